@@ -15,7 +15,8 @@
 
 namespace kqv::testing {
 
-namespace {
+// Named, so that the unity batch keeps it apart from the other doubles.
+namespace host_double {
 
 FakeHostScript g_script;
 bool g_forward = false;
@@ -430,7 +431,7 @@ class ApplicationDefaults : public IDispatchImpl<IKqvApplication> {
 };
 
 class FakeApplication;
-FakeApplication* g_last = nullptr;
+FakeApplication* g_lastApplication = nullptr;
 
 // Raises the real host's events again to the double's clients.
 class RelaySink final : public IDispatch {
@@ -476,9 +477,13 @@ class FakeApplication : public CComObjectRootEx<CComSingleThreadModel>,
    }},
   END_COM_MAP()
 
+  BEGIN_CONNECTION_POINT_MAP(FakeApplication)
+  CONNECTION_POINT_ENTRY(IID__IKqvApplicationEvents)
+  END_CONNECTION_POINT_MAP()
+
   HRESULT Start(IKqvApplication* real) {
     ++g_alive;
-    g_last = this;
+    g_lastApplication = this;
     filterAnswered_ = real ? true : g_script.answersMessageFilter;
     CComObject<FakeKqv>* kqv = Make<FakeKqv>();
     kqv->AddRef();
@@ -496,7 +501,7 @@ class FakeApplication : public CComObjectRootEx<CComSingleThreadModel>,
     return S_OK;
   }
   void FinalRelease() {
-    if (g_last == this) g_last = nullptr;
+    if (g_lastApplication == this) g_lastApplication = nullptr;
     --g_alive;
     if (kqv_) kqv_->Release();
     if (relayCookie_) yrel::com::Unadvise(real_, IID__IKqvApplicationEvents, relayCookie_);
@@ -573,7 +578,7 @@ STDMETHODIMP RelaySink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params
   return S_OK;
 }
 
-class Factory final : public IClassFactory {
+class HostFactory final : public IClassFactory {
  public:
   STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
     *out = iid == IID_IUnknown || iid == IID_IClassFactory ? this : nullptr;
@@ -606,9 +611,11 @@ class Factory final : public IClassFactory {
   STDMETHOD(LockServer)(BOOL) override { return S_OK; }
 };
 
-Factory g_factory;
+HostFactory g_hostFactory;
 
-}  // namespace
+}  // namespace host_double
+
+using namespace host_double;
 
 FakeHostScript& FakeAutomationHost::Script() { return g_script; }
 void FakeAutomationHost::ResetScript() {
@@ -621,7 +628,7 @@ void FakeAutomationHost::Forward(bool forward) { g_forward = forward; }
 
 HRESULT FakeAutomationHost::RegisterFactory(DWORD* cookie) {
   const HRESULT hr =
-      CoRegisterClassObject(CLSID_Kqv7Application, &g_factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &g_cookie);
+      CoRegisterClassObject(CLSID_Kqv7Application, &g_hostFactory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &g_cookie);
   if (cookie) *cookie = g_cookie;
   return hr;
 }
@@ -640,13 +647,13 @@ std::vector<std::string> FakeAutomationHost::Calls() { return g_calls; }
 int FakeAutomationHost::Alive() { return g_alive; }
 
 HRESULT FakeAutomationHost::FireEvent(LONG number, const VARIANT& value) {
-  if (!g_last) return E_UNEXPECTED;
-  return g_last->Raise(1, {CComVariant(number), CComVariant(value)});
+  if (!g_lastApplication) return E_UNEXPECTED;
+  return g_lastApplication->Raise(1, {CComVariant(number), CComVariant(value)});
 }
 HRESULT FakeAutomationHost::FirePropertyEvent(LONG number, const char* objectName, LONG property,
                                               const VARIANT& value) {
-  if (!g_last) return E_UNEXPECTED;
-  return g_last->Raise(2, {CComVariant(number), CComVariant(objectName), CComVariant(property), CComVariant(value)});
+  if (!g_lastApplication) return E_UNEXPECTED;
+  return g_lastApplication->Raise(2, {CComVariant(number), CComVariant(objectName), CComVariant(property), CComVariant(value)});
 }
 HRESULT FakeAutomationHost::FireControllerEvent(LONG number, const VARIANT& value) {
   if (!g_controller) return E_UNEXPECTED;

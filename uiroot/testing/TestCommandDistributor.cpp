@@ -12,11 +12,21 @@ CTestCommandDistributor* CTestCommandDistributor::Create() {
 }
 
 void CTestCommandDistributor::FinalRelease() {
-  for (Entry& entry : entries_) {
+  std::vector<Entry> entries;
+  entries.swap(entries_);  // a server that goes now may call back
+  for (Entry& entry : entries) {
     if (entry.server) entry.server->Release();
     for (IYrelCommandClient* client : entry.clients) client->Release();
   }
-  entries_.clear();
+}
+
+void CTestCommandDistributor::DropServers() {
+  std::vector<IYrelCommandServer*> servers;
+  for (Entry& entry : entries_) {
+    if (entry.server) servers.push_back(entry.server);
+    entry.server = nullptr;
+  }
+  for (IYrelCommandServer* server : servers) server->Release();
 }
 
 LONG CTestCommandDistributor::FindByName(const std::string& name) const {

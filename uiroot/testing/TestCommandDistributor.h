@@ -44,6 +44,9 @@ class CTestCommandDistributor : public CComObjectRootEx<CComSingleThreadModel>,
   // A registration of this name is refused with E_FAIL as if out of names.
   void RefuseName(const std::string& name) { refused_ = name; }
 
+  // Lets go of every server, as a distributor that goes away does; the entries stay.
+  void DropServers();
+
   void FinalRelease();
 
  private:

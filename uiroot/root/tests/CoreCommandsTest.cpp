@@ -209,11 +209,13 @@ TEST_F(CoreCommands, SwitchingOfflineDropsTheGroupsLogsOutSavesTheModeAndTheNext
   ASSERT_EQ(root->PreConfigurationLoad(&go), S_OK);
   EXPECT_EQ(FakeAutomationHost::TakeCalls().at(1), "LoginEx -1 ''");
   EXPECT_TRUE(object->HasGroup(0));
-  // And back online.
+  // And back online: the offline command is told once more.
+  const int before = client.Of("Configuration.Offline").notices;
   ASSERT_EQ(distributor->ExecuteCommand(distributor->HandleOf("Configuration.Online")), S_OK);
   EXPECT_TRUE(FakeAutomationHost::Script().bootModeSaved);
   EXPECT_EQ(FakeAutomationHost::Script().bootMode, 1);
-  EXPECT_EQ(client.Of("Configuration.Offline").notices, 1);
+  EXPECT_EQ(client.Of("Configuration.Offline").notices, before + 1);
+  EXPECT_FALSE(client.Of("Configuration.Offline").checked);
 }
 
 TEST_F(CoreCommands, ACommandLineTellsTheOnlineCommandItChanged) {

@@ -134,6 +134,8 @@ class RootTest : public ::testing::Test {
     root = made;
   }
   void TearDown() override {
+    // The client's exit path: the distributor withdrawn, then the last reference.
+    if (root) EXPECT_EQ(root->SetCommandDistributor(nullptr), S_OK);
     if (object) object->Release();
     object = nullptr;
     root = nullptr;

@@ -336,6 +336,8 @@ TEST_F(RootTest, ShutdownWhileNotLoggedInMakesNoLogoutCall) {
 TEST_F(RootTest, TheLastReleaseUnregistersEverythingAndReleasesTheHost) {
   object->UseGroupFactories(TestGroups());
   ASSERT_EQ(StartAndLogIn(), 1);
+  distributor->DropServers();  // the distributor keeps the root no longer
+  EXPECT_EQ(FakeAutomationHost::Alive(), 1);
   object->Release();
   object = nullptr;
   root = nullptr;
