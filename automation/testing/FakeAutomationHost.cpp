@@ -395,7 +395,7 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
   }
   STDMETHOD(CloseAllImageWindows)(SHORT AskForSaveModified, VARIANT_BOOL* result) override {
     Log("CloseAllImageWindows " + std::to_string(AskForSaveModified));
-    if (real_) return real_->CloseAllImageWindows(AskForSaveModified, result);
+    if (real_) return AnsweredIfNotServed(real_->CloseAllImageWindows(AskForSaveModified, result), result);
     *result = Bool(g_script.windowsClosed);
     return g_script.closeImageWindows;
   }
@@ -411,7 +411,7 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
   }
 
  private:
-  // A dialog member the real host does not serve yet: answered as done.
+  // A dialog or window member the real host does not serve yet: answered as done.
   static HRESULT AnsweredIfNotServed(HRESULT hr, VARIANT_BOOL* result) {
     if (hr != E_NOTIMPL) return hr;
     Log("  answered by the double");

@@ -9,8 +9,9 @@
 // - Forwarding: every member goes to the real "Kqv7Vba.Application" (its
 //   events are raised again to this object's clients), except the tool and
 //   option objects, which this double answers itself until the host hands
-//   its own out, and the dialog members the real host does not serve yet
-//   (E_NOTIMPL), which it answers as done.
+//   its own out, and the dialog and window members the real host does not
+//   serve yet (E_NOTIMPL: splash screen, dialog visibility, closing the
+//   dialogs and the image windows), which it answers as done.
 // Every call a client makes is logged by name.
 //
 // Register the class object for the process (RegisterFactory) and create by
