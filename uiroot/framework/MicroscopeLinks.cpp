@@ -1,23 +1,17 @@
 #include "uiroot/framework/MicroscopeLinks.h"
 
-namespace frontis {
+#include "uiroot/framework/HeldInterface.h"
 
-namespace {
-template <class I>
-void Drop(I*& held) {
-  if (held) held->Release();
-  held = nullptr;
-}
-}  // namespace
+namespace frontis {
 
 CMicroscopeLinks::~CMicroscopeLinks() { ReleaseController(); }
 
 void CMicroscopeLinks::ReleaseController() {
-  Drop(settings_);
-  Drop(maintain_);
-  Drop(ctl_);
-  Drop(info_);
-  Drop(controller_);
+  ReleaseHeld(settings_);
+  ReleaseHeld(maintain_);
+  ReleaseHeld(ctl_);
+  ReleaseHeld(info_);
+  ReleaseHeld(controller_);
 }
 
 HRESULT CMicroscopeLinks::SetMicroscopeController(IMicroscopeController* controller) {

@@ -7,16 +7,11 @@
 #include "platform/base/Clock.h"
 #include "platform/com/ClassObjects.h"
 #include "platform/com/DispatchCall.h"
+#include "uiroot/framework/HeldInterface.h"
 
 namespace frontis {
 
 namespace {
-
-template <class I>
-void Drop(I*& held) {
-  if (held) held->Release();
-  held = nullptr;
-}
 
 // Raises the library's lock count for a scope, so that it is not unloaded
 // while the groups go.
@@ -137,22 +132,22 @@ HRESULT CYrelRoot::CreateAutomationHost() {
 }
 
 HRESULT CYrelRoot::ReleaseAutomationHost() {
-  Drop(fcs_);
+  ReleaseHeld(fcs_);
   if (kqv_) {
     Logout();  // its answer is not looked at
-    Drop(tools_);
-    Drop(info_);
-    Drop(constants_);
-    Drop(options_);
+    ReleaseHeld(tools_);
+    ReleaseHeld(info_);
+    ReleaseHeld(constants_);
+    ReleaseHeld(options_);
   }
   applicationSink_.reset();  // unadvises
   if (kqv_) {
     VARIANT_BOOL done = VARIANT_FALSE;
     kqv_->UnInitialize(&done);
-    Drop(kqv_);
+    ReleaseHeld(kqv_);
   }
-  Drop(filter_);
-  Drop(application_);
+  ReleaseHeld(filter_);
+  ReleaseHeld(application_);
   return S_OK;
 }
 
@@ -187,7 +182,7 @@ HRESULT CYrelRoot::ConnectMicroscopeController() {
   HRESULT hr = kqv_->GetIMicroscopeController(&unknown);
   if (SUCCEEDED(hr) && !unknown) hr = E_NOINTERFACE;
   if (SUCCEEDED(hr)) hr = unknown->QueryInterface(IID_IMicroscopeController, reinterpret_cast<void**>(&controller_));
-  Drop(unknown);
+  ReleaseHeld(unknown);
   if (SUCCEEDED(hr)) hr = controllerSink_->Advise(controller_);
   if (FAILED(hr)) {
     // The groups get a working controller or none.
@@ -201,7 +196,7 @@ HRESULT CYrelRoot::ConnectMicroscopeController() {
 void CYrelRoot::DisconnectMicroscopeController() {
   if (controller_) controller_->DeInitialize();
   controllerSink_.reset();
-  Drop(controller_);
+  ReleaseHeld(controller_);
 }
 
 HRESULT CYrelRoot::ConnectDyeDatabase() {
@@ -213,7 +208,7 @@ HRESULT CYrelRoot::ConnectDyeDatabase() {
   HRESULT hr = kqv_->DyeDatabase(&dispatch);
   if (SUCCEEDED(hr) && !dispatch) hr = E_NOINTERFACE;
   if (SUCCEEDED(hr)) hr = dispatch->QueryInterface(IID_IDyeDatabase, reinterpret_cast<void**>(&dyeDatabase_));
-  Drop(dispatch);
+  ReleaseHeld(dispatch);
   if (SUCCEEDED(hr)) hr = dyeDatabaseSink_->Advise(dyeDatabase_);
   if (FAILED(hr)) {
     DisconnectDyeDatabase();
@@ -224,7 +219,7 @@ HRESULT CYrelRoot::ConnectDyeDatabase() {
 
 void CYrelRoot::DisconnectDyeDatabase() {
   dyeDatabaseSink_.reset();
-  Drop(dyeDatabase_);
+  ReleaseHeld(dyeDatabase_);
 }
 
 // ---------------------------------------------------------------- groups
