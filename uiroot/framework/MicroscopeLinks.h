@@ -4,7 +4,6 @@
 // one; a null controller leaves the group without one.
 //
 // Owner: the command group it is a base of. Main thread only.
-#include "interfaces/dataserver/IDyeDatabase.h"
 #include "interfaces/stand/Stativo.h"
 
 namespace frontis {
@@ -35,13 +34,6 @@ class CMicroscopeLinks {
   IMicroscopeCtl* ctl_ = nullptr;
   IMicroscopeMaintain* maintain_ = nullptr;
   IMicroscopeSettings* settings_ = nullptr;
-};
-
-// The dye database hand-over of the beam-path group.
-class CDyeDatabaseLinks {
- public:
-  virtual ~CDyeDatabaseLinks() = default;
-  virtual HRESULT SetDyeDatabase(IDyeDatabase* database) = 0;
 };
 
 }  // namespace frontis

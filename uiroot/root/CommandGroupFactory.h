@@ -14,6 +14,7 @@
 #include "interfaces/uiroot/Frontis.h"
 #include "platform/atl/AtlBase.h"
 #include "uiroot/framework/AutomationLinks.h"
+#include "uiroot/framework/DyeDatabaseLinks.h"
 #include "uiroot/framework/MicroscopeLinks.h"
 #include "uiroot/framework/SharedValueListener.h"
 
