@@ -241,6 +241,21 @@ TEST_F(RootTest, WithoutADyeDatabaseTheGroupsAreNotCreated) {
   EXPECT_FALSE(object->HasGroup(0));
 }
 
+TEST_F(RootTest, ALoadWhileTheCoreGroupHoldsNoDistributorLogsInAndKeepsTheHostRunning) {
+  // Logged in already at the start, the dye database missing: the start fails after the host is up,
+  // before the core group had the distributor.
+  FakeAutomationHost::Script().loggedIn = true;
+  FakeAutomationHost::Script().dyeDatabase = S_FALSE;
+  ASSERT_EQ(root->SetCommandDistributor(distributor), E_NOINTERFACE);
+  ASSERT_TRUE(object->HasAutomationHost());
+  EXPECT_TRUE(distributor->ServedNames().empty());
+  FakeAutomationHost::Script().loggedIn = false;
+  VARIANT_BOOL go = 5;
+  ASSERT_EQ(root->PreConfigurationLoad(&go), S_OK);
+  EXPECT_EQ(go, 1);
+  EXPECT_TRUE(object->HasAutomationHost()) << "no null distributor is handed on, so nothing is shut down";
+}
+
 TEST_F(RootTest, ANewDistributorGoesToTheExistingGroupsAndTheOldOneKeepsNothing) {
   object->UseGroupFactories(TestGroups());
   ASSERT_EQ(StartAndLogIn(), 1);
