@@ -6,6 +6,7 @@
 // servers and the simulated instrument.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -220,7 +221,7 @@ class EndToEnd : public FrontisServer {
   HWND ui = nullptr;
 };
 
-TEST_F(EndToEnd, TheRootLogsInBootsTheSimulatedInstrumentOfflineServesItsCommandsAndShutsDownCleanly) {
+TEST_F(EndToEnd, TheRootLogsInBootsTheInstrumentServesItsCommandsSwitchesOnlineAndBackAndShutsDownCleanly) {
   Create();
   const std::string line = "-offline -db:\"" + DatabasePath() + "\"";
   ASSERT_EQ(Line(line.c_str()), S_OK);
@@ -246,17 +247,28 @@ TEST_F(EndToEnd, TheRootLogsInBootsTheSimulatedInstrumentOfflineServesItsCommand
   EXPECT_EQ(client.Of("DeviceInfo.DeviceName").stringResult, S_OK);
   EXPECT_TRUE(client.Of("FCS.Measure").visible) << "the simulated instrument has an FCS unit";
 
-  // Online and back: the groups go with the logout and return with the next load.
-  ASSERT_EQ(distributor->ExecuteCommand(distributor->HandleOf("Configuration.Online")), S_OK);
-  Pump();
-  EXPECT_FALSE(distributor->IsServed("FCS.Measure"));
-  ASSERT_EQ(distributor->ExecuteCommand(distributor->HandleOf("Configuration.Offline")), S_OK);
-  Pump();
-  go = 0;
-  ASSERT_EQ(Flag(kPreConfigurationLoad, go), S_OK);
-  Pump();
-  EXPECT_EQ(go, 1);
-  EXPECT_TRUE(distributor->IsServed("FCS.Measure"));
+  // The FCS commands reach the host's FCS object; the evaluation page needs only the call.
+  EXPECT_EQ(distributor->ExecuteCommand(distributor->HandleOf("FCS.Evaluate")), S_OK);
+
+  // Online and back: the groups go with each logout and return with the next load, which logs in
+  // in the new mode and boots the instrument again.
+  for (const char* mode : {"Configuration.Online", "Configuration.Offline"}) {
+    FakeAutomationHost::TakeCalls();
+    ASSERT_EQ(distributor->ExecuteCommand(distributor->HandleOf(mode)), S_OK) << mode;
+    Pump();
+    EXPECT_FALSE(distributor->IsServed("FCS.Measure")) << mode;
+    go = 0;
+    ASSERT_EQ(Flag(kPreConfigurationLoad, go), S_OK) << mode;
+    Pump();
+    EXPECT_EQ(go, 1) << mode;
+    const std::vector<std::string> made = FakeAutomationHost::Calls();
+    const std::string login = std::string("LoginEx ") + (mode == std::string("Configuration.Online") ? "0" : "-1") +
+                              " '" + DatabasePath() + "'";
+    EXPECT_NE(std::find(made.begin(), made.end(), login), made.end()) << mode;
+    EXPECT_TRUE(distributor->IsServed("FCS.Measure")) << mode;
+  }
+  client.ReadAll();
+  EXPECT_TRUE(client.Of("Configuration.Offline").checked);
 
   VARIANT_BOOL unload = 0;
   FakeAutomationHost::TakeCalls();
