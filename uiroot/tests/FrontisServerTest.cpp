@@ -162,6 +162,13 @@ TEST_F(FrontisServer, ALateBindingClientStartsTheRootAndDrivesTheCoreCommandsThr
   ASSERT_EQ(distributor->SetLongValue(distributor->HandleOf("Test.Value"), 42), S_OK);
   client.ReadAll();
   EXPECT_EQ(client.Of("Test.Value").longValue, 42);
+  // The root's command server by dispatch id: GetLongValue (12) of server handle 1, "Test.Value".
+  CComPtr<IDispatch> server;
+  ASSERT_EQ(root->QueryInterface(IID_IYrelCommandServer, reinterpret_cast<void**>(&server)), S_OK);
+  LONG value = 0;
+  ASSERT_EQ(Call(server, 12, {CComVariant(LONG(1)), Ref(VT_I4, &value)}), S_OK);
+  EXPECT_EQ(value, 42);
+  EXPECT_EQ(Call(server, 16, {CComVariant(LONG(21))}), E_UNEXPECTED) << "ExecuteCommand of a handle past the table";
 
   VARIANT_BOOL go = 0;
   ASSERT_EQ(Flag(kPreConfigurationLoad, go), S_OK);
