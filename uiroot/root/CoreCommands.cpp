@@ -256,12 +256,10 @@ void CYrelRoot::DetectConfigurationKind() {
   else if (fcsPart) configurationKind_ = kConfigurationFcs;  // else unknown: asked again next time
 }
 
-BOOL CYrelRoot::BuildVersionText(LONG, CCommandText& text) {
-  std::string version;
-  if (!VersionValue("ProductVersion", version)) return FALSE;
+std::string CYrelRoot::VersionNumber(const std::string& productVersion) {
   std::string number;
   int commas = 0;
-  for (char c : version) {
+  for (char c : productVersion) {
     if (c == ' ') continue;
     if (c == ',') {
       if (++commas == 2) break;
@@ -270,6 +268,13 @@ BOOL CYrelRoot::BuildVersionText(LONG, CCommandText& text) {
     }
     number += c;
   }
+  return number;
+}
+
+BOOL CYrelRoot::BuildVersionText(LONG, CCommandText& text) {
+  std::string version;
+  if (!VersionValue("ProductVersion", version)) return FALSE;
+  const std::string number = VersionNumber(version);
   char label[64] = {};
   if (LoadStringA(YREL_THIS_MODULE(), IDS_VERSION, label, sizeof label) <= 0) return FALSE;
   return text.Assign(label) && text.Append(" ") && text.Append(number.c_str()) && text.Append(" SP2");

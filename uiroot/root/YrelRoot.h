@@ -13,6 +13,7 @@
 // single-threaded apartment; every call and every event arrives on that
 // thread. The last release does what SetCommandDistributor(null) does.
 #include <memory>
+#include <string>
 
 #include "interfaces/automation/IKqvApplication.h"
 #include "interfaces/dataserver/IDyeDatabase.h"
@@ -81,6 +82,8 @@ class CYrelRoot : public CComObjectRootEx<CComSingleThreadModel>,
   BOOL BuildProductTitle(LONG id, CCommandText& text);
   BOOL GetCopyright(LONG id, CCommandText& text);
   OLE_COLOR GetButtonFace(LONG id);
+  // "3, 2, 1, 0" gives "3.2": spaces dropped, the first comma a point, up to the second comma.
+  static std::string VersionNumber(const std::string& productVersion);
   void DetectStandKind();
   void DetectConfigurationKind();
 

@@ -156,6 +156,12 @@ TEST_F(CoreCommands, TheTextsComeFromTheLibrarysOwnVersionBlockAndTheHostsFacts)
   EXPECT_EQ(static_cast<ULONG>(color), 0x8000000Fu);
 }
 
+TEST(VersionNumber, TakesMajorAndMinorOfTheProductVersion) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"3,2,0,0", "3.2"}, {" 3, 2, 1, 0", "3.2"}, {"10, 04, 7", "10.04"}, {"7", "7"}, {"1,5", "1.5"}, {"", ""}};
+  for (const auto& [version, number] : cases) EXPECT_EQ(CYrelRoot::VersionNumber(version), number) << version;
+}
+
 struct TitleCase {
   bool kqv, kaltor, fcs;
   const char* title;
