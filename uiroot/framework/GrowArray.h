@@ -52,7 +52,12 @@ class CGrowArray {
 
   virtual int SetAtGrow(int i, const T& e) {
     if (i < 0) return 0;
-    if (i >= m_nCount && !SetSize(i + 1)) return 0;
+    if (i >= m_nCount) {
+      const T value(e);  // e may be an element of the block the growth frees
+      if (!SetSize(i + 1)) return 0;
+      m_pData[i] = value;
+      return 1;
+    }
     m_pData[i] = e;
     return 1;
   }

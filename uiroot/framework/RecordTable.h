@@ -57,6 +57,7 @@ class CRecordTable {
   }
 
   virtual int CopyFrom(CRecordTable& other) {
+    if (&other == this) return 1;
     DeleteAll();
     if (!Create(other.GetCount())) return 0;
     for (int i = 0; i < m_nCount; ++i) *m_ppRecords[i] = *other.GetAt(i);

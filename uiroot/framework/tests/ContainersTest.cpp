@@ -120,6 +120,16 @@ TEST_F(ContainerMemoryReset, ShrinkingKeepsTheBlockAndItsElementsUntilTheNextGro
   EXPECT_EQ(a.GetAt(2), TextPair{}) << "the new element is the default, not the old one behind the count";
 }
 
+TEST_F(ContainerMemoryReset, AddingAnElementOfTheArrayItselfCopiesItBeforeTheBlockMoves) {
+  CGrowArray<TextPair> a;
+  ASSERT_EQ(a.Add(TextPair{"Cyanines and other long folder names", "Cy5"}), 1);
+  ASSERT_EQ(a.Add(a.GetAt(0)), 1);
+  ASSERT_EQ(a.SetAtGrow(4, a.GetAt(1)), 1);
+  EXPECT_EQ(a.GetAt(1), a.GetAt(0));
+  EXPECT_EQ(a.GetAt(4), a.GetAt(0));
+  EXPECT_EQ(a.GetAt(2), TextPair{});
+}
+
 // ---- CLongArray ----
 
 struct LongCase {
@@ -251,6 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                     return t.InsertNew(1) ? 1 : 0;
                   },
                   0, {1, 2, 3}},
+        TableCase{"CopyFromItselfKeepsTheRecords", [](auto& t) { return t.CopyFrom(t); }, 1, {1, 2, 3}},
         TableCase{"CopyFromCopiesEveryRecord",
                   [](auto& t) {
                     CRecordTable<Item> other;
