@@ -20,6 +20,9 @@ constexpr const char* kYrelRootIndependentProgId = "Frontis.YrelRoot";
 constexpr const char* kYrelRootDescription = "YrelRoot Class";
 constexpr const char* kFrontisLibraryHelp = "Frontis 1.0 Type Library";
 
+// Declared in the order their dispatch tables need: the distributor's
+// table takes the server and the client whole.
+struct IYrelCommandDistributor;
 
 // A command server: every call names the command by the server's handle.
 #define IYRELCOMMANDSERVER_MEMBERS(M)                                                 \
@@ -48,8 +51,6 @@ constexpr const char* kFrontisLibraryHelp = "Frontis 1.0 Type Library";
   M(METHOD, 23, RequestForServer, (LONG lHandle, BSTR CommandParameters))
 YREL_DUAL_INTERFACE(IYrelCommandServer, IDispatch, IYRELCOMMANDSERVER_MEMBERS, 0x7B8ABD66, 0xBE7B, 0x4916, 0xAC, 0x56,
                     0xD8, 0xD1, 0x87, 0xD5, 0xC7, 0x79);
-
-struct IYrelCommandDistributor;
 
 // A bound control: the distributor tells it that a command or its list
 // changed; the control asks again. Results are ignored by the distributor.
