@@ -221,7 +221,8 @@ class EndToEnd : public FrontisServer {
     DestroyWindow(ui);
     if (fcsDisplayCookie) yrel::fcs::testing::FakeCorvisto::RevokeFactory(fcsDisplayCookie);
     FrontisServer::TearDown();
-    for (const char* path : {VOBRIN_SERVER_PATH, DARVO_SERVER_PATH, KETRA_SERVER_PATH})
+    for (const char* path : {VOBRIN_SERVER_PATH, DARVO_SERVER_PATH, KETRA_SERVER_PATH, RASTRION_SERVER_PATH,
+                             STATIVO_SERVER_PATH, DYEDB_SERVER_PATH})
       EXPECT_FALSE(yrel::com::IsServerLibraryLoaded(path)) << path << " is left loaded";
   }
   DWORD fcsDisplayCookie = 0;
