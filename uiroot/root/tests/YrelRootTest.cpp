@@ -167,7 +167,13 @@ TEST_F(RootTest, BeforeTheHostExistsTheMessageFilterAndIdleAnswerWithoutWriting)
   EXPECT_EQ(root->MessageFilter(0, 0x100, 0, 0, &handled), S_OK);
   EXPECT_EQ(handled, VARIANT_TRUE);
   EXPECT_EQ(root->SetMainWindow(42), S_OK);
-  EXPECT_EQ(FakeAutomationHost::TakeCalls(), (Calls{"MessageFilter 256", "SetParentWindowHandle 42"}));
+  handled = 7;
+  EXPECT_EQ(root->DoIdle(&handled), S_OK);
+  EXPECT_EQ(handled, VARIANT_FALSE);
+  EXPECT_EQ(root->GetIApc(&apc), E_NOTIMPL) << "the filter's own answer";
+  EXPECT_EQ(apc, nullptr);
+  EXPECT_EQ(FakeAutomationHost::TakeCalls(),
+            (Calls{"MessageFilter 256", "SetParentWindowHandle 42", "DoIdle", "GetIApc"}));
 }
 
 // ---- login and the groups ----
