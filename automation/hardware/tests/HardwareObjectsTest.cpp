@@ -1,5 +1,4 @@
-// The automation objects of the scan head's device kinds as a macro drives
-// them: each made by its creation function below the hardware server's
+// The automation objects of the device kinds as a macro drives them: each made by its creation function below the hardware server's
 // hardware object ("Ketra.Document" loaded by the COM runtime, the
 // simulated instrument booted) and called through IDispatch::Invoke by
 // DISPID; every value is read back through the hardware server's own
@@ -183,7 +182,7 @@ TEST_F(HardwareObjects, EveryKindSelectsByNumberNameAndVariantAsTheServerEnumera
       EXPECT_EQ(Text(Get(object, nameOf)), names[size_t(last)]);
     }
   }
-  EXPECT_GE(kindsSeen, 7) << "the simulated instrument has most of the scan head's kinds";
+  EXPECT_EQ(kindsSeen, int(Kinds().size())) << "the simulated instrument has a collection of every kind";
 }
 
 TEST_F(HardwareObjects, TheCommonInterfacesAnswerForTheObjectsOwnKind) {

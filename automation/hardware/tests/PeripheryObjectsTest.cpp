@@ -728,6 +728,62 @@ TEST_F(PeripheryObjectsOnTheDouble, EveryNullOutPointerIsRefusedAndTheObjectStay
   EXPECT_EQ(count, 3);
 }
 
+// Disconnected (as at a log-out): neutral answers, nothing asked.
+TEST_F(PeripheryObjectsOnTheDouble, ADisconnectedObjectAnswersNeutralValuesAndAsksNothing) {
+  CComPtr<IDispatch> collimators = Make<CoCollimators, IKetraCollimators>();
+  CComPtr<IDispatch> drivers = Make<CoAomDrv, IKetraAomDrv>();
+  CComPtr<IDispatch> lamps = Make<CoLamps, IKetraLamps>();
+  CComPtr<IDispatch> zfin = Make<CoZfin, IKetraZfin>();
+  CComPtr<IDispatch> servos = Make<CoServos, IKetraServos>();
+  CComPtr<IDispatch> shutters = Make<CoShutters, IKetraShutters>();
+  CComPtr<IDispatch> triggers = Make<CoTriggers, IKetraTriggers>();
+  for (IDispatch* object : {collimators.p, drivers.p, lamps.p, zfin.p, servos.p, shutters.p, triggers.p}) {
+    CKqvInterface* face = nullptr;
+    if (CComQIPtr<IKetraCollimators> c(object); c) face = static_cast<CoCollimators*>(c.p);
+    if (CComQIPtr<IKetraAomDrv> c(object); c) face = static_cast<CoAomDrv*>(c.p);
+    if (CComQIPtr<IKetraLamps> c(object); c) face = static_cast<CoLamps*>(c.p);
+    if (CComQIPtr<IKetraZfin> c(object); c) face = static_cast<CoZfin*>(c.p);
+    if (CComQIPtr<IKetraServos> c(object); c) face = static_cast<CoServos*>(c.p);
+    if (CComQIPtr<IKetraShutters> c(object); c) face = static_cast<CoShutters*>(c.p);
+    if (CComQIPtr<IKetraTriggers> c(object); c) face = static_cast<CoTriggers*>(c.p);
+    ASSERT_NE(face, nullptr);
+    EXPECT_TRUE(face->IsInterfaceConnected());
+    face->Disconnect();
+    EXPECT_FALSE(face->IsInterfaceConnected());
+  }
+  server.ClearCalls();
+  const struct {
+    IDispatch* object;
+    DISPID member;
+    WORD flags;
+    std::vector<CComVariant> args;
+    double neutral;
+  } reads[] = {
+      {collimators, 3, kMethod, {}, 0},  {collimators, 1, kGet, {}, 0},   {collimators, 17, kMethod, {}, 0},
+      {drivers, 4, kMethod, {}, 0},      {drivers, 12, kMethod, {}, 1},  {drivers, 14, kMethod, {}, 1},
+      {drivers, 3, kGet, {}, 0},         {lamps, 7, kMethod, {}, 0},     {lamps, 1, kGet, {}, 0},
+      {lamps, 3, kGet, {}, 0},           {zfin, 7, kMethod, {}, 0},      {zfin, 1, kGet, {}, 0},
+      {servos, 4, kMethod, {}, 0},       {servos, 2, kGet, {}, 0},       {shutters, 2, kMethod, {}, 0},
+      {shutters, 1, kGet, {}, 0},        {triggers, 1, kMethod, {}, 0},  {triggers, 2, kMethod, {}, 0},
+  };
+  for (const auto& r : reads) EXPECT_DOUBLE_EQ(Number(Get(r.object, r.member, r.args, r.flags)), r.neutral) << r.member;
+  const struct {
+    IDispatch* object;
+    DISPID member;
+    std::vector<CComVariant> args;
+  } noes[] = {{collimators, 4, {CComVariant(LONG(0))}}, {collimators, 23, {}}, {drivers, 11, {}},
+              {drivers, 7, {}},  {lamps, 8, {CComVariant("Halogen")}},      {lamps, 16, {}},
+              {zfin, 18, {}},    {servos, 5, {CComVariant("GS1")}},         {shutters, 8, {}},
+              {triggers, 5, {CComVariant("Trigger1")}}};
+  for (const auto& n : noes) EXPECT_FALSE(Yes(Get(n.object, n.member, n.args))) << n.member;
+  EXPECT_EQ(Text(Get(collimators, 10, {CComVariant(LONG(0))})), "");
+  EXPECT_EQ(Text(Get(triggers, 3, {CComVariant(LONG(0))})), "");
+  Put(servos, 1, {CComVariant(5.0)});
+  Put(lamps, 1, {Short(1)});
+  Put(zfin, 2, {CComVariant(0.5)});
+  EXPECT_TRUE(server.CallsNow().empty()) << "nothing reaches the server";
+}
+
 TEST_F(PeripheryObjectsOnTheDouble, WithoutSignalProcessorsTheTriggersAreNotHandedOut) {
   Bind();
   server.getterFailures["pDsps"] = E_NOINTERFACE;
