@@ -856,9 +856,19 @@ TEST_F(PeripheryCameras, EachCameraAnswersItsOwnModes) {
     EXPECT_EQ(Long(Get(cameras, 7, {CComVariant(LONG(c.modes.size()))})), 0);
   }
   CComQIPtr<IKetraCameras> typed(cameras.p);
-  EXPECT_EQ(typed->GetCameraModeBinning(0, nullptr), kNullOutPointer);
-  EXPECT_EQ(typed->Select(CComVariant(LONG(0)), nullptr), kNullOutPointer);
-  EXPECT_EQ(typed->Count(nullptr), kNullOutPointer);
+  const std::function<HRESULT()> nullOuts[] = {
+      [&] { return typed->Select(CComVariant(LONG(0)), nullptr); },
+      [&] { return typed->Count(nullptr); },
+      [&] { return typed->GetCameraNumberModes(nullptr); },
+      [&] { return typed->GetCameraModeBinning(0, nullptr); },
+      [&] { return typed->GetCameraModeSuperSampling(0, nullptr); },
+      [&] { return typed->GetCameraModeRGB(0, nullptr); },
+      [&] { return typed->GetCameraModeFrameWidth(0, nullptr); },
+      [&] { return typed->GetCameraModeFrameHeight(0, nullptr); },
+  };
+  rastrion.calls.clear();
+  for (const auto& call : nullOuts) EXPECT_EQ(call(), kNullOutPointer);
+  EXPECT_TRUE(rastrion.calls.empty()) << "nothing asked of the scan controller";
 }
 
 // A failed selection leaves no camera selected: every per-camera member
