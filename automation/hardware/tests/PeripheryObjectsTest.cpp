@@ -388,6 +388,26 @@ TEST_F(PeripheryObjects, TheScannerCalibrationTablesGoBackWholeAndAWrongArrayWri
     EXPECT_EQ(count, 3);
     for (int c = 0; c < 3; ++c) EXPECT_EQ(after.Column(c), written.Column(c)) << "still, column " << c;
   }
+  // The special calibration of one scan speed, with its pixel clock.
+  {
+    const Table written({{1000.0, 2000.0, 3000.0}, {0.5, 0.25, 0.125}, {90.0, -45.0, 0.0}});
+    ASSERT_TRUE(scanners.WriteSpecialCalibrationFreq(2, 7, 3, written.arrays[0], written.arrays[1], written.arrays[2]));
+    LONG clock = 0, count = 0;
+    Table read;
+    ASSERT_TRUE(scanners.ReadSpecialCalibrationFreq(2, &clock, &count, &read.arrays[0], &read.arrays[1],
+                                                    &read.arrays[2]));
+    EXPECT_EQ(clock, 7);
+    EXPECT_EQ(count, 3);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(read.Column(c), written.Column(c)) << "column " << c;
+    const Table shortOne({{1.0}, {1.0}, {1.0}});
+    EXPECT_FALSE(scanners.WriteSpecialCalibrationFreq(2, 9, 3, shortOne.arrays[0], shortOne.arrays[1],
+                                                      shortOne.arrays[2]));
+    Table after;
+    ASSERT_TRUE(scanners.ReadSpecialCalibrationFreq(2, &clock, &count, &after.arrays[0], &after.arrays[1],
+                                                    &after.arrays[2]));
+    EXPECT_EQ(clock, 7) << "nothing written";
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(after.Column(c), written.Column(c)) << "still, column " << c;
+  }
   // The zoom per speed, as the scanner answers it.
   CComPtr<IDispatch> first = ServerDevice(ServerCollection(18), 4, Short(0));
   for (const LONG speed : {0L, 3L, 7L})

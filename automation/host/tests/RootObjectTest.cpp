@@ -713,13 +713,15 @@ TEST_F(RootObject, TheHardwareRootHandsOutTheDeviceObjectsOfTheBootedInstrument)
     ASSERT_EQ(info->GetCameraNumberModes(camera, &modes), S_OK);
     EXPECT_EQ(road::CallLong(cameraObject.pdispVal, 3), modes);
     for (LONG mode = 0; mode < modes; ++mode) {
-      LONG binning = 0, width = 0, height = 0;
+      LONG binning = 0, sampling = 0, width = 0, height = 0;
       BOOL rgb = FALSE;
       info->GetCameraModeBinning(camera, mode, &binning);
+      info->GetCameraModeSuperSampling(camera, mode, &sampling);
       info->GetCameraModeFrameWidth(camera, mode, &width);
       info->GetCameraModeFrameHeight(camera, mode, &height);
       info->GetCameraModeRGB(camera, mode, &rgb);
       EXPECT_EQ(road::CallLong(cameraObject.pdispVal, 4, {CComVariant(mode)}), binning);
+      EXPECT_EQ(road::CallLong(cameraObject.pdispVal, 5, {CComVariant(mode)}), sampling);
       EXPECT_EQ(road::CallLong(cameraObject.pdispVal, 7, {CComVariant(mode)}), width);
       EXPECT_EQ(road::CallLong(cameraObject.pdispVal, 8, {CComVariant(mode)}), height);
       EXPECT_EQ(road::CallLong(cameraObject.pdispVal, 6, {CComVariant(mode)}), rgb ? -1 : 0);
