@@ -45,6 +45,24 @@ void Settle(IDispatch* object, DISPID busy) {
   }
 }
 
+// The device-independent interfaces of an object of the kind iid names.
+void ExpectCommonInterfaces(IDispatch* object, REFIID iid) {
+  CComQIPtr<ISupportErrorInfo> errors(object);
+  ASSERT_TRUE(errors);
+  EXPECT_EQ(errors->InterfaceSupportsErrorInfo(iid), S_OK);
+  EXPECT_EQ(errors->InterfaceSupportsErrorInfo(IID_IDispatch), S_FALSE);
+  CComQIPtr<IProvideClassInfo2> info(object);
+  ASSERT_TRUE(info);
+  GUID guid = IID_IDispatch;
+  EXPECT_EQ(info->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &guid), E_FAIL) << "no event source";
+  EXPECT_EQ(guid, GUID_NULL);
+  CComPtr<ITypeInfo> classInfo;
+  EXPECT_EQ(info->GetClassInfo(&classInfo), S_OK);
+  UINT count = 0;
+  EXPECT_EQ(object->GetTypeInfoCount(&count), S_OK);
+  EXPECT_EQ(count, 1u);
+}
+
 using PeripheryObjects = BootedInstrument;
 
 TEST_F(PeripheryObjects, CollimatorsReadAndMoveAsTheServerKeepsThem) {
@@ -292,6 +310,7 @@ TEST_F(PeripheryObjects, ModulatorDriversReadTheirRangesAndStoreThroughTheServer
 TEST_F(PeripheryObjects, TriggersNameFourInputsAndFourOutputs) {
   CComPtr<IDispatch> triggers = Make(Maker<CoTriggers, IKetraTriggers>());
   ASSERT_TRUE(triggers);
+  ExpectCommonInterfaces(triggers, IID_IKetraTriggers);
   EXPECT_EQ(Long(Get(triggers, 1)), 4);
   EXPECT_EQ(Long(Get(triggers, 2)), 4);
   const struct {
@@ -850,6 +869,7 @@ class PeripheryCameras : public ::testing::Test {
 TEST_F(PeripheryCameras, EachCameraAnswersItsOwnModes) {
   CComPtr<IDispatch> cameras = Make();
   ASSERT_TRUE(cameras);
+  ExpectCommonInterfaces(cameras, IID_IKetraCameras);
   EXPECT_EQ(Long(Get(cameras, 2)), 2);
   struct Mode {
     LONG binning, sampling, width, height;
