@@ -688,6 +688,27 @@ TEST_F(RootObject, TheHardwareRootHandsOutTheDeviceObjectsOfTheBootedInstrument)
     Pump();
   }
   EXPECT_EQ(road::CallLong(servo, 1), target) << "the raw value, cut toward zero";
+  CComVariant collimators;
+  ASSERT_EQ(Call(hardware.pdispVal, 7, DISPATCH_METHOD, {}, &collimators), S_OK);
+  CComPtr<IDispatch> collimator = road::CallObject(road::CallObject(objects, 3), 6, {CComVariant(SHORT(0))});
+  ASSERT_TRUE(collimator);
+  const LONG lowest = road::CallLong(collimator, 18), highest = road::CallLong(collimator, 17);
+  ASSERT_LT(lowest, highest);
+  const LONG value = lowest + (highest - lowest) / 4;
+  EXPECT_EQ(road::Put(collimators.pdispVal, 1, CComVariant(value)), S_OK);
+  for (int i = 0; i < 5000 && road::CallLong(collimator, 15) != 0; ++i) {
+    Sleep(1);
+    Pump();
+  }
+  EXPECT_EQ(road::CallLong(collimator, 1), value) << "the collimator moved";
+  CComVariant zfin;
+  ASSERT_EQ(Call(hardware.pdispVal, 17, DISPATCH_METHOD, {}, &zfin), S_OK);
+  CComPtr<IDispatch> drive = road::CallObject(road::CallObject(objects, 24), 6, {CComVariant(SHORT(0))});
+  ASSERT_TRUE(drive);
+  const double step = road::Call(drive, 2).dblVal;
+  const double depth = road::Call(drive, 3).dblVal + 3 * step;
+  EXPECT_EQ(road::Put(zfin.pdispVal, 1, CComVariant(depth)), S_OK);
+  EXPECT_NEAR(road::Call(drive, 3).dblVal, depth, step / 2) << "the fine focus moved";
   CComVariant triggers;
   ASSERT_EQ(Call(hardware.pdispVal, 16, DISPATCH_METHOD, {}, &triggers), S_OK);
   EXPECT_EQ(road::CallLong(triggers.pdispVal, 1), 4);
