@@ -10,17 +10,13 @@
 #include <vector>
 
 #include "dataserver/foundation/ErrorRegistry.h"
+#include "dataserver/render3d/software/PassedError.h"
 #include "dataserver/render3d/core/ColorConversion.h"
 #include "dataserver/render3d/core/ProgressSink.h"
 #include "dataserver/render3d/software/RenderDataSet.h"
 #include "platform/base/Clock.h"
 
 namespace {
-
-HRESULT Passed(HRESULT code) {
-  const HRESULT recorded = GetRecordedError();
-  return recorded < 0 ? recorded : (code < 0 ? code : RecordError(E_UNEXPECTED));
-}
 
 }  // namespace
 
@@ -31,7 +27,7 @@ HRESULT CSliceRenderer::Render(IUnknown* dataSource, IUnknown* progressCallback,
   if (!local.Assign(settings)) return RecordOutOfMemory();
   CRenderDataSet dataSet;
   HRESULT hr = dataSet.Load(dataSource, settings, m_variant);
-  if (hr < 0) return Passed(hr);
+  if (hr < 0) return PassRecordedError(hr);
   const int size[3] = {dataSet.GetSizeX(), dataSet.GetSizeY(), dataSet.GetSizeZ()};
   const int channels = dataSet.GetChannelCount();
   const int time = local.GetTimeIndex();
@@ -59,7 +55,7 @@ HRESULT CSliceRenderer::Render(IUnknown* dataSource, IUnknown* progressCallback,
       volume[c].resize(voxels * bytes);
       for (int z = 0; z < size[2]; ++z) {
         hr = dataSet.LoadSlice(c, time, z, volume[c].data() + static_cast<size_t>(z) * size[1] * size[0] * bytes);
-        if (hr < 0) return Passed(hr);
+        if (hr < 0) return PassRecordedError(hr);
       }
     }
   } catch (const std::bad_alloc&) {
@@ -202,7 +198,7 @@ HRESULT CSliceRenderer::Render(IUnknown* dataSource, IUnknown* progressCallback,
   for (HRESULT r : results)
     if (r == E_ABORT) return RecordError(E_ABORT);
   for (HRESULT r : results)
-    if (r < 0) return workers > 1 ? RecordError(r) : Passed(r);
+    if (r < 0) return workers > 1 ? RecordError(r) : PassRecordedError(r);
   if (workers > 1) {
     // Every band from its worker's image.
     DWORD** out = static_cast<DWORD**>(image.GetAccessRoot());
@@ -258,9 +254,9 @@ HRESULT CSliceRenderer::Present(HDC deviceContext, const RECT& rectangle, const 
   CMatrix4 toImage;
   if (!toImage.SetInverseOf(forward)) return RecordError(E_UNEXPECTED);
   HRESULT hr = m_surface.Resize(width, height);
-  if (hr < 0) return Passed(hr);
+  if (hr < 0) return PassRecordedError(hr);
   ++m_warpCount;
   hr = WarpToSurface(&m_surface, m_image, toImage, ColorSwapRedBlue(background));
-  if (hr < 0) return Passed(hr);
+  if (hr < 0) return PassRecordedError(hr);
   return m_surface.Paint(deviceContext, rectangle, 0, 0, ResolveColor(background));
 }
