@@ -15,6 +15,7 @@
 #include "dataserver/render3d/testing/ReferenceRayCaster.h"
 
 namespace {
+namespace shadow_render_frame {
 
 using namespace yrel::testing;
 
@@ -41,19 +42,26 @@ void ShadowSettings(CRenderPropertyData& s, int channels) {
 struct Difference {
   double mean = 0;
   int largest = 0;
+  double objectMean = 0;  // over the pixels either picture does not leave black
 };
 
 Difference Compare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
   Difference d;
   if (a.size() != b.size() || a.empty()) return Difference{1e9, 1 << 30};
-  double sum = 0;
-  for (size_t i = 0; i < a.size(); ++i)
+  double sum = 0, objectSum = 0;
+  size_t object = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const bool inside = a[i] != 0 || b[i] != 0;
+    object += inside;
     for (int k = 0; k < 3; ++k) {
       const int e = std::abs(Byte(a[i], k) - Byte(b[i], k));
       sum += e;
+      if (inside) objectSum += e;
       d.largest = e > d.largest ? e : d.largest;
     }
+  }
   d.mean = sum / (3.0 * a.size());
+  d.objectMean = object ? objectSum / (3.0 * object) : 0;
   return d;
 }
 
@@ -121,4 +129,123 @@ TEST_F(ShadowRenderFrameTest, PlainAndSimdFramesDifferOnlyByTheirRounding) {
   }
 }
 
+void Dump(const char* name, const std::vector<uint32_t>& picture, int width, int height) {
+  if (!std::getenv("H130_DUMP")) return;
+  char path[256];
+  std::snprintf(path, sizeof path, "/tmp/h130/%s.ppm", name);
+  FILE* f = std::fopen(path, "wb");
+  std::fprintf(f, "P6 %d %d 255\n", width, height);
+  for (int r = height - 1; r >= 0; --r)
+    for (int x = 0; x < width; ++x) {
+      const uint32_t p = picture[r * width + x];
+      const unsigned char rgb[3] = {(unsigned char)Byte(p, 2), (unsigned char)Byte(p, 1), (unsigned char)Byte(p, 0)};
+      std::fwrite(rgb, 1, 3, f);
+    }
+  std::fclose(f);
+}
+
+struct ReferenceCase {
+  const char* name;
+  Turn a, b;
+  double azimuth, elevation;
+};
+
+TEST_F(ShadowRenderFrameTest, BothVariantsAgreeWithTheReferenceRayCasterForEveryViewAxisAndLight) {
+  VolumePhantom phantom;
+  PhantomChannel ball;
+  ball.radius = 0.32, ball.cx = 0.42, ball.cy = 0.55;
+  ASSERT_TRUE(phantom.Build(48, 40, 36, {ball}));
+  const RayVolume volume = RayVolume::From(phantom);
+  const ReferenceCase cases[] = {
+      {"front, light upper right", {0, 0, 0, 1}, {0, 0, 0, 1}, 60, 30},
+      {"front, light from the left", {20, 0, 1, 0}, {0, 0, 0, 1}, 180, 10},
+      {"side, light from below", {90, 0, 1, 0}, {15, 1, 0, 0}, 250, -20},
+      {"top, light upper left", {90, 1, 0, 0}, {20, 0, 1, 0}, 120, 40},
+      {"oblique, light behind", {-35, 0, 1, 0}, {40, 1, 0, 0}, 300, -50},
+  };
+  const int width = 120, height = 100;
+  for (const ReferenceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CRenderPropertyData settings;
+    ShadowSettings(settings, 1);
+    settings.SetLightAzimut(c.azimuth), settings.SetLightElongation(c.elevation);
+    const CMatrix4 rotation = Rotation(c.a, c.b);
+    settings.SetTransformation(rotation);
+    RayView view;
+    for (int r = 0; r < 3; ++r)
+      for (int q = 0; q < 3; ++q) view.rotation[r][q] = rotation.GetElement(r, q);
+    RayChannel channel;
+    channel.ascent = 0.6;
+    const std::vector<uint32_t> reference =
+        ReferenceRayCaster::CastShadow(volume, channel, view, c.azimuth, c.elevation, width, height);
+    Dump((std::string(c.name) + " reference").c_str(), reference, width, height);
+    for (int simd = 0; simd < 2; ++simd) {
+      ForceProcessorFeatures(simd ? ForcedProcessor::MmxFamily5 : ForcedProcessor::NoMmx);
+      CSoftwareRendererSet set;
+      const std::vector<uint32_t> picture = RenderPicture(set, phantom.Image(), settings, width, height);
+      ASSERT_FALSE(picture.empty());
+      Dump((std::string(c.name) + (simd ? " simd" : " plain")).c_str(), picture, width, height);
+      const Difference d = Compare(picture, reference);
+      std::printf("%s %s: mean %.2f object %.2f largest %d\n", c.name, simd ? "simd" : "plain", d.mean, d.objectMean, d.largest);
+      EXPECT_LT(d.mean, 1.0);
+      EXPECT_LT(d.objectMean, 10.0);
+    }
+  }
+}
+
+TEST_F(ShadowRenderFrameTest, ForEveryLightOctantTheShadowOnTheWallsFallsAwayFromTheLight) {
+  VolumePhantom phantom;
+  PhantomChannel ball;
+  ball.radius = 0.3;
+  ASSERT_TRUE(phantom.Build(32, 32, 32, {ball}));
+  const double pi = 3.14159265358979323846;
+  for (int simd = 0; simd < 2; ++simd)
+    for (int octant = 0; octant < 8; ++octant) {
+      const double azimuth = 45 + 90 * (octant % 4), elevation = octant < 4 ? 35 : -35;
+      SCOPED_TRACE(testing::Message() << (simd ? "simd " : "plain ") << azimuth << " " << elevation);
+      ForceProcessorFeatures(simd ? ForcedProcessor::MmxFamily5 : ForcedProcessor::NoMmx);
+      CRenderPropertyData settings;
+      ShadowSettings(settings, 1);
+      settings.SetTransparencyAscent(0, 3.0);
+      settings.SetChannelColor(0, 0x0000FF);
+      settings.SetBackgroundColor(0xFFFFFF);
+      settings.SetBackgroundDistance(0.4);
+      settings.SetProjectionZoom(0.8);
+      settings.SetLightAzimut(azimuth), settings.SetLightElongation(elevation);
+      CSoftwareRendererSet set;
+      const int size = 128;
+      const std::vector<uint32_t> plain = RenderPicture(set, phantom.Image(), settings, size, size);
+      settings.SetDrawBackground(1);
+      const std::vector<uint32_t> walls = RenderPicture(set, phantom.Image(), settings, size, size, nullptr, nullptr, false);
+      ASSERT_FALSE(plain.empty());
+      ASSERT_FALSE(walls.empty());
+      Dump((std::string("octant ") + std::to_string(octant) + (simd ? "s" : "p")).c_str(), walls, size, size);
+      // The sphere: where the picture without walls is not white; the shadow:
+      // how much the walls darken the picture.
+      double sx = 0, sy = 0, sn = 0, hx = 0, hy = 0, hn = 0;
+      for (int r = 0; r < size; ++r)
+        for (int x = 0; x < size; ++x) {
+          const size_t i = static_cast<size_t>(r) * size + x;
+          if (Byte(plain[i], 0) < 250) sx += x, sy += r, sn += 1;
+          const int dark = Byte(plain[i], 0) - Byte(walls[i], 0);
+          ASSERT_GE(dark, -2) << "walls never brighten";
+          if (dark > 0) hx += x * dark, hy += r * dark, hn += dark;
+        }
+      ASSERT_GT(sn, 100);
+      ASSERT_GT(hn, 1000);
+      const double dx = hx / hn - sx / sn, dy = hy / hn - sy / sn;
+      // Towards the light on the screen (x right, y up), and towards the viewer.
+      const double lx = std::cos(elevation * pi / 180) * std::cos(azimuth * pi / 180);
+      const double ly = std::cos(elevation * pi / 180) * std::sin(azimuth * pi / 180);
+      const double lz = std::sin(elevation * pi / 180);
+      // The walls lie behind the volume: each wall point shows the light
+      // that reached it along the light's direction through the volume, so
+      // the sphere's shadow lies at its centre minus (depth / lz) (lx, ly).
+      EXPECT_LT(dx * lx / lz, -3);
+      EXPECT_LT(dy * ly / lz, -3);
+      if (lz > 0) EXPECT_LT(dx * lx + dy * ly, 0) << "away from a light in front";
+    }
+}
+
+}  // namespace shadow_render_frame
 }  // namespace

@@ -16,6 +16,7 @@
 #include "dataserver/render3d/software/tests/FrameTestSupport.h"
 
 namespace {
+namespace shadow_render_stages {
 
 using namespace yrel::testing;
 
@@ -189,4 +190,5 @@ TEST_F(ShadowRenderStagesTest, BricksAreVisitedInLightOrderAndEachLayerIsMergedO
   EXPECT_EQ(layerAxes.size(), 3u) << "the octants reach every layer axis";
 }
 
+}  // namespace shadow_render_stages
 }  // namespace

@@ -17,6 +17,7 @@
 #include "dataserver/render3d/software/VirtualBlock.h"
 
 namespace {
+namespace span_kernels {
 
 using U = unsigned;
 WORD hi(WORD a, WORD b) { return static_cast<WORD>((static_cast<short>(a) * static_cast<short>(b)) >> 16); }
@@ -252,4 +253,5 @@ TEST(SpanRoutines, WritesStayInsideTheLayerImageAndAMissingBlockIsReported) {
   EXPECT_NE(fresh.GetHolder(6).GetBlock(), nullptr);
 }
 
+}  // namespace span_kernels
 }  // namespace
