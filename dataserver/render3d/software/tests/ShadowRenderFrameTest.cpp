@@ -13,6 +13,7 @@
 #include "dataserver/render3d/software/tests/FrameTestSupport.h"
 #include "dataserver/render3d/testing/RecordingProgress.h"
 #include "dataserver/render3d/testing/ReferenceRayCaster.h"
+#include "dataserver/render3d/testing/ThreadActor.h"
 
 namespace {
 namespace shadow_render_frame {
@@ -245,6 +246,153 @@ TEST_F(ShadowRenderFrameTest, ForEveryLightOctantTheShadowOnTheWallsFallsAwayFro
       EXPECT_LT(dy * ly / lz, -3);
       if (lz > 0) EXPECT_LT(dx * lx + dy * ly, 0) << "away from a light in front";
     }
+}
+
+TEST_F(ShadowRenderFrameTest, PresentShowsTheBackgroundBeforeTheFirstRenderAndReusesItsSurfaceUntilSomethingChanges) {
+  VolumePhantom phantom;
+  ASSERT_TRUE(phantom.Build(30, 26, 20, {PhantomChannel{}}));
+  CSoftwareRendererSet set;
+  CRenderPropertyData settings;
+  ShadowSettings(settings, 1);
+  settings.SetBackgroundColor(0x204060);
+  HRESULT hr = E_FAIL;
+  const std::vector<uint32_t> empty = RenderPicture(set, phantom.Image(), settings, 40, 30, &hr, nullptr, false);
+  ASSERT_EQ(hr, S_OK);
+  for (uint32_t p : empty) ASSERT_EQ(p, 0x604020u) << "the background, blue in byte 0";
+  ASSERT_EQ(set.Render(phantom.Image(), nullptr, nullptr, &settings), S_OK);
+  CShadowRendererBase* object = set.GetShadowObject();
+  CDibSurface target;
+  ASSERT_EQ(target.Resize(60, 50), S_OK);
+  const RECT area{0, 0, 60, 50};
+  const long before = object->GetWarpCount();
+  ASSERT_EQ(set.Present(target.GetDC(), area, &settings), S_OK);
+  EXPECT_EQ(object->GetWarpCount(), before + 1);
+  ASSERT_EQ(set.Present(target.GetDC(), area, &settings), S_OK);
+  EXPECT_EQ(object->GetWarpCount(), before + 1) << "a repaint without changes reuses the surface";
+  settings.SetBackgroundColor(0x102030);
+  ASSERT_EQ(set.Present(target.GetDC(), area, &settings), S_OK);
+  EXPECT_EQ(object->GetWarpCount(), before + 2) << "another background warps again";
+  settings.SetBackgroundDistance(0.5);
+  ASSERT_EQ(set.Present(target.GetDC(), area, &settings), S_OK);
+  EXPECT_EQ(object->GetWarpCount(), before + 3) << "another walls depth warps again";
+  ASSERT_EQ(set.Render(phantom.Image(), nullptr, nullptr, &settings), S_OK);
+  ASSERT_EQ(set.Present(target.GetDC(), area, &settings), S_OK);
+  EXPECT_EQ(object->GetWarpCount(), before + 4) << "a new render empties the stored surface";
+  EXPECT_EQ(set.Present(target.GetDC(), RECT{5, 5, 5, 20}, &settings), S_OK);
+  EXPECT_EQ(object->GetWarpCount(), before + 4);
+  settings.SetProjectionZoom(0.0);
+  EXPECT_EQ(set.Present(target.GetDC(), area, &settings), E_INVALIDARG);
+}
+
+TEST_F(ShadowRenderFrameTest, TheCanvasCoversTheRectangleAndOffsetsMoveThePictureEitherInTheSurfaceOrInTheCopy) {
+  VolumePhantom phantom;
+  PhantomChannel ball;
+  ball.radius = 0.25;
+  ASSERT_TRUE(phantom.Build(24, 24, 24, {ball}));
+  for (int canvas = 0; canvas < 2; ++canvas) {
+    SCOPED_TRACE(canvas);
+    CSoftwareRendererSet set;
+    CRenderPropertyData settings;
+    ShadowSettings(settings, 1);
+    settings.SetProjectionZoom(0.5);
+    settings.SetDrawBackground(canvas);
+    settings.SetBackgroundColor(0x808080);
+    const int w = 100, h = 80;
+    const std::vector<uint32_t> centred = RenderPicture(set, phantom.Image(), settings, w, h);
+    ASSERT_FALSE(centred.empty());
+    CDibSurface* surface = set.GetShadowObject()->GetSurface();
+    if (canvas) {
+      EXPECT_EQ(surface->GetWidth(), w);
+      EXPECT_EQ(surface->GetHeight(), h);
+    } else {
+      EXPECT_LT(surface->GetWidth(), w);
+      EXPECT_LT(surface->GetHeight(), h);
+    }
+    // A pan of 0.1 x zoom x the smaller side: 4 pixels right and 4 down
+    // the screen, without rendering again.
+    CMatrix4 pan;
+    pan.AddTranslation(0.1, 0.1, 0);
+    settings.SetTransformation(pan);
+    const std::vector<uint32_t> moved = RenderPicture(set, phantom.Image(), settings, w, h, nullptr, nullptr, false);
+    ASSERT_FALSE(moved.empty());
+    int compared = 0, equal = 0;
+    for (int r = 8; r < h - 8; ++r)
+      for (int x = 8; x < w - 8; ++x) {
+        ++compared;
+        equal += moved[static_cast<size_t>(r - 4) * w + x + 4] == centred[static_cast<size_t>(r) * w + x];
+      }
+    EXPECT_GT(equal, compared * 97 / 100);
+  }
+}
+
+TEST_F(ShadowRenderFrameTest, AnAbortAfterTheFirstBrickLeavesThePreviousPicture) {
+  VolumePhantom phantom;
+  ASSERT_TRUE(phantom.Build(50, 30, 26, {PhantomChannel{}}));
+  for (int simd = 0; simd < 2; ++simd) {
+    ForceProcessorFeatures(simd ? ForcedProcessor::MmxFamily5 : ForcedProcessor::NoMmx);
+    CSoftwareRendererSet set;
+    CRenderPropertyData settings;
+    ShadowSettings(settings, 1);
+    const std::vector<uint32_t> first = RenderPicture(set, phantom.Image(), settings, 60, 50);
+    ASSERT_FALSE(first.empty());
+    auto* progress = MakeRecordingProgress();
+    ASSERT_NE(progress, nullptr);
+    progress->abortAfter = 0;
+    progress->put_Total(1.0);
+    settings.SetChannelColor(0, 0x0000FF);
+    EXPECT_EQ(set.Render(phantom.Image(), progress, nullptr, &settings), E_ABORT);
+    EXPECT_EQ(GetRecordedError(), E_ABORT);
+    EXPECT_EQ(progress->steps.load(), 0) << "aborted after one brick";
+    progress->Release();
+    settings.SetChannelColor(0, 0xFFFFFF);
+    HRESULT hr = E_FAIL;
+    EXPECT_EQ(RenderPicture(set, phantom.Image(), settings, 60, 50, &hr, nullptr, false), first);
+    EXPECT_EQ(hr, S_OK);
+  }
+}
+
+TEST_F(ShadowRenderFrameTest, TwoThreadsPresentingOneObjectEachGetTheirWholePicture) {
+  VolumePhantom phantom;
+  ASSERT_TRUE(phantom.Build(28, 24, 20, {PhantomChannel{}}));
+  CRenderPropertyData settings;
+  ShadowSettings(settings, 1);
+  settings.SetDrawBackground(1);
+  settings.SetBackgroundColor(0xFFFFFF);
+  CSoftwareRendererSet reference;
+  const std::vector<uint32_t> small = RenderPicture(reference, phantom.Image(), settings, 30, 24);
+  const std::vector<uint32_t> large = RenderPicture(reference, phantom.Image(), settings, 70, 50);
+  CSoftwareRendererSet set;
+  ASSERT_EQ(set.Render(phantom.Image(), nullptr, nullptr, &settings), S_OK);
+  ThreadActor other;
+  auto presenting = other.Start([&] {
+    int wrong = 0;
+    for (int i = 0; i < 30; ++i)
+      wrong += RenderPicture(set, phantom.Image(), settings, 70, 50, nullptr, nullptr, false) != large;
+    return wrong;
+  });
+  for (int i = 0; i < 30; ++i)
+    EXPECT_EQ(RenderPicture(set, phantom.Image(), settings, 30, 24, nullptr, nullptr, false), small);
+  EXPECT_EQ(presenting.get(), 0);
+}
+
+TEST_F(ShadowRenderFrameTest, TwoByteSamplesAboveTheTwelveBitRangeReadAsFullScale) {
+  // 16-bit data of 65535 beside 4095: the same picture.
+  for (int simd = 0; simd < 2; ++simd) {
+    ForceProcessorFeatures(simd ? ForcedProcessor::MmxFamily5 : ForcedProcessor::NoMmx);
+    std::vector<uint32_t> pictures[2];
+    for (int k = 0; k < 2; ++k) {
+      VolumePhantom phantom;
+      PhantomChannel c;
+      c.shape = PhantomChannel::Constant, c.bits = 16, c.level = k == 0 ? 1.0 : 4095.0 / 65535.0;
+      ASSERT_TRUE(phantom.Build(20, 20, 20, {c, c}));
+      CRenderPropertyData settings;
+      ShadowSettings(settings, 2);
+      CSoftwareRendererSet set;
+      pictures[k] = RenderPicture(set, phantom.Image(), settings, 40, 40);
+      ASSERT_FALSE(pictures[k].empty());
+    }
+    EXPECT_EQ(pictures[0], pictures[1]);
+  }
 }
 
 }  // namespace shadow_render_frame
