@@ -5,7 +5,10 @@
 
 #include "platform/com/HResult.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -188,6 +191,300 @@ TEST_F(ShadowRenderStagesTest, BricksAreVisitedInLightOrderAndEachLayerIsMergedO
     for (int k = 0; k < layers; ++k) EXPECT_EQ(object.merges[k], perLayer * (k + 1));
   }
   EXPECT_EQ(layerAxes.size(), 3u) << "the octants reach every layer axis";
+}
+
+// The stage state of either object, open to the tests.
+template <class Object>
+struct Exposed : Object {
+  using Object::m_layerBackToFront;
+  using Object::m_plus;
+  using Object::m_weights;
+};
+
+TEST_F(ShadowRenderStagesTest, ABrickAtTheVolumesEdgeKeepsItsBordersOutsideTheVolumeZero) {
+  struct Case {
+    int bits;
+    double level;
+  };
+  for (const Case& c : {Case{8, 200.0 / 255}, Case{12, 3200.0 / 4095}}) {
+    SCOPED_TRACE(c.bits);
+    VolumePhantom phantom;
+    PhantomChannel channel;
+    channel.shape = PhantomChannel::Constant, channel.bits = c.bits, channel.level = c.level;
+    ASSERT_TRUE(phantom.Build(25, 24, 24, {channel}));
+    const int v = phantom.Value(0, 3, 3, 3);
+    ASSERT_EQ(v, c.bits == 8 ? 200 : 3200);
+    CRenderPropertyData settings;
+    ShadowTestSettings(settings);
+    CRenderDataSet data;
+    ASSERT_EQ(data.Load(phantom.Image(), &settings, 0), S_OK);
+    CShadowRenderer object;
+    const int types[1] = {c.bits == 8 ? 1 : 2};
+    object.SetFrame(25, 24, 24, types, 1);
+    CViewGeometry g;
+    ASSERT_EQ(object.Prepare(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &settings, g), S_OK);
+    CTypedArray16 brick;
+    ASSERT_TRUE(brick.Create(2, 4, 26, 26, 4, 26));
+    ASSERT_EQ(object.LoadBrick(&brick, 1, 0, 0, 0, &data), S_OK);
+    const BrickView b(brick);
+    // The same value component for 200 in 8 bits and 3200 in 12.
+    const int value = 12800;
+    for (int z = 0; z < 26; ++z)
+      for (int y = 0; y < 26; ++y)
+        for (int x = 0; x < 26; ++x) {
+          const bool inside = x <= 1 && y >= 1 && y <= 24 && z >= 1 && z <= 24;
+          ASSERT_EQ(b.At(x, y, z, 2), inside ? value : 0) << x << " " << y << " " << z;
+          ASSERT_EQ(b.At(x, y, z, 0) > 0, inside);
+          ASSERT_EQ(b.At(x, y, z, 3), 0);
+        }
+    // A brick wholly outside the volume stays zero.
+    ASSERT_EQ(object.LoadBrick(&brick, 2, 0, 0, 0, &data), S_OK);
+    const WORD* w = static_cast<const WORD*>(brick.GetData());
+    for (size_t i = 0; i < brick.GetElementCount(); ++i) ASSERT_EQ(w[i], 0);
+  }
+}
+
+TEST_F(ShadowRenderStagesTest, SeveralChannelsWithoutDataGiveNoColourAndNoOpacity) {
+  VolumePhantom phantom;
+  PhantomChannel zero;
+  zero.shape = PhantomChannel::Constant, zero.level = 0;
+  ASSERT_TRUE(phantom.Build(10, 10, 10, {zero, zero}));
+  CRenderPropertyData settings;
+  PhantomSettings(settings, 2, 2);
+  settings.SetTransparencyOffset(0, 0.5), settings.SetTransparencyOffset(1, 0.5);
+  CRenderDataSet data;
+  ASSERT_EQ(data.Load(phantom.Image(), &settings, 0), S_OK);
+  CShadowRenderer object;
+  const int types[2] = {1, 1};
+  object.SetFrame(10, 10, 10, types, 2);
+  CViewGeometry g;
+  ASSERT_EQ(object.Prepare(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &settings, g), S_OK);
+  CTypedArray16 brick;
+  ASSERT_TRUE(brick.Create(2, 4, 26, 26, 7, 26));
+  ASSERT_EQ(object.LoadBrick(&brick, 0, 0, 0, 0, &data), S_OK);
+  const WORD* w = static_cast<const WORD*>(brick.GetData());
+  for (size_t i = 0; i < brick.GetElementCount(); ++i) ASSERT_EQ(w[i], 0) << i;
+}
+
+// Light propagated along z on a brick of random light opacities, by the
+// formula: t = (1 - opacity) light, destination = sum of w t of the four
+// upstream neighbours, in the plain arithmetic (>> 14) or the packed one.
+void PropagationModel(std::vector<WORD>& light, const std::vector<WORD>& opacity, int n, const int plus[3],
+                      const int w[4], int axis, bool packed) {
+  const int s = n + 2;
+  auto index = [s](int x, int y, int z) { return (static_cast<size_t>(z) * s + y) * s + x; };
+  // slice axis, column axis, row axis
+  const int sa = axis, ca = axis == 0 ? 1 : 0, ra = axis == 2 ? 1 : 2;
+  for (int k = 0; k <= n; ++k) {
+    const int src = plus[sa] ? k : n + 1 - k, dst = plus[sa] ? src + 1 : src - 1;
+    auto at = [&](int slice, int c, int r) {
+      int p[3];
+      p[sa] = slice, p[ca] = c, p[ra] = r;
+      return index(p[0], p[1], p[2]);
+    };
+    auto t = [&](int c, int r) {
+      const size_t i = at(src, c, r);
+      if (packed) {
+        const WORD o = opacity[i] > 0x4000 ? 0 : static_cast<WORD>(0x4000 - opacity[i]);
+        return static_cast<WORD>(((static_cast<short>(o) * static_cast<short>(light[i])) >> 16) << 2);
+      }
+      return static_cast<WORD>(((0x4000 - opacity[i]) * light[i]) >> 14);
+    };
+    std::vector<WORD> ts(static_cast<size_t>(s) * s);
+    for (int r = 0; r < s; ++r)
+      for (int c = 0; c < s; ++c) ts[r * s + c] = t(c, r);
+    for (int r = 0; r <= n; ++r)
+      for (int c = 0; c <= n; ++c) {
+        const WORD a = ts[r * s + c], b = ts[r * s + c + 1], d = ts[(r + 1) * s + c], e = ts[(r + 1) * s + c + 1];
+        WORD out;
+        if (packed) {
+          auto hi = [](int x, WORD y) { return static_cast<WORD>((static_cast<short>(x) * static_cast<short>(y)) >> 16); };
+          out = static_cast<WORD>(static_cast<WORD>(hi(w[0], a) + hi(w[1], b) + hi(w[2], d) + hi(w[3], e)) << 2);
+        } else {
+          out = static_cast<WORD>((w[0] * a + w[1] * b + w[2] * d + w[3] * e) >> 14);
+        }
+        light[at(dst, c + plus[ca], r + plus[ra])] = out;
+      }
+  }
+}
+
+template <class Object>
+void CheckPropagation(int axis, const int plus[3], const int weights[4], bool packed) {
+  std::mt19937 random(axis * 8 + plus[0] * 4 + plus[1] * 2 + plus[2]);
+  const int n = 6, s = n + 2;
+  CTypedArray16 brick;
+  ASSERT_TRUE(brick.Create(2, 4, s, s, 4, s));
+  const BrickView b(brick);
+  std::vector<WORD> light(static_cast<size_t>(s) * s * s), opacity(light.size());
+  for (int z = 0; z < s; ++z)
+    for (int y = 0; y < s; ++y)
+      for (int x = 0; x < s; ++x) {
+        const size_t i = (static_cast<size_t>(z) * s + y) * s + x;
+        opacity[i] = b.At(x, y, z, 1) = static_cast<WORD>(random() % 0x1000);
+        light[i] = b.At(x, y, z, 3) = static_cast<WORD>(random() % 0x4001);
+      }
+  PropagationModel(light, opacity, n, plus, weights, axis, packed);
+  Exposed<Object> object;
+  for (int k = 0; k < 3; ++k) object.m_plus[k] = plus[k];
+  for (int k = 0; k < 4; ++k) object.m_weights[k] = weights[k];
+  if (axis == 2) object.PropagateLightZ(&brick);
+  else if (axis == 1) object.PropagateLightY(&brick);
+  else object.PropagateLightX(&brick);
+  for (int z = 0; z < s; ++z)
+    for (int y = 0; y < s; ++y)
+      for (int x = 0; x < s; ++x)
+        ASSERT_EQ(b.At(x, y, z, 3), light[(static_cast<size_t>(z) * s + y) * s + x]) << x << " " << y << " " << z;
+}
+
+TEST_F(ShadowRenderStagesTest, LightPropagatesAlongEachAxisAndDirectionByItsFormulaInBothArithmetics) {
+  const int weights[4] = {7000, 3000, 4384, 2000};
+  for (int axis = 0; axis < 3; ++axis)
+    for (int flags = 0; flags < 8; ++flags) {
+      SCOPED_TRACE(testing::Message() << "axis " << axis << " flags " << flags);
+      const int plus[3] = {flags & 1, (flags >> 1) & 1, (flags >> 2) & 1};
+      CheckPropagation<CShadowRenderer>(axis, plus, weights, false);
+      CheckPropagation<CShadowRendererMmx>(axis, plus, weights, true);
+    }
+}
+
+TEST_F(ShadowRenderStagesTest, MergeLayerFollowsBothFormulasAndResetsTheLayer) {
+  std::mt19937 random(5);
+  for (int simd = 0; simd < 2; ++simd)
+    for (int backToFront = 0; backToFront < 2; ++backToFront)
+      for (int comps : {2, 4}) {
+        SCOPED_TRACE(testing::Message() << simd << backToFront << comps);
+        CTypedArray16 s, l, s0, l0;
+        ASSERT_TRUE(s.Create(2, 3, 6, comps, 16) && l.Create(2, 3, 6, comps, 16));
+        for (CTypedArray16* a : {&s, &l}) {
+          WORD* w = static_cast<WORD*>(a->GetData());
+          for (size_t i = 0; i < a->GetElementCount(); ++i) w[i] = static_cast<WORD>(random() % 0x4001 & ~3u);
+        }
+        s0.CopyFrom(&s), l0.CopyFrom(&l);
+        const int types[2] = {1, 1};
+        Exposed<CShadowRenderer> plain;
+        Exposed<CShadowRendererMmx> packed;
+        CShadowRendererBase& object = simd ? static_cast<CShadowRendererBase&>(packed) : plain;
+        plain.SetFrame(4, 4, 4, types, comps == 4 ? 2 : 1), packed.SetFrame(4, 4, 4, types, comps == 4 ? 2 : 1);
+        plain.m_layerBackToFront = packed.m_layerBackToFront = backToFront;
+        // Columns 5 to 9 (the SIMD object widens them to 4..12), rows 1 to 4.
+        const HRESULT hr = object.MergeLayer(&s, &l, 5, 9, 1, 4);
+        ASSERT_EQ(hr, S_OK);
+        const int a = simd ? 4 : 5, b = simd ? 12 : 9;
+        const bool allRows = !simd && comps == 2;
+        auto at = [comps](CTypedArray16& x, int r, int c, int col) {
+          return static_cast<WORD*>(x.GetData())[(static_cast<size_t>(r) * comps + c) * 16 + col];
+        };
+        for (int r = 0; r < 6; ++r)
+          for (int col = 0; col < 16; ++col) {
+            const bool inside = col >= a && col < b && (allRows || (r >= 1 && r < 4));
+            const int st = at(s0, r, 0, col), lt = at(l0, r, 0, col);
+            auto product = [simd](int x, int y) {
+              return simd ? static_cast<int>(static_cast<WORD>(((static_cast<short>(x) * static_cast<short>(y)) >> 16) << 2))
+                          : (x * y) >> 14;
+            };
+            EXPECT_EQ(at(s, r, 0, col), inside ? product(st, lt) : st);
+            for (int k = 1; k < comps; ++k) {
+              const int sd = at(s0, r, k, col), ld = at(l0, r, k, col);
+              const int want = backToFront ? product(sd, lt) + ld : sd + product(ld, st);
+              EXPECT_EQ(at(s, r, k, col), inside ? static_cast<WORD>(want) : sd) << r << " " << k << " " << col;
+            }
+            // The plain object starts the whole layer again, the SIMD one its rectangle.
+            const bool reset = simd ? inside : true;
+            EXPECT_EQ(at(l, r, 0, col), reset ? 0x4000 : at(l0, r, 0, col));
+            for (int k = 1; k < comps; ++k) EXPECT_EQ(at(l, r, k, col), reset ? 0 : at(l0, r, k, col));
+          }
+        // An empty rectangle: 1 from the SIMD object, both images unchanged there.
+        if (simd) {
+          s0.CopyFrom(&s), l0.CopyFrom(&l);
+          EXPECT_EQ(object.MergeLayer(&s, &l, 9, 5, 1, 4), 1);
+          EXPECT_EQ(std::memcmp(s.GetData(), s0.GetData(), s.GetElementCount() * 2), 0);
+          EXPECT_EQ(std::memcmp(l.GetData(), l0.GetData(), l.GetElementCount() * 2), 0);
+        }
+      }
+}
+
+TEST_F(ShadowRenderStagesTest, EveryLayerExtentHoldsTheProjectionOfItsBricks) {
+  VolumePhantom phantom;
+  ASSERT_TRUE(phantom.Build(50, 30, 40, {PhantomChannel{}}));
+  for (int octant = 0; octant < 8; ++octant) {
+    SCOPED_TRACE(octant);
+    CRenderPropertyData settings;
+    ShadowTestSettings(settings);
+    CMatrix4 view;
+    view.RotateDegrees(35, 0, 1, 0);
+    view.RotateDegrees(-20, 1, 0, 0);
+    settings.SetTransformation(view);
+    settings.SetLightAzimut(45 + 90 * (octant % 4));
+    settings.SetLightElongation(octant < 4 ? 30 : -30);
+    CShadowRenderer object;
+    ASSERT_EQ(object.Render(phantom.Image(), nullptr, &settings), S_OK);
+    const CMatrix4& m = object.GetViewMatrix();
+    const int layerAxis = 2 - object.GetLightState().layerAxis;
+    const int size[3] = {50, 30, 40}, bricks[3] = {3, 2, 2};
+    for (int bz = 0; bz < 2; ++bz)
+      for (int by = 0; by < 2; ++by)
+        for (int bx = 0; bx < 3; ++bx) {
+          int c0, c1, r0, r1;
+          object.GetLayerExtent(bx, by, bz, &c0, &c1, &r0, &r1);
+          const int index[3] = {bx, by, bz};
+          // Every voxel of the volume in this layer's bricks, with the far
+          // border the compositing reads.
+          double lo[3], hi[3];
+          for (int k = 0; k < 3; ++k) {
+            lo[k] = k == layerAxis ? index[k] * 24 : 0;
+            hi[k] = k == layerAxis ? std::min((index[k] + 1) * 24, size[k] - 1) : size[k] - 1;
+          }
+          (void)bricks;
+          for (int k = 0; k < 8; ++k) {
+            const double x = k & 1 ? hi[0] : lo[0], y = k & 2 ? hi[1] : lo[1], z = k & 4 ? hi[2] : lo[2];
+            EXPECT_GE(m.TransformX(x, y, z), c0);
+            EXPECT_LE(m.TransformX(x, y, z), c1 + 1);
+            EXPECT_GE(m.TransformY(x, y, z), r0);
+            EXPECT_LE(m.TransformY(x, y, z), r1 + 1);
+          }
+        }
+  }
+}
+
+TEST_F(ShadowRenderStagesTest, ImageToRgbaTurnsGreyAndColourIntoPixelsAndLeavesOtherLayoutsAlone) {
+  VolumePhantom phantom;
+  ASSERT_TRUE(phantom.Build(8, 8, 8, {PhantomChannel{}}));
+  CRenderPropertyData settings;
+  ShadowTestSettings(settings);
+  settings.SetChannelColor(0, 0x4080C0);  // red C0, green 80, blue 40
+  CShadowRenderer object;
+  const int types[1] = {1};
+  object.SetFrame(8, 8, 8, types, 1);
+  CViewGeometry g;
+  ASSERT_EQ(object.Prepare(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &settings, g), S_OK);
+  CTypedArray<DWORD> out;
+  CTypedArray8 walls;
+  ASSERT_TRUE(out.Create(4, 2, 2, 3));
+  for (int comps : {2, 3, 4}) {
+    SCOPED_TRACE(comps);
+    CTypedArray16 s;
+    ASSERT_TRUE(s.Create(2, 3, 2, comps, 4));
+    WORD* w = static_cast<WORD*>(s.GetData());
+    for (int r = 0; r < 2; ++r)
+      for (int k = 0; k < comps; ++k)
+        for (int x = 0; x < 4; ++x) w[(r * comps + k) * 4 + x] = static_cast<WORD>(k == 0 ? 0x2000 : 0x1000 * (k + x));
+    DWORD* o = static_cast<DWORD*>(out.GetData());
+    for (int i = 0; i < 6; ++i) o[i] = 0x12345678;
+    ASSERT_EQ(object.ImageToRgba(&out, walls, s, &settings), S_OK);
+    for (int i = 0; i < 6; ++i) {
+      const int x = i % 3;
+      if (comps == 3) {
+        EXPECT_EQ(o[i], 0x12345678u);
+        continue;
+      }
+      EXPECT_EQ(o[i] >> 24, (0x2000u * 255) >> 14);
+      for (int b = 0; b < 3; ++b) {
+        const unsigned v = comps == 2 ? ((0xC08040u >> (8 * b) & 0xFF) * (0x1000u * (1 + x))) >> 14
+                                      : std::min(255u, (0x1000u * (b + 1 + x)) >> 6);
+        EXPECT_EQ(o[i] >> (8 * b) & 0xFF, v) << i << " " << b;
+      }
+    }
+  }
 }
 
 }  // namespace shadow_render_stages
