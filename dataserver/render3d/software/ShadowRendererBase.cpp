@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/render3d/software/PassedError.h"
@@ -248,11 +249,16 @@ HRESULT CShadowRendererBase::LoadBrick(CMultiDimArray* brick, int bx, int by, in
       DWORD* sums = m_sums.GetData();
       for (int j = 0; j < count; ++j) {
         const int channel = m_active.GetAt(j);
-        const HRESULT hr = data->LoadRow(channel, sourceSelector, z, y);
-        if (hr < 0) return PassRecordedError(hr);
-        const void* samples = data->GetByteTable();
-        if (!samples) return RecordError(E_UNEXPECTED);
         const int type = m_dataTypes.GetAt(channel);
+        const void* samples;
+        if (m_volumeRead) {
+          samples = m_volume[j].data() + (static_cast<size_t>(z) * m_size[1] + y) * m_size[0] * (type == 2 ? 2 : 1);
+        } else {
+          const HRESULT hr = data->LoadRow(channel, sourceSelector, z, y);
+          if (hr < 0) return PassRecordedError(hr);
+          samples = data->GetByteTable();
+        }
+        if (!samples) return RecordError(E_UNEXPECTED);
         const DWORD colour = m_colours.GetAt(j);
         for (int x = 0; x < columns; ++x) {
           int v = type == 1 ? static_cast<const BYTE*>(samples)[start[0] + x]
@@ -492,6 +498,30 @@ HRESULT CShadowRendererBase::Render(IUnknown* dataSource, IUnknown* progressCall
     return RecordOutOfMemory();
   hr = Prepare(&output, &walls, &brick, &zFaces, &yFaces, &xFaces, &accumulated, &layer, &m_working, geometry);
   if (hr < 0) return PassRecordedError(hr);
+
+  // Every active channel's volume, read once; released when the frame ends.
+  struct ReleaseVolume {
+    CShadowRendererBase* self;
+    ~ReleaseVolume() {
+      self->m_volumeRead = false;
+      std::vector<std::vector<BYTE>>().swap(self->m_volume);
+    }
+  } releaseVolume{this};
+  try {
+    m_volume.assign(static_cast<size_t>(active), {});
+    for (int j = 0; j < active; ++j) {
+      const int channel = m_active.GetAt(j);
+      const size_t plane = static_cast<size_t>(sx) * sy * (m_dataTypes.GetAt(channel) == 2 ? 2 : 1);
+      m_volume[j].resize(plane * sz);
+      for (int z = 0; z < sz; ++z) {
+        hr = data.LoadSlice(channel, sourceSelector, z, m_volume[j].data() + plane * z);
+        if (hr < 0) return PassRecordedError(hr);
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    return RecordOutOfMemory();
+  }
+  m_volumeRead = true;
 
   const long long total = static_cast<long long>(bricks[0]) * bricks[1] * bricks[2];
   const double step = total > 0 ? 1.0 / static_cast<double>(total) : 0.0;

@@ -29,6 +29,7 @@
 // BackgroundDistance (walls depth), Brightness, DrawBackground (the canvas
 // flag: the shadow falls on the walls) and the transformation.
 #include <mutex>
+#include <vector>
 
 #include "dataserver/foundation/DynArray.h"
 #include "dataserver/foundation/MultiDimArray.h"
@@ -158,6 +159,10 @@ class CShadowRendererBase {
   CDynArray<DWORD> m_tables;       // opacity entries, all channels
   CDynArray<int> m_tableStart;     // per active channel
   CDynArray<DWORD> m_sums;         // LoadBrick's accumulators
+  // The reduced volume of every active channel while Render walks the
+  // bricks (x fastest); LoadBrick reads its rows from the data set otherwise.
+  std::vector<std::vector<BYTE>> m_volume;
+  bool m_volumeRead = false;
 
  private:
   CSharedLock m_lock;

@@ -3,6 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/render3d/software/ShadowBrickArithmetic.h"
 #include "dataserver/render3d/software/SpanWarper.h"
@@ -63,18 +67,26 @@ HRESULT CShadowRendererMmx::Transpose(CMultiDimArray& brick, const int* componen
     if (!m_workBrick.Resize(2, 4, b.nz + 2, b.nx + 2, b.components, b.ny + 2)) return RecordOutOfMemory();
   }
   BrickView w(m_workBrick);
+  const int nx = b.nx + 2, ny = b.ny + 2;
   for (int z = 0; z < b.nz + 2; ++z)
-    for (int k = 0; k < count; ++k)
-      for (int y = 0; y < b.ny + 2; ++y)
-        for (int x = 0; x < b.nx + 2; ++x) w.At(y, x, z, components[k]) = b.At(x, y, z, components[k]);
+    for (int k = 0; k < count; ++k) {
+      const WORD* in = b.base + z * b.z + components[k] * b.component;
+      WORD* out = w.base + z * w.z + components[k] * w.component;
+      for (int y = 0; y < ny; ++y, in += b.y)
+        for (int x = 0; x < nx; ++x) out[x * w.y + y] = in[x];
+    }
   return S_OK;
 }
 
 void CShadowRendererMmx::CopyBack(CMultiDimArray& brick, int component) {
   BrickView b(brick), w(m_workBrick);
-  for (int z = 0; z < b.nz + 2; ++z)
-    for (int y = 0; y < b.ny + 2; ++y)
-      for (int x = 0; x < b.nx + 2; ++x) b.At(x, y, z, component) = w.At(y, x, z, component);
+  const int nx = b.nx + 2, ny = b.ny + 2;
+  for (int z = 0; z < b.nz + 2; ++z) {
+    WORD* out = b.base + z * b.z + component * b.component;
+    const WORD* in = w.base + z * w.z + component * w.component;
+    for (int y = 0; y < ny; ++y, out += b.y)
+      for (int x = 0; x < nx; ++x) out[x] = in[x * w.y + y];
+  }
 }
 
 void CShadowRendererMmx::PropagateLightX(CMultiDimArray* brick) {
@@ -98,24 +110,63 @@ void CShadowRendererMmx::ShadeByGradient(CMultiDimArray* brick, double d) {
                          static_cast<WORD>(m_gradientScale[2])};
   const WORD lv[3] = {static_cast<WORD>(m_lightVector[0]), static_cast<WORD>(m_lightVector[1]),
                       static_cast<WORD>(m_lightVector[2])};
+  // One voxel: the packed arithmetic, the final product (light f) >> 14 on
+  // the voxels past the last group of four.
+  auto voxel = [&](const WORD* v, const WORD* vy, const WORD* vz, WORD* light, int x, bool packedProduct) {
+    const short gx = static_cast<short>(Product(static_cast<WORD>(v[x - 1] - v[x]), scale[0]));
+    const short gy = static_cast<short>(Product(static_cast<WORD>(vy[x] - v[x]), scale[1]));
+    const short gz = static_cast<short>(Product(static_cast<WORD>(vz[x] - v[x]), scale[2]));
+    int i = (gx * gx + gy * gy + gz * gz) >> 14;
+    if (i > last) i = last;
+    const int n = roots[i];
+    const short sum = static_cast<short>(Hi(static_cast<WORD>(gx), lv[0]) + Hi(static_cast<WORD>(gy), lv[1]) +
+                                         Hi(static_cast<WORD>(gz), lv[2]));
+    const WORD c = static_cast<WORD>(std::abs(static_cast<int>(sum)) << 2);
+    const WORD f = static_cast<WORD>(((n * c) >> 7) + ambient);
+    light[x] = packedProduct ? Product(light[x], f) : static_cast<WORD>((light[x] * f) >> 14);
+  };
   for (int z = 1; z <= b.nz + 1; ++z)
-    for (int y = 1; y <= b.ny + 1; ++y)
-      for (int x = 1; x <= b.nx + 1; ++x) {
-        const WORD v = b.At(x, y, z, 2);
-        const short gx = static_cast<short>(Product(static_cast<WORD>(b.At(x - 1, y, z, 2) - v), scale[0]));
-        const short gy = static_cast<short>(Product(static_cast<WORD>(b.At(x, y - 1, z, 2) - v), scale[1]));
-        const short gz = static_cast<short>(Product(static_cast<WORD>(b.At(x, y, z - 1, 2) - v), scale[2]));
-        int i = (gx * gx + gy * gy + gz * gz) >> 14;
-        if (i > last) i = last;
-        const int n = roots[i];
-        const short sum = static_cast<short>(Hi(static_cast<WORD>(gx), lv[0]) + Hi(static_cast<WORD>(gy), lv[1]) +
-                                             Hi(static_cast<WORD>(gz), lv[2]));
-        const int c = std::abs(static_cast<int>(sum)) << 2;
-        const WORD f = static_cast<WORD>(((n * c) >> 7) + ambient);
-        WORD& light = b.At(x, y, z, 3);
-        // The voxel past the last group of four is done one at a time.
-        light = x == b.nx + 1 ? static_cast<WORD>((light * f) >> 14) : Product(light, f);
+    for (int y = 1; y <= b.ny + 1; ++y) {
+      const WORD* v = &b.At(0, y, z, 2);
+      const WORD* vy = &b.At(0, y - 1, z, 2);
+      const WORD* vz = &b.At(0, y, z - 1, 2);
+      WORD* light = &b.At(0, y, z, 3);
+      int x = 1;
+#if defined(__SSE2__)
+      const __m128i sx = _mm_set1_epi16(static_cast<short>(scale[0])), sy = _mm_set1_epi16(static_cast<short>(scale[1]));
+      const __m128i sz = _mm_set1_epi16(static_cast<short>(scale[2]));
+      const __m128i lx = _mm_set1_epi16(static_cast<short>(lv[0])), ly = _mm_set1_epi16(static_cast<short>(lv[1]));
+      const __m128i lz = _mm_set1_epi16(static_cast<short>(lv[2]));
+      const __m128i amb = _mm_set1_epi16(static_cast<short>(ambient)), zero = _mm_setzero_si128();
+      auto load = [](const WORD* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
+      auto product = [](__m128i a, __m128i c) { return _mm_slli_epi16(_mm_mulhi_epi16(a, c), 2); };
+      for (; x + 4 <= b.nx + 1; x += 4) {
+        const __m128i here = load(v + x);
+        const __m128i gx = product(_mm_sub_epi16(load(v + x - 1), here), sx);
+        const __m128i gy = product(_mm_sub_epi16(load(vy + x), here), sy);
+        const __m128i gz = product(_mm_sub_epi16(load(vz + x), here), sz);
+        __m128i squares = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(gx, gy), _mm_unpacklo_epi16(gx, gy)),
+                                        _mm_madd_epi16(_mm_unpacklo_epi16(gz, zero), _mm_unpacklo_epi16(gz, zero)));
+        squares = _mm_srai_epi32(squares, 14);
+        alignas(16) int index[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(index), squares);
+        const __m128i n = _mm_setr_epi16(static_cast<short>(roots[index[0] > last ? last : index[0]]),
+                                         static_cast<short>(roots[index[1] > last ? last : index[1]]),
+                                         static_cast<short>(roots[index[2] > last ? last : index[2]]),
+                                         static_cast<short>(roots[index[3] > last ? last : index[3]]), 0, 0, 0, 0);
+        __m128i dot = _mm_add_epi16(_mm_add_epi16(_mm_mulhi_epi16(gx, lx), _mm_mulhi_epi16(gy, ly)),
+                                    _mm_mulhi_epi16(gz, lz));
+        dot = _mm_slli_epi16(_mm_max_epi16(dot, _mm_sub_epi16(zero, dot)), 2);
+        // (n c) >> 7 in 16 bits from the unsigned 32-bit product.
+        const __m128i f = _mm_add_epi16(
+            _mm_or_si128(_mm_slli_epi16(_mm_mulhi_epu16(n, dot), 9), _mm_srli_epi16(_mm_mullo_epi16(n, dot), 7)), amb);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(light + x), product(load(light + x), f));
       }
+#else
+      for (; x + 4 <= b.nx + 1; ++x) voxel(v, vy, vz, light, x, true);
+#endif
+      for (; x <= b.nx + 1; ++x) voxel(v, vy, vz, light, x, false);
+    }
 }
 
 HRESULT CShadowRendererMmx::Routine(int holder, SpanKernelKind kind, bool alongZ, CMultiDimArray* brick,

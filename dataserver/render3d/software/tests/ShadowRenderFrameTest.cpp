@@ -244,7 +244,9 @@ TEST_F(ShadowRenderFrameTest, ForEveryLightOctantTheShadowOnTheWallsFallsAwayFro
       // the sphere's shadow lies at its centre minus (depth / lz) (lx, ly).
       EXPECT_LT(dx * lx / lz, -3);
       EXPECT_LT(dy * ly / lz, -3);
-      if (lz > 0) EXPECT_LT(dx * lx + dy * ly, 0) << "away from a light in front";
+      if (lz > 0) {
+        EXPECT_LT(dx * lx + dy * ly, 0) << "away from a light in front";
+      }
     }
 }
 

@@ -196,6 +196,9 @@ TEST_F(ShadowRenderStagesTest, BricksAreVisitedInLightOrderAndEachLayerIsMergedO
 // The stage state of either object, open to the tests.
 template <class Object>
 struct Exposed : Object {
+  using Object::m_gradientScale;
+  using Object::m_inverseRoots;
+  using Object::m_lightVector;
   using Object::m_layerBackToFront;
   using Object::m_plus;
   using Object::m_weights;
@@ -485,6 +488,68 @@ TEST_F(ShadowRenderStagesTest, ImageToRgbaTurnsGreyAndColourIntoPixelsAndLeavesO
       }
     }
   }
+}
+
+TEST_F(ShadowRenderStagesTest, ShadingScalesTheLightByTheGradientInBothArithmetics) {
+  std::mt19937 random(3);
+  for (int simd = 0; simd < 2; ++simd)
+    for (double d : {1.0, 0.4}) {
+      SCOPED_TRACE(testing::Message() << simd << " " << d);
+      const int n = 24, s = n + 2;
+      CTypedArray16 brick;
+      ASSERT_TRUE(brick.Create(2, 4, s, s, 4, s));
+      const BrickView b(brick);
+      for (int z = 0; z < s; ++z)
+        for (int y = 0; y < s; ++y)
+          for (int x = 0; x < s; ++x) {
+            b.At(x, y, z, 2) = static_cast<WORD>(random() % 16321);
+            b.At(x, y, z, 3) = static_cast<WORD>(random() % 0x4001);
+          }
+      CTypedArray16 before;
+      before.CopyFrom(&brick);
+      const BrickView o(before);
+      Exposed<CShadowRenderer> plain;
+      Exposed<CShadowRendererMmx> packed;
+      CShadowRendererBase& object = simd ? static_cast<CShadowRendererBase&>(packed) : plain;
+      const int scale[3] = {16384, 8192, 12000}, light[3] = {9459, -9459, 9459};
+      const int g = static_cast<int>(d * 16256);
+      for (auto* e : {static_cast<CShadowRendererBase*>(&plain), static_cast<CShadowRendererBase*>(&packed)}) (void)e;
+      auto setUp = [&](auto& x) {
+        for (int k = 0; k < 3; ++k) x.m_gradientScale[k] = scale[k], x.m_lightVector[k] = light[k];
+        x.m_inverseRoots.SetSize(0x30000);
+        WORD* r = x.m_inverseRoots.GetData();
+        r[0] = 0;
+        for (int i = 1; i < 0x30000; ++i) r[i] = static_cast<WORD>(static_cast<int>(g / std::sqrt(i + 1.0)));
+      };
+      setUp(plain), setUp(packed);
+      object.ShadeByGradient(&brick, d);
+      auto hi = [](int a, int c) { return static_cast<int>(static_cast<short>((static_cast<short>(a) * static_cast<short>(c)) >> 16)); };
+      auto product = [&](int a, int c) { return static_cast<WORD>(hi(a, c) << 2); };
+      const WORD* roots = plain.m_inverseRoots.GetData();
+      for (int z = 1; z <= n + 1; ++z)
+        for (int y = 1; y <= n + 1; ++y)
+          for (int x = 1; x <= n + 1; ++x) {
+            const int v = o.At(x, y, z, 2), l = o.At(x, y, z, 3);
+            int want;
+            if (!simd) {
+              const int gx = ((v - o.At(x - 1, y, z, 2)) * scale[0]) >> 16;
+              const int gy = ((v - o.At(x, y - 1, z, 2)) * scale[1]) >> 16;
+              const int gz = ((v - o.At(x, y, z - 1, 2)) * scale[2]) >> 16;
+              const int nn = roots[(gx * gx + gy * gy + gz * gz) >> 14];
+              const int c = (gx * light[0] + gy * light[1] + gz * light[2]) >> 14;
+              want = (l * (std::abs((nn * c) >> 7) + static_cast<int>((1 - d) * 16384))) >> 14;
+            } else {
+              const short gx = static_cast<short>(product(static_cast<WORD>(o.At(x - 1, y, z, 2) - v), scale[0]));
+              const short gy = static_cast<short>(product(static_cast<WORD>(o.At(x, y - 1, z, 2) - v), scale[1]));
+              const short gz = static_cast<short>(product(static_cast<WORD>(o.At(x, y, z - 1, 2) - v), scale[2]));
+              const int nn = roots[(gx * gx + gy * gy + gz * gz) >> 14];
+              const int c = std::abs(static_cast<short>(hi(gx, light[0]) + hi(gy, light[1]) + hi(gz, light[2]))) << 2;
+              const WORD f = static_cast<WORD>(((nn * c) >> 7) + static_cast<int>((1 - d) * 16256));
+              want = x == n + 1 ? (l * f) >> 14 : product(l, f);
+            }
+            ASSERT_EQ(b.At(x, y, z, 3), static_cast<WORD>(want)) << x << " " << y << " " << z;
+          }
+    }
 }
 
 }  // namespace shadow_render_stages
