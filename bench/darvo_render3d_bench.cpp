@@ -450,7 +450,7 @@ void BM_ShadowStage(benchmark::State& state) {
   }
 }
 
-const char* const kShadowStages[] = {"load", "propagate along z", "propagate along x", "shade",
+const char* const kShadowStages[] = {"load (data set rows)", "propagate along z", "propagate along x", "shade",
                                      "composite along z", "composite along x"};
 
 void Register() {
@@ -532,7 +532,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (int stage = 0; stage < 6; ++stage) {
       const double plain = Find("BM_ShadowStage/" + std::to_string(stage) + "/0");
       const double simd = Find("BM_ShadowStage/" + std::to_string(stage) + "/1");
-      std::printf("  %-18s plain %8.1f  SIMD %8.1f", kShadowStages[stage], plain, simd);
+      std::printf("  %-21s plain %8.1f  SIMD %8.1f", kShadowStages[stage], plain, simd);
       if (plain > 0 && simd > 0) std::printf("  plain/SIMD %5.2f", plain / simd);
       std::printf("\n");
     }

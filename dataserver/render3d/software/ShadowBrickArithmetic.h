@@ -50,11 +50,25 @@ void Propagate(WORD* base, ptrdiff_t comp, ptrdiff_t ss, ptrdiff_t cs, ptrdiff_t
     const int src = plus ? k : ns + 1 - k, dst = plus ? src + 1 : src - 1;
     const WORD* s = base + src * ss;
     WORD* d = base + dst * ss + 3 * comp;
-    for (int r = 0; r < tr; ++r)
-      for (int c = 0; c < tc; ++c) {
+    for (int r = 0; r < tr; ++r) {
+      int c = 0;
+#if defined(__SSE2__)
+      if (Q::kPacked && cs == 1) {
+        const __m128i one = _mm_set1_epi16(0x4000);
+        const WORD* row = s + r * rs;
+        for (; c + 4 <= tc; c += 4) {
+          const __m128i opacity = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + comp + c));
+          const __m128i light = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + 3 * comp + c));
+          _mm_storel_epi64(reinterpret_cast<__m128i*>(t + r * tc + c),
+                           _mm_slli_epi16(_mm_mulhi_epi16(_mm_subs_epu16(one, opacity), light), 2));
+        }
+      }
+#endif
+      for (; c < tc; ++c) {
         const WORD* cell = s + c * cs + r * rs;
         t[r * tc + c] = Q::Attenuate(cell[comp], cell[3 * comp]);
       }
+    }
     for (int r = 0; r <= nr; ++r) {
       const WORD* t0 = t + r * tc;
       const WORD* t1 = t0 + tc;

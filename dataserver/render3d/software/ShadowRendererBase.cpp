@@ -243,13 +243,27 @@ HRESULT CShadowRendererBase::LoadBrick(CMultiDimArray* brick, int bx, int by, in
     return RecordOutOfMemory();
   const int minComponents = count > 1 ? 7 : 4;
   if (b.components < minComponents) return RecordError(E_UNEXPECTED);
+  // The tables as plain pointers: the inner loops run per voxel.
+  const DWORD* tables = m_tables.GetData();
+  const int* reciprocals = m_reciprocals.GetData();
+  const int reciprocalCount = m_reciprocals.GetSize();
+  int types[64], starts[64];
+  DWORD colours[64];
+  if (count > 64) return RecordError(E_UNEXPECTED);
+  for (int j = 0; j < count; ++j) {
+    types[j] = m_dataTypes.GetAt(m_active.GetAt(j));
+    starts[j] = m_tableStart.GetAt(j);
+    colours[j] = m_colours.GetAt(j);
+  }
+  if (!tables) return RecordError(E_UNEXPECTED);
+  const ptrdiff_t cs = b.component;
   for (int z = start[2]; z < end[2]; ++z)
     for (int y = start[1]; y < end[1]; ++y) {
-      WORD* row = &b.At(start[0] - start[0] + shift[0], y - start[1] + shift[1], z - start[2] + shift[2], 0);
+      WORD* row = &b.At(shift[0], y - start[1] + shift[1], z - start[2] + shift[2], 0);
       DWORD* sums = m_sums.GetData();
       for (int j = 0; j < count; ++j) {
         const int channel = m_active.GetAt(j);
-        const int type = m_dataTypes.GetAt(channel);
+        const int type = types[j];
         const void* samples;
         if (m_volumeRead) {
           samples = m_volume[j].data() + (static_cast<size_t>(z) * m_size[1] + y) * m_size[0] * (type == 2 ? 2 : 1);
@@ -259,36 +273,43 @@ HRESULT CShadowRendererBase::LoadBrick(CMultiDimArray* brick, int bx, int by, in
           samples = data->GetByteTable();
         }
         if (!samples) return RecordError(E_UNEXPECTED);
-        const DWORD colour = m_colours.GetAt(j);
+        const BYTE* bytes = static_cast<const BYTE*>(samples) + start[0];
+        const WORD* words = static_cast<const WORD*>(samples) + start[0];
+        const DWORD* table = tables + starts[j];
+        const DWORD colour = colours[j];
+        const DWORD c0 = (colour & 0xFF) << 6, c1 = ((colour >> 8) & 0xFF) << 6, c2 = ((colour >> 16) & 0xFF) << 6;
         for (int x = 0; x < columns; ++x) {
-          int v = type == 1 ? static_cast<const BYTE*>(samples)[start[0] + x]
-                            : static_cast<const WORD*>(samples)[start[0] + x];
+          int v = type == 1 ? bytes[x] : words[x];
           if (type == 2 && v > 4095) v = 4095;
-          const DWORD e = OpacityEntry(j, v);
+          const DWORD e = table[v];
           if (count == 1) {
             row[x] = static_cast<WORD>(e & 0xFFFF);
-            row[b.component + x] = static_cast<WORD>(e >> 16);
-            row[2 * b.component + x] = static_cast<WORD>(type == 1 ? v * 64 : v * 4);
+            row[cs + x] = static_cast<WORD>(e >> 16);
+            row[2 * cs + x] = static_cast<WORD>(type == 1 ? v * 64 : v * 4);
             continue;
           }
           const DWORD n = type == 1 ? static_cast<DWORD>(v) * 16 : static_cast<DWORD>(v);
-          const DWORD add[7] = {n * ((colour & 0xFF) << 6), n * (((colour >> 8) & 0xFF) << 6),
-                                n * (((colour >> 16) & 0xFF) << 6), n * (e & 0xFFFF), n * (e >> 16), n * n, n};
           DWORD* slot = sums + 7 * x;
-          for (int k = 0; k < 7; ++k) slot[k] = j == 0 ? add[k] : slot[k] + add[k];
+          if (j == 0) {
+            slot[0] = n * c0, slot[1] = n * c1, slot[2] = n * c2, slot[3] = n * (e & 0xFFFF), slot[4] = n * (e >> 16);
+            slot[5] = n * n, slot[6] = n;
+          } else {
+            slot[0] += n * c0, slot[1] += n * c1, slot[2] += n * c2, slot[3] += n * (e & 0xFFFF);
+            slot[4] += n * (e >> 16), slot[5] += n * n, slot[6] += n;
+          }
         }
       }
       if (count == 1) continue;
       for (int x = 0; x < columns; ++x) {
         const DWORD* slot = sums + 7 * x;
         const int total = static_cast<int>(slot[6]);
-        const DWORD r = static_cast<DWORD>(m_reciprocals.GetAt(total < m_reciprocals.GetSize() ? total : 0));
-        row[4 * b.component + x] = static_cast<WORD>((r * slot[0]) >> 15);
-        row[5 * b.component + x] = static_cast<WORD>((r * slot[1]) >> 15);
-        row[6 * b.component + x] = static_cast<WORD>((r * slot[2]) >> 15);
+        const DWORD r = static_cast<DWORD>(reciprocals[total < reciprocalCount ? total : 0]);
+        row[4 * cs + x] = static_cast<WORD>((r * slot[0]) >> 15);
+        row[5 * cs + x] = static_cast<WORD>((r * slot[1]) >> 15);
+        row[6 * cs + x] = static_cast<WORD>((r * slot[2]) >> 15);
         row[x] = static_cast<WORD>((r * slot[3]) >> 15);
-        row[b.component + x] = static_cast<WORD>((r * slot[4]) >> 15);
-        row[2 * b.component + x] = static_cast<WORD>((r * slot[5]) >> 13);
+        row[cs + x] = static_cast<WORD>((r * slot[4]) >> 15);
+        row[2 * cs + x] = static_cast<WORD>((r * slot[5]) >> 13);
       }
     }
   return S_OK;

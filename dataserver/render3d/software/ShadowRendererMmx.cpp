@@ -58,6 +58,34 @@ void CShadowRendererMmx::PropagateLightY(CMultiDimArray* brick) {
                        m_lightScratch);
 }
 
+namespace {
+
+// out[c][r] = in[r][c] for a rows x columns plane of words, 4 x 4 words at
+// a time.
+void TransposePlane(const WORD* in, ptrdiff_t inStride, WORD* out, ptrdiff_t outStride, int rows, int columns) {
+  int r = 0;
+#if defined(__SSE2__)
+  for (; r + 4 <= rows; r += 4) {
+    int c = 0;
+    for (; c + 4 <= columns; c += 4) {
+      auto load = [&](int k) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + (r + k) * inStride + c)); };
+      const __m128i a = _mm_unpacklo_epi16(load(0), load(1)), b = _mm_unpacklo_epi16(load(2), load(3));
+      const __m128i low = _mm_unpacklo_epi32(a, b), high = _mm_unpackhi_epi32(a, b);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + c * outStride + r), low);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + (c + 1) * outStride + r), _mm_srli_si128(low, 8));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + (c + 2) * outStride + r), high);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + (c + 3) * outStride + r), _mm_srli_si128(high, 8));
+    }
+    for (; c < columns; ++c)
+      for (int k = 0; k < 4; ++k) out[c * outStride + r + k] = in[(r + k) * inStride + c];
+  }
+#endif
+  for (; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) out[c * outStride + r] = in[r * inStride + c];
+}
+
+}  // namespace
+
 HRESULT CShadowRendererMmx::Transpose(CMultiDimArray& brick, const int* components, int count) {
   BrickView b(brick);
   if (!b.base) return RecordError(E_UNEXPECTED);
@@ -70,10 +98,8 @@ HRESULT CShadowRendererMmx::Transpose(CMultiDimArray& brick, const int* componen
   const int nx = b.nx + 2, ny = b.ny + 2;
   for (int z = 0; z < b.nz + 2; ++z)
     for (int k = 0; k < count; ++k) {
-      const WORD* in = b.base + z * b.z + components[k] * b.component;
-      WORD* out = w.base + z * w.z + components[k] * w.component;
-      for (int y = 0; y < ny; ++y, in += b.y)
-        for (int x = 0; x < nx; ++x) out[x * w.y + y] = in[x];
+      TransposePlane(b.base + z * b.z + components[k] * b.component, b.y,
+                     w.base + z * w.z + components[k] * w.component, w.y, ny, nx);
     }
   return S_OK;
 }
@@ -82,10 +108,8 @@ void CShadowRendererMmx::CopyBack(CMultiDimArray& brick, int component) {
   BrickView b(brick), w(m_workBrick);
   const int nx = b.nx + 2, ny = b.ny + 2;
   for (int z = 0; z < b.nz + 2; ++z) {
-    WORD* out = b.base + z * b.z + component * b.component;
-    const WORD* in = w.base + z * w.z + component * w.component;
-    for (int y = 0; y < ny; ++y, out += b.y)
-      for (int x = 0; x < nx; ++x) out[x] = in[x * w.y + y];
+    TransposePlane(w.base + z * w.z + component * w.component, w.y, b.base + z * b.z + component * b.component, b.y,
+                   nx, ny);
   }
 }
 
