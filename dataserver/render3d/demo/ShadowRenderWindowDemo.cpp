@@ -20,6 +20,7 @@
 #include "dataserver/render3d/core/RenderPropertyData.h"
 #include "dataserver/render3d/software/SoftwareRendererSet.h"
 #include "dataserver/render3d/testing/VolumePhantom.h"
+#include "platform/afx/Wnd.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/win/WinUser.h"
