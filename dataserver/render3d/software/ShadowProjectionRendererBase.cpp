@@ -277,7 +277,7 @@ HRESULT CShadowProjectionRendererBase::Render(IUnknown* dataSource, IUnknown* pr
     }
   }
 
-  CExclusiveGuard hold(&m_lock);
+  CExclusiveGuard hold(&m_stored.lock);
   m_sizeW = w, m_sizeH = h, m_sizeD = d;
   const float ry = static_cast<float>(dataSet.GetRatioY()), rz = static_cast<float>(dataSet.GetRatioZ());
   const float fw = static_cast<float>(w), fh = ry * static_cast<float>(h), fd = rz * static_cast<float>(d);
@@ -293,12 +293,7 @@ HRESULT CShadowProjectionRendererBase::Render(IUnknown* dataSource, IUnknown* pr
 HRESULT CShadowProjectionRendererBase::Present(HDC deviceContext, const RECT& rectangle,
                                                const CRenderPropertyData* settings) {
   if (!settings) return RecordError(E_INVALIDARG);
-  std::lock_guard<std::mutex> presenting(m_presentMutex);
-  for (DWORD tries = 1; !m_lock.TryLockShared(); ++tries) Sleep(tries % 1000 == 0 ? 100 : 0);
-  struct Release {
-    CSharedLock* lock;
-    ~Release() { lock->UnlockShared(); }
-  } release{&m_lock};
+  CPresentHold presenting(m_stored);
 
   const int rectWidth = rectangle.right - rectangle.left, rectHeight = rectangle.bottom - rectangle.top;
   if (rectWidth <= 0 || rectHeight <= 0) return S_OK;
@@ -308,9 +303,8 @@ HRESULT CShadowProjectionRendererBase::Present(HDC deviceContext, const RECT& re
   const int canvas = settings->GetDrawBackground();
   const int rows = m_colourImage.GetDimension(0), cols = m_colourImage.GetDimension(1);
   if (m_colourImage.GetDimensionCount() != 2 || rows <= 0 || cols <= 0) {
-    m_surface.Release();
     m_surfaceRect = RECT{0, 0, 0, 0};
-    return m_surface.Paint(deviceContext, rectangle, 0, 0, ResolveColor(background));
+    return m_stored.PresentBackground(deviceContext, rectangle, background);
   }
   const int side = rectHeight < rectWidth ? rectHeight : rectWidth;
   if (zoom < 1e-40) return RecordError(E_INVALIDARG);
@@ -335,7 +329,7 @@ HRESULT CShadowProjectionRendererBase::Present(HDC deviceContext, const RECT& re
   int warpX = 0, copyX = 0, warpY = 0, copyY = 0;
   if (width < rectWidth) copyX = offsetX; else warpX = offsetX;
   if (height < rectHeight) copyY = offsetY; else warpY = offsetY;
-  HRESULT hr = m_surface.Resize(width, height);
+  HRESULT hr = m_stored.surface.Resize(width, height);
   if (hr < 0) return PassRecordedError(hr);
   const bool reuse = width == m_surfaceRect.right - m_surfaceRect.left &&
                      height == m_surfaceRect.bottom - m_surfaceRect.top && m_surfaceRect.right > 0 &&
@@ -351,13 +345,13 @@ HRESULT CShadowProjectionRendererBase::Present(HDC deviceContext, const RECT& re
     hr = ComposeImage(&work, m_colourImage, m_shadowImage, canvas, brightness, ColorSwapRedBlue(background));
     if (hr < 0) return PassRecordedError(hr);
     m.Translate(-width * 0.5 - warpX, warpY - height * 0.5, 0);
-    ++m_warpCount;
-    hr = WarpToSurface(&m_surface, work, m, ColorSwapRedBlue(background));
+    ++m_stored.warps;
+    hr = WarpToSurface(&m_stored.surface, work, m, ColorSwapRedBlue(background));
     if (hr < 0) return PassRecordedError(hr);
     m_surfaceRect = RECT{0, 0, width, height};
     m_warpOffsetX = warpX;
     m_warpOffsetY = warpY;
   }
   if (!m_presentSettings.Assign(settings)) return RecordOutOfMemory();
-  return m_surface.Paint(deviceContext, rectangle, copyX, copyY, ResolveColor(background));
+  return m_stored.surface.Paint(deviceContext, rectangle, copyX, copyY, ResolveColor(background));
 }

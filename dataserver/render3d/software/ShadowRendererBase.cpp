@@ -600,7 +600,7 @@ HRESULT CShadowRendererBase::Render(IUnknown* dataSource, IUnknown* progressCall
   hr = ImageToRgba(&output, walls, accumulated, &m_working);
   if (hr < 0) return PassRecordedError(hr);
 
-  CExclusiveGuard hold(&m_lock);
+  CExclusiveGuard hold(&m_stored.lock);
   if (!hold.IsGranted()) return PassRecordedError(E_UNEXPECTED);
   m_renderSettings.Assign(&m_working);
   m_geometry.CopyFrom(&geometry);
@@ -612,12 +612,7 @@ HRESULT CShadowRendererBase::Render(IUnknown* dataSource, IUnknown* progressCall
 
 HRESULT CShadowRendererBase::Present(HDC deviceContext, const RECT& rectangle, const CRenderPropertyData* settings) {
   if (!settings) return RecordError(E_INVALIDARG);
-  std::lock_guard<std::mutex> presenting(m_presentMutex);
-  for (DWORD tries = 1; !m_lock.TryLockShared(); ++tries) Sleep(tries % 1000 == 0 ? 100 : 0);
-  struct Release {
-    CSharedLock* lock;
-    ~Release() { lock->UnlockShared(); }
-  } release{&m_lock};
+  CPresentHold presenting(m_stored);
   const int W = rectangle.right - rectangle.left, H = rectangle.bottom - rectangle.top;
   if (W <= 0 || H <= 0) return S_OK;
   const double zoom = settings->GetProjectionZoom();
@@ -627,8 +622,7 @@ HRESULT CShadowRendererBase::Present(HDC deviceContext, const RECT& rectangle, c
   const int canvas = settings->GetDrawBackground();
   if (m_colourImage.GetDimensionCount() != 2 || m_colourImage.GetDimension(0) <= 0 ||
       m_colourImage.GetDimension(1) <= 0) {
-    m_surface.Release();
-    return m_surface.Paint(deviceContext, rectangle, 0, 0, ResolveColor(background));
+    return m_stored.PresentBackground(deviceContext, rectangle, background);
   }
   CMatrix4 current, rendered;
   settings->GetTransformation(current);
@@ -648,7 +642,7 @@ HRESULT CShadowRendererBase::Present(HDC deviceContext, const RECT& rectangle, c
     if (height < H) wy = 0, cy = static_cast<int>(oy);
     else wy = static_cast<int>(oy);
   }
-  hr = m_surface.Resize(width, height);
+  hr = m_stored.surface.Resize(width, height);
   if (hr < 0) return PassRecordedError(hr);
   const bool reuse = width == m_surfaceRect.right - m_surfaceRect.left &&
                      height == m_surfaceRect.bottom - m_surfaceRect.top && m_surfaceRect.right > 0 &&
@@ -663,18 +657,18 @@ HRESULT CShadowRendererBase::Present(HDC deviceContext, const RECT& rectangle, c
     hr = m_geometry.GetDirectionPresentationMatrix(p, W, H, zoom, depth);
     if (hr < 0) return PassRecordedError(hr);
     p.Translate(-width * 0.5 - wx, wy - height * 0.5, 0);
-    hr = DrawBackground(&m_surface, m_wallsImage, p, canvas, ColorSwapRedBlue(background));
+    hr = DrawBackground(&m_stored.surface, m_wallsImage, p, canvas, ColorSwapRedBlue(background));
     if (hr < 0) return PassRecordedError(hr);
     CMatrix4 q;
     hr = m_geometry.GetPresentationMatrix(q, W, H, zoom);
     if (hr < 0) return PassRecordedError(hr);
     q.Translate(-width * 0.5 - wx, wy - height * 0.5, 0);
-    hr = DrawImage(&m_surface, m_colourImage, q, brightness);
+    hr = DrawImage(&m_stored.surface, m_colourImage, q, brightness);
     if (hr < 0) return PassRecordedError(hr);
-    ++m_warpCount;
+    ++m_stored.warps;
     m_surfaceRect = RECT{0, 0, width, height};
     m_warpOffsetX = wx, m_warpOffsetY = wy;
   }
   if (!m_presentSettings.Assign(settings)) return RecordOutOfMemory();
-  return m_surface.Paint(deviceContext, rectangle, cx, cy, ResolveColor(background));
+  return m_stored.surface.Paint(deviceContext, rectangle, cx, cy, ResolveColor(background));
 }

@@ -37,6 +37,7 @@
 #include "dataserver/render3d/core/Matrix4.h"
 #include "dataserver/render3d/core/RenderPropertyData.h"
 #include "dataserver/render3d/core/SharedLock.h"
+#include "dataserver/render3d/software/StoredPicture.h"
 #include "dataserver/render3d/software/ViewGeometry.h"
 
 class CRenderDataSet;
@@ -102,12 +103,12 @@ class CShadowRendererBase {
                     const CMultiDimArray& xFaces);
 
   int GetVariant() const { return m_variant; }
-  CDibSurface* GetSurface() { return &m_surface; }
+  CDibSurface* GetSurface() { return &m_stored.surface; }
   // The stored images (read them only while no Render runs).
   const CMultiDimArray& GetColourImage() const { return m_colourImage; }
   const CMultiDimArray& GetWallsImage() const { return m_wallsImage; }
   const CViewGeometry& GetStoredGeometry() const { return m_geometry; }
-  long GetWarpCount() const { return m_warpCount; }
+  long GetWarpCount() const { return m_stored.warps.load(); }
 
   // Frame state after SetupLightGeometry (tests and the benchmark read it).
   struct LightState {
@@ -165,9 +166,7 @@ class CShadowRendererBase {
   bool m_volumeRead = false;
 
  private:
-  CSharedLock m_lock;
-  std::mutex m_presentMutex;
-  CDibSurface m_surface;
+  CStoredPicture m_stored;
   CTypedArray<DWORD> m_colourImage;
   CTypedArray8 m_wallsImage;
   CRenderPropertyData m_working;
@@ -175,5 +174,4 @@ class CShadowRendererBase {
   CRenderPropertyData m_presentSettings;
   RECT m_surfaceRect{0, 0, 0, 0};
   int m_warpOffsetX = 0, m_warpOffsetY = 0;
-  long m_warpCount = 0;
 };

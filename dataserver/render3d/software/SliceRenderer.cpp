@@ -212,7 +212,7 @@ HRESULT CSliceRenderer::Render(IUnknown* dataSource, IUnknown* progressCallback,
 
   const double diagonal = std::sqrt(static_cast<double>(size[0]) * size[0] +
                                     scale[1] * scale[1] * size[1] * size[1] + scale[2] * scale[2] * size[2] * size[2]);
-  CExclusiveGuard hold(&m_lock);
+  CExclusiveGuard hold(&m_stored.lock);
   m_image.TakeOver(&image);
   for (int k = 0; k < 4; ++k) m_picture[k] = picture[k] / diagonal;
   m_picture[4] = picture[4] / diagonal;
@@ -223,18 +223,12 @@ HRESULT CSliceRenderer::Render(IUnknown* dataSource, IUnknown* progressCallback,
 
 HRESULT CSliceRenderer::Present(HDC deviceContext, const RECT& rectangle, const CRenderPropertyData* settings) {
   if (!settings) return RecordError(E_INVALIDARG);
-  std::lock_guard<std::mutex> presenting(m_presentMutex);
-  for (DWORD tries = 1; !m_lock.TryLockShared(); ++tries) Sleep(tries % 1000 == 0 ? 100 : 0);
-  struct Release {
-    CSharedLock* lock;
-    ~Release() { lock->UnlockShared(); }
-  } release{&m_lock};
+  CPresentHold presenting(m_stored);
   const int width = rectangle.right - rectangle.left, height = rectangle.bottom - rectangle.top;
   if (width <= 0 || height <= 0) return S_OK;
   const COLORREF background = settings->GetBackgroundColor();
   if (m_image.GetDimensionCount() != 2 || m_image.GetDimension(0) <= 0 || m_image.GetDimension(1) <= 0) {
-    m_surface.Release();
-    return m_surface.Paint(deviceContext, rectangle, 0, 0, ResolveColor(background));
+    return m_stored.PresentBackground(deviceContext, rectangle, background);
   }
   const double zoom = settings->GetProjectionZoom();
   const int side = width < height ? width : height;
@@ -253,10 +247,10 @@ HRESULT CSliceRenderer::Present(HDC deviceContext, const RECT& rectangle, const 
   forward.SetElement(1, 3, height * 0.5 - offsetY + k * m_picture[5]);
   CMatrix4 toImage;
   if (!toImage.SetInverseOf(forward)) return RecordError(E_UNEXPECTED);
-  HRESULT hr = m_surface.Resize(width, height);
+  HRESULT hr = m_stored.surface.Resize(width, height);
   if (hr < 0) return PassRecordedError(hr);
-  ++m_warpCount;
-  hr = WarpToSurface(&m_surface, m_image, toImage, ColorSwapRedBlue(background));
+  ++m_stored.warps;
+  hr = WarpToSurface(&m_stored.surface, m_image, toImage, ColorSwapRedBlue(background));
   if (hr < 0) return PassRecordedError(hr);
-  return m_surface.Paint(deviceContext, rectangle, 0, 0, ResolveColor(background));
+  return m_stored.surface.Paint(deviceContext, rectangle, 0, 0, ResolveColor(background));
 }

@@ -108,41 +108,11 @@ TEST_F(ShadowRenderFrameTest, PlainAndSimdFramesDifferOnlyByTheirRounding) {
         ASSERT_EQ(set.GetShadowObject()->GetVariant(), simd);
         EXPECT_EQ(set.GetShadowObject()->GetStoredGeometry().GetPrincipalAxis(), v.axis);
       }
-      if (std::getenv("H130_DUMP")) {
-        for (int q = 0; q < 2; ++q) {
-          char name[256];
-          std::snprintf(name, sizeof name, "/tmp/h130/%s_%d_%d.ppm", v.name, channels, q);
-          FILE* f = std::fopen(name, "wb");
-          std::fprintf(f, "P6 96 80 255\n");
-          for (int r = 79; r >= 0; --r)
-            for (int x = 0; x < 96; ++x) {
-              const uint32_t p = pictures[q][r * 96 + x];
-              const unsigned char rgb[3] = {(unsigned char)Byte(p, 2), (unsigned char)Byte(p, 1), (unsigned char)Byte(p, 0)};
-              std::fwrite(rgb, 1, 3, f);
-            }
-          std::fclose(f);
-        }
-      }
       const Difference d = Compare(pictures[0], pictures[1]);
       EXPECT_LT(d.mean, 1.0);
       EXPECT_LE(d.largest, 16);
     }
   }
-}
-
-void Dump(const char* name, const std::vector<uint32_t>& picture, int width, int height) {
-  if (!std::getenv("H130_DUMP")) return;
-  char path[256];
-  std::snprintf(path, sizeof path, "/tmp/h130/%s.ppm", name);
-  FILE* f = std::fopen(path, "wb");
-  std::fprintf(f, "P6 %d %d 255\n", width, height);
-  for (int r = height - 1; r >= 0; --r)
-    for (int x = 0; x < width; ++x) {
-      const uint32_t p = picture[r * width + x];
-      const unsigned char rgb[3] = {(unsigned char)Byte(p, 2), (unsigned char)Byte(p, 1), (unsigned char)Byte(p, 0)};
-      std::fwrite(rgb, 1, 3, f);
-    }
-  std::fclose(f);
 }
 
 struct ReferenceCase {
@@ -179,15 +149,12 @@ TEST_F(ShadowRenderFrameTest, BothVariantsAgreeWithTheReferenceRayCasterForEvery
     channel.ascent = 0.6;
     const std::vector<uint32_t> reference =
         ReferenceRayCaster::CastShadow(volume, channel, view, c.azimuth, c.elevation, width, height);
-    Dump((std::string(c.name) + " reference").c_str(), reference, width, height);
     for (int simd = 0; simd < 2; ++simd) {
       ForceProcessorFeatures(simd ? ForcedProcessor::MmxFamily5 : ForcedProcessor::NoMmx);
       CSoftwareRendererSet set;
       const std::vector<uint32_t> picture = RenderPicture(set, phantom.Image(), settings, width, height);
       ASSERT_FALSE(picture.empty());
-      Dump((std::string(c.name) + (simd ? " simd" : " plain")).c_str(), picture, width, height);
       const Difference d = Compare(picture, reference);
-      std::printf("%s %s: mean %.2f object %.2f largest %d\n", c.name, simd ? "simd" : "plain", d.mean, d.objectMean, d.largest);
       EXPECT_LT(d.mean, 1.0);
       EXPECT_LT(d.objectMean, 10.0);
     }
@@ -220,7 +187,6 @@ TEST_F(ShadowRenderFrameTest, ForEveryLightOctantTheShadowOnTheWallsFallsAwayFro
       const std::vector<uint32_t> walls = RenderPicture(set, phantom.Image(), settings, size, size, nullptr, nullptr, false);
       ASSERT_FALSE(plain.empty());
       ASSERT_FALSE(walls.empty());
-      Dump((std::string("octant ") + std::to_string(octant) + (simd ? "s" : "p")).c_str(), walls, size, size);
       // The sphere: where the picture without walls is not white; the shadow:
       // how much the walls darken the picture.
       double sx = 0, sy = 0, sn = 0, hx = 0, hy = 0, hn = 0;
