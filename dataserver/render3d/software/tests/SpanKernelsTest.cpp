@@ -244,6 +244,18 @@ TEST(SpanRoutines, WritesStayInsideTheLayerImageAndAMissingBlockIsReported) {
   int changed = 0;
   for (size_t i = 0; i < layer.GetElementCount(); ++i) changed += l[i] != 0x4000;
   EXPECT_GT(changed, 0);
+  // A brick without slices or without lines writes nothing, but the copy is
+  // made first.
+  CTypedArray16 noSlices, noLines;
+  ASSERT_TRUE(noSlices.Create(2, 4, 2, 4, 4, 10) && noLines.Create(2, 4, 4, 2, 4, 10));
+  for (size_t i = 0; i < layer.GetElementCount(); ++i) l[i] = 0x4000;
+  CShadowRendererMmx empty;
+  empty.SetSpanMatrix(m);
+  EXPECT_EQ(empty.CompositeBrickZGrayFrontToBack(&noSlices, &layer, 0, 0, 0), S_OK);
+  EXPECT_NE(empty.GetHolder(3).GetBlock(), nullptr);
+  EXPECT_EQ(empty.CompositeBrickZGrayFrontToBack(&noLines, &layer, 0, 0, 0), S_OK);
+  EXPECT_EQ(empty.CompositeBrickYGrayFrontToBack(&noLines, &layer, 0, 0, 0), S_OK) << "slices along y: none";
+  for (size_t i = 0; i < layer.GetElementCount(); ++i) ASSERT_EQ(l[i], 0x4000);
   CVirtualBlock::RefuseNextCopies(1);
   CShadowRendererMmx fresh;
   EXPECT_EQ(fresh.CompositeBrickYGrayBackToFront(&brick, &layer, 0, 0, 0), E_UNEXPECTED);
