@@ -4,6 +4,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/render3d/software/PassedError.h"
 #include "dataserver/render3d/core/ColorConversion.h"
@@ -239,7 +243,7 @@ HRESULT CShadowRendererBase::LoadBrick(CMultiDimArray* brick, int bx, int by, in
   }
   const int count = ActiveCount();
   const int columns = end[0] - start[0];
-  if (count > 1 && m_sums.GetSize() < columns * 7 + 14 && !m_sums.SetSize(columns * 7 + 14))
+  if (count > 1 && m_sums.GetSize() < columns * 8 + 16 && !m_sums.SetSize(columns * 8 + 16))
     return RecordOutOfMemory();
   const int minComponents = count > 1 ? 7 : 4;
   if (b.components < minComponents) return RecordError(E_UNEXPECTED);
@@ -289,27 +293,46 @@ HRESULT CShadowRendererBase::LoadBrick(CMultiDimArray* brick, int bx, int by, in
             continue;
           }
           const DWORD n = type == 1 ? static_cast<DWORD>(v) * 16 : static_cast<DWORD>(v);
-          DWORD* slot = sums + 7 * x;
+          DWORD* slot = sums + 8 * x;
+#if defined(__SSE2__)
+          if (m_variant == 1) {
+            // The SIMD object's eight slots: the products of N with the
+            // colour, 1, both opacities, N itself and 0, four at a time.
+            const __m128i factors = _mm_setr_epi16(static_cast<short>(c0), static_cast<short>(c1),
+                                                   static_cast<short>(c2), 1, static_cast<short>(e & 0xFFFF),
+                                                   static_cast<short>(e >> 16), static_cast<short>(n), 0);
+            const __m128i nn = _mm_set1_epi16(static_cast<short>(n));
+            const __m128i lo = _mm_mullo_epi16(nn, factors), hi = _mm_mulhi_epu16(nn, factors);
+            __m128i* wide = reinterpret_cast<__m128i*>(slot);
+            const __m128i first = _mm_unpacklo_epi16(lo, hi), second = _mm_unpackhi_epi16(lo, hi);
+            if (j == 0) {
+              _mm_storeu_si128(wide, first), _mm_storeu_si128(wide + 1, second);
+            } else {
+              _mm_storeu_si128(wide, _mm_add_epi32(_mm_loadu_si128(wide), first));
+              _mm_storeu_si128(wide + 1, _mm_add_epi32(_mm_loadu_si128(wide + 1), second));
+            }
+            continue;
+          }
+#endif
+          const DWORD add[8] = {n * c0, n * c1, n * c2, n, n * (e & 0xFFFF), n * (e >> 16), n * n, 0};
           if (j == 0) {
-            slot[0] = n * c0, slot[1] = n * c1, slot[2] = n * c2, slot[3] = n * (e & 0xFFFF), slot[4] = n * (e >> 16);
-            slot[5] = n * n, slot[6] = n;
+            for (int k = 0; k < 8; ++k) slot[k] = add[k];
           } else {
-            slot[0] += n * c0, slot[1] += n * c1, slot[2] += n * c2, slot[3] += n * (e & 0xFFFF);
-            slot[4] += n * (e >> 16), slot[5] += n * n, slot[6] += n;
+            for (int k = 0; k < 8; ++k) slot[k] += add[k];
           }
         }
       }
       if (count == 1) continue;
       for (int x = 0; x < columns; ++x) {
-        const DWORD* slot = sums + 7 * x;
-        const int total = static_cast<int>(slot[6]);
+        const DWORD* slot = sums + 8 * x;
+        const int total = static_cast<int>(slot[3]);
         const DWORD r = static_cast<DWORD>(reciprocals[total < reciprocalCount ? total : 0]);
         row[4 * cs + x] = static_cast<WORD>((r * slot[0]) >> 15);
         row[5 * cs + x] = static_cast<WORD>((r * slot[1]) >> 15);
         row[6 * cs + x] = static_cast<WORD>((r * slot[2]) >> 15);
-        row[x] = static_cast<WORD>((r * slot[3]) >> 15);
-        row[cs + x] = static_cast<WORD>((r * slot[4]) >> 15);
-        row[2 * cs + x] = static_cast<WORD>((r * slot[5]) >> 13);
+        row[x] = static_cast<WORD>((r * slot[4]) >> 15);
+        row[cs + x] = static_cast<WORD>((r * slot[5]) >> 15);
+        row[2 * cs + x] = static_cast<WORD>((r * slot[6]) >> 13);
       }
     }
   return S_OK;

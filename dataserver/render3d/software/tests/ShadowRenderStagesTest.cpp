@@ -269,6 +269,39 @@ TEST_F(ShadowRenderStagesTest, SeveralChannelsWithoutDataGiveNoColourAndNoOpacit
   for (size_t i = 0; i < brick.GetElementCount(); ++i) ASSERT_EQ(w[i], 0) << i;
 }
 
+TEST_F(ShadowRenderStagesTest, BothObjectsLoadTheSameBrickFromSeveralChannels) {
+  VolumePhantom phantom;
+  PhantomChannel noise, ball, ramp;
+  noise.shape = PhantomChannel::Noise, noise.seed = 9;
+  ball.bits = 12;
+  ramp.shape = PhantomChannel::RampX;
+  ASSERT_TRUE(phantom.Build(30, 28, 26, {noise, ball, ramp}));
+  CRenderPropertyData settings;
+  PhantomSettings(settings, 2, 3);
+  settings.SetChannelColor(0, 0x0000FF), settings.SetChannelColor(1, 0x00FF80), settings.SetChannelColor(2, 0xFF4000);
+  std::vector<WORD> bricks[2];
+  for (int simd = 0; simd < 2; ++simd) {
+    CRenderDataSet data;
+    ASSERT_EQ(data.Load(phantom.Image(), &settings, simd), S_OK);
+    CShadowRenderer plain;
+    CShadowRendererMmx packed;
+    CShadowRendererBase& object = simd ? static_cast<CShadowRendererBase&>(packed) : plain;
+    const int types[3] = {1, 2, 1};
+    object.SetFrame(30, 28, 26, types, 3);
+    CViewGeometry g;
+    ASSERT_EQ(object.Prepare(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &settings, g), S_OK);
+    CTypedArray16 brick;
+    ASSERT_TRUE(brick.Create(2, 4, 26, 26, 7, 26));
+    ASSERT_EQ(object.LoadBrick(&brick, 1, 0, 1, 0, &data), S_OK);
+    const WORD* w = static_cast<const WORD*>(brick.GetData());
+    bricks[simd].assign(w, w + brick.GetElementCount());
+  }
+  EXPECT_EQ(bricks[0], bricks[1]);
+  int coloured = 0;
+  for (WORD w : bricks[0]) coloured += w != 0;
+  EXPECT_GT(coloured, 1000);
+}
+
 // Light propagated along z on a brick of random light opacities, by the
 // formula: t = (1 - opacity) light, destination = sum of w t of the four
 // upstream neighbours, in the plain arithmetic (>> 14) or the packed one.
