@@ -633,6 +633,42 @@ HRESULT CShadowRendererBase::Render(IUnknown* dataSource, IUnknown* progressCall
   return S_OK;
 }
 
+HRESULT CShadowRendererBase::DrawBox(const CMatrix4& cubeToSurface, int edges, int axes, COLORREF background) {
+  HDC dc = m_stored.surface.GetDC();
+  const int height = m_stored.surface.GetHeight();
+  if (!dc || height <= 0) return S_OK;
+  const COLORREF b = ResolveColor(background);
+  const int light = GetRValue(b) * 3 + GetGValue(b) * 6 + GetBValue(b) > 1280;
+  auto corner = [&](int i, POINT* p) {
+    const double x = i & 1 ? 1 : -1, y = i & 2 ? 1 : -1, z = i & 4 ? 1 : -1;
+    // Surface rows run upwards; the device context's downwards.
+    p->x = static_cast<LONG>(std::floor(cubeToSurface.TransformX(x, y, z) + 0.5));
+    p->y = static_cast<LONG>(height - 1 - std::floor(cubeToSurface.TransformY(x, y, z) + 0.5));
+  };
+  auto line = [&](int from, int to, COLORREF colour, int width) {
+    HPEN pen = CreatePen(PS_SOLID, width, colour);
+    if (!pen) return;
+    HGDIOBJ old = SelectObject(dc, pen);
+    POINT a, c;
+    corner(from, &a), corner(to, &c);
+    MoveToEx(dc, a.x, a.y, nullptr);
+    LineTo(dc, c.x, c.y);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+  };
+  if (edges)
+    for (int i = 0; i < 8; ++i)
+      for (int bit = 1; bit < 8; bit <<= 1)
+        if (!(i & bit)) line(i, i | bit, light ? RGB(0, 0, 0) : RGB(255, 255, 255), 1);
+  if (axes) {
+    line(0, 1, RGB(255, 0, 0), 2);
+    line(0, 2, RGB(0, 0, 255), 2);
+    line(0, 4, RGB(0, 255, 0), 2);
+  }
+  GdiFlush();
+  return S_OK;
+}
+
 HRESULT CShadowRendererBase::Present(HDC deviceContext, const RECT& rectangle, const CRenderPropertyData* settings) {
   if (!settings) return RecordError(E_INVALIDARG);
   CPresentHold presenting(m_stored);
@@ -653,11 +689,12 @@ HRESULT CShadowRendererBase::Present(HDC deviceContext, const RECT& rectangle, c
   long ox, oy, fx, fy;
   HRESULT hr = m_geometry.GetOffsets(&ox, &oy, &fx, &fy, W, H, zoom, current, rendered);
   if (hr < 0) return PassRecordedError(hr);
+  const int frame = settings->GetDrawFrame(), scale = settings->GetDrawScale(), axes = settings->GetDrawAxes();
   int width, height;
-  hr = m_geometry.GetPictureSize(&width, &height, W, H, zoom, false, current, rendered);
+  hr = m_geometry.GetPictureSize(&width, &height, W, H, zoom, frame || axes, current, rendered);
   if (hr < 0) return PassRecordedError(hr);
   int wx, wy, cx = 0, cy = 0;
-  if (canvas) {
+  if (canvas || scale) {
     width = W, height = H, wx = static_cast<int>(ox), wy = static_cast<int>(oy);
   } else {
     if (width < W) wx = 0, cx = static_cast<int>(ox);
@@ -667,7 +704,8 @@ HRESULT CShadowRendererBase::Present(HDC deviceContext, const RECT& rectangle, c
   }
   hr = m_stored.surface.Resize(width, height);
   if (hr < 0) return PassRecordedError(hr);
-  const bool reuse = width == m_surfaceRect.right - m_surfaceRect.left &&
+  const bool reuse = !frame && !scale && !m_presentSettings.GetDrawFrame() && !m_presentSettings.GetDrawAxes() &&
+                     width == m_surfaceRect.right - m_surfaceRect.left &&
                      height == m_surfaceRect.bottom - m_surfaceRect.top && m_surfaceRect.right > 0 &&
                      wx == m_warpOffsetX && wy == m_warpOffsetY &&
                      std::fabs(brightness - m_presentSettings.GetBrightness()) <= 1e-40 &&
@@ -691,6 +729,15 @@ HRESULT CShadowRendererBase::Present(HDC deviceContext, const RECT& rectangle, c
     ++m_stored.warps;
     m_surfaceRect = RECT{0, 0, width, height};
     m_warpOffsetX = wx, m_warpOffsetY = wy;
+  }
+  if (frame || scale || axes) {
+    CMatrix4 view(current), f;
+    view.ScaleRows(1, -1, -1);
+    hr = m_geometry.GetOverlayMatrix(f, view, W, H, zoom);
+    if (hr < 0) return PassRecordedError(hr);
+    f.AddTranslation(width * 0.5 + (fx - cx), height * 0.5 - (fy - cy), 0);
+    hr = DrawBox(f, frame || scale, axes, background);
+    if (hr < 0) return PassRecordedError(hr);
   }
   if (!m_presentSettings.Assign(settings)) return RecordOutOfMemory();
   return m_stored.surface.Paint(deviceContext, rectangle, cx, cy, ResolveColor(background));

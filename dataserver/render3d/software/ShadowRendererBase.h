@@ -166,6 +166,11 @@ class CShadowRendererBase {
   bool m_volumeRead = false;
 
  private:
+  // The volume's box (edges) and the three edges at its origin corner (x
+  // red, y blue, z green) onto the surface; cubeToSurface maps -1..1 to
+  // surface pixels with rows upwards.
+  HRESULT DrawBox(const CMatrix4& cubeToSurface, int edges, int axes, COLORREF background);
+
   CStoredPicture m_stored;
   CTypedArray<DWORD> m_colourImage;
   CTypedArray8 m_wallsImage;

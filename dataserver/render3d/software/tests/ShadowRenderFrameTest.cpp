@@ -293,6 +293,40 @@ TEST_F(ShadowRenderFrameTest, TheCanvasCoversTheRectangleAndOffsetsMoveThePictur
   }
 }
 
+TEST_F(ShadowRenderFrameTest, TheFrameFlagDrawsTheBoxOverEveryPresentAndNeverReusesTheSurface) {
+  VolumePhantom phantom;
+  ASSERT_TRUE(phantom.Build(41, 31, 21, {PhantomChannel{}}));
+  CSoftwareRendererSet set;
+  CRenderPropertyData settings;
+  ShadowSettings(settings, 1);
+  settings.SetProjectionZoom(0.6);
+  const int w = 120, h = 100;
+  const std::vector<uint32_t> plain = RenderPicture(set, phantom.Image(), settings, w, h);
+  settings.SetDrawFrame(1);
+  const long before = set.GetShadowObject()->GetWarpCount();
+  const std::vector<uint32_t> framed = RenderPicture(set, phantom.Image(), settings, w, h, nullptr, nullptr, false);
+  const std::vector<uint32_t> again = RenderPicture(set, phantom.Image(), settings, w, h, nullptr, nullptr, false);
+  ASSERT_FALSE(plain.empty());
+  ASSERT_FALSE(framed.empty());
+  EXPECT_EQ(framed, again);
+  EXPECT_EQ(set.GetShadowObject()->GetWarpCount(), before + 2) << "a frame is drawn over a new warp";
+  // The box's corners: half extents 20, 15 voxels, the diagonal spans zoom x 100.
+  const double k = 0.6 * 100 / std::sqrt(41.0 * 41 + 31 * 31 + 21 * 21);
+  for (int corner = 0; corner < 4; ++corner) {
+    SCOPED_TRACE(corner);
+    const double x = w * 0.5 + (corner & 1 ? 20 : -20) * k, y = h * 0.5 + (corner & 2 ? 15 : -15) * k;
+    int white = 0, before = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx) {
+        const size_t i = static_cast<size_t>(std::lround(y) + dy) * w + std::lround(x) + dx;
+        white += framed[i] == 0xFFFFFFu;
+        before += plain[i] == 0xFFFFFFu;
+      }
+    EXPECT_GE(white, 2);
+    EXPECT_EQ(before, 0);
+  }
+}
+
 TEST_F(ShadowRenderFrameTest, AnAbortAfterTheFirstBrickLeavesThePreviousPicture) {
   VolumePhantom phantom;
   ASSERT_TRUE(phantom.Build(50, 30, 26, {PhantomChannel{}}));
