@@ -251,15 +251,10 @@ HRESULT CShadowRendererBase::LoadBrick(CMultiDimArray* brick, int bx, int by, in
   const DWORD* tables = m_tables.GetData();
   const int* reciprocals = m_reciprocals.GetData();
   const int reciprocalCount = m_reciprocals.GetSize();
-  int types[64], starts[64];
-  DWORD colours[64];
-  if (count > 64) return RecordError(E_UNEXPECTED);
-  for (int j = 0; j < count; ++j) {
-    types[j] = m_dataTypes.GetAt(m_active.GetAt(j));
-    starts[j] = m_tableStart.GetAt(j);
-    colours[j] = m_colours.GetAt(j);
-  }
-  if (!tables) return RecordError(E_UNEXPECTED);
+  const int* starts = m_tableStart.GetData();
+  const DWORD* colours = m_colours.GetData();
+  if (!tables || !starts || !colours || m_tableStart.GetSize() < count || m_colours.GetSize() < count)
+    return RecordError(E_UNEXPECTED);
   const ptrdiff_t cs = b.component;
   for (int z = start[2]; z < end[2]; ++z)
     for (int y = start[1]; y < end[1]; ++y) {
@@ -267,7 +262,7 @@ HRESULT CShadowRendererBase::LoadBrick(CMultiDimArray* brick, int bx, int by, in
       DWORD* sums = m_sums.GetData();
       for (int j = 0; j < count; ++j) {
         const int channel = m_active.GetAt(j);
-        const int type = types[j];
+        const int type = m_dataTypes.GetAt(channel);
         const void* samples;
         if (m_volumeRead) {
           samples = m_volume[j].data() + (static_cast<size_t>(z) * m_size[1] + y) * m_size[0] * (type == 2 ? 2 : 1);
