@@ -193,6 +193,28 @@ TEST_F(ShadowRenderStagesTest, BricksAreVisitedInLightOrderAndEachLayerIsMergedO
   EXPECT_EQ(layerAxes.size(), 3u) << "the octants reach every layer axis";
 }
 
+TEST_F(ShadowRenderStagesTest, OneBrickIsOneLayerAndNoEnabledChannelSkipsTheWalk) {
+  VolumePhantom phantom;
+  ASSERT_TRUE(phantom.Build(24, 24, 24, {PhantomChannel{}, PhantomChannel{}}));
+  CRenderPropertyData settings;
+  ShadowTestSettings(settings);
+  settings.SetChannelEnabled(1, 0);
+  WalkRecorder object;
+  ASSERT_EQ(object.Render(phantom.Image(), nullptr, &settings), S_OK);
+  EXPECT_EQ(object.visits.size(), 1u);
+  EXPECT_EQ(object.merges, std::vector<int>{1});
+  settings.SetChannelEnabled(0, 0);
+  WalkRecorder none;
+  ASSERT_EQ(none.Render(phantom.Image(), nullptr, &settings), S_OK);
+  EXPECT_TRUE(none.visits.empty());
+  EXPECT_TRUE(none.merges.empty());
+  // The stored picture lets the whole background through.
+  const CMultiDimArray& image = none.GetColourImage();
+  ASSERT_EQ(image.GetDimensionCount(), 2);
+  const DWORD* p = static_cast<const DWORD*>(image.GetData());
+  for (size_t i = 0; i < image.GetElementCount(); ++i) ASSERT_EQ(p[i], 0xFF000000u);
+}
+
 // The stage state of either object, open to the tests.
 template <class Object>
 struct Exposed : Object {
