@@ -281,8 +281,12 @@ TEST_F(ShadowRenderFrameTest, TheCanvasCoversTheRectangleAndOffsetsMoveThePictur
     CMatrix4 pan;
     pan.AddTranslation(0.1, 0.1, 0);
     settings.SetTransformation(pan);
+    const long warps = set.GetShadowObject()->GetWarpCount();
     const std::vector<uint32_t> moved = RenderPicture(set, phantom.Image(), settings, w, h, nullptr, nullptr, false);
     ASSERT_FALSE(moved.empty());
+    // A surface smaller than the rectangle moves in the copy and is reused;
+    // the canvas moves the picture inside the surface, which warps again.
+    EXPECT_EQ(set.GetShadowObject()->GetWarpCount(), warps + canvas);
     int compared = 0, equal = 0;
     for (int r = 8; r < h - 8; ++r)
       for (int x = 8; x < w - 8; ++x) {
