@@ -1,0 +1,54 @@
+#pragma once
+// What an engine shares with its projects and recorders: the host's
+// application object, its constants, classes and global-member property,
+// the host name (the boxes' caption); and, process-wide, the stop
+// generation that StopAllMacros moves on, the count of running macros and
+// the macro log (Debug.Print, run-time and compile errors).
+//
+// Owner: the engine (shared with its projects, which may outlive it; then
+// the application is gone and global names answer none). Threads: the
+// engine's; the stop generation, the running count and the log from any.
+#include <atomic>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/com/Dispatch.h"
+#include "platform/vba/basic/BasicValue.h"
+
+namespace yrel::vba::engine {
+
+struct EngineContext {
+  EngineContext() = default;
+  ~EngineContext();
+  EngineContext(const EngineContext&) = delete;
+  EngineContext& operator=(const EngineContext&) = delete;
+
+  IDispatch* application = nullptr;  // one reference while the engine is open
+  std::string hostName;
+  std::map<std::string, basic::Value> constants;  // by lower-case name
+  std::map<std::string, std::optional<IID>> classes;
+  std::string globalMembers;  // an application property whose members are global
+  bool closed = false;
+  void Detach();  // the engine closes: the application is let go
+};
+
+// Every running macro ends at its next statement (error 18); any thread.
+void RequestStopAll();
+unsigned StopGeneration();
+// Counts a run while it lasts.
+class RunningMacro {
+ public:
+  RunningMacro();
+  ~RunningMacro();
+  RunningMacro(const RunningMacro&) = delete;
+  RunningMacro& operator=(const RunningMacro&) = delete;
+};
+int RunningMacros();
+
+void MacroLog(const std::string& line);
+std::vector<std::string> TakeMacroLog();
+
+}  // namespace yrel::vba::engine
