@@ -134,7 +134,6 @@ class Engine final : public IApc {
         properties_("Properties - " + hostName_),
         context_(std::make_shared<engine::EngineContext>()) {
     application_->AddRef();
-    application_->AddRef();
     context_->application = application_;
     context_->hostName = hostName_;
     component_ = new MessageComponent;

@@ -23,7 +23,6 @@ EngineContext::~EngineContext() { Detach(); }
 
 void EngineContext::Detach() {
   closed = true;
-  if (application) application->Release();
   application = nullptr;
 }
 

@@ -26,7 +26,7 @@ struct EngineContext {
   EngineContext(const EngineContext&) = delete;
   EngineContext& operator=(const EngineContext&) = delete;
 
-  IDispatch* application = nullptr;  // one reference while the engine is open
+  IDispatch* application = nullptr;  // the engine's (borrowed), null once it closed
   std::string hostName;
   std::map<std::string, basic::Value> constants;  // by lower-case name
   std::map<std::string, std::optional<IID>> classes;
