@@ -1348,7 +1348,7 @@ RunResult Program::Guarded(const std::function<void()>& body) {
   RunResult r;
   const bool outermost = depth_ == 0;
   if (outermost) {
-    stopGeneration_ = host_.StopGeneration();
+    stopGeneration_ = host_.StartGeneration();
     lastKeepAlive_ = GetTickCount64();
   }
   try {

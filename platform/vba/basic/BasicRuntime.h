@@ -50,8 +50,10 @@ class RuntimeHost {
   virtual int ShowBox(const std::string& text, UINT style, const std::string& title) = 0;
   virtual bool InputBox(const std::string& prompt, const std::string& title, const std::string& initial,
                         std::string* answer) = 0;
-  // The generation of stop requests; a run ends when it moves on.
+  // The generation of stop requests; a run ends when it moves on from the
+  // generation its outermost call started at.
   virtual unsigned StopGeneration() const = 0;
+  virtual unsigned StartGeneration() const { return StopGeneration(); }
 };
 
 // The language's Err object.

@@ -527,6 +527,7 @@ STDMETHODIMP CApcProject::RunProcedure(LPCOLESTR itemName, LPCOLESTR procedure) 
   if (!p->params.empty()) return DISP_E_BADPARAMCOUNT;
   AddRef();  // an event procedure might let the project go while it runs
   RunningMacro running;
+  if (!program_.Running()) startGeneration_ = running.StartedAt();
   const basic::RunResult r = program_.Run(item->module, p);
   const HRESULT hr = Finish(r, true);
   Release();
@@ -544,6 +545,7 @@ HRESULT CApcProject::FireEvent(size_t index, const std::string& event, DISPPARAM
   for (UINT i = 0; i < count; ++i) args.emplace_back().Copy(params->rgvarg[count - 1 - i]);
   while (args.size() > p->params.size()) args.pop_back();
   RunningMacro running;
+  if (!program_.Running()) startGeneration_ = running.StartedAt();
   return Finish(program_.Call(item.module, p, std::move(args), nullptr), true);
 }
 
@@ -600,6 +602,7 @@ STDMETHODIMP CApcProject::ExecuteLine(LPCOLESTR line) {
   }
   if (!Compile()) return APC_E_COMPILE;
   RunningMacro running;
+  if (!program_.Running()) startGeneration_ = running.StartedAt();
   basic::RunResult r;
   try {
     r = program_.ExecuteLine(*module);
@@ -653,6 +656,14 @@ bool CApcProject::FindConstant(const std::string& lowerName, VARIANT* value) {
 
 bool CApcProject::FindGlobal(const std::string& name, IDispatch** object, DISPID* dispid, bool* isMember) {
   *object = nullptr;
+  // An item's object is known by the item's name.
+  for (const auto& item : items_)
+    if (item->object && SameName(item->name, name)) {
+      item->object->AddRef();
+      *object = item->object;
+      *isMember = false;
+      return true;
+    }
   IDispatch* app = ctx_->application;
   if (!app) return false;
   if (SameName(name, "Application")) {
@@ -730,5 +741,6 @@ bool CApcProject::InputBox(const std::string& prompt, const std::string& title, 
 }
 
 unsigned CApcProject::StopGeneration() const { return engine::StopGeneration(); }
+unsigned CApcProject::StartGeneration() const { return startGeneration_; }
 
 }  // namespace yrel::vba::engine

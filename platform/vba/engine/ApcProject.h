@@ -4,8 +4,8 @@
 // procedures handle the events of the item's object, advised on its default
 // source interface) and standard modules. Sources are parsed when a run,
 // the walk or a line needs them; a module that does not compile runs
-// nothing. The project is the interpreter's host: global names go to the
-// engine's application, boxes to the UI service, Debug.Print to the macro log.
+// nothing. The project is the interpreter's host: global names are the
+// items' objects (by item name), then the engine's application, boxes to the UI service, Debug.Print to the macro log.
 //
 // Storage layout under "VBA_Project": the stream "PROJECT" (lines: the
 // signature "YrelBasicProject 1", "Name=<project>", then one
@@ -66,6 +66,7 @@ class CApcProject final : public IApcProject, public basic::RuntimeHost {
   bool InputBox(const std::string& prompt, const std::string& title, const std::string& initial,
                 std::string* answer) override;
   unsigned StopGeneration() const override;
+  unsigned StartGeneration() const override;
 
   // An event of an item's object arrived (the item's sink): runs
   // "<item>_<event>" with the event's arguments when the module has it.
@@ -104,7 +105,7 @@ class CApcProject final : public IApcProject, public basic::RuntimeHost {
   LONG lastNumber_ = 0;
   std::string lastText_, lastModule_, shown_;
   int lastLine_ = 0;
-  IDispatch* globalObject_ = nullptr;  // the application's global-members object, fetched once per run
+  unsigned startGeneration_ = 0;  // of the outermost run in progress
 };
 
 }  // namespace yrel::vba::engine

@@ -38,13 +38,18 @@ struct EngineContext {
 // Every running macro ends at its next statement (error 18); any thread.
 void RequestStopAll();
 unsigned StopGeneration();
-// Counts a run while it lasts.
+// Counts a run while it lasts; the stop generation it started at is taken
+// before it counts, so a stop asked for once the run is seen running ends it.
 class RunningMacro {
  public:
   RunningMacro();
   ~RunningMacro();
+  unsigned StartedAt() const { return generation_; }
   RunningMacro(const RunningMacro&) = delete;
   RunningMacro& operator=(const RunningMacro&) = delete;
+
+ private:
+  unsigned generation_;
 };
 int RunningMacros();
 
