@@ -64,7 +64,9 @@ struct Expr {
   // Late binding cache: the object class (its virtual table) and DISPID.
   const void* cachedClass = nullptr;
   LONG cachedDispid = 0;
-  IDispatch* cachedGlobal = nullptr;  // Global: the object whose member this is (borrowed)
+  IDispatch* cachedGlobal = nullptr;  // Global: the object (or whose member it is), held by the run
+  bool cachedIsMember = false;
+  unsigned cachedRun = 0;             // the run the Global cache belongs to
 };
 
 struct CaseClause {

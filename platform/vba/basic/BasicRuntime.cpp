@@ -481,6 +481,25 @@ class Interpreter {
   }
 
   // ---- globals and the Err object ----
+  // A global name's object and DISPID, looked up once per run (the run holds the object).
+  void ResolveGlobal(Expr* e, IDispatch** object, DISPID* id, bool* member) {
+    if (e->cachedRun == p_.runSerial_ && e->cachedGlobal) {
+      *object = e->cachedGlobal;
+      *id = e->cachedDispid;
+      *member = e->cachedIsMember;
+      return;
+    }
+    IDispatch* found = nullptr;
+    if (!p_.host_.FindGlobal(e->text, &found, id, member) || !found)
+      throw BasicError(kErrObjectRequired, "Object required: '" + e->text + "'");
+    p_.runObjects_.push_back(Value::Object(found));
+    found->Release();
+    *object = found;
+    e->cachedGlobal = found;
+    e->cachedDispid = *id;
+    e->cachedIsMember = *member;
+    e->cachedRun = p_.runSerial_;
+  }
   bool IsErr(const Expr* e) const { return e && e->kind == ExprKind::Name && e->binding == Binding::Builtin && e->builtin == -2; }
 
   void ErrMember(Expr* e, const std::vector<ExprPtr>* args, Frame* f, Value* result, const VARIANT* put) {
@@ -533,6 +552,10 @@ class Interpreter {
 
   void Eval(const Expr* ce, Frame* f, Value& out) {
     Expr* e = const_cast<Expr*>(ce);
+    if (e->kind == ExprKind::Name && e->binding == Binding::Local && !e->hasArgs) {
+      out.Copy(*f->slots[e->slot].value.get());
+      return;
+    }
     switch (e->kind) {
       case ExprKind::Literal: {
         out.Clear();
@@ -639,16 +662,13 @@ class Interpreter {
             IDispatch* object = nullptr;
             DISPID id = DISPID_UNKNOWN;
             bool member = false;
-            if (!p_.host_.FindGlobal(e->text, &object, &id, &member) || !object)
-              throw BasicError(kErrObjectRequired, "Object required: '" + e->text + "'");
-            Value holder = Value::Object(object);
-            object->Release();
+            ResolveGlobal(e, &object, &id, &member);
             std::vector<Value> values;
             if (args) Arguments(*args, f, values, true);
             if (!member) {
               if (!args) {
                 if (statement) throw BasicError(kErrNoSuchMember);
-                *result = std::move(holder);
+                *result = Value::Object(object);
                 return;
               }
               Invoke(object, DISPID_VALUE, flags, values, result);
@@ -801,9 +821,7 @@ class Interpreter {
             IDispatch* object = nullptr;
             DISPID id = DISPID_UNKNOWN;
             bool member = false;
-            if (!p_.host_.FindGlobal(target->text, &object, &id, &member) || !object) throw BasicError(kErrObjectRequired);
-            Value holder = Value::Object(object);
-            object->Release();
+            ResolveGlobal(target, &object, &id, &member);
             std::vector<Value> values;
             if (target->hasArgs) Arguments(target->args, f, values, true);
             values.emplace_back().Copy(value);
@@ -890,7 +908,7 @@ class Interpreter {
 
   bool InRange(const VARIANT& counter, const VARIANT& end, const VARIANT& step) {
     const int c = Compare(counter, end);
-    return Compare(step, *Value::Short(0).get()) >= 0 ? c <= 0 : c >= 0;
+    return ToDouble(step) >= 0 ? c <= 0 : c >= 0;
   }
 
   int Step(const Instr& in, int pc, Frame& f) {
@@ -1348,6 +1366,7 @@ RunResult Program::Guarded(const std::function<void()>& body) {
   RunResult r;
   const bool outermost = depth_ == 0;
   if (outermost) {
+    ++runSerial_;
     stopGeneration_ = host_.StartGeneration();
     lastKeepAlive_ = GetTickCount64();
   }
@@ -1369,6 +1388,7 @@ RunResult Program::Guarded(const std::function<void()>& body) {
     r.number = kErrOutOfMemory;
     r.description = ErrorText(kErrOutOfMemory);
   }
+  if (outermost) runObjects_.clear();
   if (outermost && !printPending_.empty()) {
     std::string line;
     line.swap(printPending_);

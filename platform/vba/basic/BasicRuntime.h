@@ -129,7 +129,9 @@ class Program {
   ErrState err_;
   ULONGLONG lastKeepAlive_ = 0;
   unsigned statements_ = 0;
-  std::string printPending_;  // a Print that ended with ';' or ','
+  std::string printPending_;
+  unsigned runSerial_ = 0;             // of the outermost run
+  std::vector<Value> runObjects_;      // global objects the run's names hold  // a Print that ended with ';' or ','
 };
 
 }  // namespace yrel::vba::basic

@@ -13,24 +13,35 @@
 
 namespace yrel::vba::basic {
 
+// Whether clearing a VARIANT frees something (else it is only marked empty).
+inline bool OwnsResources(VARTYPE vt) {
+  return !(vt & VT_BYREF) && (vt == VT_BSTR || vt == VT_DISPATCH || vt == VT_UNKNOWN || (vt & VT_ARRAY) || vt == VT_RECORD);
+}
+inline void QuickClear(VARIANT* v) {
+  if (OwnsResources(v->vt)) VariantClear(v);
+  v->vt = VT_EMPTY;
+}
+
 class Value {
  public:
-  Value() { VariantInit(&v_); }
+  Value() { v_.vt = VT_EMPTY; }
   Value(const Value& other) : Value() { Copy(other.v_); }
-  Value(Value&& other) noexcept : v_(other.v_) { VariantInit(&other.v_); }
+  Value(Value&& other) noexcept : v_(other.v_) { other.v_.vt = VT_EMPTY; }
   Value& operator=(const Value& other) {
     if (this != &other) Copy(other.v_);
     return *this;
   }
   Value& operator=(Value&& other) noexcept {
     if (this != &other) {
-      VariantClear(&v_);
+      QuickClear(&v_);
       v_ = other.v_;
-      VariantInit(&other.v_);
+      other.v_.vt = VT_EMPTY;
     }
     return *this;
   }
-  ~Value() { VariantClear(&v_); }
+  ~Value() {
+    if (OwnsResources(v_.vt)) VariantClear(&v_);
+  }
 
   static Value Int(LONG v);
   static Value Short(SHORT v);
@@ -42,12 +53,12 @@ class Value {
 
   VARIANT* get() { return &v_; }
   const VARIANT* get() const { return &v_; }
-  void Clear() { VariantClear(&v_); }
+  void Clear() { QuickClear(&v_); }
   // Takes a VARIANT's content over (the source is left empty).
   void Take(VARIANT* source) {
-    VariantClear(&v_);
+    QuickClear(&v_);
     v_ = *source;
-    VariantInit(source);
+    source->vt = VT_EMPTY;
   }
   void Copy(const VARIANT& source);  // a deep copy, by-reference values dereferenced
   VARTYPE vt() const { return v_.vt; }
@@ -58,7 +69,11 @@ class Value {
 
 // The VARIANT behind any number of VT_BYREF|VT_VARIANT levels (a by-reference
 // scalar stays as it is).
-const VARIANT& Deref(const VARIANT& v);
+inline const VARIANT& Deref(const VARIANT& v) {
+  const VARIANT* p = &v;
+  for (int i = 0; i < 8 && p->vt == (VT_BYREF | VT_VARIANT) && p->pvarVal; ++i) p = p->pvarVal;
+  return *p;
+}
 bool IsMissing(const VARIANT& v);
 bool IsObjectValue(const VARIANT& v);  // an object or Nothing
 bool IsNumeric(const VARIANT& v);      // a number, Boolean, Date or Empty (not text)
