@@ -1,6 +1,6 @@
-#include "automation/host/KqvVbaAppPeer.h"
-
+// The application first: its headers bring the framework in the order they need.
 #include "automation/host/KqvVbaApp.h"
+#include "automation/host/KqvVbaAppPeer.h"
 #include "platform/vba/Apc.h"
 
 STDMETHODIMP CKqvVbaAppPeer::get_VBE(IDispatch** value) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/com/Dispatch.h"
 #include "platform/com/Variant.h"
 #include "platform/vba/basic/BasicAst.h"
 
