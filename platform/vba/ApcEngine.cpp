@@ -14,6 +14,7 @@
 #include "platform/vba/Apc.h"
 #include "platform/vba/ApcControl.h"
 #include "platform/vba/basic/BasicLexer.h"
+#include "platform/vba/editor/MacroEditor.h"
 #include "platform/vba/engine/ApcProject.h"
 #include "platform/vba/engine/EngineContext.h"
 #include "platform/vba/engine/MacroRecorder.h"
@@ -136,6 +137,8 @@ class Engine final : public IApc {
     application_->AddRef();
     context_->application = application_;
     context_->hostName = hostName_;
+    context_->showEditor = [this] { ShowEditor(true); };
+    context_->forget = [this](engine::CApcProject* project) { editor_.Forget(project); };
     component_ = new MessageComponent;
     component_->AddRef();
   }
@@ -175,7 +178,7 @@ class Engine final : public IApc {
   STDMETHOD(put_EditorVisible)(VARIANT_BOOL visible) override {
     if (closed_) return E_UNEXPECTED;
     Log(std::string("EditorVisible(") + (visible ? "1" : "0") + ")");
-    editor_.Show(frame_, visible != VARIANT_FALSE);
+    ShowEditor(visible != VARIANT_FALSE);
     return S_OK;
   }
   STDMETHOD(ShowPropertiesWindow)() override {
@@ -256,6 +259,8 @@ class Engine final : public IApc {
   STDMETHOD(Close)() override {
     if (closed_) return S_OK;
     closed_ = true;
+    context_->showEditor = nullptr;
+    context_->forget = nullptr;
     editor_.Destroy();
     properties_.Destroy();
     Keep(hostPicture_, nullptr);
@@ -281,7 +286,14 @@ class Engine final : public IApc {
   std::string hostName_;
   IDispatch* application_;
   MessageComponent* component_ = nullptr;
-  EngineWindow editor_;
+  // The editor shows the project last asked to show a procedure, else the first.
+  void ShowEditor(bool show) {
+    engine::CApcProject* project = context_->shown;
+    if (!project && !context_->projects.empty()) project = context_->projects.front();
+    editor_.Show(frame_, show, project, context_->shown ? context_->shownItem.c_str() : nullptr);
+  }
+
+  editor::CMacroEditor editor_;
   EngineWindow properties_;
   IPicture* hostPicture_ = nullptr;
   IPicture* itemPicture_ = nullptr;

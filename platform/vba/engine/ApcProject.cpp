@@ -189,9 +189,16 @@ struct CApcProject::Item {
   DWORD cookie = 0;
 };
 
-CApcProject::CApcProject(std::shared_ptr<EngineContext> context) : ctx_(std::move(context)), program_(*this) {}
+CApcProject::CApcProject(std::shared_ptr<EngineContext> context) : ctx_(std::move(context)), program_(*this) {
+  ctx_->projects.push_back(this);
+}
 
-CApcProject::~CApcProject() { Clear(); }
+CApcProject::~CApcProject() {
+  Clear();
+  std::erase(ctx_->projects, this);
+  if (ctx_->shown == this) ctx_->shown = nullptr;
+  if (ctx_->forget) ctx_->forget(this);
+}
 
 void CApcProject::Clear() {
   for (auto& item : items_) {
@@ -560,6 +567,9 @@ STDMETHODIMP CApcProject::ShowProcedure(LPCOLESTR itemName, LPCOLESTR procedure)
   if (!found) return DISP_E_MEMBERNOTFOUND;
   put_Mode(APC_MODE_DESIGN);
   shown_ = item->name + "." + name;
+  ctx_->shown = this;
+  ctx_->shownItem = item->name;
+  if (ctx_->showEditor) ctx_->showEditor();
   return S_OK;
 }
 

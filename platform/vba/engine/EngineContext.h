@@ -9,6 +9,7 @@
 // the application is gone and global names answer none). Threads: the
 // engine's; the stop generation, the running count and the log from any.
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,6 +32,13 @@ struct EngineContext {
   std::map<std::string, basic::Value> constants;  // by lower-case name
   std::map<std::string, std::optional<IID>> classes;
   std::string globalMembers;  // an application property whose members are global
+  // The projects alive (borrowed; each removes itself when it goes) and the
+  // one the editor shows.
+  std::vector<class CApcProject*> projects;
+  CApcProject* shown = nullptr;
+  std::string shownItem;
+  std::function<void()> showEditor;  // the engine's editor comes up with the shown project
+  std::function<void(CApcProject*)> forget;  // a project goes: the editor lets go of it
   bool closed = false;
   void Detach();  // the engine closes: the application is let go
 };

@@ -11,6 +11,7 @@
 #include "platform/com/Storage.h"
 #include "platform/com/Utf16.h"
 #include "platform/vba/tests/EngineFixture.h"
+#include "platform/win/Controls.h"
 #include "platform/win/MessageBox.h"
 
 namespace vba_testing {
@@ -339,6 +340,43 @@ TEST_F(ProjectTest, TheDocumentsEventsRunItsEventProceduresAlsoDuringDoEvents) {
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(log[0], "computed 9");
   EXPECT_EQ(log.back(), "seen 2");
+}
+
+}  // namespace
+}  // namespace vba_testing
+
+namespace vba_testing {
+namespace {
+
+std::string WindowText(HWND hwnd) {
+  char text[4096] = {};
+  GetWindowTextA(hwnd, text, sizeof text);
+  return text;
+}
+
+TEST_F(ProjectTest, TheEditorShowsTheProjectsModulesTheirTextAndTheFirstCompileError) {
+  ASSERT_EQ(project->PutSource(u"Module1", u"Sub Main()\nDebug.Print 1\nEnd Sub\n"), S_OK);
+  ASSERT_EQ(project->PutSource(u"KqvVbaDocFile", u"Sub Broken()\nIf True Then\nEnd Sub\n"), S_OK);
+  ASSERT_EQ(project->ShowProcedure(u"Module1", u"Main"), S_OK);
+  VARIANT_BOOL visible = VARIANT_FALSE;
+  ASSERT_EQ(engine->get_EditorVisible(&visible), S_OK);
+  EXPECT_EQ(visible, VARIANT_TRUE);
+  HWND editor = FindWindowA("YrelMacroEditor", nullptr);
+  ASSERT_NE(editor, nullptr);
+  HWND list = GetDlgItem(editor, 1), text = GetDlgItem(editor, 2), error = GetDlgItem(editor, 3);
+  EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 1) << "the module of the shown procedure";
+  EXPECT_EQ(WindowText(text), "Sub Main()\r\nDebug.Print 1\r\nEnd Sub\r\n");
+  EXPECT_EQ(WindowText(error).rfind("Compile error in KqvVbaDocFile, line 3:", 0), 0u) << WindowText(error);
+  // Text edited in the window goes back to the project when the window hides.
+  SetWindowTextA(text, "Sub Main()\r\nDebug.Print 2\r\nEnd Sub\r\n");
+  ASSERT_EQ(engine->put_EditorVisible(VARIANT_FALSE), S_OK);
+  EXPECT_EQ(Source(project, u"Module1"), "Sub Main()\nDebug.Print 2\nEnd Sub\n");
+  // A project that goes leaves the editor empty.
+  ASSERT_EQ(engine->put_EditorVisible(VARIANT_TRUE), S_OK);
+  project->Release();
+  project = nullptr;
+  EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 0);
 }
 
 }  // namespace
