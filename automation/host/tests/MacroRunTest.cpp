@@ -109,10 +109,11 @@ class MacroRun : public Session {
   // Logs in through a macro and prepares the recording.
   void LogInByMacro() {
     const std::string source = "Sub LogIn()\n  If Not Kqv7.LoginEx(0, \"" + DatabasePath() +
-                               "\") Then Err.Raise 1000, , \"no log-in\"\n  Debug.Print \"logged in\"; Kqv7.IsLoggedIn\nEnd Sub\n";
+                               "\") Then Err.Raise 1000, , \"no log-in\"\n  Debug.Print \"logged in\"; Kqv7.IsLoggedIn; eEventScanStart; eEventDarvoActiveRecChanged\nEnd Sub\n";
     ASSERT_EQ(project->PutSource(u"Module1", U(source).c_str()), S_OK);
     ASSERT_EQ(RunMacro(project, u"Module1", u"LogIn"), S_OK) << Shown().size();
-    EXPECT_EQ(yrel::vba::TakeMacroLog(), (Lines{"logged inTrue"}));
+    // The type library's constants are names of the macro.
+    EXPECT_EQ(yrel::vba::TakeMacroLog(), (Lines{"logged inTrue 1200  5"}));
     CComPtr<IKqv> root;
     ASSERT_EQ(entry->get_Kqv7(&root), S_OK);
     CComVariant darvo;
