@@ -80,7 +80,15 @@ std::string TakeBstr(BSTR& b) {
 void ReadElement(SAFEARRAY* sa, void* p, VARIANT* out) {
   VARTYPE vt = VT_EMPTY;
   SafeArrayGetVartype(sa, &vt);
-  VariantClear(out);
+  QuickClear(out);
+  switch (vt) {  // the scalar kinds read directly
+    case VT_I2: case VT_BOOL: out->vt = vt; out->iVal = *static_cast<SHORT*>(p); return;
+    case VT_I4: out->vt = vt; out->lVal = *static_cast<LONG*>(p); return;
+    case VT_R4: out->vt = vt; out->fltVal = *static_cast<FLOAT*>(p); return;
+    case VT_R8: case VT_DATE: out->vt = vt; out->dblVal = *static_cast<DOUBLE*>(p); return;
+    case VT_UI1: out->vt = vt; out->bVal = *static_cast<BYTE*>(p); return;
+    default: break;
+  }
   if (vt == VT_VARIANT) {
     const HRESULT hr = VariantCopyInd(out, static_cast<VARIANT*>(p));
     if (FAILED(hr)) throw BasicError(kErrOutOfMemory);
@@ -647,7 +655,20 @@ class Interpreter {
               return;
             }
             const Builtin& b = BuiltinAt(e->builtin);
-            std::vector<Value> values;
+            // Argument lists are kept per nesting level, so a call allocates nothing.
+            thread_local std::vector<std::unique_ptr<std::vector<Value>>> lists;
+            thread_local size_t level = 0;
+            if (lists.size() <= level) lists.push_back(std::make_unique<std::vector<Value>>());
+            std::vector<Value>& values = *lists[level];
+            struct Level {
+              size_t& l;
+              std::vector<Value>& v;
+              ~Level() {
+                v.clear();
+                --l;
+              }
+            } scope{++level, values};
+            values.clear();
             if (args) Arguments(*args, f, values, true);
             while (!values.empty() && IsMissing(*values.back().get()) && static_cast<int>(values.size()) > b.minArgs &&
                    args && !(*args)[values.size() - 1])
