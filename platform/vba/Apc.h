@@ -77,6 +77,30 @@ YREL_DECLARE_IID(IApcRecorder, 0x6B2E7C04, 0x4F1A, 0x4D6E, 0x9B, 0x30, 0x52, 0x1
 // A run that ended with a run-time error (the number and text in GetLastError).
 #define APC_E_RUNTIME ((HRESULT)0x800A0000L)
 
+// The host's answers about project files of the older layout, asked while
+// a project is loaded or saved with the sink connected: whether the older
+// layout is written (slot 2) and the name of the document's item (slot 3),
+// under whose sub-storage the older layout keeps the project; the other
+// slots are the kit's further questions, which this engine does not ask.
+struct IApcLegacyEvents : IUnknown {
+  STDMETHOD(GetLayoutVersion)(LONG* version) PURE;
+  STDMETHOD(GetSaveInOlderLayout)(VARIANT_BOOL* older) PURE;
+  STDMETHOD(GetItemName)(LONG item, BSTR* name) PURE;
+  STDMETHOD(GetItemKind)(LONG item, LONG* kind) PURE;
+  STDMETHOD(GetItemFlags)(LONG item, LONG* flags) PURE;
+  STDMETHOD(CreateItem)(LONG item, LONG kind, LONG flags) PURE;
+  STDMETHOD(ItemLoaded)(LONG item, LONG kind) PURE;
+  STDMETHOD(GetTypeLibrary)(LONG item, BSTR* library, SHORT* major, SHORT* minor, LONG* locale) PURE;
+  STDMETHOD(GetLibraryFlags)(LONG item, LONG kind, SHORT* flags) PURE;
+  STDMETHOD(ConvertItem)(LONG item, LONG kind, LONG flags) PURE;
+  STDMETHOD(ConvertModule)(LONG item, LONG kind, LONG flags) PURE;
+  STDMETHOD(ConvertReference)(LONG item, LONG kind, LONG flags) PURE;
+
+ protected:
+  ~IApcLegacyEvents() = default;
+};
+YREL_DECLARE_IID(IApcLegacyEvents, 0x8F0D9A02, 0x14DB, 0x48B0, 0x86, 0x74, 0x12, 0x99, 0x66, 0x27, 0x49, 0x6E);
+
 // One macro project: items (the document's module, standard modules) with
 // their Basic source, stored in a structured storage under "VBA_Project"
 // (a manifest stream "PROJECT" and one source stream per module).
@@ -113,6 +137,10 @@ struct IApcProject : IUnknown {
   // The last failure: its number (a run-time error number, or -1 for a
   // compile error), text, module and line.
   STDMETHOD(GetLastError)(LONG* number, BSTR* text, BSTR* module, LONG* line) PURE;
+  // The host's legacy sink while a file of the older layout is read or written
+  // (one at a time; null disconnects). With it, Load and Save use the older
+  // layout: the project storage under the sub-storage of the sink's item name.
+  STDMETHOD(ConnectLegacyEvents)(IApcLegacyEvents* sink) PURE;
 
  protected:
   ~IApcProject() = default;

@@ -194,6 +194,7 @@ CApcProject::CApcProject(std::shared_ptr<EngineContext> context) : ctx_(std::mov
 }
 
 CApcProject::~CApcProject() {
+  ConnectLegacyEvents(nullptr);
   Clear();
   std::erase(ctx_->projects, this);
   if (ctx_->shown == this) ctx_->shown = nullptr;
@@ -231,11 +232,45 @@ STDMETHODIMP CApcProject::InitNew(IStorage* storage) {
   return S_OK;
 }
 
+STDMETHODIMP CApcProject::ConnectLegacyEvents(IApcLegacyEvents* sink) {
+  if (sink) sink->AddRef();
+  if (legacy_) legacy_->Release();
+  legacy_ = sink;
+  return S_OK;
+}
+
+HRESULT CApcProject::LegacyParent(IStorage* root, bool create, IStorage** parent) {
+  *parent = nullptr;
+  bool older = false;
+  if (legacy_) {
+    VARIANT_BOOL answer = VARIANT_FALSE;
+    // Reading follows the file's layout; writing asks the host which to write.
+    older = !create || (SUCCEEDED(legacy_->GetSaveInOlderLayout(&answer)) && answer != VARIANT_FALSE);
+  }
+  if (!older) {
+    root->AddRef();
+    *parent = root;
+    return S_OK;
+  }
+  BSTR name = nullptr;
+  if (FAILED(legacy_->GetItemName(0, &name)) || !name) return APC_E_STORAGE_LAYOUT;
+  const std::string item = yrel::com::BstrToUtf8(name);
+  SysFreeString(name);
+  if (!ValidName(item)) return APC_E_STORAGE_LAYOUT;
+  const std::u16string wide = yrel::com::Utf8ToUtf16(item);
+  const HRESULT hr = create ? root->CreateStorage(wide.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, parent)
+                            : root->OpenStorage(wide.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, parent);
+  return FAILED(hr) || !*parent ? APC_E_STORAGE_LAYOUT : S_OK;
+}
+
 STDMETHODIMP CApcProject::Load(IStorage* root) {
   if (!root) return E_INVALIDARG;
+  IStorage* parent = nullptr;
+  if (FAILED(LegacyParent(root, false, &parent))) return APC_E_STORAGE_LAYOUT;
   IStorage* storage = nullptr;
-  if (FAILED(root->OpenStorage(kProjectStorage, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &storage)) || !storage)
-    return APC_E_STORAGE_LAYOUT;
+  const HRESULT opened = parent->OpenStorage(kProjectStorage, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &storage);
+  parent->Release();
+  if (FAILED(opened) || !storage) return APC_E_STORAGE_LAYOUT;
   // Everything is read and checked before the project changes.
   std::string manifest;
   std::string name;
@@ -282,9 +317,15 @@ STDMETHODIMP CApcProject::Load(IStorage* root) {
 
 STDMETHODIMP CApcProject::Save(IStorage* root) {
   if (!root) return E_INVALIDARG;
+  IStorage* parent = nullptr;
+  HRESULT hr = LegacyParent(root, true, &parent);
+  if (FAILED(hr)) return hr;
   IStorage* storage = nullptr;
-  HRESULT hr = root->CreateStorage(kProjectStorage, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &storage);
-  if (FAILED(hr) || !storage) return FAILED(hr) ? hr : E_FAIL;
+  hr = parent->CreateStorage(kProjectStorage, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &storage);
+  if (FAILED(hr) || !storage) {
+    parent->Release();
+    return FAILED(hr) ? hr : E_FAIL;
+  }
   std::string manifest = std::string(kSignature) + "\nName=" + name_ + "\n";
   bool ok = true;
   for (size_t i = 0; i < items_.size() && ok; ++i) {
@@ -295,6 +336,8 @@ STDMETHODIMP CApcProject::Save(IStorage* root) {
   ok = ok && WriteStream(storage, kManifest, manifest);
   hr = ok ? storage->Commit(STGC_DEFAULT) : STG_E_WRITEFAULT;
   storage->Release();
+  if (SUCCEEDED(hr) && parent != root) hr = parent->Commit(STGC_DEFAULT);
+  parent->Release();
   return hr;
 }
 

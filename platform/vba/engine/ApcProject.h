@@ -11,7 +11,8 @@
 // signature "YrelBasicProject 1", "Name=<project>", then one
 // "Item=<kind>,<stream>,<name>" per item) and a stream "M<n>" of UTF-8
 // source per item. Any other content is refused (APC_E_STORAGE_LAYOUT) and
-// the project is left as it was.
+// the project is left as it was. The older layout keeps the same under the
+// sub-storage named by the host's legacy sink (its item name).
 //
 // Owner: its references (the host's document keeps one). Threads: the
 // engine's thread.
@@ -54,6 +55,7 @@ class CApcProject final : public IApcProject, public basic::RuntimeHost {
   STDMETHOD(ParseLine)(LPCOLESTR line) override;
   STDMETHOD(ExecuteLine)(LPCOLESTR line) override;
   STDMETHOD(GetLastError)(LONG* number, BSTR* text, BSTR* module, LONG* line) override;
+  STDMETHOD(ConnectLegacyEvents)(IApcLegacyEvents* sink) override;
 
   // RuntimeHost.
   bool FindConstant(const std::string& lowerName, VARIANT* value) override;
@@ -106,6 +108,9 @@ class CApcProject final : public IApcProject, public basic::RuntimeHost {
   std::string lastText_, lastModule_, shown_;
   int lastLine_ = 0;
   unsigned startGeneration_ = 0;  // of the outermost run in progress
+  IApcLegacyEvents* legacy_ = nullptr;  // one reference while connected
+  // The storage that holds the project's own under the older layout (root itself otherwise).
+  HRESULT LegacyParent(IStorage* root, bool create, IStorage** parent);
 };
 
 }  // namespace yrel::vba::engine

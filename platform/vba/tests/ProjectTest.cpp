@@ -381,3 +381,87 @@ TEST_F(ProjectTest, TheEditorShowsTheProjectsModulesTheirTextAndTheFirstCompileE
 
 }  // namespace
 }  // namespace vba_testing
+
+namespace vba_testing {
+namespace {
+
+// The host's legacy sink as the document answers it: older layout on request, its item name.
+class LegacySink final : public IApcLegacyEvents {
+ public:
+  STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
+    *out = (iid == IID_IUnknown || iid == IID_IApcLegacyEvents) ? this : nullptr;
+    if (!*out) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return ++refs; }
+  STDMETHOD_(ULONG, Release)() override { return --refs; }
+  STDMETHOD(GetLayoutVersion)(LONG* version) override { return *version = 1, S_OK; }
+  STDMETHOD(GetSaveInOlderLayout)(VARIANT_BOOL* value) override {
+    ++asked;
+    *value = older ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+  }
+  STDMETHOD(GetItemName)(LONG, BSTR* name) override {
+    ++asked;
+    *name = SysAllocString(item);
+    return S_OK;
+  }
+  STDMETHOD(GetItemKind)(LONG, LONG* kind) override { return *kind = 0, S_OK; }
+  STDMETHOD(GetItemFlags)(LONG, LONG* flags) override { return *flags = 0, S_OK; }
+  STDMETHOD(CreateItem)(LONG, LONG, LONG) override { return E_NOTIMPL; }
+  STDMETHOD(ItemLoaded)(LONG, LONG) override { return S_OK; }
+  STDMETHOD(GetTypeLibrary)(LONG, BSTR*, SHORT*, SHORT*, LONG*) override { return E_NOTIMPL; }
+  STDMETHOD(GetLibraryFlags)(LONG, LONG, SHORT* flags) override { return *flags = 1, S_OK; }
+  STDMETHOD(ConvertItem)(LONG, LONG, LONG) override { return E_NOTIMPL; }
+  STDMETHOD(ConvertModule)(LONG, LONG, LONG) override { return E_NOTIMPL; }
+  STDMETHOD(ConvertReference)(LONG, LONG, LONG) override { return E_NOTIMPL; }
+  ULONG refs = 1;
+  int asked = 0;
+  bool older = true;
+  const char16_t* item = u"Kqv7VbaDocFile";
+};
+
+TEST_F(ProjectTest, TheOlderLayoutKeepsTheProjectUnderTheItemTheLegacySinkNames) {
+  ASSERT_EQ(project->PutSource(u"Module1", U(kModule).c_str()), S_OK);
+  LegacySink sink;
+  ASSERT_EQ(project->ConnectLegacyEvents(&sink), S_OK);
+  SaveTo(project, File("older.qvb"));
+  ASSERT_EQ(project->ConnectLegacyEvents(nullptr), S_OK);
+  EXPECT_EQ(sink.asked, 2) << "the layout and the item name";
+  EXPECT_EQ(sink.refs, 1u) << "disconnected, the project keeps no reference";
+
+  // The project storage stands under the item's sub-storage.
+  IStorage* root = nullptr;
+  ASSERT_EQ(StgOpenStorage(File("older.qvb").c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &root), S_OK);
+  IStorage* item = nullptr;
+  EXPECT_EQ(root->OpenStorage(u"Kqv7VbaDocFile", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &item), S_OK);
+  if (item) item->Release();
+  root->Release();
+
+  IApcProject* loaded = nullptr;
+  ASSERT_EQ(engine->CreateProject(&loaded), S_OK);
+  EXPECT_EQ(LoadFrom(loaded, File("older.qvb")), APC_E_STORAGE_LAYOUT) << "not the current layout";
+  ASSERT_EQ(loaded->ConnectLegacyEvents(&sink), S_OK);
+  ASSERT_EQ(LoadFrom(loaded, File("older.qvb")), S_OK);
+  loaded->ConnectLegacyEvents(nullptr);
+  EXPECT_EQ(Source(loaded, u"Module1"), kModule);
+  // A sink naming no valid item refuses the file.
+  sink.item = u"../x";
+  loaded->ConnectLegacyEvents(&sink);
+  EXPECT_EQ(LoadFrom(loaded, File("older.qvb")), APC_E_STORAGE_LAYOUT);
+  loaded->ConnectLegacyEvents(nullptr);
+  loaded->Release();
+
+  // Asked for the current layout, the sink's project is saved as usual.
+  sink.older = false;
+  project->ConnectLegacyEvents(&sink);
+  SaveTo(project, File("current.qvb"));
+  project->ConnectLegacyEvents(nullptr);
+  ASSERT_EQ(engine->CreateProject(&loaded), S_OK);
+  EXPECT_EQ(LoadFrom(loaded, File("current.qvb")), S_OK);
+  loaded->Release();
+}
+
+}  // namespace
+}  // namespace vba_testing
