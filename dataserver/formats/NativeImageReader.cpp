@@ -261,7 +261,7 @@ BOOL CNativeImageReader::ReadAttributes(CImageDataStore* store, const char* file
           !LoadTimeStamps(*line, block.data(), block.size(), m_t))
         return FALSE;
     } else {
-      line->SetStampCount(0);
+      line->ClearTimeStamps();
     }
     if (b.offsetEventList) {
       if (!ReadSizedBlock(file, base + b.offsetEventList, 0, block) || !LoadEvents(*line, block.data(), block.size()))

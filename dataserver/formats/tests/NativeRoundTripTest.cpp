@@ -40,7 +40,7 @@ void Decorate(CImageDataStore& s, int channels) {
   tables->SetChannelCount(channels);
   BYTE inverse[256];
   for (int v = 0; v < 256; ++v) inverse[v] = static_cast<BYTE>(255 - v);
-  tables->SetTable8(channels - 1, inverse);
+  tables->SetCurveFromTable8(channels - 1, inverse);
   tables->DropUse();
   CChannelLookupTables* palette = nullptr;
   s.GetPaletteTables(&palette);
@@ -54,7 +54,7 @@ void Decorate(CImageDataStore& s, int channels) {
   colours->SetChannelName(0, "Ch1-T1 \xC2\xB5m");  // µ crosses as one byte
   colours->DropUse();
   CRecordingTimeLine* line = s.GetTimeLine();
-  line->SetStampCount(3);
+  line->AllocateTimeStamps(3);
   const double stamps[] = {10.0, 10.5, 11.25};
   line->SetStamps(0, 3, stamps);
   line->AddEvent(10.2, kEventMarker, "start");
@@ -254,7 +254,7 @@ TEST_P(NativeReducedReading, KeepsEveryStepthSampleFromTheFirst) {
   const std::string path = folder.File("r.kqv");
   StorePtr saved(MakeStore({{2}, 10, 10, 5, 10}, 6));
   CRecordingTimeLine* line = saved->GetTimeLine();
-  line->SetStampCount(10);
+  line->AllocateTimeStamps(10);
   for (int i = 0; i < 10; ++i) line->SetStamps(i, 1, std::vector<double>{i * 1.5}.data());
   CNativeImageWriter writer;
   ASSERT_EQ(writer.WriteImages(path.c_str(), saved.get(), nullptr, nullptr, nullptr, TRUE), 1);
@@ -279,7 +279,7 @@ TEST_P(NativeReducedReading, KeepsEveryStepthSampleFromTheFirst) {
       }
   EXPECT_EQ(loaded->GetTimeLine()->GetStampCount(), c.times);
   double stamp = 0;
-  loaded->GetTimeLine()->GetStamp(c.times - 1, stamp);
+  loaded->GetTimeLine()->GetTimeStampRaw(c.times - 1, &stamp);
   EXPECT_DOUBLE_EQ(stamp, (c.times - 1) * c.t * 1.5);
 }
 

@@ -28,6 +28,8 @@
 #include "dataserver/toolbars/volume/Pseudo3dDialogBar.h"
 #include "dataserver/toolbars/volume/Render3dDialogBar.h"
 #include "dataserver/toolbars/volume/TopographyDialogBar.h"
+#include "dataserver/toolbars/window/AnimateDialog.h"
+#include "dataserver/toolbars/window/BrightnessContrastDialog.h"
 #include "dataserver/toolbars/window/ColorPaletteDialog.h"
 #include "dataserver/toolbars/window/PlainToolWindow.h"
 #include "dataserver/volume/RenderC3dDialog.h"
@@ -56,12 +58,12 @@ bool IsLive(const CWnd* wnd) { return wnd && wnd->m_hWnd && ::IsWindow(wnd->m_hW
 
 std::unique_ptr<CImageToolDialog> MakeToolWindow(int tool) {
   switch (tool) {
-    case kToolContrast: return std::make_unique<CPlainToolWindow>(3038, "Brightness and Contrast ");
+    case kToolContrast: return std::make_unique<CBrightnessContrastDialog>();
     case kToolThreshold: return std::make_unique<CPlainToolWindow>(3026, "Threshold");
     case kToolRenderSeries: return std::make_unique<CRenderSeriesDialog>();
     case kToolTopoSeries: return std::make_unique<CTopoSeriesDialog>();
     case kToolPalette: return std::make_unique<CColorPaletteDialog>();
-    case kToolAnimation: return std::make_unique<CPlainToolWindow>(3033, "Animate");
+    case kToolAnimation: return std::make_unique<CAnimateDialog>();
     case kToolTopoRender: return std::make_unique<CPlainToolWindow>(3102, "3D Rendering");
     case kToolRender3d: return std::make_unique<CRenderC3dDialog>();
     case kToolChannelThreshold: return std::make_unique<CPlainToolWindow>(3140, "Intensity Threshold");
@@ -76,6 +78,7 @@ BOOL CreateToolWindow(CImageToolDialog& tool, CWnd* owner) {
   if (auto* series = dynamic_cast<CRenderSeriesDialog*>(&tool)) return series->Create(owner);
   if (auto* topo = dynamic_cast<CTopoSeriesDialog*>(&tool)) return topo->Create(owner);
   if (auto* render = dynamic_cast<CRenderC3dDialog*>(&tool)) return render->Create(owner);
+  if (auto* contrast = dynamic_cast<CBrightnessContrastDialog*>(&tool)) return contrast->Create(owner);
   if (auto* plain = dynamic_cast<CPlainToolWindow*>(&tool)) return plain->Create(owner);
   return FALSE;
 }
@@ -292,6 +295,8 @@ BOOL CImageWindowBars::ShowToolWindow(int tool, BOOL show) {
   if (!frame || tool < 0 || tool >= kToolCount) return FALSE;
   if (show) {
     if (!m_tools[tool]) m_tools[tool] = MakeToolWindow(tool);
+    if (auto* contrast = dynamic_cast<CBrightnessContrastDialog*>(m_tools[tool].get()))
+      contrast->SetOwnerInterfaces(m_toolOwner.get(), m_toolOwner.get());
     if (m_tools[tool] && !IsLive(m_tools[tool].get()) && !CreateToolWindow(*m_tools[tool], frame)) {
       ReportMessage(kMsgCannotBuildDialog);
       return FALSE;
@@ -303,6 +308,10 @@ BOOL CImageWindowBars::ShowToolWindow(int tool, BOOL show) {
   if (show) UpdateToolWindowActivation();
   window->SetUserVisible(show);
   return TRUE;
+}
+
+void CImageWindowBars::SetToolOwner(std::unique_ptr<IDisplayToolOwner> owner) {
+  if (!m_toolOwner) m_toolOwner = std::move(owner);
 }
 
 BOOL CImageWindowBars::EnableToolWindow(int tool, BOOL enable) {

@@ -1,6 +1,7 @@
 // CRecordingView's share of the image window's bars: the buttons it enables,
 // the bars it shows for its mode and the bar commands every view handles.
 #include <algorithm>
+#include <memory>
 
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
@@ -15,6 +16,7 @@
 #include "dataserver/toolbars/bars/ZoomDialogBar.h"
 #include "dataserver/toolbars/window/ColorPaletteDialog.h"
 #include "dataserver/views/base/RecordingView.h"
+#include "dataserver/views/base/RecordingViewToolOwner.h"
 
 namespace {
 
@@ -67,6 +69,7 @@ BOOL CRecordingView::ShowBar(int bar, BOOL show) {
 
 BOOL CRecordingView::ShowToolWindow(int tool, BOOL show) {
   CImageWindowBars* bars = GetBars();
+  if (bars && !bars->GetToolOwner()) bars->SetToolOwner(std::make_unique<CRecordingViewToolOwner>(GetRecordingDocument()));
   return bars && bars->ShowToolWindow(tool, show);
 }
 
