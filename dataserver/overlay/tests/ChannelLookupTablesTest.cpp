@@ -453,19 +453,28 @@ TEST_F(LookupTablesTest, DamagedBlocksAreRefusedAndLeaveTheObjectCleared) {
 TEST_F(LookupTablesTest, AReaderBesideAWriterSeesWholeTablesOnly) {
   tables->SetContrast(-1, 0.7);
   std::atomic<bool> stop{false};
+  std::atomic<int> writes{0};
   std::thread writer([&] {
-    for (int i = 0; !stop; ++i) tables->SetBrightness(-1, i % 2 ? 0.3 : 0.7);
+    for (int i = 0; !stop; ++i) {
+      tables->SetBrightness(-1, i % 2 ? 0.3 : 0.7);
+      ++writes;
+    }
   });
+  while (writes == 0) std::this_thread::yield();
   Shape low{0, 0.3, 0.7}, high{0, 0.7, 0.7};
   const auto a = Reference(low, 16), b = Reference(high, 16);
-  int mixed = 0;
-  for (int round = 0; round < 300; ++round) {
+  int mixed = 0, seenLow = 0, seenHigh = 0;
+  for (int round = 0; round < 2000 && (round < 300 || !seenLow || !seenHigh); ++round) {
     const auto t = Table(16, 1);
+    seenLow += t == a;
+    seenHigh += t == b;
     mixed += t != a && t != b;
   }
   stop = true;
   writer.join();
   EXPECT_EQ(mixed, 0);
+  EXPECT_GT(seenLow, 0) << "the reader ran beside the writer";
+  EXPECT_GT(seenHigh, 0);
 }
 
 }  // namespace

@@ -41,8 +41,9 @@ TEST(ChannelOpticsTest, NamesToValues) {
     EXPECT_EQ(CChannelOptics::EmissionFromChannelFilter(track, "Ch2"), f.emission) << f.filter;
   }
   EXPECT_EQ(CChannelOptics::NthThreeDigitNumber("HFT 488/543", 1), 543);
-  EXPECT_EQ(CChannelOptics::NthThreeDigitNumber("NFT 5450", 0), 545) << "three digits at a time";
-  EXPECT_EQ(CChannelOptics::NthThreeDigitNumber("NFT 5450", 1), -1);
+  EXPECT_EQ(CChannelOptics::NthThreeDigitNumber("NFT 5450", 0), 5450) << "the number starting at the run";
+  EXPECT_EQ(CChannelOptics::NthThreeDigitNumber("NFT 5450", 1), -1) << "the scan goes on behind the run's three digits";
+  EXPECT_EQ(CChannelOptics::NthThreeDigitNumber("123456", 1), 456);
   EXPECT_EQ(CChannelOptics::NthThreeDigitNumber("12", 0), -1);
 }
 

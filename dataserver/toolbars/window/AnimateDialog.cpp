@@ -6,7 +6,7 @@
 #include "platform/win/WinUser.h"
 
 namespace {
-constexpr const char* kSection = "Animate";
+constexpr const char* kAnimateSection = "Animate";
 // Holds the dialog's lock for a scope.
 class Locked {
  public:
@@ -22,17 +22,17 @@ CAnimateDialog::CAnimateDialog() : CPlainToolWindow(3033, "Animate") { LoadProfi
 
 void CAnimateDialog::LoadProfile() {
   Locked hold(m_lock);
-  m_speedIndex = static_cast<int>(GetProfileLong(kSection, "SpeedIndex", 0, 0, 1));
-  m_slicesPerSecond[0] = static_cast<int>(GetProfileLong(kSection, "SlicesPerSecond1", 25, 1, 25));
-  m_slicesPerSecond[1] = static_cast<int>(GetProfileLong(kSection, "SlicesPerSecond2", 10, 1, 25));
-  m_increment = static_cast<int>(GetProfileLong(kSection, "Increment", 1, 1, 1000));
+  m_speedIndex = static_cast<int>(GetProfileLong(kAnimateSection, "SpeedIndex", 0, 0, 1));
+  m_slicesPerSecond[0] = static_cast<int>(GetProfileLong(kAnimateSection, "SlicesPerSecond1", 25, 1, 25));
+  m_slicesPerSecond[1] = static_cast<int>(GetProfileLong(kAnimateSection, "SlicesPerSecond2", 10, 1, 25));
+  m_increment = static_cast<int>(GetProfileLong(kAnimateSection, "Increment", 1, 1, 1000));
 }
 
 void CAnimateDialog::SaveProfile() const {
-  WriteProfileLong(kSection, "SpeedIndex", m_speedIndex);
-  WriteProfileLong(kSection, "SlicesPerSecond1", m_slicesPerSecond[0]);
-  WriteProfileLong(kSection, "SlicesPerSecond2", m_slicesPerSecond[1]);
-  WriteProfileLong(kSection, "Increment", m_increment);
+  WriteProfileLong(kAnimateSection, "SpeedIndex", m_speedIndex);
+  WriteProfileLong(kAnimateSection, "SlicesPerSecond1", m_slicesPerSecond[0]);
+  WriteProfileLong(kAnimateSection, "SlicesPerSecond2", m_slicesPerSecond[1]);
+  WriteProfileLong(kAnimateSection, "Increment", m_increment);
 }
 
 BOOL CAnimateDialog::IsAnimating() {

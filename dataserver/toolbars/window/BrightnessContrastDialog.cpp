@@ -15,9 +15,9 @@
 #include "platform/win/gdi/WinGdi.h"
 
 namespace {
-constexpr DWORD kMsgCannotInitialize = 0x12000D81u;  // "Unable to initialize the dialog box."
+constexpr DWORD kMsgContrastInitFailed = 0x12000D81u;  // "Unable to initialize the dialog box."
 constexpr UINT kLessText = 4119, kMoreText = 3702;
-constexpr int kCurveWidth = 256, kCurveHeight = 128, kMargin = 6;
+constexpr int kCurveWidth = 256, kCurveHeight = 128, kContrastMargin = 6;
 
 // One use of a counted table, dropped at the end of the scope.
 template <class T>
@@ -37,7 +37,7 @@ class Held {
   T* m_object;
 };
 
-std::string MakeScript() {
+std::string MakeContrastScript() {
   std::string s =
       "3038 DIALOGEX 0, 0, 236, 200\n"
       "STYLE WS_POPUP | WS_CAPTION | WS_SYSMENU\n"
@@ -79,8 +79,8 @@ std::string MakeScript() {
   return s;
 }
 
-UINT WithTemplate() {
-  static const bool entered = yrel::platform::AddDialogScript(AfxGetResourceHandle(), MakeScript());
+UINT ContrastTemplate() {
+  static const bool entered = yrel::platform::AddDialogScript(AfxGetResourceHandle(), MakeContrastScript());
   (void)entered;
   return CBrightnessContrastDialog::kTemplate;
 }
@@ -122,7 +122,7 @@ CBrightnessContrastDialog::~CBrightnessContrastDialog() {
 
 BOOL CBrightnessContrastDialog::Create(CWnd* owner) {
   if ((m_hWnd && ::IsWindow(m_hWnd)) || !owner) return FALSE;
-  return CreateTool(WithTemplate(), owner);
+  return CreateTool(ContrastTemplate(), owner);
 }
 
 int CBrightnessContrastDialog::ButtonsPerRow(int count) {
@@ -168,7 +168,7 @@ BOOL CBrightnessContrastDialog::OnInitDialog() {
          AddIntControl(&m_knotCount, kKnotEdit, 0, kKnotSpin, 1, 1, 2, 100, 1, 10);
   }
   if (!ok) {
-    ReportMessage(kMsgCannotInitialize);
+    ReportMessage(kMsgContrastInitFailed);
     DestroyWindow();
     return FALSE;
   }
@@ -207,7 +207,7 @@ void CBrightnessContrastDialog::Layout() {
   const bool buttons = count > 1;
   const int perRow = buttons ? ButtonsPerRow(count) : 0;
   const int rows = buttons ? (count + perRow - 1) / perRow : 0;
-  const int left = m_upperGroup.left + kMargin, width = m_upperGroup.right - m_upperGroup.left - 2 * kMargin;
+  const int left = m_upperGroup.left + kContrastMargin, width = m_upperGroup.right - m_upperGroup.left - 2 * kContrastMargin;
   const int top = first.top;
   for (int i = 0; i < kMaxChannels; ++i) {
     const bool shown = buttons && i < count;
@@ -222,11 +222,11 @@ void CBrightnessContrastDialog::Layout() {
   const int follow = top + rows * (height + 2);
   const RECT allAt{left, follow, left + (all.right - all.left), follow + (all.bottom - all.top)};
   MoveControl(kAllButton, allAt);
-  const RECT resetAt{allAt.right + kMargin, follow, allAt.right + kMargin + (reset.right - reset.left),
+  const RECT resetAt{allAt.right + kContrastMargin, follow, allAt.right + kContrastMargin + (reset.right - reset.left),
                      follow + (reset.bottom - reset.top)};
   MoveControl(kResetButton, resetAt);
   RECT group = m_upperGroup;
-  group.bottom = resetAt.bottom + kMargin;
+  group.bottom = resetAt.bottom + kContrastMargin;
   MoveControl(kUpperGroup, group);
   // The lower group follows the upper group's height.
   RECT lower{};
@@ -244,7 +244,7 @@ void CBrightnessContrastDialog::Layout() {
   ::GetClientRect(m_hWnd, &client);
   ::GetWindowRect(m_hWnd, &window);
   const int frame = (window.bottom - window.top) - (client.bottom - client.top);
-  const int bottom = (shape ? lower.bottom : group.bottom) + kMargin;
+  const int bottom = (shape ? lower.bottom : group.bottom) + kContrastMargin;
   ::SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left, bottom + frame,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   ::InvalidateRect(m_hWnd, nullptr, TRUE);

@@ -12,12 +12,12 @@
 #include "platform/win/WinUser.h"
 
 namespace {
-constexpr const char* kSection = "RecordingDocumentFlags";
-constexpr const char* kKey = "RememberedPalette";
+constexpr const char* kPaletteSection = "RecordingDocumentFlags";
+constexpr const char* kPaletteKey = "RememberedPalette";
 constexpr UINT kPaletteLabel = 4013;        // "Palette :"
 constexpr UINT kInteractivePalette = 3855;  // "Interactive Palette"
 
-std::string Text(UINT id) {
+std::string LoadedText(UINT id) {
   CSafeString s;
   return LoadModuleString(id, s) ? std::string(static_cast<const char*>(s)) : std::string();
 }
@@ -50,18 +50,18 @@ void CColorPaletteDialog::ScanPaletteFolder() {
   }
 }
 
-void CColorPaletteDialog::RememberPalette(const char* text) { WriteProfileStringValue(kSection, kKey, text ? text : ""); }
+void CColorPaletteDialog::RememberPalette(const char* text) { WriteProfileStringValue(kPaletteSection, kPaletteKey, text ? text : ""); }
 
 int CColorPaletteDialog::RestoreRememberedPalette(CChannelLookupTables* palette) {
   CSafeString remembered;
-  GetProfileStringValue(remembered, kSection, kKey, "");
+  GetProfileStringValue(remembered, kPaletteSection, kPaletteKey, "");
   const std::string text(static_cast<const char*>(remembered));
-  if (!palette || Text(kFromImage).empty()) return 0;
-  if (text == Text(kFromImage)) {
+  if (!palette || LoadedText(kFromImage).empty()) return 0;
+  if (text == LoadedText(kFromImage)) {
     palette->ApplyPaletteCurves();
     return 1;
   }
-  if (text == Text(kNoPalette)) {
+  if (text == LoadedText(kNoPalette)) {
     palette->SetTableMode(CChannelLookupTables::kLevels);
     return 0;
   }
@@ -73,7 +73,7 @@ int CColorPaletteDialog::RestoreRememberedPalette(CChannelLookupTables* palette)
                  {kGlowScale, SetGlowScalePalette, 2},
                  {kRainbow, SetRainbowPalette, 3}};
   for (const auto& p : presets)
-    if (text == Text(p.line)) {
+    if (text == LoadedText(p.line)) {
       p.apply(palette);
       palette->SetTableMode(CChannelLookupTables::kLevels);
       m_remembered = p.position;
@@ -94,15 +94,15 @@ int CColorPaletteDialog::RestoreRememberedPalette(CChannelLookupTables* palette)
 BOOL CColorPaletteDialog::GetPaletteCaption(CSafeString& out, CChannelLookupTables* palette) {
   std::string label;
   if (m_hWnd && ::IsWindow(m_hWnd) && palette && palette->GetShapeFlag()) {
-    label = Text(kInteractivePalette);
+    label = LoadedText(kInteractivePalette);
   } else if (palette && palette->HasPaletteCurves()) {
-    label = Text(kFromImage);
+    label = LoadedText(kFromImage);
   } else if (m_remembered >= 1 && m_remembered <= 3) {
-    label = Text(m_remembered == 1 ? kRangeIndicator : m_remembered == 2 ? kGlowScale : kRainbow);
+    label = LoadedText(m_remembered == 1 ? kRangeIndicator : m_remembered == 2 ? kGlowScale : kRainbow);
   } else if (m_remembered >= 4 && static_cast<size_t>(m_remembered - 4) < m_entries.size()) {
     label = m_entries[static_cast<size_t>(m_remembered - 4)].GetName();
   } else {
-    label = Text(kNoPalette);
+    label = LoadedText(kNoPalette);
   }
-  return out.Format(", %s %s ", Text(kPaletteLabel).c_str(), label.c_str());
+  return out.Format(", %s %s ", LoadedText(kPaletteLabel).c_str(), label.c_str());
 }

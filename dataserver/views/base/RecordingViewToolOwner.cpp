@@ -12,13 +12,19 @@ CImageDataStore* CRecordingViewToolOwner::Store() const {
 CChannelLookupTables* CRecordingViewToolOwner::GetLookupTables() {
   CChannelLookupTables* tables = nullptr;
   CImageDataStore* store = Store();
-  return store && store->GetLookupTables(&tables) ? tables : nullptr;
+  if (!store || !store->GetLookupTables(&tables) || !tables) return nullptr;
+  // The image's tables have one channel per image channel.
+  const int channels = static_cast<int>(store->GetGeometry().m_nChannels);
+  if (channels > 0 && tables->GetChannelCount() != channels) tables->SetChannelCount(channels);
+  return tables;
 }
 
 CChannelLookupTables* CRecordingViewToolOwner::GetPaletteTables() {
   CChannelLookupTables* tables = nullptr;
   CImageDataStore* store = Store();
-  return store && store->GetPaletteTables(&tables) ? tables : nullptr;
+  if (!store || !store->GetPaletteTables(&tables) || !tables) return nullptr;
+  if (tables->GetChannelCount() != 3) tables->SetChannelCount(3);  // red, green, blue
+  return tables;
 }
 
 CChannelColorTable* CRecordingViewToolOwner::GetColorTable() {

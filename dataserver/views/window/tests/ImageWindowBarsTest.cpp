@@ -15,7 +15,10 @@
 #include "dataserver/views/status/RecordingViewStatusDialogBar.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/bars/ZoomDialogBar.h"
+#include "dataserver/toolbars/window/BrightnessContrastDialog.h"
 #include "dataserver/toolbars/window/ImageWindowBars.h"
+#include "dataserver/overlay/ChannelLookupTables.h"
+#include "dataserver/image/ImageDataStore.h"
 #include "dataserver/views/base/RecordingView.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "dataserver/views/window/ImageWindowManager.h"
@@ -322,4 +325,107 @@ TEST_F(ImageWindowBarsTest, ToolWindowsShowWhileAskedEnabledAndTheirWindowActive
   EXPECT_TRUE(Bars().IsBarShown(kBarSelect) && Bars().Select()->m_hWnd) << "bars made again in the new frame";
 }
 
+// The brightness and contrast window of a two-channel image: its buttons,
+// its bindings into the image's tables, the commands it posts to the frame,
+// the shape editing and its knot drags on the curve area.
+TEST_F(ImageWindowBarsTest, BrightnessAndContrastEditTheImagesTablesAndTellTheFrame) {
+  CImageDataStore* store = Fill(*document_, 2, 1, 1, 32, 32, kImageType12Bit);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  CRecordingView* view = ViewOf(kViewModeXY);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->ShowToolWindow(kToolContrast, TRUE));
+  auto* dialog = dynamic_cast<CBrightnessContrastDialog*>(Bars().GetToolWindow(kToolContrast));
+  ASSERT_TRUE(dialog && dialog->m_hWnd);
+  CChannelLookupTables* tables = nullptr;
+  ASSERT_TRUE(store->GetLookupTables(&tables) && tables);
+  const HWND frame = Frame()->m_hWnd;
+  // The posted commands that reached the frame since the last call.
+  auto posted = [&] {
+    std::vector<std::pair<UINT, LPARAM>> commands;
+    MSG msg;
+    while (PeekMessageA(&msg, frame, WM_COMMAND, WM_COMMAND, PM_REMOVE)) commands.push_back({LOWORD(msg.wParam), msg.lParam});
+    Pump();
+    return commands;
+  };
+  posted();
+  auto shown = [&](int id) { return (GetWindowLong(::GetDlgItem(dialog->m_hWnd, id), GWL_STYLE) & WS_VISIBLE) != 0; };
+  EXPECT_TRUE(shown(1396) && shown(1397) && shown(CBrightnessContrastDialog::kAllButton)) << "two channels, two buttons and All";
+  EXPECT_FALSE(shown(1398));
+  EXPECT_EQ(dialog->GetSelectedChannel(), -1);
+  EXPECT_FALSE(shown(CBrightnessContrastDialog::kRampButton)) << "shapes only after More";
+
+  // The brightness edit in percent sets every channel.
+  const HWND edit = ::GetDlgItem(dialog->m_hWnd, CBrightnessContrastDialog::kBrightnessEdit);
+  ::SetWindowTextA(edit, "70");
+  ::SendMessageA(edit, EM_SETMODIFY, TRUE, 0);  // as typed
+  dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CBrightnessContrastDialog::kBrightnessEdit, EN_KILLFOCUS), reinterpret_cast<LPARAM>(edit));
+  EXPECT_DOUBLE_EQ(tables->GetBrightness(0), 0.7);
+  EXPECT_DOUBLE_EQ(tables->GetBrightness(1), 0.7);
+  auto commands = posted();
+  ASSERT_FALSE(commands.empty());
+  EXPECT_EQ(commands.back().first, 3038u);
+  EXPECT_EQ(commands.back().second, reinterpret_cast<LPARAM>(dialog->m_hWnd)) << "with the window's handle";
+
+  // The second channel's button: its contrast alone.
+  dialog->SendMessage(WM_COMMAND, MAKEWPARAM(1397, BN_CLICKED), 0);
+  EXPECT_EQ(dialog->GetSelectedChannel(), 1);
+  EXPECT_EQ(tables->GetUserValue(0), 2);
+  const HWND contrast = ::GetDlgItem(dialog->m_hWnd, CBrightnessContrastDialog::kContrastEdit);
+  ::SetWindowTextA(contrast, "75");
+  ::SendMessageA(contrast, EM_SETMODIFY, TRUE, 0);
+  dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CBrightnessContrastDialog::kContrastEdit, EN_KILLFOCUS), reinterpret_cast<LPARAM>(contrast));
+  EXPECT_DOUBLE_EQ(tables->GetContrast(1), 0.75);
+  EXPECT_DOUBLE_EQ(tables->GetContrast(0), 0.5);
+  posted();
+
+  // More: the ramp, its curve area and a drag of its end point.
+  dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CBrightnessContrastDialog::kMoreButton, BN_CLICKED), 0);
+  EXPECT_EQ(tables->GetShapeFlag(), 1);
+  EXPECT_EQ(tables->GetTableMode(), CChannelLookupTables::kRamp);
+  EXPECT_TRUE(shown(CBrightnessContrastDialog::kRampButton));
+  const RECT area = dialog->GetCurveRect();
+  ASSERT_NE(dialog->GetCurveBitmap(), nullptr);
+  const POINT end{area.left + 255, area.bottom - 255 / 2 - 1};
+  dialog->MouseDown(end);
+  dialog->MouseMove(POINT{area.left + 200, area.bottom - 50});
+  dialog->MouseUp();
+  int knot[2];
+  ASSERT_TRUE(tables->GetKnot(1, 1, knot));
+  EXPECT_EQ(knot[0], 200);
+  EXPECT_EQ(knot[1], 98) << "(bottom - y) x 2 - 2";
+  ASSERT_TRUE(tables->GetKnot(0, 1, knot));
+  EXPECT_EQ(knot[0], 255) << "the other channel keeps its ramp";
+  commands = posted();
+  ASSERT_FALSE(commands.empty());
+  EXPECT_EQ(commands.back().first, 3038u);
+  // The curve area shows the raw ramp: entry 250 stands at the flat top of the dragged ramp.
+  BYTE raw[256];
+  ASSERT_TRUE(tables->GetTable8(1, raw, 1));
+  EXPECT_EQ(raw[250], 98);
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ old = ::SelectObject(dc, dialog->GetCurveBitmap());
+  const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+  EXPECT_NE(::GetPixel(dc, 250, 128 - raw[250] / 2 - 1), face) << "a curve is drawn there";
+  EXPECT_EQ(::GetPixel(dc, 250, 10), face) << "and nothing above it";
+  EXPECT_EQ(::GetPixel(dc, 0, 0), RGB(0, 0, 0)) << "the black frame";
+  ::SelectObject(dc, old);
+  ::DeleteDC(dc);
+  // Reset of the shape puts the ramp back, Close hides the window.
+  dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CBrightnessContrastDialog::kResetShapeButton, BN_CLICKED), 0);
+  ASSERT_TRUE(tables->GetKnot(1, 1, knot));
+  EXPECT_EQ(knot[0], 255);
+  dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  EXPECT_FALSE(dialog->m_userVisible);
+  EXPECT_FALSE(::IsWindowVisible(dialog->m_hWnd));
+  tables->DropUse();
+}
+
+TEST(BrightnessContrastLayoutTest, ChannelButtonsFillTheFewestRows) {
+  const struct {
+    int count, perRow;
+  } cases[] = {{1, 1}, {3, 3}, {8, 8}, {9, 5}, {10, 5}, {17, 6}, {32, 8}};
+  for (const auto& c : cases) EXPECT_EQ(CBrightnessContrastDialog::ButtonsPerRow(c.count), c.perRow) << c.count;
+}
+
 }  // namespace
+
