@@ -44,7 +44,7 @@ std::string MakeContrastScript() {
       "CAPTION \"Brightness and Contrast \"\n"
       "FONT 8, \"MS Sans Serif\"\n"
       "BEGIN\n"
-      "    GROUPBOX \"\", 2009, 2, 0, 180, 80\n"
+      "    GROUPBOX \"\", 2009, 2, 0, 180, 80, NOT WS_VISIBLE\n"
       "    LTEXT \"B\", 3148, 6, 10, 10, 10\n"
       "    CONTROL \"\", 1459, \"msctls_trackbar32\", TBS_HORZ | TBS_NOTICKS | WS_TABSTOP, 18, 8, 124, 14\n"
       "    EDITTEXT 1450, 146, 8, 30, 12, ES_AUTOHSCROLL | NOT WS_VISIBLE\n"
@@ -58,7 +58,7 @@ std::string MakeContrastScript() {
        "    PUSHBUTTON \"&Reset\", 1543, 40, 62, 36, 14\n"
        "    PUSHBUTTON \"&Close\", 2, 186, 4, 46, 14\n"
        "    PUSHBUTTON \"&More\", 1533, 186, 22, 46, 14\n"
-       "    GROUPBOX \"\", 2010, 2, 82, 232, 116\n"
+       "    GROUPBOX \"\", 2010, 2, 82, 232, 116, NOT WS_VISIBLE\n"
        "    LTEXT \"Shape\", 2686, 6, 90, 50, 8\n"
        "    LTEXT \"Result\", 2600, 70, 90, 50, 8\n"
        "    PUSHBUTTON \"\", 1698, 6, 102, 4, 4, BS_OWNERDRAW | NOT WS_VISIBLE\n"
@@ -101,7 +101,7 @@ constexpr int kShapeControls[] = {
     CBrightnessContrastDialog::kScreenLabel,   CBrightnessContrastDialog::kMemoryLabel,
     CBrightnessContrastDialog::kRampButton,    CBrightnessContrastDialog::kPolyLineButton,
     CBrightnessContrastDialog::kSplineButton,  CBrightnessContrastDialog::kGammaButton,
-    CBrightnessContrastDialog::kResetShapeButton, CBrightnessContrastDialog::kLowerGroup};
+    CBrightnessContrastDialog::kResetShapeButton};
 
 int ModeOfButton(int id) {
   switch (id) {
@@ -177,6 +177,7 @@ BOOL CBrightnessContrastDialog::OnInitDialog() {
   GetControlRect(kLowerGroup, &lower);
   m_lowerTop = lower.top;
   EnableControl(kMoreButton, m_viewOwner && m_viewOwner->IsShapeEditingAllowed());
+  ShowControl(kCurveAnchor, FALSE);  // it only anchors the curve area
   Layout();
   PlaceBesideOwner();
   RedrawCurve();
