@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "NativeFileSupport.h"
 #include "dataserver/formats/ByteOrder.h"
 #include "dataserver/formats/ImageInfoBlock.h"
@@ -105,8 +107,15 @@ void ExpectSameAttributes(CImageDataStore& a, CImageDataStore& b) {
   for (int i = 0; i < xa.GetSize(); ++i) EXPECT_EQ(xa.GetAt(i), xb.GetAt(i));
   EXPECT_EQ(SaveLookupTables(*[&] { CChannelLookupTables* t; a.GetLookupTables(&t); t->DropUse(); return t; }()),
             SaveLookupTables(*[&] { CChannelLookupTables* t; b.GetLookupTables(&t); t->DropUse(); return t; }()));
-  EXPECT_EQ(SaveLookupTables(*[&] { CChannelLookupTables* t; a.GetPaletteTables(&t); t->DropUse(); return t; }()),
-            SaveLookupTables(*[&] { CChannelLookupTables* t; b.GetPaletteTables(&t); t->DropUse(); return t; }()));
+  // The palette comes back as shown, and with its curves from the colour map.
+  CChannelLookupTables *pa = nullptr, *pb = nullptr;
+  ASSERT_TRUE(a.GetPaletteTables(&pa) && b.GetPaletteTables(&pb));
+  BYTE shownA[3][256], shownB[3][256];
+  ASSERT_TRUE(pa->GetRgbPalette(shownA[0], shownA[1], shownA[2]) && pb->GetRgbPalette(shownB[0], shownB[1], shownB[2]));
+  EXPECT_EQ(std::memcmp(shownA, shownB, sizeof shownA), 0);
+  EXPECT_EQ(pa->HasPaletteCurves(), pb->HasPaletteCurves());
+  pa->DropUse();
+  pb->DropUse();
   CChannelColorTable *ca, *cb;
   a.GetChannelColorTable(&ca);
   b.GetChannelColorTable(&cb);

@@ -32,6 +32,7 @@
 #include "dataserver/toolbars/window/BrightnessContrastDialog.h"
 #include "dataserver/toolbars/window/ColorPaletteDialog.h"
 #include "dataserver/toolbars/window/PlainToolWindow.h"
+#include "dataserver/toolbars/window/ThresholdDialogs.h"
 #include "dataserver/volume/RenderC3dDialog.h"
 #include "dataserver/volume/RenderSeriesDialog.h"
 #include "dataserver/volume/TopoSeriesDialog.h"
@@ -66,10 +67,10 @@ std::unique_ptr<CImageToolDialog> MakeToolWindow(int tool) {
     case kToolAnimation: return std::make_unique<CAnimateDialog>();
     case kToolTopoRender: return std::make_unique<CPlainToolWindow>(3102, "3D Rendering");
     case kToolRender3d: return std::make_unique<CRenderC3dDialog>();
-    case kToolChannelThreshold: return std::make_unique<CPlainToolWindow>(3140, "Intensity Threshold");
-    case kToolIntensityThreshold: return std::make_unique<CPlainToolWindow>(3136, "Intensity Threshold");
-    case kToolZThreshold: return std::make_unique<CPlainToolWindow>(3137, "Z Threshold");
-    case kToolFftFilter: return std::make_unique<CPlainToolWindow>(3134, "FFT Filter");
+    case kToolChannelThreshold: return std::make_unique<CScatterThresholdDialog>();
+    case kToolIntensityThreshold: return std::make_unique<CTopographyThresholdDialog>();
+    case kToolZThreshold: return std::make_unique<CZThresholdDialog>();
+    case kToolFftFilter: return std::make_unique<CFftFilterDialog>();
     default: return nullptr;
   }
 }
@@ -79,6 +80,7 @@ BOOL CreateToolWindow(CImageToolDialog& tool, CWnd* owner) {
   if (auto* topo = dynamic_cast<CTopoSeriesDialog*>(&tool)) return topo->Create(owner);
   if (auto* render = dynamic_cast<CRenderC3dDialog*>(&tool)) return render->Create(owner);
   if (auto* contrast = dynamic_cast<CBrightnessContrastDialog*>(&tool)) return contrast->Create(owner);
+  if (auto* scripted = dynamic_cast<CScriptedToolDialog*>(&tool)) return scripted->Create(owner);
   if (auto* plain = dynamic_cast<CPlainToolWindow*>(&tool)) return plain->Create(owner);
   return FALSE;
 }

@@ -15,7 +15,9 @@
 #include "dataserver/views/status/RecordingViewStatusDialogBar.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/bars/ZoomDialogBar.h"
+#include "dataserver/toolbars/window/AnimateDialog.h"
 #include "dataserver/toolbars/window/BrightnessContrastDialog.h"
+#include "dataserver/views/window/AnimationClock.h"
 #include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/image/ImageDataStore.h"
@@ -425,6 +427,31 @@ TEST(BrightnessContrastLayoutTest, ChannelButtonsFillTheFewestRows) {
     int count, perRow;
   } cases[] = {{1, 1}, {3, 3}, {8, 8}, {9, 5}, {10, 5}, {17, 6}, {32, 8}};
   for (const auto& c : cases) EXPECT_EQ(CBrightnessContrastDialog::ButtonsPerRow(c.count), c.perRow) << c.count;
+}
+
+// The animation window takes the stack's ranges when it is asked for, and
+// the window's clock runs exactly while it plays.
+TEST_F(ImageWindowBarsTest, TheAnimationWindowDrivesTheWindowsClock) {
+  Fill(*document_, 1, 1, 4, 16, 16);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  CRecordingView* view = ViewOf(kViewModeXY);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->OnBarCommand(kCmdAnimationDialog));
+  auto* animate = dynamic_cast<CAnimateDialog*>(Bars().GetToolWindow(kToolAnimation));
+  ASSERT_NE(animate, nullptr);
+  EXPECT_EQ(animate->m_dims[0].count, 4) << "the stack's planes";
+  EXPECT_EQ(animate->m_dims[0].end, 4);
+  EXPECT_EQ(animate->m_dims[1].count, 1);
+  auto* part = dynamic_cast<CImageWindowManager*>(manager().GetWindowPart());
+  ASSERT_NE(part, nullptr);
+  animate->SetViewEnabled(TRUE);
+  animate->Press(CAnimateDialog::kForward);
+  ASSERT_TRUE(view->OnBarCommand(3033));
+  ASSERT_NE(part->GetAnimationClock(), nullptr);
+  EXPECT_EQ(part->GetAnimationClock()->IsRunning() != FALSE, animate->IsAnimating() != FALSE);
+  animate->Press(CAnimateDialog::kStop);
+  ASSERT_TRUE(view->OnBarCommand(3033));
+  EXPECT_FALSE(part->GetAnimationClock()->IsRunning()) << "a stopped player stops the clock";
 }
 
 }  // namespace
