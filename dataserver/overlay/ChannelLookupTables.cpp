@@ -658,10 +658,20 @@ bool CChannelLookupTables::Build(Kind kind, int channel, bool raw, void* out) co
     }
     case kGamma: {
       const double g = m_gamma.size() > c ? m_gamma[c] : 1.0;
-      for (int i = 0; i < entries; ++i) {
-        const double p = kind == k8 ? std::pow(i / 255.0, g) * 255 : std::pow(i / 4095.0, g) * (wide ? 4095 : 255);
-        put(i, p);
+      if (kind == k8) {
+        for (int i = 0; i < 256; ++i) put(i, std::pow(i / 255.0, g) * 255);
+        return true;
       }
+      // x^g as exp(g ln x) over a table of ln(j / 4095), the ends exact.
+      static const std::vector<double> logs = [] {
+        std::vector<double> l(4096);
+        for (int j = 1; j < 4096; ++j) l[j] = std::log(j / 4095.0);
+        return l;
+      }();
+      const double top = wide ? 4095 : 255;
+      put(0, std::pow(0.0, g) * top);
+      for (int j = 1; j < 4095; ++j) put(j, std::exp(g * logs[j]) * top);
+      put(4095, top);
       return true;
     }
     default:
