@@ -80,6 +80,7 @@ BOOL CreateToolWindow(CImageToolDialog& tool, CWnd* owner) {
   if (auto* topo = dynamic_cast<CTopoSeriesDialog*>(&tool)) return topo->Create(owner);
   if (auto* render = dynamic_cast<CRenderC3dDialog*>(&tool)) return render->Create(owner);
   if (auto* contrast = dynamic_cast<CBrightnessContrastDialog*>(&tool)) return contrast->Create(owner);
+  if (auto* palette = dynamic_cast<CColorPaletteDialog*>(&tool)) return palette->Create(owner);
   if (auto* scripted = dynamic_cast<CScriptedToolDialog*>(&tool)) return scripted->Create(owner);
   if (auto* plain = dynamic_cast<CPlainToolWindow*>(&tool)) return plain->Create(owner);
   return FALSE;
@@ -299,6 +300,8 @@ BOOL CImageWindowBars::ShowToolWindow(int tool, BOOL show) {
     if (!m_tools[tool]) m_tools[tool] = MakeToolWindow(tool);
     if (auto* contrast = dynamic_cast<CBrightnessContrastDialog*>(m_tools[tool].get()))
       contrast->SetOwnerInterfaces(m_toolOwner.get(), m_toolOwner.get());
+    if (auto* palette = dynamic_cast<CColorPaletteDialog*>(m_tools[tool].get()))
+      palette->SetOwnerInterfaces(m_toolOwner.get(), m_toolOwner.get());
     if (m_tools[tool] && !IsLive(m_tools[tool].get()) && !CreateToolWindow(*m_tools[tool], frame)) {
       ReportMessage(kMsgCannotBuildDialog);
       return FALSE;

@@ -3,6 +3,7 @@
 // image area where it was.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
@@ -17,6 +18,11 @@
 #include "dataserver/toolbars/bars/ZoomDialogBar.h"
 #include "dataserver/toolbars/window/AnimateDialog.h"
 #include "dataserver/toolbars/window/BrightnessContrastDialog.h"
+#include "dataserver/toolbars/window/ColorPaletteDialog.h"
+#include "dataserver/overlay/PaletteFile.h"
+#include "platform/testing/TestHome.h"
+#include "platform/win/UiService.h"
+#include <filesystem>
 #include "dataserver/views/window/AnimationClock.h"
 #include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
@@ -452,6 +458,110 @@ TEST_F(ImageWindowBarsTest, TheAnimationWindowDrivesTheWindowsClock) {
   animate->Press(CAnimateDialog::kStop);
   ASSERT_TRUE(view->OnBarCommand(3033));
   EXPECT_FALSE(part->GetAnimationClock()->IsRunning()) << "a stopped player stops the clock";
+}
+
+// The colour palette window of an image: its list, the commands it posts
+// when the palette goes on and off, shapes with a knot drag that switches
+// the colour, and palettes added, removed and imported through the folder.
+TEST_F(ImageWindowBarsTest, TheColourPaletteWindowChoosesShapesAndKeepsPalettes) {
+  const std::string folder = yrel::testing::TestHome() + "/PALETTE";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  CImageDataStore* store = Fill(*document_, 1, 1, 1, 16, 16, kImageType12Bit);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  CRecordingView* view = ViewOf(kViewModeXY);
+  ASSERT_TRUE(view && view->ShowToolWindow(kToolPalette, TRUE));
+  auto* dialog = dynamic_cast<CColorPaletteDialog*>(Bars().GetToolWindow(kToolPalette));
+  ASSERT_TRUE(dialog && dialog->m_hWnd);
+  CChannelLookupTables* palette = nullptr;
+  ASSERT_TRUE(store->GetPaletteTables(&palette) && palette);
+  const HWND frame = Frame()->m_hWnd;
+  auto posted = [&] {
+    std::vector<UINT> commands;
+    MSG msg;
+    while (PeekMessageA(&msg, frame, WM_COMMAND, WM_COMMAND, PM_REMOVE)) commands.push_back(LOWORD(msg.wParam));
+    Pump();
+    return commands;
+  };
+  posted();
+  EXPECT_EQ(::SendDlgItemMessageA(dialog->m_hWnd, CColorPaletteDialog::kList, LB_GETCOUNT, 0, 0), 4) << "no palette curves, no files";
+  dialog->SelectLine(3);  // Rainbow
+  EXPECT_EQ(posted(), (std::vector<UINT>{2449, 3044}));
+  BYTE red[256], green[256], blue[256];
+  ASSERT_TRUE(palette->GetRgbPalette(red, green, blue));
+  EXPECT_EQ(std::vector<int>({red[0], green[0], blue[0]}), std::vector<int>({0, 0, 175}));
+  dialog->SelectLine(0);  // No Palette
+  EXPECT_EQ(posted(), (std::vector<UINT>{2448, 3044}));
+  EXPECT_FALSE(dialog->IsControlEnabled(CColorPaletteDialog::kRemoveButton)) << "a fixed line";
+
+  // A polyline with red selected: a drag on the green curve's knot switches to green.
+  dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CColorPaletteDialog::kPolyLineButton, BN_CLICKED), 0);
+  EXPECT_EQ(palette->GetTableMode(), CChannelLookupTables::kPolyline);
+  EXPECT_EQ(dialog->GetListPosition(), -1);
+  EXPECT_TRUE(dialog->IsControlEnabled(CColorPaletteDialog::kAddButton));
+  dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CColorPaletteDialog::kRedRadio, BN_CLICKED), 0);
+  ASSERT_EQ(dialog->GetColour(), 0);
+  palette->EnsureKnots();
+  ASSERT_TRUE(palette->SetKnot(1, 2, 127, 200));
+  const RECT area = dialog->GetCurveRect();
+  dialog->MouseDown(POINT{area.left + 127, area.bottom - 100});
+  EXPECT_EQ(dialog->GetColour(), 1) << "the green curve's knot was hit";
+  dialog->MouseMove(POINT{area.left + 150, area.bottom - 40});
+  dialog->MouseUp();
+  int knot[2];
+  ASSERT_TRUE(palette->GetKnot(1, 2, knot));
+  EXPECT_EQ(knot[0], 150);
+  EXPECT_EQ(knot[1], 80);
+  ASSERT_TRUE(palette->GetKnot(0, 2, knot));
+  EXPECT_EQ(knot[0], 127) << "red keeps its knot";
+  posted();
+
+  // Add to List with a name that tries to leave the folder; then remove it.
+  auto name = [](const char* text) {
+    yrel::platform::SetUiResponder([text](const yrel::platform::UiCall& call) {
+      if (call.kind == yrel::platform::UiKind::Dialog) ::SetDlgItemTextA(call.window, 2445, text);
+      yrel::platform::UiAnswer a;
+      a.result = IDOK;
+      return a;
+    });
+  };
+  name("..\\My Fire");
+  dialog->OnAddToList();
+  EXPECT_TRUE(std::filesystem::exists(folder + "/MyFire.lut")) << "the name stays in the palette folder";
+  ASSERT_EQ(dialog->GetEntries().size(), 1u);
+  EXPECT_STREQ(dialog->GetEntries()[0].GetName(), "..\\My Fire");
+  EXPECT_EQ(std::filesystem::file_size(folder + "/MyFire.lut"), 24622u + 10);
+  name("..");
+  yrel::platform::TakeUiCalls();
+  dialog->OnAddToList();
+  EXPECT_EQ(dialog->GetEntries().size(), 1u) << "a name of nothing but separators is refused";
+  dialog->SelectLine(4);
+  EXPECT_TRUE(dialog->IsControlEnabled(CColorPaletteDialog::kRemoveButton));
+  dialog->OnRemove();
+  EXPECT_FALSE(std::filesystem::exists(folder + "/MyFire.lut"));
+  EXPECT_TRUE(dialog->GetEntries().empty());
+
+  // Import: the chosen file is loaded and kept under a new name.
+  const std::string outside = yrel::testing::TestHome() + "/older.lut";
+  {
+    std::vector<char> older(768);
+    for (int i = 0; i < 768; ++i) older[i] = static_cast<char>(255 - i % 256);
+    std::ofstream(outside, std::ios::binary).write(older.data(), 768);
+  }
+  yrel::platform::SetUiResponder([](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer a;
+    if (call.kind == yrel::platform::UiKind::OpenFile) a.text = "C:\\older.lut";
+    if (call.kind == yrel::platform::UiKind::Dialog) ::SetDlgItemTextA(call.window, 2445, "Inverse");
+    a.result = IDOK;
+    return a;
+  });
+  dialog->OnImport();
+  EXPECT_TRUE(std::filesystem::exists(folder + "/Inverse.lut"));
+  ASSERT_TRUE(palette->GetRgbPalette(red, green, blue));
+  EXPECT_EQ(red[0], 255) << "the imported palette is shown";
+  EXPECT_EQ(palette->GetTableMode(), CChannelLookupTables::kLevels);
+  palette->DropUse();
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
