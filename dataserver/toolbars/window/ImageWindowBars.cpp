@@ -34,6 +34,7 @@
 #include "dataserver/toolbars/window/PlainToolWindow.h"
 #include "dataserver/toolbars/window/ThresholdDialogs.h"
 #include "dataserver/volume/RenderC3dDialog.h"
+#include "dataserver/volume/RenderPropertyDialog.h"
 #include "dataserver/volume/RenderSeriesDialog.h"
 #include "dataserver/volume/TopoSeriesDialog.h"
 #include "platform/win/WinUser.h"
@@ -65,7 +66,7 @@ std::unique_ptr<CImageToolDialog> MakeToolWindow(int tool) {
     case kToolTopoSeries: return std::make_unique<CTopoSeriesDialog>();
     case kToolPalette: return std::make_unique<CColorPaletteDialog>();
     case kToolAnimation: return std::make_unique<CAnimateDialog>();
-    case kToolTopoRender: return std::make_unique<CPlainToolWindow>(3102, "3D Rendering");
+    case kToolTopoRender: return std::make_unique<CRenderPropertyDialog>();
     case kToolRender3d: return std::make_unique<CRenderC3dDialog>();
     case kToolChannelThreshold: return std::make_unique<CScatterThresholdDialog>();
     case kToolIntensityThreshold: return std::make_unique<CTopographyThresholdDialog>();
@@ -81,6 +82,7 @@ BOOL CreateToolWindow(CImageToolDialog& tool, CWnd* owner) {
   if (auto* render = dynamic_cast<CRenderC3dDialog*>(&tool)) return render->Create(owner);
   if (auto* contrast = dynamic_cast<CBrightnessContrastDialog*>(&tool)) return contrast->Create(owner);
   if (auto* palette = dynamic_cast<CColorPaletteDialog*>(&tool)) return palette->Create(owner);
+  if (auto* properties = dynamic_cast<CRenderPropertyDialog*>(&tool)) return properties->Create(owner);
   if (auto* scripted = dynamic_cast<CScriptedToolDialog*>(&tool)) return scripted->Create(owner);
   if (auto* plain = dynamic_cast<CPlainToolWindow*>(&tool)) return plain->Create(owner);
   return FALSE;

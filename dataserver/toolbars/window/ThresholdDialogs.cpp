@@ -386,6 +386,18 @@ void CFftFilterDialog::OnHScroll(UINT code, UINT position, CWnd* control) {
   CImageToolDialog::OnHScroll(code, position, control);
 }
 
+LRESULT CFftFilterDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The cut-off's logarithmic slider and spin are bound to no value: their scrolls come here.
+  if ((message == WM_HSCROLL || message == WM_VSCROLL) && lParam) {
+    const int id = ::GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
+    if (id == 2912 || id == 2913) {
+      OnHScroll(LOWORD(wParam), HIWORD(wParam), CWnd::FromHandle(reinterpret_cast<HWND>(lParam)));
+      return 0;
+    }
+  }
+  return CScriptedToolDialog::WindowProc(message, wParam, lParam);
+}
+
 BOOL CFftFilterDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam), code = HIWORD(wParam);
   if (id == 2987 && code == CBN_SELCHANGE) {

@@ -126,6 +126,7 @@ class CFftFilterDialog : public CScriptedToolDialog {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnBoundValueChanged(int editId) override;
   void OnHScroll(UINT code, UINT position, CWnd* control) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   void PlaceCutoffSlider();

@@ -3,6 +3,7 @@
 // commands and the setters the owner calls.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,6 +137,11 @@ TEST_F(ThresholdDialogsTest, FftFilterTypesCutoffAndDegree) {
   Type(*f, 2914, "4");
   EXPECT_EQ(GetProfileLong("Topography", "FftDegree", -1, -1, 9), 4);
   EXPECT_EQ(Codes(), (std::vector<int>{2940, 2940}));
+  const HWND slider = ::GetDlgItem(f->m_hWnd, 2912);
+  ::SendMessageA(slider, TBM_SETPOS, TRUE, 20);
+  f->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 20), reinterpret_cast<LPARAM>(slider));
+  EXPECT_NEAR(f->m_cutoff, (std::pow(1.2, 20) + 0.001) * 1e-6, 1e-12) << "the slider's position in micrometres";
+  EXPECT_EQ(Codes(), std::vector<int>{2940});
   for (double shown : {0.5, 3.0, 250.0, 1000.0})
     EXPECT_NEAR(CFftFilterDialog::CutoffAt(CFftFilterDialog::CutoffPosition(shown)), shown, 0.01 * shown)
         << "the logarithmic slider both ways, " << shown;
