@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include "dataserver/drawing/GdiHelpers.h"
+#include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ProfileSettings.h"
+#include "platform/afx/Afx.h"
+#include "platform/win/Dialogs.h"
+#include <string>
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -18,7 +23,208 @@ class Locked {
 };
 }  // namespace
 
-CAnimateDialog::CAnimateDialog() : CPlainToolWindow(3033, "Animate") { LoadProfile(); }
+namespace {
+// Per dimension: check box, group, and current, start and end as slider and edit.
+struct DimensionControls {
+  int check, group, currentSlider, currentEdit, startSlider, startEdit, endSlider, endEdit;
+  const char* name;
+};
+constexpr DimensionControls kDimensionControls[3] = {
+    {10055, 2009, 1353, 1352, 1369, 1368, 1355, 1354, "Z"},
+    {10062, 2010, 1371, 1372, 1373, 1374, 1375, 1376, "Time"},
+    {10066, 2011, 1377, 1378, 1379, 1380, 1381, 1382, "Channel"},
+};
+constexpr int kPlayerButtons[] = {1358, 1356, 1360, 1370, 1359, 1362, 1363, 1357};
+constexpr const char* kPlayerTexts[] = {">", "<", "<>", "[]", "|<", "<|", "|>", ">|"};
+constexpr DWORD kMsgAnimateInitFailed = 0x10000D81u;  // "Unable to initialize the dialog box."
+constexpr int kGroupHeight = 50, kPlayerHeight = 74;
+
+std::string AnimateScript() {
+  std::string s =
+      "3033 DIALOGEX 0, 0, 200, 230\n"
+      "STYLE WS_POPUP | WS_CAPTION | WS_SYSMENU\n"
+      "CAPTION \"Animate\"\n"
+      "FONT 8, \"MS Sans Serif\"\n"
+      "BEGIN\n";
+  int y = 2;
+  for (const DimensionControls& d : kDimensionControls) {
+    const std::string at = std::to_string(y);
+    s += "    CONTROL \"" + std::string(d.name) + "\", " + std::to_string(d.check) +
+         ", \"Button\", BS_AUTOCHECKBOX | WS_TABSTOP, 6, " + at + ", 40, 10\n";
+    const struct {
+      const char* label;
+      int slider, edit, row;
+    } rows[] = {{"Current:", d.currentSlider, d.currentEdit, 0}, {"Start :", d.startSlider, d.startEdit, 1},
+                {"End :", d.endSlider, d.endEdit, 2}};
+    for (const auto& r : rows) {
+      const std::string ry = std::to_string(y + 12 + 12 * r.row);
+      s += "    LTEXT \"" + std::string(r.label) + "\", -1, 6, " + ry + ", 30, 8\n";
+      s += "    CONTROL \"\", " + std::to_string(r.slider) + ", \"msctls_trackbar32\", TBS_HORZ | TBS_NOTICKS | WS_TABSTOP, 40, " +
+           ry + ", 110, 11\n";
+      s += "    EDITTEXT " + std::to_string(r.edit) + ", 154, " + ry + ", 30, 11, ES_AUTOHSCROLL\n";
+    }
+    y += kGroupHeight;
+  }
+  const std::string py = std::to_string(y);
+  for (int i = 0; i < 8; ++i)
+    s += "    PUSHBUTTON \"" + std::string(kPlayerTexts[i]) + "\", " + std::to_string(kPlayerButtons[i]) + ", " +
+         std::to_string(6 + 23 * i) + ", " + py + ", 21, 14, BS_OWNERDRAW\n";
+  const std::string sy = std::to_string(y + 18), s2 = std::to_string(y + 32), iy = std::to_string(y + 46);
+  s += "    PUSHBUTTON \"Speed &1\", 1366, 6, " + sy + ", 40, 12, BS_OWNERDRAW\n";
+  s += "    CONTROL \"\", 2734, \"msctls_trackbar32\", TBS_HORZ | TBS_NOTICKS | WS_TABSTOP, 50, " + sy + ", 100, 11\n";
+  s += "    EDITTEXT 1367, 154, " + sy + ", 30, 11, ES_AUTOHSCROLL\n";
+  s += "    PUSHBUTTON \"Speed &2\", 1364, 6, " + s2 + ", 40, 12, BS_OWNERDRAW\n";
+  s += "    CONTROL \"\", 2735, \"msctls_trackbar32\", TBS_HORZ | TBS_NOTICKS | WS_TABSTOP, 50, " + s2 + ", 100, 11\n";
+  s += "    EDITTEXT 1365, 154, " + s2 + ", 30, 11, ES_AUTOHSCROLL\n";
+  s += "    LTEXT \"&Increment :\", -1, 6, " + iy + ", 40, 8\n";
+  s += "    CONTROL \"\", 2070, \"msctls_trackbar32\", TBS_HORZ | TBS_NOTICKS | WS_TABSTOP, 50, " + iy + ", 100, 11\n";
+  s += "    EDITTEXT 1361, 154, " + iy + ", 30, 11, ES_AUTOHSCROLL\n";
+  s += "    PUSHBUTTON \"&Close\", 2, 150, " + std::to_string(y + 60) + ", 44, 14\n";
+  s += "END\n";
+  return s;
+}
+
+UINT AnimateTemplate() {
+  static const bool entered = yrel::platform::AddDialogScript(AfxGetResourceHandle(), AnimateScript());
+  (void)entered;
+  return 3033;
+}
+}  // namespace
+
+CAnimateDialog::CAnimateDialog() { LoadProfile(); }
+
+CAnimateDialog::~CAnimateDialog() {
+  if (m_hWnd && ::IsWindow(m_hWnd)) DestroyWindow();
+}
+
+BOOL CAnimateDialog::Create(CWnd* owner) {
+  if ((m_hWnd && ::IsWindow(m_hWnd)) || !owner) return FALSE;
+  return CreateTool(AnimateTemplate(), owner);
+}
+
+BOOL CAnimateDialog::OnInitDialog() {
+  const BOOL result = CImageToolDialog::OnInitDialog();
+  bool ok = true;
+  {
+    Locked hold(m_lock);
+    for (int k = 0; k < 3 && ok; ++k) {
+      const DimensionControls& c = kDimensionControls[k];
+      Dimension& d = m_dims[k];
+      SetCheck(c.check, d.use ? BST_CHECKED : BST_UNCHECKED);
+      const double top = std::max(d.count, 1);
+      ok = AddIntControl(&d.current, c.currentEdit, c.currentSlider, 0, 1, 1, 1, top, 1, 10) &&
+           AddIntControl(&d.start, c.startEdit, c.startSlider, 0, 1, 1, 1, top, 1, 10) &&
+           AddIntControl(&d.end, c.endEdit, c.endSlider, 0, 1, 1, 1, top, 1, 10);
+    }
+    ok = ok && AddIntControl(&m_slicesPerSecond[0], 1367, 2734, 0, 1, 1, 1, 25, 1, 5) &&
+         AddIntControl(&m_slicesPerSecond[1], 1365, 2735, 0, 1, 1, 1, 25, 1, 5) &&
+         AddIntControl(&m_increment, 1361, 2070, 0, 1, 1, 1, GetIncrementMaximum(), 1, 10);
+  }
+  if (!ok) {
+    ReportMessage(kMsgAnimateInitFailed);
+    DestroyWindow();
+    return FALSE;
+  }
+  Layout();
+  PlaceBesideOwner();
+  return result;
+}
+
+void CAnimateDialog::Layout() {
+  if (!m_hWnd) return;
+  int shown = 0;
+  for (const Dimension& d : m_dims) shown += d.count > 1;
+  RECT first{}, player{};
+  GetControlRect(kDimensionControls[0].check, &first);
+  GetControlRect(kPlayerButtons[0], &player);
+  int top = first.top;
+  BeginControlLayout();
+  for (int k = 0; k < 3; ++k) {
+    const DimensionControls& c = kDimensionControls[k];
+    const bool visible = m_dims[k].count > 1;
+    RECT at{};
+    GetControlRect(c.check, &at);
+    const int dy = top - at.top;
+    for (int id : {c.check, c.currentSlider, c.currentEdit, c.startSlider, c.startEdit, c.endSlider, c.endEdit}) {
+      ShowControl(id, visible && (id != c.check || shown >= 2));
+      if (visible) OffsetControl(id, 0, dy);
+    }
+    if (visible) {
+      RECT end{};
+      GetControlRect(c.endEdit, &end);
+      top = end.bottom + dy + 8;
+    }
+  }
+  const int dy = top - player.top;
+  for (int id : kPlayerButtons) OffsetControl(id, 0, dy);
+  for (int id : {1366, 2734, 1367, 1364, 2735, 1365, 2070, 1361, 2}) OffsetControl(id, 0, dy);
+  EndControlLayout();
+  RECT close{}, client{}, window{};
+  GetControlRect(2, &close);
+  ::GetClientRect(m_hWnd, &client);
+  ::GetWindowRect(m_hWnd, &window);
+  const int frame = (window.bottom - window.top) - (client.bottom - client.top);
+  ::SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left, close.bottom + 6 + frame,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CAnimateDialog::RefreshCurrentEdits() {
+  if (!m_hWnd) return;
+  for (const DimensionControls& c : kDimensionControls) RefreshBinding(c.currentEdit);
+}
+
+void CAnimateDialog::OnBoundValueChanged(int) { NotifyOwner(); }
+
+BOOL CAnimateDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const int id = LOWORD(wParam), code = HIWORD(wParam);
+  if (id == static_cast<int>(kRefreshEdits) && lParam == 0) {
+    RefreshCurrentEdits();
+    return TRUE;
+  }
+  if (code == BN_CLICKED) {
+    if (id == IDCANCEL) {
+      CloseTool();
+      return TRUE;
+    }
+    for (int k = 0; k < 3; ++k)
+      if (id == kDimensionControls[k].check) {
+        SetUse(k, GetCheck(id) == BST_CHECKED);
+        NotifyOwner();
+        return TRUE;
+      }
+    for (int button : kPlayerButtons)
+      if (id == button) {
+        Press(id);
+        RefreshCurrentEdits();
+        for (int b : kPlayerButtons) RedrawControl(b, FALSE);
+        return TRUE;
+      }
+    if (id == kSpeed1 || id == kSpeed2) {
+      Press(id);
+      RedrawControl(kSpeed1, FALSE);
+      RedrawControl(kSpeed2, FALSE);
+      return TRUE;
+    }
+  }
+  return CImageToolDialog::OnCommand(wParam, lParam);
+}
+
+LRESULT CAnimateDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DRAWITEM) {
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    if (item && item->CtlType == ODT_BUTTON) {
+      const int id = static_cast<int>(item->CtlID);
+      const char* text = id == kSpeed1 ? "Speed &1" : id == kSpeed2 ? "Speed &2" : "";
+      for (int i = 0; i < 8; ++i)
+        if (kPlayerButtons[i] == id) text = kPlayerTexts[i];
+      const bool down = (item->itemState & ODS_SELECTED) != 0 || id == m_player ||
+                        (id == kSpeed1 && m_speedIndex == 0) || (id == kSpeed2 && m_speedIndex == 1);
+      DrawButtonFace(m_hWnd, item->hDC, item->rcItem, text, RGB(0, 0, 0), nullptr, 0, 0, FALSE, down, 1);
+      return TRUE;
+    }
+  }
+  return CImageToolDialog::WindowProc(message, wParam, lParam);
+}
 
 void CAnimateDialog::LoadProfile() {
   Locked hold(m_lock);
@@ -113,19 +319,33 @@ void CAnimateDialog::SetDimensions(int zCount, int timeCount, int channelCount) 
   for (int k = 0; k < 3; ++k) {
     Dimension& d = m_dims[k];
     if (d.count == counts[k]) continue;
+    const DimensionControls& c = kDimensionControls[k];
+    const int current = d.current;
+    // The ranges first: a slider moved by its new range must not overwrite the new values.
+    if (m_hWnd)
+      for (int id : {c.currentEdit, c.startEdit, c.endEdit}) SetBindingRange(id, 1, std::max(counts[k], 1));
     d.count = counts[k];
     d.start = 1;
     d.end = counts[k];
-    if (d.current > d.count) d.current = d.count;
+    d.current = std::min(current, d.count);
+    if (m_hWnd)
+      for (int id : {c.currentEdit, c.startEdit, c.endEdit}) RefreshBinding(id);
   }
   m_increment = std::min(m_increment, GetIncrementMaximum());
+  if (m_hWnd) {
+    SetBindingRange(1361, 1, GetIncrementMaximum());
+    RefreshBinding(1361);
+    Layout();
+  }
 }
 
 void CAnimateDialog::SetPositions(int z, int time, int channel) {
   Locked hold(m_lock);
+  if (m_dims[0].current == z + 1 && m_dims[1].current == time + 1 && m_dims[2].current == channel + 1) return;
   m_dims[0].current = z + 1;
   m_dims[1].current = time + 1;
   m_dims[2].current = channel + 1;
+  RefreshCurrentEdits();
 }
 
 void CAnimateDialog::GetPositions(int* z, int* time, int* channel) {

@@ -10,9 +10,9 @@
 // Owned by the image window's bar set. The UI thread runs the buttons while
 // the animation thread steps: both hold the dialog's COwnerThreadLock.
 #include "dataserver/foundation/OwnerThreadLock.h"
-#include "dataserver/toolbars/window/PlainToolWindow.h"
+#include "dataserver/dialogs/ImageToolDialog.h"
 
-class CAnimateDialog : public CPlainToolWindow {
+class CAnimateDialog : public CImageToolDialog {
  public:
   enum Player { kForward = 1358, kBackward = 1356, kBackAndForth = 1360, kStop = 1370 };
   enum Button { kToStart = 1359, kStepBackward = 1362, kStepForward = 1363, kToEnd = 1357, kSpeed1 = 1366, kSpeed2 = 1364 };
@@ -23,6 +23,9 @@ class CAnimateDialog : public CPlainToolWindow {
   };
 
   CAnimateDialog();
+  ~CAnimateDialog() override;
+  // FALSE when the window exists or no owner is given.
+  BOOL Create(CWnd* owner);
 
   // Profile section "Animate": SpeedIndex, SlicesPerSecond1 and 2, Increment.
   void LoadProfile();
@@ -53,7 +56,15 @@ class CAnimateDialog : public CPlainToolWindow {
   int m_player = kBackAndForth;
   int m_direction = 1;
 
+ protected:
+  BOOL OnInitDialog() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnBoundValueChanged(int editId) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
  private:
+  void Layout();
+  void RefreshCurrentEdits();
   static bool StepForward(Dimension& d);
   static bool StepBackward(Dimension& d);
   void Tick(int direction);

@@ -82,6 +82,7 @@ BOOL CreateToolWindow(CImageToolDialog& tool, CWnd* owner) {
   if (auto* render = dynamic_cast<CRenderC3dDialog*>(&tool)) return render->Create(owner);
   if (auto* contrast = dynamic_cast<CBrightnessContrastDialog*>(&tool)) return contrast->Create(owner);
   if (auto* palette = dynamic_cast<CColorPaletteDialog*>(&tool)) return palette->Create(owner);
+  if (auto* animate = dynamic_cast<CAnimateDialog*>(&tool)) return animate->Create(owner);
   if (auto* properties = dynamic_cast<CRenderPropertyDialog*>(&tool)) return properties->Create(owner);
   if (auto* scripted = dynamic_cast<CScriptedToolDialog*>(&tool)) return scripted->Create(owner);
   if (auto* plain = dynamic_cast<CPlainToolWindow*>(&tool)) return plain->Create(owner);

@@ -448,16 +448,33 @@ TEST_F(ImageWindowBarsTest, TheAnimationWindowDrivesTheWindowsClock) {
   EXPECT_EQ(animate->m_dims[0].count, 4) << "the stack's planes";
   EXPECT_EQ(animate->m_dims[0].end, 4);
   EXPECT_EQ(animate->m_dims[1].count, 1);
+  ASSERT_TRUE(animate->m_hWnd);
+  auto style = [&](int id) { return GetWindowLong(::GetDlgItem(animate->m_hWnd, id), GWL_STYLE); };
+  EXPECT_TRUE(style(1352) & WS_VISIBLE) << "the Z group of a stack";
+  EXPECT_FALSE(style(1372) & WS_VISIBLE) << "no time group for one time point";
+  EXPECT_FALSE(style(10055) & WS_VISIBLE) << "no check boxes for a single group";
+  char text[16] = {};
+  ::GetDlgItemTextA(animate->m_hWnd, 1354, text, sizeof text);
+  EXPECT_STREQ(text, "4") << "the end of the Z range";
   auto* part = dynamic_cast<CImageWindowManager*>(manager().GetWindowPart());
   ASSERT_NE(part, nullptr);
   animate->SetViewEnabled(TRUE);
-  animate->Press(CAnimateDialog::kForward);
+  MSG msg;
+  while (PeekMessageA(&msg, Frame()->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+  }
+  animate->SendMessage(WM_COMMAND, MAKEWPARAM(CAnimateDialog::kForward, BN_CLICKED), 0);
+  ASSERT_TRUE(PeekMessageA(&msg, Frame()->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(LOWORD(msg.wParam), 3033u) << "the player tells the frame";
   ASSERT_TRUE(view->OnBarCommand(3033));
   ASSERT_NE(part->GetAnimationClock(), nullptr);
   EXPECT_EQ(part->GetAnimationClock()->IsRunning() != FALSE, animate->IsAnimating() != FALSE);
   animate->Press(CAnimateDialog::kStop);
   ASSERT_TRUE(view->OnBarCommand(3033));
   EXPECT_FALSE(part->GetAnimationClock()->IsRunning()) << "a stopped player stops the clock";
+  animate->m_increment = 3;
+  animate->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  EXPECT_FALSE(animate->m_userVisible);
+  EXPECT_EQ(GetProfileLong("Animate", "Increment", 0, 0, 1000), 3) << "closing keeps the profile values";
 }
 
 // The colour palette window of an image: its list, the commands it posts
