@@ -43,6 +43,10 @@
 #include "dataserver/image/ImageGeometry.h"
 #include "dataserver/calc/BitmapRecord.h"
 #include "dataserver/image/ImageMessages.h"
+#include "dataserver/overlay/ChannelColorTable.h"
+#include "dataserver/overlay/ChannelLookupTables.h"
+#include "dataserver/overlay/PaletteFile.h"
+#include "dataserver/overlay/RecordingTimeLine.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/foundation/StringTable.h"
 #include "dataserver/render3d/RenderC3dParameters.h"
@@ -956,6 +960,59 @@ void FcsFiles() {
   data->Release();
 }
 
+// The display blocks (a leading byte picks the kind) and palette files.
+void DisplayBlocks() {
+  auto withKind = [](uint8_t kind, const void* block, size_t size) {
+    Bytes bytes(1, kind);
+    const auto* b = static_cast<const uint8_t*>(block);
+    bytes.insert(bytes.end(), b, b + size);
+    return bytes;
+  };
+  auto* tables = new CChannelLookupTables;
+  tables->SetChannelCount(2);
+  tables->SetTableMode(CChannelLookupTables::kPolyline);
+  tables->SetBrightness(0, 0.6);
+  tables->SetKnot(1, 2, 100, 30);
+  BYTE ramp[256];
+  for (int i = 0; i < 256; ++i) ramp[i] = static_cast<BYTE>(255 - i);
+  tables->SetCurveFromTable8(0, ramp);
+  unsigned size = 0;
+  if (BYTE* block = tables->Serialize(&size)) {
+    Seed("display_blocks", "lookup_tables", withKind(0, block, size));
+    std::free(block);
+  }
+  auto* colours = new CChannelColorTable;
+  colours->SetChannelColor(1, 0x00FFFF);
+  colours->SetChannelName(0, "GFP");
+  if (BYTE* block = colours->Serialize(&size)) {
+    Seed("display_blocks", "colour_table", withKind(1, block, size));
+    std::free(block);
+  }
+  colours->DropUse();
+  CRecordingTimeLine line;
+  double* stamps = line.AllocateTimeStamps(4);
+  for (int i = 0; i < 4; ++i) stamps[i] = 10.0 + i;
+  line.AddEvent(11.5, kEventMarker, "marker");
+  line.AddEvent(12.0, kEventTrigger, "");
+  void* block = nullptr;
+  line.SerializeTimeStamps(&block, &size);
+  if (block) Seed("display_blocks", "time_stamps", withKind(2, block, size));
+  std::free(block);
+  line.SerializeEvents(&block, &size);
+  if (block) Seed("display_blocks", "events", withKind(3, block, size));
+  std::free(block);
+  CPaletteFile file;
+  const std::string saved = (g_root / "saved.lut").string();
+  file.SetPath(saved.c_str());
+  file.SetName("Inverse");
+  if (file.Save(tables)) Seed("palette_file", "current_form", ReadAll(saved));
+  fs::remove(saved);
+  Bytes older(768);
+  for (size_t i = 0; i < older.size(); ++i) older[i] = static_cast<uint8_t>(i);
+  Seed("palette_file", "older_form", older);
+  tables->DropUse();
+}
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: fuzz_seeds <folder> <source tree>\n");
@@ -999,6 +1056,7 @@ int main(int argc, char** argv) {
   BitmapImports();
   FcsFiles();
   MacroSources();
+  DisplayBlocks();
   CoUninitialize();
   for (const char* target : {"native_image", "scan_info", "lzw", "overlay", "parameter_archive", "resource_script",
                              "bitmap_file", "compound_file", "photon_words", "bmp_file", "gif_file",
@@ -1008,7 +1066,7 @@ int main(int argc, char** argv) {
                              "render_property", "message_texts", "render_series", "topo_series", "roi_list", "unmixing_file",
                              "ion_calibration", "pinhole_position", "light_text", "read_back_blocks", "image_grab",
                              "bitmap_import", "fcs_data_file", "jcamp_file", "fcs_raw_file", "basic_parser",
-                             "vba_project"})
+                             "vba_project", "display_blocks", "palette_file"})
     if (!fs::exists(g_root / target) || fs::is_empty(g_root / target)) {
       std::fprintf(stderr, "fuzz_seeds: no seed for %s\n", target);
       return 1;
