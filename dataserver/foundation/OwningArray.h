@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "dataserver/foundation/SmallString.h"
 
@@ -55,18 +56,24 @@ class COwningArray {
 
   // Copies the other's elements by assignment; copying an empty array gives
   // an empty array and 0.
+  // Elements that cannot be assigned are never copied (0).
   virtual int Copy(const COwningArray& other) {
-    if (&other == this) return 1;
-    RemoveAll();
-    if (!Create(other.m_count)) return 0;
-    for (int i = 0; i < m_count; ++i)
-      if (m_items[i]) *m_items[i] = *other.GetAt(i);
-    return 1;
+    if constexpr (!std::is_copy_assignable_v<T>) {
+      return 0;
+    } else {
+      if (&other == this) return 1;
+      RemoveAll();
+      if (!Create(other.m_count)) return 0;
+      for (int i = 0; i < m_count; ++i)
+        if (m_items[i] && other.GetAt(i)) *m_items[i] = *other.GetAt(i);
+      return 1;
+    }
   }
 
-  // The element, or the default element outside 0 .. count - 1 (never null).
+  // The element pointer (null for a hole the array could not fill), or the
+  // default element outside 0 .. count - 1.
   virtual T* GetAt(int index) const {
-    if (index < 0 || index >= m_count || !m_items[index]) return const_cast<T*>(&m_default);
+    if (index < 0 || index >= m_count) return const_cast<T*>(&m_default);
     return m_items[index];
   }
 
