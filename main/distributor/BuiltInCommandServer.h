@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "dataserver/foundation/OwningArray.h"
-#include "interfaces/uiroot/YrelCommands.h"
+#include "interfaces/uiroot/Frontis.h"
 #include "platform/atl/IDispatchImpl.h"
 
 // The 23 callback slots of a record, in the order of the server's calls; the

@@ -6,7 +6,7 @@
 // Owner: the distributor's entry array; the entry holds one reference on its
 // server and on each client. Threads: the main thread only.
 #include "dataserver/foundation/OwningArray.h"
-#include "interfaces/uiroot/YrelCommands.h"
+#include "interfaces/uiroot/Frontis.h"
 #include "main/distributor/ValueArray.h"
 #include "platform/com/Bstr.h"
 

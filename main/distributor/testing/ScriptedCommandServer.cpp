@@ -1,5 +1,7 @@
 #include "main/distributor/testing/ScriptedCommandServer.h"
 
+#include <type_traits>
+
 #include "platform/com/Bstr.h"
 
 using yrel::com::BstrFromUtf8;
@@ -11,7 +13,7 @@ namespace {
 template <class I, class Self>
 HRESULT AnswerFor(Self* self, REFIID iid, void** object) {
   if (!object) return E_POINTER;
-  if (iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(I)) {
+  if (iid == IID_IUnknown || iid == __uuidof(I) || (iid == IID_IDispatch && !std::is_same_v<I, IYrelCommandClient>)) {
     *object = static_cast<I*>(self);
     self->AddRef();
     return S_OK;
@@ -106,7 +108,7 @@ STDMETHODIMP ScriptedCommandServer::RequestForServer(LONG h, BSTR command) {
 STDMETHODIMP RecordingCommandClient::QueryInterface(REFIID iid, void** object) {
   return AnswerFor<IYrelCommandClient>(this, iid, object);
 }
-STDMETHODIMP RecordingCommandClient::SetCommandDistributor(IDispatch*) { return S_OK; }
+STDMETHODIMP RecordingCommandClient::SetCommandDistributor(IYrelCommandDistributor*) { return S_OK; }
 STDMETHODIMP RecordingCommandClient::OnCommandChanged(LONG h) {
   events.push_back("changed " + std::to_string(h));
   if (onChanged) onChanged(h);

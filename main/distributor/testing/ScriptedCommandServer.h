@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "interfaces/uiroot/YrelCommands.h"
+#include "interfaces/uiroot/Frontis.h"
 #include "main/distributor/CommandDistributor.h"
 #include "platform/atl/IDispatchImpl.h"
 
@@ -48,12 +48,14 @@ class ScriptedCommandServer : public IDispatchImpl<IYrelCommandServer> {
   void Record(const std::string& name, LONG handle, const std::string& argument = {});
 };
 
-class RecordingCommandClient : public IDispatchImpl<IYrelCommandClient> {
+class RecordingCommandClient : public IYrelCommandClient {
  public:
   STDMETHOD(QueryInterface)(REFIID iid, void** object) override;
   STDMETHOD_(ULONG, AddRef)() override { return ++refs; }
   STDMETHOD_(ULONG, Release)() override { return --refs; }
-  YREL_DISP_OVERRIDES(IYRELCOMMANDCLIENT_MEMBERS)
+  STDMETHOD(SetCommandDistributor)(IYrelCommandDistributor* distributor) override;
+  STDMETHOD(OnCommandChanged)(LONG handle) override;
+  STDMETHOD(OnCommandListChanged)(LONG handle) override;
 
   std::vector<std::string> events;  // "changed 1", "list 1"
   std::function<void(LONG handle)> onChanged;
