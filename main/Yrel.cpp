@@ -1,0 +1,4 @@
+// The main program.
+#include "main/program/ProgramEntry.h"
+
+int main() { return YrelEntry(); }
