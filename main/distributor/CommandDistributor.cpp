@@ -53,6 +53,29 @@ HRESULT CCommandDistributor::Lookup(LONG handle, CCommandEntry** entry) const {
   return *entry ? S_OK : E_FAIL;
 }
 
+int CCommandDistributor::FindName(const CSmallString& name) const {
+  const auto found = m_byName.find(std::string(name.GetText(), static_cast<size_t>(name.GetLength())));
+  return found == m_byName.end() ? -1 : found->second;
+}
+
+bool CCommandDistributor::NameEntry(int index, const CSmallString& name) {
+  CCommandEntry* entry = m_entries.GetAt(index);
+  if (!entry) return false;
+  if (!entry->IsFree()) m_byName.erase(std::string(entry->name.GetText()));
+  entry->name = name;
+  m_free.erase(index);
+  m_byName[std::string(name.GetText())] = index;
+  return true;
+}
+
+void CCommandDistributor::FreeEntry(int index) {
+  CCommandEntry* entry = m_entries.GetAt(index);
+  if (!entry) return;
+  if (!entry->IsFree()) m_byName.erase(std::string(entry->name.GetText()));
+  entry->MakeFree();
+  m_free.insert(index);
+}
+
 IYrelCommandServer* CCommandDistributor::TakeServer(CCommandEntry* entry) {
   return entry->server ? DirectServer(entry->server) : nullptr;
 }
@@ -77,15 +100,9 @@ STDMETHODIMP CCommandDistributor::RegisterCommandServer(BSTR command, IYrelComma
   CSmallString name;
   if (!NameOf(command, name)) return E_OUTOFMEMORY;
   if (name.GetLength() == 0 || !handle || !server) return E_INVALIDARG;
-  int freeIndex = -1;
-  for (int i = 0; i < m_entries.GetCount(); ++i) {
+  if (const int i = FindName(name); i >= 0) {
     CCommandEntry* entry = m_entries.GetAt(i);
-    if (!entry) continue;
-    if (entry->IsFree()) {
-      freeIndex = i;
-      continue;
-    }
-    if (entry->name.Compare(name) != 0) continue;
+    if (!entry) return E_FAIL;
     if (entry->server) return E_FAIL;
     server->AddRef();
     entry->server = server;
@@ -96,11 +113,12 @@ STDMETHODIMP CCommandDistributor::RegisterCommandServer(BSTR command, IYrelComma
     *handle = ours;
     return S_OK;
   }
+  const int freeIndex = HighestFree();
   CCommandEntry* entry = freeIndex >= 0 ? m_entries.GetAt(freeIndex) : m_entries.InsertNewAt(m_entries.GetCount());
   if (!entry) return E_OUTOFMEMORY;
   const int index = freeIndex >= 0 ? freeIndex : m_entries.GetCount() - 1;
   entry->clients.RemoveAll();
-  entry->name = name;
+  if (!NameEntry(index, name)) return E_OUTOFMEMORY;
   server->AddRef();
   entry->server = server;
   entry->serverHandle = serverHandle;
@@ -120,7 +138,7 @@ STDMETHODIMP CCommandDistributor::UnregisterCommandServer(LONG handle) {
     if (HRESULT hr = FireListChanged(handle); FAILED(hr)) return hr;
     return FireChanged(handle);
   }
-  entry->MakeFree();
+  FreeEntry(handle - 1);
   return S_OK;
 }
 
@@ -128,29 +146,12 @@ STDMETHODIMP CCommandDistributor::RegisterCommandClient(BSTR command, IYrelComma
   CSmallString name;
   if (!NameOf(command, name)) return E_OUTOFMEMORY;
   if (!handle || !client) return E_INVALIDARG;
-  int freeIndex = -1, found = -1;
-  for (int i = 0; i < m_entries.GetCount(); ++i) {
-    CCommandEntry* entry = m_entries.GetAt(i);
-    if (!entry) continue;
-    if (entry->IsFree()) freeIndex = i;
-    else if (entry->name.Compare(name) == 0) {
-      found = i;
-      break;
-    }
-  }
+  int found = FindName(name);
   int baseIndex = -1;
   if (found < 0) {
     CSmallString base;
-    if (BaseName(name, base)) {
-      for (int i = 0; i < m_entries.GetCount(); ++i) {
-        CCommandEntry* entry = m_entries.GetAt(i);
-        if (entry && !entry->IsFree() && entry->name.Compare(base) == 0) {
-          baseIndex = i;
-          break;
-        }
-      }
-    }
-    if (freeIndex >= 0) {
+    if (BaseName(name, base)) baseIndex = FindName(base);
+    if (const int freeIndex = HighestFree(); freeIndex >= 0) {
       found = freeIndex;
     } else {
       if (!m_entries.InsertNewAt(m_entries.GetCount())) return E_OUTOFMEMORY;
@@ -159,7 +160,7 @@ STDMETHODIMP CCommandDistributor::RegisterCommandClient(BSTR command, IYrelComma
   }
   CCommandEntry* entry = m_entries.GetAt(found);
   if (!entry) return E_FAIL;
-  entry->name = name;
+  if (!NameEntry(found, name)) return E_OUTOFMEMORY;
   CClientCell* cell = nullptr;
   for (int i = 0; i < entry->clients.GetCount() && !cell; ++i) {
     CClientCell* candidate = entry->clients.GetAt(i);
@@ -192,7 +193,7 @@ STDMETHODIMP CCommandDistributor::UnregisterCommandClient(LONG handle, IYrelComm
   }
   if (!held) return E_INVALIDARG;
   held->Clear();
-  if (!entry->server && !entry->HasLiveClient()) entry->MakeFree();
+  if (!entry->server && !entry->HasLiveClient()) FreeEntry(handle - 1);
   return S_OK;
 }
 
@@ -671,7 +672,11 @@ void CCommandDistributor::ReleaseAllServersAndClients() {
   }
 }
 
-void CCommandDistributor::DestroyEntries() { m_entries.RemoveAll(); }
+void CCommandDistributor::DestroyEntries() {
+  m_entries.RemoveAll();
+  m_byName.clear();
+  m_free.clear();
+}
 
 int CCommandDistributor::GetServedCount() const {
   int count = 0;

@@ -11,7 +11,9 @@
 // Owner: the main object, which adds the COM identity (AddRef, Release,
 // QueryInterface). Threads: the main thread only; no lock. Calls may come
 // back in from a server or client the distributor is calling.
+#include <set>
 #include <string>
+#include <unordered_map>
 
 #include "dataserver/foundation/OwningArray.h"
 #include "main/distributor/CommandEntry.h"
@@ -50,6 +52,12 @@ class CCommandDistributor : public IDispatchImpl<IYrelCommandDistributor> {
   // Held while the distributor calls it: the entry's server may leave meanwhile.
   IYrelCommandServer* TakeServer(CCommandEntry* entry);
   void Notify(LONG handle, bool list);
+  // The name index: the entry of a name, or -1; the free entry of the
+  // highest index, or -1. Names change only through these.
+  int FindName(const CSmallString& name) const;
+  int HighestFree() const { return m_free.empty() ? -1 : *m_free.rbegin(); }
+  bool NameEntry(int index, const CSmallString& name);
+  void FreeEntry(int index);
 
   HRESULT FetchDouble(CCommandEntry* entry, IYrelCommandServer* server, double* value);
   HRESULT FetchLong(CCommandEntry* entry, IYrelCommandServer* server, LONG* value);
@@ -59,4 +67,6 @@ class CCommandDistributor : public IDispatchImpl<IYrelCommandDistributor> {
   HRESULT AfterSet(LONG handle, HRESULT hr);
 
   COwningArray<CCommandEntry> m_entries;
+  std::unordered_map<std::string, int> m_byName;
+  std::set<int> m_free;
 };
