@@ -187,7 +187,11 @@ HRESULT CMainObject::StartUp(const char* rootProgId, const char* configuration, 
   SysFreeString(line);
   SysFreeString(startup);
   if (engine) engine->Release();
-  if (FAILED(hr)) ReleaseRoot();
+  if (FAILED(hr)) {
+    // The built-in part holds the main object itself: let go, or it never ends.
+    m_builtIn.SetDistributor(nullptr);
+    ReleaseRoot();
+  }
   return hr;
 }
 

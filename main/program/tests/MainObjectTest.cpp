@@ -84,6 +84,7 @@ TEST_F(MainObject, EachFailingStartUpStepShowsString153AndRunsNoLoop) {
       MainRef main;
       EXPECT_FALSE(main->Run(kRootProgId, c.configuration, "-offline")) << c.step;
       EXPECT_EQ(nullptr, main->GetRoot()) << c.step;
+      EXPECT_EQ(0, main->GetServedCount()) << c.step;  // "CommandList" withdrawn: no self-reference is left
     }
     const auto log = Log();
     ASSERT_GE(log.size(), 2u) << c.step;
