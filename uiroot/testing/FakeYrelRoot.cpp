@@ -240,7 +240,14 @@ STDMETHODIMP FakeYrelRoot::SetCommandDistributor(IYrelCommandDistributor* distri
 }
 
 STDMETHODIMP FakeYrelRoot::SetCommandLine(BSTR line) {
-  Log("SetCommandLine " + BstrToUtf8(line));
+  const std::string text = BstrToUtf8(line);
+  Log("SetCommandLine " + text);
+  // As the root does: the last of "-offline" and "-online" (or with "/") wins.
+  std::istringstream words(text);
+  for (std::string word; words >> word;) {
+    if (word == "-offline" || word == "/offline") m_offline = true;
+    if (word == "-online" || word == "/online") m_offline = false;
+  }
   return Answer("SetCommandLine").result;
 }
 
@@ -248,7 +255,8 @@ STDMETHODIMP FakeYrelRoot::GetCommandLine(BSTR* line) {
   Log("GetCommandLine");
   const ScriptedAnswer answer = Answer("GetCommandLine");
   if (!line) return E_INVALIDARG;
-  *line = SUCCEEDED(answer.result) ? BstrFromUtf8(answer.value.empty() ? "-online" : answer.value) : nullptr;
+  const std::string mode = m_offline ? "-offline" : "-online";
+  *line = SUCCEEDED(answer.result) ? BstrFromUtf8(answer.value.empty() ? mode : answer.value) : nullptr;
   return answer.result;
 }
 
@@ -285,23 +293,27 @@ STDMETHODIMP FakeYrelRoot::PostConfigurationUnload() {
 STDMETHODIMP FakeYrelRoot::Shutdown(VARIANT_BOOL* done) { YREL_FAKE_FLAG_(Shutdown, done); }
 
 STDMETHODIMP FakeYrelRoot::MessageFilter(LONG_PTR, ULONG, WPARAM, LPARAM, VARIANT_BOOL* handled) {
-  // Not logged: every message passes here. "true" swallows every message.
+  // Not logged: every message passes here. "true" swallows every message;
+  // unscripted, the flag is not written (the root without an automation host).
   const ScriptedAnswer answer = Answer("MessageFilter");
-  if (handled && SUCCEEDED(answer.result)) *handled = answer.value == "true" ? VARIANT_TRUE : VARIANT_FALSE;
+  if (handled && SUCCEEDED(answer.result) && !answer.value.empty())
+    *handled = answer.value == "true" ? VARIANT_TRUE : VARIANT_FALSE;
   return answer.result;
 }
 
 STDMETHODIMP FakeYrelRoot::DoIdle(VARIANT_BOOL* more) {
   Log("DoIdle");
   const ScriptedAnswer answer = Answer("DoIdle");
-  if (more && SUCCEEDED(answer.result)) *more = answer.value == "true" ? VARIANT_TRUE : VARIANT_FALSE;
+  if (more && SUCCEEDED(answer.result) && !answer.value.empty())
+    *more = answer.value == "true" ? VARIANT_TRUE : VARIANT_FALSE;
   return answer.result;
 }
 
 STDMETHODIMP FakeYrelRoot::GetIApc(IUnknown** apc) {
   Log("GetIApc");
+  // No macro engine: the out value is not written.
   const ScriptedAnswer answer = Answer("GetIApc");
-  if (apc) *apc = nullptr;
+  (void)apc;
   return answer.result;
 }
 

@@ -53,6 +53,7 @@ class FakeYrelRoot : public IDispatchImpl<IYrelRoot> {
   ListClient* m_listClient = nullptr;
   LONG m_counterHandle = 0;
   LONG m_listHandle = 0;
+  bool m_offline = false;
 };
 
 }  // namespace yrel::uiroot::testing
