@@ -341,6 +341,22 @@ TEST_F(Distributor, ErrorCodes) {
   for (const auto& c : cases) EXPECT_EQ(c.expected, c.call(d)) << c.name;
 }
 
+TEST_F(Distributor, NamesThatCannotBeStoredAreOutOfMemory) {
+  ScriptedCommandServer server;
+  RecordingCommandClient client;
+  LONG handle = 0;
+  CSmallString::FailAllocationsAfter(0);
+  const HRESULT served = d.RegisterCommandServer(Bstr("Scan.Start").b, &server, 0, &handle);
+  const HRESULT bound = d.RegisterCommandClient(Bstr("Scan.Start").b, &client, &handle);
+  CSmallString::FailAllocationsAfter(-1);
+  EXPECT_EQ(E_OUTOFMEMORY, served);
+  EXPECT_EQ(E_OUTOFMEMORY, bound);
+  EXPECT_EQ(0, d.GetEntryCount());
+  EXPECT_EQ(1, server.refs);
+  EXPECT_EQ(1, client.refs);
+  EXPECT_EQ(1, Serve("Scan.Start", server));  // nothing was left half made
+}
+
 TEST_F(Distributor, ExecutionsResetTheCacheAndFireAfterwards) {
   ScriptedCommandServer server;
   server.visible = VARIANT_TRUE;

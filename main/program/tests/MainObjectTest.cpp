@@ -64,6 +64,25 @@ TEST_F(MainObject, RunLoadsTheConfigurationAndEndsThroughTheExitPath) {
   EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
 }
 
+TEST_F(MainObject, ExitPathWithdrawsEverythingAndPostsYrelQuit) {
+  MainRef main;
+  ASSERT_EQ(S_OK, main->StartUp(kRootProgId, "x", ""));
+  DrainQueue();  // the posted load
+  EXPECT_EQ(2, main->GetServedCount());
+  EXPECT_TRUE(main->RequestExit());
+  const auto log = Log();
+  // "CommandList" goes first (its waiting client hears it), then the root's commands.
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ("CommandList list changed 2", log[log.size() - 3]);
+  EXPECT_EQ("SetCommandDistributor null", log.back());
+  EXPECT_EQ(0, main->GetServedCount());
+  EXPECT_EQ(nullptr, main->GetConfigurationManager());
+  MSG message;
+  ASSERT_TRUE(PeekMessage(&message, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(main->QuitMessage(), message.message);
+  EXPECT_EQ(nullptr, message.hwnd);
+}
+
 struct FailureCase {
   const char* step;
   const char* configuration;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "main/program/MainObject.h"
 #include "main/program/ProgramEntry.h"
 #include "main/program/tests/ProgramFixture.h"
@@ -98,6 +100,24 @@ TEST(ModalHook, NestedLevelsDisableAndRestoreExactlyTheirWindows) {
   EXPECT_FALSE(IsWindowEnabled(later));
   EXPECT_EQ("end", engine.own.calls.back());
   for (HWND w : {main, disabledBefore, hidden, foreign, later}) DestroyWindow(w);
+  engine.SetModalState(nullptr);
+}
+
+TEST(ModalHook, WindowsOfAnotherThreadStayEnabled) {
+  ScriptedEngine engine;
+  HookRef hook;
+  ASSERT_TRUE(hook->Hook(nullptr, static_cast<IApcEngine*>(&engine)));
+  HWND main = MakeWindow(nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  hook->SetMainWindow(main);
+  HWND other = nullptr;
+  std::thread([&] { other = MakeWindow(main); }).join();
+  if (!other) GTEST_SKIP() << "the window layer makes no window owned across threads";
+  ASSERT_TRUE(IsWindow(other));
+  EXPECT_EQ(S_OK, hook->BeginModal());
+  EXPECT_FALSE(IsWindowEnabled(main));
+  EXPECT_TRUE(IsWindowEnabled(other));
+  EXPECT_EQ(S_OK, hook->EndModal());
+  DestroyWindow(main);
   engine.SetModalState(nullptr);
 }
 
