@@ -376,6 +376,25 @@ TEST_F(Dialog, AButtonRunsItsCommandAndTheDisplayShowsTheNewValue) {
   const std::vector<DWORD> after = Picture(display);
   EXPECT_NE(before, after);
   EXPECT_EQ(Picture(reference), after);
+  // The menu's item runs the same command; the display follows again.
+  dialog->InsertItem(0);
+  dialog->SetText(0, BstrFromUtf8("Count <string>"));
+  dialog->SetCommand(0, BstrFromUtf8("Test.Count"));
+  dialog->SetShortcut(0, BstrFromUtf8("Ctrl+K"));
+  ASSERT_EQ(S_OK, dialog->Rebuild());
+  HMENU bar = GetMenu(Window());
+  ASSERT_NE(nullptr, bar);
+  char item[32] = {};
+  GetMenuString(bar, 0, item, sizeof item, MF_BYPOSITION);
+  EXPECT_STREQ("Count 42", item);
+  SendMessage(Window(), WM_COMMAND, MAKEWPARAM(GetMenuItemID(bar, 0), 0), 0);
+  EXPECT_EQ(2, counter.counts["ExecuteCommand"]);
+  GetWindowText(display, text, sizeof text);
+  EXPECT_STREQ("43", text);
+  GetMenuString(GetMenu(Window()), 0, item, sizeof item, MF_BYPOSITION);
+  EXPECT_STREQ("Count 43", item);  // the bar was rebuilt on the change
+  SetWindowText(reference, "43");
+  EXPECT_EQ(Picture(reference), Picture(display));
   if (getenv("DISPLAY") && getenv("YREL_DIALOG_SCREENSHOT"))
     yrel::platform::win::SaveScreenshot(getenv("YREL_DIALOG_SCREENSHOT"));
   DestroyWindow(reference);
