@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "main/dialogs/StreamValues.h"
 #include "platform/com/Bstr.h"
 #include "platform/win/Menus.h"
 #include "platform/win/VirtualKeys.h"
@@ -362,4 +363,72 @@ HRESULT CDialogMenu::RebuildAccelerators() {
   if (entries.empty()) return S_OK;
   m_accelerators = CreateAcceleratorTable(entries.data(), static_cast<int>(entries.size()));
   return m_accelerators ? S_OK : E_OUTOFMEMORY;
+}
+
+// The menu block.
+
+HRESULT CDialogMenu::Save(IStream* stream) {
+  if (!stream) return E_POINTER;
+  ULONGLONG block = 0, header = 0;
+  HRESULT hr = StreamPosition(stream, &block);
+  if (SUCCEEDED(hr)) hr = WriteWord(stream, 0);
+  if (SUCCEEDED(hr)) hr = StreamPosition(stream, &header);
+  if (SUCCEEDED(hr)) hr = WriteWord(stream, 0);
+  if (SUCCEEDED(hr)) hr = WriteWord(stream, static_cast<ULONG>(m_items.GetCount()));
+  if (SUCCEEDED(hr)) hr = WriteWord(stream, 1);
+  if (SUCCEEDED(hr)) hr = PatchBlockLength(stream, header);
+  for (int i = 0; SUCCEEDED(hr) && i < m_items.GetCount(); ++i) {
+    const CDialogMenuItem* item = m_items.GetAt(i);
+    if (!item) return E_UNEXPECTED;
+    ULONGLONG start = 0;
+    hr = StreamPosition(stream, &start);
+    if (SUCCEEDED(hr)) hr = WriteWord(stream, 0);
+    if (SUCCEEDED(hr)) hr = WriteStringValue(item->text, stream);
+    if (SUCCEEDED(hr)) hr = WriteStringValue(item->command, stream);
+    if (SUCCEEDED(hr)) hr = WriteStringValue(item->shortcut, stream);
+    if (SUCCEEDED(hr)) hr = WriteLongValue(item->level, stream);
+    if (SUCCEEDED(hr)) hr = WriteLongValue(item->separator, stream);
+    if (SUCCEEDED(hr)) hr = PatchBlockLength(stream, start);
+  }
+  if (SUCCEEDED(hr)) hr = PatchBlockLength(stream, block);
+  return hr;
+}
+
+HRESULT CDialogMenu::Load(IStream* stream) {
+  if (!stream) return E_POINTER;
+  ULONGLONG block = 0, header = 0;
+  ULONG blockLength = 0, headerLength = 0, count = 0, version = 0;
+  HRESULT hr = StreamPosition(stream, &block);
+  if (SUCCEEDED(hr)) hr = ReadWord(stream, &blockLength);
+  if (SUCCEEDED(hr)) hr = StreamPosition(stream, &header);
+  if (SUCCEEDED(hr)) hr = ReadWord(stream, &headerLength);
+  if (SUCCEEDED(hr)) hr = ReadWord(stream, &count);
+  if (SUCCEEDED(hr)) hr = ReadWord(stream, &version);
+  if (FAILED(hr)) return hr;
+  // Each item takes at least its length word: a count the block cannot hold is refused.
+  if (headerLength < 12 || count > blockLength / 4) return E_FAIL;
+  if (HRESULT seek = SeekStream(stream, header + headerLength); FAILED(seek)) return seek;
+  UnregisterClients();
+  m_items.RemoveAll();
+  for (ULONG i = 0; i < count; ++i) {
+    ULONGLONG start = 0;
+    ULONG length = 0;
+    CDialogMenuItem* item = m_items.InsertNewAt(static_cast<int>(i));
+    if (!item) return E_OUTOFMEMORY;
+    LONG separator = 0;
+    hr = StreamPosition(stream, &start);
+    if (SUCCEEDED(hr)) hr = ReadWord(stream, &length);
+    if (SUCCEEDED(hr)) hr = ReadStringValue(item->text, stream);
+    if (SUCCEEDED(hr)) hr = ReadStringValue(item->command, stream);
+    if (SUCCEEDED(hr)) hr = ReadStringValue(item->shortcut, stream);
+    if (SUCCEEDED(hr)) hr = ReadLongValue(&item->level, stream);
+    if (SUCCEEDED(hr) && item->level < 0) hr = E_FAIL;
+    if (SUCCEEDED(hr)) hr = ReadLongValue(&separator, stream);
+    if (FAILED(hr)) return hr;
+    item->separator = separator;
+    if (HRESULT seek = SeekStream(stream, start + length); FAILED(seek)) return seek;
+  }
+  if (HRESULT seek = SeekStream(stream, block + blockLength); FAILED(seek)) return seek;
+  if (HRESULT registered = RegisterClients(); FAILED(registered)) return registered;
+  return Rebuild();
 }

@@ -13,6 +13,7 @@
 #include "dataserver/foundation/OwningArray.h"
 #include "interfaces/main/IYrelDialogMenu.h"
 #include "interfaces/uiroot/Frontis.h"
+#include "platform/com/Storage.h"
 #include "platform/win/Accelerators.h"
 
 struct CDialogMenuItem {
@@ -78,6 +79,11 @@ class CDialogMenu : public IYrelDialogMenu, public IYrelCommandClient {
   HRESULT RebuildAccelerators();
   HMENU BuildMenuBar(bool showAll);
   void RemoveAllItems();
+  // The menu block of a dialog record: its length, a header (length 12, item
+  // count, version 1), then per item a length, its text, command and
+  // shortcut (string values), its level and separator flag (long values).
+  HRESULT Save(IStream* stream);
+  HRESULT Load(IStream* stream);
 
   HACCEL GetAcceleratorTable() const { return m_accelerators; }
   CDialogMenuItem* GetItem(int index) { return index >= 0 && index < m_items.GetCount() ? m_items.GetAt(index) : nullptr; }

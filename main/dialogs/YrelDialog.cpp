@@ -3,9 +3,11 @@
 #include <new>
 
 #include "main/dialogs/SettingsStore.h"
+#include "main/dialogs/StreamValues.h"
 #include "platform/base/Module.h"
 #include "platform/base/ProcessId.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/Persist.h"
 #include "platform/com/ClassObjects.h"
 #include "platform/com/ServerRegistry.h"
 #include "platform/win/MessageBox.h"
@@ -570,5 +572,107 @@ STDMETHODIMP CYrelDialog::FindConnectionPoint(REFIID iid, IConnectionPoint** poi
   if (iid != __uuidof(IPropertyNotifySink)) return CONNECT_E_NOCONNECTION;
   *point = &m_notify;
   m_notify.AddRef();
+  return S_OK;
+}
+
+// The dialog record.
+
+namespace {
+
+constexpr ULONG kRecordFormat = 3;
+const std::vector<DISPID> kPersistentProperties = {1, 2, 3, 4, -518, 7, 9, 12};
+
+// Runs a section's writer behind its length.
+template <class Writer>
+HRESULT WriteSection(IStream* stream, Writer write) {
+  ULONGLONG start = 0;
+  HRESULT hr = StreamPosition(stream, &start);
+  if (SUCCEEDED(hr)) hr = WriteWord(stream, 0);
+  if (SUCCEEDED(hr)) hr = write();
+  if (SUCCEEDED(hr)) hr = PatchBlockLength(stream, start);
+  return hr;
+}
+
+// Runs a section's reader and goes on at the section's end.
+template <class Reader>
+HRESULT ReadSection(IStream* stream, ULONGLONG recordEnd, Reader read) {
+  ULONGLONG start = 0;
+  ULONG length = 0;
+  HRESULT hr = StreamPosition(stream, &start);
+  if (SUCCEEDED(hr)) hr = ReadWord(stream, &length);
+  if (SUCCEEDED(hr) && (length < 4 || start + length > recordEnd)) hr = E_FAIL;
+  if (SUCCEEDED(hr)) hr = read();
+  if (SUCCEEDED(hr)) hr = SeekStream(stream, start + length);
+  return hr;
+}
+
+}  // namespace
+
+HRESULT CYrelDialog::Save(IStream* stream) {
+  if (!stream) return E_POINTER;
+  if (!m_frame) return E_OUTOFMEMORY;
+  return WriteSection(stream, [&] {
+    HRESULT hr = WriteSection(stream, [&] {
+      HRESULT w = WriteWord(stream, kRecordFormat);
+      return SUCCEEDED(w) ? WriteWord(stream, 1) : w;
+    });
+    if (SUCCEEDED(hr))
+      hr = WriteSection(stream, [&] { return WritePropertyBlock(stream, static_cast<IYrelDialog*>(this), kPersistentProperties); });
+    if (SUCCEEDED(hr)) hr = WriteSection(stream, [&] { return CDialogMenu::Save(stream); });
+    if (SUCCEEDED(hr))
+      hr = WriteSection(stream, [&] {
+        IPersistStreamInit* persist = nullptr;
+        HRESULT f = m_frame->QueryInterface(__uuidof(IPersistStreamInit), reinterpret_cast<void**>(&persist));
+        if (FAILED(f)) return f;
+        f = persist->Save(stream, TRUE);
+        persist->Release();
+        return f;
+      });
+    return hr;
+  });
+}
+
+HRESULT CYrelDialog::PeekRecordSize(IStream* stream, ULONGLONG* size) {
+  if (!stream) return E_POINTER;
+  ULONGLONG start = 0;
+  ULONG length = 0;
+  HRESULT hr = StreamPosition(stream, &start);
+  if (SUCCEEDED(hr)) hr = ReadWord(stream, &length);
+  const HRESULT back = SeekStream(stream, start);
+  if (SUCCEEDED(hr) && size) *size = length;
+  return FAILED(hr) ? hr : back;
+}
+
+HRESULT CYrelDialog::Load(IStream* stream) {
+  if (!stream) return E_POINTER;
+  ULONGLONG start = 0;
+  ULONG recordLength = 0;
+  HRESULT hr = StreamPosition(stream, &start);
+  if (SUCCEEDED(hr)) hr = ReadWord(stream, &recordLength);
+  if (FAILED(hr)) return hr;
+  const ULONGLONG end = start + recordLength;
+  hr = ReadSection(stream, end, [&] {
+    ULONG format = 0, third = 0;
+    HRESULT r = ReadWord(stream, &format);
+    if (SUCCEEDED(r)) r = ReadWord(stream, &third);
+    return SUCCEEDED(r) && format < kRecordFormat ? E_FAIL : r;
+  });
+  if (SUCCEEDED(hr)) hr = ReadSection(stream, end, [&] { return ReadPropertyBlock(stream, static_cast<IYrelDialog*>(this)); });
+  if (SUCCEEDED(hr)) hr = ReadSection(stream, end, [&] { return CDialogMenu::Load(stream); });
+  if (SUCCEEDED(hr))
+    hr = ReadSection(stream, end, [&] {
+      if (!m_frame) return S_OK;
+      IPersistStreamInit* persist = nullptr;
+      HRESULT f = m_frame->QueryInterface(__uuidof(IPersistStreamInit), reinterpret_cast<void**>(&persist));
+      if (FAILED(f)) return f;
+      f = persist->Load(stream);
+      persist->Release();
+      return f;
+    });
+  if (SUCCEEDED(hr)) hr = SeekStream(stream, end);
+  if (FAILED(hr)) return hr;
+  SelectControl(nullptr);
+  SetActiveDialogWindow(m_window);
+  PlaceWindow();
   return S_OK;
 }

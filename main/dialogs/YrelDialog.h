@@ -59,6 +59,13 @@ class CYrelDialog : public IYrelControlSite,
   HWND GetWindow() const { return m_window; }
   IYrelMultiPageFrame* GetFrame() const { return m_frame; }
 
+  // The dialog record of a configuration stream: its length, a header
+  // (length 12, format version 3, 1), the property section, the menu section
+  // and the frame's own data, each behind a length; a reader skips what it
+  // does not know inside each.
+  HRESULT Save(IStream* stream);
+  HRESULT Load(IStream* stream);
+  HRESULT PeekRecordSize(IStream* stream, ULONGLONG* size);
   void SaveWindowPosition();
   void PlaceWindow();
   void FitWindowToFrame();

@@ -404,3 +404,147 @@ TEST_F(Dialog, AButtonRunsItsCommandAndTheDisplayShowsTheNewValue) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<unsigned char> Bytes(IStream* stream) {
+  STATSTG stat = {};
+  stream->Stat(&stat, 1);
+  std::vector<unsigned char> bytes(static_cast<size_t>(stat.cbSize.QuadPart));
+  LARGE_INTEGER zero = {};
+  stream->Seek(zero, STREAM_SEEK_SET, nullptr);
+  ULONG read = 0;
+  if (!bytes.empty()) stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
+  return bytes;
+}
+
+IStream* StreamOf(const std::vector<unsigned char>& bytes) {
+  IStream* stream = nullptr;
+  CreateStreamOnHGlobal(nullptr, TRUE, &stream);
+  ULONG written = 0;
+  if (!bytes.empty()) stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
+  LARGE_INTEGER zero = {};
+  stream->Seek(zero, STREAM_SEEK_SET, nullptr);
+  return stream;
+}
+
+ULONG Word(const std::vector<unsigned char>& b, size_t at) {
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (ULONG(b[at + 3]) << 24);
+}
+void SetWord(std::vector<unsigned char>& b, size_t at, ULONG value) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+class DialogRecord : public Dialog {
+ protected:
+  // A dialog with a caption, a place, a menu and two controls.
+  std::vector<unsigned char> Saved() {
+    dialog->put_Caption(BstrFromUtf8("Record"));
+    MoveWindow(Window(), 30, 40, 220, 160, TRUE);
+    dialog->put_RememberWindowPosition(VARIANT_FALSE);
+    dialog->InsertItem(0);
+    dialog->SetText(0, BstrFromUtf8("Run"));
+    dialog->SetCommand(0, BstrFromUtf8("Run"));
+    dialog->SetShortcut(0, BstrFromUtf8("F5"));
+    LoadControls(dialog);
+    IStream* stream = nullptr;
+    CreateStreamOnHGlobal(nullptr, TRUE, &stream);
+    EXPECT_EQ(S_OK, dialog->Save(stream));
+    auto bytes = Bytes(stream);
+    stream->Release();
+    return bytes;
+  }
+  // A second dialog that loads the record.
+  HRESULT LoadInto(CYrelDialog*& other, const std::vector<unsigned char>& bytes, std::vector<unsigned char>* again) {
+    CYrelDialog::Create(&other);
+    other->SetParentLink(&otherLink);
+    other->CreateDialogWindow(nullptr);
+    IStream* stream = StreamOf(bytes);
+    const HRESULT hr = other->Load(stream);
+    ULARGE_INTEGER at = {};
+    LARGE_INTEGER zero = {};
+    stream->Seek(zero, STREAM_SEEK_CUR, &at);
+    loadedTo = at.QuadPart;
+    stream->Release();
+    if (again && SUCCEEDED(hr)) {
+      IStream* out = nullptr;
+      CreateStreamOnHGlobal(nullptr, TRUE, &out);
+      EXPECT_EQ(S_OK, other->Save(out));
+      *again = Bytes(out);
+      out->Release();
+    }
+    return hr;
+  }
+  void Drop(CYrelDialog* other) {
+    DestroyWindow(other->GetWindow());
+    other->Release();
+  }
+  ManagerLink otherLink;
+  ULONGLONG loadedTo = 0;
+};
+
+TEST_F(DialogRecord, SavedAndLoadedByteForByte) {
+  const auto bytes = Saved();
+  ASSERT_GT(bytes.size(), 40u);
+  EXPECT_EQ(bytes.size(), Word(bytes, 0));
+  EXPECT_EQ(12u, Word(bytes, 4));
+  EXPECT_EQ(3u, Word(bytes, 8));
+  CYrelDialog* other = nullptr;
+  std::vector<unsigned char> again;
+  ASSERT_EQ(S_OK, LoadInto(other, bytes, &again));
+  EXPECT_EQ(bytes, again);
+  char caption[32] = {};
+  GetWindowText(other->GetWindow(), caption, sizeof caption);
+  EXPECT_STREQ("Record", caption);
+  LONG items = 0;
+  other->GetCount(&items);
+  EXPECT_EQ(1, items);
+  EXPECT_EQ(other->GetWindow(), otherLink.active);
+  ULONGLONG size = 0;
+  IStream* stream = StreamOf(bytes);
+  EXPECT_EQ(S_OK, other->PeekRecordSize(stream, &size));
+  EXPECT_EQ(bytes.size(), size);
+  stream->Release();
+  Drop(other);
+}
+
+TEST_F(DialogRecord, LongerSectionsOfANewerWriterAreSkipped) {
+  auto bytes = Saved();
+  // Four unknown bytes at the end of the header section, and four behind the record.
+  std::vector<unsigned char> longer(bytes.begin(), bytes.begin() + 16);
+  longer.insert(longer.end(), {0xAA, 0xBB, 0xCC, 0xDD});
+  longer.insert(longer.end(), bytes.begin() + 16, bytes.end());
+  longer.insert(longer.end(), {1, 2, 3, 4});
+  SetWord(longer, 4, 16);
+  SetWord(longer, 0, static_cast<ULONG>(longer.size()));
+  longer.insert(longer.end(), {9, 9});  // the next record's first bytes
+  CYrelDialog* other = nullptr;
+  std::vector<unsigned char> again;
+  ASSERT_EQ(S_OK, LoadInto(other, longer, &again));
+  EXPECT_EQ(bytes, again);
+  EXPECT_EQ(longer.size() - 2, loadedTo);  // at the record's end
+  Drop(other);
+}
+
+TEST_F(DialogRecord, BadRecordsAreRefused) {
+  const auto bytes = Saved();
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<unsigned char>&)> spoil;
+  };
+  const Case cases[] = {
+      {"format 2", [](auto& b) { SetWord(b, 8, 2); }},
+      {"section past the record", [](auto& b) { SetWord(b, 16, 0x7FFFFFFF); }},
+      {"property block through another interface", [](auto& b) { b[24] ^= 0xFF; }},
+      {"cut short", [](auto& b) { b.resize(b.size() / 2); }},
+  };
+  for (const auto& c : cases) {
+    auto spoiled = bytes;
+    c.spoil(spoiled);
+    CYrelDialog* other = nullptr;
+    EXPECT_NE(S_OK, LoadInto(other, spoiled, nullptr)) << c.name;
+    Drop(other);
+  }
+}
+
+}  // namespace
