@@ -1,5 +1,7 @@
 #include "main/controls/MultiPageFrame.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/base/Module.h"
@@ -79,9 +81,43 @@ HRESULT PatchLength(IStream* stream, ULONGLONG start) {
   return SeekTo(stream, end);
 }
 
-bool IsKnownKind(const std::string& kind) { return kind == kButtonProgId || kind == kDisplayProgId; }
+// One entry per kind of the control library.
+const ControlKind kKinds[] = {
+    {"YrelControls.Button.1", ControlRole::Push, false},
+    {"YrelControls.OptionButton.1", ControlRole::Check, false},
+    {"YrelControls.Frame.1", ControlRole::Group, false},
+    {"YrelControls.Static.1", ControlRole::Static, false},
+    {"YrelControls.Display.1", ControlRole::Display, false},
+    {"YrelControls.DisplayButton.1", ControlRole::Push, true},
+    {"YrelControls.DisplayOptionButton.1", ControlRole::Check, true},
+    {"YrelControls.Slider.1", ControlRole::Slider, false},
+    {"YrelControls.ZovSlider.1", ControlRole::Placeholder, false},
+    {"YrelControls.Edit.1", ControlRole::Edit, false},
+    {"YrelControls.ValueEdit.1", ControlRole::ValueEdit, false},
+    {"YrelControls.TimeEdit.1", ControlRole::Placeholder, false},
+    {"YrelControls.List.1", ControlRole::List, false},
+    {"YrelControls.MultiList.1", ControlRole::Placeholder, false},
+    {"YrelControls.SliceCtrl.1", ControlRole::Placeholder, false},
+    {"YrelControls.ComboBox.1", ControlRole::Combo, false},
+    {"YrelControls.CheckBox.1", ControlRole::Check, false},
+    {"YrelControls.GrabField.1", ControlRole::Placeholder, false},
+    {"YrelControls.Objective.1", ControlRole::Placeholder, false},
+    {"YrelControls.PopupDialog.1", ControlRole::Placeholder, false},
+    {"YrelControls.ButtonList.1", ControlRole::Placeholder, false},
+    {"YrelControls.SpectraCtrl.1", ControlRole::Placeholder, false},
+    {"YrelControls.Tree.1", ControlRole::Placeholder, false},
+    {"YrelControls.PropertyBrowser.1", ControlRole::Placeholder, false},
+};
+
+bool IsKnownKind(const std::string& kind) { return FindControlKind(kind) != nullptr; }
 
 }  // namespace
+
+const ControlKind* FindControlKind(const std::string& progId) {
+  for (const ControlKind& kind : kKinds)
+    if (progId == kind.progId) return &kind;
+  return nullptr;
+}
 
 // The frame.
 
@@ -377,15 +413,12 @@ STDMETHODIMP CMultiPageFrame::Load(IStream* stream) {
 }
 
 LRESULT CALLBACK CMultiPageFrame::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+  if ((message == WM_COMMAND || message == WM_HSCROLL) && lParam) {
     auto* frame = reinterpret_cast<CMultiPageFrame*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (frame) {
-      for (auto& control : frame->m_controls) {
-        if (control->Window() == reinterpret_cast<HWND>(lParam)) {
-          control->Execute();
-          return 0;
-        }
-      }
+      const UINT code = message == WM_COMMAND ? HIWORD(wParam) : LOWORD(wParam);
+      for (auto& control : frame->m_controls)
+        if (control->Window() == reinterpret_cast<HWND>(lParam) && control->OnNotify(message, code)) return 0;
     }
   }
   return DefWindowProc(window, message, wParam, lParam);
@@ -394,7 +427,11 @@ LRESULT CALLBACK CMultiPageFrame::WindowProc(HWND window, UINT message, WPARAM w
 // The controls.
 
 CFrameControl::CFrameControl(std::string kind, std::string command, std::string caption, RECT place)
-    : kind_(std::move(kind)), command_(std::move(command)), caption_(std::move(caption)), place_(place) {}
+    : kind_(std::move(kind)), command_(std::move(command)), caption_(std::move(caption)), place_(place) {
+  const ControlKind* spec = FindControlKind(kind_);
+  role_ = spec ? spec->role : ControlRole::Placeholder;
+  showsValue_ = spec && spec->showsValue;
+}
 
 CFrameControl::~CFrameControl() {
   SetCommandDistributor(nullptr);
@@ -412,9 +449,25 @@ STDMETHODIMP CFrameControl::QueryInterface(REFIID iid, void** object) {
 }
 
 void CFrameControl::CreateIn(HWND frame, int id) {
-  const bool button = kind_ == kButtonProgId;
-  window_ = CreateWindowExA(0, button ? "BUTTON" : "STATIC", caption_.c_str(),
-                            WS_CHILD | WS_VISIBLE | (button ? BS_PUSHBUTTON : SS_LEFT), place_.left, place_.top,
+  const char* windowClass = "STATIC";
+  DWORD style = WS_CHILD | WS_VISIBLE;
+  switch (role_) {
+    case ControlRole::Push: windowClass = "BUTTON", style |= BS_PUSHBUTTON; break;
+    case ControlRole::Check:
+      windowClass = "BUTTON";
+      style |= kind_.find("Option") != std::string::npos ? BS_AUTORADIOBUTTON : BS_AUTOCHECKBOX;
+      break;
+    case ControlRole::Static:
+    case ControlRole::Display: style |= SS_LEFT; break;
+    case ControlRole::Edit:
+    case ControlRole::ValueEdit: windowClass = "EDIT", style |= ES_AUTOHSCROLL | WS_BORDER; break;
+    case ControlRole::Slider: windowClass = TRACKBAR_CLASS; break;
+    case ControlRole::List: windowClass = "LISTBOX", style |= LBS_NOTIFY | WS_BORDER | WS_VSCROLL; break;
+    case ControlRole::Combo: windowClass = "COMBOBOX", style |= CBS_DROPDOWNLIST; break;
+    case ControlRole::Group: windowClass = "BUTTON", style |= BS_GROUPBOX; break;
+    case ControlRole::Placeholder: return;
+  }
+  window_ = CreateWindowExA(0, windowClass, caption_.c_str(), style, place_.left, place_.top,
                             place_.right - place_.left, place_.bottom - place_.top, frame,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
 }
@@ -446,18 +499,118 @@ STDMETHODIMP CFrameControl::OnCommandChanged(LONG) {
   return S_OK;
 }
 
-STDMETHODIMP CFrameControl::OnCommandListChanged(LONG) { return S_OK; }
+STDMETHODIMP CFrameControl::OnCommandListChanged(LONG) {
+  RefreshList();
+  return S_OK;
+}
 
 bool CFrameControl::Execute() { return distributor_ && handle_ && SUCCEEDED(distributor_->ExecuteCommand(handle_)); }
 
+bool CFrameControl::OnNotify(UINT message, UINT code) {
+  if (!distributor_ || !handle_) return false;
+  switch (role_) {
+    case ControlRole::Push:
+    case ControlRole::Check:
+      if (message != WM_COMMAND || code != BN_CLICKED) return false;
+      Execute();
+      return true;
+    case ControlRole::Edit:
+    case ControlRole::ValueEdit: {
+      if (message != WM_COMMAND || code != EN_KILLFOCUS) return false;
+      char text[512] = {};
+      GetWindowTextA(window_, text, sizeof text);
+      HRESULT hr;
+      if (role_ == ControlRole::Edit) {
+        BSTR value = BstrFromUtf8(text);
+        hr = distributor_->SetStringValue(handle_, value);
+        SysFreeString(value);
+      } else {
+        char* end = nullptr;
+        const double number = std::strtod(text, &end);
+        hr = end != text ? distributor_->SetDoubleValue(handle_, number) : E_INVALIDARG;
+      }
+      if (FAILED(hr)) Refresh();  // a refused value shows the command's own again
+      return true;
+    }
+    case ControlRole::Slider:
+      if (message != WM_HSCROLL || (code != TB_THUMBPOSITION && code != TB_ENDTRACK)) return false;
+      distributor_->SetLongValue(handle_, static_cast<LONG>(SendMessageA(window_, TBM_GETPOS, 0, 0)));
+      return true;
+    case ControlRole::List:
+    case ControlRole::Combo: {
+      if (message != WM_COMMAND || code != (role_ == ControlRole::List ? LBN_SELCHANGE : CBN_SELCHANGE)) return false;
+      const LRESULT index = SendMessageA(window_, role_ == ControlRole::List ? LB_GETCURSEL : CB_GETCURSEL, 0, 0);
+      if (index >= 0) distributor_->ExecuteListSelection(handle_, static_cast<LONG>(index));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void CFrameControl::RefreshList() {
+  if (!window_ || !distributor_ || !handle_) return;
+  if (role_ != ControlRole::List && role_ != ControlRole::Combo) return;
+  const bool list = role_ == ControlRole::List;
+  SendMessageA(window_, list ? LB_RESETCONTENT : CB_RESETCONTENT, 0, 0);
+  LONG size = 0;
+  distributor_->GetListSize(handle_, &size);
+  for (LONG i = 0; i < size; ++i) {
+    BSTR text = nullptr;
+    if (SUCCEEDED(distributor_->GetListString(handle_, i, &text)))
+      SendMessageA(window_, list ? LB_ADDSTRING : CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(BstrToUtf8(text).c_str()));
+    SysFreeString(text);
+  }
+}
+
 void CFrameControl::Refresh() {
   if (!window_ || !distributor_ || !handle_) return;
-  VARIANT_BOOL enabled = VARIANT_FALSE;
-  distributor_->IsEnabled(handle_, &enabled);
-  EnableWindow(window_, enabled != VARIANT_FALSE);
-  if (kind_ == kDisplayProgId) {
+  VARIANT_BOOL flag = VARIANT_FALSE;
+  distributor_->IsVisible(handle_, &flag);
+  ShowWindow(window_, flag ? SW_SHOW : SW_HIDE);
+  distributor_->IsEnabled(handle_, &flag);
+  EnableWindow(window_, flag != VARIANT_FALSE);
+  auto stringValue = [this] {
     BSTR text = nullptr;
-    if (SUCCEEDED(distributor_->GetStringValue(handle_, &text))) SetWindowTextA(window_, BstrToUtf8(text).c_str());
+    std::string value;
+    if (SUCCEEDED(distributor_->GetStringValue(handle_, &text))) value = BstrToUtf8(text);
     SysFreeString(text);
+    return value;
+  };
+  switch (role_) {
+    case ControlRole::Push:
+      if (showsValue_) SetWindowTextA(window_, stringValue().c_str());
+      break;
+    case ControlRole::Check:
+      distributor_->IsChecked(handle_, &flag);
+      SendMessageA(window_, BM_SETCHECK, flag ? BST_CHECKED : 0, 0);
+      if (showsValue_) SetWindowTextA(window_, stringValue().c_str());
+      break;
+    case ControlRole::Display:
+    case ControlRole::Edit:
+    case ControlRole::ValueEdit:
+      SetWindowTextA(window_, stringValue().c_str());
+      break;
+    case ControlRole::Slider: {
+      double low = 0, high = 0;
+      LONG position = 0;
+      distributor_->GetMinimum(handle_, &low);
+      distributor_->GetMaximum(handle_, &high);
+      distributor_->GetLongValue(handle_, &position);
+      SendMessageA(window_, TBM_SETRANGEMIN, FALSE, static_cast<LPARAM>(std::lround(low)));
+      SendMessageA(window_, TBM_SETRANGEMAX, FALSE, static_cast<LPARAM>(std::lround(high)));
+      SendMessageA(window_, TBM_SETPOS, TRUE, position);
+      break;
+    }
+    case ControlRole::List:
+    case ControlRole::Combo: {
+      RefreshList();
+      LONG selected = -1;
+      if (SUCCEEDED(distributor_->GetLongValue(handle_, &selected)))
+        SendMessageA(window_, role_ == ControlRole::List ? LB_SETCURSEL : CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+      break;
+    }
+    default:
+      break;
   }
 }

@@ -18,8 +18,31 @@
 #include "platform/com/Persist.h"
 #include "platform/com/Storage.h"
 
-inline constexpr const char* kButtonProgId = "Yrel.Button.1";
-inline constexpr const char* kDisplayProgId = "Yrel.Display.1";
+inline constexpr const char* kButtonProgId = "YrelControls.Button.1";
+inline constexpr const char* kDisplayProgId = "YrelControls.Display.1";
+
+// What a kind of control does with its command.
+enum class ControlRole {
+  Push,         // a click executes; a display button shows the string value
+  Check,        // shows IsChecked; a click executes
+  Static,       // its caption
+  Display,      // the string value
+  Edit,         // the string value, set when the focus leaves
+  ValueEdit,    // the value, set as a number when the focus leaves
+  Slider,       // the long value in the command's range, set when moved
+  List,         // the list strings; a selection runs ExecuteListSelection
+  Combo,        // the same in a drop-down list
+  Group,        // a frame around other controls
+  Placeholder,  // keeps its binding and its bytes, shows nothing
+};
+
+struct ControlKind {
+  const char* progId;
+  ControlRole role;
+  bool showsValue;  // a button or option button captioned with the string value
+};
+// The kinds of the control library, by ProgID; null for an unknown one.
+const ControlKind* FindControlKind(const std::string& progId);
 
 class CFrameControl;
 
@@ -104,6 +127,10 @@ class CFrameControl : public IYrelCommandClient {
   // A click on a button: the command runs through the distributor.
   bool Execute();
   void Refresh();
+  // The control's window told its parent something (WM_COMMAND's code, or
+  // WM_HSCROLL's); true when the control acted on it.
+  bool OnNotify(UINT message, UINT code);
+  ControlRole Role() const { return role_; }
 
   const std::string& Kind() const { return kind_; }
   const std::string& Command() const { return command_; }
@@ -113,7 +140,10 @@ class CFrameControl : public IYrelCommandClient {
   LONG Handle() const { return handle_; }
 
  private:
+  void RefreshList();
   std::string kind_, command_, caption_;
+  ControlRole role_;
+  bool showsValue_;
   RECT place_;
   HWND window_ = nullptr;
   IYrelCommandDistributor* distributor_ = nullptr;
