@@ -118,3 +118,15 @@ YREL_DUAL_INTERFACE(IYrelCommandDistributor, IDispatch, IYRELCOMMANDDISTRIBUTOR_
   M(METHOD, 13, SetMainWindow, (LONG_PTR hMainWindow))
 YREL_DUAL_INTERFACE(IYrelRoot, IDispatch, IYRELROOT_MEMBERS, 0xA31180E9, 0x5243, 0x415D, 0xB3, 0x4B, 0xAE, 0x4F, 0xF8,
                     0x34, 0xFD, 0xA9);
+
+// The dye spectra of the current track's channels for the spectra display:
+// dyes by index, each spectrum as points of two doubles (wavelength in
+// nanometres, intensity) in the order the dye database delivers them; the
+// caller's array holds `capacity` points.
+#define IDYESPECTRASOURCE_MEMBERS(M)                                            \
+  M(METHOD, 1, GetCount, (LONG * count))                                        \
+  M(METHOD, 2, GetPointCount, (LONG index, LONG * count))                       \
+  M(METHOD, 3, GetSpectrum, (LONG index, DOUBLE * points, ULONG capacity))      \
+  M(METHOD, 4, GetColor, (LONG index, LONG * color))
+YREL_DUAL_INTERFACE(IDyeSpectraSource, IDispatch, IDYESPECTRASOURCE_MEMBERS, 0x02C6B655, 0x959F, 0x49BE, 0x80, 0x9C,
+                    0x08, 0xEA, 0x51, 0x1C, 0x01, 0x81);
