@@ -1,5 +1,5 @@
 // What the main program relies on of a user-interface root, run against
-// every root library named in YREL_ROOT_LIBRARIES: created by ProgID,
+// every root library named in YREL_ROOT_LIBRARIES (separated by "|"): created by ProgID,
 // driven through its interface and by DISPID, before any distributor.
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ namespace {
 std::vector<std::string> RootLibraries() {
   std::vector<std::string> paths;
   std::istringstream list(YREL_ROOT_LIBRARIES);
-  for (std::string path; std::getline(list, path, ';');)
+  for (std::string path; std::getline(list, path, '|');)
     if (!path.empty()) paths.push_back(path);
   return paths;
 }
