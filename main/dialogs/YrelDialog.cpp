@@ -501,6 +501,8 @@ STDMETHODIMP CYrelDialog::put_MainDialog(VARIANT_BOOL main) {
   const bool is = IsMainDialog(this) != 0;
   if (main && !is) SetMainDialog(this, TRUE);
   if (!main && is) SetMainDialog(this, FALSE);
+  // The manager may keep the role where it was: that is a failure to say so.
+  if ((IsMainDialog(this) != 0) != (main != VARIANT_FALSE)) return E_FAIL;
   Fire(7);
   return S_OK;
 }

@@ -246,12 +246,32 @@ TEST_F(Dialog, PropertiesByDispid) {
   RECT w = {};
   GetWindowRect(Window(), &w);
   EXPECT_EQ(42, w.left);
-  // MainDialog answers S_OK and announces itself even when the manager keeps the role elsewhere.
-  link.keepMain = true;
+  // MainDialog: taken and announced; refused without a notice when the manager keeps the role.
+  struct Sink : IPropertyNotifySink {
+    STDMETHOD(QueryInterface)(REFIID iid, void** object) override {
+      *object = iid == __uuidof(IPropertyNotifySink) || iid == IID_IUnknown ? this : nullptr;
+      return *object ? S_OK : E_NOINTERFACE;
+    }
+    STDMETHOD_(ULONG, AddRef)() override { return 2; }
+    STDMETHOD_(ULONG, Release)() override { return 1; }
+    STDMETHOD(OnChanged)(DISPID dispid) override { return changed.push_back(dispid), S_OK; }
+    STDMETHOD(OnRequestEdit)(DISPID) override { return S_OK; }
+    std::vector<DISPID> changed;
+  } sink;
+  IConnectionPoint* point = nullptr;
+  ASSERT_EQ(S_OK, dialog->FindConnectionPoint(__uuidof(IPropertyNotifySink), &point));
+  DWORD cookie = 0;
+  ASSERT_EQ(S_OK, point->Advise(&sink, &cookie));
   EXPECT_EQ(S_OK, dialog->put_MainDialog(VARIANT_TRUE));
-  VARIANT_BOOL isMain = VARIANT_TRUE;
+  VARIANT_BOOL isMain = VARIANT_FALSE;
   dialog->get_MainDialog(&isMain);
-  EXPECT_EQ(VARIANT_FALSE, isMain);
+  EXPECT_EQ(VARIANT_TRUE, isMain);
+  EXPECT_EQ(std::vector<DISPID>{7}, sink.changed);
+  link.keepMain = true;
+  EXPECT_EQ(E_FAIL, dialog->put_MainDialog(VARIANT_FALSE));
+  EXPECT_EQ(std::vector<DISPID>{7}, sink.changed);
+  point->Unadvise(cookie);
+  point->Release();
   EXPECT_EQ(E_INVALIDARG, dialog->get_RememberWindowPosition(nullptr));
 }
 
