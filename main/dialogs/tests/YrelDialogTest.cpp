@@ -214,6 +214,19 @@ TEST_F(Dialog, ActivationAndClosingGoToTheManager) {
   EXPECT_TRUE(IsWindow(Window()));  // only the manager destroys
 }
 
+TEST_F(Dialog, AFrameThatChangesItsExtentResizesTheWindowAroundIt) {
+  MoveWindow(Window(), 0, 0, 200, 150, TRUE);
+  RECT before = {}, client = {};
+  GetWindowRect(Window(), &before);
+  GetClientRect(Window(), &client);
+  dialog->GetFrame()->put_Width(client.right + 40);
+  dialog->OnChanged(kFrameWidthDispid);
+  RECT after = {};
+  GetWindowRect(Window(), &after);
+  EXPECT_EQ((before.right - before.left) + 40, after.right - after.left);
+  EXPECT_EQ(before.left, after.left);
+}
+
 TEST_F(Dialog, PropertiesByDispid) {
   struct PutCase {
     DISPID dispid;
