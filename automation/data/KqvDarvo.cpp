@@ -152,7 +152,6 @@ BOOL CKqvDarvo::FailLogin(CKqvKetra& hardware, BOOL showMessage) {
     e->Delete();
   }
   hardware.DisconnectAll();
-  if (CKqvServices* services = KqvServices()) services->SetEventDeliveryEnabled(FALSE);
   try {
     document_.Logout();
   } catch (CException* e) {

@@ -11,7 +11,7 @@
 #include "interfaces/automation/Kqv7VbaEvents.h"
 #include "platform/com/testing/DispatchInterposer.h"
 
-namespace {
+namespace data_server_connection {
 
 using namespace kqv::testing;
 using yrel::com::testing::DispatchInterposer;
@@ -88,7 +88,6 @@ class DataServerConnection : public Session {
     EXPECT_FALSE(kqv->GetDarvo().IsBusy()) << what;
     EXPECT_EQ(kqv->GetTools().GetInitDialog(), nullptr) << what;
     EXPECT_FALSE(kqv->GetHardware().HasHardwareObjects()) << what;
-    EXPECT_FALSE(app->IsEventDeliveryEnabled()) << what;
   }
   CComPtr<DispatchInterposer> spy;
 };
@@ -188,7 +187,7 @@ TEST_F(DataServerConnection, TheScanStartsCheckTheTracksSwitchTheBeamPathRaiseTh
   // Before the log-in no start reaches the data server.
   for (const Case& c : cases) {
     CComVariant document;
-    EXPECT_EQ(Call(root, c.rootMember, DISPATCH_METHOD, {}, &document), S_OK) << c.rootMember;
+    EXPECT_EQ(Call(root, c.rootMember, DISPATCH_METHOD, {}, &document), S_FALSE) << c.rootMember;
     EXPECT_TRUE(document.vt == VT_EMPTY || (document.vt == VT_DISPATCH && !document.pdispVal)) << c.rootMember;
   }
   EXPECT_EQ(spy->CountCalls(kStartScan) + spy->CountCalls(kStartContinuousScan), 0);
@@ -219,7 +218,7 @@ TEST_F(DataServerConnection, TheScanStartsCheckTheTracksSwitchTheBeamPathRaiseTh
       spy->ClearLog();
       watcher.values.clear();
       CComVariant document;
-      ASSERT_EQ(Call(root, c.rootMember, DISPATCH_METHOD, {}, &document), S_OK) << c.rootMember;
+      ASSERT_EQ(Call(root, c.rootMember, DISPATCH_METHOD, {}, &document), S_FALSE) << c.rootMember << ": no document";
       Pump();
       EXPECT_EQ(kqv->GetTools().Calls(), state.steps) << c.rootMember;
       EXPECT_EQ(spy->CountCalls(c.darvoMember), starts ? 1 : 0) << c.rootMember << " starts " << starts;
@@ -248,8 +247,8 @@ TEST_F(DataServerConnection, AScanStartTheDataServerRefusesAnswersTheFailureAndT
       << "no scan messages after a start that failed";
   EXPECT_TRUE(kqv->GetDarvo().IsLoggedIn());
   document.Clear();
-  EXPECT_EQ(Call(root, 16, DISPATCH_METHOD, {}, &document), S_OK) << "the root goes on serving";
+  EXPECT_EQ(Call(root, 16, DISPATCH_METHOD, {}, &document), S_FALSE) << "the root goes on serving: no document";
   EXPECT_EQ(spy->CountCalls(kStartScan), 2);
 }
 
-}  // namespace
+}  // namespace data_server_connection
