@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "automation/VobrinResource.h"
 #include "automation/core/EventHandler.h"
 #include "automation/host/tests/SessionFixture.h"
+#include "automation/tools/InitDialog.h"
 #include "interfaces/automation/Kqv7VbaEvents.h"
 #include "platform/com/testing/DispatchInterposer.h"
 
@@ -125,6 +127,41 @@ TEST_F(DataServerConnection, EveryFailedLogInEndsLoggedOutNotBusyAndWithItsMessa
   spy->Clear();
   ASSERT_TRUE(kqv->LoginEx(0, DatabasePath().c_str())) << (Shown().empty() ? "" : Shown().front());
   EXPECT_TRUE(kqv->GetDarvo().IsLoggedIn());
+}
+
+// What a timer does while the host waits for the boot: the calls a client
+// makes meanwhile, then the initialisation window's Cancel.
+struct DuringTheBoot {
+  static inline CKqv* kqv = nullptr;
+  static inline bool done = false;
+  static inline BOOL secondLogin = TRUE, logout = TRUE;
+  static inline bool windowSeen = false;
+  static void CALLBACK Step(HWND, UINT, UINT_PTR, DWORD) {
+    CInitDialog* dialog = kqv ? kqv->GetTools().GetInitDialog() : nullptr;
+    if (done || !dialog) return;
+    done = true;
+    windowSeen = IsWindowVisible(dialog->m_hWnd) != 0;
+    secondLogin = kqv->GetDarvo().LoginAndBoot(1, nullptr, kqv->GetHardware());
+    logout = kqv->GetDarvo().Logout();
+    SendMessageA(dialog->m_hWnd, WM_COMMAND, IDC_INIT_CANCEL, 0);
+  }
+};
+
+TEST_F(DataServerConnection, CallsDuringTheBootAreRefusedAndCancelEndsItLoggedOutWithoutAMessage) {
+  DuringTheBoot::kqv = kqv;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 1, &DuringTheBoot::Step);
+  const BOOL loggedIn = kqv->LoginEx(0, DatabasePath().c_str());
+  KillTimer(nullptr, timer);
+  DuringTheBoot::kqv = nullptr;
+  ASSERT_TRUE(DuringTheBoot::done) << "the timer ran while the boot was awaited";
+  EXPECT_TRUE(DuringTheBoot::windowSeen);
+  EXPECT_FALSE(DuringTheBoot::secondLogin) << "a second log-in is refused";
+  EXPECT_FALSE(DuringTheBoot::logout) << "and so is a log-out";
+  EXPECT_FALSE(loggedIn);
+  EXPECT_TRUE(Shown().empty()) << "a cancelled boot shows no message";
+  EXPECT_EQ(spy->CountCalls(kLogin), 1) << "the refused log-in reached nothing";
+  EXPECT_EQ(spy->CountCalls(kLogout), 1) << "the cancelled boot logs the data server out";
+  ExpectLoggedOutAndIdle("cancelled");
 }
 
 TEST_F(DataServerConnection, ALogInWithoutDatabaseUsesThePlainBootStartAndTheSameModeIsNotBootedTwice) {
