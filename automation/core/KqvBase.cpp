@@ -1,5 +1,7 @@
 #include "automation/core/KqvBase.h"
 
+#include "automation/core/KqvModuleState.h"
+
 CKqvBase::CKqvBase() { CKqvBase::Initialize(); }
 
 CKqvBase::~CKqvBase() {
@@ -19,6 +21,7 @@ BOOL CKqvBase::AttachObject(COleDispatchDriver* driver, IDispatch* dispatch, LPC
   try {
     if (driver->m_lpDispatch) DetachObject(driver, name);
     driver->AttachDispatch(dispatch, TRUE);
+    ++KqvLibraryState().attachedDispatches;
     return TRUE;
   } catch (CException* e) {
     e->Delete();
@@ -41,7 +44,10 @@ void CKqvBase::DetachObject(COleDispatchDriver* driver, LPCSTR) {
   } catch (...) {
   }
   driver->m_lpDispatch = nullptr;
+  --KqvLibraryState().attachedDispatches;
 }
+
+LONG CKqvBase::GetAttachedCount() { return KqvLibraryState().attachedDispatches; }
 
 BOOL CKqvBase::OnBinding(LPVOID, LPVOID) { return TRUE; }
 

@@ -42,6 +42,10 @@ class CKqvBase : public CObject {
   // Clears both flags.
   virtual void Reset();
 
+  // How many server objects the library's wrappers hold: raised by every
+  // binding, lowered by every release.
+  static LONG GetAttachedCount();
+
   BOOL IsConnected() const { return m_bConnected; }
   BOOL IsItemSelected() const { return m_bItemSelected; }
   const CString& GetClassName() const { return m_strClassName; }

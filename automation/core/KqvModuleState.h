@@ -16,6 +16,7 @@ class CKqvServices;
 struct CKqvModuleState {
   HINSTANCE instance = nullptr;       // the library's module
   CKqvServices* services = nullptr;   // the application object, or null
+  LONG attachedDispatches = 0;        // server objects the wrappers hold (CKqvBase)
 };
 
 // This library's state.

@@ -53,6 +53,16 @@ class CKqvServices {
   // dialog, when open, redraws its values.
   virtual void UpdateTracksAndLaserDialog() {}
 
+  // A scan start's steps of the tool functions: the current recording's
+  // tracks checked against the hardware, the beam path switched for
+  // scanning, and afterwards the scan controller's collected messages shown.
+  // FALSE stops the start.
+  virtual BOOL CheckTracksBeforeScan() { return FALSE; }
+  virtual BOOL ApplyScanBeampath() { return FALSE; }
+  virtual BOOL ShowScanMessages() { return FALSE; }
+  // The log-out's end of the macro session: its tool windows closed.
+  virtual void EndMacroSession() {}
+
  protected:
   ~CKqvServices() = default;
 };

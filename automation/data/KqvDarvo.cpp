@@ -5,8 +5,10 @@
 #include "automation/core/KqvModuleState.h"
 #include "automation/core/KqvServices.h"
 #include "automation/core/KqvStrings.h"
+#include "automation/core/OwnEvents.h"
 #include "automation/core/ServerDispatch.h"
 #include "automation/hardware/KqvKetra.h"
+#include "interfaces/automation/Kqv7VbaEvents.h"
 #include "platform/base/Clock.h"
 #include "platform/win/WinUser.h"
 
@@ -86,55 +88,63 @@ void CKqvDarvo::Disconnect() {
   bootMode_ = 0;
 }
 
-BOOL CKqvDarvo::Login(SHORT bootDummy, LPCSTR database, CKqvKetra& hardware) {
+BOOL CKqvDarvo::LoginAndBoot(SHORT bootDummy, LPCSTR database, CKqvKetra& hardware) {
   if (busy_) return FALSE;
   busy_ = TRUE;
   cancelRequest_ = 0;
+  // Busy goes on every way out, also when a call raises.
   struct Busy {
     BOOL& flag;
     ~Busy() { flag = FALSE; }
   } busy{busy_};
   if (!document_.m_lpDispatch) return FALSE;
-  if (loggedIn_) {
-    if (bootMode_ == bootDummy) return FALSE;
+  if (loggedIn_ && bootMode_ != bootDummy) {
     busy_ = FALSE;
     Logout();
     busy_ = TRUE;
   }
-  if (!document_.Login()) return FALSE;
+  if (loggedIn_) return FALSE;
 
-  BOOL result = FALSE;
-  bool raised = false;
+  // The log-in and the boot's start: a refusal ends here, an exception
+  // reports the failed boot and leaves the data server logged out.
+  BOOL started = FALSE;
   try {
-    const BOOL started = database && *database ? document_.StartBootHardwareExt(bootDummy, database) != 0
-                                               : document_.StartBootHardware(bootDummy) != 0;
-    if (started) {
-      CKqvServices* services = KqvServices();
-      if (services) services->SetEventDeliveryEnabled(TRUE);
-      if (services) services->ShowBootProgress(bootDummy);
-      const BOOL attached = hardware.AttachToDarvo(&document_);
-      BOOL booted = FALSE;
-      try {
-        booted = attached && WaitForBoot(hardware);
-      } catch (...) {
-        if (services) services->HideBootProgress();
-        throw;
-      }
-      if (services) services->HideBootProgress();
-      if (attached && booted) result = document_.BootHardwareReady() != 0;
-    }
+    if (!document_.Login()) return FALSE;
+    started = database && *database ? document_.StartBootHardwareExt(bootDummy, database) != 0
+                                    : document_.StartBootHardware(bootDummy) != 0;
+  } catch (CException* e) {
+    e->Delete();
+    return FailLogin(hardware, TRUE);
+  }
+  if (!started) return FailLogin(hardware, TRUE);
+
+  LONG result = 0;
+  bool raised = false;
+  CKqvServices* services = KqvServices();
+  try {
+    if (services) services->SetEventDeliveryEnabled(TRUE);
+    if (services) services->ShowBootProgress(bootDummy);
+    const BOOL attached = hardware.AttachToDarvo(&document_);
+    const BOOL booted = attached && WaitForBoot(hardware);
+    if (services) services->HideBootProgress();
+    if (attached && booted) result = document_.BootHardwareReady();
   } catch (CException* e) {
     e->Delete();
     raised = true;
-    result = FALSE;
+    result = 0;
   }
+  if (raised && services) services->HideBootProgress();
   if (result) {
     bootMode_ = bootDummy;
-    loggedIn_ = static_cast<SHORT>(result);
+    loggedIn_ = result;
     return TRUE;
   }
   // A boot that failed is reported; one the user cancelled is not.
-  if (raised || cancelRequest_ != 1)
+  return FailLogin(hardware, raised || cancelRequest_ != 1);
+}
+
+BOOL CKqvDarvo::FailLogin(CKqvKetra& hardware, BOOL showMessage) {
+  if (showMessage)
     ShowErrorMessage(KqvLoadString(IDS_BOOT_FAILED, "Error during hardware boot.\nCheck your database settings."));
   try {
     hardware.BootAllNew(0);
@@ -168,11 +178,40 @@ BOOL CKqvDarvo::WaitForBoot(CKqvKetra& hardware) {
 
 BOOL CKqvDarvo::Logout() {
   if (busy_) return FALSE;
-  if (CKqvServices* services = KqvServices()) services->SetEventDeliveryEnabled(FALSE);
-  SHORT answer = 0;
-  if (document_.m_lpDispatch) answer = document_.Logout();
-  loggedIn_ = 0;
-  return answer != 0;
+  if (!loggedIn_) return TRUE;
+  try {
+    if (CKqvServices* services = KqvServices()) {
+      services->SetEventDeliveryEnabled(FALSE);
+      services->EndMacroSession();
+    }
+    try {
+      document_.ShutDownHardware();
+    } catch (CException* e) {
+      e->Delete();
+    }
+    const SHORT answer = document_.Logout();
+    if (!answer) return FALSE;
+    loggedIn_ = 0;
+    return TRUE;
+  } catch (CException* e) {
+    e->Delete();
+    loggedIn_ = 0;
+    return FALSE;
+  }
+}
+
+IDispatch* CKqvDarvo::StartScanWith(const std::function<IDispatch*(CKqvProxy<IDarvo>&)>& start, SHORT eventValue) {
+  if (!loggedIn_) return nullptr;
+  CKqvServices* services = KqvServices();
+  if (!services || !services->CheckTracksBeforeScan() || !services->ApplyScanBeampath()) return nullptr;
+  if (eventValue >= 0 && services->IsEventDeliveryEnabled())
+    ThrowOwnPropertyEvent("ScanControl", kqv7vba::eEventScanStart, eventValue);
+  IDispatch* document = start(document_);
+  if (!services->ShowScanMessages()) {
+    if (document) document->Release();
+    return nullptr;
+  }
+  return document;
 }
 
 BOOL CKqvDarvo::IsScanning() { return document_.m_lpDispatch ? document_.IsScanning() != 0 : FALSE; }

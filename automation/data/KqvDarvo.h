@@ -11,9 +11,16 @@
 // and sleeping 100 ms on the platform clock; the boot-progress window's
 // Cancel ends the wait. While a log-in waits, the connection is busy: a
 // second log-in or a log-out that arrives through the pumped messages
-// answers FALSE and touches nothing.
+// answers FALSE and touches nothing. Busy is cleared on every way out, and
+// a log-in that fails in any way leaves the data server logged out.
+//
+// The scan starts run here, one procedure for all: logged in, the tool
+// functions' track check and scanning beam path, the host's scan-start
+// event, the data server's start, the collected scan messages.
 //
 // Owner: the root object, by value. Threads: the host's main thread.
+#include <functional>
+
 #include "automation/core/DarvoProxies.h"
 #include "automation/core/KqvBase.h"
 
@@ -32,12 +39,19 @@ class CKqvDarvo : public CKqvBase {
   // at the data server, the document released.
   void Disconnect();
 
-  // bootDummy 0 boots the hardware, 1 a dummy system; database is the
-  // hardware configuration database's path or null. FALSE at once while
+  // bootDummy 0 boots the hardware, non-zero an offline system; database is
+  // the hardware configuration database's path or null. FALSE at once while
   // another log-in runs, and when already logged in with the same mode.
-  BOOL Login(SHORT bootDummy, LPCSTR database, CKqvKetra& hardware);
-  // Event delivery off and IDarvo::Logout; FALSE while a log-in waits.
+  BOOL LoginAndBoot(SHORT bootDummy, LPCSTR database, CKqvKetra& hardware);
+  // TRUE when not logged in. Otherwise event delivery off, the macro
+  // session's windows closed, the hardware shut down and IDarvo::Logout,
+  // whose refusal keeps the log-in. FALSE while a log-in waits.
   BOOL Logout();
+
+  // A scan start: null unless logged in, the tracks pass the check and the
+  // beam path switches; eventValue < 0 raises no scan-start event. The
+  // returned recording document belongs to the caller.
+  IDispatch* StartScanWith(const std::function<IDispatch*(CKqvProxy<IDarvo>&)>& start, SHORT eventValue);
   // The boot-progress window's Cancel: the waiting log-in ends with the next poll.
   void RequestBootCancel() { cancelRequest_ = 1; }
 
@@ -57,11 +71,12 @@ class CKqvDarvo : public CKqvBase {
 
  private:
   BOOL WaitForBoot(CKqvKetra& hardware);
+  BOOL FailLogin(CKqvKetra& hardware, BOOL showMessage);
 
   CKqvProxy<IDarvo> document_;
   CKqvProxy<IRecordingDocuments> documents_;
   BOOL handlerGiven_ = FALSE;
-  SHORT loggedIn_ = 0;
+  LONG loggedIn_ = 0;  // the data server's boot confirmation as it answered it (TRUE is -1)
   SHORT bootMode_ = 0;
   BOOL busy_ = FALSE;
   volatile LONG cancelRequest_ = 0;

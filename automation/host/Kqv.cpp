@@ -61,13 +61,7 @@ IDispatch* CKqv::GetRootDispatch() {
 CRecorderOutput* CKqv::GetRecorder() { return application_ ? &application_->GetLineWriter() : nullptr; }
 
 IDispatch* CKqv::StartScanWith(const std::function<IDispatch*(CKqvProxy<IDarvo>&)>& start, SHORT eventParameter) {
-  if (!darvo_.IsLoggedIn()) return nullptr;
-  if (!tools_.CheckRecordData()) return nullptr;
-  if (!tools_.ApplyBeampathState(TRUE, 0)) return nullptr;
-  if (eventParameter >= 0) ThrowOwnPropertyEvent("ScanControl", kqv7vba::eEventScanStart, eventParameter);
-  IDispatch* document = start(darvo_.Document());
-  tools_.ShowScanMessages();
-  return document;
+  return darvo_.StartScanWith(start, eventParameter);
 }
 
 IDispatch* CKqv::StartAutoBC(LONG multiplexOrder, BOOL allTracks) {
@@ -164,7 +158,7 @@ BOOL CKqv::Initialize(LPCSTR database) {
 BOOL CKqv::LoginEx(SHORT bootMode, LPCSTR database) {
   WaitCursor cursor;
   if (!Initialize(database)) return FALSE;
-  BOOL result = darvo_.Login(bootMode, database, hardware_);
+  BOOL result = darvo_.LoginAndBoot(bootMode, database, hardware_);
   if (result) {
     result = AttachHardware();
     if (result && stand_) result = SUCCEEDED(stand_->Initialize());

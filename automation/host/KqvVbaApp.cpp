@@ -364,6 +364,12 @@ BOOL CKqvVbaApp::IsLaserScanningSystem() const { return kqv_->Facts().kqv; }
 
 BOOL CKqvVbaApp::IsDataServerScanning() { return kqv_->GetDarvo().IsScanning(); }
 
+BOOL CKqvVbaApp::CheckTracksBeforeScan() { return kqv_->GetTools().CheckRecordData(); }
+
+BOOL CKqvVbaApp::ApplyScanBeampath() { return kqv_->GetTools().ApplyBeampathState(TRUE, 0); }
+
+BOOL CKqvVbaApp::ShowScanMessages() { return kqv_->GetTools().ShowScanMessages(); }
+
 LONG CKqvVbaApp::GetCurrentTrackCount() { return kqv_->GetCurrentRecording().GetTrackCount(); }
 
 void CKqvVbaApp::UpdateTracksAndLaserDialog() {

@@ -113,6 +113,10 @@ class CKqvVbaApp : public CWinApp, public CKqvVbaRecorder, public CKqvServices {
   BOOL IsDataServerScanning() override;
   LONG GetCurrentTrackCount() override;
   void UpdateTracksAndLaserDialog() override;
+  BOOL CheckTracksBeforeScan() override;
+  BOOL ApplyScanBeampath() override;
+  BOOL ShowScanMessages() override;
+  void EndMacroSession() override { CloseToolWindows(); }
 
   // The dialog-message hook (exposed for tests).
   static LRESULT CALLBACK DialogMessageHook(int code, WPARAM wParam, LPARAM lParam);

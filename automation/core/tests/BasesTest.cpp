@@ -52,12 +52,15 @@ TEST(WrapperBase, BindingTakesOverTheReferenceAndLetsThePreviousObjectGoFirst) {
   EXPECT_EQ(wrapper.GetClassName().str(), "CTestWrapper");
   Counted first, second;
   COleDispatchDriver driver, parent;
+  const LONG held = CKqvBase::GetAttachedCount();
   first.AddRef();  // the caller's reference, handed over
   ASSERT_TRUE(wrapper.AttachObject(&driver, &first, "First"));
   EXPECT_EQ(first.refs, 2u) << "no extra reference";
+  EXPECT_EQ(CKqvBase::GetAttachedCount(), held + 1);
   second.AddRef();
   ASSERT_TRUE(wrapper.AttachObject(&driver, &second, "Second"));
   EXPECT_EQ(wrapper.detaches, 1) << "the old binding goes through DetachObject";
+  EXPECT_EQ(CKqvBase::GetAttachedCount(), held + 1) << "down by the old one, up by the new one";
   EXPECT_EQ(first.refs, 1u);
   EXPECT_EQ(driver.m_lpDispatch, &second);
 
@@ -70,13 +73,16 @@ TEST(WrapperBase, BindingTakesOverTheReferenceAndLetsThePreviousObjectGoFirst) {
     EXPECT_FALSE(wrapper.AttachItem(c.driver, c.parent, c.dispatch, "Item"));
     EXPECT_EQ(driver.m_lpDispatch, &second) << "a refused binding leaves the driver as it was";
   }
+  EXPECT_EQ(CKqvBase::GetAttachedCount(), held + 1) << "refusals count nothing";
   EXPECT_EQ(first.refs, 1u);
 
   wrapper.DetachObject(&driver, "Second");
   EXPECT_EQ(second.refs, 1u);
   EXPECT_EQ(driver.m_lpDispatch, nullptr);
+  EXPECT_EQ(CKqvBase::GetAttachedCount(), held);
   wrapper.DetachObject(&driver, "Second");  // an empty driver: nothing
   EXPECT_EQ(second.refs, 1u);
+  EXPECT_EQ(CKqvBase::GetAttachedCount(), held);
 }
 
 TEST(WrapperBase, ResetSelectionClearsTheSelectionAndAnswersTheConnection) {
