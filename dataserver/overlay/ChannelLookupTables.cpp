@@ -581,8 +581,10 @@ bool CChannelLookupTables::Build(Kind kind, int channel, bool raw, void* out) co
   const size_t c = static_cast<size_t>(channel);
   Mapping map;
   if (!raw) {
-    const double contrast = m_contrast.empty() ? 0.5 : m_contrast[c];
-    const double brightness = m_brightness.empty() ? 0.5 : m_brightness[c];
+    // A stored value that is no number, or beyond any slider, stays finite here.
+    const auto usable = [](double v) { return std::isfinite(v) ? std::clamp(v, -1e3, 1e3) : 0.5; };
+    const double contrast = m_contrast.empty() ? 0.5 : usable(m_contrast[c]);
+    const double brightness = m_brightness.empty() ? 0.5 : usable(m_brightness[c]);
     map.slope = contrast > 0.995 ? 10000 : 0.5 / (1 - contrast);
     map.offset8 = (brightness - 0.5) * 512 + (1 - map.slope) * 128;
     map.offset12 = (brightness - 0.5) * 8192 + (1 - map.slope) * 2048;
@@ -591,7 +593,10 @@ bool CChannelLookupTables::Build(Kind kind, int channel, bool raw, void* out) co
   const int entries = kind == k8 ? 256 : 4096, top = wide ? 4095 : 255;
   const double offset = wide ? map.offset12 : map.offset8;
   auto put = [&](int i, double v) {
-    const int value = Clamp(static_cast<int>(offset + map.slope * v), 0, top);
+    // Clamped as a double: a stored brightness or contrast far out of range
+    // (or not a number) gives an end of the range, not an undefined cast.
+    const double x = offset + map.slope * v;
+    const int value = !(x > 0) ? 0 : x >= top ? top : static_cast<int>(x);
     if (wide)
       static_cast<WORD*>(out)[i] = static_cast<WORD>(value);
     else
