@@ -29,6 +29,10 @@ int AfxMessageBox(LPCSTR text, UINT type, UINT helpId) {
 
 CWinApp::CWinApp(LPCSTR appName) : m_pszAppName(appName), m_pszProfileName(appName) { g_app = this; }
 
+CWinApp::CWinApp(LPCSTR appName, LibraryApplication) : m_pszAppName(appName), m_pszProfileName(appName) {
+  if (!g_app) g_app = this;
+}
+
 CWinApp::~CWinApp() {
   for (CDocTemplate* t : templates_) delete t;
   if (g_app == this) g_app = nullptr;
