@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "platform/afx/AppSlot.h"
 #include "platform/base/EventObject.h"
 #include "platform/base/ThreadObject.h"
 #include "platform/win/MessageBox.h"
@@ -10,8 +11,10 @@
 
 CDarvoApp::CDarvoApp(const char* appName) : CWinApp(appName), m_mainThreadId(GetCurrentThreadId()) {}
 
-CDarvoApp::CDarvoApp(const char* appName, CWinApp::LibraryApplication library)
-    : CWinApp(appName, library), m_mainThreadId(GetCurrentThreadId()) {}
+CDarvoApp::CDarvoApp(const char* appName, LibraryApplication library)
+    : CWinApp(appName), m_mainThreadId(GetCurrentThreadId()) {
+  if (library.previous) AfxRestoreApp(library.previous);
+}
 
 CDarvoApp::~CDarvoApp() = default;
 

@@ -47,9 +47,12 @@ class CDarvoApp : public CWinApp {
  public:
   // The constructing thread becomes the main thread.
   explicit CDarvoApp(const char* appName = nullptr);
-  // A library's application that takes the process's application slot only
-  // while no other application holds it.
-  CDarvoApp(const char* appName, CWinApp::LibraryApplication);
+  // A library's application: it becomes the process's application only
+  // while no other holds that place (the program's stays current).
+  struct LibraryApplication {
+    CWinApp* previous = AfxGetApp();
+  };
+  CDarvoApp(const char* appName, LibraryApplication library);
   ~CDarvoApp() override;
 
   static CDarvoApp* Current();

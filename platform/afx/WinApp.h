@@ -17,11 +17,6 @@ class CWinApp : public CCmdTarget {
   DECLARE_DYNAMIC(CWinApp)
  public:
   explicit CWinApp(LPCSTR appName = nullptr);
-  // The application of a library loaded into a program that may have one
-  // already: it becomes the process's application only while none is set,
-  // so a library loaded later does not take the slot from its host.
-  struct LibraryApplication {};
-  CWinApp(LPCSTR appName, LibraryApplication);
   ~CWinApp() override;
 
   LPCSTR m_pszAppName = nullptr;

@@ -31,7 +31,7 @@ CCmdTarget* CCorvistoTemplateServer::OnCreateObject() {
 }
 
 CCorvistoApp::CCorvistoApp(CRuntimeClass* rootClass)
-    : CDarvoApp("Darvo", CWinApp::LibraryApplication{}), m_rootClass(rootClass) {
+    : CDarvoApp("Darvo", LibraryApplication{}), m_rootClass(rootClass) {
   g_corvisto = this;
 }
 

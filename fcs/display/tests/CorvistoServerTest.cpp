@@ -17,6 +17,7 @@
 #include "hardware/testing/doubles/FakeHardwareServer.h"
 #include "interfaces/fcsdisplay/ICorvisto.h"
 #include "interfaces/hardware/IHardware.h"
+#include "interfaces/hardware/IFcsController.h"
 #include "platform/atl/AtlBase.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassObjects.h"
@@ -159,6 +160,7 @@ TEST_F(CorvistoServerTest, EachInstanceIsARootOfItsOwnAndTheLibraryUnloadsAfterT
   // The move flag is the root's own option.
   Put(2, Short(-1));
   EXPECT_EQ(CallI2(2, {}, DISPATCH_PROPERTYGET), -1);
+  Put(2, Short(0));  // the option lives on in the profile
   typed.Release();
   other.Release();
   CoFreeUnusedLibraries();
@@ -293,18 +295,25 @@ TEST_F(CorvistoOnDoubleTest, EachFailingBindingStepLeavesTheRootUnbound) {
   struct Case {
     const char* what;
     std::function<void(yrel::hardware::testing::FakeHardwareServer&)> breakIt;
+    const char* message;  // what the binding says, or null
   };
   const std::vector<Case> cases = {
-      {"no FCS controller", [](auto& s) { s.hasFcsController = false; }},
-      {"no hardware objects", [](auto& s) { s.hasHardwareObjects = false; }},
-      {"no system information", [](auto& s) { s.hasSystemInfo = false; }},
+      {"no FCS controller", [](auto& s) { s.hasFcsController = false; }, nullptr},
+      {"no hardware objects", [](auto& s) { s.hasHardwareObjects = false; }, nullptr},
+      {"no system information", [](auto& s) { s.hasSystemInfo = false; }, nullptr},
+      {"a refused event advise", [](auto& s) { s.failing.insert("FindConnectionPoint"); },
+       "User interface program unable to connect to hardware control program. "},
   };
   for (const Case& c : cases) {
     yrel::hardware::testing::FakeHardwareServer broken;
     broken.fcsController = standIn;
     c.breakIt(broken);
+    // The device reads the hardware through "Ketra.Document": the same double.
+    yrel::hardware::testing::FakeDocumentClass documentClass(broken);
     Create();
+    yrel::platform::TakeUiCalls();
     SetControlProgram(broken.Document());
+    if (c.message) EXPECT_EQ(CountBoxes(yrel::platform::TakeUiCalls(), c.message), 1) << c.what;
     EXPECT_EQ(broken.AdvisedSinks(), 0u) << c.what;
     yrel::platform::TakeUiCalls();
     EXPECT_EQ(CallI2(40), 0) << c.what;  // IsStageBusy
@@ -376,6 +385,62 @@ TEST_F(CorvistoOnDoubleTest, TheParentWindowOwnsTheLibrarysBoxes) {
   ASSERT_EQ(CountBoxes(calls, kNoConnection), 1);
   for (const auto& call : calls)
     if (call.text.find(kNoConnection) != std::string::npos) EXPECT_EQ(call.owner, host.Window());
+}
+
+// ---- bound to the hardware server on the simulated instrument ----
+
+class CorvistoOnInstrumentTest : public CorvistoServerTest {
+ protected:
+  void SetUp() override {
+    CorvistoServerTest::SetUp();
+    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(KETRA_SERVER_PATH), S_OK);
+    ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome()));
+    yrel::instrument::SimulatedBoard::Instance().Reset();
+    ASSERT_EQ(ketra.CoCreateInstance(u"Ketra.Document"), S_OK);
+    VARIANT_BOOL booted = VARIANT_FALSE;
+    ASSERT_EQ(ketra->bBootAll(1, &booted), S_OK);
+    ASSERT_EQ(booted, VARIANT_TRUE);
+    VARIANT_BOOL complete = VARIANT_FALSE;
+    for (int i = 0; i < 5000 && !complete; ++i) {
+      ketra->bIsBootComplete(&complete);
+      if (!complete) host.PumpUntil([] { return false; }, 1);
+    }
+    ASSERT_EQ(complete, VARIANT_TRUE);
+    yrel::platform::TakeUiCalls();
+  }
+  void TearDown() override {
+    root.Release();
+    TestHost::Drain();
+    if (ketra) {
+      VARIANT_BOOL ok;
+      ketra->bBootAll(0, &ok);
+    }
+    ketra.Release();
+    CorvistoServerTest::TearDown();
+  }
+  CComPtr<IKetra> ketra;
+  TestHost host;
+};
+
+TEST_F(CorvistoOnInstrumentTest, TheRootBindsToTheServersControllerAndReachesTheStageAndFocus) {
+  Create();
+  SetControlProgram(ketra);
+  const auto binding = yrel::platform::TakeUiCalls();
+  EXPECT_EQ(CountBoxes(binding, kNoConnection), 0);
+  EXPECT_EQ(CountBoxes(binding, "unable to connect"), 0);
+  EXPECT_EQ(CallI2(13), 0);  // IsMeasureRunning: bound, nothing runs
+  double x = -1, y = -1;
+  EXPECT_TRUE(GetStagePosition(x, y));
+  VARIANT z;
+  VariantInit(&z);
+  double focus = -1;
+  z.vt = VT_BYREF | VT_R8, z.pdblVal = &focus;
+  EXPECT_EQ(CallI2(36, {z}), -1);  // GetCurrentFocusPosition
+  EXPECT_EQ(CountBoxes(yrel::platform::TakeUiCalls(), kNoConnection), 0);
+  // Unbound again, the same members say why they cannot answer.
+  SetControlProgram(nullptr);
+  EXPECT_FALSE(GetStagePosition(x, y));
+  EXPECT_EQ(CountBoxes(yrel::platform::TakeUiCalls(), kNoConnection), 1);
 }
 
 }  // namespace

@@ -14,6 +14,10 @@
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "platform/base/PathLayer.h"
 #include "platform/dao/Dao.h"
+#include "platform/dao/testing/DaoFixture.h"
+#include "dataserver/foundation/DatabaseAccess.h"
+#include "dataserver/foundation/FileHelpers.h"
+#include "platform/base/FileApi.h"
 #include "platform/testing/TestHome.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
@@ -176,6 +180,165 @@ TEST_F(MethodDatabaseFile, StoredParametersReplaceTheMethodOfTheirNameAndKeepSha
   EXPECT_EQ(CountRows(database, "SELECT * FROM [FcsMethods]"), 4) << "the demonstration methods stay";
   CFcsMeasureParameters unnamed;
   EXPECT_FALSE(methods.StoreParameters(unnamed));
+}
+
+// ---- the opening and its upgrade ----
+
+bool HasColumn(CDaoDatabaseAccess& access, const char* table, const char* column) {
+  BOOL exists = FALSE;
+  EXPECT_TRUE(access.FieldExists(table, column, exists, TRUE)) << table << "." << column;
+  return exists != FALSE;
+}
+
+class MethodDatabaseOpening : public MethodDatabaseFile {
+ protected:
+  void SetUp() override {
+    MethodDatabaseFile::SetUp();
+    ASSERT_TRUE(CFcsMethodDatabase::GetMethodDatabasePath(path));
+    DeleteFileA(path);
+  }
+  // A file of an older release: the methods table with the columns the
+  // caller names, and the attenuator powers without the high bleach power.
+  void WriteOlderFile(const std::string& extraMethodColumns) {
+    CreateDirectoryPath(path, FALSE);
+    yrel::dao::testing::BuildDatabase(
+        static_cast<const char*>(path),
+        "CREATE TABLE [FcsMethods] ([IDMethodName] TEXT(255) PRIMARY KEY, [MeasureTime] DOUBLE" + extraMethodColumns +
+            ");"
+            "CREATE TABLE [FcsAttenuatorPowers] ([IDAttenuatorPower] COUNTER PRIMARY KEY, [IDMethodName] TEXT(255),"
+            " [AttenuatorRelativePower] DOUBLE);"
+            "INSERT INTO [FcsMethods] ([IDMethodName], [MeasureTime]) VALUES ('Rh6G''s test', 3);"
+            "INSERT INTO [FcsAttenuatorPowers] ([IDMethodName], [AttenuatorRelativePower]) VALUES ('Rh6G''s test', 0.5)");
+  }
+  CSafeString path;
+};
+
+TEST_F(MethodDatabaseOpening, AnEmptyProgramFolderGetsTheTemplateUpgradedToTheCurrentColumns) {
+  CFcsMethodDatabase methods;
+  ASSERT_TRUE(methods.OpenMethodDatabase());
+  CDaoDatabaseAccess& access = methods.Access();
+  for (const char* column : {"AutoCut", "AutoCutThresholdHighIntensity", "AutoCutThresholdLowIntensity",
+                             "EnableAdditionalLaserShutter", "AOTFFactor", "HigherLaserPowerBleachMode"})
+    EXPECT_TRUE(HasColumn(access, "FcsMethods", column)) << column;
+  for (const char* gone : {"AutoCutPulseDensityDeviationLevel", "AutoCutIntegrationTime"})
+    EXPECT_FALSE(HasColumn(access, "FcsMethods", gone)) << gone;
+  ASSERT_TRUE(access.OpenRecordset("SELECT * FROM [FcsMethods]"));
+  int methodsSeen = 0;
+  for (bool more = access.MoveFirst(FALSE); more; more = access.MoveNext(TRUE)) {
+    ++methodsSeen;
+    BOOL autoCut = TRUE, shutter = TRUE, bleach = TRUE;
+    double high = 0, low = 0;
+    long factor = 0;
+    EXPECT_TRUE(access.GetFieldBool(autoCut, "AutoCut", TRUE));
+    EXPECT_TRUE(access.GetFieldBool(shutter, "EnableAdditionalLaserShutter", TRUE));
+    EXPECT_TRUE(access.GetFieldBool(bleach, "HigherLaserPowerBleachMode", TRUE));
+    EXPECT_TRUE(access.GetFieldDouble(high, "AutoCutThresholdHighIntensity", 0, 0, 1000));
+    EXPECT_TRUE(access.GetFieldDouble(low, "AutoCutThresholdLowIntensity", 0, 0, 1000));
+    EXPECT_TRUE(access.GetFieldLong(factor, "AOTFFactor", 0, 0, 100));
+    EXPECT_FALSE(autoCut);
+    EXPECT_FALSE(shutter);
+    EXPECT_FALSE(bleach);
+    EXPECT_DOUBLE_EQ(high, 70.0);
+    EXPECT_DOUBLE_EQ(low, 70.0);
+    EXPECT_EQ(factor, 1);
+  }
+  EXPECT_EQ(methodsSeen, 3);
+  ASSERT_TRUE(access.OpenRecordset("SELECT * FROM [FcsAttenuatorPowers]"));
+  for (bool more = access.MoveFirst(FALSE); more; more = access.MoveNext(TRUE)) {
+    double power = 0;
+    EXPECT_TRUE(access.GetFieldDouble(power, "AttenuatorRelativeHighBleachPower", 0, 0, 1));
+    EXPECT_DOUBLE_EQ(power, 0.001);
+  }
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
+}
+
+TEST_F(MethodDatabaseOpening, ReopeningAnUpgradedFileChangesNothing) {
+  {
+    CFcsMethodDatabase first;
+    ASSERT_TRUE(first.OpenMethodDatabase());
+    ASSERT_TRUE(first.Access().OpenRecordset("SELECT * FROM [FcsMethods] WHERE [IDMethodName] = ?",
+                                             {COleVariant("Autocorr Cy5")}));
+    ASSERT_TRUE(first.Access().SetFieldDouble(55.0, "AutoCutThresholdHighIntensity", TRUE));
+  }
+  CFcsMethodDatabase again;
+  ASSERT_TRUE(again.OpenMethodDatabase());
+  ASSERT_TRUE(again.Access().OpenRecordset("SELECT * FROM [FcsMethods] WHERE [IDMethodName] = ?",
+                                           {COleVariant("Autocorr Cy5")}));
+  double high = 0;
+  EXPECT_TRUE(again.Access().GetFieldDouble(high, "AutoCutThresholdHighIntensity", 0, 0, 1000));
+  EXPECT_DOUBLE_EQ(high, 55.0) << "the second opening added nothing over it";
+}
+
+TEST_F(MethodDatabaseOpening, PartlyUpgradedFilesGetOnlyTheGroupsTheyLack) {
+  struct Case {
+    std::string columns;
+    bool autoCut, aotf;
+  };
+  const std::vector<Case> cases = {
+      // Thresholds there, no AutoCut: it gets none.
+      {", [AutoCutThresholdHighIntensity] DOUBLE, [AutoCutThresholdLowIntensity] DOUBLE", false, true},
+      // The shutter there, no AOTF factor: it keeps lacking it.
+      {", [EnableAdditionalLaserShutter] YESNO", true, false},
+  };
+  for (const Case& c : cases) {
+    DeleteFileA(path);
+    WriteOlderFile(c.columns);
+    CFcsMethodDatabase methods;
+    ASSERT_TRUE(methods.OpenMethodDatabase()) << c.columns;
+    CDaoDatabaseAccess& access = methods.Access();
+    EXPECT_EQ(HasColumn(access, "FcsMethods", "AutoCut"), c.autoCut) << c.columns;
+    EXPECT_EQ(HasColumn(access, "FcsMethods", "AOTFFactor"), c.aotf) << c.columns;
+    EXPECT_TRUE(HasColumn(access, "FcsMethods", "HigherLaserPowerBleachMode"));
+    EXPECT_TRUE(HasColumn(access, "FcsAttenuatorPowers", "AttenuatorRelativeHighBleachPower"));
+    // The apostrophe of the stored name is data, never SQL.
+    CSafeString name;
+    name.Assign("RH6G'S TEST");
+    ASSERT_TRUE(access.OpenRecordset("SELECT * FROM [FcsMethods]"));
+    EXPECT_TRUE(access.FindRecord("IDMethodName", name, FALSE));
+    EXPECT_STREQ(name, "Rh6G's test");
+  }
+}
+
+TEST_F(MethodDatabaseOpening, AFailedUpgradeClosesAfterItsReportAndTheNextCallTriesAgain) {
+  // A file without the attenuator powers cannot be upgraded.
+  CreateDirectoryPath(path, FALSE);
+  yrel::dao::testing::BuildDatabase(static_cast<const char*>(path),
+                                    "CREATE TABLE [FcsMethods] ([IDMethodName] TEXT(255) PRIMARY KEY)");
+  CFcsMethodDatabase methods;
+  yrel::platform::TakeUiCalls();
+  EXPECT_FALSE(methods.OpenMethodDatabase());
+  EXPECT_FALSE(methods.IsOpen());
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].text, "Database access error ");
+  // Mended in place, the next call opens and upgrades it.
+  {
+    CDaoDatabase database;
+    database.Open(path);
+    database.Execute("CREATE TABLE [FcsAttenuatorPowers] ([IDAttenuatorPower] COUNTER PRIMARY KEY)");
+    database.Close();
+  }
+  EXPECT_TRUE(methods.OpenMethodDatabase());
+  EXPECT_TRUE(HasColumn(methods.Access(), "FcsAttenuatorPowers", "AttenuatorRelativeHighBleachPower"));
+}
+
+TEST_F(MethodDatabaseOpening, AFileThatIsNoDatabaseIsReportedAndLeftAsItIs) {
+  CreateDirectoryPath(path, FALSE);
+  {
+    FILE* file = std::fopen(Posix(static_cast<const char*>(path)).c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("not a database", file);
+    std::fclose(file);
+  }
+  CFcsMethodDatabase methods;
+  yrel::platform::TakeUiCalls();
+  EXPECT_FALSE(methods.OpenMethodDatabase());
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_NE(calls[0].text.find("Unable to open database."), std::string::npos) << calls[0].text;
+  struct stat info {};
+  ASSERT_EQ(stat(Posix(static_cast<const char*>(path)).c_str(), &info), 0);
+  EXPECT_EQ(info.st_size, 14) << "never replaced";
 }
 
 }  // namespace
