@@ -16,6 +16,16 @@
 #include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/foundation/SafeString.h"
 
+// The measure parameters that own a method part, as the part asks them.
+class IFcsMethodPartOwner {
+ public:
+  virtual ~IFcsMethodPartOwner() = default;
+  // Whether they hand out a controller (the part's values then follow it).
+  virtual BOOL HasController() = 0;
+  // Stamps the owner's method row with the time of a change.
+  virtual void UpdateMethodDateTime() = 0;
+};
+
 class CFcsDatabaseCommandTarget {
  public:
   CFcsDatabaseCommandTarget(const char* table, const char* keyColumn);

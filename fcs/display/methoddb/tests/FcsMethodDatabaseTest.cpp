@@ -342,3 +342,110 @@ TEST_F(MethodDatabaseOpening, AFileThatIsNoDatabaseIsReportedAndLeftAsItIs) {
 }
 
 }  // namespace
+
+#include "fcs/display/objects/FcsBeamPath.h"
+
+namespace {
+
+// ---- beam paths bound to the method database ----
+
+class BeamPathRows : public MethodDatabaseOpening {
+ protected:
+  void SetUp() override {
+    MethodDatabaseOpening::SetUp();
+    ASSERT_TRUE(methods.OpenMethodDatabase());
+    path.SetHandedOutByMethodDatabase(TRUE);
+    ASSERT_TRUE(path.Open(methods.Access()));
+    yrel::platform::TakeUiCalls();
+  }
+  long Rows(const char* sql, const std::vector<COleVariant>& values = {}) {
+    return CountRows(*methods.Database(), sql, values);
+  }
+  std::string Text(CFcsBeamPath& beamPath, FcsBeamPathList list, LONG index, const char* column) {
+    const COleVariant value = beamPath.GetListValue(list, index, column);
+    return value.vt == VT_BSTR ? yrel::com::BstrToUtf8(value.bstrVal) : "<none>";
+  }
+  CFcsMethodDatabase methods;
+  CFcsBeamPath path;
+};
+
+TEST_F(BeamPathRows, ABeamPathLoadsItsFourListsFromTheDetailTables) {
+  ASSERT_TRUE(path.SelectByName("488/fitc"));
+  EXPECT_STREQ(path.GetName(), "488/FITC");
+  ASSERT_EQ(path.GetListCount(kFcsDetectors), 2);
+  EXPECT_EQ(path.GetListCount(kFcsAttenuators), 1);
+  EXPECT_EQ(path.GetListCount(kFcsBeamSplitters), 2);
+  EXPECT_EQ(path.GetListCount(kFcsCollimators), 1);
+  std::vector<std::string> names = {Text(path, kFcsDetectors, 0, "DetectorName"),
+                                    Text(path, kFcsDetectors, 1, "DetectorName")};
+  EXPECT_NE(std::find(names.begin(), names.end(), "FITC"), names.end());
+  EXPECT_DOUBLE_EQ(path.GetListValue(kFcsAttenuators, 0, "AttenuatorWavelength").dblVal, 488e-9);
+  EXPECT_EQ(path.GetListValue(kFcsCollimators, 0, "CollimatorPosition").lVal, 22);
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
+}
+
+TEST_F(BeamPathRows, ValuesAndCountsAreWrittenThroughToTheirDetailRows) {
+  ASSERT_TRUE(path.SelectByName("488/FITC"));
+  ASSERT_TRUE(path.SetListValue(kFcsDetectors, 1, "DetectorPinholeDiameter", COleVariant(55e-6)));
+  ASSERT_TRUE(path.SetListValue(kFcsAttenuators, 0, "AttenuatorAcquire", COleVariant(static_cast<long>(0))));
+  CFcsBeamPath other;
+  other.SetHandedOutByMethodDatabase(TRUE);
+  ASSERT_TRUE(other.Open(methods.Access()));
+  ASSERT_TRUE(other.SelectByName("488/FITC"));
+  EXPECT_DOUBLE_EQ(other.GetListValue(kFcsDetectors, 1, "DetectorPinholeDiameter").dblVal, 55e-6);
+  EXPECT_EQ(other.GetListValue(kFcsAttenuators, 0, "AttenuatorAcquire").boolVal, 0);
+
+  ASSERT_TRUE(path.SetListCount(kFcsDetectors, 0));
+  EXPECT_EQ(Rows("SELECT * FROM [FcsDetectors] WHERE [IDBeamPath] = '488/FITC'"), 0);
+  EXPECT_EQ(Text(path, kFcsDetectors, 0, "DetectorName"), "<none>");
+  auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].text, "Internal program error\nInvalid index for Scan parameter access!");
+  ASSERT_TRUE(path.SetListCount(kFcsBeamSplitters, 3));
+  EXPECT_EQ(Rows("SELECT * FROM [FcsBeamSplitters] WHERE [IDBeamPath] = '488/FITC'"), 3);
+}
+
+TEST_F(BeamPathRows, ARenamedBeamPathTakesItsPartsAndMethodsAlongAndADeletedOneTakesThemAway) {
+  ASSERT_TRUE(path.SelectByName("633/Cy5"));
+  ASSERT_TRUE(path.SetName("633|Cy5 \xC2\xB2"));
+  EXPECT_STREQ(path.GetName(), "633ICy5 2");
+  EXPECT_EQ(Rows("SELECT * FROM [FcsDetectors] WHERE [IDBeamPath] = '633ICy5 2'"), 2);
+  EXPECT_EQ(Rows("SELECT * FROM [FcsMethods] WHERE [IDBeamPath] = '633ICy5 2'"), 1) << "Autocorr Cy5 follows";
+  ASSERT_TRUE(path.Delete());
+  EXPECT_EQ(Rows("SELECT * FROM [FcsDetectors] WHERE [IDBeamPath] = '633ICy5 2'"), 0);
+  EXPECT_EQ(Rows("SELECT * FROM [FcsMethods] WHERE [IDMethodName] = 'Autocorr Cy5'"), 0);
+  EXPECT_EQ(Rows("SELECT * FROM [FcsCorrelations] WHERE [IDMethodName] = 'Autocorr Cy5'"), 0);
+}
+
+TEST_F(BeamPathRows, ANameWithAnApostropheKeepsItsDetailRows) {
+  ASSERT_TRUE(path.AddNew());
+  ASSERT_TRUE(path.SetName("Rh6G's path"));
+  ASSERT_TRUE(path.SetListCount(kFcsDetectors, 2));
+  ASSERT_TRUE(path.SetListValue(kFcsDetectors, 1, "DetectorName", COleVariant("Ch 2")));
+  EXPECT_EQ(Rows("SELECT * FROM [FcsDetectors] WHERE [IDBeamPath] = ?", {COleVariant("Rh6G's path")}), 2);
+  ASSERT_TRUE(path.Refresh());
+  EXPECT_EQ(path.GetListCount(kFcsDetectors), 2);
+  EXPECT_EQ(Text(path, kFcsDetectors, 1, "DetectorName"), "Ch 2");
+  EXPECT_EQ(Text(path, kFcsDetectors, 0, "DetectorName"), "") << "a new row's text column holds nothing yet";
+  ASSERT_TRUE(path.SetListValue(kFcsDetectors, 0, "DetectorName", COleVariant("")));
+  ASSERT_TRUE(path.Refresh());
+  EXPECT_EQ(Text(path, kFcsDetectors, 0, "DetectorName"), " ") << "an empty text is stored as one blank";
+}
+
+TEST_F(BeamPathRows, OnAPathThatDoesNotAllowWritingEveryWriteIsRefusedAndChangesNothing) {
+  CFcsBeamPath owned;  // as measure parameters without a controller hold it
+  ASSERT_TRUE(owned.Open(methods.Access()));
+  ASSERT_TRUE(owned.SelectByName("514/Rh6G"));
+  const double diameter = owned.GetListValue(kFcsDetectors, 1, "DetectorPinholeDiameter").dblVal;
+  yrel::platform::TakeUiCalls();
+  EXPECT_FALSE(owned.SetListValue(kFcsDetectors, 1, "DetectorPinholeDiameter", COleVariant(1e-6)));
+  EXPECT_FALSE(owned.SetListCount(kFcsDetectors, 0));
+  EXPECT_FALSE(owned.SetName("Other"));
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 3u);
+  for (const auto& call : calls) EXPECT_NE(call.text.find("writing of \"Beam path\" properties is not allowed"), std::string::npos);
+  EXPECT_DOUBLE_EQ(owned.GetListValue(kFcsDetectors, 1, "DetectorPinholeDiameter").dblVal, diameter);
+  EXPECT_EQ(Rows("SELECT * FROM [FcsDetectors] WHERE [IDBeamPath] = '514/Rh6G'"), 2);
+}
+
+}  // namespace
