@@ -449,3 +449,117 @@ TEST_F(BeamPathRows, OnAPathThatDoesNotAllowWritingEveryWriteIsRefusedAndChanges
 }
 
 }  // namespace
+
+#include "fcs/display/objects/FcsSampleCarrier.h"
+
+namespace {
+
+// ---- sample carriers bound to the method database ----
+
+// Measure parameters as a part's owner sees them.
+class Owner : public IFcsMethodPartOwner {
+ public:
+  BOOL HasController() override { return connected; }
+  void UpdateMethodDateTime() override { ++stamps; }
+  BOOL connected = TRUE;
+  int stamps = 0;
+};
+
+class CarrierRows : public MethodDatabaseOpening {
+ protected:
+  void SetUp() override {
+    MethodDatabaseOpening::SetUp();
+    ASSERT_TRUE(methods.OpenMethodDatabase());
+    for (CFcsSampleCarrier* c : {&carrier, &other}) {
+      c->SetHandedOutByMethodDatabase(TRUE);
+      ASSERT_TRUE(c->Open(methods.Access()));
+    }
+    yrel::platform::TakeUiCalls();
+  }
+  CFcsMethodDatabase methods;
+  CFcsSampleCarrier carrier, other;
+};
+
+TEST_F(CarrierRows, ATemplateCarrierReadsItsGridGapsAndEmptyChambers) {
+  ASSERT_TRUE(carrier.SelectByName("96 WELL mtp"));
+  EXPECT_STREQ(carrier.GetName(), "96 well MTP");
+  ASSERT_TRUE(carrier.ReadDistribution());
+  EXPECT_EQ(carrier.GetRows(), 8);
+  EXPECT_EQ(carrier.GetColumns(), 12);
+  EXPECT_EQ(carrier.CountMarkedChambers(), 0);
+  EXPECT_DOUBLE_EQ(carrier.ReadRowGap(), 0.0048);
+  EXPECT_DOUBLE_EQ(carrier.ReadReferencePositionX(), -1.0);
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
+}
+
+TEST_F(CarrierRows, ChamberFlagsAndGridChangesTravelThroughTheRow) {
+  ASSERT_TRUE(carrier.SelectByName("8 NUNC"));
+  ASSERT_TRUE(other.SelectByName("8 NUNC"));
+  ASSERT_TRUE(carrier.ReadDistribution());
+  ASSERT_EQ(carrier.GetRows() * carrier.GetColumns(), 8);
+  ASSERT_TRUE(carrier.WriteSampleInChamber(5, TRUE));  // row 1, column 1
+  ASSERT_TRUE(other.ReadDistribution());
+  EXPECT_TRUE(other.GetSampleInChamber(5));
+  EXPECT_EQ(other.CountMarkedChambers(), 1);
+  EXPECT_FALSE(carrier.WriteSampleInChamber(8, TRUE)) << "outside the grid";
+  // Three rows: twelve chambers, all cleared; two again: cleared again.
+  ASSERT_TRUE(carrier.WriteRows(3));
+  ASSERT_TRUE(other.ReadDistribution());
+  EXPECT_EQ(other.GetRows(), 3);
+  EXPECT_EQ(other.CountMarkedChambers(), 0);
+  ASSERT_TRUE(carrier.WriteSampleInChamber(11, TRUE));
+  ASSERT_TRUE(carrier.WriteRows(2));
+  ASSERT_TRUE(other.ReadDistribution());
+  EXPECT_EQ(other.CountMarkedChambers(), 0);
+  // No chambers: one zero byte.
+  ASSERT_TRUE(carrier.WriteColumns(0));
+  std::vector<BYTE> stored;
+  ASSERT_TRUE(carrier.Access().GetFieldBinary(stored, "SampleDistribution"));
+  EXPECT_EQ(stored, std::vector<BYTE>{0});
+}
+
+TEST_F(CarrierRows, ACarrierOfConnectedParametersRefusesItsGridAndGapsButTakesChambersAndPositions) {
+  CFcsSampleCarrier owned;
+  Owner owner;
+  owned.SetOwner(&owner);
+  ASSERT_TRUE(owned.Open(methods.Access()));
+  ASSERT_TRUE(owned.SelectByName("8 NUNC"));
+  owned.SetGrid(2, 4);  // what the parameters hold of it
+  yrel::platform::TakeUiCalls();
+  EXPECT_FALSE(owned.WriteRowGap(0.5));
+  EXPECT_FALSE(owned.WriteRows(5));
+  EXPECT_FALSE(owned.SetName("Renamed"));
+  auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_NE(calls[0].text.find("writing of \"Sample carrier\" properties is not allowed"), std::string::npos);
+  EXPECT_TRUE(owned.WriteSampleInChamber(5, TRUE));
+  EXPECT_TRUE(owned.WriteReferencePositionX(0.001));
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
+  ASSERT_TRUE(other.SelectByName("8 NUNC"));
+  EXPECT_DOUBLE_EQ(other.ReadRowGap(), 0.011) << "the refused gap never reached the row";
+  EXPECT_DOUBLE_EQ(other.ReadReferencePositionX(), 0.001);
+  // Unconnected parameters may write them.
+  owner.connected = FALSE;
+  EXPECT_TRUE(owned.WriteRowGap(0.012));
+  EXPECT_DOUBLE_EQ(other.ReadRowGap(), 0.012);
+}
+
+TEST_F(CarrierRows, AColumnTheRowLacksIsReportedByName) {
+  const std::string odd = yrel::dao::testing::NewTestDatabasePath("carriers");
+  yrel::dao::testing::BuildDatabase(odd,
+                                    "CREATE TABLE [FcsSampleCarriers] ([IDSampleCarrier] TEXT(255) PRIMARY KEY,"
+                                    " [Rows] LONG, [Columns] LONG);"
+                                    "INSERT INTO [FcsSampleCarriers] VALUES ('Plate', 2, 2)");
+  CDaoDatabaseAccess source;
+  ASSERT_TRUE(source.Open(odd.c_str(), FALSE));
+  CFcsSampleCarrier plate;
+  plate.SetHandedOutByMethodDatabase(TRUE);
+  ASSERT_TRUE(plate.Open(source));
+  yrel::platform::TakeUiCalls();
+  EXPECT_FALSE(plate.ReadDistribution());
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].text, "Unable to read from column \"SampleDistribution\" in database!");
+}
+
+}  // namespace
