@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <initializer_list>
+#include <new>
 #include <string>
 #include <strings.h>
 
@@ -10,6 +11,7 @@
 #include "fcs/display/CorvistoResource.h"
 #include "fcs/display/data/FcsMessages.h"
 #include "fcs/display/objects/FcsArchiveEntries.h"
+#include "fcs/display/objects/OleFcsMethodParts.h"
 #include "platform/com/Bstr.h"
 
 namespace {
@@ -130,6 +132,10 @@ COleVariant ValueOf(const Column<Record>& column, const Record& record) {
 CFcsBeamPath::CFcsBeamPath() : CFcsDatabaseCommandTarget("FcsBeamPath", "IDBeamPath") {}
 
 CFcsBeamPath::~CFcsBeamPath() {
+  if (m_face) {
+    m_face->Detach();
+    m_face->InternalRelease();
+  }
   for (CDaoDatabaseAccess& details : m_details) details.Close();
 }
 
@@ -393,4 +399,12 @@ BOOL CFcsBeamPath::Serialize(CParameterArchive& archive) {
                    }) &&
       m_collimators.Exchange(archive, "Collimators");
   return lists && archive.EndBlock();
+}
+
+IDispatch* CFcsBeamPath::GetAutomationObject() {
+  if (!m_face) m_face = new (std::nothrow) COleFcsBeamPath(this);
+  if (!m_face) return nullptr;
+  IDispatch* object = static_cast<IFcsBeamPath*>(m_face);
+  object->AddRef();
+  return object;
 }

@@ -20,6 +20,7 @@
 #include "fcs/display/objects/FcsDatabaseCommandTarget.h"
 
 class CParameterArchive;
+struct IDispatch;
 
 // The four lists of a beam path, in load order.
 enum FcsBeamPathList { kFcsDetectors, kFcsAttenuators, kFcsBeamSplitters, kFcsCollimators, kFcsBeamPathLists };
@@ -71,11 +72,17 @@ class CFcsBeamPath : public CFcsDatabaseCommandTarget {
   // The pinhole drive positions of a detector (after an adjustment).
   BOOL SetPinholePositions(LONG detector, double x, double y, double z);
 
+  // The automation face, made on the first request, with a reference for
+  // the caller; null when memory runs out. It is detached when the object
+  // goes.
+  IDispatch* GetAutomationObject();
+
   BOOL CopyFrom(const CFcsBeamPath& source);
   // The block "BeamPath" of the method archive.
   BOOL Serialize(CParameterArchive& archive);
 
  private:
+  class COleFcsBeamPath* m_face = nullptr;
   BOOL CanWrite();
   void MarkModified();
   BOOL LoadList(FcsBeamPathList list);

@@ -9,6 +9,7 @@
 #include "fcs/display/CorvistoResource.h"
 #include "fcs/display/data/FcsMessages.h"
 #include "fcs/display/objects/FcsArchiveEntries.h"
+#include "fcs/display/objects/OleFcsMethodParts.h"
 
 namespace {
 
@@ -24,6 +25,13 @@ CFcsSampleCarrier::CFcsSampleCarrier() : CFcsDatabaseCommandTarget("FcsSampleCar
                         kCategorySystemResources | IDS_FCS_CANNOT_WRITE_COLUMN,
                         kCategorySystemResources | IDS_FCS_DATABASE_READ_ONLY});
   m_access.m_bReportMissingFields = TRUE;
+}
+
+CFcsSampleCarrier::~CFcsSampleCarrier() {
+  if (m_face) {
+    m_face->Detach();
+    m_face->InternalRelease();
+  }
 }
 
 BOOL CFcsSampleCarrier::CanWrite() {
@@ -237,4 +245,12 @@ BOOL CFcsSampleCarrier::Serialize(CParameterArchive& archive) {
       m_positions[i] = Position{x[i], y[i], z[i], static_cast<LONG>(usage[i])};
   }
   return ExchangeReservedSix(archive) && archive.EndBlock();
+}
+
+IDispatch* CFcsSampleCarrier::GetAutomationObject() {
+  if (!m_face) m_face = new (std::nothrow) COleFcsSampleCarrier(this);
+  if (!m_face) return nullptr;
+  IDispatch* object = static_cast<IFcsSampleCarrier*>(m_face);
+  object->AddRef();
+  return object;
 }

@@ -25,10 +25,12 @@
 #include "fcs/display/objects/FcsDatabaseCommandTarget.h"
 
 class CParameterArchive;
+struct IDispatch;
 
 class CFcsSampleCarrier : public CFcsDatabaseCommandTarget, public IFcsCarrierLayout {
  public:
   CFcsSampleCarrier();
+  ~CFcsSampleCarrier() override;
 
   // ---- the bound row ----
   void SetOwner(IFcsMethodPartOwner* owner) { m_owner = owner; }
@@ -94,11 +96,17 @@ class CFcsSampleCarrier : public CFcsDatabaseCommandTarget, public IFcsCarrierLa
     columnGap = m_columnGap;
   }
 
+  // The automation face, made on the first request, with a reference for
+  // the caller; null when memory runs out. It is detached when the object
+  // goes.
+  IDispatch* GetAutomationObject();
+
   BOOL CopyFrom(const CFcsSampleCarrier& source);
   // The block "SampleCarrier" of the method archive.
   BOOL Serialize(CParameterArchive& archive);
 
  private:
+  class COleFcsSampleCarrier* m_face = nullptr;
   BOOL CanWrite();
   IFcsMethodPartOwner* m_owner = nullptr;
   BOOL m_fromMethodDatabase = FALSE;

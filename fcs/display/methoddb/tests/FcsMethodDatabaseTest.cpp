@@ -563,3 +563,129 @@ TEST_F(CarrierRows, AColumnTheRowLacksIsReportedByName) {
 }
 
 }  // namespace
+
+#include "fcs/display/objects/OleFcsMethodParts.h"
+#include "platform/com/Bstr.h"
+
+namespace {
+
+// ---- the automation faces, by DISPID ----
+
+// Invoke with arguments first to last; a put passes its value last.
+HRESULT InvokePart(IDispatch* object, DISPID dispid, WORD flags, std::vector<VARIANT> args, VARIANT* result) {
+  std::reverse(args.begin(), args.end());
+  DISPID named = DISPID_PROPERTYPUT;
+  const bool put = flags == DISPATCH_PROPERTYPUT;
+  DISPPARAMS params{args.data(), put ? &named : nullptr, static_cast<UINT>(args.size()), put ? 1u : 0u};
+  VariantInit(result);
+  return object->Invoke(dispid, IID_NULL, 0, flags, &params, put ? nullptr : result, nullptr, nullptr);
+}
+
+VARIANT LongArg(LONG v) {
+  VARIANT a;
+  VariantInit(&a);
+  a.vt = VT_I4, a.lVal = v;
+  return a;
+}
+
+VARIANT DoubleArg(double v) {
+  VARIANT a;
+  VariantInit(&a);
+  a.vt = VT_R8, a.dblVal = v;
+  return a;
+}
+
+VARIANT ShortArg(SHORT v) {
+  VARIANT a;
+  VariantInit(&a);
+  a.vt = VT_I2, a.iVal = v;
+  return a;
+}
+
+class PartFaces : public CarrierRows {
+ protected:
+  VARIANT Get(IDispatch* object, DISPID dispid, std::vector<VARIANT> args = {}) {
+    VARIANT result;
+    EXPECT_EQ(InvokePart(object, dispid, DISPATCH_PROPERTYGET, std::move(args), &result), S_OK) << dispid;
+    return result;
+  }
+  void Put(IDispatch* object, DISPID dispid, std::vector<VARIANT> args) {
+    VARIANT none;
+    EXPECT_EQ(InvokePart(object, dispid, DISPATCH_PROPERTYPUT, std::move(args), &none), S_OK) << dispid;
+  }
+};
+
+TEST_F(PartFaces, TheBeamPathsPropertiesReadAndWriteItsRowsByDispid) {
+  CFcsBeamPath path;
+  path.SetHandedOutByMethodDatabase(TRUE);
+  ASSERT_TRUE(path.Open(methods.Access()));
+  ASSERT_TRUE(path.SelectByName("488/FITC"));
+  IDispatch* object = path.GetAutomationObject();
+  ASSERT_NE(object, nullptr);
+  VARIANT name = Get(object, 1);
+  ASSERT_EQ(name.vt, VT_BSTR);
+  EXPECT_EQ(yrel::com::BstrToUtf8(name.bstrVal), "488/FITC");
+  VariantClear(&name);
+  EXPECT_EQ(Get(object, 3).lVal, 2);  // DetectorCount
+  Put(object, 6, {LongArg(1), DoubleArg(55e-6)});  // DetectorPinholeDiameter(1)
+  EXPECT_DOUBLE_EQ(Get(object, 6, {LongArg(1)}).dblVal, 55e-6);
+  EXPECT_EQ(CountRows(*methods.Database(),
+                      "SELECT * FROM [FcsDetectors] WHERE [IDBeamPath] = '488/FITC' AND [DetectorPinholeDiameter] = ?",
+                      {COleVariant(55e-6)}),
+            1);
+  EXPECT_EQ(Get(object, 15, {LongArg(0)}).iVal, -1);  // AttenuatorAcquire(0)
+  Put(object, 15, {LongArg(0), ShortArg(0)});
+  EXPECT_EQ(Get(object, 15, {LongArg(0)}).iVal, 0);
+  EXPECT_EQ(Get(object, 21, {LongArg(0)}).lVal, 22);  // CollimatorPosition(0)
+  yrel::platform::TakeUiCalls();
+  VARIANT missing = Get(object, 4, {LongArg(9)});  // DetectorName(9)
+  EXPECT_EQ(yrel::com::BstrToUtf8(missing.bstrVal), "");
+  VariantClear(&missing);
+  EXPECT_EQ(yrel::platform::TakeUiCalls().size(), 1u) << "the index outside the list is reported";
+  object->Release();
+}
+
+TEST_F(PartFaces, TheCarriersGridChambersAndPositionsAnswerByDispid) {
+  ASSERT_TRUE(carrier.SelectByName("8 NUNC"));
+  IDispatch* object = carrier.GetAutomationObject();
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(Get(object, 4).lVal, 2);  // Rows
+  EXPECT_EQ(Get(object, 5).lVal, 4);  // Columns
+  Put(object, 13, {LongArg(5), ShortArg(-1)});  // SampleInChamber(5): row 1, column 1
+  EXPECT_EQ(Get(object, 13, {LongArg(5)}).iVal, -1);
+  VARIANT distribution = Get(object, 12);
+  ASSERT_EQ(distribution.vt, VT_ARRAY | VT_UI1);
+  std::vector<BYTE> bytes = yrel::dao::VariantBytes(distribution);
+  ASSERT_EQ(bytes.size(), 32u) << "one 32-bit flag per chamber";
+  EXPECT_EQ(bytes[20], 1);
+  VariantClear(&distribution);
+  // Two 32-bit values set chambers 0 and 1 only.
+  COleVariant two(std::vector<BYTE>{1, 0, 0, 0, 0, 0, 0, 0});
+  Put(object, 12, {two});
+  EXPECT_EQ(Get(object, 13, {LongArg(0)}).iVal, -1);
+  EXPECT_EQ(Get(object, 13, {LongArg(1)}).iVal, 0);
+  EXPECT_EQ(Get(object, 13, {LongArg(5)}).iVal, -1) << "the others keep their flags";
+  // A position beyond the list grows it.
+  Put(object, 9, {LongArg(3), DoubleArg(0.002)});
+  EXPECT_EQ(Get(object, 8).lVal, 4);
+  EXPECT_DOUBLE_EQ(Get(object, 9, {LongArg(3)}).dblVal, 0.002);
+  EXPECT_DOUBLE_EQ(Get(object, 9, {LongArg(0)}).dblVal, 0.0);
+  Put(object, 8, {LongArg(-1)});
+  EXPECT_EQ(Get(object, 8).lVal, -1) << "a negative count reads back";
+  EXPECT_DOUBLE_EQ(Get(object, 9, {LongArg(0)}).dblVal, 0.0);
+  object->Release();
+}
+
+TEST_F(PartFaces, AFaceThatOutlivesItsObjectAnswersUnexpected) {
+  IDispatch* object = nullptr;
+  {
+    CFcsBeamPath path;
+    object = path.GetAutomationObject();
+    ASSERT_NE(object, nullptr);
+  }
+  VARIANT result;
+  EXPECT_EQ(InvokePart(object, 3, DISPATCH_PROPERTYGET, {}, &result), E_UNEXPECTED);
+  object->Release();
+}
+
+}  // namespace
