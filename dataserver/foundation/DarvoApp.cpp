@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "dataserver/foundation/ServerMainFrame.h"
 #include "platform/afx/AppSlot.h"
 #include "platform/base/EventObject.h"
 #include "platform/base/ThreadObject.h"
@@ -27,7 +28,10 @@ int CDarvoApp::ShowMessageBoxHere(LPCSTR text, UINT type) {
 int CDarvoApp::DoMessageBox(LPCSTR text, UINT type, UINT helpId) {
   (void)helpId;
   HWND frame = m_mainFrame;
-  if (GetCurrentThreadId() == m_mainThreadId || !frame || !IsWindow(frame)) return ShowMessageBoxHere(text, type);
+  // Only a server's hidden frame answers box requests; with any other main
+  // frame the window system's box answers the worker itself.
+  const bool answersRequests = frame && IsWindow(frame) && dynamic_cast<CServerMainFrame*>(CWnd::FromHandlePermanent(frame));
+  if (GetCurrentThreadId() == m_mainThreadId || !answersRequests) return ShowMessageBoxHere(text, type);
   // A worker's box: the main frame shows it (1028) and this thread waits.
   MessageBoxRequest request;
   request.text = text;

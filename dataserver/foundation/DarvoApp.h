@@ -62,8 +62,9 @@ class CDarvoApp : public CWinApp {
 
   // Shows a box with the buttons of `type` and returns the pressed button
   // (0 when it could not appear). From another thread the question goes to
-  // the main frame as 1028 and this waits for its answer; without a main
-  // frame the window system's box answers the worker itself.
+  // the main frame as 1028 and this waits for its answer when that frame is
+  // a server's hidden frame (CServerMainFrame); otherwise the window
+  // system's box answers the worker itself, waiting for the main thread.
   int DoMessageBox(LPCSTR text, UINT type, UINT helpId) override;
   // The box on the main thread (the window system's, owned by the host).
   virtual int ShowMessageBoxHere(LPCSTR text, UINT type);
