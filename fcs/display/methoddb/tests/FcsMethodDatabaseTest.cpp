@@ -689,3 +689,25 @@ TEST_F(PartFaces, AFaceThatOutlivesItsObjectAnswersUnexpected) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CarrierRows, PartsOfUnconnectedParametersFollowTheirOwnersRules) {
+  CFcsMeasureParameters parameters;  // not connected to a controller
+  CFcsBeamPath* path = parameters.EnsureBeamPath();
+  CFcsSampleCarrier* owned = parameters.EnsureSampleCarrier();
+  ASSERT_TRUE(path && owned);
+  ASSERT_TRUE(path->Open(methods.Access()));
+  ASSERT_TRUE(owned->Open(methods.Access()));
+  ASSERT_TRUE(path->SelectByName("514/Rh6G"));
+  ASSERT_TRUE(owned->SelectByName("8 NUNC"));
+  yrel::platform::TakeUiCalls();
+  EXPECT_FALSE(path->SetListValue(kFcsDetectors, 0, "DetectorFilterSet", COleVariant("FCS_EF2")))
+      << "a beam path writes only through the method database or connected parameters";
+  EXPECT_EQ(yrel::platform::TakeUiCalls().size(), 1u);
+  EXPECT_TRUE(owned->WriteRowGap(0.02)) << "a carrier of unconnected parameters writes";
+  ASSERT_TRUE(other.SelectByName("8 NUNC"));
+  EXPECT_DOUBLE_EQ(other.ReadRowGap(), 0.02);
+}
+
+}  // namespace
