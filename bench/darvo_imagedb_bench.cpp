@@ -18,7 +18,7 @@
 
 #include "dataserver/databases/imagedb/DatabaseDocument.h"
 #include "dataserver/databases/imagedb/FileCopyDialog.h"
-#include "dataserver/parameters/DatabaseAccess.h"
+#include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/parameters/RecordingDatabaseSchema.h"
 #include "platform/dao/DatabaseScript.h"
 

@@ -9,7 +9,7 @@
 #include "dataserver/databases/GuidedModeConfiguration.h"
 #include "dataserver/databases/PackedDatabase.h"
 #include "dataserver/databases/ReadingOnlyAccess.h"
-#include "dataserver/parameters/DatabaseAccess.h"
+#include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/parameters/RecordingDatabaseVersion.h"
 #include "dataserver/parameters/RecordingThumbnail.h"

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "dataserver/parameters/DatabaseAccess.h"
+#include "dataserver/foundation/DatabaseAccess.h"
 #include "platform/com/Bstr.h"
 
 BEGIN_DISPATCH_MAP(COleFlurescence, COleAndDatabaseCommandTarget)

@@ -3,7 +3,7 @@
 #include "dataserver/databases/OleFlurescence.h"
 #include "dataserver/databases/PackedDatabase.h"
 #include "dataserver/databases/ReadingOnlyAccess.h"
-#include "dataserver/parameters/DatabaseAccess.h"
+#include "dataserver/foundation/DatabaseAccess.h"
 
 BEGIN_DISPATCH_MAP(COleFlurescenceCollection, COleCollectionCommandTarget)
   DISP_INTERFACE(IOleFlurescenceCollection)

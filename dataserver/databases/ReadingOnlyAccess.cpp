@@ -1,6 +1,6 @@
 #include "dataserver/databases/ReadingOnlyAccess.h"
 
-#include "dataserver/parameters/DatabaseAccess.h"
+#include "dataserver/foundation/DatabaseAccess.h"
 
 BOOL OpenReadingOnly(CDaoDatabaseAccess& access, const char* path, BOOL bSilent) {
   if (!access.OpenForReading(path, bSilent) || !access.Database()) return FALSE;

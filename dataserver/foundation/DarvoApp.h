@@ -1,25 +1,58 @@
 #pragma once
-// The data server's application object as its foundation uses it: the main
-// thread that may show boxes, the message box entry, the main frame that
-// receives texts posted from other threads, and the profile (the framework
-// application's).
+// The application object of a server library (the data server's, the FCS
+// display server's): the main thread that may show boxes, the message box
+// entry, the hidden main frame that receives what other threads post to it
+// (1026 a heap text, 1027 a root notification, 1028 a box request, 1029 a
+// property event), and the profile (the framework application's).
 //
 // Owner: the session creates one at start and deletes it at the end; while
 // it lives, CDarvoApp::Current() returns it (null before and after, or when
 // the framework's application is another one).
 // Threads: DoMessageBox and PostTextToMainFrame from any thread; the setters
 // from the main thread while no worker runs.
+#include <string>
+
 #include "dataserver/foundation/SafeString.h"
 #include "platform/afx/WinApp.h"
 #include "platform/afx/Wnd.h"
+#include "platform/com/Variant.h"
 
-// The message the main frame receives with a posted heap text in lParam.
-constexpr UINT kPostedTextMessage = 0x0400 + 2;  // WM_USER + 2
+// The messages of the hidden main frame.
+constexpr UINT kPostedTextMessage = 0x0400 + 2;         // 1026: lParam a heap text
+constexpr UINT kRootNotificationMessage = 0x0400 + 3;   // 1027: wParam code, lParam root
+constexpr UINT kMessageBoxRequestMessage = 0x0400 + 4;  // 1028: lParam MessageBoxRequest
+constexpr UINT kPropertyEventMessage = 0x0400 + 5;      // 1029: wParam PropertyEventRecord, lParam root
+
+// A worker's box on its way to the main thread (lParam of 1028): the main
+// thread shows it, stores the pressed button and sets the event. It lives
+// on the waiting thread's stack.
+struct MessageBoxRequest {
+  const char* text = nullptr;
+  UINT type = 0;
+  HANDLE event = nullptr;
+  int result = 0;
+};
+
+// A property event on its way to the main thread; the receiver deletes it.
+struct PropertyEventRecord {
+  LONG event = 0;
+  std::string objectName;
+  LONG property = 0;
+  VARIANT parameter;
+  PropertyEventRecord() { VariantInit(&parameter); }
+  ~PropertyEventRecord() { VariantClear(&parameter); }
+};
 
 class CDarvoApp : public CWinApp {
  public:
   // The constructing thread becomes the main thread.
   explicit CDarvoApp(const char* appName = nullptr);
+  // A library's application: it becomes the process's application only
+  // while no other holds that place (the program's stays current).
+  struct LibraryApplication {
+    CWinApp* previous = AfxGetApp();
+  };
+  CDarvoApp(const char* appName, LibraryApplication library);
   ~CDarvoApp() override;
 
   static CDarvoApp* Current();
@@ -29,8 +62,24 @@ class CDarvoApp : public CWinApp {
 
   // Shows a box with the buttons of `type` and returns the pressed button
   // (0 when it could not appear). From another thread the question goes to
-  // the main thread and this waits for its answer.
+  // the main frame as 1028 and this waits for its answer when that frame is
+  // a server's hidden frame (CServerMainFrame); otherwise the window
+  // system's box answers the worker itself, waiting for the main thread.
   int DoMessageBox(LPCSTR text, UINT type, UINT helpId) override;
+  // The box on the main thread (the window system's, owned by the host).
+  virtual int ShowMessageBoxHere(LPCSTR text, UINT type);
+
+  // Posting to the main frame from any thread; FALSE (nothing allocated,
+  // nothing reported) without a main frame window.
+  BOOL PostRootNotification(void* root, LONG code);
+  BOOL PostPropertyEvent(void* root, LONG event, const char* name, LONG property, const VARIANT* parameter);
+  // On the main thread, for 1027 and 1029: to the root when the application
+  // still knows it, else dropped (the record is deleted in every case).
+  virtual void DeliverRootNotification(void* root, LONG code) { (void)root, (void)code; }
+  virtual void DeliverPropertyEvent(PropertyEventRecord* record, void* root) {
+    (void)root;
+    delete record;
+  }
 
   // Takes a new[] text: posts it to the main frame, which shows it with an OK
   // box and deletes it. Without a main frame the text is logged and deleted.

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "dataserver/parameters/DatabaseAccess.h"
+#include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/parameters/RecordLayout.h"
 
 COleBeamSplitter::COleBeamSplitter(COleCollectionCommandTarget* owner) : COleAndDatabaseCommandTarget(owner) {}

@@ -4,7 +4,7 @@
 
 #include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/MessageReporter.h"
-#include "dataserver/parameters/DatabaseAccess.h"
+#include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/parameters/OleAndDatabaseCommandTarget.h"
 #include "dataserver/parameters/RecordingDatabaseVersion.h"
 #include "platform/afx/OleLock.h"

@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "dataserver/parameters/DatabaseAccess.h"
+#include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/parameters/RecordLayout.h"
 #include "dataserver/parameters/RecordingDatabaseVersion.h"
 

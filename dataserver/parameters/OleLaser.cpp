@@ -3,7 +3,7 @@
 #include <cfloat>
 #include <climits>
 
-#include "dataserver/parameters/DatabaseAccess.h"
+#include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/parameters/RecordingDatabaseVersion.h"
 
 COleLaser::COleLaser(COleCollectionCommandTarget* owner) : COleAndDatabaseCommandTarget(owner) {}

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "dataserver/parameters/DatabaseAccess.h"
+#include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/parameters/RecordingDatabaseVersion.h"
 #include "dataserver/parameters/TriggerNumber.h"
 

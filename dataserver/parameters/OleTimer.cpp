@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstring>
 
-#include "dataserver/parameters/DatabaseAccess.h"
+#include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/parameters/RecordingDatabaseVersion.h"
 #include "dataserver/parameters/TriggerNumber.h"
 

@@ -4,7 +4,7 @@
 #include <climits>
 #include <vector>
 
-#include "dataserver/parameters/DatabaseAccess.h"
+#include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/parameters/OleBeamSplitters.h"
 #include "dataserver/parameters/OleDataChannels.h"
 #include "dataserver/parameters/OleDetectionChannels.h"

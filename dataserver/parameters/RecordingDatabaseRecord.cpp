@@ -14,7 +14,7 @@
 
 #include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/MessageReporter.h"
-#include "dataserver/parameters/DatabaseAccess.h"
+#include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/parameters/OleDataChannel.h"
 #include "dataserver/parameters/OleDataChannels.h"
 #include "dataserver/parameters/OleLasers.h"

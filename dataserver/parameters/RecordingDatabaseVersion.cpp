@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "dataserver/parameters/DatabaseAccess.h"
+#include "dataserver/foundation/DatabaseAccess.h"
 
 long ReadDatabaseVersion(CDaoDatabaseAccess* access) {
   if (access == nullptr || !access->TableExists("Version")) return 0;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "dataserver/foundation/SafeString.h"
-#include "dataserver/parameters/DatabaseAccess.h"
+#include "dataserver/foundation/DatabaseAccess.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/BitmapFile.h"
 #include "platform/win/gdi/WinGdi.h"

@@ -90,25 +90,6 @@ void CDarvoSessionApp::TakeDown() {
   }
 }
 
-int CDarvoSessionApp::DoMessageBox(LPCSTR text, UINT type, UINT helpId) {
-  HWND frame = GetMainFrame();
-  if (GetCurrentThreadId() == GetMainThreadId() || !frame || !IsWindow(frame))
-    return CDarvoApp::DoMessageBox(text, type, helpId);
-  // A worker's box: the main frame shows it (1028) and this thread waits.
-  MessageBoxRequest request;
-  request.text = text;
-  request.type = type;
-  request.event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  if (!request.event) return CDarvoApp::DoMessageBox(text, type, helpId);
-  if (!PostMessageA(frame, kMessageBoxRequestMessage, 0, reinterpret_cast<LPARAM>(&request))) {
-    CloseHandle(request.event);
-    return CDarvoApp::DoMessageBox(text, type, helpId);
-  }
-  WaitForSingleObject(request.event, INFINITE);
-  CloseHandle(request.event);
-  return request.result;
-}
-
 BOOL CDarvoSessionApp::IsSessionRoot(const CDarvoSessionRoot* root) const {
   if (!root || !m_pSessionTemplate) return FALSE;
   const auto& documents = m_pSessionTemplate->Documents();
@@ -118,9 +99,7 @@ BOOL CDarvoSessionApp::IsSessionRoot(const CDarvoSessionRoot* root) const {
 void CDarvoSessionApp::SetParentWindow(HWND window) { SetHostMainWindow(window && IsWindow(window) ? window : nullptr); }
 
 BOOL CDarvoSessionApp::PostScanEndNotice(CDarvoSessionRoot* root, LONG value) {
-  HWND frame = GetMainFrame();
-  if (!frame || !IsWindow(frame)) return FALSE;
-  return PostMessageA(frame, kScanEndNoticeMessage, static_cast<WPARAM>(value), reinterpret_cast<LPARAM>(root));
+  return PostRootNotification(root, value);
 }
 
 BOOL CDarvoSessionApp::PostJobProgressNotice(CDarvoSessionRoot* root) {
@@ -138,21 +117,7 @@ void CDarvoSessionApp::PumpScanEndNotice() {
 
 BOOL CDarvoSessionApp::PostPropertyEvent(CDarvoSessionRoot* root, LONG event, const char* name, LONG property,
                                          const VARIANT* parameter) {
-  HWND frame = GetMainFrame();
-  if (!frame || !IsWindow(frame)) return FALSE;
-  auto* record = new PropertyEventRecord();
-  record->event = event;
-  record->objectName = name ? name : "";
-  record->property = property;
-  if (parameter && FAILED(VariantCopy(&record->parameter, parameter))) {
-    delete record;
-    return FALSE;
-  }
-  if (!PostMessageA(frame, kPropertyEventMessage, reinterpret_cast<WPARAM>(record), reinterpret_cast<LPARAM>(root))) {
-    delete record;
-    return FALSE;
-  }
-  return TRUE;
+  return CDarvoApp::PostPropertyEvent(root, event, name, property, parameter);
 }
 
 void CDarvoSessionApp::DeliverScanEndNotice(CDarvoSessionRoot* root, LONG value) {

@@ -13,7 +13,6 @@
 #include <string>
 
 #include "dataserver/foundation/DarvoApp.h"
-#include "platform/com/Variant.h"
 
 class CDarvoSessionRoot;
 class CDarvoTemplateServer;
@@ -21,15 +20,6 @@ class CMainFrame;
 class CMultiDocTemplate;
 typedef struct HHOOK__* HHOOK;
 
-// A property event on its way to the main thread; the receiver deletes it.
-struct PropertyEventRecord {
-  LONG event = 0;
-  std::string objectName;
-  LONG property = 0;
-  VARIANT parameter;
-  PropertyEventRecord() { VariantInit(&parameter); }
-  ~PropertyEventRecord() { VariantClear(&parameter); }
-};
 
 class CDarvoSessionApp : public CDarvoApp {
  public:
@@ -42,9 +32,6 @@ class CDarvoSessionApp : public CDarvoApp {
   // a part cannot be made (the parts made are taken down again).
   BOOL InitInstance() override;
   int ExitInstance() override;
-  // From a worker the box goes to the main frame as message 1028 and the
-  // worker waits for the pressed button; on the main thread it is shown.
-  int DoMessageBox(LPCSTR text, UINT type, UINT helpId) override;
   CMainFrame* GetMainFrameObject() const { return m_pMainFrame; }
   BOOL IsStarted() const { return m_pTemplateServer != nullptr; }
 
@@ -65,6 +52,12 @@ class CDarvoSessionApp : public CDarvoApp {
   // Main thread: to the root when it is still a session root, else dropped.
   void DeliverScanEndNotice(CDarvoSessionRoot* root, LONG value);
   void DeliverPropertyEvent(PropertyEventRecord* record, CDarvoSessionRoot* root);
+  void DeliverRootNotification(void* root, LONG code) override {
+    DeliverScanEndNotice(static_cast<CDarvoSessionRoot*>(root), code);
+  }
+  void DeliverPropertyEvent(PropertyEventRecord* record, void* root) override {
+    DeliverPropertyEvent(record, static_cast<CDarvoSessionRoot*>(root));
+  }
   void DeliverJobProgressNotice(CDarvoSessionRoot* root);
 
   // The hook procedure (exposed for tests).

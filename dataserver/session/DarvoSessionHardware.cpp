@@ -6,7 +6,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/DarvoSessionRoot.h"
-#include "dataserver/session/SessionEventSink.h"
+#include "dataserver/foundation/SessionEventSink.h"
 #include "dataserver/session/DarvoSessionApp.h"
 #include "interfaces/fcsdisplay/ICorvisto.h"
 #include "interfaces/hardware/IFcsController.h"

@@ -26,7 +26,7 @@
 #include "dataserver/session/FcsPositionAccess.h"
 #include "dataserver/session/FcsPositionMarkers.h"
 #include "dataserver/session/ScanFieldGeometry.h"
-#include "dataserver/session/SessionEventSink.h"
+#include "dataserver/foundation/SessionEventSink.h"
 #include "dataserver/session/SessionLinks.h"
 #include "dataserver/session/SessionOptionsPart.h"
 #include "dataserver/session/SessionScanField.h"
@@ -60,7 +60,8 @@ class CDarvoSessionRoot : public CDocument,
                           public IRecordingSession,
                           public IRoiEditorOwner,
                           public IStatusOwner,
-                          public IMainFrameSession {
+                          public IMainFrameSession,
+                          public IEventSinkTarget {
   DECLARE_DYNCREATE(CDarvoSessionRoot)
  public:
   CDarvoSessionRoot();
@@ -202,10 +203,10 @@ class CDarvoSessionRoot : public CDocument,
   // Hands an event to the client's handler on the calling thread; FALSE
   // without one.
   BOOL ThrowEvent(LONG event, LONG parameter);
-  BOOL ThrowEventVariant(LONG event, const VARIANT* parameter);
+  BOOL ThrowEventVariant(LONG event, const VARIANT* parameter) override;
   // From a worker the event is posted to the main thread (TRUE when
   // posted); there it goes to the client's handler (FALSE without one).
-  BOOL ThrowObjectPropertyChanged(LONG event, const char* objectName, LONG property, const VARIANT* parameter);
+  BOOL ThrowObjectPropertyChanged(LONG event, const char* objectName, LONG property, const VARIANT* parameter) override;
   // Counted before posting; the main thread's OnScanEndNotice counts down.
   BOOL PostScanEndNotice(LONG value);
   void OnScanEndNotice(LONG value);

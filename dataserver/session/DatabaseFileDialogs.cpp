@@ -11,7 +11,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ModuleStrings.h"
 #include "dataserver/foundation/PathName.h"
-#include "dataserver/parameters/DatabaseAccess.h"
+#include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/parameters/RecordingDatabaseSchema.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "platform/afx/DocTemplate.h"

@@ -17,16 +17,14 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/WindowStyles.h"
 
-IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
+IMPLEMENT_DYNCREATE(CMainFrame, CServerMainFrame)
 
-BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+BEGIN_MESSAGE_MAP(CMainFrame, CServerMainFrame)
   ON_WM_CLOSE()
   ON_WM_DESTROY()
   ON_MESSAGE(WM_ENABLE, OnEnable)
-  ON_MESSAGE(WM_WINDOWPOSCHANGED, OnWindowPosChanged)
   ON_MESSAGE(WM_INITMENU, OnInitMenu)
   ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopup)
-  ON_MESSAGE(WM_SYSCOMMAND, OnSysCommand)
   ON_COMMAND_RANGE(kCmdFirstRecentRecording, kCmdLastRecentDatabase, OnRecentFile)
   ON_UPDATE_COMMAND_UI(kCmdFirstRecentRecording, OnUpdateRecentFile)
   ON_UPDATE_COMMAND_UI(kCmdFirstRecentDatabase, OnUpdateRecentFile)
@@ -36,10 +34,6 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(kCmdCloseWindow, OnCloseWindow)
   ON_UPDATE_COMMAND_UI(kCmdCloseWindow, OnUpdateCloseWindow)
   ON_COMMAND_RANGE(kCmdSecondWindow, kCmdFirstWindow, OnWindowListItem)
-  ON_MESSAGE(kPostedTextMessage, OnPostedTextMessage)
-  ON_MESSAGE(kScanEndNoticeMessage, OnScanEndNotice)
-  ON_MESSAGE(kMessageBoxRequestMessage, OnMessageBoxRequest)
-  ON_MESSAGE(kPropertyEventMessage, OnPropertyEvent)
   ON_MESSAGE(kJobProgressNoticeMessage, OnJobProgressNotice)
 END_MESSAGE_MAP()
 
@@ -246,25 +240,6 @@ LRESULT CMainFrame::OnEnable(WPARAM wParam, LPARAM) {
   return 0;
 }
 
-LRESULT CMainFrame::OnWindowPosChanged(WPARAM wParam, LPARAM lParam) {
-  const LRESULT result = DefWindowProc(WM_WINDOWPOSCHANGED, wParam, lParam);
-  CDarvoApp* app = CDarvoApp::Current();
-  HWND host = app ? app->GetHostMainWindow() : nullptr;
-  if (host && ::IsWindow(host)) {
-    const BOOL hostEnabled = ::IsWindowEnabled(host);
-    if (!::IsWindowEnabled(m_hWnd) == !!hostEnabled) ::EnableWindow(m_hWnd, hostEnabled);
-  }
-  return result;
-}
-
-LRESULT CMainFrame::OnSysCommand(WPARAM wParam, LPARAM lParam) {
-  const UINT command = static_cast<UINT>(wParam & 0xFFF0);
-  HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
-  if ((command == SC_MINIMIZE || command == SC_CLOSE) && owner)
-    return ::SendMessageA(owner, WM_SYSCOMMAND, wParam, lParam);
-  return DefWindowProc(WM_SYSCOMMAND, wParam, lParam);
-}
-
 void CMainFrame::OnRecentFile(UINT id) {
   if (!m_session) {
     ReportInternalError(kNoDataServerDocument);
@@ -325,32 +300,6 @@ void CMainFrame::OnWindowListItem(UINT id) {
   const int n = WindowListIndex(id);
   HWND frame = m_session && n ? m_session->GetImageWindowFrame(n, nullptr) : nullptr;
   if (frame) ::BringWindowToTop(frame);
-}
-
-LRESULT CMainFrame::OnPostedTextMessage(WPARAM, LPARAM lParam) { return OnPostedText(lParam); }
-
-LRESULT CMainFrame::OnScanEndNotice(WPARAM wParam, LPARAM lParam) {
-  if (CDarvoSessionApp* app = CDarvoSessionApp::Current())
-    app->DeliverScanEndNotice(reinterpret_cast<CDarvoSessionRoot*>(lParam), static_cast<LONG>(wParam));
-  return 0;
-}
-
-LRESULT CMainFrame::OnMessageBoxRequest(WPARAM, LPARAM lParam) {
-  auto* request = reinterpret_cast<MessageBoxRequest*>(lParam);
-  if (!request) return 0;
-  CDarvoApp* app = CDarvoApp::Current();
-  request->result = app ? app->CDarvoApp::DoMessageBox(request->text, request->type, 0) : 0;
-  ::SetEvent(request->event);
-  return 0;
-}
-
-LRESULT CMainFrame::OnPropertyEvent(WPARAM wParam, LPARAM lParam) {
-  auto* record = reinterpret_cast<PropertyEventRecord*>(wParam);
-  if (CDarvoSessionApp* app = CDarvoSessionApp::Current())
-    app->DeliverPropertyEvent(record, reinterpret_cast<CDarvoSessionRoot*>(lParam));
-  else
-    delete record;
-  return 0;
 }
 
 LRESULT CMainFrame::OnJobProgressNotice(WPARAM, LPARAM lParam) {

@@ -16,30 +16,20 @@
 // and the dialog bar with it.
 // The session references are attached and cleared by the session (see
 // AttachSession). Threads: the main thread.
+#include "dataserver/foundation/DarvoApp.h"
+#include "dataserver/foundation/ServerMainFrame.h"
 #include "dataserver/session/MainDialogBar.h"
 #include "dataserver/session/MainFrameSession.h"
-#include "platform/afx/MdiFrameWnd.h"
 
 class CUserOptions;
 
-constexpr UINT kScanEndNoticeMessage = 0x0400 + 3;    // 1027
-constexpr UINT kMessageBoxRequestMessage = 0x0400 + 4;  // 1028
-constexpr UINT kPropertyEventMessage = 0x0400 + 5;    // 1029
+constexpr UINT kScanEndNoticeMessage = kRootNotificationMessage;  // 1027
 constexpr UINT kJobProgressNoticeMessage = 0x0400 + 6;  // 1030
 
-// A worker's box on its way to the main thread (lParam of 1028): the main
-// thread shows it, stores the pressed button and sets the event.
-struct MessageBoxRequest {
-  const char* text = nullptr;
-  UINT type = 0;
-  HANDLE event = nullptr;
-  int result = 0;
-};
-
-class CMainFrame : public CMDIFrameWnd {
+class CMainFrame : public CServerMainFrame {
   DECLARE_DYNCREATE(CMainFrame)
  public:
-  CMainFrame() = default;
+  CMainFrame() : CServerMainFrame(CDarvoApp::Current()) {}
 
   // Creates the frame; for resource 100 also its menu and its dialog bar.
   BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW, CWnd* parent = nullptr,
@@ -69,10 +59,8 @@ class CMainFrame : public CMDIFrameWnd {
   void OnClose();
   void OnDestroy();
   LRESULT OnEnable(WPARAM wParam, LPARAM lParam);
-  LRESULT OnWindowPosChanged(WPARAM wParam, LPARAM lParam);
   LRESULT OnInitMenu(WPARAM wParam, LPARAM lParam);
   LRESULT OnInitMenuPopup(WPARAM wParam, LPARAM lParam);
-  LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
   void OnRecentFile(UINT id);
   void OnUpdateRecentFile(CCmdUI* ui);
   // The options or spectra dialog of the session, then the commands hear of it.
@@ -84,10 +72,6 @@ class CMainFrame : public CMDIFrameWnd {
   void OnUpdateCloseWindow(CCmdUI* ui);
   void OnWindowListItem(UINT id);
 
-  LRESULT OnPostedTextMessage(WPARAM wParam, LPARAM lParam);
-  LRESULT OnScanEndNotice(WPARAM wParam, LPARAM lParam);
-  LRESULT OnMessageBoxRequest(WPARAM wParam, LPARAM lParam);
-  LRESULT OnPropertyEvent(WPARAM wParam, LPARAM lParam);
   LRESULT OnJobProgressNotice(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 

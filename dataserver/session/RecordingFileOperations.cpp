@@ -11,7 +11,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/image/ImageDataStore.h"
-#include "dataserver/parameters/DatabaseAccess.h"
+#include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/ExportImportDialog.h"

@@ -1,5 +1,7 @@
 #include "platform/afx/WinApp.h"
 
+#include "platform/afx/AppSlot.h"
+
 #include "platform/afx/DocTemplate.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/registry/Profile.h"
@@ -20,6 +22,8 @@ yrel::platform::ProfileLocation Where(const CWinApp& app) {
 
 CWinApp* AfxGetApp() { return g_app; }
 
+void AfxRestoreApp(CWinApp* app) { g_app = app; }
+
 CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
 
 int AfxMessageBox(LPCSTR text, UINT type, UINT helpId) {
@@ -28,6 +32,7 @@ int AfxMessageBox(LPCSTR text, UINT type, UINT helpId) {
 }
 
 CWinApp::CWinApp(LPCSTR appName) : m_pszAppName(appName), m_pszProfileName(appName) { g_app = this; }
+
 
 CWinApp::~CWinApp() {
   for (CDocTemplate* t : templates_) delete t;

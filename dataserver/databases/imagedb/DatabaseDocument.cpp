@@ -21,7 +21,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ModuleStrings.h"
 #include "dataserver/foundation/ParameterArchive.h"
-#include "dataserver/parameters/DatabaseAccess.h"
+#include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/parameters/RecordingDatabaseVersion.h"
 #include "platform/base/FileApi.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "dataserver/databases/imagedb/TrackParameterTexts.h"
-#include "dataserver/parameters/DatabaseAccess.h"
+#include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/parameters/OleRecording.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dataserver/foundation/SafeString.h"
-#include "dataserver/parameters/DatabaseAccess.h"
+#include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "platform/base/FileApi.h"
 #include "platform/base/PathLayer.h"

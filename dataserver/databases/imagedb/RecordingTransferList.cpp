@@ -7,7 +7,7 @@
 #include "dataserver/databases/imagedb/ImageDatabaseMessages.h"
 #include "dataserver/databases/imagedb/ImageFilePlace.h"
 #include "dataserver/foundation/MessageReporter.h"
-#include "dataserver/parameters/DatabaseAccess.h"
+#include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/parameters/RecordingThumbnail.h"
 #include "platform/base/FileApi.h"

@@ -11,7 +11,7 @@
 
 #include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/databases/SessionDatabases.h"
-#include "dataserver/parameters/DatabaseAccess.h"
+#include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/parameters/OleTracks.h"
 #include "platform/afx/OleDispatchDriver.h"

@@ -8,7 +8,7 @@
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/databases/GuidedModeDatabase.h"
 #include "dataserver/databases/SessionDatabases.h"
-#include "dataserver/parameters/DatabaseAccess.h"
+#include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "platform/base/PathLayer.h"
 #include "platform/win/Dialogs.h"

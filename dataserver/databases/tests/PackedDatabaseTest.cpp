@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "dataserver/parameters/DatabaseAccess.h"
+#include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/formats/LzwCodec.h"
 #include "platform/testing/TestHome.h"
 

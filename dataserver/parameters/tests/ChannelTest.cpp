@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "dataserver/parameters/DatabaseAccess.h"
+#include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/parameters/OleDetectionChannel.h"
 #include "dataserver/parameters/OleDetectionChannels.h"
 #include "dataserver/parameters/OleIlluminationChannel.h"

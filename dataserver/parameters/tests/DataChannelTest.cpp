@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dataserver/parameters/DatabaseAccess.h"
+#include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/parameters/OleBeamSplitter.h"
 #include "dataserver/parameters/OleBeamSplitters.h"
 #include "dataserver/parameters/OleDataChannel.h"

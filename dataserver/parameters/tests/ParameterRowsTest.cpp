@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "dataserver/parameters/DatabaseAccess.h"
+#include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/parameters/OleLaser.h"
 #include "dataserver/parameters/OleLasers.h"
 #include "dataserver/parameters/OleMarker.h"

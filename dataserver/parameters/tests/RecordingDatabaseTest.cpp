@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dataserver/foundation/DarvoApp.h"
-#include "dataserver/parameters/DatabaseAccess.h"
+#include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/parameters/OleDataChannel.h"
 #include "dataserver/parameters/OleDataChannels.h"
 #include "dataserver/parameters/OleDetectionChannel.h"

@@ -6,7 +6,7 @@
 
 #include "dataserver/parameters/OleRecording.h"
 
-#include "dataserver/parameters/DatabaseAccess.h"
+#include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/parameters/OleBeamSplitter.h"
 #include "dataserver/parameters/OleBeamSplitters.h"
 #include "dataserver/parameters/OleDataChannel.h"

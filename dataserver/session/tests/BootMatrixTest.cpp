@@ -208,3 +208,37 @@ TEST_F(BootMatrixTest, WithFcsHardwareTheFcsDisplayServerJoinsTheSession) {
 }
 
 }  // namespace
+
+#include "fcs/display/testing/FcsControllerStandIn.h"
+#include "platform/com/ClassObjects.h"
+#include "platform/com/testing/ServerLibraries.h"
+
+namespace {
+
+// The same road with the FCS display server itself, registered in the
+// test's program folder and created by the session through COM.
+TEST_F(BootMatrixTest, WithFcsHardwareTheRealFcsDisplayServerJoinsTheSessionAndLetsGoWithIt) {
+  ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(CORVISTO_SERVER_PATH), S_OK);
+  auto* standIn = new yrel::fcs::testing::FcsControllerStandIn;
+  server.fcsController = standIn;
+  server.isFcs = -1;
+  const size_t sinksBefore = server.AdvisedSinks();
+  SHORT ok = 0;
+  ASSERT_EQ(darvo->BootHardware(-1, &ok), S_OK);
+  ASSERT_EQ(ok, -1);
+  EXPECT_TRUE(yrel::com::IsServerLibraryLoaded(CORVISTO_SERVER_PATH));
+  EXPECT_GT(server.AdvisedSinks(), sinksBefore) << "the display server bound itself and advised its sink";
+  EXPECT_GT(server.CountCalls("bIsKQV"), 0);
+  SHORT answer = 0;
+  darvo->FcsStopMeasureAndWait(&answer);
+  EXPECT_EQ(answer, -1) << "nothing runs: the display server's answer";
+  darvo->CloseAllImageWindows(-1, &answer);
+  EXPECT_EQ(answer, -1);
+  const size_t sinksBound = server.AdvisedSinks();
+  root->ReleaseHardware();
+  EXPECT_LT(server.AdvisedSinks(), sinksBound) << "released hardware: the display server let its sink go";
+  server.fcsController = nullptr;
+  standIn->Release();
+}
+
+}  // namespace

@@ -1,7 +1,7 @@
 // Events of the scan controller and the hardware server reach the client's
 // handler through the session's sinks: plain events on the firing thread,
 // property events on the main thread in the order they were fired.
-#include "dataserver/session/SessionEventSink.h"
+#include "dataserver/foundation/SessionEventSink.h"
 
 #include <gtest/gtest.h>
 

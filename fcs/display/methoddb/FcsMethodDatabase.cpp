@@ -6,6 +6,7 @@
 #include "dataserver/databases/PackedDatabase.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/FileHelpers.h"
+#include "fcs/display/CorvistoResource.h"
 #include "fcs/display/data/FcsMessages.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "platform/afx/Exception.h"
@@ -16,6 +17,7 @@
 namespace {
 
 constexpr char kResourceName[] = "FCSMethodDatabase";
+constexpr DWORD kMsgMethodsNotOpen = kCategoryInternal | IDS_FCS_METHODS_NOT_OPEN;
 
 // A text column never holds an empty string: an empty text is one blank.
 COleVariant TextValue(const CSafeString& text) {
@@ -26,11 +28,15 @@ COleVariant Flag(BOOL value) { return COleVariant(static_cast<short>(value ? -1 
 
 }  // namespace
 
-CFcsMethodDatabase::CFcsMethodDatabase() = default;
+// This library's texts for the access object's messages.
+const DatabaseAccessMessages kMethodDatabaseMessages = {
+    kCategorySystemResources | IDS_FCS_CANNOT_OPEN_DATABASE, kCategorySystemResources | IDS_FCS_DATABASE_ACCESS_ERROR,
+    kCategorySystemResources | IDS_FCS_CANNOT_READ_COLUMN, kCategorySystemResources | IDS_FCS_CANNOT_WRITE_COLUMN,
+    kCategorySystemResources | IDS_FCS_DATABASE_READ_ONLY};
 
-CFcsMethodDatabase::~CFcsMethodDatabase() {
-  if (m_database && m_database->IsOpen()) m_database->Close();
-}
+CFcsMethodDatabase::CFcsMethodDatabase() { m_access.UseMessages(kMethodDatabaseMessages); }
+
+CFcsMethodDatabase::~CFcsMethodDatabase() { m_access.Close(); }
 
 BOOL CFcsMethodDatabase::GetMethodDatabasePath(CSafeString& path) {
   // The program's folder is drive C.
@@ -43,7 +49,7 @@ BOOL CFcsMethodDatabase::EnsureDatabaseFile(const char* path) {
   return WriteDatabaseFromResource(YREL_THIS_MODULE(), kResourceName, path);
 }
 
-BOOL CFcsMethodDatabase::IsOpen() const { return m_database && m_database->IsOpen(); }
+BOOL CFcsMethodDatabase::IsOpen() const { return m_access.IsOpen(); }
 
 BOOL CFcsMethodDatabase::OpenMethodDatabase() {
   if (IsOpen()) return TRUE;
@@ -53,15 +59,43 @@ BOOL CFcsMethodDatabase::OpenMethodDatabase() {
     return FALSE;
   }
   if (!EnsureDatabaseFile(path)) return FALSE;
-  auto database = std::make_unique<CDaoDatabase>();
-  try {
-    database->Open(path);
-  } catch (CException* failure) {
-    failure->Delete();
-    ReportMessage(kMsgCannotReadDatabase, static_cast<const char*>(path));
+  if (!m_access.Open(path, FALSE)) return FALSE;
+  if (!UpgradeMethodDatabase()) {
+    // Closed: the next call opens and upgrades again.
+    m_access.Close();
     return FALSE;
   }
-  m_database = std::move(database);
+  return TRUE;
+}
+
+BOOL CFcsMethodDatabase::UpgradeMethodDatabase() {
+  if (!IsOpen()) {
+    ReportMessage(kMsgMethodsNotOpen);
+    return FALSE;
+  }
+  const COleVariant no(static_cast<short>(0), VT_BOOL);
+  BOOL thresholds = FALSE, shutter = FALSE, bleach = FALSE, highBleach = FALSE;
+  if (!m_access.FieldExists("FcsMethods", "AutoCutThresholdHighIntensity", thresholds, FALSE) ||
+      !m_access.FieldExists("FcsMethods", "EnableAdditionalLaserShutter", shutter, FALSE) ||
+      !m_access.FieldExists("FcsMethods", "HigherLaserPowerBleachMode", bleach, FALSE) ||
+      !m_access.FieldExists("FcsAttenuatorPowers", "AttenuatorRelativeHighBleachPower", highBleach, FALSE))
+    return FALSE;
+  if (!thresholds) {
+    m_access.AddFieldWithValue("FcsMethods", "AutoCut", VT_BOOL, no, TRUE);  // a failure goes unsaid
+    if (!m_access.AddFieldWithValue("FcsMethods", "AutoCutThresholdHighIntensity", VT_R8, COleVariant(70.0), FALSE) ||
+        !m_access.AddFieldWithValue("FcsMethods", "AutoCutThresholdLowIntensity", VT_R8, COleVariant(70.0), FALSE))
+      return FALSE;
+    m_access.DeleteField("FcsMethods", "AutoCutPulseDensityDeviationLevel", TRUE);
+    m_access.DeleteField("FcsMethods", "AutoCutIntegrationTime", TRUE);
+  }
+  if (!shutter && (!m_access.AddFieldWithValue("FcsMethods", "EnableAdditionalLaserShutter", VT_BOOL, no, FALSE) ||
+                   !m_access.AddFieldWithValue("FcsMethods", "AOTFFactor", VT_I4, COleVariant(1L), FALSE)))
+    return FALSE;
+  if (!bleach && !m_access.AddFieldWithValue("FcsMethods", "HigherLaserPowerBleachMode", VT_BOOL, no, FALSE))
+    return FALSE;
+  if (!highBleach && !m_access.AddFieldWithValue("FcsAttenuatorPowers", "AttenuatorRelativeHighBleachPower", VT_R8,
+                                                 COleVariant(0.001), FALSE))
+    return FALSE;
   return TRUE;
 }
 
@@ -77,7 +111,7 @@ BOOL CFcsMethodDatabase::StoreParameters(CFcsMeasureParameters& parameters) {
   if (!beamPathName.Assign(path->m_name.IsEmpty() ? static_cast<const char*>(name) : static_cast<const char*>(path->m_name)))
     return FALSE;
   const COleVariant method = TextValue(name), beamPath = TextValue(beamPathName);
-  CDaoDatabase& db = *m_database;
+  CDaoDatabase& db = *m_access.Database();
   try {
     // A method of the same name goes with its parts. The beam path of that
     // name keeps its row (other methods may use it) and takes new parts.
@@ -187,7 +221,7 @@ BOOL CFcsMethodDatabase::StoreParameters(CFcsMeasureParameters& parameters) {
     }
   } catch (CException* failure) {
     failure->Delete();
-    ReportMessage(kMsgCannotWriteDatabase, m_database->GetName().c_str());
+    ReportMessage(kMsgCannotWriteDatabase, m_access.GetPath());
     return FALSE;
   }
   return TRUE;

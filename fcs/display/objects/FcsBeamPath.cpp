@@ -1,7 +1,330 @@
 #include "fcs/display/objects/FcsBeamPath.h"
 
+#include <climits>
+#include <initializer_list>
+#include <new>
+#include <string>
+#include <strings.h>
+
+#include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ParameterArchive.h"
+#include "fcs/display/CorvistoResource.h"
+#include "fcs/display/data/FcsMessages.h"
 #include "fcs/display/objects/FcsArchiveEntries.h"
+#include "fcs/display/objects/OleFcsMethodParts.h"
+#include "platform/com/Bstr.h"
+
+namespace {
+
+constexpr DWORD kMsgBeamPathIndex = kCategoryInternal | IDS_FCS_INVALID_INDEX;
+constexpr DWORD kMsgWriteNotAllowed = kCategoryInternal | IDS_FCS_BEAM_PATH_WRITE_NOT_ALLOWED;
+constexpr DWORD kMsgDetailRecordset = kCategorySystemResources | IDS_FCS_CANNOT_OPEN_RECORDSET;
+constexpr DWORD kMsgBeamPathAccess = kCategorySystemResources | IDS_FCS_DATABASE_ACCESS_ERROR;
+
+// A value column of a detail table and the entry's member it holds (one of
+// text, number, integer, or the integer as a Boolean column).
+template <class Record>
+struct Column {
+  const char* name;
+  CSafeString Record::*text;
+  double Record::*number;
+  LONG Record::*integer;
+  bool boolean;
+  bool marksModified;
+};
+
+template <class Record>
+using Columns = std::initializer_list<Column<Record>>;
+
+const Columns<FcsDetectorRecord> kDetectorColumns = {
+    {"DetectorName", &FcsDetectorRecord::Name, nullptr, nullptr, false, false},
+    {"DetectorPinholeName", &FcsDetectorRecord::PinholeName, nullptr, nullptr, false, true},
+    {"DetectorPinholeDiameter", nullptr, &FcsDetectorRecord::PinholeDiameter, nullptr, false, false},
+    {"DetectorPinholePositionX", nullptr, &FcsDetectorRecord::PinholePositionX, nullptr, false, false},
+    {"DetectorPinholePositionY", nullptr, &FcsDetectorRecord::PinholePositionY, nullptr, false, false},
+    {"DetectorPinholePositionZ", nullptr, &FcsDetectorRecord::PinholePositionZ, nullptr, false, false},
+    {"DetectorFilterSet", &FcsDetectorRecord::FilterSet, nullptr, nullptr, false, true},
+    {"DetectorFilterName", &FcsDetectorRecord::FilterName, nullptr, nullptr, false, true}};
+const Columns<FcsAttenuatorRecord> kAttenuatorColumns = {
+    {"AttenuatorWavelength", nullptr, &FcsAttenuatorRecord::Wavelength, nullptr, false, true},
+    {"AttenuatorRelativePower", nullptr, &FcsAttenuatorRecord::RelativePower, nullptr, false, true},
+    {"AttenuatorAcquire", nullptr, nullptr, &FcsAttenuatorRecord::Acquire, true, true}};
+const Columns<FcsBeamSplitterRecord> kBeamSplitterColumns = {
+    {"BeamSplitterFilterSet", &FcsBeamSplitterRecord::FilterSet, nullptr, nullptr, false, true},
+    {"BeamSplitterFilter", &FcsBeamSplitterRecord::Filter, nullptr, nullptr, false, true}};
+const Columns<FcsCollimatorRecord> kCollimatorColumns = {
+    {"CollimatorName", &FcsCollimatorRecord::Name, nullptr, nullptr, false, true},
+    {"CollimatorPosition", nullptr, nullptr, &FcsCollimatorRecord::Position, false, true}};
+
+const char* const kDetailTables[kFcsBeamPathLists] = {"FcsDetectors", "FcsAttenuators", "FcsBeamSplitters",
+                                                       "FcsCollimators"};
+
+template <class Record>
+const Column<Record>* FindColumn(const Columns<Record>& columns, const char* name) {
+  for (const Column<Record>& column : columns)
+    if (name && strcasecmp(column.name, name) == 0) return &column;
+  return nullptr;
+}
+
+// Reads the current detail row into a new entry; FALSE when a column
+// cannot be read.
+template <class Record>
+BOOL ReadRow(CDaoDatabaseAccess& access, const Columns<Record>& columns, Record& record) {
+  for (const Column<Record>& column : columns) {
+    if (column.text) {
+      if (!access.GetFieldString(record.*column.text, column.name, "")) return FALSE;
+    } else if (column.number) {
+      if (!access.GetFieldDouble(record.*column.number, column.name, 0, -1e300, 1e300)) return FALSE;
+    } else if (column.boolean) {
+      BOOL flag = FALSE;
+      if (!access.GetFieldBool(flag, column.name, FALSE)) return FALSE;
+      record.*column.integer = flag ? 1 : 0;
+    } else {
+      long value = 0;
+      if (!access.GetFieldLong(value, column.name, 0, LONG_MIN, LONG_MAX)) return FALSE;
+      record.*column.integer = static_cast<LONG>(value);
+    }
+  }
+  return TRUE;
+}
+
+template <class Record>
+BOOL LoadRows(CDaoDatabaseAccess& access, const Columns<Record>& columns, CRecordArray<Record>& list) {
+  list.SetCount(0);
+  if (access.GetRecordCount() == 0) return TRUE;
+  for (BOOL more = access.MoveFirst(TRUE); more; more = access.MoveNext(TRUE)) {
+    Record record;
+    if (!ReadRow(access, columns, record) || !list.Add(record)) return FALSE;
+  }
+  return TRUE;
+}
+
+// Stores the value in the entry's member; FALSE when it has no such form.
+template <class Record>
+BOOL StoreValue(const Column<Record>& column, Record& record, const COleVariant& value) {
+  COleVariant converted;
+  const VARTYPE kind = column.text ? VT_BSTR : column.number ? VT_R8 : VT_I4;
+  if (FAILED(VariantChangeType(&converted, &value, 0, kind))) return FALSE;
+  if (column.text) return (record.*column.text).Assign(yrel::com::BstrToUtf8(converted.bstrVal).c_str());
+  if (column.number) record.*column.number = converted.dblVal;
+  else record.*column.integer = column.boolean ? (converted.lVal != 0 ? 1 : 0) : converted.lVal;
+  return TRUE;
+}
+
+template <class Record>
+BOOL WriteValue(CDaoDatabaseAccess& access, const Column<Record>& column, const Record& record) {
+  if (column.text) return access.SetFieldString(record.*column.text, column.name, TRUE);
+  if (column.number) return access.SetFieldDouble(record.*column.number, column.name, TRUE);
+  if (column.boolean) return access.SetFieldBool(record.*column.integer != 0, column.name, TRUE);
+  return access.SetFieldLong(record.*column.integer, column.name, TRUE);
+}
+
+template <class Record>
+COleVariant ValueOf(const Column<Record>& column, const Record& record) {
+  if (column.text) return COleVariant(static_cast<const char*>(record.*column.text));
+  if (column.number) return COleVariant(record.*column.number);
+  if (column.boolean) return COleVariant(static_cast<short>(record.*column.integer ? -1 : 0), VT_BOOL);
+  return COleVariant(static_cast<long>(record.*column.integer));
+}
+
+}  // namespace
+
+CFcsBeamPath::CFcsBeamPath() : CFcsDatabaseCommandTarget("FcsBeamPath", "IDBeamPath") {}
+
+CFcsBeamPath::~CFcsBeamPath() {
+  if (m_face) {
+    m_face->Detach();
+    m_face->InternalRelease();
+  }
+  for (CDaoDatabaseAccess& details : m_details) details.Close();
+}
+
+BOOL CFcsBeamPath::CanWrite() {
+  if (m_fromMethodDatabase || (m_owner && m_owner->HasController())) return TRUE;
+  ReportMessage(kMsgWriteNotAllowed);
+  return FALSE;
+}
+
+void CFcsBeamPath::MarkModified() {
+  if (m_owner) m_owner->UpdateMethodDateTime();
+}
+
+void CFcsBeamPath::EmptyLists() {
+  m_detectors.SetCount(0);
+  m_attenuators.SetCount(0);
+  m_beamSplitters.SetCount(0);
+  m_collimators.SetCount(0);
+}
+
+BOOL CFcsBeamPath::Refresh() {
+  if (!IsBound()) return FALSE;
+  for (CDaoDatabaseAccess& details : m_details) details.Close();
+  if (m_owner && m_owner->HasController()) return TRUE;
+  return Load();
+}
+
+BOOL CFcsBeamPath::LoadList(FcsBeamPathList list) {
+  CDaoDatabaseAccess& details = m_details[list];
+  details.UseMessages({kCategorySystemResources | IDS_FCS_CANNOT_OPEN_DATABASE, kMsgBeamPathAccess,
+                       kCategorySystemResources | IDS_FCS_CANNOT_READ_COLUMN,
+                       kCategorySystemResources | IDS_FCS_CANNOT_WRITE_COLUMN,
+                       kCategorySystemResources | IDS_FCS_DATABASE_READ_ONLY});
+  details.ShareDatabase(m_access);
+  // The name is data: bound, never part of the SQL text.
+  const std::string sql = std::string("SELECT * FROM [") + kDetailTables[list] + "] WHERE [IDBeamPath] = ?;";
+  if (!details.OpenRecordset(sql.c_str(), {COleVariant(static_cast<const char*>(m_name))})) {
+    ReportMessage(kMsgDetailRecordset, kDetailTables[list]);
+    return FALSE;
+  }
+  switch (list) {
+    case kFcsDetectors: return LoadRows(details, kDetectorColumns, m_detectors);
+    case kFcsAttenuators: return LoadRows(details, kAttenuatorColumns, m_attenuators);
+    case kFcsBeamSplitters: return LoadRows(details, kBeamSplitterColumns, m_beamSplitters);
+    default: return LoadRows(details, kCollimatorColumns, m_collimators);
+  }
+}
+
+BOOL CFcsBeamPath::Load() {
+  if (!IsBound()) return FALSE;
+  if (m_access.IsEOF() || m_access.GetRecordCount() == 0 || !m_access.RereadCurrentRecord()) {
+    for (CDaoDatabaseAccess& details : m_details) details.Close();
+    EmptyLists();
+    return TRUE;
+  }
+  BOOL anyClosed = FALSE;
+  for (CDaoDatabaseAccess& details : m_details) anyClosed = anyClosed || !details.Recordset();
+  if (!anyClosed) return TRUE;
+  ReadString(m_name, "IDBeamPath");
+  for (int list = 0; list < kFcsBeamPathLists; ++list) {
+    if (m_details[list].Recordset()) continue;
+    if (!LoadList(static_cast<FcsBeamPathList>(list))) {
+      for (CDaoDatabaseAccess& details : m_details) details.Close();
+      EmptyLists();
+      return FALSE;
+    }
+  }
+  return TRUE;
+}
+
+BOOL CFcsBeamPath::SetName(const char* name) {
+  CSafeString normalized;
+  if (!normalized.Assign(name ? name : "") || !NormalizeName(normalized)) return ReportOutOfMemory(), FALSE;
+  if (!CanWrite()) return FALSE;
+  return WriteString(m_name, normalized, "IDBeamPath");
+}
+
+BOOL CFcsBeamPath::SetPinholeAdjustment(double date) {
+  if (!CanWrite()) return FALSE;
+  return WriteDate(m_pinholeAdjustment, date, "PinholeAdjustment");
+}
+
+LONG CFcsBeamPath::GetListCount(FcsBeamPathList list) {
+  if (IsBound()) Load();
+  switch (list) {
+    case kFcsDetectors: return m_detectors.GetSize();
+    case kFcsAttenuators: return m_attenuators.GetSize();
+    case kFcsBeamSplitters: return m_beamSplitters.GetSize();
+    default: return m_collimators.GetSize();
+  }
+}
+
+BOOL CFcsBeamPath::ResizeDetailRows(FcsBeamPathList list, LONG count) {
+  CDaoDatabaseAccess& details = m_details[list];
+  while (details.GetRecordCount() > count) {
+    if (!details.MoveTo(count, TRUE) || !details.DeleteCurrentRecord()) return FALSE;
+  }
+  while (details.GetRecordCount() < count) {
+    if (!details.AddNew() || !details.SetFieldString(m_name, "IDBeamPath", FALSE) || !details.Update())
+      return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CFcsBeamPath::SetListCount(FcsBeamPathList list, LONG count) {
+  if (!CanWrite()) return FALSE;
+  if (list == kFcsAttenuators && m_owner && m_attenuators.GetSize() > 0) return TRUE;  // the owner's lines stay
+  if (count < 0) {
+    MarkModified();
+    return ReportOutOfMemory(), FALSE;
+  }
+  if (IsBound() && Load() && m_details[list].Recordset() && !ResizeDetailRows(list, count)) {
+    ReportMessage(kMsgBeamPathAccess);
+    return FALSE;
+  }
+  BOOL resized = FALSE;
+  switch (list) {
+    case kFcsDetectors: resized = m_detectors.SetCount(count); break;
+    case kFcsAttenuators: resized = m_attenuators.SetCount(count); break;
+    case kFcsBeamSplitters: resized = m_beamSplitters.SetCount(count); break;
+    default: resized = m_collimators.SetCount(count); break;
+  }
+  MarkModified();
+  return resized || count == 0;
+}
+
+namespace {
+
+// The entry's column: stored, then written to the entry's detail row.
+template <class Record>
+BOOL SetEntryValue(CDaoDatabaseAccess& details, bool bound, const Columns<Record>& columns, CRecordArray<Record>& list,
+                   LONG index, const char* name, const COleVariant& value, bool& marks) {
+  const Column<Record>* column = FindColumn(columns, name);
+  Record* record = list.GetRecord(index);
+  if (!column || !record) {
+    ReportMessage(kMsgBeamPathIndex);
+    return FALSE;
+  }
+  marks = column->marksModified;
+  if (!StoreValue(*column, *record, value)) return ReportOutOfMemory(), FALSE;
+  if (!bound) return TRUE;
+  return details.MoveTo(index, FALSE) && WriteValue(details, *column, *record);
+}
+
+template <class Record>
+COleVariant GetEntryValue(const Columns<Record>& columns, CRecordArray<Record>& list, LONG index, const char* name) {
+  const Column<Record>* column = FindColumn(columns, name);
+  const Record* record = list.GetRecord(index);
+  if (!column || !record) {
+    ReportMessage(kMsgBeamPathIndex);
+    return COleVariant();
+  }
+  return ValueOf(*column, *record);
+}
+
+}  // namespace
+
+BOOL CFcsBeamPath::SetListValue(FcsBeamPathList list, LONG index, const char* column, const COleVariant& value) {
+  if (!CanWrite()) return FALSE;
+  const bool bound = IsBound() && Load() && m_details[list].Recordset();
+  bool marks = false;
+  BOOL done = FALSE;
+  switch (list) {
+    case kFcsDetectors:
+      done = SetEntryValue(m_details[list], bound, kDetectorColumns, m_detectors, index, column, value, marks);
+      break;
+    case kFcsAttenuators:
+      done = SetEntryValue(m_details[list], bound, kAttenuatorColumns, m_attenuators, index, column, value, marks);
+      break;
+    case kFcsBeamSplitters:
+      done = SetEntryValue(m_details[list], bound, kBeamSplitterColumns, m_beamSplitters, index, column, value, marks);
+      break;
+    default:
+      done = SetEntryValue(m_details[list], bound, kCollimatorColumns, m_collimators, index, column, value, marks);
+      break;
+  }
+  if (marks) MarkModified();
+  return done;
+}
+
+COleVariant CFcsBeamPath::GetListValue(FcsBeamPathList list, LONG index, const char* column) {
+  if (IsBound()) Load();
+  switch (list) {
+    case kFcsDetectors: return GetEntryValue(kDetectorColumns, m_detectors, index, column);
+    case kFcsAttenuators: return GetEntryValue(kAttenuatorColumns, m_attenuators, index, column);
+    case kFcsBeamSplitters: return GetEntryValue(kBeamSplitterColumns, m_beamSplitters, index, column);
+    default: return GetEntryValue(kCollimatorColumns, m_collimators, index, column);
+  }
+}
 
 BOOL CFcsBeamPath::SetEntryName(LONG entry, const char* name) {
   FcsDetectorRecord* detector = m_detectors.GetRecord(entry);
@@ -76,4 +399,12 @@ BOOL CFcsBeamPath::Serialize(CParameterArchive& archive) {
                    }) &&
       m_collimators.Exchange(archive, "Collimators");
   return lists && archive.EndBlock();
+}
+
+IDispatch* CFcsBeamPath::GetAutomationObject() {
+  if (!m_face) m_face = new (std::nothrow) COleFcsBeamPath(this);
+  if (!m_face) return nullptr;
+  IDispatch* object = static_cast<IFcsBeamPath*>(m_face);
+  object->AddRef();
+  return object;
 }

@@ -5,15 +5,57 @@
 // flag), the beam splitters (filter set and filter) and the collimators
 // (name and position), each a record list.
 //
-// Owner: its measure parameters. Threads: one thread at a time.
+// Bound to a row of "FcsBeamPath" (Open), it loads the four lists from
+// their detail tables on first use after every Refresh, and its setters
+// write through: a value to its column of the entry's detail row, a count
+// to the number of detail rows. Writing is allowed on a beam path the
+// method database handed out, or one whose owner hands out a controller;
+// elsewhere it is refused with its message.
+//
+// Owner: its measure parameters, or the method database. Threads: one
+// thread at a time.
 #include "dataserver/foundation/RecordArray.h"
 #include "dataserver/foundation/SafeString.h"
 #include "fcs/display/data/FcsMethodRecords.h"
+#include "fcs/display/objects/FcsDatabaseCommandTarget.h"
 
 class CParameterArchive;
+struct IDispatch;
 
-class CFcsBeamPath {
+// The four lists of a beam path, in load order.
+enum FcsBeamPathList { kFcsDetectors, kFcsAttenuators, kFcsBeamSplitters, kFcsCollimators, kFcsBeamPathLists };
+
+class CFcsBeamPath : public CFcsDatabaseCommandTarget {
  public:
+  CFcsBeamPath();
+  ~CFcsBeamPath() override;
+
+  // ---- the bound row ----
+  void SetOwner(IFcsMethodPartOwner* owner) { m_owner = owner; }
+  void SetHandedOutByMethodDatabase(BOOL handedOut) { m_fromMethodDatabase = handedOut; }
+  // Closes the detail record sets; the lists load again on their next use
+  // (at once without a controller-handing owner).
+  BOOL Refresh() override;
+  // Loads every list whose detail record set is closed; a row that is gone
+  // gives four empty lists. FALSE (lists empty) after the report.
+  BOOL Load();
+  const CSafeString& GetName() { return ReadString(m_name, "IDBeamPath"); }
+  double GetPinholeAdjustment() { return ReadDate(m_pinholeAdjustment, "PinholeAdjustment"); }
+  // The name after NormalizeName; the detail rows follow the key.
+  BOOL SetName(const char* name);
+  BOOL SetPinholeAdjustment(double date);
+  // The list's count, loaded first; the setter makes the detail table hold
+  // exactly that many rows of this beam path.
+  LONG GetListCount(FcsBeamPathList list);
+  BOOL SetListCount(FcsBeamPathList list, LONG count);
+  // A value of an entry by its column ("DetectorPinholeDiameter",
+  // "CollimatorPosition" ...): stored in the entry and written to the
+  // entry's detail row. An index outside the list or a column the list
+  // lacks is reported and changes nothing.
+  BOOL SetListValue(FcsBeamPathList list, LONG index, const char* column, const COleVariant& value);
+  // The value of an entry (VT_EMPTY after the report when there is none).
+  COleVariant GetListValue(FcsBeamPathList list, LONG index, const char* column);
+
   CSafeString m_name;
   double m_pinholeAdjustment = 0;  // date of the last automatic pinhole adjustment
   CRecordArray<FcsDetectorRecord> m_detectors;
@@ -30,7 +72,24 @@ class CFcsBeamPath {
   // The pinhole drive positions of a detector (after an adjustment).
   BOOL SetPinholePositions(LONG detector, double x, double y, double z);
 
+  // The automation face, made on the first request, with a reference for
+  // the caller; null when memory runs out. It is detached when the object
+  // goes.
+  IDispatch* GetAutomationObject();
+
   BOOL CopyFrom(const CFcsBeamPath& source);
   // The block "BeamPath" of the method archive.
   BOOL Serialize(CParameterArchive& archive);
+
+ private:
+  class COleFcsBeamPath* m_face = nullptr;
+  BOOL CanWrite();
+  void MarkModified();
+  BOOL LoadList(FcsBeamPathList list);
+  void EmptyLists();
+  BOOL ResizeDetailRows(FcsBeamPathList list, LONG count);
+
+  CDaoDatabaseAccess m_details[kFcsBeamPathLists];
+  IFcsMethodPartOwner* m_owner = nullptr;
+  BOOL m_fromMethodDatabase = FALSE;
 };

@@ -81,13 +81,34 @@ BOOL CFcsMeasureParameters::SetMethodName(const char* text) {
 }
 
 CFcsBeamPath* CFcsMeasureParameters::EnsureBeamPath() {
-  if (!m_beamPath) m_beamPath.reset(new (std::nothrow) CFcsBeamPath);
+  if (!m_beamPath) {
+    m_beamPath.reset(new (std::nothrow) CFcsBeamPath);
+    if (m_beamPath) m_beamPath->SetOwner(this);
+  }
   return m_beamPath.get();
 }
 
 CFcsSampleCarrier* CFcsMeasureParameters::EnsureSampleCarrier() {
-  if (!m_sampleCarrier) m_sampleCarrier.reset(new (std::nothrow) CFcsSampleCarrier);
+  if (!m_sampleCarrier) {
+    m_sampleCarrier.reset(new (std::nothrow) CFcsSampleCarrier);
+    if (m_sampleCarrier) m_sampleCarrier->SetOwner(this);
+  }
   return m_sampleCarrier.get();
+}
+
+BOOL CFcsMeasureParameters::HasController() {
+  // A question, not a use: nothing is reported without a controller.
+  IDispatch* controller = nullptr;
+  if (!m_session || !m_session->GetController(&controller) || !controller) return FALSE;
+  controller->Release();
+  return TRUE;
+}
+
+void CFcsMeasureParameters::UpdateMethodDateTime() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  DATE date = 0;
+  if (SystemTimeToVariantTime(&now, &date)) MethodDateTime = date;
 }
 
 BOOL CFcsMeasureParameters::SetCorrelationEntry(LONG index, const FcsCorrelationRecord& entry) {

@@ -23,6 +23,7 @@
 #include "fcs/display/data/FcsMethodRecords.h"
 #include "fcs/display/data/FcsRunParameters.h"
 #include "fcs/display/objects/FcsBeamPath.h"
+#include "fcs/display/objects/FcsDatabaseCommandTarget.h"
 #include "fcs/display/objects/FcsSampleCarrier.h"
 #include "platform/atl/CComVariant.h"
 #include "platform/com/Dispatch.h"
@@ -82,7 +83,7 @@ class CFcsControllerError : public CDarvoException {
   X(LONG, SizeCrHistogram, 500)                    \
   X(LONG, SizePdHistogram, 500)
 
-class CFcsMeasureParameters : public IFcsRunParameters {
+class CFcsMeasureParameters : public IFcsRunParameters, public IFcsMethodPartOwner {
  public:
   CFcsMeasureParameters();
   ~CFcsMeasureParameters() override;
@@ -117,7 +118,13 @@ class CFcsMeasureParameters : public IFcsRunParameters {
   // become '2' and '3'.
   const CSafeString& GetMethodNameText() const { return m_methodName; }
 
-  // The own parts, made on first use (null when memory runs out).
+  // ---- IFcsMethodPartOwner (the beam path and sample carrier ask) ----
+  BOOL HasController() override;
+  // Stamps MethodDateTime with the present time.
+  void UpdateMethodDateTime() override;
+
+  // The own parts, made on first use (null when memory runs out); they
+  // know these parameters as their owner.
   CFcsBeamPath* EnsureBeamPath();
   CFcsSampleCarrier* EnsureSampleCarrier();
   CFcsBeamPath* FindBeamPath() const { return m_beamPath.get(); }

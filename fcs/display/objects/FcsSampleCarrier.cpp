@@ -2,9 +2,117 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
+#include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ParameterArchive.h"
+#include "fcs/display/CorvistoResource.h"
+#include "fcs/display/data/FcsMessages.h"
 #include "fcs/display/objects/FcsArchiveEntries.h"
+#include "fcs/display/objects/OleFcsMethodParts.h"
+
+namespace {
+
+constexpr DWORD kMsgCarrierWriteNotAllowed = kCategoryInternal | IDS_FCS_CARRIER_WRITE_NOT_ALLOWED;
+constexpr char kDistribution[] = "SampleDistribution";
+
+}  // namespace
+
+CFcsSampleCarrier::CFcsSampleCarrier() : CFcsDatabaseCommandTarget("FcsSampleCarriers", "IDSampleCarrier") {
+  m_access.UseMessages({kCategorySystemResources | IDS_FCS_CANNOT_OPEN_DATABASE,
+                        kCategorySystemResources | IDS_FCS_DATABASE_ACCESS_ERROR,
+                        kCategorySystemResources | IDS_FCS_CANNOT_READ_COLUMN,
+                        kCategorySystemResources | IDS_FCS_CANNOT_WRITE_COLUMN,
+                        kCategorySystemResources | IDS_FCS_DATABASE_READ_ONLY});
+  m_access.m_bReportMissingFields = TRUE;
+}
+
+CFcsSampleCarrier::~CFcsSampleCarrier() {
+  if (m_face) {
+    m_face->Detach();
+    m_face->InternalRelease();
+  }
+}
+
+BOOL CFcsSampleCarrier::CanWrite() {
+  if (m_owner && m_owner->HasController() && !m_fromMethodDatabase) {
+    ReportMessage(kMsgCarrierWriteNotAllowed);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CFcsSampleCarrier::Refresh() {
+  if (!IsBound()) return FALSE;
+  if (m_owner && m_owner->HasController()) return TRUE;
+  m_name.Empty();
+  if (GetRecordCount() > 0 && m_access.RereadCurrentRecord()) ReadString(m_name, "IDSampleCarrier");
+  return TRUE;
+}
+
+BOOL CFcsSampleCarrier::SetName(const char* name) {
+  if (!CanWrite()) return FALSE;
+  return WriteString(m_name, name, "IDSampleCarrier");
+}
+
+BOOL CFcsSampleCarrier::WriteRowGap(double gap) {
+  if (!CanWrite()) return FALSE;
+  return WriteDouble(m_rowGap, gap, "RowGap");
+}
+
+BOOL CFcsSampleCarrier::WriteColumnGap(double gap) {
+  if (!CanWrite()) return FALSE;
+  return WriteDouble(m_columnGap, gap, "ColumnGap");
+}
+
+BOOL CFcsSampleCarrier::ReadDistribution() {
+  if (!IsBound() || !m_access.RereadCurrentRecord()) return FALSE;
+  LONG rows = m_rows, columns = m_columns;
+  ReadLong(rows, "Rows");
+  ReadLong(columns, "Columns");
+  if (!SetGrid(rows, columns)) return ReportOutOfMemory(), FALSE;
+  if (static_cast<long long>(m_rows) * m_columns < 1) return TRUE;
+  // A row that never held a distribution (null) leaves the flags as they are.
+  COleVariant stored;
+  if (m_access.GetFieldVariant(stored, kDistribution, TRUE) && (stored.vt == VT_NULL || stored.vt == VT_EMPTY))
+    return TRUE;
+  std::vector<BYTE> bytes;
+  if (!m_access.GetFieldBinary(bytes, kDistribution)) return FALSE;
+  const size_t chambers = static_cast<size_t>(m_chambers.GetSize());
+  for (size_t i = 0; i < std::min(bytes.size(), chambers); ++i)
+    m_chambers.SetAtGrow(static_cast<int>(i), bytes[i] ? 1 : 0);
+  return TRUE;
+}
+
+BOOL CFcsSampleCarrier::WriteDistribution() {
+  if (!IsBound()) return TRUE;
+  std::vector<BYTE> bytes;
+  const int chambers = m_chambers.GetSize();
+  if (static_cast<long long>(m_rows) * m_columns < 1 || chambers < 1) {
+    bytes.push_back(0);
+  } else {
+    for (int i = 0; i < chambers; ++i) bytes.push_back(m_chambers.GetAt(i) ? 1 : 0);
+  }
+  return m_access.SetFieldLong(m_rows, "Rows", TRUE) && m_access.SetFieldLong(m_columns, "Columns", TRUE) &&
+         m_access.SetFieldBinary(bytes.data(), static_cast<long>(bytes.size()), kDistribution, TRUE);
+}
+
+BOOL CFcsSampleCarrier::WriteRows(LONG rows) {
+  if (!CanWrite()) return FALSE;
+  if (!SetGrid(rows, m_columns)) return ReportOutOfMemory(), FALSE;
+  return WriteDistribution();
+}
+
+BOOL CFcsSampleCarrier::WriteColumns(LONG columns) {
+  if (!CanWrite()) return FALSE;
+  if (!SetGrid(m_rows, columns)) return ReportOutOfMemory(), FALSE;
+  return WriteDistribution();
+}
+
+BOOL CFcsSampleCarrier::WriteSampleInChamber(LONG chamber, BOOL sample) {
+  if (!SetSampleInChamber(chamber, sample)) return FALSE;
+  return WriteDistribution();
+}
 
 BOOL CFcsSampleCarrier::SetGrid(LONG rows, LONG columns) {
   rows = std::max<LONG>(rows, 0);
@@ -137,4 +245,12 @@ BOOL CFcsSampleCarrier::Serialize(CParameterArchive& archive) {
       m_positions[i] = Position{x[i], y[i], z[i], static_cast<LONG>(usage[i])};
   }
   return ExchangeReservedSix(archive) && archive.EndBlock();
+}
+
+IDispatch* CFcsSampleCarrier::GetAutomationObject() {
+  if (!m_face) m_face = new (std::nothrow) COleFcsSampleCarrier(this);
+  if (!m_face) return nullptr;
+  IDispatch* object = static_cast<IFcsSampleCarrier*>(m_face);
+  object->AddRef();
+  return object;
 }

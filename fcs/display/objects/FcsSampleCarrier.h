@@ -6,17 +6,59 @@
 // an alternative to the grid, a list of explicit stage positions with a
 // usage flag each (KqvPositions).
 //
-// Owner: its measure parameters. Threads: one thread at a time.
+// Bound to a row of "FcsSampleCarriers" (Open), its name, reference
+// position and gaps read through before every get and write through on
+// every set; rows, columns and the chamber flags travel as the row's
+// "Rows", "Columns" and "SampleDistribution" (one byte per chamber). The
+// explicit positions live in memory only. A carrier whose owner hands out a
+// controller, and that the method database did not hand out, refuses
+// writes of its name, grid and gaps with its message. Columns that cannot
+// be read or written are reported.
+//
+// Owner: its measure parameters, or the method database. Threads: one
+// thread at a time.
 #include <vector>
 
 #include "dataserver/foundation/DynArray.h"
 #include "dataserver/foundation/SafeString.h"
 #include "fcs/display/data/FcsRunParameters.h"
+#include "fcs/display/objects/FcsDatabaseCommandTarget.h"
 
 class CParameterArchive;
+struct IDispatch;
 
-class CFcsSampleCarrier : public IFcsCarrierLayout {
+class CFcsSampleCarrier : public CFcsDatabaseCommandTarget, public IFcsCarrierLayout {
  public:
+  CFcsSampleCarrier();
+  ~CFcsSampleCarrier() override;
+
+  // ---- the bound row ----
+  void SetOwner(IFcsMethodPartOwner* owner) { m_owner = owner; }
+  void SetHandedOutByMethodDatabase(BOOL handedOut) { m_fromMethodDatabase = handedOut; }
+  // The name of the current row (empty without one); the rest is read
+  // through when asked. Nothing is read for a controller-handing owner.
+  BOOL Refresh() override;
+  const CSafeString& GetName() { return ReadString(m_name, "IDSampleCarrier"); }
+  BOOL SetName(const char* name);
+  double ReadReferencePositionX() { return ReadDouble(m_referencePositionX, "ReferencePositionX"); }
+  double ReadReferencePositionY() { return ReadDouble(m_referencePositionY, "ReferencePositionY"); }
+  double ReadRowGap() { return ReadDouble(m_rowGap, "RowGap"); }
+  double ReadColumnGap() { return ReadDouble(m_columnGap, "ColumnGap"); }
+  BOOL WriteReferencePositionX(double x) { return WriteDouble(m_referencePositionX, x, "ReferencePositionX"); }
+  BOOL WriteReferencePositionY(double y) { return WriteDouble(m_referencePositionY, y, "ReferencePositionY"); }
+  BOOL WriteRowGap(double gap);
+  BOOL WriteColumnGap(double gap);
+  // Rows, columns and flags from the row: a shorter distribution sets the
+  // first flags and leaves the others.
+  BOOL ReadDistribution();
+  // "Rows", "Columns" and "SampleDistribution" of the row.
+  BOOL WriteDistribution();
+  // A new grid (its flags cleared when the chamber count changes), written.
+  BOOL WriteRows(LONG rows);
+  BOOL WriteColumns(LONG columns);
+  // One chamber's flag, written; an index outside the grid changes nothing.
+  BOOL WriteSampleInChamber(LONG chamber, BOOL sample);
+
   struct Position {
     double x = 0, y = 0, z = 0;  // metres
     LONG usage = 1;
@@ -54,11 +96,20 @@ class CFcsSampleCarrier : public IFcsCarrierLayout {
     columnGap = m_columnGap;
   }
 
+  // The automation face, made on the first request, with a reference for
+  // the caller; null when memory runs out. It is detached when the object
+  // goes.
+  IDispatch* GetAutomationObject();
+
   BOOL CopyFrom(const CFcsSampleCarrier& source);
   // The block "SampleCarrier" of the method archive.
   BOOL Serialize(CParameterArchive& archive);
 
  private:
+  class COleFcsSampleCarrier* m_face = nullptr;
+  BOOL CanWrite();
+  IFcsMethodPartOwner* m_owner = nullptr;
+  BOOL m_fromMethodDatabase = FALSE;
   LONG m_rows = 0, m_columns = 0;
   CDynArray<SHORT> m_chambers;  // rows x columns flags
   std::vector<Position> m_positions;

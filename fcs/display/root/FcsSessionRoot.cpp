@@ -1,6 +1,7 @@
 #include "fcs/display/root/FcsSessionRoot.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <new>
 
 #include "dataserver/dialogs/TopmostDocument.h"
@@ -14,10 +15,15 @@
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "interfaces/fcsdisplay/IFcsDocument.h"
 #include "platform/afx/DocTemplate.h"
+#include "platform/afx/OleLock.h"
 #include "platform/afx/OleDispatchDriver.h"
 #include "platform/base/Module.h"
 #include "platform/base/ThreadObject.h"
+#include "platform/com/DispatchCall.h"
 #include "platform/com/Variant.h"
+#include "fcs/display/objects/FcsDevice.h"
+#include "interfaces/hardware/IHardware.h"
+#include "platform/atl/CComVariant.h"
 #include "platform/win/WindowStyles.h"
 #include "platform/win/WinUser.h"
 
@@ -44,6 +50,10 @@ namespace {
 constexpr char kNotificationClass[] = "FcsSessionNotification";
 constexpr char kNotificationObject[] = "Dsp1";
 constexpr LONG kNotifyRecordingEnded = 10;
+constexpr LONG kEventLaserLine = 22;
+constexpr DWORD kMsgNoHardwareProgram = 0x10000000 | IDS_FCS_NO_HARDWARE_PROGRAM;
+constexpr DWORD kMsgSinkNotConnected = 0x13000000 | IDS_FCS_NO_HARDWARE_PROGRAM;
+constexpr DWORD kMsgSinkLowOnMemory = 0x10000000 | IDS_FCS_LOW_ON_MEMORY;
 
 LRESULT CALLBACK NotificationProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kFcsNotificationMessage) {
@@ -76,14 +86,33 @@ std::vector<CFcsDocument*> DocumentsOf(const CMultiDocTemplate* documents) {
 
 }  // namespace
 
+IMPLEMENT_DYNCREATE(CFcsSessionRoot, CDocument)
+
+BEGIN_DISPATCH_MAP(CFcsSessionRoot, CDocument)
+  DISP_INTERFACE(ICorvisto)
+END_DISPATCH_MAP()
+
+BEGIN_INTERFACE_MAP(CFcsSessionRoot, CDocument)
+  INTERFACE_PART(CFcsSessionRoot, IID_ICorvisto, ICorvisto)
+END_INTERFACE_MAP()
+
 CFcsSessionRoot::CFcsSessionRoot() {
+  EnableAutomation();
+  AfxOleLockApp();
   m_template = new CFcsDocumentTemplate(this);
   m_notificationWindow = MakeNotificationWindow(this);
   PrepareAppMessageBox();
 }
 
+void CFcsSessionRoot::OnFinalRelease() {
+  // The last client reference: the root ends as a document of its template.
+  if (m_pDocTemplate) m_pDocTemplate->RemoveDocument(this);
+  delete this;
+}
+
 CFcsSessionRoot::~CFcsSessionRoot() {
   m_closing = TRUE;
+  m_manager.reset();
   CloseAllDocuments(FALSE);
   // Documents that would not close (a window refused) go with the template.
   for (CFcsDocument* document : DocumentsOf(m_template)) delete document;
@@ -94,7 +123,10 @@ CFcsSessionRoot::~CFcsSessionRoot() {
     SetWindowLongPtrA(m_notificationWindow, GWLP_USERDATA, 0);
     DestroyWindow(m_notificationWindow);
   }
-  ReleaseEventHandler();
+  Unbind();
+  m_session.reset();
+  DropEventHandler();
+  AfxOleUnlockApp();
 }
 
 // ---- documents ----
@@ -164,9 +196,87 @@ CFcsControllerSession* CFcsSessionRoot::GetControllerSession() {
   return m_session.get();
 }
 
-BOOL CFcsSessionRoot::SetControlProgram(IDispatch* controlProgram) {
+BOOL CFcsSessionRoot::Bind(IDispatch* controlProgram) {
+  Unbind();
+  if (!controlProgram) return FALSE;
+  CComPtr<IDispatch> program;
+  if (FAILED(controlProgram->QueryInterface(IID_IKetra, reinterpret_cast<void**>(&program))) || !program)
+    return FALSE;
+  m_controlProgram = program;
   CFcsControllerSession* session = GetControllerSession();
-  return session && session->Connect(controlProgram);
+  if (!session || !session->Connect(program)) return Unbind(), FALSE;
+  // The hardware collection, its system information and its events.
+  CComVariant objects;
+  CComPtr<IHardware> hardware;
+  HRESULT hr = yrel::com::DispatchInvoke(program, 3, DISPATCH_METHOD, nullptr, 0, &objects);
+  if (SUCCEEDED(hr) && objects.vt == VT_DISPATCH && objects.pdispVal)
+    hr = objects.pdispVal->QueryInterface(IID_IHardware, reinterpret_cast<void**>(&hardware));
+  if (FAILED(hr) || !hardware) {
+    ReportMessage(kMsgNoHardwareProgram);
+    return Unbind(), FALSE;
+  }
+  m_hardware = hardware;
+  CComPtr<IDispatch> systemInfo;
+  if (FAILED(hardware->get_pSystemInfo(&systemInfo)) || !systemInfo) return Unbind(), FALSE;
+  CComVariant kqv;
+  m_isKqv = SUCCEEDED(yrel::com::DispatchInvoke(systemInfo, 17, DISPATCH_METHOD, nullptr, 0, &kqv)) &&
+            kqv.vt == VT_I2 && kqv.iVal != 0;
+  if (!m_hardwareSink) {
+    m_hardwareSink.reset(new (std::nothrow) CSessionEventSink(IID__IHardwareEvent, *this));
+    if (!m_hardwareSink) {
+      ReportMessage(kMsgSinkLowOnMemory);
+      return Unbind(), FALSE;
+    }
+  }
+  if (FAILED(m_hardwareSink->Advise(hardware))) {
+    ReportMessage(kMsgSinkNotConnected);
+    return Unbind(), FALSE;
+  }
+  session->SetUsePiezo(m_usePiezo != 0);
+  return TRUE;
+}
+
+void CFcsSessionRoot::Unbind() {
+  if (m_session) {
+    if (m_session->IsConnected() && !m_isKqv && m_session->IsFocusInitialized()) m_session->MoveFocusToPosition(0.0);
+    m_session->Disconnect();
+  }
+  if (m_hardwareSink) m_hardwareSink->Unadvise();
+  m_hardwareSink.reset();
+  m_hardware.Release();
+  m_controlProgram.Release();
+}
+
+BOOL CFcsSessionRoot::SetSystemState(LONG state) {
+  if (!m_hardware) return FALSE;
+  VARIANT_BOOL done = VARIANT_FALSE;
+  return SUCCEEDED(m_hardware->bSetSystemState(state, &done)) && done != VARIANT_FALSE;
+}
+
+LONG CFcsSessionRoot::GetSystemState() {
+  if (!m_hardware) return 0;
+  LONG state = 0, kind = 0;
+  VARIANT_BOOL done = VARIANT_FALSE;
+  if (FAILED(m_hardware->bGetSystemState(&state, &kind, &done)) || done == VARIANT_FALSE) return 0;
+  return state;
+}
+
+BOOL CFcsSessionRoot::ThrowEventVariant(LONG, const VARIANT*) { return TRUE; }
+
+BOOL CFcsSessionRoot::ThrowObjectPropertyChanged(LONG event, const char* objectName, LONG property,
+                                                 const VARIANT* parameter) {
+  if (!yrel::platform::IsMainThread()) {
+    CCorvistoApp* app = CCorvistoApp::Get();
+    return app && app->PostPropertyEvent(static_cast<CDocument*>(this), event, objectName, property, parameter);
+  }
+  VARIANT empty;
+  VariantInit(&empty);
+  OnPostedPropertyEvent(event, objectName, property, parameter ? *parameter : empty);
+  return TRUE;
+}
+
+void CFcsSessionRoot::OnPostedPropertyEvent(LONG event, const char*, LONG, const VARIANT&) {
+  if (event == kEventLaserLine && m_session && m_session->GetDevice()) m_session->GetDevice()->Reset();
 }
 
 BOOL CFcsSessionRoot::GetController(IDispatch** controller) {
@@ -174,12 +284,12 @@ BOOL CFcsSessionRoot::GetController(IDispatch** controller) {
   return m_session && m_session->GetController(controller);
 }
 
-void CFcsSessionRoot::SetWriteToMethodAllowed(LONG flag) {
+void CFcsSessionRoot::AllowWriteToMethod(LONG flag) {
   if (CFcsControllerSession* session = GetControllerSession()) session->SetWriteToMethodAllowed(flag);
   for (CFcsDocument* document : DocumentsOf(m_template)) document->PostCommandToViews(kFcsCommandWriteToMethodFlag);
 }
 
-BOOL CFcsSessionRoot::OptionsFcs() { return RunSettingsDialog(GetControllerSession(), m_imagingAndFcs); }
+BOOL CFcsSessionRoot::RunOptionsDialog() { return RunSettingsDialog(GetControllerSession(), m_imagingAndFcs); }
 
 BOOL CFcsSessionRoot::IsWriteToMethodAllowed() {
   CFcsControllerSession* session = GetControllerSession();
@@ -201,6 +311,24 @@ BOOL CFcsSessionRoot::ReuseParameters(CFcsMeasureParameters& parameters) {
 CFcsDocumentManager* CFcsSessionRoot::GetDocumentManager() {
   if (!m_manager) m_manager.reset(new (std::nothrow) CFcsDocumentManager(this));
   return m_manager.get();
+}
+
+CFcsDocument* CFcsSessionRoot::StartMeasureIntoDocument(CFcsDocument* document) {
+  CFcsDocumentManager* manager = GetDocumentManager();
+  CFcsControllerSession* session = GetControllerSession();
+  if (!manager || !session) return nullptr;
+  session->CheckTubusSlider();
+  return manager->StartMeasure(session->GetMeasureParameters(), document);
+}
+
+BOOL CFcsSessionRoot::RunTubusSliderDialog(LONG position) {
+  static const char* const kNames[] = {"KQV", "FCS", "VIS", "TV"};
+  if (position < 1 || position > 4) return FALSE;
+  SetSystemState(position);
+  if (GetSystemState() == position) return TRUE;
+  char text[96];
+  std::snprintf(text, sizeof text, "Move the Tubus slider to position '%s'", kNames[position - 1]);
+  return AfxMessageBox(text, MB_OKCANCEL) == IDOK;
 }
 
 BOOL CFcsSessionRoot::RouteDocumentCommand(FcsRoutedCommand command, CFcsDocument* document, int first, int second) {
@@ -239,7 +367,7 @@ BOOL CFcsSessionRoot::SetEventHandler(IDispatch* handler) {
   return handler != nullptr;
 }
 
-void CFcsSessionRoot::ReleaseEventHandler() { m_eventHandler.Release(); }
+void CFcsSessionRoot::DropEventHandler() { m_eventHandler.Release(); }
 
 void CFcsSessionRoot::FireEventToClient(LONG event, const VARIANT& parameter) {
   if (!m_eventHandler) return;
@@ -271,6 +399,14 @@ void CFcsSessionRoot::FireEvent(LONG event, LONG parameter) {
 
 LONG CFcsSessionRoot::PostNotification(LONG code) {
   const LONG pending = ++m_pendingNotifications;
+  // A root of the server's application goes through its hidden frame;
+  // one made alone has its own notification window.
+  CCorvistoApp* app = CCorvistoApp::Get();
+  CDocument* self = this;
+  if (app && app->IsRoot(self)) {
+    if (!app->PostRootNotification(self, code)) return --m_pendingNotifications;
+    return pending;
+  }
   if (!m_notificationWindow || !PostMessageA(m_notificationWindow, kFcsNotificationMessage, code, 0))
     return --m_pendingNotifications;
   return pending;

@@ -10,18 +10,33 @@
 // The file and fit commands of the documents (save, export, fits, writing
 // fit settings to the method) go to the document manager.
 //
-// Owner: the server's automation object (tests make it directly); it
-// closes every document when it goes. Threads: the main thread;
-// PostNotification from any.
+// It is the document behind "Corvisto.Document" (ICorvisto): the server's
+// root template makes one per client instance and it ends with the last
+// client reference (OnFinalRelease). Bound to the hardware server it keeps
+// IKetra, IHardware and the FCS controller, and a sink on the hardware's
+// _IHardwareEvent whose property events reach the main thread through the
+// application's hidden frame (1029).
+//
+// Owner: the root template of the server's application, or a test that
+// makes it directly; it closes every document when it goes. While it lives
+// the application stays locked. Threads: the main thread; PostNotification
+// and the hardware events from any.
 #include <atomic>
 #include <memory>
 
+#include "dataserver/foundation/SessionEventSink.h"
+#include "fcs/display/app/CorvistoApp.h"
 #include "fcs/display/document/FcsDocumentHost.h"
 #include "fcs/display/document/FcsJobList.h"
 #include "fcs/display/document/FcsMeasureHost.h"
 #include "fcs/display/document/FcsOptions.h"
+#include "interfaces/fcsdisplay/ICorvisto.h"
+#include "interfaces/hardware/IHardware.h"
+#include "platform/afx/Document.h"
+#include "platform/afx/InterfacePart.h"
 #include "platform/atl/CComPtr.h"
 #include "platform/com/Com.h"
+
 
 class CFcsControllerSession;
 class CFcsDocumentManager;
@@ -34,10 +49,25 @@ class CWnd;
 inline constexpr UINT kFcsNotificationMessage = 1027;
 inline constexpr LONG kFcsNotifyMeasureEnded = 8;
 
-class CFcsSessionRoot : public CFcsOptions, public IFcsDocumentHost, public IFcsMeasureHost {
+class CFcsSessionRoot : public CDocument,
+                        public AfxInterfacePart<CFcsSessionRoot, ICorvisto>,
+                        public CFcsOptions,
+                        public IFcsDocumentHost,
+                        public IFcsMeasureHost,
+                        public IFcsRootMessages,
+                        public IEventSinkTarget {
+  DECLARE_DYNCREATE(CFcsSessionRoot)
  public:
   CFcsSessionRoot();
   ~CFcsSessionRoot() override;
+
+  // ---- framework ----
+  void OnFinalRelease() override;
+
+  // ---- ICorvisto ----
+  YREL_DISP_OVERRIDES(ICORVISTO_MEMBERS)
+  DECLARE_DISPATCH_MAP()
+  DECLARE_INTERFACE_MAP()
 
   // ---- documents ----
   CMultiDocTemplate* GetDocumentTemplate() const;
@@ -58,17 +88,40 @@ class CFcsSessionRoot : public CFcsOptions, public IFcsDocumentHost, public IFcs
 
   // The document manager (made on first use; null when memory runs out).
   CFcsDocumentManager* GetDocumentManager();
+  // Brings the light path to FCS and measures with the current parameters
+  // into the document (a new one when null); the document measured into.
+  CFcsDocument* StartMeasureIntoDocument(CFcsDocument* document);
+  // Switches the system state to the position (1 KQV, 2 FCS, 3 VIS, 4 TV);
+  // when the hardware does not get there, asks the user to move the slider
+  // by hand. TRUE when there or confirmed with OK.
+  BOOL RunTubusSliderDialog(LONG position);
 
   // ---- the controller session ----
   CFcsControllerSession* GetControllerSession();
-  // Connects the session through the control program (the hardware
-  // server's document object).
-  BOOL SetControlProgram(IDispatch* controlProgram);
+  // Binds to the hardware server through the control program (its
+  // document object): the session finds the controller and hands it the
+  // measure parameters, then the root keeps IHardware, reads bIsKQV,
+  // advises its event sink and gives the controller the piezo option. Any
+  // failing step unbinds again. Null unbinds.
+  BOOL Bind(IDispatch* controlProgram);
+  void Unbind();
+  BOOL IsBound() const { return m_hardware.p != nullptr; }
+  BOOL HasKqvPart() const { return m_isKqv; }
+  // The hardware server's system state (FALSE or 0 when not bound).
+  BOOL SetSystemState(LONG state);
+  LONG GetSystemState();
+  // The hardware server's events as the sink hands them over (any thread):
+  // plain events are ignored; a property event off the main thread goes to
+  // the hidden frame (1029), on it event 22 (a laser line) makes the device
+  // read the hardware again. Nothing reaches the client.
+  BOOL ThrowEventVariant(LONG event, const VARIANT* parameter) override;
+  BOOL ThrowObjectPropertyChanged(LONG event, const char* objectName, LONG property,
+                                  const VARIANT* parameter) override;
   // The controller with a reference added; FALSE without one.
   BOOL GetController(IDispatch** controller);
-  void SetWriteToMethodAllowed(LONG flag);
+  void AllowWriteToMethod(LONG flag);
   // The "Settings" dialog with the session and the imaging-and-FCS flag.
-  BOOL OptionsFcs();
+  BOOL RunOptionsDialog();
   BOOL m_imagingAndFcs = FALSE;
   // Title counters of one-position and method-development documents.
   LONG m_onePositionTitleCounter = 1;
@@ -76,7 +129,7 @@ class CFcsSessionRoot : public CFcsOptions, public IFcsDocumentHost, public IFcs
 
   // ---- events to the client ----
   BOOL SetEventHandler(IDispatch* handler);
-  void ReleaseEventHandler();
+  void DropEventHandler();
   // The handler's DISPID 1 (event, parameter) and 2 (event, object name,
   // property, parameter) as methods; a failed call throws the framework's
   // dispatch exception. Nothing without a handler.
@@ -89,6 +142,10 @@ class CFcsSessionRoot : public CFcsOptions, public IFcsDocumentHost, public IFcs
   LONG GetPendingNotifications() const { return m_pendingNotifications; }
   // What the notification window does with a code on the main thread.
   void HandleNotification(LONG code);
+
+  // ---- IFcsRootMessages (the application's hidden frame, main thread) ----
+  void OnRootNotification(LONG code) override { HandleNotification(code); }
+  void OnPostedPropertyEvent(LONG event, const char* objectName, LONG property, const VARIANT& parameter) override;
 
   // ---- IFcsDocumentHost ----
   IFcsOptionQuery* GetOptionQuery() override { return this; }
@@ -117,6 +174,10 @@ class CFcsSessionRoot : public CFcsOptions, public IFcsDocumentHost, public IFcs
   CFcsDocument* m_current = nullptr;
   CComPtr<IDispatch> m_eventHandler;
   HWND m_notificationWindow = nullptr;
+  CComPtr<IDispatch> m_controlProgram;
+  CComPtr<IHardware> m_hardware;
+  std::unique_ptr<CSessionEventSink> m_hardwareSink;
+  BOOL m_isKqv = FALSE;
   std::atomic<LONG> m_pendingNotifications{0};
   BOOL m_closing = FALSE;
 };

@@ -122,4 +122,105 @@ STDMETHODIMP FakeCorvisto::OptionsFcs() {
   return S_OK;
 }
 
+// The members the data server does not call: logged, with zero answers.
+#define FAKE_RESULT(type) \
+  if (!result) return E_POINTER; \
+  *result = type{};
+#define FAKE_SHORT(name, params)             \
+  STDMETHODIMP FakeCorvisto::name params {   \
+    Log(#name);                              \
+    FAKE_RESULT(SHORT)                       \
+    return S_OK;                             \
+  }
+#define FAKE_OBJECT(name, params)            \
+  STDMETHODIMP FakeCorvisto::name params {   \
+    Log(#name);                              \
+    if (!document) return E_POINTER;         \
+    *document = nullptr;                     \
+    return S_OK;                             \
+  }
+#define FAKE_VOID(name, params)              \
+  STDMETHODIMP FakeCorvisto::name params {   \
+    Log(#name);                              \
+    return S_OK;                             \
+  }
+
+STDMETHODIMP FakeCorvisto::get_StageSpeedIndex(LONG* value) {
+  Log("StageSpeedIndex");
+  if (!value) return E_POINTER;
+  *value = 0;
+  return S_OK;
+}
+FAKE_VOID(put_StageSpeedIndex, (LONG))
+STDMETHODIMP FakeCorvisto::MethodDatabase(IDispatch** database) {
+  Log("MethodDatabase");
+  if (!database) return E_POINTER;
+  *database = nullptr;
+  return S_OK;
+}
+STDMETHODIMP FakeCorvisto::Device(IDispatch** device) {
+  Log("Device");
+  if (!device) return E_POINTER;
+  *device = nullptr;
+  return S_OK;
+}
+FAKE_OBJECT(StartMeasure, (IDispatch** document))
+FAKE_OBJECT(StartMeasureOnePosition, (LONG, LONG, IDispatch** document))
+FAKE_OBJECT(StartMeasureToDocument, (IDispatch*, IDispatch** document))
+FAKE_OBJECT(Evaluate, (BSTR, IDispatch** document))
+FAKE_SHORT(IsMeasureRunning, (SHORT* result))
+STDMETHODIMP FakeCorvisto::GetMeasureTime(DOUBLE* seconds) {
+  Log("GetMeasureTime");
+  if (!seconds) return E_POINTER;
+  *seconds = 0;
+  return S_OK;
+}
+FAKE_VOID(StopMeasure, ())
+FAKE_SHORT(__StartAutomaticPinholeAdjustXYZ, (LONG, SHORT* result))
+FAKE_SHORT(__StartAutomaticPinholeAdjustX, (LONG, SHORT, SHORT* result))
+FAKE_SHORT(__StartAutomaticPinholeAdjustY, (LONG, SHORT, SHORT* result))
+FAKE_SHORT(__StartAutomaticPinholeAdjustZ, (LONG, SHORT, SHORT* result))
+FAKE_SHORT(__ZScanDialog, (SHORT* result))
+FAKE_SHORT(__CountRateDisplay, (LONG, SHORT, SHORT, SHORT* result))
+FAKE_SHORT(IsCountRateDisplayChannel, (LONG, SHORT* result))
+FAKE_VOID(CloseAllDialogs, ())
+FAKE_SHORT(SaveMeasureParamsToMethodDb, (SHORT* result))
+FAKE_VOID(SetWriteToMethodAllowed, (SHORT))
+FAKE_SHORT(DisableLight, (SHORT, SHORT* result))
+FAKE_SHORT(MoveToMeasurePosition, (LONG, SHORT* result))
+FAKE_SHORT(MoveStageToPosition, (DOUBLE, DOUBLE, SHORT* result))
+FAKE_SHORT(MoveFocusToPosition, (DOUBLE, SHORT* result))
+FAKE_SHORT(FocusToLoadPosition, (SHORT* result))
+FAKE_SHORT(FocusToWorkPosition, (SHORT* result))
+FAKE_SHORT(GetCurrentStagePosition, (DOUBLE*, DOUBLE*, SHORT* result))
+FAKE_SHORT(GetCurrentFocusPosition, (DOUBLE*, SHORT* result))
+FAKE_SHORT(UnlockStageDrives, (SHORT, SHORT* result))
+FAKE_SHORT(CheckStageInitialization, (SHORT* result))
+FAKE_SHORT(IsStageOrFocusBusy, (SHORT* result))
+FAKE_SHORT(IsStageBusy, (SHORT* result))
+FAKE_SHORT(IsFocusBusy, (SHORT* result))
+FAKE_SHORT(SwitchCameraMirror, (LONG, SHORT* result))
+FAKE_SHORT(HardwareSettingDialog, (SHORT* result))
+FAKE_SHORT(AddCurrentKqvImagePosToList, (SHORT* result))
+FAKE_SHORT(IsValidKqvImagePositionSelected, (SHORT* result))
+FAKE_SHORT(DeleteKqvImagePos, (LONG, SHORT* result))
+FAKE_SHORT(TubusSliderDialog, (LONG, SHORT* result))
+FAKE_VOID(GetStageStepRange, (DOUBLE*, DOUBLE*, DOUBLE*))
+STDMETHODIMP FakeCorvisto::GetStageStep(DOUBLE* value) {
+  Log("GetStageStep");
+  if (!value) return E_POINTER;
+  *value = 0;
+  return S_OK;
+}
+FAKE_VOID(SetStageStep, (DOUBLE))
+FAKE_SHORT(GetHigherLaserPowerBleachMode, (SHORT* result))
+FAKE_VOID(SetHigherLaserPowerBleachMode, (SHORT))
+STDMETHODIMP FakeCorvisto::get_UsePiezo(SHORT* value) {
+  Log("UsePiezo");
+  if (!value) return E_POINTER;
+  *value = 0;
+  return S_OK;
+}
+FAKE_VOID(put_UsePiezo, (SHORT))
+
 }  // namespace yrel::fcs::testing

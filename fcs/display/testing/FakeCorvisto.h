@@ -1,6 +1,7 @@
 #pragma once
 // An FCS display server double (class Corvisto) as the data server calls
-// it: every call of ICorvisto lands in `calls` by member name; the answers
+// it: every call of ICorvisto lands in `calls` by member name (the members
+// the data server does not use answer 0, null or nothing); the answers
 // of StopMeasureAndWait and CloseAllImageWindows and the MoveDuringMeasure
 // flag are set by the test. Tests register its class object
 // (RegisterFactory); the last object made is kept for inspection.
@@ -30,16 +31,7 @@ class FakeCorvisto : public CComObjectRootEx<CComMultiThreadModel>, public IDisp
   IDispatch* controlProgram = nullptr;  // not counted
   IDispatch* eventHandler = nullptr;    // not counted
 
-  STDMETHODIMP get_MoveDuringMeasure(SHORT* value) override;
-  STDMETHODIMP put_MoveDuringMeasure(SHORT value) override;
-  STDMETHODIMP SetControlProgram(IDispatch* pDispatchPointer) override;
-  STDMETHODIMP SetParentWindowHandle(LONG Window) override;
-  STDMETHODIMP SetEventHandler(IDispatch* pDispatchPointer, SHORT* result) override;
-  STDMETHODIMP ReleaseEventHandler() override;
-  STDMETHODIMP MeasureParameters(IDispatch** parameters) override;
-  STDMETHODIMP StopMeasureAndWait(SHORT* result) override;
-  STDMETHODIMP CloseAllImageWindows(SHORT AskForSaveModified, SHORT* result) override;
-  STDMETHODIMP OptionsFcs() override;
+  YREL_DISP_OVERRIDES(ICORVISTO_MEMBERS)
 
  private:
   void Log(const std::string& call);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dataserver/foundation/testing/ReportingFixture.h"
-#include "dataserver/parameters/DatabaseAccess.h"
+#include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/parameters/RecordingDatabaseSchema.h"
 #include "platform/dao/testing/DaoFixture.h"
 

@@ -68,7 +68,7 @@ class FcsMeasureEngineTest : public ::testing::Test {
     }
     ASSERT_EQ(complete, VARIANT_TRUE);
     root = std::make_unique<CFcsSessionRoot>();
-    ASSERT_TRUE(root->SetControlProgram(hardware));
+    ASSERT_TRUE(root->Bind(hardware));
     session = root->GetControllerSession();
     parameters = session->GetMeasureParameters();
     ASSERT_NE(parameters, nullptr);

@@ -14,6 +14,10 @@
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "platform/base/PathLayer.h"
 #include "platform/dao/Dao.h"
+#include "platform/dao/testing/DaoFixture.h"
+#include "dataserver/foundation/DatabaseAccess.h"
+#include "dataserver/foundation/FileHelpers.h"
+#include "platform/base/FileApi.h"
 #include "platform/testing/TestHome.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
@@ -176,6 +180,534 @@ TEST_F(MethodDatabaseFile, StoredParametersReplaceTheMethodOfTheirNameAndKeepSha
   EXPECT_EQ(CountRows(database, "SELECT * FROM [FcsMethods]"), 4) << "the demonstration methods stay";
   CFcsMeasureParameters unnamed;
   EXPECT_FALSE(methods.StoreParameters(unnamed));
+}
+
+// ---- the opening and its upgrade ----
+
+bool HasColumn(CDaoDatabaseAccess& access, const char* table, const char* column) {
+  BOOL exists = FALSE;
+  EXPECT_TRUE(access.FieldExists(table, column, exists, TRUE)) << table << "." << column;
+  return exists != FALSE;
+}
+
+class MethodDatabaseOpening : public MethodDatabaseFile {
+ protected:
+  void SetUp() override {
+    MethodDatabaseFile::SetUp();
+    ASSERT_TRUE(CFcsMethodDatabase::GetMethodDatabasePath(path));
+    DeleteFileA(path);
+  }
+  // A file of an older release: the methods table with the columns the
+  // caller names, and the attenuator powers without the high bleach power.
+  void WriteOlderFile(const std::string& extraMethodColumns) {
+    CreateDirectoryPath(path, FALSE);
+    yrel::dao::testing::BuildDatabase(
+        static_cast<const char*>(path),
+        "CREATE TABLE [FcsMethods] ([IDMethodName] TEXT(255) PRIMARY KEY, [MeasureTime] DOUBLE" + extraMethodColumns +
+            ");"
+            "CREATE TABLE [FcsAttenuatorPowers] ([IDAttenuatorPower] COUNTER PRIMARY KEY, [IDMethodName] TEXT(255),"
+            " [AttenuatorRelativePower] DOUBLE);"
+            "INSERT INTO [FcsMethods] ([IDMethodName], [MeasureTime]) VALUES ('Rh6G''s test', 3);"
+            "INSERT INTO [FcsAttenuatorPowers] ([IDMethodName], [AttenuatorRelativePower]) VALUES ('Rh6G''s test', 0.5)");
+  }
+  CSafeString path;
+};
+
+TEST_F(MethodDatabaseOpening, AnEmptyProgramFolderGetsTheTemplateUpgradedToTheCurrentColumns) {
+  CFcsMethodDatabase methods;
+  ASSERT_TRUE(methods.OpenMethodDatabase());
+  CDaoDatabaseAccess& access = methods.Access();
+  for (const char* column : {"AutoCut", "AutoCutThresholdHighIntensity", "AutoCutThresholdLowIntensity",
+                             "EnableAdditionalLaserShutter", "AOTFFactor", "HigherLaserPowerBleachMode"})
+    EXPECT_TRUE(HasColumn(access, "FcsMethods", column)) << column;
+  for (const char* gone : {"AutoCutPulseDensityDeviationLevel", "AutoCutIntegrationTime"})
+    EXPECT_FALSE(HasColumn(access, "FcsMethods", gone)) << gone;
+  ASSERT_TRUE(access.OpenRecordset("SELECT * FROM [FcsMethods]"));
+  int methodsSeen = 0;
+  for (bool more = access.MoveFirst(FALSE); more; more = access.MoveNext(TRUE)) {
+    ++methodsSeen;
+    BOOL autoCut = TRUE, shutter = TRUE, bleach = TRUE;
+    double high = 0, low = 0;
+    long factor = 0;
+    EXPECT_TRUE(access.GetFieldBool(autoCut, "AutoCut", TRUE));
+    EXPECT_TRUE(access.GetFieldBool(shutter, "EnableAdditionalLaserShutter", TRUE));
+    EXPECT_TRUE(access.GetFieldBool(bleach, "HigherLaserPowerBleachMode", TRUE));
+    EXPECT_TRUE(access.GetFieldDouble(high, "AutoCutThresholdHighIntensity", 0, 0, 1000));
+    EXPECT_TRUE(access.GetFieldDouble(low, "AutoCutThresholdLowIntensity", 0, 0, 1000));
+    EXPECT_TRUE(access.GetFieldLong(factor, "AOTFFactor", 0, 0, 100));
+    EXPECT_FALSE(autoCut);
+    EXPECT_FALSE(shutter);
+    EXPECT_FALSE(bleach);
+    EXPECT_DOUBLE_EQ(high, 70.0);
+    EXPECT_DOUBLE_EQ(low, 70.0);
+    EXPECT_EQ(factor, 1);
+  }
+  EXPECT_EQ(methodsSeen, 3);
+  ASSERT_TRUE(access.OpenRecordset("SELECT * FROM [FcsAttenuatorPowers]"));
+  for (bool more = access.MoveFirst(FALSE); more; more = access.MoveNext(TRUE)) {
+    double power = 0;
+    EXPECT_TRUE(access.GetFieldDouble(power, "AttenuatorRelativeHighBleachPower", 0, 0, 1));
+    EXPECT_DOUBLE_EQ(power, 0.001);
+  }
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
+}
+
+TEST_F(MethodDatabaseOpening, ReopeningAnUpgradedFileChangesNothing) {
+  {
+    CFcsMethodDatabase first;
+    ASSERT_TRUE(first.OpenMethodDatabase());
+    ASSERT_TRUE(first.Access().OpenRecordset("SELECT * FROM [FcsMethods] WHERE [IDMethodName] = ?",
+                                             {COleVariant("Autocorr Cy5")}));
+    ASSERT_TRUE(first.Access().SetFieldDouble(55.0, "AutoCutThresholdHighIntensity", TRUE));
+  }
+  CFcsMethodDatabase again;
+  ASSERT_TRUE(again.OpenMethodDatabase());
+  ASSERT_TRUE(again.Access().OpenRecordset("SELECT * FROM [FcsMethods] WHERE [IDMethodName] = ?",
+                                           {COleVariant("Autocorr Cy5")}));
+  double high = 0;
+  EXPECT_TRUE(again.Access().GetFieldDouble(high, "AutoCutThresholdHighIntensity", 0, 0, 1000));
+  EXPECT_DOUBLE_EQ(high, 55.0) << "the second opening added nothing over it";
+}
+
+TEST_F(MethodDatabaseOpening, PartlyUpgradedFilesGetOnlyTheGroupsTheyLack) {
+  struct Case {
+    std::string columns;
+    bool autoCut, aotf;
+  };
+  const std::vector<Case> cases = {
+      // Thresholds there, no AutoCut: it gets none.
+      {", [AutoCutThresholdHighIntensity] DOUBLE, [AutoCutThresholdLowIntensity] DOUBLE", false, true},
+      // The shutter there, no AOTF factor: it keeps lacking it.
+      {", [EnableAdditionalLaserShutter] YESNO", true, false},
+  };
+  for (const Case& c : cases) {
+    DeleteFileA(path);
+    WriteOlderFile(c.columns);
+    CFcsMethodDatabase methods;
+    ASSERT_TRUE(methods.OpenMethodDatabase()) << c.columns;
+    CDaoDatabaseAccess& access = methods.Access();
+    EXPECT_EQ(HasColumn(access, "FcsMethods", "AutoCut"), c.autoCut) << c.columns;
+    EXPECT_EQ(HasColumn(access, "FcsMethods", "AOTFFactor"), c.aotf) << c.columns;
+    EXPECT_TRUE(HasColumn(access, "FcsMethods", "HigherLaserPowerBleachMode"));
+    EXPECT_TRUE(HasColumn(access, "FcsAttenuatorPowers", "AttenuatorRelativeHighBleachPower"));
+    // The apostrophe of the stored name is data, never SQL.
+    CSafeString name;
+    name.Assign("RH6G'S TEST");
+    ASSERT_TRUE(access.OpenRecordset("SELECT * FROM [FcsMethods]"));
+    EXPECT_TRUE(access.FindRecord("IDMethodName", name, FALSE));
+    EXPECT_STREQ(name, "Rh6G's test");
+  }
+}
+
+TEST_F(MethodDatabaseOpening, AFailedUpgradeClosesAfterItsReportAndTheNextCallTriesAgain) {
+  // A file without the attenuator powers cannot be upgraded.
+  CreateDirectoryPath(path, FALSE);
+  yrel::dao::testing::BuildDatabase(static_cast<const char*>(path),
+                                    "CREATE TABLE [FcsMethods] ([IDMethodName] TEXT(255) PRIMARY KEY)");
+  CFcsMethodDatabase methods;
+  yrel::platform::TakeUiCalls();
+  EXPECT_FALSE(methods.OpenMethodDatabase());
+  EXPECT_FALSE(methods.IsOpen());
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].text, "Database access error ");
+  // Mended in place, the next call opens and upgrades it.
+  {
+    CDaoDatabase database;
+    database.Open(path);
+    database.Execute("CREATE TABLE [FcsAttenuatorPowers] ([IDAttenuatorPower] COUNTER PRIMARY KEY)");
+    database.Close();
+  }
+  EXPECT_TRUE(methods.OpenMethodDatabase());
+  EXPECT_TRUE(HasColumn(methods.Access(), "FcsAttenuatorPowers", "AttenuatorRelativeHighBleachPower"));
+}
+
+TEST_F(MethodDatabaseOpening, AFileThatIsNoDatabaseIsReportedAndLeftAsItIs) {
+  CreateDirectoryPath(path, FALSE);
+  {
+    FILE* file = std::fopen(Posix(static_cast<const char*>(path)).c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("not a database", file);
+    std::fclose(file);
+  }
+  CFcsMethodDatabase methods;
+  yrel::platform::TakeUiCalls();
+  EXPECT_FALSE(methods.OpenMethodDatabase());
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_NE(calls[0].text.find("Unable to open database."), std::string::npos) << calls[0].text;
+  struct stat info {};
+  ASSERT_EQ(stat(Posix(static_cast<const char*>(path)).c_str(), &info), 0);
+  EXPECT_EQ(info.st_size, 14) << "never replaced";
+}
+
+}  // namespace
+
+#include "fcs/display/objects/FcsBeamPath.h"
+
+namespace {
+
+// ---- beam paths bound to the method database ----
+
+class BeamPathRows : public MethodDatabaseOpening {
+ protected:
+  void SetUp() override {
+    MethodDatabaseOpening::SetUp();
+    ASSERT_TRUE(methods.OpenMethodDatabase());
+    path.SetHandedOutByMethodDatabase(TRUE);
+    ASSERT_TRUE(path.Open(methods.Access()));
+    yrel::platform::TakeUiCalls();
+  }
+  long Rows(const char* sql, const std::vector<COleVariant>& values = {}) {
+    return CountRows(*methods.Database(), sql, values);
+  }
+  std::string Text(CFcsBeamPath& beamPath, FcsBeamPathList list, LONG index, const char* column) {
+    const COleVariant value = beamPath.GetListValue(list, index, column);
+    return value.vt == VT_BSTR ? yrel::com::BstrToUtf8(value.bstrVal) : "<none>";
+  }
+  CFcsMethodDatabase methods;
+  CFcsBeamPath path;
+};
+
+TEST_F(BeamPathRows, ABeamPathLoadsItsFourListsFromTheDetailTables) {
+  ASSERT_TRUE(path.SelectByName("488/fitc"));
+  EXPECT_STREQ(path.GetName(), "488/FITC");
+  ASSERT_EQ(path.GetListCount(kFcsDetectors), 2);
+  EXPECT_EQ(path.GetListCount(kFcsAttenuators), 1);
+  EXPECT_EQ(path.GetListCount(kFcsBeamSplitters), 2);
+  EXPECT_EQ(path.GetListCount(kFcsCollimators), 1);
+  std::vector<std::string> names = {Text(path, kFcsDetectors, 0, "DetectorName"),
+                                    Text(path, kFcsDetectors, 1, "DetectorName")};
+  EXPECT_NE(std::find(names.begin(), names.end(), "FITC"), names.end());
+  EXPECT_DOUBLE_EQ(path.GetListValue(kFcsAttenuators, 0, "AttenuatorWavelength").dblVal, 488e-9);
+  EXPECT_EQ(path.GetListValue(kFcsCollimators, 0, "CollimatorPosition").lVal, 22);
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
+}
+
+TEST_F(BeamPathRows, ValuesAndCountsAreWrittenThroughToTheirDetailRows) {
+  ASSERT_TRUE(path.SelectByName("488/FITC"));
+  ASSERT_TRUE(path.SetListValue(kFcsDetectors, 1, "DetectorPinholeDiameter", COleVariant(55e-6)));
+  ASSERT_TRUE(path.SetListValue(kFcsAttenuators, 0, "AttenuatorAcquire", COleVariant(static_cast<long>(0))));
+  CFcsBeamPath other;
+  other.SetHandedOutByMethodDatabase(TRUE);
+  ASSERT_TRUE(other.Open(methods.Access()));
+  ASSERT_TRUE(other.SelectByName("488/FITC"));
+  EXPECT_DOUBLE_EQ(other.GetListValue(kFcsDetectors, 1, "DetectorPinholeDiameter").dblVal, 55e-6);
+  EXPECT_EQ(other.GetListValue(kFcsAttenuators, 0, "AttenuatorAcquire").boolVal, 0);
+
+  ASSERT_TRUE(path.SetListCount(kFcsDetectors, 0));
+  EXPECT_EQ(Rows("SELECT * FROM [FcsDetectors] WHERE [IDBeamPath] = '488/FITC'"), 0);
+  EXPECT_EQ(Text(path, kFcsDetectors, 0, "DetectorName"), "<none>");
+  auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].text, "Internal program error\nInvalid index for Scan parameter access!");
+  ASSERT_TRUE(path.SetListCount(kFcsBeamSplitters, 3));
+  EXPECT_EQ(Rows("SELECT * FROM [FcsBeamSplitters] WHERE [IDBeamPath] = '488/FITC'"), 3);
+}
+
+TEST_F(BeamPathRows, ARenamedBeamPathTakesItsPartsAndMethodsAlongAndADeletedOneTakesThemAway) {
+  ASSERT_TRUE(path.SelectByName("633/Cy5"));
+  ASSERT_TRUE(path.SetName("633|Cy5 \xC2\xB2"));
+  EXPECT_STREQ(path.GetName(), "633ICy5 2");
+  EXPECT_EQ(Rows("SELECT * FROM [FcsDetectors] WHERE [IDBeamPath] = '633ICy5 2'"), 2);
+  EXPECT_EQ(Rows("SELECT * FROM [FcsMethods] WHERE [IDBeamPath] = '633ICy5 2'"), 1) << "Autocorr Cy5 follows";
+  ASSERT_TRUE(path.Delete());
+  EXPECT_EQ(Rows("SELECT * FROM [FcsDetectors] WHERE [IDBeamPath] = '633ICy5 2'"), 0);
+  EXPECT_EQ(Rows("SELECT * FROM [FcsMethods] WHERE [IDMethodName] = 'Autocorr Cy5'"), 0);
+  EXPECT_EQ(Rows("SELECT * FROM [FcsCorrelations] WHERE [IDMethodName] = 'Autocorr Cy5'"), 0);
+}
+
+TEST_F(BeamPathRows, ANameWithAnApostropheKeepsItsDetailRows) {
+  ASSERT_TRUE(path.AddNew());
+  ASSERT_TRUE(path.SetName("Rh6G's path"));
+  ASSERT_TRUE(path.SetListCount(kFcsDetectors, 2));
+  ASSERT_TRUE(path.SetListValue(kFcsDetectors, 1, "DetectorName", COleVariant("Ch 2")));
+  EXPECT_EQ(Rows("SELECT * FROM [FcsDetectors] WHERE [IDBeamPath] = ?", {COleVariant("Rh6G's path")}), 2);
+  ASSERT_TRUE(path.Refresh());
+  EXPECT_EQ(path.GetListCount(kFcsDetectors), 2);
+  EXPECT_EQ(Text(path, kFcsDetectors, 1, "DetectorName"), "Ch 2");
+  EXPECT_EQ(Text(path, kFcsDetectors, 0, "DetectorName"), "") << "a new row's text column holds nothing yet";
+  ASSERT_TRUE(path.SetListValue(kFcsDetectors, 0, "DetectorName", COleVariant("")));
+  ASSERT_TRUE(path.Refresh());
+  EXPECT_EQ(Text(path, kFcsDetectors, 0, "DetectorName"), " ") << "an empty text is stored as one blank";
+}
+
+TEST_F(BeamPathRows, OnAPathThatDoesNotAllowWritingEveryWriteIsRefusedAndChangesNothing) {
+  CFcsBeamPath owned;  // as measure parameters without a controller hold it
+  ASSERT_TRUE(owned.Open(methods.Access()));
+  ASSERT_TRUE(owned.SelectByName("514/Rh6G"));
+  const double diameter = owned.GetListValue(kFcsDetectors, 1, "DetectorPinholeDiameter").dblVal;
+  yrel::platform::TakeUiCalls();
+  EXPECT_FALSE(owned.SetListValue(kFcsDetectors, 1, "DetectorPinholeDiameter", COleVariant(1e-6)));
+  EXPECT_FALSE(owned.SetListCount(kFcsDetectors, 0));
+  EXPECT_FALSE(owned.SetName("Other"));
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 3u);
+  for (const auto& call : calls) EXPECT_NE(call.text.find("writing of \"Beam path\" properties is not allowed"), std::string::npos);
+  EXPECT_DOUBLE_EQ(owned.GetListValue(kFcsDetectors, 1, "DetectorPinholeDiameter").dblVal, diameter);
+  EXPECT_EQ(Rows("SELECT * FROM [FcsDetectors] WHERE [IDBeamPath] = '514/Rh6G'"), 2);
+}
+
+}  // namespace
+
+#include "fcs/display/objects/FcsSampleCarrier.h"
+
+namespace {
+
+// ---- sample carriers bound to the method database ----
+
+// Measure parameters as a part's owner sees them.
+class Owner : public IFcsMethodPartOwner {
+ public:
+  BOOL HasController() override { return connected; }
+  void UpdateMethodDateTime() override { ++stamps; }
+  BOOL connected = TRUE;
+  int stamps = 0;
+};
+
+class CarrierRows : public MethodDatabaseOpening {
+ protected:
+  void SetUp() override {
+    MethodDatabaseOpening::SetUp();
+    ASSERT_TRUE(methods.OpenMethodDatabase());
+    for (CFcsSampleCarrier* c : {&carrier, &other}) {
+      c->SetHandedOutByMethodDatabase(TRUE);
+      ASSERT_TRUE(c->Open(methods.Access()));
+    }
+    yrel::platform::TakeUiCalls();
+  }
+  CFcsMethodDatabase methods;
+  CFcsSampleCarrier carrier, other;
+};
+
+TEST_F(CarrierRows, ATemplateCarrierReadsItsGridGapsAndEmptyChambers) {
+  ASSERT_TRUE(carrier.SelectByName("96 WELL mtp"));
+  EXPECT_STREQ(carrier.GetName(), "96 well MTP");
+  ASSERT_TRUE(carrier.ReadDistribution());
+  EXPECT_EQ(carrier.GetRows(), 8);
+  EXPECT_EQ(carrier.GetColumns(), 12);
+  EXPECT_EQ(carrier.CountMarkedChambers(), 0);
+  EXPECT_DOUBLE_EQ(carrier.ReadRowGap(), 0.0048);
+  EXPECT_DOUBLE_EQ(carrier.ReadReferencePositionX(), -1.0);
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
+}
+
+TEST_F(CarrierRows, ChamberFlagsAndGridChangesTravelThroughTheRow) {
+  ASSERT_TRUE(carrier.SelectByName("8 NUNC"));
+  ASSERT_TRUE(other.SelectByName("8 NUNC"));
+  ASSERT_TRUE(carrier.ReadDistribution());
+  ASSERT_EQ(carrier.GetRows() * carrier.GetColumns(), 8);
+  ASSERT_TRUE(carrier.WriteSampleInChamber(5, TRUE));  // row 1, column 1
+  ASSERT_TRUE(other.ReadDistribution());
+  EXPECT_TRUE(other.GetSampleInChamber(5));
+  EXPECT_EQ(other.CountMarkedChambers(), 1);
+  EXPECT_FALSE(carrier.WriteSampleInChamber(8, TRUE)) << "outside the grid";
+  // Three rows: twelve chambers, all cleared; two again: cleared again.
+  ASSERT_TRUE(carrier.WriteRows(3));
+  ASSERT_TRUE(other.ReadDistribution());
+  EXPECT_EQ(other.GetRows(), 3);
+  EXPECT_EQ(other.CountMarkedChambers(), 0);
+  ASSERT_TRUE(carrier.WriteSampleInChamber(11, TRUE));
+  ASSERT_TRUE(carrier.WriteRows(2));
+  ASSERT_TRUE(other.ReadDistribution());
+  EXPECT_EQ(other.CountMarkedChambers(), 0);
+  // No chambers: one zero byte.
+  ASSERT_TRUE(carrier.WriteColumns(0));
+  std::vector<BYTE> stored;
+  ASSERT_TRUE(carrier.Access().GetFieldBinary(stored, "SampleDistribution"));
+  EXPECT_EQ(stored, std::vector<BYTE>{0});
+}
+
+TEST_F(CarrierRows, ACarrierOfConnectedParametersRefusesItsGridAndGapsButTakesChambersAndPositions) {
+  CFcsSampleCarrier owned;
+  Owner owner;
+  owned.SetOwner(&owner);
+  ASSERT_TRUE(owned.Open(methods.Access()));
+  ASSERT_TRUE(owned.SelectByName("8 NUNC"));
+  owned.SetGrid(2, 4);  // what the parameters hold of it
+  yrel::platform::TakeUiCalls();
+  EXPECT_FALSE(owned.WriteRowGap(0.5));
+  EXPECT_FALSE(owned.WriteRows(5));
+  EXPECT_FALSE(owned.SetName("Renamed"));
+  auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_NE(calls[0].text.find("writing of \"Sample carrier\" properties is not allowed"), std::string::npos);
+  EXPECT_TRUE(owned.WriteSampleInChamber(5, TRUE));
+  EXPECT_TRUE(owned.WriteReferencePositionX(0.001));
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
+  ASSERT_TRUE(other.SelectByName("8 NUNC"));
+  EXPECT_DOUBLE_EQ(other.ReadRowGap(), 0.011) << "the refused gap never reached the row";
+  EXPECT_DOUBLE_EQ(other.ReadReferencePositionX(), 0.001);
+  // Unconnected parameters may write them.
+  owner.connected = FALSE;
+  EXPECT_TRUE(owned.WriteRowGap(0.012));
+  EXPECT_DOUBLE_EQ(other.ReadRowGap(), 0.012);
+}
+
+TEST_F(CarrierRows, AColumnTheRowLacksIsReportedByName) {
+  const std::string odd = yrel::dao::testing::NewTestDatabasePath("carriers");
+  yrel::dao::testing::BuildDatabase(odd,
+                                    "CREATE TABLE [FcsSampleCarriers] ([IDSampleCarrier] TEXT(255) PRIMARY KEY,"
+                                    " [Rows] LONG, [Columns] LONG);"
+                                    "INSERT INTO [FcsSampleCarriers] VALUES ('Plate', 2, 2)");
+  CDaoDatabaseAccess source;
+  ASSERT_TRUE(source.Open(odd.c_str(), FALSE));
+  CFcsSampleCarrier plate;
+  plate.SetHandedOutByMethodDatabase(TRUE);
+  ASSERT_TRUE(plate.Open(source));
+  yrel::platform::TakeUiCalls();
+  EXPECT_FALSE(plate.ReadDistribution());
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].text, "Unable to read from column \"SampleDistribution\" in database!");
+}
+
+}  // namespace
+
+#include "fcs/display/objects/OleFcsMethodParts.h"
+#include "platform/com/Bstr.h"
+
+namespace {
+
+// ---- the automation faces, by DISPID ----
+
+// Invoke with arguments first to last; a put passes its value last.
+HRESULT InvokePart(IDispatch* object, DISPID dispid, WORD flags, std::vector<VARIANT> args, VARIANT* result) {
+  std::reverse(args.begin(), args.end());
+  DISPID named = DISPID_PROPERTYPUT;
+  const bool put = flags == DISPATCH_PROPERTYPUT;
+  DISPPARAMS params{args.data(), put ? &named : nullptr, static_cast<UINT>(args.size()), put ? 1u : 0u};
+  VariantInit(result);
+  return object->Invoke(dispid, IID_NULL, 0, flags, &params, put ? nullptr : result, nullptr, nullptr);
+}
+
+VARIANT LongArg(LONG v) {
+  VARIANT a;
+  VariantInit(&a);
+  a.vt = VT_I4, a.lVal = v;
+  return a;
+}
+
+VARIANT DoubleArg(double v) {
+  VARIANT a;
+  VariantInit(&a);
+  a.vt = VT_R8, a.dblVal = v;
+  return a;
+}
+
+VARIANT ShortArg(SHORT v) {
+  VARIANT a;
+  VariantInit(&a);
+  a.vt = VT_I2, a.iVal = v;
+  return a;
+}
+
+class PartFaces : public CarrierRows {
+ protected:
+  VARIANT Get(IDispatch* object, DISPID dispid, std::vector<VARIANT> args = {}) {
+    VARIANT result;
+    EXPECT_EQ(InvokePart(object, dispid, DISPATCH_PROPERTYGET, std::move(args), &result), S_OK) << dispid;
+    return result;
+  }
+  void Put(IDispatch* object, DISPID dispid, std::vector<VARIANT> args) {
+    VARIANT none;
+    EXPECT_EQ(InvokePart(object, dispid, DISPATCH_PROPERTYPUT, std::move(args), &none), S_OK) << dispid;
+  }
+};
+
+TEST_F(PartFaces, TheBeamPathsPropertiesReadAndWriteItsRowsByDispid) {
+  CFcsBeamPath path;
+  path.SetHandedOutByMethodDatabase(TRUE);
+  ASSERT_TRUE(path.Open(methods.Access()));
+  ASSERT_TRUE(path.SelectByName("488/FITC"));
+  IDispatch* object = path.GetAutomationObject();
+  ASSERT_NE(object, nullptr);
+  VARIANT name = Get(object, 1);
+  ASSERT_EQ(name.vt, VT_BSTR);
+  EXPECT_EQ(yrel::com::BstrToUtf8(name.bstrVal), "488/FITC");
+  VariantClear(&name);
+  EXPECT_EQ(Get(object, 3).lVal, 2);  // DetectorCount
+  Put(object, 6, {LongArg(1), DoubleArg(55e-6)});  // DetectorPinholeDiameter(1)
+  EXPECT_DOUBLE_EQ(Get(object, 6, {LongArg(1)}).dblVal, 55e-6);
+  EXPECT_EQ(CountRows(*methods.Database(),
+                      "SELECT * FROM [FcsDetectors] WHERE [IDBeamPath] = '488/FITC' AND [DetectorPinholeDiameter] = ?",
+                      {COleVariant(55e-6)}),
+            1);
+  EXPECT_EQ(Get(object, 15, {LongArg(0)}).iVal, -1);  // AttenuatorAcquire(0)
+  Put(object, 15, {LongArg(0), ShortArg(0)});
+  EXPECT_EQ(Get(object, 15, {LongArg(0)}).iVal, 0);
+  EXPECT_EQ(Get(object, 21, {LongArg(0)}).lVal, 22);  // CollimatorPosition(0)
+  yrel::platform::TakeUiCalls();
+  VARIANT missing = Get(object, 4, {LongArg(9)});  // DetectorName(9)
+  EXPECT_EQ(yrel::com::BstrToUtf8(missing.bstrVal), "");
+  VariantClear(&missing);
+  EXPECT_EQ(yrel::platform::TakeUiCalls().size(), 1u) << "the index outside the list is reported";
+  object->Release();
+}
+
+TEST_F(PartFaces, TheCarriersGridChambersAndPositionsAnswerByDispid) {
+  ASSERT_TRUE(carrier.SelectByName("8 NUNC"));
+  IDispatch* object = carrier.GetAutomationObject();
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(Get(object, 4).lVal, 2);  // Rows
+  EXPECT_EQ(Get(object, 5).lVal, 4);  // Columns
+  Put(object, 13, {LongArg(5), ShortArg(-1)});  // SampleInChamber(5): row 1, column 1
+  EXPECT_EQ(Get(object, 13, {LongArg(5)}).iVal, -1);
+  VARIANT distribution = Get(object, 12);
+  ASSERT_EQ(distribution.vt, VT_ARRAY | VT_UI1);
+  std::vector<BYTE> bytes = yrel::dao::VariantBytes(distribution);
+  ASSERT_EQ(bytes.size(), 32u) << "one 32-bit flag per chamber";
+  EXPECT_EQ(bytes[20], 1);
+  VariantClear(&distribution);
+  // Two 32-bit values set chambers 0 and 1 only.
+  COleVariant two(std::vector<BYTE>{1, 0, 0, 0, 0, 0, 0, 0});
+  Put(object, 12, {two});
+  EXPECT_EQ(Get(object, 13, {LongArg(0)}).iVal, -1);
+  EXPECT_EQ(Get(object, 13, {LongArg(1)}).iVal, 0);
+  EXPECT_EQ(Get(object, 13, {LongArg(5)}).iVal, -1) << "the others keep their flags";
+  // A position beyond the list grows it.
+  Put(object, 9, {LongArg(3), DoubleArg(0.002)});
+  EXPECT_EQ(Get(object, 8).lVal, 4);
+  EXPECT_DOUBLE_EQ(Get(object, 9, {LongArg(3)}).dblVal, 0.002);
+  EXPECT_DOUBLE_EQ(Get(object, 9, {LongArg(0)}).dblVal, 0.0);
+  Put(object, 8, {LongArg(-1)});
+  EXPECT_EQ(Get(object, 8).lVal, -1) << "a negative count reads back";
+  EXPECT_DOUBLE_EQ(Get(object, 9, {LongArg(0)}).dblVal, 0.0);
+  object->Release();
+}
+
+TEST_F(PartFaces, AFaceThatOutlivesItsObjectAnswersUnexpected) {
+  IDispatch* object = nullptr;
+  {
+    CFcsBeamPath path;
+    object = path.GetAutomationObject();
+    ASSERT_NE(object, nullptr);
+  }
+  VARIANT result;
+  EXPECT_EQ(InvokePart(object, 3, DISPATCH_PROPERTYGET, {}, &result), E_UNEXPECTED);
+  object->Release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CarrierRows, PartsOfUnconnectedParametersFollowTheirOwnersRules) {
+  CFcsMeasureParameters parameters;  // not connected to a controller
+  CFcsBeamPath* path = parameters.EnsureBeamPath();
+  CFcsSampleCarrier* owned = parameters.EnsureSampleCarrier();
+  ASSERT_TRUE(path && owned);
+  ASSERT_TRUE(path->Open(methods.Access()));
+  ASSERT_TRUE(owned->Open(methods.Access()));
+  ASSERT_TRUE(path->SelectByName("514/Rh6G"));
+  ASSERT_TRUE(owned->SelectByName("8 NUNC"));
+  yrel::platform::TakeUiCalls();
+  EXPECT_FALSE(path->SetListValue(kFcsDetectors, 0, "DetectorFilterSet", COleVariant("FCS_EF2")))
+      << "a beam path writes only through the method database or connected parameters";
+  EXPECT_EQ(yrel::platform::TakeUiCalls().size(), 1u);
+  EXPECT_TRUE(owned->WriteRowGap(0.02)) << "a carrier of unconnected parameters writes";
+  ASSERT_TRUE(other.SelectByName("8 NUNC"));
+  EXPECT_DOUBLE_EQ(other.ReadRowGap(), 0.02);
 }
 
 }  // namespace

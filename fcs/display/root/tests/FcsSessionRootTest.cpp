@@ -81,7 +81,7 @@ class FcsSessionRootTest : public FcsSessionFixture {
   HWND FrameOf(CFcsDocument* document) { return document->WindowSet().GetFrames().front()->GetSafeHwnd(); }
   bool Connect() {
     IDispatch* program = ControlProgram();
-    const bool connected = root->SetControlProgram(program);
+    const bool connected = root->Bind(program);
     program->Release();
     standIn->ClearCalls();
     return connected;
@@ -230,7 +230,7 @@ TEST_F(FcsSessionRootTest, TheDocumentsRoutedCommandsReachTheDocumentManager) {
   EXPECT_FALSE(document->HasJobs()) << "no save job without a name";
   yrel::platform::ClearUiScript();
   EXPECT_TRUE(document->IsWriteToMethodAllowed());
-  root->SetWriteToMethodAllowed(FALSE);
+  root->AllowWriteToMethod(FALSE);
   EXPECT_FALSE(document->IsWriteToMethodAllowed());
 }
 
@@ -239,7 +239,7 @@ TEST_F(FcsSessionRootTest, ChangingTheWriteToMethodFlagPostsItsCommandToEveryDoc
   ASSERT_TRUE(document->OpenWindow(3, FALSE));
   HWND view = document->WindowSet().GetFirstView()->GetSafeHwnd();
   Drain();
-  root->SetWriteToMethodAllowed(TRUE);
+  root->AllowWriteToMethod(TRUE);
   MSG msg{};
   ASSERT_TRUE(PeekMessageA(&msg, view, WM_COMMAND, WM_COMMAND, PM_NOREMOVE));
   EXPECT_EQ(LOWORD(msg.wParam), 1481);
@@ -290,7 +290,7 @@ TEST_F(FcsSessionRootTest, EventsGoToTheHandlersTwoMethods) {
       },
       int);
   root->FireEvent(2, 0);  // a failed event is dropped
-  root->ReleaseEventHandler();
+  root->DropEventHandler();
   EXPECT_EQ(handler.references, 1u);
 }
 
@@ -345,7 +345,7 @@ TEST_F(FcsSessionRootTest, TheSettingsDialogRunsWithTheSession) {
     if (call.kind == yrel::platform::UiKind::Dialog) CheckDlgButton(call.window, 1401, BST_CHECKED);
     return answer;
   });
-  EXPECT_TRUE(root->OptionsFcs());
+  EXPECT_TRUE(root->RunOptionsDialog());
   EXPECT_EQ(root->m_move, 1);
 }
 

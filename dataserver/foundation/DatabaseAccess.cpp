@@ -1,4 +1,4 @@
-#include "dataserver/parameters/DatabaseAccess.h"
+#include "dataserver/foundation/DatabaseAccess.h"
 
 #include <sys/stat.h>
 
@@ -9,21 +9,29 @@
 
 namespace {
 
-constexpr DWORD kMsgDatabaseAccessError = 0x13000CC8u;   // "Database access error "
-constexpr DWORD kMsgCannotOpenDatabase = 0x13000D83u;    // "Unable to open database. \n%s"
-constexpr DWORD kMsgCannotReadColumn = 3466;             // "Unable to read from column \"%s\" in database!"
-constexpr DWORD kMsgCannotWriteColumn = 3469;            // "Unable to write to column \"%s\" in database!"
 constexpr DWORD kSilent = 0x00200000u;
+// The data server's messages.
+constexpr DatabaseAccessMessages kDataServerMessages = {0x13000D83u, 0x13000CC8u, 3466, 3469, 0x13000D83u};
 
 }  // namespace
 
-CDaoDatabaseAccess::CDaoDatabaseAccess() = default;
+CDaoDatabaseAccess::CDaoDatabaseAccess() : m_messages(kDataServerMessages) {}
 
 CDaoDatabaseAccess::CDaoDatabaseAccess(const CDaoDatabaseAccess& other)
     : m_bReportMissingFields(other.m_bReportMissingFields),
       m_pDatabase(other.m_pDatabase),
       m_bOwnsDatabase(FALSE),
+      m_bReadOnly(other.m_bReadOnly),
+      m_messages(other.m_messages),
       m_strPath(other.m_strPath) {}
+
+void CDaoDatabaseAccess::ShareDatabase(const CDaoDatabaseAccess& other) {
+  Close();
+  m_pDatabase = other.m_pDatabase;
+  m_bOwnsDatabase = FALSE;
+  m_bReadOnly = other.m_bReadOnly;
+  m_strPath.Assign(other.m_strPath);
+}
 
 CDaoDatabaseAccess::~CDaoDatabaseAccess() { Close(); }
 
@@ -31,7 +39,13 @@ BOOL CDaoDatabaseAccess::Open(const char* path, BOOL bSilent) {
   if (path == nullptr) return FALSE;
   struct stat info {};
   bool readOnly = ::stat(path, &info) == 0 && (info.st_mode & S_IWUSR) == 0;
-  return OpenFile(path, readOnly, readOnly, bSilent);
+  if (readOnly) return OpenFile(path, true, true, bSilent);
+  // A writable file that another program holds: read-only, said once.
+  if (OpenFile(path, false, false, TRUE)) return TRUE;
+  if (!OpenFile(path, true, true, bSilent)) return FALSE;
+  m_bReadOnly = TRUE;
+  ReportMessage(bSilent ? (m_messages.openedReadOnly | kSilent) : m_messages.openedReadOnly, path);
+  return TRUE;
 }
 
 BOOL CDaoDatabaseAccess::OpenForReading(const char* path, BOOL bSilent) {
@@ -45,7 +59,7 @@ BOOL CDaoDatabaseAccess::OpenFile(const char* path, bool exclusive, bool readOnl
     database->Open(path, exclusive ? TRUE : FALSE, readOnly ? TRUE : FALSE);
   } catch (CException* e) {
     e->Delete();
-    ReportMessage(bSilent ? (kMsgCannotOpenDatabase | kSilent) : kMsgCannotOpenDatabase, path);
+    ReportMessage(bSilent ? (m_messages.cannotOpen | kSilent) : m_messages.cannotOpen, path);
     return FALSE;
   }
   m_pDatabase = database.release();
@@ -96,6 +110,7 @@ void CDaoDatabaseAccess::Close() {
   }
   m_pDatabase = nullptr;
   m_bOwnsDatabase = FALSE;
+  m_bReadOnly = FALSE;
   m_strPath.Empty();
 }
 
@@ -117,7 +132,7 @@ BOOL CDaoDatabaseAccess::MoveFirst(BOOL bSilent) {
     return !m_pRecordset->IsEOF();
   } catch (CException* e) {
     e->Delete();
-    ReportMessage(bSilent ? (kMsgDatabaseAccessError | kSilent) : kMsgDatabaseAccessError);
+    ReportMessage(bSilent ? (m_messages.accessError | kSilent) : m_messages.accessError);
     return FALSE;
   }
 }
@@ -133,7 +148,7 @@ BOOL CDaoDatabaseAccess::MoveNext(BOOL bSilent) {
     return TRUE;
   } catch (CException* e) {
     e->Delete();
-    ReportMessage(bSilent ? (kMsgDatabaseAccessError | kSilent) : kMsgDatabaseAccessError);
+    ReportMessage(bSilent ? (m_messages.accessError | kSilent) : m_messages.accessError);
     return FALSE;
   }
 }
@@ -211,13 +226,13 @@ BOOL CDaoDatabaseAccess::ReadField(const char* name, COleVariant& value) {
       e->Delete();
     }
   }
-  if (!ok && m_bReportMissingFields) ReportMessage(kMsgCannotReadColumn, name ? name : "");
+  if (!ok && m_bReportMissingFields) ReportMessage(m_messages.cannotReadColumn, name ? name : "");
   return ok ? TRUE : FALSE;
 }
 
 BOOL CDaoDatabaseAccess::WriteField(const char* name, const COleVariant& value, BOOL bEdit) {
   bool ok = false;
-  if (m_pRecordset && name != nullptr) {
+  if (m_pRecordset && name != nullptr && !m_bReadOnly) {
     try {
       if (bEdit) m_pRecordset->Edit();
       m_pRecordset->SetFieldValue(name, value);
@@ -227,7 +242,7 @@ BOOL CDaoDatabaseAccess::WriteField(const char* name, const COleVariant& value, 
       e->Delete();
     }
   }
-  if (!ok && m_bReportMissingFields) ReportMessage(kMsgCannotWriteColumn, name ? name : "");
+  if (!ok && m_bReportMissingFields) ReportMessage(m_messages.cannotWriteColumn, name ? name : "");
   return ok ? TRUE : FALSE;
 }
 
@@ -289,7 +304,7 @@ BOOL CDaoDatabaseAccess::GetFieldString(CSafeString& out, const char* name, cons
     return TRUE;
   }
   out.Assign(def ? def : "");
-  if (ok && m_bReportMissingFields) ReportMessage(kMsgCannotReadColumn, name);
+  if (ok && m_bReportMissingFields) ReportMessage(m_messages.cannotReadColumn, name);
   return FALSE;
 }
 
@@ -326,7 +341,7 @@ BOOL CDaoDatabaseAccess::SetFieldString(const char* text, const char* name, BOOL
 
 BOOL CDaoDatabaseAccess::SetFieldBinary(const BYTE* bytes, long length, const char* name, BOOL bEdit) {
   if (bytes == nullptr || name == nullptr || length <= 0) {
-    if (m_bReportMissingFields) ReportMessage(kMsgCannotWriteColumn, name ? name : "");
+    if (m_bReportMissingFields) ReportMessage(m_messages.cannotWriteColumn, name ? name : "");
     return FALSE;
   }
   std::vector<BYTE> stored(bytes, bytes + length);
@@ -340,7 +355,7 @@ BOOL CDaoDatabaseAccess::GetFieldBinary(std::vector<BYTE>& out, const char* name
   if (!ReadField(name, value)) return FALSE;
   std::vector<BYTE> stored = yrel::dao::VariantBytes(value);
   if (value.vt != (VT_ARRAY | VT_UI1) || stored.empty()) {
-    if (m_bReportMissingFields) ReportMessage(kMsgCannotReadColumn, name);
+    if (m_bReportMissingFields) ReportMessage(m_messages.cannotReadColumn, name);
     return FALSE;
   }
   stored.pop_back();
@@ -378,7 +393,7 @@ BOOL CDaoDatabaseAccess::MoveTo(int index, BOOL bSilent) {
     return TRUE;
   } catch (CException* e) {
     e->Delete();
-    ReportMessage(bSilent ? (kMsgDatabaseAccessError | kSilent) : kMsgDatabaseAccessError);
+    ReportMessage(bSilent ? (m_messages.accessError | kSilent) : m_messages.accessError);
     return FALSE;
   }
 }
@@ -390,13 +405,13 @@ BOOL CDaoDatabaseAccess::MoveLast(BOOL bSilent) {
     return !m_pRecordset->IsEOF();
   } catch (CException* e) {
     e->Delete();
-    ReportMessage(bSilent ? (kMsgDatabaseAccessError | kSilent) : kMsgDatabaseAccessError);
+    ReportMessage(bSilent ? (m_messages.accessError | kSilent) : m_messages.accessError);
     return FALSE;
   }
 }
 
 BOOL CDaoDatabaseAccess::CanUpdate() const {
-  if (!m_pRecordset) return FALSE;
+  if (!m_pRecordset || m_bReadOnly) return FALSE;
   try {
     return m_pRecordset->CanUpdate();
   } catch (CException* e) {
@@ -414,7 +429,7 @@ BOOL CDaoDatabaseAccess::GetFieldVariant(COleVariant& out, const char* name, BOO
       e->Delete();
     }
   }
-  ReportMessage(bSilent ? (kMsgDatabaseAccessError | kSilent) : kMsgDatabaseAccessError);
+  ReportMessage(bSilent ? (m_messages.accessError | kSilent) : m_messages.accessError);
   return FALSE;
 }
 
@@ -437,6 +452,155 @@ BOOL CDaoDatabaseAccess::SetFieldVariant(const COleVariant& value, const char* n
       }
     }
   }
-  ReportMessage(bSilent ? (kMsgDatabaseAccessError | kSilent) : kMsgDatabaseAccessError);
+  ReportMessage(bSilent ? (m_messages.accessError | kSilent) : m_messages.accessError);
   return FALSE;
+}
+
+void CDaoDatabaseAccess::ReportAccessError(BOOL bSilent) {
+  ReportMessage(bSilent ? (m_messages.accessError | kSilent) : m_messages.accessError);
+}
+
+BOOL CDaoDatabaseAccess::DeleteCurrentRecord() {
+  if (!CanUpdate()) return FALSE;
+  m_recordCount = -1;
+  m_bookmarks.clear();
+  try {
+    m_pRecordset->Delete();
+    m_pRecordset->MoveNext();
+    return TRUE;
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
+}
+
+BOOL CDaoDatabaseAccess::FindRecord(const char* column, CSafeString& text, BOOL bSilent) {
+  if (!m_pRecordset || column == nullptr) return FALSE;
+  const int count = GetRecordCount();
+  if (count <= 0) return FALSE;
+  // GetRecordCount leaves the set at its end: the search starts over.
+  try {
+    for (int pass = 0; pass < 2; ++pass) {
+      if (pass == 1 || m_pRecordset->IsEOF()) m_pRecordset->MoveFirst();
+      for (; !m_pRecordset->IsEOF(); m_pRecordset->MoveNext()) {
+        COleVariant value;
+        m_pRecordset->GetFieldValue(column, value);
+        if (value.vt != VT_BSTR) {
+          if (value.vt == VT_NULL || value.vt == VT_EMPTY) continue;
+          return FALSE;
+        }
+        const std::string stored = yrel::com::BstrToUtf8(value.bstrVal);
+        if (strcasecmp(stored.c_str(), text) == 0) return text.Assign(stored.c_str());
+      }
+    }
+  } catch (CException* e) {
+    e->Delete();
+    ReportAccessError(bSilent);
+  }
+  return FALSE;
+}
+
+BOOL CDaoDatabaseAccess::IsPlainName(const char* name) const {
+  if (name == nullptr || *name == 0) return FALSE;
+  for (const char* p = name; *p; ++p)
+    if (*p == '[' || *p == ']' || *p == '\'' || *p == '"' || *p == ';' || static_cast<unsigned char>(*p) < 32)
+      return FALSE;
+  return TRUE;
+}
+
+BOOL CDaoDatabaseAccess::FieldExists(const char* table, const char* column, BOOL& exists, BOOL bSilent) {
+  exists = FALSE;
+  if (m_pDatabase == nullptr || !IsPlainName(column)) return FALSE;
+  if (!TableExists(table)) return ReportAccessError(bSilent), FALSE;
+  CDaoTableDef definition(m_pDatabase);
+  try {
+    definition.Open(table);
+    CDaoFieldInfo info;
+    try {
+      definition.GetFieldInfo(column, info);
+      exists = TRUE;
+    } catch (CDaoException* missing) {
+      const bool notFound = missing->m_scode == static_cast<SCODE>(0x800A0CC1) ||
+                            (missing->m_pErrorInfo && missing->m_pErrorInfo->m_lErrorCode == 3265);
+      if (!notFound) throw;
+      missing->Delete();
+    }
+    definition.Close();
+    return TRUE;
+  } catch (CException* e) {
+    e->Delete();
+    ReportAccessError(bSilent);
+    return FALSE;
+  }
+}
+
+BOOL CDaoDatabaseAccess::DeleteField(const char* table, const char* column, BOOL bSilent) {
+  if (m_pDatabase == nullptr || m_bReadOnly || !IsPlainName(column)) return FALSE;
+  if (!TableExists(table)) return ReportAccessError(bSilent), FALSE;
+  CDaoTableDef definition(m_pDatabase);
+  try {
+    definition.Open(table);
+    definition.DeleteField(column);
+    definition.Close();
+    return TRUE;
+  } catch (CException* e) {
+    e->Delete();
+    ReportAccessError(bSilent);
+    return FALSE;
+  }
+}
+
+BOOL CDaoDatabaseAccess::AddFieldWithValue(const char* table, const char* column, VARTYPE kind,
+                                           const COleVariant& value, BOOL bSilent) {
+  if (m_pDatabase == nullptr || m_bReadOnly || !IsPlainName(column)) return FALSE;
+  if (!TableExists(table)) return ReportAccessError(bSilent), FALSE;
+  short type = 0;
+  switch (kind) {
+    case VT_I2: type = dbInteger; break;
+    case VT_I4: type = dbLong; break;
+    case VT_R4: type = dbSingle; break;
+    case VT_R8: type = dbDouble; break;
+    case VT_CY: type = dbCurrency; break;
+    case VT_DATE: type = dbDate; break;
+    case VT_BOOL: type = dbBoolean; break;
+    default: return FALSE;
+  }
+  // The value is read as the kind, whatever its own tag says.
+  COleVariant typed;
+  if (FAILED(VariantChangeType(&typed, &value, 0, kind))) return FALSE;
+  CDaoTableDef definition(m_pDatabase);
+  try {
+    definition.Open(table);
+    definition.CreateField(column, type, 255, dbFixedField);
+    definition.Close();
+    const std::string sql = std::string("UPDATE [") + table + "] SET [" + column + "] = ?";
+    m_pDatabase->Execute(sql.c_str(), {typed}, dbDenyWrite);
+    return TRUE;
+  } catch (CException* e) {
+    e->Delete();
+    ReportAccessError(bSilent);
+    return FALSE;
+  }
+}
+
+BOOL CDaoDatabaseAccess::EscapeSqlQuotes(CSafeString& out, const char* text) {
+  std::string escaped;
+  for (const char* p = text ? text : ""; *p; ++p) {
+    escaped += *p;
+    if (*p == '\'') escaped += '\'';
+  }
+  return out.Assign(escaped.c_str());
+}
+
+BOOL CDaoDatabaseAccess::RereadCurrentRecord() {
+  if (!m_pRecordset) return FALSE;
+  try {
+    if (m_pRecordset->GetEditMode() != dbEditNone) return TRUE;
+    if (m_pRecordset->IsBOF() || m_pRecordset->IsEOF()) return FALSE;
+    m_pRecordset->SetBookmark(m_pRecordset->GetBookmark());
+    return TRUE;
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
 }

@@ -1,14 +1,25 @@
 #pragma once
-// CDaoDatabaseAccess: one recording database and one current record set,
-// with typed column reads and writes that never throw (DAO errors are
-// caught, deleted and answered with FALSE). A second access made from a
-// first shares its open database, which the first keeps owning. Used by one
-// thread at a time (DAO objects never cross threads).
+// CDaoDatabaseAccess: one database file and one current record set, with
+// typed column reads and writes, record search and column changes that
+// never throw (DAO errors are caught, deleted and answered with FALSE). A
+// second access made from a first (or ShareDatabase) shares its open
+// database, which the first keeps owning. Its messages are the data
+// server's unless a library gives its own (UseMessages). Used by one thread
+// at a time (DAO objects never cross threads).
 #include <memory>
 #include <vector>
 
 #include "dataserver/foundation/SafeString.h"
 #include "platform/dao/Dao.h"
+
+// The message codes an access reports with.
+struct DatabaseAccessMessages {
+  DWORD cannotOpen;  // "Unable to open database. \n%s" (the path)
+  DWORD accessError;  // "Database access error "
+  DWORD cannotReadColumn;  // "Unable to read from column \"%s\" in database!"
+  DWORD cannotWriteColumn;  // "Unable to write to column \"%s\" in database!"
+  DWORD openedReadOnly;  // the file is open for reading only (the path)
+};
 
 class CDaoDatabaseAccess {
  public:
@@ -19,8 +30,16 @@ class CDaoDatabaseAccess {
   ~CDaoDatabaseAccess();
 
   // Opens the file (exclusive and read-only when the file is read-only);
-  // reports "Unable to open database." with the path unless silent.
+  // reports "Unable to open database." with the path unless silent. A
+  // writable file that cannot be opened for writing (another program holds
+  // it) is opened read-only: that is reported once (unless silent) and
+  // every later write answers FALSE.
   BOOL Open(const char* path, BOOL bSilent);
+  BOOL IsReadOnly() const { return m_bReadOnly; }
+  // Uses other's open database and path without owning it.
+  void ShareDatabase(const CDaoDatabaseAccess& other);
+  // The codes of the messages this access reports (a library's own).
+  void UseMessages(const DatabaseAccessMessages& messages) { m_messages = messages; }
   // Opens the file read-only and shared, whatever its attributes; a missing
   // file fails. Nothing done through the access can change the file.
   BOOL OpenForReading(const char* path, BOOL bSilent);
@@ -36,7 +55,27 @@ class CDaoDatabaseAccess {
   BOOL AddNew();
   BOOL Update();
   BOOL DeleteAll();
+  // Deletes the current record and steps to the next.
+  BOOL DeleteCurrentRecord();
   BOOL TableExists(const char* name) const;
+
+  // From the record after the current one to the end, then from the first:
+  // the first record whose column equals the text ignoring case becomes
+  // current and the text takes its stored spelling.
+  BOOL FindRecord(const char* column, CSafeString& text, BOOL bSilent);
+
+  // Column operations on a table of the schema (a table or column name
+  // that the schema does not hold, or that is no plain name, is refused).
+  // exists: whether the table has the column.
+  BOOL FieldExists(const char* table, const char* column, BOOL& exists, BOOL bSilent);
+  BOOL DeleteField(const char* table, const char* column, BOOL bSilent);
+  // Adds the column of the kind (VT_I2, VT_I4, VT_R4, VT_R8, VT_CY, VT_DATE,
+  // VT_BOOL) and gives every record the value, bound (never in the SQL
+  // text, so no locale's number format reaches it).
+  BOOL AddFieldWithValue(const char* table, const char* column, VARTYPE kind, const COleVariant& value,
+                         BOOL bSilent);
+  // The text with every apostrophe doubled, for a literal in single quotes.
+  static BOOL EscapeSqlQuotes(CSafeString& out, const char* text);
 
   // Number of records of the current record set, counted once by a walk
   // that leaves the record set at its end; 0 without one or on errors.
@@ -48,6 +87,9 @@ class CDaoDatabaseAccess {
   // TRUE when the record set is then on its last record.
   BOOL MoveLast(BOOL bSilent);
   BOOL CanUpdate() const;
+  // Reads the current record again (what others changed shows); outside
+  // an edit only.
+  BOOL RereadCurrentRecord();
   const char* GetPath() const { return m_strPath; }
 
   BOOL GetFieldLong(long& out, const char* name, long def, long minimum, long maximum);
@@ -89,8 +131,13 @@ class CDaoDatabaseAccess {
   BOOL ReadField(const char* name, COleVariant& value);
   BOOL WriteField(const char* name, const COleVariant& value, BOOL bEdit);
 
+  BOOL IsPlainName(const char* name) const;
+  void ReportAccessError(BOOL bSilent);
+
   CDaoDatabase* m_pDatabase = nullptr;
   BOOL m_bOwnsDatabase = FALSE;
+  BOOL m_bReadOnly = FALSE;
+  DatabaseAccessMessages m_messages;
   std::unique_ptr<CDaoRecordset> m_pRecordset;
   CSafeString m_strPath;
   int m_recordCount = -1;               // -1 until counted

@@ -1,9 +1,7 @@
-#include "dataserver/session/SessionEventSink.h"
+#include "dataserver/foundation/SessionEventSink.h"
 
 #include <string>
 
-#include "dataserver/session/ConversionHelpers.h"
-#include "dataserver/session/DarvoSessionRoot.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ConnectionPoints.h"
 
@@ -14,7 +12,13 @@ const VARIANT* Value(const VARIANT& arg) {
   return arg.vt == (VT_BYREF | VT_VARIANT) && arg.pvarVal ? arg.pvarVal : &arg;
 }
 
-BOOL LongOf(const VARIANT& arg, LONG* out) { return VariantToLong(out, Value(arg)); }
+BOOL LongOf(const VARIANT& arg, LONG* out) {
+  VARIANT converted;
+  VariantInit(&converted);
+  if (FAILED(VariantChangeType(&converted, const_cast<VARIANT*>(Value(arg)), 0, VT_I4))) return FALSE;
+  *out = converted.lVal;
+  return TRUE;
+}
 
 }  // namespace
 

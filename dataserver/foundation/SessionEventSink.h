@@ -1,23 +1,31 @@
 #pragma once
 // CSessionEventSink: receives the events of one connection point of the
 // scan controller (_IYrelRastrionEvents) or the hardware server
-// (_IHardwareEvent) and hands them to its session root: DISPID 1 (event,
-// parameter) as a plain event on the firing thread, DISPID 2 (event,
-// object name, property, parameter) as a property event, which the root
-// moves to the main thread. Every other DISPID is ignored.
+// (_IHardwareEvent) and hands them to its target (a server's root): DISPID
+// 1 (event, parameter) as a plain event on the firing thread, DISPID 2
+// (event, object name, property, parameter) as a property event, which the
+// target moves to the main thread. Every other DISPID is ignored.
 //
-// Owner: the session root; AddRef and Release answer 1. It holds the source
+// Owner: the target; AddRef and Release answer 1. It holds the source
 // it is advised on until Unadvise. Threads: Advise and Unadvise on the main
 // thread; Invoke on the source's threads.
 #include "platform/com/Dispatch.h"
+#include "platform/com/Variant.h"
 
-class CDarvoSessionRoot;
+// Who receives a sink's events (on the firing thread).
+class IEventSinkTarget {
+ public:
+  virtual ~IEventSinkTarget() = default;
+  virtual BOOL ThrowEventVariant(LONG event, const VARIANT* parameter) = 0;
+  virtual BOOL ThrowObjectPropertyChanged(LONG event, const char* objectName, LONG property,
+                                          const VARIANT* parameter) = 0;
+};
 
 class CSessionEventSink : public IDispatch {
  public:
   static constexpr DWORD kNotAdvised = 0xFEFEFEFE;
 
-  CSessionEventSink(REFIID events, CDarvoSessionRoot& target) : m_events(events), m_target(target) {}
+  CSessionEventSink(REFIID events, IEventSinkTarget& target) : m_events(events), m_target(target) {}
   ~CSessionEventSink() { Unadvise(); }
   CSessionEventSink(const CSessionEventSink&) = delete;
   CSessionEventSink& operator=(const CSessionEventSink&) = delete;
@@ -38,7 +46,7 @@ class CSessionEventSink : public IDispatch {
 
  private:
   IID m_events;
-  CDarvoSessionRoot& m_target;
+  IEventSinkTarget& m_target;
   IUnknown* m_source = nullptr;  // counted while advised
   DWORD m_cookie = kNotAdvised;
 };

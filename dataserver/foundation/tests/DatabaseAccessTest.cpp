@@ -1,0 +1,154 @@
+// The database access as the method database uses it: record search, the
+// column operations with bound values, shared databases and quotes in
+// names.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+#include <vector>
+
+#include "dataserver/foundation/DarvoApp.h"
+#include "dataserver/foundation/DatabaseAccess.h"
+#include "platform/dao/testing/DaoFixture.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/UiService.h"
+
+using namespace yrel::dao::testing;
+
+namespace {
+
+class DatabaseAccessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    yrel::platform::TakeUiCalls();
+    yrel::platform::AnswerEveryCall(IDOK);
+    path = NewTestDatabasePath("access");
+    BuildDatabase(path,
+                  "CREATE TABLE [Carriers] ([Name] TEXT(255), [Rows] LONG, [Gap] DOUBLE);"
+                  "INSERT INTO [Carriers] VALUES ('Plate 96', 8, 0.009);"
+                  "INSERT INTO [Carriers] VALUES ('Slide', 1, 0);"
+                  "INSERT INTO [Carriers] VALUES ('O''Brien''s chamber', 2, 0.004)");
+  }
+  void TearDown() override { yrel::platform::ClearUiScript(); }
+  std::vector<std::string> Boxes() {
+    std::vector<std::string> texts;
+    for (const auto& call : yrel::platform::TakeUiCalls()) texts.push_back(call.text);
+    return texts;
+  }
+  CDarvoApp app;
+  std::string path;
+};
+
+TEST_F(DatabaseAccessTest, FindRecordIgnoresCaseWrapsAroundAndGivesTheStoredSpelling) {
+  CDaoDatabaseAccess access;
+  ASSERT_TRUE(access.Open(path.c_str(), FALSE));
+  ASSERT_TRUE(access.OpenRecordset("SELECT * FROM [Carriers]"));
+  struct Case {
+    const char* asked;
+    bool found;
+    const char* stored;
+  };
+  for (const Case& c : {Case{"slide", true, "Slide"}, Case{"PLATE 96", true, "Plate 96"},
+                        Case{"o'brien's CHAMBER", true, "O'Brien's chamber"}, Case{"Plate", false, "Plate"}}) {
+    CSafeString text;
+    text.Assign(c.asked);
+    EXPECT_EQ(access.FindRecord("Name", text, FALSE) != FALSE, c.found) << c.asked;
+    EXPECT_STREQ(text, c.stored) << c.asked;
+    if (c.found) {
+      CSafeString current;
+      EXPECT_TRUE(access.GetFieldString(current, "Name", ""));
+      EXPECT_STREQ(current, c.stored) << "the found record is current";
+    }
+  }
+}
+
+TEST_F(DatabaseAccessTest, ColumnsAreAddedWithABoundValueForEveryRecordWhateverTheLocale) {
+  const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+  const std::string saved = previous ? previous : "C";
+  const bool comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+  CDaoDatabaseAccess access;
+  ASSERT_TRUE(access.Open(path.c_str(), FALSE));
+  struct Case {
+    const char* column;
+    VARTYPE kind;
+    COleVariant value;
+  };
+  const std::vector<Case> cases = {
+      {"Acquire", VT_BOOL, COleVariant(static_cast<short>(0), VT_BOOL)},
+      {"Threshold", VT_R8, COleVariant(12.5)},
+      {"Factor", VT_I4, COleVariant(static_cast<long>(10000))},
+      {"Ratio", VT_R8, COleVariant(static_cast<long>(3))},  // read as the kind
+  };
+  for (const Case& c : cases) {
+    BOOL exists = TRUE;
+    ASSERT_TRUE(access.FieldExists("Carriers", c.column, exists, FALSE)) << c.column;
+    EXPECT_FALSE(exists) << c.column;
+    ASSERT_TRUE(access.AddFieldWithValue("Carriers", c.column, c.kind, c.value, FALSE)) << c.column;
+    ASSERT_TRUE(access.FieldExists("Carriers", c.column, exists, FALSE));
+    EXPECT_TRUE(exists) << c.column;
+  }
+  ASSERT_TRUE(access.OpenRecordset("SELECT * FROM [Carriers]"));
+  int rows = 0;
+  for (bool more = access.MoveFirst(FALSE); more; more = access.MoveNext(TRUE)) {
+    ++rows;
+    BOOL acquire = TRUE;
+    double threshold = 0, ratio = 0;
+    long factor = 0;
+    EXPECT_TRUE(access.GetFieldBool(acquire, "Acquire", TRUE));
+    EXPECT_FALSE(acquire);
+    EXPECT_TRUE(access.GetFieldDouble(threshold, "Threshold", 0, -1e9, 1e9));
+    EXPECT_DOUBLE_EQ(threshold, 12.5) << (comma ? "with a decimal comma locale" : "");
+    EXPECT_TRUE(access.GetFieldLong(factor, "Factor", 0, 0, 1 << 30));
+    EXPECT_EQ(factor, 10000);
+    EXPECT_TRUE(access.GetFieldDouble(ratio, "Ratio", 0, -1e9, 1e9));
+    EXPECT_DOUBLE_EQ(ratio, 3.0);
+  }
+  EXPECT_EQ(rows, 3);
+  EXPECT_TRUE(access.DeleteField("Carriers", "Ratio", FALSE));
+  BOOL exists = TRUE;
+  EXPECT_TRUE(access.FieldExists("Carriers", "Ratio", exists, FALSE));
+  EXPECT_FALSE(exists);
+  std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST_F(DatabaseAccessTest, NamesOutsideTheSchemaOrWithQuotesAreRefusedBeforeAnySql) {
+  CDaoDatabaseAccess access;
+  ASSERT_TRUE(access.Open(path.c_str(), FALSE));
+  const COleVariant one(static_cast<long>(1));
+  BOOL exists = FALSE;
+  EXPECT_FALSE(access.AddFieldWithValue("Missing", "Column", VT_I4, one, TRUE));
+  EXPECT_FALSE(access.AddFieldWithValue("Carriers", "X] = 1; DROP TABLE [Carriers", VT_I4, one, TRUE));
+  EXPECT_FALSE(access.FieldExists("Carriers", "a'b", exists, TRUE));
+  EXPECT_FALSE(access.DeleteField("Carriers]", "Rows", TRUE));
+  EXPECT_FALSE(access.AddFieldWithValue("Carriers", "Text", VT_BSTR, COleVariant("x"), TRUE)) << "not a kind it adds";
+  EXPECT_TRUE(access.TableExists("Carriers"));
+  ASSERT_TRUE(access.FieldExists("Carriers", "Rows", exists, TRUE));
+  EXPECT_TRUE(exists);
+}
+
+TEST_F(DatabaseAccessTest, EscapeSqlQuotesDoublesEveryApostrophe) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"", ""}, {"Slide", "Slide"}, {"O'Brien", "O''Brien"}, {"''", "''''"}, {"a'b'c", "a''b''c"}};
+  for (const auto& [in, out] : cases) {
+    CSafeString text;
+    ASSERT_TRUE(CDaoDatabaseAccess::EscapeSqlQuotes(text, in));
+    EXPECT_STREQ(text, out) << in;
+  }
+}
+
+TEST_F(DatabaseAccessTest, ASharedDatabaseStaysWithItsOwnerAndBothSeeTheSameRows) {
+  CDaoDatabaseAccess owner;
+  ASSERT_TRUE(owner.Open(path.c_str(), FALSE));
+  {
+    CDaoDatabaseAccess shared;
+    shared.ShareDatabase(owner);
+    EXPECT_STREQ(shared.GetPath(), path.c_str());
+    ASSERT_TRUE(shared.OpenRecordset("SELECT * FROM [Carriers] WHERE [Name] = ?", {COleVariant("Slide")}));
+    EXPECT_TRUE(shared.DeleteCurrentRecord());
+  }  // the shared access goes; the database stays open
+  ASSERT_TRUE(owner.IsOpen());
+  ASSERT_TRUE(owner.OpenRecordset("SELECT * FROM [Carriers]"));
+  EXPECT_EQ(owner.GetRecordCount(), 2);
+}
+
+}  // namespace

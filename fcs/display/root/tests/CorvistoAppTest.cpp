@@ -1,0 +1,173 @@
+// The FCS display server's application object with roots of its template:
+// workers' boxes, texts, notifications and property events reach the main
+// thread through the hidden frame while the host pumps; what arrives for a
+// root that is gone does nothing.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+
+#include "dataserver/foundation/ServerMainFrame.h"
+#include "fcs/display/app/CorvistoApp.h"
+#include "fcs/display/document/FcsControllerSession.h"
+#include "fcs/display/objects/FcsDevice.h"
+#include "fcs/display/root/FcsSessionRoot.h"
+#include "fcs/display/testing/FcsSessionFixture.h"
+#include "fcs/display/testing/TestHost.h"
+#include "interfaces/fcsdisplay/IFcsDocument.h"
+#include "platform/afx/DocTemplate.h"
+
+namespace {
+
+using yrel::fcs::testing::TestHost;
+
+class CorvistoAppTest : public FcsSessionFixture {
+ protected:
+  void SetUp() override {
+    FcsSessionFixture::SetUp();
+    corvisto = std::make_unique<CCorvistoApp>(RUNTIME_CLASS(CFcsSessionRoot));
+    ASSERT_TRUE(corvisto->InitInstance());
+    ASSERT_EQ(CCorvistoApp::Get(), corvisto.get());
+  }
+  void TearDown() override {
+    if (client) client->Release();
+    client = nullptr;
+    corvisto->ExitInstance();
+    corvisto.reset();
+    FcsSessionFixture::TearDown();
+  }
+  // A root as a client gets it from the class factory.
+  CFcsSessionRoot* NewRoot() {
+    IClassFactory* factory = nullptr;
+    EXPECT_EQ(corvisto->GetTemplateServer()->GetClassObject(CLSID_Corvisto, IID_IClassFactory,
+                                                            reinterpret_cast<void**>(&factory)),
+              S_OK);
+    EXPECT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&client)), S_OK);
+    factory->Release();
+    const auto& roots = corvisto->GetRootTemplate()->Documents();
+    return roots.empty() ? nullptr : dynamic_cast<CFcsSessionRoot*>(roots.back());
+  }
+  static char* HeapText(const char* text) {
+    char* copy = new char[std::strlen(text) + 1];
+    std::strcpy(copy, text);
+    return copy;
+  }
+
+  std::unique_ptr<CCorvistoApp> corvisto;
+  IDispatch* client = nullptr;
+  TestHost host;
+};
+
+TEST_F(CorvistoAppTest, AWorkersQuestionIsAnsweredOnTheMainThreadAndTheWorkerGetsTheButton) {
+  struct Case {
+    UINT type;
+    int answer;
+  };
+  for (const Case& c : {Case{MB_YESNO, IDNO}, Case{MB_YESNOCANCEL, IDCANCEL}, Case{MB_OKCANCEL, IDOK},
+                        Case{MB_ABORTRETRYIGNORE, IDRETRY}}) {
+    yrel::platform::SetUiScript({yrel::platform::UiAnswer{c.answer, {}}});
+    std::atomic<int> answer{-1};
+    std::thread worker([&] { answer = corvisto->DoMessageBox("Continue the scan?", c.type, 0); });
+    ASSERT_TRUE(host.PumpUntil([&] { return answer.load() != -1; })) << c.type;
+    worker.join();
+    EXPECT_EQ(answer.load(), c.answer) << c.type;
+    const auto calls = yrel::platform::TakeUiCalls();
+    ASSERT_EQ(calls.size(), 1u) << c.type;
+    EXPECT_TRUE(calls[0].fromMainThread);
+    EXPECT_EQ(calls[0].style & 0xF, c.type);
+    EXPECT_EQ(calls[0].text, "Continue the scan?");
+  }
+}
+
+TEST_F(CorvistoAppTest, AWorkersTextIsShownOnceLaterWithOkOnly) {
+  std::thread([&] { corvisto->PostTextMessageBox(HeapText("Measurement aborted.")); }).join();
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty()) << "nothing is shown before the main thread pumps";
+  TestHost::Drain();
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].text, "Measurement aborted.");
+  EXPECT_EQ(calls[0].style & 0xF, static_cast<UINT>(MB_OK));
+  EXPECT_TRUE(calls[0].fromMainThread);
+}
+
+TEST_F(CorvistoAppTest, TheEndOfAMeasurementReachesTheHostOnlyOnTheMainThread) {
+  CFcsSessionRoot* root = NewRoot();
+  ASSERT_NE(root, nullptr);
+  ASSERT_TRUE(root->SetEventHandler(&host));
+  std::thread([&] { root->PostNotification(kFcsNotifyMeasureEnded); }).join();
+  EXPECT_EQ(root->GetPendingNotifications(), 1);
+  EXPECT_TRUE(host.Calls().empty());
+  ASSERT_TRUE(host.PumpUntil([&] { return host.Calls().size() >= 2; }));
+  const auto calls = host.Calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].dispid, 1);
+  EXPECT_EQ(calls[0].event, eCorvistoMeasureStopped);
+  EXPECT_EQ(calls[1].dispid, 2);
+  EXPECT_EQ(calls[1].event, kFcsNotifyMeasureEnded);
+  EXPECT_EQ(calls[1].objectName, "Dsp1");
+  EXPECT_EQ(calls[1].property, 0);
+  for (const auto& call : calls) EXPECT_TRUE(call.onMainThread);
+  EXPECT_EQ(root->GetPendingNotifications(), 0);
+  root->DropEventHandler();
+}
+
+TEST_F(CorvistoAppTest, ALaserLineEventFromAWorkerMakesTheDeviceReadTheHardwareAgainOnTheMainThread) {
+  CFcsSessionRoot* root = NewRoot();
+  ASSERT_NE(root, nullptr);
+  IDispatch* program = ControlProgram();
+  ASSERT_TRUE(root->Bind(program));
+  program->Release();
+  CFcsDevice* device = root->GetControllerSession()->GetDevice();
+  ASSERT_NE(device, nullptr);
+  ASSERT_TRUE(device->EnsureLoaded());
+  ASSERT_TRUE(root->SetEventHandler(&host));
+  VARIANT empty;
+  VariantInit(&empty);
+  std::thread([&] {
+    server.FirePropertyEvent(21, "LaserLine", 1, empty);  // another event: kept
+    server.FirePropertyEvent(22, "LaserLine", 1, empty);
+  }).join();
+  EXPECT_TRUE(device->IsLoaded()) << "the worker changes nothing itself";
+  TestHost::Drain();
+  EXPECT_FALSE(device->IsLoaded());
+  EXPECT_TRUE(host.Calls().empty()) << "nothing is passed to the host";
+  root->DropEventHandler();
+}
+
+TEST_F(CorvistoAppTest, NotificationsAndEventsForAReleasedRootAreDroppedAndFreed) {
+  CFcsSessionRoot* root = NewRoot();
+  ASSERT_NE(root, nullptr);
+  ASSERT_TRUE(root->SetEventHandler(&host));
+  VARIANT text;
+  VariantInit(&text);
+  text.vt = VT_BSTR;
+  text.bstrVal = yrel::com::BstrFromUtf8("a parameter the record copies");
+  std::thread([&] {
+    EXPECT_TRUE(corvisto->PostRootNotification(static_cast<CDocument*>(root), kFcsNotifyMeasureEnded));
+    EXPECT_TRUE(corvisto->PostPropertyEvent(static_cast<CDocument*>(root), 22, "LaserLine", 1, &text));
+  }).join();
+  VariantClear(&text);
+  client->Release();  // the last reference: the root goes
+  client = nullptr;
+  EXPECT_TRUE(corvisto->GetRootTemplate()->Documents().empty());
+  TestHost::Drain();
+  EXPECT_TRUE(host.Calls().empty());
+  EXPECT_EQ(host.References(), 1u) << "the root let its handler go";
+}
+
+TEST_F(CorvistoAppTest, TheHiddenFrameFollowsTheHostWindowsEnabledState) {
+  corvisto->SetParentWindowHandle(host.Window());
+  EXPECT_EQ(corvisto->GetParentWindowHandle(), host.Window());
+  HWND frame = corvisto->GetMainFrameObject()->GetSafeHwnd();
+  ASSERT_TRUE(IsWindow(frame));
+  EnableWindow(host.Window(), FALSE);
+  SetWindowPos(frame, nullptr, 0, 0, 100, 100, SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_FALSE(IsWindowEnabled(frame));
+  EnableWindow(host.Window(), TRUE);
+  SetWindowPos(frame, nullptr, 0, 0, 120, 100, SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_TRUE(IsWindowEnabled(frame));
+  corvisto->SetParentWindowHandle(reinterpret_cast<HWND>(static_cast<LONG_PTR>(0x7777)));
+  EXPECT_EQ(corvisto->GetParentWindowHandle(), nullptr) << "a handle that is no window is not kept";
+}
+
+}  // namespace

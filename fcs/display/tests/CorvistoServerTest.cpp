@@ -1,0 +1,446 @@
+// A client's view of the FCS display server: it registers the library in
+// the test's own registry, creates "Corvisto.Document" by ProgID through the
+// COM runtime, reaches every member of ICorvisto by DISPID and binds the
+// root to a hardware server (its double, or the server itself on the
+// simulated instrument) while the test's host pumps messages.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fcs/display/testing/FcsControllerStandIn.h"
+#include "fcs/display/testing/TestHost.h"
+#include "hardware/testing/doubles/FakeDocumentClass.h"
+#include "hardware/testing/doubles/FakeHardwareServer.h"
+#include "interfaces/fcsdisplay/ICorvisto.h"
+#include "interfaces/hardware/IHardware.h"
+#include "interfaces/hardware/IFcsController.h"
+#include "platform/atl/AtlBase.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/ClassObjects.h"
+#include "platform/com/DispatchCall.h"
+#include "platform/com/ServerRegistry.h"
+#include "platform/com/testing/ServerLibraries.h"
+#include "platform/instrument/SimulatedBoard.h"
+#include "platform/instrument/install/InstrumentInstall.h"
+#include "platform/registry/Registry.h"
+#include "platform/testing/TestHome.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/UiService.h"
+#include "platform/win/WinUser.h"
+
+namespace {
+
+using yrel::fcs::testing::TestHost;
+
+constexpr char kNoConnection[] = "No connection to hardware !";
+const std::string kClsidKey = "CLSID\\{55D3400E-DF07-4FA1-AFF3-F9BBB5BF8F91}";
+const std::string kTypeLibKey = "TypeLib\\{7462562D-F43A-4488-A627-7365ECDE9CC4}\\1.0";
+
+std::string ClassesText(const std::string& key) {
+  HKEY handle = nullptr;
+  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return "<none>";
+  char text[1024] = {};
+  DWORD size = sizeof(text) - 1, type = 0;
+  const LSTATUS status = RegQueryValueExA(handle, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(text), &size);
+  RegCloseKey(handle);
+  return status == ERROR_SUCCESS ? std::string(text) : "<none>";
+}
+
+VARIANT Long(LONG value) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_I4, v.lVal = value;
+  return v;
+}
+
+VARIANT Short(SHORT value) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_I2, v.iVal = value;
+  return v;
+}
+
+VARIANT Object(IDispatch* object) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_DISPATCH, v.pdispVal = object;
+  return v;
+}
+
+int CountBoxes(const std::vector<yrel::platform::UiCall>& calls, const std::string& text) {
+  return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const yrel::platform::UiCall& call) {
+    return call.kind == yrel::platform::UiKind::Box && call.text.find(text) != std::string::npos;
+  }));
+}
+
+class CorvistoServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    yrel::platform::TakeUiCalls();
+    yrel::platform::AnswerEveryCall(IDOK);
+    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(CORVISTO_SERVER_PATH), S_OK);
+  }
+  void TearDown() override {
+    root.Release();
+    TestHost::Drain();
+    CoFreeUnusedLibraries();
+    yrel::platform::ClearUiScript();
+    CoUninitialize();
+  }
+  void Create() {
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(u"Corvisto.Document", &clsid), S_OK);
+    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&root)),
+              S_OK);
+    ASSERT_TRUE(root);
+  }
+  // Calls a member with arguments given first to last.
+  HRESULT Call(DISPID dispid, WORD flags, std::vector<VARIANT> args, VARIANT* result) {
+    std::reverse(args.begin(), args.end());
+    DISPID named = DISPID_PROPERTYPUT;
+    const bool put = flags == DISPATCH_PROPERTYPUT;
+    DISPPARAMS params{args.data(), put ? &named : nullptr, static_cast<UINT>(args.size()), put ? 1u : 0u};
+    VariantInit(result);
+    return root->Invoke(dispid, IID_NULL, 0, flags, &params, put ? nullptr : result, nullptr, nullptr);
+  }
+  SHORT CallI2(DISPID dispid, std::vector<VARIANT> args = {}, WORD flags = DISPATCH_METHOD) {
+    VARIANT result;
+    EXPECT_EQ(Call(dispid, flags, std::move(args), &result), S_OK) << dispid;
+    EXPECT_EQ(result.vt, VT_I2) << dispid;
+    return result.iVal;
+  }
+  void Put(DISPID dispid, VARIANT value) {
+    VARIANT none;
+    EXPECT_EQ(Call(dispid, DISPATCH_PROPERTYPUT, {value}, &none), S_OK) << dispid;
+  }
+  void SetControlProgram(IDispatch* program) {
+    VARIANT none;
+    ASSERT_EQ(Call(3, DISPATCH_METHOD, {Object(program)}, &none), S_OK);
+  }
+  bool GetStagePosition(double& x, double& y) {
+    VARIANT ax, ay;
+    VariantInit(&ax), VariantInit(&ay);
+    ax.vt = ay.vt = VT_BYREF | VT_R8;
+    ax.pdblVal = &x, ay.pdblVal = &y;
+    return CallI2(35, {ax, ay}) == -1;
+  }
+
+  CComPtr<IDispatch> root;
+};
+
+TEST_F(CorvistoServerTest, RegistrationWritesTheClassAndLibraryKeysAndUnregistrationRemovesThem) {
+  EXPECT_EQ(ClassesText("Corvisto.Document"), "Corvisto Document");
+  EXPECT_EQ(ClassesText("Corvisto.Document\\CLSID"), "{55D3400E-DF07-4FA1-AFF3-F9BBB5BF8F91}");
+  EXPECT_EQ(ClassesText(kClsidKey + "\\ProgID"), "Corvisto.Document");
+  EXPECT_NE(ClassesText(kClsidKey + "\\InprocServer32").find("libcorvisto"), std::string::npos);
+  EXPECT_NE(ClassesText(kTypeLibKey + "\\0\\win32"), "<none>");
+
+  ASSERT_EQ(yrel::com::testing::UnregisterServerLibrary(CORVISTO_SERVER_PATH), S_OK);
+  EXPECT_EQ(ClassesText("Corvisto.Document\\CLSID"), "<none>");
+  EXPECT_EQ(ClassesText(kClsidKey), "<none>");
+  EXPECT_EQ(ClassesText(kTypeLibKey + "\\0\\win32"), "<none>");
+  CLSID clsid{};
+  EXPECT_NE(CLSIDFromProgID(u"Corvisto.Document", &clsid), S_OK);
+}
+
+TEST_F(CorvistoServerTest, EachInstanceIsARootOfItsOwnAndTheLibraryUnloadsAfterTheLast) {
+  Create();
+  CComPtr<IDispatch> other;
+  ASSERT_EQ(CoCreateInstance(CLSID_Corvisto, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                             reinterpret_cast<void**>(&other)),
+            S_OK);
+  EXPECT_NE(other.p, root.p);
+  CComPtr<ICorvisto> typed;
+  EXPECT_EQ(root->QueryInterface(IID_ICorvisto, reinterpret_cast<void**>(&typed)), S_OK);
+  // The move flag is the root's own option.
+  Put(2, Short(-1));
+  EXPECT_EQ(CallI2(2, {}, DISPATCH_PROPERTYGET), -1);
+  Put(2, Short(0));  // the option lives on in the profile
+  typed.Release();
+  other.Release();
+  CoFreeUnusedLibraries();
+  EXPECT_TRUE(yrel::com::IsServerLibraryLoaded(CORVISTO_SERVER_PATH)) << "a root is still held";
+  root.Release();
+  TestHost::Drain();
+  CoFreeUnusedLibraries();
+  EXPECT_FALSE(yrel::com::IsServerLibraryLoaded(CORVISTO_SERVER_PATH)) << "no root left: the library unloads";
+}
+
+TEST_F(CorvistoServerTest, StopMeasureAndWaitBeforeAnyOtherCallIsTrueAndAsksNothing) {
+  Create();
+  EXPECT_EQ(CallI2(16), -1);
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
+}
+
+// The arguments of a member: zeros of each declared type, outputs by reference.
+std::vector<VARIANT> ZeroArguments(const yrel::com::DispatchMember& member, std::vector<double>& outs) {
+  std::vector<VARIANT> args;
+  outs.assign(8, 0.0);
+  size_t out = 0;
+  for (UINT i = 0; i < member.ArgumentCount(); ++i) {
+    const auto& param = member.params[i];
+    VARIANT arg;
+    VariantInit(&arg);
+    if (param.byRef) {
+      arg.vt = VT_BYREF | VT_R8;
+      arg.pdblVal = &outs[out++];
+    } else {
+      arg.vt = param.vt;
+      if (param.vt == VT_BSTR) arg.bstrVal = yrel::com::BstrFromUtf8("absent.fcs");
+      if (param.vt == VT_DISPATCH) arg.pdispVal = nullptr;
+    }
+    args.push_back(arg);
+  }
+  return args;
+}
+
+TEST_F(CorvistoServerTest, EveryMemberAnswersByDispidWithItsDeclaredTypeWhileUnbound) {
+  Create();
+  // Unbound: the hardware members say false; these answer otherwise or
+  // without asking the hardware.
+  const std::map<std::string, SHORT> expected = {
+      {"CloseAllImageWindows", -1}, {"IsStageOrFocusBusy", 0},
+      {"AddCurrentKqvImagePosToList", 0}, {"IsValidKqvImagePositionSelected", 0}, {"DeleteKqvImagePos", 0},
+      {"SetEventHandler", 0}, {"MoveDuringMeasure", 0}, {"UsePiezo", -1}, {"IsMeasureRunning", 0}};
+  const std::vector<std::string> objects = {"MeasureParameters"};
+  std::vector<DISPID> reached;
+  for (const yrel::com::DispatchMember& member : yrel::com::DispatchTableOf<ICorvisto>::Get().Members()) {
+    if (member.kind == DISPATCH_PROPERTYPUT) continue;  // the puts below
+    std::vector<double> outs;
+    std::vector<VARIANT> args = ZeroArguments(member, outs);
+    VARIANT result;
+    const HRESULT hr = Call(member.dispid, member.kind, args, &result);
+    for (VARIANT& arg : args)
+      if (!(arg.vt & VT_BYREF)) VariantClear(&arg);
+    ASSERT_EQ(hr, S_OK) << member.name;
+    reached.push_back(member.dispid);
+    if (!member.HasRetval()) {
+      EXPECT_EQ(result.vt, VT_EMPTY) << member.name;
+      for (double out : outs) EXPECT_EQ(out, 0.0) << member.name << ": outputs stay untouched";
+      continue;
+    }
+    ASSERT_EQ(result.vt, member.params.back().vt) << member.name;
+    if (result.vt == VT_I2) {
+      EXPECT_TRUE(result.iVal == 0 || result.iVal == -1) << member.name << " " << result.iVal;
+      auto it = expected.find(member.name);
+      EXPECT_EQ(result.iVal, it != expected.end() ? it->second : 0) << member.name;
+    }
+    if (result.vt == VT_DISPATCH) {
+      const bool isObject = std::find(objects.begin(), objects.end(), member.name) != objects.end();
+      EXPECT_EQ(result.pdispVal != nullptr, isObject) << member.name;
+    }
+    if (result.vt == VT_R8 || result.vt == VT_I4) EXPECT_EQ(result.vt == VT_R8 ? result.dblVal : result.lVal, 0)
+        << member.name;
+    VariantClear(&result);
+  }
+  std::sort(reached.begin(), reached.end());
+  reached.erase(std::unique(reached.begin(), reached.end()), reached.end());
+  EXPECT_EQ(reached.size(), 54u);
+  EXPECT_EQ(reached.front(), 1);
+  EXPECT_EQ(reached.back(), 54);
+  for (DISPID put : {1, 2, 54}) {
+    VARIANT none;
+    EXPECT_EQ(Call(put, DISPATCH_PROPERTYPUT, {put == 1 ? Long(0) : Short(0)}, &none), S_OK) << put;
+  }
+  EXPECT_EQ(CallI2(54, {}, DISPATCH_PROPERTYGET), 0);
+  EXPECT_GT(CountBoxes(yrel::platform::TakeUiCalls(), kNoConnection), 0)
+      << "the hardware members said why they answered false";
+}
+
+TEST_F(CorvistoServerTest, WrongArgumentsAreRefusedByTheDispatchTable) {
+  Create();
+  VARIANT result;
+  EXPECT_EQ(Call(31, DISPATCH_METHOD, {}, &result), DISP_E_BADPARAMCOUNT);  // MoveStageToPosition without a position
+  EXPECT_EQ(Call(99, DISPATCH_METHOD, {}, &result), DISP_E_MEMBERNOTFOUND);
+}
+
+// ---- bound to the hardware server's double ----
+
+class CorvistoOnDoubleTest : public CorvistoServerTest {
+ protected:
+  void SetUp() override {
+    CorvistoServerTest::SetUp();
+    ASSERT_TRUE(yrel::hardware::testing::FakeDocumentClass::RegisterProgId());
+    server.fcsController = standIn;
+  }
+  void TearDown() override {
+    CorvistoServerTest::TearDown();
+    standIn->Release();
+  }
+  yrel::hardware::testing::FakeHardwareServer server;
+  yrel::fcs::testing::FcsControllerStandIn* standIn = new yrel::fcs::testing::FcsControllerStandIn;
+  TestHost host;
+};
+
+TEST_F(CorvistoOnDoubleTest, BindingAdvisesTheHardwareEventsAndUnbindingLetsThemGo) {
+  Create();
+  SetControlProgram(server.Document());
+  EXPECT_EQ(server.AdvisedSinks(), 1u);
+  EXPECT_GT(server.CountCalls("bIsKQV"), 0) << "the instrument's KQV part is read when binding";
+  yrel::platform::TakeUiCalls();
+  EXPECT_EQ(CallI2(13), 0);  // IsMeasureRunning
+  EXPECT_EQ(CountBoxes(yrel::platform::TakeUiCalls(), kNoConnection), 0);
+  SetControlProgram(nullptr);
+  EXPECT_EQ(server.AdvisedSinks(), 0u);
+  EXPECT_EQ(CallI2(13), 0);
+  EXPECT_EQ(CountBoxes(yrel::platform::TakeUiCalls(), kNoConnection), 1);
+}
+
+TEST_F(CorvistoOnDoubleTest, EachFailingBindingStepLeavesTheRootUnbound) {
+  struct Case {
+    const char* what;
+    std::function<void(yrel::hardware::testing::FakeHardwareServer&)> breakIt;
+    const char* message;  // what the binding says, or null
+  };
+  const std::vector<Case> cases = {
+      {"no FCS controller", [](auto& s) { s.hasFcsController = false; }, nullptr},
+      {"no hardware objects", [](auto& s) { s.hasHardwareObjects = false; }, nullptr},
+      {"no system information", [](auto& s) { s.hasSystemInfo = false; }, nullptr},
+      {"a refused event advise", [](auto& s) { s.failing.insert("FindConnectionPoint"); },
+       "User interface program unable to connect to hardware control program. "},
+  };
+  for (const Case& c : cases) {
+    yrel::hardware::testing::FakeHardwareServer broken;
+    broken.fcsController = standIn;
+    c.breakIt(broken);
+    // The device reads the hardware through "Ketra.Document": the same double.
+    yrel::hardware::testing::FakeDocumentClass documentClass(broken);
+    Create();
+    yrel::platform::TakeUiCalls();
+    SetControlProgram(broken.Document());
+    if (c.message) EXPECT_EQ(CountBoxes(yrel::platform::TakeUiCalls(), c.message), 1) << c.what;
+    EXPECT_EQ(broken.AdvisedSinks(), 0u) << c.what;
+    yrel::platform::TakeUiCalls();
+    EXPECT_EQ(CallI2(40), 0) << c.what;  // IsStageBusy
+    EXPECT_EQ(CountBoxes(yrel::platform::TakeUiCalls(), kNoConnection), 1) << c.what;
+    root.Release();
+    TestHost::Drain();
+  }
+}
+
+TEST_F(CorvistoOnDoubleTest, HardwareEventsFromAForeignThreadNeverReachTheHost) {
+  Create();
+  SHORT set = 0;
+  {
+    VARIANT result;
+    ASSERT_EQ(Call(5, DISPATCH_METHOD, {Object(&host)}, &result), S_OK);
+    set = result.iVal;
+  }
+  EXPECT_EQ(set, -1);
+  SetControlProgram(server.Document());
+  ASSERT_EQ(server.AdvisedSinks(), 1u);
+  std::thread worker([&] {
+    server.FirePropertyEvent(22, u"LaserLine", 1);
+    server.FirePropertyEvent(5, u"Dsp1", 2);
+    server.FireEvent(3, 7);
+  });
+  // The main thread keeps pumping while the worker fires.
+  while (!host.PumpUntil([] { return false; }, 1)) {
+    if (worker.joinable()) {
+      worker.join();
+      break;
+    }
+  }
+  TestHost::Drain();
+  EXPECT_TRUE(host.Calls().empty()) << "hardware events are the root's alone";
+}
+
+TEST_F(CorvistoOnDoubleTest, SettingTheEventHandlerToNullReleasesTheOldOne) {
+  Create();
+  VARIANT result;
+  ASSERT_EQ(Call(5, DISPATCH_METHOD, {Object(&host)}, &result), S_OK);
+  EXPECT_EQ(result.iVal, -1);
+  EXPECT_GT(host.References(), 1u);
+  ASSERT_EQ(Call(5, DISPATCH_METHOD, {Object(nullptr)}, &result), S_OK);
+  EXPECT_EQ(result.iVal, 0);
+  EXPECT_EQ(host.References(), 1u);
+}
+
+TEST_F(CorvistoOnDoubleTest, UsePiezoAfterBindingIsStoredAndReachesTheControllerAtTheNextBinding) {
+  Create();
+  SetControlProgram(server.Document());
+  standIn->ClearCalls();
+  Put(54, Short(0));
+  EXPECT_EQ(CallI2(54, {}, DISPATCH_PROPERTYGET), 0);
+  const auto calls = standIn->Calls();
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("SetUsePiezo", 0) == 0; }),
+            0);
+  SetControlProgram(server.Document());
+  const auto again = standIn->Calls();
+  EXPECT_NE(std::find(again.begin(), again.end(), "SetUsePiezo(0)"), again.end());
+}
+
+TEST_F(CorvistoOnDoubleTest, TheParentWindowOwnsTheLibrarysBoxes) {
+  Create();
+  VARIANT none;
+  ASSERT_EQ(Call(4, DISPATCH_METHOD, {Long(host.WindowHandle())}, &none), S_OK);
+  yrel::platform::TakeUiCalls();
+  EXPECT_EQ(CallI2(40), 0);  // IsStageBusy, unbound: "No connection to hardware !"
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(CountBoxes(calls, kNoConnection), 1);
+  for (const auto& call : calls)
+    if (call.text.find(kNoConnection) != std::string::npos) EXPECT_EQ(call.owner, host.Window());
+}
+
+// ---- bound to the hardware server on the simulated instrument ----
+
+class CorvistoOnInstrumentTest : public CorvistoServerTest {
+ protected:
+  void SetUp() override {
+    CorvistoServerTest::SetUp();
+    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(KETRA_SERVER_PATH), S_OK);
+    ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome()));
+    yrel::instrument::SimulatedBoard::Instance().Reset();
+    ASSERT_EQ(ketra.CoCreateInstance(u"Ketra.Document"), S_OK);
+    VARIANT_BOOL booted = VARIANT_FALSE;
+    ASSERT_EQ(ketra->bBootAll(1, &booted), S_OK);
+    ASSERT_EQ(booted, VARIANT_TRUE);
+    VARIANT_BOOL complete = VARIANT_FALSE;
+    for (int i = 0; i < 5000 && !complete; ++i) {
+      ketra->bIsBootComplete(&complete);
+      if (!complete) host.PumpUntil([] { return false; }, 1);
+    }
+    ASSERT_EQ(complete, VARIANT_TRUE);
+    yrel::platform::TakeUiCalls();
+  }
+  void TearDown() override {
+    root.Release();
+    TestHost::Drain();
+    if (ketra) {
+      VARIANT_BOOL ok;
+      ketra->bBootAll(0, &ok);
+    }
+    ketra.Release();
+    CorvistoServerTest::TearDown();
+  }
+  CComPtr<IKetra> ketra;
+  TestHost host;
+};
+
+TEST_F(CorvistoOnInstrumentTest, TheRootBindsToTheServersControllerAndReachesTheStageAndFocus) {
+  Create();
+  SetControlProgram(ketra);
+  const auto binding = yrel::platform::TakeUiCalls();
+  EXPECT_EQ(CountBoxes(binding, kNoConnection), 0);
+  EXPECT_EQ(CountBoxes(binding, "unable to connect"), 0);
+  EXPECT_EQ(CallI2(13), 0);  // IsMeasureRunning: bound, nothing runs
+  double x = -1, y = -1;
+  EXPECT_TRUE(GetStagePosition(x, y));
+  VARIANT z;
+  VariantInit(&z);
+  double focus = -1;
+  z.vt = VT_BYREF | VT_R8, z.pdblVal = &focus;
+  EXPECT_EQ(CallI2(36, {z}), -1);  // GetCurrentFocusPosition
+  EXPECT_EQ(CountBoxes(yrel::platform::TakeUiCalls(), kNoConnection), 0);
+  // Unbound again, the same members say why they cannot answer.
+  SetControlProgram(nullptr);
+  EXPECT_FALSE(GetStagePosition(x, y));
+  EXPECT_EQ(CountBoxes(yrel::platform::TakeUiCalls(), kNoConnection), 1);
+}
+
+}  // namespace
