@@ -157,13 +157,13 @@ BOOL CFocus::Init() {
     SetFocusMode(1, 4);
     steppingOffset_ = 2 * stepSize_;
   }
+  // The fine drives of "Ketra ZFIN" live in their process-wide map.
   zfinName_.clear();
-  if (CHardwareSystem* system = CHardwareSystem::Current())
-    for (const char* name : {"ZFIN", "PiezoObjective", "PiezoStage"})
-      if (system->FindObjectByName(CHighResFocColl::kTable, name)) {
-        zfinName_ = name;
-        break;
-      }
+  for (const char* name : {"ZFIN", "PiezoObjective", "PiezoStage"})
+    if (CHighResFocOle::Devices().Find(name)) {
+      zfinName_ = name;
+      break;
+    }
   SetConnectZfinToFocus(coupled_);
   long mode = 0;
   GetFocusMode(mode, 4);
@@ -340,8 +340,11 @@ bool CFocus::IsBusy() {
 
 bool CFocus::MoveToPosition(double target, bool fire) {
   if (!command_) return false;
-  // The coupled fine focus gives its part to the focus and goes to zero.
-  if (const std::optional<double> part = CoupledPart(); part && HighResFocus()->MoveToPosition(0.0)) target += *part;
+  // The coupled fine focus gives its part to the focus and goes to zero,
+  // unless it holds the focus for a z-section of its own.
+  if (const std::optional<double> part = held_ ? std::nullopt : CoupledPart();
+      part && HighResFocus()->MoveToPosition(0.0))
+    target += *part;
   if (IsSimulated()) {
     MotorOn(true);
     target = std::clamp(target, lower_, upper_);

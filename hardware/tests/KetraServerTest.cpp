@@ -1840,9 +1840,10 @@ TEST_F(KetraServerTest, TheCollimatorsFollowTheRevolversObjectiveAfterAChangeAnd
   };
   LONG start = 0;
   ASSERT_EQ(revolver->lGetPosition(&start), S_OK);
-  ASSERT_EQ(start, 3) << "the 40x objective is in the beam";
-  EXPECT_NEAR(answer().collimator, 0.25, 1e-12) << "the installed base data";
+  ASSERT_EQ(start, 1) << "the 10x objective is in the beam";
+  EXPECT_NEAR(answer().collimator, 0.1, 1e-12) << "the installed base data";
 
+  const std::string corrupt20x = "[440320]\n450 0 0\n650 2 2\n[440640]\n500 1 1\n500.5 2 2\n[440762]\n500 1 2\n700 3 4\n";
   const struct {
     const char* what;
     std::string file;
@@ -1850,15 +1851,13 @@ TEST_F(KetraServerTest, TheCollimatorsFollowTheRevolversObjectiveAfterAChangeAnd
     SHORT available;
     double collimator, pinholeZ;
   } cases[] = {
-      {"a change reads the new file", "[440320]\n450 -1 0.1\n650 1 0.3\n[440762]\n450 -2 0\n650 2 0\n", 1, 1, 0.5,
+      {"a change reads the new file", "[440640]\n450 -1 0.1\n650 1 0.3\n[440762]\n450 -2 0\n650 2 0\n", 2, 1, 0.5,
        0.25},
-      {"no section for the 20x", "[440320]\n450 -1 0.1\n650 1 0.3\n", 2, 0, 0.0, 0.0},
-      {"a reboot reads the new file", "[440640]\n450 -3 0\n650 3 1\n", 0, 1, 1.5, 0.75},
-      {"back to the 40x", "[440320]\n450 0 0\n650 1 1\n[440762]\n500 1 2\n700 3 4\n", 3, 1, 2.0, 3.0},
-      {"a corrupt section before the 40x's ends the loading", "[440640]\n500 1 1\n500.5 2 2\n[440762]\n500 1 2\n700 3 4\n",
-       0, 0, 0.0, 0.0},
-      {"the sections before the corrupt one stay", "[440320]\n450 0 0\n650 2 2\n[440640]\n500 1 1\n500.5 2 2\n", 1, 1,
-       1.5, 1.5},
+      {"no section for the 40x", "[440640]\n450 -1 0.1\n650 1 0.3\n", 3, 0, 0.0, 0.0},
+      {"a reboot reads the new file", "[440762]\n450 -3 0\n650 3 1\n", 0, 1, 1.5, 0.75},
+      {"back to the 10x", "[440320]\n500 1 2\n700 3 4\n[440762]\n450 0 0\n650 1 1\n", 1, 1, 2.0, 3.0},
+      {"a corrupt section after the 10x's keeps it", corrupt20x, 0, 1, 1.5, 1.5},
+      {"and ends the loading before the 40x's", corrupt20x, 3, 0, 0.0, 0.0},
   };
   for (const auto& c : cases) {
     write(c.file);

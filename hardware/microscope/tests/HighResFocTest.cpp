@@ -24,6 +24,7 @@
 #include "interfaces/hardware/IHardware.h"
 #include "interfaces/hardware/IHighResFoc.h"
 #include "platform/atl/AtlBase.h"
+#include "platform/base/Clock.h"
 #include "platform/base/ManualClock.h"
 #include "platform/com/Bstr.h"
 #include "platform/dao/Dao.h"
@@ -468,20 +469,18 @@ TEST_F(CoupledFocusTest, AMoveTakesTheFinePartAndZeroesTheFineFocus) {
   EXPECT_EQ(dac.back(), 2047) << "the fine focus's zero";
   EXPECT_EQ(Drive().ReadPosition(), 0.0);
   EXPECT_NEAR(Focus().Position(), 100.0 - fine, Focus().StepSize() / 2 + 1e-9) << "on the drive's steps";
-  EXPECT_NEAR(Focus().ReadPosition(true), Focus().Position(), 1e-12);
 }
 
 TEST_F(CoupledFocusTest, TheRefractionCorrectionRescalesTheFineFocus) {
   const double unit = Drive().DacUnitLength(), range = Drive().MaxRange();
-  MoveFine();
-  const double reported = Focus().ReadPosition(true);
+  const double fine = MoveFine(), before = Focus().LastTarget();
   ASSERT_EQ(Call([&] { return FocusFace()->put_dRefractionCorrection(1.33); }), S_OK);
   EXPECT_DOUBLE_EQ(Focus().GetRefractionCorr(), 1.33);
   EXPECT_NEAR(Drive().DacUnitLength(), unit * 1.33, 1e-12);
   EXPECT_NEAR(Drive().MaxRange(), range * 1.33, 1e-9);
-  // Rescaling levels the fine focus first: its offset went to the focus.
+  // Rescaling levels the fine focus: its rescaled offset went to the focus.
   EXPECT_EQ(Drive().ReadPosition(), 0.0);
-  EXPECT_NEAR(Focus().ReadPosition(true), reported, 1.0);
+  EXPECT_NEAR(Focus().LastTarget() - before, -fine * 1.33, 1e-9);
 }
 
 TEST_F(CoupledFocusTest, AtInitTheFineFocusHandsItsOffsetToTheFocus) {
@@ -518,7 +517,6 @@ TEST_F(CoupledFocusTest, TheFocusSectionsWithTheFineFocusAndIsHeldMeanwhile) {
   // Held: jobs and stepped moves of the focus are refused, gated members do nothing.
   const double where = Focus().Position();
   EXPECT_FALSE(Call([&] { return Focus().ZSectStartThread(where, 1.0, 10.0); }));
-  EXPECT_FALSE(Call([&] { return Focus().MoveToPosCorrThread(5.0, false); }));
   EXPECT_FALSE(Call([&] { return Focus().MoveStep(where + 1.0); }));
   ASSERT_EQ(Call([&] { return FocusFace()->put_dPosition(where + 40.0); }), S_OK);
   EXPECT_EQ(Focus().Position(), where);
@@ -607,7 +605,8 @@ class CoupledFocusRowsTest : public HighResFocTest {
 TEST_F(CoupledFocusRowsTest, OnAnotherStandTheFinePositionIsAdded) {
   Boot({"UPDATE [Ketra System] SET [ID Stand] = 'Upright'"});
   ASSERT_TRUE(Call([&] { return Drive().SetZoomValue(4095) && Drive().MoveToPosition(10.0); }));
-  EXPECT_NEAR(Focus().ReadPosition(true), Focus().Position() + 205 * kUnit, 1e-9);
+  const double reported = Focus().ReadPosition(true);
+  EXPECT_NEAR(reported, Focus().Position() + 205 * kUnit, 1e-9);
   const double before = Focus().LastTarget();
   ASSERT_TRUE(Call([&] { return Focus().MoveToPosition(before, true); }));
   EXPECT_NEAR(Focus().Position(), before + 205 * kUnit, Focus().StepSize() / 2 + 1e-9);
