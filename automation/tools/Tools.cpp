@@ -92,6 +92,13 @@ BOOL CTools::ShowScanMessages() {
 
 void CTools::ShowLaserDialog() { Record("ShowLaserDialog"); }
 
+BOOL CTools::UpdateTracksFromHardware() {
+  Record("UpdateTracksFromHardware");
+  return TRUE;
+}
+
+void CTools::RefreshLaserDialog() { Record("RefreshLaserDialog"); }
+
 void CTools::ApplyLaserOffOnExit() {
   if (!options_ || !hardware_) return;
   const SHORT off = options_->GetShutdownLaserOffOnExit();
