@@ -57,6 +57,9 @@ class BootCollection {
   }
   // The number of objects.
   virtual long ReadNumOfObjects() { return 0; }
+  // Re-reads what depends on the objectives the revolver holds; the
+  // revolver asks after an objective change and after its reboot.
+  virtual void RefreshObjectiveData() {}
 };
 
 using CollectionFactory = std::function<std::unique_ptr<BootCollection>()>;

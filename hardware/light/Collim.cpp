@@ -43,7 +43,7 @@ BOOL CCollim::ReadFieldsData(const DeviceRecord& record) {
   default_ = record.ReadInt("Default", value) ? value : 0;
   fileName_ = record.ReadText("FileName", text) ? text : std::string();
   // The last record that names a file chooses it for all.
-  if (!fileName_.empty()) CollimBaseData::Path() = InProgramFolder(fileName_);
+  if (!fileName_.empty()) CollimBaseData::SetPath(InProgramFolder(fileName_));
   return TRUE;
 }
 
@@ -51,8 +51,11 @@ bool CCollim::LoadBaseData() {
   const CSystemInfo* info = SystemInformation();
   if (!info || !info->IsKQV()) return false;
   if (CCollimOle::Devices().Count() == 0) return true;
-  std::string& path = CollimBaseData::Path();
-  if (path.empty()) path = InProgramFolder("bin\\collim.bin");
+  std::string path = CollimBaseData::Path();
+  if (path.empty()) {
+    path = InProgramFolder("bin\\collim.bin");
+    CollimBaseData::SetPath(path);
+  }
   std::ifstream in(path);
   auto report = [](const std::string& text) {
     if (CCollimOle* first = CCollimOle::Devices().ByIndex(0)) first->ReportError(text);
@@ -63,7 +66,13 @@ bool CCollim::LoadBaseData() {
   }
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
-  CollimBaseData::Loaded().clear();
+  // The new list is built aside and replaces the old one whole, also when a
+  // fault ends the loading (the sections read before it stay).
+  std::vector<CollimBaseData::Section> loaded;
+  struct Publish {
+    std::vector<CollimBaseData::Section>& sections;
+    ~Publish() { CollimBaseData::Store(std::move(sections)); }
+  } publish{loaded};
   for (long position = 1; position <= ObjectiveData::PositionCount(); ++position) {
     const std::optional<ObjectiveData> objective = ObjectiveData::AtPosition(position);
     if (!objective) {
@@ -76,7 +85,7 @@ bool CCollim::LoadBaseData() {
       case CollimBaseData::Read::Missing: continue;
       case CollimBaseData::Read::TooShort: report("No base data for collimator optimization"); return false;
       case CollimBaseData::Read::Corrupt: report("Base data for collimator optimization corrupt"); return false;
-      case CollimBaseData::Read::Found: CollimBaseData::Loaded().push_back(std::move(section)); break;
+      case CollimBaseData::Read::Found: loaded.push_back(std::move(section)); break;
     }
   }
   return true;
@@ -84,7 +93,8 @@ bool CCollim::LoadBaseData() {
 
 std::optional<double> CCollim::FromWavelength(long nm, bool pinholeZ) {
   const std::optional<ObjectiveData> objective = ObjectiveData::Current();
-  const CollimBaseData::Section* section = objective ? CollimBaseData::Find(objective->idPotential) : nullptr;
+  const std::optional<CollimBaseData::Section> section =
+      objective ? CollimBaseData::Find(objective->idPotential) : std::nullopt;
   if (!section) return std::nullopt;
   return CollimBaseData::Interpolate(*section, nm, pinholeZ);
 }

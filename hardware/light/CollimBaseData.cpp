@@ -1,6 +1,7 @@
 #include "hardware/light/CollimBaseData.h"
 
 #include <cstdlib>
+#include <mutex>
 
 namespace yrel::hardware {
 
@@ -52,22 +53,52 @@ std::optional<double> CollimBaseData::Interpolate(const Section& s, long nm, boo
   return va + (vb - va) / double(b.nm - a.nm) * double(nm - a.nm);
 }
 
-std::vector<CollimBaseData::Section>& CollimBaseData::Loaded() {
-  static std::vector<Section>* loaded = new std::vector<Section>();
-  return *loaded;
+namespace {
+
+struct Shared {
+  std::mutex lock;
+  std::vector<CollimBaseData::Section> loaded;
+  std::string path;
+};
+
+Shared& TheShared() {
+  static Shared* shared = new Shared();
+  return *shared;
 }
 
-std::string& CollimBaseData::Path() {
-  static std::string* path = new std::string();
-  return *path;
+}  // namespace
+
+std::vector<CollimBaseData::Section> CollimBaseData::Loaded() {
+  Shared& shared = TheShared();
+  std::lock_guard<std::mutex> guard(shared.lock);
+  return shared.loaded;
 }
 
-const CollimBaseData::Section* CollimBaseData::Find(const std::string& id) {
+void CollimBaseData::Store(std::vector<Section> sections) {
+  Shared& shared = TheShared();
+  std::lock_guard<std::mutex> guard(shared.lock);
+  shared.loaded.swap(sections);
+}
+
+std::string CollimBaseData::Path() {
+  Shared& shared = TheShared();
+  std::lock_guard<std::mutex> guard(shared.lock);
+  return shared.path;
+}
+
+void CollimBaseData::SetPath(std::string path) {
+  Shared& shared = TheShared();
+  std::lock_guard<std::mutex> guard(shared.lock);
+  shared.path = std::move(path);
+}
+
+std::optional<CollimBaseData::Section> CollimBaseData::Find(const std::string& id) {
   const std::string header = "[" + id + "]";
-  const std::vector<Section>& loaded = Loaded();
-  for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
-    if (it->header == header) return &*it;
-  return nullptr;
+  Shared& shared = TheShared();
+  std::lock_guard<std::mutex> guard(shared.lock);
+  for (auto it = shared.loaded.rbegin(); it != shared.loaded.rend(); ++it)
+    if (it->header == header) return *it;
+  return std::nullopt;
 }
 
 }  // namespace yrel::hardware

@@ -3,7 +3,8 @@
 // headed "[<ID Potential>]" with lines "<nm> <collimator position> <pinhole
 // Z position>" at ascending reference wavelengths, interpolated linearly
 // between them. One process-wide list, filled at boot, by bRebootAll and
-// on objective changes; not locked.
+// on objective changes, and queried from any thread: a reload replaces the
+// whole list under its lock, so a query sees the old list or the new one.
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,11 +30,14 @@ class CollimBaseData {
   // v(lambda) of one column; none outside the section's wavelengths.
   static std::optional<double> Interpolate(const Section& section, long nm, bool pinholeZ);
 
-  static std::vector<Section>& Loaded();
-  static std::string& Path();
-  // The loaded section whose header names the objective, searched from the
-  // last one loaded; null when none.
-  static const Section* Find(const std::string& idPotential);
+  // A copy of the loaded list; Store replaces it.
+  static std::vector<Section> Loaded();
+  static void Store(std::vector<Section> sections);
+  static std::string Path();
+  static void SetPath(std::string path);
+  // A copy of the loaded section whose header names the objective, searched
+  // from the last one loaded; none when there is none.
+  static std::optional<Section> Find(const std::string& idPotential);
 };
 
 }  // namespace yrel::hardware

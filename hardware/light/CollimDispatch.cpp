@@ -11,9 +11,9 @@ using yrel::com::BstrFromUtf8;
 
 namespace {
 
-const CollimBaseData::Section* CurrentSection() {
+std::optional<CollimBaseData::Section> CurrentSection() {
   const std::optional<ObjectiveData> objective = ObjectiveData::Current();
-  return objective ? CollimBaseData::Find(objective->idPotential) : nullptr;
+  return objective ? CollimBaseData::Find(objective->idPotential) : std::nullopt;
 }
 
 }  // namespace
@@ -106,13 +106,13 @@ STDMETHODIMP CollimDispatch::dPHZPosFromWavelength(LONG nm, SHORT* success, DOUB
 }
 STDMETHODIMP CollimDispatch::lMaxWavelength(LONG* nm) {
   return Answer(nm, [](O&) {
-    const CollimBaseData::Section* s = CurrentSection();
+    const std::optional<CollimBaseData::Section> s = CurrentSection();
     return LONG(s ? s->Last() : 0);
   });
 }
 STDMETHODIMP CollimDispatch::lMinWavelength(LONG* nm) {
   return Answer(nm, [](O&) {
-    const CollimBaseData::Section* s = CurrentSection();
+    const std::optional<CollimBaseData::Section> s = CurrentSection();
     return LONG(s ? s->First() : 0);
   });
 }
@@ -129,7 +129,7 @@ STDMETHODIMP CollimDispatch::put_dPH1ZPosition(DOUBLE value) {
   return Do([value](O& o) { o.SetPH1ZPosition(value); });
 }
 STDMETHODIMP CollimDispatch::bAreObjectiveDataAvailable(SHORT* available) {
-  return Answer(available, [](O&) { return YesNo(CurrentSection() != nullptr); });
+  return Answer(available, [](O&) { return YesNo(CurrentSection().has_value()); });
 }
 
 }  // namespace yrel::hardware

@@ -31,8 +31,12 @@ void CollimatorsBoot::CreateObjects(BootContext& context) {
 
 void CollimatorsBoot::DeleteCollection() {
   CCollimOle::Devices().Clear();
-  CollimBaseData::Loaded().clear();
-  CollimBaseData::Path().clear();
+  CollimBaseData::Store({});
+  CollimBaseData::SetPath({});
+}
+
+void CollimatorsBoot::RefreshObjectiveData() {
+  if (CCollimOle::Devices().Count() > 0) CCollim::LoadBaseData();
 }
 
 }  // namespace yrel::hardware

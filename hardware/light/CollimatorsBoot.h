@@ -13,6 +13,8 @@ class CollimatorsBoot : public BootCollection {
   std::string Name() const override { return "Ketra Collimators"; }
   void CreateObjects(BootContext& context) override;
   void DeleteCollection() override;
+  // Reloads the base data for the revolver's objectives.
+  void RefreshObjectiveData() override;
   IDispatch* Dispatch() override { return collection_.GetDispatch(); }
   CKqvObject* FindObjectByName(const std::string& name) override { return CCollimOle::Devices().Find(name); }
   CKqvObject* FindObjectByIndex(long index) override { return CCollimOle::Devices().ByIndex(index); }

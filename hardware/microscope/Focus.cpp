@@ -17,6 +17,7 @@
 #include "hardware/microscope/CmdFocusQuorix.h"
 #include "hardware/microscope/CmdFocusTolmarin.h"
 #include "hardware/microscope/CmdFocusZM.h"
+#include "hardware/microscope/HighResFoc.h"
 #include "hardware/microscope/ObjRevOle.h"
 #include "hardware/microscope/ObjectiveOle.h"
 #include "platform/atl/CComVariant.h"
@@ -156,13 +157,48 @@ BOOL CFocus::Init() {
     SetFocusMode(1, 4);
     steppingOffset_ = 2 * stepSize_;
   }
+  // The fine drives of "Ketra ZFIN" live in their process-wide map.
+  zfinName_.clear();
+  for (const char* name : {"ZFIN", "PiezoObjective", "PiezoStage"})
+    if (CHighResFocOle::Devices().Find(name)) {
+      zfinName_ = name;
+      break;
+    }
   SetConnectZfinToFocus(coupled_);
   long mode = 0;
   GetFocusMode(mode, 4);
   mode4_ = mode != 0;
   SetState(201);
   if (ManualControl()) RegisterForPolling();
+  if (CHighResFoc* zfin = HighResFocus()) zfin->RealizeFocusZfinLeveling();
   return TRUE;
+}
+
+CHighResFoc* CFocus::HighResFocus() const {
+  return zfinName_.empty() ? nullptr : dynamic_cast<CHighResFoc*>(CHighResFocOle::Devices().Find(zfinName_));
+}
+
+bool CFocus::IsUlviStand() {
+  const CSystemInfo* info = SystemInformation();
+  return info && info->IsUlvi();
+}
+
+std::optional<double> CFocus::CoupledPart() {
+  CHighResFoc* zfin = coupled_ ? HighResFocus() : nullptr;
+  if (!zfin || !zfin->IsAccessible()) return std::nullopt;
+  const double part = zfin->ReadPosition();
+  return IsUlviStand() ? -part : part;
+}
+
+bool CFocus::IsSectioning() {
+  if (sectioning_) return true;
+  CHighResFoc* zfin = HighResFocus();
+  return zfin && zfin->IsZSectActive();
+}
+
+void CFocus::SetRefractionCorr(double factor) {
+  refraction_ = factor;
+  if (CHighResFoc* zfin = HighResFocus()) zfin->SetZScaleFactor(factor);
 }
 
 bool CFocus::SetUpDrive() {
@@ -304,6 +340,11 @@ bool CFocus::IsBusy() {
 
 bool CFocus::MoveToPosition(double target, bool fire) {
   if (!command_) return false;
+  // The coupled fine focus gives its part to the focus and goes to zero,
+  // unless it holds the focus for a z-section of its own.
+  if (const std::optional<double> part = held_ ? std::nullopt : CoupledPart();
+      part && HighResFocus()->MoveToPosition(0.0))
+    target += *part;
   if (IsSimulated()) {
     MotorOn(true);
     target = std::clamp(target, lower_, upper_);
@@ -639,6 +680,7 @@ double CFocus::CalcNearestSpeed(double speed) { return command_ ? command_->Calc
 
 double CFocus::ReadPosition(bool fromHardware) {
   if (!command_) return 0.0;
+  const double part = fromHardware ? CoupledPart().value_or(0.0) : 0.0;
   if (!IsSimulated()) {
     if (fromHardware) {
       ReadPositionFromHW();
@@ -647,14 +689,14 @@ double CFocus::ReadPosition(bool fromHardware) {
       return lastTarget_;
     }
   }
-  return position_;
+  return part + position_;
 }
 
 double CFocus::ReadStep() { return command_ ? command_->StepSize() : 0.0; }
 
 bool CFocus::GetConnectZfinToFocus() {
-  // No high-resolution focus is coupled in this build.
-  coupled_ = false;
+  CHighResFoc* zfin = HighResFocus();
+  if (!zfin || !zfin->IsAccessible()) coupled_ = false;
   return coupled_;
 }
 
@@ -693,7 +735,29 @@ bool CFocus::TakeReference(double offset, bool firstStart) {
 
 void CFocus::HoldForZfinSection(double) { held_ = true; }
 
-void CFocus::ReleaseFromZfinSection() { held_ = false; }
+// The section is over, also when the fine focus ended it on its own: the
+// focus owns none any more.
+void CFocus::ReleaseFromZfinSection() { held_ = own_ = false; }
+
+bool CFocus::ZSectStartZfin(double position, double step, double height) {
+  CHighResFoc* zfin = HighResFocus();
+  if (held_ || own_ || !zfin || !zfin->ZSectStart(position, step, height)) return false;
+  held_ = own_ = true;
+  return true;
+}
+
+bool CFocus::ZSectStepZfin() {
+  CHighResFoc* zfin = HighResFocus();
+  return held_ && own_ && zfin && zfin->ZSectStep();
+}
+
+bool CFocus::ZSectFinishZfin() {
+  if (!held_ || !own_) return false;
+  // Cleared first: a failing finish never leaves the focus held.
+  held_ = own_ = false;
+  CHighResFoc* zfin = HighResFocus();
+  return zfin && zfin->ZSectFinish();
+}
 
 bool CFocus::StartJobWork() {
   if (sectioning_ || !command_ || held_) return false;
@@ -741,8 +805,9 @@ bool CFocus::FinishJobWork() {
   sectioning_ = false;
   pollingSuspended_ = pollingBeforeSection_;
   if (own_) {
+    const bool finished = ZSectFinishZfin();
     own_ = false;
-    return ZSectFinishZfin();
+    return finished;
   }
   return MoveToPosCorr(reference_);
 }

@@ -5,12 +5,16 @@
 // and the position events (event 5).
 //
 // Internal position = refraction factor * step size * steps - position
-// correction; the user position adds the user's zero offset. A worker job
+// correction; the reported position adds the coupled high-resolution
+// focus's position (subtracts it on an Ulvi stand), the user position adds
+// the user's zero offset to that. A worker job
 // is stopped cooperatively: Init and Cleanup wait for it (5000 ms) and leave
 // the command object alone while it still runs.
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "hardware/microscope/CmdFocus.h"
@@ -18,6 +22,8 @@
 #include "hardware/microscope/FocusSpeedTable.h"
 
 namespace yrel::hardware {
+
+class CHighResFoc;
 
 class CFocus : public CFocusOle {
  public:
@@ -51,7 +57,8 @@ class CFocus : public CFocusOle {
   bool RebootDevice() override;
 
   bool IsIdle() override { return !jobRunning_; }
-  bool IsSectioning() override { return sectioning_; }
+  // Also while the high-resolution focus runs its own z-section.
+  bool IsSectioning() override;
   bool IsBusy() override;
   bool MoveToPosition(double position, bool fire) override;
   bool MoveToPosCorr(double position) override;
@@ -72,7 +79,7 @@ class CFocus : public CFocusOle {
   double ReadPosition(bool fromHardware) override;
   double ReadStep() override;
   double GetRefractionCorr() override { return refraction_; }
-  void SetRefractionCorr(double factor) override { refraction_ = factor; }
+  void SetRefractionCorr(double factor) override;
   bool GetConnectZfinToFocus() override;
   void SetConnectZfinToFocus(bool on) override;
   long ReadStepPosition() override { return stepPosition_; }
@@ -93,10 +100,11 @@ class CFocus : public CFocusOle {
   bool ZSectQuickStartWait(double offset, double step, double height, bool firstStart) override;
   // The acceleration time, -1 without an accessible drive.
   long ZSectQuickStartFSWait(double offset, double step, double height, double speed, bool firstStart) override;
-  // No high-resolution focus is coupled in this build: these refuse.
-  bool ZSectStartZfin(double, double, double) override { return false; }
-  bool ZSectStepZfin() override { return false; }
-  bool ZSectFinishZfin() override { return false; }
+  // A z-section made by the high-resolution focus and started through the
+  // focus, which is held (and owns the section) until its finish.
+  bool ZSectStartZfin(double position, double step, double height) override;
+  bool ZSectStepZfin() override;
+  bool ZSectFinishZfin() override;
   // End finding: a search of the drive on the worker job, its result kept
   // by the command object (micrometres once found).
   bool FindLowerEndStart() override { return FindEndStart(true); }
@@ -120,6 +128,12 @@ class CFocus : public CFocusOle {
   void HoldForZfinSection(double position);
   void ReleaseFromZfinSection();
   bool HeldForZfin() const { return held_; }
+  bool OwnsZfinSection() const { return own_; }
+  // The high-resolution focus found at Init ("ZFIN", else "PiezoObjective",
+  // else "PiezoStage" of "Ketra ZFIN"); null when none is there.
+  CHighResFoc* HighResFocus() const;
+  // The stand's type names an Ulvi stand: the fine position counts negated.
+  static bool IsUlviStand();
   // A move the high-resolution focus hands over: relative to the last
   // target unless absolute; false while a job runs.
   bool MoveRelativeOrAbsolute(double value, bool absolute);
@@ -143,7 +157,7 @@ class CFocus : public CFocusOle {
   double Position() const { return position_; }
   double LastTarget() const { return lastTarget_; }
   double SteppingOffset() const { return steppingOffset_; }
-  double UserPosition() const { return ReportedPosition() + userOffset_; }
+  double UserPosition() { return ReportedPosition() + userOffset_; }
   bool JobRunning() const { return jobRunning_; }
   bool StopRequested() const { return stop_; }
   CCmdFocus* CommandObject() const { return command_.get(); }
@@ -153,7 +167,11 @@ class CFocus : public CFocusOle {
   virtual std::unique_ptr<CCmdFocus> MakeCommand(CInterfaces& link);
   // The drive set-up by kind after its command object started.
   bool SetUpDrive();
-  double ReportedPosition() const { return position_; }
+  // The internal position with the coupled high-resolution part.
+  double ReportedPosition() { return position_ + CoupledPart().value_or(0.0); }
+  // The high-resolution focus position as it enters the focus position
+  // (negated on an Ulvi stand); none when not coupled or not accessible.
+  std::optional<double> CoupledPart();
   double InternalFromSteps(double steps) const { return refraction_ * stepSize_ * steps - correction_; }
   // Waits until bit 0 of drive register 1 clears; a time-out is reported.
   bool WaitNotMoving();
@@ -201,6 +219,7 @@ class CFocus : public CFocusOle {
   double refraction_ = 1.0;
   double minStackStep_ = 0.1;
   bool coupled_ = true;
+  std::string zfinName_;  // the high-resolution focus found at Init
   bool sectioning_ = false;
   bool held_ = false, own_ = false;
   double startArgument_ = 0, stackStep_ = 0, height_ = 0;

@@ -21,6 +21,7 @@ namespace yrel::hardware {
 namespace {
 
 constexpr const char* kFavouritePlacements = "Favourite Objective Lenses";
+constexpr const char* kCollimatorsTable = "Ketra Collimators";
 constexpr DWORD kMoverPauseMs = 50;
 
 VARIANT Long(long value) {
@@ -197,13 +198,21 @@ void CObjectivRevolver::FireEvent(long event, long property, const VARIANT& valu
 void CObjectivRevolver::FirePositionChanged() {
   CHardwareSystem::Lock();
   const long now = position_;
-  if (now != lastReported_ && now != 0) {
+  const bool changed = now != lastReported_ && now != 0;
+  if (changed) {
     lastReported_ = now;
     if (pending_ == now) pending_ = 0;
     settled_ = true;
     FireEvent(eEventObjectiveRevolver, 1, Long(now));
   }
   CHardwareSystem::Unlock();
+  if (changed) RefreshCollimators();
+}
+
+void CObjectivRevolver::RefreshCollimators() {
+  CHardwareSystem* system = CHardwareSystem::Current();
+  if (BootCollection* collimators = system ? system->FindCollection(kCollimatorsTable) : nullptr)
+    collimators->RefreshObjectiveData();
 }
 
 bool CObjectivRevolver::SelectObjectivefromName(const std::string& name) {
@@ -409,6 +418,9 @@ bool CObjectivRevolver::RebootRevolver() {
   requested_ = -1;
   CHardwareSystem::Lock();
   FireEvent(eEventObjectiveRevolver, 2, Long(position_));
+  CHardwareSystem::Unlock();
+  RefreshCollimators();
+  CHardwareSystem::Lock();
   VARIANT empty;
   VariantInit(&empty);
   FireEvent(eEventObjRevolverReboot, 0, empty);

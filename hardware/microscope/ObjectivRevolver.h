@@ -89,7 +89,8 @@ class CObjectivRevolver : public CObjRevOle {
   long ObjectiveCount() override { return long(objectives_.size()); }
   std::string KindText() const override { return motorizationText_; }
 
-  // Fires event 2 when the position changed to one other than 0.
+  // Fires event 2 when the position changed to one other than 0, then has
+  // the collimators reload their base data.
   void FirePositionChanged();
   // One move of the mover thread: the focus to its load position, the
   // turn, its end awaited, the focus back. A turn still busy after its
@@ -115,6 +116,8 @@ class CObjectivRevolver : public CObjRevOle {
   CFirmwareParametersColl* Parameter(const char* format, long index);
   bool ValidIndex(long index) const { return index >= 0 && index <= 9; }
   void FireEvent(long event, long property, const VARIANT& value);
+  // The collimator collection re-reads its objective-dependent base data.
+  void RefreshCollimators();
 
   std::vector<std::unique_ptr<CObjectiveOle>> objectives_;
   std::vector<std::unique_ptr<CSalesObjectivOle>> favourites_;

@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <atomic>
+#include <fstream>
 #include <vector>
 
 #include "interfaces/hardware/IAmplifier.h"
@@ -25,6 +28,7 @@
 #include "interfaces/hardware/IFilter.h"
 #include "interfaces/hardware/IFiltersets.h"
 #include "interfaces/hardware/ICollim.h"
+#include "interfaces/hardware/IObjRev.h"
 #include "interfaces/hardware/ILaser.h"
 #include "interfaces/hardware/ILaserLines.h"
 #include "interfaces/hardware/IPinhole.h"
@@ -1778,6 +1782,132 @@ TEST_F(KetraServerTest, AClientSwitchesALaserLineSetsAPinholeInAiryUnitsAndAColl
   LONG value = 0;
   ASSERT_EQ(collimator->get_lValue(&value), S_OK);
   EXPECT_EQ(value, LONG(std::lround((position + 10.0) / 0.01)));
+}
+
+// The collimators answer from the base data of the objective the revolver
+// holds: reloaded after each objective change and after the revolver's
+// reboot, also while another client keeps asking.
+TEST_F(KetraServerTest, TheCollimatorsFollowTheRevolversObjectiveAfterAChangeAndAReboot) {
+  CComQIPtr<IHardware> root = BootedHardware();
+  ASSERT_TRUE(root);
+  auto item = [&](HRESULT (IHardware::*collection)(IDispatch**), const char16_t* name) {
+    CComPtr<IDispatch> all, one;
+    EXPECT_EQ((root.p->*collection)(&all), S_OK);
+    CComVariant key(name), found;
+    DISPID id = 0;
+    EXPECT_EQ(yrel::com::DispatchIdOfName(all, u"pItem", &id), S_OK);
+    EXPECT_EQ(yrel::com::DispatchInvoke(all, id, DISPATCH_METHOD, &key, 1, &found), S_OK);
+    if (found.vt == VT_DISPATCH) one = found.pdispVal;
+    return one;
+  };
+  CComPtr<IDispatch> collimatorObject = item(&IHardware::get_pCollimators, u"Collimator VIS");
+  CComPtr<IDispatch> revolverObject = item(&IHardware::get_pObjectiveRevolvers, u"OBJREV");
+  CComQIPtr<ICollim> collimator(collimatorObject.p);
+  CComQIPtr<IObjRev> revolver(revolverObject.p);
+  ASSERT_TRUE(collimator);
+  ASSERT_TRUE(revolver);
+  const std::string file = yrel::testing::TestHome() + "/bin/collim.bin";
+  auto write = [&](const std::string& text) {
+    std::ofstream(file, std::ios::trunc) << text;
+  };
+  struct Restore {
+    ~Restore() { yrel::instrument::WriteDefaultLightFiles(yrel::testing::TestHome()); }
+  } restore;
+  auto select = [&](LONG position) {
+    SHORT done = 0;
+    EXPECT_EQ(revolver->bSetByPosition(position, &done), S_OK);
+    LONG now = 0;
+    SHORT busy = 1;
+    for (int i = 0; i < 2500 && (now != position || busy); ++i) {
+      revolver->lGetPosition(&now);
+      revolver->bIsBusy(&busy);
+      if (now != position || busy) Sleep(2);
+    }
+    return now == position && !busy;
+  };
+  struct Answer {
+    SHORT available, found;
+    double collimator, pinholeZ;
+  };
+  auto answer = [&] {
+    Answer a{9, 9, 99, 99};
+    SHORT zFound = 9;
+    EXPECT_EQ(collimator->bAreObjectiveDataAvailable(&a.available), S_OK);
+    EXPECT_EQ(collimator->dCollPosFromWavelength(600, &a.found, &a.collimator), S_OK);
+    EXPECT_EQ(collimator->dPHZPosFromWavelength(600, &zFound, &a.pinholeZ), S_OK);
+    EXPECT_EQ(zFound, a.found);
+    return a;
+  };
+  LONG start = 0;
+  ASSERT_EQ(revolver->lGetPosition(&start), S_OK);
+  ASSERT_EQ(start, 1) << "the 10x objective is in the beam";
+  EXPECT_NEAR(answer().collimator, 0.1, 1e-12) << "the installed base data";
+
+  const std::string corrupt20x = "[440320]\n450 0 0\n650 2 2\n[440640]\n500 1 1\n500.5 2 2\n[440762]\n500 1 2\n700 3 4\n";
+  const struct {
+    const char* what;
+    std::string file;
+    LONG position;  // 0: reboot the revolver where it stands
+    SHORT available;
+    double collimator, pinholeZ;
+  } cases[] = {
+      {"a change reads the new file", "[440640]\n450 -1 0.1\n650 1 0.3\n[440762]\n450 -2 0\n650 2 0\n", 2, 1, 0.5,
+       0.25},
+      {"no section for the 40x", "[440640]\n450 -1 0.1\n650 1 0.3\n", 3, 0, 0.0, 0.0},
+      {"a reboot reads the new file", "[440762]\n450 -3 0\n650 3 1\n", 0, 1, 1.5, 0.75},
+      {"back to the 10x", "[440320]\n500 1 2\n700 3 4\n[440762]\n450 0 0\n650 1 1\n", 1, 1, 2.0, 3.0},
+      {"a corrupt section after the 10x's keeps it", corrupt20x, 0, 1, 1.5, 1.5},
+      {"and ends the loading before the 40x's", corrupt20x, 3, 0, 0.0, 0.0},
+  };
+  for (const auto& c : cases) {
+    write(c.file);
+    Pump();
+    const size_t moved = events->Count(2, "OBJREV"), rebooted = events->Count(28, "OBJREV");
+    if (c.position) {
+      ASSERT_TRUE(select(c.position)) << c.what;
+    } else {
+      SHORT done = 0;
+      ASSERT_EQ(revolver->bReboot(&done), S_OK) << c.what;
+      EXPECT_EQ(done, 1) << c.what;
+    }
+    const Answer a = answer();
+    EXPECT_EQ(a.available, c.available) << c.what;
+    EXPECT_EQ(a.found, c.available) << c.what;
+    EXPECT_NEAR(a.collimator, c.collimator, 1e-12) << c.what;
+    EXPECT_NEAR(a.pinholeZ, c.pinholeZ, 1e-12) << c.what;
+    for (int i = 0; i < 500 && events->Count(2, "OBJREV") == moved; ++i) {
+      Pump();
+      Sleep(2);
+    }
+    EXPECT_EQ(events->Count(2, "OBJREV"), moved + 1) << c.what;
+    EXPECT_EQ(events->Count(28, "OBJREV"), rebooted + (c.position ? 0 : 1)) << c.what;
+  }
+
+  // Another client asks on its own thread while the revolver reboots and turns.
+  write("[440320]\n450 -1 0.1\n650 1 0.3\n[440640]\n450 -3 0\n650 3 1\n[440762]\n450 -2 0\n650 2 0\n");
+  std::atomic<bool> run{true};
+  std::atomic<int> answers{0}, wrong{0};
+  std::thread asker([&] {
+    const double expected[] = {0.0, 0.5, 1.5, 1.0};
+    while (run) {
+      SHORT found = 0;
+      double position = 99;
+      if (collimator->dCollPosFromWavelength(600, &found, &position) != S_OK) ++wrong;
+      bool known = false;
+      for (double e : expected) known = known || std::abs(position - e) < 1e-12;
+      if (!known) ++wrong;
+      ++answers;
+    }
+  });
+  for (int i = 0; i < 6; ++i) {
+    SHORT done = 0;
+    EXPECT_EQ(revolver->bReboot(&done), S_OK);
+    EXPECT_TRUE(select(LONG(1 + i % 3)));
+  }
+  run = false;
+  asker.join();
+  EXPECT_GT(answers.load(), 0);
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "platform/base/Clock.h"
 #include "platform/instrument/Aspi.h"
@@ -153,6 +154,9 @@ struct SimulatedBoard::State {
   int zoom[2] = {4095, 4095};
   int offset[2] = {2048, 2048};
   uint32_t userPortOut = 0;
+  // The user port's input (the output echoed when unset) and the user ADC.
+  std::optional<uint32_t> userPortIn;
+  uint32_t userAdc = 1234;
 
   // Scan state. A scan under event control (flag 0x400) is armed but
   // scans nothing until a SCAN_GO: a software event, or a trigger input
@@ -567,10 +571,10 @@ struct SimulatedBoard::State {
     }
     const uint64_t tick = Tick(now);
     Put32(status + 4, (scanning ? 0x12u : 0u) | (fcs.Running() ? 0x200u : 0u));
-    Put32(status + 8, userPortOut);
+    Put32(status + 8, userPortIn.value_or(userPortOut));
     Put32(status + 12, load);
     Put32(status + 16, errorCode);
-    Put32(status + 28, 1234);
+    Put32(status + 28, userAdc);
     Put32(status + 60, FloatBits(0.0f));
     Put32(status + 64, static_cast<uint32_t>(answerRecords));
     Put32(status + 76, fcs.Running() ? fcsBytes : validLines * lineBytes);
@@ -674,6 +678,16 @@ void SimulatedBoard::ClearFaults() {
 void SimulatedBoard::SetLateAnswerMs(uint64_t ms) {
   std::lock_guard<std::mutex> guard(lock_);
   state_->lateMs = ms;
+}
+
+void SimulatedBoard::SetUserPortIn(std::optional<uint32_t> input) {
+  std::lock_guard<std::mutex> guard(lock_);
+  state_->userPortIn = input;
+}
+
+void SimulatedBoard::SetUserAdc(uint32_t value) {
+  std::lock_guard<std::mutex> guard(lock_);
+  state_->userAdc = value;
 }
 
 void SimulatedBoard::FireTriggerIn(int input) {

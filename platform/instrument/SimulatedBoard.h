@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,10 @@ class SimulatedBoard {
   // little-endian at its start, the rest zero) instead of the specimen, so a
   // reader can measure the transfer path and spot a lost or repeated line.
   void SetFreeRunning(bool freeRunning);
+  // The user port's input word (status offset 8; unset: the output echoed)
+  // and the user ADC's reading (offset 28; 1234 by default). Reset restores both.
+  void SetUserPortIn(std::optional<uint32_t> input);
+  void SetUserAdc(uint32_t value);
   // Unit clock in Hz (the tick counter runs at a quarter of it).
   void SetClockHz(double hz);
 

@@ -3,7 +3,9 @@
 // the first pinhole's Z, storing the default and the automation face.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 #include "hardware/light/Collim.h"
 #include "hardware/light/CollimBaseData.h"
@@ -48,6 +50,29 @@ TEST(CollimBaseDataTest, SectionsAreReadAndInterpolated) {
   EXPECT_EQ(CollimBaseData::ReadSection(lines, "888888", s), Read::Corrupt) << "500 and 500.5 both read 500";
   EXPECT_EQ(CollimBaseData::ReadSection(lines, "777000", s), Read::Corrupt) << "a first entry of the largest long";
   EXPECT_EQ(CollimBaseData::ReadSection(lines, "999999", s), Read::Missing);
+}
+
+// A query during reloads sees a whole list, the old one or the new one.
+TEST(CollimBaseDataTest, AQueryDuringReloadsSeesAWholeList) {
+  auto list = [](long last) {
+    CollimBaseData::Section s{"[123456]", {}};
+    for (long nm = 400; nm <= last; nm += 10) s.entries.push_back({nm, double(last), 0});
+    return std::vector<CollimBaseData::Section>{s};
+  };
+  std::atomic<bool> run{true};
+  std::atomic<int> torn{0};
+  std::thread reader([&] {
+    while (run) {
+      const auto s = CollimBaseData::Find("123456");
+      if (s && (s->entries.empty() || s->entries.back().collimator != double(s->Last()))) ++torn;
+    }
+  });
+  for (int i = 0; i < 2000; ++i) CollimBaseData::Store(list(500 + 10 * (i % 50)));
+  run = false;
+  reader.join();
+  EXPECT_EQ(torn.load(), 0);
+  CollimBaseData::Store({});
+  EXPECT_FALSE(CollimBaseData::Find("123456"));
 }
 
 TEST(CollimKindTest, AnFcsCollimatorSaysSoAndKnowsNoPinhole) {
@@ -137,6 +162,35 @@ TEST_F(CollimMissingDataTest, AShortSectionEndsTheLoadingAndKeepsWhatLoaded) {
   SHORT ok = 9;
   ASSERT_EQ(Face()->bAreObjectiveDataAvailable(&ok), S_OK);
   EXPECT_EQ(ok, 0) << "the 40x objective's section was never reached";
+}
+
+// The collection's refresh (what the revolver asks for) and bRebootAll read
+// the file again; a corrupt section keeps the sections read before it.
+TEST_F(CollimMissingDataTest, ARefreshReadsTheFileAgainAndACorruptSectionKeepsTheOnesBefore) {
+  const std::string file = yrel::testing::TestHome() + "/bin/collim.bin";
+  BootCollection* collection = system_->FindCollection("Ketra Collimators");
+  ASSERT_TRUE(collection);
+  std::ofstream(file, std::ios::trunc) << "[440320]\n450 1 1\n550 2 2\n[440762]\n450 1 1\n650 3 5\n";
+  Call([&] {
+    collection->RefreshObjectiveData();
+    return true;
+  });
+  ASSERT_EQ(CollimBaseData::Loaded().size(), 2u);
+  SHORT ok = 9;
+  double position = 0;
+  ASSERT_EQ(Face()->dCollPosFromWavelength(600, &ok, &position), S_OK);
+  EXPECT_EQ(ok, 1);
+  EXPECT_DOUBLE_EQ(position, 2.5);
+  std::ofstream(file, std::ios::trunc) << "[440320]\n450 1 1\n550 2 2\n[440640]\n500 1 1\n500.5 2 2\n"
+                                       << "[440762]\n450 1 1\n650 3 5\n";
+  ASSERT_EQ(Call([&] { return Face()->bRebootAll(&ok); }), S_OK);
+  EXPECT_TRUE(errors.Contains("Base data for collimator optimization corrupt"));
+  const std::vector<CollimBaseData::Section> loaded = CollimBaseData::Loaded();
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_EQ(loaded[0].header, "[440320]");
+  ASSERT_EQ(Face()->dCollPosFromWavelength(600, &ok, &position), S_OK);
+  EXPECT_EQ(ok, 0);
+  EXPECT_EQ(position, 0.0);
 }
 
 }  // namespace

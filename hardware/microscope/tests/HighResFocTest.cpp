@@ -24,9 +24,13 @@
 #include "interfaces/hardware/IHardware.h"
 #include "interfaces/hardware/IHighResFoc.h"
 #include "platform/atl/AtlBase.h"
+#include "platform/base/Clock.h"
 #include "platform/base/ManualClock.h"
 #include "platform/com/Bstr.h"
+#include "platform/dao/Dao.h"
 #include "platform/dao/testing/DaoFixture.h"
+#include "platform/com/DispatchCall.h"
+#include "interfaces/hardware/IFocus.h"
 #include "platform/instrument/BufferDriverControl.h"
 #include "platform/instrument/InstrumentDatabase.h"
 #include "platform/instrument/SimulatedBoard.h"
@@ -51,6 +55,10 @@ class ZfinEvents : public HardwareEventSink {
   ~ZfinEvents() { SetHardwareEventSink(previous_); }
   void Install() { SetHardwareEventSink(this); }
   void FireHardwareEvent(long event, const std::string&, long property, const VARIANT& value) override {
+    if (event == CFocus::kEventFocus && property == 1 && value.vt == VT_R8) {
+      std::lock_guard<std::mutex> guard(lock_);
+      focus_.push_back(value.dblVal);
+    }
     if (event != eEventZfin) return;
     std::lock_guard<std::mutex> guard(lock_);
     fired_.push_back({property, value.vt == VT_R8 ? value.dblVal : 0.0,
@@ -60,6 +68,13 @@ class ZfinEvents : public HardwareEventSink {
     std::lock_guard<std::mutex> guard(lock_);
     std::vector<ZfinEvent> fired;
     fired.swap(fired_);
+    return fired;
+  }
+  // The focus positions announced (event 5, property 1) since the last call.
+  std::vector<double> TakeFocus() {
+    std::lock_guard<std::mutex> guard(lock_);
+    std::vector<double> fired;
+    fired.swap(focus_);
     return fired;
   }
   static bool Has(const std::vector<ZfinEvent>& events, long property) {
@@ -72,6 +87,7 @@ class ZfinEvents : public HardwareEventSink {
   HardwareEventSink* previous_;
   std::mutex lock_;
   std::vector<ZfinEvent> fired_;
+  std::vector<double> focus_;
 };
 
 class HighResFocTest : public testing::CanBusFixture {
@@ -83,6 +99,12 @@ class HighResFocTest : public testing::CanBusFixture {
     ASSERT_TRUE(instrument::WriteDefaultProgramFile(home + "/bin/YrelDsp.out"));
     path_ = yrel::dao::testing::NewTestDatabasePath("zfin");
     ASSERT_TRUE(instrument::WriteDefaultHardwareDatabase(path_, "bin\\YrelDsp.out"));
+    if (!changes_.empty()) {
+      CDaoDatabase database;
+      database.Open(path_.c_str());
+      for (const std::string& change : changes_) database.Execute(change.c_str());
+      database.Close();
+    }
     ScsiLinkRecord link;
     link.name = "SCSI1";
     auto scsi = std::make_unique<CiSCSI>(link);
@@ -99,9 +121,12 @@ class HighResFocTest : public testing::CanBusFixture {
       auto dsps = std::make_unique<YrelDspsCollection>();
       dsps->CreateObjects(context);
       system_->AdoptCollection(std::move(dsps));
-      focus_.CreateObjects(context);
+      // The boot makes the fine drives first; the tests of the drive alone
+      // make the focus first, which then finds none to couple.
+      if (!zfinFirst_) focus_.CreateObjects(context);
       SimulatedBoard::Instance().ClearCommandLog();
       drives_.CreateObjects(context);
+      if (zfinFirst_) focus_.CreateObjects(context);
       return true;
     });
     TakeSent();
@@ -143,6 +168,11 @@ class HighResFocTest : public testing::CanBusFixture {
     DspCommand query(C_GET_DSP_SECRETS);
     EXPECT_TRUE(Call([&] { return dsp->Transceiver()->QueryDsp(query, secrets, 12, 5.0); }));
   }
+
+  // Set by a derived fixture before SetUp: the boot's order and changes of
+  // the default database.
+  bool zfinFirst_ = false;
+  std::vector<std::string> changes_;
 
   platform::ManualClock clock_;
   ZfinEvents events_;
@@ -369,6 +399,239 @@ TEST_F(HighResFocTest, PiezoKindsAndTheRealResultsOfRebootAndZoom) {
   EXPECT_EQ(Drive().StatusText(), "inaccessible");
   EXPECT_TRUE(errors.Contains("No DSP found"));
   EXPECT_EQ(HighResFocBoot::MakeDevice(513), nullptr);
+}
+
+// The focus coupled to the fine focus, booted as the server boots them (the
+// fine drives first) from the default database, whose stand is an Ulvi.
+class CoupledFocusTest : public HighResFocTest {
+ protected:
+  void SetUp() override {
+    zfinFirst_ = true;
+    HighResFocTest::SetUp();
+  }
+  CComQIPtr<IFocus> FocusFace() { return CComQIPtr<IFocus>(Focus().GetDispatch()); }
+  // A member of IFocus by DISPID; args[0] is the first parameter.
+  CComVariant Invoke(DISPID id, std::vector<CComVariant> args = {}, WORD flags = DISPATCH_METHOD) {
+    CComVariant result;
+    CComQIPtr<IFocus> face = FocusFace();
+    EXPECT_EQ(Call([&] { return yrel::com::DispatchInvoke(face, id, flags, args.data(), UINT(args.size()), &result); }),
+              S_OK)
+        << id;
+    return result;
+  }
+  // The fine focus at full zoom, moved to 10 um (205 DAC units).
+  double MoveFine() {
+    EXPECT_TRUE(Call([&] { return Drive().SetZoomValue(4095) && Drive().MoveToPosition(10.0); }));
+    return Drive().ReadPosition();
+  }
+};
+
+TEST_F(CoupledFocusTest, TheCouplingIsOnWithTheFineFocusAndTheReportedPositionTakesItNegatedOnAnUlviStand) {
+  ASSERT_EQ(Focus().HighResFocus(), &Drive());
+  EXPECT_TRUE(Focus().GetConnectZfinToFocus());
+  EXPECT_EQ(Invoke(8, {}, DISPATCH_PROPERTYGET).iVal, 1);
+  const double internal = Focus().Position();
+  const double fine = MoveFine();
+  ASSERT_NEAR(fine, 205 * kUnit, 1e-9);
+  Focus().SetUserZeroOffset(3.0);
+  EXPECT_NEAR(Focus().ReadPosition(true), internal - fine, 1e-9);
+  EXPECT_NEAR(Focus().UserPosition(), internal - fine + 3.0, 1e-9);
+  double user = 0;
+  ASSERT_EQ(Call([&] { return FocusFace()->get_dPosition(&user); }), S_OK);
+  EXPECT_NEAR(user, internal - fine + 3.0, 1e-9);
+  // The fine move announced the coupled position.
+  const std::vector<double> announced = events_.TakeFocus();
+  ASSERT_FALSE(announced.empty());
+  EXPECT_NEAR(announced.back(), internal - fine, 1e-9) << "the zero offset of the time";
+
+  // Off: the internal position, announced once.
+  CComVariant off(SHORT(0));
+  off.vt = VT_I2;
+  Invoke(8, {off}, DISPATCH_PROPERTYPUT);
+  EXPECT_EQ(Invoke(8, {}, DISPATCH_PROPERTYGET).iVal, 0);
+  EXPECT_NEAR(Focus().ReadPosition(true), internal, 1e-9);
+  const std::vector<double> once = events_.TakeFocus();
+  ASSERT_EQ(once.size(), 1u);
+  EXPECT_NEAR(once[0], internal + 3.0, 1e-9);
+  // On again: the fine part is back.
+  CComVariant on(SHORT(1));
+  on.vt = VT_I2;
+  Invoke(8, {on}, DISPATCH_PROPERTYPUT);
+  EXPECT_NEAR(Focus().ReadPosition(true), internal - fine, 1e-9);
+}
+
+TEST_F(CoupledFocusTest, AMoveTakesTheFinePartAndZeroesTheFineFocus) {
+  const double fine = MoveFine();
+  ClearLog();
+  ASSERT_TRUE(Call([&] { return Focus().MoveToPosition(100.0, true); }));
+  const std::vector<long> dac = Sent(C_SET_ZFIN_POSITION);
+  ASSERT_FALSE(dac.empty());
+  EXPECT_EQ(dac.back(), 2047) << "the fine focus's zero";
+  EXPECT_EQ(Drive().ReadPosition(), 0.0);
+  EXPECT_NEAR(Focus().Position(), 100.0 - fine, Focus().StepSize() / 2 + 1e-9) << "on the drive's steps";
+}
+
+TEST_F(CoupledFocusTest, TheRefractionCorrectionRescalesTheFineFocus) {
+  const double unit = Drive().DacUnitLength(), range = Drive().MaxRange();
+  const double fine = MoveFine(), before = Focus().LastTarget();
+  ASSERT_EQ(Call([&] { return FocusFace()->put_dRefractionCorrection(1.33); }), S_OK);
+  EXPECT_DOUBLE_EQ(Focus().GetRefractionCorr(), 1.33);
+  EXPECT_NEAR(Drive().DacUnitLength(), unit * 1.33, 1e-12);
+  EXPECT_NEAR(Drive().MaxRange(), range * 1.33, 1e-9);
+  // Rescaling levels the fine focus: its rescaled offset went to the focus.
+  EXPECT_EQ(Drive().ReadPosition(), 0.0);
+  EXPECT_NEAR(Focus().LastTarget() - before, -fine * 1.33, 1e-9);
+}
+
+TEST_F(CoupledFocusTest, AtInitTheFineFocusHandsItsOffsetToTheFocus) {
+  const double fine = MoveFine();
+  const double before = Focus().LastTarget();
+  ASSERT_TRUE(Call([&] { return Focus().Init() == TRUE; }));
+  EXPECT_EQ(Drive().ReadPosition(), 0.0);
+  EXPECT_NEAR(Focus().LastTarget() - before, -fine, 1e-9) << "negated on the Ulvi stand";
+}
+
+TEST_F(CoupledFocusTest, AnInaccessibleFineFocusIsNeitherCoupledNorCounted) {
+  MoveFine();
+  const double internal = Focus().Position();
+  Call([&] {
+    Drive().Release();
+    return true;
+  });
+  EXPECT_NEAR(Focus().ReadPosition(true), internal, 1e-12) << "no stale fine part";
+  EXPECT_FALSE(Focus().GetConnectZfinToFocus());
+  EXPECT_TRUE(Call([&] { return Focus().MoveToPosition(50.0, true); }));
+  EXPECT_NEAR(Focus().Position(), 50.0, Focus().StepSize() / 2 + 1e-9);
+}
+
+// A section of the fine focus started through IFocus (DISPIDs 30-32).
+TEST_F(CoupledFocusTest, TheFocusSectionsWithTheFineFocusAndIsHeldMeanwhile) {
+  ASSERT_TRUE(Call([&] { return Drive().SetZoomValue(4095); }));
+  EXPECT_EQ(Invoke(31).iVal, 0) << "no section runs";
+  const std::vector<CComVariant> start{CComVariant(0.0), CComVariant(1.0), CComVariant(10.0)};
+  ASSERT_EQ(Invoke(30, start).iVal, 1);
+  EXPECT_TRUE(Focus().HeldForZfin());
+  EXPECT_TRUE(Focus().OwnsZfinSection());
+  EXPECT_TRUE(Focus().IsSectioning());
+  EXPECT_EQ(Invoke(30, start).iVal, 0) << "one at a time";
+  // Held: jobs and stepped moves of the focus are refused, gated members do nothing.
+  const double where = Focus().Position();
+  EXPECT_FALSE(Call([&] { return Focus().ZSectStartThread(where, 1.0, 10.0); }));
+  EXPECT_FALSE(Call([&] { return Focus().MoveStep(where + 1.0); }));
+  ASSERT_EQ(Call([&] { return FocusFace()->put_dPosition(where + 40.0); }), S_OK);
+  EXPECT_EQ(Focus().Position(), where);
+  double fine = Drive().ReadPosition();
+  EXPECT_NEAR(fine, -5.0, kUnit);
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_EQ(Invoke(31).iVal, 1) << i;
+    EXPECT_NEAR(Drive().ReadPosition() - fine, Drive().GetStep(), 1e-9);
+    fine = Drive().ReadPosition();
+  }
+  ASSERT_EQ(Invoke(32).iVal, 1);
+  EXPECT_FALSE(Focus().HeldForZfin());
+  EXPECT_FALSE(Focus().OwnsZfinSection());
+  EXPECT_FALSE(Focus().IsSectioning());
+  EXPECT_EQ(Drive().ReadPosition(), 0.0);
+  EXPECT_EQ(Invoke(32).iVal, 0) << "finished";
+}
+
+TEST_F(CoupledFocusTest, WhileTheFineFocusSectionsOnItsOwnTheFocusIsGated) {
+  ASSERT_TRUE(Call([&] { return Drive().SetZoomValue(4095); }));
+  SHORT ok = 0;
+  ASSERT_EQ(Call([&] { return Face()->bZSectStart(0.0, 1.0, 10.0, &ok); }), S_OK);
+  ASSERT_EQ(ok, 1);
+  EXPECT_TRUE(Focus().IsSectioning());
+  EXPECT_TRUE(Focus().HeldForZfin());
+  EXPECT_FALSE(Focus().OwnsZfinSection());
+  const double where = Focus().Position();
+  ASSERT_EQ(Call([&] { return FocusFace()->put_dPosition(where + 40.0); }), S_OK);
+  EXPECT_EQ(Focus().Position(), where);
+  EXPECT_EQ(Invoke(30, {CComVariant(0.0), CComVariant(1.0), CComVariant(10.0)}).iVal, 0);
+  EXPECT_EQ(Invoke(31).iVal, 0) << "not the focus's section";
+  EXPECT_EQ(Invoke(32).iVal, 0);
+  EXPECT_TRUE(Drive().IsZSectActive());
+  ASSERT_EQ(Call([&] { return Face()->bZSectFinish(&ok); }), S_OK);
+  EXPECT_FALSE(Focus().IsSectioning());
+  EXPECT_FALSE(Focus().HeldForZfin());
+}
+
+TEST_F(CoupledFocusTest, TheStepAndFinishJobsOfAnOwnedSectionGoToTheFineFocus) {
+  ASSERT_TRUE(Call([&] { return Drive().SetZoomValue(4095); }));
+  const double reference = Focus().Position();
+  auto wait = [&] {
+    for (int i = 0; i < 2000 && Focus().JobRunning(); ++i) Sleep(2);
+    return !Focus().JobRunning();
+  };
+  ASSERT_TRUE(Call([&] { return Focus().ZSectStartThread(reference, 1.0, 10.0); }));
+  ASSERT_TRUE(Call(wait));
+  ASSERT_TRUE(Call([&] { return Focus().ZSectStartZfin(0.0, 1.0, 10.0); }));
+  const double fine = Drive().ReadPosition(), coarse = Focus().Position();
+  ASSERT_TRUE(Call([&] { return Focus().ZSectStepThread(); }));
+  ASSERT_TRUE(Call(wait));
+  EXPECT_NEAR(Drive().ReadPosition() - fine, Drive().GetStep(), 1e-9) << "the fine focus stepped";
+  EXPECT_EQ(Focus().Position(), coarse) << "the focus stood";
+  ASSERT_TRUE(Call([&] { return Focus().ZSectFinishThread(); }));
+  ASSERT_TRUE(Call(wait));
+  EXPECT_EQ(Drive().ReadPosition(), 0.0);
+  EXPECT_FALSE(Focus().HeldForZfin());
+  EXPECT_FALSE(Focus().OwnsZfinSection());
+  EXPECT_FALSE(Focus().IsSectioning());
+}
+
+TEST_F(CoupledFocusTest, AFailedFineFinishStillReleasesTheFocus) {
+  ASSERT_TRUE(Call([&] { return Drive().SetZoomValue(4095); }));
+  ASSERT_TRUE(Call([&] { return Focus().ZSectStartZfin(0.0, 1.0, 10.0); }));
+  Call([&] {
+    Drive().Release();
+    return true;
+  });
+  EXPECT_FALSE(Call([&] { return Focus().ZSectFinishZfin(); }));
+  EXPECT_FALSE(Focus().HeldForZfin());
+  EXPECT_FALSE(Focus().OwnsZfinSection());
+  EXPECT_TRUE(Call([&] { return Focus().MoveToPositionThread(20.0); })) << "the focus takes jobs again";
+}
+
+// The fixture's rows: another stand, the fine focus under another name, none.
+class CoupledFocusRowsTest : public HighResFocTest {
+ protected:
+  void Boot(std::vector<std::string> changes) {
+    zfinFirst_ = true;
+    changes_ = std::move(changes);
+    HighResFocTest::SetUp();
+  }
+  void SetUp() override {}
+};
+
+TEST_F(CoupledFocusRowsTest, OnAnotherStandTheFinePositionIsAdded) {
+  Boot({"UPDATE [Ketra System] SET [ID Stand] = 'Upright'"});
+  ASSERT_TRUE(Call([&] { return Drive().SetZoomValue(4095) && Drive().MoveToPosition(10.0); }));
+  const double reported = Focus().ReadPosition(true);
+  EXPECT_NEAR(reported, Focus().Position() + 205 * kUnit, 1e-9);
+  const double before = Focus().LastTarget();
+  ASSERT_TRUE(Call([&] { return Focus().MoveToPosition(before, true); }));
+  EXPECT_NEAR(Focus().Position(), before + 205 * kUnit, Focus().StepSize() / 2 + 1e-9);
+}
+
+TEST_F(CoupledFocusRowsTest, APiezoObjectiveIsFoundWhenThereIsNoZfin) {
+  Boot({"UPDATE [Ketra ZFIN] SET [ID Available] = 'PiezoObjective'"});
+  CHighResFoc* piezo = dynamic_cast<CHighResFoc*>(CHighResFocOle::Devices().Find("PiezoObjective"));
+  ASSERT_TRUE(piezo);
+  EXPECT_EQ(Focus().HighResFocus(), piezo);
+  EXPECT_TRUE(Focus().GetConnectZfinToFocus());
+  Call([&] {
+    drives_.DeleteCollection();
+    return true;
+  });
+  EXPECT_FALSE(Focus().GetConnectZfinToFocus()) << "gone with its collection";
+}
+
+TEST_F(CoupledFocusRowsTest, WithoutAFineFocusTheCouplingIsOff) {
+  Boot({"DELETE FROM [Ketra ZFIN]"});
+  EXPECT_EQ(Focus().HighResFocus(), nullptr);
+  EXPECT_FALSE(Focus().GetConnectZfinToFocus());
+  Focus().SetConnectZfinToFocus(true);
+  EXPECT_FALSE(Focus().GetConnectZfinToFocus());
+  EXPECT_FALSE(Call([&] { return Focus().ZSectStartZfin(0.0, 1.0, 10.0); }));
 }
 
 }  // namespace
