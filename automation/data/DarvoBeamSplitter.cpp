@@ -23,24 +23,6 @@ void CDarvoBeamSplitter::SetName(LPCSTR name) {
   ChangeText(name, [](auto& o) { return o.get_Name(); }, [](auto& o, LPCSTR v) { o.put_Name(v); });
 }
 
-namespace {
-
-// The same server object behind two dispatch pointers.
-bool SameObject(IDispatch* a, IDispatch* b) {
-  if (!a || !b) return false;
-  if (a == b) return true;
-  IUnknown* ua = nullptr;
-  IUnknown* ub = nullptr;
-  a->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&ua));
-  b->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&ub));
-  const bool same = ua && ua == ub;
-  if (ua) ua->Release();
-  if (ub) ub->Release();
-  return same;
-}
-
-}  // namespace
-
 BOOL CDarvoBeamSplitter::ApplyFilter(LPCSTR filter) {
   CDarvoSite* site = CDarvoSite::Of(owner_);
   if (!site || !site->GetFastTrackSwitch()) {
@@ -56,7 +38,7 @@ BOOL CDarvoBeamSplitter::ApplyFilter(LPCSTR filter) {
     if (!track.Attach(owner_, recording.GetTrackByIndex(index))) return FALSE;
     if (!track.IsLambdaTrack()) continue;
     CDarvoBeamSplitter other;
-    if (other.Attach(owner_, track.GetBeamSplitterByName(wheel)) && SameObject(other.GetDispatch(), GetDispatch())) {
+    if (other.Attach(owner_, track.GetBeamSplitterByName(wheel)) && kqv::SameServerObject(other.GetDispatch(), GetDispatch())) {
       SetFilter(filter);
       return TRUE;
     }

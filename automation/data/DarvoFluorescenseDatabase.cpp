@@ -2,18 +2,6 @@
 
 namespace {
 
-bool SameObject(IDispatch* a, IDispatch* b) {
-  if (!a || !b) return false;
-  IUnknown* ua = nullptr;
-  IUnknown* ub = nullptr;
-  a->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&ua));
-  b->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&ub));
-  const bool same = ua && ua == ub;
-  if (ua) ua->Release();
-  if (ub) ub->Release();
-  return same;
-}
-
 VARIANT Position(LONG index) {
   VARIANT which;
   VariantInit(&which);
@@ -63,7 +51,7 @@ BOOL CDarvoFluorescenseDatabase::Remove(LONG index) {
   if (index < 0 || index > GetCount() - 1 || index > 0x7FFF) return FALSE;
   if (m_bItemSelected) {
     IDispatch* row = object_.Item(Position(index));
-    const bool selected = SameObject(row, record_.m_lpDispatch);
+    const bool selected = kqv::SameServerObject(row, record_.m_lpDispatch);
     if (row) row->Release();
     if (selected) {
       DetachObject(&record_, "FluorescenseDatabase");

@@ -17,6 +17,22 @@
 
 class CKqvInterface;
 
+namespace kqv {
+// TRUE when two dispatch pointers reach one server object.
+inline bool SameServerObject(IDispatch* a, IDispatch* b) {
+  if (!a || !b) return false;
+  if (a == b) return true;
+  IUnknown* ua = nullptr;
+  IUnknown* ub = nullptr;
+  a->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&ua));
+  b->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&ub));
+  const bool same = ua && ua == ub;
+  if (ua) ua->Release();
+  if (ub) ub->Release();
+  return same;
+}
+}  // namespace kqv
+
 template <class I>
 class CDarvoObject : public CKqvBase {
  public:
