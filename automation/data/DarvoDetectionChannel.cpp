@@ -116,10 +116,12 @@ double CDarvoDetectionChannel::SnapToSpectralGrid(double value) {
   if (!site) return value;
   CKetraPmts& detectors = site->GetHardware().Pmts();
   if (!detectors.Select(kqv::MakePmtName(type))) return value;
-  const LONG n = detectors.GetSpectralChannels();
-  const double w = detectors.GetSpectralBandwidth();
+  return SnapToGrid(value, detectors.GetSpectralChannels(), detectors.GetSpectralBandwidth(),
+                    track_->GetZovCenterWavelength());
+}
+
+double CDarvoDetectionChannel::SnapToGrid(double value, LONG n, double w, double c) {
   if (w == 0.0) return value;
-  const double c = track_->GetZovCenterWavelength();
   const LONG h = n / 2;
   LONG k = static_cast<LONG>(std::trunc((n * w + value - c) / w + 0.5)) - n;
   if (k < -h) k = -h;

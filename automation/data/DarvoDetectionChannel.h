@@ -132,6 +132,10 @@ class CDarvoDetectionChannel : public CDarvoObject<IOleDetectionChannel> {
 
   // The value snapped to the spectral detector's grid (unchanged for other channels).
   double SnapToSpectralGrid(double nanometres);
+  // The grid point nearest a wavelength (halfway goes up) for a detector of
+  // that many channels of that bandwidth (nm) around the centre (nm),
+  // within the detector's range.
+  static double SnapToGrid(double nanometres, LONG channels, double bandwidth, double centre);
   // Whole nanometres; 0 when not found.
   LONG GetFilter1Wavelength();
   LONG GetMeanExcitationWavelength(CDarvoTrack* track);
