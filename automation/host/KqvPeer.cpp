@@ -29,6 +29,7 @@ constexpr const char* kScanControl = "ScanControl";
 constexpr SHORT kNoEvent = -1;
 constexpr const char* kSettingsSection = "Vobrin\\Settings";
 constexpr const char* kAutoBcForAllTracks = "AutoBcForAllTracks";
+constexpr const char* kShowStatusDialog = "ShowStatusDialog";
 
 // The framework's answer for an exception in flight (call only in a catch).
 HRESULT FrameworkResult() noexcept {
@@ -541,56 +542,16 @@ STDMETHODIMP CKqvPeer::put_AutoBCForAllTracks(VARIANT_BOOL value) {
 
 // --- Recordings, image documents, databases and dialogs: not built yet ---
 
-STDMETHODIMP CKqvPeer::OptionsDialog() { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::FullScreen() { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateProjection(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateDepthCoding(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateStereoImage(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateRatio(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateAdd(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateSubtract(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateMultiply(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateDivide(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateFilter(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::InterpolateContrast(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::DisplayChannelCopy(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::TestGrid(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::DefineRoisModlessDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::ShowStatusDialog(SHORT, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::IsStatusDialogVisible(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::DefineBleachRoisModlessDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
 STDMETHODIMP CKqvPeer::ShowLaserDialog(VARIANT_BOOL, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculatePixelShiftDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateProjectionDlg(IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateDepthCodingDlg(IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateStereoImageDlg(IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateRatioDlg(IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateAddDlg(IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateSubtractDlg(IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateMultiplyDlg(IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateDivideDlg(IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateFilterDlg(IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::DisplayChannelCopyDlg(IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::MultiImagePrintWindow(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
 STDMETHODIMP CKqvPeer::ShowStageControlDialog(VARIANT_BOOL, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::UpdateRoiDialog() { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CloseAllDialogs() { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
 STDMETHODIMP CKqvPeer::ShowScannerCalibDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CameraDlg(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
 STDMETHODIMP CKqvPeer::DoPasswordCheckDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
 STDMETHODIMP CKqvPeer::ShowSpectraDialog(VARIANT_BOOL, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
 STDMETHODIMP CKqvPeer::SetSpectraDialogDisplayTrack(LONG) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
 STDMETHODIMP CKqvPeer::ShowAOTFSelectDialog(VARIANT_BOOL, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
 STDMETHODIMP CKqvPeer::CanShowAOTFSelectDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateDeconvolution(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::DyeDatabaseDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
 STDMETHODIMP CKqvPeer::ShowSplashScreen(VARIANT_BOOL, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
 STDMETHODIMP CKqvPeer::IsSplashScreen(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::ImageScalingDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::LinearUnmixingDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::IonConcentrationDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::SaveAllDialogsVisible(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::RestoreAllDialogsVisible(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
 
 // --- Recordings, image documents and databases ---
 
@@ -824,5 +785,201 @@ STDMETHODIMP CKqvPeer::OpenGuidedModeDatabase(VARIANT_BOOL* result) {
     *result = VARIANT_FALSE;
     CKqvProxy<IDarvo>& darvo = site.GetDarvo().Document();
     return KqvPutBool(result, darvo.m_lpDispatch && darvo.OpenGuidedModeDatabase() != 0);
+  }, result);
+}
+
+// --- Dialogs of the data server ---
+
+// A yes/no member that calls the data server whenever it is connected.
+template <class Call>
+HRESULT CKqvPeer::ConnectedFlag(VARIANT_BOOL* result, const char* member, Call&& call) {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    *result = VARIANT_FALSE;
+    if (member) RecordCall(site, member);
+    CKqvProxy<IDarvo>& darvo = site.GetDarvo().Document();
+    if (!darvo.m_lpDispatch) return S_OK;
+    return KqvPutBool(result, call(darvo) != 0);
+  }, result);
+}
+
+STDMETHODIMP CKqvPeer::CalculateProjection(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, "CalculateProjectionDlg", nullptr, [](auto& darvo) { return darvo.CalculateProjectionModlessDialog(); });
+}
+STDMETHODIMP CKqvPeer::CalculateDepthCoding(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, "CalculateDepthCodingDlg", nullptr, [](auto& darvo) { return darvo.CalculateDepthCodingModlessDialog(); });
+}
+STDMETHODIMP CKqvPeer::CalculateStereoImage(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, "CalculateStereoImageDlg", nullptr, [](auto& darvo) { return darvo.CalculateStereoImageModlessDialog(); });
+}
+STDMETHODIMP CKqvPeer::CalculateRatio(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, "CalculateRatioDlg", nullptr, [](auto& darvo) { return darvo.CalculateRatioModlessDialog(); });
+}
+STDMETHODIMP CKqvPeer::CalculateAdd(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, "CalculateAddDlg", nullptr, [](auto& darvo) { return darvo.CalculateAddModlessDialog(); });
+}
+STDMETHODIMP CKqvPeer::CalculateSubtract(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, "CalculateSubtractDlg", nullptr, [](auto& darvo) { return darvo.CalculateSubtractModlessDialog(); });
+}
+STDMETHODIMP CKqvPeer::CalculateMultiply(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, "CalculateMultiplyDlg", nullptr, [](auto& darvo) { return darvo.CalculateMultiplyModlessDialog(); });
+}
+STDMETHODIMP CKqvPeer::CalculateDivide(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, "CalculateDivideDlg", nullptr, [](auto& darvo) { return darvo.CalculateDivideModlessDialog(); });
+}
+STDMETHODIMP CKqvPeer::CalculateFilter(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, "CalculateFilterDlg", nullptr, [](auto& darvo) { return darvo.CalculateFilterModlessDialog(); });
+}
+STDMETHODIMP CKqvPeer::InterpolateContrast(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, "InterpolateContrast", nullptr, [](auto& darvo) { return darvo.InterpolateContrastModlessDialog(); });
+}
+STDMETHODIMP CKqvPeer::DisplayChannelCopy(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, "DisplayChannelCopyDlg", nullptr, [](auto& darvo) { return darvo.DisplayChannelCopyModlessDialog(); });
+}
+STDMETHODIMP CKqvPeer::TestGrid(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, "TestGrid", nullptr, [](auto& darvo) { return darvo.TestGrid(); });
+}
+STDMETHODIMP CKqvPeer::CalculateProjectionDlg(IDarvoRecordingDoc** document) {
+  return DocumentMember(document, [&](CKqv& site) {
+    if (!site.IsLoggedIn()) return S_FALSE;
+    ThrowOwnPropertyEvent(kScanControl, kqv7vba::eEventScanStart, SHORT(5));
+    return HandOutDocument(site, site.GetDarvo().Document().CalculateProjection(), document);
+  });
+}
+STDMETHODIMP CKqvPeer::CalculateDepthCodingDlg(IDarvoRecordingDoc** document) {
+  return DocumentMember(document, [&](CKqv& site) {
+    if (!site.IsLoggedIn()) return S_FALSE;
+    return HandOutDocument(site, site.GetDarvo().Document().CalculateDepthCoding(), document);
+  });
+}
+STDMETHODIMP CKqvPeer::CalculateStereoImageDlg(IDarvoRecordingDoc** document) {
+  return DocumentMember(document, [&](CKqv& site) {
+    if (!site.IsLoggedIn()) return S_FALSE;
+    return HandOutDocument(site, site.GetDarvo().Document().CalculateStereoImage(), document);
+  });
+}
+STDMETHODIMP CKqvPeer::CalculateRatioDlg(IDarvoRecordingDoc** document) {
+  return DocumentMember(document, [&](CKqv& site) {
+    if (!site.IsLoggedIn()) return S_FALSE;
+    return HandOutDocument(site, site.GetDarvo().Document().CalculateRatio(), document);
+  });
+}
+STDMETHODIMP CKqvPeer::CalculateAddDlg(IDarvoRecordingDoc** document) {
+  return DocumentMember(document, [&](CKqv& site) {
+    if (!site.IsLoggedIn()) return S_FALSE;
+    return HandOutDocument(site, site.GetDarvo().Document().CalculateAdd(), document);
+  });
+}
+STDMETHODIMP CKqvPeer::CalculateSubtractDlg(IDarvoRecordingDoc** document) {
+  return DocumentMember(document, [&](CKqv& site) {
+    if (!site.IsLoggedIn()) return S_FALSE;
+    return HandOutDocument(site, site.GetDarvo().Document().CalculateSubtract(), document);
+  });
+}
+STDMETHODIMP CKqvPeer::CalculateMultiplyDlg(IDarvoRecordingDoc** document) {
+  return DocumentMember(document, [&](CKqv& site) {
+    if (!site.IsLoggedIn()) return S_FALSE;
+    return HandOutDocument(site, site.GetDarvo().Document().CalculateMultiply(), document);
+  });
+}
+STDMETHODIMP CKqvPeer::CalculateDivideDlg(IDarvoRecordingDoc** document) {
+  return DocumentMember(document, [&](CKqv& site) {
+    if (!site.IsLoggedIn()) return S_FALSE;
+    return HandOutDocument(site, site.GetDarvo().Document().CalculateDivide(), document);
+  });
+}
+STDMETHODIMP CKqvPeer::CalculateFilterDlg(IDarvoRecordingDoc** document) {
+  return DocumentMember(document, [&](CKqv& site) {
+    if (!site.IsLoggedIn()) return S_FALSE;
+    return HandOutDocument(site, site.GetDarvo().Document().CalculateFilter(), document);
+  });
+}
+STDMETHODIMP CKqvPeer::DisplayChannelCopyDlg(IDarvoRecordingDoc** document) {
+  return DocumentMember(document, [&](CKqv& site) {
+    if (!site.IsLoggedIn()) return S_FALSE;
+    return HandOutDocument(site, site.GetDarvo().Document().DisplayChannelCopy(), document);
+  });
+}
+STDMETHODIMP CKqvPeer::OptionsDialog() {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    RecordCall(site, "OptionsDialog");
+    if (site.GetDarvo().Document().m_lpDispatch) site.GetDarvo().Document().OptionsDialog();
+    return S_OK;
+  });
+}
+STDMETHODIMP CKqvPeer::FullScreen() {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    RecordCall(site, "FullScreen");
+    if (site.GetDarvo().Document().m_lpDispatch) site.GetDarvo().Document().FullScreen();
+    return S_OK;
+  });
+}
+STDMETHODIMP CKqvPeer::UpdateRoiDialog() {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    if (site.GetDarvo().Document().m_lpDispatch) site.GetDarvo().Document().UpdateRoiDialog();
+    return S_OK;
+  });
+}
+STDMETHODIMP CKqvPeer::CloseAllDialogs() {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    if (site.GetDarvo().Document().m_lpDispatch) site.GetDarvo().Document().CloseAllDialogs();
+    site.GetTools().HideInitDialog();
+    return S_OK;
+  });
+}
+STDMETHODIMP CKqvPeer::DefineRoisModlessDialog(VARIANT_BOOL* result) {
+  return ConnectedFlag(result, "DefineRoisModlessDialog", [](auto& darvo) { return darvo.DefineRoisModlessDialog(); });
+}
+STDMETHODIMP CKqvPeer::DefineBleachRoisModlessDialog(VARIANT_BOOL* result) {
+  return ConnectedFlag(result, "DefineBleachRoisModlessDialog",
+                       [](auto& darvo) { return darvo.DefineBleachRoisModlessDialog(0L); });
+}
+STDMETHODIMP CKqvPeer::CalculatePixelShiftDialog(VARIANT_BOOL* result) {
+  return ConnectedFlag(result, "CalculatePixelShiftDialog",
+                       [](auto& darvo) { return darvo.CalculatePixelShiftModlessDialog(); });
+}
+STDMETHODIMP CKqvPeer::CameraDlg(VARIANT_BOOL* result) {
+  return ConnectedFlag(result, "CameraDlg", [](auto& darvo) { return darvo.CameraDialog(); });
+}
+STDMETHODIMP CKqvPeer::MultiImagePrintWindow(VARIANT_BOOL* result) {
+  return ConnectedFlag(result, nullptr, [](auto& darvo) { return darvo.MultiImagePrintWindow(); });
+}
+STDMETHODIMP CKqvPeer::DyeDatabaseDialog(VARIANT_BOOL* result) {
+  return ConnectedFlag(result, nullptr, [](auto& darvo) { return darvo.DyeDatabaseDialog(); });
+}
+STDMETHODIMP CKqvPeer::ImageScalingDialog(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, "ImageScalingDialog", nullptr, [](auto& darvo) { return darvo.ImageScalingModalDialog(); });
+}
+STDMETHODIMP CKqvPeer::LinearUnmixingDialog(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, "LinearUnmixingDialog", nullptr,
+                      [](auto& darvo) { return darvo.LinearUnmixingModelessDialog(); });
+}
+STDMETHODIMP CKqvPeer::IonConcentrationDialog(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, "IonConcentrationDialog", nullptr,
+                      [](auto& darvo) { return darvo.CalculateIonConcentrationDialog(); });
+}
+STDMETHODIMP CKqvPeer::ShowStatusDialog(SHORT Visible, VARIANT_BOOL* result) {
+  const std::string argument = CRecorderOutput::FormatBool(Visible != 0);
+  return LoggedInFlag(result, "ShowStatusDialog", &argument, [&](auto& darvo) { return darvo.ShowStatusDialog(Visible); });
+}
+STDMETHODIMP CKqvPeer::IsStatusDialogVisible(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, nullptr, nullptr, [](auto& darvo) { return darvo.IsStatusDialogVisible(); });
+}
+STDMETHODIMP CKqvPeer::CalculateDeconvolution(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, nullptr, nullptr, [](auto& darvo) { return darvo.CalculateDeconvolutionDialog(); });
+}
+STDMETHODIMP CKqvPeer::SaveAllDialogsVisible(VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    *result = VARIANT_FALSE;
+    const BOOL visible = site.IsLoggedIn() && site.GetDarvo().Document().IsStatusDialogVisible() != 0;
+    KqvSetRegistryDword(kSettingsSection, kShowStatusDialog, visible ? 1 : 0);
+    return KqvPutBool(result, TRUE);
+  }, result);
+}
+STDMETHODIMP CKqvPeer::RestoreAllDialogsVisible(VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    *result = VARIANT_FALSE;
+    const SHORT visible = static_cast<SHORT>(KqvGetRegistryDword(kSettingsSection, kShowStatusDialog));
+    if (!site.IsLoggedIn()) return S_OK;
+    return KqvPutBool(result, site.GetDarvo().Document().ShowStatusDialog(visible) != 0);
   }, result);
 }

@@ -55,5 +55,7 @@ class CKqvPeer final : public CApcDualSite<CKqv, IKqv>,
   template <class Body>
   HRESULT DocumentMember(IDarvoRecordingDoc** out, Body&& body);
   template <class Call>
+  HRESULT ConnectedFlag(VARIANT_BOOL* result, const char* member, Call&& call);
+  template <class Call>
   HRESULT LoggedInFlag(VARIANT_BOOL* result, const char* member, const std::string* argument, Call&& call);
 };
