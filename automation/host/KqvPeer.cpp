@@ -542,10 +542,8 @@ STDMETHODIMP CKqvPeer::put_AutoBCForAllTracks(VARIANT_BOOL value) {
 
 // --- Recordings, image documents, databases and dialogs: not built yet ---
 
-STDMETHODIMP CKqvPeer::ShowLaserDialog(VARIANT_BOOL, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
 STDMETHODIMP CKqvPeer::ShowStageControlDialog(VARIANT_BOOL, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
 STDMETHODIMP CKqvPeer::ShowScannerCalibDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::DoPasswordCheckDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
 STDMETHODIMP CKqvPeer::ShowSpectraDialog(VARIANT_BOOL, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
 STDMETHODIMP CKqvPeer::SetSpectraDialogDisplayTrack(LONG) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
 STDMETHODIMP CKqvPeer::ShowAOTFSelectDialog(VARIANT_BOOL, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
@@ -922,7 +920,7 @@ STDMETHODIMP CKqvPeer::UpdateRoiDialog() {
 STDMETHODIMP CKqvPeer::CloseAllDialogs() {
   return OnSite(GetHost(), [&](CKqv& site) {
     if (site.GetDarvo().Document().m_lpDispatch) site.GetDarvo().Document().CloseAllDialogs();
-    site.GetTools().HideInitDialog();
+    site.GetTools().CloseToolWindows();
     return S_OK;
   });
 }
@@ -981,5 +979,23 @@ STDMETHODIMP CKqvPeer::RestoreAllDialogsVisible(VARIANT_BOOL* result) {
     const SHORT visible = static_cast<SHORT>(KqvGetRegistryDword(kSettingsSection, kShowStatusDialog));
     if (!site.IsLoggedIn()) return S_OK;
     return KqvPutBool(result, site.GetDarvo().Document().ShowStatusDialog(visible) != 0);
+  }, result);
+}
+
+// --- The host's tool windows ---
+
+STDMETHODIMP CKqvPeer::ShowLaserDialog(VARIANT_BOOL Show, VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    *result = VARIANT_FALSE;
+    return KqvPutBool(result, site.GetTools().ShowLaserWindow(Show != 0));
+  }, result);
+}
+
+// The service password question comes with the user interface's settings;
+// until then no password is taken as given.
+STDMETHODIMP CKqvPeer::DoPasswordCheckDialog(VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv&) {
+    *result = VARIANT_FALSE;
+    return S_OK;
   }, result);
 }

@@ -7,6 +7,7 @@
 #include "automation/data/KqvDarvo.h"
 #include "automation/hardware/KqvKetra.h"
 #include "automation/tools/InitDialog.h"
+#include "automation/tools/LaserDialog.h"
 #include "automation/tools/Options.h"
 #include "platform/win/WinUser.h"
 
@@ -36,7 +37,7 @@ BOOL CTools::Bind(CKqvServices* application, CKqvDarvo* darvo, CKqvKetra* hardwa
 }
 
 void CTools::Unbind() {
-  HideInitDialog();
+  CloseToolWindows();
   if (route_) route_->RemoveEventHandler(this);
   route_ = nullptr;
   application_ = nullptr;
@@ -57,6 +58,32 @@ void CTools::ShowInitDialog(SHORT bootMode) {
   }
   initDialog_ = dialog;
   ::ShowWindow(dialog->m_hWnd, SW_SHOW);
+}
+
+BOOL CTools::ShowLaserWindow(BOOL show) {
+  if (!show) {
+    if (laserDialog_ && laserDialog_->m_hWnd) laserDialog_->DestroyWindow();  // clears laserDialog_
+    laserDialog_ = nullptr;
+    return TRUE;
+  }
+  if (!laserDialog_) {
+    HWND parent = application_ ? application_->GetParentWindowHandle() : nullptr;
+    auto* dialog = new CLaserDialog(parent, hardware_ ? &hardware_->Lasers() : nullptr, [this] { laserDialog_ = nullptr; });
+    if (!dialog->Created()) {
+      delete dialog;
+      return FALSE;
+    }
+    laserDialog_ = dialog;
+  }
+  ::EnableWindow(laserDialog_->m_hWnd, TRUE);
+  const BOOL wasVisible = ::ShowWindow(laserDialog_->m_hWnd, SW_SHOW);
+  ::SetForegroundWindow(laserDialog_->m_hWnd);
+  return wasVisible;
+}
+
+void CTools::CloseToolWindows() {
+  ShowLaserWindow(FALSE);
+  HideInitDialog();
 }
 
 void CTools::HideInitDialog() {

@@ -21,6 +21,7 @@
 class CDarvoRecording;
 class CEventRoute;
 class CInitDialog;
+class CLaserDialog;
 class CKqvDarvo;
 class CKqvKetra;
 class CKqvServices;
@@ -48,6 +49,14 @@ class CTools : public CKqvBase, public CEventHandler {
   void ShowInitDialog(SHORT bootMode);
   void HideInitDialog();
   CInitDialog* GetInitDialog() const { return initDialog_; }
+  // The laser control window: made once, then enabled, shown and raised;
+  // FALSE closes it. Showing answers whether it was visible before (so the
+  // first showing answers FALSE); closing answers TRUE. FALSE when it cannot
+  // be made.
+  BOOL ShowLaserWindow(BOOL show);
+  CLaserDialog* GetLaserDialog() const { return laserDialog_; }
+  // The host's tool windows closed (laser control and boot progress).
+  void CloseToolWindows();
 
   // Steps of the log-in, the log-out and the event filter.
   BOOL ResetRecordData();
@@ -82,6 +91,7 @@ class CTools : public CKqvBase, public CEventHandler {
   CDarvoRecording* recording_ = nullptr;
   CEventRoute* route_ = nullptr;
   CInitDialog* initDialog_ = nullptr;
+  CLaserDialog* laserDialog_ = nullptr;
   StepAnswers answers_;
   std::vector<std::string> calls_;
 };

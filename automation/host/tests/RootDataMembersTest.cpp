@@ -3,7 +3,10 @@
 // drives them, logged in and logged out, with their recorded lines.
 #include "automation/host/tests/DataFixture.h"
 
+#include "automation/VobrinResource.h"
 #include "automation/core/SettingsRegistry.h"
+#include "automation/tools/LaserDialog.h"
+#include "platform/win/Controls.h"
 #include "interfaces/automation/IDarvoChannelColors.h"
 #include "interfaces/automation/IDarvoFluorescenseDatabase.h"
 #include "interfaces/automation/IDarvoMruList.h"
@@ -181,6 +184,36 @@ TEST_F(RootData, TheStatusWindowsVisibilityIsKeptAndBroughtBack) {
   EXPECT_EQ(KqvGetRegistryDword("Vobrin\\Settings", "ShowStatusDialog"), 0u);
   Member(root::kRestoreAllDialogsVisible);
   EXPECT_EQ(Member(root::kIsStatusDialogVisible).boolVal, VARIANT_FALSE);
+}
+
+TEST_F(RootData, TheLaserControlWindowListsTheLasersAndIsMadeOnce) {
+  constexpr DISPID kShowLaserDialog = 65, kCloseAllDialogs = 98, kDoPasswordCheckDialog = 103;
+  EXPECT_EQ(Member(kShowLaserDialog, {CComVariant(true)}).boolVal, VARIANT_FALSE) << "not visible before";
+  CLaserDialog* window = kqv->GetTools().GetLaserDialog();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(IsWindowVisible(window->m_hWnd));
+  char caption[64] = {};
+  GetWindowTextA(window->m_hWnd, caption, sizeof caption);
+  EXPECT_STREQ(caption, "Laser Control");
+  // The list holds the hardware's lasers in their order.
+  CKetraLasers& lasers = kqv->GetHardware().Lasers();
+  const LONG count = lasers.GetCount();
+  ASSERT_EQ(SendDlgItemMessageA(window->m_hWnd, IDC_LASER_LIST, LB_GETCOUNT, 0, 0), count);
+  for (LONG i = 0; i < count; ++i) {
+    char text[128] = {};
+    SendDlgItemMessageA(window->m_hWnd, IDC_LASER_LIST, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+    ASSERT_TRUE(lasers.SelectByIndex(i));
+    EXPECT_EQ(std::string(text), lasers.GetName().str()) << i;
+  }
+  EXPECT_EQ(Member(kShowLaserDialog, {CComVariant(true)}).boolVal, VARIANT_TRUE) << "visible before";
+  EXPECT_EQ(kqv->GetTools().GetLaserDialog(), window) << "made once";
+  EXPECT_EQ(Member(kShowLaserDialog, {CComVariant(false)}).boolVal, VARIANT_TRUE);
+  EXPECT_EQ(kqv->GetTools().GetLaserDialog(), nullptr);
+  // Closing every dialog closes it too.
+  Member(kShowLaserDialog, {CComVariant(true)});
+  Member(kCloseAllDialogs);
+  EXPECT_EQ(kqv->GetTools().GetLaserDialog(), nullptr);
+  EXPECT_EQ(Member(kDoPasswordCheckDialog).boolVal, VARIANT_FALSE);
 }
 
 }  // namespace
