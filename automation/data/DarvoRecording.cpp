@@ -1,5 +1,7 @@
 #include "automation/data/DarvoRecording.h"
 
+#include "automation/data/DarvoLaser.h"
+#include "automation/data/DarvoMarkers.h"
 #include "automation/data/DarvoTrack.h"
 
 namespace {
@@ -97,6 +99,30 @@ BOOL CDarvoRecording::CountActiveChannels(LONG* count) {
     LONG active = 0;
     if (!track.CountActiveChannels(&active)) return FALSE;
     *count += active;
+  }
+  return TRUE;
+}
+
+BOOL CDarvoRecording::AddLaser(LPCSTR name) {
+  if (!m_bConnected) return FALSE;
+  IDispatch* entry = lasers_.AddNew();
+  if (!entry) return FALSE;
+  CDarvoLaser laser;
+  if (laser.Attach(owner_, entry)) {
+    laser.SetName(name);
+    laser.ApplyHardwareDefaults();
+  }
+  return TRUE;
+}
+
+BOOL CDarvoRecording::AddMarker(LPCSTR name) {
+  if (!m_bConnected) return FALSE;
+  IDispatch* entry = markers_.AddNew();
+  if (!entry) return FALSE;
+  CDarvoMarkers marker;
+  if (marker.Attach(owner_, entry)) {
+    marker.SetName(name);
+    marker.ResetToDefaults();
   }
   return TRUE;
 }

@@ -30,6 +30,11 @@ class CDarvoRecording : public CKqvBase {
   // not connected or out of range.
   IDispatch* GetTrackByIndex(LONG index);
 
+  // A new laser entry of that name with the hardware laser's defaults, and
+  // a new marker of that name with the marker defaults; non-zero when the
+  // entry was made.
+  BOOL AddLaser(LPCSTR name);
+  BOOL AddMarker(LPCSTR name);
   // The active channels of the acquired tracks (CDarvoTrack::CountActiveChannels);
   // FALSE when a track or channel cannot be attached.
   BOOL CountActiveChannels(LONG* count);

@@ -1,7 +1,10 @@
 #include "automation/data/DarvoTrack.h"
 
+#include <cstring>
+
 #include "automation/core/ChannelNames.h"
 #include "automation/data/DarvoDetectionChannel.h"
+#include "automation/data/DarvoIlluminationChannel.h"
 #include "automation/data/DarvoItemProxies.h"
 #include "platform/atl/AtlBase.h"
 
@@ -136,5 +139,21 @@ BOOL CDarvoTrack::SetPinholeDiameterForAllChannels(double micrometres) {
     if (!channel.Attach(owner_, GetDetectionChannelByIndex(index), this)) return FALSE;
     channel.ApplyPinholeDiameter(micrometres);
   }
+  return TRUE;
+}
+
+BOOL CDarvoTrack::AddIlluminationChannel(LPCSTR name) {
+  if (!m_bConnected) return FALSE;
+  const LONG count = GetIlluminationChannelCount();
+  for (LONG index = 0; index < count; ++index) {
+    CDarvoIlluminationChannel existing;
+    if (existing.Attach(owner_, GetIlluminationChannelByIndex(index)) &&
+        std::strcmp(existing.GetName(), name ? name : "") == 0)
+      return TRUE;
+  }
+  CDarvoIlluminationChannel channel;
+  if (!channel.Attach(owner_, illuminationChannels_.AddNew())) return FALSE;
+  channel.ResetToDefaults();
+  channel.SetName(name);
   return TRUE;
 }

@@ -49,6 +49,10 @@ class CDarvoTrack : public CKqvBase {
   IDispatch* GetBeamSplitterByIndex(LONG index);
   IDispatch* GetBeamSplitterByName(LPCSTR name);
 
+  // A new illumination channel of that name with the defaults; 1 also when
+  // the track has one of that name already (nothing changed), 0 when the
+  // new entry cannot be made or attached.
+  BOOL AddIlluminationChannel(LPCSTR name);
   // The acquired detection channels other than the camera's green and
   // blue; FALSE (count so far) at the first channel that cannot be attached.
   BOOL CountActiveChannels(LONG* count);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "automation/core/ChannelNames.h"
 #include "automation/core/SettingsRegistry.h"
@@ -51,6 +52,70 @@ class KaltorSite : public CKqvInterface, public CDarvoSite {
 
  private:
   CKqv& kqv_;
+};
+
+// A server object tree seen through dispatches that count every call a
+// client makes on any object reached from the root (each object handed out
+// is wrapped in turn), so a rule's server calls can be counted.
+class CountingTree final : public IDispatch {
+ public:
+  CountingTree(IDispatch* inner, int* calls) : inner_(inner), calls_(calls) {}  // takes the reference over
+  STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
+    if (iid == IID_IUnknown || iid == IID_IDispatch) {
+      *out = static_cast<IDispatch*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return ++refs_; }
+  STDMETHOD_(ULONG, Release)() override {
+    const ULONG left = --refs_;
+    if (left == 0) {
+      inner_->Release();
+      delete this;
+    }
+    return left;
+  }
+  STDMETHOD(GetTypeInfoCount)(UINT* count) override { return inner_->GetTypeInfoCount(count); }
+  STDMETHOD(GetTypeInfo)(UINT i, LCID l, ITypeInfo** t) override { return inner_->GetTypeInfo(i, l, t); }
+  STDMETHOD(GetIDsOfNames)(REFIID r, LPOLESTR* n, UINT c, LCID l, DISPID* d) override {
+    return inner_->GetIDsOfNames(r, n, c, l, d);
+  }
+  STDMETHOD(Invoke)(DISPID id, REFIID r, LCID l, WORD flags, DISPPARAMS* p, VARIANT* v, EXCEPINFO* e,
+                    UINT* a) override {
+    ++*calls_;
+    const HRESULT hr = inner_->Invoke(id, r, l, flags, p, v, e, a);
+    if (SUCCEEDED(hr) && v && v->vt == VT_DISPATCH && v->pdispVal) v->pdispVal = new CountingTree(v->pdispVal, calls_);
+    return hr;
+  }
+
+ private:
+  IDispatch* inner_;
+  int* calls_;
+  ULONG refs_ = 1;
+};
+
+// The root site with a current recording of its own, seen through a counting tree.
+class CountedSite : public CKqvInterface, public CDarvoSite {
+ public:
+  CountedSite(CKqv& kqv, IDispatch* recording) : kqv_(kqv) {
+    recording_.Attach(this, new CountingTree(recording, &calls));
+  }
+  CKqvDarvo& GetDarvo() override { return kqv_.GetDarvo(); }
+  CKqvKetra& GetHardware() override { return kqv_.GetHardware(); }
+  CDarvoRecording& GetCurrentRecording() override { return recording_; }
+  BOOL GetFastTrackSwitch() const override { return kqv_.GetFastTrackSwitch(); }
+  BOOL GetTrackDataForAll() const override { return kqv_.GetTrackDataForAll(); }
+  BOOL IsKaltor() const override { return TRUE; }
+  LONG GetMaxActiveChannelsPerTrack() override { return kqv_.GetMaxActiveChannelsPerTrack(); }
+  LONG GetMaxActiveChannels() const override { return kqv_.GetMaxActiveChannels(); }
+  int calls = 0;
+
+ private:
+  CKqv& kqv_;
+  CDarvoRecording recording_;
 };
 
 class ChannelRules : public DataObjects {
@@ -237,6 +302,48 @@ TEST_F(ChannelRules, APinholeDiameterSpreadsOnceThroughEveryChannelAndEnds) {
   EXPECT_EQ(OwnEvents().size(), 8u);
   EXPECT_EQ(Detection(tracks[2], "Ch7").get_PinholeDiameter(), 33.0);
   EXPECT_EQ(Detection(tracks[1], "Ch3").get_PinholeDiameter(), 80.0);
+}
+
+TEST_F(ChannelRules, TheCompositeRulesMakeABoundedNumberOfServerCalls) {
+  // Six tracks of eight channels, every rule spreading to all of them.
+  constexpr LONG kTracks = 6, kChannels = 8;
+  for (LONG t = 0; t < kTracks; ++t)
+    Track(("T" + std::to_string(t)).c_str(), t + 1, {"Ch1", "Ch2", "Ch3", "Ch4", "Ch5", "Ch6", "Ch7", "Ch8"});
+  SetFastTrackSwitch(TRUE);
+  SetTrackDataForAll(TRUE);
+  CountedSite site(*kqv, kqv->GetDarvo().Document().Recording());
+  ASSERT_TRUE(site.GetCurrentRecording().IsConnected());
+  CDarvoTrack track;
+  ASSERT_TRUE(track.Attach(&site, site.GetCurrentRecording().GetTrackByIndex(2)));
+  CDarvoDetectionChannel channel;
+  ASSERT_TRUE(channel.Attach(&site, track.GetDetectionChannelByName("Ch3"), &track));
+  CDarvoDataChannel data;
+  ASSERT_TRUE(data.Attach(&site, track.GetDataChannelByName("Ch3")));
+  struct Case {
+    const char* rule;
+    std::function<void()> run;
+    int bound;  // server calls
+  } cases[] = {
+      // Per track: the track, its four collections, its kind, its channel; then the write.
+      {"detector gain to all tracks", [&] { channel.ApplyDetectorGain(650.0); }, 15 * kTracks},
+      {"first filter to all tracks", [&] { channel.ApplyFilter1("LP 560"); }, 15 * kTracks},
+      // Every channel of every track once, and one spread through each track.
+      {"pinhole diameter to all tracks and channels", [&] { channel.ApplyPinholeDiameter(61.0); },
+       20 * kTracks * kChannels},
+      {"bit depth to all tracks", [&] { data.ApplyBitsPerSample(12); }, 8 * kTracks * kChannels},
+  };
+  for (const Case& c : cases) {
+    site.calls = 0;
+    c.run();
+    EXPECT_GT(site.calls, 0) << c.rule;
+    EXPECT_LE(site.calls, c.bound) << c.rule;
+  }
+  // And they did their work.
+  CComPtr<IDispatch> last;
+  last.Attach(kqv->GetCurrentRecording().GetTrackByIndex(kTracks - 1));
+  EXPECT_EQ(Detection(last, "Ch3").get_DetectorGainFirstImage(), 650.0);
+  EXPECT_EQ(Detection(last, "Ch8").get_PinholeDiameter(), 61.0);
+  EXPECT_EQ(Data(last, "Ch5").get_BitsPerSample(), 12);
 }
 
 TEST_F(ChannelRules, TheFirstFilterGoesToTheSameChannelOfTheOrdinaryTracks) {

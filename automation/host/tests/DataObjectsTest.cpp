@@ -17,6 +17,7 @@
 #include "automation/data/CoDarvoMarkers.h"
 #include "automation/data/DarvoItemProxies.h"
 #include "automation/data/DarvoMruList.h"
+#include "automation/data/DarvoTrack.h"
 #include "automation/tools/ProgramOptions.h"
 #include "platform/vba/testing/CollectingRecorder.h"
 
@@ -394,6 +395,45 @@ TEST_F(DataObjects, TheRecentDatabasesAreAskedOnlyForIndexesTheyHold) {
   for (LONG i = 0; i < count; ++i) EXPECT_EQ(wrapper.GetName(i).str(), direct.Item(i).str()) << i;
   EXPECT_EQ(counted.gets.count(1) ? counted.gets[1] : 0, count);
   wrapper.Detach();
+}
+
+// ---- the recording's and the track's new entries -------------------------
+
+TEST_F(DataObjects, NewLasersMarkersAndIlluminationChannelsTakeTheirDefaults) {
+  CDarvoRecording& recording = kqv->GetCurrentRecording();
+  CKetraLasers& hardware = kqv->GetHardware().Lasers();
+  ASSERT_TRUE(hardware.SelectByIndex(0));
+  const CString name = hardware.GetName();
+  const double power = hardware.GetMaximumPower() * (hardware.IsPowerChangeable() ? 0.75 : 1.0);
+  const LONG lasers = recording.Lasers().get_Count();
+  ASSERT_TRUE(recording.AddLaser(name));
+  ASSERT_EQ(recording.Lasers().get_Count(), lasers + 1);
+  const CComVariant last = CComVariant(LONG(lasers));
+  CKqvProxy<IOleLaser> laser(recording.Lasers().Item(last));
+  EXPECT_EQ(laser.get_IdAvailableLaser().str(), name.str());
+  EXPECT_DOUBLE_EQ(laser.get_Power(), power);
+
+  const LONG markers = recording.Markers().get_Count();
+  ASSERT_TRUE(recording.AddMarker("Marker3"));
+  const CComVariant lastMarker = CComVariant(LONG(markers));
+  CKqvProxy<IOleMarker> marker(recording.Markers().Item(lastMarker));
+  EXPECT_EQ(marker.get_Name().str(), "Marker3");
+  EXPECT_EQ(marker.get_TriggerIn().str(), "None");
+
+  CComPtr<IDispatch> track;
+  track.Attach(AddTrack("Track1", 1));
+  CDarvoTrack wrapper;
+  track.p->AddRef();
+  ASSERT_TRUE(wrapper.Attach(kqv, track));
+  EXPECT_TRUE(wrapper.AddIlluminationChannel("488"));
+  EXPECT_TRUE(wrapper.AddIlluminationChannel("488")) << "one of that name is there";
+  EXPECT_TRUE(wrapper.AddIlluminationChannel("543"));
+  EXPECT_EQ(wrapper.GetIlluminationChannelCount(), 2);
+  CDarvoIlluminationChannel first;
+  ASSERT_TRUE(first.Attach(kqv, wrapper.GetIlluminationChannelByIndex(0)));
+  EXPECT_EQ(first.GetName().str(), "488");
+  EXPECT_EQ(first.GetAcquire(), 0);
+  EXPECT_EQ(first.GetPower(), 0.0);
 }
 
 // ---- channel colours --------------------------------------------------------
