@@ -561,6 +561,7 @@ struct SimulatedBoard::State {
     image.clear();
     link = Link::Running;
     scanning = false;
+    produced = sent = 0;  // a new program starts with nothing waiting
     fcs.Execute(77, 0, 0, 0);  // a new program leaves the FCS mode
     answers.clear();
     events.clear();

@@ -220,6 +220,50 @@ TEST_F(YrelDspTest, ScanOfTheSimulatedBoardDeliversGrabBuffersUntilStop) {
   EXPECT_EQ(grab->RemoveTimestamps(times.data(), 1), E_FAIL);
 }
 
+// Lines a scan left in the unit when its host went away are not handed to
+// the FCS client of the next program: every byte it gets is a photon word.
+TEST_F(YrelDspTest, AFreshProgramHandsTheFcsClientOnlyPhotonWords) {
+  board().SetUnpaced(true);
+  ASSERT_TRUE(Boot());
+  ASSERT_EQ(dsp->SetTrackCount(1, 0, 0, 0, 0), S_OK);
+  ASSERT_EQ(dsp->SetMultiplexer(0, 0, -1, -1, -1), S_OK);
+  ASSERT_EQ(dsp->SetImageProcessingMode(8, 1, 1, FALSE), S_OK);
+  ASSERT_EQ(dsp->SetScanFrequency(2000.0, 1.0), S_OK);
+  ASSERT_EQ(dsp->SetScanField(4095, 2048, 256, 1, 0, 0, 1.0f, 4095, 2048, 32, 1, 0, 0, 1.0f, 0, 0, 1, 1, 1.0f, 1,
+                              1, 0, 0, 0, 0, 0),
+            S_OK);
+  ASSERT_EQ(dsp->StartScan(SCANFLAG_CONTINUOUS), S_OK);
+  {
+    CComQIPtr<IYrelDspGrabBuffers> grab(dsp.p);
+    long bytes = 0, stamps = 0, handle = 0;
+    void* data = nullptr;
+    ASSERT_EQ(grab->WaitForNextGrabBuffer(10.0, &bytes, &data, &stamps, &handle), S_OK);
+    grab->ReleaseGrabBuffer(handle);
+  }
+  ASSERT_GT(static_cast<CYrelDsp*>(dsp.p)->Transceiver()->OutputFill(), 0u) << "lines wait in the unit";
+  // Gone without draining them.
+  static_cast<CYrelDsp*>(dsp.p)->Close();
+  dsp.Release();
+  ASSERT_TRUE(Boot());
+  Flush();
+  EXPECT_EQ(static_cast<CYrelDsp*>(dsp.p)->Transceiver()->OutputFill(), 0u) << "the new program starts empty";
+  CComQIPtr<IYrelDspGrabBuffers> grab(dsp.p);
+  ASSERT_EQ(dsp->FCSEnter(), S_OK);
+  ASSERT_EQ(dsp->FCSSwitchAPDs(TRUE), S_OK);
+  ASSERT_EQ(dsp->FCSStartMeasure(), S_OK);
+  long received = 0;
+  for (int i = 0; i < 4; ++i) {
+    long bytes = 0, stamps = 0, handle = 0;
+    void* data = nullptr;
+    ASSERT_EQ(grab->WaitForNextGrabBuffer(10.0, &bytes, &data, &stamps, &handle), S_OK);
+    received += bytes;
+    grab->ReleaseGrabBuffer(handle);
+  }
+  EXPECT_LE(uint64_t(received), 2 * board().FcsWordsSent());
+  ASSERT_EQ(dsp->FCSStopMeasure(), S_OK);
+  board().SetUnpaced(false);
+}
+
 TEST_F(YrelDspTest, MembersSendTheirCommands) {
   ASSERT_TRUE(Boot());
   board().ClearCommandLog();
