@@ -542,7 +542,6 @@ STDMETHODIMP CKqvPeer::put_AutoBCForAllTracks(VARIANT_BOOL value) {
 
 // --- Recordings, image documents, databases and dialogs: not built yet ---
 
-STDMETHODIMP CKqvPeer::ShowStageControlDialog(VARIANT_BOOL, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
 STDMETHODIMP CKqvPeer::ShowScannerCalibDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
 STDMETHODIMP CKqvPeer::ShowSpectraDialog(VARIANT_BOOL, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
 STDMETHODIMP CKqvPeer::SetSpectraDialogDisplayTrack(LONG) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
@@ -997,5 +996,12 @@ STDMETHODIMP CKqvPeer::DoPasswordCheckDialog(VARIANT_BOOL* result) {
   return OnSite(GetHost(), [&](CKqv&) {
     *result = VARIANT_FALSE;
     return S_OK;
+  }, result);
+}
+
+STDMETHODIMP CKqvPeer::ShowStageControlDialog(VARIANT_BOOL Show, VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    *result = VARIANT_FALSE;
+    return KqvPutBool(result, site.GetTools().ShowStageWindow(Show != 0));
   }, result);
 }

@@ -8,6 +8,7 @@
 #include "automation/hardware/KqvKetra.h"
 #include "automation/tools/InitDialog.h"
 #include "automation/tools/LaserDialog.h"
+#include "automation/tools/StageControlDialog.h"
 #include "automation/tools/Options.h"
 #include "platform/win/WinUser.h"
 
@@ -81,8 +82,31 @@ BOOL CTools::ShowLaserWindow(BOOL show) {
   return wasVisible;
 }
 
+BOOL CTools::ShowStageWindow(BOOL show) {
+  if (!show) {
+    if (stageDialog_ && stageDialog_->m_hWnd) stageDialog_->DestroyWindow();  // clears stageDialog_
+    stageDialog_ = nullptr;
+    return TRUE;
+  }
+  if (!stageDialog_) {
+    HWND parent = application_ ? application_->GetParentWindowHandle() : nullptr;
+    auto* dialog =
+        new CStageControlDialog(parent, hardware_ ? &hardware_->Stages() : nullptr, [this] { stageDialog_ = nullptr; });
+    if (!dialog->Created()) {
+      delete dialog;
+      return FALSE;
+    }
+    stageDialog_ = dialog;
+  }
+  ::EnableWindow(stageDialog_->m_hWnd, TRUE);
+  const BOOL wasVisible = ::ShowWindow(stageDialog_->m_hWnd, SW_SHOW);
+  ::SetForegroundWindow(stageDialog_->m_hWnd);
+  return wasVisible;
+}
+
 void CTools::CloseToolWindows() {
   ShowLaserWindow(FALSE);
+  ShowStageWindow(FALSE);
   HideInitDialog();
 }
 

@@ -22,6 +22,7 @@ class CDarvoRecording;
 class CEventRoute;
 class CInitDialog;
 class CLaserDialog;
+class CStageControlDialog;
 class CKqvDarvo;
 class CKqvKetra;
 class CKqvServices;
@@ -55,7 +56,10 @@ class CTools : public CKqvBase, public CEventHandler {
   // be made.
   BOOL ShowLaserWindow(BOOL show);
   CLaserDialog* GetLaserDialog() const { return laserDialog_; }
-  // The host's tool windows closed (laser control and boot progress).
+  // The stage control window, the same way.
+  BOOL ShowStageWindow(BOOL show);
+  CStageControlDialog* GetStageDialog() const { return stageDialog_; }
+  // The host's tool windows closed (laser control, stage control, boot progress).
   void CloseToolWindows();
 
   // Steps of the log-in, the log-out and the event filter.
@@ -92,6 +96,7 @@ class CTools : public CKqvBase, public CEventHandler {
   CEventRoute* route_ = nullptr;
   CInitDialog* initDialog_ = nullptr;
   CLaserDialog* laserDialog_ = nullptr;
+  CStageControlDialog* stageDialog_ = nullptr;
   StepAnswers answers_;
   std::vector<std::string> calls_;
 };

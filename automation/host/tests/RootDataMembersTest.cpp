@@ -5,7 +5,12 @@
 
 #include "automation/VobrinResource.h"
 #include "automation/core/SettingsRegistry.h"
+#include <strings.h>
+
 #include "automation/tools/LaserDialog.h"
+#include "automation/tools/StageControlDialog.h"
+#include "automation/tools/TilescanCldDlg.h"
+#include "platform/win/Dialogs.h"
 #include "platform/win/Controls.h"
 #include "interfaces/automation/IDarvoChannelColors.h"
 #include "interfaces/automation/IDarvoFluorescenseDatabase.h"
@@ -214,6 +219,28 @@ TEST_F(RootData, TheLaserControlWindowListsTheLasersAndIsMadeOnce) {
   Member(kCloseAllDialogs);
   EXPECT_EQ(kqv->GetTools().GetLaserDialog(), nullptr);
   EXPECT_EQ(Member(kDoPasswordCheckDialog).boolVal, VARIANT_FALSE);
+}
+
+TEST_F(RootData, TheStageControlWindowHoldsTheStageAndTileScanPanels) {
+  constexpr DISPID kShowStageControlDialog = 91;
+  CKetraStages& stages = kqv->GetHardware().Stages();
+  const bool stage = stages.IsItemSelected() && strcasecmp(stages.GetName(), "Stage") == 0;
+  EXPECT_TRUE(stage) << "the simulated instrument's motorised stage";
+  EXPECT_EQ(Member(kShowStageControlDialog, {CComVariant(true)}).boolVal, VARIANT_FALSE);
+  CStageControlDialog* window = kqv->GetTools().GetStageDialog();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->GetStagePanel() != nullptr, stage) << "the panels come with a stage called Stage";
+  ASSERT_EQ(window->GetTilescanPanel() != nullptr, stage);
+  if (CTilescanCldDlg* tiles = window->GetTilescanPanel()) {
+    EXPECT_EQ(tiles->GetTilesX(), 1);
+    EXPECT_EQ(GetDlgItemInt(tiles->m_hWnd, IDC_TILES_Y, nullptr, FALSE), 1u);
+    tiles->SetTiles(40, 0);
+    EXPECT_EQ(tiles->GetTilesX(), CTilescanCldDlg::kMaxTiles);
+    EXPECT_EQ(tiles->GetTilesY(), 1);
+  }
+  EXPECT_EQ(Member(kShowStageControlDialog, {CComVariant(true)}).boolVal, VARIANT_TRUE);
+  EXPECT_EQ(Member(kShowStageControlDialog, {CComVariant(false)}).boolVal, VARIANT_TRUE);
+  EXPECT_EQ(kqv->GetTools().GetStageDialog(), nullptr);
 }
 
 }  // namespace
