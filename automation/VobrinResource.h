@@ -74,6 +74,7 @@
 #define IDC_TILE_OPTION1 1076
 #define IDC_TILE_OPTION2 1077
 #define IDD_SPLASH 230
+#define IDC_SPLASH_PICTURE 1080
 
 // Commands of the hidden main frame.
 #define ID_VBA_EDITOR 32771

@@ -547,8 +547,6 @@ STDMETHODIMP CKqvPeer::ShowSpectraDialog(VARIANT_BOOL, VARIANT_BOOL*) { return G
 STDMETHODIMP CKqvPeer::SetSpectraDialogDisplayTrack(LONG) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
 STDMETHODIMP CKqvPeer::ShowAOTFSelectDialog(VARIANT_BOOL, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
 STDMETHODIMP CKqvPeer::CanShowAOTFSelectDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::ShowSplashScreen(VARIANT_BOOL, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::IsSplashScreen(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
 
 // --- Recordings, image documents and databases ---
 
@@ -1004,4 +1002,15 @@ STDMETHODIMP CKqvPeer::ShowStageControlDialog(VARIANT_BOOL Show, VARIANT_BOOL* r
     *result = VARIANT_FALSE;
     return KqvPutBool(result, site.GetTools().ShowStageWindow(Show != 0));
   }, result);
+}
+
+STDMETHODIMP CKqvPeer::ShowSplashScreen(VARIANT_BOOL wait, VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    *result = VARIANT_FALSE;
+    return KqvPutBool(result, site.GetTools().ShowSplashScreen(wait != 0));
+  }, result);
+}
+
+STDMETHODIMP CKqvPeer::IsSplashScreen(VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv& site) { return KqvPutBool(result, site.GetTools().IsSplashScreen()); }, result);
 }

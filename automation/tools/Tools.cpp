@@ -8,6 +8,7 @@
 #include "automation/hardware/KqvKetra.h"
 #include "automation/tools/InitDialog.h"
 #include "automation/tools/LaserDialog.h"
+#include "automation/tools/SplashWindow.h"
 #include "automation/tools/StageControlDialog.h"
 #include "automation/tools/Options.h"
 #include "platform/win/WinUser.h"
@@ -104,9 +105,23 @@ BOOL CTools::ShowStageWindow(BOOL show) {
   return wasVisible;
 }
 
+BOOL CTools::ShowSplashScreen(BOOL wait) {
+  if (splash_ || (options_ && options_->GetStartupDontShowLogo())) return FALSE;
+  HWND parent = application_ ? application_->GetParentWindowHandle() : nullptr;
+  auto* splash = new CSplashWindow(parent, wait, [this] { splash_ = nullptr; });
+  if (!splash->Created()) {
+    delete splash;
+    return FALSE;
+  }
+  splash_ = splash;
+  return splash->Show();
+}
+
 void CTools::CloseToolWindows() {
   ShowLaserWindow(FALSE);
   ShowStageWindow(FALSE);
+  if (splash_ && splash_->m_hWnd) splash_->DestroyWindow();  // clears splash_
+  splash_ = nullptr;
   HideInitDialog();
 }
 

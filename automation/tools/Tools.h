@@ -23,6 +23,7 @@ class CEventRoute;
 class CInitDialog;
 class CLaserDialog;
 class CStageControlDialog;
+class CSplashWindow;
 class CKqvDarvo;
 class CKqvKetra;
 class CKqvServices;
@@ -59,7 +60,12 @@ class CTools : public CKqvBase, public CEventHandler {
   // The stage control window, the same way.
   BOOL ShowStageWindow(BOOL show);
   CStageControlDialog* GetStageDialog() const { return stageDialog_; }
-  // The host's tool windows closed (laser control, stage control, boot progress).
+  // The splash window: FALSE and nothing shown while the data server's
+  // option not to show the logo is set or a splash window exists; else the
+  // new window's answer.
+  BOOL ShowSplashScreen(BOOL wait);
+  BOOL IsSplashScreen() const { return splash_ != nullptr; }
+  // The host's tool windows closed (laser control, stage control, splash, boot progress).
   void CloseToolWindows();
 
   // Steps of the log-in, the log-out and the event filter.
@@ -97,6 +103,7 @@ class CTools : public CKqvBase, public CEventHandler {
   CInitDialog* initDialog_ = nullptr;
   CLaserDialog* laserDialog_ = nullptr;
   CStageControlDialog* stageDialog_ = nullptr;
+  CSplashWindow* splash_ = nullptr;
   StepAnswers answers_;
   std::vector<std::string> calls_;
 };

@@ -243,4 +243,18 @@ TEST_F(RootData, TheStageControlWindowHoldsTheStageAndTileScanPanels) {
   EXPECT_EQ(kqv->GetTools().GetStageDialog(), nullptr);
 }
 
+TEST_F(RootData, TheSplashWindowIsShownOnceAndNotAgainWhileItIsThere) {
+  constexpr DISPID kShowSplashScreen = 117, kIsSplashScreen = 118, kCloseAllDialogs = 98;
+  CKqvProxy<IOleOptions> options(kqv->GetDarvo().Document().Options());
+  options.put_StartupDontShowLogo(SHORT(-1));
+  EXPECT_EQ(Member(kShowSplashScreen, {CComVariant(false)}).boolVal, VARIANT_FALSE) << "the logo is not wanted";
+  EXPECT_EQ(Member(kIsSplashScreen).boolVal, VARIANT_FALSE);
+  options.put_StartupDontShowLogo(SHORT(0));
+  EXPECT_EQ(Member(kShowSplashScreen, {CComVariant(true)}).boolVal, VARIANT_TRUE);
+  EXPECT_EQ(Member(kIsSplashScreen).boolVal, VARIANT_TRUE);
+  EXPECT_EQ(Member(kShowSplashScreen, {CComVariant(true)}).boolVal, VARIANT_FALSE) << "one is there";
+  Member(kCloseAllDialogs);
+  EXPECT_EQ(Member(kIsSplashScreen).boolVal, VARIANT_FALSE);
+}
+
 }  // namespace
