@@ -32,7 +32,11 @@ void CDarvoDetectionChannel::Initialize() {
 }
 
 BOOL CDarvoDetectionChannel::Attach(CKqvInterface* owner, IDispatch* channel, CDarvoTrack* track) {
-  if (!owner || !channel || !track) return FALSE;
+  if (!owner || !channel) return FALSE;
+  if (!track) {
+    channel->Release();  // taken over: a channel without its track is of no use
+    return FALSE;
+  }
   track_ = track;
   return CDarvoObject::Attach(owner, channel);
 }

@@ -26,8 +26,9 @@ class CDarvoDetectionChannel : public CDarvoObject<IOleDetectionChannel> {
  public:
   CDarvoDetectionChannel() : CDarvoObject("CDarvoDetectionChannel", "DetectionChannel") {}
 
-  // FALSE and nothing changed when an argument is null; else the channel's
-  // reference is taken over.
+  // FALSE and nothing changed for a null owner or channel; otherwise the
+  // channel's reference is taken over (also when the track is null, which
+  // answers FALSE).
   BOOL Attach(CKqvInterface* owner, IDispatch* channel, CDarvoTrack* track);
   void Initialize() override;
   CDarvoTrack* GetTrack() const { return track_; }

@@ -546,7 +546,6 @@ STDMETHODIMP CKqvPeer::ShowScannerCalibDialog(VARIANT_BOOL*) { return GetHost() 
 STDMETHODIMP CKqvPeer::ShowSpectraDialog(VARIANT_BOOL, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
 STDMETHODIMP CKqvPeer::SetSpectraDialogDisplayTrack(LONG) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
 STDMETHODIMP CKqvPeer::ShowAOTFSelectDialog(VARIANT_BOOL, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CanShowAOTFSelectDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
 
 // --- Recordings, image documents and databases ---
 
@@ -1013,4 +1012,9 @@ STDMETHODIMP CKqvPeer::ShowSplashScreen(VARIANT_BOOL wait, VARIANT_BOOL* result)
 
 STDMETHODIMP CKqvPeer::IsSplashScreen(VARIANT_BOOL* result) {
   return OnSite(GetHost(), [&](CKqv& site) { return KqvPutBool(result, site.GetTools().IsSplashScreen()); }, result);
+}
+
+STDMETHODIMP CKqvPeer::CanShowAOTFSelectDialog(VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv& site) { return KqvPutBool(result, site.GetTools().CanShowAotfSelection()); },
+                result);
 }

@@ -117,6 +117,15 @@ BOOL CTools::ShowSplashScreen(BOOL wait) {
   return splash->Show();
 }
 
+BOOL CTools::CanShowAotfSelection() {
+  if (!hardware_) return FALSE;
+  CKetraLaserLines& lines = hardware_->LaserLines();
+  const LONG count = lines.GetCount();
+  for (LONG index = 0; index < count; ++index)
+    if (lines.GetWavelengthsPerIndex(index) > 1) return TRUE;
+  return FALSE;
+}
+
 void CTools::CloseToolWindows() {
   ShowLaserWindow(FALSE);
   ShowStageWindow(FALSE);

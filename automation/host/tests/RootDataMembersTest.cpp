@@ -257,4 +257,13 @@ TEST_F(RootData, TheSplashWindowIsShownOnceAndNotAgainWhileItIsThere) {
   EXPECT_EQ(Member(kIsSplashScreen).boolVal, VARIANT_FALSE);
 }
 
+TEST_F(RootData, TheFilterSelectionIsOfferedWhenAnAttenuatorChannelCarriesSeveralLines) {
+  constexpr DISPID kCanShowAOTFSelectDialog = 109;
+  CKetraLaserLines& lines = kqv->GetHardware().LaserLines();
+  ASSERT_TRUE(lines.IsConnected());
+  bool several = false;
+  for (LONG index = 0; index < lines.GetCount(); ++index) several = several || lines.GetWavelengthsPerIndex(index) > 1;
+  EXPECT_EQ(Member(kCanShowAOTFSelectDialog).boolVal == VARIANT_TRUE, several);
+}
+
 }  // namespace
