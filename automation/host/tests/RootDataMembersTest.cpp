@@ -263,7 +263,11 @@ TEST_F(RootData, TheFilterSelectionIsOfferedWhenAnAttenuatorChannelCarriesSevera
   ASSERT_TRUE(lines.IsConnected());
   bool several = false;
   for (LONG index = 0; index < lines.GetCount(); ++index) several = several || lines.GetWavelengthsPerIndex(index) > 1;
-  EXPECT_EQ(Member(kCanShowAOTFSelectDialog).boolVal == VARIANT_TRUE, several);
+  ASSERT_TRUE(several) << "the simulated instrument's lines share an attenuator channel";
+  EXPECT_EQ(Member(kCanShowAOTFSelectDialog).boolVal, VARIANT_TRUE);
+  // Without the hardware's lines nothing is offered.
+  kqv->GetHardware().LaserLines().Detach();
+  EXPECT_EQ(Member(kCanShowAOTFSelectDialog).boolVal, VARIANT_FALSE);
 }
 
 }  // namespace
