@@ -123,14 +123,18 @@ COLORREF CMeanOfRoiView::GetChannelColor(int channel) const {
   CImageDataStore* store = Store();
   CChannelColorTable* table = nullptr;
   if (!store || !store->GetChannelColorTable(&table) || !table) return 0;
-  return static_cast<COLORREF>(table->GetChannelColor(channel));
+  const auto colour = static_cast<COLORREF>(table->GetChannelColor(channel));
+  table->DropUse();
+  return colour;
 }
 
 BOOL CMeanOfRoiView::GetChannelName(int channel, CSafeString* name) const {
   CImageDataStore* store = Store();
   CChannelColorTable* table = nullptr;
   if (!name || !store || !store->GetChannelColorTable(&table) || !table) return FALSE;
-  return table->GetChannelName(*name, channel);
+  const BOOL named = table->GetChannelName(*name, channel);
+  table->DropUse();
+  return named;
 }
 
 BOOL CMeanOfRoiView::ChannelTakesPart(int channel) const { return GetChannelColor(channel) != 0; }

@@ -80,6 +80,10 @@ TEST_F(MeanOfRoiViewTest, TheLegendListsWhatThePaneDistinguishes) {
   };
   CChannelColorTable* table = nullptr;
   ASSERT_TRUE(store_->GetChannelColorTable(&table));
+  const struct Use {
+    CChannelColorTable* table;
+    ~Use() { table->DropUse(); }
+  } use{table};
   const COLORREF green = static_cast<COLORREF>(table->GetChannelColor(1));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -94,6 +94,7 @@ TEST_F(MeanOfRoiViewTest, SwitchingAChannelOffHidesItsPaneWithoutANewCalculation
   CChannelColorTable* table = nullptr;
   ASSERT_TRUE(store_->GetChannelColorTable(&table));
   table->SetChannelColor(1, 0);
+  table->DropUse();
   Command(kChannelColorSelectId);
   EXPECT_EQ(view_->GetDiagramCount(), kChannels) << "the pane stays";
   EXPECT_FALSE(::IsWindowVisible(view_->GetDiagramPane(1)->m_hWnd)) << "but is hidden";

@@ -364,7 +364,6 @@ TEST_F(FcsFitJobTest, TheMeasurementsQueueIsFittedAndAutoSavedPointByPoint) {
   document->m_methodDevelopment = FALSE;
   document->SetModifiedFlag(TRUE);
   auto* job = new CFcsFitJob;
-  job->AddRef();  // kept to read its state after the run
   ASSERT_TRUE(job->Setup(&host, document, kFcsFitQueueMode, 0, 0));
   for (int r = 0; r < kRepeats; ++r) ASSERT_TRUE(job->EnqueueFit(0, 0, r, 0, 0));
   ASSERT_TRUE(job->EnqueueFit(0, 0, -1, 0, 0));
@@ -396,7 +395,6 @@ TEST_F(FcsFitJobTest, ApplyToAllFitsEveryRepeatAndTheAverageOfTheSameNameWithThe
   Measure();
   Design(1).FitNumberParticles = 3.25;  // the template's start value
   auto* job = new CFcsApplyToAllFitJob;
-  job->AddRef();
   job->UseFitForTesting(&fake);
   ASSERT_TRUE(RunToEnd(job, host, document, 0, 1));
   EXPECT_EQ(fake.fits, kRepeats + 1) << "three repeats and the average";
@@ -414,7 +412,6 @@ TEST_F(FcsFitJobTest, ApplyToAllFitsEveryRepeatAndTheAverageOfTheSameNameWithThe
   fake.fits = 0;
   fake.startResult = E_FAIL;
   auto* failing = new CFcsApplyToAllFitJob;
-  failing->AddRef();
   failing->UseFitForTesting(&fake);
   ASSERT_TRUE(RunToEnd(failing, host, document, 0, 1));
   EXPECT_EQ(fake.fits, 1);
@@ -432,7 +429,6 @@ TEST_F(FcsFitJobTest, TheAverageRefitUsesTheFitRecordAndSkipsWhatIsNotAnAverage)
   for (const Case& c : cases) {
     fake.fits = 0;
     auto* job = new CFcsAverageFitJob;
-    job->AddRef();
     job->UseFitForTesting(&fake);
     ASSERT_TRUE(RunToEnd(job, host, document, 0, c.repeat));
     EXPECT_EQ(fake.fits, c.fits) << c.repeat;

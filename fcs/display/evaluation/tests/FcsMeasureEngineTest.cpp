@@ -74,6 +74,7 @@ class FcsMeasureEngineTest : public ::testing::Test {
     ASSERT_NE(parameters, nullptr);
     yrel::platform::TakeUiCalls();
     folder = fs::path(yrel::testing::TestHome()) / "AutoSave";
+    fs::remove_all(folder);  // an earlier test's saved measurement would be asked about
     fs::create_directories(folder);
   }
   void TearDown() override {
@@ -182,7 +183,6 @@ TEST_F(FcsMeasureEngineTest, AMeasurementIsFittedAsItRunsAndGivesBackEachChamber
   root->m_rawBaseName.Assign("Chamber");
   root->m_rawDirectory.Assign(raw.string().c_str());
   auto* engine = new CFcsMeasureEngine(root.get());
-  engine->AddRef();
   ASSERT_TRUE(engine->StartMeasure(session, nullptr, parameters)) << ::testing::PrintToString(
       yrel::fcs::testing::TakeBoxTexts());
   CFcsDocument* document = engine->GetMeasuredDocument();
@@ -295,7 +295,6 @@ TEST_F(FcsMeasureEngineTest, AMeasurementIsFittedAsItRunsAndGivesBackEachChamber
 TEST_F(FcsMeasureEngineTest, AStopEndsWithResultZeroAndTheQueuedFitsAreStillDone) {
   Describe(4.0);
   auto* engine = new CFcsMeasureEngine(root.get());
-  engine->AddRef();
   ASSERT_TRUE(engine->StartMeasure(session, nullptr, parameters));
   CFcsDocument* document = engine->GetMeasuredDocument();
   // Stop once the first element is done.
@@ -316,7 +315,6 @@ TEST_F(FcsMeasureEngineTest, AStopEndsWithResultZeroAndTheQueuedFitsAreStillDone
 TEST_F(FcsMeasureEngineTest, AnOverrunStopsTheRunWithItsMessage) {
   Describe(4.0);
   auto* engine = new CFcsMeasureEngine(root.get());
-  engine->AddRef();
   ASSERT_TRUE(engine->StartMeasure(session, nullptr, parameters));
   CFcsDocument* document = engine->GetMeasuredDocument();
   // Once photons flow, the unit's stream overruns.
@@ -367,7 +365,7 @@ TEST_F(FcsMeasureEngineTest, AStartIsRefusedWithItsMessageAndLeavesNoDocument) {
     EXPECT_FALSE(engine->StartMeasure(session, nullptr, parameters)) << c.what;
     DrainMessages();
     const auto texts = yrel::fcs::testing::TakeBoxTexts();
-    ASSERT_EQ(texts.size(), 1u) << c.what;
+    ASSERT_EQ(texts.size(), 1u) << c.what << ": " << ::testing::PrintToString(texts);
     EXPECT_EQ(texts[0], c.message);
     EXPECT_TRUE(engine->IsDone());
     EXPECT_EQ(root->GetDocumentTemplate()->Documents().size(), 0u) << c.what;

@@ -128,12 +128,13 @@ int main(int argc, char** argv) {
     if (!yrel::platform::win::SaveScreenshot(screenshot.c_str())) return Fail("no screenshot");
     std::printf("screenshot: %s\n", screenshot.c_str());
   }
+  const int width = image.GetWidth(), height = image.GetHeight();  // the image goes with its view
   table->DestroyWindow();
   view->DestroyWindow();
   DestroyWindow(frame.Detach());
   data->Release();
   if (failures) return Fail("a bin does not show its palette colour");
-  std::printf("corvisto_coincidence_demo: %d bins of %dx%d show their colours (%s)\n", checked, image.GetWidth(),
-              image.GetHeight(), headless ? "headless" : "screen");
+  std::printf("corvisto_coincidence_demo: %d bins of %dx%d show their colours (%s)\n", checked, width, height,
+              headless ? "headless" : "screen");
   return 0;
 }
