@@ -495,6 +495,38 @@ TEST_F(ChannelRules, ADataChannelsBitDepthAndConstantsKeepTheirRules) {
   EXPECT_EQ(Get(held, data::kUnmixOffset).dblVal, 0.0);
 }
 
+TEST_F(ChannelRules, ANewDataChannelsDefaultsAreWrittenThroughTheSettersWithTheirEvents) {
+  CComPtr<IDispatch> track = Track("A", 1, {"Ch1"});
+  CKqvProxy<IOleDataChannel> direct(Data(track, "Ch1"));
+  direct.put_Acquire(VARIANT_TRUE);
+  direct.put_ColorRef(0x00FF00L);
+  direct.put_BitsPerSample(12L);
+  direct.put_RatioTrack1(3L);
+  direct.put_RatioChannel2("Ch2");
+  direct.put_RatioConstant3(5.0);
+  direct.put_UnmixGain(2.0);
+  CDarvoDataChannel wrapper;
+  direct.m_lpDispatch->AddRef();
+  ASSERT_TRUE(wrapper.Attach(kqv, direct.m_lpDispatch));
+  OwnEvents();
+  EXPECT_TRUE(wrapper.SetDefaults());
+  EXPECT_EQ(OwnEvents(), (std::vector<std::string>{"DataAcquire,3,0", "DataColorRef,1,0", "BitsPerSample,1,8",
+                                                   "RatioChannel2,1,", "RatioTrack1,1,0"}));
+  EXPECT_EQ(direct.get_MMFIndex(), -1);
+  EXPECT_EQ(direct.get_RatioConstant3(), 128.0);
+  EXPECT_EQ(direct.get_UnmixGain(), 1.0);
+  // Repeated, nothing changes and nothing is heard.
+  EXPECT_TRUE(wrapper.SetDefaults());
+  EXPECT_TRUE(OwnEvents().empty());
+  // The dye's name and folder are heard apart; an unchanged folder is not.
+  wrapper.SetDyeName("FITC");
+  wrapper.SetDyeFolder("Green");
+  wrapper.SetDyeFolder("Green");
+  EXPECT_EQ(OwnEvents(), (std::vector<std::string>{"Dye,1,FITC", "Dye,2,Green"}));
+  CDarvoDataChannel detached;
+  EXPECT_FALSE(detached.SetDefaults());
+}
+
 TEST_F(ChannelRules, EnablingAChannelBeyondTheLimitsSwitchesItOffAgainAndSaysWhy) {
   const LONG perTrack = kqv->GetMaxActiveChannelsPerTrack();
   ASSERT_GT(perTrack, 0);
