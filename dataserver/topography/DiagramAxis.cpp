@@ -254,7 +254,8 @@ void CDiagramAxis::UpdateTicks() {
   m_logTickCount = 0;
   if (m_logarithmic && m_logTickMode == 3) {
     // 11. Linear positions, listed as logarithms.
-    for (int k = 0; m_logTickCount < kMaxLogTicks; ++k) {
+    // Bounded like the tick walk above: a step too small to move the position ends it.
+    for (int k = 0; m_logTickCount < kMaxLogTicks && k < 100000; ++k) {
       const double position = k * m_tickStep + m_firstTick;
       if (position > m_lastTick + 1e-20) break;
       if (position >= 1e-50) m_logTicks[m_logTickCount++] = std::log10(position) + 1e-50;
@@ -267,7 +268,7 @@ void CDiagramAxis::UpdateTicks() {
     if (m_tickStep < 1) m_tickStep = 1;
     const double low = m_scaleMinimum - 1e-20, high = m_scaleMaximum + 1e-20;
     bool done = false;
-    for (int k = 0; !done && m_logTickCount < kMaxLogTicks; ++k) {
+    for (int k = 0; !done && m_logTickCount < kMaxLogTicks && k < 100000; ++k) {
       const double v = m_firstTick + k * m_tickStep;
       if (v > high) break;
       if (v >= low) m_logTicks[m_logTickCount++] = v;

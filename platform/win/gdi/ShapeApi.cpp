@@ -159,9 +159,10 @@ std::vector<POINT> FlattenBeziers(POINT start, const POINT* points, DWORD count)
   std::vector<POINT> flat;
   for (DWORD i = 0; i < count; i += 3) {
     const POINT &c1 = points[i], &c2 = points[i + 1], &end = points[i + 2];
-    double length = std::hypot(c1.x - start.x, c1.y - start.y) + std::hypot(c2.x - c1.x, c2.y - c1.y) +
-                    std::hypot(end.x - c2.x, end.y - c2.y);
-    int steps = std::clamp(static_cast<int>(length / 2), 1, 1000);
+    // In doubles: points at both ends of the coordinates are further apart than a LONG holds.
+    auto apart = [](POINT a, POINT b) { return std::hypot(double(b.x) - a.x, double(b.y) - a.y); };
+    double length = apart(start, c1) + apart(c1, c2) + apart(c2, end);
+    const int steps = static_cast<int>(std::clamp(length / 2, 1.0, 1000.0));
     for (int k = 1; k <= steps; ++k) {
       double t = static_cast<double>(k) / steps, u = 1 - t;
       double x = u * u * u * start.x + 3 * t * u * u * c1.x + 3 * t * t * u * c2.x + t * t * t * end.x;
