@@ -270,4 +270,28 @@ TEST_F(RootData, TheFilterSelectionIsOfferedWhenAnAttenuatorChannelCarriesSevera
   EXPECT_EQ(Member(kCanShowAOTFSelectDialog).boolVal, VARIANT_FALSE);
 }
 
+TEST_F(RootData, TheGuidedModeDatabaseIsBrowsedThroughTheDataServer) {
+  HRESULT hr = E_FAIL;
+  CComVariant db = Member(root::kGuidedModeDatabase, {}, &hr, DISPATCH_PROPERTYGET);
+  ASSERT_EQ(hr, S_OK);
+  ASSERT_EQ(db.vt, VT_DISPATCH);
+  enum : DISPID { kRecordingObject = 1, kIDRecording = 2, kRecordingName = 3, kDatabaseName = 6, kMoveIndex = 7,
+                  kMoveID = 8, kPicture = 10 };
+  auto method = [&](DISPID id, std::vector<CComVariant> args = {}) {
+    CComVariant result;
+    EXPECT_EQ(Call(db.pdispVal, id, DISPATCH_METHOD, args, &result), S_OK) << id;
+    return result;
+  };
+  EXPECT_FALSE(Text(Get(db.pdispVal, kDatabaseName)).empty()) << "the database file's path";
+  // The shipped guided-mode database holds no recordings.
+  EXPECT_EQ(method(kMoveIndex, {CComVariant(LONG(0))}).boolVal, VARIANT_FALSE);
+  EXPECT_EQ(method(kMoveID, {CComVariant(LONG(12345))}).boolVal, VARIANT_FALSE);
+  EXPECT_EQ(Get(db.pdispVal, kIDRecording).lVal, 0);
+  EXPECT_EQ(Text(Get(db.pdispVal, kRecordingName)), "");
+  CComVariant picture = method(kPicture);
+  EXPECT_TRUE(picture.vt == VT_EMPTY || (picture.vt == VT_DISPATCH && !picture.pdispVal));
+  Get(db.pdispVal, kRecordingObject, {}, &hr);
+  EXPECT_EQ(hr, S_FALSE) << "no current record, no recording object";
+}
+
 }  // namespace
