@@ -209,6 +209,18 @@ TEST_F(ChannelRules, ANewChannelTakesItsDevicesAndStartingValuesFromTheHardware)
     }
     if (type == 15) EXPECT_EQ(channel.GetFilterSet2().str(), "");
   }
+  // A spectral channel without a spectral detector stops after the amplifier:
+  // what was written before stays.
+  AddDetection(track, "ChS2")->Release();
+  CDarvoDetectionChannel spectral;
+  ASSERT_TRUE(spectral.Attach(kqv, wrapper.GetDetectionChannelByName("ChS2"), &wrapper));
+  spectral.SetAcquire(-1);
+  spectral.SetIntegratorMode(3);
+  ASSERT_FALSE(hardware.Pmts().Exist("PmtZOV1"));
+  EXPECT_FALSE(spectral.SetHardwareDefaults(&wrapper));
+  EXPECT_EQ(spectral.GetAcquire(), 0);
+  EXPECT_EQ(spectral.GetAmplifierOffsetFirstImage(), 0.1);
+  EXPECT_EQ(spectral.GetIntegratorMode(), 3) << "the integrator comes after the spectral step";
   // The instrument knows Ch1's devices, so the case above is not empty.
   EXPECT_TRUE(hardware.Pmts().Exist("Pmt1"));
   EXPECT_TRUE(hardware.Pinholes().Exist("PH1"));
