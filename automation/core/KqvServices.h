@@ -48,6 +48,10 @@ class CKqvServices {
   virtual BOOL IsDataServerScanning() = 0;
   // The number of tracks of the root's current recording (0 when none).
   virtual LONG GetCurrentTrackCount() = 0;
+  // After the hardware took changed values: the tool functions bring the
+  // current recording's tracks up to date with the hardware and the laser
+  // dialog, when open, redraws its values.
+  virtual void UpdateTracksAndLaserDialog() {}
 
  protected:
   ~CKqvServices() = default;

@@ -10,8 +10,9 @@
 // call that raises answers DISP_E_EXCEPTION and the object stays usable.
 //
 // Create makes an object, binds its wrapper below the hardware server's
-// hardware object and hands the interface out: S_OK with the object, S_FALSE
-// with null when the wrapper cannot be bound, E_INVALIDARG for a null
+// hardware object (or, for a wrapper bound otherwise, what its Attach
+// takes) and hands the interface out: S_OK with the object, S_FALSE with
+// null when the wrapper cannot be bound, E_INVALIDARG for a null
 // out-pointer. The hardware root's table of device kinds calls it.
 //
 // Owner: the clients' references; the last one detaches the wrapper and
@@ -60,7 +61,17 @@ class CoKetraObject : public CComObjectRootEx<CComSingleThreadModel>,
   }
   void Reset() override {}
 
-  static HRESULT Create(CKqvProxy<IHardware>* hardware, Interface** out) {
+  static HRESULT Create(CKqvProxy<IHardware>* hardware, Interface** out) { return CreateBound(hardware, out); }
+  template <class Driver>
+  static HRESULT Create(Driver* driver, Interface** out) {
+    return CreateBound(driver, out);
+  }
+
+  Wrapper& GetWrapper() { return wrapper_; }
+
+ private:
+  template <class Driver>
+  static HRESULT CreateBound(Driver* hardware, Interface** out) {
     if (!out) return E_INVALIDARG;
     *out = nullptr;
     CComObject<Derived>* object = nullptr;
@@ -89,8 +100,6 @@ class CoKetraObject : public CComObjectRootEx<CComSingleThreadModel>,
     *out = handed;
     return S_OK;
   }
-
-  Wrapper& GetWrapper() { return wrapper_; }
 
  protected:
   // The member frame around one wrapper call.

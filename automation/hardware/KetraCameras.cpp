@@ -15,6 +15,7 @@ void CKetraCameras::Initialize() {
 
 BOOL CKetraCameras::Attach(CKqvProxy<IDarvo>* darvo) {
   camera_ = 0;
+  m_bItemSelected = FALSE;
   if (!darvo || !darvo->m_lpDispatch) return FALSE;
   IDispatch* rastrion = darvo->Rastrion();
   IYrelScanHardwareInfo* info = nullptr;
@@ -49,6 +50,7 @@ LONG CKetraCameras::GetCount() {
 }
 
 BOOL CKetraCameras::SelectByIndex(LONG number) {
+  m_bItemSelected = FALSE;
   LONG count = 0;
   if (!Count(&count)) return FALSE;
   if (number >= 0 && number < count) {
@@ -56,11 +58,11 @@ BOOL CKetraCameras::SelectByIndex(LONG number) {
     m_bItemSelected = TRUE;
     return TRUE;
   }
-  m_bItemSelected = FALSE;
   return FALSE;
 }
 
 BOOL CKetraCameras::SelectByVariant(const VARIANT& camera) {
+  m_bItemSelected = FALSE;
   LONG count = 0;
   if (!Count(&count)) return FALSE;
   LONG number = -1;
@@ -82,4 +84,33 @@ BOOL CKetraCameras::SelectByVariant(const VARIANT& camera) {
     m_bItemSelected = FALSE;
   }
   return m_bItemSelected;
+}
+
+LONG CKetraCameras::GetNumberModes() {
+  return ForCamera([&](LONG& modes) { return info_->GetCameraNumberModes(camera_, &modes); });
+}
+
+LONG CKetraCameras::GetModeBinning(LONG mode) {
+  return ForCamera([&](LONG& binning) { return info_->GetCameraModeBinning(camera_, mode, &binning); });
+}
+
+LONG CKetraCameras::GetModeSuperSampling(LONG mode) {
+  return ForCamera([&](LONG& sampling) { return info_->GetCameraModeSuperSampling(camera_, mode, &sampling); });
+}
+
+BOOL CKetraCameras::IsModeRGB(LONG mode) {
+  return ForCamera([&](LONG& colour) {
+           BOOL rgb = FALSE;
+           const HRESULT hr = info_->GetCameraModeRGB(camera_, mode, &rgb);
+           colour = rgb != 0;
+           return hr;
+         }) != 0;
+}
+
+LONG CKetraCameras::GetModeFrameWidth(LONG mode) {
+  return ForCamera([&](LONG& pixels) { return info_->GetCameraModeFrameWidth(camera_, mode, &pixels); });
+}
+
+LONG CKetraCameras::GetModeFrameHeight(LONG mode) {
+  return ForCamera([&](LONG& pixels) { return info_->GetCameraModeFrameHeight(camera_, mode, &pixels); });
 }

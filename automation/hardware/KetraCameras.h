@@ -2,7 +2,11 @@
 // CKetraCameras: the cameras of the instrument as the scan controller's
 // hardware information describes them (reached through the data server's
 // scan controller, not the hardware server). Its selected item is a camera
-// number: -1 after construction, 0 after each attachment.
+// number: -1 after construction, 0 after each attachment. The per-camera
+// operations answer for the selected camera only: while none is selected
+// (also after a failed selection) they answer 0 or FALSE, never the
+// previous camera's values. A failure of the hardware information answers
+// the same.
 //
 // Owner: the hardware-server connection or the camera automation object.
 // It holds one reference of the hardware information, let go on Detach and
@@ -26,6 +30,14 @@ class CKetraCameras : public CKqvBase {
   BOOL SelectByIndex(LONG number);
   BOOL SelectByVariant(const VARIANT& camera);
   LONG GetCameraNumber() const { return camera_; }
+
+  // The modes of the selected camera (numbered from 0).
+  LONG GetNumberModes();
+  LONG GetModeBinning(LONG mode);
+  LONG GetModeSuperSampling(LONG mode);
+  BOOL IsModeRGB(LONG mode);
+  LONG GetModeFrameWidth(LONG mode);
+  LONG GetModeFrameHeight(LONG mode);
   IYrelScanHardwareInfo* HardwareInfo() const { return info_; }
 
   void Initialize() override;
@@ -33,6 +45,13 @@ class CKetraCameras : public CKqvBase {
 
  private:
   bool Count(LONG* count);
+  // The hardware information's answer for the selected camera, or 0.
+  template <class Ask>
+  LONG ForCamera(Ask&& ask) {
+    if (!info_ || !m_bItemSelected || camera_ < 0) return 0;
+    LONG value = 0;
+    return SUCCEEDED(ask(value)) ? value : 0;
+  }
   IYrelScanHardwareInfo* info_ = nullptr;
   LONG camera_ = -1;
 };

@@ -7,7 +7,8 @@
 // dispatch interface (Item = Collection).
 //
 // Attach binds the collection (the hardware object's member that hands it
-// out, Collection()) and selects its first device; an empty collection
+// out, Fetch()) and selects its first device (no hardware object, or one
+// not bound to the server, binds nothing); an empty collection
 // attaches with nothing selected. Every selection attempt clears the
 // selection first; a failed one leaves nothing selected. Not connected or
 // nothing selected: getters answer 0 or empty, setters do nothing.
@@ -52,7 +53,7 @@ class CKetraCollection : public CKqvBase {
   // Non-zero when attached (and, for a non-empty collection, its first
   // device selected).
   virtual BOOL Attach(CKqvProxy<IHardware>* hardware) {
-    if (!hardware) return FALSE;
+    if (!hardware || !hardware->m_lpDispatch) return FALSE;
     Reset();
     owner_ = hardware;
     IDispatch* collection = Fetch(*hardware);

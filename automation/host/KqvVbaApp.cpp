@@ -364,6 +364,11 @@ BOOL CKqvVbaApp::IsDataServerScanning() { return kqv_->GetDarvo().IsScanning(); 
 
 LONG CKqvVbaApp::GetCurrentTrackCount() { return kqv_->GetCurrentRecording().GetTrackCount(); }
 
+void CKqvVbaApp::UpdateTracksAndLaserDialog() {
+  kqv_->GetTools().UpdateTracksFromHardware();
+  kqv_->GetTools().RefreshLaserDialog();
+}
+
 LRESULT CALLBACK CKqvVbaApp::DialogMessageHook(int code, WPARAM wParam, LPARAM lParam) {
   auto* msg = reinterpret_cast<MSG*>(lParam);
   if (code != HC_ACTION || wParam != PM_REMOVE || !msg || !IsKeyboardOrMouse(msg->message))

@@ -112,6 +112,7 @@ class CKqvVbaApp : public CWinApp, public CKqvVbaRecorder, public CKqvServices {
   BOOL IsLaserScanningSystem() const override;
   BOOL IsDataServerScanning() override;
   LONG GetCurrentTrackCount() override;
+  void UpdateTracksAndLaserDialog() override;
 
   // The dialog-message hook (exposed for tests).
   static LRESULT CALLBACK DialogMessageHook(int code, WPARAM wParam, LPARAM lParam);

@@ -167,6 +167,16 @@ BOOL CTools::ShowScanMessages() {
 
 void CTools::ShowLaserDialog() { Record("ShowLaserDialog"); }
 
+BOOL CTools::UpdateTracksFromHardware() {
+  Record("UpdateTracksFromHardware");
+  return TRUE;
+}
+
+void CTools::RefreshLaserDialog() {
+  Record("RefreshLaserDialog");
+  if (laserDialog_) laserDialog_->Refresh();
+}
+
 void CTools::ApplyLaserOffOnExit() {
   if (!options_ || !hardware_) return;
   const SHORT off = options_->GetShutdownLaserOffOnExit();

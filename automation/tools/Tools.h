@@ -6,7 +6,8 @@
 //
 // The recording and beam-path steps (ResetRecordData,
 // ApplyStartupConfiguration, ApplyBeampathState, CheckRecordData,
-// ShowScanMessages, ShowLaserDialog) come with the tool functions' own work:
+// ShowScanMessages, ShowLaserDialog, UpdateTracksFromHardware,
+// RefreshLaserDialog) come with the tool functions' own work:
 // until then each is recorded in Calls() and answers what Answers() holds
 // (TRUE by default), reading what it needs of the options as it will. The
 // log-out's laser step is done in full.
@@ -77,6 +78,10 @@ class CTools : public CKqvBase, public CEventHandler {
   BOOL CheckRecordData();
   BOOL ShowScanMessages();
   void ShowLaserDialog();
+  // After the hardware took changed values: the current recording's tracks
+  // follow the hardware, and the laser dialog, when open, redraws.
+  BOOL UpdateTracksFromHardware();
+  void RefreshLaserDialog();
   // The data server's option "ShutdownLaserOffOnExit" to the lasers'
   // switch-off-on-exit setting, through the main hardware connection.
   void ApplyLaserOffOnExit();

@@ -54,3 +54,23 @@ constexpr const char* kDyeDatabaseVersionIndependentProgId = "DyeDatabase.DyeDat
   M(METHOD, 34, SetObjective, (BSTR folder, BSTR name, BSTR text))
 YREL_DUAL_INTERFACE(IDyeDatabase, IDispatch, IDYEDATABASE_MEMBERS, 0x121F9202, 0xA997, 0x11D4, 0x8D, 0x4F, 0x00,
                     0xC0, 0x4F, 0xA9, 0xE9, 0x53);
+
+// What changed in the database: the first argument of DatabaseChanged.
+enum DyeDatabaseChange : LONG {
+  eDyeDatabaseOpened = 1,
+  eDyeFolderCreated = 2,
+  eDyeFolderDeleted = 3,
+  eDyeFolderRenamed = 4,
+  eDyeWritten = 5,
+  eDyeDeleted = 6,
+  eDyeRenamed = 7,
+  eDyeExcitationChanged = 8,
+  eDyeTextChanged = 9,
+};
+
+// The database's events: after each change that was stored, the kind of
+// change, the folder and the dye it touched (an empty text when none; a
+// rename gives the new name).
+#define IDYEDATABASEEVENTS_MEMBERS(M) M(METHOD, 1, DatabaseChanged, (LONG Change, BSTR Folder, BSTR Dye))
+YREL_DISPINTERFACE(_IDyeDatabaseEvents, IDYEDATABASEEVENTS_MEMBERS, 0x21F2D0A0, 0x17E6, 0x11D5, 0x8D, 0xB0, 0x00, 0xC0,
+                   0x4F, 0xA9, 0xE9, 0x53);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -153,8 +154,15 @@ struct SimulatedBoard::State {
   int offset[2] = {2048, 2048};
   uint32_t userPortOut = 0;
 
-  // Scan state.
+  // Scan state. A scan under event control (flag 0x400) is armed but
+  // scans nothing until a SCAN_GO: a software event, or a trigger input
+  // configured with that action.
+  static constexpr uint32_t kActionScanGo = 2;
   bool scanning = false;
+  bool awaitingGo = false;
+  uint32_t eventActions[10] = {};  // C_CONFIG_EVENT's actions per unit event (0-3 trigger inputs, 8, 9)
+  double timerStart = 0;           // the timer's (9) time from the scan start, seconds
+  double goAt = 0;                 // when the timer gives an armed scan its go; 0: no timer go
   uint32_t flags = 0;
   uint32_t lineBytes = 0;
   double segmentStart = 0;     // seconds
@@ -201,7 +209,8 @@ struct SimulatedBoard::State {
   }
 
   void Update(double now) {
-    if (!scanning) return;
+    if (scanning && awaitingGo && goAt > 0 && now >= goAt) Go(goAt);
+    if (!scanning || awaitingGo) return;
     double elapsed = std::max(0.0, now - segmentStart);
     uint64_t target = unpaced || freeRunning ? std::max(produced, sent + 1024)
                               : segmentBase + LinesWithin(elapsed);
@@ -237,6 +246,8 @@ struct SimulatedBoard::State {
     produced = sent = 0;
     segmentBase = 0;
     segmentStart = scanStart = now;
+    awaitingGo = (flags & 0x400) != 0;
+    goAt = awaitingGo && (eventActions[9] & kActionScanGo) ? now + std::max(timerStart, 1e-9) : 0;
     if (flags & 0x1)
       linesTotal = UINT64_MAX;
     else if (flags & 0x2)
@@ -244,6 +255,14 @@ struct SimulatedBoard::State {
     else
       linesTotal = frame * volumes * repeatT;
     scanning = true;
+    if (!awaitingGo) events.push_back({13, Tick(now), 0});
+  }
+
+  // The armed scan starts now: its lines and time stamps count from here.
+  void Go(double now) {
+    if (!scanning || !awaitingGo) return;
+    awaitingGo = false;
+    segmentStart = scanStart = now;
     events.push_back({13, Tick(now), 0});
   }
 
@@ -350,6 +369,26 @@ struct SimulatedBoard::State {
           break;
         }
         for (int k = 0; k < 4; ++k) slots[k] = param(1 + k);
+        break;
+      case 38: {
+        const int event = param(0);
+        if (event < 0 || event >= 10) {
+          errorCode = 3;
+          break;
+        }
+        const uint32_t actions = static_cast<uint32_t>(param(1)) & 0x3F;
+        if (param(2) != 0)
+          eventActions[event] |= actions;
+        else
+          eventActions[event] &= ~actions;
+        if (event == 9 && param(2) != 0) {
+          const float start = c.FloatParam(4);
+          timerStart = start > 0 && start < 1e6f ? start : 0.0;
+        }
+        break;
+      }
+      case 39:
+        if (static_cast<uint32_t>(param(0)) & kActionScanGo) Go(now);
         break;
       case 51:
         bidirectional = param(0) != 0;
@@ -562,6 +601,9 @@ struct SimulatedBoard::State {
     link = Link::Running;
     scanning = false;
     produced = sent = 0;  // a new program starts with nothing waiting
+    awaitingGo = false;
+    std::fill(std::begin(eventActions), std::end(eventActions), 0u);
+    timerStart = goAt = 0;
     fcs.Execute(77, 0, 0, 0);  // a new program leaves the FCS mode
     answers.clear();
     events.clear();
@@ -632,6 +674,14 @@ void SimulatedBoard::ClearFaults() {
 void SimulatedBoard::SetLateAnswerMs(uint64_t ms) {
   std::lock_guard<std::mutex> guard(lock_);
   state_->lateMs = ms;
+}
+
+void SimulatedBoard::FireTriggerIn(int input) {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (input < 0 || input > 3) return;
+  const double now = NowSeconds();
+  state_->Update(now);
+  if (state_->eventActions[input] & State::kActionScanGo) state_->Go(now);
 }
 
 void SimulatedBoard::SetUnpaced(bool unpaced) {

@@ -365,8 +365,21 @@ HRESULT FakeOldRastrion::GetPixelsXForPointScan(LONG* pixels) {
   *pixels = pixelsXForPointScan;
   return S_OK;
 }
+HRESULT FakeOldRastrion::GetNumberCameras(LONG* count) {
+  if (!Enter("GetNumberCameras")) return E_FAIL;
+  if (count == nullptr) return E_INVALIDARG;
+  if (cameraCount < 0) return E_NOTIMPL;
+  *count = cameraCount;
+  return S_OK;
+}
+const std::vector<FakeOldRastrion::CameraMode>* FakeOldRastrion::Modes(LONG camera) const {
+  if (camera == 0) return &cameraModes;
+  if (camera > 0 && camera <= static_cast<LONG>(furtherCameras.size())) return &furtherCameras[size_t(camera - 1)];
+  return nullptr;
+}
 const FakeOldRastrion::CameraMode* FakeOldRastrion::Mode(LONG camera, LONG mode) const {
-  return camera == 0 && mode >= 0 && mode < static_cast<LONG>(cameraModes.size()) ? &cameraModes[mode] : nullptr;
+  const std::vector<CameraMode>* modes = Modes(camera);
+  return modes && mode >= 0 && mode < static_cast<LONG>(modes->size()) ? &(*modes)[size_t(mode)] : nullptr;
 }
 template <class T>
 HRESULT FakeOldRastrion::ModeValue(const char* name, LONG camera, LONG mode, T* out, T CameraMode::*field) {
@@ -380,8 +393,9 @@ HRESULT FakeOldRastrion::ModeValue(const char* name, LONG camera, LONG mode, T* 
 HRESULT FakeOldRastrion::GetCameraNumberModes(LONG camera, LONG* count) {
   if (!Enter("GetCameraNumberModes", camera)) return E_FAIL;
   if (count == nullptr) return E_INVALIDARG;
-  if (camera != 0) return E_FAIL;
-  *count = static_cast<LONG>(cameraModes.size());
+  const std::vector<CameraMode>* modes = Modes(camera);
+  if (!modes) return E_FAIL;
+  *count = static_cast<LONG>(modes->size());
   return S_OK;
 }
 HRESULT FakeOldRastrion::GetCameraModeBinning(LONG camera, LONG mode, LONG* value) {
@@ -622,6 +636,7 @@ HRESULT FakeHardwareInfo::QueryInterface(REFIID riid, void** object) { return ow
 ULONG FakeHardwareInfo::AddRef() { return owner_.AddRef(); }
 ULONG FakeHardwareInfo::Release() { return owner_.Release(); }
 HRESULT FakeHardwareInfo::GetPixelsXForPointScan(LONG* pixels) { return owner_.GetPixelsXForPointScan(pixels); }
+HRESULT FakeHardwareInfo::GetNumberCameras(LONG* count) { return owner_.GetNumberCameras(count); }
 HRESULT FakeHardwareInfo::GetCameraNumberModes(LONG camera, LONG* count) {
   return owner_.GetCameraNumberModes(camera, count);
 }

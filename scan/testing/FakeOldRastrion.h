@@ -51,6 +51,7 @@ class FakeHardwareInfo final : public NotServedHardwareInfo {
   STDMETHOD_(ULONG, AddRef)() override;
   STDMETHOD_(ULONG, Release)() override;
   STDMETHOD(GetPixelsXForPointScan)(LONG* pixels) override;
+  STDMETHOD(GetNumberCameras)(LONG* count) override;
   STDMETHOD(GetCameraNumberModes)(LONG camera, LONG* count) override;
   STDMETHOD(GetCameraModeBinning)(LONG camera, LONG mode, LONG* binning) override;
   STDMETHOD(GetCameraModeSuperSampling)(LONG camera, LONG mode, LONG* superSampling) override;
@@ -125,7 +126,11 @@ class FakeOldRastrion : public IDispatchImpl<IOldRastrion>,
   BOOL useScanRois = FALSE, fitFramesizeToRoi = FALSE;
   std::vector<ScanRoi> scanRois;
   LONG pixelsXForPointScan = 1000;
+  // The modes of camera 0, and of the cameras after it (1, 2 ...). The
+  // camera count is served only when a test sets it (0 or more).
   std::vector<CameraMode> cameraModes;
+  std::vector<std::vector<CameraMode>> furtherCameras;
+  LONG cameraCount = -1;
 
   // Calls whose name starts with prefix.
   int CountCalls(const std::string& prefix) const;
@@ -247,6 +252,7 @@ class FakeOldRastrion : public IDispatchImpl<IOldRastrion>,
   // The hardware information it answers with.
   FakeHardwareInfo hardwareInfo{*this};
   STDMETHOD(GetPixelsXForPointScan)(LONG* pixels);
+  STDMETHOD(GetNumberCameras)(LONG* count);
   STDMETHOD(GetCameraNumberModes)(LONG camera, LONG* count);
   STDMETHOD(GetCameraModeBinning)(LONG camera, LONG mode, LONG* binning);
   STDMETHOD(GetCameraModeSuperSampling)(LONG camera, LONG mode, LONG* superSampling);
@@ -256,7 +262,8 @@ class FakeOldRastrion : public IDispatchImpl<IOldRastrion>,
   STDMETHOD(GetCameraModeRelativeIntensity)(LONG camera, LONG mode, double* intensity);
 
  private:
-  // The camera mode of camera 0 at that index, or null.
+  // The modes of a camera, or null; the camera mode at that index, or null.
+  const std::vector<CameraMode>* Modes(LONG camera) const;
   const CameraMode* Mode(LONG camera, LONG mode) const;
   template <class T>
   HRESULT ModeValue(const char* name, LONG camera, LONG mode, T* out, T CameraMode::*field);

@@ -13,6 +13,7 @@
 #include "automation/core/KqvModuleState.h"
 #include "automation/core/KqvServices.h"
 #include "automation/hardware/KqvKetra.h"
+#include "automation/hardware/tests/HardwareObjectTesting.h"
 #include "hardware/testing/doubles/FakeDocumentClass.h"
 #include "hardware/testing/doubles/FakeHardwareServer.h"
 #include "platform/com/Bstr.h"
@@ -25,60 +26,6 @@
 namespace {
 
 using yrel::hardware::testing::FakeHardwareServer;
-
-// The data server's document as the host's wrappers use it: its
-// hardware-server document (14) and its scan controller (24).
-class DataServerDocument final : public IDispatch {
- public:
-  DataServerDocument(IDispatch* ketra, IDispatch* rastrion) : ketra_(ketra), rastrion_(rastrion) {}
-  STDMETHOD(QueryInterface)(REFIID, void** out) override {
-    *out = this;
-    return S_OK;
-  }
-  STDMETHOD_(ULONG, AddRef)() override { return 2; }
-  STDMETHOD_(ULONG, Release)() override { return 1; }
-  STDMETHOD(GetTypeInfoCount)(UINT*) override { return E_NOTIMPL; }
-  STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  STDMETHOD(Invoke)(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override {
-    IDispatch* answer = id == 14 ? ketra_ : id == 24 ? rastrion_ : nullptr;
-    if (id != 14 && id != 24) return DISP_E_MEMBERNOTFOUND;
-    if (result) {
-      result->vt = VT_DISPATCH;
-      result->pdispVal = answer;
-      if (answer) answer->AddRef();
-    }
-    return S_OK;
-  }
-
- private:
-  IDispatch* ketra_;
-  IDispatch* rastrion_;
-};
-
-class Services final : public CKqvServices {
- public:
-  HWND GetParentWindowHandle() const override { return nullptr; }
-  HWND GetMessageOwner() const override { return nullptr; }
-  int ShowHostMessageBox(const char*, UINT) override { return IDOK; }
-  void ShowInformationWindow(const char*) override {}
-  LONG GetInformationWindowSetting() const override { return 0; }
-  CEventRoute& GetEventRoute() override { return *static_cast<CEventRoute*>(nullptr); }
-  BOOL PostEvent(LONG, const VARIANT&) override { return FALSE; }
-  BOOL PostPropertyEvent(LONG, const char*, LONG, const VARIANT&) override { return FALSE; }
-  IDispatch* CreateEventHandler() override { return nullptr; }
-  void SetEventDeliveryEnabled(BOOL) override {}
-  BOOL IsEventDeliveryEnabled() const override { return FALSE; }
-  CRecorderOutput* GetRecorderOutput() override { return nullptr; }
-  void ShowBootProgress(SHORT) override {}
-  void HideBootProgress() override {}
-  BOOL IsLaserScanningSystem() const override { return laserScanning; }
-  BOOL IsDataServerScanning() override { return dataServerScanning; }
-  LONG GetCurrentTrackCount() override { return trackCount; }
-  LONG trackCount = 0;
-  BOOL laserScanning = TRUE;
-  BOOL dataServerScanning = FALSE;
-};
 
 class HardwareConnection : public ::testing::Test {
  protected:
@@ -112,9 +59,9 @@ class HardwareConnection : public ::testing::Test {
 
   FakeHardwareServer server;
   yrel::scan::testing::FakeOldRastrion rastrion;
-  DataServerDocument document{server.Document(), static_cast<IOldRastrion*>(&rastrion)};
+  kqv::testing::DataServerDocument document{server.Document(), static_cast<IOldRastrion*>(&rastrion)};
   CKqvProxy<IDarvo> darvo;
-  Services services;
+  kqv::testing::TestServices services;
 };
 
 TEST_F(HardwareConnection, TheSystemInformationIsPreparedAloneFromTheGivenDatabase) {
@@ -188,7 +135,6 @@ TEST_F(HardwareConnection, EveryWrapperIsBoundBelowTheDataServersDocumentWithIts
       {"pAmplifiers", &connection.Amplifiers(), [](CKqvKetra& k) { return k.Amplifiers().GetName(); }},
       {"pIntegrators", &connection.Integrators(), [](CKqvKetra& k) { return k.Integrators().GetName(); }},
       {"pPinholes", &connection.Pinholes(), [](CKqvKetra& k) { return k.Pinholes().GetName(); }},
-      {"pDsps", &connection.Triggers(), [](CKqvKetra& k) { return k.Triggers().GetName(); }},
       {"pDsps", &connection.Dsps(), [](CKqvKetra& k) { return k.Dsps().GetName(); }},
   };
   for (const Bound& b : bound) {
@@ -198,6 +144,9 @@ TEST_F(HardwareConnection, EveryWrapperIsBoundBelowTheDataServersDocumentWithIts
     EXPECT_EQ(b.first(connection).str(), first) << b.wrapper->GetClassName().str();
   }
   EXPECT_TRUE(connection.System().IsConnected());
+  EXPECT_TRUE(connection.Triggers().IsConnected()) << "below the signal processors";
+  EXPECT_FALSE(connection.Triggers().IsItemSelected()) << "the triggers select nothing";
+  EXPECT_EQ(connection.Triggers().GetTriggerCount(), 4);
   EXPECT_TRUE(connection.Scancontrol().IsConnected()) << "a laser-scanning system";
   EXPECT_TRUE(connection.Cameras().IsConnected()) << "the scan controller's hardware information";
   EXPECT_EQ(connection.Cameras().GetCount(), 0) << "the double cannot count them";

@@ -1,5 +1,4 @@
-// The automation objects of the scan head's device kinds as a macro drives
-// them: each made by its creation function below the hardware server's
+// The automation objects of the device kinds as a macro drives them: each made by its creation function below the hardware server's
 // hardware object ("Ketra.Document" loaded by the COM runtime, the
 // simulated instrument booted) and called through IDispatch::Invoke by
 // DISPID; every value is read back through the hardware server's own
@@ -16,107 +15,32 @@
 #include "automation/core/KqvMember.h"
 #include "automation/core/SettingsRegistry.h"
 #include "automation/hardware/CoAmplifiers.h"
+#include "automation/hardware/CoAomDrv.h"
+#include "automation/hardware/CoCollimators.h"
 #include "automation/hardware/CoFilterSets.h"
 #include "automation/hardware/CoFocus.h"
 #include "automation/hardware/CoIntegrators.h"
+#include "automation/hardware/CoLamps.h"
 #include "automation/hardware/CoLaserLines.h"
 #include "automation/hardware/CoLasers.h"
 #include "automation/hardware/CoObjectiveRevolver.h"
 #include "automation/hardware/CoPinholes.h"
 #include "automation/hardware/CoPmts.h"
+#include "automation/hardware/CoServos.h"
+#include "automation/hardware/CoShutters.h"
 #include "automation/hardware/CoStages.h"
-#include "hardware/testing/doubles/FakeHardwareServer.h"
+#include "automation/hardware/CoZfin.h"
+#include "automation/hardware/tests/HardwareObjectTesting.h"
 #include "platform/atl/AtlBase.h"
 #include "platform/base/Clock.h"
 #include "platform/com/Bstr.h"
-#include "platform/com/DispatchCall.h"
-#include "platform/com/testing/ServerLibraries.h"
-#include "platform/instrument/CanGateway.h"
-#include "platform/instrument/SimulatedBoard.h"
-#include "platform/instrument/install/InstrumentInstall.h"
 #include "platform/registry/Registry.h"
-#include "platform/testing/TestHome.h"
-#include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
 
 namespace {
 
+using namespace kqv::testing;
 using yrel::hardware::testing::FakeDevice;
-using yrel::hardware::testing::FakeHardwareServer;
-
-void Pump() {
-  MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-}
-
-// The description and code of the last call's exception ("" and S_OK when it raised none).
-std::string lastError;
-HRESULT lastCode = S_OK;
-
-// One late-bound call; arguments in call order.
-HRESULT Call(IDispatch* object, DISPID dispid, WORD flags, std::vector<CComVariant> args, VARIANT* result = nullptr) {
-  std::vector<VARIANT> values(args.begin(), args.end());
-  EXCEPINFO error{};
-  const HRESULT hr = yrel::com::DispatchInvoke(object, dispid, flags, values.empty() ? nullptr : values.data(),
-                                               static_cast<UINT>(values.size()), result, &error);
-  lastError = error.bstrDescription ? yrel::com::BstrToUtf8(error.bstrDescription) : std::string();
-  lastCode = error.scode;
-  SysFreeString(error.bstrSource);
-  SysFreeString(error.bstrDescription);
-  SysFreeString(error.bstrHelpFile);
-  return hr;
-}
-CComVariant Get(IDispatch* object, DISPID dispid, std::vector<CComVariant> args = {}, WORD flags = DISPATCH_METHOD,
-                HRESULT expected = S_OK) {
-  CComVariant result;
-  EXPECT_EQ(Call(object, dispid, flags, std::move(args), &result), expected) << "DISPID " << dispid << " " << lastError;
-  return result;
-}
-CComVariant Prop(IDispatch* object, DISPID dispid, std::vector<CComVariant> args = {}) {
-  return Get(object, dispid, std::move(args), DISPATCH_PROPERTYGET);
-}
-void Put(IDispatch* object, DISPID dispid, std::vector<CComVariant> args) {
-  EXPECT_EQ(Call(object, dispid, DISPATCH_PROPERTYPUT, std::move(args)), S_OK) << "put DISPID " << dispid << " " << lastError;
-}
-std::string Text(const VARIANT& v) { return v.vt == VT_BSTR ? yrel::com::BstrToUtf8(v.bstrVal) : "<" + std::to_string(v.vt) + ">"; }
-double Number(const VARIANT& v) {
-  CComVariant copy(v);
-  return SUCCEEDED(copy.ChangeType(VT_R8)) ? copy.dblVal : NAN;
-}
-LONG Long(const VARIANT& v) {
-  CComVariant copy(v);
-  return SUCCEEDED(copy.ChangeType(VT_I4)) ? copy.lVal : -99999;
-}
-bool Yes(const VARIANT& v) {
-  EXPECT_EQ(v.vt, VT_BOOL);
-  EXPECT_TRUE(v.boolVal == VARIANT_TRUE || v.boolVal == VARIANT_FALSE);
-  return v.boolVal == VARIANT_TRUE;
-}
-CComVariant ByReference(VARTYPE vt, void* value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_BYREF | vt;
-  v.byref = value;
-  return CComVariant(v);
-}
-CComVariant Short(SHORT value) {
-  CComVariant v;
-  v.vt = VT_I2;
-  v.iVal = value;
-  return v;
-}
-
-// A creation function of the hardware root's table, typed away.
-using Create = std::function<HRESULT(CKqvProxy<IHardware>*, IDispatch**)>;
-template <class Co, class I>
-Create Maker() {
-  return [](CKqvProxy<IHardware>* hardware, IDispatch** out) {
-    I* object = nullptr;
-    const HRESULT hr = Co::Create(hardware, &object);
-    *out = object;
-    return hr;
-  };
-}
 
 // One device kind: its creation, the hardware object's member of its
 // collection with the server's DISPIDs, and the object's common DISPIDs
@@ -130,13 +54,6 @@ struct Kind {
   IID iid;
   HRESULT (*nullOut)(IDispatch*);           // a member with a null out-pointer, through the vtable
 };
-
-template <class I, class Call>
-HRESULT Typed(IDispatch* object, Call call) {
-  CComPtr<I> typed;
-  if (FAILED(object->QueryInterface(__uuidof(I), reinterpret_cast<void**>(&typed)))) return E_NOINTERFACE;
-  return call(typed.p);
-}
 
 const std::vector<Kind>& Kinds() {
   static const std::vector<Kind> kinds = {
@@ -161,79 +78,38 @@ const std::vector<Kind>& Kinds() {
       {"integrators", Maker<CoIntegrators, IKetraIntegrators>(), 17, 4, 6, 10, 1, 2, 3, 7, 4, 6, 5,
        IID_IKetraIntegrators,
        [](IDispatch* o) { return Typed<IKetraIntegrators>(o, [](auto* t) { return t->IsSelected(nullptr); }); }},
+      {"collimators", Maker<CoCollimators, IKetraCollimators>(), 3, 4, 6, 10, 3, 2, 4, 11, 5, 8, 9,
+       IID_IKetraCollimators,
+       [](IDispatch* o) { return Typed<IKetraCollimators>(o, [](auto* t) { return t->CollimatorName(0, nullptr); }); }},
+      {"lamps", Maker<CoLamps, IKetraLamps>(), 20, 6, 8, 12, 7, 6, 8, 16, 9, 10, 11, IID_IKetraLamps,
+       [](IDispatch* o) { return Typed<IKetraLamps>(o, [](auto* t) { return t->get_Voltage(nullptr); }); }},
+      {"servos", Maker<CoServos, IKetraServos>(), 6, 5, 7, 11, 4, 5, 6, 14, 7, 8, 9, IID_IKetraServos,
+       [](IDispatch* o) { return Typed<IKetraServos>(o, [](auto* t) { return t->MaxValue(nullptr); }); }},
+      {"shutters", Maker<CoShutters, IKetraShutters>(), 10, 2, 4, 8, 2, 3, 4, 10, 5, 6, 7, IID_IKetraShutters,
+       [](IDispatch* o) { return Typed<IKetraShutters>(o, [](auto* t) { return t->IsMotorized(nullptr); }); }},
+      {"z-drives", Maker<CoZfin, IKetraZfin>(), 24, 4, 6, 10, 7, 6, 8, 9, 23, 4, 5, IID_IKetraZfin,
+       [](IDispatch* o) { return Typed<IKetraZfin>(o, [](auto* t) { return t->ZfinType(nullptr); }); }},
+      {"modulator drivers", Maker<CoAomDrv, IKetraAomDrv>(), 25, 9, 11, 5, 4, 5, 6, 0, 8, 9, 10, IID_IKetraAomDrv,
+       [](IDispatch* o) { return Typed<IKetraAomDrv>(o, [](auto* t) { return t->MaxLaserWavelength(nullptr); }); }},
   };
   return kinds;
 }
 
-// The booted simulated instrument behind "Ketra.Document".
-class HardwareObjects : public ::testing::Test {
+// Whether the object has a device selected: its IsSelected, or for a kind
+// without one, a name to answer.
+bool Selected(const Kind& kind, IDispatch* object) {
+  if (kind.isSelected) return Yes(Get(object, kind.isSelected));
+  return !Text(Get(object, kind.nameId)).empty();
+}
+
+// The booted simulated instrument, with the names of a kind's devices in
+// the server's order.
+class HardwareObjects : public BootedInstrument {
  protected:
-  static void SetUpTestSuite() {
-    ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome()));
-  }
-  void SetUp() override {
-    ASSERT_EQ(CoInitialize(nullptr), S_OK);
-    yrel::platform::TakeUiCalls();
-    yrel::platform::AnswerEveryCall(IDOK);
-    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(KETRA_SERVER_PATH), S_OK);
-    yrel::instrument::SimulatedBoard::Instance().Reset();
-    yrel::instrument::CanGateway::Instance().Reset();
-    ASSERT_EQ(document.CoCreateInstance(u"Ketra.Document"), S_OK);
-    const CComBSTR database((yrel::testing::TestHome() + "/Database/KetraHardware.mdb").c_str());
-    CComVariant started;
-    ASSERT_EQ(document.InvokeN(12, {CComVariant(LONG(1)), CComVariant(database)}, &started), S_OK);
-    CComVariant complete;
-    for (int i = 0; i < 5000 && Long(complete) == 0; ++i) {
-      complete = CComVariant();
-      document.InvokeN(8, {}, &complete);
-      if (Long(complete) == 0) Sleep(2);
-    }
-    Pump();
-    ASSERT_NE(Long(complete), 0) << "the simulated instrument boots";
-    CComVariant objects;
-    ASSERT_EQ(document.InvokeN(3, {}, &objects), S_OK);
-    ASSERT_EQ(objects.vt, VT_DISPATCH);
-    hardware.AttachDispatch(objects.pdispVal);
-    objects.pdispVal->AddRef();
-  }
-  void TearDown() override {
-    hardware.ReleaseDispatch();
-    if (document) document.InvokeN(10, {CComVariant(LONG(0))});
-    document.Release();
-    yrel::platform::ClearUiScript();
-    CoFreeUnusedLibraries();
-    CoUninitialize();
-  }
-  CComPtr<IDispatch> Make(const Create& create) {
-    CComPtr<IDispatch> object;
-    EXPECT_EQ(create(&hardware, &object), S_OK);
-    return object;
-  }
-  // The server's collection of a kind (null when the instrument has none).
-  CComPtr<IDispatch> ServerCollection(DISPID member) {
-    CComVariant collection;
-    CComDispatchDriver(hardware.m_lpDispatch).GetProperty(member, &collection);
-    return collection.vt == VT_DISPATCH ? CComPtr<IDispatch>(collection.pdispVal) : CComPtr<IDispatch>();
-  }
-  // A device of the server's collection by number or name.
-  CComPtr<IDispatch> ServerDevice(IDispatch* collection, DISPID item, const CComVariant& which) {
-    CComVariant device;
-    CComDispatchDriver(collection).InvokeN(item, {which}, &device);
-    return device.vt == VT_DISPATCH ? CComPtr<IDispatch>(device.pdispVal) : CComPtr<IDispatch>();
-  }
+  using BootedInstrument::ServerNames;
   std::vector<std::string> ServerNames(const Kind& kind) {
-    std::vector<std::string> names;
-    CComPtr<IDispatch> collection = ServerCollection(kind.collection);
-    if (!collection) return names;
-    const LONG count = Long(Get(collection, kind.serverCount));
-    for (LONG i = 0; i < count; ++i) {
-      CComPtr<IDispatch> device = ServerDevice(collection, kind.serverItem, Short(SHORT(i)));
-      names.push_back(device ? Text(Get(device, kind.serverName)) : "");
-    }
-    return names;
+    return ServerNames(kind.collection, kind.serverCount, kind.serverItem, kind.serverName);
   }
-  CComDispatchDriver document;
-  CKqvProxy<IHardware> hardware;
 };
 
 TEST_F(HardwareObjects, EveryKindSelectsByNumberNameAndVariantAsTheServerEnumeratesIt) {
@@ -251,7 +127,7 @@ TEST_F(HardwareObjects, EveryKindSelectsByNumberNameAndVariantAsTheServerEnumera
     CComPtr<IDispatch> object = Make(kind.create);
     ASSERT_TRUE(object);
     EXPECT_EQ(Long(Get(object, kind.count)), LONG(names.size()));
-    ASSERT_EQ(Yes(Get(object, kind.isSelected)), !names.empty()) << "the first device is selected at once";
+    ASSERT_EQ(Selected(kind, object), !names.empty()) << "the first device is selected at once";
     if (names.empty()) continue;
     const DISPID nameOf = kind.nameId;
     if (nameOf) {
@@ -269,7 +145,7 @@ TEST_F(HardwareObjects, EveryKindSelectsByNumberNameAndVariantAsTheServerEnumera
       for (const CComVariant& way : ways) {
         SCOPED_TRACE("device " + names[i] + ", VARIANT type " + std::to_string(way.vt));
         EXPECT_TRUE(Yes(Get(object, kind.select, {way})));
-        EXPECT_TRUE(Yes(Get(object, kind.isSelected)));
+        EXPECT_TRUE(Selected(kind, object));
         if (nameOf) {
           EXPECT_EQ(Text(Get(object, nameOf)), names[i]);
         }
@@ -284,7 +160,7 @@ TEST_F(HardwareObjects, EveryKindSelectsByNumberNameAndVariantAsTheServerEnumera
     for (const CComVariant& miss : misses) {
       ASSERT_TRUE(Yes(Get(object, kind.select, {CComVariant(LONG(0))})));
       EXPECT_FALSE(Yes(Get(object, kind.select, {miss}))) << "VARIANT type " << miss.vt;
-      EXPECT_FALSE(Yes(Get(object, kind.isSelected)));
+      EXPECT_FALSE(Selected(kind, object));
       if (nameOf) {
         EXPECT_EQ(Text(Get(object, nameOf)), "");
       }
@@ -301,12 +177,12 @@ TEST_F(HardwareObjects, EveryKindSelectsByNumberNameAndVariantAsTheServerEnumera
     const LONG last = LONG(names.size() - 1);
     ASSERT_TRUE(Yes(Get(object, kind.select, {CComVariant(last)})));
     EXPECT_FALSE(Yes(Get(second, kind.select, {CComVariant("No such device")})));
-    EXPECT_TRUE(Yes(Get(object, kind.isSelected)));
+    EXPECT_TRUE(Selected(kind, object));
     if (nameOf) {
       EXPECT_EQ(Text(Get(object, nameOf)), names[size_t(last)]);
     }
   }
-  EXPECT_GE(kindsSeen, 7) << "the simulated instrument has most of the scan head's kinds";
+  EXPECT_EQ(kindsSeen, int(Kinds().size())) << "the simulated instrument has a collection of every kind";
 }
 
 TEST_F(HardwareObjects, TheCommonInterfacesAnswerForTheObjectsOwnKind) {
@@ -345,30 +221,6 @@ TEST_F(HardwareObjects, ANullHardwareObjectOrOutPointerHandsOutNothing) {
   EXPECT_EQ(CoLaserLines::Create(nullptr, &lines), S_FALSE);
   EXPECT_FALSE(lines);
 }
-
-// Reads of the object against the server's own member on the same device.
-struct Read {
-  const char* what;
-  DISPID object;
-  WORD objectFlags;
-  DISPID server;
-  WORD serverFlags;
-  bool flag;  // a yes/no answer: VARIANT_BOOL here, non-zero there
-};
-void CompareReads(IDispatch* object, IDispatch* device, const std::vector<Read>& reads) {
-  for (const Read& r : reads) {
-    SCOPED_TRACE(r.what);
-    const CComVariant ours = Get(object, r.object, {}, r.objectFlags);
-    const CComVariant theirs = Get(device, r.server, {}, r.serverFlags);
-    if (r.flag) {
-      EXPECT_EQ(Yes(ours), Long(theirs) != 0);
-    } else {
-      EXPECT_DOUBLE_EQ(Number(ours), Number(theirs));
-    }
-  }
-}
-constexpr WORD kGet = DISPATCH_PROPERTYGET;
-constexpr WORD kMethod = DISPATCH_METHOD;
 
 TEST_F(HardwareObjects, LasersReadAndSetTheSelectedLaserAsTheServerKeepsIt) {
   const Kind& kind = Kinds()[5];
@@ -909,40 +761,7 @@ TEST_F(HardwareObjects, AmplifiersPassGainAndOffsetUncheckedAndIntegratorsNameTh
   }
 }
 
-// The hardware server's double: kinds and answers the simulated instrument
-// does not have, refusals and failing calls.
-class HardwareObjectsOnTheDouble : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(CoInitialize(nullptr), S_OK);
-    document.AttachDispatch(server.Document(), FALSE);
-  }
-  void TearDown() override {
-    hardware.ReleaseDispatch();
-    document.ReleaseDispatch();
-    CoUninitialize();
-  }
-  void Bind() {
-    if (!hardware.m_lpDispatch) hardware.AttachDispatch(document.pHardwareObjects());
-  }
-  template <class Co, class I>
-  CComPtr<IDispatch> Make() {
-    Bind();
-    CComPtr<IDispatch> object;
-    EXPECT_EQ((Maker<Co, I>()(&hardware, &object)), S_OK);
-    return object;
-  }
-  // The calls of one device since the last clearing, e.g. "Argon.put_dTotalPowermWatt(5)".
-  std::vector<std::string> CallsTo(const std::string& device) {
-    std::vector<std::string> found;
-    for (const std::string& call : server.CallsNow())
-      if (call.rfind(device + ".", 0) == 0) found.push_back(call.substr(device.size() + 1));
-    return found;
-  }
-  FakeHardwareServer server;
-  CKqvProxy<IKetra> document;
-  CKqvProxy<IHardware> hardware;
-};
+using HardwareObjectsOnTheDouble = HardwareDouble;
 
 TEST_F(HardwareObjectsOnTheDouble, AFailingServerCallIsReportedAndTheObjectStaysUsable) {
   CComPtr<IDispatch> lasers = Make<CoLasers, IKetraLasers>();

@@ -16,6 +16,7 @@
 #include "automation/core/KqvServices.h"
 #include "automation/hardware/CoHardware.h"
 #include "automation/hardware/CoScancontrol.h"
+#include "automation/hardware/tests/HardwareObjectTesting.h"
 #include "platform/base/ManualClock.h"
 #include "platform/com/Bstr.h"
 #include "scan/testing/FakeOldRastrion.h"
@@ -36,52 +37,11 @@ class QueueingRastrion final : public yrel::scan::testing::FakeOldRastrion {
   std::deque<std::pair<LONG, std::string>> queue;
 };
 
-// The data server's document as the scan control uses it: its scan controller (24).
-class RastrionDocument final : public IDispatch {
- public:
-  explicit RastrionDocument(IDispatch* rastrion) : rastrion_(rastrion) {}
-  STDMETHOD(QueryInterface)(REFIID, void** out) override {
-    *out = this;
-    return S_OK;
-  }
-  STDMETHOD_(ULONG, AddRef)() override { return 2; }
-  STDMETHOD_(ULONG, Release)() override { return 1; }
-  STDMETHOD(GetTypeInfoCount)(UINT*) override { return E_NOTIMPL; }
-  STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  STDMETHOD(Invoke)(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override {
-    if (id != 24) return DISP_E_MEMBERNOTFOUND;
-    result->vt = VT_DISPATCH;
-    result->pdispVal = rastrion_;
-    rastrion_->AddRef();
-    return S_OK;
-  }
-
- private:
-  IDispatch* rastrion_;
-};
-
-class ScanServices final : public CKqvServices {
- public:
-  HWND GetParentWindowHandle() const override { return nullptr; }
-  HWND GetMessageOwner() const override { return nullptr; }
-  int ShowHostMessageBox(const char*, UINT) override { return IDOK; }
-  void ShowInformationWindow(const char*) override {}
-  LONG GetInformationWindowSetting() const override { return 0; }
-  CEventRoute& GetEventRoute() override { return *static_cast<CEventRoute*>(nullptr); }
-  BOOL PostEvent(LONG, const VARIANT&) override { return FALSE; }
-  BOOL PostPropertyEvent(LONG, const char*, LONG, const VARIANT&) override { return FALSE; }
-  IDispatch* CreateEventHandler() override { return nullptr; }
-  void SetEventDeliveryEnabled(BOOL) override {}
-  BOOL IsEventDeliveryEnabled() const override { return FALSE; }
-  CRecorderOutput* GetRecorderOutput() override { return nullptr; }
-  void ShowBootProgress(SHORT) override {}
-  void HideBootProgress() override {}
-  BOOL IsLaserScanningSystem() const override { return TRUE; }
-  BOOL IsDataServerScanning() override { return FALSE; }
-  LONG GetCurrentTrackCount() override { return trackCount; }
-  LONG trackCount = 2;
-};
+kqv::testing::TestServices WithTracks(LONG tracks) {
+  kqv::testing::TestServices services;
+  services.trackCount = tracks;
+  return services;
+}
 
 class Scancontrol : public ::testing::Test {
  protected:
@@ -105,9 +65,9 @@ class Scancontrol : public ::testing::Test {
   }
 
   QueueingRastrion rastrion;
-  RastrionDocument document{static_cast<IOldRastrion*>(&rastrion)};
+  kqv::testing::DataServerDocument document{nullptr, static_cast<IOldRastrion*>(&rastrion)};
   CKqvProxy<IDarvo> darvo;
-  ScanServices services;
+  kqv::testing::TestServices services = WithTracks(2);
   CKetraScancontrol scan;
 };
 
@@ -257,7 +217,7 @@ TEST_F(Scancontrol, AnObjectNotConnectedAnswersNeutralValuesWithoutAsking) {
   EXPECT_EQ(Count("Halt") + Count("GetScanState") + Count("IsScanning"), 0);
 }
 
-TEST_F(Scancontrol, TheHardwareRootHandsOutANewBoundScanControlAndNoObjectForTheRowsNotBuilt) {
+TEST_F(Scancontrol, TheHardwareRootHandsOutANewBoundScanControlAndNoDeviceObjectWithoutTheHardwareObject) {
   CKqvInterface owner;
   CKqvProxy<IHardware> none;
   CComPtr<IKqvHardware> root;
@@ -277,14 +237,20 @@ TEST_F(Scancontrol, TheHardwareRootHandsOutANewBoundScanControlAndNoObjectForThe
   rastrion.scanning = false;
   EXPECT_EQ(root->KetraScancontrol(nullptr), E_INVALIDARG) << "not 0x80040520";
 
+  // The device objects need the hardware object, which this root lacks.
   using Member = HRESULT (STDMETHODCALLTYPE IKqvHardware::*)(IDispatch**);
-  const Member notBuilt[] = {&IKqvHardware::KetraCollimators, &IKqvHardware::KetraLamps, &IKqvHardware::KetraCameras,
-                             &IKqvHardware::AomDrv};
-  for (Member member : notBuilt) {
+  const Member devices[] = {&IKqvHardware::KetraCollimators, &IKqvHardware::KetraLamps, &IKqvHardware::KetraServos,
+                            &IKqvHardware::KetraShutters,    &IKqvHardware::KetraTriggers, &IKqvHardware::KetraZfin,
+                            &IKqvHardware::AomDrv,           &IKqvHardware::KetraLasers};
+  for (Member member : devices) {
     IDispatch* object = reinterpret_cast<IDispatch*>(1);
     EXPECT_EQ((root.p->*member)(&object), S_FALSE);
     EXPECT_EQ(object, nullptr);
   }
+  // The cameras are the scan controller's, reached through the data server.
+  CComPtr<IDispatch> cameras;
+  EXPECT_EQ(root->KetraCameras(&cameras), S_OK);
+  EXPECT_TRUE(cameras);
   // Every member has its row, in DISPID order.
   for (DISPID dispid = 1; dispid <= 19; ++dispid) {
     const CHardwareObjectRow* row = FindHardwareObjectRow(dispid);

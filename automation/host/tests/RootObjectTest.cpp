@@ -18,21 +18,31 @@
 #include "dataserver/session/testing/DarvoClient.h"
 #include "dataserver/session/testing/DarvoRoad.h"
 #include "interfaces/automation/IKetraAmplifiers.h"
+#include "interfaces/automation/IKetraAomDrv.h"
+#include "interfaces/automation/IKetraCameras.h"
+#include "interfaces/automation/IKetraCollimators.h"
 #include "interfaces/automation/IKetraFilterSets.h"
 #include "interfaces/automation/IKetraFocus.h"
 #include "interfaces/automation/IKetraIntegrators.h"
+#include "interfaces/automation/IKetraLamps.h"
 #include "interfaces/automation/IKetraLaserLines.h"
 #include "interfaces/automation/IKetraLasers.h"
 #include "interfaces/automation/IKetraObjectiveRevolver.h"
 #include "interfaces/automation/IKetraPinholes.h"
 #include "interfaces/automation/IKetraPmts.h"
+#include "interfaces/automation/IKetraScancontrol.h"
+#include "interfaces/automation/IKetraServos.h"
+#include "interfaces/automation/IKetraShutters.h"
 #include "interfaces/automation/IKetraStages.h"
+#include "interfaces/automation/IKetraTriggers.h"
+#include "interfaces/automation/IKetraZfin.h"
 #include "interfaces/automation/IKqv.h"
 #include "interfaces/automation/Kqv7VbaEvents.h"
 #include "interfaces/scan/ScanCalibration.h"
 #include "interfaces/scan/ScanHardwareInfo.h"
 #include "interfaces/scan/YrelRastrion.h"
 #include "interfaces/stand/Stativo.h"
+#include "platform/base/Clock.h"
 #include "platform/base/ManualClock.h"
 #include "platform/com/RunningObjects.h"
 #include "platform/com/SafeArray.h"
@@ -625,25 +635,119 @@ TEST_F(RootObject, TheHardwareRootHandsOutTheDeviceObjectsOfTheBootedInstrument)
   ASSERT_NO_FATAL_FAILURE(LogIn());
   CComVariant hardware = Member(kHardware);
   ASSERT_EQ(hardware.vt, VT_DISPATCH);
+  // The hardware server's own hardware object, below the data server's document.
+  CComPtr<IDispatch> objects = road::CallObject(road::CallObject(session, 14), 3);
+  ASSERT_TRUE(objects);
+  // Every member with the hardware server's collection behind it (0: none)
+  // and its count on the object and on the server's collection.
   const struct {
     DISPID member;
     const IID* iid;
+    DISPID collection, count, serverCount;
   } cases[] = {
-      {1, &IID_IKetraFilterSets}, {2, &IID_IKetraObjectiveRevolver}, {3, &IID_IKetraAmplifiers},
-      {4, &IID_IKetraPinholes},   {6, &IID_IKetraFocus},             {9, &IID_IKetraLasers},
-      {10, &IID_IKetraPmts},      {13, &IID_IKetraStages},           {14, &IID_IKetraIntegrators},
-      {15, &IID_IKetraLaserLines},
+      {1, &IID_IKetraFilterSets, 1, 6, 1},          {2, &IID_IKetraObjectiveRevolver, 2, 4, 2},
+      {3, &IID_IKetraAmplifiers, 19, 3, 4},         {4, &IID_IKetraPinholes, 5, 3, 6},
+      {5, &IID_IKetraScancontrol, 0, 0, 0},         {6, &IID_IKetraFocus, 7, 11, 9},
+      {7, &IID_IKetraCollimators, 3, 3, 4},         {8, &IID_IKetraLamps, 20, 7, 6},
+      {9, &IID_IKetraLasers, 12, 3, 7},             {10, &IID_IKetraPmts, 9, 5, 4},
+      {11, &IID_IKetraServos, 6, 4, 5},             {12, &IID_IKetraShutters, 10, 2, 2},
+      {13, &IID_IKetraStages, 8, 6, 3},             {14, &IID_IKetraIntegrators, 17, 1, 4},
+      {15, &IID_IKetraLaserLines, 13, 1, 1},        {16, &IID_IKetraTriggers, 0, 0, 0},
+      {17, &IID_IKetraZfin, 24, 7, 4},              {18, &IID_IKetraAomDrv, 25, 4, 9},
+      {19, &IID_IKetraCameras, 0, 0, 0},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.member);
+    CComPtr<IDispatch> collection = c.collection ? road::CallObject(objects, c.collection) : CComPtr<IDispatch>();
     CComVariant object;
-    EXPECT_EQ(Call(hardware.pdispVal, c.member, DISPATCH_METHOD, {}, &object), S_OK) << c.member;
-    ASSERT_EQ(object.vt, VT_DISPATCH) << c.member;
-    ASSERT_TRUE(object.pdispVal) << c.member;
+    const HRESULT hr = Call(hardware.pdispVal, c.member, DISPATCH_METHOD, {}, &object);
+    if (c.collection && !collection) {
+      EXPECT_EQ(hr, S_FALSE) << "the instrument has none of the kind";
+      continue;
+    }
+    EXPECT_EQ(hr, S_OK);
+    ASSERT_EQ(object.vt, VT_DISPATCH);
+    ASSERT_TRUE(object.pdispVal);
     CComPtr<IUnknown> typed;
-    EXPECT_EQ(object.pdispVal->QueryInterface(*c.iid, reinterpret_cast<void**>(&typed)), S_OK) << c.member;
+    EXPECT_EQ(object.pdispVal->QueryInterface(*c.iid, reinterpret_cast<void**>(&typed)), S_OK);
+    if (c.collection)
+      EXPECT_EQ(road::CallLong(object.pdispVal, c.count), road::CallLong(collection, c.serverCount)) << "its devices";
   }
-  CComVariant none;
-  EXPECT_EQ(Call(hardware.pdispVal, 8, DISPATCH_METHOD, {}, &none), S_FALSE) << "the lamps' object is not built";
+
+  // Driven through the root's objects, shown by the hardware server.
+  CComVariant servos;
+  ASSERT_EQ(Call(hardware.pdispVal, 11, DISPATCH_METHOD, {}, &servos), S_OK);
+  CComPtr<IDispatch> servo = road::CallObject(road::CallObject(objects, 6), 7, {CComVariant(SHORT(0))});
+  ASSERT_TRUE(servo);
+  const LONG low = road::CallLong(servo, 16), high = road::CallLong(servo, 17);
+  ASSERT_LT(low, high);
+  const LONG target = low + (high - low) / 3;
+  EXPECT_EQ(road::Put(servos.pdispVal, 2, CComVariant(double(target) + 0.75)), S_OK);
+  for (int i = 0; i < 5000 && road::CallLong(servo, 22) != 0; ++i) {
+    Sleep(1);
+    Pump();
+  }
+  EXPECT_EQ(road::CallLong(servo, 1), target) << "the raw value, cut toward zero";
+  CComVariant collimators;
+  ASSERT_EQ(Call(hardware.pdispVal, 7, DISPATCH_METHOD, {}, &collimators), S_OK);
+  CComPtr<IDispatch> collimator = road::CallObject(road::CallObject(objects, 3), 6, {CComVariant(SHORT(0))});
+  ASSERT_TRUE(collimator);
+  const LONG lowest = road::CallLong(collimator, 18), highest = road::CallLong(collimator, 17);
+  ASSERT_LT(lowest, highest);
+  const LONG value = lowest + (highest - lowest) / 4;
+  EXPECT_EQ(road::Put(collimators.pdispVal, 1, CComVariant(value)), S_OK);
+  for (int i = 0; i < 5000 && road::CallLong(collimator, 15) != 0; ++i) {
+    Sleep(1);
+    Pump();
+  }
+  EXPECT_EQ(road::CallLong(collimator, 1), value) << "the collimator moved";
+  CComVariant zfin;
+  ASSERT_EQ(Call(hardware.pdispVal, 17, DISPATCH_METHOD, {}, &zfin), S_OK);
+  CComPtr<IDispatch> drive = road::CallObject(road::CallObject(objects, 24), 6, {CComVariant(SHORT(0))});
+  ASSERT_TRUE(drive);
+  const double step = road::Call(drive, 2).dblVal;
+  const double depth = road::Call(drive, 3).dblVal + 3 * step;
+  EXPECT_EQ(road::Put(zfin.pdispVal, 1, CComVariant(depth)), S_OK);
+  EXPECT_NEAR(road::Call(drive, 3).dblVal, depth, step / 2) << "the fine focus moved";
+  CComVariant triggers;
+  ASSERT_EQ(Call(hardware.pdispVal, 16, DISPATCH_METHOD, {}, &triggers), S_OK);
+  EXPECT_EQ(road::CallLong(triggers.pdispVal, 1), 4);
+  // A modulator driver's store: the tool functions follow only a store the server took.
+  CComVariant drivers;
+  ASSERT_EQ(Call(hardware.pdispVal, 18, DISPATCH_METHOD, {}, &drivers), S_OK);
+  kqv->GetTools().ClearCalls();
+  const bool stored = road::CallLong(drivers.pdispVal, 11) == -1;
+  const std::vector<std::string> refreshed = {"UpdateTracksFromHardware", "RefreshLaserDialog"};
+  EXPECT_EQ(kqv->GetTools().Calls(), stored ? refreshed : std::vector<std::string>{});
+  // The cameras are the scan controller's, as its hardware information tells them.
+  CComPtr<IDispatch> rastrion = road::CallObject(session, road::darvo::kRastrion);
+  CComQIPtr<IYrelScanHardwareInfo> info(rastrion.p);
+  ASSERT_TRUE(info);
+  LONG cameras = -1;
+  ASSERT_EQ(info->GetNumberCameras(&cameras), S_OK);
+  CComVariant cameraObject;
+  ASSERT_EQ(Call(hardware.pdispVal, 19, DISPATCH_METHOD, {}, &cameraObject), S_OK);
+  EXPECT_EQ(road::CallLong(cameraObject.pdispVal, 2), cameras);
+  for (LONG camera = 0; camera < cameras; ++camera) {
+    EXPECT_EQ(road::CallLong(cameraObject.pdispVal, 1, {CComVariant(camera)}), -1) << camera;
+    LONG modes = -1;
+    ASSERT_EQ(info->GetCameraNumberModes(camera, &modes), S_OK);
+    EXPECT_EQ(road::CallLong(cameraObject.pdispVal, 3), modes);
+    for (LONG mode = 0; mode < modes; ++mode) {
+      LONG binning = 0, sampling = 0, width = 0, height = 0;
+      BOOL rgb = FALSE;
+      info->GetCameraModeBinning(camera, mode, &binning);
+      info->GetCameraModeSuperSampling(camera, mode, &sampling);
+      info->GetCameraModeFrameWidth(camera, mode, &width);
+      info->GetCameraModeFrameHeight(camera, mode, &height);
+      info->GetCameraModeRGB(camera, mode, &rgb);
+      EXPECT_EQ(road::CallLong(cameraObject.pdispVal, 4, {CComVariant(mode)}), binning);
+      EXPECT_EQ(road::CallLong(cameraObject.pdispVal, 5, {CComVariant(mode)}), sampling);
+      EXPECT_EQ(road::CallLong(cameraObject.pdispVal, 7, {CComVariant(mode)}), width);
+      EXPECT_EQ(road::CallLong(cameraObject.pdispVal, 8, {CComVariant(mode)}), height);
+      EXPECT_EQ(road::CallLong(cameraObject.pdispVal, 6, {CComVariant(mode)}), rgb ? -1 : 0);
+    }
+  }
 }
 
 TEST_F(RootObject, TheScanControlAnswersWhatTheScanControllerSays) {

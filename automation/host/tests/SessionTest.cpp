@@ -229,7 +229,6 @@ TEST_F(Session, LogInBootsTheInstrumentShowingTheProgressAndAttachesEveryCollect
       {"modulator drivers", hardware.AomDrv(), 25, [](CKqvKetra& k) { return k.AomDrv().GetName(); }, 9, 11, 5},
       {"scanners", hardware.Scanners(), 18, [](CKqvKetra& k) { return k.Scanners().GetName(); }, 2, 4, 7},
       {"signal processors", hardware.Dsps(), 4, [](CKqvKetra& k) { return k.Dsps().GetName(); }, 1, 2, 1},
-      {"triggers", hardware.Triggers(), 4, [](CKqvKetra& k) { return k.Triggers().GetName(); }, 1, 2, 1},
   };
   for (const Collection& c : collections) {
     // The server's own answer for the collection and its first device.
@@ -260,6 +259,8 @@ TEST_F(Session, LogInBootsTheInstrumentShowingTheProgressAndAttachesEveryCollect
   }
   EXPECT_TRUE(hardware.LaserLines().IsConnected());
   EXPECT_TRUE(hardware.System().IsConnected());
+  EXPECT_TRUE(hardware.Triggers().IsConnected()) << "below the signal processors";
+  EXPECT_FALSE(hardware.Triggers().IsItemSelected());
   EXPECT_TRUE(hardware.Scancontrol().IsConnected()) << "a laser-scanning system";
   EXPECT_FALSE(hardware.Scancontrol().IsScanning());
   EXPECT_TRUE(hardware.Cameras().IsConnected());

@@ -264,6 +264,63 @@ TEST_F(YrelDspTest, AFreshProgramHandsTheFcsClientOnlyPhotonWords) {
   board().SetUnpaced(false);
 }
 
+// A scan under event control is armed by its start and scans from its
+// SCAN_GO on: a software event, a trigger input or the timer given that action.
+TEST_F(YrelDspTest, AScanUnderEventControlWaitsForItsGo) {
+  enum Go { kSoftware, kTrigger, kTimer };
+  struct Case {
+    const char* name;
+    Go go;
+  } cases[] = {{"software event", kSoftware}, {"trigger input 1", kTrigger}, {"timer 3 s after the start", kTimer}};
+  ASSERT_TRUE(Boot());
+  CComQIPtr<IYrelDspGrabBuffers> grab(dsp.p);
+  ASSERT_EQ(dsp->SetTrackCount(1, 0, 0, 0, 0), S_OK);
+  ASSERT_EQ(dsp->SetMultiplexer(0, 0, -1, -1, -1), S_OK);
+  ASSERT_EQ(dsp->SetImageProcessingMode(8, 1, 1, FALSE), S_OK);
+  ASSERT_EQ(dsp->SetScanFrequency(2000.0, 1.0), S_OK);
+  ASSERT_EQ(dsp->SetScanField(4095, 2048, 64, 1, 0, 0, 1.0f, 4095, 2048, 8, 1, 0, 0, 1.0f, 0, 0, 1, 1, 1.0f, 1, 1,
+                              0, 0, 0, 0, 0),
+            S_OK);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.go == kTrigger)
+      ASSERT_EQ(dsp->ConfigureEvent(eYrelDspEventTriggerIn1, eYrelDspActionScanGo, TRUE, 0, 0.0f, 0.0f, 0), S_OK);
+    if (c.go == kTimer)
+      ASSERT_EQ(dsp->ConfigureEvent(eYrelDspEventTimer, eYrelDspActionScanGo, TRUE, 0, 3.0f, 0.0f, 0), S_OK);
+    ASSERT_EQ(dsp->StartScan(SCANFLAG_CONTINUOUS | SCANFLAG_SCAN_UNDER_EVENT_CONTROL), S_OK);
+    Flush();
+    long bytes = 0, stamps = 0, handle = 0;
+    void* data = nullptr;
+    EXPECT_EQ(grab->WaitForNextGrabBuffer(0.3, &bytes, &data, &stamps, &handle), E_PENDING) << "armed, not scanning";
+    EXPECT_EQ(board().LinesProduced(), 0u);
+    if (c.go == kTrigger) {
+      board().FireTriggerIn(0);  // another input starts nothing
+      Flush();
+      EXPECT_EQ(board().LinesProduced(), 0u);
+      board().FireTriggerIn(1);
+      ASSERT_EQ(dsp->ConfigureEvent(eYrelDspEventTriggerIn1, eYrelDspActionScanGo, FALSE, 0, 0.0f, 0.0f, 0), S_OK);
+    } else if (c.go == kSoftware) {
+      ASSERT_EQ(dsp->SetSoftwareEvent(eYrelDspActionScanGo, 0), S_OK);
+    }
+    ASSERT_EQ(grab->WaitForNextGrabBuffer(10.0, &bytes, &data, &stamps, &handle), S_OK) << "scanning after the go";
+    EXPECT_GT(bytes, 0);
+    grab->ReleaseGrabBuffer(handle);
+    ASSERT_EQ(dsp->StopScan(), S_OK);
+    // Drained to the end, so the next start finds the grab engine idle.
+    VARIANT_BOOL grabbing = VARIANT_TRUE;
+    for (int i = 0; i < 5000 && grabbing; ++i) {
+      dsp->IsGrabbing(&grabbing);
+      if (grabbing) {
+        if (grab->WaitForNextGrabBuffer(0, &bytes, &data, &stamps, &handle) == S_OK) grab->ReleaseGrabBuffer(handle);
+        Sleep(1);
+      }
+    }
+    ASSERT_EQ(grabbing, VARIANT_FALSE);
+    if (c.go == kTimer)
+      ASSERT_EQ(dsp->ConfigureEvent(eYrelDspEventTimer, eYrelDspActionScanGo, FALSE, 0, 0.0f, 0.0f, 0), S_OK);
+  }
+}
+
 TEST_F(YrelDspTest, MembersSendTheirCommands) {
   ASSERT_TRUE(Boot());
   board().ClearCommandLog();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "interfaces/hardware/IAOMDriver.h"
 #include "interfaces/hardware/IAmplifier.h"
 #include "interfaces/hardware/ICamera.h"
 #include "interfaces/hardware/ICollim.h"
@@ -58,6 +59,7 @@ const Kind kDispatchKinds[] = {
     {"pIntegrators", TableOf<IIntegrator>},  {"pScanner", TableOf<IScanner>},
     {"pAmplifiers", TableOf<IAmplifier>},    {"pLamps", TableOf<ILamp>},
     {"pHighResFoc", TableOf<IHighResFoc>},   {"pStage", TableOf<IStage>},
+    {"pAOMDrivers", TableOf<IAOMDriver>},
 };
 
 std::string ArgumentText(const VARIANT& v) {
@@ -261,6 +263,17 @@ class FakeDispatchObject final : public Counted<IDispatch> {
         const DispatchInterface* childTable = name == "pFilterByPosition" ? TableOf<IFilter>() : TableOf<IObjective>();
         answer->pdispVal = new FakeDispatchObject(server_, childTable, kind_, device_, Role::Child, key);
       }
+      return S_OK;
+    }
+    if (device && name == "GetAOMDriver") {
+      // A laser's modulator driver: the one of pAOMDrivers its answer names.
+      auto named = device->answers.find(name);
+      const std::string driver = named == device->answers.end() ? std::string() : named->second;
+      answer->vt = VT_DISPATCH;
+      answer->pdispVal = nullptr;
+      if (!driver.empty() && server_.FindDevice("pAOMDrivers", driver))
+        answer->pdispVal =
+            new FakeDispatchObject(server_, TableOf<IAOMDriver>(), "pAOMDrivers", driver, Role::Device);
       return S_OK;
     }
     if (!device) return AnswerAs("", resultType, answer);

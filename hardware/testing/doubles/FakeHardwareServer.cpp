@@ -393,6 +393,7 @@ class FakeHardware final : public HardwareStubs,
   YREL_FAKE_COLLECTION_(pLaserLines)
   YREL_FAKE_COLLECTION_(pSwitches)
   YREL_FAKE_COLLECTION_(pHighResFoc)
+  YREL_FAKE_COLLECTION_(pAOMDrivers)
   YREL_FAKE_COLLECTION_(pVideoSwitches)
   YREL_FAKE_COLLECTION_(pStage)
 #undef YREL_FAKE_COLLECTION_

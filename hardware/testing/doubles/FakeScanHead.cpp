@@ -107,6 +107,7 @@ void FakeHardwareServer::LoadDefaultScanHead() {
       .Answer("dReadMaxFrequency", "1400");
   AddDevice("pScanner", "ScannerY").Answer("dReadMaxAngle", "8").Answer("lReadMaxSpeed", "7");
   AddDevice("pHighResFoc", "ZFIN");
+  for (int i = 1; i <= 2; ++i) AddDevice("pAOMDrivers", "AOMDriver" + std::to_string(i));
   AddDevice("pDACs", "DAC350").Answer("lMinValue", "1").Answer("lMaxValue", "4095");
   AddDevice("pDACs", "DAC360").Answer("lMinValue", "1").Answer("lMaxValue", "4000");
   AddDevice("pDACs", "DAC351").Answer("lMinValue", "-2048").Answer("lMaxValue", "2047");

@@ -29,19 +29,28 @@ HRESULT CDyeDatabase::Report(HRESULT hr) {
   return hr;
 }
 
+HRESULT CDyeDatabase::Changed(HRESULT hr, DyeDatabaseChange change, BSTR folder, BSTR dye) {
+  if (FAILED(hr)) return Report(hr);
+  // A sink's failure is its own; the change is stored.
+  FireEvent(1, {CComVariant(static_cast<LONG>(change)), CComVariant(folder ? folder : u""),
+                CComVariant(dye ? dye : u"")});
+  return hr;
+}
+
 HRESULT CDyeDatabase::Fail(HRESULT hr, const char* text) {
   const std::u16string description = yrel::com::Utf8ToUtf16(text);
   return Error(description.c_str(), IID_IDyeDatabase, hr);
 }
 
-STDMETHODIMP CDyeDatabase::Open(BSTR path) { return Report(store_.Open(BstrToUtf8(path))); }
+STDMETHODIMP CDyeDatabase::Open(BSTR path) { return Changed(store_.Open(BstrToUtf8(path)), eDyeDatabaseOpened, nullptr, nullptr); }
 
-STDMETHODIMP CDyeDatabase::CreateFolder(BSTR folder) { return Report(store_.CreateFolder(BstrToUtf8(folder))); }
+STDMETHODIMP CDyeDatabase::CreateFolder(BSTR folder) { return Changed(store_.CreateFolder(BstrToUtf8(folder)), eDyeFolderCreated, folder, nullptr); }
 
-STDMETHODIMP CDyeDatabase::DeleteFolder(BSTR folder) { return Report(store_.DeleteFolder(BstrToUtf8(folder))); }
+STDMETHODIMP CDyeDatabase::DeleteFolder(BSTR folder) { return Changed(store_.DeleteFolder(BstrToUtf8(folder)), eDyeFolderDeleted, folder, nullptr); }
 
 STDMETHODIMP CDyeDatabase::RenameFolder(BSTR oldFolder, BSTR newFolder) {
-  return Report(store_.RenameFolder(BstrToUtf8(oldFolder), BstrToUtf8(newFolder)));
+  return Changed(store_.RenameFolder(BstrToUtf8(oldFolder), BstrToUtf8(newFolder)), eDyeFolderRenamed, newFolder,
+                 nullptr);
 }
 
 STDMETHODIMP CDyeDatabase::GetFolderCount(LONG* count) {
@@ -77,15 +86,17 @@ STDMETHODIMP CDyeDatabase::WriteDye(BSTR name, BSTR folder, DOUBLE* emission, LO
   std::vector<SpectrumPair> points, entries;
   if (!PairsFrom(emission, pointCount, points) || !PairsFrom(excitation, entryCount, entries))
     return Fail(E_INVALIDARG, "A spectrum's count or buffer is not valid.");
-  return Report(store_.WriteDye(BstrToUtf8(folder), BstrToUtf8(name), points, entries, BstrToUtf8(comment)));
+  return Changed(store_.WriteDye(BstrToUtf8(folder), BstrToUtf8(name), points, entries, BstrToUtf8(comment)),
+                 eDyeWritten, folder, name);
 }
 
 STDMETHODIMP CDyeDatabase::DeleteDye(BSTR folder, BSTR name) {
-  return Report(store_.DeleteDye(BstrToUtf8(folder), BstrToUtf8(name)));
+  return Changed(store_.DeleteDye(BstrToUtf8(folder), BstrToUtf8(name)), eDyeDeleted, folder, name);
 }
 
 STDMETHODIMP CDyeDatabase::RenameDye(BSTR folder, BSTR oldName, BSTR newName) {
-  return Report(store_.RenameDye(BstrToUtf8(folder), BstrToUtf8(oldName), BstrToUtf8(newName)));
+  return Changed(store_.RenameDye(BstrToUtf8(folder), BstrToUtf8(oldName), BstrToUtf8(newName)), eDyeRenamed, folder,
+                 newName);
 }
 
 STDMETHODIMP CDyeDatabase::GetDyeCount(BSTR folder, LONG* count) {
@@ -148,7 +159,8 @@ STDMETHODIMP CDyeDatabase::GetExcitation(BSTR folder, BSTR name, DOUBLE* entries
 STDMETHODIMP CDyeDatabase::SetExcitation(BSTR folder, BSTR name, DOUBLE* entries, LONG count) {
   std::vector<SpectrumPair> pairs;
   if (!PairsFrom(entries, count, pairs)) return Fail(E_INVALIDARG, "The count or buffer is not valid.");
-  return Report(store_.SetExcitation(BstrToUtf8(folder), BstrToUtf8(name), pairs));
+  return Changed(store_.SetExcitation(BstrToUtf8(folder), BstrToUtf8(name), pairs), eDyeExcitationChanged, folder,
+                 name);
 }
 
 HRESULT CDyeDatabase::GetText(DyeText which, BSTR folder, BSTR name, BSTR* text) {
@@ -161,7 +173,8 @@ HRESULT CDyeDatabase::GetText(DyeText which, BSTR folder, BSTR name, BSTR* text)
 }
 
 HRESULT CDyeDatabase::SetText(DyeText which, BSTR folder, BSTR name, BSTR text) {
-  return Report(store_.SetText(BstrToUtf8(folder), BstrToUtf8(name), which, BstrToUtf8(text)));
+  return Changed(store_.SetText(BstrToUtf8(folder), BstrToUtf8(name), which, BstrToUtf8(text)), eDyeTextChanged, folder,
+                 name);
 }
 
 STDMETHODIMP CDyeDatabase::GetComment(BSTR folder, BSTR name, BSTR* text) {

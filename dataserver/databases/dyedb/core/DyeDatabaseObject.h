@@ -2,7 +2,8 @@
 // CDyeDatabase: the dye database server's creatable object (IDyeDatabase).
 // Each object keeps one database file open from Open to its end; before Open
 // every operation fails with E_UNEXPECTED. A failure also sets the thread's
-// error info with its description. Called on its creator's thread.
+// error info with its description. After each stored change the advised
+// _IDyeDatabaseEvents sinks hear of it. Called on its creator's thread.
 #include "dataserver/databases/dyedb/core/DyeStore.h"
 #include "interfaces/dataserver/IDyeDatabase.h"
 #include "platform/atl/AtlBase.h"
@@ -12,7 +13,9 @@ namespace yrel::dyedb {
 class CDyeDatabase : public CComObjectRootEx<CComSingleThreadModel>,
                      public CComCoClass<CDyeDatabase, &CLSID_DyeDatabase>,
                      public ISupportErrorInfoImpl<&IID_IDyeDatabase>,
-                     public IDispatchImpl<IDyeDatabase> {
+                     public IDispatchImpl<IDyeDatabase>,
+                     public IConnectionPointContainerImpl<CDyeDatabase>,
+                     public IConnectionPointImpl<CDyeDatabase, &IID__IDyeDatabaseEvents> {
  public:
   DECLARE_CLASS_REGISTRY(kDyeDatabaseProgId, kDyeDatabaseVersionIndependentProgId, "DyeDatabase Class", "Apartment")
 
@@ -20,7 +23,12 @@ class CDyeDatabase : public CComObjectRootEx<CComSingleThreadModel>,
   COM_INTERFACE_ENTRY(IDyeDatabase)
   COM_INTERFACE_ENTRY(IDispatch)
   COM_INTERFACE_ENTRY(ISupportErrorInfo)
+  COM_INTERFACE_ENTRY(IConnectionPointContainer)
   END_COM_MAP()
+
+  BEGIN_CONNECTION_POINT_MAP(CDyeDatabase)
+  CONNECTION_POINT_ENTRY(IID__IDyeDatabaseEvents)
+  END_CONNECTION_POINT_MAP()
 
   STDMETHOD(CreateFolder)(BSTR folder) override;
   STDMETHOD(DeleteFolder)(BSTR folder) override;
@@ -64,6 +72,8 @@ class CDyeDatabase : public CComObjectRootEx<CComSingleThreadModel>,
 
  private:
   HRESULT Report(HRESULT hr);
+  // Report, and on success tells the sinks what changed.
+  HRESULT Changed(HRESULT hr, DyeDatabaseChange change, BSTR folder, BSTR dye);
   HRESULT Fail(HRESULT hr, const char* text);
   HRESULT GetPairs(bool emission, BSTR folder, BSTR name, DOUBLE* buffer, LONG count);
   HRESULT PairCount(bool emission, BSTR folder, BSTR name, LONG* count);

@@ -151,3 +151,50 @@ TEST_F(DyeDatabaseServerTest, MacrosReachTheMembersByName) {
 }
 
 }  // namespace
+
+namespace {
+
+// A client's sink on the database's change events: each as "kind folder dye".
+class ChangeSink final : public IDispatch {
+ public:
+  STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
+    *out = iid == IID_IUnknown || iid == IID_IDispatch || iid == IID__IDyeDatabaseEvents ? this : nullptr;
+    return *out ? S_OK : E_NOINTERFACE;
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return 1; }
+  STDMETHOD_(ULONG, Release)() override { return 1; }
+  STDMETHOD(GetTypeInfoCount)(UINT*) override { return E_NOTIMPL; }
+  STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  STDMETHOD(Invoke)(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT*, EXCEPINFO*, UINT*) override {
+    if (id == 1 && p->cArgs == 3 && p->rgvarg[2].vt == VT_I4 && p->rgvarg[1].vt == VT_BSTR && p->rgvarg[0].vt == VT_BSTR)
+      changes.push_back(std::to_string(p->rgvarg[2].lVal) + " " + BstrToUtf8(p->rgvarg[1].bstrVal) + " " +
+                        BstrToUtf8(p->rgvarg[0].bstrVal));
+    else
+      changes.push_back("?");
+    return S_OK;
+  }
+  std::vector<std::string> changes;
+};
+
+TEST_F(DyeDatabaseServerTest, EveryStoredChangeIsToldToTheAdvisedSinksAndARefusedOneIsNot) {
+  ChangeSink sink;
+  DWORD cookie = 0;
+  ASSERT_EQ(AtlAdvise(database, &sink, IID__IDyeDatabaseEvents, &cookie), S_OK);
+  ASSERT_EQ(Open(), S_OK);
+  ASSERT_EQ(database->CreateFolder(CComBSTR(u"Grün")), S_OK);
+  const std::vector<double> emission = {500, 0.25, 519, 1.0};
+  ASSERT_EQ(database->WriteDye(CComBSTR(u"FITC"), CComBSTR(u"Grün"), const_cast<double*>(emission.data()), 2, nullptr,
+                               0, CComBSTR(u"")),
+            S_OK);
+  ASSERT_EQ(database->SetComment(CComBSTR(u"Grün"), CComBSTR(u"FITC"), CComBSTR(u"note")), S_OK);
+  ASSERT_EQ(database->RenameDye(CComBSTR(u"Grün"), CComBSTR(u"FITC"), CComBSTR(u"FITC 2")), S_OK);
+  EXPECT_NE(database->DeleteDye(CComBSTR(u"Grün"), CComBSTR(u"missing")), S_OK);
+  ASSERT_EQ(database->DeleteFolder(CComBSTR(u"Grün")), S_OK);
+  ASSERT_EQ(AtlUnadvise(database, IID__IDyeDatabaseEvents, cookie), S_OK);
+  ASSERT_EQ(database->CreateFolder(CComBSTR(u"Blue")), S_OK);
+  EXPECT_EQ(sink.changes, (std::vector<std::string>{"1  ", "2 Grün ", "5 Grün FITC", "9 Grün FITC",
+                                                    "7 Grün FITC 2", "3 Grün "}));
+}
+
+}  // namespace

@@ -1,0 +1,668 @@
+#include "automation/testing/FakeAutomationHost.h"
+
+#include <algorithm>
+
+#include "automation/testing/NotImplementedMembers.h"
+#include "interfaces/automation/Kqv7Vba.h"
+#include "interfaces/dataserver/IDyeDatabase.h"
+#include "interfaces/stand/Stativo.h"
+#include "platform/atl/AtlBase.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/ClassObjects.h"
+#include "platform/com/ConnectionPoint.h"
+
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+
+namespace kqv::testing {
+
+// Named, so that the unity batch keeps it apart from the other doubles.
+namespace host_double {
+
+FakeHostScript g_script;
+bool g_forward = false;
+std::vector<std::string> g_calls;
+int g_alive = 0;
+DWORD g_cookie = 0;
+int g_deinitializations = 0;
+
+void Log(const std::string& call) { g_calls.push_back(call); }
+
+VARIANT_BOOL Bool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
+
+template <class T>
+HRESULT Made(CComObject<T>* object, REFIID iid, void** out) {
+  object->AddRef();
+  const HRESULT hr = object->QueryInterface(iid, out);
+  object->Release();
+  return hr;
+}
+
+template <class T>
+CComObject<T>* Make() {
+  CComObject<T>* object = nullptr;
+  CComObject<T>::CreateInstance(&object);
+  return object;
+}
+
+bool FactFails(const char* name) {
+  return std::find(g_script.failingFacts.begin(), g_script.failingFacts.end(), name) != g_script.failingFacts.end();
+}
+
+// ---- tools ----
+
+class FakeTools : public CComObjectRootEx<CComSingleThreadModel>, public IDispatchImpl<IFakeKqvTools> {
+ public:
+  BEGIN_COM_MAP(FakeTools)
+  COM_INTERFACE_ENTRY(IFakeKqvTools)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+  STDMETHOD(LoadHardwareBootMode)(LONG* BootMode, VARIANT_BOOL* result) override {
+    Log("Tools.LoadHardwareBootMode");
+    if (!BootMode || !result) return E_POINTER;
+    if (g_script.bootModeSaved) *BootMode = g_script.bootMode;
+    *result = Bool(g_script.bootModeSaved);
+    return S_OK;
+  }
+  STDMETHOD(SaveHardwareBootMode)(LONG BootMode, VARIANT_BOOL* result) override {
+    Log("Tools.SaveHardwareBootMode " + std::to_string(BootMode));
+    g_script.bootModeSaved = true;
+    g_script.bootMode = BootMode;
+    if (result) *result = VARIANT_TRUE;
+    return S_OK;
+  }
+};
+
+class FakeOptions : public CComObjectRootEx<CComSingleThreadModel>, public IDispatch {
+ public:
+  BEGIN_COM_MAP(FakeOptions)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+  STDMETHOD(GetTypeInfoCount)(UINT* count) override {
+    if (count) *count = 0;
+    return S_OK;
+  }
+  STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
+  STDMETHOD(Invoke)(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    return DISP_E_MEMBERNOTFOUND;
+  }
+};
+
+// ---- facts ----
+
+class InfoDefaults : public IDispatchImpl<IKqvInfo> {
+ public:
+  YREL_DISP_NOT_IMPLEMENTED(IKQVINFO_MEMBERS)
+};
+
+class FakeInfo : public CComObjectRootEx<CComSingleThreadModel>, public InfoDefaults {
+ public:
+  BEGIN_COM_MAP(FakeInfo)
+  COM_INTERFACE_ENTRY(IKqvInfo)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+#define FACT(Name, field)                                  \
+  STDMETHOD(Name)(VARIANT_BOOL * result) override {       \
+    if (!result) return 0x80040520;                       \
+    if (FactFails(#Name)) return E_FAIL;                  \
+    *result = Bool(g_script.field);                       \
+    return S_OK;                                          \
+  }
+  FACT(IsKQV, isKqv)
+  FACT(IsKaltor, isKaltor)
+  FACT(IsFCS, isFcs)
+  FACT(IsZOV, isZov)
+  FACT(IsFS, isFs)
+  FACT(IsTolmarin, isTolmarin)
+  FACT(IsDizaruzo200D, isDizaruzo200D)
+#undef FACT
+  STDMETHOD(StandType)(BSTR* type) override {
+    if (!type) return 0x80040520;
+    if (FactFails("StandType")) return E_FAIL;
+    *type = g_script.standType ? yrel::com::BstrFromUtf8(g_script.standType) : nullptr;
+    return S_OK;
+  }
+};
+
+class ConstantsDefaults : public IDispatchImpl<IKqvConstants> {
+ public:
+  YREL_DISP_NOT_IMPLEMENTED(IKQVCONSTANTS_MEMBERS)
+};
+
+class FakeConstants : public CComObjectRootEx<CComSingleThreadModel>, public ConstantsDefaults {
+ public:
+  BEGIN_COM_MAP(FakeConstants)
+  COM_INTERFACE_ENTRY(IKqvConstants)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+  STDMETHOD(get_StandUlvi)(BSTR* value) override { return Text("StandUlvi", g_script.standUlvi, value); }
+  STDMETHOD(get_StandDrav)(BSTR* value) override { return Text("StandDrav", g_script.standDrav, value); }
+
+ private:
+  static HRESULT Text(const char* name, const char* text, BSTR* value) {
+    if (!value) return E_POINTER;
+    if (FactFails(name)) return E_FAIL;
+    *value = text ? yrel::com::BstrFromUtf8(text) : nullptr;
+    return S_OK;
+  }
+};
+
+class FakeFcs : public CComObjectRootEx<CComSingleThreadModel>, public IDispatchImpl<IFcs> {
+ public:
+  BEGIN_COM_MAP(FakeFcs)
+  COM_INTERFACE_ENTRY(IFcs)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+#define PAGE(Name)                                                   \
+  STDMETHOD(Name)(VARIANT_BOOL * result) override { return Page(#Name, result); }
+  PAGE(MethodAdministration)
+  PAGE(Measure)
+  PAGE(MethodDevelopment)
+  PAGE(laser)
+  PAGE(pinhole)
+  PAGE(Adjust)
+  PAGE(Micro)
+  PAGE(BeamPath)
+  PAGE(SampleCarrier)
+  PAGE(Options)
+  PAGE(HardwareSettings)
+#undef PAGE
+  STDMETHOD(Evaluate)(VARIANT_BOOL* result) override {
+    Log("Fcs.Evaluate");
+    if (g_script.fcsPagesFail) return E_FAIL;
+    *result = Bool(g_script.fcsEvaluateAnswer);
+    return S_OK;
+  }
+  STDMETHOD(GetVersion)(BSTR* version) override {
+    *version = yrel::com::BstrFromUtf8("1.0");
+    return S_OK;
+  }
+
+ private:
+  static HRESULT Page(const char* name, VARIANT_BOOL* result) {
+    Log(std::string("Fcs.") + name);
+    if (g_script.fcsPagesFail) return E_FAIL;
+    *result = Bool(g_script.fcsPageAnswer);
+    return S_OK;
+  }
+};
+
+// ---- the stand controller's and the dye database's doubles ----
+
+class ControllerDefaults : public IDispatchImpl<IMicroscopeController> {
+ public:
+  YREL_DISP_NOT_IMPLEMENTED(IMICROSCOPECONTROLLER_MEMBERS)
+};
+
+class FakeController : public CComObjectRootEx<CComSingleThreadModel>,
+                       public ControllerDefaults,
+                       public IConnectionPointContainerImpl<FakeController>,
+                       public IConnectionPointImpl<FakeController, &IID__IMicroscopeControllerEvents> {
+ public:
+  BEGIN_COM_MAP(FakeController)
+  COM_INTERFACE_ENTRY(IMicroscopeController)
+  COM_INTERFACE_ENTRY(IDispatch)
+  COM_INTERFACE_ENTRY(IConnectionPointContainer)
+  END_COM_MAP()
+  BEGIN_CONNECTION_POINT_MAP(FakeController)
+  CONNECTION_POINT_ENTRY(IID__IMicroscopeControllerEvents)
+  END_CONNECTION_POINT_MAP()
+  void FinalRelease();
+  STDMETHOD(DeInitialize)() override {
+    Log("Controller.DeInitialize");
+    ++g_deinitializations;
+    return S_OK;
+  }
+};
+
+// A stand double that does not answer IMicroscopeController.
+class PlainUnknown : public CComObjectRootEx<CComSingleThreadModel>, public IDispatch {
+ public:
+  BEGIN_COM_MAP(PlainUnknown)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+  STDMETHOD(GetTypeInfoCount)(UINT*) override { return E_NOTIMPL; }
+  STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  STDMETHOD(Invoke)(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    return E_NOTIMPL;
+  }
+};
+
+class DyeDefaults : public IDispatchImpl<IDyeDatabase> {
+ public:
+  YREL_DISP_NOT_IMPLEMENTED(IDYEDATABASE_MEMBERS)
+};
+
+class FakeDyeDatabase : public CComObjectRootEx<CComSingleThreadModel>,
+                        public DyeDefaults,
+                        public IConnectionPointContainerImpl<FakeDyeDatabase>,
+                        public IConnectionPointImpl<FakeDyeDatabase, &IID__IDyeDatabaseEvents> {
+ public:
+  BEGIN_COM_MAP(FakeDyeDatabase)
+  COM_INTERFACE_ENTRY(IDyeDatabase)
+  COM_INTERFACE_ENTRY(IDispatch)
+  COM_INTERFACE_ENTRY(IConnectionPointContainer)
+  END_COM_MAP()
+  BEGIN_CONNECTION_POINT_MAP(FakeDyeDatabase)
+  CONNECTION_POINT_ENTRY(IID__IDyeDatabaseEvents)
+  END_CONNECTION_POINT_MAP()
+  void FinalRelease();
+};
+
+CComObject<FakeController>* g_controller = nullptr;     // the last handed out, not owned
+CComObject<FakeDyeDatabase>* g_dyeDatabase = nullptr;  // the same
+
+void FakeController::FinalRelease() {
+  if (static_cast<FakeController*>(g_controller) == this) g_controller = nullptr;
+}
+void FakeDyeDatabase::FinalRelease() {
+  if (static_cast<FakeDyeDatabase*>(g_dyeDatabase) == this) g_dyeDatabase = nullptr;
+}
+
+// ---- the entry object ----
+
+class KqvDefaults : public IDispatchImpl<IKqv> {
+ public:
+  YREL_DISP_NOT_IMPLEMENTED(IKQV_MEMBERS)
+};
+
+class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaults {
+ public:
+  BEGIN_COM_MAP(FakeKqv)
+  COM_INTERFACE_ENTRY(IKqv)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+
+  void Bind(IKqv* real) {
+    real_ = real;
+    if (real_) real_->AddRef();
+  }
+  void FinalRelease() {
+    if (real_) real_->Release();
+    real_ = nullptr;
+  }
+
+  STDMETHOD(Initialize)(BSTR DataBase, VARIANT_BOOL* result) override {
+    Log("Initialize '" + (DataBase ? yrel::com::BstrToUtf8(DataBase) : std::string("<null>")) + "'");
+    if (real_) return real_->Initialize(DataBase, result);
+    *result = Bool(g_script.initializeAnswer);
+    return g_script.initialize;
+  }
+  STDMETHOD(InitDone)(VARIANT_BOOL* result) override {
+    ++polls_;
+    Log("InitDone");
+    if (real_) return real_->InitDone(result);
+    if (FAILED(g_script.initDone)) return g_script.initDone;
+    *result = Bool(g_script.initDoneAfterPolls >= 0 && polls_ >= g_script.initDoneAfterPolls);
+    return S_OK;
+  }
+  STDMETHOD(ShowSplashScreen)(VARIANT_BOOL wait, VARIANT_BOOL* result) override {
+    Log("ShowSplashScreen " + std::to_string(wait));
+    if (real_) return AnsweredIfNotServed(real_->ShowSplashScreen(wait, result), result);
+    *result = VARIANT_TRUE;
+    return g_script.splash;
+  }
+  STDMETHOD(Tools)(IDispatch** tools) override {
+    Log("Tools");
+    *tools = nullptr;
+    if (!real_ && FAILED(g_script.tools)) return g_script.tools;
+    return Made(Make<FakeTools>(), IID_IDispatch, reinterpret_cast<void**>(tools));
+  }
+  STDMETHOD(Options)(IDispatch** options) override {
+    Log("Options");
+    *options = nullptr;
+    if (!real_ && FAILED(g_script.options)) return g_script.options;
+    return Made(Make<FakeOptions>(), IID_IDispatch, reinterpret_cast<void**>(options));
+  }
+  STDMETHOD(Info)(IKqvInfo** info) override {
+    Log("Info");
+    if (real_) return real_->Info(info);
+    *info = nullptr;
+    if (FAILED(g_script.info)) return g_script.info;
+    return Made(Make<FakeInfo>(), IID_IKqvInfo, reinterpret_cast<void**>(info));
+  }
+  STDMETHOD(Constants)(IKqvConstants** constants) override {
+    Log("Constants");
+    if (real_) return real_->Constants(constants);
+    *constants = nullptr;
+    if (FAILED(g_script.constants)) return g_script.constants;
+    return Made(Make<FakeConstants>(), IID_IKqvConstants, reinterpret_cast<void**>(constants));
+  }
+  STDMETHOD(IsLoggedIn)(VARIANT_BOOL* result) override {
+    Log("IsLoggedIn");
+    if (real_) return real_->IsLoggedIn(result);
+    *result = Bool(g_script.loggedIn);
+    return g_script.isLoggedIn;
+  }
+  STDMETHOD(LoginEx)(SHORT BootDummy, BSTR DataBase, VARIANT_BOOL* result) override {
+    Log("LoginEx " + std::to_string(BootDummy) + " '" + (DataBase ? yrel::com::BstrToUtf8(DataBase) : "") + "'");
+    if (real_) return real_->LoginEx(BootDummy, DataBase, result);
+    *result = Bool(g_script.loginAnswer);
+    if (SUCCEEDED(g_script.loginEx) && g_script.loginAnswer) g_script.loggedIn = true;
+    return g_script.loginEx;
+  }
+  STDMETHOD(Logout)(VARIANT_BOOL* result) override {
+    Log("Logout");
+    if (real_) return real_->Logout(result);
+    *result = Bool(g_script.logoutAnswer);
+    if (SUCCEEDED(g_script.logout) && g_script.logoutAnswer) g_script.loggedIn = false;
+    return g_script.logout;
+  }
+  STDMETHOD(UnInitialize)(VARIANT_BOOL* result) override {
+    Log("UnInitialize");
+    if (real_) return real_->UnInitialize(result);
+    *result = VARIANT_TRUE;
+    return g_script.uninitialize;
+  }
+  STDMETHOD(GetIMicroscopeController)(IUnknown** controller) override {
+    Log("GetIMicroscopeController");
+    if (real_) return real_->GetIMicroscopeController(controller);
+    *controller = nullptr;
+    if (FAILED(g_script.controller)) return g_script.controller;
+    if (!g_script.controllerAnswersInterface)
+      return Made(Make<PlainUnknown>(), IID_IUnknown, reinterpret_cast<void**>(controller));
+    CComObject<FakeController>* made = Make<FakeController>();
+    g_controller = made;
+    return Made(made, IID_IUnknown, reinterpret_cast<void**>(controller));
+  }
+  STDMETHOD(DyeDatabase)(IDispatch** database) override {
+    Log("DyeDatabase");
+    if (real_) return real_->DyeDatabase(database);
+    *database = nullptr;
+    if (FAILED(g_script.dyeDatabase)) return g_script.dyeDatabase;
+    if (g_script.dyeDatabase == S_FALSE) return S_FALSE;
+    CComObject<FakeDyeDatabase>* made = Make<FakeDyeDatabase>();
+    g_dyeDatabase = made;
+    return Made(made, IID_IDispatch, reinterpret_cast<void**>(database));
+  }
+  STDMETHOD(RestoreAllDialogsVisible)(VARIANT_BOOL* result) override {
+    Log("RestoreAllDialogsVisible");
+    if (real_) return AnsweredIfNotServed(real_->RestoreAllDialogsVisible(result), result);
+    *result = VARIANT_TRUE;
+    return g_script.restoreDialogs;
+  }
+  STDMETHOD(SaveAllDialogsVisible)(VARIANT_BOOL* result) override {
+    Log("SaveAllDialogsVisible");
+    if (real_) return AnsweredIfNotServed(real_->SaveAllDialogsVisible(result), result);
+    *result = VARIANT_TRUE;
+    return g_script.saveDialogs;
+  }
+  STDMETHOD(CloseAllDialogs)() override {
+    Log("CloseAllDialogs");
+    if (real_) return AnsweredIfNotServed(real_->CloseAllDialogs(), nullptr);
+    return g_script.closeDialogs;
+  }
+  STDMETHOD(CloseAllImageWindows)(SHORT AskForSaveModified, VARIANT_BOOL* result) override {
+    Log("CloseAllImageWindows " + std::to_string(AskForSaveModified));
+    if (real_) return AnsweredIfNotServed(real_->CloseAllImageWindows(AskForSaveModified, result), result);
+    *result = Bool(g_script.windowsClosed);
+    return g_script.closeImageWindows;
+  }
+  STDMETHOD(DarvoRecording)(IDispatch** recording) override {
+    if (real_) return real_->DarvoRecording(recording);
+    *recording = nullptr;
+    return S_FALSE;
+  }
+  STDMETHOD(Hardware)(IKqvHardware** hardware) override {
+    if (real_) return real_->Hardware(hardware);
+    *hardware = nullptr;
+    return S_FALSE;
+  }
+
+ private:
+  // A dialog or window member the real host does not serve yet: answered as done.
+  static HRESULT AnsweredIfNotServed(HRESULT hr, VARIANT_BOOL* result) {
+    if (hr != E_NOTIMPL) return hr;
+    Log("  answered by the double");
+    if (result) *result = VARIANT_TRUE;
+    return S_OK;
+  }
+
+  IKqv* real_ = nullptr;
+  int polls_ = 0;
+};
+
+// ---- the application ----
+
+class ApplicationDefaults : public IDispatchImpl<IKqvApplication> {
+ public:
+  YREL_DISP_NOT_IMPLEMENTED(IKQVAPPLICATION_MEMBERS)
+};
+
+class FakeApplication;
+FakeApplication* g_lastApplication = nullptr;
+
+// Raises the real host's events again to the double's clients.
+class RelaySink final : public IDispatch {
+ public:
+  explicit RelaySink(FakeApplication* owner) : owner_(owner) {}
+  STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID__IKqvApplicationEvents) {
+      *out = this;
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return 1; }
+  STDMETHOD_(ULONG, Release)() override { return 1; }
+  STDMETHOD(GetTypeInfoCount)(UINT*) override { return E_NOTIMPL; }
+  STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  STDMETHOD(Invoke)(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override;
+
+ private:
+  FakeApplication* owner_;
+};
+
+class FakeApplication : public CComObjectRootEx<CComSingleThreadModel>,
+                        public ApplicationDefaults,
+                        public IVobrinMassageFilter,
+                        public IConnectionPointContainerImpl<FakeApplication>,
+                        public IConnectionPointImpl<FakeApplication, &IID__IKqvApplicationEvents> {
+ public:
+  BEGIN_COM_MAP(FakeApplication)
+  COM_INTERFACE_ENTRY(IKqvApplication)
+  COM_INTERFACE_ENTRY(IDispatch)
+  COM_INTERFACE_ENTRY(IConnectionPointContainer)
+  // The message filter is answered only when the script says so.
+  {&IID_IVobrinMassageFilter, nullptr, [](void* self, REFIID, void** out) -> HRESULT {
+     auto* application = static_cast<FakeApplication*>(self);
+     *out = nullptr;
+     if (!application->filterAnswered_) return E_NOINTERFACE;
+     *out = static_cast<IVobrinMassageFilter*>(application);
+     application->InternalAddRef();
+     return S_OK;
+   }},
+  END_COM_MAP()
+
+  BEGIN_CONNECTION_POINT_MAP(FakeApplication)
+  CONNECTION_POINT_ENTRY(IID__IKqvApplicationEvents)
+  END_CONNECTION_POINT_MAP()
+
+  HRESULT Start(IKqvApplication* real) {
+    ++g_alive;
+    g_lastApplication = this;
+    filterAnswered_ = real ? true : g_script.answersMessageFilter;
+    CComObject<FakeKqv>* kqv = Make<FakeKqv>();
+    kqv->AddRef();
+    kqv_ = kqv;
+    if (!real) return S_OK;
+    real_ = real;
+    real_->AddRef();
+    real_->QueryInterface(IID_IVobrinMassageFilter, reinterpret_cast<void**>(&realFilter_));
+    yrel::com::Advise(real_, &relay_, IID__IKqvApplicationEvents, &relayCookie_);
+    IKqv* realKqv = nullptr;
+    const HRESULT hr = real_->get_Kqv7(&realKqv);
+    if (FAILED(hr) || !realKqv) return FAILED(hr) ? hr : E_NOINTERFACE;
+    kqv->Bind(realKqv);
+    realKqv->Release();
+    return S_OK;
+  }
+  void FinalRelease() {
+    if (g_lastApplication == this) g_lastApplication = nullptr;
+    --g_alive;
+    if (kqv_) kqv_->Release();
+    if (relayCookie_) yrel::com::Unadvise(real_, IID__IKqvApplicationEvents, relayCookie_);
+    if (realFilter_) realFilter_->Release();
+    if (real_) real_->Release();
+    Log("Application released");
+  }
+
+  STDMETHOD(get_Kqv7)(IKqv** root) override {
+    Log("Kqv7");
+    *root = nullptr;
+    if (!real_ && FAILED(g_script.kqv7)) return g_script.kqv7;
+    kqv_->AddRef();
+    *root = kqv_;
+    return S_OK;
+  }
+  STDMETHOD(get_Fcs)(IFcs** fcs) override {
+    Log("Fcs");
+    if (real_) return real_->get_Fcs(fcs);
+    *fcs = nullptr;
+    if (FAILED(g_script.fcs)) return g_script.fcs;
+    return Made(Make<FakeFcs>(), IID_IFcs, reinterpret_cast<void**>(fcs));
+  }
+  STDMETHOD(ShowVBAEditor)(SHORT Show, VARIANT_BOOL* result) override {
+    Log("ShowVBAEditor " + std::to_string(Show));
+    if (real_) return real_->ShowVBAEditor(Show, result);
+    *result = Bool(g_script.showVbaEditorAnswer);
+    return g_script.showVbaEditor;
+  }
+  STDMETHOD(CancelMacros)() override {
+    Log("CancelMacros");
+    return real_ ? real_->CancelMacros() : g_script.cancelMacros;
+  }
+  STDMETHOD(SetParentWindowHandle)(LONG ParentWindow) override {
+    Log("SetParentWindowHandle " + std::to_string(ParentWindow));
+    return real_ ? real_->SetParentWindowHandle(ParentWindow) : S_OK;
+  }
+  STDMETHOD(MessageFilter)(HWND window, UINT msg, WPARAM wp, LPARAM lp, VARIANT_BOOL* handled) override {
+    Log("MessageFilter " + std::to_string(msg));
+    if (realFilter_) return realFilter_->MessageFilter(window, msg, wp, lp, handled);
+    *handled = Bool(msg == 0x100);
+    return S_OK;
+  }
+  STDMETHOD(DoIdle)(VARIANT_BOOL* more) override {
+    Log("DoIdle");
+    if (realFilter_) return realFilter_->DoIdle(more);
+    *more = VARIANT_FALSE;
+    return S_OK;
+  }
+  STDMETHOD(GetIApc)(IUnknown** apc) override {
+    Log("GetIApc");
+    if (realFilter_) return realFilter_->GetIApc(apc);
+    *apc = nullptr;
+    return E_NOTIMPL;
+  }
+
+  HRESULT Raise(DISPID id, std::initializer_list<CComVariant> args) { return FireEvent(id, args); }
+
+ private:
+  IKqvApplication* real_ = nullptr;
+  IVobrinMassageFilter* realFilter_ = nullptr;
+  IKqv* kqv_ = nullptr;
+  RelaySink relay_{this};
+  DWORD relayCookie_ = 0;
+  bool filterAnswered_ = true;
+};
+
+STDMETHODIMP RelaySink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) {
+  if (!params) return S_OK;
+  std::vector<CComVariant> args;  // in call order
+  for (UINT i = params->cArgs; i > 0; --i) args.emplace_back(params->rgvarg[i - 1]);
+  if (args.size() == 2) return owner_->Raise(id, {args[0], args[1]});
+  if (args.size() == 4) return owner_->Raise(id, {args[0], args[1], args[2], args[3]});
+  return S_OK;
+}
+
+class HostFactory final : public IClassFactory {
+ public:
+  STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
+    *out = iid == IID_IUnknown || iid == IID_IClassFactory ? this : nullptr;
+    return *out ? S_OK : E_NOINTERFACE;
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return 2; }
+  STDMETHOD_(ULONG, Release)() override { return 1; }
+  STDMETHOD(CreateInstance)(IUnknown* outer, REFIID iid, void** out) override {
+    *out = nullptr;
+    if (outer) return CLASS_E_NOAGGREGATION;
+    Log("Create");
+    if (g_script.createFails) return REGDB_E_CLASSNOTREG;
+    IKqvApplication* real = nullptr;
+    if (g_forward) {
+      // The real class has the same identity: step aside while it is made.
+      CoRevokeClassObject(g_cookie);
+      const HRESULT made = CoCreateInstance(CLSID_Kqv7Application, nullptr, CLSCTX_INPROC_SERVER,
+                                            IID_IKqvApplication, reinterpret_cast<void**>(&real));
+      CoRegisterClassObject(CLSID_Kqv7Application, this, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &g_cookie);
+      if (FAILED(made)) return made;
+    }
+    CComObject<FakeApplication>* application = Make<FakeApplication>();
+    application->AddRef();
+    HRESULT hr = application->Start(real);
+    if (real) real->Release();
+    if (SUCCEEDED(hr)) hr = application->QueryInterface(iid, out);
+    application->Release();
+    return hr;
+  }
+  STDMETHOD(LockServer)(BOOL) override { return S_OK; }
+};
+
+HostFactory g_hostFactory;
+
+}  // namespace host_double
+
+using namespace host_double;
+
+FakeHostScript& FakeAutomationHost::Script() { return g_script; }
+void FakeAutomationHost::ResetScript() {
+  g_script = FakeHostScript{};
+  g_forward = false;
+  g_calls.clear();
+  g_deinitializations = 0;
+}
+void FakeAutomationHost::Forward(bool forward) { g_forward = forward; }
+
+HRESULT FakeAutomationHost::RegisterFactory(DWORD* cookie) {
+  const HRESULT hr =
+      CoRegisterClassObject(CLSID_Kqv7Application, &g_hostFactory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &g_cookie);
+  if (cookie) *cookie = g_cookie;
+  return hr;
+}
+HRESULT FakeAutomationHost::RevokeFactory(DWORD) {
+  const HRESULT hr = CoRevokeClassObject(g_cookie);
+  g_cookie = 0;
+  return hr;
+}
+
+std::vector<std::string> FakeAutomationHost::TakeCalls() {
+  std::vector<std::string> calls;
+  calls.swap(g_calls);
+  return calls;
+}
+std::vector<std::string> FakeAutomationHost::Calls() { return g_calls; }
+int FakeAutomationHost::Alive() { return g_alive; }
+
+HRESULT FakeAutomationHost::FireEvent(LONG number, const VARIANT& value) {
+  if (!g_lastApplication) return E_UNEXPECTED;
+  return g_lastApplication->Raise(1, {CComVariant(number), CComVariant(value)});
+}
+HRESULT FakeAutomationHost::FirePropertyEvent(LONG number, const char* objectName, LONG property,
+                                              const VARIANT& value) {
+  if (!g_lastApplication) return E_UNEXPECTED;
+  return g_lastApplication->Raise(2, {CComVariant(number), CComVariant(objectName), CComVariant(property), CComVariant(value)});
+}
+HRESULT FakeAutomationHost::FireControllerEvent(LONG number, const VARIANT& value) {
+  if (!g_controller) return E_UNEXPECTED;
+  return g_controller->FireEvent(1, {CComVariant(number), CComVariant(value)});
+}
+HRESULT FakeAutomationHost::FireDyeDatabaseChange(LONG change, const char* folder, const char* dye) {
+  if (!g_dyeDatabase) return E_UNEXPECTED;
+  return g_dyeDatabase->FireEvent(1, {CComVariant(change), CComVariant(folder), CComVariant(dye)});
+}
+int FakeAutomationHost::ControllerDeInitializations() { return g_deinitializations; }
+
+}  // namespace kqv::testing

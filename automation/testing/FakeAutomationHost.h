@@ -1,0 +1,104 @@
+#pragma once
+// FakeAutomationHost: the automation host's application class
+// Kqv7Application as its clients meet it, in two modes.
+// - Scripted: the entry object answers from a script (InitDone TRUE after n
+//   polls or never; the answers or error HRESULTs of Initialize, LoginEx,
+//   IsLoggedIn, Logout and the other members a client calls at start, login,
+//   configuration changes and shutdown); the information, constants and FCS
+//   objects answer scripted facts; events are raised on request.
+// - Forwarding: every member goes to the real "Kqv7Vba.Application" (its
+//   events are raised again to this object's clients), except the tool and
+//   option objects, which this double answers itself until the host hands
+//   its own out, and the dialog and window members the real host does not
+//   serve yet (E_NOTIMPL: splash screen, dialog visibility, closing the
+//   dialogs and the image windows), which it answers as done.
+// Every call a client makes is logged by name.
+//
+// Register the class object for the process (RegisterFactory) and create by
+// CLSID_Kqv7Application. Owner: the client (COM references); the script and
+// the log belong to the test. Main thread only.
+#include <string>
+#include <vector>
+
+#include "interfaces/automation/IKqvApplication.h"
+#include "platform/com/DispatchInterface.h"
+
+// The tool functions' members the user-interface root calls, by name.
+#define IFAKEKQVTOOLS_MEMBERS(M)                                                    \
+  M(METHOD, 1, LoadHardwareBootMode, (LONG * BootMode, RETVAL VARIANT_BOOL * result)) \
+  M(METHOD, 2, SaveHardwareBootMode, (LONG BootMode, RETVAL VARIANT_BOOL * result))
+YREL_DISPINTERFACE(IFakeKqvTools, IFAKEKQVTOOLS_MEMBERS, 0x5E0C1A01, 0x7B2D, 0x4C11, 0x9A, 0x31, 0x6F, 0x2B, 0x11, 0x0D,
+                   0x4E, 0x75);
+
+namespace kqv::testing {
+
+struct FakeHostScript {
+  // Start.
+  bool createFails = false;              // the class object refuses: REGDB_E_CLASSNOTREG
+  HRESULT kqv7 = S_OK;                   // get_Kqv7
+  HRESULT initialize = S_OK;             // its HRESULT; answer below
+  bool initializeAnswer = true;
+  int initDoneAfterPolls = 1;            // TRUE at this poll (1 = the first); -1 never
+  HRESULT initDone = S_OK;
+  HRESULT splash = S_OK;
+  HRESULT tools = S_OK, info = S_OK, constants = S_OK, options = S_OK, fcs = S_OK;
+  bool answersMessageFilter = true;
+  HRESULT uninitialize = S_OK;
+  // Tools: the saved hardware boot mode.
+  bool bootModeSaved = false;
+  LONG bootMode = 1;
+  // Session.
+  HRESULT isLoggedIn = S_OK;
+  bool loggedIn = false;
+  HRESULT loginEx = S_OK;
+  bool loginAnswer = true;
+  HRESULT logout = S_OK;
+  bool logoutAnswer = true;
+  HRESULT controller = S_OK;             // GetIMicroscopeController; S_OK hands out a stand double
+  bool controllerAnswersInterface = true;
+  HRESULT dyeDatabase = S_OK;            // S_OK hands out a dye database double
+  // Configuration changes.
+  HRESULT restoreDialogs = S_OK, saveDialogs = S_OK, closeDialogs = S_OK, cancelMacros = S_OK;
+  HRESULT showVbaEditor = S_OK;
+  bool showVbaEditorAnswer = true;
+  HRESULT closeImageWindows = S_OK;
+  bool windowsClosed = true;
+  // Facts (IKqvInfo, IKqvConstants); a member named in failingFacts fails.
+  bool isKqv = true, isKaltor = false, isFcs = false, isZov = false, isFs = false, isTolmarin = false,
+       isDizaruzo200D = false;
+  const char* standType = "Drav";  // null: a missing text
+  const char* standUlvi = "Ulvi";
+  const char* standDrav = "Drav";
+  std::vector<std::string> failingFacts;
+  // FCS pages: each answers this (Evaluate below); a failing call when fcsPagesFail.
+  bool fcsPageAnswer = true;
+  bool fcsEvaluateAnswer = false;
+  bool fcsPagesFail = false;
+};
+
+class FakeAutomationHost {
+ public:
+  // The script the next created application plays (scripted mode).
+  static FakeHostScript& Script();
+  static void ResetScript();
+  // Whether the next created application forwards to the real host.
+  static void Forward(bool forward);
+  // Registers (revokes) the class object of CLSID_Kqv7Application for this process.
+  static HRESULT RegisterFactory(DWORD* cookie);
+  static HRESULT RevokeFactory(DWORD cookie);
+  // The calls made on the applications and their objects since the last Take, in order.
+  static std::vector<std::string> TakeCalls();
+  static std::vector<std::string> Calls();
+  // Applications alive (created and not yet destroyed).
+  static int Alive();
+  // Raises events on the clients of the last created application.
+  static HRESULT FireEvent(LONG number, const VARIANT& value);
+  static HRESULT FirePropertyEvent(LONG number, const char* objectName, LONG property, const VARIANT& value);
+  // Raises the stand controller's and the dye database's events (their doubles, last handed out).
+  static HRESULT FireControllerEvent(LONG number, const VARIANT& value);
+  static HRESULT FireDyeDatabaseChange(LONG change, const char* folder, const char* dye);
+  // How often the stand double was told DeInitialize.
+  static int ControllerDeInitializations();
+};
+
+}  // namespace kqv::testing
