@@ -4,6 +4,9 @@
 # keeps its main in an object of its own, so that programs with a main of
 # their own (the benchmarks) still link the test helpers beside it.
 set(YREL_UNITY_EXCLUDED
+  automation/host/tests/ChannelRulesTest.cpp
+  automation/host/tests/DataObjectsTest.cpp
+  automation/host/tests/RootDataMembersTest.cpp
   configtool/dialogs/FormAddUserObjective.cpp
   configtool/mainwindow/NddPage.cpp
   configtool/mainwindow/tests/InterfaceConnectionsTest.cpp

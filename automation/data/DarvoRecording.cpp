@@ -1,5 +1,9 @@
 #include "automation/data/DarvoRecording.h"
 
+#include "automation/data/DarvoLaser.h"
+#include "automation/data/DarvoMarkers.h"
+#include "automation/data/DarvoTrack.h"
+
 namespace {
 
 // Binds one collection of the recording; a refused binding lets the reference go.
@@ -65,4 +69,60 @@ IDispatch* CDarvoRecording::GetTrackByIndex(LONG index) {
   which.vt = VT_I4;
   which.lVal = index;
   return tracks_.Item(which);
+}
+
+IDispatch* CDarvoRecording::GetTrackByMultiplexOrder(LONG order) {
+  const LONG count = GetTrackCount();
+  for (LONG index = 0; index < count; ++index) {
+    IDispatch* track = GetTrackByIndex(index);
+    if (!track) continue;
+    CKqvProxy<IOleTrack> proxy(track, FALSE);
+    if (proxy.get_MultiplexOrder() == order) return track;
+    track->Release();
+  }
+  return nullptr;
+}
+
+CString CDarvoRecording::GetAvailableObjective() {
+  return m_bConnected ? recording_.get_AvailableObjective() : CString();
+}
+double CDarvoRecording::GetZoomX() { return m_bConnected ? recording_.get_ZoomX() : 0.0; }
+double CDarvoRecording::GetZoomY() { return m_bConnected ? recording_.get_ZoomY() : 0.0; }
+
+BOOL CDarvoRecording::CountActiveChannels(LONG* count) {
+  *count = 0;
+  const LONG tracks = GetTrackCount();
+  for (LONG index = 0; index < tracks; ++index) {
+    CDarvoTrack track;
+    if (!track.Attach(owner_, GetTrackByIndex(index))) return FALSE;
+    if (!track.GetAcquire()) continue;
+    LONG active = 0;
+    if (!track.CountActiveChannels(&active)) return FALSE;
+    *count += active;
+  }
+  return TRUE;
+}
+
+BOOL CDarvoRecording::AddLaser(LPCSTR name) {
+  if (!m_bConnected) return FALSE;
+  IDispatch* entry = lasers_.AddNew();
+  if (!entry) return FALSE;
+  CDarvoLaser laser;
+  if (laser.Attach(owner_, entry)) {
+    laser.SetName(name);
+    laser.ApplyHardwareDefaults();
+  }
+  return TRUE;
+}
+
+BOOL CDarvoRecording::AddMarker(LPCSTR name) {
+  if (!m_bConnected) return FALSE;
+  IDispatch* entry = markers_.AddNew();
+  if (!entry) return FALSE;
+  CDarvoMarkers marker;
+  if (marker.Attach(owner_, entry)) {
+    marker.SetName(name);
+    marker.ResetToDefaults();
+  }
+  return TRUE;
 }

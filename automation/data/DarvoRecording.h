@@ -30,6 +30,21 @@ class CDarvoRecording : public CKqvBase {
   // not connected or out of range.
   IDispatch* GetTrackByIndex(LONG index);
 
+  // A new laser entry of that name with the hardware laser's defaults, and
+  // a new marker of that name with the marker defaults; non-zero when the
+  // entry was made.
+  BOOL AddLaser(LPCSTR name);
+  BOOL AddMarker(LPCSTR name);
+  // The active channels of the acquired tracks (CDarvoTrack::CountActiveChannels);
+  // FALSE when a track or channel cannot be attached.
+  BOOL CountActiveChannels(LONG* count);
+  // The first track of that multiplex order (a reference for the caller), or null.
+  IDispatch* GetTrackByMultiplexOrder(LONG order);
+  // The recording's objective (empty) and zooms (0.0) when not connected.
+  CString GetAvailableObjective();
+  double GetZoomX();
+  double GetZoomY();
+
   CKqvInterface* GetOwner() const { return owner_; }
   CKqvProxy<IOleRecording>& Recording() { return recording_; }
   CKqvProxy<IOleTracks>& Tracks() { return tracks_; }

@@ -28,6 +28,37 @@ class CDarvoTrack : public CKqvBase {
   BOOL GetAcquire();
   // eMultiplexTypeLine 0, Frame 1, Stack 2; 0 when not connected.
   LONG GetMultiplexType();
+  // TRUE when the track's spectral channel (ChS) exists and is acquired.
+  BOOL IsLambdaTrack();
+  // The track's spectral centre wavelength in nm; 0.0 when not connected.
+  double GetZovCenterWavelength();
+  LONG GetMultiplexOrder();
+
+  // Counts (0 when not connected) and channels by zero-based index or by
+  // name: a reference for the caller, null when not connected, out of
+  // range or not found.
+  LONG GetDetectionChannelCount();
+  IDispatch* GetDetectionChannelByIndex(LONG index);
+  IDispatch* GetDetectionChannelByName(LPCSTR name);
+  LONG GetDataChannelCount();
+  IDispatch* GetDataChannelByIndex(LONG index);
+  IDispatch* GetDataChannelByName(LPCSTR name);
+  LONG GetIlluminationChannelCount();
+  IDispatch* GetIlluminationChannelByIndex(LONG index);
+  LONG GetBeamSplitterCount();
+  IDispatch* GetBeamSplitterByIndex(LONG index);
+  IDispatch* GetBeamSplitterByName(LPCSTR name);
+
+  // A new illumination channel of that name with the defaults; 1 also when
+  // the track has one of that name already (nothing changed), 0 when the
+  // new entry cannot be made or attached.
+  BOOL AddIlluminationChannel(LPCSTR name);
+  // The acquired detection channels other than the camera's green and
+  // blue; FALSE (count so far) at the first channel that cannot be attached.
+  BOOL CountActiveChannels(LONG* count);
+  // The diameter to every detection channel (TRUE at once for a bleach or
+  // ratio track); FALSE at the first channel that cannot be attached.
+  BOOL SetPinholeDiameterForAllChannels(double micrometres);
 
   CKqvInterface* GetOwner() const { return owner_; }
   CKqvProxy<IOleTrack>& Track() { return track_; }

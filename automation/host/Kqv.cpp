@@ -4,6 +4,7 @@
 #include "automation/data/DarvoTrack.h"
 #include "automation/host/KqvPeer.h"
 #include "automation/host/KqvVbaApp.h"
+#include "automation/tools/ProgramOptions.h"
 #include "interfaces/automation/Kqv7VbaEvents.h"
 #include "interfaces/stand/Stativo.h"
 #include "platform/com/ClassObjects.h"
@@ -56,6 +57,16 @@ IDispatch* CKqv::GetRootDispatch() {
   IDispatch* dispatch = nullptr;
   if (peer_) peer_->GetDispatch(&dispatch);
   return dispatch;
+}
+
+BOOL CKqv::GetFastTrackSwitch() const {
+  const CProgramOptions* options = application_ ? application_->GetProgramOptions() : nullptr;
+  return options ? options->GetFastTrackSwitch() : FALSE;
+}
+
+BOOL CKqv::GetTrackDataForAll() const {
+  const CProgramOptions* options = application_ ? application_->GetProgramOptions() : nullptr;
+  return options ? options->GetTrackDataForAll() : FALSE;
 }
 
 CRecorderOutput* CKqv::GetRecorder() { return application_ ? &application_->GetLineWriter() : nullptr; }

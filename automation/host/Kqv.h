@@ -19,6 +19,7 @@
 
 #include "automation/core/KqvInterface.h"
 #include "automation/data/DarvoRecording.h"
+#include "automation/data/DarvoSite.h"
 #include "automation/data/KqvDarvo.h"
 #include "automation/hardware/KqvKetra.h"
 #include "automation/host/ApplicationEventFilter.h"
@@ -35,7 +36,7 @@ class CKqvPeer;
 class CKqvVbaApp;
 class CRecorderOutput;
 
-class CKqv : public CKqvInterface {
+class CKqv : public CKqvInterface, public CDarvoSite {
  public:
   explicit CKqv(CKqvVbaApp* application);
   ~CKqv() override;
@@ -56,15 +57,21 @@ class CKqv : public CKqvInterface {
   // Set by the first successful Initialize while the library stays loaded.
   static BOOL IsInitDone();
 
-  CKqvDarvo& GetDarvo() { return darvo_; }
-  CKqvKetra& GetHardware() { return hardware_; }
+  CKqvDarvo& GetDarvo() override { return darvo_; }
+  CKqvKetra& GetHardware() override { return hardware_; }
   IMicroscopeController* GetMicroscopeController() const { return stand_; }
   COptions& GetOptions() { return options_; }
   CTools& GetTools() { return tools_; }
   CCalibration& GetCalibration() { return calibration_; }
   CInfo& GetInfo() { return info_; }
   CConstants& GetConstants() { return constants_; }
-  CDarvoRecording& GetCurrentRecording() { return recording_; }
+  CDarvoRecording& GetCurrentRecording() override { return recording_; }
+  // The program options the data objects' rules read (FALSE without them).
+  BOOL GetFastTrackSwitch() const override;
+  BOOL GetTrackDataForAll() const override;
+  BOOL IsKaltor() const override { return info_.IsKaltor(); }
+  LONG GetMaxActiveChannelsPerTrack() override { return constants_.GetMaxActiveChannelsPerTrack(&darvo_); }
+  LONG GetMaxActiveChannels() const override { return CConstants::kMaxActiveChannels; }
   CFcs& GetFcs() { return fcs_; }
   CApplicationEventFilter& GetEventFilter() { return filter_; }
   const CSystemFacts& Facts() const { return facts_; }

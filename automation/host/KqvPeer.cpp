@@ -6,7 +6,13 @@
 #include "automation/core/OwnEvents.h"
 #include "automation/core/RecorderOutput.h"
 #include "automation/core/SettingsRegistry.h"
+#include "automation/data/CoDarvoChannelColors.h"
+#include "automation/data/CoDarvoFluorescenseDatabase.h"
+#include "automation/data/CoDarvoGuidedModeDatabase.h"
+#include "automation/data/CoDarvoMruList.h"
+#include "automation/data/CoDarvoRecording.h"
 #include "automation/data/CoDarvoRecordingDoc.h"
+#include "automation/data/CoDarvoVectorOverlay.h"
 #include "automation/data/DarvoTrack.h"
 #include "automation/hardware/CoHardware.h"
 #include "automation/host/CoConstants.h"
@@ -23,6 +29,7 @@ constexpr const char* kScanControl = "ScanControl";
 constexpr SHORT kNoEvent = -1;
 constexpr const char* kSettingsSection = "Vobrin\\Settings";
 constexpr const char* kAutoBcForAllTracks = "AutoBcForAllTracks";
+constexpr const char* kShowStatusDialog = "ShowStatusDialog";
 
 // The framework's answer for an exception in flight (call only in a catch).
 HRESULT FrameworkResult() noexcept {
@@ -114,6 +121,16 @@ HRESULT HandOutDocument(CKqv& site, IDispatch* answer, IDarvoRecordingDoc** out)
   hr = object->QueryInterface(IID_IDarvoRecordingDoc, reinterpret_cast<void**>(out));
   object->Release();
   return FAILED(hr) ? hr : S_OK;
+}
+
+// The data server's answer (owned) handed out as a data object of class Co.
+template <class Co, class I>
+HRESULT HandOutData(CKqv& site, IDispatch* answer, IDispatch** out) {
+  if (!answer) return S_FALSE;
+  I* object = nullptr;
+  const HRESULT hr = Co::Create(&site, answer, &object);
+  *out = object;
+  return hr;
 }
 
 BOOL ReadAutoBcForAllTracks() { return KqvGetRegistryDword(kSettingsSection, kAutoBcForAllTracks) != 0; }
@@ -525,83 +542,479 @@ STDMETHODIMP CKqvPeer::put_AutoBCForAllTracks(VARIANT_BOOL value) {
 
 // --- Recordings, image documents, databases and dialogs: not built yet ---
 
-STDMETHODIMP CKqvPeer::get_DarvoRecordingActiveDocObject(IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::get_MruDatabases(IDispatch**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::get_GuidedModeDatabase(IDispatch**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::DarvoRecording(IDispatch**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::OpenRecording(BSTR, LONG, IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::SaveRecording(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::SaveRecordingAs(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::OpenDatabase(BSTR, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::NewDatabase(BSTR, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::OptionsDialog() { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::FullScreen() { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::RecordingDocCount(LONG*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::ExportRecording(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::ImportRecording(BSTR, IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::ExportToGuidedMode(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CloseAllImageWindows(SHORT, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateProjection(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateDepthCoding(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateStereoImage(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateRatio(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateAdd(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateSubtract(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateMultiply(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateDivide(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateFilter(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::InterpolateContrast(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::DisplayChannelCopy(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::TestGrid(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::DuplicateDarvoRecordingDocObject(IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CreateBackupRecording(IDispatch**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::ReuseFromGuidedMode(LONG, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::OpenFluorescenceDatabase(BSTR, BSTR, IDispatch**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::ChannelColors(IDispatch**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::DefineRoisModlessDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::ShowStatusDialog(SHORT, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::IsStatusDialogVisible(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::DefineBleachRoisModlessDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::ShowLaserDialog(VARIANT_BOOL, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculatePixelShiftDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateProjectionDlg(IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateDepthCodingDlg(IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateStereoImageDlg(IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateRatioDlg(IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateAddDlg(IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateSubtractDlg(IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateMultiplyDlg(IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateDivideDlg(IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateFilterDlg(IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::DisplayChannelCopyDlg(IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::MultiImagePrintWindow(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::ShowStageControlDialog(VARIANT_BOOL, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::ImageDatabaseForReadAccess(BSTR, IDispatch**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::RoiList(IDispatch**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::UpdateRoiDialog() { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CloseAllDatabaseWindows(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CloseAllDialogs() { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::OpenGuidedModeDatabase(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
 STDMETHODIMP CKqvPeer::ShowScannerCalibDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CameraDlg(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::DoPasswordCheckDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::get_DarvoRecordingDocObject(LONG, SHORT*, IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
 STDMETHODIMP CKqvPeer::ShowSpectraDialog(VARIANT_BOOL, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
 STDMETHODIMP CKqvPeer::SetSpectraDialogDisplayTrack(LONG) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
 STDMETHODIMP CKqvPeer::ShowAOTFSelectDialog(VARIANT_BOOL, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CanShowAOTFSelectDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::CalculateDeconvolution(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::DyeDatabaseDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::ShowSplashScreen(VARIANT_BOOL, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::IsSplashScreen(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::ImageScalingDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::LinearUnmixingDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::IonConcentrationDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::SaveAllDialogsVisible(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::RestoreAllDialogsVisible(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::MakeNewImageDocument(LONG, LONG, LONG, LONG, LONG, LONG, SHORT, IDarvoRecordingDoc**) {
-  return GetHost() ? E_NOTIMPL : E_UNEXPECTED;
+
+// --- Recordings, image documents and databases ---
+
+// A member that answers a data server's object: E_INVALIDARG for a null
+// out-pointer, then the member frame; call answers the data server's object
+// (owned) or null.
+template <class Body>
+HRESULT CKqvPeer::DataMember(IDispatch** out, Body&& body) {
+  if (!GetHost()) return E_UNEXPECTED;
+  if (!ClearObject(out)) return E_INVALIDARG;
+  return OnSite(GetHost(), [&](CKqv& site) { return body(site); });
 }
-STDMETHODIMP CKqvPeer::MakeNewLinescanImageDocument(LONG, LONG, LONG, LONG, LONG, SHORT, IDarvoRecordingDoc**) {
-  return GetHost() ? E_NOTIMPL : E_UNEXPECTED;
+template <class Body>
+HRESULT CKqvPeer::DocumentMember(IDarvoRecordingDoc** out, Body&& body) {
+  if (!GetHost()) return E_UNEXPECTED;
+  if (!ClearObject(out)) return E_INVALIDARG;
+  return OnSite(GetHost(), [&](CKqv& site) { return body(site); });
+}
+
+STDMETHODIMP CKqvPeer::get_DarvoRecordingActiveDocObject(IDarvoRecordingDoc** document) {
+  return DocumentMember(document, [&](CKqv& site) {
+    RecordDocument(site, "DarvoRecordingActiveDocObject", nullptr);
+    if (!site.IsLoggedIn()) return S_FALSE;
+    return HandOutDocument(site, site.GetDarvo().Document().ActiveRecordingDocument(), document);
+  });
+}
+
+STDMETHODIMP CKqvPeer::get_DarvoRecordingDocObject(LONG Index, SHORT* Success, IDarvoRecordingDoc** document) {
+  return DocumentMember(document, [&](CKqv& site) {
+    const std::string argument = CRecorderOutput::FormatLong(Index) + ", Success";
+    RecordDocument(site, "DarvoRecordingDocObject", argument.c_str());
+    if (!Success) return S_FALSE;
+    *Success = 0;
+    if (!site.IsLoggedIn() || Index < 0) return S_FALSE;
+    CKqvProxy<IRecordingDocuments>& documents = site.GetDarvo().RecordingDocuments();
+    if (!documents.m_lpDispatch || Index > documents.Count()) return S_FALSE;
+    VARIANT which;
+    VariantInit(&which);
+    which.vt = VT_I4;
+    which.lVal = Index;
+    return HandOutDocument(site, documents.Item(which), document);
+  });
+}
+
+STDMETHODIMP CKqvPeer::DuplicateDarvoRecordingDocObject(IDarvoRecordingDoc** document) {
+  return DocumentMember(document, [&](CKqv& site) {
+    RecordDocument(site, "DuplicateDarvoRecordingDocObject", nullptr);
+    if (!site.IsLoggedIn()) return S_FALSE;
+    return HandOutDocument(site, site.GetDarvo().Document().DuplicateRecordingDocument(), document);
+  });
+}
+
+STDMETHODIMP CKqvPeer::OpenRecording(BSTR DataBase, LONG Index, IDarvoRecordingDoc** document) {
+  return DocumentMember(document, [&](CKqv& site) {
+    const CString path = KqvText(DataBase);
+    const std::string argument = CRecorderOutput::FormatString(path) + ", " + CRecorderOutput::FormatLong(Index);
+    RecordDocument(site, "OpenRecording", argument.c_str());
+    if (!site.IsLoggedIn()) return S_FALSE;
+    return HandOutDocument(site, site.GetDarvo().Document().OpenRecording(path, Index), document);
+  });
+}
+
+STDMETHODIMP CKqvPeer::ImportRecording(BSTR Path, IDarvoRecordingDoc** document) {
+  return DocumentMember(document, [&](CKqv& site) {
+    const CString path = KqvText(Path);
+    const std::string argument = CRecorderOutput::FormatString(path);
+    RecordDocument(site, "ImportRecording", Path ? argument.c_str() : nullptr);
+    if (!site.IsLoggedIn()) return S_FALSE;
+    return HandOutDocument(site, site.GetDarvo().Document().ImportRecording(path), document);
+  });
+}
+
+STDMETHODIMP CKqvPeer::MakeNewImageDocument(LONG x, LONG y, LONG z, LONG t, LONG channels, LONG type, SHORT visible,
+                                           IDarvoRecordingDoc** document) {
+  return DocumentMember(document, [&](CKqv& site) {
+    CKqvProxy<IDarvo>& darvo = site.GetDarvo().Document();
+    if (!darvo.m_lpDispatch) return S_FALSE;
+    return HandOutDocument(site, darvo.MakeNewImageDocument(x, y, z, t, channels, type, visible), document);
+  });
+}
+
+STDMETHODIMP CKqvPeer::MakeNewLinescanImageDocument(LONG x, LONG z, LONG t, LONG channels, LONG type, SHORT visible,
+                                                   IDarvoRecordingDoc** document) {
+  return DocumentMember(document, [&](CKqv& site) {
+    CKqvProxy<IDarvo>& darvo = site.GetDarvo().Document();
+    if (!darvo.m_lpDispatch) return S_FALSE;
+    return HandOutDocument(site, darvo.MakeNewLinescanImageDocument(x, z, t, channels, type, visible), document);
+  });
+}
+
+STDMETHODIMP CKqvPeer::DarvoRecording(IDispatch** recording) {
+  return DataMember(recording, [&](CKqv& site) {
+    CKqvProxy<IDarvo>& darvo = site.GetDarvo().Document();
+    if (!darvo.m_lpDispatch) return S_FALSE;
+    return HandOutData<CoDarvoRecording, IDarvoRecording>(site, darvo.Recording(), recording);
+  });
+}
+
+STDMETHODIMP CKqvPeer::CreateBackupRecording(IDispatch** recording) {
+  return DataMember(recording, [&](CKqv& site) {
+    if (!site.IsLoggedIn()) return S_FALSE;
+    return HandOutData<CoDarvoRecording, IDarvoRecording>(site, site.GetDarvo().Document().CreateBackupRecording(),
+                                                          recording);
+  });
+}
+
+STDMETHODIMP CKqvPeer::get_MruDatabases(IDispatch** list) {
+  return DataMember(list, [&](CKqv& site) {
+    if (!site.IsLoggedIn()) return S_FALSE;
+    return HandOutData<CoDarvoMruList, IDarvoMruList>(site, site.GetDarvo().Document().MRUDatabases(), list);
+  });
+}
+
+STDMETHODIMP CKqvPeer::get_GuidedModeDatabase(IDispatch** database) {
+  return DataMember(database, [&](CKqv& site) {
+    if (!site.IsLoggedIn()) return S_FALSE;
+    return HandOutData<CoDarvoGuidedModeDatabase, IDarvoGuidedModeDatabase>(
+        site, site.GetDarvo().Document().GuidedModeDatabase(), database);
+  });
+}
+
+STDMETHODIMP CKqvPeer::ImageDatabaseForReadAccess(BSTR FileName, IDispatch** database) {
+  return DataMember(database, [&](CKqv& site) {
+    if (!site.IsLoggedIn()) return S_FALSE;
+    IDispatch* answer = site.GetDarvo().Document().ImageDatabaseForReadAccess(KqvText(FileName));
+    if (!answer) return S_FALSE;
+    HandOutData<CoDarvoGuidedModeDatabase, IDarvoGuidedModeDatabase>(site, answer, database);
+    return S_OK;
+  });
+}
+
+STDMETHODIMP CKqvPeer::OpenFluorescenceDatabase(BSTR DatabasePath, BSTR SqlString, IDispatch** database) {
+  return DataMember(database, [&](CKqv& site) {
+    const CString path = KqvText(DatabasePath), sql = KqvText(SqlString);
+    // Both texts quoted, so the line replays as one call.
+    const std::string argument = CRecorderOutput::FormatString(path) + ", " + CRecorderOutput::FormatString(sql);
+    RecordDocument(site, "OpenFluorescenceDatabase", argument.c_str());
+    if (!site.IsLoggedIn()) return S_FALSE;
+    return HandOutData<CoDarvoFluorescenseDatabase, IDarvoFluorescenseDatabase>(
+        site, site.GetDarvo().Document().OpenFluorescenceDatabase(path, sql), database);
+  });
+}
+
+STDMETHODIMP CKqvPeer::ChannelColors(IDispatch** colors) {
+  return DataMember(colors, [&](CKqv& site) {
+    if (!site.IsLoggedIn()) return S_FALSE;
+    return HandOutData<CoDarvoChannelColors, IDarvoChannelColors>(
+        site, site.GetDarvo().Document().PredefinedChannelColors(), colors);
+  });
+}
+
+STDMETHODIMP CKqvPeer::RoiList(IDispatch** overlay) {
+  return DataMember(overlay, [&](CKqv& site) {
+    CKqvProxy<IDarvo>& darvo = site.GetDarvo().Document();
+    IDispatch* answer = darvo.m_lpDispatch ? darvo.RoiList() : nullptr;
+    if (!answer) return S_FALSE;
+    HandOutData<CoDarvoVectorOverlay, IDarvoVectorOverlay>(site, answer, overlay);
+    return S_OK;
+  });
+}
+
+STDMETHODIMP CKqvPeer::RecordingDocCount(LONG* count) {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    *count = 0;
+    CKqvProxy<IRecordingDocuments>& documents = site.GetDarvo().RecordingDocuments();
+    if (site.IsLoggedIn() && documents.m_lpDispatch) *count = documents.Count();
+    return S_OK;
+  }, count);
+}
+
+template <class Call>
+HRESULT CKqvPeer::LoggedInFlag(VARIANT_BOOL* result, const char* member, const std::string* argument, Call&& call) {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    *result = VARIANT_FALSE;
+    if (member) RecordCall(site, member, argument);
+    if (!site.IsLoggedIn()) return S_OK;
+    return KqvPutBool(result, call(site.GetDarvo().Document()) != 0);
+  }, result);
+}
+
+STDMETHODIMP CKqvPeer::SaveRecording(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, "SaveRecording", nullptr, [](auto& darvo) { return darvo.SaveRecording(); });
+}
+STDMETHODIMP CKqvPeer::SaveRecordingAs(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, "SaveRecordingAs", nullptr, [](auto& darvo) { return darvo.SaveRecordingAs(); });
+}
+STDMETHODIMP CKqvPeer::ExportRecording(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, "ExportRecording", nullptr, [](auto& darvo) { return darvo.ExportRecording(); });
+}
+STDMETHODIMP CKqvPeer::ExportToGuidedMode(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, "ExportToGuidedMode", nullptr, [](auto& darvo) { return darvo.ExportToGuidedMode(); });
+}
+STDMETHODIMP CKqvPeer::ReuseFromGuidedMode(LONG IDRecording, VARIANT_BOOL* result) {
+  const std::string argument = CRecorderOutput::FormatLong(IDRecording);
+  return LoggedInFlag(result, "ReuseFromGuidedMode", &argument, [&](auto& darvo) {
+    const SHORT answer = darvo.ReuseFromGuidedMode(IDRecording);
+    GetHost()->GetTools().CheckRecordData();
+    return answer;
+  });
+}
+STDMETHODIMP CKqvPeer::OpenDatabase(BSTR Name, VARIANT_BOOL* result) {
+  const CString name = KqvText(Name);
+  const std::string argument = CRecorderOutput::FormatString(name);
+  return LoggedInFlag(result, "OpenDatabase", Name ? &argument : nullptr,
+                      [&](auto& darvo) { return darvo.OpenDatabase(name); });
+}
+STDMETHODIMP CKqvPeer::NewDatabase(BSTR Path, VARIANT_BOOL* result) {
+  const CString path = KqvText(Path);
+  const std::string argument = CRecorderOutput::FormatString(path);
+  return LoggedInFlag(result, "NewDatabase", Path ? &argument : nullptr,
+                      [&](auto& darvo) { return darvo.NewDatabase(path); });
+}
+STDMETHODIMP CKqvPeer::CloseAllImageWindows(SHORT AskForSaveModified, VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    *result = VARIANT_FALSE;
+    const std::string argument = CRecorderOutput::FormatBool(AskForSaveModified != 0);
+    RecordCall(site, "CloseAllImageWindows", &argument);
+    if (!site.IsLoggedIn()) return KqvPutBool(result, TRUE);
+    return KqvPutBool(result, site.GetDarvo().Document().CloseAllImageWindows(AskForSaveModified) != 0);
+  }, result);
+}
+STDMETHODIMP CKqvPeer::CloseAllDatabaseWindows(VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    *result = VARIANT_FALSE;
+    CKqvProxy<IDarvo>& darvo = site.GetDarvo().Document();
+    return KqvPutBool(result, darvo.m_lpDispatch && darvo.CloseAllDatabaseWindows() != 0);
+  }, result);
+}
+STDMETHODIMP CKqvPeer::OpenGuidedModeDatabase(VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    *result = VARIANT_FALSE;
+    CKqvProxy<IDarvo>& darvo = site.GetDarvo().Document();
+    return KqvPutBool(result, darvo.m_lpDispatch && darvo.OpenGuidedModeDatabase() != 0);
+  }, result);
+}
+
+// --- Dialogs of the data server ---
+
+// A yes/no member that calls the data server whenever it is connected.
+template <class Call>
+HRESULT CKqvPeer::ConnectedFlag(VARIANT_BOOL* result, const char* member, Call&& call) {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    *result = VARIANT_FALSE;
+    if (member) RecordCall(site, member);
+    CKqvProxy<IDarvo>& darvo = site.GetDarvo().Document();
+    if (!darvo.m_lpDispatch) return S_OK;
+    return KqvPutBool(result, call(darvo) != 0);
+  }, result);
+}
+
+STDMETHODIMP CKqvPeer::CalculateProjection(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, "CalculateProjectionDlg", nullptr, [](auto& darvo) { return darvo.CalculateProjectionModlessDialog(); });
+}
+STDMETHODIMP CKqvPeer::CalculateDepthCoding(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, "CalculateDepthCodingDlg", nullptr, [](auto& darvo) { return darvo.CalculateDepthCodingModlessDialog(); });
+}
+STDMETHODIMP CKqvPeer::CalculateStereoImage(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, "CalculateStereoImageDlg", nullptr, [](auto& darvo) { return darvo.CalculateStereoImageModlessDialog(); });
+}
+STDMETHODIMP CKqvPeer::CalculateRatio(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, "CalculateRatioDlg", nullptr, [](auto& darvo) { return darvo.CalculateRatioModlessDialog(); });
+}
+STDMETHODIMP CKqvPeer::CalculateAdd(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, "CalculateAddDlg", nullptr, [](auto& darvo) { return darvo.CalculateAddModlessDialog(); });
+}
+STDMETHODIMP CKqvPeer::CalculateSubtract(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, "CalculateSubtractDlg", nullptr, [](auto& darvo) { return darvo.CalculateSubtractModlessDialog(); });
+}
+STDMETHODIMP CKqvPeer::CalculateMultiply(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, "CalculateMultiplyDlg", nullptr, [](auto& darvo) { return darvo.CalculateMultiplyModlessDialog(); });
+}
+STDMETHODIMP CKqvPeer::CalculateDivide(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, "CalculateDivideDlg", nullptr, [](auto& darvo) { return darvo.CalculateDivideModlessDialog(); });
+}
+STDMETHODIMP CKqvPeer::CalculateFilter(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, "CalculateFilterDlg", nullptr, [](auto& darvo) { return darvo.CalculateFilterModlessDialog(); });
+}
+STDMETHODIMP CKqvPeer::InterpolateContrast(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, "InterpolateContrast", nullptr, [](auto& darvo) { return darvo.InterpolateContrastModlessDialog(); });
+}
+STDMETHODIMP CKqvPeer::DisplayChannelCopy(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, "DisplayChannelCopyDlg", nullptr, [](auto& darvo) { return darvo.DisplayChannelCopyModlessDialog(); });
+}
+STDMETHODIMP CKqvPeer::TestGrid(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, "TestGrid", nullptr, [](auto& darvo) { return darvo.TestGrid(); });
+}
+STDMETHODIMP CKqvPeer::CalculateProjectionDlg(IDarvoRecordingDoc** document) {
+  return DocumentMember(document, [&](CKqv& site) {
+    if (!site.IsLoggedIn()) return S_FALSE;
+    ThrowOwnPropertyEvent(kScanControl, kqv7vba::eEventScanStart, SHORT(5));
+    return HandOutDocument(site, site.GetDarvo().Document().CalculateProjection(), document);
+  });
+}
+STDMETHODIMP CKqvPeer::CalculateDepthCodingDlg(IDarvoRecordingDoc** document) {
+  return DocumentMember(document, [&](CKqv& site) {
+    if (!site.IsLoggedIn()) return S_FALSE;
+    return HandOutDocument(site, site.GetDarvo().Document().CalculateDepthCoding(), document);
+  });
+}
+STDMETHODIMP CKqvPeer::CalculateStereoImageDlg(IDarvoRecordingDoc** document) {
+  return DocumentMember(document, [&](CKqv& site) {
+    if (!site.IsLoggedIn()) return S_FALSE;
+    return HandOutDocument(site, site.GetDarvo().Document().CalculateStereoImage(), document);
+  });
+}
+STDMETHODIMP CKqvPeer::CalculateRatioDlg(IDarvoRecordingDoc** document) {
+  return DocumentMember(document, [&](CKqv& site) {
+    if (!site.IsLoggedIn()) return S_FALSE;
+    return HandOutDocument(site, site.GetDarvo().Document().CalculateRatio(), document);
+  });
+}
+STDMETHODIMP CKqvPeer::CalculateAddDlg(IDarvoRecordingDoc** document) {
+  return DocumentMember(document, [&](CKqv& site) {
+    if (!site.IsLoggedIn()) return S_FALSE;
+    return HandOutDocument(site, site.GetDarvo().Document().CalculateAdd(), document);
+  });
+}
+STDMETHODIMP CKqvPeer::CalculateSubtractDlg(IDarvoRecordingDoc** document) {
+  return DocumentMember(document, [&](CKqv& site) {
+    if (!site.IsLoggedIn()) return S_FALSE;
+    return HandOutDocument(site, site.GetDarvo().Document().CalculateSubtract(), document);
+  });
+}
+STDMETHODIMP CKqvPeer::CalculateMultiplyDlg(IDarvoRecordingDoc** document) {
+  return DocumentMember(document, [&](CKqv& site) {
+    if (!site.IsLoggedIn()) return S_FALSE;
+    return HandOutDocument(site, site.GetDarvo().Document().CalculateMultiply(), document);
+  });
+}
+STDMETHODIMP CKqvPeer::CalculateDivideDlg(IDarvoRecordingDoc** document) {
+  return DocumentMember(document, [&](CKqv& site) {
+    if (!site.IsLoggedIn()) return S_FALSE;
+    return HandOutDocument(site, site.GetDarvo().Document().CalculateDivide(), document);
+  });
+}
+STDMETHODIMP CKqvPeer::CalculateFilterDlg(IDarvoRecordingDoc** document) {
+  return DocumentMember(document, [&](CKqv& site) {
+    if (!site.IsLoggedIn()) return S_FALSE;
+    return HandOutDocument(site, site.GetDarvo().Document().CalculateFilter(), document);
+  });
+}
+STDMETHODIMP CKqvPeer::DisplayChannelCopyDlg(IDarvoRecordingDoc** document) {
+  return DocumentMember(document, [&](CKqv& site) {
+    if (!site.IsLoggedIn()) return S_FALSE;
+    return HandOutDocument(site, site.GetDarvo().Document().DisplayChannelCopy(), document);
+  });
+}
+STDMETHODIMP CKqvPeer::OptionsDialog() {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    RecordCall(site, "OptionsDialog");
+    if (site.GetDarvo().Document().m_lpDispatch) site.GetDarvo().Document().OptionsDialog();
+    return S_OK;
+  });
+}
+STDMETHODIMP CKqvPeer::FullScreen() {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    RecordCall(site, "FullScreen");
+    if (site.GetDarvo().Document().m_lpDispatch) site.GetDarvo().Document().FullScreen();
+    return S_OK;
+  });
+}
+STDMETHODIMP CKqvPeer::UpdateRoiDialog() {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    if (site.GetDarvo().Document().m_lpDispatch) site.GetDarvo().Document().UpdateRoiDialog();
+    return S_OK;
+  });
+}
+STDMETHODIMP CKqvPeer::CloseAllDialogs() {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    if (site.GetDarvo().Document().m_lpDispatch) site.GetDarvo().Document().CloseAllDialogs();
+    site.GetTools().CloseToolWindows();
+    return S_OK;
+  });
+}
+STDMETHODIMP CKqvPeer::DefineRoisModlessDialog(VARIANT_BOOL* result) {
+  return ConnectedFlag(result, "DefineRoisModlessDialog", [](auto& darvo) { return darvo.DefineRoisModlessDialog(); });
+}
+STDMETHODIMP CKqvPeer::DefineBleachRoisModlessDialog(VARIANT_BOOL* result) {
+  return ConnectedFlag(result, "DefineBleachRoisModlessDialog",
+                       [](auto& darvo) { return darvo.DefineBleachRoisModlessDialog(0L); });
+}
+STDMETHODIMP CKqvPeer::CalculatePixelShiftDialog(VARIANT_BOOL* result) {
+  return ConnectedFlag(result, "CalculatePixelShiftDialog",
+                       [](auto& darvo) { return darvo.CalculatePixelShiftModlessDialog(); });
+}
+STDMETHODIMP CKqvPeer::CameraDlg(VARIANT_BOOL* result) {
+  return ConnectedFlag(result, "CameraDlg", [](auto& darvo) { return darvo.CameraDialog(); });
+}
+STDMETHODIMP CKqvPeer::MultiImagePrintWindow(VARIANT_BOOL* result) {
+  return ConnectedFlag(result, nullptr, [](auto& darvo) { return darvo.MultiImagePrintWindow(); });
+}
+STDMETHODIMP CKqvPeer::DyeDatabaseDialog(VARIANT_BOOL* result) {
+  return ConnectedFlag(result, nullptr, [](auto& darvo) { return darvo.DyeDatabaseDialog(); });
+}
+STDMETHODIMP CKqvPeer::ImageScalingDialog(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, "ImageScalingDialog", nullptr, [](auto& darvo) { return darvo.ImageScalingModalDialog(); });
+}
+STDMETHODIMP CKqvPeer::LinearUnmixingDialog(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, "LinearUnmixingDialog", nullptr,
+                      [](auto& darvo) { return darvo.LinearUnmixingModelessDialog(); });
+}
+STDMETHODIMP CKqvPeer::IonConcentrationDialog(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, "IonConcentrationDialog", nullptr,
+                      [](auto& darvo) { return darvo.CalculateIonConcentrationDialog(); });
+}
+STDMETHODIMP CKqvPeer::ShowStatusDialog(SHORT Visible, VARIANT_BOOL* result) {
+  const std::string argument = CRecorderOutput::FormatBool(Visible != 0);
+  return LoggedInFlag(result, "ShowStatusDialog", &argument, [&](auto& darvo) { return darvo.ShowStatusDialog(Visible); });
+}
+STDMETHODIMP CKqvPeer::IsStatusDialogVisible(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, nullptr, nullptr, [](auto& darvo) { return darvo.IsStatusDialogVisible(); });
+}
+STDMETHODIMP CKqvPeer::CalculateDeconvolution(VARIANT_BOOL* result) {
+  return LoggedInFlag(result, nullptr, nullptr, [](auto& darvo) { return darvo.CalculateDeconvolutionDialog(); });
+}
+STDMETHODIMP CKqvPeer::SaveAllDialogsVisible(VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    *result = VARIANT_FALSE;
+    const BOOL visible = site.IsLoggedIn() && site.GetDarvo().Document().IsStatusDialogVisible() != 0;
+    KqvSetRegistryDword(kSettingsSection, kShowStatusDialog, visible ? 1 : 0);
+    return KqvPutBool(result, TRUE);
+  }, result);
+}
+STDMETHODIMP CKqvPeer::RestoreAllDialogsVisible(VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    *result = VARIANT_FALSE;
+    const SHORT visible = static_cast<SHORT>(KqvGetRegistryDword(kSettingsSection, kShowStatusDialog));
+    if (!site.IsLoggedIn()) return S_OK;
+    return KqvPutBool(result, site.GetDarvo().Document().ShowStatusDialog(visible) != 0);
+  }, result);
+}
+
+// --- The host's tool windows ---
+
+STDMETHODIMP CKqvPeer::ShowLaserDialog(VARIANT_BOOL Show, VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    *result = VARIANT_FALSE;
+    return KqvPutBool(result, site.GetTools().ShowLaserWindow(Show != 0));
+  }, result);
+}
+
+// The service password question comes with the user interface's settings;
+// until then no password is taken as given.
+STDMETHODIMP CKqvPeer::DoPasswordCheckDialog(VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv&) {
+    *result = VARIANT_FALSE;
+    return S_OK;
+  }, result);
+}
+
+STDMETHODIMP CKqvPeer::ShowStageControlDialog(VARIANT_BOOL Show, VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    *result = VARIANT_FALSE;
+    return KqvPutBool(result, site.GetTools().ShowStageWindow(Show != 0));
+  }, result);
+}
+
+STDMETHODIMP CKqvPeer::ShowSplashScreen(VARIANT_BOOL wait, VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    *result = VARIANT_FALSE;
+    return KqvPutBool(result, site.GetTools().ShowSplashScreen(wait != 0));
+  }, result);
+}
+
+STDMETHODIMP CKqvPeer::IsSplashScreen(VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv& site) { return KqvPutBool(result, site.GetTools().IsSplashScreen()); }, result);
+}
+
+STDMETHODIMP CKqvPeer::CanShowAOTFSelectDialog(VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv& site) { return KqvPutBool(result, site.GetTools().CanShowAotfSelection()); },
+                result);
 }

@@ -8,11 +8,15 @@
 // check theirs before any server call, so no scan starts unseen). Members
 // that change something record their macro line while the recorder runs.
 //
-// The members of the recordings, databases and dialogs answer E_NOTIMPL
-// until those members come.
+// The members that hand out a recording, a database, the channel colours,
+// the recent databases or the region list wrap the data server's answer in a
+// new data object each time (S_FALSE and no object when the data server
+// gives none or is not logged in).
 //
 // Owner: its references; the root object keeps one from its construction
 // and detaches the peer before it goes. Threads: the host's main thread.
+#include <string>
+
 #include "interfaces/automation/IKqv.h"
 #include "interfaces/automation/Kqv7Vba.h"
 #include "platform/atl/IProvideClassInfo2Impl.h"
@@ -44,4 +48,14 @@ class CKqvPeer final : public CApcDualSite<CKqv, IKqv>,
   HRESULT ScanMember(IDarvoRecordingDoc** document, const char* member, const char* argument, SHORT eventParameter,
                      Start start);
   HRESULT SelectThenWait(IDarvoRecordingDoc** document, HRESULT answer);
+  // The members that hand out data objects and documents, and the yes/no
+  // members that need the log-in (their line recorded first).
+  template <class Body>
+  HRESULT DataMember(IDispatch** out, Body&& body);
+  template <class Body>
+  HRESULT DocumentMember(IDarvoRecordingDoc** out, Body&& body);
+  template <class Call>
+  HRESULT ConnectedFlag(VARIANT_BOOL* result, const char* member, Call&& call);
+  template <class Call>
+  HRESULT LoggedInFlag(VARIANT_BOOL* result, const char* member, const std::string* argument, Call&& call);
 };

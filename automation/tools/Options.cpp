@@ -34,3 +34,5 @@ void COptions::Unbind() {
 SHORT COptions::GetShutdownLaserOffOnExit() { return m_bConnected ? options_.get_ShutdownLaserOffOnExit() : SHORT(0); }
 
 CString COptions::GetStartupConfiguration() { return m_bConnected ? options_.get_StartupConfiguration() : CString(); }
+
+SHORT COptions::GetStartupDontShowLogo() { return m_bConnected ? options_.get_StartupDontShowLogo() : SHORT(0); }

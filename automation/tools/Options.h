@@ -20,6 +20,8 @@ class COptions : public CKqvBase {
 
   // The data server's option "ShutdownLaserOffOnExit" (0 when not bound).
   SHORT GetShutdownLaserOffOnExit();
+  // The data server's option "StartupDontShowLogo" (0 when not bound).
+  SHORT GetStartupDontShowLogo();
   // The data server's option "StartupConfiguration" (empty when not bound).
   CString GetStartupConfiguration();
 

@@ -7,6 +7,9 @@
 #include "automation/data/KqvDarvo.h"
 #include "automation/hardware/KqvKetra.h"
 #include "automation/tools/InitDialog.h"
+#include "automation/tools/LaserDialog.h"
+#include "automation/tools/SplashWindow.h"
+#include "automation/tools/StageControlDialog.h"
 #include "automation/tools/Options.h"
 #include "platform/win/WinUser.h"
 
@@ -36,7 +39,7 @@ BOOL CTools::Bind(CKqvServices* application, CKqvDarvo* darvo, CKqvKetra* hardwa
 }
 
 void CTools::Unbind() {
-  HideInitDialog();
+  CloseToolWindows();
   if (route_) route_->RemoveEventHandler(this);
   route_ = nullptr;
   application_ = nullptr;
@@ -57,6 +60,78 @@ void CTools::ShowInitDialog(SHORT bootMode) {
   }
   initDialog_ = dialog;
   ::ShowWindow(dialog->m_hWnd, SW_SHOW);
+}
+
+BOOL CTools::ShowLaserWindow(BOOL show) {
+  if (!show) {
+    if (laserDialog_ && laserDialog_->m_hWnd) laserDialog_->DestroyWindow();  // clears laserDialog_
+    laserDialog_ = nullptr;
+    return TRUE;
+  }
+  if (!laserDialog_) {
+    HWND parent = application_ ? application_->GetParentWindowHandle() : nullptr;
+    auto* dialog = new CLaserDialog(parent, hardware_ ? &hardware_->Lasers() : nullptr, [this] { laserDialog_ = nullptr; });
+    if (!dialog->Created()) {
+      delete dialog;
+      return FALSE;
+    }
+    laserDialog_ = dialog;
+  }
+  ::EnableWindow(laserDialog_->m_hWnd, TRUE);
+  const BOOL wasVisible = ::ShowWindow(laserDialog_->m_hWnd, SW_SHOW);
+  ::SetForegroundWindow(laserDialog_->m_hWnd);
+  return wasVisible;
+}
+
+BOOL CTools::ShowStageWindow(BOOL show) {
+  if (!show) {
+    if (stageDialog_ && stageDialog_->m_hWnd) stageDialog_->DestroyWindow();  // clears stageDialog_
+    stageDialog_ = nullptr;
+    return TRUE;
+  }
+  if (!stageDialog_) {
+    HWND parent = application_ ? application_->GetParentWindowHandle() : nullptr;
+    auto* dialog =
+        new CStageControlDialog(parent, hardware_ ? &hardware_->Stages() : nullptr, [this] { stageDialog_ = nullptr; });
+    if (!dialog->Created()) {
+      delete dialog;
+      return FALSE;
+    }
+    stageDialog_ = dialog;
+  }
+  ::EnableWindow(stageDialog_->m_hWnd, TRUE);
+  const BOOL wasVisible = ::ShowWindow(stageDialog_->m_hWnd, SW_SHOW);
+  ::SetForegroundWindow(stageDialog_->m_hWnd);
+  return wasVisible;
+}
+
+BOOL CTools::ShowSplashScreen(BOOL wait) {
+  if (splash_ || (options_ && options_->GetStartupDontShowLogo())) return FALSE;
+  HWND parent = application_ ? application_->GetParentWindowHandle() : nullptr;
+  auto* splash = new CSplashWindow(parent, wait, [this] { splash_ = nullptr; });
+  if (!splash->Created()) {
+    delete splash;
+    return FALSE;
+  }
+  splash_ = splash;
+  return splash->Show();
+}
+
+BOOL CTools::CanShowAotfSelection() {
+  if (!hardware_) return FALSE;
+  CKetraLaserLines& lines = hardware_->LaserLines();
+  const LONG count = lines.GetCount();
+  for (LONG index = 0; index < count; ++index)
+    if (lines.GetWavelengthsPerIndex(index) > 1) return TRUE;
+  return FALSE;
+}
+
+void CTools::CloseToolWindows() {
+  ShowLaserWindow(FALSE);
+  ShowStageWindow(FALSE);
+  if (splash_ && splash_->m_hWnd) splash_->DestroyWindow();  // clears splash_
+  splash_ = nullptr;
+  HideInitDialog();
 }
 
 void CTools::HideInitDialog() {
@@ -97,7 +172,10 @@ BOOL CTools::UpdateTracksFromHardware() {
   return TRUE;
 }
 
-void CTools::RefreshLaserDialog() { Record("RefreshLaserDialog"); }
+void CTools::RefreshLaserDialog() {
+  Record("RefreshLaserDialog");
+  if (laserDialog_) laserDialog_->Refresh();
+}
 
 void CTools::ApplyLaserOffOnExit() {
   if (!options_ || !hardware_) return;

@@ -22,6 +22,9 @@
 class CDarvoRecording;
 class CEventRoute;
 class CInitDialog;
+class CLaserDialog;
+class CStageControlDialog;
+class CSplashWindow;
 class CKqvDarvo;
 class CKqvKetra;
 class CKqvServices;
@@ -49,6 +52,24 @@ class CTools : public CKqvBase, public CEventHandler {
   void ShowInitDialog(SHORT bootMode);
   void HideInitDialog();
   CInitDialog* GetInitDialog() const { return initDialog_; }
+  // The laser control window: made once, then enabled, shown and raised;
+  // FALSE closes it. Showing answers whether it was visible before (so the
+  // first showing answers FALSE); closing answers TRUE. FALSE when it cannot
+  // be made.
+  BOOL ShowLaserWindow(BOOL show);
+  CLaserDialog* GetLaserDialog() const { return laserDialog_; }
+  // The stage control window, the same way.
+  BOOL ShowStageWindow(BOOL show);
+  CStageControlDialog* GetStageDialog() const { return stageDialog_; }
+  // The splash window: FALSE and nothing shown while the data server's
+  // option not to show the logo is set or a splash window exists; else the
+  // new window's answer.
+  BOOL ShowSplashScreen(BOOL wait);
+  BOOL IsSplashScreen() const { return splash_ != nullptr; }
+  // TRUE when an attenuator channel of the hardware carries more than one laser line.
+  BOOL CanShowAotfSelection();
+  // The host's tool windows closed (laser control, stage control, splash, boot progress).
+  void CloseToolWindows();
 
   // Steps of the log-in, the log-out and the event filter.
   BOOL ResetRecordData();
@@ -87,6 +108,9 @@ class CTools : public CKqvBase, public CEventHandler {
   CDarvoRecording* recording_ = nullptr;
   CEventRoute* route_ = nullptr;
   CInitDialog* initDialog_ = nullptr;
+  CLaserDialog* laserDialog_ = nullptr;
+  CStageControlDialog* stageDialog_ = nullptr;
+  CSplashWindow* splash_ = nullptr;
   StepAnswers answers_;
   std::vector<std::string> calls_;
 };

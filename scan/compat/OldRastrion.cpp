@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/atl/CComModule.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 #include "scan/compat/OldRecordTransfer.h"
@@ -43,6 +44,9 @@ LONG AddRecord(COwningPtrArray<Record>& list) {
 }  // namespace
 
 COldRastrion::COldRastrion() {
+  // A client may hold this object past its controller: the library stays
+  // loaded while it lives.
+  yrel::atl::LockModule();
   for (int offset = recording::SamplesPerLine; offset <= recording::InterpolationY; offset += 4)
     recording_.SetInt(offset, -1);
   for (int offset = recording::Reserved; offset <= recording::StopScanEvent; offset += 4) recording_.SetInt(offset, -1);
@@ -53,7 +57,7 @@ COldRastrion::COldRastrion() {
     recording_.SetReal(offset, -1.0);
 }
 
-COldRastrion::~COldRastrion() = default;
+COldRastrion::~COldRastrion() { yrel::atl::UnlockModule(); }
 
 HRESULT COldRastrion::QueryInterface(REFIID riid, void** object) {
   if (!object) return E_POINTER;

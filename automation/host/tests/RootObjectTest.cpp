@@ -449,7 +449,7 @@ TEST_F(RootObject, ANullDocumentPointerIsRefusedBeforeAnyScanStarts) {
   EXPECT_EQ(root->StartScan(nullptr), E_INVALIDARG);
   EXPECT_EQ(root->ScanFrameAndSelectPoint(nullptr), E_INVALIDARG);
   EXPECT_EQ(root->StartAutoBC(0, nullptr), E_INVALIDARG);
-  EXPECT_EQ(root->CreateBackupRecording(nullptr), E_NOTIMPL) << "the recordings' members come later";
+  EXPECT_EQ(root->CreateBackupRecording(nullptr), E_INVALIDARG);
   Pump();
   EXPECT_TRUE(ToolCalls("CheckRecordData").empty()) << "no start was tried";
   EXPECT_TRUE(ScanControlEvents().empty());

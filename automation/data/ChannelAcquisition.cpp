@@ -1,0 +1,115 @@
+#include "automation/data/ChannelAcquisition.h"
+
+#include <cstring>
+
+#include "automation/core/ChannelNames.h"
+#include "automation/core/HostMessages.h"
+#include "automation/data/DarvoDataChannel.h"
+#include "automation/data/DarvoDetectionChannel.h"
+#include "automation/data/DarvoRecording.h"
+#include "automation/data/DarvoSite.h"
+#include "automation/data/DarvoTrack.h"
+#include "automation/hardware/KqvKetra.h"
+
+namespace kqv {
+namespace {
+
+bool IsSpectralRatioName(const char* name) {
+  for (LONG number = 52; number <= 59; ++number)
+    if (std::strcmp(MakeRatioChannelName(number), name) == 0) return true;
+  return false;
+}
+
+void ResetRatioChannel(CDarvoDataChannel& ratio) {
+  ratio.SetAcquire(0);
+  ratio.SetRatioTrack1(0);
+  ratio.SetRatioChannel1("");
+  ratio.SetRatioTrack2(0);
+  ratio.SetRatioChannel2("");
+}
+
+// One source of a ratio channel: FALSE when the ratio channel had to be reset.
+bool KeepSource(CKqvInterface* owner, CDarvoSite& site, CDarvoDataChannel& ratio, LONG order, const CString& name) {
+  if (name.IsEmpty()) return true;
+  CDarvoTrack track;
+  if (!track.Attach(owner, site.GetCurrentRecording().GetTrackByMultiplexOrder(order)) || !track.GetAcquire()) {
+    ResetRatioChannel(ratio);
+    return false;
+  }
+  CDarvoDataChannel data;
+  CDarvoDetectionChannel detection;
+  if (!data.Attach(owner, track.GetDataChannelByName(name)) || !data.GetAcquire() ||
+      !detection.Attach(owner, track.GetDetectionChannelByName(name), &track)) {
+    ResetRatioChannel(ratio);
+    return false;
+  }
+  if (detection.GetAcquire()) return true;
+  LONG active = 0;
+  if (track.CountActiveChannels(&active) && active < site.GetMaxActiveChannelsPerTrack()) {
+    detection.SetAcquire(-1);
+    return true;
+  }
+  ResetRatioChannel(ratio);
+  return false;
+}
+
+}  // namespace
+
+int SynchronizeChannelAcquisition(CKqvInterface* owner) {
+  CDarvoSite* site = CDarvoSite::Of(owner);
+  if (!site) return 0;
+  CDarvoRecording& recording = site->GetCurrentRecording();
+  const LONG tracks = recording.GetTrackCount();
+  for (LONG index = 0; index < tracks; ++index) {
+    CDarvoTrack track;
+    if (!track.Attach(owner, recording.GetTrackByIndex(index))) return 0;
+    if (track.IsBleachTrack() || track.IsLambdaTrack()) continue;
+    const LONG channels = track.GetDetectionChannelCount();
+    for (LONG c = 0; c < channels; ++c) {
+      CDarvoDetectionChannel detection;
+      if (!detection.Attach(owner, track.GetDetectionChannelByIndex(c), &track)) return 0;
+      CDarvoDataChannel data;
+      if (!data.Attach(owner, track.GetDataChannelByName(detection.GetName()))) continue;
+      const SHORT acquire = data.GetAcquire() ? -1 : 0;
+      if ((detection.GetAcquire() != 0) != (acquire != 0)) detection.SetAcquire(acquire);
+    }
+  }
+  for (LONG index = 0; index < tracks; ++index) {
+    CDarvoTrack track;
+    if (!track.Attach(owner, recording.GetTrackByIndex(index))) return 0;
+    if (!track.IsRatioTrack()) continue;
+    const LONG channels = track.GetDataChannelCount();
+    for (LONG c = 0; c < channels; ++c) {
+      CDarvoDataChannel ratio;
+      if (!ratio.Attach(owner, track.GetDataChannelByIndex(c))) return 0;
+      if (!ratio.GetAcquire()) continue;
+      if (KeepSource(owner, *site, ratio, ratio.GetRatioTrack1(), ratio.GetRatioChannel1()))
+        KeepSource(owner, *site, ratio, ratio.GetRatioTrack2(), ratio.GetRatioChannel2());
+    }
+  }
+  return 1;
+}
+
+BOOL CheckRatioSource(CKqvInterface* owner, LONG multiplexOrder, const char* channel, BOOL acquired) {
+  CDarvoSite* site = CDarvoSite::Of(owner);
+  if (!site) return FALSE;
+  if (site->GetHardware().Scancontrol().IsScanning()) return FALSE;
+  const char* name = channel ? channel : "";
+  if (!*name || IsSpectralRatioName(name)) return TRUE;
+  CDarvoTrack track;
+  if (!track.Attach(owner, site->GetCurrentRecording().GetTrackByMultiplexOrder(multiplexOrder))) return FALSE;
+  CDarvoDataChannel data;
+  CDarvoDetectionChannel detection;
+  if (!data.Attach(owner, track.GetDataChannelByName(name)) ||
+      !detection.Attach(owner, track.GetDetectionChannelByName(name), &track))
+    return FALSE;
+  if (detection.GetAcquire() || !acquired) return TRUE;
+  LONG active = 0;
+  track.CountActiveChannels(&active);
+  if (active < site->GetMaxActiveChannelsPerTrack()) return TRUE;
+  ShowInformationMessage(
+      "Can't enable new channel.\nMaximum number of active channels per track reached!\nDisable a other channel.");
+  return FALSE;
+}
+
+}  // namespace kqv

@@ -1,0 +1,60 @@
+#include "automation/data/DarvoGuidedModeDatabase.h"
+
+#include "automation/core/SettingsRegistry.h"
+
+namespace {
+
+constexpr const char* kSection = "GM";
+constexpr const char* kList = "Free";
+constexpr const char* kButtons = "Standard";
+
+CString ValueName(const char* prefix, LONG number) {
+  CString name;
+  name.Format("%s%ld", prefix, number);
+  return name;
+}
+
+}  // namespace
+
+BOOL CDarvoGuidedModeDatabase::MoveIndex(LONG index) {
+  return Read(BOOL(FALSE), [&](auto& o) { return o.MoveIndex(index) != 0; });
+}
+BOOL CDarvoGuidedModeDatabase::MoveID(LONG id) {
+  return Read(BOOL(FALSE), [&](auto& o) { return o.MoveID(id) != 0; });
+}
+LONG CDarvoGuidedModeDatabase::GetIDRecording() { return Read(LONG(0), [](auto& o) { return o.GetIDRecording(); }); }
+CString CDarvoGuidedModeDatabase::GetRecordingName() { return ReadText([](auto& o) { return o.GetRecordingName(); }); }
+CString CDarvoGuidedModeDatabase::GetRecordingDescription() {
+  return ReadText([](auto& o) { return o.GetRecordingDescription(); });
+}
+CString CDarvoGuidedModeDatabase::GetDatabaseName() { return ReadText([](auto& o) { return o.GetDatabaseName(); }); }
+BOOL CDarvoGuidedModeDatabase::DeleteRecording() {
+  return Read(BOOL(FALSE), [](auto& o) { return o.DeleteRecording() != 0; });
+}
+IDispatch* CDarvoGuidedModeDatabase::GetPicture() {
+  return m_bConnected ? object_.Picture() : nullptr;
+}
+IDispatch* CDarvoGuidedModeDatabase::GetRecording() {
+  return m_bConnected ? object_.Recording() : nullptr;
+}
+
+LONG CDarvoGuidedModeDatabase::GetListMethods() {
+  LONG number = 1;
+  while (KqvGetRegistryDword(kSection, ValueName(kList, number)) != 0) ++number;
+  return number - 1;
+}
+void CDarvoGuidedModeDatabase::SetListMethods(LONG count) {
+  KqvSetRegistryDword(kSection, ValueName(kList, count + 1), 0);
+}
+LONG CDarvoGuidedModeDatabase::GetListMethodId(LONG index) {
+  return static_cast<LONG>(KqvGetRegistryDword(kSection, ValueName(kList, index + 1)));
+}
+void CDarvoGuidedModeDatabase::SetListMethodId(LONG index, LONG id) {
+  KqvSetRegistryDword(kSection, ValueName(kList, index + 1), static_cast<DWORD>(id));
+}
+LONG CDarvoGuidedModeDatabase::GetButtonMethodId(LONG index) {
+  return static_cast<LONG>(KqvGetRegistryDword(kSection, ValueName(kButtons, index + 1)));
+}
+void CDarvoGuidedModeDatabase::SetButtonMethodId(LONG index, LONG id) {
+  KqvSetRegistryDword(kSection, ValueName(kButtons, index + 1), static_cast<DWORD>(id));
+}

@@ -1,0 +1,37 @@
+#pragma once
+// CDarvoSite: what the data objects' rules ask of the root site object that
+// owns them (the data-server connection, the main hardware-server
+// connection, the current recording and the program options). The root site
+// object implements it; a data object finds it from its owner pointer.
+//
+// Owner: the root site object. Threads: the host's main thread.
+#include "platform/base/WinTypes.h"
+
+class CDarvoRecording;
+class CKqvDarvo;
+class CKqvInterface;
+class CKqvKetra;
+
+class CDarvoSite {
+ public:
+  virtual CKqvDarvo& GetDarvo() = 0;
+  virtual CKqvKetra& GetHardware() = 0;
+  virtual CDarvoRecording& GetCurrentRecording() = 0;
+  // Detector gain, pinhole and first emission filter (and a beam splitter's
+  // filter) go to the same-named channel of every track.
+  virtual BOOL GetFastTrackSwitch() const = 0;
+  // A data channel's bit depth goes to every track.
+  virtual BOOL GetTrackDataForAll() const = 0;
+  // A pinhole diameter goes to every channel of its track.
+  virtual BOOL IsKaltor() const = 0;
+  // The limits of acquired channels per track (the scan controller's
+  // detectors per track) and in all tracks.
+  virtual LONG GetMaxActiveChannelsPerTrack() = 0;
+  virtual LONG GetMaxActiveChannels() const = 0;
+
+  // The site behind an owner pointer, or null.
+  static CDarvoSite* Of(CKqvInterface* owner);
+
+ protected:
+  ~CDarvoSite() = default;
+};

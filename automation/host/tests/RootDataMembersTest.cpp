@@ -1,0 +1,297 @@
+// The root automation object's members of recordings, image documents,
+// databases and the data server's dialogs, driven by DISPID as a client
+// drives them, logged in and logged out, with their recorded lines.
+#include "automation/host/tests/DataFixture.h"
+
+#include "automation/VobrinResource.h"
+#include "automation/core/SettingsRegistry.h"
+#include <strings.h>
+
+#include "automation/tools/LaserDialog.h"
+#include "automation/tools/StageControlDialog.h"
+#include "automation/tools/TilescanCldDlg.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Controls.h"
+#include "interfaces/automation/IDarvoChannelColors.h"
+#include "interfaces/automation/IDarvoFluorescenseDatabase.h"
+#include "interfaces/automation/IDarvoMruList.h"
+#include "interfaces/automation/IDarvoRecording.h"
+#include "interfaces/automation/IKqv.h"
+
+namespace {
+
+using namespace kqv::testing;
+
+namespace root {
+enum : DISPID { kActiveDocument = 4, kMruDatabases = 5, kGuidedModeDatabase = 6, kDarvoRecording = 14,
+                kOpenRecording = 20, kSaveRecording = 21, kOpenDatabase = 23, kNewDatabase = 24, kOptionsDialog = 26,
+                kRecordingDocCount = 30, kImportRecording = 33, kCloseAllImageWindows = 35, kCalculateRatio = 41,
+                kInterpolateContrast = 47, kTestGrid = 49, kCreateBackupRecording = 52, kReuseFromGuidedMode = 55,
+                kOpenFluorescenceDatabase = 56, kChannelColors = 57, kShowStatusDialog = 60,
+                kIsStatusDialogVisible = 61, kCalculateRatioDlg = 78, kMakeNewImageDocument = 95,
+                kDarvoRecordingDocObject = 104, kSaveAllDialogsVisible = 124, kRestoreAllDialogsVisible = 125 };
+}
+
+class RootData : public DataObjects {
+ protected:
+  void SetUp() override {
+    DataObjects::SetUp();
+    if (HasFatalFailure()) return;
+    CComVariant root;
+    ASSERT_EQ(Call(entry, 3, DISPATCH_PROPERTYGET, {}, &root), S_OK);
+    ASSERT_EQ(root.vt, VT_DISPATCH);
+    kqv7 = root.pdispVal;
+  }
+  void TearDown() override {
+    kqv7.Release();
+    DataObjects::TearDown();
+  }
+  // A member of the root by DISPID (arguments last first); its answer and HRESULT.
+  CComVariant Member(DISPID id, std::vector<CComVariant> args = {}, HRESULT* hr = nullptr,
+                     WORD flags = DISPATCH_METHOD) {
+    CComVariant result;
+    const HRESULT answer = Call(kqv7, id, flags, args, &result);
+    if (hr) *hr = answer;
+    return result;
+  }
+  template <class I>
+  bool Answers(const CComVariant& object) {
+    if (object.vt != VT_DISPATCH || !object.pdispVal) return false;
+    CComPtr<I> asked;
+    return object.pdispVal->QueryInterface(__uuidof(I), reinterpret_cast<void**>(&asked)) == S_OK;
+  }
+  CComPtr<IDispatch> kqv7;
+};
+
+TEST_F(RootData, TheRootHandsOutTheDataServersObjectsWrapped) {
+  HRESULT hr = E_FAIL;
+  EXPECT_TRUE(Answers<IDarvoRecording>(Member(root::kDarvoRecording, {}, &hr)));
+  EXPECT_EQ(hr, S_OK) << "Set Recording = Kqv7.DarvoRecording";
+  CComVariant colours = Member(root::kChannelColors, {}, &hr);
+  ASSERT_TRUE(Answers<IDarvoChannelColors>(colours));
+  CComVariant count;
+  ASSERT_EQ(Call(colours.pdispVal, 1, DISPATCH_METHOD, {}, &count), S_OK);
+  EXPECT_GE(count.lVal, 5);
+  EXPECT_TRUE(Answers<IDarvoMruList>(Member(root::kMruDatabases, {}, &hr, DISPATCH_PROPERTYGET)));
+  const std::string path = yrel::testing::TestHome() + "/Dyes.mdb";
+  CComVariant dyes = Member(root::kOpenFluorescenceDatabase,
+                            {CComVariant("SELECT * FROM [Fluorescence];"), CComVariant(path.c_str())}, &hr);
+  ASSERT_TRUE(Answers<IDarvoFluorescenseDatabase>(dyes));
+  ASSERT_EQ(Call(dyes.pdispVal, 10, DISPATCH_METHOD, {}, &count), S_OK);
+  EXPECT_EQ(count.lVal, 7);
+  EXPECT_TRUE(Answers<IDarvoRecording>(Member(root::kCreateBackupRecording, {}, &hr)));
+
+  // New image documents, counted and reached by index.
+  const LONG before = Member(root::kRecordingDocCount).lVal;
+  CComVariant made = Member(root::kMakeNewImageDocument,
+                            {CComVariant(SHORT(0)), CComVariant(LONG(1)), CComVariant(LONG(1)), CComVariant(LONG(1)),
+                             CComVariant(LONG(1)), CComVariant(LONG(32)), CComVariant(LONG(32))},
+                            &hr);
+  EXPECT_EQ(hr, S_OK);
+  ASSERT_TRUE(Answers<IDarvoRecordingDoc>(made));
+  EXPECT_EQ(Member(root::kRecordingDocCount).lVal, before + 1);
+  SHORT success = -1;
+  CComVariant byIndex = Member(root::kDarvoRecordingDocObject, {RefI2(&success), CComVariant(LONG(0))}, &hr,
+                               DISPATCH_PROPERTYGET);
+  EXPECT_TRUE(Answers<IDarvoRecordingDoc>(byIndex));
+  EXPECT_EQ(success, 0) << "the result object tells success";
+  success = -1;
+  Member(root::kDarvoRecordingDocObject, {RefI2(&success), CComVariant(LONG(-1))}, &hr, DISPATCH_PROPERTYGET);
+  EXPECT_EQ(hr, S_FALSE);
+  EXPECT_EQ(success, 0);
+  // Each call gives a new object on the same document.
+  CComVariant again = Member(root::kDarvoRecordingDocObject, {RefI2(&success), CComVariant(LONG(0))}, &hr,
+                             DISPATCH_PROPERTYGET);
+  ASSERT_EQ(again.vt, VT_DISPATCH);
+  EXPECT_NE(again.pdispVal, byIndex.pdispVal);
+}
+
+TEST_F(RootData, LoggedOutTheMembersAnswerNothingAndStillRecordTheirLines) {
+  ASSERT_TRUE(kqv->Logout());
+  HRESULT hr = S_OK;
+  std::vector<std::string> lines;
+  struct Case {
+    DISPID id;
+    std::vector<CComVariant> args;
+    WORD flags;
+    HRESULT expected;
+  } objects[] = {
+      {root::kActiveDocument, {}, DISPATCH_PROPERTYGET, S_FALSE},
+      {root::kMruDatabases, {}, DISPATCH_PROPERTYGET, S_FALSE},
+      {root::kGuidedModeDatabase, {}, DISPATCH_PROPERTYGET, S_FALSE},
+      {root::kChannelColors, {}, DISPATCH_METHOD, S_FALSE},
+      {root::kCreateBackupRecording, {}, DISPATCH_METHOD, S_FALSE},
+      {root::kOpenRecording, {CComVariant(LONG(3)), CComVariant("C:\\Data\\My Base.mdb")}, DISPATCH_METHOD, S_FALSE},
+      {root::kImportRecording, {CComVariant("/tmp/a.lsm")}, DISPATCH_METHOD, S_FALSE},
+      {root::kOpenFluorescenceDatabase,
+       {CComVariant("SELECT * FROM [Fluorescence] WHERE [Name] = 'Cy5';"), CComVariant("C:\\Dyes, old.mdb")},
+       DISPATCH_METHOD, S_FALSE},
+      {root::kCalculateRatioDlg, {}, DISPATCH_METHOD, S_FALSE},
+  };
+  for (const Case& c : objects) {
+    // Document lines share one path: each is recorded in a macro of its own.
+    Record();
+    CComVariant got = Member(c.id, c.args, &hr, c.flags);
+    for (const std::string& line : Recorded()) lines.push_back(line);
+    app->SetEngineRecorder(nullptr);
+    recorder->Release();
+    recorder = nullptr;
+    EXPECT_EQ(hr, c.expected) << c.id;
+    EXPECT_TRUE(got.vt == VT_EMPTY || (got.vt == VT_DISPATCH && !got.pdispVal)) << c.id;
+  }
+  struct Flag {
+    DISPID id;
+    std::vector<CComVariant> args;
+    bool expected;
+  } flags[] = {
+      {root::kOpenDatabase, {CComVariant("Images \"2\"")}, false},
+      {root::kSaveRecording, {}, false},
+      {root::kOpenDatabase, {CComVariant(static_cast<BSTR>(nullptr))}, false},
+      {root::kReuseFromGuidedMode, {CComVariant(LONG(17))}, false},
+      {root::kCloseAllImageWindows, {CComVariant(SHORT(0))}, true},
+      {root::kCalculateRatio, {}, false},
+      {root::kInterpolateContrast, {}, false},
+      {root::kTestGrid, {}, false},
+      {root::kShowStatusDialog, {CComVariant(SHORT(0))}, false},
+  };
+  Record();
+  for (const Flag& f : flags) {
+    CComVariant got = Member(f.id, f.args, &hr);
+    EXPECT_EQ(hr, S_OK) << f.id;
+    EXPECT_EQ(got.vt, VT_BOOL) << f.id;
+    EXPECT_EQ(got.boolVal == VARIANT_TRUE, f.expected) << f.id;
+  }
+  EXPECT_EQ(Member(root::kRecordingDocCount).lVal, 0);
+  for (const std::string& line : Recorded()) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                            "Set RecordingDoc = Kqv7.DarvoRecordingActiveDocObject()",
+                            "Set RecordingDoc = Kqv7.OpenRecording(\"C:\\Data\\My Base.mdb\", 3)",
+                            "Set RecordingDoc = Kqv7.ImportRecording(\"/tmp/a.lsm\")",
+                            "Set RecordingDoc = Kqv7.OpenFluorescenceDatabase(\"C:\\Dyes, old.mdb\", "
+                            "\"SELECT * FROM [Fluorescence] WHERE [Name] = 'Cy5';\")",
+                            "Kqv7.OpenDatabase \"Images \"\"2\"\"\"",
+                            "Kqv7.SaveRecording",
+                            "Kqv7.OpenDatabase",
+                            "Kqv7.ReuseFromGuidedMode 17",
+                            "Kqv7.CloseAllImageWindows FALSE",
+                            "Kqv7.CalculateRatioDlg",
+                            "Kqv7.InterpolateContrast",
+                            "Kqv7.TestGrid",
+                            "Kqv7.ShowStatusDialog FALSE",
+                        }));
+}
+
+TEST_F(RootData, TheStatusWindowsVisibilityIsKeptAndBroughtBack) {
+  // The status window stays hidden here: the value saved replaces the one stored.
+  KqvSetRegistryDword("Vobrin\\Settings", "ShowStatusDialog", 1);
+  ASSERT_EQ(Member(root::kIsStatusDialogVisible).boolVal, VARIANT_FALSE);
+  EXPECT_EQ(Member(root::kSaveAllDialogsVisible).boolVal, VARIANT_TRUE);
+  EXPECT_EQ(KqvGetRegistryDword("Vobrin\\Settings", "ShowStatusDialog"), 0u);
+  Member(root::kRestoreAllDialogsVisible);
+  EXPECT_EQ(Member(root::kIsStatusDialogVisible).boolVal, VARIANT_FALSE);
+}
+
+TEST_F(RootData, TheLaserControlWindowListsTheLasersAndIsMadeOnce) {
+  constexpr DISPID kShowLaserDialog = 65, kCloseAllDialogs = 98, kDoPasswordCheckDialog = 103;
+  EXPECT_EQ(Member(kShowLaserDialog, {CComVariant(true)}).boolVal, VARIANT_FALSE) << "not visible before";
+  CLaserDialog* window = kqv->GetTools().GetLaserDialog();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(IsWindowVisible(window->m_hWnd));
+  char caption[64] = {};
+  GetWindowTextA(window->m_hWnd, caption, sizeof caption);
+  EXPECT_STREQ(caption, "Laser Control");
+  // The list holds the hardware's lasers in their order.
+  CKetraLasers& lasers = kqv->GetHardware().Lasers();
+  const LONG count = lasers.GetCount();
+  ASSERT_EQ(SendDlgItemMessageA(window->m_hWnd, IDC_LASER_LIST, LB_GETCOUNT, 0, 0), count);
+  for (LONG i = 0; i < count; ++i) {
+    char text[128] = {};
+    SendDlgItemMessageA(window->m_hWnd, IDC_LASER_LIST, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+    ASSERT_TRUE(lasers.SelectByIndex(i));
+    EXPECT_EQ(std::string(text), lasers.GetName().str()) << i;
+  }
+  EXPECT_EQ(Member(kShowLaserDialog, {CComVariant(true)}).boolVal, VARIANT_TRUE) << "visible before";
+  EXPECT_EQ(kqv->GetTools().GetLaserDialog(), window) << "made once";
+  EXPECT_EQ(Member(kShowLaserDialog, {CComVariant(false)}).boolVal, VARIANT_TRUE);
+  EXPECT_EQ(kqv->GetTools().GetLaserDialog(), nullptr);
+  // Closing every dialog closes it too.
+  Member(kShowLaserDialog, {CComVariant(true)});
+  Member(kCloseAllDialogs);
+  EXPECT_EQ(kqv->GetTools().GetLaserDialog(), nullptr);
+  EXPECT_EQ(Member(kDoPasswordCheckDialog).boolVal, VARIANT_FALSE);
+}
+
+TEST_F(RootData, TheStageControlWindowHoldsTheStageAndTileScanPanels) {
+  constexpr DISPID kShowStageControlDialog = 91;
+  CKetraStages& stages = kqv->GetHardware().Stages();
+  const bool stage = stages.IsItemSelected() && strcasecmp(stages.GetName(), "Stage") == 0;
+  EXPECT_TRUE(stage) << "the simulated instrument's motorised stage";
+  EXPECT_EQ(Member(kShowStageControlDialog, {CComVariant(true)}).boolVal, VARIANT_FALSE);
+  CStageControlDialog* window = kqv->GetTools().GetStageDialog();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->GetStagePanel() != nullptr, stage) << "the panels come with a stage called Stage";
+  ASSERT_EQ(window->GetTilescanPanel() != nullptr, stage);
+  if (CTilescanCldDlg* tiles = window->GetTilescanPanel()) {
+    EXPECT_EQ(tiles->GetTilesX(), 1);
+    EXPECT_EQ(GetDlgItemInt(tiles->m_hWnd, IDC_TILES_Y, nullptr, FALSE), 1u);
+    tiles->SetTiles(40, 0);
+    EXPECT_EQ(tiles->GetTilesX(), CTilescanCldDlg::kMaxTiles);
+    EXPECT_EQ(tiles->GetTilesY(), 1);
+  }
+  EXPECT_EQ(Member(kShowStageControlDialog, {CComVariant(true)}).boolVal, VARIANT_TRUE);
+  EXPECT_EQ(Member(kShowStageControlDialog, {CComVariant(false)}).boolVal, VARIANT_TRUE);
+  EXPECT_EQ(kqv->GetTools().GetStageDialog(), nullptr);
+}
+
+TEST_F(RootData, TheSplashWindowIsShownOnceAndNotAgainWhileItIsThere) {
+  constexpr DISPID kShowSplashScreen = 117, kIsSplashScreen = 118, kCloseAllDialogs = 98;
+  CKqvProxy<IOleOptions> options(kqv->GetDarvo().Document().Options());
+  options.put_StartupDontShowLogo(SHORT(-1));
+  EXPECT_EQ(Member(kShowSplashScreen, {CComVariant(false)}).boolVal, VARIANT_FALSE) << "the logo is not wanted";
+  EXPECT_EQ(Member(kIsSplashScreen).boolVal, VARIANT_FALSE);
+  options.put_StartupDontShowLogo(SHORT(0));
+  EXPECT_EQ(Member(kShowSplashScreen, {CComVariant(true)}).boolVal, VARIANT_TRUE);
+  EXPECT_EQ(Member(kIsSplashScreen).boolVal, VARIANT_TRUE);
+  EXPECT_EQ(Member(kShowSplashScreen, {CComVariant(true)}).boolVal, VARIANT_FALSE) << "one is there";
+  Member(kCloseAllDialogs);
+  EXPECT_EQ(Member(kIsSplashScreen).boolVal, VARIANT_FALSE);
+}
+
+TEST_F(RootData, TheFilterSelectionIsOfferedWhenAnAttenuatorChannelCarriesSeveralLines) {
+  constexpr DISPID kCanShowAOTFSelectDialog = 109;
+  CKetraLaserLines& lines = kqv->GetHardware().LaserLines();
+  ASSERT_TRUE(lines.IsConnected());
+  bool several = false;
+  for (LONG index = 0; index < lines.GetCount(); ++index) several = several || lines.GetWavelengthsPerIndex(index) > 1;
+  ASSERT_TRUE(several) << "the simulated instrument's lines share an attenuator channel";
+  EXPECT_EQ(Member(kCanShowAOTFSelectDialog).boolVal, VARIANT_TRUE);
+  // Without the hardware's lines nothing is offered.
+  kqv->GetHardware().LaserLines().Detach();
+  EXPECT_EQ(Member(kCanShowAOTFSelectDialog).boolVal, VARIANT_FALSE);
+}
+
+TEST_F(RootData, TheGuidedModeDatabaseIsBrowsedThroughTheDataServer) {
+  HRESULT hr = E_FAIL;
+  CComVariant db = Member(root::kGuidedModeDatabase, {}, &hr, DISPATCH_PROPERTYGET);
+  ASSERT_EQ(hr, S_OK);
+  ASSERT_EQ(db.vt, VT_DISPATCH);
+  enum : DISPID { kRecordingObject = 1, kIDRecording = 2, kRecordingName = 3, kDatabaseName = 6, kMoveIndex = 7,
+                  kMoveID = 8, kPicture = 10 };
+  auto method = [&](DISPID id, std::vector<CComVariant> args = {}) {
+    CComVariant result;
+    EXPECT_EQ(Call(db.pdispVal, id, DISPATCH_METHOD, args, &result), S_OK) << id;
+    return result;
+  };
+  EXPECT_FALSE(Text(Get(db.pdispVal, kDatabaseName)).empty()) << "the database file's path";
+  // The shipped guided-mode database holds no recordings.
+  EXPECT_EQ(method(kMoveIndex, {CComVariant(LONG(0))}).boolVal, VARIANT_FALSE);
+  EXPECT_EQ(method(kMoveID, {CComVariant(LONG(12345))}).boolVal, VARIANT_FALSE);
+  EXPECT_EQ(Get(db.pdispVal, kIDRecording).lVal, 0);
+  EXPECT_EQ(Text(Get(db.pdispVal, kRecordingName)), "");
+  CComVariant picture = method(kPicture);
+  EXPECT_TRUE(picture.vt == VT_EMPTY || (picture.vt == VT_DISPATCH && !picture.pdispVal));
+  Get(db.pdispVal, kRecordingObject, {}, &hr);
+  EXPECT_EQ(hr, S_FALSE) << "no current record, no recording object";
+}
+
+}  // namespace

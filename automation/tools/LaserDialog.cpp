@@ -1,0 +1,65 @@
+#include "automation/tools/LaserDialog.h"
+
+#include "automation/VobrinResource.h"
+#include "automation/hardware/KetraLasers.h"
+#include "platform/win/WinUser.h"
+
+CLaserDialog::CLaserDialog(HWND parent, CKetraLasers* lasers, std::function<void()> onGone)
+    : CKqvNonModalDialog(IDD_LASERDIALOG, parent), lasers_(lasers), onGone_(std::move(onGone)) {
+  CreateModeless();
+}
+
+BOOL CLaserDialog::OnInitDialog() {
+  CDialog::OnInitDialog();
+  ::SendDlgItemMessageA(m_hWnd, IDC_LASER_OUTPUT, TBM_SETRANGE, TRUE, MAKELPARAM(0, 100));
+  ::CheckRadioButton(m_hWnd, IDC_LASER_OUTPUT_MW, IDC_LASER_OUTPUT_PERCENT, IDC_LASER_OUTPUT_PERCENT);
+  Refresh();
+  return TRUE;
+}
+
+void CLaserDialog::Refresh() {
+  if (!m_hWnd) return;
+  ::SendDlgItemMessageA(m_hWnd, IDC_LASER_LIST, LB_RESETCONTENT, 0, 0);
+  const LONG count = lasers_ ? lasers_->GetCount() : 0;
+  for (LONG index = 0; index < count; ++index)
+    if (lasers_->SelectByIndex(index)) {
+      const CString name = lasers_->GetName();
+      ::SendDlgItemMessageA(m_hWnd, IDC_LASER_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(name)));
+    }
+  if (count > 0) ::SendDlgItemMessageA(m_hWnd, IDC_LASER_LIST, LB_SETCURSEL, 0, 0);
+  ShowSelected();
+}
+
+BOOL CLaserDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == IDC_LASER_LIST && HIWORD(wParam) == LBN_SELCHANGE) {
+    ShowSelected();
+    return TRUE;
+  }
+  return CKqvNonModalDialog::OnCommand(wParam, lParam);
+}
+
+void CLaserDialog::ShowSelected() {
+  const LRESULT chosen = ::SendDlgItemMessageA(m_hWnd, IDC_LASER_LIST, LB_GETCURSEL, 0, 0);
+  CString power, wavelength, state, current, pump;
+  int output = 0;
+  if (lasers_ && chosen >= 0 && lasers_->SelectByIndex(static_cast<LONG>(chosen))) {
+    power.Format("%.1lf mW", lasers_->GetMaximumPower());
+    wavelength.Format("%ld nm", lasers_->GetLineCount() > 0 ? lasers_->GetWaveLength(0) : 0L);
+    const LONG s = lasers_->GetState();
+    state = s == 1 ? "On" : s == 2 ? "Standby" : "Off";
+    current.Format("%.2lf A", lasers_->GetTubeCurrent());
+    pump.Format("%.1lf mW", lasers_->GetPumpPowerWatt());
+    output = static_cast<int>(lasers_->GetPowerPercent() + 0.5);
+  }
+  ::SetDlgItemTextA(m_hWnd, IDC_LASER_MAXIMUM_POWER, power);
+  ::SetDlgItemTextA(m_hWnd, IDC_LASER_WAVELENGTH, wavelength);
+  ::SetDlgItemTextA(m_hWnd, IDC_LASER_STATUS, state);
+  ::SetDlgItemTextA(m_hWnd, IDC_LASER_TUBE_CURRENT, current);
+  ::SetDlgItemTextA(m_hWnd, IDC_LASER_PUMP_POWER, pump);
+  ::SendDlgItemMessageA(m_hWnd, IDC_LASER_OUTPUT, TBM_SETPOS, TRUE, output);
+}
+
+void CLaserDialog::PostNcDestroy() {
+  if (onGone_) onGone_();
+  delete this;
+}

@@ -1,0 +1,29 @@
+#include "automation/tools/SplashWindow.h"
+
+#include "automation/VobrinResource.h"
+#include "platform/win/WinUser.h"
+
+CSplashWindow::CSplashWindow(HWND parent, BOOL wait, std::function<void()> onGone)
+    : CKqvNonModalDialog(IDD_SPLASH, parent), wait_(wait), onGone_(std::move(onGone)) {
+  CreateModeless();
+}
+
+BOOL CSplashWindow::Show() {
+  if (!m_hWnd) return FALSE;
+  ::ShowWindow(m_hWnd, SW_SHOW);
+  ::UpdateWindow(m_hWnd);
+  return ::IsWindowVisible(m_hWnd);
+}
+
+LRESULT CSplashWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_LBUTTONDOWN) {
+    DestroyWindow();
+    return 0;
+  }
+  return CKqvNonModalDialog::WindowProc(message, wParam, lParam);
+}
+
+void CSplashWindow::PostNcDestroy() {
+  if (onGone_) onGone_();
+  delete this;
+}
