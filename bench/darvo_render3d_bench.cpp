@@ -11,6 +11,13 @@
 // z), plain and SIMD objects forced, one core. Prints ms per frame and the
 // ratios: reference / plain (goal 3) and plain / SIMD (goal 2); then the
 // passes on worker pools of 1, 2, 4 and all cores (goal 3 at 4).
+//
+// Mode 2 (shadows at any rotation): the full frame at 128^3 and 256^3 for
+// each principal view axis, grey (one channel) and colour (three), plain
+// against SIMD (goals: SIMD at least 2x plain; the x axis, which composites
+// through a transposed brick, within 1.5x of the other axes), and the time
+// per brick of each stage (load, propagate, shade, composite), plain beside
+// SIMD.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -31,6 +38,9 @@
 #include "dataserver/render3d/device/OpenGlContext.h"
 #include "dataserver/render3d/device/OpenGlRenderDevice.h"
 #include "dataserver/render3d/device/RenderWindowBase.h"
+#include "dataserver/render3d/software/RenderDataSet.h"
+#include "dataserver/render3d/software/ShadowRenderer.h"
+#include "dataserver/render3d/software/ShadowRendererMmx.h"
 #include "dataserver/render3d/software/SoftwareRendererSet.h"
 #include "dataserver/render3d/testing/ReferenceRayCaster.h"
 #include "dataserver/render3d/testing/VolumePhantom.h"
@@ -234,16 +244,16 @@ constexpr int kPicture = 512;
 
 // The phantom of the current configuration; one at a time to bound memory.
 struct Scene {
-  int bits = 0, channels = 0;
+  int bits = 0, channels = 0, size = 0;
   std::unique_ptr<VolumePhantom> phantom;
   std::unique_ptr<RayVolume> rays;
 };
 Scene g_scene;
 
-Scene& SceneFor(int bits, int channels, bool rays) {
-  if (g_scene.bits != bits || g_scene.channels != channels) {
+Scene& SceneFor(int bits, int channels, bool rays, int size = kVolume) {
+  if (g_scene.bits != bits || g_scene.channels != channels || g_scene.size != size) {
     g_scene = Scene{};
-    g_scene.bits = bits, g_scene.channels = channels;
+    g_scene.bits = bits, g_scene.channels = channels, g_scene.size = size;
     std::vector<PhantomChannel> list;
     PhantomChannel ball, shell, ramp;
     ball.soft = 8, ball.radius = 0.3, ball.bits = bits;
@@ -252,7 +262,7 @@ Scene& SceneFor(int bits, int channels, bool rays) {
     list.push_back(ball);
     if (channels > 1) list.push_back(shell), list.push_back(ramp);
     g_scene.phantom = std::make_unique<VolumePhantom>();
-    if (!g_scene.phantom->Build(kVolume, kVolume, kVolume, list)) std::fprintf(stderr, "phantom failed\n");
+    if (!g_scene.phantom->Build(size, size, size, list)) std::fprintf(stderr, "phantom failed\n");
   }
   if (rays && !g_scene.rays) g_scene.rays = std::make_unique<RayVolume>(RayVolume::From(*g_scene.phantom));
   return g_scene;
@@ -363,7 +373,97 @@ void BM_Reference(benchmark::State& state) {
   }
 }
 
+// Mode 2: the views whose principal axes are z, y and x.
+void ShadowView(CRenderPropertyData& s, int axis) {
+  CMatrix4 m;
+  if (axis == 0) m.RotateDegrees(20, 0, 1, 0), m.RotateDegrees(15, 1, 0, 0);
+  if (axis == 1) m.RotateDegrees(75, 1, 0, 0), m.RotateDegrees(15, 0, 1, 0);
+  if (axis == 2) m.RotateDegrees(75, 0, 1, 0), m.RotateDegrees(15, 1, 0, 0);
+  s.SetTransformation(m);
+  s.SetRenderMode(2);
+  s.SetRoughness(0.5);
+  s.SetLightAzimut(60);
+  s.SetLightElongation(30);
+  s.SetDrawBackground(1);
+}
+
+void BM_ShadowFrame(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0)), axis = static_cast<int>(state.range(1));
+  const int channels = static_cast<int>(state.range(2));
+  const bool simd = state.range(3) != 0;
+  ForceProcessorFeatures(simd ? ForcedProcessor::MmxFamily5 : ForcedProcessor::NoMmx);
+  Scene& scene = SceneFor(8, channels, false, size);
+  CRenderPropertyData settings;
+  Settings(settings, 2, channels);
+  ShadowView(settings, axis);
+  CSoftwareRendererSet set;
+  CDibSurface picture;
+  picture.Resize(kPicture, kPicture);
+  HDC dc = picture.GetDC();
+  for (auto _ : state) {
+    if (set.Render(scene.phantom->Image(), nullptr, nullptr, &settings) < 0 ||
+        set.Present(dc, RECT{0, 0, kPicture, kPicture}, &settings) < 0) {
+      state.SkipWithError("render failed");
+      break;
+    }
+    settings.SetBrightness(settings.GetBrightness() == 1.0 ? 1.0 + 1e-9 : 1.0);
+  }
+  ForceProcessorFeatures(ForcedProcessor::Detected);
+}
+
+// One brick's stage, repeated on a middle brick of the 128^3 grey scene
+// after a render has set up the object's tables and light.
+void BM_ShadowStage(benchmark::State& state) {
+  const int stage = static_cast<int>(state.range(0));
+  const bool simd = state.range(1) != 0;
+  Scene& scene = SceneFor(8, 1, false, 128);
+  CRenderPropertyData settings;
+  Settings(settings, 2, 1);
+  ShadowView(settings, 0);
+  std::unique_ptr<CShadowRendererBase> object;
+  if (simd) object = std::make_unique<CShadowRendererMmx>();
+  else object = std::make_unique<CShadowRenderer>();
+  CRenderDataSet data;
+  if (object->Render(scene.phantom->Image(), nullptr, &settings) < 0 ||
+      data.Load(scene.phantom->Image(), &settings, object->GetVariant()) < 0) {
+    state.SkipWithError("render failed");
+    return;
+  }
+  const CViewGeometry& g = object->GetStoredGeometry();
+  CTypedArray16 brick, layer;
+  if (!brick.Create(2, 4, 26, 26, 4, 26) ||
+      !layer.Create(2, 3, g.GetIntermediateHeight() + 64, 2, (g.GetIntermediateWidth() + 67) & ~3)) {
+    state.SkipWithError("no memory");
+    return;
+  }
+  object->LoadBrick(&brick, 2, 2, 2, 0, &data);
+  for (auto _ : state) {
+    switch (stage) {
+      case 0: object->LoadBrick(&brick, 2, 2, 2, 0, &data); break;
+      case 1: object->PropagateLightZ(&brick); break;
+      case 2: object->PropagateLightX(&brick); break;
+      case 3: object->ShadeByGradient(&brick, 0.5); break;
+      case 4: object->CompositeBrickZ(&brick, &layer, 2, 2, 2); break;
+      case 5: object->CompositeBrickX(&brick, &layer, 2, 2, 2); break;
+    }
+    benchmark::DoNotOptimize(brick.GetData());
+  }
+}
+
+const char* const kShadowStages[] = {"load (data set rows)", "propagate along z", "propagate along x", "shade",
+                                     "composite along z", "composite along x"};
+
 void Register() {
+  for (int size : {128, 256})
+    for (int channels : {1, 3})
+      for (int axis : {0, 1, 2})
+        for (int simd : {0, 1})
+          benchmark::RegisterBenchmark("BM_ShadowFrame", BM_ShadowFrame)
+              ->Args({size, axis, channels, simd})->Unit(benchmark::kMillisecond)->MinTime(size > 128 ? 2.0 : 1.0);
+  for (int stage = 0; stage < 6; ++stage)
+    for (int simd : {0, 1})
+      benchmark::RegisterBenchmark("BM_ShadowStage", BM_ShadowStage)
+          ->Args({stage, simd})->Unit(benchmark::kMicrosecond)->MinTime(0.5);
   for (int bits : {8, 12})
     for (int channels : {1, 3}) {
       for (int mode : {3, 5}) {
@@ -411,6 +511,31 @@ class RatioReporter : public benchmark::ConsoleReporter {
           if (plain > 0 && simd > 0) std::printf("  plain/SIMD %5.2f", plain / simd);
           std::printf("\n");
         }
+    std::printf("\nmode 2 frames (512 x 512, one core): ms per frame; goals: plain / SIMD >= 2, x axis / others <= 1.5\n");
+    for (int size : {128, 256})
+      for (int channels : {1, 3}) {
+        double simdTimes[3] = {0, 0, 0};
+        for (int axis : {0, 1, 2}) {
+          const std::string config = std::to_string(size) + "/" + std::to_string(axis) + "/" + std::to_string(channels);
+          const double plain = Find("BM_ShadowFrame/" + config + "/0"), simd = Find("BM_ShadowFrame/" + config + "/1");
+          simdTimes[axis] = simd;
+          std::printf("  %d^3, %s, axis %c: plain %7.1f  SIMD %7.1f", size, channels == 1 ? "grey  " : "colour",
+                      "zyx"[axis], plain, simd);
+          if (plain > 0 && simd > 0) std::printf("  plain/SIMD %5.2f", plain / simd);
+          std::printf("\n");
+        }
+        const double others = simdTimes[0] > simdTimes[1] ? simdTimes[0] : simdTimes[1];
+        if (others > 0 && simdTimes[2] > 0) std::printf("  %d^3, %s: SIMD x axis / slower other axis %5.2f\n", size,
+                                                        channels == 1 ? "grey" : "colour", simdTimes[2] / others);
+      }
+    std::printf("\nmode 2 brick stages (one 24^3 brick, grey): microseconds per brick\n");
+    for (int stage = 0; stage < 6; ++stage) {
+      const double plain = Find("BM_ShadowStage/" + std::to_string(stage) + "/0");
+      const double simd = Find("BM_ShadowStage/" + std::to_string(stage) + "/1");
+      std::printf("  %-21s plain %8.1f  SIMD %8.1f", kShadowStages[stage], plain, simd);
+      if (plain > 0 && simd > 0) std::printf("  plain/SIMD %5.2f", plain / simd);
+      std::printf("\n");
+    }
     std::printf("\nmode 0 pass on a worker pool (8-bit, three channels): speed-up over one worker; goal 3 at 4\n");
     for (int variant : {0, 1}) {
       std::map<int, double> byWorkers;

@@ -6,6 +6,8 @@
 #include "dataserver/render3d/software/MaximumProjectionRenderer.h"
 #include "dataserver/render3d/software/MaximumProjectionRendererMmx.h"
 #include "dataserver/render3d/software/ShadowProjectionRenderer.h"
+#include "dataserver/render3d/software/ShadowRenderer.h"
+#include "dataserver/render3d/software/ShadowRendererMmx.h"
 #include "dataserver/render3d/software/ShadowProjectionRendererMmx.h"
 #include "dataserver/render3d/software/TransparencyRendererMmx.h"
 #include "dataserver/render3d/software/WarpCompositingPass.h"
@@ -19,6 +21,11 @@ CShadowProjectionRendererBase* MakeShadowProjection(bool simd) {
   return new (std::nothrow) CShadowProjectionRenderer;
 }
 
+CShadowRendererBase* MakeShadow(bool simd) {
+  if (simd) return new (std::nothrow) CShadowRendererMmx;
+  return new (std::nothrow) CShadowRenderer;
+}
+
 CSliceRenderer* MakeTransparency(bool simd) {
   if (simd) return new (std::nothrow) CTransparencyRendererMmx;
   return new (std::nothrow) CWarpCompositingPass;
@@ -30,10 +37,11 @@ CSliceRenderer* MakeMaximumProjection(bool simd) {
 }
 
 const RendererFactoryRow kRows[] = {
-    {0, RenderObjectGroup::ShadowProjection, HasMmx, MakeShadowProjection, nullptr},
-    {1, RenderObjectGroup::ShadowProjection, HasMmx, MakeShadowProjection, nullptr},
-    {3, RenderObjectGroup::Transparency, MmxFamily6Or15, nullptr, MakeTransparency},
-    {5, RenderObjectGroup::MaximumProjection, MmxFamily6Or15, nullptr, MakeMaximumProjection},
+    {0, RenderObjectGroup::ShadowProjection, HasMmx, MakeShadowProjection, nullptr, nullptr},
+    {1, RenderObjectGroup::ShadowProjection, HasMmx, MakeShadowProjection, nullptr, nullptr},
+    {2, RenderObjectGroup::Shadow, HasMmx, nullptr, nullptr, MakeShadow},
+    {3, RenderObjectGroup::Transparency, MmxFamily6Or15, nullptr, MakeTransparency, nullptr},
+    {5, RenderObjectGroup::MaximumProjection, MmxFamily6Or15, nullptr, MakeMaximumProjection, nullptr},
 };
 
 }  // namespace

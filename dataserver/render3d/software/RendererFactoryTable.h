@@ -7,9 +7,10 @@
 #include "platform/com/HResult.h"
 
 class CShadowProjectionRendererBase;
+class CShadowRendererBase;
 class CSliceRenderer;
 
-enum class RenderObjectGroup { ShadowProjection, Transparency, MaximumProjection };
+enum class RenderObjectGroup { ShadowProjection, Shadow, Transparency, MaximumProjection };
 
 struct RendererFactoryRow {
   LONG mode;
@@ -18,6 +19,7 @@ struct RendererFactoryRow {
   // The group's kind decides which pair is set.
   CShadowProjectionRendererBase* (*makeShadowProjection)(bool simd);
   CSliceRenderer* (*makeSlice)(bool simd);
+  CShadowRendererBase* (*makeShadow)(bool simd);
 };
 
 // Null past the last row.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dataserver/foundation/ErrorRegistry.h"
+#include "dataserver/render3d/software/PassedError.h"
 #include "dataserver/render3d/core/ColorConversion.h"
 #include "dataserver/render3d/core/Matrix4.h"
 #include "dataserver/render3d/core/ProgressSink.h"
@@ -18,11 +19,6 @@
 namespace {
 
 constexpr int kGradientEntries = 0x30000;
-
-HRESULT Passed(HRESULT code) {
-  const HRESULT recorded = GetRecordedError();
-  return recorded < 0 ? recorded : (code < 0 ? code : RecordError(E_UNEXPECTED));
-}
 
 }  // namespace
 
@@ -63,7 +59,7 @@ HRESULT CShadowProjectionRendererBase::RenderBands(Frame& f, CProgressSink& prog
       for (int z = 0; z < d; ++z) {
         const HRESULT hr = set->LoadSlice(m_activeChannels.GetAt(m), f.sourceSelector, z,
                                           volume[m].data() + static_cast<size_t>(z) * h * row);
-        if (hr < 0) return Passed(hr);
+        if (hr < 0) return PassRecordedError(hr);
       }
     }
   } catch (const std::bad_alloc&) {
@@ -172,7 +168,7 @@ HRESULT CShadowProjectionRendererBase::Render(IUnknown* dataSource, IUnknown* pr
   if (!local.Assign(settings)) return RecordOutOfMemory();
   CRenderDataSet dataSet;
   HRESULT hr = dataSet.Load(dataSource, settings, m_variant);
-  if (hr < 0) return Passed(hr);
+  if (hr < 0) return PassRecordedError(hr);
   const int sourceSelector = local.GetTimeIndex();
   const int w = dataSet.GetSizeX(), h = dataSet.GetSizeY(), d = dataSet.GetSizeZ();
   const int channels = dataSet.GetChannelCount();
@@ -208,7 +204,7 @@ HRESULT CShadowProjectionRendererBase::Render(IUnknown* dataSource, IUnknown* pr
     if (!sets.SetSize(channels) || !rows.SetSize(channels)) return RecordOutOfMemory();
     for (int c = 0; c < channels; ++c) {
       hr = sets.GetAt(c)->Load(dataSource, settings, m_variant);
-      if (hr < 0) return Passed(hr);
+      if (hr < 0) return PassRecordedError(hr);
     }
   }
 
@@ -219,7 +215,7 @@ HRESULT CShadowProjectionRendererBase::Render(IUnknown* dataSource, IUnknown* pr
     const int n = m_channelTypes.GetAt(j) == 1 ? 256 : 4096;
     CDynArray<DWORD>& table = m_channelTables[j];
     hr = local.BuildTransferTableArgb(table, n, m_activeChannels.GetAt(j), false);
-    if (hr < 0) return Passed(hr);
+    if (hr < 0) return PassRecordedError(hr);
     const DWORD full = table.GetAt(n - 1) & 0x00FFFFFFu;
     DWORD* entries = table.GetData();
     for (int k = 0; k < n - 1; ++k) entries[k] = (entries[k] & 0xFF000000u) | full;
@@ -266,22 +262,22 @@ HRESULT CShadowProjectionRendererBase::Render(IUnknown* dataSource, IUnknown* pr
         for (int m = 0; m < active; ++m) {
           CRenderDataSet* set = sets.GetAt(m);
           hr = set->LoadRow(m_activeChannels.GetAt(m), sourceSelector, z, y);
-          if (hr < 0) return Passed(hr);
+          if (hr < 0) return PassRecordedError(hr);
           *rows.ElementAt(m) = set->GetByteTable();
         }
         hr = ClassifySpan(classifiedRow, rows.GetData(), w);
-        if (hr < 0) return Passed(hr);
+        if (hr < 0) return PassRecordedError(hr);
         hr = CompositeSpan(acc, lightRow + (d - 1 - l), classifiedRow, historyRows[l + 1], historyRows[l], w);
-        if (hr < 0) return Passed(hr);
+        if (hr < 0) return PassRecordedError(hr);
       }
       if (progress.IsAbortRequested()) return RecordError(E_ABORT);
       progress.Advance(step);
       hr = StoreRow(colourRows[r], shadowRows[r], acc, lightRow, columns);
-      if (hr < 0) return Passed(hr);
+      if (hr < 0) return PassRecordedError(hr);
     }
   }
 
-  CExclusiveGuard hold(&m_lock);
+  CExclusiveGuard hold(&m_stored.lock);
   m_sizeW = w, m_sizeH = h, m_sizeD = d;
   const float ry = static_cast<float>(dataSet.GetRatioY()), rz = static_cast<float>(dataSet.GetRatioZ());
   const float fw = static_cast<float>(w), fh = ry * static_cast<float>(h), fd = rz * static_cast<float>(d);
@@ -297,12 +293,7 @@ HRESULT CShadowProjectionRendererBase::Render(IUnknown* dataSource, IUnknown* pr
 HRESULT CShadowProjectionRendererBase::Present(HDC deviceContext, const RECT& rectangle,
                                                const CRenderPropertyData* settings) {
   if (!settings) return RecordError(E_INVALIDARG);
-  std::lock_guard<std::mutex> presenting(m_presentMutex);
-  for (DWORD tries = 1; !m_lock.TryLockShared(); ++tries) Sleep(tries % 1000 == 0 ? 100 : 0);
-  struct Release {
-    CSharedLock* lock;
-    ~Release() { lock->UnlockShared(); }
-  } release{&m_lock};
+  CPresentHold presenting(m_stored);
 
   const int rectWidth = rectangle.right - rectangle.left, rectHeight = rectangle.bottom - rectangle.top;
   if (rectWidth <= 0 || rectHeight <= 0) return S_OK;
@@ -312,9 +303,8 @@ HRESULT CShadowProjectionRendererBase::Present(HDC deviceContext, const RECT& re
   const int canvas = settings->GetDrawBackground();
   const int rows = m_colourImage.GetDimension(0), cols = m_colourImage.GetDimension(1);
   if (m_colourImage.GetDimensionCount() != 2 || rows <= 0 || cols <= 0) {
-    m_surface.Release();
     m_surfaceRect = RECT{0, 0, 0, 0};
-    return m_surface.Paint(deviceContext, rectangle, 0, 0, ResolveColor(background));
+    return m_stored.PresentBackground(deviceContext, rectangle, background);
   }
   const int side = rectHeight < rectWidth ? rectHeight : rectWidth;
   if (zoom < 1e-40) return RecordError(E_INVALIDARG);
@@ -339,8 +329,8 @@ HRESULT CShadowProjectionRendererBase::Present(HDC deviceContext, const RECT& re
   int warpX = 0, copyX = 0, warpY = 0, copyY = 0;
   if (width < rectWidth) copyX = offsetX; else warpX = offsetX;
   if (height < rectHeight) copyY = offsetY; else warpY = offsetY;
-  HRESULT hr = m_surface.Resize(width, height);
-  if (hr < 0) return Passed(hr);
+  HRESULT hr = m_stored.surface.Resize(width, height);
+  if (hr < 0) return PassRecordedError(hr);
   const bool reuse = width == m_surfaceRect.right - m_surfaceRect.left &&
                      height == m_surfaceRect.bottom - m_surfaceRect.top && m_surfaceRect.right > 0 &&
                      warpX == m_warpOffsetX && warpY == m_warpOffsetY &&
@@ -353,15 +343,15 @@ HRESULT CShadowProjectionRendererBase::Present(HDC deviceContext, const RECT& re
     work.m_doFill = 1;
     if (!work.Create(4, 2, rows, cols)) return RecordOutOfMemory();
     hr = ComposeImage(&work, m_colourImage, m_shadowImage, canvas, brightness, ColorSwapRedBlue(background));
-    if (hr < 0) return Passed(hr);
+    if (hr < 0) return PassRecordedError(hr);
     m.Translate(-width * 0.5 - warpX, warpY - height * 0.5, 0);
-    ++m_warpCount;
-    hr = WarpToSurface(&m_surface, work, m, ColorSwapRedBlue(background));
-    if (hr < 0) return Passed(hr);
+    ++m_stored.warps;
+    hr = WarpToSurface(&m_stored.surface, work, m, ColorSwapRedBlue(background));
+    if (hr < 0) return PassRecordedError(hr);
     m_surfaceRect = RECT{0, 0, width, height};
     m_warpOffsetX = warpX;
     m_warpOffsetY = warpY;
   }
   if (!m_presentSettings.Assign(settings)) return RecordOutOfMemory();
-  return m_surface.Paint(deviceContext, rectangle, copyX, copyY, ResolveColor(background));
+  return m_stored.surface.Paint(deviceContext, rectangle, copyX, copyY, ResolveColor(background));
 }

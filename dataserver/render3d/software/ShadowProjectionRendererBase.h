@@ -27,6 +27,7 @@
 #include "dataserver/render3d/core/DibSurface.h"
 #include "dataserver/render3d/core/RenderPropertyData.h"
 #include "dataserver/render3d/core/SharedLock.h"
+#include "dataserver/render3d/software/StoredPicture.h"
 
 class CMatrix4;
 class CProgressSink;
@@ -56,12 +57,12 @@ class CShadowProjectionRendererBase {
   HRESULT Present(HDC deviceContext, const RECT& rectangle, const CRenderPropertyData* settings);
 
   int GetVariant() const { return m_variant; }
-  CDibSurface* GetSurface() { return &m_surface; }
+  CDibSurface* GetSurface() { return &m_stored.surface; }
   // The stored images (read them only while no Render runs).
   const CMultiDimArray& GetColourImage() const { return m_colourImage; }
   const CMultiDimArray& GetShadowImage() const { return m_shadowImage; }
   // How many times Present composed and warped (a reused surface does not count).
-  long GetWarpCount() const { return m_warpCount.load(); }
+  long GetWarpCount() const { return m_stored.warps.load(); }
 
   // Render's workers: 1 (the default) walks the rows in order with progress
   // after each; more split the rows into bands, one per worker, each with
@@ -92,9 +93,7 @@ class CShadowProjectionRendererBase {
   struct Frame;
   HRESULT RenderBands(Frame& frame, CProgressSink& progress);
 
-  CSharedLock m_lock;
-  std::mutex m_presentMutex;
-  CDibSurface m_surface;
+  CStoredPicture m_stored;
   CTypedArray<DWORD> m_colourImage;
   CTypedArray8 m_shadowImage;
   CRenderPropertyData m_renderSettings;
@@ -105,5 +104,4 @@ class CShadowProjectionRendererBase {
   int m_warpOffsetX = 0, m_warpOffsetY = 0;
   int m_variant;
   int m_workers = 1;
-  std::atomic<long> m_warpCount{0};
 };

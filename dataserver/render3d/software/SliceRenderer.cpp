@@ -10,17 +10,13 @@
 #include <vector>
 
 #include "dataserver/foundation/ErrorRegistry.h"
+#include "dataserver/render3d/software/PassedError.h"
 #include "dataserver/render3d/core/ColorConversion.h"
 #include "dataserver/render3d/core/ProgressSink.h"
 #include "dataserver/render3d/software/RenderDataSet.h"
 #include "platform/base/Clock.h"
 
 namespace {
-
-HRESULT Passed(HRESULT code) {
-  const HRESULT recorded = GetRecordedError();
-  return recorded < 0 ? recorded : (code < 0 ? code : RecordError(E_UNEXPECTED));
-}
 
 }  // namespace
 
@@ -31,7 +27,7 @@ HRESULT CSliceRenderer::Render(IUnknown* dataSource, IUnknown* progressCallback,
   if (!local.Assign(settings)) return RecordOutOfMemory();
   CRenderDataSet dataSet;
   HRESULT hr = dataSet.Load(dataSource, settings, m_variant);
-  if (hr < 0) return Passed(hr);
+  if (hr < 0) return PassRecordedError(hr);
   const int size[3] = {dataSet.GetSizeX(), dataSet.GetSizeY(), dataSet.GetSizeZ()};
   const int channels = dataSet.GetChannelCount();
   const int time = local.GetTimeIndex();
@@ -59,7 +55,7 @@ HRESULT CSliceRenderer::Render(IUnknown* dataSource, IUnknown* progressCallback,
       volume[c].resize(voxels * bytes);
       for (int z = 0; z < size[2]; ++z) {
         hr = dataSet.LoadSlice(c, time, z, volume[c].data() + static_cast<size_t>(z) * size[1] * size[0] * bytes);
-        if (hr < 0) return Passed(hr);
+        if (hr < 0) return PassRecordedError(hr);
       }
     }
   } catch (const std::bad_alloc&) {
@@ -202,7 +198,7 @@ HRESULT CSliceRenderer::Render(IUnknown* dataSource, IUnknown* progressCallback,
   for (HRESULT r : results)
     if (r == E_ABORT) return RecordError(E_ABORT);
   for (HRESULT r : results)
-    if (r < 0) return workers > 1 ? RecordError(r) : Passed(r);
+    if (r < 0) return workers > 1 ? RecordError(r) : PassRecordedError(r);
   if (workers > 1) {
     // Every band from its worker's image.
     DWORD** out = static_cast<DWORD**>(image.GetAccessRoot());
@@ -216,7 +212,7 @@ HRESULT CSliceRenderer::Render(IUnknown* dataSource, IUnknown* progressCallback,
 
   const double diagonal = std::sqrt(static_cast<double>(size[0]) * size[0] +
                                     scale[1] * scale[1] * size[1] * size[1] + scale[2] * scale[2] * size[2] * size[2]);
-  CExclusiveGuard hold(&m_lock);
+  CExclusiveGuard hold(&m_stored.lock);
   m_image.TakeOver(&image);
   for (int k = 0; k < 4; ++k) m_picture[k] = picture[k] / diagonal;
   m_picture[4] = picture[4] / diagonal;
@@ -227,18 +223,12 @@ HRESULT CSliceRenderer::Render(IUnknown* dataSource, IUnknown* progressCallback,
 
 HRESULT CSliceRenderer::Present(HDC deviceContext, const RECT& rectangle, const CRenderPropertyData* settings) {
   if (!settings) return RecordError(E_INVALIDARG);
-  std::lock_guard<std::mutex> presenting(m_presentMutex);
-  for (DWORD tries = 1; !m_lock.TryLockShared(); ++tries) Sleep(tries % 1000 == 0 ? 100 : 0);
-  struct Release {
-    CSharedLock* lock;
-    ~Release() { lock->UnlockShared(); }
-  } release{&m_lock};
+  CPresentHold presenting(m_stored);
   const int width = rectangle.right - rectangle.left, height = rectangle.bottom - rectangle.top;
   if (width <= 0 || height <= 0) return S_OK;
   const COLORREF background = settings->GetBackgroundColor();
   if (m_image.GetDimensionCount() != 2 || m_image.GetDimension(0) <= 0 || m_image.GetDimension(1) <= 0) {
-    m_surface.Release();
-    return m_surface.Paint(deviceContext, rectangle, 0, 0, ResolveColor(background));
+    return m_stored.PresentBackground(deviceContext, rectangle, background);
   }
   const double zoom = settings->GetProjectionZoom();
   const int side = width < height ? width : height;
@@ -257,10 +247,10 @@ HRESULT CSliceRenderer::Present(HDC deviceContext, const RECT& rectangle, const 
   forward.SetElement(1, 3, height * 0.5 - offsetY + k * m_picture[5]);
   CMatrix4 toImage;
   if (!toImage.SetInverseOf(forward)) return RecordError(E_UNEXPECTED);
-  HRESULT hr = m_surface.Resize(width, height);
-  if (hr < 0) return Passed(hr);
-  ++m_warpCount;
-  hr = WarpToSurface(&m_surface, m_image, toImage, ColorSwapRedBlue(background));
-  if (hr < 0) return Passed(hr);
-  return m_surface.Paint(deviceContext, rectangle, 0, 0, ResolveColor(background));
+  HRESULT hr = m_stored.surface.Resize(width, height);
+  if (hr < 0) return PassRecordedError(hr);
+  ++m_stored.warps;
+  hr = WarpToSurface(&m_stored.surface, m_image, toImage, ColorSwapRedBlue(background));
+  if (hr < 0) return PassRecordedError(hr);
+  return m_stored.surface.Paint(deviceContext, rectangle, 0, 0, ResolveColor(background));
 }

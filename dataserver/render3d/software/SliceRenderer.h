@@ -31,6 +31,7 @@
 #include "dataserver/render3d/core/Matrix4.h"
 #include "dataserver/render3d/core/RenderPropertyData.h"
 #include "dataserver/render3d/core/SharedLock.h"
+#include "dataserver/render3d/software/StoredPicture.h"
 
 struct IUnknown;
 
@@ -53,9 +54,9 @@ class CSliceRenderer {
   HRESULT Present(HDC deviceContext, const RECT& rectangle, const CRenderPropertyData* settings);
 
   int GetVariant() const { return m_variant; }
-  CDibSurface* GetSurface() { return &m_surface; }
+  CDibSurface* GetSurface() { return &m_stored.surface; }
   const CMultiDimArray& GetImage() const { return m_image; }
-  long GetWarpCount() const { return m_warpCount.load(); }
+  long GetWarpCount() const { return m_stored.warps.load(); }
   // The principal axis of the last frame: 0 = z, 1 = y, 2 = x.
   int GetPrincipalAxis() const { return m_principalAxis; }
   // The map from slab voxel positions to intermediate image of the last
@@ -85,11 +86,8 @@ class CSliceRenderer {
 
  private:
   int m_workers = 1;
-  CSharedLock m_lock;
-  std::mutex m_presentMutex;
-  CDibSurface m_surface;
+  CStoredPicture m_stored;
   CTypedArray<DWORD> m_image;       // the finished intermediate image
   double m_picture[6] = {1, 0, 0, 1, 0, 0};  // intermediate -> surface (a, b, c, d, e, f)
   int m_principalAxis = 0;
-  std::atomic<long> m_warpCount{0};
 };

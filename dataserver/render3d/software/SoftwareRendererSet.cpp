@@ -6,6 +6,7 @@
 #include "dataserver/render3d/core/RenderPropertyData.h"
 #include "dataserver/render3d/software/RendererFactoryTable.h"
 #include "dataserver/render3d/software/ShadowProjectionRendererBase.h"
+#include "dataserver/render3d/software/ShadowRendererBase.h"
 #include "dataserver/render3d/software/SliceRenderer.h"
 #include "platform/base/Clock.h"
 
@@ -23,6 +24,7 @@ void CSoftwareRendererSet::FailNextCreations(int count) { g_failingCreations.sto
 
 CSoftwareRendererSet::~CSoftwareRendererSet() {
   delete m_shadowProjection;
+  delete m_shadow;
   delete m_transparency;
   delete m_maximumProjection;
 }
@@ -41,6 +43,9 @@ HRESULT CSoftwareRendererSet::EnsureRenderObject(const CRenderPropertyData* sett
     case RenderObjectGroup::ShadowProjection:
       if (!m_shadowProjection) m_shadowProjection = CreationRefused() ? nullptr : row->makeShadowProjection(simd);
       return m_shadowProjection ? S_OK : RecordOutOfMemory();
+    case RenderObjectGroup::Shadow:
+      if (!m_shadow) m_shadow = CreationRefused() ? nullptr : row->makeShadow(simd);
+      return m_shadow ? S_OK : RecordOutOfMemory();
     case RenderObjectGroup::Transparency:
       if (!m_transparency) m_transparency = CreationRefused() ? nullptr : row->makeSlice(simd);
       return m_transparency ? S_OK : RecordOutOfMemory();
@@ -62,6 +67,7 @@ HRESULT CSoftwareRendererSet::Render(IUnknown* dataSource, IUnknown* progress, C
   switch (settings->GetRenderMode()) {
     case 0: return m_shadowProjection->Render(dataSource, progress, settings, 0);
     case 1: return m_shadowProjection->Render(dataSource, progress, settings, 1);
+    case 2: return m_shadow->Render(dataSource, progress, settings);
     case 3: return m_transparency->Render(dataSource, progress, settings);
     case 5: return m_maximumProjection->Render(dataSource, progress, settings);
     default: return RecordError(E_UNEXPECTED);
@@ -75,6 +81,7 @@ HRESULT CSoftwareRendererSet::Present(HDC deviceContext, const RECT& rectangle, 
   switch (settings->GetRenderMode()) {
     case 0:
     case 1: return m_shadowProjection->Present(deviceContext, rectangle, settings);
+    case 2: return m_shadow->Present(deviceContext, rectangle, settings);
     case 3: return m_transparency->Present(deviceContext, rectangle, settings);
     case 5: return m_maximumProjection->Present(deviceContext, rectangle, settings);
     default: return RecordError(E_UNEXPECTED);

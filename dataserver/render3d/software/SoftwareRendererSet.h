@@ -1,9 +1,9 @@
 #pragma once
 // CSoftwareRendererSet: the software render window's dispatcher. It keeps one
-// render object per group of render modes (0 and 1 share one; 3 and 5 have
-// one each), made on first use from the factory table in the plain or the
+// render object per group of render modes (0 and 1 share one; 2, 3 and 5
+// have one each), made on first use from the factory table in the plain or the
 // SIMD variant by the processor, and routes Render and Present to the
-// object's passes. Modes without a row (2, 4, 6, 7, 8 in this build) give
+// object's passes. Modes without a row (4, 6, 7, 8 in this build) give
 // E_NOTIMPL from EnsureRenderObject and E_UNEXPECTED from Render and Present.
 //
 // Owner: one render window or one off-screen render. Threads: creation is
@@ -38,6 +38,7 @@
 class CDibSurface;
 class CRenderPropertyData;
 class CShadowProjectionRendererBase;
+class CShadowRendererBase;
 class CSliceRenderer;
 struct IUnknown;
 
@@ -55,6 +56,7 @@ class CSoftwareRendererSet {
   HRESULT Present(HDC deviceContext, const RECT& rectangle, const CRenderPropertyData* settings);
 
   CShadowProjectionRendererBase* GetShadowProjectionObject() const { return m_shadowProjection; }
+  CShadowRendererBase* GetShadowObject() const { return m_shadow; }
   CSliceRenderer* GetTransparencyObject() const { return m_transparency; }
   CSliceRenderer* GetMaximumProjectionObject() const { return m_maximumProjection; }
 
@@ -66,6 +68,7 @@ class CSoftwareRendererSet {
 
  private:
   CShadowProjectionRendererBase* m_shadowProjection = nullptr;
+  CShadowRendererBase* m_shadow = nullptr;
   CSliceRenderer* m_transparency = nullptr;
   CSliceRenderer* m_maximumProjection = nullptr;
   CSharedLock m_lock;

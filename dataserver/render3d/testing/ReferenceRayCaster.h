@@ -7,6 +7,13 @@
 // maximum) and emission v in the channel colour, over the background.
 // Maximum projection: the largest in-threshold sample of each channel,
 // mixed with the colours over the background.
+// Shadow (CastShadow, one channel): emission-absorption where a sample emits
+// its opacity times the light that reaches it in the channel colour; the
+// light comes from a direction given by azimuth and elevation in view
+// coordinates with y upward on the screen and z towards the viewer, and is
+// absorbed along its way by the same opacities, sampled trilinearly once per
+// step of its principal axis. Opacities are corrected for the length of each
+// step (1 - (1 - a)^length).
 //
 // Picture convention (the renderer's): the volume centre at the surface
 // centre, the volume diagonal spanning zoom x the smaller side, view x to
@@ -131,7 +138,109 @@ class ReferenceRayCaster {
     return out;
   }
 
+  // BGRA pixels, width x height, rows bottom-up; ch[0] only.
+  static std::vector<uint32_t> CastShadow(const RayVolume& v, const RayChannel& ch, const RayView& view, double azimuth,
+                                          double elevation, int width, int height) {
+    std::vector<uint32_t> out(static_cast<size_t>(width) * height);
+    const double scale[3] = {1, v.ry, v.rz};
+    double a[3][3], inv[3][3];
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) a[r][c] = view.rotation[r][c] * scale[c];
+    Invert(a, inv);
+    const double dir[3] = {inv[0][2], inv[1][2], inv[2][2]};
+    int w = 2;
+    for (int k = 0; k < 3; ++k)
+      if (std::fabs(dir[k]) > std::fabs(dir[w]) + 1e-12) w = k;
+    const int size[3] = {v.sx, v.sy, v.sz};
+    const double centre[3] = {(v.sx - 1) * 0.5, (v.sy - 1) * 0.5, (v.sz - 1) * 0.5};
+    const double diagonal = std::sqrt(v.sx * 1.0 * v.sx + v.ry * v.ry * v.sy * v.sy + v.rz * v.rz * v.sz * v.sz);
+    const double k = view.zoom * std::min(width, height) / diagonal;
+    const bool backFirstDescending = a[2][w] > 0;
+    auto length = [&](const double* d, int axis) {
+      double s = 0;
+      for (int i = 0; i < 3; ++i) s += (d[i] / d[axis] * scale[i]) * (d[i] / d[axis] * scale[i]);
+      return std::sqrt(s);
+    };
+    const double viewStep = length(dir, w);
+    // Towards the light, in samples, one step along its principal axis.
+    const double pi = 3.14159265358979323846, az = azimuth * pi / 180, el = elevation * pi / 180;
+    const double u[3] = {std::cos(el) * std::cos(az), -std::cos(el) * std::sin(az), -std::sin(el)};
+    double l[3];
+    for (int i = 0; i < 3; ++i) l[i] = inv[i][0] * u[0] + inv[i][1] * u[1] + inv[i][2] * u[2];
+    int la = 0;
+    for (int i = 1; i < 3; ++i)
+      if (std::fabs(l[i]) > std::fabs(l[la])) la = i;
+    const double lightStep = length(l, la);
+    double step[3];
+    for (int i = 0; i < 3; ++i) step[i] = l[i] / std::fabs(l[la]);
+    auto opacity = [&](double s, double len) {
+      const double alpha = std::clamp(ch.offset + ch.ascent * s, 0.0, ch.maximum);
+      return 1 - std::pow(1 - alpha, len);
+    };
+    const double bg[3] = {((view.background >> 16) & 0xFF) / 255.0, ((view.background >> 8) & 0xFF) / 255.0,
+                          (view.background & 0xFF) / 255.0};
+    const double cc[3] = {((ch.colour >> 16) & 0xFF) / 255.0, ((ch.colour >> 8) & 0xFF) / 255.0,
+                          (ch.colour & 0xFF) / 255.0};
+    for (int row = 0; row < height; ++row)
+      for (int col = 0; col < width; ++col) {
+        const double vx = (col - width * 0.5) / k, vy = -(row - height * 0.5) / k;
+        double p0[3];
+        for (int i = 0; i < 3; ++i) p0[i] = centre[i] + inv[i][0] * vx + inv[i][1] * vy;
+        double lit = 0, transmit = 1;
+        for (int n = 0; n < size[w]; ++n) {
+          const int wi = backFirstDescending ? size[w] - 1 - n : n;
+          const double t = (wi - p0[w]) / dir[w];
+          double p[3];
+          for (int i = 0; i < 3; ++i) p[i] = p0[i] + dir[i] * t;
+          double s;
+          if (!Sample(v, 0, p, w, wi, s)) continue;
+          const double alpha = opacity(s, viewStep);
+          if (alpha <= 0) continue;
+          double light = 1, q[3] = {p[0], p[1], p[2]};
+          for (;;) {
+            for (int i = 0; i < 3; ++i) q[i] += step[i];
+            double sq;
+            if (!Trilinear(v, q, sq)) break;
+            light *= 1 - opacity(sq, lightStep);
+          }
+          lit = lit * (1 - alpha) + alpha * light;
+          transmit *= 1 - alpha;
+        }
+        uint32_t bgra = 0;
+        for (int b = 0; b < 3; ++b) {
+          const double pixel = cc[b] * lit * view.brightness + bg[b] * transmit;
+          bgra |= static_cast<uint32_t>(std::clamp(pixel * 255.0 + 0.5, 0.0, 255.0)) << (8 * b);
+        }
+        out[static_cast<size_t>(row) * width + col] = bgra;
+      }
+    return out;
+  }
+
  private:
+  // Trilinear between the voxels around p; false outside the volume.
+  static bool Trilinear(const RayVolume& v, const double* p, double& out) {
+    const int size[3] = {v.sx, v.sy, v.sz};
+    int i0[3];
+    double f[3];
+    for (int k = 0; k < 3; ++k) {
+      if (p[k] < 0 || p[k] > size[k] - 1) return false;
+      i0[k] = std::min(static_cast<int>(p[k]), size[k] - 2 < 0 ? 0 : size[k] - 2);
+      f[k] = p[k] - i0[k];
+    }
+    out = 0;
+    for (int c = 0; c < 8; ++c) {
+      double weight = 1;
+      int idx[3];
+      for (int k = 0; k < 3; ++k) {
+        const int up = (c >> k) & 1;
+        idx[k] = std::min(i0[k] + up, size[k] - 1);
+        weight *= up ? f[k] : 1 - f[k];
+      }
+      out += weight * v.At(0, idx[0], idx[1], idx[2]);
+    }
+    return true;
+  }
+
   // Bilinear in slice wi of the principal axis w; false outside the volume.
   static bool Sample(const RayVolume& v, int c, const double* p, int w, int wi, double& out) {
     const int u = w == 0 ? 1 : 0, q = 3 - w - u;
