@@ -14,7 +14,7 @@
 #include "platform/win/Dialogs.h"
 #include "platform/win/gdi/WinGdi.h"
 
-IMPLEMENT_DYNAMIC(CProjectionDialog, CTransparencyDialog)
+IMPLEMENT_DYNAMIC(CProjectionDialog, CAngleSeriesDialog)
 
 namespace {
 
@@ -76,7 +76,7 @@ void RegisterTemplates() {
 }  // namespace
 
 CProjectionDialog::CProjectionDialog(CWnd* parent)
-    : CTransparencyDialog(kModalTemplate, parent),
+    : CAngleSeriesDialog(kModalTemplate, parent, kProjectionPage, kNumberEdit, kDifferenceEdit),
       m_fan(*this, m_parameters.m_firstAngle, m_parameters.m_differenceAngle, m_parameters.m_numberAngles,
             kFirstAngleEdit, kDifferenceEdit) {
   RegisterTemplates();
@@ -95,7 +95,7 @@ int CProjectionDialog::RunModal(CCalculationOperations* session) {
 BOOL CProjectionDialog::OnInitDialog() {
   m_previewAvailable = m_sessionDialog;
   m_pTransparency = &m_parameters.m_transparency;
-  if (!CTransparencyDialog::OnInitDialog() || !m_hWnd) return FALSE;
+  if (!CAngleSeriesDialog::OnInitDialog() || !m_hWnd) return FALSE;
   CProjectionParameters& p = m_parameters;
   BOOL ok = m_fan.Attach();
   ok = ok && AddDoubleControl(&p.m_firstAngle, kFirstAngleEdit, 0, kFirstAngleSpin, 0.1, 1, -360, 360, 1, 10);
@@ -117,101 +117,19 @@ BOOL CProjectionDialog::OnInitDialog() {
   return TRUE;
 }
 
-void CProjectionDialog::UpdatePreviewControls() {
-  CTransparencyDialog::UpdatePreviewControls();
-  UpdateTimeControls(m_parameters.m_singleTimeIndex, m_parameters.m_numberAngles == 1);
-}
-
-int CProjectionDialog::GetPreviewTimeCount() {
-  if (m_parameters.m_numberAngles != 1 || m_parameters.m_singleTimeIndex) return 1;
-  return GetSourceTimeCount(1, FALSE);
-}
-
 BOOL CProjectionDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
-  if (HIWORD(wParam) == BN_CLICKED) {
-    CProjectionParameters& p = m_parameters;
-    if (HandleAnglePreset(id, m_fan, p.m_differenceAngle, p.m_numberAngles, p.m_singleTimeIndex, kNumberEdit,
-                          kDifferenceEdit))
-      return TRUE;
-    switch (id) {
-      case kAxisX:
-      case kAxisY:
-      case kAxisZ:
-        p.m_axis = static_cast<char>('X' + (id - kAxisX));
-        UpdatePreview();
-        return TRUE;
-      case kSingleTimeCheck:
-        p.m_singleTimeIndex = GetCheck(kSingleTimeCheck) == BST_CHECKED ? 1 : 0;
-        if (p.m_singleTimeIndex && m_previewTime != p.m_timeIndex) UpdatePreview();
-        UpdatePreviewControls();
-        UpdatePreview();
-        return TRUE;
-      default:
-        break;
-    }
+  if (HIWORD(wParam) == BN_CLICKED && id >= kAxisX && id <= kAxisZ) {
+    m_parameters.m_axis = static_cast<char>('X' + (id - kAxisX));
+    UpdatePreview();
+    return TRUE;
   }
-  return CTransparencyDialog::OnCommand(wParam, lParam);
-}
-
-void CProjectionDialog::OnBoundValueChanged(int editId) {
-  CTransparencyDialog::OnBoundValueChanged(editId);
-  CProjectionParameters& p = m_parameters;
-  switch (editId) {
-    case kNumberEdit:
-      if (p.m_numberAngles != 1) {
-        p.m_singleTimeIndex = 1;
-        SetCheck(kSingleTimeCheck, BST_CHECKED);
-      }
-      UpdatePreviewControls();
-      UpdatePreview();
-      m_fan.Redraw();
-      break;
-    case kFirstAngleEdit:
-    case kDifferenceEdit:
-      UpdatePreview();
-      m_fan.Redraw();
-      break;
-    case kTimeEdit:
-      if (p.m_singleTimeIndex && m_previewTime != p.m_timeIndex) UpdatePreview();
-      break;
-    default:
-      break;
-  }
+  return CAngleSeriesDialog::OnCommand(wParam, lParam);
 }
 
 void CProjectionDialog::DrawAngles(HDC dc, const RECT& rect) {
   DrawControlFrame(dc, rect);
   m_fan.DrawLines(dc, rect, 0, RGB(0, 0, 0));
-}
-
-LRESULT CProjectionDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-  switch (message) {
-    case WM_DRAWITEM:
-      if (wParam == kAngles) {
-        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        if (item && item->hDC) DrawAngles(item->hDC, item->rcItem);
-        return TRUE;
-      }
-      break;
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-      if (m_fan.OnMouse(message, point, false)) UpdatePreview();
-      return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP: {
-      const LRESULT result = CTransparencyDialog::HandleMessage(message, wParam, lParam);
-      if (m_fan.OnMouse(message, point, IsPageCurrent(kProjectionPage))) UpdatePreview();
-      return result;
-    }
-    case WM_MOUSEMOVE:
-      m_fan.OnMouse(message, point, false);
-      break;
-    default:
-      break;
-  }
-  return CTransparencyDialog::HandleMessage(message, wParam, lParam);
 }
 
 CRecordingDocument* CProjectionDialog::Calculate() {

@@ -5,10 +5,9 @@
 // line) or turns the first line keeping the last (left button on line 0).
 // Pages "Pro&jection" and "&Transparency" of tab control 2554.
 #include "dataserver/calc/ProjectionParameters.h"
-#include "dataserver/operations/AngleFanControl.h"
-#include "dataserver/operations/TransparencyDialog.h"
+#include "dataserver/operations/AngleSeriesDialog.h"
 
-class CProjectionDialog : public CTransparencyDialog {
+class CProjectionDialog : public CAngleSeriesDialog {
   DECLARE_DYNAMIC(CProjectionDialog)
  public:
   static constexpr UINT kModelessTemplate = 3095, kModalTemplate = 3082, kProjectionPage = 3122;
@@ -33,24 +32,23 @@ class CProjectionDialog : public CTransparencyDialog {
   int RunModal(CCalculationOperations* session) override;
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-  void UpdatePreviewControls() override;
-  int GetPreviewTimeCount() override;
-  int GetPreviewPlaneCount() override { return m_parameters.m_numberAngles; }
   void SaveSettings() override { m_parameters.SaveToProfile(); }
   CRecordingDocument* Calculate() override;
   CRecordingDocument* CalculatePreview(CCalculationDescriptor& preview) override;
 
-  // The fan of angles into the rectangle of a device context.
-  void DrawAngles(HDC dc, const RECT& rect);
+  void DrawAngles(HDC dc, const RECT& rect) override;
   // The angle line next to the point, -1 for none.
   int FindNearestAngleLine(POINT point) { return m_fan.FindNearestLine(point); }
 
  protected:
-  void OnBoundValueChanged(int editId) override;
+  CAngleFanControl& Fan() override { return m_fan; }
+  Series AngleSeries() override {
+    CProjectionParameters& p = m_parameters;
+    return {&p.m_differenceAngle, &p.m_numberAngles, &p.m_singleTimeIndex, &p.m_timeIndex};
+  }
+  bool IsAngleEdit(int editId) const override { return editId == kFirstAngleEdit || editId == kDifferenceEdit; }
 
  private:
-
   CProjectionParameters m_parameters;
   CAngleFanControl m_fan;
 };

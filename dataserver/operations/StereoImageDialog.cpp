@@ -7,7 +7,7 @@
 #include "platform/win/Controls.h"
 #include "platform/win/Dialogs.h"
 
-IMPLEMENT_DYNAMIC(CStereoImageDialog, CTransparencyDialog)
+IMPLEMENT_DYNAMIC(CStereoImageDialog, CAngleSeriesDialog)
 
 namespace {
 
@@ -69,7 +69,7 @@ void RegisterTemplates() {
 }  // namespace
 
 CStereoImageDialog::CStereoImageDialog(CWnd* parent)
-    : CTransparencyDialog(kModalTemplate, parent),
+    : CAngleSeriesDialog(kModalTemplate, parent, kStereoPage, kNumberEdit, kDifferenceEdit),
       m_fan(*this, m_parameters.m_basicAngle, m_parameters.m_differenceAngle, m_parameters.m_numberAngles, kBasicEdit,
             kDifferenceEdit) {
   RegisterTemplates();
@@ -81,7 +81,7 @@ CStereoImageDialog::CStereoImageDialog(CWnd* parent)
 BOOL CStereoImageDialog::OnInitDialog() {
   m_previewAvailable = m_sessionDialog;
   m_pTransparency = &m_parameters.m_transparency;
-  if (!CTransparencyDialog::OnInitDialog() || !m_hWnd) return FALSE;
+  if (!CAngleSeriesDialog::OnInitDialog() || !m_hWnd) return FALSE;
   CStereoImageParameters& p = m_parameters;
   BOOL ok = m_fan.Attach();
   ok = ok && AddDoubleControl(&p.m_basicAngle, kBasicEdit, 0, kBasicSpin, 0.1, 1, -360, 360, 1, 10);
@@ -105,106 +105,24 @@ void CStereoImageDialog::ShowChannelBox() {
   EnableAndShowControl(kChannelLabel, !m_parameters.m_split);
 }
 
-void CStereoImageDialog::UpdatePreviewControls() {
-  CTransparencyDialog::UpdatePreviewControls();
-  UpdateTimeControls(m_parameters.m_singleTimeIndex, m_parameters.m_numberAngles == 1);
-}
-
-int CStereoImageDialog::GetPreviewTimeCount() {
-  if (m_parameters.m_numberAngles != 1 || m_parameters.m_singleTimeIndex) return 1;
-  return GetSourceTimeCount(1, FALSE);
-}
-
 BOOL CStereoImageDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   if (HIWORD(wParam) == BN_CLICKED) {
-    CStereoImageParameters& p = m_parameters;
-    if (HandleAnglePreset(id, m_fan, p.m_differenceAngle, p.m_numberAngles, p.m_singleTimeIndex, kNumberEdit,
-                          kDifferenceEdit))
+    if (id == kRedGreen || id == kSplit) {
+      m_parameters.m_split = id == kSplit ? 1 : 0;
+      ShowChannelBox();
+      UpdatePreview();
       return TRUE;
-    switch (id) {
-      case kRedGreen:
-      case kSplit:
-        p.m_split = id == kSplit ? 1 : 0;
-        ShowChannelBox();
-        UpdatePreview();
-        return TRUE;
-      case kSingleTimeCheck:
-        p.m_singleTimeIndex = GetCheck(kSingleTimeCheck) == BST_CHECKED ? 1 : 0;
-        if (p.m_singleTimeIndex && m_previewTime != p.m_timeIndex) UpdatePreview();
-        UpdatePreviewControls();
-        UpdatePreview();
-        return TRUE;
-      case kApplyCommand:
-        p.m_channel = m_descriptor.Source1Channel;
-        break;
-      default:
-        break;
     }
+    if (id == kApplyCommand) m_parameters.m_channel = m_descriptor.Source1Channel;
   }
-  return CTransparencyDialog::OnCommand(wParam, lParam);
-}
-
-void CStereoImageDialog::OnBoundValueChanged(int editId) {
-  CTransparencyDialog::OnBoundValueChanged(editId);
-  CStereoImageParameters& p = m_parameters;
-  switch (editId) {
-    case kNumberEdit:
-      if (p.m_numberAngles != 1) {
-        p.m_singleTimeIndex = 1;
-        SetCheck(kSingleTimeCheck, BST_CHECKED);
-      }
-      UpdatePreviewControls();
-      UpdatePreview();
-      m_fan.Redraw();
-      break;
-    case kBasicEdit:
-    case kDifferenceEdit:
-    case kRightLeftEdit:
-      UpdatePreview();
-      m_fan.Redraw();
-      break;
-    case kTimeEdit:
-      if (p.m_singleTimeIndex && m_previewTime != p.m_timeIndex) UpdatePreview();
-      break;
-    default:
-      break;
-  }
+  return CAngleSeriesDialog::OnCommand(wParam, lParam);
 }
 
 void CStereoImageDialog::DrawAngles(HDC dc, const RECT& rect) {
   DrawControlFrame(dc, rect);
   m_fan.DrawLines(dc, rect, m_parameters.m_rightLeftAngle / 2, kRightColour);
   m_fan.DrawLines(dc, rect, -m_parameters.m_rightLeftAngle / 2, kLeftColour);
-}
-
-LRESULT CStereoImageDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-  switch (message) {
-    case WM_DRAWITEM:
-      if (wParam == CAngleFanControl::kControl) {
-        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        if (item && item->hDC) DrawAngles(item->hDC, item->rcItem);
-        return TRUE;
-      }
-      break;
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-      if (m_fan.OnMouse(message, point, false)) UpdatePreview();
-      return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP: {
-      const LRESULT result = CTransparencyDialog::HandleMessage(message, wParam, lParam);
-      if (m_fan.OnMouse(message, point, IsPageCurrent(kStereoPage))) UpdatePreview();
-      return result;
-    }
-    case WM_MOUSEMOVE:
-      m_fan.OnMouse(message, point, false);
-      break;
-    default:
-      break;
-  }
-  return CTransparencyDialog::HandleMessage(message, wParam, lParam);
 }
 
 CRecordingDocument* CStereoImageDialog::Calculate() {

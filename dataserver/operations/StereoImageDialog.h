@@ -4,10 +4,9 @@
 // images. The angles show in the same fan as the projection's, a red and a
 // green line per pair. Pages "Pro&jection" and "&Transparency".
 #include "dataserver/calc/StereoImageParameters.h"
-#include "dataserver/operations/AngleFanControl.h"
-#include "dataserver/operations/TransparencyDialog.h"
+#include "dataserver/operations/AngleSeriesDialog.h"
 
-class CStereoImageDialog : public CTransparencyDialog {
+class CStereoImageDialog : public CAngleSeriesDialog {
   DECLARE_DYNAMIC(CStereoImageDialog)
  public:
   static constexpr UINT kModelessTemplate = 3098, kModalTemplate = 3083, kStereoPage = 3133;
@@ -34,17 +33,20 @@ class CStereoImageDialog : public CTransparencyDialog {
   int RunModal(CCalculationOperations* session) override { return RunWithPage(session, true, kStereoPage); }
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-  void UpdatePreviewControls() override;
-  int GetPreviewTimeCount() override;
-  int GetPreviewPlaneCount() override { return m_parameters.m_numberAngles; }
   void SaveSettings() override { m_parameters.SaveToProfile(); }
   CRecordingDocument* Calculate() override;
   CRecordingDocument* CalculatePreview(CCalculationDescriptor& preview) override;
-  void DrawAngles(HDC dc, const RECT& rect);
+  void DrawAngles(HDC dc, const RECT& rect) override;
 
  protected:
-  void OnBoundValueChanged(int editId) override;
+  CAngleFanControl& Fan() override { return m_fan; }
+  Series AngleSeries() override {
+    CStereoImageParameters& p = m_parameters;
+    return {&p.m_differenceAngle, &p.m_numberAngles, &p.m_singleTimeIndex, &p.m_timeIndex};
+  }
+  bool IsAngleEdit(int editId) const override {
+    return editId == kBasicEdit || editId == kDifferenceEdit || editId == kRightLeftEdit;
+  }
 
  private:
   void ShowChannelBox();

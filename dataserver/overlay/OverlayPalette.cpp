@@ -65,11 +65,14 @@ BOOL COverlayPalette::Draw(HDC hdc, const CViewMapping* mapping, BOOL selected) 
   if (m_count >= 2) {
     const OverlayPoint a = MapToWindow(mapping, m_corners[0]), b = MapToWindow(mapping, m_corners[1]);
     const int inset = m_lineWidth / 2;
-    RECT bar{TruncToLong(std::min(a.x, b.x)) + inset, TruncToLong(std::min(a.y, b.y)) + inset,
-             TruncToLong(std::max(a.x, b.x)) - inset, TruncToLong(std::max(a.y, b.y)) - inset};
-    // A bar beyond any screen (a far or broken corner) is not painted line by line.
+    RECT bar{TruncMoved(std::min(a.x, b.x), inset), TruncMoved(std::min(a.y, b.y), inset),
+             TruncMoved(std::max(a.x, b.x), -inset), TruncMoved(std::max(a.y, b.y), -inset)};
+    // A bar beyond any screen (a far or broken corner) is not painted line by
+    // line, nor labelled: its label boxes would leave the coordinates.
+    const auto near = [](LONG v) { return v >= -(1 << 30) && v <= (1 << 30); };
     const bool drawable = static_cast<double>(bar.right) - bar.left <= (1 << 20) &&
-                          static_cast<double>(bar.bottom) - bar.top <= (1 << 20);
+                          static_cast<double>(bar.bottom) - bar.top <= (1 << 20) && near(bar.left) &&
+                          near(bar.right) && near(bar.top) && near(bar.bottom);
     if (drawable && bar.right > bar.left && bar.bottom > bar.top) {
       const int w = bar.right - bar.left, h = bar.bottom - bar.top;
       if (w < h) {
@@ -117,13 +120,13 @@ void COverlayPalette::DrawAxis(HDC hdc, const CViewMapping* mapping, const RECT&
     const double v = axis.GetTickValue(i) * s + o;
     RECT at;
     if (vertical) {
-      at.left = bar.left - tw - th;
+      at.left = MovedLong(bar.left, -int64_t(tw) - th);
       at.top = TruncToLong(v - th / 2);
     } else {
       at.left = TruncToLong(v - tw / 2);
-      at.top = bar.bottom + th;
+      at.top = MovedLong(bar.bottom, th);
     }
-    at.right = at.left + tw, at.bottom = at.top + th;
+    at.right = MovedLong(at.left, tw), at.bottom = MovedLong(at.top, th);
     if (!Overlaps(at, last)) {
       PaintText(hdc, label, face, size, &at, m_colour, DT_VCENTER);
       const LONG t = TruncToLong(v);

@@ -107,7 +107,7 @@ BOOL COverlayScaleBar::Draw(HDC hdc, const CViewMapping* mapping, BOOL selected)
     at.left = TruncToLong((s.x + e.x - tw) * 0.5);
     at.top = TruncToLong(s.y + 10);
   }
-  at.right = at.left + tw, at.bottom = at.top + th;
+  at.right = MovedLong(at.left, tw), at.bottom = MovedLong(at.top, th);
   PaintText(hdc, text, face, size, &at, m_colour, DT_VCENTER);
   return TRUE;
 }

@@ -17,7 +17,6 @@ namespace {
 
 constexpr DWORD kMsgCannotInitialize = 0x03000D81u;  // "Unable to initialize the dialog box."
 constexpr int kDistanceSlider = 1749, kDistanceSpin = 1750;
-constexpr int kQuick45 = 1699, kQuick18 = 1700, kQuick9 = 1701, kQuickPanorama = 1325;
 constexpr const char* kFilter = "Render Series - Files (*.r3d)|*.r3d|All Files (*.*)|*.*||";
 
 std::string MakeScript() {
@@ -98,13 +97,13 @@ int DistancePosition(double v) { return static_cast<int>(std::lround(10 * std::l
 
 }  // namespace
 
-const int CRenderSeriesDialog::kQuickViewButtons[6] = {2334, 1861, 1767, 2712, 2876, 2713};
-const int CRenderSeriesDialog::kQuickViews[6] = {1, 4, 8, 16, 32, 64};
 const int CRenderSeriesDialog::kModeButtons[5] = {kSeriesTurnX, kSeriesTurnY, kSeriesStartAndEnd,
                                                   kSeriesPositionList, kSeriesTimeSeries};
 const int CRenderSeriesDialog::kFlagChecks[CRenderSeriesSettings::kFlagCount] = {2102, 2105, 2104, 2099, 2100, 2106};
 
-CRenderSeriesDialog::CRenderSeriesDialog() { m_verticalOffset = 100; }
+CRenderSeriesDialog::CRenderSeriesDialog() : CPositionSeriesDialog("r3d", kFilter, kCodeApplySeries) {
+  m_verticalOffset = 100;
+}
 
 CRenderSeriesDialog::~CRenderSeriesDialog() {
   if (m_hWnd && ::IsWindow(m_hWnd)) DestroyWindow();
@@ -224,36 +223,20 @@ void CRenderSeriesDialog::RedrawPreview() {
   if (m_hWnd && !IsRectEmpty(&m_previewRect)) ::InvalidateRect(m_hWnd, &m_previewRect, FALSE);
 }
 
-void CRenderSeriesDialog::CopyFanToSettings() {
+void CRenderSeriesDialog::CopyFan() {
   m_settings.numberProjections = m_fan.views;
   m_settings.firstAngle = m_fan.first;
   m_settings.differenceAngle = m_fan.difference;
 }
 
-void CRenderSeriesDialog::OnQuickViews(int views) {
-  m_fan.SetViews(views);
-  CopyFanToSettings();
-  RefreshBinding(kSeriesViewsEdit);
-  RefreshBinding(kSeriesDifferenceEdit);
+void CRenderSeriesDialog::FanChanged(bool views) {
   RedrawPreview();
-  Layout();
+  if (views) Layout();
   Save();
 }
 
-void CRenderSeriesDialog::OnQuickDifference(double degrees) {
-  m_fan.difference = degrees;
-  CopyFanToSettings();
-  RefreshBinding(kSeriesDifferenceEdit);
-  RedrawPreview();
-  Save();
-}
-
-void CRenderSeriesDialog::OnPanorama() {
-  m_fan.Panorama();
-  CopyFanToSettings();
-  RefreshBinding(kSeriesDifferenceEdit);
-  RedrawPreview();
-  Save();
+bool CRenderSeriesDialog::Turning() const {
+  return m_settings.mode == CRenderSeriesSettings::kTurnAroundX || m_settings.mode == CRenderSeriesSettings::kTurnAroundY;
 }
 
 void CRenderSeriesDialog::SetMode(LONG mode) {
@@ -398,16 +381,9 @@ std::vector<std::string> CRenderSeriesDialog::PositionLines() {
   return lines;
 }
 
-void CRenderSeriesDialog::FillPositionList() {
-  if (!m_hWnd) return;
-  ResetListBox(kSeriesList);
-  for (const std::string& line : PositionLines()) AddListBoxString(kSeriesList, line.c_str());
-  if (m_selected >= 0) SetListBoxSel(kSeriesList, m_selected);
-}
-
 BOOL CRenderSeriesDialog::SaveFile(const char* path) {
   const RenderSeriesView view{m_fan.views, m_fan.first, m_fan.difference, m_channelCount, m_timeSeries};
-  CopyFanToSettings();
+  CopyFan();
   return CRenderSeriesFile::Save(path, m_settings, view);
 }
 
@@ -415,7 +391,7 @@ BOOL CRenderSeriesDialog::LoadFile(const char* path) {
   RenderSeriesView view{m_fan.views, m_fan.first, m_fan.difference, m_channelCount, m_timeSeries};
   if (!CRenderSeriesFile::Load(path, m_settings, view)) return FALSE;
   m_fan.views = view.numberProjections, m_fan.first = view.firstAngle, m_fan.difference = view.differenceAngle;
-  CopyFanToSettings();
+  CopyFan();
   if (m_hWnd) {
     for (int i = 0; i < 5; ++i) SetCheck(kModeButtons[i], i == m_settings.mode ? BST_CHECKED : BST_UNCHECKED);
     for (int f = 0; f < CRenderSeriesSettings::kFlagCount; ++f)
@@ -437,7 +413,7 @@ void CRenderSeriesDialog::OnBoundValueChanged(int editId) {
     case kSeriesViewsEdit:
     case kSeriesFirstAngleEdit:
     case kSeriesDifferenceEdit:
-      CopyFanToSettings();
+      CopyFan();
       RedrawPreview();
       Layout();
       Save();
@@ -471,10 +447,8 @@ void CRenderSeriesDialog::OnHScroll(UINT code, UINT position, CWnd* control) {
 }
 
 BOOL CRenderSeriesDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
-  const int id = LOWORD(wParam), code = HIWORD(wParam);
-  if (code == BN_CLICKED) {
-    for (int i = 0; i < 6; ++i)
-      if (id == kQuickViewButtons[i]) return OnQuickViews(kQuickViews[i]), TRUE;
+  const int id = LOWORD(wParam);
+  if (HIWORD(wParam) == BN_CLICKED) {
     for (int i = 0; i < 5; ++i)
       if (id == kModeButtons[i]) return SetMode(i), TRUE;
     for (int f = 0; f < CRenderSeriesSettings::kFlagCount; ++f)
@@ -484,64 +458,7 @@ BOOL CRenderSeriesDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
         Save();
         return TRUE;
       }
-    switch (id) {
-      case kQuick45: OnQuickDifference(45); return TRUE;
-      case kQuick18: OnQuickDifference(18); return TRUE;
-      case kQuick9: OnQuickDifference(9); return TRUE;
-      case kQuickPanorama: OnPanorama(); return TRUE;
-      case kSeriesStart: ShowStartOrEnd(false); return TRUE;
-      case kSeriesEnd: ShowStartOrEnd(true); return TRUE;
-      case kSeriesAdd: AddPosition(); return TRUE;
-      case kSeriesInsert: InsertPosition(); return TRUE;
-      case kSeriesDelete: DeletePosition(); return TRUE;
-      case kSeriesClear: ClearList(); return TRUE;
-      case kApplyCommand: PostToOwner(kCodeApplySeries); return TRUE;
-      case IDCANCEL: SetUserVisible(FALSE); return TRUE;
-      case kSeriesSave:
-      case kSeriesLoad: {
-        CSafeString path;
-        if (AskSeriesFilePath(m_hWnd, id == kSeriesSave, "r3d", kFilter, path))
-          id == kSeriesSave ? SaveFile(path) : LoadFile(path);
-        return TRUE;
-      }
-      default: break;
-    }
   }
-  if (id == kSeriesList && code == LBN_SELCHANGE) {
-    SelectEntry(GetListBoxSel(kSeriesList));
-    return TRUE;
-  }
-  return CImageToolDialog::OnCommand(wParam, lParam);
+  return CPositionSeriesDialog::OnCommand(wParam, lParam);
 }
 
-LRESULT CRenderSeriesDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-  const bool turn = m_settings.mode == CRenderSeriesSettings::kTurnAroundX ||
-                    m_settings.mode == CRenderSeriesSettings::kTurnAroundY;
-  switch (message) {
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-      if (turn && m_fan.BeginDrag(point, m_previewRect, message == WM_LBUTTONDOWN)) ::SetCapture(m_hWnd);
-      return 0;
-    case WM_MOUSEMOVE:
-      if (m_fan.DragTo(point, m_previewRect)) {
-        CopyFanToSettings();
-        RefreshBinding(kSeriesFirstAngleEdit);
-        RefreshBinding(kSeriesDifferenceEdit);
-        RedrawPreview();
-      }
-      return 0;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-      m_fan.EndDragIn(m_hWnd);
-      return 0;
-    case WM_PAINT: {
-      const LRESULT result = CImageToolDialog::WindowProc(message, wParam, lParam);
-      m_fan.PaintPreview(m_hWnd, m_previewRect);
-      return result;
-    }
-    default:
-      break;
-  }
-  return CImageToolDialog::WindowProc(message, wParam, lParam);
-}

@@ -9,9 +9,8 @@
 //
 // Owned by the image window; UI thread only. Holds one reference to the
 // view's current render properties.
-#include "dataserver/dialogs/ImageToolDialog.h"
 #include "dataserver/render3d/RenderSeriesSettings.h"
-#include "dataserver/volume/AngleFan.h"
+#include "dataserver/volume/PositionSeriesDialog.h"
 #include "interfaces/render3d/RenderProperties.h"
 
 enum : UINT { kRenderSeriesTemplate = 3025 };
@@ -25,11 +24,9 @@ enum : int {
   kSeriesLoad = 4, kSeriesSave = 5,
 };
 
-class CRenderSeriesDialog : public CImageToolDialog {
+class CRenderSeriesDialog : public CPositionSeriesDialog {
  public:
   static constexpr const char* kSection = "RenderSeries";
-  static const int kQuickViewButtons[6];
-  static const int kQuickViews[6];
   static const int kModeButtons[5];
   static const int kFlagChecks[CRenderSeriesSettings::kFlagCount];
 
@@ -47,28 +44,22 @@ class CRenderSeriesDialog : public CImageToolDialog {
   LONG GetFlagWord() const;
 
   // The window's buttons, for the window and tests.
-  void OnQuickViews(int views);
-  void OnQuickDifference(double degrees);
-  void OnPanorama();
   void SetMode(LONG mode);
-  void ShowStartOrEnd(bool end);
+  void ShowStartOrEnd(bool end) override;
   void ApplyPosition();
-  void AddPosition();
-  void InsertPosition();
-  void DeletePosition();
-  void ClearList();
-  void SelectEntry(int index);
+  void AddPosition() override;
+  void InsertPosition() override;
+  void DeletePosition() override;
+  void ClearList() override;
+  void SelectEntry(int index) override;
   // "X: %.0lf°\tY: %.0lf°\tZ: %.0lf°\tD: %.2lf" per position entry.
-  std::vector<std::string> PositionLines();
-  BOOL SaveFile(const char* path);
-  BOOL LoadFile(const char* path);
+  std::vector<std::string> PositionLines() override;
+  BOOL SaveFile(const char* path) override;
+  BOOL LoadFile(const char* path) override;
   void Layout();
 
-  CAngleFan m_fan;
-  RECT m_previewRect{};
   double m_angleX = 0, m_angleY = 0, m_angleZ = 0, m_distance = 1.0;
   BOOL m_timeSeries = FALSE;
-  int m_selected = -1;
 
  protected:
   BOOL OnInitDialog() override;
@@ -76,13 +67,14 @@ class CRenderSeriesDialog : public CImageToolDialog {
   void OnBoundValueChanged(int editId) override;
   void OnHScroll(UINT code, UINT position, CWnd* control) override;
   void OnVScroll(UINT code, UINT position, CWnd* control) override { OnHScroll(code, position, control); }
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void CopyFan() override;
+  void FanChanged(bool views) override;
+  void FanDragged() override { RedrawPreview(); }
+  bool Turning() const override;
 
  private:
-  void CopyFanToSettings();
   void Save() { m_settings.SaveToProfile(kSection); }
   void RefreshPositionRows();
-  void FillPositionList();
   void RedrawPreview();
   void PlaceDistanceSlider();
   bool ReadCurrent(IRenderSeries* series, LONG index, LONG flags);

@@ -15,11 +15,6 @@
 namespace {
 
 constexpr DWORD kMsgCannotInitialize = 0x03000D81u;  // "Unable to initialize the dialog box."
-constexpr int kViewsEdit = 2306, kFirstEdit = 1847, kDifferenceEdit = 1702, kStart = 2788, kEnd = 1769;
-constexpr int kList = 2513, kAdd = 1337, kInsert = 1338, kDelete = 1354, kClear = 1475;
-constexpr int kQuick45 = 1699, kQuick18 = 1700, kQuick9 = 1701, kQuickPanorama = 1325;
-const int kQuickButtons[6] = {2334, 1861, 1767, 2712, 2876, 2713};
-const int kQuickViews[6] = {1, 4, 8, 16, 32, 64};
 const int kModeButtons[3] = {kTopoTurnZ, kTopoStartAndEnd, kTopoPositionList};
 constexpr const char* kFilter = "Topography Series - Files (*.t3d)|*.t3d|All Files (*.*)|*.*||";
 
@@ -97,7 +92,7 @@ void TakeAngles(CRender3dPropertiesEx& to, const CRender3dPropertiesEx& from) {
 
 }  // namespace
 
-CTopoSeriesDialog::CTopoSeriesDialog() { m_verticalOffset = 100; }
+CTopoSeriesDialog::CTopoSeriesDialog() : CPositionSeriesDialog("t3d", kFilter, kCodeApply) { m_verticalOffset = 100; }
 
 CTopoSeriesDialog::~CTopoSeriesDialog() {
   if (m_hWnd && ::IsWindow(m_hWnd)) DestroyWindow();
@@ -178,7 +173,7 @@ BOOL CTopoSeriesDialog::OnInitDialog() {
   m_height = std::clamp(m_height, 10.0, 100.0);
   const bool ok = m_setup.EnsureSettings() &&
                   AddIntControl(&m_fan.views, kViewsEdit, 0, 2307, 1, 1, 1, 1000, 1, 10) &&
-                  AddDoubleControl(&m_fan.first, kFirstEdit, 0, 1848, 1, 1, -360, 360, 1, 10) &&
+                  AddDoubleControl(&m_fan.first, kFirstAngleEdit, 0, 1848, 1, 1, -360, 360, 1, 10) &&
                   AddDoubleControl(&m_fan.difference, kDifferenceEdit, 0, 1703, 1, 1, -360, 360, 1, 10) &&
                   AddDoubleControl(&m_rotation, kTopoRotationEdit, 1341, 1342, 0.1, 1, -180, 180, 1, 10) &&
                   AddDoubleControl(&m_tilt, kTopoTiltEdit, 1345, 1346, 0.1, 1, 0, 90, 1, 10) &&
@@ -206,14 +201,14 @@ void CTopoSeriesDialog::Layout() {
   const LONG mode = m_setup.mode;
   const bool turn = mode == CTopoSeriesSetup::kTurnAroundZ, ends = mode == CTopoSeriesSetup::kStartAndEnd,
              list = mode == CTopoSeriesSetup::kPositionList;
-  for (int id : std::initializer_list<int>{kDifferenceEdit, 1703, 21702, kFirstEdit, 1848, 1846, kQuick45, kQuick18,
+  for (int id : std::initializer_list<int>{kDifferenceEdit, 1703, 21702, kFirstAngleEdit, 1848, 1846, kQuick45, kQuick18,
                                           kQuick9, kQuickPanorama})
     ShowControl(id, turn);
   for (int id : {kStart, kEnd}) ShowControl(id, ends);
   for (int edit : {kTopoRotationEdit, kTopoTiltEdit, kTopoHeightEdit})
     for (int id : {edit, edit + 1, edit + 2, edit + 20000}) ShowControl(id, ends);
-  for (int id : {kList, kAdd, kInsert, kDelete, kClear, static_cast<int>(kTopoLightCheck),
-                 static_cast<int>(kTopoMaterialCheck), static_cast<int>(kTopoViewAngleCheck)})
+  for (int id : std::initializer_list<int>{kList, kAdd, kInsert, kDelete, kClear, kTopoLightCheck, kTopoMaterialCheck,
+                                          kTopoViewAngleCheck})
     ShowControl(id, list);
   EnableControl(kClear, m_fan.views > 0);
   EnableControl(kApplyCommand, !(list && m_fan.views <= 1));
@@ -245,27 +240,7 @@ void CTopoSeriesDialog::ShowValues(const CRender3dPropertiesEx& entry) {
   RefreshRows();
 }
 
-void CTopoSeriesDialog::OnQuickViews(int views) {
-  m_fan.SetViews(views);
-  CopyFan();
-  RefreshBinding(kViewsEdit);
-  RefreshBinding(kDifferenceEdit);
-  Layout();
-  m_setup.SaveToProfile();
-}
-
-void CTopoSeriesDialog::OnQuickDifference(double degrees) {
-  m_fan.difference = degrees;
-  CopyFan();
-  RefreshBinding(kDifferenceEdit);
-  Layout();
-  m_setup.SaveToProfile();
-}
-
-void CTopoSeriesDialog::OnPanorama() {
-  m_fan.Panorama();
-  CopyFan();
-  RefreshBinding(kDifferenceEdit);
+void CTopoSeriesDialog::FanChanged(bool) {
   Layout();
   m_setup.SaveToProfile();
 }
@@ -354,10 +329,9 @@ void CTopoSeriesDialog::SelectEntry(int index) {
   PostToOwner(kCodePositionChanged);
 }
 
-std::vector<std::string> CTopoSeriesDialog::PositionLines() const {
+std::vector<std::string> CTopoSeriesDialog::PositionLines() {
   std::vector<std::string> lines;
-  auto& setup = const_cast<CTopoSeriesSetup&>(m_setup);
-  const CTopoSeriesSettings* list = setup.GetModeSettings(CTopoSeriesSetup::kPositionList);
+  const CTopoSeriesSettings* list = m_setup.GetModeSettings(CTopoSeriesSetup::kPositionList);
   if (!list) return lines;
   for (int i = 0; i < list->GetSize(); ++i) {
     const CRender3dPropertiesEx& e = list->ElementAt(i);
@@ -366,13 +340,6 @@ std::vector<std::string> CTopoSeriesDialog::PositionLines() const {
     lines.emplace_back(static_cast<const char*>(line));
   }
   return lines;
-}
-
-void CTopoSeriesDialog::FillPositionList() {
-  if (!m_hWnd) return;
-  ResetListBox(kList);
-  for (const std::string& line : PositionLines()) AddListBoxString(kList, line.c_str());
-  if (m_selected >= 0) SetListBoxSel(kList, m_selected);
 }
 
 BOOL CTopoSeriesDialog::SaveFile(const char* path) {
@@ -390,7 +357,7 @@ BOOL CTopoSeriesDialog::LoadFile(const char* path) {
     SetCheck(kTopoLightCheck, set->interpolateLight ? BST_CHECKED : BST_UNCHECKED);
     SetCheck(kTopoMaterialCheck, set->interpolateMaterial ? BST_CHECKED : BST_UNCHECKED);
     SetCheck(kTopoViewAngleCheck, set->interpolateViewAngle ? BST_CHECKED : BST_UNCHECKED);
-    for (int id : {kViewsEdit, kFirstEdit, kDifferenceEdit}) RefreshBinding(id);
+    for (int id : {kViewsEdit, kFirstAngleEdit, kDifferenceEdit}) RefreshBinding(id);
   }
   if (m_setup.mode == CTopoSeriesSetup::kStartAndEnd) {
     const CRender3dPropertiesEx& entry = m_setup.GetModeSettings()->ElementAt(m_end ? 1 : 0);
@@ -405,7 +372,7 @@ BOOL CTopoSeriesDialog::LoadFile(const char* path) {
 }
 
 void CTopoSeriesDialog::OnBoundValueChanged(int editId) {
-  if (editId == kViewsEdit || editId == kFirstEdit || editId == kDifferenceEdit) {
+  if (editId == kViewsEdit || editId == kFirstAngleEdit || editId == kDifferenceEdit) {
     CopyFan();
     Layout();
     m_setup.SaveToProfile();
@@ -422,74 +389,16 @@ void CTopoSeriesDialog::OnBoundValueChanged(int editId) {
 }
 
 BOOL CTopoSeriesDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
-  const int id = LOWORD(wParam), code = HIWORD(wParam);
-  if (code == BN_CLICKED) {
-    for (int i = 0; i < 6; ++i)
-      if (id == kQuickButtons[i]) return OnQuickViews(kQuickViews[i]), TRUE;
+  const int id = LOWORD(wParam);
+  if (HIWORD(wParam) == BN_CLICKED) {
     for (int i = 0; i < 3; ++i)
       if (id == kModeButtons[i]) return SetMode(i), TRUE;
-    switch (id) {
-      case kTopoLightCheck:
-      case kTopoMaterialCheck:
-      case kTopoViewAngleCheck:
-        SetFlags(GetCheck(kTopoLightCheck) == BST_CHECKED, GetCheck(kTopoMaterialCheck) == BST_CHECKED,
-                 GetCheck(kTopoViewAngleCheck) == BST_CHECKED);
-        return TRUE;
-      case kQuick45: OnQuickDifference(45); return TRUE;
-      case kQuick18: OnQuickDifference(18); return TRUE;
-      case kQuick9: OnQuickDifference(9); return TRUE;
-      case kQuickPanorama: OnPanorama(); return TRUE;
-      case kStart: ShowStartOrEnd(false); return TRUE;
-      case kEnd: ShowStartOrEnd(true); return TRUE;
-      case kAdd: AddPosition(); return TRUE;
-      case kInsert: InsertPosition(); return TRUE;
-      case kDelete: DeletePosition(); return TRUE;
-      case kClear: ClearList(); return TRUE;
-      case kApplyCommand: PostToOwner(kCodeApply); return TRUE;
-      case IDCANCEL: SetUserVisible(FALSE); return TRUE;
-      case 4:
-      case 5: {
-        CSafeString path;
-        if (AskSeriesFilePath(m_hWnd, id == 5, "t3d", kFilter, path)) id == 5 ? SaveFile(path) : LoadFile(path);
-        return TRUE;
-      }
-      default: break;
+    if (id == kTopoLightCheck || id == kTopoMaterialCheck || id == kTopoViewAngleCheck) {
+      SetFlags(GetCheck(kTopoLightCheck) == BST_CHECKED, GetCheck(kTopoMaterialCheck) == BST_CHECKED,
+               GetCheck(kTopoViewAngleCheck) == BST_CHECKED);
+      return TRUE;
     }
   }
-  if (id == kList && code == LBN_SELCHANGE) {
-    SelectEntry(GetListBoxSel(kList));
-    return TRUE;
-  }
-  return CImageToolDialog::OnCommand(wParam, lParam);
+  return CPositionSeriesDialog::OnCommand(wParam, lParam);
 }
 
-LRESULT CTopoSeriesDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-  const bool turn = m_setup.mode == CTopoSeriesSetup::kTurnAroundZ;
-  switch (message) {
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-      if (turn && m_fan.BeginDrag(point, m_previewRect, message == WM_LBUTTONDOWN)) ::SetCapture(m_hWnd);
-      return 0;
-    case WM_MOUSEMOVE:
-      if (m_fan.DragTo(point, m_previewRect)) {
-        CopyFan();
-        RefreshBinding(kFirstEdit);
-        RefreshBinding(kDifferenceEdit);
-        ::InvalidateRect(m_hWnd, &m_previewRect, FALSE);
-      }
-      return 0;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-      m_fan.EndDragIn(m_hWnd);
-      return 0;
-    case WM_PAINT: {
-      const LRESULT result = CImageToolDialog::WindowProc(message, wParam, lParam);
-      m_fan.PaintPreview(m_hWnd, m_previewRect);
-      return result;
-    }
-    default:
-      break;
-  }
-  return CImageToolDialog::WindowProc(message, wParam, lParam);
-}

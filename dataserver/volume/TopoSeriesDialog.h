@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "dataserver/dialogs/ImageToolDialog.h"
 #include "dataserver/render3d/TopoSeriesSetup.h"
-#include "dataserver/volume/AngleFan.h"
+#include "dataserver/volume/PositionSeriesDialog.h"
 
 enum : UINT { kTopoSeriesTemplate = 3146 };
 enum : int {
@@ -21,7 +20,7 @@ enum : int {
   kTopoLightCheck = 2102, kTopoMaterialCheck = 2105, kTopoViewAngleCheck = 2106,
 };
 
-class CTopoSeriesDialog : public CImageToolDialog {
+class CTopoSeriesDialog : public CPositionSeriesDialog {
  public:
   static constexpr int kCodeApply = 2589, kCodePositionChanged = 2591, kCodeEntryLoaded = 4409;
 
@@ -38,38 +37,33 @@ class CTopoSeriesDialog : public CImageToolDialog {
 
   // The window's buttons, for the window and tests.
   void SetMode(LONG mode);
-  void ShowStartOrEnd(bool end);
-  void OnQuickViews(int views);
-  void OnQuickDifference(double degrees);
-  void OnPanorama();
+  void ShowStartOrEnd(bool end) override;
   void SetFlags(bool light, bool material, bool viewAngle);
-  void AddPosition();
-  void InsertPosition();
-  void DeletePosition();
-  void ClearList();
-  void SelectEntry(int index);
+  void AddPosition() override;
+  void InsertPosition() override;
+  void DeletePosition() override;
+  void ClearList() override;
+  void SelectEntry(int index) override;
   // "Rot %.0lf°\tTilt %.0lf°\tHeight %.2lf" per list entry.
-  std::vector<std::string> PositionLines() const;
-  BOOL SaveFile(const char* path);
-  BOOL LoadFile(const char* path);
+  std::vector<std::string> PositionLines() override;
+  BOOL SaveFile(const char* path) override;
+  BOOL LoadFile(const char* path) override;
   void Layout();
 
-  CAngleFan m_fan;
-  RECT m_previewRect{};
   double m_rotation = 0, m_tilt = 0, m_height = 1.0;
-  int m_selected = -1;
   bool m_end = false;  // "End" checked
 
  protected:
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnBoundValueChanged(int editId) override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void CopyFan() override;
+  void FanChanged(bool) override;
+  void FanDragged() override { ::InvalidateRect(m_hWnd, &m_previewRect, FALSE); }
+  bool Turning() const override { return m_setup.mode == CTopoSeriesSetup::kTurnAroundZ; }
 
  private:
-  void CopyFan();
   void RefreshRows();
-  void FillPositionList();
   void ShowValues(const CRender3dPropertiesEx& entry);
 
   CTopoSeriesSetup m_setup;

@@ -172,6 +172,37 @@ TEST_F(RenderSeriesWindow, ThePositionListKeepsItsOrder) {
   EXPECT_EQ(Count(list), 0);
 }
 
+// The same through the window's messages: its buttons and its list.
+TEST_F(RenderSeriesWindow, ButtonsAndTheListAnswerTheirMessages) {
+  Open();
+  const HWND w = dialog->m_hWnd;
+  auto click = [&](int id) { ::SendMessageA(w, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(::GetDlgItem(w, id))); };
+  click(kSeriesTurnY);
+  EXPECT_EQ(dialog->GetSettings().mode, CRenderSeriesSettings::kTurnAroundY);
+  click(2712);  // "16"
+  EXPECT_EQ(dialog->GetSettings().numberProjections, 16);
+  click(CPositionSeriesDialog::kQuick9);
+  EXPECT_DOUBLE_EQ(dialog->GetSettings().differenceAngle, 9);
+  click(kSeriesPositionList);
+  IRenderSeries* list = dialog->GetSettings().GetPositionSeries();
+  Place(10, 20, 30);
+  click(kSeriesAdd);
+  Place(40, 50, 60);
+  click(kSeriesAdd);
+  ASSERT_EQ(Count(list), 2);
+  EXPECT_EQ(::SendDlgItemMessageA(w, kSeriesList, LB_GETCOUNT, 0, 0), 2) << "one line each";
+  ::SendDlgItemMessageA(w, kSeriesList, LB_SETCURSEL, 1, 0);
+  Codes();
+  ::SendMessageA(w, WM_COMMAND, MAKEWPARAM(kSeriesList, LBN_SELCHANGE), LPARAM(::GetDlgItem(w, kSeriesList)));
+  EXPECT_EQ(dialog->m_selected, 1);
+  EXPECT_DOUBLE_EQ(current->globals.rotationZ, 60) << "the second entry loaded";
+  Codes();
+  click(kApplyCommand);
+  EXPECT_EQ(Codes(), (std::vector<int>{kCodeApplySeries}));
+  click(kSeriesClear);
+  EXPECT_EQ(Count(list), 0);
+}
+
 TEST_F(RenderSeriesWindow, StartAndEndKeepTheirOwnPositions) {
   Open();
   dialog->SetMode(CRenderSeriesSettings::kStartAndEnd);

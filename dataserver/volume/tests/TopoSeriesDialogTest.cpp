@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "dataserver/foundation/ProfileSettings.h"
@@ -121,3 +123,65 @@ TEST_F(TopoSeriesWindow, QuickButtonsAndModesLayTheWindowOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// A point of the preview on the fan's line `line`, or {-1, -1}.
+POINT OnLine(const CAngleFan& fan, const RECT& preview, int line) {
+  for (LONG y = preview.top; y < preview.bottom; ++y)
+    for (LONG x = preview.left; x < preview.right; ++x) {
+      double radius = 0;
+      CAngleFan::PointToAngle(POINT{x, y}, preview, &radius);
+      if (radius > 4 && fan.HitTestAngle(POINT{x, y}, preview) == line) return POINT{x, y};
+    }
+  return POINT{-1, -1};
+}
+
+}  // namespace
+
+// The window's own road: its buttons, its list and a drag of the fan, as
+// the user drives them through the window's messages.
+TEST_F(TopoSeriesWindow, ButtonsTheListAndTheFanAnswerTheirMessages) {
+  Open();
+  const HWND w = dialog->m_hWnd;
+  auto click = [&](int id) { ::SendMessageA(w, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(::GetDlgItem(w, id))); };
+  click(kTopoTurnZ);
+  click(1767);  // "8"
+  EXPECT_EQ(dialog->m_fan.views, 8);
+  click(CPositionSeriesDialog::kQuick45);
+  EXPECT_DOUBLE_EQ(dialog->m_fan.difference, 45);
+  EXPECT_DOUBLE_EQ(dialog->GetSetup().differenceAngle, 45) << "copied into the series";
+  // A right-button drag of line 0 turns the whole fan (in a preview of a
+  // size to aim at: the laid-out one is a strip in this window).
+  dialog->m_previewRect = RECT{20, 20, 220, 220};
+  const double first = dialog->m_fan.first;
+  const POINT at = OnLine(dialog->m_fan, dialog->m_previewRect, 0);
+  const RECT& p = dialog->m_previewRect;
+  ASSERT_GE(at.x, 0) << "line 0 lies in the preview " << p.left << "," << p.top << " " << p.right << "," << p.bottom;
+  const POINT away{(p.left + p.right) / 2 - (at.y - (p.top + p.bottom) / 2), (p.top + p.bottom) / 2 + (at.x - (p.left + p.right) / 2)};
+  ::SendMessageA(w, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+  ::SendMessageA(w, WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(away.x, away.y));
+  ::SendMessageA(w, WM_RBUTTONUP, 0, MAKELPARAM(away.x, away.y));
+  EXPECT_GT(std::fabs(dialog->m_fan.first - first), 45) << "a quarter turn";
+  EXPECT_DOUBLE_EQ(dialog->GetSetup().firstAngle, dialog->m_fan.first);
+  // The list through its buttons and its selection.
+  click(kTopoPositionList);
+  dialog->SetCurrentPosition(10, 20, 30, Look(3, 0.3));
+  click(CPositionSeriesDialog::kAdd);
+  dialog->SetCurrentPosition(40, 50, 60, Look(4, 0.4));
+  click(CPositionSeriesDialog::kAdd);
+  ASSERT_EQ(dialog->GetModeSettings()->GetSize(), 2);
+  EXPECT_EQ(::SendDlgItemMessageA(w, CPositionSeriesDialog::kList, LB_GETCOUNT, 0, 0), 2) << "one line each";
+  ::SendDlgItemMessageA(w, CPositionSeriesDialog::kList, LB_SETCURSEL, 0, 0);
+  Codes();
+  ::SendMessageA(w, WM_COMMAND, MAKEWPARAM(CPositionSeriesDialog::kList, LBN_SELCHANGE),
+                 LPARAM(::GetDlgItem(w, CPositionSeriesDialog::kList)));
+  EXPECT_DOUBLE_EQ(dialog->m_rotation, 20) << "the first entry";
+  click(CPositionSeriesDialog::kDelete);
+  EXPECT_EQ(dialog->GetModeSettings()->GetSize(), 1);
+  click(kApplyCommand);
+  const auto codes = Codes();
+  EXPECT_NE(std::find(codes.begin(), codes.end(), CTopoSeriesDialog::kCodeApply), codes.end());
+  click(CPositionSeriesDialog::kClear);
+  EXPECT_EQ(dialog->GetModeSettings()->GetSize(), 0);
+}
