@@ -13,19 +13,33 @@
 #include "dataserver/render3d/software/VolumeBox.h"
 
 // One channel's reduced volume, x fastest, one or two bytes per sample.
+// For slices of constant x the rows along y are kept as well, x slowest
+// and y fastest, so that every row pair reads two contiguous rows.
 struct VoxelChannelVolume {
-  std::vector<BYTE> samples;
+  std::vector<BYTE> samples, alongY;
   int sx = 0, sy = 0, sz = 0, bytes = 1;
   const BYTE* Row(int y, int z) const { return samples.data() + (static_cast<size_t>(z) * sy + y) * sx * bytes; }
+  const BYTE* RowAlongY(int x, int z) const {
+    return alongY.data() + (static_cast<size_t>(x) * sz + z) * sy * bytes;
+  }
 };
 
 namespace {
 
-// Rows along y at a fixed x and z, gathered from the volume.
 template <class T>
-void GatherAlongY(const VoxelChannelVolume& v, int x, int z, T* out) {
-  const T* base = reinterpret_cast<const T*>(v.samples.data()) + static_cast<size_t>(z) * v.sy * v.sx + x;
-  for (int y = 0; y < v.sy; ++y) out[y] = base[static_cast<size_t>(y) * v.sx];
+void TransposeAlongY(VoxelChannelVolume& v) {
+  v.alongY.resize(v.samples.size());
+  const T* in = reinterpret_cast<const T*>(v.samples.data());
+  T* out = reinterpret_cast<T*>(v.alongY.data());
+  // One z plane at a time: its rows stay in the cache while every x
+  // writes one contiguous row along y.
+  for (int z = 0; z < v.sz; ++z) {
+    const T* plane = in + static_cast<size_t>(z) * v.sy * v.sx;
+    for (int x = 0; x < v.sx; ++x) {
+      T* row = out + (static_cast<size_t>(x) * v.sz + z) * v.sy;
+      for (int y = 0; y < v.sy; ++y) row[y] = plane[static_cast<size_t>(y) * v.sx + x];
+    }
+  }
 }
 
 }  // namespace
@@ -87,11 +101,6 @@ HRESULT CVoxelSurfaceRendererBase::Traverse(const VoxelChannelVolume& v, int typ
   const int slices = sizes[s], length = sizes[r], pairs = sizes[p] - 1;
   const int block = axis == 2 ? 96 : 126, tile = axis == 2 ? 32 : 6;
   if (pairs <= 0 || length <= 0) return S_OK;
-  std::vector<BYTE> gathered[2];
-  if (r == 1) {
-    gathered[0].resize(static_cast<size_t>(length) * v.bytes);
-    gathered[1].resize(static_cast<size_t>(length) * v.bytes);
-  }
   // Slices one after the other in traversal order, so that a pixel keeps the
   // hit of the nearest slice even where the shear moves rows across pairs.
   int lastBlock = 0;
@@ -117,12 +126,7 @@ HRESULT CVoxelSurfaceRendererBase::Traverse(const VoxelChannelVolume& v, int typ
           rowA = axis == 0 ? v.Row(pa, si) : v.Row(si, pa);
           rowB = axis == 0 ? v.Row(pb, si) : v.Row(si, pb);
         } else {
-          for (int h = 0; h < 2; ++h) {
-            const int z = h == 0 ? pa : pb;
-            if (v.bytes == 1) GatherAlongY(v, si, z, gathered[h].data());
-            else GatherAlongY(v, si, z, reinterpret_cast<WORD*>(gathered[h].data()));
-          }
-          rowA = gathered[0].data(), rowB = gathered[1].data();
+          rowA = v.RowAlongY(si, pa), rowB = v.RowAlongY(si, pb);
         }
         const HRESULT hr =
             type == 1 ? ProjectRow8(blockHits, above, below, a, c, rowA, rowB, code, threshold, length)
@@ -202,6 +206,10 @@ HRESULT CVoxelSurfaceRendererBase::Render(IUnknown* dataSource, IUnknown* progre
       for (int z = 0; z < sz; ++z) {
         hr = data.LoadSlice(c, selector, z, volume.samples.data() + plane * z);
         if (hr < 0) return PassRecordedError(hr);
+      }
+      if (axis == 2) {
+        if (type == 1) TransposeAlongY<BYTE>(volume);
+        else TransposeAlongY<WORD>(volume);
       }
     } catch (const std::bad_alloc&) {
       return RecordOutOfMemory();

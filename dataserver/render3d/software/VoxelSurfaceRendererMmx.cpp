@@ -3,6 +3,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "dataserver/foundation/ErrorRegistry.h"
 
 namespace {
@@ -82,7 +86,42 @@ HRESULT CVoxelSurfaceRendererMmx::ProjectRow8(CMultiDimArray* blockHits, CMultiD
   const int k0 = column < 0 ? -column : 0;
   const int k1 = column + n > columns ? columns - column : n;
   const BYTE code = static_cast<BYTE>(hitCode), t = static_cast<BYTE>(threshold < 0 ? 0 : (threshold > 255 ? 255 : threshold));
-  for (int g = k0; g < k1; g += 8) {
+  int g = k0;
+#if defined(__SSE2__)
+  {
+    BYTE* h = hit + column;
+    BYTE* up = at + column;
+    BYTE* low = before + column;
+    const __m128i sign = _mm_set1_epi8(static_cast<char>(0x80)), zero = _mm_setzero_si128();
+    const __m128i w0 = _mm_set1_epi16(static_cast<short>(w[0])), w1 = _mm_set1_epi16(static_cast<short>(w[1]));
+    const __m128i w2 = _mm_set1_epi16(static_cast<short>(w[2])), w3 = _mm_set1_epi16(static_cast<short>(w[3]));
+    const __m128i tv = _mm_set1_epi8(static_cast<char>(t)), cv = _mm_set1_epi8(static_cast<char>(code));
+    auto lanes = [&](const BYTE* p, const __m128i& weight) {
+      const __m128i x = _mm_xor_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), sign);
+      return _mm_mulhi_epi16(_mm_unpacklo_epi8(x, x), weight);
+    };
+    for (; g + 8 <= k1; g += 8) {
+      const __m128i hits = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(h + g));
+      const __m128i open = _mm_cmpeq_epi8(hits, zero);
+      if (!(_mm_movemask_epi8(open) & 0xFF)) continue;
+      __m128i sum = _mm_adds_epi16(lanes(first + g, w0), lanes(first + g + 1, w1));
+      sum = _mm_adds_epi16(sum, lanes(second + g, w2));
+      sum = _mm_adds_epi16(sum, lanes(second + g + 1, w3));
+      const __m128i v = _mm_xor_si128(_mm_packs_epi16(_mm_srai_epi16(sum, 6), zero), sign);
+      const __m128i over = _mm_and_si128(open, _mm_cmpeq_epi8(_mm_max_epu8(v, tv), v));
+      const __m128i under = _mm_andnot_si128(over, open);
+      auto blend = [](const __m128i& old, const __m128i& value, const __m128i& mask) {
+        return _mm_or_si128(_mm_and_si128(mask, value), _mm_andnot_si128(mask, old));
+      };
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(h + g), blend(hits, cv, over));
+      __m128i* pu = reinterpret_cast<__m128i*>(up + g);
+      __m128i* pl = reinterpret_cast<__m128i*>(low + g);
+      _mm_storel_epi64(pu, blend(_mm_loadl_epi64(pu), v, over));
+      _mm_storel_epi64(pl, blend(_mm_loadl_epi64(pl), v, under));
+    }
+  }
+#endif
+  for (; g < k1; g += 8) {
     const int end = g + 8 < k1 ? g + 8 : k1;
     BYTE* h = hit + column;
     bool open = false;
