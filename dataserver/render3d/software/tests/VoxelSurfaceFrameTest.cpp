@@ -14,6 +14,7 @@
 #include "dataserver/render3d/software/tests/FrameTestSupport.h"
 #include "dataserver/render3d/testing/RecordingProgress.h"
 #include "dataserver/render3d/testing/ReferenceRayCaster.h"
+#include "dataserver/render3d/testing/ThreadActor.h"
 
 namespace {
 namespace voxel_surface_frame {
@@ -341,6 +342,30 @@ TEST_F(VoxelSurfaceFrameTest, APictureSmallerThanTheWindowIsCentredAndALargerOne
     EXPECT_EQ(RenderPicture(set, phantom.Image(), settings, w, h, &hr, nullptr, false), p);
     EXPECT_EQ(set.GetVoxelSurfaceObject()->GetWarpCount(), warps) << "the second repaint reuses the picture";
   }
+}
+
+TEST_F(VoxelSurfaceFrameTest, TwoThreadsPresentingOneObjectEachGetTheirWholePicture) {
+  VolumePhantom phantom;
+  ASSERT_TRUE(phantom.Build(28, 24, 20, {PhantomChannel{}}));
+  CRenderPropertyData settings;
+  SurfaceSettings(settings, 1);
+  settings.SetBackgroundColor(0xFFFFFF);
+  CSoftwareRendererSet reference;
+  const std::vector<uint32_t> small = RenderPicture(reference, phantom.Image(), settings, 30, 24);
+  const std::vector<uint32_t> large = RenderPicture(reference, phantom.Image(), settings, 70, 50);
+  ASSERT_NE(SurfacePixels(large, 0xFFFFFF), 0);
+  CSoftwareRendererSet set;
+  ASSERT_EQ(set.Render(phantom.Image(), nullptr, nullptr, &settings), S_OK);
+  ThreadActor other;
+  auto presenting = other.Start([&] {
+    int wrong = 0;
+    for (int i = 0; i < 30; ++i)
+      wrong += RenderPicture(set, phantom.Image(), settings, 70, 50, nullptr, nullptr, false) != large;
+    return wrong;
+  });
+  for (int i = 0; i < 30; ++i)
+    EXPECT_EQ(RenderPicture(set, phantom.Image(), settings, 30, 24, nullptr, nullptr, false), small);
+  EXPECT_EQ(presenting.get(), 0);
 }
 
 }  // namespace voxel_surface_frame
