@@ -23,7 +23,8 @@
 // view axis, plain against SIMD (goal: SIMD at least 2x plain), beside the
 // reference ray caster's surface cast; and Present into 512 x 512 with the
 // picture reused (cache hit) and composed again, beside one copy of a
-// surface of the picture's size (goal: a cache hit within 1.5x of the copy).
+// surface of the picture's size into the window (goal: a cache hit within
+// 1.5x of the copy).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -528,11 +529,12 @@ void BM_SurfacePresent(benchmark::State& state) {
   ForceProcessorFeatures(ForcedProcessor::Detected);
 }
 
-// The peer of a cache hit: one copy of a surface of the picture's size.
+// The peer of a cache hit: one copy of a surface of the picture's size (the
+// window's plus the one-pixel border mode 6 composes) into the window.
 void BM_SurfaceCopy(benchmark::State& state) {
   CDibSurface source, target;
-  source.Resize(kPicture, kPicture), target.Resize(kPicture, kPicture);
-  std::memset(source.GetBits(), 0x40, static_cast<size_t>(kPicture) * kPicture * 4);
+  source.Resize(kPicture + 2, kPicture + 2), target.Resize(kPicture, kPicture);
+  std::memset(source.GetBits(), 0x40, static_cast<size_t>(kPicture + 2) * (kPicture + 2) * 4);
   HDC dc = target.GetDC();
   for (auto _ : state) {
     if (source.Paint(dc, RECT{0, 0, kPicture, kPicture}, 0, 0, 0) < 0) {

@@ -283,6 +283,9 @@ HRESULT CVoxelSurfaceRendererBase::Present(HDC deviceContext, const RECT& rectan
             settings->GetShininess(c) == q.GetShininess(c);
   }
   if (!reuse) {
+    // The surface is about to change: until this composition ends well
+    // nothing may reuse it.
+    m_composed = RECT{0, 0, 0, 0};
     CTypedArray<float> zBuffer, warped;
     CTypedArray8 warpedFlags;
     if (!zBuffer.Create(4, 2, ph, pw) || !warped.Create(4, 2, ph, pw) || !warpedFlags.Create(1, 2, ph, pw))

@@ -8,8 +8,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "dataserver/render3d/software/VoxelSurfaceRenderer.h"
 #include "dataserver/render3d/software/VoxelSurfaceRendererBase.h"
 #include "dataserver/render3d/software/tests/FrameTestSupport.h"
 #include "dataserver/render3d/testing/RecordingProgress.h"
@@ -366,6 +368,53 @@ TEST_F(VoxelSurfaceFrameTest, TwoThreadsPresentingOneObjectEachGetTheirWholePict
   for (int i = 0; i < 30; ++i)
     EXPECT_EQ(RenderPicture(set, phantom.Image(), settings, 30, 24, nullptr, nullptr, false), small);
   EXPECT_EQ(presenting.get(), 0);
+}
+
+// The plain object whose shading stage fails once on demand.
+class FailingShade : public CVoxelSurfaceRenderer {
+ public:
+  bool failNext = false;
+  HRESULT ShadeSurface(CDibSurface* surface, CMultiDimArray* zBuffer, const CMultiDimArray& depth,
+                       const CMultiDimArray& flags, DWORD background, const CDynArray<DWORD>& table,
+                       const CMatrix4& matrix) override {
+    if (failNext) {
+      failNext = false;
+      // Half a picture: the stage has written before it fails.
+      std::memset(surface->GetBits(), 0x7F, static_cast<size_t>(surface->GetWidth()) * 4);
+      return RecordOutOfMemory();
+    }
+    return CVoxelSurfaceRenderer::ShadeSurface(surface, zBuffer, depth, flags, background, table, matrix);
+  }
+};
+
+TEST_F(VoxelSurfaceFrameTest, AFailedCompositionIsNeverReusedByTheNextPresent) {
+  VolumePhantom phantom;
+  ASSERT_TRUE(phantom.Build(30, 26, 20, {PhantomChannel{}}));
+  CRenderPropertyData settings;
+  SurfaceSettings(settings, 1);
+  FailingShade object;
+  ASSERT_EQ(object.Render(phantom.Image(), nullptr, &settings), S_OK);
+  CDibSurface target;
+  ASSERT_EQ(target.Resize(50, 40), S_OK);
+  const RECT area{0, 0, 50, 40};
+  auto picture = [&] {
+    const uint32_t* bits = static_cast<const uint32_t*>(target.GetBits());
+    return std::vector<uint32_t>(bits, bits + 50 * 40);
+  };
+  ASSERT_EQ(object.Present(target.GetDC(), area, &settings), S_OK);
+  GdiFlush();
+  const std::vector<uint32_t> good = picture();
+  const long warps = object.GetWarpCount();
+  CRenderPropertyData other;
+  SurfaceSettings(other, 1);
+  other.SetShininess(0, 4.0);
+  object.failNext = true;
+  EXPECT_EQ(object.Present(target.GetDC(), area, &other), E_OUTOFMEMORY);
+  ClearRecordedError();
+  ASSERT_EQ(object.Present(target.GetDC(), area, &settings), S_OK);
+  GdiFlush();
+  EXPECT_EQ(object.GetWarpCount(), warps + 1) << "composed again";
+  EXPECT_EQ(picture(), good);
 }
 
 }  // namespace voxel_surface_frame
