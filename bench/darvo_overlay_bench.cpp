@@ -9,16 +9,25 @@
 //  - the flood fill of a 4096 x 4096 ink mask among 50 elements: "fill_ms"
 //    (the limit is 200);
 //  - the boundary fill of a 4096 x 4096 bitmap: "runs_per_pixel" of the
-//    stack's peak (runs, not pixels, wait) and "ratio" over one memset.
+//    stack's peak (runs, not pixels, wait) and "ratio" over one memset;
+//  - the lookup tables of 32 channels rebuilt in the spline and gamma modes:
+//    "rebuild_ms" for all three caches (the limit is 2);
+//  - GetTable16 of a cached table: "ratio" over one memcpy of its 8 KB (the
+//    limit is 2);
+//  - LookUp16 per sample while a thread changes the brightness: "ns_per_sample"
+//    beside "ns_alone" without the writer.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "dataserver/overlay/BoundaryFill.h"
+#include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/overlay/OverlayRectangle.h"
 #include "dataserver/overlay/VectorOverlay.h"
 
@@ -202,12 +211,101 @@ void BoundaryFillOfAWideArea(benchmark::State& state) {
   state.counters["ratio"] = (total / state.iterations()) / memsetSeconds;
 }
 
+// 32 channels with their own levels, rebuilt after each change.
+void RebuildThirtyTwoChannels(benchmark::State& state) {
+  const int mode = static_cast<int>(state.range(0));
+  auto* tables = new CChannelLookupTables;
+  tables->SetChannelCount(32);
+  tables->SetTableMode(mode);
+  tables->SetKnotCount(6);
+  for (int c = 0; c < 32; ++c) {
+    tables->SetContrast(c, 0.3 + 0.01 * c);
+    tables->SetGamma(c, 0.5 + 0.05 * c);
+    tables->SetKnot(c, 2, 90 + c, 40 + 3 * c);
+  }
+  BYTE t8[256], t12[4096];
+  WORD t16[4096];
+  double total = 0;
+  int rounds = 0;
+  for (auto _ : state) {
+    tables->SetBrightness(-1, 0.4 + 0.001 * (rounds % 100));
+    const auto start = Clock::now();
+    tables->GetTable8(0, t8, 0);
+    tables->GetTable12(0, t12, 0);
+    tables->GetTable16(0, t16, 0);
+    total += Seconds(start);
+    ++rounds;
+    benchmark::DoNotOptimize(t16[100]);
+  }
+  state.counters["rebuild_ms"] = total / rounds * 1e3;
+  tables->DropUse();
+}
+
+void CachedTable16AgainstMemcpy(benchmark::State& state) {
+  auto* tables = new CChannelLookupTables;
+  tables->SetChannelCount(8);
+  tables->SetContrast(-1, 0.7);
+  WORD out[4096], source[4096] = {};
+  tables->GetTable16(3, out, 0);
+  const int n = 2000;
+  double table = 0, copy = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    for (int i = 0; i < n; ++i) {
+      tables->GetTable16(3, out, 0);
+      benchmark::ClobberMemory();
+    }
+    table += Seconds(start);
+    start = Clock::now();
+    for (int i = 0; i < n; ++i) {
+      source[i % 4096] = static_cast<WORD>(i);
+      std::memcpy(out, source, sizeof out);
+      benchmark::ClobberMemory();
+    }
+    copy += Seconds(start);
+  }
+  state.counters["ratio"] = table / copy;
+  tables->DropUse();
+}
+
+void LookUp16BesideABrightnessWriter(benchmark::State& state) {
+  auto* tables = new CChannelLookupTables;
+  tables->SetChannelCount(2);
+  const int samples = 1 << 16;
+  auto pass = [&] {
+    unsigned sum = 0;
+    const auto start = Clock::now();
+    for (int i = 0; i < samples; ++i) sum += tables->LookUp16(1, static_cast<unsigned>(i & 4095));
+    benchmark::DoNotOptimize(sum);
+    return Seconds(start) / samples * 1e9;
+  };
+  double alone = 0, beside = 0;
+  int rounds = 0;
+  for (auto _ : state) {
+    alone += pass();
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+      for (int i = 0; !stop; ++i) tables->SetBrightness(-1, i % 2 ? 0.4 : 0.6);
+    });
+    beside += pass();
+    stop = true;
+    writer.join();
+    ++rounds;
+  }
+  state.counters["ns_alone"] = alone / rounds;
+  state.counters["ns_per_sample"] = beside / rounds;
+  tables->DropUse();
+}
+
 BENCHMARK(HundredRegions)->Unit(benchmark::kMillisecond);
 BENCHMARK(EllipseOfRadius1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(RepeatedUnionQuery);
 BENCHMARK(DragAKnotOfA1000KnotPolygon)->Unit(benchmark::kMillisecond);
 BENCHMARK(FloodFillAmong50Elements)->Unit(benchmark::kMillisecond);
 BENCHMARK(BoundaryFillOfAWideArea)->Unit(benchmark::kMillisecond);
+BENCHMARK(RebuildThirtyTwoChannels)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(CachedTable16AgainstMemcpy);
+BENCHMARK(LookUp16BesideABrightnessWriter)->Iterations(20);
 
 }  // namespace
 

@@ -24,6 +24,7 @@ set(YREL_UNITY_EXCLUDED
   dataserver/display/TopographyRenderSeries.cpp
   dataserver/display/engine/LabelOverlay.cpp
   dataserver/display/engine/SectionRowReader.cpp
+  dataserver/display/engine/tests/StretchRendererTest.cpp
   dataserver/display/engine/StretchComposer.cpp
   dataserver/display/storetests/TopographyRenderSeriesTest.cpp
   dataserver/display/tests/VectorOverlayDisplayTest.cpp

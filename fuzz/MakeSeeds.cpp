@@ -43,6 +43,10 @@
 #include "dataserver/image/ImageGeometry.h"
 #include "dataserver/calc/BitmapRecord.h"
 #include "dataserver/image/ImageMessages.h"
+#include "dataserver/overlay/ChannelColorTable.h"
+#include "dataserver/overlay/ChannelLookupTables.h"
+#include "dataserver/overlay/PaletteFile.h"
+#include "dataserver/overlay/RecordingTimeLine.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/foundation/StringTable.h"
 #include "dataserver/render3d/RenderC3dParameters.h"
@@ -52,6 +56,8 @@
 #include "dataserver/toolbars/tools/RoiListFile.h"
 #include "dataserver/toolbars/tools/SpectralDcvParameters.h"
 #include "platform/base/PathLayer.h"
+#include "platform/com/testing/CountedDispatch.h"
+#include "platform/vba/Apc.h"
 #include "platform/instrument/InstrumentFiles.h"
 #include "fcs/correlator/testing/PhotonGenerator.h"
 #include "diagram/model/CompressedStreamWriter.h"
@@ -303,6 +309,57 @@ void CompoundFiles() {
   root->Release();
   Seed("compound_file", "two_levels", ReadAll(file));
   fs::remove(file);
+}
+
+// Macro sources as the recorder and users write them, and a project saved by
+// the engine.
+const char* kMacroSource =
+    "Option Explicit\n"
+    "Private total As Long\n"
+    "Sub Macro1()\n"
+    "\tDim RecordingDoc As Object, Success As Integer\n"
+    "\tSet RecordingDoc = Kqv7.StartContinuousScan()\n"
+    "\tkqv7.Tools.WaitForScanEnd FALSE,20\n"
+    "\tKqv7.StopScan\n"
+    "End Sub\n"
+    "Function Twice(ByVal x As Double, Optional y = 2) As Double\n"
+    "  Dim a(1 To 3, 2) As Single, i As Integer\n"
+    "  On Error GoTo Fail\n"
+    "  For i = 1 To 3 Step 1: a(i, 0) = i * 1.5: Next i\n"
+    "  Select Case x\n  Case 1, 2 To 4, Is > 10\n    Twice = x * y\n  Case Else\n    Twice = -x ^ 2\n  End Select\n"
+    "  Do While i > 0: i = i - 1: Loop\n"
+    "  With Application\n    .Visible = True\n  End With\n"
+    "  If x = 0 Then Exit Function Else Debug.Print \"x\"; x, Mid$(\"abc\", 2)\n"
+    "  Exit Function\n"
+    "Fail:\n  Resume Next\n"
+    "End Function\n";
+
+void MacroSources() {
+  const char* line = "Debug.Print 1 + 2 & \"x\": x = &HFF& Mod 7 \\ 2";
+  Seed("basic_parser", "module", kMacroSource, std::strlen(kMacroSource));
+  Seed("basic_parser", "line", line, std::strlen(line));
+  static yrel::com::testing::CountedDispatch application;
+  IApc* engine = nullptr;
+  if (FAILED(ApcCreateEngine(nullptr, u"Seeds", &application, &engine)) || !engine) return;
+  IApcProject* project = nullptr;
+  const fs::path file = g_root / "seed.qvb";
+  const std::u16string name = yrel::com::Utf8ToUtf16(file.string());
+  IStorage* root = nullptr;
+  if (SUCCEEDED(engine->CreateProject(&project)) &&
+      SUCCEEDED(StgCreateDocfile(name.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &root))) {
+    project->AddItem(u"KqvVbaDocFile", APC_ITEM_DOCUMENT, nullptr);
+    project->AddItem(u"Module1", APC_ITEM_MODULE, nullptr);
+    project->PutSource(u"Module1", yrel::com::Utf8ToUtf16(kMacroSource).c_str());
+    project->PutSource(u"KqvVbaDocFile", u"Sub KqvVbaDocFile_Open()\nEnd Sub\n");
+    project->Save(root);
+    root->Commit(0);
+    root->Release();
+    Seed("vba_project", "two_modules", ReadAll(file));
+    fs::remove(file);
+  }
+  if (project) project->Release();
+  engine->Close();
+  engine->Release();
 }
 
 // Pictures written by the BMP and GIF formats: 8-bit with a grey table and
@@ -903,6 +960,59 @@ void FcsFiles() {
   data->Release();
 }
 
+// The display blocks (a leading byte picks the kind) and palette files.
+void DisplayBlocks() {
+  auto withKind = [](uint8_t kind, const void* block, size_t size) {
+    Bytes bytes(1, kind);
+    const auto* b = static_cast<const uint8_t*>(block);
+    bytes.insert(bytes.end(), b, b + size);
+    return bytes;
+  };
+  auto* tables = new CChannelLookupTables;
+  tables->SetChannelCount(2);
+  tables->SetTableMode(CChannelLookupTables::kPolyline);
+  tables->SetBrightness(0, 0.6);
+  tables->SetKnot(1, 2, 100, 30);
+  BYTE ramp[256];
+  for (int i = 0; i < 256; ++i) ramp[i] = static_cast<BYTE>(255 - i);
+  tables->SetCurveFromTable8(0, ramp);
+  unsigned size = 0;
+  if (BYTE* block = tables->Serialize(&size)) {
+    Seed("display_blocks", "lookup_tables", withKind(0, block, size));
+    std::free(block);
+  }
+  auto* colours = new CChannelColorTable;
+  colours->SetChannelColor(1, 0x00FFFF);
+  colours->SetChannelName(0, "GFP");
+  if (BYTE* block = colours->Serialize(&size)) {
+    Seed("display_blocks", "colour_table", withKind(1, block, size));
+    std::free(block);
+  }
+  colours->DropUse();
+  CRecordingTimeLine line;
+  double* stamps = line.AllocateTimeStamps(4);
+  for (int i = 0; i < 4; ++i) stamps[i] = 10.0 + i;
+  line.AddEvent(11.5, kEventMarker, "marker");
+  line.AddEvent(12.0, kEventTrigger, "");
+  void* block = nullptr;
+  line.SerializeTimeStamps(&block, &size);
+  if (block) Seed("display_blocks", "time_stamps", withKind(2, block, size));
+  std::free(block);
+  line.SerializeEvents(&block, &size);
+  if (block) Seed("display_blocks", "events", withKind(3, block, size));
+  std::free(block);
+  CPaletteFile file;
+  const std::string saved = (g_root / "saved.lut").string();
+  file.SetPath(saved.c_str());
+  file.SetName("Inverse");
+  if (file.Save(tables)) Seed("palette_file", "current_form", ReadAll(saved));
+  fs::remove(saved);
+  Bytes older(768);
+  for (size_t i = 0; i < older.size(); ++i) older[i] = static_cast<uint8_t>(i);
+  Seed("palette_file", "older_form", older);
+  tables->DropUse();
+}
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: fuzz_seeds <folder> <source tree>\n");
@@ -945,6 +1055,8 @@ int main(int argc, char** argv) {
   LightFiles();
   BitmapImports();
   FcsFiles();
+  MacroSources();
+  DisplayBlocks();
   CoUninitialize();
   for (const char* target : {"native_image", "scan_info", "lzw", "overlay", "parameter_archive", "resource_script",
                              "bitmap_file", "compound_file", "photon_words", "bmp_file", "gif_file",
@@ -953,7 +1065,8 @@ int main(int argc, char** argv) {
                              "camera_configuration", "qfb_file",
                              "render_property", "message_texts", "render_series", "topo_series", "roi_list", "unmixing_file",
                              "ion_calibration", "pinhole_position", "light_text", "read_back_blocks", "image_grab",
-                             "bitmap_import", "fcs_data_file", "jcamp_file", "fcs_raw_file"})
+                             "bitmap_import", "fcs_data_file", "jcamp_file", "fcs_raw_file", "basic_parser",
+                             "vba_project", "display_blocks", "palette_file"})
     if (!fs::exists(g_root / target) || fs::is_empty(g_root / target)) {
       std::fprintf(stderr, "fuzz_seeds: no seed for %s\n", target);
       return 1;

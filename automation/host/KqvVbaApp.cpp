@@ -10,6 +10,7 @@
 #include "automation/host/EventTarget.h"
 #include "automation/host/ExternalInterface.h"
 #include "automation/host/KqvVbaAppPeer.h"
+#include "automation/host/MacroNames.h"
 #include "automation/host/MainFrame.h"
 #include "automation/tools/InfoWindow.h"
 #include "automation/tools/KqvMessageBox.h"
@@ -124,6 +125,7 @@ BOOL CKqvVbaApp::Start() {
     return FALSE;
   }
   engine_->get_MessageComponent(&component_);
+  DefineMacroNames(engine_);
   if (IPicture* picture = HostPicture()) {
     engine_->SetHostPicture(picture, kPictureMask);
     char16_t clsid[40] = {};

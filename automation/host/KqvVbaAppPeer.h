@@ -3,7 +3,8 @@
 // macro engine and automation clients see the host application (coclass
 // Application, IVobrinApp). Made once per application, connected to it at
 // start-up and disconnected at exit, after which it answers E_UNEXPECTED.
-// The interface's members come with the macro projects' automation objects.
+// Its VBE answers the engine's (none: E_FAIL); Kqv7 hands out the root
+// object, whose members are the macros' global names.
 //
 // Owner: its references (no module lock); the application keeps one.
 // Threads: the host's main thread.
@@ -15,4 +16,6 @@ class CKqvVbaApp;
 class CKqvVbaAppPeer final : public CApcDualSite<CKqvVbaApp, IVobrinApp> {
  public:
   using CApcDualSite::CApcDualSite;
+  STDMETHOD(get_VBE)(IDispatch** value) override;
+  STDMETHOD(get_Kqv7)(IKqv** value) override;
 };

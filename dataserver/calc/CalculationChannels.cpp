@@ -47,12 +47,10 @@ void Reset(CImageDataStore* destination) {
 void NameGrownChannels(CImageDataStore* destination, int channelsBefore) {
   CChannelColorTable* table = ColoursOf(destination);
   if (!table) return;
-  CSafeString prefix;
-  if (!LoadModuleString(kCalcPrefix, prefix)) prefix.Assign("Calc");
   std::vector<int> used;
   for (int c = 0; c < channelsBefore; ++c) used.push_back(table->GetChannelColor(c));
   for (int c = channelsBefore; c < ChannelCount(destination); ++c) {
-    table->SetUniqueChannelName(c, prefix);
+    table->MakeUniqueChannelName(c, static_cast<int>(kCalcPrefix));
     int colour = 0xFFFFFF;
     for (int candidate : {0x0000FF, 0x00FF00, 0xFF0000})
       if (std::find(used.begin(), used.end(), candidate) == used.end()) {
@@ -92,7 +90,7 @@ BOOL CopyTimeStamps(CImageDataStore* destination, CImageDataStore* source, int f
   if (!destination || !source || destination == source) return TRUE;
   CRecordingTimeLine* to = destination->GetTimeLine();
   CRecordingTimeLine* from = source->GetTimeLine();
-  return to && from && to->CopyStampsFrom(*from, first, last, step);
+  return to && from && to->CopyFrom(*from, first, last, step);
 }
 
 void NameDestinationChannels(CImageCalculation& job, const CalculationStores& stores, int channelsBefore) {

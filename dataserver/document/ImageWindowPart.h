@@ -50,4 +50,7 @@ class CImageWindowPart {
   // Sizes and places the frame so that the view's client area gets the
   // wanted size, keeping the view's top-right corner; FALSE when it cannot.
   virtual BOOL FitFrameToView(CWnd* /*view*/, const RECT& /*wanted*/) { return FALSE; }
+  // The animation tool window's player changed: the window's animation
+  // clock follows it, posting positions to `view`.
+  virtual void SyncAnimation(HWND /*view*/) {}
 };

@@ -318,7 +318,7 @@ STDMETHODIMP COleRecordingDocument::GetTimeStamp(LONG Index, DOUBLE* result) {
   CRecordingTimeLine* line = store ? store->GetTimeLine() : nullptr;
   if (!line) return S_OK;
   double stamp = 0.0;
-  *result = line->GetStamp(Index, stamp) ? stamp : Index * store->GetTimeInterval();
+  *result = line->GetTimeStampRaw(Index, &stamp) ? stamp : Index * store->GetTimeInterval();
   return S_OK;
 }
 
@@ -330,7 +330,7 @@ STDMETHODIMP COleRecordingDocument::SetTimeStamp(LONG Index, DOUBLE Timestamp, V
   if (!line) return S_OK;
   const LONG timePoints = static_cast<LONG>(store->GetGeometry().m_nTimePoints);
   if (Index < 0 || Index >= timePoints) return S_OK;
-  if (line->GetStampCount() < timePoints && !line->SetStampCount(timePoints)) return S_OK;
+  if (line->GetStampCount() < timePoints && !line->AllocateTimeStamps(timePoints)) return S_OK;
   *result = Bool(line->SetStamps(Index, 1, &Timestamp) == 1);
   return S_OK;
 }
@@ -347,7 +347,7 @@ STDMETHODIMP COleRecordingDocument::GetEventTime(LONG Index, DOUBLE* result) {
   YREL_NEEDS_RESULT(result);
   CImageDataStore* store = Store();
   CRecordingTimeLine* line = store ? store->GetTimeLine() : nullptr;
-  *result = line && Index >= 0 && Index < line->GetEventCount() ? line->GetEventStoredTime(Index) : 0.0;
+  *result = line && Index >= 0 && Index < line->GetEventCount() ? line->GetEventTimeRaw(Index) : 0.0;
   return S_OK;
 }
 

@@ -199,7 +199,7 @@ int CKqv6TiffFormat::ImportImages(CImageDataStore* store, int, int, const char* 
         for (int i = 0; i < 768; ++i) map[i] = GetLe<uint16_t>(m.data + m.info.nColorMapOffset + 2 * i);
         CChannelLookupTables* tables = nullptr;
         if (store->GetLookupTables(&tables) && tables) {
-          const BOOL ok = tables->SetFromColorMap(map.data(), map.data() + 256, map.data() + 512);
+          const BOOL ok = tables->SetRgbPalette16(map.data(), map.data() + 256, map.data() + 512);
           tables->DropUse();
           if (!ok) throw new CLowOnMemoryError();
         }

@@ -202,7 +202,7 @@ int CKqv6TiffFormat::WriteImage(CImageDataStore* store, int imageIndex, const in
     if (store->GetLookupTables(&tables) && tables) {
       if (!tables->IsIdentity(-1)) {
         map.resize(768);
-        if (!tables->FillColorMap(map.data(), map.data() + 256, map.data() + 512)) map.clear();
+        if (!tables->GetRgbPalette16(map.data(), map.data() + 256, map.data() + 512)) map.clear();
       }
       tables->DropUse();
     }

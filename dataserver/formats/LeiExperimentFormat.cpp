@@ -82,7 +82,7 @@ int CLeiExperimentFormat::ReadGeometry(CImageGeometry& g, CImageDataStore* store
     std::vector<double> seconds(n);
     for (size_t t = 0; t < n; ++t) seconds[t] = (s.stamps[t * perTime] - s.stamps[0]) * 86400.0;
     if (CRecordingTimeLine* line = store->GetTimeLine()) {
-      line->SetStampCount(static_cast<int>(n));
+      line->AllocateTimeStamps(static_cast<int>(n));
       line->SetStamps(0, static_cast<int>(n), seconds.data());
     }
   }

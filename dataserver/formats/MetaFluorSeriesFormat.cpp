@@ -314,7 +314,7 @@ bool CMetaFluorSeriesFormat::WriteInformationFile(CImageDataStore* store, const 
   auto writeEvent = [&](int index) {
     CSafeString description;
     line->GetEventDescription(description, index);
-    std::snprintf(buffer, sizeof buffer, "*  p %7ld  %s\r\n", static_cast<long>(line->GetEventStoredTime(index) * 100),
+    std::snprintf(buffer, sizeof buffer, "*  p %7ld  %s\r\n", static_cast<long>(line->GetEventTimeRaw(index) * 100),
                   description.IsEmpty() ? "" : static_cast<const char*>(description));
     text += buffer;
   };
@@ -324,7 +324,7 @@ bool CMetaFluorSeriesFormat::WriteInformationFile(CImageDataStore* store, const 
   for (long j = 0; j < planes; ++j) {
     const long time = several ? j / static_cast<long>(store->GetGeometry().m_nPlanes) : j;
     const double t = store->GetTimeOfPoint(static_cast<int>(time));
-    while (next < events && line->GetEventStoredTime(next) <= t) writeEvent(next++);
+    while (next < events && line->GetEventTimeRaw(next) <= t) writeEvent(next++);
     CSafeString number;
     if (!FormatSeriesNumber(j, number)) {
       ReportMessage(kMsgOutOfMemory);

@@ -1,10 +1,10 @@
 #pragma once
 // Save blocks of the attributes a native image file carries beside its
 // planes: lookup tables, channel colours and names, vector overlays, time
-// stamps and events. Each block starts with its total size (the overlay block
-// with a version word before it), so a reader can step over it; texts are
-// Windows-1252 in the file. Loading checks every length against the block
-// before it reads and changes nothing when the block is malformed.
+// stamps and events, each written and read by its object's own block code.
+// Each block starts with its total size (the overlay block with a version
+// word before it), so a reader can step over it; texts are Windows-1252 in
+// the file. Loading checks every length against the block before it reads.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -22,8 +22,7 @@ constexpr size_t kOverlaySizeField = 4;
 ByteBlock SaveLookupTables(const CChannelLookupTables& tables);
 BOOL LoadLookupTables(CChannelLookupTables& tables, const uint8_t* block, size_t length);
 
-// `channels`: at least this many entries are written.
-ByteBlock SaveColorTable(const CChannelColorTable& table, int channels);
+ByteBlock SaveColorTable(const CChannelColorTable& table);
 BOOL LoadColorTable(CChannelColorTable& table, const uint8_t* block, size_t length);
 
 // The overlay's stored block (CVectorOverlay::SaveToBuffer); empty when the
@@ -39,4 +38,4 @@ ByteBlock SaveEvents(const CRecordingTimeLine& line);
 BOOL LoadEvents(CRecordingTimeLine& line, const uint8_t* block, size_t length);
 
 // Whether the 8-bit tables of channels 0-2 are identity ramps.
-bool IsIdentityPalette(const CChannelLookupTables& tables);
+bool IsIdentityPalette(CChannelLookupTables& tables);

@@ -223,11 +223,10 @@ BOOL CNativeImageReader::ReadAttributes(CImageDataStore* store, const char* file
     CChannelLookupTables* palette = nullptr;
     if (b.offsetPaletteLookupTables || dir.colorMap) {
       if (!store->GetPaletteTables(&palette) || !palette) return Report(kLowOnMemory, fileName, silent);
-      bool ok;
-      if (b.offsetPaletteLookupTables) {
-        ok = ReadSizedBlock(file, base + b.offsetPaletteLookupTables, 0, block) &&
-             LoadLookupTables(*palette, block.data(), block.size());
-      } else {
+      // The colour map gives the palette curves ("Palette from Image File");
+      // the palette block then the tables as they were shown.
+      bool ok = true;
+      if (dir.colorMap) {
         ok = file.ReadBlock(dir.colorMap, 1536, block);
         if (ok) {
           // The high bytes unless every entry is below 256.
@@ -239,6 +238,9 @@ BOOL CNativeImageReader::ReadAttributes(CImageDataStore* store, const char* file
           ok = palette->SetRgbPalette(rgb[0], rgb[1], rgb[2]) != FALSE;
         }
       }
+      if (ok && b.offsetPaletteLookupTables)
+        ok = ReadSizedBlock(file, base + b.offsetPaletteLookupTables, 0, block) &&
+             LoadLookupTables(*palette, block.data(), block.size());
       palette->DropUse();
       if (!ok) return FALSE;
     }
@@ -261,7 +263,7 @@ BOOL CNativeImageReader::ReadAttributes(CImageDataStore* store, const char* file
           !LoadTimeStamps(*line, block.data(), block.size(), m_t))
         return FALSE;
     } else {
-      line->SetStampCount(0);
+      line->ClearTimeStamps();
     }
     if (b.offsetEventList) {
       if (!ReadSizedBlock(file, base + b.offsetEventList, 0, block) || !LoadEvents(*line, block.data(), block.size()))

@@ -190,7 +190,7 @@ int CNativeImageWriter::WriteImage(CNativeFileSink& file, CImageDataStore& store
     if (palette) place(&info.offsetPaletteLookupTables, SaveLookupTables(*palette));
     CChannelColorTable* colours = nullptr;
     if (store.GetChannelColorTable(&colours) && colours) {
-      place(&info.offsetChannelColors, SaveColorTable(*colours, C));
+      place(&info.offsetChannelColors, SaveColorTable(*colours));
       colours->DropUse();
     }
     // The recording belongs to the main image only.

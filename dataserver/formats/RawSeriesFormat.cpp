@@ -189,7 +189,7 @@ int CRawSeriesFormat::ReadGeometry(CImageGeometry& g, CImageDataStore* store, in
   if (voxelSizes) voxelSizes[0] = s.voxel[0], voxelSizes[1] = s.voxel[1], voxelSizes[2] = s.voxel[2];
   if (store && s.stamps.size() > 1) {
     if (CRecordingTimeLine* line = store->GetTimeLine()) {
-      line->SetStampCount(static_cast<int>(s.stamps.size()));
+      line->AllocateTimeStamps(static_cast<int>(s.stamps.size()));
       line->SetStamps(0, static_cast<int>(s.stamps.size()), s.stamps.data());
     }
     int scanType = 0;

@@ -385,13 +385,14 @@ int BuildSplineLut(BOOL big, BOOL wide, void* table, int n, const CLutKnot* knot
     return points[k].y + b[k] * u + cc[k] * u * u + d[k] * u * u * u;
   };
   std::vector<int> out(entries, 0);
+  // Entries rise, so the segment of an entry only moves on.
+  int k = 0;
   if (!big) {
     for (int l = 0; l < entries; ++l) {
       if (l >= knots[n - 1].x) {
         out[l] = value((offset + gain * points[n - 1].y) * scale);
         continue;
       }
-      int k = 0;
       while (k + 2 < n && knots[k + 1].x <= l) ++k;
       out[l] = value((offset + gain * spline(k, l)) * scale);
     }
@@ -402,7 +403,6 @@ int BuildSplineLut(BOOL big, BOOL wide, void* table, int n, const CLutKnot* knot
         out[l] = last;
         continue;
       }
-      int k = 0;
       while (k + 2 < n && l > 16 * knots[k + 1].x) ++k;
       const double s = spline(k, l / 16.0);
       last = out[l] = value((offset + gain * s) * scale);

@@ -198,9 +198,9 @@ class CImageDataStore {
   // image channels. Animations keep their recording as it is (1); 0 without
   // colour table or recording, or when a channel has no image channel there.
   int PushChannelColors();
-  // Hands each channel's colour of the colour table to the lookup tables.
-  // Animations keep their tables as they are (TRUE); FALSE without colour
-  // table or lookup tables, or when a colour cannot be stored.
+  // Whether the channel colours can be shown: the display reads them from
+  // the colour table, the lookup tables keep none. Animations answer TRUE;
+  // FALSE without colour table or lookup tables.
   BOOL ApplyChannelColors();
   int GetLookupTables(CChannelLookupTables** out);
   int GetPaletteTables(CChannelLookupTables** out);

@@ -92,7 +92,11 @@ int CImageDataStore::ResetTimeStamps(int count) {
   CRecordingTimeLine* line = GetTimeLine();
   if (!line) return 0;
   line->ClearEvents();
-  return line->SetStampCount(count);
+  if (count <= 0) {
+    line->ClearTimeStamps();
+    return count == 0;
+  }
+  return line->AllocateTimeStamps(count) != nullptr;
 }
 
 BOOL CImageDataStore::HasValidTimeStamps() {
@@ -181,14 +185,14 @@ CRecordingTimeLine* CImageDataStore::ExistingTimeLine() {
 double CImageDataStore::GetTimeOfPoint(int i) {
   double first = 0, stamp = 0;
   CRecordingTimeLine* line = ExistingTimeLine();
-  if (line && line->GetStamp(i, stamp) && line->GetStamp(0, first)) return stamp - first;
+  if (line && line->GetTimeStampRaw(i, &stamp) && line->GetTimeStampRaw(0, &first)) return stamp - first;
   return i * m_interval;
 }
 
 double CImageDataStore::GetTotalTime() {
   double total = 0;
   CRecordingTimeLine* line = ExistingTimeLine();
-  if (line && line->GetTotalTime(total)) return total;
+  if (line && line->GetDuration(&total)) return total;
   return GetGeometry().m_nTimePoints * m_interval;
 }
 
@@ -196,7 +200,7 @@ double* CImageDataStore::CreateTimeStampArray() {
   const DWORD count = GetGeometry().m_nTimePoints;
   if (count == 0) return nullptr;
   CRecordingTimeLine* line = ExistingTimeLine();
-  if (line && static_cast<DWORD>(line->GetStampCount()) >= count) return line->CreateStampArray(static_cast<int>(count));
+  if (line && static_cast<DWORD>(line->GetStampCount()) >= count) return line->GetRelativeTimeStamps(static_cast<int>(count));
   auto* times = new (std::nothrow) double[count];
   if (!times) return nullptr;
   for (DWORD i = 0; i < count; ++i) times[i] = i * m_interval;
@@ -259,13 +263,9 @@ BOOL CImageDataStore::ApplyChannelColors() {
   Hold hold(*this);
   if (!hold) return FALSE;
   if (m_dataType == 2) return TRUE;
-  if (!m_colours || !m_lookup) return FALSE;
-  BOOL result = TRUE;
-  for (DWORD channel = 0; channel < m_geometry.m_nChannels; ++channel) {
-    const int c = static_cast<int>(channel);
-    if (!m_lookup->SetChannelColor(c, static_cast<COLORREF>(m_colours->GetChannelColor(c)))) result = FALSE;
-  }
-  return result;
+  // The lookup tables keep no colours: the display reads them from the
+  // colour table itself, so only the presence of both is answered.
+  return m_colours && m_lookup ? TRUE : FALSE;
 }
 
 void CImageDataStore::SetChannelColorTable(CChannelColorTable* table) {

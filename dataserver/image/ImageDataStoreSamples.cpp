@@ -211,12 +211,12 @@ BOOL CImageDataStore::GetPixelValue(int& value, int channel, int time, int plane
   if (!mapped.Data()) return FALSE;
   if (code == kImageType8Bit) {
     value = mapped.Data()[x];
-    if (m_lookup) value = m_lookup->MapSample8(channel, value);
+    if (m_lookup) value = static_cast<int>(m_lookup->LookUp8(channel, static_cast<unsigned>(value)));
   } else {
     WORD sample;
     std::memcpy(&sample, mapped.Data() + static_cast<size_t>(x) * 2, 2);
     value = sample;
-    if (m_lookup) value = m_lookup->MapSample16(channel, value);
+    if (m_lookup) value = static_cast<int>(m_lookup->LookUp16(channel, static_cast<unsigned>(value)) >> 4);
   }
   return TRUE;
 }

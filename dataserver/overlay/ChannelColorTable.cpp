@@ -1,13 +1,28 @@
 #include "dataserver/overlay/ChannelColorTable.h"
 
-#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 
-using Hold = std::lock_guard<std::mutex>;
+#include "dataserver/foundation/ModuleStrings.h"
+#include "platform/base/Cp1252.h"
+
+using Hold = std::lock_guard<std::recursive_mutex>;
 
 namespace {
+constexpr UINT kDefaultNamePrefix = 3720;  // "Ch"
+constexpr size_t kHeaderSize = 40;
 bool Valid(int channel) { return channel >= 0 && channel <= CChannelColorTable::kLastChannel; }
+int32_t Get32(const BYTE* p) {
+  int32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+void Put32(BYTE*& p, int32_t v) {
+  std::memcpy(p, &v, 4);
+  p += 4;
+}
 }  // namespace
 
 int CChannelColorTable::DefaultColor(int channel) {
@@ -31,7 +46,11 @@ int CChannelColorTable::SetChannelColor(int channel, int colour) {
   Hold hold(m_lock);
   const auto index = static_cast<size_t>(channel);
   try {
-    while (m_colours.size() <= index) m_colours.push_back(DefaultColor(static_cast<int>(m_colours.size())));
+    if (index >= m_colours.size()) {
+      std::vector<int> grown(m_colours);
+      while (grown.size() <= index) grown.push_back(DefaultColor(static_cast<int>(grown.size())));
+      m_colours.swap(grown);
+    }
   } catch (const std::bad_alloc&) {
     return 0;
   }
@@ -44,12 +63,19 @@ int CChannelColorTable::GetColorCount() const {
   return static_cast<int>(m_colours.size());
 }
 
+int CChannelColorTable::GetNameCount() const {
+  Hold hold(m_lock);
+  return static_cast<int>(m_names.size());
+}
+
 int CChannelColorTable::GetChannelName(CSafeString& out, int channel) const {
   if (!Valid(channel)) return 0;
   Hold hold(m_lock);
   const auto index = static_cast<size_t>(channel);
-  if (index < m_named.size() && m_named[index]) return out.Assign(m_names[index].c_str());
-  return out.Format("Ch%ld", static_cast<long>(channel) + 1);
+  if (index < m_names.size() && m_names[index].set) return out.Assign(m_names[index].text.c_str());
+  CSafeString prefix;
+  LoadModuleString(kDefaultNamePrefix, prefix);
+  return out.Format("%s%ld", static_cast<const char*>(prefix), static_cast<long>(channel) + 1);
 }
 
 int CChannelColorTable::SetChannelName(int channel, const char* name) {
@@ -57,44 +83,116 @@ int CChannelColorTable::SetChannelName(int channel, const char* name) {
   Hold hold(m_lock);
   const auto index = static_cast<size_t>(channel);
   try {
-    if (m_names.size() <= index) {
-      m_names.resize(index + 1);
-      m_named.resize(index + 1, false);
-    }
-    m_names[index] = name ? name : "";
+    if (m_names.size() <= index) m_names.resize(index + 1);
+    m_names[index] = Name{true, name ? name : ""};
   } catch (const std::bad_alloc&) {
     return 0;
   }
-  m_named[index] = true;
   return 1;
 }
 
-int CChannelColorTable::Reset(int count) {
-  if (count < 0) return 0;
+void CChannelColorTable::Clear() {
   Hold hold(m_lock);
-  try {
-    m_colours.clear();
-    for (int c = 0; c < count && c <= kLastChannel; ++c) m_colours.push_back(DefaultColor(c));
-    m_names.clear();
-    m_named.clear();
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
+  m_colours.clear();
+  m_names.clear();
+}
+
+int CChannelColorTable::Reset(int channelCount) {
+  Hold hold(m_lock);
+  Clear();
+  m_singleChannel = channelCount < 2 ? 1 : 0;
   return 1;
 }
 
-int CChannelColorTable::SetUniqueChannelName(int channel, const char* prefix) {
-  if (!Valid(channel) || !prefix) return 0;
-  const std::string start(prefix);
+int CChannelColorTable::MakeUniqueChannelName(int channel, int prefixResource) {
+  if (!Valid(channel)) return 0;
+  CSafeString prefix;
+  if (prefixResource < 0 || !LoadModuleString(static_cast<UINT>(prefixResource), prefix)) prefix.Empty();
+  const std::string start(static_cast<const char*>(prefix));
   long largest = 0;
   {
     Hold hold(m_lock);
-    for (size_t i = 0; i < m_names.size(); ++i) {
-      if (static_cast<int>(i) == channel || !m_named[i] || m_names[i].compare(0, start.size(), start) != 0) continue;
-      const std::string digits = m_names[i].substr(start.size());
-      if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
-      largest = std::max(largest, std::stol(digits));
+    for (int i = 0; i < static_cast<int>(m_names.size()); ++i) {
+      if (i == channel) continue;
+      CSafeString name;
+      if (!GetChannelName(name, i)) continue;
+      const std::string text(static_cast<const char*>(name));
+      if (text.size() <= start.size() || text.compare(0, start.size(), start) != 0) continue;
+      char* end = nullptr;
+      const char* digits = text.c_str() + start.size();
+      const long number = std::strtol(digits, &end, 10);
+      if (end == digits) continue;
+      if (number > largest) largest = number;
     }
   }
-  return SetChannelName(channel, (start + std::to_string(largest + 1)).c_str());
+  CSafeString name;
+  if (!name.Format("%s%ld", start.c_str(), largest + 1)) return 0;
+  return SetChannelName(channel, name);
+}
+
+BYTE* CChannelColorTable::Serialize(unsigned* size) const {
+  Hold hold(m_lock);
+  const size_t colours = m_colours.size(), names = m_names.size();
+  std::vector<std::string> texts;
+  size_t total = kHeaderSize + 4 * colours;
+  try {
+    for (size_t i = 0; i < names; ++i) {
+      CSafeString name;
+      if (!GetChannelName(name, static_cast<int>(i))) return nullptr;
+      texts.push_back(yrel::platform::Utf8ToCp1252(static_cast<const char*>(name)));
+      total += 4 + texts.back().size() + 1;
+    }
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  auto* block = static_cast<BYTE*>(std::malloc(total));
+  if (!block) return nullptr;
+  BYTE* at = block;
+  Put32(at, static_cast<int32_t>(total));
+  Put32(at, static_cast<int32_t>(colours));
+  Put32(at, static_cast<int32_t>(names));
+  Put32(at, static_cast<int32_t>(kHeaderSize));
+  Put32(at, static_cast<int32_t>(kHeaderSize + 4 * colours));
+  Put32(at, m_singleChannel);
+  for (int i = 0; i < 4; ++i) Put32(at, 0);
+  for (int c : m_colours) Put32(at, c);
+  for (const std::string& t : texts) {
+    Put32(at, static_cast<int32_t>(t.size() + 1));
+    std::memcpy(at, t.c_str(), t.size() + 1);
+    at += t.size() + 1;
+  }
+  if (size) *size = static_cast<unsigned>(total);
+  return block;
+}
+
+int CChannelColorTable::Deserialize(const void* data, size_t length) {
+  Hold hold(m_lock);
+  const auto* block = static_cast<const BYTE*>(data);
+  auto fail = [&] {
+    Clear();
+    m_singleChannel = 0;
+    return 0;
+  };
+  if (!block || length < 24) return fail();
+  m_singleChannel = static_cast<SHORT>(Get32(block + 20));
+  const uint32_t total = static_cast<uint32_t>(Get32(block));
+  const int32_t colours = Get32(block + 4), names = Get32(block + 8);
+  const uint32_t colourAt = static_cast<uint32_t>(Get32(block + 12)), namesAt = static_cast<uint32_t>(Get32(block + 16));
+  if (total > length || total < 24 || colours < 0 || names < 0 || colours > kLastChannel + 1 || names > kLastChannel + 1)
+    return fail();
+  if (colourAt > total || (total - colourAt) / 4 < static_cast<uint32_t>(colours)) return fail();
+  Clear();
+  for (int32_t c = 0; c < colours; ++c)
+    if (!SetChannelColor(c, Get32(block + colourAt + 4 * c))) return fail();
+  size_t at = namesAt;
+  for (int32_t n = 0; n < names; ++n) {
+    if (at > total || total - at < 4) return fail();
+    const int32_t len = Get32(block + at);
+    at += 4;
+    if (len < 1 || static_cast<uint32_t>(len) > total - at || block[at + len - 1] != 0) return fail();
+    const std::string text(reinterpret_cast<const char*>(block + at), static_cast<size_t>(len - 1));
+    if (!SetChannelName(n, yrel::platform::Cp1252ToUtf8(text).c_str())) return fail();
+    at += static_cast<size_t>(len);
+  }
+  return 1;
 }

@@ -17,9 +17,8 @@ const CRenderC3dParameters* CShadingModelList::GetAt(int index) const {
   return index >= 0 && index < GetCount() ? m_models[static_cast<size_t>(index)].get() : nullptr;
 }
 
-BOOL CShadingModelList::Reload() {
-  m_models.clear();
-  m_models.push_back(std::make_unique<CRenderC3dParameters>());
+BOOL ListShadingModelFiles(std::vector<CSafeString>& paths) {
+  paths.clear();
   CSafeString pattern;
   CPathName parts;
   if (!GetDefaultRenderPropertiesPath(pattern) || !parts.SetPath(pattern) || !parts.Split()) return FALSE;
@@ -35,7 +34,28 @@ BOOL CShadingModelList::Reload() {
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
     CSafeString path;
-    if (!path.Assign(parts.m_drive) || !path.Append(parts.m_dir) || !path.Append(name.c_str())) continue;
+    if (path.Assign(parts.m_drive) && path.Append(parts.m_dir) && path.Append(name.c_str())) paths.push_back(path);
+  }
+  return TRUE;
+}
+
+BOOL MakeShadingModelPath(CSafeString& path, const char* name) {
+  CSafeString pattern, base;
+  base.Assign(name ? name : "");
+  base.MakeValidFileName();
+  if (base.IsEmpty() || !GetDefaultRenderPropertiesPath(pattern) || !MakeUniqueFileName(path, pattern, ".rnd", base)) {
+    ReportMessage(kMsgShadingModelCannotWrite);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CShadingModelList::Reload() {
+  m_models.clear();
+  m_models.push_back(std::make_unique<CRenderC3dParameters>());
+  std::vector<CSafeString> paths;
+  if (!ListShadingModelFiles(paths)) return FALSE;
+  for (const CSafeString& path : paths) {
     auto model = std::make_unique<CRenderC3dParameters>();
     if (model->LoadFromFile(path, TRUE)) m_models.push_back(std::move(model));
   }
@@ -43,11 +63,8 @@ BOOL CShadingModelList::Reload() {
 }
 
 BOOL CShadingModelList::Add(CRenderC3dParameters& working, const char* name) {
-  CSafeString pattern, path;
-  if (!GetDefaultRenderPropertiesPath(pattern) || !MakeUniqueFileName(path, pattern, ".rnd", name)) {
-    ReportMessage(kMsgShadingModelCannotWrite);
-    return FALSE;
-  }
+  CSafeString path;
+  if (!MakeShadingModelPath(path, name)) return FALSE;
   if (!working.SetName(name) || !working.SetFilePath(path)) {
     DeleteFileA(path);
     ReportOutOfMemory();

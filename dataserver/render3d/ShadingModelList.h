@@ -10,6 +10,15 @@
 
 #include "dataserver/render3d/RenderC3dParameters.h"
 
+// The ".rnd" files of the shading-model folder, in name order, as program
+// paths; FALSE when the folder is unknown.
+BOOL ListShadingModelFiles(std::vector<CSafeString>& paths);
+// A free file name in the folder for a model named `name` (the name made a
+// file name, then with 1, 2, ... appended; the file is claimed empty).
+// FALSE, reported as "Unable to write shading model data.", when none can
+// be had or the name keeps no file-name character.
+BOOL MakeShadingModelPath(CSafeString& path, const char* name);
+
 class CShadingModelList {
  public:
   CShadingModelList();

@@ -179,8 +179,8 @@ void CopyTimeStamps(CImageDataStore* from, CImageDataStore* to) {
   if (!source || !target) return;
   const int count = source->GetStampCount();
   std::vector<double> stamps(static_cast<size_t>(std::max(0, count)));
-  for (int i = 0; i < count; ++i) source->GetStamp(i, stamps[static_cast<size_t>(i)]);
-  if (target->SetStampCount(count)) target->SetStamps(0, count, stamps.data());
+  for (int i = 0; i < count; ++i) source->GetTimeStampRaw(i, &stamps[static_cast<size_t>(i)]);
+  if (target->AllocateTimeStamps(count)) target->SetStamps(0, count, stamps.data());
 }
 
 BOOL IsBuiltMode(COleRecording* recording) {

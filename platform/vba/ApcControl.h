@@ -33,4 +33,9 @@ std::vector<std::string> TakeEngineLog();
 // Back to the default behaviour, no macro running, the log empty.
 void ResetEngine();
 
+// The macro log since the last call: Debug.Print lines, run-time errors
+// ("Run-time error <n> in <module>.<procedure> line <l>: <text>"), compile
+// errors ("Compile error in <module> line <l>: <text>") and stops.
+std::vector<std::string> TakeMacroLog();
+
 }  // namespace yrel::vba

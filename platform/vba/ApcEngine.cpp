@@ -2,7 +2,9 @@
 // pictures, shows its editor and properties windows, and answers its message
 // component and the macro questions from the behaviour of ApcControl.h.
 #include <atomic>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,11 @@
 #include "platform/com/Utf16.h"
 #include "platform/vba/Apc.h"
 #include "platform/vba/ApcControl.h"
+#include "platform/vba/basic/BasicLexer.h"
+#include "platform/vba/editor/MacroEditor.h"
+#include "platform/vba/engine/ApcProject.h"
+#include "platform/vba/engine/EngineContext.h"
+#include "platform/vba/engine/MacroRecorder.h"
 
 namespace yrel::vba {
 namespace {
@@ -125,8 +132,13 @@ class Engine final : public IApc {
         hostName_(std::move(hostName)),
         application_(application),
         editor_("Visual Basic Editor - " + hostName_),
-        properties_("Properties - " + hostName_) {
+        properties_("Properties - " + hostName_),
+        context_(std::make_shared<engine::EngineContext>()) {
     application_->AddRef();
+    context_->application = application_;
+    context_->hostName = hostName_;
+    context_->showEditor = [this] { ShowEditor(true); };
+    context_->forget = [this](engine::CApcProject* project) { editor_.Forget(project); };
     component_ = new MessageComponent;
     component_->AddRef();
   }
@@ -166,7 +178,7 @@ class Engine final : public IApc {
   STDMETHOD(put_EditorVisible)(VARIANT_BOOL visible) override {
     if (closed_) return E_UNEXPECTED;
     Log(std::string("EditorVisible(") + (visible ? "1" : "0") + ")");
-    editor_.Show(frame_, visible != VARIANT_FALSE);
+    ShowEditor(visible != VARIANT_FALSE);
     return S_OK;
   }
   STDMETHOD(ShowPropertiesWindow)() override {
@@ -196,21 +208,64 @@ class Engine final : public IApc {
   }
   STDMETHOD(get_MacroRunning)(VARIANT_BOOL* running) override {
     if (!running) return E_POINTER;
-    *running = Bool(State().macroRunning.load());
+    *running = Bool(State().macroRunning.load() || engine::RunningMacros() > 0);
     return S_OK;
   }
   STDMETHOD(StopAllMacros)() override {
     ++State().stops;
     State().macroRunning = false;
+    engine::RequestStopAll();
     return S_OK;
+  }
+  STDMETHOD(CreateProject)(IApcProject** project) override {
+    if (!project) return E_POINTER;
+    *project = nullptr;
+    if (closed_) return E_UNEXPECTED;
+    *project = new engine::CApcProject(context_);
+    (*project)->AddRef();
+    return S_OK;
+  }
+  STDMETHOD(CreateRecorder)(IApcRecorder** recorder) override {
+    if (!recorder) return E_POINTER;
+    *recorder = nullptr;
+    if (closed_) return E_UNEXPECTED;
+    *recorder = new engine::CMacroRecorder;
+    (*recorder)->AddRef();
+    return S_OK;
+  }
+  STDMETHOD(DefineConstant)(LPCOLESTR name, VARIANT value) override {
+    if (!name || !*name) return E_INVALIDARG;
+    basic::Value copy;
+    if (FAILED(VariantCopyInd(copy.get(), &value))) return E_INVALIDARG;
+    context_->constants[basic::LowerName(yrel::com::Utf16ToUtf8(name))] = std::move(copy);
+    return S_OK;
+  }
+  STDMETHOD(DefineClass)(LPCOLESTR name, const IID* defaultInterface) override {
+    if (!name || !*name) return E_INVALIDARG;
+    std::optional<IID> iid;
+    if (defaultInterface) iid = *defaultInterface;
+    context_->classes[basic::LowerName(yrel::com::Utf16ToUtf8(name))] = iid;
+    return S_OK;
+  }
+  STDMETHOD(SetGlobalMembers)(LPCOLESTR applicationProperty) override {
+    context_->globalMembers = applicationProperty ? yrel::com::Utf16ToUtf8(applicationProperty) : std::string();
+    return S_OK;
+  }
+  STDMETHOD(get_VBE)(IDispatch** vbe) override {
+    if (!vbe) return E_POINTER;
+    *vbe = nullptr;
+    return E_FAIL;
   }
   STDMETHOD(Close)() override {
     if (closed_) return S_OK;
     closed_ = true;
+    context_->showEditor = nullptr;
+    context_->forget = nullptr;
     editor_.Destroy();
     properties_.Destroy();
     Keep(hostPicture_, nullptr);
     Keep(itemPicture_, nullptr);
+    context_->Detach();
     Log("Close");
     return S_OK;
   }
@@ -231,10 +286,18 @@ class Engine final : public IApc {
   std::string hostName_;
   IDispatch* application_;
   MessageComponent* component_ = nullptr;
-  EngineWindow editor_;
+  // The editor shows the project last asked to show a procedure, else the first.
+  void ShowEditor(bool show) {
+    engine::CApcProject* project = context_->shown;
+    if (!project && !context_->projects.empty()) project = context_->projects.front();
+    editor_.Show(frame_, show, project, context_->shown ? context_->shownItem.c_str() : nullptr);
+  }
+
+  editor::CMacroEditor editor_;
   EngineWindow properties_;
   IPicture* hostPicture_ = nullptr;
   IPicture* itemPicture_ = nullptr;
+  std::shared_ptr<engine::EngineContext> context_;
   bool closed_ = false;
   LONG refs_ = 0;
 };
@@ -260,6 +323,8 @@ std::vector<std::string> TakeEngineLog() {
   log.swap(state.log);
   return log;
 }
+
+std::vector<std::string> TakeMacroLog() { return engine::TakeMacroLog(); }
 
 void ResetEngine() {
   EngineState& state = State();

@@ -196,7 +196,7 @@ int WriteContrastBrightnessKernel(CImageCalculation* job, CImageDataStore* desti
     BYTE* b = &bytes[static_cast<size_t>(c) * 4096];
     const int fetched = to == kImageType12Bit ? tables->GetTable16(c, &words[static_cast<size_t>(c) * 4096], 0)
                         : from == kImageType8Bit ? tables->GetTable8(c, b, 0)
-                                                 : tables->GetTable12To8(c, b, 0);
+                                                 : tables->GetTable12(c, b, 0);
     if (!fetched) return kKernelNoBuffers;
   }
   CKernelLine in(source), out(destination);

@@ -2,6 +2,8 @@
 // strides and clipping of the subregion copy, and the written contrast.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -155,11 +157,14 @@ TEST_F(CopyKernelsTest, TheSubregionCopyFollowsStridesAndStaysInsideBothImages) 
 }
 
 TEST_F(CopyKernelsTest, WrittenContrastMapsThroughTheTableOfTheTypePair) {
-  CChannelLookupTables tables;
+  auto* held = new CChannelLookupTables;
+  std::unique_ptr<CChannelLookupTables, void (*)(CChannelLookupTables*)> use(held, [](CChannelLookupTables* t) { t->DropUse(); });
+  CChannelLookupTables& tables = *held;
   tables.SetChannelCount(1);
-  BYTE inverted[256], table12[4096];
+  BYTE inverted[256];
+  WORD curve12[4096];
   for (int i = 0; i < 256; ++i) inverted[i] = static_cast<BYTE>(255 - i);
-  for (int i = 0; i < 4096; ++i) table12[i] = static_cast<BYTE>(i / 32);
+  for (int i = 0; i < 4096; ++i) curve12[i] = static_cast<WORD>(i / 2);
   struct Case {
     int from, to;
     double value;
@@ -168,12 +173,12 @@ TEST_F(CopyKernelsTest, WrittenContrastMapsThroughTheTableOfTheTypePair) {
                {kImageType8Bit, kImageType12Bit, 10},
                {kImageType12Bit, kImageType12Bit, 2000}};
   for (const Case& c : cases) {
-    tables.SetTable8(0, inverted);
-    if (c.from == kImageType12Bit) tables.SetTable16(0, table12);
+    tables.SetCurveFromTable8(0, inverted);
+    if (c.from == kImageType12Bit) tables.SetCurve(0, curve12);
     BYTE table8[256], map12to8[4096];
     WORD map16[4096];
     ASSERT_TRUE(tables.GetTable8(0, table8, 0));
-    ASSERT_TRUE(tables.GetTable12To8(0, map12to8, 0));
+    ASSERT_TRUE(tables.GetTable12(0, map12to8, 0));
     ASSERT_TRUE(tables.GetTable16(0, map16, 0));
     const int s = static_cast<int>(c.value);
     const double want = c.to == kImageType8Bit ? (c.from == kImageType8Bit ? table8[s] : map12to8[s])

@@ -82,7 +82,7 @@ int ComputeThresholdImage(CRowBuffer* output, const CRenderParameters* p, CImage
   for (int i = 0; i < 2; ++i) {
     const bool bytes = g.GetChannelDataType(channels[i]) == kImageType8Bit;
     const int ok = bytes ? access.Lookup()->GetTable8(channels[i], display.Get(), 0)
-                         : access.Lookup()->GetTable12To8(channels[i], display.Get(), 0);
+                         : access.Lookup()->GetTable12(channels[i], display.Get(), 0);
     if (!ok) return ReportEngineFailure(kMsgEngineLowOnMemory, silent);
     for (int v = 0; v < (bytes ? 256 : 4096); ++v) table[i][v] = display.Get()[v] >= thresholds[i] ? marks[i] : 0;
   }

@@ -151,7 +151,7 @@ int BuildDirectTables(DirectTables* out, const int channels[3], const int types[
     const int size = types[k] == 2 ? 4096 : 256;
     int ok = 1;
     if (lut)
-      ok = types[k] == 2 ? lut->GetTable12To8(channels[k], t, 0) : lut->GetTable8(channels[k], t, 0);
+      ok = types[k] == 2 ? lut->GetTable12(channels[k], t, 0) : lut->GetTable8(channels[k], t, 0);
     else
       for (int i = 0; i < size; ++i) t[i] = static_cast<BYTE>(types[k] == 2 ? i >> 4 : i);
     if (!ok) return 0;

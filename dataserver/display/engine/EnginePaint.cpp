@@ -446,7 +446,7 @@ int ScatterRoad(const Paint& a, CRowBuffer* background) {
     const bool twelve = g.GetChannelDataType(c) == kImageType12Bit;
     if (!a.lut || a.lut->IsIdentity(c)) {
       for (int i = 0; i < (twelve ? 4096 : 256); ++i) t[i] = static_cast<BYTE>(twelve ? i >> 4 : i);
-    } else if (!(twelve ? a.lut->GetTable12To8(c, t, 0) : a.lut->GetTable8(c, t, 0))) {
+    } else if (!(twelve ? a.lut->GetTable12(c, t, 0) : a.lut->GetTable8(c, t, 0))) {
       return 0;
     }
   }

@@ -27,7 +27,7 @@ int ExtractPlaneThroughTable(BYTE** rows, int* width, int* height, const CRender
   const int entries = bytes ? 256 : 4096;
   CScratchBlock table(4096);
   if (!table || !(bytes ? access.Lookup()->GetTable8(channel, table.Get(), 0)
-                        : access.Lookup()->GetTable12To8(channel, table.Get(), 0)))
+                        : access.Lookup()->GetTable12(channel, table.Get(), 0)))
     return ReportEngineFailure(kMsgEngineLowOnMemory, silent);
   // Moves the table up by the shift; the freed first entries repeat the old first one.
   shift = std::clamp(shift, 0, entries - 1);

@@ -146,7 +146,7 @@ TEST_F(Kqv6, GreyExportsCarryTheLookupTablesAsAColourMap) {
   ASSERT_TRUE(store->GetLookupTables(&tables));
   BYTE ramp[256];
   for (int i = 0; i < 256; ++i) ramp[i] = static_cast<BYTE>(255 - i);
-  ASSERT_TRUE(tables->SetTable8(0, ramp));
+  ASSERT_TRUE(tables->SetCurveFromTable8(0, ramp));
   tables->DropUse();
   const std::string path = folder.File("grey.tif");
   CExportSettings settings;
@@ -328,7 +328,7 @@ TEST_F(Kqv6, PreviewsUseTheColourMapsLowBytes) {
   ASSERT_TRUE(store->GetLookupTables(&tables));
   BYTE ramp[256];
   for (int i = 0; i < 256; ++i) ramp[i] = static_cast<BYTE>(i / 2);
-  ASSERT_TRUE(tables->SetTable8(0, ramp));
+  ASSERT_TRUE(tables->SetCurveFromTable8(0, ramp));
   tables->DropUse();
   const std::string path = folder.File("p.tif");
   CExportSettings settings;

@@ -113,7 +113,7 @@ TEST_F(LeiExperiment, SeriesIsAssembledInListOrderFromAShortenedIndexName) {
   ASSERT_NE(line, nullptr);
   ASSERT_EQ(line->GetStampCount(), 2);
   double second = 0;
-  ASSERT_TRUE(line->GetStamp(1, second));
+  ASSERT_TRUE(line->GetTimeStampRaw(1, &second));
   EXPECT_NEAR(second, 1.0, 1e-4);  // 10:20:11,000 after 10:20:10,000
   EXPECT_TRUE(Texts().empty());
 }

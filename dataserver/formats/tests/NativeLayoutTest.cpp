@@ -7,7 +7,10 @@
 
 #include "NativeFileSupport.h"
 #include "dataserver/formats/ByteOrder.h"
+#include "dataserver/formats/NativeAttributeBlocks.h"
+#include "dataserver/formats/NativeImageReader.h"
 #include "dataserver/formats/NativeImageWriter.h"
+#include "dataserver/image/ImageDataStore.h"
 
 using namespace native_test;
 
@@ -141,4 +144,81 @@ TEST_F(NativeLayout, NoiseStaysUncompressedWithThePredictorEntryKept) {
   }
   const uint32_t ps = Value(p, 8, 273), us = Value(u, 8, 273);
   EXPECT_TRUE(std::equal(p.begin() + ps, p.begin() + ps + 4096, u.begin() + us));
+}
+
+// The display blocks stand in the file as their objects write them, the file
+// stays a TIFF file for the ordinary tools, and a reopened image has them
+// back: levels and knots, colours and names, stamps and events (a trigger
+// among them).
+TEST_F(NativeLayout, TheDisplayBlocksStandInTheFileAsTheirObjectsWriteThem) {
+  TempFolder folder;
+  const std::string path = folder.File("blocks.kqv");
+  StorePtr store(MakeStore({{1, 1}, 16, 8, 1, 3}));
+  CChannelLookupTables* tables = nullptr;
+  ASSERT_TRUE(store->GetLookupTables(&tables) && tables);
+  tables->SetTableMode(CChannelLookupTables::kPolyline);
+  tables->SetBrightness(1, 0.65);
+  tables->SetKnot(1, 2, 90, 20);
+  CChannelColorTable* colours = nullptr;
+  ASSERT_TRUE(store->GetChannelColorTable(&colours) && colours);
+  colours->SetChannelColor(1, 0x00FFFF);
+  colours->SetChannelName(0, "GFP");
+  CRecordingTimeLine* line = store->GetTimeLine();
+  double* stamps = line->AllocateTimeStamps(3);
+  stamps[0] = 100.0, stamps[1] = 100.5, stamps[2] = 101.0;
+  line->AddEvent(100.25, kEventTrigger, "trigger");
+  line->AddEvent(100.75, kEventBleachStart, "bleach");
+  CNativeImageWriter writer;
+  ASSERT_EQ(writer.WriteImages(path.c_str(), store.get(), nullptr, nullptr, nullptr, TRUE), 1);
+
+  const Bytes f = ReadBytes(path);
+  const uint32_t info = Value(f, 8, 34412);
+  const struct {
+    const char* name;
+    uint32_t at;
+    ByteBlock want;
+  } blocks[] = {{"lookup tables", GetLe<uint32_t>(f.data() + info + 100), SaveLookupTables(*tables)},
+                {"colour table", GetLe<uint32_t>(f.data() + info + 108), SaveColorTable(*colours)},
+                {"time stamps", GetLe<uint32_t>(f.data() + info + 132), SaveTimeStamps(*line)},
+                {"events", GetLe<uint32_t>(f.data() + info + 136), SaveEvents(*line)}};
+  for (const auto& b : blocks) {
+    ASSERT_FALSE(b.want.empty()) << b.name;
+    ASSERT_GT(b.at, 0u) << b.name;
+    ASSERT_LE(b.at + b.want.size(), f.size()) << b.name;
+    EXPECT_EQ(Bytes(f.begin() + b.at, f.begin() + b.at + b.want.size()), Bytes(b.want.begin(), b.want.end())) << b.name;
+  }
+  int status = -1;
+  const std::string dump = RunTool("tiffdump '" + path + "'", status);
+  EXPECT_EQ(status, 0) << dump;
+  const std::string tiffInfo = RunTool("tiffinfo -D '" + path + "'", status);
+  EXPECT_EQ(status, 0) << tiffInfo;
+  EXPECT_EQ(tiffInfo.find("rror"), std::string::npos) << tiffInfo;
+
+  StorePtr loaded(new CImageDataStore);
+  CNativeImageReader reader;
+  ASSERT_TRUE(reader.ReadAttributes(loaded.get(), path.c_str(), 0, TRUE));
+  CChannelLookupTables* back = nullptr;
+  ASSERT_TRUE(loaded->GetLookupTables(&back) && back);
+  EXPECT_EQ(SaveLookupTables(*back), SaveLookupTables(*tables));
+  EXPECT_EQ(back->GetTableMode(), CChannelLookupTables::kPolyline);
+  int knot[2];
+  ASSERT_TRUE(back->GetKnot(1, 2, knot));
+  EXPECT_EQ(knot[0], 90);
+  CChannelColorTable* backColours = nullptr;
+  ASSERT_TRUE(loaded->GetChannelColorTable(&backColours) && backColours);
+  CSafeString name;
+  backColours->GetChannelName(name, 0);
+  EXPECT_STREQ(name, "GFP");
+  EXPECT_EQ(backColours->GetChannelColor(1), 0x00FFFF);
+  CRecordingTimeLine* backLine = loaded->GetTimeLine();
+  ASSERT_EQ(backLine->GetEventCount(), 2);
+  EXPECT_TRUE(backLine->IsEventKind(0, kEventTrigger));
+  EXPECT_DOUBLE_EQ(backLine->GetEventTime(1), 0.75);
+  double stamp = 0;
+  ASSERT_TRUE(backLine->GetTimeStamp(2, &stamp));
+  EXPECT_DOUBLE_EQ(stamp, 1.0);
+  back->DropUse();
+  backColours->DropUse();
+  tables->DropUse();
+  colours->DropUse();
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "NativeFileSupport.h"
 #include "dataserver/formats/ByteOrder.h"
 #include "dataserver/formats/ImageInfoBlock.h"
@@ -40,7 +42,7 @@ void Decorate(CImageDataStore& s, int channels) {
   tables->SetChannelCount(channels);
   BYTE inverse[256];
   for (int v = 0; v < 256; ++v) inverse[v] = static_cast<BYTE>(255 - v);
-  tables->SetTable8(channels - 1, inverse);
+  tables->SetCurveFromTable8(channels - 1, inverse);
   tables->DropUse();
   CChannelLookupTables* palette = nullptr;
   s.GetPaletteTables(&palette);
@@ -54,7 +56,7 @@ void Decorate(CImageDataStore& s, int channels) {
   colours->SetChannelName(0, "Ch1-T1 \xC2\xB5m");  // µ crosses as one byte
   colours->DropUse();
   CRecordingTimeLine* line = s.GetTimeLine();
-  line->SetStampCount(3);
+  line->AllocateTimeStamps(3);
   const double stamps[] = {10.0, 10.5, 11.25};
   line->SetStamps(0, 3, stamps);
   line->AddEvent(10.2, kEventMarker, "start");
@@ -105,8 +107,15 @@ void ExpectSameAttributes(CImageDataStore& a, CImageDataStore& b) {
   for (int i = 0; i < xa.GetSize(); ++i) EXPECT_EQ(xa.GetAt(i), xb.GetAt(i));
   EXPECT_EQ(SaveLookupTables(*[&] { CChannelLookupTables* t; a.GetLookupTables(&t); t->DropUse(); return t; }()),
             SaveLookupTables(*[&] { CChannelLookupTables* t; b.GetLookupTables(&t); t->DropUse(); return t; }()));
-  EXPECT_EQ(SaveLookupTables(*[&] { CChannelLookupTables* t; a.GetPaletteTables(&t); t->DropUse(); return t; }()),
-            SaveLookupTables(*[&] { CChannelLookupTables* t; b.GetPaletteTables(&t); t->DropUse(); return t; }()));
+  // The palette comes back as shown, and with its curves from the colour map.
+  CChannelLookupTables *pa = nullptr, *pb = nullptr;
+  ASSERT_TRUE(a.GetPaletteTables(&pa) && b.GetPaletteTables(&pb));
+  BYTE shownA[3][256], shownB[3][256];
+  ASSERT_TRUE(pa->GetRgbPalette(shownA[0], shownA[1], shownA[2]) && pb->GetRgbPalette(shownB[0], shownB[1], shownB[2]));
+  EXPECT_EQ(std::memcmp(shownA, shownB, sizeof shownA), 0);
+  EXPECT_EQ(pa->HasPaletteCurves(), pb->HasPaletteCurves());
+  pa->DropUse();
+  pb->DropUse();
   CChannelColorTable *ca, *cb;
   a.GetChannelColorTable(&ca);
   b.GetChannelColorTable(&cb);
@@ -254,7 +263,7 @@ TEST_P(NativeReducedReading, KeepsEveryStepthSampleFromTheFirst) {
   const std::string path = folder.File("r.kqv");
   StorePtr saved(MakeStore({{2}, 10, 10, 5, 10}, 6));
   CRecordingTimeLine* line = saved->GetTimeLine();
-  line->SetStampCount(10);
+  line->AllocateTimeStamps(10);
   for (int i = 0; i < 10; ++i) line->SetStamps(i, 1, std::vector<double>{i * 1.5}.data());
   CNativeImageWriter writer;
   ASSERT_EQ(writer.WriteImages(path.c_str(), saved.get(), nullptr, nullptr, nullptr, TRUE), 1);
@@ -279,7 +288,7 @@ TEST_P(NativeReducedReading, KeepsEveryStepthSampleFromTheFirst) {
       }
   EXPECT_EQ(loaded->GetTimeLine()->GetStampCount(), c.times);
   double stamp = 0;
-  loaded->GetTimeLine()->GetStamp(c.times - 1, stamp);
+  loaded->GetTimeLine()->GetTimeStampRaw(c.times - 1, &stamp);
   EXPECT_DOUBLE_EQ(stamp, (c.times - 1) * c.t * 1.5);
 }
 

@@ -43,9 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
     Causes, NativeFailedSave,
     ::testing::Values(FailedSave{"CancelledInTheFirstImage", 2, 0x100000000ull, -1, 0},
                       FailedSave{"CancelledInTheSecondImage", 4 + 2, 0x100000000ull, -1, 0},
-                      FailedSave{"PastTheSizeLimitInTheBlocks", -1, 2000, 0, 0x1000114D},
-                      FailedSave{"PastTheSizeLimitInThePlanes", -1, 12000, 0, 0x1000114D},
-                      FailedSave{"PastTheSizeLimitInTheSecondImage", -1, 22000, 0, 0x1000114D}),
+                      FailedSave{"PastTheSizeLimitInTheBlocks", -1, 1500, 0, 0x1000114D},
+                      FailedSave{"PastTheSizeLimitInThePlanes", -1, 5000, 0, 0x1000114D},
+                      FailedSave{"PastTheSizeLimitInTheSecondImage", -1, 12000, 0, 0x1000114D}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QuietStoreTest, ASaveOverALongerFileEndsWithTheNewImages) {

@@ -104,7 +104,7 @@ TEST_F(RawSeries, TheNumberedCountIsRetriedWithGroupTwoAndAnInfoFileGivesChannel
   EXPECT_EQ(Sample(*store, 0, 1, 0, 2, 3), 1000 + 400 + 3 + 20);
   ASSERT_EQ(store->GetTimeLine()->GetStampCount(), 3) << "one stamp per time point";
   double stamp = 0;
-  ASSERT_TRUE(store->GetTimeLine()->GetStamp(2, stamp));
+  ASSERT_TRUE(store->GetTimeLine()->GetTimeStampRaw(2, &stamp));
   EXPECT_DOUBLE_EQ(stamp, 2.5);
 }
 

@@ -109,7 +109,7 @@ TEST_F(BridgeTest, TimeStampsAreWrittenWithinTheTimeLine) {
   EXPECT_EQ(provider_->SetTimeStamps(-1, 2, 3, stamps), E_INVALIDARG);
   double v = 0;
   for (int i = 0; i < 8; ++i) {
-    ASSERT_TRUE(store_->GetTimeLine()->GetStamp(i, v));
+    ASSERT_TRUE(store_->GetTimeLine()->GetTimeStampRaw(i, &v));
     EXPECT_EQ(v, i >= 5 ? i : 0.0) << i;
   }
 }

@@ -151,15 +151,14 @@ TEST_F(StoreTest, ChannelColoursArePushedIntoTheRecordingUnlessItIsAnAnimation) 
   }
 }
 
-TEST_F(StoreTest, ChannelColoursReachTheLookupTablesUnlessItIsAnAnimation) {
+TEST_F(StoreTest, ApplyingChannelColoursNeedsBothTablesUnlessItIsAnAnimation) {
   struct Case {
     int dataKind;
     bool table, lookup;
     BOOL result;
-    bool written;
   } cases[] = {
-      {0, true, true, TRUE, true},   {1, true, true, TRUE, true},    {2, true, true, TRUE, false},
-      {0, false, true, FALSE, false}, {0, true, false, FALSE, false}, {2, false, false, TRUE, false},
+      {0, true, true, TRUE},   {1, true, true, TRUE},   {2, true, true, TRUE},
+      {0, false, true, FALSE}, {0, true, false, FALSE}, {2, false, false, TRUE},
   };
   const int types[] = {kImageType8Bit, kImageType8Bit, kImageType8Bit};
   for (const Case& c : cases) {
@@ -177,9 +176,6 @@ TEST_F(StoreTest, ChannelColoursReachTheLookupTablesUnlessItIsAnAnimation) {
     lookup->SetChannelCount(3);
     if (c.lookup) store->SetLookupTables(lookup);
     EXPECT_EQ(store->ApplyChannelColors(), c.result);
-    for (int ch = 0; ch < 3; ++ch)
-      EXPECT_EQ(lookup->GetChannelColor(ch), c.written ? COLORREF(0x102030 + ch) : RGB(255, 255, 255))
-          << "channel " << ch;
     lookup->DropUse();
     store->Release();
   }

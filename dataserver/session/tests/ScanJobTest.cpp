@@ -680,8 +680,8 @@ TEST_F(ScanJobTest, MeanOfRegionsAndReadBackScansFillTheirOwnStoresAndRestoreThe
       ASSERT_EQ(imageTimes->GetStampCount(), tableTimes->GetStampCount()) << "the image takes the table's times";
       for (int i = 0; i < tableTimes->GetStampCount(); ++i) {
         double want = 0, got = -1;
-        tableTimes->GetStamp(i, want);
-        imageTimes->GetStamp(i, got);
+        tableTimes->GetTimeStampRaw(i, &want);
+        imageTimes->GetTimeStampRaw(i, &got);
         EXPECT_EQ(got, want) << i;
       }
       EXPECT_FALSE(rastrion->grab.IsBound(1)) << "the end lets go of it";

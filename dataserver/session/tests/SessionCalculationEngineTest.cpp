@@ -222,7 +222,7 @@ TEST_F(SessionCalculationEngineTest, RatioAndArithmeticGiveNamedCalibratedRecord
       EXPECT_DOUBLE_EQ(store->GetVoxelSizeZ(), 1.5e-6);
       EXPECT_DOUBLE_EQ(store->GetTimeInterval(), 2.5);
       double stamp = 0;
-      ASSERT_TRUE(store->GetTimeLine()->GetStamp(1, stamp));
+      ASSERT_TRUE(store->GetTimeLine()->GetTimeStampRaw(1, &stamp));
       EXPECT_DOUBLE_EQ(stamp, 12.5);
       double start = 0, end = 0;
       store->GetDetectionRange(2, start, end);
@@ -349,7 +349,7 @@ TEST_F(SessionCalculationEngineTest, ExtractionsSizeTheirResultsAndCalibrateThem
   EXPECT_DOUBLE_EQ(z, 3e-6 + 1.5e-6);
   EXPECT_DOUBLE_EQ(s->GetTimeInterval(), 5.0);
   double stamp = 0;
-  ASSERT_TRUE(s->GetTimeLine()->GetStamp(1, stamp));
+  ASSERT_TRUE(s->GetTimeLine()->GetTimeStampRaw(1, &stamp));
   EXPECT_DOUBLE_EQ(stamp, 15.0) << "the stamps of time points 1 and 3";
   EXPECT_EQ(ChannelName(subset, 0), "Cells1") << "each channel is named after the one it comes from";
   EXPECT_EQ(Summary(subset), "Scan -> Extract Slices");

@@ -28,9 +28,13 @@
 #include "dataserver/toolbars/volume/Pseudo3dDialogBar.h"
 #include "dataserver/toolbars/volume/Render3dDialogBar.h"
 #include "dataserver/toolbars/volume/TopographyDialogBar.h"
+#include "dataserver/toolbars/window/AnimateDialog.h"
+#include "dataserver/toolbars/window/BrightnessContrastDialog.h"
 #include "dataserver/toolbars/window/ColorPaletteDialog.h"
 #include "dataserver/toolbars/window/PlainToolWindow.h"
+#include "dataserver/toolbars/window/ThresholdDialogs.h"
 #include "dataserver/volume/RenderC3dDialog.h"
+#include "dataserver/volume/RenderPropertyDialog.h"
 #include "dataserver/volume/RenderSeriesDialog.h"
 #include "dataserver/volume/TopoSeriesDialog.h"
 #include "platform/win/WinUser.h"
@@ -56,18 +60,18 @@ bool IsLive(const CWnd* wnd) { return wnd && wnd->m_hWnd && ::IsWindow(wnd->m_hW
 
 std::unique_ptr<CImageToolDialog> MakeToolWindow(int tool) {
   switch (tool) {
-    case kToolContrast: return std::make_unique<CPlainToolWindow>(3038, "Brightness and Contrast ");
+    case kToolContrast: return std::make_unique<CBrightnessContrastDialog>();
     case kToolThreshold: return std::make_unique<CPlainToolWindow>(3026, "Threshold");
     case kToolRenderSeries: return std::make_unique<CRenderSeriesDialog>();
     case kToolTopoSeries: return std::make_unique<CTopoSeriesDialog>();
     case kToolPalette: return std::make_unique<CColorPaletteDialog>();
-    case kToolAnimation: return std::make_unique<CPlainToolWindow>(3033, "Animate");
-    case kToolTopoRender: return std::make_unique<CPlainToolWindow>(3102, "3D Rendering");
+    case kToolAnimation: return std::make_unique<CAnimateDialog>();
+    case kToolTopoRender: return std::make_unique<CRenderPropertyDialog>();
     case kToolRender3d: return std::make_unique<CRenderC3dDialog>();
-    case kToolChannelThreshold: return std::make_unique<CPlainToolWindow>(3140, "Intensity Threshold");
-    case kToolIntensityThreshold: return std::make_unique<CPlainToolWindow>(3136, "Intensity Threshold");
-    case kToolZThreshold: return std::make_unique<CPlainToolWindow>(3137, "Z Threshold");
-    case kToolFftFilter: return std::make_unique<CPlainToolWindow>(3134, "FFT Filter");
+    case kToolChannelThreshold: return std::make_unique<CScatterThresholdDialog>();
+    case kToolIntensityThreshold: return std::make_unique<CTopographyThresholdDialog>();
+    case kToolZThreshold: return std::make_unique<CZThresholdDialog>();
+    case kToolFftFilter: return std::make_unique<CFftFilterDialog>();
     default: return nullptr;
   }
 }
@@ -76,6 +80,11 @@ BOOL CreateToolWindow(CImageToolDialog& tool, CWnd* owner) {
   if (auto* series = dynamic_cast<CRenderSeriesDialog*>(&tool)) return series->Create(owner);
   if (auto* topo = dynamic_cast<CTopoSeriesDialog*>(&tool)) return topo->Create(owner);
   if (auto* render = dynamic_cast<CRenderC3dDialog*>(&tool)) return render->Create(owner);
+  if (auto* contrast = dynamic_cast<CBrightnessContrastDialog*>(&tool)) return contrast->Create(owner);
+  if (auto* palette = dynamic_cast<CColorPaletteDialog*>(&tool)) return palette->Create(owner);
+  if (auto* animate = dynamic_cast<CAnimateDialog*>(&tool)) return animate->Create(owner);
+  if (auto* properties = dynamic_cast<CRenderPropertyDialog*>(&tool)) return properties->Create(owner);
+  if (auto* scripted = dynamic_cast<CScriptedToolDialog*>(&tool)) return scripted->Create(owner);
   if (auto* plain = dynamic_cast<CPlainToolWindow*>(&tool)) return plain->Create(owner);
   return FALSE;
 }
@@ -292,6 +301,10 @@ BOOL CImageWindowBars::ShowToolWindow(int tool, BOOL show) {
   if (!frame || tool < 0 || tool >= kToolCount) return FALSE;
   if (show) {
     if (!m_tools[tool]) m_tools[tool] = MakeToolWindow(tool);
+    if (auto* contrast = dynamic_cast<CBrightnessContrastDialog*>(m_tools[tool].get()))
+      contrast->SetOwnerInterfaces(m_toolOwner.get(), m_toolOwner.get());
+    if (auto* palette = dynamic_cast<CColorPaletteDialog*>(m_tools[tool].get()))
+      palette->SetOwnerInterfaces(m_toolOwner.get(), m_toolOwner.get());
     if (m_tools[tool] && !IsLive(m_tools[tool].get()) && !CreateToolWindow(*m_tools[tool], frame)) {
       ReportMessage(kMsgCannotBuildDialog);
       return FALSE;
@@ -303,6 +316,10 @@ BOOL CImageWindowBars::ShowToolWindow(int tool, BOOL show) {
   if (show) UpdateToolWindowActivation();
   window->SetUserVisible(show);
   return TRUE;
+}
+
+void CImageWindowBars::SetToolOwner(std::unique_ptr<IDisplayToolOwner> owner) {
+  if (!m_toolOwner) m_toolOwner = std::move(owner);
 }
 
 BOOL CImageWindowBars::EnableToolWindow(int tool, BOOL enable) {

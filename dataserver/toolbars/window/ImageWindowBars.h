@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "dataserver/dialogs/ImageToolDialog.h"
+#include "dataserver/toolbars/window/DisplaySettingsOwner.h"
 #include "dataserver/toolbars/bars/DialogBarWithPipes.h"
 #include "platform/afx/FrameWnd.h"
 
@@ -106,6 +107,10 @@ class CImageWindowBars {
   // tool window or the channels bar's or histogram bar's pop-up.
   void UpdateToolWindowActivation();
   CImageToolDialog* GetToolWindow(int tool) const;
+  // The owner interfaces the tool windows get before their windows are
+  // made (kept by the bar set; the first one given stays).
+  void SetToolOwner(std::unique_ptr<IDisplayToolOwner> owner);
+  IDisplayToolOwner* GetToolOwner() const { return m_toolOwner.get(); }
 
   CDialogBarWithPipes* GetBar(int bar) const;
   CRecordingViewStatusDialogBar* StatusBar() const;
@@ -128,6 +133,7 @@ class CImageWindowBars {
   std::unique_ptr<CDialogBarWithPipes> m_bars[kBarCount];
   BOOL m_shown[kBarCount] = {};
   std::unique_ptr<CImageToolDialog> m_tools[kToolCount];
+  std::unique_ptr<IDisplayToolOwner> m_toolOwner;
   Links m_links;
   CFrameWnd* m_frame = nullptr;
   HWND m_frameWindow = nullptr;

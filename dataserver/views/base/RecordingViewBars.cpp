@@ -1,6 +1,7 @@
 // CRecordingView's share of the image window's bars: the buttons it enables,
 // the bars it shows for its mode and the bar commands every view handles.
 #include <algorithm>
+#include <memory>
 
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
@@ -13,8 +14,10 @@
 #include "dataserver/toolbars/bars/DisplayDialogBar.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/bars/ZoomDialogBar.h"
+#include "dataserver/toolbars/window/AnimateDialog.h"
 #include "dataserver/toolbars/window/ColorPaletteDialog.h"
 #include "dataserver/views/base/RecordingView.h"
+#include "dataserver/views/base/RecordingViewToolOwner.h"
 
 namespace {
 
@@ -38,7 +41,7 @@ constexpr struct {
 };
 
 constexpr UINT kCmdContrastMenu = 3189, kCmdPaletteMenu = 3196, kCmdAnimationMenu = 3188;
-constexpr UINT kCmdContrastChanged = 3038, kCmdPaletteChanged = 3044;
+constexpr UINT kCmdContrastChanged = 3038, kCmdPaletteChanged = 3044, kCmdAnimationChanged = 3033;
 constexpr UINT kCmdChannelColorsChanged = 1471, kCmdRecalcStatusBar = 3013, kCmdFrameDestroy = 1863;
 constexpr UINT kSliceSliders[] = {2731, 2730, 2729};
 // The store's aspect factors are x, y, z and time.
@@ -67,6 +70,7 @@ BOOL CRecordingView::ShowBar(int bar, BOOL show) {
 
 BOOL CRecordingView::ShowToolWindow(int tool, BOOL show) {
   CImageWindowBars* bars = GetBars();
+  if (bars && !bars->GetToolOwner()) bars->SetToolOwner(std::make_unique<CRecordingViewToolOwner>(GetRecordingDocument()));
   return bars && bars->ShowToolWindow(tool, show);
 }
 
@@ -279,7 +283,22 @@ BOOL CRecordingView::OnBarCommand(UINT command) {
     case kCmdShowOverlayBar: ShowBar(kBarOverlay, select.IsOverlayDown()); return TRUE;
     case kCmdShowInfoBar: ShowBar(kBarStatus, bars->Display()->IsInfoDown()); return TRUE;
     case kCmdAnimationMenu:
-    case kCmdAnimationDialog: ShowToolWindow(kToolAnimation, TRUE); return TRUE;
+    case kCmdAnimationDialog: {
+      // The player's ranges follow the recording's planes, time points and channels.
+      ShowToolWindow(kToolAnimation, TRUE);
+      auto* animate = dynamic_cast<CAnimateDialog*>(bars->GetToolWindow(kToolAnimation));
+      CRecordingDocument* document = GetRecordingDocument();
+      if (CImageDataStore* store = document ? document->PeekMainStore() : nullptr; animate && store) {
+        const CImageGeometry g = store->GetGeometry();
+        animate->SetDimensions(static_cast<int>(g.m_nPlanes), static_cast<int>(g.m_nTimePoints),
+                               static_cast<int>(g.m_nChannels));
+      }
+      return TRUE;
+    }
+    case kCmdAnimationChanged:
+      if (CRecordingViewManager* manager = GetViewManager(); manager && manager->GetWindowPart())
+        manager->GetWindowPart()->SyncAnimation(m_hWnd);
+      return TRUE;
     case kCmdZoomIn: SetZoomIndex(GetZoomIndex() + 1); return TRUE;
     case kCmdZoomOut: SetZoomIndex(GetZoomIndex() - 1); return TRUE;
     case kCmdZoomOneToOne: SetZoomIndex(0); return TRUE;

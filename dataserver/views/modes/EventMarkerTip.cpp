@@ -75,7 +75,7 @@ std::string CEventMarkerTip::EventText(CImageDataStore& store, int event) {
   CSafeString description;
   line->GetEventDescription(description, event);
   char text[512];
-  std::snprintf(text, sizeof text, "%*.*lf s : %s", 10, 3, line->GetEventStoredTime(event),
+  std::snprintf(text, sizeof text, "%*.*lf s : %s", 10, 3, line->GetEventTimeRaw(event),
                 static_cast<const char*>(description));
   return text;
 }
@@ -96,7 +96,7 @@ BOOL CEventMarkerTip::DrawImageMarkers(HDC hdc, const RECT& strip, const RECT& c
     COLORREF colour = 0;
     const int kind = KindOf(*line, e);
     if (!GetKindColor(kind, &colour)) continue;
-    const int t = TimePointOf(*store, line->GetEventStoredTime(e));
+    const int t = TimePointOf(*store, line->GetEventTimeRaw(e));
     if (TimeDown(code) || TimeAcross(code)) {
       const bool down = TimeDown(code);
       const LONG at = down ? TimePointCentre(cell.top, cell.bottom - cell.top, t, count)
@@ -137,7 +137,7 @@ std::string CEventMarkerTip::CollectImageText(CImageDataStore& store, CRecording
     const bool down = TimeDown(code);
     const LONG cursor = down ? y : x;
     auto position = [&](int e) {
-      const int t = TimePointOf(store, line->GetEventStoredTime(e));
+      const int t = TimePointOf(store, line->GetEventTimeRaw(e));
       return down ? TimePointCentre(cell.top, cell.bottom - cell.top, t, count)
                   : TimePointCentre(cell.left, cell.right - cell.left, t, count);
     };
@@ -154,7 +154,7 @@ std::string CEventMarkerTip::CollectImageText(CImageDataStore& store, CRecording
   const bool perCell = type == 0x20 || type == 0x40 || type == 0x60 || type == 0x70 || type == 0x90;
   const int t = perCell ? (indices ? indices[hit] : hit) : view.GetShownTimePoint();
   for (int e : events)
-    if (TimePointOf(store, line->GetEventStoredTime(e)) == t) add(e);
+    if (TimePointOf(store, line->GetEventTimeRaw(e)) == t) add(e);
   if (beside) *beside = !(type == 0x40 || type == 0x60 || type == 0x90);
   return text;
 }
@@ -196,7 +196,7 @@ BOOL CEventMarkerTip::FillDiagramMarkers(CDiagram* diagram, CImageDataStore* sto
     if (!GetKindColor(kind, &colour)) continue;
     CSafeString description;
     line->GetEventDescription(description, e);
-    if (!diagram->AddMarker(line->GetEventStoredTime(e), colour, description)) return FALSE;
+    if (!diagram->AddMarker(line->GetEventTimeRaw(e), colour, description)) return FALSE;
   }
   return TRUE;
 }
@@ -252,7 +252,7 @@ BOOL CEventMarkerTip::TakeNewEvents(CImageDataStore* store, int* first, int* end
   if (count < m_seenEvents) m_seenEvents = 0;  // the events were cleared
   int low = -1, high = -1;
   for (int e = m_seenEvents; e < count; ++e) {
-    const int t = TimePointOf(*store, line->GetEventStoredTime(e));
+    const int t = TimePointOf(*store, line->GetEventTimeRaw(e));
     low = low < 0 ? t : std::min(low, t);
     high = std::max(high, t);
   }

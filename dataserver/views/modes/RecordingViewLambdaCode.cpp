@@ -1,6 +1,7 @@
 #include "dataserver/views/modes/RecordingViewLambdaCode.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <vector>
 
@@ -83,11 +84,10 @@ CChannelLookupTables* CopyContrast(CImageDataStore* recording, int channels) {
   CChannelLookupTables* tables = nullptr;
   if (!recording || channels < 1 || !recording->GetLookupTables(&tables) || !tables) return nullptr;
   auto* copy = new (std::nothrow) CChannelLookupTables;
-  BOOL ok = copy && copy->SetChannelCount(channels);
-  std::vector<BYTE> table8(256), table12(4096);
-  for (int c = 0; ok && c < channels && c < tables->GetChannelCount(); ++c)
-    ok = tables->GetTable8(c, table8.data(), 0) && tables->GetTable12To8(c, table12.data(), 0) &&
-         copy->SetTable8(c, table8.data()) && copy->SetTable16(c, table12.data());
+  unsigned size = 0;
+  BYTE* block = copy ? tables->Serialize(&size) : nullptr;
+  BOOL ok = block && copy->Deserialize(block, size) && copy->SetChannelCount(channels);
+  std::free(block);
   tables->DropUse();
   if (!ok && copy) copy->DropUse();
   return ok ? copy : nullptr;

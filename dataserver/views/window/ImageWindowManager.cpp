@@ -1,5 +1,13 @@
 #include "dataserver/views/window/ImageWindowManager.h"
 
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/ChannelLookupTables.h"
+#include "dataserver/toolbars/bars/ChannelsDialogBar.h"
+#include "dataserver/toolbars/window/AnimateDialog.h"
+#include "dataserver/toolbars/window/ColorPaletteDialog.h"
+#include "dataserver/views/window/AnimationClock.h"
+#include "dataserver/views/window/AnimationSource.h"
+
 #include "dataserver/views/status/RecordingViewStatusDialogBar.h"
 
 #include <strings.h>
@@ -18,6 +26,22 @@
 #include "platform/afx/FrameWnd.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/WinUser.h"
+
+// The animation tool window as the clock sees it: planes and time points.
+class CAnimateDialogSource : public IAnimationSource {
+ public:
+  explicit CAnimateDialogSource(CAnimateDialog& dialog) : m_dialog(dialog) {}
+  BOOL IsPlaying() override { return m_dialog.IsAnimating(); }
+  double GetFrameRate() override { return m_dialog.GetSlicesPerSecond(); }
+  BOOL Step() override { return m_dialog.Step(); }
+  void GetPosition(int* plane, int* time) override {
+    int channel = 0;
+    m_dialog.GetPositions(plane, time, &channel);
+  }
+
+ private:
+  CAnimateDialog& m_dialog;
+};
 
 namespace {
 
@@ -69,10 +93,30 @@ BOOL CImageWindowManager::Attach(CFrameWnd* frame) {
   m_bars.StatusBar()->SetDocumentLink(&document);
   m_bars.SetFrame(frame, [this](HWND* window, RECT* area) { return GetWorkArea(window, area); });
   m_bars.SetBarsEnabled(m_manager.GetToolbarsShown());
+  RestoreRememberedPalette();
   return TRUE;
 }
 
+void CImageWindowManager::RestoreRememberedPalette() {
+  CSafeString remembered;
+  GetProfileStringValue(remembered, "RecordingDocumentFlags", "RememberedPalette", "");
+  CImageDataStore* store = m_manager.GetDocument().PeekMainStore();
+  auto* dialog = dynamic_cast<CColorPaletteDialog*>(m_bars.GetToolWindow(kToolPalette));
+  if (remembered.IsEmpty() || !store || !store->HasData() || !dialog) return;
+  CChannelLookupTables* palette = nullptr;
+  if (!store->GetPaletteTables(&palette) || !palette) return;
+  if (palette->GetChannelCount() != 3) palette->SetChannelCount(3);
+  if (dialog->RestoreRememberedPalette(palette) == 1 && m_bars.Channels()->m_hWnd)
+    ::InvalidateRect(m_bars.Channels()->m_hWnd, nullptr, TRUE);
+  palette->DropUse();
+}
+
 void CImageWindowManager::Detach() {
+  if (m_clock) {
+    m_clock->Stop(kDefaultStopTimeoutMs);
+    m_clock->Release();
+    m_clock = nullptr;
+  }
   m_bars.ForgetFrame();
   CFrameWnd* frame = GetFrame();
   if (frame) {
@@ -252,4 +296,17 @@ BOOL CImageWindowManager::CreateImageWindow(int viewMode, BOOL topLevel, BOOL vi
   frame->InitialUpdateFrame(&m_manager.GetDocument(), visible);
   if (visible) frame->UpdateWindow();
   return TRUE;
+}
+
+
+void CImageWindowManager::SyncAnimation(HWND view) {
+  auto* dialog = dynamic_cast<CAnimateDialog*>(m_bars.GetToolWindow(kToolAnimation));
+  if (!dialog) return;
+  if (!m_clock) {
+    m_animationSource = std::make_unique<CAnimateDialogSource>(*dialog);
+    m_clock = new (std::nothrow) CAnimationClock(m_animationSource.get(), view);
+    if (!m_clock) return;
+  }
+  m_clock->SetView(view);
+  m_clock->Sync();
 }

@@ -22,6 +22,9 @@ inline constexpr DWORD kMsgInvalidImageWindow = 0x12000CE0u;      // "Invalid pa
 inline constexpr DWORD kMsgCannotCreateViewWindow = 0x13000C9Bu;  // "Can not create the new view window."
 inline constexpr UINT kImageWindowResource = 3217;
 
+class CAnimationClock;
+class CAnimateDialogSource;
+
 class CImageWindowManager : public CImageWindowPart {
  public:
   explicit CImageWindowManager(CRecordingViewManager& manager);
@@ -39,6 +42,9 @@ class CImageWindowManager : public CImageWindowPart {
   // The bar of the set; its window may not exist yet.
   CWnd* GetControlBar(int kind) const override;
   BOOL FitFrameToView(CWnd* view, const RECT& wanted) override;
+  // Starts or stops the clock as the animation window plays.
+  void SyncAnimation(HWND view) override;
+  CAnimationClock* GetAnimationClock() const { return m_clock; }
 
   CRecordingViewStatusBar* GetStatusBar() const { return m_statusBar.get(); }
   // The mode a window being created opens in (kViewModeNone when none was asked).
@@ -49,6 +55,9 @@ class CImageWindowManager : public CImageWindowPart {
 
  private:
   void PlaceFrame(CRecordingView& view, const RECT& wanted, const RECT* before);
+  // At opening: the palette remembered from the last choice goes into the
+  // image's palette tables.
+  void RestoreRememberedPalette();
 
   CRecordingViewManager& m_manager;
   CFrameWnd* m_frame = nullptr;
@@ -57,4 +66,7 @@ class CImageWindowManager : public CImageWindowPart {
   CImageWindowBars m_bars;
   bool m_firstPlacement = true;
   int m_pendingMode = 0;
+  // The animation window as the clock's source, and the clock (counted).
+  std::unique_ptr<CAnimateDialogSource> m_animationSource;
+  CAnimationClock* m_clock = nullptr;
 };

@@ -224,7 +224,7 @@ TEST_F(BindingTest, TimeStampsAreDecimatedAndClippedToTheTimeLine) {
   const double expected[] = {10, 13, 21};
   for (int i = 0; i < 3; ++i) {
     double v = -1;
-    ASSERT_TRUE(store_->GetTimeLine()->GetStamp(i, v));
+    ASSERT_TRUE(store_->GetTimeLine()->GetTimeStampRaw(i, &v));
     EXPECT_EQ(v, expected[i]) << i;
   }
   // Past the time line the store keeps nothing, the stream still counts them.

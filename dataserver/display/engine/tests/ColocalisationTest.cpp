@@ -29,8 +29,8 @@ class ColocalisationTest : public ReportingTest {
     EXPECT_TRUE(s.store()->GetLookupTables(&lut) && lut);
     std::vector<BYTE> ramp(256);
     for (int i = 0; i < 256; ++i) ramp[i] = static_cast<BYTE>(255 - i / 3);
-    lut->SetTable8(0, ramp.data());
-    lut->SetTable8(2, ramp.data());
+    lut->SetCurveFromTable8(0, ramp.data());
+    lut->SetCurveFromTable8(2, ramp.data());
     Tables t;
     for (int c = 0; c < 3; ++c) {
       if (s.geometry().GetChannelDataType(c) == kImageType8Bit) {
@@ -42,7 +42,7 @@ class ColocalisationTest : public ReportingTest {
         std::vector<WORD> w(4096);
         std::vector<BYTE> b(4096);
         lut->GetTable16(c, w.data(), 0);
-        lut->GetTable12To8(c, b.data(), 0);
+        lut->GetTable12(c, b.data(), 0);
         t.display[c].assign(w.begin(), w.end());
         t.bytes[c].assign(b.begin(), b.end());
       }

@@ -26,9 +26,9 @@ class LutBytemapTest : public ReportingTest {
     EXPECT_TRUE(store->GetLookupTables(&lut) && lut);
     std::vector<BYTE> ramp(256);
     for (int i = 0; i < 256; ++i) ramp[i] = static_cast<BYTE>(255 - i);
-    lut->SetTable8(0, ramp.data());
+    lut->SetCurveFromTable8(0, ramp.data());
     std::vector<BYTE> out(type == kImageType8Bit ? 256 : 4096);
-    type == kImageType8Bit ? lut->GetTable8(0, out.data(), 0) : lut->GetTable12To8(0, out.data(), 0);
+    type == kImageType8Bit ? lut->GetTable8(0, out.data(), 0) : lut->GetTable12(0, out.data(), 0);
     lut->DropUse();
     return {out.begin(), out.end()};
   }

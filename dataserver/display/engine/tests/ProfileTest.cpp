@@ -101,7 +101,7 @@ TEST_F(ProfileTest, PolylinesAndStraightBezierChainsVisitTheVoxelsAlongThem) {
       ASSERT_TRUE(s.store()->GetLookupTables(&lut) && lut);
       std::vector<BYTE> ramp(256);
       for (int i = 0; i < 256; ++i) ramp[i] = static_cast<BYTE>(255 - i);
-      lut->SetTable8(1, ramp.data());
+      lut->SetCurveFromTable8(1, ramp.data());
       std::vector<int> display(type == kImageType8Bit ? 256 : 4096);
       if (type == kImageType8Bit) {
         std::vector<BYTE> t(256);

@@ -30,7 +30,7 @@ class ThresholdTest : public ReportingTest {
     EXPECT_TRUE(s.store()->GetLookupTables(&lut) && lut);
     std::vector<BYTE> ramp(256);
     for (int i = 0; i < 256; ++i) ramp[i] = static_cast<BYTE>(255 - i / 2);
-    EXPECT_TRUE(lut->SetTable8(1, ramp.data()));
+    EXPECT_TRUE(lut->SetCurveFromTable8(1, ramp.data()));
     std::vector<int> display(type == kImageType8Bit ? 256 : 4096);
     if (type == kImageType8Bit) {
       std::vector<BYTE> t(256);

@@ -139,11 +139,6 @@ TEST_F(ChannelsBarTest, ASpectralRecordingGetsOneCheckBoxPerChannel) {
   bar.SendMessage(WM_COMMAND, MAKEWPARAM(kChannelColorSelectId, BN_CLICKED), reinterpret_cast<LPARAM>(third->m_hWnd));
   EXPECT_EQ(TableColor(2), 0u) << "an unchecked channel turns black";
   EXPECT_EQ(TableColor(3), RGB(255, 255, 255));
-  CChannelLookupTables* lookup = nullptr;
-  ASSERT_TRUE(recording.store->GetLookupTables(&lookup));
-  EXPECT_EQ(lookup->GetChannelColor(2), 0u) << "and the display's lookup tables know it";
-  EXPECT_EQ(lookup->GetChannelColor(3), RGB(255, 255, 255));
-  lookup->DropUse();
   EXPECT_EQ(Posted(), std::vector<int>{static_cast<int>(kChannelColorSelectId)});
   EXPECT_EQ(bar.GetChannelDisplayColor(0.5, 2), RGB(127, 127, 127)) << "spectral channels display white";
   // Fewer channels: the extra check boxes go.

@@ -106,14 +106,6 @@ class ChannelColorSelectTest : public ReportingTest {
     return c;
   }
 
-  COLORREF LookupColor(int channel) {
-    CChannelLookupTables* lookup = nullptr;
-    server.store->GetLookupTables(&lookup);
-    const COLORREF c = lookup->GetChannelColor(channel);
-    lookup->DropUse();
-    return c;
-  }
-
   TableServer server;
   FixedColors colors;
   Parent* parent = nullptr;
@@ -199,8 +191,6 @@ TEST_F(ChannelColorSelectTest, AChosenColourReachesTheRecordingsTable) {
   popup->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(blue.left + 3, blue.top + 3));
   EXPECT_EQ(selector.GetPopupWindow(), nullptr) << "closed";
   EXPECT_EQ(TableColor(0), RGB(0, 0, 255));
-  EXPECT_EQ(LookupColor(0), RGB(0, 0, 255)) << "the display's lookup tables have it too";
-  EXPECT_EQ(LookupColor(1), RGB(0, 255, 0));
   EXPECT_EQ(Commands(), std::vector<int>{static_cast<int>(kChannelColorSelectId)});
   EXPECT_EQ(selector.m_pressedItem, -1);
 

@@ -3,6 +3,7 @@
 // image area where it was.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
@@ -15,7 +16,17 @@
 #include "dataserver/views/status/RecordingViewStatusDialogBar.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/bars/ZoomDialogBar.h"
+#include "dataserver/toolbars/window/AnimateDialog.h"
+#include "dataserver/toolbars/window/BrightnessContrastDialog.h"
+#include "dataserver/toolbars/window/ColorPaletteDialog.h"
+#include "dataserver/overlay/PaletteFile.h"
+#include "platform/testing/TestHome.h"
+#include "platform/win/UiService.h"
+#include <filesystem>
+#include "dataserver/views/window/AnimationClock.h"
 #include "dataserver/toolbars/window/ImageWindowBars.h"
+#include "dataserver/overlay/ChannelLookupTables.h"
+#include "dataserver/image/ImageDataStore.h"
 #include "dataserver/views/base/RecordingView.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "dataserver/views/window/ImageWindowManager.h"
@@ -322,4 +333,253 @@ TEST_F(ImageWindowBarsTest, ToolWindowsShowWhileAskedEnabledAndTheirWindowActive
   EXPECT_TRUE(Bars().IsBarShown(kBarSelect) && Bars().Select()->m_hWnd) << "bars made again in the new frame";
 }
 
+// The brightness and contrast window of a two-channel image: its buttons,
+// its bindings into the image's tables, the commands it posts to the frame,
+// the shape editing and its knot drags on the curve area.
+TEST_F(ImageWindowBarsTest, BrightnessAndContrastEditTheImagesTablesAndTellTheFrame) {
+  CImageDataStore* store = Fill(*document_, 2, 1, 1, 32, 32, kImageType12Bit);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  CRecordingView* view = ViewOf(kViewModeXY);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->ShowToolWindow(kToolContrast, TRUE));
+  auto* dialog = dynamic_cast<CBrightnessContrastDialog*>(Bars().GetToolWindow(kToolContrast));
+  ASSERT_TRUE(dialog && dialog->m_hWnd);
+  CChannelLookupTables* tables = nullptr;
+  ASSERT_TRUE(store->GetLookupTables(&tables) && tables);
+  const HWND frame = Frame()->m_hWnd;
+  // The posted commands that reached the frame since the last call.
+  auto posted = [&] {
+    std::vector<std::pair<UINT, LPARAM>> commands;
+    MSG msg;
+    while (PeekMessageA(&msg, frame, WM_COMMAND, WM_COMMAND, PM_REMOVE)) commands.push_back({LOWORD(msg.wParam), msg.lParam});
+    Pump();
+    return commands;
+  };
+  posted();
+  auto shown = [&](int id) { return (GetWindowLong(::GetDlgItem(dialog->m_hWnd, id), GWL_STYLE) & WS_VISIBLE) != 0; };
+  EXPECT_TRUE(shown(1396) && shown(1397) && shown(CBrightnessContrastDialog::kAllButton)) << "two channels, two buttons and All";
+  EXPECT_FALSE(shown(1398));
+  EXPECT_EQ(dialog->GetSelectedChannel(), -1);
+  EXPECT_FALSE(shown(CBrightnessContrastDialog::kRampButton)) << "shapes only after More";
+
+  // The brightness edit in percent sets every channel.
+  const HWND edit = ::GetDlgItem(dialog->m_hWnd, CBrightnessContrastDialog::kBrightnessEdit);
+  ::SetWindowTextA(edit, "70");
+  ::SendMessageA(edit, EM_SETMODIFY, TRUE, 0);  // as typed
+  dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CBrightnessContrastDialog::kBrightnessEdit, EN_KILLFOCUS), reinterpret_cast<LPARAM>(edit));
+  EXPECT_DOUBLE_EQ(tables->GetBrightness(0), 0.7);
+  EXPECT_DOUBLE_EQ(tables->GetBrightness(1), 0.7);
+  auto commands = posted();
+  ASSERT_FALSE(commands.empty());
+  EXPECT_EQ(commands.back().first, 3038u);
+  EXPECT_EQ(commands.back().second, reinterpret_cast<LPARAM>(dialog->m_hWnd)) << "with the window's handle";
+
+  // The second channel's button: its contrast alone.
+  dialog->SendMessage(WM_COMMAND, MAKEWPARAM(1397, BN_CLICKED), 0);
+  EXPECT_EQ(dialog->GetSelectedChannel(), 1);
+  EXPECT_EQ(tables->GetUserValue(0), 2);
+  const HWND contrast = ::GetDlgItem(dialog->m_hWnd, CBrightnessContrastDialog::kContrastEdit);
+  ::SetWindowTextA(contrast, "75");
+  ::SendMessageA(contrast, EM_SETMODIFY, TRUE, 0);
+  dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CBrightnessContrastDialog::kContrastEdit, EN_KILLFOCUS), reinterpret_cast<LPARAM>(contrast));
+  EXPECT_DOUBLE_EQ(tables->GetContrast(1), 0.75);
+  EXPECT_DOUBLE_EQ(tables->GetContrast(0), 0.5);
+  posted();
+
+  // More: the ramp, its curve area and a drag of its end point.
+  dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CBrightnessContrastDialog::kMoreButton, BN_CLICKED), 0);
+  EXPECT_EQ(tables->GetShapeFlag(), 1);
+  EXPECT_EQ(tables->GetTableMode(), CChannelLookupTables::kRamp);
+  EXPECT_TRUE(shown(CBrightnessContrastDialog::kRampButton));
+  const RECT area = dialog->GetCurveRect();
+  ASSERT_NE(dialog->GetCurveBitmap(), nullptr);
+  const POINT end{area.left + 255, area.bottom - 255 / 2 - 1};
+  dialog->MouseDown(end);
+  dialog->MouseMove(POINT{area.left + 200, area.bottom - 50});
+  dialog->MouseUp();
+  int knot[2];
+  ASSERT_TRUE(tables->GetKnot(1, 1, knot));
+  EXPECT_EQ(knot[0], 200);
+  EXPECT_EQ(knot[1], 98) << "(bottom - y) x 2 - 2";
+  ASSERT_TRUE(tables->GetKnot(0, 1, knot));
+  EXPECT_EQ(knot[0], 255) << "the other channel keeps its ramp";
+  commands = posted();
+  ASSERT_FALSE(commands.empty());
+  EXPECT_EQ(commands.back().first, 3038u);
+  // The curve area shows the raw ramp: entry 250 stands at the flat top of the dragged ramp.
+  BYTE raw[256];
+  ASSERT_TRUE(tables->GetTable8(1, raw, 1));
+  EXPECT_EQ(raw[250], 98);
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ old = ::SelectObject(dc, dialog->GetCurveBitmap());
+  const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+  EXPECT_NE(::GetPixel(dc, 250, 128 - raw[250] / 2 - 1), face) << "a curve is drawn there";
+  EXPECT_EQ(::GetPixel(dc, 250, 10), face) << "and nothing above it";
+  EXPECT_EQ(::GetPixel(dc, 0, 0), RGB(0, 0, 0)) << "the black frame";
+  ::SelectObject(dc, old);
+  ::DeleteDC(dc);
+  // Reset of the shape puts the ramp back, Close hides the window.
+  dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CBrightnessContrastDialog::kResetShapeButton, BN_CLICKED), 0);
+  ASSERT_TRUE(tables->GetKnot(1, 1, knot));
+  EXPECT_EQ(knot[0], 255);
+  dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  EXPECT_FALSE(dialog->m_userVisible);
+  EXPECT_FALSE(::IsWindowVisible(dialog->m_hWnd));
+  tables->DropUse();
+}
+
+TEST(BrightnessContrastLayoutTest, ChannelButtonsFillTheFewestRows) {
+  const struct {
+    int count, perRow;
+  } cases[] = {{1, 1}, {3, 3}, {8, 8}, {9, 5}, {10, 5}, {17, 6}, {32, 8}};
+  for (const auto& c : cases) EXPECT_EQ(CBrightnessContrastDialog::ButtonsPerRow(c.count), c.perRow) << c.count;
+}
+
+// The animation window takes the stack's ranges when it is asked for, and
+// the window's clock runs exactly while it plays.
+TEST_F(ImageWindowBarsTest, TheAnimationWindowDrivesTheWindowsClock) {
+  Fill(*document_, 1, 1, 4, 16, 16);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  CRecordingView* view = ViewOf(kViewModeXY);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->OnBarCommand(kCmdAnimationDialog));
+  auto* animate = dynamic_cast<CAnimateDialog*>(Bars().GetToolWindow(kToolAnimation));
+  ASSERT_NE(animate, nullptr);
+  EXPECT_EQ(animate->m_dims[0].count, 4) << "the stack's planes";
+  EXPECT_EQ(animate->m_dims[0].end, 4);
+  EXPECT_EQ(animate->m_dims[1].count, 1);
+  ASSERT_TRUE(animate->m_hWnd);
+  auto style = [&](int id) { return GetWindowLong(::GetDlgItem(animate->m_hWnd, id), GWL_STYLE); };
+  EXPECT_TRUE(style(1352) & WS_VISIBLE) << "the Z group of a stack";
+  EXPECT_FALSE(style(1372) & WS_VISIBLE) << "no time group for one time point";
+  EXPECT_FALSE(style(10055) & WS_VISIBLE) << "no check boxes for a single group";
+  char text[16] = {};
+  ::GetDlgItemTextA(animate->m_hWnd, 1354, text, sizeof text);
+  EXPECT_STREQ(text, "4") << "the end of the Z range";
+  auto* part = dynamic_cast<CImageWindowManager*>(manager().GetWindowPart());
+  ASSERT_NE(part, nullptr);
+  animate->SetViewEnabled(TRUE);
+  MSG msg;
+  while (PeekMessageA(&msg, Frame()->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+  }
+  animate->SendMessage(WM_COMMAND, MAKEWPARAM(CAnimateDialog::kForward, BN_CLICKED), 0);
+  ASSERT_TRUE(PeekMessageA(&msg, Frame()->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(LOWORD(msg.wParam), 3033u) << "the player tells the frame";
+  ASSERT_TRUE(view->OnBarCommand(3033));
+  ASSERT_NE(part->GetAnimationClock(), nullptr);
+  EXPECT_EQ(part->GetAnimationClock()->IsRunning() != FALSE, animate->IsAnimating() != FALSE);
+  animate->Press(CAnimateDialog::kStop);
+  ASSERT_TRUE(view->OnBarCommand(3033));
+  EXPECT_FALSE(part->GetAnimationClock()->IsRunning()) << "a stopped player stops the clock";
+  animate->m_increment = 3;
+  animate->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  EXPECT_FALSE(animate->m_userVisible);
+  EXPECT_EQ(GetProfileLong("Animate", "Increment", 0, 0, 1000), 3) << "closing keeps the profile values";
+}
+
+// The colour palette window of an image: its list, the commands it posts
+// when the palette goes on and off, shapes with a knot drag that switches
+// the colour, and palettes added, removed and imported through the folder.
+TEST_F(ImageWindowBarsTest, TheColourPaletteWindowChoosesShapesAndKeepsPalettes) {
+  const std::string folder = yrel::testing::TestHome() + "/PALETTE";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  CImageDataStore* store = Fill(*document_, 1, 1, 1, 16, 16, kImageType12Bit);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  CRecordingView* view = ViewOf(kViewModeXY);
+  ASSERT_TRUE(view && view->ShowToolWindow(kToolPalette, TRUE));
+  auto* dialog = dynamic_cast<CColorPaletteDialog*>(Bars().GetToolWindow(kToolPalette));
+  ASSERT_TRUE(dialog && dialog->m_hWnd);
+  CChannelLookupTables* palette = nullptr;
+  ASSERT_TRUE(store->GetPaletteTables(&palette) && palette);
+  const HWND frame = Frame()->m_hWnd;
+  auto posted = [&] {
+    std::vector<UINT> commands;
+    MSG msg;
+    while (PeekMessageA(&msg, frame, WM_COMMAND, WM_COMMAND, PM_REMOVE)) commands.push_back(LOWORD(msg.wParam));
+    Pump();
+    return commands;
+  };
+  posted();
+  EXPECT_EQ(::SendDlgItemMessageA(dialog->m_hWnd, CColorPaletteDialog::kList, LB_GETCOUNT, 0, 0), 4) << "no palette curves, no files";
+  dialog->SelectLine(3);  // Rainbow
+  EXPECT_EQ(posted(), (std::vector<UINT>{2449, 3044}));
+  BYTE red[256], green[256], blue[256];
+  ASSERT_TRUE(palette->GetRgbPalette(red, green, blue));
+  EXPECT_EQ(std::vector<int>({red[0], green[0], blue[0]}), std::vector<int>({0, 0, 175}));
+  dialog->SelectLine(0);  // No Palette
+  EXPECT_EQ(posted(), (std::vector<UINT>{2448, 3044}));
+  EXPECT_FALSE(dialog->IsControlEnabled(CColorPaletteDialog::kRemoveButton)) << "a fixed line";
+
+  // A polyline with red selected: a drag on the green curve's knot switches to green.
+  dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CColorPaletteDialog::kPolyLineButton, BN_CLICKED), 0);
+  EXPECT_EQ(palette->GetTableMode(), CChannelLookupTables::kPolyline);
+  EXPECT_EQ(dialog->GetListPosition(), -1);
+  EXPECT_TRUE(dialog->IsControlEnabled(CColorPaletteDialog::kAddButton));
+  dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CColorPaletteDialog::kRedRadio, BN_CLICKED), 0);
+  ASSERT_EQ(dialog->GetColour(), 0);
+  palette->EnsureKnots();
+  ASSERT_TRUE(palette->SetKnot(1, 2, 127, 200));
+  const RECT area = dialog->GetCurveRect();
+  dialog->MouseDown(POINT{area.left + 127, area.bottom - 100});
+  EXPECT_EQ(dialog->GetColour(), 1) << "the green curve's knot was hit";
+  dialog->MouseMove(POINT{area.left + 150, area.bottom - 40});
+  dialog->MouseUp();
+  int knot[2];
+  ASSERT_TRUE(palette->GetKnot(1, 2, knot));
+  EXPECT_EQ(knot[0], 150);
+  EXPECT_EQ(knot[1], 80);
+  ASSERT_TRUE(palette->GetKnot(0, 2, knot));
+  EXPECT_EQ(knot[0], 127) << "red keeps its knot";
+  posted();
+
+  // Add to List with a name that tries to leave the folder; then remove it.
+  auto name = [](const char* text) {
+    yrel::platform::SetUiResponder([text](const yrel::platform::UiCall& call) {
+      if (call.kind == yrel::platform::UiKind::Dialog) ::SetDlgItemTextA(call.window, 2445, text);
+      yrel::platform::UiAnswer a;
+      a.result = IDOK;
+      return a;
+    });
+  };
+  name("..\\My Fire");
+  dialog->OnAddToList();
+  EXPECT_TRUE(std::filesystem::exists(folder + "/MyFire.lut")) << "the name stays in the palette folder";
+  ASSERT_EQ(dialog->GetEntries().size(), 1u);
+  EXPECT_STREQ(dialog->GetEntries()[0].GetName(), "..\\My Fire");
+  EXPECT_EQ(std::filesystem::file_size(folder + "/MyFire.lut"), 24622u + 10);
+  name("..");
+  yrel::platform::TakeUiCalls();
+  dialog->OnAddToList();
+  EXPECT_EQ(dialog->GetEntries().size(), 1u) << "a name of nothing but separators is refused";
+  dialog->SelectLine(4);
+  EXPECT_TRUE(dialog->IsControlEnabled(CColorPaletteDialog::kRemoveButton));
+  dialog->OnRemove();
+  EXPECT_FALSE(std::filesystem::exists(folder + "/MyFire.lut"));
+  EXPECT_TRUE(dialog->GetEntries().empty());
+
+  // Import: the chosen file is loaded and kept under a new name.
+  const std::string outside = yrel::testing::TestHome() + "/older.lut";
+  {
+    std::vector<char> older(768);
+    for (int i = 0; i < 768; ++i) older[i] = static_cast<char>(255 - i % 256);
+    std::ofstream(outside, std::ios::binary).write(older.data(), 768);
+  }
+  yrel::platform::SetUiResponder([](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer a;
+    if (call.kind == yrel::platform::UiKind::OpenFile) a.text = "C:\\older.lut";
+    if (call.kind == yrel::platform::UiKind::Dialog) ::SetDlgItemTextA(call.window, 2445, "Inverse");
+    a.result = IDOK;
+    return a;
+  });
+  dialog->OnImport();
+  EXPECT_TRUE(std::filesystem::exists(folder + "/Inverse.lut"));
+  ASSERT_TRUE(palette->GetRgbPalette(red, green, blue));
+  EXPECT_EQ(red[0], 255) << "the imported palette is shown";
+  EXPECT_EQ(palette->GetTableMode(), CChannelLookupTables::kLevels);
+  palette->DropUse();
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
+

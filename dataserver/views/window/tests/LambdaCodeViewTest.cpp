@@ -175,7 +175,7 @@ TEST_F(LambdaCodeViewTest, TheResultIsShownWithTheRecordingsContrast) {
   ASSERT_TRUE(document_.PeekMainStore()->GetLookupTables(&tables));
   BYTE inverted[256];
   for (int v = 0; v < 256; ++v) inverted[v] = static_cast<BYTE>(255 - v);
-  ASSERT_TRUE(tables->SetTable8(0, inverted));
+  ASSERT_TRUE(tables->SetCurveFromTable8(0, inverted));
   auto* view = Open<CRecordingViewLambdaCodeMaximum>(kViewModeLambdaMax);
   ASSERT_NE(view, nullptr);
   AwaitIdle();

@@ -63,7 +63,7 @@ class StoreGreyEngine final : public IDisplayRenderingEngine {
           store->ReadLine(channel, time, plane, row, samples, kImageType16Bit, line.data());
         }
         BYTE v = static_cast<BYTE>(line[static_cast<size_t>(column)] & 0xFF);
-        if (contrast) v = static_cast<BYTE>(contrast->MapSample8(channel, v));
+        if (contrast) v = static_cast<BYTE>(contrast->LookUp8(channel, v));
         BYTE* p = bitmap->GetBits() + static_cast<long long>(y) * bitmap->GetStride() + x * bitmap->GetBytesPerPixel();
         p[0] = p[1] = p[2] = v;
       }

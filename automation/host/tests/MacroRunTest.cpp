@@ -1,0 +1,270 @@
+// Macros run by the host's macro engine against the real servers: the
+// engine taken from "Kqv7Vba.Application", a macro recorded by the host's
+// recorder stored in a project file, loaded again and replayed on the
+// simulated instrument; a hand-written macro that logs in, waits for a
+// continuous scan with DoEvents and stops it; and "Voxcalc.Voxcalc" on a
+// Single array of a fake recording document.
+#include "automation/host/tests/SessionFixture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "automation/testing/FakeRecordingDocument.h"
+#include "dataserver/session/testing/DarvoClient.h"
+#include "dataserver/session/testing/DarvoRoad.h"
+#include "interfaces/automation/IKqvApplication.h"
+#include "platform/base/ManualClock.h"
+#include "platform/com/Storage.h"
+#include "platform/com/Utf16.h"
+#include "platform/vba/Apc.h"
+
+namespace macro_run {
+
+using namespace kqv::testing;
+namespace road = yrel::session::testing;
+using Lines = std::vector<std::string>;
+
+constexpr const char* kScanStart = "ThrowPropertyEvent(33,ScanControl,1200,1)";
+constexpr const char* kScanStop = "ThrowPropertyEvent(33,ScanControl,1201,0)";
+
+std::u16string U(const std::string& s) { return yrel::com::Utf8ToUtf16(s); }
+
+class MacroRun : public Session {
+ protected:
+  void SetUp() override {
+    Session::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(entry.CoCreateInstance(u"Kqv7Vba.Application"), S_OK);
+    ASSERT_EQ(AtlAdvise(entry, static_cast<IDispatch*>(&sink), IID__IKqvApplicationEvents, &cookie), S_OK);
+    CComPtr<IVobrinMassageFilter> filter;
+    ASSERT_EQ(entry->QueryInterface(IID_IVobrinMassageFilter, reinterpret_cast<void**>(&filter)), S_OK);
+    CComPtr<IUnknown> kit;
+    ASSERT_EQ(filter->GetIApc(&kit), S_OK);
+    ASSERT_EQ(kit->QueryInterface(IID_IApc, reinterpret_cast<void**>(&engine)), S_OK);
+    ASSERT_EQ(engine->CreateProject(&project), S_OK);
+    ASSERT_EQ(project->AddItem(u"Module1", APC_ITEM_MODULE, nullptr), S_OK);
+    yrel::vba::TakeMacroLog();
+  }
+  void TearDown() override {
+    StopTicking();
+    if (project) project->Release();
+    if (engine) engine->Release();
+    if (cookie) AtlUnadvise(entry, IID__IKqvApplicationEvents, cookie);
+    entry.Release();
+    Session::TearDown();
+    clock.reset();
+  }
+  // Time passes on the manual clock while anything waits on it.
+  void StartTicking() {
+    clock = std::make_unique<yrel::platform::ManualClock>();
+    ticking = std::thread([this] {
+      while (!stopTicking) {
+        if (clock->WaitForTimedWaiters(1, std::chrono::milliseconds(20))) clock->Advance(2);
+      }
+    });
+  }
+  void StopTicking() {
+    stopTicking = true;
+    if (ticking.joinable()) ticking.join();
+  }
+  HRESULT RunMacro(IApcProject* p, const char16_t* item, const char16_t* macro) {
+    const HRESULT hr = p->RunProcedure(item, macro);
+    Pump();
+    return hr;
+  }
+  // The data server's recording as a scan wants it: one track of one 8-bit channel, 128 x 128.
+  void SetUpFrame(IDispatch* session) {
+    using namespace road;
+    CComPtr<IDispatch> recording = CallObject(session, darvo::kRecording);
+    ASSERT_TRUE(recording);
+    CComPtr<IDispatch> track = CallObject(CallObject(recording, recording::kTracks), collection::kAddNew);
+    ASSERT_EQ(Put(track, track::kName, "Track1"), S_OK);
+    ASSERT_EQ(Put(track, track::kMultiplexOrder, LONG(1)), S_OK);
+    ASSERT_EQ(Put(track, track::kAcquire, SHORT(-1)), S_OK);
+    CComPtr<IDispatch> detector = CallObject(CallObject(track, track::kDetectionChannels), collection::kAddNew);
+    ASSERT_EQ(Put(detector, detection::kName, "Ch1"), S_OK);
+    ASSERT_EQ(Put(detector, detection::kAcquire, true), S_OK);
+    CComPtr<IDispatch> laser = CallObject(CallObject(track, track::kIlluminationChannels), collection::kAddNew);
+    ASSERT_EQ(Put(laser, illumination::kName, "488"), S_OK);
+    ASSERT_EQ(Put(laser, illumination::kWavelength, 488.0), S_OK);
+    ASSERT_EQ(Put(laser, illumination::kPower, 10.0), S_OK);
+    ASSERT_EQ(Put(laser, illumination::kDetectionChannelName, "Ch1"), S_OK);
+    ASSERT_EQ(Put(laser, illumination::kAcquire, true), S_OK);
+    CComPtr<IDispatch> channel = CallObject(CallObject(track, track::kDataChannels), collection::kAddNew);
+    ASSERT_EQ(Put(channel, data::kName, "Ch1"), S_OK);
+    ASSERT_EQ(Put(channel, data::kMMFIndex, LONG(0)), S_OK);
+    ASSERT_EQ(Put(channel, data::kBitsPerSample, LONG(8)), S_OK);
+    ASSERT_EQ(Put(channel, data::kAcquire, true), S_OK);
+    ASSERT_EQ(Put(recording, recording::kScanMode, "Plane"), S_OK);
+    ASSERT_EQ(Put(recording, recording::kSamplesPerLine, LONG(128)), S_OK);
+    ASSERT_EQ(Put(recording, recording::kLinesPerPlane, LONG(128)), S_OK);
+    ASSERT_EQ(Put(recording, recording::kPlanesPerVolume, LONG(1)), S_OK);
+    ASSERT_EQ(Put(recording, recording::kStacksPerRecord, LONG(1)), S_OK);
+    ASSERT_EQ(Put(recording, recording::kTimeSeries, false), S_OK);
+    ASSERT_EQ(Put(recording, recording::kZoomX, 1.0), S_OK);
+    ASSERT_EQ(Put(recording, recording::kZoomY, 1.0), S_OK);
+  }
+  // Logs in through a macro and prepares the recording.
+  void LogInByMacro() {
+    const std::string source = "Sub LogIn()\n  If Not Kqv7.LoginEx(0, \"" + DatabasePath() +
+                               "\") Then Err.Raise 1000, , \"no log-in\"\n  Debug.Print \"logged in\"; Kqv7.IsLoggedIn; eEventScanStart; eEventDarvoActiveRecChanged\nEnd Sub\n";
+    ASSERT_EQ(project->PutSource(u"Module1", U(source).c_str()), S_OK);
+    ASSERT_EQ(RunMacro(project, u"Module1", u"LogIn"), S_OK) << Shown().size();
+    // The type library's constants are names of the macro.
+    EXPECT_EQ(yrel::vba::TakeMacroLog(), (Lines{"logged inTrue 1200  5"}));
+    CComPtr<IKqv> root;
+    ASSERT_EQ(entry->get_Kqv7(&root), S_OK);
+    CComVariant darvo;
+    ASSERT_EQ(Call(root, 11, DISPATCH_METHOD, {}, &darvo), S_OK);
+    ASSERT_EQ(darvo.vt, VT_DISPATCH);
+    session = darvo.pdispVal;
+    ASSERT_NO_FATAL_FAILURE(SetUpFrame(session));
+    Pump();
+    sink.Take();
+  }
+  bool Saw(const std::vector<std::string>& events, const char* event) {
+    return std::find(events.begin(), events.end(), event) != events.end();
+  }
+
+  CComPtr<IKqvApplication> entry;
+  EventSink sink;
+  DWORD cookie = 0;
+  IApc* engine = nullptr;
+  IApcProject* project = nullptr;
+  CComPtr<IDispatch> session;
+  std::unique_ptr<yrel::platform::ManualClock> clock;
+  std::thread ticking;
+  std::atomic<bool> stopTicking{false};
+};
+
+TEST_F(MacroRun, AMacroLogsInWaitsForAContinuousScanWithDoEventsAndStopsIt) {
+  ASSERT_NO_FATAL_FAILURE(LogInByMacro());
+  auto& board = yrel::instrument::SimulatedBoard::Instance();
+  const uint64_t before = board.LinesProduced();
+  ASSERT_EQ(project->PutSource(u"Module1",
+                               u"Sub ScanAndStop()\n"
+                               u"  Dim RecordingDoc As DarvoRecordingDoc, n As Long\n"
+                               u"  Set RecordingDoc = Kqv7.StartContinuousScan()\n"
+                               u"  Do Until Kqv7.Hardware.KetraScancontrol.IsScanning Or n > 100000\n"
+                               u"    DoEvents\n"
+                               u"    n = n + 1\n"
+                               u"  Loop\n"
+                               u"  Debug.Print \"scanning\"; Kqv7.Hardware.KetraScancontrol.IsScanning\n"
+                               u"  For n = 1 To 400\n"
+                               u"    DoEvents\n"
+                               u"  Next\n"
+                               u"  Kqv7.StopScan\n"
+                               u"  Debug.Print \"stopped\"; Not Kqv7.Hardware.KetraScancontrol.IsScanning; RecordingDoc Is Nothing\n"
+                               u"End Sub\n"),
+            S_OK);
+  StartTicking();
+  ASSERT_EQ(RunMacro(project, u"Module1", u"ScanAndStop"), S_OK) << yrel::vba::TakeMacroLog().size();
+  StopTicking();
+  EXPECT_EQ(yrel::vba::TakeMacroLog(), (Lines{"scanningTrue", "stoppedTrueFalse"}));
+  EXPECT_GT(board.LinesProduced(), before) << "the instrument scanned while the macro waited";
+  EXPECT_FALSE(board.Scanning());
+  const std::vector<std::string> events = sink.Take();
+  EXPECT_TRUE(Saw(events, kScanStart));
+  EXPECT_TRUE(Saw(events, kScanStop));
+}
+
+TEST_F(MacroRun, AMacroRecordedByTheHostsRecorderIsStoredLoadedAndReplayed) {
+  ASSERT_NO_FATAL_FAILURE(LogInByMacro());
+  CComPtr<IKqv> root;
+  ASSERT_EQ(entry->get_Kqv7(&root), S_OK);
+  // Recording: the host's line writer on the engine's recorder, as the macro commands start it.
+  IApcRecorder* recorder = nullptr;
+  ASSERT_EQ(engine->CreateRecorder(&recorder), S_OK);
+  ASSERT_EQ(recorder->Start(project, u"Macro1"), S_OK);
+  app->DeclaredVariables().clear();
+  app->SetEngineRecorder(recorder);
+  ASSERT_TRUE(app->GetLineWriter().BeginMacro("scan and stop"));
+  StartTicking();
+  CComVariant document;
+  ASSERT_EQ(Call(root, 17, DISPATCH_METHOD, {}, &document), S_OK);  // StartContinuousScan
+  Pump();
+  ASSERT_EQ(Call(root, 28, DISPATCH_METHOD, {}, nullptr), S_OK);  // StopScan
+  Pump();
+  document.Clear();
+  ASSERT_TRUE(app->GetLineWriter().EndMacro());
+  ASSERT_EQ(recorder->Stop(), S_OK);
+  app->SetEngineRecorder(nullptr);
+  recorder->Release();
+  sink.Take();
+
+  BSTR recorded = nullptr;
+  ASSERT_EQ(project->GetSource(u"NewMacros", &recorded), S_OK);
+  const std::string text = yrel::com::BstrToUtf8(recorded);
+  SysFreeString(recorded);
+  EXPECT_NE(text.find("Sub Macro1()\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\tDim RecordingDoc As DarvoRecordingDoc\n"), std::string::npos);
+  EXPECT_NE(text.find("\tSet RecordingDoc = Kqv7.StartContinuousScan()\n"), std::string::npos);
+  EXPECT_NE(text.find("\tKqv7.StopScan\n"), std::string::npos);
+  // The header's "Set Recording = Kqv7.DarvoRecording" needs the recording
+  // object, which the root does not hand out yet (E_NOTIMPL): the replay
+  // runs the recorded macro without that one line.
+  const std::string header = "\tSet Recording = Kqv7.DarvoRecording\n";
+  std::string replay = text;
+  const size_t at = replay.find(header);
+  ASSERT_NE(at, std::string::npos);
+  replay.erase(at, header.size());
+  ASSERT_EQ(project->PutSource(u"NewMacros", U(replay).c_str()), S_OK);
+
+  // Stored in a compound file and loaded into a project of its own.
+  const std::u16string file = U(yrel::testing::TestHome() + "/recorded.qvb");
+  IStorage* storage = nullptr;
+  ASSERT_EQ(StgCreateDocfile(file.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage), S_OK);
+  ASSERT_EQ(project->Save(storage), S_OK);
+  ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
+  storage->Release();
+  IApcProject* loaded = nullptr;
+  ASSERT_EQ(engine->CreateProject(&loaded), S_OK);
+  ASSERT_EQ(StgOpenStorage(file.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &storage), S_OK);
+  ASSERT_EQ(loaded->Load(storage), S_OK);
+  storage->Release();
+
+  // The replay starts and stops the scan again on the instrument.
+  auto& board = yrel::instrument::SimulatedBoard::Instance();
+  ASSERT_EQ(loaded->put_Mode(APC_MODE_RUN), S_OK);
+  const HRESULT replayed = RunMacro(loaded, u"NewMacros", u"Macro1");
+  const Lines log = yrel::vba::TakeMacroLog();
+  loaded->Release();
+  StopTicking();
+  ASSERT_EQ(replayed, S_OK) << (log.empty() ? "" : log.back());
+  const std::vector<std::string> events = sink.Take();
+  EXPECT_TRUE(Saw(events, kScanStart));
+  EXPECT_TRUE(Saw(events, kScanStop));
+  EXPECT_FALSE(board.Scanning());
+}
+
+TEST_F(MacroRun, AMacroHandsVoxcalcASingleArrayThatItFillsAndScales) {
+  ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(VOXCALC_SERVER_PATH), S_OK);
+  FakeRecordingDocument image(4, 3, 1, 1, {1});
+  image.Fill(0, [](LONG, LONG, LONG line, LONG x) { return 10 * line + x + 1; });
+  ASSERT_EQ(project->AddItem(u"Source", APC_ITEM_DOCUMENT, &image), S_OK);
+  ASSERT_EQ(project->PutSource(u"Module1",
+                               u"Sub Plane()\n"
+                               u"  Dim vc As Object, n As Long, p() As Single, q() As Single\n"
+                               u"  Set vc = CreateObject(\"Voxcalc.Voxcalc\")\n"
+                               u"  n = vc.ImagePlaneSizeXY(Source)\n"
+                               u"  ReDim p(n - 1)\n"
+                               u"  ReDim q(n - 1)\n"
+                               u"  vc.ReadImagePlaneXY Source, 0, 0, 0, n, p(0)\n"
+                               u"  vc.MultiplyConst n, p(0), 2, q(0)\n"
+                               u"  vc.WriteImagePlaneXY Source, 0, 0, 0, n, q(0)\n"
+                               u"  Debug.Print n; p(0); p(n - 1); q(n - 1)\n"
+                               u"End Sub\n"),
+            S_OK);
+  const HRESULT ran = RunMacro(project, u"Module1", u"Plane");
+  const Lines log = yrel::vba::TakeMacroLog();
+  ASSERT_EQ(ran, S_OK) << (log.empty() ? "" : log.back());
+  EXPECT_EQ(log, (Lines{" 12  1  24  48"}));
+  for (LONG line = 0; line < 3; ++line)
+    for (LONG x = 0; x < 4; ++x) EXPECT_EQ(image.Sample(0, 0, 0, line, x), 2 * (10 * line + x + 1));
+  project->AddItem(u"Source", APC_ITEM_DOCUMENT, nullptr);
+  EXPECT_EQ(image.ExtraReferences(), 0u);
+}
+
+}  // namespace macro_run

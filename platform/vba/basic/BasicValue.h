@@ -1,0 +1,97 @@
+#pragma once
+// Values of the macro language: VARIANTs (Value owns one), and the
+// language's operators and conversions on them: numeric promotion (Byte <
+// Integer < Long < Single < Double, Currency, Date), overflow as error 6,
+// banker's rounding to whole numbers, text and number mixed as the language
+// mixes them (error 13 when text is not a number), Null propagation, and
+// comparisons. All functions take by-reference VARIANTs as their targets.
+#include <string>
+#include <string_view>
+
+#include "platform/com/Dispatch.h"
+#include "platform/com/Variant.h"
+#include "platform/vba/basic/BasicAst.h"
+
+namespace yrel::vba::basic {
+
+// Whether clearing a VARIANT frees something (else it is only marked empty).
+inline bool OwnsResources(VARTYPE vt) {
+  return !(vt & VT_BYREF) && (vt == VT_BSTR || vt == VT_DISPATCH || vt == VT_UNKNOWN || (vt & VT_ARRAY) || vt == VT_RECORD);
+}
+inline void QuickClear(VARIANT* v) {
+  if (OwnsResources(v->vt)) VariantClear(v);
+  v->vt = VT_EMPTY;
+}
+
+class Value {
+ public:
+  Value() { v_.vt = VT_EMPTY; }
+  Value(const Value& other) : Value() { Copy(other.v_); }
+  Value(Value&& other) noexcept : v_(other.v_) { other.v_.vt = VT_EMPTY; }
+  Value& operator=(const Value& other) {
+    if (this != &other) Copy(other.v_);
+    return *this;
+  }
+  Value& operator=(Value&& other) noexcept {
+    if (this != &other) {
+      QuickClear(&v_);
+      v_ = other.v_;
+      other.v_.vt = VT_EMPTY;
+    }
+    return *this;
+  }
+  ~Value() {
+    if (OwnsResources(v_.vt)) VariantClear(&v_);
+  }
+
+  static Value Int(LONG v);
+  static Value Short(SHORT v);
+  static Value Double(double v);
+  static Value Bool(bool v);
+  static Value Text(std::string_view utf8);
+  static Value Object(IDispatch* object);  // adds a reference; null: Nothing
+  static Value Missing();                  // an omitted optional argument
+
+  VARIANT* get() { return &v_; }
+  const VARIANT* get() const { return &v_; }
+  void Clear() { QuickClear(&v_); }
+  // Takes a VARIANT's content over (the source is left empty).
+  void Take(VARIANT* source) {
+    QuickClear(&v_);
+    v_ = *source;
+    source->vt = VT_EMPTY;
+  }
+  void Copy(const VARIANT& source);  // a deep copy, by-reference values dereferenced
+  VARTYPE vt() const { return v_.vt; }
+
+ private:
+  VARIANT v_;
+};
+
+// The VARIANT behind any number of VT_BYREF|VT_VARIANT levels (a by-reference
+// scalar stays as it is).
+inline const VARIANT& Deref(const VARIANT& v) {
+  const VARIANT* p = &v;
+  for (int i = 0; i < 8 && p->vt == (VT_BYREF | VT_VARIANT) && p->pvarVal; ++i) p = p->pvarVal;
+  return *p;
+}
+bool IsMissing(const VARIANT& v);
+bool IsObjectValue(const VARIANT& v);  // an object or Nothing
+bool IsNumeric(const VARIANT& v);      // a number, Boolean, Date or Empty (not text)
+
+// Conversions; errors 13 and 6 as the language raises them.
+void ConvertTo(const VARIANT& in, VARTYPE vt, VARIANT* out);
+LONG ToLong(const VARIANT& v);
+double ToDouble(const VARIANT& v);
+bool ToBool(const VARIANT& v);
+std::string ToText(const VARIANT& v);  // UTF-8; Null is error 94
+std::u16string ToText16(const VARIANT& v);
+
+Value Binary(BinOp op, const VARIANT& a, const VARIANT& b);
+Value Unary(UnOp op, const VARIANT& a);
+// -1, 0 or 1; text compared by code units (binary compare).
+int Compare(const VARIANT& a, const VARIANT& b);
+// The language's Like: * ? # [list] [!list].
+bool Like(std::u16string_view text, std::u16string_view pattern);
+
+}  // namespace yrel::vba::basic

@@ -1,0 +1,159 @@
+#include "platform/vba/editor/MacroEditor.h"
+
+#include <vector>
+
+#include "platform/com/Utf16.h"
+#include "platform/vba/basic/BasicError.h"
+#include "platform/vba/basic/BasicLexer.h"
+#include "platform/vba/basic/BasicParser.h"
+#include "platform/vba/engine/ApcProject.h"
+#include "platform/win/Controls.h"
+
+namespace yrel::vba::editor {
+namespace {
+
+constexpr const char* kClass = "YrelMacroEditor";
+constexpr int kListId = 1, kTextId = 2, kErrorId = 3;
+
+std::string WindowText(HWND hwnd) {
+  const int length = GetWindowTextLengthA(hwnd);
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  GetWindowTextA(hwnd, text.data(), length + 1);
+  text.resize(static_cast<size_t>(length));
+  return text;
+}
+
+// The edit control keeps CR LF line ends; the project keeps LF.
+std::string ToControl(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+std::string FromControl(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    if (c != '\r') out += c;
+  return out;
+}
+
+}  // namespace
+
+CMacroEditor::CMacroEditor(std::string title) : title_(std::move(title)) {}
+CMacroEditor::~CMacroEditor() { Destroy(); }
+
+void CMacroEditor::Show(HWND owner, bool show, engine::CApcProject* project, const char* item) {
+  if (show && !window_) {
+    static const bool registered = [] {
+      WNDCLASSA wc{};
+      wc.lpfnWndProc = &CMacroEditor::Procedure;
+      wc.lpszClassName = kClass;
+      return RegisterClassA(&wc) != 0;
+    }();
+    if (!registered) return;
+    window_ = CreateWindowExA(0, kClass, title_.c_str(), WS_OVERLAPPEDWINDOW, 40, 40, 640, 480, owner, nullptr, nullptr,
+                              nullptr);
+    if (!window_) return;
+    SetPropA(window_, "editor", this);
+    list_ = CreateWindowExA(0, WC_LISTBOX, "", WS_CHILD | WS_VISIBLE | WS_BORDER | LBS_NOTIFY, 0, 0, 160, 420, window_,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)), nullptr, nullptr);
+    text_ = CreateWindowExA(0, WC_EDIT, "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL, 164, 0,
+                            460, 420, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTextId)), nullptr, nullptr);
+    error_ = CreateWindowExA(0, WC_STATIC, "", WS_CHILD | WS_VISIBLE, 0, 424, 624, 20, window_,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kErrorId)), nullptr, nullptr);
+  }
+  if (!window_) return;
+  if (project && project != project_) {
+    KeepText();
+    project_ = project;
+    selected_.clear();
+  }
+  if (show) Fill(item);
+  else KeepText();
+  ShowWindow(window_, show ? SW_SHOW : SW_HIDE);
+}
+
+bool CMacroEditor::Visible() const { return window_ && IsWindowVisible(window_); }
+
+void CMacroEditor::Destroy() {
+  if (window_ && IsWindow(window_)) {
+    KeepText();
+    RemovePropA(window_, "editor");
+    DestroyWindow(window_);
+  }
+  window_ = list_ = text_ = error_ = nullptr;
+}
+
+void CMacroEditor::Forget(engine::CApcProject* project) {
+  if (project_ != project) return;
+  project_ = nullptr;
+  selected_.clear();
+  if (list_) SendMessageA(list_, LB_RESETCONTENT, 0, 0);
+  if (text_) SetWindowTextA(text_, "");
+  if (error_) SetWindowTextA(error_, "");
+}
+
+void CMacroEditor::Fill(const char* item) {
+  SendMessageA(list_, LB_RESETCONTENT, 0, 0);
+  if (!project_) return;
+  const auto items = project_->Items();
+  int select = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    SendMessageA(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(items[i].name.c_str()));
+    if (item && basic::SameName(items[i].name, item)) select = static_cast<int>(i);
+  }
+  if (!items.empty()) Select(select);
+  ShowErrors();
+}
+
+void CMacroEditor::Select(int index) {
+  KeepText();
+  if (!project_) return;
+  const auto items = project_->Items();
+  if (index < 0 || static_cast<size_t>(index) >= items.size()) return;
+  SendMessageA(list_, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  selected_ = items[static_cast<size_t>(index)].name;
+  SetWindowTextA(text_, ToControl(items[static_cast<size_t>(index)].source).c_str());
+}
+
+void CMacroEditor::KeepText() {
+  if (!project_ || selected_.empty() || !text_) return;
+  const std::string text = FromControl(WindowText(text_));
+  for (const auto& item : project_->Items())
+    if (item.name == selected_ && item.source != text) {
+      project_->PutSource(yrel::com::Utf8ToUtf16(selected_).c_str(), yrel::com::Utf8ToUtf16(text).c_str());
+      ShowErrors();
+    }
+}
+
+void CMacroEditor::ShowErrors() {
+  std::string line;
+  if (project_)
+    for (const auto& item : project_->Items()) {
+      try {
+        basic::ParseModule(item.name, item.source);
+      } catch (const basic::CompileError& e) {
+        line = "Compile error in " + item.name + ", line " + std::to_string(e.line) + ": " + e.what();
+        break;
+      }
+    }
+  SetWindowTextA(error_, line.c_str());
+}
+
+LRESULT CALLBACK CMacroEditor::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* self = static_cast<CMacroEditor*>(GetPropA(hwnd, "editor"));
+  if (self && message == WM_COMMAND && LOWORD(wParam) == kListId && HIWORD(wParam) == LBN_SELCHANGE) {
+    self->Select(static_cast<int>(SendMessageA(self->list_, LB_GETCURSEL, 0, 0)));
+    return 0;
+  }
+  if (self && message == WM_CLOSE) {
+    self->KeepText();
+    ShowWindow(hwnd, SW_HIDE);
+    return 0;
+  }
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+}  // namespace yrel::vba::editor

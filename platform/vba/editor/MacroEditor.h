@@ -1,0 +1,52 @@
+#pragma once
+// CMacroEditor: the engine's editor, a plain window owned by the host's
+// frame: the list of the shown project's modules, the text of the selected
+// one (edited text goes back to the project when another module is chosen
+// or the window hides) and the first compile error with its module and line.
+//
+// Owner: the engine (one editor per engine). Threads: the engine's thread.
+#include <string>
+
+#include "platform/win/WinUser.h"
+
+namespace yrel::vba::engine {
+class CApcProject;
+}
+
+namespace yrel::vba::editor {
+
+class CMacroEditor {
+ public:
+  explicit CMacroEditor(std::string title);
+  ~CMacroEditor();
+  CMacroEditor(const CMacroEditor&) = delete;
+  CMacroEditor& operator=(const CMacroEditor&) = delete;
+
+  // Shows (or hides) the window; a project given is the one shown, with the
+  // module of `item` selected (null: the first).
+  void Show(HWND owner, bool show, engine::CApcProject* project = nullptr, const char* item = nullptr);
+  bool Visible() const;
+  void Destroy();
+  // The project goes: the editor lets go of it.
+  void Forget(engine::CApcProject* project);
+
+  // Its controls, for its host and tests.
+  HWND Window() const { return window_; }
+  HWND ModuleList() const { return list_; }
+  HWND Text() const { return text_; }
+  HWND ErrorLine() const { return error_; }
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  void Fill(const char* item);
+  void Select(int index);
+  void KeepText();
+  void ShowErrors();
+
+  std::string title_;
+  HWND window_ = nullptr, list_ = nullptr, text_ = nullptr, error_ = nullptr;
+  engine::CApcProject* project_ = nullptr;  // borrowed; the project tells the editor when it goes
+  std::string selected_;
+};
+
+}  // namespace yrel::vba::editor

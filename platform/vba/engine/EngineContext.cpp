@@ -1,0 +1,49 @@
+#include "platform/vba/engine/EngineContext.h"
+
+#include <mutex>
+
+namespace yrel::vba::engine {
+namespace {
+
+std::atomic<unsigned> g_stopGeneration{0};
+std::atomic<int> g_running{0};
+
+struct Log {
+  std::mutex lock;
+  std::vector<std::string> lines;
+};
+Log& TheLog() {
+  static Log* log = new Log;  // lives as long as the process
+  return *log;
+}
+
+}  // namespace
+
+EngineContext::~EngineContext() { Detach(); }
+
+void EngineContext::Detach() {
+  closed = true;
+  application = nullptr;
+}
+
+void RequestStopAll() { g_stopGeneration.fetch_add(1, std::memory_order_release); }
+unsigned StopGeneration() { return g_stopGeneration.load(std::memory_order_acquire); }
+RunningMacro::RunningMacro() : generation_(StopGeneration()) { g_running.fetch_add(1); }
+RunningMacro::~RunningMacro() { g_running.fetch_sub(1); }
+int RunningMacros() { return g_running.load(); }
+
+void MacroLog(const std::string& line) {
+  Log& log = TheLog();
+  std::lock_guard<std::mutex> guard(log.lock);
+  if (log.lines.size() < 100000) log.lines.push_back(line);
+}
+
+std::vector<std::string> TakeMacroLog() {
+  Log& log = TheLog();
+  std::lock_guard<std::mutex> guard(log.lock);
+  std::vector<std::string> lines;
+  lines.swap(log.lines);
+  return lines;
+}
+
+}  // namespace yrel::vba::engine

@@ -1,0 +1,67 @@
+#pragma once
+// What an engine shares with its projects and recorders: the host's
+// application object, its constants, classes and global-member property,
+// the host name (the boxes' caption); and, process-wide, the stop
+// generation that StopAllMacros moves on, the count of running macros and
+// the macro log (Debug.Print, run-time and compile errors).
+//
+// Owner: the engine (shared with its projects, which may outlive it; then
+// the application is gone and global names answer none). Threads: the
+// engine's; the stop generation, the running count and the log from any.
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/com/Dispatch.h"
+#include "platform/vba/basic/BasicValue.h"
+
+namespace yrel::vba::engine {
+
+struct EngineContext {
+  EngineContext() = default;
+  ~EngineContext();
+  EngineContext(const EngineContext&) = delete;
+  EngineContext& operator=(const EngineContext&) = delete;
+
+  IDispatch* application = nullptr;  // the engine's (borrowed), null once it closed
+  std::string hostName;
+  std::map<std::string, basic::Value> constants;  // by lower-case name
+  std::map<std::string, std::optional<IID>> classes;
+  std::string globalMembers;  // an application property whose members are global
+  // The projects alive (borrowed; each removes itself when it goes) and the
+  // one the editor shows.
+  std::vector<class CApcProject*> projects;
+  CApcProject* shown = nullptr;
+  std::string shownItem;
+  std::function<void()> showEditor;  // the engine's editor comes up with the shown project
+  std::function<void(CApcProject*)> forget;  // a project goes: the editor lets go of it
+  bool closed = false;
+  void Detach();  // the engine closes: the application is let go
+};
+
+// Every running macro ends at its next statement (error 18); any thread.
+void RequestStopAll();
+unsigned StopGeneration();
+// Counts a run while it lasts; the stop generation it started at is taken
+// before it counts, so a stop asked for once the run is seen running ends it.
+class RunningMacro {
+ public:
+  RunningMacro();
+  ~RunningMacro();
+  unsigned StartedAt() const { return generation_; }
+  RunningMacro(const RunningMacro&) = delete;
+  RunningMacro& operator=(const RunningMacro&) = delete;
+
+ private:
+  unsigned generation_;
+};
+int RunningMacros();
+
+void MacroLog(const std::string& line);
+std::vector<std::string> TakeMacroLog();
+
+}  // namespace yrel::vba::engine
