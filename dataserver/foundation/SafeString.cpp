@@ -6,12 +6,9 @@
 #include <new>
 
 #include "dataserver/foundation/MultibyteText.h"
+#include "dataserver/foundation/TextRecord.h"
 
-struct CSafeString::Header {
-  int32_t refs;
-  int32_t length;
-  int32_t capacity;
-};
+struct CSafeString::Header : darvo::text::RecordHeader {};
 
 namespace {
 
@@ -19,30 +16,14 @@ namespace {
 // than its new length, so short appends stay in place.
 constexpr int kSpare = 30;
 
-struct EmptyRecord {
-  int32_t refs = 0;
-  int32_t length = 0;
-  int32_t capacity = 0;
-  char text[4] = {};
-};
-EmptyRecord g_empty;
-
-char* EmptyText() { return g_empty.text; }
-
-std::atomic_ref<int32_t> Count(int32_t& refs) { return std::atomic_ref<int32_t>(refs); }
+char* EmptyText() { return darvo::text::EmptyText(); }
 
 // A new record with the given length and capacity and a count of 1; the
 // characters are left for the caller, the NUL at the length is stored. A
 // length of 0 without extra room yields the empty record.
 char* NewRecord(int length, int capacity) {
-  if (length <= 0 && capacity <= 0) return EmptyText();
-  void* block = ::operator new(sizeof(int32_t) * 3 + static_cast<size_t>(capacity) + 1);
-  auto* words = static_cast<int32_t*>(block);
-  words[0] = 1;
-  words[1] = length;
-  words[2] = capacity;
-  char* text = reinterpret_cast<char*>(words + 3);
-  text[length] = '\0';
+  char* text = darvo::text::AllocateRecord(length, capacity);
+  if (!text) throw std::bad_alloc();
   return text;
 }
 
@@ -68,10 +49,7 @@ CSafeString::Header* CSafeString::GetHeader() const { return reinterpret_cast<He
 bool CSafeString::IsShared() const { return GetHeader()->refs > 1; }
 
 void CSafeString::Release() {
-  if (m_text != EmptyText()) {
-    Header* header = GetHeader();
-    if (Count(header->refs).fetch_sub(1) - 1 <= 0) ::operator delete(header);
-  }
+  darvo::text::ReleaseRecord(m_text);
   m_text = EmptyText();
 }
 
@@ -88,7 +66,7 @@ CSafeString& CSafeString::operator=(const CSafeString& other) {
   if (other.m_text == m_text) return *this;
   Release();
   if (other.m_text != EmptyText()) {
-    Count(other.GetHeader()->refs).fetch_add(1);
+    darvo::text::ShareRecord(other.m_text);
     m_text = other.m_text;
   }
   return *this;

@@ -117,6 +117,20 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       RECT client;
       GetClientRect(hwnd, &client);
       if (p.x >= 0 && p.y >= 0 && p.x < client.right && p.y < client.bottom) return HTCLIENT;
+      // A sizing frame answers its edges and corners; the rest is caption.
+      if (GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_THICKFRAME) {
+        const int border = ((window.right - window.left) - client.right) / 2;
+        const bool left = p.x < 0, right = p.x >= client.right, bottom = p.y >= client.bottom;
+        const bool top = GET_Y_LPARAM(lParam) < window.top + border;
+        if (top && left) return HTTOPLEFT;
+        if (top && right) return HTTOPRIGHT;
+        if (bottom && left) return HTBOTTOMLEFT;
+        if (bottom && right) return HTBOTTOMRIGHT;
+        if (left) return HTLEFT;
+        if (right) return HTRIGHT;
+        if (top) return HTTOP;
+        if (bottom) return HTBOTTOM;
+      }
       return HTCAPTION;
     }
     case WM_QUERYENDSESSION:

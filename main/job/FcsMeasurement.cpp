@@ -1,4 +1,4 @@
-#include "main/FcsMeasurement.h"
+#include "main/job/FcsMeasurement.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,8 +9,8 @@
 #include "interfaces/correlator/Correlix.h"
 #include "interfaces/hardware/FcsResultLayout.h"
 #include "interfaces/hardware/IFcsController.h"
-#include "main/InstrumentBoot.h"
-#include "main/JobLog.h"
+#include "main/job/InstrumentBoot.h"
+#include "main/job/JobLog.h"
 #include "platform/atl/AtlBase.h"
 #include "platform/base/Clock.h"
 #include "platform/base/FileMapping.h"

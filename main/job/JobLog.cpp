@@ -1,4 +1,4 @@
-#include "main/JobLog.h"
+#include "main/job/JobLog.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
-#include "main/InstrumentBoot.h"
+#include "main/job/InstrumentBoot.h"
 
 #include <string>
 
-#include "main/JobLog.h"
+#include "main/job/JobLog.h"
 #include "platform/base/Clock.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/win/WinUser.h"

@@ -1,4 +1,4 @@
-#include "main/FrameScan.h"
+#include "main/job/FrameScan.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,8 +7,8 @@
 
 #include "interfaces/hardware/IHardware.h"
 #include "interfaces/hardware/IYrelDsp.h"
-#include "main/InstrumentBoot.h"
-#include "main/JobLog.h"
+#include "main/job/InstrumentBoot.h"
+#include "main/job/JobLog.h"
 #include "platform/atl/AtlBase.h"
 
 namespace yrel::job {

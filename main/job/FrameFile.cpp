@@ -1,7 +1,7 @@
-#include "main/FrameFile.h"
+#include "main/job/FrameFile.h"
 
 #include "dataserver/formats/NativeImageWriter.h"
-#include "main/JobLog.h"
+#include "main/job/JobLog.h"
 #include "platform/base/ProgramFolder.h"
 
 namespace yrel::job {

@@ -1,0 +1,151 @@
+#pragma once
+// CMultiPageFrame: the stand-in of the outside control library's multi-page
+// frame ("Yrel.MultiPageFrame.1"). It fills its dialog with a child window
+// and holds the dialog's controls: buttons that execute their command and
+// displays that show their command's string value, each a client of the
+// command distributor the dialog's site hands out. The frame's data (its
+// controls with their kind, command, caption and place) is saved and loaded
+// in its own length-prefixed layout.
+//
+// Owner: the dialog (one reference). Threads: the main thread.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "interfaces/main/YrelControls.h"
+#include "platform/atl/IDispatchImpl.h"
+#include "platform/com/ConnectionPoint.h"
+#include "platform/com/Persist.h"
+#include "platform/com/Storage.h"
+
+inline constexpr const char* kButtonProgId = "YrelControls.Button.1";
+inline constexpr const char* kDisplayProgId = "YrelControls.Display.1";
+
+// What a kind of control does with its command.
+enum class ControlRole {
+  Push,         // a click executes; a display button shows the string value
+  Check,        // shows IsChecked; a click executes
+  Static,       // its caption
+  Display,      // the string value
+  Edit,         // the string value, set when the focus leaves
+  ValueEdit,    // the value, set as a number when the focus leaves
+  Slider,       // the long value in the command's range, set when moved
+  List,         // the list strings; a selection runs ExecuteListSelection
+  Combo,        // the same in a drop-down list
+  Group,        // a frame around other controls
+  Placeholder,  // keeps its binding and its bytes, shows nothing
+};
+
+struct ControlKind {
+  const char* progId;
+  ControlRole role;
+  bool showsValue;  // a button or option button captioned with the string value
+};
+// The kinds of the control library, by ProgID; null for an unknown one.
+const ControlKind* FindControlKind(const std::string& progId);
+
+class CFrameControl;
+
+class CMultiPageFrame : public IDispatchImpl<IYrelMultiPageFrame>,
+                        public IYrelControlContainer,
+                        public IConnectionPointContainer,
+                        public IPersistStreamInit {
+ public:
+  CMultiPageFrame();
+  virtual ~CMultiPageFrame();
+
+  STDMETHOD(QueryInterface)(REFIID iid, void** object) override;
+  STDMETHOD_(ULONG, AddRef)() override;
+  STDMETHOD_(ULONG, Release)() override;
+  YREL_DISP_OVERRIDES(IYRELMULTIPAGEFRAME_MEMBERS)
+
+  // IYrelControlContainer.
+  STDMETHOD(Attach)(IYrelControlSite* site, HWND parent) override;
+  STDMETHOD(FilterMessage)(HWND window, UINT message, WPARAM wParam, LPARAM lParam, VARIANT_BOOL* goOn,
+                           VARIANT_BOOL* consumed) override;
+  STDMETHOD(GetPropertyObject)(IDispatch** object) override;
+  STDMETHOD(GetSelectedObject)(IDispatch** object) override;
+  STDMETHOD(AddControl)(LPCOLESTR progId, LONG left, LONG top, LONG width, LONG height) override;
+  STDMETHOD(DragControl)(HWND control, LONG x, LONG y) override;
+  STDMETHOD(GetLocked)(VARIANT_BOOL* locked) override;
+
+  // IConnectionPointContainer: one point, for IPropertyNotifySink.
+  STDMETHOD(EnumConnectionPoints)(IEnumConnectionPoints** points) override;
+  STDMETHOD(FindConnectionPoint)(REFIID iid, IConnectionPoint** point) override;
+
+  // IPersistStreamInit.
+  STDMETHOD(GetClassID)(CLSID* clsid) override;
+  STDMETHOD(IsDirty)() override;
+  STDMETHOD(Load)(IStream* stream) override;
+  STDMETHOD(Save)(IStream* stream, BOOL clearDirty) override;
+  STDMETHOD(GetSizeMax)(ULARGE_INTEGER* size) override;
+  STDMETHOD(InitNew)() override;
+
+  HWND GetWindow() const { return m_window; }
+  IYrelCommandDistributor* GetDistributor() const { return m_distributor; }
+  // Adds a control of a kind bound to a command; the control's window when
+  // the frame is attached.
+  CFrameControl* AddBoundControl(const std::string& kind, const std::string& command, const std::string& caption,
+                                 RECT place);
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+ private:
+  void Notify(DISPID dispid);
+  void PlaceWindow();
+
+  LONG m_refs = 1;
+  yrel::com::ConnectionPoint m_notify;
+  IYrelControlSite* m_site = nullptr;
+  IYrelCommandDistributor* m_distributor = nullptr;
+  HWND m_parent = nullptr;
+  HWND m_window = nullptr;
+  VARIANT_BOOL m_locked = VARIANT_TRUE;
+  LONG m_pageCount = 1;
+  LONG m_panel = 0;
+  LONG m_reservedA = 0, m_reservedB = 0;
+  IDispatch* m_backPicture = nullptr;
+  LONG m_autoArrange = 0, m_arrangeDistance = 0;
+  RECT m_place = {0, 0, 0, 0};
+  bool m_dirty = false;
+  std::vector<std::unique_ptr<CFrameControl>> m_controls;
+};
+
+// A control of the frame: a child window bound to one command.
+class CFrameControl : public IYrelCommandClient {
+ public:
+  CFrameControl(std::string kind, std::string command, std::string caption, RECT place);
+  virtual ~CFrameControl();
+  STDMETHOD(QueryInterface)(REFIID iid, void** object) override;
+  STDMETHOD_(ULONG, AddRef)() override { return 2; }  // owned by its frame
+  STDMETHOD_(ULONG, Release)() override { return 1; }
+  STDMETHOD(SetCommandDistributor)(IYrelCommandDistributor* distributor) override;
+  STDMETHOD(OnCommandChanged)(LONG handle) override;
+  STDMETHOD(OnCommandListChanged)(LONG handle) override;
+
+  void CreateIn(HWND frame, int id);
+  void DestroyWindowOnly();
+  // A click on a button: the command runs through the distributor.
+  bool Execute();
+  void Refresh();
+  // The control's window told its parent something (WM_COMMAND's code, or
+  // WM_HSCROLL's); true when the control acted on it.
+  bool OnNotify(UINT message, UINT code);
+  ControlRole Role() const { return role_; }
+
+  const std::string& Kind() const { return kind_; }
+  const std::string& Command() const { return command_; }
+  const std::string& Caption() const { return caption_; }
+  RECT Place() const { return place_; }
+  HWND Window() const { return window_; }
+  LONG Handle() const { return handle_; }
+
+ private:
+  void RefreshList();
+  std::string kind_, command_, caption_;
+  ControlRole role_;
+  bool showsValue_;
+  RECT place_;
+  HWND window_ = nullptr;
+  IYrelCommandDistributor* distributor_ = nullptr;
+  LONG handle_ = 0;
+};

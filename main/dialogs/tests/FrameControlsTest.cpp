@@ -1,0 +1,157 @@
+#include "main/controls/MultiPageFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "main/distributor/testing/ScriptedCommandServer.h"
+#include "platform/com/Apartment.h"
+#include "platform/com/Bstr.h"
+#include "platform/win/Controls.h"
+#include "platform/win/WindowMessages.h"
+#include "platform/win/WindowStyles.h"
+
+using yrel::com::BstrFromUtf8;
+
+namespace {
+
+using yrel::testing::CountedDistributor;
+using yrel::testing::ScriptedCommandServer;
+
+// The dialog side the frame sees: a site that hands out the distributor.
+class SiteDouble : public IYrelControlSite {
+ public:
+  STDMETHOD(QueryInterface)(REFIID, void** object) override {
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return 2; }
+  STDMETHOD_(ULONG, Release)() override { return 1; }
+  STDMETHOD(GetSelectedWindow)(HWND* window) override { return *window = nullptr, S_OK; }
+  STDMETHOD(SelectWindow)(HWND) override { return S_OK; }
+  STDMETHOD(GetSiteDistributor)(IYrelCommandDistributor** out) override {
+    *out = distributor;
+    distributor->AddRef();
+    return S_OK;
+  }
+  STDMETHOD(GetFlagSlot6)(VARIANT_BOOL* flag) override { return *flag = VARIANT_FALSE, S_OK; }
+  STDMETHOD(NotifySlot7)() override { return S_OK; }
+  IYrelCommandDistributor* distributor = nullptr;
+};
+
+std::string Text(HWND window) {
+  char text[64] = {};
+  GetWindowText(window, text, sizeof text);
+  return text;
+}
+
+struct KindCase {
+  const char* progId;
+  const char* windowClass;  // null: no window
+  std::function<void(ScriptedCommandServer&)> serve;
+  std::function<void(HWND control, HWND frame)> act;  // a user's action; null for none
+  std::function<void(HWND control, ScriptedCommandServer&)> check;
+};
+
+bool Called(const ScriptedCommandServer& server, const std::string& call) {
+  return std::find(server.calls.begin(), server.calls.end(), call) != server.calls.end();
+}
+
+void Notify(HWND frame, HWND control, UINT code) {
+  SendMessage(frame, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code), reinterpret_cast<LPARAM>(control));
+}
+
+TEST(FrameControls, EachKindShowsAndDrivesItsCommand) {
+  ASSERT_EQ(S_OK, CoInitialize(nullptr));
+  const KindCase cases[] = {
+      {"YrelControls.Button.1", "Button", [](auto&) {}, [](HWND c, HWND f) { Notify(f, c, BN_CLICKED); },
+       [](HWND, auto& s) { EXPECT_EQ(1, s.counts["ExecuteCommand"]); }},
+      {"YrelControls.DisplayButton.1", "Button", [](auto& s) { s.stringValue = "Start"; }, nullptr,
+       [](HWND c, auto&) { EXPECT_EQ("Start", Text(c)); }},
+      {"YrelControls.CheckBox.1", "Button", [](auto& s) { s.checked = VARIANT_TRUE; },
+       [](HWND c, HWND f) { Notify(f, c, BN_CLICKED); },
+       [](HWND c, auto& s) {
+         EXPECT_EQ(BST_CHECKED, SendMessage(c, BM_GETCHECK, 0, 0));
+         EXPECT_EQ(1, s.counts["ExecuteCommand"]);
+       }},
+      {"YrelControls.Display.1", "Static", [](auto& s) { s.doubleValue = 12.5; }, nullptr,
+       [](HWND c, auto&) { EXPECT_EQ("12.5", Text(c)); }},
+      {"YrelControls.Edit.1", "Edit", [](auto& s) { s.stringValue = "old", s.acceptsString = true; },
+       [](HWND c, HWND f) {
+         SetWindowText(c, "typed");
+         Notify(f, c, EN_KILLFOCUS);
+       },
+       [](HWND, auto& s) { EXPECT_TRUE(Called(s, "SetStringValue(0,typed)")); }},
+      {"YrelControls.ValueEdit.1", "Edit", [](auto& s) { s.doubleValue = 2.0, s.acceptsDouble = true; },
+       [](HWND c, HWND f) {
+         EXPECT_EQ("2", Text(c));
+         SetWindowText(c, "3.25");
+         Notify(f, c, EN_KILLFOCUS);
+       },
+       [](HWND, auto& s) { EXPECT_EQ(1, s.counts["SetDoubleValue"]); }},
+      {"YrelControls.Slider.1", "msctls_trackbar32",
+       [](auto& s) { s.minimum = 0, s.maximum = 100, s.longValue = 40, s.acceptsLong = true; },
+       [](HWND c, HWND f) {
+         EXPECT_EQ(40, SendMessage(c, TBM_GETPOS, 0, 0));
+         SendMessage(c, TBM_SETPOS, TRUE, 70);
+         SendMessage(f, WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(c));
+       },
+       [](HWND, auto& s) { EXPECT_TRUE(Called(s, "SetLongValue(0,70)")); }},
+      {"YrelControls.List.1", "ListBox",
+       [](auto& s) { s.listSize = 3, s.listStrings = {"a", "b", "c"}, s.longValue = 1; },
+       [](HWND c, HWND f) {
+         EXPECT_EQ(3, SendMessage(c, LB_GETCOUNT, 0, 0));
+         EXPECT_EQ(1, SendMessage(c, LB_GETCURSEL, 0, 0));
+         SendMessage(c, LB_SETCURSEL, 2, 0);
+         Notify(f, c, LBN_SELCHANGE);
+       },
+       [](HWND, auto& s) { EXPECT_TRUE(Called(s, "ExecuteListSelection(0,2)")); }},
+      {"YrelControls.ComboBox.1", "ComboBox", [](auto& s) { s.listSize = 2, s.listStrings = {"x", "y"}; },
+       [](HWND c, HWND f) {
+         SendMessage(c, CB_SETCURSEL, 0, 0);
+         Notify(f, c, CBN_SELCHANGE);
+       },
+       [](HWND, auto& s) { EXPECT_TRUE(Called(s, "ExecuteListSelection(0,0)")); }},
+      {"YrelControls.Frame.1", "Button", [](auto&) {}, nullptr, [](HWND, auto&) {}},
+      {"YrelControls.Tree.1", nullptr, [](auto&) {}, nullptr, [](HWND, auto&) {}},
+  };
+  HWND parent = CreateWindowEx(0, "STATIC", "p", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr,
+                               nullptr);
+  for (const auto& c : cases) {
+    CountedDistributor d;
+    ScriptedCommandServer server;
+    c.serve(server);
+    LONG h = 0;
+    d.RegisterCommandServer(BstrFromUtf8("Bound"), &server, 0, &h);
+    SiteDouble site;
+    site.distributor = &d;
+    auto* frame = new CMultiPageFrame;
+    frame->put_Width(300);
+    frame->put_Height(200);
+    CFrameControl* control = frame->AddBoundControl(c.progId, "Bound", "Caption", RECT{5, 5, 150, 60});
+    ASSERT_NE(nullptr, control) << c.progId;
+    ASSERT_EQ(S_OK, frame->Attach(&site, parent)) << c.progId;
+    EXPECT_NE(0, control->Handle()) << c.progId;  // bound even without a window
+    if (!c.windowClass) {
+      EXPECT_EQ(nullptr, control->Window()) << c.progId;
+    } else {
+      ASSERT_NE(nullptr, control->Window()) << c.progId;
+      char windowClass[64] = {};
+      GetClassName(control->Window(), windowClass, sizeof windowClass);
+      EXPECT_STRCASEEQ(c.windowClass, windowClass) << c.progId;
+      if (c.act) c.act(control->Window(), frame->GetWindow());
+    }
+    c.check(control->Window(), server);
+    frame->Attach(nullptr, nullptr);
+    EXPECT_EQ(0, control->Handle()) << c.progId;
+    frame->Release();
+    d.UnregisterCommandServer(h);
+  }
+  EXPECT_EQ(nullptr, CMultiPageFrame().AddBoundControl("YrelControls.Unknown.1", "", "", RECT{}));
+  DestroyWindow(parent);
+  CoUninitialize();
+}
+
+}  // namespace

@@ -1,0 +1,583 @@
+#include "main/dialogs/YrelDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "main/controls/MultiPageFrame.h"
+#include "main/dialogs/SettingsStore.h"
+#include "main/distributor/testing/ScriptedCommandServer.h"
+#include "platform/com/Apartment.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/ClassObjects.h"
+#include "platform/com/DispatchCall.h"
+#include "platform/com/Storage.h"
+#include "platform/com/testing/ServerLibraries.h"
+#include "platform/win/Controls.h"
+#include "platform/win/Menus.h"
+#include "platform/win/UiService.h"
+#include "platform/win/WindowCapture.h"
+#include "platform/win/WindowMessages.h"
+#include "platform/win/gdi/WinGdi.h"
+
+using yrel::com::BstrFromUtf8;
+using yrel::com::BstrToUtf8;
+
+namespace {
+
+using yrel::testing::CountedDistributor;
+using yrel::testing::ScriptedCommandServer;
+
+// The configuration manager as a dialog sees it through its parent link.
+class ManagerLink : public CHostLink {
+ public:
+  BOOL GetCommandDistributor(IYrelCommandDistributor** out) override {
+    *out = &distributor;
+    distributor.AddRef();
+    return TRUE;
+  }
+  BOOL RenameDialog(HWND, CSmallString& name) override {
+    if (refuse) return FALSE;
+    if (taken.count(name.GetText())) name.AppendFormat(" %d", 1);
+    return TRUE;
+  }
+  void CloseDialog(HWND window) override { closed.push_back(window); }
+  void SelectControl(HWND window) override {
+    selected = window;
+    ++selections;
+  }
+  HWND GetSelectedControl() override { return selected; }
+  void SetActiveDialogWindow(HWND window) override { active = window; }
+  HWND GetActiveDialogWindow() override { return active; }
+  void OnDialogDestroyed(CYrelDialog*, HWND window) override { destroyed.push_back(window); }
+  BOOL IsMainDialog(CYrelDialog* dialog) override { return dialog == mainDialog; }
+  void SetMainDialog(CYrelDialog* dialog, BOOL flag) override {
+    if (!keepMain) mainDialog = flag ? dialog : nullptr;
+  }
+
+  CountedDistributor distributor;
+  std::set<std::string> taken;
+  bool refuse = false, keepMain = false;
+  std::vector<HWND> closed, destroyed;
+  HWND selected = nullptr, active = nullptr;
+  int selections = 0;
+  CYrelDialog* mainDialog = nullptr;
+};
+
+class Dialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(S_OK, CoInitialize(nullptr));
+    if (withControls) ASSERT_EQ(S_OK, yrel::com::testing::RegisterServerLibrary(CONTROLS_SERVER_PATH));
+    yrel::platform::TakeUiCalls();
+    ASSERT_EQ(S_OK, CYrelDialog::Create(&dialog));
+    dialog->SetParentLink(&link);
+    ASSERT_NE(nullptr, dialog->CreateDialogWindow(nullptr));
+  }
+  void TearDown() override {
+    if (dialog->GetWindow()) DestroyWindow(dialog->GetWindow());
+    dialog->Release();
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    CoFreeUnusedLibraries();
+    CoUninitialize();
+  }
+  HWND Window() const { return dialog->GetWindow(); }
+  bool Served(const char* name) {
+    for (int i = 0; i < link.distributor.GetServedCount(); ++i) {
+      CSmallString served;
+      link.distributor.GetServedName(i, served);
+      if (served.Compare(name) == 0) return true;
+    }
+    return false;
+  }
+  std::string Caption() {
+    char text[64] = {};
+    GetWindowText(Window(), text, sizeof text);
+    return text;
+  }
+
+  bool withControls = true;
+  ManagerLink link;
+  CYrelDialog* dialog = nullptr;
+};
+
+class DialogWithoutControls : public Dialog {
+ protected:
+  DialogWithoutControls() { withControls = false; }
+  void SetUp() override {
+    yrel::com::testing::UnregisterServerLibrary(CONTROLS_SERVER_PATH);
+    Dialog::SetUp();
+  }
+};
+
+TEST_F(DialogWithoutControls, AFrameThatCannotBeMadeShowsString121AndTheDialogLivesOn) {
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(1u, calls.size());
+  EXPECT_EQ("The YREL controls component could not be started.\nReinstall the aplication.", calls[0].text);
+  EXPECT_EQ(Window(), calls[0].owner);
+  EXPECT_EQ(nullptr, dialog->GetFrame());
+  VARIANT_BOOL flag = VARIANT_TRUE;
+  EXPECT_EQ(E_UNEXPECTED, dialog->get_Locked(&flag));
+  EXPECT_EQ(S_OK, dialog->get_Advanced(&flag));
+  EXPECT_EQ(VARIANT_FALSE, flag);
+  EXPECT_EQ(E_FAIL, dialog->put_Advanced(VARIANT_TRUE));
+  EXPECT_TRUE(IsWindow(Window()));
+}
+
+TEST_F(Dialog, TheFrameFillsTheClientAreaAndFollowsItsSize) {
+  ASSERT_NE(nullptr, dialog->GetFrame());
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
+  auto extent = [&] {
+    LONG w = -1, h = -1;
+    dialog->GetFrame()->get_Width(&w);
+    dialog->GetFrame()->get_Height(&h);
+    RECT c = {};
+    GetClientRect(Window(), &c);
+    return std::make_pair(std::make_pair(w, h), std::make_pair(c.right, c.bottom));
+  };
+  auto [frame, client] = extent();
+  EXPECT_EQ(client, frame);
+  MoveWindow(Window(), 10, 10, 300, 200, TRUE);
+  std::tie(frame, client) = extent();
+  EXPECT_EQ(client, frame);
+  EXPECT_EQ(300, [&] { LONG w; dialog->get_Width(&w); return w; }());
+}
+
+TEST_F(Dialog, RenamingRegistersExactlyOneCommandOfItsOwn) {
+  EXPECT_EQ(S_OK, dialog->put_Caption(BstrFromUtf8("Scan")));
+  EXPECT_EQ("Scan", Caption());
+  EXPECT_TRUE(Served("Dialog.Advanced \"Scan\""));
+  link.taken = {"Stack"};
+  EXPECT_EQ(S_OK, dialog->put_Caption(BstrFromUtf8("Stack")));
+  EXPECT_EQ("Stack 1", Caption());
+  EXPECT_TRUE(Served("Dialog.Advanced \"Stack 1\""));
+  EXPECT_FALSE(Served("Dialog.Advanced \"Scan\""));
+  EXPECT_EQ(1, link.distributor.GetServedCount());
+  link.refuse = true;
+  EXPECT_EQ(E_FAIL, dialog->put_Caption(BstrFromUtf8("Refused")));
+  EXPECT_EQ("Stack 1", Caption());
+  EXPECT_TRUE(Served("Dialog.Advanced \"Stack 1\""));
+}
+
+TEST_F(Dialog, ItsCommandSwitchesTheAdvancedPanelAndAnnouncesIt) {
+  dialog->put_Caption(BstrFromUtf8("Scan"));
+  yrel::testing::RecordingCommandClient client;
+  LONG handle = 0;
+  ASSERT_EQ(S_OK, link.distributor.RegisterCommandClient(BstrFromUtf8("Dialog.Advanced \"Scan\""), &client, &handle));
+  LONG pages = 0;
+  dialog->GetFrame()->get_PageCount(&pages);
+  EXPECT_EQ(1, pages);
+  ASSERT_EQ(S_OK, link.distributor.ExecuteCommand(handle));
+  VARIANT_BOOL checked = VARIANT_FALSE;
+  link.distributor.IsChecked(handle, &checked);
+  EXPECT_EQ(VARIANT_TRUE, checked);
+  dialog->GetFrame()->get_PageCount(&pages);
+  EXPECT_EQ(2, pages);
+  ASSERT_EQ(S_OK, link.distributor.ExecuteCommand(handle));
+  link.distributor.IsChecked(handle, &checked);
+  EXPECT_EQ(VARIANT_FALSE, checked);
+  EXPECT_GE(client.events.size(), 4u);  // the dialog's and the distributor's announcement, twice
+  link.distributor.UnregisterCommandClient(handle, &client);
+}
+
+TEST_F(Dialog, LockedDialogsReportBordersInsteadOfSizingEdges) {
+  RECT w = {};
+  GetWindowRect(Window(), &w);
+  const LPARAM rightEdge = MAKELPARAM(w.right - 1, (w.top + w.bottom) / 2);
+  dialog->put_Locked(VARIANT_FALSE);
+  const LRESULT unlocked = SendMessage(Window(), WM_NCHITTEST, 0, rightEdge);
+  EXPECT_EQ(HTRIGHT, unlocked);
+  dialog->put_Locked(VARIANT_TRUE);
+  EXPECT_EQ(HTBORDER, SendMessage(Window(), WM_NCHITTEST, 0, rightEdge));
+  // The caption still moves the window.
+  EXPECT_EQ(HTCAPTION, SendMessage(Window(), WM_NCHITTEST, 0, MAKELPARAM((w.left + w.right) / 2, w.top + 8)));
+  VARIANT_BOOL menuLocked = VARIANT_FALSE;
+  dialog->GetLocked(&menuLocked);
+  EXPECT_EQ(VARIANT_TRUE, menuLocked);
+}
+
+TEST_F(Dialog, ActivationAndClosingGoToTheManager) {
+  SendMessage(Window(), WM_MOUSEACTIVATE, 0, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+  EXPECT_EQ(0, link.selections);
+  SendMessage(Window(), WM_MOUSEACTIVATE, 0, MAKELPARAM(HTCAPTION, WM_LBUTTONDOWN));
+  EXPECT_EQ(1, link.selections);
+  EXPECT_EQ(Window(), link.active);
+  EXPECT_EQ(0, SendMessage(Window(), WM_SYSCOMMAND, SC_CLOSE, 0));
+  SendMessage(Window(), WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+  SendMessage(Window(), WM_COMMAND, MAKEWPARAM(IDCLOSE, 1), 0);
+  SendMessage(Window(), WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
+  EXPECT_EQ((std::vector<HWND>{Window(), Window(), Window()}), link.closed);
+  EXPECT_TRUE(IsWindow(Window()));  // only the manager destroys
+}
+
+TEST_F(Dialog, AFrameThatChangesItsExtentResizesTheWindowAroundIt) {
+  MoveWindow(Window(), 0, 0, 200, 150, TRUE);
+  RECT before = {}, client = {};
+  GetWindowRect(Window(), &before);
+  GetClientRect(Window(), &client);
+  dialog->GetFrame()->put_Width(client.right + 40);
+  dialog->OnChanged(kFrameWidthDispid);
+  RECT after = {};
+  GetWindowRect(Window(), &after);
+  EXPECT_EQ((before.right - before.left) + 40, after.right - after.left);
+  EXPECT_EQ(before.left, after.left);
+}
+
+TEST_F(Dialog, PropertiesByDispid) {
+  struct PutCase {
+    DISPID dispid;
+    VARIANT value;
+  };
+  VARIANT caption;
+  VariantInit(&caption);
+  caption.vt = VT_BSTR;
+  caption.bstrVal = BstrFromUtf8("Macro named");
+  ASSERT_EQ(S_OK, yrel::com::DispatchInvoke(dialog, -518, DISPATCH_PROPERTYPUT, &caption, 1, nullptr));
+  VariantClear(&caption);
+  VARIANT result;
+  VariantInit(&result);
+  ASSERT_EQ(S_OK, yrel::com::DispatchInvoke(dialog, -518, DISPATCH_PROPERTYGET, nullptr, 0, &result));
+  EXPECT_EQ("Macro named", BstrToUtf8(result.bstrVal));
+  VariantClear(&result);
+  VARIANT flag;
+  VariantInit(&flag);
+  flag.vt = VT_BOOL;
+  flag.boolVal = VARIANT_TRUE;
+  ASSERT_EQ(S_OK, yrel::com::DispatchInvoke(dialog, 8, DISPATCH_PROPERTYPUT, &flag, 1, nullptr));
+  ASSERT_EQ(S_OK, yrel::com::DispatchInvoke(dialog, 8, DISPATCH_PROPERTYGET, nullptr, 0, &result));
+  EXPECT_EQ(VT_BOOL, result.vt);
+  EXPECT_EQ(VARIANT_TRUE, result.boolVal);
+  VARIANT left;
+  VariantInit(&left);
+  left.vt = VT_I4;
+  left.lVal = 42;
+  ASSERT_EQ(S_OK, yrel::com::DispatchInvoke(dialog, 1, DISPATCH_PROPERTYPUT, &left, 1, nullptr));
+  RECT w = {};
+  GetWindowRect(Window(), &w);
+  EXPECT_EQ(42, w.left);
+  // MainDialog: taken and announced; refused without a notice when the manager keeps the role.
+  struct Sink : IPropertyNotifySink {
+    STDMETHOD(QueryInterface)(REFIID iid, void** object) override {
+      *object = iid == __uuidof(IPropertyNotifySink) || iid == IID_IUnknown ? this : nullptr;
+      return *object ? S_OK : E_NOINTERFACE;
+    }
+    STDMETHOD_(ULONG, AddRef)() override { return 2; }
+    STDMETHOD_(ULONG, Release)() override { return 1; }
+    STDMETHOD(OnChanged)(DISPID dispid) override { return changed.push_back(dispid), S_OK; }
+    STDMETHOD(OnRequestEdit)(DISPID) override { return S_OK; }
+    std::vector<DISPID> changed;
+  } sink;
+  IConnectionPoint* point = nullptr;
+  ASSERT_EQ(S_OK, dialog->FindConnectionPoint(__uuidof(IPropertyNotifySink), &point));
+  DWORD cookie = 0;
+  ASSERT_EQ(S_OK, point->Advise(&sink, &cookie));
+  EXPECT_EQ(S_OK, dialog->put_MainDialog(VARIANT_TRUE));
+  VARIANT_BOOL isMain = VARIANT_FALSE;
+  dialog->get_MainDialog(&isMain);
+  EXPECT_EQ(VARIANT_TRUE, isMain);
+  EXPECT_EQ(std::vector<DISPID>{7}, sink.changed);
+  link.keepMain = true;
+  EXPECT_EQ(E_FAIL, dialog->put_MainDialog(VARIANT_FALSE));
+  EXPECT_EQ(std::vector<DISPID>{7}, sink.changed);
+  point->Unadvise(cookie);
+  point->Release();
+  EXPECT_EQ(E_INVALIDARG, dialog->get_RememberWindowPosition(nullptr));
+}
+
+TEST_F(Dialog, PositionsAreRememberedPerCaptionAndKeptOnTheDesktop) {
+  CSmallString key;
+  ASSERT_TRUE(CYrelDialog::PositionKeyName("Laser\\Lines", key));
+  EXPECT_STREQ("WindowPositions\\Laser_Lines", key);  // no deeper key
+  dialog->put_Caption(BstrFromUtf8("Laser\\Lines"));
+  MoveWindow(Window(), 100, 50, 200, 120, TRUE);
+  dialog->SaveWindowPosition();
+  EXPECT_EQ(200, ReadSettingsDword("WindowPositions\\Laser_Lines", "WindowCenterX", 0, -100000, 100000));
+  EXPECT_EQ(110, ReadSettingsDword("WindowPositions\\Laser_Lines", "WindowCenterY", 0, -100000, 100000));
+  // A centre remembered from a larger screen: the window comes back onto the desktop, keeping its size.
+  WriteSettingsDword("WindowPositions\\Laser_Lines", "WindowCenterX", 100000);
+  WriteSettingsDword("WindowPositions\\Laser_Lines", "WindowCenterY", -100000);
+  RECT before = {};
+  GetWindowRect(Window(), &before);
+  dialog->PlaceWindow();
+  RECT d = {}, w = {};
+  GetWindowRect(GetDesktopWindow(), &d);
+  GetWindowRect(Window(), &w);
+  EXPECT_EQ(d.right, w.right);
+  EXPECT_EQ(d.top, w.top);
+  EXPECT_EQ(before.bottom - before.top, w.bottom - w.top);
+}
+
+TEST_F(Dialog, DestroyingWithdrawsItsCommandAndMenu) {
+  dialog->put_Caption(BstrFromUtf8("Scan"));
+  ScriptedCommandServer server;
+  server.visible = server.enabled = VARIANT_TRUE;
+  LONG h = 0;
+  link.distributor.RegisterCommandServer(BstrFromUtf8("Run"), &server, 0, &h);
+  dialog->InsertItem(0);
+  dialog->SetText(0, BstrFromUtf8("Run"));
+  dialog->SetCommand(0, BstrFromUtf8("Run"));
+  dialog->SetShortcut(0, BstrFromUtf8("F5"));
+  dialog->Rebuild();
+  EXPECT_NE(nullptr, GetMenu(Window()));
+  HWND window = Window();
+  DestroyWindow(window);
+  EXPECT_EQ(std::vector<HWND>{window}, link.destroyed);
+  EXPECT_FALSE(Served("Dialog.Advanced \"Scan\""));
+  EXPECT_EQ(nullptr, dialog->GetAcceleratorTable());
+  LONG items = -1;
+  dialog->GetCount(&items);
+  EXPECT_EQ(0, items);
+  link.distributor.UnregisterCommandServer(h);
+}
+
+// The frame's data: a button and a display bound to one counting command.
+void LoadControls(CYrelDialog* dialog) {
+  IStream* stream = nullptr;
+  ASSERT_EQ(S_OK, CreateStreamOnHGlobal(nullptr, TRUE, &stream));
+  CMultiPageFrame writer;
+  writer.AddBoundControl(kButtonProgId, "Test.Count", "Count", RECT{10, 10, 90, 40});
+  writer.AddBoundControl(kDisplayProgId, "Test.Count", "", RECT{10, 50, 90, 80});
+  ASSERT_EQ(S_OK, writer.Save(stream, TRUE));
+  LARGE_INTEGER start = {};
+  stream->Seek(start, STREAM_SEEK_SET, nullptr);
+  IPersistStreamInit* persist = nullptr;
+  ASSERT_EQ(S_OK, dialog->GetFrame()->QueryInterface(__uuidof(IPersistStreamInit), reinterpret_cast<void**>(&persist)));
+  ASSERT_EQ(S_OK, persist->Load(stream));
+  persist->Release();
+  stream->Release();
+}
+
+// A counting command: its value is the number of executions.
+class Counter : public ScriptedCommandServer {
+ public:
+  STDMETHOD(ExecuteCommand)(LONG handle) override {
+    longValue = longValue.value_or(0) + 1;
+    return ScriptedCommandServer::ExecuteCommand(handle);
+  }
+};
+
+// The picture of a window as rows of pixels, after its pending paints.
+std::vector<DWORD> Picture(HWND window) {
+  MSG message;
+  while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&message);
+  UpdateWindow(window);
+  HBITMAP bitmap = yrel::platform::win::CaptureWindow(window);
+  std::vector<DWORD> pixels;
+  if (!bitmap) return pixels;
+  DIBSECTION dib = {};
+  GetObject(bitmap, sizeof dib, &dib);
+  const auto* bits = static_cast<const DWORD*>(dib.dsBm.bmBits);
+  pixels.assign(bits, bits + dib.dsBm.bmWidth * dib.dsBm.bmHeight);
+  DeleteObject(bitmap);
+  return pixels;
+}
+
+TEST_F(Dialog, AButtonRunsItsCommandAndTheDisplayShowsTheNewValue) {
+  Counter counter;
+  counter.visible = counter.enabled = VARIANT_TRUE;
+  counter.longValue = 41;
+  LONG h = 0;
+  link.distributor.RegisterCommandServer(BstrFromUtf8("Test.Count"), &counter, 0, &h);
+  // The controls attach when the frame does: make the window again with them loaded.
+  dialog->put_Caption(BstrFromUtf8("Counter"));
+  LoadControls(dialog);
+  IYrelControlContainer* container = nullptr;
+  ASSERT_EQ(S_OK, dialog->GetFrame()->QueryInterface(__uuidof(IYrelControlContainer),
+                                                     reinterpret_cast<void**>(&container)));
+  ShowWindow(Window(), SW_SHOW);
+  MoveWindow(Window(), 0, 0, 200, 150, TRUE);
+  HWND frame = ::GetWindow(Window(), GW_CHILD);
+  ASSERT_NE(nullptr, frame);
+  HWND button = ::GetWindow(frame, GW_CHILD);
+  HWND display = button ? ::GetWindow(button, GW_HWNDNEXT) : nullptr;
+  ASSERT_NE(nullptr, display);
+  char text[32] = {};
+  GetWindowText(display, text, sizeof text);
+  EXPECT_STREQ("41", text);
+  const std::vector<DWORD> before = Picture(display);
+  SendMessage(frame, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), reinterpret_cast<LPARAM>(button));
+  EXPECT_EQ(1, counter.counts["ExecuteCommand"]);
+  GetWindowText(display, text, sizeof text);
+  EXPECT_STREQ("42", text);
+  // The grab of the display equals a display that shows the value it now holds.
+  HWND reference = CreateWindowEx(0, "STATIC", "42", WS_CHILD | WS_VISIBLE | SS_LEFT, 100, 50, 80, 30, frame, nullptr,
+                                  nullptr, nullptr);
+  const std::vector<DWORD> after = Picture(display);
+  EXPECT_NE(before, after);
+  EXPECT_EQ(Picture(reference), after);
+  // The menu's item runs the same command; the display follows again.
+  dialog->InsertItem(0);
+  dialog->SetText(0, BstrFromUtf8("Count <string>"));
+  dialog->SetCommand(0, BstrFromUtf8("Test.Count"));
+  dialog->SetShortcut(0, BstrFromUtf8("Ctrl+K"));
+  ASSERT_EQ(S_OK, dialog->Rebuild());
+  HMENU bar = GetMenu(Window());
+  ASSERT_NE(nullptr, bar);
+  char item[32] = {};
+  GetMenuString(bar, 0, item, sizeof item, MF_BYPOSITION);
+  EXPECT_STREQ("Count 42", item);
+  SendMessage(Window(), WM_COMMAND, MAKEWPARAM(GetMenuItemID(bar, 0), 0), 0);
+  EXPECT_EQ(2, counter.counts["ExecuteCommand"]);
+  GetWindowText(display, text, sizeof text);
+  EXPECT_STREQ("43", text);
+  GetMenuString(GetMenu(Window()), 0, item, sizeof item, MF_BYPOSITION);
+  EXPECT_STREQ("Count 43", item);  // the bar was rebuilt on the change
+  SetWindowText(reference, "43");
+  EXPECT_EQ(Picture(reference), Picture(display));
+  if (getenv("DISPLAY") && getenv("YREL_DIALOG_SCREENSHOT"))
+    yrel::platform::win::SaveScreenshot(getenv("YREL_DIALOG_SCREENSHOT"));
+  DestroyWindow(reference);
+  container->Release();
+  DestroyWindow(Window());
+  link.distributor.UnregisterCommandServer(h);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<unsigned char> Bytes(IStream* stream) {
+  STATSTG stat = {};
+  stream->Stat(&stat, 1);
+  std::vector<unsigned char> bytes(static_cast<size_t>(stat.cbSize.QuadPart));
+  LARGE_INTEGER zero = {};
+  stream->Seek(zero, STREAM_SEEK_SET, nullptr);
+  ULONG read = 0;
+  if (!bytes.empty()) stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
+  return bytes;
+}
+
+IStream* StreamOf(const std::vector<unsigned char>& bytes) {
+  IStream* stream = nullptr;
+  CreateStreamOnHGlobal(nullptr, TRUE, &stream);
+  ULONG written = 0;
+  if (!bytes.empty()) stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
+  LARGE_INTEGER zero = {};
+  stream->Seek(zero, STREAM_SEEK_SET, nullptr);
+  return stream;
+}
+
+ULONG Word(const std::vector<unsigned char>& b, size_t at) {
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (ULONG(b[at + 3]) << 24);
+}
+void SetWord(std::vector<unsigned char>& b, size_t at, ULONG value) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+class DialogRecord : public Dialog {
+ protected:
+  // A dialog with a caption, a place, a menu and two controls.
+  std::vector<unsigned char> Saved() {
+    dialog->put_Caption(BstrFromUtf8("Record"));
+    MoveWindow(Window(), 30, 40, 220, 160, TRUE);
+    dialog->put_RememberWindowPosition(VARIANT_FALSE);
+    dialog->InsertItem(0);
+    dialog->SetText(0, BstrFromUtf8("Run"));
+    dialog->SetCommand(0, BstrFromUtf8("Run"));
+    dialog->SetShortcut(0, BstrFromUtf8("F5"));
+    LoadControls(dialog);
+    IStream* stream = nullptr;
+    CreateStreamOnHGlobal(nullptr, TRUE, &stream);
+    EXPECT_EQ(S_OK, dialog->Save(stream));
+    auto bytes = Bytes(stream);
+    stream->Release();
+    return bytes;
+  }
+  // A second dialog that loads the record.
+  HRESULT LoadInto(CYrelDialog*& other, const std::vector<unsigned char>& bytes, std::vector<unsigned char>* again) {
+    CYrelDialog::Create(&other);
+    other->SetParentLink(&otherLink);
+    other->CreateDialogWindow(nullptr);
+    IStream* stream = StreamOf(bytes);
+    const HRESULT hr = other->Load(stream);
+    ULARGE_INTEGER at = {};
+    LARGE_INTEGER zero = {};
+    stream->Seek(zero, STREAM_SEEK_CUR, &at);
+    loadedTo = at.QuadPart;
+    stream->Release();
+    if (again && SUCCEEDED(hr)) {
+      IStream* out = nullptr;
+      CreateStreamOnHGlobal(nullptr, TRUE, &out);
+      EXPECT_EQ(S_OK, other->Save(out));
+      *again = Bytes(out);
+      out->Release();
+    }
+    return hr;
+  }
+  void Drop(CYrelDialog* other) {
+    DestroyWindow(other->GetWindow());
+    other->Release();
+  }
+  ManagerLink otherLink;
+  ULONGLONG loadedTo = 0;
+};
+
+TEST_F(DialogRecord, SavedAndLoadedByteForByte) {
+  const auto bytes = Saved();
+  ASSERT_GT(bytes.size(), 40u);
+  EXPECT_EQ(bytes.size(), Word(bytes, 0));
+  EXPECT_EQ(12u, Word(bytes, 4));
+  EXPECT_EQ(3u, Word(bytes, 8));
+  CYrelDialog* other = nullptr;
+  std::vector<unsigned char> again;
+  ASSERT_EQ(S_OK, LoadInto(other, bytes, &again));
+  EXPECT_EQ(bytes, again);
+  char caption[32] = {};
+  GetWindowText(other->GetWindow(), caption, sizeof caption);
+  EXPECT_STREQ("Record", caption);
+  LONG items = 0;
+  other->GetCount(&items);
+  EXPECT_EQ(1, items);
+  EXPECT_EQ(other->GetWindow(), otherLink.active);
+  ULONGLONG size = 0;
+  IStream* stream = StreamOf(bytes);
+  EXPECT_EQ(S_OK, other->PeekRecordSize(stream, &size));
+  EXPECT_EQ(bytes.size(), size);
+  stream->Release();
+  Drop(other);
+}
+
+TEST_F(DialogRecord, LongerSectionsOfANewerWriterAreSkipped) {
+  auto bytes = Saved();
+  // Four unknown bytes at the end of the header section, and four behind the record.
+  std::vector<unsigned char> longer(bytes.begin(), bytes.begin() + 16);
+  longer.insert(longer.end(), {0xAA, 0xBB, 0xCC, 0xDD});
+  longer.insert(longer.end(), bytes.begin() + 16, bytes.end());
+  longer.insert(longer.end(), {1, 2, 3, 4});
+  SetWord(longer, 4, 16);
+  SetWord(longer, 0, static_cast<ULONG>(longer.size()));
+  longer.insert(longer.end(), {9, 9});  // the next record's first bytes
+  CYrelDialog* other = nullptr;
+  std::vector<unsigned char> again;
+  ASSERT_EQ(S_OK, LoadInto(other, longer, &again));
+  EXPECT_EQ(bytes, again);
+  EXPECT_EQ(longer.size() - 2, loadedTo);  // at the record's end
+  Drop(other);
+}
+
+TEST_F(DialogRecord, BadRecordsAreRefused) {
+  const auto bytes = Saved();
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<unsigned char>&)> spoil;
+  };
+  const Case cases[] = {
+      {"format 2", [](auto& b) { SetWord(b, 8, 2); }},
+      {"section past the record", [](auto& b) { SetWord(b, 16, 0x7FFFFFFF); }},
+      {"property block through another interface", [](auto& b) { b[24] ^= 0xFF; }},
+      {"cut short", [](auto& b) { b.resize(b.size() / 2); }},
+  };
+  for (const auto& c : cases) {
+    auto spoiled = bytes;
+    c.spoil(spoiled);
+    CYrelDialog* other = nullptr;
+    EXPECT_NE(S_OK, LoadInto(other, spoiled, nullptr)) << c.name;
+    Drop(other);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+#include "main/program/MainObject.h"
+
+#include <gtest/gtest.h>
+
+#include "main/program/ConfigurationManager.h"
+#include "main/program/ModalHook.h"
+#include "main/program/ProgramEntry.h"
+#include "main/program/tests/ProgramFixture.h"
+#include "platform/com/Bstr.h"
+
+namespace {
+
+using yrel::testing::RootDouble;
+
+struct MainRef {
+  MainRef() { EXPECT_EQ(S_OK, CMainObject::Create(&object)); }
+  ~MainRef() {
+    if (object) object->Release();
+  }
+  CMainObject* operator->() const { return object; }
+  CMainObject* object = nullptr;
+};
+
+using MainObject = RootDouble;
+
+const std::vector<std::string> kStartUpCalls = {
+    "created",
+    "SetCommandLine -offline",
+    "SetCommandDistributor distributor",
+    "registered Fake.Counter 0x0 handle 1, CommandList 0x0 handle 2",
+    "GetStartupConfiguration",
+    "CommandList list changed 2",  // "CommandList" arrives for the waiting client
+    "CommandList changed 2",
+    "GetIApc",
+    "SetMainWindow window",
+};
+
+TEST_F(MainObject, StartUpCallsTheRootInOrderAndTakesItsStartupConfiguration) {
+  MainRef main;
+  ASSERT_EQ(S_OK, main->StartUp(kRootProgId, "", "-offline"));
+  EXPECT_EQ(kStartUpCalls, Log());
+  EXPECT_STREQ("StartupKqv770", main->GetConfigurationName());
+  ASSERT_NE(nullptr, main->GetModalHook());
+  EXPECT_EQ(main->GetConfigurationManager()->GetAppWindow(), main->GetModalHook()->GetMainWindow());
+  char caption[16] = {};
+  GetWindowText(main->GetConfigurationManager()->GetAppWindow(), caption, sizeof caption);
+  EXPECT_STREQ("YREL", caption);
+  main->RequestExit();
+}
+
+TEST_F(MainObject, RunLoadsTheConfigurationAndEndsThroughTheExitPath) {
+  MainRef main;
+  EXPECT_TRUE(main->Run(kRootProgId, "Given", "-FCS"));
+  const auto log = Log();
+  EXPECT_TRUE(Logged("PreConfigurationLoad"));
+  EXPECT_TRUE(Logged("CommandList 0x0 2: Fake.Counter,CommandList"));
+  // A control's execution through the distributor reaches the server; the value is asked once.
+  EXPECT_TRUE(Logged("Fake.Counter through the distributor 0x0 value 1"));
+  EXPECT_EQ(1, std::count(log.begin(), log.end(), "Fake.Counter asked"));
+  EXPECT_FALSE(Logged("GetStartupConfiguration"));
+  EXPECT_EQ("SetCommandDistributor null", log.back());
+  EXPECT_EQ(nullptr, main->GetConfigurationManager());
+  EXPECT_EQ(0, main->GetServedCount());
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
+}
+
+TEST_F(MainObject, ExitPathWithdrawsEverythingAndPostsYrelQuit) {
+  MainRef main;
+  ASSERT_EQ(S_OK, main->StartUp(kRootProgId, "x", ""));
+  DrainQueue();  // the posted load
+  EXPECT_EQ(2, main->GetServedCount());
+  EXPECT_TRUE(main->RequestExit());
+  const auto log = Log();
+  // "CommandList" goes first (its waiting client hears it), then the root's commands.
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ("CommandList list changed 2", log[log.size() - 3]);
+  EXPECT_EQ("SetCommandDistributor null", log.back());
+  EXPECT_EQ(0, main->GetServedCount());
+  EXPECT_EQ(nullptr, main->GetConfigurationManager());
+  MSG message;
+  ASSERT_TRUE(PeekMessage(&message, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(main->QuitMessage(), message.message);
+  EXPECT_EQ(nullptr, message.hwnd);
+}
+
+struct FailureCase {
+  const char* step;
+  const char* configuration;
+  const char* lastCall;
+};
+
+TEST_F(MainObject, EachFailingStartUpStepShowsString153AndRunsNoLoop) {
+  const FailureCase cases[] = {
+      {"SetCommandLine", "", "SetCommandLine -offline"},
+      {"SetCommandDistributor", "", "SetCommandDistributor distributor"},
+      {"GetStartupConfiguration", "", "GetStartupConfiguration"},
+      {"SetMainWindow", "Named", "SetMainWindow window"},
+  };
+  for (const auto& c : cases) {
+    std::remove(logPath.c_str());
+    Script({std::string(c.step) + " 80004005"});
+    {
+      MainRef main;
+      EXPECT_FALSE(main->Run(kRootProgId, c.configuration, "-offline")) << c.step;
+      EXPECT_EQ(nullptr, main->GetRoot()) << c.step;
+      EXPECT_EQ(0, main->GetServedCount()) << c.step;  // "CommandList" withdrawn: no self-reference is left
+    }
+    const auto log = Log();
+    ASSERT_GE(log.size(), 2u) << c.step;
+    EXPECT_EQ("destroyed", log.back()) << c.step;
+    EXPECT_FALSE(Logged("PreConfigurationLoad")) << c.step;  // no loop ran
+    const auto calls = yrel::platform::TakeUiCalls();
+    ASSERT_EQ(1u, calls.size()) << c.step;
+    EXPECT_EQ("YREL program startup failed!\nCheck your program configuration.", calls[0].text) << c.step;
+    EXPECT_EQ(nullptr, calls[0].owner);
+    DrainQueue();
+  }
+}
+
+TEST_F(MainObject, ARootThatCannotBeMadeEndsTheStartUp) {
+  MainRef main;
+  EXPECT_FALSE(main->Run("Frontis.NoSuchRoot.1", "", ""));
+  EXPECT_EQ(1u, yrel::platform::TakeUiCalls().size());
+  EXPECT_TRUE(Log().empty());
+  EXPECT_EQ(E_INVALIDARG, main->StartUp(nullptr, "", ""));
+}
+
+TEST_F(MainObject, IdleRunsWhileDoIdleAnswersTrueAndOnlyAfterAHandledMessage) {
+  Script({"PreConfigurationLoad 0 false", "DoIdle 0 true", "DoIdle 0 true", "DoIdle 0 false"});
+  MainRef main;
+  ASSERT_EQ(S_OK, main->StartUp(kRootProgId, "", ""));
+  auto idles = [&] {
+    const auto log = Log();
+    return std::count(log.begin(), log.end(), "DoIdle");
+  };
+  EXPECT_TRUE(main->PumpMessage());  // the posted load, abandoned by the root
+  EXPECT_EQ(0, idles());
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(main->PumpMessage());
+  EXPECT_EQ(3, idles());
+  // Idle has ended: the loop takes the next message.
+  PostMessage(nullptr, WM_USER + 5, 0, 0);
+  EXPECT_TRUE(main->PumpMessage());
+  EXPECT_EQ(3, idles());
+  PostMessage(nullptr, main->QuitMessage(), 0, 0);
+  EXPECT_FALSE(main->PumpMessage());  // queued before idle: taken, not idled
+  EXPECT_FALSE(main->PumpMessage());  // the quit flag stays
+  main->RequestExit();
+}
+
+TEST_F(MainObject, WmQuitEndsBothLoops) {
+  Script({"PreConfigurationLoad 0 false"});
+  MainRef main;
+  ASSERT_EQ(S_OK, main->StartUp(kRootProgId, "", ""));
+  EXPECT_TRUE(main->PumpMessage());
+  PostQuitMessage(0);
+  EXPECT_FALSE(main->PumpMessage());
+  MSG message;
+  EXPECT_TRUE(PeekMessage(&message, nullptr, 0, 0, PM_REMOVE));  // posted again for the entry's loop
+  EXPECT_EQ(static_cast<UINT>(WM_QUIT), message.message);
+  main->RequestExit();
+}
+
+TEST_F(MainObject, RootFilterConsumesMessagesBeforeTheConfigurationManager) {
+  Script({"MessageFilter 0 true"});
+  MainRef main;
+  ASSERT_EQ(S_OK, main->StartUp(kRootProgId, "", ""));
+  EXPECT_TRUE(main->PumpMessage());  // the load message goes to the root only
+  EXPECT_FALSE(Logged("PreConfigurationLoad"));
+  main->RequestExit();
+}
+
+TEST_F(MainObject, HostLinkAnswersFromTheRoot) {
+  Script({"Shutdown 0 false", "PreConfigurationUnload 80004005", "GetCommandLine 0 -offline"});
+  MainRef main;
+  CSmallString line;
+  EXPECT_TRUE(main->QueryShutdown());  // no root yet
+  EXPECT_TRUE(main->GetCommandLine(line));
+  EXPECT_STREQ("", line);
+  ASSERT_EQ(S_OK, main->StartUp(kRootProgId, "x", ""));
+  EXPECT_FALSE(main->QueryShutdown());
+  EXPECT_FALSE(main->PreConfigurationUnload());
+  EXPECT_TRUE(main->PreConfigurationLoad());
+  EXPECT_TRUE(main->GetCommandLine(line));
+  EXPECT_STREQ("-offline", line);
+  IYrelCommandDistributor* distributor = nullptr;
+  // A dialog-like link below the configuration manager climbs to the main object.
+  CHostLink dialog;
+  EXPECT_FALSE(dialog.GetCommandDistributor(&distributor));
+  EXPECT_EQ(nullptr, dialog.GetActiveDialogWindow());
+  dialog.SetParentLink(main->GetConfigurationManager());
+  EXPECT_TRUE(dialog.GetCommandDistributor(&distributor));
+  EXPECT_EQ(main->Distributor(), distributor);
+  distributor->Release();
+  EXPECT_EQ(nullptr, dialog.GetSelectedControl());  // overridden nowhere: 0 above the top
+  EXPECT_FALSE(dialog.IsEditMode());
+  main->RequestExit();
+}
+
+TEST_F(MainObject, CommandListServesTheNamesOfServedCommands) {
+  MainRef main;
+  ASSERT_EQ(S_OK, main->StartUp(kRootProgId, "x", ""));
+  IYrelCommandDistributor* d = main->Distributor();
+  LONG size = 0;
+  EXPECT_EQ(S_OK, d->GetListSize(2, &size));
+  EXPECT_EQ(2, size);
+  BSTR name = nullptr;
+  EXPECT_EQ(S_OK, d->GetListString(2, 0, &name));
+  EXPECT_EQ("Fake.Counter", yrel::com::BstrToUtf8(name));
+  SysFreeString(name);
+  EXPECT_EQ(E_INVALIDARG, main->ServerFace()->GetListString(2, 2, &name));
+  // The server face answers as the distributor, by distributor handle.
+  VARIANT_BOOL visible = VARIANT_FALSE;
+  EXPECT_EQ(S_OK, main->ServerFace()->IsVisible(1, &visible));
+  EXPECT_EQ(VARIANT_TRUE, visible);
+  EXPECT_EQ(E_NOTIMPL, d->ExecuteCommand(2));
+  main->RequestExit();
+}
+
+}  // namespace
