@@ -18,6 +18,13 @@
 // through a transposed brick, within 1.5x of the other axes), and the time
 // per brick of each stage (load, propagate, shade, composite), plain beside
 // SIMD.
+//
+// Mode 6 (voxel surfaces): render and present at 256^3 for each principal
+// view axis, plain against SIMD (goal: SIMD at least 2x plain), beside the
+// reference ray caster's surface cast; and Present into 512 x 512 with the
+// picture reused (cache hit) and composed again, beside one copy of a
+// surface of the picture's size into the window (goal: a cache hit within
+// 1.5x of the copy).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -450,10 +457,109 @@ void BM_ShadowStage(benchmark::State& state) {
   }
 }
 
+// Mode 6: a ball and a shell, threshold 0.5, the view's principal axis z, y or x.
+void SurfaceSettings(CRenderPropertyData& s, int axis) {
+  Settings(s, 6, 1);
+  ShadowView(s, axis);
+  s.SetRenderMode(6);
+  s.SetDrawBackground(0);
+  s.SetLowerThreshold(0, 0.5);
+}
+
+void BM_SurfaceFrame(benchmark::State& state) {
+  const int axis = static_cast<int>(state.range(0));
+  const bool simd = state.range(1) != 0;
+  ForceProcessorFeatures(simd ? ForcedProcessor::MmxFamily6 : ForcedProcessor::NoMmx);
+  Scene& scene = SceneFor(8, 1, false);
+  CRenderPropertyData settings;
+  SurfaceSettings(settings, axis);
+  CSoftwareRendererSet set;
+  CDibSurface picture;
+  picture.Resize(kPicture, kPicture);
+  HDC dc = picture.GetDC();
+  for (auto _ : state) {
+    if (set.Render(scene.phantom->Image(), nullptr, nullptr, &settings) < 0 ||
+        set.Present(dc, RECT{0, 0, kPicture, kPicture}, &settings) < 0) {
+      state.SkipWithError("render failed");
+      break;
+    }
+  }
+  ForceProcessorFeatures(ForcedProcessor::Detected);
+}
+
+void BM_SurfaceReference(benchmark::State& state) {
+  const int axis = static_cast<int>(state.range(0));
+  Scene& scene = SceneFor(8, 1, true);
+  CRenderPropertyData settings;
+  SurfaceSettings(settings, axis);
+  RayView view;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) view.rotation[r][c] = settings.Transformation().GetElement(r, c);
+  yrel::testing::RaySurface surface;
+  surface.threshold = static_cast<int>(0.5 * 255) / 255.0;
+  for (auto _ : state) {
+    auto out = ReferenceRayCaster::CastSurface(*scene.rays, surface, view, kPicture, kPicture);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
+// Present after one render: cached (nothing changes) or composed (the
+// highlight exponent changes every time).
+void BM_SurfacePresent(benchmark::State& state) {
+  const bool cached = state.range(0) != 0, simd = state.range(1) != 0;
+  ForceProcessorFeatures(simd ? ForcedProcessor::MmxFamily6 : ForcedProcessor::NoMmx);
+  Scene& scene = SceneFor(8, 1, false);
+  CRenderPropertyData settings;
+  SurfaceSettings(settings, 0);
+  CSoftwareRendererSet set;
+  CDibSurface picture;
+  picture.Resize(kPicture, kPicture);
+  HDC dc = picture.GetDC();
+  if (set.Render(scene.phantom->Image(), nullptr, nullptr, &settings) < 0) {
+    state.SkipWithError("render failed");
+    return;
+  }
+  for (auto _ : state) {
+    if (!cached) settings.SetShininess(0, settings.GetShininess(0) == 1.0 ? 1.5 : 1.0);
+    if (set.Present(dc, RECT{0, 0, kPicture, kPicture}, &settings) < 0) {
+      state.SkipWithError("present failed");
+      break;
+    }
+  }
+  ForceProcessorFeatures(ForcedProcessor::Detected);
+}
+
+// The peer of a cache hit: one copy of a surface of the picture's size (the
+// window's plus the one-pixel border mode 6 composes) into the window.
+void BM_SurfaceCopy(benchmark::State& state) {
+  CDibSurface source, target;
+  source.Resize(kPicture + 2, kPicture + 2), target.Resize(kPicture, kPicture);
+  std::memset(source.GetBits(), 0x40, static_cast<size_t>(kPicture + 2) * (kPicture + 2) * 4);
+  HDC dc = target.GetDC();
+  for (auto _ : state) {
+    if (source.Paint(dc, RECT{0, 0, kPicture, kPicture}, 0, 0, 0) < 0) {
+      state.SkipWithError("copy failed");
+      break;
+    }
+  }
+}
+
 const char* const kShadowStages[] = {"load (data set rows)", "propagate along z", "propagate along x", "shade",
                                      "composite along z", "composite along x"};
 
 void Register() {
+  for (int axis : {0, 1, 2}) {
+    benchmark::RegisterBenchmark("BM_SurfaceReference", BM_SurfaceReference)
+        ->Args({axis})->Unit(benchmark::kMillisecond)->Iterations(1);
+    for (int simd : {0, 1})
+      benchmark::RegisterBenchmark("BM_SurfaceFrame", BM_SurfaceFrame)
+          ->Args({axis, simd})->Unit(benchmark::kMillisecond)->MinTime(2.0);
+  }
+  for (int cached : {1, 0})
+    for (int simd : {0, 1})
+      benchmark::RegisterBenchmark("BM_SurfacePresent", BM_SurfacePresent)
+          ->Args({cached, simd})->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+  benchmark::RegisterBenchmark("BM_SurfaceCopy", BM_SurfaceCopy)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
   for (int size : {128, 256})
     for (int channels : {1, 3})
       for (int axis : {0, 1, 2})
@@ -528,6 +634,25 @@ class RatioReporter : public benchmark::ConsoleReporter {
         if (others > 0 && simdTimes[2] > 0) std::printf("  %d^3, %s: SIMD x axis / slower other axis %5.2f\n", size,
                                                         channels == 1 ? "grey" : "colour", simdTimes[2] / others);
       }
+    std::printf("\nmode 6 frames (256^3, 512 x 512, one core): ms per frame; goal: plain / SIMD >= 2\n");
+    for (int axis : {0, 1, 2}) {
+      const double plain = Find("BM_SurfaceFrame/" + std::to_string(axis) + "/0");
+      const double simd = Find("BM_SurfaceFrame/" + std::to_string(axis) + "/1");
+      const double reference = Find("BM_SurfaceReference/" + std::to_string(axis) + "/");
+      std::printf("  axis %c: reference %8.1f  plain %7.1f  SIMD %7.1f", "zyx"[axis], reference, plain, simd);
+      if (plain > 0 && simd > 0) std::printf("  plain/SIMD %5.2f", plain / simd);
+      if (plain > 0 && reference > 0) std::printf("  reference/plain %5.2f", reference / plain);
+      std::printf("\n");
+    }
+    const double copy = Find("BM_SurfaceCopy");
+    std::printf("mode 6 present (512 x 512): microseconds; goal: cache hit / one surface copy <= 1.5\n");
+    for (int simd : {0, 1}) {
+      const double hit = Find("BM_SurfacePresent/1/" + std::to_string(simd));
+      const double composed = Find("BM_SurfacePresent/0/" + std::to_string(simd));
+      std::printf("  %s: cache hit %8.1f  composed %8.1f  one copy %8.1f", simd ? "SIMD " : "plain", hit, composed, copy);
+      if (hit > 0 && copy > 0) std::printf("  hit/copy %5.2f", hit / copy);
+      std::printf("\n");
+    }
     std::printf("\nmode 2 brick stages (one 24^3 brick, grey): microseconds per brick\n");
     for (int stage = 0; stage < 6; ++stage) {
       const double plain = Find("BM_ShadowStage/" + std::to_string(stage) + "/0");

@@ -10,6 +10,8 @@
 #include "dataserver/render3d/software/ShadowRendererMmx.h"
 #include "dataserver/render3d/software/ShadowProjectionRendererMmx.h"
 #include "dataserver/render3d/software/TransparencyRendererMmx.h"
+#include "dataserver/render3d/software/VoxelSurfaceRenderer.h"
+#include "dataserver/render3d/software/VoxelSurfaceRendererMmx.h"
 #include "dataserver/render3d/software/WarpCompositingPass.h"
 
 namespace {
@@ -36,12 +38,18 @@ CSliceRenderer* MakeMaximumProjection(bool simd) {
   return new (std::nothrow) CMaximumProjectionRenderer;
 }
 
+CVoxelSurfaceRendererBase* MakeVoxelSurface(bool simd) {
+  if (simd) return new (std::nothrow) CVoxelSurfaceRendererMmx;
+  return new (std::nothrow) CVoxelSurfaceRenderer;
+}
+
 const RendererFactoryRow kRows[] = {
-    {0, RenderObjectGroup::ShadowProjection, HasMmx, MakeShadowProjection, nullptr, nullptr},
-    {1, RenderObjectGroup::ShadowProjection, HasMmx, MakeShadowProjection, nullptr, nullptr},
-    {2, RenderObjectGroup::Shadow, HasMmx, nullptr, nullptr, MakeShadow},
-    {3, RenderObjectGroup::Transparency, MmxFamily6Or15, nullptr, MakeTransparency, nullptr},
-    {5, RenderObjectGroup::MaximumProjection, MmxFamily6Or15, nullptr, MakeMaximumProjection, nullptr},
+    {0, RenderObjectGroup::ShadowProjection, HasMmx, MakeShadowProjection, nullptr, nullptr, nullptr},
+    {1, RenderObjectGroup::ShadowProjection, HasMmx, MakeShadowProjection, nullptr, nullptr, nullptr},
+    {2, RenderObjectGroup::Shadow, HasMmx, nullptr, nullptr, MakeShadow, nullptr},
+    {3, RenderObjectGroup::Transparency, MmxFamily6Or15, nullptr, MakeTransparency, nullptr, nullptr},
+    {5, RenderObjectGroup::MaximumProjection, MmxFamily6Or15, nullptr, MakeMaximumProjection, nullptr, nullptr},
+    {6, RenderObjectGroup::VoxelSurface, MmxFamily6Or15, nullptr, nullptr, nullptr, MakeVoxelSurface},
 };
 
 }  // namespace

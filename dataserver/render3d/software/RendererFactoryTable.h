@@ -9,8 +9,9 @@
 class CShadowProjectionRendererBase;
 class CShadowRendererBase;
 class CSliceRenderer;
+class CVoxelSurfaceRendererBase;
 
-enum class RenderObjectGroup { ShadowProjection, Shadow, Transparency, MaximumProjection };
+enum class RenderObjectGroup { ShadowProjection, Shadow, Transparency, MaximumProjection, VoxelSurface };
 
 struct RendererFactoryRow {
   LONG mode;
@@ -20,6 +21,7 @@ struct RendererFactoryRow {
   CShadowProjectionRendererBase* (*makeShadowProjection)(bool simd);
   CSliceRenderer* (*makeSlice)(bool simd);
   CShadowRendererBase* (*makeShadow)(bool simd);
+  CVoxelSurfaceRendererBase* (*makeVoxelSurface)(bool simd);
 };
 
 // Null past the last row.

@@ -8,6 +8,7 @@
 #include "dataserver/render3d/software/ShadowProjectionRendererBase.h"
 #include "dataserver/render3d/software/ShadowRendererBase.h"
 #include "dataserver/render3d/software/SliceRenderer.h"
+#include "dataserver/render3d/software/VoxelSurfaceRendererBase.h"
 #include "platform/base/Clock.h"
 
 namespace {
@@ -27,6 +28,7 @@ CSoftwareRendererSet::~CSoftwareRendererSet() {
   delete m_shadow;
   delete m_transparency;
   delete m_maximumProjection;
+  delete m_voxelSurface;
 }
 
 HRESULT CSoftwareRendererSet::EnsureRenderObject(const CRenderPropertyData* settings) {
@@ -52,6 +54,9 @@ HRESULT CSoftwareRendererSet::EnsureRenderObject(const CRenderPropertyData* sett
     case RenderObjectGroup::MaximumProjection:
       if (!m_maximumProjection) m_maximumProjection = CreationRefused() ? nullptr : row->makeSlice(simd);
       return m_maximumProjection ? S_OK : RecordOutOfMemory();
+    case RenderObjectGroup::VoxelSurface:
+      if (!m_voxelSurface) m_voxelSurface = CreationRefused() ? nullptr : row->makeVoxelSurface(simd);
+      return m_voxelSurface ? S_OK : RecordOutOfMemory();
   }
   return RecordError(E_UNEXPECTED);
 }
@@ -70,6 +75,7 @@ HRESULT CSoftwareRendererSet::Render(IUnknown* dataSource, IUnknown* progress, C
     case 2: return m_shadow->Render(dataSource, progress, settings);
     case 3: return m_transparency->Render(dataSource, progress, settings);
     case 5: return m_maximumProjection->Render(dataSource, progress, settings);
+    case 6: return m_voxelSurface->Render(dataSource, progress, settings);
     default: return RecordError(E_UNEXPECTED);
   }
 }
@@ -84,6 +90,7 @@ HRESULT CSoftwareRendererSet::Present(HDC deviceContext, const RECT& rectangle, 
     case 2: return m_shadow->Present(deviceContext, rectangle, settings);
     case 3: return m_transparency->Present(deviceContext, rectangle, settings);
     case 5: return m_maximumProjection->Present(deviceContext, rectangle, settings);
+    case 6: return m_voxelSurface->Present(deviceContext, rectangle, settings);
     default: return RecordError(E_UNEXPECTED);
   }
 }

@@ -1,9 +1,9 @@
 #pragma once
 // CSoftwareRendererSet: the software render window's dispatcher. It keeps one
-// render object per group of render modes (0 and 1 share one; 2, 3 and 5
-// have one each), made on first use from the factory table in the plain or the
+// render object per group of render modes (0 and 1 share one; 2, 3, 5 and
+// 6 have one each), made on first use from the factory table in the plain or the
 // SIMD variant by the processor, and routes Render and Present to the
-// object's passes. Modes without a row (4, 6, 7, 8 in this build) give
+// object's passes. Modes without a row (4, 7, 8 in this build) give
 // E_NOTIMPL from EnsureRenderObject and E_UNEXPECTED from Render and Present.
 //
 // Owner: one render window or one off-screen render. Threads: creation is
@@ -40,6 +40,7 @@ class CRenderPropertyData;
 class CShadowProjectionRendererBase;
 class CShadowRendererBase;
 class CSliceRenderer;
+class CVoxelSurfaceRendererBase;
 struct IUnknown;
 
 class CSoftwareRendererSet {
@@ -59,6 +60,7 @@ class CSoftwareRendererSet {
   CShadowRendererBase* GetShadowObject() const { return m_shadow; }
   CSliceRenderer* GetTransparencyObject() const { return m_transparency; }
   CSliceRenderer* GetMaximumProjectionObject() const { return m_maximumProjection; }
+  CVoxelSurfaceRendererBase* GetVoxelSurfaceObject() const { return m_voxelSurface; }
 
   // Workers of the passes (1, the default, walks rows and slices in order).
   void SetWorkerCount(int count) { m_workers = count < 1 ? 1 : count; }
@@ -71,6 +73,7 @@ class CSoftwareRendererSet {
   CShadowRendererBase* m_shadow = nullptr;
   CSliceRenderer* m_transparency = nullptr;
   CSliceRenderer* m_maximumProjection = nullptr;
+  CVoxelSurfaceRendererBase* m_voxelSurface = nullptr;
   CSharedLock m_lock;
   int m_workers = 1;
 };

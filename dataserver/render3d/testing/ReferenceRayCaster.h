@@ -15,6 +15,12 @@
 // step of its principal axis. Opacities are corrected for the length of each
 // step (1 - (1 - a)^length).
 //
+// Surface (CastSurface, one channel): the first crossing of the threshold
+// along the ray front to back, between two whole-slice samples (linear),
+// gives the pixel's view depth; the pixel is coloured base + highlight x
+// cosine^shininess, the cosine that of the depth map's slope (central
+// differences, one-sided beside the silhouette).
+//
 // Picture convention (the renderer's): the volume centre at the surface
 // centre, the volume diagonal spanning zoom x the smaller side, view x to
 // the right, view y downward on the screen; surface rows bottom-up as in a
@@ -55,6 +61,12 @@ struct RayChannel {
   uint32_t colour = 0xFFFFFF;  // COLORREF
   double offset = 0, ascent = 1, maximum = 1;
   double lower = 0, upper = 1;
+};
+
+struct RaySurface {
+  double threshold = 0.5;       // fraction of full scale
+  uint32_t base = 0, highlight = 0xFFFFFF;  // COLORREF
+  double baseIntensity = 0, highlightIntensity = 1, shininess = 1;
 };
 
 struct RayView {
@@ -212,6 +224,83 @@ class ReferenceRayCaster {
           bgra |= static_cast<uint32_t>(std::clamp(pixel * 255.0 + 0.5, 0.0, 255.0)) << (8 * b);
         }
         out[static_cast<size_t>(row) * width + col] = bgra;
+      }
+    return out;
+  }
+
+  // BGRA pixels, width x height, rows bottom-up; channel 0 only.
+  static std::vector<uint32_t> CastSurface(const RayVolume& v, const RaySurface& ch, const RayView& view, int width,
+                                           int height) {
+    const double scale[3] = {1, v.ry, v.rz};
+    double a[3][3], inv[3][3];
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) a[r][c] = view.rotation[r][c] * scale[c];
+    Invert(a, inv);
+    const double dir[3] = {inv[0][2], inv[1][2], inv[2][2]};
+    int w = 2;
+    for (int k = 0; k < 3; ++k)
+      if (std::fabs(dir[k]) > std::fabs(dir[w]) + 1e-12) w = k;
+    const int size[3] = {v.sx, v.sy, v.sz};
+    const double centre[3] = {(v.sx - 1) * 0.5, (v.sy - 1) * 0.5, (v.sz - 1) * 0.5};
+    const double diagonal = std::sqrt(v.sx * 1.0 * v.sx + v.ry * v.ry * v.sy * v.sy + v.rz * v.rz * v.sz * v.sz);
+    const double k = view.zoom * std::min(width, height) / diagonal;
+    const bool backFirstDescending = a[2][w] > 0;
+    const double none = -1e300;
+    std::vector<double> depth(static_cast<size_t>(width) * height, none);
+    for (int row = 0; row < height; ++row)
+      for (int col = 0; col < width; ++col) {
+        const double vx = (col - width * 0.5) / k, vy = -(row - height * 0.5) / k;
+        double p0[3];
+        for (int i = 0; i < 3; ++i) p0[i] = centre[i] + inv[i][0] * vx + inv[i][1] * vy;
+        double previous = 0, previousT = 0;
+        bool have = false;
+        for (int l = 0; l < size[w]; ++l) {
+          const int wi = backFirstDescending ? l : size[w] - 1 - l;
+          const double t = (wi - p0[w]) / dir[w];
+          double p[3];
+          for (int i = 0; i < 3; ++i) p[i] = p0[i] + dir[i] * t;
+          double s;
+          if (!Sample(v, 0, p, w, wi, s)) continue;
+          if (s > ch.threshold) {
+            const double f = have ? (ch.threshold - previous) / (s - previous) : 0;
+            const double hit = have ? previousT + f * (t - previousT) : t;
+            depth[static_cast<size_t>(row) * width + col] = -hit * k;  // nearer is larger, in pixels
+            break;
+          }
+          previous = s, previousT = t, have = true;
+        }
+      }
+    std::vector<uint32_t> out(static_cast<size_t>(width) * height);
+    const uint32_t bg = view.background;
+    const uint32_t bgra = (bg & 0xFF) << 16 | (bg & 0xFF00) | ((bg >> 16) & 0xFF);
+    auto d = [&](int r, int c) {
+      if (r < 0 || c < 0 || r >= height || c >= width) return none;
+      return depth[static_cast<size_t>(r) * width + c];
+    };
+    auto slope = [&](double before, double here, double after) {
+      if (before > none && after > none) return (after - before) * 0.5;
+      if (after > none) return after - here;
+      if (before > none) return here - before;
+      return 0.0;
+    };
+    auto fraction = [](uint32_t colour, int shift) { return ((colour >> shift) & 0xFF) / 255.0; };
+    for (int row = 0; row < height; ++row)
+      for (int col = 0; col < width; ++col) {
+        const double z = d(row, col);
+        if (!(z > none)) {
+          out[static_cast<size_t>(row) * width + col] = bgra;
+          continue;
+        }
+        const double gx = slope(d(row, col - 1), z, d(row, col + 1)), gy = slope(d(row - 1, col), z, d(row + 1, col));
+        const double e = std::pow(1 / std::sqrt(gx * gx + gy * gy + 1), ch.shininess);
+        uint32_t pixel = 0;
+        for (int b = 0; b < 3; ++b) {  // blue, green, red
+          const int shift = 16 - 8 * b;
+          const double value = e * fraction(ch.highlight, shift) * ch.highlightIntensity +
+                               fraction(ch.base, shift) * ch.baseIntensity;
+          pixel |= static_cast<uint32_t>(std::clamp(value, 0.0, 1.0) * 255.0 + 0.5) << (8 * b);
+        }
+        out[static_cast<size_t>(row) * width + col] = pixel;
       }
     return out;
   }

@@ -5,6 +5,7 @@
 #include "dataserver/render3d/software/ShadowProjectionRendererBase.h"
 #include "dataserver/render3d/software/ShadowRendererBase.h"
 #include "dataserver/render3d/software/SliceRenderer.h"
+#include "dataserver/render3d/software/VoxelSurfaceRendererBase.h"
 #include "dataserver/render3d/software/tests/FrameTestSupport.h"
 
 namespace {
@@ -15,22 +16,22 @@ class RendererSetTest : public FrameTest {};
 
 struct VariantRow {
   ForcedProcessor processor;
-  int shadowProjection, shadow, transparency, maximum;  // expected variant flags
+  int shadowProjection, shadow, transparency, maximum, voxelSurface;  // expected variant flags
 };
 
 TEST_F(RendererSetTest, EachProcessorGetsTheVariantsOfTheTable) {
   const VariantRow rows[] = {
-      {ForcedProcessor::NoMmx, 0, 0, 0, 0},
-      {ForcedProcessor::MmxFamily5, 1, 1, 0, 0},
-      {ForcedProcessor::MmxFamily6, 1, 1, 1, 1},
-      {ForcedProcessor::MmxFamily15, 1, 1, 1, 1},
+      {ForcedProcessor::NoMmx, 0, 0, 0, 0, 0},
+      {ForcedProcessor::MmxFamily5, 1, 1, 0, 0, 0},
+      {ForcedProcessor::MmxFamily6, 1, 1, 1, 1, 1},
+      {ForcedProcessor::MmxFamily15, 1, 1, 1, 1, 1},
   };
   for (const VariantRow& row : rows) {
     SCOPED_TRACE(static_cast<int>(row.processor));
     ForceProcessorFeatures(row.processor);
     CSoftwareRendererSet set;
     CRenderPropertyData settings;
-    for (int mode : {0, 2, 3, 5}) {
+    for (int mode : {0, 2, 3, 5, 6}) {
       settings.SetRenderMode(mode);
       ASSERT_EQ(set.EnsureRenderObject(&settings), S_OK);
     }
@@ -38,6 +39,7 @@ TEST_F(RendererSetTest, EachProcessorGetsTheVariantsOfTheTable) {
     EXPECT_EQ(set.GetShadowObject()->GetVariant(), row.shadow);
     EXPECT_EQ(set.GetTransparencyObject()->GetVariant(), row.transparency);
     EXPECT_EQ(set.GetMaximumProjectionObject()->GetVariant(), row.maximum);
+    EXPECT_EQ(set.GetVoxelSurfaceObject()->GetVariant(), row.voxelSurface);
   }
 }
 
@@ -45,7 +47,7 @@ TEST_F(RendererSetTest, ModesWithoutASoftwareObjectAreRefused) {
   VolumePhantom phantom;
   ASSERT_TRUE(phantom.Build(8, 8, 4, {PhantomChannel{}}));
   CSoftwareRendererSet set;
-  for (int mode : {4, 6, 7, 8, 9, -1}) {
+  for (int mode : {4, 7, 8, 9, -1}) {
     SCOPED_TRACE(mode);
     CRenderPropertyData settings;
     settings.SetRenderMode(mode);

@@ -1,0 +1,225 @@
+#include "dataserver/render3d/software/VoxelSurfaceRendererMmx.h"
+
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "dataserver/foundation/ErrorRegistry.h"
+
+namespace {
+
+constexpr BYTE kNone = 0x10, kAll = 0x1F;
+
+inline int16_t MultiplyHigh(int16_t x, uint16_t w) {
+  return static_cast<int16_t>((static_cast<int32_t>(x) * static_cast<int32_t>(static_cast<int16_t>(w))) >> 16);
+}
+
+inline int16_t SaturatedAdd(int32_t a, int32_t b) {
+  const int32_t s = a + b;
+  return static_cast<int16_t>(s > 32767 ? 32767 : (s < -32768 ? -32768 : s));
+}
+
+// The sample as a signed byte in both halves of a 16-bit lane.
+inline int16_t Doubled(BYTE s) {
+  const BYTE t = s ^ 0x80;
+  return static_cast<int16_t>(static_cast<uint16_t>(t) << 8 | t);
+}
+
+bool Steep(double dr, double next, double dl) {
+  return (dr > 5 && dr > 3 * (next + dl)) || (dr < -5 && dr < 3 * (next + dl));
+}
+
+}  // namespace
+
+HRESULT CVoxelSurfaceRendererMmx::ComputeRowWeights(const CMatrix4& m, const double a[3], const double b[3], int* row,
+                                                    int* column, uint16_t w[4]) {
+  const long double uA = m.TransformX(a[0], a[1], a[2]), vA = m.TransformY(a[0], a[1], a[2]);
+  const long double uB = m.TransformX(b[0], b[1], b[2]), vB = m.TransformY(b[0], b[1], b[2]);
+  long double r, u, t;
+  if (vA <= vB) {
+    r = std::ceil(vA);
+    if (r > vB) return RecordError(E_UNEXPECTED);
+    u = uA + (uB - uA) * (r - vA), t = vB - r;
+  } else {
+    r = std::ceil(vB);
+    if (r > vA) return RecordError(E_UNEXPECTED);
+    u = uB + (uA - uB) * (r - vB), t = r - vB;
+  }
+  const long double c = std::ceil(u);
+  const uint32_t A = static_cast<uint32_t>(t * 65536), B = static_cast<uint32_t>((u - c + 1) * 65536);
+  const uint32_t ra = A >> 1, rb = B >> 1, ra2 = 32768 - ra, rb2 = 32768 - rb;
+  w[0] = static_cast<uint16_t>((rb * ra) >> 16), w[1] = static_cast<uint16_t>((rb2 * ra) >> 16);
+  w[2] = static_cast<uint16_t>((rb * ra2) >> 16), w[3] = static_cast<uint16_t>((rb2 * ra2) >> 16);
+  *row = static_cast<int>(r), *column = static_cast<int>(c);
+  return S_OK;
+}
+
+BYTE CVoxelSurfaceRendererMmx::InterpolateLane(BYTE p0, BYTE p1, BYTE q0, BYTE q1, const uint16_t w[4]) {
+  int16_t sum = MultiplyHigh(Doubled(p0), w[0]);
+  sum = SaturatedAdd(sum, MultiplyHigh(Doubled(p1), w[1]));
+  sum = SaturatedAdd(sum, MultiplyHigh(Doubled(q0), w[2]));
+  sum = SaturatedAdd(sum, MultiplyHigh(Doubled(q1), w[3]));
+  int v = sum >> 6;
+  v = v > 127 ? 127 : (v < -128 ? -128 : v);
+  return static_cast<BYTE>(static_cast<BYTE>(v) ^ 0x80);
+}
+
+HRESULT CVoxelSurfaceRendererMmx::ProjectRow8(CMultiDimArray* blockHits, CMultiDimArray* above,
+                                              CMultiDimArray* below, const double a[3], const double b[3],
+                                              const BYTE* first, const BYTE* second, int hitCode, int threshold,
+                                              int count) {
+  const int n = count - 1;
+  if (n < 1) return S_OK;
+  int row, column;
+  uint16_t w[4];
+  const HRESULT hr = ComputeRowWeights(GetProjection(), a, b, &row, &column, w);
+  if (hr < 0) return hr;
+  const int rows = blockHits->GetDimension(0), columns = blockHits->GetDimension(1);
+  if (row < 0 || row >= rows) return S_OK;
+  const size_t base = static_cast<size_t>(row) * columns;
+  BYTE* hit = static_cast<BYTE*>(blockHits->GetData()) + base;
+  BYTE* at = static_cast<BYTE*>(above->GetData()) + base;
+  BYTE* before = static_cast<BYTE*>(below->GetData()) + base;
+  const int k0 = column < 0 ? -column : 0;
+  const int k1 = column + n > columns ? columns - column : n;
+  const BYTE code = static_cast<BYTE>(hitCode), t = static_cast<BYTE>(threshold < 0 ? 0 : (threshold > 255 ? 255 : threshold));
+  int g = k0;
+#if defined(__SSE2__)
+  {
+    BYTE* h = hit + column;
+    BYTE* up = at + column;
+    BYTE* low = before + column;
+    const __m128i sign = _mm_set1_epi8(static_cast<char>(0x80)), zero = _mm_setzero_si128();
+    const __m128i w0 = _mm_set1_epi16(static_cast<short>(w[0])), w1 = _mm_set1_epi16(static_cast<short>(w[1]));
+    const __m128i w2 = _mm_set1_epi16(static_cast<short>(w[2])), w3 = _mm_set1_epi16(static_cast<short>(w[3]));
+    const __m128i tv = _mm_set1_epi8(static_cast<char>(t)), cv = _mm_set1_epi8(static_cast<char>(code));
+    auto lanes = [&](const BYTE* p, const __m128i& weight) {
+      const __m128i x = _mm_xor_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), sign);
+      return _mm_mulhi_epi16(_mm_unpacklo_epi8(x, x), weight);
+    };
+    for (; g + 8 <= k1; g += 8) {
+      const __m128i hits = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(h + g));
+      const __m128i open = _mm_cmpeq_epi8(hits, zero);
+      if (!(_mm_movemask_epi8(open) & 0xFF)) continue;
+      __m128i sum = _mm_adds_epi16(lanes(first + g, w0), lanes(first + g + 1, w1));
+      sum = _mm_adds_epi16(sum, lanes(second + g, w2));
+      sum = _mm_adds_epi16(sum, lanes(second + g + 1, w3));
+      const __m128i v = _mm_xor_si128(_mm_packs_epi16(_mm_srai_epi16(sum, 6), zero), sign);
+      const __m128i over = _mm_and_si128(open, _mm_cmpeq_epi8(_mm_max_epu8(v, tv), v));
+      const __m128i under = _mm_andnot_si128(over, open);
+      auto blend = [](const __m128i& old, const __m128i& value, const __m128i& mask) {
+        return _mm_or_si128(_mm_and_si128(mask, value), _mm_andnot_si128(mask, old));
+      };
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(h + g), blend(hits, cv, over));
+      __m128i* pu = reinterpret_cast<__m128i*>(up + g);
+      __m128i* pl = reinterpret_cast<__m128i*>(low + g);
+      _mm_storel_epi64(pu, blend(_mm_loadl_epi64(pu), v, over));
+      _mm_storel_epi64(pl, blend(_mm_loadl_epi64(pl), v, under));
+    }
+  }
+#endif
+  for (; g < k1; g += 8) {
+    const int end = g + 8 < k1 ? g + 8 : k1;
+    BYTE* h = hit + column;
+    bool open = false;
+    for (int k = g; k < end; ++k) open = open || !h[k];
+    if (!open) continue;
+    BYTE lanes[8];
+    for (int k = g; k < end; ++k) lanes[k - g] = InterpolateLane(first[k], first[k + 1], second[k], second[k + 1], w);
+    for (int k = g; k < end; ++k) {
+      if (h[k]) continue;
+      const BYTE v = lanes[k - g];
+      if (v >= t) h[k] = code, at[column + k] = v;
+      else before[column + k] = v;
+    }
+  }
+  return S_OK;
+}
+
+HRESULT CVoxelSurfaceRendererMmx::ProjectRow16(CMultiDimArray* hits, CMultiDimArray* above, CMultiDimArray* below,
+                                               const double a[3], const double b[3], const WORD* first,
+                                               const WORD* second, int hitCode, int threshold, int count) {
+  const int n = count - 1;
+  if (n < 1) return S_OK;
+  int row, column;
+  uint16_t w[4];
+  const HRESULT hr = ComputeRowWeights(GetProjection(), a, b, &row, &column, w);
+  if (hr < 0) return hr;
+  const int rows = hits->GetDimension(0), columns = hits->GetDimension(1);
+  if (row < 0 || row >= rows) return S_OK;
+  const size_t base = static_cast<size_t>(row) * columns + column;
+  WORD* hit = static_cast<WORD*>(hits->GetData()) + base;
+  WORD* at = static_cast<WORD*>(above->GetData()) + base;
+  WORD* before = static_cast<WORD*>(below->GetData()) + base;
+  const int k0 = column < 0 ? -column : 0;
+  const int k1 = column + n > columns ? columns - column : n;
+  for (int k = k0; k < k1; ++k) {
+    if (hit[k]) continue;
+    const uint32_t v = (first[k] * w[0] + first[k + 1] * w[1] + second[k] * w[2] + second[k + 1] * w[3]) >> 14;
+    if (static_cast<int>(v) > threshold) hit[k] = static_cast<WORD>(hitCode), at[k] = static_cast<WORD>(v);
+    else before[k] = static_cast<WORD>(v);
+  }
+  return S_OK;
+}
+
+HRESULT CVoxelSurfaceRendererMmx::ClassifyEdges(BYTE* f, float* z, int n, int m) {
+  if (n < 4 || m < 4) {
+    std::memset(f, kAll, static_cast<size_t>(n) * m);
+    return S_OK;
+  }
+  const float empty = kNoSurface;
+  auto none = [&](size_t i) { return z[i] == empty; };
+  for (int c = 0; c < n; ++c) {
+    f[c] = kAll, z[c] = empty;
+    f[static_cast<size_t>(m - 1) * n + c] = kAll, z[static_cast<size_t>(m - 1) * n + c] = empty;
+  }
+  for (int r = 1; r < m - 1; ++r) {
+    BYTE* fr = f + static_cast<size_t>(r) * n;
+    float* zr = z + static_cast<size_t>(r) * n;
+    const size_t base = static_cast<size_t>(r) * n;
+    zr[0] = empty;
+    fr[0] = kAll;
+    if (none(base + 1)) fr[1] = kAll, fr[2] = 0x04;
+    else fr[1] = 0x04, fr[2] = 0;
+    for (int k = 2; k <= n - 2; ++k) {
+      if (none(base + k)) {
+        fr[k - 1] |= 0x08, fr[k] = kAll, fr[k + 1] = 0x04;
+        continue;
+      }
+      fr[k + 1] = 0;
+      const double dl = static_cast<double>(zr[k - 1]) - zr[k - 2], dr = static_cast<double>(zr[k]) - zr[k - 1];
+      if (dl * dr < -8) fr[k - 1] |= 0x0C;
+      if (Steep(dr, static_cast<double>(zr[k + 1]) - zr[k], dl)) fr[k - 1] |= 0x08, fr[k] |= 0x04;
+    }
+    fr[n - 1] |= kAll;
+    zr[n - 1] = empty;
+  }
+  for (int c = 0; c < n; ++c) {
+    f[static_cast<size_t>(n) + c] |= 0x01;
+    f[static_cast<size_t>(m - 2) * n + c] |= 0x02;
+  }
+  for (int r = 4; r < m; ++r)
+    for (int c = 0; c < n; ++c) {
+      const size_t i3 = static_cast<size_t>(r - 3) * n + c, i2 = i3 + n, i1 = i2 + n, i0 = i1 + n;
+      if (none(i3)) {
+        f[i2] |= 0x01;
+        if (none(i0)) f[i1] |= 0x02;
+        continue;
+      }
+      if (none(i0)) f[i1] |= 0x02;
+      const double dl = static_cast<double>(z[i2]) - z[i3], dr = static_cast<double>(z[i1]) - z[i2];
+      if (dl * dr < -8) f[i2] |= 0x03;
+      if (Steep(dr, static_cast<double>(z[i0]) - z[i1], dl)) f[i2] |= 0x02, f[i1] |= 0x01;
+    }
+  return S_OK;
+}
+
+HRESULT CVoxelSurfaceRendererMmx::ShadeSurface(CDibSurface* surface, CMultiDimArray* zBuffer,
+                                               const CMultiDimArray& depth, const CMultiDimArray& flags,
+                                               DWORD background, const CDynArray<DWORD>& table,
+                                               const CMatrix4& matrix) {
+  return Shade(surface, zBuffer, depth, flags, background, table, matrix, true);
+}

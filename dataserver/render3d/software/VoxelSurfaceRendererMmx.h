@@ -1,0 +1,43 @@
+#pragma once
+// CVoxelSurfaceRendererMmx: the SIMD render object of mode 6. It runs the
+// plain object's passes and stages except four, which keep the packed
+// arithmetic of their fixed-point design:
+//   ProjectRow8 interpolates eight one-byte samples at a time as signed
+//     bytes doubled into 16-bit lanes, multiplied high, summed with
+//     saturation and shifted by 6 (a value may differ from the plain one by
+//     one unit), and counts a value equal to the threshold as a hit;
+//   ProjectRow16 uses the same placement as ProjectRow8 (the column
+//     interpolated without a division by the rows' distance);
+//   ClassifyEdges also empties the border depths and lets empty pixels in
+//     the rows under test take part in the numeric tests;
+//   ShadeSurface takes 2048 / sqrt(s) from a 256-entry mantissa table.
+// Both row stages keep the plain stages' check that a row lies between the
+// two projections and touch only pixels inside the images.
+//
+// Owner: the renderer set; one Render at a time, Present alongside it.
+#include "dataserver/render3d/software/VoxelSurfaceRenderer.h"
+
+class CVoxelSurfaceRendererMmx : public CVoxelSurfaceRenderer {
+ public:
+  CVoxelSurfaceRendererMmx() { SetVariant(1); }
+  ~CVoxelSurfaceRendererMmx() override = default;
+
+  HRESULT ProjectRow8(CMultiDimArray* blockHits, CMultiDimArray* above, CMultiDimArray* below, const double a[3],
+                      const double b[3], const BYTE* first, const BYTE* second, int hitCode, int threshold,
+                      int count) override;
+  HRESULT ProjectRow16(CMultiDimArray* hits, CMultiDimArray* above, CMultiDimArray* below, const double a[3],
+                       const double b[3], const WORD* first, const WORD* second, int hitCode, int threshold,
+                       int count) override;
+  HRESULT ClassifyEdges(BYTE* flags, float* depth, int columns, int rows) override;
+  HRESULT ShadeSurface(CDibSurface* surface, CMultiDimArray* zBuffer, const CMultiDimArray& depth,
+                       const CMultiDimArray& flags, DWORD background, const CDynArray<DWORD>& table,
+                       const CMatrix4& matrix) override;
+
+  // The row pair's placement of the SIMD stages: row, column and the 1.14
+  // weights w0 (first row, column k), w1 (first, k + 1), w2 (second, k),
+  // w3 (second, k + 1); E_UNEXPECTED (recorded) when no row lies between.
+  static HRESULT ComputeRowWeights(const CMatrix4& projection, const double a[3], const double b[3], int* row,
+                                   int* column, uint16_t w[4]);
+  // One lane of ProjectRow8: the interpolated byte.
+  static BYTE InterpolateLane(BYTE p0, BYTE p1, BYTE q0, BYTE q1, const uint16_t w[4]);
+};
