@@ -435,12 +435,24 @@ class Interpreter {
   }
 
   static void Invoke(IDispatch* object, DISPID id, WORD flags, std::vector<Value>& args, Value* result) {
-    std::vector<VARIANT> raw(args.size());
-    for (size_t i = 0; i < args.size(); ++i) raw[i] = *args[i].get();
+    // The arguments go in reverse order. A callee may replace a by-value
+    // argument in place (a VARIANT* parameter), so the arguments take back
+    // what the call left in them: each is then freed once, by its owner.
+    const size_t n = args.size();
+    std::vector<VARIANT> raw(n);
+    for (size_t i = 0; i < n; ++i) raw[n - 1 - i] = *args[i].get();
+    DISPID putId = DISPID_PROPERTYPUT;
+    DISPPARAMS params{raw.data(), nullptr, static_cast<UINT>(n), 0};
+    if ((flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) && n > 0) {
+      params.rgdispidNamedArgs = &putId;
+      params.cNamedArgs = 1;
+    }
     EXCEPINFO ei{};
     Value out;
-    const HRESULT hr = yrel::com::DispatchInvoke(object, id, flags, raw.data(), static_cast<UINT>(raw.size()),
-                                                 result ? out.get() : nullptr, &ei, nullptr);
+    const HRESULT hr = object ? object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params,
+                                               result ? out.get() : nullptr, &ei, nullptr)
+                              : E_INVALIDARG;
+    for (size_t i = 0; i < n; ++i) *args[i].get() = raw[n - 1 - i];
     if (FAILED(hr)) {
       LONG number = 0;
       std::string description, source;
