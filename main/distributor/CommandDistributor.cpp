@@ -204,86 +204,59 @@ STDMETHODIMP CCommandDistributor::UnregisterCommandClient(LONG handle, IYrelComm
   if (HRESULT hr = Lookup(handle, &entry); FAILED(hr)) return hr; \
   if (!(out)) return E_INVALIDARG
 
-STDMETHODIMP CCommandDistributor::IsVisible(LONG handle, VARIANT_BOOL* visible) {
-  YREL_HANDLE_AND_OUT_(visible);
-  if (!entry->server) return *visible = VARIANT_FALSE, S_OK;
-  if (entry->visible.valid) return *visible = entry->visible.value, S_OK;
+// One road for the single values: no server answers the neutral value; a
+// cached answer is given again; otherwise the server is asked (held for the
+// call) and a valid answer cached. What E_NOTIMPL means differs per value.
+template <class T, class Ask>
+HRESULT CCommandDistributor::AskSingle(LONG handle, T* out, CCachedValue<T> CCommandEntry::*cache,
+                                       NotServed notServed, T notServedValue, Ask ask) {
+  YREL_HANDLE_AND_OUT_(out);
+  if (!entry->server) return *out = T{}, S_OK;
+  CCachedValue<T>* cached = cache ? &(entry->*cache) : nullptr;
+  if (cached && cached->valid) return *out = cached->value, S_OK;
   Held<IYrelCommandServer> server(TakeServer(entry));
-  VARIANT_BOOL value = VARIANT_FALSE;
-  HRESULT hr = server.get()->IsVisible(entry->serverHandle, &value);
-  if (hr == E_NOTIMPL) value = VARIANT_TRUE, hr = S_OK;
+  T value{};
+  HRESULT hr = ask(entry, server.get(), &value);
+  if (hr == E_NOTIMPL && notServed == NotServed::kAnswerUncached) return *out = notServedValue, S_OK;
+  if (hr == E_NOTIMPL && notServed == NotServed::kAnswer) value = notServedValue, hr = S_OK;
   if (FAILED(hr)) return hr;
-  entry->visible = {TRUE, value};
-  *visible = value;
+  if (cached) *cached = {TRUE, value};
+  *out = value;
   return hr;
+}
+
+STDMETHODIMP CCommandDistributor::IsVisible(LONG handle, VARIANT_BOOL* visible) {
+  return AskSingle(handle, visible, &CCommandEntry::visible, NotServed::kAnswer, VARIANT_BOOL(VARIANT_TRUE),
+                   [](CCommandEntry* e, IYrelCommandServer* s, VARIANT_BOOL* v) { return s->IsVisible(e->serverHandle, v); });
 }
 
 STDMETHODIMP CCommandDistributor::IsEnabled(LONG handle, VARIANT_BOOL* enabled) {
-  YREL_HANDLE_AND_OUT_(enabled);
-  if (!entry->server) return *enabled = VARIANT_FALSE, S_OK;
-  if (entry->enabled.valid) return *enabled = entry->enabled.value, S_OK;
-  Held<IYrelCommandServer> server(TakeServer(entry));
-  VARIANT_BOOL value = VARIANT_FALSE;
-  HRESULT hr = server.get()->IsEnabled(entry->serverHandle, &value);
-  if (hr == E_NOTIMPL) value = VARIANT_FALSE, hr = S_OK;
-  if (FAILED(hr)) return hr;
-  entry->enabled = {TRUE, value};
-  *enabled = value;
-  return hr;
+  return AskSingle(handle, enabled, &CCommandEntry::enabled, NotServed::kAnswer, VARIANT_BOOL(VARIANT_FALSE),
+                   [](CCommandEntry* e, IYrelCommandServer* s, VARIANT_BOOL* v) { return s->IsEnabled(e->serverHandle, v); });
 }
 
+// The check state is asked every time.
 STDMETHODIMP CCommandDistributor::IsChecked(LONG handle, VARIANT_BOOL* checked) {
-  YREL_HANDLE_AND_OUT_(checked);
-  if (!entry->server) return *checked = VARIANT_FALSE, S_OK;
-  Held<IYrelCommandServer> server(TakeServer(entry));
-  VARIANT_BOOL value = VARIANT_FALSE;
-  HRESULT hr = server.get()->IsChecked(entry->serverHandle, &value);
-  if (hr == E_NOTIMPL) value = VARIANT_FALSE, hr = S_OK;
-  if (FAILED(hr)) return hr;
-  *checked = value;
-  return hr;
+  return AskSingle(handle, checked, static_cast<CCachedValue<VARIANT_BOOL> CCommandEntry::*>(nullptr),
+                   NotServed::kAnswer, VARIANT_BOOL(VARIANT_FALSE),
+                   [](CCommandEntry* e, IYrelCommandServer* s, VARIANT_BOOL* v) { return s->IsChecked(e->serverHandle, v); });
 }
 
 STDMETHODIMP CCommandDistributor::GetMinimum(LONG handle, DOUBLE* minimum) {
-  YREL_HANDLE_AND_OUT_(minimum);
-  if (!entry->server) return *minimum = 0.0, S_OK;
-  if (entry->minimum.valid) return *minimum = entry->minimum.value, S_OK;
-  Held<IYrelCommandServer> server(TakeServer(entry));
-  double value = 0.0;
-  HRESULT hr = server.get()->GetMinimum(entry->serverHandle, &value);
-  if (FAILED(hr)) return hr;
-  entry->minimum = {TRUE, value};
-  *minimum = value;
-  return hr;
+  return AskSingle(handle, minimum, &CCommandEntry::minimum, NotServed::kFail, 0.0,
+                   [](CCommandEntry* e, IYrelCommandServer* s, double* v) { return s->GetMinimum(e->serverHandle, v); });
 }
 
 STDMETHODIMP CCommandDistributor::GetMaximum(LONG handle, DOUBLE* maximum) {
-  YREL_HANDLE_AND_OUT_(maximum);
-  if (!entry->server) return *maximum = 0.0, S_OK;
-  if (entry->maximum.valid) return *maximum = entry->maximum.value, S_OK;
-  Held<IYrelCommandServer> server(TakeServer(entry));
-  double value = 0.0;
-  HRESULT hr = server.get()->GetMaximum(entry->serverHandle, &value);
-  if (FAILED(hr)) return hr;
-  entry->maximum = {TRUE, value};
-  *maximum = value;
-  return hr;
+  return AskSingle(handle, maximum, &CCommandEntry::maximum, NotServed::kFail, 0.0,
+                   [](CCommandEntry* e, IYrelCommandServer* s, double* v) { return s->GetMaximum(e->serverHandle, v); });
 }
 
 // Lists.
 
 STDMETHODIMP CCommandDistributor::GetListSize(LONG handle, LONG* size) {
-  YREL_HANDLE_AND_OUT_(size);
-  if (!entry->server) return *size = 0, S_OK;
-  if (entry->listSize.valid) return *size = entry->listSize.value, S_OK;
-  Held<IYrelCommandServer> server(TakeServer(entry));
-  LONG value = 0;
-  HRESULT hr = server.get()->GetListSize(entry->serverHandle, &value);
-  if (hr == E_NOTIMPL) value = 0, hr = S_OK;
-  if (FAILED(hr)) return hr;
-  entry->listSize = {TRUE, value};
-  *size = value;
-  return hr;
+  return AskSingle(handle, size, &CCommandEntry::listSize, NotServed::kAnswer, LONG(0),
+                   [](CCommandEntry* e, IYrelCommandServer* s, LONG* v) { return s->GetListSize(e->serverHandle, v); });
 }
 
 #define YREL_LIST_HANDLE_AND_OUT_(out)                                      \
@@ -434,45 +407,18 @@ HRESULT CCommandDistributor::FetchColor(CCommandEntry* entry, IYrelCommandServer
 }
 
 STDMETHODIMP CCommandDistributor::GetDoubleValue(LONG handle, DOUBLE* result) {
-  YREL_HANDLE_AND_OUT_(result);
-  if (!entry->server) return *result = 0.0, S_OK;
-  if (entry->doubleValue.valid) return *result = entry->doubleValue.value, S_OK;
-  Held<IYrelCommandServer> server(TakeServer(entry));
-  double value = 0;
-  HRESULT hr = FetchDouble(entry, server.get(), &value);
-  if (hr == E_NOTIMPL) return *result = 0.0, S_OK;
-  if (FAILED(hr)) return hr;
-  entry->doubleValue = {TRUE, value};
-  *result = value;
-  return hr;
+  return AskSingle(handle, result, &CCommandEntry::doubleValue, NotServed::kAnswerUncached, 0.0,
+                   [this](CCommandEntry* e, IYrelCommandServer* s, double* v) { return FetchDouble(e, s, v); });
 }
 
 STDMETHODIMP CCommandDistributor::GetLongValue(LONG handle, LONG* result) {
-  YREL_HANDLE_AND_OUT_(result);
-  if (!entry->server) return *result = 0, S_OK;
-  if (entry->longValue.valid) return *result = entry->longValue.value, S_OK;
-  Held<IYrelCommandServer> server(TakeServer(entry));
-  LONG value = 0;
-  HRESULT hr = FetchLong(entry, server.get(), &value);
-  if (hr == E_NOTIMPL) return *result = 0, S_OK;
-  if (FAILED(hr)) return hr;
-  entry->longValue = {TRUE, value};
-  *result = value;
-  return hr;
+  return AskSingle(handle, result, &CCommandEntry::longValue, NotServed::kAnswerUncached, LONG(0),
+                   [this](CCommandEntry* e, IYrelCommandServer* s, LONG* v) { return FetchLong(e, s, v); });
 }
 
 STDMETHODIMP CCommandDistributor::GetColor(LONG handle, OLE_COLOR* result) {
-  YREL_HANDLE_AND_OUT_(result);
-  if (!entry->server) return *result = 0, S_OK;
-  if (entry->color.valid) return *result = entry->color.value, S_OK;
-  Held<IYrelCommandServer> server(TakeServer(entry));
-  OLE_COLOR value = 0;
-  HRESULT hr = FetchColor(entry, server.get(), &value);
-  if (hr == E_NOTIMPL) return *result = 0, S_OK;
-  if (FAILED(hr)) return hr;
-  entry->color = {TRUE, value};
-  *result = value;
-  return hr;
+  return AskSingle(handle, result, &CCommandEntry::color, NotServed::kAnswerUncached, OLE_COLOR(0),
+                   [this](CCommandEntry* e, IYrelCommandServer* s, OLE_COLOR* v) { return FetchColor(e, s, v); });
 }
 
 STDMETHODIMP CCommandDistributor::GetStringValue(LONG handle, BSTR* result) {

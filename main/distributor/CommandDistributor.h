@@ -59,6 +59,12 @@ class CCommandDistributor : public IDispatchImpl<IYrelCommandDistributor> {
   bool NameEntry(int index, const CSmallString& name);
   void FreeEntry(int index);
 
+  // What a server's E_NOTIMPL for a single value means.
+  enum class NotServed { kFail, kAnswer, kAnswerUncached };
+  template <class T, class Ask>
+  HRESULT AskSingle(LONG handle, T* out, CCachedValue<T> CCommandEntry::*cache, NotServed notServed,
+                    T notServedValue, Ask ask);
+
   HRESULT FetchDouble(CCommandEntry* entry, IYrelCommandServer* server, double* value);
   HRESULT FetchLong(CCommandEntry* entry, IYrelCommandServer* server, LONG* value);
   HRESULT FetchString(CCommandEntry* entry, IYrelCommandServer* server, std::string* value);
