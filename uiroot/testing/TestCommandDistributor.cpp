@@ -44,17 +44,13 @@ LONG CTestCommandDistributor::FreeEntry() {
   return static_cast<LONG>(entries_.size() - 1);
 }
 
+// A freed entry stays an entry: only a handle outside the table is refused.
 CTestCommandDistributor::Entry* CTestCommandDistributor::EntryOf(LONG lHandle, HRESULT& failure) {
   if (lHandle - 1 < 0 || lHandle - 1 >= static_cast<LONG>(entries_.size())) {
     failure = E_INVALIDARG;
     return nullptr;
   }
-  Entry& entry = entries_[lHandle - 1];
-  if (!entry.used) {
-    failure = E_FAIL;
-    return nullptr;
-  }
-  return &entry;
+  return &entries_[lHandle - 1];
 }
 
 CTestCommandDistributor::Entry* CTestCommandDistributor::ServedEntry(LONG lHandle, HRESULT& failure,
@@ -67,6 +63,28 @@ CTestCommandDistributor::Entry* CTestCommandDistributor::ServedEntry(LONG lHandl
   }
   return entry;
 }
+
+namespace {
+// What a query of an entry without server answers.
+template <class T>
+HRESULT Neutral(T* out) {
+  if (!out) return E_INVALIDARG;
+  *out = T{};
+  return S_OK;
+}
+template <>
+HRESULT Neutral(BSTR* out) {
+  if (!out) return E_INVALIDARG;
+  *out = SysAllocString(u"");
+  return *out ? S_OK : E_OUTOFMEMORY;
+}
+template <>
+HRESULT Neutral(IUnknown** out) {
+  if (!out) return E_INVALIDARG;
+  *out = nullptr;
+  return E_NOINTERFACE;
+}
+}  // namespace
 
 void CTestCommandDistributor::Notify(const Entry& entry, LONG lHandle, bool list, bool changed) {
   const std::vector<IYrelCommandClient*> clients = entry.clients;  // a client may leave while told
@@ -168,8 +186,20 @@ STDMETHODIMP CTestCommandDistributor::UnregisterCommandClient(LONG lHandle, IYre
     if (entry->clients.empty() && !entry->server) *entry = Entry{};
     return S_OK;
   }
-  return E_FAIL;
+  return E_INVALIDARG;
 }
+
+// Queries of an entry without server give neutral values; executions and
+// setters fail there.
+#define QUERY(Method, Params, Args, out)                       \
+  STDMETHODIMP CTestCommandDistributor::Method Params {        \
+    HRESULT failure = S_OK;                                    \
+    Entry* entry = EntryOf(lHandle, failure);                  \
+    ++calls_[#Method];                                         \
+    if (!entry) return failure;                                \
+    if (!entry->server) return Neutral(out);                   \
+    return entry->server->Method Args;                         \
+  }
 
 #define FORWARD(Method, Params, Args)                          \
   STDMETHODIMP CTestCommandDistributor::Method Params {        \
@@ -179,20 +209,20 @@ STDMETHODIMP CTestCommandDistributor::UnregisterCommandClient(LONG lHandle, IYre
     return entry->server->Method Args;                         \
   }
 
-FORWARD(IsVisible, (LONG lHandle, VARIANT_BOOL* out), (entry->serverHandle, out))
-FORWARD(IsEnabled, (LONG lHandle, VARIANT_BOOL* out), (entry->serverHandle, out))
-FORWARD(IsChecked, (LONG lHandle, VARIANT_BOOL* out), (entry->serverHandle, out))
-FORWARD(GetMinimum, (LONG lHandle, DOUBLE* out), (entry->serverHandle, out))
-FORWARD(GetMaximum, (LONG lHandle, DOUBLE* out), (entry->serverHandle, out))
-FORWARD(GetListSize, (LONG lHandle, LONG* out), (entry->serverHandle, out))
-FORWARD(GetListString, (LONG lHandle, LONG lIndex, BSTR* out), (entry->serverHandle, lIndex, out))
-FORWARD(GetListColor, (LONG lHandle, LONG lIndex, OLE_COLOR* out), (entry->serverHandle, lIndex, out))
-FORWARD(GetDoubleValue, (LONG lHandle, DOUBLE* out), (entry->serverHandle, out))
-FORWARD(GetLongValue, (LONG lHandle, LONG* out), (entry->serverHandle, out))
-FORWARD(GetStringValue, (LONG lHandle, BSTR* out), (entry->serverHandle, out))
-FORWARD(GetColor, (LONG lHandle, OLE_COLOR* out), (entry->serverHandle, out))
-FORWARD(GetListLongValue, (LONG lHandle, LONG lIndex, LONG* out), (entry->serverHandle, lIndex, out))
-FORWARD(GetListDoubleValue, (LONG lHandle, LONG lIndex, DOUBLE* out), (entry->serverHandle, lIndex, out))
+QUERY(IsVisible, (LONG lHandle, VARIANT_BOOL* out), (entry->serverHandle, out), out)
+QUERY(IsEnabled, (LONG lHandle, VARIANT_BOOL* out), (entry->serverHandle, out), out)
+QUERY(IsChecked, (LONG lHandle, VARIANT_BOOL* out), (entry->serverHandle, out), out)
+QUERY(GetMinimum, (LONG lHandle, DOUBLE* out), (entry->serverHandle, out), out)
+QUERY(GetMaximum, (LONG lHandle, DOUBLE* out), (entry->serverHandle, out), out)
+QUERY(GetListSize, (LONG lHandle, LONG* out), (entry->serverHandle, out), out)
+QUERY(GetListString, (LONG lHandle, LONG lIndex, BSTR* out), (entry->serverHandle, lIndex, out), out)
+QUERY(GetListColor, (LONG lHandle, LONG lIndex, OLE_COLOR* out), (entry->serverHandle, lIndex, out), out)
+QUERY(GetDoubleValue, (LONG lHandle, DOUBLE* out), (entry->serverHandle, out), out)
+QUERY(GetLongValue, (LONG lHandle, LONG* out), (entry->serverHandle, out), out)
+QUERY(GetStringValue, (LONG lHandle, BSTR* out), (entry->serverHandle, out), out)
+QUERY(GetColor, (LONG lHandle, OLE_COLOR* out), (entry->serverHandle, out), out)
+QUERY(GetListLongValue, (LONG lHandle, LONG lIndex, LONG* out), (entry->serverHandle, lIndex, out), out)
+QUERY(GetListDoubleValue, (LONG lHandle, LONG lIndex, DOUBLE* out), (entry->serverHandle, lIndex, out), out)
 FORWARD(ExecuteCommand, (LONG lHandle), (entry->serverHandle))
 FORWARD(ExecuteListCommand, (LONG lHandle, LONG lIndex), (entry->serverHandle, lIndex))
 FORWARD(ExecuteListSelection, (LONG lHandle, LONG lIndex), (entry->serverHandle, lIndex))
@@ -200,7 +230,8 @@ FORWARD(SetDoubleValue, (LONG lHandle, DOUBLE value), (entry->serverHandle, valu
 FORWARD(SetLongValue, (LONG lHandle, LONG value), (entry->serverHandle, value))
 FORWARD(SetStringValue, (LONG lHandle, BSTR value), (entry->serverHandle, value))
 FORWARD(SetColor, (LONG lHandle, OLE_COLOR value), (entry->serverHandle, value))
-FORWARD(GetInterface, (LONG lHandle, IUnknown** out), (entry->serverHandle, out))
+QUERY(GetInterface, (LONG lHandle, IUnknown** out), (entry->serverHandle, out), out)
+#undef QUERY
 #undef FORWARD
 
 STDMETHODIMP CTestCommandDistributor::FireChanged(LONG lHandle) {

@@ -5,7 +5,8 @@
 // rules (handles are entry number + 1, a name a client asked for first waits
 // for its server, a freed entry is reused, the last free one first). Every
 // query, execution and setting is forwarded to the entry's server with the
-// server's handle; nothing is cached. Every call to it is counted by kind.
+// server's handle; nothing is cached. Without a server a query answers the
+// neutral value and an execution or setting fails. Every call to it is counted by kind.
 //
 // Owner: the test (a COM object; CreateInstance gives one reference). Main
 // thread only.

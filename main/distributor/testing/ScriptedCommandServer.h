@@ -71,4 +71,14 @@ class CountedDistributor : public CCommandDistributor {
   LONG refs = 1;
 };
 
+// One that goes with its last reference, as a COM object made for a caller.
+class OwnedDistributor : public CountedDistributor {
+ public:
+  STDMETHOD_(ULONG, Release)() override {
+    const ULONG left = --refs;
+    if (left == 0) delete this;
+    return left;
+  }
+};
+
 }  // namespace yrel::testing

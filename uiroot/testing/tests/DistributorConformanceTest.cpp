@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "main/distributor/testing/ScriptedCommandServer.h"
 #include "platform/com/Bstr.h"
 #include "uiroot/framework/tests/ShapeGroup.h"
 #include "uiroot/testing/RequeryClient.h"
@@ -75,8 +76,11 @@ TEST_P(DistributorRules, BadRegistrationsAndHandlesAreRefused) {
   EXPECT_EQ(distributor->UnregisterCommandServer(99), E_INVALIDARG);
   EXPECT_EQ(distributor->FireChanged(99), E_INVALIDARG);
   ASSERT_EQ(distributor->UnregisterCommandServer(handle), S_OK);
-  EXPECT_EQ(distributor->UnregisterCommandServer(handle), E_FAIL) << "the entry is missing now";
-  EXPECT_EQ(distributor->FireChanged(handle), E_FAIL);
+  // A freed entry stays in the table: its handle is still good.
+  EXPECT_EQ(distributor->UnregisterCommandServer(handle), S_OK);
+  EXPECT_EQ(distributor->FireChanged(handle), S_OK);
+  EXPECT_EQ(distributor->ExecuteCommand(handle), E_FAIL) << "no server";
+  EXPECT_EQ(distributor->SetLongValue(handle, 1), E_FAIL) << "no server";
 }
 
 TEST_P(DistributorRules, AClientThatAskedFirstKeepsTheEntryAndHearsOfItsServer) {
@@ -91,12 +95,18 @@ TEST_P(DistributorRules, AClientThatAskedFirstKeepsTheEntryAndHearsOfItsServer) 
   EXPECT_EQ(client.Of("A.Value").notices, 3);
   ASSERT_EQ(distributor->UnregisterCommandServer(handle), S_OK);
   EXPECT_EQ(client.Of("A.Value").notices, 5) << "list and state notices when the server leaves";
-  EXPECT_NE(client.Of("A.Value").longResult, S_OK);
+  // A waiting client reads neutral values again.
+  EXPECT_EQ(client.Of("A.Value").longResult, S_OK);
+  EXPECT_EQ(client.Of("A.Value").longValue, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Distributors, DistributorRules,
                          ::testing::Values(Maker{"TestCommandDistributor",
-                                                 [] { return CTestCommandDistributor::Create(); }}),
+                                                 [] { return CTestCommandDistributor::Create(); }},
+                                           Maker{"MainDistributor",
+                                                 []() -> IYrelCommandDistributor* {
+                                                   return new yrel::testing::OwnedDistributor;
+                                                 }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
