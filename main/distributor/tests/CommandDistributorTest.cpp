@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -44,12 +45,17 @@ class Distributor : public ::testing::Test {
     EXPECT_EQ(S_OK, d.RegisterCommandClient(Bstr(name).b, &client, &handle));
     return handle;
   }
+  // The doubles outlive the distributor, which releases what it still holds.
+  ScriptedCommandServer& NewServer() { return servers_.emplace_back(); }
+  RecordingCommandClient& NewClient() { return clients_.emplace_back(); }
+  std::deque<ScriptedCommandServer> servers_;
+  std::deque<RecordingCommandClient> clients_;
   CountedDistributor d;
 };
 
 TEST_F(Distributor, HandlesAreEntryIndexesPlusOneAndNamesAreShared) {
-  ScriptedCommandServer a, b;
-  RecordingCommandClient client;
+  ScriptedCommandServer &a = NewServer(), &b = NewServer();
+  RecordingCommandClient &client = NewClient();
   EXPECT_EQ(1, Serve("Scan.Start", a));
   EXPECT_EQ(2, Serve("Scan.Stop", b));
   EXPECT_EQ(1, Use("Scan.Start", client));
@@ -63,7 +69,7 @@ TEST_F(Distributor, HandlesAreEntryIndexesPlusOneAndNamesAreShared) {
 }
 
 TEST_F(Distributor, WaitingClientGetsDefaultsThenTheServersState) {
-  RecordingCommandClient client;
+  RecordingCommandClient &client = NewClient();
   const LONG h = Use("Image.ScanInfo", client);
   VARIANT_BOOL visible = VARIANT_TRUE;
   EXPECT_EQ(S_OK, d.IsVisible(h, &visible));
@@ -72,7 +78,7 @@ TEST_F(Distributor, WaitingClientGetsDefaultsThenTheServersState) {
   EXPECT_EQ(S_OK, d.GetStringValue(h, &text));
   EXPECT_EQ("", Text(text));
   EXPECT_EQ(E_FAIL, d.ExecuteCommand(h));
-  ScriptedCommandServer server;
+  ScriptedCommandServer &server = NewServer();
   server.visible = VARIANT_TRUE;
   EXPECT_EQ(h, Serve("Image.ScanInfo", server));
   ASSERT_EQ(2u, client.events.size());
@@ -84,10 +90,10 @@ TEST_F(Distributor, WaitingClientGetsDefaultsThenTheServersState) {
 }
 
 TEST_F(Distributor, ParameterisedNameAsksTheBaseServer) {
-  ScriptedCommandServer show;
+  ScriptedCommandServer &show = NewServer();
   Serve("Dialog.Show", show, 3);
-  RecordingCommandClient client;
-  ScriptedCommandServer dialog;
+  RecordingCommandClient &client = NewClient();
+  ScriptedCommandServer &dialog = NewServer();
   show.onRequest = [&](LONG, const std::string& name) { Serve(name.c_str(), dialog, 11); };
   const LONG h = Use("Dialog.Show \"Scan\"", client);
   EXPECT_EQ(2, h);
@@ -100,18 +106,18 @@ TEST_F(Distributor, ParameterisedNameAsksTheBaseServer) {
 }
 
 TEST_F(Distributor, NamesThatAreNotParameterised) {
-  ScriptedCommandServer show;
+  ScriptedCommandServer &show = NewServer();
   Serve("Dialog.Show", show);
   for (const char* name : {" Dialog.Show x", "Dialog.Show   ", "Dialog.Showx y", "Dialog.Show"}) {
-    RecordingCommandClient client;
+    RecordingCommandClient &client = NewClient();
     Use(name, client);
     EXPECT_EQ(0, show.counts["RequestForServer"]) << name;
   }
 }
 
 TEST_F(Distributor, FreedEntriesAreReusedHighestFirst) {
-  ScriptedCommandServer a, b, c;
-  RecordingCommandClient client;
+  ScriptedCommandServer &a = NewServer(), &b = NewServer(), &c = NewServer();
+  RecordingCommandClient &client = NewClient();
   const LONG ha = Serve("A", a);
   const LONG hb = Serve("B", b);
   Serve("C", c);
@@ -122,16 +128,16 @@ TEST_F(Distributor, FreedEntriesAreReusedHighestFirst) {
   EXPECT_EQ(E_INVALIDARG, d.UnregisterCommandClient(hcl, &client));
   EXPECT_EQ(1, a.refs);
   EXPECT_EQ(1, client.refs);
-  ScriptedCommandServer e;
+  ScriptedCommandServer &e = NewServer();
   EXPECT_EQ(hb, Serve("E", e));
   EXPECT_EQ(ha, Serve("F", e));
   EXPECT_EQ(4, Serve("G", e));
 }
 
 TEST_F(Distributor, UnregisteredServerLeavesItsClientsWaiting) {
-  ScriptedCommandServer server;
+  ScriptedCommandServer &server = NewServer();
   server.visible = VARIANT_TRUE;
-  RecordingCommandClient client;
+  RecordingCommandClient &client = NewClient();
   const LONG h = Serve("Scan.Run", server);
   Use("Scan.Run", client);
   VARIANT_BOOL v;
@@ -143,13 +149,13 @@ TEST_F(Distributor, UnregisteredServerLeavesItsClientsWaiting) {
   EXPECT_EQ("changed 1", client.events[1]);
   EXPECT_EQ(S_OK, d.IsVisible(h, &v));
   EXPECT_EQ(VARIANT_FALSE, v);
-  ScriptedCommandServer next;
+  ScriptedCommandServer &next = NewServer();
   next.visible = VARIANT_TRUE;
   EXPECT_EQ(h, Serve("Scan.Run", next));
 }
 
 TEST_F(Distributor, CachedAnswersCostOneServerCallBetweenChanges) {
-  ScriptedCommandServer server;
+  ScriptedCommandServer &server = NewServer();
   server.visible = VARIANT_TRUE;
   server.enabled = VARIANT_TRUE;
   server.checked = VARIANT_TRUE;
@@ -219,7 +225,7 @@ TEST_F(Distributor, ValueChainsConvertTheKindServed) {
   };
   for (const auto& c : cases) {
     CountedDistributor fresh;
-    ScriptedCommandServer server;
+    ScriptedCommandServer &server = NewServer();
     c.serve(server);
     LONG h = 0;
     ASSERT_EQ(S_OK, fresh.RegisterCommandServer(Bstr("V").b, &server, 0, &h));
@@ -253,13 +259,13 @@ TEST_F(Distributor, ConversionsIgnoreTheProcessLocale) {
   char probe[16];
   std::snprintf(probe, sizeof probe, "%.1f", 2.5);
   ASSERT_STREQ("2,5", probe);  // the locale is in force
-  ScriptedCommandServer server;
+  ScriptedCommandServer &server = NewServer();
   server.doubleValue = 2.5;
   const LONG h = Serve("L", server);
   BSTR text = nullptr;
   EXPECT_EQ(S_OK, d.GetStringValue(h, &text));
   EXPECT_EQ("2.5", Text(text));
-  ScriptedCommandServer strings;
+  ScriptedCommandServer &strings = NewServer();
   strings.stringValue = "3.25";
   const LONG hs = Serve("M", strings);
   double value = 0;
@@ -300,9 +306,9 @@ TEST_F(Distributor, SettersOfferEachKindUntilOneIsTaken) {
   };
   for (const auto& c : cases) {
     CountedDistributor fresh;
-    ScriptedCommandServer server;
+    ScriptedCommandServer &server = NewServer();
     c.accept(server);
-    RecordingCommandClient client;
+    RecordingCommandClient &client = NewClient();
     LONG h = 0, hc = 0;
     ASSERT_EQ(S_OK, fresh.RegisterCommandServer(Bstr("S").b, &server, 0, &h));
     ASSERT_EQ(S_OK, fresh.RegisterCommandClient(Bstr("S").b, &client, &hc));
@@ -320,8 +326,8 @@ struct ErrorCase {
 };
 
 TEST_F(Distributor, ErrorCodes) {
-  ScriptedCommandServer server;
-  RecordingCommandClient client;
+  ScriptedCommandServer &server = NewServer();
+  RecordingCommandClient &client = NewClient();
   const LONG h = Serve("Known", server);
   const ErrorCase cases[] = {
       {"handle 0", [](auto& d) { VARIANT_BOOL v; return d.IsVisible(0, &v); }, E_INVALIDARG},
@@ -342,8 +348,8 @@ TEST_F(Distributor, ErrorCodes) {
 }
 
 TEST_F(Distributor, NamesThatCannotBeStoredAreOutOfMemory) {
-  ScriptedCommandServer server;
-  RecordingCommandClient client;
+  ScriptedCommandServer &server = NewServer();
+  RecordingCommandClient &client = NewClient();
   LONG handle = 0;
   CSmallString::FailAllocationsAfter(0);
   const HRESULT served = d.RegisterCommandServer(Bstr("Scan.Start").b, &server, 0, &handle);
@@ -358,10 +364,10 @@ TEST_F(Distributor, NamesThatCannotBeStoredAreOutOfMemory) {
 }
 
 TEST_F(Distributor, ExecutionsResetTheCacheAndFireAfterwards) {
-  ScriptedCommandServer server;
+  ScriptedCommandServer &server = NewServer();
   server.visible = VARIANT_TRUE;
   server.executeResult = E_FAIL;
-  RecordingCommandClient client;
+  RecordingCommandClient &client = NewClient();
   const LONG h = Serve("Run", server);
   Use("Run", client);
   VARIANT_BOOL v;
@@ -376,11 +382,11 @@ TEST_F(Distributor, ExecutionsResetTheCacheAndFireAfterwards) {
 }
 
 TEST_F(Distributor, ReentrantServerMayRegisterAndFireFromItsCall) {
-  ScriptedCommandServer server;
-  RecordingCommandClient client;
+  ScriptedCommandServer &server = NewServer();
+  RecordingCommandClient &client = NewClient();
   const LONG h = Serve("Outer", server);
   Use("Outer", client);
-  ScriptedCommandServer inner;
+  ScriptedCommandServer &inner = NewServer();
   server.onExecute = [&](LONG) {
     for (int i = 0; i < 20; ++i) Serve(("Inner" + std::to_string(i)).c_str(), inner);  // the entry table grows
     d.FireChanged(h);
@@ -391,8 +397,8 @@ TEST_F(Distributor, ReentrantServerMayRegisterAndFireFromItsCall) {
 }
 
 TEST_F(Distributor, ClientMayUnregisterWhileBeingTold) {
-  ScriptedCommandServer server;
-  RecordingCommandClient first, second;
+  ScriptedCommandServer &server = NewServer();
+  RecordingCommandClient &first = NewClient(), &second = NewClient();
   const LONG h = Serve("N", server);
   Use("N", first);
   Use("N", second);
@@ -404,8 +410,8 @@ TEST_F(Distributor, ClientMayUnregisterWhileBeingTold) {
 }
 
 TEST_F(Distributor, ExitPathReleasesEveryServerAndClient) {
-  ScriptedCommandServer server;
-  RecordingCommandClient client;
+  ScriptedCommandServer &server = NewServer();
+  RecordingCommandClient &client = NewClient();
   Serve("P", server);
   Use("P", client);
   Use("Q", client);
@@ -417,8 +423,8 @@ TEST_F(Distributor, ExitPathReleasesEveryServerAndClient) {
 }
 
 TEST_F(Distributor, ServedNamesInEntryOrder) {
-  ScriptedCommandServer server;
-  RecordingCommandClient client;
+  ScriptedCommandServer &server = NewServer();
+  RecordingCommandClient &client = NewClient();
   Serve("A", server);
   Use("Waiting", client);
   Serve("B", server);
