@@ -7,13 +7,13 @@
 #include <string>
 
 #include "main/distributor/testing/ScriptedCommandServer.h"
+#include "platform/atl/CComBSTR.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/Bstr.h"
 #include "platform/win/Controls.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/win/WindowStyles.h"
 
-using yrel::com::BstrFromUtf8;
 
 namespace {
 
@@ -124,7 +124,7 @@ TEST(FrameControls, EachKindShowsAndDrivesItsCommand) {
     ScriptedCommandServer server;
     c.serve(server);
     LONG h = 0;
-    d.RegisterCommandServer(BstrFromUtf8("Bound"), &server, 0, &h);
+    d.RegisterCommandServer(CComBSTR(u"Bound"), &server, 0, &h);
     SiteDouble site;
     site.distributor = &d;
     auto* frame = new CMultiPageFrame;

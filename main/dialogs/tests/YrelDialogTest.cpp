@@ -9,6 +9,7 @@
 #include "main/controls/MultiPageFrame.h"
 #include "main/dialogs/SettingsStore.h"
 #include "main/distributor/testing/ScriptedCommandServer.h"
+#include "platform/atl/CComBSTR.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassObjects.h"
@@ -148,26 +149,26 @@ TEST_F(Dialog, TheFrameFillsTheClientAreaAndFollowsItsSize) {
 }
 
 TEST_F(Dialog, RenamingRegistersExactlyOneCommandOfItsOwn) {
-  EXPECT_EQ(S_OK, dialog->put_Caption(BstrFromUtf8("Scan")));
+  EXPECT_EQ(S_OK, dialog->put_Caption(CComBSTR(u"Scan")));
   EXPECT_EQ("Scan", Caption());
   EXPECT_TRUE(Served("Dialog.Advanced \"Scan\""));
   link.taken = {"Stack"};
-  EXPECT_EQ(S_OK, dialog->put_Caption(BstrFromUtf8("Stack")));
+  EXPECT_EQ(S_OK, dialog->put_Caption(CComBSTR(u"Stack")));
   EXPECT_EQ("Stack 1", Caption());
   EXPECT_TRUE(Served("Dialog.Advanced \"Stack 1\""));
   EXPECT_FALSE(Served("Dialog.Advanced \"Scan\""));
   EXPECT_EQ(1, link.distributor.GetServedCount());
   link.refuse = true;
-  EXPECT_EQ(E_FAIL, dialog->put_Caption(BstrFromUtf8("Refused")));
+  EXPECT_EQ(E_FAIL, dialog->put_Caption(CComBSTR(u"Refused")));
   EXPECT_EQ("Stack 1", Caption());
   EXPECT_TRUE(Served("Dialog.Advanced \"Stack 1\""));
 }
 
 TEST_F(Dialog, ItsCommandSwitchesTheAdvancedPanelAndAnnouncesIt) {
-  dialog->put_Caption(BstrFromUtf8("Scan"));
+  dialog->put_Caption(CComBSTR(u"Scan"));
   yrel::testing::RecordingCommandClient client;
   LONG handle = 0;
-  ASSERT_EQ(S_OK, link.distributor.RegisterCommandClient(BstrFromUtf8("Dialog.Advanced \"Scan\""), &client, &handle));
+  ASSERT_EQ(S_OK, link.distributor.RegisterCommandClient(CComBSTR(u"Dialog.Advanced \"Scan\""), &client, &handle));
   LONG pages = 0;
   dialog->GetFrame()->get_PageCount(&pages);
   EXPECT_EQ(1, pages);
@@ -292,7 +293,7 @@ TEST_F(Dialog, PositionsAreRememberedPerCaptionAndKeptOnTheDesktop) {
   CSmallString key;
   ASSERT_TRUE(CYrelDialog::PositionKeyName("Laser\\Lines", key));
   EXPECT_STREQ("WindowPositions\\Laser_Lines", key);  // no deeper key
-  dialog->put_Caption(BstrFromUtf8("Laser\\Lines"));
+  dialog->put_Caption(CComBSTR(u"Laser\\Lines"));
   MoveWindow(Window(), 100, 50, 200, 120, TRUE);
   dialog->SaveWindowPosition();
   EXPECT_EQ(200, ReadSettingsDword("WindowPositions\\Laser_Lines", "WindowCenterX", 0, -100000, 100000));
@@ -312,15 +313,15 @@ TEST_F(Dialog, PositionsAreRememberedPerCaptionAndKeptOnTheDesktop) {
 }
 
 TEST_F(Dialog, DestroyingWithdrawsItsCommandAndMenu) {
-  dialog->put_Caption(BstrFromUtf8("Scan"));
+  dialog->put_Caption(CComBSTR(u"Scan"));
   ScriptedCommandServer server;
   server.visible = server.enabled = VARIANT_TRUE;
   LONG h = 0;
-  link.distributor.RegisterCommandServer(BstrFromUtf8("Run"), &server, 0, &h);
+  link.distributor.RegisterCommandServer(CComBSTR(u"Run"), &server, 0, &h);
   dialog->InsertItem(0);
-  dialog->SetText(0, BstrFromUtf8("Run"));
-  dialog->SetCommand(0, BstrFromUtf8("Run"));
-  dialog->SetShortcut(0, BstrFromUtf8("F5"));
+  dialog->SetText(0, CComBSTR(u"Run"));
+  dialog->SetCommand(0, CComBSTR(u"Run"));
+  dialog->SetShortcut(0, CComBSTR(u"F5"));
   dialog->Rebuild();
   EXPECT_NE(nullptr, GetMenu(Window()));
   HWND window = Window();
@@ -381,9 +382,9 @@ TEST_F(Dialog, AButtonRunsItsCommandAndTheDisplayShowsTheNewValue) {
   counter.visible = counter.enabled = VARIANT_TRUE;
   counter.longValue = 41;
   LONG h = 0;
-  link.distributor.RegisterCommandServer(BstrFromUtf8("Test.Count"), &counter, 0, &h);
+  link.distributor.RegisterCommandServer(CComBSTR(u"Test.Count"), &counter, 0, &h);
   // The controls attach when the frame does: make the window again with them loaded.
-  dialog->put_Caption(BstrFromUtf8("Counter"));
+  dialog->put_Caption(CComBSTR(u"Counter"));
   LoadControls(dialog);
   IYrelControlContainer* container = nullptr;
   ASSERT_EQ(S_OK, dialog->GetFrame()->QueryInterface(__uuidof(IYrelControlContainer),
@@ -411,9 +412,9 @@ TEST_F(Dialog, AButtonRunsItsCommandAndTheDisplayShowsTheNewValue) {
   EXPECT_EQ(Picture(reference), after);
   // The menu's item runs the same command; the display follows again.
   dialog->InsertItem(0);
-  dialog->SetText(0, BstrFromUtf8("Count <string>"));
-  dialog->SetCommand(0, BstrFromUtf8("Test.Count"));
-  dialog->SetShortcut(0, BstrFromUtf8("Ctrl+K"));
+  dialog->SetText(0, CComBSTR(u"Count <string>"));
+  dialog->SetCommand(0, CComBSTR(u"Test.Count"));
+  dialog->SetShortcut(0, CComBSTR(u"Ctrl+K"));
   ASSERT_EQ(S_OK, dialog->Rebuild());
   HMENU bar = GetMenu(Window());
   ASSERT_NE(nullptr, bar);
@@ -472,13 +473,13 @@ class DialogRecord : public Dialog {
  protected:
   // A dialog with a caption, a place, a menu and two controls.
   std::vector<unsigned char> Saved() {
-    dialog->put_Caption(BstrFromUtf8("Record"));
+    dialog->put_Caption(CComBSTR(u"Record"));
     MoveWindow(Window(), 30, 40, 220, 160, TRUE);
     dialog->put_RememberWindowPosition(VARIANT_FALSE);
     dialog->InsertItem(0);
-    dialog->SetText(0, BstrFromUtf8("Run"));
-    dialog->SetCommand(0, BstrFromUtf8("Run"));
-    dialog->SetShortcut(0, BstrFromUtf8("F5"));
+    dialog->SetText(0, CComBSTR(u"Run"));
+    dialog->SetCommand(0, CComBSTR(u"Run"));
+    dialog->SetShortcut(0, CComBSTR(u"F5"));
     LoadControls(dialog);
     IStream* stream = nullptr;
     CreateStreamOnHGlobal(nullptr, TRUE, &stream);
