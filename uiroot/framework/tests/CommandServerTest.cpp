@@ -295,13 +295,15 @@ TEST_F(Registration, ANoticeForAnIdTwoRecordsShareReachesTheFirstOnly) {
 TEST_F(Registration, AClientThatAskedFirstHearsWhenTheServerArrivesAndLeaves) {
   testing::CRequeryClient client(distributor);
   ASSERT_EQ(client.Bind("Shape.Text"), S_OK);
-  EXPECT_EQ(client.Of("Shape.Text").stringResult, E_FAIL) << "no server yet";
+  EXPECT_EQ(client.Of("Shape.Text").stringResult, S_OK) << "no server yet: the neutral text";
+  EXPECT_EQ(client.Of("Shape.Text").text, "");
   ASSERT_EQ(group->SetCommandDistributor(distributor), S_OK);
   EXPECT_EQ(client.Of("Shape.Text").notices, 2) << "list and state notices";
   EXPECT_EQ(client.Of("Shape.Text").text, "Ø 5 µm");
   ASSERT_EQ(group->SetCommandDistributor(nullptr), S_OK);
   EXPECT_EQ(client.Of("Shape.Text").notices, 4);
-  EXPECT_EQ(client.Of("Shape.Text").stringResult, E_FAIL);
+  EXPECT_EQ(client.Of("Shape.Text").stringResult, S_OK);
+  EXPECT_EQ(client.Of("Shape.Text").text, "") << "the server left";
 }
 
 TEST_F(Registration, RebuildAppendsTheRecordsAgainAndRegistersThemWithTheHeldDistributor) {
