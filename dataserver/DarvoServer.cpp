@@ -43,12 +43,6 @@ bool Started() {
   return viewsRegistered && g_app && g_app->InitInstance();
 }
 
-std::string ModulePath() {
-  char path[4096] = {};
-  const DWORD length = GetModuleFileNameA(YREL_THIS_MODULE(), path, sizeof(path));
-  return length && length < sizeof(path) ? std::string(path, length) : std::string();
-}
-
 }  // namespace
 
 STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) {
@@ -66,7 +60,7 @@ STDAPI DllCanUnloadNow() {
 
 STDAPI DllRegisterServer() {
   if (!Started()) return E_FAIL;
-  const std::string path = ModulePath();
+  const std::string path = yrel::platform::ModuleFilePath(YREL_THIS_MODULE());
   if (!g_app->GetTemplateServer()->UpdateRegistry(kDarvoDocumentProgId, kDarvoDocumentName, path.c_str()))
     AfxMessageBox("Failed to update the system registry.\nPlease try using REGEDIT.");
   if (FAILED(yrel::com::RegisterTypeLibrary(kLibrary, path.c_str()))) return E_FAIL;
@@ -75,7 +69,7 @@ STDAPI DllRegisterServer() {
 
 STDAPI DllUnregisterServer() {
   if (!Started()) return E_FAIL;
-  const std::string path = ModulePath();
+  const std::string path = yrel::platform::ModuleFilePath(YREL_THIS_MODULE());
   CDarvoTemplateServer* server = g_app->GetTemplateServer();
   server->UpdateRegistry(kDarvoDocumentProgId, kDarvoDocumentName, path.c_str());
   if (!server->Unregister(kDarvoDocumentProgId)) return E_FAIL;

@@ -36,12 +36,6 @@ const CreatableClass kClasses[] = {
 
 const yrel::com::TypeLibraryId kLibrary = {LIBID_CORRELIXLib, 1, 0, "Correlix 1.0 Typbibliothek"};
 
-std::string LibraryPath() {
-  char path[4096] = {};
-  GetModuleFileNameA(YREL_THIS_MODULE(), path, sizeof path);
-  return path;
-}
-
 }  // namespace
 
 STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) {
@@ -61,7 +55,7 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) {
 STDAPI DllCanUnloadNow() { return correlix::ServerInUse() ? S_FALSE : S_OK; }
 
 STDAPI DllRegisterServer() {
-  const std::string path = LibraryPath();
+  const std::string path = yrel::platform::ModuleFilePath(YREL_THIS_MODULE());
   for (const CreatableClass& c : kClasses) {
     const HRESULT hr = yrel::com::RegisterServerClass(c.registration, path.c_str());
     if (FAILED(hr)) return hr;

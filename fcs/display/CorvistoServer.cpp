@@ -29,12 +29,6 @@ struct ModuleEnd {
 
 bool Started() { return g_app && g_app->InitInstance(); }
 
-std::string ModulePath() {
-  char path[4096] = {};
-  const DWORD length = GetModuleFileNameA(YREL_THIS_MODULE(), path, sizeof(path));
-  return length && length < sizeof(path) ? std::string(path, length) : std::string();
-}
-
 }  // namespace
 
 STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) {
@@ -52,7 +46,7 @@ STDAPI DllCanUnloadNow() {
 
 STDAPI DllRegisterServer() {
   if (!Started()) return E_FAIL;
-  const std::string path = ModulePath();
+  const std::string path = yrel::platform::ModuleFilePath(YREL_THIS_MODULE());
   if (!g_app->GetTemplateServer()->UpdateRegistry(kCorvistoProgId, kCorvistoTypeName, path.c_str())) return E_FAIL;
   if (FAILED(yrel::com::RegisterTypeLibrary(kLibrary, path.c_str()))) return E_FAIL;
   return S_OK;
@@ -60,7 +54,7 @@ STDAPI DllRegisterServer() {
 
 STDAPI DllUnregisterServer() {
   if (!Started()) return E_FAIL;
-  const std::string path = ModulePath();
+  const std::string path = yrel::platform::ModuleFilePath(YREL_THIS_MODULE());
   CCorvistoTemplateServer* server = g_app->GetTemplateServer();
   server->UpdateRegistry(kCorvistoProgId, kCorvistoTypeName, path.c_str());
   const BOOL removed = server->Unregister(kCorvistoProgId);

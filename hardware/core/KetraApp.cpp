@@ -143,8 +143,9 @@ void KetraApplication::SetSystemDatabase() {
 }
 
 std::string KetraApplication::VersionText() {
-  char path[4096] = {};
-  if (!GetModuleFileNameA(YREL_THIS_MODULE(), path, sizeof(path))) return {};
+  const std::string file = yrel::platform::ModuleFilePath(YREL_THIS_MODULE());
+  if (file.empty()) return {};
+  const char* path = file.c_str();
   DWORD handle = 0;
   const DWORD size = GetFileVersionInfoSizeA(path, &handle);
   if (size == 0) return {};

@@ -26,8 +26,7 @@ bool SerialLibrary::Acquire(const std::string& fileName) {
   if (fileName.empty() || fileName.find_first_of("/\\:") != std::string::npos || fileName == "." ||
       fileName == "..")
     return false;
-  char self[4096] = {};
-  GetModuleFileNameA(YREL_THIS_MODULE(), self, sizeof self);
+  const std::string self = yrel::platform::ModuleFilePath(YREL_THIS_MODULE());
   const std::string path = (std::filesystem::path(self).parent_path() / fileName).string();
   HMODULE module = LoadLibraryA(path.c_str());
   if (!module) return false;

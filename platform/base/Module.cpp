@@ -217,24 +217,29 @@ HMODULE GetModuleHandleA(LPCSTR moduleName) {
   return find.found;
 }
 
-DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
-  std::string path;
+namespace yrel::platform {
+std::string ModuleFilePath(HMODULE module) {
   if (!module || module == GetModuleHandleA(nullptr)) {
     char buffer[4096];
     ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (n <= 0) {
       SetLastError(ERROR_GEN_FAILURE);
-      return 0;
+      return {};
     }
-    path.assign(buffer, static_cast<size_t>(n));
-  } else {
-    Dl_info info{};
-    if (dladdr(module, &info) == 0 || !info.dli_fname || info.dli_fbase != module) {
-      SetLastError(ERROR_MOD_NOT_FOUND);
-      return 0;
-    }
-    path = info.dli_fname;
+    return std::string(buffer, static_cast<size_t>(n));
   }
+  Dl_info info{};
+  if (dladdr(module, &info) == 0 || !info.dli_fname || info.dli_fbase != module) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return {};
+  }
+  return info.dli_fname;
+}
+}  // namespace yrel::platform
+
+DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
+  const std::string path = yrel::platform::ModuleFilePath(module);
+  if (path.empty()) return 0;
   if (!fileName || size == 0) {
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return 0;

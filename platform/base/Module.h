@@ -3,6 +3,8 @@
 // (and HINSTANCE) is the load base address of the ELF object, as on Windows,
 // so the same value comes from GetModuleHandle, LoadLibrary and
 // ModuleOfAddress and can key per-module tables (resources, class objects).
+#include <string>
+
 #include "platform/base/WinTypes.h"
 
 typedef LONG_PTR (*FARPROC)();
@@ -10,6 +12,9 @@ typedef LONG_PTR (*FARPROC)();
 namespace yrel::platform {
 // The module that contains an address (code or data), or null.
 HMODULE ModuleOfAddress(const void* address);
+// The POSIX path of a module (null: the executable), whole; empty when the
+// module is unknown.
+std::string ModuleFilePath(HMODULE module);
 }  // namespace yrel::platform
 
 // The module of the calling code: use in a library to find itself.

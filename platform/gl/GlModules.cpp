@@ -9,9 +9,7 @@ namespace yrel::platform::gl {
 
 void RegisterOpenGlModules() {
   static const bool registered = [] {
-    char path[4096] = {};
-    GetModuleFileNameA(YREL_THIS_MODULE(), path, sizeof path);
-    std::string folder = path;
+    std::string folder = ModuleFilePath(YREL_THIS_MODULE());
     folder = folder.substr(0, folder.find_last_of('/') + 1);
     const std::string module = folder + "libyrel_opengl32.so";
     for (const char* name : {"OPENGL32", "OPENGL32.DLL", "OPENGL", "OPENGL.DLL", "MESAGL", "MESAGL.DLL"})
