@@ -271,9 +271,13 @@ void CFocus::Update() {
   FirePositionChanged(true);
 }
 
-void CFocus::FirePositionChanged(bool) {
+void CFocus::FirePositionChanged(bool movedByPolling) {
   if (!CHardwareSystem::Current()) return;
   SystemLock lock;
+  // A hand move of the focus leaves the fine focus where it was: it goes back
+  // to its zero, unless it holds the focus for a section of its own.
+  if (movedByPolling && !held_ && position_ != internalAtReport_)
+    if (CHighResFoc* zfin = HighResFocus(); zfin && zfin->ReadPosition() != 0.0) zfin->MoveToPosition(0.0);
   const double reported = ReportedPosition();
   if (reported == lastReported_) return;
   FireHardwareEvent(kEventFocus, Name(), 1, CComVariant(reported + userOffset_));

@@ -471,6 +471,46 @@ TEST_F(CoupledFocusTest, AMoveTakesTheFinePartAndZeroesTheFineFocus) {
   EXPECT_NEAR(Focus().Position(), 100.0 - fine, Focus().StepSize() / 2 + 1e-9) << "on the drive's steps";
 }
 
+// A position the polling finds moved by hand sends the fine focus to its
+// zero; an unmoved one, a move of the program's own or a held focus do not.
+TEST_F(CoupledFocusTest, AHandMoveFoundByPollingZeroesTheFineFocus) {
+  MoveFine();
+  // Uncoupled, a move of the focus leaves the fine focus alone and stands in
+  // for the hand; the put announces, so the last report is current.
+  CComVariant off(SHORT(0));
+  off.vt = VT_I2;
+  Invoke(8, {off}, DISPATCH_PROPERTYPUT);
+  auto poll = [&](bool byPolling) {
+    Call([&] {
+      Focus().FirePositionChanged(byPolling);
+      return true;
+    });
+  };
+  auto handMove = [&] { ASSERT_TRUE(Call([&] { return Focus().MoveToPosition(Focus().Position() + 40.0, false); })); };
+  poll(true);
+  EXPECT_NE(Drive().ReadPosition(), 0.0) << "the focus did not move";
+  handMove();
+  poll(false);
+  EXPECT_NE(Drive().ReadPosition(), 0.0) << "not found by polling";
+  handMove();
+  Focus().HoldForZfinSection(0.0);
+  poll(true);
+  EXPECT_NE(Drive().ReadPosition(), 0.0) << "held by the fine focus";
+  Focus().ReleaseFromZfinSection();
+
+  handMove();
+  ClearLog();
+  events_.TakeFocus();
+  poll(true);
+  EXPECT_EQ(Drive().ReadPosition(), 0.0);
+  const std::vector<long> dac = Sent(C_SET_ZFIN_POSITION);
+  ASSERT_FALSE(dac.empty());
+  EXPECT_EQ(dac.back(), 2047) << "the fine focus's zero";
+  const std::vector<double> announced = events_.TakeFocus();
+  ASSERT_FALSE(announced.empty());
+  EXPECT_NEAR(announced.back(), Focus().Position(), 1e-9);
+}
+
 TEST_F(CoupledFocusTest, TheRefractionCorrectionRescalesTheFineFocus) {
   const double unit = Drive().DacUnitLength(), range = Drive().MaxRange();
   const double fine = MoveFine(), before = Focus().LastTarget();
