@@ -37,7 +37,7 @@ namespace {
 using yrel::fcs::testing::TestHost;
 
 constexpr char kNoConnection[] = "No connection to hardware !";
-const std::string kClsidKey = "CLSID\\{55D3400E-DF07-4FA1-AFF3-F9BBB5BF8F91}";
+const std::string kClsidKey = "CLSID\\{55D3400E-DF07-4FA1-AEF3-F9BBB5BF8F91}";
 const std::string kTypeLibKey = "TypeLib\\{7462562D-F43A-4488-A627-7365ECDE9CC4}\\1.0";
 
 std::string ClassesText(const std::string& key) {
@@ -135,7 +135,7 @@ class CorvistoServerTest : public ::testing::Test {
 
 TEST_F(CorvistoServerTest, RegistrationWritesTheClassAndLibraryKeysAndUnregistrationRemovesThem) {
   EXPECT_EQ(ClassesText("Corvisto.Document"), "Corvisto Document");
-  EXPECT_EQ(ClassesText("Corvisto.Document\\CLSID"), "{55D3400E-DF07-4FA1-AFF3-F9BBB5BF8F91}");
+  EXPECT_EQ(ClassesText("Corvisto.Document\\CLSID"), "{55D3400E-DF07-4FA1-AEF3-F9BBB5BF8F91}");
   EXPECT_EQ(ClassesText(kClsidKey + "\\ProgID"), "Corvisto.Document");
   EXPECT_NE(ClassesText(kClsidKey + "\\InprocServer32").find("libcorvisto"), std::string::npos);
   EXPECT_NE(ClassesText(kTypeLibKey + "\\0\\win32"), "<none>");
