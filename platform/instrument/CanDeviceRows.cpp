@@ -79,7 +79,7 @@ std::vector<DefaultTable> CanDeviceTables() {
                          {}};
   for (const DetectorEntry& detector : Detectors()) {
     supplies.rows.push_back({T(detector.supply), T("HVModule1"), T(""), T("High-voltage supply"), T(detector.dac),
-                             N(1250.0), N(0.0), N(0.0), N(125.0)});
+                             N(1250.0), N(0.0), N(0.0), N(kSupplyVoltsPerDacVolt)});
     detectors.rows.push_back({T(detector.name), T(detector.kind), T(""), T(detector.supply), T(detector.summary),
                               N(detector.maxVoltage), N(detector.minVoltage), N(detector.alpha),
                               N(detector.calibrationGain), T(""), T(""), L(detector.inputChannel), T(detector.type),

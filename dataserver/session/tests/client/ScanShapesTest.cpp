@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dataserver/session/tests/client/ClientSession.h"
+#include "platform/instrument/CanGateway.h"
 #include "platform/instrument/SimulatedBoard.h"
 #include "platform/instrument/Specimen.h"
 
