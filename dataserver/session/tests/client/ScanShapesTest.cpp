@@ -2,8 +2,9 @@
 // "Darvo.Document" as a macro drives it on the booted simulated instrument
 // (the real hardware server and scan controller, the board's own pacing),
 // read back from the scanned document and checked against what the
-// simulated specimen holds: which channel sees which brightness, which
-// track's channels land where, which plane each bead is brightest in.
+// simulated specimen holds: what each channel's detector sees of the two
+// dyes under its track's laser line, which track's channels land where,
+// which plane each bead is brightest in.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -15,8 +16,10 @@
 #include "platform/instrument/Specimen.h"
 
 using namespace yrel::session::testing;
+using yrel::instrument::SimulatedBoard;
 using yrel::instrument::Specimen;
 using yrel::instrument::SpecimenGeometry;
+using yrel::instrument::SpecimenSpectra;
 
 namespace {
 
@@ -31,14 +34,41 @@ Box Around(double u, double v, int samples, int lines, int half = 1) {
   return {std::max(0, x - half), std::max(0, y - half), std::min(samples, x + half + 1), std::min(lines, y + half + 1)};
 }
 
-// The mean the specimen predicts over a box of a full-field frame for a
-// specimen channel with the focal plane at z.
-double TruthMean(const Box& b, int samples, int lines, int channel, double z) {
+// The mean the specimen predicts over a box of a full-field frame for what
+// a channel sees, with the focal plane at z.
+double TruthMean(const Box& b, int samples, int lines, const Specimen::Sight& sight, double z) {
   double sum = 0;
   for (int y = b.y0; y < b.y1; ++y)
     for (int x = b.x0; x < b.x1; ++x)
-      sum += Specimen::MeanPhotons((x + 0.5) / samples, (y + 0.5) / lines, z, channel);
+      sum += Specimen::MeanPhotons((x + 0.5) / samples, (y + 0.5) / lines, z, sight);
   return sum / ((b.x1 - b.x0) * (b.y1 - b.y0));
+}
+
+// The power of a laser line in a hardware track as the scan set it: the
+// last AOTF value the unit received for the line's channel (-1: none).
+double LinePower(int track, double nm) {
+  double power = -1;
+  for (const auto& c : SimulatedBoard::Instance().CommandLog())
+    if (c.Identifier() == 28 && c.Param(0) == track && SpecimenSpectra::AotfChannelNm(c.Param(1)) == nm)
+      power = c.Param(2) / 4095.0;
+  return power;
+}
+
+// What channel c of track t of a recording sees: its detector ("Ch<n>" on
+// the unit's video input n - 1) under the track's line at the power set.
+Specimen::Sight SightOf(const std::vector<ClientSession::TrackShape>& tracks, int t, int c) {
+  const ClientSession::TrackShape& track = tracks[size_t(t)];
+  const double power = LinePower(t, track.wavelength);
+  EXPECT_GT(power, 0) << "track " << t << " lights " << track.wavelength << " nm";
+  return Specimen::Through(track.firstDetector - 1 + c, track.wavelength, power);
+}
+
+// What every image channel sees, track by track.
+std::vector<Specimen::Sight> SightsOf(const std::vector<ClientSession::TrackShape>& tracks) {
+  std::vector<Specimen::Sight> sights;
+  for (int t = 0; t < int(tracks.size()); ++t)
+    for (int c = 0; c < tracks[size_t(t)].channels; ++c) sights.push_back(SightOf(tracks, t, c));
+  return sights;
 }
 
 double MeasuredMean(const std::vector<BYTE>& plane, const Box& b, int samples) {
@@ -110,41 +140,75 @@ class ScanShapesTest : public ClientSession {
   CComPtr<IDispatch> recording;
 };
 
-// Each image channel of the document shows its specimen channel: the bead
-// in focus and a stretch of the ring as bright as the specimen holds them.
-void ExpectChannelsShow(IDispatch* document, const std::vector<int>& specimenChannels, int samples, int lines) {
-  ASSERT_EQ(CallLong(document, document::kGetDimensionChannels), LONG(specimenChannels.size()));
+// Each image channel of the document shows what its detector sees: the
+// bead in focus and a stretch of the ring as bright as the specimen holds
+// them.
+void ExpectChannelsShow(IDispatch* document, const std::vector<Specimen::Sight>& sights, int samples, int lines) {
+  ASSERT_EQ(CallLong(document, document::kGetDimensionChannels), LONG(sights.size()));
   const Box bead = Around(Specimen::BeadX(kFocusedBead), Specimen::BeadY(kFocusedBead), samples, lines);
   const Box ring = Around(0.5 + Specimen::kRingRadius, 0.5, samples, lines, 0);
   const Box ringRun{ring.x0, lines / 2 - 3, ring.x1, lines / 2 + 3};
-  for (size_t c = 0; c < specimenChannels.size(); ++c) {
-    SCOPED_TRACE("image channel " + std::to_string(c) + ", specimen channel " + std::to_string(specimenChannels[c]));
+  for (size_t c = 0; c < sights.size(); ++c) {
+    SCOPED_TRACE("image channel " + std::to_string(c));
     const std::vector<BYTE> plane = ScanShapesTest::Plane(document, int(c), samples, lines);
     ASSERT_EQ(plane.size(), size_t(samples) * lines);
-    EXPECT_TRUE(NearTruth(MeasuredMean(plane, bead, samples),
-                          TruthMean(bead, samples, lines, specimenChannels[c], 0.0), bead))
+    EXPECT_TRUE(NearTruth(MeasuredMean(plane, bead, samples), TruthMean(bead, samples, lines, sights[c], 0.0), bead))
         << "the bead";
-    EXPECT_TRUE(NearTruth(MeasuredMean(plane, ringRun, samples),
-                          TruthMean(ringRun, samples, lines, specimenChannels[c], 0.0), ringRun))
+    EXPECT_TRUE(
+        NearTruth(MeasuredMean(plane, ringRun, samples), TruthMean(ringRun, samples, lines, sights[c], 0.0), ringRun))
         << "the ring";
   }
 }
 
-TEST_F(ScanShapesTest, AFrameOfTwoChannelsInOneTrackShowsEachChannelsBrightness) {
-  Shape({TrackShape{2}});
+// The green beads in the first channel, the red ring in the second, and
+// each dye in the other channel as far as its emission spectrum reaches
+// into that detector's window.
+TEST_F(ScanShapesTest, AFrameOfTwoChannelsInOneTrackShowsEachDyeAndItsBleedThrough) {
+  const std::vector<TrackShape> shape{TrackShape{2}};
+  Shape(shape);
   ASSERT_FALSE(HasFatalFailure());
   CComPtr<IDispatch> document = ScanToEnd();
   ASSERT_TRUE(document);
   EXPECT_EQ(CallLong(document, document::kGetDimensionX), kShapeSamples);
   EXPECT_EQ(CallLong(document, document::kGetDimensionY), kShapeLines);
-  ExpectChannelsShow(document, {0, 1}, kShapeSamples, kShapeLines);
+  const std::vector<Specimen::Sight> sights = SightsOf(shape);
+  ExpectChannelsShow(document, sights, kShapeSamples, kShapeLines);
+
+  // The bleed-through of each dye: the other window's share of its
+  // emission over its own window's, measured over the bead and the ring.
+  const std::vector<BYTE> green = Plane(document, 0, kShapeSamples, kShapeLines);
+  const std::vector<BYTE> red = Plane(document, 1, kShapeSamples, kShapeLines);
+  ASSERT_FALSE(green.empty());
+  ASSERT_FALSE(red.empty());
+  const Box bead = Around(Specimen::BeadX(kFocusedBead), Specimen::BeadY(kFocusedBead), kShapeSamples, kShapeLines, 2);
+  const Box ring{int((0.5 + Specimen::kRingRadius) * kShapeSamples) - 1, kShapeLines / 2 - 8,
+                 int((0.5 + Specimen::kRingRadius) * kShapeSamples) + 2, kShapeLines / 2 + 8};
+  const auto window = [](int input) { return SpecimenSpectra::DetectorWindow(input); };
+  struct Case {
+    const char* dye;
+    Box box;
+    const std::vector<BYTE>& own;
+    const std::vector<BYTE>& other;
+    int dyeIndex, ownInput, otherInput;
+  } cases[] = {{"green beads", bead, green, red, SpecimenSpectra::kGreen, 0, 1},
+               {"red ring", ring, red, green, SpecimenSpectra::kRed, 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dye);
+    const double own = MeasuredMean(c.own, c.box, kShapeSamples) - Specimen::kBackground;
+    const double other = MeasuredMean(c.other, c.box, kShapeSamples) - Specimen::kBackground;
+    const double predicted =
+        SpecimenSpectra::EmissionShare(c.dyeIndex, window(c.otherInput).low, window(c.otherInput).high) /
+        SpecimenSpectra::EmissionShare(c.dyeIndex, window(c.ownInput).low, window(c.ownInput).high);
+    ASSERT_GT(own, 10.0);
+    const double n = (c.box.x1 - c.box.x0) * (c.box.y1 - c.box.y0);
+    EXPECT_NEAR(other / own, predicted, 5 * std::sqrt((other + 2 * Specimen::kBackground) / n) / own + 0.01);
+  }
 }
 
 struct TracksCase {
   const char* name;
   std::vector<ClientSession::TrackShape> tracks;
   LONG multiplexType;  // 0: switched per line, 1: per frame
-  std::vector<int> specimenChannels;  // per image channel: track 4 t + channel
 };
 
 class ScanTracksTest : public ScanShapesTest, public ::testing::WithParamInterface<TracksCase> {};
@@ -158,15 +222,17 @@ TEST_P(ScanTracksTest, EachTracksChannelsAreFilledInTrackOrder) {
     ASSERT_EQ(Put(CallObject(tracks, collection::kItem, {t}), track::kMultiplexType, c.multiplexType), S_OK);
   CComPtr<IDispatch> document = ScanToEnd();
   ASSERT_TRUE(document);
-  ExpectChannelsShow(document, c.specimenChannels, kShapeSamples, kShapeLines);
+  ExpectChannelsShow(document, SightsOf(c.tracks), kShapeSamples, kShapeLines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ScanTracksTest,
-    ::testing::Values(TracksCase{"TwoTracksPerLine", {{1}, {1}}, 0, {0, 4}},
-                      TracksCase{"TwoTracksPerFrame", {{1}, {1}}, 1, {0, 4}},
-                      TracksCase{"ThreeTracksPerLine", {{1}, {2}, {1}}, 0, {0, 4, 5, 8}},
-                      TracksCase{"ThreeTracksPerFrame", {{2}, {1}, {1}}, 1, {0, 1, 4, 8}}),
+    // Each track its own detectors, line and power, so that a track's
+    // channels landing in another's place show.
+    ::testing::Values(TracksCase{"TwoTracksPerLine", {{1, 1, 488, 10}, {1, 2, 543, 2}}, 0},
+                      TracksCase{"TwoTracksPerFrame", {{1, 1, 488, 10}, {1, 2, 543, 2}}, 1},
+                      TracksCase{"ThreeTracksPerLine", {{1, 2, 488, 10}, {2, 1, 543, 3}, {1, 1, 488, 25}}, 0},
+                      TracksCase{"ThreeTracksPerFrame", {{2, 1, 488, 10}, {1, 2, 543, 2}, {1, 1, 405, 30}}, 1}),
     [](const ::testing::TestParamInfo<TracksCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScanShapesTest, AStackShowsEachBeadBrightestInThePlaneNearestItsHeight) {
