@@ -658,7 +658,7 @@ TEST_F(KetraServerTest, TheDetectionElectronicsConnectOnTheCanBusAndTakeCommands
   CComQIPtr<IAmplifier> amplifiers(amplifiersObject.p);
   ASSERT_TRUE(amplifiers);
   CComPtr<IDispatch> second;
-  ASSERT_EQ(amplifiers->pItem(CComVariant(u"Amp2"), &second), S_OK);
+  ASSERT_EQ(amplifiers->pItem(CComVariant(u"Amplifier2"), &second), S_OK);
   CComQIPtr<IAmplifier> amp2(second.p);
   ASSERT_TRUE(amp2);
   ASSERT_EQ(amp2->PutdGain(3, 5.0), S_OK);

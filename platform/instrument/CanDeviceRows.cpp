@@ -100,7 +100,8 @@ std::vector<DefaultTable> CanDeviceTables() {
                           {}};
   DefaultTable availableAmplifiers{"Available Amplifiers", "([ID Available] TEXT(50), [Offset] DOUBLE)", {}};
   for (long channel = 1; channel <= 3; ++channel) {
-    const std::string name = "Amp" + std::to_string(channel);
+    // The names the scan controller looks for.
+    const std::string name = "Amplifier" + std::to_string(channel);
     amplifiers.rows.push_back({T(name), T("Amplifier"), T(""), T("Video amplifier of channel " + std::to_string(channel)),
                                T("OffsetRef"), T("GainRef"), L(channel), N(1.0), N(0.0), N(-1.0), N(1.0), N(1.0),
                                N(10.0)});

@@ -83,7 +83,13 @@ enum : DISPID {
 
 // IOleDetectionChannel.
 namespace detection {
-enum : DISPID { kName = 1, kAcquire = 20 };
+enum : DISPID {
+  kName = 1,
+  kDetectorGainFirstImage = 3,
+  kAmplifierGainFirstImage = 6,
+  kAmplifierOffsetFirstImage = 8,
+  kAcquire = 20
+};
 }
 
 // IOleIlluminationChannel.

@@ -13,7 +13,9 @@
 #include "dataserver/session/tests/client/ClientSession.h"
 #include "platform/instrument/CanGateway.h"
 #include "platform/instrument/SimulatedBoard.h"
+#include "platform/instrument/CanGateway.h"
 #include "platform/instrument/Specimen.h"
+#include "platform/instrument/SpecimenDetection.h"
 
 using namespace yrel::session::testing;
 using yrel::instrument::SimulatedBoard;
@@ -457,5 +459,101 @@ TEST_F(ScanShapesTest, ABleachWithoutARegionIsRefusedWithItsReasonAndNothingRuns
   ASSERT_TRUE(document);
   EXPECT_TRUE(BeadsInEveryQuadrant(Plane(document, 0, kShapeSamples, kShapeLines), kShapeSamples, kShapeLines, 5.0, 20));
 }
+
+}  // namespace
+
+namespace {
+
+// The last value the unit received for amplifier c of track t, gain (23)
+// or offset (24); the amplifier's rest values when none came.
+int AmplifierValue(int command, int t, int c) {
+  int value = command == 23 ? 0 : yrel::instrument::SpecimenDetection::kOffsetZero;
+  for (const auto& log : SimulatedBoard::Instance().CommandLog())
+    if (log.Identifier() == command && log.Param(0) == t && log.Param(1) == c) value = log.Param(2);
+  return value;
+}
+
+struct DetectionCase {
+  const char* name;
+  DISPID property;  // of the detection channel; 0: the laser line's power
+  double value;
+};
+
+class ScanDetectionTest : public ScanShapesTest, public ::testing::WithParamInterface<DetectionCase> {};
+
+// A frame of the first detector in 12-bit samples, once as set up and once
+// with one setting raised: more detector gain, amplifier gain or laser
+// power give more counts, a higher offset a higher floor, each as the
+// specimen predicts from what the unit and the detector's supply received.
+TEST_P(ScanDetectionTest, EachSettingChangesTheCountsAsTheDetectionChainSays) {
+  using yrel::instrument::CanGateway;
+  using yrel::instrument::SpecimenDetection;
+  const DetectionCase& c = GetParam();
+  std::vector<TrackShape> shape{TrackShape{1, 1, 488, 10}};
+  Shape(shape);
+  ASSERT_FALSE(HasFatalFailure());
+  CComPtr<IDispatch> track = CallObject(CallObject(recording, recording::kTracks), collection::kItem, {LONG(0)});
+  ASSERT_EQ(Put(CallObject(CallObject(track, track::kDataChannels), collection::kItem, {LONG(0)}), data::kBitsPerSample,
+                LONG(12)),
+            S_OK);
+  std::vector<double> means;
+  // The samples compared: those dim enough as set up to stay clear of the
+  // clipping after the change.
+  std::vector<bool> compared(size_t(kShapeSamples) * kShapeLines);
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "as set up" : "changed");
+    if (pass == 1) {
+      if (c.property == 0) {
+        shape[0].power = c.value;
+        CComPtr<IDispatch> laser = CallObject(CallObject(track, track::kIlluminationChannels), collection::kItem, {LONG(0)});
+        ASSERT_EQ(Put(laser, illumination::kPower, c.value), S_OK);
+      } else {
+        CComPtr<IDispatch> detector = CallObject(CallObject(track, track::kDetectionChannels), collection::kItem, {LONG(0)});
+        ASSERT_EQ(Put(detector, c.property, c.value), S_OK);
+      }
+    }
+    CComPtr<IDispatch> document = ScanToEnd();
+    ASSERT_TRUE(document);
+    const std::vector<double> plane = Plane12(document, kShapeSamples, kShapeLines);
+    ASSERT_EQ(plane.size(), size_t(kShapeSamples) * kShapeLines);
+    // The prediction from what the chain received.
+    const long supply = CanGateway::Instance().Register('A', "CV", SpecimenDetection::SupplyRegister(0));
+    const double detectorGain = SpecimenDetection::DetectorGain(0, SpecimenDetection::SupplyVolts(supply));
+    const double amplifierGain = SpecimenDetection::AmplifierGain(AmplifierValue(23, 0, 0));
+    const double offset = SpecimenDetection::OffsetUnits(AmplifierValue(24, 0, 0));
+    const Specimen::Sight sight = SightOf(shape, 0, 0);
+    double measured = 0, predicted = 0, variance = 0;
+    int used = 0;
+    for (int y = 0; y < kShapeLines; ++y)
+      for (int x = 0; x < kShapeSamples; ++x) {
+        const double photons =
+            detectorGain * Specimen::MeanPhotons((x + 0.5) / kShapeSamples, (y + 0.5) / kShapeLines, 0.0, sight);
+        const double units = amplifierGain * (16 * photons + offset);
+        const size_t i = size_t(y) * kShapeSamples + size_t(x);
+        if (pass == 0) compared[i] = units < 800;
+        if (!compared[i]) continue;
+        measured += plane[size_t(y) * kShapeSamples + x];
+        predicted += std::max(units, 0.0);
+        variance += amplifierGain * amplifierGain * 256 * photons;
+        ++used;
+      }
+    ASSERT_GT(used, kShapeSamples * kShapeLines / 2);
+    measured /= used;
+    predicted /= used;
+    EXPECT_NEAR(measured, predicted, 5 * std::sqrt(variance) / used + 1.0)
+        << "detector gain " << detectorGain << ", amplifier gain " << amplifierGain << ", offset " << offset;
+    means.push_back(measured);
+    EXPECT_EQ(CallLong(session, darvo::kCloseAllImageWindows, {SHORT(0)}), -1);
+  }
+  EXPECT_GT(means[1], 1.3 * means[0]) << "the change raised the counts";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ScanDetectionTest,
+    ::testing::Values(DetectionCase{"DetectorGain", detection::kDetectorGainFirstImage, 230.0},
+                      DetectionCase{"AmplifierGain", detection::kAmplifierGainFirstImage, 2.0},
+                      DetectionCase{"AmplifierOffset", detection::kAmplifierOffsetFirstImage, 0.1},
+                      DetectionCase{"LaserPower", 0, 50.0}),
+    [](const ::testing::TestParamInfo<DetectionCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
