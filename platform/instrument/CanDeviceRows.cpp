@@ -167,6 +167,12 @@ std::vector<DefaultTable> CanDeviceTables() {
     dacs.rows.push_back({T(name), T("unipolar"), T(""), T("Scan offset of the electronics unit"), T("Dsp"), T("0"),
                          T("0"), T("10"), L(12), N(5.0), L(4095), L(0), N(10.0), N(0.0), N(0.0), N(1.0), L(22),
                          L(channel), N(0.0), N(0.0)});
+  // The scan controller's zoom DACs: the electronics unit's scan zoom of
+  // each axis (full scale: the whole field).
+  for (const auto& [name, channel] : {std::pair{"DAC350", 0L}, std::pair{"DAC360", 1L}})
+    dacs.rows.push_back({T(name), T("unipolar"), T(""), T("Scan zoom of the electronics unit"), T("Dsp"), T("0"),
+                         T("0"), T("10"), L(12), N(10.0), L(4095), L(0), N(10.0), N(0.0), N(0.0), N(1.0), L(21),
+                         L(channel), N(0.0), N(0.0)});
   DefaultTable scanners{"Ketra Scanners",
                         "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Control] TEXT(50), "
                         "[Control DAC] TEXT(50), [Maximum Input] DOUBLE, [Minimum Input] DOUBLE, [Summary] TEXT(255), "

@@ -9,6 +9,7 @@ SpecimenBleaching::SpecimenBleaching() { Restore(); }
 
 void SpecimenBleaching::Restore() {
   for (auto& dye : cells_) dye.assign(size_t(kCells) * kCells, Cell());
+  bleached_ = false;
 }
 
 void SpecimenBleaching::SetRate(double perDose, double recoverySeconds) {
@@ -43,7 +44,8 @@ void SpecimenBleaching::Row(int dye, double v, double t, double* cells) const {
 
 void SpecimenBleaching::Expose(const PerDye& excitation, double seconds, double u0, double u1, double v0, double v1,
                                double t) {
-  if (!Active() || !(u1 > u0) || !(v1 > v0) || !(seconds > 0)) return;
+  if (!(rate_ > 0) || !(u1 > u0) || !(v1 > v0) || !(seconds > 0)) return;
+  bleached_ = true;
   const double area = (u1 - u0) * (v1 - v0);
   // Cells whose centres lie in the band.
   auto first = [](double a) { return std::max(0, int(std::ceil(a * kCells - 0.5))); };

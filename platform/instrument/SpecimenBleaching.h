@@ -9,7 +9,8 @@
 // excitation times the frame's duration and a frame zoomed by z gives z^2
 // as much. The dye's bright share is multiplied by exp(-rate x dose); a
 // bleached share recovers as exp(-t / recovery seconds) (0: it never does).
-// A rate of 0 (the default) bleaches nothing.
+// A rate of 0 (the default) bleaches nothing; what was bleached before
+// still recovers.
 #include <array>
 #include <vector>
 
@@ -26,7 +27,8 @@ class SpecimenBleaching {
   // Everything bright again; rates kept.
   void Restore();
   void SetRate(double perDose, double recoverySeconds);
-  bool Active() const { return rate_ > 0; }
+  // Whether anything bleaches or was bleached.
+  bool Active() const { return rate_ > 0 || bleached_; }
   double Rate() const { return rate_; }
   double RecoverySeconds() const { return recovery_; }
 
@@ -51,6 +53,7 @@ class SpecimenBleaching {
   static int Index(double fraction);
 
   double rate_ = 0, recovery_ = 0;
+  bool bleached_ = false;
   std::vector<Cell> cells_[SpecimenSpectra::kDyes];
 };
 

@@ -126,6 +126,10 @@ TEST(SpecimenBleachingTest, ASweptBandBleachesByItsDoseAndRecovers) {
     EXPECT_NEAR(bleaching.Survival(S::kGreen, 0.5, 0.5, passed(0.5) + after), 1 - lost * std::exp(-after / kRecovery),
                 1e-9)
         << after << " s later";
+  // Without a rate nothing bleaches further, and the rest still recovers.
+  bleaching.SetRate(0, kRecovery);
+  bleaching.Expose({1.0, 1.0}, 1.0, 0, 1, 0, 1, passed(0.5) + 5.0);
+  EXPECT_NEAR(bleaching.Survival(S::kGreen, 0.5, 0.5, passed(0.5) + 5.0), 1 - lost * std::exp(-1.0), 1e-9);
   bleaching.Restore();
   EXPECT_EQ(bleaching.Survival(S::kGreen, 0.5, 0.5, 1.0), 1.0);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dataserver/session/tests/client/ClientSession.h"
+#include "platform/base/Clock.h"
 #include "platform/instrument/CanGateway.h"
 #include "platform/instrument/SimulatedBoard.h"
 #include "platform/instrument/CanGateway.h"
@@ -555,5 +556,133 @@ INSTANTIATE_TEST_SUITE_P(
                       DetectionCase{"AmplifierOffset", detection::kAmplifierOffsetFirstImage, 0.1},
                       DetectionCase{"LaserPower", 0, 50.0}),
     [](const ::testing::TestParamInfo<DetectionCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+double NowSeconds() { return double(yrel::platform::NowPerformanceTicks()) / yrel::platform::kPerformanceFrequency; }
+
+// The green signal of the beads in the plane z = 0 that lie inside (or
+// outside) a square around the field's centre: the photons above the dark
+// counts where a bead's density is high.
+double BeadSignal(const std::vector<BYTE>& plane, double half, bool inside, int samples = kShapeSamples,
+                  int lines = kShapeLines) {
+  double sum = 0;
+  for (int y = 0; y < lines; ++y)
+    for (int x = 0; x < samples; ++x) {
+      const double u = (x + 0.5) / samples, v = (y + 0.5) / lines;
+      if (Specimen::Density(u, v, 0.0)[SpecimenSpectra::kGreen] < 0.2) continue;
+      if ((std::fabs(u - 0.5) < half && std::fabs(v - 0.5) < half) != inside) continue;
+      sum += plane[size_t(y) * samples + x] - Specimen::kBackground;
+    }
+  return sum;
+}
+
+// A time series under a bleaching specimen: the beads fade frame by frame
+// by the dose each frame leaves, exp(-rate x excitation x frame time).
+TEST_F(ScanShapesTest, ATimeSeriesBleachesTheBeadsAtTheKnownRatePerDose) {
+  const std::vector<TrackShape> shape{TrackShape{1, 1, 488, 10}};
+  Shape(shape);
+  ASSERT_FALSE(HasFatalFailure());
+  constexpr int kFrames = 4;
+  constexpr double kRate = 2.0;
+  SimulatedBoard::Instance().SetBleaching(kRate, 0);
+  ASSERT_EQ(Put(recording, recording::kTimeSeries, true), S_OK);
+  ASSERT_EQ(Put(recording, recording::kStacksPerRecord, LONG(kFrames)), S_OK);
+  ASSERT_EQ(Put(CallObject(CallObject(recording, recording::kTracks), collection::kItem, {LONG(0)}),
+                track::kTimeBetweenStacks, 0.5),
+            S_OK);
+  CComPtr<IDispatch> document = ScanToEnd();
+  ASSERT_TRUE(document);
+  ASSERT_EQ(CallLong(document, document::kGetDimensionTime), kFrames);
+  const double frameSeconds = kShapeLines / SimulatedBoard::Instance().LineRate();
+  const double excitation = SpecimenSpectra::Excitation(SpecimenSpectra::kGreen, 488) * LinePower(0, 488) /
+                            SpecimenSpectra::kReferencePower;
+  const double perFrame = std::exp(-kRate * excitation * frameSeconds);
+  ASSERT_LT(perFrame, 0.95) << "the frames bleach visibly";
+  const double first = BeadSignal(Plane(document, 0, kShapeSamples, kShapeLines, 0, 0), 1.0, true);
+  ASSERT_GT(first, 1000);
+  for (int t = 1; t < kFrames; ++t) {
+    const std::vector<BYTE> frame = Plane(document, 0, kShapeSamples, kShapeLines, 0, t);
+    ASSERT_FALSE(frame.empty());
+    EXPECT_NEAR(BeadSignal(frame, 1.0, true) / first, std::pow(perFrame, t), 0.03) << "frame " << t;
+  }
+}
+
+// A zoomed scan at high power bleaches the beads of its region: a full
+// frame afterwards shows them dimmer by the region's dose, the others as
+// before, and the bleached share coming back with the recovery's time
+// constant from frame to frame.
+TEST_F(ScanShapesTest, ABleachedRegionDropsByItsDoseAndRecoversWithTheTimeConstant) {
+  std::vector<TrackShape> shape{TrackShape{1, 1, 488, 10}};
+  // Enough samples over a bead for its signal to stand clear of the noise.
+  constexpr int kSize = 128;
+  Shape(shape, kSize, kSize);
+  ASSERT_FALSE(HasFatalFailure());
+  constexpr double kRate = 1.5, kRecovery = 2.0, kInterval = 1.0, kZoom = 2.0;
+  constexpr int kFrames = 3;
+  CComPtr<IDispatch> track = CallObject(CallObject(recording, recording::kTracks), collection::kItem, {LONG(0)});
+  CComPtr<IDispatch> laser = CallObject(CallObject(track, track::kIlluminationChannels), collection::kItem, {LONG(0)});
+  // Before: nothing bleaches.
+  CComPtr<IDispatch> before = ScanToEnd();
+  ASSERT_TRUE(before);
+  const std::vector<BYTE> reference = Plane(before, 0, kSize, kSize);
+  ASSERT_FALSE(reference.empty());
+  const double half = 0.5 / kZoom;
+  const double inside = BeadSignal(reference, half, true, kSize, kSize),
+               outside = BeadSignal(reference, half, false, kSize, kSize);
+  ASSERT_GT(inside, 500);
+  ASSERT_GT(outside, 500);
+  EXPECT_EQ(CallLong(session, darvo::kCloseAllImageWindows, {SHORT(0)}), -1);
+
+  // The bleach: the middle of the field at 30 %.
+  SimulatedBoard::Instance().SetBleaching(kRate, kRecovery);
+  ASSERT_EQ(Put(recording, recording::kZoomX, kZoom), S_OK);
+  ASSERT_EQ(Put(recording, recording::kZoomY, kZoom), S_OK);
+  ASSERT_EQ(Put(laser, illumination::kPower, 30.0), S_OK);
+  ASSERT_TRUE(ScanToEnd());
+  const double bleachedBy = NowSeconds();
+  const double bleachPower = LinePower(0, 488);
+  const double frameSeconds = kSize / SimulatedBoard::Instance().LineRate();
+  const double kept = std::exp(-kRate * SpecimenSpectra::Excitation(SpecimenSpectra::kGreen, 488) * bleachPower /
+                               SpecimenSpectra::kReferencePower * frameSeconds * kZoom * kZoom);
+  ASSERT_LT(kept, 0.6) << "the region is bleached clearly";
+  EXPECT_EQ(CallLong(session, darvo::kCloseAllImageWindows, {SHORT(0)}), -1);
+
+  // Watching: full frames at 10 % one interval apart, bleaching no more.
+  SimulatedBoard::Instance().SetBleaching(0, kRecovery);
+  ASSERT_EQ(Put(recording, recording::kZoomX, 1.0), S_OK);
+  ASSERT_EQ(Put(recording, recording::kZoomY, 1.0), S_OK);
+  ASSERT_EQ(Put(laser, illumination::kPower, 10.0), S_OK);
+  ASSERT_EQ(Put(recording, recording::kTimeSeries, true), S_OK);
+  ASSERT_EQ(Put(recording, recording::kStacksPerRecord, LONG(kFrames)), S_OK);
+  ASSERT_EQ(Put(track, track::kTimeBetweenStacks, kInterval), S_OK);
+  const double watchedAt = NowSeconds();
+  CComPtr<IDispatch> series = ScanToEnd();
+  ASSERT_TRUE(series);
+  const double startedAt = NowSeconds();
+  ASSERT_EQ(CallLong(series, document::kGetDimensionTime), kFrames);
+  std::vector<double> deficit;
+  for (int t = 0; t < kFrames; ++t) {
+    SCOPED_TRACE("frame " + std::to_string(t));
+    const std::vector<BYTE> frame = Plane(series, 0, kSize, kSize, 0, t);
+    ASSERT_FALSE(frame.empty());
+    EXPECT_NEAR(BeadSignal(frame, half, false, kSize, kSize) / outside, 1.0, 0.03) << "the beads outside the region";
+    deficit.push_back(1 - BeadSignal(frame, half, true, kSize, kSize) / inside);
+  }
+  // The first frame: the region's loss, recovered over the time between
+  // the bleach and the series' first frame, known to within the scans'
+  // set-up: the bleach's lines passed within its frame time (and the
+  // watch's lag) before its end, the first frame's after the series began.
+  const double lost = 1 - kept;
+  const double shortest = watchedAt - bleachedBy;
+  const double longest = startedAt - (kFrames - 1) * kInterval - (bleachedBy - frameSeconds - 0.2);
+  EXPECT_LE(deficit[0], lost * std::exp(-shortest / kRecovery) + 0.04);
+  EXPECT_GE(deficit[0], lost * std::exp(-longest / kRecovery) - 0.04);
+  // From frame to frame the rest of the loss falls by exp(-interval / tau).
+  for (int t = 1; t < kFrames; ++t)
+    EXPECT_NEAR(deficit[t] / deficit[t - 1], std::exp(-kInterval / kRecovery), 0.1) << "frame " << t;
+}
 
 }  // namespace
