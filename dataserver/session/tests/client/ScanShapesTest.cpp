@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dataserver/session/tests/client/ClientSession.h"
+#include "dataserver/session/tests/client/NativeRoundTrip.h"
 #include "platform/base/Clock.h"
 #include "platform/instrument/CanGateway.h"
 #include "platform/instrument/SimulatedBoard.h"
@@ -128,6 +129,17 @@ class ScanShapesTest : public ClientSession {
     return document;
   }
 
+  // The scanned document saved as a native file, reopened identical, the
+  // file read by tiffinfo.
+  void ExpectReopensIdentical(IDispatch* document) {
+    ClientPump pump(clock.get());
+    std::string file;
+    CComPtr<IDispatch> reopened = SaveAndReopen(session, document, "Scan", pump, &file);
+    ASSERT_TRUE(reopened) << Shown();
+    EXPECT_TRUE(SameDocument(document, reopened));
+    EXPECT_TRUE(TiffinfoReads(file));
+  }
+
  public:
   // One plane (z, t) of a channel, row by row.
   static std::vector<BYTE> Plane(IDispatch* document, int channel, int samples, int lines, int z = 0, int t = 0) {
@@ -206,6 +218,7 @@ TEST_F(ScanShapesTest, AFrameOfTwoChannelsInOneTrackShowsEachDyeAndItsBleedThrou
     const double n = (c.box.x1 - c.box.x0) * (c.box.y1 - c.box.y0);
     EXPECT_NEAR(other / own, predicted, 5 * std::sqrt((other + 2 * Specimen::kBackground) / n) / own + 0.01);
   }
+  ExpectReopensIdentical(document);
 }
 
 struct TracksCase {
@@ -226,6 +239,7 @@ TEST_P(ScanTracksTest, EachTracksChannelsAreFilledInTrackOrder) {
   CComPtr<IDispatch> document = ScanToEnd();
   ASSERT_TRUE(document);
   ExpectChannelsShow(document, SightsOf(c.tracks), kShapeSamples, kShapeLines);
+  ExpectReopensIdentical(document);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -273,6 +287,7 @@ TEST_F(ScanShapesTest, AStackShowsEachBeadBrightestInThePlaneNearestItsHeight) {
     }
     EXPECT_EQ(brightest, nearest);
   }
+  ExpectReopensIdentical(document);
 }
 
 }  // namespace
@@ -305,6 +320,7 @@ TEST_F(ScanShapesTest, ATimeSeriesStampsItsFramesAtTheInterval) {
     EXPECT_TRUE(BeadsInEveryQuadrant(Plane(document, 0, kShapeSamples, kShapeLines, 0, t), kShapeSamples, kShapeLines,
                                      5.0, 20));
   }
+  ExpectReopensIdentical(document);
 }
 
 // The spread of the background (samples far from every structure) around its mean.
@@ -365,6 +381,7 @@ TEST_P(ScanAveragingTest, NoiseFallsAsTheCountGrows) {
     double sum = 0;
     for (double b : plane) sum += b;
     means.push_back(sum / double(plane.size()));
+    if (count == 4) ExpectReopensIdentical(document);
     EXPECT_EQ(CallLong(session, darvo::kCloseAllImageWindows, {SHORT(0)}), -1);
   }
   if (c.method == 1) {
@@ -411,6 +428,7 @@ TEST_F(ScanShapesTest, ALineScanShowsTheSpecimensProfileAlongItsLine) {
     const Box column{x, 0, x + 1, lines};
     EXPECT_TRUE(NearTruth(measured, truth, column)) << "sample " << x;
   }
+  ExpectReopensIdentical(document);
 }
 
 }  // namespace
@@ -438,6 +456,7 @@ TEST_F(ScanShapesTest, APointScanAfterAFrameCountsTheSpecimenAtItsPoint) {
   for (BYTE b : scan) sum += b;
   const Box all{0, 0, samples, lines};
   EXPECT_TRUE(NearTruth(sum / double(scan.size()), Specimen::MeanPhotons(0.5, 0.5, 0.0, 0), all));
+  ExpectReopensIdentical(document);
 }
 
 // A bleach asked for without a bleach region is refused with the reason;
@@ -608,6 +627,7 @@ TEST_F(ScanShapesTest, ATimeSeriesBleachesTheBeadsAtTheKnownRatePerDose) {
     ASSERT_FALSE(frame.empty());
     EXPECT_NEAR(BeadSignal(frame, 1.0, true) / first, std::pow(perFrame, t), 0.03) << "frame " << t;
   }
+  ExpectReopensIdentical(document);
 }
 
 // A zoomed scan at high power bleaches the beads of its region: a full
