@@ -502,8 +502,8 @@ struct SimulatedBoard::State {
     });
     const int supply = SpecimenDetection::SupplyRegister(input);
     if (supply >= 0) {
-      const double gain =
-          SpecimenDetection::DetectorGain(input, SpecimenDetection::SupplyVolts(CanGateway::Instance().Register('A', "CV", supply)));
+      const long dac = CanGateway::Instance().Register('A', "CV", supply);
+      const double gain = SpecimenDetection::DetectorGain(input, SpecimenDetection::SupplyVolts(dac));
       for (double& d : view.sight.dye) d *= gain;
       view.sight.dark *= gain;
     }

@@ -44,7 +44,8 @@ double SpecimenDetection::AmplifierGain(int gainValue) { return std::pow(10.0, d
 double SpecimenDetection::OffsetUnits(int offsetValue) { return double(kOffsetZero - offsetValue); }
 
 uint32_t SpecimenDetection::Units(uint32_t photons, double amplifierGain, double offsetUnits) {
-  const double units = (double(std::min<uint32_t>(photons, kFullScale)) * kUnitsPerPhoton + offsetUnits) * amplifierGain;
+  const double units =
+      (double(std::min<uint32_t>(photons, kFullScale)) * kUnitsPerPhoton + offsetUnits) * amplifierGain;
   return units <= 0 ? 0u : units >= kFullScale ? kFullScale : uint32_t(units);
 }
 

@@ -157,7 +157,8 @@ CComPtr<IDispatch> SaveAndReopen(IDispatch* session, IDispatch* document, const 
   if (status == 0 && output.find("Image Width") != std::string::npos &&
       output.find("rror") == std::string::npos)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "tiffinfo " << file << " (status " << status << "):\n" << output.substr(0, 2000);
+  return ::testing::AssertionFailure() << "tiffinfo " << file << " (status " << status << "):\n"
+                                       << output.substr(0, 2000);
 }
 
 }  // namespace yrel::session::testing

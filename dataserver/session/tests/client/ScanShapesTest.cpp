@@ -525,10 +525,12 @@ TEST_P(ScanDetectionTest, EachSettingChangesTheCountsAsTheDetectionChainSays) {
     if (pass == 1) {
       if (c.property == 0) {
         shape[0].power = c.value;
-        CComPtr<IDispatch> laser = CallObject(CallObject(track, track::kIlluminationChannels), collection::kItem, {LONG(0)});
+        CComPtr<IDispatch> laser =
+            CallObject(CallObject(track, track::kIlluminationChannels), collection::kItem, {LONG(0)});
         ASSERT_EQ(Put(laser, illumination::kPower, c.value), S_OK);
       } else {
-        CComPtr<IDispatch> detector = CallObject(CallObject(track, track::kDetectionChannels), collection::kItem, {LONG(0)});
+        CComPtr<IDispatch> detector =
+            CallObject(CallObject(track, track::kDetectionChannels), collection::kItem, {LONG(0)});
         ASSERT_EQ(Put(detector, c.property, c.value), S_OK);
       }
     }
