@@ -317,6 +317,9 @@ BOOL ImportLevel(COleCollectionCommandTarget* list, const Field<O> (&fields)[N],
   const std::vector<CScanInfoItem>* items = owner.FindCollection(level);
   if (!items) return TRUE;
   if (!list) return FALSE;
+  // The file's items replace what the recording held (a recording read
+  // from its database first would otherwise hold them twice).
+  list->RemoveAll();
   for (const CScanInfoItem& item : *items) {
     O* object = dynamic_cast<O*>(list->AddNewItem());
     if (!object) return FALSE;

@@ -607,9 +607,9 @@ TEST_F(KetraServerTest, TheDetectionElectronicsConnectOnTheCanBusAndTakeCommands
   ASSERT_TRUE(dacs);
   LONG count = 0;
   ASSERT_EQ(dacs->lCount(&count), S_OK);
-  // The two scan offset DACs of the electronics unit, the argon laser's two,
-  // the AOTF scale and the FCS unit's step DAC.
-  EXPECT_EQ(count, 49);
+  // The two scan offset and two scan zoom DACs of the electronics unit, the
+  // argon laser's two, the AOTF scale and the FCS unit's step DAC.
+  EXPECT_EQ(count, 51);
   for (LONG i = 0; i < count; ++i) {
     CComPtr<IDispatch> item;
     ASSERT_EQ(dacs->pItem(CComVariant(i), &item), S_OK);
@@ -658,7 +658,7 @@ TEST_F(KetraServerTest, TheDetectionElectronicsConnectOnTheCanBusAndTakeCommands
   CComQIPtr<IAmplifier> amplifiers(amplifiersObject.p);
   ASSERT_TRUE(amplifiers);
   CComPtr<IDispatch> second;
-  ASSERT_EQ(amplifiers->pItem(CComVariant(u"Amp2"), &second), S_OK);
+  ASSERT_EQ(amplifiers->pItem(CComVariant(u"Amplifier2"), &second), S_OK);
   CComQIPtr<IAmplifier> amp2(second.p);
   ASSERT_TRUE(amp2);
   ASSERT_EQ(amp2->PutdGain(3, 5.0), S_OK);

@@ -79,7 +79,7 @@ std::vector<DefaultTable> CanDeviceTables() {
                          {}};
   for (const DetectorEntry& detector : Detectors()) {
     supplies.rows.push_back({T(detector.supply), T("HVModule1"), T(""), T("High-voltage supply"), T(detector.dac),
-                             N(1250.0), N(0.0), N(0.0), N(125.0)});
+                             N(1250.0), N(0.0), N(0.0), N(kSupplyVoltsPerDacVolt)});
     detectors.rows.push_back({T(detector.name), T(detector.kind), T(""), T(detector.supply), T(detector.summary),
                               N(detector.maxVoltage), N(detector.minVoltage), N(detector.alpha),
                               N(detector.calibrationGain), T(""), T(""), L(detector.inputChannel), T(detector.type),
@@ -100,7 +100,8 @@ std::vector<DefaultTable> CanDeviceTables() {
                           {}};
   DefaultTable availableAmplifiers{"Available Amplifiers", "([ID Available] TEXT(50), [Offset] DOUBLE)", {}};
   for (long channel = 1; channel <= 3; ++channel) {
-    const std::string name = "Amp" + std::to_string(channel);
+    // The names the scan controller looks for.
+    const std::string name = "Amplifier" + std::to_string(channel);
     amplifiers.rows.push_back({T(name), T("Amplifier"), T(""), T("Video amplifier of channel " + std::to_string(channel)),
                                T("OffsetRef"), T("GainRef"), L(channel), N(1.0), N(0.0), N(-1.0), N(1.0), N(1.0),
                                N(10.0)});
@@ -165,6 +166,12 @@ std::vector<DefaultTable> CanDeviceTables() {
   for (const auto& [name, channel] : {std::pair{"ScanDacX", 0L}, std::pair{"ScanDacY", 1L}})
     dacs.rows.push_back({T(name), T("unipolar"), T(""), T("Scan offset of the electronics unit"), T("Dsp"), T("0"),
                          T("0"), T("10"), L(12), N(5.0), L(4095), L(0), N(10.0), N(0.0), N(0.0), N(1.0), L(22),
+                         L(channel), N(0.0), N(0.0)});
+  // The scan controller's zoom DACs: the electronics unit's scan zoom of
+  // each axis (full scale: the whole field).
+  for (const auto& [name, channel] : {std::pair{"DAC350", 0L}, std::pair{"DAC360", 1L}})
+    dacs.rows.push_back({T(name), T("unipolar"), T(""), T("Scan zoom of the electronics unit"), T("Dsp"), T("0"),
+                         T("0"), T("10"), L(12), N(10.0), L(4095), L(0), N(10.0), N(0.0), N(0.0), N(1.0), L(21),
                          L(channel), N(0.0), N(0.0)});
   DefaultTable scanners{"Ketra Scanners",
                         "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Control] TEXT(50), "

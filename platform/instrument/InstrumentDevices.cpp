@@ -195,9 +195,12 @@ const std::vector<CanDeviceEntry>& CanDevices() {
     std::vector<CanDeviceEntry> all = {
       // High-voltage supplies of the three detectors, amplifier gain and
       // offset references, the DigiPot correction and a monitoring ADC.
-        {"HV1", K::Dac, 'A', 1, "High voltage of channel 1", 12, 10.0, 5.0, 0.0, 10.0, 0, 4095},
-      {"HV2", K::Dac, 'A', 2, "High voltage of channel 2", 12, 10.0, 5.0, 0.0, 10.0, 0, 4095},
-      {"HV3", K::Dac, 'A', 3, "High voltage of the transmitted-light channel", 12, 10.0, 4.0, 0.0, 10.0, 0, 4095},
+      // The supplies' registers power on at 200 V out, the detectors'
+      // minimum (the specimen's reference gain).
+      {"HV1", K::Dac, 'A', 1, "High voltage of channel 1", 12, 10.0, 5.0, 0.0, 10.0, 0, 4095, 655},
+      {"HV2", K::Dac, 'A', 2, "High voltage of channel 2", 12, 10.0, 5.0, 0.0, 10.0, 0, 4095, 655},
+      {"HV3", K::Dac, 'A', 3, "High voltage of the transmitted-light channel", 12, 10.0, 4.0, 0.0, 10.0, 0, 4095,
+       655},
       {"GainRef", K::Dac, 'A', 4, "Amplifier gain reference", 12, 10.0, 5.0, 0.0, 10.0, 0, 4095},
       {"OffsetRef", K::Dac, 'A', 5, "Amplifier offset reference", 12, 10.0, 5.0, 0.0, 10.0, 0, 4095},
       {"HVMonitor", K::Adc, 'A', 7, "High voltage monitor", 12, 10.0, 0.0, 0.0, 10.0, 0, 4095, 2048},

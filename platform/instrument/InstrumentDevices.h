@@ -14,6 +14,8 @@ constexpr const char* kGatewayPortName = "COM1";
 constexpr const char* kSerialLibraryFile = "V24.DLL";
 constexpr long kGatewayBaudRate = 57600;
 constexpr int kDigiPotDacs = 36;
+// The detectors' high-voltage supplies: output volts per volt of their DAC.
+constexpr double kSupplyVoltsPerDacVolt = 125.0;
 // The serial port of the FCS unit's piezo stage "StageP".
 constexpr int kPiezoStagePort = 9;
 constexpr const char* kPiezoStagePortName = "COM9";

@@ -51,6 +51,12 @@ std::string Role(const char* pinhole, const char* role) { return std::string(pin
 
 }  // namespace
 
+long LaserLineOfAotfChannel(long channel) {
+  for (const LineEntry& line : kLines)
+    if (line.channel != 0 && line.channel == channel) return line.wavelength;
+  return 0;
+}
+
 std::vector<ServoEntry> PinholeServos() {
   // Names outlive the table: they are kept here.
   static const std::vector<std::string> names = [] {

@@ -19,6 +19,8 @@ constexpr int kRfDriverLines = 6;
 // The row of "Ketra Interfaces" for the driver's port, in that table's
 // column order.
 std::vector<COleVariant> RfDriverInterfaceRow();
+// The wavelength (nm) of the laser line an AOTF channel carries, 0 for none.
+long LaserLineOfAotfChannel(long channel);
 std::vector<DefaultTable> LightDeviceTables();
 // The stored queries over those tables: "Ketra AOM Drivers" and "Ketra
 // Attenuator Channels" (keeping the dotted column names).

@@ -15,6 +15,8 @@
 #include "platform/instrument/CanGateway.h"
 #include "platform/instrument/FcsStream.h"
 #include "platform/instrument/Specimen.h"
+#include "platform/instrument/SpecimenBleaching.h"
+#include "platform/instrument/SpecimenDetection.h"
 #include "platform/instrument/SpecimenGeometry.h"
 
 namespace yrel::instrument {
@@ -143,6 +145,21 @@ struct SimulatedBoard::State {
   // The lines the unit sends for one volume, repeats included.
   uint64_t VolumeLines() const { return uint64_t(lines) * LineCopies() * planes * repeatZ; }
   std::map<int, int> channelsOfTrack;
+  // Per track: the video input of each channel (C_SET_DATA_SOURCES), the
+  // AOTF channels lit inside the lines (C_SET_AOTF_BITS) and their DAC
+  // values (C_SET_AOTF_DAC), each amplifier's gain and offset values.
+  // A track nobody set up sees input c on channel c under the reference line.
+  static constexpr int kTracks = 8, kAmplifiers = 4;
+  int dataInputs[kTracks][kAmplifiers] = {{-1, -1, -1, -1}, {-1, -1, -1, -1}, {-1, -1, -1, -1}, {-1, -1, -1, -1},
+                                          {-1, -1, -1, -1}, {-1, -1, -1, -1}, {-1, -1, -1, -1}, {-1, -1, -1, -1}};
+  bool aotfSet[kTracks] = {};
+  uint32_t aotfInside[kTracks] = {};
+  int aotfDac[kTracks][SpecimenSpectra::kAotfChannels] = {};
+  int videoGain[kTracks][kAmplifiers] = {};
+  int videoOffset[kTracks][kAmplifiers] = {
+      {2047, 2047, 2047, 2047}, {2047, 2047, 2047, 2047}, {2047, 2047, 2047, 2047}, {2047, 2047, 2047, 2047},
+      {2047, 2047, 2047, 2047}, {2047, 2047, 2047, 2047}, {2047, 2047, 2047, 2047}, {2047, 2047, 2047, 2047}};
+  SpecimenBleaching bleaching;
   int slots[4] = {0, -1, -1, -1};
   int bytesPerSample = 1;
   // The unit's sample arithmetic (C_SET_IMGPROC_MODE): a sample is the mean
@@ -359,12 +376,24 @@ struct SimulatedBoard::State {
       case 22:
         if (param(0) >= 0 && param(0) < 2) offset[param(0)] = std::clamp(param(1), 0, 4095);
         break;
+      case 23:
+      case 24:
+        if (param(0) >= 0 && param(0) < kTracks && param(1) >= 0 && param(1) < kAmplifiers)
+          (id == 23 ? videoGain : videoOffset)[param(0)][param(1)] = std::clamp(param(2), 0, 4095);
+        break;
+      case 28:
+        if (param(0) >= 0 && param(0) < kTracks && param(1) >= 0 && param(1) < SpecimenSpectra::kAotfChannels)
+          aotfDac[param(0)][param(1)] = std::clamp(param(2), 0, 4095);
+        break;
       case 36: {
         int used = param(1);
-        if (used < 0 || used > 4)
+        if (used < 0 || used > 4) {
           errorCode = 3;
-        else
+        } else {
           channelsOfTrack[param(0)] = used;
+          if (param(0) >= 0 && param(0) < kTracks)
+            for (int k = 0; k < kAmplifiers; ++k) dataInputs[param(0)][k] = k < used ? param(2 + k) : -1;
+        }
         break;
       }
       case 37:
@@ -396,6 +425,14 @@ struct SimulatedBoard::State {
         break;
       case 51:
         bidirectional = param(0) != 0;
+        break;
+      case 65:
+        if (param(0) >= 0 && param(0) < kTracks) {
+          aotfSet[param(0)] = true;
+          // The mask keeps the blanking bits; the channels' enables are replaced.
+          aotfInside[param(0)] =
+              (aotfInside[param(0)] & static_cast<uint32_t>(param(3))) | static_cast<uint32_t>(param(4));
+        }
         break;
       case 54: {
         float f = c.FloatParam(0);
@@ -429,30 +466,111 @@ struct SimulatedBoard::State {
     outPos = 0;
   }
 
-  // The samples of one channel: the c-th channel of the track in a slot is
-  // the specimen's channel 4 x track + c, so tracks one after the other see
-  // their own brightness. `at`: where the devices hold the specimen while
-  // the line is scanned.
+  // The video input of channel c of a track (input c until the data
+  // sources are set).
+  int InputOf(int track, int c) const {
+    if (track < 0 || track >= kTracks || c < 0 || c >= kAmplifiers) return c;
+    return dataInputs[track][c] >= 0 ? dataInputs[track][c] : c;
+  }
+  // Calls f(nm, power) for each line a track lights: the AOTF channels its
+  // bits enable at their DAC values, or the reference line before any bits.
+  template <class F>
+  void ForEachLine(int track, F f) const {
+    if (track < 0 || track >= kTracks || !aotfSet[track]) {
+      f(SpecimenSpectra::kReferenceNm, SpecimenSpectra::kReferencePower);
+      return;
+    }
+    for (int k = 0; k < SpecimenSpectra::kAotfChannels; ++k)
+      if (aotfInside[track] & (1u << k)) {
+        const double nm = SpecimenSpectra::AotfChannelNm(k);
+        if (nm > 0) f(nm, aotfDac[track][k] / 4095.0);
+      }
+  }
+  // What channel c of a track sees now: its detector's window and gain
+  // under its track's lines; its amplifier's gain and offset.
+  struct ChannelView {
+    Specimen::Sight sight;
+    double amplifierGain = 1, offsetUnits = 0;
+  };
+  ChannelView ViewOf(int track, int c) const {
+    ChannelView view;
+    const int input = InputOf(track, c);
+    view.sight.dye = {};
+    ForEachLine(track, [&](double nm, double power) {
+      const Specimen::Sight seen = Specimen::Through(input, nm, power);
+      for (size_t d = 0; d < view.sight.dye.size(); ++d) view.sight.dye[d] += seen.dye[d];
+    });
+    const int supply = SpecimenDetection::SupplyRegister(input);
+    if (supply >= 0) {
+      const long dac = CanGateway::Instance().Register('A', "CV", supply);
+      const double gain = SpecimenDetection::DetectorGain(input, SpecimenDetection::SupplyVolts(dac));
+      for (double& d : view.sight.dye) d *= gain;
+      view.sight.dark *= gain;
+    }
+    if (track >= 0 && track < kTracks && c >= 0 && c < kAmplifiers) {
+      view.amplifierGain = SpecimenDetection::AmplifierGain(videoGain[track][c]);
+      view.offsetUnits = SpecimenDetection::OffsetUnits(videoOffset[track][c]);
+    }
+    return view;
+  }
+  // How strongly a track's lines excite each dye, relative to the reference line's power.
+  SpecimenBleaching::PerDye ExcitationOf(int track) const {
+    SpecimenBleaching::PerDye excitation{};
+    ForEachLine(track, [&](double nm, double power) {
+      for (int d = 0; d < SpecimenSpectra::kDyes; ++d)
+        excitation[size_t(d)] += SpecimenSpectra::Excitation(d, nm) * power / SpecimenSpectra::kReferencePower;
+    });
+    return excitation;
+  }
+
+  // Where a line lies in the specimen: its row and the field's extent.
+  struct LinePlace {
+    double v, u0, du, height;  // u of sample x: u0 + (x + 0.5) du
+  };
+  LinePlace PlaceOf(uint64_t line, uint32_t pixelsPerChannel, const SpecimenGeometry::Placement& at) const {
+    const int y = static_cast<int>(line / LineCopies() % lines);
+    LinePlace place;
+    place.v = (offset[1] - 2048) / 4095.0 + 0.5 + ((y + 0.5) / lines - 0.5) * zoom[1] / 4095.0 - at.shiftY;
+    place.du = zoom[0] / 4095.0 / pixelsPerChannel;
+    place.u0 = (offset[0] - 2048) / 4095.0 + 0.5 - 0.5 * zoom[0] / 4095.0 - at.shiftX;
+    place.height = zoom[1] / 4095.0 / lines;
+    return place;
+  }
+  // When the unit scans a line (seconds, platform clock).
+  double LineTime(uint64_t line) const { return scanStart + LineOffset(line); }
+
+  // The samples of one channel: the c-th channel of the track in a slot,
+  // as ViewOf says it sees the specimen. `at`: where the devices hold the
+  // specimen while the line is scanned.
   void FillChannel(BYTE* row, uint64_t line, int track, int c, uint32_t pixelsPerChannel,
                    const SpecimenGeometry::Placement& at) const {
     const int bps = bytesPerSample;
     const uint64_t frameLines = VolumeLines();
     const uint64_t frame = line / frameLines;
-    const int y = static_cast<int>(line / LineCopies() % lines);
-    const double v = (offset[1] - 2048) / 4095.0 + 0.5 + ((y + 0.5) / lines - 0.5) * zoom[1] / 4095.0 - at.shiftY;
+    const LinePlace place = PlaceOf(line, pixelsPerChannel, at);
     const uint32_t channel = uint32_t(4 * std::max(track, 0) + c);
+    const ChannelView view = ViewOf(track, c);
     const uint32_t draws = uint32_t(lineRepeat) * uint32_t(positionsPerPixel);
+    // The bleached shares along the line's row.
+    const bool bleached = bleaching.Active();
+    double shares[SpecimenSpectra::kDyes][SpecimenBleaching::kCells];
+    if (bleached)
+      for (int d = 0; d < SpecimenSpectra::kDyes; ++d) bleaching.Row(d, place.v, LineTime(line), shares[d]);
     for (uint32_t x = 0; x < pixelsPerChannel; ++x) {
-      const double u = (offset[0] - 2048) / 4095.0 + 0.5 + ((x + 0.5) / pixelsPerChannel - 0.5) * zoom[0] / 4095.0 -
-                       at.shiftX;
-      const double mean = Specimen::MeanPhotons(u, v, at.focusZ, int(channel));
+      const double u = place.u0 + (x + 0.5) * place.du;
+      Specimen::PerDye bright{1.0, 1.0};
+      if (bleached && u >= 0 && u < 1) {
+        const int cell = std::min(SpecimenBleaching::kCells - 1, int(u * SpecimenBleaching::kCells));
+        for (int d = 0; d < SpecimenSpectra::kDyes; ++d) bright[size_t(d)] = shares[d][cell];
+      }
+      const double mean = Specimen::MeanPhotons(u, place.v, at.focusZ, view.sight, bright);
       // Each repeat of the line and each position of the pixel is a draw of its own.
       uint64_t units = 0;
       for (int r = 0; r < lineRepeat; ++r)
         for (int p = 0; p < positionsPerPixel; ++p) {
           const uint32_t n = Specimen::Photons(mean, frame, line % frameLines + (uint64_t(r) << 32),
                                                x | uint32_t(p) << 20, channel);
-          units += std::min<uint32_t>(n * 16, 4095);
+          units += SpecimenDetection::Units(n, view.amplifierGain, view.offsetUnits);
         }
       const uint32_t averaged = uint32_t(units / draws);
       uint32_t out;
@@ -469,6 +587,24 @@ struct SimulatedBoard::State {
         row[2 * x + 1] = BYTE(out >> 8);
       }
     }
+  }
+
+  // The dose a scanned line leaves: each track of the line lights its band.
+  void BleachLine(uint64_t line, uint32_t pixelsPerChannel, const SpecimenGeometry::Placement& at) {
+    if (!bleaching.Active()) return;
+    const LinePlace place = PlaceOf(line, pixelsPerChannel, at);
+    const double u1 = place.u0 + pixelsPerChannel * place.du;
+    const double seconds = 1.0 / lineRate;
+    bool any = false;
+    for (int slot : slots) {
+      if (slot < 0) continue;
+      any = true;
+      bleaching.Expose(ExcitationOf(slot), seconds, place.u0, u1, place.v - place.height / 2,
+                       place.v + place.height / 2, LineTime(line));
+    }
+    if (!any)
+      bleaching.Expose(ExcitationOf(0), seconds, place.u0, u1, place.v - place.height / 2, place.v + place.height / 2,
+                       LineTime(line));
   }
 
   void FillLine(BYTE* out, uint64_t line, const SpecimenGeometry::Placement& at) const {
@@ -519,8 +655,10 @@ struct SimulatedBoard::State {
         const uint64_t line = sent + i;
         if (freeRunning)
           StampLine(outbound.data() + size_t(i) * lineBytes, line);
-        else
+        else {
           FillLine(outbound.data() + size_t(i) * lineBytes, line, at);
+          BleachLine(line, lineBytes / uint32_t(Channels() * bytesPerSample), at);
+        }
         const uint64_t tick = Tick(scanStart + LineOffset(line));
         Put32(status + kTimestampsOffset + 8 * i, uint32_t(tick));
         Put32(status + kTimestampsOffset + 8 * i + 4, uint32_t(tick >> 32));
@@ -696,6 +834,16 @@ void SimulatedBoard::FireTriggerIn(int input) {
   const double now = NowSeconds();
   state_->Update(now);
   if (state_->eventActions[input] & State::kActionScanGo) state_->Go(now);
+}
+
+void SimulatedBoard::SetBleaching(double ratePerDose, double recoverySeconds) {
+  std::lock_guard<std::mutex> guard(lock_);
+  state_->bleaching.SetRate(ratePerDose, recoverySeconds);
+}
+
+double SimulatedBoard::LineRate() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return state_->lineRate;
 }
 
 void SimulatedBoard::SetUnpaced(bool unpaced) {

@@ -9,7 +9,8 @@
 // writes and starts the program once the image is complete and well formed.
 // A running program takes 2048-byte request blocks, keeps scan state from the
 // start, stop and on-demand commands, produces grab data at the configured
-// line rate from the synthetic specimen, and answers each read with response
+// line rate from the synthetic specimen as each channel's detector, laser
+// lines, gain and offset see it, and answers each read with response
 // sets: grab data followed by a 2048-byte status block (answers, events, tick
 // counter, per-line time stamps). Every command record is logged.
 //
@@ -117,6 +118,12 @@ class SimulatedBoard {
   void SetUserAdc(uint32_t value);
   // Unit clock in Hz (the tick counter runs at a quarter of it).
   void SetClockHz(double hz);
+  // Photobleaching of the specimen where the scans light it
+  // (SpecimenBleaching): the rate per dose and the recovery's time
+  // constant in seconds. Reset restores the default: no bleaching.
+  void SetBleaching(double ratePerDose, double recoverySeconds);
+  // Lines per second of the scan running or last started.
+  double LineRate() const;
 
   // The FCS sample wherever the stage stands, and the samples at given stage
   // places (the stage on node 'O', in its steps): the nearest place within

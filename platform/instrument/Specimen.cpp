@@ -13,22 +13,25 @@ uint64_t Mix(uint64_t z) {
   return z ^ (z >> 31);
 }
 
-// Brightness of beads and ring per channel (photons at the centre).
-constexpr double kBeadPeak[Specimen::kChannels] = {180, 70, 120, 40, 90, 60, 30, 20,
-                                                   50, 150, 100, 25, 140, 35, 75, 160};
-constexpr double kRingPeak[Specimen::kChannels] = {20, 110, 50, 80, 30, 40, 60, 10,
-                                                   90, 15, 70, 45, 25, 100, 55, 5};
-
 }  // namespace
+
+Specimen::Sight Specimen::Through(int input, double nm, double power) {
+  Sight sight;
+  const SpecimenSpectra::Window window = SpecimenSpectra::DetectorWindow(input);
+  for (int dye = 0; dye < SpecimenSpectra::kDyes; ++dye)
+    sight.dye[size_t(dye)] = SpecimenSpectra::Seen(dye, window, nm, power);
+  return sight;
+}
+
+Specimen::Sight Specimen::Reference(int channel) {
+  return Through(channel & 1, SpecimenSpectra::kReferenceNm, SpecimenSpectra::kReferencePower);
+}
 
 double Specimen::BeadX(int i) { return SpecimenGeometry::BeadX(i); }
 double Specimen::BeadY(int i) { return SpecimenGeometry::BeadY(i); }
-double Specimen::BeadPeak(int channel) { return kBeadPeak[channel & (kChannels - 1)]; }
-double Specimen::RingPeak(int channel) { return kRingPeak[channel & (kChannels - 1)]; }
 
-double Specimen::MeanPhotons(double x, double y, double z, int channel) {
-  const int c = channel & (kChannels - 1);
-  double mean = kBackground;
+Specimen::PerDye Specimen::Density(double x, double y, double z) {
+  PerDye density{};
   // The lattice's spacing is far more than the beads' reach (five sigmas):
   // only the nearest bead can add to a sample.
   static_assert(1.0 / kBeadsPerSide > 10 * kBeadSigma);
@@ -38,15 +41,22 @@ double Specimen::MeanPhotons(double x, double y, double z, int channel) {
   const double dx = x - BeadX(i), dy = y - BeadY(i);
   const double r2 = dx * dx + dy * dy;
   if (r2 < 25 * kBeadSigma * kBeadSigma)
-    mean += kBeadPeak[c] * std::exp(-r2 / (2 * kBeadSigma * kBeadSigma)) *
-            SpecimenGeometry::Axial(z - SpecimenGeometry::BeadZ(i));
+    density[SpecimenSpectra::kGreen] = std::exp(-r2 / (2 * kBeadSigma * kBeadSigma)) *
+                                       SpecimenGeometry::Axial(z - SpecimenGeometry::BeadZ(i));
   const double cx = x - 0.5, cy = y - 0.5, c2 = cx * cx + cy * cy;
   constexpr double kInner = kRingRadius - 5 * kRingWidth, kOuter = kRingRadius + 5 * kRingWidth;
   if (c2 > kInner * kInner && c2 < kOuter * kOuter) {
     const double dr = std::sqrt(c2) - kRingRadius;
-    mean += kRingPeak[c] * std::exp(-dr * dr / (2 * kRingWidth * kRingWidth)) *
-            SpecimenGeometry::Axial(z - SpecimenGeometry::kRingHeight);
+    density[SpecimenSpectra::kRed] = std::exp(-dr * dr / (2 * kRingWidth * kRingWidth)) *
+                                     SpecimenGeometry::Axial(z - SpecimenGeometry::kRingHeight);
   }
+  return density;
+}
+
+double Specimen::MeanPhotons(double x, double y, double z, const Sight& sight, const PerDye& bright) {
+  const PerDye density = Density(x, y, z);
+  double mean = sight.dark;
+  for (size_t dye = 0; dye < density.size(); ++dye) mean += sight.dye[dye] * density[dye] * bright[dye];
   return mean;
 }
 

@@ -178,6 +178,19 @@ TEST_F(RecordingFile, ARecordingReopensWithItsParameters) {
   EXPECT_EQ(dynamic_cast<COleTrack*>(reopened->GetTrackList()->GetItemAt(1))->DataChannels()->GetCount(), 2);
 }
 
+// A recording read from its database before its file (as an opened
+// recording is) ends with the file's tracks and lasers once, not twice.
+TEST_F(RecordingFile, ARecordingThatHoldsItsTracksAlreadyTakesTheFilesInstead) {
+  RecordingPtr original = RecordingOf(Sample());
+  const std::string path = Save(original.get());
+  RecordingPtr loaded = RecordingOf(Sample());
+  CNativeImageReader reader;
+  ASSERT_TRUE(reader.ReadRecording(loaded.get(), path.c_str(), 0, TRUE));
+  EXPECT_EQ(loaded->GetTrackList()->GetCount(), original->GetTrackList()->GetCount());
+  EXPECT_EQ(loaded->GetLaserList()->GetCount(), original->GetLaserList()->GetCount());
+  EXPECT_EQ(ScanInfoOfRecording(*loaded), ScanInfoOfRecording(*original));
+}
+
 TEST_F(RecordingFile, AFileWithoutRecordingLeavesTheRecordingAsItWas) {
   const std::string path = Save(nullptr);
   Bytes f = ReadBytes(path);

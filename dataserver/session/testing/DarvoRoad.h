@@ -25,6 +25,8 @@ enum : DISPID {
   kStartScan = 26,
   kStartContinuousScan = 27,
   kBleach = 40,
+  kOpenRecording = 55,
+  kNewDatabase = 61,
   kStopScan = 42,
   kIsScanning = 45,
   kGetLastScanDestination = 46,
@@ -83,7 +85,13 @@ enum : DISPID {
 
 // IOleDetectionChannel.
 namespace detection {
-enum : DISPID { kName = 1, kAcquire = 20 };
+enum : DISPID {
+  kName = 1,
+  kDetectorGainFirstImage = 3,
+  kAmplifierGainFirstImage = 6,
+  kAmplifierOffsetFirstImage = 8,
+  kAcquire = 20
+};
 }
 
 // IOleIlluminationChannel.
@@ -109,10 +117,13 @@ enum : DISPID {
   kGetDimensionTime = 20,
   kGetDimensionChannels = 21,
   kGetVoxelSizeX = 22,
+  kGetVoxelSizeY = 24,
   kGetVoxelSizeZ = 26,
   kGetOriginZ = 32,
   kIsScanTypeLineScan = 40,
   kGetTimeStamp = 50,
+  kIsBusy = 59,
+  kSaveToDatabase = 60,
   kGetSubregion = 71,
   kIsScanTypePointScan = 72,
 };

@@ -8,6 +8,7 @@
 #include "platform/instrument/CanGateway.h"
 #include "platform/instrument/SimulatedBoard.h"
 #include "platform/instrument/Specimen.h"
+#include "platform/instrument/SpecimenDetection.h"
 
 namespace yrel::instrument {
 namespace {
@@ -93,6 +94,33 @@ TEST_F(SpecimenPlacementTest, TheUnitsLinesFollowTheFocusDrive) {
   const double expected = Specimen::kBackground + (inFocus - Specimen::kBackground) * std::exp(-2.0);
   EXPECT_NEAR(twoSigmasOff, expected, 0.15 * inFocus);
   EXPECT_LT(twoSigmasOff, 0.3 * inFocus);
+}
+
+// The unit's lines follow each detector's high voltage: more voltage, more
+// counts as the gain law says; none gives dark lines, on that detector only.
+TEST_F(SpecimenPlacementTest, TheUnitsLinesFollowTheDetectorsHighVoltage) {
+  SimulatedBoard& board = SimulatedBoard::Instance();
+  board.Reset();
+  constexpr uint32_t kPixels = 256;
+  auto mean = [&](int channel) {
+    double sum = 0;
+    for (uint64_t line = 0; line < 64; ++line)
+      for (BYTE b : board.ReferenceLine(line, 0, channel, kPixels)) sum += b;
+    return sum / (64.0 * kPixels);
+  };
+  const double green = mean(0), red = mean(1);
+  ASSERT_GT(green, 0.5 * Specimen::kBackground);
+  CanGateway& gateway = CanGateway::Instance();
+  const int supply = SpecimenDetection::SupplyRegister(0);
+  ASSERT_GT(supply, 0);
+  const long raised = SpecimenDetection::DacRegister(230.0);
+  gateway.SetRegister('A', "CV", supply, raised);
+  const double gain = SpecimenDetection::DetectorGain(0, SpecimenDetection::SupplyVolts(raised));
+  EXPECT_GT(gain, 2.0);
+  EXPECT_NEAR(mean(0), gain * green, 0.05 * gain * green);
+  gateway.SetRegister('A', "CV", supply, 0);
+  EXPECT_EQ(mean(0), 0.0) << "no voltage, no signal";
+  EXPECT_EQ(mean(1), red) << "the other detector sees as before";
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ void ClientSession::SetUpTracks(const std::vector<TrackShape>& shapes, int sampl
     ASSERT_EQ(Put(track, track::kAcquire, SHORT(-1)), S_OK);
     for (int c = 0; c < shapes[t].channels; ++c) {
       // Detection channels are named after the instrument's detectors.
-      const std::string name = "Ch" + std::to_string(c + 1);
+      const std::string name = "Ch" + std::to_string(shapes[t].firstDetector + c);
       CComPtr<IDispatch> detector = CallObject(CallObject(track, track::kDetectionChannels), collection::kAddNew);
       ASSERT_TRUE(detector);
       ASSERT_EQ(Put(detector, detection::kName, name.c_str()), S_OK);
@@ -83,9 +83,10 @@ void ClientSession::SetUpTracks(const std::vector<TrackShape>& shapes, int sampl
 
       CComPtr<IDispatch> laser = CallObject(CallObject(track, track::kIlluminationChannels), collection::kAddNew);
       ASSERT_TRUE(laser);
-      ASSERT_EQ(Put(laser, illumination::kName, "488"), S_OK);
-      ASSERT_EQ(Put(laser, illumination::kWavelength, 488.0), S_OK);
-      ASSERT_EQ(Put(laser, illumination::kPower, 10.0), S_OK);
+      const std::string line = std::to_string(int(shapes[t].wavelength));
+      ASSERT_EQ(Put(laser, illumination::kName, line.c_str()), S_OK);
+      ASSERT_EQ(Put(laser, illumination::kWavelength, shapes[t].wavelength), S_OK);
+      ASSERT_EQ(Put(laser, illumination::kPower, shapes[t].power), S_OK);
       ASSERT_EQ(Put(laser, illumination::kDetectionChannelName, name.c_str()), S_OK);
       ASSERT_EQ(Put(laser, illumination::kAcquire, true), S_OK);
 

@@ -21,9 +21,14 @@ inline constexpr int kSamples = 128, kLines = 128;
 
 class ClientSession : public ::testing::Test {
  public:
-  // One track of a recording set up by SetUpTracks: its channel count.
+  // One track of a recording set up by SetUpTracks: its channel count,
+  // the instrument detector of its first channel ("Ch1", "Ch2"; the next
+  // channels take the next ones) and the laser line lighting it.
   struct TrackShape {
     int channels = 1;
+    int firstDetector = 1;
+    double wavelength = 488.0;  // nm
+    double power = 10.0;        // percent
   };
 
  protected:
@@ -37,7 +42,7 @@ class ClientSession : public ::testing::Test {
   // the session recording's automation members.
   void SetUpFrame(int samples, int lines);
   // Tracks of the session recording, each with its detection channels
-  // (the instrument's "Ch1", "Ch2"), the 488 nm line at 10 % for each, and 8-bit data
+  // (the instrument's "Ch1", "Ch2"), its laser line for each, and 8-bit data
   // channels into consecutive buffers; any tracks there are removed first.
   // Afterwards the recording's mode is "Plane", one plane, no series.
   void SetUpTracks(const std::vector<TrackShape>& tracks, int samples, int lines);

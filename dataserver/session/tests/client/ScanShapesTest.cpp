@@ -2,20 +2,28 @@
 // "Darvo.Document" as a macro drives it on the booted simulated instrument
 // (the real hardware server and scan controller, the board's own pacing),
 // read back from the scanned document and checked against what the
-// simulated specimen holds: which channel sees which brightness, which
-// track's channels land where, which plane each bead is brightest in.
+// simulated specimen holds: what each channel's detector sees of the two
+// dyes under its track's laser line, which track's channels land where,
+// which plane each bead is brightest in.
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "dataserver/session/tests/client/ClientSession.h"
+#include "dataserver/session/tests/client/NativeRoundTrip.h"
+#include "platform/base/Clock.h"
+#include "platform/instrument/CanGateway.h"
 #include "platform/instrument/SimulatedBoard.h"
+#include "platform/instrument/CanGateway.h"
 #include "platform/instrument/Specimen.h"
+#include "platform/instrument/SpecimenDetection.h"
 
 using namespace yrel::session::testing;
+using yrel::instrument::SimulatedBoard;
 using yrel::instrument::Specimen;
 using yrel::instrument::SpecimenGeometry;
+using yrel::instrument::SpecimenSpectra;
 
 namespace {
 
@@ -30,14 +38,41 @@ Box Around(double u, double v, int samples, int lines, int half = 1) {
   return {std::max(0, x - half), std::max(0, y - half), std::min(samples, x + half + 1), std::min(lines, y + half + 1)};
 }
 
-// The mean the specimen predicts over a box of a full-field frame for a
-// specimen channel with the focal plane at z.
-double TruthMean(const Box& b, int samples, int lines, int channel, double z) {
+// The mean the specimen predicts over a box of a full-field frame for what
+// a channel sees, with the focal plane at z.
+double TruthMean(const Box& b, int samples, int lines, const Specimen::Sight& sight, double z) {
   double sum = 0;
   for (int y = b.y0; y < b.y1; ++y)
     for (int x = b.x0; x < b.x1; ++x)
-      sum += Specimen::MeanPhotons((x + 0.5) / samples, (y + 0.5) / lines, z, channel);
+      sum += Specimen::MeanPhotons((x + 0.5) / samples, (y + 0.5) / lines, z, sight);
   return sum / ((b.x1 - b.x0) * (b.y1 - b.y0));
+}
+
+// The power of a laser line in a hardware track as the scan set it: the
+// last AOTF value the unit received for the line's channel (-1: none).
+double LinePower(int track, double nm) {
+  double power = -1;
+  for (const auto& c : SimulatedBoard::Instance().CommandLog())
+    if (c.Identifier() == 28 && c.Param(0) == track && SpecimenSpectra::AotfChannelNm(c.Param(1)) == nm)
+      power = c.Param(2) / 4095.0;
+  return power;
+}
+
+// What channel c of track t of a recording sees: its detector ("Ch<n>" on
+// the unit's video input n - 1) under the track's line at the power set.
+Specimen::Sight SightOf(const std::vector<ClientSession::TrackShape>& tracks, int t, int c) {
+  const ClientSession::TrackShape& track = tracks[size_t(t)];
+  const double power = LinePower(t, track.wavelength);
+  EXPECT_GT(power, 0) << "track " << t << " lights " << track.wavelength << " nm";
+  return Specimen::Through(track.firstDetector - 1 + c, track.wavelength, power);
+}
+
+// What every image channel sees, track by track.
+std::vector<Specimen::Sight> SightsOf(const std::vector<ClientSession::TrackShape>& tracks) {
+  std::vector<Specimen::Sight> sights;
+  for (int t = 0; t < int(tracks.size()); ++t)
+    for (int c = 0; c < tracks[size_t(t)].channels; ++c) sights.push_back(SightOf(tracks, t, c));
+  return sights;
 }
 
 double MeasuredMean(const std::vector<BYTE>& plane, const Box& b, int samples) {
@@ -94,6 +129,17 @@ class ScanShapesTest : public ClientSession {
     return document;
   }
 
+  // The scanned document saved as a native file, reopened identical, the
+  // file read by tiffinfo.
+  void ExpectReopensIdentical(IDispatch* document) {
+    ClientPump pump(clock.get());
+    std::string file;
+    CComPtr<IDispatch> reopened = SaveAndReopen(session, document, "Scan", pump, &file);
+    ASSERT_TRUE(reopened) << Shown();
+    EXPECT_TRUE(SameDocument(document, reopened));
+    EXPECT_TRUE(TiffinfoReads(file));
+  }
+
  public:
   // One plane (z, t) of a channel, row by row.
   static std::vector<BYTE> Plane(IDispatch* document, int channel, int samples, int lines, int z = 0, int t = 0) {
@@ -109,41 +155,76 @@ class ScanShapesTest : public ClientSession {
   CComPtr<IDispatch> recording;
 };
 
-// Each image channel of the document shows its specimen channel: the bead
-// in focus and a stretch of the ring as bright as the specimen holds them.
-void ExpectChannelsShow(IDispatch* document, const std::vector<int>& specimenChannels, int samples, int lines) {
-  ASSERT_EQ(CallLong(document, document::kGetDimensionChannels), LONG(specimenChannels.size()));
+// Each image channel of the document shows what its detector sees: the
+// bead in focus and a stretch of the ring as bright as the specimen holds
+// them.
+void ExpectChannelsShow(IDispatch* document, const std::vector<Specimen::Sight>& sights, int samples, int lines) {
+  ASSERT_EQ(CallLong(document, document::kGetDimensionChannels), LONG(sights.size()));
   const Box bead = Around(Specimen::BeadX(kFocusedBead), Specimen::BeadY(kFocusedBead), samples, lines);
   const Box ring = Around(0.5 + Specimen::kRingRadius, 0.5, samples, lines, 0);
   const Box ringRun{ring.x0, lines / 2 - 3, ring.x1, lines / 2 + 3};
-  for (size_t c = 0; c < specimenChannels.size(); ++c) {
-    SCOPED_TRACE("image channel " + std::to_string(c) + ", specimen channel " + std::to_string(specimenChannels[c]));
+  for (size_t c = 0; c < sights.size(); ++c) {
+    SCOPED_TRACE("image channel " + std::to_string(c));
     const std::vector<BYTE> plane = ScanShapesTest::Plane(document, int(c), samples, lines);
     ASSERT_EQ(plane.size(), size_t(samples) * lines);
-    EXPECT_TRUE(NearTruth(MeasuredMean(plane, bead, samples),
-                          TruthMean(bead, samples, lines, specimenChannels[c], 0.0), bead))
+    EXPECT_TRUE(NearTruth(MeasuredMean(plane, bead, samples), TruthMean(bead, samples, lines, sights[c], 0.0), bead))
         << "the bead";
-    EXPECT_TRUE(NearTruth(MeasuredMean(plane, ringRun, samples),
-                          TruthMean(ringRun, samples, lines, specimenChannels[c], 0.0), ringRun))
+    EXPECT_TRUE(
+        NearTruth(MeasuredMean(plane, ringRun, samples), TruthMean(ringRun, samples, lines, sights[c], 0.0), ringRun))
         << "the ring";
   }
 }
 
-TEST_F(ScanShapesTest, AFrameOfTwoChannelsInOneTrackShowsEachChannelsBrightness) {
-  Shape({TrackShape{2}});
+// The green beads in the first channel, the red ring in the second, and
+// each dye in the other channel as far as its emission spectrum reaches
+// into that detector's window.
+TEST_F(ScanShapesTest, AFrameOfTwoChannelsInOneTrackShowsEachDyeAndItsBleedThrough) {
+  const std::vector<TrackShape> shape{TrackShape{2}};
+  Shape(shape);
   ASSERT_FALSE(HasFatalFailure());
   CComPtr<IDispatch> document = ScanToEnd();
   ASSERT_TRUE(document);
   EXPECT_EQ(CallLong(document, document::kGetDimensionX), kShapeSamples);
   EXPECT_EQ(CallLong(document, document::kGetDimensionY), kShapeLines);
-  ExpectChannelsShow(document, {0, 1}, kShapeSamples, kShapeLines);
+  const std::vector<Specimen::Sight> sights = SightsOf(shape);
+  ExpectChannelsShow(document, sights, kShapeSamples, kShapeLines);
+
+  // The bleed-through of each dye: the other window's share of its
+  // emission over its own window's, measured over the bead and the ring.
+  const std::vector<BYTE> green = Plane(document, 0, kShapeSamples, kShapeLines);
+  const std::vector<BYTE> red = Plane(document, 1, kShapeSamples, kShapeLines);
+  ASSERT_FALSE(green.empty());
+  ASSERT_FALSE(red.empty());
+  const Box bead = Around(Specimen::BeadX(kFocusedBead), Specimen::BeadY(kFocusedBead), kShapeSamples, kShapeLines, 2);
+  const Box ring{int((0.5 + Specimen::kRingRadius) * kShapeSamples) - 1, kShapeLines / 2 - 8,
+                 int((0.5 + Specimen::kRingRadius) * kShapeSamples) + 2, kShapeLines / 2 + 8};
+  const auto window = [](int input) { return SpecimenSpectra::DetectorWindow(input); };
+  struct Case {
+    const char* dye;
+    Box box;
+    const std::vector<BYTE>& own;
+    const std::vector<BYTE>& other;
+    int dyeIndex, ownInput, otherInput;
+  } cases[] = {{"green beads", bead, green, red, SpecimenSpectra::kGreen, 0, 1},
+               {"red ring", ring, red, green, SpecimenSpectra::kRed, 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dye);
+    const double own = MeasuredMean(c.own, c.box, kShapeSamples) - Specimen::kBackground;
+    const double other = MeasuredMean(c.other, c.box, kShapeSamples) - Specimen::kBackground;
+    const double predicted =
+        SpecimenSpectra::EmissionShare(c.dyeIndex, window(c.otherInput).low, window(c.otherInput).high) /
+        SpecimenSpectra::EmissionShare(c.dyeIndex, window(c.ownInput).low, window(c.ownInput).high);
+    ASSERT_GT(own, 10.0);
+    const double n = (c.box.x1 - c.box.x0) * (c.box.y1 - c.box.y0);
+    EXPECT_NEAR(other / own, predicted, 5 * std::sqrt((other + 2 * Specimen::kBackground) / n) / own + 0.01);
+  }
+  ExpectReopensIdentical(document);
 }
 
 struct TracksCase {
   const char* name;
   std::vector<ClientSession::TrackShape> tracks;
   LONG multiplexType;  // 0: switched per line, 1: per frame
-  std::vector<int> specimenChannels;  // per image channel: track 4 t + channel
 };
 
 class ScanTracksTest : public ScanShapesTest, public ::testing::WithParamInterface<TracksCase> {};
@@ -157,15 +238,18 @@ TEST_P(ScanTracksTest, EachTracksChannelsAreFilledInTrackOrder) {
     ASSERT_EQ(Put(CallObject(tracks, collection::kItem, {t}), track::kMultiplexType, c.multiplexType), S_OK);
   CComPtr<IDispatch> document = ScanToEnd();
   ASSERT_TRUE(document);
-  ExpectChannelsShow(document, c.specimenChannels, kShapeSamples, kShapeLines);
+  ExpectChannelsShow(document, SightsOf(c.tracks), kShapeSamples, kShapeLines);
+  ExpectReopensIdentical(document);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ScanTracksTest,
-    ::testing::Values(TracksCase{"TwoTracksPerLine", {{1}, {1}}, 0, {0, 4}},
-                      TracksCase{"TwoTracksPerFrame", {{1}, {1}}, 1, {0, 4}},
-                      TracksCase{"ThreeTracksPerLine", {{1}, {2}, {1}}, 0, {0, 4, 5, 8}},
-                      TracksCase{"ThreeTracksPerFrame", {{2}, {1}, {1}}, 1, {0, 1, 4, 8}}),
+    // Each track its own detectors, line and power, so that a track's
+    // channels landing in another's place show.
+    ::testing::Values(TracksCase{"TwoTracksPerLine", {{1, 1, 488, 10}, {1, 2, 543, 2}}, 0},
+                      TracksCase{"TwoTracksPerFrame", {{1, 1, 488, 10}, {1, 2, 543, 2}}, 1},
+                      TracksCase{"ThreeTracksPerLine", {{1, 2, 488, 10}, {2, 1, 543, 3}, {1, 1, 488, 25}}, 0},
+                      TracksCase{"ThreeTracksPerFrame", {{2, 1, 488, 10}, {1, 2, 543, 2}, {1, 1, 405, 30}}, 1}),
     [](const ::testing::TestParamInfo<TracksCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScanShapesTest, AStackShowsEachBeadBrightestInThePlaneNearestItsHeight) {
@@ -203,6 +287,7 @@ TEST_F(ScanShapesTest, AStackShowsEachBeadBrightestInThePlaneNearestItsHeight) {
     }
     EXPECT_EQ(brightest, nearest);
   }
+  ExpectReopensIdentical(document);
 }
 
 }  // namespace
@@ -235,6 +320,7 @@ TEST_F(ScanShapesTest, ATimeSeriesStampsItsFramesAtTheInterval) {
     EXPECT_TRUE(BeadsInEveryQuadrant(Plane(document, 0, kShapeSamples, kShapeLines, 0, t), kShapeSamples, kShapeLines,
                                      5.0, 20));
   }
+  ExpectReopensIdentical(document);
 }
 
 // The spread of the background (samples far from every structure) around its mean.
@@ -295,6 +381,7 @@ TEST_P(ScanAveragingTest, NoiseFallsAsTheCountGrows) {
     double sum = 0;
     for (double b : plane) sum += b;
     means.push_back(sum / double(plane.size()));
+    if (count == 4) ExpectReopensIdentical(document);
     EXPECT_EQ(CallLong(session, darvo::kCloseAllImageWindows, {SHORT(0)}), -1);
   }
   if (c.method == 1) {
@@ -341,6 +428,7 @@ TEST_F(ScanShapesTest, ALineScanShowsTheSpecimensProfileAlongItsLine) {
     const Box column{x, 0, x + 1, lines};
     EXPECT_TRUE(NearTruth(measured, truth, column)) << "sample " << x;
   }
+  ExpectReopensIdentical(document);
 }
 
 }  // namespace
@@ -368,6 +456,7 @@ TEST_F(ScanShapesTest, APointScanAfterAFrameCountsTheSpecimenAtItsPoint) {
   for (BYTE b : scan) sum += b;
   const Box all{0, 0, samples, lines};
   EXPECT_TRUE(NearTruth(sum / double(scan.size()), Specimen::MeanPhotons(0.5, 0.5, 0.0, 0), all));
+  ExpectReopensIdentical(document);
 }
 
 // A bleach asked for without a bleach region is refused with the reason;
@@ -389,6 +478,233 @@ TEST_F(ScanShapesTest, ABleachWithoutARegionIsRefusedWithItsReasonAndNothingRuns
   CComPtr<IDispatch> document = ScanToEnd();
   ASSERT_TRUE(document);
   EXPECT_TRUE(BeadsInEveryQuadrant(Plane(document, 0, kShapeSamples, kShapeLines), kShapeSamples, kShapeLines, 5.0, 20));
+}
+
+}  // namespace
+
+namespace {
+
+// The last value the unit received for amplifier c of track t, gain (23)
+// or offset (24); the amplifier's rest values when none came.
+int AmplifierValue(int command, int t, int c) {
+  int value = command == 23 ? 0 : yrel::instrument::SpecimenDetection::kOffsetZero;
+  for (const auto& log : SimulatedBoard::Instance().CommandLog())
+    if (log.Identifier() == command && log.Param(0) == t && log.Param(1) == c) value = log.Param(2);
+  return value;
+}
+
+struct DetectionCase {
+  const char* name;
+  DISPID property;  // of the detection channel; 0: the laser line's power
+  double value;
+};
+
+class ScanDetectionTest : public ScanShapesTest, public ::testing::WithParamInterface<DetectionCase> {};
+
+// A frame of the first detector in 12-bit samples, once as set up and once
+// with one setting raised: more detector gain, amplifier gain or laser
+// power give more counts, a higher offset a higher floor, each as the
+// specimen predicts from what the unit and the detector's supply received.
+TEST_P(ScanDetectionTest, EachSettingChangesTheCountsAsTheDetectionChainSays) {
+  using yrel::instrument::CanGateway;
+  using yrel::instrument::SpecimenDetection;
+  const DetectionCase& c = GetParam();
+  std::vector<TrackShape> shape{TrackShape{1, 1, 488, 10}};
+  Shape(shape);
+  ASSERT_FALSE(HasFatalFailure());
+  CComPtr<IDispatch> track = CallObject(CallObject(recording, recording::kTracks), collection::kItem, {LONG(0)});
+  ASSERT_EQ(Put(CallObject(CallObject(track, track::kDataChannels), collection::kItem, {LONG(0)}), data::kBitsPerSample,
+                LONG(12)),
+            S_OK);
+  std::vector<double> means;
+  // The samples compared: those dim enough as set up to stay clear of the
+  // clipping after the change.
+  std::vector<bool> compared(size_t(kShapeSamples) * kShapeLines);
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "as set up" : "changed");
+    if (pass == 1) {
+      if (c.property == 0) {
+        shape[0].power = c.value;
+        CComPtr<IDispatch> laser =
+            CallObject(CallObject(track, track::kIlluminationChannels), collection::kItem, {LONG(0)});
+        ASSERT_EQ(Put(laser, illumination::kPower, c.value), S_OK);
+      } else {
+        CComPtr<IDispatch> detector =
+            CallObject(CallObject(track, track::kDetectionChannels), collection::kItem, {LONG(0)});
+        ASSERT_EQ(Put(detector, c.property, c.value), S_OK);
+      }
+    }
+    CComPtr<IDispatch> document = ScanToEnd();
+    ASSERT_TRUE(document);
+    const std::vector<double> plane = Plane12(document, kShapeSamples, kShapeLines);
+    ASSERT_EQ(plane.size(), size_t(kShapeSamples) * kShapeLines);
+    // The prediction from what the chain received.
+    const long supply = CanGateway::Instance().Register('A', "CV", SpecimenDetection::SupplyRegister(0));
+    const double detectorGain = SpecimenDetection::DetectorGain(0, SpecimenDetection::SupplyVolts(supply));
+    const double amplifierGain = SpecimenDetection::AmplifierGain(AmplifierValue(23, 0, 0));
+    const double offset = SpecimenDetection::OffsetUnits(AmplifierValue(24, 0, 0));
+    const Specimen::Sight sight = SightOf(shape, 0, 0);
+    double measured = 0, predicted = 0, variance = 0;
+    int used = 0;
+    for (int y = 0; y < kShapeLines; ++y)
+      for (int x = 0; x < kShapeSamples; ++x) {
+        const double photons =
+            detectorGain * Specimen::MeanPhotons((x + 0.5) / kShapeSamples, (y + 0.5) / kShapeLines, 0.0, sight);
+        const double units = amplifierGain * (16 * photons + offset);
+        const size_t i = size_t(y) * kShapeSamples + size_t(x);
+        if (pass == 0) compared[i] = units < 800;
+        if (!compared[i]) continue;
+        measured += plane[size_t(y) * kShapeSamples + x];
+        predicted += std::max(units, 0.0);
+        variance += amplifierGain * amplifierGain * 256 * photons;
+        ++used;
+      }
+    ASSERT_GT(used, kShapeSamples * kShapeLines / 2);
+    measured /= used;
+    predicted /= used;
+    EXPECT_NEAR(measured, predicted, 5 * std::sqrt(variance) / used + 1.0)
+        << "detector gain " << detectorGain << ", amplifier gain " << amplifierGain << ", offset " << offset;
+    means.push_back(measured);
+    EXPECT_EQ(CallLong(session, darvo::kCloseAllImageWindows, {SHORT(0)}), -1);
+  }
+  EXPECT_GT(means[1], 1.3 * means[0]) << "the change raised the counts";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ScanDetectionTest,
+    ::testing::Values(DetectionCase{"DetectorGain", detection::kDetectorGainFirstImage, 230.0},
+                      DetectionCase{"AmplifierGain", detection::kAmplifierGainFirstImage, 2.0},
+                      DetectionCase{"AmplifierOffset", detection::kAmplifierOffsetFirstImage, 0.1},
+                      DetectionCase{"LaserPower", 0, 50.0}),
+    [](const ::testing::TestParamInfo<DetectionCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+double NowSeconds() { return double(yrel::platform::NowPerformanceTicks()) / yrel::platform::kPerformanceFrequency; }
+
+// The green signal of the beads in the plane z = 0 that lie inside (or
+// outside) a square around the field's centre: the photons above the dark
+// counts where a bead's density is high.
+double BeadSignal(const std::vector<BYTE>& plane, double half, bool inside, int samples = kShapeSamples,
+                  int lines = kShapeLines) {
+  double sum = 0;
+  for (int y = 0; y < lines; ++y)
+    for (int x = 0; x < samples; ++x) {
+      const double u = (x + 0.5) / samples, v = (y + 0.5) / lines;
+      if (Specimen::Density(u, v, 0.0)[SpecimenSpectra::kGreen] < 0.2) continue;
+      if ((std::fabs(u - 0.5) < half && std::fabs(v - 0.5) < half) != inside) continue;
+      sum += plane[size_t(y) * samples + x] - Specimen::kBackground;
+    }
+  return sum;
+}
+
+// A time series under a bleaching specimen: the beads fade frame by frame
+// by the dose each frame leaves, exp(-rate x excitation x frame time).
+TEST_F(ScanShapesTest, ATimeSeriesBleachesTheBeadsAtTheKnownRatePerDose) {
+  const std::vector<TrackShape> shape{TrackShape{1, 1, 488, 10}};
+  Shape(shape);
+  ASSERT_FALSE(HasFatalFailure());
+  constexpr int kFrames = 4;
+  constexpr double kRate = 2.0;
+  SimulatedBoard::Instance().SetBleaching(kRate, 0);
+  ASSERT_EQ(Put(recording, recording::kTimeSeries, true), S_OK);
+  ASSERT_EQ(Put(recording, recording::kStacksPerRecord, LONG(kFrames)), S_OK);
+  ASSERT_EQ(Put(CallObject(CallObject(recording, recording::kTracks), collection::kItem, {LONG(0)}),
+                track::kTimeBetweenStacks, 0.5),
+            S_OK);
+  CComPtr<IDispatch> document = ScanToEnd();
+  ASSERT_TRUE(document);
+  ASSERT_EQ(CallLong(document, document::kGetDimensionTime), kFrames);
+  const double frameSeconds = kShapeLines / SimulatedBoard::Instance().LineRate();
+  const double excitation = SpecimenSpectra::Excitation(SpecimenSpectra::kGreen, 488) * LinePower(0, 488) /
+                            SpecimenSpectra::kReferencePower;
+  const double perFrame = std::exp(-kRate * excitation * frameSeconds);
+  ASSERT_LT(perFrame, 0.95) << "the frames bleach visibly";
+  const double first = BeadSignal(Plane(document, 0, kShapeSamples, kShapeLines, 0, 0), 1.0, true);
+  ASSERT_GT(first, 1000);
+  for (int t = 1; t < kFrames; ++t) {
+    const std::vector<BYTE> frame = Plane(document, 0, kShapeSamples, kShapeLines, 0, t);
+    ASSERT_FALSE(frame.empty());
+    EXPECT_NEAR(BeadSignal(frame, 1.0, true) / first, std::pow(perFrame, t), 0.03) << "frame " << t;
+  }
+  ExpectReopensIdentical(document);
+}
+
+// A zoomed scan at high power bleaches the beads of its region: a full
+// frame afterwards shows them dimmer by the region's dose, the others as
+// before, and the bleached share coming back with the recovery's time
+// constant from frame to frame.
+TEST_F(ScanShapesTest, ABleachedRegionDropsByItsDoseAndRecoversWithTheTimeConstant) {
+  std::vector<TrackShape> shape{TrackShape{1, 1, 488, 10}};
+  // Enough samples over a bead for its signal to stand clear of the noise.
+  constexpr int kSize = 128;
+  Shape(shape, kSize, kSize);
+  ASSERT_FALSE(HasFatalFailure());
+  constexpr double kRate = 1.5, kRecovery = 2.0, kInterval = 1.0, kZoom = 2.0;
+  constexpr int kFrames = 3;
+  CComPtr<IDispatch> track = CallObject(CallObject(recording, recording::kTracks), collection::kItem, {LONG(0)});
+  CComPtr<IDispatch> laser = CallObject(CallObject(track, track::kIlluminationChannels), collection::kItem, {LONG(0)});
+  // Before: nothing bleaches.
+  CComPtr<IDispatch> before = ScanToEnd();
+  ASSERT_TRUE(before);
+  const std::vector<BYTE> reference = Plane(before, 0, kSize, kSize);
+  ASSERT_FALSE(reference.empty());
+  const double half = 0.5 / kZoom;
+  const double inside = BeadSignal(reference, half, true, kSize, kSize),
+               outside = BeadSignal(reference, half, false, kSize, kSize);
+  ASSERT_GT(inside, 500);
+  ASSERT_GT(outside, 500);
+  EXPECT_EQ(CallLong(session, darvo::kCloseAllImageWindows, {SHORT(0)}), -1);
+
+  // The bleach: the middle of the field at 30 %.
+  SimulatedBoard::Instance().SetBleaching(kRate, kRecovery);
+  ASSERT_EQ(Put(recording, recording::kZoomX, kZoom), S_OK);
+  ASSERT_EQ(Put(recording, recording::kZoomY, kZoom), S_OK);
+  ASSERT_EQ(Put(laser, illumination::kPower, 30.0), S_OK);
+  ASSERT_TRUE(ScanToEnd());
+  const double bleachedBy = NowSeconds();
+  const double bleachPower = LinePower(0, 488);
+  const double frameSeconds = kSize / SimulatedBoard::Instance().LineRate();
+  const double kept = std::exp(-kRate * SpecimenSpectra::Excitation(SpecimenSpectra::kGreen, 488) * bleachPower /
+                               SpecimenSpectra::kReferencePower * frameSeconds * kZoom * kZoom);
+  ASSERT_LT(kept, 0.6) << "the region is bleached clearly";
+  EXPECT_EQ(CallLong(session, darvo::kCloseAllImageWindows, {SHORT(0)}), -1);
+
+  // Watching: full frames at 10 % one interval apart, bleaching no more.
+  SimulatedBoard::Instance().SetBleaching(0, kRecovery);
+  ASSERT_EQ(Put(recording, recording::kZoomX, 1.0), S_OK);
+  ASSERT_EQ(Put(recording, recording::kZoomY, 1.0), S_OK);
+  ASSERT_EQ(Put(laser, illumination::kPower, 10.0), S_OK);
+  ASSERT_EQ(Put(recording, recording::kTimeSeries, true), S_OK);
+  ASSERT_EQ(Put(recording, recording::kStacksPerRecord, LONG(kFrames)), S_OK);
+  ASSERT_EQ(Put(track, track::kTimeBetweenStacks, kInterval), S_OK);
+  const double watchedAt = NowSeconds();
+  CComPtr<IDispatch> series = ScanToEnd();
+  ASSERT_TRUE(series);
+  const double startedAt = NowSeconds();
+  ASSERT_EQ(CallLong(series, document::kGetDimensionTime), kFrames);
+  std::vector<double> deficit;
+  for (int t = 0; t < kFrames; ++t) {
+    SCOPED_TRACE("frame " + std::to_string(t));
+    const std::vector<BYTE> frame = Plane(series, 0, kSize, kSize, 0, t);
+    ASSERT_FALSE(frame.empty());
+    EXPECT_NEAR(BeadSignal(frame, half, false, kSize, kSize) / outside, 1.0, 0.03) << "the beads outside the region";
+    deficit.push_back(1 - BeadSignal(frame, half, true, kSize, kSize) / inside);
+  }
+  // The first frame: the region's loss, recovered over the time between
+  // the bleach and the series' first frame, known to within the scans'
+  // set-up: the bleach's lines passed within its frame time (and the
+  // watch's lag) before its end, the first frame's after the series began.
+  const double lost = 1 - kept;
+  const double shortest = watchedAt - bleachedBy;
+  const double longest = startedAt - (kFrames - 1) * kInterval - (bleachedBy - frameSeconds - 0.2);
+  EXPECT_LE(deficit[0], lost * std::exp(-shortest / kRecovery) + 0.04);
+  EXPECT_GE(deficit[0], lost * std::exp(-longest / kRecovery) - 0.04);
+  // From frame to frame the rest of the loss falls by exp(-interval / tau).
+  for (int t = 1; t < kFrames; ++t)
+    EXPECT_NEAR(deficit[t] / deficit[t - 1], std::exp(-kInterval / kRecovery), 0.1) << "frame " << t;
 }
 
 }  // namespace
