@@ -47,10 +47,15 @@ BOOL CDarvoRecording::Attach(CKqvInterface* owner, IDispatch* recording) {
     m_bConnected = FALSE;
     return FALSE;
   }
-  m_bConnected = kqv::BindCollection(*this, tracks_, recording_, recording_.Tracks(), "Tracks") &&
-                 kqv::BindCollection(*this, lasers_, recording_, recording_.Lasers(), "Lasers") &&
-                 kqv::BindCollection(*this, timers_, recording_, recording_.Timers(), "Timers") &&
-                 kqv::BindCollection(*this, markers_, recording_, recording_.Markers(), "Markers");
+  try {
+    m_bConnected = kqv::BindCollection(*this, tracks_, recording_, recording_.Tracks(), "Tracks") &&
+                   kqv::BindCollection(*this, lasers_, recording_, recording_.Lasers(), "Lasers") &&
+                   kqv::BindCollection(*this, timers_, recording_, recording_.Timers(), "Timers") &&
+                   kqv::BindCollection(*this, markers_, recording_, recording_.Markers(), "Markers");
+  } catch (CException* e) {  // a collection the server does not hand out
+    e->Delete();
+    m_bConnected = FALSE;
+  }
   return m_bConnected;
 }
 

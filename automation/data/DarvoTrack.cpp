@@ -48,10 +48,15 @@ BOOL CDarvoTrack::Attach(CKqvInterface* owner, IDispatch* track) {
     track->Release();
     return FALSE;
   }
-  m_bConnected = kqv::BindCollection(*this, dataChannels_, track_, track_.DataChannels(), "DataChannels") &&
-                 kqv::BindCollection(*this, detectionChannels_, track_, track_.DetectionChannels(), "DetectionChannels") &&
-                 kqv::BindCollection(*this, beamSplitters_, track_, track_.BeamSplitters(), "BeamSplitters") &&
-                 kqv::BindCollection(*this, illuminationChannels_, track_, track_.IlluminationChannels(), "IlluminationChannels");
+  try {
+    m_bConnected = kqv::BindCollection(*this, dataChannels_, track_, track_.DataChannels(), "DataChannels") &&
+                   kqv::BindCollection(*this, detectionChannels_, track_, track_.DetectionChannels(), "DetectionChannels") &&
+                   kqv::BindCollection(*this, beamSplitters_, track_, track_.BeamSplitters(), "BeamSplitters") &&
+                   kqv::BindCollection(*this, illuminationChannels_, track_, track_.IlluminationChannels(), "IlluminationChannels");
+  } catch (CException* e) {  // a collection the server does not hand out
+    e->Delete();
+    m_bConnected = FALSE;
+  }
   return m_bConnected;
 }
 
