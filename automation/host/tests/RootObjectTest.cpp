@@ -426,8 +426,15 @@ TEST_F(RootObject, StartsThatAreRefusedGiveNoDocumentAndRecordAsTheirMemberSays)
   ASSERT_NO_FATAL_FAILURE(LogIn());
   Pump();
   sink.Take();
+  CDarvoRecording& recording = kqv->GetCurrentRecording();
   for (bool check : {false, true}) {
-    kqv->GetTools().Answers().checkRecordData = check;
+    // The track check refuses a recording without tracks; the beam path is refused apart.
+    if (!check) {
+      while (recording.GetTrackCount() > 0) recording.Tracks().Remove(0L);
+    } else {
+      LONG order = -1;
+      ASSERT_TRUE(recording.AddTrack("Track1", &order)) << (Shown().empty() ? "" : Shown().front());
+    }
     kqv->GetTools().Answers().applyBeampathState = !check;
     CComVariant none = Member(kStartContinuousScan, {}, S_FALSE);
     EXPECT_TRUE(none.vt == VT_EMPTY || !none.pdispVal);
@@ -451,7 +458,7 @@ TEST_F(RootObject, ANullDocumentPointerIsRefusedBeforeAnyScanStarts) {
   EXPECT_EQ(root->StartAutoBC(0, nullptr), E_INVALIDARG);
   EXPECT_EQ(root->CreateBackupRecording(nullptr), E_INVALIDARG);
   Pump();
-  EXPECT_TRUE(ToolCalls("CheckRecordData").empty()) << "no start was tried";
+  EXPECT_TRUE(ToolCalls("CheckTracksBeforeScan").empty()) << "no start was tried";
   EXPECT_TRUE(ScanControlEvents().empty());
   EXPECT_FALSE(DataServerScans());
 }
