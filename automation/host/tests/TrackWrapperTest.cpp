@@ -201,6 +201,25 @@ TEST_F(TrackWrapper, CollectionsAddFindAndRemoveTheirEntries) {
   EXPECT_EQ(index, 0);
 }
 
+TEST_F(TrackWrapper, ANewMultiplexOrderTakesTheRatioSourcesAlong) {
+  CComPtr<IDispatch> a = Plain("A", 0, {"+Ch1"}), b = Plain("B", 1, {"+Ch1"});
+  CComPtr<IDispatch> ratio = Plain("R", 2, {}, "ratio");
+  CComPtr<IDispatch> r1;
+  r1.Attach(AddData(ratio, "R1", true));
+  CKqvProxy<IOleDataChannel> sources(r1, FALSE);
+  sources.put_RatioTrack1(0L);
+  sources.put_RatioTrack2(1L);
+  CDarvoTrack first;
+  Bind(first, a);
+  OwnEvents();
+  EXPECT_TRUE(first.ChangeMultiplexOrder(3));
+  EXPECT_EQ(first.GetMultiplexOrder(), 3);
+  EXPECT_EQ(sources.get_RatioTrack1(), 3) << "the source of the old order follows";
+  EXPECT_EQ(sources.get_RatioTrack2(), 1) << "the other source stays";
+  const std::vector<std::string> events = OwnEvents();
+  EXPECT_NE(std::find(events.begin(), events.end(), "MultiplexOrder,1,3"), events.end());
+}
+
 // ---- channel switching ---------------------------------------------------------------
 
 TEST_F(TrackWrapper, ChannelsSwitchWithinTheLimitsAndTheBoxesSayWhy) {
