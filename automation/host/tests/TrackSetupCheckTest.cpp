@@ -212,6 +212,31 @@ TEST_F(TrackSetupCheck, TheCheckMendsStaleNamesReportsWhatTheUserMustKnowAndASec
   EXPECT_EQ(std::string(second), "Track 'Old': \tLaser for wavelength: 488 is not on.\n");
 }
 
+TEST_F(TrackSetupCheck, ABeamSplitterOfAnUnknownWheelIsRemovedAndReportedOnlyBeyondTwentyThree) {
+  for (int splitters : {23, 24}) {
+    while (Current().GetTrackCount() > 0) Current().Tracks().Remove(0L);
+    CComPtr<IDispatch> stored;
+    stored.Attach(AddTrack("Old", 1));
+    for (int i = 1; i < splitters; ++i) AddBeamSplitter(stored, "", "")->Release();
+    AddBeamSplitter(stored, "NoWheel", "Any")->Release();
+    CDarvoTrack track;
+    stored.p->AddRef();
+    ASSERT_TRUE(track.Attach(kqv, stored.p));
+    CString report;
+    ASSERT_TRUE(track.CheckTrack(report)) << splitters;
+    if (splitters == 24) {
+      EXPECT_EQ(std::string(report), "Track 'Old': \tBeamSplitter :NoWheel not exist.\n");
+      EXPECT_FALSE(track.BeamSplitterExists("NoWheel"));
+      EXPECT_EQ(track.GetBeamSplitterCount(), 23);
+    } else {
+      EXPECT_TRUE(report.IsEmpty());
+      CKqvProxy<IOleBeamSplitter> kept(track.GetBeamSplitterByName("NoWheel"));
+      EXPECT_EQ(kept.get_IDAvailableFilterSet(), CString(""));
+      EXPECT_EQ(kept.get_IDPotentialFilter(), CString(""));
+    }
+  }
+}
+
 TEST_F(TrackSetupCheck, TheSamplingNumberOfALineAverageTrackIsAPowerOfTwoForEveryTrack) {
   CComPtr<IDispatch> other;
   other.Attach(AddTrack("Other", 2));
