@@ -6,6 +6,7 @@
 set(YREL_UNITY_EXCLUDED
   automation/host/tests/ChannelRulesTest.cpp
   automation/host/tests/DataObjectsTest.cpp
+  automation/host/tests/DepthCorrectionTest.cpp
   automation/host/tests/DocumentObjectsTest.cpp
   automation/host/tests/RootDataMembersTest.cpp
   configtool/dialogs/FormAddUserObjective.cpp
