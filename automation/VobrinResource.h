@@ -3,7 +3,15 @@
 
 // Strings.
 #define IDS_MAKER_KEY 26            // the maker's key below HKEY_CURRENT_USER
+#define IDS_SCAN_MODE_POINT 13     // the scan-mode names 0 to 5 are 13 to 18
+#define IDS_SCAN_MODE_LINE 14
+#define IDS_SCAN_MODE_LINESELECT 15
+#define IDS_SCAN_MODE_FRAME 16
+#define IDS_SCAN_MODE_STACK 17
+#define IDS_SCAN_MODE_ZSCAN 18
 #define IDS_NOTHING_SELECTED 35
+#define IDS_NDD 46
+#define IDS_MIRROR 53
 #define IDS_REGISTRY_KEY 36         // the framework's registry key (the maker)
 #define IDS_OLE_INIT_FAILED 100
 #define IDS_PROJECT_EXTENSION 130

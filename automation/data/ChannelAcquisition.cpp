@@ -45,7 +45,7 @@ bool KeepSource(CKqvInterface* owner, CDarvoSite& site, CDarvoDataChannel& ratio
   }
   if (detection.GetAcquire()) return true;
   LONG active = 0;
-  if (track.CountActiveChannels(&active) && active < site.GetMaxActiveChannelsPerTrack()) {
+  if (track.GetNumberOfActiveChannels(&active) && active < site.GetMaxActiveChannelsPerTrack()) {
     detection.SetAcquire(-1);
     return true;
   }
@@ -74,6 +74,14 @@ int SynchronizeChannelAcquisition(CKqvInterface* owner) {
       if ((detection.GetAcquire() != 0) != (acquire != 0)) detection.SetAcquire(acquire);
     }
   }
+  return CheckRatioSources(owner);
+}
+
+int CheckRatioSources(CKqvInterface* owner) {
+  CDarvoSite* site = CDarvoSite::Of(owner);
+  if (!site) return 0;
+  CDarvoRecording& recording = site->GetCurrentRecording();
+  const LONG tracks = recording.GetTrackCount();
   for (LONG index = 0; index < tracks; ++index) {
     CDarvoTrack track;
     if (!track.Attach(owner, recording.GetTrackByIndex(index))) return 0;
@@ -105,7 +113,7 @@ BOOL CheckRatioSource(CKqvInterface* owner, LONG multiplexOrder, const char* cha
     return FALSE;
   if (detection.GetAcquire() || !acquired) return TRUE;
   LONG active = 0;
-  track.CountActiveChannels(&active);
+  track.GetNumberOfActiveChannels(&active);
   if (active < site->GetMaxActiveChannelsPerTrack()) return TRUE;
   ShowInformationMessage(
       "Can't enable new channel.\nMaximum number of active channels per track reached!\nDisable a other channel.");

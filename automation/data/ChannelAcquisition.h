@@ -19,6 +19,8 @@ namespace kqv {
 // is off is switched on while its track has room, else the ratio channel is
 // reset). 1 when done, 0 when a track or channel cannot be attached. Shows nothing.
 int SynchronizeChannelAcquisition(CKqvInterface* owner);
+// Its second half: the acquired ratio channels' sources checked.
+int CheckRatioSources(CKqvInterface* owner);
 // FALSE without a message while a scan runs; TRUE for no channel or a
 // spectral ratio channel's name; else TRUE when the source's detection
 // channel is acquired, acquiring is not asked, or its track has a free

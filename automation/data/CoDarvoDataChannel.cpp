@@ -179,10 +179,10 @@ void CoDarvoDataChannel::Enable(CDarvoDataChannel& w, VARIANT_BOOL value) {
     LONG active = 0;
     if (!track.Attach(owner_, recording.GetTrackByIndex(index))) refusal = kPerTrackRefusal;
     else if (track.IsBleachTrack() || track.IsRatioTrack()) continue;
-    else if (track.CountActiveChannels(&active) && active > perTrack) refusal = kPerTrackRefusal;
+    else if (track.GetNumberOfActiveChannels(&active) && active > perTrack) refusal = kPerTrackRefusal;
   }
   LONG total = 0;
-  if (!refusal && recording.CountActiveChannels(&total) && total > site->GetMaxActiveChannels())
+  if (!refusal && recording.GetActiveChannelTotal(&total) && total > site->GetMaxActiveChannels())
     refusal = kTotalRefusal;
   if (!refusal) return;
   w.SetAcquire(0);

@@ -167,7 +167,7 @@ void CDarvoDetectionChannel::SetPinholeDiameter(double micrometres) {
   if (g_spreadingPinhole || !track_ || !site || !site->IsKaltor()) return;
   g_spreadingPinhole = true;
   try {
-    track_->SetPinholeDiameterForAllChannels(micrometres);
+    track_->SetAllPinholeDiameter(micrometres);
   } catch (...) {
     g_spreadingPinhole = false;
     throw;
@@ -437,7 +437,7 @@ LONG CDarvoDetectionChannel::CalculateOptimalXYResolution(double zoom) {
   CDarvoSite* site = CDarvoSite::Of(owner_);
   if (!site) return 0;
   CDarvoRecording& recording = site->GetCurrentRecording();
-  const CString objective = recording.GetAvailableObjective();
+  const CString objective = recording.GetObjective();
   CKetraObjectives& revolver = site->GetHardware().Objectives();
   LONG position = 0;
   const LONG count = revolver.GetObjectiveCount();

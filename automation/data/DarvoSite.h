@@ -7,6 +7,7 @@
 // Owner: the root site object. Threads: the host's main thread.
 #include "platform/base/WinTypes.h"
 
+struct IMicroscopeController;
 class CDarvoRecording;
 class CKqvDarvo;
 class CKqvInterface;
@@ -28,6 +29,12 @@ class CDarvoSite {
   // detectors per track) and in all tracks.
   virtual LONG GetMaxActiveChannelsPerTrack() = 0;
   virtual LONG GetMaxActiveChannels() const = 0;
+  // The automatic beam-splitter choice is skipped.
+  virtual BOOL GetNoAutoBeamSplitter() const = 0;
+  // While set, a track's time between stacks is not written.
+  virtual BOOL IsTimeSeriesPaused() const = 0;
+  // The stand controller (not a new reference), or null.
+  virtual IMicroscopeController* GetMicroscopeController() const = 0;
 
   // The site behind an owner pointer, or null.
   static CDarvoSite* Of(CKqvInterface* owner);

@@ -70,6 +70,11 @@ BOOL CKqv::GetTrackDataForAll() const {
   return options ? options->GetTrackDataForAll() : FALSE;
 }
 
+BOOL CKqv::GetNoAutoBeamSplitter() const {
+  const CProgramOptions* options = application_ ? application_->GetProgramOptions() : nullptr;
+  return options ? options->GetNoAutoBeamSplitter() : FALSE;
+}
+
 CRecorderOutput* CKqv::GetRecorder() { return application_ ? &application_->GetLineWriter() : nullptr; }
 
 IDispatch* CKqv::StartScanWith(const std::function<IDispatch*(CKqvProxy<IDarvo>&)>& start, SHORT eventParameter) {

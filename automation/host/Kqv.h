@@ -60,7 +60,7 @@ class CKqv : public CKqvInterface, public CDarvoSite {
 
   CKqvDarvo& GetDarvo() override { return darvo_; }
   CKqvKetra& GetHardware() override { return hardware_; }
-  IMicroscopeController* GetMicroscopeController() const { return stand_; }
+  IMicroscopeController* GetMicroscopeController() const override { return stand_; }
   COptions& GetOptions() { return options_; }
   CTools& GetTools() { return tools_; }
   CCalibration& GetCalibration() { return calibration_; }
@@ -70,6 +70,7 @@ class CKqv : public CKqvInterface, public CDarvoSite {
   // The program options the data objects' rules read (FALSE without them).
   BOOL GetFastTrackSwitch() const override;
   BOOL GetTrackDataForAll() const override;
+  BOOL GetNoAutoBeamSplitter() const override;
   BOOL IsKaltor() const override { return info_.IsKaltor(); }
   LONG GetMaxActiveChannelsPerTrack() override { return constants_.GetMaxActiveChannelsPerTrack(&darvo_); }
   LONG GetMaxActiveChannels() const override { return CConstants::kMaxActiveChannels; }
@@ -100,7 +101,7 @@ class CKqv : public CKqvInterface, public CDarvoSite {
   // pause flag is set only when the pause was written to a track.
   void PauseTimeSeries();
   void ResumeTimeSeries(double interval);
-  BOOL IsTimeSeriesPaused() const { return timeSeriesPause_; }
+  BOOL IsTimeSeriesPaused() const override { return timeSeriesPause_; }
 
   void Initialize() override;
 

@@ -16,6 +16,7 @@ CProgramOptions::CProgramOptions() {
   trackDataForAll_ = KqvGetRegistryDword(section, "TrackDataForAll") != 0;
   autoColor_ = KqvGetRegistryDword(section, "AutoColor") != 0;
   fastTrackSwitch_ = KqvGetRegistryDword(section, "FastTrackSwitch") != 0;
+  noAutoBeamSplitter_ = KqvGetRegistryDword(section, "NoAutoBeamSplitter") != 0;
   disableStopThread_ = KqvGetRegistryDword(section, "DisableStopThread") != 0;
   informationLevel_ = static_cast<LONG>(KqvGetRegistryDword(section, "InformationWindow"));
   projectFilePath_ = KqvReadRegistryString(section, ProjectEntry());
@@ -34,6 +35,11 @@ void CProgramOptions::SetAutoColor(BOOL on) {
 void CProgramOptions::SetFastTrackSwitch(BOOL on) {
   fastTrackSwitch_ = on ? TRUE : FALSE;
   KqvSetRegistryDword(Section(), "FastTrackSwitch", fastTrackSwitch_);
+}
+
+void CProgramOptions::SetNoAutoBeamSplitter(BOOL on) {
+  noAutoBeamSplitter_ = on ? TRUE : FALSE;
+  KqvSetRegistryDword(Section(), "NoAutoBeamSplitter", noAutoBeamSplitter_);
 }
 
 void CProgramOptions::SetProjectFilePath(LPCSTR directory) {

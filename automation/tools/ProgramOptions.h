@@ -23,6 +23,9 @@ class CProgramOptions {
   // the same name in every track.
   BOOL GetFastTrackSwitch() const { return fastTrackSwitch_; }
   void SetFastTrackSwitch(BOOL on);
+  // The automatic beam-splitter choice of a track is skipped.
+  BOOL GetNoAutoBeamSplitter() const { return noAutoBeamSplitter_; }
+  void SetNoAutoBeamSplitter(BOOL on);
   // Non-zero: the host starts no stop-macro thread (read only).
   BOOL GetDisableStopThread() const { return disableStopThread_; }
   // The level at which the host's information windows are shown (1 to 19
@@ -36,6 +39,7 @@ class CProgramOptions {
   BOOL trackDataForAll_ = FALSE;
   BOOL autoColor_ = FALSE;
   BOOL fastTrackSwitch_ = FALSE;
+  BOOL noAutoBeamSplitter_ = FALSE;
   BOOL disableStopThread_ = FALSE;
   LONG informationLevel_ = 0;
   CString projectFilePath_;

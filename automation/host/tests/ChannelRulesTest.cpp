@@ -49,6 +49,9 @@ class KaltorSite : public CKqvInterface, public CDarvoSite {
   BOOL IsKaltor() const override { return TRUE; }
   LONG GetMaxActiveChannelsPerTrack() override { return kqv_.GetMaxActiveChannelsPerTrack(); }
   LONG GetMaxActiveChannels() const override { return kqv_.GetMaxActiveChannels(); }
+  BOOL GetNoAutoBeamSplitter() const override { return kqv_.GetNoAutoBeamSplitter(); }
+  BOOL IsTimeSeriesPaused() const override { return kqv_.IsTimeSeriesPaused(); }
+  IMicroscopeController* GetMicroscopeController() const override { return kqv_.GetMicroscopeController(); }
 
  private:
   CKqv& kqv_;
@@ -111,6 +114,9 @@ class CountedSite : public CKqvInterface, public CDarvoSite {
   BOOL IsKaltor() const override { return TRUE; }
   LONG GetMaxActiveChannelsPerTrack() override { return kqv_.GetMaxActiveChannelsPerTrack(); }
   LONG GetMaxActiveChannels() const override { return kqv_.GetMaxActiveChannels(); }
+  BOOL GetNoAutoBeamSplitter() const override { return kqv_.GetNoAutoBeamSplitter(); }
+  BOOL IsTimeSeriesPaused() const override { return kqv_.IsTimeSeriesPaused(); }
+  IMicroscopeController* GetMicroscopeController() const override { return kqv_.GetMicroscopeController(); }
   int calls = 0;
 
  private:

@@ -414,7 +414,7 @@ TEST_F(DataObjects, NewLasersMarkersAndIlluminationChannelsTakeTheirDefaults) {
   EXPECT_DOUBLE_EQ(laser.get_Power(), power);
 
   const LONG markers = recording.Markers().get_Count();
-  ASSERT_TRUE(recording.AddMarker("Marker3"));
+  ASSERT_TRUE(recording.AddMarkers("Marker3"));
   const CComVariant lastMarker = CComVariant(LONG(markers));
   CKqvProxy<IOleMarker> marker(recording.Markers().Item(lastMarker));
   EXPECT_EQ(marker.get_Name().str(), "Marker3");
