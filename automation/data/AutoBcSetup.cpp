@@ -1,56 +1,56 @@
 #include "automation/data/AutoBcSetup.h"
 
-#include "automation/core/ScanModeNames.h"
+#include "automation/core/ModeNames.h"
 #include "automation/data/DarvoRecording.h"
 #include "automation/data/DarvoTrack.h"
 
 namespace {
-constexpr const char* kNoSpecialMode = "NoSpecialMode";
+// The tool functions' numbers of the scan modes and special scan modes.
+constexpr LONG kScanModePoint = 0, kScanModeLine = 1, kScanModePlane = 3, kScanModeStack = 4, kScanModeZScan = 5;
+constexpr LONG kNoSpecialMode = 0;
 }  // namespace
 
 BOOL CAutoBcSetup::Prepare(CDarvoRecording& recording, LONG multiplexOrder) {
   if (!recording.IsConnected() || !recording.GetOwner()) return FALSE;
-  CKqvProxy<IOleRecording>& r = recording.Recording();
-  const SHORT timeSeries = r.get_TimeSeries();
+  const SHORT timeSeries = recording.GetTimeSeries();
   CDarvoTrack track;
   if (!track.Attach(recording.GetOwner(), recording.GetTrackByMultiplexOrder(multiplexOrder))) return FALSE;
   if (track.IsBleachTrack() || track.IsRatioTrack()) return FALSE;
   order_ = multiplexOrder;
   timeSeries_ = timeSeries;
-  scanMode_ = r.get_ScanMode();
-  specialScanMode_ = r.get_SpecialScanMode();
-  scanDirection_ = r.get_ScanDirection();
-  frameSpacing_ = r.get_PlaneSpacing();
-  framesPerStack_ = r.get_PlanesPerVolume();
-  samplingNumber_ = track.Track().get_SamplingNumber();
+  scanMode_ = recording.GetScanMode();
+  specialScanMode_ = recording.GetSpecialScanMode();
+  scanDirection_ = recording.GetScanDirection();
+  frameSpacing_ = recording.GetFrameSpacing();
+  framesPerStack_ = recording.GetFramesPerStack();
+  samplingNumber_ = track.GetSamplingNumber();
 
-  r.put_TimeSeries(SHORT(0));
-  r.put_SpecialScanMode(kNoSpecialMode);
+  recording.SetTimeSeries(0);
+  recording.SetSpecialScanMode(kqv::MakeSpecialScanModeName(kNoSpecialMode));
   CString mode = scanMode_;
-  if (mode == kqv::MakeScanModeName(kqv::kScanModePoint) || mode == kqv::MakeScanModeName(kqv::kScanModeZScan))
-    mode = kqv::MakeScanModeName(kqv::kScanModeLine);
-  else if (mode == kqv::MakeScanModeName(kqv::kScanModeStack))
-    mode = kqv::MakeScanModeName(kqv::kScanModePlane);
-  if (mode != scanMode_) r.put_ScanMode(static_cast<LPCSTR>(mode));
-  r.put_PlanesPerVolume(1L);
-  r.put_ScanDirection(mode == kqv::MakeScanModeName(kqv::kScanModeLine) ? 0L : 1L);
-  if (samplingNumber_ != 1) track.Track().put_SamplingNumber(1L);
+  if (mode == kqv::MakeScanModeName(kScanModePoint) || mode == kqv::MakeScanModeName(kScanModeZScan))
+    mode = kqv::MakeScanModeName(kScanModeLine);
+  else if (mode == kqv::MakeScanModeName(kScanModeStack))
+    mode = kqv::MakeScanModeName(kScanModePlane);
+  recording.SetScanMode(mode);
+  recording.SetFramesPerStack(1);
+  recording.SetScanDirection(mode == kqv::MakeScanModeName(kScanModeLine) ? 0 : 1);
+  track.SetSamplingNumber(1);
   saved_ = TRUE;
   return TRUE;
 }
 
 BOOL CAutoBcSetup::Restore(CDarvoRecording& recording) {
   if (!saved_ || !recording.IsConnected() || !recording.GetOwner()) return FALSE;
-  CKqvProxy<IOleRecording>& r = recording.Recording();
-  r.put_ScanMode(static_cast<LPCSTR>(scanMode_));
-  r.put_SpecialScanMode(static_cast<LPCSTR>(specialScanMode_));
-  r.put_PlaneSpacing(frameSpacing_);
-  r.put_PlanesPerVolume(framesPerStack_);
-  r.put_ScanDirection(scanDirection_);
-  r.put_TimeSeries(timeSeries_);
+  recording.SetScanMode(scanMode_);
+  recording.SetSpecialScanMode(specialScanMode_);
+  recording.SetFrameSpacing(frameSpacing_);
+  recording.SetFramesPerStack(framesPerStack_);
+  recording.SetScanDirection(scanDirection_);
+  recording.SetTimeSeries(timeSeries_);
   CDarvoTrack track;
   if (!track.Attach(recording.GetOwner(), recording.GetTrackByMultiplexOrder(order_))) return FALSE;
-  track.Track().put_SamplingNumber(samplingNumber_);
+  track.SetSamplingNumber(samplingNumber_);
   saved_ = FALSE;
   return TRUE;
 }

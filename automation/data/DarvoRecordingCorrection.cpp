@@ -5,7 +5,7 @@
 
 #include "automation/core/ChannelNames.h"
 #include "automation/core/OwnEvents.h"
-#include "automation/core/ScanModeNames.h"
+#include "automation/core/ModeNames.h"
 #include "automation/data/DarvoDetectionChannel.h"
 #include "automation/data/DarvoIlluminationChannel.h"
 #include "automation/data/DarvoRecording.h"
@@ -31,6 +31,7 @@ double ClampValue(double value, double lower, double upper) {
 namespace {
 
 constexpr LONG kMonitorChannel = 18;
+constexpr LONG kStackScan = 4;  // the tool functions' number of the stack scan
 
 // Every ordinary track (neither bleach nor ratio) bound in turn; FALSE at the
 // first track or channel that cannot be bound, or when visit answers FALSE.
@@ -95,9 +96,9 @@ BOOL CDarvoRecording::StoreABCReference(LONG set) {
 
 BOOL CDarvoRecording::DoZCorrection() {
   if (!m_bConnected) return FALSE;
-  if (CString(recording_.get_ScanMode()) != kqv::MakeScanModeName(kqv::kScanModeStack)) return TRUE;
-  const double z1 = recording_.get_PositionBCCorrectionFirst();
-  const double z2 = recording_.get_PositionBCCorrectionLast();
+  if (GetScanMode() != kqv::MakeScanModeName(kStackScan)) return TRUE;
+  const double z1 = GetFocusPosABC1();
+  const double z2 = GetFocusPosABC2();
   if (z1 == z2) return TRUE;
   if (GetTrackCount() < 1) return FALSE;
   CDarvoSite* site = CDarvoSite::Of(owner_);

@@ -7,7 +7,6 @@
 #include "automation/tools/ProgramOptions.h"
 #include "interfaces/automation/Kqv7VbaEvents.h"
 #include "interfaces/stand/Stativo.h"
-#include "platform/base/Clock.h"
 #include "platform/com/ClassObjects.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -112,20 +111,7 @@ void CKqv::RestoreAfterAutoBc() {
   }
 }
 
-void CKqv::StopScanAndWait() {
-  CKetraScancontrol& scan = hardware_.Scancontrol();
-  if (!scan.IsScanning()) return;
-  scan.StopScan();
-  const DWORD start = GetTickCount();
-  while (scan.IsScanning() && GetTickCount() - start < kAutoBcStopWaitMs) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    Sleep(10);
-  }
-}
+void CKqv::StopScanAndWait() { hardware_.Scancontrol().StopScanAndWait(TRUE, kAutoBcStopWaitSeconds); }
 
 BOOL CKqv::SetFirstTrackInterval(double interval) {
   IDispatch* first = recording_.GetTrackByIndex(0);

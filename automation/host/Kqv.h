@@ -106,11 +106,11 @@ class CKqv : public CKqvInterface, public CDarvoSite {
   void Initialize() override;
 
  private:
-  // A running scan stopped and its end awaited, at most kAutoBcStopWaitMs.
+  // A running scan stopped and its end awaited, at most kAutoBcStopWaitSeconds.
   void StopScanAndWait();
   // The saved set-up written back; a failure leaves it saved.
   void RestoreAfterAutoBc();
-  static constexpr DWORD kAutoBcStopWaitMs = 8000;
+  static constexpr LONG kAutoBcStopWaitSeconds = 8;
 
   BOOL SetFirstTrackInterval(double interval);
 

@@ -613,7 +613,6 @@ TEST_F(RootObject, TheSearchForAllTracksFollowsTheRegistryAndRaisesNoEvent) {
   EXPECT_EQ(Member(kAutoBCForAllTracks, {}, S_OK, DISPATCH_PROPERTYGET).boolVal, VARIANT_FALSE);
   ASSERT_NO_FATAL_FAILURE(LogIn());
   ASSERT_NO_FATAL_FAILURE(SetUpFrame());
-  FirstTrack().put_MultiplexOrder(0L);  // the search over all tracks sets up the track of order 0
   Pump();
   sink.Take();
   road::ClientPump pump(clock.get());
@@ -672,13 +671,16 @@ TEST_F(RootObject, TheSearchRunsInAOneFrameSetUpAndTheUsersSetUpComesBackOnEvery
   CDarvoRecording& current = kqv->GetCurrentRecording();
   CKqvProxy<IOleRecording>& recording = current.Recording();
   // The user's set-up: a time series of stacks, scanned both ways, sampled four times.
-  recording.put_ScanMode("Stack");
-  recording.put_SpecialScanMode("ZScanner");
-  recording.put_TimeSeries(VARIANT_TRUE);
-  recording.put_ScanDirection(1L);
-  recording.put_PlanesPerVolume(5L);
-  recording.put_PlaneSpacing(0.5);
-  FirstTrack().put_SamplingNumber(4L);
+  auto usersSetUp = [&] {
+    recording.put_ScanMode("Stack");
+    recording.put_SpecialScanMode("ZScanner");
+    recording.put_TimeSeries(VARIANT_TRUE);
+    recording.put_ScanDirection(1L);
+    recording.put_PlanesPerVolume(5L);
+    recording.put_PlaneSpacing(0.5);
+    FirstTrack().put_SamplingNumber(4L);
+  };
+  usersSetUp();
   using SetUp = std::tuple<std::string, std::string, SHORT, LONG, LONG, double, LONG>;
   auto now = [&] {
     return SetUp{recording.get_ScanMode().str(), recording.get_SpecialScanMode().str(), recording.get_TimeSeries(),
@@ -703,12 +705,13 @@ TEST_F(RootObject, TheSearchRunsInAOneFrameSetUpAndTheUsersSetUpComesBackOnEvery
                {"the data server raises", false, true, DISP_E_EXCEPTION}};
   for (const auto& path : paths) {
     SCOPED_TRACE(path.path);
+    usersSetUp();  // the data server's search ends its scan with a time series flag of its own
     kqv->GetTools().Answers().showScanMessages = !path.messagesFail;
     watch.fail = path.serverFails;
     SetUp during;
     watch.onStart = [&] { during = now(); };
     CComVariant answer;
-    const HRESULT hr = Call(kqv7, kStartAutoBC, DISPATCH_METHOD, {CComVariant(LONG(1))}, &answer);
+    const HRESULT hr = Call(kqv7, kStartAutoBC, DISPATCH_METHOD, {CComVariant(LONG(0))}, &answer);
     if (path.hr == S_OK) EXPECT_TRUE(hr == S_OK || hr == S_FALSE) << "as the data server answers: " << hr;
     else EXPECT_EQ(hr, path.hr);
     // The search ran in one plane of the track, scanned one way, sampled once, without a time series.
@@ -716,8 +719,15 @@ TEST_F(RootObject, TheSearchRunsInAOneFrameSetUpAndTheUsersSetUpComesBackOnEvery
     EXPECT_EQ(now(), users) << "the user's set-up is back";
     EXPECT_FALSE(kqv->GetAutoBcSetup().IsSaved());
     answer.Clear();
+    std::atomic<bool> stopped{false};
+    std::thread ticking([&] {
+      while (!stopped)
+        if (clock->WaitForTimedWaiters(1, std::chrono::milliseconds(20))) clock->Advance(2);
+    });
     Call(kqv7, kStopScan, DISPATCH_METHOD, {}, nullptr);
-    ASSERT_TRUE(pump.Until([&] { return !DataServerScans(); }));
+    stopped = true;
+    ticking.join();
+    ASSERT_TRUE(pump.Until([&] { return !DataServerScans() && !kqv->GetHardware().Scancontrol().IsScanning(); }));
   }
   kqv->GetTools().Answers().showScanMessages = TRUE;
   watch.fail = false;
@@ -725,8 +735,9 @@ TEST_F(RootObject, TheSearchRunsInAOneFrameSetUpAndTheUsersSetUpComesBackOnEvery
   // A bleach track is not searched: no start, nothing changed.
   bool started = false;
   watch.onStart = [&] { started = true; };
+  usersSetUp();
   FirstTrack().put_IsBleachTrack(SHORT(-1));
-  EXPECT_EQ(Call(kqv7, kStartAutoBC, DISPATCH_METHOD, {CComVariant(LONG(1))}, nullptr), S_FALSE);
+  EXPECT_EQ(Call(kqv7, kStartAutoBC, DISPATCH_METHOD, {CComVariant(LONG(0))}, nullptr), S_FALSE);
   EXPECT_FALSE(started);
   EXPECT_EQ(now(), users);
   document.m_lpDispatch = server;
