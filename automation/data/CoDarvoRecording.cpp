@@ -4,6 +4,7 @@
 #include "automation/data/CoDarvoLaser.h"
 #include "automation/data/CoDarvoMarkers.h"
 #include "automation/data/CoDarvoTimers.h"
+#include "automation/data/CoDarvoTrack.h"
 #include "platform/atl/AtlBase.h"
 
 std::string CoDarvoRecording::NameArgument(BSTR name) {
@@ -120,13 +121,31 @@ STDMETHODIMP CoDarvoRecording::DoZCorrection(VARIANT_BOOL* done) {
   return Reference(done, nullptr, &Wrapper::DoZCorrection);
 }
 
-// The track objects come with the track automation object.
-STDMETHODIMP CoDarvoRecording::TrackObjectByIndex(LONG, SHORT*, IDispatch**) { return E_NOTIMPL; }
-STDMETHODIMP CoDarvoRecording::TrackObjectByName(BSTR, SHORT*, IDispatch**) { return E_NOTIMPL; }
-STDMETHODIMP CoDarvoRecording::TrackObjectByMultiplexOrder(LONG, SHORT*, IDispatch**) { return E_NOTIMPL; }
-STDMETHODIMP CoDarvoRecording::TrackObjectRatio(SHORT*, IDispatch**) { return E_NOTIMPL; }
-STDMETHODIMP CoDarvoRecording::TrackObjectBleach(SHORT*, IDispatch**) { return E_NOTIMPL; }
-STDMETHODIMP CoDarvoRecording::TrackObjectLambda(SHORT*, IDispatch**) { return E_NOTIMPL; }
+STDMETHODIMP CoDarvoRecording::TrackObjectByIndex(LONG index, SHORT* found, IDarvoTrack** track) {
+  return HandOut<CoDarvoTrack>("TrackObjectByIndex", "Track", CRecorderOutput::FormatLong(index), found, track,
+                               [&](Wrapper& w) { return w.GetTrackByIndex(index); });
+}
+STDMETHODIMP CoDarvoRecording::TrackObjectByName(BSTR name, SHORT* found, IDarvoTrack** track) {
+  const CString text = KqvText(name);
+  return HandOut<CoDarvoTrack>("TrackObjectByName", "Track", NameArgument(name), found, track,
+                               [&](Wrapper& w) { return w.GetTrackByName(name ? static_cast<LPCSTR>(text) : nullptr); });
+}
+STDMETHODIMP CoDarvoRecording::TrackObjectByMultiplexOrder(LONG order, SHORT* found, IDarvoTrack** track) {
+  return HandOut<CoDarvoTrack>("TrackObjectByMultiplexOrder", "Track", CRecorderOutput::FormatLong(order), found,
+                               track, [&](Wrapper& w) { return w.GetTrackByMultiplexOrder(order); });
+}
+STDMETHODIMP CoDarvoRecording::TrackObjectRatio(SHORT* found, IDarvoTrack** track) {
+  return HandOut<CoDarvoTrack>("TrackObjectRatio", nullptr, std::string(), found, track,
+                               [](Wrapper& w) { return w.FindRatioTrack(); });
+}
+STDMETHODIMP CoDarvoRecording::TrackObjectBleach(SHORT* found, IDarvoTrack** track) {
+  return HandOut<CoDarvoTrack>("TrackObjectBleach", nullptr, std::string(), found, track,
+                               [](Wrapper& w) { return w.FindBleachTrack(); });
+}
+STDMETHODIMP CoDarvoRecording::TrackObjectLambda(SHORT* found, IDarvoTrack** track) {
+  return HandOut<CoDarvoTrack>("TrackObjectLambda", nullptr, std::string(), found, track,
+                               [](Wrapper& w) { return w.FindLambdaTrack(); });
+}
 // The configuration dialog and the marker and timer settings come with the tool functions.
 STDMETHODIMP CoDarvoRecording::LoadSaveConfiguration(VARIANT_BOOL*) { return E_NOTIMPL; }
 STDMETHODIMP CoDarvoRecording::SaveMarkerSetting(BSTR, VARIANT_BOOL*) { return E_NOTIMPL; }

@@ -11,6 +11,7 @@
 #include "interfaces/automation/IDarvoLaser.h"
 #include "interfaces/automation/IDarvoMarkers.h"
 #include "interfaces/automation/IDarvoTimers.h"
+#include "interfaces/automation/IDarvoTrack.h"
 #include "platform/com/DispatchInterface.h"
 
 #define IDARVORECORDING_MEMBERS(M) \
@@ -67,9 +68,9 @@
   M(METHOD, 51, LaserAddNew, (BSTR Name, RETVAL VARIANT_BOOL * Successful)) \
   M(METHOD, 52, LaserObjectByIndex, (LONG Index, SHORT * Successful, RETVAL IDarvoLaser * *object)) \
   M(METHOD, 53, LaserObjectByName, (BSTR Name, SHORT * Successful, RETVAL IDarvoLaser * *object)) \
-  M(METHOD, 54, TrackObjectByIndex, (LONG Index, SHORT * Successful, RETVAL IDispatch * *track)) \
-  M(METHOD, 55, TrackObjectByName, (BSTR Name, SHORT * Successful, RETVAL IDispatch * *track)) \
-  M(METHOD, 56, TrackObjectByMultiplexOrder, (LONG Index, SHORT * Successful, RETVAL IDispatch * *track)) \
+  M(METHOD, 54, TrackObjectByIndex, (LONG Index, SHORT * Successful, RETVAL IDarvoTrack * *track)) \
+  M(METHOD, 55, TrackObjectByName, (BSTR Name, SHORT * Successful, RETVAL IDarvoTrack * *track)) \
+  M(METHOD, 56, TrackObjectByMultiplexOrder, (LONG Index, SHORT * Successful, RETVAL IDarvoTrack * *track)) \
   M(METHOD, 57, MarkersCount, (RETVAL LONG * value)) \
   M(METHOD, 58, MarkersObjectByIndex, (LONG Index, SHORT * Successful, RETVAL IDarvoMarkers * *object)) \
   M(METHOD, 59, MarkersRemove, (LONG Index, RETVAL VARIANT_BOOL * Successful)) \
@@ -82,12 +83,12 @@
   M(METHOD, 66, TimersObjectByName, (BSTR Name, SHORT * Successful, RETVAL IDarvoTimers * *object)) \
   M(METHOD, 67, DetectionChannelOfActiveOrder, (LONG Order, SHORT * Successful, RETVAL IDarvoDetectionChannel * *channel)) \
   M(METHOD, 68, TrackAddNewBleach, (BSTR Name, RETVAL VARIANT_BOOL * Successful)) \
-  M(METHOD, 69, TrackObjectRatio, (SHORT * Successful, RETVAL IDispatch * *track)) \
+  M(METHOD, 69, TrackObjectRatio, (SHORT * Successful, RETVAL IDarvoTrack * *track)) \
   M(METHOD, 70, TrackRatioCount, (RETVAL LONG * value)) \
   M(METHOD, 71, TrackRemoveByMultiplexOrder, (LONG Index, RETVAL VARIANT_BOOL * Successful)) \
   M(METHOD, 72, GetActiveTrackCount, (RETVAL LONG * value)) \
   M(METHOD, 73, MakeNewTrackName, (RETVAL BSTR * value)) \
-  M(METHOD, 74, TrackObjectBleach, (SHORT * Successful, RETVAL IDispatch * *track)) \
+  M(METHOD, 74, TrackObjectBleach, (SHORT * Successful, RETVAL IDarvoTrack * *track)) \
   M(METHOD, 75, TimeIntervalActivated, (LONG Timer)) \
   M(METHOD, 76, LoadSaveConfiguration, (RETVAL VARIANT_BOOL * pVal)) \
   M(METHOD, 77, SaveMarkerSetting, (BSTR SettingName, RETVAL VARIANT_BOOL * pVal)) \
@@ -101,7 +102,7 @@
   M(METHOD, 85, SetABC2Reference, (RETVAL VARIANT_BOOL * pVal)) \
   M(METHOD, 86, DoZCorrection, (RETVAL VARIANT_BOOL * pVal)) \
   YREL_DISP_RW(M, 87, LineStepNumber, LONG) \
-  M(METHOD, 88, TrackObjectLambda, (SHORT * Successful, RETVAL IDispatch * *track)) \
+  M(METHOD, 88, TrackObjectLambda, (SHORT * Successful, RETVAL IDarvoTrack * *track)) \
   M(METHOD, 89, GetNormalTrackCount, (RETVAL LONG * value)) \
   M(PROPPUT, 90, CameraBinning, (LONG value)) M(PROPGET, 90, CameraBinning, (RETVAL LONG * value)) \
   M(PROPPUT, 91, CameraSuperSampling, (LONG value)) M(PROPGET, 91, CameraSuperSampling, (RETVAL LONG * value)) \
