@@ -9,6 +9,7 @@ set(YREL_UNITY_EXCLUDED
   automation/host/tests/DepthCorrectionTest.cpp
   automation/host/tests/DocumentObjectsTest.cpp
   automation/host/tests/RecordingObjectTest.cpp
+  automation/host/tests/TrackObjectTest.cpp
   automation/host/tests/RootDataMembersTest.cpp
   configtool/dialogs/FormAddUserObjective.cpp
   configtool/mainwindow/NddPage.cpp

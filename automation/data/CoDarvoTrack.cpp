@@ -401,7 +401,10 @@ STDMETHODIMP CoDarvoTrack::IlluminationChannelAddNew(BSTR name, VARIANT_BOOL* do
 }
 STDMETHODIMP CoDarvoTrack::DetectionChannelObjectOfActivatedIndex(LONG activeIndex, SHORT* found, IDarvoDetectionChannel** object) {
   return HandOut<CoDarvoDetectionChannel>("DetectionChannelObjectOfActivatedIndex", "DetectionChannel", CRecorderOutput::FormatLong(activeIndex), S_FALSE, found, object,
-                              [&](Wrapper& w) { return w.GetActiveDetectionChannel(activeIndex, nullptr); }, &wrapper_);
+                              [&](Wrapper& w) {
+                                BOOL located = FALSE;
+                                return w.GetActiveDetectionChannel(activeIndex, &located);
+                              }, &wrapper_);
 }
 STDMETHODIMP CoDarvoTrack::BeamSplitterObjectByChannel(LONG channel, SHORT* found, IDarvoBeamSplitter** object) {
   const CString text = BeamSplitterChannelName(channel);
