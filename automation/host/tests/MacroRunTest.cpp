@@ -287,6 +287,75 @@ TEST_F(MacroRun, ARecordedMacroOfTheRecordingObjectRunsAgainToTheSameParameters)
   EXPECT_EQ(get(kLaserCount).lVal, lasers + 2) << "the laser was added again";
 }
 
+TEST_F(MacroRun, RecordedSwitchAndCheckLinesOfATrackRunAgainToTheSameTrack) {
+  ASSERT_NO_FATAL_FAILURE(LogInByMacro());
+  ASSERT_NO_FATAL_FAILURE(SetUpFrame(session));
+  CComPtr<IKqv> root;
+  ASSERT_EQ(entry->get_Kqv7(&root), S_OK);
+  CComVariant recording;
+  ASSERT_EQ(Call(root, 14, DISPATCH_METHOD, {}, &recording), S_OK);  // DarvoRecording
+  ASSERT_EQ(recording.vt, VT_DISPATCH);
+  enum : DISPID { kTrackObjectByIndex = 54, kDetectionChannelCount = 26, kSwitchDetectionChannel = 30,
+                  kNumberOfActiveChannels = 35, kCheckTrack = 36 };
+  auto trackObject = [&] {
+    SHORT found = 0;
+    CComVariant track;
+    EXPECT_EQ(Call(recording.pdispVal, kTrackObjectByIndex, DISPATCH_METHOD, {RefI2(&found), CComVariant(LONG(0))},
+                   &track),
+              S_OK);
+    EXPECT_EQ(found, 1);
+    return track;
+  };
+  auto state = [&](IDispatch* track) {
+    CComVariant count, done;
+    LONG active = -1;
+    EXPECT_EQ(Call(track, kDetectionChannelCount, DISPATCH_METHOD, {}, &count), S_OK);
+    EXPECT_EQ(Call(track, kNumberOfActiveChannels, DISPATCH_METHOD, {RefI4(&active)}, &done), S_OK);
+    return std::make_pair(count.lVal, active);
+  };
+  CComVariant track = trackObject();
+  CComVariant checked;
+  ASSERT_EQ(Call(track.pdispVal, kCheckTrack, DISPATCH_METHOD, {}, &checked), S_OK);  // the track as the hardware has it
+  const auto before = state(track.pdispVal);
+
+  IApcRecorder* recorder = nullptr;
+  ASSERT_EQ(engine->CreateRecorder(&recorder), S_OK);
+  ASSERT_EQ(recorder->Start(project, u"Macro1"), S_OK);
+  app->DeclaredVariables().clear();
+  app->SetEngineRecorder(recorder);
+  ASSERT_TRUE(app->GetLineWriter().BeginMacro("track"));
+  CComVariant recorded = trackObject();
+  CComVariant done;
+  // Ch2 on, in green, with 8 bits; then the check against the hardware.
+  ASSERT_EQ(Call(recorded.pdispVal, kSwitchDetectionChannel, DISPATCH_METHOD,
+                 {CComVariant(LONG(8)), CComVariant(LONG(0x00FF00)), CComVariant(SHORT(-1)), CComVariant(LONG(11))},
+                 &done),
+            S_OK);
+  ASSERT_EQ(Call(recorded.pdispVal, kCheckTrack, DISPATCH_METHOD, {}, &done), S_OK);
+  ASSERT_TRUE(app->GetLineWriter().EndMacro());
+  ASSERT_EQ(recorder->Stop(), S_OK);
+  app->SetEngineRecorder(nullptr);
+  recorder->Release();
+  const auto switched = state(track.pdispVal);
+  EXPECT_NE(switched, before) << "the switch changed the track";
+
+  // Back as it was, then the recorded macro again.
+  ASSERT_EQ(Call(track.pdispVal, kSwitchDetectionChannel, DISPATCH_METHOD,
+                 {CComVariant(LONG(0)), CComVariant(LONG(0)), CComVariant(SHORT(0)), CComVariant(LONG(11))}, &done),
+            S_OK);
+  BSTR source = nullptr;
+  ASSERT_EQ(project->GetSource(u"NewMacros", &source), S_OK);
+  const std::string text = yrel::com::BstrToUtf8(source);
+  SysFreeString(source);
+  EXPECT_NE(text.find("\tSet Track = Recording.TrackObjectByIndex(0, Success)\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\tCall Track.SwitchDetectionChannel( 11, -1, 65280, 8 )\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\tCall Track.CheckTrack\n"), std::string::npos) << text;
+  const HRESULT ran = RunMacro(project, u"NewMacros", u"Macro1");
+  const Lines log = yrel::vba::TakeMacroLog();
+  ASSERT_EQ(ran, S_OK) << (log.empty() ? text : log.back());
+  EXPECT_EQ(state(track.pdispVal), switched) << text;
+}
+
 TEST_F(MacroRun, AMacroHandsVoxcalcASingleArrayThatItFillsAndScales) {
   ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(VOXCALC_SERVER_PATH), S_OK);
   FakeRecordingDocument image(4, 3, 1, 1, {1});

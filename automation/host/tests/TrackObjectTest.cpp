@@ -204,6 +204,17 @@ TEST_F(TrackObject, CountsAdditionsAndRemovalsChangeTheTrackAndRecordTheirCalls)
                                                   "Call Track.CheckBeamSplitters( TRUE )"}));
 }
 
+TEST_F(TrackObject, ASwitchOutsideARecordingLeavesTheRecordersPendingLineAlone) {
+  const std::string pending = app->GetLineWriter().GetPendingLine();
+  CComVariant done = Method(trk::kSwitchDetectionChannel,
+                            {CComVariant(LONG(8)), CComVariant(LONG(255)), CComVariant(SHORT(-1)), CComVariant(LONG(10))});
+  EXPECT_EQ(done.vt, VT_BOOL);
+  EXPECT_EQ(app->GetLineWriter().GetPendingLine(), pending);
+  CComPtr<IDarvoTrack> typed;
+  ASSERT_EQ(track->QueryInterface(IID_IDarvoTrack, reinterpret_cast<void**>(&typed)), S_OK);
+  EXPECT_EQ(typed->SwitchDetectionChannel(10, 0, 0, 0, nullptr), kNullOutPointer);
+}
+
 TEST_F(TrackObject, TheModeMembersSwitchOnlyTheListedModesAndGetTrackNamesTheObject) {
   EXPECT_EQ(Method(trk::kSetDetectionMode, {CComVariant(LONG(4))}).boolVal, VARIANT_FALSE) << "no such mode";
   EXPECT_EQ(Method(trk::kSetDetectionMode, {CComVariant(LONG(99))}).boolVal, VARIANT_FALSE);
