@@ -12,6 +12,7 @@
 #include "automation/core/KqvHandle.h"
 #include "automation/data/CoDarvoRecordingDoc.h"
 #include "automation/data/CoDarvoVectorOverlay.h"
+#include "automation/testing/DocumentConformance.h"
 #include "automation/testing/FakeRecordingDocument.h"
 #include "interfaces/automation/IDarvoRecordingDoc.h"
 #include "interfaces/automation/IDarvoVectorOverlay.h"
@@ -409,6 +410,23 @@ TEST_F(DocumentObjects, ElementsDrawnThroughTheOverlayObjectAppearInTheDocuments
   EXPECT_EQ(Method(server, kServerNumberDrawingElements).lVal, 2);
   ASSERT_EQ(Call(overlayObject, overlay::kRemoveAllDrawingElements, DISPATCH_METHOD, {}, nullptr), S_OK);
   EXPECT_EQ(Method(server, kServerNumberDrawingElements).lVal, 0);
+}
+
+TEST_F(DocumentObjects, ALineComesInTheFormatOfItsChannelsDataTypeAsTheDoublesDeliverIt) {
+  const struct {
+    LONG dataType, asked, code, elementSize;
+  } cases[] = {{1, 0, 1, 1}, {1, 2, 2, 2}, {3, 0, 3, 2}, {3, 1, 1, 1}};
+  for (const auto& c : cases) {
+    CComVariant made;
+    ASSERT_EQ(Call(kqv7, kRootMakeNewImageDocument, DISPATCH_METHOD,
+                   {CComVariant(SHORT(0)), L(c.dataType), L(1), L(1), L(1), L(2), L(16)}, &made),
+              S_OK);
+    ASSERT_EQ(made.vt, VT_DISPATCH);
+    CComPtr<IDarvoRecordingDoc> document;
+    ASSERT_EQ(made.pdispVal->QueryInterface(IID_IDarvoRecordingDoc, reinterpret_cast<void**>(&document)), S_OK);
+    SCOPED_TRACE(c.dataType);
+    yrel::automation::testing::ExpectLineFormat(document, 0, c.asked, c.code, c.elementSize, 16);
+  }
 }
 
 TEST_F(DocumentObjects, TheVectorMathematicsServerReadsAPlaneOfTheDocument) {
