@@ -14,6 +14,7 @@
 #include "automation/data/CoDarvoVectorOverlay.h"
 #include "automation/testing/DocumentConformance.h"
 #include "automation/testing/FakeRecordingDocument.h"
+#include "interfaces/automation/IDarvoMruList.h"
 #include "interfaces/automation/IDarvoRecordingDoc.h"
 #include "interfaces/automation/IDarvoVectorOverlay.h"
 #include "platform/com/SafeArray.h"
@@ -427,6 +428,19 @@ TEST_F(DocumentObjects, ALineComesInTheFormatOfItsChannelsDataTypeAsTheDoublesDe
     SCOPED_TRACE(c.dataType);
     yrel::automation::testing::ExpectLineFormat(document, 0, c.asked, c.code, c.elementSize, 16);
   }
+}
+
+TEST_F(DocumentObjects, TheRecentDatabaseListAnswersItsEntriesAndEmptyTextsOutsideThem) {
+  CComVariant list;
+  ASSERT_EQ(Call(kqv7, 5, DISPATCH_PROPERTYGET, {}, &list), S_OK);  // MruDatabases
+  ASSERT_EQ(list.vt, VT_DISPATCH);
+  const LONG count = Method(list.pdispVal, 1).lVal;  // Count
+  EXPECT_GE(count, 0);
+  for (LONG index : {LONG(-1), count}) EXPECT_EQ(Text(Get(list.pdispVal, 2, {L(index)})), "") << index;
+  CComPtr<IDarvoMruList> typed;
+  ASSERT_EQ(list.pdispVal->QueryInterface(IID_IDarvoMruList, reinterpret_cast<void**>(&typed)), S_OK);
+  EXPECT_EQ(typed->Count(nullptr), kNullOutPointer);
+  EXPECT_EQ(typed->get_Name(0, nullptr), kNullOutPointer);
 }
 
 TEST_F(DocumentObjects, TheVectorMathematicsServerReadsAPlaneOfTheDocument) {
