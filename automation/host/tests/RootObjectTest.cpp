@@ -347,6 +347,14 @@ TEST_F(RootObject, AContinuousScanStartsReachesTheSinkAndStopScanWaitsForItsReal
   last->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&b));
   EXPECT_EQ(a.p, b.p);
   EXPECT_EQ(road::CallLong(destination, road::document::kGetDimensionX), 128);
+  // The document object's own members read the scanned document.
+  LONG width = 0, height = 0;
+  EXPECT_EQ(wrapped->GetDimensionX(&width), S_OK);
+  EXPECT_EQ(wrapped->GetDimensionY(&height), S_OK);
+  EXPECT_EQ(width, 128);
+  EXPECT_EQ(height, 128);
+  CComPtr<IDarvoRecording> scanned;
+  EXPECT_EQ(wrapped->Recording(&scanned), S_OK) << "the scanned document's recording";
   LONG bytes = 1;
   const std::vector<BYTE> frame = road::GetSubregion(destination, 0, 128, 128, 1, 1, bytes);
   ASSERT_EQ(frame.size(), 128u * 128u);
