@@ -6,6 +6,10 @@
 set(YREL_UNITY_EXCLUDED
   automation/host/tests/ChannelRulesTest.cpp
   automation/host/tests/DataObjectsTest.cpp
+  automation/host/tests/DepthCorrectionTest.cpp
+  automation/host/tests/DocumentObjectsTest.cpp
+  automation/host/tests/RecordingObjectTest.cpp
+  automation/host/tests/TrackObjectTest.cpp
   automation/host/tests/RootDataMembersTest.cpp
   configtool/dialogs/FormAddUserObjective.cpp
   configtool/mainwindow/NddPage.cpp

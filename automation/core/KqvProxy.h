@@ -54,7 +54,8 @@ auto ResultType() {
   else if constexpr (IsInterface<T>) {
     if constexpr (std::is_base_of_v<IDispatch, std::remove_pointer_t<T>>) return static_cast<IDispatch*>(nullptr);
     else return static_cast<IUnknown*>(nullptr);
-  } else return T();
+  } else if constexpr (std::is_enum_v<T>) return LONG();
+  else return T();
 }
 template <class T>
 using Result = decltype(ResultType<T>());
@@ -65,6 +66,7 @@ constexpr VARTYPE ResultVt() {
   else if constexpr (std::is_same_v<T, VARIANT>) return VT_VARIANT;
   else if constexpr (IsInterface<T>)
     return std::is_base_of_v<IDispatch, std::remove_pointer_t<T>> ? VT_DISPATCH : VT_UNKNOWN;
+  else if constexpr (std::is_enum_v<T>) return VT_I4;  // the type library's enumerations
   else if constexpr (std::is_same_v<T, SHORT>) return VT_I2;
   else if constexpr (std::is_same_v<T, LONG>) return VT_I4;
   else if constexpr (std::is_same_v<T, DOUBLE>) return VT_R8;

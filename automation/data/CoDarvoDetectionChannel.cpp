@@ -1,5 +1,27 @@
 #include "automation/data/CoDarvoDetectionChannel.h"
 
+HRESULT CoDarvoDetectionChannel::CreateWithTrack(CKqvInterface* owner, IDispatch* channel, IDispatch* track,
+                                                 IDarvoDetectionChannel** out) {
+  *out = nullptr;
+  if (!owner || !channel || !track) {
+    if (channel) channel->Release();
+    if (track) track->Release();
+    return S_FALSE;
+  }
+  auto held = std::make_unique<CDarvoTrack>();
+  if (!held->Attach(owner, track)) {
+    channel->Release();
+    return S_FALSE;
+  }
+  CDarvoTrack* bound = held.get();
+  IDarvoDetectionChannel* made = nullptr;
+  const HRESULT hr = Create(owner, channel, &made, bound);
+  if (hr != S_OK) return hr;
+  static_cast<CoDarvoDetectionChannel*>(made)->heldTrack_ = std::move(held);
+  *out = made;
+  return S_OK;
+}
+
 STDMETHODIMP CoDarvoDetectionChannel::get_Name(BSTR* value) {
   return Text(value, [](auto& w) { return w.GetName(); });
 }

@@ -16,42 +16,33 @@
 #include <string>
 #include <utility>
 
-#include "automation/core/KqvInterface.h"
-#include "automation/core/KqvMember.h"
+#include "automation/core/CoKqvObject.h"
 #include "automation/core/KqvServices.h"
 #include "automation/core/RecorderOutput.h"
 #include "interfaces/automation/Kqv7Vba.h"
-#include "platform/atl/AtlBase.h"
-#include "platform/atl/IProvideClassInfo2Impl.h"
-#include "platform/atl/ISupportErrorInfoImpl.h"
 
 template <class Derived, class Interface, class Wrapper, const CLSID* pclsid>
-class CoDarvoObject : public CComObjectRootEx<CComSingleThreadModel>,
-                      public IDispatchImpl<Interface>,
-                      public ISupportErrorInfoImpl<&__uuidof(Interface)>,
-                      public IProvideClassInfo2Impl<pclsid, void, Interface>,
-                      public CKqvInterface {
+class CoDarvoObject : public CoKqvObject<Interface, Wrapper, pclsid> {
+ protected:
+  using Base = CoKqvObject<Interface, Wrapper, pclsid>;
+  using Base::Do;
+  using Base::Flag;
+  using Base::m_bInterfaceConnected;
+  using Base::m_pBound;
+  using Base::m_strInterfaceClass;
+  using Base::Text;
+  using Base::Value;
+  using Base::Variant;
+  using Base::wrapper_;
+
  public:
   using DarvoObject = CoDarvoObject;
-  BEGIN_COM_MAP(DarvoObject)
-  COM_INTERFACE_ENTRY(Interface)
-  COM_INTERFACE_ENTRY2(IDispatch, Interface)
-  COM_INTERFACE_ENTRY(ISupportErrorInfo)
-  COM_INTERFACE_ENTRY(IProvideClassInfo)
-  COM_INTERFACE_ENTRY(IProvideClassInfo2)
-  END_COM_MAP()
 
   // className: the object's class name; variable: its name in recorded macros.
   CoDarvoObject(const char* className, const char* variable) : className_(className), variable_(variable) {
     CoDarvoObject::Initialize();
   }
   ~CoDarvoObject() override { Reset(); }
-
-  STDMETHOD(GetGUID)(DWORD, GUID* guid) override {
-    if (!guid) return E_POINTER;
-    *guid = GUID_NULL;
-    return E_FAIL;
-  }
 
   // FALSE for a null owner or object (nothing taken); else the wrapper's
   // Attach, which takes the object's reference over.
@@ -103,33 +94,10 @@ class CoDarvoObject : public CComObjectRootEx<CComSingleThreadModel>,
     return attached ? hr : S_FALSE;
   }
 
-  Wrapper& GetWrapper() { return wrapper_; }
   CKqvInterface* GetOwner() const { return owner_; }
   const char* GetVariableName() const { return variable_; }
 
  protected:
-  template <class T, class Read>
-  HRESULT Value(T* out, Read&& read) {
-    return KqvMember(__uuidof(Interface), [&] {
-      *out = T();
-      *out = static_cast<T>(read(wrapper_));
-      return S_OK;
-    }, out);
-  }
-  template <class Read>
-  HRESULT Flag(VARIANT_BOOL* out, Read&& read) {
-    return KqvMember(__uuidof(Interface), [&] {
-      *out = VARIANT_FALSE;
-      return KqvPutBool(out, read(wrapper_));
-    }, out);
-  }
-  template <class Read>
-  HRESULT Text(BSTR* out, Read&& read) {
-    return KqvMember(__uuidof(Interface), [&] {
-      *out = nullptr;
-      return KqvPutString(out, read(wrapper_));
-    }, out);
-  }
   // A put that records "<variable>.<property> = <value text>" and then acts.
   template <class Act>
   HRESULT Put(const char* property, const std::string& valueText, Act&& act) {
@@ -167,7 +135,6 @@ class CoDarvoObject : public CComObjectRootEx<CComSingleThreadModel>,
     if (CRecorderOutput* recorder = Recorder()) recorder->RecordCall(variable_, method, argument);
   }
 
-  Wrapper wrapper_;
   CKqvInterface* owner_ = nullptr;
 
  private:

@@ -1,8 +1,10 @@
 #pragma once
-// CoDarvoVectorOverlay: the vector overlay object (IDarvoVectorOverlay) of a
-// recording document's or the session's regions, handed out by the root's
-// RoiList. This far it binds the data server's region list; its members
-// answer E_NOTIMPL until the vector overlay object's own face comes.
+// CoDarvoVectorOverlay: the vector overlay object (IDarvoVectorOverlay) over
+// its own CDarvoVectorOverlay: a recording document's overlay (the
+// document's VectorOverlay) or the session's region list (the root's
+// RoiList). Each member is one wrapper call in the member frame; while not
+// attached the wrapper's defaults come back and nothing is called. It
+// records nothing.
 #include "automation/data/CoDarvoObject.h"
 #include "automation/data/DarvoVectorOverlay.h"
 #include "interfaces/automation/IDarvoVectorOverlay.h"

@@ -9,6 +9,7 @@
 #include "interfaces/dataserver/IOlePredefinedChannelColors.h"
 #include "interfaces/dataserver/IOleRecordingItems.h"
 #include "interfaces/dataserver/IOleVectorOverlay.h"
+#include "interfaces/dataserver/IRecordingDocument.h"
 
 KQV_DECLARE_PROXY(IOleDetectionChannel, IOLEDETECTIONCHANNEL_MEMBERS);
 KQV_DECLARE_PROXY(IOleIlluminationChannel, IOLEILLUMINATIONCHANNEL_MEMBERS);
@@ -23,3 +24,4 @@ KQV_DECLARE_PROXY(IOleFlurescence, IOLEFLURESCENCE_MEMBERS);
 KQV_DECLARE_PROXY(IOleFlurescenceCollection, IOLEFLURESCENCECOLLECTION_MEMBERS);
 KQV_DECLARE_PROXY(IGuidedModeDatabase, IGUIDEDMODEDATABASE_MEMBERS);
 KQV_DECLARE_PROXY(IOleVectorOverlay, IOLEVECTOROVERLAY_MEMBERS);
+KQV_DECLARE_PROXY(IRecordingDocument, IRECORDINGDOCUMENT_MEMBERS);

@@ -31,6 +31,15 @@ inline bool SameServerObject(IDispatch* a, IDispatch* b) {
   if (ub) ub->Release();
   return same;
 }
+// A flag as the 16-bit automation boolean (-1 or 0).
+inline SHORT Flag16(BOOL value) { return value ? SHORT(-1) : SHORT(0); }
+// A 32-bit kind or mode cut to 16 bits and sign-extended.
+inline LONG Cut16(LONG value) { return static_cast<SHORT>(value); }
+inline VARIANT EmptyVariant() {
+  VARIANT empty;
+  VariantInit(&empty);
+  return empty;
+}
 }  // namespace kqv
 
 template <class I>

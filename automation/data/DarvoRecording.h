@@ -214,6 +214,17 @@ class CDarvoRecording : public CKqvBase {
   BOOL AddTimers(LPCSTR name);
   void TimeIntervalActivated(LONG timerIndex);
 
+  // The depth-dependent correction (DarvoRecordingCorrection.cpp): the
+  // acquired channels' current settings of the ordinary tracks stored as
+  // reference set 1 or 2, and, in stack scans with two different reference
+  // focus positions, the settings read from the line through both sets at
+  // focus 0. FALSE at the first track, channel or detector that cannot be
+  // bound (the correction also for a recording without tracks).
+  BOOL SetABC1Reference();
+  BOOL SetABC2Reference();
+  BOOL StoreABCReference(LONG set);
+  BOOL DoZCorrection();
+
   CKqvInterface* GetOwner() const { return owner_; }
   CKqvProxy<IOleRecording>& Recording() { return recording_; }
   CKqvProxy<IOleTracks>& Tracks() { return tracks_; }

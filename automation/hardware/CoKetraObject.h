@@ -17,39 +17,29 @@
 //
 // Owner: the clients' references; the last one detaches the wrapper and
 // releases the server's objects. Threads: the host's main thread.
+#include <utility>
+
 #include "automation/core/KetraProxies.h"
-#include "automation/core/KqvInterface.h"
-#include "automation/core/KqvMember.h"
+#include "automation/core/CoKqvObject.h"
 #include "interfaces/automation/Kqv7Vba.h"
-#include "platform/atl/AtlBase.h"
-#include "platform/atl/IProvideClassInfo2Impl.h"
-#include "platform/atl/ISupportErrorInfoImpl.h"
 
 template <class Derived, class Interface, class Wrapper, const CLSID* pclsid>
-class CoKetraObject : public CComObjectRootEx<CComSingleThreadModel>,
-                      public IDispatchImpl<Interface>,
-                      public ISupportErrorInfoImpl<&__uuidof(Interface)>,
-                      public IProvideClassInfo2Impl<pclsid, void, Interface>,
-                      public CKqvInterface {
+class CoKetraObject : public CoKqvObject<Interface, Wrapper, pclsid> {
+ protected:
+  using Base = CoKqvObject<Interface, Wrapper, pclsid>;
+  using Base::Flag;
+  using Base::m_bInterfaceConnected;
+  using Base::m_pBound;
+  using Base::m_strInterfaceClass;
+  using Base::Text;
+  using Base::Value;
+  using Base::wrapper_;
+
  public:
   using KetraObject = CoKetraObject;
-  BEGIN_COM_MAP(KetraObject)
-  COM_INTERFACE_ENTRY(Interface)
-  COM_INTERFACE_ENTRY2(IDispatch, Interface)
-  COM_INTERFACE_ENTRY(ISupportErrorInfo)
-  COM_INTERFACE_ENTRY(IProvideClassInfo)
-  COM_INTERFACE_ENTRY(IProvideClassInfo2)
-  END_COM_MAP()
 
   explicit CoKetraObject(const char* className) : className_(className) { CoKetraObject::Initialize(); }
   ~CoKetraObject() override { CoKetraObject::Disconnect(); }
-
-  // The objects have no event source.
-  STDMETHOD(GetGUID)(DWORD, GUID* guid) override {
-    if (!guid) return E_POINTER;
-    *guid = GUID_NULL;
-    return E_FAIL;
-  }
 
   void Disconnect() override {
     wrapper_.Detach();
@@ -66,8 +56,6 @@ class CoKetraObject : public CComObjectRootEx<CComSingleThreadModel>,
   static HRESULT Create(Driver* driver, Interface** out) {
     return CreateBound(driver, out);
   }
-
-  Wrapper& GetWrapper() { return wrapper_; }
 
  private:
   template <class Driver>
@@ -102,35 +90,9 @@ class CoKetraObject : public CComObjectRootEx<CComSingleThreadModel>,
   }
 
  protected:
-  // The member frame around one wrapper call.
-  template <class T, class Read>
-  HRESULT Value(T* out, Read&& read) {
-    return KqvMember(__uuidof(Interface), [&] {
-      *out = T();
-      *out = static_cast<T>(read(wrapper_));
-      return S_OK;
-    }, out);
-  }
-  template <class Read>
-  HRESULT Flag(VARIANT_BOOL* out, Read&& read) {
-    return KqvMember(__uuidof(Interface), [&] {
-      *out = VARIANT_FALSE;
-      return KqvPutBool(out, read(wrapper_));
-    }, out);
-  }
-  template <class Read>
-  HRESULT Text(BSTR* out, Read&& read) {
-    return KqvMember(__uuidof(Interface), [&] {
-      *out = nullptr;
-      return KqvPutString(out, read(wrapper_));
-    }, out);
-  }
   template <class Act>
   HRESULT Put(Act&& act) {
-    return KqvMember(__uuidof(Interface), [&] {
-      act(wrapper_);
-      return S_OK;
-    });
+    return this->Do(std::forward<Act>(act));
   }
 
   // The common members.
@@ -158,8 +120,6 @@ class CoKetraObject : public CComObjectRootEx<CComSingleThreadModel>,
   HRESULT RebootAllOf(VARIANT_BOOL* done) {
     return Flag(done, [](auto& w) { return w.RebootAll(); });
   }
-
-  Wrapper wrapper_;
 
  private:
   const char* className_;

@@ -82,15 +82,36 @@ IDispatch* CKqv::StartScanWith(const std::function<IDispatch*(CKqvProxy<IDarvo>&
 
 IDispatch* CKqv::StartAutoBC(LONG multiplexOrder, BOOL allTracks) {
   if (!darvo_.IsLoggedIn() || !tools_.CheckRecordData() || !tools_.ApplyBeampathState(TRUE, 0)) return nullptr;
-  // The search runs on a track of the current recording: without it there is no start.
-  IDispatch* track = recording_.GetTrackByIndex(allTracks ? 0 : multiplexOrder);
-  if (!track) return nullptr;
-  track->Release();
-  if (!allTracks) ThrowOwnPropertyEvent("ScanControl", kqv7vba::eEventScanStart, SHORT(2));
-  IDispatch* document = darvo_.Document().StartAutoBC(allTracks ? 0L : multiplexOrder + 1);
-  tools_.ShowScanMessages();
+  StopScanAndWait();
+  // The search runs in a one-frame set-up of the track; without it there is no start.
+  if (!autoBc_.Prepare(recording_, allTracks ? 0 : multiplexOrder)) return nullptr;
+  // The user's set-up comes back on every way out, a failed start too.
+  IDispatch* document = nullptr;
+  try {
+    if (!allTracks) ThrowOwnPropertyEvent("ScanControl", kqv7vba::eEventScanStart, SHORT(2));
+    document = darvo_.Document().StartAutoBC(allTracks ? 0L : multiplexOrder + 1);
+    if (!tools_.ShowScanMessages() && document) {
+      document->Release();
+      document = nullptr;
+    }
+  } catch (...) {
+    if (document) document->Release();
+    RestoreAfterAutoBc();
+    throw;
+  }
+  RestoreAfterAutoBc();
   return document;
 }
+
+void CKqv::RestoreAfterAutoBc() {
+  try {
+    autoBc_.Restore(recording_);
+  } catch (...) {
+    // The set-up stays saved; the search's own result is what the caller hears.
+  }
+}
+
+void CKqv::StopScanAndWait() { hardware_.Scancontrol().StopScanAndWait(TRUE, kAutoBcStopWaitSeconds); }
 
 BOOL CKqv::SetFirstTrackInterval(double interval) {
   IDispatch* first = recording_.GetTrackByIndex(0);

@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "automation/core/KqvInterface.h"
+#include "automation/data/AutoBcSetup.h"
 #include "automation/data/DarvoRecording.h"
 #include "automation/data/DarvoSite.h"
 #include "automation/data/KqvDarvo.h"
@@ -87,9 +88,15 @@ class CKqv : public CKqvInterface, public CDarvoSite {
   // with eventParameter (none when negative), the data server's start, and
   // the scan controller's messages. The data server's answer (owned), or null.
   IDispatch* StartScanWith(const std::function<IDispatch*(CKqvProxy<IDarvo>&)>& start, SHORT eventParameter);
-  // The automatic brightness and contrast search on track multiplexOrder
-  // (zero-based), or on every track (asking the data server with 0).
+  // The automatic brightness and contrast search on the track of that
+  // multiplex order (the data server asked with order + 1), or on every
+  // track (the track of order 0 set up, the data server asked with 0): a
+  // running scan stopped first, the track's one-frame set-up made, and the
+  // user's set-up written back on every way out once it was made. Null
+  // when logged out, without such a track, for a bleach or ratio track or
+  // when the start fails.
   IDispatch* StartAutoBC(LONG multiplexOrder, BOOL allTracks);
+  const CAutoBcSetup& GetAutoBcSetup() const { return autoBc_; }
   // The first track's time between stacks: -2 pauses, a time resumes. The
   // pause flag is set only when the pause was written to a track.
   void PauseTimeSeries();
@@ -99,6 +106,12 @@ class CKqv : public CKqvInterface, public CDarvoSite {
   void Initialize() override;
 
  private:
+  // A running scan stopped and its end awaited, at most kAutoBcStopWaitSeconds.
+  void StopScanAndWait();
+  // The saved set-up written back; a failure leaves it saved.
+  void RestoreAfterAutoBc();
+  static constexpr LONG kAutoBcStopWaitSeconds = 8;
+
   BOOL SetFirstTrackInterval(double interval);
 
   void ReadSystemFacts(CKetraSystem& system);
@@ -107,6 +120,7 @@ class CKqv : public CKqvInterface, public CDarvoSite {
   CKqvVbaApp* application_;
   CKqvDarvo darvo_;
   CKqvKetra hardware_;
+  CAutoBcSetup autoBc_;
   CKqvKetra systemInfo_;
   CFcs fcs_;
   IMicroscopeController* stand_ = nullptr;

@@ -102,25 +102,11 @@ void RecordProperty(CKqv& site, const char* property, const std::string& value) 
 // The data server's answer (owned) handed out as a recording-document object.
 HRESULT HandOutDocument(CKqv& site, IDispatch* answer, IDarvoRecordingDoc** out) {
   if (!answer) return S_FALSE;
-  CComObject<CoDarvoRecordingDoc>* object = nullptr;
-  HRESULT hr = CComObject<CoDarvoRecordingDoc>::CreateInstance(&object);
-  if (FAILED(hr) || !object) {
-    answer->Release();
-    return FAILED(hr) ? hr : E_OUTOFMEMORY;
-  }
-  object->AddRef();
-  if (!object->Attach(&site, answer)) {
-    answer->Release();
-    object->Release();
-    return S_FALSE;
-  }
   if (!out) {
-    object->Release();  // the answer goes with it
+    answer->Release();
     return E_INVALIDARG;
   }
-  hr = object->QueryInterface(IID_IDarvoRecordingDoc, reinterpret_cast<void**>(out));
-  object->Release();
-  return FAILED(hr) ? hr : S_OK;
+  return CoDarvoRecordingDoc::Create(&site, answer, out);
 }
 
 // The data server's answer (owned) handed out as a data object of class Co.

@@ -1,6 +1,8 @@
 #include "automation/host/MacroNames.h"
 
+#include "interfaces/automation/IDarvoRecording.h"
 #include "interfaces/automation/IDarvoRecordingDoc.h"
+#include "interfaces/automation/IDarvoTrack.h"
 #include "interfaces/automation/IDarvoVectorOverlay.h"
 #include "interfaces/automation/IFcs.h"
 #include "interfaces/automation/IKetraAmplifiers.h"
@@ -38,6 +40,8 @@ const ClassName kClasses[] = {
     {u"Fcs", &IID_IFcs},
     {u"DarvoRecordingDoc", &IID_IDarvoRecordingDoc},
     {u"DarvoVectorOverlay", &IID_IDarvoVectorOverlay},
+    {u"DarvoRecording", &IID_IDarvoRecording},
+    {u"DarvoTrack", &IID_IDarvoTrack},
     {u"KetraAmplifiers", &IID_IKetraAmplifiers},
     {u"KetraFilterSets", &IID_IKetraFilterSets},
     {u"KetraFocus", &IID_IKetraFocus},
@@ -50,8 +54,6 @@ const ClassName kClasses[] = {
     {u"KetraScancontrol", &IID_IKetraScancontrol},
     {u"KetraStages", &IID_IKetraStages},
     // The recorder's object variables whose interfaces come with their objects.
-    {u"DarvoRecording", nullptr},
-    {u"DarvoTrack", nullptr},
     {u"DarvoLaser", nullptr},
     {u"DarvoDetectionChannel", nullptr},
     {u"DarvoIlluminationChannel", nullptr},

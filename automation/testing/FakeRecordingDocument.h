@@ -13,10 +13,17 @@
 #include <tuple>
 #include <vector>
 
+#include "automation/testing/NotImplementedMembers.h"
 #include "interfaces/automation/IDarvoRecordingDoc.h"
 #include "platform/atl/IDispatchImpl.h"
 
-class FakeRecordingDocument final : public IDispatchImpl<IDarvoRecordingDoc> {
+// Every member answering E_NOTIMPL; the double plays the dimensions and the lines.
+class FakeRecordingDocumentBase : public IDispatchImpl<IDarvoRecordingDoc> {
+ public:
+  YREL_DISP_NOT_IMPLEMENTED(IDARVORECORDINGDOC_MEMBERS)
+};
+
+class FakeRecordingDocument final : public FakeRecordingDocumentBase {
  public:
   // codes: one per channel.
   FakeRecordingDocument(LONG x, LONG y, LONG z, LONG t, std::vector<LONG> codes);
@@ -25,7 +32,15 @@ class FakeRecordingDocument final : public IDispatchImpl<IDarvoRecordingDoc> {
   STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
   STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
   STDMETHODIMP_(ULONG) Release() override { return --m_refs; }
-  YREL_DISP_OVERRIDES(IDARVORECORDINGDOC_MEMBERS)
+  STDMETHODIMP GetDimensionX(LONG* size) override;
+  STDMETHODIMP GetDimensionY(LONG* size) override;
+  STDMETHODIMP GetDimensionZ(LONG* size) override;
+  STDMETHODIMP GetDimensionTime(LONG* size) override;
+  STDMETHODIMP GetDimensionChannels(LONG* size) override;
+  STDMETHODIMP get_ScanLine(LONG channel, LONG stack, LONG frame, LONG line, LONG* samples, LONG* bytes,
+                            VARIANT* result) override;
+  STDMETHODIMP put_ScanLine(LONG channel, LONG stack, LONG frame, LONG line, LONG* samples, LONG* bytes,
+                            VARIANT value) override;
 
   LONG Sample(LONG c, LONG t, LONG z, LONG line, LONG x) const;
   void SetSample(LONG c, LONG t, LONG z, LONG line, LONG x, LONG value);

@@ -72,3 +72,9 @@ STDMETHODIMP FakeVectorOverlay::OneElementRoiMask(LONG index, LONG* left, LONG* 
   if (fail || index < 0 || index >= static_cast<LONG>(elements.size())) return E_FAIL;
   return Answer(elements[static_cast<size_t>(index)], left, top, right, bottom, mask);
 }
+
+STDMETHODIMP FakeVectorOverlay::GetNumberDrawingElements(LONG* count) {
+  if (!count) return E_POINTER;
+  *count = static_cast<LONG>(elements.size());
+  return S_OK;
+}

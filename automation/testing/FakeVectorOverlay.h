@@ -8,10 +8,17 @@
 // Owner: the test. Threads: the caller's.
 #include <vector>
 
+#include "automation/testing/NotImplementedMembers.h"
 #include "interfaces/automation/IDarvoVectorOverlay.h"
 #include "platform/atl/IDispatchImpl.h"
 
-class FakeVectorOverlay final : public IDispatchImpl<IDarvoVectorOverlay> {
+// Every member answering E_NOTIMPL; the double plays the element count and the masks.
+class FakeVectorOverlayBase : public IDispatchImpl<IDarvoVectorOverlay> {
+ public:
+  YREL_DISP_NOT_IMPLEMENTED(IDARVOVECTOROVERLAY_MEMBERS)
+};
+
+class FakeVectorOverlay final : public FakeVectorOverlayBase {
  public:
   struct Element {
     LONG left, top, right, bottom;
@@ -21,7 +28,13 @@ class FakeVectorOverlay final : public IDispatchImpl<IDarvoVectorOverlay> {
   STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
   STDMETHODIMP_(ULONG) AddRef() override { return ++m_refs; }
   STDMETHODIMP_(ULONG) Release() override { return --m_refs; }
-  YREL_DISP_OVERRIDES(IDARVOVECTOROVERLAY_MEMBERS)
+  STDMETHODIMP GetNumberDrawingElements(LONG* count) override;
+  STDMETHODIMP MakeRoiMask(LONG* left, LONG* top, LONG* right, LONG* bottom, LONG boundaryLeft, LONG boundaryTop,
+                           LONG boundaryRight, LONG boundaryBottom, VARIANT_BOOL includeOutline,
+                           VARIANT* mask) override;
+  STDMETHODIMP OneElementRoiMask(LONG index, LONG* left, LONG* top, LONG* right, LONG* bottom, LONG boundaryLeft,
+                                 LONG boundaryTop, LONG boundaryRight, LONG boundaryBottom,
+                                 VARIANT_BOOL includeOutline, VARIANT* mask) override;
 
   ULONG ExtraReferences() const { return m_refs - 1; }
 

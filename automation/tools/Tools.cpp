@@ -169,7 +169,7 @@ BOOL CTools::CheckRecordData() {
 
 BOOL CTools::ShowScanMessages() {
   Record("ShowScanMessages");
-  return TRUE;
+  return answers_.showScanMessages;
 }
 
 void CTools::ShowLaserDialog() { Record("ShowLaserDialog"); }

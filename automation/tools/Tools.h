@@ -37,6 +37,7 @@ class CTools : public CKqvBase, public CEventHandler {
     BOOL applyStartupConfiguration = TRUE;
     BOOL applyBeampathState = TRUE;
     BOOL checkRecordData = TRUE;
+    BOOL showScanMessages = TRUE;
   };
 
   CTools();

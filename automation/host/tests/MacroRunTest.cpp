@@ -202,15 +202,7 @@ TEST_F(MacroRun, AMacroRecordedByTheHostsRecorderIsStoredLoadedAndReplayed) {
   EXPECT_NE(text.find("\tDim RecordingDoc As DarvoRecordingDoc\n"), std::string::npos);
   EXPECT_NE(text.find("\tSet RecordingDoc = Kqv7.StartContinuousScan()\n"), std::string::npos);
   EXPECT_NE(text.find("\tKqv7.StopScan\n"), std::string::npos);
-  // The header's "Set Recording = Kqv7.DarvoRecording" needs the recording
-  // object, which the root does not hand out yet (E_NOTIMPL): the replay
-  // runs the recorded macro without that one line.
-  const std::string header = "\tSet Recording = Kqv7.DarvoRecording\n";
-  std::string replay = text;
-  const size_t at = replay.find(header);
-  ASSERT_NE(at, std::string::npos);
-  replay.erase(at, header.size());
-  ASSERT_EQ(project->PutSource(u"NewMacros", U(replay).c_str()), S_OK);
+  EXPECT_NE(text.find("\tSet Recording = Kqv7.DarvoRecording\n"), std::string::npos) << "the header runs as it is";
 
   // Stored in a compound file and loaded into a project of its own.
   const std::u16string file = U(yrel::testing::TestHome() + "/recorded.qvb");
@@ -237,6 +229,131 @@ TEST_F(MacroRun, AMacroRecordedByTheHostsRecorderIsStoredLoadedAndReplayed) {
   EXPECT_TRUE(Saw(events, kScanStart));
   EXPECT_TRUE(Saw(events, kScanStop));
   EXPECT_FALSE(board.Scanning());
+}
+
+TEST_F(MacroRun, ARecordedMacroOfTheRecordingObjectRunsAgainToTheSameParameters) {
+  ASSERT_NO_FATAL_FAILURE(LogInByMacro());
+  CComPtr<IKqv> root;
+  ASSERT_EQ(entry->get_Kqv7(&root), S_OK);
+  CComVariant object;
+  ASSERT_EQ(Call(root, 14, DISPATCH_METHOD, {}, &object), S_OK);  // DarvoRecording
+  ASSERT_EQ(object.vt, VT_DISPATCH);
+  IDispatch* recording = object.pdispVal;
+  enum : DISPID { kName = 1, kSamplesPerLine = 4, kFrameSpacing = 8, kZoomX = 16, kTimeSeries = 21, kLaserCount = 48,
+                  kLaserAddNew = 51 };
+  auto get = [&](DISPID id) {
+    CComVariant value;
+    EXPECT_EQ(Call(recording, id, id == kLaserCount ? DISPATCH_METHOD : DISPATCH_PROPERTYGET, {}, &value), S_OK);
+    return value;
+  };
+  IApcRecorder* recorder = nullptr;
+  ASSERT_EQ(engine->CreateRecorder(&recorder), S_OK);
+  ASSERT_EQ(recorder->Start(project, u"Macro1"), S_OK);
+  app->DeclaredVariables().clear();
+  app->SetEngineRecorder(recorder);
+  ASSERT_TRUE(app->GetLineWriter().BeginMacro("recording"));
+  const LONG lasers = get(kLaserCount).lVal;
+  ASSERT_EQ(road::Put(recording, kName, CComVariant("Zelle \"B\" µ")), S_OK);
+  ASSERT_EQ(road::Put(recording, kSamplesPerLine, CComVariant(LONG(256))), S_OK);
+  ASSERT_EQ(road::Put(recording, kFrameSpacing, CComVariant(0.75)), S_OK);
+  ASSERT_EQ(road::Put(recording, kZoomX, CComVariant(2.0)), S_OK);
+  ASSERT_EQ(road::Put(recording, kTimeSeries, CComVariant(true)), S_OK);
+  ASSERT_EQ(Call(recording, kLaserAddNew, DISPATCH_METHOD, {CComVariant("L9")}, nullptr), S_OK);
+  ASSERT_TRUE(app->GetLineWriter().EndMacro());
+  ASSERT_EQ(recorder->Stop(), S_OK);
+  app->SetEngineRecorder(nullptr);
+  recorder->Release();
+  const std::vector<CComVariant> recorded{get(kName), get(kSamplesPerLine), get(kFrameSpacing), get(kZoomX),
+                                          get(kTimeSeries)};
+  EXPECT_EQ(get(kLaserCount).lVal, lasers + 1);
+
+  // Other values, then the recorded macro again.
+  ASSERT_EQ(road::Put(recording, kName, CComVariant("anders")), S_OK);
+  ASSERT_EQ(road::Put(recording, kSamplesPerLine, CComVariant(LONG(128))), S_OK);
+  ASSERT_EQ(road::Put(recording, kFrameSpacing, CComVariant(1.0)), S_OK);
+  ASSERT_EQ(road::Put(recording, kZoomX, CComVariant(1.0)), S_OK);
+  ASSERT_EQ(road::Put(recording, kTimeSeries, CComVariant(false)), S_OK);
+  BSTR source = nullptr;
+  ASSERT_EQ(project->GetSource(u"NewMacros", &source), S_OK);
+  const std::string text = yrel::com::BstrToUtf8(source);
+  SysFreeString(source);
+  EXPECT_NE(text.find("\tRecording.Name = \"Zelle \"\"B\"\" µ\"\n"), std::string::npos) << text;
+  const HRESULT ran = RunMacro(project, u"NewMacros", u"Macro1");
+  const Lines log = yrel::vba::TakeMacroLog();
+  ASSERT_EQ(ran, S_OK) << (log.empty() ? text : log.back());
+  const std::vector<CComVariant> replayed{get(kName), get(kSamplesPerLine), get(kFrameSpacing), get(kZoomX),
+                                          get(kTimeSeries)};
+  for (size_t i = 0; i < recorded.size(); ++i) EXPECT_TRUE(replayed[i] == recorded[i]) << i << "\n" << text;
+  EXPECT_EQ(get(kLaserCount).lVal, lasers + 2) << "the laser was added again";
+}
+
+TEST_F(MacroRun, RecordedSwitchAndCheckLinesOfATrackRunAgainToTheSameTrack) {
+  ASSERT_NO_FATAL_FAILURE(LogInByMacro());
+  ASSERT_NO_FATAL_FAILURE(SetUpFrame(session));
+  CComPtr<IKqv> root;
+  ASSERT_EQ(entry->get_Kqv7(&root), S_OK);
+  CComVariant recording;
+  ASSERT_EQ(Call(root, 14, DISPATCH_METHOD, {}, &recording), S_OK);  // DarvoRecording
+  ASSERT_EQ(recording.vt, VT_DISPATCH);
+  enum : DISPID { kTrackObjectByIndex = 54, kDetectionChannelCount = 26, kSwitchDetectionChannel = 30,
+                  kNumberOfActiveChannels = 35, kCheckTrack = 36 };
+  auto trackObject = [&] {
+    SHORT found = 0;
+    CComVariant track;
+    EXPECT_EQ(Call(recording.pdispVal, kTrackObjectByIndex, DISPATCH_METHOD, {RefI2(&found), CComVariant(LONG(0))},
+                   &track),
+              S_OK);
+    EXPECT_EQ(found, 1);
+    return track;
+  };
+  auto state = [&](IDispatch* track) {
+    CComVariant count, done;
+    LONG active = -1;
+    EXPECT_EQ(Call(track, kDetectionChannelCount, DISPATCH_METHOD, {}, &count), S_OK);
+    EXPECT_EQ(Call(track, kNumberOfActiveChannels, DISPATCH_METHOD, {RefI4(&active)}, &done), S_OK);
+    return std::make_pair(count.lVal, active);
+  };
+  CComVariant track = trackObject();
+  CComVariant checked;
+  ASSERT_EQ(Call(track.pdispVal, kCheckTrack, DISPATCH_METHOD, {}, &checked), S_OK);  // the track as the hardware has it
+  const auto before = state(track.pdispVal);
+
+  IApcRecorder* recorder = nullptr;
+  ASSERT_EQ(engine->CreateRecorder(&recorder), S_OK);
+  ASSERT_EQ(recorder->Start(project, u"Macro1"), S_OK);
+  app->DeclaredVariables().clear();
+  app->SetEngineRecorder(recorder);
+  ASSERT_TRUE(app->GetLineWriter().BeginMacro("track"));
+  CComVariant recorded = trackObject();
+  CComVariant done;
+  // Ch2 on, in green, with 8 bits; then the check against the hardware.
+  ASSERT_EQ(Call(recorded.pdispVal, kSwitchDetectionChannel, DISPATCH_METHOD,
+                 {CComVariant(LONG(8)), CComVariant(LONG(0x00FF00)), CComVariant(SHORT(-1)), CComVariant(LONG(11))},
+                 &done),
+            S_OK);
+  ASSERT_EQ(Call(recorded.pdispVal, kCheckTrack, DISPATCH_METHOD, {}, &done), S_OK);
+  ASSERT_TRUE(app->GetLineWriter().EndMacro());
+  ASSERT_EQ(recorder->Stop(), S_OK);
+  app->SetEngineRecorder(nullptr);
+  recorder->Release();
+  const auto switched = state(track.pdispVal);
+  EXPECT_NE(switched, before) << "the switch changed the track";
+
+  // Back as it was, then the recorded macro again.
+  ASSERT_EQ(Call(track.pdispVal, kSwitchDetectionChannel, DISPATCH_METHOD,
+                 {CComVariant(LONG(0)), CComVariant(LONG(0)), CComVariant(SHORT(0)), CComVariant(LONG(11))}, &done),
+            S_OK);
+  BSTR source = nullptr;
+  ASSERT_EQ(project->GetSource(u"NewMacros", &source), S_OK);
+  const std::string text = yrel::com::BstrToUtf8(source);
+  SysFreeString(source);
+  EXPECT_NE(text.find("\tSet Track = Recording.TrackObjectByIndex(0, Success)\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\tCall Track.SwitchDetectionChannel( 11, -1, 65280, 8 )\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\tCall Track.CheckTrack\n"), std::string::npos) << text;
+  const HRESULT ran = RunMacro(project, u"NewMacros", u"Macro1");
+  const Lines log = yrel::vba::TakeMacroLog();
+  ASSERT_EQ(ran, S_OK) << (log.empty() ? text : log.back());
+  EXPECT_EQ(state(track.pdispVal), switched) << text;
 }
 
 TEST_F(MacroRun, AMacroHandsVoxcalcASingleArrayThatItFillsAndScales) {

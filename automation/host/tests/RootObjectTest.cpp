@@ -7,6 +7,8 @@
 #include "automation/host/tests/SessionFixture.h"
 
 #include <algorithm>
+#include <functional>
+#include <tuple>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -208,6 +210,8 @@ class RootObject : public Session {
     return seen;
   }
   bool DataServerScans() { return road::CallLong(session, road::darvo::kIsScanning) == -1; }
+  // The current recording's first track.
+  CKqvProxy<IOleTrack> FirstTrack() { return CKqvProxy<IOleTrack>(kqv->GetCurrentRecording().GetTrackByIndex(0)); }
   std::vector<std::string> ToolCalls(const char* name) {
     std::vector<std::string> found;
     for (const std::string& c : kqv->GetTools().Calls())
@@ -345,6 +349,14 @@ TEST_F(RootObject, AContinuousScanStartsReachesTheSinkAndStopScanWaitsForItsReal
   last->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&b));
   EXPECT_EQ(a.p, b.p);
   EXPECT_EQ(road::CallLong(destination, road::document::kGetDimensionX), 128);
+  // The document object's own members read the scanned document.
+  LONG width = 0, height = 0;
+  EXPECT_EQ(wrapped->GetDimensionX(&width), S_OK);
+  EXPECT_EQ(wrapped->GetDimensionY(&height), S_OK);
+  EXPECT_EQ(width, 128);
+  EXPECT_EQ(height, 128);
+  CComPtr<IDarvoRecording> scanned;
+  EXPECT_EQ(wrapped->Recording(&scanned), S_OK) << "the scanned document's recording";
   LONG bytes = 1;
   const std::vector<BYTE> frame = road::GetSubregion(destination, 0, 128, 128, 1, 1, bytes);
   ASSERT_EQ(frame.size(), 128u * 128u);
@@ -683,6 +695,114 @@ TEST_F(RootObject, TheSearchForAllTracksFollowsTheRegistryAndRaisesNoEvent) {
   Member(kStartAutoBC, {CComVariant(LONG(5))}, S_FALSE);
   Pump();
   EXPECT_TRUE(ScanControlEvents().empty());
+}
+
+// The data server's session seen through a dispatch that lets a test look
+// at, or fail, its StartAutoBC (DISPID 32); every other call goes through.
+class AutoBcWatch final : public IDispatch {
+ public:
+  explicit AutoBcWatch(IDispatch* inner) : inner_(inner) {}
+  STDMETHOD(QueryInterface)(REFIID iid, void** out) override { return inner_->QueryInterface(iid, out); }
+  STDMETHOD_(ULONG, AddRef)() override { return 2; }
+  STDMETHOD_(ULONG, Release)() override { return 1; }
+  STDMETHOD(GetTypeInfoCount)(UINT* count) override { return inner_->GetTypeInfoCount(count); }
+  STDMETHOD(GetTypeInfo)(UINT i, LCID l, ITypeInfo** t) override { return inner_->GetTypeInfo(i, l, t); }
+  STDMETHOD(GetIDsOfNames)(REFIID r, LPOLESTR* n, UINT c, LCID l, DISPID* d) override {
+    return inner_->GetIDsOfNames(r, n, c, l, d);
+  }
+  STDMETHOD(Invoke)(DISPID id, REFIID r, LCID l, WORD flags, DISPPARAMS* p, VARIANT* v, EXCEPINFO* e,
+                    UINT* a) override {
+    if (id == kStartAutoBCOfTheServer) {
+      if (onStart) onStart();
+      if (fail) return E_FAIL;
+    }
+    return inner_->Invoke(id, r, l, flags, p, v, e, a);
+  }
+  static constexpr DISPID kStartAutoBCOfTheServer = 32;
+  std::function<void()> onStart;
+  bool fail = false;
+
+ private:
+  IDispatch* inner_;
+};
+
+TEST_F(RootObject, TheSearchRunsInAOneFrameSetUpAndTheUsersSetUpComesBackOnEveryPath) {
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  ASSERT_NO_FATAL_FAILURE(SetUpFrame());
+  Member(kAutoBCForAllTracks, {CComVariant(false)}, S_OK, DISPATCH_PROPERTYPUT);
+  CDarvoRecording& current = kqv->GetCurrentRecording();
+  CKqvProxy<IOleRecording>& recording = current.Recording();
+  // The user's set-up: a time series of stacks, scanned both ways, sampled four times.
+  auto usersSetUp = [&] {
+    recording.put_ScanMode("Stack");
+    recording.put_SpecialScanMode("ZScanner");
+    recording.put_TimeSeries(VARIANT_TRUE);
+    recording.put_ScanDirection(1L);
+    recording.put_PlanesPerVolume(5L);
+    recording.put_PlaneSpacing(0.5);
+    FirstTrack().put_SamplingNumber(4L);
+  };
+  usersSetUp();
+  using SetUp = std::tuple<std::string, std::string, SHORT, LONG, LONG, double, LONG>;
+  auto now = [&] {
+    return SetUp{recording.get_ScanMode().str(), recording.get_SpecialScanMode().str(), recording.get_TimeSeries(),
+                 recording.get_ScanDirection(), recording.get_PlanesPerVolume(), recording.get_PlaneSpacing(),
+                 FirstTrack().get_SamplingNumber()};
+  };
+  const SetUp users = now();
+  Pump();
+  sink.Take();
+  road::ClientPump pump(clock.get());
+
+  CKqvProxy<IDarvo>& document = kqv->GetDarvo().Document();
+  IDispatch* server = document.m_lpDispatch;
+  AutoBcWatch watch(server);
+  document.m_lpDispatch = &watch;
+  const struct {
+    const char* path;
+    bool messagesFail, serverFails;
+    HRESULT hr;
+  } paths[] = {{"started", false, false, S_OK},
+               {"the scan messages fail", true, false, S_FALSE},
+               {"the data server raises", false, true, DISP_E_EXCEPTION}};
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path.path);
+    usersSetUp();  // the data server's search ends its scan with a time series flag of its own
+    kqv->GetTools().Answers().showScanMessages = !path.messagesFail;
+    watch.fail = path.serverFails;
+    SetUp during;
+    watch.onStart = [&] { during = now(); };
+    CComVariant answer;
+    const HRESULT hr = Call(kqv7, kStartAutoBC, DISPATCH_METHOD, {CComVariant(LONG(0))}, &answer);
+    if (path.hr == S_OK) EXPECT_TRUE(hr == S_OK || hr == S_FALSE) << "as the data server answers: " << hr;
+    else EXPECT_EQ(hr, path.hr);
+    // The search ran in one plane of the track, scanned one way, sampled once, without a time series.
+    EXPECT_EQ(during, (SetUp{"Plane", "NoSpecialMode", 0, 1, 1, 0.5, 1}));
+    EXPECT_EQ(now(), users) << "the user's set-up is back";
+    EXPECT_FALSE(kqv->GetAutoBcSetup().IsSaved());
+    answer.Clear();
+    std::atomic<bool> stopped{false};
+    std::thread ticking([&] {
+      while (!stopped)
+        if (clock->WaitForTimedWaiters(1, std::chrono::milliseconds(20))) clock->Advance(2);
+    });
+    Call(kqv7, kStopScan, DISPATCH_METHOD, {}, nullptr);
+    stopped = true;
+    ticking.join();
+    ASSERT_TRUE(pump.Until([&] { return !DataServerScans() && !kqv->GetHardware().Scancontrol().IsScanning(); }));
+  }
+  kqv->GetTools().Answers().showScanMessages = TRUE;
+  watch.fail = false;
+
+  // A bleach track is not searched: no start, nothing changed.
+  bool started = false;
+  watch.onStart = [&] { started = true; };
+  usersSetUp();
+  FirstTrack().put_IsBleachTrack(SHORT(-1));
+  EXPECT_EQ(Call(kqv7, kStartAutoBC, DISPATCH_METHOD, {CComVariant(LONG(0))}, nullptr), S_FALSE);
+  EXPECT_FALSE(started);
+  EXPECT_EQ(now(), users);
+  document.m_lpDispatch = server;
 }
 
 TEST_F(RootObject, TheHardwareRootHandsOutTheDeviceObjectsOfTheBootedInstrument) {

@@ -1,22 +1,18 @@
 // What the vector mathematics server relies on of the recording document
-// and the vector overlay. Run against the doubles now; the automation
-// host's own objects must pass the same checks.
+// and the vector overlay, run against the doubles; the automation host's
+// own document runs the same line checks (DocumentConformance.h) in
+// automation/host/tests/DocumentObjectsTest.cpp.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "automation/testing/DocumentConformance.h"
 #include "automation/testing/FakeRecordingDocument.h"
 #include "automation/testing/FakeVectorOverlay.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 
 namespace {
-
-// The array of a returned line, direct or by reference.
-SAFEARRAY* ArrayOf(const VARIANT& v) {
-  const VARIANT* holder = v.vt == (VT_BYREF | VT_VARIANT) ? v.pvarVal : &v;
-  return (holder->vt & VT_ARRAY) ? holder->parray : nullptr;
-}
 
 LONG Count(SAFEARRAY* array) {
   LONG lower = 0, upper = -1;
@@ -42,18 +38,7 @@ TEST(RecordingDocumentConformance, DimensionsAndLineFormatsFollowTheDataTypeCode
   for (const Case& k : cases) {
     for (bool byReference : {false, true}) {
       doc.deliverByReference = byReference;
-      LONG samples = 0, code = k.asked;
-      VARIANT line;
-      VariantInit(&line);
-      ASSERT_EQ(recording->get_ScanLine(k.channel, 0, 1, 2, &samples, &code, &line), S_OK);
-      EXPECT_EQ(samples, 16);
-      EXPECT_EQ(code, k.code) << k.channel << " " << k.asked;
-      SAFEARRAY* array = ArrayOf(line);
-      ASSERT_NE(array, nullptr);
-      EXPECT_EQ(SafeArrayGetDim(array), 1u);
-      EXPECT_EQ(static_cast<LONG>(SafeArrayGetElemsize(array)), k.elementSize);
-      EXPECT_EQ(Count(array), 16);
-      VariantClear(&line);
+      yrel::automation::testing::ExpectLineFormat(recording, k.channel, k.asked, k.code, k.elementSize, 16);
     }
   }
   recording->Release();
