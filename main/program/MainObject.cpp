@@ -2,9 +2,10 @@
 
 #include <new>
 
-#include "main/program/ConfigurationManager.h"
+#include "main/configuration/ConfigurationManager.h"
+#include "main/operator/OperatorScript.h"
 #include "main/program/ModalHook.h"
-#include "main/program/ServerModule.h"
+#include "main/host/ServerModule.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassObjects.h"
 #include "platform/com/ServerRegistry.h"
@@ -197,8 +198,11 @@ HRESULT CMainObject::StartUp(const char* rootProgId, const char* configuration, 
 
 bool CMainObject::Run(const char* rootProgId, const char* configuration, const char* commandLine) {
   if (SUCCEEDED(StartUp(rootProgId, configuration, commandLine))) {
+    COperatorScript operatorScript;
+    operatorScript.Start();
     while (PumpMessage()) {
     }
+    operatorScript.Stop();
     return true;
   }
   CSmallString text;

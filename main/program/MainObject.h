@@ -14,7 +14,7 @@
 #include "interfaces/uiroot/Frontis.h"
 #include "main/distributor/BuiltInCommandServer.h"
 #include "main/distributor/CommandDistributor.h"
-#include "main/program/HostLink.h"
+#include "main/host/HostLink.h"
 
 class CConfigurationManager;
 class CModalHook;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "main/program/ConfigurationManager.h"
+#include "main/configuration/ConfigurationManager.h"
 #include "main/program/ModalHook.h"
 #include "main/program/ProgramEntry.h"
 #include "main/program/tests/ProgramFixture.h"
