@@ -18,7 +18,6 @@ namespace {
 constexpr char16_t kSignature[] = u"Gorm Kvist YREL ";
 constexpr ULONG kSignatureBytes = 32;
 constexpr UINT kInvalidFileId = 120;
-constexpr LONG kDialogListId = 2;
 
 struct StreamRef {
   ~StreamRef() {

@@ -11,12 +11,8 @@
 
 namespace {
 
-constexpr UINT kAppCaptionId = 100;
 constexpr UINT kDeleteQuestionId = 116;
 
-// The commands whose states follow the dialog list.
-constexpr LONG kDialogListId = 2, kDialogDeleteId = 3, kDialogShowId = 4, kSaveDialogId = 8,
-               kSaveConfigurationId = 9, kSaveSwitchboardId = 10, kEditModeId = 12, kRunModeId = 13;
 
 // True when the window is the dialog window or lies below it: owners for
 // popups, parents for the rest.
@@ -274,11 +270,11 @@ bool CConfigurationManager::DeleteDialog(int index, bool ask) {
     if (MessageBox(nullptr, text, caption, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return false;
   }
   if (entry->dialog) {
+    // The entry goes with its window, which finds no saved state then.
+    const bool open = entry->dialog->GetWindow() && IsWindow(entry->dialog->GetWindow());
+    if (open) CloseDialogWindow(entry->dialog->GetWindow());
     entry->SetSavedState(nullptr);
-    if (entry->dialog->GetWindow() && IsWindow(entry->dialog->GetWindow()))
-      CloseDialogWindow(entry->dialog->GetWindow());
-    else
-      RemoveEntry(index);
+    if (!open) RemoveEntry(index);
     return true;
   }
   RemoveEntry(index);
@@ -405,7 +401,8 @@ bool CConfigurationManager::CloseDialogWindow(HWND window) {
       m_closing = true;
       CloseAllDialogs();
     } else {
-      if (entry->kind == Main) {
+      // A load has asked for the unload once already.
+      if (entry->kind == Main && !m_loading) {
         if (!PreConfigurationUnload()) return false;
         unloadAgreed = 1;
       }

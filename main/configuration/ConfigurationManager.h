@@ -53,6 +53,19 @@ struct DialogEntry {
 
 // The kinds of a configuration stream, by their string ids.
 enum : UINT { kKindDialog = 117, kKindConfiguration = 118, kKindSwitchboard = 119 };
+// The program's caption, string 100.
+inline constexpr UINT kAppCaptionId = 100;
+// The built-in commands whose states follow the dialog list, by identifier.
+enum : LONG {
+  kDialogListId = 2,
+  kDialogDeleteId = 3,
+  kDialogShowId = 4,
+  kSaveDialogId = 8,
+  kSaveConfigurationId = 9,
+  kSaveSwitchboardId = 10,
+  kEditModeId = 12,
+  kRunModeId = 13
+};
 
 class CConfigurationManager : public IUnknown, public CHostLink {
  public:

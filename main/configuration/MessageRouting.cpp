@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr UINT kAppCaptionId = 100;
 constexpr char kAppWindowClass[] = "YrelAppWindow";
 constexpr int kFarAway = 30000;
 constexpr int kOnScreenLimit = 20000;

@@ -29,7 +29,7 @@ class ConfigurationFiles : public Manager {
   }
   // A second manager, started in developer mode, that loads the file.
   CConfigurationManager* Fresh() {
-    manager->Release();
+    Dispose();
     Drain();
     link.distributor.DestroyEntries();
     link.calls.clear();
@@ -207,11 +207,14 @@ TEST_F(ConfigurationFiles, ARefusedLoadKeepsTheDialogsAndASwitchboardSurvivesLoa
   link.unload = TRUE;
   AddNamedDialog("Start");
   manager->GetEntry(3)->kind = Switchboard;
+  ASSERT_EQ(3, manager->FindSwitchboard()) << ::testing::PrintToString(Names());
   link.calls.clear();
   EXPECT_EQ(S_OK, LoadBytes(bytes));
   EXPECT_EQ((std::vector<std::string>{"PreConfigurationLoad", "PostConfigurationLoad"}), link.calls);
   EXPECT_EQ((std::vector<std::string>{"Start", "Scan Control", "About", "Closed"}), Names());
-  EXPECT_TRUE(manager->IsDialogOpen(0));
+  EXPECT_EQ(Switchboard, manager->GetEntry(0)->kind);
+  EXPECT_FALSE(manager->IsDialogOpen(0));  // closed for the load, kept
+  EXPECT_TRUE(manager->IsDialogOpen(1));
 }
 
 TEST_F(ConfigurationFiles, TheFileErrorReportNamesKnownStorageErrors) {

@@ -27,6 +27,7 @@ TEST_F(Manager, SameCaptionsGetNumberedNamesAndEachDialogItsShowCommand) {
 TEST_F(Manager, DeletingADialogRenumbersTheLaterShowCommandsAndKeepsTheSelection) {
   Attach();
   for (const char* name : {"A", "B", "C", "D"}) AddNamedDialog(name);
+  manager->GetEntry(0)->kind = Main;  // holds the program
   ASSERT_EQ(1, manager->DialogListSelection(2, 3));  // "D"
   ASSERT_TRUE(manager->DeleteDialog(1, false));
   Pump();  // the window's destruction takes the entry
@@ -86,7 +87,7 @@ TEST_F(Manager, CheckDialogsDecidesWhatStaysOpenAndWhenTheProgramEnds) {
       {"last ordinary closed: the end", {Ordinary}, 0, {false}, true},
   };
   for (const auto& c : cases) {
-    if (manager) manager->Release();
+    Dispose();
     Drain();
     link.calls.clear();
     manager = NewManager();

@@ -95,7 +95,7 @@ TEST_F(Manager, EveryEmbeddedConfigurationExpandsToItsLengthAndLoads) {
     EXPECT_EQ(length, stat.cbSize.QuadPart) << name;
     stream->Release();
 
-    if (manager) manager->Release();
+    Dispose();
     Drain();
     link.distributor.DestroyEntries();
     manager = NewManager();

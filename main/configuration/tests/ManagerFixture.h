@@ -56,12 +56,19 @@ class Manager : public ::testing::Test {
     manager = NewManager();
   }
   void TearDown() override {
-    if (manager) manager->Release();
+    Dispose();
     Drain();
     link.distributor.DestroyEntries();
     yrel::platform::ClearUiScript();
     CoFreeUnusedLibraries();
     CoUninitialize();
+  }
+  // The distributor holds the manager's command server: it lets go first.
+  void Dispose() {
+    if (!manager) return;
+    manager->CommandServer().SetDistributor(nullptr);
+    manager->Release();
+    manager = nullptr;
   }
   CConfigurationManager* NewManager() {
     CConfigurationManager* made = nullptr;
@@ -74,10 +81,10 @@ class Manager : public ::testing::Test {
   void Attach() { ASSERT_EQ(S_OK, manager->CommandServer().SetDistributor(&link.distributor)); }
   // Runs the main loop's share until the queue is empty.
   void Pump() { manager->PumpPendingMessages(); }
+  // Dispatches what is queued (paints validate their windows).
   static void Drain() {
     MSG message;
-    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    for (int i = 0; i < 10000 && PeekMessage(&message, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessage(&message);
   }
 
   // A dialog added and captioned, with one button bound to a command.
