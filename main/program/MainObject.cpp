@@ -49,8 +49,7 @@ CMainObject::CMainObject()
 
 CMainObject::~CMainObject() {
   Module().Unlock();
-  if (m_manager) m_manager->Release();
-  m_manager = nullptr;
+  ReleaseManager();
   if (m_hook) {
     m_hook->Hook(nullptr, nullptr);
     m_hook->Release();
@@ -191,6 +190,7 @@ HRESULT CMainObject::StartUp(const char* rootProgId, const char* configuration, 
   if (FAILED(hr)) {
     // The built-in part holds the main object itself: let go, or it never ends.
     m_builtIn.SetDistributor(nullptr);
+    ReleaseManager();
     ReleaseRoot();
   }
   return hr;
@@ -252,16 +252,22 @@ bool CMainObject::OnIdle() {
   return more != VARIANT_FALSE;
 }
 
+// The manager and its dialogs go; its commands leave the distributor first,
+// whose references would keep it.
+void CMainObject::ReleaseManager() {
+  if (!m_manager) return;
+  CConfigurationManager* manager = m_manager;
+  m_manager = nullptr;
+  manager->CommandServer().SetDistributor(nullptr);
+  manager->Release();
+}
+
 // Host-link operations.
 
 BOOL CMainObject::RequestExit() {
   m_builtIn.SetDistributor(nullptr);
   if (m_root) m_root->SetCommandDistributor(nullptr);
-  if (m_manager) {
-    CConfigurationManager* manager = m_manager;
-    m_manager = nullptr;
-    manager->Release();
-  }
+  ReleaseManager();
   ReleaseAllServersAndClients();
   PostMessage(nullptr, m_quitMessage, 0, 0);
   return TRUE;

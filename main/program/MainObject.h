@@ -93,6 +93,7 @@ class CMainObject : public CCommandDistributor, public CMainServerFace, public C
   CMainObject();
   ~CMainObject() override;
   void ReleaseRoot();
+  void ReleaseManager();
 
   CBuiltInCommandServer m_builtIn;
   LONG m_refs = 1;
