@@ -107,6 +107,9 @@ bool COperatorScript::Step() {
     RECT place = {};
     GetClientRect(button, &place);
     const LPARAM at = MAKELPARAM(place.right / 2, place.bottom / 2);
+    // The answers given before the press are the script of what it asks.
+    if (!m_answers.empty()) yrel::platform::SetUiScript(m_answers);
+    m_answers.clear();
     PostMessage(button, WM_LBUTTONDOWN, MK_LBUTTON, at);
     PostMessage(button, WM_LBUTTONUP, 0, at);
     return true;
@@ -130,7 +133,7 @@ bool COperatorScript::Step() {
     yrel::platform::UiAnswer answer;
     in >> answer.result;
     answer.text = Argument(in);
-    yrel::platform::SetUiScript({answer});
+    m_answers.push_back(answer);
     return true;
   }
   if (verb == "screenshot") {

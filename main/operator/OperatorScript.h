@@ -6,7 +6,8 @@
 //   waitopen "<caption>"     waits until a visible window of this program has it
 //   waitclosed "<caption>"   waits until none has it
 //   wait <ms>                waits that long on the program's clock
-//   answer <result> [text]   answers the next box or file dialog (IDYES 6, IDOK 1, ...)
+//   answer <result> [text]   an answer for what the next press asks, in order
+//                            (IDOK 1, IDYES 6, IDNO 7; a file dialog's path)
 //   screenshot <path>        saves the screen
 //   log <text>
 // Each step is logged (YREL_OPERATOR_LOG, else standard error). A wait that
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "platform/base/WinTypes.h"
+#include "platform/win/UiService.h"
 
 class COperatorScript {
  public:
@@ -34,6 +36,7 @@ class COperatorScript {
   static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
 
   std::vector<std::string> m_lines;
+  std::vector<yrel::platform::UiAnswer> m_answers;
   size_t m_next = 0;
   DWORD m_waitStart = 0;
   bool m_waiting = false;
