@@ -52,6 +52,9 @@ TEST_F(MainObject, StartUpCallsTheRootInOrderAndTakesItsStartupConfiguration) {
 // "Exit" as a control runs it, from the loop.
 CMainObject* g_running = nullptr;
 void CALLBACK RunExit(HWND, UINT, UINT_PTR timer, DWORD) {
+  // Not before the loop runs: a load pumps messages too.
+  CConfigurationManager* manager = g_running->GetConfigurationManager();
+  if (!manager || manager->IsLoading() || manager->GetDialogCount() == 0) return;
   KillTimer(nullptr, timer);
   yrel::testing::RecordingCommandClient client;
   BSTR name = yrel::com::BstrFromUtf8("Exit");
