@@ -238,3 +238,72 @@ TEST_F(ConfigurationFiles, TheFileErrorReportNamesKnownStorageErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConfigurationFiles, TheSaveCommandsAskForTheFileAndOnlyWholeConfigurationsOfferAShortcut) {
+  Attach();
+  AddNamedDialog("Lab: Scan/Main");
+  manager->SetMainDialogRole(manager->GetDialog(0), true);
+  ASSERT_EQ(1, manager->DialogListSelection(2, 0));
+  const std::string dialogPath = Path("dialog.yrel"), configurationPath = Path("whole.yrel");
+  // One dialog: the file dialog proposes its caption as a file name, and no question follows.
+  yrel::platform::SetUiScript({{1, dialogPath, 0, 0}});
+  EXPECT_EQ(S_OK, Execute("UIEditor.SaveDialog"));
+  auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(1u, calls.size());
+  EXPECT_EQ(yrel::platform::UiKind::SaveFile, calls[0].kind);
+  EXPECT_EQ("Save Dialog", calls[0].caption);
+  EXPECT_EQ(Signature(), ReadFile(dialogPath).substr(0, 32));
+  // A configuration: then the desktop icon is offered; No ends the command well.
+  yrel::platform::SetUiScript({{1, configurationPath, 0, 0}, {IDNO, {}, 0, 0}});
+  EXPECT_EQ(S_OK, Execute("UIEditor.SaveConfiguration"));
+  calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(2u, calls.size());
+  EXPECT_EQ("Do you want to create an icon on the desktop?", calls[1].text);
+  EXPECT_EQ(static_cast<UINT>(MB_YESNO), calls[1].style);
+  EXPECT_FALSE(ReadFile(configurationPath).empty());
+  // Cancelled: nothing saved, the command still succeeds.
+  std::remove(configurationPath.c_str());
+  yrel::platform::SetUiScript({{0, {}, 0, 0}});
+  EXPECT_EQ(S_OK, Execute("UIEditor.SaveConfiguration"));
+  EXPECT_TRUE(ReadFile(configurationPath).empty());
+  // Without a switchboard there is nothing to save as one.
+  EXPECT_FALSE(Flag("UIEditor.SaveSwitchboard", &IYrelCommandDistributor::IsEnabled));
+  yrel::platform::TakeUiCalls();
+}
+
+TEST_F(ConfigurationFiles, OpenFileLoadsTheChosenFileFromTheLoop) {
+  const std::string path = Path("open.yrel");
+  SavedConfiguration(path);
+  Fresh();
+  yrel::platform::SetUiScript({{1, path, 0, 0}});
+  EXPECT_EQ(S_OK, Execute("UIEditor.OpenFile"));
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(1u, calls.size());
+  EXPECT_EQ(yrel::platform::UiKind::OpenFile, calls[0].kind);
+  EXPECT_EQ("Open", calls[0].caption);
+  EXPECT_EQ(0, manager->GetDialogCount());  // loaded later, from the loop
+  Pump();
+  EXPECT_EQ((std::vector<std::string>{"Scan Control", "About", "Closed"}), Names());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConfigurationFiles, AStartUpWithADamagedFileFallsBackToTheDeveloperStart) {
+  const std::string path = Path("damaged.yrel");
+  const std::string good = SavedConfiguration(path);
+  WriteFile(path, good.substr(0, good.size() - 9));
+  Fresh();
+  manager->CommandServer().SetDistributor(nullptr);
+  EXPECT_EQ(S_OK, manager->StartUp(path.c_str()));
+  EXPECT_EQ(1u, yrel::platform::TakeUiCalls().size());  // the damage is reported
+  EXPECT_TRUE(manager->IsDeveloper());
+  ASSERT_EQ(1, manager->GetDialogCount());
+  EXPECT_EQ(UiEditor, manager->GetEntry(0)->kind);
+  EXPECT_TRUE(manager->IsDialogOpen(0));
+}
+
+}  // namespace
