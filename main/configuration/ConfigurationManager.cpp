@@ -64,6 +64,8 @@ CConfigurationManager::CConfigurationManager()
 
 CConfigurationManager::~CConfigurationManager() {
   m_refs = 1 << 20;  // nothing below may delete it again
+  SetParentLink(nullptr);  // its owner is letting go: no consent is asked of it now
+  m_closing = true;        // and nothing comes back
   if (m_appWindow && IsWindow(m_appWindow)) DestroyWindow(m_appWindow);
   m_appWindow = nullptr;
   CloseAllDialogs();
