@@ -1013,6 +1013,47 @@ void DisplayBlocks() {
   tables->DropUse();
 }
 
+// A configuration of one dialog with an empty frame, and the same dialog alone.
+void UiConfigurations() {
+  auto word = [](Bytes& b, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  auto longValue = [&](Bytes& b, uint32_t v) {
+    b.push_back(3);
+    b.push_back(0);
+    word(b, v);
+  };
+  auto text = [&](Bytes& b, const char* t) {
+    b.push_back(8);
+    b.push_back(0);
+    word(b, static_cast<uint32_t>(std::strlen(t) * 2 + 2));
+    for (const char* c = t; *c; ++c) b.insert(b.end(), {static_cast<uint8_t>(*c), 0});
+    b.insert(b.end(), {0, 0});
+  };
+  Bytes record;
+  word(record, 0);                                    // record length, patched below
+  word(record, 12), word(record, 3), word(record, 1);  // header
+  word(record, 28), word(record, 1);                   // properties: none
+  const uint8_t dispatch[16] = {0x00, 0x04, 0x02, 0x00, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46};
+  record.insert(record.end(), dispatch, dispatch + 16);
+  word(record, 0);
+  word(record, 20), word(record, 16), word(record, 12), word(record, 0), word(record, 1);  // menu: no items
+  word(record, 16), word(record, 12), word(record, 1), word(record, 0);                     // frame: no controls
+  for (int i = 0; i < 4; ++i) record[i] = static_cast<uint8_t>(record.size() >> (8 * i));
+  Bytes head;
+  for (const char* c = "Gorm Kvist YREL "; *c; ++c) head.insert(head.end(), {static_cast<uint8_t>(*c), 0});
+  Bytes configuration = head;
+  text(configuration, "Configuration");
+  longValue(configuration, 1), longValue(configuration, 1), longValue(configuration, 1);
+  longValue(configuration, 1), text(configuration, "Main");
+  configuration.insert(configuration.end(), record.begin(), record.end());
+  Seed("ui_configuration", "configuration", configuration);
+  Bytes dialog = head;
+  text(dialog, "Dialog");
+  dialog.insert(dialog.end(), record.begin(), record.end());
+  Seed("ui_configuration", "dialog", dialog);
+}
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: fuzz_seeds <folder> <source tree>\n");
@@ -1024,6 +1065,7 @@ int main(int argc, char** argv) {
   NativeImages();
   ScanInformation();
   Lzw();
+  UiConfigurations();
   Overlay();
   RoiLists();
   UnmixingSets();
@@ -1058,7 +1100,7 @@ int main(int argc, char** argv) {
   MacroSources();
   DisplayBlocks();
   CoUninitialize();
-  for (const char* target : {"native_image", "scan_info", "lzw", "overlay", "parameter_archive", "resource_script",
+  for (const char* target : {"native_image", "scan_info", "lzw", "ui_configuration", "overlay", "parameter_archive", "resource_script",
                              "bitmap_file", "compound_file", "photon_words", "bmp_file", "gif_file",
                              "tiff16_file", "kqv6_tiff", "movie_sample", "movie_file", "avi_file", "clipboard_block", "print_sheet", "raw_series", "lei_index",
                              "compressed_stream", "property_stream", "image_description", "filter_file", "database_drag",

@@ -15,6 +15,8 @@ class CReplacementFile {
   bool Create(const char* target);
   // The file-system path of the new file, for the library's open.
   const std::string& PosixPath() const { return m_posix; }
+  // Its path as the file calls take it.
+  const std::string& Path() const { return m_path; }
   bool Commit();
   void Discard();
 

@@ -4,6 +4,7 @@
 
 #include "platform/com/Bstr.h"
 #include "platform/com/DispatchCall.h"
+#include "platform/com/Persist.h"
 
 namespace {
 
@@ -21,6 +22,41 @@ HRESULT ReadBytes(IStream* stream, void* bytes, ULONG count) {
   ULONG read = 0;
   const HRESULT hr = stream->Read(bytes, count, &read);
   return FAILED(hr) ? hr : (read == count ? S_OK : E_FAIL);
+}
+
+// The bytes between the stream's position and its end.
+ULONGLONG BytesLeft(IStream* stream) {
+  LARGE_INTEGER zero = {};
+  ULARGE_INTEGER at = {};
+  STATSTG stat = {};
+  if (FAILED(stream->Seek(zero, STREAM_SEEK_CUR, &at)) || FAILED(stream->Stat(&stat, STATFLAG_NONAME))) return 0;
+  return stat.cbSize.QuadPart > at.QuadPart ? stat.cbSize.QuadPart - at.QuadPart : 0;
+}
+
+// The value bytes of the fixed-size types; 0 for the others.
+ULONG FixedSize(VARTYPE type) {
+  switch (type) {
+    case VT_I1:
+    case VT_UI1:
+      return 1;
+    case VT_I2:
+    case VT_BOOL:
+    case VT_UI2:
+      return 2;
+    case VT_I4:
+    case VT_R4:
+    case VT_ERROR:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+      return 4;
+    case VT_R8:
+    case VT_CY:
+    case VT_DATE:
+      return 8;
+    default:
+      return 0;
+  }
 }
 
 }  // namespace
@@ -54,25 +90,34 @@ HRESULT PatchBlockLength(IStream* stream, ULONGLONG start) {
 HRESULT WriteVariant(const VARIANT* value, IStream* stream) {
   if (!value || !stream) return E_POINTER;
   const VARTYPE type = value->vt;
+  const ULONG fixed = FixedSize(type);
+  if (!fixed && type != VT_BSTR && type != VT_EMPTY && type != VT_DISPATCH && type != VT_UNKNOWN)
+    return DISP_E_BADVARTYPE;
   if (HRESULT hr = WriteBytes(stream, &type, sizeof type); FAILED(hr)) return hr;
+  if (fixed) return WriteBytes(stream, &value->llVal, fixed);
   switch (type) {
-    case VT_I2:
-    case VT_BOOL:
-      return WriteBytes(stream, &value->iVal, 2);
-    case VT_I4:
-    case VT_UI4:
-      return WriteBytes(stream, &value->lVal, 4);
-    case VT_R8:
-      return WriteBytes(stream, &value->dblVal, 8);
     case VT_BSTR: {
       const ULONG bytes = value->bstrVal ? (SysStringLen(value->bstrVal) + 1) * 2 : 0;
       if (HRESULT hr = WriteWord(stream, bytes); FAILED(hr)) return hr;
       return bytes ? WriteBytes(stream, value->bstrVal, bytes) : S_OK;
     }
-    case VT_EMPTY:
-      return S_OK;
+    case VT_DISPATCH:
+    case VT_UNKNOWN: {
+      // The COM stream form: the class, then what the object writes.
+      IUnknown* object = value->punkVal;
+      if (!object) return WriteBytes(stream, &GUID_NULL, sizeof(GUID));
+      IPersistStreamInit* persist = nullptr;
+      if (HRESULT hr = object->QueryInterface(__uuidof(IPersistStreamInit), reinterpret_cast<void**>(&persist)); FAILED(hr))
+        return hr;
+      CLSID clsid = {};
+      HRESULT hr = persist->GetClassID(&clsid);
+      if (SUCCEEDED(hr)) hr = WriteBytes(stream, &clsid, sizeof clsid);
+      if (SUCCEEDED(hr)) hr = persist->Save(stream, TRUE);
+      persist->Release();
+      return hr;
+    }
     default:
-      return DISP_E_BADVARTYPE;
+      return S_OK;
   }
 }
 
@@ -81,29 +126,36 @@ HRESULT ReadVariant(VARIANT* value, IStream* stream) {
   VariantClear(value);
   VARTYPE type = VT_EMPTY;
   if (FAILED(ReadBytes(stream, &type, sizeof type))) return E_FAIL;
+  if (const ULONG fixed = FixedSize(type)) {
+    value->llVal = 0;
+    if (HRESULT hr = ReadBytes(stream, &value->llVal, fixed); FAILED(hr)) return hr;
+    value->vt = type;
+    return S_OK;
+  }
   switch (type) {
-    case VT_I2:
-    case VT_BOOL:
-      value->vt = type;
-      return ReadBytes(stream, &value->iVal, 2);
-    case VT_I4:
-    case VT_UI4:
-      value->vt = type;
-      return ReadBytes(stream, &value->lVal, 4);
-    case VT_R8:
-      value->vt = type;
-      return ReadBytes(stream, &value->dblVal, 8);
     case VT_BSTR: {
       ULONG bytes = 0;
       if (FAILED(ReadWord(stream, &bytes))) return E_FAIL;
       value->vt = VT_BSTR;
       value->bstrVal = nullptr;
       if (bytes == 0) return S_OK;
-      if (bytes % 2 || bytes > kLargestString) return E_FAIL;
+      // Whole characters with their terminator, and no more than the stream holds.
+      if (bytes % 2 || bytes < 2 || bytes > kLargestString || bytes > BytesLeft(stream)) return E_FAIL;
       std::u16string text(bytes / 2, u'\0');
       if (HRESULT hr = ReadBytes(stream, text.data(), bytes); FAILED(hr)) return hr;
       value->bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(bytes / 2 - 1));
       return value->bstrVal ? S_OK : E_OUTOFMEMORY;
+    }
+    case VT_DISPATCH:
+    case VT_UNKNOWN: {
+      // Only a null object can be read: what another class wrote carries no
+      // length, so the rest of the record could not be found after it.
+      CLSID clsid = {};
+      if (HRESULT hr = ReadBytes(stream, &clsid, sizeof clsid); FAILED(hr)) return hr;
+      if (clsid != GUID_NULL) return E_FAIL;
+      value->vt = type;
+      value->punkVal = nullptr;
+      return S_OK;
     }
     case VT_EMPTY:
       value->vt = VT_EMPTY;

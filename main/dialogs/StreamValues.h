@@ -1,15 +1,18 @@
 #pragma once
 // The values of the user-interface configuration streams: a VARTYPE word
-// followed by the value's bytes (2 for VT_I2 and VT_BOOL, 4 for VT_I4, 8 for
-// VT_R8, a byte count and UTF-16 characters with their terminating 0 for
-// VT_BSTR), length-prefixed blocks whose length is patched after they are
-// written, and the property block of an automation object.
+// followed by the value's bytes (1, 2, 4 or 8 for the number types, a byte
+// count and UTF-16 characters with their terminating 0 for VT_BSTR, a class
+// id and the object's own bytes for objects, of which only the null object
+// can be read back), length-prefixed blocks whose length is patched after
+// they are written, and the property block of an automation object. Counts
+// beyond the bytes left in the stream are refused.
 // Any thread that may use the stream.
 #include <vector>
 
 #include "dataserver/foundation/SmallString.h"
 #include "platform/com/Storage.h"
 #include "platform/com/Variant.h"
+#include "platform/com/Dispatch.h"
 
 HRESULT WriteVariant(const VARIANT* value, IStream* stream);
 HRESULT ReadVariant(VARIANT* value, IStream* stream);

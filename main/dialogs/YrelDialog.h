@@ -15,7 +15,7 @@
 #include "interfaces/main/YrelControls.h"
 #include "main/dialogs/DialogMenu.h"
 #include "main/distributor/BuiltInCommandServer.h"
-#include "main/program/HostLink.h"
+#include "main/host/HostLink.h"
 #include "platform/atl/IDispatchImpl.h"
 #include "platform/com/ConnectionPoint.h"
 #include "platform/com/PropertyNotifySink.h"

@@ -2,9 +2,10 @@
 
 #include <new>
 
-#include "main/program/ConfigurationManager.h"
+#include "main/configuration/ConfigurationManager.h"
+#include "main/operator/OperatorScript.h"
 #include "main/program/ModalHook.h"
-#include "main/program/ServerModule.h"
+#include "main/host/ServerModule.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassObjects.h"
 #include "platform/com/ServerRegistry.h"
@@ -48,8 +49,7 @@ CMainObject::CMainObject()
 
 CMainObject::~CMainObject() {
   Module().Unlock();
-  if (m_manager) m_manager->Release();
-  m_manager = nullptr;
+  ReleaseManager();
   if (m_hook) {
     m_hook->Hook(nullptr, nullptr);
     m_hook->Release();
@@ -190,6 +190,7 @@ HRESULT CMainObject::StartUp(const char* rootProgId, const char* configuration, 
   if (FAILED(hr)) {
     // The built-in part holds the main object itself: let go, or it never ends.
     m_builtIn.SetDistributor(nullptr);
+    ReleaseManager();
     ReleaseRoot();
   }
   return hr;
@@ -197,8 +198,11 @@ HRESULT CMainObject::StartUp(const char* rootProgId, const char* configuration, 
 
 bool CMainObject::Run(const char* rootProgId, const char* configuration, const char* commandLine) {
   if (SUCCEEDED(StartUp(rootProgId, configuration, commandLine))) {
+    COperatorScript operatorScript;
+    operatorScript.Start();
     while (PumpMessage()) {
     }
+    operatorScript.Stop();
     return true;
   }
   CSmallString text;
@@ -248,16 +252,22 @@ bool CMainObject::OnIdle() {
   return more != VARIANT_FALSE;
 }
 
+// The manager and its dialogs go; its commands leave the distributor first,
+// whose references would keep it.
+void CMainObject::ReleaseManager() {
+  if (!m_manager) return;
+  CConfigurationManager* manager = m_manager;
+  m_manager = nullptr;
+  manager->CommandServer().SetDistributor(nullptr);
+  manager->Release();
+}
+
 // Host-link operations.
 
 BOOL CMainObject::RequestExit() {
   m_builtIn.SetDistributor(nullptr);
   if (m_root) m_root->SetCommandDistributor(nullptr);
-  if (m_manager) {
-    CConfigurationManager* manager = m_manager;
-    m_manager = nullptr;
-    manager->Release();
-  }
+  ReleaseManager();
   ReleaseAllServersAndClients();
   PostMessage(nullptr, m_quitMessage, 0, 0);
   return TRUE;

@@ -14,7 +14,7 @@
 #include "interfaces/uiroot/Frontis.h"
 #include "main/distributor/BuiltInCommandServer.h"
 #include "main/distributor/CommandDistributor.h"
-#include "main/program/HostLink.h"
+#include "main/host/HostLink.h"
 
 class CConfigurationManager;
 class CModalHook;
@@ -93,6 +93,7 @@ class CMainObject : public CCommandDistributor, public CMainServerFace, public C
   CMainObject();
   ~CMainObject() override;
   void ReleaseRoot();
+  void ReleaseManager();
 
   CBuiltInCommandServer m_builtIn;
   LONG m_refs = 1;

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "main/program/MainObject.h"
-#include "main/program/ServerModule.h"
+#include "main/host/ServerModule.h"
 #include "platform/base/ProcessId.h"
 #include "platform/base/ThreadObject.h"
 #include "platform/win/WindowStyles.h"

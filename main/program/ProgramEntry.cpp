@@ -3,7 +3,7 @@
 #include "main/program/MainObject.h"
 #include "main/program/ProgramCommandLine.h"
 #include "main/program/ProgramRegistration.h"
-#include "main/program/ServerModule.h"
+#include "main/host/ServerModule.h"
 #include "platform/base/Clock.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/Module.h"
@@ -88,6 +88,8 @@ int YrelEntry() {
       if (SUCCEEDED(CMainObject::Create(&main))) {
         const bool ran = main->Run(kRootProgId, configuration, remaining);
         main->Release();
+        // A start-up that failed is said in the exit code too.
+        if (!ran) exitCode = 1;
         if (ran) {
           CoFreeUnusedLibraries();
           MSG message;

@@ -113,6 +113,32 @@ DWORD SizeofResource(HMODULE, HRSRC resource) {
 
 BOOL FreeResource(HGLOBAL) { return FALSE; }  // nothing to free, as on Windows
 
+BOOL EnumResourceNamesA(HMODULE module, LPCSTR type, ENUMRESNAMEPROCA proc, LONG_PTR param) {
+  if (!type || !proc) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  // The names are collected first: the callback may look resources up.
+  std::vector<const ResourceEntry*> found;
+  {
+    Table& table = Tables();
+    std::lock_guard<std::mutex> guard(table.lock);
+    auto it = table.modules.find(Resolve(module));
+    if (it != table.modules.end())
+      for (const ResourceEntry* entry : it->second)
+        if (Matches(type, entry->typeId, entry->typeName)) found.push_back(entry);
+  }
+  if (found.empty()) {
+    SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
+    return FALSE;
+  }
+  for (const ResourceEntry* entry : found) {
+    LPSTR name = entry->name ? const_cast<LPSTR>(entry->name) : MAKEINTRESOURCEA(entry->nameId);
+    if (!proc(Resolve(module), type, name, param)) break;
+  }
+  return TRUE;
+}
+
 int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax) {
   if (!buffer || bufferMax <= 0) {
     SetLastError(ERROR_INVALID_PARAMETER);

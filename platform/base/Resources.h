@@ -53,6 +53,14 @@ LPVOID LockResource(HGLOBAL resourceData);
 DWORD SizeofResource(HMODULE module, HRSRC resource);
 BOOL FreeResource(HGLOBAL resourceData);
 
+// Calls proc with each name of the type's resources in the order the module
+// lists them (texts as stored, numbers as MAKEINTRESOURCE) until it answers
+// FALSE; FALSE when the module has no resource of the type
+// (ERROR_RESOURCE_TYPE_NOT_FOUND).
+typedef BOOL(CALLBACK* ENUMRESNAMEPROCA)(HMODULE module, LPCSTR type, LPSTR name, LONG_PTR param);
+BOOL EnumResourceNamesA(HMODULE module, LPCSTR type, ENUMRESNAMEPROCA proc, LONG_PTR param);
+#define EnumResourceNames EnumResourceNamesA
+
 namespace yrel::platform {
 
 // One resource as the resource compiler emits it: the type and the name are

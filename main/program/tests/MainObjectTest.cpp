@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "main/program/ConfigurationManager.h"
+#include "main/configuration/ConfigurationManager.h"
 #include "main/program/ModalHook.h"
 #include "main/program/ProgramEntry.h"
 #include "main/program/tests/ProgramFixture.h"
+#include "main/distributor/testing/ScriptedCommandServer.h"
 #include "platform/com/Bstr.h"
 
 namespace {
@@ -48,17 +49,42 @@ TEST_F(MainObject, StartUpCallsTheRootInOrderAndTakesItsStartupConfiguration) {
   main->RequestExit();
 }
 
+// "Exit" as a control runs it, from the loop.
+CMainObject* g_running = nullptr;
+void CALLBACK RunExit(HWND, UINT, UINT_PTR timer, DWORD) {
+  // Not before the loop runs: a load pumps messages too.
+  CConfigurationManager* manager = g_running->GetConfigurationManager();
+  if (!manager || manager->IsLoading() || manager->GetDialogCount() == 0) return;
+  KillTimer(nullptr, timer);
+  yrel::testing::RecordingCommandClient client;
+  BSTR name = yrel::com::BstrFromUtf8("Exit");
+  LONG handle = 0;
+  if (SUCCEEDED(g_running->Distributor()->RegisterCommandClient(name, &client, &handle)))
+    g_running->Distributor()->ExecuteCommand(handle);
+  if (handle) g_running->Distributor()->UnregisterCommandClient(handle, &client);
+  SysFreeString(name);
+}
+
 TEST_F(MainObject, RunLoadsTheConfigurationAndEndsThroughTheExitPath) {
   MainRef main;
-  EXPECT_TRUE(main->Run(kRootProgId, "Given", "-FCS"));
+  g_running = main.object;
+  SetTimer(nullptr, 0, 10, &RunExit);
+  EXPECT_TRUE(main->Run(kRootProgId, "KQV770", "-FCS"));
   const auto log = Log();
   EXPECT_TRUE(Logged("PreConfigurationLoad"));
-  EXPECT_TRUE(Logged("CommandList 0x0 2: Fake.Counter,CommandList"));
+  EXPECT_TRUE(Logged("PostConfigurationLoad"));
+  EXPECT_TRUE(Logged("Shutdown"));  // "Exit" asks the root
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+    return line.rfind("CommandList 0x0 ", 0) == 0 && line.find(": Fake.Counter,CommandList,") != std::string::npos;
+  }));
   // A control's execution through the distributor reaches the server; the value is asked once.
   EXPECT_TRUE(Logged("Fake.Counter through the distributor 0x0 value 1"));
   EXPECT_EQ(1, std::count(log.begin(), log.end(), "Fake.Counter asked"));
   EXPECT_FALSE(Logged("GetStartupConfiguration"));
-  EXPECT_EQ("SetCommandDistributor null", log.back());
+  // The main dialog's unload is told once its window is gone, after the exit path.
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ("SetCommandDistributor null", log[log.size() - 2]);
+  EXPECT_EQ("PostConfigurationUnload", log.back());
   EXPECT_EQ(nullptr, main->GetConfigurationManager());
   EXPECT_EQ(0, main->GetServedCount());
   EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
@@ -66,14 +92,16 @@ TEST_F(MainObject, RunLoadsTheConfigurationAndEndsThroughTheExitPath) {
 
 TEST_F(MainObject, ExitPathWithdrawsEverythingAndPostsYrelQuit) {
   MainRef main;
-  ASSERT_EQ(S_OK, main->StartUp(kRootProgId, "x", ""));
-  DrainQueue();  // the posted load
-  EXPECT_EQ(2, main->GetServedCount());
+  ASSERT_EQ(S_OK, main->StartUp(kRootProgId, "Developer", ""));
+  DrainQueue();
+  // The root's two, the manager's built-in commands and one per embedded configuration.
+  EXPECT_LT(2 + 13 + 5, main->GetServedCount());
+  const size_t before = Log().size();
   EXPECT_TRUE(main->RequestExit());
   const auto log = Log();
-  // "CommandList" goes first (its waiting client hears it), then the root's commands.
-  ASSERT_GE(log.size(), 3u);
-  EXPECT_EQ("CommandList list changed 2", log[log.size() - 3]);
+  // The waiting "CommandList" client hears the commands go, then the root lets go.
+  ASSERT_GT(log.size(), before);
+  EXPECT_EQ("CommandList list changed 2", log[before]);
   EXPECT_EQ("SetCommandDistributor null", log.back());
   EXPECT_EQ(0, main->GetServedCount());
   EXPECT_EQ(nullptr, main->GetConfigurationManager());
@@ -94,7 +122,7 @@ TEST_F(MainObject, EachFailingStartUpStepShowsString153AndRunsNoLoop) {
       {"SetCommandLine", "", "SetCommandLine -offline"},
       {"SetCommandDistributor", "", "SetCommandDistributor distributor"},
       {"GetStartupConfiguration", "", "GetStartupConfiguration"},
-      {"SetMainWindow", "Named", "SetMainWindow window"},
+      {"SetMainWindow", "Developer", "SetMainWindow window"},
   };
   for (const auto& c : cases) {
     std::remove(logPath.c_str());
@@ -126,14 +154,16 @@ TEST_F(MainObject, ARootThatCannotBeMadeEndsTheStartUp) {
 }
 
 TEST_F(MainObject, IdleRunsWhileDoIdleAnswersTrueAndOnlyAfterAHandledMessage) {
-  Script({"PreConfigurationLoad 0 false", "DoIdle 0 true", "DoIdle 0 true", "DoIdle 0 false"});
+  Script({"DoIdle 0 true", "DoIdle 0 true", "DoIdle 0 false"});
   MainRef main;
-  ASSERT_EQ(S_OK, main->StartUp(kRootProgId, "", ""));
+  ASSERT_EQ(S_OK, main->StartUp(kRootProgId, "Developer", ""));
+  DrainQueue();
   auto idles = [&] {
     const auto log = Log();
     return std::count(log.begin(), log.end(), "DoIdle");
   };
-  EXPECT_TRUE(main->PumpMessage());  // the posted load, abandoned by the root
+  PostMessage(nullptr, WM_USER + 4, 0, 0);
+  EXPECT_TRUE(main->PumpMessage());
   EXPECT_EQ(0, idles());
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(main->PumpMessage());
   EXPECT_EQ(3, idles());
@@ -148,10 +178,9 @@ TEST_F(MainObject, IdleRunsWhileDoIdleAnswersTrueAndOnlyAfterAHandledMessage) {
 }
 
 TEST_F(MainObject, WmQuitEndsBothLoops) {
-  Script({"PreConfigurationLoad 0 false"});
   MainRef main;
-  ASSERT_EQ(S_OK, main->StartUp(kRootProgId, "", ""));
-  EXPECT_TRUE(main->PumpMessage());
+  ASSERT_EQ(S_OK, main->StartUp(kRootProgId, "Developer", ""));
+  DrainQueue();
   PostQuitMessage(0);
   EXPECT_FALSE(main->PumpMessage());
   MSG message;
@@ -163,8 +192,10 @@ TEST_F(MainObject, WmQuitEndsBothLoops) {
 TEST_F(MainObject, RootFilterConsumesMessagesBeforeTheConfigurationManager) {
   Script({"MessageFilter 0 true"});
   MainRef main;
-  ASSERT_EQ(S_OK, main->StartUp(kRootProgId, "", ""));
-  EXPECT_TRUE(main->PumpMessage());  // the load message goes to the root only
+  ASSERT_EQ(S_OK, main->StartUp(kRootProgId, "Developer", ""));
+  // A posted load reaches the root only: nothing is loaded.
+  ASSERT_EQ(S_OK, main->GetConfigurationManager()->PostLoadConfiguration(0));
+  EXPECT_TRUE(main->PumpMessage());
   EXPECT_FALSE(Logged("PreConfigurationLoad"));
   main->RequestExit();
 }
@@ -176,7 +207,7 @@ TEST_F(MainObject, HostLinkAnswersFromTheRoot) {
   EXPECT_TRUE(main->QueryShutdown());  // no root yet
   EXPECT_TRUE(main->GetCommandLine(line));
   EXPECT_STREQ("", line);
-  ASSERT_EQ(S_OK, main->StartUp(kRootProgId, "x", ""));
+  ASSERT_EQ(S_OK, main->StartUp(kRootProgId, "Developer", ""));
   EXPECT_FALSE(main->QueryShutdown());
   EXPECT_FALSE(main->PreConfigurationUnload());
   EXPECT_TRUE(main->PreConfigurationLoad());
@@ -198,16 +229,16 @@ TEST_F(MainObject, HostLinkAnswersFromTheRoot) {
 
 TEST_F(MainObject, CommandListServesTheNamesOfServedCommands) {
   MainRef main;
-  ASSERT_EQ(S_OK, main->StartUp(kRootProgId, "x", ""));
+  ASSERT_EQ(S_OK, main->StartUp(kRootProgId, "Developer", ""));
   IYrelCommandDistributor* d = main->Distributor();
   LONG size = 0;
   EXPECT_EQ(S_OK, d->GetListSize(2, &size));
-  EXPECT_EQ(2, size);
+  EXPECT_EQ(main->GetServedCount(), size);
   BSTR name = nullptr;
   EXPECT_EQ(S_OK, d->GetListString(2, 0, &name));
   EXPECT_EQ("Fake.Counter", yrel::com::BstrToUtf8(name));
   SysFreeString(name);
-  EXPECT_EQ(E_INVALIDARG, main->ServerFace()->GetListString(2, 2, &name));
+  EXPECT_EQ(E_INVALIDARG, main->ServerFace()->GetListString(2, size, &name));
   // The server face answers as the distributor, by distributor handle.
   VARIANT_BOOL visible = VARIANT_FALSE;
   EXPECT_EQ(S_OK, main->ServerFace()->IsVisible(1, &visible));

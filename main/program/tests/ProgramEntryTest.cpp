@@ -8,7 +8,7 @@
 #include "interfaces/main/YrelLib.h"
 #include "main/program/ProgramCommandLine.h"
 #include "main/program/ProgramRegistration.h"
-#include "main/program/ServerModule.h"
+#include "main/host/ServerModule.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/ManualClock.h"
 #include "platform/base/MutexObject.h"

@@ -22,6 +22,7 @@ class RootDouble : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(S_OK, CoInitialize(nullptr));
     ASSERT_EQ(S_OK, yrel::com::testing::RegisterServerLibrary(FAKE_ROOT_PATH));
+    ASSERT_EQ(S_OK, yrel::com::testing::RegisterServerLibrary(CONTROLS_SERVER_PATH));
     const std::string base = TestHome() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     logPath = base + ".log";
     scriptPath = base + ".script";
@@ -51,11 +52,10 @@ class RootDouble : public ::testing::Test {
       if (l == line) return true;
     return false;
   }
-  // Removes what a test left in the thread's queue.
+  // Dispatches what a test left in the thread's queue (paints validate).
   static void DrainQueue() {
     MSG message;
-    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    for (int i = 0; i < 10000 && PeekMessage(&message, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessage(&message);
   }
   std::string logPath, scriptPath;
 };

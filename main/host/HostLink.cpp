@@ -1,4 +1,4 @@
-#include "main/program/HostLink.h"
+#include "main/host/HostLink.h"
 
 // Every operation not overridden climbs to the forward link.
 #define YREL_FORWARD_(call)                      \

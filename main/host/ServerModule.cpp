@@ -1,4 +1,4 @@
-#include "main/program/ServerModule.h"
+#include "main/host/ServerModule.h"
 
 #include "platform/base/EventObject.h"
 #include "platform/base/Interlocked.h"

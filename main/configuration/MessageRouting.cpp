@@ -1,0 +1,129 @@
+// The configuration manager's part of the main loop: the deferred actions it
+// posts to itself, the dialogs' own filters and accelerators, and the hidden
+// application window that gives the program its taskbar entry.
+#include "main/configuration/ConfigurationManager.h"
+#include "main/dialogs/YrelDialog.h"
+#include "platform/base/Module.h"
+#include "platform/base/ProcessId.h"
+#include "platform/base/ThreadObject.h"
+#include "platform/win/WindowStyles.h"
+
+namespace {
+
+constexpr char kAppWindowClass[] = "YrelAppWindow";
+constexpr int kFarAway = 30000;
+constexpr int kOnScreenLimit = 20000;
+
+// The first enabled, visible top-level window of this process other than
+// the application window and the one being deactivated.
+HWND FirstOtherTopLevel(HWND appWindow, HWND other) {
+  DWORD self = GetCurrentProcessId();
+  for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(w, &process);
+    if (process == self && w != appWindow && w != other && IsWindowEnabled(w) && IsWindowVisible(w)) return w;
+  }
+  return nullptr;
+}
+
+LRESULT CALLBACK AppWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) {
+    if (HWND target = FirstOtherTopLevel(window, reinterpret_cast<HWND>(lParam))) {
+      SetForegroundWindow(target);
+      return 0;
+    }
+  } else if (message == WM_MOVE) {
+    if (static_cast<short>(LOWORD(lParam)) < kOnScreenLimit) MoveWindow(window, kFarAway, kFarAway, 10, 10, TRUE);
+    return 0;
+  }
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+bool RegisterAppWindowClass() {
+  WNDCLASSEXA existing = {};
+  existing.cbSize = sizeof existing;
+  if (GetClassInfoExA(GetModuleHandle(nullptr), kAppWindowClass, &existing)) return true;
+  WNDCLASSEXA windowClass = {};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = &AppWindowProc;
+  windowClass.hInstance = GetModuleHandle(nullptr);
+  windowClass.lpszClassName = kAppWindowClass;
+  return RegisterClassExA(&windowClass) != 0;
+}
+
+}  // namespace
+
+bool CConfigurationManager::CreateAppWindow() {
+  if (m_appWindow) return true;
+  char caption[101] = {};
+  if (LoadString(YREL_THIS_MODULE(), kAppCaptionId, caption, sizeof caption) <= 0) return false;
+  if (!RegisterAppWindowClass()) return false;
+  m_appWindow = CreateWindowExA(WS_EX_APPWINDOW | WS_EX_CLIENTEDGE | WS_EX_WINDOWEDGE, kAppWindowClass, caption,
+                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, kFarAway, kFarAway, 10, 10, GetDesktopWindow(),
+                                nullptr, GetModuleHandle(nullptr), nullptr);
+  return m_appWindow != nullptr;
+}
+
+BOOL CConfigurationManager::PreTranslateMessage(MSG* message) {
+  if (!message) return FALSE;
+  if (message->message == m_loadConfigMessage || message->message == m_openFileMessage) {
+    // Only copies posted here are taken; any other lParam loads nothing.
+    const std::unique_ptr<char[]> text = m_posted.Take(message->lParam);
+    if (text) {
+      CKeepAlive alive(this);
+      if (message->message == m_loadConfigMessage) LoadConfigurationByName(text.get());
+      else LoadConfigurationFile(text.get());
+    }
+    return TRUE;
+  }
+  if (message->message == m_destroyWindowMessage) {
+    CKeepAlive alive(this);
+    if (message->hwnd && IsWindow(message->hwnd)) DestroyWindow(message->hwnd);
+    if (message->lParam) PostConfigurationUnload();
+    return TRUE;
+  }
+  if (!message->hwnd || (GetWindowLong(message->hwnd, GWL_STYLE) & WS_DISABLED)) return FALSE;
+  const int index = FindDialogByWindow(message->hwnd);
+  if (index < 0) return FALSE;
+  DialogEntry* entry = GetEntry(index);
+  CYrelDialog* dialog = entry->dialog;
+  const UINT code = message->message;
+  if ((code == WM_LBUTTONDOWN || code == WM_NCLBUTTONDOWN) && !(entry->kind == UiEditor && m_editMode))
+    SetActiveDialogWindow(dialog->GetWindow());
+
+  // The dialog's control container filters its messages.
+  if (IYrelMultiPageFrame* frame = dialog->GetFrame()) {
+    IYrelControlContainer* container = nullptr;
+    if (SUCCEEDED(frame->QueryInterface(__uuidof(IYrelControlContainer), reinterpret_cast<void**>(&container)))) {
+      VARIANT_BOOL goOn = VARIANT_TRUE, consumed = VARIANT_FALSE;
+      const HRESULT hr =
+          container->FilterMessage(message->hwnd, code, message->wParam, message->lParam, &goOn, &consumed);
+      container->Release();
+      if (SUCCEEDED(hr) && consumed) {
+        UpdateSelectionRect();
+        return TRUE;
+      }
+    }
+  }
+  // Keystrokes: the dialog's own shortcuts first, then every other dialog's.
+  if (code >= WM_KEYFIRST && code <= 0x108) {
+    if (dialog->TranslateAccelerator(message)) return TRUE;
+    for (int i = 0; i < GetDialogCount(); ++i)
+      if (i != index && IsDialogOpen(i) && GetEntry(i)->dialog->TranslateAccelerator(message)) return TRUE;
+  }
+  return FALSE;
+}
+
+void CConfigurationManager::PumpPendingMessages() {
+  // The program's end stays queued for the main loop, as WM_QUIT does.
+  static const UINT programQuit = RegisterWindowMessage("YREL_QUIT");
+  MSG message = {};
+  while (PeekMessage(&message, nullptr, 0, 0, PM_NOREMOVE) && message.message != WM_QUIT &&
+         message.message != programQuit) {
+    if (!GetMessage(&message, nullptr, 0, 0)) break;
+    if (!PreTranslateMessage(&message)) {
+      TranslateMessage(&message);
+      DispatchMessage(&message);
+    }
+  }
+}

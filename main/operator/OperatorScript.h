@@ -1,0 +1,46 @@
+#pragma once
+// COperatorScript: the operator of the program's own end-to-end tests (not a
+// feature). With YREL_OPERATOR_SCRIPT naming a script, the program plays it
+// from its message loop, one step per timer tick:
+//   press "<caption>"        posts a click to the visible button of that caption
+//   waitopen "<caption>"     waits until a visible window of this program has it
+//   waitclosed "<caption>"   waits until none has it
+//   wait <ms>                waits that long on the program's clock
+//   answer <result> [text]   an answer for what the next press asks, in order
+//                            (IDOK 1, IDYES 6, IDNO 7; a file dialog's path)
+//   screenshot <path>        saves the screen
+//   log <text>
+// Each step is logged (YREL_OPERATOR_LOG, else standard error). A wait that
+// lasts 20 s fails the script: it logs the failure and stops playing.
+//
+// Owner: the main object, from its loop's start to its end. Threads: the
+// main thread (the timer's callback runs in the loop).
+#include <string>
+#include <vector>
+
+#include "platform/base/WinTypes.h"
+#include "platform/win/UiService.h"
+
+class COperatorScript {
+ public:
+  // Starts playing the script the environment names; false when none is named.
+  bool Start();
+  void Stop();
+  bool Failed() const { return m_failed; }
+
+  // One step; true when the step is done and the next may follow.
+  bool Step();
+
+ private:
+  void Log(const std::string& line);
+  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
+
+  std::vector<std::string> m_lines;
+  std::vector<yrel::platform::UiAnswer> m_answers;
+  size_t m_next = 0;
+  DWORD m_waitStart = 0;
+  bool m_waiting = false;
+  bool m_failed = false;
+  UINT_PTR m_timer = 0;
+  std::string m_logPath;
+};
