@@ -207,7 +207,7 @@ TEST_F(CorvistoServerTest, EveryMemberAnswersByDispidWithItsDeclaredTypeWhileUnb
       {"CloseAllImageWindows", -1}, {"IsStageOrFocusBusy", 0},
       {"AddCurrentKqvImagePosToList", 0}, {"IsValidKqvImagePositionSelected", 0}, {"DeleteKqvImagePos", 0},
       {"SetEventHandler", 0}, {"MoveDuringMeasure", 0}, {"UsePiezo", -1}, {"IsMeasureRunning", 0}};
-  const std::vector<std::string> objects = {"MeasureParameters"};
+  const std::vector<std::string> objects = {"MeasureParameters", "MethodDatabase", "Device"};
   std::vector<DISPID> reached;
   for (const yrel::com::DispatchMember& member : yrel::com::DispatchTableOf<ICorvisto>::Get().Members()) {
     if (member.kind == DISPATCH_PROPERTYPUT) continue;  // the puts below
@@ -288,6 +288,8 @@ TEST_F(CorvistoOnDoubleTest, BindingAdvisesTheHardwareEventsAndUnbindingLetsThem
   SetControlProgram(nullptr);
   EXPECT_EQ(server.AdvisedSinks(), 0u);
   EXPECT_EQ(CallI2(13), 0);
+  EXPECT_EQ(CountBoxes(yrel::platform::TakeUiCalls(), kNoConnection), 0) << "a measurement question is silent";
+  EXPECT_EQ(CallI2(40), 0);  // IsStageBusy: a stage question says why
   EXPECT_EQ(CountBoxes(yrel::platform::TakeUiCalls(), kNoConnection), 1);
 }
 

@@ -337,7 +337,7 @@ TEST_F(FcsDeviceTest, TheDescriptionIsReadFromTheHardwareServerOnce) {
   ASSERT_TRUE(device.GetCollimatorNames(0, text, controller));
   EXPECT_STREQ(controller, "FCS_COLL_VIS");
   EXPECT_EQ(documentClass->Creations(), 1) << "kept";
-  device.Reset();
+  device.Invalidate();
   EXPECT_EQ(device.GetNumberChannels(), 2);
   EXPECT_EQ(documentClass->Creations(), 2);
 }
