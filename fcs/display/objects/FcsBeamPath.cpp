@@ -162,11 +162,10 @@ BOOL CFcsBeamPath::ResizeDetailRows(FcsBeamPathList list, LONG count) {
 
 BOOL CFcsBeamPath::SetListCount(FcsBeamPathList list, LONG count) {
   if (!CanWrite()) return FALSE;
+  // Checked first: a negative count deletes no row, sends nothing and
+  // stamps no date.
+  if (count < 0) return ReportOutOfMemory(), FALSE;
   if (list == kFcsAttenuators && m_owner && m_attenuators.GetSize() > 0) return TRUE;  // the owner's lines stay
-  if (count < 0) {
-    MarkModified();
-    return ReportOutOfMemory(), FALSE;
-  }
   if (IsBound() && Load() && m_details[list].Recordset() && !ResizeDetailRows(list, count)) {
     ReportMessage(kMsgBeamPathAccess);
     return FALSE;
@@ -296,7 +295,9 @@ BOOL CFcsBeamPath::Serialize(CParameterArchive& archive) {
                    [&](FcsDetectorRecord& d) {
                      return archive.ExchangeString("DetectorName", d.Name) &&
                             archive.ExchangeString("DetectorPinholeName", d.PinholeName) &&
-                            archive.ExchangeDouble("DetectorPinholeDiameter", d.PinholeDiameter, 0, 1e6, "\xC2\xB5m") &&
+                            // 3 decimals: a whole number of micrometres would lose
+                            // the diameters the pinholes are set to.
+                            archive.ExchangeDouble("DetectorPinholeDiameter", d.PinholeDiameter, 3, 1e6, "\xC2\xB5m") &&
                             archive.ExchangeDouble("DetectorPinholePositionX", d.PinholePositionX, 0, 1.0, nullptr) &&
                             archive.ExchangeDouble("DetectorPinholePositionY", d.PinholePositionY, 0, 1.0, nullptr) &&
                             archive.ExchangeDouble("DetectorPinholePositionZ", d.PinholePositionZ, 0, 1.0, nullptr) &&

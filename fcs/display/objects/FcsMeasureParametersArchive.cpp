@@ -33,6 +33,8 @@ BOOL StartValue(CParameterArchive& archive, const char* name, const char* typeNa
   return archive.ExchangeDouble(name, value, 3, factor, unit) && archive.ExchangeLong(typeName, type);
 }
 
+// The fractions are written in this unit too, and scaled like the times:
+// files of every version carry it so, and readers divide it out again.
 constexpr const char* kMicroseconds = "\xC2\xB5s";
 constexpr const char* kMicrometres = "\xC2\xB5m";
 

@@ -108,6 +108,12 @@ void StoreRow(CDaoDatabase& db, const char* table, const char* method, const Col
   db.Execute((std::string("INSERT INTO [") + table + "] (" + names + ") VALUES (" + marks + ");").c_str(), values);
 }
 
+COleVariant NullValue() {
+  COleVariant value;
+  value.vt = VT_NULL;
+  return value;
+}
+
 double Now() {
   SYSTEMTIME time{};
   GetLocalTime(&time);
@@ -434,7 +440,10 @@ BOOL CFcsMeasureParameters::WriteMethodRow(CDaoDatabase& db, const CSafeString& 
       COleVariant(EncodeThreshold(AutoCutThresholdFactorRightHighIntensity, AutoCutThresholdFactorLeftHighIntensity)),
       COleVariant(EncodeThreshold(AutoCutThresholdFactorRightLowIntensity, AutoCutThresholdFactorLeftLowIntensity)),
       flag(AutoCut), flag(EnableAdditionalLaserShutter), flag(HigherLaserPowerBleachMode), number(AOTFFactor),
-      COleVariant(MethodDateTime, VT_DATE), text(beamPathName)};
+      COleVariant(MethodDateTime, VT_DATE),
+      // Without a beam path the method names none (a blank would name a
+      // beam path the database does not have).
+      beamPathName.IsEmpty() ? NullValue() : text(beamPathName)};
   static const char* const kColumns[] = {
       "MethodComment", "MethodCategory", "MethodStatus", "MethodUser", "AutoSaveDirectory", "Kinetics",
       "DisplayCountRate", "DisplayCorrelationCurve", "DisplayCountRateHistogram", "DisplayPulseDensityHistogram",
