@@ -11,7 +11,6 @@
 #include "fcs/display/objects/FcsControllerDriver.h"
 #include "fcs/display/objects/FcsControllerLink.h"
 #include "dataserver/foundation/DarvoApp.h"
-#include "platform/base/ThreadObject.h"
 #include "platform/win/WinUser.h"
 #include "platform/com/Bstr.h"
 #include "platform/base/Clock.h"
@@ -67,14 +66,12 @@ namespace {
 
 constexpr LONG kFcsStateReady = 0;
 
-// One pause of a wait on the main thread: the boxes that workers have
-// posted meanwhile are shown first, so a worker that waits for its answer
-// never waits for the end of this wait.
+// One pause of a wait: the boxes that workers have posted to this thread's
+// hidden frames meanwhile are shown first, so a worker that waits for its
+// answer never waits for the end of this wait.
 void PauseHandlingBoxRequests() {
-  CDarvoApp* app = CDarvoApp::Current();
-  HWND frame = app && app->GetMainThreadId() == GetCurrentThreadId() ? app->GetMainFrame() : nullptr;
   MSG message{};
-  while (frame && PeekMessageA(&message, frame, kMessageBoxRequestMessage, kMessageBoxRequestMessage, PM_REMOVE))
+  while (PeekMessageA(&message, nullptr, kMessageBoxRequestMessage, kMessageBoxRequestMessage, PM_REMOVE))
     DispatchMessageA(&message);
   Sleep(100);
 }

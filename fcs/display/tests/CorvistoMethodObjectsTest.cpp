@@ -19,6 +19,7 @@
 #include "dataserver/foundation/DatabaseAccess.h"
 #include "platform/dao/Dao.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/WinUser.h"
 
 namespace {
 
@@ -685,6 +686,96 @@ TEST_F(CorvistoParametersOnDouble, AStartAsksTheHardwareAndTheDrivesAndAStopWait
   EXPECT_GE(clock.Now() - start, 10000u);
   const auto calls = standIn->Calls();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "StopMeasure()"), calls.end());
+}
+
+}  // namespace
+
+namespace {
+
+// ---- on the simulated instrument ----
+
+class CorvistoMethodsOnInstrument : public CorvistoOnInstrumentTest {
+ protected:
+  void SetUp() override {
+    CorvistoOnInstrumentTest::SetUp();
+    FreshMethodDatabase();
+  }
+};
+
+TEST_F(CorvistoMethodsOnInstrument, AMacroSavesAnEditedTemplateMethodDownloadsItAndMeasures) {
+  Create();
+  SetControlProgram(ketra);
+  EXPECT_TRUE(Boxes().empty());
+  Late rootCalls(root.p);
+  CComPtr<IDispatch> deviceObject = rootCalls.Object(kRootDevice);
+  Late device(deviceObject);
+  EXPECT_EQ(device.I4(1), 2) << "two FCS channels";
+  EXPECT_EQ(device.Text(13, {1}), "FCS_PH2");
+  EXPECT_GT(device.R8(15, {0}), device.R8(14, {0}));
+  EXPECT_GT(device.I4(9), 0) << "lines for FCS";
+
+  // The template method, copied into the current parameters, edited and
+  // saved under a name of its own.
+  CComPtr<IDispatch> databaseObject = rootCalls.Object(kRootMethodDatabase);
+  Late database(databaseObject);
+  ASSERT_EQ(database.I2(kDbMethodMove, {"Autocorr Rhodamine 6G"}), -1);
+  CComPtr<IDispatch> method = database.Object(kDbMethodParameters);
+  CComPtr<IDispatch> currentObject = rootCalls.Object(kRootMeasureParameters);
+  Late current(currentObject);
+  EXPECT_EQ(current.I2(77, {Value::Object(method)}), -1) << "copied and downloaded";
+  current.Put(30, {0.5});
+  current.Put(32, {2});
+  Late carrier(current.Object(76));
+  carrier.Put(8, {1});
+  carrier.Put(14, {Value::I2(-1)});
+  ScriptSave("Rhodamine short", IDYES);
+  EXPECT_EQ(rootCalls.I2(kRootSaveMeasureParams), -1);
+  yrel::platform::ClearUiScript();
+  EXPECT_EQ(database.I2(kDbMethodMove, {"Rhodamine short"}), -1);
+  Late saved(database.Object(kDbMethodParameters));
+  EXPECT_EQ(saved.R8(30), 0.5);
+  EXPECT_EQ(saved.I4(32), 2);
+  EXPECT_EQ(saved.I4(34), current.I4(34));
+
+  // The controller holds what the parameters hold.
+  CComVariant objects;
+  ASSERT_EQ(Late(ketra.p).Invoke(3, DISPATCH_METHOD, {}, objects), S_OK);
+  CComPtr<IHardware> hardware;
+  ASSERT_EQ(objects.pdispVal->QueryInterface(IID_IHardware, reinterpret_cast<void**>(&hardware)), S_OK);
+  CComPtr<IDispatch> fcs;
+  ASSERT_EQ(hardware->get_pFcsController(&fcs), S_OK);
+  CComPtr<IFcsController> controller;
+  ASSERT_EQ(fcs->QueryInterface(__uuidof(IFcsController), reinterpret_cast<void**>(&controller)), S_OK);
+  double measureTime = 0;
+  LONG repeats = 0, correlations = -1;
+  controller->get_MeasureTime(&measureTime);
+  controller->get_MeasureRepeatCount(&repeats);
+  controller->get_CorrelationCount(&correlations);
+  EXPECT_EQ(measureTime, 0.5);
+  EXPECT_EQ(repeats, 2);
+  EXPECT_EQ(correlations, current.I4(34));
+
+  // A measurement after the drive check: the warning's Continue, then the
+  // drives' reference runs are awaited.
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = IDOK;
+    if (call.kind == yrel::platform::UiKind::Dialog && call.caption == "Warning") {
+      HWND proceed = GetDlgItem(call.window, IDOK);
+      if (proceed && !IsWindowEnabled(proceed)) {
+        host.PumpUntil([] { return false; }, 5);
+        answer.result = 1800;  // a press that does nothing while the drives move
+      }
+    }
+    return answer;
+  });
+  CComVariant document = rootCalls.Get(kRootStartMeasure);
+  EXPECT_EQ(document.vt, VT_DISPATCH);
+  EXPECT_NE(document.pdispVal, nullptr);
+  EXPECT_EQ(rootCalls.I2(13), -1) << "measuring";
+  EXPECT_EQ(rootCalls.I2(kRootStopMeasureAndWait), -1);
+  EXPECT_EQ(rootCalls.I2(13), 0);
+  for (const std::string& box : Boxes()) ADD_FAILURE() << box;
 }
 
 }  // namespace
