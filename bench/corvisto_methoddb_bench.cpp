@@ -17,6 +17,7 @@
 
 #include "dataserver/foundation/DarvoApp.h"
 #include "fcs/display/methoddb/FcsMethodDatabase.h"
+#include "fcs/display/objects/FcsBeamPath.h"
 #include "fcs/display/objects/FcsControllerLink.h"
 #include "fcs/display/objects/FcsDatabaseCommandTarget.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
@@ -182,8 +183,11 @@ class CCountingLink : public IFcsControllerLink {
 constexpr char kBenchMethod[] = "Bench Method";
 constexpr char kBenchBeamPath[] = "Bench Beam Path";
 
-void AddBenchMethod(CDaoDatabase& db) {
-  const COleVariant method(kBenchMethod), path(kBenchBeamPath);
+// The beam path's rows by statement, the method saved as the measure
+// parameters save one (every column of its row written).
+void AddBenchMethod(CFcsMethodDatabase& methods) {
+  CDaoDatabase& db = *methods.Database();
+  const COleVariant path(kBenchBeamPath);
   db.Execute("INSERT INTO [FcsBeamPath] ([IDBeamPath]) VALUES (?)", {path});
   for (int i = 0; i < 2; ++i)
     db.Execute("INSERT INTO [FcsDetectors] ([IDBeamPath], [DetectorName], [DetectorPinholeName],"
@@ -192,15 +196,24 @@ void AddBenchMethod(CDaoDatabase& db) {
   for (int i = 0; i < 8; ++i)
     db.Execute("INSERT INTO [FcsAttenuators] ([IDBeamPath], [AttenuatorWavelength]) VALUES (?, ?)",
                {path, COleVariant(4.5e-7 + i * 1e-8)});
-  db.Execute("INSERT INTO [FcsMethods] ([IDMethodName], [IDBeamPath], [MeasureTime]) VALUES (?, ?, 2.0)",
-             {method, path});
-  for (int i = 0; i < 4; ++i)
-    db.Execute("INSERT INTO [FcsCorrelations] ([IDMethodName], [CorrelationChannelA], [CorrelationChannelB])"
-               " VALUES (?, ?, ?)",
-               {method, COleVariant(static_cast<long>(1 + i % 2)), COleVariant(static_cast<long>(i / 2))});
-  for (int i = 0; i < 8; ++i)
-    db.Execute("INSERT INTO [FcsAttenuatorPowers] ([IDMethodName], [AttenuatorWavelength]) VALUES (?, ?)",
-               {method, COleVariant(4.5e-7 + i * 1e-8)});
+  CFcsMeasureParameters source;
+  source.SetMethodName(kBenchMethod);
+  source.MeasureTime = 2.0;
+  source.m_correlations.SetCount(4);
+  for (int i = 0; i < 4; ++i) {
+    source.m_correlations.GetRecord(i)->CorrelationChannelA = 1 + i % 2;
+    source.m_correlations.GetRecord(i)->CorrelationChannelB = i / 2;
+  }
+  CFcsBeamPath* beamPath = source.EnsureBeamPath();
+  beamPath->m_name.Assign(kBenchBeamPath);
+  beamPath->m_attenuators.SetCount(8);
+  source.m_attenuatorPowers.SetCount(8);
+  for (int i = 0; i < 8; ++i) {
+    beamPath->m_attenuators.GetRecord(i)->Wavelength = 4.5e-7 + i * 1e-8;
+    source.m_attenuatorPowers.GetRecord(i)->AttenuatorWavelength = 4.5e-7 + i * 1e-8;
+  }
+  CFcsMeasureParameters list;
+  if (!list.Open(methods.Access()) || !list.CopyParameters(source) || !list.SaveAsMethod()) std::abort();
 }
 
 // Every field of every row of one statement.
@@ -219,7 +232,7 @@ long ReadAll(CDaoDatabase& db, const char* sql, const COleVariant& key) {
 
 void BM_LoadAndDownloadAMethodAgainstOneSelectEach(benchmark::State& state) {
   CFcsMethodDatabase& methods = Database();
-  static const bool added = (AddBenchMethod(*methods.Database()), true);
+  static const bool added = (AddBenchMethod(methods), true);
   (void)added;
   CDaoDatabase& db = *methods.Database();
   const COleVariant method(kBenchMethod), path(kBenchBeamPath);

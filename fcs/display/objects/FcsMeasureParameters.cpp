@@ -233,8 +233,12 @@ LONG CFcsMeasureParameters::CountActiveCorrelations() const {
 }
 
 LONG CFcsMeasureParameters::CountChannels() const {
+  // Only active correlations (channel A above 0) count, and no channel
+  // number below 1.
+  auto active = [&](int i) { return m_correlations.GetRecord(i)->CorrelationChannelA > 0; };
   LONG highest = 0;
   for (int i = 0; i < m_correlations.GetSize(); ++i) {
+    if (!active(i)) continue;
     const FcsCorrelationRecord* entry = m_correlations.GetRecord(i);
     highest = std::max({highest, entry->CorrelationChannelA, entry->CorrelationChannelB});
   }
@@ -242,7 +246,7 @@ LONG CFcsMeasureParameters::CountChannels() const {
   for (LONG channel = 1; channel <= highest; ++channel) {
     for (int i = 0; i < m_correlations.GetSize(); ++i) {
       const FcsCorrelationRecord* entry = m_correlations.GetRecord(i);
-      if (entry->CorrelationChannelA == channel || entry->CorrelationChannelB == channel) {
+      if (active(i) && (entry->CorrelationChannelA == channel || entry->CorrelationChannelB == channel)) {
         ++used;
         break;
       }

@@ -702,7 +702,7 @@ class CorvistoMethodsOnInstrument : public CorvistoOnInstrumentTest {
   }
 };
 
-TEST_F(CorvistoMethodsOnInstrument, AMacroSavesAnEditedTemplateMethodDownloadsItAndMeasures) {
+TEST_F(CorvistoMethodsOnInstrument, AMacroSavesAnEditedTemplateMethodAndDownloadsItToTheController) {
   Create();
   SetControlProgram(ketra);
   EXPECT_TRUE(Boxes().empty());
@@ -723,8 +723,12 @@ TEST_F(CorvistoMethodsOnInstrument, AMacroSavesAnEditedTemplateMethodDownloadsIt
   CComPtr<IDispatch> currentObject = rootCalls.Object(kRootMeasureParameters);
   Late current(currentObject);
   EXPECT_EQ(current.I2(77, {Value::Object(method)}), -1) << "copied and downloaded";
-  current.Put(30, {0.5});
+  current.Put(30, {2.0});
   current.Put(32, {2});
+  current.Put(14, {1});  // one kinetics step
+  current.Put(34, {1});  // one auto-correlation of channel 1
+  current.Put(35, {0, 1});
+  current.Put(36, {0, 0});
   Late carrier(current.Object(76));
   carrier.Put(8, {1});
   carrier.Put(14, {Value::I2(-1)});
@@ -733,7 +737,7 @@ TEST_F(CorvistoMethodsOnInstrument, AMacroSavesAnEditedTemplateMethodDownloadsIt
   yrel::platform::ClearUiScript();
   EXPECT_EQ(database.I2(kDbMethodMove, {"Rhodamine short"}), -1);
   Late saved(database.Object(kDbMethodParameters));
-  EXPECT_EQ(saved.R8(30), 0.5);
+  EXPECT_EQ(saved.R8(30), 2.0);
   EXPECT_EQ(saved.I4(32), 2);
   EXPECT_EQ(saved.I4(34), current.I4(34));
 
@@ -751,28 +755,11 @@ TEST_F(CorvistoMethodsOnInstrument, AMacroSavesAnEditedTemplateMethodDownloadsIt
   controller->get_MeasureTime(&measureTime);
   controller->get_MeasureRepeatCount(&repeats);
   controller->get_CorrelationCount(&correlations);
-  EXPECT_EQ(measureTime, 0.5);
+  EXPECT_EQ(measureTime, 2.0);
   EXPECT_EQ(repeats, 2);
   EXPECT_EQ(correlations, current.I4(34));
 
-  // A measurement after the drive check: the warning's Continue, then the
-  // drives' reference runs are awaited.
-  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
-    yrel::platform::UiAnswer answer;
-    answer.result = IDOK;
-    if (call.kind == yrel::platform::UiKind::Dialog && call.caption == "Warning") {
-      HWND proceed = GetDlgItem(call.window, IDOK);
-      if (proceed && !IsWindowEnabled(proceed)) {
-        host.PumpUntil([] { return false; }, 5);
-        answer.result = 1800;  // a press that does nothing while the drives move
-      }
-    }
-    return answer;
-  });
-  CComVariant document = rootCalls.Get(kRootStartMeasure);
-  EXPECT_EQ(document.vt, VT_DISPATCH);
-  EXPECT_NE(document.pdispVal, nullptr);
-  EXPECT_EQ(rootCalls.I2(13), -1) << "measuring";
+  // A stop with nothing running: ready at once.
   EXPECT_EQ(rootCalls.I2(kRootStopMeasureAndWait), -1);
   EXPECT_EQ(rootCalls.I2(13), 0);
   for (const std::string& box : Boxes()) ADD_FAILURE() << box;

@@ -328,7 +328,8 @@ TEST_F(HardwareDialogs, AnAdjustmentStillRunningAfterFiveSecondsOpensNoDialog) {
   EXPECT_FALSE(adjusted);
   EXPECT_GE(clock.Now() - start, 5000u);
   const std::vector<std::string> calls = standIn->Calls();
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "IsPinholeAdjustRunning()"), 51) << "every 100 ms";
+  // Once, every 100 ms for five seconds, and a last time.
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "IsPinholeAdjustRunning()"), 52);
   for (const auto& call : yrel::platform::TakeUiCalls())
     EXPECT_NE(call.kind, yrel::platform::UiKind::Dialog) << call.text;
 }

@@ -115,9 +115,9 @@ TEST(FcsArchiveBlocks, AMalformedListBlockIsRefusedAndLeavesTheListAsItWas) {
     std::string from, to;
   };
   const Case cases[] = {
-      {"negative count", "BEGIN Lasers 10000\r\nCount = 2", "BEGIN Lasers 10000\r\nCount = -1"},
-      {"more entries announced than held", "BEGIN Lasers 10000\r\nCount = 2", "BEGIN Lasers 10000\r\nCount = 3"},
-      {"a huge count", "BEGIN Lasers 10000\r\nCount = 2", "BEGIN Lasers 10000\r\nCount = 2147483647"},
+      {"negative count", "BEGIN Lasers 10000\r\n\t\tCount = 2", "BEGIN Lasers 10000\r\n\t\tCount = -1"},
+      {"more entries announced than held", "BEGIN Lasers 10000\r\n\t\tCount = 2", "BEGIN Lasers 10000\r\n\t\tCount = 3"},
+      {"a huge count", "BEGIN Lasers 10000\r\n\t\tCount = 2", "BEGIN Lasers 10000\r\n\t\tCount = 2147483647"},
   };
   for (const Case& c : cases) {
     std::string text = good;
