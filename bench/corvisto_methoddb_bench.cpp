@@ -2,18 +2,25 @@
 // and upgraded), and over a table of 1,000 sample carriers the record
 // binding's MoveTo to every row and SelectByName of the last row beside
 // their peers, one MoveNext pass over the rows without and with reading
-// each row's key.
+// each row's key. Then a method of 4 correlations whose beam path has 2
+// detectors and 8 attenuators, loaded by the bound measure parameters and
+// downloaded to a controller that counts its calls, beside its peer: the
+// same rows read by one SELECT each; the ratio is reported.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "dataserver/foundation/DarvoApp.h"
 #include "fcs/display/methoddb/FcsMethodDatabase.h"
+#include "fcs/display/objects/FcsBeamPath.h"
+#include "fcs/display/objects/FcsControllerLink.h"
 #include "fcs/display/objects/FcsDatabaseCommandTarget.h"
+#include "fcs/display/objects/FcsMeasureParameters.h"
 #include "platform/base/FileApi.h"
 #include "platform/dao/Dao.h"
 
@@ -144,6 +151,131 @@ void BM_SelectByNameOfTheLastRow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SelectByNameOfTheLastRow)->Unit(benchmark::kMicrosecond);
+
+// A controller that takes every call and counts it; gets answer 0.
+class CCountingController : public IDispatch {
+ public:
+  STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
+    if (iid != IID_IUnknown && iid != IID_IDispatch) return E_NOINTERFACE;
+    *out = this;
+    return S_OK;
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return 2; }
+  STDMETHOD_(ULONG, Release)() override { return 1; }
+  STDMETHOD(GetTypeInfoCount)(UINT* count) override { return *count = 0, S_OK; }
+  STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  STDMETHOD(Invoke)(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override {
+    ++calls;
+    if (result) result->vt = VT_I4, result->lVal = 0;
+    return S_OK;
+  }
+  long calls = 0;
+};
+
+class CCountingLink : public IFcsControllerLink {
+ public:
+  BOOL GetController(IDispatch** controller) override { return *controller = &counting, TRUE; }
+  BOOL RunDriveInitializationDialog(BOOL, BOOL) override { return TRUE; }
+  CCountingController counting;
+};
+
+constexpr char kBenchMethod[] = "Bench Method";
+constexpr char kBenchBeamPath[] = "Bench Beam Path";
+
+// The beam path's rows by statement, the method saved as the measure
+// parameters save one (every column of its row written).
+void AddBenchMethod(CFcsMethodDatabase& methods) {
+  CDaoDatabase& db = *methods.Database();
+  const COleVariant path(kBenchBeamPath);
+  db.Execute("INSERT INTO [FcsBeamPath] ([IDBeamPath]) VALUES (?)", {path});
+  for (int i = 0; i < 2; ++i)
+    db.Execute("INSERT INTO [FcsDetectors] ([IDBeamPath], [DetectorName], [DetectorPinholeName],"
+               " [DetectorPinholeDiameter]) VALUES (?, ?, ?, ?)",
+               {path, COleVariant(i ? "Ch2" : "Ch1"), COleVariant(i ? "FCS_PH2" : "FCS_PH1"), COleVariant(4e-5)});
+  for (int i = 0; i < 8; ++i)
+    db.Execute("INSERT INTO [FcsAttenuators] ([IDBeamPath], [AttenuatorWavelength]) VALUES (?, ?)",
+               {path, COleVariant(4.5e-7 + i * 1e-8)});
+  CFcsMeasureParameters source;
+  source.SetMethodName(kBenchMethod);
+  source.MeasureTime = 2.0;
+  source.m_correlations.SetCount(4);
+  for (int i = 0; i < 4; ++i) {
+    source.m_correlations.GetRecord(i)->CorrelationChannelA = 1 + i % 2;
+    source.m_correlations.GetRecord(i)->CorrelationChannelB = i / 2;
+  }
+  CFcsBeamPath* beamPath = source.EnsureBeamPath();
+  beamPath->m_name.Assign(kBenchBeamPath);
+  beamPath->m_attenuators.SetCount(8);
+  source.m_attenuatorPowers.SetCount(8);
+  for (int i = 0; i < 8; ++i) {
+    beamPath->m_attenuators.GetRecord(i)->Wavelength = 4.5e-7 + i * 1e-8;
+    source.m_attenuatorPowers.GetRecord(i)->AttenuatorWavelength = 4.5e-7 + i * 1e-8;
+  }
+  CFcsMeasureParameters list;
+  if (!list.Open(methods.Access()) || !list.CopyParameters(source) || !list.SaveAsMethod()) std::abort();
+}
+
+// Every field of every row of one statement.
+long ReadAll(CDaoDatabase& db, const char* sql, const COleVariant& key) {
+  CDaoRecordset rows(&db);
+  rows.Open(dbOpenSnapshot, sql, {key});
+  long fields = 0;
+  for (; !rows.IsEOF(); rows.MoveNext())
+    for (short f = 0; f < rows.GetFieldCount(); ++f) {
+      COleVariant value = rows.GetFieldValue(f);
+      fields += value.vt != VT_EMPTY;
+    }
+  rows.Close();
+  return fields;
+}
+
+void BM_LoadAndDownloadAMethodAgainstOneSelectEach(benchmark::State& state) {
+  CFcsMethodDatabase& methods = Database();
+  static const bool added = (AddBenchMethod(methods), true);
+  (void)added;
+  CDaoDatabase& db = *methods.Database();
+  const COleVariant method(kBenchMethod), path(kBenchBeamPath);
+  double loadSeconds = 0, peerSeconds = 0;
+  long calls = 0, rowsLoaded = 0;
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    auto middle = start;
+    {
+      CFcsMeasureParameters list;
+      if (!list.Open(methods.Access()) || !list.SelectByName(kBenchMethod) || !list.LoadFromRow()) {
+        state.SkipWithError("the method did not load");
+        break;
+      }
+      middle = Clock::now();
+      CCountingLink link;
+      list.LinkToSession(&link);
+      if (!list.DownloadToController()) state.SkipWithError("the download failed");
+      calls = link.counting.calls;
+      rowsLoaded = 1 + list.GetCorrelationCount() + list.m_attenuatorPowers.GetSize() +
+                   list.FindBeamPath()->m_detectors.GetSize() + list.FindBeamPath()->m_attenuators.GetSize();
+      list.LinkToSession(nullptr);
+    }
+    const auto peer = Clock::now();
+    long fields = 0;
+    fields += ReadAll(db, "SELECT * FROM [FcsMethods] WHERE [IDMethodName] = ?", method);
+    for (const char* table : {"FcsCorrelations", "FcsLasers", "FcsPinholeDiameters", "FcsAttenuatorPowers"})
+      fields += ReadAll(db, (std::string("SELECT * FROM [") + table + "] WHERE [IDMethodName] = ?").c_str(), method);
+    fields += ReadAll(db, "SELECT * FROM [FcsBeamPath] WHERE [IDBeamPath] = ?", path);
+    for (const char* table : {"FcsDetectors", "FcsAttenuators", "FcsBeamSplitters", "FcsCollimators"})
+      fields += ReadAll(db, (std::string("SELECT * FROM [") + table + "] WHERE [IDBeamPath] = ?").c_str(), path);
+    benchmark::DoNotOptimize(fields);
+    const auto end = Clock::now();
+    loadSeconds += std::chrono::duration<double>(middle - start).count();
+    peerSeconds += std::chrono::duration<double>(end - peer).count();
+  }
+  state.counters["controller_calls"] = static_cast<double>(calls);
+  state.counters["rows_loaded"] = static_cast<double>(rowsLoaded);
+  state.counters["select_statements_of_peer"] = 10;
+  state.counters["load_over_peer"] = peerSeconds > 0 ? loadSeconds / peerSeconds : 0;
+}
+BENCHMARK(BM_LoadAndDownloadAMethodAgainstOneSelectEach)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

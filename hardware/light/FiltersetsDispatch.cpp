@@ -16,6 +16,13 @@ IDispatch* Handed(CFilterOle* filter) {
 
 }  // namespace
 
+STDMETHODIMP FiltersetsDispatch::lCount(LONG* count) {
+  return Answer(count, [](O& o) {
+    for (O* device : O::Devices().All())
+      if (device == &o) return LONG(o.ReturnLogicalPositions());
+    return LONG(O::Devices().Count());
+  });
+}
 STDMETHODIMP FiltersetsDispatch::lPositionCount(LONG* count) {
   return Answer(count, [](O& o) { return LONG(o.ReturnLogicalPositions()); });
 }

@@ -14,6 +14,8 @@ class FiltersetsDispatch : public DeviceDispatch<IFiltersets, CFiltersetsOle> {
   COM_INTERFACE_ENTRY(IDispatch)
   END_COM_MAP()
 
+  // A filter set counts its positions, the collection its filter sets.
+  STDMETHOD(lCount)(LONG* count) override;
   STDMETHOD(lPositionCount)(LONG* count) override;
   STDMETHOD(lPhysicalPositionCount)(LONG* count) override;
   STDMETHOD(bSetPhysicalPosition)(LONG position, SHORT* result) override;

@@ -12,7 +12,9 @@
 #include "fcs/display/objects/FcsControllerDriver.h"
 #include "fcs/display/objects/FcsDevice.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
+#include "fcs/display/ui/DriveInitializationDialog.h"
 #include "fcs/display/ui/FcsHardwareDialogs.h"
+#include "fcs/display/ui/SaveMethodDialog.h"
 #include "interfaces/hardware/IFcsController.h"
 #include "interfaces/hardware/IHardware.h"
 #include "platform/com/Bstr.h"
@@ -78,25 +80,14 @@ BOOL CFcsControllerSession::EnsureMethodDatabase() {
 BOOL CFcsControllerSession::EnsureMeasureParameters() {
   if (m_parameters) return TRUE;
   if (!EnsureDevice()) return FALSE;
-  if (IsConnected()) {
-    CFcsControllerDriver controller(m_controller);
-    const LONG channels = m_device->GetNumberChannels();
-    if (FAILED(controller.PutLong(dispid::kDispChannelFilterSetCount, channels))) return FALSE;
-    for (LONG channel = 0; channel < channels; ++channel) {
-      CSafeString name;
-      if (!m_device->GetEmissionFilterSetName(channel, name)) continue;
-      if (FAILED(controller.PutAt(dispid::kDispChannelFilterSet, channel, CComVariant(static_cast<const char*>(name)))))
-        return FALSE;
-    }
-  }
   m_parameters.reset(new (std::nothrow) CFcsMeasureParameters);
   if (!m_parameters) {
     ReportMessage(kMsgFcsLowOnMemory);
     return FALSE;
   }
+  // The device first: attaching seeds the lists from it.
   m_parameters->SetDevice(m_device.get());
-  m_parameters->LinkToSession(this);
-  return TRUE;
+  return m_parameters->AttachToMeasureControl(this);
 }
 
 CFcsMeasureParameters* CFcsControllerSession::GetMeasureParameters() {
@@ -121,8 +112,10 @@ BOOL CFcsControllerSession::Connect(IDispatch* controlProgram) {
     return FALSE;
   }
   m_controller = fcs;
-  if (m_parameters) m_parameters->LinkToSession(this);
-  const BOOL transferred = EnsureMeasureParameters() && m_parameters->DownloadToController();
+  // Attached again for the new controller: the instrument's attenuators,
+  // pinholes and channel filter sets, then the whole parameter set.
+  const BOOL attached = m_parameters ? m_parameters->AttachToMeasureControl(this) : EnsureMeasureParameters();
+  const BOOL transferred = attached && m_parameters->DownloadToController();
   if (!transferred) Disconnect();
   return transferred;
 }
@@ -141,9 +134,9 @@ BOOL CFcsControllerSession::GetController(IDispatch** controller) {
 }
 
 BOOL CFcsControllerSession::RunDriveInitializationDialog(BOOL stageMissing, BOOL focusMissing) {
-  if (!IsConnected()) return FALSE;
-  CDriveInitializationDialog dialog(m_controller, stageMissing, focusMissing);
-  return dialog.Run();
+  if (!IsConnected() || !m_parameters) return FALSE;
+  CDriveInitializationDialog dialog(m_parameters.get(), stageMissing, focusMissing);
+  return dialog.DoModal() == IDOK;
 }
 
 // ---- the controller's members ----
@@ -325,7 +318,7 @@ IDispatch* CFcsControllerSession::GetMeasureParametersDispatch() {
 }
 
 BOOL CFcsControllerSession::ResetDevice() {
-  if (m_device) m_device->Reset();
+  if (m_device) m_device->Invalidate();
   return TRUE;
 }
 
@@ -353,9 +346,9 @@ BOOL CFcsControllerSession::CheckTubusSlider() {
 BOOL CFcsControllerSession::SaveParametersToMethodDatabase() {
   CFcsMeasureParameters* parameters = GetMeasureParameters();
   if (!parameters || !EnsureMethodDatabase()) return FALSE;
-  CSaveMethodDialog dialog(*parameters);
+  CSaveMethodDialog dialog(parameters);
   if (dialog.DoModal() != IDOK) return FALSE;
-  return m_methodDatabase->StoreParameters(*parameters);
+  return m_methodDatabase->SaveParametersAsMethod(*parameters);
 }
 
 BOOL CFcsControllerSession::StartPinholeAdjustDialog(LONG detector, const char* axes, BOOL coarse) {

@@ -68,6 +68,7 @@ class CFcsControllerSession : public IFcsOptionQuery, public IFcsControllerLink 
   // ---- IFcsControllerLink ----
   BOOL GetController(IDispatch** controller) override;
   BOOL RunDriveInitializationDialog(BOOL stageMissing, BOOL focusMissing) override;
+  CFcsMeasureParameters* GetCurrentParameters() override { return m_parameters.get(); }
 
   // ---- the controller's members called directly (0 when not connected) ----
   double GetTotalTime();

@@ -1,5 +1,7 @@
 #include "fcs/display/methoddb/FcsMethodDatabase.h"
 
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -8,7 +10,11 @@
 #include "dataserver/foundation/FileHelpers.h"
 #include "fcs/display/CorvistoResource.h"
 #include "fcs/display/data/FcsMessages.h"
+#include "fcs/display/methoddb/OleFcsMethodDatabase.h"
+#include "fcs/display/objects/FcsBeamPath.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
+#include "fcs/display/objects/FcsControllerLink.h"
+#include "fcs/display/objects/FcsSampleCarrier.h"
 #include "platform/afx/Exception.h"
 #include "platform/base/FileApi.h"
 #include "platform/base/Module.h"
@@ -19,12 +25,9 @@ namespace {
 constexpr char kResourceName[] = "FCSMethodDatabase";
 constexpr DWORD kMsgMethodsNotOpen = kCategoryInternal | IDS_FCS_METHODS_NOT_OPEN;
 
-// A text column never holds an empty string: an empty text is one blank.
-COleVariant TextValue(const CSafeString& text) {
-  return COleVariant(text.IsEmpty() ? std::string(" ") : std::string(static_cast<const char*>(text)));
-}
-
-COleVariant Flag(BOOL value) { return COleVariant(static_cast<short>(value ? -1 : 0), VT_BOOL); }
+constexpr DWORD kMsgUsedOnce = kCategoryUserInput | IDS_FCS_BEAM_PATH_USED_ONCE;
+constexpr DWORD kMsgUsedMany = kCategoryUserInput | IDS_FCS_BEAM_PATH_USED;
+constexpr DWORD kMsgCannotOpenRecordset = kCategorySystemResources | IDS_FCS_CANNOT_OPEN_RECORDSET;
 
 }  // namespace
 
@@ -36,7 +39,13 @@ const DatabaseAccessMessages kMethodDatabaseMessages = {
 
 CFcsMethodDatabase::CFcsMethodDatabase() { m_access.UseMessages(kMethodDatabaseMessages); }
 
-CFcsMethodDatabase::~CFcsMethodDatabase() { m_access.Close(); }
+CFcsMethodDatabase::~CFcsMethodDatabase() {
+  if (m_face) {
+    m_face->Detach();
+    m_face->ExternalRelease();
+  }
+  ReleaseAll();
+}
 
 BOOL CFcsMethodDatabase::GetMethodDatabasePath(CSafeString& path) {
   // The program's folder is drive C.
@@ -99,130 +108,123 @@ BOOL CFcsMethodDatabase::UpgradeMethodDatabase() {
   return TRUE;
 }
 
-BOOL CFcsMethodDatabase::StoreParameters(CFcsMeasureParameters& parameters) {
-  const CSafeString& name = parameters.GetMethodNameText();
-  if (name.IsEmpty() || !OpenMethodDatabase()) return FALSE;
-  CFcsBeamPath* path = parameters.EnsureBeamPath();
-  if (!path) {
-    ReportMessage(kMsgFcsLowOnMemory);
-    return FALSE;
-  }
-  CSafeString beamPathName;
-  if (!beamPathName.Assign(path->m_name.IsEmpty() ? static_cast<const char*>(name) : static_cast<const char*>(path->m_name)))
-    return FALSE;
-  const COleVariant method = TextValue(name), beamPath = TextValue(beamPathName);
-  CDaoDatabase& db = *m_access.Database();
-  try {
-    // A method of the same name goes with its parts. The beam path of that
-    // name keeps its row (other methods may use it) and takes new parts.
-    db.Execute("DELETE FROM [FcsMethods] WHERE [IDMethodName] = ?", {method});
-    for (const char* table : {"[FcsDetectors]", "[FcsAttenuators]", "[FcsBeamSplitters]", "[FcsCollimators]"})
-      db.Execute((std::string("DELETE FROM ") + table + " WHERE [IDBeamPath] = ?").c_str(), {beamPath});
-    const COleVariant adjusted(path->m_pinholeAdjustment, VT_DATE);
-    db.Execute("UPDATE [FcsBeamPath] SET [PinholeAdjustment] = ? WHERE [IDBeamPath] = ?", {adjusted, beamPath});
-    if (db.GetRecordsAffected() == 0)
-      db.Execute("INSERT INTO [FcsBeamPath] ([IDBeamPath], [PinholeAdjustment]) VALUES (?, ?)", {beamPath, adjusted});
-    for (int i = 0; i < path->m_detectors.GetSize(); ++i) {
-      const FcsDetectorRecord* d = path->m_detectors.GetRecord(i);
-      db.Execute("INSERT INTO [FcsDetectors] ([IDBeamPath], [DetectorName], [DetectorPinholeName],"
-                 " [DetectorPinholeDiameter], [DetectorPinholePositionX], [DetectorPinholePositionY],"
-                 " [DetectorPinholePositionZ], [DetectorFilterSet], [DetectorFilterName])"
-                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                 {beamPath, TextValue(d->Name), TextValue(d->PinholeName), COleVariant(d->PinholeDiameter),
-                  COleVariant(d->PinholePositionX), COleVariant(d->PinholePositionY),
-                  COleVariant(d->PinholePositionZ), TextValue(d->FilterSet), TextValue(d->FilterName)});
-    }
-    for (int i = 0; i < path->m_attenuators.GetSize(); ++i) {
-      const FcsAttenuatorRecord* a = path->m_attenuators.GetRecord(i);
-      db.Execute("INSERT INTO [FcsAttenuators] ([IDBeamPath], [AttenuatorWavelength], [AttenuatorRelativePower],"
-                 " [AttenuatorAcquire]) VALUES (?, ?, ?, ?)",
-                 {beamPath, COleVariant(a->Wavelength), COleVariant(a->RelativePower), Flag(a->Acquire)});
-    }
-    for (int i = 0; i < path->m_beamSplitters.GetSize(); ++i) {
-      const FcsBeamSplitterRecord* b = path->m_beamSplitters.GetRecord(i);
-      db.Execute("INSERT INTO [FcsBeamSplitters] ([IDBeamPath], [BeamSplitterFilterSet], [BeamSplitterFilter])"
-                 " VALUES (?, ?, ?)",
-                 {beamPath, TextValue(b->FilterSet), TextValue(b->Filter)});
-    }
-    for (int i = 0; i < path->m_collimators.GetSize(); ++i) {
-      const FcsCollimatorRecord* c = path->m_collimators.GetRecord(i);
-      db.Execute("INSERT INTO [FcsCollimators] ([IDBeamPath], [CollimatorName], [CollimatorPosition]) VALUES (?, ?, ?)",
-                 {beamPath, TextValue(c->Name), COleVariant(static_cast<long>(c->Position))});
-    }
-    const CFcsMeasureParameters& p = parameters;
-    db.Execute(
-        "INSERT INTO [FcsMethods] ([IDMethodName], [IDBeamPath], [MethodComment], [MethodCategory], [MethodStatus],"
-        " [MethodUser], [MethodDateTime], [WorkingDirection], [Kinetics], [KineticsMeasureDuration], [KineticsCount],"
-        " [KineticsType], [DisplayCountRate], [DisplayCorrelationCurve], [DisplayCountRateHistogram],"
-        " [DisplayPulseDensityHistogram], [AutoSave], [AutoSaveDirectory], [AutoSaveCountRate],"
-        " [AutoSaveCorrelationCurve], [AutoSaveCountRateHistogram], [AutoSavePulseDensityHistogram],"
-        " [AutoSaveFitResults], [AutoPrintMode], [FitAverageType], [FitOutlierTest], [MeasureTime], [BleachTime],"
-        " [MeasureRepeatCount], [BaseLineCorrection], [AutoCut], [AutoCutThresholdHighIntensity],"
-        " [AutoCutThresholdLowIntensity], [EnableAdditionalLaserShutter], [AOTFFactor], [HigherLaserPowerBleachMode])"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
-        " ?, ?)",
-        {method, beamPath, TextValue(p.MethodComment), TextValue(p.MethodCategory), TextValue(p.MethodStatus),
-         TextValue(p.MethodUser), COleVariant(p.MethodDateTime, VT_DATE), COleVariant(static_cast<long>(p.WorkingDirection)),
-         Flag(p.Kinetics), COleVariant(p.KineticsMeasureDuration), COleVariant(static_cast<long>(p.KineticsCount)),
-         COleVariant(static_cast<long>(p.KineticsType)), Flag(p.DisplayCountRate), Flag(p.DisplayCorrelationCurve),
-         Flag(p.DisplayCountRateHistogram), Flag(p.DisplayPulseDensityHistogram), Flag(p.AutoSave),
-         TextValue(p.AutoSaveDirectory), Flag(p.AutoSaveCountRate), Flag(p.AutoSaveCorrelationCurve),
-         Flag(p.AutoSaveCountRateHistogram), Flag(p.AutoSavePulseDensityHistogram), Flag(p.AutoSaveFitResults),
-         COleVariant(static_cast<long>(p.AutoPrintMode)), COleVariant(static_cast<long>(p.FitAverageType)),
-         COleVariant(static_cast<long>(p.FitOutlierTest)), COleVariant(p.MeasureTime), COleVariant(p.BleachTime),
-         COleVariant(static_cast<long>(p.MeasureRepeatCount)), Flag(p.BaseLineCorrection), Flag(p.AutoCut),
-         COleVariant(p.AutoCutThresholdHighIntensity), COleVariant(p.AutoCutThresholdLowIntensity),
-         Flag(p.EnableAdditionalLaserShutter), COleVariant(static_cast<long>(p.AOTFFactor)),
-         Flag(p.HigherLaserPowerBleachMode)});
-    for (int i = 0; i < p.m_correlations.GetSize(); ++i) {
-      const FcsCorrelationRecord* c = p.m_correlations.GetRecord(i);
-      db.Execute(
-          "INSERT INTO [FcsCorrelations] ([IDMethodName], [CorrelationChannelA], [CorrelationChannelB],"
-          " [FitNumberComponents], [FitDiffusionTime1], [FitDiffusionTime1Type], [FitDiffusionTime2],"
-          " [FitDiffusionTime2Type], [FitDiffusionTime3], [FitDiffusionTime3Type], [FitFraction1], [FitFraction1Type],"
-          " [FitFraction2], [FitFraction2Type], [FitFraction3], [FitFraction3Type], [FitNumberParticles],"
-          " [FitNumberParticlesType], [FitStructureParam], [FitStructureParamType], [FitTripletFraction],"
-          " [FitTripletFractionType], [FitTripletLifetime], [FitTripletLifetimeType], [FitSkipStartChannels],"
-          " [FitSkipEndChannels]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-          {method, COleVariant(static_cast<long>(c->CorrelationChannelA)),
-           COleVariant(static_cast<long>(c->CorrelationChannelB)), COleVariant(static_cast<long>(c->FitNumberComponents)),
-           COleVariant(c->FitDiffusionTime1), COleVariant(static_cast<long>(c->FitDiffusionTime1Type)),
-           COleVariant(c->FitDiffusionTime2), COleVariant(static_cast<long>(c->FitDiffusionTime2Type)),
-           COleVariant(c->FitDiffusionTime3), COleVariant(static_cast<long>(c->FitDiffusionTime3Type)),
-           COleVariant(c->FitFraction1), COleVariant(static_cast<long>(c->FitFraction1Type)),
-           COleVariant(c->FitFraction2), COleVariant(static_cast<long>(c->FitFraction2Type)),
-           COleVariant(c->FitFraction3), COleVariant(static_cast<long>(c->FitFraction3Type)),
-           COleVariant(c->FitNumberParticles), COleVariant(static_cast<long>(c->FitNumberParticlesType)),
-           COleVariant(c->FitStructureParam), COleVariant(static_cast<double>(c->FitStructureParamType)),
-           COleVariant(c->FitTripletFraction), COleVariant(static_cast<long>(c->FitTripletFractionType)),
-           COleVariant(c->FitTripletLifetime), COleVariant(static_cast<long>(c->FitTripletLifetimeType)),
-           COleVariant(static_cast<long>(c->FitSkipStartChannels)),
-           COleVariant(static_cast<long>(c->FitSkipEndChannels))});
-    }
-    for (int i = 0; i < p.m_lasers.GetSize(); ++i) {
-      const FcsLaserRecord* l = p.m_lasers.GetRecord(i);
-      db.Execute("INSERT INTO [FcsLasers] ([IDMethodName], [LaserName], [LaserPower], [LaserAcquire],"
-                 " [LaserTubeCurrent]) VALUES (?, ?, ?, ?, ?)",
-                 {method, TextValue(l->LaserName), COleVariant(l->LaserPower), Flag(l->LaserAcquire),
-                  COleVariant(l->LaserRelativePower)});
-    }
-    for (int i = 0; i < p.m_pinholeDiameters.GetSize(); ++i) {
-      const FcsPinholeDiameterRecord* d = p.m_pinholeDiameters.GetRecord(i);
-      db.Execute("INSERT INTO [FcsPinholeDiameters] ([IDMethodName], [PinholeName], [PinholeDiameter]) VALUES (?, ?, ?)",
-                 {method, TextValue(d->PinholeName), COleVariant(d->PinholeDiameter)});
-    }
-    for (int i = 0; i < p.m_attenuatorPowers.GetSize(); ++i) {
-      const FcsAttenuatorPowerRecord* a = p.m_attenuatorPowers.GetRecord(i);
-      db.Execute("INSERT INTO [FcsAttenuatorPowers] ([IDMethodName], [AttenuatorWavelength],"
-                 " [AttenuatorRelativePower], [AttenuatorAcquire], [AttenuatorRelativeHighBleachPower])"
-                 " VALUES (?, ?, ?, ?, ?)",
-                 {method, COleVariant(a->AttenuatorWavelength), COleVariant(a->AttenuatorRelativePower),
-                  Flag(a->AttenuatorAcquire), COleVariant(a->AttenuatorRelativeHighBleachPower)});
-    }
-  } catch (CException* failure) {
-    failure->Delete();
-    ReportMessage(kMsgCannotWriteDatabase, m_access.GetPath());
-    return FALSE;
+void CFcsMethodDatabase::ReleaseAll() {
+  m_carriers.reset();
+  m_beamPaths.reset();
+  m_methods.reset();
+  m_access.Close();
+}
+
+IDispatch* CFcsMethodDatabase::GetAutomationObject() {
+  if (!m_face) m_face = new (std::nothrow) COleFcsMethodDatabase(this);
+  return m_face ? m_face->GetIDispatch(TRUE) : nullptr;
+}
+
+CFcsMeasureParameters* CFcsMethodDatabase::EnsureMethodList() {
+  if (!OpenMethodDatabase()) return nullptr;
+  if (m_methods) return m_methods.get();
+  std::unique_ptr<CFcsMeasureParameters> list(new (std::nothrow) CFcsMeasureParameters);
+  if (!list) return ReportMessage(kMsgFcsLowOnMemory), nullptr;
+  if (!list->Open(m_access)) return nullptr;
+  m_methods = std::move(list);
+  return m_methods.get();
+}
+
+CFcsSampleCarrier* CFcsMethodDatabase::EnsureSampleCarrierList() {
+  if (m_carriers) return m_carriers.get();
+  if (!OpenMethodDatabase()) return nullptr;
+  std::unique_ptr<CFcsSampleCarrier> list(new (std::nothrow) CFcsSampleCarrier);
+  if (!list) return ReportMessage(kMsgFcsLowOnMemory), nullptr;
+  list->SetHandedOutByMethodDatabase(TRUE);
+  if (!list->Open(m_access)) return nullptr;
+  m_carriers = std::move(list);
+  return m_carriers.get();
+}
+
+CFcsBeamPath* CFcsMethodDatabase::EnsureBeamPathList() {
+  if (m_beamPaths) return m_beamPaths.get();
+  if (!OpenMethodDatabase()) return nullptr;
+  std::unique_ptr<CFcsBeamPath> list(new (std::nothrow) CFcsBeamPath);
+  if (!list) return ReportMessage(kMsgFcsLowOnMemory), nullptr;
+  list->SetHandedOutByMethodDatabase(TRUE);
+  if (!list->Open(m_access)) return nullptr;
+  m_beamPaths = std::move(list);
+  return m_beamPaths.get();
+}
+
+namespace {
+
+// The methods whose row names the beam path, one a line; FALSE when they
+// cannot be read.
+BOOL CollectMethods(CDaoDatabaseAccess& database, const char* beamPath, CSafeString& names, int& count,
+                    bool& opened) {
+  names.Empty();
+  count = 0;
+  CDaoDatabaseAccess methods;
+  methods.ShareDatabase(database);
+  opened = methods.OpenRecordset("SELECT * FROM [FcsMethods] WHERE [IDBeamPath] = ?;", {COleVariant(beamPath)});
+  if (!opened) return FALSE;
+  if (methods.GetRecordCount() == 0) return TRUE;
+  for (BOOL more = methods.MoveFirst(TRUE); more; more = methods.MoveNext(TRUE)) {
+    CSafeString name;
+    if (!methods.GetFieldString(name, "IDMethodName", "")) return FALSE;
+    if ((count++ > 0 && !names.Append("\n")) || !names.Append(name)) return FALSE;
   }
   return TRUE;
+}
+
+}  // namespace
+
+BOOL CFcsMethodDatabase::CheckBeamPathInUse() {
+  if (!IsOpen()) {
+    ReportMessage(kMsgMethodsNotOpen);
+    return TRUE;
+  }
+  CFcsBeamPath* list = EnsureBeamPathList();
+  if (!list) return FALSE;
+  CSafeString beamPath;
+  if (!beamPath.Assign(list->GetName())) return ReportMessage(kMsgFcsLowOnMemory), TRUE;
+  if (beamPath.IsEmpty() || !list->GetRecordCount()) return FALSE;
+  CSafeString names;
+  int count = 0;
+  bool opened = false;
+  if (!CollectMethods(m_access, beamPath, names, count, opened)) {
+    if (!opened) ReportMessage(kMsgCannotOpenRecordset, "FcsMethods");
+    return TRUE;
+  }
+  if (count == 0) return FALSE;
+  ReportMessage(count == 1 ? kMsgUsedOnce : kMsgUsedMany, static_cast<const char*>(beamPath),
+                static_cast<const char*>(names));
+  return TRUE;
+}
+
+BOOL CFcsMethodDatabase::ListMethodsUsingTheBeamPath(CSafeString& names) {
+  names.Empty();
+  if (!IsOpen()) return TRUE;
+  CFcsBeamPath* list = EnsureBeamPathList();
+  if (!list) return TRUE;
+  CSafeString beamPath;
+  if (!beamPath.Assign(list->GetName())) return FALSE;
+  if (beamPath.IsEmpty()) return TRUE;
+  int count = 0;
+  bool opened = false;
+  CollectMethods(m_access, beamPath, names, count, opened);
+  return TRUE;
+}
+
+BOOL CFcsMethodDatabase::SaveParametersAsMethod(CFcsMeasureParameters& parameters) {
+  CFcsMeasureParameters* list = EnsureMethodList();
+  if (!list || !list->CopyParameters(parameters)) return FALSE;
+  return list->SaveAsMethod();
+}
+
+CFcsSampleCarrier* CFcsMethodDatabase::GetSampleCarrierInstance(int index) {
+  CFcsSampleCarrier* candidates[2] = {nullptr, nullptr};
+  int found = 0;
+  if (m_session)
+    if (CFcsMeasureParameters* current = m_session->GetCurrentParameters())
+      if (CFcsSampleCarrier* carrier = current->FindSampleCarrier()) candidates[found++] = carrier;
+  if (m_methods)
+    if (CFcsSampleCarrier* carrier = m_methods->FindSampleCarrier()) candidates[found++] = carrier;
+  return index >= 0 && index < found ? candidates[index] : nullptr;
 }

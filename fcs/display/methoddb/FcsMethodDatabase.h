@@ -9,6 +9,14 @@
 // older ones); an upgrade that fails closes the database after its report,
 // so the next call tries again.
 //
+// Its three lists, made on first need and kept for its life, are list
+// objects bound to one table each (their current row is the current
+// method, sample carrier or beam path): a measure parameters object on
+// "FcsMethods", a sample carrier on "FcsSampleCarriers" and a beam path on
+// "FcsBeamPath", both handed out by the database (so writable). The
+// automation face (IFcsMethodDatabase) moves, counts, adds and deletes their
+// rows; a beam path that methods use is not deleted.
+//
 // Owner: the controller session (its back pointer). Threads: the main thread.
 #include <memory>
 
@@ -16,8 +24,12 @@
 #include "dataserver/foundation/SafeString.h"
 
 class CDaoDatabase;
+class CFcsBeamPath;
 class CFcsMeasureParameters;
+class CFcsSampleCarrier;
+class COleFcsMethodDatabase;
 class IFcsControllerLink;
+struct IDispatch;
 
 class CFcsMethodDatabase {
  public:
@@ -47,12 +59,36 @@ class CFcsMethodDatabase {
   // FALSE after the report when a column cannot be tested or added.
   BOOL UpgradeMethodDatabase();
 
-  // Stores the parameters as the method of their name (an earlier method of
-  // that name is replaced), with the beam path they name. FALSE (reported)
-  // when the parameters have no method name or the database refuses.
-  BOOL StoreParameters(CFcsMeasureParameters& parameters);
+  // The lists (null after the report when the database or the table
+  // cannot be opened; each call tries again).
+  CFcsMeasureParameters* EnsureMethodList();
+  CFcsSampleCarrier* EnsureSampleCarrierList();
+  CFcsBeamPath* EnsureBeamPathList();
+  CFcsMeasureParameters* GetMethodList() const { return m_methods.get(); }
+
+  // TRUE (after its message) when methods use the current beam path, when
+  // the check cannot be made, or when the database is not open.
+  BOOL CheckBeamPathInUse();
+  // The methods that use the current beam path, one a line; empty when none.
+  BOOL ListMethodsUsingTheBeamPath(CSafeString& names);
+  // Copies the parameters into the method list and saves it as a method
+  // (asking before an existing one is replaced).
+  BOOL SaveParametersAsMethod(CFcsMeasureParameters& parameters);
+  // The other carriers that stand for the same carrier: the session's
+  // current parameters' carrier, then the method list's; null past them.
+  CFcsSampleCarrier* GetSampleCarrierInstance(int index);
+  // Gives up the lists and closes the database.
+  void ReleaseAll();
+
+  // The automation face, made on the first request, with a reference for
+  // the caller; null when memory runs out.
+  IDispatch* GetAutomationObject();
 
  private:
   CDaoDatabaseAccess m_access;
+  std::unique_ptr<CFcsMeasureParameters> m_methods;
+  std::unique_ptr<CFcsSampleCarrier> m_carriers;
+  std::unique_ptr<CFcsBeamPath> m_beamPaths;
   IFcsControllerLink* m_session = nullptr;
+  COleFcsMethodDatabase* m_face = nullptr;
 };

@@ -12,9 +12,10 @@ BOOL ExchangeArchiveDate(CParameterArchive& archive, const char* name, double& d
 BOOL ExchangeReservedSix(CParameterArchive& archive);
 
 // A list block: "Count", then one entry block per record, exchanged by
-// exchange(record, the entry block's version). Read, the list grows entry by
-// entry, so a count that the file does not hold ends at the first missing
-// entry instead of allocating it all first.
+// exchange(record, the entry block's version). Read, the entries go into a
+// list of their own that grows entry by entry, so a count that the file
+// does not hold ends at the first missing entry instead of allocating it
+// all first, and a block that fails leaves the list as it was.
 template <class Record, class Exchange>
 BOOL ExchangeRecordList(CParameterArchive& archive, const char* listName, const char* entryName, LONG entryVersion,
                         CRecordArray<Record>& list, Exchange exchange) {
@@ -23,12 +24,19 @@ BOOL ExchangeRecordList(CParameterArchive& archive, const char* listName, const 
   LONG count = list.GetSize();
   if (!archive.ExchangeLong("Count", count)) return FALSE;
   const bool reading = !archive.IsWriting();
-  if (reading && (count < 0 || !list.SetCount(0))) return FALSE;
+  if (reading && count < 0) return FALSE;
+  CRecordArray<Record> read;
+  CRecordArray<Record>& target = reading ? read : list;
+  if (reading) {
+    // Entries read keep the fields the block does not carry.
+    for (int i = 0; i < count && i < list.GetSize(); ++i) read.Add(*list.GetRecord(i));
+  }
   for (int i = 0; i < count; ++i) {
-    if (reading && !list.SetCount(i + 1)) return FALSE;
-    LONG read = entryVersion;
-    if (!archive.BeginBlock(entryName, read) || !exchange(*list.GetRecord(i), read) || !archive.EndBlock())
+    if (reading && i >= target.GetSize() && !target.SetCount(i + 1)) return FALSE;
+    LONG version = entryVersion;
+    if (!archive.BeginBlock(entryName, version) || !exchange(*target.GetRecord(i), version) || !archive.EndBlock())
       return FALSE;
   }
-  return archive.EndBlock();
+  if (!archive.EndBlock()) return FALSE;
+  return !reading || list.CopyFrom(read);
 }

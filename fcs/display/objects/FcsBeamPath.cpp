@@ -11,8 +11,11 @@
 #include "fcs/display/CorvistoResource.h"
 #include "fcs/display/data/FcsMessages.h"
 #include "fcs/display/objects/FcsArchiveEntries.h"
+#include "fcs/display/objects/FcsRecordColumns.h"
 #include "fcs/display/objects/OleFcsMethodParts.h"
 #include "platform/com/Bstr.h"
+
+using namespace yrel::fcs::columns;
 
 namespace {
 
@@ -20,21 +23,6 @@ constexpr DWORD kMsgBeamPathIndex = kCategoryInternal | IDS_FCS_INVALID_INDEX;
 constexpr DWORD kMsgWriteNotAllowed = kCategoryInternal | IDS_FCS_BEAM_PATH_WRITE_NOT_ALLOWED;
 constexpr DWORD kMsgDetailRecordset = kCategorySystemResources | IDS_FCS_CANNOT_OPEN_RECORDSET;
 constexpr DWORD kMsgBeamPathAccess = kCategorySystemResources | IDS_FCS_DATABASE_ACCESS_ERROR;
-
-// A value column of a detail table and the entry's member it holds (one of
-// text, number, integer, or the integer as a Boolean column).
-template <class Record>
-struct Column {
-  const char* name;
-  CSafeString Record::*text;
-  double Record::*number;
-  LONG Record::*integer;
-  bool boolean;
-  bool marksModified;
-};
-
-template <class Record>
-using Columns = std::initializer_list<Column<Record>>;
 
 const Columns<FcsDetectorRecord> kDetectorColumns = {
     {"DetectorName", &FcsDetectorRecord::Name, nullptr, nullptr, false, false},
@@ -58,74 +46,6 @@ const Columns<FcsCollimatorRecord> kCollimatorColumns = {
 
 const char* const kDetailTables[kFcsBeamPathLists] = {"FcsDetectors", "FcsAttenuators", "FcsBeamSplitters",
                                                        "FcsCollimators"};
-
-template <class Record>
-const Column<Record>* FindColumn(const Columns<Record>& columns, const char* name) {
-  for (const Column<Record>& column : columns)
-    if (name && strcasecmp(column.name, name) == 0) return &column;
-  return nullptr;
-}
-
-// Reads the current detail row into a new entry; FALSE when a column
-// cannot be read.
-template <class Record>
-BOOL ReadRow(CDaoDatabaseAccess& access, const Columns<Record>& columns, Record& record) {
-  for (const Column<Record>& column : columns) {
-    if (column.text) {
-      if (!access.GetFieldString(record.*column.text, column.name, "")) return FALSE;
-    } else if (column.number) {
-      if (!access.GetFieldDouble(record.*column.number, column.name, 0, -1e300, 1e300)) return FALSE;
-    } else if (column.boolean) {
-      BOOL flag = FALSE;
-      if (!access.GetFieldBool(flag, column.name, FALSE)) return FALSE;
-      record.*column.integer = flag ? 1 : 0;
-    } else {
-      long value = 0;
-      if (!access.GetFieldLong(value, column.name, 0, LONG_MIN, LONG_MAX)) return FALSE;
-      record.*column.integer = static_cast<LONG>(value);
-    }
-  }
-  return TRUE;
-}
-
-template <class Record>
-BOOL LoadRows(CDaoDatabaseAccess& access, const Columns<Record>& columns, CRecordArray<Record>& list) {
-  list.SetCount(0);
-  if (access.GetRecordCount() == 0) return TRUE;
-  for (BOOL more = access.MoveFirst(TRUE); more; more = access.MoveNext(TRUE)) {
-    Record record;
-    if (!ReadRow(access, columns, record) || !list.Add(record)) return FALSE;
-  }
-  return TRUE;
-}
-
-// Stores the value in the entry's member; FALSE when it has no such form.
-template <class Record>
-BOOL StoreValue(const Column<Record>& column, Record& record, const COleVariant& value) {
-  COleVariant converted;
-  const VARTYPE kind = column.text ? VT_BSTR : column.number ? VT_R8 : VT_I4;
-  if (FAILED(VariantChangeType(&converted, &value, 0, kind))) return FALSE;
-  if (column.text) return (record.*column.text).Assign(yrel::com::BstrToUtf8(converted.bstrVal).c_str());
-  if (column.number) record.*column.number = converted.dblVal;
-  else record.*column.integer = column.boolean ? (converted.lVal != 0 ? 1 : 0) : converted.lVal;
-  return TRUE;
-}
-
-template <class Record>
-BOOL WriteValue(CDaoDatabaseAccess& access, const Column<Record>& column, const Record& record) {
-  if (column.text) return access.SetFieldString(record.*column.text, column.name, TRUE);
-  if (column.number) return access.SetFieldDouble(record.*column.number, column.name, TRUE);
-  if (column.boolean) return access.SetFieldBool(record.*column.integer != 0, column.name, TRUE);
-  return access.SetFieldLong(record.*column.integer, column.name, TRUE);
-}
-
-template <class Record>
-COleVariant ValueOf(const Column<Record>& column, const Record& record) {
-  if (column.text) return COleVariant(static_cast<const char*>(record.*column.text));
-  if (column.number) return COleVariant(record.*column.number);
-  if (column.boolean) return COleVariant(static_cast<short>(record.*column.integer ? -1 : 0), VT_BOOL);
-  return COleVariant(static_cast<long>(record.*column.integer));
-}
 
 }  // namespace
 
@@ -242,11 +162,10 @@ BOOL CFcsBeamPath::ResizeDetailRows(FcsBeamPathList list, LONG count) {
 
 BOOL CFcsBeamPath::SetListCount(FcsBeamPathList list, LONG count) {
   if (!CanWrite()) return FALSE;
+  // Checked first: a negative count deletes no row, sends nothing and
+  // stamps no date.
+  if (count < 0) return ReportOutOfMemory(), FALSE;
   if (list == kFcsAttenuators && m_owner && m_attenuators.GetSize() > 0) return TRUE;  // the owner's lines stay
-  if (count < 0) {
-    MarkModified();
-    return ReportOutOfMemory(), FALSE;
-  }
   if (IsBound() && Load() && m_details[list].Recordset() && !ResizeDetailRows(list, count)) {
     ReportMessage(kMsgBeamPathAccess);
     return FALSE;
@@ -376,7 +295,9 @@ BOOL CFcsBeamPath::Serialize(CParameterArchive& archive) {
                    [&](FcsDetectorRecord& d) {
                      return archive.ExchangeString("DetectorName", d.Name) &&
                             archive.ExchangeString("DetectorPinholeName", d.PinholeName) &&
-                            archive.ExchangeDouble("DetectorPinholeDiameter", d.PinholeDiameter, 0, 1e6, "\xC2\xB5m") &&
+                            // 3 decimals: a whole number of micrometres would lose
+                            // the diameters the pinholes are set to.
+                            archive.ExchangeDouble("DetectorPinholeDiameter", d.PinholeDiameter, 3, 1e6, "\xC2\xB5m") &&
                             archive.ExchangeDouble("DetectorPinholePositionX", d.PinholePositionX, 0, 1.0, nullptr) &&
                             archive.ExchangeDouble("DetectorPinholePositionY", d.PinholePositionY, 0, 1.0, nullptr) &&
                             archive.ExchangeDouble("DetectorPinholePositionZ", d.PinholePositionZ, 0, 1.0, nullptr) &&

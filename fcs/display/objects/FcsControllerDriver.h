@@ -124,6 +124,8 @@ enum FcsControllerDispid : DISPID {
   kDispEnableAdditionalLaserShutter = 121,
   kDispAOTFFactor = 122,
   kDispHigherLaserPowerBleachMode = 123,
+  kDispIsStepDAC = 124,
+  kDispIsAdditionalLaserShutter = 125,
   kDispAttenuatorRelativeHighBleachPower = 126,
   kDispSetUsePiezo = 128,
   kDispGetUsePiezo = 129,

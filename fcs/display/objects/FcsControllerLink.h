@@ -7,6 +7,8 @@
 // reference through GetController and uses it on its thread).
 #include "platform/com/Dispatch.h"
 
+class CFcsMeasureParameters;
+
 class IFcsControllerLink {
  public:
   virtual ~IFcsControllerLink() = default;
@@ -16,4 +18,7 @@ class IFcsControllerLink {
   // Runs the modal stage and focus initialisation dialog for the drives
   // that are not initialised; TRUE when it ended with OK.
   virtual BOOL RunDriveInitializationDialog(BOOL stageMissing, BOOL focusMissing) = 0;
+  // The session's current measure parameters when they exist (made by
+  // nothing here).
+  virtual CFcsMeasureParameters* GetCurrentParameters() { return nullptr; }
 };

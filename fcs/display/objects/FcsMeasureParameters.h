@@ -6,18 +6,29 @@
 // attenuator powers, and a beam path and sample carrier of its own. Times
 // are seconds, lengths metres, dates days since 30 December 1899.
 //
-// Linked to a controller session it talks to the hardware server's FCS
-// controller: DownloadToController hands over a whole parameter set in the
-// controller's order, and the controller operations wrap its members.
-// Without a connection they report "No connection to hardware !" and answer
-// FALSE; a failed controller call throws a silent CFcsControllerError.
+// Unbound, the members are the only copy of the values. Bound to a row of
+// "FcsMethods" (Open, as the method database's method list), every read
+// refreshes a member from its column and every write goes through; the
+// four lists mirror the method's rows of "FcsCorrelations", "FcsLasers",
+// "FcsPinholeDiameters" and "FcsAttenuatorPowers", loaded again after every
+// change of the row.
 //
-// Owner: the controller session (its current parameters) or a data set
-// (the parameters of its run). Threads: one thread at a time.
+// Attached to a controller session (AttachToMeasureControl) they talk to
+// the hardware server's FCS controller: setters hand their values on at
+// once, DownloadToController hands over a whole parameter set in the
+// controller's order, and the controller operations wrap its members.
+// Without a connection the stage, focus, light and state operations report
+// "No connection to hardware !", the measurement operations answer FALSE
+// silently; a failed controller call throws a silent CFcsControllerError.
+//
+// Owner: the controller session (its current parameters), the method
+// database (its method list) or a data set (the parameters of its run).
+// Threads: one thread at a time.
 #include <initializer_list>
 #include <memory>
 
 #include "dataserver/foundation/DarvoException.h"
+#include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/foundation/RecordArray.h"
 #include "dataserver/foundation/SafeString.h"
 #include "fcs/display/data/FcsMethodRecords.h"
@@ -27,6 +38,7 @@
 #include "fcs/display/objects/FcsSampleCarrier.h"
 #include "platform/atl/CComVariant.h"
 #include "platform/com/Dispatch.h"
+#include "platform/dao/OleVariant.h"
 
 class CFcsDevice;
 class COleFcsMeasureParameters;
@@ -83,7 +95,16 @@ class CFcsControllerError : public CDarvoException {
   X(LONG, SizeCrHistogram, 500)                    \
   X(LONG, SizePdHistogram, 500)
 
-class CFcsMeasureParameters : public IFcsRunParameters, public IFcsMethodPartOwner {
+// The four lists, in load order.
+enum FcsParameterList { kFcsLasers, kFcsCorrelations, kFcsPinholeDiameters, kFcsAttenuatorPowers, kFcsParameterLists };
+
+// What a property write does beyond storing: nothing, stamp the method's
+// date, or stamp it and hand the value to the controller.
+enum class FcsWrite { kPlain, kDated, kController };
+
+class CFcsMeasureParameters : public CFcsDatabaseCommandTarget,
+                              public IFcsRunParameters,
+                              public IFcsMethodPartOwner {
  public:
   CFcsMeasureParameters();
   ~CFcsMeasureParameters() override;
@@ -109,8 +130,13 @@ class CFcsMeasureParameters : public IFcsRunParameters, public IFcsMethodPartOwn
   // (right / left = the threshold as a fraction): a threshold decodes to
   // right = threshold x 100 (truncated) and left = 10000 (a threshold
   // below 1e-50 counts as 0.01); a factor encodes the pair's threshold.
-  void SetAutoCutThreshold(BOOL high, double threshold);
-  void SetAutoCutThresholdFactor(BOOL high, BOOL right, LONG factor);
+  // Bound, the threshold's column is read and written; each factor change
+  // stamps the date and goes to the controller. A left factor of 0 would
+  // make the threshold infinite: it is refused (reported, value kept).
+  BOOL SetAutoCutThreshold(BOOL high, double threshold);
+  BOOL SetAutoCutThresholdFactor(BOOL high, BOOL right, LONG factor);
+  LONG GetAutoCutThresholdFactor(BOOL high, BOOL right);
+  double GetAutoCutThreshold(BOOL high);
   // right / left x 100, or 100 when right <= 0.
   static double EncodeThreshold(LONG right, LONG left);
 
@@ -118,9 +144,60 @@ class CFcsMeasureParameters : public IFcsRunParameters, public IFcsMethodPartOwn
   // become '2' and '3'.
   const CSafeString& GetMethodNameText() const { return m_methodName; }
 
+  // ---- the bound row ----
+  // Drops the own parts and the four lists; they load again on next use.
+  BOOL Refresh() override;
+  // Brings the four lists up to date with the bound row (FALSE unbound or
+  // after the report; the lists are then empty).
+  BOOL LoadSubTables();
+  // Reads the whole current row, its lists and its beam path.
+  BOOL LoadFromRow();
+  // Writes the object as the method row named by MethodName with its four
+  // lists, in one transaction; asks before overwriting (647). A failure
+  // rolls back and leaves the old method whole.
+  BOOL SaveAsMethod();
+  // The bound accessors for the automation face: a read refreshes the
+  // member from its column; a write stores it, writes the column and does
+  // what the kind says (controller: the member's DISPID there).
+  LONG ReadMember(LONG& member, const char* column) { return ReadLong(member, column); }
+  double ReadMember(double& member, const char* column) { return ReadDouble(member, column); }
+  BOOL ReadFlag(BOOL& member, const char* column) { return ReadBool(member, column); }
+  const CSafeString& ReadMember(CSafeString& member, const char* column) { return ReadString(member, column); }
+  double ReadDateMember(double& member, const char* column) { return ReadDate(member, column); }
+  void WriteMember(LONG& member, LONG value, const char* column, FcsWrite kind, DISPID controller = 0);
+  void WriteMember(double& member, double value, const char* column, FcsWrite kind, DISPID controller = 0);
+  void WriteFlag(BOOL& member, BOOL value, const char* column, FcsWrite kind, DISPID controller = 0);
+  BOOL WriteMember(CSafeString& member, const char* value, const char* column);
+  void WriteDateMember(double& member, double value, const char* column);
+  // The method name: normalised, then written through.
+  BOOL PutMethodName(const char* text);
+  const CSafeString& ReadMethodName() { return ReadString(m_methodName, "IDMethodName"); }
+  // The beam path name of the bound row ("IDBeamPath"); empty unbound.
+  BOOL GetBeamPathKey(CSafeString& text);
+
+  // ---- the lists by column, for the automation face ----
+  // Counts (loaded first); the setter resizes the bound rows first and
+  // refuses a negative count without touching anything.
+  LONG GetListCount(FcsParameterList list);
+  BOOL SetListCount(FcsParameterList list, LONG count);
+  // An entry's column; a bad index reports 32809 and gives VT_EMPTY.
+  COleVariant GetListValue(FcsParameterList list, LONG index, const char* column);
+  // Writes the entry's column (bound), stores it, stamps the date and hands
+  // it to the controller member when there is one. A bad index reports
+  // 32809, writes and stamps nothing; the controller still gets it (it
+  // checks the index itself).
+  BOOL SetListValue(FcsParameterList list, LONG index, const char* column, const COleVariant& value,
+                    DISPID controller = 0);
+  // The high bleach power of an attenuator entry; a channel of 0 or more is
+  // also handed to the controller's attenuator of that index.
+  BOOL SetAttenuatorHighBleachPower(LONG index, LONG channel, double power);
+  BOOL GetPinholeDiametersNameText(LONG index, CSafeString& text);
+  BOOL GetLaserNameText(LONG index, CSafeString& text);
+
   // ---- IFcsMethodPartOwner (the beam path and sample carrier ask) ----
   BOOL HasController() override;
-  // Stamps MethodDateTime with the present time.
+  // Bound: stamps MethodDateTime with the present time and writes it;
+  // unbound nothing changes.
   void UpdateMethodDateTime() override;
 
   // The own parts, made on first use (null when memory runs out); they
@@ -131,6 +208,11 @@ class CFcsMeasureParameters : public IFcsRunParameters, public IFcsMethodPartOwn
   CFcsSampleCarrier* FindSampleCarrier() const { return m_sampleCarrier.get(); }
   // Removes the sample carrier (SetSampleCarrier with none).
   void RemoveSampleCarrier() { m_sampleCarrier.reset(); }
+  // The own parts replaced by copies of others (automation's SetBeamPath
+  // and SetSampleCarrier; null gives fresh defaults); with a controller the
+  // part is downloaded. FALSE when the copy or the download failed.
+  BOOL ReplaceBeamPath(const CFcsBeamPath* source);
+  BOOL ReplaceSampleCarrier(const CFcsSampleCarrier* source);
 
   // Sets a whole correlation entry; a skip end of 0 or not above the skip
   // start is stored as 2147483647. FALSE outside the list.
@@ -142,6 +224,7 @@ class CFcsMeasureParameters : public IFcsRunParameters, public IFcsMethodPartOwn
   BOOL CopyMeasureTask(CSafeString& text) const { return text.Assign(MeasureTask); }
   void StampMeasureDateTime();
   BOOL StampMeasureUser();
+  BOOL StampMethodUser();
 
   // The automation object (made on the first call) with a reference for
   // the caller; null when memory runs out.
@@ -149,6 +232,18 @@ class CFcsMeasureParameters : public IFcsRunParameters, public IFcsMethodPartOwn
 
   // The link to the controller session and its device (neither owned).
   void LinkToSession(IFcsControllerLink* session) { m_session = session; }
+  // Attaches to a session (null detaches). With a device and a connected
+  // controller the attenuator powers and pinhole diameters are seeded from
+  // the device and the controller gets the channel filter sets.
+  BOOL AttachToMeasureControl(IFcsControllerLink* session);
+  // The attached session's controller with a reference added; FALSE (and
+  // nothing said) without one.
+  BOOL GetFcsController(IDispatch** controller);
+  // Copies a whole parameter set (bound sources are read first). With a
+  // controller the pinhole diameters and attenuator powers are matched to
+  // the instrument's and the sample carrier stays; without one every list
+  // and both parts are copied.
+  BOOL CopyParameters(CFcsMeasureParameters& source);
   IFcsControllerLink* GetSession() const { return m_session; }
   void SetDevice(CFcsDevice* device) { m_device = device; }
   CFcsDevice* GetDevice() const { return m_device; }
@@ -206,9 +301,18 @@ class CFcsMeasureParameters : public IFcsRunParameters, public IFcsMethodPartOwn
   BOOL GetCurrentStage(CSafeString& name);
   BOOL SetCurrentStage(const char* name);
   BOOL IsStage(const char* name);
+  BOOL IsStepDac();
+  // The drives' reference runs (silent without a controller).
+  BOOL IsStageOrFocusBusy();
+  BOOL IsStageInitialized();
+  BOOL IsFocusInitialized();
+  BOOL StartStageInitialization();
+  BOOL StartFocusInitialization();
+  BOOL IsAdditionalLaserShutter();
 
   // ---- IFcsRunParameters ----
   IFcsRunParameters* CreateEmpty() const override { return CreateForRun(); }
+  // CopyParameters of a measure parameters object.
   BOOL CopyFrom(const IFcsRunParameters& source) override;
   BOOL Exchange(CParameterArchive& archive) override;
   BOOL GetMeasureTask(CSafeString& text) const override { return text.Assign(MeasureTask); }
@@ -225,6 +329,8 @@ class CFcsMeasureParameters : public IFcsRunParameters, public IFcsMethodPartOwn
   double GetMeasureTime() const override { return MeasureTime; }
   LONG GetWorkingDirection() const override { return WorkingDirection; }
   LONG GetCorrelationCount() const override { return m_correlations.GetSize(); }
+  LONG GetActiveCorrelationCount() { LoadSubTables(); return CountActiveCorrelations(); }
+  LONG GetUsedChannelCount() { LoadSubTables(); return CountChannels(); }
   const FcsCorrelationRecord* GetCorrelation(LONG index) const override { return m_correlations.GetRecord(index); }
   BOOL GetAutoSave(FcsSaveContent& content) const override {
     content = FcsSaveContent{AutoSaveCountRate, AutoSavePulseDensityHistogram, AutoSaveCountRateHistogram,
@@ -237,15 +343,29 @@ class CFcsMeasureParameters : public IFcsRunParameters, public IFcsMethodPartOwn
   BOOL GetDetectionChannelName(LONG channel, CSafeString& name) const override;
 
  private:
-  // The driver of the linked controller, or a report and null.
-  std::unique_ptr<yrel::fcs::CFcsControllerDriver> Controller();
+  // The driver of the linked controller, or null (reported when asked to).
+  std::unique_ptr<yrel::fcs::CFcsControllerDriver> Controller(bool report = true);
+  // Hands a value to the controller's property when there is one.
+  void PutToController(DISPID member, const CComVariant& value);
+  void PutToControllerAt(DISPID member, LONG index, const CComVariant& value);
+  void AfterWrite(FcsWrite kind, DISPID controller, const CComVariant& value);
+  BOOL LoadList(FcsParameterList list, yrel::fcs::CFcsControllerDriver* controller);
+  BOOL ResizeSubTable(FcsParameterList list, LONG count);
+  void CloseSubTables();
+  void EmptyLists();
+  BOOL WriteMethodRow(CDaoDatabase& db, const CSafeString& beamPathName);
+  BOOL MatchPinholeDiameters(CFcsMeasureParameters& source);
+  BOOL MatchAttenuatorPowers(CFcsMeasureParameters& source);
   // A controller member that answers a flag: FALSE after the report without
   // a controller; a failed call throws.
   BOOL AskController(DISPID member, std::initializer_list<CComVariant> args);
+  BOOL AskControllerSilently(DISPID member, std::initializer_list<CComVariant> args);
   BOOL WriteBeamPath(const yrel::fcs::CFcsControllerDriver& controller);
   BOOL WriteSampleCarrier(const yrel::fcs::CFcsControllerDriver& controller);
 
   CSafeString m_methodName;
+  CSafeString m_beamPathKey;  // "IDBeamPath" of the bound row as last read
+  CDaoDatabaseAccess m_subTables[kFcsParameterLists];
   std::unique_ptr<CFcsBeamPath> m_beamPath;
   std::unique_ptr<CFcsSampleCarrier> m_sampleCarrier;
   IFcsControllerLink* m_session = nullptr;

@@ -184,8 +184,19 @@ BOOL CFcsSampleCarrier::SetSamplePositionUsed(LONG position, BOOL used) {
   return TRUE;
 }
 
-BOOL CFcsSampleCarrier::CopyFrom(const CFcsSampleCarrier& source) {
-  if (&source == this) return TRUE;
+BOOL CFcsSampleCarrier::CopyFrom(const CFcsSampleCarrier& from) {
+  if (&from == this) return TRUE;
+  auto& source = const_cast<CFcsSampleCarrier&>(from);
+  if (source.IsBound()) {
+    // A bound source is read whole first: a value of exactly 0.0 is a value
+    // like any other and stops nothing. Failures keep what it held.
+    source.ReadDistribution();
+    source.ReadReferencePositionX();
+    source.ReadReferencePositionY();
+    source.ReadRowGap();
+    source.ReadColumnGap();
+    source.GetName();
+  }
   if (!m_chambers.CopyFrom(source.m_chambers)) return FALSE;
   try {
     m_positions = source.m_positions;

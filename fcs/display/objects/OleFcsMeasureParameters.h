@@ -1,6 +1,8 @@
 #pragma once
 // COleFcsMeasureParameters: the automation face (IFcsMeasureParameters) of
-// one measure parameters object. It does not own the object: the object
+// one measure parameters object: bound members read their column first and
+// write through; some writes stamp the method's date and go to the
+// controller as well; indexed members answer from the method's lists. It does not own the object: the object
 // makes it on the first request and detaches it when it goes, after which
 // every member answers E_UNEXPECTED. Flags read back as -1 or 0; a setter
 // takes any non-zero value as TRUE.
@@ -20,6 +22,9 @@ class COleFcsMeasureParameters : public CCmdTarget,
 
   void Detach() { m_parameters = nullptr; }
   CFcsMeasureParameters* GetParameters() const { return m_parameters; }
+  // The measure parameters behind a client's dispatch; null when it is
+  // none of ours.
+  static CFcsMeasureParameters* FromDispatch(IDispatch* object);
 
   YREL_DISP_OVERRIDES(IFCSMEASUREPARAMETERS_MEMBERS)
 

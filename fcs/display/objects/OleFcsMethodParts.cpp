@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "fcs/display/objects/FcsBeamPath.h"
+#include "fcs/display/objects/FcsFaceRegistry.h"
 #include "fcs/display/objects/FcsSampleCarrier.h"
 #include "platform/afx/OleLock.h"
 #include "platform/com/Bstr.h"
@@ -38,9 +39,18 @@ HRESULT PartTextOut(const char* text, BSTR* value) {
 COleFcsBeamPath::COleFcsBeamPath(CFcsBeamPath* path) : m_path(path) {
   EnableAutomation();
   AfxOleLockApp();
+  CFcsFaceRegistry<COleFcsBeamPath>::Add(this);
 }
 
-COleFcsBeamPath::~COleFcsBeamPath() { AfxOleUnlockApp(); }
+COleFcsBeamPath::~COleFcsBeamPath() {
+  CFcsFaceRegistry<COleFcsBeamPath>::Remove(this);
+  AfxOleUnlockApp();
+}
+
+CFcsBeamPath* COleFcsBeamPath::FromDispatch(IDispatch* object) {
+  COleFcsBeamPath* face = CFcsFaceRegistry<COleFcsBeamPath>::Find(object);
+  return face ? face->m_path : nullptr;
+}
 
 #define FCS_PATH_OR_FAIL(value)  \
   if (!(value)) return E_POINTER; \
@@ -154,9 +164,18 @@ STDMETHODIMP COleFcsBeamPath::put_AttenuatorAcquire(LONG Index, SHORT value) {
 COleFcsSampleCarrier::COleFcsSampleCarrier(CFcsSampleCarrier* carrier) : m_carrier(carrier) {
   EnableAutomation();
   AfxOleLockApp();
+  CFcsFaceRegistry<COleFcsSampleCarrier>::Add(this);
 }
 
-COleFcsSampleCarrier::~COleFcsSampleCarrier() { AfxOleUnlockApp(); }
+COleFcsSampleCarrier::~COleFcsSampleCarrier() {
+  CFcsFaceRegistry<COleFcsSampleCarrier>::Remove(this);
+  AfxOleUnlockApp();
+}
+
+CFcsSampleCarrier* COleFcsSampleCarrier::FromDispatch(IDispatch* object) {
+  COleFcsSampleCarrier* face = CFcsFaceRegistry<COleFcsSampleCarrier>::Find(object);
+  return face ? face->m_carrier : nullptr;
+}
 
 #define FCS_CARRIER_OR_FAIL(value) \
   if (!(value)) return E_POINTER;   \

@@ -19,6 +19,8 @@ class COleFcsBeamPath : public CCmdTarget, public AfxInterfacePart<COleFcsBeamPa
   explicit COleFcsBeamPath(CFcsBeamPath* path);
   ~COleFcsBeamPath() override;
   void Detach() { m_path = nullptr; }
+  // The beam path behind a client's dispatch; null when it is none of ours.
+  static CFcsBeamPath* FromDispatch(IDispatch* object);
 
   YREL_DISP_OVERRIDES(IFCSBEAMPATH_MEMBERS)
   DECLARE_DISPATCH_MAP()
@@ -33,6 +35,7 @@ class COleFcsSampleCarrier : public CCmdTarget, public AfxInterfacePart<COleFcsS
   explicit COleFcsSampleCarrier(CFcsSampleCarrier* carrier);
   ~COleFcsSampleCarrier() override;
   void Detach() { m_carrier = nullptr; }
+  static CFcsSampleCarrier* FromDispatch(IDispatch* object);
 
   YREL_DISP_OVERRIDES(IFCSSAMPLECARRIER_MEMBERS)
   DECLARE_DISPATCH_MAP()

@@ -276,7 +276,7 @@ BOOL CFcsSessionRoot::ThrowObjectPropertyChanged(LONG event, const char* objectN
 }
 
 void CFcsSessionRoot::OnPostedPropertyEvent(LONG event, const char*, LONG, const VARIANT&) {
-  if (event == kEventLaserLine && m_session && m_session->GetDevice()) m_session->GetDevice()->Reset();
+  if (event == kEventLaserLine && m_session && m_session->GetDevice()) m_session->GetDevice()->Invalidate();
 }
 
 BOOL CFcsSessionRoot::GetController(IDispatch** controller) {

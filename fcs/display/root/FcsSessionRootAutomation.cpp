@@ -8,6 +8,8 @@
 #include "fcs/display/CorvistoResource.h"
 #include "fcs/display/document/FcsControllerSession.h"
 #include "fcs/display/document/FcsDocument.h"
+#include "fcs/display/methoddb/FcsMethodDatabase.h"
+#include "fcs/display/objects/FcsDevice.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/root/FcsDocumentManager.h"
 #include "fcs/display/root/FcsSessionRoot.h"
@@ -102,16 +104,15 @@ STDMETHODIMP CFcsSessionRoot::MeasureParameters(IDispatch** parameters) {
 
 STDMETHODIMP CFcsSessionRoot::MethodDatabase(IDispatch** database) {
   FCS_RESULT(database)
-  // The method database object has no automation face yet: the session
-  // makes it, clients get null.
-  if (CFcsControllerSession* session = GetControllerSession()) session->EnsureMethodDatabase();
+  CFcsControllerSession* session = GetControllerSession();
+  if (session && session->EnsureMethodDatabase()) *database = session->GetMethodDatabase()->GetAutomationObject();
   return S_OK;
 }
 
 STDMETHODIMP CFcsSessionRoot::Device(IDispatch** device) {
   FCS_RESULT(device)
-  // As the method database: made, no automation face yet.
-  if (CFcsControllerSession* session = GetControllerSession()) session->EnsureDevice();
+  CFcsControllerSession* session = GetControllerSession();
+  if (session && session->EnsureDevice()) *device = session->GetDevice()->GetAutomationObject();
   return S_OK;
 }
 

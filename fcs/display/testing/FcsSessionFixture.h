@@ -13,6 +13,7 @@
 #include "dataserver/foundation/DarvoApp.h"
 #include "fcs/display/testing/FcsControllerStandIn.h"
 #include "fcs/display/testing/FcsUiCalls.h"
+#include "fcs/display/testing/FcsUnitDouble.h"
 #include "hardware/testing/doubles/FakeDocumentClass.h"
 #include "hardware/testing/doubles/FakeHardwareServer.h"
 #include "interfaces/hardware/IHardware.h"
@@ -57,20 +58,7 @@ class FcsSessionFixture : public ::testing::Test {
   }
   ~FcsSessionFixture() override { standIn->Release(); }
 
-  // The emission filter sets of both channels, the two beam splitters and
-  // the visible collimator.
-  void AddFcsUnit() {
-    auto filterSet = [&](const char* name, const std::vector<std::string>& filters) {
-      auto& set = server.AddDevice("pFilterSets", name);
-      set.Answer("lCount", std::to_string(filters.size()));
-      for (size_t p = 0; p < filters.size(); ++p) set.Filter(static_cast<int>(p) + 1, filters[p], "0");
-    };
-    filterSet("FCS_EF1", {"BP 505-550", "LP 505"});
-    filterSet("FCS_EF2", {"LP 650"});
-    filterSet("FCS_MBS", {"HFT 488", "HFT 488/633"});
-    filterSet("FCS_DBS", {"NFT 635"});
-    server.AddDevice("pCollimators", "FCS_COLL_VIS").Answer("lMinValue", "0").Answer("lMaxValue", "400");
-  }
+  void AddFcsUnit() { yrel::fcs::testing::AddFcsUnit(server); }
 
   // The double's document, made by its ProgID, as the control program the
   // display server gets.

@@ -3,135 +3,17 @@
 // COM runtime, reaches every member of ICorvisto by DISPID and binds the
 // root to a hardware server (its double, or the server itself on the
 // simulated instrument) while the test's host pumps messages.
-#include <gtest/gtest.h>
+#include "fcs/display/tests/CorvistoClientFixture.h"
 
 #include <algorithm>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
-
-#include "fcs/display/testing/FcsControllerStandIn.h"
-#include "fcs/display/testing/TestHost.h"
-#include "hardware/testing/doubles/FakeDocumentClass.h"
-#include "hardware/testing/doubles/FakeHardwareServer.h"
-#include "interfaces/fcsdisplay/ICorvisto.h"
-#include "interfaces/hardware/IHardware.h"
-#include "interfaces/hardware/IFcsController.h"
-#include "platform/atl/AtlBase.h"
-#include "platform/com/Bstr.h"
-#include "platform/com/ClassObjects.h"
-#include "platform/com/DispatchCall.h"
-#include "platform/com/ServerRegistry.h"
-#include "platform/com/testing/ServerLibraries.h"
-#include "platform/instrument/SimulatedBoard.h"
-#include "platform/instrument/install/InstrumentInstall.h"
-#include "platform/registry/Registry.h"
-#include "platform/testing/TestHome.h"
-#include "platform/win/MessageBox.h"
-#include "platform/win/UiService.h"
-#include "platform/win/WinUser.h"
 
 namespace {
 
+using namespace yrel::fcs::testing::client;
 using yrel::fcs::testing::TestHost;
-
-constexpr char kNoConnection[] = "No connection to hardware !";
-const std::string kClsidKey = "CLSID\\{55D3400E-DF07-4FA1-AEF3-F9BBB5BF8F91}";
-const std::string kTypeLibKey = "TypeLib\\{7462562D-F43A-4488-A627-7365ECDE9CC4}\\1.0";
-
-std::string ClassesText(const std::string& key) {
-  HKEY handle = nullptr;
-  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return "<none>";
-  char text[1024] = {};
-  DWORD size = sizeof(text) - 1, type = 0;
-  const LSTATUS status = RegQueryValueExA(handle, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(text), &size);
-  RegCloseKey(handle);
-  return status == ERROR_SUCCESS ? std::string(text) : "<none>";
-}
-
-VARIANT Long(LONG value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4, v.lVal = value;
-  return v;
-}
-
-VARIANT Short(SHORT value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I2, v.iVal = value;
-  return v;
-}
-
-VARIANT Object(IDispatch* object) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_DISPATCH, v.pdispVal = object;
-  return v;
-}
-
-int CountBoxes(const std::vector<yrel::platform::UiCall>& calls, const std::string& text) {
-  return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const yrel::platform::UiCall& call) {
-    return call.kind == yrel::platform::UiKind::Box && call.text.find(text) != std::string::npos;
-  }));
-}
-
-class CorvistoServerTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(CoInitialize(nullptr), S_OK);
-    yrel::platform::TakeUiCalls();
-    yrel::platform::AnswerEveryCall(IDOK);
-    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(CORVISTO_SERVER_PATH), S_OK);
-  }
-  void TearDown() override {
-    root.Release();
-    TestHost::Drain();
-    CoFreeUnusedLibraries();
-    yrel::platform::ClearUiScript();
-    CoUninitialize();
-  }
-  void Create() {
-    CLSID clsid{};
-    ASSERT_EQ(CLSIDFromProgID(u"Corvisto.Document", &clsid), S_OK);
-    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&root)),
-              S_OK);
-    ASSERT_TRUE(root);
-  }
-  // Calls a member with arguments given first to last.
-  HRESULT Call(DISPID dispid, WORD flags, std::vector<VARIANT> args, VARIANT* result) {
-    std::reverse(args.begin(), args.end());
-    DISPID named = DISPID_PROPERTYPUT;
-    const bool put = flags == DISPATCH_PROPERTYPUT;
-    DISPPARAMS params{args.data(), put ? &named : nullptr, static_cast<UINT>(args.size()), put ? 1u : 0u};
-    VariantInit(result);
-    return root->Invoke(dispid, IID_NULL, 0, flags, &params, put ? nullptr : result, nullptr, nullptr);
-  }
-  SHORT CallI2(DISPID dispid, std::vector<VARIANT> args = {}, WORD flags = DISPATCH_METHOD) {
-    VARIANT result;
-    EXPECT_EQ(Call(dispid, flags, std::move(args), &result), S_OK) << dispid;
-    EXPECT_EQ(result.vt, VT_I2) << dispid;
-    return result.iVal;
-  }
-  void Put(DISPID dispid, VARIANT value) {
-    VARIANT none;
-    EXPECT_EQ(Call(dispid, DISPATCH_PROPERTYPUT, {value}, &none), S_OK) << dispid;
-  }
-  void SetControlProgram(IDispatch* program) {
-    VARIANT none;
-    ASSERT_EQ(Call(3, DISPATCH_METHOD, {Object(program)}, &none), S_OK);
-  }
-  bool GetStagePosition(double& x, double& y) {
-    VARIANT ax, ay;
-    VariantInit(&ax), VariantInit(&ay);
-    ax.vt = ay.vt = VT_BYREF | VT_R8;
-    ax.pdblVal = &x, ay.pdblVal = &y;
-    return CallI2(35, {ax, ay}) == -1;
-  }
-
-  CComPtr<IDispatch> root;
-};
 
 TEST_F(CorvistoServerTest, RegistrationWritesTheClassAndLibraryKeysAndUnregistrationRemovesThem) {
   EXPECT_EQ(ClassesText("Corvisto.Document"), "Corvisto Document");
@@ -207,7 +89,7 @@ TEST_F(CorvistoServerTest, EveryMemberAnswersByDispidWithItsDeclaredTypeWhileUnb
       {"CloseAllImageWindows", -1}, {"IsStageOrFocusBusy", 0},
       {"AddCurrentKqvImagePosToList", 0}, {"IsValidKqvImagePositionSelected", 0}, {"DeleteKqvImagePos", 0},
       {"SetEventHandler", 0}, {"MoveDuringMeasure", 0}, {"UsePiezo", -1}, {"IsMeasureRunning", 0}};
-  const std::vector<std::string> objects = {"MeasureParameters"};
+  const std::vector<std::string> objects = {"MeasureParameters", "MethodDatabase", "Device"};
   std::vector<DISPID> reached;
   for (const yrel::com::DispatchMember& member : yrel::com::DispatchTableOf<ICorvisto>::Get().Members()) {
     if (member.kind == DISPATCH_PROPERTYPUT) continue;  // the puts below
@@ -261,21 +143,6 @@ TEST_F(CorvistoServerTest, WrongArgumentsAreRefusedByTheDispatchTable) {
 
 // ---- bound to the hardware server's double ----
 
-class CorvistoOnDoubleTest : public CorvistoServerTest {
- protected:
-  void SetUp() override {
-    CorvistoServerTest::SetUp();
-    ASSERT_TRUE(yrel::hardware::testing::FakeDocumentClass::RegisterProgId());
-    server.fcsController = standIn;
-  }
-  void TearDown() override {
-    CorvistoServerTest::TearDown();
-    standIn->Release();
-  }
-  yrel::hardware::testing::FakeHardwareServer server;
-  yrel::fcs::testing::FcsControllerStandIn* standIn = new yrel::fcs::testing::FcsControllerStandIn;
-  TestHost host;
-};
 
 TEST_F(CorvistoOnDoubleTest, BindingAdvisesTheHardwareEventsAndUnbindingLetsThemGo) {
   Create();
@@ -288,6 +155,8 @@ TEST_F(CorvistoOnDoubleTest, BindingAdvisesTheHardwareEventsAndUnbindingLetsThem
   SetControlProgram(nullptr);
   EXPECT_EQ(server.AdvisedSinks(), 0u);
   EXPECT_EQ(CallI2(13), 0);
+  EXPECT_EQ(CountBoxes(yrel::platform::TakeUiCalls(), kNoConnection), 0) << "a measurement question is silent";
+  EXPECT_EQ(CallI2(40), 0);  // IsStageBusy: a stage question says why
   EXPECT_EQ(CountBoxes(yrel::platform::TakeUiCalls(), kNoConnection), 1);
 }
 
@@ -389,38 +258,6 @@ TEST_F(CorvistoOnDoubleTest, TheParentWindowOwnsTheLibrarysBoxes) {
 
 // ---- bound to the hardware server on the simulated instrument ----
 
-class CorvistoOnInstrumentTest : public CorvistoServerTest {
- protected:
-  void SetUp() override {
-    CorvistoServerTest::SetUp();
-    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(KETRA_SERVER_PATH), S_OK);
-    ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome()));
-    yrel::instrument::SimulatedBoard::Instance().Reset();
-    ASSERT_EQ(ketra.CoCreateInstance(u"Ketra.Document"), S_OK);
-    VARIANT_BOOL booted = VARIANT_FALSE;
-    ASSERT_EQ(ketra->bBootAll(1, &booted), S_OK);
-    ASSERT_EQ(booted, VARIANT_TRUE);
-    VARIANT_BOOL complete = VARIANT_FALSE;
-    for (int i = 0; i < 5000 && !complete; ++i) {
-      ketra->bIsBootComplete(&complete);
-      if (!complete) host.PumpUntil([] { return false; }, 1);
-    }
-    ASSERT_EQ(complete, VARIANT_TRUE);
-    yrel::platform::TakeUiCalls();
-  }
-  void TearDown() override {
-    root.Release();
-    TestHost::Drain();
-    if (ketra) {
-      VARIANT_BOOL ok;
-      ketra->bBootAll(0, &ok);
-    }
-    ketra.Release();
-    CorvistoServerTest::TearDown();
-  }
-  CComPtr<IKetra> ketra;
-  TestHost host;
-};
 
 TEST_F(CorvistoOnInstrumentTest, TheRootBindsToTheServersControllerAndReachesTheStageAndFocus) {
   Create();
@@ -444,3 +281,4 @@ TEST_F(CorvistoOnInstrumentTest, TheRootBindsToTheServersControllerAndReachesThe
 }
 
 }  // namespace
+

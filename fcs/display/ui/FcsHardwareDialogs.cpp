@@ -253,65 +253,6 @@ LRESULT CPinholeAdjustDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
   return CExtendedDialog::WindowProc(message, wParam, lParam);
 }
 
-// ---- saving a method ----
-
-CSaveMethodDialog::CSaveMethodDialog(CFcsMeasureParameters& parameters, CWnd* parent)
-    : CExtendedDialog(IDD_FCS_SAVE_METHOD, parent), m_parameters(parameters) {}
-
-INT_PTR CSaveMethodDialog::DoModal() {
-  CFcsModuleResources resources;
-  return CExtendedDialog::DoModal();
-}
-
-BOOL CSaveMethodDialog::OnInitDialog() {
-  CExtendedDialog::OnInitDialog();
-  ::SetDlgItemTextA(m_hWnd, 1001, m_parameters.GetMethodNameText());
-  ::SetDlgItemTextA(m_hWnd, 1002, m_parameters.MethodCategory);
-  ::SetDlgItemTextA(m_hWnd, 1003, m_parameters.MethodComment);
-  return TRUE;
-}
-
-void CSaveMethodDialog::OnOK() {
-  const std::string name = GetText(m_hWnd, 1001);
-  if (name.empty()) return;  // a method needs a name
-  CSafeString user;
-  GetUserName(user);
-  if (!m_parameters.SetMethodName(name.c_str()) || !m_parameters.MethodCategory.Assign(GetText(m_hWnd, 1002).c_str()) ||
-      !m_parameters.MethodComment.Assign(GetText(m_hWnd, 1003).c_str()) || !m_parameters.MethodUser.Assign(user)) {
-    ReportMessage(kMsgFcsLowOnMemory);
-    return;
-  }
-  SYSTEMTIME now{};
-  GetLocalTime(&now);
-  SystemTimeToVariantTime(&now, &m_parameters.MethodDateTime);
-  CExtendedDialog::OnOK();
-}
-
-// ---- stage and focus initialisation ----
-
-CDriveInitializationDialog::CDriveInitializationDialog(IDispatch* controller, BOOL stage, BOOL focus)
-    : m_controller(controller), m_stage(stage), m_focus(focus) {}
-
-BOOL CDriveInitializationDialog::Run() {
-  CFcsControllerDriver controller(m_controller);
-  BOOL started = FALSE;
-  if (m_stage) controller.CallBool(dispid::kDispStartInitializeStage, {}, started);
-  if (m_focus) controller.CallBool(dispid::kDispStartInitializeFocus, {}, started);
-  if (CheckDone() == IDOK) return TRUE;
-  CSafeString text;
-  text.LoadString(IDS_FCS_DRIVES_NOT_INITIALIZED);
-  CFcsModuleResources resources;
-  return Show(text) == IDOK && CheckDone() == IDOK;
-}
-
-int CDriveInitializationDialog::CheckDone() {
-  CFcsControllerDriver controller(m_controller);
-  BOOL stage = TRUE, focus = TRUE;
-  if (m_stage && FAILED(controller.CallBool(dispid::kDispIsStageInitialized, {}, stage))) return IDCANCEL;
-  if (m_focus && FAILED(controller.CallBool(dispid::kDispIsFocusInitialized, {}, focus))) return IDCANCEL;
-  return stage && focus ? IDOK : 0;
-}
-
 // ---- the tube slider ----
 
 int CTubusSliderWait::CheckDone() {

@@ -113,33 +113,6 @@ class CPinholeAdjustDialog : public CExtendedDialog {
   BOOL m_coarse;
 };
 
-// The method name, category and comment under which parameters are saved;
-// OK writes them (with the user and the time) into the parameters.
-class CSaveMethodDialog : public CExtendedDialog {
- public:
-  explicit CSaveMethodDialog(CFcsMeasureParameters& parameters, CWnd* parent = nullptr);
-  INT_PTR DoModal() override;
-  BOOL OnInitDialog() override;
-  void OnOK() override;
-
- private:
-  CFcsMeasureParameters& m_parameters;
-};
-
-// Starts the initialisation of the drives that need it and waits until
-// both are initialised (OK) or the user cancels.
-class CDriveInitializationDialog : public CInfoMessageDialog {
- public:
-  CDriveInitializationDialog(IDispatch* controller, BOOL stage, BOOL focus);
-  // TRUE when both drives ended initialised.
-  BOOL Run();
-  int CheckDone() override;
-
- private:
-  CComPtr<IDispatch> m_controller;
-  BOOL m_stage, m_focus;
-};
-
 // Waits with a text until the light path reports the FCS state.
 class CTubusSliderWait : public CInfoMessageDialog {
  public:

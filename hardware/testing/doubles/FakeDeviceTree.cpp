@@ -276,6 +276,16 @@ class FakeDispatchObject final : public Counted<IDispatch> {
             new FakeDispatchObject(server_, TableOf<IAOMDriver>(), "pAOMDrivers", driver, Role::Device);
       return S_OK;
     }
+    if (device && name == "pFindLaser") {
+      // The laser of a wavelength: the one of pLasers the answer names.
+      auto named = device->answers.find(name + "(" + argumentText + ")");
+      const std::string laser = named == device->answers.end() ? std::string() : named->second;
+      answer->vt = VT_DISPATCH;
+      answer->pdispVal = nullptr;
+      if (!laser.empty() && server_.FindDevice("pLasers", laser))
+        answer->pdispVal = new FakeDispatchObject(server_, TableOf<ILaser>(), "pLasers", laser, Role::Device);
+      return S_OK;
+    }
     if (!device) return AnswerAs("", resultType, answer);
     if (put) {
       if (!args.empty()) device->answers[name] = ArgumentText(args.back());

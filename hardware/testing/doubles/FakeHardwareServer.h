@@ -122,7 +122,8 @@ class FakeHardwareServer {
   // "pVideoSwitches" ...; "pLaserLines" holds the one laser-line object).
   // Collections answer lCount, bExists and pItem (by name or position, empty
   // on a miss); the dual kinds answer ItemFromName. A laser's GetAOMDriver
-  // hands out the device of "pAOMDrivers" its answer names (none without). Every device call lands
+  // hands out the device of "pAOMDrivers" its answer names (none without), the
+  // laser lines' pFindLaser(<nm>) the laser of "pLasers" its answer names. Every device call lands
   // in the call log as "<device>.<member>(<arguments>)". The constructor
   // loads a full scan head (LoadDefaultScanHead); tests change or clear it.
   std::map<std::string, std::vector<FakeDevice>> devices;

@@ -37,10 +37,14 @@ TEST_F(ControllerSession, ConnectSendsTheFilterSetsThenTheWholeParameterSetInIts
 
   const std::vector<std::string> calls = standIn->Calls();
   ASSERT_GE(calls.size(), 3u);
-  // The device's two channels and their emission filter sets come first.
-  EXPECT_EQ(calls[0], "ChannelFilterSetCount=2");
-  EXPECT_EQ(calls[1], "ChannelFilterSet[0]=FCS_EF1");
-  EXPECT_EQ(calls[2], "ChannelFilterSet[1]=FCS_EF2");
+  // Attached first: the instrument's three FCS lines get their bleach
+  // power, then the device's two channels their emission filter sets.
+  const std::vector<std::string> attached = {
+      "AttenuatorRelativeHighBleachPower[0]=0.01", "AttenuatorRelativeHighBleachPower[1]=0.01",
+      "AttenuatorRelativeHighBleachPower[2]=0.01", "ChannelFilterSetCount=2", "ChannelFilterSet[0]=FCS_EF1",
+      "ChannelFilterSet[1]=FCS_EF2"};
+  ASSERT_GE(calls.size(), attached.size());
+  EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + attached.size()), attached);
 
   // The default parameters: no correlation entries, an empty beam path and
   // an empty sample carrier.
@@ -114,10 +118,11 @@ TEST_F(ControllerSession, EntriesOfTheParametersReachTheControllerWithTheirIndic
   EXPECT_TRUE(has("CorrelationChannelA[1]=1"));
   EXPECT_TRUE(has("CorrelationChannelB[1]=2"));
   EXPECT_TRUE(has("AttenuatorCount=1"));
-  // The controller's attenuator of the stored wavelength gets the bleach power.
-  EXPECT_EQ(calls.back(), "AttenuatorRelativeHighBleachPower[0]=0.75");
-  // The parameters were made before the connection: no filter sets then.
-  EXPECT_FALSE(has("ChannelFilterSetCount=2"));
+  // Attached again for the new controller: the attenuator powers are the
+  // instrument's lines at 1 %, and the controller's attenuator of the
+  // first one's wavelength gets its bleach power.
+  EXPECT_TRUE(has("ChannelFilterSetCount=2"));
+  EXPECT_EQ(calls.back(), "AttenuatorRelativeHighBleachPower[0]=0.01");
 }
 
 TEST_F(ControllerSession, AFailingCallEndsTheTransferAndLeavesTheSessionUnconnected) {
@@ -181,7 +186,9 @@ TEST_F(ControllerSession, StageFocusAndLightMembersPassThroughTheParametersToThe
     std::function<BOOL()> call;
     std::vector<std::string> calls;
   } cases[] = {
-      {[&] { return session.MoveToMeasurePosition(3); }, {"MoveToMeasurePosition(3)"}},
+      // A move to a measurement position asks for the drives first.
+      {[&] { return session.MoveToMeasurePosition(3); },
+       {"IsStageInitialized()", "IsFocusInitialized()", "MoveToMeasurePosition(3)"}},
       {[&] { return session.MoveStageToPosition(0.001, 0.002); }, {"MoveStageToPosition(0.001,0.002)"}},
       {[&] { return session.GetCurrentStagePosition(x, y); }, {"GetCurrentStagePosition()"}},
       {[&] { return session.MoveFocusToPosition(5e-4); }, {"MoveFocusToPosition(0.0005)"}},

@@ -266,7 +266,8 @@ TEST_F(FcsDocumentTest, TheAutomationObjectReachesParametersReusesAndClosesOnce)
 
   ASSERT_EQ(Call(automation, 2, {}, result), S_OK);
   EXPECT_EQ(result.boolVal, VARIANT_TRUE);
-  document = nullptr;  // closed and gone
+  document = nullptr;  // closed and gone, with the locks of its parameters
+  const long locksAfterClose = AfxOleGetLockCount();
   EXPECT_TRUE(BoxTexts().empty());
   ASSERT_EQ(Call(automation, 2, {}, result), S_OK);
   EXPECT_EQ(result.boolVal, VARIANT_FALSE);
@@ -276,7 +277,7 @@ TEST_F(FcsDocumentTest, TheAutomationObjectReachesParametersReusesAndClosesOnce)
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_NE(texts[0].find("No access to image data!"), std::string::npos) << texts[0];
   automation->Release();
-  EXPECT_EQ(AfxOleGetLockCount(), locksBefore);
+  EXPECT_EQ(AfxOleGetLockCount(), locksAfterClose - 1) << "the automation object's lock goes with it";
 }
 
 TEST_F(FcsDocumentTest, TheFirstJobsProgressDisplayReachesTheViewsAndLeavesWithTheJob) {

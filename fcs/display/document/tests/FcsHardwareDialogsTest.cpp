@@ -66,30 +66,97 @@ TEST_F(HardwareDialogs, TheLightPathIsSwitchedToFcsAndWaitedForWhenItDoesNotGetT
   EXPECT_EQ(waits, 1);
 }
 
-TEST_F(HardwareDialogs, DrivesThatAreNotInitialisedAreStartedAndWaitedFor) {
-  standIn->Answer(dispid::kDispIsStageInitialized, CComVariant(false));
-  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
-    yrel::platform::UiAnswer answer;
-    answer.result = 0;
-    if (call.kind != yrel::platform::UiKind::Dialog) return answer;
-    standIn->Answer(dispid::kDispIsStageInitialized, CComVariant(true));
-    SendMessageA(call.window, WM_TIMER, 1, 0);
-    return answer;
-  });
-  CFcsMeasureParameters* parameters = session.GetMeasureParameters();
-  ASSERT_TRUE(parameters->StartMeasure());
-  EXPECT_TRUE(Called("StartInitializeStage()"));
-  EXPECT_FALSE(Called("StartInitializeFocus()"));
-  EXPECT_TRUE(Called("StartMeasure()"));
-}
-
-TEST_F(HardwareDialogs, ACancelledDriveInitialisationStartsNothing) {
-  standIn->Answer(dispid::kDispIsFocusInitialized, CComVariant(false));
-  yrel::platform::AnswerEveryCall(IDCANCEL);
-  EXPECT_FALSE(session.GetMeasureParameters()->StartMeasure());
-  EXPECT_TRUE(Called("StartInitializeFocus()"));
-  EXPECT_TRUE(Called("AbortInitializeFocus()"));
-  EXPECT_FALSE(Called("StartMeasure()"));
+// The warning before the drives' reference runs, scripted on the platform
+// clock: each answer of the user, then the drives as they report on the
+// timer's ticks.
+TEST_F(HardwareDialogs, TheDriveWarningStartsStageThenFocusAndEndsAsTheDrivesReport) {
+  struct Case {
+    const char* name;
+    bool stage, focus;          // not initialised before the start
+    bool startRefused;          // the stage's start answers false
+    bool stageStopsUnreferenced;
+    bool cancelWhileRunning;
+    bool started;                       // the measurement starts
+    std::vector<std::string> inOrder;   // calls that come in this order
+    const char* box;                    // a message shown, or null
+  };
+  const std::vector<Case> cases = {
+      {"both drives", true, true, false, false, false, true,
+       {"StartInitializeStage()", "StartInitializeFocus()", "AbortInitializeStage()", "AbortInitializeFocus()",
+        "StartMeasure()"},
+       nullptr},
+      {"the focus only", false, true, false, false, false, true, {"StartInitializeFocus()", "StartMeasure()"}, nullptr},
+      {"a stage that stops without its reference", true, false, false, true, false, false,
+       {"StartInitializeStage()", "AbortInitializeStage()", "AbortInitializeFocus()"}, nullptr},
+      {"a cancel while the stage moves", true, false, false, false, true, false,
+       {"StartInitializeStage()", "AbortInitializeStage()", "AbortInitializeFocus()"}, nullptr},
+      {"a start that is refused", true, false, true, false, false, false, {"AbortInitializeStage()"},
+       "Can not start the stage drives initialization"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    standIn->Answer(dispid::kDispIsStageInitialized, CComVariant(!c.stage));
+    standIn->Answer(dispid::kDispIsFocusInitialized, CComVariant(!c.focus));
+    standIn->Answer(dispid::kDispStartInitializeStage, CComVariant(!c.startRefused));
+    standIn->Answer(dispid::kDispStartInitializeFocus, CComVariant(true));
+    standIn->Answer(dispid::kDispIsStageOrFocusBusy, CComVariant(false));
+    standIn->ClearCalls();
+    yrel::platform::TakeUiCalls();
+    yrel::platform::ManualClock clock;
+    int presses = 0;
+    std::vector<std::string> texts;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer answer;
+      answer.result = IDOK;
+      if (call.kind != yrel::platform::UiKind::Dialog) return answer;
+      char heading[256] = {};
+      GetDlgItemTextA(call.window, 1800, heading, sizeof heading);
+      texts.push_back(heading);
+      ++presses;
+      if (presses == 1) return answer;  // Continue
+      if (c.startRefused) {
+        answer.result = IDCANCEL;
+        return answer;
+      }
+      // The drives move; the next tick sees what they report.
+      const std::vector<std::string> calls = standIn->Calls();
+      const bool focusStarted = std::find(calls.begin(), calls.end(), "StartInitializeFocus()") != calls.end();
+      if (c.cancelWhileRunning) {
+        answer.result = IDCANCEL;
+        return answer;
+      }
+      if (!c.stageStopsUnreferenced) standIn->Answer(dispid::kDispIsStageInitialized, CComVariant(true));
+      if (focusStarted) standIn->Answer(dispid::kDispIsFocusInitialized, CComVariant(true));
+      clock.Advance(100);
+      answer.result = IDOK;  // Continue again: disabled, it does nothing
+      return answer;
+    });
+    const BOOL started = session.GetMeasureParameters()->StartMeasure();
+    EXPECT_EQ(started != FALSE, c.started);
+    const std::vector<std::string> calls = standIn->Calls();
+    auto at = calls.begin();
+    for (const std::string& call : c.inOrder) {
+      at = std::find(at, calls.end(), call);
+      EXPECT_NE(at, calls.end()) << call;
+    }
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "StartInitializeStage()"), c.stage ? 1 : 0)
+        << "started once, however often Continue is pressed";
+    if (!c.started) EXPECT_EQ(std::count(calls.begin(), calls.end(), "StartMeasure()"), 0);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0], c.stage && c.focus ? "The stage and focus drives need to be initialized"
+                        : c.stage          ? "The stage drives need to be initialized"
+                                           : "The focus drive needs to be initialized");
+    bool shown = false;
+    for (const auto& call : yrel::platform::TakeUiCalls())
+      if (c.box && call.kind == yrel::platform::UiKind::Box && call.text.find(c.box) != std::string::npos) shown = true;
+    EXPECT_EQ(shown, c.box != nullptr);
+    yrel::platform::ClearUiScript();
+  }
+  standIn->Answer(dispid::kDispIsStageInitialized, CComVariant(true));
+  standIn->Answer(dispid::kDispIsFocusInitialized, CComVariant(true));
+  standIn->ClearCalls();
+  ASSERT_TRUE(session.GetMeasureParameters()->StartMeasure());
+  for (const std::string& call : standIn->Calls()) EXPECT_EQ(call.find("Abort"), std::string::npos) << "no dialog, no abort";
 }
 
 TEST_F(HardwareDialogs, TheCurrentParametersAreSavedAsTheMethodTheUserNames) {
@@ -97,8 +164,8 @@ TEST_F(HardwareDialogs, TheCurrentParametersAreSavedAsTheMethodTheUserNames) {
     yrel::platform::UiAnswer answer;
     answer.result = IDOK;
     if (call.kind == yrel::platform::UiKind::Dialog) {
-      SetDlgItemTextA(call.window, 1001, "Beads|7");
-      SetDlgItemTextA(call.window, 1002, "Calibration");
+      SetDlgItemTextA(call.window, 1794, " Beads|7 ");
+      SetDlgItemTextA(call.window, 1796, "Calibration");
     }
     return answer;
   });
@@ -261,7 +328,8 @@ TEST_F(HardwareDialogs, AnAdjustmentStillRunningAfterFiveSecondsOpensNoDialog) {
   EXPECT_FALSE(adjusted);
   EXPECT_GE(clock.Now() - start, 5000u);
   const std::vector<std::string> calls = standIn->Calls();
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "IsPinholeAdjustRunning()"), 51) << "every 100 ms";
+  // Once, every 100 ms for five seconds, and a last time.
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "IsPinholeAdjustRunning()"), 52);
   for (const auto& call : yrel::platform::TakeUiCalls())
     EXPECT_NE(call.kind, yrel::platform::UiKind::Dialog) << call.text;
 }

@@ -153,35 +153,6 @@ TEST_F(MethodDatabaseFile, AFolderThatCannotBeWrittenIsReportedAndKeepsNothing) 
   EXPECT_EQ(info.st_size, 0) << "what stood there stays as it was";
 }
 
-TEST_F(MethodDatabaseFile, StoredParametersReplaceTheMethodOfTheirNameAndKeepSharedBeamPaths) {
-  CFcsMethodDatabase methods;
-  CFcsMeasureParameters parameters;
-  ASSERT_TRUE(parameters.SetMethodName("Stored|Method"));
-  parameters.MeasureTime = 5;
-  parameters.m_correlations.SetCount(2);
-  parameters.m_correlations.GetRecord(0)->CorrelationChannelA = 1;
-  parameters.m_correlations.GetRecord(1)->CorrelationChannelA = 2;
-  CFcsBeamPath* path = parameters.EnsureBeamPath();
-  path->m_name.Assign("488/FITC");
-  path->SetEntryCount(1);
-  path->SetEntryName(0, "FITC");
-  ASSERT_TRUE(methods.StoreParameters(parameters));
-  parameters.m_correlations.SetCount(1);
-  parameters.MeasureTime = 7;
-  ASSERT_TRUE(methods.StoreParameters(parameters)) << "a second store replaces the first";
-  CDaoDatabase& database = *methods.Database();
-  EXPECT_EQ(CountRows(database, "SELECT * FROM [FcsMethods] WHERE [IDMethodName] = ? AND [MeasureTime] = 7",
-                      {COleVariant("StoredIMethod")}),
-            1);
-  EXPECT_EQ(CountRows(database, "SELECT * FROM [FcsCorrelations] WHERE [IDMethodName] = ?",
-                      {COleVariant("StoredIMethod")}),
-            1);
-  EXPECT_EQ(CountRows(database, "SELECT * FROM [FcsDetectors] WHERE [IDBeamPath] = '488/FITC'"), 1);
-  EXPECT_EQ(CountRows(database, "SELECT * FROM [FcsMethods]"), 4) << "the demonstration methods stay";
-  CFcsMeasureParameters unnamed;
-  EXPECT_FALSE(methods.StoreParameters(unnamed));
-}
-
 // ---- the opening and its upgrade ----
 
 bool HasColumn(CDaoDatabaseAccess& access, const char* table, const char* column) {

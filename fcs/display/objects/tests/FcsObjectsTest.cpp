@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "fcs/display/testing/FcsSessionFixture.h"
 #include "interfaces/fcsdisplay/IFcsMeasureParameters.h"
 #include "platform/atl/CComVariant.h"
+#include "platform/base/ManualClock.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/DispatchCall.h"
 
@@ -77,6 +79,29 @@ TEST(FcsMeasureParameters, CorrelationEntriesCountTheirChannelsAndKeepAnOpenSkip
   ASSERT_TRUE(p.SetCorrelationEntry(3, entry));
   EXPECT_EQ(p.CountActiveCorrelations(), 4);
   EXPECT_EQ(p.CountChannels(), 2);
+}
+
+TEST(FcsMeasureParameters, OnlyActiveCorrelationsCountTheirChannels) {
+  struct Case {
+    std::vector<std::pair<LONG, LONG>> correlations;
+    LONG active, channels;
+  };
+  const Case cases[] = {
+      {{{1, 2}, {2, 1}, {0, 3}}, 2, 2},  // the inactive one's channel 3 is not counted
+      {{{1, 1}, {3, 3}}, 2, 2},          // channel 2 is not counted
+      {{{0, 2}, {-1, 1}}, 0, 0},
+      {{{2, 0}, {2, -4}}, 2, 1},
+  };
+  for (const Case& c : cases) {
+    CFcsMeasureParameters p;
+    ASSERT_TRUE(p.m_correlations.SetCount(static_cast<int>(c.correlations.size())));
+    for (size_t i = 0; i < c.correlations.size(); ++i) {
+      p.m_correlations.GetRecord(static_cast<int>(i))->CorrelationChannelA = c.correlations[i].first;
+      p.m_correlations.GetRecord(static_cast<int>(i))->CorrelationChannelB = c.correlations[i].second;
+    }
+    EXPECT_EQ(p.GetActiveCorrelationCount(), c.active);
+    EXPECT_EQ(p.GetUsedChannelCount(), c.channels);
+  }
 }
 
 // A parameter set with something in every part.
@@ -242,16 +267,53 @@ std::vector<std::string> Named(const std::vector<std::string>& calls, const std:
   return named;
 }
 
-TEST_F(ControllerOperations, WithoutAConnectionEveryOperationReportsAndFails) {
+TEST_F(ControllerOperations, WithoutAConnectionTheMeasurementsOperationsFailSilentlyAndTheDrivesOnesSayWhy) {
   CFcsMeasureParameters parameters;
-  EXPECT_FALSE(parameters.IsMeasureRunning());
   StandInLink unconnected(nullptr);
-  parameters.LinkToSession(&unconnected);
-  EXPECT_FALSE(parameters.StartMeasure());
-  EXPECT_FALSE(parameters.DownloadToController());
-  const std::vector<std::string> boxes = BoxTexts();
-  ASSERT_EQ(boxes.size(), 3u);
-  for (const std::string& box : boxes) EXPECT_NE(box.find("No connection to hardware !"), std::string::npos) << box;
+  double x = 0, y = 0;
+  struct Case {
+    const char* name;
+    std::function<BOOL()> operation;
+    bool reported;
+  };
+  const std::vector<Case> cases = {
+      {"IsMeasureRunning", [&] { return parameters.IsMeasureRunning(); }, false},
+      {"StopMeasure", [&] { return parameters.StopMeasure(); }, false},
+      {"StartMeasure", [&] { return parameters.StartMeasure(); }, false},
+      {"StartMeasureOnePosition", [&] { return parameters.StartMeasureOnePosition(0); }, false},
+      {"MoveToMeasurePosition", [&] { return parameters.MoveToMeasurePosition(0); }, false},
+      {"SetRawDataSaveParams", [&] { return parameters.SetRawDataSaveParams(1, "raw", "C:\\"); }, false},
+      {"IsStageOrFocusBusy", [&] { return parameters.IsStageOrFocusBusy(); }, false},
+      {"StartStageInitialization", [&] { return parameters.StartStageInitialization(); }, false},
+      {"DownloadToController", [&] { return parameters.DownloadToController(); }, false},
+      {"GetCurrentStagePosition", [&] { return parameters.GetCurrentStagePosition(x, y); }, true},
+      {"IsStageBusy", [&] { return parameters.IsStageBusy(); }, true},
+      {"DisableLighting", [&] { return parameters.DisableLighting(TRUE); }, true},
+      {"StopMeasureAndWait", [&] { return parameters.StopMeasureAndWait(100); }, true},
+      {"WaitPinholeAdjustIdle", [&] { return parameters.WaitPinholeAdjustIdle(100); }, true},
+      {"IsSystemStateFcs", [&] { return parameters.IsSystemStateFcs(); }, true},
+  };
+  for (IFcsControllerLink* link : std::initializer_list<IFcsControllerLink*>{nullptr, &unconnected}) {
+    parameters.LinkToSession(link);
+    for (const Case& c : cases) {
+      EXPECT_FALSE(c.operation()) << c.name;
+      const std::vector<std::string> boxes = BoxTexts();
+      ASSERT_EQ(boxes.size(), c.reported ? 1u : 0u) << c.name;
+      if (c.reported) EXPECT_EQ(boxes[0], "No connection to hardware !") << c.name;
+    }
+  }
+}
+
+TEST_F(ControllerOperations, AWaitOfNoTimeAsksOnceMoreWithoutSleeping) {
+  CFcsMeasureParameters parameters;
+  StandInLink link(standIn);
+  parameters.LinkToSession(&link);
+  standIn->Answer(dispid::kDispIsPinholeAdjustRunning, CComVariant(true));
+  yrel::platform::ManualClock clock;  // a sleep would never end
+  EXPECT_FALSE(parameters.WaitPinholeAdjustIdle(0));
+  EXPECT_EQ(Named(standIn->Calls(), "IsPinholeAdjustRunning").size(), 2u);
+  standIn->Answer(dispid::kDispIsPinholeAdjustRunning, CComVariant(false));
+  EXPECT_TRUE(parameters.WaitPinholeAdjustIdle(0));
 }
 
 TEST_F(ControllerOperations, AReportedHardwareErrorStopsTheStart) {
@@ -337,7 +399,7 @@ TEST_F(FcsDeviceTest, TheDescriptionIsReadFromTheHardwareServerOnce) {
   ASSERT_TRUE(device.GetCollimatorNames(0, text, controller));
   EXPECT_STREQ(controller, "FCS_COLL_VIS");
   EXPECT_EQ(documentClass->Creations(), 1) << "kept";
-  device.Reset();
+  device.Invalidate();
   EXPECT_EQ(device.GetNumberChannels(), 2);
   EXPECT_EQ(documentClass->Creations(), 2);
 }

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "dataserver/foundation/ServerMainFrame.h"
 #include "fcs/display/app/CorvistoApp.h"
 #include "fcs/display/document/FcsControllerSession.h"
+#include "fcs/display/objects/FcsControllerDriver.h"
 #include "fcs/display/objects/FcsDevice.h"
+#include "platform/base/ManualClock.h"
 #include "fcs/display/root/FcsSessionRoot.h"
 #include "fcs/display/testing/FcsSessionFixture.h"
 #include "fcs/display/testing/TestHost.h"
@@ -77,6 +81,39 @@ TEST_F(CorvistoAppTest, AWorkersQuestionIsAnsweredOnTheMainThreadAndTheWorkerGet
     EXPECT_EQ(calls[0].style & 0xF, c.type);
     EXPECT_EQ(calls[0].text, "Continue the scan?");
   }
+}
+
+TEST_F(CorvistoAppTest, AWorkersQuestionDuringAStopAndWaitIsAnsweredBeforeTheWaitEnds) {
+  CFcsControllerSession session;
+  IDispatch* program = ControlProgram();
+  ASSERT_TRUE(session.Connect(program));
+  program->Release();
+  // Not running and never ready: the stop waits its whole time-out.
+  standIn->Answer(yrel::fcs::kDispGetMeasureState, CComVariant(LONG(3)));
+  yrel::platform::SetUiScript({yrel::platform::UiAnswer{IDYES, {}}});
+  yrel::platform::ManualClock clock;
+  std::atomic<bool> waitEnded{false};
+  std::atomic<int> answer{-1};
+  std::atomic<bool> answeredDuringTheWait{false};
+  std::thread worker([&] {
+    answer = corvisto->DoMessageBox("Keep the raw data?", MB_YESNO, 0);
+    answeredDuringTheWait = !waitEnded;
+  });
+  // The clock moves on each pause of the wait, after giving the worker's
+  // question a moment to arrive.
+  std::thread advancer([&] {
+    while (!waitEnded) {
+      if (!clock.WaitForTimedWaiters(1, std::chrono::milliseconds(20))) continue;
+      for (int i = 0; i < 20 && answer.load() == -1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      clock.Advance(100);
+    }
+  });
+  EXPECT_FALSE(session.StopMeasureAndWait(2000));
+  waitEnded = true;
+  advancer.join();
+  worker.join();
+  EXPECT_EQ(answer.load(), IDYES);
+  EXPECT_TRUE(answeredDuringTheWait) << "the worker's box did not wait for the end of the wait";
 }
 
 TEST_F(CorvistoAppTest, AWorkersTextIsShownOnceLaterWithOkOnly) {
