@@ -142,6 +142,17 @@ class FailingEngine : public IDisplayRenderingEngine {
   IDisplayRenderingEngine* m_real;
 };
 
+// A program's output (with its errors) and its exit status.
+std::string RunProgram(const std::string& command, int& status) {
+  std::string text;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return text;
+  std::array<char, 4096> out{};
+  for (size_t n; (n = fread(out.data(), 1, out.size(), pipe)) > 0;) text.append(out.data(), n);
+  status = pclose(pipe);
+  return text;
+}
+
 class RecordingParts : public QuietStoreTest {
  protected:
   void SetUp() override {
@@ -226,15 +237,16 @@ TEST_F(RecordingParts, RegionOverlaysOfTheRecordingReopenElementForElement) {
   EXPECT_EQ(SaveOverlay(*small->GetRoiOverlay()), SaveOverlay(*expected));
   expected->DropUse();
 
-  // An ordinary TIFF reader still takes the file.
-  const std::string command = "tiffinfo '" + path + "' 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::array<char, 4096> out{};
-  std::string text;
-  for (size_t n; (n = fread(out.data(), 1, out.size(), pipe)) > 0;) text.append(out.data(), n);
-  EXPECT_EQ(pclose(pipe), 0) << text;
-  EXPECT_NE(text.find("Image Width: 32 Image Length: 24"), std::string::npos) << text;
+  // Ordinary TIFF readers still take the file: the plane and its thumbnail.
+  int status = -1;
+  const std::string info = RunProgram("tiffinfo '" + path + "'", status);
+  EXPECT_EQ(status, 0) << info;
+  EXPECT_NE(info.find("Image Width: 32 Image Length: 24"), std::string::npos) << info;
+  const std::string frames = RunProgram("identify -format '%w x %h\\n' '" + path + "'", status);
+  EXPECT_EQ(status, 0) << frames;
+  EXPECT_NE(frames.find("32 x 24"), std::string::npos) << frames;
+  const Thumbnail th = ThumbnailOf(f, 0);
+  EXPECT_NE(frames.find(std::to_string(th.width) + " x " + std::to_string(th.height)), std::string::npos) << frames;
 }
 
 TEST_F(RecordingParts, EmptyRegionOverlaysLeaveNoBlocksAndTheRecordingsOwnStay) {
