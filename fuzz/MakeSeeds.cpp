@@ -48,6 +48,7 @@
 #include "dataserver/overlay/PaletteFile.h"
 #include "dataserver/overlay/RecordingTimeLine.h"
 #include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/parameters/OleRecording.h"
 #include "dataserver/foundation/StringTable.h"
 #include "dataserver/render3d/RenderC3dParameters.h"
 #include "dataserver/render3d/core/LibraryMessages.h"
@@ -116,6 +117,20 @@ void NativeImages() {
       Seed("native_image", packed ? "packed" : "plain", ReadAll(file));
     fs::remove(file);
   }
+  // The recording's region and bleach-region overlays (blocks of their own).
+  COleRecording* recording = new COleRecording;
+  const OverlayPoint regionKnots[] = {{2, 2}, {12, 7}};
+  recording->GetRoiOverlay()->AddElement(kOverlayRectangle, 2, regionKnots);
+  recording->GetBleachOverlay()->AddElement(kOverlayEllipse, 2, knots);
+  {
+    const fs::path file = g_root / "regions.kqv";
+    CNativeImageWriter writer;
+    writer.SetRecording(recording);
+    if (writer.WriteImages(file.string().c_str(), store, nullptr, nullptr, nullptr, FALSE) == 1)
+      Seed("native_image", "regions", ReadAll(file));
+    fs::remove(file);
+  }
+  recording->Release();
   store->Release();
 }
 

@@ -1,5 +1,6 @@
-// A native image file, read whole: directory, information, attributes,
-// planes, and the thumbnail preview.
+// A native image file, read whole: directory, information, attributes
+// (with the region and bleach-region overlays of the store's recording),
+// the scan information, planes, and the thumbnail preview.
 #include <cstddef>
 #include <cstdint>
 
@@ -8,6 +9,7 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/image/ImageGeometry.h"
 #include "dataserver/image/ImageMessages.h"
+#include "dataserver/parameters/OleRecording.h"
 #include "fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -21,6 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!reader.ReadImageInfo(&geometry, nullptr, path.c_str(), image, TRUE)) continue;
     CImageDataStore* store = new CImageDataStore;
     reader.ReadAttributes(store, path.c_str(), image, TRUE);
+    COleRecording* recording = nullptr;
+    if (store->GetRecording(&recording) && recording) {
+      reader.ReadRecording(recording, path.c_str(), image, TRUE);
+      recording->Release();
+    }
     reader.ReadImageData(path.c_str(), store, nullptr, image, TRUE);
     store->Release();
   }

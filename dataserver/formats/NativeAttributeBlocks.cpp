@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "dataserver/parameters/OleRecording.h"
+
 namespace {
 // A malloc'd block as bytes; the block is freed.
 ByteBlock Take(void* block, unsigned size) {
@@ -76,4 +78,24 @@ bool IsIdentityPalette(CChannelLookupTables& tables) {
     for (int v = 0; v < 256; ++v)
       if (t[v] != v) return false;
   return true;
+}
+
+ByteBlock SaveRecordingRegions(COleRecording& recording, bool bleach) {
+  int size = 0;
+  BYTE* block = bleach ? recording.SaveBleachRegionsToBuffer(size) : recording.SaveRoisToBuffer(size);
+  return Take(block, size > 0 ? static_cast<unsigned>(size) : 0u);
+}
+
+BOOL IsWholeOverlayBlock(const uint8_t* block, size_t length) {
+  if (!block) return FALSE;
+  CVectorOverlay* scratch = new CVectorOverlay;
+  const BOOL whole = scratch->LoadFromBuffer(block, length, 1.0, 1.0);
+  scratch->DropUse();
+  return whole;
+}
+
+BOOL LoadRecordingRegions(COleRecording& recording, bool bleach, const uint8_t* block, size_t length, double s) {
+  if (!IsWholeOverlayBlock(block, length)) return FALSE;
+  return bleach ? recording.LoadBleachRegionsFromBuffer(block, length, s, s)
+                : recording.LoadRoisFromBuffer(block, length, s, s);
 }

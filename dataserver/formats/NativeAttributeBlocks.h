@@ -14,6 +14,8 @@
 #include "dataserver/overlay/RecordingTimeLine.h"
 #include "dataserver/overlay/VectorOverlay.h"
 
+class COleRecording;
+
 using ByteBlock = std::vector<uint8_t>;
 
 // Where a block's total size stands: the overlay block keeps it second.
@@ -30,6 +32,14 @@ BOOL LoadColorTable(CChannelColorTable& table, const uint8_t* block, size_t leng
 // their knots scaled by sx and sy.
 ByteBlock SaveOverlay(const CVectorOverlay& overlay);
 BOOL LoadOverlay(CVectorOverlay& overlay, const uint8_t* block, size_t length, double sx, double sy);
+
+// Whether an overlay would take the block whole (tried on a scratch overlay).
+BOOL IsWholeOverlayBlock(const uint8_t* block, size_t length);
+// The region (or bleach-region) overlay of a recording as stored; empty when
+// it has no elements. A damaged block is refused before the recording's
+// overlay is touched.
+ByteBlock SaveRecordingRegions(COleRecording& recording, bool bleach);
+BOOL LoadRecordingRegions(COleRecording& recording, bool bleach, const uint8_t* block, size_t length, double s);
 
 // Empty without stamps (events). Loading keeps every step-th stamp.
 ByteBlock SaveTimeStamps(const CRecordingTimeLine& line);

@@ -15,6 +15,7 @@
 #include "dataserver/formats/RecordingScanInfo.h"
 #include "dataserver/formats/ScanInfoBlock.h"
 #include "dataserver/formats/ScanInfoTags.h"
+#include "dataserver/parameters/OleRecording.h"
 
 using namespace native_messages;
 
@@ -270,6 +271,23 @@ BOOL CNativeImageReader::ReadAttributes(CImageDataStore* store, const char* file
         return FALSE;
     } else {
       line->ClearEvents();
+    }
+    // The regions of the store's recording; absent ones stay as they are.
+    // Both blocks are read whole before either is taken over.
+    if (b.offsetRoiOverlay || b.offsetBleachRoiOverlay) {
+      ByteBlock regions[2];
+      const uint32_t at[2] = {b.offsetRoiOverlay, b.offsetBleachRoiOverlay};
+      for (int k = 0; k < 2; ++k)
+        if (at[k] && (!ReadSizedBlock(file, base + at[k], kOverlaySizeField, regions[k]) ||
+                      !IsWholeOverlayBlock(regions[k].data(), regions[k].size())))
+          return Report(kNotValidFile, fileName, silent);
+      COleRecording* recording = nullptr;
+      if (!store->GetRecording(&recording) || !recording) return Report(kLowOnMemory, fileName, silent);
+      bool ok = true;
+      for (int k = 0; k < 2 && ok; ++k)
+        ok = !at[k] || LoadRecordingRegions(*recording, k == 1, regions[k].data(), regions[k].size(), scale);
+      recording->Release();
+      if (!ok) return Report(kNotValidFile, fileName, silent);
     }
   } catch (const std::bad_alloc&) {
     return Report(kLowOnMemory, fileName, silent);

@@ -15,6 +15,7 @@
 #include "dataserver/formats/NativeFileSink.h"
 #include "dataserver/formats/NativeImageMessages.h"
 #include "dataserver/formats/NativePlaneLayout.h"
+#include "dataserver/formats/NativeThumbnailRenderer.h"
 #include "dataserver/formats/RecordingScanInfo.h"
 #include "dataserver/formats/ScanInfoBlock.h"
 #include "dataserver/formats/TiffTag.h"
@@ -112,11 +113,14 @@ int CNativeImageWriter::WriteImage(CNativeFileSink& file, CImageDataStore& store
   const size_t S = C == 2 ? 3 : static_cast<size_t>(C);
   const size_t pixels = static_cast<size_t>(W) * H;
 
-  // Thumbnails: without a display pipeline the box is fitted to the image.
+  // Thumbnails as the image is displayed; without a display the box is
+  // fitted to the image and the planes are reduced.
   int TX = 0, TY = 0;
   CNativePlaneLayout::ThumbnailBox(W, H, TX, TY);
-  CNativePlaneLayout::FitThumbnail(W, H, TX, TY);
-  const int U = C == 1 ? 1 : 3;
+  CNativeThumbnailRenderer renderer;
+  const bool rendered = renderer.SetUp(store, H < 2, TX, TY);
+  if (!rendered) CNativePlaneLayout::FitThumbnail(W, H, TX, TY);
+  const int U = rendered || C > 1 ? 3 : 1;
 
   CChannelLookupTables* palette = nullptr;
   store.GetPaletteTables(&palette);
@@ -193,9 +197,12 @@ int CNativeImageWriter::WriteImage(CNativeFileSink& file, CImageDataStore& store
       place(&info.offsetChannelColors, SaveColorTable(*colours));
       colours->DropUse();
     }
-    // The recording belongs to the main image only.
-    if (m_recording && m_start == 0)
+    // The recording (its parameters and regions) belongs to the main image only.
+    if (m_recording && m_start == 0) {
       place(&info.offsetScanInformation, WriteScanInformation(ScanInfoOfRecording(*m_recording)));
+      place(&info.offsetRoiOverlay, SaveRecordingRegions(*m_recording, false));
+      place(&info.offsetBleachRoiOverlay, SaveRecordingRegions(*m_recording, true));
+    }
     if (CRecordingTimeLine* line = store.GetTimeLine()) {
       place(&info.offsetTimeStamps, SaveTimeStamps(*line));
       place(&info.offsetEventList, SaveEvents(*line));
@@ -329,10 +336,13 @@ int CNativeImageWriter::WriteImage(CNativeFileSink& file, CImageDataStore& store
   const size_t thumbPixels = static_cast<size_t>(TX) * TY;
   std::vector<ByteBlock> raw(static_cast<size_t>(C));
   ByteBlock scratch, packed, thumb;
+  ByteBlock colour[3];
   try {
     for (int c = 0; c < C; ++c) raw[c].resize(static_cast<size_t>(bps[c]) * pixels);
     if (compress) packed.resize(planeTotal);
     thumb.resize(thumbPixels);
+    if (rendered)
+      for (ByteBlock& strip : colour) strip.resize(thumbPixels);
   } catch (const std::bad_alloc&) {
     return Report(kLowOnMemory, name);
   }
@@ -403,7 +413,17 @@ int CNativeImageWriter::WriteImage(CNativeFileSink& file, CImageDataStore& store
       }
     }
     if (C == 2) setOffset(slots[n].stripOffsets, 2, GetLe<uint32_t>(h + slots[n].stripOffsets + 4));
-    // Thumbnail strips, nearest neighbour from the 8-bit reading of each channel.
+    // Thumbnail strips: the display's picture of the plane, or, when it
+    // cannot render it, nearest neighbour from the 8-bit reading of each channel.
+    uint8_t* const strips[3] = {colour[0].data(), colour[1].data(), colour[2].data()};
+    if (rendered && renderer.Render(n, strips)) {
+      for (int k = 0; k < 3; ++k) {
+        if (!file.WriteAt(base + running, strips[k], thumbPixels)) return fail();
+        setOffset(slots[n].thumbOffsets, k, running);
+        running += thumbPixels;
+      }
+      continue;
+    }
     const int thumbChannels = std::min(C, 3);
     for (int k = 0; k < U; ++k) {
       if (k >= thumbChannels) {

@@ -63,18 +63,32 @@ struct Field {
 #define DOUBLE_OUT(T, tag, Name) \
   Field<T> { tag, [](T& o, CScanInfoItem& i) { i.SetDouble(tag, o.Get##Name()); }, nullptr }
 
+// Lines and samples: the stored counts in the mean-of-regions modes, else
+// what the scan mode makes of them.
+#define FRAME_COUNT_FIELD(tag, Name)                                                          \
+  Field<COleRecording> {                                                                      \
+    tag,                                                                                      \
+        [](COleRecording& o, CScanInfoItem& i) {                                              \
+          const CSafeString mode = o.GetScanMode();                                           \
+          const bool regions = mode.CompareNoCase("MeanOfRoi") == 0 || mode.CompareNoCase("StackMeanOfRoi") == 0; \
+          i.SetInteger(tag, static_cast<int32_t>(regions ? o.GetStored##Name() : o.Get##Name()));             \
+        },                                                                                    \
+        [](COleRecording& o, const CScanInfoItem& i) { o.Set##Name(i.Integer(tag)); }         \
+  }
+
 using R = COleRecording;
 const Field<R> kRecordingFields[] = {
     TEXT_FIELD(R, 0x10000001, Name),
     TEXT_FIELD(R, 0x10000002, Description),
     TEXT_FIELD(R, 0x10000003, Notes),
     TEXT_FIELD(R, 0x10000004, AvailableObjective),
+    TEXT_FIELD(R, 0x10000005, ProcessingSummaryText),
     TEXT_FIELD(R, 0x10000006, SpecialScanMode),
     TEXT_FIELD(R, 0x10000007, ScanType),
     TEXT_FIELD(R, 0x10000008, ScanMode),
     LONG_FIELD(R, 0x10000009, StacksPerRecord),
-    LONG_FIELD(R, 0x1000000A, LinesPerPlane),
-    LONG_FIELD(R, 0x1000000B, SamplesPerLine),
+    FRAME_COUNT_FIELD(0x1000000A, LinesPerPlane),
+    FRAME_COUNT_FIELD(0x1000000B, SamplesPerLine),
     LONG_FIELD(R, 0x1000000C, PlanesPerVolume),
     IMAGE_COUNT_FIELD(0x1000000D, 0),
     IMAGE_COUNT_FIELD(0x1000000E, 1),
@@ -84,6 +98,8 @@ const Field<R> kRecordingFields[] = {
     LONG_FIELD(R, 0x10000012, LineScanXyDisplaySize),
     LONG_FIELD(R, 0x10000013, ScanDirection),
     FLAG_FIELD(R, 0x10000014, TimeSeries),
+    {0x10000015, [](R& o, CScanInfoItem& i) { i.SetBoolean(0x10000015, o.GetOriginalScanDataFlag() != 0); },
+     [](R& o, const CScanInfoItem& i) { o.SetOriginalScanDataFlag(i.Integer(0x10000015) ? 1 : 0); }},
     DOUBLE_FIELD(R, 0x10000016, ZoomX),
     DOUBLE_FIELD(R, 0x10000017, ZoomY),
     DOUBLE_FIELD(R, 0x10000018, ZoomZ),
@@ -91,7 +107,8 @@ const Field<R> kRecordingFields[] = {
     DOUBLE_FIELD(R, 0x1000001A, Sample0Y),
     DOUBLE_FIELD(R, 0x1000001B, Sample0Z),
     DOUBLE_OUT(R, 0x1000001C, SampleSpacing),
-    DOUBLE_OUT(R, 0x1000001D, LineSpacing),
+    {0x1000001D, [](R& o, CScanInfoItem& i) { i.SetDouble(0x1000001D, o.GetLineSpacing()); },
+     [](R& o, const CScanInfoItem& i) { o.SetStoredLineSpacing(i.Double(0x1000001D)); }},
     DOUBLE_FIELD(R, 0x1000001E, PlaneSpacing),
     {0x1000001F, [](R& o, CScanInfoItem& i) { i.SetDouble(0x1000001F, o.m_planeWidth); },
      [](R& o, const CScanInfoItem& i) { o.m_planeWidth = i.Double(0x1000001F); }},
@@ -100,6 +117,9 @@ const Field<R> kRecordingFields[] = {
     {0x10000021, [](R& o, CScanInfoItem& i) { i.SetDouble(0x10000021, o.m_volumeDepth); },
      [](R& o, const CScanInfoItem& i) { o.m_volumeDepth = i.Double(0x10000021); }},
     DOUBLE_FIELD(R, 0x10000034, Rotation),
+    DOUBLE_FIELD(R, 0x10000023, Nutation),
+    DOUBLE_FIELD(R, 0x10000035, Precession),
+    DOUBLE_FIELD(R, 0x10000036, Sample0Date),
     TEXT_FIELD(R, 0x10000037, StartScanTriggerIn),
     TEXT_FIELD(R, 0x10000038, StartScanTriggerOut),
     LONG_FIELD(R, 0x10000039, StartScanEvent),
@@ -109,6 +129,9 @@ const Field<R> kRecordingFields[] = {
     LONG_FIELD(R, 0x10000043, StopScanEvent),
     DOUBLE_FIELD(R, 0x10000044, StopScanTime),
     FLAG_FIELD(R, 0x10000045, UseROIs),
+    LONG_FIELD(R, 0x10000046, StoredFitFramesizeToRois),
+    LONG_FIELD(R, 0x10000058, StoredLimitedZRangeForRois),
+    TEXT_FIELD(R, 0x10000047, User),
     FLAG_FIELD(R, 0x10000048, UseABCCorrection),
     DOUBLE_FIELD(R, 0x10000049, PositionBCCorrectionFirst),
     DOUBLE_FIELD(R, 0x10000050, PositionBCCorrectionLast),

@@ -167,6 +167,18 @@ BOOL CDaoDatabaseAccess::AddNew() {
   }
 }
 
+BOOL CDaoDatabaseAccess::Edit() {
+  if (!m_pRecordset) return FALSE;
+  try {
+    if (!m_pRecordset->CanUpdate() || m_pRecordset->IsEOF()) return FALSE;
+    m_pRecordset->Edit();
+    return TRUE;
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
+}
+
 BOOL CDaoDatabaseAccess::Update() {
   if (!m_pRecordset) return FALSE;
   try {

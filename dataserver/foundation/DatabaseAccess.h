@@ -53,6 +53,8 @@ class CDaoDatabaseAccess {
   BOOL MoveFirst(BOOL bSilent);
   BOOL MoveNext(BOOL bSilent);
   BOOL AddNew();
+  // Starts editing the current record (Update stores it).
+  BOOL Edit();
   BOOL Update();
   BOOL DeleteAll();
   // Deletes the current record and steps to the next.

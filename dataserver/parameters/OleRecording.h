@@ -100,6 +100,13 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   }
   YREL_FLAG_PROPERTY(FitFramesizeToROIs, m_fitFramesizeToRois)
   void SetLimitedZRangeForRois(BOOL limited) { SetLong(m_limitedZRangeForRois, limited ? 1 : 0); }
+  // Values the automation face only reads, as stored (the scan information
+  // carries them so).
+  YREL_LONG_PROPERTY(StoredFitFramesizeToRois, m_fitFramesizeToRois)
+  YREL_LONG_PROPERTY(StoredLimitedZRangeForRois, m_limitedZRangeForRois)
+  YREL_LONG_PROPERTY(OriginalScanDataFlag, m_isOriginalScanData)
+  // The time of the first sample (automation date).
+  YREL_DOUBLE_PROPERTY(Sample0Date, m_sample0Time)
   YREL_NOTIFYING_DOUBLE_PROPERTY(Nutation, m_nutation)
   YREL_NOTIFYING_DOUBLE_PROPERTY(Precession, m_precession)
   double GetStartScanTime() { return Get(m_startScanTime); }
@@ -124,6 +131,8 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   BOOL SetStacksPerRecord(long value) { return NotifyIf(SetLong(m_stacksPerRecord, value < 1 ? 1 : value)); }
   double GetSampleSpacing() { return Get(m_sampleSpacing); }
   double GetLineSpacing();
+  // The line spacing as stored (GetLineSpacing gives the sample spacing in z-scans).
+  BOOL SetStoredLineSpacing(double value) { return SetDouble(m_lineSpacing, value); }
 
   COleTracks* GetTrackList();
   COleLasers* GetLaserList();
@@ -208,8 +217,9 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   BOOL LoadFromDatabase(const char* path, long recordingId, BOOL quiet);
   // Writes the recording with its tree as one transaction: all of it or
   // nothing. A database older than the current version is converted first
-  // when the user agrees. moveRecord deletes the row of the database the
-  // recording came from.
+  // when the user agrees. moveRecord saves over the recording's own row
+  // when the path is its database (the row and its id stay), else deletes
+  // the row of the database the recording came from.
   BOOL SaveToDatabase(const char* path, const BYTE* thumbnail = nullptr, BOOL moveRecord = FALSE);
   // Converts a recording database of an older version to the current one:
   // every recording is copied into a new file beside it, which then replaces
@@ -222,6 +232,11 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
     m_fastViewBlock.assign(block, block + (block && size > 0 ? size : 0));
     Unlock();
   }
+  // The image database's builder of the description blob it shows; the
+  // save stores the blob in the row. FALSE only when it cannot be made at
+  // all. The previous builder is returned.
+  using FastViewBuilder = BOOL (*)(COleRecording* recording, std::vector<BYTE>& blob);
+  static FastViewBuilder SetFastViewBuilder(FastViewBuilder builder);
   // Deletes the recording's row with its tree (the relationships cascade) as one transaction.
   BOOL DeleteFromDatabase(const char* path, long recordingId);
   CSafeString GetDatabasePath() { return Get(m_databasePath); }
@@ -415,6 +430,9 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   BOOL SetUpBleachRegion(IOldRastrion* rastrion, long width, long height, BOOL bleach);
   void DetachCollections();
   void FillPartialBlock(BYTE* block) const;
+  // The row with the tree: a new one, or the row of existingId edited in
+  // place with its tree written anew (a new row when it is gone).
+  BOOL StoreRecordRow(CDaoDatabaseAccess* access, long version, const BYTE* thumbnail, long existingId);
   // Renumbers the tracks' multiplex orders 1, 2, ... without gaps, moving
   // the calculations' track references along.
   void CloseMultiplexGaps();

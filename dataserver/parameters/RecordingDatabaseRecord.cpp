@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -39,6 +40,8 @@ constexpr DWORD kMsgDatabaseAccessError = 0x13000CC8u;  // "Database access erro
 constexpr DWORD kMsgCannotMoveFile = 0x13100CA4u;       // "Can not move the file\n%s\nto\n%s"
 constexpr DWORD kAskConvertDatabase = 0x65000D9Fu;     // the database is older: convert it? (Yes/No)
 constexpr long kCurrentVersion = MakeDatabaseVersion(3, 3);
+
+std::atomic<COleRecording::FastViewBuilder> g_fastViewBuilder{nullptr};
 
 bool BadSpacing(double s) { return std::isnan(s) || s < 0 || s > 100000; }
 
@@ -205,9 +208,17 @@ BOOL COleRecording::ReadRecord(BOOL& ok, CDaoDatabaseAccess* access, long v, lon
 }
 
 BOOL COleRecording::WriteRecordRow(CDaoDatabaseAccess* access, long v, const BYTE* thumbnail) {
+  return StoreRecordRow(access, v, thumbnail, 0);
+}
+
+BOOL COleRecording::StoreRecordRow(CDaoDatabaseAccess* access, long v, const BYTE* thumbnail, long existingId) {
   if (access == nullptr) return FALSE;
   CDaoDatabaseAccess row(*access);
-  if (!row.OpenRecordset("SELECT * FROM [Recordings];") || !row.AddNew()) return FALSE;
+  // The existing row is edited in place when it is still there.
+  bool edit = existingId > 0 &&
+              row.OpenRecordset("SELECT * FROM [Recordings] WHERE [IDRecording] = ?;", {COleVariant(existingId)}) &&
+              !row.IsEOF();
+  if (edit ? !row.Edit() : !row.OpenRecordset("SELECT * FROM [Recordings];") || !row.AddNew()) return FALSE;
   Lock();
   bool meanOfRoi = ModeIs("MeanOfRoi") || ModeIs("StackMeanOfRoi");
   long samples = meanOfRoi ? m_samplesPerLine : GetSamplesPerLine();
@@ -258,6 +269,19 @@ BOOL COleRecording::WriteRecordRow(CDaoDatabaseAccess* access, long v, const BYT
     ok &= row.SetFieldBinary(m_fastViewBlock.data(), static_cast<long>(m_fastViewBlock.size()), "FastViewInformation");
   ok = ok && row.Update();
   row.CloseRecordset();
+  if (ok && edit) {
+    // The rows of the tree are written anew (their own rows cascade).
+    for (const char* table : {"Tracks", "Lasers", "Timers", "Markers"}) {
+      try {
+        CSafeString sql;
+        ok = ok && sql.Format("DELETE FROM [%s] WHERE [IDRecording] = ?", table);
+        if (ok) access->Database()->Execute(sql, {COleVariant(m_recordingId)});
+      } catch (CException* e) {
+        e->Delete();
+        ok = FALSE;
+      }
+    }
+  }
   if (ok) {
     COleCollectionCommandTarget* all[] = {GetTrackList(), GetLaserList(), GetTimerList(), GetMarkerList()};
     for (COleCollectionCommandTarget* collection : all)
@@ -338,8 +362,20 @@ BOOL COleRecording::SaveToDatabase(const char* path, const BYTE* thumbnail, BOOL
     // The file now has the current format: written as such, nothing of the row is left out.
     version = ReadDatabaseVersion(&access);
   }
+  // The description the image database shows, made by its builder.
+  if (FastViewBuilder builder = g_fastViewBuilder.load()) {
+    std::vector<BYTE> block;
+    if (!builder(this, block)) {
+      ReportMessage(kMsgLowOnMemory);
+      return FALSE;
+    }
+    SetFastViewBlock(block.data(), static_cast<long>(block.size()));
+  }
+  // Saving over the recording's own row keeps the row and its id; the
+  // whole of it is one transaction, so a failure leaves the old row.
+  const bool overwrite = move && oldId > 0 && strcasecmp(oldPath, path) == 0;
   long previousId = m_recordingId;
-  if (!InTransaction(access, [&] { return WriteRecordRow(&access, version, thumbnail); })) {
+  if (!InTransaction(access, [&] { return StoreRecordRow(&access, version, thumbnail, overwrite ? oldId : 0); })) {
     m_recordingId = previousId;
     ReportMessage(kMsgCannotWrite, path);
     return FALSE;
@@ -347,7 +383,7 @@ BOOL COleRecording::SaveToDatabase(const char* path, const BYTE* thumbnail, BOOL
   Lock();
   m_databasePath.Assign(path);
   Unlock();
-  if (move) {
+  if (move && !overwrite) {
     access.Close();
     DeleteFromDatabase(oldPath, oldId);
   }
@@ -421,4 +457,8 @@ BOOL COleRecording::UpgradeDatabase(const char* path, long& recordingId) {
   m_databaseOwnerPart.DatabaseFileReplaced(reinterpret_cast<LinkWord>(path));
   recordingId = newId;
   return TRUE;
+}
+
+COleRecording::FastViewBuilder COleRecording::SetFastViewBuilder(FastViewBuilder builder) {
+  return g_fastViewBuilder.exchange(builder);
 }

@@ -1,5 +1,7 @@
 #include "dataserver/session/DarvoSessionRoot.h"
 
+#include "dataserver/databases/imagedb/FastViewInformation.h"
+
 #include "dataserver/views/print/PrintDocument.h"
 #include "dataserver/views/print/PrintVbFrameWindow.h"
 #include "dataserver/views/print/PrintView.h"
@@ -82,6 +84,8 @@ DATE LocalNow() {
 CDarvoSessionRoot::CDarvoSessionRoot() : m_startMs(yrel::platform::NowMs()), m_startTime(LocalNow()) {
   EnableAutomation();
   AfxOleLockApp();
+  // Recordings saved into image databases carry the description the database windows show.
+  InstallFastViewBuilder();
 }
 
 CDarvoSessionRoot::~CDarvoSessionRoot() {

@@ -1,5 +1,7 @@
 #include "dataserver/session/SessionDatabaseHost.h"
 
+#include "dataserver/session/UserOptions.h"
+
 #include "dataserver/databases/imagedb/DatabaseDocument.h"
 #include "dataserver/databases/imagedb/FileCopyDialog.h"
 #include "dataserver/session/DarvoSessionRoot.h"
@@ -13,6 +15,34 @@ long CSessionDatabaseHost::GetStartViewOption() { return m_root.Options().GetDat
 BOOL CSessionDatabaseHost::IsReuseEnabled() { return m_root.Options().IsReuseEnabled(); }
 
 BOOL CSessionDatabaseHost::IsListAutoArrange() { return m_root.Options().GetDatabaseListAutoArrange() != 0; }
+
+BOOL CSessionDatabaseHost::IsListColumnShown(int column) {
+  constexpr int kListColumns = CUserOptions::kStatusDatabaseListUser - CUserOptions::kStatusDatabaseListName + 1;
+  if (column < 0 || column >= kListColumns) return FALSE;
+  return m_root.Options().Is(static_cast<CUserOptions::IntegerOption>(CUserOptions::kStatusDatabaseListName + column));
+}
+
+int CSessionDatabaseHost::GetColumnDisplayOrder(int position) {
+  int column = -1;
+  return m_root.Options().GetColumnDisplayOrder(column, position) ? column : -1;
+}
+
+int CSessionDatabaseHost::GetListColumnWidth(int column) {
+  int width = -1;
+  return m_root.Options().GetColumnWidth(width, column) ? width : -1;
+}
+
+BOOL CSessionDatabaseHost::SetColumnsDisplayOrder(const std::vector<int>& columnAtPosition) {
+  CUserOptions& options = m_root.Options();
+  if (!options.SetColumnsDisplayOrder(columnAtPosition.data(), static_cast<int>(columnAtPosition.size()))) return FALSE;
+  return options.SaveColumns();
+}
+
+BOOL CSessionDatabaseHost::SetColumnsWidth(const std::vector<int>& widths) {
+  CUserOptions& options = m_root.Options();
+  if (!options.SetColumnsWidth(widths.data(), static_cast<int>(widths.size()))) return FALSE;
+  return options.SaveColumns();
+}
 
 BOOL CSessionDatabaseHost::OpenRecording(const char* databasePath, long recordingId, BOOL reduced) {
   CSessionOperations* operations = m_root.EnsureOperations();

@@ -3,8 +3,8 @@
 // Options come from the session's user options store, recordings open
 // through the session operations and refreshes go to every database
 // window of the session. It keeps the session's one transfer list, so that
-// recordings copied in one database window paste into another. It stores no
-// list-column layout: the columns start from their defaults.
+// recordings copied in one database window paste into another, and keeps the
+// list-column layout in the user options.
 // Owner: the session root, for its lifetime. Threads: the main thread.
 #include <vector>
 
@@ -35,12 +35,14 @@ class CSessionDatabaseHost : public IDatabaseDocumentHost {
   void RefreshDatabases(const char* databasePath) override;
   void MakeCurrentDatabaseDocument(CDatabaseDocument* document) override;
 
-  BOOL IsListColumnShown(int) override { return TRUE; }
-  int GetColumnDisplayOrder(int) override { return -1; }
-  int GetListColumnWidth(int) override { return -1; }
+  // The list columns of the user options ("DatabaseDocumentFlags"); a new
+  // layout is written to the profile at once, so the next session has it.
+  BOOL IsListColumnShown(int column) override;
+  int GetColumnDisplayOrder(int position) override;
+  int GetListColumnWidth(int column) override;
   BOOL IsListAutoArrange() override;
-  BOOL SetColumnsDisplayOrder(const std::vector<int>&) override { return FALSE; }
-  BOOL SetColumnsWidth(const std::vector<int>&) override { return FALSE; }
+  BOOL SetColumnsDisplayOrder(const std::vector<int>& columnAtPosition) override;
+  BOOL SetColumnsWidth(const std::vector<int>& widths) override;
   void UpdateAllDatabaseViews() override;
 
  private:

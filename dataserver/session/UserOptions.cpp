@@ -128,11 +128,18 @@ void CUserOptions::Save() const {
   WriteProfileDouble(kMeanOfRoi, kSecondsRange, m_meanOfRoiSeconds, 3);
   WriteProfileDouble(kPointScan, kSecondsRange, m_pointScanSeconds, 3);
   WriteProfileLong(kMeanOfRoi, "LiveImage", m_liveImage);
+  SaveColumns();
+}
+
+BOOL CUserOptions::SaveColumns() const {
+  BOOL ok = TRUE;
   for (size_t n = 0; n < m_columnOrder.size(); ++n)
-    WriteProfileLong("DatabaseDocumentFlags", ColumnKey("DatabaseColumnsDisplayOrder", int(n + 1)).c_str(),
-                     m_columnOrder[n]);
+    ok &= WriteProfileLong("DatabaseDocumentFlags", ColumnKey("DatabaseColumnsDisplayOrder", int(n + 1)).c_str(),
+                           m_columnOrder[n]);
   for (size_t n = 0; n < m_columnWidths.size(); ++n)
-    WriteProfileLong("DatabaseDocumentFlags", ColumnKey("DatabaseColumnsWidth", int(n + 1)).c_str(), m_columnWidths[n]);
+    ok &= WriteProfileLong("DatabaseDocumentFlags", ColumnKey("DatabaseColumnsWidth", int(n + 1)).c_str(),
+                           m_columnWidths[n]);
+  return ok;
 }
 
 BOOL CUserOptions::GetTemporaryFilesPath(std::string& out) const {

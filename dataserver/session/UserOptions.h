@@ -125,6 +125,8 @@ class CUserOptions {
   BOOL GetColumnDisplayOrder(int& out, int index) const;
   BOOL SetColumnsWidth(const int* widths, int count);
   BOOL GetColumnWidth(int& out, int index) const;
+  // Writes the column order and widths to the profile (Save writes them too).
+  BOOL SaveColumns() const;
 
   // The folders of the database, import and export file dialogs. Enter
   // gives the folder the dialog opens in (empty: the dialog's own choice

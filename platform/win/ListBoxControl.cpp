@@ -1,5 +1,6 @@
 // The list box class: single and multiple selection, item data, sorted
-// lists and the find messages.
+// lists, the find messages, a settable item height and fixed-height owner
+// drawing (the parent draws each row on WM_DRAWITEM).
 #include <algorithm>
 #include <cstring>
 
@@ -18,6 +19,7 @@ struct ListBoxState : ControlState {
   ItemList items;
   int current = -1;
   int top = 0;
+  int itemHeight = kItemHeight;
   bool initialised = false;
 };
 
@@ -132,11 +134,26 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       state.top = index;
       InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
-    case LB_GETITEMHEIGHT: return kItemHeight;
+    case LB_GETITEMHEIGHT: return state.itemHeight;
+    case LB_SETITEMHEIGHT: {
+      const int height = static_cast<int>(LOWORD(lParam));
+      if (height <= 0 || height > 255) return LB_ERR;
+      state.itemHeight = height;
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    }
+    case LB_GETITEMRECT: {
+      if (!items.Valid(index) || !lParam) return LB_ERR;
+      RECT client;
+      GetClientRect(hwnd, &client);
+      *reinterpret_cast<RECT*>(lParam) = RECT{0, (index - state.top) * state.itemHeight, client.right,
+                                              (index - state.top + 1) * state.itemHeight};
+      return 1;
+    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       SetFocus(hwnd);
-      int hit = state.top + GET_Y_LPARAM(lParam) / kItemHeight;
+      int hit = state.top + GET_Y_LPARAM(lParam) / state.itemHeight;
       if (!items.Valid(hit)) return 0;
       if (message == WM_LBUTTONDBLCLK) {
         if (Style(hwnd) & LBS_NOTIFY) NotifyCommand(hwnd, LBN_DBLCLK);
@@ -170,9 +187,17 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       RECT client;
       GetClientRect(hwnd, &client);
       HGDIOBJ old = SelectObject(hdc, state.font ? state.font : GetStockObject(DEFAULT_GUI_FONT));
-      for (int i = state.top; i < items.Count() && (i - state.top) * kItemHeight < client.bottom; ++i) {
-        RECT row{0, (i - state.top) * kItemHeight, client.right, (i - state.top + 1) * kItemHeight};
+      const int h = state.itemHeight;
+      const bool ownerDrawn = (Style(hwnd) & LBS_OWNERDRAWFIXED) != 0;
+      for (int i = state.top; i < items.Count() && (i - state.top) * h < client.bottom; ++i) {
+        RECT row{0, (i - state.top) * h, client.right, (i - state.top + 1) * h};
         bool selected = items.At(i).selected;
+        if (ownerDrawn) {
+          DRAWITEMSTRUCT item{ODT_LISTBOX, static_cast<UINT>(GetDlgCtrlID(hwnd)), static_cast<UINT>(i), ODA_DRAWENTIRE,
+                              static_cast<UINT>(selected ? ODS_SELECTED : 0), hwnd, hdc, row, items.At(i).data};
+          SendMessageA(GetParent(hwnd), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+          continue;
+        }
         if (selected) FillRect(hdc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
         SetTextColor(hdc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         row.left += 2;

@@ -455,7 +455,7 @@ void CDataBaseFormView::DrawSketch(HDC dc, const RECT& inside) {
                               d->GetValue(I::kRotation));
   m_state->drawn[kSketchField] = sketch.blank ? "" : (sketch.filled ? "box" : "outline");
   FillRectFast(dc, inside, ::GetSysColor(COLOR_BTNFACE));
-  if (!sketch.blank) DrawVolumeSketch(dc, inside, sketch);
+  DrawVolumeSketch(dc, inside, sketch, ::GetSysColor(COLOR_BTNFACE));
 }
 
 void CDataBaseFormView::DrawField(const DRAWITEMSTRUCT& item) {

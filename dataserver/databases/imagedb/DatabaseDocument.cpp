@@ -1,6 +1,7 @@
 #include "dataserver/databases/imagedb/DatabaseDocument.h"
 
 #include <strings.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -25,6 +26,7 @@
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/parameters/RecordingDatabaseVersion.h"
 #include "platform/base/FileApi.h"
+#include "platform/base/PathLayer.h"
 #include "platform/base/KernelObject.h"
 #include "platform/afx/WinApp.h"
 #include "platform/win/MessageBox.h"
@@ -41,17 +43,25 @@ CDatabaseDocument::CDatabaseDocument() = default;
 
 CDatabaseDocument::~CDatabaseDocument() = default;
 
+CDatabaseDocument::FileAccess CDatabaseDocument::ProbeFileAccess(const char* path) {
+  std::string posix;
+  if (path == nullptr || !yrel::platform::ToPosixPath(path, posix)) return kNoAccess;
+  if (::access(posix.c_str(), W_OK) == 0 && ::access(posix.c_str(), R_OK) == 0) return kWriteAccess;
+  return ::access(posix.c_str(), R_OK) == 0 ? kReadAccess : kNoAccess;
+}
+
 BOOL CDatabaseDocument::OnOpenDocument(LPCSTR path) {
   if (path == nullptr) return FALSE;
-  // The file must be there to be read; whether it opens for writing is the
-  // database access's choice (the read-only attribute). No handle is opened
-  // here: a database that another window has open holds a lock that a share
-  // mode check would wait on.
+  // The file is probed for writing, else for reading; a file the process
+  // cannot write opens read-only. No handle is opened here: a database that
+  // another window has open holds a lock that a share mode check would wait on.
   const DWORD attributes = GetFileAttributesA(path);
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+  const FileAccess access = ProbeFileAccess(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) || access == kNoAccess) {
     AfxMessageBox("Failed to open document.");
     return FALSE;
   }
+  m_readOnly = access == kReadAccess ? TRUE : FALSE;
   DeleteContents();
   SetModifiedFlag(FALSE);
   if (!m_databasePath.Assign(path)) {
@@ -111,7 +121,7 @@ BOOL CDatabaseDocument::Reload(long recordId) {
   m_sizes.clear();
   m_currentRecordId = 0;
   auto access = std::make_unique<CDaoDatabaseAccess>();
-  if (!access->Open(m_databasePath, FALSE)) return FALSE;
+  if (!(m_readOnly ? access->OpenForReading(m_databasePath, FALSE) : access->Open(m_databasePath, FALSE))) return FALSE;
   m_access = std::move(access);
   CSafeString guided;
   m_routineMode = GetGuidedModeDatabasePath(guided) && SamePath(guided, m_databasePath);

@@ -83,6 +83,10 @@ class CDatabaseDocument : public CDocument {
   // (-1: the current record); a record gone is replaced by the nearest one
   // before it in query order.
   BOOL Reload(long recordId);
+  // What the process may do with a file, probed without opening it.
+  enum FileAccess { kNoAccess, kReadAccess, kWriteAccess };
+  static FileAccess ProbeFileAccess(const char* path);
+  BOOL IsReadOnly() const { return m_readOnly; }
   void RefreshIfPath(const char* path);
   void ReleaseIfPath(const char* path);
 
@@ -164,6 +168,7 @@ class CDatabaseDocument : public CDocument {
   CSafeString m_databasePath;
   BOOL m_fieldEdited = FALSE;
   BOOL m_routineMode = FALSE;
+  BOOL m_readOnly = FALSE;  // the file could not be opened for writing
   CTextTable m_conditions;
   BOOL m_filterPressed = FALSE, m_filterEnabled = FALSE;
   ViewMode m_viewMode = kNoView;

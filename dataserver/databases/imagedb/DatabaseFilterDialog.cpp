@@ -1,5 +1,10 @@
 #include "dataserver/databases/imagedb/DatabaseFilterDialog.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "platform/win/gdi/WinGdi.h"
+
 #include "dataserver/databases/imagedb/FilterQuery.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/operations/FilterNameDialog.h"
@@ -30,7 +35,7 @@ BEGIN
     PUSHBUTTON      "Add", 1622, 273, 7, 50, 14
     PUSHBUTTON      "Modify", 1629, 273, 24, 50, 14
     PUSHBUTTON      "Delete", 1625, 273, 41, 50, 14
-    LISTBOX         1627, 7, 72, 316, 70, LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP
+    LISTBOX         1627, 7, 72, 316, 70, LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP
     LISTBOX         1628, 7, 150, 258, 55, LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP
     PUSHBUTTON      "Add to List", 1623, 273, 150, 50, 14
     PUSHBUTTON      "Remove from List", 1633, 273, 167, 50, 14
@@ -57,6 +62,68 @@ std::string CDatabaseFilterDialog::ConditionText(const CTextTable& conditions, i
     if (part && *part) text += (text.empty() ? "" : " ") + std::string(part);
   }
   return text.empty() ? " " : text;
+}
+
+void CDatabaseFilterDialog::ConditionColumnWidths(HDC dc, int widths[kConditionFields]) {
+  auto widest = [dc](std::initializer_list<const char*> texts) {
+    int w = 0;
+    for (const char* t : texts) {
+      SIZE size{};
+      if (t && ::GetTextExtentPoint32A(dc, t, static_cast<int>(std::strlen(t)), &size)) w = std::max(w, static_cast<int>(size.cx));
+    }
+    return w + 10;
+  };
+  widths[kConditionConnector] = widest({"OR", "AND"});
+  widths[kConditionNot] = widest({"NOT"});
+  int fields = 0, operators = 0;
+  for (int f = 0; f < kFilterFieldCount; ++f) fields = std::max(fields, widest({FilterFieldName(f)}));
+  for (int o = 0; o < kFilterOperatorCount; ++o) operators = std::max(operators, widest({FilterOperator(o)}));
+  widths[kConditionField] = fields;
+  widths[kConditionOperator] = operators;
+  widths[kConditionValue] = 1000;
+}
+
+void CDatabaseFilterDialog::DrawConditionEntry(HDC dc, const RECT& row, const CTextTable& conditions, int index,
+                                               BOOL selected) {
+  int widths[kConditionFields];
+  ConditionColumnWidths(dc, widths);
+  const COLORREF back = selected ? ::GetSysColor(COLOR_HIGHLIGHT) : RGB(255, 255, 255);
+  const COLORREF fore = selected ? ::GetSysColor(COLOR_HIGHLIGHTTEXT) : RGB(0, 0, 0);
+  const COLORREF oldBack = ::SetBkColor(dc, back), oldFore = ::SetTextColor(dc, fore);
+  const int oldMode = ::SetBkMode(dc, OPAQUE);
+  int left = row.left;
+  for (int column = 0; column < kConditionFields; ++column) {
+    RECT cell{left, row.top, std::min<LONG>(row.right, left + widths[column]), row.bottom};
+    left += widths[column];
+    // The first condition contributes no connector: its column stays as it is.
+    if (index == 0 && column == kConditionConnector) continue;
+    if (cell.left >= cell.right) continue;
+    const char* part = conditions.GetAt(index, column);
+    const char* text = part && *part ? part : " ";
+    ::ExtTextOutA(dc, cell.left, cell.top, ETO_OPAQUE, &cell, nullptr, 0, nullptr);
+    ::DrawTextA(dc, text, -1, &cell, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
+  }
+  ::SetBkMode(dc, oldMode);
+  ::SetTextColor(dc, oldFore);
+  ::SetBkColor(dc, oldBack);
+}
+
+LRESULT CDatabaseFilterDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DRAWITEM) {
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    if (item && item->CtlType == ODT_LISTBOX && static_cast<int>(item->CtlID) == kConditionList) {
+      const CTextTable& conditions = m_editor.GetConditions();
+      if (static_cast<int>(item->itemID) < conditions.GetLineCount()) {
+        HFONT font = reinterpret_cast<HFONT>(::SendMessageA(item->hwndItem, WM_GETFONT, 0, 0));
+        HGDIOBJ old = font ? ::SelectObject(item->hDC, font) : nullptr;
+        DrawConditionEntry(item->hDC, item->rcItem, conditions, static_cast<int>(item->itemID),
+                           (item->itemState & ODS_SELECTED) != 0);
+        if (old) ::SelectObject(item->hDC, old);
+      }
+      return TRUE;
+    }
+  }
+  return CExtendedDialog::WindowProc(message, wParam, lParam);
 }
 
 std::string CDatabaseFilterDialog::ValueText() const {
@@ -113,6 +180,17 @@ BOOL CDatabaseFilterDialog::OnInitDialog() {
     ReportMessage(kMsgDialogInit);
     EndDialog(IDCANCEL);
     return TRUE;
+  }
+  // One line of the list's font per condition.
+  if (HWND list = ::GetDlgItem(m_hWnd, kConditionList)) {
+    HDC dc = ::GetDC(list);
+    HFONT font = reinterpret_cast<HFONT>(::SendMessageA(list, WM_GETFONT, 0, 0));
+    HGDIOBJ old = dc && font ? ::SelectObject(dc, font) : nullptr;
+    TEXTMETRICA metrics{};
+    if (dc && ::GetTextMetricsA(dc, &metrics) && metrics.tmHeight > 0)
+      ::SendMessageA(list, LB_SETITEMHEIGHT, 0, MAKELPARAM(metrics.tmHeight, 0));
+    if (old) ::SelectObject(dc, old);
+    if (dc) ::ReleaseDC(list, dc);
   }
   ::SendDlgItemMessageA(m_hWnd, kFieldList, CB_SETCURSEL, 0, 0);
   ::SendDlgItemMessageA(m_hWnd, kOperatorList, CB_SETCURSEL, 0, 0);

@@ -6,6 +6,7 @@
 // added to and removed from the filter folder's list and picked from it.
 // Owner: the database document for one modal run; main thread only.
 #include "dataserver/databases/imagedb/FilterConditionEditor.h"
+#include "dataserver/databases/imagedb/FilterQuery.h"
 #include "dataserver/dialogs/ExtendedDialog.h"
 
 class CDatabaseFilterDialog : public CExtendedDialog {
@@ -27,7 +28,17 @@ class CDatabaseFilterDialog : public CExtendedDialog {
   // A condition list entry as the list shows it (the first one without its connector).
   static std::string ConditionText(const CTextTable& conditions, int index);
 
+  // The five columns of the owner-drawn condition list, measured in the
+  // context's font: connector, "NOT", field, operator (each the widest of
+  // its possible texts plus 10 pixels) and the value (1000 pixels).
+  static void ConditionColumnWidths(HDC dc, int widths[kConditionFields]);
+  // One condition of the list in its row: each column's text on one line,
+  // opaque, in the highlight colours when selected, else black on white;
+  // an empty text is a blank; the first condition's connector is not drawn.
+  static void DrawConditionEntry(HDC dc, const RECT& row, const CTextTable& conditions, int index, BOOL selected);
+
   BOOL OnInitDialog() override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnOK() override;
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "dataserver/databases/imagedb/TrackParameterTexts.h"
 #include "dataserver/foundation/DatabaseAccess.h"
@@ -218,3 +219,20 @@ BOOL CFastViewInformation::LoadFromRow(const char* databasePath, CDaoDatabaseAcc
   recording->Release();
   return ok;
 }
+
+namespace {
+
+BOOL BuildFastViewBlob(COleRecording* recording, std::vector<BYTE>& blob) {
+  blob.clear();
+  auto* info = new (std::nothrow) CFastViewInformation;
+  if (info == nullptr) return FALSE;
+  // A text that cannot be made leaves its slot empty; the blob still holds the rest.
+  info->FillFromRecording(recording);
+  blob = info->Blob();
+  delete info;
+  return TRUE;
+}
+
+}  // namespace
+
+void InstallFastViewBuilder() { COleRecording::SetFastViewBuilder(&BuildFastViewBlob); }

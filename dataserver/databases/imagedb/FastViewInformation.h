@@ -106,3 +106,7 @@ class CFastViewInformation {
   double m_values[kValueCount];
   std::vector<BYTE> m_blob;
 };
+
+// Puts the description builder behind the recording's database save
+// (COleRecording::SetFastViewBuilder); the session root calls it.
+void InstallFastViewBuilder();

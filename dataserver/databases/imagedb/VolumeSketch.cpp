@@ -55,50 +55,22 @@ VolumeSketch MakeVolumeSketch(double extentX, double extentY, double extentZ, do
   return s;
 }
 
-void DrawVolumeSketch(HDC dc, const RECT& rect, const VolumeSketch& sketch) {
-  if (sketch.blank) return;
-  // A fixed view: turned 55 degrees about z, tilted 25 degrees, scaled to fit.
-  const double az = 55 * kPi / 180, el = 25 * kPi / 180;
-  const double w = rect.right - rect.left, h = rect.bottom - rect.top, scale = std::min(w, h) / 2.2;
-  auto project = [&](const SketchPoint& p, double* depth) {
-    const double x = p.x - 0.5, y = p.y - 0.5, z = p.z - 0.5;
-    const double u = x * std::cos(az) - y * std::sin(az);
-    const double v0 = x * std::sin(az) + y * std::cos(az);
-    const double v = z * std::cos(el) - v0 * std::sin(el);
-    if (depth) *depth = v0 * std::cos(el) + z * std::sin(el);
-    return POINT{static_cast<LONG>(rect.left + w / 2 + u * scale), static_cast<LONG>(rect.top + h / 2 - v * scale)};
-  };
-  std::vector<int> order(6);
-  std::iota(order.begin(), order.end(), 0);
-  std::vector<double> depth(6, 0);
-  for (int f = 0; f < 6; ++f)
-    for (const SketchPoint& p : sketch.faces[f]) {
-      double d = 0;
-      project(p, &d);
-      depth[f] += d;
-    }
-  // Farthest first, so nearer faces cover them.
-  std::sort(order.begin(), order.end(), [&](int a, int b) { return depth[a] > depth[b]; });
-  for (int f : order) {
-    POINT points[4];
-    for (int i = 0; i < 4; ++i) points[i] = project(sketch.faces[f][i], nullptr);
-    HPEN pen = ::CreatePen(PS_SOLID, 1, sketch.filled ? RGB(0, 0, 0) : sketch.colors[f]);
-    HBRUSH brush = sketch.filled ? ::CreateSolidBrush(sketch.colors[f]) : nullptr;
-    HGDIOBJ oldPen = ::SelectObject(dc, pen);
-    HGDIOBJ oldBrush = ::SelectObject(dc, brush ? static_cast<HGDIOBJ>(brush) : ::GetStockObject(NULL_BRUSH));
-    ::Polygon(dc, points, 4);
-    ::SelectObject(dc, oldBrush);
-    ::SelectObject(dc, oldPen);
-    ::DeleteObject(pen);
-    if (brush) ::DeleteObject(brush);
+BOOL DrawVolumeSketch(HDC dc, const RECT& rect, const VolumeSketch& sketch, COLORREF background) {
+  if (sketch.blank) return TRUE;
+  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  if (width <= 0 || height <= 0) return FALSE;
+  // Depth range -100 to 100, looking at the middle of the unit cube from
+  // 2.2 away, turned 25 and 55 degrees, a field of view of 15 degrees.
+  C3dSketchBitmap raster;
+  if (!raster.Setup(width, height, -100, 100, SketchPoint{0.5, 0.5, 0.5}, 2.2, 25, 55, 0, 15, background))
+    return FALSE;
+  for (int f = 0; f < 6; ++f) {
+    const SketchPoint* face = sketch.faces[f].data();
+    if (sketch.filled)
+      raster.FillPolygon(face, 4, sketch.colors[f], sketch.colors[f], nullptr);
+    else
+      raster.DrawPolygon(face, 4, sketch.colors[f]);
   }
-  HPEN black = ::CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-  HGDIOBJ old = ::SelectObject(dc, black);
-  for (const auto& stroke : sketch.strokes) {
-    const POINT a = project(stroke[0], nullptr), b = project(stroke[1], nullptr);
-    ::MoveToEx(dc, a.x, a.y, nullptr);
-    ::LineTo(dc, b.x, b.y);
-  }
-  ::SelectObject(dc, old);
-  ::DeleteObject(black);
+  for (const auto& stroke : sketch.strokes) raster.DrawPolyline(stroke.data(), 2, RGB(0, 0, 0));
+  return raster.Draw(dc, rect);
 }

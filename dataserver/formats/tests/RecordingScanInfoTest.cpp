@@ -21,6 +21,7 @@
 #include "dataserver/formats/RecordingScanInfo.h"
 #include "dataserver/formats/ScanInfoBlock.h"
 #include "dataserver/formats/ScanInfoTags.h"
+#include "platform/com/Bstr.h"
 
 using namespace native_test;
 using namespace scan_info;
@@ -32,9 +33,8 @@ struct RecordingRelease {
 };
 using RecordingPtr = std::unique_ptr<COleRecording, RecordingRelease>;
 
-// Values the parameter objects do not carry: they leave the tree as 0 or "".
-const std::set<uint32_t> kUncarried = {0x10000005, 0x10000015, 0x1000001C, 0x1000001D, 0x10000023, 0x10000035, 0x10000036,
-                                       0x10000046, 0x10000058, 0x10000047};
+// Values written only: the sample spacing comes from the scan controller.
+const std::set<uint32_t> kUncarried = {0x1000001C};
 
 // Every tag of an item kind gets a value of its own; detection channel
 // values that share one field under two tags get the same one.
@@ -256,6 +256,145 @@ TEST_F(RecordingFile, AnOlderBlockIsReadInItsOwnUnits) {
   auto* second = dynamic_cast<COleMarker*>(r->GetMarkerList()->GetItemAt(1));
   EXPECT_STREQ(first->GetName(), "first");
   EXPECT_STREQ(second->GetTriggerIn(), "in");
+}
+
+// The recording values of the dictionary that the automation face only
+// reads: each set on a recording, saved, and read back into a fresh one.
+struct RecordingValue {
+  const char* name;
+  uint32_t tag;
+  std::function<void(COleRecording&)> set;
+  std::function<void(COleRecording&)> expect;
+};
+
+class RecordingValueTag : public RecordingFile, public ::testing::WithParamInterface<RecordingValue> {};
+
+TEST_P(RecordingValueTag, IsWrittenAndReadBack) {
+  RecordingPtr original(new COleRecording);
+  original->SetScanMode("Stack");
+  GetParam().set(*original);
+  const std::string path = Save(original.get());
+
+  // The tag is in the file's block.
+  Bytes f = ReadBytes(path);
+  const uint32_t block = BlockOf(f).second;
+  CScanInfoItem info(kRecording);
+  ASSERT_TRUE(ReadScanInformation(f.data() + block, f.size() - block, info));
+  EXPECT_TRUE(info.Has(GetParam().tag));
+
+  RecordingPtr reopened(new COleRecording);
+  reopened->SetScanMode("Plane");
+  CNativeImageReader reader;
+  ASSERT_TRUE(reader.ReadRecording(reopened.get(), path.c_str(), 0, TRUE));
+  GetParam().expect(*reopened);
+}
+
+std::string Text(BSTR b) {
+  std::string s = b ? yrel::com::BstrToUtf8(b) : std::string();
+  SysFreeString(b);
+  return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tags, RecordingValueTag,
+    ::testing::Values(
+        RecordingValue{"ProcessingSummary", 0x10000005, [](COleRecording& r) { r.SetProcessingSummaryText("Ratio->Copy"); },
+                       [](COleRecording& r) {
+                         BSTR b = nullptr;
+                         ASSERT_EQ(r.GetProcessingSummary(&b), S_OK);
+                         EXPECT_EQ(Text(b), "Ratio->Copy");
+                       }},
+        RecordingValue{"OriginalScanData", 0x10000015, [](COleRecording& r) { r.SetOriginalScanDataFlag(1); },
+                       [](COleRecording& r) {
+                         VARIANT_BOOL v = 0;
+                         ASSERT_EQ(r.IsOriginalScanData(&v), S_OK);
+                         EXPECT_EQ(v, VARIANT_TRUE);
+                       }},
+        RecordingValue{"Nutation", 0x10000023, [](COleRecording& r) { r.SetNutation(12.5); },
+                       [](COleRecording& r) { EXPECT_EQ(r.GetNutation(), 12.5); }},
+        RecordingValue{"Precession", 0x10000035, [](COleRecording& r) { r.SetPrecession(-3.25); },
+                       [](COleRecording& r) { EXPECT_EQ(r.GetPrecession(), -3.25); }},
+        RecordingValue{"Sample0Time", 0x10000036, [](COleRecording& r) { r.SetSample0Date(45123.625); },
+                       [](COleRecording& r) {
+                         DATE d = 0;
+                         ASSERT_EQ(r.GetSample0Time(&d), S_OK);
+                         EXPECT_EQ(d, 45123.625);
+                       }},
+        // Stored integers, not automation booleans: 2 stays 2.
+        RecordingValue{"FitFramesizeToROIs", 0x10000046, [](COleRecording& r) { r.SetStoredFitFramesizeToRois(2); },
+                       [](COleRecording& r) { EXPECT_EQ(r.GetStoredFitFramesizeToRois(), 2); }},
+        RecordingValue{"LimitedZRangeForROIs", 0x10000058, [](COleRecording& r) { r.SetStoredLimitedZRangeForRois(3); },
+                       [](COleRecording& r) { EXPECT_EQ(r.GetStoredLimitedZRangeForRois(), 3); }},
+        RecordingValue{"User", 0x10000047, [](COleRecording& r) { r.SetUser("operator"); },
+                       [](COleRecording& r) { EXPECT_STREQ(r.GetUser(), "operator"); }},
+        RecordingValue{"LineSpacing", 0x1000001D, [](COleRecording& r) { r.SetStoredLineSpacing(0.375); },
+                       [](COleRecording& r) { EXPECT_EQ(r.GetLineSpacing(), 0.375); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Lines and samples: the stored counts in the mean-of-regions modes, what
+// the mode scans otherwise.
+struct FrameCase {
+  const char* mode;
+  long lines, samples;  // as written
+};
+
+class FrameCounts : public RecordingFile, public ::testing::WithParamInterface<FrameCase> {};
+
+TEST_P(FrameCounts, AreWrittenAsTheModeHasThem) {
+  RecordingPtr original(new COleRecording);
+  original->SetScanMode(GetParam().mode);
+  original->SetLinesPerPlane(37);
+  original->SetSamplesPerLine(41);
+  const std::string path = Save(original.get());
+  Bytes f = ReadBytes(path);
+  const uint32_t block = BlockOf(f).second;
+  CScanInfoItem info(kRecording);
+  ASSERT_TRUE(ReadScanInformation(f.data() + block, f.size() - block, info));
+  EXPECT_EQ(info.Integer(0x1000000A), GetParam().lines);
+  EXPECT_EQ(info.Integer(0x1000000B), GetParam().samples);
+
+  RecordingPtr reopened(new COleRecording);
+  CNativeImageReader reader;
+  ASSERT_TRUE(reader.ReadRecording(reopened.get(), path.c_str(), 0, TRUE));
+  EXPECT_EQ(reopened->GetStoredLinesPerPlane(), GetParam().lines);
+  EXPECT_EQ(reopened->GetStoredSamplesPerLine(), GetParam().samples);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FrameCounts,
+                         ::testing::Values(FrameCase{"MeanOfRoi", 37, 41}, FrameCase{"StackMeanOfRoi", 37, 41},
+                                           FrameCase{"Point", 1, 1}, FrameCase{"Plane", 37, 41}),
+                         [](const auto& info) { return std::string(info.param.mode); });
+
+// A block of an earlier version without the added tags leaves their values as they were.
+TEST_F(RecordingFile, AnOlderBlockWithoutTheAddedTagsKeepsTheirValues) {
+  RecordingPtr placeholder(new COleRecording);
+  const std::string path = Save(placeholder.get());
+  Bytes f = ReadBytes(path);
+  const uint32_t at = BlockOf(f).second;
+  // Only a name, as a block written before the added tags existed.
+  Bytes block;
+  auto head = [&](uint32_t tag, uint32_t type, uint32_t size) {
+    for (uint32_t v : {tag, type, size})
+      for (int i = 0; i < 4; ++i) block.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  const std::string name = "older";
+  head(kRecording, 0, 0);
+  head(0x10000001, kScanEntryText, static_cast<uint32_t>(name.size() + 1));
+  block.insert(block.end(), name.begin(), name.end());
+  block.push_back(0);
+  head(kEnd, 0, 0);
+  ASSERT_LE(at + block.size(), f.size());
+  std::copy(block.begin(), block.end(), f.begin() + at);
+  WriteBytes(path, f);
+
+  RecordingPtr r(new COleRecording);
+  r->SetUser("kept");
+  r->SetNutation(4.0);
+  CNativeImageReader reader;
+  ASSERT_TRUE(reader.ReadRecording(r.get(), path.c_str(), 0, TRUE));
+  EXPECT_STREQ(r->GetName(), "older");
+  EXPECT_STREQ(r->GetUser(), "kept");
+  EXPECT_EQ(r->GetNutation(), 4.0);
 }
 
 struct Damage {

@@ -302,6 +302,82 @@ TEST_F(RecordingDatabase, AMovedRecordingLeavesNoRowInItsOldDatabase) {
   EXPECT_EQ(Rows(to, "Recordings"), 1) << "a copy without moveRecord keeps the old row";
 }
 
+// Saving over the recording's own row: the row and its id stay, its values
+// and its tree are the new ones, and no other row appears.
+TEST_F(RecordingDatabase, SavingOverItsOwnRowKeepsTheRowAndItsId) {
+  std::string path = Make(RecordingTestSchema());
+  BuildTree(*recording);
+  ASSERT_TRUE(recording->SaveToDatabase(path.c_str()));
+  const long id = recording->m_recordingId;
+  ASSERT_GT(id, 0);
+  recording->SetName("Renamed");
+  recording->GetTrackList()->RemoveAll();
+  auto* track = static_cast<COleTrack*>(recording->GetTrackList()->AddNewItem());
+  track->SetName("Only");
+  track->SetMultiplexOrder(1);
+  ASSERT_TRUE(recording->SaveToDatabase(path.c_str(), nullptr, TRUE));
+  EXPECT_EQ(recording->m_recordingId, id);
+  EXPECT_EQ(Rows(path, "Recordings"), 1);
+  EXPECT_EQ(Rows(path, "Tracks"), 1) << "the tree is written anew, not added to";
+  EXPECT_EQ(Rows(path, "Timers"), 1);
+  COleRecording* back = new COleRecording;
+  ASSERT_TRUE(back->LoadFromDatabase(path.c_str(), id, TRUE));
+  EXPECT_STREQ(back->GetName(), "Renamed");
+  ASSERT_EQ(back->GetTrackList()->GetCount(), 1);
+  EXPECT_STREQ(static_cast<COleTrack*>(back->GetTrackList()->GetItemAt(0))->GetName(), "Only");
+  back->Release();
+}
+
+// A write that fails part-way (a track row the database cannot take: its
+// table lacks the name column) leaves the old row with its old tree: the
+// overwrite is one transaction.
+TEST_F(RecordingDatabase, AnOverwriteThatFailsPartWayLeavesTheOldRowAsItWas) {
+  std::string schema = RecordingTestSchema();
+  const std::string column = " [TrackName] TEXT(50),";
+  ASSERT_NE(schema.find(column), std::string::npos);
+  schema.erase(schema.find(column), column.size());
+  std::string path = Make(schema);
+  recording->SetName("Cells");
+  static_cast<COleTimer*>(recording->GetTimerList()->AddNewItem())->SetTimeInterval(30.0);
+  ASSERT_TRUE(recording->SaveToDatabase(path.c_str()));
+  const long id = recording->m_recordingId;
+  recording->SetName("Replacement");
+  recording->GetTimerList()->RemoveAll();
+  auto* track = static_cast<COleTrack*>(recording->GetTrackList()->AddNewItem());
+  track->SetName("Refused");
+  track->SetMultiplexOrder(1);
+  yrel::platform::SetUiScript({yrel::platform::UiAnswer{IDOK, {}, 0, 0}});
+  EXPECT_FALSE(recording->SaveToDatabase(path.c_str(), nullptr, TRUE));
+  yrel::platform::ClearUiScript();
+  EXPECT_EQ(Rows(path, "Recordings"), 1);
+  EXPECT_EQ(Rows(path, "Tracks"), 0);
+  EXPECT_EQ(Rows(path, "Timers"), 1) << "the old tree is back";
+  COleRecording* back = new COleRecording;
+  ASSERT_TRUE(back->LoadFromDatabase(path.c_str(), id, TRUE));
+  EXPECT_STREQ(back->GetName(), "Cells");
+  back->Release();
+}
+
+// The description blob the image database's builder makes is stored with the row.
+TEST_F(RecordingDatabase, TheBuildersDescriptionIsStoredWithTheRow) {
+  std::string path = Make(RecordingTestSchema());
+  const auto previous = COleRecording::SetFastViewBuilder([](COleRecording* r, std::vector<BYTE>& blob) -> BOOL {
+    const std::string name = static_cast<const char*>(r->GetName());
+    blob.assign(name.begin(), name.end());
+    return TRUE;
+  });
+  recording->SetName("Described");
+  const BOOL saved = recording->SaveToDatabase(path.c_str());
+  COleRecording::SetFastViewBuilder(previous);
+  ASSERT_TRUE(saved);
+  CDaoDatabaseAccess access;
+  ASSERT_TRUE(access.Open(path.c_str(), TRUE));
+  ASSERT_TRUE(access.OpenRecordset("SELECT * FROM [Recordings];"));
+  std::vector<BYTE> blob;
+  ASSERT_TRUE(access.GetFieldBinary(blob, "FastViewInformation"));
+  EXPECT_EQ(std::string(blob.begin(), blob.end()), "Described");
+}
+
 TEST_F(RecordingDatabase, MovingIntoAConvertedDatabaseDeletesTheRightOldRow) {
   CDarvoApp app;
   std::string from = Make(RecordingTestSchema());

@@ -4,6 +4,7 @@
 // dialogs driven headless; the export choices a recording suggests.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,7 +13,11 @@
 
 #include "dataserver/session/tests/SessionTestSupport.h"
 #include "dataserver/databases/imagedb/DataBaseFormView.h"
+#include "dataserver/databases/imagedb/DataBaseListView.h"
+#include "dataserver/databases/imagedb/DatabaseTable.h"
 #include "dataserver/databases/imagedb/DatabaseDocument.h"
+#include "dataserver/databases/imagedb/FastViewInformation.h"
+#include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/image/ImageDataStore.h"
@@ -1090,4 +1095,146 @@ TEST_F(RecordingFileOperationsTest, DatabaseChoosersRelabelTheirButtonsAndCreate
       EXPECT_EQ(dialog->GetPathName(), created);
     }
   }
+}
+
+namespace {
+
+// The rows of "Recordings": id and name, in id order.
+std::vector<std::pair<long, std::string>> RecordingRows(const std::string& path) {
+  std::vector<std::pair<long, std::string>> rows;
+  CDaoDatabaseAccess access;
+  if (!access.Open(path.c_str(), TRUE) || !access.OpenRecordset("SELECT * FROM [Recordings] ORDER BY [IDRecording];"))
+    return rows;
+  while (!access.IsEOF()) {
+    long id = 0;
+    CSafeString name;
+    access.GetFieldLong(id, "IDRecording", 0, 0, LONG_MAX);
+    access.GetFieldString(name, "RecordingName", "");
+    rows.emplace_back(id, static_cast<const char*>(name));
+    if (!access.MoveNext(TRUE)) break;
+  }
+  return rows;
+}
+
+// The description blob of a row, parsed as a blob (no fallback to the recording).
+bool ParsedDescription(const std::string& path, long id, CFastViewInformation& out) {
+  CDaoDatabaseAccess access;
+  std::vector<BYTE> blob;
+  return access.Open(path.c_str(), TRUE) &&
+         access.OpenRecordset("SELECT * FROM [Recordings] WHERE [IDRecording] = ?;", {COleVariant(id)}) &&
+         !access.IsEOF() && access.GetFieldBinary(blob, "FastViewInformation") &&
+         out.ParseBlob(blob.data(), blob.size(), path.c_str());
+}
+
+}  // namespace
+
+TEST_F(RecordingFileOperationsTest, SavingOverTheRecordKeepsItsRowItsIdAndItsOpenWindows) {
+  CRecordingDocument* window = MakeWindow("First");
+  const LONG id = operations->SaveToDatabase(window, database.c_str(), "First");
+  ASSERT_GT(id, 0);
+  AwaitJobs(window);
+  CFastViewInformation first;
+  ASSERT_TRUE(ParsedDescription(database, id, first)) << "the save stores a whole description";
+  EXPECT_STREQ(first.GetText(CFastViewInformation::kName), "First");
+
+  ASSERT_EQ(OpenThroughAutomation(darvo, false, database), -1);
+  const std::vector<CDatabaseDocument*> windows = DatabaseWindows(root);
+  ASSERT_EQ(windows.size(), 1u);
+  windows[0]->SelectRecord(0);
+  ASSERT_EQ(windows[0]->GetCurrentRecordId(), id);
+
+  // An unwarned save of a recording that came from the database overwrites its record.
+  root->AddRecentDatabase(database.c_str());
+  root->Options().SetDatabaseWarnOverwrite(0);
+  root->Options().SetUseAutoSave(0);
+  RecordingOf(window)->SetName("Second name");
+  RecordingOf(window)->SetNotes("changed");
+  ASSERT_EQ(operations->SaveRecording(window), 1);
+  AwaitJobs(window);
+  EXPECT_EQ(RecordingOf(window)->m_recordingId, id);
+  EXPECT_EQ(RecordingRows(database), (std::vector<std::pair<long, std::string>>{{id, "Second name"}}));
+  CFastViewInformation second;
+  ASSERT_TRUE(ParsedDescription(database, id, second));
+  EXPECT_STREQ(second.GetText(CFastViewInformation::kNotes), "changed");
+  // The open window stays on the record and shows its new contents.
+  EXPECT_EQ(windows[0]->GetRecordCount(), 1);
+  EXPECT_EQ(windows[0]->GetCurrentRecordId(), id);
+  EXPECT_EQ(ShownName(windows[0]), "Second name");
+  CFastViewInformation* shown = windows[0]->GetDescription();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_STREQ(shown->GetText(CFastViewInformation::kNotes), "changed");
+
+  // A save as a new record gets a new id beside it.
+  const LONG copy = operations->SaveToDatabase(window, database.c_str(), "Copy");
+  AwaitJobs(window);
+  EXPECT_GT(copy, id);
+  EXPECT_EQ(RecordingRows(database).size(), 2u);
+}
+
+// The table columns of every database window follow the user options: a
+// column hidden there is hidden, a width or an order dragged in one window
+// is stored and shown in all, and a new session reads the same layout.
+TEST_F(RecordingFileOperationsTest, TheTableLayoutLivesInTheUserOptionsForEveryWindow) {
+  CRecordingDocument* window = MakeWindow("Listed");
+  ASSERT_GT(operations->SaveToDatabase(window, database.c_str(), "Listed"), 0);
+  AwaitJobs(window);
+  ASSERT_EQ(OpenThroughAutomation(darvo, false, database), -1);
+  ASSERT_EQ(OpenThroughAutomation(darvo, false, database), -1);
+  const std::vector<CDatabaseDocument*> windows = DatabaseWindows(root);
+  ASSERT_EQ(windows.size(), 2u);
+  CDataBaseListView* first = windows[0]->GetListView();
+  CDataBaseListView* second = windows[1]->GetListView();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  CUserOptions& options = root->Options();
+  options.SetDatabaseListAutoArrange(0);
+  options.Set(CUserOptions::kStatusDatabaseListName, 1);
+  options.Set(CUserOptions::kStatusDatabaseListNotes, 1);
+  options.Set(CUserOptions::kStatusDatabaseListDescription, 0);
+  std::vector<int> natural(CDataBaseListView::kColumnCount), hundred(CDataBaseListView::kColumnCount, 100);
+  for (int c = 0; c < CDataBaseListView::kColumnCount; ++c) natural[c] = c;
+  ASSERT_TRUE(options.SetColumnsDisplayOrder(natural.data(), CDataBaseListView::kColumnCount));
+  ASSERT_TRUE(options.SetColumnsWidth(hundred.data(), CDataBaseListView::kColumnCount));
+  ASSERT_TRUE(first->ApplyColumns());
+  ASSERT_TRUE(second->ApplyColumns());
+  CDatabaseTable& t = first->Table();
+  EXPECT_FALSE(t.IsColumnVisible(1)) << "Description is off in the options";
+  EXPECT_TRUE(t.IsColumnVisible(2));
+
+  // Drag the border of "Name" from 100 to 140 in the first window.
+  ::SendMessageA(first->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 5));
+  ::SendMessageA(first->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(140, 5));
+  ::SendMessageA(first->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(140, 5));
+  int width = 0;
+  ASSERT_TRUE(options.GetColumnWidth(width, 0));
+  EXPECT_EQ(width, 140);
+  EXPECT_EQ(second->Table().GetColumnWidth(0), 140) << "every database window applies the new width";
+  // Move "Objective" (column 10) in front of "Name".
+  int x = 0;
+  for (int p = 0; p < 10; ++p)
+    if (t.IsColumnVisible(t.GetDisplayEntry(p))) x += t.GetColumnWidth(t.GetDisplayEntry(p));
+  ::SendMessageA(first->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x + 30 - t.GetOffset(), 5));
+  ::SendMessageA(first->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(10, 5));
+  int front = -1;
+  ASSERT_TRUE(options.GetColumnDisplayOrder(front, 0));
+  EXPECT_EQ(front, 10);
+  EXPECT_EQ(second->Table().GetDisplayEntry(0), 10);
+
+  // The next session reads the layout back from the profile.
+  {
+    CUserOptions next;
+    int w = 0, o = -1;
+    next.GetColumnWidth(w, 0);
+    next.GetColumnDisplayOrder(o, 0);
+    EXPECT_EQ(w, 140);
+    EXPECT_EQ(o, 10);
+  }
+  // Automatic widths still measure the texts.
+  options.SetDatabaseListAutoArrange(1);
+  ASSERT_TRUE(first->ApplyColumns());
+  EXPECT_EQ(t.GetColumnWidth(0), t.GetColumn(0)->naturalWidth);
+  ASSERT_TRUE(options.SetColumnsDisplayOrder(natural.data(), CDataBaseListView::kColumnCount));
+  ASSERT_TRUE(options.SetColumnsWidth(hundred.data(), CDataBaseListView::kColumnCount));
+  options.SaveColumns();
+  options.Set(CUserOptions::kStatusDatabaseListNotes, 0);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -205,3 +207,54 @@ TEST(VolumeSketchGeometry, ExtentsChooseBlankOutlineOrBoxAndTheRotationTurnsAbou
 }
 
 }  // namespace
+
+namespace {
+
+// The sketch drawn into a 24-bit memory bitmap filled with a marker first:
+// how many pixels of each colour it leaves.
+std::map<COLORREF, int> SketchColours(double x, double y, double z, double rotation) {
+  const int w = 96, h = 80;
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), w, -h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = ::SelectObject(dc, bitmap);
+  const RECT all{0, 0, w, h};
+  HBRUSH marker = ::CreateSolidBrush(RGB(1, 2, 3));
+  ::FillRect(dc, &all, marker);
+  ::DeleteObject(marker);
+  EXPECT_TRUE(DrawVolumeSketch(dc, all, MakeVolumeSketch(x, y, z, rotation), RGB(200, 200, 200)));
+  std::map<COLORREF, int> seen;
+  for (int row = 0; row < h; ++row)
+    for (int col = 0; col < w; ++col) ++seen[::GetPixel(dc, col, row)];
+  ::SelectObject(dc, old);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(dc);
+  return seen;
+}
+
+}  // namespace
+
+TEST(VolumeSketchDrawing, TheRasterShowsBlankOutlinedAndFilledVolumes) {
+  // Nothing scanned: the field is left as it is.
+  auto blank = SketchColours(0, 0, 0, 0);
+  EXPECT_EQ(blank.size(), 1u);
+  EXPECT_EQ(blank[RGB(1, 2, 3)], 96 * 80);
+
+  // A line: cyan outlines on the background, the black axes, no faces.
+  auto line = SketchColours(50, 0, 0, 0);
+  EXPECT_EQ(line.count(RGB(1, 2, 3)), 0u) << "the raster covers the field";
+  EXPECT_GT(line[RGB(200, 200, 200)], 96 * 80 / 2);
+  EXPECT_GT(line[RGB(0, 255, 255)], 20);
+  EXPECT_GT(line[RGB(0, 0, 0)], 20);
+  EXPECT_EQ(line.count(RGB(0, 175, 255)), 0u);
+
+  // A stack: its faces filled in their three shades, no cyan outline.
+  auto box = SketchColours(100, 80, 60, 30);
+  EXPECT_GT(box[RGB(0, 175, 255)], 30);
+  EXPECT_GT(box[RGB(0, 143, 207)] + box[RGB(0, 159, 223)], 30);
+  EXPECT_EQ(box.count(RGB(0, 255, 255)), 0u);
+  EXPECT_GT(box[RGB(0, 0, 0)], 20);
+  EXPECT_GT(box[RGB(200, 200, 200)], 0);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -381,3 +383,40 @@ TEST_F(DatabaseDocumentTest, TheDescriptionComesFromTheShownRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The probe's answer for a user without rights of its own on the file (nobody).
+int ProbeAsNobody(const std::string& path) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(100);
+    ::_exit(static_cast<int>(CDatabaseDocument::ProbeFileAccess(path.c_str())));
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+// The open probes the file for writing without opening it: a file the
+// process may only read opens read-only, one it may not read fails.
+TEST_F(DatabaseDocumentTest, TheOpenProbesTheFileForWritingThenForReading) {
+  Rows(1);
+  EXPECT_EQ(CDatabaseDocument::ProbeFileAccess(path.c_str()), CDatabaseDocument::kWriteAccess);
+  EXPECT_EQ(CDatabaseDocument::ProbeFileAccess((path + ".missing").c_str()), CDatabaseDocument::kNoAccess);
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's view needs a process that may change its user";
+  // A folder every user may enter, holding a file of the owner's.
+  const fs::path open = fs::temp_directory_path() / ("probe_" + std::to_string(::getpid()));
+  fs::create_directories(open);
+  fs::permissions(open, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  const std::string file = (open / "owned.mdb").string();
+  std::ofstream(file) << "rows";
+  ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+  EXPECT_EQ(ProbeAsNobody(file), CDatabaseDocument::kReadAccess) << "readable by all, writable by its owner only";
+  ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+  EXPECT_EQ(ProbeAsNobody(file), CDatabaseDocument::kNoAccess);
+  fs::remove_all(open);
+}

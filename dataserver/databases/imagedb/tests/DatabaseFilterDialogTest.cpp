@@ -10,6 +10,8 @@
 #include "dataserver/operations/FilterNameDialog.h"
 #include "platform/base/PathLayer.h"
 #include "platform/win/Controls.h"
+#include "platform/win/WindowCapture.h"
+#include "platform/win/gdi/WinGdi.h"
 
 namespace {
 
@@ -151,3 +153,99 @@ TEST_F(FilterDialog, OkOnTheWindowsFilterButtonFiltersTheDatabaseAndCancelKeepsI
 }
 
 }  // namespace
+
+namespace {
+
+// Whether any pixel of the column span of the row differs from `background`.
+bool Inked(HDC dc, int left, int right, int top, int bottom, COLORREF background) {
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x)
+      if (::GetPixel(dc, x, y) != background) return true;
+  return false;
+}
+
+}  // namespace
+
+// The condition list draws each condition in five measured columns: the
+// selected one in the highlight colours, the others black on white; an
+// empty text is a blank, and the first condition's connector is left out.
+TEST_F(FilterDialog, TheConditionListIsDrawnInFiveMeasuredColumns) {
+  struct Seen {
+    int itemHeight = 0, lineHeight = 0;
+    int widths[kConditionFields] = {};
+    bool firstConnectorInked = true, secondConnectorInked = false, emptyNotInked = true, valueInked = false;
+    COLORREF selectedBack = 0, plainBack = 0;
+    bool selectedTextIsHighlightText = false, plainTextIsBlack = false;
+  } seen;
+  Respond([&](HWND dialog) {
+    Choose(dialog, D::kFieldList, 0);
+    Type(dialog, "Cells");
+    Press(dialog, D::kAdd);
+    Press(dialog, D::kOr);
+    Press(dialog, D::kNot);
+    Type(dialog, "Beads");
+    Press(dialog, D::kAdd);
+    Press(dialog, D::kAnd);
+    Press(dialog, D::kNot);
+    Type(dialog, "Rings");
+    Press(dialog, D::kAdd);
+    // Deleting the first leaves "OR" as the connector of the new first one.
+    ::SendDlgItemMessageA(dialog, D::kConditionList, LB_SETCURSEL, 0, 0);
+    ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(D::kConditionList, LBN_SELCHANGE), 0);
+    Press(dialog, D::kDelete);
+    ::SendDlgItemMessageA(dialog, D::kConditionList, LB_SETCURSEL, 1, 0);
+    HWND list = ::GetDlgItem(dialog, D::kConditionList);
+    seen.itemHeight = static_cast<int>(::SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+    HDC screen = ::GetDC(list);
+    HFONT font = reinterpret_cast<HFONT>(::SendMessageA(list, WM_GETFONT, 0, 0));
+    HGDIOBJ oldFont = font ? ::SelectObject(screen, font) : nullptr;
+    TEXTMETRICA metrics{};
+    ::GetTextMetricsA(screen, &metrics);
+    seen.lineHeight = metrics.tmHeight;
+    D::ConditionColumnWidths(screen, seen.widths);
+    if (oldFont) ::SelectObject(screen, oldFont);
+    ::ReleaseDC(list, screen);
+
+    ::UpdateWindow(list);
+    HBITMAP picture = yrel::platform::win::CaptureWindow(list);
+    if (!picture) return IDOK;
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, picture);
+    const int h = seen.itemHeight;
+    const int* w = seen.widths;
+    const int notLeft = w[0], fieldLeft = w[0] + w[1], opLeft = fieldLeft + w[2], valueLeft = opLeft + w[3];
+    const COLORREF white = RGB(255, 255, 255), highlight = ::GetSysColor(COLOR_HIGHLIGHT);
+    // Row 0 ("OR" NOT Name = Beads): its connector is not drawn, the value is.
+    seen.firstConnectorInked = Inked(dc, 1, w[0] - 1, 1, h - 1, white);
+    seen.valueInked = Inked(dc, valueLeft, valueLeft + 30, 0, h, white);
+    seen.plainBack = ::GetPixel(dc, opLeft - 1, h / 2);
+    // Row 1 (selected, AND Name = Rings): "AND" on the highlight, the empty "NOT" a blank.
+    seen.selectedBack = ::GetPixel(dc, notLeft - 1, h + h / 2);
+    seen.secondConnectorInked = Inked(dc, 0, w[0], h, 2 * h, highlight);
+    seen.emptyNotInked = Inked(dc, notLeft + 1, fieldLeft - 1, h + 1, 2 * h - 1, highlight);
+    for (int y = h; y < 2 * h && !seen.selectedTextIsHighlightText; ++y)
+      for (int x = 0; x < w[0]; ++x)
+        if (::GetPixel(dc, x, y) == ::GetSysColor(COLOR_HIGHLIGHTTEXT)) seen.selectedTextIsHighlightText = true;
+    for (int y = 0; y < h && !seen.plainTextIsBlack; ++y)
+      for (int x = fieldLeft; x < opLeft; ++x)
+        if (::GetPixel(dc, x, y) == RGB(0, 0, 0)) seen.plainTextIsBlack = true;
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    ::DeleteObject(picture);
+    return IDOK;
+  });
+  D dialog(folder.c_str());
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(seen.itemHeight, seen.lineHeight) << "one line of the list's font per condition";
+  EXPECT_EQ(seen.widths[kConditionValue], 1000);
+  EXPECT_GT(seen.widths[kConditionConnector], 10);
+  EXPECT_GT(seen.widths[kConditionField], seen.widths[kConditionOperator]) << "field names are wider than operators";
+  EXPECT_FALSE(seen.firstConnectorInked) << "the first condition's connector is not drawn";
+  EXPECT_FALSE(seen.emptyNotInked) << "an empty text is a blank";
+  EXPECT_TRUE(seen.valueInked);
+  EXPECT_EQ(seen.plainBack, RGB(255, 255, 255));
+  EXPECT_TRUE(seen.plainTextIsBlack);
+  EXPECT_EQ(seen.selectedBack, ::GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_TRUE(seen.secondConnectorInked);
+  EXPECT_TRUE(seen.selectedTextIsHighlightText);
+}
