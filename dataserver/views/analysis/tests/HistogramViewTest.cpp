@@ -1,0 +1,270 @@
+// The histogram mode in its image window: the diagrams and the table hold
+// the counts of the shown plane for every step, ignore option, mask and
+// scaling mode; the panes' colours, the status text, the table's text on
+// the clipboard and in files.
+#include "dataserver/views/analysis/tests/HistogramViewTest.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/topography/Diagram.h"
+#include "dataserver/topography/DiagramSeries.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/GlobalMemory.h"
+
+namespace {
+
+std::vector<std::vector<std::string>> Cells(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> cells;
+    std::string cell;
+    std::istringstream parts(line);
+    while (std::getline(parts, cell, '\t')) cells.push_back(cell);
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+std::string SlurpFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A COLORREF as the 0x00RRGGBB of a 32-bit DIB pixel.
+DWORD Bgr(COLORREF c) { return static_cast<DWORD>(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c); }
+
+}  // namespace
+
+TEST_F(HistogramViewTest, DiagramsAndTableHoldTheCountsOfEveryStepAndIgnoreOption) {
+  struct Case {
+    int type, step;
+    bool black, highest, lowest4;
+  } cases[] = {{kImageType8Bit, 1, false, false, false},  {kImageType8Bit, 1, true, true, false},
+               {kImageType8Bit, 7, false, false, false},  {kImageType8Bit, 64, false, true, false},
+               {kImageType8Bit, 4, false, false, true},   {kImageType12Bit, 16, false, false, false},
+               {kImageType12Bit, 1, true, false, false},  {kImageType12Bit, 33, true, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " step " << c.step << " black " << c.black << " highest "
+                                    << c.highest << " 4% " << c.lowest4);
+    ASSERT_NO_FATAL_FAILURE(Open(c.type));
+    EXPECT_EQ(view_->Bar()->m_step, c.type == kImageType12Bit ? 16 : 1) << "the mode starts with its step";
+    CHistogramDialogBar* bar = view_->Bar();
+    bar->SetStep(c.step);
+    bar->m_main.PressButton(kCmdHistSkipBlack, c.black);
+    bar->m_main.PressButton(kCmdHistSkipWhite, c.highest);
+    bar->m_main.PressButton(kCmdHistSkip4Percent, c.lowest4);
+    bar->m_main.PressButton(kCmdHistShowTable, TRUE);
+    Command(kCmdHistSkipBlack);
+    const int floor4 = c.lowest4 ? static_cast<int>(kHistSamples * kHistLines * 0.04) : 0;
+    std::vector<std::vector<DWORD>> all;
+    for (int ch = 0; ch < kHistChannels; ++ch) {
+      const std::vector<DWORD> bins = Expected(ch, c.step);
+      all.push_back(bins);
+      CHistogramDiagramView* pane = view_->GetDiagramPane(ch);
+      ASSERT_NE(pane, nullptr);
+      ASSERT_NE(pane->GetDiagram(), nullptr);
+      CDiagramSeries* y = pane->GetDiagram()->GetYSeries(0);
+      const int first = c.black ? 1 : 0, end = static_cast<int>(bins.size()) - (c.highest ? 1 : 0);
+      ASSERT_EQ(y->m_last + 1, end - first);
+      EXPECT_EQ(pane->GetDiagram()->GetXSeries(0)->GetValue(0), first) << "the x series starts at the first shown bin";
+      long long maximum = -1;
+      int maximumBin = 0, low = -1, high = -1;
+      for (int b = first; b < end; ++b) {
+        const long long v = static_cast<long long>(bins[static_cast<size_t>(b)]) < floor4 ? 0 : bins[static_cast<size_t>(b)];
+        ASSERT_EQ(y->GetValue(b - first), v) << "bin " << b;
+        if (v > maximum) maximum = v, maximumBin = b;
+        if (v) high = b, low = low < 0 ? b : low;
+      }
+      char text[128];
+      std::snprintf(text, sizeof text, "Maximum frequency is %lld at Intensity = %d .", maximum, maximumBin * c.step);
+      EXPECT_EQ(pane->GetCurve().MaximumText({c.step, c.black, c.highest, c.lowest4, kHistSamples * kHistLines}), text);
+      if (low >= 0) {
+        std::snprintf(text, sizeof text, "Values found from Minimum = %d  to Maximum = %d .", low * c.step, high * c.step);
+        EXPECT_EQ(pane->GetCurve().RangeText({c.step, c.black, c.highest, c.lowest4, kHistSamples * kHistLines}), text);
+      }
+      EXPECT_DOUBLE_EQ(pane->GetDiagram()->GetXAxis()->GetFullMaximum(), (c.type == kImageType12Bit ? 4096.0 : 256.0) / c.step);
+    }
+    // The table: the intensity, then one column per channel, one row per bin.
+    const auto rows = Cells(TableText(view_->GetTablePane()));
+    ASSERT_EQ(rows.size(), all[0].size() + 1);
+    CSafeString name;
+    view_->GetChannelName(1, &name);
+    EXPECT_EQ(rows[0][0], "Intensity ");
+    EXPECT_EQ(rows[0][2], std::string("Absolute Frequency ") + static_cast<const char*>(name) + " ");
+    for (size_t b = 0; b < all[0].size(); ++b) {
+      ASSERT_EQ(rows[b + 1].size(), 3u);
+      EXPECT_EQ(std::atof(rows[b + 1][0].c_str()), static_cast<double>(b * c.step));
+      for (int ch = 0; ch < kHistChannels; ++ch)
+        EXPECT_EQ(std::atof(rows[b + 1][static_cast<size_t>(ch + 1)].c_str()), all[static_cast<size_t>(ch)][b]) << b;
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(HistogramViewTest, OnlyPixelsWhoseMaskByteIsZeroAreCounted) {
+  struct Case {
+    bool ink, inverted;
+  } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "ink " << c.ink << " inverted " << c.inverted);
+    std::vector<BYTE> mask(static_cast<size_t>(kHistSamples) * kHistLines);
+    for (int y = 0; y < kHistLines; ++y)
+      for (int x = 0; x < kHistSamples; ++x)
+        mask[static_cast<size_t>(y) * kHistSamples + x] = ((x < 20 && y > 10) != c.inverted) ? 0 : 0xFF;
+    view_->Bar()->m_drawing.PressButton(kCmdHistMask, c.ink);
+    CRowBuffer* buffer = Display()->GetRowBuffer(c.ink ? 0xe0 : 0xd0);
+    CRowBuffer* other = Display()->GetRowBuffer(c.ink ? 0xd0 : 0xe0);
+    other->Clear();
+    ASSERT_TRUE(buffer->Resize(kHistSamples, kHistLines, 1, TRUE));
+    for (int y = 0; y < kHistLines; ++y)
+      std::memcpy(buffer->GetRow(y), mask.data() + static_cast<size_t>(y) * kHistSamples, kHistSamples);
+    view_->RecomputeHistograms(TRUE, -1, -1);
+    for (int ch = 0; ch < kHistChannels; ++ch) {
+      const std::vector<DWORD> bins = Expected(ch, 1, &mask);
+      CDiagramSeries* y = view_->GetDiagramPane(ch)->GetDiagram()->GetYSeries(0);
+      for (size_t b = 0; b < bins.size(); ++b) ASSERT_EQ(y->GetValue(static_cast<int>(b)), bins[b]) << ch << " bin " << b;
+    }
+  }
+}
+
+TEST_F(HistogramViewTest, ABadStepOrDataTypeGivesNoHistogramAndNoMessageBox) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  yrel::platform::TakeUiCalls();
+  view_->Bar()->m_step = 65;
+  DWORD* bins = nullptr;
+  int count = 0;
+  EXPECT_FALSE(view_->ComputeHistogram(0, 0, 0, &bins, &count));
+  EXPECT_EQ(bins, nullptr);
+  view_->RecomputeHistograms(TRUE, -1, -1);
+  for (const auto& call : yrel::platform::TakeUiCalls()) EXPECT_NE(call.kind, yrel::platform::UiKind::Box) << call.text;
+  TearDown();
+  SetUp();
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType16Bit));
+  yrel::platform::TakeUiCalls();
+  EXPECT_FALSE(view_->ComputeHistogram(0, 0, 0, &bins, &count)) << "16-bit data";
+  view_->RecomputeHistograms(TRUE, -1, -1);
+  for (const auto& call : yrel::platform::TakeUiCalls()) EXPECT_NE(call.kind, yrel::platform::UiKind::Box) << call.text;
+}
+
+TEST_F(HistogramViewTest, TheScalingModeSetsTheTopOfTheFrequencyAxis) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  long long own[kHistChannels] = {}, shared = 0;
+  for (int ch = 0; ch < kHistChannels; ++ch) {
+    for (DWORD v : Expected(ch, 1)) own[ch] = std::max<long long>(own[ch], v);
+    shared = std::max(shared, own[ch]);
+  }
+  struct Case {
+    int mode;
+    double maximum;
+  } cases[] = {{CHistogramView::kScalingAuto, 1000}, {CHistogramView::kScalingShared, 1000}, {CHistogramView::kScalingFixed, 37}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    view_->SetScaling(c.mode, c.maximum);
+    EXPECT_EQ(GetProfileLong("Histogram", "ScalingMode", -1, -1, 10), c.mode);
+    for (int ch = 0; ch < kHistChannels; ++ch) {
+      const double top = view_->GetDiagramPane(ch)->GetDiagram()->GetYAxis()->GetFullMaximum();
+      const double expected = c.mode == 0 ? own[ch] : c.mode == 1 ? shared : c.maximum;
+      EXPECT_NEAR(top, expected, 1e-6 * expected) << ch;
+    }
+  }
+  // Values out of range are held to it when read.
+  WriteProfileLong("Histogram", "ScalingMode", 7);
+  WriteProfileDouble("Histogram", "ScalingMaximum", -5.0, 0);
+  CHistogramDiagramView pane;
+  EXPECT_EQ(pane.GetScalingMode(), 3);
+  EXPECT_EQ(pane.GetScalingMaximum(), 0.0);
+}
+
+TEST_F(HistogramViewTest, SwitchedOffChannelsHideTheirPanesAndNoneOnShowsPaneZeroInGrey) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  Display()->SetChannelColor(0, RGB(0, 0, 0));
+  Display()->SetChannelColor(1, RGB(0, 255, 0));
+  ASSERT_TRUE(view_->UpdatePanes());
+  view_->LayoutPanes();
+  EXPECT_FALSE(::IsWindowVisible(view_->GetDiagramPane(0)->m_hWnd));
+  EXPECT_TRUE(::IsWindowVisible(view_->GetDiagramPane(1)->m_hWnd));
+  EXPECT_EQ(view_->GetDiagramPane(1)->GetCurveColor(), RGB(0, 255, 0));
+  Display()->SetChannelColor(1, RGB(0, 0, 0));
+  ASSERT_TRUE(view_->UpdatePanes());
+  view_->LayoutPanes();
+  EXPECT_TRUE(::IsWindowVisible(view_->GetDiagramPane(0)->m_hWnd));
+  EXPECT_EQ(view_->GetDiagramPane(0)->GetCurveColor(), RGB(127, 127, 127));
+}
+
+TEST_F(HistogramViewTest, TheStatusTextGivesTheBinsIntensityRangeAndItsCount) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType12Bit));
+  view_->RecomputeHistograms(TRUE, -1, -1);
+  CHistogramDiagramView* pane = view_->GetDiagramPane(0);
+  auto surface = DrawIntoSurface(pane);
+  CDiagram& diagram = *pane->GetDiagram();
+  const RECT plot = diagram.GetPlotRect();
+  const CDiagramAxis& x = *diagram.GetXAxis();
+  const int px = static_cast<int>(plot.left + (2.25 - x.GetVisibleMinimum()) / (x.GetVisibleMaximum() - x.GetVisibleMinimum()) *
+                                                  (plot.right - plot.left));
+  CSafeString text;
+  ASSERT_TRUE(pane->StatusTextAt(px, (plot.top + plot.bottom) / 2, &text));
+  char expected[64];
+  std::snprintf(expected, sizeof expected, ", Frequency (32-47) %lu", static_cast<unsigned long>(Expected(0, 16)[2]));
+  EXPECT_STREQ(static_cast<const char*>(text), expected);
+  EXPECT_FALSE(pane->StatusTextAt(plot.left - 5, plot.top - 5, &text)) << "outside the plot";
+}
+
+TEST_F(HistogramViewTest, TheTableGoesToTheClipboardAndToATextFileEndingInOneZeroByte) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  view_->Bar()->m_main.PressButton(kCmdHistShowTable, TRUE);
+  Command(kCmdHistShowTable);
+  const std::string text = TableText(view_->GetTablePane());
+  ASSERT_GT(text.size(), 100u);
+  Command(kCmdHistCopyTable);
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  HANDLE data = ::GetClipboardData(CF_TEXT);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(data))), text);
+  GlobalUnlock(data);
+  ::CloseClipboard();
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "histogram_table";
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "bins.txt").string();
+  { std::ofstream(path) << "an older file"; }
+  yrel::platform::UiAnswer answer;
+  answer.result = IDOK;
+  answer.text = path;
+  yrel::platform::SetUiScript({answer});
+  Command(kCmdHistSaveTable);
+  EXPECT_EQ(SlurpFile(path), text + std::string(1, '\0'));
+  const std::string blocked = (folder / "missing" / "bins.txt").string();
+  EXPECT_FALSE(view_->GetTablePane()->SaveTableTo(blocked.c_str())) << "a failed write is reported";
+  EXPECT_EQ(SlurpFile(path), text + std::string(1, '\0'));
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(HistogramViewTest, TheDiagramPaneDrawsTheCurveInItsChannelsColour) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  Display()->SetChannelColor(0, RGB(255, 0, 0));
+  Display()->SetChannelColor(1, RGB(0, 255, 0));
+  view_->UpdatePanes();
+  view_->RecomputeHistograms(TRUE, -1, -1);
+  const COLORREF colours[2] = {RGB(127, 0, 0), RGB(0, 127, 0)};
+  for (int ch = 0; ch < kHistChannels; ++ch) {
+    CHistogramDiagramView* pane = view_->GetDiagramPane(ch);
+    auto surface = DrawIntoSurface(pane);
+    const RECT plot = pane->GetDiagram()->GetPlotRect();
+    int own = 0, other = 0;
+    for (int y = plot.top; y < plot.bottom; ++y)
+      for (int x = plot.left; x < plot.right; ++x) {
+        own += surface->Pixel(x, y) == Bgr(colours[ch]);
+        other += surface->Pixel(x, y) == Bgr(colours[1 - ch]);
+      }
+    EXPECT_GT(own, 100) << "the curve in its channel's colour at half brightness";
+    EXPECT_EQ(other, 0);
+  }
+}
