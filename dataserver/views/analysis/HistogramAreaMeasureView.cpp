@@ -78,6 +78,15 @@ BOOL CHistogramAreaMeasureView::MeasureArea() {
       std::free(bits);
     }
   }
+  if (!region) {
+    // No region: the whole section counts.
+    int width = 0, height = 0;
+    const CImageGeometry& g = store->GetGeometry();
+    width = static_cast<int>(g.m_nSamples), height = static_cast<int>(g.m_nLines);
+    if (regionPlane.Resize(width, height, 1, TRUE))
+      for (int r = 0; r < height; ++r) std::memset(regionPlane.GetRow(r), 0, static_cast<size_t>(width));
+    region = &regionPlane;
+  }
   double area = 0, deviation = 0, mean = 0;
   const BOOL ok = MeasureThresholdArea(combined, &classes, region, &p, store, channel, &area, &deviation, &mean, TRUE);
   EndUpdate();

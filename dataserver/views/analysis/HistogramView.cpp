@@ -369,6 +369,7 @@ BOOL CHistogramView::UpdateScatterMaskFromImage() {
   CImageDisplay* display = Display();
   CImageDataStore* store = Store();
   BOOL ok = FALSE;
+  m_area->UpdateDisplayMode();
   if (display && store) {
     CRowBuffer* background = m_scatter->GetImageRegionPlane();
     CDisplayParameters& p = display->Parameters();

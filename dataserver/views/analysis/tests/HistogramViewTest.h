@@ -83,6 +83,8 @@ class HistogramViewTest : public RecordingDocumentTest {
     ASSERT_NE(view_, nullptr);
     ::MoveWindow(view_->m_hWnd, 0, 0, 900, 700, TRUE);
     ASSERT_NE(view_->Bar(), nullptr);
+    // Regions, not ink, unless a test asks for the ink mask.
+    view_->Bar()->m_drawing.PressButton(kCmdHistMask, FALSE);
     ASSERT_EQ(view_->GetChannelCount(), kHistChannels);
     Pump();
   }
