@@ -72,8 +72,7 @@ BOOL CHistogramAreaMeasureView::MeasureArea() {
     if (overlay->MakeRoiMask(&bits, &bounds, RECT{0, 0, static_cast<LONG>(g.m_nSamples), static_cast<LONG>(g.m_nLines)},
                              -1, 1.0, FALSE) &&
         bits) {
-      if (FillOverlayFromMask(&regionPlane, &p, store, reinterpret_cast<const BYTE*>(bits), bounds.left, bounds.top,
-                              bounds.right, bounds.bottom, TRUE))
+      if (ConvertRegionMaskToBuffer(&regionPlane, &p, store, reinterpret_cast<const BYTE*>(bits), bounds, TRUE))
         region = &regionPlane;
       std::free(bits);
     }
@@ -88,7 +87,7 @@ BOOL CHistogramAreaMeasureView::MeasureArea() {
     region = &regionPlane;
   }
   double area = 0, deviation = 0, mean = 0;
-  const BOOL ok = MeasureThresholdArea(combined, &classes, region, &p, store, channel, &area, &deviation, &mean, TRUE);
+  const BOOL ok = ComputeAreaStatistics(combined, &classes, region, &p, store, channel, &area, &deviation, &mean, TRUE);
   EndUpdate();
   if (!ok) return FALSE;
   bar->SetStatistics(area, deviation, mean);

@@ -49,9 +49,11 @@ void CHistogramDiagramView::Rebuild() {
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
-void CHistogramDiagramView::SetData(BOOL resetZoom, const DWORD* bins, int count, int plane, int time, int channel) {
+void CHistogramDiagramView::SetData(BOOL resetZoom, const DWORD* bins, int count, int plane, int time, int channel,
+                                    long long sharedMaximum) {
   m_channel = channel;
   HistogramData data;
+  data.sharedMaximum = sharedMaximum;
   data.resetZoom = resetZoom;
   data.bins = bins;
   data.count = count;
@@ -62,6 +64,19 @@ void CHistogramDiagramView::SetData(BOOL resetZoom, const DWORD* bins, int count
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
     ::UpdateWindow(m_hWnd);
   }
+}
+
+HistogramOptions CHistogramDiagramView::Options() const {
+  HistogramOptions options;
+  CHistogramDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
+  CImageDataStore* store = m_owner ? m_owner->Store() : nullptr;
+  if (!bar || !store) return options;
+  options.step = m_owner->GetStep();
+  options.ignoreBlack = bar->IsSkipBlack();
+  options.ignoreHighest = bar->IsSkipWhite();
+  options.ignoreLowest4 = bar->IsSkipLowest4Percent();
+  options.pixelsPerPlane = static_cast<long long>(store->GetGeometry().m_nSamples) * store->GetGeometry().m_nLines;
+  return options;
 }
 
 void CHistogramDiagramView::SetCurveColor(COLORREF colour) {
@@ -91,16 +106,11 @@ BOOL CHistogramDiagramView::BuildDiagram(const HistogramData& data) {
     return FALSE;
   };
   const CImageGeometry& g = store->GetGeometry();
-  HistogramOptions options;
-  options.step = m_owner->GetStep();
-  options.ignoreBlack = bar->IsSkipBlack();
-  options.ignoreHighest = bar->IsSkipWhite();
-  options.ignoreLowest4 = bar->IsSkipLowest4Percent();
-  options.pixelsPerPlane = static_cast<long long>(g.m_nSamples) * g.m_nLines;
+  const HistogramOptions options = Options();
   const int channel = m_owner->ShowsOneChannelAtATime() ? m_owner->GetSpectralIndex() : m_channel;
   // The shared top of the frequency axis: the largest maximum of all channels.
-  long long shared = 0;
-  if (m_scalingMode == CHistogramView::kScalingShared) {
+  long long shared = std::max(0LL, data.sharedMaximum);
+  if (m_scalingMode == CHistogramView::kScalingShared && data.sharedMaximum < 0) {
     for (int c = 0; c < static_cast<int>(g.m_nChannels); ++c) {
       if (m_owner->ShowsOneChannelAtATime() && c != channel) continue;
       DWORD* bins = nullptr;

@@ -23,6 +23,9 @@ struct HistogramData {
   int count = 0;
   int plane = 0, time = 0;
   BOOL silent = TRUE;
+  // The largest shown count of all channels when the caller has it; else
+  // the pane computes it in the shared scaling mode.
+  long long sharedMaximum = -1;
 };
 
 class CHistogramDiagramView : public CRecordingView {
@@ -36,7 +39,10 @@ class CHistogramDiagramView : public CRecordingView {
   void SetOwner(CHistogramView* owner) { m_owner = owner; }
   void SetChannel(int index);
   int GetChannel() const { return m_channel; }
-  void SetData(BOOL resetZoom, const DWORD* bins, int count, int plane, int time, int channel);
+  void SetData(BOOL resetZoom, const DWORD* bins, int count, int plane, int time, int channel,
+               long long sharedMaximum = -1);
+  // The options of the histogram view's bar (step 1 and nothing ignored without one).
+  HistogramOptions Options() const;
   void SetScaling(int mode, double maximum) { m_scalingMode = mode, m_scalingMaximum = maximum; }
   int GetScalingMode() const { return m_scalingMode; }
   double GetScalingMaximum() const { return m_scalingMaximum; }

@@ -114,8 +114,7 @@ BOOL CHistogramScatterView::GetScatterRegion(CRowBuffer* plane) {
   DWORD* bits = nullptr;
   RECT bounds{};
   if (!m_overlay->MakeRoiMask(&bits, &bounds, RECT{0, 0, kCells, kCells}, -1, 1.0, FALSE) || !bits) return FALSE;
-  const BOOL ok = FillPlaneFromMask(plane, reinterpret_cast<const BYTE*>(bits), bounds.left, bounds.top, bounds.right,
-                                    bounds.bottom, 0, 0, kCells, kCells, TRUE);
+  const BOOL ok = RenderRegionMask(plane, reinterpret_cast<const BYTE*>(bits), bounds, TRUE);
   std::free(bits);
   return ok;
 }

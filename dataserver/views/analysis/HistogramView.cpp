@@ -316,10 +316,27 @@ void CHistogramView::RecomputeHistograms(BOOL resetZoom, int plane, int time) {
       if (!ComputeHistogram(j, plane, time, &bins[static_cast<size_t>(j)], &counts[static_cast<size_t>(j)])) break;
     }
   }
+  // The shared scaling's top, from each channel's histogram computed once.
+  long long shared = -1;
+  if (m_scalingMode == kScalingShared && !m_diagrams.empty()) {
+    const HistogramOptions options = m_diagrams[0]->Options();
+    shared = 0;
+    for (int j = 0; j < n; ++j) {
+      DWORD* extra = nullptr;
+      const DWORD* values = bins[static_cast<size_t>(j)];
+      int count = counts[static_cast<size_t>(j)];
+      if (!values && ComputeHistogram(ShowsOneChannelAtATime() ? GetSpectralIndex() : j, plane, time, &extra, &count))
+        values = extra;
+      HistogramCurve curve;
+      if (values && MakeHistogramCurve(values, count, options, &curve)) shared = std::max(shared, curve.maximum);
+      std::free(extra);
+    }
+  }
   for (int j = 0; j < static_cast<int>(m_diagrams.size()) && j < n; ++j) {
     CHistogramDiagramView* pane = m_diagrams[static_cast<size_t>(j)];
     const int channel = ShowsOneChannelAtATime() ? GetSpectralIndex() : j;
-    pane->SetData(resetZoom, bins[static_cast<size_t>(j)], counts[static_cast<size_t>(j)], plane, time, channel);
+    pane->SetData(resetZoom, bins[static_cast<size_t>(j)], counts[static_cast<size_t>(j)], plane, time, channel,
+                  shared);
   }
   if (m_table) m_table->SetTableData(bins, counts, plane, time);
   for (DWORD* b : bins) std::free(b);
@@ -352,7 +369,7 @@ BOOL CHistogramView::UpdateImageMaskFromScatter() {
     const int t2 = thresholds ? static_cast<int>(thresholds->m_lower[1] * (thresholds->m_range[1] - 1)) : 0;
     CRowBuffer region;
     if (m_scatter->GetScatterRegion(&region))
-      ok = ComputeColocalisationMap(display->GetRowBuffer(0xb0), &region, &p, &p, store, t1, t2, TRUE);
+      ok = MarkScatterRegionInImage(display->GetRowBuffer(0xb0), &region, &p, store, t1, t2, TRUE);
   }
   EndUpdate();
   if (ok && IsUserInterfaceThread()) {
@@ -394,8 +411,7 @@ BOOL CHistogramView::UpdateScatterMaskFromImage() {
         RECT bounds{};
         const SIZE size{static_cast<LONG>(store->GetGeometry().m_nSamples), static_cast<LONG>(store->GetGeometry().m_nLines)};
         if (overlay->MakeRoiMask(&bits, &bounds, RECT{0, 0, size.cx, size.cy}, -1, 1.0, FALSE) && bits) {
-          ok = FillOverlayFromMask(background, &p, store, reinterpret_cast<const BYTE*>(bits), bounds.left,
-                                   bounds.top, bounds.right, bounds.bottom, TRUE);
+          ok = ConvertRegionMaskToBuffer(background, &p, store, reinterpret_cast<const BYTE*>(bits), bounds, TRUE);
           std::free(bits);
         }
       }
@@ -420,7 +436,7 @@ BOOL CHistogramView::UpdateQuadrantMask() {
     p.m_words[0] = static_cast<DWORD>(Bar()->m_sourceChannel1);
     p.m_words[1] = static_cast<DWORD>(Bar()->m_sourceChannel2);
     p.m_sectionZ = m_plane, p.m_timeIndex = m_time;
-    ok = ComputeThresholdImage(display->GetRowBuffer(0xb0), &p, store, static_cast<int>(thresholds->m_lower[0] * 255),
+    ok = MarkQuadrantInImage(display->GetRowBuffer(0xb0), &p, store, static_cast<int>(thresholds->m_lower[0] * 255),
                                static_cast<int>(thresholds->m_lower[1] * 255), TRUE);
   }
   EndUpdate();
