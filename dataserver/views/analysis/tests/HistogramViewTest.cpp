@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/topography/DiagramSeries.h"
 #include "platform/win/Clipboard.h"
@@ -266,5 +267,54 @@ TEST_F(HistogramViewTest, TheDiagramPaneDrawsTheCurveInItsChannelsColour) {
       }
     EXPECT_GT(own, 100) << "the curve in its channel's colour at half brightness";
     EXPECT_EQ(other, 0);
+  }
+}
+
+TEST_F(HistogramViewTest, TheClipboardPictureReplaysTheCurvesWhereTheScreenShowsThem) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  Display()->SetChannelColor(0, RGB(255, 0, 0));
+  Display()->SetChannelColor(1, RGB(0, 255, 0));
+  view_->UpdatePanes();
+  view_->LayoutPanes();
+  view_->RecomputeHistograms(TRUE, -1, -1);
+  ASSERT_TRUE(view_->CopyToClipboard());
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  HANDLE data = ::GetClipboardData(CF_METAFILEPICT);
+  ASSERT_NE(data, nullptr);
+  const METAFILEPICT picture = *static_cast<const METAFILEPICT*>(GlobalLock(data));
+  GlobalUnlock(data);
+  ::CloseClipboard();
+  EXPECT_EQ(picture.mm, MM_ANISOTROPIC);
+  // The union of the two diagram panes, replayed at screen size.
+  RECT all{};
+  for (int ch = 0; ch < kHistChannels; ++ch) {
+    const RECT r = CMultiPaneRecordingView::PaneRectIn(view_->GetDiagramPane(ch), view_->m_hWnd);
+    if (::IsRectEmpty(&all)) all = r;
+    else ::UnionRect(&all, &all, &r);
+  }
+  const int w = all.right - all.left, h = all.bottom - all.top;
+  ASSERT_EQ(picture.xExt, 10 * w);
+  ASSERT_EQ(picture.yExt, 10 * h);
+  Surface played(w, h);
+  SetMapMode(played.dc(), MM_ANISOTROPIC);
+  SetWindowExtEx(played.dc(), picture.xExt, picture.yExt, nullptr);
+  SetViewportExtEx(played.dc(), w, h, nullptr);
+  ASSERT_TRUE(PlayMetaFile(played.dc(), picture.hMF));
+  for (int ch = 0; ch < kHistChannels; ++ch) {
+    CHistogramDiagramView* pane = view_->GetDiagramPane(ch);
+    auto screen = DrawIntoSurface(pane);
+    const RECT at = CMultiPaneRecordingView::PaneRectIn(pane, view_->m_hWnd);
+    const DWORD own = Bgr(ScaleColor(0.5, ch ? RGB(0, 255, 0) : RGB(255, 0, 0)));
+    const DWORD other = Bgr(ScaleColor(0.5, ch ? RGB(255, 0, 0) : RGB(0, 255, 0)));
+    int onScreen = 0, replayed = 0, foreign = 0;
+    for (int y = 0; y < at.bottom - at.top; ++y)
+      for (int x = 0; x < at.right - at.left; ++x) {
+        onScreen += screen->Pixel(x, y) == own;
+        const DWORD p = played.Pixel(at.left - all.left + x, at.top - all.top + y);
+        replayed += p == own, foreign += p == other;
+      }
+    EXPECT_GT(onScreen, 100) << ch;
+    EXPECT_GT(replayed, onScreen / 4) << "the replayed pane " << ch << " holds its curve";
+    EXPECT_EQ(foreign, 0) << "and not the other channel's";
   }
 }
