@@ -9,6 +9,8 @@
 #include <new>
 #include <string>
 
+#include "dataserver/calc/ByteListRecord.h"
+#include "dataserver/calc/ExtractChannelsRecord.h"
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/display/RowBuffer.h"
 #include "dataserver/display/engine/EngineEntryPoints.h"
@@ -523,6 +525,43 @@ BOOL CHistogramView::CopyImageMask(std::vector<BYTE>* mask, int* width, int* hei
   return TRUE;
 }
 
+void CHistogramView::OnExtractUnmaskedPixels() {
+  CRecordingDocument* document = GetRecordingDocument();
+  CHistogramDialogBar* bar = Bar();
+  CImageDataStore* store = Store();
+  if (!document || !bar || !store) return;
+  BeginUpdate();
+  if (!IsScatterMode()) {
+    // The mask's non-zero bytes clear their pixels; without a mask every pixel is kept.
+    CByteListRecord record;
+    int width = 0, height = 0;
+    if (!CopyImageMask(&record.bytes, &width, &height))
+      record.bytes.assign(static_cast<size_t>(store->GetGeometry().m_nSamples) * store->GetGeometry().m_nLines, 0);
+    EndUpdate();
+    document->ExtractUnmaskedPixels(record);
+    return;
+  }
+  CScatterThresholdDialog* thresholds = Thresholds();
+  CExtractChannelsRecord record;
+  record.channelOne = bar->m_sourceChannel1;
+  record.channelTwo = bar->m_sourceChannel2;
+  record.thresholdOne = thresholds ? static_cast<int32_t>(thresholds->m_lower[0] * 255) : 0;
+  record.thresholdTwo = thresholds ? static_cast<int32_t>(thresholds->m_lower[1] * 255) : 0;
+  record.flag = bar->IsInverseMask() ? 1 : 0;
+  record.table.assign(CExtractChannelsRecord::kTableBytes, 0);
+  if (IsQuadrantMode()) {
+    // The quadrant of both values below their thresholds is left out.
+    for (int two = 0; two < std::min(record.thresholdTwo, 256); ++two)
+      for (int one = 0; one < std::min(record.thresholdOne, 256); ++one) record.table[static_cast<size_t>(one + 256 * two)] = 255;
+  } else if (CRowBuffer region; m_scatter && m_scatter->GetScatterRegion(&region)) {
+    // Diagram rows run from the top (value 255) down; the table from value 0.
+    for (int two = 0; two < 256; ++two)
+      std::memcpy(record.table.data() + static_cast<size_t>(256) * two, region.GetRow(255 - two), 256);
+  }
+  EndUpdate();
+  document->ExtractUnmaskedScatterPixels(record);
+}
+
 void CHistogramView::ApplyThresholdRanges() {
   CScatterThresholdDialog* thresholds = Thresholds();
   CHistogramDialogBar* bar = Bar();
@@ -1002,6 +1041,7 @@ BOOL CHistogramView::OnCommand(UINT command) {
     case kCmdHistLoadRois: LoadColocalisationParameters(); return TRUE;
     case kCmdHistStoreRois: SaveColocalisationParameters(); return TRUE;
     case kCmdThresholdsFromRois: SetThresholdsFromRois(); return TRUE;
+    case kCmdHistCutMask: OnExtractUnmaskedPixels(); return TRUE;
     case kCmdHistDelete: {
       const bool scatterTarget = IsScatterMode() && !IsQuadrantMode() && m_drawingTarget != 1;
       if (scatterTarget && m_scatter) m_scatter->OnDeleteElements();

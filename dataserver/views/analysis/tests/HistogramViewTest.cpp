@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "dataserver/calc/ByteListRecord.h"
+#include "dataserver/calc/ExtractChannelsRecord.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
 #include "dataserver/topography/Diagram.h"
@@ -317,4 +319,62 @@ TEST_F(HistogramViewTest, TheClipboardPictureReplaysTheCurvesWhereTheScreenShows
     EXPECT_GT(replayed, onScreen / 4) << "the replayed pane " << ch << " holds its curve";
     EXPECT_EQ(foreign, 0) << "and not the other channel's";
   }
+}
+
+namespace {
+
+// A session that keeps what the view hands its extractions.
+class ExtractingSession : public SessionDouble {
+ public:
+  CRecordingDocument* ExtractUnmaskedDocumentPixels(CRecordingDocument* document, const CByteListRecord& mask) override {
+    from = document, pixels = mask.bytes, ++calls;
+    return nullptr;
+  }
+  CRecordingDocument* ExtractUnmaskedScatterDocumentPixels(CRecordingDocument* document,
+                                                           const CExtractChannelsRecord& record) override {
+    from = document, scatter = record, ++calls;
+    return nullptr;
+  }
+  CRecordingDocument* from = nullptr;
+  std::vector<BYTE> pixels;
+  CExtractChannelsRecord scatter;
+  int calls = 0;
+};
+
+}  // namespace
+
+TEST_F(HistogramViewTest, CutMaskHandsTheMaskToTheSessionsExtraction) {
+  ExtractingSession session;
+  document_.SetSession(&session);
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  std::vector<BYTE> mask(static_cast<size_t>(kHistSamples) * kHistLines, 0);
+  for (size_t i = 0; i < mask.size(); i += 3) mask[i] = 0xFF;
+  CRowBuffer* region = Display()->GetRowBuffer(0xd0);
+  ASSERT_TRUE(region->Resize(kHistSamples, kHistLines, 1, TRUE));
+  for (int y = 0; y < kHistLines; ++y)
+    std::memcpy(region->GetRow(y), mask.data() + static_cast<size_t>(y) * kHistSamples, kHistSamples);
+  Command(kCmdHistCutMask);
+  ASSERT_EQ(session.calls, 1);
+  EXPECT_EQ(session.from, &document_);
+  EXPECT_EQ(session.pixels, mask) << "the region mask, row by row";
+  // In quadrant mode the quadrant of both values below the thresholds is left out.
+  view_->Bar()->m_main.PressButton(kCmdHistColocalisation, TRUE);
+  Command(kCmdHistColocalisation);
+  view_->Bar()->SetQuadrantMode();
+  view_->Thresholds()->SetLowerThreshold(0, FALSE, 0.5);
+  view_->Thresholds()->SetLowerThreshold(1, FALSE, 0.25);
+  Command(kCmdHistCutMask);
+  ASSERT_EQ(session.calls, 2);
+  const CExtractChannelsRecord& r = session.scatter;
+  EXPECT_EQ(r.thresholdOne, 127);
+  EXPECT_EQ(r.thresholdTwo, 63);
+  ASSERT_EQ(r.table.size(), CExtractChannelsRecord::kTableBytes);
+  int left = 0;
+  for (int two = 0; two < 256; ++two)
+    for (int one = 0; one < 256; ++one) {
+      const bool out = one < 127 && two < 63;
+      left += (r.table[static_cast<size_t>(one + 256 * two)] != 0) == out;
+    }
+  EXPECT_EQ(left, 65536);
+  document_.SetSession(&session_);
 }
