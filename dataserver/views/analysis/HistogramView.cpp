@@ -29,6 +29,7 @@
 #include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/toolbars/window/ThresholdDialogs.h"
 #include "dataserver/views/analysis/ColocalisationParameterFile.h"
+#include "dataserver/views/analysis/HistoScalingDialog.h"
 #include "dataserver/views/analysis/HistogramAreaMeasureView.h"
 #include "dataserver/views/analysis/HistogramDiagramView.h"
 #include "dataserver/views/analysis/HistogramScatterTableView.h"
@@ -1079,20 +1080,11 @@ BOOL CHistogramView::OnCommand(UINT command) {
 }
 
 void CHistogramView::OnScaling() {
-  // The scaling dialog's choice arrives through the UI service.
-  yrel::platform::UiCall call;
-  call.kind = yrel::platform::UiKind::Dialog;
-  call.owner = m_hWnd;
-  call.caption = "Scaling";
-  char text[64];
-  std::snprintf(text, sizeof text, "%d %.0f", m_scalingMode, m_scalingMaximum);
-  call.text = text;
-  const yrel::platform::UiAnswer answer = yrel::platform::AskUi(call);
-  if (answer.result != IDOK) return;
-  const int mode = std::clamp(answer.number, 0, 2);
-  double maximum = m_scalingMaximum;
-  if (!answer.text.empty()) maximum = std::clamp(std::atof(answer.text.c_str()), 1.0, 1000000.0);
-  SetScaling(mode, maximum);
+  CHistoScalingDialog dialog(this);
+  dialog.mode = m_scalingMode;
+  dialog.maximum = m_scalingMaximum;
+  if (dialog.DoModal() != IDOK) return;
+  SetScaling(dialog.mode, dialog.maximum);
 }
 
 LRESULT CHistogramView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -12,6 +12,7 @@
 #include "dataserver/calc/ByteListRecord.h"
 #include "dataserver/calc/ExtractChannelsRecord.h"
 #include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/views/analysis/HistoScalingDialog.h"
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/topography/DiagramSeries.h"
@@ -377,4 +378,36 @@ TEST_F(HistogramViewTest, CutMaskHandsTheMaskToTheSessionsExtraction) {
     }
   EXPECT_EQ(left, 65536);
   document_.SetSession(&session_);
+}
+
+TEST_F(HistogramViewTest, TheScalingDialogSetsTheModeAndMaximumOfEveryDiagram) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  view_->SetScaling(CHistogramView::kScalingAuto, 1000);
+  bool editShownInAuto = true, editShownInFixed = false;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = IDCANCEL;
+    if (call.kind != yrel::platform::UiKind::Dialog || !call.window) return answer;
+    editShownInAuto = ::IsWindowVisible(::GetDlgItem(call.window, CHistoScalingDialog::kMaximumEdit));
+    ::SendMessage(::GetDlgItem(call.window, CHistoScalingDialog::kFixed), BM_SETCHECK, BST_CHECKED, 0);
+    ::SendMessage(call.window, WM_COMMAND, MAKEWPARAM(CHistoScalingDialog::kFixed, BN_CLICKED),
+                  reinterpret_cast<LPARAM>(::GetDlgItem(call.window, CHistoScalingDialog::kFixed)));
+    editShownInFixed = ::IsWindowVisible(::GetDlgItem(call.window, CHistoScalingDialog::kMaximumEdit));
+    HWND edit = ::GetDlgItem(call.window, CHistoScalingDialog::kMaximumEdit);
+    ::SetWindowTextA(edit, "450");
+    ::SendMessageA(edit, EM_SETMODIFY, TRUE, 0);  // as typed
+    ::SendMessage(call.window, WM_COMMAND, MAKEWPARAM(CHistoScalingDialog::kMaximumEdit, EN_KILLFOCUS),
+                  reinterpret_cast<LPARAM>(edit));
+    answer.result = IDOK;
+    return answer;
+  });
+  Command(CHistogramView::kCmdScaling);
+  EXPECT_FALSE(editShownInAuto) << "the maximum only in the fixed mode";
+  EXPECT_TRUE(editShownInFixed);
+  EXPECT_EQ(view_->GetScalingMode(), CHistogramView::kScalingFixed);
+  EXPECT_DOUBLE_EQ(view_->GetScalingMaximum(), 450.0);
+  EXPECT_EQ(GetProfileLong("Histogram", "ScalingMode", -1, -1, 10), 2);
+  EXPECT_DOUBLE_EQ(GetProfileDouble("Histogram", "ScalingMaximum", -1, -1, 1e10), 450.0);
+  for (int ch = 0; ch < kHistChannels; ++ch)
+    EXPECT_DOUBLE_EQ(view_->GetDiagramPane(ch)->GetDiagram()->GetYAxis()->GetFullMaximum(), 450.0);
 }
