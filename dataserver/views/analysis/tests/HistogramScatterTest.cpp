@@ -284,3 +284,47 @@ TEST_F(HistogramScatterTest, TheScatterValuesTextGivesSharesAndBothChannels) {
             std::string::npos)
       << text;
 }
+
+TEST_F(HistogramScatterTest, ARegionEditOnALargeImagePostsOneMaskUpdateAndNeverSkipsIt) {
+  struct Case {
+    int side;
+    bool posted;
+  } cases[] = {{500, false}, {600, true}, {1100, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.side);
+    ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit, c.side, c.side));
+    CHistogramDialogBar* bar = view_->Bar();
+    bar->m_sourceChannel1 = 0, bar->m_sourceChannel2 = 1;
+    bar->m_main.PressButton(kCmdHistColocalisation, TRUE);
+    Command(kCmdHistColocalisation);
+    SetThresholds(0, 0);
+    CHistogramScatterView* pane = view_->GetScatterPane();
+    ::MoveWindow(pane->m_hWnd, 0, 0, 420, 460, TRUE);
+    DrawIntoSurface(pane);
+    bar->m_drawing.PressButton(kCmdHistRectangle, TRUE);
+    pane->UpdateDrawingMode();
+    ASSERT_TRUE(Display()->GetRowBuffer(0xb0)->Resize(1, 1, 1, TRUE));  // not made yet
+    const RECT d = pane->GetDiagramRect();
+    auto drag = [&](int x0, int y0, int x1, int y1) {
+      ::SendMessage(pane->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(d.left + x0, d.top + y0));
+      ::SendMessage(pane->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(d.left + x1, d.top + y1));
+      ::SendMessage(pane->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(d.left + x1, d.top + y1));
+    };
+    drag(50, 50, 120, 150);
+    ASSERT_EQ(pane->GetOverlay()->GetElementCount(), 1);
+    EXPECT_EQ(pane->IsUpdatePending(), c.posted);
+    EXPECT_EQ(Display()->GetRowBuffer(0xb0)->GetRows(), c.posted ? 1 : c.side) << "at once only for small images";
+    drag(150, 150, 200, 220);
+    int queued = 0;
+    MSG msg;
+    while (::PeekMessage(&msg, view_->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+      queued += LOWORD(msg.wParam) == CHistogramView::kCmdImageMaskFromScatter;
+      ::DispatchMessage(&msg);
+    }
+    EXPECT_EQ(queued, c.posted ? 1 : 0) << "one update pending at a time";
+    EXPECT_FALSE(pane->IsUpdatePending());
+    EXPECT_EQ(Display()->GetRowBuffer(0xb0)->GetRows(), c.side) << "the image mask is made, not skipped";
+    TearDown();
+    SetUp();
+  }
+}

@@ -58,22 +58,22 @@ class HistogramViewTest : public RecordingDocumentTest {
     CImageWindowPart::SetFactory(nullptr);
     RecordingDocumentTest::TearDown();
   }
-  void Open(int type) {
+  void Open(int type, int lines = kHistLines, int samples = kHistSamples) {
     CImageDataStore* store = nullptr;
     ASSERT_EQ(document_.GetMainStore(&store), 1);
     const int types[kHistChannels] = {type, type};
-    ASSERT_TRUE(store->Allocate(kHistChannels, 1, 1, kHistLines, kHistSamples, types, 0, nullptr));
+    ASSERT_TRUE(store->Allocate(kHistChannels, 1, 1, lines, samples, types, 0, nullptr));
     levels_ = type == kImageType12Bit ? 4096 : 256;
-    std::vector<WORD> line(kHistSamples);
-    std::vector<BYTE> bytes(kHistSamples);
+    std::vector<WORD> line(static_cast<size_t>(samples));
+    std::vector<BYTE> bytes(static_cast<size_t>(samples));
     for (int c = 0; c < kHistChannels; ++c)
-      for (int y = 0; y < kHistLines; ++y) {
-        for (int x = 0; x < kHistSamples; ++x) {
-          line[x] = static_cast<WORD>(SampleValue(c, x, y, levels_));
-          bytes[x] = static_cast<BYTE>(line[x]);
+      for (int y = 0; y < lines; ++y) {
+        for (int x = 0; x < samples; ++x) {
+          line[static_cast<size_t>(x)] = static_cast<WORD>(SampleValue(c, x, y, levels_));
+          bytes[static_cast<size_t>(x)] = static_cast<BYTE>(line[static_cast<size_t>(x)]);
         }
-        if (type == kImageType8Bit) store->WriteLine(c, 0, 0, y, kHistSamples, type, bytes.data());
-        else store->WriteLine(c, 0, 0, y, kHistSamples, type, line.data());
+        if (type == kImageType8Bit) store->WriteLine(c, 0, 0, y, samples, type, bytes.data());
+        else store->WriteLine(c, 0, 0, y, samples, type, line.data());
       }
     store_ = store;
     ASSERT_TRUE(document_.ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
