@@ -12,6 +12,8 @@
 #include "dataserver/calc/ByteListRecord.h"
 #include "dataserver/calc/ExtractChannelsRecord.h"
 #include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/overlay/ChannelLookupTables.h"
+#include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/views/analysis/HistoScalingDialog.h"
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
 #include "dataserver/topography/Diagram.h"
@@ -410,4 +412,58 @@ TEST_F(HistogramViewTest, TheScalingDialogSetsTheModeAndMaximumOfEveryDiagram) {
   EXPECT_DOUBLE_EQ(GetProfileDouble("Histogram", "ScalingMaximum", -1, -1, 1e10), 450.0);
   for (int ch = 0; ch < kHistChannels; ++ch)
     EXPECT_DOUBLE_EQ(view_->GetDiagramPane(ch)->GetDiagram()->GetYAxis()->GetFullMaximum(), 450.0);
+}
+
+TEST_F(HistogramViewTest, ValuesAreCountedThroughTheChannelsLookupTable) {
+  for (int type : {kImageType8Bit, kImageType12Bit}) {
+    SCOPED_TRACE(type);
+    ASSERT_NO_FATAL_FAILURE(Open(type));
+    CChannelLookupTables* tables = nullptr;
+    ASSERT_TRUE(store_->GetLookupTables(&tables));
+    ASSERT_NE(tables, nullptr);
+    // A falling curve: high values shown dark.
+    std::vector<WORD> curve(4096);
+    for (int v = 0; v < 4096; ++v) curve[static_cast<size_t>(v)] = static_cast<WORD>(4095 - v);
+    ASSERT_TRUE(tables->SetCurve(0, curve.data()));
+    std::vector<WORD> table(4096);
+    std::vector<BYTE> bytes(256);
+    if (type == kImageType8Bit) ASSERT_TRUE(tables->GetTable8(0, bytes.data(), 0));
+    else ASSERT_TRUE(tables->GetTable16(0, table.data(), 0));
+    tables->DropUse();
+    view_->Bar()->SetStep(2);
+    view_->RecomputeHistograms(TRUE, -1, -1);
+    std::vector<DWORD> expected(static_cast<size_t>((levels_ + 1) / 2), 0);
+    for (int y = 0; y < kHistLines; ++y)
+      for (int x = 0; x < kHistSamples; ++x) {
+        const int v = SampleValue(0, x, y, levels_);
+        ++expected[static_cast<size_t>((type == kImageType8Bit ? bytes[static_cast<size_t>(v)] : table[static_cast<size_t>(v)]) / 2)];
+      }
+    CDiagramSeries* series = view_->GetDiagramPane(0)->GetDiagram()->GetYSeries(0);
+    ASSERT_EQ(series->m_last + 1, static_cast<int>(expected.size()));
+    int differing = 0;
+    for (size_t b = 0; b < expected.size(); ++b) differing += series->GetValue(static_cast<int>(b)) != expected[b];
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(expected, Expected(0, 2)) << "the table changes the counts";
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(HistogramViewTest, ASpectralRecordingShowsOneDiagramThatFollowsTheThirdSlider) {
+  CImageDataStore* store = nullptr;
+  ASSERT_EQ(document_.GetMainStore(&store), 1);
+  store->SetSpectral(TRUE);
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  ASSERT_EQ(view_->GetDiagramPane(1), nullptr);
+  ASSERT_NE(view_->Slice(), nullptr);
+  for (int lambda : {1, 0}) {
+    view_->Slice()->SetThirdSliderRange(0, kHistChannels - 1);
+    view_->Slice()->SetThirdSliderPos(lambda);
+    view_->OnSlicePositions(0, 0, lambda);
+    const std::vector<DWORD> bins = Expected(lambda, 1);
+    CDiagramSeries* y = view_->GetDiagramPane(0)->GetDiagram()->GetYSeries(0);
+    int differing = 0;
+    for (size_t b = 0; b < bins.size(); ++b) differing += y->GetValue(static_cast<int>(b)) != bins[b];
+    EXPECT_EQ(differing, 0) << "spectral channel " << lambda;
+  }
 }

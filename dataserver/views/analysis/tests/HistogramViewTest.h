@@ -85,7 +85,7 @@ class HistogramViewTest : public RecordingDocumentTest {
     ASSERT_NE(view_->Bar(), nullptr);
     // Regions, not ink, unless a test asks for the ink mask.
     view_->Bar()->m_drawing.PressButton(kCmdHistMask, FALSE);
-    ASSERT_EQ(view_->GetChannelCount(), kHistChannels);
+    ASSERT_EQ(view_->GetChannelCount(), store->IsSpectral() ? 1 : kHistChannels);
     Pump();
   }
   CImageDisplay* Display() { return document_.ViewManager().GetImageDisplay(); }
