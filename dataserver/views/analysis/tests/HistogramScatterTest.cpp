@@ -51,6 +51,7 @@ class HistogramScatterTest : public HistogramViewTest {
   // Display values of a pixel (8-bit: the samples; the identity tables).
   int A(int x, int y) const { return SampleValue(0, x, y, levels_); }
   int B(int x, int y) const { return SampleValue(1, x, y, levels_); }
+  double expected_[2] = {};
 };
 
 }  // namespace
@@ -326,5 +327,37 @@ TEST_F(HistogramScatterTest, ARegionEditOnALargeImagePostsOneMaskUpdateAndNeverS
     EXPECT_EQ(Display()->GetRowBuffer(0xb0)->GetRows(), c.side) << "the image mask is made, not skipped";
     TearDown();
     SetUp();
+  }
+}
+
+TEST_F(HistogramScatterTest, SetFromImageRoisTakesMeanPlusTwoDeviationsOfTheMaskedPixels) {
+  ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
+  struct Case {
+    bool ink;
+  } cases[] = {{false}, {true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ink);
+    view_->Bar()->m_drawing.PressButton(kCmdHistMask, c.ink);
+    CRowBuffer* ink = Display()->GetRowBuffer(0xe0);
+    ASSERT_TRUE(ink->Resize(kHistSamples, kHistLines, 1, TRUE));
+    for (int y = 0; y < kHistLines; ++y)
+      for (int x = 0; x < kHistSamples; ++x) ink->GetRow(y)[x] = x >= 30 ? 0 : 0xFF;  // 0: inked, counted
+    // Whole image without regions; the inked part in ink mask mode.
+    for (int k = 0; k < 2; ++k) {
+      double n = 0, s = 0, ss = 0;
+      for (int y = 0; y < kHistLines; ++y)
+        for (int x = 0; x < kHistSamples; ++x) {
+          if (c.ink && x < 30) continue;
+          const double v = k ? B(x, y) : A(x, y);
+          n += 1, s += v, ss += v * v;
+        }
+      const double mean = s / n, sd = std::sqrt((ss - s * s / n) / (n - 1));
+      expected_[k] = std::min(1.0, std::trunc(mean + 2 * sd) / 255.0);
+    }
+    SetThresholds(0, 0);
+    Command(CHistogramView::kCmdThresholdsFromRois);
+    EXPECT_DOUBLE_EQ(view_->Thresholds()->m_lower[0], expected_[0]);
+    EXPECT_DOUBLE_EQ(view_->Thresholds()->m_lower[1], expected_[1]);
+    EXPECT_GT(expected_[0], 0.5);
   }
 }
