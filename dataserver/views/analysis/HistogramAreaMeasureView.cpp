@@ -1,5 +1,6 @@
 #include "dataserver/views/analysis/HistogramAreaMeasureView.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,8 @@
 #include "platform/win/GlobalMemory.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/WindowMessages.h"
+#include "platform/win/gdi/WinGdi.h"
+#include "platform/afx/Dc.h"
 
 IMPLEMENT_DYNCREATE(CHistogramAreaMeasureView, CRecordingViewXY)
 
@@ -224,6 +227,70 @@ void CHistogramAreaMeasureView::AfterEdit(BOOL finished) {
     ::PostMessage(::GetParent(m_hWnd), WM_COMMAND, CHistogramView::kCmdScatterMaskFromImage, 0);
   }
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+SIZE CHistogramAreaMeasureView::MeasureValues(HDC dc, int points) const {
+  SIZE total{};
+  const std::vector<std::string> rows = GetValueStrings();
+  HFONT font = ::CreateFontA(-points, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+  HGDIOBJ old = font && dc ? ::SelectObject(dc, font) : nullptr;
+  for (const std::string& row : rows) {
+    SIZE size{};
+    if (dc) ::GetTextExtentPoint32A(dc, row.c_str(), static_cast<int>(row.size()), &size);
+    total.cx = std::max(total.cx, size.cx);
+    total.cy = std::max(total.cy, size.cy);
+  }
+  total.cy *= static_cast<LONG>(rows.size());
+  if (old) ::SelectObject(dc, old);
+  if (font) ::DeleteObject(font);
+  return total;
+}
+
+BOOL CHistogramAreaMeasureView::DrawValues(HDC dc, int points, const RECT& rect) const {
+  const std::vector<std::string> rows = GetValueStrings();
+  if (!dc || rows.empty()) return FALSE;
+  HFONT font = ::CreateFontA(-points, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+  if (!font) return FALSE;
+  HGDIOBJ old = ::SelectObject(dc, font);
+  ::SetBkMode(dc, TRANSPARENT);
+  ::SetTextColor(dc, RGB(0, 0, 0));
+  int y = static_cast<int>(rect.top);
+  for (const std::string& row : rows) {
+    SIZE size{};
+    ::GetTextExtentPoint32A(dc, row.c_str(), static_cast<int>(row.size()), &size);
+    ::TextOutA(dc, rect.left, y, row.c_str(), static_cast<int>(row.size()));
+    y += size.cy;
+  }
+  ::SelectObject(dc, old);
+  ::DeleteObject(font);
+  return TRUE;
+}
+
+BOOL CHistogramAreaMeasureView::CalcPrintLayout(int item, const RECT* page, RECT* rect, double* scaleX,
+                                               double* scaleY, int* keepAspect, int* drawsScaled) {
+  if (!page || !rect) return FALSE;
+  const LONG height = page->bottom - page->top, split = page->top + static_cast<LONG>(0.8 * height);
+  if (item == 0) {
+    RECT top = *page;
+    top.bottom = split;
+    return CRecordingViewXY::CalcPrintLayout(0, &top, rect, scaleX, scaleY, keepAspect, drawsScaled);
+  }
+  if (item != 1 || GetValueStrings().empty()) return FALSE;
+  if (keepAspect) *keepAspect = 1;
+  HDC screen = ::GetDC(nullptr);
+  const SIZE size = MeasureValues(screen, 40);
+  if (screen) ::ReleaseDC(nullptr, screen);
+  const LONG left = (page->left + page->right - size.cx) / 2;
+  // Under the image, but not past the bottom of its share of the page.
+  const LONG top = std::max<LONG>(page->top, std::min<LONG>(split, page->bottom - size.cy));
+  *rect = RECT{left, top, left + size.cx, top + size.cy};
+  return TRUE;
+}
+
+BOOL CHistogramAreaMeasureView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) {
+  if (item == 0) return CRecordingViewXY::DrawToMetafile(dc, 0, rect, scaleX, scaleY);
+  if (item != 1 || !dc || !rect) return FALSE;
+  return DrawValues(dc->GetSafeHdc(), static_cast<int>(scaleY * 36), *rect);
 }
 
 void CHistogramAreaMeasureView::OnSlicePositions(int plane, int time, int lambda) {

@@ -42,7 +42,16 @@ class CHistogramAreaMeasureView : public CRecordingViewXY {
   void UpdateDrawingMode();
   void UpdateOverlayStyle();
 
+  // The values block: the value strings in Arial at `points`, one row each.
+  SIZE MeasureValues(HDC dc, int points) const;
+  BOOL DrawValues(HDC dc, int points, const RECT& rect) const;
+
   void OnSlicePositions(int plane, int time, int lambda) override;
+  // Part 0 the image in the top 80 % of the page, part 1 the values block
+  // under it (not on metafiles).
+  BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
+                       int* drawsScaled) override;
+  BOOL DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -810,29 +810,54 @@ std::vector<CRecordingView*> CHistogramView::DrawnPanes() const {
   return panes;
 }
 
+std::vector<std::pair<CRecordingView*, int>> CHistogramView::PrintItems() const {
+  std::vector<std::pair<CRecordingView*, int>> items;
+  for (CHistogramDiagramView* pane : m_diagrams)
+    if (Visible(pane)) items.emplace_back(pane, 0);
+  if (Visible(m_scatter)) items.emplace_back(m_scatter, 0);
+  if (Visible(m_area)) {
+    items.emplace_back(m_area, 0);
+    if (!IsScatterMode()) items.emplace_back(m_area, 1);
+  }
+  if (Visible(m_scatterTable)) items.emplace_back(m_scatterTable, 0);
+  return items;
+}
+
 BOOL CHistogramView::CalcPrintLayout(int item, const RECT* page, RECT* rect, double* scaleX, double* scaleY,
                                      int* keepAspect, int* drawsScaled) {
-  std::vector<CRecordingView*> panes;
-  for (CRecordingView* pane : DrawnPanes())
-    if (pane != m_table) panes.push_back(pane);
-  if (!page || item < 0 || item >= static_cast<int>(panes.size())) return FALSE;
-  const int n = static_cast<int>(panes.size());
+  const std::vector<std::pair<CRecordingView*, int>> items = PrintItems();
+  if (!page || item < 0 || item >= static_cast<int>(items.size())) return FALSE;
+  // The area pane's two parts share one place; the colocalisation table
+  // takes the lower third of a wide page.
+  std::vector<CRecordingView*> places;
+  for (const auto& [pane, part] : items)
+    if (pane != m_scatterTable && (places.empty() || places.back() != pane)) places.push_back(pane);
+  const auto [pane, part] = items[static_cast<size_t>(item)];
   const LONG width = page->right - page->left, height = page->bottom - page->top;
+  const bool wide = width > height, table = pane == m_scatterTable;
   RECT share = *page;
-  if (width > height) {
-    share.left = page->left + item * width / n, share.right = page->left + (item + 1) * width / n;
+  const int n = std::max<int>(1, static_cast<int>(places.size()) + (table || !wide ? (Visible(m_scatterTable) ? 1 : 0) : 0));
+  if (wide) {
+    const LONG top = Visible(m_scatterTable) ? page->top + 2 * height / 3 : page->bottom;
+    if (table) {
+      share.top = top;
+    } else {
+      const int k = static_cast<int>(std::find(places.begin(), places.end(), pane) - places.begin());
+      const int count = std::max<int>(1, static_cast<int>(places.size()));
+      share = RECT{page->left + k * width / count, page->top, page->left + (k + 1) * width / count, top};
+    }
   } else {
-    share.top = page->top + item * height / n, share.bottom = page->top + (item + 1) * height / n;
+    const int k = table ? n - 1 : static_cast<int>(std::find(places.begin(), places.end(), pane) - places.begin());
+    share = RECT{page->left, page->top + k * height / n, page->right, page->top + (k + 1) * height / n};
   }
-  return panes[static_cast<size_t>(item)]->CalcPrintLayout(0, &share, rect, scaleX, scaleY, keepAspect, drawsScaled);
+  return pane->CalcPrintLayout(part, &share, rect, scaleX, scaleY, keepAspect, drawsScaled);
 }
 
 BOOL CHistogramView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) {
-  std::vector<CRecordingView*> panes;
-  for (CRecordingView* pane : DrawnPanes())
-    if (pane != m_table) panes.push_back(pane);
-  if (item < 0 || item >= static_cast<int>(panes.size())) return FALSE;
-  return panes[static_cast<size_t>(item)]->DrawToMetafile(dc, 0, rect, scaleX, scaleY);
+  const std::vector<std::pair<CRecordingView*, int>> items = PrintItems();
+  if (item < 0 || item >= static_cast<int>(items.size())) return FALSE;
+  const auto [pane, part] = items[static_cast<size_t>(item)];
+  return pane->DrawToMetafile(dc, part, rect, scaleX, scaleY);
 }
 
 BOOL CHistogramView::DrawImageFitted(CDC* dc, const RECT* rect) {

@@ -15,6 +15,7 @@
 // the panes are its child windows. Threads: the user-interface thread; the
 // colocalisation job runs on its own and posts 2605 when done.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "dataserver/views/base/MultiPaneRecordingView.h"
@@ -138,6 +139,10 @@ class CHistogramView : public CMultiPaneRecordingView {
   BOOL OnCommand(UINT command);
   void DestroyPanes();
   std::vector<CRecordingView*> DrawnPanes() const;
+  // The printable items in order: the visible diagrams, the scatter pane,
+  // the area pane (its values too outside scatter mode), the colocalisation
+  // table; each as (pane, its part).
+  std::vector<std::pair<CRecordingView*, int>> PrintItems() const;
   void ApplyThresholdRanges();
   void ApplySourceColors();
   // A copy of the displayed image mask (ink or region), width x height bytes.

@@ -467,3 +467,35 @@ TEST_F(HistogramViewTest, ASpectralRecordingShowsOneDiagramThatFollowsTheThirdSl
     EXPECT_EQ(differing, 0) << "spectral channel " << lambda;
   }
 }
+
+TEST_F(HistogramViewTest, PrintItemsAreTheVisiblePanesWithTheAreaValuesOnTheirOwn) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  store_->SetVoxelSize(1e-6, 1e-6, 1e-6);
+  view_->Bar()->m_main.PressButton(kCmdHistArea, TRUE);
+  Command(kCmdHistArea);
+  ASSERT_TRUE(view_->GetAreaMeasurePane()->MeasureArea());
+  const RECT portrait{0, 0, 1200, 1700}, landscape{0, 0, 1700, 1200};
+  for (const RECT& page : {portrait, landscape}) {
+    int items = 0;
+    RECT rect{};
+    double sx = 1, sy = 1;
+    int keep = 0, scaled = 0;
+    // The values block keeps the scale its caller set.
+    while ((sx = sy = 1.0, view_->CalcPrintLayout(items, &page, &rect, &sx, &sy, &keep, &scaled))) {
+      EXPECT_GE(rect.left, page.left - 1) << items;
+      EXPECT_LE(rect.top + (rect.bottom - rect.top) * sy, page.bottom + 1) << items;
+      ++items;
+    }
+    EXPECT_EQ(items, 4) << "two diagrams, the area image and its values";
+  }
+  // The values block prints, not on metafiles only.
+  Surface surface(400, 200);
+  CDC dc(surface.dc());
+  RECT block{10, 10, 390, 190};
+  FillRect(surface.dc(), &block, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  ASSERT_TRUE(view_->DrawToMetafile(&dc, 3, &block, 1.0, 1.0));
+  int ink = 0;
+  for (int y = 10; y < 190; ++y)
+    for (int x = 10; x < 390; ++x) ink += surface.Pixel(x, y) == 0;
+  EXPECT_GT(ink, 50) << "the value strings in black";
+}
