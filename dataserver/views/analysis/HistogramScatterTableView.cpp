@@ -1,5 +1,6 @@
 #include "dataserver/views/analysis/HistogramScatterTableView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -10,7 +11,11 @@
 
 #include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/foundation/SafeString.h"
+#include "dataserver/foundation/TextBuffer.h"
+#include "platform/afx/Dc.h"
+#include "platform/win/gdi/WinGdi.h"
 #include "dataserver/toolbars/measure/HistogramDialogBar.h"
 #include "dataserver/topography/AreaAxis.h"
 #include "dataserver/topography/DiagramSeries.h"
@@ -124,6 +129,100 @@ void CHistogramScatterTableView::SetData(const ColocalisationResult& result) {
     ::UpdateWindow(m_hWnd);
     EndUpdate();
   }
+}
+
+std::vector<std::vector<std::string>> CHistogramScatterTableView::SplitIntoCells(const std::string& text) {
+  std::vector<std::vector<std::string>> rows(1);
+  std::string cell;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\t') {
+      rows.back().push_back(cell), cell.clear();
+    } else if (c == '\r' || c == '\n') {
+      if (i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n') && text[i + 1] != c) ++i;
+      rows.back().push_back(cell), cell.clear();
+      rows.emplace_back();
+    } else {
+      cell += c;
+    }
+  }
+  rows.back().push_back(cell);
+  return rows;
+}
+
+std::vector<std::vector<std::string>> CHistogramScatterTableView::Cells() const {
+  char* text = nullptr;
+  if (!m_painter || !m_painter->FormatAsText(&text)) return {};
+  std::vector<std::vector<std::string>> cells = SplitIntoCells(text);
+  StrFree(&text);
+  return cells;
+}
+
+void CHistogramScatterTableView::MeasureCells(HDC dc, const std::vector<std::vector<std::string>>& cells,
+                                              std::vector<int>* widths, std::vector<int>* heights) {
+  widths->clear(), heights->clear();
+  for (const auto& row : cells) {
+    int tallest = 0;
+    for (size_t c = 0; c < row.size(); ++c) {
+      SIZE size{};
+      ::GetTextExtentPoint32A(dc, row[c].c_str(), static_cast<int>(row[c].size()), &size);
+      if (widths->size() <= c) widths->resize(c + 1, 0);
+      (*widths)[c] = std::max<int>((*widths)[c], size.cx + size.cy);
+      tallest = std::max<int>(tallest, size.cy);
+    }
+    heights->push_back(tallest);
+  }
+}
+
+BOOL CHistogramScatterTableView::CalcPrintLayout(int item, const RECT* page, RECT* rect, double*, double*, int*, int*) {
+  if (item != 0 || !page || !rect) return FALSE;
+  const auto cells = Cells();
+  if (cells.empty()) return FALSE;
+  HDC screen = ::GetDC(nullptr);
+  HFONT font = ::CreateFontA(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+  HGDIOBJ old = screen && font ? ::SelectObject(screen, font) : nullptr;
+  std::vector<int> widths, heights;
+  if (screen) MeasureCells(screen, cells, &widths, &heights);
+  if (old) ::SelectObject(screen, old);
+  if (font) ::DeleteObject(font);
+  if (screen) ::ReleaseDC(nullptr, screen);
+  LONG width = 0, height = 0;
+  for (int w : widths) width += w;
+  for (int h : heights) height += h;
+  *rect = RECT{0, 0, width, height};
+  const LONG x = static_cast<LONG>((page->left + page->right - width) * 0.5);
+  const LONG y = static_cast<LONG>((page->top + page->bottom - height) * 0.5);
+  ::OffsetRect(rect, std::max<LONG>(x, page->left), std::max<LONG>(y, page->top));
+  return TRUE;
+}
+
+BOOL CHistogramScatterTableView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double, double scaleY) {
+  if (item != 0 || !dc || !rect) return FALSE;
+  const auto cells = Cells();
+  if (cells.empty()) return FALSE;
+  HDC hdc = dc->GetSafeHdc();
+  const bool metafile = ::GetObjectType(hdc) == OBJ_ENHMETADC;
+  const int points = std::max(1, static_cast<int>(scaleY * (metafile ? 10 : 30)));
+  HFONT font = ::CreateFontA(-points, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+  if (!font) return FALSE;
+  HGDIOBJ old = ::SelectObject(hdc, font);
+  FillRectBrush(hdc, *rect, RGB(255, 255, 255));
+  ::SetBkMode(hdc, TRANSPARENT);
+  ::SetTextColor(hdc, RGB(0, 0, 0));
+  std::vector<int> widths, heights;
+  MeasureCells(hdc, cells, &widths, &heights);
+  int x = static_cast<int>(rect->left);
+  for (size_t c = 0; c < widths.size(); ++c) {
+    int y = static_cast<int>(rect->top);
+    for (size_t r = 0; r < cells.size(); ++r) {
+      if (c < cells[r].size()) ::TextOutA(hdc, x, y, cells[r][c].c_str(), static_cast<int>(cells[r][c].size()));
+      y += heights[r];
+    }
+    x += widths[c];
+  }
+  ::SelectObject(hdc, old);
+  ::DeleteObject(font);
+  return TRUE;
 }
 
 void CHistogramScatterTableView::OnInitialUpdate() {

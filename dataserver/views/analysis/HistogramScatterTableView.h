@@ -9,6 +9,9 @@
 //
 // Ownership: created by CHistogramView::CreatePanes; it replaces its
 // painter whole for every result. Threads: the user-interface thread.
+#include <string>
+#include <vector>
+
 #include "dataserver/views/analysis/MeasurementTableView.h"
 
 class CHistogramView;
@@ -26,8 +29,24 @@ class CHistogramScatterTableView : public CMeasurementTableView {
   BOOL BuildTable(const ColocalisationResult& result);
   void SetData(const ColocalisationResult& result);
 
+  // The table text as cells: a tab ends a cell, a line end (CR LF, LF CR,
+  // CR or LF) a row, the end of the text the last cell; text that ends
+  // with a line end gives one more row of one empty cell.
+  static std::vector<std::vector<std::string>> SplitIntoCells(const std::string& text);
+  // Part 0 only: the cells measured at 40 points, centred on the page.
+  BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
+                       int* drawsScaled) override;
+  // The cells column after column at trunc(scaleY x 10) points on metafiles,
+  // trunc(scaleY x 30) elsewhere.
+  BOOL DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) override;
+
   void OnInitialUpdate() override;
 
  private:
+  // Each column's width (widest cell width plus height) and each row's height.
+  static void MeasureCells(HDC dc, const std::vector<std::vector<std::string>>& cells, std::vector<int>* widths,
+                           std::vector<int>* heights);
+  std::vector<std::vector<std::string>> Cells() const;
+
   CHistogramView* m_owner = nullptr;
 };

@@ -361,3 +361,36 @@ TEST_F(HistogramScatterTest, SetFromImageRoisTakesMeanPlusTwoDeviationsOfTheMask
     EXPECT_GT(expected_[0], 0.5);
   }
 }
+
+TEST(HistogramScatterTableText, PrintCellsSplitAtTabsAndAnyLineEnd) {
+  struct Case {
+    const char* text;
+    std::vector<std::vector<std::string>> cells;
+  } cases[] = {{"A\tB\r\n1\t2\r\n", {{"A", "B"}, {"1", "2"}, {""}}},
+               {"A\tB\n\r1\t2", {{"A", "B"}, {"1", "2"}}},
+               {"A\r\rB", {{"A"}, {""}, {"B"}}},
+               {"", {{""}}}};
+  for (const Case& c : cases) EXPECT_EQ(CHistogramScatterTableView::SplitIntoCells(c.text), c.cells) << c.text;
+}
+
+TEST_F(HistogramScatterTest, TheColocalisationTablePrintsItsHeaderAndRows) {
+  ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
+  SetThresholds(0, 0);
+  ASSERT_NO_FATAL_FAILURE(Colocalise());
+  CHistogramScatterTableView* table = view_->GetScatterTablePane();
+  const RECT page{0, 0, 4000, 1500};
+  RECT rect{};
+  double sx = 1, sy = 1;
+  ASSERT_TRUE(table->CalcPrintLayout(0, &page, &rect, &sx, &sy, nullptr, nullptr));
+  EXPECT_FALSE(table->CalcPrintLayout(1, &page, &rect, &sx, &sy, nullptr, nullptr));
+  EXPECT_GE(rect.left, 0);
+  EXPECT_LE(rect.right, page.right + (rect.right - rect.left));
+  Surface surface(rect.right - rect.left + 20, rect.bottom - rect.top + 20);
+  CDC dc(surface.dc());
+  const RECT at{10, 10, 10 + rect.right - rect.left, 10 + rect.bottom - rect.top};
+  ASSERT_TRUE(table->DrawToMetafile(&dc, 0, &at, 1.33, 1.33));
+  int ink = 0;
+  for (int y = at.top; y < at.bottom; ++y)
+    for (int x = at.left; x < at.right; ++x) ink += surface.Pixel(x, y) == 0;
+  EXPECT_GT(ink, 500) << "headers and values in black";
+}
