@@ -3,7 +3,9 @@
 // blocks are loaded and turned into the scatter diagram's region mask.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/views/analysis/ColocalisationParameterFile.h"
@@ -11,9 +13,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ColocalisationParameters parameters;
   if (!ParseColocalisationParameters(data, size, &parameters)) return 0;
-  if (FormatColocalisationParameters(parameters) != std::vector<BYTE>(data, data + size) &&
-      parameters.imageRegionsPresent)
-    std::abort();
+  // Written again it is the same file but for the reserved words (not
+  // kept) and a missing last block of a file without image regions.
+  std::vector<BYTE> expected(data, data + size);
+  std::fill(expected.begin() + ColocalisationParameters::kHeaderSize + 28,
+            expected.begin() + ColocalisationParameters::kHeaderSize + 40, 0);
+  std::vector<BYTE> again = FormatColocalisationParameters(parameters);
+  if (!parameters.imageRegionsPresent && again.size() == expected.size() + 4) again.resize(expected.size());
+  if (again != expected) std::abort();
   for (const std::vector<BYTE>* block : {&parameters.scatterRegions, &parameters.imageRegions}) {
     if (block->empty()) continue;
     CVectorOverlay* overlay = new CVectorOverlay;
