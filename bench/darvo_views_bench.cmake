@@ -1,1 +1,1 @@
-target_link_libraries(${name} PRIVATE darvo_views_window darvo_display_engine darvo_document_testing)
+target_link_libraries(${name} PRIVATE darvo_views_window darvo_views_analysis darvo_display_engine darvo_document_testing)

@@ -7,6 +7,13 @@
 // "ratio" large over small), and the text of 100000 x 10 values against
 // formatting the same values with snprintf into one buffer ("ratio").
 //
+// The histogram mode: RecomputeHistograms of 2048 x 2048 x 4 channels of
+// 12-bit data at steps 1 and 16, without and with a region mask, against a
+// plain counting loop over the same samples in the same run ("ratio"); the
+// shared scaling (each channel's histogram once per change) against the
+// automatic one ("shared_ratio"). The mask updates of the scatter mode,
+// commands 2679 and 2680, at 512, 1024 and 2048 pixels square.
+//
 // The gallery's paint against the XY view's: galleries of 100 and 400 planes
 // of 512 x 512 fitted into a 1280 x 1024 window, painted as a window paint
 // would ("stall_ms": the user-interface thread's part, the 200 ms budget
@@ -33,6 +40,13 @@
 #include "dataserver/document/testing/ScriptedScanJob.h"
 #include "dataserver/foundation/DarvoApp.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/display/RowBuffer.h"
+#include "dataserver/overlay/OverlayElement.h"
+#include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/toolbars/measure/HistogramDialogBar.h"
+#include "dataserver/views/analysis/HistogramScatterView.h"
+#include "dataserver/views/analysis/HistogramView.h"
+#include "dataserver/views/jobs/ColocalisationThread.h"
 #include "dataserver/views/modes/GalleryCellPainter.h"
 #include "dataserver/views/modes/RecordingViewGallery.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
@@ -256,8 +270,126 @@ void TableText(benchmark::State& state) {
   benchmark::DoNotOptimize(bytes);
 }
 
+// A four-channel 12-bit recording of side x side in its histogram mode.
+struct HistogramRecording {
+  explicit HistogramRecording(int side, int channels = 4) : side(side), channels(channels) {
+    document.SetAutoDelete(FALSE);
+    document.GetMainStore(&store);
+    const int types[4] = {kImageType12Bit, kImageType12Bit, kImageType12Bit, kImageType12Bit};
+    store->Allocate(channels, 1, 1, side, side, types, 0, nullptr);
+    std::vector<WORD> line(static_cast<size_t>(side));
+    for (int c = 0; c < channels; ++c)
+      for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) line[static_cast<size_t>(x)] = static_cast<WORD>((x * 7 + y * 13 + c * 101) & 0xFFF);
+        store->WriteLine(c, 0, 0, y, side, kImageType12Bit, line.data());
+      }
+    document.ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE);
+    document.ViewManager().SwitchMode(kViewModeHistogram, FALSE, TRUE);
+    auto* handle = dynamic_cast<CWindowModeView*>(document.ViewManager().GetCurrentView());
+    view = handle ? dynamic_cast<CHistogramView*>(handle->GetView()) : nullptr;
+    if (view) {
+      for (int c = 0; c < channels; ++c) view->Display()->SetChannelColor(c, RGB(255, 255, 255));
+      view->Bar()->m_drawing.PressButton(kCmdHistMask, FALSE);
+    }
+    Pump();
+  }
+  ~HistogramRecording() {
+    if (CFrameWnd* frame = document.ViewManager().GetFrameWindow()) frame->DestroyWindow();
+  }
+  // The half of the pixels left of the middle counted.
+  void SetMask(bool on) {
+    CRowBuffer* mask = view->Display()->GetRowBuffer(0xd0);
+    if (!on) {
+      mask->Clear();
+      return;
+    }
+    mask->Resize(side, side, 1, TRUE);
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) mask->GetRow(y)[x] = x < side / 2 ? 0 : 0xFF;
+  }
+  // The peer: every sample read by line and counted into bins of `step`.
+  double PlainCount(int step, bool masked) {
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<WORD> line(static_cast<size_t>(side));
+    std::vector<DWORD> bins(static_cast<size_t>((4095 + step) / step));
+    for (int c = 0; c < channels; ++c) {
+      std::fill(bins.begin(), bins.end(), 0);
+      for (int y = 0; y < side; ++y) {
+        store->ReadLine(c, 0, 0, y, side, kImageType12Bit, line.data());
+        const int end = masked ? side / 2 : side;
+        for (int x = 0; x < end; ++x) ++bins[static_cast<size_t>((line[static_cast<size_t>(x)] & 0xFFF) / step)];
+      }
+      benchmark::DoNotOptimize(bins.data());
+    }
+    return Since(start);
+  }
+  int side, channels;
+  CRecordingDocument document;
+  CImageDataStore* store = nullptr;
+  CHistogramView* view = nullptr;
+};
+
+void HistogramRecompute(benchmark::State& state) {
+  const int step = static_cast<int>(state.range(0));
+  const bool masked = state.range(1) != 0;
+  HistogramRecording r(2048);
+  if (!r.view) {
+    state.SkipWithError("no histogram view");
+    return;
+  }
+  r.view->Bar()->SetStep(step);
+  r.SetMask(masked);
+  double viewMs = 0, plainMs = 0, sharedMs = 0;
+  for (auto _ : state) {
+    r.view->SetScaling(CHistogramView::kScalingAuto, 1000);
+    auto start = std::chrono::steady_clock::now();
+    r.view->RecomputeHistograms(TRUE, -1, -1);
+    viewMs += Since(start);
+    plainMs += r.PlainCount(step, masked);
+    r.view->SetScaling(CHistogramView::kScalingShared, 1000);
+    start = std::chrono::steady_clock::now();
+    r.view->RecomputeHistograms(TRUE, -1, -1);
+    sharedMs += Since(start);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["view_ms"] = viewMs / n;
+  state.counters["plain_ms"] = plainMs / n;
+  state.counters["ratio"] = plainMs > 0 ? viewMs / plainMs : 0;
+  state.counters["shared_ratio"] = viewMs > 0 ? sharedMs / viewMs : 0;
+}
+
+void ScatterMaskUpdates(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  HistogramRecording r(side, 2);
+  if (!r.view) {
+    state.SkipWithError("no histogram view");
+    return;
+  }
+  r.view->Bar()->m_main.PressButton(kCmdHistColocalisation, TRUE);
+  ::SendMessage(r.view->m_hWnd, WM_COMMAND, kCmdHistColocalisation, 0);
+  const OverlayPoint scatter[] = {{40, 40}, {200, 220}};
+  r.view->GetScatterPane()->GetOverlay()->AddElement(kOverlayRectangle, 2, scatter);
+  const OverlayPoint image[] = {{side / 8.0, side / 8.0}, {side / 2.0, side / 2.0}};
+  r.view->ImageOverlay()->AddElement(kOverlayRectangle, 2, image);
+  double fromScatter = 0, fromImage = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    r.view->UpdateImageMaskFromScatter();
+    fromScatter += Since(start);
+    start = std::chrono::steady_clock::now();
+    r.view->UpdateScatterMaskFromImage();
+    fromImage += Since(start);
+  }
+  if (r.view->GetColocalisationJob()) r.view->GetColocalisationJob()->Stop(5000);
+  const double n = static_cast<double>(state.iterations());
+  state.counters["cmd2679_ms"] = fromScatter / n;
+  state.counters["cmd2680_ms"] = fromImage / n;
+}
+
 }  // namespace
 
+BENCHMARK(HistogramRecompute)->Args({1, 0})->Args({16, 0})->Args({1, 1})->Args({16, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ScatterMaskUpdates)->Arg(512)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(TablePaint)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(TableText)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(SplitLiveScan)->Unit(benchmark::kMillisecond)->Iterations(3);

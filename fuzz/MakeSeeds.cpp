@@ -49,6 +49,7 @@
 #include "dataserver/overlay/RecordingTimeLine.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/parameters/OleRecording.h"
+#include "dataserver/views/analysis/ColocalisationParameterFile.h"
 #include "dataserver/foundation/StringTable.h"
 #include "dataserver/render3d/RenderC3dParameters.h"
 #include "dataserver/render3d/core/LibraryMessages.h"
@@ -1069,6 +1070,29 @@ void UiConfigurations() {
   Seed("ui_configuration", "dialog", dialog);
 }
 
+void ColocalisationFiles() {
+  CVectorOverlay* overlay = new CVectorOverlay;
+  const OverlayPoint knots[] = {{40, 40}, {120, 200}};
+  overlay->AddElement(kOverlayRectangle, 2, knots);
+  int size = 0;
+  BYTE* block = overlay->SaveToBuffer(size);
+  overlay->DropUse();
+  ColocalisationParameters p;
+  p.threshold1Of255 = 127, p.threshold2Of255 = 63, p.threshold1 = 2047, p.threshold2 = 1023;
+  Seed("colocalisation_file", "bare", FormatColocalisationParameters(p));
+  if (block && size > 0) {
+    p.scatterRegions.assign(block, block + size);
+    p.imageRegions = p.scatterRegions;
+    p.imageRegionsPresent = 1;
+  }
+  std::free(block);
+  Seed("colocalisation_file", "regions", FormatColocalisationParameters(p));
+  p.maskMode = 1;
+  p.scatterMask.assign(ColocalisationParameters::kMaskSize, 0xFF);
+  for (size_t i = 0; i < p.scatterMask.size(); i += 257) p.scatterMask[i] = 0;
+  Seed("colocalisation_file", "mask", FormatColocalisationParameters(p));
+}
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: fuzz_seeds <folder> <source tree>\n");
@@ -1114,6 +1138,7 @@ int main(int argc, char** argv) {
   FcsFiles();
   MacroSources();
   DisplayBlocks();
+  ColocalisationFiles();
   CoUninitialize();
   for (const char* target : {"native_image", "scan_info", "lzw", "ui_configuration", "overlay", "parameter_archive", "resource_script",
                              "bitmap_file", "compound_file", "photon_words", "bmp_file", "gif_file",
@@ -1123,7 +1148,7 @@ int main(int argc, char** argv) {
                              "render_property", "message_texts", "render_series", "topo_series", "roi_list", "unmixing_file",
                              "ion_calibration", "pinhole_position", "light_text", "read_back_blocks", "image_grab",
                              "bitmap_import", "fcs_data_file", "jcamp_file", "fcs_raw_file", "basic_parser",
-                             "vba_project", "display_blocks", "palette_file"})
+                             "vba_project", "display_blocks", "palette_file", "colocalisation_file"})
     if (!fs::exists(g_root / target) || fs::is_empty(g_root / target)) {
       std::fprintf(stderr, "fuzz_seeds: no seed for %s\n", target);
       return 1;

@@ -326,6 +326,14 @@ CRecordingDocument* CRecordingDocument::ExtractChannels(const CSpectralRoiParame
   return m_pSession ? m_pSession->ExtractDocumentChannels(this, regions) : nullptr;
 }
 
+CRecordingDocument* CRecordingDocument::ExtractUnmaskedPixels(const CByteListRecord& mask) {
+  return m_pSession ? m_pSession->ExtractUnmaskedDocumentPixels(this, mask) : nullptr;
+}
+
+CRecordingDocument* CRecordingDocument::ExtractUnmaskedScatterPixels(const CExtractChannelsRecord& record) {
+  return m_pSession ? m_pSession->ExtractUnmaskedScatterDocumentPixels(this, record) : nullptr;
+}
+
 BOOL CRecordingDocument::CreateRegionSubStack(const RegionMask& region) {
   return m_pSession && !region.Empty() ? m_pSession->CreateRegionSubStack(this, region) : FALSE;
 }

@@ -18,6 +18,8 @@
 
 class CGalleryExtractParameters;
 class CSpectralRoiParameters;
+struct CByteListRecord;
+struct CExtractChannelsRecord;
 struct RegionMask;
 class CImageDataStore;
 class CImageDisplay;
@@ -73,6 +75,9 @@ class CRecordingDocument : public CDocument {
   // One channel per spectral region of this recording (image operation 16)
   // in a new recording; null without a session or after reporting.
   CRecordingDocument* ExtractChannels(const CSpectralRoiParameters& regions);
+  // The histogram view's extractions through the session; null without one.
+  CRecordingDocument* ExtractUnmaskedPixels(const CByteListRecord& mask);
+  CRecordingDocument* ExtractUnmaskedScatterPixels(const CExtractChannelsRecord& record);
   IRecordingSession* GetSession() const { return m_pSession; }
 
   // ---- framework ----

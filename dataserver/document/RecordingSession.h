@@ -12,6 +12,8 @@ class CDocTemplate;
 class CGalleryExtractParameters;
 class CRecordingDocument;
 class CSpectralRoiParameters;
+struct CByteListRecord;
+struct CExtractChannelsRecord;
 class CJobList;
 class IScanFieldAccess;
 struct IRenderSeries;
@@ -99,6 +101,16 @@ class IRecordingSession {
   // recording (image operation 16); null when the session extracts none or
   // the run could not start (reported).
   virtual CRecordingDocument* ExtractDocumentChannels(CRecordingDocument*, const CSpectralRoiParameters&) {
+    return nullptr;
+  }
+  // The pixels of the document's recording that a histogram mask keeps
+  // (image operation 24), and those whose pair of two channels the scatter
+  // mask keeps (image operation 23), each in a new recording; null when the
+  // session extracts none or the run could not start (reported).
+  virtual CRecordingDocument* ExtractUnmaskedDocumentPixels(CRecordingDocument*, const CByteListRecord&) {
+    return nullptr;
+  }
+  virtual CRecordingDocument* ExtractUnmaskedScatterDocumentPixels(CRecordingDocument*, const CExtractChannelsRecord&) {
     return nullptr;
   }
 

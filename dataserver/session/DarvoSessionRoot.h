@@ -251,6 +251,9 @@ class CDarvoSessionRoot : public CDocument,
   BOOL CreateSubsetRecording(CRecordingDocument* document, const CGalleryExtractParameters& subset) override;
   CRecordingDocument* ExtractDocumentChannels(CRecordingDocument* document,
                                               const CSpectralRoiParameters& regions) override;
+  CRecordingDocument* ExtractUnmaskedDocumentPixels(CRecordingDocument* document, const CByteListRecord& mask) override;
+  CRecordingDocument* ExtractUnmaskedScatterDocumentPixels(CRecordingDocument* document,
+                                                           const CExtractChannelsRecord& record) override;
   CRecordingDocument* RunRenderSeries(CRecordingDocument* document, IRenderSeries* series,
                                       const RenderSeriesSettings& settings) override;
   BOOL CreateRegionSubStack(CRecordingDocument* document, const RegionMask& region) override;

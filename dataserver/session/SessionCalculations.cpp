@@ -5,8 +5,10 @@
 #include <string>
 
 #include "dataserver/calc/ArithParameters.h"
+#include "dataserver/calc/ByteListRecord.h"
 #include "dataserver/calc/DeconvolutionParameters.h"
 #include "dataserver/calc/DepthCodingParameters.h"
+#include "dataserver/calc/ExtractChannelsRecord.h"
 #include "dataserver/calc/FilterParameters.h"
 #include "dataserver/calc/GalleryExtractParameters.h"
 #include "dataserver/calc/InterpolateCbParameters.h"
@@ -287,6 +289,35 @@ CRecordingDocument* CSessionOperations::ExtractRegion(CRecordingDocument* window
   d.DestinationKind = NewWindowMode(window);
   d.Source1 = window->GetHandleId();
   return CalculateWithoutDialog(d, &region, kCodeRegionExtraction);
+}
+
+CRecordingDocument* CSessionOperations::ExtractUnmaskedPixels(CRecordingDocument* window, const CByteListRecord& mask) {
+  if (!CheckSession() || !IsLiveWindow(window)) return nullptr;
+  CCalculationDescriptor d;
+  d.DestinationKind = NewWindowMode(window);
+  d.Source1 = window->GetHandleId();
+  return CalculateWithoutDialog(d, &mask, kCodeHistogramExtraction);
+}
+
+CRecordingDocument* CSessionOperations::ExtractUnmaskedScatterPixels(CRecordingDocument* window,
+                                                                     const CExtractChannelsRecord& record) {
+  if (!CheckSession() || !IsLiveWindow(window)) return nullptr;
+  CCalculationDescriptor d;
+  d.DestinationKind = NewWindowMode(window);
+  d.Source1 = window->GetHandleId();
+  return CalculateWithoutDialog(d, &record, kCodeColocalisationExtraction);
+}
+
+CRecordingDocument* CDarvoSessionRoot::ExtractUnmaskedDocumentPixels(CRecordingDocument* document,
+                                                                     const CByteListRecord& mask) {
+  CSessionOperations* operations = EnsureOperations();
+  return operations ? operations->ExtractUnmaskedPixels(document, mask) : nullptr;
+}
+
+CRecordingDocument* CDarvoSessionRoot::ExtractUnmaskedScatterDocumentPixels(CRecordingDocument* document,
+                                                                            const CExtractChannelsRecord& record) {
+  CSessionOperations* operations = EnsureOperations();
+  return operations ? operations->ExtractUnmaskedScatterPixels(document, record) : nullptr;
 }
 
 CRecordingDocument* CDarvoSessionRoot::ExtractDocumentChannels(CRecordingDocument* document,

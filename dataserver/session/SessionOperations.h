@@ -26,6 +26,8 @@
 #include "dataserver/session/PhotometricsDialog.h"
 #include "platform/base/WinTypes.h"
 
+struct CByteListRecord;
+struct CExtractChannelsRecord;
 class CCalculationDialog;
 class CDialog;
 class CImageDataStore;
@@ -109,7 +111,8 @@ class CSessionOperations : public ICameraDialogOwner, public CCalculationOperati
     kCodeDuplicate = 10, kCodeCurrentBandC = 11, kCodeFilter = 12, kCodePixelShift = 13, kCodeInterpolation = 14,
     kCodeStackReduction = 15, kCodeChannelExtraction = 16, kCodeRegionExtraction = 17, kCodeRenderSeries = 18,
     kCodeTopographySeries = 19, kCodeTopography = 20, kCodeDeconvolution = 21,
-    kCodeLinearUnmixing = 22, kCodeIonConcentration = 25, kCodePaste = 26,
+    kCodeLinearUnmixing = 22, kCodeColocalisationExtraction = 23, kCodeHistogramExtraction = 24,
+    kCodeIonConcentration = 25, kCodePaste = 26,
   };
   using DialogFactory = std::function<CCalculationDialog*()>;
   // Modeless: 1 when the dialog opened or one of its class was brought to
@@ -144,6 +147,12 @@ class CSessionOperations : public ICameraDialogOwner, public CCalculationOperati
   // rectangle over every plane and time point, in a new window; null after
   // reporting.
   CRecordingDocument* ExtractRegion(CRecordingDocument* window, const CRegionMaskRecord& region);
+  // Image operation 24 on the window: the pixels the histogram mask keeps
+  // (its non-zero bytes clear theirs) in every plane, in a new window; image
+  // operation 23: the two channels' pixels whose pair the scatter table
+  // keeps. Null after reporting.
+  CRecordingDocument* ExtractUnmaskedPixels(CRecordingDocument* window, const CByteListRecord& mask);
+  CRecordingDocument* ExtractUnmaskedScatterPixels(CRecordingDocument* window, const CExtractChannelsRecord& record);
   // A render series over the source window's recording into a new window,
   // as a job of that window: the new window, or null after reporting.
   CRecordingDocument* RunRenderSeries(CRecordingDocument* source, IRenderSeries* series,

@@ -193,3 +193,40 @@ int GetPolylineProfile(int** values, double** xs, double** ys, double** zs, int*
 int GetBezierProfile(int** values, double** xs, double** ys, double** zs, int* count, double* step,
                      CImageDataStore* store, int channel, const double* x, const double* y, const double* z, int n,
                      int time, BOOL silent);
+
+// The analysis views' names of the measurement and mask entries above.
+// Area (square metres), deviation and mean of the channel's pixels between
+// the display's limits inside the region plane (paint modes 0x0D0, 0x1C0).
+inline int ComputeAreaStatistics(CRowBuffer* combined, CRowBuffer* classes, CRowBuffer* region,
+                                 const CRenderParameters* parameters, CImageDataStore* store, int channel,
+                                 double* area, double* deviation, double* mean, BOOL silent) {
+  return MeasureThresholdArea(combined, classes, region, parameters, store, channel, area, deviation, mean, silent);
+}
+// An overlay's region mask as the section-size region plane (0x00 inside).
+inline int ConvertRegionMaskToBuffer(CRowBuffer* plane, const CRenderParameters* parameters, CImageDataStore* store,
+                                     const BYTE* mask, const RECT& rect, BOOL silent) {
+  return FillOverlayFromMask(plane, parameters, store, mask, static_cast<int>(rect.left), static_cast<int>(rect.top),
+                             static_cast<int>(rect.right), static_cast<int>(rect.bottom), silent);
+}
+// A region mask of the scatter diagram as its 256 x 256 plane (0x00 inside).
+inline int RenderRegionMask(CRowBuffer* plane, const BYTE* mask, const RECT& rect, BOOL silent) {
+  return FillPlaneFromMask(plane, mask, static_cast<int>(rect.left), static_cast<int>(rect.top),
+                           static_cast<int>(rect.right), static_cast<int>(rect.bottom), 0, 0, 256, 256, silent);
+}
+// The image mask of the pixels whose pair lies in the scatter region.
+inline int MarkScatterRegionInImage(CRowBuffer* imageMask, CRowBuffer* scatterRegion,
+                                    const CRenderParameters* parameters, CImageDataStore* store, int threshold1,
+                                    int threshold2, BOOL silent) {
+  return ComputeColocalisationMap(imageMask, scatterRegion, parameters, parameters, store, threshold1, threshold2,
+                                  silent);
+}
+// The image mask of the quadrant above both thresholds (in 255ths).
+inline int MarkQuadrantInImage(CRowBuffer* imageMask, const CRenderParameters* parameters, CImageDataStore* store,
+                               int threshold1, int threshold2, BOOL silent) {
+  return ComputeThresholdImage(imageMask, parameters, store, threshold1, threshold2, silent);
+}
+// The classes of the channel's section against its thresholds.
+inline int BuildThresholdMask(CRowBuffer* plane, const CRenderParameters* parameters, CImageDataStore* store,
+                              int channel, BOOL silent) {
+  return ComputeRangeIndicator(plane, parameters, store, channel, silent);
+}

@@ -417,6 +417,27 @@ TEST_F(SessionCalculationEngineTest, ExtractionsSizeTheirResultsAndCalibrateThem
   EXPECT_TRUE(Boxes().empty());
 }
 
+// The histogram view's cut mask reaches image operations 24 and 23 through
+// its document: new windows with the pixels the masks keep.
+TEST_F(SessionCalculationEngineTest, TheHistogramViewsMasksRunAsExtractionsOfTheirDocument) {
+  CRecordingDocument* source = Window("Cells", kImageType8Bit, A, 4, 2, 3, 6, 8);
+  CByteListRecord mask;
+  mask.bytes.assign(6 * 8, 0);
+  mask.bytes[8 * 2 + 3] = 1;
+  CRecordingDocument* kept = Finished(source->ExtractUnmaskedPixels(mask));
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(At(kept, 1, 1, 2, 2, 3), 0) << "the masked pixel is cleared in every plane";
+  EXPECT_EQ(At(kept, 1, 1, 2, 2, 4), A(1, 1, 2, 2, 4));
+  CExtractChannelsRecord pairs;
+  pairs.channelOne = 0, pairs.channelTwo = 2;
+  pairs.table.assign(CExtractChannelsRecord::kTableBytes, 0);
+  CRecordingDocument* both = Finished(source->ExtractUnmaskedScatterPixels(pairs));
+  ASSERT_NE(both, nullptr);
+  ASSERT_EQ(both->PeekMainStore()->GetGeometry().m_nChannels, 2u);
+  EXPECT_EQ(At(both, 1, 1, 2, 2, 4), A(2, 1, 2, 2, 4));
+  EXPECT_TRUE(Boxes().empty());
+}
+
 // The gallery's subset and the overlay's region sub-stack are the slice and
 // region extractions: jobs of their new window, named and calibrated.
 TEST_F(SessionCalculationEngineTest, TheGallerySubsetAndTheRegionSubStackRunAsExtractions) {

@@ -50,24 +50,6 @@ Pane* MakePane(CMeanOfRoiView* view) {
   return pane;
 }
 
-RECT WindowIn(CWnd* pane, HWND view) {
-  RECT r{};
-  ::GetWindowRect(pane->m_hWnd, &r);
-  ::MapWindowPoints(nullptr, view, reinterpret_cast<POINT*>(&r), 2);
-  return r;
-}
-
-LONG Scale(LONG value, LONG to, LONG from) {
-  return from ? static_cast<LONG>(static_cast<long long>(value) * to / from) : 0;
-}
-
-RECT MapInto(const RECT& pane, const RECT& all, const RECT& rect) {
-  const LONG w = rect.right - rect.left, h = rect.bottom - rect.top;
-  const LONG uw = all.right - all.left, uh = all.bottom - all.top;
-  return RECT{rect.left + Scale(pane.left - all.left, w, uw), rect.top + Scale(pane.top - all.top, h, uh),
-              rect.left + Scale(pane.right - all.left, w, uw), rect.top + Scale(pane.bottom - all.top, h, uh)};
-}
-
 }  // namespace
 
 CMeanOfRoiView::CMeanOfRoiView() = default;
@@ -455,14 +437,14 @@ BOOL CMeanOfRoiView::DrawImageFitted(CDC* dc, const RECT* rect) {
   RECT all{};
   const std::vector<CRecordingView*> panes = DrawnPanes();
   for (CRecordingView* pane : panes) {
-    const RECT r = WindowIn(pane, m_hWnd);
+    const RECT r = PaneRectIn(pane, m_hWnd);
     if (::IsRectEmpty(&all)) all = r;
     else ::UnionRect(&all, &all, &r);
   }
   if (::IsRectEmpty(&all)) return FALSE;
   const RECT target = FitProportions(all, *rect);
   for (CRecordingView* pane : panes) {
-    const RECT share = MapInto(WindowIn(pane, m_hWnd), all, target);
+    const RECT share = MapPaneRect(PaneRectIn(pane, m_hWnd), all, target);
     pane->DrawImageFitted(dc, &share);
   }
   return TRUE;
@@ -473,7 +455,7 @@ BOOL CMeanOfRoiView::CopyToClipboard() {
   RECT all{};
   const std::vector<CRecordingView*> panes = DrawnPanes();
   for (CRecordingView* pane : panes) {
-    const RECT r = WindowIn(pane, m_hWnd);
+    const RECT r = PaneRectIn(pane, m_hWnd);
     if (::IsRectEmpty(&all)) all = r;
     else ::UnionRect(&all, &all, &r);
   }
@@ -492,7 +474,7 @@ BOOL CMeanOfRoiView::CopyToClipboard() {
     SetWindowExtEx(metaDc, 10 * w, 10 * h, nullptr);
     CDC dc(metaDc);
     for (CRecordingView* pane : panes) {
-      const RECT share = MapInto(WindowIn(pane, m_hWnd), all, RECT{0, 0, 10 * w, 10 * h});
+      const RECT share = MapPaneRect(PaneRectIn(pane, m_hWnd), all, RECT{0, 0, 10 * w, 10 * h});
       pane->DrawToMetafile(&dc, 0, &share, 12.0, 12.0);
     }
     metafile = CloseMetaFile(metaDc);

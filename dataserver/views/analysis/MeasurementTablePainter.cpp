@@ -1,6 +1,8 @@
 #include "dataserver/views/analysis/MeasurementTablePainter.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +40,12 @@ struct TableFonts {
 };
 
 // A column's title with its unit, lines apart; empty when it cannot be made.
+// A cell's text; a value that is not a number is a cell without a value ("n.a.").
+void FormatCell(const CDiagramAxis& axis, double value, char* text, int size) {
+  if (std::isnan(value)) std::snprintf(text, static_cast<size_t>(size), "n.a.");
+  else axis.FormatValueInto(text, size, value * axis.GetCurrentFactor());
+}
+
 std::string TitleOf(const CDiagramAxis& axis) {
   char* title = axis.GetTitleText(TRUE);
   std::string text = title ? title : "";
@@ -120,9 +128,13 @@ BOOL CMeasurementTablePainter::Measure(BOOL silent) {
     const CDiagramAxis& axis = *m_axes[static_cast<size_t>(i)];
     firstRow = std::min(firstRow, series.m_first);
     endRow = std::max(endRow, series.m_last + 1);
-    for (double extreme : {series.GetMaximum(), series.GetMinimum()}) {
+    bool missing = false;
+    for (int r = series.m_first; r <= series.m_last && !missing; ++r) missing = std::isnan(series.GetValue(r));
+    const double probes[3] = {series.GetMaximum(), series.GetMinimum(), std::nan("")};
+    for (int k = 0; k < (missing ? 3 : 2); ++k) {
+      const double extreme = probes[k];
       char text[kValueBuffer];
-      axis.FormatValueInto(text, sizeof text, extreme * axis.GetCurrentFactor());
+      FormatCell(axis, extreme, text, sizeof text);
       SIZE size{};
       if (!GetTextExtentPoint32A(screen, text, static_cast<int>(std::strlen(text)), &size)) {
         ok = FALSE;
@@ -285,7 +297,7 @@ BOOL CMeasurementTablePainter::PaintCells(HDC dc, const RECT& rect, HFONT header
         continue;
       }
       char text[kValueBuffer];
-      axis.FormatValueInto(text, sizeof text, series.GetValue(r) * axis.GetCurrentFactor());
+      FormatCell(axis, series.GetValue(r), text, sizeof text);
       const int length = static_cast<int>(std::strlen(text));
       SIZE size{};
       RECT inner{cell.left, cell.top, cell.right - 1, cell.bottom - 1};
@@ -439,7 +451,7 @@ BOOL CMeasurementTablePainter::FormatAsText(char** text) const {
         const CDiagramSeries& series = *m_series[static_cast<size_t>(i)];
         if (!InRange(series, r)) continue;
         const CDiagramAxis& axis = *m_axes[static_cast<size_t>(i)];
-        axis.FormatValueInto(cell, sizeof cell, series.GetValue(r) * axis.GetCurrentFactor());
+        FormatCell(axis, series.GetValue(r), cell, sizeof cell);
         out += cell;
       }
       out += "\r\n";

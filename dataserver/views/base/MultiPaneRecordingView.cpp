@@ -320,3 +320,20 @@ LRESULT CMultiPaneRecordingView::WindowProc(UINT message, WPARAM wParam, LPARAM 
   }
   return CRecordingViewWithZoom::WindowProc(message, wParam, lParam);
 }
+
+RECT CMultiPaneRecordingView::PaneRectIn(CWnd* pane, HWND view) {
+  RECT r{};
+  ::GetWindowRect(pane->m_hWnd, &r);
+  ::MapWindowPoints(nullptr, view, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+RECT CMultiPaneRecordingView::MapPaneRect(const RECT& pane, const RECT& all, const RECT& rect) {
+  const LONG w = rect.right - rect.left, h = rect.bottom - rect.top;
+  const LONG uw = all.right - all.left, uh = all.bottom - all.top;
+  auto scale = [](LONG value, LONG to, LONG from) {
+    return from ? static_cast<LONG>(static_cast<long long>(value) * to / from) : 0;
+  };
+  return RECT{rect.left + scale(pane.left - all.left, w, uw), rect.top + scale(pane.top - all.top, h, uh),
+              rect.left + scale(pane.right - all.left, w, uw), rect.top + scale(pane.bottom - all.top, h, uh)};
+}

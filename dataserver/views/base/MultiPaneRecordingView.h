@@ -38,6 +38,10 @@ class CMultiPaneRecordingView : public CRecordingViewWithZoom {
   std::vector<CRecordingView*> GetPaneViews(BOOL visibleOnly) const;
   // rect shrunk to the proportions of `panes` and centred.
   static RECT FitProportions(const RECT& panes, const RECT& rect);
+  // A pane's window rectangle in the view's client coordinates.
+  static RECT PaneRectIn(CWnd* pane, HWND view);
+  // `pane`, a part of `all`, mapped into `rect` as `all` maps onto it.
+  static RECT MapPaneRect(const RECT& pane, const RECT& all, const RECT& rect);
 
   void OnDraw(CDC* dc) override;
   void ReleaseModeResources() override;

@@ -1,6 +1,7 @@
 #include "dataserver/views/window/ImageWindowViewClasses.h"
 
 #include "dataserver/document/RecordingViewModes.h"
+#include "dataserver/views/analysis/HistogramView.h"
 #include "dataserver/views/analysis/MeanOfRoiView.h"
 #include "dataserver/views/base/RecordingView.h"
 #include "dataserver/views/modes/RecordingViewDcvOrtho.h"
@@ -41,6 +42,7 @@ CRuntimeClass* ViewClassOfMode(int viewMode) {
   if (viewMode == kViewModeXY22) return RUNTIME_CLASS(CRecordingViewSelectHorizontalLine);
   if (viewMode == kViewModeXY23) return RUNTIME_CLASS(CRecordingViewSelectRange);
   if (viewMode == kViewModePseudo3d) return RUNTIME_CLASS(CPseudo3dView);
+  if (viewMode == kViewModeHistogram) return RUNTIME_CLASS(CHistogramView);
   if (viewMode == kViewModeMeanOfRoi) return RUNTIME_CLASS(CMeanOfRoiView);
   if (viewMode == kViewMode3d) return RUNTIME_CLASS(CRenderView3d);
   return RUNTIME_CLASS(CRecordingView);
@@ -62,6 +64,7 @@ int ModeOfViewClass(const CRuntimeClass* viewClass) {
   if (viewClass == RUNTIME_CLASS(CRecordingViewSelectHorizontalLine)) return kViewModeXY22;
   if (viewClass == RUNTIME_CLASS(CRecordingViewSelectRange)) return kViewModeXY23;
   if (viewClass == RUNTIME_CLASS(CPseudo3dView)) return kViewModePseudo3d;
+  if (viewClass == RUNTIME_CLASS(CHistogramView)) return kViewModeHistogram;
   if (viewClass == RUNTIME_CLASS(CMeanOfRoiView)) return kViewModeMeanOfRoi;
   if (viewClass == RUNTIME_CLASS(CRenderView3d)) return kViewMode3d;
   return kViewModeXY;

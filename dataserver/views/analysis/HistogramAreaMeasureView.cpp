@@ -1,0 +1,315 @@
+#include "dataserver/views/analysis/HistogramAreaMeasureView.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "dataserver/display/ImageDisplay.h"
+#include "dataserver/display/RowBuffer.h"
+#include "dataserver/display/engine/EngineEntryPoints.h"
+#include "dataserver/foundation/UserInterfaceThread.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/toolbars/measure/HistogramDialogBar.h"
+#include "dataserver/views/analysis/HistogramView.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/GlobalMemory.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/WindowMessages.h"
+#include "platform/win/gdi/WinGdi.h"
+#include "platform/afx/Dc.h"
+
+IMPLEMENT_DYNCREATE(CHistogramAreaMeasureView, CRecordingViewXY)
+
+namespace {
+
+std::string AreaText(double area, const char* format4, const char* format2) {
+  char text[64];
+  if (area > 1e-8) std::snprintf(text, sizeof text, format4, area * 1e6);
+  else std::snprintf(text, sizeof text, format2, area * 1e12);
+  return text;
+}
+
+}  // namespace
+
+BOOL CHistogramAreaMeasureView::IsSingleChannelMode() const { return m_owner && m_owner->Bar() && !m_owner->IsScatterMode(); }
+
+void CHistogramAreaMeasureView::UpdateDisplayMode() {
+  CImageDisplay* display = GetBoundDisplay();
+  if (!display || !m_owner || !m_owner->Bar()) return;
+  const BOOL lineScan = Geometry().IsLineScan();
+  DWORD word = 0;
+  if (IsSingleChannelMode()) word = m_owner->ShowsOneChannelAtATime() ? 0x1c0 : 0xd0;
+  else word = 0xb0;
+  if (lineScan) word |= 0x2001;
+  CDisplayParameters& p = display->Parameters();
+  p.m_displayMode = (p.m_displayMode & 0x800) | word;
+}
+
+BOOL CHistogramAreaMeasureView::MeasureArea() {
+  if (!IsSingleChannelMode()) return TRUE;
+  CImageDisplay* display = GetBoundDisplay();
+  CImageDataStore* store = QueryRecording();
+  CHistogramDialogBar* bar = m_owner->Bar();
+  if (!display || !store || !bar) return FALSE;
+  BeginUpdate();
+  UpdateDisplayMode();
+  const int channel = m_owner->ShowsOneChannelAtATime() ? m_owner->GetSpectralIndex() : bar->m_areaChannel;
+  CDisplayParameters& p = display->Parameters();
+  p.m_sectionX = 0, p.m_sectionY = 0;
+  p.m_sectionZ = m_owner->GetPlanePosition(), p.m_timeIndex = m_owner->GetTimePosition();
+  p.m_defaultRange[2] = bar->GetLowThreshold();
+  p.m_defaultRange[3] = bar->GetHighThreshold();
+  CRowBuffer* combined = display->GetRowBuffer(0xd0);
+  CRowBuffer classes;
+  CRowBuffer regionPlane;
+  CRowBuffer* region = nullptr;
+  if (bar->IsSingleChannelMask()) {
+    CRowBuffer* ink = display->GetRowBuffer(0xe0);
+    region = ink && ink->GetRows() > 0 ? ink : nullptr;
+  } else if (CVectorOverlay* overlay = m_owner->ImageOverlay(); overlay && overlay->GetElementCount() > 0) {
+    DWORD* bits = nullptr;
+    RECT bounds{};
+    const CImageGeometry& g = store->GetGeometry();
+    if (overlay->MakeRoiMask(&bits, &bounds, RECT{0, 0, static_cast<LONG>(g.m_nSamples), static_cast<LONG>(g.m_nLines)},
+                             -1, 1.0, FALSE) &&
+        bits) {
+      if (ConvertRegionMaskToBuffer(&regionPlane, &p, store, reinterpret_cast<const BYTE*>(bits), bounds, TRUE))
+        region = &regionPlane;
+      std::free(bits);
+    }
+  }
+  if (!region) {
+    // No region: the whole section counts.
+    int width = 0, height = 0;
+    const CImageGeometry& g = store->GetGeometry();
+    width = static_cast<int>(g.m_nSamples), height = static_cast<int>(g.m_nLines);
+    if (regionPlane.Resize(width, height, 1, TRUE))
+      for (int r = 0; r < height; ++r) std::memset(regionPlane.GetRow(r), 0, static_cast<size_t>(width));
+    region = &regionPlane;
+  }
+  double area = 0, deviation = 0, mean = 0;
+  const BOOL ok = ComputeAreaStatistics(combined, &classes, region, &p, store, channel, &area, &deviation, &mean, TRUE);
+  EndUpdate();
+  if (!ok) return FALSE;
+  bar->SetStatistics(area, deviation, mean);
+  if (IsUserInterfaceThread() && m_hWnd && ::GetParent(m_hWnd)) {
+    const CImageGeometry& g = store->GetGeometry();
+    const long long values = static_cast<long long>(g.m_nChannels) *
+                             (Geometry().IsLineScan() ? g.m_nPlanes : g.m_nLines) * g.m_nSamples;
+    if (values > kSynchronousValues) ::PostMessage(::GetParent(m_hWnd), WM_COMMAND, CHistogramView::kCmdRemeasured, 0);
+    else ::SendMessage(::GetParent(m_hWnd), WM_COMMAND, CHistogramView::kCmdRemeasured, 0);
+  }
+  return TRUE;
+}
+
+std::vector<std::string> CHistogramAreaMeasureView::GetValueStrings() const {
+  std::vector<std::string> rows;
+  if (!IsSingleChannelMode()) return rows;
+  const HistogramChannelStatistics s = m_owner->Bar()->GetStatistics();
+  char text[64];
+  std::snprintf(text, sizeof text, "Mean = %ld", static_cast<long>(s.mean));
+  rows.push_back(text);
+  std::snprintf(text, sizeof text, "Standard deviation = %ld", static_cast<long>(s.standardDeviation));
+  rows.push_back(text);
+  rows.push_back("Area = " + AreaText(s.area, "%.4f mm x mm", "%.2f \xC2\xB5m x \xC2\xB5m"));
+  return rows;
+}
+
+std::string CHistogramAreaMeasureView::AreaValuesText() const {
+  if (!IsSingleChannelMode()) return {};
+  const HistogramChannelStatistics s = m_owner->Bar()->GetStatistics();
+  char text[256];
+  std::snprintf(text, sizeof text, "Mean :\t%ld\r\nStandard deviation :\t%ld\r\nArea :\t%s",
+                static_cast<long>(s.mean), static_cast<long>(s.standardDeviation),
+                AreaText(s.area, "%.4f\tmm x mm ", "%.2f\t\xC2\xB5m x \xC2\xB5m ").c_str());
+  return text;
+}
+
+void CHistogramAreaMeasureView::CopyAreaValuesToClipboard() {
+  const std::string text = AreaValuesText();
+  if (text.empty()) return;
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  void* bytes = block ? GlobalLock(block) : nullptr;
+  if (!bytes) {
+    if (block) GlobalFree(block);
+    return;
+  }
+  std::memcpy(bytes, text.c_str(), text.size() + 1);
+  GlobalUnlock(block);
+  BOOL handed = FALSE;
+  if (::OpenClipboard(m_hWnd)) {
+    handed = ::EmptyClipboard() && ::SetClipboardData(CF_TEXT, block) != nullptr;
+    ::CloseClipboard();
+  }
+  if (!handed) GlobalFree(block);
+}
+
+void CHistogramAreaMeasureView::SetChannelsAndLimits() {
+  CImageDisplay* display = GetBoundDisplay();
+  CHistogramDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
+  if (!display || !bar) return;
+  display->Parameters().m_words[0] = static_cast<DWORD>(bar->m_sourceChannel1);
+  display->Parameters().m_words[1] = static_cast<DWORD>(bar->m_sourceChannel2);
+  SetMaskColorsAndLimits();
+}
+
+void CHistogramAreaMeasureView::SetMaskColorsAndLimits() {
+  CImageDisplay* display = GetBoundDisplay();
+  CHistogramDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
+  if (!display || !bar) return;
+  CDisplayParameters& p = display->Parameters();
+  p.m_defaultColors[0] = bar->m_maskColors[1];
+  p.m_defaultColors[1] = bar->m_maskColors[0];
+  p.m_defaultColors[2] = bar->m_maskColors[2];
+  display->InvalidateAllBitmaps(nullptr);
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+void CHistogramAreaMeasureView::OnLimitsChanged() {
+  MeasureArea();
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+void CHistogramAreaMeasureView::OnMaskModeChanged() {
+  UpdateDisplayMode();
+  if (IsSingleChannelMode()) MeasureArea();
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+void CHistogramAreaMeasureView::OnClearMask() {
+  CImageDisplay* display = GetBoundDisplay();
+  if (!display) return;
+  if (CRowBuffer* ink = display->GetRowBuffer(0xe0)) ink->Clear();
+  AfterEdit(TRUE);
+}
+
+void CHistogramAreaMeasureView::OnDeleteElements() {
+  CImageDisplay* display = GetBoundDisplay();
+  CImageDataStore* store = QueryRecording();
+  if (display && store) display->DeleteSelectedOrAll(store);
+  AfterEdit(TRUE);
+}
+
+void CHistogramAreaMeasureView::UpdateDrawingMode() {
+  CHistogramDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
+  if (!bar) return;
+  int kind = 0;
+  if (bar->IsSelectionTool()) kind = 1;
+  if (bar->IsPolylineTool()) kind = 2;
+  if (bar->IsEllipseTool()) kind = 8;
+  if (bar->IsFloodFillTool()) kind = 13;
+  if (bar->IsFreeShapeTool()) kind = 4;
+  if (bar->IsCircleTool()) kind = 9;
+  if (bar->IsRectangleTool()) kind = 10;
+  if (bar->IsHorizontalRangeTool()) kind = 21;
+  if (bar->IsVerticalRangeTool()) kind = 22;
+  EnableOverlayEditing(kind);
+  ResetControlBars(kDrawingMouseMode);
+}
+
+void CHistogramAreaMeasureView::UpdateOverlayStyle() {
+  CImageDisplay* display = GetBoundDisplay();
+  CImageDataStore* store = QueryRecording();
+  CHistogramDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
+  if (!display || !store || !bar) return;
+  display->SetColor(store, static_cast<int>(bar->GetDrawingColor()), TRUE);
+  display->SetLineWidth(store, bar->GetLineWidth(), TRUE);
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+void CHistogramAreaMeasureView::AfterEdit(BOOL finished) {
+  if (!m_owner || !finished) return;
+  if (IsSingleChannelMode()) {
+    MeasureArea();
+  } else if (m_hWnd && ::GetParent(m_hWnd)) {
+    ::PostMessage(::GetParent(m_hWnd), WM_COMMAND, CHistogramView::kCmdScatterMaskFromImage, 0);
+  }
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+SIZE CHistogramAreaMeasureView::MeasureValues(HDC dc, int points) const {
+  SIZE total{};
+  const std::vector<std::string> rows = GetValueStrings();
+  HFONT font = ::CreateFontA(-points, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+  HGDIOBJ old = font && dc ? ::SelectObject(dc, font) : nullptr;
+  for (const std::string& row : rows) {
+    SIZE size{};
+    if (dc) ::GetTextExtentPoint32A(dc, row.c_str(), static_cast<int>(row.size()), &size);
+    total.cx = std::max(total.cx, size.cx);
+    total.cy = std::max(total.cy, size.cy);
+  }
+  total.cy *= static_cast<LONG>(rows.size());
+  if (old) ::SelectObject(dc, old);
+  if (font) ::DeleteObject(font);
+  return total;
+}
+
+BOOL CHistogramAreaMeasureView::DrawValues(HDC dc, int points, const RECT& rect) const {
+  const std::vector<std::string> rows = GetValueStrings();
+  if (!dc || rows.empty()) return FALSE;
+  HFONT font = ::CreateFontA(-points, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+  if (!font) return FALSE;
+  HGDIOBJ old = ::SelectObject(dc, font);
+  ::SetBkMode(dc, TRANSPARENT);
+  ::SetTextColor(dc, RGB(0, 0, 0));
+  int y = static_cast<int>(rect.top);
+  for (const std::string& row : rows) {
+    SIZE size{};
+    ::GetTextExtentPoint32A(dc, row.c_str(), static_cast<int>(row.size()), &size);
+    ::TextOutA(dc, rect.left, y, row.c_str(), static_cast<int>(row.size()));
+    y += size.cy;
+  }
+  ::SelectObject(dc, old);
+  ::DeleteObject(font);
+  return TRUE;
+}
+
+BOOL CHistogramAreaMeasureView::CalcPrintLayout(int item, const RECT* page, RECT* rect, double* scaleX,
+                                               double* scaleY, int* keepAspect, int* drawsScaled) {
+  if (!page || !rect) return FALSE;
+  const LONG height = page->bottom - page->top, split = page->top + static_cast<LONG>(0.8 * height);
+  if (item == 0) {
+    RECT top = *page;
+    top.bottom = split;
+    return CRecordingViewXY::CalcPrintLayout(0, &top, rect, scaleX, scaleY, keepAspect, drawsScaled);
+  }
+  if (item != 1 || GetValueStrings().empty()) return FALSE;
+  if (keepAspect) *keepAspect = 1;
+  HDC screen = ::GetDC(nullptr);
+  const SIZE size = MeasureValues(screen, 40);
+  if (screen) ::ReleaseDC(nullptr, screen);
+  const LONG left = (page->left + page->right - size.cx) / 2;
+  // Under the image, but not past the bottom of its share of the page.
+  const LONG top = std::max<LONG>(page->top, std::min<LONG>(split, page->bottom - size.cy));
+  *rect = RECT{left, top, left + size.cx, top + size.cy};
+  return TRUE;
+}
+
+BOOL CHistogramAreaMeasureView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) {
+  if (item == 0) return CRecordingViewXY::DrawToMetafile(dc, 0, rect, scaleX, scaleY);
+  if (item != 1 || !dc || !rect) return FALSE;
+  return DrawValues(dc->GetSafeHdc(), static_cast<int>(scaleY * 36), *rect);
+}
+
+void CHistogramAreaMeasureView::OnSlicePositions(int plane, int time, int lambda) {
+  CRecordingViewXY::OnSlicePositions(plane, time, lambda);
+}
+
+LRESULT CHistogramAreaMeasureView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      if (m_hWnd && ::GetParent(m_hWnd)) ::PostMessage(::GetParent(m_hWnd), WM_COMMAND, CHistogramView::kCmdImageTarget, 0);
+      break;
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK: {
+      const LRESULT result = CRecordingViewXY::WindowProc(message, wParam, lParam);
+      AfterEdit(TRUE);
+      return result;
+    }
+    default:
+      break;
+  }
+  return CRecordingViewXY::WindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// CHistogramAreaMeasureView: the image pane of the histogram view. Outside
+// scatter mode it marks the pixels of the bar's channel between the bar's
+// two limits inside the drawn region (or the ink mask), measures their
+// area, mean and standard deviation and hands them to the bar, whose
+// region mask the histograms then count; in scatter mode it shows the image
+// mask the view derives from the scatter regions or the quadrant, and its
+// regions make the view mark their intensity pairs in the scatter pane.
+//
+// Ownership: created by CHistogramView::CreatePanes, a child of that view;
+// it draws the window's display. Threads: the user-interface thread.
+#include <string>
+#include <vector>
+
+#include "dataserver/views/modes/RecordingViewXY.h"
+
+class CHistogramView;
+
+class CHistogramAreaMeasureView : public CRecordingViewXY {
+  DECLARE_DYNCREATE(CHistogramAreaMeasureView)
+ public:
+  // Images above this many values recompute the histograms by a posted
+  // command after a measurement.
+  static constexpr long long kSynchronousValues = 0x200000;
+
+  CHistogramAreaMeasureView() = default;
+
+  void SetOwner(CHistogramView* owner) { m_owner = owner; }
+  // Single-channel mode: area (m²), mean and deviation into the bar; 1 on success.
+  BOOL MeasureArea();
+  // "Mean = %ld", "Standard deviation = %ld", "Area = ..." (single-channel mode).
+  std::vector<std::string> GetValueStrings() const;
+  std::string AreaValuesText() const;
+  void CopyAreaValuesToClipboard();
+  void UpdateDisplayMode();
+  void SetChannelsAndLimits();
+  void SetMaskColorsAndLimits();
+  void OnLimitsChanged();
+  void OnMaskModeChanged();
+  void OnClearMask();
+  void OnDeleteElements();
+  void UpdateDrawingMode();
+  void UpdateOverlayStyle();
+
+  // The values block: the value strings in Arial at `points`, one row each.
+  SIZE MeasureValues(HDC dc, int points) const;
+  BOOL DrawValues(HDC dc, int points, const RECT& rect) const;
+
+  void OnSlicePositions(int plane, int time, int lambda) override;
+  // Part 0 the image in the top 80 % of the page, part 1 the values block
+  // under it (not on metafiles).
+  BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
+                       int* drawsScaled) override;
+  BOOL DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) override;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  BOOL IsSingleChannelMode() const;
+  void AfterEdit(BOOL finished);
+
+  CHistogramView* m_owner = nullptr;
+};

@@ -1,0 +1,164 @@
+// A two-channel specimen shown in its image window's histogram mode. The
+// program grabs the screen and checks it against the data: one diagram
+// pane per channel, each with its channel's curve in the channel's colour
+// (half brightness on the white diagram) passing through the counts, the
+// other channel's colour absent, and the table pane below them. Exit code
+// 0 when all hold.
+//
+//   darvo_histogram_demo [--screenshot <file.png>]
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "dataserver/display/ImageDisplay.h"
+#include "dataserver/display/engine/DisplayEngine.h"
+#include "dataserver/document/RecordingDocument.h"
+#include "dataserver/foundation/DarvoApp.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/toolbars/measure/HistogramDialogBar.h"
+#include "dataserver/topography/Diagram.h"
+#include "dataserver/topography/DiagramSeries.h"
+#include "dataserver/views/analysis/HistogramDiagramView.h"
+#include "dataserver/views/analysis/HistogramTableView.h"
+#include "dataserver/views/analysis/HistogramView.h"
+#include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
+#include "dataserver/views/window/RegisterImageWindowViews.h"
+#include "dataserver/views/window/WindowModeView.h"
+#include "platform/afx/FrameWnd.h"
+#include "platform/win/WindowCapture.h"
+#include "platform/win/gdi/WinGdi.h"
+#include "platform/win/qt/GuiApplication.h"
+
+namespace {
+
+constexpr int kChannels = 2, kLines = 64, kSamples = 64;
+
+// Channel 0: a ramp of 64 values, each 64 times; channel 1: two levels.
+int Value(int c, int x, int y) { return c == 0 ? 100 + x : (y < 16 ? 40 : 200); }
+
+int Fail(const char* what) {
+  std::fprintf(stderr, "darvo_histogram_demo: %s\n", what);
+  return 1;
+}
+
+void Pump(int rounds) {
+  for (int i = 0; i < rounds; ++i) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    yrel::platform::ProcessGuiEvents();
+  }
+}
+
+class ScreenPicture {
+ public:
+  ScreenPicture() : bitmap_(yrel::platform::win::GrabScreen()), dc_(CreateCompatibleDC(nullptr)) {
+    if (bitmap_) old_ = SelectObject(dc_, bitmap_);
+  }
+  ~ScreenPicture() {
+    if (bitmap_) SelectObject(dc_, old_), DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  bool ok() const { return bitmap_ != nullptr; }
+  COLORREF At(HWND window, int x, int y) const {
+    POINT p{x, y};
+    ::ClientToScreen(window, &p);
+    return GetPixel(dc_, p.x, p.y);
+  }
+
+ private:
+  HBITMAP bitmap_;
+  HDC dc_;
+  HGDIOBJ old_ = nullptr;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string screenshot;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--screenshot") screenshot = argv[i + 1];
+  CDarvoApp app("Histogram demo");
+  InstallDisplayEngine();
+  RegisterImageWindowViews();
+  if (yrel::platform::IsHeadless()) return Fail("needs a desktop");
+  CRecordingDocument document;
+  document.SetAutoDelete(FALSE);
+  CImageDataStore* store = nullptr;
+  if (document.GetMainStore(&store) != 1) return Fail("no image store");
+  const int types[kChannels] = {kImageType8Bit, kImageType8Bit};
+  if (!store->Allocate(kChannels, 1, 1, kLines, kSamples, types, 0, nullptr)) return Fail("no image memory");
+  std::vector<BYTE> line(kSamples);
+  for (int c = 0; c < kChannels; ++c)
+    for (int y = 0; y < kLines; ++y) {
+      for (int x = 0; x < kSamples; ++x) line[x] = static_cast<BYTE>(Value(c, x, y));
+      store->WriteLine(c, 0, 0, y, kSamples, kImageType8Bit, line.data());
+    }
+  CRecordingViewManager& manager = document.ViewManager();
+  if (!manager.CreateImageWindow(kViewModeXY, TRUE, TRUE)) return Fail("no image window");
+  CFrameWnd* frame = manager.GetFrameWindow();
+  if (!manager.SwitchMode(kViewModeHistogram, FALSE, FALSE)) return Fail("no switch to the histogram mode");
+  auto* handle = dynamic_cast<CWindowModeView*>(manager.GetCurrentView());
+  auto* view = handle ? dynamic_cast<CHistogramView*>(handle->GetView()) : nullptr;
+  if (!frame || !view || !view->Bar()) return Fail("no histogram view with its bar");
+  const COLORREF colours[kChannels] = {RGB(255, 0, 0), RGB(0, 255, 0)};
+  for (int c = 0; c < kChannels; ++c) manager.GetImageDisplay()->SetChannelColor(c, colours[c]);
+  ::ShowWindow(frame->m_hWnd, SW_SHOW);
+  ::MoveWindow(frame->m_hWnd, 0, 0, 1100, 800, TRUE);
+  view->Bar()->m_main.PressButton(kCmdHistShowTable, TRUE);
+  view->UpdatePanes();
+  view->LayoutPanes();
+  view->RecomputeHistograms(TRUE, -1, -1);
+  Pump(30);
+  ::RedrawWindow(frame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Pump(30);
+
+  ScreenPicture picture;
+  if (!picture.ok()) return Fail("no screen grab");
+  int lowest = 0;
+  for (int c = 0; c < kChannels; ++c) {
+    CHistogramDiagramView* pane = view->GetDiagramPane(c);
+    if (!pane || !::IsWindowVisible(pane->m_hWnd) || !pane->GetDiagram()) return Fail("a diagram pane is not shown");
+    CDiagram& diagram = *pane->GetDiagram();
+    const RECT plot = diagram.GetPlotRect();
+    RECT window{};
+    ::GetWindowRect(pane->m_hWnd, &window);
+    lowest = std::max<int>(lowest, window.bottom);
+    const COLORREF own = ScaleColor(0.5, colours[c]), other = ScaleColor(0.5, colours[1 - c]);
+    int inOwn = 0, inOther = 0;
+    for (int y = plot.top; y < plot.bottom; ++y)
+      for (int x = plot.left; x < plot.right; ++x) {
+        const COLORREF at = picture.At(pane->m_hWnd, x, y);
+        inOwn += at == own, inOther += at == other;
+      }
+    // The curve reaches its largest count: channel 0 has 64 at each of its
+    // values, channel 1 3072 at 200; the top of the axis is that count.
+    const CDiagramAxis& xAxis = *diagram.GetXAxis();
+    const int peak = c == 0 ? 130 : 200;
+    const int px = static_cast<int>(std::lround(plot.left + (peak - xAxis.GetVisibleMinimum()) /
+                                                                (xAxis.GetVisibleMaximum() - xAxis.GetVisibleMinimum()) *
+                                                                (plot.right - plot.left)));
+    bool top = false;
+    for (int dy = 0; dy <= 3 && !top; ++dy)
+      for (int dx = -2; dx <= 2 && !top; ++dx) top = picture.At(pane->m_hWnd, px + dx, plot.top + dy) == own;
+    std::printf("channel %d: %d pixels of its colour, %d of the other's, peak %s\n", c, inOwn, inOther,
+                top ? "at the top" : "missing");
+    if (inOwn < 50) return Fail("a channel's curve is not drawn in its colour");
+    if (inOther != 0) return Fail("a diagram shows the other channel's colour");
+    if (!top) return Fail("a curve does not reach its largest count at the top");
+  }
+  CHistogramTableView* table = view->GetTablePane();
+  if (!table || !::IsWindowVisible(table->m_hWnd) || !table->GetPainter()) return Fail("no table shown");
+  RECT tableRect{};
+  ::GetWindowRect(table->m_hWnd, &tableRect);
+  if (tableRect.top < lowest) return Fail("the table does not lie below the diagrams");
+  if (table->GetPainter()->GetColumnCount() != 1 + kChannels) return Fail("the table has not 3 columns");
+  if (!screenshot.empty()) {
+    if (!yrel::platform::win::SaveScreenshot(screenshot.c_str())) return Fail("no screenshot");
+    std::printf("screenshot: %s\n", screenshot.c_str());
+  }
+  frame->DestroyWindow();
+  Pump(10);
+  std::printf("darvo_histogram_demo: one curve per channel in its colour and the table below\n");
+  return 0;
+}

@@ -1,0 +1,59 @@
+// A scan running into the recording: at each progress step the histograms
+// show the last complete frame while the next one comes in.
+#include "dataserver/document/testing/ScriptedScanJob.h"
+#include "dataserver/topography/Diagram.h"
+#include "dataserver/topography/DiagramSeries.h"
+#include "dataserver/views/analysis/tests/HistogramViewTest.h"
+
+namespace {
+
+// Every sample of frame t holds 100 (t + 1); channel 1 twice that.
+WORD FrameValue(int c, int t, int, int, int) { return static_cast<WORD>(100 * (t + 1) * (c + 1)); }
+
+class HistogramLiveTest : public HistogramViewTest {
+ protected:
+  void OpenSeries() {
+    CImageDataStore* store = nullptr;
+    ASSERT_EQ(document_.GetMainStore(&store), 1);
+    const int types[kHistChannels] = {kImageType12Bit, kImageType12Bit};
+    ASSERT_TRUE(store->Allocate(kHistChannels, 3, 1, kHistLines, kHistSamples, types, 0, nullptr));
+    store_ = store;
+    ASSERT_TRUE(document_.ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+    ASSERT_TRUE(document_.ViewManager().SwitchMode(kViewModeHistogram, FALSE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+    view_ = handle ? dynamic_cast<CHistogramView*>(handle->GetView()) : nullptr;
+    ASSERT_NE(view_, nullptr);
+    view_->Bar()->m_drawing.PressButton(kCmdHistMask, FALSE);
+    view_->Bar()->SetStep(1);
+  }
+  // The frame whose values the histogram of channel c shows; -1 for none or a mixture.
+  int ShownFrame(int c) {
+    CDiagramSeries* y = view_->GetDiagramPane(c)->GetDiagram()->GetYSeries(0);
+    int frame = -1;
+    for (int t = 0; t < 3; ++t)
+      if (y->GetValue(100 * (t + 1) * (c + 1)) == kHistSamples * kHistLines) frame = t;
+    return frame;
+  }
+};
+
+}  // namespace
+
+TEST_F(HistogramLiveTest, TheHistogramsShowTheLastCompleteFrameWhileTheNextIsScanned) {
+  ASSERT_NO_FATAL_FAILURE(OpenSeries());
+  ScriptedScanJob* job = ScriptedScanJob::Create(store_, 1, FALSE, FrameValue);
+  ASSERT_NE(job, nullptr);
+  struct Step {
+    int lines;
+    int frame;  // the frame shown after the step
+  } steps[] = {{kHistLines, 0}, {kHistLines / 2, 0}, {kHistLines / 2 + 1, 1}, {kHistLines - 2, 1}, {1, 2}};
+  for (const Step& s : steps) {
+    ASSERT_TRUE(job->Advance(s.lines));
+    ScanProgressReport report;
+    ASSERT_TRUE(job->GetScanProgress(&report));
+    view_->OnScanProgress(job);
+    SCOPED_TRACE(testing::Message() << "scan at time " << report.time << " line " << report.line);
+    for (int c = 0; c < kHistChannels; ++c) EXPECT_EQ(ShownFrame(c), s.frame) << "channel " << c;
+  }
+  job->Stop(1000);
+  job->Release();
+}

@@ -1,0 +1,396 @@
+// The scatter mode: the colocalisation statistics and their table against
+// sums and counts over the samples, quadrants, the image mask the scatter
+// regions give, the scatter pane's cells, axes, legend and cross-hair as it
+// draws them, thresholds from points at the edges, and the area pane's
+// measurement and value texts.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+#include "dataserver/overlay/OverlayElement.h"
+#include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/views/jobs/ColocalisationThread.h"
+#include "dataserver/views/analysis/tests/HistogramViewTest.h"
+#include "dataserver/topography/Diagram.h"
+#include "dataserver/topography/DiagramSeries.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/GlobalMemory.h"
+
+namespace {
+
+DWORD ScatterPixel(COLORREF c) { return static_cast<DWORD>(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c); }
+
+class HistogramScatterTest : public HistogramViewTest {
+ protected:
+  void OpenScatter(int type) {
+    ASSERT_NO_FATAL_FAILURE(Open(type));
+    CHistogramDialogBar* bar = view_->Bar();
+    bar->m_sourceChannel1 = 0, bar->m_sourceChannel2 = 1;
+    bar->m_main.PressButton(kCmdHistColocalisation, TRUE);
+    bar->m_main.PressButton(kCmdHistShowTable, TRUE);
+    Command(kCmdHistColocalisation);
+    ASSERT_TRUE(view_->IsScatterMode());
+    ASSERT_NE(view_->Thresholds(), nullptr);
+  }
+  void SetThresholds(double a, double b) {
+    view_->Thresholds()->SetLowerThreshold(0, FALSE, a);
+    view_->Thresholds()->SetLowerThreshold(1, FALSE, b);
+  }
+  // Runs the job and shows its result.
+  void Colocalise() {
+    ASSERT_TRUE(view_->UpdateColocalisationResult());
+    for (int i = 0; i < 5000 && view_->GetColocalisationJob()->IsRunning(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 5; ++i) {
+      Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_NE(view_->GetColocalisationResult(), nullptr);
+  }
+  // Display values of a pixel (8-bit: the samples; the identity tables).
+  int A(int x, int y) const { return SampleValue(0, x, y, levels_); }
+  int B(int x, int y) const { return SampleValue(1, x, y, levels_); }
+  double expected_[2] = {};
+};
+
+}  // namespace
+
+TEST_F(HistogramScatterTest, CorrelationMeansAndCountsAgreeWithTheSamples) {
+  ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
+  SetThresholds(0, 0);
+  ASSERT_NO_FATAL_FAILURE(Colocalise());
+  const ColocalisationResult& result = *view_->GetColocalisationResult();
+  ASSERT_EQ(result.regions, 1);
+  ASSERT_EQ(result.records, 1);
+  // Pearson over every pair outside the diagram's top bins, computed here.
+  double n = 0, sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
+  for (int y = 0; y < kHistLines; ++y)
+    for (int x = 0; x < kHistSamples; ++x) {
+      const double a = A(x, y), b = B(x, y);
+      if (a >= 255 || b >= 255) continue;
+      n += 1, sa += a, sb += b, saa += a * a, sbb += b * b, sab += a * b;
+    }
+  const double r = (n * sab - sa * sb) / std::sqrt((n * saa - sa * sa) * (n * sbb - sb * sb));
+  const ColocalisationRecord& rec = result.table[0];
+  EXPECT_EQ(rec.count, static_cast<int>(n));
+  EXPECT_NEAR(rec.meanA, sa / n, 1e-9);
+  EXPECT_NEAR(rec.meanB, sb / n, 1e-9);
+  EXPECT_NEAR(rec.correlation, r, 1e-9);
+  EXPECT_NEAR(rec.overlap, sab / std::sqrt(saa * sbb), 1e-9);
+  EXPECT_GT(r, 0.3) << "the fixture's channels correlate";
+  // The table shows them, and coefficients a region record cannot give as "n.a.".
+  const std::string text = TableText(view_->GetScatterTablePane());
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) lines.push_back(text.substr(at, end - at));
+  ASSERT_EQ(lines.size(), 2u) << text;
+  std::vector<std::string> cells;
+  for (size_t at = 0, end = 0; end != std::string::npos; at = end + 1) cells.push_back(lines[1].substr(at, (end = lines[1].find('\t', at)) - at));
+  ASSERT_EQ(cells.size(), 16u);
+  EXPECT_EQ(cells[0], "1");
+  EXPECT_EQ(cells[1], "1");
+  EXPECT_EQ(cells[2], std::to_string(static_cast<int>(n)));
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "%.2f", r);
+  EXPECT_EQ(cells[14], expected);
+  for (int c = 9; c <= 12; ++c) EXPECT_EQ(cells[static_cast<size_t>(c)], "n.a.") << c;
+  EXPECT_NE(cells[13], "n.a.") << "the overlap of a region record is given";
+}
+
+TEST_F(HistogramScatterTest, QuadrantsCountTheirPairsAndGiveTheCoefficients) {
+  ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
+  view_->Bar()->SetQuadrantMode();
+  ASSERT_TRUE(view_->IsQuadrantMode());
+  SetThresholds(0.4, 0.3);
+  const int qa = static_cast<int>(0.4 * 255), qb = static_cast<int>(0.3 * 255);
+  ASSERT_NO_FATAL_FAILURE(Colocalise());
+  const ColocalisationResult& result = *view_->GetColocalisationResult();
+  ASSERT_EQ(result.records, 3);
+  long long count[3] = {};
+  double sumA[3] = {}, sumB[3] = {};
+  for (int y = 0; y < kHistLines; ++y)
+    for (int x = 0; x < kHistSamples; ++x) {
+      const int a = A(x, y), b = B(x, y);
+      if (a >= 255 || b >= 255) continue;
+      const int k = a >= qa && b < qb ? 0 : a < qa && b >= qb ? 1 : a >= qa && b >= qb ? 2 : -1;
+      if (k < 0) continue;
+      ++count[k], sumA[k] += a, sumB[k] += b;
+    }
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(result.table[static_cast<size_t>(k)].count, count[k]) << "quadrant record " << k;
+  const ColocalisationRecord& both = result.table[2];
+  EXPECT_NEAR(both.shareOfA, double(count[2]) / (count[2] + count[0]), 1e-12);
+  EXPECT_NEAR(both.shareOfB, double(count[2]) / (count[2] + count[1]), 1e-12);
+  EXPECT_NEAR(both.sumB, sumB[2] / (sumB[2] + sumB[0]), 1e-12);
+  EXPECT_NEAR(both.sumA, sumA[2] / (sumA[2] + sumA[1]), 1e-12);
+  const std::string text = TableText(view_->GetScatterTablePane());
+  char coefficient[32];
+  std::snprintf(coefficient, sizeof coefficient, "\t%.3f\t%.3f\t%.3f\t%.3f\t", both.shareOfA, both.shareOfB, both.sumB, both.sumA);
+  EXPECT_NE(text.find(coefficient), std::string::npos) << text;
+}
+
+TEST_F(HistogramScatterTest, TheScatterRegionGivesTheImageMaskOfItsPairs) {
+  ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
+  SetThresholds(0, 0);
+  // Region: first channel 100..199, second channel 50..149 (diagram rows top down).
+  const OverlayPoint knots[] = {{100, 255 - 149}, {200, 256 - 50}};
+  view_->GetScatterPane()->GetOverlay()->AddElement(kOverlayRectangle, 2, knots);
+  ASSERT_TRUE(view_->UpdateImageMaskFromScatter());
+  const CRowBuffer* mask = Display()->GetRowBuffer(0xb0);
+  ASSERT_EQ(mask->GetRows(), kHistLines);
+  int wrong = 0, inside = 0;
+  for (int y = 0; y < kHistLines; ++y)
+    for (int x = 0; x < kHistSamples; ++x) {
+      const int a = A(x, y), b = B(x, y);
+      // Region borders are the rasteriser's: only pairs clear of them are judged.
+      const bool clearInside = a > 101 && a < 198 && b > 51 && b < 148;
+      const bool clearOutside = a < 98 || a > 201 || b < 48 || b > 151;
+      const bool marked = mask->GetRow(y)[x] == 0;
+      if (clearInside) wrong += !marked, ++inside;
+      if (clearOutside) wrong += marked;
+    }
+  EXPECT_GT(inside, 50);
+  EXPECT_EQ(wrong, 0) << mask->GetRow(0)[0] << " " << A(0, 0) << " " << B(0, 0);
+}
+
+TEST_F(HistogramScatterTest, TheScatterPaneShowsACellForEveryPairAndItsAxesAndLegend) {
+  ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
+  SetThresholds(0, 0);
+  CHistogramScatterView* pane = view_->GetScatterPane();
+  ::MoveWindow(pane->m_hWnd, 0, 0, 420, 460, TRUE);
+  auto surface = DrawIntoSurface(pane);
+  const RECT d = pane->GetDiagramRect();
+  ASSERT_EQ(d.right - d.left, 256);
+  ASSERT_EQ(d.bottom - d.top, 256);
+  std::vector<int> pairs(256 * 256, 0);
+  for (int y = 0; y < kHistLines; ++y)
+    for (int x = 0; x < kHistSamples; ++x) ++pairs[static_cast<size_t>(B(x, y)) * 256 + A(x, y)];
+  int wrong = 0, cells = 0;
+  for (int b = 0; b < 256; ++b)
+    for (int a = 0; a < 256; ++a) {
+      const bool black = surface->Pixel(d.left + a, d.bottom - 1 - b) == 0;
+      wrong += black == (pairs[static_cast<size_t>(b) * 256 + a] > 0);
+      cells += pairs[static_cast<size_t>(b) * 256 + a] > 0;
+    }
+  EXPECT_GT(cells, 500);
+  EXPECT_EQ(wrong, 0) << "a lit cell for every pair that occurs, black elsewhere";
+  // Axis lines in black under and left of the square.
+  int axis = 0;
+  for (int x = d.left; x < d.right; ++x) axis += surface->Pixel(x, d.bottom) == 0;
+  EXPECT_EQ(axis, d.right - d.left);
+  // The legend: somewhere below, columns running from black through blue to red.
+  int legendRow = -1;
+  for (int y = d.bottom + 10; y < surface->cy_ && legendRow < 0; ++y)
+    if (surface->Pixel(d.left + 200, y) == ScatterPixel(RGB(255, 0, 0)) || (surface->Pixel(d.left + 200, y) & 0xFF0000) > 0xC00000)
+      legendRow = y;
+  ASSERT_GE(legendRow, 0) << "no red end of the legend";
+}
+
+TEST_F(HistogramScatterTest, ThresholdsFromPointsStayInsideTheSquareAndTheCrossHairShowsThem) {
+  ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
+  view_->Bar()->SetQuadrantMode();
+  CHistogramScatterView* pane = view_->GetScatterPane();
+  ::MoveWindow(pane->m_hWnd, 0, 0, 420, 460, TRUE);
+  auto first = DrawIntoSurface(pane);
+  const RECT d = pane->GetDiagramRect();
+  struct Case {
+    int x, y;
+    double a, b;
+  } cases[] = {{static_cast<int>(d.right), static_cast<int>(d.top), 1.0, 1.0},
+               {static_cast<int>(d.left), static_cast<int>(d.bottom), 0.0, 0.0},
+               {static_cast<int>(d.left) + 128, static_cast<int>(d.bottom) - 65, 128 / 255.0, 64 / 255.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+    ASSERT_TRUE(pane->SetThresholdsFromPoint(c.x, c.y));
+    EXPECT_NEAR(view_->Thresholds()->m_lower[0], c.a, 1e-12);
+    EXPECT_NEAR(view_->Thresholds()->m_lower[1], c.b, 1e-12);
+    auto surface = DrawIntoSurface(pane);
+    const int t0 = static_cast<int>(c.a * 255), t1 = static_cast<int>(c.b * 255);
+    int vertical = 0, horizontal = 0;
+    for (int k = 0; k < 255; ++k) {
+      vertical += surface->Pixel(d.left + t0, d.top + k) == 0xFFFFFF;
+      horizontal += surface->Pixel(d.left + k, d.top + 255 - t1) == 0xFFFFFF;
+    }
+    EXPECT_GT(vertical, 200) << "the cross-hair column lies inside the square";
+    EXPECT_GT(horizontal, 200);
+  }
+}
+
+TEST_F(HistogramScatterTest, TheAreaPaneMeasuresThePixelsBetweenItsLimitsInsideTheRegion) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  store_->SetVoxelSize(2e-7, 3e-7, 1e-6);
+  CHistogramDialogBar* bar = view_->Bar();
+  bar->m_areaChannel = 0;
+  bar->m_lowThreshold = 50, bar->m_highThreshold = 200;
+  struct Case {
+    bool region;
+  } cases[] = {{false}, {true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.region);
+    view_->ImageOverlay()->RemoveAllElements();
+    if (c.region) {
+      const OverlayPoint knots[] = {{10, 5}, {30, 25}};
+      view_->ImageOverlay()->AddElement(kOverlayRectangle, 2, knots);
+    }
+    ASSERT_TRUE(view_->GetAreaMeasurePane()->MeasureArea());
+    double n = 0, s = 0, ss = 0;
+    for (int y = 0; y < kHistLines; ++y)
+      for (int x = 0; x < kHistSamples; ++x) {
+        if (c.region && !(x > 10 && x < 29 && y > 5 && y < 24)) continue;
+        const double v = A(x, y);
+        if (v < 50 || v > 200) continue;
+        n += 1, s += v, ss += v * v;
+      }
+    const HistogramChannelStatistics st = bar->GetStatistics();
+    if (!c.region) {
+      EXPECT_NEAR(st.area, n * 2e-7 * 3e-7, 1e-20);
+      EXPECT_NEAR(st.mean, s / n, 1e-9);
+      const double sd = std::sqrt((ss - s * s / n) / (n - 1));
+      EXPECT_NEAR(st.standardDeviation, sd, 0.02 * sd);
+    } else {
+      EXPECT_LT(st.area, 21 * 21 * 2e-7 * 3e-7);
+      EXPECT_GT(st.area, 0.8 * n * 2e-7 * 3e-7);
+    }
+    const std::vector<std::string> rows = view_->GetAreaMeasurePane()->GetValueStrings();
+    ASSERT_EQ(rows.size(), 3u);
+    char text[64];
+    std::snprintf(text, sizeof text, "Mean = %ld", static_cast<long>(st.mean));
+    EXPECT_EQ(rows[0], text);
+    std::snprintf(text, sizeof text, "Area = %.2f \xC2\xB5m x \xC2\xB5m", st.area * 1e12);
+    EXPECT_EQ(rows[2], text) << "areas up to 1e-8 m2 in square micrometres";
+    // The histograms then count the measured pixels only.
+    view_->RecomputeHistograms(TRUE, -1, -1);
+    double counted = 0;
+    CDiagramSeries* y = view_->GetDiagramPane(0)->GetDiagram()->GetYSeries(0);
+    for (int b = 0; b <= y->m_last; ++b) counted += y->GetValue(b);
+    if (!c.region) EXPECT_EQ(counted, n);
+  }
+  // An area of exactly 1e-8 m2 is written in square micrometres.
+  bar->SetStatistics(1e-8, 3.7, 12.9);
+  EXPECT_EQ(view_->GetAreaMeasurePane()->AreaValuesText(),
+            "Mean :\t12\r\nStandard deviation :\t3\r\nArea :\t10000.00\t\xC2\xB5m x \xC2\xB5m ");
+  bar->SetStatistics(2e-8, 3.7, 12.9);
+  EXPECT_EQ(view_->GetAreaMeasurePane()->GetValueStrings()[2], "Area = 0.0200 mm x mm");
+}
+
+TEST_F(HistogramScatterTest, TheScatterValuesTextGivesSharesAndBothChannels) {
+  ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
+  view_->Bar()->SetScatterStatistics(1e-8, 2.5, 3.5, 10.9, 20.1, 0, 0);
+  std::string text = view_->GetScatterPane()->AreaValuesText();
+  EXPECT_NE(text.find("Pixels match :\t0 (0 %)\r\nPixels differ :\t0 (0 %)\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Area :\t10000.00 \xC2\xB5m x \xC2\xB5m\r\n"), std::string::npos) << text;
+  view_->Bar()->SetScatterStatistics(3e-8, 2.5, 3.5, 10.9, 20.1, 30, 10);
+  text = view_->GetScatterPane()->AreaValuesText();
+  EXPECT_NE(text.find("Pixels match :\t30 (75 %)\r\nPixels differ :\t10 (25 %)\r\nArea :\t0.0300 mm x mm\r\n"
+                      "Mean:\tCh1 :    10\r\n\tCh2 :    20\r\nStandard deviation :\tCh1 :    2\r\n\tCh2 :    3\r\n"),
+            std::string::npos)
+      << text;
+}
+
+TEST_F(HistogramScatterTest, ARegionEditOnALargeImagePostsOneMaskUpdateAndNeverSkipsIt) {
+  struct Case {
+    int side;
+    bool posted;
+  } cases[] = {{500, false}, {600, true}, {1100, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.side);
+    ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit, c.side, c.side));
+    CHistogramDialogBar* bar = view_->Bar();
+    bar->m_sourceChannel1 = 0, bar->m_sourceChannel2 = 1;
+    bar->m_main.PressButton(kCmdHistColocalisation, TRUE);
+    Command(kCmdHistColocalisation);
+    SetThresholds(0, 0);
+    CHistogramScatterView* pane = view_->GetScatterPane();
+    ::MoveWindow(pane->m_hWnd, 0, 0, 420, 460, TRUE);
+    DrawIntoSurface(pane);
+    bar->m_drawing.PressButton(kCmdHistRectangle, TRUE);
+    pane->UpdateDrawingMode();
+    ASSERT_TRUE(Display()->GetRowBuffer(0xb0)->Resize(1, 1, 1, TRUE));  // not made yet
+    const RECT d = pane->GetDiagramRect();
+    auto drag = [&](int x0, int y0, int x1, int y1) {
+      ::SendMessage(pane->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(d.left + x0, d.top + y0));
+      ::SendMessage(pane->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(d.left + x1, d.top + y1));
+      ::SendMessage(pane->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(d.left + x1, d.top + y1));
+    };
+    drag(50, 50, 120, 150);
+    ASSERT_EQ(pane->GetOverlay()->GetElementCount(), 1);
+    EXPECT_EQ(pane->IsUpdatePending(), c.posted);
+    EXPECT_EQ(Display()->GetRowBuffer(0xb0)->GetRows(), c.posted ? 1 : c.side) << "at once only for small images";
+    drag(150, 150, 200, 220);
+    int queued = 0;
+    MSG msg;
+    while (::PeekMessage(&msg, view_->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+      queued += LOWORD(msg.wParam) == CHistogramView::kCmdImageMaskFromScatter;
+      ::DispatchMessage(&msg);
+    }
+    EXPECT_EQ(queued, c.posted ? 1 : 0) << "one update pending at a time";
+    EXPECT_FALSE(pane->IsUpdatePending());
+    EXPECT_EQ(Display()->GetRowBuffer(0xb0)->GetRows(), c.side) << "the image mask is made, not skipped";
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(HistogramScatterTest, SetFromImageRoisTakesMeanPlusTwoDeviationsOfTheMaskedPixels) {
+  ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
+  struct Case {
+    bool ink;
+  } cases[] = {{false}, {true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ink);
+    view_->Bar()->m_drawing.PressButton(kCmdHistMask, c.ink);
+    CRowBuffer* ink = Display()->GetRowBuffer(0xe0);
+    ASSERT_TRUE(ink->Resize(kHistSamples, kHistLines, 1, TRUE));
+    for (int y = 0; y < kHistLines; ++y)
+      for (int x = 0; x < kHistSamples; ++x) ink->GetRow(y)[x] = x >= 30 ? 0 : 0xFF;  // 0: inked, counted
+    // Whole image without regions; the inked part in ink mask mode.
+    for (int k = 0; k < 2; ++k) {
+      double n = 0, s = 0, ss = 0;
+      for (int y = 0; y < kHistLines; ++y)
+        for (int x = 0; x < kHistSamples; ++x) {
+          if (c.ink && x < 30) continue;
+          const double v = k ? B(x, y) : A(x, y);
+          n += 1, s += v, ss += v * v;
+        }
+      const double mean = s / n, sd = std::sqrt((ss - s * s / n) / (n - 1));
+      expected_[k] = std::min(1.0, std::trunc(mean + 2 * sd) / 255.0);
+    }
+    SetThresholds(0, 0);
+    Command(CHistogramView::kCmdThresholdsFromRois);
+    EXPECT_DOUBLE_EQ(view_->Thresholds()->m_lower[0], expected_[0]);
+    EXPECT_DOUBLE_EQ(view_->Thresholds()->m_lower[1], expected_[1]);
+    EXPECT_GT(expected_[0], 0.5);
+  }
+}
+
+TEST(HistogramScatterTableText, PrintCellsSplitAtTabsAndAnyLineEnd) {
+  struct Case {
+    const char* text;
+    std::vector<std::vector<std::string>> cells;
+  } cases[] = {{"A\tB\r\n1\t2\r\n", {{"A", "B"}, {"1", "2"}, {""}}},
+               {"A\tB\n\r1\t2", {{"A", "B"}, {"1", "2"}}},
+               {"A\r\rB", {{"A"}, {""}, {"B"}}},
+               {"", {{""}}}};
+  for (const Case& c : cases) EXPECT_EQ(CHistogramScatterTableView::SplitIntoCells(c.text), c.cells) << c.text;
+}
+
+TEST_F(HistogramScatterTest, TheColocalisationTablePrintsItsHeaderAndRows) {
+  ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
+  SetThresholds(0, 0);
+  ASSERT_NO_FATAL_FAILURE(Colocalise());
+  CHistogramScatterTableView* table = view_->GetScatterTablePane();
+  const RECT page{0, 0, 4000, 1500};
+  RECT rect{};
+  double sx = 1, sy = 1;
+  ASSERT_TRUE(table->CalcPrintLayout(0, &page, &rect, &sx, &sy, nullptr, nullptr));
+  EXPECT_FALSE(table->CalcPrintLayout(1, &page, &rect, &sx, &sy, nullptr, nullptr));
+  EXPECT_GE(rect.left, 0);
+  EXPECT_LE(rect.right, page.right + (rect.right - rect.left));
+  Surface surface(rect.right - rect.left + 20, rect.bottom - rect.top + 20);
+  CDC dc(surface.dc());
+  const RECT at{10, 10, 10 + rect.right - rect.left, 10 + rect.bottom - rect.top};
+  ASSERT_TRUE(table->DrawToMetafile(&dc, 0, &at, 1.33, 1.33));
+  int ink = 0;
+  for (int y = at.top; y < at.bottom; ++y)
+    for (int x = at.left; x < at.right; ++x) ink += surface.Pixel(x, y) == 0;
+  EXPECT_GT(ink, 500) << "headers and values in black";
+}
