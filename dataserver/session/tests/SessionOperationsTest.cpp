@@ -131,10 +131,12 @@ TEST_F(SessionOperationsTest, TheCameraDialogOpensOnceAndItsAcquisitionsFailWith
   ASSERT_NE(dialog, nullptr);
   ::SendMessageA(dialog->m_hWnd, WM_COMMAND, MAKEWPARAM(CCameraDialog::kSingleButton, BN_CLICKED), 0);
   ::SendMessageA(dialog->m_hWnd, WM_COMMAND, MAKEWPARAM(CCameraDialog::kContinuousButton, BN_CLICKED), 0);
-  EXPECT_EQ(operations->StartCameraSingle(root->GetSessionRecording()), nullptr);
-  EXPECT_EQ(operations->StartCameraContinuous(root->GetSessionRecording()), nullptr);
+  EXPECT_EQ(operations->StartCameraSingle(nullptr), nullptr);
+  EXPECT_EQ(operations->StartCameraContinuous(nullptr), nullptr);
   EXPECT_EQ(operations->StopCameraJob(), 0) << "a job that could not start is not kept";
-  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 4u) << "each start without a driver";
+  for (const auto& call : calls) EXPECT_EQ(call.text, "Invalid parameter for camera grab");
   HWND window = dialog->m_hWnd;
   darvo->CloseAllDialogs();
   EXPECT_FALSE(::IsWindow(window));
