@@ -103,9 +103,8 @@ void CSessionOperations::PostFrameNotice() {
 int CSessionOperations::CameraDialog() {
   if (!CheckSession()) return 0;
   if (ActivateDialogOfClass(RUNTIME_CLASS(CCameraDialog))) return 1;
-  auto* dialog = new (std::nothrow)
-      CCameraDialog([this] { StartCameraSingle(nullptr); }, [this] { StartCameraContinuous(nullptr); });
-  if (!dialog || !dialog->CreateModeless() || !AddDialog(dialog)) {
+  auto* dialog = new (std::nothrow) CCameraDialog();
+  if (!dialog || !dialog->ShowModeless(this) || !dialog->m_hWnd || !AddDialog(dialog)) {
     if (dialog && dialog->m_hWnd) dialog->DestroyWindow();
     delete dialog;
     ReportMessage(kMsgLowOnMemory);

@@ -19,6 +19,7 @@
 #include <new>
 #include <vector>
 
+#include "dataserver/camera/CameraDialog.h"
 #include "dataserver/camera/CameraGrabSession.h"
 #include "dataserver/camera/PhotometricsCamera.h"
 #include "dataserver/calc/ImageCalculation.h"
@@ -44,7 +45,8 @@ class CRegionMaskRecord;
 struct IRenderSeries;
 struct RenderSeriesSettings;
 
-class CSessionOperations : public ICameraDialogOwner, public ICameraGrabSession, public CCalculationOperations {
+class CSessionOperations : public ICameraDialogOwner, public ICameraGrabSession, public ICameraDialogOperations,
+                           public CCalculationOperations {
  public:
   explicit CSessionOperations(CDarvoSessionRoot* root) : m_root(root) {}
   ~CSessionOperations();
@@ -85,13 +87,13 @@ class CSessionOperations : public ICameraDialogOwner, public ICameraGrabSession,
   BOOL IsLiveWindow(CRecordingDocument* window) const;
   // Asks the camera job to stop, waits for it up to 5 s serving the main
   // thread's messages, and releases it; 0 without one.
-  int StopCameraJob();
+  int StopCameraJob() override;
   // Frame-grabber acquisitions through the driver into the current window
   // (mode 2 or 3): the target window, null when the job cannot start.
-  CRecordingDocument* StartCameraSingle(CFrameGrabber* driver);
-  CRecordingDocument* StartCameraContinuous(CFrameGrabber* driver);
+  CRecordingDocument* StartCameraSingle(CFrameGrabber* driver) override;
+  CRecordingDocument* StartCameraContinuous(CFrameGrabber* driver) override;
   // The camera dialog's "New": nothing; 0.
-  int NewCameraDocument() { return 0; }
+  int NewCameraDocument() override { return 0; }
   CFrameGrabberJob* GetCameraJob() const { return m_pCameraJob; }
 
   // ---- the grab job's session ----
