@@ -5,6 +5,8 @@
 #include <cstring>
 #include <map>
 
+#include "dataserver/camera/CameraConfigDialog.h"
+#include "dataserver/camera/CameraSetupDialog.h"
 #include "dataserver/camera/FrameGrabber.h"
 #include "dataserver/camera/drivers/Dt3152Grabber.h"
 #include "dataserver/camera/drivers/MeteorIIGrabber.h"
@@ -23,7 +25,7 @@ namespace {
 
 using D = CCameraDialog;
 constexpr const char* kCameraSection = "Camera";
-constexpr DWORD kMsgCannotInitialize = 3457;
+constexpr DWORD kMsgCameraDialogInit = 3457;
 constexpr COLORREF kWindowColour = 0x0000FF;
 
 // A row of the dialog: its label and controls, and when the driver shows it.
@@ -342,7 +344,7 @@ void CCameraDialog::SetModeButtons() {
 BOOL CCameraDialog::OnInitDialog() {
   if (!CExtendedDialog::OnInitDialog()) return FALSE;
   if (!CreateDrivers()) {
-    ReportMessage(kMsgCannotInitialize);
+    ReportMessage(kMsgCameraDialogInit);
     DestroyWindow();
     return TRUE;
   }
@@ -360,7 +362,7 @@ BOOL CCameraDialog::OnInitDialog() {
   }
   SelectDriver();
   if (!BindControls()) {
-    ReportMessage(kMsgCannotInitialize);
+    ReportMessage(kMsgCameraDialogInit);
     DestroyWindow();
     return TRUE;
   }
@@ -575,6 +577,16 @@ BOOL CCameraDialog::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) 
       case kContinuous: if (m_owner) m_owner->StartCameraContinuous(m_driver); return TRUE;
       case kStop: if (m_owner) m_owner->StopCameraJob(); return TRUE;
       case kNew: if (m_owner) m_owner->NewCameraDocument(); return TRUE;
+      case kSetup: {
+        CCameraSetupDialog setup;
+        if (setup.Run(this)) AfterNewSelection();
+        return TRUE;
+      }
+      case kConfig: {
+        CCameraConfigDialog config;
+        if (config.Run(m_configuration)) AfterNewSelection();
+        return TRUE;
+      }
       case kAutoGain:
         m_configuration.autoGain = GetCheck(kAutoGain) == BST_CHECKED ? 1 : 0;
         if (d && d->HasAutoGain()) {

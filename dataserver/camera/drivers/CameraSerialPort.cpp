@@ -7,6 +7,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/CommApi.h"
 #include "platform/base/FileApi.h"
+#include "platform/base/KernelObject.h"
 
 namespace {
 constexpr DWORD kStandardTimeout = 1000, kInitTimeout = 10000;
