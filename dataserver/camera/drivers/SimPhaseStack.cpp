@@ -37,6 +37,7 @@ BOOL CSimPhaseStack::EnsureTable() {
 }
 
 uint16_t CSimPhaseStack::CombinedSample(int mode, int a, int b, int c) {
+  a = std::clamp(a, 0, 4095), b = std::clamp(b, 0, 4095), c = std::clamp(c, 0, 4095);
   if (mode == 2) return static_cast<uint16_t>(std::min(a + b + c, 4095));
   const uint32_t s = static_cast<uint32_t>((a - b) * (a - b) + (b - c) * (b - c) + (c - a) * (c - a));
   if (!EnsureTable()) return 0;
@@ -99,12 +100,22 @@ BOOL CSimPhaseStack::Combine(CImageDataStore* store, const GrabFrame& frame) {
       const uint16_t* a = &m_phases[0][static_cast<size_t>(stackY + row) * m_width + stackX];
       const uint16_t* b = &m_phases[1][static_cast<size_t>(stackY + row) * m_width + stackX];
       const BYTE* c = frame.data + static_cast<size_t>(frameY + row) * frame.pitch + frameX * 2u;
+      const uint16_t* table = m_sqrt.data();
+      uint16_t* out16 = bytes == 2 ? reinterpret_cast<uint16_t*>(to) + storeX : nullptr;
       for (int x = 0; x < width; ++x) {
         uint16_t third;
         std::memcpy(&third, c + 2 * x, 2);
-        const uint16_t value = CombinedSample(mode, a[x], b[x], third);
-        if (bytes == 2)
-          std::memcpy(to + (storeX + x) * 2, &value, 2);
+        // 12-bit samples: larger words are taken as the largest sample.
+        const int pa = std::min<int>(a[x], 4095), pb = std::min<int>(b[x], 4095), pc = std::min<int>(third, 4095);
+        uint16_t value;
+        if (mode == 2) {
+          value = static_cast<uint16_t>(std::min(pa + pb + pc, 4095));
+        } else {
+          const uint32_t sum = static_cast<uint32_t>((pa - pb) * (pa - pb) + (pb - pc) * (pb - pc) + (pc - pa) * (pc - pa));
+          value = table[sum >> 8];
+        }
+        if (out16)
+          out16[x] = value;
         else
           to[storeX + x] = static_cast<BYTE>(value >> 4);
       }
