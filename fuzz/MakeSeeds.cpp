@@ -11,6 +11,7 @@
 
 #include "dataserver/calc/IonConcentrationParameters.h"
 #include "dataserver/databases/imagedb/FastViewInformation.h"
+#include "dataserver/camera/CameraConfiguration.h"
 #include "dataserver/camera/DezirevSettings.h"
 #include "dataserver/formats/testing/QfbFileWriter.h"
 #include "dataserver/databases/imagedb/FilterFile.h"
@@ -834,6 +835,15 @@ void CameraConfigurations() {
   settings.name.clear();
   bytes = settings.Serialize();
   Seed("camera_configuration", "unnamed", bytes.data(), bytes.size());
+
+  CCameraConfiguration grabber;
+  grabber.name.Assign("Live");
+  grabber.camera.Assign("PAL");
+  grabber.channel.Assign("Channel 1");
+  grabber.binning = 2;
+  std::vector<BYTE> record = grabber.Serialize();
+  Seed("grabber_configuration", "live", record.data(), record.size());
+  Seed("grabber_configuration", "header_only", record.data(), CCameraConfiguration::kHeaderLength + 1);
 }
 
 void QfbFiles() {
@@ -1144,7 +1154,7 @@ int main(int argc, char** argv) {
                              "bitmap_file", "compound_file", "photon_words", "bmp_file", "gif_file",
                              "tiff16_file", "kqv6_tiff", "movie_sample", "movie_file", "avi_file", "clipboard_block", "print_sheet", "raw_series", "lei_index",
                              "compressed_stream", "property_stream", "image_description", "filter_file", "database_drag",
-                             "camera_configuration", "qfb_file",
+                             "camera_configuration", "grabber_configuration", "qfb_file",
                              "render_property", "message_texts", "render_series", "topo_series", "roi_list", "unmixing_file",
                              "ion_calibration", "pinhole_position", "light_text", "read_back_blocks", "image_grab",
                              "bitmap_import", "fcs_data_file", "jcamp_file", "fcs_raw_file", "basic_parser",

@@ -235,14 +235,20 @@ int CImageDataStore::ConfirmMemoryFor(const CImageGeometry& g, int channelLimit)
 }
 
 int CImageDataStore::ResizeFrame(int lines, int samples, const int* types) {
-  if (!types || lines <= 0 || samples <= 0) return 0;
+  if (!m_root) return 0;
+  return Resize(static_cast<int>(m_geometry.m_nChannels), types, lines, samples);
+}
+
+int CImageDataStore::Resize(int channels, const int* types, int lines, int samples) {
+  if (!types || channels <= 0 || lines <= 0 || samples <= 0) return 0;
   Hold hold(*this);
   if (!hold) return 0;
   if (!m_root) return 0;
   const CImageGeometry old = m_geometry;
-  const size_t C = old.m_nChannels;
-  bool sameCodes = true;
-  for (size_t c = 0; c < C; ++c) sameCodes = sameCodes && old.GetChannelDataType(static_cast<int>(c)) == types[c];
+  const size_t C = static_cast<size_t>(channels);
+  const size_t kept = std::min<size_t>(C, old.m_nChannels);
+  bool sameCodes = C == old.m_nChannels;
+  for (size_t c = 0; c < kept; ++c) sameCodes = sameCodes && old.GetChannelDataType(static_cast<int>(c)) == types[c];
   if (sameCodes && old.m_nLines == static_cast<DWORD>(lines) && old.m_nSamples == static_cast<DWORD>(samples))
     return 1;
   CImageGeometry next;
@@ -264,7 +270,7 @@ int CImageDataStore::ResizeFrame(int lines, int samples, const int* types) {
   const long shiftY = newY >= oldY ? (newY - oldY) / 2 : -((oldY - newY) / 2);
   const long shiftX = newX >= oldX ? (newX - oldX) / 2 : -((oldX - newX) / 2);
   const long copyX = std::min(oldX, newX);
-  for (size_t c = 0; c < C; ++c) {
+  for (size_t c = 0; c < kept; ++c) {
     const int code = old.GetChannelDataType(static_cast<int>(c));
     if (code != types[c]) continue;  // new or changed channels stay zero
     const size_t bytes = static_cast<size_t>(CImageGeometry::BytesPerSample(code));

@@ -50,6 +50,9 @@ class CImageDataStore {
   int Extend(int lastChannel, int lastTime, int lastPlane, int lines, int samples, const int* types, int mode,
              const char* swapFolder);
   int ResizeFrame(int lines, int samples, const int* types);
+  // Channel count, types and frame size at once; the channels that stay keep
+  // their data (centred, as ResizeFrame), new or retyped ones start at zero.
+  int Resize(int channels, const int* types, int lines, int samples);
   // Whether memory of that size may be taken (asks the user past half the
   // physical memory).
   int ConfirmMemory(int timePoints, int planes, int lines, int samples, int bytesAllChannels);
@@ -136,6 +139,10 @@ class CImageDataStore {
   int GetDataKind() const { return m_dataType; }
   void SetImageKind(int kind) { m_imageKind = kind; }
   int GetImageKind() const { return m_imageKind; }
+  // The channels a camera grab fills: grey, red, green, blue; -1 unused.
+  enum CameraChannel { kCameraGrey = 0, kCameraRed = 1, kCameraGreen = 2, kCameraBlue = 3 };
+  int GetCameraChannel(CameraChannel which) const { return m_cameraChannels[which]; }
+  void SetCameraChannel(CameraChannel which, int channel) { m_cameraChannels[which] = channel; }
   void SetSpectral(BOOL spectral) { m_spectral = spectral; }
   BOOL IsSpectral() const { return m_spectral; }
   // The linear-unmixing parameters the image was made with, as the opaque
@@ -292,5 +299,6 @@ class CImageDataStore {
   SHORT m_reuse = 1;
   double m_curvature = 0;  // 1/m
   int m_dataType = 0;   // 0 scan data, 1 calculated, 2 animation, 3 height map, 4 its intensity map
+  int m_cameraChannels[4] = {-1, -1, -1, -1};
   int m_imageKind = 0;  // 0 frame scan, 1 z-scan, 2 line scan, ...
 };

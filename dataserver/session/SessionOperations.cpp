@@ -52,9 +52,10 @@ int CSessionOperations::StopCameraJob() {
   return result;
 }
 
-CRecordingDocument* CSessionOperations::StartCamera(COleRecording* recording, int mode) {
+CRecordingDocument* CSessionOperations::StartCamera(CFrameGrabber* driver, int mode) {
   if (!CheckSession()) return nullptr;
   StopCameraJob();
+  COleRecording* recording = m_root->EnsureSessionRecording();
   if (recording) recording->Halt();
   CRecordingDocument* target = m_root->GetRecordingDocument(nullptr, TRUE);
   auto* job = new (std::nothrow) CFrameGrabberJob();
@@ -62,29 +63,48 @@ CRecordingDocument* CSessionOperations::StartCamera(COleRecording* recording, in
     ReportMessage(kMsgLowOnMemory);
     return nullptr;
   }
-  if (!job->Start(&target, recording, static_cast<CFrameGrabberJob::Mode>(mode))) {
+  const BOOL started = mode == CFrameGrabberJob::kSingle ? job->StartSingle(this, &target, recording, driver)
+                                                          : job->StartContinuous(this, &target, recording, driver);
+  if (!started) {
     job->Release();
+    m_root->RefreshCurrentDocument();
     return nullptr;
   }
   m_pCameraJob = job;
+  m_root->SetCurrentDocument(target);
+  m_root->RefreshCurrentDocument();
   return target;
 }
 
-CRecordingDocument* CSessionOperations::StartCameraSingle(COleRecording* recording) {
-  return StartCamera(recording, CFrameGrabberJob::kSingle);
+CRecordingDocument* CSessionOperations::StartCameraSingle(CFrameGrabber* driver) {
+  return StartCamera(driver, CFrameGrabberJob::kSingle);
 }
 
-CRecordingDocument* CSessionOperations::StartCameraContinuous(COleRecording* recording) {
-  return StartCamera(recording, CFrameGrabberJob::kContinuous);
+CRecordingDocument* CSessionOperations::StartCameraContinuous(CFrameGrabber* driver) {
+  return StartCamera(driver, CFrameGrabberJob::kContinuous);
+}
+
+CRecordingDocument* CSessionOperations::CreateGrabDocument() {
+  return m_root ? m_root->NewRecordingDocument() : nullptr;
+}
+
+LONG CSessionOperations::TakeDocumentNumber() { return m_root ? m_root->NextScanNumber() : 0; }
+
+void CSessionOperations::PostGrabNotice(LONG) {
+  // The end of a grab has no post-scan steps: the windows follow it as a
+  // job that progressed.
+  if (m_root) m_root->PostJobProgressNotice();
+}
+
+void CSessionOperations::PostFrameNotice() {
+  if (m_root) m_root->PostJobProgressNotice();
 }
 
 int CSessionOperations::CameraDialog() {
   if (!CheckSession()) return 0;
   if (ActivateDialogOfClass(RUNTIME_CLASS(CCameraDialog))) return 1;
-  COleRecording* recording = m_root->GetSessionRecording();
-  auto* dialog = new (std::nothrow)
-      CCameraDialog([this, recording] { StartCameraSingle(recording); }, [this, recording] { StartCameraContinuous(recording); });
-  if (!dialog || !dialog->CreateModeless() || !AddDialog(dialog)) {
+  auto* dialog = new (std::nothrow) CCameraDialog();
+  if (!dialog || !dialog->ShowModeless(this) || !dialog->m_hWnd || !AddDialog(dialog)) {
     if (dialog && dialog->m_hWnd) dialog->DestroyWindow();
     delete dialog;
     ReportMessage(kMsgLowOnMemory);

@@ -19,6 +19,8 @@
 #include <new>
 #include <vector>
 
+#include "dataserver/camera/CameraDialog.h"
+#include "dataserver/camera/CameraGrabSession.h"
 #include "dataserver/camera/PhotometricsCamera.h"
 #include "dataserver/calc/ImageCalculation.h"
 #include "dataserver/operations/CalculationOperations.h"
@@ -32,6 +34,7 @@ class CCalculationDialog;
 class CDialog;
 class CImageDataStore;
 class CRecordingFileJob;
+class CFrameGrabber;
 class CFrameGrabberJob;
 struct CRuntimeClass;
 class CDarvoSessionRoot;
@@ -44,7 +47,8 @@ class CRegionMaskRecord;
 struct IRenderSeries;
 struct RenderSeriesSettings;
 
-class CSessionOperations : public ICameraDialogOwner, public CCalculationOperations {
+class CSessionOperations : public ICameraDialogOwner, public ICameraGrabSession, public ICameraDialogOperations,
+                           public CCalculationOperations {
  public:
   explicit CSessionOperations(CDarvoSessionRoot* root) : m_root(root) {}
   ~CSessionOperations();
@@ -85,11 +89,22 @@ class CSessionOperations : public ICameraDialogOwner, public CCalculationOperati
   BOOL IsLiveWindow(CRecordingDocument* window) const;
   // Asks the camera job to stop, waits for it up to 5 s serving the main
   // thread's messages, and releases it; 0 without one.
-  int StopCameraJob();
-  // Frame-grabber acquisitions into the current window (mode 2 or 3): the
-  // target window, null when the job cannot start.
-  CRecordingDocument* StartCameraSingle(COleRecording* recording);
-  CRecordingDocument* StartCameraContinuous(COleRecording* recording);
+  int StopCameraJob() override;
+  // Frame-grabber acquisitions through the driver into the current window
+  // (mode 2 or 3): the target window, null when the job cannot start.
+  CRecordingDocument* StartCameraSingle(CFrameGrabber* driver) override;
+  CRecordingDocument* StartCameraContinuous(CFrameGrabber* driver) override;
+  // The camera dialog's "New": nothing; 0.
+  int NewCameraDocument() override { return 0; }
+  CFrameGrabberJob* GetCameraJob() const { return m_pCameraJob; }
+
+  // ---- the grab job's session ----
+  BOOL IsOpenDocument(CRecordingDocument* document) override { return IsLiveWindow(document); }
+  CRecordingDocument* CreateGrabDocument() override;
+  double GetObjectiveMagnification() override { return 0.0; }
+  LONG TakeDocumentNumber() override;
+  void PostGrabNotice(LONG code) override;
+  void PostFrameNotice() override;
   // Opens the frame-grabber camera dialog, or brings the open one to the top; 1.
   int CameraDialog();
   // Opens the camera control dialog, loading the camera library first;
@@ -235,7 +250,7 @@ class CSessionOperations : public ICameraDialogOwner, public CCalculationOperati
   void TellDatabaseWindows(CRecordingFileJob* job);
   CDarvoSessionRoot* m_root;
   CRecordingDocument* m_pLastScanDestination = nullptr;
-  CRecordingDocument* StartCamera(COleRecording* recording, int mode);
+  CRecordingDocument* StartCamera(CFrameGrabber* driver, int mode);
   CRecordingDocument* Launch(CImageCalculation* job);
 
   CScanJob* m_pScanJob = nullptr;  // counted

@@ -1,5 +1,7 @@
 #include "platform/base/FileApi.h"
 
+#include "platform/base/Devices.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,7 +65,11 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECU
                    DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE) {
   if (!fileName || creationDisposition < CREATE_NEW || creationDisposition > TRUNCATE_EXISTING)
     return Fail(ERROR_INVALID_PARAMETER);
-  if (IsDevicePath(fileName, nullptr)) return Fail(ERROR_FILE_NOT_FOUND);
+  std::string device;
+  if (DeviceNameOf(fileName, &device)) {
+    if (creationDisposition != OPEN_EXISTING) return Fail(ERROR_FILE_NOT_FOUND);
+    return OpenDevice(device.c_str(), desiredAccess, shareMode);
+  }
   std::string posix;
   if (!ToPosixPath(fileName, posix)) return INVALID_HANDLE_VALUE;
   const bool deleteOnClose = flagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE;
@@ -118,6 +124,12 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECU
 
 BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead, LPOVERLAPPED overlapped) {
   if (bytesRead) *bytesRead = 0;
+  if (auto device = std::dynamic_pointer_cast<DeviceObject>(LookupHandle(handle))) {
+    DWORD done = 0;
+    const BOOL ok = device->Read(buffer, bytesToRead, &done);
+    if (bytesRead) *bytesRead = done;
+    return ok;
+  }
   auto file = LookupHandleAs<FileObject>(handle);
   if (!file) return FALSE;
   if (!file->CanRead()) return FailBool(ERROR_ACCESS_DENIED);
@@ -146,6 +158,12 @@ BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead
 
 BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten, LPOVERLAPPED overlapped) {
   if (bytesWritten) *bytesWritten = 0;
+  if (auto device = std::dynamic_pointer_cast<DeviceObject>(LookupHandle(handle))) {
+    DWORD done = 0;
+    const BOOL ok = device->Write(buffer, bytesToWrite, &done);
+    if (bytesWritten) *bytesWritten = done;
+    return ok;
+  }
   auto file = LookupHandleAs<FileObject>(handle);
   if (!file) return FALSE;
   if (!file->CanWrite()) return FailBool(ERROR_ACCESS_DENIED);

@@ -16,14 +16,14 @@ using namespace yrel::platform;
 
 namespace {
 
-BOOL Fail(DWORD error) {
+BOOL FailNamed(DWORD error) {
   SetLastError(error);
   return FALSE;
 }
 
 // The POSIX path of an existing entry (lstat into info); else the Windows error.
 bool ExistingPath(LPCSTR name, std::string& posix, struct stat& info) {
-  if (!name) return Fail(ERROR_INVALID_PARAMETER);
+  if (!name) return FailNamed(ERROR_INVALID_PARAMETER);
   if (!ToPosixPath(name, posix)) return false;
   if (lstat(posix.c_str(), &info) != 0) {
     SetLastError(errno == ENOENT || errno == ENOTDIR ? NotFoundError(posix) : ErrorFromErrno(errno));
@@ -35,7 +35,7 @@ bool ExistingPath(LPCSTR name, std::string& posix, struct stat& info) {
 // The POSIX path for a name to be created: the folders in the case found on
 // disk, the last name as given unless an entry of that name exists.
 bool TargetPath(LPCSTR name, std::string& posix, bool& exists, struct stat& info) {
-  if (!name) return Fail(ERROR_INVALID_PARAMETER);
+  if (!name) return FailNamed(ERROR_INVALID_PARAMETER);
   if (!ToPosixPath(name, posix)) return false;
   exists = lstat(posix.c_str(), &info) == 0;
   return true;
@@ -71,7 +71,7 @@ BOOL CopyRegularFile(const std::string& from, const std::string& to, mode_t mode
   const int in = sourceFile->Fd();
   std::string temporary = PosixParent(to) + "/.copy-XXXXXX";
   int out = mkostemp(temporary.data(), O_CLOEXEC);
-  if (out < 0) return Fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno));
+  if (out < 0) return FailNamed(errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno));
   bool copied = CopyContents(in, out) && fchmod(out, mode & 07777) == 0;
   DWORD error = copied ? ERROR_SUCCESS : (errno == ENOSPC ? ERROR_DISK_FULL : ErrorFromErrno(errno));
   if (close(out) != 0 && copied) {
@@ -84,15 +84,15 @@ BOOL CopyRegularFile(const std::string& from, const std::string& to, mode_t mode
   }
   if (!copied) {
     unlink(temporary.c_str());
-    return Fail(error);
+    return FailNamed(error);
   }
   return TRUE;
 }
 
 // Whether a target that exists may be replaced; else the error is set.
 bool MayReplace(const std::string& posix, const struct stat& info) {
-  if (S_ISDIR(info.st_mode) || IsReadOnlyMode(info.st_mode)) return Fail(ERROR_ACCESS_DENIED);
-  if (ShareModeLock::DeleteDenied(posix)) return Fail(ERROR_SHARING_VIOLATION);
+  if (S_ISDIR(info.st_mode) || IsReadOnlyMode(info.st_mode)) return FailNamed(ERROR_ACCESS_DENIED);
+  if (ShareModeLock::DeleteDenied(posix)) return FailNamed(ERROR_SHARING_VIOLATION);
   return true;
 }
 
@@ -102,9 +102,9 @@ BOOL DeleteFileA(LPCSTR fileName) {
   std::string posix;
   struct stat info {};
   if (!ExistingPath(fileName, posix, info)) return FALSE;
-  if (S_ISDIR(info.st_mode) || IsReadOnlyMode(info.st_mode)) return Fail(ERROR_ACCESS_DENIED);
-  if (ShareModeLock::DeleteDenied(posix)) return Fail(ERROR_SHARING_VIOLATION);
-  if (unlink(posix.c_str()) != 0) return Fail(ErrorFromErrno(errno));
+  if (S_ISDIR(info.st_mode) || IsReadOnlyMode(info.st_mode)) return FailNamed(ERROR_ACCESS_DENIED);
+  if (ShareModeLock::DeleteDenied(posix)) return FailNamed(ERROR_SHARING_VIOLATION);
+  if (unlink(posix.c_str()) != 0) return FailNamed(ErrorFromErrno(errno));
   return TRUE;
 }
 
@@ -114,11 +114,11 @@ BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists) {
   bool targetExists = false;
   if (!ExistingPath(existingFileName, from, source) || !TargetPath(newFileName, to, targetExists, target))
     return FALSE;
-  if (S_ISDIR(source.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+  if (S_ISDIR(source.st_mode)) return FailNamed(ERROR_ACCESS_DENIED);
   if (targetExists) {
-    if (failIfExists) return Fail(ERROR_FILE_EXISTS);
-    if (source.st_dev == target.st_dev && source.st_ino == target.st_ino) return Fail(ERROR_SHARING_VIOLATION);
-    if (S_ISDIR(target.st_mode) || IsReadOnlyMode(target.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+    if (failIfExists) return FailNamed(ERROR_FILE_EXISTS);
+    if (source.st_dev == target.st_dev && source.st_ino == target.st_ino) return FailNamed(ERROR_SHARING_VIOLATION);
+    if (S_ISDIR(target.st_mode) || IsReadOnlyMode(target.st_mode)) return FailNamed(ERROR_ACCESS_DENIED);
     // An open that does not share writing keeps the target as it is.
     HANDLE probe = CreateFileA(newFileName, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                nullptr, OPEN_EXISTING, 0, nullptr);
@@ -137,36 +137,36 @@ BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags) {
   struct stat source {};
   if (!ExistingPath(existingFileName, from, source)) return FALSE;
   if (flags & MOVEFILE_DELAY_UNTIL_REBOOT) {
-    if (newFileName) return Fail(ERROR_NOT_SUPPORTED);
+    if (newFileName) return FailNamed(ERROR_NOT_SUPPORTED);
     return AddPendingDeletion(from) ? TRUE : FALSE;
   }
   std::string to;
   struct stat target {};
   bool targetExists = false;
   if (!TargetPath(newFileName, to, targetExists, target)) return FALSE;
-  if (ShareModeLock::DeleteDenied(from)) return Fail(ERROR_SHARING_VIOLATION);
+  if (ShareModeLock::DeleteDenied(from)) return FailNamed(ERROR_SHARING_VIOLATION);
   const bool sameEntry = targetExists && source.st_dev == target.st_dev && source.st_ino == target.st_ino;
   if (sameEntry) {
     // Only the case of the name changes: give the last name as the caller wrote it.
     std::string given;
     if (!TranslatePath(newFileName, given)) return FALSE;
     to = PosixParent(to) + given.substr(given.find_last_of('/'));
-    if (rename(from.c_str(), to.c_str()) != 0) return Fail(ErrorFromErrno(errno));
+    if (rename(from.c_str(), to.c_str()) != 0) return FailNamed(ErrorFromErrno(errno));
     return TRUE;
   }
   if (targetExists) {
-    if (!(flags & MOVEFILE_REPLACE_EXISTING)) return Fail(ERROR_ALREADY_EXISTS);
+    if (!(flags & MOVEFILE_REPLACE_EXISTING)) return FailNamed(ERROR_ALREADY_EXISTS);
     if (!MayReplace(to, target)) return FALSE;
   }
   int result = targetExists ? rename(from.c_str(), to.c_str())
                             : renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
   if (result == 0) return TRUE;
-  if (errno == EEXIST) return Fail(ERROR_ALREADY_EXISTS);
-  if (errno == ENOENT || errno == ENOTDIR) return Fail(ERROR_PATH_NOT_FOUND);
-  if (errno != EXDEV) return Fail(ErrorFromErrno(errno));
-  if (!(flags & MOVEFILE_COPY_ALLOWED) || S_ISDIR(source.st_mode)) return Fail(ERROR_NOT_SAME_DEVICE);
+  if (errno == EEXIST) return FailNamed(ERROR_ALREADY_EXISTS);
+  if (errno == ENOENT || errno == ENOTDIR) return FailNamed(ERROR_PATH_NOT_FOUND);
+  if (errno != EXDEV) return FailNamed(ErrorFromErrno(errno));
+  if (!(flags & MOVEFILE_COPY_ALLOWED) || S_ISDIR(source.st_mode)) return FailNamed(ERROR_NOT_SAME_DEVICE);
   if (!CopyFileA(existingFileName, newFileName, !(flags & MOVEFILE_REPLACE_EXISTING))) return FALSE;
-  if (unlink(from.c_str()) != 0) return Fail(ErrorFromErrno(errno));
+  if (unlink(from.c_str()) != 0) return FailNamed(ErrorFromErrno(errno));
   return TRUE;
 }
 
@@ -190,10 +190,10 @@ BOOL SetFileAttributesA(LPCSTR fileName, DWORD fileAttributes) {
   std::string posix;
   struct stat info {};
   if (!ExistingPath(fileName, posix, info)) return FALSE;
-  if (S_ISLNK(info.st_mode) && stat(posix.c_str(), &info) != 0) return Fail(ErrorFromErrno(errno));
+  if (S_ISLNK(info.st_mode) && stat(posix.c_str(), &info) != 0) return FailNamed(ErrorFromErrno(errno));
   if (S_ISDIR(info.st_mode)) return TRUE;
   mode_t mode = info.st_mode & 07777;
   mode = (fileAttributes & FILE_ATTRIBUTE_READONLY) ? (mode & ~0222) : (mode | S_IWUSR);
-  if (chmod(posix.c_str(), mode) != 0) return Fail(ErrorFromErrno(errno));
+  if (chmod(posix.c_str(), mode) != 0) return FailNamed(ErrorFromErrno(errno));
   return TRUE;
 }

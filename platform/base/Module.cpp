@@ -163,7 +163,14 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
     dlHandle = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
     if (dlHandle) dlclose(dlHandle);  // still loaded: the reference we dropped was ours
   }
-  void* symbol = dlHandle ? dlsym(dlHandle, procName) : nullptr;
+  // An ordinal (a number below 0x10000 in place of the name) is the export
+  // named "Ordinal" and the number.
+  std::string ordinal;
+  if (procName && reinterpret_cast<uintptr_t>(procName) <= 0xFFFF) {
+    ordinal = "Ordinal" + std::to_string(reinterpret_cast<uintptr_t>(procName));
+    procName = ordinal.c_str();
+  }
+  void* symbol = dlHandle && procName ? dlsym(dlHandle, procName) : nullptr;
   if (!symbol) {
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;

@@ -29,6 +29,7 @@ HMODULE LoadLibraryA(LPCSTR fileName);
 HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE reserved, DWORD flags);
 #define LoadLibraryEx LoadLibraryExA
 BOOL FreeLibrary(HMODULE module);
+// procName may be an ordinal (MAKEINTRESOURCE(n)): the export "Ordinal<n>".
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 // NULL: the executable. A name: a module already loaded with that file name.
 HMODULE GetModuleHandleA(LPCSTR moduleName);

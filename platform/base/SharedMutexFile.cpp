@@ -12,7 +12,7 @@
 namespace yrel::platform {
 namespace {
 
-constexpr off_t kExistenceByte = 0;
+constexpr off_t kMutexExistenceByte = 0;
 constexpr off_t kOwnerByte = 1;
 constexpr off_t kStateByte = 2;
 constexpr off_t kOpenGuardByte = 3;
@@ -40,7 +40,7 @@ std::unique_ptr<SharedMutexFile> SharedMutexFile::Open(const std::string& key, b
     *error = ErrorFromErrno(errno);
     return nullptr;
   }
-  bool elsewhere = OtherHolds(fd, kExistenceByte);
+  bool elsewhere = OtherHolds(fd, kMutexExistenceByte);
   if (!elsewhere && !create) {
     LockByte(fd, kOpenGuardByte, F_UNLCK, false);
     *error = ERROR_FILE_NOT_FOUND;
@@ -54,7 +54,7 @@ std::unique_ptr<SharedMutexFile> SharedMutexFile::Open(const std::string& key, b
     }
     WriteState(fd, 0);
   }
-  bool held = LockByte(fd, kExistenceByte, F_RDLCK, true);
+  bool held = LockByte(fd, kMutexExistenceByte, F_RDLCK, true);
   LockByte(fd, kOpenGuardByte, F_UNLCK, false);
   if (!held) {
     *error = ErrorFromErrno(errno);

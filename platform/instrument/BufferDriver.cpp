@@ -29,8 +29,10 @@ DriverSettings& Settings() {
 
 // One open driver handle and the buffers granted through it; the buffers go
 // back when the handle closes, as the driver frees a process's buffers.
-class BufferDevice : public yrel::platform::KernelObject {
+class BufferDevice : public yrel::platform::DeviceObject {
  public:
+  BOOL Control(DWORD controlCode, void* input, DWORD inputSize, void* output, DWORD outputSize,
+               DWORD* returned) override;
   std::mutex lock;
   std::map<DWORD, std::unique_ptr<BYTE[]>> buffers;
   DWORD nextId = 1;
@@ -45,6 +47,50 @@ bool EqualNoCase(const char* a, const char* b) {
   for (; *a && *b; ++a, ++b)
     if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
   return *a == *b;
+}
+
+BOOL BufferDevice::Control(DWORD controlCode, void* input, DWORD inputSize, void* output, DWORD outputSize,
+                           DWORD* returned) {
+  BufferDevice* object = this;
+  if (returned) *returned = 0;
+  if (!input || inputSize < 4) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  DWORD word;
+  std::memcpy(&word, input, 4);
+  DriverSettings& settings = Settings();
+  std::lock_guard<std::mutex> guard(object->lock);
+  if (controlCode == IOCTL_KQVBUFFER_ALLOCATE) {
+    if (!output || outputSize < 4 || word == 0) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    {
+      std::lock_guard<std::mutex> settingsGuard(settings.lock);
+      if (settings.granted >= settings.grantLimit) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
+      }
+      ++settings.granted;
+    }
+    const DWORD id = object->nextId++;
+    object->buffers[id] = std::make_unique<BYTE[]>(word);
+    std::memcpy(output, &id, 4);
+    if (returned) *returned = 4;
+    return TRUE;
+  }
+  if (controlCode == IOCTL_KQVBUFFER_FREE) {
+    if (object->buffers.erase(word) == 0) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    std::lock_guard<std::mutex> settingsGuard(settings.lock);
+    --settings.granted;
+    return TRUE;
+  }
+  SetLastError(ERROR_INVALID_FUNCTION);
+  return FALSE;
 }
 
 }  // namespace
@@ -86,47 +132,3 @@ HANDLE OpenDeviceDriver(LPCSTR devicePath) {
   return yrel::platform::InsertHandle(std::make_shared<BufferDevice>());
 }
 
-BOOL DeviceIoControl(HANDLE device, DWORD controlCode, LPVOID input, DWORD inputSize, LPVOID output,
-                     DWORD outputSize, LPDWORD returned, LPVOID) {
-  auto object = yrel::platform::LookupHandleAs<BufferDevice>(device);
-  if (!object) return FALSE;
-  if (returned) *returned = 0;
-  if (!input || inputSize < 4) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  DWORD word;
-  std::memcpy(&word, input, 4);
-  DriverSettings& settings = Settings();
-  std::lock_guard<std::mutex> guard(object->lock);
-  if (controlCode == IOCTL_KQVBUFFER_ALLOCATE) {
-    if (!output || outputSize < 4 || word == 0) {
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return FALSE;
-    }
-    {
-      std::lock_guard<std::mutex> settingsGuard(settings.lock);
-      if (settings.granted >= settings.grantLimit) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return FALSE;
-      }
-      ++settings.granted;
-    }
-    const DWORD id = object->nextId++;
-    object->buffers[id] = std::make_unique<BYTE[]>(word);
-    std::memcpy(output, &id, 4);
-    if (returned) *returned = 4;
-    return TRUE;
-  }
-  if (controlCode == IOCTL_KQVBUFFER_FREE) {
-    if (object->buffers.erase(word) == 0) {
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return FALSE;
-    }
-    std::lock_guard<std::mutex> settingsGuard(settings.lock);
-    --settings.granted;
-    return TRUE;
-  }
-  SetLastError(ERROR_INVALID_FUNCTION);
-  return FALSE;
-}

@@ -5,6 +5,7 @@
 // buffer id) and free (input the id). On this 64-bit system the 32-bit word
 // is a checked id from the process-wide handle table, never an address; the
 // address comes from BufferDriverAddress.
+#include "platform/base/Devices.h"
 #include "platform/base/WinTypes.h"
 
 #define IOCTL_KQVBUFFER_ALLOCATE 0x80002000u
@@ -14,8 +15,7 @@
 // ERROR_FILE_NOT_FOUND when the driver is not installed. Close with CloseHandle.
 HANDLE OpenDeviceDriver(LPCSTR devicePath);
 
-BOOL DeviceIoControl(HANDLE device, DWORD controlCode, LPVOID input, DWORD inputSize, LPVOID output,
-                     DWORD outputSize, LPDWORD returned, LPVOID overlapped);
+// DeviceIoControl (Devices.h) drives it.
 
 namespace yrel::instrument {
 // The mapped address of a buffer the driver granted, or null for an id it did

@@ -121,7 +121,7 @@ TEST_F(SessionOperationsTest, TheDialogListUpdatesActivatesAndClosesItsDialogs) 
   EXPECT_EQ(operations->GetDialogCount(), 0);
 }
 
-TEST_F(SessionOperationsTest, TheCameraDialogOpensOnceAndItsAcquisitionsFailWithoutAFrameGrabber) {
+TEST_F(SessionOperationsTest, TheCameraDialogOpensOnceAndAGrabWithoutADriverIsRefused) {
   SHORT opened = 0;
   ASSERT_EQ(darvo->CameraDialog(&opened), S_OK);
   EXPECT_EQ(opened, -1);
@@ -129,12 +129,13 @@ TEST_F(SessionOperationsTest, TheCameraDialogOpensOnceAndItsAcquisitionsFailWith
   ASSERT_EQ(operations->GetDialogCount(), 1) << "the open dialog is brought to the top, no second one";
   auto* dialog = static_cast<CCameraDialog*>(operations->ActivateDialogOfClass(RUNTIME_CLASS(CCameraDialog)));
   ASSERT_NE(dialog, nullptr);
-  ::SendMessageA(dialog->m_hWnd, WM_COMMAND, MAKEWPARAM(CCameraDialog::kSingleButton, BN_CLICKED), 0);
-  ::SendMessageA(dialog->m_hWnd, WM_COMMAND, MAKEWPARAM(CCameraDialog::kContinuousButton, BN_CLICKED), 0);
-  EXPECT_EQ(operations->StartCameraSingle(root->GetSessionRecording()), nullptr);
-  EXPECT_EQ(operations->StartCameraContinuous(root->GetSessionRecording()), nullptr);
+  yrel::platform::TakeUiCalls();
+  EXPECT_EQ(operations->StartCameraSingle(nullptr), nullptr);
+  EXPECT_EQ(operations->StartCameraContinuous(nullptr), nullptr);
   EXPECT_EQ(operations->StopCameraJob(), 0) << "a job that could not start is not kept";
-  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 2u) << "each start without a driver";
+  for (const auto& call : calls) EXPECT_EQ(call.text, "Invalid parameter for camera grab");
   HWND window = dialog->m_hWnd;
   darvo->CloseAllDialogs();
   EXPECT_FALSE(::IsWindow(window));

@@ -1,4 +1,5 @@
 #include "platform/instrument/camera/SimulatedCameraLibrary.h"
+#include "platform/instrument/camera/SensorModel.h"
 
 #include <algorithm>
 #include <atomic>
@@ -98,7 +99,9 @@ int Start(intptr_t buffer, bool continuous, bool wait) {
 
 YREL_CAMERA_EXPORT void SimulatedCameraSetFault(int fault) { TheCamera().fault = fault; }
 
-YREL_CAMERA_EXPORT int SimulatedCameraPattern(int x, int y, int image) { return (x * 7 + y * 13 + image * 101) & 0xFFF; }
+YREL_CAMERA_EXPORT int SimulatedCameraPattern(int x, int y, int image) {
+  return yrel::instrument::SensorSample(x, y, image, 0, 12);
+}
 
 YREL_CAMERA_EXPORT void SimulatedCameraReset() {
   Camera& c = TheCamera();
