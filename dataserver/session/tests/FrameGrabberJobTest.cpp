@@ -13,6 +13,7 @@
 #include "dataserver/camera/testing/TestFrameGrabber.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/image/ImageMessages.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/DarvoSessionApp.h"
@@ -226,6 +227,29 @@ TEST_F(FrameGrabberJobTest, DocumentsThatCannotTakeTheCameraImageAreNotReused) {
     EXPECT_NE(target, window);
     EXPECT_EQ(window->PeekMainStore()->GetGeometry().m_nChannels, 1u) << "left as it was";
   }
+}
+
+TEST_F(FrameGrabberJobTest, AFailedSetUpGivesTheWindowItsRecordingParametersBack) {
+  CRecordingDocument* window = LaserWindow(1);
+  ASSERT_NE(window, nullptr);
+  CImageDataStore* store = window->PeekMainStore();
+  COleRecording* recording = nullptr;
+  ASSERT_TRUE(store->GetRecording(&recording));
+  recording->SetScanMode("Plane");
+  recording->SetZoomX(3.5);
+  // Memory for the camera's channel is refused after the parameters were reset.
+  ImageMessageSink refuse;
+  refuse.physicalMemory = [] { return ULONGLONG(1) << 20; };
+  refuse.askYesNo = [](DWORD, double, double) { return false; };
+  const ImageMessageSink previous = SetImageMessageSink(refuse);
+  CTestFrameGrabber* driver = Driver(1024, 1024, FALSE, 12);
+  EXPECT_EQ(operations->StartCameraSingle(driver), nullptr);
+  SetImageMessageSink(previous);
+  EXPECT_STREQ(recording->GetScanMode(), "Plane");
+  EXPECT_EQ(recording->GetZoomX(), 3.5);
+  EXPECT_EQ(store->GetGeometry().m_nChannels, 1u);
+  EXPECT_EQ(driver->prepares, 0) << "no thread started";
+  recording->Release();
 }
 
 TEST_F(FrameGrabberJobTest, ABinningLargerThanTheFrameIsRefused) {
