@@ -117,8 +117,11 @@ size_t LzwEncode(CLzwEncoderTables& tables, const uint8_t* src, size_t length, u
 
 namespace {
 
-// Expands the codes of the first `usable` of `length` bytes.
-BOOL DecodeCodes(const uint8_t* codes, size_t usable, uint8_t* out, size_t capacity, size_t* produced) {
+// Expands the codes of the first `usable` of `length` bytes. The width grows
+// up to `widest` bits: 12 for image strips; 13 for the packed resources, whose
+// table is full at 4096 entries while the next code is one bit wider.
+BOOL DecodeCodes(const uint8_t* codes, size_t usable, uint8_t* out, size_t capacity, size_t* produced,
+                 int widest) {
   if (produced) *produced = 0;
   if (!codes || (!out && capacity > 0)) return FALSE;
   // Every table string already stands in the output: a code's string is
@@ -177,6 +180,7 @@ BOOL DecodeCodes(const uint8_t* codes, size_t usable, uint8_t* out, size_t capac
       continue;
     }
     if (pos == capacity) return done(FALSE);  // more data after a full output
+    if (code >= kMaxCodes) return done(FALSE);  // beyond a full table (13-bit codes)
     if (code > next || (code == next && !havePrevious)) return done(FALSE);
     if (!havePrevious) {
       if (code > 255) return done(FALSE);
@@ -206,7 +210,7 @@ BOOL DecodeCodes(const uint8_t* codes, size_t usable, uint8_t* out, size_t capac
       t->offset[next] = previousAt;
       t->length[next] = static_cast<uint16_t>(t->length[previous] + 1u);
       ++next;
-      if (next >= maxCode && width < 12) {
+      if (next >= maxCode && width < widest) {
         ++width;
         maxCode = (1u << width) - 1;
       }
@@ -222,11 +226,11 @@ BOOL DecodeCodes(const uint8_t* codes, size_t usable, uint8_t* out, size_t capac
 BOOL LzwDecode(const uint8_t* codes, size_t length, uint8_t* out, size_t capacity, size_t* produced) {
   // The last byte of an image strip carries only bits of EndOfInformation:
   // codes are taken from the bytes before it.
-  return DecodeCodes(codes, length > 0 ? length - 1 : 0, out, capacity, produced);
+  return DecodeCodes(codes, length > 0 ? length - 1 : 0, out, capacity, produced, 12);
 }
 
 BOOL ExpandLzw(const uint8_t* codes, size_t length, uint8_t* out, size_t capacity, size_t* produced) {
-  return DecodeCodes(codes, length, out, capacity, produced);
+  return DecodeCodes(codes, length, out, capacity, produced, 13);
 }
 
 BOOL LzwExpand(const uint8_t* block, size_t length, std::vector<uint8_t>& out) {

@@ -75,6 +75,39 @@ TEST(Expander, TheWidthGrowsOneCodeEarly) {
   EXPECT_EQ(expected, std::string(out.begin(), out.end()));
 }
 
+TEST(Expander, WithoutAClearTheCodesGrowTo13BitsAndTheFullTableTakesNoMore) {
+  std::vector<std::pair<unsigned, int>> codes;
+  std::string expected;
+  int width = 9;
+  unsigned next = 258;
+  bool first = true;
+  // Literals until the table is full: each one after the first adds an entry.
+  while (next < 4096 || expected.size() < 4000) {
+    const char c = static_cast<char>('a' + (expected.size() % 3));
+    codes.push_back({static_cast<unsigned char>(c), width});
+    expected += c;
+    if (!first && next < 4096) {
+      ++next;
+      if (next == (1u << width) - 1 && width < 13) ++width;
+    }
+    first = false;
+  }
+  EXPECT_EQ(13, width);
+  codes.push_back({'z', 13});
+  expected += 'z';
+  const size_t endAt = codes.size();
+  codes.push_back({257, 13});
+  const auto block = Pack(codes, static_cast<uint32_t>(expected.size()));
+  std::vector<uint8_t> out;
+  ASSERT_TRUE(LzwExpand(block.data(), block.size(), out));
+  EXPECT_EQ(expected, std::string(out.begin(), out.end()));
+  // A code beyond the full table is refused, never looked up.
+  codes[endAt] = {4096, 13};
+  codes.push_back({257, 13});
+  const auto beyond = Pack(codes, static_cast<uint32_t>(expected.size() + 1));
+  EXPECT_FALSE(LzwExpand(beyond.data(), beyond.size(), out));
+}
+
 TEST_F(Manager, EveryEmbeddedConfigurationExpandsToItsLengthAndLoads) {
   std::vector<std::string> names;
   ASSERT_TRUE(EnumerateEmbeddedConfigurations(kRawConfigurationType, names));
