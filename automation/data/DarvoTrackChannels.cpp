@@ -1,6 +1,7 @@
 // CDarvoTrack: channel switching with the instrument's limits, and the
 // spectral detector's window around the track's centre wavelength.
 #include <cmath>
+#include <vector>
 
 #include "automation/core/ChannelNames.h"
 #include "automation/core/HostMessages.h"
@@ -13,14 +14,13 @@
 #include "automation/data/DarvoTrack.h"
 #include "automation/data/KqvDarvo.h"
 #include "automation/data/ScanHardwareInfo.h"
+#include "automation/data/SpectralGrid.h"
 #include "automation/data/TrackUpdates.h"
 #include "automation/hardware/KqvKetra.h"
 
 namespace {
 
 constexpr LONG kTypeSpectral = 6;  // eTypeZOV, the spectral detector
-
-LONG Limited(LONG value, LONG low, LONG high) { return value < low ? low : value > high ? high : value; }
 
 }  // namespace
 
@@ -98,32 +98,15 @@ BOOL CDarvoTrack::FitLambdaChannel() {
   CDarvoDetectionChannel lambda;
   if (!site || !detector || !lambda.Attach(owner_, GetDetectionChannelByName(kqv::MakeChannelName(9)), this))
     return FALSE;
-  const LONG channels = detector->GetSpectralChannels();
   const double h = detector->GetSpectralBandwidth();
   if (h <= 0.0) return FALSE;  // no grid to fit to
-  const double cMin = GetZovMinCenterWavelength();
-  const double cMax = GetZovMaxCenterWavelength();
-  const LONG half = channels / 2;
-  double s = lambda.GetZovWavelengthStart1();
-  double e = lambda.GetZovWavelengthEnd1();
-  LONG n = lambda.GetZovSpectralScanChannels();
-  if (n < 1) n = 1;  // a step count of 0 would divide by zero
-  LONG l = static_cast<LONG>((e - s) / n / h + 0.5);
-  if (l < 1) l = 1;
-  LONG i = 0;
-  while (i <= half && !(cMin - 0.1 < s + i * h && s + i * h < cMax + 0.1)) ++i;
-  if (cMin - 0.1 < s + (i - 1) * h) s = cMin - static_cast<LONG>((cMin - s) / h) * h;
-  else if (i > half) s = cMin - half * h;
-  LONG m = l * n;
-  e = s + m * h;
-  while (e > cMax + half * h + 0.1 && n >= 2) {
-    --n;
-    m -= l;
-    e = s + m * h;
-  }
-  lambda.SetZovWavelengthStart1(s);
-  lambda.SetZovWavelengthEnd1(e);
-  lambda.SetZovSpectralScanChannels(n);
+  kqv::spectral::Range range{lambda.GetZovWavelengthStart1(), lambda.GetZovWavelengthEnd1()};
+  LONG steps = lambda.GetZovSpectralScanChannels();
+  kqv::spectral::FitLambda(range, steps, GetZovMinCenterWavelength(), GetZovMaxCenterWavelength(),
+                           detector->GetSpectralChannels(), h);
+  lambda.SetZovWavelengthStart1(range.start);
+  lambda.SetZovWavelengthEnd1(range.end);
+  lambda.SetZovSpectralScanChannels(steps);
   return TRUE;
 }
 
@@ -217,18 +200,14 @@ void CDarvoTrack::ShiftZovChannels(double previousCentre) {
   if (!detector) return;
   const LONG n = detector->GetSpectralChannels();
   const double h = detector->GetSpectralBandwidth();
-  if (h <= 0.0) return;
   const double centre = GetZovCenterWavelength();
-  const LONG half = n / 2;
   for (LONG number = 1; number <= 8; ++number) {
     CDarvoDetectionChannel channel;
     if (!channel.Attach(owner_, GetDetectionChannelByName(kqv::MakeChannelName(number)), this)) continue;
-    const double start = channel.GetZovWavelengthStart1();
-    const double end = channel.GetZovWavelengthEnd1();
-    const LONG e1 = Limited(static_cast<LONG>(half - (previousCentre - start) / h + 0.5), 0, n);
-    const LONG e2 = Limited(static_cast<LONG>((end - previousCentre) / h + half + 0.5), 0, n);
-    channel.SetZovWavelengthStart1(centre - (half - e1) * h);
-    channel.SetZovWavelengthEnd1(centre + (e2 - half) * h);
+    const kqv::spectral::Range moved = kqv::spectral::Shift(
+        {channel.GetZovWavelengthStart1(), channel.GetZovWavelengthEnd1()}, previousCentre, centre, n, h);
+    channel.SetZovWavelengthStart1(moved.start);
+    channel.SetZovWavelengthEnd1(moved.end);
   }
 }
 
@@ -256,9 +235,7 @@ BOOL CDarvoTrack::ResolveZovOverlap(LONG k) {
   if (!detector) return FALSE;
   if (detector->GetDetectorType() != kTypeSpectral) return TRUE;
   const double upper = GetZovCenterWavelength() + detector->GetSpectralChannels() * detector->GetSpectralBandwidth() * 0.5;
-  double s = channel.GetZovWavelengthStart1();
-  double e = channel.GetZovWavelengthEnd1();
-  BOOL changed = FALSE;
+  std::vector<kqv::spectral::Range> others;
   for (LONG j = 1; j <= 8; ++j) {
     if (j == k) continue;
     const CString name = kqv::MakeChannelName(j);
@@ -268,28 +245,12 @@ BOOL CDarvoTrack::ResolveZovOverlap(LONG k) {
     detector = SelectSpectralDetector(false);
     if (!detector) return FALSE;
     if (detector->GetDetectorType() != kTypeSpectral || !other.GetAcquire()) continue;
-    const double sj = other.GetZovWavelengthStart1();
-    const double ej = other.GetZovWavelengthEnd1();
-    if (s <= sj && e > sj) {
-      if (e <= ej) e = sj;
-      else s = ej;
-      changed = TRUE;
-    }
-    if (s >= sj && e <= ej && s < e) {
-      s = upper;
-      e = upper;
-      changed = TRUE;
-    }
-    if (s < ej && e >= ej) {
-      if (s >= sj) s = ej;
-      else e = sj;
-      changed = TRUE;
-    }
+    others.push_back({other.GetZovWavelengthStart1(), other.GetZovWavelengthEnd1()});
   }
-  if (changed) {
-    if (s == e) s = e = upper;
-    channel.SetZovWavelengthStart1(s);
-    channel.SetZovWavelengthEnd1(e);
+  kqv::spectral::Range range{channel.GetZovWavelengthStart1(), channel.GetZovWavelengthEnd1()};
+  if (kqv::spectral::ResolveOverlap(range, others, upper)) {
+    channel.SetZovWavelengthStart1(range.start);
+    channel.SetZovWavelengthEnd1(range.end);
   }
   return TRUE;
 }

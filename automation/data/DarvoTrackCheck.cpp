@@ -286,8 +286,10 @@ BOOL CDarvoTrack::CheckIlluminationChannels(CString& report) {
       ShowInfoDialog(line);
     }
     channel.Detach();
+    // Go on with the entry that moved into its place: the entries before it
+    // were checked, and walking them again would report them again.
     RemoveIlluminationChannel(index);
-    index = -1;
+    --index;
   }
   return AddMissingIlluminationChannels(true);
 }

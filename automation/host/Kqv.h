@@ -71,6 +71,13 @@ class CKqv : public CKqvInterface, public CDarvoSite {
   BOOL GetFastTrackSwitch() const override;
   BOOL GetTrackDataForAll() const override;
   BOOL GetNoAutoBeamSplitter() const override;
+  BOOL SaveTrackConfiguration(CDarvoTrack& track, LPCSTR name) override {
+    return tools_.SaveTrackConfiguration(track, name);
+  }
+  BOOL LoadTrackConfiguration(CDarvoTrack& track, LPCSTR name) override {
+    return tools_.LoadTrackConfiguration(track, name);
+  }
+  BOOL ShowLoadConfiguration(LONG mode, CDarvoTrack* track) override { return tools_.ShowLoadConfiguration(mode, track); }
   BOOL IsKaltor() const override { return info_.IsKaltor(); }
   LONG GetMaxActiveChannelsPerTrack() override { return constants_.GetMaxActiveChannelsPerTrack(&darvo_); }
   LONG GetMaxActiveChannels() const override { return CConstants::kMaxActiveChannels; }

@@ -364,7 +364,7 @@ BOOL CKqvVbaApp::IsLaserScanningSystem() const { return kqv_->Facts().kqv; }
 
 BOOL CKqvVbaApp::IsDataServerScanning() { return kqv_->GetDarvo().IsScanning(); }
 
-BOOL CKqvVbaApp::CheckTracksBeforeScan() { return kqv_->GetTools().CheckRecordData(); }
+BOOL CKqvVbaApp::CheckTracksBeforeScan() { return kqv_->GetTools().CheckTracksBeforeScan(); }
 
 BOOL CKqvVbaApp::ApplyScanBeampath() { return kqv_->GetTools().ApplyBeampathState(TRUE, 0); }
 

@@ -18,8 +18,10 @@
 
 #include "automation/core/EventHandler.h"
 #include "automation/core/KqvBase.h"
+#include "platform/afx/String.h"
 
 class CDarvoRecording;
+class CDarvoTrack;
 class CEventRoute;
 class CInitDialog;
 class CLaserDialog;
@@ -71,6 +73,39 @@ class CTools : public CKqvBase, public CEventHandler {
   BOOL CanShowAotfSelection();
   // The host's tool windows closed (laser control, stage control, splash, boot progress).
   void CloseToolWindows();
+
+  // Before a scan: FALSE with "No tracks exists.\n" or "No active tracks
+  // exists.\n" (error boxes) when nothing would be scanned; else every acquired
+  // track is checked against the hardware (a failing check shows its report
+  // and answers FALSE; findings are shown in one information box), the
+  // acquired laser lines take their tracks' powers, TRUE.
+  BOOL CheckTracksBeforeScan();
+  // The track updates of the current recording (TrackUpdates.h).
+  BOOL UpdateAfterTrackRemoval();
+  BOOL UpdateTracksAfterChange(LONG multiplexOrder);
+  BOOL CopyChannelSettingsToTracks();
+  // 1 at once without a scan; else (stop: the scan halted first) waits
+  // while the scan runs, at most max(seconds, 8) seconds on the platform
+  // clock: 0 on time-out, else 1.
+  LONG WaitForScanEnd(BOOL stop, LONG seconds);
+  // The recording's markers (description and triggers) and timers (every
+  // value) kept under a setting name in the host's settings, and put back.
+  // FALSE when the recording is not bound or nothing is kept under the name.
+  BOOL SaveMarkerSetting(CDarvoRecording& recording, LPCSTR name);
+  BOOL LoadMarkerSetting(CDarvoRecording& recording, LPCSTR name);
+  BOOL SaveTimerSetting(CDarvoRecording& recording, LPCSTR name);
+  BOOL LoadTimerSetting(CDarvoRecording& recording, LPCSTR name);
+
+  // The stored configurations (recording ones for mode 0, track ones for
+  // mode 1): until the store comes each call is recorded in Calls(); the
+  // names are none and the track saves and loads answer TRUE.
+  std::vector<CString> GetConfigurationNames(LONG mode);
+  BOOL SaveTrackConfiguration(CDarvoTrack& track, LPCSTR name);
+  BOOL LoadTrackConfiguration(CDarvoTrack& track, LPCSTR name);
+  BOOL LoadRecordingConfiguration(LPCSTR name);
+  // The configuration dialog, modal, in that mode over the track wrapper
+  // (mode 1), with the user interface's window as parent; TRUE once shown.
+  BOOL ShowLoadConfiguration(LONG mode, CDarvoTrack* track);
 
   // Steps of the log-in, the log-out and the event filter.
   BOOL ResetRecordData();

@@ -52,6 +52,9 @@ class KaltorSite : public CKqvInterface, public CDarvoSite {
   BOOL GetNoAutoBeamSplitter() const override { return kqv_.GetNoAutoBeamSplitter(); }
   BOOL IsTimeSeriesPaused() const override { return kqv_.IsTimeSeriesPaused(); }
   IMicroscopeController* GetMicroscopeController() const override { return kqv_.GetMicroscopeController(); }
+  BOOL SaveTrackConfiguration(CDarvoTrack& t, LPCSTR name) override { return kqv_.SaveTrackConfiguration(t, name); }
+  BOOL LoadTrackConfiguration(CDarvoTrack& t, LPCSTR name) override { return kqv_.LoadTrackConfiguration(t, name); }
+  BOOL ShowLoadConfiguration(LONG mode, CDarvoTrack* t) override { return kqv_.ShowLoadConfiguration(mode, t); }
 
  private:
   CKqv& kqv_;
@@ -117,6 +120,9 @@ class CountedSite : public CKqvInterface, public CDarvoSite {
   BOOL GetNoAutoBeamSplitter() const override { return kqv_.GetNoAutoBeamSplitter(); }
   BOOL IsTimeSeriesPaused() const override { return kqv_.IsTimeSeriesPaused(); }
   IMicroscopeController* GetMicroscopeController() const override { return kqv_.GetMicroscopeController(); }
+  BOOL SaveTrackConfiguration(CDarvoTrack& t, LPCSTR name) override { return kqv_.SaveTrackConfiguration(t, name); }
+  BOOL LoadTrackConfiguration(CDarvoTrack& t, LPCSTR name) override { return kqv_.LoadTrackConfiguration(t, name); }
+  BOOL ShowLoadConfiguration(LONG mode, CDarvoTrack* t) override { return kqv_.ShowLoadConfiguration(mode, t); }
   int calls = 0;
 
  private:
@@ -591,10 +597,11 @@ TEST_F(ChannelRules, EnablingAChannelBeyondTheLimitsSwitchesItOffAgainAndSaysWhy
 }
 
 TEST_F(ChannelRules, ARatioSourceIsTakenWhenItsTrackHasRoomAndItsCallReplays) {
-  CComPtr<IDispatch> source = Track("Source", 2, {"Ch1"});
+  // Stored from 1: the source track is multiplex order 2.
+  CComPtr<IDispatch> source = Track("Source", 3, {"Ch1"});
   Data(source, "Ch1").put_Acquire(VARIANT_TRUE);
   CComPtr<IDispatch> ratio;
-  ratio.Attach(AddTrack("Ratio", 3, "ratio"));
+  ratio.Attach(AddTrack("Ratio", 4, "ratio"));
   CComPtr<IDispatch> r1;
   r1.Attach(AddData(ratio, "R1"));
   CComPtr<IDispatch> object = Make<CoDarvoDataChannel, IDarvoDataChannel>(r1.Detach());

@@ -236,20 +236,28 @@ TEST_F(DataServerConnection, TheScanStartsCheckTheTracksSwitchTheBeamPathRaiseTh
   CComVariant none;
   none.vt = VT_DISPATCH;
   none.pdispVal = nullptr;
+  // The track check fails on a recording without tracks, with its message.
+  CDarvoRecording& recording = kqv->GetCurrentRecording();
   const struct {
     BOOL check, beampath;
     std::vector<std::string> steps;
   } states[] = {
-      {FALSE, TRUE, {"CheckRecordData"}},
-      {TRUE, FALSE, {"CheckRecordData", "ApplyBeampathState(1,0)"}},
-      {TRUE, TRUE, {"CheckRecordData", "ApplyBeampathState(1,0)", "ShowScanMessages"}},
+      {FALSE, TRUE, {"CheckTracksBeforeScan"}},
+      {TRUE, FALSE, {"CheckTracksBeforeScan", "ApplyBeampathState(1,0)"}},
+      {TRUE, TRUE, {"CheckTracksBeforeScan", "ApplyBeampathState(1,0)", "ShowScanMessages"}},
   };
   for (const Case& c : cases) {
     spy->Clear();
     spy->AnswerAt(c.darvoMember, none);
     for (const auto& state : states) {
       const bool starts = state.check && state.beampath;
-      kqv->GetTools().Answers().checkRecordData = state.check;
+      if (!state.check) {
+        while (recording.GetTrackCount() > 0) recording.Tracks().Remove(0L);
+      } else if (recording.GetActiveTrackCount() == 0) {
+        LONG order = -1;
+        ASSERT_TRUE(recording.AddTrack("Track1", &order)) << (Shown().empty() ? "" : Shown().front());
+      }
+      Shown();
       kqv->GetTools().Answers().applyBeampathState = state.beampath;
       kqv->GetTools().ClearCalls();
       spy->ClearLog();
@@ -258,13 +266,14 @@ TEST_F(DataServerConnection, TheScanStartsCheckTheTracksSwitchTheBeamPathRaiseTh
       ASSERT_EQ(Call(root, c.rootMember, DISPATCH_METHOD, {}, &document), S_FALSE) << c.rootMember << ": no document";
       Pump();
       EXPECT_EQ(kqv->GetTools().Calls(), state.steps) << c.rootMember;
+      EXPECT_EQ(Shown(), state.check ? std::vector<std::string>{} : std::vector<std::string>{"No tracks exists.\n"})
+          << c.rootMember;
       EXPECT_EQ(spy->CountCalls(c.darvoMember), starts ? 1 : 0) << c.rootMember << " starts " << starts;
       EXPECT_EQ(watcher.values, c.event && starts ? std::vector<std::string>{c.event} : std::vector<std::string>{})
           << c.rootMember << ": the event is raised once, and only for a start";
     }
   }
   kqv->GetTools().Answers().applyBeampathState = TRUE;
-  kqv->GetTools().Answers().checkRecordData = TRUE;
   app->GetEventRoute().RemoveEventHandler(&watcher);
 }
 
@@ -275,12 +284,14 @@ TEST_F(DataServerConnection, AScanStartTheDataServerRefusesAnswersTheFailureAndT
   CComVariant none;
   none.vt = VT_DISPATCH;
   none.pdispVal = nullptr;
+  LONG order = -1;
+  ASSERT_TRUE(kqv->GetCurrentRecording().AddTrack("Track1", &order)) << "a track for the check to pass";
   spy->ThrowAt(kStartScan, "no scan", 1);
   spy->AnswerAt(kStartScan, none, 2);
   kqv->GetTools().ClearCalls();
   CComVariant document;
   EXPECT_NE(Call(root, 16, DISPATCH_METHOD, {}, &document), S_OK) << "the client hears the failure";
-  EXPECT_EQ(kqv->GetTools().Calls(), (std::vector<std::string>{"CheckRecordData", "ApplyBeampathState(1,0)"}))
+  EXPECT_EQ(kqv->GetTools().Calls(), (std::vector<std::string>{"CheckTracksBeforeScan", "ApplyBeampathState(1,0)"}))
       << "no scan messages after a start that failed";
   EXPECT_TRUE(kqv->GetDarvo().IsLoggedIn());
   document.Clear();

@@ -326,6 +326,30 @@ TEST_F(RecordingWrapper, ARefusedNewTrackRaisesNoAdditionEventAndGivesTheLockBac
   recording.Detach();
 }
 
+TEST_F(RecordingWrapper, AnAdditionTheDataServerFailsMidwayGivesTheLockAndTheOwnEventsBack) {
+  IDispatch* tracks = Current().Tracks().m_lpDispatch;
+  DispatchInterposer* failing = DispatchInterposer::Create(tracks);
+  failing->ThrowAt(3, "no room for a track");
+  CDarvoRecording recording;
+  IDispatch* real = Current().Recording().m_lpDispatch;
+  real->AddRef();
+  ASSERT_TRUE(recording.Attach(kqv, real));
+  recording.Tracks().AttachDispatch(failing, TRUE);
+  ASSERT_TRUE(AreOwnEventsEnabled());
+  bool raised = false;
+  try {
+    LONG order = -1;
+    recording.AddTrack("T", &order);
+  } catch (CException* e) {
+    raised = true;
+    e->Delete();
+  }
+  EXPECT_TRUE(raised) << "the data server's failure reaches the caller";
+  EXPECT_TRUE(AreOwnEventsEnabled());
+  EXPECT_EQ(recording.LockHardware(FALSE), FALSE) << "the lock given back on the way out";
+  recording.Detach();
+}
+
 TEST_F(RecordingWrapper, RemovingATrackClosesTheGapInTheMultiplexOrder) {
   for (LONG order : {0, 1, 2, 3}) PlainTrack(("T" + std::to_string(order)).c_str(), order, {});
   OwnEvents();

@@ -16,6 +16,8 @@
 #include "automation/core/KqvMember.h"
 #include "automation/core/SettingsRegistry.h"
 #include "automation/data/CoDarvoRecordingDoc.h"
+#include "automation/data/DarvoItemProxies.h"
+#include "automation/data/DarvoTrack.h"
 #include "automation/testing/FakeFluxpanelDocument.h"
 #include "dataserver/session/testing/DarvoClient.h"
 #include "dataserver/session/testing/DarvoRoad.h"
@@ -383,6 +385,51 @@ TEST_F(RootObject, AContinuousScanStartsReachesTheSinkAndStopScanWaitsForItsReal
   EXPECT_EQ(Recorded(), (std::vector<std::string>{"Set RecordingDoc = Kqv7.StartContinuousScan()", "Kqv7.StopScan"}));
 }
 
+TEST_F(RootObject, WhileTheSimulatorScansNoTrackChannelSwitches) {
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  ASSERT_NO_FATAL_FAILURE(SetUpFrame());
+  Pump();
+  CDarvoRecording& recording = kqv->GetCurrentRecording();
+  LONG order = -1;
+  if (recording.GetActiveTrackCount() == 0) ASSERT_TRUE(recording.AddTrack("Track1", &order));
+  CDarvoTrack track;
+  ASSERT_TRUE(track.Attach(kqv, recording.FindLastScanTrack()));
+  CComVariant document = Member(kStartContinuousScan);
+  ASSERT_EQ(document.vt, VT_DISPATCH) << (Shown().empty() ? "" : Shown().front());
+  road::ClientPump pump(clock.get());
+  ASSERT_TRUE(pump.Until([&] { return DataServerScans(); }));
+  Shown();
+  const std::vector<std::string> before = [&] {
+    std::vector<std::string> on;
+    for (LONG i = 0; i < track.GetDetectionChannelCount(); ++i) {
+      CKqvProxy<IOleDetectionChannel> c(track.GetDetectionChannelByIndex(i));
+      on.push_back(c.get_Name().str() + (c.get_Acquire() ? "+" : "-"));
+    }
+    return on;
+  }();
+  for (LONG channel : {10L, 11L, 19L}) {
+    for (SHORT state : {SHORT(-1), SHORT(0)}) {
+      EXPECT_FALSE(track.SwitchDetectionChannel(channel, state, 0, 0)) << channel << " " << state;
+      EXPECT_EQ(Shown(), std::vector<std::string>{"Switching channels not allowed during scan."});
+    }
+  }
+  for (LONG i = 0; i < track.GetDetectionChannelCount(); ++i) {
+    CKqvProxy<IOleDetectionChannel> c(track.GetDetectionChannelByIndex(i));
+    EXPECT_EQ(c.get_Name().str() + (c.get_Acquire() ? "+" : "-"), before.at(static_cast<size_t>(i)));
+  }
+  std::atomic<bool> stopped{false};
+  std::thread ticking([&] {
+    while (!stopped)
+      if (clock->WaitForTimedWaiters(1, std::chrono::milliseconds(20))) clock->Advance(2);
+  });
+  Call(kqv7, kStopScan, DISPATCH_METHOD, {}, nullptr);
+  stopped = true;
+  ticking.join();
+  ASSERT_TRUE(pump.Until([&] { return !DataServerScans(); }));
+  Pump();
+  EXPECT_TRUE(track.SwitchDetectionChannel(11, -1, 0, 0)) << (Shown().empty() ? "" : Shown().front());
+}
+
 TEST_F(RootObject, SingleFastAndInvisibleScansRaiseTheirStartEventAndHandOutTheirDocument) {
   ASSERT_NO_FATAL_FAILURE(LogIn());
   ASSERT_NO_FATAL_FAILURE(SetUpFrame());
@@ -438,8 +485,15 @@ TEST_F(RootObject, StartsThatAreRefusedGiveNoDocumentAndRecordAsTheirMemberSays)
   ASSERT_NO_FATAL_FAILURE(LogIn());
   Pump();
   sink.Take();
+  CDarvoRecording& recording = kqv->GetCurrentRecording();
   for (bool check : {false, true}) {
-    kqv->GetTools().Answers().checkRecordData = check;
+    // The track check refuses a recording without tracks; the beam path is refused apart.
+    if (!check) {
+      while (recording.GetTrackCount() > 0) recording.Tracks().Remove(0L);
+    } else {
+      LONG order = -1;
+      ASSERT_TRUE(recording.AddTrack("Track1", &order)) << (Shown().empty() ? "" : Shown().front());
+    }
     kqv->GetTools().Answers().applyBeampathState = !check;
     CComVariant none = Member(kStartContinuousScan, {}, S_FALSE);
     EXPECT_TRUE(none.vt == VT_EMPTY || !none.pdispVal);
@@ -463,7 +517,7 @@ TEST_F(RootObject, ANullDocumentPointerIsRefusedBeforeAnyScanStarts) {
   EXPECT_EQ(root->StartAutoBC(0, nullptr), E_INVALIDARG);
   EXPECT_EQ(root->CreateBackupRecording(nullptr), E_INVALIDARG);
   Pump();
-  EXPECT_TRUE(ToolCalls("CheckRecordData").empty()) << "no start was tried";
+  EXPECT_TRUE(ToolCalls("CheckTracksBeforeScan").empty()) << "no start was tried";
   EXPECT_TRUE(ScanControlEvents().empty());
   EXPECT_FALSE(DataServerScans());
 }

@@ -1,0 +1,516 @@
+// The track wrapper on tracks of the data server's current recording after
+// a log-in on the simulated instrument (detectors Pmt1, Pmt2 and PmtD, a
+// colour camera, four channels per track, no spectral detector): its
+// properties as a table read off an interposer's log, channel switching with
+// its limits and box texts, also while the scan controller reports a scan,
+// and the detection modes from each start state with the hardware lock
+// given back on every path.
+#include <functional>
+
+#include "automation/data/DarvoDataChannel.h"
+#include "automation/data/DarvoDetectionChannel.h"
+#include "automation/data/DarvoRecording.h"
+#include "automation/data/DarvoTrack.h"
+#include "automation/core/ModeNames.h"
+#include "automation/hardware/KqvKetra.h"
+#include "automation/host/tests/DataFixture.h"
+#include "platform/com/testing/DispatchInterposer.h"
+
+namespace kqv::testing {
+namespace {
+
+using yrel::com::testing::DispatchInterposer;
+
+class TrackWrapper : public DataObjects {
+ protected:
+  CDarvoRecording& Current() { return kqv->GetCurrentRecording(); }
+  // A track as a client builds it without rules: detection and data
+  // channels of the names, those after '+' acquired.
+  CComPtr<IDispatch> Plain(const char* name, LONG order, std::vector<std::string> channels, const char* kind = "") {
+    CComPtr<IDispatch> track;
+    track.Attach(AddTrack(name, order + 1, kind));
+    for (std::string channel : channels) {
+      const bool on = channel[0] == '+';
+      if (on) channel = channel.substr(1);
+      AddDetection(track, channel.c_str(), on)->Release();
+      AddData(track, channel.c_str(), on)->Release();
+    }
+    return track;
+  }
+  // The acquired detection channels, in collection order.
+  std::vector<std::string> Acquired(IDispatch* track) {
+    CDarvoTrack t;
+    track->AddRef();
+    EXPECT_TRUE(t.Attach(kqv, track));
+    std::vector<std::string> on;
+    for (LONG i = 0; i < t.GetDetectionChannelCount(); ++i) {
+      CKqvProxy<IOleDetectionChannel> c(t.GetDetectionChannelByIndex(i));
+      if (c.get_Acquire()) on.push_back(c.get_Name().str());
+    }
+    return on;
+  }
+  CDarvoTrack& Bind(CDarvoTrack& wrapper, IDispatch* track) {
+    track->AddRef();
+    EXPECT_TRUE(wrapper.Attach(kqv, track));
+    return wrapper;
+  }
+  LONG Colour(IDispatch* track, const char* channel) {
+    CDarvoTrack t;
+    Bind(t, track);
+    CKqvProxy<IOleDataChannel> data(t.GetDataChannelByName(channel));
+    return data.get_ColorRef();
+  }
+};
+
+struct Property {
+  const char* name;
+  DISPID dispid;
+  std::function<void(CDarvoTrack&)> set;
+  std::function<std::string(CDarvoTrack&)> read;
+  std::string held;
+  const char* event;
+};
+
+TEST_F(TrackWrapper, EachPropertyGoesToItsMemberOnlyWhenItChanges) {
+  CComPtr<IDispatch> track = Plain("A", 0, {"+Ch1"});
+  DispatchInterposer* spy = DispatchInterposer::Create(track);
+  CDarvoTrack wrapper;
+  spy->AddRef();
+  ASSERT_TRUE(wrapper.Attach(kqv, spy));
+  auto text = [](const CString& s) { return s.str(); };
+  const Property table[] = {
+      {"Name", 1, [](auto& t) { t.SetName("Track A"); }, [&](auto& t) { return text(t.GetName()); }, "Track A", nullptr},
+      {"TimeBetweenStacks", 2, [](auto& t) { t.SetTimeBetweenStacks(2.5); },
+       [](auto& t) { return std::to_string(t.GetTimeBetweenStacks()); }, std::to_string(2.5), nullptr},
+      {"SampleObservationTime", 3, [](auto& t) { t.SetSampleObservationTime(2e-6); },
+       [](auto& t) { return std::to_string(t.GetSampleObservationTime() * 1e6); }, std::to_string(2.0),
+       "SampleObservationTime,1,2E-06"},
+      {"SamplingMode", 4, [](auto& t) { t.SetSamplingMode(2); }, [](auto& t) { return std::to_string(t.GetSamplingMode()); },
+       "2", nullptr},
+      {"SamplingNumber", 6, [](auto& t) { t.SetSamplingNumber(4); },
+       [](auto& t) { return std::to_string(t.GetSamplingNumber()); }, "4", nullptr},
+      {"MultiplexType stack as frame", 7, [](auto& t) { t.SetMultiplexType(2); },
+       [](auto& t) { return std::to_string(t.GetMultiplexType()); }, "1", nullptr},
+      {"MultiplexOrder", 8, [](auto& t) { t.SetMultiplexOrder(3); },
+       [](auto& t) { return std::to_string(t.GetMultiplexOrder()); }, "3", "MultiplexOrder,1,3"},
+      {"Collimator1", 9, [](auto& t) { t.SetCollimator1("Collimator VIS"); }, [&](auto& t) { return text(t.GetCollimator1()); },
+       "Collimator VIS", nullptr},
+      {"IsBleachAfterScanNumber", 15, [](auto& t) { t.SetBleachAfterScanNumber(-1); },
+       [](auto& t) { return std::to_string(t.GetBleachAfterScanNumber()); }, "-1", "IsBleachAfterScanNumber,1,-1"},
+      {"BleachScanNumber", 17, [](auto& t) { t.SetBleachScanNumber(5); },
+       [](auto& t) { return std::to_string(t.GetBleachScanNumber()); }, "5", nullptr},
+      {"TriggerIn", 18, [](auto& t) { t.SetTriggerIn("Trigger1"); }, [&](auto& t) { return text(t.GetTriggerIn()); },
+       "Trigger1", nullptr},
+      {"BleachCount below one", 21, [](auto& t) { t.SetBleachCount(-5); },
+       [](auto& t) { return std::to_string(t.GetBleachCount()); }, "1", nullptr},
+      {"FieldStopValue", 30, [](auto& t) { t.SetFieldStopValue(0.5); },
+       [](auto& t) { return std::to_string(t.GetFieldStopValue()); }, std::to_string(0.5), nullptr},
+      {"BleachRepeat", 40, [](auto& t) { t.SetBleachRepeat(3); }, [](auto& t) { return std::to_string(t.GetBleachRepeat()); },
+       "3", nullptr},
+      {"TubeLensPosition", 46, [](auto& t) { t.SetTubeLensPosition("Lens 2"); },
+       [&](auto& t) { return text(t.GetTubeLensPosition()); }, "Lens 2", nullptr},
+  };
+  wrapper.SetBleachCount(3);
+  OwnEvents();
+  for (const Property& p : table) {
+    spy->ClearLog();
+    p.set(wrapper);
+    EXPECT_EQ(spy->CountCalls(p.dispid), 2) << p.name << ": read, then written";
+    EXPECT_EQ(p.read(wrapper), p.held) << p.name;
+    EXPECT_EQ(OwnEvents(), p.event ? std::vector<std::string>{p.event} : std::vector<std::string>{}) << p.name;
+    spy->ClearLog();
+    p.set(wrapper);
+    int puts = 0;
+    for (const auto& call : spy->Log()) puts += call.kind == DISPATCH_PROPERTYPUT;
+    EXPECT_EQ(puts, 0) << p.name << ": the same value is not sent again";
+    EXPECT_TRUE(OwnEvents().empty()) << p.name;
+  }
+  EXPECT_EQ(CKqvProxy<IOleTrack>(track, FALSE).get_MultiplexOrder(), 4) << "stored from 1";
+  wrapper.Detach();
+  spy->Release();
+
+  CDarvoTrack unbound;
+  EXPECT_EQ(unbound.GetSamplingNumber(), 1);
+  EXPECT_EQ(unbound.GetTriggerIn(), CString("None"));
+  EXPECT_EQ(unbound.GetTriggerOut(), CString("None"));
+  EXPECT_EQ(unbound.GetName(), CString(""));
+  EXPECT_EQ(unbound.GetMultiplexOrder(), 0);
+  EXPECT_FALSE(unbound.AddDataChannel("Ch1"));
+  EXPECT_EQ(unbound.GetDetectionChannelByIndex(0), nullptr);
+}
+
+TEST_F(TrackWrapper, TheWritersForAllTracksFollowTheProgramOption) {
+  CComPtr<IDispatch> a = Plain("A", 0, {"+Ch1"}), b = Plain("B", 1, {"+Ch1"});
+  for (BOOL all : {FALSE, TRUE}) {
+    app->GetProgramOptions()->SetTrackDataForAll(all);
+    CDarvoTrack first, second;
+    Bind(first, a);
+    Bind(second, b);
+    first.SetSamplingMode(0), second.SetSamplingMode(0), first.SetSamplingNumber(1), second.SetSamplingNumber(1);
+    EXPECT_TRUE(first.PutSamplingMode(2));
+    EXPECT_TRUE(first.PutSamplingNumber(8));
+    EXPECT_TRUE(first.PutMultiplexType(2));
+    EXPECT_EQ(second.GetSamplingMode(), all ? 2 : 0) << all;
+    EXPECT_EQ(second.GetSamplingNumber(), all ? 8 : 1) << all;
+  }
+}
+
+TEST_F(TrackWrapper, TheTimeBetweenStacksStaysWhileATimeSeriesIsPaused) {
+  CComPtr<IDispatch> a = Plain("A", 0, {"+Ch1"});
+  CDarvoTrack track;
+  Bind(track, a);
+  track.SetTimeBetweenStacks(3.0);
+  kqv->PauseTimeSeries();
+  ASSERT_TRUE(kqv->IsTimeSeriesPaused());
+  track.SetTimeBetweenStacks(5.0);
+  EXPECT_EQ(track.GetTimeBetweenStacks(), -2.0) << "the pause's own mark stays";
+  kqv->ResumeTimeSeries(4.0);
+  track.SetTimeBetweenStacks(5.0);
+  EXPECT_EQ(track.GetTimeBetweenStacks(), 5.0);
+}
+
+TEST_F(TrackWrapper, CollectionsAddFindAndRemoveTheirEntries) {
+  CComPtr<IDispatch> a = Plain("A", 0, {"Ch1", "+Ch2", "+ChD"});
+  CDarvoTrack track;
+  Bind(track, a);
+  EXPECT_TRUE(track.AddDataChannel("Ch2")) << "one of that name is there";
+  EXPECT_EQ(track.GetDataChannelCount(), 3);
+  BOOL success = FALSE;
+  CKqvProxy<IOleDetectionChannel> second(track.GetActiveDetectionChannel(1, &success));
+  EXPECT_TRUE(success);
+  EXPECT_EQ(second.get_Name(), CString("ChD"));
+  CComPtr<IDispatch> none;
+  none.Attach(track.GetActiveDetectionChannel(2, &success));
+  EXPECT_FALSE(success);
+  // The data channel of the same name goes with its detection channel, wherever it stands.
+  CKqvProxy<IOleDataChannels>(track.DataChannels().m_lpDispatch, FALSE).Remove(0L);
+  AddData(a, "Ch1")->Release();
+  EXPECT_TRUE(track.RemoveDetectionChannel(0));
+  EXPECT_FALSE(track.DataChannelExists("Ch1"));
+  EXPECT_FALSE(track.DetectionChannelExists("Ch1"));
+  EXPECT_EQ(track.GetDataChannelCount(), 2);
+  EXPECT_FALSE(track.RemoveDetectionChannel(5));
+  EXPECT_TRUE(track.AddBeamSplitter("HT"));
+  EXPECT_TRUE(track.BeamSplitterExists("HT"));
+  EXPECT_TRUE(track.RemoveBeamSplitter(0));
+  EXPECT_FALSE(track.BeamSplitterExists("HT"));
+  LONG index = -1;
+  EXPECT_TRUE(track.FindDataChannelIndex("ChD", &index));
+  EXPECT_EQ(index, 1);
+  EXPECT_FALSE(track.FindDataChannelIndex("Ch7", &index));
+  EXPECT_EQ(index, 0);
+}
+
+TEST_F(TrackWrapper, ANewMultiplexOrderTakesTheRatioSourcesAlong) {
+  CComPtr<IDispatch> a = Plain("A", 0, {"+Ch1"}), b = Plain("B", 1, {"+Ch1"});
+  CComPtr<IDispatch> ratio = Plain("R", 2, {}, "ratio");
+  CComPtr<IDispatch> r1;
+  r1.Attach(AddData(ratio, "R1", true));
+  CKqvProxy<IOleDataChannel> sources(r1, FALSE);
+  sources.put_RatioTrack1(0L);
+  sources.put_RatioTrack2(1L);
+  CDarvoTrack first;
+  Bind(first, a);
+  OwnEvents();
+  EXPECT_TRUE(first.ChangeMultiplexOrder(3));
+  EXPECT_EQ(first.GetMultiplexOrder(), 3);
+  EXPECT_EQ(sources.get_RatioTrack1(), 3) << "the source of the old order follows";
+  EXPECT_EQ(sources.get_RatioTrack2(), 1) << "the other source stays";
+  const std::vector<std::string> events = OwnEvents();
+  EXPECT_NE(std::find(events.begin(), events.end(), "MultiplexOrder,1,3"), events.end());
+}
+
+// ---- channel switching ---------------------------------------------------------------
+
+TEST_F(TrackWrapper, ChannelsSwitchWithinTheLimitsAndTheBoxesSayWhy) {
+  CComPtr<IDispatch> a = Plain("A", 0, {"Ch1", "Ch2", "ChD", "TV", "TVR"});
+  CDarvoTrack track;
+  Bind(track, a);
+  Shown();
+  for (LONG channel : {10L, 11L, 19L, 23L}) EXPECT_TRUE(track.SwitchDetectionChannel(channel, -1, 0, 0)) << channel;
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(Acquired(a), (std::vector<std::string>{"Ch1", "Ch2", "ChD", "TV"}));
+  const std::string perTrack = "Can't enable new channel.\nMaximum number of active channels per track reached!";
+  EXPECT_FALSE(track.SwitchDetectionChannel(24, -1, 0, 0));
+  EXPECT_EQ(Shown(), std::vector<std::string>{perTrack});
+  EXPECT_FALSE(track.SwitchDetectionChannel(10, -1, 0, 0)) << "also a channel that is on already";
+  EXPECT_EQ(Shown(), std::vector<std::string>{perTrack});
+  EXPECT_TRUE(track.SwitchDetectionChannel(23, 0, 0, 0));
+  EXPECT_FALSE(track.SwitchDetectionChannel(12, -1, 0, 0)) << "no detection channel of that number";
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(Acquired(a), (std::vector<std::string>{"Ch1", "Ch2", "ChD"}));
+
+  // The whole recording's eight.
+  CComPtr<IDispatch> b = Plain("B", 1, {"+Ch1", "+Ch2", "+ChD"});
+  CComPtr<IDispatch> c = Plain("C", 2, {"+Ch1", "Ch2"});
+  CDarvoTrack third;
+  Bind(third, c);
+  EXPECT_TRUE(track.SwitchDetectionChannel(23, -1, 0, 0));
+  EXPECT_FALSE(third.SwitchDetectionChannel(11, -1, 0, 0));
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Can't add new channels.\nMaximum total number of active channels reached!"});
+  CKqvProxy<IOleTrack>(c, FALSE).put_Acquire(SHORT(0));
+  EXPECT_TRUE(third.SwitchDetectionChannel(11, -1, 0, 0)) << "a track that is not acquired is not held back";
+}
+
+TEST_F(TrackWrapper, SwitchingIsRefusedWhileAScanRuns) {
+  CComPtr<IDispatch> a = Plain("A", 0, {"+Ch1", "Ch2"});
+  CDarvoTrack track;
+  Bind(track, a);
+  CKqvProxy<IOldRastrion>& rastrion = kqv->GetHardware().Scancontrol().Rastrion();
+  IDispatch* real = rastrion.m_lpDispatch;
+  DispatchInterposer* scanning = DispatchInterposer::Create(real);
+  scanning->AnswerAt(49, CComVariant(VARIANT_TRUE, VT_BOOL));
+  real->AddRef();
+  rastrion.AttachDispatch(scanning, TRUE);
+  Shown();
+  for (SHORT state : {SHORT(-1), SHORT(0)}) {
+    EXPECT_FALSE(track.SwitchDetectionChannel(state ? 11 : 10, state, 0, 0)) << state;
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Switching channels not allowed during scan."});
+  }
+  EXPECT_EQ(Acquired(a), std::vector<std::string>{"Ch1"});
+  rastrion.AttachDispatch(real, TRUE);
+}
+
+TEST_F(TrackWrapper, AutomaticColoursComeFromTheFilterOrAreWhite) {
+  CComPtr<IDispatch> a = Plain("A", 0, {"Ch1", "Ch2", "ChD"});
+  CDarvoTrack track;
+  Bind(track, a);
+  {
+    CDarvoDetectionChannel ch1;
+    ASSERT_TRUE(ch1.Attach(kqv, track.GetDetectionChannelByName("Ch1"), &track));
+    ch1.SetFilterSet1("EF1");
+    ch1.SetFilter1("BP 500-550");
+  }
+  CKqvProxy<IOleDataChannel>(track.GetDataChannelByName("Ch2")).put_ColorRef(0x123456L);
+  for (const char* name : {"Ch1", "ChD"}) CKqvProxy<IOleDataChannel>(track.GetDataChannelByName(name)).put_ColorRef(0L);
+  {
+    CDarvoDetectionChannel ch1;
+    ASSERT_TRUE(ch1.Attach(kqv, track.GetDetectionChannelByName("Ch1"), &track));
+    ASSERT_EQ(ch1.GetFilterSet1(), CString("EF1"));
+    ASSERT_EQ(ch1.GetFilter1(), CString("BP 500-550"));
+    CKetraFilterSets& wheels = kqv->GetHardware().FilterSets();
+    ASSERT_TRUE(wheels.Select("EF1"));
+    ASSERT_EQ(wheels.GetFilterWaveLengthFromName("BP 500-550"), 525);
+  }
+  ASSERT_TRUE(track.SwitchDetectionChannel(10, -1, 0, 0));
+  ASSERT_TRUE(track.SwitchDetectionChannel(11, -1, 0, 0));
+  ASSERT_TRUE(track.SwitchDetectionChannel(19, -1, 0, 0));
+  EXPECT_EQ(Colour(a, "Ch1"), kqv::WavelengthToColor(525)) << "the filter's wavelength";
+  EXPECT_EQ(Colour(a, "Ch2"), 0x123456) << "a colour the channel has stays";
+  EXPECT_EQ(Colour(a, "ChD"), 0xFFFFFF) << "no filter set: white";
+  ASSERT_TRUE(track.SwitchDetectionChannel(11, -1, 255, 0));
+  EXPECT_EQ(Colour(a, "Ch2"), 255);
+}
+
+TEST_F(TrackWrapper, AColourCameraCountsOnceAndCameraTracksNeedAFrameMode) {
+  CComPtr<IDispatch> a = Plain("A", 0, {"TV", "+TVR", "+TVG", "+TVB"});
+  CKqvProxy<IOleTrack>(a, FALSE).put_Acquire(SHORT(0));
+  CDarvoTrack track;
+  Bind(track, a);
+  LONG count = 0;
+  EXPECT_TRUE(track.GetNumberOfActiveChannels(&count));
+  EXPECT_EQ(count, 1);
+  EXPECT_TRUE(track.IsDetectionModeCamera());
+  Current().SetScanMode(kqv::MakeScanModeName(1));
+  Shown();
+  OwnEvents();
+  track.SetAcquire(TRUE);
+  EXPECT_FALSE(track.GetAcquire());
+  EXPECT_EQ(Shown(), std::vector<std::string>{
+                         "Can't acquire track.\nCamera track only possible in frame modes!\nSwitch to scan mode frame"});
+  EXPECT_TRUE(OwnEvents().empty()) << "no event for a refused change";
+  Current().SetScanMode(kqv::MakeScanModeName(3));
+  OwnEvents();
+  track.SetAcquire(TRUE);
+  EXPECT_TRUE(track.GetAcquire());
+  EXPECT_EQ(OwnEvents(), std::vector<std::string>{"TrackAcquire,2,-1"});
+}
+
+TEST_F(TrackWrapper, AcquiringATrackIsRefusedBeyondEightActiveChannels) {
+  CComPtr<IDispatch> a = Plain("A", 0, {"+Ch1", "+Ch2", "+ChD", "+TV"});
+  CComPtr<IDispatch> b = Plain("B", 1, {"+Ch1", "+Ch2", "+ChD"});
+  CComPtr<IDispatch> c = Plain("C", 2, {"+Ch1", "+Ch2"});
+  CKqvProxy<IOleTrack>(c, FALSE).put_Acquire(SHORT(0));
+  CDarvoTrack track;
+  Bind(track, c);
+  Shown();
+  track.SetAcquire(TRUE);
+  EXPECT_FALSE(track.GetAcquire());
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Can't acquire track.\nMaximum total number of active channels "
+                                              "reached!\nDisable channel(s) of a other track"});
+}
+
+TEST_F(TrackWrapper, WithoutASpectralDetectorTheCentreWavelengthHasNoRoom) {
+  CComPtr<IDispatch> a = Plain("A", 0, {"+Ch1", "ChS", "ChS1"});
+  CDarvoTrack track;
+  Bind(track, a);
+  EXPECT_TRUE(track.HasCamera());
+  EXPECT_EQ(track.GetZovMinCenterWavelength(), 0.0);
+  EXPECT_EQ(track.GetZovMaxCenterWavelength(), 0.0);
+  track.Track().put_ZovCenterWavelength(550.0);
+  track.SetZovCenterWavelength(500.0);
+  EXPECT_EQ(track.GetZovCenterWavelength(), 0.0) << "the limits of a missing detector are 0";
+  EXPECT_FALSE(track.CheckZovWavelengthRange());
+  EXPECT_FALSE(track.ResolveZovOverlap(1)) << "no spectral detector to resolve on";
+  EXPECT_FALSE(track.IsLambdaTrack());
+  track.SetLambdaTrack(TRUE);
+  EXPECT_TRUE(track.IsLambdaTrack()) << "the lambda channel switches without the detector's grid";
+}
+
+// ---- detection modes ---------------------------------------------------------------------
+
+TEST_F(TrackWrapper, TheModeTestsReadTheAcquiredChannelsAndBeamSplitters) {
+  const struct {
+    const char* name;
+    std::vector<std::string> channels;
+    const char* ndd2Filter;  // the NDD_NT2 beam splitter's filter, or null for none
+    bool ndd, advanced, zov, camera;
+  } cases[] = {
+      {"transmission only, NDD_NT2 at a dichroic", {"+ChD"}, "NDD 1", true, true, false, false},
+      {"transmission only, NDD_NT2 at None", {"+ChD"}, "None", false, true, false, false},
+      {"an NDD detector", {"Ch1", "+NDD2"}, nullptr, true, false, false, false},
+      {"a descanned channel", {"+Ch1", "ChD"}, nullptr, false, true, false, false},
+      {"spectral channels", {"+ChS1", "ChS2"}, nullptr, false, true, true, false},
+      {"monochrome camera", {"+TV", "TVR", "TVG", "TVB"}, nullptr, false, false, false, true},
+      {"colour camera", {"TV", "+TVR", "+TVG", "+TVB"}, nullptr, false, false, false, true},
+      {"monochrome and red", {"+TV", "+TVR", "TVG", "TVB"}, nullptr, false, false, false, false},
+      {"nothing", {"Ch1"}, nullptr, false, false, false, false},
+  };
+  LONG order = 0;
+  for (const auto& c : cases) {
+    CComPtr<IDispatch> t = Plain(c.name, order++, c.channels);
+    if (c.ndd2Filter) AddBeamSplitter(t, "NDD_NT2", c.ndd2Filter)->Release();
+    CDarvoTrack track;
+    Bind(track, t);
+    EXPECT_EQ(track.IsDetectionModeNdd() != 0, c.ndd) << c.name;
+    EXPECT_EQ(track.IsDetectionModeAdvanced() != 0, c.advanced) << c.name;
+    EXPECT_EQ(track.IsDetectionModeZov() != 0, c.zov) << c.name;
+    EXPECT_EQ(track.IsDetectionModeCamera() != 0, c.camera) << c.name;
+  }
+}
+
+TEST_F(TrackWrapper, ACameraChannelFitsTheCameraModeItBelongsTo) {
+  // Channel numbers 23 (monochrome) and 24 to 26 (colours); the colours fit
+  // a colour camera track, the monochrome channel a monochrome one.
+  const struct {
+    const char* name;
+    std::vector<std::string> channels;
+    std::vector<bool> fits;  // 23, 24, 25, 26
+  } cases[] = {
+      {"monochrome", {"+TV", "TVR", "TVG", "TVB"}, {true, false, false, false}},
+      {"colour", {"TV", "+TVR", "+TVG", "+TVB"}, {false, true, true, true}},
+      {"no camera track", {"+Ch1", "TV", "TVR", "TVG", "TVB"}, {false, false, false, false}},
+  };
+  LONG order = 0;
+  for (const auto& c : cases) {
+    CComPtr<IDispatch> t = Plain(c.name, order++, c.channels);
+    CDarvoTrack track;
+    Bind(track, t);
+    for (LONG channel = 23; channel <= 26; ++channel)
+      EXPECT_EQ(track.IsChannelInDetectionMode(channel) != 0, c.fits[channel - 23]) << c.name << " " << channel;
+    EXPECT_TRUE(track.IsChannelInDetectionMode(9));
+    EXPECT_FALSE(track.IsChannelInDetectionMode(27));
+  }
+}
+
+TEST_F(TrackWrapper, TheModeSettersSwitchTheChannelsUnderTheLockAndGiveItBack) {
+  const struct {
+    const char* name;
+    std::vector<std::string> channels;
+    std::function<BOOL(CDarvoTrack&)> set;
+    BOOL result;
+    std::vector<std::string> acquired;
+    std::vector<std::string> events;
+  } cases[] = {
+      {"advanced from nothing", {"Ch1", "Ch2", "ChD", "TV", "TVR", "TVG", "TVB"},
+       [](CDarvoTrack& t) { return t.SetDetectionModeAdvanced(); }, TRUE, {"Ch1"}, {"DetectionMode,1,2"}},
+      {"camera from advanced", {"+Ch1", "Ch2", "+ChD", "TV", "TVR", "TVG", "TVB"},
+       [](CDarvoTrack& t) { return t.SetDetectionModeCamera(); }, TRUE, {"TV"}, {"DetectionMode,1,6"}},
+      {"advanced from camera", {"Ch1", "Ch2", "ChD", "TV", "+TVR", "+TVG", "+TVB"},
+       [](CDarvoTrack& t) { return t.SetDetectionModeAdvanced(); }, TRUE, {"Ch1"}, {"DetectionMode,1,2"}},
+      {"advanced already", {"+Ch2"}, [](CDarvoTrack& t) { return t.SetDetectionModeAdvanced(); }, TRUE, {"Ch2"}, {}},
+      {"NDD from advanced", {"+Ch1", "NDD2", "NDD3"}, [](CDarvoTrack& t) { return t.SetDetectionModeNdd(); }, TRUE,
+       {"NDD2"}, {"DetectionMode,1,3"}},
+      {"camera without its monochrome channel", {"+Ch1", "TVR"},
+       [](CDarvoTrack& t) { return t.SetDetectionModeCamera(); }, FALSE, {}, {}},
+      {"spectral without spectral channels", {"+Ch1"}, [](CDarvoTrack& t) { return t.SetDetectionModeZov(); }, TRUE, {},
+       {"DetectionMode,1,1"}},
+  };
+  LONG order = 0;
+  for (BOOL lockedBefore : {FALSE, TRUE}) {
+    for (const auto& c : cases) {
+      while (Current().GetTrackCount() > 0) Current().Tracks().Remove(0L);
+      CComPtr<IDispatch> t = Plain(c.name, order, c.channels);
+      CDarvoTrack track;
+      Bind(track, t);
+      Current().LockHardware(lockedBefore);
+      OwnEvents();
+      EXPECT_EQ(c.set(track), c.result) << c.name;
+      EXPECT_EQ(Acquired(t), c.acquired) << c.name;
+      std::vector<std::string> modes;
+      for (const std::string& e : OwnEvents())
+        if (e.rfind("DetectionMode", 0) == 0) modes.push_back(e);
+      EXPECT_EQ(modes, c.events) << c.name;
+      EXPECT_EQ(Current().LockHardware(FALSE) != 0, lockedBefore != 0) << c.name << ": the lock as it was";
+    }
+  }
+}
+
+TEST_F(TrackWrapper, TheModeChannelsOfEachMode) {
+  const struct {
+    const char* name;
+    std::vector<std::string> channels;
+    LONG mode;
+    BOOL result;
+    std::vector<std::string> acquired;
+  } cases[] = {
+      {"2 with nothing on takes the first descanned channel", {"ChS1", "Ch1", "Ch2"}, 2, TRUE, {"Ch1"}},
+      {"2 without descanned channels takes spectral channel 1", {"ChS1", "ChS2"}, 2, TRUE, {"ChS1"}},
+      {"2 switches NDD and camera off", {"+NDD2", "+TV", "+Ch2"}, 2, TRUE, {"Ch2"}},
+      {"1 switches the monitor off", {"ChS1", "+ChM", "+Ch1"}, 1, TRUE, {"ChS1"}},
+      {"1 without spectral channels", {"+Ch1"}, 1, FALSE, {}},
+      {"3 keeps an acquired transmission channel", {"+Ch1", "+ChD", "NDD2"}, 3, TRUE, {"ChD"}},
+      {"3 without NDD channels", {"+Ch1"}, 3, FALSE, {}},
+      {"an unknown mode", {"+Ch1"}, 6, FALSE, {"Ch1"}},
+  };
+  LONG order = 0;
+  for (const auto& c : cases) {
+    CComPtr<IDispatch> t = Plain(c.name, order++, c.channels);
+    CDarvoTrack track;
+    Bind(track, t);
+    EXPECT_EQ(track.ApplyDetectionModeChannels(c.mode), c.result) << c.name;
+    EXPECT_EQ(Acquired(t), c.acquired) << c.name;
+    while (Current().GetTrackCount() > 0) Current().Tracks().Remove(0L);
+  }
+}
+
+TEST_F(TrackWrapper, SampleTimesLambdaModesAndBeamSplitterRules) {
+  CComPtr<IDispatch> a = Plain("A", 0, {"+Ch1"});
+  CDarvoTrack track;
+  Bind(track, a);
+  double seconds = 0.0;
+  EXPECT_TRUE(track.GetModeSampleObservationTime(TRUE, &seconds));
+  EXPECT_DOUBLE_EQ(seconds, 0.01) << "no camera track";
+  track.SetSampleObservationTime(3e-6);
+  EXPECT_TRUE(track.GetModeSampleObservationTime(FALSE, &seconds));
+  EXPECT_DOUBLE_EQ(seconds, 3e-6) << "the first scan track's";
+
+  EXPECT_FALSE(track.CheckBeamSplitters(TRUE)) << "the simulated instrument has no NT1 and NT3 wheels";
+  app->GetProgramOptions()->SetNoAutoBeamSplitter(TRUE);
+  EXPECT_TRUE(track.CheckBeamSplitters(TRUE)) << "the option skips the rule";
+  app->GetProgramOptions()->SetNoAutoBeamSplitter(FALSE);
+
+  CComPtr<IDispatch> l = Plain("L", 1, {"+ChS"});
+  CDarvoTrack lambda;
+  Bind(lambda, l);
+  EXPECT_TRUE(lambda.IsLambdaDetectionModeStack());
+  EXPECT_TRUE(lambda.SetLambdaDetectionModeUnmixing());
+  EXPECT_TRUE(lambda.IsLambdaDetectionModeUnmixing());
+  EXPECT_FALSE(lambda.IsLambdaDetectionModeStack());
+  EXPECT_TRUE(lambda.SetLambdaDetectionModeStack());
+  EXPECT_TRUE(lambda.IsLambdaDetectionModeStack());
+  EXPECT_FALSE(track.SetLambdaDetectionModeStack()) << "no lambda channel";
+}
+
+}  // namespace
+}  // namespace kqv::testing
