@@ -78,6 +78,18 @@ class CKqv : public CKqvInterface, public CDarvoSite {
     return tools_.LoadTrackConfiguration(track, name);
   }
   BOOL ShowLoadConfiguration(LONG mode, CDarvoTrack* track) override { return tools_.ShowLoadConfiguration(mode, track); }
+  BOOL SaveMarkerSetting(CDarvoRecording& recording, LPCSTR name) override {
+    return tools_.SaveMarkerSetting(recording, name);
+  }
+  BOOL LoadMarkerSetting(CDarvoRecording& recording, LPCSTR name) override {
+    return tools_.LoadMarkerSetting(recording, name);
+  }
+  BOOL SaveTimerSetting(CDarvoRecording& recording, LPCSTR name) override {
+    return tools_.SaveTimerSetting(recording, name);
+  }
+  BOOL LoadTimerSetting(CDarvoRecording& recording, LPCSTR name) override {
+    return tools_.LoadTimerSetting(recording, name);
+  }
   BOOL IsKaltor() const override { return info_.IsKaltor(); }
   LONG GetMaxActiveChannelsPerTrack() override { return constants_.GetMaxActiveChannelsPerTrack(&darvo_); }
   LONG GetMaxActiveChannels() const override { return CConstants::kMaxActiveChannels; }
