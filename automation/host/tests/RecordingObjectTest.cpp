@@ -194,6 +194,28 @@ TEST_F(RecordingObject, MarkerAndTimerSettingsAreKeptUnderANameAndPutBack) {
   EXPECT_EQ(Method(kLoadMarkerSetting, {CComVariant("nie gespeichert")}).boolVal, VARIANT_FALSE);
 }
 
+TEST_F(RecordingObject, TrackObjectsRecordOnlyTheLastLineOfTheirVariable) {
+  enum : DISPID { kTrackObjectByIndex = 54, kTrackObjectByName = 55 };
+  for (const auto& [name, order] : {std::pair{"T1", 1L}, {"T2", 2L}, {"T3", 3L}}) {
+    CComPtr<IDispatch> made;
+    made.Attach(AddTrack(name, order));
+  }
+  ASSERT_NO_FATAL_FAILURE(Record());
+  SHORT found = -1;
+  CComVariant none = Method(kTrackObjectByIndex, {RefI2(&found), CComVariant(LONG(5))}, S_FALSE);
+  EXPECT_EQ(found, 0);
+  EXPECT_TRUE(none.vt == VT_EMPTY || !none.pdispVal);
+  CComVariant first = Method(kTrackObjectByIndex, {RefI2(&found), CComVariant(LONG(0))});
+  CComVariant second = Method(kTrackObjectByIndex, {RefI2(&found), CComVariant(LONG(1))});
+  EXPECT_EQ(found, 1);
+  ASSERT_EQ(second.vt, VT_DISPATCH);
+  EXPECT_EQ(Text(Get(second.pdispVal, 1)), "T2");
+  EXPECT_EQ(app->GetLineWriter().GetPendingLine(), "Set Track = Recording.TrackObjectByIndex(1, Success)");
+  CComVariant byName = Method(kTrackObjectByName, {RefI2(&found), CComVariant("T3")});
+  ASSERT_EQ(byName.vt, VT_DISPATCH);
+  EXPECT_EQ(Recorded(), (std::vector<std::string>{"Set Track = Recording.TrackObjectByName(\"T3\", Success)"}));
+}
+
 TEST_F(RecordingObject, CopyTakesOnlyALiveRecordingNamedByItsOwnId) {
   CComPtr<IDispatch> backup = RootObject(kRootCreateBackupRecording);
   ASSERT_TRUE(backup);
