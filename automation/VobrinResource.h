@@ -83,6 +83,8 @@
 #define IDC_TILE_OPTION2 1077
 #define IDD_SPLASH 230
 #define IDC_SPLASH_PICTURE 1080
+#define IDD_LOADCONFIGURATION 177
+#define IDC_CONFIGURATION_NAME 1090
 
 // Commands of the hidden main frame.
 #define ID_VBA_EDITOR 32771

@@ -5,6 +5,7 @@
 #include "automation/data/CoDarvoMarkers.h"
 #include "automation/data/CoDarvoTimers.h"
 #include "automation/data/CoDarvoTrack.h"
+#include "automation/data/DarvoSite.h"
 #include "platform/atl/AtlBase.h"
 
 std::string CoDarvoRecording::NameArgument(BSTR name) {
@@ -146,12 +147,33 @@ STDMETHODIMP CoDarvoRecording::TrackObjectLambda(SHORT* found, IDarvoTrack** tra
   return HandOut<CoDarvoTrack>("TrackObjectLambda", nullptr, std::string(), found, track,
                                [](Wrapper& w) { return w.FindLambdaTrack(); });
 }
-// The configuration dialog and the marker and timer settings come with the tool functions.
-STDMETHODIMP CoDarvoRecording::LoadSaveConfiguration(VARIANT_BOOL*) { return E_NOTIMPL; }
-STDMETHODIMP CoDarvoRecording::SaveMarkerSetting(BSTR, VARIANT_BOOL*) { return E_NOTIMPL; }
-STDMETHODIMP CoDarvoRecording::LoadMarkerSetting(BSTR, VARIANT_BOOL*) { return E_NOTIMPL; }
-STDMETHODIMP CoDarvoRecording::LoadTimerSetting(BSTR, VARIANT_BOOL*) { return E_NOTIMPL; }
-STDMETHODIMP CoDarvoRecording::SaveTimerSetting(BSTR, VARIANT_BOOL*) { return E_NOTIMPL; }
+// The configuration dialog (without a track) and the marker and timer
+// settings of the tool functions; FALSE without the root's site.
+STDMETHODIMP CoDarvoRecording::LoadSaveConfiguration(VARIANT_BOOL* done) {
+  return Flag(done, [&](Wrapper&) {
+    CDarvoSite* site = CDarvoSite::Of(owner_);
+    return site && site->ShowLoadConfiguration(0, nullptr);
+  });
+}
+STDMETHODIMP CoDarvoRecording::SaveMarkerSetting(BSTR name, VARIANT_BOOL* done) {
+  return Setting(name, done, &CDarvoSite::SaveMarkerSetting);
+}
+STDMETHODIMP CoDarvoRecording::LoadMarkerSetting(BSTR name, VARIANT_BOOL* done) {
+  return Setting(name, done, &CDarvoSite::LoadMarkerSetting);
+}
+STDMETHODIMP CoDarvoRecording::LoadTimerSetting(BSTR name, VARIANT_BOOL* done) {
+  return Setting(name, done, &CDarvoSite::LoadTimerSetting);
+}
+STDMETHODIMP CoDarvoRecording::SaveTimerSetting(BSTR name, VARIANT_BOOL* done) {
+  return Setting(name, done, &CDarvoSite::SaveTimerSetting);
+}
+
+HRESULT CoDarvoRecording::Setting(BSTR name, VARIANT_BOOL* done, BOOL (CDarvoSite::*act)(CDarvoRecording&, LPCSTR)) {
+  return Flag(done, [&](Wrapper& w) {
+    CDarvoSite* site = CDarvoSite::Of(owner_);
+    return site && (site->*act)(w, KqvText(name));
+  });
+}
 
 STDMETHODIMP CoDarvoRecording::get_Name(BSTR* value) {
   return Text(value, [](Wrapper& w) { return w.GetName(); });

@@ -15,6 +15,7 @@
 #include "automation/core/KqvHandle.h"
 #include "automation/data/CoDarvoObject.h"
 #include "automation/data/DarvoRecording.h"
+#include "automation/data/DarvoSite.h"
 #include "interfaces/automation/IDarvoRecording.h"
 
 class CoDarvoRecording
@@ -45,6 +46,9 @@ class CoDarvoRecording
   // A depth-correction member: the call line first (when member is given),
   // then the answer as 1 or 0.
   HRESULT Reference(VARIANT_BOOL* done, const char* member, BOOL (Wrapper::*act)());
+
+  // A marker or timer setting of the tool functions under name.
+  HRESULT Setting(BSTR name, VARIANT_BOOL* done, BOOL (CDarvoSite::*act)(CDarvoRecording&, LPCSTR));
 
   CKqvHandle<CoDarvoRecording> handle_;
 };

@@ -12,6 +12,7 @@
 #include "automation/data/DarvoSite.h"
 #include "automation/data/LaserLineNames.h"
 #include "automation/hardware/KqvKetra.h"
+#include "platform/atl/AtlBase.h"
 
 template <class Act>
 HRESULT CoDarvoTrack::Recorded(const std::string& path, const std::string& line, VARIANT_BOOL* done, Act&& act) {
@@ -170,10 +171,17 @@ STDMETHODIMP CoDarvoTrack::GetLambdaDetectionMode(LONG* mode, VARIANT_BOOL* done
   return GetMode(mode, done, tests);
 }
 
-// The configuration settings come with the tool functions.
-STDMETHODIMP CoDarvoTrack::SaveConfigurationSetting(BSTR, VARIANT_BOOL*) { return E_NOTIMPL; }
-STDMETHODIMP CoDarvoTrack::LoadConfigurationSetting(BSTR, VARIANT_BOOL*) { return E_NOTIMPL; }
-STDMETHODIMP CoDarvoTrack::LoadSaveConfiguration(VARIANT_BOOL*) { return E_NOTIMPL; }
+STDMETHODIMP CoDarvoTrack::SaveConfigurationSetting(BSTR name, VARIANT_BOOL* done) {
+  return Flag(done, [&](Wrapper& w) { return w.SaveConfigurationSetting(KqvText(name)); });
+}
+STDMETHODIMP CoDarvoTrack::LoadConfigurationSetting(BSTR name, VARIANT_BOOL* done) {
+  return Flag(done, [&](Wrapper& w) { return w.LoadConfigurationSetting(KqvText(name)); });
+}
+STDMETHODIMP CoDarvoTrack::LoadSaveConfiguration(VARIANT_BOOL* done) {
+  // The dialog may let the last client reference go: the object keeps itself meanwhile.
+  CComPtr<IDarvoTrack> self(this);
+  return Flag(done, [](Wrapper& w) { return w.LoadSaveConfiguration(); });
+}
 
 STDMETHODIMP CoDarvoTrack::get_Name(BSTR* value) {
   return Text(value, [](Wrapper& w) { return w.GetName(); });

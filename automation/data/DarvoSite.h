@@ -9,6 +9,7 @@
 
 struct IMicroscopeController;
 class CDarvoRecording;
+class CDarvoTrack;
 class CKqvDarvo;
 class CKqvInterface;
 class CKqvKetra;
@@ -33,6 +34,16 @@ class CDarvoSite {
   virtual BOOL GetNoAutoBeamSplitter() const = 0;
   // While set, a track's time between stacks is not written.
   virtual BOOL IsTimeSeriesPaused() const = 0;
+  // The tool functions' track configurations and their dialog (mode 1).
+  virtual BOOL SaveTrackConfiguration(CDarvoTrack& track, LPCSTR name) = 0;
+  virtual BOOL LoadTrackConfiguration(CDarvoTrack& track, LPCSTR name) = 0;
+  virtual BOOL ShowLoadConfiguration(LONG mode, CDarvoTrack* track) = 0;
+  // The tool functions' marker and timer settings of a recording (FALSE
+  // where the site has no tool functions).
+  virtual BOOL SaveMarkerSetting(CDarvoRecording&, LPCSTR) { return FALSE; }
+  virtual BOOL LoadMarkerSetting(CDarvoRecording&, LPCSTR) { return FALSE; }
+  virtual BOOL SaveTimerSetting(CDarvoRecording&, LPCSTR) { return FALSE; }
+  virtual BOOL LoadTimerSetting(CDarvoRecording&, LPCSTR) { return FALSE; }
   // The stand controller (not a new reference), or null.
   virtual IMicroscopeController* GetMicroscopeController() const = 0;
 

@@ -371,3 +371,18 @@ BOOL CDarvoTrack::SetAllPinholeDiameter(double micrometres) {
   }
   return TRUE;
 }
+
+BOOL CDarvoTrack::SaveConfigurationSetting(LPCSTR name) {
+  CDarvoSite* site = Site();
+  return site ? site->SaveTrackConfiguration(*this, name) : FALSE;
+}
+
+BOOL CDarvoTrack::LoadConfigurationSetting(LPCSTR name) {
+  CDarvoSite* site = Site();
+  return site ? site->LoadTrackConfiguration(*this, name) : FALSE;
+}
+
+BOOL CDarvoTrack::LoadSaveConfiguration() {
+  CDarvoSite* site = Site();
+  return site ? site->ShowLoadConfiguration(1, this) : FALSE;
+}

@@ -173,6 +173,11 @@ class CDarvoTrack : public CKqvBase {
   BOOL ChangeMultiplexOrder(LONG newOrder);
   // The diameter to every detection channel (TRUE at once for a bleach or ratio track).
   BOOL SetAllPinholeDiameter(double micrometres);
+  // The tool functions' stored track configuration of that name; their answer.
+  BOOL SaveConfigurationSetting(LPCSTR name);
+  BOOL LoadConfigurationSetting(LPCSTR name);
+  // The configuration dialog for this track; FALSE without the root's site.
+  BOOL LoadSaveConfiguration();
 
   // ---- channel switching and the spectral window ----------------------------
   BOOL SwitchDetectionChannel(LONG channel, SHORT state, LONG color, LONG bits);

@@ -111,7 +111,7 @@ void CKqv::RestoreAfterAutoBc() {
   }
 }
 
-void CKqv::StopScanAndWait() { hardware_.Scancontrol().StopScanAndWait(TRUE, kAutoBcStopWaitSeconds); }
+void CKqv::StopScanAndWait() { tools_.WaitForScanEnd(TRUE, kAutoBcStopWaitSeconds); }
 
 BOOL CKqv::SetFirstTrackInterval(double interval) {
   IDispatch* first = recording_.GetTrackByIndex(0);

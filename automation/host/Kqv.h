@@ -71,6 +71,25 @@ class CKqv : public CKqvInterface, public CDarvoSite {
   BOOL GetFastTrackSwitch() const override;
   BOOL GetTrackDataForAll() const override;
   BOOL GetNoAutoBeamSplitter() const override;
+  BOOL SaveTrackConfiguration(CDarvoTrack& track, LPCSTR name) override {
+    return tools_.SaveTrackConfiguration(track, name);
+  }
+  BOOL LoadTrackConfiguration(CDarvoTrack& track, LPCSTR name) override {
+    return tools_.LoadTrackConfiguration(track, name);
+  }
+  BOOL ShowLoadConfiguration(LONG mode, CDarvoTrack* track) override { return tools_.ShowLoadConfiguration(mode, track); }
+  BOOL SaveMarkerSetting(CDarvoRecording& recording, LPCSTR name) override {
+    return tools_.SaveMarkerSetting(recording, name);
+  }
+  BOOL LoadMarkerSetting(CDarvoRecording& recording, LPCSTR name) override {
+    return tools_.LoadMarkerSetting(recording, name);
+  }
+  BOOL SaveTimerSetting(CDarvoRecording& recording, LPCSTR name) override {
+    return tools_.SaveTimerSetting(recording, name);
+  }
+  BOOL LoadTimerSetting(CDarvoRecording& recording, LPCSTR name) override {
+    return tools_.LoadTimerSetting(recording, name);
+  }
   BOOL IsKaltor() const override { return info_.IsKaltor(); }
   LONG GetMaxActiveChannelsPerTrack() override { return constants_.GetMaxActiveChannelsPerTrack(&darvo_); }
   LONG GetMaxActiveChannels() const override { return CConstants::kMaxActiveChannels; }

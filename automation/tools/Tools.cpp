@@ -13,6 +13,7 @@
 #include "automation/data/KqvDarvo.h"
 #include "automation/hardware/KqvKetra.h"
 #include "automation/tools/InitDialog.h"
+#include "automation/tools/LoadConfiguration.h"
 #include "automation/tools/LaserDialog.h"
 #include "automation/tools/SplashWindow.h"
 #include "automation/tools/StageControlDialog.h"
@@ -360,5 +361,32 @@ BOOL CTools::LoadTimerSetting(CDarvoRecording& recording, LPCSTR name) {
     timer.SetTriggerIn(KqvReadRegistryString(section, ("TriggerIn" + n).c_str()));
     timer.SetTriggerOut(KqvReadRegistryString(section, ("TriggerOut" + n).c_str()));
   }
+  return TRUE;
+}
+
+std::vector<CString> CTools::GetConfigurationNames(LONG mode) {
+  Record("GetConfigurationNames(" + std::to_string(mode) + ")");
+  return {};
+}
+
+BOOL CTools::SaveTrackConfiguration(CDarvoTrack&, LPCSTR name) {
+  Record(std::string("SaveTrackConfiguration(") + (name ? name : "") + ")");
+  return TRUE;
+}
+
+BOOL CTools::LoadTrackConfiguration(CDarvoTrack&, LPCSTR name) {
+  Record(std::string("LoadTrackConfiguration(") + (name ? name : "") + ")");
+  return TRUE;
+}
+
+BOOL CTools::LoadRecordingConfiguration(LPCSTR name) {
+  Record(std::string("LoadRecordingConfiguration(") + (name ? name : "") + ")");
+  return TRUE;
+}
+
+BOOL CTools::ShowLoadConfiguration(LONG mode, CDarvoTrack* track) {
+  HWND parent = application_ ? application_->GetParentWindowHandle() : nullptr;
+  CLoadConfiguration dialog(mode, track, *this, parent);
+  dialog.DoModal();
   return TRUE;
 }

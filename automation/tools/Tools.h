@@ -18,8 +18,10 @@
 
 #include "automation/core/EventHandler.h"
 #include "automation/core/KqvBase.h"
+#include "platform/afx/String.h"
 
 class CDarvoRecording;
+class CDarvoTrack;
 class CEventRoute;
 class CInitDialog;
 class CLaserDialog;
@@ -93,6 +95,17 @@ class CTools : public CKqvBase, public CEventHandler {
   BOOL LoadMarkerSetting(CDarvoRecording& recording, LPCSTR name);
   BOOL SaveTimerSetting(CDarvoRecording& recording, LPCSTR name);
   BOOL LoadTimerSetting(CDarvoRecording& recording, LPCSTR name);
+
+  // The stored configurations (recording ones for mode 0, track ones for
+  // mode 1): until the store comes each call is recorded in Calls(); the
+  // names are none and the track saves and loads answer TRUE.
+  std::vector<CString> GetConfigurationNames(LONG mode);
+  BOOL SaveTrackConfiguration(CDarvoTrack& track, LPCSTR name);
+  BOOL LoadTrackConfiguration(CDarvoTrack& track, LPCSTR name);
+  BOOL LoadRecordingConfiguration(LPCSTR name);
+  // The configuration dialog, modal, in that mode over the track wrapper
+  // (mode 1), with the user interface's window as parent; TRUE once shown.
+  BOOL ShowLoadConfiguration(LONG mode, CDarvoTrack* track);
 
   // Steps of the log-in, the log-out and the event filter.
   BOOL ResetRecordData();

@@ -34,7 +34,8 @@
   E(_PowerChangeabilty, KQV7VBA_POWERCHANGEABILTY_VALUES) \
   E(_DetectorTypeCode, KQV7VBA_DETECTORTYPECODE_VALUES) \
   E(_TypeCode, KQV7VBA_TYPECODE_VALUES) \
-  E(_ZfinTypeCode, KQV7VBA_ZFINTYPECODE_VALUES)
+  E(_ZfinTypeCode, KQV7VBA_ZFINTYPECODE_VALUES) \
+  E(_OverlayDrawingMode, KQV7VBA_OVERLAYDRAWINGMODE_VALUES)
 
 #define KQV7VBA_TAG_EVENTS_VALUES(V, T) \
   V(T, eEventDarvoScanStopping, 1) \
@@ -284,6 +285,23 @@
   V(T, eTypeGalvoStage, 1) \
   V(T, eTypePiezoStage, 2) \
   V(T, eTypePiezoObjective, 3)
+
+// The vector overlay's drawing element kinds (IDarvoVectorOverlay).
+#define KQV7VBA_OVERLAYDRAWINGMODE_VALUES(V, T) \
+  V(T, eDrawingModeNone, 0) \
+  V(T, eDrawingModeSelect, 1) \
+  V(T, eDrawingModeLine, 2) \
+  V(T, eDrawingModeScaleBar, 3) \
+  V(T, eDrawingModeRectangle, 4) \
+  V(T, eDrawingModeEllipse, 5) \
+  V(T, eDrawingModeCircle, 6) \
+  V(T, eDrawingModeOpenPolyLine, 7) \
+  V(T, eDrawingModeClosedPolyLine, 8) \
+  V(T, eDrawingModeOpenBezier, 9) \
+  V(T, eDrawingModeClosedBezier, 10) \
+  V(T, eDrawingModeOpenArrow, 11) \
+  V(T, eDrawingModeClosedArrow, 12) \
+  V(T, eDrawingModeText, 13)
 
 namespace kqv7vba {
 

@@ -38,6 +38,8 @@ TEST(TypeLibraryEnumerations, TheTableNamesEveryConstantOnceWithItsEnumeration) 
       {"eChannelCameraBlue", "tag_ChannelNumber", 26},
       {"eChannelRSPI8", "tag_RatioChannelNumber", 59},
       {"eOnlyStandbyStart", "_PowerChangeabilty", 4096},
+      {"eDrawingModeRectangle", "_OverlayDrawingMode", 4},
+      {"eDrawingModeText", "_OverlayDrawingMode", 13},
       {"eTypePiezoObjective", "_ZfinTypeCode", 3},
       {"eSpecialScanModeZfinStep", "tag_SpecialScanMode", 4},
   };
@@ -55,7 +57,8 @@ TEST(TypeLibraryEnumerations, UnassignedValuesStayUnassigned) {
   for (LONG gap : {16L, 17L, 1007L, 1009L, 1018L, 1019L}) EXPECT_EQ(values["tag_Events"].count(gap), 0u) << gap;
   EXPECT_EQ(values["tag_StartScan"], (std::set<LONG>{0, 3, 4}));
   EXPECT_EQ(values["tag_ChannelNumber"].size(), 26u);
-  EXPECT_EQ(values.size(), 24u) << "every enumeration of the type library";
+  EXPECT_EQ(values.size(), 25u) << "every enumeration of the type library";
+  EXPECT_EQ(values["_OverlayDrawingMode"].size(), 14u);
 }
 
 }  // namespace

@@ -52,6 +52,9 @@ class KaltorSite : public CKqvInterface, public CDarvoSite {
   BOOL GetNoAutoBeamSplitter() const override { return kqv_.GetNoAutoBeamSplitter(); }
   BOOL IsTimeSeriesPaused() const override { return kqv_.IsTimeSeriesPaused(); }
   IMicroscopeController* GetMicroscopeController() const override { return kqv_.GetMicroscopeController(); }
+  BOOL SaveTrackConfiguration(CDarvoTrack& t, LPCSTR name) override { return kqv_.SaveTrackConfiguration(t, name); }
+  BOOL LoadTrackConfiguration(CDarvoTrack& t, LPCSTR name) override { return kqv_.LoadTrackConfiguration(t, name); }
+  BOOL ShowLoadConfiguration(LONG mode, CDarvoTrack* t) override { return kqv_.ShowLoadConfiguration(mode, t); }
 
  private:
   CKqv& kqv_;
@@ -117,6 +120,9 @@ class CountedSite : public CKqvInterface, public CDarvoSite {
   BOOL GetNoAutoBeamSplitter() const override { return kqv_.GetNoAutoBeamSplitter(); }
   BOOL IsTimeSeriesPaused() const override { return kqv_.IsTimeSeriesPaused(); }
   IMicroscopeController* GetMicroscopeController() const override { return kqv_.GetMicroscopeController(); }
+  BOOL SaveTrackConfiguration(CDarvoTrack& t, LPCSTR name) override { return kqv_.SaveTrackConfiguration(t, name); }
+  BOOL LoadTrackConfiguration(CDarvoTrack& t, LPCSTR name) override { return kqv_.LoadTrackConfiguration(t, name); }
+  BOOL ShowLoadConfiguration(LONG mode, CDarvoTrack* t) override { return kqv_.ShowLoadConfiguration(mode, t); }
   int calls = 0;
 
  private:

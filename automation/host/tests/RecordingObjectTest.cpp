@@ -165,6 +165,57 @@ TEST_F(RecordingObject, AddsRemovesAndObjectsRecordTheirCallsAndAnswerTheirFlags
                                                   "Recording.LaserRemove 0", "Recording.SetABC1Reference"}));
 }
 
+TEST_F(RecordingObject, MarkerAndTimerSettingsAreKeptUnderANameAndPutBack) {
+  enum : DISPID { kMarkersObjectByIndex = 58, kTimersObjectByIndex = 62, kSaveMarkerSetting = 77,
+                  kLoadMarkerSetting = 78, kLoadTimerSetting = 79, kSaveTimerSetting = 80 };
+  constexpr DISPID kMarkerDescription = 2, kTimerInterval = 1;
+  ASSERT_EQ(Method(rec::kMarkersAddNew, {CComVariant("M1")}).boolVal, VARIANT_TRUE);
+  ASSERT_EQ(Method(rec::kTimersAddNew, {CComVariant("T1")}).boolVal, VARIANT_TRUE);
+  SHORT found = 0;
+  CComVariant marker = Method(kMarkersObjectByIndex, {RefI2(&found), CComVariant(LONG(0))});
+  CComVariant timer = Method(kTimersObjectByIndex, {RefI2(&found), CComVariant(LONG(0))});
+  ASSERT_EQ(marker.vt, VT_DISPATCH);
+  ASSERT_EQ(timer.vt, VT_DISPATCH);
+  ASSERT_EQ(Put(marker.pdispVal, kMarkerDescription, CComVariant("vorher")), S_OK);
+  ASSERT_EQ(Put(timer.pdispVal, kTimerInterval, CComVariant(2.5)), S_OK);
+  EXPECT_EQ(Method(kSaveMarkerSetting, {CComVariant("Satz µ")}).boolVal, VARIANT_TRUE);
+  EXPECT_EQ(Method(kSaveTimerSetting, {CComVariant("Satz µ")}).boolVal, VARIANT_TRUE);
+  ASSERT_EQ(Put(marker.pdispVal, kMarkerDescription, CComVariant("nachher")), S_OK);
+  ASSERT_EQ(Put(timer.pdispVal, kTimerInterval, CComVariant(7.0)), S_OK);
+  EXPECT_EQ(Method(kLoadMarkerSetting, {CComVariant("Satz µ")}).boolVal, VARIANT_TRUE);
+  EXPECT_EQ(Method(kLoadTimerSetting, {CComVariant("Satz µ")}).boolVal, VARIANT_TRUE);
+  // The settings make the recording's markers and timers anew.
+  marker = Method(kMarkersObjectByIndex, {RefI2(&found), CComVariant(LONG(0))});
+  timer = Method(kTimersObjectByIndex, {RefI2(&found), CComVariant(LONG(0))});
+  ASSERT_EQ(marker.vt, VT_DISPATCH);
+  ASSERT_EQ(timer.vt, VT_DISPATCH);
+  EXPECT_EQ(Text(Get(marker.pdispVal, kMarkerDescription)), "vorher");
+  EXPECT_EQ(Get(timer.pdispVal, kTimerInterval).dblVal, 2.5);
+  EXPECT_EQ(Method(kLoadMarkerSetting, {CComVariant("nie gespeichert")}).boolVal, VARIANT_FALSE);
+}
+
+TEST_F(RecordingObject, TrackObjectsRecordOnlyTheLastLineOfTheirVariable) {
+  enum : DISPID { kTrackObjectByIndex = 54, kTrackObjectByName = 55 };
+  for (const auto& [name, order] : {std::pair{"T1", 1L}, {"T2", 2L}, {"T3", 3L}}) {
+    CComPtr<IDispatch> made;
+    made.Attach(AddTrack(name, order));
+  }
+  ASSERT_NO_FATAL_FAILURE(Record());
+  SHORT found = -1;
+  CComVariant none = Method(kTrackObjectByIndex, {RefI2(&found), CComVariant(LONG(5))}, S_FALSE);
+  EXPECT_EQ(found, 0);
+  EXPECT_TRUE(none.vt == VT_EMPTY || !none.pdispVal);
+  CComVariant first = Method(kTrackObjectByIndex, {RefI2(&found), CComVariant(LONG(0))});
+  CComVariant second = Method(kTrackObjectByIndex, {RefI2(&found), CComVariant(LONG(1))});
+  EXPECT_EQ(found, 1);
+  ASSERT_EQ(second.vt, VT_DISPATCH);
+  EXPECT_EQ(Text(Get(second.pdispVal, 1)), "T2");
+  EXPECT_EQ(app->GetLineWriter().GetPendingLine(), "Set Track = Recording.TrackObjectByIndex(1, Success)");
+  CComVariant byName = Method(kTrackObjectByName, {RefI2(&found), CComVariant("T3")});
+  ASSERT_EQ(byName.vt, VT_DISPATCH);
+  EXPECT_EQ(Recorded(), (std::vector<std::string>{"Set Track = Recording.TrackObjectByName(\"T3\", Success)"}));
+}
+
 TEST_F(RecordingObject, CopyTakesOnlyALiveRecordingNamedByItsOwnId) {
   CComPtr<IDispatch> backup = RootObject(kRootCreateBackupRecording);
   ASSERT_TRUE(backup);

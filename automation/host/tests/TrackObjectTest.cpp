@@ -215,6 +215,15 @@ TEST_F(TrackObject, ASwitchOutsideARecordingLeavesTheRecordersPendingLineAlone) 
   EXPECT_EQ(typed->SwitchDetectionChannel(10, 0, 0, 0, nullptr), kNullOutPointer);
 }
 
+TEST_F(TrackObject, TheConfigurationMembersAnswerTheToolFunctionsAndRefuseANullPointer) {
+  enum : DISPID { kSaveConfigurationSetting = 53 };
+  EXPECT_EQ(Method(kSaveConfigurationSetting, {CComVariant("Konfig µ")}).boolVal, VARIANT_TRUE);
+  CComPtr<IDarvoTrack> typed;
+  ASSERT_EQ(track->QueryInterface(IID_IDarvoTrack, reinterpret_cast<void**>(&typed)), S_OK);
+  EXPECT_EQ(typed->SaveConfigurationSetting(nullptr, nullptr), kNullOutPointer);
+  EXPECT_EQ(typed->LoadSaveConfiguration(nullptr), kNullOutPointer);
+}
+
 TEST_F(TrackObject, TheModeMembersSwitchOnlyTheListedModesAndGetTrackNamesTheObject) {
   EXPECT_EQ(Method(trk::kSetDetectionMode, {CComVariant(LONG(4))}).boolVal, VARIANT_FALSE) << "no such mode";
   EXPECT_EQ(Method(trk::kSetDetectionMode, {CComVariant(LONG(99))}).boolVal, VARIANT_FALSE);
