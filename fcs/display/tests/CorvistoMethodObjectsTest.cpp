@@ -620,6 +620,54 @@ TEST_F(CorvistoParametersOnDouble, AttachingSeedsTheInstrumentsPinholesAndAttenu
   EXPECT_EQ(standIn->Stored(dispid::kDispAttenuatorRelativeHighBleachPower, 2), CComVariant(0.01));
 }
 
+TEST_F(CorvistoParametersOnDouble, ControllerPropertiesReachTheControllerAtOnceAndOthersNever) {
+  Late current(currentObject);
+  struct Case {
+    DISPID id, controller;
+    Value value;
+    CComVariant stored;
+  };
+  const std::vector<Case> cases = {
+      {11, dispid::kDispWorkingDirection, 2, CComVariant(LONG(2))},
+      {12, dispid::kDispKinetics, Value::I2(5), CComVariant(true)},
+      {13, dispid::kDispKineticsMeasureDuration, 3.5, CComVariant(3.5)},
+      {14, dispid::kDispKineticsCount, 4, CComVariant(LONG(4))},
+      {15, dispid::kDispKineticsType, 1, CComVariant(LONG(1))},
+      {30, dispid::kDispMeasureTime, 2.5, CComVariant(2.5)},
+      {31, dispid::kDispBleachTime, 0.4, CComVariant(0.4)},
+      {32, dispid::kDispMeasureRepeatCount, 3, CComVariant(LONG(3))},
+      {33, dispid::kDispBaseLineCorrection, Value::I2(-1), CComVariant(true)},
+      {74, dispid::kDispAutoCut, Value::I2(-1), CComVariant(true)},
+      {88, dispid::kDispEnableAdditionalLaserShutter, Value::I2(-1), CComVariant(true)},
+      {89, dispid::kDispAOTFFactor, 6, CComVariant(LONG(6))},
+      {94, dispid::kDispHigherLaserPowerBleachMode, Value::I2(-1), CComVariant(true)},
+      {70, dispid::kDispAutoCutThresholdFactorRightHighIntensity, 6000, CComVariant(LONG(6000))},
+  };
+  for (const Case& c : cases) {
+    current.Put(c.id, {c.value});
+    CComVariant stored = standIn->Stored(c.controller);
+    CComVariant wanted = c.stored;
+    ASSERT_EQ(VariantChangeType(&stored, &stored, 0, VT_BSTR), S_OK) << c.id;
+    ASSERT_EQ(VariantChangeType(&wanted, &wanted, 0, VT_BSTR), S_OK) << c.id;
+    EXPECT_EQ(yrel::com::BstrToUtf8(stored.bstrVal), yrel::com::BstrToUtf8(wanted.bstrVal)) << "DISPID " << c.id;
+  }
+  // The display and auto-save switches stay with the parameters.
+  standIn->ClearCalls();
+  for (DISPID id : {16, 17, 20, 22, 26})
+    current.Put(id, {Value::I2(0)});
+  current.Put(27, {2});
+  current.Put(28, {1});
+  EXPECT_TRUE(standIn->Calls().empty());
+  current.Put(35, {7, 2});  // a bad index: the report, and nothing sent
+  EXPECT_TRUE(Contains(Boxes(), "Invalid index"));
+  EXPECT_TRUE(standIn->Calls().empty());
+  current.Put(34, {-1});  // nor for a negative count
+  EXPECT_TRUE(standIn->Calls().empty());
+  current.Put(34, {2});
+  current.Put(35, {1, 2});
+  EXPECT_EQ(standIn->Calls(), (std::vector<std::string>{"CorrelationCount=2", "CorrelationChannelA[1]=2"}));
+}
+
 TEST_F(CorvistoParametersOnDouble, ACopiedMethodIsDownloadedInTheControllersOrderWithItsPinholesMatched) {
   Late database(databaseObject);
   ASSERT_EQ(database.I2(kDbMethodMove, {"Autocorr Cy5"}), -1);
