@@ -14,6 +14,7 @@
 
 #include "fcs/display/objects/FcsControllerDriver.h"
 #include "fcs/display/testing/FcsUnitDouble.h"
+#include "platform/base/Directory.h"
 #include "platform/base/FileApi.h"
 #include "platform/base/ManualClock.h"
 #include "dataserver/foundation/DatabaseAccess.h"
@@ -359,6 +360,24 @@ TEST_F(CorvistoMethodDatabase, ABeamPathThatMethodsUseIsNotDeletedAndANewOneIs) 
   EXPECT_EQ(database.I2(kDbBeamPathDelete), -1);
   EXPECT_EQ(database.I4(kDbBeamPathCount), 5);
   EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(CorvistoMethodDatabase, ADatabaseThatCannotOpenAnswersFalseAndIsTriedAgainEachTime) {
+  CreateDirectoryA("C:\\METHODS", nullptr);
+  ASSERT_TRUE(CreateDirectoryA("C:\\METHODS\\Methods.mdb", nullptr));  // no file can open there
+  EXPECT_EQ(database.I2(kDbBeamPathInUse), -1) << "never opens: not open counts as in use";
+  EXPECT_TRUE(Contains(Boxes(), "The Methods Database is not open."));
+  EXPECT_EQ(database.I4(kDbMethodCount), 0);
+  const size_t first = Boxes().size();
+  EXPECT_GT(first, 0u) << "the opening said why";
+  EXPECT_EQ(database.I2(kDbMethodMove, {"Autocorr Cy5"}), 0);
+  EXPECT_EQ(database.Text(kDbMethodName), "");
+  EXPECT_EQ(database.I2(kDbBeamPathDelete), 0);
+  CComVariant none = database.Get(kDbMethodParameters);
+  EXPECT_TRUE(none.vt == VT_DISPATCH && !none.pdispVal);
+  EXPECT_GT(Boxes().size(), 0u) << "each call tried again";
+  ASSERT_TRUE(RemoveDirectoryA("C:\\METHODS\\Methods.mdb"));
+  EXPECT_EQ(database.I4(kDbMethodCount), 3) << "and opens once it can";
 }
 
 // The kinds of a bound property: what a write reaches.
