@@ -765,11 +765,13 @@ class CorvistoMethodsOnInstrument : public CorvistoOnInstrumentTest {
  protected:
   void SetUp() override {
     CorvistoOnInstrumentTest::SetUp();
+    // The controller correlates through the correlator server.
+    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(CORRELIX_SERVER_PATH), S_OK);
     FreshMethodDatabase();
   }
 };
 
-TEST_F(CorvistoMethodsOnInstrument, AMacroSavesAnEditedTemplateMethodAndDownloadsItToTheController) {
+TEST_F(CorvistoMethodsOnInstrument, AMacroSavesAnEditedTemplateMethodDownloadsItAndMeasures) {
   Create();
   SetControlProgram(ketra);
   EXPECT_TRUE(Boxes().empty());
@@ -826,7 +828,26 @@ TEST_F(CorvistoMethodsOnInstrument, AMacroSavesAnEditedTemplateMethodAndDownload
   EXPECT_EQ(repeats, 2);
   EXPECT_EQ(correlations, current.I4(34));
 
-  // A stop with nothing running: ready at once.
+  // The template's beam path names devices this instrument lacks (its
+  // hardware check says so): a fresh one, then a measurement after the
+  // drive check, the warning's Continue, the drives' reference runs awaited.
+  EXPECT_EQ(current.I2(78, {Value::Object(nullptr)}), -1);
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = IDOK;
+    if (call.kind == yrel::platform::UiKind::Dialog && call.caption == "Warning") {
+      HWND proceed = GetDlgItem(call.window, IDOK);
+      if (proceed && !IsWindowEnabled(proceed)) {
+        host.PumpUntil([] { return false; }, 5);
+        answer.result = 1800;  // a press that does nothing while the drives move
+      }
+    }
+    return answer;
+  });
+  CComVariant document = rootCalls.Get(kRootStartMeasure);
+  EXPECT_EQ(document.vt, VT_DISPATCH);
+  EXPECT_NE(document.pdispVal, nullptr);
+  EXPECT_EQ(rootCalls.I2(13), -1) << "measuring";
   EXPECT_EQ(rootCalls.I2(kRootStopMeasureAndWait), -1);
   EXPECT_EQ(rootCalls.I2(13), 0);
   for (const std::string& box : Boxes()) ADD_FAILURE() << box;
