@@ -850,6 +850,8 @@ TEST_F(CorvistoMethodsOnInstrument, AMacroSavesAnEditedTemplateMethodDownloadsIt
   EXPECT_EQ(rootCalls.I2(13), -1) << "measuring";
   EXPECT_EQ(rootCalls.I2(kRootStopMeasureAndWait), -1);
   EXPECT_EQ(rootCalls.I2(13), 0);
+  document.Clear();
+  EXPECT_EQ(rootCalls.I2(25, {Value::I2(0)}), -1) << "the measurement's window closes";
   for (const std::string& box : Boxes()) ADD_FAILURE() << box;
 }
 
