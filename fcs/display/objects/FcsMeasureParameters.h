@@ -184,8 +184,7 @@ class CFcsMeasureParameters : public CFcsDatabaseCommandTarget,
   COleVariant GetListValue(FcsParameterList list, LONG index, const char* column);
   // Writes the entry's column (bound), stores it, stamps the date and hands
   // it to the controller member when there is one. A bad index reports
-  // 32809, writes and stamps nothing; the controller still gets it (it
-  // checks the index itself).
+  // 32809 and writes, stamps and sends nothing.
   BOOL SetListValue(FcsParameterList list, LONG index, const char* column, const COleVariant& value,
                     DISPID controller = 0);
   // The high bleach power of an attenuator entry; a channel of 0 or more is

@@ -318,10 +318,12 @@ BOOL CFcsMeasureParameters::SetListValue(FcsParameterList list, LONG index, cons
       stored = SetEntry(access, kAttenuatorColumns, &kHighBleachColumns, m_attenuatorPowers, index, column, value);
       break;
   }
-  if (stored) UpdateMethodDateTime();
-  // The controller checks the index itself.
+  // Checked first: a bad index writes no row, stamps no date and sends
+  // nothing to the controller (after its report).
+  if (!stored) return FALSE;
+  UpdateMethodDateTime();
   PutToControllerAt(controller, index, CComVariant(value));
-  return stored;
+  return TRUE;
 }
 
 BOOL CFcsMeasureParameters::SetAttenuatorHighBleachPower(LONG index, LONG channel, double power) {

@@ -26,12 +26,9 @@ constexpr DWORD kStopTimeoutMs = 10000;
 
 SHORT Bool(BOOL value) { return value ? kTrue : kFalse; }
 
-// The document's automation object with a reference for the caller.
-IDispatch* DispatchOf(CFcsDocument* document) {
-  IDispatch* object = document ? document->GetAutomationObject() : nullptr;
-  if (object) object->AddRef();
-  return object;
-}
+// The document's automation object with a reference for the caller (the
+// document hands it out with that one).
+IDispatch* DispatchOf(CFcsDocument* document) { return document ? document->GetAutomationObject() : nullptr; }
 
 }  // namespace
 
@@ -139,7 +136,9 @@ STDMETHODIMP CFcsSessionRoot::StartMeasureToDocument(IDispatch* Document, IDispa
   if (Document && m_template)
     for (CDocument* candidate : m_template->Documents()) {
       auto* fcs = dynamic_cast<CFcsDocument*>(candidate);
-      if (fcs && fcs->GetAutomationObject() == Document) {
+      IDispatch* own = fcs ? fcs->GetAutomationObject() : nullptr;
+      if (own) own->Release();  // compared only
+      if (own && own == Document) {
         target = fcs;
         break;
       }

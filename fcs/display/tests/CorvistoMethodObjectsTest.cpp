@@ -14,6 +14,7 @@
 
 #include "fcs/display/objects/FcsControllerDriver.h"
 #include "fcs/display/testing/FcsUnitDouble.h"
+#include "platform/base/Directory.h"
 #include "platform/base/FileApi.h"
 #include "platform/base/ManualClock.h"
 #include "dataserver/foundation/DatabaseAccess.h"
@@ -361,6 +362,24 @@ TEST_F(CorvistoMethodDatabase, ABeamPathThatMethodsUseIsNotDeletedAndANewOneIs) 
   EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(CorvistoMethodDatabase, ADatabaseThatCannotOpenAnswersFalseAndIsTriedAgainEachTime) {
+  CreateDirectoryA("C:\\METHODS", nullptr);
+  ASSERT_TRUE(CreateDirectoryA("C:\\METHODS\\Methods.mdb", nullptr));  // no file can open there
+  EXPECT_EQ(database.I2(kDbBeamPathInUse), -1) << "never opens: not open counts as in use";
+  EXPECT_TRUE(Contains(Boxes(), "The Methods Database is not open."));
+  EXPECT_EQ(database.I4(kDbMethodCount), 0);
+  const size_t first = Boxes().size();
+  EXPECT_GT(first, 0u) << "the opening said why";
+  EXPECT_EQ(database.I2(kDbMethodMove, {"Autocorr Cy5"}), 0);
+  EXPECT_EQ(database.Text(kDbMethodName), "");
+  EXPECT_EQ(database.I2(kDbBeamPathDelete), 0);
+  CComVariant none = database.Get(kDbMethodParameters);
+  EXPECT_TRUE(none.vt == VT_DISPATCH && !none.pdispVal);
+  EXPECT_GT(Boxes().size(), 0u) << "each call tried again";
+  ASSERT_TRUE(RemoveDirectoryA("C:\\METHODS\\Methods.mdb"));
+  EXPECT_EQ(database.I4(kDbMethodCount), 3) << "and opens once it can";
+}
+
 // The kinds of a bound property: what a write reaches.
 TEST_F(CorvistoMethodDatabase, BoundPropertiesWriteTheirColumnAndSomeStampTheMethodsDate) {
   ASSERT_EQ(database.I2(kDbMethodMove, {"Autocorr Rhodamine 6G"}), -1);
@@ -620,6 +639,54 @@ TEST_F(CorvistoParametersOnDouble, AttachingSeedsTheInstrumentsPinholesAndAttenu
   EXPECT_EQ(standIn->Stored(dispid::kDispAttenuatorRelativeHighBleachPower, 2), CComVariant(0.01));
 }
 
+TEST_F(CorvistoParametersOnDouble, ControllerPropertiesReachTheControllerAtOnceAndOthersNever) {
+  Late current(currentObject);
+  struct Case {
+    DISPID id, controller;
+    Value value;
+    CComVariant stored;
+  };
+  const std::vector<Case> cases = {
+      {11, dispid::kDispWorkingDirection, 2, CComVariant(LONG(2))},
+      {12, dispid::kDispKinetics, Value::I2(5), CComVariant(true)},
+      {13, dispid::kDispKineticsMeasureDuration, 3.5, CComVariant(3.5)},
+      {14, dispid::kDispKineticsCount, 4, CComVariant(LONG(4))},
+      {15, dispid::kDispKineticsType, 1, CComVariant(LONG(1))},
+      {30, dispid::kDispMeasureTime, 2.5, CComVariant(2.5)},
+      {31, dispid::kDispBleachTime, 0.4, CComVariant(0.4)},
+      {32, dispid::kDispMeasureRepeatCount, 3, CComVariant(LONG(3))},
+      {33, dispid::kDispBaseLineCorrection, Value::I2(-1), CComVariant(true)},
+      {74, dispid::kDispAutoCut, Value::I2(-1), CComVariant(true)},
+      {88, dispid::kDispEnableAdditionalLaserShutter, Value::I2(-1), CComVariant(true)},
+      {89, dispid::kDispAOTFFactor, 6, CComVariant(LONG(6))},
+      {94, dispid::kDispHigherLaserPowerBleachMode, Value::I2(-1), CComVariant(true)},
+      {70, dispid::kDispAutoCutThresholdFactorRightHighIntensity, 6000, CComVariant(LONG(6000))},
+  };
+  for (const Case& c : cases) {
+    current.Put(c.id, {c.value});
+    CComVariant stored = standIn->Stored(c.controller);
+    CComVariant wanted = c.stored;
+    ASSERT_EQ(VariantChangeType(&stored, &stored, 0, VT_BSTR), S_OK) << c.id;
+    ASSERT_EQ(VariantChangeType(&wanted, &wanted, 0, VT_BSTR), S_OK) << c.id;
+    EXPECT_EQ(yrel::com::BstrToUtf8(stored.bstrVal), yrel::com::BstrToUtf8(wanted.bstrVal)) << "DISPID " << c.id;
+  }
+  // The display and auto-save switches stay with the parameters.
+  standIn->ClearCalls();
+  for (DISPID id : {16, 17, 20, 22, 26})
+    current.Put(id, {Value::I2(0)});
+  current.Put(27, {2});
+  current.Put(28, {1});
+  EXPECT_TRUE(standIn->Calls().empty());
+  current.Put(35, {7, 2});  // a bad index: the report, and nothing sent
+  EXPECT_TRUE(Contains(Boxes(), "Invalid index"));
+  EXPECT_TRUE(standIn->Calls().empty());
+  current.Put(34, {-1});  // nor for a negative count
+  EXPECT_TRUE(standIn->Calls().empty());
+  current.Put(34, {2});
+  current.Put(35, {1, 2});
+  EXPECT_EQ(standIn->Calls(), (std::vector<std::string>{"CorrelationCount=2", "CorrelationChannelA[1]=2"}));
+}
+
 TEST_F(CorvistoParametersOnDouble, ACopiedMethodIsDownloadedInTheControllersOrderWithItsPinholesMatched) {
   Late database(databaseObject);
   ASSERT_EQ(database.I2(kDbMethodMove, {"Autocorr Cy5"}), -1);
@@ -698,11 +765,13 @@ class CorvistoMethodsOnInstrument : public CorvistoOnInstrumentTest {
  protected:
   void SetUp() override {
     CorvistoOnInstrumentTest::SetUp();
+    // The controller correlates through the correlator server.
+    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(CORRELIX_SERVER_PATH), S_OK);
     FreshMethodDatabase();
   }
 };
 
-TEST_F(CorvistoMethodsOnInstrument, AMacroSavesAnEditedTemplateMethodAndDownloadsItToTheController) {
+TEST_F(CorvistoMethodsOnInstrument, AMacroSavesAnEditedTemplateMethodDownloadsItAndMeasures) {
   Create();
   SetControlProgram(ketra);
   EXPECT_TRUE(Boxes().empty());
@@ -759,9 +828,30 @@ TEST_F(CorvistoMethodsOnInstrument, AMacroSavesAnEditedTemplateMethodAndDownload
   EXPECT_EQ(repeats, 2);
   EXPECT_EQ(correlations, current.I4(34));
 
-  // A stop with nothing running: ready at once.
+  // The template's beam path names devices this instrument lacks (its
+  // hardware check says so): a fresh one, then a measurement after the
+  // drive check, the warning's Continue, the drives' reference runs awaited.
+  EXPECT_EQ(current.I2(78, {Value::Object(nullptr)}), -1);
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = IDOK;
+    if (call.kind == yrel::platform::UiKind::Dialog && call.caption == "Warning") {
+      HWND proceed = GetDlgItem(call.window, IDOK);
+      if (proceed && !IsWindowEnabled(proceed)) {
+        host.PumpUntil([] { return false; }, 5);
+        answer.result = 1800;  // a press that does nothing while the drives move
+      }
+    }
+    return answer;
+  });
+  CComVariant document = rootCalls.Get(kRootStartMeasure);
+  EXPECT_EQ(document.vt, VT_DISPATCH);
+  EXPECT_NE(document.pdispVal, nullptr);
+  EXPECT_EQ(rootCalls.I2(13), -1) << "measuring";
   EXPECT_EQ(rootCalls.I2(kRootStopMeasureAndWait), -1);
   EXPECT_EQ(rootCalls.I2(13), 0);
+  document.Clear();
+  EXPECT_EQ(rootCalls.I2(25, {Value::I2(0)}), -1) << "the measurement's window closes";
   for (const std::string& box : Boxes()) ADD_FAILURE() << box;
 }
 
