@@ -1128,8 +1128,15 @@ LRESULT CHistogramView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return result;
     }
     case WM_KEYDOWN:
-      if (wParam == VK_OEM_PERIOD || wParam == VK_DELETE) {
+      if (wParam == VK_OEM_PERIOD) {
         OnCommand(kCmdHistDelete);
+        return 0;
+      }
+      if (wParam == VK_SPACE && Bar() && Bar()->IsSingleChannelMask()) {
+        // Selection and flood fill take turns.
+        if (Bar()->IsSelectionTool()) Bar()->SelectFloodFill();
+        else if (Bar()->IsFloodFillTool()) Bar()->SelectSelectionTool();
+        OnCommand(kCmdHistSelection);
         return 0;
       }
       break;
