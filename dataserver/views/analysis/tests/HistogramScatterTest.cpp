@@ -325,8 +325,7 @@ TEST_F(HistogramScatterTest, ARegionEditOnALargeImagePostsOneMaskUpdateAndNeverS
     EXPECT_EQ(queued, c.posted ? 1 : 0) << "one update pending at a time";
     EXPECT_FALSE(pane->IsUpdatePending());
     EXPECT_EQ(Display()->GetRowBuffer(0xb0)->GetRows(), c.side) << "the image mask is made, not skipped";
-    TearDown();
-    SetUp();
+    Renew();
   }
 }
 
