@@ -104,12 +104,19 @@ CHistogramView::CHistogramView() {
   m_scalingMaximum = GetProfileDouble("Histogram", "ScalingMaximum", 1000.0, 0.0, 1e10);
 }
 
-CHistogramView::~CHistogramView() {
-  if (m_job) {
-    m_job->RequestStop();
-    m_job->Release();
-    m_job = nullptr;
-  }
+CHistogramView::~CHistogramView() { StopJob(); }
+
+void CHistogramView::StopJob() {
+  // The job reads the recording: it ends before the view lets go of it.
+  if (!m_job) return;
+  m_job->Stop(5000);
+  m_job->Release();
+  m_job = nullptr;
+}
+
+void CHistogramView::ReleaseModeResources() {
+  StopJob();
+  CMultiPaneRecordingView::ReleaseModeResources();
 }
 
 // ---- what the panes read ----
