@@ -47,7 +47,7 @@ class CHistogramAreaMeasureView : public CRecordingViewXY {
   BOOL DrawValues(HDC dc, int points, const RECT& rect) const;
 
   void OnSlicePositions(int plane, int time, int lambda) override;
-  // Part 0 the image in the top 80 % of the page, part 1 the values block
+  // Print item 0 the image in the top 80 % of the page, item 1 the values block
   // under it (not on metafiles).
   BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
                        int* drawsScaled) override;

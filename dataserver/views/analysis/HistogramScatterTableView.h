@@ -33,7 +33,7 @@ class CHistogramScatterTableView : public CMeasurementTableView {
   // CR or LF) a row, the end of the text the last cell; text that ends
   // with a line end gives one more row of one empty cell.
   static std::vector<std::vector<std::string>> SplitIntoCells(const std::string& text);
-  // Part 0 only: the cells measured at 40 points, centred on the page.
+  // Print item 0 only: the cells measured at 40 points, centred on the page.
   BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
                        int* drawsScaled) override;
   // The cells column after column at trunc(scaleY x 10) points on metafiles,

@@ -104,12 +104,19 @@ CHistogramView::CHistogramView() {
   m_scalingMaximum = GetProfileDouble("Histogram", "ScalingMaximum", 1000.0, 0.0, 1e10);
 }
 
-CHistogramView::~CHistogramView() {
-  if (m_job) {
-    m_job->RequestStop();
-    m_job->Release();
-    m_job = nullptr;
-  }
+CHistogramView::~CHistogramView() { StopJob(); }
+
+void CHistogramView::StopJob() {
+  // The job reads the recording: it ends before the view lets go of it.
+  if (!m_job) return;
+  m_job->Stop(5000);
+  m_job->Release();
+  m_job = nullptr;
+}
+
+void CHistogramView::ReleaseModeResources() {
+  StopJob();
+  CMultiPaneRecordingView::ReleaseModeResources();
 }
 
 // ---- what the panes read ----
@@ -1128,8 +1135,15 @@ LRESULT CHistogramView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return result;
     }
     case WM_KEYDOWN:
-      if (wParam == VK_OEM_PERIOD || wParam == VK_DELETE) {
+      if (wParam == VK_OEM_PERIOD) {
         OnCommand(kCmdHistDelete);
+        return 0;
+      }
+      if (wParam == VK_SPACE && Bar() && Bar()->IsSingleChannelMask()) {
+        // Selection and flood fill take turns.
+        if (Bar()->IsSelectionTool()) Bar()->SelectFloodFill();
+        else if (Bar()->IsFloodFillTool()) Bar()->SelectSelectionTool();
+        OnCommand(kCmdHistSelection);
         return 0;
       }
       break;

@@ -122,6 +122,8 @@ class CHistogramView : public CMultiPaneRecordingView {
   void ResetModeAndDisplay() override;
   void UpdateControlBarButtons() override;
   void HideModeBars() override;
+  // Stops the colocalisation job (waiting for its end) before the recording goes.
+  void ReleaseModeResources() override;
   void OnSlicePositions(int plane, int time, int lambda) override;
   void OnScanProgress(IBackgroundJob* job) override;
   BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
@@ -138,6 +140,7 @@ class CHistogramView : public CMultiPaneRecordingView {
  private:
   BOOL OnCommand(UINT command);
   void DestroyPanes();
+  void StopJob();
   std::vector<CRecordingView*> DrawnPanes() const;
   // The printable items in order: the visible diagrams, the scatter pane,
   // the area pane (its values too outside scatter mode), the colocalisation

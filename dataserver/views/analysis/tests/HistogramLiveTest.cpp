@@ -14,13 +14,13 @@ class HistogramLiveTest : public HistogramViewTest {
  protected:
   void OpenSeries() {
     CImageDataStore* store = nullptr;
-    ASSERT_EQ(document_.GetMainStore(&store), 1);
+    ASSERT_EQ(document_->GetMainStore(&store), 1);
     const int types[kHistChannels] = {kImageType12Bit, kImageType12Bit};
     ASSERT_TRUE(store->Allocate(kHistChannels, 3, 1, kHistLines, kHistSamples, types, 0, nullptr));
     store_ = store;
-    ASSERT_TRUE(document_.ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
-    ASSERT_TRUE(document_.ViewManager().SwitchMode(kViewModeHistogram, FALSE, TRUE));
-    auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+    ASSERT_TRUE(document_->ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+    ASSERT_TRUE(document_->ViewManager().SwitchMode(kViewModeHistogram, FALSE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document_->ViewManager().GetCurrentView());
     view_ = handle ? dynamic_cast<CHistogramView*>(handle->GetView()) : nullptr;
     ASSERT_NE(view_, nullptr);
     view_->Bar()->m_drawing.PressButton(kCmdHistMask, FALSE);

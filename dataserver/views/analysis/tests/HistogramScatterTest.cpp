@@ -290,7 +290,7 @@ TEST_F(HistogramScatterTest, ARegionEditOnALargeImagePostsOneMaskUpdateAndNeverS
   struct Case {
     int side;
     bool posted;
-  } cases[] = {{500, false}, {600, true}, {1100, true}};
+  } cases[] = {{500, false}, {600, true}, {1030, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.side);
     ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit, c.side, c.side));
@@ -325,8 +325,7 @@ TEST_F(HistogramScatterTest, ARegionEditOnALargeImagePostsOneMaskUpdateAndNeverS
     EXPECT_EQ(queued, c.posted ? 1 : 0) << "one update pending at a time";
     EXPECT_FALSE(pane->IsUpdatePending());
     EXPECT_EQ(Display()->GetRowBuffer(0xb0)->GetRows(), c.side) << "the image mask is made, not skipped";
-    TearDown();
-    SetUp();
+    Renew();
   }
 }
 

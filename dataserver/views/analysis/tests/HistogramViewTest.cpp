@@ -110,8 +110,7 @@ TEST_F(HistogramViewTest, DiagramsAndTableHoldTheCountsOfEveryStepAndIgnoreOptio
       for (int ch = 0; ch < kHistChannels; ++ch)
         EXPECT_EQ(std::atof(rows[b + 1][static_cast<size_t>(ch + 1)].c_str()), all[static_cast<size_t>(ch)][b]) << b;
     }
-    TearDown();
-    SetUp();
+    Renew();
   }
 }
 
@@ -152,8 +151,7 @@ TEST_F(HistogramViewTest, ABadStepOrDataTypeGivesNoHistogramAndNoMessageBox) {
   EXPECT_EQ(bins, nullptr);
   view_->RecomputeHistograms(TRUE, -1, -1);
   for (const auto& call : yrel::platform::TakeUiCalls()) EXPECT_NE(call.kind, yrel::platform::UiKind::Box) << call.text;
-  TearDown();
-  SetUp();
+  Renew();
   ASSERT_NO_FATAL_FAILURE(Open(kImageType16Bit));
   yrel::platform::TakeUiCalls();
   EXPECT_FALSE(view_->ComputeHistogram(0, 0, 0, &bins, &count)) << "16-bit data";
@@ -348,7 +346,7 @@ class ExtractingSession : public SessionDouble {
 
 TEST_F(HistogramViewTest, CutMaskHandsTheMaskToTheSessionsExtraction) {
   ExtractingSession session;
-  document_.SetSession(&session);
+  document_->SetSession(&session);
   ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
   std::vector<BYTE> mask(static_cast<size_t>(kHistSamples) * kHistLines, 0);
   for (size_t i = 0; i < mask.size(); i += 3) mask[i] = 0xFF;
@@ -358,7 +356,7 @@ TEST_F(HistogramViewTest, CutMaskHandsTheMaskToTheSessionsExtraction) {
     std::memcpy(region->GetRow(y), mask.data() + static_cast<size_t>(y) * kHistSamples, kHistSamples);
   Command(kCmdHistCutMask);
   ASSERT_EQ(session.calls, 1);
-  EXPECT_EQ(session.from, &document_);
+  EXPECT_EQ(session.from, document_.get());
   EXPECT_EQ(session.pixels, mask) << "the region mask, row by row";
   // In quadrant mode the quadrant of both values below the thresholds is left out.
   view_->Bar()->m_main.PressButton(kCmdHistColocalisation, TRUE);
@@ -379,7 +377,7 @@ TEST_F(HistogramViewTest, CutMaskHandsTheMaskToTheSessionsExtraction) {
       left += (r.table[static_cast<size_t>(one + 256 * two)] != 0) == out;
     }
   EXPECT_EQ(left, 65536);
-  document_.SetSession(&session_);
+  document_->SetSession(&session_);
 }
 
 TEST_F(HistogramViewTest, TheScalingDialogSetsTheModeAndMaximumOfEveryDiagram) {
@@ -444,14 +442,13 @@ TEST_F(HistogramViewTest, ValuesAreCountedThroughTheChannelsLookupTable) {
     for (size_t b = 0; b < expected.size(); ++b) differing += series->GetValue(static_cast<int>(b)) != expected[b];
     EXPECT_EQ(differing, 0);
     EXPECT_NE(expected, Expected(0, 2)) << "the table changes the counts";
-    TearDown();
-    SetUp();
+    Renew();
   }
 }
 
 TEST_F(HistogramViewTest, ASpectralRecordingShowsOneDiagramThatFollowsTheThirdSlider) {
   CImageDataStore* store = nullptr;
-  ASSERT_EQ(document_.GetMainStore(&store), 1);
+  ASSERT_EQ(document_->GetMainStore(&store), 1);
   store->SetSpectral(TRUE);
   ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
   ASSERT_EQ(view_->GetDiagramPane(1), nullptr);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,18 +50,29 @@ class HistogramViewTest : public RecordingDocumentTest {
     app_->m_pszProfileName = "HistogramViewTest";
     yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
     RegisterImageWindowViews();
-    document_.SetSession(&session_);
+    document_->SetSession(&session_);
   }
   void TearDown() override {
     yrel::platform::ClearUiScript();
-    document_.SetAutoDelete(FALSE);
-    if (CFrameWnd* frame = document_.ViewManager().GetFrameWindow()) frame->DestroyWindow();
+    CloseDocument();
     CImageWindowPart::SetFactory(nullptr);
     RecordingDocumentTest::TearDown();
   }
+  void CloseDocument() {
+    document_->SetAutoDelete(FALSE);
+    if (CFrameWnd* frame = document_->ViewManager().GetFrameWindow()) frame->DestroyWindow();
+    Pump();
+  }
+  // The recording and its window closed, a new document to open the next in.
+  void Renew() {
+    CloseDocument();
+    document_ = std::make_unique<CRecordingDocument>();
+    document_->SetSession(&session_);
+    store_ = nullptr, view_ = nullptr;
+  }
   void Open(int type, int lines = kHistLines, int samples = kHistSamples) {
     CImageDataStore* store = nullptr;
-    ASSERT_EQ(document_.GetMainStore(&store), 1);
+    ASSERT_EQ(document_->GetMainStore(&store), 1);
     const int types[kHistChannels] = {type, type};
     ASSERT_TRUE(store->Allocate(kHistChannels, 1, 1, lines, samples, types, 0, nullptr));
     levels_ = type == kImageType12Bit ? 4096 : 256;
@@ -76,9 +88,9 @@ class HistogramViewTest : public RecordingDocumentTest {
         else store->WriteLine(c, 0, 0, y, samples, type, line.data());
       }
     store_ = store;
-    ASSERT_TRUE(document_.ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
-    ASSERT_TRUE(document_.ViewManager().SwitchMode(kViewModeHistogram, FALSE, TRUE));
-    auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+    ASSERT_TRUE(document_->ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+    ASSERT_TRUE(document_->ViewManager().SwitchMode(kViewModeHistogram, FALSE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document_->ViewManager().GetCurrentView());
     view_ = handle ? dynamic_cast<CHistogramView*>(handle->GetView()) : nullptr;
     ASSERT_NE(view_, nullptr);
     ::MoveWindow(view_->m_hWnd, 0, 0, 900, 700, TRUE);
@@ -88,7 +100,7 @@ class HistogramViewTest : public RecordingDocumentTest {
     ASSERT_EQ(view_->GetChannelCount(), store->IsSpectral() ? 1 : kHistChannels);
     Pump();
   }
-  CImageDisplay* Display() { return document_.ViewManager().GetImageDisplay(); }
+  CImageDisplay* Display() { return document_->ViewManager().GetImageDisplay(); }
   void Pump() {
     MSG msg;
     for (int i = 0; i < 3; ++i)
@@ -119,7 +131,8 @@ class HistogramViewTest : public RecordingDocumentTest {
 
   StoreGreyEngine engine_;
   SessionDouble session_;
-  CRecordingDocument document_;
+  // A new document for every recording a test opens.
+  std::unique_ptr<CRecordingDocument> document_ = std::make_unique<CRecordingDocument>();
   CImageDataStore* store_ = nullptr;
   CHistogramView* view_ = nullptr;
   int levels_ = 256;
