@@ -97,7 +97,7 @@ UINT EnsureTemplate() {
     t.cx = 300;
     int y = 28;
     auto add = [&](const char* cls, const char* text, int id, DWORD style, int x, int top, int cx, int cy) {
-      t.items.push_back({cls, text, id, style | WS_VISIBLE, 0, x, top, cx, cy});
+      t.items.push_back({cls, text, id, static_cast<DWORD>(style | WS_VISIBLE), 0, x, top, cx, cy});
     };
     add(WC_BUTTON, "", D::kGroup, BS_GROUPBOX, 4, 22, 240, 10);
     add(WC_BUTTON, "Setup", D::kSetup, BS_PUSHBUTTON | WS_TABSTOP, 8, 6, 50, 14);
