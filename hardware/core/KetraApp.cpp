@@ -18,8 +18,10 @@ namespace yrel::hardware {
 namespace {
 
 CMainFrame* g_frame = nullptr;
-std::vector<CKetraDoc*> g_documents;
-std::vector<CKetraFrameDoc*> g_windows;
+// Never destroyed: window sides may close from the process's exit handlers,
+// after this library's own statics are gone.
+std::vector<CKetraDoc*>& g_documents = *new std::vector<CKetraDoc*>;
+std::vector<CKetraFrameDoc*>& g_windows = *new std::vector<CKetraFrameDoc*>;
 
 // The child frame and view of a document, hidden; null when the frame
 // cannot be made (the window side is gone with it then).

@@ -90,7 +90,8 @@ const DispatchInterface* BaseDispatchTable() {
     using Self = Name;                                                                            \
     static const ::yrel::com::DispatchInterface& Get() {                                          \
       static const ::yrel::com::MemberEntry entries[] = {MEMBERS(YREL_DISP_ENTRY_){}};            \
-      static const ::yrel::com::DispatchInterface table(                                          \
+      /* never destroyed: objects of other libraries may still call at exit */                     \
+      static const ::yrel::com::DispatchInterface& table = *new ::yrel::com::DispatchInterface(   \
           #Name, IID_##Name, dual, YREL_DISP_BASE_TABLE_(Base),                                   \
           std::span<const ::yrel::com::MemberEntry>(entries, std::size(entries) - 1));            \
       return table;                                                                               \
