@@ -17,6 +17,7 @@
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoException.h"
 #include "platform/dao/DaoWorkspace.h"
+#include "platform/win/MessageBox.h"
 
 using yrel::fcs::CFcsControllerDriver;
 using namespace yrel::fcs::columns;
