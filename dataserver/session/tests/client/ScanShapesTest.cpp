@@ -639,10 +639,10 @@ TEST_F(ScanShapesTest, ATimeSeriesBleachesTheBeadsAtTheKnownRatePerDose) {
 TEST_F(ScanShapesTest, ABleachedRegionDropsByItsDoseAndRecoversWithTheTimeConstant) {
   std::vector<TrackShape> shape{TrackShape{1, 1, 488, 10}};
   // Enough samples over a bead for its signal to stand clear of the noise.
-  constexpr int kSize = 128;
+  constexpr int kSize = 256;
   Shape(shape, kSize, kSize);
   ASSERT_FALSE(HasFatalFailure());
-  constexpr double kRate = 1.5, kRecovery = 2.0, kInterval = 1.0, kZoom = 2.0;
+  constexpr double kRate = 0.75, kRecovery = 6.0, kInterval = 3.0, kZoom = 2.0;
   constexpr int kFrames = 3;
   CComPtr<IDispatch> track = CallObject(CallObject(recording, recording::kTracks), collection::kItem, {LONG(0)});
   CComPtr<IDispatch> laser = CallObject(CallObject(track, track::kIlluminationChannels), collection::kItem, {LONG(0)});
@@ -702,9 +702,9 @@ TEST_F(ScanShapesTest, ABleachedRegionDropsByItsDoseAndRecoversWithTheTimeConsta
   const double longest = startedAt - (kFrames - 1) * kInterval - (bleachedBy - frameSeconds - 0.2);
   EXPECT_LE(deficit[0], lost * std::exp(-shortest / kRecovery) + 0.04);
   EXPECT_GE(deficit[0], lost * std::exp(-longest / kRecovery) - 0.04);
-  // From frame to frame the rest of the loss falls by exp(-interval / tau).
+  // From then on the rest of the loss falls by exp(-interval / tau) a frame.
   for (int t = 1; t < kFrames; ++t)
-    EXPECT_NEAR(deficit[t] / deficit[t - 1], std::exp(-kInterval / kRecovery), 0.1) << "frame " << t;
+    EXPECT_NEAR(deficit[t], deficit[0] * std::exp(-t * kInterval / kRecovery), 0.03) << "frame " << t;
 }
 
 }  // namespace
