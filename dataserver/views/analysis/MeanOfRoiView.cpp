@@ -452,52 +452,9 @@ BOOL CMeanOfRoiView::DrawImageFitted(CDC* dc, const RECT* rect) {
 
 BOOL CMeanOfRoiView::CopyToClipboard() {
   BeginUpdate();
-  RECT all{};
   const std::vector<CRecordingView*> panes = DrawnPanes();
-  for (CRecordingView* pane : panes) {
-    const RECT r = PaneRectIn(pane, m_hWnd);
-    if (::IsRectEmpty(&all)) all = r;
-    else ::UnionRect(&all, &all, &r);
-  }
-  if (::IsRectEmpty(&all)) {
-    EndUpdate();
-    return FALSE;
-  }
-  const LONG w = all.right - all.left, h = all.bottom - all.top;
-  BOOL ok = FALSE;
-  HDC metaDc = CreateMetaFileA(nullptr);
-  HMETAFILE metafile = nullptr;
-  HGLOBAL block = nullptr;
-  if (metaDc) {
-    SetMapMode(metaDc, MM_ANISOTROPIC);
-    SetWindowOrgEx(metaDc, 0, 0, nullptr);
-    SetWindowExtEx(metaDc, 10 * w, 10 * h, nullptr);
-    CDC dc(metaDc);
-    for (CRecordingView* pane : panes) {
-      const RECT share = MapPaneRect(PaneRectIn(pane, m_hWnd), all, RECT{0, 0, 10 * w, 10 * h});
-      pane->DrawToMetafile(&dc, 0, &share, 12.0, 12.0);
-    }
-    metafile = CloseMetaFile(metaDc);
-  }
-  if (metafile) block = GlobalAlloc(GMEM_MOVEABLE, sizeof(METAFILEPICT));
-  if (auto* picture = block ? static_cast<METAFILEPICT*>(GlobalLock(block)) : nullptr) {
-    picture->mm = MM_ANISOTROPIC;
-    picture->xExt = 10 * w;
-    picture->yExt = 10 * h;
-    picture->hMF = metafile;
-    GlobalUnlock(block);
-    if (::OpenClipboard(m_hWnd)) {
-      ok = ::EmptyClipboard() && ::SetClipboardData(CF_METAFILEPICT, block) != nullptr;
-      ::CloseClipboard();
-    }
-  }
-  if (!ok) {
-    ReportMessage(kMsgLowOnMemory);
-    if (block) GlobalFree(block);
-    if (metafile) DeleteMetaFile(metafile);
-  } else {
-    CopyDataToClipboard();
-  }
+  const BOOL ok = CopyPanesToClipboard(panes, 12.0);
+  if (ok) CopyDataToClipboard();
   EndUpdate();
   return ok;
 }

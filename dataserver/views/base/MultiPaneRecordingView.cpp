@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include "dataserver/foundation/MessageCodes.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "platform/afx/Dc.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/GlobalMemory.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -336,4 +341,48 @@ RECT CMultiPaneRecordingView::MapPaneRect(const RECT& pane, const RECT& all, con
   };
   return RECT{rect.left + scale(pane.left - all.left, w, uw), rect.top + scale(pane.top - all.top, h, uh),
               rect.left + scale(pane.right - all.left, w, uw), rect.top + scale(pane.bottom - all.top, h, uh)};
+}
+
+BOOL CMultiPaneRecordingView::CopyPanesToClipboard(const std::vector<CRecordingView*>& panes, double scale) {
+  RECT all{};
+  for (CRecordingView* pane : panes) {
+    const RECT r = PaneRectIn(pane, m_hWnd);
+    if (::IsRectEmpty(&all)) all = r;
+    else ::UnionRect(&all, &all, &r);
+  }
+  if (::IsRectEmpty(&all)) return FALSE;
+  const LONG w = all.right - all.left, h = all.bottom - all.top;
+  BOOL ok = FALSE;
+  HDC metaDc = CreateMetaFileA(nullptr);
+  HMETAFILE metafile = nullptr;
+  HGLOBAL block = nullptr;
+  if (metaDc) {
+    SetMapMode(metaDc, MM_ANISOTROPIC);
+    SetWindowOrgEx(metaDc, 0, 0, nullptr);
+    SetWindowExtEx(metaDc, 10 * w, 10 * h, nullptr);
+    CDC dc(metaDc);
+    for (CRecordingView* pane : panes) {
+      const RECT share = MapPaneRect(PaneRectIn(pane, m_hWnd), all, RECT{0, 0, 10 * w, 10 * h});
+      pane->DrawToMetafile(&dc, 0, &share, scale, scale);
+    }
+    metafile = CloseMetaFile(metaDc);
+  }
+  if (metafile) block = GlobalAlloc(GMEM_MOVEABLE, sizeof(METAFILEPICT));
+  if (auto* picture = block ? static_cast<METAFILEPICT*>(GlobalLock(block)) : nullptr) {
+    picture->mm = MM_ANISOTROPIC;
+    picture->xExt = 10 * w;
+    picture->yExt = 10 * h;
+    picture->hMF = metafile;
+    GlobalUnlock(block);
+    if (::OpenClipboard(m_hWnd)) {
+      ok = ::EmptyClipboard() && ::SetClipboardData(CF_METAFILEPICT, block) != nullptr;
+      ::CloseClipboard();
+    }
+  }
+  if (!ok) {
+    ReportMessage(kMsgLowOnMemory);
+    if (block) GlobalFree(block);
+    if (metafile) DeleteMetaFile(metafile);
+  }
+  return ok;
 }

@@ -42,6 +42,10 @@ class CMultiPaneRecordingView : public CRecordingViewWithZoom {
   static RECT PaneRectIn(CWnd* pane, HWND view);
   // `pane`, a part of `all`, mapped into `rect` as `all` maps onto it.
   static RECT MapPaneRect(const RECT& pane, const RECT& all, const RECT& rect);
+  // The panes as one metafile picture on the clipboard, each drawn at
+  // `scale`; false (the low-memory message shown once the picture was begun)
+  // when nothing could be placed there.
+  BOOL CopyPanesToClipboard(const std::vector<CRecordingView*>& panes, double scale);
 
   void OnDraw(CDC* dc) override;
   void ReleaseModeResources() override;
