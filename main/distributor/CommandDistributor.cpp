@@ -4,9 +4,12 @@
 #include <optional>
 
 #include "main/distributor/CommandValueText.h"
+#include "platform/com/Bstr.h"
 #include "platform/com/HResult.h"
 
 namespace dv = yrel::distributor;
+using yrel::com::BstrFromUtf8;
+using yrel::com::BstrToUtf8;
 
 namespace {
 
