@@ -26,11 +26,16 @@ thread_local DWORD t_threadId __attribute__((tls_model("initial-exec"))) = 0;
 
 // The calling thread's object. A thread started otherwise than by StartThread
 // gets one on first need and ends it here when the thread exits.
+// Once the slot is gone (the main thread's goes before the exit handlers,
+// which may still wait or lock) the thread gets a late object, kept to the end.
+thread_local bool t_slotGone = false;
+thread_local std::shared_ptr<ThreadObject>* t_late = nullptr;
 struct CurrentThreadSlot {
   std::shared_ptr<ThreadObject> object;
   bool foreign = false;
   ~CurrentThreadSlot() {
     if (object && foreign) object->MarkEnded();
+    t_slotGone = true;
   }
 };
 thread_local CurrentThreadSlot t_current;
@@ -180,6 +185,10 @@ void ThreadObject::RemoveOwnedMutexLocked(const MutexObject* mutex) {
 }
 
 std::shared_ptr<ThreadObject> CurrentThreadObject() {
+  if (t_slotGone) {
+    if (!t_late) t_late = new std::shared_ptr<ThreadObject>(std::make_shared<ThreadObject>(GetCurrentThreadId(), 0));
+    return *t_late;
+  }
   if (!t_current.object) {
     t_current.object = std::make_shared<ThreadObject>(GetCurrentThreadId(), 0);
     t_current.foreign = true;
@@ -187,7 +196,10 @@ std::shared_ptr<ThreadObject> CurrentThreadObject() {
   return t_current.object;
 }
 
-ThreadObject* CurrentThreadObjectIfAny() { return t_current.object.get(); }
+ThreadObject* CurrentThreadObjectIfAny() {
+  if (t_slotGone) return t_late ? t_late->get() : nullptr;
+  return t_current.object.get();
+}
 
 HANDLE StartThread(std::function<DWORD()> body, SIZE_T stackSize, DWORD flags, DWORD* threadId) {
   DWORD id = g_nextThreadId.fetch_add(4);
