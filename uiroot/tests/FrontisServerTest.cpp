@@ -14,6 +14,7 @@
 #include "fcs/display/testing/FakeCorvisto.h"
 #include "interfaces/uiroot/Frontis.h"
 #include "platform/atl/AtlBase.h"
+#include "platform/base/KeptLibraries.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassObjects.h"
 #include "platform/com/testing/ServerLibraries.h"
@@ -222,8 +223,13 @@ class EndToEnd : public FrontisServer {
     if (fcsDisplayCookie) yrel::fcs::testing::FakeCorvisto::RevokeFactory(fcsDisplayCookie);
     FrontisServer::TearDown();
     for (const char* path : {VOBRIN_SERVER_PATH, DARVO_SERVER_PATH, KETRA_SERVER_PATH, RASTRION_SERVER_PATH,
-                             STATIVO_SERVER_PATH, DYEDB_SERVER_PATH})
+                             STATIVO_SERVER_PATH, DYEDB_SERVER_PATH}) {
+      // A build that keeps libraries mapped runs the host's module end only at
+      // exit: its application still holds the hardware and stand servers.
+      const bool heldByTheHost = std::string(path) == KETRA_SERVER_PATH || std::string(path) == STATIVO_SERVER_PATH;
+      if (yrel::platform::kLibrariesStayMapped && heldByTheHost) continue;
       EXPECT_FALSE(yrel::com::IsServerLibraryLoaded(path)) << path << " is left loaded";
+    }
   }
   DWORD fcsDisplayCookie = 0;
   HWND ui = nullptr;
