@@ -408,7 +408,8 @@ TEST_F(DatabaseDocumentTest, TheOpenProbesTheFileForWritingThenForReading) {
   EXPECT_EQ(CDatabaseDocument::ProbeFileAccess((path + ".missing").c_str()), CDatabaseDocument::kNoAccess);
   if (::geteuid() != 0) GTEST_SKIP() << "another user's view needs a process that may change its user";
   // A folder every user may enter, holding a file of the owner's.
-  const fs::path open = fs::temp_directory_path() / ("probe_" + std::to_string(::getpid()));
+  // Not under TMPDIR, which may be a folder of the owner's alone.
+  const fs::path open = fs::path("/tmp") / ("probe_" + std::to_string(::getpid()));
   fs::create_directories(open);
   fs::permissions(open, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                             fs::perms::others_read | fs::perms::others_exec);
