@@ -18,10 +18,21 @@
 #include "platform/win/qt/GuiApplication.h"
 
 namespace yrel::platform::win {
+namespace {
+// Set when the GUI thread's thread-local objects end, Qt's among them: a
+// window destroyed after that (from an exit handler) leaves its peer to the
+// application, which keeps it.
+bool g_guiThreadEnded = false;
+struct GuiThreadEnd {
+  ~GuiThreadEnd() { g_guiThreadEnded = true; }
+};
+thread_local GuiThreadEnd t_guiThreadEnd;
+}  // namespace
 
 class NativeWindow : public QWidget {
  public:
   explicit NativeWindow(HWND hwnd) : hwnd_(hwnd) {
+    (void)&t_guiThreadEnd;
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -180,7 +191,7 @@ void NativeDestroyed(HWND hwnd) {
     std::lock_guard<std::recursive_mutex> guard(WindowLock());
     if (WindowPtr w = PeekWindowObject(hwnd)) peer = w->native, w->native = nullptr;
   }
-  delete peer;
+  if (!g_guiThreadEnded) delete peer;
 }
 
 bool SaveScreenshot(const char* path) {
