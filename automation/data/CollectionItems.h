@@ -51,6 +51,21 @@ BOOL RemoveItemAt(BOOL connected, Proxy& collection, LONG index) {
   return collection.Remove(index) != 0;
 }
 
+// A new entry named and set up through its wrapper; TRUE once the entry exists,
+// even where the wrapper cannot bind it.
+template <class Wrapper, class Proxy, class Owner, class Init>
+BOOL AddNamedItem(BOOL connected, Proxy& collection, Owner* owner, LPCSTR name, Init&& init) {
+  if (!connected) return FALSE;
+  IDispatch* entry = collection.AddNew();
+  if (!entry) return FALSE;
+  Wrapper item;
+  if (item.Attach(owner, entry)) {
+    item.SetName(name);
+    init(item);
+  }
+  return TRUE;
+}
+
 // TRUE for an entry found; its reference goes at once.
 inline BOOL Found(IDispatch* entry) {
   if (!entry) return FALSE;

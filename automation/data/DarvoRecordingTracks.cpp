@@ -359,15 +359,7 @@ BOOL CDarvoRecording::LaserExists(LPCSTR name) {
   return TRUE;
 }
 BOOL CDarvoRecording::AddLaser(LPCSTR name) {
-  if (!m_bConnected) return FALSE;
-  IDispatch* entry = lasers_.AddNew();
-  if (!entry) return FALSE;
-  CDarvoLaser laser;
-  if (laser.Attach(owner_, entry)) {
-    laser.SetName(name);
-    laser.ApplyHardwareDefaults();
-  }
-  return TRUE;
+  return kqv::AddNamedItem<CDarvoLaser>(m_bConnected, lasers_, owner_, name, [](auto& laser) { laser.ApplyHardwareDefaults(); });
 }
 
 LONG CDarvoRecording::GetMarkersCount() { return m_bConnected ? markers_.get_Count() : 0; }
@@ -375,15 +367,7 @@ IDispatch* CDarvoRecording::GetMarkersByIndex(LONG index) { return kqv::ItemAt(m
 IDispatch* CDarvoRecording::GetMarkersByName(LPCSTR name) { return kqv::ItemNamed(m_bConnected, markers_, name); }
 BOOL CDarvoRecording::RemoveMarkers(LONG index) { return kqv::RemoveItemAt(m_bConnected, markers_, index); }
 BOOL CDarvoRecording::AddMarkers(LPCSTR name) {
-  if (!m_bConnected) return FALSE;
-  IDispatch* entry = markers_.AddNew();
-  if (!entry) return FALSE;
-  CDarvoMarkers marker;
-  if (marker.Attach(owner_, entry)) {
-    marker.SetName(name);
-    marker.ResetToDefaults();
-  }
-  return TRUE;
+  return kqv::AddNamedItem<CDarvoMarkers>(m_bConnected, markers_, owner_, name, [](auto& marker) { marker.ResetToDefaults(); });
 }
 
 LONG CDarvoRecording::GetTimerCount() { return m_bConnected ? timers_.get_Count() : 0; }
@@ -391,15 +375,7 @@ IDispatch* CDarvoRecording::GetTimersByIndex(LONG index) { return kqv::ItemAt(m_
 IDispatch* CDarvoRecording::GetTimersByName(LPCSTR name) { return kqv::ItemNamed(m_bConnected, timers_, name); }
 BOOL CDarvoRecording::RemoveTimers(LONG index) { return kqv::RemoveItemAt(m_bConnected, timers_, index); }
 BOOL CDarvoRecording::AddTimers(LPCSTR name) {
-  if (!m_bConnected) return FALSE;
-  IDispatch* entry = timers_.AddNew();
-  if (!entry) return FALSE;
-  CDarvoTimers timer;
-  if (timer.Attach(owner_, entry)) {
-    timer.SetName(name);
-    timer.InitNewTimer();
-  }
-  return TRUE;
+  return kqv::AddNamedItem<CDarvoTimers>(m_bConnected, timers_, owner_, name, [](auto& timer) { timer.InitNewTimer(); });
 }
 
 void CDarvoRecording::TimeIntervalActivated(LONG timerIndex) {

@@ -262,6 +262,8 @@ class CDarvoTrack : public CKqvBase {
   template <class Act>
   BOOL UnderHardwareLock(Act&& act);
   BOOL SetModeFilterSets(bool nt);
+  template <class Then>
+  BOOL SwitchDetectionMode(SHORT mode, Then&& then);
   void FillStandSettings();
   BOOL CheckBeamSplitterStages(CString& report);
   BOOL CheckDetectionStages(CString& report);

@@ -203,13 +203,24 @@ BOOL CDarvoTrack::SetModeFilterSets(bool nt) {
   return TRUE;
 }
 
-BOOL CDarvoTrack::SetDetectionModeNdd() {
-  if (IsDetectionModeNdd()) return TRUE;
+// The channels of a non-camera mode under the hardware lock, then the mode's
+// own step; the event follows a done switch.
+template <class Then>
+BOOL CDarvoTrack::SwitchDetectionMode(SHORT mode, Then&& then) {
   const BOOL done = UnderHardwareLock([&](CDarvoSite& site) {
     double seconds = 0.0;
     GetModeSampleObservationTime(FALSE, &seconds);
     SetSampleObservationTime(seconds);
-    ApplyDetectionModeChannels(3);
+    ApplyDetectionModeChannels(mode);
+    return then(site);
+  });
+  if (done) ThrowOwnPropertyEvent("DetectionMode", 1, mode);
+  return done;
+}
+
+BOOL CDarvoTrack::SetDetectionModeNdd() {
+  if (IsDetectionModeNdd()) return TRUE;
+  return SwitchDetectionMode(3, [&](CDarvoSite& site) -> BOOL {
     if (!DetectionChannelExists(kqv::MakeChannelName(20)) && !DetectionChannelExists(kqv::MakeChannelName(21)))
       return TRUE;
     CKetraFilterSets& wheels = site.GetHardware().FilterSets();
@@ -229,34 +240,16 @@ BOOL CDarvoTrack::SetDetectionModeNdd() {
     }
     return TRUE;
   });
-  if (done) ThrowOwnPropertyEvent("DetectionMode", 1, SHORT(3));
-  return done;
 }
 
 BOOL CDarvoTrack::SetDetectionModeAdvanced() {
   if (IsDetectionModeAdvanced()) return TRUE;
-  const BOOL done = UnderHardwareLock([&](CDarvoSite&) {
-    double seconds = 0.0;
-    GetModeSampleObservationTime(FALSE, &seconds);
-    SetSampleObservationTime(seconds);
-    ApplyDetectionModeChannels(2);
-    return SetModeFilterSets(false);
-  });
-  if (done) ThrowOwnPropertyEvent("DetectionMode", 1, SHORT(2));
-  return done;
+  return SwitchDetectionMode(2, [&](CDarvoSite&) { return SetModeFilterSets(false); });
 }
 
 BOOL CDarvoTrack::SetDetectionModeZov() {
   if (IsDetectionModeZov()) return TRUE;
-  const BOOL done = UnderHardwareLock([&](CDarvoSite&) {
-    double seconds = 0.0;
-    GetModeSampleObservationTime(FALSE, &seconds);
-    SetSampleObservationTime(seconds);
-    ApplyDetectionModeChannels(1);
-    return SetModeFilterSets(true);
-  });
-  if (done) ThrowOwnPropertyEvent("DetectionMode", 1, SHORT(1));
-  return done;
+  return SwitchDetectionMode(1, [&](CDarvoSite&) { return SetModeFilterSets(true); });
 }
 
 BOOL CDarvoTrack::SetDetectionModeCamera() {
