@@ -1,5 +1,6 @@
 #include "dataserver/foundation/MultiDimArray.h"
 
+#include <climits>
 #include <cstdarg>
 #include <cstdlib>
 #include <algorithm>
@@ -50,7 +51,9 @@ CMultiDimArray::CMultiDimArray() = default;
 
 CMultiDimArray::~CMultiDimArray() { ReleaseStorage(); }
 
-void* CMultiDimArray::AllocateBlock(size_t count, size_t elementSize) { return std::malloc(count * elementSize); }
+void* CMultiDimArray::AllocateBlock(size_t count, size_t elementSize) {
+  return std::malloc(darvo::BlockBytes(count, elementSize));
+}
 
 int CMultiDimArray::ZeroBlock(void* block, size_t count, size_t elementSize) {
   std::memset(block, 0, count * elementSize);
@@ -94,7 +97,7 @@ int CMultiDimArray::Allocate(int elementSize, int dimensionCount, const int* dim
     return 1;
   }
   const size_t pointers = darvo::RowPointerCount(dims, dimensionCount);
-  if (!m_rows.SetSize(static_cast<int>(pointers))) return 0;
+  if (pointers > size_t(INT_MAX) || !m_rows.SetSize(static_cast<int>(pointers))) return 0;
   darvo::FillRowPointers(m_rows.GetData(), dims, dimensionCount, m_block, m_elementSize);
   m_root = m_rows.GetData();
   return 1;

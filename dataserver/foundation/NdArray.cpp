@@ -57,11 +57,11 @@ void* CNdArray::CreateFromDims(int elementSize, int dimensionCount, const int* d
   }
   for (int i = 0; i < dimensionCount; ++i) innermostFirst[i] = dims[dimensionCount - 1 - i];
 
-  const size_t bytes = static_cast<size_t>(elementSize) * darvo::ElementCount(dims, dimensionCount);
+  const size_t bytes = darvo::BlockBytes(darvo::ElementCount(dims, dimensionCount), static_cast<size_t>(elementSize));
   bool built = AllocateBlock(bytes) && ZeroBlock();
   if (built && dimensionCount > 1) {
     const size_t pointers = darvo::RowPointerCount(dims, dimensionCount);
-    m_tables = static_cast<void**>(std::malloc(sizeof(void*) * pointers));
+    m_tables = static_cast<void**>(std::malloc(darvo::BlockBytes(pointers, sizeof(void*))));
     built = m_tables != nullptr;
     if (built) darvo::FillRowPointers(m_tables, dims, dimensionCount, m_block, static_cast<size_t>(elementSize));
   }

@@ -9,13 +9,18 @@
 
 namespace darvo {
 
-// The number of pointers the table needs (0 for fewer than two dimensions).
+// The number of pointers the table needs (0 for fewer than two dimensions);
+// SIZE_MAX where the count would not fit.
 size_t RowPointerCount(const int* dims, int dimensionCount);
 
 // Fills a table of RowPointerCount entries.
 void FillRowPointers(void** table, const int* dims, int dimensionCount, void* block, size_t elementSize);
 
-// The number of elements (product of the dimensions; 0 for no dimensions).
+// The number of elements (product of the dimensions; 0 for no dimensions);
+// SIZE_MAX where the product would not fit.
 size_t ElementCount(const int* dims, int dimensionCount);
+
+// count * elementSize bytes; SIZE_MAX where the product would not fit.
+size_t BlockBytes(size_t count, size_t elementSize);
 
 }  // namespace darvo

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "dataserver/foundation/NdArray.h"
+#include "dataserver/foundation/RowPointerTable.h"
 
 namespace {
 
@@ -126,6 +127,19 @@ TEST(MultiDimArray, AFailedAllocationLeavesTheArrayEmpty) {
   EXPECT_EQ(0, a.Create(4, 2, 3, 3));
   EXPECT_EQ(0, a.GetDimensionCount());
   EXPECT_EQ(nullptr, a.GetAccessRoot());
+}
+
+// Dimensions whose product wraps a 64-bit count once made a tiny block with a
+// row table for the full sizes.
+TEST(MultiDimArray, DimensionsWhoseProductWouldWrapAreRefused) {
+  CMultiDimArray a;
+  EXPECT_EQ(0, a.Create(8, 5, 65536, 65536, 65536, 65536, 2));
+  EXPECT_EQ(nullptr, a.GetAccessRoot());
+  CNdArray n;
+  const int dims[] = {65536, 65536, 65536, 65536, 2};
+  EXPECT_EQ(nullptr, n.Create(8, 5, dims));
+  EXPECT_EQ(SIZE_MAX, darvo::ElementCount(dims, 5));
+  EXPECT_EQ(SIZE_MAX, darvo::BlockBytes(SIZE_MAX / 4, 8));
 }
 
 TEST(TypedArray, FillsNewStorageOnlyWhenAsked) {

@@ -22,6 +22,17 @@ void Require(BOOL ok, const char* context) {
   if (!ok) FailSection(context);
 }
 
+// A file's arrays must fit what a 32-bit process of the instrument's PC could
+// hold; larger sizes come from a damaged file, not a measurement.
+constexpr double kMaxFileArrayBytes = 1024.0 * 1024.0 * 1024.0;
+
+// The bytes SetArraySizes would take for the sizes read, in floating point
+// so that no product of the file's numbers can wrap.
+double ArrayBytes(const LONG (&sizes)[4], int cells, int channels, int correlations) {
+  const double perCell = channels * (3.0 * sizes[0] + 2.0 * sizes[1] + 2.0 * sizes[2]) + correlations * 2.0 * sizes[3];
+  return perCell * cells * sizeof(double);
+}
+
 template <typename T>
 T* SectionElements(const CMultiDimArray& array) {
   return static_cast<T*>(const_cast<void*>(static_cast<const void*>(array.GetData())));
@@ -142,6 +153,8 @@ void CFcsDataSet::ExchangeCell(CParameterArchive& archive, const FcsSaveContent&
       for (LONG size : sizes) {
         if (size < 0) FailSection(context);
       }
+      const double cells = double(m_kinetics) * m_positions * m_repeats;
+      if (ArrayBytes(sizes, 1, m_channels, m_correlations) * cells > kMaxFileArrayBytes) FailSection(context);
       if (!SetArraySizes(sizes[3], sizes[0], sizes[1], sizes[2])) throw new CLowOnMemoryError();
     }
     Require(ExchangeReserved(archive, 4), context);

@@ -1,10 +1,11 @@
 #include "fcs/display/data/MappedMultiDimArray.h"
 
+#include "dataserver/foundation/RowPointerTable.h"
 #include "platform/base/FileMapping.h"
 #include "platform/base/VirtualMemory.h"
 
 void* CMappedMultiDimArray::AllocateBlock(size_t count, size_t elementSize) {
-  const size_t bytes = count * elementSize;
+  const size_t bytes = darvo::BlockBytes(count, elementSize);
   if (bytes == 0) return nullptr;
   if (m_mapped) return m_mapping.Open(nullptr, TRUE, TRUE, TRUE, FALSE, 0, bytes, FALSE);
   return VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
