@@ -133,6 +133,7 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   double GetLineSpacing();
   // The line spacing as stored (GetLineSpacing gives the sample spacing in z-scans).
   BOOL SetStoredLineSpacing(double value) { return SetDouble(m_lineSpacing, value); }
+  BOOL SetStoredSampleSpacing(double value) { return SetDouble(m_sampleSpacing, value); }
 
   COleTracks* GetTrackList();
   COleLasers* GetLaserList();

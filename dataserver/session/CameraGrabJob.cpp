@@ -1,14 +1,23 @@
 #include "dataserver/session/CameraGrabJob.h"
 
 #include <algorithm>
+#include <cmath>
+#include <new>
 
 #include "dataserver/camera/PhotometricsCamera.h"
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ModuleStrings.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
+#include "dataserver/parameters/OleDataChannel.h"
+#include "dataserver/parameters/OleDataChannels.h"
+#include "dataserver/parameters/OleDetectionChannel.h"
+#include "dataserver/parameters/OleDetectionChannels.h"
 #include "dataserver/parameters/OleRecording.h"
+#include "dataserver/parameters/OleTrack.h"
+#include "dataserver/parameters/OleTracks.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/ScanStoreLayout.h"
 #include "platform/afx/FrameWnd.h"
@@ -47,7 +56,9 @@ CCameraGrabJob::CCameraGrabJob() {
 CCameraGrabJob::~CCameraGrabJob() = default;
 
 double CCameraGrabJob::PixelSpacing(const DezirevSettings& settings, double objectiveMagnification) {
-  const double objective = objectiveMagnification < 0.001 ? 1.0 : objectiveMagnification;
+  // A magnification that cannot be used (NaN, infinite, below 0.001) counts as 1x.
+  const double objective =
+      (objectiveMagnification >= 0.001 && std::isfinite(objectiveMagnification)) ? objectiveMagnification : 1.0;
   const double adaptor = settings.adaptorMagnification > 0 ? settings.adaptorMagnification : 1.0;
   return settings.pixelPitch / adaptor / objective * std::max(1, settings.binning);
 }
@@ -63,13 +74,23 @@ BOOL CCameraGrabJob::CanReuse(CDarvoSessionRoot* root, CRecordingDocument* docum
          document->SwitchViewMode(kSingleImageMode, 0);
 }
 
-BOOL CCameraGrabJob::ShapeImage(CRecordingDocument* document, BOOL hadView, double objectiveMagnification) {
+BOOL CCameraGrabJob::ShapeImage(CRecordingDocument* document, BOOL hadView, double objectiveMagnification,
+                                COleRecording* sessionRecording) {
   CImageDataStore* store = nullptr;
   COleRecording* own = nullptr;
   if (!document->GetMainStore(&store) || !store || !store->GetRecording(&own) || !own) {
     ReportInternalError(kInvalidGrabParameter);
     return FALSE;
   }
+  // The window's old scan leaves no parameter behind.
+  COleRecording* fresh = new (std::nothrow) COleRecording;
+  if (!fresh) {
+    own->Release();
+    ReportMessage(kMsgLowOnMemory);
+    return FALSE;
+  }
+  own->CopyFrom(fresh);
+  fresh->Release();
   scanstores::UseSessionFolders(m_root, store);
   CImageGeometry geometry;
   geometry.SetChannelCount(1);
@@ -91,7 +112,11 @@ BOOL CCameraGrabJob::ShapeImage(CRecordingDocument* document, BOOL hadView, doub
   own->SetStacksPerRecord(1);
   own->SetZoomX(m_settings.binning);
   own->SetZoomY(m_settings.binning);
+  own->SetStoredSampleSpacing(spacing);
+  own->SetStoredLineSpacing(spacing);
+  const BOOL described = DescribeCameraTrack(own, sessionRecording);
   own->Release();
+  if (!described) return FALSE;
   store->SetVoxelSize(spacing * 1e-6, spacing * 1e-6, spacing * 1e-6);
   if (!hadView) {
     const BOOL autoDelete = document->SetAutoDelete(FALSE);
@@ -108,8 +133,32 @@ BOOL CCameraGrabJob::ShapeImage(CRecordingDocument* document, BOOL hadView, doub
       colors->DropUse();
     }
   } else if (changed) {
+    document->ViewManager().ReshowCurrentMode();
     document->ViewManager().RecalculateLayout();
   }
+  return TRUE;
+}
+
+BOOL CCameraGrabJob::DescribeCameraTrack(COleRecording* recording, COleRecording* sessionRecording) {
+  COleTracks* tracks = recording->GetTrackList();
+  if (!tracks || (tracks->GetCount() == 0 && !recording->AddTrackWithDataChannel("TV", "Ch1"))) return FALSE;
+  auto* track = static_cast<COleTrack*>(tracks->GetItemAt(0));
+  if (!track) return FALSE;
+  track->SetName("TV");
+  COleDetectionChannels* detection = track->DetectionChannels();
+  auto* channel = static_cast<COleDetectionChannel*>(detection->GetCount() ? detection->GetItemAt(0)
+                                                                          : detection->AppendItem());
+  COleDataChannels* data = track->DataChannels();
+  auto* first = static_cast<COleDataChannel*>(data->GetCount() ? data->GetItemAt(0) : data->AppendItem());
+  if (!channel || !first) {
+    ReportMessage(kMsgLowOnMemory);
+    return FALSE;
+  }
+  channel->SetName("Ch1");
+  first->SetName("Ch1");
+  first->SetColorRef(0x00FFFFFF);
+  first->SetBitsPerSample(12);
+  recording->SetAvailableObjective(sessionRecording->GetAvailableObjective());
   return TRUE;
 }
 
@@ -140,7 +189,7 @@ BOOL CCameraGrabJob::Prepare(CDarvoSessionRoot* root, CRecordingDocument** docum
   const BOOL reused = target != nullptr;
   if (!target) target = root->NewRecordingDocument();
   if (!target) return fail();
-  if (!ShapeImage(target, reused, objectiveMagnification)) {
+  if (!ShapeImage(target, reused, objectiveMagnification, sessionRecording)) {
     if (!reused) target->OnCloseDocument();
     return fail();
   }

@@ -46,7 +46,11 @@ class CCameraGrabJob : public CJobThread {
 
  private:
   BOOL CanReuse(CDarvoSessionRoot* root, CRecordingDocument* document) const;
-  BOOL ShapeImage(CRecordingDocument* document, BOOL hadView, double objectiveMagnification);
+  BOOL ShapeImage(CRecordingDocument* document, BOOL hadView, double objectiveMagnification,
+                  COleRecording* sessionRecording);
+  // The first track "TV" with its detection and data channel "Ch1" (white,
+  // 12 bits) and the session's objective.
+  static BOOL DescribeCameraTrack(COleRecording* recording, COleRecording* sessionRecording);
   void CopyIntoWindow();
   void Refresh();
 

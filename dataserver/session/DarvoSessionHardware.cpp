@@ -32,6 +32,7 @@ constexpr DISPID kStrKetraVersion = 2, kPHardwareObjects = 3, kBBootAll = 4, kLB
 constexpr DISPID kInitialize = 0, kOldRastrion = 10;
 // ISystemInfo members.
 constexpr DISPID kBIsFcs = 16, kBIsKqv = 17;
+constexpr DISPID kRevolverItem = 3, kCurrentObjective = 20, kObjectiveMagnification = 3;
 
 template <class T>
 void ReleaseInto(T*& pointer) {
@@ -227,6 +228,25 @@ BOOL CDarvoSessionRoot::StopFcsMeasurement() {
 }
 
 IHardware* CDarvoSessionRoot::Hardware() const { return static_cast<IHardware*>(m_pHardware); }
+
+double CDarvoSessionRoot::ReadObjectiveMagnification() const {
+  IHardware* hardware = Hardware();
+  IDispatch* revolvers = nullptr;
+  if (!hardware || FAILED(hardware->get_pObjectiveRevolvers(&revolvers)) || !revolvers) return 0.0;
+  CComDispatchDriver collection(revolvers);
+  revolvers->Release();
+  CComVariant revolver, objective, magnification;
+  if (FAILED(collection.InvokeN(kRevolverItem, {CComVariant("OBJREV")}, &revolver)) || revolver.vt != VT_DISPATCH ||
+      !revolver.pdispVal)
+    return 0.0;
+  if (FAILED(CComDispatchDriver(revolver.pdispVal).InvokeN(kCurrentObjective, {}, &objective)) ||
+      objective.vt != VT_DISPATCH || !objective.pdispVal)
+    return 0.0;
+  if (FAILED(CComDispatchDriver(objective.pdispVal).InvokeN(kObjectiveMagnification, {}, &magnification)) ||
+      FAILED(magnification.ChangeType(VT_R8)))
+    return 0.0;
+  return magnification.dblVal;
+}
 
 BOOL CDarvoSessionRoot::IsFcsMoveDuringMeasure() {
   ICorvisto* corvisto = EnsureCorvisto();

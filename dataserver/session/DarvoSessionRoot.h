@@ -97,6 +97,9 @@ class CDarvoSessionRoot : public CDocument,
   BOOL IsScanHardwareReady() const { return m_scanHardwareReady; }
   // The hardware server's objects; null before a boot.
   struct IHardware* Hardware() const;
+  // The magnification of the objective in the beam path ("OBJREV"), read from
+  // the hardware server; 0 when any link of the chain cannot be read.
+  double ReadObjectiveMagnification() const;
   // The FCS display server, made when missing; null when it cannot be.
   struct ICorvisto* EnsureCorvisto();
   // The FCS position markers, made on first use over the current document.

@@ -195,7 +195,7 @@ void CPhotometricsDialog::OnStore() {
     fresh.filePath.clear();
     written = fresh.WriteConfigurationFile(name, TRUE, FALSE);
   }
-  if (written && !ReloadConfigurations()) DestroyWindow();
+  if (written && !ReloadConfigurations()) Close();
 }
 
 void CPhotometricsDialog::OnApply() {
@@ -220,7 +220,11 @@ void CPhotometricsDialog::OnDelete() {
     ReportMessage(kDeleteMustExist, static_cast<const char*>(name));
     return;
   }
-  if (!DeleteFileA(found->filePath.c_str()) || !ReloadConfigurations()) DestroyWindow();
+  if (!DeleteFileA(found->filePath.c_str()) || !ReloadConfigurations()) Close();
+}
+
+void CPhotometricsDialog::Close() {
+  if (!m_owner || !m_owner->RemoveDialog(this)) DestroyWindow();
 }
 
 BOOL CPhotometricsDialog::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
@@ -229,7 +233,7 @@ BOOL CPhotometricsDialog::OnCmdMsg(UINT id, int code, void* extra, void* handler
       case kStore: OnStore(); return TRUE;
       case kApply: OnApply(); return TRUE;
       case kDelete: OnDelete(); return TRUE;
-      case kClose: DestroyWindow(); return TRUE;
+      case kClose: case IDCANCEL: Close(); return TRUE;
       case kDark:
         m_settings.darkReference = m_settings.darkReference ? 0 : 1;
         RedrawControl(kDark, FALSE);

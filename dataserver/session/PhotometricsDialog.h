@@ -18,6 +18,8 @@ class ICameraDialogOwner {
   virtual void GrabCameraImage(const DezirevSettings& settings, BOOL focus) = 0;
   virtual void GrabCameraImageNew(const DezirevSettings& settings, BOOL focus) = 0;
   virtual void ExposeLight(const DezirevSettings& settings) = 0;
+  // Takes a closing dialog off the owner's list, destroys and deletes it.
+  virtual BOOL RemoveDialog(CDialog* dialog) = 0;
 
  protected:
   ~ICameraDialogOwner() = default;
@@ -54,6 +56,8 @@ class CPhotometricsDialog : public CImageOperationDialog {
  private:
   void OnBoundValueChanged(int editId) override;
   void RefreshAll();
+  // Closes the window; its owner deletes this object, which nothing may touch afterwards.
+  void Close();
   void OnStore();
   void OnApply();
   void OnDelete();

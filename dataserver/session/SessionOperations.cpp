@@ -134,6 +134,10 @@ int CSessionOperations::CameraControl() {
   return 1;
 }
 
+double CSessionOperations::GetObjectiveMagnification() {
+  return m_root ? m_root->ReadObjectiveMagnification() : 0.0;
+}
+
 CRecordingDocument* CSessionOperations::GrabCamera(const DezirevSettings& settings, BOOL focus, BOOL newWindow) {
   if (!CheckSession()) return nullptr;
   auto* job = new (std::nothrow) CCameraGrabJob();
@@ -143,7 +147,8 @@ CRecordingDocument* CSessionOperations::GrabCamera(const DezirevSettings& settin
   }
   CRecordingDocument* target = newWindow ? nullptr : m_root->GetRecordingDocument(nullptr, TRUE);
   COleRecording* recording = m_root->EnsureSessionRecording();
-  const BOOL prepared = job->Prepare(m_root, &target, recording, m_camera.get(), &settings, focus, 0.0);
+  const BOOL prepared = job->Prepare(m_root, &target, recording, m_camera.get(), &settings, focus,
+                                      GetObjectiveMagnification());
   job->Release();
   if (!prepared) return nullptr;
   m_root->SetCurrentDocument(target);

@@ -101,7 +101,7 @@ class CSessionOperations : public ICameraDialogOwner, public ICameraGrabSession,
   // ---- the grab job's session ----
   BOOL IsOpenDocument(CRecordingDocument* document) override { return IsLiveWindow(document); }
   CRecordingDocument* CreateGrabDocument() override;
-  double GetObjectiveMagnification() override { return 0.0; }
+  double GetObjectiveMagnification() override;
   LONG TakeDocumentNumber() override;
   void PostGrabNotice(LONG code) override;
   void PostFrameNotice() override;

@@ -4,22 +4,32 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <thread>
 #include <vector>
 
 #include "dataserver/session/tests/SessionTestSupport.h"
 #include "dataserver/camera/PhotometricsCamera.h"
+#include "dataserver/document/ImageWindowPart.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/foundation/FileHelpers.h"
 #include "platform/base/FileApi.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/parameters/OleDataChannel.h"
+#include "dataserver/parameters/OleDataChannels.h"
+#include "dataserver/parameters/OleDetectionChannel.h"
+#include "dataserver/parameters/OleDetectionChannels.h"
+#include "dataserver/parameters/OleRecording.h"
+#include "dataserver/parameters/OleTrack.h"
+#include "dataserver/parameters/OleTracks.h"
 #include "dataserver/session/CameraGrabJob.h"
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/DarvoTemplateServer.h"
 #include "dataserver/session/PhotometricsDialog.h"
 #include "dataserver/session/SessionOperations.h"
+#include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "platform/base/ManualClock.h"
 #include "platform/com/Apartment.h"
 #include "platform/base/Module.h"
@@ -142,7 +152,8 @@ TEST_F(CameraGrabTest, BinningShrinksTheImageAndSetsTheSpacing) {
   DezirevSettings one;
   one.adaptorMagnification = 1.0;
   EXPECT_NEAR(CCameraGrabJob::PixelSpacing(one, 10.0), 0.68, 1e-12);
-  EXPECT_NEAR(CCameraGrabJob::PixelSpacing(one, 0.0005), 6.8, 1e-12) << "no usable objective counts as 1x";
+  for (double unusable : {0.0005, 0.0, -10.0, std::nan(""), HUGE_VAL})
+    EXPECT_NEAR(CCameraGrabJob::PixelSpacing(one, unusable), 6.8, 1e-12) << unusable << " counts as 1x";
   one.binning = 2;
   one.adaptorMagnification = 0.5;
   EXPECT_NEAR(CCameraGrabJob::PixelSpacing(one, 10.0), 2.72, 1e-12);
@@ -163,6 +174,77 @@ TEST_F(CameraGrabTest, FocusRunsUntilStoppedAndAGrabMeanwhileOnlyBeeps) {
   ASSERT_TRUE(WaitFinished(job));
   EXPECT_FALSE(operations->GetCamera()->GetEnableAcquireImage()) << "the camera was stopped before the job ended";
   Pump();
+}
+
+TEST_F(CameraGrabTest, AGrabIntoAScannedWindowLeavesOnlyTheCameraDescription) {
+  RegisterImageWindowViews();  // windows with frames, which a grab may reuse
+  struct Unregister {
+    ~Unregister() { CImageWindowPart::SetFactory(nullptr); }
+  } unregister;
+  ASSERT_EQ(operations->CameraControl(), 1);
+  root->EnsureSessionRecording()->SetAvailableObjective("Plan 20x/0.5");
+  CRecordingDocument* window = operations->GrabCamera(SmallImage(), FALSE, TRUE);
+  ASSERT_NE(window, nullptr);
+  ExposeUntil(1);
+  ASSERT_TRUE(WaitFinished(window->GetCurrentScanJob()));
+  COleRecording* own = nullptr;
+  ASSERT_TRUE(window->PeekMainStore()->GetRecording(&own));
+  // What a scan would have left in the window.
+  own->SetScanMode("Stack");
+  own->SetSpecialScanMode("ZScanner");
+  own->SetPlanesPerVolume(20);
+  ASSERT_TRUE(own->AddTrackWithDataChannel("Track 2", "ChS1"));
+  own->Release();
+
+  root->SetCurrentDocument(window);
+  DezirevSettings settings = SmallImage();
+  settings.sizeX = 40;
+  ASSERT_EQ(operations->GrabCamera(settings, FALSE, FALSE), window) << "the window is grabbed into again";
+  ASSERT_TRUE(window->PeekMainStore()->GetRecording(&own));
+  EXPECT_STREQ(own->GetScanMode(), "TV");
+  EXPECT_STREQ(own->GetSpecialScanMode(), "");
+  EXPECT_EQ(own->GetPlanesPerVolume(), 1);
+  EXPECT_EQ(own->GetSamplesPerLine(), 40);
+  EXPECT_STREQ(own->GetAvailableObjective(), "Plan 20x/0.5");
+  COleTracks* tracks = own->GetTrackList();
+  ASSERT_EQ(tracks->GetCount(), 1) << "no track of the old scan";
+  auto* track = static_cast<COleTrack*>(tracks->GetItemAt(0));
+  EXPECT_STREQ(track->GetName(), "TV");
+  ASSERT_EQ(track->DetectionChannels()->GetCount(), 1);
+  EXPECT_STREQ(static_cast<COleDetectionChannel*>(track->DetectionChannels()->GetItemAt(0))->GetName(), "Ch1");
+  ASSERT_EQ(track->DataChannels()->GetCount(), 1);
+  auto* data = static_cast<COleDataChannel*>(track->DataChannels()->GetItemAt(0));
+  EXPECT_EQ(data->GetColorRef(), 0x00FFFFFF);
+  EXPECT_EQ(data->GetBitsPerSample(), 12);
+  // No objective is read without the hardware: the spacing is that of 1x.
+  EXPECT_NEAR(own->GetSampleSpacing(), 6.8, 1e-12);
+  EXPECT_NEAR(own->GetLineSpacing(), 6.8, 1e-12);
+  own->Release();
+  ExposeUntil(2);
+  ASSERT_TRUE(WaitFinished(window->GetCurrentScanJob()));
+  Pump();
+}
+
+TEST_F(CameraGrabTest, AClosedCameraControlLeavesTheSessionsListAndOpensAnew) {
+  ASSERT_EQ(operations->CameraControl(), 1);
+  auto* first = static_cast<CPhotometricsDialog*>(operations->ActivateDialogOfClass(RUNTIME_CLASS(CPhotometricsDialog)));
+  ASSERT_NE(first, nullptr);
+  HWND firstWindow = first->m_hWnd;
+  ::SendMessageA(firstWindow, WM_COMMAND, MAKEWPARAM(CPhotometricsDialog::kClose, BN_CLICKED), 0);
+  EXPECT_EQ(operations->GetDialogCount(), 0);
+  EXPECT_FALSE(::IsWindow(firstWindow));
+  EXPECT_EQ(operations->ActivateDialogOfClass(RUNTIME_CLASS(CPhotometricsDialog)), nullptr);
+
+  ASSERT_EQ(operations->CameraControl(), 1);
+  auto* second = static_cast<CPhotometricsDialog*>(operations->ActivateDialogOfClass(RUNTIME_CLASS(CPhotometricsDialog)));
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second->m_hWnd, nullptr);
+  ::SendMessageA(second->m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  EXPECT_EQ(operations->GetDialogCount(), 0) << "Escape closes it too";
+  // Logging out after the close destroys nothing twice.
+  SHORT ok = 0;
+  EXPECT_EQ(darvo->Logout(&ok), S_OK);
+  operations = nullptr;
 }
 
 TEST(CameraExposureSteps, TimesGoToTheNearerStepAndHalfwayToTheLower) {

@@ -7,13 +7,19 @@
 #include <string>
 #include <thread>
 
+#include "dataserver/camera/PhotometricsCamera.h"
+#include "dataserver/document/RecordingDocument.h"
+#include "dataserver/image/ImageDataStore.h"
 #include "dataserver/parameters/OleRecording.h"
+#include "dataserver/session/SessionOperations.h"
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/DarvoTemplateServer.h"
 #include "fcs/display/testing/FakeCorvisto.h"
 #include "interfaces/hardware/IHardware.h"
 #include "platform/atl/AtlBase.h"
+#include "platform/atl/CComDispatchDriver.h"
+#include "platform/base/Module.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/testing/ServerLibraries.h"
 #include "platform/instrument/install/InstrumentInstall.h"
@@ -150,6 +156,63 @@ TEST_F(HardwareBootTest, ADummyBootReachesTheSimulatedInstrumentAndTheScanContro
   EXPECT_EQ(BootModeOf(ketra), 0);
   EXPECT_FALSE(root->IsScanHardwareReady());
   darvo->ReleaseEventHandler();
+}
+
+TEST_F(HardwareBootTest, ACameraGrabTakesItsSpacingFromTheObjectiveInTheBeamPath) {
+  SHORT ok = 0;
+  ASSERT_EQ(darvo->Login(&ok), S_OK);
+  ASSERT_EQ(darvo->BootHardware(-1, &ok), S_OK);
+  ASSERT_EQ(ok, -1);
+  HMODULE camera = LoadLibraryA(CPhotometricsCamera::kLibraryName);
+  ASSERT_NE(camera, nullptr);
+  CSessionOperations* operations = root->EnsureOperations();
+  ASSERT_EQ(operations->CameraControl(), 1);
+  IDispatch* revolvers = nullptr;
+  ASSERT_EQ(root->Hardware()->get_pObjectiveRevolvers(&revolvers), S_OK);
+  CComDispatchDriver collection(revolvers);
+  revolvers->Release();
+  CComVariant revolver;
+  ASSERT_EQ(collection.InvokeN(3, {CComVariant("OBJREV")}, &revolver), S_OK);
+  ASSERT_EQ(revolver.vt, VT_DISPATCH);
+  CComDispatchDriver nosepiece(revolver.pdispVal);
+
+  struct Case {
+    LONG position;
+    double magnification;
+  } cases[] = {{1, 10.0}, {2, 20.0}, {4, 63.0}};
+  for (const Case& c : cases) {
+    CComVariant moved;
+    ASSERT_EQ(nosepiece.InvokeN(13, {CComVariant(c.position)}, &moved), S_OK);  // bSetByPosition
+    EXPECT_DOUBLE_EQ(root->ReadObjectiveMagnification(), c.magnification);
+    DezirevSettings settings;
+    settings.sizeX = 64;
+    settings.sizeY = 20;
+    settings.binning = 2;
+    settings.adaptorMagnification = 1.0;
+    settings.exposureTime = 10;
+    CRecordingDocument* window = operations->GrabCamera(settings, FALSE, TRUE);
+    ASSERT_NE(window, nullptr) << c.position;
+    COleRecording* own = nullptr;
+    ASSERT_TRUE(window->PeekMainStore()->GetRecording(&own));
+    const double spacing = 6.8 / c.magnification * 2;
+    EXPECT_NEAR(own->GetSampleSpacing(), spacing, 1e-9) << c.position;
+    EXPECT_NEAR(own->GetLineSpacing(), spacing, 1e-9) << c.position;
+    own->Release();
+    EXPECT_NEAR(window->PeekMainStore()->GetVoxelSizeX(), spacing * 1e-6, 1e-15);
+    IBackgroundJob* job = window->GetCurrentScanJob();
+    ASSERT_NE(job, nullptr);
+    window->RequestStopFirstJob();
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!job->IsFinished() && std::chrono::steady_clock::now() < limit) {
+      Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(job->IsFinished());
+  }
+  darvo->ShutDownHardware();
+  EXPECT_EQ(root->ReadObjectiveMagnification(), 0.0) << "no hardware, no objective";
+  Pump();
+  FreeLibrary(camera);
 }
 
 TEST_F(HardwareBootTest, AConnectThatFailsBeforeItsBootLeavesAnotherClientsHardwareBooted) {
