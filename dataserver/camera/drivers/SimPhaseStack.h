@@ -29,12 +29,13 @@ class CSimPhaseStack {
   BOOL Combine(CImageDataStore* store, const GrabFrame& frame);
   // The combination of one pixel's three samples in a mode.
   uint16_t CombinedSample(int mode, int a, int b, int c);
+  // One row of `count` pixels in a mode, the same values CombinedSample gives;
+  // the third phase may be unaligned.
+  static void CombineRow(int mode, const uint16_t* a, const uint16_t* b, const BYTE* c, int count, uint16_t* out);
 
  private:
-  BOOL EnsureTable();
   std::vector<std::vector<uint16_t>> m_phases;
   int m_width = 0, m_height = 0, m_count = 3, m_type = 12;
   int m_next = 0;
   std::atomic<int> m_mode{0};
-  std::vector<uint16_t> m_sqrt;  // 131072 entries, made on first use
 };

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <atomic>
 #include <cmath>
 #include <string>
@@ -229,8 +231,12 @@ TEST_F(PcisdigGrabberTest, TheSectionedImageKeepsTheInFocusLayerOnly) {
   EXPECT_EQ(SerialCamera::Instance().Commands().back(), "EST 299") << "external exposure";
   ASSERT_TRUE(driver->StartSingleGrab(nullptr));
   ASSERT_TRUE(driver->CopyFrame(store, FALSE));
-  EXPECT_EQ(CioDac::Instance().Log(), (std::vector<std::string>{"set 4000", "busy", "move -4000 40 10", "busy",
-                                                                 "move 0 40 10", "busy", "move 4000 40 10"}));
+  // The driver polls "busy" until each move has settled: how often depends on the machine's pace.
+  std::vector<std::string> moves = CioDac::Instance().Log();
+  moves.erase(std::unique(moves.begin(), moves.end(), [](const std::string& x, const std::string& y) { return x == "busy" && y == x; }),
+              moves.end());
+  EXPECT_EQ(moves, (std::vector<std::string>{"set 4000", "busy", "move -4000 40 10", "busy", "move 0 40 10", "busy",
+                                             "move 4000 40 10"}));
   const int left = (1280 - 96) / 2, top = (1024 - 48) / 2;
   int checked = 0;
   for (int y = 0; y < 48; y += 5)

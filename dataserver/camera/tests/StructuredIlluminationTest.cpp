@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -86,9 +91,50 @@ TEST_F(SimPhaseStackTest, PhasesCombineIntoTheSectionedAndTheIntensityImage) {
     EXPECT_EQ(stack.GetNextPhase(), 0);
     EXPECT_EQ(Sample(1, 2, 1), c.expected) << "mode " << c.mode << ": " << c.a << "," << c.b << "," << c.c;
   }
-  // The square root of 2 x 4095 squared, through the table: entry 131008.
+  // The square root of 2 x 4095 squared: entry 131008, beyond the root range.
   EXPECT_EQ(stack.CombinedSample(1, 4095, 0, 0), 4095);
   EXPECT_EQ(stack.CombinedSample(1, 160, 0, 0), static_cast<int>(16 * std::sqrt(200.0)));
+}
+
+// The row combination (vectorised where the processor allows) against the
+// definition, for every pair of 12-bit samples and for random words with odd
+// row lengths and an unaligned third phase.
+TEST(SimCombineRow, EveryRowGivesTheDefinedValues) {
+  auto sectioned = [](int a, int b, int c) {
+    a = std::min(a, 4095), b = std::min(b, 4095), c = std::min(c, 4095);
+    const uint32_t entry = static_cast<uint32_t>((a - b) * (a - b) + (b - c) * (b - c) + (c - a) * (c - a)) / 256;
+    return entry >= 65536 ? 4095 : static_cast<int>(16.0 * std::sqrt(static_cast<double>(entry)));
+  };
+  auto intensity = [](int a, int b, int c) { return std::min(std::min(a, 4095) + std::min(b, 4095) + std::min(c, 4095), 4095); };
+  std::vector<uint16_t> a(4096), b(4096), out(4096);
+  std::vector<BYTE> c(2 * 4096 + 1);
+  for (int i = 0; i < 4096; ++i) a[i] = static_cast<uint16_t>(i);
+  for (int row = 0; row < 4096; ++row) {
+    std::fill(b.begin(), b.end(), static_cast<uint16_t>(row));
+    const uint16_t third = static_cast<uint16_t>((row * 7) & 4095);
+    for (int i = 0; i < 4096; ++i) std::memcpy(&c[1 + 2 * i], &third, 2);
+    CSimPhaseStack::CombineRow(1, a.data(), b.data(), c.data() + 1, 4096, out.data());
+    for (int i = 0; i < 4096; ++i)
+      ASSERT_EQ(out[i], sectioned(i, row, third)) << i << "," << row << "," << third;
+  }
+  std::mt19937 random(7);
+  for (int count : {1, 7, 8, 9, 31, 1000}) {
+    for (int i = 0; i < count; ++i) {
+      a[i] = static_cast<uint16_t>(random());
+      b[i] = static_cast<uint16_t>(random() & 0x1FFF);
+      const uint16_t third = static_cast<uint16_t>(random());
+      std::memcpy(&c[1 + 2 * i], &third, 2);
+    }
+    for (int mode : {1, 2}) {
+      CSimPhaseStack::CombineRow(mode, a.data(), b.data(), c.data() + 1, count, out.data());
+      for (int i = 0; i < count; ++i) {
+        uint16_t third;
+        std::memcpy(&third, &c[1 + 2 * i], 2);
+        const int expected = mode == 1 ? sectioned(a[i], b[i], third) : intensity(a[i], b[i], third);
+        ASSERT_EQ(out[i], expected) << "mode " << mode << " count " << count << " at " << i;
+      }
+    }
+  }
 }
 
 TEST_F(SimPhaseStackTest, FramesAreCentredOnTheStackAndTheStoreIsZeroAroundThem) {
