@@ -279,6 +279,8 @@ BOOL CFrameGrabberJob::Prepare(ICameraGrabSession* session, CRecordingDocument**
   own->SetAvailableObjective(objective);
   const double voxelX = bx * driver->GetPixelWidth() / magnification;
   const double voxelY = by * driver->GetPixelHeight() / magnification;
+  own->SetStoredSampleSpacing(voxelX * 1e6);
+  own->SetStoredLineSpacing(voxelY * 1e6);
   const double voxelZ = own->GetPlaneSpacing() * 1e-6;
   store->SetVoxelSize(voxelX, voxelY, voxelZ > 0 ? voxelZ : voxelX);
   if (refresh) target->ViewManager().RecalculateLayout();

@@ -161,6 +161,8 @@ TEST_F(FrameGrabberJobTest, ASingleGrabFillsANewWindowWithTheBoardsPictureAndDes
     ASSERT_TRUE(store->GetRecording(&recording));
     EXPECT_STREQ(recording->GetScanMode(), "TV");
     EXPECT_EQ(recording->GetZoomX(), c.binning);
+    EXPECT_NEAR(recording->GetSampleSpacing(), c.binning * 1.0, 1e-9) << "micrometres";
+    EXPECT_NEAR(recording->GetLineSpacing(), c.binning * 1.0, 1e-9);
     recording->Release();
     EXPECT_NEAR(store->GetVoxelSizeX(), c.binning * 1e-6, 1e-15) << "no objective answers: 1x";
   }
