@@ -289,19 +289,25 @@ int CCameraDialog::ExposurePosition(double seconds) {
 }
 
 BOOL CCameraDialog::BindControls() {
-  // The exposure's slider and spin step through the driver's table.
+  // The exposure's slider and spin step through the driver's table. The
+  // binding hands the conversion values in steps of the resolution.
+  constexpr double kExposureResolution = 0.0001;
   Helper().SetValueConversion(
       [this](int id, double position) {
-        if ((id == kExposureSlider || id == kExposureSpin) && m_driver)
-          return m_driver->GetExposureTime(static_cast<int>(position));
+        if ((id == kExposureSlider || id == kExposureSpin) && m_driver) {
+          const int last = std::max(0, m_driver->GetExposureTimeCount() - 1);
+          return m_driver->GetExposureTime(std::clamp(static_cast<int>(position), 0, last)) / kExposureResolution;
+        }
         return position;
       },
-      [this](int id, double value) {
-        if (id == kExposureSlider || id == kExposureSpin) return static_cast<double>(ExposurePosition(value));
-        return value;
+      [this](int id, double steps) {
+        if (id == kExposureSlider || id == kExposureSpin)
+          return static_cast<double>(ExposurePosition(steps * kExposureResolution));
+        return steps;
       });
   CCameraConfiguration& c = m_configuration;
-  bool ok = AddDoubleControl(&c.exposureTime, kExposureEdit, kExposureSlider, kExposureSpin, 0.0001, 1, 0, 60, 0.001, 0.1);
+  bool ok = AddDoubleControl(&c.exposureTime, kExposureEdit, kExposureSlider, kExposureSpin, kExposureResolution, 1, 0,
+                             60, 0.001, 0.1);
   struct Unit {
     double* value;
     int edit, slider, spin;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <chrono>
 #include <string>
 #include <thread>
@@ -159,6 +161,41 @@ TEST_F(CameraDialogTest, EachDriverShowsItsOwnRowsAndCaptions) {
     dialog->GetControlRect(4100 + 18, &frame);
     dialog->GetControlRect(4100 + 19, &binning);
     EXPECT_GT(binning.top, frame.top);
+  }
+}
+
+TEST_F(CameraDialogTest, TheExposureRowStepsThroughTheDriversTable) {
+  ASSERT_EQ(CallCameraDialog(), -1);
+  CCameraDialog* dialog = Dialog();
+  Choose(dialog, "Matrix Vision PCISDIG", "Hamamatsu C4742-95", "Channel 1");
+  CFrameGrabber* d = dialog->GetCurrentDriver();
+  const int count = d->GetExposureTimeCount();
+  ASSERT_GT(count, 5);
+  HWND slider = ::GetDlgItem(dialog->m_hWnd, CCameraDialog::kExposureSlider);
+  ASSERT_NE(slider, nullptr);
+  EXPECT_EQ(::SendMessageA(slider, TBM_GETRANGEMAX, 0, 0), count - 1) << "one position per table entry";
+  CCameraConfiguration& c = dialog->Configuration();
+  for (int k : {0, 3, count - 1}) {
+    ::SendMessageA(slider, TBM_SETPOS, TRUE, k);
+    ::SendMessageA(dialog->m_hWnd, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, k), reinterpret_cast<LPARAM>(slider));
+    EXPECT_DOUBLE_EQ(c.exposureTime, d->GetExposureTime(k)) << k;
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.4f", d->GetExposureTime(k));
+    EXPECT_EQ(Text(dialog, CCameraDialog::kExposureEdit), shown) << "seconds with four decimals";
+  }
+  // A typed time sits at the nearest entry.
+  const double third = d->GetExposureTime(3), fourth = d->GetExposureTime(4);
+  struct Case {
+    double typed;
+    int position;
+  } cases[] = {{third, 3}, {third + 0.75 * (fourth - third), 4}, {third + 0.2 * (fourth - third), 3}, {0.0, 0}};
+  for (const Case& t : cases) {
+    char typed[32];
+    std::snprintf(typed, sizeof typed, "%.4f", t.typed);
+    ::SetDlgItemTextA(dialog->m_hWnd, CCameraDialog::kExposureEdit, typed);
+    ::SendDlgItemMessageA(dialog->m_hWnd, CCameraDialog::kExposureEdit, EM_SETMODIFY, TRUE, 0);
+    dialog->Helper().OnEditCommand(dialog, CCameraDialog::kExposureEdit, EN_KILLFOCUS);
+    EXPECT_EQ(::SendMessageA(slider, TBM_GETPOS, 0, 0), t.position) << typed;
   }
 }
 
