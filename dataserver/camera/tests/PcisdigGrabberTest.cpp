@@ -250,4 +250,57 @@ TEST_F(PcisdigGrabberTest, TheSectionedImageKeepsTheInFocusLayerOnly) {
   EXPECT_EQ(CioDac::Instance().Log().back(), "reset");
 }
 
+TEST_F(PcisdigGrabberTest, AStopBetweenTwoPhasesEndsTheGrabAndTheNextStartsFromTheFirstPhase) {
+  ASSERT_TRUE(driver->Open("Hamamatsu C4742-95"));
+  driver->SetFrameWidth(96);
+  driver->SetFrameHeight(48);
+  driver->SetSimStep(4000);
+  driver->SetSimMode(1);
+  MakeStore();
+  ASSERT_TRUE(driver->PrepareGrab(store, FALSE));
+  // A job whose stop can be asked for: its thread has nothing to do.
+  struct StoppableJob : CFrameGrabberJob {
+    DWORD Run() override { return 0; }
+  };
+  auto* job = new StoppableJob();
+  ASSERT_TRUE(job->Create());
+  auto moves = [] {
+    const auto log = CioDac::Instance().Log();
+    return std::count_if(log.begin(), log.end(), [](const std::string& line) { return line.rfind("move", 0) == 0; });
+  };
+  {
+    // The stop arrives once the second phase has moved, while its frame is awaited.
+    yrel::platform::ManualClock clock;
+    std::atomic<int> started{-1};
+    std::thread grab([&] { started = driver->StartSingleGrab(job) ? 1 : 0; });
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool asked = false;
+    while (started < 0 && std::chrono::steady_clock::now() < limit) {
+      if (!clock.WaitForTimedWaiters(1, std::chrono::milliseconds(20))) continue;
+      if (!asked && moves() == 2) {
+        job->RequestStop();
+        asked = true;
+      }
+      clock.Advance(1);
+    }
+    grab.join();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(started, 0) << "the stopped grab fails";
+  }
+  EXPECT_EQ(moves(), 2) << "the last phase never moved";
+  job->Release();
+
+  // The next grab takes all three phases again and combines them.
+  ASSERT_TRUE(driver->EndGrab(nullptr, store, FALSE));
+  CioDac::Instance().Reset();
+  ASSERT_TRUE(driver->PrepareGrab(store, FALSE));
+  ASSERT_TRUE(driver->StartSingleGrab(nullptr));
+  ASSERT_TRUE(driver->CopyFrame(store, FALSE));
+  EXPECT_EQ(moves(), 3);
+  const int left = (1280 - 96) / 2, top = (1024 - 48) / 2;
+  const double expected = 1.0607 * inFocus(left + 48, top + 24);
+  EXPECT_NEAR(Sample(48, 24), expected, 0.02 * expected + 16);
+  ASSERT_TRUE(driver->EndGrab(nullptr, store, FALSE));
+}
+
 }  // namespace
