@@ -78,7 +78,9 @@ void CDspTransceiver::Stop() {
   if (thread_) {
     if (stop_) SetEvent(stop_);
     Kick();
-    if (WaitForSingleObject(thread_, 5000) != WAIT_OBJECT_0) TerminateThread(thread_, STILL_ACTIVE);
+    // A worker past the 5 s is still inside a link transfer that uses the
+    // link and this object; it cannot be killed, so both wait for its end.
+    if (WaitForSingleObject(thread_, 5000) != WAIT_OBJECT_0) WaitForSingleObject(thread_, INFINITE);
     CloseHandle(thread_);
     thread_ = nullptr;
   }
@@ -387,7 +389,8 @@ bool CDspTransceiver::Discard(uint32_t sets, uint32_t setBytes) {
     Report("Terminating connection to electronics unit");
     return false;
   }
-  for (uint32_t s = 0; s < sets; ++s)
+  for (uint32_t s = 0; s < sets; ++s) {
+    if (WaitForSingleObject(stop_, 0) == WAIT_OBJECT_0) return false;
     for (uint32_t left = setBytes; left > 0;) {
       const uint32_t n = std::min<uint32_t>(left, 512);
       if (!link_->ReadData(emergency.get(), n)) {
@@ -398,6 +401,7 @@ bool CDspTransceiver::Discard(uint32_t sets, uint32_t setBytes) {
       }
       left -= n;
     }
+  }
   return true;
 }
 
@@ -430,6 +434,12 @@ DWORD CDspTransceiver::Run() {
     uint32_t received = 0;
     bool fatal = false;
     for (uint32_t s = 0; s < sets; ++s) {
+      // A stop ends the cycle between two sets: the link is closed after it,
+      // and the sets left unread go with it.
+      if (WaitForSingleObject(stop_, 0) == WAIT_OBJECT_0) {
+        fatal = true;
+        break;
+      }
       uint8_t* buffer = pool_.TakeFree(setBytes, 10000, stop_);
       if (!buffer) {
         if (WaitForSingleObject(stop_, 0) == WAIT_OBJECT_0) {
