@@ -45,6 +45,7 @@ HRESULT CRenderDataSet::Load(IUnknown* image, const CRenderPropertyData* setting
   const double sx = m_source.GetVoxelSizeX(false) * m_stepX;
   const double sy = m_source.GetVoxelSizeY(false) * m_stepY;
   const double sz = m_source.GetVoxelSizeZ(false) * m_stepZ;
+  m_voxelX = sx, m_voxelY = sy, m_voxelZ = sz;
   m_ratioY = (sx < 1e-12 || sy < 1e-12) ? 1.0 : sy / sx;
   m_ratioZ = (sx < 1e-12 || sz < 1e-12) ? 1.0 : sz / sx;
   if (!m_row.SetSize(m_sizeX * 2) || !m_sums.SetSize(m_sizeX)) return RecordOutOfMemory();
@@ -160,6 +161,7 @@ void CRenderDataSet::CopyScalars(const CRenderDataSet& o) {
   m_stepX = o.m_stepX, m_stepY = o.m_stepY, m_stepZ = o.m_stepZ, m_skip = o.m_skip;
   m_sizeX = o.m_sizeX, m_sizeY = o.m_sizeY, m_sizeZ = o.m_sizeZ, m_channels = o.m_channels;
   m_ratioY = o.m_ratioY, m_ratioZ = o.m_ratioZ, m_variant = o.m_variant;
+  m_voxelX = o.m_voxelX, m_voxelY = o.m_voxelY, m_voxelZ = o.m_voxelZ;
 }
 
 int CRenderDataSet::Assign(const CRenderDataSet* other) {

@@ -15,11 +15,11 @@
 namespace yrel::testing {
 
 struct PhantomChannel {
-  enum Shape { Sphere, Shell, RampX, RampY, RampZ, Noise, Constant };
+  enum Shape { Sphere, Shell, RampX, RampY, RampZ, Noise, Constant, Box };
   Shape shape = Sphere;
   int bits = 8;            // 8, 12 or 16
   double cx = 0.5, cy = 0.5, cz = 0.5;  // centre, fractions of the sizes
-  double radius = 0.3;     // fraction of the smallest size
+  double radius = 0.3;     // fraction of the smallest size (a box's half edge)
   double soft = 2.0;       // voxels over which an edge falls off
   double level = 1.0;      // peak as a fraction of full scale
   uint32_t seed = 1;
@@ -99,6 +99,9 @@ class VolumePhantom {
         break;
       }
       case PhantomChannel::Constant: f = 1.0; break;
+      case PhantomChannel::Box:
+        f = std::fabs(dx) <= radius && std::fabs(dy) <= radius && std::fabs(dz) <= radius ? 1.0 : 0.0;
+        break;
     }
     const int v = static_cast<int>(f * p.level * full + 0.5);
     return v < 0 ? 0 : (v > full ? static_cast<int>(full) : v);
