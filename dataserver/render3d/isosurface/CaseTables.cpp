@@ -1,5 +1,8 @@
 #include "dataserver/render3d/isosurface/CaseTables.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "dataserver/render3d/isosurface/AmbiguousCells.h"
 
 namespace {
@@ -18,6 +21,14 @@ CellHandlerFunction GetCellHandler(CellHandler handler) {
 void PolygonizeCubeRow(CSurfaceMeshBuilder& builder, CSurfaceMeshBuilder::Cursor& cursor, CellRows rows,
                        const BYTE* codes, int count) {
   for (int x = 0; x < count; ++x) {
+    // Eight cells at a time where all are empty or all full.
+    while (x + 8 <= count) {
+      uint64_t w;
+      std::memcpy(&w, codes + x, 8);
+      if (w != 0 && w != ~uint64_t{0}) break;
+      x += 8;
+    }
+    if (x >= count) break;
     const BYTE code = codes[x];
     if (code == 0 || code == 255) continue;
     const CellCase& c = kCubeCases[code];

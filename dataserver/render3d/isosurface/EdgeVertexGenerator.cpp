@@ -1,5 +1,8 @@
 #include "dataserver/render3d/isosurface/EdgeVertexGenerator.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "dataserver/foundation/ErrorRegistry.h"
 
 namespace {
@@ -18,6 +21,13 @@ void SetVertex(CSurfaceVertex* v, float x, float y, float z, DWORD flags) {
 // difference leaves the reciprocal table.
 inline int Level(BYTE s) { return s; }
 inline int Level(WORD s) { return s > 4095 ? 4095 : s; }
+
+// Eight class bytes (0 or 1 each) as one word.
+inline uint64_t Eight(const BYTE* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
 
 }  // namespace
 
@@ -72,7 +82,15 @@ CSurfaceVertex* CEdgeVertexGenerator::AddVertex(float x, float y, float z, DWORD
 
 void CEdgeVertexGenerator::CubeCodes(BYTE* codes, const BYTE* a, const BYTE* b, const BYTE* c, const BYTE* d,
                                      int count) {
-  for (int k = 0; k + 1 < count; ++k)
+  // Eight cubes at a time: the class bytes are 0 or 1, so shifting a word
+  // moves each byte's bit within the byte.
+  int k = 0;
+  for (; k + 9 <= count; k += 8) {
+    const uint64_t w = Eight(a + k) | Eight(a + k + 1) << 1 | Eight(b + k) << 2 | Eight(b + k + 1) << 3 |
+                       Eight(c + k) << 4 | Eight(c + k + 1) << 5 | Eight(d + k) << 6 | Eight(d + k + 1) << 7;
+    std::memcpy(codes + k, &w, 8);
+  }
+  for (; k + 1 < count; ++k)
     codes[k] = static_cast<BYTE>(a[k] | a[k + 1] << 1 | b[k] << 2 | b[k + 1] << 3 | c[k] << 4 | c[k + 1] << 5 |
                                  d[k] << 6 | d[k + 1] << 7);
 }
@@ -91,14 +109,21 @@ HRESULT CPlainEdgeVertexGenerator::AlongX(CSurfaceVertex** slots, BYTE* classes,
   const int threshold = static_cast<int>(threshold_);
   for (int k = 0; k < count; ++k) classes[k] = Level(s[k]) > threshold;
   const float t = static_cast<float>(threshold_);
-  for (int k = 0; k + 1 < count; ++k)
-    if (classes[k] != classes[k + 1]) {
+  int k = 0;
+  for (;;) {
+    // Skip eight edges at a time where no class changes.
+    while (k + 9 <= count && Eight(classes + k) == Eight(classes + k + 1)) k += 8;
+    if (k + 1 >= count) break;
+    const int end = k + 9 <= count ? k + 8 : count - 1;
+    for (; k < end; ++k) {
+      if (classes[k] == classes[k + 1]) continue;
       const int a = Level(s[k]);
       const float f = (t - static_cast<float>(a)) * reciprocals_[Level(s[k + 1]) - a];
       CSurfaceVertex* v = *cursor++;
       SetVertex(v, x0 + stepX_ * (static_cast<float>(k) + f), y, z, flags);
       slots[k] = v;
     }
+  }
   store_->CommitVertexSlots(cursor);
   return S_OK;
 }
@@ -111,7 +136,10 @@ HRESULT CPlainEdgeVertexGenerator::Across(int axis, CSurfaceVertex** slots, cons
   CSurfaceVertex** cursor = store_->ReserveVertexSlots(static_cast<size_t>(count));
   if (!cursor) return GetRecordedError() < 0 ? GetRecordedError() : RecordOutOfMemory();
   const float t = static_cast<float>(threshold_);
-  for (int k = 0; k < count; ++k)
+  for (int k = 0; k < count; ++k) {
+    // Skip eight columns at a time where both lines have the same classes.
+    while (k + 8 <= count && Eight(c0 + k) == Eight(c1 + k)) k += 8;
+    if (k >= count) break;
     if (c0[k] != c1[k]) {
       const int a = Level(s0[k]);
       const float f = (t - static_cast<float>(a)) * reciprocals_[Level(s1[k]) - a];
@@ -122,6 +150,7 @@ HRESULT CPlainEdgeVertexGenerator::Across(int axis, CSurfaceVertex** slots, cons
         SetVertex(v, x0 + k * stepX_, y, z + stepZ_ * f, flags);
       slots[k] = v;
     }
+  }
   store_->CommitVertexSlots(cursor);
   if (c0[0] != c1[0]) slots[0]->flags = flags | kVertexFaceX0;
   if (c0[count - 1] != c1[count - 1]) slots[count - 1]->flags = flags | kVertexFaceXLast;

@@ -4,7 +4,8 @@
 // at the end it copies the mesh out (positions, flags, triangles by vertex
 // index and neighbours by triangle index), so that tests can check it after
 // the store is cleared. It can ask for an abort after a number of slices,
-// counts the slices and notes the largest working heap seen at a slice.
+// counts the slices and notes the largest working heap and mesh store seen
+// at a slice.
 // Header-only; one thread.
 #include <array>
 #include <malloc.h>
@@ -28,6 +29,7 @@ class CollectingSurfaceBuilder : public CSurfaceBuilder {
   HRESULT ReduceRow(CProgressSink&) override {
     ++slices;
     NoteHeap();
+    if (m_mesh.GetCommittedBytes() > peakStore) peakStore = m_mesh.GetCommittedBytes();
     HRESULT hr = m_mesh.AdvanceVertexRing();
     if (hr >= 0) hr = m_mesh.AdvanceTriangleRing();
     return hr;
@@ -37,7 +39,7 @@ class CollectingSurfaceBuilder : public CSurfaceBuilder {
     ++finishes;
     m_mesh.ReleaseVertexRing();
     m_mesh.ReleaseTriangleRing();
-    mesh = Snapshot(m_mesh);
+    if (keepMesh) mesh = Snapshot(m_mesh);
     return S_OK;
   }
 
@@ -71,9 +73,11 @@ class CollectingSurfaceBuilder : public CSurfaceBuilder {
   }
 
   ExtractedMesh mesh;
+  bool keepMesh = true;  // false: the mesh stays in the store only
   int slices = 0;
   int finishes = 0;
   size_t peakHeap = 0;
+  size_t peakStore = 0;  // bytes the mesh store had committed
 };
 
 }  // namespace yrel::testing
