@@ -24,7 +24,7 @@ class CRenderDataSet {
   CRenderDataSet& operator=(const CRenderDataSet&) = delete;
 
   // Binds to the image with the settings' steps; 0, or a recorded code
-  // (E_INVALIDARG for an image without samples). The variant flag chooses the
+  // (E_INVALIDARG for an image without samples or a step above its side). The variant flag chooses the
   // row reader (0 plain, 1 the SIMD objects'); both deliver the same samples.
   HRESULT Load(IUnknown* image, const CRenderPropertyData* settings, int variant);
   // Row (z, y) of the channel at time point sourceSelector; 0 or a recorded
