@@ -37,8 +37,10 @@ const char* Name(int v) {
 }
 
 VolumePhantom& Volume(int v) {
-  static std::map<int, std::unique_ptr<VolumePhantom>> phantoms;
-  auto& p = phantoms[v];
+  // Kept to the end of the process: the image stores must not outlive the
+  // image memory they were made in, which ends before static objects do.
+  static auto* phantoms = new std::map<int, std::unique_ptr<VolumePhantom>>;
+  auto& p = (*phantoms)[v];
   if (!p) {
     p = std::make_unique<VolumePhantom>();
     PhantomChannel c;
