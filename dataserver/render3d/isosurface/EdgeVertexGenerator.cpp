@@ -22,6 +22,18 @@ void SetVertex(CSurfaceVertex* v, float x, float y, float z, DWORD flags) {
 inline int Level(BYTE s) { return s; }
 inline int Level(WORD s) { return s > 4095 ? 4095 : s; }
 
+// Class 1 for samples above the threshold, in a loop the compiler can
+// widen.
+void Classify(BYTE* classes, const BYTE* s, int count, int threshold) {
+  if (threshold >= 255) return static_cast<void>(std::memset(classes, 0, static_cast<size_t>(count)));
+  if (threshold < 0) return static_cast<void>(std::memset(classes, 1, static_cast<size_t>(count)));
+  const BYTE t = static_cast<BYTE>(threshold);
+  for (int k = 0; k < count; ++k) classes[k] = static_cast<BYTE>(s[k] > t);
+}
+void Classify(BYTE* classes, const WORD* s, int count, int threshold) {
+  for (int k = 0; k < count; ++k) classes[k] = static_cast<BYTE>(Level(s[k]) > threshold);
+}
+
 // Eight class bytes (0 or 1 each) as one word.
 inline uint64_t Eight(const BYTE* p) {
   uint64_t w;
@@ -106,8 +118,7 @@ HRESULT CPlainEdgeVertexGenerator::AlongX(CSurfaceVertex** slots, BYTE* classes,
   if (count < 2 || !store_ || !reciprocals_) return RecordError(E_UNEXPECTED);
   CSurfaceVertex** cursor = store_->ReserveVertexSlots(static_cast<size_t>(count - 1));
   if (!cursor) return GetRecordedError() < 0 ? GetRecordedError() : RecordOutOfMemory();
-  const int threshold = static_cast<int>(threshold_);
-  for (int k = 0; k < count; ++k) classes[k] = Level(s[k]) > threshold;
+  Classify(classes, s, count, static_cast<int>(threshold_));
   const float t = static_cast<float>(threshold_);
   int k = 0;
   for (;;) {
