@@ -28,7 +28,18 @@ void Classify(BYTE* classes, const BYTE* s, int count, int threshold) {
   if (threshold >= 255) return static_cast<void>(std::memset(classes, 0, static_cast<size_t>(count)));
   if (threshold < 0) return static_cast<void>(std::memset(classes, 1, static_cast<size_t>(count)));
   const BYTE t = static_cast<BYTE>(threshold);
-  for (int k = 0; k < count; ++k) classes[k] = static_cast<BYTE>(s[k] > t);
+  // Sixteen samples at a time as one vector (the compiler's own vectors).
+  typedef BYTE Bytes16 __attribute__((vector_size(16)));
+  Bytes16 limit, one;
+  for (int i = 0; i < 16; ++i) limit[i] = t, one[i] = 1;
+  int k = 0;
+  for (; k + 16 <= count; k += 16) {
+    Bytes16 v;
+    std::memcpy(&v, s + k, 16);
+    const Bytes16 inside = reinterpret_cast<Bytes16>(v > limit) & one;
+    std::memcpy(classes + k, &inside, 16);
+  }
+  for (; k < count; ++k) classes[k] = static_cast<BYTE>(s[k] > t);
 }
 void Classify(BYTE* classes, const WORD* s, int count, int threshold) {
   for (int k = 0; k < count; ++k) classes[k] = static_cast<BYTE>(Level(s[k]) > threshold);

@@ -38,9 +38,21 @@ class CPassRows {
     return S_OK;
   }
 
-  BYTE* Classes(int slice, int line) const { return static_cast<BYTE*>(classes.Row(slice, line)); }
-  Vertices XEdges(int slice, int line) const { return static_cast<Vertices>(xEdges.Row(slice, line)); }
-  Vertices YEdges(int slice, int line) const { return static_cast<Vertices>(yEdges.Row(slice, line)); }
+  // The slices the rows below are asked for: z and z + 1.
+  void SetSlices(int z) {
+    m_z = z;
+    for (int k = 0; k < 2; ++k) {
+      m_lineBase[k] = classes.SliceBase(z + k);
+      m_yBase[k] = yEdges.SliceBase(z + k);
+    }
+  }
+  BYTE* Classes(int slice, int line) const {
+    return static_cast<BYTE*>(classes.RowOf(m_lineBase[slice - m_z], line));
+  }
+  Vertices XEdges(int slice, int line) const {
+    return static_cast<Vertices>(xEdges.RowOf(m_lineBase[slice - m_z], line));
+  }
+  Vertices YEdges(int slice, int line) const { return static_cast<Vertices>(yEdges.RowOf(m_yBase[slice - m_z], line)); }
   Vertices ZEdges(int line) const { return static_cast<Vertices>(zEdges.Row(0, line)); }
   Vertices Caps(int slice, int line) const {
     const int row = line == 0 ? (slice & 1) * 2 : (line == m_ny - 1 ? (slice & 1) * 2 + 1 : 4 + (line & 1));
@@ -55,12 +67,10 @@ class CPassRows {
  private:
   CMeshStore& m_mesh;
   int m_ny = 0;
+  int m_z = 0;
+  int m_lineBase[2] = {0, 0};  // first rows of slices z and z + 1 in classes and x edges
+  int m_yBase[2] = {0, 0};     // in y edges
 };
-
-HRESULT Failed() {
-  const HRESULT code = GetRecordedError();
-  return code < 0 ? code : RecordError(E_UNEXPECTED);
-}
 
 }  // namespace
 
@@ -101,6 +111,7 @@ HRESULT CSurfaceBuilder::ExtractChannel(IUnknown* image, IUnknown* progress, int
   if ((hr = (call)) < 0) return hr
 
   // The first slice, capped on the face z = 0.
+  rows.SetSlices(0);
   CHECK(gen.CrossingsAlongX(rows.XEdges(0, 0), rows.Classes(0, 0), lineA->GetByteTable(), nx, 0x141, 0, 0, 0));
   CHECK(gen.SampleVertices(rows.Caps(0, 0), rows.Classes(0, 0), nx, 0x141, 0, 0, 0));
   rows.XFaces(0, 0)[0] = rows.Caps(0, 0)[0];
@@ -129,6 +140,7 @@ HRESULT CSurfaceBuilder::ExtractChannel(IUnknown* image, IUnknown* progress, int
   for (int z = 0; z + 1 < nz; ++z) {
     const bool lastSlice = z + 1 == nz - 1;
     const float z1 = static_cast<float>(z + 1) * sz, zl = static_cast<float>(z) * sz;
+    rows.SetSlices(z);
     CHECK(lineA->LoadRow(channel, timeIndex, z + 1, 0));
     CHECK(lineC->LoadRow(channel, timeIndex, z, 0));
     CHECK(gen.CrossingsAlongX(rows.XEdges(z + 1, 0), rows.Classes(z + 1, 0), lineA->GetByteTable(), nx,

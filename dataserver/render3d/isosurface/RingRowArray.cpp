@@ -24,6 +24,14 @@ void* CRingRowArray::Row(int slice, int line) const {
   return RowAt(static_cast<int>(row));
 }
 
+int CRingRowArray::SliceBase(int slice) const {
+  const long long period = m_lines + m_spare;
+  if (period <= 0) return 0;
+  long long row = static_cast<long long>(slice) * m_lines % period;
+  if (row < 0) row += period;
+  return static_cast<int>(row);
+}
+
 void CRingRowArray::Free() {
   m_block.Free();
   m_rows = m_columns = m_elementSize = m_lines = m_spare = 0;

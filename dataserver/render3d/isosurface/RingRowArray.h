@@ -15,6 +15,14 @@ class CRingRowArray {
   // false when memory runs out (the array then empty).
   bool Create(int rows, int columns, int elementSize, int linesPerSlice, int spareRows);
   void* Row(int slice, int line) const;
+  // The same in two steps, without a division per row: the slice's first
+  // row once, then its lines (0 <= line < L + S).
+  int SliceBase(int slice) const;
+  void* RowOf(int sliceBase, int line) const {
+    int row = sliceBase + line;
+    if (row >= m_lines + m_spare) row -= m_lines + m_spare;
+    return RowAt(row);
+  }
   void* RowAt(int row) const;  // physical row, null outside
   int GetRowCount() const { return m_rows; }
   int GetColumnCount() const { return m_columns; }

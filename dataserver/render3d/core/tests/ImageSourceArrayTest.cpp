@@ -8,8 +8,6 @@
 using yrel::testing::PhantomChannel;
 using yrel::testing::VolumePhantom;
 
-namespace {
-
 class ImageSourceArrayTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -25,7 +23,6 @@ class ImageSourceArrayTest : public ::testing::Test {
   CImageSourceArray array;
 };
 
-}  // namespace
 
 TEST_F(ImageSourceArrayTest, IndicesOutOfRangeGiveTheDefault) {
   array.Default().Attach(a.Image());

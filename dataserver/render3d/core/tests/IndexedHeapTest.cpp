@@ -19,7 +19,9 @@ void ExpectConsistent(const CIndexedHeap& heap) {
   const CIndexedHeap::Item* items = heap.GetItems();
   for (int i = 0; i < heap.GetCount(); ++i) {
     EXPECT_EQ(static_cast<Record*>(items[i].record)->position, i);
-    if (i > 0) EXPECT_LE(items[(i - 1) / 2].key, items[i].key) << "item " << i;
+    if (i > 0) {
+      EXPECT_LE(items[(i - 1) / 2].key, items[i].key) << "item " << i;
+    }
   }
 }
 

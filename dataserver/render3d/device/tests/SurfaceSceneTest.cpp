@@ -21,6 +21,8 @@ namespace {
 constexpr int kSize = 96;
 constexpr COLORREF kBackground = RGB(0, 0, 0);
 
+}  // namespace
+
 class SurfaceSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -76,8 +78,6 @@ class SurfaceSceneTest : public ::testing::Test {
   COpenGlRenderDevice* device = nullptr;
   CRenderPropertyData settings;
 };
-
-}  // namespace
 
 TEST_F(SurfaceSceneTest, ASphereShowsAsADiscOfItsProjectedRadius) {
   VolumePhantom phantom;
@@ -187,8 +187,9 @@ TEST(SurfaceSceneStates, TheScalesAreDrawnWithTheDepthTestOffAndTheSurfacesAfter
   device = new FakeRenderDevice;
   ASSERT_EQ(DrawSurfaceScene(device, phantom.Image(), nullptr, settings), S_OK);
   for (const auto& call : device->calls) {
-    if (call.name == "EnableDepthTest") EXPECT_NE(call.numbers.at(0), 0);
-    if (call.name == "EnableLighting") EXPECT_NE(call.numbers.at(0), 0);
+    if (call.name == "EnableDepthTest" || call.name == "EnableLighting") {
+      EXPECT_NE(call.numbers.at(0), 0) << call.name;
+    }
     EXPECT_NE(call.name, "DrawText");
     EXPECT_NE(call.name, "DrawLine");
   }

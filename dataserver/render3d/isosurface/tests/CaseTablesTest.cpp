@@ -49,8 +49,12 @@ TEST(CubeCaseTable, EveryCodeListsEachCutEdgeOnceAndNoOther) {
     EXPECT_EQ(c.handler == kEmitNothing, cut.empty()) << "code " << code;
     // The handler fits the loop: three to five vertices go straight to the builder.
     const int n = c.count;
-    if (n >= 3 && n <= 5) EXPECT_EQ(c.handler, n == 3 ? kEmitTriangle : (n == 4 ? kEmitQuad : kEmitPentagon));
-    if (n >= 6) EXPECT_GE(c.handler, kEmitHexa0) << "code " << code;
+    if (n >= 3 && n <= 5) {
+      EXPECT_EQ(c.handler, n == 3 ? kEmitTriangle : (n == 4 ? kEmitQuad : kEmitPentagon));
+    }
+    if (n >= 6) {
+      EXPECT_GE(c.handler, kEmitHexa0) << "code " << code;
+    }
     // The complement cuts the same edges.
     const CellCase& other = kCubeCases[255 - code];
     EXPECT_EQ(std::set<int>(other.list, other.list + other.count), cut) << "code " << code;

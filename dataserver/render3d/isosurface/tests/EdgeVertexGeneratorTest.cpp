@@ -7,9 +7,7 @@
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/render3d/isosurface/EdgeVertexGenerator.h"
 
-namespace {
-
-class Generator : public ::testing::Test {
+class EdgeVertexRows : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(store.SetVertexRing(1), S_OK);
@@ -21,7 +19,6 @@ class Generator : public ::testing::Test {
   BYTE classes[8] = {};
 };
 
-}  // namespace
 
 TEST(EdgeVertexGeneratorInit, TheThresholdIsTheFractionOfTheSampleRangeTruncated) {
   CPlainEdgeVertexGenerator gen;
@@ -37,7 +34,7 @@ TEST(EdgeVertexGeneratorInit, TheThresholdIsTheFractionOfTheSampleRangeTruncated
   EXPECT_EQ(r[-3], -1.0f / 3);
 }
 
-TEST_F(Generator, CrossingsAlongXSitWhereTheLineMeetsTheThreshold) {
+TEST_F(EdgeVertexRows, CrossingsAlongXSitWhereTheLineMeetsTheThreshold) {
   struct Case {
     std::vector<BYTE> samples;
     std::vector<int> edges;        // edges with a crossing
@@ -74,7 +71,7 @@ TEST_F(Generator, CrossingsAlongXSitWhereTheLineMeetsTheThreshold) {
   ClearRecordedError();
 }
 
-TEST_F(Generator, CrossingsAcrossLinesAndSlicesCarryTheXEndFlags) {
+TEST_F(EdgeVertexRows, CrossingsAcrossLinesAndSlicesCarryTheXEndFlags) {
   const BYTE lower[3] = {0, 0, 0}, upper[3] = {102, 0, 102};
   const BYTE c0[3] = {0, 0, 0}, c1[3] = {1, 0, 1};
   ASSERT_EQ(gen.CrossingsAlongY(slots, lower, upper, c0, c1, 3, 0x01, 1.0f, 6.0f, 7.0f), S_OK);
@@ -94,7 +91,7 @@ TEST_F(Generator, CrossingsAcrossLinesAndSlicesCarryTheXEndFlags) {
   EXPECT_EQ(one[0]->flags, 0x21u);
 }
 
-TEST_F(Generator, SampleVerticesLowerTheKindAtTheXEnds) {
+TEST_F(EdgeVertexRows, SampleVerticesLowerTheKindAtTheXEnds) {
   const BYTE inside[4] = {1, 1, 0, 1};
   ASSERT_EQ(gen.SampleVertices(slots, inside, 4, 0x102, 0.0f, 3.0f, 0.0f), S_OK);
   EXPECT_EQ(slots[0]->flags, 0x111u);
@@ -113,7 +110,7 @@ TEST_F(Generator, SampleVerticesLowerTheKindAtTheXEnds) {
   EXPECT_EQ(added->z, 3.0f);
 }
 
-TEST_F(Generator, SixteenBitSamplesAboveTwelveBitsReadAsFullScale) {
+TEST_F(EdgeVertexRows, SixteenBitSamplesAboveTwelveBitsReadAsFullScale) {
   ASSERT_EQ(gen.Init(1, 1, 1, 0.5, 2, &store), S_OK);  // threshold 2047
   const WORD samples[3] = {0, 65535, 4095};
   ASSERT_EQ(gen.CrossingsAlongX(slots, classes, samples, 3, 1, 0, 0, 0), S_OK);

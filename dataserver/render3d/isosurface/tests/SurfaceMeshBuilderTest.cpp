@@ -4,9 +4,7 @@
 
 #include "dataserver/render3d/isosurface/SurfaceMeshBuilder.h"
 
-namespace {
-
-class Builder : public ::testing::Test {
+class MeshBuilder : public ::testing::Test {
  protected:
   CSurfaceVertex* V(float x, float y, float z) {
     CSurfaceVertex& v = vertices[used++];
@@ -25,9 +23,8 @@ class Builder : public ::testing::Test {
   CPlainSurfaceMeshBuilder builder;
 };
 
-}  // namespace
 
-TEST_F(Builder, TrianglesSharingAnEdgeInOppositeDirectionsBecomeNeighbours) {
+TEST_F(MeshBuilder, TrianglesSharingAnEdgeInOppositeDirectionsBecomeNeighbours) {
   CSurfaceVertex *a = V(0, 0, 0), *b = V(1, 0, 0), *c = V(0, 1, 0), *d = V(1, -1, 0);
   auto cursor = Cursor();
   builder.AddTriangle(cursor, a, b, c);
@@ -41,7 +38,7 @@ TEST_F(Builder, TrianglesSharingAnEdgeInOppositeDirectionsBecomeNeighbours) {
   EXPECT_EQ(triangles[2].e01, nullptr);
 }
 
-TEST_F(Builder, QuadsSplitOnTheShorterDiagonalTiesOnBD) {
+TEST_F(MeshBuilder, QuadsSplitOnTheShorterDiagonalTiesOnBD) {
   auto cursor = Cursor();
   // A square: equal diagonals, split on b-d.
   CSurfaceVertex *a = V(0, 0, 0), *b = V(1, 0, 0), *c = V(1, 1, 0), *d = V(0, 1, 0);
@@ -67,7 +64,7 @@ TEST_F(Builder, QuadsSplitOnTheShorterDiagonalTiesOnBD) {
   EXPECT_EQ(f->link, &triangles[2]);
 }
 
-TEST_F(Builder, APentagonIsAlwaysTheSameFan) {
+TEST_F(MeshBuilder, APentagonIsAlwaysTheSameFan) {
   auto cursor = Cursor();
   CSurfaceVertex *a = V(0, 0, 0), *b = V(5, 0, 0), *c = V(5, 1, 0), *d = V(1, 1, 0), *e = V(0, 9, 0);
   builder.AddPentagon(cursor, a, b, c, d, e);
@@ -84,7 +81,7 @@ TEST_F(Builder, APentagonIsAlwaysTheSameFan) {
   EXPECT_EQ(e->link, &triangles[2]);
 }
 
-TEST_F(Builder, AFanWalkStopsAtAnEmptySlot) {
+TEST_F(MeshBuilder, AFanWalkStopsAtAnEmptySlot) {
   // t0 holds a -> c; then t1 around c, unconnected, takes c's link. A
   // triangle needing the neighbour of c -> a walks from t1, meets its open
   // side and finds nothing, though t0 has the edge.
@@ -101,7 +98,7 @@ TEST_F(Builder, AFanWalkStopsAtAnEmptySlot) {
   EXPECT_EQ(triangles[0].e01, &probe);
 }
 
-TEST_F(Builder, ListedTrianglesCollectInTheVertexListsAndCloseOnTheFirst) {
+TEST_F(MeshBuilder, ListedTrianglesCollectInTheVertexListsAndCloseOnTheFirst) {
   auto cursor = Cursor();
   CSurfaceVertex *a = V(0, 0, 0), *b = V(1, 0, 0), *c = V(0, 1, 0), *d = V(1, 1, 0);
   builder.AddTriangle(cursor, a, b, c);  // a's link before the cell
