@@ -302,3 +302,24 @@ TEST(ExtractionPass, RunLeavesNothingInTheStoreAndReportsProgressPerLinePair) {
   EXPECT_EQ(builder.slices, 8);
   progress->Release();
 }
+
+TEST(ExtractionPass, ThePassesRowsAreNoLongerCorrectedOnceItHasEnded) {
+  // The mesh stays in the store after the pass; a later move of its vertex
+  // pool must not reach the pass's working rows, which are gone.
+  VolumePhantom phantom;
+  PhantomChannel ball;
+  ASSERT_TRUE(phantom.Build(12, 12, 12, {ball}, 1, 1, 1));
+  CollectingSurfaceBuilder builder;
+  ASSERT_EQ(builder.ExtractChannel(phantom.Image(), nullptr, 0, 0, Settings(0.5)), S_OK);
+  CMeshStore& store = builder.GetMesh();
+  const size_t triangles = store.GetTriangleCount();
+  ASSERT_GT(triangles, 0u);
+  const int moves = store.GetVertexPoolMoves();
+  ASSERT_EQ(store.SetVertexRing(1), S_OK);
+  ASSERT_NE(store.ReserveVertexSlots(400000), nullptr);
+  EXPECT_GT(store.GetVertexPoolMoves(), moves);
+  // The triangles still name vertices of the moved pool.
+  const auto mesh = CollectingSurfaceBuilder::Snapshot(store);
+  EXPECT_EQ(mesh.triangles.size(), triangles);
+  for (const auto& t : mesh.triangles) EXPECT_TRUE(t[0] >= 0 && t[1] >= 0 && t[2] >= 0);
+}

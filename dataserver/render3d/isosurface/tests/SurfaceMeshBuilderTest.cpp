@@ -115,3 +115,19 @@ TEST_F(MeshBuilder, ListedTrianglesCollectInTheVertexListsAndCloseOnTheFirst) {
   EXPECT_EQ(d->link, &triangles[1]);
   EXPECT_EQ(b->link, &triangles[0]);
 }
+
+TEST_F(MeshBuilder, AWalkAroundAClosedFanWithoutTheEdgeEnds) {
+  // Three triangles close the fan around a; an edge to a vertex outside it
+  // is looked for once around and not found.
+  auto cursor = Cursor();
+  CSurfaceVertex *a = V(0, 0, 0), *b = V(1, 0, 0), *c = V(0, 1, 0), *d = V(-1, -1, 0);
+  builder.AddTriangle(cursor, a, b, c);
+  builder.AddTriangle(cursor, a, c, d);
+  builder.AddTriangle(cursor, a, d, b);
+  for (int t = 0; t < 3; ++t) {
+    EXPECT_NE(triangles[t].e01, nullptr) << t;
+    EXPECT_NE(triangles[t].e20, nullptr) << t;
+  }
+  CSurfaceTriangle probe{};
+  EXPECT_EQ(CPlainSurfaceMeshBuilder::WalkFan(&triangles[0], a, V(5, 5, 5), &probe), nullptr);
+}
