@@ -15,6 +15,23 @@ int Reduced(int size, int step) {
   return n < 1 ? 1 : n;
 }
 
+// Adds each reduced sample's cellX samples of one line to its sum.
+template <class S>
+void AddCells(DWORD* sums, const S* in, int count, int cellX, int stepX) {
+  if (cellX == 1 && stepX == 1) {
+    for (int x = 0; x < count; ++x) sums[x] += in[x];
+  } else if (cellX == 1) {
+    for (int x = 0; x < count; ++x) sums[x] += in[x * stepX];
+  } else if (cellX == 2) {
+    for (int x = 0; x < count; ++x) sums[x] += static_cast<DWORD>(in[2 * x]) + in[2 * x + 1];
+  } else if (cellX == 3) {
+    for (int x = 0; x < count; ++x) sums[x] += static_cast<DWORD>(in[3 * x]) + in[3 * x + 1] + in[3 * x + 2];
+  } else {
+    for (int x = 0; x < count; ++x)
+      for (int dx = 0; dx < cellX; ++dx) sums[x] += in[x * stepX + dx];
+  }
+}
+
 }  // namespace
 
 HRESULT CRenderDataSet::Load(IUnknown* image, const CRenderPropertyData* settings, int variant) {
@@ -31,7 +48,9 @@ HRESULT CRenderDataSet::Load(IUnknown* image, const CRenderPropertyData* setting
   m_stepX = settings->GetStepX();
   m_stepY = settings->GetStepY();
   m_stepZ = settings->GetStepZ();
-  if (m_stepX < 1 || m_stepY < 1 || m_stepZ < 1) return RecordError(E_INVALIDARG);
+  // A step larger than its side would leave nothing to reduce.
+  if (m_stepX < 1 || m_stepY < 1 || m_stepZ < 1 || m_stepX > m_fullX || m_stepY > m_fullY || m_stepZ > m_fullZ)
+    return RecordError(E_INVALIDARG);
   m_skip = settings->GetSubsampleBySkipping() != 0;
   m_variant = variant;
   m_sizeX = Reduced(m_fullX, m_stepX);
@@ -45,6 +64,7 @@ HRESULT CRenderDataSet::Load(IUnknown* image, const CRenderPropertyData* setting
   const double sx = m_source.GetVoxelSizeX(false) * m_stepX;
   const double sy = m_source.GetVoxelSizeY(false) * m_stepY;
   const double sz = m_source.GetVoxelSizeZ(false) * m_stepZ;
+  m_voxelX = sx, m_voxelY = sy, m_voxelZ = sz;
   m_ratioY = (sx < 1e-12 || sy < 1e-12) ? 1.0 : sy / sx;
   m_ratioZ = (sx < 1e-12 || sz < 1e-12) ? 1.0 : sz / sx;
   if (!m_row.SetSize(m_sizeX * 2) || !m_sums.SetSize(m_sizeX)) return RecordOutOfMemory();
@@ -89,30 +109,28 @@ HRESULT CRenderDataSet::LoadRow(int channel, int sourceSelector, int z, int y) {
         const HRESULT code = GetRecordedError();
         return code < 0 ? code : RecordError(E_UNEXPECTED);
       }
-      if (type == 1) {
-        const BYTE* in = static_cast<const BYTE*>(samples);
-        if (cellX == 1 && m_stepX == 1) {
-          for (int x = 0; x < m_sizeX; ++x) sums[x] += in[x];
-        } else {
-          for (int x = 0; x < m_sizeX; ++x)
-            for (int dx = 0; dx < cellX; ++dx) sums[x] += in[x * m_stepX + dx];
-        }
-      } else {
-        const WORD* in = static_cast<const WORD*>(samples);
-        for (int x = 0; x < m_sizeX; ++x)
-          for (int dx = 0; dx < cellX; ++dx) sums[x] += in[x * m_stepX + dx];
-      }
+      if (type == 1)
+        AddCells(sums, static_cast<const BYTE*>(samples), m_sizeX, cellX, m_stepX);
+      else
+        AddCells(sums, static_cast<const WORD*>(samples), m_sizeX, cellX, m_stepX);
     }
   }
   m_source.Unlock();
   const DWORD cells = static_cast<DWORD>(cellX) * cellY * cellZ;
+  // A cell count that is a power of two divides by a shift.
+  int shift = -1;
+  for (int b = 0; b < 31; ++b)
+    if (cells == (1u << b)) shift = b;
   if (type == 1) {
     BYTE* out = m_row.GetData();
-    for (int x = 0; x < m_sizeX; ++x) out[x] = static_cast<BYTE>(sums[x] / cells);
+    if (shift >= 0)
+      for (int x = 0; x < m_sizeX; ++x) out[x] = static_cast<BYTE>(sums[x] >> shift);
+    else
+      for (int x = 0; x < m_sizeX; ++x) out[x] = static_cast<BYTE>(sums[x] / cells);
   } else {
     WORD* out = reinterpret_cast<WORD*>(m_row.GetData());
     for (int x = 0; x < m_sizeX; ++x) {
-      const DWORD value = sums[x] / cells;
+      const DWORD value = shift >= 0 ? sums[x] >> shift : sums[x] / cells;
       out[x] = static_cast<WORD>(value > kLargestTableSample ? kLargestTableSample : value);
     }
   }
@@ -160,6 +178,7 @@ void CRenderDataSet::CopyScalars(const CRenderDataSet& o) {
   m_stepX = o.m_stepX, m_stepY = o.m_stepY, m_stepZ = o.m_stepZ, m_skip = o.m_skip;
   m_sizeX = o.m_sizeX, m_sizeY = o.m_sizeY, m_sizeZ = o.m_sizeZ, m_channels = o.m_channels;
   m_ratioY = o.m_ratioY, m_ratioZ = o.m_ratioZ, m_variant = o.m_variant;
+  m_voxelX = o.m_voxelX, m_voxelY = o.m_voxelY, m_voxelZ = o.m_voxelZ;
 }
 
 int CRenderDataSet::Assign(const CRenderDataSet* other) {

@@ -24,7 +24,7 @@ class CRenderDataSet {
   CRenderDataSet& operator=(const CRenderDataSet&) = delete;
 
   // Binds to the image with the settings' steps; 0, or a recorded code
-  // (E_INVALIDARG for an image without samples). The variant flag chooses the
+  // (E_INVALIDARG for an image without samples or a step above its side). The variant flag chooses the
   // row reader (0 plain, 1 the SIMD objects'); both deliver the same samples.
   HRESULT Load(IUnknown* image, const CRenderPropertyData* settings, int variant);
   // Row (z, y) of the channel at time point sourceSelector; 0 or a recorded
@@ -46,6 +46,12 @@ class CRenderDataSet {
   // Reduced voxel sizes relative to x (1.0 where a size is below 1e-12).
   double GetRatioY() const { return m_ratioY; }
   double GetRatioZ() const { return m_ratioZ; }
+  // The physical size of one reduced sample (the image's voxel size times
+  // the step; 0 for an uncalibrated image). Relative: x is 1.0, y and z are
+  // divided by x (1.0 when either is below 1e-12).
+  double GetVoxelSizeX(bool relative) const { return relative ? 1.0 : m_voxelX; }
+  double GetVoxelSizeY(bool relative) const { return relative ? m_ratioY : m_voxelY; }
+  double GetVoxelSizeZ(bool relative) const { return relative ? m_ratioZ : m_voxelZ; }
   int GetRowLength() const { return m_sizeX; }
   int GetVariant() const { return m_variant; }
 
@@ -70,6 +76,7 @@ class CRenderDataSet {
   int m_skip = 0;
   int m_sizeX = 0, m_sizeY = 0, m_sizeZ = 0, m_channels = 0;
   double m_ratioY = 1.0, m_ratioZ = 1.0;
+  double m_voxelX = 0.0, m_voxelY = 0.0, m_voxelZ = 0.0;
   int m_variant = 0;
   int m_loaded = 0;
 };

@@ -15,11 +15,11 @@
 namespace yrel::testing {
 
 struct PhantomChannel {
-  enum Shape { Sphere, Shell, RampX, RampY, RampZ, Noise, Constant };
+  enum Shape { Sphere, Shell, RampX, RampY, RampZ, Noise, Constant, Box, NoisySphere };
   Shape shape = Sphere;
   int bits = 8;            // 8, 12 or 16
   double cx = 0.5, cy = 0.5, cz = 0.5;  // centre, fractions of the sizes
-  double radius = 0.3;     // fraction of the smallest size
+  double radius = 0.3;     // fraction of the smallest size (a box's half edge)
   double soft = 2.0;       // voxels over which an edge falls off
   double level = 1.0;      // peak as a fraction of full scale
   uint32_t seed = 1;
@@ -89,6 +89,7 @@ class VolumePhantom {
       case PhantomChannel::RampX: f = m_sx > 1 ? static_cast<double>(x) / (m_sx - 1) : 0; break;
       case PhantomChannel::RampY: f = m_sy > 1 ? static_cast<double>(y) / (m_sy - 1) : 0; break;
       case PhantomChannel::RampZ: f = m_sz > 1 ? static_cast<double>(z) / (m_sz - 1) : 0; break;
+      case PhantomChannel::NoisySphere:  // four fifths ball, one fifth noise
       case PhantomChannel::Noise: {
         uint32_t h = p.seed * 2654435761u ^ static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^
                      static_cast<uint32_t>(z) * 83492791u;
@@ -96,9 +97,13 @@ class VolumePhantom {
         h *= 0x5bd1e995u;
         h ^= h >> 15;
         f = (h & 0xFFFF) / 65535.0;
+        if (p.shape == PhantomChannel::NoisySphere) f = 0.8 * Edge((radius - r) / p.soft) + 0.2 * f;
         break;
       }
       case PhantomChannel::Constant: f = 1.0; break;
+      case PhantomChannel::Box:
+        f = std::fabs(dx) <= radius && std::fabs(dy) <= radius && std::fabs(dz) <= radius ? 1.0 : 0.0;
+        break;
     }
     const int v = static_cast<int>(f * p.level * full + 0.5);
     return v < 0 ? 0 : (v > full ? static_cast<int>(full) : v);

@@ -1,0 +1,144 @@
+// The edge vertex generator: classification, crossings on each axis, cap
+// vertices with their face flags, and cube and square codes.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "dataserver/foundation/ErrorRegistry.h"
+#include "dataserver/render3d/isosurface/EdgeVertexGenerator.h"
+
+class EdgeVertexRows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(store.SetVertexRing(1), S_OK);
+    ASSERT_EQ(gen.Init(2.0f, 3.0f, 4.0f, 0.2, 1, &store), S_OK);  // threshold 51
+  }
+  CMeshStore store;
+  CPlainEdgeVertexGenerator gen;
+  CSurfaceVertex* slots[8] = {};
+  BYTE classes[8] = {};
+};
+
+
+TEST(EdgeVertexGeneratorInit, TheThresholdIsTheFractionOfTheSampleRangeTruncated) {
+  CPlainEdgeVertexGenerator gen;
+  CMeshStore store;
+  ASSERT_EQ(gen.Init(1, 1, 1, 0.2, 1, &store), S_OK);
+  EXPECT_EQ(gen.GetThreshold(), 51.0);
+  ASSERT_EQ(gen.Init(1, 1, 1, 0.2, 2, &store), S_OK);
+  EXPECT_EQ(gen.GetThreshold(), 819.0);
+  const float* r = gen.GetReciprocals();
+  EXPECT_EQ(r[0], 0.0f);
+  EXPECT_EQ(r[4095], 1.0f / 4095);
+  EXPECT_EQ(r[-4096], -1.0f / 4096);
+  EXPECT_EQ(r[-3], -1.0f / 3);
+}
+
+TEST_F(EdgeVertexRows, CrossingsAlongXSitWhereTheLineMeetsTheThreshold) {
+  struct Case {
+    std::vector<BYTE> samples;
+    std::vector<int> edges;        // edges with a crossing
+    std::vector<float> positions;  // their x
+  };
+  const Case cases[] = {
+      {{51, 51, 51, 51}, {}, {}},                         // all at the threshold: outside
+      {{51, 71, 71}, {0}, {10.0f}},                       // at sample 0 exactly
+      {{91, 11, 0}, {0}, {10.0f + 2.0f * 0.5f}},          // falling: (51 - 91) / (11 - 91)
+      {{0, 102, 0, 0}, {0, 1}, {10.0f + 1.0f, 10.0f + 2.0f * 1.5f}},
+  };
+  for (const Case& c : cases) {
+    for (auto& s : slots) s = nullptr;
+    const int n = static_cast<int>(c.samples.size());
+    ASSERT_EQ(gen.CrossingsAlongX(slots, classes, c.samples.data(), n, 0x141, 10.0f, 5.0f, 6.0f), S_OK);
+    for (int k = 0; k < n; ++k) EXPECT_EQ(classes[k], c.samples[k] > 51 ? 1 : 0);
+    size_t found = 0;
+    for (int k = 0; k + 1 < n; ++k) {
+      if (!slots[k]) continue;
+      ASSERT_LT(found, c.edges.size());
+      EXPECT_EQ(k, c.edges[found]);
+      EXPECT_FLOAT_EQ(slots[k]->x, c.positions[found]);
+      EXPECT_EQ(slots[k]->y, 5.0f);
+      EXPECT_EQ(slots[k]->z, 6.0f);
+      EXPECT_EQ(slots[k]->flags, 0x141u);
+      EXPECT_EQ(slots[k]->index, -1);
+      EXPECT_EQ(slots[k]->link, nullptr);
+      ++found;
+    }
+    EXPECT_EQ(found, c.edges.size());
+  }
+  ClearRecordedError();
+  EXPECT_EQ(gen.CrossingsAlongX(slots, classes, cases[0].samples.data(), 1, 0, 0, 0, 0), E_UNEXPECTED);
+  ClearRecordedError();
+}
+
+TEST_F(EdgeVertexRows, CrossingsAcrossLinesAndSlicesCarryTheXEndFlags) {
+  const BYTE lower[3] = {0, 0, 0}, upper[3] = {102, 0, 102};
+  const BYTE c0[3] = {0, 0, 0}, c1[3] = {1, 0, 1};
+  ASSERT_EQ(gen.CrossingsAlongY(slots, lower, upper, c0, c1, 3, 0x01, 1.0f, 6.0f, 7.0f), S_OK);
+  ASSERT_NE(slots[0], nullptr);
+  EXPECT_EQ(slots[1], nullptr);
+  EXPECT_FLOAT_EQ(slots[0]->y, 6.0f + 3.0f * 0.5f);
+  EXPECT_EQ(slots[0]->x, 1.0f);
+  EXPECT_EQ(slots[2]->x, 1.0f + 4.0f);
+  EXPECT_EQ(slots[0]->flags, 0x11u);
+  EXPECT_EQ(slots[2]->flags, 0x21u);
+  ASSERT_EQ(gen.CrossingsAlongZ(slots, upper, lower, c1, c0, 3, 0x81, 0.0f, 6.0f, 8.0f), S_OK);
+  EXPECT_FLOAT_EQ(slots[2]->z, 8.0f + 4.0f * 0.5f);
+  EXPECT_EQ(slots[2]->y, 6.0f);
+  // A line one sample wide: the vertex is at both ends; the last end wins.
+  CSurfaceVertex* one[1] = {};
+  ASSERT_EQ(gen.CrossingsAlongY(one, lower, upper, c0, c1, 1, 0x01, 0, 0, 0), S_OK);
+  EXPECT_EQ(one[0]->flags, 0x21u);
+}
+
+TEST_F(EdgeVertexRows, SampleVerticesLowerTheKindAtTheXEnds) {
+  const BYTE inside[4] = {1, 1, 0, 1};
+  ASSERT_EQ(gen.SampleVertices(slots, inside, 4, 0x102, 0.0f, 3.0f, 0.0f), S_OK);
+  EXPECT_EQ(slots[0]->flags, 0x111u);
+  EXPECT_EQ(slots[1]->flags, 0x102u);
+  EXPECT_EQ(slots[2], nullptr);
+  EXPECT_EQ(slots[3]->flags, 0x121u);
+  EXPECT_EQ(slots[3]->x, 6.0f);
+  CSurfaceVertex* corner[2] = {};
+  const BYTE both[2] = {1, 1};
+  ASSERT_EQ(gen.SampleVertices(corner, both, 2, 0x141, 0, 0, 0), S_OK);
+  EXPECT_EQ(corner[0]->flags, 0x150u) << "an edge of the volume becomes a corner";
+  EXPECT_EQ(corner[1]->flags, 0x160u);
+  CSurfaceVertex* added = gen.AddVertex(1, 2, 3, 0x12);
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->flags, 0x12u);
+  EXPECT_EQ(added->z, 3.0f);
+}
+
+TEST_F(EdgeVertexRows, SixteenBitSamplesAboveTwelveBitsReadAsFullScale) {
+  ASSERT_EQ(gen.Init(1, 1, 1, 0.5, 2, &store), S_OK);  // threshold 2047
+  const WORD samples[3] = {0, 65535, 4095};
+  ASSERT_EQ(gen.CrossingsAlongX(slots, classes, samples, 3, 1, 0, 0, 0), S_OK);
+  EXPECT_FLOAT_EQ(slots[0]->x, 2047.0f / 4095.0f);
+  EXPECT_EQ(classes[1], 1);
+  EXPECT_EQ(classes[2], 1);
+}
+
+TEST(EdgeVertexGeneratorCodes, CornerBitsFollowTheCubeAndSquareLayout) {
+  CPlainEdgeVertexGenerator gen;
+  BYTE codes[3] = {};
+  const BYTE a[3] = {1, 0, 1}, b[3] = {0, 1, 0}, c[3] = {0, 0, 1}, d[3] = {1, 1, 0};
+  gen.CubeCodes(codes, a, b, c, d, 3);
+  EXPECT_EQ(codes[0], 0x01 | 0x08 | 0x40 | 0x80);
+  EXPECT_EQ(codes[1], 0x02 | 0x04 | 0x20 | 0x40);
+  gen.SquareCodes(codes, a, b, c, d, 3);
+  EXPECT_EQ(codes[0], 0x1 | 0x8);
+  EXPECT_EQ(codes[2], 0x1 | 0x4);
+}
+
+TEST(EdgeVertexGeneratorCodes, WithoutStoreEveryRowOperationIsUnexpected) {
+  CPlainEdgeVertexGenerator gen;
+  CSurfaceVertex* slots[2] = {};
+  BYTE classes[2] = {};
+  const BYTE samples[2] = {0, 255};
+  ClearRecordedError();
+  EXPECT_EQ(gen.CrossingsAlongX(slots, classes, samples, 2, 0, 0, 0, 0), E_UNEXPECTED);
+  EXPECT_EQ(gen.SampleVertices(slots, classes, 2, 0, 0, 0, 0), E_UNEXPECTED);
+  EXPECT_EQ(gen.AddVertex(0, 0, 0, 0), nullptr);
+  ClearRecordedError();
+}
