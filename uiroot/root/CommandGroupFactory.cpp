@@ -1,6 +1,8 @@
 #include "uiroot/root/CommandGroupFactory.h"
 
 #include "uiroot/groups/FcsGroup.h"
+#include "uiroot/groups/file/FileCommandGroup.h"
+#include "uiroot/groups/scan/ScanCommandGroup.h"
 
 namespace frontis {
 
@@ -9,11 +11,11 @@ const CGroupFactoryTable& DefaultGroupFactories() {
       {"Image", GroupHandOver::kNone, nullptr},
       {"Macro", GroupHandOver::kNone, nullptr},
       {"Microscope", GroupHandOver::kMicroscope, nullptr},
-      {"File", GroupHandOver::kNone, nullptr},
+      {"File", GroupHandOver::kNone, &CreateGroup<CFileCommandGroup>},
       {"Stack", GroupHandOver::kMicroscope, nullptr},
       {"FocusStage", GroupHandOver::kNone, nullptr},
       {"TimeSeries", GroupHandOver::kNone, nullptr},
-      {"Scan", GroupHandOver::kMicroscope, nullptr},
+      {"Scan", GroupHandOver::kMicroscope, &CreateGroup<CScanCommandGroup>},
       {"LaserLines", GroupHandOver::kNone, nullptr},
       {"Detectors", GroupHandOver::kNone, nullptr},
       {"BeamPath", GroupHandOver::kDyeDatabaseThenMicroscope, nullptr},

@@ -1,0 +1,28 @@
+#include "uiroot/groups/scan/TrackFacts.h"
+
+namespace frontis {
+
+bool IsCameraTrack(IDarvoTrack* track) {
+  if (!track) return false;
+  LONG mode = -1;
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  return SUCCEEDED(track->GetDetectionMode(&mode, &ok)) && ok && mode == kCameraDetectionMode;
+}
+
+bool HasLambdaDetection(IDarvoTrack* track) {
+  if (!track) return false;
+  LONG mode = -1;
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  return SUCCEEDED(track->GetLambdaDetectionMode(&mode, &ok)) && ok;
+}
+
+bool IsAcquired(IDarvoTrack* track) {
+  VARIANT_BOOL acquire = VARIANT_FALSE;
+  return track && SUCCEEDED(track->get_Acquire(&acquire)) && acquire;
+}
+
+std::u16string WideText(BSTR text) {
+  return text ? std::u16string(text, SysStringLen(text)) : std::u16string();
+}
+
+}  // namespace frontis

@@ -1,0 +1,474 @@
+// The scan commands as the program's controls drive them: the root created
+// by ProgID, its groups registered with the program's own command
+// distributor, and each command reached through the distributor by a bound
+// client, with the message pump running. On the forwarding host the
+// commands work on the real servers and the simulated instrument; the
+// scripted host shows the stop-and-wait time-out.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "automation/testing/FakeAutomationHost.h"
+#include "fcs/display/testing/FakeCorvisto.h"
+#include "interfaces/automation/IKetraScancontrol.h"
+#include "interfaces/uiroot/Frontis.h"
+#include "main/distributor/testing/ScriptedCommandServer.h"
+#include "platform/atl/AtlBase.h"
+#include "platform/base/Clock.h"
+#include "platform/base/KeptLibraries.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/DispatchCall.h"
+#include "platform/com/testing/ServerLibraries.h"
+#include "platform/instrument/SimulatedBoard.h"
+#include "platform/instrument/install/InstrumentInstall.h"
+#include "platform/testing/TestHome.h"
+#include "platform/win/UiService.h"
+#include "platform/win/WinUser.h"
+#include "uiroot/testing/RequeryClient.h"
+
+namespace {
+
+using frontis::testing::CRequeryClient;
+using kqv::testing::FakeAutomationHost;
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+// Pumps until the condition holds or `ms` passed; whether it holds.
+template <class Condition>
+bool PumpUntil(Condition condition, DWORD ms) {
+  const DWORD start = GetTickCount();
+  while (!condition()) {
+    if (GetTickCount() - start > ms) return false;
+    Pump();
+    Sleep(5);
+  }
+  return true;
+}
+
+HRESULT Call(IDispatch* object, DISPID dispid, std::vector<CComVariant> args) {
+  std::vector<VARIANT> values(args.begin(), args.end());
+  CComVariant result;
+  return yrel::com::DispatchInvoke(object, dispid, DISPATCH_METHOD, values.data(), static_cast<UINT>(values.size()),
+                                   &result);
+}
+
+CComVariant Ref(VARTYPE vt, void* value) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_BYREF | vt;
+  v.byref = value;
+  return CComVariant(v);
+}
+
+// IYrelRoot's DISPIDs.
+enum RootDispid : DISPID { kSetCommandDistributor = 1, kSetCommandLine = 2, kPreConfigurationLoad = 5, kShutdown = 9,
+                           kSetMainWindow = 13 };
+
+std::string DatabasePath() { return yrel::testing::TestHome() + "/Database/KetraHardware.mdb"; }
+
+bool CalledWith(const std::vector<std::string>& calls, const std::string& call) {
+  for (const std::string& made : calls)
+    if (made == call) return true;
+  return false;
+}
+
+class ScanCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    yrel::platform::TakeUiCalls();
+    yrel::platform::AnswerEveryCall(IDOK);
+    FakeAutomationHost::ResetScript();
+    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(FRONTIS_SERVER_PATH), S_OK);
+    ASSERT_EQ(FakeAutomationHost::RegisterFactory(&hostCookie), S_OK);
+  }
+  void TearDown() override {
+    if (root) {
+      VARIANT_BOOL go = 0;
+      Call(root, kShutdown, {Ref(VT_BOOL, &go)});
+      Distributor(nullptr);
+    }
+    root.Release();
+    Pump();
+    FakeAutomationHost::RevokeFactory(hostCookie);
+    for (int round = 0; round < 4; ++round) CoFreeUnusedLibraries();
+    EXPECT_FALSE(yrel::com::IsServerLibraryLoaded(FRONTIS_SERVER_PATH)) << "nothing is left loaded";
+    yrel::platform::ClearUiScript();
+    CoUninitialize();
+  }
+  // The root with the program's distributor, logged in (the first configuration load).
+  void Start(const std::string& line) {
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(u"Frontis.YrelRoot.1", &clsid), S_OK);
+    ASSERT_EQ(root.CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER), S_OK);
+    ASSERT_EQ(Call(root, kSetCommandLine, {CComVariant(line.c_str())}), S_OK);
+    ASSERT_EQ(Distributor(&distributor), S_OK);
+    VARIANT_BOOL go = 0;
+    ASSERT_EQ(Call(root, kPreConfigurationLoad, {Ref(VT_BOOL, &go)}), S_OK);
+    Pump();
+    ASSERT_EQ(go, VARIANT_TRUE);
+  }
+  HRESULT Distributor(IYrelCommandDistributor* d) {
+    return Call(root, kSetCommandDistributor, {CComVariant(static_cast<IDispatch*>(d))});
+  }
+  // A bound client's handle of a command.
+  LONG Handle(const std::string& name) {
+    LONG handle = 0;
+    CComBSTR text(name);
+    distributor.RegisterCommandClient(text, &silent, &handle);
+    return handle;
+  }
+  HRESULT Execute(const std::string& name) { return distributor.ExecuteCommand(Handle(name)); }
+  LONG LongOf(const std::string& name) {
+    LONG value = -1;
+    EXPECT_EQ(distributor.GetLongValue(Handle(name), &value), S_OK) << name;
+    return value;
+  }
+  std::string TextOf(const std::string& name) {
+    BSTR text = nullptr;
+    EXPECT_EQ(distributor.GetStringValue(Handle(name), &text), S_OK) << name;
+    const std::string out = text ? yrel::com::BstrToUtf8(text) : "";
+    SysFreeString(text);
+    return out;
+  }
+  bool Visible(const std::string& name) {
+    VARIANT_BOOL visible = VARIANT_FALSE;
+    EXPECT_EQ(distributor.IsVisible(Handle(name), &visible), S_OK) << name;
+    return visible != VARIANT_FALSE;
+  }
+  bool Checked(const std::string& name) {
+    VARIANT_BOOL checked = VARIANT_FALSE;
+    EXPECT_EQ(distributor.IsChecked(Handle(name), &checked), S_OK) << name;
+    return checked != VARIANT_FALSE;
+  }
+  std::vector<std::string> List(const std::string& name) {
+    LONG size = 0;
+    std::vector<std::string> items;
+    if (FAILED(distributor.GetListSize(Handle(name), &size))) return items;
+    for (LONG i = 0; i < size; ++i) {
+      BSTR text = nullptr;
+      distributor.GetListString(Handle(name), i, &text);
+      items.push_back(text ? yrel::com::BstrToUtf8(text) : "");
+      SysFreeString(text);
+    }
+    return items;
+  }
+
+  // A client that only holds its registrations.
+  class Silent final : public IYrelCommandClient {
+   public:
+    STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
+      if (!out) return E_POINTER;
+      if (iid == IID_IUnknown || iid == IID_IYrelCommandClient) {
+        *out = this;
+        return S_OK;
+      }
+      *out = nullptr;
+      return E_NOINTERFACE;
+    }
+    STDMETHOD_(ULONG, AddRef)() override { return 1; }
+    STDMETHOD_(ULONG, Release)() override { return 1; }
+    STDMETHOD(SetCommandDistributor)(IYrelCommandDistributor*) override { return S_OK; }
+    STDMETHOD(OnCommandChanged)(LONG) override { return S_OK; }
+    STDMETHOD(OnCommandListChanged)(LONG) override { return S_OK; }
+  } silent;
+
+  yrel::testing::CountedDistributor distributor;
+  CComPtr<IDispatch> root;
+  DWORD hostCookie = 0;
+};
+
+TEST_F(ScanCommands, AStopThatDoesNotEndTheScanInTimeStartsNothingAndFails) {
+  FakeAutomationHost::Script().loggedIn = true;
+  FakeAutomationHost::Script().scanning = true;
+  FakeAutomationHost::Script().stopEndsScan = false;
+  Start("-offline");
+  FakeAutomationHost::TakeCalls();
+  for (const char* run : {"Scan.Run.Continuous", "Scan.Run.Single", "Scan.Run.Stop", "Scan.Run.FastXY"})
+    EXPECT_EQ(Execute(run), E_FAIL) << run;
+  const std::vector<std::string> calls = FakeAutomationHost::TakeCalls();
+  EXPECT_TRUE(CalledWith(calls, "Tools.WaitForScanEnd TRUE 8"));
+  for (const char* start : {"StartContinuousScan", "StartScan", "StartFastScan"})
+    EXPECT_FALSE(CalledWith(calls, start)) << start;
+  // Without the host's recording every value answers neutrally and nothing breaks.
+  EXPECT_FALSE(Visible("Scan.Run.StackFirst"));
+  EXPECT_EQ(Execute("Scan.Run.StackFirst"), E_FAIL);
+  LONG pixels = 0;
+  EXPECT_EQ(distributor.GetLongValue(Handle("Scan.FrameSize.PixelsX"), &pixels), E_FAIL)
+      << "an unreadable pixel count fails the query";
+  EXPECT_EQ(List("Scan.Average.Method"), (std::vector<std::string>{"Mean", "Sum"}));
+}
+
+// ---- on the simulated instrument ----
+
+class ScanOnTheInstrument : public ScanCommands {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome()));
+    setenv("YREL_SIMULATED_UNPACED", "1", 1);
+  }
+  void SetUp() override {
+    ScanCommands::SetUp();
+    for (const char* path : {VOBRIN_SERVER_PATH, KETRA_SERVER_PATH, RASTRION_SERVER_PATH, DARVO_SERVER_PATH,
+                             STATIVO_SERVER_PATH, DYEDB_SERVER_PATH})
+      ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(path), S_OK) << path;
+    ASSERT_EQ(yrel::fcs::testing::FakeCorvisto::RegisterFactory(&fcsDisplayCookie), S_OK);
+    yrel::instrument::SimulatedBoard::Instance().Reset();
+    FakeAutomationHost::Forward(true);
+    ui = CreateWindowExA(0, "Static", "user interface", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
+                         nullptr, nullptr);
+    Start("-offline -db:\"" + DatabasePath() + "\"");
+    if (HasFatalFailure()) return;
+    Call(root, kSetMainWindow, {CComVariant(static_cast<LONGLONG>(reinterpret_cast<LONG_PTR>(ui)))});
+    kqv.Attach(FakeAutomationHost::EntryObject());
+    ASSERT_TRUE(kqv);
+    CComPtr<IDispatch> object;
+    ASSERT_EQ(kqv->DarvoRecording(&object), S_OK);
+    ASSERT_EQ(object->QueryInterface(IID_IDarvoRecording, reinterpret_cast<void**>(&recording.p)), S_OK);
+    CComPtr<IKqvHardware> hardware;
+    ASSERT_EQ(kqv->Hardware(&hardware), S_OK);
+    object.Release();
+    ASSERT_EQ(hardware->KetraScancontrol(&object), S_OK);
+    ASSERT_EQ(object->QueryInterface(IID_IKetraScancontrol, reinterpret_cast<void**>(&scan.p)), S_OK);
+  }
+  void TearDown() override {
+    if (scan) scan->StopScan();
+    PumpUntil([&] { return !Scanning(); }, 10000);
+    scan.Release();
+    recording.Release();
+    kqv.Release();
+    ScanCommands::TearDown();
+    DestroyWindow(ui);
+    if (fcsDisplayCookie) yrel::fcs::testing::FakeCorvisto::RevokeFactory(fcsDisplayCookie);
+  }
+  bool Scanning() {
+    VARIANT_BOOL scanning = VARIANT_FALSE;
+    return scan && SUCCEEDED(scan->IsScanning(&scanning)) && scanning;
+  }
+  std::string Mode() {
+    CComBSTR mode;
+    recording->get_ScanMode(&mode);
+    return yrel::com::BstrToUtf8(mode);
+  }
+  void SetMode(const char* mode, const char* special = "NoSpecialMode") {
+    ASSERT_EQ(recording->put_SpecialScanMode(CComBSTR(std::string_view(special))), S_OK);
+    ASSERT_EQ(recording->put_ScanMode(CComBSTR(std::string_view(mode))), S_OK);
+  }
+  CComPtr<IDarvoTrack> FirstTrack() {
+    CComPtr<IDarvoTrack> track;
+    SHORT found = 0;
+    recording->TrackObjectByMultiplexOrder(0, &found, &track);
+    return track;
+  }
+
+  DWORD fcsDisplayCookie = 0;
+  HWND ui = nullptr;
+  CComPtr<IKqv> kqv;
+  CComPtr<IDarvoRecording> recording;
+  CComPtr<IKetraScancontrol> scan;
+};
+
+TEST_F(ScanOnTheInstrument, ContinuousScanFillsTheImageWindowWithTheSpecimenAndStopEndsIt) {
+  int served = 0;
+  for (int i = 0; i < distributor.GetServedCount(); ++i) {
+    CSmallString name;
+    ASSERT_TRUE(distributor.GetServedName(i, name));
+    if (std::string(name).rfind("Scan.", 0) == 0) ++served;
+  }
+  EXPECT_EQ(served, 67);
+
+  CRequeryClient client(&distributor);
+  for (const char* name : {"Scan.Run.Continuous", "Scan.Mode.Frame", "Scan.FrameSize.PixelsX", "Scan.Speed"})
+    ASSERT_EQ(client.Bind(name), S_OK) << name;
+  SetMode("Line");
+  ASSERT_EQ(Execute("Scan.Mode.Frame"), S_OK);
+  EXPECT_EQ(Mode(), "Plane");
+  client.ReadAll();
+  EXPECT_TRUE(client.Of("Scan.Mode.Frame").checked);
+  ASSERT_EQ(Execute("Scan.FrameSize.128"), S_OK);
+  EXPECT_EQ(LongOf("Scan.FrameSize.PixelsX"), 128);
+  EXPECT_EQ(LongOf("Scan.FrameSize.PixelsY"), 128);
+  LONG samples = 0;
+  recording->get_SamplesPerLine(&samples);
+  EXPECT_EQ(samples, 128) << "the recording holds what the command wrote";
+  client.ReadAll();
+  EXPECT_TRUE(client.Of("Scan.Run.Continuous").visible);
+  EXPECT_GT(client.Of("Scan.Run.Continuous").notices, 0) << "the frame size change was announced";
+
+  FakeAutomationHost::TakeCalls();
+  ASSERT_EQ(Execute("Scan.Run.Continuous"), S_OK);
+  const std::vector<std::string> calls = FakeAutomationHost::TakeCalls();
+  EXPECT_TRUE(CalledWith(calls, "Tools.WaitForScanEnd TRUE 8"));
+  EXPECT_TRUE(CalledWith(calls, "StartContinuousScan"));
+  EXPECT_TRUE(Scanning());
+
+  // The image window's document receives the specimen's frames.
+  CComPtr<IDarvoRecordingDoc> document;
+  ASSERT_EQ(kqv->get_DarvoRecordingActiveDocObject(&document), S_OK);
+  ASSERT_TRUE(document);
+  LONG width = 0;
+  ASSERT_EQ(document->GetDimensionX(&width), S_OK);
+  EXPECT_EQ(width, 128);
+  long long sum = 0;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        sum = 0;
+        for (LONG line = 0; line < 128; line += 8) {
+          LONG count = 128, bytes = 2;
+          CComVariant data;
+          if (FAILED(document->get_ScanLine(0, 0, 0, line, &count, &bytes, &data)) || !(data.vt & VT_ARRAY)) continue;
+          SAFEARRAY* array = (data.vt & VT_BYREF) ? *data.pparray : data.parray;
+          void* raw = nullptr;
+          if (FAILED(SafeArrayAccessData(array, &raw))) continue;
+          const auto* words = static_cast<const unsigned short*>(raw);
+          for (LONG i = 0; i < count; ++i) sum += words[i];
+          SafeArrayUnaccessData(array);
+        }
+        return sum > 0;
+      },
+      20000))
+      << "no frame reached the image window";
+
+  ASSERT_EQ(Execute("Scan.Run.Stop"), S_OK);
+  EXPECT_FALSE(Scanning());
+}
+
+TEST_F(ScanOnTheInstrument, ModeCommandsMoveBetweenModesAsTheirTableSays) {
+  struct Case {
+    const char* from;
+    const char* command;
+    const char* to;
+  };
+  const Case cases[] = {
+      {"ZScan", "Scan.Mode.Stack", "Line"},   {"Stack", "Scan.Mode.Line", "ZScan"},
+      {"ZScan", "Scan.Mode.Frame", "Stack"},  {"Point", "Scan.Mode.Stack", "Point"},
+      {"Plane", "Scan.Mode.Stack", "Stack"},  {"Stack", "Scan.Mode.Stack", "Plane"},
+      {"Line", "Scan.Mode.Spot", "Point"},    {"Point", "Scan.Mode.Line", "Line"},
+      {"LineSelect", "Scan.Mode.Frame", "LineSelect"},
+  };
+  for (const Case& c : cases) {
+    SetMode(c.from);
+    EXPECT_EQ(Execute(c.command), S_OK) << c.from << " " << c.command;
+    EXPECT_EQ(Mode(), c.to) << c.from << " " << c.command;
+  }
+  // Entering a stack with one frame per stack: 20 frames, the focus ten frame spacings in.
+  SetMode("Plane");
+  ASSERT_EQ(recording->put_FramesPerStack(1), S_OK);
+  ASSERT_EQ(Execute("Scan.Mode.Stack"), S_OK);
+  LONG frames = 0;
+  double spacing = 0, z = 0;
+  recording->get_FramesPerStack(&frames);
+  recording->get_FrameSpacing(&spacing);
+  recording->get_Sample0Z(&z);
+  EXPECT_EQ(frames, 20);
+  EXPECT_DOUBLE_EQ(z, spacing * 10);
+  EXPECT_TRUE(Checked("Scan.Page.ZSettings")) << "the stack mode opens the Z page";
+  EXPECT_TRUE(Checked("Scan.Mode.Stack"));
+  EXPECT_TRUE(Visible("Scan.Run.Stack"));
+  EXPECT_FALSE(Visible("Scan.Run.Single"));
+}
+
+TEST_F(ScanOnTheInstrument, AveragingListsFollowTheModeAndTheTrack) {
+  CComPtr<IDarvoTrack> track = FirstTrack();
+  ASSERT_TRUE(track);
+  SetMode("Line");
+  ASSERT_EQ(Execute("Scan.Mode.Line"), S_OK);  // no target: the lists are built again
+  EXPECT_EQ(List("Scan.Average.Number"), (std::vector<std::string>{"1", "2", "4", "8", "16"}));
+  EXPECT_EQ(List("Scan.Average.Mode"), (std::vector<std::string>{"Line"}));
+  SetMode("Plane");
+  ASSERT_EQ(track->put_SamplingMode(2), S_OK);
+  ASSERT_EQ(track->put_SamplingNumber(3), S_OK);
+  ASSERT_EQ(Execute("Scan.Mode.Frame"), S_OK);
+  EXPECT_EQ(List("Scan.Average.Number"), (std::vector<std::string>{"1", "2", "3", "4", "8", "16", "Continous"}));
+  EXPECT_EQ(List("Scan.Average.Mode"), (std::vector<std::string>{"Line", "Frame"}));
+  EXPECT_EQ(LongOf("Scan.Average.Number"), 2) << "3 is the third item";
+  EXPECT_EQ(TextOf("Scan.Average.Number"), "3");
+  // Choosing "Continous" (item 6) writes 0: continuous averaging hides the live scan and shows Finish.
+  ASSERT_EQ(distributor.ExecuteListSelection(Handle("Scan.Average.Number"), 6), S_OK);
+  LONG number = -1;
+  track->get_SamplingNumber(&number);
+  EXPECT_EQ(number, 0);
+  EXPECT_FALSE(Visible("Scan.Run.Continuous"));
+  EXPECT_FALSE(Visible("Scan.State.ScanTime"));
+  EXPECT_TRUE(Visible("Scan.Run.Finish"));
+  VARIANT_BOOL enabled = VARIANT_TRUE;
+  ASSERT_EQ(distributor.IsEnabled(Handle("Scan.Run.TimeSeries"), &enabled), S_OK);
+  EXPECT_FALSE(enabled);
+  EXPECT_EQ(distributor.ExecuteListSelection(Handle("Scan.Average.Number"), 7), E_INVALIDARG) << "beyond the list";
+  EXPECT_EQ(List("Scan.Scanline.Step").size(), 10u);
+}
+
+TEST_F(ScanOnTheInstrument, SpeedZoomAndFrameValuesGoToTheRecordingWithinTheirRanges) {
+  SetMode("Plane");
+  ASSERT_EQ(distributor.SetLongValue(Handle("Scan.Speed"), 5), S_OK);
+  const LONG speed = LongOf("Scan.Speed");
+  EXPECT_GE(speed, 1);
+  EXPECT_LE(speed, 13);
+  double time = 0;
+  CComPtr<IDarvoTrack> track = FirstTrack();
+  track->get_SampleObservationTime(&time);
+  double expected = 0;
+  scan->CalculateSampleObservationTime(speed, 0, &expected);
+  EXPECT_DOUBLE_EQ(time, expected) << "the realised speed's sample time is written";
+  const std::string pixel = TextOf("Scan.State.PixelTime");
+  EXPECT_NE(pixel.find(time > 0.001 ? " ms" : " µs"), std::string::npos) << pixel;
+
+  double minimum = 0, maximum = 0;
+  ASSERT_EQ(distributor.GetMinimum(Handle("Scan.FrameSize.PixelsX"), &minimum), S_OK);
+  ASSERT_EQ(distributor.GetMaximum(Handle("Scan.FrameSize.PixelsX"), &maximum), S_OK);
+  EXPECT_EQ(minimum, 4);
+  EXPECT_EQ(maximum, 2048);
+  SetMode("Point");
+  ASSERT_EQ(distributor.GetMinimum(Handle("Scan.FrameSize.PixelsX"), &minimum), S_OK);
+  EXPECT_EQ(minimum, 1) << "a point scan may have one pixel";
+  SetMode("Plane");
+
+  ASSERT_EQ(distributor.SetDoubleValue(Handle("Scan.FrameSize.Zoom"), 2.0), S_OK);
+  double zoomX = 0, zoomY = 0;
+  recording->get_ZoomX(&zoomX);
+  recording->get_ZoomY(&zoomY);
+  EXPECT_EQ(zoomX, 2.0);
+  EXPECT_EQ(zoomY, 2.0);
+  ASSERT_EQ(distributor.GetMaximum(Handle("Scan.FrameSize.Zoom"), &maximum), S_OK);
+  EXPECT_EQ(maximum, 40);
+
+  // An offset step left from the minimum stays at the minimum.
+  ASSERT_EQ(distributor.GetMinimum(Handle("Scan.FrameSize.OffsetX"), &minimum), S_OK);
+  ASSERT_EQ(distributor.SetDoubleValue(Handle("Scan.FrameSize.OffsetX"), minimum), S_OK);
+  ASSERT_EQ(Execute("Scan.FrameSize.OffsetLeft"), S_OK);
+  double x = 0;
+  recording->get_Sample0X(&x);
+  EXPECT_DOUBLE_EQ(x, minimum);
+  EXPECT_NE(TextOf("Scan.State.OffsetXMicrons").find(" µm"), std::string::npos);
+  ASSERT_EQ(Execute("Scan.FrameSize.Default"), S_OK);
+  recording->get_Sample0X(&x);
+  recording->get_ZoomX(&zoomX);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(zoomX, 1);
+}
+
+TEST_F(ScanOnTheInstrument, ARangeSelectionBeyondItsSlicesSaysSoFailsAndLeavesTheRecordingAsItWas) {
+  SetMode("Stack", "FocusStep");
+  ASSERT_EQ(recording->put_FramesPerStack(1025), S_OK);
+  ASSERT_EQ(recording->put_FrameSpacing(0.001), S_OK);  // a shallow stack: the objective's range allows it
+  yrel::platform::TakeUiCalls();
+  FakeAutomationHost::TakeCalls();
+  EXPECT_EQ(Execute("Scan.Run.StackRangeSelectScan"), E_FAIL);
+  EXPECT_EQ(Mode(), "Stack") << "the backup is copied back, not left in ZScan";
+  const std::vector<std::string> calls = FakeAutomationHost::TakeCalls();
+  EXPECT_FALSE(CalledWith(calls, "ScanVerticalFrameAndSelectRange"));
+  bool told = false;
+  for (const yrel::platform::UiCall& call : yrel::platform::TakeUiCalls())
+    told = told || call.text.find("less than 1024 slices") != std::string::npos;
+  EXPECT_TRUE(told) << "the slice limit is shown";
+}
+
+}  // namespace
