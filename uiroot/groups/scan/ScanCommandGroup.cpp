@@ -79,12 +79,7 @@ HRESULT CScanCommandGroup::SetAutomationObjects(IKqvApplication* application, IK
 // ---------------------------------------------------------------- tool functions
 
 bool CScanCommandGroup::ModeText(const char16_t* member, LONG value, std::u16string& text) {
-  text.clear();
-  CComVariant result;
-  if (FAILED(LateCall(Tools(), member, DISPATCH_METHOD, {Long(value)}, &result)) || result.vt != VT_BSTR)
-    return false;
-  text = WideText(result.bstrVal);
-  return true;
+  return ModeName(Tools(), member, value, text);
 }
 
 bool CScanCommandGroup::WaitForScanEnd(bool stop, LONG seconds) {

@@ -1,5 +1,8 @@
 #include "uiroot/groups/scan/TrackFacts.h"
 
+#include "platform/atl/AtlBase.h"
+#include "uiroot/framework/LateCall.h"
+
 namespace frontis {
 
 bool IsCameraTrack(IDarvoTrack* track) {
@@ -23,6 +26,18 @@ bool IsAcquired(IDarvoTrack* track) {
 
 std::u16string WideText(BSTR text) {
   return text ? std::u16string(text, SysStringLen(text)) : std::u16string();
+}
+
+bool ModeName(IDispatch* tools, const char16_t* member, LONG value, std::u16string& text) {
+  text.clear();
+  VARIANT number;
+  VariantInit(&number);
+  number.vt = VT_I4;
+  number.lVal = value;
+  CComVariant result;
+  if (FAILED(LateCall(tools, member, DISPATCH_METHOD, {number}, &result)) || result.vt != VT_BSTR) return false;
+  text = WideText(result.bstrVal);
+  return true;
 }
 
 }  // namespace frontis
