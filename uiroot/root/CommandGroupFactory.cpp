@@ -3,6 +3,7 @@
 #include "uiroot/groups/FcsGroup.h"
 #include "uiroot/groups/file/FileCommandGroup.h"
 #include "uiroot/groups/scan/ScanCommandGroup.h"
+#include "uiroot/groups/stack/StackCommandGroup.h"
 
 namespace frontis {
 
@@ -12,7 +13,7 @@ const CGroupFactoryTable& DefaultGroupFactories() {
       {"Macro", GroupHandOver::kNone, nullptr},
       {"Microscope", GroupHandOver::kMicroscope, nullptr},
       {"File", GroupHandOver::kNone, &CreateGroup<CFileCommandGroup>},
-      {"Stack", GroupHandOver::kMicroscope, nullptr},
+      {"Stack", GroupHandOver::kMicroscope, &CreateGroup<CStackCommandGroup>},
       {"FocusStage", GroupHandOver::kNone, nullptr},
       {"TimeSeries", GroupHandOver::kNone, nullptr},
       {"Scan", GroupHandOver::kMicroscope, &CreateGroup<CScanCommandGroup>},

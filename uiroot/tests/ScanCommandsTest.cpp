@@ -540,4 +540,131 @@ TEST_F(ScanOnTheInstrument, ARangeSelectionWhoseRangeCannotBeCheckedFailsAndLeav
   EXPECT_FALSE(Scanning());
 }
 
+// ---- the stack commands on the same road ----
+
+TEST_F(ScanOnTheInstrument, ZSectioningKeepsTheFocusAtItsSliceAndTheCurrentSliceInTheStack) {
+  SetMode("Stack", "FocusStep");
+  ASSERT_EQ(Execute("Stack.Page.ZSectioning"), S_OK);
+  EXPECT_TRUE(Checked("Stack.Page.ZSectioning"));
+  auto set = [&](const char* name, double value) { return distributor.SetDoubleValue(Handle(name), value); };
+  auto z = [&] {
+    double value = 0;
+    recording->get_Sample0Z(&value);
+    return value;
+  };
+  // n = 10, s = 1 µm, current slice 4 (z = 3): an interval of 2 keeps the focus at slice 4.
+  ASSERT_EQ(set("Stack.NumberSlices", 10), S_OK);
+  ASSERT_EQ(set("Stack.Interval", 1.0), S_OK);
+  ASSERT_EQ(set("Stack.CurrentSlice", 4), S_OK);
+  EXPECT_DOUBLE_EQ(z(), 3.0);
+  ASSERT_EQ(set("Stack.Interval", 2.0), S_OK);
+  EXPECT_DOUBLE_EQ(z(), 6.0);
+  EXPECT_EQ(TextOf("Stack.SizeMicrons"), "18.00 µm");
+  EXPECT_EQ(TextOf("Stack.IntervalMicrons"), "2.00 µm");
+  // Five slices while the current slice is 8: the current slice becomes 5.
+  ASSERT_EQ(set("Stack.CurrentSlice", 8), S_OK);
+  ASSERT_EQ(set("Stack.NumberSlices", 5), S_OK);
+  double slice = 0;
+  ASSERT_EQ(distributor.GetDoubleValue(Handle("Stack.CurrentSlice"), &slice), S_OK);
+  EXPECT_EQ(slice, 5);
+  // One slice: z is 0.
+  ASSERT_EQ(set("Stack.NumberSlices", 1), S_OK);
+  EXPECT_EQ(z(), 0);
+  EXPECT_TRUE(FAILED(set("Stack.NumberSlices", 0.5))) << "below one slice: no change";
+  LONG frames = 0;
+  recording->get_FramesPerStack(&frames);
+  EXPECT_EQ(frames, 1);
+  // The middle slice of 10 and of 11.
+  struct Mid {
+    double slices, middle;
+  };
+  for (const Mid& m : {Mid{10, 5}, Mid{11, 6}}) {
+    ASSERT_EQ(set("Stack.NumberSlices", m.slices), S_OK);
+    ASSERT_EQ(Execute("Stack.CurrentSliceMid"), S_OK);
+    ASSERT_EQ(distributor.GetDoubleValue(Handle("Stack.CurrentSlice"), &slice), S_OK);
+    EXPECT_EQ(slice, m.middle) << m.slices << " slices";
+  }
+  double minimum = 0, maximum = 0;
+  ASSERT_EQ(distributor.GetMinimum(Handle("Stack.NumberSlices"), &minimum), S_OK);
+  ASSERT_EQ(distributor.GetMaximum(Handle("Stack.NumberSlices"), &maximum), S_OK);
+  EXPECT_EQ(minimum, 1);
+  EXPECT_EQ(maximum, 2000);
+  ASSERT_EQ(distributor.GetMaximum(Handle("Stack.Interval"), &maximum), S_OK);
+  EXPECT_EQ(maximum, 200);
+}
+
+TEST_F(ScanOnTheInstrument, PagesNeedAStackModeAndTheMarksPageKeepsTheDepth) {
+  SetMode("Plane");
+  EXPECT_EQ(Execute("Stack.Page.MarkFirstLast"), E_FAIL) << "no stack mode";
+  EXPECT_FALSE(Checked("Stack.Page.MarkFirstLast"));
+  SetMode("Stack", "FocusStep");
+  auto set = [&](const char* name, double value) { return distributor.SetDoubleValue(Handle(name), value); };
+  ASSERT_EQ(Execute("Stack.Page.ZSectioning"), S_OK);
+  ASSERT_EQ(set("Stack.NumberSlices", 11), S_OK);
+  ASSERT_EQ(set("Stack.Interval", 1.0), S_OK);
+  ASSERT_EQ(Execute("Stack.Page.MarkFirstLast"), S_OK);
+  EXPECT_TRUE(Checked("Stack.Page.MarkFirstLast"));
+  EXPECT_TRUE(Visible("Stack.MarkFirst"));
+  // The depth (10 µm) stays: 21 slices share it with an interval of 0.5 µm.
+  ASSERT_EQ(set("Stack.NumberSlices", 21), S_OK);
+  double s = 0;
+  recording->get_FrameSpacing(&s);
+  EXPECT_DOUBLE_EQ(s, 0.5);
+  // An interval of none cannot share the depth: refused, nothing divided.
+  EXPECT_TRUE(FAILED(set("Stack.Interval", 0.0)));
+  recording->get_FrameSpacing(&s);
+  EXPECT_DOUBLE_EQ(s, 0.5);
+  // 100 µm from 1 µm to 0.2 µm would need 501 slices: the count stops at 200.
+  ASSERT_EQ(Execute("Stack.Page.ZSectioning"), S_OK);
+  ASSERT_EQ(set("Stack.NumberSlices", 101), S_OK);
+  ASSERT_EQ(set("Stack.Interval", 1.0), S_OK);
+  ASSERT_EQ(Execute("Stack.Page.MarkFirstLast"), S_OK);
+  ASSERT_EQ(set("Stack.Interval", 0.2), S_OK);
+  LONG frames = 0;
+  recording->get_FramesPerStack(&frames);
+  recording->get_FrameSpacing(&s);
+  EXPECT_EQ(frames, 200);
+  EXPECT_NEAR(s, 100.0 / 199, 1e-9);
+  EXPECT_TRUE(Checked("Stack.KeepInterval"));
+  ASSERT_EQ(Execute("Stack.KeepSlice"), S_OK);
+  EXPECT_TRUE(Checked("Stack.KeepSlice"));
+  EXPECT_FALSE(Checked("Stack.KeepInterval"));
+}
+
+TEST_F(ScanOnTheInstrument, ZSectioningWithTheFocusOutsideTheStackMovesNothingWhenTheRangeCannotBeChecked) {
+  SetMode("Stack", "FocusStep");
+  ASSERT_EQ(recording->put_FramesPerStack(5), S_OK);
+  ASSERT_EQ(recording->put_FrameSpacing(1.0), S_OK);
+  ASSERT_EQ(recording->put_Sample0Z(50.0), S_OK);  // the focus lies 46 µm above the stack
+  ASSERT_EQ(Execute("Stack.Page.ZSectioning"), S_OK);
+  double z = 0;
+  recording->get_Sample0Z(&z);
+  EXPECT_EQ(z, 50.0) << "no allowed move: the stack stays where it was";
+}
+
+TEST_F(ScanOnTheInstrument, TheChannelSliceListNamesTheAcquiredPinholeChannelsWithTheirThickness) {
+  LONG size = -1;
+  ASSERT_EQ(distributor.GetListSize(Handle("Stack.ChannelSliceThickness"), &size), S_OK);
+  const std::vector<std::string> names = List("Stack.ChannelSliceThickness");
+  EXPECT_EQ(names.size(), static_cast<size_t>(size));
+  for (size_t i = 0; i < names.size(); ++i) {
+    double thickness = 0;
+    ASSERT_EQ(distributor.GetListDoubleValue(Handle("Stack.ChannelSliceThickness"), static_cast<LONG>(i), &thickness),
+              S_OK);
+    EXPECT_GT(thickness, 0) << names[i];
+  }
+  if (names.empty()) {
+    LONG frames = 0;
+    recording->get_FramesPerStack(&frames);
+    EXPECT_EQ(Execute("Stack.OptimalInterval"), E_FAIL) << "no channel, no optimal interval";
+    ASSERT_EQ(Execute("Stack.OptimalZResolutionUndo"), S_OK) << "the snapshot taken before is put back";
+    LONG after = 0;
+    recording->get_FramesPerStack(&after);
+    EXPECT_EQ(after, frames);
+    VARIANT_BOOL enabled = VARIANT_TRUE;
+    ASSERT_EQ(distributor.IsEnabled(Handle("Stack.OptimalZResolutionUndo"), &enabled), S_OK);
+    EXPECT_FALSE(enabled) << "an undo is used once";
+  }
+}
+
 }  // namespace

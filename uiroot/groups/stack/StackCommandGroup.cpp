@@ -11,6 +11,7 @@
 #include "uiroot/framework/HeldInterface.h"
 #include "uiroot/framework/LateCall.h"
 #include "uiroot/groups/scan/TrackFacts.h"
+#include "uiroot/groups/stack/StackMessages.h"
 
 namespace frontis {
 
@@ -232,7 +233,7 @@ bool CStackCommandGroup::WorkingDistanceAllows(double move) {
     return false;
   if (std::fabs(move) <= distance * 1000) return true;
   char text[256] = {};
-  if (LoadStringA(YREL_THIS_MODULE(), kWorkingDistanceText, text, sizeof text) <= 0) return false;
+  if (LoadStringA(YREL_THIS_MODULE(), IDS_STACK_WORKING_DISTANCE, text, sizeof text) <= 0) return false;
   VARIANT type, message;
   VariantInit(&type);
   type.vt = VT_I4;

@@ -44,7 +44,6 @@ class CStackCommandGroup : public CComObjectRootEx<CComSingleThreadModel>,
   static constexpr int kCommandCount = 33;
   enum Mode { kZSectioning = 0, kMarks = 1, kZDrive = 2 };
   static constexpr LONG kMaxSlices = 2000;
-  static constexpr UINT kWorkingDistanceText = 139;
 
   CStackCommandGroup() { Rebuild(); }
   void FinalRelease();
