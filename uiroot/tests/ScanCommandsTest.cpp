@@ -667,4 +667,40 @@ TEST_F(ScanOnTheInstrument, TheChannelSliceListNamesTheAcquiredPinholeChannelsWi
   }
 }
 
+// ---- the file and processing commands on the same road ----
+
+TEST_F(ScanOnTheInstrument, EachFileAndProcessingCommandReachesItsHostMember) {
+  struct Case {
+    const char* command;
+    const char* member;
+  };
+  const Case cases[] = {
+      {"File.MultiPrint", "MultiImagePrintWindow"}, {"Process.Add", "CalculateAdd"},
+      {"Process.Subtract", "CalculateSubtract"},   {"Process.Divide", "CalculateDivide"},
+      {"Process.Multiply", "CalculateMultiply"},   {"Process.Ratio", "CalculateRatio"},
+      {"Process.CopyChannel", "DisplayChannelCopy"}, {"Process.Duplicate", "DuplicateDarvoRecordingDocObject"},
+      {"Process.Filter", "CalculateFilter"},       {"Process.Contrast", "NewRecordingWithCurrentBandC"},
+      {"Process.Interpolate", "InterpolateContrast"}, {"Process.Shift", "CalculatePixelShiftDialog"},
+      {"Process.Deconvolution", "CalculateDeconvolution"}, {"Process.ImageScaling", "ImageScalingDialog"},
+      {"Process.LinearUnmixing", "LinearUnmixingDialog"}, {"Process.IonConcentration", "IonConcentrationDialog"},
+      {"3D.DepthCoding", "CalculateDepthCoding"},  {"3D.Projection", "CalculateProjection"},
+      {"3D.StereoImages", "CalculateStereoImage"},
+  };
+  for (const Case& c : cases) {
+    FakeAutomationHost::TakeCalls();
+    const HRESULT hr = Execute(c.command);
+    EXPECT_TRUE(CalledWith(FakeAutomationHost::TakeCalls(), c.member)) << c.command;
+    // The two that make a new document have none to copy without an image window.
+    if (c.command == std::string("Process.Duplicate") || c.command == std::string("Process.Contrast"))
+      EXPECT_EQ(hr, E_FAIL) << c.command;
+    EXPECT_TRUE(Visible(c.command)) << c.command;
+  }
+  EXPECT_TRUE(Visible("Options.Settings")) << "the simulated instrument scans";
+  // No image database was used yet: no recent entry is offered.
+  for (const char* recent : {"File.RecentFile1", "File.RecentFile5"}) {
+    EXPECT_FALSE(Visible(recent)) << recent;
+    EXPECT_EQ(Execute(recent), E_FAIL) << recent;
+  }
+}
+
 }  // namespace
