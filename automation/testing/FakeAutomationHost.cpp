@@ -145,6 +145,23 @@ class FakeTools : public CComObjectRootEx<CComSingleThreadModel>, public IDispat
     return S_OK;
   }
 
+  STDMETHOD(GetSavedTimerSettingNumber)(LONG* count) override { return Count(g_script.savedTimers, count); }
+  STDMETHOD(GetSavedTimerSettingName)(LONG Index, BSTR* name) override { return Name(g_script.savedTimers, Index, name); }
+  STDMETHOD(GetSavedMarkerSettingNumber)(LONG* count) override { return Count(g_script.savedMarkers, count); }
+  STDMETHOD(GetSavedMarkerSettingName)(LONG Index, BSTR* name) override {
+    return Name(g_script.savedMarkers, Index, name);
+  }
+  STDMETHOD(DeleteTimerSetting)(BSTR Name, VARIANT_BOOL* deleted) override {
+    return Delete("Tools.DeleteTimerSetting", g_script.savedTimers, Name, deleted);
+  }
+  STDMETHOD(DeleteMarkerSetting)(BSTR Name, VARIANT_BOOL* deleted) override {
+    return Delete("Tools.DeleteMarkerSetting", g_script.savedMarkers, Name, deleted);
+  }
+  STDMETHOD(CalculateOptimalPinholes)() override {
+    Log("Tools.CalculateOptimalPinholes");
+    return S_OK;
+  }
+
   void Bind(IKqv* real) {
     real_ = real;
     if (real_) real_->AddRef();
@@ -155,6 +172,26 @@ class FakeTools : public CComObjectRootEx<CComSingleThreadModel>, public IDispat
   }
 
  private:
+  static HRESULT Count(const std::vector<std::string>& names, LONG* count) {
+    if (!count) return E_POINTER;
+    *count = static_cast<LONG>(names.size());
+    return S_OK;
+  }
+  static HRESULT Name(const std::vector<std::string>& names, LONG index, BSTR* name) {
+    if (!name) return E_POINTER;
+    if (index < 0 || index >= static_cast<LONG>(names.size())) return E_INVALIDARG;
+    *name = yrel::com::BstrFromUtf8(names[static_cast<size_t>(index)]);
+    return S_OK;
+  }
+  static HRESULT Delete(const char* call, std::vector<std::string>& names, BSTR name, VARIANT_BOOL* deleted) {
+    const std::string text = name ? yrel::com::BstrToUtf8(name) : std::string();
+    Log(std::string(call) + " '" + text + "'");
+    if (!deleted) return E_POINTER;
+    auto found = std::find(names.begin(), names.end(), text);
+    *deleted = Bool(found != names.end());
+    if (found != names.end()) names.erase(found);
+    return S_OK;
+  }
   IKetraScancontrol* ScanControl() {
     IKqvHardware* hardware = nullptr;
     if (FAILED(real_->Hardware(&hardware)) || !hardware) return nullptr;

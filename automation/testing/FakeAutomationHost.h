@@ -35,7 +35,14 @@
   M(METHOD, 7, ConvertSeconds,                                                                                      \
     (DOUBLE Seconds, SHORT * Hours, SHORT * Minutes, SHORT * WholeSeconds, SHORT * Milliseconds, SHORT * Microseconds)) \
   M(METHOD, 8, ShowTubusSliderDialog, (LONG Position, RETVAL VARIANT_BOOL * confirmed))                             \
-  YREL_DISP_RW(M, 9, FastTrackSwitch, VARIANT_BOOL)
+  YREL_DISP_RW(M, 9, FastTrackSwitch, VARIANT_BOOL)                                                                \
+  M(METHOD, 10, GetSavedTimerSettingNumber, (RETVAL LONG * count))                                                  \
+  M(METHOD, 11, GetSavedTimerSettingName, (LONG Index, RETVAL BSTR * name))                                          \
+  M(METHOD, 12, GetSavedMarkerSettingNumber, (RETVAL LONG * count))                                                 \
+  M(METHOD, 13, GetSavedMarkerSettingName, (LONG Index, RETVAL BSTR * name))                                         \
+  M(METHOD, 14, DeleteTimerSetting, (BSTR Name, RETVAL VARIANT_BOOL * deleted))                                      \
+  M(METHOD, 15, DeleteMarkerSetting, (BSTR Name, RETVAL VARIANT_BOOL * deleted))                                     \
+  M(METHOD, 16, CalculateOptimalPinholes, ())
 YREL_DISPINTERFACE(IFakeKqvTools, IFAKEKQVTOOLS_MEMBERS, 0x5E0C1A01, 0x7B2D, 0x4C11, 0x9A, 0x31, 0x6F, 0x2B, 0x11, 0x0D,
                    0x4E, 0x75);
 
@@ -63,6 +70,8 @@ struct FakeHostScript {
   bool stopEndsScan = true;
   bool sliderConfirmed = true;
   bool fastTrackSwitch = false;
+  // Tools: the names of the stored timer and marker settings.
+  std::vector<std::string> savedTimers, savedMarkers;
   // Session.
   HRESULT isLoggedIn = S_OK;
   bool loggedIn = false;

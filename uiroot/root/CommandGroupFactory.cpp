@@ -4,6 +4,7 @@
 #include "uiroot/groups/file/FileCommandGroup.h"
 #include "uiroot/groups/scan/ScanCommandGroup.h"
 #include "uiroot/groups/stack/StackCommandGroup.h"
+#include "uiroot/groups/timeseries/TimeSeriesCommandGroup.h"
 
 namespace frontis {
 
@@ -15,7 +16,7 @@ const CGroupFactoryTable& DefaultGroupFactories() {
       {"File", GroupHandOver::kNone, &CreateGroup<CFileCommandGroup>},
       {"Stack", GroupHandOver::kMicroscope, &CreateGroup<CStackCommandGroup>},
       {"FocusStage", GroupHandOver::kNone, nullptr},
-      {"TimeSeries", GroupHandOver::kNone, nullptr},
+      {"TimeSeries", GroupHandOver::kNone, &CreateGroup<CTimeSeriesCommandGroup>},
       {"Scan", GroupHandOver::kMicroscope, &CreateGroup<CScanCommandGroup>},
       {"LaserLines", GroupHandOver::kNone, nullptr},
       {"Detectors", GroupHandOver::kNone, nullptr},

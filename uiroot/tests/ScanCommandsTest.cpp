@@ -30,6 +30,7 @@
 #include "platform/testing/TestHome.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
+#include "uiroot/groups/timeseries/TimeSeriesCommandGroup.h"
 #include "uiroot/testing/RequeryClient.h"
 
 namespace {
@@ -701,6 +702,107 @@ TEST_F(ScanOnTheInstrument, EachFileAndProcessingCommandReachesItsHostMember) {
     EXPECT_FALSE(Visible(recent)) << recent;
     EXPECT_EQ(Execute(recent), E_FAIL) << recent;
   }
+}
+
+// ---- the time-series commands ----
+
+TEST(TimeSeriesTexts, IntervalsChooseTheirUnitAndPrintThreeDigitFractions) {
+  using frontis::CTimeSeriesCommandGroup;
+  struct Unit {
+    double seconds;
+    LONG unit;  // 0 min, 1 sec, 2 msec
+  };
+  for (const Unit& u : {Unit{600.0, 1}, Unit{600.001, 0}, Unit{0.6, 2}, Unit{0.61, 1}, Unit{0.0125, 2}})
+    EXPECT_EQ(CTimeSeriesCommandGroup::UnitFor(u.seconds), u.unit) << u.seconds;
+  struct Text {
+    SHORT h, m, s, ms, us;
+    const char* text;
+  };
+  for (const Text& t : {Text{1, 2, 5, 0, 0, "1 h 2 min"}, Text{0, 1, 5, 0, 0, "1 min 5 sec"},
+                        Text{0, 0, 2, 50, 0, "2.050 sec"}, Text{0, 0, 0, 12, 500, "12.500 msec"},
+                        Text{0, 0, 0, 0, 7, "0.007 msec"}}) {
+    frontis::CCommandText text;
+    ASSERT_TRUE(CTimeSeriesCommandGroup::TimeText(t.h, t.m, t.s, t.ms, t.us, text));
+    EXPECT_STREQ(static_cast<const char*>(text), t.text);
+  }
+}
+
+TEST_F(ScanOnTheInstrument, TimeSeriesStartEndTriggersCyclesMarkersAndStateReachTheRecording) {
+  // Start and end conditions, with the rows they show.
+  ASSERT_EQ(Execute("TimeSeries.Start.UseTrigger"), S_OK);
+  LONG event = -1;
+  recording->get_StartScanEvent(&event);
+  EXPECT_EQ(event, 3);
+  EXPECT_TRUE(Checked("TimeSeries.Start.UseTrigger"));
+  EXPECT_TRUE(Visible("TimeSeries.Start.TriggerIn"));
+  EXPECT_FALSE(Visible("TimeSeries.Start.Time"));
+  ASSERT_EQ(Execute("TimeSeries.End.UseTime"), S_OK);
+  recording->get_StopScanEvent(&event);
+  EXPECT_EQ(event, 2);
+  EXPECT_TRUE(Visible("TimeSeries.End.Time"));
+  ASSERT_EQ(Execute("TimeSeries.Start.Manual"), S_OK);
+  EXPECT_FALSE(Visible("TimeSeries.Start.TriggerIn"));
+
+  // The input triggers: the text for nothing first, then the hardware's.
+  const std::vector<std::string> inputs = List("TimeSeries.Start.TriggerIn");
+  ASSERT_GE(inputs.size(), 1u);
+  EXPECT_EQ(LongOf("TimeSeries.Start.TriggerIn") >= 0, true);
+  if (inputs.size() > 1) {
+    ASSERT_EQ(distributor.ExecuteListSelection(Handle("TimeSeries.Start.TriggerIn"), 1), S_OK);
+    CComBSTR written;
+    recording->get_StartScanTriggerIn(&written);
+    EXPECT_EQ(yrel::com::BstrToUtf8(written), inputs[1]);
+  }
+  EXPECT_EQ(distributor.ExecuteListSelection(Handle("TimeSeries.Start.TriggerIn"), static_cast<LONG>(inputs.size())),
+            E_INVALIDARG);
+
+  // The number of cycles: writing 1 leaves the time series flag as it was.
+  ASSERT_EQ(recording->put_TimeSeries(VARIANT_FALSE), S_OK);
+  ASSERT_EQ(distributor.SetLongValue(Handle("TimeSeries.End.Number"), 1), S_OK);
+  VARIANT_BOOL flag = VARIANT_TRUE;
+  recording->get_TimeSeries(&flag);
+  EXPECT_EQ(flag, VARIANT_FALSE);
+  ASSERT_EQ(distributor.SetLongValue(Handle("TimeSeries.End.Number"), 25), S_OK);
+  EXPECT_EQ(LongOf("TimeSeries.End.Number"), 25);
+  recording->get_TimeSeries(&flag);
+  EXPECT_EQ(flag, VARIANT_FALSE) << "reading raises and puts back the flag";
+  double maximum = 0;
+  ASSERT_EQ(distributor.GetMaximum(Handle("TimeSeries.End.Number"), &maximum), S_OK);
+  EXPECT_EQ(maximum, 10000.0) << "a frame scan";
+  EXPECT_FALSE(Visible("TimeSeries.End.NumberFactor"));
+
+  // A marker's description is kept to its first 30 characters.
+  VARIANT_BOOL added = VARIANT_FALSE;
+  ASSERT_EQ(recording->MarkersAddNew(CComBSTR(std::string_view("M1")), &added), S_OK);
+  const std::string long45(45, 'd');
+  ASSERT_EQ(distributor.SetStringValue(Handle("TimeSeries.Marker1.Description"), CComBSTR(long45)), S_OK);
+  EXPECT_EQ(TextOf("TimeSeries.Marker1.Description"), std::string(30, 'd'));
+  EXPECT_EQ(Execute("TimeSeries.Marker7.Set"), E_FAIL) << "no scan runs: the data server takes no marker";
+
+  // The running state as the host reports it.
+  struct State {
+    LONG state;
+    double wait;
+    const char* text;
+  };
+  for (const State& st : {State{6, 12.34, "Wait Interval: 12.3 sec"}, State{6, 0.5, "Wait Interval: 0.0 sec"},
+                          State{3, 0, "Waiting for Trigger"}, State{0, 0, ""}}) {
+    VARIANT wait;
+    VariantInit(&wait);
+    wait.vt = VT_R8;
+    wait.dblVal = st.wait;
+    ASSERT_EQ(FakeAutomationHost::FirePropertyEvent(13, "ScanState", st.state, wait), S_OK);
+    Pump();
+    EXPECT_EQ(TextOf("TimeSeries.State"), st.text) << st.state;
+  }
+  EXPECT_EQ(TextOf("TimeSeries.Pause"), "Pause");
+  EXPECT_FALSE(Checked("TimeSeries.Pause"));
+  // No saved settings: one empty entry, so the setting actions are enabled.
+  EXPECT_EQ(List("TimeSeries.Interval.SavedTimers"), (std::vector<std::string>{""}));
+  VARIANT_BOOL enabled = VARIANT_FALSE;
+  ASSERT_EQ(distributor.IsEnabled(Handle("TimeSeries.Interval.SaveTimer"), &enabled), S_OK);
+  EXPECT_TRUE(enabled);
+  EXPECT_EQ(List("TimeSeries.Interval.TimeUnit"), (std::vector<std::string>{"min", "sec", "msec"}));
 }
 
 }  // namespace
