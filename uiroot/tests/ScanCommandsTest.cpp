@@ -214,6 +214,38 @@ TEST_F(ScanCommands, AStopThatDoesNotEndTheScanInTimeStartsNothingAndFails) {
   EXPECT_EQ(List("Scan.Average.Method"), (std::vector<std::string>{"Mean", "Sum"}));
 }
 
+// The scripted host hands out no recording and no hardware: every group
+// still answers every question, neutrally, and refuses what needs them.
+TEST_F(ScanCommands, WithoutTheHostsObjectsEveryGroupAnswersWithoutBreaking) {
+  FakeAutomationHost::Script().loggedIn = true;
+  Start("-offline");
+  int served = 0;
+  for (int i = 0; i < distributor.GetServedCount(); ++i) {
+    CSmallString name;
+    ASSERT_TRUE(distributor.GetServedName(i, name));
+    const std::string command(name);
+    if (command.rfind("Scan.", 0) && command.rfind("Stack.", 0) && command.rfind("TimeSeries.", 0)) continue;
+    ++served;
+    const LONG handle = Handle(command);
+    VARIANT_BOOL flag = VARIANT_FALSE;
+    LONG number = 0;
+    double value = 0;
+    BSTR text = nullptr;
+    EXPECT_EQ(distributor.IsVisible(handle, &flag), S_OK) << command;
+    EXPECT_EQ(distributor.IsEnabled(handle, &flag), S_OK) << command;
+    EXPECT_EQ(distributor.IsChecked(handle, &flag), S_OK) << command;
+    distributor.GetLongValue(handle, &number);
+    distributor.GetDoubleValue(handle, &value);
+    distributor.GetStringValue(handle, &text);
+    SysFreeString(text);
+    distributor.GetListSize(handle, &number);
+  }
+  EXPECT_EQ(served, 67 + 33 + 60);
+  for (const char* command : {"Scan.Run.Continuous", "Stack.Page.ZSectioning", "Stack.First", "TimeSeries.Pause",
+                              "TimeSeries.Start.UseTrigger", "Scan.FrameSize.512"})
+    EXPECT_EQ(Execute(command), E_FAIL) << command;
+}
+
 // ---- on the simulated instrument ----
 
 class ScanOnTheInstrument : public ScanCommands {
