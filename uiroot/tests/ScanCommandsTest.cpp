@@ -432,6 +432,55 @@ TEST_F(ScanOnTheInstrument, ContinuousScanFillsTheImageWindowWithTheSpecimenAndS
   EXPECT_FALSE(Scanning());
 }
 
+// The host's events reach the bound controls as change notices of the
+// commands they touch, by name of the changed property without regard to case.
+TEST_F(ScanOnTheInstrument, HostEventsAnnounceTheCommandsTheyChange) {
+  CRequeryClient client(&distributor);
+  for (const char* name : {"Scan.Speed", "Scan.State.PixelTime", "Scan.DataDepth.8Bit", "Scan.FrameSize.OffsetX",
+                           "Scan.FrameSize.Frame", "Scan.Run.TimeSeriesBleach", "Scan.Mode.Frame"})
+    ASSERT_EQ(client.Bind(name), S_OK) << name;
+  auto notices = [&](const char* name) { return client.Of(name).notices; };
+  VARIANT zero;
+  VariantInit(&zero);
+  zero.vt = VT_I4;
+  zero.lVal = 0;
+  struct Case {
+    LONG event;
+    const char* object;  // null: an application event
+    const char* changed;
+    const char* untouched;
+  };
+  const Case cases[] = {
+      {33, "sampleobservationtime", "Scan.Speed", "Scan.DataDepth.8Bit"},
+      {33, "BitsPerSample", "Scan.DataDepth.8Bit", "Scan.Speed"},
+      {14, nullptr, "Scan.State.PixelTime", "Scan.Mode.Frame"},
+      {13, nullptr, "Scan.Run.TimeSeriesBleach", "Scan.Speed"},
+      {33, "Unrelated", nullptr, "Scan.Speed"},
+  };
+  for (const Case& c : cases) {
+    const int before = c.changed ? notices(c.changed) : 0;
+    const int quiet = notices(c.untouched);
+    if (c.object)
+      ASSERT_EQ(FakeAutomationHost::FirePropertyEvent(c.event, c.object, 1, zero), S_OK);
+    else
+      ASSERT_EQ(FakeAutomationHost::FireEvent(c.event, zero), S_OK);
+    Pump();
+    if (c.changed) EXPECT_GT(notices(c.changed), before) << c.event << " " << (c.object ? c.object : "");
+    EXPECT_EQ(notices(c.untouched), quiet) << c.event << " " << (c.object ? c.object : "");
+  }
+  // The noodle mode hides the offsets and the frame label, and shows them again.
+  for (bool noodle : {false, true}) {
+    VARIANT flag;
+    VariantInit(&flag);
+    flag.vt = VT_BOOL;
+    flag.boolVal = noodle ? VARIANT_TRUE : VARIANT_FALSE;
+    ASSERT_EQ(FakeAutomationHost::FireEvent(15, flag), S_OK);
+    Pump();
+    EXPECT_EQ(client.Of("Scan.FrameSize.OffsetX").visible, noodle);
+    EXPECT_EQ(client.Of("Scan.FrameSize.Frame").visible, noodle);
+  }
+}
+
 TEST_F(ScanOnTheInstrument, ModeCommandsMoveBetweenModesAsTheirTableSays) {
   struct Case {
     const char* from;
