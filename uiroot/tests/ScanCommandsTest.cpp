@@ -713,6 +713,55 @@ TEST_F(ScanOnTheInstrument, PagesNeedAStackModeAndTheMarksPageKeepsTheDepth) {
   EXPECT_FALSE(Checked("Stack.KeepInterval"));
 }
 
+// The focus as the hardware reports it (property event 5 of "Focus": 1 while
+// it moves, 2 when it arrived) drives the marks.
+TEST_F(ScanOnTheInstrument, MarksSetAtTwoFocusPositionsGiveTheSlicesAndTheStackFollowsTheFocus) {
+  SetMode("Stack", "FocusStep");
+  auto set = [&](const char* name, double value) { return distributor.SetDoubleValue(Handle(name), value); };
+  // A move: the position while moving, then the arrival.
+  auto focusAt = [&](LONG lastProperty, double position) {
+    VARIANT p;
+    VariantInit(&p);
+    p.vt = VT_R8;
+    p.dblVal = position;
+    for (LONG property = 1; property <= lastProperty; ++property)
+      ASSERT_EQ(FakeAutomationHost::FirePropertyEvent(5, "Focus", property, p), S_OK);
+    Pump();
+  };
+  ASSERT_EQ(Execute("Stack.Page.ZSectioning"), S_OK);
+  ASSERT_EQ(set("Stack.NumberSlices", 2), S_OK);
+  ASSERT_EQ(set("Stack.Interval", 0.5), S_OK);
+  ASSERT_EQ(Execute("Stack.Page.MarkFirstLast"), S_OK);
+  ASSERT_TRUE(Checked("Stack.KeepInterval"));
+  // Marks at 10 and 13.2 with an interval of 0.5: 7 slices, 3 µm deep.
+  focusAt(2, 10.0);
+  ASSERT_EQ(Execute("Stack.MarkFirst"), S_OK);
+  focusAt(2, 13.2);
+  ASSERT_EQ(Execute("Stack.MarkLast"), S_OK);
+  LONG frames = 0;
+  double z = 0;
+  recording->get_FramesPerStack(&frames);
+  recording->get_Sample0Z(&z);
+  EXPECT_EQ(frames, 7);
+  EXPECT_EQ(TextOf("Stack.FirstMicrons"), "10.20 µm") << "the other mark moved to keep 3 µm";
+  EXPECT_EQ(TextOf("Stack.LastMicrons"), "13.20 µm");
+  EXPECT_NEAR(z, 3.0, 1e-9) << "the focus at 13.2 is 3 µm above the lower mark";
+  // A focus move of 2 µm keeps the stack where it is: Sample0Z grows by 2.
+  focusAt(1, 15.2);
+  recording->get_Sample0Z(&z);
+  EXPECT_NEAR(z, 5.0, 1e-9);
+  // Without keeping the interval, 11 slices over marks 10 µm apart give an interval of 1.
+  ASSERT_EQ(Execute("Stack.KeepSlice"), S_OK);
+  ASSERT_EQ(set("Stack.NumberSlices", 11), S_OK);
+  focusAt(2, 0.0);
+  ASSERT_EQ(Execute("Stack.MarkFirst"), S_OK);
+  focusAt(2, 10.0);
+  ASSERT_EQ(Execute("Stack.MarkLast"), S_OK);
+  double s = 0;
+  recording->get_FrameSpacing(&s);
+  EXPECT_NEAR(s, 1.0, 1e-9);
+}
+
 TEST_F(ScanOnTheInstrument, ZSectioningWithTheFocusOutsideTheStackMovesNothingWhenTheRangeCannotBeChecked) {
   SetMode("Stack", "FocusStep");
   ASSERT_EQ(recording->put_FramesPerStack(5), S_OK);
