@@ -481,6 +481,29 @@ TEST_F(ScanOnTheInstrument, HostEventsAnnounceTheCommandsTheyChange) {
   }
 }
 
+// The XY scan of a stack scans one plane live with temporary settings and
+// gives the recording its stack settings back at once.
+TEST_F(ScanOnTheInstrument, AStacksXYScanRunsOnePlaneAndTheStackSettingsStay) {
+  SetMode("Stack", "FocusStep");
+  ASSERT_EQ(recording->put_FramesPerStack(12), S_OK);
+  ASSERT_TRUE(Visible("Scan.Run.StackXYContinuousScan"));
+  EXPECT_FALSE(Visible("Scan.Run.Continuous")) << "a stack has no live scan of its own";
+  FakeAutomationHost::TakeCalls();
+  ASSERT_EQ(Execute("Scan.Run.StackXYContinuousScan"), S_OK);
+  const std::vector<std::string> calls = FakeAutomationHost::TakeCalls();
+  EXPECT_TRUE(CalledWith(calls, "CreateBackupRecording"));
+  EXPECT_TRUE(CalledWith(calls, "StartContinuousScan"));
+  EXPECT_TRUE(Scanning());
+  EXPECT_EQ(Mode(), "Stack");
+  LONG frames = 0;
+  recording->get_FramesPerStack(&frames);
+  EXPECT_EQ(frames, 12);
+  ASSERT_EQ(Execute("Scan.Run.Stop"), S_OK);
+  EXPECT_FALSE(Scanning());
+  // A find needs a chosen track, which only the detectors' channel choice gives.
+  EXPECT_EQ(Execute("Scan.Run.Find"), E_FAIL);
+}
+
 TEST_F(ScanOnTheInstrument, ModeCommandsMoveBetweenModesAsTheirTableSays) {
   struct Case {
     const char* from;
