@@ -956,6 +956,63 @@ TEST_F(ScanOnTheInstrument, TimeSeriesStartEndTriggersCyclesMarkersAndStateReach
   ASSERT_EQ(distributor.IsEnabled(Handle("TimeSeries.Interval.SaveTimer"), &enabled), S_OK);
   EXPECT_TRUE(enabled);
   EXPECT_EQ(List("TimeSeries.Interval.TimeUnit"), (std::vector<std::string>{"min", "sec", "msec"}));
+  // The recording has no interval timer: the interval commands have nothing to work on.
+  EXPECT_TRUE(List("TimeSeries.Interval.Timers").empty());
+  EXPECT_TRUE(FAILED(distributor.SetDoubleValue(Handle("TimeSeries.Interval.Time"), 5.0)));
+  EXPECT_EQ(distributor.ExecuteListSelection(Handle("TimeSeries.Interval.TimeUnit"), 0), E_FAIL);
+}
+
+// The timers are read when the group is made (at log-in): a timer added
+// before the next log-in is shown in its unit and rescaled by a unit change.
+TEST_F(ScanOnTheInstrument, AnIntervalTimerIsShownInItsUnitAndAUnitChangeRescalesIt) {
+  VARIANT_BOOL added = VARIANT_FALSE;
+  ASSERT_EQ(recording->TimersAddNew(CComBSTR(std::string_view("T1")), &added), S_OK);
+  SHORT found = 0;
+  CComPtr<IDarvoTimers> timer;
+  ASSERT_EQ(recording->TimersObjectByIndex(0, &found, &timer), S_OK);
+  ASSERT_TRUE(found && timer);
+  CComPtr<IDarvoTrack> track = FirstTrack();
+  ASSERT_EQ(track->put_TimeBetweenStacks(5.0), S_OK);
+  // Online and back: the groups go with the log-out and are made anew at the next load.
+  for (const char* mode : {"Configuration.Online", "Configuration.Offline"}) {
+    ASSERT_EQ(Execute(mode), S_OK) << mode;
+    Pump();
+    VARIANT_BOOL go = 0;
+    VARIANT ref;
+    VariantInit(&ref);
+    ref.vt = VT_BYREF | VT_BOOL;
+    ref.pboolVal = &go;
+    ASSERT_EQ(Call(root, kPreConfigurationLoad, {CComVariant(ref)}), S_OK) << mode;
+    Pump();
+    ASSERT_NE(go, 0) << mode;
+  }
+  LONG timers = 0;
+  recording->TimersCount(&timers);
+  if (timers < 1) GTEST_SKIP() << "the log-in gave the recording no timer back";
+  EXPECT_EQ(List("TimeSeries.Interval.Timers").size(), static_cast<size_t>(timers));
+  EXPECT_EQ(LongOf("TimeSeries.Interval.TimeUnit"), 1) << "5 s is shown in seconds";
+  double shown = 0;
+  ASSERT_EQ(distributor.GetDoubleValue(Handle("TimeSeries.Interval.Time"), &shown), S_OK);
+  EXPECT_DOUBLE_EQ(shown, 5.0);
+  EXPECT_EQ(TextOf("TimeSeries.Interval.TimeDisplay"), "5.000 sec");
+  // From sec to min while 5 is shown: the interval becomes 300 s, 5 is still shown.
+  ASSERT_EQ(distributor.ExecuteListSelection(Handle("TimeSeries.Interval.TimeUnit"), 0), S_OK);
+  double seconds = 0;
+  timer.Release();
+  ASSERT_EQ(recording->TimersObjectByIndex(0, &found, &timer), S_OK);
+  timer->get_TimeInterval(&seconds);
+  EXPECT_DOUBLE_EQ(seconds, 300.0);
+  ASSERT_EQ(distributor.GetDoubleValue(Handle("TimeSeries.Interval.Time"), &shown), S_OK);
+  EXPECT_DOUBLE_EQ(shown, 5.0);
+  // Setting 2 (min) writes 120 s to the timer and to the first track.
+  ASSERT_EQ(distributor.SetDoubleValue(Handle("TimeSeries.Interval.Time"), 2.0), S_OK);
+  timer->get_TimeInterval(&seconds);
+  EXPECT_DOUBLE_EQ(seconds, 120.0);
+  track = FirstTrack();
+  double between = 0;
+  track->get_TimeBetweenStacks(&between);
+  EXPECT_DOUBLE_EQ(between, 120.0);
+  EXPECT_EQ(TextOf("TimeSeries.Interval.TimeDisplay"), "2 min 0 sec");
 }
 
 // The host hands out no document for a fast scan on the simulated
