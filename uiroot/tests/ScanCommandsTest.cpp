@@ -15,6 +15,7 @@
 #include "dataserver/session/testing/DarvoClient.h"
 #include "dataserver/session/testing/DarvoRoad.h"
 #include "fcs/display/testing/FakeCorvisto.h"
+#include "interfaces/automation/IKetraCameras.h"
 #include "interfaces/automation/IKetraScancontrol.h"
 #include "interfaces/stand/Stativo.h"
 #include "interfaces/uiroot/Frontis.h"
@@ -502,6 +503,38 @@ TEST_F(ScanOnTheInstrument, AStacksXYScanRunsOnePlaneAndTheStackSettingsStay) {
   EXPECT_FALSE(Scanning());
   // A find needs a chosen track, which only the detectors' channel choice gives.
   EXPECT_EQ(Execute("Scan.Run.Find"), E_FAIL);
+}
+
+// The camera formats list every mode of camera 0, described from its data.
+TEST_F(ScanOnTheInstrument, TheCameraFormatsDescribeEachModeOfTheCamera) {
+  CComPtr<IKqvHardware> hardware;
+  ASSERT_EQ(kqv->Hardware(&hardware), S_OK);
+  CComPtr<IDispatch> object;
+  ASSERT_EQ(hardware->KetraCameras(&object), S_OK);
+  CComQIPtr<IKetraCameras> cameras(object.p);
+  ASSERT_TRUE(cameras);
+  VARIANT_BOOL selected = VARIANT_FALSE;
+  ASSERT_EQ(cameras->Select(CComVariant(0L), &selected), S_OK);
+  LONG modes = 0;
+  ASSERT_EQ(cameras->GetCameraNumberModes(&modes), S_OK);
+  const std::vector<std::string> formats = List("Scan.Camera.Format");
+  ASSERT_EQ(formats.size(), static_cast<size_t>(modes));
+  for (LONG i = 0; i < modes; ++i) {
+    LONG binning = 0, sampling = 0, width = 0, height = 0;
+    VARIANT_BOOL rgb = VARIANT_FALSE;
+    cameras->GetCameraModeBinning(i, &binning);
+    cameras->GetCameraModeSuperSampling(i, &sampling);
+    cameras->GetCameraModeRGB(i, &rgb);
+    cameras->GetCameraModeFrameWidth(i, &width);
+    cameras->GetCameraModeFrameHeight(i, &height);
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const std::string expected =
+        std::string(rgb ? "RGB" : "") + " " + size + " " +
+        (binning < 2 ? std::string(sampling < 1 ? "standard" : "scanned")
+                     : "binned " + std::to_string(binning) + "x" + std::to_string(binning));
+    EXPECT_EQ(formats[static_cast<size_t>(i)], expected) << "mode " << i;
+  }
+  EXPECT_FALSE(Visible("Scan.Camera.Format")) << "only a camera track shows the formats";
 }
 
 TEST_F(ScanOnTheInstrument, ModeCommandsMoveBetweenModesAsTheirTableSays) {
