@@ -2,14 +2,19 @@
 
 #include <algorithm>
 
+#include "automation/core/ModeNames.h"
 #include "automation/testing/NotImplementedMembers.h"
+#include "interfaces/automation/IKetraScancontrol.h"
 #include "interfaces/automation/Kqv7Vba.h"
 #include "interfaces/dataserver/IDyeDatabase.h"
 #include "interfaces/stand/Stativo.h"
 #include "platform/atl/AtlBase.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassObjects.h"
+#include "platform/base/Clock.h"
 #include "platform/com/ConnectionPoint.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/WinUser.h"
 
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 
@@ -70,6 +75,146 @@ class FakeTools : public CComObjectRootEx<CComSingleThreadModel>, public IDispat
     if (result) *result = VARIANT_TRUE;
     return S_OK;
   }
+  STDMETHOD(MakeScanModeName)(LONG Mode, BSTR* text) override {
+    if (!text) return E_POINTER;
+    *text = yrel::com::BstrFromUtf8(static_cast<const char*>(kqv::MakeScanModeName(Mode)));
+    return S_OK;
+  }
+  STDMETHOD(MakeSpecialScanModeName)(LONG Mode, BSTR* text) override {
+    if (!text) return E_POINTER;
+    *text = yrel::com::BstrFromUtf8(static_cast<const char*>(kqv::MakeSpecialScanModeName(Mode)));
+    return S_OK;
+  }
+  // Forwarding: stops the real scan control and polls it (messages pumped, so
+  // that the data server's scan job can end); scripted: the script's scan state.
+  STDMETHOD(WaitForScanEnd)(VARIANT_BOOL Stop, LONG Seconds, VARIANT_BOOL* ended) override {
+    Log(std::string("Tools.WaitForScanEnd ") + (Stop ? "TRUE" : "FALSE") + " " + std::to_string(Seconds));
+    if (!ended) return E_POINTER;
+    if (!real_) {
+      if (Stop && g_script.stopEndsScan) g_script.scanning = false;
+      *ended = Bool(!g_script.scanning);
+      return S_OK;
+    }
+    IKetraScancontrol* scan = ScanControl();
+    if (!scan) return E_FAIL;
+    if (Stop) {
+      scan->StopScan();
+      Wait(50);
+    }
+    const DWORD limit = static_cast<DWORD>(Seconds < 8 ? 8 : Seconds) * 1000;
+    const DWORD start = GetTickCount();
+    VARIANT_BOOL scanning = VARIANT_TRUE;
+    while (SUCCEEDED(scan->IsScanning(&scanning)) && scanning && GetTickCount() - start < limit) Wait(10);
+    scan->Release();
+    *ended = Bool(!scanning);
+    return S_OK;
+  }
+  STDMETHOD(DisplayMessage)(LONG Type, BSTR Text, LONG* answer) override {
+    const std::string text = Text ? yrel::com::BstrToUtf8(Text) : std::string();
+    Log("Tools.DisplayMessage " + std::to_string(Type) + " '" + text + "'");
+    if (!answer) return E_POINTER;
+    const UINT style = Type == 2 ? MB_YESNO : Type == 3 ? MB_OKCANCEL : MB_OK;
+    const int result = MessageBoxA(nullptr, text.c_str(), "Yrel", style);
+    *answer = Type == 0 || Type == 1 ? -1 : result;
+    return S_OK;
+  }
+  STDMETHOD(ConvertSeconds)(DOUBLE Seconds, SHORT* Hours, SHORT* Minutes, SHORT* WholeSeconds, SHORT* Milliseconds,
+                            SHORT* Microseconds) override {
+    if (!Hours || !Minutes || !WholeSeconds || !Milliseconds || !Microseconds) return E_POINTER;
+    const long long micro = static_cast<long long>(Seconds * 1000000.0 + 0.5);
+    *Hours = static_cast<SHORT>(micro / 3600000000LL);
+    *Minutes = static_cast<SHORT>(micro / 60000000LL % 60);
+    *WholeSeconds = static_cast<SHORT>(micro / 1000000LL % 60);
+    *Milliseconds = static_cast<SHORT>(micro / 1000 % 1000);
+    *Microseconds = static_cast<SHORT>(micro % 1000);
+    return S_OK;
+  }
+  STDMETHOD(ShowTubusSliderDialog)(LONG Position, VARIANT_BOOL* confirmed) override {
+    Log("Tools.ShowTubusSliderDialog " + std::to_string(Position));
+    if (!confirmed) return E_POINTER;
+    *confirmed = Bool(g_script.sliderConfirmed);
+    return S_OK;
+  }
+  STDMETHOD(get_FastTrackSwitch)(VARIANT_BOOL* value) override {
+    if (!value) return E_POINTER;
+    *value = Bool(g_script.fastTrackSwitch);
+    return S_OK;
+  }
+  STDMETHOD(put_FastTrackSwitch)(VARIANT_BOOL value) override {
+    g_script.fastTrackSwitch = value != VARIANT_FALSE;
+    return S_OK;
+  }
+
+  STDMETHOD(GetSavedTimerSettingNumber)(LONG* count) override { return Count(g_script.savedTimers, count); }
+  STDMETHOD(GetSavedTimerSettingName)(LONG Index, BSTR* name) override { return Name(g_script.savedTimers, Index, name); }
+  STDMETHOD(GetSavedMarkerSettingNumber)(LONG* count) override { return Count(g_script.savedMarkers, count); }
+  STDMETHOD(GetSavedMarkerSettingName)(LONG Index, BSTR* name) override {
+    return Name(g_script.savedMarkers, Index, name);
+  }
+  STDMETHOD(DeleteTimerSetting)(BSTR Name, VARIANT_BOOL* deleted) override {
+    return Delete("Tools.DeleteTimerSetting", g_script.savedTimers, Name, deleted);
+  }
+  STDMETHOD(DeleteMarkerSetting)(BSTR Name, VARIANT_BOOL* deleted) override {
+    return Delete("Tools.DeleteMarkerSetting", g_script.savedMarkers, Name, deleted);
+  }
+  STDMETHOD(CalculateOptimalPinholes)() override {
+    Log("Tools.CalculateOptimalPinholes");
+    return S_OK;
+  }
+
+  void Bind(IKqv* real) {
+    real_ = real;
+    if (real_) real_->AddRef();
+  }
+  void FinalRelease() {
+    if (real_) real_->Release();
+    real_ = nullptr;
+  }
+
+ private:
+  static HRESULT Count(const std::vector<std::string>& names, LONG* count) {
+    if (!count) return E_POINTER;
+    *count = static_cast<LONG>(names.size());
+    return S_OK;
+  }
+  static HRESULT Name(const std::vector<std::string>& names, LONG index, BSTR* name) {
+    if (!name) return E_POINTER;
+    if (index < 0 || index >= static_cast<LONG>(names.size())) return E_INVALIDARG;
+    *name = yrel::com::BstrFromUtf8(names[static_cast<size_t>(index)]);
+    return S_OK;
+  }
+  static HRESULT Delete(const char* call, std::vector<std::string>& names, BSTR name, VARIANT_BOOL* deleted) {
+    const std::string text = name ? yrel::com::BstrToUtf8(name) : std::string();
+    Log(std::string(call) + " '" + text + "'");
+    if (!deleted) return E_POINTER;
+    auto found = std::find(names.begin(), names.end(), text);
+    *deleted = Bool(found != names.end());
+    if (found != names.end()) names.erase(found);
+    return S_OK;
+  }
+  IKetraScancontrol* ScanControl() {
+    IKqvHardware* hardware = nullptr;
+    if (FAILED(real_->Hardware(&hardware)) || !hardware) return nullptr;
+    IDispatch* object = nullptr;
+    IKetraScancontrol* scan = nullptr;
+    if (SUCCEEDED(hardware->KetraScancontrol(&object)) && object)
+      object->QueryInterface(IID_IKetraScancontrol, reinterpret_cast<void**>(&scan));
+    if (object) object->Release();
+    hardware->Release();
+    return scan;
+  }
+  static void Wait(DWORD ms) {
+    const DWORD start = GetTickCount();
+    do {
+      MSG msg;
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+      }
+      Sleep(1);
+    } while (GetTickCount() - start < ms);
+  }
+  IKqv* real_ = nullptr;
 };
 
 class FakeOptions : public CComObjectRootEx<CComSingleThreadModel>, public IDispatch {
@@ -307,7 +452,9 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
     Log("Tools");
     *tools = nullptr;
     if (!real_ && FAILED(g_script.tools)) return g_script.tools;
-    return Made(Make<FakeTools>(), IID_IDispatch, reinterpret_cast<void**>(tools));
+    CComObject<FakeTools>* made = Make<FakeTools>();
+    made->Bind(real_);
+    return Made(made, IID_IDispatch, reinterpret_cast<void**>(tools));
   }
   STDMETHOD(Options)(IDispatch** options) override {
     Log("Options");
@@ -399,6 +546,64 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
     *result = Bool(g_script.windowsClosed);
     return g_script.closeImageWindows;
   }
+  // The scan, recording and document members forwarded as they are (none
+  // is served without the real host).
+#define FAKE_HOST_FORWARD(name, params, args)         \
+  STDMETHOD(name) params override {                   \
+    Log(#name);                                       \
+    return real_ ? real_->name args : E_NOTIMPL;      \
+  }
+  FAKE_HOST_FORWARD(StartScan, (IDarvoRecordingDoc * *document), (document))
+  FAKE_HOST_FORWARD(StartContinuousScan, (IDarvoRecordingDoc * *document), (document))
+  FAKE_HOST_FORWARD(StartFastScan, (IDarvoRecordingDoc * *document), (document))
+  FAKE_HOST_FORWARD(StartScanMeanOfRois, (IDarvoRecordingDoc * *document), (document))
+  FAKE_HOST_FORWARD(StartAutoBC, (LONG order, IDarvoRecordingDoc** document), (order, document))
+  FAKE_HOST_FORWARD(ScanFrameAndSelectPoint, (IDarvoRecordingDoc * *document), (document))
+  FAKE_HOST_FORWARD(ScanVerticalFrameAndSelectRange,
+                    (DOUBLE upper, DOUBLE lower, DOUBLE actual, IDarvoRecordingDoc** document),
+                    (upper, lower, actual, document))
+  FAKE_HOST_FORWARD(NewScanWindow, (IDarvoRecordingDoc * *document), (document))
+  FAKE_HOST_FORWARD(CreateBackupRecording, (IDispatch * *recording), (recording))
+  FAKE_HOST_FORWARD(GetIsTimeSeriesPause, (VARIANT_BOOL * result), (result))
+  FAKE_HOST_FORWARD(IsValidRoi, (VARIANT_BOOL * result), (result))
+  FAKE_HOST_FORWARD(IsValidBleachRoi, (VARIANT_BOOL * result), (result))
+  FAKE_HOST_FORWARD(DefineRoisModlessDialog, (VARIANT_BOOL * result), (result))
+  FAKE_HOST_FORWARD(AutoDdsCorrection, (LONG order, VARIANT_BOOL* result), (order, result))
+  FAKE_HOST_FORWARD(StopScan, (), ())
+  FAKE_HOST_FORWARD(get_DarvoRecordingActiveDocObject, (IDarvoRecordingDoc * *document), (document))
+  FAKE_HOST_FORWARD(GetLastScanDestination, (IDarvoRecordingDoc * *document), (document))
+  FAKE_HOST_FORWARD(SaveRecording, (VARIANT_BOOL * result), (result))
+  FAKE_HOST_FORWARD(SaveRecordingAs, (VARIANT_BOOL * result), (result))
+  FAKE_HOST_FORWARD(ExportRecording, (VARIANT_BOOL * result), (result))
+  FAKE_HOST_FORWARD(ExternalDarvoObject, (IDispatch * *darvo), (darvo))
+  FAKE_HOST_FORWARD(RecordingDocCount, (LONG * count), (count))
+  FAKE_HOST_FORWARD(NewDatabase, (BSTR path, VARIANT_BOOL* result), (path, result))
+  FAKE_HOST_FORWARD(OpenDatabase, (BSTR name, VARIANT_BOOL* result), (name, result))
+  FAKE_HOST_FORWARD(ImportRecording, (BSTR path, IDarvoRecordingDoc** document), (path, document))
+  FAKE_HOST_FORWARD(get_MruDatabases, (IDispatch * *list), (list))
+  FAKE_HOST_FORWARD(OptionsDialog, (), ())
+  FAKE_HOST_FORWARD(DuplicateDarvoRecordingDocObject, (IDarvoRecordingDoc * *document), (document))
+  FAKE_HOST_FORWARD(NewRecordingWithCurrentBandC, (IDarvoRecordingDoc * *document), (document))
+#define FAKE_HOST_FORWARD_FLAG(name) FAKE_HOST_FORWARD(name, (VARIANT_BOOL * result), (result))
+  FAKE_HOST_FORWARD_FLAG(MultiImagePrintWindow)
+  FAKE_HOST_FORWARD_FLAG(CalculateAdd)
+  FAKE_HOST_FORWARD_FLAG(CalculateSubtract)
+  FAKE_HOST_FORWARD_FLAG(CalculateDivide)
+  FAKE_HOST_FORWARD_FLAG(CalculateMultiply)
+  FAKE_HOST_FORWARD_FLAG(CalculateRatio)
+  FAKE_HOST_FORWARD_FLAG(DisplayChannelCopy)
+  FAKE_HOST_FORWARD_FLAG(CalculateFilter)
+  FAKE_HOST_FORWARD_FLAG(InterpolateContrast)
+  FAKE_HOST_FORWARD_FLAG(CalculatePixelShiftDialog)
+  FAKE_HOST_FORWARD_FLAG(CalculateDeconvolution)
+  FAKE_HOST_FORWARD_FLAG(ImageScalingDialog)
+  FAKE_HOST_FORWARD_FLAG(LinearUnmixingDialog)
+  FAKE_HOST_FORWARD_FLAG(IonConcentrationDialog)
+  FAKE_HOST_FORWARD_FLAG(CalculateDepthCoding)
+  FAKE_HOST_FORWARD_FLAG(CalculateProjection)
+  FAKE_HOST_FORWARD_FLAG(CalculateStereoImage)
+#undef FAKE_HOST_FORWARD_FLAG
+#undef FAKE_HOST_FORWARD
   STDMETHOD(DarvoRecording)(IDispatch** recording) override {
     if (real_) return real_->DarvoRecording(recording);
     *recording = nullptr;
@@ -663,6 +868,13 @@ HRESULT FakeAutomationHost::FireDyeDatabaseChange(LONG change, const char* folde
   if (!g_dyeDatabase) return E_UNEXPECTED;
   return g_dyeDatabase->FireEvent(1, {CComVariant(change), CComVariant(folder), CComVariant(dye)});
 }
+IKqv* FakeAutomationHost::EntryObject() {
+  if (!host_double::g_lastApplication) return nullptr;
+  IKqv* kqv = nullptr;
+  if (FAILED(host_double::g_lastApplication->get_Kqv7(&kqv))) return nullptr;
+  return kqv;
+}
+
 int FakeAutomationHost::ControllerDeInitializations() { return g_deinitializations; }
 
 }  // namespace kqv::testing

@@ -23,10 +23,26 @@
 #include "interfaces/automation/IKqvApplication.h"
 #include "platform/com/DispatchInterface.h"
 
-// The tool functions' members the user-interface root calls, by name.
-#define IFAKEKQVTOOLS_MEMBERS(M)                                                    \
-  M(METHOD, 1, LoadHardwareBootMode, (LONG * BootMode, RETVAL VARIANT_BOOL * result)) \
-  M(METHOD, 2, SaveHardwareBootMode, (LONG BootMode, RETVAL VARIANT_BOOL * result))
+// The tool functions' members the user-interface root and its command
+// groups call, by name.
+#define IFAKEKQVTOOLS_MEMBERS(M)                                                                                  \
+  M(METHOD, 1, LoadHardwareBootMode, (LONG * BootMode, RETVAL VARIANT_BOOL * result))                               \
+  M(METHOD, 2, SaveHardwareBootMode, (LONG BootMode, RETVAL VARIANT_BOOL * result))                                 \
+  M(METHOD, 3, MakeScanModeName, (LONG Mode, RETVAL BSTR * text))                                                   \
+  M(METHOD, 4, MakeSpecialScanModeName, (LONG Mode, RETVAL BSTR * text))                                            \
+  M(METHOD, 5, WaitForScanEnd, (VARIANT_BOOL Stop, LONG Seconds, RETVAL VARIANT_BOOL * ended))                      \
+  M(METHOD, 6, DisplayMessage, (LONG Type, BSTR Text, RETVAL LONG * answer))                                        \
+  M(METHOD, 7, ConvertSeconds,                                                                                      \
+    (DOUBLE Seconds, SHORT * Hours, SHORT * Minutes, SHORT * WholeSeconds, SHORT * Milliseconds, SHORT * Microseconds)) \
+  M(METHOD, 8, ShowTubusSliderDialog, (LONG Position, RETVAL VARIANT_BOOL * confirmed))                             \
+  YREL_DISP_RW(M, 9, FastTrackSwitch, VARIANT_BOOL)                                                                \
+  M(METHOD, 10, GetSavedTimerSettingNumber, (RETVAL LONG * count))                                                  \
+  M(METHOD, 11, GetSavedTimerSettingName, (LONG Index, RETVAL BSTR * name))                                          \
+  M(METHOD, 12, GetSavedMarkerSettingNumber, (RETVAL LONG * count))                                                 \
+  M(METHOD, 13, GetSavedMarkerSettingName, (LONG Index, RETVAL BSTR * name))                                         \
+  M(METHOD, 14, DeleteTimerSetting, (BSTR Name, RETVAL VARIANT_BOOL * deleted))                                      \
+  M(METHOD, 15, DeleteMarkerSetting, (BSTR Name, RETVAL VARIANT_BOOL * deleted))                                     \
+  M(METHOD, 16, CalculateOptimalPinholes, ())
 YREL_DISPINTERFACE(IFakeKqvTools, IFAKEKQVTOOLS_MEMBERS, 0x5E0C1A01, 0x7B2D, 0x4C11, 0x9A, 0x31, 0x6F, 0x2B, 0x11, 0x0D,
                    0x4E, 0x75);
 
@@ -47,6 +63,15 @@ struct FakeHostScript {
   // Tools: the saved hardware boot mode.
   bool bootModeSaved = false;
   LONG bootMode = 1;
+  // Tools, scripted: the instrument's scan state for WaitForScanEnd (a stop
+  // ends the scan unless stopEndsScan is false; a wait with the scan still
+  // running times out), the slider dialog's answer and the fast track switch.
+  bool scanning = false;
+  bool stopEndsScan = true;
+  bool sliderConfirmed = true;
+  bool fastTrackSwitch = false;
+  // Tools: the names of the stored timer and marker settings.
+  std::vector<std::string> savedTimers, savedMarkers;
   // Session.
   HRESULT isLoggedIn = S_OK;
   bool loggedIn = false;
@@ -97,6 +122,9 @@ class FakeAutomationHost {
   // Raises the stand controller's and the dye database's events (their doubles, last handed out).
   static HRESULT FireControllerEvent(LONG number, const VARIANT& value);
   static HRESULT FireDyeDatabaseChange(LONG change, const char* folder, const char* dye);
+  // The entry object (Kqv7) of the last created application, a new
+  // reference, or null: in forwarding mode the test reads the real host through it.
+  static IKqv* EntryObject();
   // How often the stand double was told DeInitialize.
   static int ControllerDeInitializations();
 };

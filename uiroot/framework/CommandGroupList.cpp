@@ -1,5 +1,9 @@
 #include "uiroot/framework/CommandGroupList.h"
 
+#include <exception>
+#include <string>
+
+#include "platform/base/DebugOutput.h"
 #include "uiroot/framework/SharedValueListener.h"
 
 namespace frontis {
@@ -36,18 +40,25 @@ void CCommandGroupList::RemoveGroup(CSharedValueListener* listener) {
   }
 }
 
-// Last attached first; a listener that leaves during the call shortens the walk.
+// Last attached first; a listener that leaves during the call shortens the
+// walk. A listener that throws is logged and passed over: the others still
+// hear the broadcast, which then answers false.
 template <class Call>
 bool CCommandGroupList::Broadcast(Call call) {
-  try {
-    for (int i = m_Listeners.GetCount() - 1; i >= 0; --i) {
-      if (i >= m_Listeners.GetCount()) continue;
+  bool heard = true;
+  for (int i = m_Listeners.GetCount() - 1; i >= 0; --i) {
+    if (i >= m_Listeners.GetCount()) continue;
+    try {
       call(m_Listeners.GetAt(i));
+    } catch (const std::exception& error) {
+      heard = false;
+      OutputDebugStringA((std::string("Frontis: a command group's handler failed: ") + error.what() + "\n").c_str());
+    } catch (...) {
+      heard = false;
+      OutputDebugStringA("Frontis: a command group's handler failed\n");
     }
-  } catch (...) {
-    return false;
   }
-  return true;
+  return heard;
 }
 
 void CCommandGroupList::DispatchEvent(LONG eventNumber, const VARIANT& value) {
@@ -94,6 +105,13 @@ bool CCommandGroupList::SetSharedDouble(LONG index, double value) {
   v.vt = VT_R8;
   v.dblVal = value;
   return SetValue(index, v);
+}
+
+bool CCommandGroupList::GetSharedDouble(LONG index, double& value) const {
+  if (index < 0 || index >= kValueCount || !m_Set[index]) return false;
+  const VARIANT& stored = m_Values[index];
+  value = stored.vt == VT_R8 ? stored.dblVal : static_cast<double>(stored.lVal);
+  return true;
 }
 
 bool CCommandGroupList::GetSharedLong(LONG index, ULONG& value) const {

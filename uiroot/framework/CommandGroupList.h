@@ -2,8 +2,8 @@
 // CCommandGroupList: the root's shared value store. It fans the events the
 // root receives out to the attached command groups, last attached first, and
 // keeps nine shared values (a VARIANT and a set flag each; VT_I4 0 and unset
-// at first) whose changes it announces to them. A listener that throws ends
-// a broadcast. Indices in use: 0 the detectors group's selected channel, 1 the
+// at first) whose changes it announces to them. A listener that throws is
+// logged and passed over; the broadcast goes on to the others. Indices in use: 0 the detectors group's selected channel, 1 the
 // current track's multiplex order, 6 a configuration was loaded (announced
 // only), 8 the recording mode.
 //
@@ -33,7 +33,7 @@ class CCommandGroupList {
 
   // An application or stand controller event to every listener.
   void DispatchEvent(LONG eventNumber, const VARIANT& value);
-  // A property event to every listener; false when a listener threw.
+  // A property event to every listener; false when a listener threw (the others still heard it).
   bool DispatchPropertyEvent(LONG eventNumber, const char* objectName, LONG propertyNumber, const VARIANT& value);
   // Announces value `index` with an empty value; nothing is stored.
   bool NotifySharedValue(LONG index);
@@ -44,6 +44,7 @@ class CCommandGroupList {
   bool SetSharedDouble(LONG index, double value);
   // False when the index is beyond the store or the value is unset; `value` is then not written.
   bool GetSharedLong(LONG index, ULONG& value) const;
+  bool GetSharedDouble(LONG index, double& value) const;
 
  private:
   bool SetValue(LONG index, const VARIANT& value);

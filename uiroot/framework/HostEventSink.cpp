@@ -56,7 +56,7 @@ void CHostEventSink::Unadvise() {
   yrel::com::Unadvise(source_, events_, cookie_);
   source_->Release();
   source_ = nullptr;
-  cookie_ = 0;
+  cookie_ = kNotAdvised;
 }
 
 STDMETHODIMP CHostEventSink::QueryInterface(REFIID iid, void** out) {
@@ -69,15 +69,9 @@ STDMETHODIMP CHostEventSink::QueryInterface(REFIID iid, void** out) {
   return E_NOINTERFACE;
 }
 
-STDMETHODIMP CHostEventSink::GetTypeInfoCount(UINT* count) {
-  if (count) *count = 0;
-  return S_OK;
-}
-STDMETHODIMP CHostEventSink::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-  if (info) *info = nullptr;
-  return S_OK;
-}
-STDMETHODIMP CHostEventSink::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return S_OK; }
+STDMETHODIMP CHostEventSink::GetTypeInfoCount(UINT*) { return E_NOTIMPL; }
+STDMETHODIMP CHostEventSink::GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOTIMPL; }
+STDMETHODIMP CHostEventSink::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
 
 STDMETHODIMP CHostEventSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
                                     UINT*) {
@@ -103,10 +97,11 @@ STDMETHODIMP CHostEventSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p
     LONG property = 0;
     if (!LongOf(args[1], property)) return S_OK;
     ArgumentValue name(args[2]);
-    std::string text;
-    if (name.Get().vt == VT_BSTR) text = yrel::com::BstrToUtf8(name.Get().bstrVal);
+    // A null name reaches the groups as a null text.
+    const bool named = name.Get().vt == VT_BSTR && name.Get().bstrVal;
+    const std::string text = named ? yrel::com::BstrToUtf8(name.Get().bstrVal) : std::string();
     ArgumentValue value(args[0]);
-    store_.DispatchPropertyEvent(number, text.c_str(), property, value.Get());
+    store_.DispatchPropertyEvent(number, named ? text.c_str() : nullptr, property, value.Get());
   }
   return S_OK;
 }

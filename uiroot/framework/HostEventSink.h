@@ -35,6 +35,7 @@ class CHostEventSink final : public IDispatch {
   // Unadvises from the source it was advised on (nothing when it was not).
   void Unadvise();
   DWORD GetCookie() const { return cookie_; }
+  static constexpr DWORD kNotAdvised = 0xFEFEFEFE;
 
   STDMETHOD(QueryInterface)(REFIID iid, void** out) override;
   STDMETHOD_(ULONG, AddRef)() override { return 1; }
@@ -49,7 +50,7 @@ class CHostEventSink final : public IDispatch {
   Kind kind_;
   CCommandGroupList& store_;
   IUnknown* source_ = nullptr;  // one reference while advised
-  DWORD cookie_ = 0;
+  DWORD cookie_ = kNotAdvised;
 };
 
 }  // namespace frontis

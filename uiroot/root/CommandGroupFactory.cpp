@@ -1,6 +1,10 @@
 #include "uiroot/root/CommandGroupFactory.h"
 
 #include "uiroot/groups/FcsGroup.h"
+#include "uiroot/groups/file/FileCommandGroup.h"
+#include "uiroot/groups/scan/ScanCommandGroup.h"
+#include "uiroot/groups/stack/StackCommandGroup.h"
+#include "uiroot/groups/timeseries/TimeSeriesCommandGroup.h"
 
 namespace frontis {
 
@@ -9,11 +13,11 @@ const CGroupFactoryTable& DefaultGroupFactories() {
       {"Image", GroupHandOver::kNone, nullptr},
       {"Macro", GroupHandOver::kNone, nullptr},
       {"Microscope", GroupHandOver::kMicroscope, nullptr},
-      {"File", GroupHandOver::kNone, nullptr},
-      {"Stack", GroupHandOver::kMicroscope, nullptr},
+      {"File", GroupHandOver::kNone, &CreateGroup<CFileCommandGroup>},
+      {"Stack", GroupHandOver::kMicroscope, &CreateGroup<CStackCommandGroup>},
       {"FocusStage", GroupHandOver::kNone, nullptr},
-      {"TimeSeries", GroupHandOver::kNone, nullptr},
-      {"Scan", GroupHandOver::kMicroscope, nullptr},
+      {"TimeSeries", GroupHandOver::kNone, &CreateGroup<CTimeSeriesCommandGroup>},
+      {"Scan", GroupHandOver::kMicroscope, &CreateGroup<CScanCommandGroup>},
       {"LaserLines", GroupHandOver::kNone, nullptr},
       {"Detectors", GroupHandOver::kNone, nullptr},
       {"BeamPath", GroupHandOver::kDyeDatabaseThenMicroscope, nullptr},

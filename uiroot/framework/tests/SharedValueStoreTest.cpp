@@ -1,5 +1,5 @@
 // The shared value store and the event sinks: order of the listeners, values
-// announced only when they change, a throwing listener ending a broadcast,
+// announced only when they change, a throwing listener passed over,
 // and the three sources' events reaching the listeners as the sinks turn them.
 #include <gtest/gtest.h>
 
@@ -34,7 +34,8 @@ class Listener : public CSharedValueListener {
     if (throws) throw std::runtime_error("listener");
   }
   void OnObjectPropertyChanged(LONG number, const char* object, LONG property, const VARIANT& value) override {
-    log_.push_back(name_ + " property " + std::to_string(number) + " " + object + " " + std::to_string(property) +
+    log_.push_back(name_ + " property " + std::to_string(number) + " " + (object ? object : "<null>") + " " +
+                   std::to_string(property) +
                    " " + ValueText(value));
     if (throws) throw std::runtime_error("listener");
   }
@@ -71,17 +72,62 @@ TEST(SharedValueStore, BroadcastsGoToTheLastAttachedFirst) {
                                            "b value 6 empty", "a value 6 empty"}));
 }
 
-TEST(SharedValueStore, AListenerThatThrowsEndsTheBroadcast) {
+TEST(SharedValueStore, AListenerThatThrowsIsPassedOverAndTheOthersStillHear) {
   std::vector<std::string> log;
   CCommandGroupList store;
-  Listener a("a", log), b("b", log);
+  Listener a("a", log), b("b", log), c("c", log);
   a.Attach(&store);
   b.Attach(&store);
+  c.Attach(&store);
   b.throws = true;
   store.DispatchEvent(1, Long(0));
   EXPECT_FALSE(store.DispatchPropertyEvent(2, "X", 3, Long(4)));
   EXPECT_FALSE(store.SetSharedLong(1, 5));
-  EXPECT_EQ(log, (std::vector<std::string>{"b event 1 0", "b property 2 X 3 4", "b value 1 5"}));
+  EXPECT_FALSE(store.NotifySharedValue(7));
+  EXPECT_EQ(log, (std::vector<std::string>{"c event 1 0", "b event 1 0", "a event 1 0", "c property 2 X 3 4",
+                                           "b property 2 X 3 4", "a property 2 X 3 4", "c value 1 5", "b value 1 5",
+                                           "a value 1 5", "c value 7 empty", "b value 7 empty", "a value 7 empty"}));
+  b.throws = false;
+  EXPECT_TRUE(store.DispatchPropertyEvent(2, "X", 3, Long(4)));
+}
+
+// The 0-then-1 pulse the routine-mode and stack groups send on value 3.
+TEST(SharedValueStore, AZeroThenOnePulseIsHeardTwiceFromOneAndOnceFromZero) {
+  struct Case {
+    const char* start;  // the value before the pulse: "unset", "0" or "1"
+    size_t heard;
+  };
+  for (const Case& c : {Case{"1", 2}, Case{"0", 1}, Case{"unset", 2}}) {
+    std::vector<std::string> log;
+    CCommandGroupList store;
+    Listener a("a", log);
+    if (c.start != std::string("unset")) store.SetSharedLong(3, c.start == std::string("1") ? 1 : 0);
+    a.Attach(&store);
+    EXPECT_TRUE(store.SetSharedLong(3, 0));
+    EXPECT_TRUE(store.SetSharedLong(3, 1));
+    EXPECT_EQ(log.size(), c.heard) << "from " << c.start;
+    ULONG value = 0;
+    ASSERT_TRUE(store.GetSharedLong(3, value));
+    EXPECT_EQ(value, 1u);
+  }
+}
+
+TEST(SharedValueStore, DoublesAreKeptAndReadBackAsDoublesOrNumbers) {
+  CCommandGroupList store;
+  double z = -1;
+  EXPECT_FALSE(store.GetSharedDouble(2, z)) << "unset";
+  EXPECT_EQ(z, -1);
+  EXPECT_TRUE(store.SetSharedDouble(2, 12.75));
+  ASSERT_TRUE(store.GetSharedDouble(2, z));
+  EXPECT_EQ(z, 12.75);
+  ULONG truncated = 0;
+  ASSERT_TRUE(store.GetSharedLong(2, truncated));
+  EXPECT_EQ(truncated, 12u);
+  EXPECT_TRUE(store.SetSharedLong(1, 3));
+  ASSERT_TRUE(store.GetSharedDouble(1, z));
+  EXPECT_EQ(z, 3.0);
+  EXPECT_FALSE(store.SetSharedDouble(-1, 1.0));
+  EXPECT_FALSE(store.GetSharedDouble(9, z));
 }
 
 TEST(SharedValueStore, AListenerThatGoesLeavesTheStore) {
@@ -150,20 +196,28 @@ TEST(HostEventSinks, HostAndStandEventsReachTheListenersAndUnknownOnesAreIgnored
   source->AddRef();
   {
     CHostEventSink sink(IID__IKqvApplicationEvents, CHostEventSink::Kind::kHostEvents, store);
+    EXPECT_EQ(sink.GetCookie(), CHostEventSink::kNotAdvised);
     ASSERT_EQ(sink.Advise(source), S_OK);
-    EXPECT_NE(sink.GetCookie(), 0u);
+    EXPECT_NE(sink.GetCookie(), CHostEventSink::kNotAdvised);
     source->Fire(1, {CComVariant(LONG(12)), CComVariant(2.5)});
     source->Fire(2, {CComVariant(LONG(33)), CComVariant("SamplesPerLine µ"), CComVariant(LONG(1)),
                      CComVariant(LONG(512))});
     source->Fire(3, {CComVariant(LONG(1))});                        // unknown member
     source->Fire(1, {CComVariant("not a number"), CComVariant(1)});  // an event number that does not convert
     source->Fire(2, {CComVariant(LONG(1))});                        // too few arguments
+    VARIANT noName;
+    VariantInit(&noName);
+    noName.vt = VT_BSTR;
+    noName.bstrVal = nullptr;
+    source->Fire(2, {CComVariant(LONG(33)), CComVariant(noName), CComVariant(LONG(2)), CComVariant(LONG(0))});
     sink.Unadvise();
+    EXPECT_EQ(sink.GetCookie(), CHostEventSink::kNotAdvised);
     source->Fire(1, {CComVariant(LONG(13)), CComVariant(LONG(0))});
   }
   EXPECT_EQ(log, (std::vector<std::string>{"b event 12 2.500000", "a event 12 2.500000",
                                            "b property 33 SamplesPerLine µ 1 512",
-                                           "a property 33 SamplesPerLine µ 1 512"}));
+                                           "a property 33 SamplesPerLine µ 1 512", "b property 33 <null> 2 0",
+                                           "a property 33 <null> 2 0"}));
   source->Release();
 }
 
@@ -193,6 +247,14 @@ TEST(HostEventSinks, TheSinkAnswersOnlyItsEventInterfaceAndCountsNothing) {
   EXPECT_EQ(sink.AddRef(), 1u);
   EXPECT_EQ(sink.Release(), 1u);
   EXPECT_EQ(sink.Advise(nullptr), E_POINTER);
+  UINT count = 7;
+  ITypeInfo* info = nullptr;
+  DISPID dispid = 0;
+  LPOLESTR names[] = {const_cast<LPOLESTR>(u"ThrowEvent")};
+  EXPECT_EQ(sink.GetTypeInfoCount(&count), E_NOTIMPL);
+  EXPECT_EQ(sink.GetTypeInfo(0, 0, &info), E_NOTIMPL);
+  EXPECT_EQ(sink.GetIDsOfNames(IID_NULL, names, 1, 0, &dispid), E_NOTIMPL);
+  EXPECT_EQ(sink.QueryInterface(IID_IDispatch, nullptr), E_POINTER);
 }
 
 }  // namespace

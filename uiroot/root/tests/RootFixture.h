@@ -89,7 +89,7 @@ class CTestGroup : public CComObjectRootEx<CComSingleThreadModel>,
     Log("event " + std::to_string(number) + " " + VariantText(value));
   }
   void OnObjectPropertyChanged(LONG number, const char* object, LONG property, const VARIANT& value) override {
-    Log("property " + std::to_string(number) + " " + object + " " + std::to_string(property) + " " +
+    Log("property " + std::to_string(number) + " " + (object ? object : "<null>") + " " + std::to_string(property) + " " +
         VariantText(value));
   }
   void OnSharedValueChanged(LONG index, const VARIANT& value) override {

@@ -1,0 +1,1078 @@
+// The scan commands as the program's controls drive them: the root created
+// by ProgID, its groups registered with the program's own command
+// distributor, and each command reached through the distributor by a bound
+// client, with the message pump running. On the forwarding host the
+// commands work on the real servers and the simulated instrument; the
+// scripted host shows the stop-and-wait time-out.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "automation/testing/FakeAutomationHost.h"
+#include "dataserver/session/testing/DarvoClient.h"
+#include "dataserver/session/testing/DarvoRoad.h"
+#include "fcs/display/testing/FakeCorvisto.h"
+#include "interfaces/automation/IKetraCameras.h"
+#include "interfaces/automation/IKetraScancontrol.h"
+#include "interfaces/stand/Stativo.h"
+#include "interfaces/uiroot/Frontis.h"
+#include "main/distributor/testing/ScriptedCommandServer.h"
+#include "platform/atl/AtlBase.h"
+#include "platform/base/Clock.h"
+#include "platform/base/KeptLibraries.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/DispatchCall.h"
+#include "platform/com/testing/ServerLibraries.h"
+#include "platform/instrument/SimulatedBoard.h"
+#include "platform/instrument/install/InstrumentInstall.h"
+#include "platform/testing/TestHome.h"
+#include "platform/win/UiService.h"
+#include "platform/win/WinUser.h"
+#include "uiroot/groups/timeseries/TimeSeriesCommandGroup.h"
+#include "uiroot/testing/RequeryClient.h"
+
+namespace {
+
+using frontis::testing::CRequeryClient;
+using kqv::testing::FakeAutomationHost;
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+// Pumps until the condition holds or `ms` passed; whether it holds.
+template <class Condition>
+bool PumpUntil(Condition condition, DWORD ms) {
+  const DWORD start = GetTickCount();
+  while (!condition()) {
+    if (GetTickCount() - start > ms) return false;
+    Pump();
+    Sleep(5);
+  }
+  return true;
+}
+
+HRESULT Call(IDispatch* object, DISPID dispid, std::vector<CComVariant> args) {
+  std::vector<VARIANT> values(args.begin(), args.end());
+  CComVariant result;
+  return yrel::com::DispatchInvoke(object, dispid, DISPATCH_METHOD, values.data(), static_cast<UINT>(values.size()),
+                                   &result);
+}
+
+CComVariant Ref(VARTYPE vt, void* value) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_BYREF | vt;
+  v.byref = value;
+  return CComVariant(v);
+}
+
+// IYrelRoot's DISPIDs.
+enum RootDispid : DISPID { kSetCommandDistributor = 1, kSetCommandLine = 2, kPreConfigurationLoad = 5, kShutdown = 9,
+                           kSetMainWindow = 13 };
+
+std::string DatabasePath() { return yrel::testing::TestHome() + "/Database/KetraHardware.mdb"; }
+
+bool CalledWith(const std::vector<std::string>& calls, const std::string& call) {
+  for (const std::string& made : calls)
+    if (made == call) return true;
+  return false;
+}
+
+class ScanCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));  // the host may keep the apartment of an earlier test
+    yrel::platform::TakeUiCalls();
+    yrel::platform::AnswerEveryCall(IDOK);
+    FakeAutomationHost::ResetScript();
+    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(FRONTIS_SERVER_PATH), S_OK);
+    ASSERT_EQ(FakeAutomationHost::RegisterFactory(&hostCookie), S_OK);
+  }
+  void TearDown() override {
+    if (root) {
+      VARIANT_BOOL go = 0;
+      Call(root, kShutdown, {Ref(VT_BOOL, &go)});
+      Distributor(nullptr);
+    }
+    root.Release();
+    Pump();
+    FakeAutomationHost::RevokeFactory(hostCookie);
+    for (int round = 0; round < 4; ++round) CoFreeUnusedLibraries();
+    EXPECT_FALSE(yrel::com::IsServerLibraryLoaded(FRONTIS_SERVER_PATH)) << "nothing is left loaded";
+    yrel::platform::ClearUiScript();
+    CoUninitialize();
+  }
+  // The root with the program's distributor, logged in (the first configuration load).
+  void Start(const std::string& line) {
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(u"Frontis.YrelRoot.1", &clsid), S_OK);
+    ASSERT_EQ(root.CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER), S_OK);
+    ASSERT_EQ(Call(root, kSetCommandLine, {CComVariant(line.c_str())}), S_OK);
+    ASSERT_EQ(Distributor(&distributor), S_OK);
+    VARIANT_BOOL go = 0;
+    ASSERT_EQ(Call(root, kPreConfigurationLoad, {Ref(VT_BOOL, &go)}), S_OK);
+    Pump();
+    ASSERT_NE(go, 0);
+  }
+  HRESULT Distributor(IYrelCommandDistributor* d) {
+    return Call(root, kSetCommandDistributor, {CComVariant(static_cast<IDispatch*>(d))});
+  }
+  // A bound client's handle of a command.
+  LONG Handle(const std::string& name) {
+    LONG handle = 0;
+    CComBSTR text(name);
+    distributor.RegisterCommandClient(text, &silent, &handle);
+    return handle;
+  }
+  HRESULT Execute(const std::string& name) { return distributor.ExecuteCommand(Handle(name)); }
+  LONG LongOf(const std::string& name) {
+    LONG value = -1;
+    EXPECT_EQ(distributor.GetLongValue(Handle(name), &value), S_OK) << name;
+    return value;
+  }
+  std::string TextOf(const std::string& name) {
+    BSTR text = nullptr;
+    EXPECT_EQ(distributor.GetStringValue(Handle(name), &text), S_OK) << name;
+    const std::string out = text ? yrel::com::BstrToUtf8(text) : "";
+    SysFreeString(text);
+    return out;
+  }
+  bool Visible(const std::string& name) {
+    VARIANT_BOOL visible = VARIANT_FALSE;
+    EXPECT_EQ(distributor.IsVisible(Handle(name), &visible), S_OK) << name;
+    return visible != VARIANT_FALSE;
+  }
+  bool Checked(const std::string& name) {
+    VARIANT_BOOL checked = VARIANT_FALSE;
+    EXPECT_EQ(distributor.IsChecked(Handle(name), &checked), S_OK) << name;
+    return checked != VARIANT_FALSE;
+  }
+  std::vector<std::string> List(const std::string& name) {
+    LONG size = 0;
+    std::vector<std::string> items;
+    if (FAILED(distributor.GetListSize(Handle(name), &size))) return items;
+    for (LONG i = 0; i < size; ++i) {
+      BSTR text = nullptr;
+      distributor.GetListString(Handle(name), i, &text);
+      items.push_back(text ? yrel::com::BstrToUtf8(text) : "");
+      SysFreeString(text);
+    }
+    return items;
+  }
+
+  // A client that only holds its registrations.
+  class Silent final : public IYrelCommandClient {
+   public:
+    STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
+      if (!out) return E_POINTER;
+      if (iid == IID_IUnknown || iid == IID_IYrelCommandClient) {
+        *out = this;
+        return S_OK;
+      }
+      *out = nullptr;
+      return E_NOINTERFACE;
+    }
+    STDMETHOD_(ULONG, AddRef)() override { return 1; }
+    STDMETHOD_(ULONG, Release)() override { return 1; }
+    STDMETHOD(SetCommandDistributor)(IYrelCommandDistributor*) override { return S_OK; }
+    STDMETHOD(OnCommandChanged)(LONG) override { return S_OK; }
+    STDMETHOD(OnCommandListChanged)(LONG) override { return S_OK; }
+  } silent;
+
+  yrel::testing::CountedDistributor distributor;
+  CComPtr<IDispatch> root;
+  DWORD hostCookie = 0;
+};
+
+TEST_F(ScanCommands, AStopThatDoesNotEndTheScanInTimeStartsNothingAndFails) {
+  FakeAutomationHost::Script().loggedIn = true;
+  FakeAutomationHost::Script().scanning = true;
+  FakeAutomationHost::Script().stopEndsScan = false;
+  Start("-offline");
+  FakeAutomationHost::TakeCalls();
+  for (const char* run : {"Scan.Run.Continuous", "Scan.Run.Single", "Scan.Run.Stop", "Scan.Run.FastXY"})
+    EXPECT_EQ(Execute(run), E_FAIL) << run;
+  const std::vector<std::string> calls = FakeAutomationHost::TakeCalls();
+  EXPECT_TRUE(CalledWith(calls, "Tools.WaitForScanEnd TRUE 8"));
+  for (const char* start : {"StartContinuousScan", "StartScan", "StartFastScan"})
+    EXPECT_FALSE(CalledWith(calls, start)) << start;
+  // Without the host's recording every value answers neutrally and nothing breaks.
+  EXPECT_FALSE(Visible("Scan.Run.StackFirst"));
+  EXPECT_EQ(Execute("Scan.Run.StackFirst"), E_FAIL);
+  // An unreadable pixel count fails the group's answer, which the
+  // distributor turns into its neutral 0 (never the record's id, 39).
+  LONG pixels = -1;
+  EXPECT_EQ(distributor.GetLongValue(Handle("Scan.FrameSize.PixelsX"), &pixels), S_OK);
+  EXPECT_EQ(pixels, 0);
+  EXPECT_EQ(List("Scan.Average.Method"), (std::vector<std::string>{"Mean", "Sum"}));
+}
+
+// The scripted host hands out no recording and no hardware: every group
+// still answers every question, neutrally, and refuses what needs them.
+TEST_F(ScanCommands, WithoutTheHostsObjectsEveryGroupAnswersWithoutBreaking) {
+  FakeAutomationHost::Script().loggedIn = true;
+  Start("-offline");
+  int served = 0;
+  for (int i = 0; i < distributor.GetServedCount(); ++i) {
+    CSmallString name;
+    ASSERT_TRUE(distributor.GetServedName(i, name));
+    const std::string command(name);
+    if (command.rfind("Scan.", 0) && command.rfind("Stack.", 0) && command.rfind("TimeSeries.", 0)) continue;
+    ++served;
+    const LONG handle = Handle(command);
+    VARIANT_BOOL flag = VARIANT_FALSE;
+    LONG number = 0;
+    double value = 0;
+    BSTR text = nullptr;
+    EXPECT_EQ(distributor.IsVisible(handle, &flag), S_OK) << command;
+    EXPECT_EQ(distributor.IsEnabled(handle, &flag), S_OK) << command;
+    EXPECT_EQ(distributor.IsChecked(handle, &flag), S_OK) << command;
+    distributor.GetLongValue(handle, &number);
+    distributor.GetDoubleValue(handle, &value);
+    distributor.GetStringValue(handle, &text);
+    SysFreeString(text);
+    distributor.GetListSize(handle, &number);
+  }
+  EXPECT_EQ(served, 67 + 33 + 60);
+  for (const char* command : {"Scan.Run.Continuous", "Stack.Page.ZSectioning", "Stack.First", "TimeSeries.Pause",
+                              "TimeSeries.Start.UseTrigger", "Scan.FrameSize.512"})
+    EXPECT_EQ(Execute(command), E_FAIL) << command;
+}
+
+// ---- on the simulated instrument ----
+
+class ScanOnTheInstrument : public ScanCommands {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome()));
+    setenv("YREL_SIMULATED_UNPACED", "1", 1);
+  }
+  void SetUp() override {
+    ScanCommands::SetUp();
+    for (const char* path : {VOBRIN_SERVER_PATH, KETRA_SERVER_PATH, RASTRION_SERVER_PATH, DARVO_SERVER_PATH,
+                             STATIVO_SERVER_PATH, DYEDB_SERVER_PATH})
+      ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(path), S_OK) << path;
+    ASSERT_EQ(yrel::fcs::testing::FakeCorvisto::RegisterFactory(&fcsDisplayCookie), S_OK);
+    yrel::instrument::SimulatedBoard::Instance().Reset();
+    FakeAutomationHost::Forward(true);
+    ui = CreateWindowExA(0, "Static", "user interface", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
+                         nullptr, nullptr);
+    Start("-offline -db:\"" + DatabasePath() + "\"");
+    if (HasFatalFailure()) return;
+    Call(root, kSetMainWindow, {CComVariant(static_cast<LONGLONG>(reinterpret_cast<LONG_PTR>(ui)))});
+    kqv.Attach(FakeAutomationHost::EntryObject());
+    ASSERT_TRUE(kqv);
+    CComPtr<IDispatch> object;
+    ASSERT_EQ(kqv->DarvoRecording(&object), S_OK);
+    ASSERT_EQ(object->QueryInterface(IID_IDarvoRecording, reinterpret_cast<void**>(&recording.p)), S_OK);
+    CComPtr<IKqvHardware> hardware;
+    ASSERT_EQ(kqv->Hardware(&hardware), S_OK);
+    object.Release();
+    ASSERT_EQ(hardware->KetraScancontrol(&object), S_OK);
+    ASSERT_EQ(object->QueryInterface(IID_IKetraScancontrol, reinterpret_cast<void**>(&scan.p)), S_OK);
+    ASSERT_NO_FATAL_FAILURE(SetUpFrame());
+  }
+  // The data server's recording as the operator prepared it: one track of
+  // one 8-bit channel with its laser line, a 256 x 256 frame.
+  void SetUpFrame() {
+    namespace road = yrel::session::testing;
+    CComPtr<IDispatch> session;
+    ASSERT_EQ(kqv->ExternalDarvoObject(&session), S_OK);
+    ASSERT_TRUE(session);
+    CComPtr<IDispatch> settings = road::CallObject(session, road::darvo::kRecording);
+    ASSERT_TRUE(settings);
+    CComPtr<IDispatch> track =
+        road::CallObject(road::CallObject(settings, road::recording::kTracks), road::collection::kAddNew);
+    ASSERT_TRUE(track);
+    ASSERT_EQ(road::Put(track, road::track::kName, "Track1"), S_OK);
+    ASSERT_EQ(road::Put(track, road::track::kMultiplexOrder, LONG(1)), S_OK);
+    ASSERT_EQ(road::Put(track, road::track::kSamplingNumber, LONG(1)), S_OK);
+    ASSERT_EQ(road::Put(track, road::track::kSamplingMode, LONG(1)), S_OK);
+    ASSERT_EQ(road::Put(track, road::track::kAcquire, SHORT(-1)), S_OK);
+    CComPtr<IDispatch> detector =
+        road::CallObject(road::CallObject(track, road::track::kDetectionChannels), road::collection::kAddNew);
+    ASSERT_EQ(road::Put(detector, road::detection::kName, "Ch1"), S_OK);
+    ASSERT_EQ(road::Put(detector, road::detection::kAcquire, true), S_OK);
+    CComPtr<IDispatch> laser =
+        road::CallObject(road::CallObject(track, road::track::kIlluminationChannels), road::collection::kAddNew);
+    ASSERT_EQ(road::Put(laser, road::illumination::kName, "488"), S_OK);
+    ASSERT_EQ(road::Put(laser, road::illumination::kWavelength, 488.0), S_OK);
+    ASSERT_EQ(road::Put(laser, road::illumination::kPower, 10.0), S_OK);
+    ASSERT_EQ(road::Put(laser, road::illumination::kDetectionChannelName, "Ch1"), S_OK);
+    ASSERT_EQ(road::Put(laser, road::illumination::kAcquire, true), S_OK);
+    CComPtr<IDispatch> channel =
+        road::CallObject(road::CallObject(track, road::track::kDataChannels), road::collection::kAddNew);
+    ASSERT_EQ(road::Put(channel, road::data::kName, "Ch1"), S_OK);
+    ASSERT_EQ(road::Put(channel, road::data::kMMFIndex, LONG(0)), S_OK);
+    ASSERT_EQ(road::Put(channel, road::data::kBitsPerSample, LONG(8)), S_OK);
+    ASSERT_EQ(road::Put(channel, road::data::kAcquire, true), S_OK);
+    ASSERT_EQ(road::Put(settings, road::recording::kScanMode, "Plane"), S_OK);
+    ASSERT_EQ(road::Put(settings, road::recording::kSamplesPerLine, LONG(256)), S_OK);
+    ASSERT_EQ(road::Put(settings, road::recording::kLinesPerPlane, LONG(256)), S_OK);
+    ASSERT_EQ(road::Put(settings, road::recording::kPlanesPerVolume, LONG(1)), S_OK);
+    ASSERT_EQ(road::Put(settings, road::recording::kStacksPerRecord, LONG(1)), S_OK);
+    ASSERT_EQ(road::Put(settings, road::recording::kTimeSeries, false), S_OK);
+    ASSERT_EQ(road::Put(settings, road::recording::kZoomX, 1.0), S_OK);
+    ASSERT_EQ(road::Put(settings, road::recording::kZoomY, 1.0), S_OK);
+    LONG tracks = 0;
+    ASSERT_EQ(recording->TrackCount(&tracks), S_OK);
+    ASSERT_EQ(tracks, 1) << "the host's recording sees the track";
+    // The group follows the data change as it follows the host's event.
+    VARIANT none;
+    VariantInit(&none);
+    FakeAutomationHost::FireEvent(1002, none);
+    Pump();
+  }
+  void TearDown() override {
+    if (scan) scan->StopScan();
+    PumpUntil([&] { return !Scanning(); }, 10000);
+    scan.Release();
+    recording.Release();
+    kqv.Release();
+    ScanCommands::TearDown();
+    DestroyWindow(ui);
+    if (fcsDisplayCookie) yrel::fcs::testing::FakeCorvisto::RevokeFactory(fcsDisplayCookie);
+  }
+  bool Scanning() {
+    VARIANT_BOOL scanning = VARIANT_FALSE;
+    return scan && SUCCEEDED(scan->IsScanning(&scanning)) && scanning;
+  }
+  std::string Mode() {
+    CComBSTR mode;
+    recording->get_ScanMode(&mode);
+    return yrel::com::BstrToUtf8(mode);
+  }
+  void SetMode(const char* mode, const char* special = "NoSpecialMode") {
+    ASSERT_EQ(recording->put_SpecialScanMode(CComBSTR(std::string_view(special))), S_OK);
+    ASSERT_EQ(recording->put_ScanMode(CComBSTR(std::string_view(mode))), S_OK);
+  }
+  CComPtr<IDarvoTrack> FirstTrack() {
+    CComPtr<IDarvoTrack> track;
+    SHORT found = 0;
+    recording->TrackObjectByMultiplexOrder(0, &found, &track);
+    return track;
+  }
+
+  DWORD fcsDisplayCookie = 0;
+  HWND ui = nullptr;
+  CComPtr<IKqv> kqv;
+  CComPtr<IDarvoRecording> recording;
+  CComPtr<IKetraScancontrol> scan;
+};
+
+TEST_F(ScanOnTheInstrument, ContinuousScanFillsTheImageWindowWithTheSpecimenAndStopEndsIt) {
+  int served = 0;
+  for (int i = 0; i < distributor.GetServedCount(); ++i) {
+    CSmallString name;
+    ASSERT_TRUE(distributor.GetServedName(i, name));
+    if (std::string(name).rfind("Scan.", 0) == 0) ++served;
+  }
+  EXPECT_EQ(served, 67);
+
+  CRequeryClient client(&distributor);
+  for (const char* name : {"Scan.Run.Continuous", "Scan.Mode.Frame", "Scan.FrameSize.PixelsX", "Scan.Speed"})
+    ASSERT_EQ(client.Bind(name), S_OK) << name;
+  SetMode("Line");
+  ASSERT_EQ(Execute("Scan.Mode.Frame"), S_OK);
+  EXPECT_EQ(Mode(), "Plane");
+  client.ReadAll();
+  EXPECT_TRUE(client.Of("Scan.Mode.Frame").checked);
+  ASSERT_EQ(Execute("Scan.FrameSize.128"), S_OK);
+  EXPECT_EQ(LongOf("Scan.FrameSize.PixelsX"), 128);
+  EXPECT_EQ(LongOf("Scan.FrameSize.PixelsY"), 128);
+  LONG samples = 0;
+  recording->get_SamplesPerLine(&samples);
+  EXPECT_EQ(samples, 128) << "the recording holds what the command wrote";
+  client.ReadAll();
+  EXPECT_TRUE(client.Of("Scan.Run.Continuous").visible);
+  EXPECT_GT(client.Of("Scan.Run.Continuous").notices, 0) << "the frame size change was announced";
+
+  FakeAutomationHost::TakeCalls();
+  ASSERT_EQ(Execute("Scan.Run.Continuous"), S_OK);
+  const std::vector<std::string> calls = FakeAutomationHost::TakeCalls();
+  EXPECT_TRUE(CalledWith(calls, "Tools.WaitForScanEnd TRUE 8"));
+  EXPECT_TRUE(CalledWith(calls, "StartContinuousScan"));
+  EXPECT_TRUE(Scanning());
+
+  // The image window's document receives the specimen's frames.
+  CComPtr<IDarvoRecordingDoc> document;
+  ASSERT_EQ(kqv->get_DarvoRecordingActiveDocObject(&document), S_OK);
+  ASSERT_TRUE(document);
+  LONG width = 0;
+  ASSERT_EQ(document->GetDimensionX(&width), S_OK);
+  EXPECT_EQ(width, 128);
+  long long sum = 0;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        sum = 0;
+        for (LONG line = 0; line < 128; line += 8) {
+          LONG count = 128, bytes = 2;
+          CComVariant data;
+          if (FAILED(document->get_ScanLine(0, 0, 0, line, &count, &bytes, &data)) || !(data.vt & VT_ARRAY)) continue;
+          SAFEARRAY* array = (data.vt & VT_BYREF) ? *data.pparray : data.parray;
+          void* raw = nullptr;
+          if (FAILED(SafeArrayAccessData(array, &raw))) continue;
+          const auto* words = static_cast<const unsigned short*>(raw);
+          for (LONG i = 0; i < count; ++i) sum += words[i];
+          SafeArrayUnaccessData(array);
+        }
+        return sum > 0;
+      },
+      20000))
+      << "no frame reached the image window";
+
+  ASSERT_EQ(Execute("Scan.Run.Stop"), S_OK);
+  EXPECT_FALSE(Scanning());
+}
+
+// The host's events reach the bound controls as change notices of the
+// commands they touch, by name of the changed property without regard to case.
+TEST_F(ScanOnTheInstrument, HostEventsAnnounceTheCommandsTheyChange) {
+  CRequeryClient client(&distributor);
+  for (const char* name : {"Scan.Speed", "Scan.State.PixelTime", "Scan.DataDepth.8Bit", "Scan.FrameSize.OffsetX",
+                           "Scan.FrameSize.Frame", "Scan.Run.TimeSeriesBleach", "Scan.Mode.Frame"})
+    ASSERT_EQ(client.Bind(name), S_OK) << name;
+  auto notices = [&](const char* name) { return client.Of(name).notices; };
+  VARIANT zero;
+  VariantInit(&zero);
+  zero.vt = VT_I4;
+  zero.lVal = 0;
+  struct Case {
+    LONG event;
+    const char* object;  // null: an application event
+    const char* changed;
+    const char* untouched;
+  };
+  const Case cases[] = {
+      {33, "sampleobservationtime", "Scan.Speed", "Scan.DataDepth.8Bit"},
+      {33, "BitsPerSample", "Scan.DataDepth.8Bit", "Scan.Speed"},
+      {14, nullptr, "Scan.State.PixelTime", "Scan.Mode.Frame"},
+      {13, nullptr, "Scan.Run.TimeSeriesBleach", "Scan.Speed"},
+      {33, "Unrelated", nullptr, "Scan.Speed"},
+  };
+  for (const Case& c : cases) {
+    const int before = c.changed ? notices(c.changed) : 0;
+    const int quiet = notices(c.untouched);
+    if (c.object)
+      ASSERT_EQ(FakeAutomationHost::FirePropertyEvent(c.event, c.object, 1, zero), S_OK);
+    else
+      ASSERT_EQ(FakeAutomationHost::FireEvent(c.event, zero), S_OK);
+    Pump();
+    if (c.changed) EXPECT_GT(notices(c.changed), before) << c.event << " " << (c.object ? c.object : "");
+    EXPECT_EQ(notices(c.untouched), quiet) << c.event << " " << (c.object ? c.object : "");
+  }
+  // The noodle mode hides the offsets and the frame label, and shows them again.
+  for (bool noodle : {false, true}) {
+    VARIANT flag;
+    VariantInit(&flag);
+    flag.vt = VT_BOOL;
+    flag.boolVal = noodle ? VARIANT_TRUE : VARIANT_FALSE;
+    ASSERT_EQ(FakeAutomationHost::FireEvent(15, flag), S_OK);
+    Pump();
+    EXPECT_EQ(client.Of("Scan.FrameSize.OffsetX").visible, noodle);
+    EXPECT_EQ(client.Of("Scan.FrameSize.Frame").visible, noodle);
+  }
+}
+
+// The XY scan of a stack scans one plane live with temporary settings and
+// gives the recording its stack settings back at once.
+TEST_F(ScanOnTheInstrument, AStacksXYScanRunsOnePlaneAndTheStackSettingsStay) {
+  SetMode("Stack", "FocusStep");
+  ASSERT_EQ(recording->put_FramesPerStack(12), S_OK);
+  ASSERT_TRUE(Visible("Scan.Run.StackXYContinuousScan"));
+  EXPECT_FALSE(Visible("Scan.Run.Continuous")) << "a stack has no live scan of its own";
+  FakeAutomationHost::TakeCalls();
+  ASSERT_EQ(Execute("Scan.Run.StackXYContinuousScan"), S_OK);
+  const std::vector<std::string> calls = FakeAutomationHost::TakeCalls();
+  EXPECT_TRUE(CalledWith(calls, "CreateBackupRecording"));
+  EXPECT_TRUE(CalledWith(calls, "StartContinuousScan"));
+  EXPECT_TRUE(Scanning());
+  EXPECT_EQ(Mode(), "Stack");
+  LONG frames = 0;
+  recording->get_FramesPerStack(&frames);
+  EXPECT_EQ(frames, 12);
+  ASSERT_EQ(Execute("Scan.Run.Stop"), S_OK);
+  EXPECT_FALSE(Scanning());
+  // A find needs a chosen track, which only the detectors' channel choice gives.
+  EXPECT_EQ(Execute("Scan.Run.Find"), E_FAIL);
+}
+
+// The camera formats list every mode of camera 0, described from its data.
+TEST_F(ScanOnTheInstrument, TheCameraFormatsDescribeEachModeOfTheCamera) {
+  CComPtr<IKqvHardware> hardware;
+  ASSERT_EQ(kqv->Hardware(&hardware), S_OK);
+  CComPtr<IDispatch> object;
+  ASSERT_EQ(hardware->KetraCameras(&object), S_OK);
+  CComQIPtr<IKetraCameras> cameras(object.p);
+  ASSERT_TRUE(cameras);
+  VARIANT_BOOL selected = VARIANT_FALSE;
+  ASSERT_EQ(cameras->Select(CComVariant(0L), &selected), S_OK);
+  LONG modes = 0;
+  ASSERT_EQ(cameras->GetCameraNumberModes(&modes), S_OK);
+  const std::vector<std::string> formats = List("Scan.Camera.Format");
+  ASSERT_EQ(formats.size(), static_cast<size_t>(modes));
+  for (LONG i = 0; i < modes; ++i) {
+    LONG binning = 0, sampling = 0, width = 0, height = 0;
+    VARIANT_BOOL rgb = VARIANT_FALSE;
+    cameras->GetCameraModeBinning(i, &binning);
+    cameras->GetCameraModeSuperSampling(i, &sampling);
+    cameras->GetCameraModeRGB(i, &rgb);
+    cameras->GetCameraModeFrameWidth(i, &width);
+    cameras->GetCameraModeFrameHeight(i, &height);
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const std::string expected =
+        std::string(rgb ? "RGB" : "") + " " + size + " " +
+        (binning < 2 ? std::string(sampling < 1 ? "standard" : "scanned")
+                     : "binned " + std::to_string(binning) + "x" + std::to_string(binning));
+    EXPECT_EQ(formats[static_cast<size_t>(i)], expected) << "mode " << i;
+  }
+  EXPECT_FALSE(Visible("Scan.Camera.Format")) << "only a camera track shows the formats";
+}
+
+TEST_F(ScanOnTheInstrument, ModeCommandsMoveBetweenModesAsTheirTableSays) {
+  struct Case {
+    const char* from;
+    const char* command;
+    const char* to;
+  };
+  const Case cases[] = {
+      {"ZScan", "Scan.Mode.Stack", "Line"},   {"Stack", "Scan.Mode.Line", "ZScan"},
+      {"ZScan", "Scan.Mode.Frame", "Stack"},  {"Point", "Scan.Mode.Stack", "Point"},
+      {"Plane", "Scan.Mode.Stack", "Stack"},  {"Stack", "Scan.Mode.Stack", "Plane"},
+      {"Line", "Scan.Mode.Spot", "Point"},    {"Point", "Scan.Mode.Line", "Line"},
+      {"LineSelect", "Scan.Mode.Frame", "LineSelect"},
+  };
+  for (const Case& c : cases) {
+    SetMode(c.from);
+    EXPECT_EQ(Execute(c.command), S_OK) << c.from << " " << c.command;
+    EXPECT_EQ(Mode(), c.to) << c.from << " " << c.command;
+  }
+  // Entering a stack with one frame per stack: 20 frames, the focus ten frame spacings in.
+  SetMode("Plane");
+  ASSERT_EQ(recording->put_FramesPerStack(1), S_OK);
+  ASSERT_EQ(Execute("Scan.Mode.Stack"), S_OK);
+  LONG frames = 0;
+  double spacing = 0, z = 0;
+  recording->get_FramesPerStack(&frames);
+  recording->get_FrameSpacing(&spacing);
+  recording->get_Sample0Z(&z);
+  EXPECT_EQ(frames, 20);
+  EXPECT_DOUBLE_EQ(z, spacing * 10);
+  EXPECT_TRUE(Checked("Scan.Page.ZSettings")) << "the stack mode opens the Z page";
+  EXPECT_TRUE(Checked("Scan.Mode.Stack"));
+  EXPECT_TRUE(Visible("Scan.Run.Stack"));
+  EXPECT_FALSE(Visible("Scan.Run.Single"));
+}
+
+TEST_F(ScanOnTheInstrument, AveragingListsFollowTheModeAndTheTrack) {
+  CComPtr<IDarvoTrack> track = FirstTrack();
+  ASSERT_TRUE(track);
+  SetMode("Line");
+  ASSERT_EQ(Execute("Scan.Mode.Line"), S_OK);  // no target: the lists are built again
+  EXPECT_EQ(List("Scan.Average.Number"), (std::vector<std::string>{"1", "2", "4", "8", "16"}));
+  EXPECT_EQ(List("Scan.Average.Mode"), (std::vector<std::string>{"Line"}));
+  SetMode("Plane");
+  ASSERT_EQ(track->put_SamplingMode(2), S_OK);
+  ASSERT_EQ(track->put_SamplingNumber(3), S_OK);
+  ASSERT_EQ(Execute("Scan.Mode.Frame"), S_OK);
+  EXPECT_EQ(List("Scan.Average.Number"), (std::vector<std::string>{"1", "2", "3", "4", "8", "16", "Continous"}));
+  EXPECT_EQ(List("Scan.Average.Mode"), (std::vector<std::string>{"Line", "Frame"}));
+  EXPECT_EQ(LongOf("Scan.Average.Number"), 2) << "3 is the third item";
+  EXPECT_EQ(TextOf("Scan.Average.Number"), "3");
+  // Choosing "Continous" (item 6) writes 0: continuous averaging hides the live scan and shows Finish.
+  ASSERT_EQ(distributor.ExecuteListSelection(Handle("Scan.Average.Number"), 6), S_OK);
+  LONG number = -1;
+  track->get_SamplingNumber(&number);
+  EXPECT_EQ(number, 0);
+  EXPECT_FALSE(Visible("Scan.Run.Continuous"));
+  EXPECT_FALSE(Visible("Scan.State.ScanTime"));
+  EXPECT_TRUE(Visible("Scan.Run.Finish"));
+  VARIANT_BOOL enabled = VARIANT_TRUE;
+  ASSERT_EQ(distributor.IsEnabled(Handle("Scan.Run.TimeSeries"), &enabled), S_OK);
+  EXPECT_FALSE(enabled);
+  EXPECT_EQ(distributor.ExecuteListSelection(Handle("Scan.Average.Number"), 7), E_INVALIDARG) << "beyond the list";
+  EXPECT_EQ(List("Scan.Scanline.Step").size(), 10u);
+}
+
+TEST_F(ScanOnTheInstrument, SpeedZoomAndFrameValuesGoToTheRecordingWithinTheirRanges) {
+  SetMode("Plane");
+  ASSERT_EQ(distributor.SetLongValue(Handle("Scan.Speed"), 5), S_OK);
+  const LONG speed = LongOf("Scan.Speed");
+  EXPECT_GE(speed, 1);
+  EXPECT_LE(speed, 13);
+  double time = 0;
+  CComPtr<IDarvoTrack> track = FirstTrack();
+  track->get_SampleObservationTime(&time);
+  double expected = 0;
+  scan->CalculateSampleObservationTime(speed, 0, &expected);
+  EXPECT_DOUBLE_EQ(time, expected) << "the realised speed's sample time is written";
+  const std::string pixel = TextOf("Scan.State.PixelTime");
+  EXPECT_NE(pixel.find(time > 0.001 ? " ms" : " µs"), std::string::npos) << pixel;
+
+  double minimum = 0, maximum = 0;
+  ASSERT_EQ(distributor.GetMinimum(Handle("Scan.FrameSize.PixelsX"), &minimum), S_OK);
+  ASSERT_EQ(distributor.GetMaximum(Handle("Scan.FrameSize.PixelsX"), &maximum), S_OK);
+  EXPECT_EQ(minimum, 4);
+  EXPECT_EQ(maximum, 2048);
+  ASSERT_EQ(Execute("Scan.Mode.Spot"), S_OK);
+  ASSERT_EQ(distributor.GetMinimum(Handle("Scan.FrameSize.PixelsX"), &minimum), S_OK);
+  EXPECT_EQ(minimum, 1) << "a point scan may have one pixel";
+  ASSERT_EQ(Execute("Scan.Mode.Frame"), S_OK);
+  EXPECT_EQ(Mode(), "Plane");
+
+  ASSERT_EQ(distributor.SetDoubleValue(Handle("Scan.FrameSize.Zoom"), 2.0), S_OK);
+  double zoomX = 0, zoomY = 0;
+  recording->get_ZoomX(&zoomX);
+  recording->get_ZoomY(&zoomY);
+  EXPECT_EQ(zoomX, 2.0);
+  EXPECT_EQ(zoomY, 2.0);
+  ASSERT_EQ(distributor.GetMaximum(Handle("Scan.FrameSize.Zoom"), &maximum), S_OK);
+  EXPECT_EQ(maximum, 40);
+
+  // An offset step left from the minimum does not go below it.
+  ASSERT_EQ(distributor.GetMinimum(Handle("Scan.FrameSize.OffsetX"), &minimum), S_OK);
+  EXPECT_LT(minimum, 0);
+  ASSERT_EQ(distributor.SetDoubleValue(Handle("Scan.FrameSize.OffsetX"), minimum), S_OK);
+  ASSERT_EQ(Execute("Scan.FrameSize.OffsetLeft"), S_OK);
+  double x = 0;
+  recording->get_Sample0X(&x);
+  EXPECT_GE(x, minimum - 1e-9);
+  EXPECT_NE(TextOf("Scan.State.OffsetXMicrons").find(" µm"), std::string::npos);
+  ASSERT_EQ(distributor.SetDoubleValue(Handle("Scan.FrameSize.Rotation"), 30.0), S_OK);
+  ASSERT_EQ(Execute("Scan.FrameSize.Default"), S_OK);
+  double rotation = -1;
+  recording->get_ZoomX(&zoomX);
+  recording->get_Rotation(&rotation);
+  EXPECT_EQ(zoomX, 1);
+  EXPECT_EQ(rotation, 0);
+}
+
+// The simulated stand's controller has no objective catalogue: the range
+// check cannot read the working distance of the recording's objective.
+TEST_F(ScanOnTheInstrument, ARangeSelectionWhoseRangeCannotBeCheckedFailsAndLeavesTheRecordingAsItWas) {
+  SetMode("Stack", "FocusStep");
+  ASSERT_EQ(recording->put_FramesPerStack(1025), S_OK);
+  yrel::platform::TakeUiCalls();
+  FakeAutomationHost::TakeCalls();
+  EXPECT_EQ(Execute("Scan.Run.StackRangeSelectScan"), E_FAIL);
+  EXPECT_EQ(Mode(), "Stack") << "the backup is copied back, not left in ZScan";
+  const std::vector<std::string> calls = FakeAutomationHost::TakeCalls();
+  EXPECT_TRUE(CalledWith(calls, "CreateBackupRecording"));
+  EXPECT_FALSE(CalledWith(calls, "ScanVerticalFrameAndSelectRange"));
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty()) << "a failed read shows nothing";
+  LONG frames = 0;
+  recording->get_FramesPerStack(&frames);
+  EXPECT_EQ(frames, 1025);
+  // The same check keeps a single scan of the stack from starting, with success and no message.
+  FakeAutomationHost::TakeCalls();
+  EXPECT_EQ(Execute("Scan.Run.Stack"), S_OK);
+  EXPECT_FALSE(CalledWith(FakeAutomationHost::TakeCalls(), "StartScan"));
+  EXPECT_FALSE(Scanning());
+}
+
+// ---- the stack commands on the same road ----
+
+TEST_F(ScanOnTheInstrument, ZSectioningKeepsTheFocusAtItsSliceAndTheCurrentSliceInTheStack) {
+  SetMode("Stack", "FocusStep");
+  ASSERT_EQ(Execute("Stack.Page.ZSectioning"), S_OK);
+  EXPECT_TRUE(Checked("Stack.Page.ZSectioning"));
+  auto set = [&](const char* name, double value) { return distributor.SetDoubleValue(Handle(name), value); };
+  auto z = [&] {
+    double value = 0;
+    recording->get_Sample0Z(&value);
+    return value;
+  };
+  // n = 10, s = 1 µm, current slice 4 (z = 3): an interval of 2 keeps the focus at slice 4.
+  ASSERT_EQ(set("Stack.NumberSlices", 10), S_OK);
+  ASSERT_EQ(set("Stack.Interval", 1.0), S_OK);
+  ASSERT_EQ(set("Stack.CurrentSlice", 4), S_OK);
+  EXPECT_DOUBLE_EQ(z(), 3.0);
+  ASSERT_EQ(set("Stack.Interval", 2.0), S_OK);
+  EXPECT_DOUBLE_EQ(z(), 6.0);
+  EXPECT_EQ(TextOf("Stack.SizeMicrons"), "18.00 µm");
+  EXPECT_EQ(TextOf("Stack.IntervalMicrons"), "2.00 µm");
+  // Five slices while the current slice is 8: the current slice becomes 5.
+  ASSERT_EQ(set("Stack.CurrentSlice", 8), S_OK);
+  ASSERT_EQ(set("Stack.NumberSlices", 5), S_OK);
+  double slice = 0;
+  ASSERT_EQ(distributor.GetDoubleValue(Handle("Stack.CurrentSlice"), &slice), S_OK);
+  EXPECT_EQ(slice, 5);
+  // One slice: z is 0.
+  ASSERT_EQ(set("Stack.NumberSlices", 1), S_OK);
+  EXPECT_EQ(z(), 0);
+  EXPECT_TRUE(FAILED(set("Stack.NumberSlices", 0.5))) << "below one slice: no change";
+  LONG frames = 0;
+  recording->get_FramesPerStack(&frames);
+  EXPECT_EQ(frames, 1);
+  // The middle slice of 10 and of 11.
+  struct Mid {
+    double slices, middle;
+  };
+  for (const Mid& m : {Mid{10, 5}, Mid{11, 6}}) {
+    ASSERT_EQ(set("Stack.NumberSlices", m.slices), S_OK);
+    ASSERT_EQ(Execute("Stack.CurrentSliceMid"), S_OK);
+    ASSERT_EQ(distributor.GetDoubleValue(Handle("Stack.CurrentSlice"), &slice), S_OK);
+    EXPECT_EQ(slice, m.middle) << m.slices << " slices";
+  }
+  double minimum = 0, maximum = 0;
+  ASSERT_EQ(distributor.GetMinimum(Handle("Stack.NumberSlices"), &minimum), S_OK);
+  ASSERT_EQ(distributor.GetMaximum(Handle("Stack.NumberSlices"), &maximum), S_OK);
+  EXPECT_EQ(minimum, 1);
+  EXPECT_EQ(maximum, 2000);
+  ASSERT_EQ(distributor.GetMaximum(Handle("Stack.Interval"), &maximum), S_OK);
+  EXPECT_EQ(maximum, 200);
+}
+
+TEST_F(ScanOnTheInstrument, PagesNeedAStackModeAndTheMarksPageKeepsTheDepth) {
+  SetMode("Plane");
+  EXPECT_EQ(Execute("Stack.Page.MarkFirstLast"), E_FAIL) << "no stack mode";
+  EXPECT_FALSE(Checked("Stack.Page.MarkFirstLast"));
+  SetMode("Stack", "FocusStep");
+  auto set = [&](const char* name, double value) { return distributor.SetDoubleValue(Handle(name), value); };
+  ASSERT_EQ(Execute("Stack.Page.ZSectioning"), S_OK);
+  ASSERT_EQ(set("Stack.NumberSlices", 11), S_OK);
+  ASSERT_EQ(set("Stack.Interval", 1.0), S_OK);
+  ASSERT_EQ(Execute("Stack.Page.MarkFirstLast"), S_OK);
+  EXPECT_TRUE(Checked("Stack.Page.MarkFirstLast"));
+  EXPECT_TRUE(Visible("Stack.MarkFirst"));
+  // The depth (10 µm) stays: 21 slices share it with an interval of 0.5 µm.
+  ASSERT_EQ(set("Stack.NumberSlices", 21), S_OK);
+  double s = 0;
+  recording->get_FrameSpacing(&s);
+  EXPECT_DOUBLE_EQ(s, 0.5);
+  // An interval of none cannot share the depth: refused, nothing divided.
+  EXPECT_TRUE(FAILED(set("Stack.Interval", 0.0)));
+  recording->get_FrameSpacing(&s);
+  EXPECT_DOUBLE_EQ(s, 0.5);
+  // 100 µm from 1 µm to 0.2 µm would need 501 slices: the count stops at 200.
+  ASSERT_EQ(Execute("Stack.Page.ZSectioning"), S_OK);
+  ASSERT_EQ(set("Stack.NumberSlices", 101), S_OK);
+  ASSERT_EQ(set("Stack.Interval", 1.0), S_OK);
+  ASSERT_EQ(Execute("Stack.Page.MarkFirstLast"), S_OK);
+  ASSERT_EQ(set("Stack.Interval", 0.2), S_OK);
+  LONG frames = 0;
+  recording->get_FramesPerStack(&frames);
+  recording->get_FrameSpacing(&s);
+  EXPECT_EQ(frames, 200);
+  EXPECT_NEAR(s, 100.0 / 199, 1e-9);
+  EXPECT_TRUE(Checked("Stack.KeepInterval"));
+  ASSERT_EQ(Execute("Stack.KeepSlice"), S_OK);
+  EXPECT_TRUE(Checked("Stack.KeepSlice"));
+  EXPECT_FALSE(Checked("Stack.KeepInterval"));
+}
+
+// The focus as the hardware reports it (property event 5 of "Focus": 1 while
+// it moves, 2 when it arrived) drives the marks.
+TEST_F(ScanOnTheInstrument, MarksSetAtTwoFocusPositionsGiveTheSlicesAndTheStackFollowsTheFocus) {
+  SetMode("Stack", "FocusStep");
+  auto set = [&](const char* name, double value) { return distributor.SetDoubleValue(Handle(name), value); };
+  // A move: the position while moving, then the arrival.
+  auto focusAt = [&](LONG lastProperty, double position) {
+    VARIANT p;
+    VariantInit(&p);
+    p.vt = VT_R8;
+    p.dblVal = position;
+    for (LONG property = 1; property <= lastProperty; ++property)
+      ASSERT_EQ(FakeAutomationHost::FirePropertyEvent(5, "Focus", property, p), S_OK);
+    Pump();
+  };
+  ASSERT_EQ(Execute("Stack.Page.ZSectioning"), S_OK);
+  ASSERT_EQ(set("Stack.NumberSlices", 2), S_OK);
+  ASSERT_EQ(set("Stack.Interval", 0.5), S_OK);
+  ASSERT_EQ(Execute("Stack.Page.MarkFirstLast"), S_OK);
+  ASSERT_TRUE(Checked("Stack.KeepInterval"));
+  // Marks at 10 and 13.2 with an interval of 0.5: 7 slices, 3 µm deep.
+  focusAt(2, 10.0);
+  ASSERT_EQ(Execute("Stack.MarkFirst"), S_OK);
+  focusAt(2, 13.2);
+  ASSERT_EQ(Execute("Stack.MarkLast"), S_OK);
+  LONG frames = 0;
+  double z = 0;
+  recording->get_FramesPerStack(&frames);
+  recording->get_Sample0Z(&z);
+  EXPECT_EQ(frames, 7);
+  EXPECT_EQ(TextOf("Stack.FirstMicrons"), "10.20 µm") << "the other mark moved to keep 3 µm";
+  EXPECT_EQ(TextOf("Stack.LastMicrons"), "13.20 µm");
+  EXPECT_NEAR(z, 3.0, 1e-9) << "the focus at 13.2 is 3 µm above the lower mark";
+  // A focus move of 2 µm keeps the stack where it is: Sample0Z grows by 2.
+  focusAt(1, 15.2);
+  recording->get_Sample0Z(&z);
+  EXPECT_NEAR(z, 5.0, 1e-9);
+  // Without keeping the interval, 11 slices over marks 10 µm apart give an interval of 1.
+  ASSERT_EQ(Execute("Stack.KeepSlice"), S_OK);
+  ASSERT_EQ(set("Stack.NumberSlices", 11), S_OK);
+  focusAt(2, 0.0);
+  ASSERT_EQ(Execute("Stack.MarkFirst"), S_OK);
+  focusAt(2, 10.0);
+  ASSERT_EQ(Execute("Stack.MarkLast"), S_OK);
+  double s = 0;
+  recording->get_FrameSpacing(&s);
+  EXPECT_NEAR(s, 1.0, 1e-9);
+}
+
+TEST_F(ScanOnTheInstrument, ZSectioningWithTheFocusOutsideTheStackMovesNothingWhenTheRangeCannotBeChecked) {
+  SetMode("Stack", "FocusStep");
+  ASSERT_EQ(recording->put_FramesPerStack(5), S_OK);
+  ASSERT_EQ(recording->put_FrameSpacing(1.0), S_OK);
+  ASSERT_EQ(recording->put_Sample0Z(50.0), S_OK);  // the focus lies 46 µm above the stack
+  ASSERT_EQ(Execute("Stack.Page.ZSectioning"), S_OK);
+  double z = 0;
+  recording->get_Sample0Z(&z);
+  EXPECT_EQ(z, 50.0) << "no allowed move: the stack stays where it was";
+}
+
+TEST_F(ScanOnTheInstrument, TheChannelSliceListNamesTheAcquiredPinholeChannelsWithTheirThickness) {
+  LONG size = -1;
+  ASSERT_EQ(distributor.GetListSize(Handle("Stack.ChannelSliceThickness"), &size), S_OK);
+  const std::vector<std::string> names = List("Stack.ChannelSliceThickness");
+  EXPECT_EQ(names.size(), static_cast<size_t>(size));
+  for (size_t i = 0; i < names.size(); ++i) {
+    double thickness = 0;
+    ASSERT_EQ(distributor.GetListDoubleValue(Handle("Stack.ChannelSliceThickness"), static_cast<LONG>(i), &thickness),
+              S_OK);
+    EXPECT_GT(thickness, 0) << names[i];
+  }
+  if (names.empty()) {
+    LONG frames = 0;
+    recording->get_FramesPerStack(&frames);
+    EXPECT_EQ(Execute("Stack.OptimalInterval"), E_FAIL) << "no channel, no optimal interval";
+    ASSERT_EQ(Execute("Stack.OptimalZResolutionUndo"), S_OK) << "the snapshot taken before is put back";
+    LONG after = 0;
+    recording->get_FramesPerStack(&after);
+    EXPECT_EQ(after, frames);
+    VARIANT_BOOL enabled = VARIANT_TRUE;
+    ASSERT_EQ(distributor.IsEnabled(Handle("Stack.OptimalZResolutionUndo"), &enabled), S_OK);
+    EXPECT_FALSE(enabled) << "an undo is used once";
+  }
+}
+
+// ---- the file and processing commands on the same road ----
+
+TEST_F(ScanOnTheInstrument, EachFileAndProcessingCommandReachesItsHostMember) {
+  struct Case {
+    const char* command;
+    const char* member;
+  };
+  const Case cases[] = {
+      {"File.MultiPrint", "MultiImagePrintWindow"}, {"Process.Add", "CalculateAdd"},
+      {"Process.Subtract", "CalculateSubtract"},   {"Process.Divide", "CalculateDivide"},
+      {"Process.Multiply", "CalculateMultiply"},   {"Process.Ratio", "CalculateRatio"},
+      {"Process.CopyChannel", "DisplayChannelCopy"}, {"Process.Duplicate", "DuplicateDarvoRecordingDocObject"},
+      {"Process.Filter", "CalculateFilter"},       {"Process.Contrast", "NewRecordingWithCurrentBandC"},
+      {"Process.Interpolate", "InterpolateContrast"}, {"Process.Shift", "CalculatePixelShiftDialog"},
+      {"Process.Deconvolution", "CalculateDeconvolution"}, {"Process.ImageScaling", "ImageScalingDialog"},
+      {"Process.LinearUnmixing", "LinearUnmixingDialog"}, {"Process.IonConcentration", "IonConcentrationDialog"},
+      {"3D.DepthCoding", "CalculateDepthCoding"},  {"3D.Projection", "CalculateProjection"},
+      {"3D.StereoImages", "CalculateStereoImage"},
+  };
+  for (const Case& c : cases) {
+    FakeAutomationHost::TakeCalls();
+    const HRESULT hr = Execute(c.command);
+    EXPECT_TRUE(CalledWith(FakeAutomationHost::TakeCalls(), c.member)) << c.command;
+    // The two that make a new document have none to copy without an image window.
+    if (c.command == std::string("Process.Duplicate") || c.command == std::string("Process.Contrast"))
+      EXPECT_EQ(hr, E_FAIL) << c.command;
+    EXPECT_TRUE(Visible(c.command)) << c.command;
+  }
+  EXPECT_TRUE(Visible("Options.Settings")) << "the simulated instrument scans";
+  // No image database was used yet: no recent entry is offered.
+  for (const char* recent : {"File.RecentFile1", "File.RecentFile5"}) {
+    EXPECT_FALSE(Visible(recent)) << recent;
+    EXPECT_EQ(Execute(recent), E_FAIL) << recent;
+  }
+}
+
+// ---- the time-series commands ----
+
+TEST(TimeSeriesTexts, IntervalsChooseTheirUnitAndPrintThreeDigitFractions) {
+  using frontis::CTimeSeriesCommandGroup;
+  struct Unit {
+    double seconds;
+    LONG unit;  // 0 min, 1 sec, 2 msec
+  };
+  for (const Unit& u : {Unit{600.0, 1}, Unit{600.001, 0}, Unit{0.6, 2}, Unit{0.61, 1}, Unit{0.0125, 2}})
+    EXPECT_EQ(CTimeSeriesCommandGroup::UnitFor(u.seconds), u.unit) << u.seconds;
+  struct Text {
+    SHORT h, m, s, ms, us;
+    const char* text;
+  };
+  for (const Text& t : {Text{1, 2, 5, 0, 0, "1 h 2 min"}, Text{0, 1, 5, 0, 0, "1 min 5 sec"},
+                        Text{0, 0, 2, 50, 0, "2.050 sec"}, Text{0, 0, 0, 12, 500, "12.500 msec"},
+                        Text{0, 0, 0, 0, 7, "0.007 msec"}}) {
+    frontis::CCommandText text;
+    ASSERT_TRUE(CTimeSeriesCommandGroup::TimeText(t.h, t.m, t.s, t.ms, t.us, text));
+    EXPECT_STREQ(static_cast<const char*>(text), t.text);
+  }
+}
+
+TEST_F(ScanOnTheInstrument, TimeSeriesStartEndTriggersCyclesMarkersAndStateReachTheRecording) {
+  // Start and end conditions, with the rows they show.
+  ASSERT_EQ(Execute("TimeSeries.Start.UseTrigger"), S_OK);
+  LONG event = -1;
+  recording->get_StartScanEvent(&event);
+  EXPECT_EQ(event, 3);
+  EXPECT_TRUE(Checked("TimeSeries.Start.UseTrigger"));
+  EXPECT_TRUE(Visible("TimeSeries.Start.TriggerIn"));
+  EXPECT_FALSE(Visible("TimeSeries.Start.Time"));
+  ASSERT_EQ(Execute("TimeSeries.End.UseTime"), S_OK);
+  recording->get_StopScanEvent(&event);
+  EXPECT_EQ(event, 2);
+  EXPECT_TRUE(Visible("TimeSeries.End.Time"));
+  ASSERT_EQ(Execute("TimeSeries.Start.Manual"), S_OK);
+  EXPECT_FALSE(Visible("TimeSeries.Start.TriggerIn"));
+
+  // The input triggers: the text for nothing first, then the hardware's.
+  const std::vector<std::string> inputs = List("TimeSeries.Start.TriggerIn");
+  ASSERT_GE(inputs.size(), 1u);
+  EXPECT_EQ(LongOf("TimeSeries.Start.TriggerIn") >= 0, true);
+  if (inputs.size() > 1) {
+    ASSERT_EQ(distributor.ExecuteListSelection(Handle("TimeSeries.Start.TriggerIn"), 1), S_OK);
+    CComBSTR written;
+    recording->get_StartScanTriggerIn(&written);
+    EXPECT_EQ(yrel::com::BstrToUtf8(written), inputs[1]);
+  }
+  EXPECT_EQ(distributor.ExecuteListSelection(Handle("TimeSeries.Start.TriggerIn"), static_cast<LONG>(inputs.size())),
+            E_INVALIDARG);
+
+  // The number of cycles: writing 1 leaves the time series flag as it was.
+  ASSERT_EQ(recording->put_TimeSeries(VARIANT_FALSE), S_OK);
+  ASSERT_EQ(distributor.SetLongValue(Handle("TimeSeries.End.Number"), 1), S_OK);
+  VARIANT_BOOL flag = VARIANT_TRUE;
+  recording->get_TimeSeries(&flag);
+  EXPECT_EQ(flag, VARIANT_FALSE);
+  ASSERT_EQ(distributor.SetLongValue(Handle("TimeSeries.End.Number"), 25), S_OK);
+  EXPECT_EQ(LongOf("TimeSeries.End.Number"), 25);
+  recording->get_TimeSeries(&flag);
+  EXPECT_EQ(flag, VARIANT_FALSE) << "reading raises and puts back the flag";
+  double maximum = 0;
+  ASSERT_EQ(distributor.GetMaximum(Handle("TimeSeries.End.Number"), &maximum), S_OK);
+  EXPECT_EQ(maximum, 10000.0) << "a frame scan";
+  EXPECT_FALSE(Visible("TimeSeries.End.NumberFactor"));
+
+  // A marker's description is kept to its first 30 characters.
+  VARIANT_BOOL added = VARIANT_FALSE;
+  ASSERT_EQ(recording->MarkersAddNew(CComBSTR(std::string_view("M1")), &added), S_OK);
+  const std::string long45(45, 'd');
+  ASSERT_EQ(distributor.SetStringValue(Handle("TimeSeries.Marker1.Description"), CComBSTR(long45)), S_OK);
+  EXPECT_EQ(TextOf("TimeSeries.Marker1.Description"), std::string(30, 'd'));
+  EXPECT_EQ(Execute("TimeSeries.Marker7.Set"), E_FAIL) << "no scan runs: the data server takes no marker";
+
+  // The running state as the host reports it.
+  struct State {
+    LONG state;
+    double wait;
+    const char* text;
+  };
+  for (const State& st : {State{6, 12.34, "Wait Interval: 12.3 sec"}, State{6, 0.5, "Wait Interval: 0.0 sec"},
+                          State{3, 0, "Waiting for Trigger"}, State{0, 0, ""}}) {
+    VARIANT wait;
+    VariantInit(&wait);
+    wait.vt = VT_R8;
+    wait.dblVal = st.wait;
+    ASSERT_EQ(FakeAutomationHost::FirePropertyEvent(13, "ScanState", st.state, wait), S_OK);
+    Pump();
+    EXPECT_EQ(TextOf("TimeSeries.State"), st.text) << st.state;
+  }
+  EXPECT_EQ(TextOf("TimeSeries.Pause"), "Pause");
+  EXPECT_FALSE(Checked("TimeSeries.Pause"));
+  // No saved settings: one empty entry, so the setting actions are enabled.
+  EXPECT_EQ(List("TimeSeries.Interval.SavedTimers"), (std::vector<std::string>{""}));
+  VARIANT_BOOL enabled = VARIANT_FALSE;
+  ASSERT_EQ(distributor.IsEnabled(Handle("TimeSeries.Interval.SaveTimer"), &enabled), S_OK);
+  EXPECT_TRUE(enabled);
+  EXPECT_EQ(List("TimeSeries.Interval.TimeUnit"), (std::vector<std::string>{"min", "sec", "msec"}));
+  // The recording has no interval timer: the interval commands have nothing to work on.
+  EXPECT_TRUE(List("TimeSeries.Interval.Timers").empty());
+  EXPECT_TRUE(FAILED(distributor.SetDoubleValue(Handle("TimeSeries.Interval.Time"), 5.0)));
+  EXPECT_EQ(distributor.ExecuteListSelection(Handle("TimeSeries.Interval.TimeUnit"), 0), E_FAIL);
+}
+
+// The timers are read when the group is made (at log-in): a timer added
+// before the next log-in is shown in its unit and rescaled by a unit change.
+TEST_F(ScanOnTheInstrument, AnIntervalTimerIsShownInItsUnitAndAUnitChangeRescalesIt) {
+  VARIANT_BOOL added = VARIANT_FALSE;
+  ASSERT_EQ(recording->TimersAddNew(CComBSTR(std::string_view("T1")), &added), S_OK);
+  SHORT found = 0;
+  CComPtr<IDarvoTimers> timer;
+  ASSERT_EQ(recording->TimersObjectByIndex(0, &found, &timer), S_OK);
+  ASSERT_TRUE(found && timer);
+  CComPtr<IDarvoTrack> track = FirstTrack();
+  ASSERT_EQ(track->put_TimeBetweenStacks(5.0), S_OK);
+  // Online and back: the groups go with the log-out and are made anew at the next load.
+  for (const char* mode : {"Configuration.Online", "Configuration.Offline"}) {
+    ASSERT_EQ(Execute(mode), S_OK) << mode;
+    Pump();
+    VARIANT_BOOL go = 0;
+    VARIANT ref;
+    VariantInit(&ref);
+    ref.vt = VT_BYREF | VT_BOOL;
+    ref.pboolVal = &go;
+    ASSERT_EQ(Call(root, kPreConfigurationLoad, {CComVariant(ref)}), S_OK) << mode;
+    Pump();
+    ASSERT_NE(go, 0) << mode;
+  }
+  LONG timers = 0;
+  recording->TimersCount(&timers);
+  if (timers < 1) GTEST_SKIP() << "the log-in gave the recording no timer back";
+  EXPECT_EQ(List("TimeSeries.Interval.Timers").size(), static_cast<size_t>(timers));
+  EXPECT_EQ(LongOf("TimeSeries.Interval.TimeUnit"), 1) << "5 s is shown in seconds";
+  double shown = 0;
+  ASSERT_EQ(distributor.GetDoubleValue(Handle("TimeSeries.Interval.Time"), &shown), S_OK);
+  EXPECT_DOUBLE_EQ(shown, 5.0);
+  EXPECT_EQ(TextOf("TimeSeries.Interval.TimeDisplay"), "5.000 sec");
+  // From sec to min while 5 is shown: the interval becomes 300 s, 5 is still shown.
+  ASSERT_EQ(distributor.ExecuteListSelection(Handle("TimeSeries.Interval.TimeUnit"), 0), S_OK);
+  double seconds = 0;
+  timer.Release();
+  ASSERT_EQ(recording->TimersObjectByIndex(0, &found, &timer), S_OK);
+  timer->get_TimeInterval(&seconds);
+  EXPECT_DOUBLE_EQ(seconds, 300.0);
+  ASSERT_EQ(distributor.GetDoubleValue(Handle("TimeSeries.Interval.Time"), &shown), S_OK);
+  EXPECT_DOUBLE_EQ(shown, 5.0);
+  // Setting 2 (min) writes 120 s to the timer and to the first track.
+  ASSERT_EQ(distributor.SetDoubleValue(Handle("TimeSeries.Interval.Time"), 2.0), S_OK);
+  timer->get_TimeInterval(&seconds);
+  EXPECT_DOUBLE_EQ(seconds, 120.0);
+  track = FirstTrack();
+  double between = 0;
+  track->get_TimeBetweenStacks(&between);
+  EXPECT_DOUBLE_EQ(between, 120.0);
+  EXPECT_EQ(TextOf("TimeSeries.Interval.TimeDisplay"), "2 min 0 sec");
+}
+
+// The host hands out no document for a fast scan on the simulated
+// instrument, although the hardware starts scanning: the 512 x 512 set-up
+// written for it is taken back from the backup. (After that start the host
+// refuses the next log-in in the same process, so this test comes last.)
+TEST_F(ScanOnTheInstrument, AFastScanTheHostDoesNotStartLeavesTheOperatorsFrameAsItWas) {
+  LONG samples = 0, lines = 0;
+  double time = 0;
+  CComPtr<IDarvoTrack> track = FirstTrack();
+  ASSERT_TRUE(track);
+  track->get_SampleObservationTime(&time);
+  FakeAutomationHost::TakeCalls();
+  EXPECT_EQ(Execute("Scan.Run.FastXY"), E_FAIL);
+  const std::vector<std::string> calls = FakeAutomationHost::TakeCalls();
+  EXPECT_TRUE(CalledWith(calls, "CreateBackupRecording"));
+  EXPECT_TRUE(CalledWith(calls, "StartFastScan"));
+  recording->get_SamplesPerLine(&samples);
+  recording->get_LinesPerFrame(&lines);
+  EXPECT_EQ(samples, 256);
+  EXPECT_EQ(lines, 256);
+  double after = 0;
+  track->get_SampleObservationTime(&after);
+  EXPECT_DOUBLE_EQ(after, time);
+  EXPECT_EQ(Mode(), "Plane");
+  ASSERT_EQ(Execute("Scan.Run.Stop"), S_OK);
+  EXPECT_FALSE(Scanning());
+}
+
+}  // namespace
