@@ -169,16 +169,55 @@ BOOL CDiagramBase::DrawSeriesLine(const SeriesPass& p) {
     return FALSE;
   }
   int count = 0;
+  // Segments inside a band are drawn alone in grey (sourced series have none).
+  const bool banded = HasBands() && !series.GetDataSource();
   double previous[2] = {p.xScale * GetXValue(p.xIndex, p.first) + p.xOffset,
                         p.yScale * GetYValue(p.yIndex, p.first) + p.yOffset};
   for (int i = p.first + 1; i <= p.last; ++i) {
     const double next[2] = {p.xScale * GetXValue(p.xIndex, i) + p.xOffset,
                             p.yScale * GetYValue(p.yIndex, i) + p.yOffset};
     const double segment[4] = {previous[0], previous[1], next[0], next[1]};
-    AddClippedSegment(p.dc, p.plot, segment, &count, buffer.get(), i == p.last);
+    if (banded && InsideBand(GetXValue(p.xIndex, i - 1), GetXValue(p.xIndex, i))) {
+      if (count > 0) {
+        buffer[count++] = POINT{Pixel(previous[0]), Pixel(previous[1])};
+        Polyline(p.dc, buffer.get(), count);
+        count = 0;
+      }
+      double clipped[4];
+      const int cut = ClipSegment(p.plot, segment, clipped);
+      if (cut != 2) {
+        Owned<HPEN> grey(CreatePen(PS_SOLID, 1, cut == 1 ? RGB(160, 160, 160) : RGB(180, 180, 180)));
+        if (!grey.get()) {
+          Report(kMsgNoDrawingResources, p.silent);
+          return FALSE;
+        }
+        Selection greySelected(p.dc, grey.get());
+        const POINT line[2] = {{Pixel(clipped[0]), Pixel(clipped[1])}, {Pixel(clipped[2]), Pixel(clipped[3])}};
+        Polyline(p.dc, line, 2);
+      }
+    } else {
+      AddClippedSegment(p.dc, p.plot, segment, &count, buffer.get(), i == p.last);
+    }
     previous[0] = next[0], previous[1] = next[1];
   }
   return TRUE;
+}
+
+bool CDiagramBase::HasBands() const {
+  for (const auto& s : m_xSeries)
+    if (s->GetBandCount() > 0) return true;
+  return false;
+}
+
+bool CDiagramBase::InsideBand(double x0, double x1) const {
+  for (int i = 0; i < GetXSeriesCount(); ++i) {
+    const CDiagramSeries& series = *m_xSeries[static_cast<size_t>(i)];
+    for (int b = 0; b < series.GetBandCount(); ++b) {
+      const CDiagramBand& band = *series.GetBand(b);
+      if (GetXValue(i, band.m_first) <= x0 && GetXValue(i, band.m_last) >= x1) return true;
+    }
+  }
+  return false;
 }
 
 BOOL CDiagramBase::DrawSeriesColumns(const SeriesPass& p) {

@@ -12,8 +12,10 @@
 #include "fcs/display/objects/FcsControllerDriver.h"
 #include "fcs/display/objects/FcsDevice.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
+#include "fcs/display/ui/CountRateDisplay.h"
 #include "fcs/display/ui/DriveInitializationDialog.h"
 #include "fcs/display/ui/FcsHardwareDialogs.h"
+#include "fcs/display/ui/PinholeAdjustDialog.h"
 #include "fcs/display/ui/SaveMethodDialog.h"
 #include "interfaces/hardware/IFcsController.h"
 #include "interfaces/hardware/IHardware.h"
@@ -359,13 +361,8 @@ BOOL CFcsControllerSession::StartPinholeAdjustDialog(LONG detector, const char* 
   CFcsBeamPath* path = parameters->FindBeamPath();
   if (!path) return FALSE;
   const bool singleAxis = std::strlen(axes) < 2;
-  CPinholeAdjustDialog dialog(m_controller, detector, axes, singleAxis ? coarse : FALSE);
-  if (const FcsDetectorRecord* record = path->m_detectors.GetRecord(detector)) {
-    dialog.m_position[0] = record->PinholePositionX;
-    dialog.m_position[1] = record->PinholePositionY;
-    dialog.m_position[2] = record->PinholePositionZ;
-    dialog.m_diameter = record->PinholeDiameter;
-  }
+  CPinholeAdjustDialog dialog(nullptr, detector, axes, singleAxis ? coarse : FALSE);
+  dialog.SetController(m_controller);
   if (dialog.DoModal() != IDOK) return FALSE;
   return path->SetPinholePositions(detector, dialog.m_position[0], dialog.m_position[1], dialog.m_position[2]);
 }
@@ -511,7 +508,7 @@ BOOL CFcsControllerSession::ShowCountRateDisplay(LONG channel, BOOL show, BOOL a
     m_countRateDisplay.reset(new (std::nothrow) CCountRateDisplay(m_controller));
     if (!m_countRateDisplay) return FALSE;
   }
-  return m_countRateDisplay->Show(channel, show, activate);
+  return m_countRateDisplay->ShowChannel(channel, show, activate);
 }
 
 BOOL CFcsControllerSession::IsCountRateDisplayChannel(LONG channel) const {

@@ -86,33 +86,6 @@ class CPositionScanDialog : public CExtendedDialog {
   BOOL m_running = FALSE;
 };
 
-// The pinhole positions (drive steps) of one detector, adjusted along the
-// given axes ("X", "Y", "Z" or "XYZ") by the controller: each axis is
-// scanned around its position and moved to the maximum found.
-class CPinholeAdjustDialog : public CExtendedDialog {
- public:
-  CPinholeAdjustDialog(IDispatch* controller, LONG detector, const char* axes, BOOL coarse, CWnd* parent = nullptr);
-  double m_position[3] = {};  // X, Y, Z
-  double m_diameter = 0;      // metres
-  LONG m_scanPoints = 21;
-  double m_scanStep = 1;      // drive steps
-
-  INT_PTR DoModal() override;
-  BOOL OnInitDialog() override;
-  void OnOK() override;
-  // Adjusts one axis (0 X ...): TRUE when the controller measured it.
-  BOOL AdjustAxis(int axis);
-
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-
- private:
-  CComPtr<IDispatch> m_controller;
-  LONG m_detector;
-  CSafeString m_axes;
-  BOOL m_coarse;
-};
-
 // Waits with a text until the light path reports the FCS state.
 class CTubusSliderWait : public CInfoMessageDialog {
  public:
@@ -121,25 +94,4 @@ class CTubusSliderWait : public CInfoMessageDialog {
 
  private:
   CFcsMeasureParameters& m_parameters;
-};
-
-// The modeless live count rate of the detection channels, polled from the
-// controller every 100 ms while it is shown.
-class CCountRateDisplay : public CExtendedDialog {
- public:
-  explicit CCountRateDisplay(IDispatch* controller);
-  // Shows or hides a channel (0 or 1); the window is made on the first show.
-  BOOL Show(LONG channel, BOOL show, BOOL activate);
-  BOOL IsChannelShown(LONG channel) const { return channel >= 0 && channel < 2 && m_shown[channel]; }
-  void Close();
-  void Poll();
-  double GetCountRate(LONG channel) const { return channel >= 0 && channel < 2 ? m_rates[channel] : 0.0; }
-
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-
- private:
-  CComPtr<IDispatch> m_controller;
-  BOOL m_shown[2] = {};
-  double m_rates[2] = {};
 };

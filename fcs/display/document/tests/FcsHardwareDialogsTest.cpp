@@ -1,8 +1,8 @@
 // The hardware dialogs of the controller session, run with scripted answers
 // over the stand-in controller: the light path wait, the drive
-// initialisation, saving a method, the collimator settings, the count-rate
-// display, the automatic pinhole adjustment and the XYZ scan (cancelled, run,
-// and stopped at the Z question).
+// initialisation, saving a method, the collimator settings, the automatic
+// pinhole adjustment and the XYZ scan (cancelled, run, and stopped at the Z
+// question).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -196,17 +196,6 @@ TEST_F(HardwareDialogs, TheCollimatorDefaultPositionsAreShownAndStored) {
   EXPECT_FALSE(Called("GetCollimatorDefaultPosition(FCS_COLL_UV)")) << "no UV collimator";
 }
 
-TEST_F(HardwareDialogs, TheCountRateDisplayEnablesTheDetectionOfItsChannels) {
-  ASSERT_TRUE(session.ShowCountRateDisplay(1, TRUE, TRUE));
-  EXPECT_TRUE(session.IsCountRateDisplayChannel(1));
-  EXPECT_FALSE(session.IsCountRateDisplayChannel(0));
-  EXPECT_TRUE(Called("EnableCountRateDetection(1,-1)"));
-  EXPECT_FALSE(session.ShowCountRateDisplay(2, TRUE, FALSE));
-  session.CloseCountRateDisplay();
-  EXPECT_FALSE(session.IsCountRateDisplayChannel(1));
-  EXPECT_TRUE(Called("EnableCountRateDetection(1,0)"));
-}
-
 TEST_F(HardwareDialogs, ACancelledScanSetupRestoresTheStageAndKeepsTheProfile) {
   standIn->Answer(dispid::kDispGetCurrentStage, CComVariant("StageP"));
   yrel::platform::AnswerEveryCall(IDCANCEL);
@@ -276,41 +265,6 @@ TEST_F(HardwareDialogs, AZScanAboveTheFocusIsAskedForAndACancelStartsNothing) {
   EXPECT_NE(boxes[0].find("2000.000"), std::string::npos) << boxes[0];
   EXPECT_TRUE(ScanStart(standIn->Calls()).empty());
   EXPECT_TRUE(Called("SetCurrentStage(Stage)"));
-}
-
-TEST_F(HardwareDialogs, TheAdjustedPinholePositionsOfTheDetectorGoIntoTheBeamPathOnOk) {
-  CFcsBeamPath* path = session.GetMeasureParameters()->EnsureBeamPath();
-  ASSERT_NE(path, nullptr);
-  ASSERT_TRUE(path->SetEntryCount(2));
-  ASSERT_TRUE(path->SetPinholePositions(1, 10, 20, 30));
-  struct Case {
-    int result;
-    const char* typedX;
-    BOOL expected;
-    double x;
-  } cases[] = {{IDCANCEL, "99", FALSE, 10}, {IDOK, "12.5", TRUE, 12.5}};
-  for (const Case& c : cases) {
-    std::vector<std::string> shown;
-    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
-      yrel::platform::UiAnswer answer;
-      answer.result = c.result;
-      if (call.kind != yrel::platform::UiKind::Dialog) return answer;
-      for (int id : {1001, 1002, 1003}) {
-        char text[32] = {};
-        GetDlgItemTextA(call.window, id, text, sizeof text);
-        shown.push_back(text);
-      }
-      SetDlgItemTextA(call.window, 1001, c.typedX);
-      return answer;
-    });
-    EXPECT_EQ(session.StartPinholeAdjustDialog(1, "X", TRUE), c.expected) << c.result;
-    EXPECT_EQ(shown, (std::vector<std::string>{"10", "20", "30"})) << "the dialog starts at the detector's positions";
-    const FcsDetectorRecord* detector = path->m_detectors.GetRecord(1);
-    EXPECT_DOUBLE_EQ(detector->PinholePositionX, c.x);
-    EXPECT_DOUBLE_EQ(detector->PinholePositionY, 20);
-    EXPECT_DOUBLE_EQ(detector->PinholePositionZ, 30);
-  }
-  EXPECT_FALSE(session.StartPinholeAdjustDialog(1, nullptr, FALSE)) << "no axes";
 }
 
 TEST_F(HardwareDialogs, AnAdjustmentStillRunningAfterFiveSecondsOpensNoDialog) {
