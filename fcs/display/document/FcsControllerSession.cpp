@@ -15,6 +15,7 @@
 #include "fcs/display/ui/CountRateDisplay.h"
 #include "fcs/display/ui/DriveInitializationDialog.h"
 #include "fcs/display/ui/FcsHardwareDialogs.h"
+#include "fcs/display/ui/FcsHardwareSettingsDialog.h"
 #include "fcs/display/ui/PinholeAdjustDialog.h"
 #include "fcs/display/ui/SaveMethodDialog.h"
 #include "interfaces/hardware/IFcsController.h"
@@ -370,25 +371,30 @@ BOOL CFcsControllerSession::StartPinholeAdjustDialog(LONG detector, const char* 
 BOOL CFcsControllerSession::HardwareSettingsDialog() {
   if (!EnsureDevice() || !IsConnected()) return FALSE;
   CFcsControllerDriver controller(m_controller);
-  CCollimatorSettingsDialog dialog;
+  CFcsHardwareSettingsDialog dialog;
   CSafeString names[2];
+  CSafeString* captions[2] = {&dialog.m_name1, &dialog.m_name2};
+  int* positions[2] = {&dialog.m_position1, &dialog.m_position2};
+  int* minima[2] = {&dialog.m_minimum1, &dialog.m_minimum2};
+  int* maxima[2] = {&dialog.m_maximum1, &dialog.m_maximum2};
   for (int which = 0; which < 2; ++which) {
-    CCollimatorSettingsDialog::Collimator& c = dialog.m_collimators[which];
-    if (!m_device->GetCollimatorNames(which, c.caption, names[which])) return FALSE;
+    if (!m_device->GetCollimatorNames(which, *captions[which], names[which])) return FALSE;
     const CFcsDevice::Collimator range = m_device->GetCollimator(which);
-    c.minimum = range.minimum;
-    c.maximum = range.maximum;
+    *minima[which] = range.minimum;
+    *maxima[which] = range.maximum;
+    LONG position = 0;
     if (!names[which].IsEmpty())
       controller.CallLong(dispid::kDispGetCollimatorDefaultPosition,
-                          {CComVariant(static_cast<const char*>(names[which]))}, c.position);
+                          {CComVariant(static_cast<const char*>(names[which]))}, position);
+    *positions[which] = position;
   }
-  if (dialog.DoModal() != IDOK) return TRUE;
+  if (!dialog.RunSettings()) return TRUE;
   for (int which = 0; which < 2; ++which) {
     if (names[which].IsEmpty()) continue;
     BOOL done = FALSE;
     if (FAILED(controller.CallBool(dispid::kDispSetCollimatorDefaultPosition,
                                    {CComVariant(static_cast<const char*>(names[which])),
-                                    CComVariant(dialog.m_collimators[which].position)},
+                                    CComVariant(LONG(*positions[which]))},
                                    done)) ||
         !done)
       return FALSE;

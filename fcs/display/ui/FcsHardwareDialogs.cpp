@@ -48,43 +48,6 @@ std::string GetText(HWND dialog, int id) {
 
 }  // namespace
 
-// ---- collimators ----
-
-CCollimatorSettingsDialog::CCollimatorSettingsDialog(CWnd* parent)
-    : CExtendedDialog(IDD_FCS_COLLIMATOR_SETTINGS, parent) {}
-
-INT_PTR CCollimatorSettingsDialog::DoModal() {
-  CFcsModuleResources resources;
-  return CExtendedDialog::DoModal();
-}
-
-BOOL CCollimatorSettingsDialog::OnInitDialog() {
-  CExtendedDialog::OnInitDialog();
-  for (int which = 0; which < 2; ++which) {
-    const Collimator& c = m_collimators[which];
-    const int label = 1001 + 2 * which, edit = 1002 + 2 * which;
-    ::SetDlgItemTextA(m_hWnd, label, c.caption);
-    m_positions[which] = c.position;
-    if (c.caption.IsEmpty()) {
-      ::ShowWindow(::GetDlgItem(m_hWnd, label), SW_HIDE);
-      ::ShowWindow(::GetDlgItem(m_hWnd, edit), SW_HIDE);
-      continue;
-    }
-    AddIntControl(&m_positions[which], edit, 0, 0, 1, 1, c.minimum, c.maximum, 1, 10);
-  }
-  return TRUE;
-}
-
-void CCollimatorSettingsDialog::OnOK() {
-  for (int which = 0; which < 2; ++which) {
-    Collimator& c = m_collimators[which];
-    if (c.caption.IsEmpty()) continue;
-    c.position = std::clamp<LONG>(static_cast<LONG>(GetNumber(m_hWnd, 1002 + 2 * which, m_positions[which])),
-                                  c.minimum, c.maximum);
-  }
-  CExtendedDialog::OnOK();
-}
-
 // ---- the position scan's set-up ----
 
 CXyzScanSetupDialog::CXyzScanSetupDialog(CWnd* parent) : CExtendedDialog(IDD_FCS_XYZ_SCAN_SETUP, parent) {}

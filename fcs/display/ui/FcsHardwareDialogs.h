@@ -17,24 +17,6 @@
 
 class CFcsMeasureParameters;
 
-// The default positions of the visible (0) and UV (1) collimators.
-class CCollimatorSettingsDialog : public CExtendedDialog {
- public:
-  struct Collimator {
-    CSafeString caption;  // empty: the collimator is absent
-    LONG minimum = 0, maximum = 0, position = 0;
-  };
-  explicit CCollimatorSettingsDialog(CWnd* parent = nullptr);
-  Collimator m_collimators[2];
-
-  INT_PTR DoModal() override;
-  BOOL OnInitDialog() override;
-  void OnOK() override;
-
- private:
-  int m_positions[2] = {};
-};
-
 // The set-up of a position scan: the interval of each axis (metres), the
 // point distances (micrometres), the diagram type (0 X, 1 X-Y, 2 Y, 3 X-Z,
 // 4 Z, 5 Y-Z, 6 without title) and the channel (0, 1 or 2 for both).

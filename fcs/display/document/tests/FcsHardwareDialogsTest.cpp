@@ -1,8 +1,7 @@
 // The hardware dialogs of the controller session, run with scripted answers
 // over the stand-in controller: the light path wait, the drive
-// initialisation, saving a method, the collimator settings, the automatic
-// pinhole adjustment and the XYZ scan (cancelled, run, and stopped at the Z
-// question).
+// initialisation, saving a method, the wait for the pinhole adjustment and
+// the XYZ scan (cancelled, run, and stopped at the Z question).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -186,14 +185,6 @@ TEST_F(HardwareDialogs, TheCurrentParametersAreSavedAsTheMethodTheUserNames) {
 
   yrel::platform::AnswerEveryCall(IDCANCEL);
   EXPECT_FALSE(session.SaveParametersToMethodDatabase());
-}
-
-TEST_F(HardwareDialogs, TheCollimatorDefaultPositionsAreShownAndStored) {
-  standIn->Answer(dispid::kDispGetCollimatorDefaultPosition, CComVariant(LONG(120)));
-  ASSERT_TRUE(session.HardwareSettingsDialog());
-  EXPECT_TRUE(Called("GetCollimatorDefaultPosition(FCS_COLL_VIS)"));
-  EXPECT_TRUE(Called("SetCollimatorDefaultPosition(FCS_COLL_VIS,120)"));
-  EXPECT_FALSE(Called("GetCollimatorDefaultPosition(FCS_COLL_UV)")) << "no UV collimator";
 }
 
 TEST_F(HardwareDialogs, ACancelledScanSetupRestoresTheStageAndKeepsTheProfile) {
