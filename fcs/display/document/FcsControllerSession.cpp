@@ -18,6 +18,7 @@
 #include "fcs/display/ui/FcsHardwareSettingsDialog.h"
 #include "fcs/display/ui/PinholeAdjustDialog.h"
 #include "fcs/display/ui/SaveMethodDialog.h"
+#include "fcs/display/ui/TubusSliderDialogs.h"
 #include "interfaces/hardware/IFcsController.h"
 #include "interfaces/hardware/IHardware.h"
 #include "platform/com/Bstr.h"
@@ -338,7 +339,8 @@ BOOL CFcsControllerSession::CheckTubusSlider() {
   Guarded([&] {
     parameters->SetSystemStateFcs();
     if (!parameters->IsSystemStateFcs()) {
-      CTubusSliderWait wait(*parameters);
+      CFcsTubusSliderFcsDialog wait;
+      wait.SetTarget(parameters);
       wait.Show(text);
     }
     return TRUE;

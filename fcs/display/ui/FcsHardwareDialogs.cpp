@@ -149,14 +149,3 @@ LRESULT CPositionScanDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
   }
   return CExtendedDialog::WindowProc(message, wParam, lParam);
 }
-
-// ---- the tube slider ----
-
-int CTubusSliderWait::CheckDone() {
-  try {
-    return m_parameters.IsSystemStateFcs() ? IDOK : 0;
-  } catch (CFcsException* failure) {
-    failure->Delete();
-    return IDCANCEL;
-  }
-}

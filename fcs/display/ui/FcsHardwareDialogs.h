@@ -68,12 +68,3 @@ class CPositionScanDialog : public CExtendedDialog {
   BOOL m_running = FALSE;
 };
 
-// Waits with a text until the light path reports the FCS state.
-class CTubusSliderWait : public CInfoMessageDialog {
- public:
-  explicit CTubusSliderWait(CFcsMeasureParameters& parameters) : m_parameters(parameters) {}
-  int CheckDone() override;
-
- private:
-  CFcsMeasureParameters& m_parameters;
-};
