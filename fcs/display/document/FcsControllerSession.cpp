@@ -487,7 +487,7 @@ BOOL CFcsControllerSession::XyzScanDialog() {
   const char* title = ScanTitleOfDiagramType(setup.m_diagramType);
   if ((kind == 2 || kind == 4 || kind == 5) &&
       (setup.m_start[2] > position[2] + 0.001 || setup.m_end[2] > position[2] + 0.001) &&
-      !ConfirmZScan(setup.m_start[2], setup.m_end[2])) {
+      CFcsZScanWarningDialog(nullptr, setup.m_start[2], setup.m_end[2]).DoModal() != IDOK) {
     restore();
     return FALSE;
   }

@@ -38,9 +38,20 @@ class CXyzScanSetupDialog : public CExtendedDialog {
   double m_startShown[3] = {}, m_endShown[3] = {};
 };
 
-// Asks whether a Z scan that reaches above the focus may run (OK/Cancel);
-// the interval in metres.
-BOOL ConfirmZScan(double startZ, double endZ);
+// CFcsZScanWarningDialog ("Warning", template 4088): asks whether a scan
+// that moves the focus drive may run, the focus range in millimetres
+// (given in metres). IDOK ("Continue") to go on, IDCANCEL otherwise.
+class CFcsZScanWarningDialog : public CExtendedDialog {
+ public:
+  CFcsZScanWarningDialog(CWnd* parent, double start, double end);
+  ~CFcsZScanWarningDialog() override;
+  INT_PTR DoModal() override;
+  BOOL OnInitDialog() override;
+
+ private:
+  double m_start, m_end;
+  HFONT m_font = nullptr;
+};
 
 // A running position scan: started on the controller when the dialog
 // opens, its progress shown every 100 ms; closing it stops a scan still

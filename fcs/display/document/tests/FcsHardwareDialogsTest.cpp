@@ -240,22 +240,32 @@ TEST_F(HardwareDialogs, AZScanAboveTheFocusIsAskedForAndACancelStartsNothing) {
   standIn->Answer(dispid::kDispGetCurrentStage, CComVariant("Stage"));
   WriteProfileDouble("ZScan", "DifferenceZ", 0.004, 7);  // 2 mm above the focus
   WriteProfileLong("ZScan", "DiagramType", 3);           // "X-Z Scan"
-  std::vector<std::string> boxes;
-  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
-    yrel::platform::UiAnswer answer;
-    answer.result = IDOK;
-    if (call.kind == yrel::platform::UiKind::Box) {
-      boxes.push_back(call.text);
-      answer.result = IDCANCEL;
-    }
-    return answer;
-  });
-  EXPECT_FALSE(session.XyzScanDialog());
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].find("-2000.000"), std::string::npos) << boxes[0];
-  EXPECT_NE(boxes[0].find("2000.000"), std::string::npos) << boxes[0];
-  EXPECT_TRUE(ScanStart(standIn->Calls()).empty());
-  EXPECT_TRUE(Called("SetCurrentStage(Stage)"));
+  struct Case {
+    int button;
+    bool started;
+  };
+  for (const Case& c : {Case{IDCANCEL, false}, Case{IDOK, true}}) {
+    standIn->ClearCalls();
+    std::vector<std::string> warnings;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer answer;
+      answer.result = IDOK;
+      if (call.kind == yrel::platform::UiKind::Dialog && call.caption == "Warning") {
+        char first[128] = {}, second[256] = {};
+        GetDlgItemTextA(call.window, 1800, first, sizeof first);
+        GetDlgItemTextA(call.window, 1801, second, sizeof second);
+        warnings.push_back(std::string(first) + "|" + second);
+        answer.result = c.button;
+      }
+      return answer;
+    });
+    EXPECT_EQ(session.XyzScanDialog(), c.started ? TRUE : FALSE);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].substr(0, warnings[0].find('|')), "Z-Scan from -2.000 mm to 2.000 mm. ");
+    EXPECT_NE(warnings[0].find("collision of the\nobjective with the sample carrier."), std::string::npos) << warnings[0];
+    EXPECT_EQ(!ScanStart(standIn->Calls()).empty(), c.started);
+    EXPECT_TRUE(Called("SetCurrentStage(Stage)"));
+  }
 }
 
 TEST_F(HardwareDialogs, AnAdjustmentStillRunningAfterFiveSecondsOpensNoDialog) {
