@@ -19,6 +19,7 @@
 #include "fcs/display/ui/PinholeAdjustDialog.h"
 #include "fcs/display/ui/SaveMethodDialog.h"
 #include "fcs/display/ui/TubusSliderDialogs.h"
+#include "fcs/display/ui/XyzScanParametersDialog.h"
 #include "interfaces/hardware/IFcsController.h"
 #include "interfaces/hardware/IHardware.h"
 #include "platform/com/Bstr.h"
@@ -441,7 +442,10 @@ BOOL CFcsControllerSession::XyzScanDialog() {
     restore();
     return FALSE;
   }
-  CXyzScanSetupDialog setup;
+  struct {
+    double m_start[3], m_end[3], m_distance[3];
+    int m_diagramType, m_channel;
+  } setup{};
   for (int axis = 0; axis < 3; ++axis) {
     setup.m_start[axis] = position[axis] - difference[axis] / 2;
     setup.m_end[axis] = position[axis] + difference[axis] / 2;
@@ -453,9 +457,10 @@ BOOL CFcsControllerSession::XyzScanDialog() {
     one = one || c->CorrelationChannelA == 1 || c->CorrelationChannelB == 1;
     two = two || c->CorrelationChannelA == 2 || c->CorrelationChannelB == 2;
   }
+  BOOL freeChannels = FALSE;
   if (two && !one) channel = 1;
   else if (one && !two) channel = 0;
-  else if (one && two) channel = 2, setup.m_bothChannels = TRUE;
+  else if (one && two) channel = 2, freeChannels = TRUE;
   const double minimum[3] = {-maximumX, -maximumY, -0.01};
   for (int axis = 0; axis < 3; ++axis) {
     if (setup.m_start[axis] < minimum[axis]) {
@@ -465,13 +470,20 @@ BOOL CFcsControllerSession::XyzScanDialog() {
   }
   setup.m_diagramType = diagramType;
   setup.m_channel = channel;
-  setup.m_maximumX = maximumX;
-  setup.m_maximumY = maximumY;
   CheckTubusSlider();
-  if (setup.DoModal() != IDOK) {
+  CFcsXyzScanParametersDialog dialog(m_controller, piezoStage != 0);
+  dialog.m_direction = diagramType;
+  double* starts[3] = {&setup.m_start[0], &setup.m_start[1], &setup.m_start[2]};
+  double* ends[3] = {&setup.m_end[0], &setup.m_end[1], &setup.m_end[2]};
+  double* steps[3] = {&setup.m_distance[0], &setup.m_distance[1], &setup.m_distance[2]};
+  const double ranges[3] = {maximumX, maximumY, 0.01};
+  const double resolutions[2] = {range[0][0] > 0 ? range[0][0] : 1e-7, range[1][0] > 0 ? range[1][0] : 1e-7};
+  if (!dialog.RunScanParameters(starts, ends, steps, ranges, resolutions, position, &setup.m_channel, freeChannels) ||
+      dialog.m_direction < 0) {
     restore();
     return FALSE;
   }
+  setup.m_diagramType = dialog.m_direction;
   {
     CProfileWriteBatch batch;
     WriteProfileDouble(kZScan, "PositionDistanceX", setup.m_distance[0], 3);

@@ -49,43 +49,6 @@ std::string GetText(HWND dialog, int id) {
 
 }  // namespace
 
-// ---- the position scan's set-up ----
-
-CXyzScanSetupDialog::CXyzScanSetupDialog(CWnd* parent) : CExtendedDialog(IDD_FCS_XYZ_SCAN_SETUP, parent) {}
-
-INT_PTR CXyzScanSetupDialog::DoModal() {
-  CFcsModuleResources resources;
-  return CExtendedDialog::DoModal();
-}
-
-BOOL CXyzScanSetupDialog::OnInitDialog() {
-  CExtendedDialog::OnInitDialog();
-  for (int axis = 0; axis < 3; ++axis) {
-    SetNumber(m_hWnd, 1001 + 3 * axis, m_start[axis] * 1e6);
-    SetNumber(m_hWnd, 1002 + 3 * axis, m_end[axis] * 1e6);
-    SetNumber(m_hWnd, 1003 + 3 * axis, m_distance[axis]);
-  }
-  for (const char* type : {"X Scan", "X-Y Scan", "Y Scan", "X-Z Scan", "Z Scan", "Y-Z Scan", "X-Y"})
-    ::SendDlgItemMessageA(m_hWnd, 1010, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(type));
-  ::SendDlgItemMessageA(m_hWnd, 1010, CB_SETCURSEL, std::clamp(m_diagramType, 0, 6), 0);
-  const char* channels[] = {"Channel 1", "Channel 2", "Both"};
-  for (int i = 0; i < (m_bothChannels ? 3 : 2); ++i)
-    ::SendDlgItemMessageA(m_hWnd, 1011, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(channels[i]));
-  ::SendDlgItemMessageA(m_hWnd, 1011, CB_SETCURSEL, std::clamp(m_channel, 0, m_bothChannels ? 2 : 1), 0);
-  return TRUE;
-}
-
-void CXyzScanSetupDialog::OnOK() {
-  for (int axis = 0; axis < 3; ++axis) {
-    m_start[axis] = GetNumber(m_hWnd, 1001 + 3 * axis, m_start[axis] * 1e6) * 1e-6;
-    m_end[axis] = GetNumber(m_hWnd, 1002 + 3 * axis, m_end[axis] * 1e6) * 1e-6;
-    m_distance[axis] = std::clamp(GetNumber(m_hWnd, 1003 + 3 * axis, m_distance[axis]), 0.0, 1000.0);
-  }
-  m_diagramType = std::max(0, static_cast<int>(::SendDlgItemMessageA(m_hWnd, 1010, CB_GETCURSEL, 0, 0)));
-  m_channel = std::max(0, static_cast<int>(::SendDlgItemMessageA(m_hWnd, 1011, CB_GETCURSEL, 0, 0)));
-  CExtendedDialog::OnOK();
-}
-
 CFcsZScanWarningDialog::CFcsZScanWarningDialog(CWnd* parent, double start, double end)
     : CExtendedDialog(IDD_FCS_DRIVE_INITIALIZATION, parent), m_start(start), m_end(end) {}
 

@@ -17,27 +17,6 @@
 
 class CFcsMeasureParameters;
 
-// The set-up of a position scan: the interval of each axis (metres), the
-// point distances (micrometres), the diagram type (0 X, 1 X-Y, 2 Y, 3 X-Z,
-// 4 Z, 5 Y-Z, 6 without title) and the channel (0, 1 or 2 for both).
-class CXyzScanSetupDialog : public CExtendedDialog {
- public:
-  explicit CXyzScanSetupDialog(CWnd* parent = nullptr);
-  double m_start[3] = {}, m_end[3] = {};
-  double m_distance[3] = {10, 10, 10};
-  int m_diagramType = 0;
-  int m_channel = 0;
-  BOOL m_bothChannels = FALSE;  // offer "both"
-  double m_maximumX = 0, m_maximumY = 0;
-
-  INT_PTR DoModal() override;
-  BOOL OnInitDialog() override;
-  void OnOK() override;
-
- private:
-  double m_startShown[3] = {}, m_endShown[3] = {};
-};
-
 // CFcsZScanWarningDialog ("Warning", template 4088): asks whether a scan
 // that moves the focus drive may run, the focus range in millimetres
 // (given in metres). IDOK ("Continue") to go on, IDCANCEL otherwise.
