@@ -20,6 +20,7 @@
 #include "fcs/display/ui/SaveMethodDialog.h"
 #include "fcs/display/ui/TubusSliderDialogs.h"
 #include "fcs/display/ui/XyzScanParametersDialog.h"
+#include "fcs/display/ui/ZScanDialog.h"
 #include "interfaces/hardware/IFcsController.h"
 #include "interfaces/hardware/IHardware.h"
 #include "platform/com/Bstr.h"
@@ -515,8 +516,15 @@ BOOL CFcsControllerSession::XyzScanDialog() {
     start[side] = grid.start;
     step[side] = grid.step;
   }
-  CPositionScanDialog scan(m_controller, kind, title ? title : "", setup.m_channel, points, start, step);
-  scan.DoModal();
+  if (kind <= 2) {
+    CFcsZScanDialog scan(kind, title ? title : "", nullptr, parameters, setup.m_channel, points[0], start[0],
+                         start[0] + (points[0] - 1) * step[0]);
+    scan.SetController(m_controller);
+    scan.DoModal();
+  } else {
+    CPositionScanDialog scan(m_controller, kind, title ? title : "", setup.m_channel, points, start, step);
+    scan.DoModal();
+  }
   restore();
   return TRUE;
 }

@@ -105,6 +105,7 @@ enum FcsControllerDispid : DISPID {
   kDispStartXYZScan = 91,
   kDispIsXYZScanRunning = 92,
   kDispGetXYZScanProgress = 93,
+  kDispGetXYZScanData = 94,
   kDispFocusToWorkPosition = 98,
   kDispFocusToLoadPosition = 99,
   kDispGetTimeLeft = 100,

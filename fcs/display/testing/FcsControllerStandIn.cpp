@@ -131,6 +131,7 @@ const MemberName kNames[] = {
     {kDispGetPinholeAdjustData, "GetPinholeAdjustData"},
     {kDispGetPinholeAdjustProgress, "GetPinholeAdjustProgress"},
     {kDispGetXYZScanProgress, "GetXYZScanProgress"},
+    {kDispGetXYZScanData, "GetXYZScanData"},
     {kDispIsStageOrFocusBusy, "IsStageOrFocusBusy"},
     {kDispIsXYZScanRunning, "IsXYZScanRunning"},
     {kDispSetSampleDistribution, "SetSampleDistribution"},
@@ -442,6 +443,32 @@ STDMETHODIMP FcsControllerStandIn::Invoke(DISPID member, REFIID, LCID, WORD flag
           step.ChangeType(VT_R8);
           m_pinhole = PinholeScan{axis.empty() ? 'X' : axis[0], start.dblVal, step.dblVal, AsLong(args[5]), 0, true};
           answer = CComVariant(true);
+        }
+        break;
+      case kDispStartXYZScan:
+        if (xyzProfile && args.size() >= 4) {
+          m_xyz = XyzScan{AsLong(args[2]) * std::max<LONG>(1, AsLong(args[3])), 0, !refuseXyzScan};
+          answer = CComVariant(true);
+        }
+        break;
+      case kDispGetXYZScanProgress:
+        if (xyzProfile) {
+          if (m_xyz.running) m_xyz.measured = std::min(m_xyz.points, m_xyz.measured + (xyzBatch > 0 ? xyzBatch : m_xyz.points));
+          answer = CComVariant(LONG(m_xyz.measured));
+        }
+        break;
+      case kDispIsXYZScanRunning:
+        if (xyzProfile) {
+          if (m_xyz.measured >= m_xyz.points) m_xyz.running = false;
+          answer = CComVariant(m_xyz.running);
+        }
+        break;
+      case kDispGetXYZScanData:
+        if (xyzProfile && args.size() >= 4 && args[3].vt == (VT_BYREF | VT_R8) && args[3].pdblVal) {
+          const int n = std::min<int>(AsLong(args[2]), m_xyz.measured);
+          const int channel = AsLong(args[0]);
+          for (int i = 0; i < n; ++i) args[3].pdblVal[i] = xyzProfile(channel, i);
+          answer = CComVariant(LONG(n));
         }
         break;
       case kDispGetPinholeAdjustProgress:

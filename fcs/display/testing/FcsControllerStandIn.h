@@ -48,6 +48,15 @@ class FcsControllerStandIn : public IDispatch {
   // answers true until all are measured.
   std::function<double(char axis, double position)> pinholeProfile;
   int pinholeBatch = 0;
+  // Position scans: with a profile set, StartXYZScan(direction, channel,
+  // N, M, ...) scans it: every GetXYZScanProgress measures `xyzBatch` more
+  // points (all when 0), GetXYZScanData(channel, ...) gives the profile's
+  // count rate of each point measured (index in scan order, abscissa
+  // fastest), IsXYZScanRunning answers true until all are measured. With
+  // `refuseXyzScan` StartXYZScan answers success but no scan runs.
+  std::function<double(int channel, int index)> xyzProfile;
+  int xyzBatch = 0;
+  bool refuseXyzScan = false;
   // Members that fail with E_FAIL from now on.
   void Fail(DISPID member);
   // The cut sections each count-rate trace of the run gets (pairs of
@@ -103,6 +112,10 @@ class FcsControllerStandIn : public IDispatch {
     int count = 0, measured = 0;
     bool running = false;
   } m_pinhole;
+  struct XyzScan {
+    int points = 0, measured = 0;
+    bool running = false;
+  } m_xyz;
   int m_element = 0;
 };
 

@@ -15,6 +15,7 @@
 #include "dataserver/foundation/WorkerThread.h"
 #include "platform/atl/CComPtr.h"
 #include "platform/com/Dispatch.h"
+#include "platform/win/WindowMessages.h"
 
 // Posted to the window when new values are ready (no arguments).
 inline constexpr UINT kCountRateValuesMessage = WM_APP + 0x231;

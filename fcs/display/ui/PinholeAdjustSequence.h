@@ -18,6 +18,7 @@
 
 #include "platform/atl/CComPtr.h"
 #include "platform/com/Dispatch.h"
+#include "platform/win/WindowMessages.h"
 
 class CWorkerThread;
 
