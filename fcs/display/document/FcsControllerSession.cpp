@@ -14,13 +14,14 @@
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/ui/CountRateDisplay.h"
 #include "fcs/display/ui/DriveInitializationDialog.h"
-#include "fcs/display/ui/FcsHardwareDialogs.h"
+#include "fcs/display/ui/ZScanWarningDialog.h"
 #include "fcs/display/ui/FcsHardwareSettingsDialog.h"
 #include "fcs/display/ui/PinholeAdjustDialog.h"
 #include "fcs/display/ui/SaveMethodDialog.h"
 #include "fcs/display/ui/TubusSliderDialogs.h"
 #include "fcs/display/ui/XyzScanParametersDialog.h"
 #include "fcs/display/ui/ZScanDialog.h"
+#include "fcs/display/ui/ZScanMapDialog.h"
 #include "interfaces/hardware/IFcsController.h"
 #include "interfaces/hardware/IHardware.h"
 #include "platform/com/Bstr.h"
@@ -522,7 +523,10 @@ BOOL CFcsControllerSession::XyzScanDialog() {
     scan.SetController(m_controller);
     scan.DoModal();
   } else {
-    CPositionScanDialog scan(m_controller, kind, title ? title : "", setup.m_channel, points, start, step);
+    CFcsZScan3DDialog scan(kind, title ? title : "", nullptr, parameters, setup.m_channel, points[0], start[0],
+                           start[0] + (points[0] - 1) * step[0], points[1], start[1],
+                           start[1] + (points[1] - 1) * step[1]);
+    scan.SetController(m_controller);
     scan.DoModal();
   }
   restore();
