@@ -216,8 +216,6 @@ class CDiagramBase {
   BOOL AddSeries(std::vector<std::unique_ptr<CDiagramSeries>>& list, CDiagramSeries*& series, BOOL silent);
   BOOL DrawAxis(HDC dc, const RECT& plot, bool vertical, BOOL silent);
   BOOL DrawSeriesLine(const SeriesPass& pass);
-  // Whether the x interval lies inside a band of some x series.
-  bool InsideBand(double x0, double x1) const;
   bool HasBands() const;
   BOOL DrawSeriesColumns(const SeriesPass& pass);
   BOOL DrawSeriesSpline(const SeriesPass& pass);
