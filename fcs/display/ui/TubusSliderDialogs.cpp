@@ -38,7 +38,8 @@ int VerticalBaseUnit() {
 CFcsTubusSliderDialog::CFcsTubusSliderDialog() { m_fontHeight = VerticalBaseUnit(); }
 
 BOOL CFcsTubusSliderDialog::Show(LONG state, CFcsSystemStateTarget* root) {
-  if (!root) return FALSE;
+  // 0 is "undefined" (what an unbound root reports), never a slider position.
+  if (!root || state == 0) return FALSE;
   m_root = root, m_state = state;
   root->SetSystemState(state);
   if (root->GetSystemState() == state) return TRUE;

@@ -27,7 +27,8 @@ class CFcsTubusSliderDialog : public CInfoMessageDialog {
  public:
   CFcsTubusSliderDialog();
   // TRUE when the slider is (or comes) in the position or the user presses
-  // OK; FALSE without a root or for a position outside 1..4 not reached.
+  // OK; FALSE without a root, for 0 (undefined) and for a position
+  // outside 1..4 not reached.
   BOOL Show(LONG state, CFcsSystemStateTarget* root);
   int CheckDone() override;
   BOOL OnInitDialog() override;

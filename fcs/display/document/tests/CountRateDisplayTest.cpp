@@ -148,8 +148,8 @@ TEST_F(CountRateWindow, TheAveragingChosenIsSentOnTheNextPass) {
   Click(1849);  // "3 s"
   EXPECT_EQ(Window()->GetAveraging(), 2);
   EXPECT_TRUE(PumpUntil([&] { return Called("SetCountRateAverageTime(3)"); }));
-  Click(1821);  // "Off"
   standIn->ClearCalls();
+  Click(1821);  // "Off"
   EXPECT_TRUE(PumpUntil([&] { return Called("SetCountRateAverageTime(0)"); }));
 }
 
