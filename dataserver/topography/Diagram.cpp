@@ -107,8 +107,8 @@ BOOL CDiagram::Draw(HDC dc, RECT* rect, BOOL silent) {
   auto write = [&](const CDiagramText& text, SIZE size, int y, bool header) {
     HFONT font = text.CreateTextFont();
     HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
-    const COLORREF oldText = SetTextColor(dc, m_foreground);
-    const COLORREF oldBack = SetBkColor(dc, m_background);
+    const COLORREF oldText = SetTextColor(dc, m_textLineColours ? text.m_textColour : m_foreground);
+    const COLORREF oldBack = SetBkColor(dc, m_textLineColours ? text.m_backgroundColour : m_background);
     const int oldMode = SetBkMode(dc, text.m_backgroundMode);
     const bool ok = old && oldText != CLR_INVALID && oldBack != CLR_INVALID && oldMode != 0;
     if (ok) {

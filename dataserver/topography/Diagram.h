@@ -27,6 +27,9 @@ class CDiagram : public CDiagramBase {
   void RemoveFooterTexts() { m_footers.clear(); }
   int GetHeaderCount() const { return static_cast<int>(m_headers.size()); }
   int GetFooterCount() const { return static_cast<int>(m_footers.size()); }
+  // Each text line drawn in its own text and background colour instead of
+  // the diagram's foreground and background.
+  BOOL m_textLineColours = FALSE;
 
   // A buffered full drawing until the diagram has been drawn once, then
   // the quick redraw of its plot area.

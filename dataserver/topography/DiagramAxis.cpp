@@ -96,8 +96,21 @@ void CDiagramAxis::SetRange(double minimum, double maximum) {
     const double mid = (minimum + maximum) / 2;
     m_fullMinimum = mid - s, m_fullMaximum = mid + s;
   }
-  if (std::fabs(m_fullMinimum - m_fullMaximum) < 1e-20) m_fullMinimum = -1e-10, m_fullMaximum = 1e-10;
+  const bool degenerate =
+      m_exactRangeTests ? m_fullMinimum == m_fullMaximum : std::fabs(m_fullMinimum - m_fullMaximum) < 1e-20;
+  if (degenerate) m_fullMinimum = -1e-10, m_fullMaximum = 1e-10;
   ShowFullRange();
+}
+
+void CDiagramAxis::SetLogarithmic(BOOL logarithmic) {
+  m_logarithmic = logarithmic ? TRUE : FALSE;
+  UpdateTicks();
+}
+
+HPEN CDiagramAxis::CreateAxisPen() const {
+  int width = m_penWidth;
+  if (m_penWidthScale >= 0) width = std::max(1, static_cast<int>(m_penWidth * m_penWidthScale));
+  return CreatePen(PS_SOLID, width, m_penColour);
 }
 
 void CDiagramAxis::SetTickCount(int count) {
@@ -161,7 +174,7 @@ void CDiagramAxis::UpdateTicks() {
   // 2. At least the resolution; on a linear axis also a span that the
   // doubles can still step through.
   if (!L) r = std::max(r, std::max(std::fabs(lo), std::fabs(hi)) * 1e-12);
-  if (std::fabs(hi - lo) < r || hi - 1e-20 <= lo) {
+  if (std::fabs(hi - lo) < r || (m_exactRangeTests ? lo >= hi : hi - 1e-20 <= lo)) {
     const double centre = (lo + hi) / 2;
     lo = centre - r / 2, hi = centre + r / 2;
   }
@@ -488,6 +501,8 @@ BOOL CDiagramAxis::CopyFrom(const CDiagramAxis& other) {
   m_labelFontSize = other.m_labelFontSize, m_titleFontSize = other.m_titleFontSize;
   m_fontScale = other.m_fontScale, m_resolution = other.m_resolution;
   m_shown = other.m_shown, m_logarithmic = other.m_logarithmic;
+  m_penColour = other.m_penColour, m_penWidth = other.m_penWidth, m_penWidthScale = other.m_penWidthScale;
+  m_exactRangeTests = other.m_exactRangeTests;
   m_logTickCount = other.m_logTickCount, m_logTickMode = other.m_logTickMode;
   const int faces = m_screenFace.Assign(other.m_screenFace);
   const int scaled = m_scaledFace.Assign(other.m_scaledFace);

@@ -129,6 +129,22 @@ class CDiagramAxis {
   double m_resolution = 1e-20;  // the smallest visible span, data units
   BOOL m_shown = TRUE;
   BOOL m_logarithmic = FALSE;
+  // The pen of the axis line and ticks where the diagram draws with its
+  // axes' own pens: colour, width (pixels) and width scale (below 0:
+  // unscaled; the diagram's line scale sets it).
+  COLORREF m_penColour = 0;
+  int m_penWidth = 1;
+  double m_penWidthScale = -1.0;
+  // The degenerate-range tests exact: SetRange widens only equal ends and
+  // UpdateTicks only a minimum not below the maximum (besides the
+  // resolution), instead of their 1e-20 margins.
+  BOOL m_exactRangeTests = FALSE;
+
+  // Stores the flag and updates the ticks at once.
+  void SetLogarithmic(BOOL logarithmic);
+  // A new solid pen of the axis's colour and scaled width (at least 1);
+  // the caller deletes it. Null when none can be made.
+  HPEN CreateAxisPen() const;
 
  protected:
   // The subclasses' unit slot: factor, long and short text ids.

@@ -44,6 +44,8 @@ void CDiagramBase::SetFontScale(double scale) {
 
 void CDiagramBase::SetLineScale(double scale) {
   m_lineScale = scale;
+  if (m_xAxis) m_xAxis->m_penWidthScale = scale;
+  if (m_yAxis) m_yAxis->m_penWidthScale = scale;
   for (auto& s : m_xSeries) s->SetLineScale(scale);
   for (auto& s : m_ySeries) s->SetLineScale(scale);
 }
@@ -51,6 +53,19 @@ void CDiagramBase::SetLineScale(double scale) {
 void CDiagramBase::SetXAxis(CDiagramAxis* axis) { m_xAxis.reset(axis); }
 
 void CDiagramBase::SetYAxis(CDiagramAxis* axis) { m_yAxis.reset(axis); }
+
+void CDiagramBase::ClearBands() {
+  for (auto& s : m_xSeries) s->ClearBands();
+}
+
+BOOL CDiagramBase::SwapCurvePairs(int i, int j) {
+  const int n = GetYSeriesCount();
+  if (i < 0 || j < 0 || i >= n || j >= n) return FALSE;
+  std::swap(m_ySeries[static_cast<size_t>(i)], m_ySeries[static_cast<size_t>(j)]);
+  if (i < GetXSeriesCount() && j < GetXSeriesCount())
+    std::swap(m_xSeries[static_cast<size_t>(i)], m_xSeries[static_cast<size_t>(j)]);
+  return TRUE;
+}
 
 void CDiagramBase::Report(DWORD code, BOOL silent) { ReportMessage(SilentIf(code, silent)); }
 

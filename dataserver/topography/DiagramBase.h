@@ -62,6 +62,11 @@ class CDiagramBase {
   int GetXSeriesCount() const { return static_cast<int>(m_xSeries.size()); }
   int GetYSeriesCount() const { return static_cast<int>(m_ySeries.size()); }
   // After the markers at the same position; reports and FALSE when memory runs out.
+  // The bands of every x series removed.
+  void ClearBands();
+  // Exchanges the y series i and j, and the x series i and j when both
+  // exist; FALSE (nothing changed) when i or j is no y series.
+  BOOL SwapCurvePairs(int i, int j);
   BOOL AddMarker(double x, COLORREF colour, const char* text);
   void RemoveMarkers() { m_markers.RemoveAll(); }
   const CDiagramMarkerList& GetMarkers() const { return m_markers; }
@@ -92,6 +97,9 @@ class CDiagramBase {
   BOOL DrawYAxis(HDC dc, const RECT& plot, BOOL silent);
   BOOL DrawGrid(HDC dc, const RECT& plot, BOOL silent);
   BOOL DrawMarkers(HDC dc, const RECT& plot, BOOL silent);
+  // The bands of the x series: strips over the plot's height, filled and
+  // outlined, clipped to the plot.
+  BOOL DrawBands(HDC dc, const RECT& plot, BOOL silent);
   HFONT CreateDiagramFont() const;
   const RECT& GetPlotRect() const { return m_plotRect; }
 
@@ -144,6 +152,12 @@ class CDiagramBase {
   // Set by the users directly.
   BOOL m_cursor1XLine = FALSE, m_cursor2XLine = FALSE, m_cursor1YLine = FALSE, m_cursor2YLine = FALSE;
   BOOL m_equalScaling = FALSE;
+  // The vertical lines of the two cursors (the horizontal ones keep the
+  // cursor colours).
+  COLORREF m_cursor1XColour = kCursor1Colour, m_cursor2XColour = kCursor2Colour;
+  // Axes drawn with their own pens (CDiagramAxis::CreateAxisPen) instead of
+  // the foreground pen; labels then keep the context's text colour.
+  BOOL m_axisPens = FALSE;
   BOOL m_axisFonts = TRUE;
   int m_fontSize = 10;
   int m_mouseMode = kMouseZoom;
@@ -202,6 +216,7 @@ class CDiagramBase {
   BOOL AddSeries(std::vector<std::unique_ptr<CDiagramSeries>>& list, CDiagramSeries*& series, BOOL silent);
   BOOL DrawAxis(HDC dc, const RECT& plot, bool vertical, BOOL silent);
   BOOL DrawSeriesLine(const SeriesPass& pass);
+  bool HasBands() const;
   BOOL DrawSeriesColumns(const SeriesPass& pass);
   BOOL DrawSeriesSpline(const SeriesPass& pass);
   BOOL DrawSymbols(const SeriesPass& pass);

@@ -60,20 +60,26 @@ BOOL CDiagramBase::DrawPlotArea(HDC dc, const RECT& position, BOOL silent) {
     ~Origin() { SetViewportOrgEx(dc, 0, 0, nullptr); }
   } origin{buffer};
   if (m_gridShown && !DrawGrid(buffer, plot, silent)) return FALSE;
-  if (!DrawAllSeries(buffer, plot, silent) || !DrawMarkers(buffer, plot, silent) ||
+  if (!DrawBands(buffer, plot, silent) || !DrawAllSeries(buffer, plot, silent) || !DrawMarkers(buffer, plot, silent) ||
       !DrawCursorLines(buffer, plot, silent))
     return FALSE;
-  HPEN pen = CreatePen(PS_SOLID, AxisPenWidth(), m_foreground);
-  if (!pen) {
+  // The frame lines again: the left with the y axis's pen, the bottom with the x axis's.
+  HPEN pen = m_axisPens ? m_yAxis->CreateAxisPen() : CreatePen(PS_SOLID, AxisPenWidth(), m_foreground);
+  HPEN bottomPen = m_axisPens ? m_xAxis->CreateAxisPen() : nullptr;
+  if (!pen || (m_axisPens && !bottomPen)) {
+    if (pen) DeleteObject(pen);
+    if (bottomPen) DeleteObject(bottomPen);
     Report(kMsgNoDrawingResources, silent);
     return FALSE;
   }
   HGDIOBJ old = SelectObject(buffer, pen);
   MoveToEx(buffer, plot.left, plot.top, nullptr);
   LineTo(buffer, plot.left, plot.bottom);
+  if (bottomPen) SelectObject(buffer, bottomPen);
   LineTo(buffer, plot.right + 1, plot.bottom);
   SelectObject(buffer, old);
   DeleteObject(pen);
+  if (bottomPen) DeleteObject(bottomPen);
   DrawRubberBand(m_zoomRect, buffer);
   SetViewportOrgEx(buffer, 0, 0, nullptr);
   if (!BitBlt(dc, dest.x, dest.y, grown.right, grown.bottom, buffer, 0, 0, SRCCOPY)) {

@@ -186,8 +186,9 @@ BOOL CDiagramBase::DrawCursorLines(HDC dc, const RECT& plot, BOOL silent) {
     BOOL xLine, yLine;
     int index;
     COLORREF colour;
-  } cursors[2] = {{m_cursor1XLine, m_cursor1YLine, m_cursor1, kCursor1Colour},
-                  {m_cursor2XLine, m_cursor2YLine, m_cursor2, kCursor2Colour}};
+    COLORREF xColour;
+  } cursors[2] = {{m_cursor1XLine, m_cursor1YLine, m_cursor1, kCursor1Colour, m_cursor1XColour},
+                  {m_cursor2XLine, m_cursor2YLine, m_cursor2, kCursor2Colour, m_cursor2XColour}};
   auto draw = [&](COLORREF colour, int x1, int y1, int x2, int y2) {
     HPEN pen = CreatePen(PS_SOLID, 1, colour);
     if (!pen) return false;
@@ -205,7 +206,7 @@ BOOL CDiagramBase::DrawCursorLines(HDC dc, const RECT& plot, BOOL silent) {
       int column = static_cast<int>(std::clamp(xMap.Pixel(GetXValue(xIndex, c.index)), -1e9, 1e9));
       if (m_xAxis->m_logarithmic && column == plot.left - 1) column = plot.left;
       if (column < plot.left || column > plot.right) continue;
-      if (!draw(c.colour, column, plot.bottom, column, plot.top)) {
+      if (!draw(c.xColour, column, plot.bottom, column, plot.top)) {
         Report(kMsgNoDrawingResources, silent);
         return FALSE;
       }

@@ -17,16 +17,18 @@ using gdi_scope::Selection;
 namespace {
 
 // Text colour, background mode and alignment, restored at the end.
+// With keepColour the context's text colour stays, and the background mode
+// becomes transparent only when transparentMode is set.
 class TextState {
  public:
-  TextState(HDC dc, COLORREF colour)
+  TextState(HDC dc, COLORREF colour, bool keepColour = false, bool transparentMode = true)
       : m_dc(dc),
-        m_colour(SetTextColor(dc, colour)),
-        m_mode(SetBkMode(dc, TRANSPARENT)),
+        m_colour(keepColour ? kUntouched : SetTextColor(dc, colour)),
+        m_mode(transparentMode ? SetBkMode(dc, TRANSPARENT) : kUntouchedMode),
         m_align(SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP)) {}
   ~TextState() {
-    if (m_colour != CLR_INVALID) SetTextColor(m_dc, m_colour);
-    if (m_mode) SetBkMode(m_dc, m_mode);
+    if (m_colour != CLR_INVALID && m_colour != kUntouched) SetTextColor(m_dc, m_colour);
+    if (m_mode && m_mode != kUntouchedMode) SetBkMode(m_dc, m_mode);
     if (m_align != GDI_ERROR) SetTextAlign(m_dc, m_align);
   }
   TextState(const TextState&) = delete;
@@ -34,6 +36,8 @@ class TextState {
   bool ok() const { return m_colour != CLR_INVALID && m_mode != 0; }
 
  private:
+  static constexpr COLORREF kUntouched = 0xFE000000u;
+  static constexpr int kUntouchedMode = -1;
   HDC m_dc;
   COLORREF m_colour;
   int m_mode;
@@ -110,7 +114,8 @@ BOOL CDiagramBase::Draw(HDC dc, RECT* rect, BOOL silent) {
   }
   if (FirstVisibleX() < 0 || FirstVisibleY() < 0) return TRUE;
   if (m_gridShown && !DrawGrid(dc, plot, silent)) return FALSE;
-  return DrawXAxis(dc, plot, silent) && DrawYAxis(dc, plot, silent) && DrawAllSeries(dc, plot, silent) &&
+  return DrawXAxis(dc, plot, silent) && DrawYAxis(dc, plot, silent) && DrawBands(dc, plot, silent) &&
+         DrawAllSeries(dc, plot, silent) &&
          DrawMarkers(dc, plot, silent) && DrawCursorLines(dc, plot, silent);
 }
 
@@ -242,7 +247,7 @@ BOOL CDiagramBase::DrawAxis(HDC dc, const RECT& plot, bool vertical, BOOL silent
     axisLine();
     return TRUE;
   }
-  Owned<HPEN> pen(CreatePen(PS_SOLID, AxisPenWidth(), m_foreground));
+  Owned<HPEN> pen(m_axisPens ? axis.CreateAxisPen() : CreatePen(PS_SOLID, AxisPenWidth(), m_foreground));
   Owned<HFONT> labelFont(m_axisFonts ? axis.CreateLabelFont() : nullptr);
   Owned<HFONT> titleFont(m_axisFonts ? axis.CreateTitleFont() : nullptr);
   if (!pen.get() || (m_axisFonts && (!labelFont.get() || !titleFont.get()))) {
@@ -250,7 +255,7 @@ BOOL CDiagramBase::DrawAxis(HDC dc, const RECT& plot, bool vertical, BOOL silent
     return FALSE;
   }
   Selection penSelected(dc, pen.get());
-  TextState text(dc, m_foreground);
+  TextState text(dc, m_foreground, m_axisPens, !m_axisPens || GetObjectType(dc) == OBJ_ENHMETADC);
   if (!penSelected.ok() || !text.ok()) {
     Report(kMsgNoDrawingResources, silent);
     return FALSE;
@@ -363,6 +368,44 @@ BOOL CDiagramBase::DrawMarkers(HDC dc, const RECT& plot, BOOL silent) {
     }
     Selection selected(dc, pen.get());
     DrawLineSegment(dc, x, plot.bottom, x, top);
+  }
+  return TRUE;
+}
+
+BOOL CDiagramBase::DrawBands(HDC dc, const RECT& plot, BOOL silent) {
+  if (!HasBands() || !m_xAxis) return TRUE;
+  const Mapping map = XMapping(plot);
+  for (int i = 0; i < GetXSeriesCount(); ++i) {
+    const CDiagramSeries& series = *m_xSeries[static_cast<size_t>(i)];
+    for (int b = 0; b < series.GetBandCount(); ++b) {
+      const CDiagramBand& band = *series.GetBand(b);
+      auto column = [&](int index) {
+        int x = static_cast<int>(std::clamp(map.Pixel(GetXValue(i, index)), -1e9, 1e9));
+        if (m_xAxis->m_logarithmic && x == plot.left - 1) x = plot.left;
+        return x;
+      };
+      int x1 = column(band.m_first), x2 = column(band.m_last);
+      if (x1 > x2) std::swap(x1, x2);
+      if (x2 < plot.left || x1 > plot.right) continue;
+      const RECT strip{std::max<LONG>(x1, plot.left), plot.top, std::min<LONG>(x2, plot.right), plot.bottom};
+      Owned<HBRUSH> brush(CreateSolidBrush(band.m_fillColour));
+      Owned<HPEN> pen(CreatePen(band.m_penStyle, 1, 0));
+      if (!brush.get() || !pen.get()) {
+        Report(kMsgNoDrawingResources, silent);
+        return FALSE;
+      }
+      FillRect(dc, &strip, brush.get());
+      Selection selected(dc, pen.get());
+      if (!selected.ok()) {
+        Report(kMsgNoDrawingResources, silent);
+        return FALSE;
+      }
+      MoveToEx(dc, strip.left, strip.top, nullptr);
+      LineTo(dc, strip.right, strip.top);
+      LineTo(dc, strip.right, strip.bottom);
+      LineTo(dc, strip.left, strip.bottom);
+      LineTo(dc, strip.left, strip.top);
+    }
   }
   return TRUE;
 }

@@ -168,3 +168,51 @@ int CDiagramSeries::GetScaledPenWidth() const {
   if (m_lineScale >= 0) return ScaledSize(m_lineScale, m_penWidth);
   return m_penWidth;
 }
+
+BOOL CDiagramSeries::AddBand(CDiagramBand* band, BOOL silent) {
+  if (!band) return FALSE;
+  try {
+    m_bands.emplace_back(band);
+  } catch (const std::bad_alloc&) {
+    ReportMessage(SilentIf(kMsgLowOnMemory, silent));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CDiagramSeries::CopyFrom(const CDiagramSeries* other) {
+  if (!other) return FALSE;
+  if (other == this) return TRUE;
+  void* block = nullptr;
+  int capacity = 0;
+  if (!other->m_source && other->m_values) {
+    size_t bytes = 0;
+    const size_t n = other->m_count > 0 ? static_cast<size_t>(other->m_count) : 0;
+    switch (other->m_dataType) {
+      case kBytes: bytes = n; break;
+      case kIntegers: bytes = n * sizeof(int); break;
+      case kDoubles: bytes = (n + 100) * sizeof(double), capacity = static_cast<int>(n) + 100; break;
+      default: return FALSE;
+    }
+    block = ::operator new(bytes ? bytes : 1, std::nothrow);
+    if (!block) return FALSE;
+    const size_t used = other->m_dataType == kDoubles ? n * sizeof(double) : bytes;
+    if (used) std::memcpy(block, other->m_values, used);
+    if (other->m_dataType != kDoubles) capacity = static_cast<int>(n);
+  }
+  FreeData();
+  m_source = other->m_source;
+  m_values = block;
+  m_ownsData = block ? TRUE : FALSE;
+  m_visible = other->m_visible;
+  m_symbol = other->m_symbol, m_dataType = other->m_dataType;
+  m_penStyle = other->m_penStyle, m_penWidth = other->m_penWidth;
+  m_colour = other->m_colour, m_fillColour = other->m_fillColour;
+  m_lineShown = other->m_lineShown, m_smooth = other->m_smooth;
+  m_count = other->m_count;
+  m_capacity = block ? capacity : other->m_capacity;
+  m_first = other->m_first, m_last = other->m_last;
+  m_start = other->m_start, m_step = other->m_step;
+  m_lineScale = other->m_lineScale;
+  return TRUE;
+}

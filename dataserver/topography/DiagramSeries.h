@@ -7,6 +7,10 @@
 // the whole series, users may narrow it.
 //
 // Owner: the diagram it is added to. Drawing thread only.
+#include <memory>
+#include <vector>
+
+#include "dataserver/topography/DiagramBand.h"
 #include "dataserver/topography/DiagramDataSource.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -65,6 +69,19 @@ class CDiagramSeries {
   CDiagramDataSource* GetDataSource() const { return m_source; }
   const void* GetData() const { return m_values; }
 
+  // Takes the band (the caller's pointer is kept); FALSE after "System is
+  // low on memory." (silent when asked) when the list cannot grow.
+  BOOL AddBand(CDiagramBand* band, BOOL silent);
+  void ClearBands() { m_bands.clear(); }
+  int GetBandCount() const { return static_cast<int>(m_bands.size()); }
+  const CDiagramBand* GetBand(int index) const {
+    return index >= 0 && index < GetBandCount() ? m_bands[static_cast<size_t>(index)].get() : nullptr;
+  }
+  // Becomes a copy of the other's values (its own buffer; the source is
+  // shared), style, window, start, step and line scale; the bands stay.
+  // FALSE, nothing copied, for a null other or when memory runs out.
+  BOOL CopyFrom(const CDiagramSeries* other);
+
   // Set by the users directly.
   BOOL m_smooth = FALSE;
   int m_first = 0, m_last = -1;
@@ -89,4 +106,5 @@ class CDiagramSeries {
   void* m_values = nullptr;
   CDiagramDataSource* m_source = nullptr;
   double m_lineScale = -1.0;
+  std::vector<std::unique_ptr<CDiagramBand>> m_bands;
 };

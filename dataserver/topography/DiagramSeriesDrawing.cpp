@@ -169,17 +169,77 @@ BOOL CDiagramBase::DrawSeriesLine(const SeriesPass& p) {
     return FALSE;
   }
   int count = 0;
+  // Segments inside a band are drawn alone in grey (sourced series have none).
+  const bool banded = HasBands() && !series.GetDataSource();
+  std::vector<std::pair<double, double>> bands;
+  Owned<HPEN> greyCut(banded ? CreatePen(PS_SOLID, 1, RGB(160, 160, 160)) : nullptr);
+  Owned<HPEN> grey(banded ? CreatePen(PS_SOLID, 1, RGB(180, 180, 180)) : nullptr);
+  if (banded) {
+    if (!greyCut.get() || !grey.get()) {
+      Report(kMsgNoDrawingResources, p.silent);
+      return FALSE;
+    }
+    for (int i = 0; i < GetXSeriesCount(); ++i) {
+      const CDiagramSeries& x = *m_xSeries[static_cast<size_t>(i)];
+      for (int b = 0; b < x.GetBandCount(); ++b)
+        bands.emplace_back(GetXValue(i, x.GetBand(b)->m_first), GetXValue(i, x.GetBand(b)->m_last));
+    }
+  }
+  std::vector<POINT> greyRun;
+  auto flushGrey = [&] {
+    if (greyRun.size() > 1) {
+      Selection greySelected(p.dc, grey.get());
+      Polyline(p.dc, greyRun.data(), static_cast<int>(greyRun.size()));
+    }
+    greyRun.clear();
+  };
+  auto insideBand = [&](double x0, double x1) {
+    for (const auto& band : bands)
+      if (band.first <= x0 && band.second >= x1) return true;
+    return false;
+  };
   double previous[2] = {p.xScale * GetXValue(p.xIndex, p.first) + p.xOffset,
                         p.yScale * GetYValue(p.yIndex, p.first) + p.yOffset};
   for (int i = p.first + 1; i <= p.last; ++i) {
     const double next[2] = {p.xScale * GetXValue(p.xIndex, i) + p.xOffset,
                             p.yScale * GetYValue(p.yIndex, i) + p.yOffset};
     const double segment[4] = {previous[0], previous[1], next[0], next[1]};
-    AddClippedSegment(p.dc, p.plot, segment, &count, buffer.get(), i == p.last);
+    if (banded && insideBand(GetXValue(p.xIndex, i - 1), GetXValue(p.xIndex, i))) {
+      if (count > 0) {
+        buffer[count++] = POINT{Pixel(previous[0]), Pixel(previous[1])};
+        Polyline(p.dc, buffer.get(), count);
+        count = 0;
+      }
+      double clipped[4];
+      const int cut = ClipSegment(p.plot, segment, clipped);
+      const POINT from{Pixel(clipped[0]), Pixel(clipped[1])}, to{Pixel(clipped[2]), Pixel(clipped[3])};
+      if (cut == 0 && !greyRun.empty() && greyRun.back().x == from.x && greyRun.back().y == from.y) {
+        greyRun.push_back(to);  // joins the grey run drawn in one stroke
+      } else {
+        flushGrey();
+        if (cut == 0) greyRun = {from, to};
+        if (cut == 1) {
+          Selection greySelected(p.dc, greyCut.get());
+          const POINT line[2] = {from, to};
+          Polyline(p.dc, line, 2);
+        }
+      }
+    } else {
+      flushGrey();
+      AddClippedSegment(p.dc, p.plot, segment, &count, buffer.get(), i == p.last);
+    }
     previous[0] = next[0], previous[1] = next[1];
   }
+  flushGrey();
   return TRUE;
 }
+
+bool CDiagramBase::HasBands() const {
+  for (const auto& s : m_xSeries)
+    if (s->GetBandCount() > 0) return true;
+  return false;
+}
+
 
 BOOL CDiagramBase::DrawSeriesColumns(const SeriesPass& p) {
   const int width = p.plot.right - p.plot.left;

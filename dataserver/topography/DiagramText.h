@@ -27,6 +27,8 @@ class CDiagramText {
   int GetSize() const { return m_size; }
 
   COLORREF m_colour = 0xFFFFFF;  // kept, not drawn with
+  // Drawn with where the diagram draws each line in its own colours.
+  COLORREF m_textColour = 0, m_backgroundColour = 0xFFFFFF;
   int m_backgroundMode = TRANSPARENT;
   UINT m_format = 0;
   double m_fontScale = -1.0;

@@ -12,9 +12,16 @@
 #include "fcs/display/objects/FcsControllerDriver.h"
 #include "fcs/display/objects/FcsDevice.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
+#include "fcs/display/ui/CountRateDisplay.h"
 #include "fcs/display/ui/DriveInitializationDialog.h"
-#include "fcs/display/ui/FcsHardwareDialogs.h"
+#include "fcs/display/ui/ZScanWarningDialog.h"
+#include "fcs/display/ui/FcsHardwareSettingsDialog.h"
+#include "fcs/display/ui/PinholeAdjustDialog.h"
 #include "fcs/display/ui/SaveMethodDialog.h"
+#include "fcs/display/ui/TubusSliderDialogs.h"
+#include "fcs/display/ui/XyzScanParametersDialog.h"
+#include "fcs/display/ui/ZScanDialog.h"
+#include "fcs/display/ui/ZScanMapDialog.h"
 #include "interfaces/hardware/IFcsController.h"
 #include "interfaces/hardware/IHardware.h"
 #include "platform/com/Bstr.h"
@@ -335,7 +342,8 @@ BOOL CFcsControllerSession::CheckTubusSlider() {
   Guarded([&] {
     parameters->SetSystemStateFcs();
     if (!parameters->IsSystemStateFcs()) {
-      CTubusSliderWait wait(*parameters);
+      CFcsTubusSliderFcsDialog wait;
+      wait.SetTarget(parameters);
       wait.Show(text);
     }
     return TRUE;
@@ -359,13 +367,8 @@ BOOL CFcsControllerSession::StartPinholeAdjustDialog(LONG detector, const char* 
   CFcsBeamPath* path = parameters->FindBeamPath();
   if (!path) return FALSE;
   const bool singleAxis = std::strlen(axes) < 2;
-  CPinholeAdjustDialog dialog(m_controller, detector, axes, singleAxis ? coarse : FALSE);
-  if (const FcsDetectorRecord* record = path->m_detectors.GetRecord(detector)) {
-    dialog.m_position[0] = record->PinholePositionX;
-    dialog.m_position[1] = record->PinholePositionY;
-    dialog.m_position[2] = record->PinholePositionZ;
-    dialog.m_diameter = record->PinholeDiameter;
-  }
+  CPinholeAdjustDialog dialog(nullptr, detector, axes, singleAxis ? coarse : FALSE);
+  dialog.SetController(m_controller);
   if (dialog.DoModal() != IDOK) return FALSE;
   return path->SetPinholePositions(detector, dialog.m_position[0], dialog.m_position[1], dialog.m_position[2]);
 }
@@ -373,25 +376,30 @@ BOOL CFcsControllerSession::StartPinholeAdjustDialog(LONG detector, const char* 
 BOOL CFcsControllerSession::HardwareSettingsDialog() {
   if (!EnsureDevice() || !IsConnected()) return FALSE;
   CFcsControllerDriver controller(m_controller);
-  CCollimatorSettingsDialog dialog;
+  CFcsHardwareSettingsDialog dialog;
   CSafeString names[2];
+  CSafeString* captions[2] = {&dialog.m_name1, &dialog.m_name2};
+  int* positions[2] = {&dialog.m_position1, &dialog.m_position2};
+  int* minima[2] = {&dialog.m_minimum1, &dialog.m_minimum2};
+  int* maxima[2] = {&dialog.m_maximum1, &dialog.m_maximum2};
   for (int which = 0; which < 2; ++which) {
-    CCollimatorSettingsDialog::Collimator& c = dialog.m_collimators[which];
-    if (!m_device->GetCollimatorNames(which, c.caption, names[which])) return FALSE;
+    if (!m_device->GetCollimatorNames(which, *captions[which], names[which])) return FALSE;
     const CFcsDevice::Collimator range = m_device->GetCollimator(which);
-    c.minimum = range.minimum;
-    c.maximum = range.maximum;
+    *minima[which] = range.minimum;
+    *maxima[which] = range.maximum;
+    LONG position = 0;
     if (!names[which].IsEmpty())
       controller.CallLong(dispid::kDispGetCollimatorDefaultPosition,
-                          {CComVariant(static_cast<const char*>(names[which]))}, c.position);
+                          {CComVariant(static_cast<const char*>(names[which]))}, position);
+    *positions[which] = position;
   }
-  if (dialog.DoModal() != IDOK) return TRUE;
+  if (!dialog.RunSettings()) return TRUE;
   for (int which = 0; which < 2; ++which) {
     if (names[which].IsEmpty()) continue;
     BOOL done = FALSE;
     if (FAILED(controller.CallBool(dispid::kDispSetCollimatorDefaultPosition,
                                    {CComVariant(static_cast<const char*>(names[which])),
-                                    CComVariant(dialog.m_collimators[which].position)},
+                                    CComVariant(LONG(*positions[which]))},
                                    done)) ||
         !done)
       return FALSE;
@@ -436,7 +444,10 @@ BOOL CFcsControllerSession::XyzScanDialog() {
     restore();
     return FALSE;
   }
-  CXyzScanSetupDialog setup;
+  struct {
+    double m_start[3], m_end[3], m_distance[3];
+    int m_diagramType, m_channel;
+  } setup{};
   for (int axis = 0; axis < 3; ++axis) {
     setup.m_start[axis] = position[axis] - difference[axis] / 2;
     setup.m_end[axis] = position[axis] + difference[axis] / 2;
@@ -448,9 +459,10 @@ BOOL CFcsControllerSession::XyzScanDialog() {
     one = one || c->CorrelationChannelA == 1 || c->CorrelationChannelB == 1;
     two = two || c->CorrelationChannelA == 2 || c->CorrelationChannelB == 2;
   }
+  BOOL freeChannels = FALSE;
   if (two && !one) channel = 1;
   else if (one && !two) channel = 0;
-  else if (one && two) channel = 2, setup.m_bothChannels = TRUE;
+  else if (one && two) channel = 2, freeChannels = TRUE;
   const double minimum[3] = {-maximumX, -maximumY, -0.01};
   for (int axis = 0; axis < 3; ++axis) {
     if (setup.m_start[axis] < minimum[axis]) {
@@ -460,13 +472,20 @@ BOOL CFcsControllerSession::XyzScanDialog() {
   }
   setup.m_diagramType = diagramType;
   setup.m_channel = channel;
-  setup.m_maximumX = maximumX;
-  setup.m_maximumY = maximumY;
   CheckTubusSlider();
-  if (setup.DoModal() != IDOK) {
+  CFcsXyzScanParametersDialog dialog(m_controller, piezoStage != 0);
+  dialog.m_direction = diagramType;
+  double* starts[3] = {&setup.m_start[0], &setup.m_start[1], &setup.m_start[2]};
+  double* ends[3] = {&setup.m_end[0], &setup.m_end[1], &setup.m_end[2]};
+  double* steps[3] = {&setup.m_distance[0], &setup.m_distance[1], &setup.m_distance[2]};
+  const double ranges[3] = {maximumX, maximumY, 0.01};
+  const double resolutions[2] = {range[0][0] > 0 ? range[0][0] : 1e-7, range[1][0] > 0 ? range[1][0] : 1e-7};
+  if (!dialog.RunScanParameters(starts, ends, steps, ranges, resolutions, position, &setup.m_channel, freeChannels) ||
+      dialog.m_direction < 0) {
     restore();
     return FALSE;
   }
+  setup.m_diagramType = dialog.m_direction;
   {
     CProfileWriteBatch batch;
     WriteProfileDouble(kZScan, "PositionDistanceX", setup.m_distance[0], 3);
@@ -482,7 +501,7 @@ BOOL CFcsControllerSession::XyzScanDialog() {
   const char* title = ScanTitleOfDiagramType(setup.m_diagramType);
   if ((kind == 2 || kind == 4 || kind == 5) &&
       (setup.m_start[2] > position[2] + 0.001 || setup.m_end[2] > position[2] + 0.001) &&
-      !ConfirmZScan(setup.m_start[2], setup.m_end[2])) {
+      CFcsZScanWarningDialog(nullptr, setup.m_start[2], setup.m_end[2]).DoModal() != IDOK) {
     restore();
     return FALSE;
   }
@@ -498,8 +517,18 @@ BOOL CFcsControllerSession::XyzScanDialog() {
     start[side] = grid.start;
     step[side] = grid.step;
   }
-  CPositionScanDialog scan(m_controller, kind, title ? title : "", setup.m_channel, points, start, step);
-  scan.DoModal();
+  if (kind <= 2) {
+    CFcsZScanDialog scan(kind, title ? title : "", nullptr, parameters, setup.m_channel, points[0], start[0],
+                         start[0] + (points[0] - 1) * step[0]);
+    scan.SetController(m_controller);
+    scan.DoModal();
+  } else {
+    CFcsZScan3DDialog scan(kind, title ? title : "", nullptr, parameters, setup.m_channel, points[0], start[0],
+                           start[0] + (points[0] - 1) * step[0], points[1], start[1],
+                           start[1] + (points[1] - 1) * step[1]);
+    scan.SetController(m_controller);
+    scan.DoModal();
+  }
   restore();
   return TRUE;
 }
@@ -511,7 +540,7 @@ BOOL CFcsControllerSession::ShowCountRateDisplay(LONG channel, BOOL show, BOOL a
     m_countRateDisplay.reset(new (std::nothrow) CCountRateDisplay(m_controller));
     if (!m_countRateDisplay) return FALSE;
   }
-  return m_countRateDisplay->Show(channel, show, activate);
+  return m_countRateDisplay->ShowChannel(channel, show, activate);
 }
 
 BOOL CFcsControllerSession::IsCountRateDisplayChannel(LONG channel) const {

@@ -128,6 +128,8 @@ class CFcsControllerSession : public IFcsOptionQuery, public IFcsControllerLink 
   BOOL ShowCountRateDisplay(LONG channel, BOOL show, BOOL activate);
   BOOL IsCountRateDisplayChannel(LONG channel) const;
   void CloseCountRateDisplay();
+  // The count-rate window's object, null before the first show.
+  CCountRateDisplay* GetCountRateDisplay() const { return m_countRateDisplay.get(); }
 
  private:
   std::unique_ptr<CFcsMethodDatabase> m_methodDatabase;

@@ -322,13 +322,8 @@ CFcsDocument* CFcsSessionRoot::StartMeasureIntoDocument(CFcsDocument* document) 
 }
 
 BOOL CFcsSessionRoot::RunTubusSliderDialog(LONG position) {
-  static const char* const kNames[] = {"KQV", "FCS", "VIS", "TV"};
-  if (position < 1 || position > 4) return FALSE;
-  SetSystemState(position);
-  if (GetSystemState() == position) return TRUE;
-  char text[96];
-  std::snprintf(text, sizeof text, "Move the Tubus slider to position '%s'", kNames[position - 1]);
-  return AfxMessageBox(text, MB_OKCANCEL) == IDOK;
+  CFcsTubusSliderDialog dialog;
+  return dialog.Show(position, this);
 }
 
 BOOL CFcsSessionRoot::RouteDocumentCommand(FcsRoutedCommand command, CFcsDocument* document, int first, int second) {

@@ -30,6 +30,7 @@
 #include "fcs/display/document/FcsJobList.h"
 #include "fcs/display/document/FcsMeasureHost.h"
 #include "fcs/display/document/FcsOptions.h"
+#include "fcs/display/ui/TubusSliderDialogs.h"
 #include "interfaces/fcsdisplay/ICorvisto.h"
 #include "interfaces/hardware/IHardware.h"
 #include "platform/afx/Document.h"
@@ -50,6 +51,7 @@ inline constexpr UINT kFcsNotificationMessage = 1027;
 inline constexpr LONG kFcsNotifyMeasureEnded = 8;
 
 class CFcsSessionRoot : public CDocument,
+                        public CFcsSystemStateTarget,
                         public AfxInterfacePart<CFcsSessionRoot, ICorvisto>,
                         public CFcsOptions,
                         public IFcsDocumentHost,
@@ -108,8 +110,8 @@ class CFcsSessionRoot : public CDocument,
   BOOL IsBound() const { return m_hardware.p != nullptr; }
   BOOL HasKqvPart() const { return m_isKqv; }
   // The hardware server's system state (FALSE or 0 when not bound).
-  BOOL SetSystemState(LONG state);
-  LONG GetSystemState();
+  BOOL SetSystemState(LONG state) override;
+  LONG GetSystemState() override;
   // The hardware server's events as the sink hands them over (any thread):
   // plain events are ignored; a property event off the main thread goes to
   // the hidden frame (1029), on it event 22 (a laser line) makes the device

@@ -1,5 +1,7 @@
 #include "fcs/display/testing/FcsControllerStandIn.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstring>
 
@@ -119,9 +121,17 @@ const MemberName kNames[] = {
     {kDispGetUsePiezo, "GetUsePiezo"},
     {kDispEnableCountRateDetection, "EnableCountRateDetection"},
     {kDispGetAverageCountRate, "GetAverageCountRate"},
+    {kDispSetCountRateAverageTime, "SetCountRateAverageTime"},
+    {kDispEnableCorrelationDisplay, "EnableCorrelationDisplay"},
+    {kDispEnableCountsPerMoleculeDisplay, "EnableCountsPerMoleculeDisplay"},
+    {kDispEnableCrossCorrelationDisplay, "EnableCrossCorrelationDisplay"},
+    {kDispGetAverageCorrelation, "GetAverageCorrelation"},
+    {kDispGetAverageCountsPerMolecule, "GetAverageCountsPerMolecule"},
+    {kDispGetAverageCrossCorrelation, "GetAverageCrossCorrelation"},
     {kDispGetPinholeAdjustData, "GetPinholeAdjustData"},
     {kDispGetPinholeAdjustProgress, "GetPinholeAdjustProgress"},
     {kDispGetXYZScanProgress, "GetXYZScanProgress"},
+    {kDispGetXYZScanData, "GetXYZScanData"},
     {kDispIsStageOrFocusBusy, "IsStageOrFocusBusy"},
     {kDispIsXYZScanRunning, "IsXYZScanRunning"},
     {kDispSetSampleDistribution, "SetSampleDistribution"},
@@ -218,6 +228,11 @@ FcsControllerStandIn::~FcsControllerStandIn() = default;
 void FcsControllerStandIn::Answer(DISPID member, const CComVariant& value) {
   std::lock_guard<std::mutex> guard(m_lock);
   m_answers[member] = value;
+}
+
+void FcsControllerStandIn::AnswerForChannel(DISPID member, LONG channel, const CComVariant& value) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_channelAnswers[{member, channel}] = value;
 }
 
 void FcsControllerStandIn::Fail(DISPID member) {
@@ -401,6 +416,11 @@ STDMETHODIMP FcsControllerStandIn::Invoke(DISPID member, REFIID, LCID, WORD flag
     else if (m_answers.count(member)) answer = m_answers[member];
   } else {
     if (m_answers.count(member)) answer = m_answers[member];
+    // Live values per channel (the first argument).
+    if (!args.empty()) {
+      auto live = m_channelAnswers.find({member, AsLong(args[0])});
+      if (live != m_channelAnswers.end()) answer = live->second;
+    }
     switch (member) {
       case kDispSetCountRateBuffer: OpenSet(0, args); answer = CComVariant(m_sets[0] != nullptr); break;
       case kDispSetCountRateHistogramBuffer: OpenSet(1, args); answer = CComVariant(m_sets[1] != nullptr); break;
@@ -411,7 +431,69 @@ STDMETHODIMP FcsControllerStandIn::Invoke(DISPID member, REFIID, LCID, WORD flag
         m_running = true;
         m_element = 0;
         break;
-      case kDispStopMeasure: m_running = false; break;
+      case kDispStopMeasure:
+        m_running = false;
+        m_pinhole.running = false;
+        break;
+      case kDispStartPinholeAdjust:
+        if (pinholeProfile && args.size() >= 6) {
+          const std::string axis = AsText(args[1]);
+          CComVariant start(args[3]), step(args[4]);
+          start.ChangeType(VT_R8);
+          step.ChangeType(VT_R8);
+          m_pinhole = PinholeScan{axis.empty() ? 'X' : axis[0], start.dblVal, step.dblVal, AsLong(args[5]), 0, true};
+          answer = CComVariant(true);
+        }
+        break;
+      case kDispStartXYZScan:
+        if (xyzProfile && args.size() >= 4) {
+          m_xyz = XyzScan{AsLong(args[2]) * std::max<LONG>(1, AsLong(args[3])), 0, !refuseXyzScan};
+          answer = CComVariant(true);
+        }
+        break;
+      case kDispGetXYZScanProgress:
+        if (xyzProfile) {
+          if (m_xyz.running) m_xyz.measured = std::min(m_xyz.points, m_xyz.measured + (xyzBatch > 0 ? xyzBatch : m_xyz.points));
+          answer = CComVariant(LONG(m_xyz.measured));
+        }
+        break;
+      case kDispIsXYZScanRunning:
+        if (xyzProfile) {
+          if (m_xyz.measured >= m_xyz.points) m_xyz.running = false;
+          answer = CComVariant(m_xyz.running);
+        }
+        break;
+      case kDispGetXYZScanData:
+        if (xyzProfile && args.size() >= 4 && args[3].vt == (VT_BYREF | VT_R8) && args[3].pdblVal) {
+          const int n = std::min<int>(AsLong(args[2]), m_xyz.measured);
+          const int channel = AsLong(args[0]);
+          for (int i = 0; i < n; ++i) args[3].pdblVal[i] = xyzProfile(channel, i);
+          answer = CComVariant(LONG(n));
+        }
+        break;
+      case kDispGetPinholeAdjustProgress:
+        if (pinholeProfile) {
+          if (m_pinhole.running) {
+            const int batch = pinholeBatch > 0 ? pinholeBatch : m_pinhole.count;
+            m_pinhole.measured = std::min(m_pinhole.count, m_pinhole.measured + batch);
+          }
+          answer = CComVariant(LONG(m_pinhole.measured));
+        }
+        break;
+      case kDispIsPinholeAdjustRunning:
+        if (pinholeProfile) {
+          if (m_pinhole.measured >= m_pinhole.count) m_pinhole.running = false;
+          answer = CComVariant(m_pinhole.running);
+        }
+        break;
+      case kDispGetPinholeAdjustData:
+        if (pinholeProfile && args.size() >= 2 && args[1].vt == (VT_BYREF | VT_R8) && args[1].pdblVal) {
+          const int n = std::min<int>(AsLong(args[0]), m_pinhole.measured);
+          for (int i = 0; i < n; ++i)
+            args[1].pdblVal[i] = pinholeProfile(m_pinhole.axis, m_pinhole.start + i * m_pinhole.step);
+          answer = CComVariant(LONG(n));
+        }
+        break;
       case kDispIsMeasureRunning: answer = CComVariant(m_running); break;
       case kDispActualizeBuffers:
         if (m_running) WriteElement();

@@ -16,6 +16,7 @@
 //
 // Owner: the test (reference counted; the test's reference keeps it).
 // Threads: any; calls are serialised by its lock.
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -37,6 +38,25 @@ class FcsControllerStandIn : public IDispatch {
   // ---- what the test sets ----
   // The answer of a method or property get by dispatch identifier.
   void Answer(DISPID member, const CComVariant& value);
+  // The answer of a method whose first argument is the channel (the live
+  // count rates, correlations and counts per molecule), for that channel.
+  void AnswerForChannel(DISPID member, LONG channel, const CComVariant& value);
+  // Pinhole scans: with a profile set, StartPinholeAdjust(channel, axis,
+  // diameter, start, step, count) scans it: every GetPinholeAdjustProgress
+  // measures `pinholeBatch` more positions (all when 0), the data are the
+  // profile's count rates at start + i × step, and IsPinholeAdjustRunning
+  // answers true until all are measured.
+  std::function<double(char axis, double position)> pinholeProfile;
+  int pinholeBatch = 0;
+  // Position scans: with a profile set, StartXYZScan(direction, channel,
+  // N, M, ...) scans it: every GetXYZScanProgress measures `xyzBatch` more
+  // points (all when 0), GetXYZScanData(channel, ...) gives the profile's
+  // count rate of each point measured (index in scan order, abscissa
+  // fastest), IsXYZScanRunning answers true until all are measured. With
+  // `refuseXyzScan` StartXYZScan answers success but no scan runs.
+  std::function<double(int channel, int index)> xyzProfile;
+  int xyzBatch = 0;
+  bool refuseXyzScan = false;
   // Members that fail with E_FAIL from now on.
   void Fail(DISPID member);
   // The cut sections each count-rate trace of the run gets (pairs of
@@ -82,9 +102,20 @@ class FcsControllerStandIn : public IDispatch {
   std::vector<std::string> m_calls;
   std::map<std::pair<DISPID, LONG>, CComVariant> m_stored;
   std::map<DISPID, CComVariant> m_answers;
+  std::map<std::pair<DISPID, LONG>, CComVariant> m_channelAnswers;
   std::set<DISPID> m_failing;
   std::unique_ptr<BufferSet> m_sets[4];  // count rate, count-rate histogram, pulse density, correlation
   bool m_running = false;
+  struct PinholeScan {
+    char axis = 'X';
+    double start = 0, step = 0;
+    int count = 0, measured = 0;
+    bool running = false;
+  } m_pinhole;
+  struct XyzScan {
+    int points = 0, measured = 0;
+    bool running = false;
+  } m_xyz;
   int m_element = 0;
 };
 

@@ -4,6 +4,8 @@
 // root to a hardware server (its double, or the server itself on the
 // simulated instrument) while the test's host pumps messages.
 #include "fcs/display/tests/CorvistoClientFixture.h"
+#include "platform/win/WindowCapture.h"
+#include "platform/win/gdi/WinGdi.h"
 
 #include <algorithm>
 #include <map>
@@ -280,5 +282,43 @@ TEST_F(CorvistoOnInstrumentTest, TheRootBindsToTheServersControllerAndReachesThe
   EXPECT_EQ(CountBoxes(yrel::platform::TakeUiCalls(), kNoConnection), 1);
 }
 
-}  // namespace
+TEST_F(CorvistoOnInstrumentTest, TheCountRateWindowShowsTheInstrumentsLiveRateAndClosesWithItsChannel) {
+  Create();
+  SetControlProgram(ketra);
+  yrel::platform::TakeUiCalls();
+  EXPECT_EQ(CallI2(22, {Long(0), Short(-1), Short(-1)}), -1);  // __CountRateDisplay(0, show, activate)
+  EXPECT_EQ(CallI2(23, {Long(0)}), -1);                         // IsCountRateDisplayChannel(0)
+  EXPECT_EQ(CallI2(23, {Long(1)}), 0);
+  HWND window = FindWindowA(nullptr, "Count rate");
+  ASSERT_NE(window, nullptr);
+  // The simulated specimen's photons reach the window: its value text
+  // (dark red) and the level bar's first segment (green) are painted.
+  int text = 0, bar = 0;
+  host.PumpUntil(
+      [&] {
+        ::InvalidateRect(window, nullptr, TRUE);
+        TestHost::Drain();
+        HBITMAP picture = yrel::platform::win::CaptureWindow(window);
+        if (!picture) return false;
+        DIBSECTION dib{};
+        ::GetObjectA(picture, sizeof dib, &dib);
+        text = bar = 0;
+        for (int y = 0; y < dib.dsBm.bmHeight; ++y)
+          for (int x = 0; x < dib.dsBm.bmWidth; ++x) {
+            const BYTE* p = static_cast<const BYTE*>(dib.dsBm.bmBits) + y * dib.dsBm.bmWidthBytes + x * 4;
+            const COLORREF c = RGB(p[2], p[1], p[0]);
+            text += c == RGB(127, 0, 0);
+            bar += c == RGB(47, 239, 0);
+          }
+        ::DeleteObject(picture);
+        return text > 50 && bar > 0;
+      },
+      1000);
+  EXPECT_GT(text, 50);
+  EXPECT_GT(bar, 0) << "a live rate above 1 Hz fills the first decade";
+  EXPECT_EQ(CallI2(22, {Long(0), Short(0), Short(0)}), -1) << "hiding the last channel closes the window";
+  EXPECT_EQ(CallI2(23, {Long(0)}), 0);
+  EXPECT_EQ(FindWindowA(nullptr, "Count rate"), nullptr);
+}
 
+}  // namespace

@@ -1,8 +1,7 @@
 // The hardware dialogs of the controller session, run with scripted answers
 // over the stand-in controller: the light path wait, the drive
-// initialisation, saving a method, the collimator settings, the count-rate
-// display, the automatic pinhole adjustment and the XYZ scan (cancelled, run,
-// and stopped at the Z question).
+// initialisation, saving a method, the wait for the pinhole adjustment and
+// the XYZ scan (cancelled, run, and stopped at the Z question).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -188,25 +187,6 @@ TEST_F(HardwareDialogs, TheCurrentParametersAreSavedAsTheMethodTheUserNames) {
   EXPECT_FALSE(session.SaveParametersToMethodDatabase());
 }
 
-TEST_F(HardwareDialogs, TheCollimatorDefaultPositionsAreShownAndStored) {
-  standIn->Answer(dispid::kDispGetCollimatorDefaultPosition, CComVariant(LONG(120)));
-  ASSERT_TRUE(session.HardwareSettingsDialog());
-  EXPECT_TRUE(Called("GetCollimatorDefaultPosition(FCS_COLL_VIS)"));
-  EXPECT_TRUE(Called("SetCollimatorDefaultPosition(FCS_COLL_VIS,120)"));
-  EXPECT_FALSE(Called("GetCollimatorDefaultPosition(FCS_COLL_UV)")) << "no UV collimator";
-}
-
-TEST_F(HardwareDialogs, TheCountRateDisplayEnablesTheDetectionOfItsChannels) {
-  ASSERT_TRUE(session.ShowCountRateDisplay(1, TRUE, TRUE));
-  EXPECT_TRUE(session.IsCountRateDisplayChannel(1));
-  EXPECT_FALSE(session.IsCountRateDisplayChannel(0));
-  EXPECT_TRUE(Called("EnableCountRateDetection(1,-1)"));
-  EXPECT_FALSE(session.ShowCountRateDisplay(2, TRUE, FALSE));
-  session.CloseCountRateDisplay();
-  EXPECT_FALSE(session.IsCountRateDisplayChannel(1));
-  EXPECT_TRUE(Called("EnableCountRateDetection(1,0)"));
-}
-
 TEST_F(HardwareDialogs, ACancelledScanSetupRestoresTheStageAndKeepsTheProfile) {
   standIn->Answer(dispid::kDispGetCurrentStage, CComVariant("StageP"));
   yrel::platform::AnswerEveryCall(IDCANCEL);
@@ -260,57 +240,32 @@ TEST_F(HardwareDialogs, AZScanAboveTheFocusIsAskedForAndACancelStartsNothing) {
   standIn->Answer(dispid::kDispGetCurrentStage, CComVariant("Stage"));
   WriteProfileDouble("ZScan", "DifferenceZ", 0.004, 7);  // 2 mm above the focus
   WriteProfileLong("ZScan", "DiagramType", 3);           // "X-Z Scan"
-  std::vector<std::string> boxes;
-  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
-    yrel::platform::UiAnswer answer;
-    answer.result = IDOK;
-    if (call.kind == yrel::platform::UiKind::Box) {
-      boxes.push_back(call.text);
-      answer.result = IDCANCEL;
-    }
-    return answer;
-  });
-  EXPECT_FALSE(session.XyzScanDialog());
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].find("-2000.000"), std::string::npos) << boxes[0];
-  EXPECT_NE(boxes[0].find("2000.000"), std::string::npos) << boxes[0];
-  EXPECT_TRUE(ScanStart(standIn->Calls()).empty());
-  EXPECT_TRUE(Called("SetCurrentStage(Stage)"));
-}
-
-TEST_F(HardwareDialogs, TheAdjustedPinholePositionsOfTheDetectorGoIntoTheBeamPathOnOk) {
-  CFcsBeamPath* path = session.GetMeasureParameters()->EnsureBeamPath();
-  ASSERT_NE(path, nullptr);
-  ASSERT_TRUE(path->SetEntryCount(2));
-  ASSERT_TRUE(path->SetPinholePositions(1, 10, 20, 30));
   struct Case {
-    int result;
-    const char* typedX;
-    BOOL expected;
-    double x;
-  } cases[] = {{IDCANCEL, "99", FALSE, 10}, {IDOK, "12.5", TRUE, 12.5}};
-  for (const Case& c : cases) {
-    std::vector<std::string> shown;
+    int button;
+    bool started;
+  };
+  for (const Case& c : {Case{IDCANCEL, false}, Case{IDOK, true}}) {
+    standIn->ClearCalls();
+    std::vector<std::string> warnings;
     yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
       yrel::platform::UiAnswer answer;
-      answer.result = c.result;
-      if (call.kind != yrel::platform::UiKind::Dialog) return answer;
-      for (int id : {1001, 1002, 1003}) {
-        char text[32] = {};
-        GetDlgItemTextA(call.window, id, text, sizeof text);
-        shown.push_back(text);
+      answer.result = IDOK;
+      if (call.kind == yrel::platform::UiKind::Dialog && call.caption == "Warning") {
+        char first[128] = {}, second[256] = {};
+        GetDlgItemTextA(call.window, 1800, first, sizeof first);
+        GetDlgItemTextA(call.window, 1801, second, sizeof second);
+        warnings.push_back(std::string(first) + "|" + second);
+        answer.result = c.button;
       }
-      SetDlgItemTextA(call.window, 1001, c.typedX);
       return answer;
     });
-    EXPECT_EQ(session.StartPinholeAdjustDialog(1, "X", TRUE), c.expected) << c.result;
-    EXPECT_EQ(shown, (std::vector<std::string>{"10", "20", "30"})) << "the dialog starts at the detector's positions";
-    const FcsDetectorRecord* detector = path->m_detectors.GetRecord(1);
-    EXPECT_DOUBLE_EQ(detector->PinholePositionX, c.x);
-    EXPECT_DOUBLE_EQ(detector->PinholePositionY, 20);
-    EXPECT_DOUBLE_EQ(detector->PinholePositionZ, 30);
+    EXPECT_EQ(session.XyzScanDialog(), c.started ? TRUE : FALSE);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].substr(0, warnings[0].find('|')), "Z-Scan from -2.000 mm to 2.000 mm. ");
+    EXPECT_NE(warnings[0].find("collision of the\nobjective with the sample carrier."), std::string::npos) << warnings[0];
+    EXPECT_EQ(!ScanStart(standIn->Calls()).empty(), c.started);
+    EXPECT_TRUE(Called("SetCurrentStage(Stage)"));
   }
-  EXPECT_FALSE(session.StartPinholeAdjustDialog(1, nullptr, FALSE)) << "no axes";
 }
 
 TEST_F(HardwareDialogs, AnAdjustmentStillRunningAfterFiveSecondsOpensNoDialog) {

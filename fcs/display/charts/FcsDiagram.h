@@ -1,0 +1,18 @@
+#pragma once
+// CFcsDiagram: the 2D diagram of the FCS views and dialogs (correlation
+// and fit curves, count-rate traces, scan profiles, the pinhole profile):
+// CDiagram whose axes draw with their own pens and exact degenerate-range
+// tests, whose x series carry bands, whose cursors' vertical lines take
+// the colours the callers set, and whose header and footer lines are
+// drawn in their own colours.
+//
+// Owner: the view or dialog that draws it. Threads: the window thread.
+#include "dataserver/topography/Diagram.h"
+
+class CFcsDiagram : public CDiagram {
+ public:
+  CFcsDiagram();
+  // Take the axis (the previous one is deleted) and make its range tests exact.
+  void SetXAxis(CDiagramAxis* axis);
+  void SetYAxis(CDiagramAxis* axis);
+};

@@ -1,0 +1,195 @@
+// The two-axis scan map dialog over the stand-in controller: the data shown
+// equal the controller's, the maps painted in their colours, the marker
+// click that moves the stage and the focus, the layout for one channel,
+// the exported text, and the profile kept only on Close.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dataserver/foundation/ProfileSettings.h"
+#include "fcs/display/document/FcsControllerSession.h"
+#include "fcs/display/objects/FcsControllerDriver.h"
+#include "fcs/display/testing/FcsSessionFixture.h"
+#include "fcs/display/ui/ZScanMapDialog.h"
+#include "platform/win/WindowCapture.h"
+
+namespace {
+
+namespace dispid = yrel::fcs;
+
+// 4 x 3 points: channel 1 rises along x, channel 2 along y.
+double Map(int channel, int index) { return channel ? 100000.0 * (index / 4) : 100000.0 * (index % 4); }
+
+class ZScanMap : public FcsSessionFixture {
+ protected:
+  void SetUp() override {
+    FcsSessionFixture::SetUp();
+    IDispatch* program = ControlProgram();
+    ASSERT_TRUE(session.Connect(program));
+    program->Release();
+    standIn->xyzProfile = Map;
+    standIn->xyzBatch = 5;
+    yrel::fcs::CFcsControllerDriver c(standIn);
+    c.Call(dispid::kDispMoveStageToPosition, {CComVariant(20e-6), CComVariant(10e-6)});
+    c.Call(dispid::kDispMoveFocusToPosition, {CComVariant(0.0)});
+    WriteProfileLong("ZScan3D", "CountrateMax1", 300000);
+    WriteProfileLong("ZScan3D", "CountrateMax2", 200000);
+    standIn->ClearCalls();
+  }
+  // A scan of 4 x 3 points over x 0..30 um, y 0..20 um.
+  void Run(int direction, int channel, std::function<void(CFcsZScan3DDialog&, HWND)> inside, int button = IDOK) {
+    CFcsZScan3DDialog dialog(direction, "X-Y Scan", nullptr, session.GetMeasureParameters(), channel, 4, 0.0, 30e-6, 3,
+                             0.0, 20e-6);
+    dialog.SetController(standIn);
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer answer;
+      answer.result = IDOK;
+      if (call.kind != yrel::platform::UiKind::Dialog) return answer;
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (!dialog.IsScanFinished() && std::chrono::steady_clock::now() < end) {
+        Drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      Drain();
+      inside(dialog, call.window);
+      answer.result = button;
+      return answer;
+    });
+    dialog.DoModal();
+  }
+  std::vector<std::string> CallsStarting(const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const std::string& call : standIn->Calls())
+      if (call.rfind(prefix, 0) == 0) found.push_back(call);
+    return found;
+  }
+  CFcsControllerSession session;
+};
+
+int CountColour(HBITMAP picture, const RECT& r, COLORREF colour) {
+  DIBSECTION dib{};
+  if (!::GetObjectA(picture, sizeof dib, &dib) || !dib.dsBm.bmBits) return -1;
+  int n = 0;
+  for (int y = std::max<LONG>(r.top, 0); y < std::min<LONG>(r.bottom, dib.dsBm.bmHeight); ++y)
+    for (int x = std::max<LONG>(r.left, 0); x < std::min<LONG>(r.right, dib.dsBm.bmWidth); ++x) {
+      const BYTE* p = static_cast<const BYTE*>(dib.dsBm.bmBits) + y * dib.dsBm.bmWidthBytes + x * 4;
+      n += RGB(p[2], p[1], p[0]) == colour;
+    }
+  return n;
+}
+
+TEST_F(ZScanMap, TheMapsShowTheControllersDataInTheirColours) {
+  std::vector<double> data[2];
+  int topColour[2] = {}, pictureIndex = -1;
+  Run(3, 2, [&](CFcsZScan3DDialog& dialog, HWND window) {
+    data[0] = dialog.GetChannel(0), data[1] = dialog.GetChannel(1);
+    pictureIndex = dialog.GetPicture(0).indices[3];  // channel 1 at x index 3: 300000 of 300000
+    ::InvalidateRect(window, nullptr, TRUE);
+    Drain();
+    ::UpdateWindow(window);
+    HBITMAP picture = yrel::platform::win::CaptureWindow(window);
+    for (int map = 0; map < 2; ++map) {
+      RECT image = dialog.GetImageRect(map);
+      const RECT area = dialog.GetMapArea(map);
+      OffsetRect(&image, area.left + 4, area.top + 4);
+      topColour[map] = CountColour(picture, image, scan_map::ColourOfIndex(255, true));
+    }
+    ::DeleteObject(picture);
+  });
+  for (int channel = 0; channel < 2; ++channel) {
+    ASSERT_EQ(data[channel].size(), 12u);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(data[channel][i], Map(channel, i));
+  }
+  EXPECT_EQ(pictureIndex, 255);
+  EXPECT_GT(topColour[0], 20) << "channel 1's right column at its maximum";
+  EXPECT_GT(topColour[1], 20) << "channel 2's top row at its maximum";
+  EXPECT_EQ(CallsStarting("StartXYZScan(3,2,4,3,").size(), 1u);
+}
+
+// The numbers of a logged call "Name(a,b)".
+std::vector<double> Arguments(const std::string& call) {
+  std::vector<double> values;
+  std::string list = call.substr(call.find('(') + 1);
+  list.pop_back();
+  for (size_t at = 0; at <= list.size();) {
+    const size_t comma = std::min(list.find(',', at), list.size());
+    values.push_back(std::atof(list.substr(at, comma - at).c_str()));
+    at = comma + 1;
+  }
+  return values;
+}
+
+TEST_F(ZScanMap, AClickMarksAPointAndTheReleaseMovesStageAndFocusThere) {
+  // The top-right cell: x 30 um and the top ordinate 20 um (within the
+  // pixel rounding of the marker's centre).
+  for (int direction : {3, 4}) {
+    SCOPED_TRACE(direction);
+    standIn->ClearCalls();
+    Run(direction, 2, [&](CFcsZScan3DDialog& dialog, HWND window) {
+      const RECT image = dialog.GetImageRect(0), area = dialog.GetMapArea(0);
+      const int x = area.left + 4 + image.left + (image.right - image.left) * 7 / 8;
+      const int y = area.top + 4 + image.top + (image.bottom - image.top) / 6;
+      ::SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+      ::SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+      const RECT second = dialog.GetImageRect(1);
+      EXPECT_NEAR(dialog.GetMarker(0).y - image.top, dialog.GetMarker(1).y - second.top, 1) << "both maps mark the same row";
+    });
+    const auto moves = CallsStarting("MoveStageToPosition(");
+    ASSERT_FALSE(moves.empty());
+    const std::vector<double> stage = Arguments(moves.back());
+    ASSERT_EQ(stage.size(), 2u);
+    EXPECT_NEAR(stage[0], 30e-6, 0.5e-6);
+    if (direction == 3) {
+      EXPECT_NEAR(stage[1], 20e-6, 0.5e-6);
+      EXPECT_TRUE(CallsStarting("MoveFocusToPosition(").empty());
+    } else {
+      const auto focus = CallsStarting("MoveFocusToPosition(");
+      ASSERT_FALSE(focus.empty());
+      EXPECT_NEAR(Arguments(focus.back())[0], 20e-6, 0.5e-6) << "the ordinate is the focus";
+    }
+  }
+}
+
+TEST_F(ZScanMap, OneChannelFillsBothAreasAndItsDataAreExported) {
+  const std::string file = ::testing::TempDir() + "zscan-map.txt";
+  { std::ofstream(file) << "old"; }
+  bool secondLabel = true, secondSlider = true;
+  RECT area{}, other{};
+  std::string text;
+  Run(3, 0, [&](CFcsZScan3DDialog& dialog, HWND window) {
+    secondLabel = ::IsWindowVisible(::GetDlgItem(window, 33005));
+    secondSlider = ::IsWindowVisible(::GetDlgItem(window, 3242));
+    area = dialog.GetMapArea(0), other = dialog.GetMapArea(1);
+    text = dialog.GetDataText(0);
+    EXPECT_TRUE(dialog.ExportData(0, file.c_str()));
+  });
+  EXPECT_FALSE(secondLabel);
+  EXPECT_FALSE(secondSlider);
+  EXPECT_EQ(area.bottom, other.bottom) << "map 1 reaches down to the bottom of map 2";
+  EXPECT_EQ(text.substr(0, 26), "3D ZScan Data for  x - y  ");
+  EXPECT_NE(text.find("0.0000\t100.0000\t200.0000\t300.0000\t\n"), std::string::npos) << text;
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes, text + std::string(1, '\0'));
+}
+
+TEST_F(ZScanMap, TheProfileIsKeptOnCloseOnly) {
+  Run(3, 2, [](CFcsZScan3DDialog&, HWND window) { ::SendMessageA(window, WM_COMMAND, 33003, 0); }, IDCANCEL);
+  EXPECT_EQ(GetProfileLong("ZScan3D", "RedGreen", -1, -1, 1), -1) << "Abort keeps the old values";
+  Run(3, 2, [](CFcsZScan3DDialog& dialog, HWND window) {
+    ::SendMessageA(window, WM_COMMAND, 33003, 0);  // "Red - Blue"
+    EXPECT_EQ(dialog.GetMaximum(0), 300000);
+  });
+  EXPECT_EQ(GetProfileLong("ZScan3D", "RedGreen", -1, -1, 1), 0);
+  EXPECT_EQ(GetProfileLong("ZScan3D", "CountrateMax1", 0, 0, 10000000), 300000);
+}
+
+}  // namespace

@@ -1,0 +1,277 @@
+#include "fcs/display/ui/PinholeAdjustDialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "dataserver/drawing/GdiHelpers.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/foundation/WorkerThread.h"
+#include "dataserver/topography/DiagramAxis.h"
+#include "fcs/display/CorvistoResource.h"
+#include "fcs/display/app/FcsModuleResources.h"
+#include "fcs/display/data/FcsMessages.h"
+#include "platform/com/Apartment.h"
+#include "fcs/display/ui/PinholeMaximum.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/GlobalMemory.h"
+#include "platform/win/WinUser.h"
+
+namespace {
+
+constexpr int kDiagramArea = 1802, kTableArea = 1805;
+constexpr UINT kCopyData = 1388;
+
+}  // namespace
+
+// The worker: the sequence with its own COM, then the result posted.
+class CPinholeAdjustDialog::Worker : public CWorkerThread {
+ public:
+  Worker(std::shared_ptr<PinholeAdjustData> data, IDispatch* controller, LONG channel, std::string axes, bool coarse)
+      : CWorkerThread(15000, kMsgFcsThreadAbnormalEnd),
+        m_data(std::move(data)),
+        m_controller(controller),
+        m_channel(channel),
+        m_axes(std::move(axes)),
+        m_coarse(coarse) {}
+  std::atomic<int> result{-1};
+
+ protected:
+  DWORD Run() override {
+    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    int r = kPinholeMaximumError;
+    if (!com) {
+      ReportSystemResourcesError(IDS_FCS_NO_PINHOLE_CONNECTION);
+    } else {
+      CPinholeAdjustSequence sequence(m_data, m_controller, m_channel, m_axes.c_str(), m_coarse, this);
+      r = sequence.Run();
+    }
+    result = r;
+    m_controller.Release();
+    if (com) CoUninitialize();
+    if (HWND window = m_data->window.load())
+      ::PostMessageA(window, WM_COMMAND, r == kPinholeMaximumFound ? kPinholeAdjustSucceeded : kPinholeAdjustFailed, 0);
+    return static_cast<DWORD>(r);
+  }
+
+ private:
+  std::shared_ptr<PinholeAdjustData> m_data;
+  CComPtr<IDispatch> m_controller;
+  LONG m_channel;
+  std::string m_axes;
+  bool m_coarse;
+};
+
+CPinholeAdjustDialog::CPinholeAdjustDialog(CWnd* parent, LONG channel, const char* axes, BOOL coarse)
+    : CExtendedDialog(IDD_FCS_PINHOLE_ADJUST, parent), m_channel(channel), m_axes(axes ? axes : ""), m_coarse(coarse) {}
+
+CPinholeAdjustDialog::~CPinholeAdjustDialog() { StopWorker(10000); }
+
+INT_PTR CPinholeAdjustDialog::DoModal() {
+  CFcsModuleResources resources;
+  return CExtendedDialog::DoModal();
+}
+
+BOOL CPinholeAdjustDialog::OnInitDialog() {
+  CExtendedDialog::OnInitDialog();
+  m_data->window = m_hWnd;
+  m_worker = new (std::nothrow) Worker(m_data, m_controller, m_channel, m_axes, m_coarse != FALSE);
+  if (!m_worker || !m_worker->Create()) {
+    ReportMessage(kMsgFcsLowOnMemory);
+    EndDialog(IDCANCEL);
+    return FALSE;
+  }
+  m_running = TRUE;
+  int axes = 0;
+  for (char c : m_axes) axes += std::strchr("XYZxyz", c) != nullptr;
+  if (axes >= 3) ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), FALSE);
+  m_worker->Resume();
+  return TRUE;
+}
+
+void CPinholeAdjustDialog::StopWorker(DWORD timeoutMs) {
+  m_data->window = nullptr;
+  if (!m_worker) return;
+  m_worker->Stop(timeoutMs);  // cooperative; a worker that misses it is abandoned
+  if (m_result < 0) m_result = m_worker->result;
+  m_worker->Release();
+  m_worker = nullptr;
+}
+
+void CPinholeAdjustDialog::OnOK() {
+  if (m_running) {
+    m_data->stopRequested = true;
+    m_okPressed = TRUE;
+    return;
+  }
+  StopWorker(10000);
+  if (m_result != kPinholeMaximumFound) return;
+  std::lock_guard<std::mutex> guard(m_data->lock);
+  std::copy(std::begin(m_data->positions), std::end(m_data->positions), m_position);
+  EndDialog(IDOK);
+}
+
+void CPinholeAdjustDialog::OnCancel() {
+  StopWorker(15000);
+  EndDialog(IDCANCEL);
+}
+
+void CPinholeAdjustDialog::OnData() {
+  {
+    std::lock_guard<std::mutex> guard(m_data->lock);
+    m_values = m_data->values;
+    m_curve = m_data->curve;
+    m_start = m_data->start, m_step = m_data->step;
+    for (int a = 0; a < 3; ++a)
+      for (int r = 0; r < PinholeAdjustData::kRows; ++r) m_history[a][r] = m_data->history[a][r];
+  }
+  RebuildDiagram();
+  ::InvalidateRect(::GetDlgItem(m_hWnd, kDiagramArea), nullptr, FALSE);
+  ::InvalidateRect(::GetDlgItem(m_hWnd, kTableArea), nullptr, FALSE);
+}
+
+void CPinholeAdjustDialog::RebuildDiagram() {
+  if (m_values.empty()) return;
+  auto diagram = std::make_unique<CFcsDiagram>();
+  diagram->SetBackground(TRUE, RGB(208, 208, 208));
+  diagram->SetGrid(FALSE, 0, 1, PS_SOLID);
+  const int n = static_cast<int>(m_values.size());
+  std::vector<double> positions, kilohertz, curve;
+  for (int i = 0; i < n; ++i) {
+    positions.push_back(std::trunc(m_start + i * m_step));
+    kilohertz.push_back(m_values[static_cast<size_t>(i)] * 0.001);
+  }
+  for (double v : m_curve) curve.push_back(v * 0.001);
+  double low = *std::min_element(kilohertz.begin(), kilohertz.end());
+  double high = *std::max_element(kilohertz.begin(), kilohertz.end());
+  for (double v : curve) low = std::min(low, v), high = std::max(high, v);
+  if (high * 0.7 < low) {
+    const double mean = (low + high) / 2;
+    low = 0.82 * mean, high = 1.18 * mean;
+  }
+  auto* x = new CDiagramAxis;
+  x->SetTitleText("Position");
+  x->SetRange(positions.front(), std::max(positions.back(), positions.front() + (curve.size() > 1 ? curve.size() - 1 : 0)));
+  auto* y = new CDiagramAxis;
+  y->SetTitleText("Count Rate [kHz]");
+  y->SetRange(low, high);
+  diagram->SetXAxis(x);
+  diagram->SetYAxis(y);
+  auto add = [&](const std::vector<double>& xs, const std::vector<double>& ys, COLORREF colour, bool computedX) {
+    auto* xs_ = new CDiagramSeries;
+    if (computedX) xs_->SetComputed(std::trunc(m_start), 1.0, static_cast<int>(ys.size()));
+    else xs_->SetDoubleValues(xs.data(), static_cast<int>(xs.size()), TRUE);
+    xs_->SetVisible(TRUE);
+    auto* ys_ = new CDiagramSeries;
+    ys_->SetDoubleValues(ys.data(), static_cast<int>(ys.size()), TRUE);
+    ys_->SetSimpleStyle(colour);
+    ys_->SetVisible(TRUE);
+    diagram->AddXSeries(xs_, TRUE);
+    diagram->AddYSeries(ys_, TRUE);
+  };
+  add(positions, kilohertz, RGB(0, 0, 0), false);
+  if (curve.size() >= 2) add({}, curve, m_channel == 0 ? RGB(255, 0, 0) : RGB(0, 0, 255), true);
+  m_diagram = std::move(diagram);
+}
+
+void CPinholeAdjustDialog::DrawDiagram(HDC dc, const RECT& area) {
+  RECT r = area;
+  ::DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+  ::FillRect(dc, &r, ::GetSysColorBrush(COLOR_BTNFACE));
+  InflateRect(&r, -4, -4);
+  if (m_diagram) m_diagram->DrawBuffered(dc, r, TRUE);
+}
+
+void CPinholeAdjustDialog::DrawTable(HDC dc, const RECT& area) {
+  ::FillRect(dc, &area, ::GetSysColorBrush(COLOR_BTNFACE));
+  int columns[3], count = 0;
+  for (int a = 0; a < 3; ++a)
+    if (m_axes.find("XYZ"[a]) != std::string::npos || m_axes.find("xyz"[a]) != std::string::npos) columns[count++] = a;
+  if (!count) return;
+  HFONT font = CreateFontByName("MS Sans Serif", 8);
+  HGDIOBJ old = ::SelectObject(dc, font);
+  const int oldMode = ::SetBkMode(dc, TRANSPARENT);
+  SIZE text{};
+  ::GetTextExtentPoint32A(dc, "X", 1, &text);
+  const int width = (area.right - area.left) / count;
+  const int rowHeight = (area.bottom - area.top - text.cy) / PinholeAdjustData::kRows;
+  for (int c = 0; c < count; ++c) {
+    RECT header{area.left + c * width, area.top, area.left + (c + 1) * width, area.top + text.cy};
+    const char name[2] = {"XYZ"[columns[c]], 0};
+    ::DrawTextA(dc, name, 1, &header, DT_CENTER | DT_SINGLELINE);
+    for (int r = 0; r < PinholeAdjustData::kRows; ++r) {
+      const PinholeAdjustData::Entry& entry = m_history[columns[c]][r];
+      if (!entry.valid) continue;
+      RECT cell{header.left + 2, header.bottom + text.cy / 2 + r * rowHeight, header.right - 2,
+                header.bottom + (r + 1) * rowHeight};
+      ::DrawEdge(dc, &cell, EDGE_SUNKEN, BF_RECT);
+      char value[32];
+      std::snprintf(value, sizeof value, "%ld", static_cast<long>(std::trunc(entry.position)));
+      ::DrawTextA(dc, value, static_cast<int>(std::strlen(value)), &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+  }
+  ::SetBkMode(dc, oldMode);
+  ::SelectObject(dc, old);
+  ::DeleteObject(font);
+}
+
+std::string CPinholeAdjustDialog::GetDataText() const {
+  std::string text = "Position\tCount Rate [kHz]\tSmoothed [kHz]\r\n";
+  for (size_t i = 0; i < m_values.size(); ++i) {
+    const double position = std::trunc(m_start + static_cast<double>(i) * m_step);
+    const long k = static_cast<long>(position - std::trunc(m_start));
+    char line[128];
+    if (k >= 0 && static_cast<size_t>(k) < m_curve.size())
+      std::snprintf(line, sizeof line, "%.0f\t%.6g\t%.6g\r\n", position, m_values[i] * 0.001,
+                    m_curve[static_cast<size_t>(k)] * 0.001);
+    else
+      std::snprintf(line, sizeof line, "%.0f\t%.6g\t\r\n", position, m_values[i] * 0.001);
+    text += line;
+  }
+  return text;
+}
+
+LRESULT CPinholeAdjustDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case kPinholeDataMessage:
+      OnData();
+      return 0;
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (item && item->CtlID == kDiagramArea) return DrawDiagram(item->hDC, item->rcItem), TRUE;
+      if (item && item->CtlID == kTableArea) return DrawTable(item->hDC, item->rcItem), TRUE;
+      break;
+    }
+    case WM_COMMAND:
+      if (LOWORD(wParam) == kPinholeAdjustSucceeded || LOWORD(wParam) == kPinholeAdjustFailed) {
+        const bool success = LOWORD(wParam) == kPinholeAdjustSucceeded;
+        m_running = FALSE;
+        m_result = success ? kPinholeMaximumFound : (m_worker ? m_worker->result.load() : kPinholeMaximumError);
+        OnData();
+        HWND ok = ::GetDlgItem(m_hWnd, IDOK);
+        ::EnableWindow(ok, success);
+        ::SetFocus(success ? ok : ::GetDlgItem(m_hWnd, IDCANCEL));
+        if (success && m_okPressed) OnOK();
+        return 0;
+      }
+      if (LOWORD(wParam) == kCopyData) {
+        const std::string text = GetDataText();
+        if (::OpenClipboard(m_hWnd)) {
+          ::EmptyClipboard();
+          HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+          if (block) {
+            std::memcpy(::GlobalLock(block), text.c_str(), text.size() + 1);
+            ::GlobalUnlock(block);
+            if (!::SetClipboardData(CF_TEXT, block)) ::GlobalFree(block);
+          }
+          ::CloseClipboard();
+        }
+        return 0;
+      }
+      break;
+    default:
+      break;
+  }
+  return CExtendedDialog::WindowProc(message, wParam, lParam);
+}
