@@ -4,6 +4,7 @@
 #include "dataserver/views/analysis/HistogramView.h"
 #include "dataserver/views/analysis/MeanOfLineView.h"
 #include "dataserver/views/analysis/MeanOfRoiView.h"
+#include "dataserver/views/analysis/RecordingViewLinescan.h"
 #include "dataserver/views/base/RecordingView.h"
 #include "dataserver/views/modes/RecordingViewDcvOrtho.h"
 #include "dataserver/views/modes/RecordingViewDcvXy.h"
@@ -46,6 +47,7 @@ CRuntimeClass* ViewClassOfMode(int viewMode) {
   if (viewMode == kViewModeHistogram) return RUNTIME_CLASS(CHistogramView);
   if (viewMode == kViewModeMeanOfRoi) return RUNTIME_CLASS(CMeanOfRoiView);
   if (viewMode == kViewModeMeanOfLine) return RUNTIME_CLASS(CMeanOfLineView);
+  if (viewMode == kViewModeLinescan) return RUNTIME_CLASS(CRecordingViewLinescan);
   if (viewMode == kViewMode3d) return RUNTIME_CLASS(CRenderView3d);
   return RUNTIME_CLASS(CRecordingView);
 }
@@ -69,6 +71,7 @@ int ModeOfViewClass(const CRuntimeClass* viewClass) {
   if (viewClass == RUNTIME_CLASS(CHistogramView)) return kViewModeHistogram;
   if (viewClass == RUNTIME_CLASS(CMeanOfRoiView)) return kViewModeMeanOfRoi;
   if (viewClass == RUNTIME_CLASS(CMeanOfLineView)) return kViewModeMeanOfLine;
+  if (viewClass == RUNTIME_CLASS(CRecordingViewLinescan)) return kViewModeLinescan;
   if (viewClass == RUNTIME_CLASS(CRenderView3d)) return kViewMode3d;
   return kViewModeXY;
 }
