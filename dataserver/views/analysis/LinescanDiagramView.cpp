@@ -19,6 +19,7 @@
 #include "dataserver/views/analysis/RecordingViewLinescan.h"
 #include "interfaces/dataserver/IBackgroundJob.h"
 #include "platform/afx/Dc.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/WindowMessages.h"
 

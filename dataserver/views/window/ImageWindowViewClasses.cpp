@@ -2,6 +2,7 @@
 
 #include "dataserver/document/RecordingViewModes.h"
 #include "dataserver/views/analysis/HistogramView.h"
+#include "dataserver/views/analysis/IntensityProfileView.h"
 #include "dataserver/views/analysis/MeanOfLineView.h"
 #include "dataserver/views/analysis/MeanOfRoiView.h"
 #include "dataserver/views/analysis/RecordingViewLinescan.h"
@@ -46,6 +47,7 @@ CRuntimeClass* ViewClassOfMode(int viewMode) {
   if (viewMode == kViewModePseudo3d) return RUNTIME_CLASS(CPseudo3dView);
   if (viewMode == kViewModeHistogram) return RUNTIME_CLASS(CHistogramView);
   if (viewMode == kViewModeMeanOfRoi) return RUNTIME_CLASS(CMeanOfRoiView);
+  if (viewMode == kViewModeIntensityProfile) return RUNTIME_CLASS(CIntensityProfileView);
   if (viewMode == kViewModeMeanOfLine) return RUNTIME_CLASS(CMeanOfLineView);
   if (viewMode == kViewModeLinescan) return RUNTIME_CLASS(CRecordingViewLinescan);
   if (viewMode == kViewMode3d) return RUNTIME_CLASS(CRenderView3d);
@@ -70,6 +72,7 @@ int ModeOfViewClass(const CRuntimeClass* viewClass) {
   if (viewClass == RUNTIME_CLASS(CPseudo3dView)) return kViewModePseudo3d;
   if (viewClass == RUNTIME_CLASS(CHistogramView)) return kViewModeHistogram;
   if (viewClass == RUNTIME_CLASS(CMeanOfRoiView)) return kViewModeMeanOfRoi;
+  if (viewClass == RUNTIME_CLASS(CIntensityProfileView)) return kViewModeIntensityProfile;
   if (viewClass == RUNTIME_CLASS(CMeanOfLineView)) return kViewModeMeanOfLine;
   if (viewClass == RUNTIME_CLASS(CRecordingViewLinescan)) return kViewModeLinescan;
   if (viewClass == RUNTIME_CLASS(CRenderView3d)) return kViewMode3d;
