@@ -3,6 +3,7 @@
 #include "dataserver/document/RecordingViewModes.h"
 #include "dataserver/views/analysis/HistogramView.h"
 #include "dataserver/views/analysis/IntensityProfileView.h"
+#include "dataserver/views/analysis/LinescanViewXY.h"
 #include "dataserver/views/analysis/MeanOfLineView.h"
 #include "dataserver/views/analysis/MeanOfRoiView.h"
 #include "dataserver/views/analysis/RecordingViewLinescan.h"
@@ -50,6 +51,7 @@ CRuntimeClass* ViewClassOfMode(int viewMode) {
   if (viewMode == kViewModeIntensityProfile) return RUNTIME_CLASS(CIntensityProfileView);
   if (viewMode == kViewModeMeanOfLine) return RUNTIME_CLASS(CMeanOfLineView);
   if (viewMode == kViewModeLinescan) return RUNTIME_CLASS(CRecordingViewLinescan);
+  if (viewMode == kViewModeLineSelect) return RUNTIME_CLASS(CLinescanViewXY);
   if (viewMode == kViewMode3d) return RUNTIME_CLASS(CRenderView3d);
   return RUNTIME_CLASS(CRecordingView);
 }
@@ -75,6 +77,7 @@ int ModeOfViewClass(const CRuntimeClass* viewClass) {
   if (viewClass == RUNTIME_CLASS(CIntensityProfileView)) return kViewModeIntensityProfile;
   if (viewClass == RUNTIME_CLASS(CMeanOfLineView)) return kViewModeMeanOfLine;
   if (viewClass == RUNTIME_CLASS(CRecordingViewLinescan)) return kViewModeLinescan;
+  if (viewClass == RUNTIME_CLASS(CLinescanViewXY)) return kViewModeLineSelect;
   if (viewClass == RUNTIME_CLASS(CRenderView3d)) return kViewMode3d;
   return kViewModeXY;
 }
