@@ -406,11 +406,10 @@ BOOL CLinescanDiagramView::DrawNow() {
   if (!m_hWnd) return FALSE;
   HDC dc = ::GetDC(m_hWnd);
   if (!dc) return FALSE;
-  BeginUpdate();
+  TakePendingCurves();
   RECT client{};
   ::GetClientRect(m_hWnd, &client);
   const BOOL ok = DrawInto(dc, client, -1.0, TRUE);
-  EndUpdate();
   ::ReleaseDC(m_hWnd, dc);
   return ok;
 }
@@ -452,36 +451,61 @@ void CLinescanDiagramView::OnDraw(CDC* dc) {
   if (!dc || !m_hWnd) return;
   RECT client{};
   ::GetClientRect(m_hWnd, &client);
-  BeginUpdate();
+  TakePendingCurves();
   DrawInto(dc->GetSafeHdc(), client, -1.0, TRUE);
-  EndUpdate();
 }
 
 void CLinescanDiagramView::OnScanProgress(IBackgroundJob* job) {
-  BeginUpdate();
+  CImageDataStore* store = m_owner ? m_owner->Store() : nullptr;
   ScanProgressReport report{};
+  bool reload = false;
+  int time = 0;
+  BeginUpdate();
   if (job && job->GetScanProgress(&report)) {
     const auto a = static_cast<unsigned>(report.time), b = static_cast<unsigned>(report.frames);
-    if (m_lastA < a || m_lastB < b) {
-      m_time = b ? static_cast<int>(b) - 1 : 0;
-      ReloadCurves();
-    }
+    if (m_lastA < a || m_lastB < b) reload = true, time = b ? static_cast<int>(b) - 1 : 0;
     m_lastA = a, m_lastB = b;
   } else {
     m_lastA = m_lastB = 0;
-    ReloadCurves();
+    reload = true, time = m_pendingTime >= 0 ? m_pendingTime : m_time;
+  }
+  if (reload && store) {
+    // The lines for the window thread, which takes them into the curves when it paints.
+    m_pendingTime = time;
+    m_pending.clear();
+    for (int c : ShownChannels()) {
+      m_pending.emplace_back();
+      if (!ReadProfile(store, c, time, &m_pending.back())) {
+        m_pending.clear();
+        break;
+      }
+    }
   }
   EndUpdate();
-  // One refresh in the queue at a time; the window thread paints.
-  if (m_hWnd && !m_refreshPosted.exchange(true)) ::PostMessage(m_hWnd, kScanRefresh, 0, 0);
+  // One paint in the queue at a time; the window thread paints.
+  if (reload && m_hWnd && !m_refreshPosted.exchange(true)) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+BOOL CLinescanDiagramView::TakePendingCurves() {
+  BeginUpdate();
+  BOOL taken = FALSE;
+  if (m_pendingTime >= 0) {
+    m_time = m_pendingTime;
+    taken = TRUE;
+    for (size_t j = 0; m_diagram && j < m_pending.size(); ++j)
+      if (CDiagramSeries* series = m_diagram->GetYSeries(static_cast<int>(j)))
+        series->SetIntValues(m_pending[j].data(), static_cast<int>(m_pending[j].size()), TRUE);
+    m_pending.clear();
+    m_pendingTime = -1;
+  }
+  EndUpdate();
+  return taken;
 }
 
 BOOL CLinescanDiagramView::DrawImageFitted(CDC* dc, const RECT* rect) {
   if (!dc || !rect) return FALSE;
-  BeginUpdate();
-  const BOOL ok = DrawInto(dc->GetSafeHdc(), *rect, -1.0, TRUE);
-  EndUpdate();
-  return ok;
+  TakePendingCurves();
+  return DrawInto(dc->GetSafeHdc(), *rect, -1.0, TRUE);
 }
 
 BOOL CLinescanDiagramView::CalcPrintLayout(int item, const RECT* page, RECT* rect, double* scaleX, double* scaleY,
@@ -508,18 +532,15 @@ BOOL CLinescanDiagramView::DrawToMetafile(CDC* dc, int item, const RECT* rect, d
 LRESULT CLinescanDiagramView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const int x = static_cast<SHORT>(LOWORD(lParam)), y = static_cast<SHORT>(HIWORD(lParam));
   switch (message) {
-    case kScanRefresh:
-      m_refreshPosted = false;
-      DrawNow();
-      return 0;
     case WM_PAINT: {
+      if (m_refreshPosted.exchange(false)) ++m_scanRefreshes;
+      TakePendingCurves();
       PAINTSTRUCT ps{};
       HDC dc = ::BeginPaint(m_hWnd, &ps);
       RECT client{};
       ::GetClientRect(m_hWnd, &client);
-      BeginUpdate();
+      // The curves change on this thread only: drawn outside the bracket.
       DrawInto(dc, client, -1.0, TRUE);
-      EndUpdate();
       ::EndPaint(m_hWnd, &ps);
       return 0;
     }

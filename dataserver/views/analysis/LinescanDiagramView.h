@@ -7,9 +7,10 @@
 // the newest repetition.
 //
 // Threads: the user-interface thread, except OnScanProgress, which may come
-// from the scan's thread: it refills the curves inside the update bracket
-// and posts one refresh to the window (the scan's thread never paints);
-// every build and every drawing also runs inside the bracket.
+// from the scan's thread: inside the update bracket it reads the newest
+// repetition into the pending lines and invalidates the window once (the
+// scan's thread never paints); the window thread takes the pending lines
+// into the curves inside the bracket before it draws, and builds inside it.
 //
 // Ownership: created by CRecordingViewLinescan, a child of that view; owns
 // its diagram, replaced at every build.
@@ -28,8 +29,6 @@ class CLinescanDiagramView : public CRecordingView {
  public:
   // Mouse modes of the pane.
   enum { kZoom = 0, kMarker1 = 1, kMarker2 = 2 };
-  // Posted to the pane by a scan progress; coalesced.
-  static constexpr UINT kScanRefresh = 0x8000 + 0x110;
 
   CLinescanDiagramView();
   ~CLinescanDiagramView() override;
@@ -42,6 +41,8 @@ class CLinescanDiagramView : public CRecordingView {
   CDiagram* GetDiagram() const { return m_diagram.get(); }
   int GetTimePosition() const { return m_time; }
   int GetMouseMode() const { return m_mouseMode; }
+  // Refreshes drawn in answer to scan progress since construction.
+  int GetScanRefreshCount() const { return m_scanRefreshes; }
 
   BOOL BuildDiagram(BOOL resetZoom, BOOL resetMarkers, BOOL silent);
   void Rebuild();
@@ -57,6 +58,8 @@ class CLinescanDiagramView : public CRecordingView {
   // The whole pane into the rectangle (scale < 0: screen).
   BOOL DrawInto(HDC dc, const RECT& area, double scale, BOOL withLegend);
   BOOL DrawNow();
+  // The lines a scan progress left become the curves; FALSE when none were left.
+  BOOL TakePendingCurves();
 
   void OnMarker1();
   void OnMarker2();
@@ -85,4 +88,8 @@ class CLinescanDiagramView : public CRecordingView {
   BOOL m_clicked = FALSE;
   int m_time = 0;
   std::atomic<bool> m_refreshPosted{false};
+  // Under the update bracket: the newest repetition's lines (-1: none).
+  std::vector<std::vector<int>> m_pending;
+  int m_pendingTime = -1;
+  int m_scanRefreshes = 0;
 };
