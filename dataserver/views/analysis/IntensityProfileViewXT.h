@@ -6,6 +6,7 @@
 //
 // Ownership: created by CIntensityProfileView, a child of that view.
 // Threads: the user-interface thread.
+#include "dataserver/views/analysis/TimeImageRectangle.h"
 #include "dataserver/views/modes/RecordingViewXT.h"
 
 class CIntensityProfileView;
@@ -25,7 +26,12 @@ class CIntensityProfileViewXT : public CRecordingViewXT {
   int GetDrawingMode() const { return m_drawingMode; }
   void RedrawOverlayChange();
 
+ protected:
+  // In rectangle mode a press inside the image draws a new rectangle.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
  private:
   CIntensityProfileView* m_owner = nullptr;
+  CTimeImageRectangle m_rectangle;
   int m_drawingMode = 0;
 };

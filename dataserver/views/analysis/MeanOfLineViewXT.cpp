@@ -1,6 +1,7 @@
 #include "dataserver/views/analysis/MeanOfLineViewXT.h"
 
 #include "dataserver/display/ImageDisplay.h"
+#include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/overlay/DisplayOverlay.h"
 #include "dataserver/toolbars/measure/MeanOfLineDialogBar.h"
 #include "dataserver/views/analysis/MeanOfLineView.h"
@@ -83,4 +84,21 @@ void CMeanOfLineViewXT::RedrawOverlayChange() {
     }
   }
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+LRESULT CMeanOfLineViewXT::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const bool mouse = message == WM_LBUTTONDOWN || message == WM_MOUSEMOVE || message == WM_LBUTTONUP;
+  if (mouse && m_owner && (m_drawingMode == 10 || m_rectangle.IsTracking())) {
+    BOOL finished = FALSE;
+    if (m_rectangle.OnMouse(*this, m_owner->Overlay(), message, lParam, &finished)) {
+      if (finished) {
+        if (CMeanOfLineDialogBar* bar = m_owner->Bar()) bar->SelectSelectionMode();
+        m_drawingMode = 1;
+        if (GetParent()) ::PostMessage(GetParent()->m_hWnd, WM_COMMAND, CMeanOfLineView::kCmdSelectionChanged, 0);
+      }
+      ::InvalidateRect(m_hWnd, nullptr, FALSE);
+      return 0;
+    }
+  }
+  return CRecordingViewXT::WindowProc(message, wParam, lParam);
 }

@@ -7,6 +7,7 @@
 //
 // Ownership: created by CMeanOfLineView::CreatePanes, a child of that view.
 // Threads: the user-interface thread.
+#include "dataserver/views/analysis/TimeImageRectangle.h"
 #include "dataserver/views/modes/RecordingViewXT.h"
 
 class CMeanOfLineView;
@@ -34,7 +35,12 @@ class CMeanOfLineViewXT : public CRecordingViewXT {
   // finished drawing brings the selection mode back; redrawn.
   void RedrawOverlayChange();
 
+ protected:
+  // In rectangle mode a press inside the image draws a new rectangle.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
  private:
   CMeanOfLineView* m_owner = nullptr;
+  CTimeImageRectangle m_rectangle;
   int m_drawingMode = 0;
 };

@@ -197,6 +197,45 @@ TEST_F(MeanOfLineViewTest, EnteringTheModeMeasuresTheWholeLineAndTheRangeFieldsC
   }
 }
 
+TEST_F(MeanOfLineViewTest, ARectangleDrawnWithTheMouseChoosesTheRangesAndIsMeasured) {
+  ASSERT_NO_FATAL_FAILURE(Open(2));
+  CMeanOfLineViewXT* image = view_->GetImagePane();
+  view_->Bar()->m_image.PressButton(kCmdLineShowImage, TRUE);
+  ::SendMessage(view_->Bar()->m_hWnd, WM_COMMAND, kCmdLineShowImage, 0);
+  Command(kCmdLineShowImage);
+  ASSERT_TRUE(::IsWindowVisible(image->m_hWnd));
+  view_->Bar()->SelectRectangleMode();
+  Command(kCmdLineRectangle);
+  ASSERT_EQ(image->GetDrawingMode(), 10);
+  ASSERT_TRUE(image->CalcImageLayout());
+  ASSERT_FALSE(image->GetCellRects().empty());
+  const RECT cell = image->GetCellRects().front();
+  // Two points inside the image and the samples and time points under them.
+  const POINT from{cell.left + (cell.right - cell.left) * 3 / 4, cell.top + (cell.bottom - cell.top) * 2 / 3};
+  const POINT to{cell.left + (cell.right - cell.left) / 5, cell.top + (cell.bottom - cell.top) / 6};
+  int x0, y0, z, t0, ch, x1, y1, t1;
+  ASSERT_TRUE(image->HitTest(&from, &x0, &y0, &z, &t0, &ch));
+  ASSERT_TRUE(image->HitTest(&to, &x1, &y1, &z, &t1, &ch));
+  ASSERT_NE(x0, x1);
+  ::SendMessage(image->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+  ::SendMessage(image->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((from.x + to.x) / 2, (from.y + to.y) / 2));
+  ::SendMessage(image->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+  ::SendMessage(image->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+  Settle();
+  EXPECT_EQ(view_->Overlay()->GetElementCount(), 1);
+  EXPECT_TRUE(view_->Bar()->IsSelectionMode()) << "a finished rectangle brings the selection mode back";
+  CMeanOfLineDialogBar* bar = view_->Bar();
+  // Drawn from the lower right to the upper left: the samples x1..x0 and time points t1..t0.
+  EXPECT_EQ(bar->m_lineStart, x1 + 1);
+  EXPECT_EQ(bar->m_lineEnd, x0 + 1);
+  EXPECT_EQ(bar->m_timeStart, t1 + 1);
+  EXPECT_EQ(bar->m_timeEnd, t0 + 1);
+  CDiagramSeries* series = view_->GetDiagramPane(0)->GetDiagram()->GetYSeries(1);
+  ASSERT_EQ(series->GetCount(), t0 - t1 + 1);
+  for (int t = t1; t <= t0; ++t)
+    ASSERT_DOUBLE_EQ(series->GetValue(t - t1), Expected(1, t, x1, x0 + 1, false)) << t;
+}
+
 TEST_F(MeanOfLineViewTest, LengthsOverThresholdAndOneDiagramPerChannel) {
   ASSERT_NO_FATAL_FAILURE(Open(2));
   CMeanOfLineDialogBar* bar = view_->Bar();
