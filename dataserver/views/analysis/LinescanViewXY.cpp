@@ -297,8 +297,9 @@ BOOL CLinescanViewXY::ComputeProfileDrawings(std::vector<Drawing>* drawings) {
   CLinscanXyDialogBar* bar = Bar();
   Frame s, m;
   if (!main || !shown || !bar || !GetFrame(shown, &s) || !GetFrame(main, &m)) return FALSE;
-  if (m_curve || bar->IsSplineMode()) return TRUE;
   const CImageGeometry mg = main->GetGeometry();
+  if (m_curve) return CurveScanDrawings(drawings);
+  if (bar->IsSplineMode()) return TRUE;
   const int n = static_cast<int>(mg.m_nSamples);
   const double g = main->GetLargestDataType() == kImageType12Bit ? 4096 : 256;
   std::vector<int> on;
@@ -357,6 +358,77 @@ BOOL CLinescanViewXY::ComputeProfileDrawings(std::vector<Drawing>* drawings) {
     add(frame, Ox + N * step * ex + g * k * nx, Oy + N * step * ey + g * k * ny);
     add(frame, Ox + g * k * nx, Oy + g * k * ny);
     add(frame, Ox, Oy);
+    drawings->push_back(std::move(frame));
+  }
+  return TRUE;
+}
+
+BOOL CLinescanViewXY::CurveScanDrawings(std::vector<Drawing>* drawings) {
+  CImageDataStore* main = MainStore();
+  CImageDataStore* shown = QueryRecording();
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* path = nullptr;
+  Frame s;
+  if (!main || !shown || !document || !GetFrame(shown, &s) || !document->GetStore(3, &path, FALSE) || !path)
+    return TRUE;
+  const CImageGeometry pg = path->GetGeometry();
+  if (pg.m_nChannels < 1 || pg.GetChannelDataType(0) != kImageTypeFloat || pg.m_nSamples < 2 || !pg.m_nLines ||
+      !pg.m_nPlanes || !pg.m_nTimePoints)
+    return TRUE;
+  // Consecutive pairs of line 0 are the scanned path's physical points.
+  const int count = static_cast<int>(pg.m_nSamples) & ~1;
+  std::vector<float> xy(static_cast<size_t>(pg.m_nSamples));
+  if (!path->ReadLine(0, 0, 0, 0, static_cast<int>(pg.m_nSamples), kImageTypeFloat, xy.data())) return FALSE;
+  auto add = [](Drawing& d, double x, double y) {
+    d.x.push_back(x), d.y.push_back(y);
+    d.points.push_back(POINT{static_cast<LONG>(x), static_cast<LONG>(y)});
+  };
+  Drawing curve;
+  curve.colour = RGB(255, 255, 255);
+  for (int i = 0; i + 1 < count; i += 2) {
+    double px = 0, py = 0;
+    s.ToPixel(xy[static_cast<size_t>(i)], xy[static_cast<size_t>(i) + 1], &px, &py);
+    add(curve, px, py);
+  }
+  drawings->push_back(std::move(curve));
+  const int kind = main->GetImageKind();
+  if (kind != 8 && kind != 9) return TRUE;
+  // The profiles along the bottom edge of the image, then their frame.
+  CLinscanXyDialogBar* bar = Bar();
+  const CImageGeometry mg = main->GetGeometry();
+  const double g = main->GetLargestDataType() == kImageType12Bit ? 4096 : 256;
+  const int n = static_cast<int>(mg.m_nSamples);
+  std::vector<int> on;
+  std::vector<COLORREF> colours;
+  CChannelColorTable* table = nullptr;
+  if (main->GetChannelColorTable(&table) && table) {
+    for (int c = 0; c < static_cast<int>(mg.m_nChannels); ++c)
+      if (const auto colour = static_cast<COLORREF>(table->GetChannelColor(c))) on.push_back(c), colours.push_back(colour);
+    table->DropUse();
+  }
+  int N = 0;
+  for (size_t i = 0; i < on.size(); ++i) {
+    int* values = nullptr;
+    int got = 0;
+    const double from[4] = {0, 0, 0, static_cast<double>(m_time)},
+                 to[4] = {static_cast<double>(n - 1), 0, 0, static_cast<double>(m_time)};
+    if (!GetLineProfile(&values, &got, nullptr, main, on[i], from, to, TRUE) || !values || got < 2) {
+      std::free(values);
+      break;
+    }
+    N = got - 1;
+    Drawing d;
+    d.colour = on.size() == 1 && bar ? bar->GetLineColor() : colours[i];
+    for (int j = 0; j <= N; ++j) add(d, j * s.W / N, s.H - values[j] * s.H / (4 * g));
+    std::free(values);
+    drawings->push_back(std::move(d));
+  }
+  if (N > 0) {
+    Drawing frame;
+    frame.colour = bar ? bar->GetLineColor() : RGB(255, 0, 0);
+    for (const auto& [x, y] : {std::pair<double, double>{0, s.H}, {s.W, s.H}, {s.W, s.H - s.H / 4}, {0, s.H - s.H / 4},
+                               {0, s.H}})
+      add(frame, x, y);
     drawings->push_back(std::move(frame));
   }
   return TRUE;

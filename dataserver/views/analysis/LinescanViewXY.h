@@ -99,6 +99,9 @@ class CLinescanViewXY : public CRecordingViewXY {
   void ApplyViewingState();
   void SetDefaultLine();
   void DrawDrawings(HDC dc);
+  // Curve scans: the scanned path of the third store, and for curve-scan
+  // recordings (kinds 8 and 9) the profiles along the image's bottom edge.
+  BOOL CurveScanDrawings(std::vector<Drawing>* drawings);
   CVectorOverlay* Overlay() const;
 
   CLineScanSelection m_selection{*this};

@@ -260,4 +260,43 @@ TEST_F(LinescanViewXYTest, TheScannedLineIsPlacedAndItsProfileDrawnAlongItInPixe
   EXPECT_NEAR(drawings[0].y[0], baseline - LineValue(3, 0) * k, 1e-9);
 }
 
+TEST_F(LinescanViewXYTest, ACurveScanShowsItsPathAndItsProfilesAlongTheBottomEdge) {
+  document_.SetMayScanInto(FALSE);
+  ASSERT_NO_FATAL_FAILURE(Open(0.5e-6, 1e-6, 2e-6, 15));
+  CImageDataStore* main = document_.PeekMainStore();
+  main->SetImageKind(8);
+  // The scanned path: physical (x, y) pairs in metres, one line of floats.
+  const std::vector<float> path = {1e-6f, 2e-6f, 4e-6f, 3e-6f, 6e-6f, 7e-6f, 2e-6f, 9e-6f, 5e-6f};
+  CImageDataStore* third = nullptr;
+  ASSERT_EQ(document_.GetStore(3, &third, TRUE), 1);
+  const int type = kImageTypeFloat;
+  ASSERT_TRUE(third->Allocate(1, 1, 1, 1, static_cast<int>(path.size()), &type, 0, nullptr));
+  ASSERT_TRUE(third->WriteLine(0, 0, 0, 0, static_cast<int>(path.size()), type, path.data()));
+  view_->ResetModeAndDisplay();
+  ASSERT_TRUE(view_->IsCurveMode()) << "a curve scan in the viewing state";
+  EXPECT_EQ(document_.m_xLineScanLink.PlaceLine(), 0);
+  std::vector<CLinescanViewXY::Drawing> drawings;
+  ASSERT_TRUE(view_->ComputeProfileDrawings(&drawings));
+  ASSERT_EQ(drawings.size(), 3u) << "the path, one channel's profile and its frame";
+  CLinescanViewXY::Frame frame;
+  ASSERT_TRUE(CLinescanViewXY::GetFrame(plane_, &frame));
+  ASSERT_EQ(drawings[0].x.size(), 4u) << "pairs of an even count; the odd last value is left";
+  EXPECT_EQ(drawings[0].colour, RGB(255, 255, 255));
+  for (size_t i = 0; i < 4; ++i) {
+    double px = 0, py = 0;
+    frame.ToPixel(path[2 * i], path[2 * i + 1], &px, &py);
+    EXPECT_NEAR(drawings[0].x[i], px, 1e-6) << i;
+    EXPECT_NEAR(drawings[0].y[i], py, 1e-6) << i;
+  }
+  const CLinescanViewXY::Drawing& profile = drawings[1];
+  const int N = static_cast<int>(profile.x.size()) - 1;
+  ASSERT_GE(N, 1);
+  for (int j = 0; j <= N; j += 7) {
+    const int sample = static_cast<int>(j * double(kLineSamples - 1) / N);
+    EXPECT_NEAR(profile.x[static_cast<size_t>(j)], j * double(kW) / N, 1e-9);
+    EXPECT_NEAR(profile.y[static_cast<size_t>(j)], kH - LineValue(0, sample) * kH / (4.0 * 256), 1e-9) << j;
+  }
+  EXPECT_NEAR(drawings[2].y[2], kH - kH / 4.0, 1e-9) << "the frame a quarter of the image high";
+}
+
 }  // namespace linescan_xy_test
