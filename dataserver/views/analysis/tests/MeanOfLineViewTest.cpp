@@ -46,7 +46,7 @@ namespace mean_of_line_view_test {
 constexpr int kSamples = 64, kTimes = 50;
 constexpr double kInterval = 0.02, kVoxel = 0.5e-6;
 
-int Raw(int c, int t, int x) { return c == 2 ? 100 + x : (x * 5 + t * 3 + c * 40) % 256; }
+int Raw(int c, int t, int x) { return (x * 5 + t * 3 + c * 40) % 256; }
 
 std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -67,13 +67,14 @@ class MeanOfLineViewTest : public RecordingDocumentTest {
     CImageWindowPart::SetFactory(nullptr);
     RecordingDocumentTest::TearDown();
   }
-  // A line scan of `channels` channels (two 8-bit ones, then a float one).
-  void Open(int channels) {
+  // A line scan of `channels` channels (8-bit ones; with three, the third a float one).
+  void Open(int channels, double interval = kInterval) {
     CImageDataStore* store = nullptr;
     ASSERT_EQ(document_.GetMainStore(&store), 1);
-    const int types[3] = {kImageType8Bit, kImageType8Bit, kImageTypeFloat};
-    ASSERT_TRUE(store->Allocate(channels, kTimes, 1, 1, kSamples, types, 0, nullptr));
-    store->SetTimeInterval(kInterval);
+    std::vector<int> types(static_cast<size_t>(channels), kImageType8Bit);
+    if (channels == 3) types[2] = kImageTypeFloat;
+    ASSERT_TRUE(store->Allocate(channels, kTimes, 1, 1, kSamples, types.data(), 0, nullptr));
+    store->SetTimeInterval(interval);
     store->SetVoxelSize(kVoxel, kVoxel, 1e-6);
     store->SetImageKind(2);
     for (int c = 0; c < channels; ++c)
@@ -380,6 +381,80 @@ TEST_F(MeanOfLineViewTest, ClosingTheWindowWhileTheJobRunsPostsToNoWindow) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   SUCCEED();
+}
+
+TEST_F(MeanOfLineViewTest, NineChannelsWithSymbolsStartTheSymbolsAgain) {
+  ASSERT_NO_FATAL_FAILURE(Open(9));
+  CChannelColorTable* table = nullptr;
+  ASSERT_TRUE(store_->GetChannelColorTable(&table));
+  for (int c = 0; c < 9; ++c) table->SetChannelColor(c, RGB(20 + 20 * c, 200 - 20 * c, 100));
+  table->DropUse();
+  view_->Bar()->m_diagram.PressButton(kCmdLineMono, TRUE);
+  Command(kChannelColorSelectId);
+  CMeanOfLineDiagramView* pane = view_->GetDiagramPane(0);
+  const int expected[9] = {1, 2, 3, 5, 6, 7, 8, 9, 1};
+  for (int c = 0; c < 9; ++c) EXPECT_EQ(pane->GetSeriesSymbol(c), expected[c]) << c;
+  ASSERT_EQ(pane->GetDiagram()->GetYSeriesCount(), 9);
+  RECT legend{};
+  ASSERT_TRUE(pane->DrawLegend(nullptr, RECT{0, 0, 300, 200}, &legend, nullptr, -1.0));
+  EXPECT_GT(legend.right, 0) << "a legend for several channels";
+}
+
+TEST_F(MeanOfLineViewTest, MillisecondStepsGiveATimeColumnInMilliseconds) {
+  ASSERT_NO_FATAL_FAILURE(Open(1, 0.001));
+  SetRange(1, kSamples, 1, 3);
+  const std::string text = TableText();
+  EXPECT_EQ(text.substr(0, text.find('\t')), "Time  (ms)") << text;
+  char second[32];
+  std::snprintf(second, sizeof second, "\r\n1.0\t%.1f\r\n", Expected(0, 1, 0, kSamples, false));
+  EXPECT_NE(text.find(second), std::string::npos) << text;
+}
+
+TEST_F(MeanOfLineViewTest, PrintItemsAndTheClipboardPictureHoldTheShownPanes) {
+  ASSERT_NO_FATAL_FAILURE(Open(2));
+  view_->Bar()->m_diagram.PressButton(kCmdLinePerChannel, TRUE);
+  Command(kCmdLinePerChannel);
+  view_->Bar()->m_image.PressButton(kCmdLineShowImage, TRUE);
+  Command(kCmdLineShowImage);
+  auto layout = [&](int item, const RECT& page, RECT* rect) {
+    double sx = 0, sy = 0;
+    int keep = 0, scaled = 0;
+    return view_->CalcPrintLayout(item, &page, rect, &sx, &sy, &keep, &scaled);
+  };
+  const RECT wide{0, 0, 2000, 1000};
+  RECT image{}, first{}, second{};
+  ASSERT_TRUE(layout(1, wide, &first));
+  ASSERT_TRUE(layout(2, wide, &second));
+  EXPECT_FALSE(layout(3, wide, &second)) << "the image and two diagrams";
+  EXPECT_LT(first.right, 1400) << "the diagrams in the left 70 %";
+  EXPECT_LT(first.top, second.top);
+  layout(0, wide, &image);
+  RECT size{};
+  ASSERT_TRUE(view_->GetContentSize(&size));
+  EXPECT_GT(size.right, 0);
+  // The clipboard's picture replayed: each diagram pane's curve in its channel's colour.
+  ASSERT_TRUE(view_->CopyToClipboard());
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  HANDLE data = ::GetClipboardData(CF_METAFILEPICT);
+  ASSERT_NE(data, nullptr);
+  const METAFILEPICT picture = *static_cast<const METAFILEPICT*>(GlobalLock(data));
+  GlobalUnlock(data);
+  ::CloseClipboard();
+  EXPECT_EQ(picture.mm, MM_ANISOTROPIC);
+  const int w = picture.xExt / 10, h = picture.yExt / 10;
+  ASSERT_GT(w, 0);
+  DibCanvas played(w, h, 24);
+  SetMapMode(played.Dc(), MM_ANISOTROPIC);
+  SetWindowExtEx(played.Dc(), picture.xExt, picture.yExt, nullptr);
+  SetViewportExtEx(played.Dc(), w, h, nullptr);
+  ASSERT_TRUE(PlayMetaFile(played.Dc(), picture.hMF));
+  for (int c = 0; c < 2; ++c) {
+    const RECT at = CMultiPaneRecordingView::PaneRectIn(view_->GetDiagramPane(c), view_->m_hWnd);
+    EXPECT_GT(played.Count(at.left, at.top, at.right, at.bottom, ScaleColor(0.5, view_->GetChannelColor(c))), 20)
+        << "pane " << c;
+    EXPECT_EQ(played.Count(at.left, at.top, at.right, at.bottom, ScaleColor(0.5, view_->GetChannelColor(1 - c))), 0)
+        << "and not the other channel's curve";
+  }
 }
 
 TEST(MeanOfLineHelpers, MinMaxAndTimeDecimals) {
