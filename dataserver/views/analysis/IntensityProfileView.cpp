@@ -337,6 +337,10 @@ BOOL CIntensityProfileView::CopyToClipboard() {
   return ok;
 }
 
+BOOL CIntensityProfileView::ExportImageItem(CParameterArchive* archive, int index, int* cx, int* cy, DWORD* flags) {
+  return index == 0 && m_pseudo3d && m_pseudo3d->ExportImageItem(archive, 0, cx, cy, flags);
+}
+
 BOOL CIntensityProfileView::OnCommand(UINT command) {
   CIntensityProfileDialogBar* bar = Bar();
   switch (command) {

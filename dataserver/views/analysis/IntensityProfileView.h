@@ -77,6 +77,8 @@ class CIntensityProfileView : public CMultiPaneRecordingView {
   BOOL DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) override;
   BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
   BOOL CopyToClipboard() override;
+  // Item 0: the landscape's data item.
+  BOOL ExportImageItem(CParameterArchive* archive, int index, int* cx, int* cy, DWORD* flags) override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -15,6 +15,7 @@
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/foundation/TextBuffer.h"
+#include "dataserver/foundation/ParameterArchive.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/overlay/OverlayElement.h"
@@ -28,11 +29,14 @@
 #include "dataserver/views/analysis/IntensityProfileTableView.h"
 #include "dataserver/views/analysis/IntensityProfileView.h"
 #include "dataserver/views/analysis/IntensityProfileViewXT.h"
+#include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
 #include "dataserver/views/window/tests/ViewTestSupport.h"
 #include "platform/afx/Dc.h"
 #include "platform/afx/FrameWnd.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/GlobalMemory.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/gdi/DisplayMetrics.h"
 
@@ -291,6 +295,42 @@ TEST_F(IntensityProfileViewTest, TheTableIsSavedWithItsZero) {
   EXPECT_EQ(saved.size(), text.size() + 1);
   EXPECT_EQ(saved, text + std::string(1, '\0'));
   std::filesystem::remove_all(folder);
+}
+
+TEST_F(IntensityProfileViewTest, TheClipboardPictureHoldsTheSliceAndTheDataItemIsTheLandscapes) {
+  ASSERT_NO_FATAL_FAILURE(Open(0.02));
+  Choose(1, kSamples, 1, kTimes, false, 20);
+  Command(kCmdProfileSpotSlice);
+  ASSERT_TRUE(::IsWindowVisible(view_->GetDiagramPane()->m_hWnd));
+  ASSERT_TRUE(view_->CopyToClipboard());
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  HANDLE data = ::GetClipboardData(CF_METAFILEPICT);
+  ASSERT_NE(data, nullptr);
+  const METAFILEPICT picture = *static_cast<const METAFILEPICT*>(GlobalLock(data));
+  GlobalUnlock(data);
+  ::CloseClipboard();
+  const int w = picture.xExt / 10, h = picture.yExt / 10;
+  ASSERT_GT(w, 0);
+  ASSERT_GT(h, 0);
+  DibCanvas played(w, h, 24);
+  SetMapMode(played.Dc(), MM_ANISOTROPIC);
+  SetWindowExtEx(played.Dc(), picture.xExt, picture.yExt, nullptr);
+  SetViewportExtEx(played.Dc(), w, h, nullptr);
+  ASSERT_TRUE(PlayMetaFile(played.Dc(), picture.hMF));
+  // The union starts at the landscape's corner; the diagram lies below it.
+  const RECT landscape = CMultiPaneRecordingView::PaneRectIn(view_->GetPseudo3dPane(), view_->m_hWnd);
+  RECT at = CMultiPaneRecordingView::PaneRectIn(view_->GetDiagramPane(), view_->m_hWnd);
+  ::OffsetRect(&at, -landscape.left, -landscape.top);
+  const COLORREF curve = ScaleColor(0.5, view_->GetChannelColor(0));
+  EXPECT_GT(played.Count(at.left, at.top, at.right, at.bottom, curve), 20) << "the slice's curve in the picture";
+  CParameterArchive archive;
+  int cx = 0, cy = 0;
+  DWORD flags = 0;
+  EXPECT_FALSE(view_->ExportImageItem(&archive, 1, &cx, &cy, &flags));
+  EXPECT_TRUE(view_->ExportImageItem(&archive, 0, &cx, &cy, &flags));
+  RECT client{};
+  ::GetClientRect(view_->GetPseudo3dPane()->m_hWnd, &client);
+  EXPECT_EQ(cx, client.right) << "the landscape pane's item";
 }
 
 }  // namespace intensity_profile_view_test
