@@ -14,6 +14,12 @@
 // automatic one ("shared_ratio"). The mask updates of the scatter mode,
 // commands 2679 and 2680, at 512, 1024 and 2048 pixels square.
 //
+// The line-scan view following a scan of 2 channels x 1024 samples from the
+// scan's thread at 1000 progress calls per second: microseconds per call
+// ("us_per_call", goal: under 50) against reading the same lines
+// ("ratio"), and the refreshes drawn per painted frame of the window thread
+// ("refreshes_per_frame", goal: at most 1).
+//
 // The gallery's paint against the XY view's: galleries of 100 and 400 planes
 // of 512 x 512 fitted into a 1280 x 1024 window, painted as a window paint
 // would ("stall_ms": the user-interface thread's part, the 200 ms budget
@@ -22,10 +28,12 @@
 // times the cell count ("ratio": complete over that).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <thread>
 #include <memory>
 #include <vector>
 
@@ -46,6 +54,8 @@
 #include "dataserver/toolbars/measure/HistogramDialogBar.h"
 #include "dataserver/views/analysis/HistogramScatterView.h"
 #include "dataserver/views/analysis/HistogramView.h"
+#include "dataserver/views/analysis/LinescanDiagramView.h"
+#include "dataserver/views/analysis/RecordingViewLinescan.h"
 #include "dataserver/views/jobs/ColocalisationThread.h"
 #include "dataserver/views/modes/GalleryCellPainter.h"
 #include "dataserver/views/modes/RecordingViewGallery.h"
@@ -386,6 +396,74 @@ void ScatterMaskUpdates(benchmark::State& state) {
   state.counters["cmd2680_ms"] = fromImage / n;
 }
 
+void LinescanScanProgress(benchmark::State& state) {
+  constexpr int kSamples = 1024, kTimes = 3500, kCalls = 1000;
+  CRecordingDocument document;
+  document.SetAutoDelete(FALSE);
+  CImageDataStore* store = nullptr;
+  document.GetMainStore(&store);
+  const int types[2] = {kImageType12Bit, kImageType12Bit};
+  store->Allocate(2, kTimes, 1, 1, kSamples, types, 0, nullptr);
+  store->SetImageKind(2);
+  document.ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE);
+  document.ViewManager().SwitchMode(kViewModeLinescan, FALSE, TRUE);
+  auto* handle = dynamic_cast<CWindowModeView*>(document.ViewManager().GetCurrentView());
+  auto* view = handle ? dynamic_cast<CRecordingViewLinescan*>(handle->GetView()) : nullptr;
+  ScriptedScanJob* job = view ? ScriptedScanJob::Create(store, 2, FALSE, [](int c, int t, int, int, int x) {
+    return static_cast<WORD>((x * 3 + t * 7 + c * 500) & 0x0FFF);
+  }) : nullptr;
+  if (!job || !view->GetDiagramPane()) {
+    state.SkipWithError("no line-scan view");
+    return;
+  }
+  ::MoveWindow(view->m_hWnd, 0, 0, 800, 600, TRUE);
+  double calls = 0, callMs = 0, readMs = 0, frames = 0;
+  const int refreshesBefore = view->GetDiagramPane()->GetScanRefreshCount();
+  std::vector<WORD> line(kSamples);
+  for (auto _ : state) {
+    std::atomic<bool> done{false};
+    std::thread scan([&] {
+      auto next = std::chrono::steady_clock::now();
+      for (int i = 0; i < kCalls; ++i) {
+        job->Advance(1);
+        auto start = std::chrono::steady_clock::now();
+        view->OnScanProgress(job);
+        callMs += Since(start);
+        start = std::chrono::steady_clock::now();
+        for (int c = 0; c < 2; ++c) store->ReadLine(c, job->GetLinesWritten() - 1, 0, 0, kSamples, kImageType12Bit, line.data());
+        readMs += Since(start);
+        calls += 1;
+        next += std::chrono::milliseconds(1);
+        std::this_thread::sleep_until(next);
+      }
+      done = true;
+    });
+    // The window thread paints a frame every 16 ms: its messages, then at most one paint.
+    auto frame = [&] {
+      MSG msg;
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        DispatchMessageA(&msg);
+        if (msg.message == WM_PAINT) break;
+      }
+      frames += 1;
+    };
+    while (!done) {
+      frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    scan.join();
+    frame();
+  }
+  const double refreshes = view->GetDiagramPane()->GetScanRefreshCount() - refreshesBefore;
+  state.counters["us_per_call"] = 1000 * callMs / calls;
+  state.counters["ratio"] = readMs > 0 ? callMs / readMs : 0;
+  state.counters["refreshes_per_frame"] = refreshes / frames;
+  state.counters["refreshes_per_call"] = refreshes / calls;
+  job->Stop(1000);
+  job->Release();
+  if (CFrameWnd* frame = document.ViewManager().GetFrameWindow()) frame->DestroyWindow();
+}
+
 }  // namespace
 
 BENCHMARK(HistogramRecompute)->Args({1, 0})->Args({16, 0})->Args({1, 1})->Args({16, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -394,6 +472,7 @@ BENCHMARK(TablePaint)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(TableText)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(SplitLiveScan)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(GalleryPaint)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LinescanScanProgress)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
   CDarvoApp app("Views benchmark");

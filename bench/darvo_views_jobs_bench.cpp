@@ -1,9 +1,13 @@
 // The analysis jobs: one colocalisation record of a 1024 x 1024 two-channel
 // 12-bit plane against a plain loop of the same sums (goal: within 2 times),
-// and the region means of 3 regions x 2 channels x 1000 time points in full
-// and after moving one region. Prints the ratios.
+// the region means of 3 regions x 2 channels x 1000 time points in full
+// and after moving one region, and the line means of a line scan of 1024
+// samples x 100000 lines x 4 channels against a plain loop of the same sums
+// (goal: within 2 times) with the time a stop takes (goal: 50 ms). Prints
+// the ratios.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -15,7 +19,9 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/views/jobs/ColocalisationThread.h"
+#include "dataserver/views/jobs/MeanOfLineJob.h"
 #include "dataserver/views/jobs/MeanOfRoiJob.h"
 #include "dataserver/views/jobs/SpectralRoiJob.h"
 
@@ -130,6 +136,96 @@ void BM_MeanOfRoisOneMoved(benchmark::State& state) {
   job->Release();
 }
 
+// A line scan of 1024 samples x 100000 lines x 4 channels, 8-bit.
+constexpr int kLineSamples = 1024, kLineTimes = 100000, kLineChannels = 4;
+
+CImageDataStore* MakeLineScan() {
+  static CImageDataStore* store = [] {
+    auto* s = new CImageDataStore;
+    const int types[kLineChannels] = {kImageType8Bit, kImageType8Bit, kImageType8Bit, kImageType8Bit};
+    s->Allocate(kLineChannels, kLineTimes, 1, 1, kLineSamples, types, kStorageMemory, nullptr);
+    std::vector<BYTE> line(kLineSamples);
+    for (int c = 0; c < kLineChannels; ++c)
+      for (int t = 0; t < kLineTimes; ++t) {
+        for (int x = 0; x < kLineSamples; ++x) line[x] = static_cast<BYTE>((x * 5 + t * 3 + c * 41) & 0xFF);
+        s->WriteLine(c, t, 0, 0, kLineSamples, kImageType8Bit, line.data());
+      }
+    s->SetVoxelSize(1e-7, 1e-7, 1e-7);
+    return s;
+  }();
+  return store;
+}
+
+struct LineFixture {
+  LineFixture() {
+    store = MakeLineScan();
+    overlay = new CVectorOverlay;
+    const OverlayPoint box[2] = {{0, 0}, {kLineSamples, kLineTimes}};
+    overlay->AddElement(kOverlayRectangle, 2, box);
+    display.m_displayMode = CMeanOfLineJob::kSectionXT;
+    for (int c = 0; c < kLineChannels; ++c) display.SetRangeFirst(c, 40), display.SetRangeLast(c, 200);
+  }
+  ~LineFixture() { overlay->DropUse(); }
+  CImageDataStore* store;
+  CVectorOverlay* overlay;
+  CRenderParameters display;
+};
+
+void BM_MeanOfLineJob(benchmark::State& state) {
+  LineFixture f;
+  auto* job = new CMeanOfLineJob;
+  for (auto _ : state) {
+    job->Start(f.store, f.overlay, &f.display, &f, TRUE, FALSE, nullptr);
+    WaitFor(job);
+  }
+  job->Release();
+}
+
+// The same sums as one plain loop: every line read, through the display
+// table, counted inside the threshold window.
+void BM_PlainMeanOfLineLoop(benchmark::State& state) {
+  LineFixture f;
+  CChannelLookupTables* lut = nullptr;
+  f.store->GetLookupTables(&lut);
+  std::vector<std::vector<BYTE>> tables(kLineChannels, std::vector<BYTE>(256));
+  for (int c = 0; c < kLineChannels; ++c) lut->GetTable8(c, tables[c].data(), 0);
+  lut->DropUse();
+  std::vector<BYTE> line(kLineSamples);
+  std::vector<double> means(kLineTimes);
+  for (auto _ : state) {
+    for (int c = 0; c < kLineChannels; ++c)
+      for (int t = 0; t < kLineTimes; ++t) {
+        f.store->ReadLine(c, t, 0, 0, kLineSamples, kImageType8Bit, line.data());
+        unsigned n = 0, sum = 0;
+        for (int x = 0; x < kLineSamples; ++x) {
+          const int d = tables[c][line[x]];
+          if (d >= 40 && d <= 200) ++n, sum += d;
+        }
+        means[t] = n ? double(sum) / n : 0;
+      }
+    benchmark::DoNotOptimize(means.data());
+  }
+}
+
+// From the stop request to the thread's end, while it measures.
+void BM_MeanOfLineStop(benchmark::State& state) {
+  LineFixture f;
+  auto* job = new CMeanOfLineJob;
+  double worst = 0;
+  for (auto _ : state) {
+    job->Start(f.store, f.overlay, &f.display, &f, TRUE, FALSE, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    const auto asked = std::chrono::steady_clock::now();
+    job->RequestStop();
+    WaitFor(job);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked).count();
+    worst = std::max(worst, ms);
+    state.SetIterationTime(ms / 1000);
+  }
+  state.counters["worst_ms"] = worst;
+  job->Release();
+}
+
 // Component spectra of a 512 x 512 x 32-channel lambda stack.
 void BM_SpectralComponents(benchmark::State& state) {
   static CImageDataStore* stack = [] {
@@ -159,6 +255,9 @@ BENCHMARK(BM_ColocalisationRecord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainColocalisationLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MeanOfRoisFull)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MeanOfRoisOneMoved)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeanOfLineJob)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainMeanOfLineLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MeanOfLineStop)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -175,6 +274,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 ratio("BM_ColocalisationRecord", "BM_PlainColocalisationLoop"));
     std::printf("Region means after moving one of three / in full: %.2f\n",
                 ratio("BM_MeanOfRoisOneMoved", "BM_MeanOfRoisFull"));
+    std::printf("Mean-of-line job / plain loop: %.2f (goal: at most 2)\n",
+                ratio("BM_MeanOfLineJob/iterations:3", "BM_PlainMeanOfLineLoop/iterations:3"));
+    std::printf("Mean-of-line stop: %.1f ms (goal: within 50 ms)\n",
+                times_["BM_MeanOfLineStop/iterations:5/manual_time"]);
   }
 
  private:

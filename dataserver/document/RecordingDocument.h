@@ -221,7 +221,7 @@ class CRecordingDocument : public CDocument {
   CRecordingEventPart m_xEventLink;
   CRecordingGenericPart m_xGenericLink;
   CRecordingScanParameterPart m_xScanParameterLink;
-  CRecordingLineScanPart m_xLineScanLink;
+  CRecordingLineScanPart m_xLineScanLink{*this};
   CRecordingRangeSelectionPart m_xRangeSelectionLink{*this};
   CRecordingPointSelectionPart m_xPointSelectionLink{*this};
   CRecordingLineSelectionPart m_xLineSelectionLink{*this};

@@ -53,7 +53,6 @@ struct CRecordingDatabaseOwnerPart final : IDatabaseOwnerLink {};
 struct CRecordingEventPart final : IEventLink {};
 struct CRecordingGenericPart final : IGenericLink21 {};
 struct CRecordingScanParameterPart final : IScanParameterLink {};
-struct CRecordingLineScanPart final : ILineScanLink {};
 
 // The selection parts reach their selection view (link B, which the view
 // sets while it exists); while the document has an image window, a client
@@ -72,6 +71,8 @@ struct TRecordingSelectionPart final : Link {
 using CRecordingRangeSelectionPart = TRecordingSelectionPart<IRangeSelectionLink, kViewModeXY23>;
 using CRecordingPointSelectionPart = TRecordingSelectionPart<IPointSelectionLink, kViewModeSelectPoint>;
 using CRecordingLineSelectionPart = TRecordingSelectionPart<ILineSelectionLink, kViewModeXY22>;
+// The scan set-up reaches the line-select view (mode 20) through it.
+using CRecordingLineScanPart = TRecordingSelectionPart<ILineScanLink, kViewModeLineSelect>;
 
 struct CRecordingFcsPositionPart final : IFcsPositionLink {};
 struct CRecordingRoiEditorPart final : IRoiEditorLink {};

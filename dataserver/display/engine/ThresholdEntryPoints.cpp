@@ -131,7 +131,9 @@ int ComputeRowMeans(const CRenderParameters* p, CImageDataStore* store, int chan
   CEngineStoreAccess access(store);
   int W = 0, H = 0;
   const int pair = AxisPair(*p);
-  if (!access.Locked() || !CheckRenderGeometry(&access.Geometry(), 0) || !access.FetchTables() ||
+  // A float channel of the store keeps no other channel from being measured;
+  // the measured channel itself must be 8- or 12-bit.
+  if (!access.Locked() || !CheckRenderGeometry(&access.Geometry(), 1) || !access.FetchTables() ||
       !ChannelUsable(access.Geometry(), channel) || plane < 0 ||
       static_cast<DWORD>(plane) >= access.Geometry().m_nPlanes || time < 0 ||
       static_cast<DWORD>(time) >= access.Geometry().m_nTimePoints || !GetSectionSize(&W, &H, access.Geometry(), pair) ||

@@ -110,8 +110,8 @@ struct Target final : ICommandLink {
 
 struct LineScanTarget final : ILineScanLink {
   explicit LineScanTarget(LinkResult a) : answer(a) {}
-  LinkResult Op4(LinkWord) override { return answer; }
-  LinkResult Op8() override { return answer; }
+  LinkResult GetCenterX(LinkWord) override { return answer; }
+  LinkResult NotifyLineChanged() override { return answer; }
   LinkResult answer;
 };
 
@@ -126,7 +126,7 @@ TEST(LinkChainTest, EachOperationTakesItsRoute) {
   Plain<ILineScanLink> lines;
   lines.m_linkA = &la;
   lines.m_linkB = &lb;
-  EXPECT_EQ(lines.Op4(0), 2) << "primary: link B in the selection links";
-  EXPECT_EQ(lines.Op8(), 1) << "secondary: link A there";
+  EXPECT_EQ(lines.GetCenterX(0), 2) << "primary: link B in the selection links";
+  EXPECT_EQ(lines.NotifyLineChanged(), 1) << "secondary: link A there";
 }
 }  // namespace

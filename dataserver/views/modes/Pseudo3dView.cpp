@@ -178,6 +178,11 @@ BOOL CPseudo3dView::CreateRenderer(BOOL silent) {
   renderer->SetZAxis(values.release());
   renderer->SetYAxis(y.release());
   renderer->SetXAxis(x.release());
+  return InstallRenderer(std::move(renderer));
+}
+
+BOOL CPseudo3dView::InstallRenderer(std::unique_ptr<CPseudo3dRenderer> renderer) {
+  if (!renderer) return FALSE;
   m_renderer = std::move(renderer);
   m_renderer->SetSurfaceMode(CPseudo3dRenderer::ModeOfCommand(m_diagramMode));
   m_renderer->m_gridStepX = m_renderer->m_gridStepY = m_gridStep;

@@ -128,6 +128,8 @@ class CPseudo3dView : public CRecordingView {
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // The renderer a CreateRenderer made, in the view's mode, grid and angles.
+  BOOL InstallRenderer(std::unique_ptr<CPseudo3dRenderer> renderer);
 
  private:
   BOOL CreateBars();

@@ -2,7 +2,11 @@
 
 #include "dataserver/document/RecordingViewModes.h"
 #include "dataserver/views/analysis/HistogramView.h"
+#include "dataserver/views/analysis/IntensityProfileView.h"
+#include "dataserver/views/analysis/LinescanViewXY.h"
+#include "dataserver/views/analysis/MeanOfLineView.h"
 #include "dataserver/views/analysis/MeanOfRoiView.h"
+#include "dataserver/views/analysis/RecordingViewLinescan.h"
 #include "dataserver/views/base/RecordingView.h"
 #include "dataserver/views/modes/RecordingViewDcvOrtho.h"
 #include "dataserver/views/modes/RecordingViewDcvXy.h"
@@ -44,6 +48,10 @@ CRuntimeClass* ViewClassOfMode(int viewMode) {
   if (viewMode == kViewModePseudo3d) return RUNTIME_CLASS(CPseudo3dView);
   if (viewMode == kViewModeHistogram) return RUNTIME_CLASS(CHistogramView);
   if (viewMode == kViewModeMeanOfRoi) return RUNTIME_CLASS(CMeanOfRoiView);
+  if (viewMode == kViewModeIntensityProfile) return RUNTIME_CLASS(CIntensityProfileView);
+  if (viewMode == kViewModeMeanOfLine) return RUNTIME_CLASS(CMeanOfLineView);
+  if (viewMode == kViewModeLinescan) return RUNTIME_CLASS(CRecordingViewLinescan);
+  if (viewMode == kViewModeLineSelect) return RUNTIME_CLASS(CLinescanViewXY);
   if (viewMode == kViewMode3d) return RUNTIME_CLASS(CRenderView3d);
   return RUNTIME_CLASS(CRecordingView);
 }
@@ -66,6 +74,10 @@ int ModeOfViewClass(const CRuntimeClass* viewClass) {
   if (viewClass == RUNTIME_CLASS(CPseudo3dView)) return kViewModePseudo3d;
   if (viewClass == RUNTIME_CLASS(CHistogramView)) return kViewModeHistogram;
   if (viewClass == RUNTIME_CLASS(CMeanOfRoiView)) return kViewModeMeanOfRoi;
+  if (viewClass == RUNTIME_CLASS(CIntensityProfileView)) return kViewModeIntensityProfile;
+  if (viewClass == RUNTIME_CLASS(CMeanOfLineView)) return kViewModeMeanOfLine;
+  if (viewClass == RUNTIME_CLASS(CRecordingViewLinescan)) return kViewModeLinescan;
+  if (viewClass == RUNTIME_CLASS(CLinescanViewXY)) return kViewModeLineSelect;
   if (viewClass == RUNTIME_CLASS(CRenderView3d)) return kViewMode3d;
   return kViewModeXY;
 }

@@ -1,0 +1,69 @@
+#include "dataserver/views/analysis/IntensityProfileViewXT.h"
+
+#include "dataserver/display/ImageDisplay.h"
+#include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/overlay/DisplayOverlay.h"
+#include "dataserver/toolbars/measure/IntensityProfileDialogBar.h"
+#include "dataserver/views/analysis/IntensityProfileView.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/WindowMessages.h"
+
+IMPLEMENT_DYNCREATE(CIntensityProfileViewXT, CRecordingViewXT)
+
+BOOL CIntensityProfileViewXT::SelectImageCell(int) {
+  SetModeWord(kModeWord);
+  DisplaySettings().SetHideOverlays(FALSE);
+  return TRUE;
+}
+
+void CIntensityProfileViewXT::OnInitialUpdate() {
+  CRecordingViewXT::OnInitialUpdate();
+  SelectImageCell(0);
+  m_drawingMode = 10;
+  if (CIntensityProfileDialogBar* bar = m_owner ? m_owner->Bar() : nullptr) bar->SelectRectangleMode();
+  ResetControlBars(1);
+}
+
+void CIntensityProfileViewXT::OnDraw(CDC* dc) {
+  SelectImageCell(0);
+  CRecordingViewXT::OnDraw(dc);
+}
+
+void CIntensityProfileViewXT::UpdateDrawingMode() {
+  CIntensityProfileDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
+  m_drawingMode = !bar ? 0 : bar->IsSelectionMode() ? 1 : bar->IsRectangleMode() ? 10 : 0;
+  RedrawOverlayChange();
+  ResetControlBars(1);
+}
+
+void CIntensityProfileViewXT::RedrawOverlayChange() {
+  CImageDisplay* display = GetBoundDisplay();
+  CImageDataStore* store = QueryRecording();
+  if (display && store) {
+    if (display->ReadChangeFlag(store, kOverlayFlagChanged, TRUE) && GetParent())
+      ::PostMessage(GetParent()->m_hWnd, WM_COMMAND, CIntensityProfileView::kCmdSelectionFromImage, 0);
+    if (display->ReadChangeFlag(store, kOverlayFlagSelectRequest, TRUE))
+      if (CIntensityProfileDialogBar* bar = m_owner ? m_owner->Bar() : nullptr) {
+        bar->SelectSelectionMode();
+        m_drawingMode = 1;
+      }
+  }
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+LRESULT CIntensityProfileViewXT::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const bool mouse = message == WM_LBUTTONDOWN || message == WM_MOUSEMOVE || message == WM_LBUTTONUP;
+  if (mouse && m_owner && (m_drawingMode == 10 || m_rectangle.IsTracking())) {
+    BOOL finished = FALSE;
+    if (m_rectangle.OnMouse(*this, m_owner->Overlay(), message, lParam, &finished)) {
+      if (finished) {
+        if (CIntensityProfileDialogBar* bar = m_owner->Bar()) bar->SelectSelectionMode();
+        m_drawingMode = 1;
+        if (GetParent()) ::PostMessage(GetParent()->m_hWnd, WM_COMMAND, CIntensityProfileView::kCmdSelectionFromImage, 0);
+      }
+      ::InvalidateRect(m_hWnd, nullptr, FALSE);
+      return 0;
+    }
+  }
+  return CRecordingViewXT::WindowProc(message, wParam, lParam);
+}

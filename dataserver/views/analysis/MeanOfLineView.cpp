@@ -1,0 +1,497 @@
+#include "dataserver/views/analysis/MeanOfLineView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <new>
+
+#include "dataserver/display/ImageDisplay.h"
+#include "dataserver/document/RecordingDocument.h"
+#include "dataserver/document/RecordingViewManager.h"
+#include "dataserver/foundation/MessageCodes.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/foundation/SafeString.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/ChannelColorTable.h"
+#include "dataserver/overlay/OverlayElement.h"
+#include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/toolbars/controls/ChannelColorSelectCtrl.h"
+#include "dataserver/toolbars/measure/MeanOfLineDialogBar.h"
+#include "dataserver/views/analysis/MeanOfLineDiagramView.h"
+#include "dataserver/views/analysis/MeanOfLineTableView.h"
+#include "dataserver/views/analysis/MeanOfLineViewXT.h"
+#include "dataserver/views/jobs/MeanOfLineJob.h"
+#include "platform/afx/CreateContext.h"
+#include "platform/afx/Dc.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/WindowMessages.h"
+
+IMPLEMENT_DYNCREATE(CMeanOfLineView, CMultiPaneRecordingView)
+
+namespace {
+
+template <class Pane>
+Pane* MakePane(CMeanOfLineView* view) {
+  auto* pane = new (std::nothrow) Pane;
+  if (!pane) return nullptr;
+  CRecordingDocument* document = view->GetRecordingDocument();
+  if (document) document->AddView(pane);
+  CCreateContext context;
+  context.m_pCurrentDoc = document;
+  if (!pane->CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 0, 0}, view, 0, &context)) {
+    delete pane;
+    return nullptr;
+  }
+  return pane;
+}
+
+bool PaneShown(CWnd* w) { return w && w->m_hWnd && ::IsWindowVisible(w->m_hWnd); }
+
+}  // namespace
+
+CMeanOfLineView::CMeanOfLineView() = default;
+
+CMeanOfLineView::~CMeanOfLineView() {
+  if (m_job) {
+    // No run may post to this window or read this view any more.
+    m_job->Detach();
+    m_job->RequestStop();
+    m_job->Release();
+    m_job = nullptr;
+  }
+}
+
+// ---- what the panes read ----
+
+CMeanOfLineDialogBar* CMeanOfLineView::Bar() const { return GetBar<CMeanOfLineDialogBar>(kBarMeanOfLine); }
+CImageDataStore* CMeanOfLineView::Store() const { return QueryRecording(); }
+
+CImageDisplay* CMeanOfLineView::Display() const {
+  CRecordingViewManager* manager = GetViewManager();
+  return manager ? manager->GetImageDisplay() : nullptr;
+}
+
+CVectorOverlay* CMeanOfLineView::Overlay() const {
+  CImageDisplay* display = Display();
+  CImageDataStore* store = Store();
+  if (!display || !store) return nullptr;
+  return dynamic_cast<CVectorOverlay*>(display->GetImageOverlay(store, TRUE).Get());
+}
+
+BOOL CMeanOfLineView::IsLengthMode() const { return Bar() && Bar()->IsThresholdLengthMeasure(); }
+BOOL CMeanOfLineView::IsPerChannel() const { return Bar() && Bar()->IsDiagramPerChannel(); }
+BOOL CMeanOfLineView::UsesSymbols() const { return Bar() && Bar()->UsesSymbols(); }
+
+int CMeanOfLineView::GetChannelCount() const {
+  CImageDataStore* store = Store();
+  return store ? static_cast<int>(store->GetGeometry().m_nChannels) : 0;
+}
+
+COLORREF CMeanOfLineView::GetChannelColor(int channel) const {
+  CImageDataStore* store = Store();
+  CChannelColorTable* table = nullptr;
+  if (!store || !store->GetChannelColorTable(&table) || !table) return 0;
+  const auto colour = static_cast<COLORREF>(table->GetChannelColor(channel));
+  table->DropUse();
+  return colour;
+}
+
+BOOL CMeanOfLineView::GetChannelName(int channel, CSafeString* name) const {
+  CImageDataStore* store = Store();
+  CChannelColorTable* table = nullptr;
+  if (!name || !store || !store->GetChannelColorTable(&table) || !table) return FALSE;
+  const BOOL named = table->GetChannelName(*name, channel);
+  table->DropUse();
+  return named;
+}
+
+BOOL CMeanOfLineView::IsChannelOn(int channel) const { return GetChannelColor(channel) != 0; }
+
+std::vector<int> CMeanOfLineView::ChannelsOn() const {
+  std::vector<int> channels;
+  for (int c = 0; c < GetChannelCount(); ++c)
+    if (IsChannelOn(c)) channels.push_back(c);
+  return channels;
+}
+
+// ---- panes ----
+
+int CMeanOfLineView::GetDiagramCount() const {
+  const int channels = GetChannelCount();
+  return IsPerChannel() && channels > 0 ? channels : 1;
+}
+
+CRecordingView* CMeanOfLineView::GetImagePaneView() { return m_image; }
+
+CMeanOfLineDiagramView* CMeanOfLineView::GetDiagramPane(int i) const {
+  return i >= 0 && i < static_cast<int>(m_diagrams.size()) ? m_diagrams[static_cast<size_t>(i)] : nullptr;
+}
+
+BOOL CMeanOfLineView::CreatePanes(int diagramCount) {
+  if (!m_hWnd) return FALSE;
+  auto fail = [&] {
+    m_diagramCount = 0;
+    return FALSE;
+  };
+  if (!GetPaneLayout()) {
+    auto layout = std::unique_ptr<CPaneLayout>(new (std::nothrow) CPaneLayout);
+    if (!layout || !layout->SplitIntoRows(2, 0) || !layout->SplitIntoColumns(2, 1, 0)) return fail();
+    SetPaneLayout(std::move(layout));
+  }
+  CPaneLayout* layout = GetPaneLayout();
+  if (!m_image) {
+    m_image = MakePane<CMeanOfLineViewXT>(this);
+    if (!m_image) return fail();
+    m_image->SetOwner(this);
+    m_image->OnInitialUpdate();
+    layout->SetPaneWindow(m_image, 2, 0, 1);
+  }
+  while (static_cast<int>(m_diagrams.size()) > std::max(diagramCount, 0)) {
+    CMeanOfLineDiagramView* pane = m_diagrams.back();
+    m_diagrams.pop_back();
+    layout->SetPaneWindow(nullptr, 3, 0, 0, static_cast<int>(m_diagrams.size()));
+    pane->DestroyWindow();
+  }
+  layout->SplitIntoRows(std::max(diagramCount, 1), 2, 0, 0);
+  for (int i = static_cast<int>(m_diagrams.size()); i < diagramCount; ++i) {
+    auto* pane = MakePane<CMeanOfLineDiagramView>(this);
+    if (!pane) return fail();
+    pane->SetOwner(this);
+    pane->SetChannelIndex(i);
+    layout->SetPaneWindow(pane, 3, 0, 0, i);
+    m_diagrams.push_back(pane);
+  }
+  m_diagramCount = diagramCount;
+  if (!m_table) {
+    m_table = MakePane<CMeanOfLineTableView>(this);
+    if (!m_table) return fail();
+    m_table->SetOwner(this);
+    m_table->OnInitialUpdate();
+    layout->SetPaneWindow(m_table, 1, 1);
+  }
+  return UpdatePanes();
+}
+
+BOOL CMeanOfLineView::UpdatePanes() {
+  CPaneLayout* layout = GetPaneLayout();
+  CMeanOfLineDialogBar* bar = Bar();
+  if (!layout || !bar || GetChannelCount() == 0) return FALSE;
+  BOOL ok = layout->ShowPane(bar->IsShowImage(), 2, 0, 1);
+  const bool anyOn = !ChannelsOn().empty();
+  for (int i = 0; i < static_cast<int>(m_diagrams.size()); ++i) {
+    bool shown = IsPerChannel() ? IsChannelOn(i) != FALSE : i == 0;
+    if (!anyOn && i == 0) shown = true;
+    ok = layout->ShowPane(shown, 3, 0, 0, i) && ok;
+  }
+  ok = layout->ShowPane(bar->IsShowTable() && anyOn, 1, 1) && ok;
+  return ok;
+}
+
+void CMeanOfLineView::UpdateTableButtons() {
+  if (CMeanOfLineDialogBar* bar = Bar()) bar->EnableShowTable(!ChannelsOn().empty());
+}
+
+void CMeanOfLineView::MovePanes() {
+  if (!GetPaneLayout() || !m_hWnd) return;
+  RECT area{};
+  ::GetClientRect(m_hWnd, &area);
+  GetPaneLayout()->MoveWindows(area, TRUE);
+  ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void CMeanOfLineView::RefreshDiagrams() {
+  for (CMeanOfLineDiagramView* pane : m_diagrams) pane->RebuildDiagram(m_job);
+}
+
+void CMeanOfLineView::RefreshTable() {
+  if (m_table) m_table->RebuildTable(m_job);
+}
+
+void CMeanOfLineView::ResetDiagramZoom() {
+  for (CMeanOfLineDiagramView* pane : m_diagrams) pane->ResetZoom();
+}
+
+void CMeanOfLineView::SetDiagramTimeRange(double xMin, double xMax, double yMin, double yMax) {
+  for (CMeanOfLineDiagramView* pane : m_diagrams) pane->SetTimeRange(xMin, xMax, yMin, yMax);
+}
+
+// ---- flows ----
+
+void CMeanOfLineView::StartJob(BOOL force) {
+  CImageDataStore* store = Store();
+  CImageDisplay* display = Display();
+  if (!store || !display) return;
+  if (!m_job) m_job = new (std::nothrow) CMeanOfLineJob;
+  if (!m_job) {
+    ReportMessage(kMsgLowOnMemory);
+    return;
+  }
+  m_job->Start(store, Overlay(), &display->Parameters(), this, force, IsLengthMode(), m_hWnd);
+}
+
+void CMeanOfLineView::AfterRecompute(BOOL movePanes) {
+  if (GetDiagramCount() != m_diagramCount && !CreatePanes(GetDiagramCount())) return;
+  UpdatePanes();
+  if (movePanes) MovePanes();
+  RefreshDiagrams();
+  RefreshTable();
+  UpdateTableButtons();
+}
+
+void CMeanOfLineView::OnSelectionChanged() {
+  CMeanOfLineDialogBar* bar = Bar();
+  CVectorOverlay* overlay = Overlay();
+  if (!PaneShown(this) || !bar || !overlay) return;
+  OverlayPoint k0{}, k1{};
+  if (overlay->GetElementKnot(0, 0, &k0) && overlay->GetElementKnot(0, 1, &k1)) {
+    bar->SetLineStart(static_cast<int>(std::trunc(std::min(k0.x, k1.x))));
+    bar->SetLineEnd(static_cast<int>(std::trunc(std::max(k0.x, k1.x))));
+    bar->SetTimeStart(static_cast<int>(std::trunc(std::min(k0.y, k1.y))));
+    bar->SetTimeEnd(static_cast<int>(std::trunc(std::max(k0.y, k1.y))));
+  }
+  StartJob(FALSE);
+  AfterRecompute(GetDiagramCount() != m_diagramCount);
+}
+
+void CMeanOfLineView::OnOptionsChanged() {
+  StartJob(FALSE);
+  if (!CreatePanes(GetDiagramCount())) return;
+  AfterRecompute(TRUE);
+}
+
+void CMeanOfLineView::RecomputeAll() {
+  StartJob(TRUE);
+  if (!CreatePanes(GetDiagramCount())) return;
+  AfterRecompute(TRUE);
+}
+
+void CMeanOfLineView::OnRangeChanged() {
+  CMeanOfLineDialogBar* bar = Bar();
+  CVectorOverlay* overlay = Overlay();
+  if (!bar || !overlay) return;
+  overlay->RemoveAllElements();
+  const OverlayPoint knots[2] = {{static_cast<double>(bar->m_lineStart - 1), static_cast<double>(bar->m_timeStart - 1)},
+                                 {static_cast<double>(bar->m_lineEnd), static_cast<double>(bar->m_timeEnd)}};
+  overlay->AddElement(kOverlayRectangle, 2, knots);
+  if (m_image) m_image->RedrawOverlayChange();
+}
+
+void CMeanOfLineView::OnResultsReady() {
+  RefreshDiagrams();
+  RefreshTable();
+}
+
+void CMeanOfLineView::OnChannelsChanged() {
+  if (m_image) m_image->RefreshChannelColors();
+  if (!IsPerChannel()) UpdatePanes();
+  else if (!CreatePanes(GetDiagramCount())) return;
+  MovePanes();
+  RefreshDiagrams();
+  RefreshTable();
+  UpdateTableButtons();
+}
+
+void CMeanOfLineView::OnThresholdsChanged() {
+  if (m_image) {
+    m_image->ApplyThresholds();
+    RefreshDisplayImage();
+    ::InvalidateRect(m_image->m_hWnd, nullptr, FALSE);
+  }
+  RecomputeAll();
+}
+
+// ---- the view base's operations ----
+
+void CMeanOfLineView::OnInitialUpdate() {
+  CMultiPaneRecordingView::OnInitialUpdate();
+  if (!GetPaneLayout()) CreatePanes(GetDiagramCount());
+}
+
+void CMeanOfLineView::HideModeBars() {
+  if (m_job) m_job->Stop(5000);
+  CMultiPaneRecordingView::HideModeBars();
+}
+
+void CMeanOfLineView::ResetModeAndDisplay() {
+  CMultiPaneRecordingView::ResetModeAndDisplay();
+  CImageDataStore* store = Store();
+  if (!store || store->GetImageKind() == 7) return;
+  const CImageGeometry g = store->GetGeometry();
+  if (CMeanOfLineDialogBar* bar = Bar()) {
+    bar->SetChannels(GetChannelCount(), store);
+    const int samples = static_cast<int>(g.m_nSamples), times = static_cast<int>(g.m_nTimePoints);
+    const bool newLength = bar->m_lineLength != samples, newTimes = bar->m_timeCount != times;
+    bar->SetLineLength(samples);
+    if (newLength) bar->SetLineStart(0), bar->SetLineEnd(samples);
+    bar->SetTimeCount(times);
+    if (newTimes) bar->SetTimeStart(0), bar->SetTimeEnd(times);
+  }
+  DisplayMode().SetModeWord(CMeanOfLineViewXT::kModeWord);
+  if (m_image) m_image->ApplyThresholds();
+  RefreshDisplayImage();
+  OnRangeChanged();
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+  OnSelectionChanged();
+  RefreshTable();
+  if (m_image) m_image->ApplyThresholdColors();
+  UpdateTableButtons();
+  RecomputeAll();
+}
+
+std::vector<CRecordingView*> CMeanOfLineView::DrawnPanes() const {
+  std::vector<CRecordingView*> panes;
+  if (PaneShown(m_image)) panes.push_back(m_image);
+  for (CMeanOfLineDiagramView* pane : m_diagrams)
+    if (PaneShown(pane)) panes.push_back(pane);
+  return panes;
+}
+
+CRecordingView* CMeanOfLineView::PrintPane(int item) const {
+  const std::vector<CRecordingView*> panes = DrawnPanes();
+  return item >= 0 && item < static_cast<int>(panes.size()) ? panes[static_cast<size_t>(item)] : nullptr;
+}
+
+BOOL CMeanOfLineView::CalcPrintLayout(int item, const RECT* page, RECT* rect, double* scaleX, double* scaleY,
+                                      int* keepAspect, int* drawsScaled) {
+  CRecordingView* pane = PrintPane(item);
+  if (!pane || !page) return FALSE;
+  const bool image = PaneShown(m_image);
+  const int n = static_cast<int>(DrawnPanes().size()) - (image ? 1 : 0);
+  const LONG width = page->right - page->left, height = page->bottom - page->top;
+  RECT share = *page;
+  if (image && width > height) {
+    const LONG split = page->left + static_cast<LONG>(0.7 * width);
+    if (pane == m_image) share.left = split;
+    else if (n > 0)
+      share = RECT{page->left, page->top + (item - 1) * height / n, split, page->top + item * height / n};
+  } else {
+    const int count = n + (image ? 1 : 0);
+    if (count <= 0) return FALSE;
+    share = RECT{page->left, page->top + item * height / count, page->right, page->top + (item + 1) * height / count};
+  }
+  return pane->CalcPrintLayout(0, &share, rect, scaleX, scaleY, keepAspect, drawsScaled);
+}
+
+BOOL CMeanOfLineView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) {
+  CRecordingView* pane = PrintPane(item);
+  return pane && pane->DrawToMetafile(dc, 0, rect, scaleX, scaleY);
+}
+
+BOOL CMeanOfLineView::DrawImageFitted(CDC* dc, const RECT* rect) {
+  if (!dc || !rect || rect->right <= rect->left || rect->bottom <= rect->top) return FALSE;
+  RECT all{};
+  const std::vector<CRecordingView*> panes = DrawnPanes();
+  for (CRecordingView* pane : panes) {
+    const RECT r = PaneRectIn(pane, m_hWnd);
+    if (::IsRectEmpty(&all)) all = r;
+    else ::UnionRect(&all, &all, &r);
+  }
+  if (::IsRectEmpty(&all)) return FALSE;
+  const RECT target = FitProportions(all, *rect);
+  for (CRecordingView* pane : panes) {
+    const RECT share = MapPaneRect(PaneRectIn(pane, m_hWnd), all, target);
+    pane->DrawImageFitted(dc, &share);
+  }
+  return TRUE;
+}
+
+BOOL CMeanOfLineView::CopyToClipboard() {
+  BeginUpdate();
+  const BOOL ok = CopyPanesToClipboard(DrawnPanes(), 12.0);
+  if (ok) CopyDataToClipboard();
+  EndUpdate();
+  return ok;
+}
+
+BOOL CMeanOfLineView::GetContentSize(RECT* rect) {
+  CPaneLayout* layout = GetPaneLayout();
+  int gap = 0;
+  if (!rect || !layout || !layout->GetSplitterGap(&gap, 3, 0, 0, 0)) return FALSE;
+  RECT united{};
+  LONG heights = 0, stacked = 0;
+  std::vector<RECT> sizes;
+  for (CMeanOfLineDiagramView* pane : m_diagrams) {
+    RECT r{};
+    if (!pane->GetPreferredSize(&r)) return FALSE;
+    sizes.push_back(r);
+    ::UnionRect(&united, &united, &r);
+    heights += r.bottom;
+    stacked += r.bottom + gap;
+  }
+  const int k = static_cast<int>(m_diagrams.size());
+  if (heights > 0)
+    for (int i = 0; i < k; ++i) layout->SetPaneWeight(double(sizes[static_cast<size_t>(i)].bottom) * k / heights, 3, 0, 0, i);
+  RECT table{};
+  if (m_table) m_table->GetTableExtent(&table);
+  layout->SetPaneWeight(table.bottom, 1, 1);
+  SIZE image{};
+  if (m_image) m_image->GetContentExtent(&image);
+  layout->SetPaneWeight(std::max<LONG>(stacked, image.cy), 1, 0);
+  if (!::IsRectEmpty(&united)) {
+    layout->SetPaneWeight(united.right, 2, 0, 0);
+    layout->SetPaneWeight(image.cx, 2, 0, 1);
+  }
+  const LONG width =
+      ::IsRectEmpty(&united) ? gap + 2 * image.cx : std::max<LONG>(image.cx + united.right + gap, table.right);
+  *rect = RECT{0, 0, width, std::max<LONG>(stacked, image.cy) + gap + table.bottom};
+  return TRUE;
+}
+
+BOOL CMeanOfLineView::OnCommand(UINT command) {
+  switch (command) {
+    case kCmdLinePerChannel:
+    case kCmdLineLength:
+    case kCmdLineMean:
+    case kCmdLineAllInOne: OnOptionsChanged(); return TRUE;
+    case kCmdLineShowImage:
+    case kCmdLineShowTable:
+      UpdatePanes();
+      MovePanes();
+      return TRUE;
+    case kCmdLineCopyTable:
+      if (m_table) m_table->CopyTable();
+      return TRUE;
+    case kCmdLineSaveTable:
+      if (m_table) m_table->SaveTable();
+      return TRUE;
+    case kCmdLineSelection:
+    case kCmdLineRectangle:
+      if (m_image) m_image->ApplyDrawingMode();
+      return TRUE;
+    case kCmdLineRangeChanged: OnRangeChanged(); return TRUE;
+    case kCmdLineStyleChanged:
+      if (CVectorOverlay* overlay = Overlay(); overlay && Bar()) {
+        overlay->SetLineWidth(Bar()->m_lineWidth, TRUE);
+        overlay->SetColor(static_cast<int>(Bar()->m_lineColor), TRUE);
+      }
+      if (m_image) m_image->RedrawOverlayChange();
+      return TRUE;
+    case kLineHighEdit:
+    case kLineLowEdit: OnThresholdsChanged(); return TRUE;
+    case kCmdLineThresholdColorChanged:
+    case kCmdLineChannel:
+      if (m_image) m_image->ApplyThresholdColors();
+      return TRUE;
+    case kChannelColorSelectId:
+    case kCmdLineMono: OnChannelsChanged(); return TRUE;
+    case kCmdSelectionChanged: OnSelectionChanged(); return TRUE;
+    case kCmdResultReady: OnResultsReady(); return TRUE;
+    case kRefreshAfterBrightness:
+      RefreshDisplayImage();
+      OnSelectionChanged();
+      RefreshTable();
+      return TRUE;
+    case CRecordingViewWithZoom::kZoomSlider:
+    case CRecordingViewWithZoom::kFitToWindow:
+      if (m_image) m_image->OnFitToWindow();
+      return TRUE;
+    default: return FALSE;
+  }
+}
+
+LRESULT CMeanOfLineView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && HIWORD(wParam) == 0) {
+    if (OnCommand(LOWORD(wParam))) return 0;
+  }
+  return CMultiPaneRecordingView::WindowProc(message, wParam, lParam);
+}

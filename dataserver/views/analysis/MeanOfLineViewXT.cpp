@@ -1,0 +1,104 @@
+#include "dataserver/views/analysis/MeanOfLineViewXT.h"
+
+#include "dataserver/display/ImageDisplay.h"
+#include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/overlay/DisplayOverlay.h"
+#include "dataserver/toolbars/measure/MeanOfLineDialogBar.h"
+#include "dataserver/views/analysis/MeanOfLineView.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/WindowMessages.h"
+
+IMPLEMENT_DYNCREATE(CMeanOfLineViewXT, CRecordingViewXT)
+
+namespace {
+
+// The display's marking colours of the samples below (255) and above (254)
+// the threshold window.
+constexpr int kMarkBelow = 8, kMarkAbove = 9;
+
+}  // namespace
+
+CMeanOfLineViewXT::CMeanOfLineViewXT() = default;
+
+BOOL CMeanOfLineViewXT::SelectImageCell(int) {
+  SetModeWord(kModeWord);
+  DisplaySettings().SetHideOverlays(FALSE);
+  return TRUE;
+}
+
+void CMeanOfLineViewXT::OnInitialUpdate() {
+  CRecordingViewXT::OnInitialUpdate();
+  SelectImageCell(0);
+  m_drawingMode = 10;
+  if (CMeanOfLineDialogBar* bar = m_owner ? m_owner->Bar() : nullptr) bar->SelectRectangleMode();
+  ResetControlBars(1);
+}
+
+void CMeanOfLineViewXT::OnDraw(CDC* dc) {
+  SelectImageCell(0);
+  CRecordingViewXT::OnDraw(dc);
+}
+
+void CMeanOfLineViewXT::ApplyDrawingMode() {
+  CMeanOfLineDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
+  m_drawingMode = !bar ? 0 : bar->IsSelectionMode() ? 1 : bar->IsRectangleMode() ? 10 : 0;
+  RedrawOverlayChange();
+  ResetControlBars(1);
+}
+
+BOOL CMeanOfLineViewXT::ApplyThresholds() {
+  CImageDisplay* display = GetBoundDisplay();
+  CMeanOfLineDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
+  if (!display || !bar) return FALSE;
+  for (int c = 0; c < bar->m_channelCount; ++c) {
+    display->Parameters().SetRangeFirst(c, bar->GetLowThreshold(c));
+    display->Parameters().SetRangeLast(c, bar->GetHighThreshold(c));
+  }
+  display->Parameters().SetPlane(bar->m_currentChannel);
+  return TRUE;
+}
+
+BOOL CMeanOfLineViewXT::ApplyThresholdColors() {
+  CImageDisplay* display = GetBoundDisplay();
+  CMeanOfLineDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
+  if (!display || !bar) return FALSE;
+  display->Parameters().m_defaultColors[kMarkBelow] = bar->m_lowColorValue;
+  display->Parameters().m_defaultColors[kMarkAbove] = bar->m_highColorValue;
+  display->Parameters().SetPlane(bar->m_currentChannel);
+  RefreshDisplayImage();
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+  return TRUE;
+}
+
+void CMeanOfLineViewXT::RedrawOverlayChange() {
+  CImageDisplay* display = GetBoundDisplay();
+  CImageDataStore* store = QueryRecording();
+  if (display && store) {
+    if (display->ReadChangeFlag(store, kOverlayFlagChanged, TRUE) && GetParent())
+      ::PostMessage(GetParent()->m_hWnd, WM_COMMAND, CMeanOfLineView::kCmdSelectionChanged, 0);
+    if (display->ReadChangeFlag(store, kOverlayFlagSelectRequest, TRUE)) {
+      if (CMeanOfLineDialogBar* bar = m_owner ? m_owner->Bar() : nullptr) {
+        bar->SelectSelectionMode();
+        m_drawingMode = 1;
+      }
+    }
+  }
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+LRESULT CMeanOfLineViewXT::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const bool mouse = message == WM_LBUTTONDOWN || message == WM_MOUSEMOVE || message == WM_LBUTTONUP;
+  if (mouse && m_owner && (m_drawingMode == 10 || m_rectangle.IsTracking())) {
+    BOOL finished = FALSE;
+    if (m_rectangle.OnMouse(*this, m_owner->Overlay(), message, lParam, &finished)) {
+      if (finished) {
+        if (CMeanOfLineDialogBar* bar = m_owner->Bar()) bar->SelectSelectionMode();
+        m_drawingMode = 1;
+        if (GetParent()) ::PostMessage(GetParent()->m_hWnd, WM_COMMAND, CMeanOfLineView::kCmdSelectionChanged, 0);
+      }
+      ::InvalidateRect(m_hWnd, nullptr, FALSE);
+      return 0;
+    }
+  }
+  return CRecordingViewXT::WindowProc(message, wParam, lParam);
+}

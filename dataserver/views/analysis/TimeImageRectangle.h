@@ -1,0 +1,27 @@
+#pragma once
+// CTimeImageRectangle: the selection rectangle that the time-image panes of
+// the mean-of-line and intensity profile views draw with the mouse: a press
+// inside the image starts a new rectangle (the overlay's only element) at
+// the sample and time point under the mouse, a drag moves its second
+// corner, the release ends it. Knots are in sample and time-point
+// coordinates of the time image.
+//
+// Ownership: a member of its pane. Threads: the user-interface thread.
+#include "platform/win/WinUser.h"
+
+class CRecordingViewTimeImages;
+class CVectorOverlay;
+
+class CTimeImageRectangle {
+ public:
+  // TRUE when the message belonged to a rectangle being drawn; *finished
+  // is set when a release ended one.
+  BOOL OnMouse(CRecordingViewTimeImages& pane, CVectorOverlay* overlay, UINT message, LPARAM lParam, BOOL* finished);
+  BOOL IsTracking() const { return m_tracking; }
+
+ private:
+  BOOL Place(CRecordingViewTimeImages& pane, CVectorOverlay* overlay, LPARAM lParam);
+
+  BOOL m_tracking = FALSE;
+  double m_anchorX = 0, m_anchorY = 0;
+};

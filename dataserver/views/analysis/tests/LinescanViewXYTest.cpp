@@ -1,0 +1,302 @@
+// The line-select mode on a plane image beside a line scan: centre, angle
+// and length of the line through the document's line-scan connector with
+// rotation and origin, the mouse (one element only, a click without drag
+// keeping the line, a locked line), free-shape curves reaching the peer,
+// the scanned line placed from the recording, and the profile drawn along
+// the line in pixels.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "dataserver/display/ImageDisplay.h"
+#include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/OverlayElement.h"
+#include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/toolbars/bars/SliceDialogBar.h"
+#include "dataserver/toolbars/measure/LinscanXyDialogBar.h"
+#include "dataserver/views/analysis/LinescanViewXY.h"
+#include "dataserver/views/window/RegisterImageWindowViews.h"
+#include "dataserver/views/window/WindowModeView.h"
+#include "dataserver/views/window/tests/ViewTestSupport.h"
+#include "platform/afx/FrameWnd.h"
+#include "platform/win/VirtualKeys.h"
+#include "platform/win/gdi/DisplayMetrics.h"
+
+namespace linescan_xy_test {
+
+constexpr int kW = 64, kH = 40, kLineSamples = 50, kTimes = 6;
+constexpr double kPi = 3.14159265358979323846;
+
+int LineValue(int t, int x) { return (x * 4 + t * 9) % 256; }
+
+// The scan set-up's side of the connector: records what the view reports.
+struct SetupPeer final : ILineScanLink {
+  LinkResult NotifyLineChanged() override { return ++changes; }
+  LinkResult IsLocked() override { return locked; }
+  LinkResult SetCurve(LinkWord points, LinkWord count) override {
+    const auto* p = reinterpret_cast<const double*>(points);
+    curve.assign(p, p + 2 * count);
+    return 1;
+  }
+  int changes = 0;
+  LinkResult locked = 0;
+  std::vector<double> curve;
+};
+
+class LinescanViewXYTest : public RecordingDocumentTest {
+ protected:
+  void SetUp() override {
+    RecordingDocumentTest::SetUp();
+    yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
+    RegisterImageWindowViews();
+    document_.SetSession(&session_);
+    document_.m_xLineScanLink.m_linkA = &peer_;
+  }
+  void TearDown() override {
+    document_.SetAutoDelete(FALSE);
+    if (CFrameWnd* frame = document_.ViewManager().GetFrameWindow()) frame->DestroyWindow();
+    CImageWindowPart::SetFactory(nullptr);
+    document_.m_xLineScanLink.m_linkA = nullptr;
+    RecordingDocumentTest::TearDown();
+  }
+  // A line scan whose line lies centred on the plane image, turned by `lineRotation`.
+  void Open(double vx, double ox, double oy, double rotation, double lineRotation = 0) {
+    CImageDataStore* main = nullptr;
+    ASSERT_EQ(document_.GetMainStore(&main), 1);
+    const int type = kImageType8Bit;
+    ASSERT_TRUE(main->Allocate(1, kTimes, 1, 1, kLineSamples, &type, 0, nullptr));
+    for (int t = 0; t < kTimes; ++t) {
+      std::vector<BYTE> line(kLineSamples);
+      for (int x = 0; x < kLineSamples; ++x) line[x] = static_cast<BYTE>(LineValue(t, x));
+      main->WriteLine(0, t, 0, 0, kLineSamples, type, line.data());
+    }
+    main->SetImageKind(2);
+    main->SetVoxelSize(vx, vx, 1e-6);
+    main->SetOrigin(ox, oy, 0);
+    main->SetPositionAndRotation(0, 0, lineRotation);
+    CImageDataStore* plane = nullptr;
+    ASSERT_EQ(document_.GetStore(2, &plane, TRUE), 1);
+    ASSERT_TRUE(plane->Allocate(1, 1, 1, kH, kW, &type, 0, nullptr));
+    plane->SetVoxelSize(vx, vx, 1e-6);
+    plane->SetOrigin(ox, oy, 0);
+    plane->SetPositionAndRotation(0, 0, rotation);
+    plane_ = plane;
+    ASSERT_TRUE(document_.ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+    ASSERT_TRUE(document_.ViewManager().SwitchMode(kViewModeLineSelect, FALSE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+    view_ = handle ? dynamic_cast<CLinescanViewXY*>(handle->GetView()) : nullptr;
+    ASSERT_NE(view_, nullptr);
+    ::MoveWindow(view_->m_hWnd, 0, 0, 600, 500, TRUE);
+    view_->SetFitToWindow(FALSE);
+    view_->SetZoomIndex(0);
+    document_.ViewManager().SetMouseMode(CRecordingViewWithOverlay::kProfileMouseMode);
+    ASSERT_NE(view_->Bar(), nullptr);
+  }
+  CVectorOverlay* Overlay() {
+    return dynamic_cast<CVectorOverlay*>(document_.ViewManager().GetImageDisplay()->GetImageOverlay(plane_, TRUE).Get());
+  }
+  void SetLine(double x0, double y0, double x1, double y1) {
+    Overlay()->RemoveAllElements();
+    const OverlayPoint knots[] = {{x0, y0}, {x1, y1}};
+    ASSERT_TRUE(Overlay()->AddElement(7, 2, knots));
+  }
+  // Through the document's connector, as the scan set-up asks.
+  void Ask(double* cx, double* cy, double* angle, double* length) {
+    ILineScanLink& link = document_.m_xLineScanLink;
+    ASSERT_EQ(link.GetCenterX(reinterpret_cast<LinkWord>(cx)), 1);
+    ASSERT_EQ(link.GetCenterY(reinterpret_cast<LinkWord>(cy)), 1);
+    ASSERT_EQ(link.GetAngle(reinterpret_cast<LinkWord>(angle)), 1);
+    ASSERT_EQ(link.GetLength(reinterpret_cast<LinkWord>(length)), 1);
+  }
+  LPARAM At(double x, double y) {
+    RECT placed{};
+    EXPECT_TRUE(view_->CalcImageRect(&placed));
+    return MAKELPARAM(placed.left + static_cast<int>(x), placed.top + static_cast<int>(y));
+  }
+  void Drag(double x0, double y0, double x1, double y1) {
+    ::SendMessage(view_->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, At(x0, y0));
+    ::SendMessage(view_->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, At((x0 + x1) / 2, (y0 + y1) / 2));
+    ::SendMessage(view_->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, At(x1, y1));
+    ::SendMessage(view_->m_hWnd, WM_LBUTTONUP, 0, At(x1, y1));
+  }
+
+  StoreGreyEngine engine_;
+  SessionDouble session_;
+  CRecordingDocument document_;
+  SetupPeer peer_;
+  CImageDataStore* plane_ = nullptr;
+  CLinescanViewXY* view_ = nullptr;
+};
+
+TEST_F(LinescanViewXYTest, CentreAngleAndLengthFollowTheImagesFrame) {
+  struct Case {
+    double rotation, ox, oy;
+    double x0, y0, x1, y1;
+  } cases[] = {{0, 0, 0, 0, kH / 2, kW, kH / 2},          {0, 0, 0, 10, 30, 20, 20},
+               {0, 0, 0, 20, 20, 10, 30},                 {30, 1e-6, -2e-6, 10, 30, 20, 20},
+               {-90, 5e-6, 5e-6, 12.5, 4.25, 40.75, 33}};
+  const double vx = 0.5e-6;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.rotation << " (" << k.x0 << "," << k.y0 << ")-(" << k.x1 << "," << k.y1 << ")");
+    ASSERT_NO_FATAL_FAILURE(Open(vx, k.ox, k.oy, k.rotation));
+    if (k.x0 != 0 || k.x1 != kW) SetLine(k.x0, k.y0, k.x1, k.y1);
+    double cx = 0, cy = 0, angle = 0, length = 0;
+    ASSERT_NO_FATAL_FAILURE(Ask(&cx, &cy, &angle, &length));
+    // The image centre moved by the knots' mean, turned by the rotation.
+    const double dx = vx * ((k.x0 + k.x1) - kW) / 2, dy = vx * ((k.y0 + k.y1) - kH) / 2, r = k.rotation * kPi / 180;
+    EXPECT_NEAR(cx, k.ox + std::cos(r) * dx + std::sin(r) * dy, 1e-15);
+    EXPECT_NEAR(cy, k.oy - std::sin(r) * dx + std::cos(r) * dy, 1e-15);
+    EXPECT_NEAR(length, vx * std::hypot(k.x1 - k.x0, k.y1 - k.y0), 1e-15);
+    EXPECT_NEAR(angle, std::atan2(k.y0 - k.y1, k.x1 - k.x0) * 180 / kPi + k.rotation, 1e-9);
+    TearDown();
+    SetUp();
+  }
+  // The named cases of the edge list.
+  ASSERT_NO_FATAL_FAILURE(Open(vx, 0, 0, 0));
+  double cx, cy, angle, length;
+  ASSERT_NO_FATAL_FAILURE(Ask(&cx, &cy, &angle, &length));
+  EXPECT_EQ(cx, 0);
+  EXPECT_EQ(cy, 0);
+  EXPECT_EQ(angle, 0) << "the default arrow through the middle row";
+  EXPECT_DOUBLE_EQ(length, kW * vx);
+  SetLine(10, 30, 20, 20);
+  ASSERT_NO_FATAL_FAILURE(Ask(&cx, &cy, &angle, &length));
+  EXPECT_DOUBLE_EQ(angle, 45) << "drawn to the upper right";
+  SetLine(20, 20, 10, 30);
+  ASSERT_NO_FATAL_FAILURE(Ask(&cx, &cy, &angle, &length));
+  EXPECT_DOUBLE_EQ(angle, -135);
+}
+
+TEST_F(LinescanViewXYTest, TheMouseDrawsOneLineAndAClickWithoutDragKeepsIt) {
+  ASSERT_NO_FATAL_FAILURE(Open(0.5e-6, 0, 0, 0));
+  EXPECT_EQ(Overlay()->GetElementCount(), 1) << "the default line";
+  Drag(5, 5, 30, 25);
+  EXPECT_EQ(Overlay()->GetElementCount(), 1) << "the new line replaces the old";
+  OverlayPoint k0{}, k1{};
+  ASSERT_TRUE(Overlay()->GetElementKnot(0, 0, &k0) && Overlay()->GetElementKnot(0, 1, &k1));
+  EXPECT_NEAR(k0.x, 5, 1);
+  EXPECT_NEAR(k1.y, 25, 1);
+  EXPECT_EQ(peer_.changes, 1) << "the scan set-up hears of the accepted line";
+  double accepted[4];
+  view_->GetAcceptedLine(accepted);
+  ::SendMessage(view_->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, At(50, 10));
+  ::SendMessage(view_->m_hWnd, WM_LBUTTONUP, 0, At(50, 10));
+  ASSERT_EQ(Overlay()->GetElementCount(), 1);
+  ASSERT_TRUE(Overlay()->GetElementKnot(0, 0, &k0) && Overlay()->GetElementKnot(0, 1, &k1));
+  EXPECT_EQ(k0.x, accepted[0]) << "a click restores the previous line";
+  EXPECT_EQ(k1.y, accepted[3]);
+  EXPECT_EQ(peer_.changes, 1);
+  // A locked line takes no press.
+  peer_.locked = 1;
+  Drag(2, 2, 40, 38);
+  ASSERT_TRUE(Overlay()->GetElementKnot(0, 0, &k0));
+  EXPECT_EQ(k0.x, accepted[0]);
+  EXPECT_EQ(peer_.changes, 1);
+  // The Delete key is ignored.
+  peer_.locked = 0;
+  ::SendMessage(view_->m_hWnd, WM_KEYDOWN, VK_DELETE, 0);
+  EXPECT_EQ(Overlay()->GetElementCount(), 1);
+}
+
+TEST_F(LinescanViewXYTest, ACurveGoesToThePeerInPhysicalCoordinates) {
+  ASSERT_NO_FATAL_FAILURE(Open(0.5e-6, 3e-6, -1e-6, 20));
+  view_->Bar()->m_toolbar.PressButton(kCmdLineSplineMode, TRUE);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, kCmdLineSplineMode, 0);
+  Drag(6, 6, 30, 20);
+  ASSERT_TRUE(view_->IsCurveMode());
+  EXPECT_EQ(document_.m_xLineScanLink.IsCurve(), 1);
+  EXPECT_EQ(document_.m_xLineScanLink.IsStraightLine(), 0);
+  ASSERT_GE(peer_.curve.size(), 4u);
+  CLinescanViewXY::Frame frame;
+  ASSERT_TRUE(CLinescanViewXY::GetFrame(plane_, &frame));
+  OverlayPoint k{};
+  for (size_t i = 0; i < peer_.curve.size() / 2; ++i) {
+    ASSERT_TRUE(Overlay()->GetElementKnot(0, static_cast<int>(i), &k)) << i;
+    double X = 0, Y = 0;
+    frame.ToPhysical(k.x, k.y, &X, &Y);
+    EXPECT_NEAR(peer_.curve[2 * i], X, 1e-15) << i;
+    EXPECT_NEAR(peer_.curve[2 * i + 1], Y, 1e-15) << i;
+  }
+  EXPECT_EQ(document_.m_xLineScanLink.PlaceLine(), 0) << "no straight line to place in curve mode";
+  std::vector<CLinescanViewXY::Drawing> drawings;
+  ASSERT_TRUE(view_->ComputeProfileDrawings(&drawings));
+  EXPECT_TRUE(drawings.empty()) << "no profile along a straight line in spline mode";
+}
+
+TEST_F(LinescanViewXYTest, TheScannedLineIsPlacedAndItsProfileDrawnAlongItInPixels) {
+  ASSERT_NO_FATAL_FAILURE(Open(0.5e-6, 0, 0, 0));
+  // The line scan's line: 50 samples of the same size, centred, unturned.
+  ASSERT_EQ(document_.m_xLineScanLink.PlaceLine(), 1);
+  OverlayPoint k0{}, k1{};
+  ASSERT_TRUE(Overlay()->GetElementKnot(0, 0, &k0) && Overlay()->GetElementKnot(0, 1, &k1));
+  EXPECT_DOUBLE_EQ(k0.x, kW / 2.0 - kLineSamples / 2.0);
+  EXPECT_DOUBLE_EQ(k1.x, kW / 2.0 + kLineSamples / 2.0);
+  EXPECT_DOUBLE_EQ(k0.y, kH / 2.0);
+  std::vector<CLinescanViewXY::Drawing> drawings;
+  ASSERT_TRUE(view_->ComputeProfileDrawings(&drawings));
+  ASSERT_EQ(drawings.size(), 2u) << "one channel and the frame";
+  const CLinescanViewXY::Drawing& curve = drawings[0];
+  const int N = static_cast<int>(curve.x.size()) - 1;
+  ASSERT_GE(N, 1);
+  const double R = std::min(kW, kH) / 2, k = R / 256, step = double(kLineSamples) / N;
+  // Horizontal line left to right: across it points up; the baseline R / 2 below the centre.
+  const double baseline = kH / 2.0 + R / 2;
+  for (int j = 0; j <= N; ++j) {
+    const int sample = static_cast<int>(j * double(kLineSamples - 1) / N);
+    EXPECT_NEAR(curve.x[static_cast<size_t>(j)], k0.x + j * step, 1e-9) << j;
+    EXPECT_NEAR(curve.y[static_cast<size_t>(j)], baseline - LineValue(0, sample) * k, 1e-9) << j;
+  }
+  const CLinescanViewXY::Drawing& frame = drawings[1];
+  ASSERT_EQ(frame.x.size(), 5u);
+  EXPECT_NEAR(frame.y[2], baseline - R, 1e-9) << "full scale R above the baseline, R / 2 above the centre";
+  EXPECT_EQ(frame.x[0], frame.x[4]);
+  // Another repetition: the profile follows the time slider.
+  view_->GetBar<CSliceDialogBar>(kBarSlice)->SetSecondSliderPos(3);
+  view_->OnTimeSliderChanged();
+  ASSERT_TRUE(view_->ComputeProfileDrawings(&drawings));
+  EXPECT_NEAR(drawings[0].y[0], baseline - LineValue(3, 0) * k, 1e-9);
+}
+
+TEST_F(LinescanViewXYTest, ACurveScanShowsItsPathAndItsProfilesAlongTheBottomEdge) {
+  document_.SetMayScanInto(FALSE);
+  ASSERT_NO_FATAL_FAILURE(Open(0.5e-6, 1e-6, 2e-6, 15));
+  CImageDataStore* main = document_.PeekMainStore();
+  main->SetImageKind(8);
+  // The scanned path: physical (x, y) pairs in metres, one line of floats.
+  const std::vector<float> path = {1e-6f, 2e-6f, 4e-6f, 3e-6f, 6e-6f, 7e-6f, 2e-6f, 9e-6f, 5e-6f};
+  CImageDataStore* third = nullptr;
+  ASSERT_EQ(document_.GetStore(3, &third, TRUE), 1);
+  const int type = kImageTypeFloat;
+  ASSERT_TRUE(third->Allocate(1, 1, 1, 1, static_cast<int>(path.size()), &type, 0, nullptr));
+  ASSERT_TRUE(third->WriteLine(0, 0, 0, 0, static_cast<int>(path.size()), type, path.data()));
+  view_->ResetModeAndDisplay();
+  ASSERT_TRUE(view_->IsCurveMode()) << "a curve scan in the viewing state";
+  EXPECT_EQ(document_.m_xLineScanLink.PlaceLine(), 0);
+  std::vector<CLinescanViewXY::Drawing> drawings;
+  ASSERT_TRUE(view_->ComputeProfileDrawings(&drawings));
+  ASSERT_EQ(drawings.size(), 3u) << "the path, one channel's profile and its frame";
+  CLinescanViewXY::Frame frame;
+  ASSERT_TRUE(CLinescanViewXY::GetFrame(plane_, &frame));
+  ASSERT_EQ(drawings[0].x.size(), 4u) << "pairs of an even count; the odd last value is left";
+  EXPECT_EQ(drawings[0].colour, RGB(255, 255, 255));
+  for (size_t i = 0; i < 4; ++i) {
+    double px = 0, py = 0;
+    frame.ToPixel(path[2 * i], path[2 * i + 1], &px, &py);
+    EXPECT_NEAR(drawings[0].x[i], px, 1e-6) << i;
+    EXPECT_NEAR(drawings[0].y[i], py, 1e-6) << i;
+  }
+  const CLinescanViewXY::Drawing& profile = drawings[1];
+  const int N = static_cast<int>(profile.x.size()) - 1;
+  ASSERT_GE(N, 1);
+  for (int j = 0; j <= N; j += 7) {
+    const int sample = static_cast<int>(j * double(kLineSamples - 1) / N);
+    EXPECT_NEAR(profile.x[static_cast<size_t>(j)], j * double(kW) / N, 1e-9);
+    EXPECT_NEAR(profile.y[static_cast<size_t>(j)], kH - LineValue(0, sample) * kH / (4.0 * 256), 1e-9) << j;
+  }
+  EXPECT_NEAR(drawings[2].y[2], kH - kH / 4.0, 1e-9) << "the frame a quarter of the image high";
+}
+
+}  // namespace linescan_xy_test

@@ -1,0 +1,483 @@
+// The mean-of-line mode in its image window on a line scan of known
+// samples: the range fields, the overlay rectangle and the job's curves
+// against plain sums, the diagrams and the table, symbols, the text export,
+// a drawn diagram pane, and closing the window while the job runs.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dataserver/display/ImageDisplay.h"
+#include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/drawing/testing/DibCanvas.h"
+#include "dataserver/foundation/TextBuffer.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/ChannelColorTable.h"
+#include "dataserver/overlay/ChannelLookupTables.h"
+#include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/toolbars/controls/ChannelColorSelectCtrl.h"
+#include "dataserver/toolbars/measure/MeanOfLineDialogBar.h"
+#include "dataserver/topography/Diagram.h"
+#include "dataserver/topography/DiagramSeries.h"
+#include "dataserver/views/analysis/MeanOfLineDiagramView.h"
+#include "dataserver/views/analysis/MeanOfLineTableView.h"
+#include "dataserver/views/analysis/MeanOfLineView.h"
+#include "dataserver/views/analysis/MeanOfLineViewXT.h"
+#include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
+#include "dataserver/views/jobs/MeanOfLineJob.h"
+#include "dataserver/views/window/RegisterImageWindowViews.h"
+#include "dataserver/views/window/WindowModeView.h"
+#include "dataserver/views/window/tests/ViewTestSupport.h"
+#include "platform/afx/FrameWnd.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/GlobalMemory.h"
+#include "platform/win/VirtualKeys.h"
+#include "platform/win/gdi/DisplayMetrics.h"
+
+namespace mean_of_line_view_test {
+
+constexpr int kSamples = 64, kTimes = 50;
+constexpr double kInterval = 0.02, kVoxel = 0.5e-6;
+
+int Raw(int c, int t, int x) { return (x * 5 + t * 3 + c * 40) % 256; }
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class MeanOfLineViewTest : public RecordingDocumentTest {
+ protected:
+  void SetUp() override {
+    RecordingDocumentTest::SetUp();
+    yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
+    RegisterImageWindowViews();
+    document_.SetSession(&session_);
+  }
+  void TearDown() override {
+    document_.SetAutoDelete(FALSE);
+    if (CFrameWnd* frame = document_.ViewManager().GetFrameWindow()) frame->DestroyWindow();
+    CImageWindowPart::SetFactory(nullptr);
+    RecordingDocumentTest::TearDown();
+  }
+  // A line scan of `channels` channels (8-bit ones; with three, the third a float one).
+  void Open(int channels, double interval = kInterval) {
+    CImageDataStore* store = nullptr;
+    ASSERT_EQ(document_.GetMainStore(&store), 1);
+    std::vector<int> types(static_cast<size_t>(channels), kImageType8Bit);
+    if (channels == 3) types[2] = kImageTypeFloat;
+    ASSERT_TRUE(store->Allocate(channels, kTimes, 1, 1, kSamples, types.data(), 0, nullptr));
+    store->SetTimeInterval(interval);
+    store->SetVoxelSize(kVoxel, kVoxel, 1e-6);
+    store->SetImageKind(2);
+    for (int c = 0; c < channels; ++c)
+      for (int t = 0; t < kTimes; ++t) {
+        std::vector<BYTE> bytes(kSamples);
+        std::vector<float> floats(kSamples);
+        for (int x = 0; x < kSamples; ++x) bytes[x] = static_cast<BYTE>(floats[x] = static_cast<float>(Raw(c, t, x)));
+        if (types[c] == kImageType8Bit) store->WriteLine(c, t, 0, 0, kSamples, types[c], bytes.data());
+        else store->WriteLine(c, t, 0, 0, kSamples, types[c], floats.data());
+      }
+    store_ = store;
+    ASSERT_TRUE(document_.ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+    ASSERT_TRUE(document_.ViewManager().SwitchMode(kViewModeMeanOfLine, FALSE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+    view_ = handle ? dynamic_cast<CMeanOfLineView*>(handle->GetView()) : nullptr;
+    ASSERT_NE(view_, nullptr);
+    ::MoveWindow(view_->m_hWnd, 0, 0, 800, 600, TRUE);
+    ASSERT_NE(view_->Bar(), nullptr);
+    view_->Bar()->m_table.PressButton(kCmdLineShowTable, TRUE);
+    Command(kCmdLineShowTable);
+    view_->Bar()->m_diagram.PressButton(kCmdLineAllInOne, TRUE);
+    Command(kCmdLineAllInOne);
+    Settle();
+  }
+  void Command(UINT id) {
+    ::SendMessage(view_->m_hWnd, WM_COMMAND, id, 0);
+    Settle();
+  }
+  void Settle() {
+    for (int i = 0; i < 5000; ++i) {
+      MSG msg;
+      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+      if (!view_->GetJob() || !view_->GetJob()->IsRunning()) {
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  // The bar's range fields (1-based, inclusive) and the range command.
+  void SetRange(int lineStart, int lineEnd, int timeStart, int timeEnd) {
+    CMeanOfLineDialogBar* bar = view_->Bar();
+    bar->m_lineStart = lineStart, bar->m_lineEnd = lineEnd, bar->m_timeStart = timeStart, bar->m_timeEnd = timeEnd;
+    Command(kCmdLineRangeChanged);
+  }
+  void Type(CEdit& edit, const char* text) {
+    edit.SetWindowText(text);
+    edit.SendMessage(EM_SETMODIFY, TRUE);
+    edit.SendMessage(WM_CHAR, VK_RETURN);
+    Settle();
+  }
+  int DisplayValue(int c, int raw) {
+    CChannelLookupTables* lut = nullptr;
+    EXPECT_TRUE(store_->GetLookupTables(&lut) && lut);
+    std::vector<BYTE> table(256);
+    lut->GetTable8(c, table.data(), 0);
+    lut->DropUse();
+    return table[static_cast<size_t>(raw)];
+  }
+  // Samples l..r-1 of time point t inside the bar's threshold window.
+  double Expected(int c, int t, int l, int r, bool length) {
+    const int low = view_->Bar()->GetLowThreshold(c), high = view_->Bar()->GetHighThreshold(c);
+    double n = 0, sum = 0;
+    for (int x = l; x < r; ++x) {
+      const int d = DisplayValue(c, Raw(c, t, x));
+      if (d >= low && d <= high) ++n, sum += d;
+    }
+    return length ? n * kVoxel : n ? sum / n : 0;
+  }
+  std::string TableText() {
+    CMeasurementTablePainter* painter = view_->GetTablePane() ? view_->GetTablePane()->GetPainter() : nullptr;
+    char* text = nullptr;
+    if (!painter || !painter->FormatAsText(&text)) return "<none>";
+    std::string s = text;
+    StrFree(&text);
+    return s;
+  }
+  std::string ChannelName(int c) {
+    CSafeString name;
+    view_->GetChannelName(c, &name);
+    return static_cast<const char*>(name);
+  }
+
+  StoreGreyEngine engine_;
+  SessionDouble session_;
+  CRecordingDocument document_;
+  CImageDataStore* store_ = nullptr;
+  CMeanOfLineView* view_ = nullptr;
+};
+
+TEST_F(MeanOfLineViewTest, EnteringTheModeMeasuresTheWholeLineAndTheRangeFieldsChooseARectangle) {
+  ASSERT_NO_FATAL_FAILURE(Open(2));
+  CMeanOfLineDialogBar* bar = view_->Bar();
+  EXPECT_EQ(bar->m_lineStart, 1);
+  EXPECT_EQ(bar->m_lineEnd, kSamples);
+  EXPECT_EQ(bar->m_timeEnd, kTimes);
+  struct Case {
+    int lineStart, lineEnd, timeStart, timeEnd;
+  } cases[] = {{1, kSamples, 1, kTimes}, {10, 20, 5, 30}, {7, 7, 9, 9}, {40, 64, 1, 2}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.lineStart << ".." << k.lineEnd << " x " << k.timeStart << ".." << k.timeEnd);
+    SetRange(k.lineStart, k.lineEnd, k.timeStart, k.timeEnd);
+    OverlayPoint k0{}, k1{};
+    ASSERT_EQ(view_->Overlay()->GetElementCount(), 1) << "one rectangle";
+    ASSERT_TRUE(view_->Overlay()->GetElementKnot(0, 0, &k0) && view_->Overlay()->GetElementKnot(0, 1, &k1));
+    EXPECT_EQ(k0.x, k.lineStart - 1);
+    EXPECT_EQ(k1.y, k.timeEnd);
+    EXPECT_EQ(bar->m_lineStart, k.lineStart) << "the fields read back from the rectangle";
+    EXPECT_EQ(bar->m_timeEnd, k.timeEnd);
+    CMeanOfLineDiagramView* pane = view_->GetDiagramPane(0);
+    ASSERT_NE(pane->GetDiagram(), nullptr);
+    ASSERT_EQ(pane->GetDiagram()->GetYSeriesCount(), 2);
+    for (int c = 0; c < 2; ++c) {
+      CDiagramSeries* series = pane->GetDiagram()->GetYSeries(c);
+      ASSERT_EQ(series->GetCount(), k.timeEnd - k.timeStart + 1);
+      for (int t = k.timeStart - 1; t < k.timeEnd; ++t)
+        ASSERT_DOUBLE_EQ(series->GetValue(t - (k.timeStart - 1)), Expected(c, t, k.lineStart - 1, k.lineEnd, false))
+            << "channel " << c << " time " << t;
+    }
+    EXPECT_DOUBLE_EQ(pane->GetDiagram()->GetXSeries(0)->GetValue(0), (k.timeStart - 1) * kInterval);
+  }
+}
+
+TEST_F(MeanOfLineViewTest, ARectangleDrawnWithTheMouseChoosesTheRangesAndIsMeasured) {
+  ASSERT_NO_FATAL_FAILURE(Open(2));
+  CMeanOfLineViewXT* image = view_->GetImagePane();
+  view_->Bar()->m_image.PressButton(kCmdLineShowImage, TRUE);
+  ::SendMessage(view_->Bar()->m_hWnd, WM_COMMAND, kCmdLineShowImage, 0);
+  Command(kCmdLineShowImage);
+  ASSERT_TRUE(::IsWindowVisible(image->m_hWnd));
+  view_->Bar()->SelectRectangleMode();
+  Command(kCmdLineRectangle);
+  ASSERT_EQ(image->GetDrawingMode(), 10);
+  ASSERT_TRUE(image->CalcImageLayout());
+  ASSERT_FALSE(image->GetCellRects().empty());
+  const RECT cell = image->GetCellRects().front();
+  // Two points inside the image and the samples and time points under them.
+  const POINT from{cell.left + (cell.right - cell.left) * 3 / 4, cell.top + (cell.bottom - cell.top) * 2 / 3};
+  const POINT to{cell.left + (cell.right - cell.left) / 5, cell.top + (cell.bottom - cell.top) / 6};
+  int x0, y0, z, t0, ch, x1, y1, t1;
+  ASSERT_TRUE(image->HitTest(&from, &x0, &y0, &z, &t0, &ch));
+  ASSERT_TRUE(image->HitTest(&to, &x1, &y1, &z, &t1, &ch));
+  ASSERT_NE(x0, x1);
+  ::SendMessage(image->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+  ::SendMessage(image->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((from.x + to.x) / 2, (from.y + to.y) / 2));
+  ::SendMessage(image->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+  ::SendMessage(image->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+  Settle();
+  EXPECT_EQ(view_->Overlay()->GetElementCount(), 1);
+  EXPECT_TRUE(view_->Bar()->IsSelectionMode()) << "a finished rectangle brings the selection mode back";
+  CMeanOfLineDialogBar* bar = view_->Bar();
+  // Drawn from the lower right to the upper left: the samples x1..x0 and time points t1..t0.
+  EXPECT_EQ(bar->m_lineStart, x1 + 1);
+  EXPECT_EQ(bar->m_lineEnd, x0 + 1);
+  EXPECT_EQ(bar->m_timeStart, t1 + 1);
+  EXPECT_EQ(bar->m_timeEnd, t0 + 1);
+  CDiagramSeries* series = view_->GetDiagramPane(0)->GetDiagram()->GetYSeries(1);
+  ASSERT_EQ(series->GetCount(), t0 - t1 + 1);
+  for (int t = t1; t <= t0; ++t)
+    ASSERT_DOUBLE_EQ(series->GetValue(t - t1), Expected(1, t, x1, x0 + 1, false)) << t;
+}
+
+TEST_F(MeanOfLineViewTest, LengthsOverThresholdAndOneDiagramPerChannel) {
+  ASSERT_NO_FATAL_FAILURE(Open(2));
+  CMeanOfLineDialogBar* bar = view_->Bar();
+  Type(bar->m_highEdit, "200");
+  Type(bar->m_lowEdit, "100");
+  ASSERT_EQ(bar->GetLowThreshold(0), 100);
+  ASSERT_EQ(bar->GetHighThreshold(0), 200);
+  Command(kLineLowEdit);
+  bar->m_diagram.PressButton(kCmdLineLength, TRUE);
+  Command(kCmdLineLength);
+  const int runs = view_->GetJob()->GetRunCount();
+  bar->m_diagram.PressButton(kCmdLinePerChannel, TRUE);
+  Command(kCmdLinePerChannel);
+  EXPECT_EQ(view_->GetJob()->GetRunCount(), runs) << "the arrangement alone computes nothing";
+  ASSERT_EQ(view_->GetDiagramPaneCount(), 2);
+  for (int c = 0; c < 2; ++c) {
+    CMeanOfLineDiagramView* pane = view_->GetDiagramPane(c);
+    ASSERT_NE(pane->GetDiagram(), nullptr);
+    ASSERT_EQ(pane->GetDiagram()->GetYSeriesCount(), 1);
+    EXPECT_NE(std::string(pane->GetDiagram()->GetYAxis()->GetTitle()).find("Length " + ChannelName(c)),
+              std::string::npos);
+    for (int t = 0; t < kTimes; ++t)
+      ASSERT_DOUBLE_EQ(pane->GetDiagram()->GetYSeries(0)->GetValue(t), Expected(c, t, 0, kSamples, true))
+          << "channel " << c << " time " << t;
+  }
+  EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(MeanOfLineViewTest, TheTableListsTimeAndMeansAndIsSavedWithItsZero) {
+  ASSERT_NO_FATAL_FAILURE(Open(2));
+  SetRange(3, 12, 2, 6);
+  std::string expected = "Time  (s)\tIntensity " + ChannelName(0) + " \tIntensity " + ChannelName(1) + " \r\n";
+  for (int t = 1; t < 6; ++t) {
+    char row[96];
+    std::snprintf(row, sizeof row, "%.3f\t%.1f\t%.1f\r\n", t * kInterval, Expected(0, t, 2, 12, false),
+                  Expected(1, t, 2, 12, false));
+    expected += row;
+  }
+  EXPECT_EQ(TableText(), expected) << "steps of 20 ms in seconds with 3 decimals";
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "mean_of_line_table";
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "values.txt").string();
+  { std::ofstream(path) << "an older and much longer file that the save replaces whole, every byte of it"; }
+  yrel::platform::UiAnswer answer;
+  answer.result = IDOK;
+  answer.text = path;
+  yrel::platform::SetUiScript({answer});
+  Command(kCmdLineSaveTable);
+  EXPECT_EQ(Slurp(path), expected + std::string(1, '\0'));
+  const std::string blocked = (folder / "missing" / "values.txt").string();
+  EXPECT_FALSE(view_->GetTablePane()->SaveTableTo(blocked.c_str()));
+  EXPECT_EQ(Slurp(path), expected + std::string(1, '\0')) << "a failed save keeps the old file";
+  std::filesystem::remove_all(folder);
+  Shown();
+  Command(kCmdLineCopyTable);
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  HANDLE data = ::GetClipboardData(CF_TEXT);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(data))), expected);
+  GlobalUnlock(data);
+  ::CloseClipboard();
+}
+
+TEST_F(MeanOfLineViewTest, AChannelTheStatisticsCannotReadIsLeftOutWithoutABox) {
+  ASSERT_NO_FATAL_FAILURE(Open(3));
+  CMeanOfLineDiagramView* pane = view_->GetDiagramPane(0);
+  ASSERT_NE(pane->GetDiagram(), nullptr);
+  EXPECT_EQ(pane->GetDiagram()->GetYSeriesCount(), 2) << "no curve of zeros for the float channel";
+  EXPECT_EQ(TableText().find(ChannelName(2)), std::string::npos);
+  EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(MeanOfLineViewTest, SymbolsAndColoursFollowTheSwitchedOnChannels) {
+  ASSERT_NO_FATAL_FAILURE(Open(2));
+  CMeanOfLineDiagramView* pane = view_->GetDiagramPane(0);
+  const COLORREF red = view_->GetChannelColor(0), green = view_->GetChannelColor(1);
+  EXPECT_EQ(pane->GetSeriesColor(1), ScaleColor(0.5, green));
+  EXPECT_EQ(pane->GetSeriesSymbol(1), CDiagramSeries::kNoSymbol);
+  view_->Bar()->m_diagram.PressButton(kCmdLineMono, TRUE);
+  Command(kCmdLineMono);
+  EXPECT_EQ(pane->GetSeriesSymbol(0), 1);
+  EXPECT_EQ(pane->GetSeriesSymbol(1), 2);
+  EXPECT_EQ(pane->GetSeriesColor(0), 0u) << "black with symbols";
+  view_->Bar()->m_diagram.PressButton(kCmdLineMono, FALSE);
+  // Channel 0 off: the curve and the legend go, the result stays.
+  CChannelColorTable* table = nullptr;
+  ASSERT_TRUE(store_->GetChannelColorTable(&table));
+  table->SetChannelColor(0, 0);
+  table->DropUse();
+  const int runs = view_->GetJob()->GetRunCount();
+  Command(kChannelColorSelectId);
+  EXPECT_EQ(view_->GetJob()->GetRunCount(), runs);
+  ASSERT_EQ(pane->GetDiagram()->GetYSeriesCount(), 1);
+  EXPECT_DOUBLE_EQ(pane->GetDiagram()->GetYSeries(0)->GetValue(3), Expected(1, 3, 0, kSamples, false));
+  RECT legend{};
+  ASSERT_TRUE(pane->DrawLegend(nullptr, RECT{0, 0, 300, 200}, &legend, nullptr, -1.0));
+  EXPECT_TRUE(::IsRectEmpty(&legend)) << "one channel draws no legend";
+  (void)red;
+}
+
+TEST_F(MeanOfLineViewTest, TheDiagramPaneDrawsEachCurveAtItsValue) {
+  ASSERT_NO_FATAL_FAILURE(Open(2));
+  // Channel 1 alone, its samples over 30..33 of every line (mean of 5 x + 3 t + 40 over four samples).
+  CChannelColorTable* table = nullptr;
+  ASSERT_TRUE(store_->GetChannelColorTable(&table));
+  table->SetChannelColor(0, 0);
+  table->DropUse();
+  Command(kChannelColorSelectId);
+  SetRange(31, 34, 1, kTimes);
+  CMeanOfLineDiagramView* pane = view_->GetDiagramPane(0);
+  ASSERT_NE(pane->GetDiagram(), nullptr);
+  DibCanvas canvas(640, 400, 24);
+  canvas.Fill(RGB(1, 2, 3));
+  ASSERT_TRUE(pane->DrawInto(canvas.Dc(), RECT{0, 0, 640, 400}));
+  const RECT plot = pane->GetDiagram()->GetPlotRect();
+  ASSERT_LE(plot.right, 640) << "the plot inside the picture";
+  const COLORREF curve = ScaleColor(0.5, view_->GetChannelColor(1));
+  const double full = pane->GetDiagram()->GetYAxis()->GetVisibleMaximum();
+  int checked = 0;
+  for (int t = 5; t < kTimes; t += 9) {
+    const int x = plot.left + static_cast<int>((plot.right - plot.left) * double(t) / (kTimes - 1) + 0.5);
+    const double value = Expected(1, t, 30, 34, false);
+    const int y = plot.bottom - static_cast<int>((plot.bottom - plot.top) * value / full + 0.5);
+    EXPECT_GT(canvas.Count(x - 2, y - 3, x + 3, y + 4, curve), 0) << "time point " << t << " at " << x << "," << y;
+    EXPECT_EQ(canvas.Count(x - 2, plot.top, x + 3, y - 8, curve), 0) << "nothing of the curve above it";
+    ++checked;
+  }
+  EXPECT_EQ(checked, 5);
+  EXPECT_EQ(canvas.Count(0, 0, 640, 400, RGB(1, 2, 3)), 0) << "every pixel drawn";
+}
+
+TEST_F(MeanOfLineViewTest, ClosingTheWindowWhileTheJobRunsPostsToNoWindow) {
+  ASSERT_NO_FATAL_FAILURE(Open(2));
+  view_->Bar()->m_diagram.PressButton(kCmdLineLength, TRUE);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, kCmdLineLength, 0);
+  document_.SetAutoDelete(FALSE);
+  if (CFrameWnd* frame = document_.ViewManager().GetFrameWindow()) frame->DestroyWindow();
+  view_ = nullptr;
+  for (int i = 0; i < 50; ++i) {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  SUCCEED();
+}
+
+TEST_F(MeanOfLineViewTest, NineChannelsWithSymbolsStartTheSymbolsAgain) {
+  ASSERT_NO_FATAL_FAILURE(Open(9));
+  CChannelColorTable* table = nullptr;
+  ASSERT_TRUE(store_->GetChannelColorTable(&table));
+  for (int c = 0; c < 9; ++c) table->SetChannelColor(c, RGB(20 + 20 * c, 200 - 20 * c, 100));
+  table->DropUse();
+  view_->Bar()->m_diagram.PressButton(kCmdLineMono, TRUE);
+  Command(kChannelColorSelectId);
+  CMeanOfLineDiagramView* pane = view_->GetDiagramPane(0);
+  const int expected[9] = {1, 2, 3, 5, 6, 7, 8, 9, 1};
+  for (int c = 0; c < 9; ++c) EXPECT_EQ(pane->GetSeriesSymbol(c), expected[c]) << c;
+  ASSERT_EQ(pane->GetDiagram()->GetYSeriesCount(), 9);
+  RECT legend{};
+  ASSERT_TRUE(pane->DrawLegend(nullptr, RECT{0, 0, 300, 200}, &legend, nullptr, -1.0));
+  EXPECT_GT(legend.right, 0) << "a legend for several channels";
+}
+
+TEST_F(MeanOfLineViewTest, MillisecondStepsGiveATimeColumnInMilliseconds) {
+  ASSERT_NO_FATAL_FAILURE(Open(1, 0.001));
+  SetRange(1, kSamples, 1, 3);
+  const std::string text = TableText();
+  EXPECT_EQ(text.substr(0, text.find('\t')), "Time  (ms)") << text;
+  char second[32];
+  std::snprintf(second, sizeof second, "\r\n1.0\t%.1f\r\n", Expected(0, 1, 0, kSamples, false));
+  EXPECT_NE(text.find(second), std::string::npos) << text;
+}
+
+TEST_F(MeanOfLineViewTest, PrintItemsAndTheClipboardPictureHoldTheShownPanes) {
+  ASSERT_NO_FATAL_FAILURE(Open(2));
+  view_->Bar()->m_diagram.PressButton(kCmdLinePerChannel, TRUE);
+  Command(kCmdLinePerChannel);
+  view_->Bar()->m_image.PressButton(kCmdLineShowImage, TRUE);
+  Command(kCmdLineShowImage);
+  auto layout = [&](int item, const RECT& page, RECT* rect) {
+    double sx = 0, sy = 0;
+    int keep = 0, scaled = 0;
+    return view_->CalcPrintLayout(item, &page, rect, &sx, &sy, &keep, &scaled);
+  };
+  const RECT wide{0, 0, 2000, 1000};
+  RECT image{}, first{}, second{};
+  ASSERT_TRUE(layout(1, wide, &first));
+  ASSERT_TRUE(layout(2, wide, &second));
+  EXPECT_FALSE(layout(3, wide, &second)) << "the image and two diagrams";
+  EXPECT_LT(first.right, 1400) << "the diagrams in the left 70 %";
+  EXPECT_LT(first.top, second.top);
+  layout(0, wide, &image);
+  RECT size{};
+  ASSERT_TRUE(view_->GetContentSize(&size));
+  EXPECT_GT(size.right, 0);
+  // The clipboard's picture replayed: each diagram pane's curve in its channel's colour.
+  ASSERT_TRUE(view_->CopyToClipboard());
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  HANDLE data = ::GetClipboardData(CF_METAFILEPICT);
+  ASSERT_NE(data, nullptr);
+  const METAFILEPICT picture = *static_cast<const METAFILEPICT*>(GlobalLock(data));
+  GlobalUnlock(data);
+  ::CloseClipboard();
+  EXPECT_EQ(picture.mm, MM_ANISOTROPIC);
+  const int w = picture.xExt / 10, h = picture.yExt / 10;
+  ASSERT_GT(w, 0);
+  DibCanvas played(w, h, 24);
+  SetMapMode(played.Dc(), MM_ANISOTROPIC);
+  SetWindowExtEx(played.Dc(), picture.xExt, picture.yExt, nullptr);
+  SetViewportExtEx(played.Dc(), w, h, nullptr);
+  ASSERT_TRUE(PlayMetaFile(played.Dc(), picture.hMF));
+  for (int c = 0; c < 2; ++c) {
+    const RECT at = CMultiPaneRecordingView::PaneRectIn(view_->GetDiagramPane(c), view_->m_hWnd);
+    EXPECT_GT(played.Count(at.left, at.top, at.right, at.bottom, ScaleColor(0.5, view_->GetChannelColor(c))), 20)
+        << "pane " << c;
+    EXPECT_EQ(played.Count(at.left, at.top, at.right, at.bottom, ScaleColor(0.5, view_->GetChannelColor(1 - c))), 0)
+        << "and not the other channel's curve";
+  }
+}
+
+TEST(MeanOfLineHelpers, MinMaxAndTimeDecimals) {
+  double min = 5, max = 5;
+  const double values[] = {3, 9, -1, 4};
+  CMeanOfLineDiagramView::UpdateMinMax(&min, &max, values, 4);
+  EXPECT_EQ(min, -1);
+  EXPECT_EQ(max, 9);
+  CMeanOfLineTableView::ComputeMinMax(&min, &max, values, 0);
+  EXPECT_EQ(min, 1e20);
+  EXPECT_EQ(max, 1e-20);
+  const double zeros[] = {0, 0};
+  CMeanOfLineTableView::ComputeMinMax(&min, &max, zeros, 2);
+  EXPECT_EQ(max, 1e-20) << "zeros leave the maximum";
+  const double nan[] = {2, std::numeric_limits<double>::quiet_NaN()};
+  CMeanOfLineTableView::ComputeMinMax(&min, &max, nan, 2);
+  EXPECT_NE(min, min) << "a value that does not compare becomes the minimum";
+  struct Case {
+    double step;
+    int decimals;
+  } cases[] = {{0.000001, 4}, {0.00005, 3}, {0.0005, 2}, {0.001, 1}, {0.005, 1}, {0.02, 3},
+               {0.5, 2}, {2, 1}, {20, 0}};
+  for (const Case& c : cases) EXPECT_EQ(CMeanOfLineTableView::TimeDecimals(c.step), c.decimals) << c.step;
+}
+
+}  // namespace mean_of_line_view_test
