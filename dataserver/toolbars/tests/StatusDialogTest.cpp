@@ -32,6 +32,8 @@ struct ScriptedHardware final : IStatusHardware {
     std::atomic<bool> insideFocus{false};
     double focus = 7.5;
     bool focusFails = false;
+    bool hasStage = false;  // no "Stage" item: the read fails
+    double stageX = 0, stageY = 0;
     BOOL answered = TRUE;
     std::atomic<LONG> state{3};
     std::atomic<int> stateReads{0};
@@ -51,7 +53,11 @@ struct ScriptedHardware final : IStatusHardware {
     *z = s->focus;
     return true;
   }
-  bool ReadStage(double*, double*) override { return false; }
+  bool ReadStage(double* x, double* y) override {
+    if (!s->hasStage) return false;
+    *x = s->stageX, *y = s->stageY;
+    return true;
+  }
   bool ReadSystemState(BOOL* answered, LONG* state) override {
     ++s->stateReads;
     *answered = s->answered;
@@ -185,6 +191,29 @@ TEST_F(StatusDialogTest, PositionsFollowTheDeviceEventsAndSlidersAskForTheMode) 
   EXPECT_EQ(script->stateReads, 2);
   Pump();  // the tick reaches the window
   EXPECT_EQ(Texts()[Texts().size() - 3], "KQV");
+}
+
+TEST_F(StatusDialogTest, TheStartingStageReadShowsWhereTheStageStandsOrLeavesZero) {
+  SetOption("ScanInformationPosition", true);
+  const struct {
+    bool hasStage;
+    const char* shown;
+  } cases[] = {{true, "X: 1234.57 \xC2\xB5m,  Y: -0.25 \xC2\xB5m,  Z: 7.500 \xC2\xB5m  "},
+               {false, "X: 0.00 \xC2\xB5m,  Y: 0.00 \xC2\xB5m,  Z: 7.500 \xC2\xB5m  "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hasStage ? "a stage" : "no stage item");
+    yrel::platform::ManualClock clock;
+    dialog = std::make_unique<CStatusDialog>();
+    dialog->SetConnection([s = script] { return std::make_unique<ScriptedHardware>(s); });
+    script->hasStage = c.hasStage;
+    script->stageX = 1234.567;
+    script->stageY = -0.25;
+    ASSERT_TRUE(dialog->Show(&session));
+    ASSERT_TRUE(clock.WaitForTimedWaiters(1));
+    dialog->Update();
+    EXPECT_EQ(ValueOf("Stage Position"), c.shown);
+    dialog.reset();
+  }
 }
 
 TEST_F(StatusDialogTest, HiddenWindowsReadNothingAndShowingTellsTheClient) {
