@@ -6,6 +6,7 @@
 
 #include "dataserver/dialogs/ExtendedDialog.h"
 #include "dataserver/drawing/GdiHelpers.h"
+#include "platform/afx/Dialog.h"
 #include "platform/win/Resources.h"
 #include "platform/win/WinUser.h"
 
@@ -61,7 +62,7 @@ bool CExtendedDialog::PaintPanels(HDC hdc) {
   GetClientRect(&client);
   PanelTools tools;
   tools.face = ::CreateSolidBrush(::GetSysColor(COLOR_BTNFACE));
-  tools.texture = ::LoadBitmapA(nullptr, "DialogBackground");
+  tools.texture = ::LoadBitmapA(AfxGetResourceHandle(), "DialogBackground");
   tools.pattern = tools.texture ? ::CreatePatternBrush(tools.texture) : nullptr;
   if (!tools.face || !tools.pattern) return false;
   int top = client.top;

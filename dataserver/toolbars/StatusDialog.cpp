@@ -9,7 +9,9 @@
 #include "platform/base/Drives.h"
 #include "platform/base/SystemInfo.h"
 #include "platform/win/Controls.h"
+#include "platform/afx/Dialog.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/Resources.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ END
 )";
 
 constexpr char kMemorySection[] = "TemporaryFilesFlags", kMemoryKey[] = "UseDiskForImageMemory";
-constexpr SIZE kSelectorSize{120, 20};
+constexpr int kRamPicture = 1099, kDiskPicture = 1098;
 constexpr double kMb = 1.0 / (1024.0 * 1024.0);
 
 void EnsureTemplate() {
@@ -77,12 +79,16 @@ void CStatusDialog::OnHardwareEvent(LONG, const char* name, LONG kind, const VAR
 
 BOOL CStatusDialog::OnInitDialog() {
   CExtendedDialog::OnInitDialog();
-  HINSTANCE instance = nullptr;
-  for (const auto& [id, text, x] : {std::tuple{kRam, "RAM", 0}, std::tuple{kDisk, "Disk", 60}}) {
-    HWND button = ::CreateWindowExA(0, "BUTTON", text, WS_CHILD | BS_AUTORADIOBUTTON | BS_PUSHLIKE | (id == kRam ? WS_GROUP : 0),
-                                    x, 0, kSelectorSize.cx / 2, kSelectorSize.cy, m_hWnd,
-                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
-    (void)button;
+  // The memory selector: two radio buttons whose pictures carry their words.
+  if (m_selector.CreateInWindow(this, nullptr, 0, nullptr)) {
+    for (const auto& [id, picture] : {std::pair{kRam, kRamPicture}, std::pair{kDisk, kDiskPicture}}) {
+      m_selector.AddButton(id, picture, 0, kButtonRadio, kButtonEnabled);
+      m_selector.SetDitherWhenDown(id, FALSE);
+    }
+    m_selector.SetLayout(1, 2, FALSE);
+    RECT need{};
+    if (m_selector.GetButtonCount() == 2 && m_selector.CalcSize(&need)) m_selectorSize = SIZE{need.right, need.bottom};
+    m_selector.MoveTo(RECT{}, FALSE);
   }
   OnCmdMsg(kReadMemoryOption, 0, nullptr, nullptr);
   Update();
@@ -107,7 +113,7 @@ BOOL CStatusDialog::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) 
         return TRUE;
       case kReadMemoryOption:
         m_memoryType = m_memoryOption = GetProfileLong(kMemorySection, kMemoryKey, 0, 0, 1) ? 1 : 0;
-        ::CheckRadioButton(m_hWnd, kDisk, kRam, m_memoryType ? kDisk : kRam);
+        m_selector.PressButton(m_memoryType ? kDisk : kRam, TRUE);
         return TRUE;
       default:
         break;
@@ -158,7 +164,7 @@ int CStatusDialog::Update() {
   GatherStatusFigures(*recording, m_figures);
   GatherSystemFigures(m_figures);
   RECT client{};
-  const std::vector<StatusCellSpec> cells = LayoutStatusCells(options, m_figures, kSelectorSize, &client);
+  const std::vector<StatusCellSpec> cells = LayoutStatusCells(options, m_figures, m_selectorSize, &client);
   if (m_memoryOption != m_memoryType)
     ::PostMessageA(m_hWnd, WM_COMMAND, kReadMemoryOption, 0);
   if (!EqualRect(&client, &m_client)) {
@@ -178,12 +184,7 @@ int CStatusDialog::Update() {
     if (c.kind == StatusCellKind::kSelector) selector = c.rect;
   if (!EqualRect(&selector, &m_selectorRect)) {
     m_selectorRect = selector;
-    const bool shown = !IsRectEmpty(&selector);
-    ::MoveWindow(::GetDlgItem(m_hWnd, kRam), selector.left, selector.top, kSelectorSize.cx / 2, kSelectorSize.cy, TRUE);
-    ::MoveWindow(::GetDlgItem(m_hWnd, kDisk), selector.left + kSelectorSize.cx / 2, selector.top, kSelectorSize.cx / 2,
-                 kSelectorSize.cy, TRUE);
-    ::ShowWindow(::GetDlgItem(m_hWnd, kRam), shown ? SW_SHOW : SW_HIDE);
-    ::ShowWindow(::GetDlgItem(m_hWnd, kDisk), shown ? SW_SHOW : SW_HIDE);
+    m_selector.MoveTo(selector, !IsRectEmpty(&selector));
   }
   HDC dc = ::GetDC(m_hWnd);
   const int painted = m_cells.Paint(dc);
@@ -201,11 +202,8 @@ LRESULT CStatusDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       m_fullRedraw = 1;
       return 0;
     case WM_ERASEBKGND: {
-      RECT all{};
-      ::GetClientRect(m_hWnd, &all);
-      FillRectFast(reinterpret_cast<HDC>(wParam), all, GetSysColor(COLOR_BTNFACE));
       m_fullRedraw = 1;
-      return TRUE;
+      return TileBackground(reinterpret_cast<HDC>(wParam));
     }
     case WM_SHOWWINDOW: {
       const LRESULT result = CExtendedDialog::WindowProc(message, wParam, lParam);
@@ -229,3 +227,14 @@ LRESULT CStatusDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CStatusDialog::OnCancel() { DestroyWindow(); }
+
+BOOL CStatusDialog::TileBackground(HDC dc) {
+  RECT all{};
+  ::GetClientRect(m_hWnd, &all);
+  HBITMAP tile = ::LoadBitmapA(AfxGetResourceHandle(), kBackgroundPicture);
+  HBRUSH pattern = tile ? ::CreatePatternBrush(tile) : nullptr;
+  const BOOL erased = pattern && dc && ::FillRect(dc, &all, pattern);
+  if (pattern) ::DeleteObject(pattern);
+  if (tile) ::DeleteObject(tile);
+  return erased;
+}

@@ -12,6 +12,7 @@
 // Owner: the session root, which keeps it for the session; it tracks
 // positions from device events even before its window exists. UI thread.
 #include "dataserver/dialogs/ExtendedDialog.h"
+#include "dataserver/toolbars/controls/KqvToolbarControl.h"
 #include "dataserver/toolbars/tools/StatusCells.h"
 #include "dataserver/toolbars/tools/StatusOwner.h"
 #include "dataserver/toolbars/tools/StatusPoller.h"
@@ -22,6 +23,7 @@ class CStatusDialog : public CExtendedDialog {
   static constexpr UINT kTickMessage = WM_APP + 0x311;
   static constexpr int kRam = 2061, kDisk = 2060, kReadMemoryOption = 2059;
   static constexpr char kPositionSection[] = "StatusDisplay";
+  static constexpr char kBackgroundPicture[] = "DialogBackground";
 
   CStatusDialog();
   ~CStatusDialog() override;
@@ -39,6 +41,7 @@ class CStatusDialog : public CExtendedDialog {
   CStatusPoller& Poller() { return m_poller; }
   const CStatusCells& Cells() const { return m_cells; }
   int GetMemoryType() const { return m_memoryType; }
+  CKqvToolbarControl& Selector() { return m_selector; }
 
  protected:
   BOOL OnInitDialog() override;
@@ -49,6 +52,8 @@ class CStatusDialog : public CExtendedDialog {
  private:
   void SetMemoryType(int type);
   void GatherSystemFigures(StatusFigures& figures) const;
+  // Tiles "DialogBackground" over the client area; FALSE when it cannot be made.
+  BOOL TileBackground(HDC dc);
 
   IStatusOwner* m_owner = nullptr;
   CStatusPoller m_poller;
@@ -56,6 +61,8 @@ class CStatusDialog : public CExtendedDialog {
   CStatusCells m_cells;
   RECT m_client{};
   RECT m_selectorRect{};
+  CKqvToolbarControl m_selector;
+  SIZE m_selectorSize{120, 20};
   StatusFigures m_figures;  // kept between ticks: the scan time stays when a read fails
   // The options and the memory option, read from the profile once a second
   // (every tenth tick) and at every full redraw: reading them takes longer

@@ -1,6 +1,7 @@
 #include "dataserver/volume/RenderSeriesDialog.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -26,7 +27,7 @@ std::string MakeScript() {
       "CAPTION \"Render Series\"\n"
       "FONT 8, \"MS Sans Serif\"\n"
       "BEGIN\n"
-      "    GROUPBOX \" Projection\", 2009, 4, 2, 180, 170, NOT WS_VISIBLE\n"
+      "    GROUPBOX \" Projection\", 2009, 4, 2, 180, 224, NOT WS_VISIBLE\n"
       "    CONTROL \"Turn around &X\", 2287, \"Button\", BS_AUTORADIOBUTTON | WS_GROUP, 10, 12, 80, 10\n"
       "    CONTROL \"Turn around &Y\", 2288, \"Button\", BS_AUTORADIOBUTTON, 10, 24, 80, 10\n"
       "    CONTROL \"&Start and End\", 2284, \"Button\", BS_AUTORADIOBUTTON, 10, 36, 80, 10\n"
@@ -35,26 +36,27 @@ std::string MakeScript() {
       "    LTEXT \"&Number of Views\", 2305, 10, 76, 60, 8\n"
       "    EDITTEXT 2306, 72, 74, 30, 12, ES_AUTOHSCROLL\n"
       "    CONTROL \"\", 2307, \"msctls_updown32\", UDS_ARROWKEYS, 102, 74, 9, 12\n"
-      "    LTEXT \"&First Angle\", 1846, 10, 92, 60, 8\n"
-      "    EDITTEXT 1847, 72, 90, 30, 12, ES_AUTOHSCROLL\n"
-      "    CONTROL \"\", 1848, \"msctls_updown32\", UDS_ARROWKEYS, 102, 90, 9, 12\n"
-      "    LTEXT \"&Difference Angle\", 21702, 10, 108, 60, 8\n"
-      "    EDITTEXT 1702, 72, 106, 30, 12, ES_AUTOHSCROLL\n"
-      "    CONTROL \"\", 1703, \"msctls_updown32\", UDS_ARROWKEYS, 102, 106, 9, 12\n";
+      "    LTEXT \"&First Angle\", 1846, 10, 106, 60, 8\n"
+      "    EDITTEXT 1847, 72, 104, 30, 12, ES_AUTOHSCROLL\n"
+      "    CONTROL \"\", 1848, \"msctls_updown32\", UDS_ARROWKEYS, 102, 104, 9, 12\n"
+      "    LTEXT \"&Difference Angle\", 21702, 10, 122, 60, 8\n"
+      "    EDITTEXT 1702, 72, 120, 30, 12, ES_AUTOHSCROLL\n"
+      "    CONTROL \"\", 1703, \"msctls_updown32\", UDS_ARROWKEYS, 102, 120, 9, 12\n";
   const struct {
     int id;
     const char* text;
-    int x, y;
-  } quick[] = {{2334, "1", 116, 74}, {1861, "4", 130, 74}, {1767, "8", 144, 74}, {2712, "16", 158, 74},
-               {2876, "32", 116, 88}, {2713, "64", 130, 88}, {1699, "45", 116, 106}, {1700, "18", 130, 106},
-               {1701, "9", 144, 106}, {1325, "Panorama", 116, 120}};
+    int x, y, width;
+  } quick[] = {{2334, "1", 116, 74, 13}, {1861, "4", 130, 74, 13},  {1767, "8", 144, 74, 13},
+               {2712, "16", 158, 74, 13}, {2876, "32", 116, 88, 13}, {2713, "64", 130, 88, 13},
+               {1699, "45", 116, 120, 13}, {1700, "18", 130, 120, 13}, {1701, "9", 144, 120, 13},
+               {1325, "Panorama", 116, 134, 58}};
   for (const auto& q : quick)
     s += "    PUSHBUTTON \"" + std::string(q.text) + "\", " + std::to_string(q.id) + ", " + std::to_string(q.x) +
-         ", " + std::to_string(q.y) + ", 13, 12\n";
+         ", " + std::to_string(q.y) + ", " + std::to_string(q.width) + ", 12\n";
   const struct {
     const char* label;
     int edit, y;
-  } rows[] = {{"Angle X", 1340, 130}, {"Angle Y", 1344, 144}, {"Angle Z", 1348, 158}, {"Distance", 1748, 172}};
+  } rows[] = {{"Angle X", 1340, 104}, {"Angle Y", 1344, 120}, {"Angle Z", 1348, 136}, {"Distance", 1748, 152}};
   for (const auto& r : rows) {
     s += "    LTEXT \"" + std::string(r.label) + "\", " + std::to_string(r.edit + 20000) + ", 10, " +
          std::to_string(r.y + 2) + ", 30, 8\n";
@@ -64,20 +66,20 @@ std::string MakeScript() {
     s += "    CONTROL \"\", " + std::to_string(r.edit + 2) + ", \"msctls_updown32\", UDS_ARROWKEYS, 144, " +
          std::to_string(r.y) + ", 9, 12\n";
   }
-  s += "    CONTROL \"Start\", 2788, \"Button\", BS_AUTORADIOBUTTON | WS_GROUP, 10, 186, 40, 10\n"
-       "    CONTROL \"End\", 1769, \"Button\", BS_AUTORADIOBUTTON, 54, 186, 40, 10\n"
-       "    LISTBOX 2513, 10, 76, 120, 60, LBS_NOTIFY | WS_VSCROLL\n"
-       "    PUSHBUTTON \"Add\\nPosition\", 1337, 134, 76, 40, 14\n"
-       "    PUSHBUTTON \"Insert\", 1338, 134, 92, 40, 14\n"
-       "    PUSHBUTTON \"Delete\", 1354, 134, 108, 40, 14\n"
-       "    PUSHBUTTON \"Clear\\nList\", 1475, 134, 124, 40, 14\n"
-       "    GROUPBOX \" Interpolate\", 2010, 4, 176, 180, 48, NOT WS_VISIBLE\n"
-       "    CONTROL \"Light\", 2102, \"Button\", BS_AUTOCHECKBOX, 10, 186, 50, 10\n"
-       "    CONTROL \"Transparency\", 2105, \"Button\", BS_AUTOCHECKBOX, 64, 186, 60, 10\n"
-       "    CONTROL \"Surface threshold\", 2104, \"Button\", BS_AUTOCHECKBOX, 10, 198, 60, 10\n"
-       "    CONTROL \"Background\", 2099, \"Button\", BS_AUTOCHECKBOX, 74, 198, 50, 10\n"
-       "    CONTROL \"Channel color\", 2100, \"Button\", BS_AUTOCHECKBOX, 10, 210, 60, 10\n"
-       "    CONTROL \"View angle\", 2106, \"Button\", BS_AUTOCHECKBOX, 74, 210, 50, 10\n"
+  s += "    CONTROL \"Start\", 2788, \"Button\", BS_AUTORADIOBUTTON | WS_GROUP, 10, 168, 40, 10\n"
+       "    CONTROL \"End\", 1769, \"Button\", BS_AUTORADIOBUTTON, 54, 168, 40, 10\n"
+       "    LISTBOX 2513, 10, 104, 120, 62, LBS_NOTIFY | WS_VSCROLL\n"
+       "    PUSHBUTTON \"Add\\nPosition\", 1337, 134, 104, 40, 14\n"
+       "    PUSHBUTTON \"Insert\", 1338, 134, 120, 40, 14\n"
+       "    PUSHBUTTON \"Delete\", 1354, 134, 136, 40, 14\n"
+       "    PUSHBUTTON \"Clear\\nList\", 1475, 134, 152, 40, 14\n"
+       "    GROUPBOX \" Interpolate\", 2010, 4, 170, 180, 48, NOT WS_VISIBLE\n"
+       "    CONTROL \"Light\", 2102, \"Button\", BS_AUTOCHECKBOX, 10, 180, 50, 10\n"
+       "    CONTROL \"Transparency\", 2105, \"Button\", BS_AUTOCHECKBOX, 64, 180, 60, 10\n"
+       "    CONTROL \"Surface threshold\", 2104, \"Button\", BS_AUTOCHECKBOX, 10, 192, 60, 10\n"
+       "    CONTROL \"Background\", 2099, \"Button\", BS_AUTOCHECKBOX, 74, 192, 50, 10\n"
+       "    CONTROL \"Channel color\", 2100, \"Button\", BS_AUTOCHECKBOX, 10, 204, 60, 10\n"
+       "    CONTROL \"View angle\", 2106, \"Button\", BS_AUTOCHECKBOX, 74, 204, 50, 10\n"
        "    PUSHBUTTON \"&Close\", 2, 194, 6, 50, 14\n"
        "    PUSHBUTTON \"&Apply\", 3, 194, 24, 50, 14\n"
        "    PUSHBUTTON \"&Load\", 4, 194, 42, 50, 14\n"
@@ -100,6 +102,21 @@ int DistancePosition(double v) { return static_cast<int>(std::lround(10 * std::l
 const int CRenderSeriesDialog::kModeButtons[5] = {kSeriesTurnX, kSeriesTurnY, kSeriesStartAndEnd,
                                                   kSeriesPositionList, kSeriesTimeSeries};
 const int CRenderSeriesDialog::kFlagChecks[CRenderSeriesSettings::kFlagCount] = {2102, 2105, 2104, 2099, 2100, 2106};
+
+const std::vector<std::vector<int>>& CRenderSeriesDialog::Rows() {
+  static const std::vector<std::vector<int>> rows = {
+      {2305, kSeriesViewsEdit, 2307, 2334, 1861, 1767, 2712, 2876, 2713},
+      {1846, kSeriesFirstAngleEdit, 1848},
+      {21702, kSeriesDifferenceEdit, 1703, kQuick45, kQuick18, kQuick9, kQuickPanorama},
+      {kSeriesAngleXEdit + 20000, kSeriesAngleXEdit, kSeriesAngleXEdit + 1, kSeriesAngleXEdit + 2},
+      {kSeriesAngleYEdit + 20000, kSeriesAngleYEdit, kSeriesAngleYEdit + 1, kSeriesAngleYEdit + 2},
+      {kSeriesAngleZEdit + 20000, kSeriesAngleZEdit, kSeriesAngleZEdit + 1, kSeriesAngleZEdit + 2},
+      {kSeriesDistanceEdit + 20000, kSeriesDistanceEdit, kSeriesDistanceEdit + 1, kSeriesDistanceEdit + 2},
+      {kSeriesStart, kSeriesEnd},
+      {kSeriesList, kSeriesAdd, kSeriesInsert, kSeriesDelete, kSeriesClear},
+      {2102, 2105, 2104, 2099, 2100, 2106, 2010}};
+  return rows;
+}
 
 CRenderSeriesDialog::CRenderSeriesDialog() : CPositionSeriesDialog("r3d", kFilter, kCodeApplySeries) {
   m_verticalOffset = 100;
@@ -209,6 +226,7 @@ void CRenderSeriesDialog::Layout() {
   EnableControl(kApplyCommand, !(list && m_fan.views <= 1));
   EnableControl(kSeriesInsert, m_selected >= 0);
   EnableControl(kSeriesDelete, m_selected >= 0);
+  StackRows();
   RECT a{}, b{}, group{};
   GetControlRect(kQuick45, &a);
   GetControlRect(kQuickPanorama, &b);
@@ -217,6 +235,32 @@ void CRenderSeriesDialog::Layout() {
   m_previewRect = turn ? RECT{a.left, b.bottom + inset, b.right, std::max<LONG>(b.bottom + inset + 1, group.bottom - inset)}
                        : RECT{};
   RedrawPreview();
+}
+
+void CRenderSeriesDialog::StackRows() {
+  const auto& rows = Rows();
+  if (m_rowPlaces.empty()) {
+    // The template's places: each row keeps its own shape and moves as a whole.
+    for (const auto& row : rows)
+      for (int id : row) GetControlRect(id, &m_rowPlaces[id]);
+  }
+  RECT gap{0, 0, 0, kRowGapUnits};
+  ::MapDialogRect(m_hWnd, &gap);
+  LONG top = INT_MAX;
+  for (int id : rows.front()) top = std::min(top, m_rowPlaces[id].top);
+  for (const auto& row : rows) {
+    HWND first = ::GetDlgItem(m_hWnd, row.front());
+    if (!first || !(::GetWindowLongPtrA(first, GWL_STYLE) & WS_VISIBLE)) continue;
+    LONG rowTop = INT_MAX, rowBottom = INT_MIN;
+    for (int id : row) rowTop = std::min(rowTop, m_rowPlaces[id].top), rowBottom = std::max(rowBottom, m_rowPlaces[id].bottom);
+    const LONG shift = top - rowTop;
+    for (int id : row) {
+      const RECT& place = m_rowPlaces[id];
+      if (HWND control = ::GetDlgItem(m_hWnd, id))
+        ::SetWindowPos(control, nullptr, place.left, place.top + shift, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    top = rowBottom + shift + gap.bottom;
+  }
 }
 
 void CRenderSeriesDialog::RedrawPreview() {

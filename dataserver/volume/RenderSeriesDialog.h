@@ -9,6 +9,9 @@
 //
 // Owned by the image window; UI thread only. Holds one reference to the
 // view's current render properties.
+#include <map>
+#include <vector>
+
 #include "dataserver/render3d/RenderSeriesSettings.h"
 #include "dataserver/volume/PositionSeriesDialog.h"
 #include "interfaces/render3d/RenderProperties.h"
@@ -29,6 +32,11 @@ class CRenderSeriesDialog : public CPositionSeriesDialog {
   static constexpr const char* kSection = "RenderSeries";
   static const int kModeButtons[5];
   static const int kFlagChecks[CRenderSeriesSettings::kFlagCount];
+  // The window's rows from the top: each row's controls, its first control
+  // shown whenever the row is. Shown rows stack up from the number-of-views
+  // row's place, kRowGapUnits dialog units apart.
+  static const std::vector<std::vector<int>>& Rows();
+  static constexpr int kRowGapUnits = 4;
 
   CRenderSeriesDialog();
   ~CRenderSeriesDialog() override;
@@ -74,7 +82,9 @@ class CRenderSeriesDialog : public CPositionSeriesDialog {
 
  private:
   void Save() { m_settings.SaveToProfile(kSection); }
+  std::map<int, RECT> m_rowPlaces;  // the template's control rectangles (client pixels)
   void RefreshPositionRows();
+  void StackRows();
   void RedrawPreview();
   void PlaceDistanceSlider();
   bool ReadCurrent(IRenderSeries* series, LONG index, LONG flags);

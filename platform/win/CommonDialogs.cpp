@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/win/FileDialogHost.h"
+#include "platform/win/FontDialogHost.h"
 #include "platform/win/GlobalMemory.h"
 #include "platform/win/UiService.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -96,21 +97,9 @@ BOOL ChooseFontA(LPCHOOSEFONTA cf) {
     t_error = CDERR_STRUCTSIZE;
     return FALSE;
   }
-  yrel::platform::UiCall call;
-  call.kind = yrel::platform::UiKind::ChooseFont;
-  call.owner = cf->hwndOwner;
-  call.caption = "Font";
-  call.text = cf->lpLogFont->lfFaceName;
-  yrel::platform::UiAnswer answer = yrel::platform::AskUi(call);
-  if (!answer.result) return FALSE;
-  if (!answer.text.empty()) {
-    std::memset(cf->lpLogFont->lfFaceName, 0, LF_FACESIZE);
-    std::strncpy(cf->lpLogFont->lfFaceName, answer.text.c_str(), LF_FACESIZE - 1);
-  }
-  if (answer.number) cf->lpLogFont->lfHeight = answer.number;
+  if (!yrel::platform::win::RunFontDialog(cf, t_error)) return FALSE;
   // Point size from the height at the screen's resolution.
   cf->iPointSize = std::abs(cf->lpLogFont->lfHeight) * 720 / 96;
-  if (cf->Flags & CF_EFFECTS) cf->rgbColors = answer.color;
   return TRUE;
 }
 

@@ -73,6 +73,12 @@ typedef struct tagOFNA {
 #define edt1 0x0480   // file name
 #define chx1 0x0410   // read only
 #define pshHelp 0x040e
+// Standard controls of the font dialog (a template that names them gets them
+// filled; one that hides them keeps them hidden).
+#define stc1 0x0440   // "Font" caption
+#define stc5 0x0444   // the sample text
+#define grp2 0x0431   // the sample's frame or caption
+#define cmb3 0x0472   // sizes (cmb1 faces, cmb2 styles; stc2, stc3 their captions)
 
 // Notifications to the hook (WM_NOTIFY with an OFNOTIFY record). CDN_FILEOK
 // is refused by a non-zero DWLP_MSGRESULT.
@@ -134,10 +140,13 @@ typedef struct tagCHOOSEFONTA {
 } CHOOSEFONTA, CHOOSEFONT, *LPCHOOSEFONTA, *LPCHOOSEFONT;
 
 #define CF_SCREENFONTS 0x00000001
+#define CF_PRINTERFONTS 0x00000002
+#define CF_TTONLY 0x00040000
 #define CF_INITTOLOGFONTSTRUCT 0x00000040
 #define CF_EFFECTS 0x00000100
 #define CF_ENABLETEMPLATE 0x00000010
 #define CF_NOVECTORFONTS 0x00000800
+#define CF_NOOEMFONTS CF_NOVECTORFONTS
 #define CF_NOSIMULATIONS 0x00001000
 #define CF_NOSCRIPTSEL 0x00800000
 #define CF_NOVERTFONTS 0x01000000
@@ -184,7 +193,7 @@ DWORD CommDlgExtendedError();
 #define GetOpenFileName GetOpenFileNameA
 #define GetSaveFileName GetSaveFileNameA
 #define ChooseColor ChooseColorA
-#define ChooseFont ChooseFontA
+// No unsuffixed ChooseFont: the name would rename UiKind::ChooseFont where both are seen.
 #define PrintDlg PrintDlgA
 
 namespace yrel::platform {

@@ -172,9 +172,9 @@ class Parser {
     }
     throw std::string("expected a value at \"" + t.text + "\"");
   }
-  // a | b | NOT c
-  long Expression() {
-    long value = 0;
+  // a | b | NOT c, on the bits already given (NOT takes them away)
+  long Expression(long start = 0) {
+    long value = start;
     bool first = true;
     do {
       if (!first) Next();
@@ -208,7 +208,7 @@ class Parser {
     item.id = static_cast<int>(Value()), Comma();
     if (generic) {
       item.className = Text(), Comma();
-      item.style |= static_cast<DWORD>(Expression()), Comma();
+      item.style = static_cast<DWORD>(Expression(item.style)), Comma();
     } else {
       item.className = it->second.first;
       item.style |= it->second.second;
@@ -217,11 +217,9 @@ class Parser {
     item.cx = static_cast<int>(Value()), Comma(), item.cy = static_cast<int>(Value());
     if (!generic && Peek().kind == Token::Comma) {
       Comma();
-      // A style given here adds to the kind's, or takes bits away with NOT.
-      DWORD base = item.style;
-      bool negate = Peek().kind == Token::Word && Peek().text == "NOT";
-      long extra = Expression();
-      item.style = negate ? (base & static_cast<DWORD>(extra)) : (base | static_cast<DWORD>(extra));
+      // A style given here adds to the kind's, or takes bits away with NOT
+      // wherever it stands ("CBS_SIMPLE | NOT WS_VISIBLE").
+      item.style = static_cast<DWORD>(Expression(item.style));
     }
     if (Peek().kind == Token::Comma) Comma(), item.exStyle = static_cast<DWORD>(Expression());
     return item;

@@ -10,6 +10,7 @@
 #include "dataserver/toolbars/controls/ControlWindowClass.h"
 #include "dataserver/toolbars/controls/ToolTipText.h"
 #include "dataserver/toolbars/controls/ToolbarButtonFace.h"
+#include "platform/afx/Dialog.h"
 #include "dataserver/toolbars/controls/ToolbarGrid.h"
 
 IMPLEMENT_DYNCREATE(CKqvToolbarControl, CWnd)
@@ -25,7 +26,8 @@ END_MESSAGE_MAP()
 
 namespace {
 
-HBITMAP LoadResourceBitmap(int id) { return LoadBitmapA(nullptr, MAKEINTRESOURCEA(id)); }
+// From the module that holds the resources (the data server library, or the test program).
+HBITMAP LoadResourceBitmap(int id) { return LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id)); }
 
 bool LoadResourceText(int id, CSafeString& text) {
   text.LoadString(static_cast<UINT>(id));

@@ -7,12 +7,14 @@
 #include <thread>
 #include <vector>
 
+#include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/toolbars/StatusDialog.h"
 #include "platform/base/ManualClock.h"
 #include "platform/win/Controls.h"
+#include "platform/win/gdi/WinGdi.h"
 
 namespace {
 
@@ -32,6 +34,8 @@ struct ScriptedHardware final : IStatusHardware {
     std::atomic<bool> insideFocus{false};
     double focus = 7.5;
     bool focusFails = false;
+    bool hasStage = false;  // no "Stage" item: the read fails
+    double stageX = 0, stageY = 0;
     BOOL answered = TRUE;
     std::atomic<LONG> state{3};
     std::atomic<int> stateReads{0};
@@ -51,7 +55,11 @@ struct ScriptedHardware final : IStatusHardware {
     *z = s->focus;
     return true;
   }
-  bool ReadStage(double*, double*) override { return false; }
+  bool ReadStage(double* x, double* y) override {
+    if (!s->hasStage) return false;
+    *x = s->stageX, *y = s->stageY;
+    return true;
+  }
   bool ReadSystemState(BOOL* answered, LONG* state) override {
     ++s->stateReads;
     *answered = s->answered;
@@ -187,6 +195,29 @@ TEST_F(StatusDialogTest, PositionsFollowTheDeviceEventsAndSlidersAskForTheMode) 
   EXPECT_EQ(Texts()[Texts().size() - 3], "KQV");
 }
 
+TEST_F(StatusDialogTest, TheStartingStageReadShowsWhereTheStageStandsOrLeavesZero) {
+  SetOption("ScanInformationPosition", true);
+  const struct {
+    bool hasStage;
+    const char* shown;
+  } cases[] = {{true, "X: 1234.57 \xC2\xB5m,  Y: -0.25 \xC2\xB5m,  Z: 7.500 \xC2\xB5m  "},
+               {false, "X: 0.00 \xC2\xB5m,  Y: 0.00 \xC2\xB5m,  Z: 7.500 \xC2\xB5m  "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hasStage ? "a stage" : "no stage item");
+    yrel::platform::ManualClock clock;
+    dialog = std::make_unique<CStatusDialog>();
+    dialog->SetConnection([s = script] { return std::make_unique<ScriptedHardware>(s); });
+    script->hasStage = c.hasStage;
+    script->stageX = 1234.567;
+    script->stageY = -0.25;
+    ASSERT_TRUE(dialog->Show(&session));
+    ASSERT_TRUE(clock.WaitForTimedWaiters(1));
+    dialog->Update();
+    EXPECT_EQ(ValueOf("Stage Position"), c.shown);
+    dialog.reset();
+  }
+}
+
 TEST_F(StatusDialogTest, HiddenWindowsReadNothingAndShowingTellsTheClient) {
   yrel::platform::ManualClock clock;
   ASSERT_TRUE(dialog->Show(&session));
@@ -227,22 +258,79 @@ TEST_F(StatusDialogTest, TheMemoryChoiceFollowsTheSessionOption) {
   SetOption("ScanInformationMemoryType", true);
   ASSERT_TRUE(dialog->Show(&session));
   dialog->Update();
-  HWND ram = ::GetDlgItem(dialog->m_hWnd, CStatusDialog::kRam), disk = ::GetDlgItem(dialog->m_hWnd, CStatusDialog::kDisk);
-  ASSERT_NE(ram, nullptr);
-  EXPECT_TRUE(::GetWindowLongPtrA(ram, GWL_STYLE) & WS_VISIBLE);
-  EXPECT_EQ(::SendMessageA(ram, BM_GETCHECK, 0, 0), BST_CHECKED);
-  ::SendMessageA(dialog->m_hWnd, WM_COMMAND, MAKEWPARAM(CStatusDialog::kDisk, BN_CLICKED), reinterpret_cast<LPARAM>(disk));
+  CKqvToolbarControl& selector = dialog->Selector();
+  ASSERT_TRUE(selector.m_hWnd);
+  EXPECT_TRUE(::GetWindowLongPtrA(selector.m_hWnd, GWL_STYLE) & WS_VISIBLE);
+  EXPECT_TRUE(selector.IsButtonDown(CStatusDialog::kRam));
+  RECT disk{};
+  ASSERT_TRUE(selector.GetButtonRectById(CStatusDialog::kDisk, &disk));
+  const LPARAM at = MAKELPARAM((disk.left + disk.right) / 2, (disk.top + disk.bottom) / 2);
+  selector.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+  selector.SendMessage(WM_LBUTTONUP, 0, at);
+  Pump();  // the click reaches the window
   EXPECT_EQ(GetProfileLong("TemporaryFilesFlags", "UseDiskForImageMemory", 0, 0, 1), 1);
   EXPECT_EQ(dialog->GetMemoryType(), 1);
+  EXPECT_TRUE(selector.IsButtonDown(CStatusDialog::kDisk));
   WriteProfileLong("TemporaryFilesFlags", "UseDiskForImageMemory", 0);  // changed elsewhere
   for (int tick = 0; tick < 10; ++tick) dialog->Update();  // within a second
   Pump();
   EXPECT_EQ(dialog->GetMemoryType(), 0);
-  EXPECT_EQ(::SendMessageA(ram, BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_TRUE(selector.IsButtonDown(CStatusDialog::kRam));
+  EXPECT_FALSE(selector.IsButtonDown(CStatusDialog::kDisk));
   SetOption("ScanInformationMemoryType", false);
   Repaint();
   dialog->Update();
-  EXPECT_FALSE(::GetWindowLongPtrA(ram, GWL_STYLE) & WS_VISIBLE) << "hidden with its row";
+  EXPECT_FALSE(::GetWindowLongPtrA(selector.m_hWnd, GWL_STYLE) & WS_VISIBLE) << "hidden with its row";
+}
+
+// The window's pictures at known pixels of a grab of its client area.
+TEST_F(StatusDialogTest, TheBackgroundLampAndMemoryButtonsShowTheirPictures) {
+  yrel::platform::ManualClock clock;
+  SetOption("ScanInformationMemoryType", true);
+  ASSERT_TRUE(dialog->Show(&session));
+  ASSERT_TRUE(clock.WaitForTimedWaiters(1));  // the mode (VIS) was read
+  ::InvalidateRect(dialog->m_hWnd, nullptr, TRUE);
+  ::UpdateWindow(dialog->m_hWnd);
+  dialog->Update();
+  RECT client{};
+  ::GetClientRect(dialog->m_hWnd, &client);
+  HDC window = ::GetDC(dialog->m_hWnd);
+  HDC grab = ::CreateCompatibleDC(window);
+  HBITMAP picture = ::CreateCompatibleBitmap(window, client.right, client.bottom);
+  HGDIOBJ old = ::SelectObject(grab, picture);
+  ::BitBlt(grab, 0, 0, client.right, client.bottom, window, 0, 0, SRCCOPY);
+  ::ReleaseDC(dialog->m_hWnd, window);
+  // The background tile: grey with every seventh pixel of a diagonal darker (x + 2y = 7k).
+  DibCanvas background(client.right, client.bottom);
+  EXPECT_TRUE(::SendMessageA(dialog->m_hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(background.Dc()), 0));
+  EXPECT_EQ(background.At(7, 0), RGB(188, 188, 188));
+  EXPECT_EQ(background.At(1, 3), RGB(188, 188, 188));
+  EXPECT_EQ(background.At(2, 0), RGB(200, 200, 200));
+  EXPECT_EQ(background.At(160 + 7, 0), RGB(188, 188, 188)) << "tiled";
+  // The mode cell: its lamp's green at the middle of the square at its left.
+  const auto texts = Texts();
+  ASSERT_EQ(texts[texts.size() - 3], "VIS");
+  const RECT mode = dialog->Cells().GetAt(dialog->Cells().GetCount() - 3).rect;
+  const int inner = (mode.bottom - mode.top) - 4;
+  const COLORREF lamp = ::GetPixel(grab, mode.left + 2 + inner / 2, mode.top + 2 + inner / 2);
+  EXPECT_GT(GetGValue(lamp), 150) << std::hex << lamp;
+  EXPECT_LT(GetRValue(lamp), 60) << std::hex << lamp;
+  // The memory buttons: the chip's black body and the drive's grey face inside their buttons.
+  RECT strip{};
+  ::GetClientRect(dialog->Selector().m_hWnd, &strip);
+  DibCanvas buttons(strip.right, strip.bottom);
+  dialog->Selector().PaintInto(buttons.Dc());
+  for (const auto& [id, inside] : {std::pair{CStatusDialog::kRam, RGB(16, 16, 16)}, std::pair{CStatusDialog::kDisk, RGB(224, 224, 224)}}) {
+    RECT button{};
+    ASSERT_TRUE(dialog->Selector().GetButtonRectById(id, &button));
+    int found = 0;
+    for (int y = button.top; y < button.bottom; ++y)
+      for (int x = button.left; x < button.right; ++x) found += buttons.At(x, y) == inside;
+    EXPECT_GT(found, 20) << id;
+  }
+  ::SelectObject(grab, old);
+  ::DeleteObject(picture);
+  ::DeleteDC(grab);
 }
 
 }  // namespace

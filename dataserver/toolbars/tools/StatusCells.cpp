@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "dataserver/drawing/GdiHelpers.h"
+#include "platform/afx/Dialog.h"
+#include "platform/win/Resources.h"
 
 namespace {
 
@@ -24,6 +26,21 @@ void DrawText(HDC dc, const char* text, RECT r, bool bold) {
                        DT_LEFT | DT_VCENTER | DT_SINGLELINE, RGB(0, 0, 0), GetSysColor(COLOR_BTNFACE), OPAQUE);
 }
 
+void DrawLamp(HDC dc, const RECT& square) {
+  HBITMAP lamp = LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(kStatusLampPicture));
+  HDC source = lamp ? CreateCompatibleDC(dc) : nullptr;
+  if (source) {
+    BITMAP size{};
+    GetObjectA(lamp, sizeof size, &size);
+    HGDIOBJ old = SelectObject(source, lamp);
+    StretchBlt(dc, square.left, square.top, square.right - square.left, square.bottom - square.top, source, 0, 0,
+               size.bmWidth, size.bmHeight, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+  }
+  if (lamp) DeleteObject(lamp);
+}
+
 void DrawCell(HDC dc, const StatusCellSpec& c) {
   RECT r = c.rect;
   if (c.edge) {
@@ -41,6 +58,12 @@ void DrawCell(HDC dc, const StatusCellSpec& c) {
     if (fill > 0) FillRectFast(dc, RECT{bar.left, bar.top, bar.left + fill, bar.bottom}, c.barColor);
     if (bar.left + fill < bar.right) FillRectFast(dc, RECT{bar.left + fill, bar.top, bar.right, bar.bottom}, face);
     return;
+  }
+  if (c.kind == StatusCellKind::kMode && !c.text.empty() && c.text != " ") {
+    // The lamp in a square of the cell's inner height, the text 2 pixels right of it.
+    const int side = r.bottom - r.top;
+    DrawLamp(dc, RECT{r.left, r.top, r.left + side, r.bottom});
+    r.left += side + 2;
   }
   DrawText(dc, c.text.c_str(), r, c.bold);
 }

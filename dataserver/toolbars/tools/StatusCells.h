@@ -9,6 +9,9 @@
 
 #include "dataserver/toolbars/tools/StatusLayout.h"
 
+// The mode cell's green lamp (a bitmap resource of the module).
+inline constexpr int kStatusLampPicture = 1089;
+
 class CStatusCells {
  public:
   // Takes the new cells; the number of cells that must be drawn.

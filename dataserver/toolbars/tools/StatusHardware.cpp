@@ -12,6 +12,7 @@ namespace {
 constexpr DWORD kContexts = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER;
 constexpr DISPID kHardwareObjects = 3;  // IKetra
 constexpr DISPID kFocusPosition = 1, kFocusItem = 11;  // IFocus
+constexpr DISPID kStageItem = 5, kStageReadPosition = 13;  // IStage
 
 HRESULT Invoke(IDispatch* object, DISPID dispid, WORD flags, VARIANT* argument, VARIANT* result) {
   DISPPARAMS params{argument, nullptr, argument ? 1u : 0u, 0};
@@ -45,15 +46,33 @@ class KetraStatusHardware final : public IStatusHardware {
   }
 
   bool ReadStage(double* x, double* y) override {
-    // The stage collection has no declared item interface here: its
-    // position comes from the stage's events.
-    (void)x;
-    (void)y;
     IDispatch* stage = nullptr;
-    const HRESULT hr = m_hardware->get_pStage(&stage);
-    if (stage) stage->Release();
-    (void)hr;
-    return false;
+    if (FAILED(m_hardware->get_pStage(&stage)) || !stage) return false;
+    VARIANT name, item;
+    VariantInit(&name);
+    VariantInit(&item);
+    V_VT(&name) = VT_BSTR;
+    V_BSTR(&name) = yrel::com::BstrFromUtf8("Stage");
+    bool ok = SUCCEEDED(Invoke(stage, kStageItem, DISPATCH_METHOD, &name, &item)) && V_VT(&item) == VT_DISPATCH &&
+              V_DISPATCH(&item);
+    if (ok) {
+      // ReadPosition (x, y): arguments in reverse order, both by reference.
+      double readX = 0, readY = 0;
+      VARIANT out[2];
+      VariantInit(&out[0]);
+      VariantInit(&out[1]);
+      V_VT(&out[0]) = V_VT(&out[1]) = VT_R8 | VT_BYREF;
+      out[0].pdblVal = &readY;
+      out[1].pdblVal = &readX;
+      DISPPARAMS params{out, nullptr, 2, 0};
+      ok = SUCCEEDED(V_DISPATCH(&item)->Invoke(kStageReadPosition, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr,
+                                               nullptr, nullptr));
+      if (ok) *x = readX, *y = readY;
+    }
+    VariantClear(&name);
+    VariantClear(&item);
+    stage->Release();
+    return ok;
   }
 
   bool ReadSystemState(BOOL* answered, LONG* state) override {

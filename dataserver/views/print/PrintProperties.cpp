@@ -9,7 +9,9 @@
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/views/print/EnlargeDialogs.h"
 #include "dataserver/views/print/PrintStrings.h"
+#include "platform/afx/Dialog.h"
 #include "platform/win/CommonDialogs.h"
+#include "platform/win/Dialogs.h"
 #include "platform/win/Menus.h"
 #include "platform/win/WinUser.h"
 
@@ -42,6 +44,29 @@ BOOL Modal(Run run) {
   const BOOL result = run();
   if (active && ::IsWindow(active)) ::SetActiveWindow(active);
   return result;
+}
+
+// The font dialog's template: the common controls without the size box and the sample.
+HINSTANCE WithFontTemplate() {
+  static const bool entered = yrel::platform::AddDialogScript(AfxGetResourceHandle(), R"(3060 DIALOGEX 13, 54, 264, 147
+STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
+CAPTION "Font"
+FONT 8, "Helv"
+BEGIN
+    LTEXT           "&Font:", 1088, 6, 3, 40, 9
+    COMBOBOX        1136, 6, 13, 94, 54, CBS_SIMPLE | WS_VSCROLL | WS_TABSTOP
+    LTEXT           "Font St&yle:", 1089, 108, 3, 44, 9
+    COMBOBOX        1137, 108, 13, 64, 54, CBS_SIMPLE | WS_VSCROLL | WS_TABSTOP
+    LTEXT           "&Size:", 1090, 179, 3, 30, 9, NOT WS_VISIBLE
+    COMBOBOX        1138, 179, 13, 32, 54, CBS_SIMPLE | WS_VSCROLL | WS_TABSTOP | NOT WS_VISIBLE
+    DEFPUSHBUTTON   "&OK", 1, 218, 6, 40, 14
+    PUSHBUTTON      "&Cancel", 2, 218, 23, 40, 14
+    LTEXT           "Sample:", 1073, 98, 72, 30, 9, NOT WS_VISIBLE
+    CTEXT           "AaBbYyZz", 1092, 104, 81, 149, 37, NOT WS_VISIBLE
+END
+)");
+  (void)entered;
+  return AfxGetResourceHandle();
 }
 
 }  // namespace
@@ -271,7 +296,10 @@ BOOL CPrintProperties::EditFont(LOGFONTA* value, HWND owner) {
     cf.lStructSize = sizeof(cf);
     cf.hwndOwner = owner;
     cf.lpLogFont = &copy;
-    cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_NOSIMULATIONS | CF_NOSCRIPTSEL | CF_NOVERTFONTS;
+    cf.Flags = CF_SCREENFONTS | CF_PRINTERFONTS | CF_INITTOLOGFONTSTRUCT | CF_NOOEMFONTS | CF_NOSIMULATIONS |
+               CF_TTONLY | CF_NOSCRIPTSEL | CF_NOVERTFONTS | CF_ENABLETEMPLATE;
+    cf.hInstance = WithFontTemplate();
+    cf.lpTemplateName = MAKEINTRESOURCEA(kFontTemplate);
     if (!ChooseFontA(&cf)) return FALSE;
     *value = copy;
     return TRUE;

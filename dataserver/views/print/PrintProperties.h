@@ -12,6 +12,8 @@
 class CPrintProperties {
  public:
   static constexpr int kEntries = 10;
+  // The font dialog template of EditFont: no size box, no sample.
+  static constexpr UINT kFontTemplate = 3060;
   // Entry ids (and names) of the variants.
   enum : int {
     kColor = 3735, kFont = 3846, kFontEnlargement = 3847, kLineEnlargement = 3876, kMarkerFontEnlargement = 3885,

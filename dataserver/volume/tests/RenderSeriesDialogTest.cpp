@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "dataserver/foundation/ProfileSettings.h"
@@ -9,6 +12,7 @@
 #include "dataserver/volume/RenderSeriesDialog.h"
 #include "platform/com/Apartment.h"
 #include "platform/testing/TestHome.h"
+#include "platform/win/Dialogs.h"
 
 namespace {
 
@@ -243,6 +247,57 @@ TEST_F(RenderSeriesWindow, AFileKeepsTheWholeSetUp) {
   EXPECT_EQ(Count(dialog->GetSettings().GetPositionSeries()), 2);
   EXPECT_EQ(Codes(), (std::vector<int>{kCodeEntryLoaded, kCodePositionChanged}));
   std::filesystem::remove(yrel::testing::TestHome() + "/series.r3d");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderSeriesWindow, ShownRowsCloseUpBelowTheNumberOfViewsPlace) {
+  Open(TRUE);
+  const auto& rows = CRenderSeriesDialog::Rows();
+  auto visible = [&](int id) { return (::GetWindowLongPtrA(::GetDlgItem(dialog->m_hWnd, id), GWL_STYLE) & WS_VISIBLE) != 0; };
+  auto band = [&](const std::vector<int>& row) {
+    RECT b{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (int id : row) {
+      RECT r{};
+      ::GetWindowRect(::GetDlgItem(dialog->m_hWnd, id), &r);
+      ::ScreenToClient(dialog->m_hWnd, reinterpret_cast<POINT*>(&r.left));
+      ::ScreenToClient(dialog->m_hWnd, reinterpret_cast<POINT*>(&r.right));
+      b.top = std::min(b.top, r.top), b.bottom = std::max(b.bottom, r.bottom);
+    }
+    return b;
+  };
+  RECT units{0, 74, 0, CRenderSeriesDialog::kRowGapUnits};  // the number-of-views row's top in the template
+  ::MapDialogRect(dialog->m_hWnd, &units);
+  const struct {
+    LONG mode;
+    std::vector<size_t> rows;  // indices into Rows(), top to bottom
+  } cases[] = {{CRenderSeriesSettings::kTurnAroundX, {0, 1, 2}},
+               {CRenderSeriesSettings::kTurnAroundY, {0, 1, 2}},
+               {CRenderSeriesSettings::kStartAndEnd, {0, 3, 4, 5, 6, 7}},
+               {CRenderSeriesSettings::kPositionList, {0, 8, 9}},
+               {CRenderSeriesSettings::kTimeSeries, {}},
+               {CRenderSeriesSettings::kStartAndEnd, {0, 3, 4, 5, 6, 7}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode));
+    dialog->SetMode(c.mode);
+    std::vector<size_t> shown;
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (visible(rows[i].front())) shown.push_back(i);
+    EXPECT_EQ(shown, c.rows);
+    LONG expectedTop = units.top;
+    for (size_t i : shown) {
+      const RECT b = band(rows[i]);
+      EXPECT_EQ(b.top, expectedTop) << "row " << i;
+      expectedTop = b.bottom + units.bottom;
+    }
+    if (c.mode == CRenderSeriesSettings::kTurnAroundX) {
+      RECT group{};
+      dialog->GetControlRect(2009, &group);
+      EXPECT_LT(band(rows[2]).bottom, group.bottom) << "the angle preview has room below the difference row";
+    }
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/win/CommonDialogs.h"
+#include "platform/win/Controls.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
@@ -93,6 +94,108 @@ TEST_F(CommonDialogTest, ColourKeepsTheCustomColoursAndFontTakesFaceAndHeight) {
   EXPECT_STREQ(font.lfFaceName, "Courier New");
   EXPECT_EQ(font.lfHeight, -16);
   EXPECT_EQ(cf.iPointSize, 120);
+}
+
+// What a font dialog shows: each common control's presence and visibility,
+// and the entries of the face list.
+struct FontDialogSeen {
+  DWORD flags = 0;
+  std::vector<std::pair<int, int>> controls;  // id, 0 absent / 1 hidden / 2 shown
+  std::vector<std::string> faces;
+  std::string selectedSize;
+};
+
+FontDialogSeen RunFont(CHOOSEFONTA& cf, int result, const char* pickFace, BOOL* chosen) {
+  FontDialogSeen seen;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer a;
+    seen.flags = call.style;
+    for (int id : {stc1, cmb1, stc2, cmb2, stc3, cmb3, IDOK, IDCANCEL, grp2, stc5}) {
+      HWND control = GetDlgItem(call.window, id);
+      seen.controls.emplace_back(id, !control ? 0 : (GetWindowLongPtrA(control, GWL_STYLE) & WS_VISIBLE) ? 2 : 1);
+    }
+    HWND faces = GetDlgItem(call.window, cmb1);
+    for (LRESULT i = 0; faces && i < SendMessageA(faces, CB_GETCOUNT, 0, 0); ++i) {
+      char text[64] = {};
+      SendMessageA(faces, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+      seen.faces.push_back(text);
+    }
+    if (HWND sizes = GetDlgItem(call.window, cmb3)) {
+      char text[16] = {};
+      SendMessageA(sizes, CB_GETLBTEXT, SendMessageA(sizes, CB_GETCURSEL, 0, 0), reinterpret_cast<LPARAM>(text));
+      seen.selectedSize = text;
+    }
+    if (faces && pickFace)
+      SendMessageA(faces, CB_SETCURSEL, SendMessageA(faces, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(pickFace)), 0);
+    a.result = result;
+    return a;
+  });
+  *chosen = ChooseFontA(&cf);
+  yrel::platform::ClearUiScript();
+  return seen;
+}
+
+TEST_F(CommonDialogTest, FontDialogShowsTheCallersTemplateOrTheCommonLayout) {
+  ASSERT_TRUE(yrel::platform::AddDialogScript(nullptr, R"(4711 DIALOGEX 0, 0, 200, 100
+CAPTION "Font"
+BEGIN
+    LTEXT "&Font:", 1088, 6, 3, 40, 9
+    COMBOBOX 1136, 6, 13, 94, 54, CBS_SIMPLE | WS_VSCROLL
+    LTEXT "&Size:", 1090, 110, 3, 30, 9, NOT WS_VISIBLE
+    COMBOBOX 1138, 110, 13, 32, 54, CBS_SIMPLE | NOT WS_VISIBLE
+    DEFPUSHBUTTON "&OK", 1, 150, 6, 40, 14
+    PUSHBUTTON "&Cancel", 2, 150, 23, 40, 14
+    CTEXT "AaBbYyZz", 1092, 10, 70, 100, 20, NOT WS_VISIBLE
+END
+)"));
+  const struct {
+    const char* what;
+    DWORD flags;
+    LPCSTR name;
+    int result;
+    const char* pick;
+    BOOL chosen;
+    const char* face;
+    LONG height;
+    std::vector<std::pair<int, int>> controls;
+  } cases[] = {
+      {"the template, OK", CF_ENABLETEMPLATE | CF_INITTOLOGFONTSTRUCT, MAKEINTRESOURCEA(4711), IDOK, "Courier New",
+       TRUE, "Courier New", -16,
+       {{stc1, 2}, {cmb1, 2}, {stc2, 0}, {cmb2, 0}, {stc3, 1}, {cmb3, 1}, {IDOK, 2}, {IDCANCEL, 2}, {grp2, 0}, {stc5, 1}}},
+      {"the template, Cancel", CF_ENABLETEMPLATE | CF_INITTOLOGFONTSTRUCT, MAKEINTRESOURCEA(4711), 0, "Courier New",
+       FALSE, "Times New Roman", -16,
+       {{stc1, 2}, {cmb1, 2}, {stc2, 0}, {cmb2, 0}, {stc3, 1}, {cmb3, 1}, {IDOK, 2}, {IDCANCEL, 2}, {grp2, 0}, {stc5, 1}}},
+      {"the common layout", CF_INITTOLOGFONTSTRUCT, nullptr, IDOK, "Arial", TRUE, "Arial", -16,
+       {{stc1, 2}, {cmb1, 2}, {stc2, 2}, {cmb2, 2}, {stc3, 2}, {cmb3, 2}, {IDOK, 2}, {IDCANCEL, 2}, {grp2, 2}, {stc5, 2}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LOGFONTA font{};
+    std::strcpy(font.lfFaceName, "Times New Roman");
+    font.lfHeight = -16;
+    CHOOSEFONTA cf{};
+    cf.lStructSize = sizeof(cf);
+    cf.lpLogFont = &font;
+    cf.Flags = c.flags;
+    cf.lpTemplateName = c.name;
+    BOOL chosen = FALSE;
+    const FontDialogSeen seen = RunFont(cf, c.result, c.pick, &chosen);
+    EXPECT_EQ(seen.flags, c.flags);
+    EXPECT_EQ(seen.controls, c.controls);
+    EXPECT_EQ(seen.faces, (std::vector<std::string>{"Arial", "Courier New", "MS Sans Serif", "Times New Roman"}));
+    EXPECT_EQ(seen.selectedSize, "12") << "the starting height (-16 pixels) as points";
+    EXPECT_EQ(chosen, c.chosen);
+    EXPECT_STREQ(font.lfFaceName, c.face);
+    EXPECT_EQ(font.lfHeight, c.height);
+  }
+  LOGFONTA font{};
+  CHOOSEFONTA cf{};
+  cf.lStructSize = sizeof(cf);
+  cf.lpLogFont = &font;
+  cf.Flags = CF_ENABLETEMPLATE;
+  cf.lpTemplateName = MAKEINTRESOURCEA(4712);
+  EXPECT_FALSE(ChooseFontA(&cf));
+  EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_FINDRESFAILURE)) << "a template the module lacks";
 }
 
 // A hook that keeps what it was told and refuses the first file OK.

@@ -179,6 +179,29 @@ TEST_F(DialogTest, BadResourceScriptsAreRefusedWithAReason) {
   }
 }
 
+TEST_F(DialogTest, NotTakesItsBitsFromTheKindsStyleWhereverItStands) {
+  const struct {
+    const char* line;
+    DWORD style;
+  } cases[] = {
+      {"COMBOBOX 7, 1, 1, 30, 50, CBS_SIMPLE | NOT WS_VISIBLE", CBS_SIMPLE},
+      {"COMBOBOX 7, 1, 1, 30, 50, NOT WS_VISIBLE | CBS_SIMPLE", CBS_SIMPLE},
+      {"LTEXT \"a\", 7, 1, 1, 30, 8, NOT WS_VISIBLE", SS_LEFT | WS_GROUP},
+      {"CTEXT \"a\", 7, 1, 1, 30, 8, WS_BORDER", SS_CENTER | WS_GROUP | WS_BORDER | WS_VISIBLE},
+      {"CONTROL \"a\", 7, \"Button\", BS_AUTOCHECKBOX | NOT WS_VISIBLE, 1, 1, 30, 8", BS_AUTOCHECKBOX},
+  };
+  for (const auto& c : cases) {
+    int id;
+    DialogTemplate dialog;
+    std::string error;
+    ASSERT_TRUE(yrel::platform::ParseDialogResource(std::string("1 DIALOG 0,0,100,100\nBEGIN\n ") + c.line + "\nEND", {},
+                                                    id, dialog, error))
+        << error;
+    ASSERT_EQ(dialog.items.size(), 1u);
+    EXPECT_EQ(dialog.items[0].style, c.style) << c.line;
+  }
+}
+
 TEST_F(DialogTest, AddedScriptsAreKeptUnderTheirIdAndBadOnesAreNot) {
   static int moduleTag;
   HINSTANCE module = reinterpret_cast<HINSTANCE>(&moduleTag);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/toolbars/bars/OverlayDialogBar.h"
 #include "dataserver/toolbars/testing/BarHostFrame.h"
+#include "platform/win/CommonDialogs.h"
+#include "platform/win/Controls.h"
 #include "platform/win/SystemMetrics.h"
 
 namespace {
@@ -330,6 +333,66 @@ TEST_F(OverlayBarTest, TheFontDialogPostsItsCloseAndOnlyOkChangesTheFont) {
     EXPECT_EQ(Count(reached, kOverlayTextDialogId, 0), 1) << c.result;
     EXPECT_STREQ(bar->GetTextFont().lfFaceName, c.face);
     EXPECT_EQ(bar->GetTextFont().lfHeight, c.height);
+  }
+}
+
+TEST_F(OverlayBarTest, TheFontDialogOpensWithItsTemplateAndFlags) {
+  LOGFONTA font{};
+  std::strcpy(font.lfFaceName, "Times New Roman");
+  font.lfHeight = -16;
+  bar->SetTextFont(font);
+  struct Seen {
+    DWORD flags = 0;
+    std::string selectedFace, sizeText;
+    std::map<int, bool> visible;
+  };
+  const struct {
+    int result;          // the font dialog's answer
+    const char* choose;  // the face picked in its list
+    const char* face;
+  } cases[] = {{IDOK, "Courier New", "Courier New"}, {0, "Arial", "Courier New"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.result ? "OK" : "Cancel");
+    Seen seen;
+    yrel::platform::SetUiResponder([&](const UiCall& call) {
+      UiAnswer a;
+      if (call.kind == UiKind::ChooseFont) {
+        seen.flags = call.style;
+        for (int id : {1088, 1136, 1089, 1137, 1090, 1138, IDOK, IDCANCEL, 1073, 1092})
+          seen.visible[id] = ::GetDlgItem(call.window, id) &&
+                             (::GetWindowLongPtrA(::GetDlgItem(call.window, id), GWL_STYLE) & WS_VISIBLE);
+        char text[64] = {};
+        HWND faces = ::GetDlgItem(call.window, 1136);
+        ::SendMessageA(faces, CB_GETLBTEXT, ::SendMessageA(faces, CB_GETCURSEL, 0, 0), reinterpret_cast<LPARAM>(text));
+        seen.selectedFace = text;
+        ::SendMessageA(faces, CB_SETCURSEL,
+                       ::SendMessageA(faces, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(c.choose)), 0);
+        a.result = c.result;
+        return a;
+      }
+      if (call.kind == UiKind::Dialog) {
+        ::SendMessageA(call.window, WM_COMMAND, MAKEWPARAM(kOverlayTextFontButtonId, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(call.window, kOverlayTextFontButtonId)));
+        Pump();  // the bar reads the font while the text dialog runs
+      }
+      a.result = IDOK;
+      return a;
+    });
+    bar->SendMessage(WM_COMMAND, MAKEWPARAM(kCmdOverlayText, 0), 0);
+    Pump();
+    const struct {
+      DWORD flag;
+      bool set;
+    } flags[] = {{CF_SCREENFONTS, true},  {CF_NOVECTORFONTS, true}, {CF_NOSIMULATIONS, true},
+                 {CF_NOSCRIPTSEL, true},  {CF_NOVERTFONTS, true},   {CF_ENABLETEMPLATE, true},
+                 {CF_PRINTERFONTS, false}, {CF_TTONLY, false}};
+    for (const auto& f : flags) EXPECT_EQ((seen.flags & f.flag) != 0, f.set) << std::hex << f.flag;
+    EXPECT_EQ(seen.selectedFace, c.result ? "Times New Roman" : "Courier New") << "starts from the text's font";
+    for (int id : {1088, 1136, 1089, 1137, 1090, 1138, IDOK, IDCANCEL, 1073})
+      EXPECT_TRUE(seen.visible[id]) << id << " of template 3058";
+    EXPECT_FALSE(seen.visible[1092]) << "the sample is hidden";
+    EXPECT_STREQ(bar->GetTextFont().lfFaceName, c.face);
+    EXPECT_EQ(bar->GetTextFont().lfHeight, -16);
   }
 }
 

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/views/print/EnlargeDialogs.h"
+#include "platform/win/CommonDialogs.h"
 #include "platform/win/Controls.h"
 #include "platform/win/UiService.h"
 
@@ -97,6 +99,51 @@ TEST_F(PrintPropertiesTest, TheMenuOpensTheChosenEntrysDialogAndStoresIt) {
   CPrintProperties none;
   EXPECT_FALSE(none.TrackMenu(nullptr, 0, 0));
   EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(PrintPropertiesTest, TheFontDialogHasItsFlagsAndTemplateAndOnlyOkChangesTheFont) {
+  CPrintProperties info;
+  info.InitInfo();
+  LOGFONTA start{};
+  info.GetFont(0, &start);
+  ASSERT_STREQ(start.lfFaceName, "Arial");
+  const struct {
+    int result;
+    const char* face;  // the font afterwards
+  } cases[] = {{0, "Arial"}, {IDOK, "Times New Roman"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.result ? "OK" : "Cancel");
+    DWORD flags = 0;
+    std::map<int, bool> visible;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer a;
+      if (call.kind == yrel::platform::UiKind::Menu) {
+        a.result = CPrintProperties::kFont;
+      } else if (call.kind == yrel::platform::UiKind::ChooseFont) {
+        flags = call.style;
+        for (int id : {1088, 1136, 1089, 1137, 1090, 1138, IDOK, IDCANCEL, 1073, 1092})
+          visible[id] = GetDlgItem(call.window, id) && (GetWindowLongPtrA(GetDlgItem(call.window, id), GWL_STYLE) & WS_VISIBLE);
+        a.result = c.result;
+        a.text = "Times New Roman";
+      }
+      return a;
+    });
+    info.TrackMenu(nullptr, 10, 10);
+    const struct {
+      DWORD flag;
+      bool set;
+    } table[] = {{CF_SCREENFONTS, true}, {CF_PRINTERFONTS, true}, {CF_INITTOLOGFONTSTRUCT, true},
+                 {CF_NOOEMFONTS, true},  {CF_NOSIMULATIONS, true}, {CF_TTONLY, true},
+                 {CF_NOSCRIPTSEL, true}, {CF_NOVERTFONTS, true},   {CF_ENABLETEMPLATE, true},
+                 {CF_EFFECTS, false}};
+    for (const auto& f : table) EXPECT_EQ((flags & f.flag) != 0, f.set) << std::hex << f.flag;
+    for (int id : {1088, 1136, 1089, 1137, IDOK, IDCANCEL}) EXPECT_TRUE(visible[id]) << id << " of template 3060";
+    for (int id : {1090, 1138, 1073, 1092}) EXPECT_FALSE(visible[id]) << id << ": no size box, no sample";
+    LOGFONTA now{};
+    info.GetFont(0, &now);
+    EXPECT_STREQ(now.lfFaceName, c.face);
+    EXPECT_EQ(now.lfHeight, -16) << "no size box: the height stays";
+  }
 }
 
 TEST(EnlargeDialog, TheTrackbarIsLogarithmic) {

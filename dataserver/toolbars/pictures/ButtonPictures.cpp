@@ -1,0 +1,111 @@
+#include "dataserver/toolbars/pictures/ButtonPictures.h"
+
+#include <cstdlib>
+
+#include "dataserver/drawing/GdiHelpers.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/gdi/WinGdi.h"
+
+namespace {
+
+void Fill(HDC dc, int left, int top, int right, int bottom, COLORREF color) {
+  FillRectFast(dc, RECT{left, top, right, bottom}, color);
+}
+
+void Disc(HDC dc, int left, int top, int right, int bottom, COLORREF fill, COLORREF edge) {
+  HBRUSH brush = CreateSolidBrush(fill);
+  HPEN pen = CreatePen(PS_SOLID, 1, edge);
+  HGDIOBJ oldBrush = SelectObject(dc, brush), oldPen = SelectObject(dc, pen);
+  Ellipse(dc, left, top, right, bottom);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(brush);
+  DeleteObject(pen);
+}
+
+// The mode cell's lamp: a green light with a glint.
+void PaintLamp(HDC dc, int w, int h) {
+  Fill(dc, 0, 0, w, h, kPictureKeyColor);
+  Disc(dc, 1, 1, w - 1, h - 1, RGB(0, 200, 0), RGB(0, 96, 0));
+  Fill(dc, 4, 4, 6, 6, RGB(200, 255, 200));
+}
+
+// A word beside a 16-pixel symbol, black on the key colour.
+void Word(HDC dc, const char* text, int w, int h) {
+  RECT r{18, 0, w, h};
+  DrawTextWithFontName(nullptr, dc, text, &r, "MS Sans Serif", 8, DT_LEFT | DT_VCENTER | DT_SINGLELINE, RGB(0, 0, 0),
+                       kPictureKeyColor, TRANSPARENT);
+}
+
+// A memory chip, a black body with pins above and below, beside "RAM".
+void PaintRam(HDC dc, int w, int h) {
+  Fill(dc, 0, 0, w, h, kPictureKeyColor);
+  Word(dc, "RAM", w, h);
+  w = 16;
+  Fill(dc, 2, 4, w - 2, h - 4, RGB(16, 16, 16));
+  for (int x = 3; x < w - 3; x += 2) {
+    Fill(dc, x, 2, x + 1, 4, RGB(224, 192, 64));
+    Fill(dc, x, h - 4, x + 1, h - 2, RGB(224, 192, 64));
+  }
+  Fill(dc, 3, 5, 5, 7, RGB(128, 128, 128));
+}
+
+// A drive, a grey case with its slot and a green light, beside "Disk".
+void PaintDisk(HDC dc, int w, int h) {
+  Fill(dc, 0, 0, w, h, kPictureKeyColor);
+  Word(dc, "Disk", w, h);
+  w = 16;
+  Fill(dc, 1, 4, w - 1, h - 3, RGB(64, 64, 64));
+  Fill(dc, 2, 5, w - 2, h - 4, RGB(224, 224, 224));
+  Fill(dc, 3, 7, w - 6, 8, RGB(32, 32, 32));
+  Fill(dc, w - 5, h - 6, w - 3, h - 5, RGB(0, 200, 0));
+}
+
+// The windows' background tile: a neutral grey with a faint diagonal weave.
+void PaintBackground(HDC dc, int w, int h) {
+  Fill(dc, 0, 0, w, h, RGB(200, 200, 200));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if ((x + 2 * y) % 7 == 0) SetPixelV(dc, x, y, RGB(188, 188, 188));
+}
+
+}  // namespace
+
+const std::vector<ButtonPicture>& ButtonPictures() {
+  static const std::vector<ButtonPicture> pictures = {
+      {"#1089", "Lamp.bmp", 14, 14, PaintLamp},
+      {"#1099", "Ram.bmp", 58, 15, PaintRam},
+      {"#1098", "Disk.bmp", 58, 15, PaintDisk},
+      {"DialogBackground", "DialogBackground.bmp", 160, 79, PaintBackground},
+  };
+  return pictures;
+}
+
+std::vector<BYTE> ButtonPictureFile(const ButtonPicture& picture) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = picture.width;
+  info.bmiHeader.biHeight = picture.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  HDC screen = GetDC(nullptr);
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC dc = CreateCompatibleDC(screen);
+  std::vector<BYTE> file;
+  if (bitmap && dc) {
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    picture.paint(dc, picture.width, picture.height);
+    SelectObject(dc, old);
+    std::size_t size = 0;
+    if (BYTE* bytes = BitmapToBmpImage(screen, bitmap, &size)) {
+      file.assign(bytes, bytes + size);
+      std::free(bytes);
+    }
+  }
+  if (dc) DeleteDC(dc);
+  if (bitmap) DeleteObject(bitmap);
+  ReleaseDC(nullptr, screen);
+  return file;
+}
