@@ -4,6 +4,7 @@
 
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/drawing/GdiScopes.h"
+#include "platform/afx/Dialog.h"
 #include "platform/win/Resources.h"
 #include "platform/win/WindowMessages.h"
 
@@ -112,7 +113,7 @@ BOOL DrawButtonFace(HWND window, HDC hdc, const RECT& rect, const char* text, CO
       DestroyIcon(icon);
     }
   } else if (bitmap || bitmapId) {
-    Owned<HBITMAP> loaded(bitmapId ? LoadBitmapA(nullptr, MAKEINTRESOURCEA(bitmapId)) : nullptr);
+    Owned<HBITMAP> loaded(bitmapId ? LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(bitmapId)) : nullptr);
     HBITMAP shown = bitmapId ? loaded.get() : bitmap;
     RECT b{};
     if (GetBitmapRect(shown, &b)) {

@@ -5,6 +5,7 @@
 
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/drawing/GdiScopes.h"
+#include "platform/afx/Dialog.h"
 #include "platform/win/Resources.h"
 
 using namespace gdi_scope;
@@ -37,7 +38,7 @@ COLORREF Unpack(DWORD p) { return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xF
 }  // namespace
 
 BOOL GetResourceBitmapRect(UINT id, RECT* out) {
-  Owned<HBITMAP> bitmap(LoadBitmapA(nullptr, MAKEINTRESOURCEA(id)));
+  Owned<HBITMAP> bitmap(LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id)));
   return GetBitmapRect(bitmap.get(), out);
 }
 
@@ -73,7 +74,7 @@ BOOL DrawBitmapEx(HDC hdc, HBITMAP bitmap, const RECT& dest, const RECT* clip, B
 
 BOOL DrawResourceBitmap(HDC hdc, UINT id, const RECT& dest, const RECT* clip, BOOL blackBackground,
                         BOOL faceBackground) {
-  Owned<HBITMAP> bitmap(LoadBitmapA(nullptr, MAKEINTRESOURCEA(id)));
+  Owned<HBITMAP> bitmap(LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id)));
   if (!bitmap.get()) return FALSE;
   return DrawBitmapEx(hdc, bitmap.get(), dest, clip, blackBackground, faceBackground);
 }

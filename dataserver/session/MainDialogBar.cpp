@@ -40,7 +40,7 @@ BOOL Fill(CKqvToolbarControl& block, const CMainDialogBar::Button* first, const 
       if (!block.AddButtonFromHandle(0, nullptr, "", kSeparatorStyle, kButtonEnabled)) return FALSE;
       continue;
     }
-    HBITMAP picture = LoadBitmapA(nullptr, MAKEINTRESOURCEA(b->picture));  // taken over by the button
+    HBITMAP picture = LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(b->picture));  // taken over by the button
     if (!block.AddButtonFromHandle(b->command, picture, b->caption, b->style, kButtonEnabled)) return FALSE;
   }
   return TRUE;

@@ -288,7 +288,7 @@ TEST_F(DarvoServerTest, WrongArgumentsAreRefusedByTheDispatchTable) {
 
 // What the library writes out or shows lives in the library itself: the
 // packed databases it restores when their file is missing, and the pictures
-// of the dye tree and the spectra dialog.
+// of the dye tree, the spectra dialog and the camera dialog's grab buttons.
 TEST(DarvoServerLibrary, CarriesThePackedDatabasesAndThePicturesItsWindowsShow) {
   HMODULE library = LoadLibraryA(DARVO_SERVER_PATH);
   ASSERT_NE(library, nullptr);
@@ -299,7 +299,8 @@ TEST(DarvoServerLibrary, CarriesThePackedDatabasesAndThePicturesItsWindowsShow) 
     ASSERT_NE(resource, nullptr) << name;
     EXPECT_GT(SizeofResource(library, resource), 4u) << name << ": its expanded size and code stream";
   }
-  for (int id : {1067, 1068, 1075, 1076, 1077, 1078, 1288, 1289, 1290, 1069, 1070, 1071, 1072, 1073, 1074}) {
+  for (int id : {1067, 1068, 1075, 1076, 1077, 1078, 1288, 1289, 1290, 1069, 1070, 1071, 1072, 1073, 1074, 1024, 1025,
+                 1026, 1027}) {
     HBITMAP picture = LoadBitmapA(library, MAKEINTRESOURCEA(id));
     EXPECT_NE(picture, nullptr) << id;
     if (picture) DeleteObject(picture);

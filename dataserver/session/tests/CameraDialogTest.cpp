@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <chrono>
 #include <string>
@@ -23,10 +24,12 @@
 #include "dataserver/session/DarvoTemplateServer.h"
 #include "dataserver/session/SessionOperations.h"
 #include "dataserver/session/tests/SessionTestSupport.h"
+#include "dataserver/toolbars/pictures/ButtonPictures.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "platform/com/Apartment.h"
 #include "platform/instrument/SerialCamera.h"
 #include "platform/instrument/CioDacDevice.h"
+#include "platform/win/Resources.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
 
@@ -161,6 +164,56 @@ TEST_F(CameraDialogTest, EachDriverShowsItsOwnRowsAndCaptions) {
     dialog->GetControlRect(4100 + 18, &frame);
     dialog->GetControlRect(4100 + 19, &binning);
     EXPECT_GT(binning.top, frame.top);
+  }
+}
+
+// The grab buttons draw their module pictures above their captions: each
+// picture's own colour is on the button's face, and only there.
+TEST_F(CameraDialogTest, TheGrabButtonsShowTheirPictures) {
+  for (const ButtonPicture& picture : ButtonPictures())
+    ASSERT_TRUE(yrel::platform::AddBitmapResource(nullptr, picture.resource[0] == '#'
+                                                              ? MAKEINTRESOURCEA(std::atoi(picture.resource + 1))
+                                                              : picture.resource,
+                                                  ButtonPictureFile(picture)));
+  ASSERT_EQ(CallCameraDialog(), -1);
+  CCameraDialog* dialog = Dialog();
+  const struct {
+    int id;
+    COLORREF mark;
+  } buttons[] = {{CCameraDialog::kNew, RGB(255, 255, 255)},
+                 {CCameraDialog::kSingle, RGB(64, 128, 224)},
+                 {CCameraDialog::kStop, RGB(224, 0, 0)},
+                 {CCameraDialog::kContinuous, RGB(0, 176, 0)}};
+  auto marks = [&](int id, COLORREF mark) {
+    HWND button = ::GetDlgItem(dialog->m_hWnd, id);
+    RECT r{};
+    ::GetClientRect(button, &r);
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, r.right, r.bottom);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_BUTTON;
+    item.CtlID = static_cast<UINT>(id);
+    item.itemAction = ODA_DRAWENTIRE;
+    item.hwndItem = button;
+    item.hDC = dc;
+    item.rcItem = r;
+    ::SendMessageA(dialog->m_hWnd, WM_DRAWITEM, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&item));
+    int count = 0;
+    for (int y = 0; y < r.bottom; ++y)
+      for (int x = 0; x < r.right; ++x) count += ::GetPixel(dc, x, y) == mark;
+    ::SelectObject(dc, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    ::ReleaseDC(nullptr, screen);
+    return count;
+  };
+  for (const auto& b : buttons) {
+    EXPECT_GT(marks(b.id, b.mark), 8) << b.id << ": its picture is shown";
+    for (const auto& other : buttons)
+      if (other.id != b.id && other.mark != RGB(255, 255, 255))
+        EXPECT_EQ(marks(b.id, other.mark), 0) << b.id << " shows no picture of " << other.id;
   }
 }
 

@@ -61,6 +61,50 @@ void PaintDisk(HDC dc, int w, int h) {
   Fill(dc, w - 5, h - 6, w - 3, h - 5, RGB(0, 200, 0));
 }
 
+// A filled polygon of `count` points.
+void Shape(HDC dc, const POINT* points, int count, COLORREF fill, COLORREF edge) {
+  HBRUSH brush = CreateSolidBrush(fill);
+  HPEN pen = CreatePen(PS_SOLID, 1, edge);
+  HGDIOBJ oldBrush = SelectObject(dc, brush), oldPen = SelectObject(dc, pen);
+  Polygon(dc, points, count);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(brush);
+  DeleteObject(pen);
+}
+
+// The camera dialog's grab buttons, 20 x 14 symbols above their captions.
+// "New": a blank sheet with its corner folded.
+void PaintNewWindow(HDC dc, int w, int h) {
+  Fill(dc, 0, 0, w, h, kPictureKeyColor);
+  const POINT sheet[] = {{5, 1}, {12, 1}, {15, 4}, {15, 12}, {5, 12}};
+  Shape(dc, sheet, 5, RGB(255, 255, 255), RGB(0, 0, 0));
+  const POINT fold[] = {{12, 1}, {12, 4}, {15, 4}};
+  Shape(dc, fold, 3, RGB(192, 192, 192), RGB(0, 0, 0));
+}
+
+// "Single": a camera body with its lens, one picture.
+void PaintSingleGrab(HDC dc, int w, int h) {
+  Fill(dc, 0, 0, w, h, kPictureKeyColor);
+  Fill(dc, 3, 4, 17, 12, RGB(48, 48, 48));
+  Fill(dc, 6, 2, 10, 4, RGB(48, 48, 48));
+  Disc(dc, 7, 5, 13, 11, RGB(64, 128, 224), RGB(16, 16, 16));
+}
+
+// "Stop": a red square.
+void PaintStopGrab(HDC dc, int w, int h) {
+  Fill(dc, 0, 0, w, h, kPictureKeyColor);
+  Fill(dc, 5, 2, 15, 12, RGB(128, 0, 0));
+  Fill(dc, 6, 3, 14, 11, RGB(224, 0, 0));
+}
+
+// "Cont.": a green arrow pointing on, a live stream of pictures.
+void PaintContinuousGrab(HDC dc, int w, int h) {
+  Fill(dc, 0, 0, w, h, kPictureKeyColor);
+  const POINT arrow[] = {{6, 1}, {15, 7}, {6, 13}};
+  Shape(dc, arrow, 3, RGB(0, 176, 0), RGB(0, 96, 0));
+}
+
 // The windows' background tile: a neutral grey with a faint diagonal weave.
 void PaintBackground(HDC dc, int w, int h) {
   Fill(dc, 0, 0, w, h, RGB(200, 200, 200));
@@ -77,6 +121,10 @@ const std::vector<ButtonPicture>& ButtonPictures() {
       {"#1099", "Ram.bmp", 58, 15, PaintRam},
       {"#1098", "Disk.bmp", 58, 15, PaintDisk},
       {"DialogBackground", "DialogBackground.bmp", 160, 79, PaintBackground},
+      {"#1025", "CameraNew.bmp", 20, 14, PaintNewWindow},
+      {"#1026", "CameraSingle.bmp", 20, 14, PaintSingleGrab},
+      {"#1027", "CameraStop.bmp", 20, 14, PaintStopGrab},
+      {"#1024", "CameraContinuous.bmp", 20, 14, PaintContinuousGrab},
   };
   return pictures;
 }
