@@ -12,6 +12,7 @@
 #include "dataserver/camera/FrameGrabberJob.h"
 #include "dataserver/camera/testing/TestFrameGrabber.h"
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/document/testing/ScriptedScanJob.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/image/ImageMessages.h"
 #include "dataserver/overlay/ChannelColorTable.h"
@@ -228,6 +229,28 @@ TEST_F(FrameGrabberJobTest, DocumentsThatCannotTakeTheCameraImageAreNotReused) {
     ASSERT_NE(target, nullptr);
     EXPECT_NE(target, window);
     EXPECT_EQ(window->PeekMainStore()->GetGeometry().m_nChannels, 1u) << "left as it was";
+  }
+}
+
+// Every other condition is decided before a window's scan is stopped: a
+// window that cannot take the image keeps scanning.
+TEST_F(FrameGrabberJobTest, AScanIsStoppedOnlyInAWindowThatIsReused) {
+  CTestFrameGrabber* driver = Driver(64, 32, FALSE, 12);
+  for (const bool refused : {true, false}) {
+    SCOPED_TRACE(refused ? "reuse refused" : "reused");
+    CRecordingDocument* window = LaserWindow(1);
+    ASSERT_NE(window, nullptr);
+    ScriptedScanJob* scan = ScriptedScanJob::Create(window->PeekMainStore(), 1, FALSE,
+                                                    [](int, int, int, int, int) { return WORD(7); });
+    ASSERT_NE(scan, nullptr);
+    ASSERT_TRUE(window->AddScanJob(scan));
+    if (refused) window->SetMayScanInto(FALSE);
+    CRecordingDocument* target = GrabSingle(driver);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target == window, !refused);
+    EXPECT_EQ(scan->WasStopped() != FALSE, !refused) << "the scan stops only for a grab into its window";
+    scan->Stop(1000);
+    scan->Release();
   }
 }
 
