@@ -158,6 +158,9 @@ class CDiagramBase {
   // Axes drawn with their own pens (CDiagramAxis::CreateAxisPen) instead of
   // the foreground pen; labels then keep the context's text colour.
   BOOL m_axisPens = FALSE;
+  // The quick redraw's buffer is cleared to white (with the background
+  // fill on) whatever the background colour.
+  BOOL m_whitePlotBuffer = FALSE;
   BOOL m_axisFonts = TRUE;
   int m_fontSize = 10;
   int m_mouseMode = kMouseZoom;

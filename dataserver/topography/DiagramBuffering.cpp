@@ -51,7 +51,7 @@ BOOL CDiagramBase::DrawPlotArea(HDC dc, const RECT& position, BOOL silent) {
   const RECT grown{0, 0, local.right + 1, local.bottom + 1};
   if (!m_offscreen->Prepare(dc, grown, silent, TRUE)) return FALSE;
   HDC buffer = m_offscreen->GetDC();
-  if (m_fillBackground) m_offscreen->Fill(m_background);
+  if (m_fillBackground) m_offscreen->Fill(m_whitePlotBuffer ? RGB(255, 255, 255) : m_background);
   // The buffer's origin is the plot's corner: every pixel lands where the
   // full drawing puts it.
   SetViewportOrgEx(buffer, -plot.left, -plot.top, nullptr);

@@ -2,9 +2,9 @@
 // CFcsDiagram: the 2D diagram of the FCS views and dialogs (correlation
 // and fit curves, count-rate traces, scan profiles, the pinhole profile):
 // CDiagram whose axes draw with their own pens and exact degenerate-range
-// tests, whose x series carry bands, whose cursors' vertical lines take
-// the colours the callers set, and whose header and footer lines are
-// drawn in their own colours.
+// tests, whose quick redraw clears its buffer to white, whose x series
+// carry bands, whose cursors' vertical lines take the colours the callers
+// set, and whose header and footer lines are drawn in their own colours.
 //
 // Owner: the view or dialog that draws it. Threads: the window thread.
 #include "dataserver/topography/Diagram.h"

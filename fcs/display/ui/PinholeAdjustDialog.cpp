@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dataserver/dialogs/ImageFileDialog.h"
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/WorkerThread.h"
@@ -12,16 +13,20 @@
 #include "fcs/display/CorvistoResource.h"
 #include "fcs/display/app/FcsModuleResources.h"
 #include "fcs/display/data/FcsMessages.h"
-#include "platform/com/Apartment.h"
 #include "fcs/display/ui/PinholeMaximum.h"
+#include "platform/base/AtomicFile.h"
+#include "platform/base/PathLayer.h"
+#include "platform/com/Apartment.h"
 #include "platform/win/Clipboard.h"
+#include "platform/win/CommonDialogs.h"
 #include "platform/win/GlobalMemory.h"
+#include "platform/win/Menus.h"
 #include "platform/win/WinUser.h"
 
 namespace {
 
 constexpr int kDiagramArea = 1802, kTableArea = 1805;
-constexpr UINT kCopyData = 1388;
+constexpr UINT kCopyData = 1388, kExportData = 1469;
 
 }  // namespace
 
@@ -232,8 +237,34 @@ std::string CPinholeAdjustDialog::GetDataText() const {
   return text;
 }
 
+BOOL CPinholeAdjustDialog::ExportData(const char* path) const {
+  const std::string text = GetDataText();
+  std::string posix;
+  if (!path || !yrel::platform::ToPosixPath(path, posix) || !yrel::platform::WriteFileAtomically(posix, text)) {
+    ReportMessage(kMsgFcsLowOnMemory);
+    return FALSE;
+  }
+  return TRUE;
+}
+
 LRESULT CPinholeAdjustDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_RBUTTONDOWN: {
+      HMENU menu = ::CreatePopupMenu();
+      if (!menu) {
+        ReportMessage(kMsgFcsLowOnMemory);
+        return 0;
+      }
+      ::AppendMenuA(menu, MF_STRING, kCopyData, "Copy data to clipboard");
+      ::AppendMenuA(menu, MF_STRING, kExportData, "Export data to file");
+      POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      ::ClientToScreen(m_hWnd, &at);
+      const UINT command = static_cast<UINT>(
+          ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0, m_hWnd, nullptr));
+      ::DestroyMenu(menu);
+      if (command) ::SendMessageA(m_hWnd, WM_COMMAND, command, 0);
+      return 0;
+    }
     case kPinholeDataMessage:
       OnData();
       return 0;
@@ -253,6 +284,12 @@ LRESULT CPinholeAdjustDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
         ::EnableWindow(ok, success);
         ::SetFocus(success ? ok : ::GetDlgItem(m_hWnd, IDCANCEL));
         if (success && m_okPressed) OnOK();
+        return 0;
+      }
+      if (LOWORD(wParam) == kExportData) {
+        CImageFileDialog dialog(FALSE, ".txt", ".txt", OFN_HIDEREADONLY,
+                                "Text - Files (*.txt)|*.txt|All Files (*.*)|*.*||", m_hWnd);
+        if (dialog.DoModal() == IDOK) ExportData(dialog.GetPathName().c_str());
         return 0;
       }
       if (LOWORD(wParam) == kCopyData) {

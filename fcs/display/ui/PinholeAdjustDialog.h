@@ -34,6 +34,9 @@ class CPinholeAdjustDialog : public CExtendedDialog {
   const std::vector<double>& GetShownCurve() const { return m_curve; }
   // The value table's text: a title line, then position, value and curve per row.
   std::string GetDataText() const;
+  // Writes the text beside the file and renames it over the file when
+  // whole; a failure is reported and the old file stays.
+  BOOL ExportData(const char* path) const;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -403,6 +403,12 @@ TEST(FcsDiagramSeries, TheBufferedRedrawDrawsBandsBetweenGridAndCurves) {
   const int row = (p.top + plot.Row(50)) / 2;
   EXPECT_EQ(ColumnsOf(again, row, kBand), ColumnsOf(canvas, row, kBand));
   EXPECT_EQ(again.At(plot.Column(5), plot.Row(50)), kCurve);
+  // A grey background: the quick redraw's buffer is still cleared to white.
+  plot.diagram.SetBackground(TRUE, RGB(208, 208, 208));
+  DibCanvas grey(400, 300);
+  grey.Fill(RGB(0, 0, 0));
+  ASSERT_TRUE(plot.diagram.DrawPlotArea(grey.Dc(), at, TRUE));
+  EXPECT_EQ(grey.At(plot.Column(3), (p.top + plot.Row(50)) / 2), RGB(255, 255, 255));
 }
 
 }  // namespace

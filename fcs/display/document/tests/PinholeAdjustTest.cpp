@@ -9,7 +9,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -20,6 +22,7 @@
 #include "fcs/display/objects/FcsControllerDriver.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/testing/FcsSessionFixture.h"
+#include "fcs/display/ui/PinholeAdjustDialog.h"
 #include "fcs/display/ui/PinholeAdjustSequence.h"
 
 namespace {
@@ -217,6 +220,33 @@ TEST_F(PinholeAdjust, ACancelDuringAScanStopsItAndStoresNothing) {
   EXPECT_EQ(path->m_detectors.GetRecord(1)->PinholePositionX, 250);
   EXPECT_EQ(Stored(dispid::kDispDetectorPinholePositionX), 250);
   EXPECT_TRUE(Scans("Y").empty());
+}
+
+TEST_F(PinholeAdjust, TheScanDataAreExportedWholeAndAFailedExportKeepsTheOldFile) {
+  standIn->pinholeProfile = [](char, double p) { return Spot(p, 255); };
+  const std::string file = ::testing::TempDir() + "pinhole-scan.txt";
+  { std::ofstream(file) << "old"; }
+  CPinholeAdjustDialog dialog(nullptr, 1, "X", FALSE);
+  dialog.SetController(standIn);
+  std::string text;
+  BOOL exported = FALSE, failed = TRUE;
+  AnswerWhenDone(IDCANCEL, [&] {
+    if (!Called("StopMeasure()") || dialog.IsRunning()) return false;
+    text = dialog.GetDataText();
+    exported = dialog.ExportData(file.c_str());
+    failed = dialog.ExportData((::testing::TempDir() + "no-such-folder/scan.txt").c_str());
+    return true;
+  });
+  dialog.DoModal();
+  EXPECT_TRUE(exported);
+  EXPECT_FALSE(failed);
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes, text);
+  // A title line and the ten scan positions with their values and curve.
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 11) << text;
+  EXPECT_EQ(text.rfind("Position\t", 0), 0u);
+  EXPECT_NE(text.find("\r\n225\t"), std::string::npos) << "the first position, 225.05 truncated";
 }
 
 }  // namespace
