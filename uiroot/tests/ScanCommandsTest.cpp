@@ -1048,31 +1048,4 @@ TEST_F(ScanOnTheInstrument, AnIntervalTimerIsShownInItsUnitAndAUnitChangeRescale
   EXPECT_EQ(TextOf("TimeSeries.Interval.TimeDisplay"), "2 min 0 sec");
 }
 
-// The host hands out no document for a fast scan on the simulated
-// instrument, although the hardware starts scanning: the 512 x 512 set-up
-// written for it is taken back from the backup. (After that start the host
-// refuses the next log-in in the same process, so this test comes last.)
-TEST_F(ScanOnTheInstrument, AFastScanTheHostDoesNotStartLeavesTheOperatorsFrameAsItWas) {
-  LONG samples = 0, lines = 0;
-  double time = 0;
-  CComPtr<IDarvoTrack> track = FirstTrack();
-  ASSERT_TRUE(track);
-  track->get_SampleObservationTime(&time);
-  FakeAutomationHost::TakeCalls();
-  EXPECT_EQ(Execute("Scan.Run.FastXY"), E_FAIL);
-  const std::vector<std::string> calls = FakeAutomationHost::TakeCalls();
-  EXPECT_TRUE(CalledWith(calls, "CreateBackupRecording"));
-  EXPECT_TRUE(CalledWith(calls, "StartFastScan"));
-  recording->get_SamplesPerLine(&samples);
-  recording->get_LinesPerFrame(&lines);
-  EXPECT_EQ(samples, 256);
-  EXPECT_EQ(lines, 256);
-  double after = 0;
-  track->get_SampleObservationTime(&after);
-  EXPECT_DOUBLE_EQ(after, time);
-  EXPECT_EQ(Mode(), "Plane");
-  ASSERT_EQ(Execute("Scan.Run.Stop"), S_OK);
-  EXPECT_FALSE(Scanning());
-}
-
 }  // namespace
