@@ -50,8 +50,10 @@ bool ProfilePaneShown(CWnd* w) { return w && w->m_hWnd && ::IsWindowVisible(w->m
 
 }  // namespace
 
-CIntensityProfileView::CIntensityProfileView() = default;
-CIntensityProfileView::~CIntensityProfileView() = default;
+CIntensityProfileView::CIntensityProfileView() : m_selection(new (std::nothrow) CVectorOverlay) {}
+CIntensityProfileView::~CIntensityProfileView() {
+  if (m_selection) m_selection->DropUse();
+}
 
 CIntensityProfileDialogBar* CIntensityProfileView::Bar() const {
   return GetBar<CIntensityProfileDialogBar>(kBarIntensityProfile);
@@ -63,12 +65,7 @@ CImageDisplay* CIntensityProfileView::Display() const {
   return manager ? manager->GetImageDisplay() : nullptr;
 }
 
-CVectorOverlay* CIntensityProfileView::Overlay() const {
-  CImageDisplay* display = Display();
-  CImageDataStore* store = Store();
-  if (!display || !store) return nullptr;
-  return dynamic_cast<CVectorOverlay*>(display->GetImageOverlay(store, TRUE).Get());
-}
+CVectorOverlay* CIntensityProfileView::Overlay() const { return m_selection; }
 
 COLORREF CIntensityProfileView::GetChannelColor(int channel) const {
   CImageDataStore* store = Store();

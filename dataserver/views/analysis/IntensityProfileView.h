@@ -94,4 +94,6 @@ class CIntensityProfileView : public CMultiPaneRecordingView {
   CIntensityProfileTableView* m_table = nullptr;
   UINT m_mode3d = 1306;
   COLORREF m_background = RGB(255, 255, 255);
+  // The selection rectangle, the view's own: the recording's overlay stays as it is.
+  CVectorOverlay* m_selection = nullptr;
 };

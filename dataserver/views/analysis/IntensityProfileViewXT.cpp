@@ -5,6 +5,7 @@
 #include "dataserver/overlay/DisplayOverlay.h"
 #include "dataserver/toolbars/measure/IntensityProfileDialogBar.h"
 #include "dataserver/views/analysis/IntensityProfileView.h"
+#include "platform/afx/Dc.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/WindowMessages.h"
 
@@ -12,7 +13,6 @@ IMPLEMENT_DYNCREATE(CIntensityProfileViewXT, CRecordingViewXT)
 
 BOOL CIntensityProfileViewXT::SelectImageCell(int) {
   SetModeWord(kModeWord);
-  DisplaySettings().SetHideOverlays(FALSE);
   return TRUE;
 }
 
@@ -27,6 +27,14 @@ void CIntensityProfileViewXT::OnInitialUpdate() {
 void CIntensityProfileViewXT::OnDraw(CDC* dc) {
   SelectImageCell(0);
   CRecordingViewXT::OnDraw(dc);
+  if (dc && m_owner) {
+    // The context is scrolled; the cells are in client coordinates.
+    const CPoint scroll = GetScrollPosition();
+    const int saved = SaveDC(dc->GetSafeHdc());
+    OffsetViewportOrgEx(dc->GetSafeHdc(), scroll.x, scroll.y, nullptr);
+    CTimeImageRectangle::Draw(*this, m_owner->Overlay(), dc->GetSafeHdc());
+    RestoreDC(dc->GetSafeHdc(), saved);
+  }
 }
 
 void CIntensityProfileViewXT::UpdateDrawingMode() {
@@ -37,17 +45,6 @@ void CIntensityProfileViewXT::UpdateDrawingMode() {
 }
 
 void CIntensityProfileViewXT::RedrawOverlayChange() {
-  CImageDisplay* display = GetBoundDisplay();
-  CImageDataStore* store = QueryRecording();
-  if (display && store) {
-    if (display->ReadChangeFlag(store, kOverlayFlagChanged, TRUE) && GetParent())
-      ::PostMessage(GetParent()->m_hWnd, WM_COMMAND, CIntensityProfileView::kCmdSelectionFromImage, 0);
-    if (display->ReadChangeFlag(store, kOverlayFlagSelectRequest, TRUE))
-      if (CIntensityProfileDialogBar* bar = m_owner ? m_owner->Bar() : nullptr) {
-        bar->SelectSelectionMode();
-        m_drawingMode = 1;
-      }
-  }
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 

@@ -49,9 +49,10 @@ bool PaneShown(CWnd* w) { return w && w->m_hWnd && ::IsWindowVisible(w->m_hWnd);
 
 }  // namespace
 
-CMeanOfLineView::CMeanOfLineView() = default;
+CMeanOfLineView::CMeanOfLineView() : m_selection(new (std::nothrow) CVectorOverlay) {}
 
 CMeanOfLineView::~CMeanOfLineView() {
+  if (m_selection) m_selection->DropUse();
   if (m_job) {
     // No run may post to this window or read this view any more.
     m_job->Detach();
@@ -71,12 +72,7 @@ CImageDisplay* CMeanOfLineView::Display() const {
   return manager ? manager->GetImageDisplay() : nullptr;
 }
 
-CVectorOverlay* CMeanOfLineView::Overlay() const {
-  CImageDisplay* display = Display();
-  CImageDataStore* store = Store();
-  if (!display || !store) return nullptr;
-  return dynamic_cast<CVectorOverlay*>(display->GetImageOverlay(store, TRUE).Get());
-}
+CVectorOverlay* CMeanOfLineView::Overlay() const { return m_selection; }
 
 BOOL CMeanOfLineView::IsLengthMode() const { return Bar() && Bar()->IsThresholdLengthMeasure(); }
 BOOL CMeanOfLineView::IsPerChannel() const { return Bar() && Bar()->IsDiagramPerChannel(); }
@@ -274,6 +270,7 @@ void CMeanOfLineView::OnRangeChanged() {
                                  {static_cast<double>(bar->m_lineEnd), static_cast<double>(bar->m_timeEnd)}};
   overlay->AddElement(kOverlayRectangle, 2, knots);
   if (m_image) m_image->RedrawOverlayChange();
+  if (m_hWnd) ::PostMessage(m_hWnd, WM_COMMAND, kCmdSelectionChanged, 0);
 }
 
 void CMeanOfLineView::OnResultsReady() {

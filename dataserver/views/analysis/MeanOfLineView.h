@@ -105,4 +105,6 @@ class CMeanOfLineView : public CMultiPaneRecordingView {
   std::vector<CMeanOfLineDiagramView*> m_diagrams;
   CMeanOfLineJob* m_job = nullptr;
   COLORREF m_background = RGB(255, 255, 255);
+  // The selection rectangle, the view's own: the recording's overlay stays as it is.
+  CVectorOverlay* m_selection = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "dataserver/overlay/DisplayOverlay.h"
 #include "dataserver/toolbars/measure/MeanOfLineDialogBar.h"
 #include "dataserver/views/analysis/MeanOfLineView.h"
+#include "platform/afx/Dc.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/WindowMessages.h"
 
@@ -22,7 +23,6 @@ CMeanOfLineViewXT::CMeanOfLineViewXT() = default;
 
 BOOL CMeanOfLineViewXT::SelectImageCell(int) {
   SetModeWord(kModeWord);
-  DisplaySettings().SetHideOverlays(FALSE);
   return TRUE;
 }
 
@@ -37,6 +37,14 @@ void CMeanOfLineViewXT::OnInitialUpdate() {
 void CMeanOfLineViewXT::OnDraw(CDC* dc) {
   SelectImageCell(0);
   CRecordingViewXT::OnDraw(dc);
+  if (dc && m_owner) {
+    // The context is scrolled; the cells are in client coordinates.
+    const CPoint scroll = GetScrollPosition();
+    const int saved = SaveDC(dc->GetSafeHdc());
+    OffsetViewportOrgEx(dc->GetSafeHdc(), scroll.x, scroll.y, nullptr);
+    CTimeImageRectangle::Draw(*this, m_owner->Overlay(), dc->GetSafeHdc());
+    RestoreDC(dc->GetSafeHdc(), saved);
+  }
 }
 
 void CMeanOfLineViewXT::ApplyDrawingMode() {
@@ -71,18 +79,6 @@ BOOL CMeanOfLineViewXT::ApplyThresholdColors() {
 }
 
 void CMeanOfLineViewXT::RedrawOverlayChange() {
-  CImageDisplay* display = GetBoundDisplay();
-  CImageDataStore* store = QueryRecording();
-  if (display && store) {
-    if (display->ReadChangeFlag(store, kOverlayFlagChanged, TRUE) && GetParent())
-      ::PostMessage(GetParent()->m_hWnd, WM_COMMAND, CMeanOfLineView::kCmdSelectionChanged, 0);
-    if (display->ReadChangeFlag(store, kOverlayFlagSelectRequest, TRUE)) {
-      if (CMeanOfLineDialogBar* bar = m_owner ? m_owner->Bar() : nullptr) {
-        bar->SelectSelectionMode();
-        m_drawingMode = 1;
-      }
-    }
-  }
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/views/modes/RecordingViewTimeImages.h"
@@ -57,4 +58,30 @@ BOOL CTimeImageRectangle::OnMouse(CRecordingViewTimeImages& pane, CVectorOverlay
       return TRUE;
     default: return FALSE;
   }
+}
+
+BOOL CTimeImageRectangle::Draw(CRecordingViewTimeImages& pane, const CVectorOverlay* overlay, HDC dc) {
+  OverlayPoint k0{}, k1{};
+  SIZE image{};
+  if (!overlay || !dc || !overlay->GetElementKnot(0, 0, &k0) || !overlay->GetElementKnot(0, 1, &k1) ||
+      !pane.CalcImageLayout() || pane.GetCellRects().empty() || !pane.GetImageSize(&image) || image.cx <= 0 ||
+      image.cy <= 0)
+    return FALSE;
+  const RECT cell = pane.GetCellRects().front();
+  // Knots in (sample, time point); the image shows them across and down as its section does.
+  auto at = [&](const OverlayPoint& k) {
+    const double h = pane.IsTimeVertical() ? k.x : k.y, v = pane.IsTimeVertical() ? k.y : k.x;
+    return POINT{static_cast<LONG>(cell.left + h * (cell.right - cell.left) / image.cx),
+                 static_cast<LONG>(cell.top + v * (cell.bottom - cell.top) / image.cy)};
+  };
+  const POINT a = at(k0), b = at(k1);
+  HPEN pen = CreatePen(PS_SOLID, std::max(1, overlay->GetLineWidth()), static_cast<COLORREF>(overlay->GetColor()));
+  if (!pen) return FALSE;
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  Rectangle(dc, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(pen);
+  return TRUE;
 }

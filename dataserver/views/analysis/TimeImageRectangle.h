@@ -4,10 +4,12 @@
 // inside the image starts a new rectangle (the overlay's only element) at
 // the sample and time point under the mouse, a drag moves its second
 // corner, the release ends it. Knots are in sample and time-point
-// coordinates of the time image.
+// coordinates of the time image. The overlay is the view's own: the
+// recording's image overlay stays as it is.
 //
 // Ownership: a member of its pane. Threads: the user-interface thread.
 #include "platform/win/WinUser.h"
+#include "platform/win/gdi/WinGdi.h"
 
 class CRecordingViewTimeImages;
 class CVectorOverlay;
@@ -18,6 +20,9 @@ class CTimeImageRectangle {
   // is set when a release ended one.
   BOOL OnMouse(CRecordingViewTimeImages& pane, CVectorOverlay* overlay, UINT message, LPARAM lParam, BOOL* finished);
   BOOL IsTracking() const { return m_tracking; }
+  // Element 0 of the overlay over the pane's image, in the overlay's line
+  // width and colour; FALSE when there is none or no image.
+  static BOOL Draw(CRecordingViewTimeImages& pane, const CVectorOverlay* overlay, HDC dc);
 
  private:
   BOOL Place(CRecordingViewTimeImages& pane, CVectorOverlay* overlay, LPARAM lParam);

@@ -303,4 +303,30 @@ TEST_F(LinescanViewTest, TheDiagramPaneDrawsOneCurvePerChannelAndTheClipboardGet
         << "the replayed picture holds curve " << c;
 }
 
+TEST_F(LinescanViewTest, TheTableRowComesAndGoesWithItsButtonAndZoomSurvivesAnotherRepetition) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit, 2));
+  EXPECT_FALSE(::IsWindowVisible(view_->GetTablePane()->m_hWnd)) << "a fresh view shows the diagram only";
+  view_->Bar()->m_table.PressButton(kCmdLinscanShowTable, TRUE);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, kCmdLinscanShowTable, 0);
+  EXPECT_TRUE(::IsWindowVisible(view_->GetTablePane()->m_hWnd));
+  view_->Bar()->m_table.PressButton(kCmdLinscanShowTable, FALSE);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, kCmdLinscanShowTable, 0);
+  EXPECT_FALSE(::IsWindowVisible(view_->GetTablePane()->m_hWnd));
+  // A zoom of the x axis is kept for another repetition; autozoom shows the full range.
+  CDiagramAxis* x = view_->GetDiagramPane()->GetDiagram()->GetXAxis();
+  x->m_visibleMinimum = 20, x->m_visibleMaximum = 60;
+  x->UpdateTicks();
+  ASSERT_NO_FATAL_FAILURE(ShowTime(5));
+  x = view_->GetDiagramPane()->GetDiagram()->GetXAxis();
+  EXPECT_EQ(x->GetVisibleMinimum(), 20);
+  EXPECT_EQ(x->GetVisibleMaximum(), 60);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, kCmdLinscanAutozoom, 0);
+  x = view_->GetDiagramPane()->GetDiagram()->GetXAxis();
+  EXPECT_EQ(x->GetVisibleMinimum(), 0);
+  EXPECT_EQ(x->GetVisibleMaximum(), kSamples - 1);
+  RECT size{};
+  ASSERT_TRUE(view_->GetContentSize(&size));
+  EXPECT_GE(size.right, 400) << "never narrower than 400";
+}
+
 }  // namespace linescan_view_test

@@ -35,6 +35,7 @@
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
 #include "dataserver/views/window/tests/ViewTestSupport.h"
+#include "platform/afx/Dc.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/GlobalMemory.h"
@@ -235,6 +236,33 @@ TEST_F(MeanOfLineViewTest, ARectangleDrawnWithTheMouseChoosesTheRangesAndIsMeasu
   ASSERT_EQ(series->GetCount(), t0 - t1 + 1);
   for (int t = t1; t <= t0; ++t)
     ASSERT_DOUBLE_EQ(series->GetValue(t - t1), Expected(1, t, x1, x0 + 1, false)) << t;
+}
+
+TEST_F(MeanOfLineViewTest, TheSelectionIsDrawnOnTheTimeImage) {
+  ASSERT_NO_FATAL_FAILURE(Open(2));
+  SetRange(11, 40, 6, 30);
+  view_->Bar()->m_image.PressButton(kCmdLineShowImage, TRUE);
+  Command(kCmdLineShowImage);
+  CMeanOfLineViewXT* image = view_->GetImagePane();
+  ASSERT_TRUE(image->CalcImageLayout());
+  const RECT cell = image->GetCellRects().front();
+  RECT client{};
+  ::GetClientRect(image->m_hWnd, &client);
+  DibCanvas canvas(client.right, client.bottom, 24);
+  {
+    CDC dc(canvas.Dc());
+    image->OnDraw(&dc);
+  }
+  const COLORREF colour = static_cast<COLORREF>(view_->Overlay()->GetColor());
+  const double sx = double(cell.right - cell.left) / kSamples, sy = double(cell.bottom - cell.top) / kTimes;
+  const int left = static_cast<int>(cell.left + 10 * sx), right = static_cast<int>(cell.left + 40 * sx);
+  const int top = static_cast<int>(cell.top + 5 * sy), bottom = static_cast<int>(cell.top + 30 * sy);
+  EXPECT_GT(canvas.Count(left - 1, top + 2, left + 3, bottom - 2, colour), (bottom - top) / 2) << "the left edge";
+  EXPECT_GT(canvas.Count(left + 2, top - 1, right - 2, top + 3, colour), (right - left) / 2) << "the top edge";
+  EXPECT_EQ(canvas.Count(left + 5, top + 5, right - 5, bottom - 5, colour), 0) << "not filled";
+  // The selection is the view's own overlay, not the recording's.
+  EXPECT_NE(view_->Overlay(),
+            dynamic_cast<CVectorOverlay*>(document_.ViewManager().GetImageDisplay()->GetImageOverlay(store_, TRUE).Get()));
 }
 
 TEST_F(MeanOfLineViewTest, LengthsOverThresholdAndOneDiagramPerChannel) {
