@@ -14,7 +14,8 @@ BOOL CWinThread::CreateThread(DWORD, UINT stackSize) {
   if (m_hThread) return FALSE;
   started_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   if (!started_) return FALSE;
-  m_hThread = ::CreateThread(nullptr, stackSize, &CWinThread::Start, this, 0, &m_nThreadID);
+  DWORD systemId = 0;
+  m_hThread = ::CreateThread(nullptr, stackSize, &CWinThread::Start, this, 0, &systemId);
   if (m_hThread) WaitForSingleObject(started_, INFINITE);
   CloseHandle(started_);
   started_ = nullptr;
@@ -31,6 +32,7 @@ DWORD WINAPI CWinThread::Start(LPVOID self) {
   auto* thread = static_cast<CWinThread*>(self);
   MSG msg;
   PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue exists from here
+  thread->m_nThreadID = yrel::platform::CurrentQueueThreadId();  // the id thread messages are posted to
   SetEvent(thread->started_);
   int code = 0;
   if (thread->InitInstance()) code = thread->Run();

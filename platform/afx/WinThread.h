@@ -37,7 +37,7 @@ class CWinThread : public CCmdTarget {
   virtual BOOL OnThreadMessage(const MSG&) { return FALSE; }
 
   HANDLE m_hThread = nullptr;
-  DWORD m_nThreadID = 0;
+  DWORD m_nThreadID = 0;  // as the window layer names the thread (PostThreadMessage)
   CWnd* m_pMainWnd = nullptr;
   BOOL m_bAutoDelete = TRUE;
 
