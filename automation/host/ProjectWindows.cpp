@@ -2,6 +2,7 @@
 #include "automation/host/KqvVbaApp.h"
 #include "automation/host/ProjectWindows.h"
 
+#include "automation/host/MainFrame.h"
 #include "platform/vba/Apc.h"
 
 IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
@@ -13,6 +14,12 @@ BOOL CChildFrame::EngineAllowsClose() {
   if (!component) return TRUE;
   VARIANT_BOOL mayClose = VARIANT_TRUE;
   return SUCCEEDED(component->QueryClose(&mayClose)) && mayClose != VARIANT_FALSE;
+}
+
+BOOL CChildFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
+  CKqvVbaApp* app = CKqvVbaApp::Get();
+  if (!parent && app) parent = app->GetMainFrame();
+  return CMDIChildWnd::LoadFrame(resourceId, style, parent, context);
 }
 
 LRESULT CChildFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -15,6 +15,9 @@ class CChildFrame : public CMDIChildWnd {
   DECLARE_DYNCREATE(CChildFrame)
  public:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // In the host's own main frame: another library's application may be the framework's.
+  BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW, CWnd* parent = nullptr,
+                 CCreateContext* context = nullptr) override;
   // Whether the macro engine lets the frame close (TRUE without an engine).
   static BOOL EngineAllowsClose();
 };
