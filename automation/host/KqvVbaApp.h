@@ -109,6 +109,12 @@ class CKqvVbaApp : public CWinApp, public CKqvVbaRecorder, public CKqvServices {
   BOOL MacroRecordResume();
   BOOL MacroRecordCancel();
   BOOL IsMacroRecording();
+  // The project of the active frame (else the last opened), or null.
+  CKqvVbaDoc* ActiveProject() const;
+  // The project menu's commands (record, pause, resume, stop, design mode):
+  // whether one is enabled (and checked), and running it; FALSE for other ids.
+  BOOL IsProjectCommandEnabled(UINT id, BOOL* checked);
+  BOOL OnProjectCommand(UINT id);
   // The tool functions' non-modal windows go.
   void CloseToolWindows();
   CKqvVbaModule& GetModule() { return module_; }

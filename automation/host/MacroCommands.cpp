@@ -8,7 +8,9 @@
 
 #include <ctime>
 
+#include "automation/VobrinResource.h"
 #include "automation/core/HostMessages.h"
+#include "automation/host/MainFrame.h"
 #include "automation/host/KqvVbaDoc.h"
 #include "automation/host/VobrinProjectInterface.h"
 #include "automation/tools/ProgramOptions.h"
@@ -255,4 +257,62 @@ BOOL CKqvVbaApp::MacroRecordCancel() {
   SetEngineRecorder(nullptr);
   m_output.CancelMacro();
   return TRUE;
+}
+
+CKqvVbaDoc* CKqvVbaApp::ActiveProject() const {
+  if (frame_)
+    if (auto* active = DYNAMIC_DOWNCAST(CKqvVbaDoc, frame_->GetActiveDocument()); active && IsOpenProject(active))
+      return active;
+  const std::vector<CKqvVbaDoc*> projects = Projects();
+  return projects.empty() ? nullptr : projects.back();
+}
+
+BOOL CKqvVbaApp::IsProjectCommandEnabled(UINT id, BOOL* checked) {
+  if (checked) *checked = FALSE;
+  switch (id) {
+    case ID_RECORD_MACRO:
+      return !IsMacroRecording() && ActiveProject();
+    case ID_PAUSE_RECORDING:
+    case ID_RESUME_RECORDING:
+    case ID_STOP_RECORDING:
+      return m_pEngineRecorder != nullptr;
+    case ID_DESIGN_MODE: {
+      CKqvVbaDoc* project = ActiveProject();
+      LONG mode = APC_MODE_RUN;
+      if (project && project->GetEngineProject()) project->GetEngineProject()->get_Mode(&mode);
+      if (checked) *checked = mode == APC_MODE_DESIGN;
+      return project != nullptr;
+    }
+    default:
+      return FALSE;
+  }
+}
+
+BOOL CKqvVbaApp::OnProjectCommand(UINT id) {
+  CKqvVbaDoc* project = ActiveProject();
+  switch (id) {
+    case ID_RECORD_MACRO:
+      if (project && !IsMacroRecording()) MacroRecordStart(project->GetTitle(), "", "");
+      return TRUE;
+    case ID_PAUSE_RECORDING:
+      MacroRecordPause();
+      return TRUE;
+    case ID_RESUME_RECORDING:
+      MacroRecordResume();
+      return TRUE;
+    case ID_STOP_RECORDING:
+      MacroRecordEnd();
+      return TRUE;
+    case ID_DESIGN_MODE:
+      if (project && project->GetEngineProject()) {
+        LONG mode = APC_MODE_RUN;
+        project->GetEngineProject()->get_Mode(&mode);
+        // No embedded controls here to tell of the ambient user mode.
+        project->GetEngineProject()->put_Mode(mode == APC_MODE_DESIGN ? APC_MODE_RUN : APC_MODE_DESIGN);
+        project->UpdateAllViews(nullptr);
+      }
+      return TRUE;
+    default:
+      return FALSE;
+  }
 }

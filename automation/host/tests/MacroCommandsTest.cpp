@@ -5,7 +5,9 @@
 // and the macro buttons; a line parsed and executed.
 #include "automation/host/tests/ProjectFixture.h"
 
+#include "automation/VobrinResource.h"
 #include "automation/core/EventHandler.h"
+#include "automation/host/MainFrame.h"
 #include "automation/core/EventRoute.h"
 #include "automation/tools/Tools.h"
 #include "interfaces/automation/Kqv7VbaEnums.h"
@@ -159,6 +161,42 @@ TEST_F(MacroCommands, ALineIsParsedThenExecutedInRunMode) {
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.back(), "Unable to execute expression.");
   LONG mode = -1;
+  doc->GetEngineProject()->get_Mode(&mode);
+  EXPECT_EQ(mode, APC_MODE_RUN);
+}
+
+}  // namespace macro_commands
+
+namespace macro_commands {
+
+TEST_F(MacroCommands, TheProjectMenuRecordsPausesStopsAndTogglesDesignModeWhereEnabled) {
+  HWND frame = app->GetMainFrame()->m_hWnd;
+  BOOL checked = TRUE;
+  EXPECT_TRUE(app->IsProjectCommandEnabled(ID_RECORD_MACRO, &checked));
+  for (UINT id : {ID_PAUSE_RECORDING, ID_RESUME_RECORDING, ID_STOP_RECORDING})
+    EXPECT_FALSE(app->IsProjectCommandEnabled(id, nullptr)) << id;
+  SendMessageA(frame, WM_COMMAND, ID_RECORD_MACRO, 0);
+  EXPECT_TRUE(app->IsMacroRecording());
+  EXPECT_FALSE(app->IsProjectCommandEnabled(ID_RECORD_MACRO, nullptr));
+  SendMessageA(frame, WM_COMMAND, ID_PAUSE_RECORDING, 0);
+  EXPECT_FALSE(app->IsMacroRecording());
+  SendMessageA(frame, WM_COMMAND, ID_RESUME_RECORDING, 0);
+  EXPECT_TRUE(app->IsMacroRecording());
+  SendMessageA(frame, WM_COMMAND, ID_STOP_RECORDING, 0);
+  EXPECT_FALSE(app->IsMacroRecording());
+  EXPECT_EQ(doc->MacroCount(), 3) << "Count, Fails and the recorded macro";
+  EXPECT_TRUE(doc->MacroName(2).str().rfind("NewMacros.Macro", 0) == 0) << doc->MacroName(2).str();
+
+  LONG mode = -1;
+  doc->GetEngineProject()->put_Mode(APC_MODE_RUN);
+  EXPECT_TRUE(app->IsProjectCommandEnabled(ID_DESIGN_MODE, &checked));
+  EXPECT_FALSE(checked);
+  SendMessageA(frame, WM_COMMAND, ID_DESIGN_MODE, 0);
+  doc->GetEngineProject()->get_Mode(&mode);
+  EXPECT_EQ(mode, APC_MODE_DESIGN);
+  EXPECT_TRUE(app->IsProjectCommandEnabled(ID_DESIGN_MODE, &checked));
+  EXPECT_TRUE(checked) << "the check mark shows design mode";
+  SendMessageA(frame, WM_COMMAND, ID_DESIGN_MODE, 0);
   doc->GetEngineProject()->get_Mode(&mode);
   EXPECT_EQ(mode, APC_MODE_RUN);
 }
