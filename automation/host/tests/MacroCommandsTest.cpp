@@ -202,3 +202,35 @@ TEST_F(MacroCommands, TheProjectMenuRecordsPausesStopsAndTogglesDesignModeWhereE
 }
 
 }  // namespace macro_commands
+
+#include "automation/host/ProjectWindows.h"
+
+namespace macro_commands {
+
+TEST_F(MacroCommands, AProjectsFrameStaysOpenWhileAMacroRunsAndTheServerItemHasItsExtent) {
+  POSITION at = doc->GetFirstViewPosition();
+  CView* view = doc->GetNextView(at);
+  ASSERT_TRUE(view);
+  CFrameWnd* frame = view->GetParentFrame();
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(dynamic_cast<CChildFrame*>(frame));
+  EXPECT_TRUE(dynamic_cast<CKqvVbaView*>(view));
+  HWND window = frame->m_hWnd;
+  yrel::vba::SetMacroRunning(true);
+  SendMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(IsWindow(window)) << "the engine refuses while a macro runs";
+  EXPECT_TRUE(app->IsOpenProject(doc));
+  yrel::vba::SetMacroRunning(false);
+  doc->SetModifiedFlag(FALSE);
+  SendMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_TRUE(app->Projects().empty());
+
+  SIZE extent{};
+  EXPECT_TRUE(CKqvVbaSrvrItem::OnGetExtent(CKqvVbaSrvrItem::kContentAspect, &extent));
+  EXPECT_EQ(extent.cx, 3000);
+  EXPECT_EQ(extent.cy, 3000);
+  EXPECT_FALSE(CKqvVbaSrvrItem::OnGetExtent(4, &extent)) << "other aspects are the framework's";
+}
+
+}  // namespace macro_commands
