@@ -5,6 +5,7 @@
 // events reach the document's module.
 #include "automation/host/tests/ProjectFixture.h"
 
+#include <cstring>
 #include <regex>
 
 #include "automation/host/ProjectHeader.h"
@@ -331,6 +332,49 @@ TEST_F(MacroProject, UnloadingAModifiedProjectAsksAndNoClosesItWithoutWriting) {
   EXPECT_NE(Bytes(path), before) << "Yes saves";
   app->ProjectUnLoad("none such");
   EXPECT_TRUE(Shown().empty());
+}
+
+}  // namespace project_document
+
+namespace project_document {
+
+TEST(ProjectHeader, FieldsStandAtTheirOffsetsTruncatedAndReadToTheirEnds) {
+  CKqvProjectHeader header;
+  const BYTE* bytes = header.Bytes();
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), 5), std::string("VBA6\0", 5));
+  EXPECT_EQ(header.GetVersion(), 3);
+  EXPECT_EQ(header.GetRevision(), 0);
+  EXPECT_EQ(header.GetAuthor(), "");
+  struct Case {
+    void (CKqvProjectHeader::*set)(const std::string&);
+    std::string (CKqvProjectHeader::*get)() const;
+    size_t offset, size;
+  };
+  const std::vector<Case> texts = {
+      {&CKqvProjectHeader::SetAuthor, &CKqvProjectHeader::GetAuthor, 11, 20},
+      {&CKqvProjectHeader::SetCreated, &CKqvProjectHeader::GetCreated, 31, 50},
+      {&CKqvProjectHeader::SetModified, &CKqvProjectHeader::GetModified, 185, 50},
+      {&CKqvProjectHeader::SetModifiedAuthor, &CKqvProjectHeader::GetModifiedAuthor, 235, 20},
+  };
+  for (const Case& c : texts) {
+    SCOPED_TRACE(c.offset);
+    const std::string longText(c.size + 5, 'x');
+    (header.*c.set)(longText);
+    EXPECT_EQ((header.*c.get)(), longText.substr(0, c.size - 1)) << "written truncated, ending with a zero";
+    EXPECT_EQ(bytes[c.offset + c.size - 1], 0);
+    // A field without its zero is read to its end, never beyond.
+    std::memset(header.Bytes() + c.offset, 'y', c.size);
+    EXPECT_EQ((header.*c.get)(), std::string(c.size, 'y'));
+  }
+  header.SetRevision(0x01020304);
+  EXPECT_EQ(bytes[181], 0x04);
+  EXPECT_EQ(bytes[184], 0x01);
+  header.SetItemStorageValue(-1);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes) + 273, 4), std::string(4, '\xff'));
+  const std::string filler(reinterpret_cast<const char*>(bytes) + 277, 1766);
+  header.RefillFiller();
+  EXPECT_NE(std::string(reinterpret_cast<const char*>(bytes) + 277, 1766), filler);
+  EXPECT_EQ(header.GetRevision(), 0x01020304) << "the filler leaves the fields";
 }
 
 }  // namespace project_document
