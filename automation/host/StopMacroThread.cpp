@@ -76,7 +76,7 @@ BOOL CStopMacro::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CStopMacro::OnTick() {
   if (!link_->IsConnected()) return;
-  ticks_ = link_->MacroRunning() ? ticks_ + 1 : 0;
+  ticks_ = link_->MacroRunning() ? ticks_.load() + 1 : 0;
   if (ticks_ < 5) {
     ::ShowWindow(m_hWnd, SW_HIDE);
   } else if (!::IsWindowVisible(m_hWnd)) {

@@ -13,6 +13,7 @@
 // Owner: the thread deletes itself when it ends; the application keeps a
 // duplicate of its handle to wait on. Threads: the window and the tick on
 // the stop thread; the link from either.
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -48,13 +49,13 @@ class CStopMacro : public CKqvModalDialog {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   // One tick of the timer (the rule above).
   void OnTick();
-  LONG GetRunningTicks() const { return ticks_; }
+  LONG GetRunningTicks() const { return ticks_.load(); }
 
   static constexpr const char* kPositionKey = "StopMacroDlg";
 
  private:
   std::shared_ptr<CStopMacroLink> link_;
-  LONG ticks_ = 0;
+  std::atomic<LONG> ticks_{0};  // read by other threads too
 };
 
 class CStopMacroThread : public CWinThread {

@@ -1,4 +1,4 @@
-// The stop-macro window and thread: the tick rule on the replaceable clock,
+// The stop-macro window and thread: the tick rule tick by tick and on the thread's timer,
 // thread messages 1036-1038, the Stop button, the window's own position key,
 // shutdown with a macro running, and the link that a thread outliving the
 // application's wait finds cleared.
@@ -10,7 +10,6 @@
 #include "automation/VobrinResource.h"
 #include "automation/core/SettingsRegistry.h"
 #include "automation/host/StopMacroThread.h"
-#include "platform/base/ManualClock.h"
 
 namespace stop_macro {
 
@@ -19,7 +18,7 @@ using namespace kqv::testing;
 // Waits in real time (the stop thread runs beside the test) for a condition.
 template <class Condition>
 bool Eventually(Condition&& condition) {
-  for (int i = 0; i < 400; ++i) {
+  for (int i = 0; i < 1000; ++i) {
     if (condition()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -38,7 +37,6 @@ class StopMacro : public HostTest {
     yrel::vba::SetMacroRunning(false);
     HostTest::TearDown();
     if (ui) DestroyWindow(ui);
-    clock.reset();
   }
   // The user interface hands over its window: the stop thread starts.
   void Parent() {
@@ -50,7 +48,6 @@ class StopMacro : public HostTest {
   HWND StopWindow() const { return FindWindowA(nullptr, "Stop Macros"); }
 
   HWND ui = nullptr;
-  std::unique_ptr<yrel::platform::ManualClock> clock;
 };
 
 TEST_F(StopMacro, TheWindowShowsAfterFiveTicksOfARunningMacroAndHidesAtTheFirstWithout) {
@@ -84,23 +81,19 @@ TEST_F(StopMacro, TheWindowShowsAfterFiveTicksOfARunningMacroAndHidesAtTheFirstW
   window.DestroyWindow();
 }
 
-TEST_F(StopMacro, TheThreadsTimerRunsTheRuleOnTheClockAndItsMessagesAndButtonStopMacros) {
-  clock = std::make_unique<yrel::platform::ManualClock>();
+TEST_F(StopMacro, TheThreadsTimerRunsTheRuleAndItsMessagesAndButtonStopMacros) {
   ASSERT_NO_FATAL_FAILURE(Parent());
   HWND window = StopWindow();
+  CStopMacro* stop = app->GetStopMacroThread()->GetWindow();
+  ASSERT_TRUE(stop);
   EXPECT_FALSE(IsWindowVisible(window));
+  // The window's own timer, on the real clock: shown only from the fifth tick with a running macro.
   yrel::vba::SetMacroRunning(true);
-  // Five ticks of the window's timer with the macro running.
-  for (int i = 0; i < 4; ++i) {
-    clock->Advance(CStopMacroThread::kTickMilliseconds);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(IsWindowVisible(window)) << "tick " << i;
-  }
-  clock->Advance(CStopMacroThread::kTickMilliseconds);
   EXPECT_TRUE(Eventually([&] { return IsWindowVisible(window) != FALSE; }));
+  EXPECT_GE(stop->GetRunningTicks(), 5);
   yrel::vba::SetMacroRunning(false);
-  clock->Advance(CStopMacroThread::kTickMilliseconds);
   EXPECT_TRUE(Eventually([&] { return !IsWindowVisible(window); }));
+  EXPECT_EQ(stop->GetRunningTicks(), 0);
 
   const DWORD thread = app->GetStopMacroThread()->m_nThreadID;
   ASSERT_TRUE(PostThreadMessageA(thread, kStopWindowShow, 0, 0));
