@@ -1,18 +1,19 @@
 #include "automation/host/ProjectHeader.h"
 
 #include <cstring>
+#include <mutex>
 #include <random>
 
 namespace {
 
-std::mt19937& Generator() {
-  thread_local std::mt19937 generator{std::random_device{}()};
-  return generator;
-}
-
+// One generator for the library (no thread-local state: libraries loaded at
+// run time have little room for it).
 void Randomize(BYTE* bytes, size_t count) {
+  static std::mutex lock;
+  static std::minstd_rand generator{std::random_device{}()};
+  std::lock_guard<std::mutex> guard(lock);
   std::uniform_int_distribution<int> byte(0, 255);
-  for (size_t i = 0; i < count; ++i) bytes[i] = static_cast<BYTE>(byte(Generator()));
+  for (size_t i = 0; i < count; ++i) bytes[i] = static_cast<BYTE>(byte(generator));
 }
 
 }  // namespace
