@@ -273,6 +273,13 @@ HRESULT CKqvVbaApp::CancelMacros() { return engine_ ? engine_->StopAllMacros() :
 void CKqvVbaApp::StartStopMacroThread() {
   if (stopThread_) return;
   stopLink_ = std::make_shared<CStopMacroLink>(this);
+  // The window is laid out here once first, so that its font is known before
+  // the stop thread lays out its own: a thread that is not the GUI thread
+  // keeps the toolkit's font cache after it ends.
+  {
+    CStopMacro probe(std::make_shared<CStopMacroLink>(nullptr), nullptr);
+    if (probe.CreateModeless()) probe.DestroyWindow();
+  }
   auto* thread = new CStopMacroThread(stopLink_);
   if (!thread->CreateThread()) {
     delete thread;
