@@ -11,6 +11,13 @@ set(YREL_UNITY_EXCLUDED
   automation/host/tests/RecordingObjectTest.cpp
   automation/host/tests/TrackObjectTest.cpp
   automation/host/tests/RootDataMembersTest.cpp
+  automation/host/tests/RecordingWrapperTest.cpp
+  automation/host/tests/RootObjectTest.cpp
+  automation/host/tests/ProjectDocumentTest.cpp
+  automation/host/tests/MacroCommandsTest.cpp
+  automation/host/tests/ProjectObjectsTest.cpp
+  automation/host/tests/StopMacroTest.cpp
+  automation/host/tests/MacroFilesTest.cpp
   configtool/dialogs/FormAddUserObjective.cpp
   configtool/mainwindow/NddPage.cpp
   configtool/mainwindow/tests/InterfaceConnectionsTest.cpp

@@ -60,12 +60,6 @@ void CoExternalInterface::Events::OnPropertyEvent(const LONG* eventNumber, const
                        CComVariant(propertyNumber ? *propertyNumber : 0L), Copy(parameter)});
 }
 
-HRESULT CoExternalInterface::ProjectFailed(SHORT* success, IVobrinProject** project) {
-  if (success) *success = VARIANT_FALSE;
-  *project = nullptr;
-  return S_OK;
-}
-
 STDMETHODIMP CoExternalInterface::get_ProjectFilePath(BSTR* path) {
   return KqvMember(IID_IKqvApplication, [&]() -> HRESULT {
     *path = nullptr;
@@ -111,66 +105,88 @@ STDMETHODIMP CoExternalInterface::ShowVBAEditor(SHORT Show, VARIANT_BOOL* result
   }, result);
 }
 
-STDMETHODIMP CoExternalInterface::ProjectLoad(BSTR, SHORT* Success, IVobrinProject** project) {
-  if (!project) return E_INVALIDARG;
-  if (!application_) return E_FAIL;
-  return ProjectFailed(Success, project);
+STDMETHODIMP CoExternalInterface::ProjectLoad(BSTR ProjectFileName, SHORT* Success, IVobrinProject** project) {
+  return Project(Success, project, [&](SHORT* flag) {
+    return application_->ProjectLoad(ProjectFileName ? static_cast<LPCSTR>(KqvText(ProjectFileName)) : nullptr, flag);
+  });
 }
 
 STDMETHODIMP CoExternalInterface::ProjectCount(LONG* count) {
   return KqvMember(IID_IKqvApplication, [&]() -> HRESULT {
     *count = 0;
     if (!application_) return E_FAIL;
-    for (CDocTemplate* docTemplate : application_->DocTemplates())
-      *count += static_cast<LONG>(docTemplate->Documents().size());
+    *count = static_cast<LONG>(application_->Projects().size());
     return S_OK;
   }, count);
 }
 
 STDMETHODIMP CoExternalInterface::ProjectNew(SHORT* Success, IVobrinProject** project) {
-  if (!project) return E_INVALIDARG;
-  if (!application_) return E_FAIL;
-  return ProjectFailed(Success, project);
+  return Project(Success, project, [&](SHORT* flag) { return application_->ProjectNew(flag); });
 }
 
-STDMETHODIMP CoExternalInterface::ProjectTitle(LONG, SHORT* Success, BSTR* title) {
+STDMETHODIMP CoExternalInterface::ProjectTitle(LONG Index, SHORT* Success, BSTR* title) {
   return KqvMember(IID_IKqvApplication, [&]() -> HRESULT {
     *title = nullptr;
-    if (Success) *Success = VARIANT_FALSE;
-    return application_ ? S_OK : E_FAIL;
+    SHORT ignored = 0;
+    SHORT* flag = Success ? Success : &ignored;
+    *flag = 0;
+    if (!application_) return E_FAIL;
+    return KqvPutString(title, application_->ProjectTitle(Index, flag));
   }, title);
 }
 
-STDMETHODIMP CoExternalInterface::ProjectPath(LONG, SHORT* Success, BSTR* path) {
+STDMETHODIMP CoExternalInterface::ProjectPath(LONG Index, SHORT* Success, BSTR* path) {
   return KqvMember(IID_IKqvApplication, [&]() -> HRESULT {
     *path = nullptr;
-    if (Success) *Success = VARIANT_FALSE;
-    return application_ ? S_OK : E_FAIL;
+    SHORT ignored = 0;
+    SHORT* flag = Success ? Success : &ignored;
+    *flag = 0;
+    if (!application_) return E_FAIL;
+    return KqvPutString(path, application_->ProjectPath(Index, flag));
   }, path);
 }
 
-STDMETHODIMP CoExternalInterface::MacroRecordStart(BSTR, BSTR, BSTR, VARIANT_BOOL* result) {
+STDMETHODIMP CoExternalInterface::MacroRecordStart(BSTR Title, BSTR MacroName, BSTR Description,
+                                                   VARIANT_BOOL* result) {
   return KqvMember(IID_IKqvApplication, [&]() -> HRESULT {
     *result = VARIANT_FALSE;
-    return application_ ? S_OK : E_FAIL;
+    if (!application_) return E_FAIL;
+    return KqvPutBool(result, application_->MacroRecordStart(Title ? static_cast<LPCSTR>(KqvText(Title)) : nullptr,
+                                                             KqvText(MacroName), KqvText(Description)));
   }, result);
 }
 
-STDMETHODIMP CoExternalInterface::MacroRecordEnd(SHORT) { return application_ ? S_OK : E_FAIL; }
+STDMETHODIMP CoExternalInterface::MacroRecordEnd(SHORT) {
+  return KqvMember(IID_IKqvApplication, [&]() -> HRESULT {
+    if (!application_) return E_FAIL;
+    application_->MacroRecordEnd();
+    return S_OK;
+  });
+}
 
-STDMETHODIMP CoExternalInterface::MacroRecordCancel() { return application_ ? S_OK : E_FAIL; }
+STDMETHODIMP CoExternalInterface::MacroRecordCancel() {
+  return KqvMember(IID_IKqvApplication, [&]() -> HRESULT {
+    if (!application_) return E_FAIL;
+    application_->MacroRecordCancel();
+    return S_OK;
+  });
+}
 
-STDMETHODIMP CoExternalInterface::MacroRun(BSTR, BSTR, VARIANT_BOOL* result) {
+STDMETHODIMP CoExternalInterface::MacroRun(BSTR ProjectPath, BSTR MacroName, VARIANT_BOOL* result) {
   return KqvMember(IID_IKqvApplication, [&]() -> HRESULT {
     *result = VARIANT_FALSE;
-    return application_ ? S_OK : E_FAIL;
+    if (!application_) return E_FAIL;
+    if (!MacroName) return S_OK;
+    return KqvPutBool(result, application_->MacroRun(KqvText(ProjectPath), KqvText(MacroName)));
   }, result);
 }
 
-STDMETHODIMP CoExternalInterface::MacroRunByTitle(BSTR, BSTR, VARIANT_BOOL* result) {
+STDMETHODIMP CoExternalInterface::MacroRunByTitle(BSTR Title, BSTR Macro, VARIANT_BOOL* result) {
   return KqvMember(IID_IKqvApplication, [&]() -> HRESULT {
     *result = VARIANT_FALSE;
-    return application_ ? S_OK : E_FAIL;
+    if (!application_) return E_FAIL;
+    if (!Macro) return S_OK;
+    return KqvPutBool(result, application_->MacroRunByTitle(KqvText(Title), KqvText(Macro)));
   }, result);
 }
 
@@ -178,15 +194,13 @@ STDMETHODIMP CoExternalInterface::ProjectCloseAll(VARIANT_BOOL* result) {
   return KqvMember(IID_IKqvApplication, [&]() -> HRESULT {
     *result = VARIANT_FALSE;
     if (!application_) return E_FAIL;
-    application_->CloseAllProjects();
+    application_->ProjectCloseAll();
     return KqvPutBool(result, TRUE);
   }, result);
 }
 
-STDMETHODIMP CoExternalInterface::GetProjectObject(BSTR, SHORT* Success, IVobrinProject** project) {
-  if (!project) return E_INVALIDARG;
-  if (!application_) return E_FAIL;
-  return ProjectFailed(Success, project);
+STDMETHODIMP CoExternalInterface::GetProjectObject(BSTR Title, SHORT* Success, IVobrinProject** project) {
+  return Project(Success, project, [&](SHORT* flag) { return application_->GetProjectObject(KqvText(Title), flag); });
 }
 
 STDMETHODIMP CoExternalInterface::CancelMacros() {
@@ -197,12 +211,16 @@ STDMETHODIMP CoExternalInterface::CancelMacros() {
   });
 }
 
-STDMETHODIMP CoExternalInterface::ProjectUnLoad(BSTR) { return application_ ? S_OK : E_FAIL; }
+STDMETHODIMP CoExternalInterface::ProjectUnLoad(BSTR Title) {
+  return KqvMember(IID_IKqvApplication, [&]() -> HRESULT {
+    if (!application_) return E_FAIL;
+    application_->ProjectUnLoad(KqvText(Title));
+    return S_OK;
+  });
+}
 
-STDMETHODIMP CoExternalInterface::get_ProjectObjectByIndex(LONG, SHORT* Success, IVobrinProject** project) {
-  if (!project) return E_INVALIDARG;
-  if (!application_) return E_FAIL;
-  return ProjectFailed(Success, project);
+STDMETHODIMP CoExternalInterface::get_ProjectObjectByIndex(LONG Index, SHORT* Success, IVobrinProject** project) {
+  return Project(Success, project, [&](SHORT* flag) { return application_->ProjectObjectByIndex(Index, flag); });
 }
 
 STDMETHODIMP CoExternalInterface::SetParentWindowHandle(LONG ParentWindow) {
@@ -214,9 +232,7 @@ STDMETHODIMP CoExternalInterface::SetParentWindowHandle(LONG ParentWindow) {
 }
 
 STDMETHODIMP CoExternalInterface::ProjectLoadDialog(SHORT* Success, IVobrinProject** project) {
-  if (!project) return E_INVALIDARG;
-  if (!application_) return E_FAIL;
-  return ProjectFailed(Success, project);
+  return Project(Success, project, [&](SHORT* flag) { return application_->ProjectLoadDialog(flag); });
 }
 
 STDMETHODIMP CoExternalInterface::get_MacroRunning(VARIANT_BOOL* running) {

@@ -14,6 +14,7 @@
 // apartment thread.
 #include "automation/core/EventHandler.h"
 #include "automation/core/KqvInterface.h"
+#include "automation/core/KqvMember.h"
 #include "interfaces/automation/IKqvApplication.h"
 #include "interfaces/automation/Kqv7Vba.h"
 #include "platform/atl/AtlBase.h"
@@ -72,7 +73,21 @@ class CoExternalInterface : public CComObjectRootEx<CComSingleThreadModel>,
    private:
     CoExternalInterface& owner_;
   };
-  HRESULT ProjectFailed(SHORT* success, IVobrinProject** project);
+  // A project member: the out-object checked, released and cleared, Success 0 first.
+  template <class Get>
+  HRESULT Project(SHORT* success, IVobrinProject** project, Get&& get) {
+    if (!project) return E_INVALIDARG;
+    if (*project) (*project)->Release();
+    *project = nullptr;
+    if (!application_) return E_FAIL;
+    return KqvMember(IID_IKqvApplication, [&]() -> HRESULT {
+      SHORT ignored = 0;
+      SHORT* flag = success ? success : &ignored;
+      *flag = 0;
+      *project = get(flag);
+      return S_OK;
+    });
+  }
 
   CKqvVbaApp* application_;
   Events events_{*this};

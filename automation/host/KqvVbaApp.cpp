@@ -10,6 +10,9 @@
 #include "automation/host/EventTarget.h"
 #include "automation/host/ExternalInterface.h"
 #include "automation/host/KqvVbaAppPeer.h"
+#include "automation/host/KqvVbaDoc.h"
+#include "automation/host/ProjectWindows.h"
+#include "automation/host/StopMacroThread.h"
 #include "automation/host/MacroNames.h"
 #include "automation/host/MainFrame.h"
 #include "automation/tools/InfoWindow.h"
@@ -65,6 +68,7 @@ CKqvVbaApp::CKqvVbaApp() : CWinApp("Vobrin"), kqv_(std::make_unique<CKqv>(this))
 }
 
 CKqvVbaApp::~CKqvVbaApp() {
+  StopStopMacroThread();
   kqv_.reset();
   if (KqvLibraryState().services == this) KqvLibraryState().services = nullptr;
   if (g_app == this) g_app = nullptr;
@@ -93,6 +97,11 @@ BOOL CKqvVbaApp::Start() {
   static CString registryKey;
   registryKey = KqvLoadString(IDS_REGISTRY_KEY, "Gorm Kvist Pelm GmbH");
   SetRegistryKey(registryKey);
+  if (!projects_) {
+    projects_ = new CMultiDocTemplate(IDR_VOBRINTYPE, RUNTIME_CLASS(CKqvVbaDoc), RUNTIME_CLASS(CChildFrame),
+                                      RUNTIME_CLASS(CKqvVbaView));
+    AddDocTemplate(projects_);
+  }
 
   frame_ = new CMainFrame(this);
   if (!frame_->LoadFrame(IDR_MAINFRAME, kFrameStyle, nullptr)) {
@@ -147,6 +156,7 @@ int CKqvVbaApp::ExitInstance() {
   delivery_ = FALSE;
   eventInterface_.SetOwner(nullptr);
   if (kqv_) kqv_->UnInitialize();
+  ProjectCloseAll();
   StopStopMacroThread();
   options_.reset();
   if (frame_ && IsWindow(frame_->m_hWnd)) frame_->DestroyWindow();  // the frame deletes itself
@@ -260,12 +270,45 @@ BOOL CKqvVbaApp::MacroRunning() {
 
 HRESULT CKqvVbaApp::CancelMacros() { return engine_ ? engine_->StopAllMacros() : S_FALSE; }
 
-void CKqvVbaApp::CloseAllProjects() {
-  for (CDocTemplate* docTemplate : DocTemplates()) {
-    const std::vector<CDocument*> documents = docTemplate->Documents();
-    for (CDocument* document : documents)
-      if (document->SaveModified()) document->OnCloseDocument();
+void CKqvVbaApp::StartStopMacroThread() {
+  if (stopThread_) return;
+  stopLink_ = std::make_shared<CStopMacroLink>(this);
+  // The window is laid out here once first, so that its font is known before
+  // the stop thread lays out its own: a thread that is not the GUI thread
+  // keeps the toolkit's font cache after it ends.
+  {
+    CStopMacro probe(std::make_shared<CStopMacroLink>(nullptr), nullptr);
+    if (probe.CreateModeless()) probe.DestroyWindow();
   }
+  auto* thread = new CStopMacroThread(stopLink_);
+  if (!thread->CreateThread()) {
+    delete thread;
+    stopLink_->Clear();
+    stopLink_.reset();
+    return;
+  }
+  thread->SetThreadPriority(THREAD_PRIORITY_ABOVE_NORMAL);
+  stopThread_ = thread;
+  stopThreadId_ = thread->m_nThreadID;
+  // The thread deletes itself and its handle when it ends: the wait is on a duplicate.
+  DuplicateHandle(GetCurrentProcess(), thread->m_hThread, GetCurrentProcess(), &stopThreadHandle_, 0, FALSE,
+                  DUPLICATE_SAME_ACCESS);
+}
+
+void CKqvVbaApp::StopStopMacroThread() {
+  if (!stopThread_) return;
+  stopThread_ = nullptr;
+  PostThreadMessageA(stopThreadId_, kStopAllMacros, 0, 0);
+  PostThreadMessageA(stopThreadId_, WM_QUIT, 0, 0);
+  if (stopThreadHandle_) {
+    WaitForSingleObject(stopThreadHandle_, 4000);
+    CloseHandle(stopThreadHandle_);
+  }
+  stopThreadHandle_ = nullptr;
+  stopThreadId_ = 0;
+  // A thread still running from here on finds no application.
+  if (stopLink_) stopLink_->Clear();
+  stopLink_.reset();
 }
 
 void CKqvVbaApp::CloseToolWindows() { kqv_->GetTools().HideInitDialog(); }

@@ -16,6 +16,7 @@
 // any thread.
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "automation/core/EventRoute.h"
 #include "automation/core/KqvServices.h"
@@ -32,6 +33,11 @@ struct CEventRecord;
 class CKqvVbaAppPeer;
 class CMainFrame;
 class CProgramOptions;
+class CKqvVbaDoc;
+class CStopMacroThread;
+class CStopMacroLink;
+class CMultiDocTemplate;
+struct IVobrinProject;
 typedef struct HHOOK__* HHOOK;
 
 class CKqvVbaApp : public CWinApp, public CKqvVbaRecorder, public CKqvServices {
@@ -69,13 +75,46 @@ class CKqvVbaApp : public CWinApp, public CKqvVbaRecorder, public CKqvServices {
   BOOL SetParentWindowHandle(HWND window);
   BOOL MacroRunning();
   HRESULT CancelMacros();
-  // The stop-macro thread comes with its own window; start and stop only
-  // keep whether it is wanted.
-  void StartStopMacroThread() { stopThreadWanted_ = TRUE; }
-  void StopStopMacroThread() { stopThreadWanted_ = FALSE; }
-  BOOL IsStopMacroThreadWanted() const { return stopThreadWanted_; }
-  // Closes every open macro project (none is open until projects come).
-  void CloseAllProjects();
+  // The stop-macro thread: started once; stopping asks it to stop the
+  // running macros, ends it and waits up to 4000 ms.
+  void StartStopMacroThread();
+  void StopStopMacroThread();
+  BOOL IsStopMacroThreadWanted() const { return stopThread_ != nullptr; }
+  CStopMacroThread* GetStopMacroThread() const { return stopThread_; }
+
+  // Macro projects: the open documents of the template, in its order.
+  std::vector<CKqvVbaDoc*> Projects() const;
+  BOOL IsOpenProject(const CKqvVbaDoc* document) const;
+  CKqvVbaDoc* FindProjectByPath(LPCSTR path) const;
+  CKqvVbaDoc* FindProjectByTitle(LPCSTR title) const;
+  CKqvVbaDoc* ProjectByIndex(LONG index) const;
+  // The project members: a new project object (a reference for the caller)
+  // with *success 1, or null with *success left as it was.
+  IVobrinProject* ProjectNew(SHORT* success);
+  IVobrinProject* ProjectLoad(LPCSTR path, SHORT* success);
+  IVobrinProject* ProjectLoadDialog(SHORT* success);
+  IVobrinProject* GetProjectObject(LPCSTR title, SHORT* success);
+  IVobrinProject* ProjectObjectByIndex(LONG index, SHORT* success);
+  CString ProjectTitle(LONG index, SHORT* success) const;
+  CString ProjectPath(LONG index, SHORT* success) const;
+  void ProjectUnLoad(LPCSTR title);
+  // Cancels a recording, stops the running macros and unloads every project, last first.
+  void ProjectCloseAll();
+  void CloseAllProjects() { ProjectCloseAll(); }
+  BOOL MacroRun(LPCSTR path, LPCSTR macro);
+  BOOL MacroRunByTitle(LPCSTR title, LPCSTR macro);
+  BOOL MacroRecordStart(LPCSTR title, LPCSTR macro, LPCSTR description);
+  BOOL MacroRecordEnd();
+  BOOL MacroRecordPause();
+  BOOL MacroRecordResume();
+  BOOL MacroRecordCancel();
+  BOOL IsMacroRecording();
+  // The project of the active frame (else the last opened), or null.
+  CKqvVbaDoc* ActiveProject() const;
+  // The project menu's commands (record, pause, resume, stop, design mode):
+  // whether one is enabled (and checked), and running it; FALSE for other ids.
+  BOOL IsProjectCommandEnabled(UINT id, BOOL* checked);
+  BOOL OnProjectCommand(UINT id);
   // The tool functions' non-modal windows go.
   void CloseToolWindows();
   CKqvVbaModule& GetModule() { return module_; }
@@ -124,6 +163,8 @@ class CKqvVbaApp : public CWinApp, public CKqvVbaRecorder, public CKqvServices {
  private:
   BOOL Start();
   void DeliverToProjects(WPARAM kind, const CEventRecord& record);
+  void UnloadProject(CKqvVbaDoc* document);
+  IVobrinProject* ProjectObject(CKqvVbaDoc* document, SHORT* success);
 
   CKqvVbaModule module_;
   BOOL server_ = FALSE;
@@ -139,7 +180,11 @@ class CKqvVbaApp : public CWinApp, public CKqvVbaRecorder, public CKqvServices {
   HWND parent_ = nullptr;
   std::atomic<BOOL> delivery_{FALSE};
   std::atomic<LONG> locks_{0};
-  BOOL stopThreadWanted_ = FALSE;
+  CStopMacroThread* stopThread_ = nullptr;  // not owned: it deletes itself
+  std::shared_ptr<CStopMacroLink> stopLink_;
+  HANDLE stopThreadHandle_ = nullptr;
+  DWORD stopThreadId_ = 0;
+  CMultiDocTemplate* projects_ = nullptr;  // owned by the framework's template list
   HHOOK hook_ = nullptr;
   DWORD classCookies_[2] = {};
 };

@@ -1,10 +1,11 @@
 #pragma once
 // CKqvVbaAppPeer: the application's dual site: the object through which the
 // macro engine and automation clients see the host application (coclass
-// Application, IVobrinApp). Made once per application, connected to it at
-// start-up and disconnected at exit, after which it answers E_UNEXPECTED.
-// Its VBE answers the engine's (none: E_FAIL); Kqv7 hands out the root
-// object, whose members are the macros' global names.
+// Application, IVobrinApp). It loads, creates, lists, runs and unloads
+// macro projects, records macros, shows the editor and hands out the root
+// objects; every member forwards to the application. Made once per
+// application, connected at start-up and disconnected at exit, after which
+// it answers E_UNEXPECTED (the recording members and ProjectUnLoad excepted).
 //
 // Owner: its references (no module lock); the application keeps one.
 // Threads: the host's main thread.
@@ -16,6 +17,15 @@ class CKqvVbaApp;
 class CKqvVbaAppPeer final : public CApcDualSite<CKqvVbaApp, IVobrinApp> {
  public:
   using CApcDualSite::CApcDualSite;
-  STDMETHOD(get_VBE)(IDispatch** value) override;
-  STDMETHOD(get_Kqv7)(IKqv** value) override;
+  YREL_DISP_OVERRIDES(IVOBRINAPP_MEMBERS)
+
+ protected:
+  bool AnswersWithoutHost(DISPID member) const override {
+    return member == 21 || member == 12 || member == 13 || member == 14;
+  }
+
+ private:
+  // A project member: the out-object checked and cleared, Success 0 first.
+  template <class Get>
+  HRESULT Project(SHORT* success, IVobrinProject** project, Get&& get);
 };

@@ -85,6 +85,8 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM) {
       if (engine) engine->ShowPropertiesWindow();
       return TRUE;
   }
+  if (application_->IsProjectCommandEnabled(LOWORD(wParam), nullptr))
+    return application_->OnProjectCommand(LOWORD(wParam));
   return FALSE;
 }
 

@@ -4,6 +4,8 @@
 #include "automation/core/KqvServices.h"
 #include "automation/core/SettingsRegistry.h"
 #include "automation/core/HostMessages.h"
+#include "automation/core/OwnEvents.h"
+#include "interfaces/automation/Kqv7VbaEnums.h"
 #include "automation/data/DarvoIlluminationChannel.h"
 #include "automation/data/DarvoMarkers.h"
 #include "automation/data/DarvoRecording.h"
@@ -389,4 +391,46 @@ BOOL CTools::ShowLoadConfiguration(LONG mode, CDarvoTrack* track) {
   CLoadConfiguration dialog(mode, track, *this, parent);
   dialog.DoModal();
   return TRUE;
+}
+
+namespace {
+
+constexpr const char* kMacroButtonSection = "Vobrin\\MacroButtons";
+
+CString MacroButtonEntry(const char* format, LONG index) {
+  CString entry;
+  entry.Format(format, static_cast<long>(index));
+  return entry;
+}
+
+}  // namespace
+
+CString CTools::GetMacroButtonFile(LONG index) const {
+  if (index < 0 || index >= kMacroButtons) return CString();
+  return KqvReadRegistryString(kMacroButtonSection, MacroButtonEntry("Macro%ldFile", index));
+}
+
+CString CTools::GetMacroButtonName(LONG index) const {
+  if (index < 0 || index >= kMacroButtons) return CString();
+  return KqvReadRegistryString(kMacroButtonSection, MacroButtonEntry("Macro%ldName", index));
+}
+
+void CTools::SetMacroButton(LONG index, LPCSTR caption, LPCSTR file, LPCSTR macro) {
+  if (index < 0 || index >= kMacroButtons) return;
+  KqvWriteRegistryString(kMacroButtonSection, MacroButtonEntry("Macro%ld", index), caption ? caption : "");
+  KqvWriteRegistryString(kMacroButtonSection, MacroButtonEntry("Macro%ldFile", index), file ? file : "");
+  KqvWriteRegistryString(kMacroButtonSection, MacroButtonEntry("Macro%ldName", index), macro ? macro : "");
+}
+
+void CTools::ClearMacroButton(LONG index) {
+  if (index < 0 || index >= kMacroButtons) return;
+  SetMacroButton(index, "", "", "");
+  ThrowOwnEvent(kqv7vba::eEventMacroButtonChanged);
+}
+
+void CTools::ClearMacroButtonsOf(LPCSTR projectFile, LPCSTR macro) {
+  const CString file = projectFile ? projectFile : "";
+  const CString name = macro ? macro : "";
+  for (LONG i = 0; i < kMacroButtons; ++i)
+    if (GetMacroButtonFile(i) == file && GetMacroButtonName(i) == name) ClearMacroButton(i);
 }

@@ -128,6 +128,17 @@ class CTools : public CKqvBase, public CEventHandler {
   static double ReadRegistryDouble(LPCSTR section, LPCSTR name);
   static void WriteRegistryDouble(LPCSTR section, LPCSTR name, double value);
 
+  // The 16 macro buttons (0 to 15): each names a project file and a macro,
+  // kept under the settings section "Vobrin\MacroButtons".
+  static constexpr LONG kMacroButtons = 16;
+  CString GetMacroButtonFile(LONG index) const;
+  CString GetMacroButtonName(LONG index) const;
+  void SetMacroButton(LONG index, LPCSTR caption, LPCSTR file, LPCSTR macro);
+  // Empties the button's caption, file and macro and raises event 1003.
+  void ClearMacroButton(LONG index);
+  // Clears every button that runs this macro of this project file.
+  void ClearMacroButtonsOf(LPCSTR projectFile, LPCSTR macro);
+
   StepAnswers& Answers() { return answers_; }
   const std::vector<std::string>& Calls() const { return calls_; }
   void ClearCalls() { calls_.clear(); }

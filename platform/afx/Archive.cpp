@@ -72,7 +72,13 @@ void CArchive::Write(const void* buffer, UINT count) {
 }
 
 void CArchive::Flush() {
-  if (m_loading || m_end == 0) return;
+  if (m_loading) {
+    // The file stands again where the archive's reader stands.
+    if (m_end > m_begin) m_file->Seek(-static_cast<LONGLONG>(m_end - m_begin), CFile::current);
+    m_begin = m_end = 0;
+    return;
+  }
+  if (m_end == 0) return;
   size_t waiting = m_end;
   m_end = 0;
   m_file->Write(m_buffer.data(), static_cast<UINT>(waiting));

@@ -37,6 +37,8 @@ class CArchive {
   // Reads up to count bytes (fewer only at the end of the file).
   UINT Read(void* buffer, UINT count);
   void Write(const void* buffer, UINT count);
+  // Storing: writes what is buffered. Loading: sets the file back to the
+  // archive's reading position and empties the buffer.
   void Flush();
   void Close();
   // Closes without writing what is buffered.

@@ -13,7 +13,8 @@ struct EngineBehaviour {
   bool creationFails = false;      // ApcCreateEngine answers E_FAIL
   UINT consumedMessage = 0;        // pre-translation takes this message (0: none)
   bool idleWantsMore[8] = {};      // by idle kind (1, 2, 4)
-  bool mayClose = true;            // QueryClose's answer
+  bool mayClose = true;            // QueryClose's answer (no while a macro runs)
+  bool recorderUnavailable = false;  // CreateRecorder gives none
 };
 
 // Replaces the behaviour; the default one answers as an idle engine.

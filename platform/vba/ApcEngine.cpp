@@ -116,7 +116,8 @@ class MessageComponent final : public IApcMessageComponent {
   STDMETHOD(QueryClose)(VARIANT_BOOL* mayClose) override {
     if (!mayClose) return E_POINTER;
     Log("QueryClose");
-    *mayClose = Bool(Behaviour().mayClose);
+    // A running macro keeps the host's windows open.
+    *mayClose = Bool(Behaviour().mayClose && !State().macroRunning.load() && engine::RunningMacros() == 0);
     return S_OK;
   }
 
@@ -229,6 +230,7 @@ class Engine final : public IApc {
     if (!recorder) return E_POINTER;
     *recorder = nullptr;
     if (closed_) return E_UNEXPECTED;
+    if (Behaviour().recorderUnavailable) return E_OUTOFMEMORY;
     *recorder = new engine::CMacroRecorder;
     (*recorder)->AddRef();
     return S_OK;

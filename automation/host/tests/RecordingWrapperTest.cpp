@@ -10,6 +10,7 @@
 #include "automation/data/DarvoTimers.h"
 #include "automation/data/DarvoTrack.h"
 #include "automation/host/tests/DataFixture.h"
+#include "automation/core/OwnEvents.h"
 #include "platform/com/testing/DispatchInterposer.h"
 
 namespace kqv::testing {

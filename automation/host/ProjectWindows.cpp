@@ -1,0 +1,40 @@
+// The application first: its headers bring the framework in the order they need.
+#include "automation/host/KqvVbaApp.h"
+#include "automation/host/ProjectWindows.h"
+
+#include "automation/host/MainFrame.h"
+#include "platform/vba/Apc.h"
+
+IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
+IMPLEMENT_DYNCREATE(CKqvVbaView, CView)
+
+BOOL CChildFrame::EngineAllowsClose() {
+  CKqvVbaApp* app = CKqvVbaApp::Get();
+  IApcMessageComponent* component = app ? app->GetMessageComponent() : nullptr;
+  if (!component) return TRUE;
+  VARIANT_BOOL mayClose = VARIANT_TRUE;
+  return SUCCEEDED(component->QueryClose(&mayClose)) && mayClose != VARIANT_FALSE;
+}
+
+BOOL CChildFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
+  CKqvVbaApp* app = CKqvVbaApp::Get();
+  if (!parent && app) parent = app->GetMainFrame();
+  return CMDIChildWnd::LoadFrame(resourceId, style, parent, context);
+}
+
+LRESULT CChildFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CLOSE && !EngineAllowsClose()) return 0;
+  return CMDIChildWnd::WindowProc(message, wParam, lParam);
+}
+
+void CKqvVbaView::OnInitialUpdate() {
+  selection_ = nullptr;
+  CView::OnInitialUpdate();
+}
+
+BOOL CKqvVbaSrvrItem::OnGetExtent(DWORD aspect, SIZE* size) {
+  if (!size || aspect != kContentAspect) return FALSE;
+  size->cx = 3000;
+  size->cy = 3000;
+  return TRUE;
+}

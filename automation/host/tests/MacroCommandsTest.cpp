@@ -1,0 +1,236 @@
+// The macro commands with their messages answered by script: recording
+// started (Macro1, Macro2), refused while recording, for an existing macro
+// and without a recorder of the engine; run through the run window after
+// the caller's call with event 1000; step, edit, delete with its question
+// and the macro buttons; a line parsed and executed.
+#include "automation/host/tests/ProjectFixture.h"
+
+#include "automation/VobrinResource.h"
+#include "automation/core/EventHandler.h"
+#include "automation/host/MainFrame.h"
+#include "automation/core/EventRoute.h"
+#include "automation/tools/Tools.h"
+#include "interfaces/automation/Kqv7VbaEnums.h"
+
+namespace macro_commands {
+
+using namespace kqv::testing;
+using Lines = std::vector<std::string>;
+
+class MacroCommands : public MacroProject {
+ protected:
+  void SetUp() override {
+    MacroProject::SetUp();
+    if (HasFatalFailure()) return;
+    doc = NewProject();
+    ASSERT_TRUE(doc);
+    PutSource(doc, "Module1",
+              "Dim counter As Long\n"
+              "Sub Count()\n  counter = counter + 1\n  Debug.Print \"count\"; counter\nEnd Sub\n"
+              "Sub Fails()\n  Err.Raise 1234, , \"it failed\"\nEnd Sub\n");
+    app->SetEventDeliveryEnabled(TRUE);
+    app->GetEventRoute().AddClient(&events);
+    Shown();
+  }
+  void TearDown() override {
+    if (app) app->GetEventRoute().RemoveClient(&events);
+    MacroProject::TearDown();
+  }
+  struct Events : CEventHandler {
+    void OnEvent(const LONG* number, const VARIANT*) override { seen.push_back(*number); }
+    void OnPropertyEvent(const LONG*, const char*, const LONG*, const VARIANT*) override {}
+    std::vector<LONG> seen;
+  } events;
+  CKqvVbaDoc* doc = nullptr;
+};
+
+TEST_F(MacroCommands, RecordingStartsAsMacro1ThenMacro2AndIsRefusedWhereThePartsSay) {
+  const CString title = doc->GetTitle();
+  ASSERT_TRUE(app->MacroRecordStart(title, "", "first"));
+  EXPECT_TRUE(app->IsMacroRecording());
+  EXPECT_FALSE(app->MacroRecordStart(title, "", ""));
+  EXPECT_EQ(Shown(), (Lines{"Allready recording!\n. Stopp recording first!"}));
+  EXPECT_TRUE(app->MacroRecordPause());
+  EXPECT_FALSE(app->IsMacroRecording());
+  EXPECT_TRUE(app->MacroRecordResume());
+  ASSERT_TRUE(app->MacroRecordEnd());
+  EXPECT_FALSE(app->MacroRecordEnd()) << "no recorder any more";
+  EXPECT_TRUE(doc->MacroExists("NewMacros.Macro1"));
+
+  ASSERT_TRUE(app->MacroRecordStart(title, nullptr, nullptr));
+  ASSERT_TRUE(app->MacroRecordCancel());
+  EXPECT_EQ(app->GetLineWriter().GetIndent(), 0);
+  EXPECT_FALSE(doc->MacroExists("NewMacros.Macro2")) << "a cancelled recording leaves nothing";
+  ASSERT_TRUE(app->MacroRecordStart(title, "", ""));
+  ASSERT_TRUE(app->MacroRecordEnd());
+  EXPECT_TRUE(doc->MacroExists("NewMacros.Macro3"));
+
+  EXPECT_FALSE(app->MacroRecordStart(title, "Module1.Count", ""));
+  EXPECT_EQ(Shown(), (Lines{"Macro allready exist!\nRecording stopped."}));
+  EXPECT_FALSE(app->MacroRecordStart("no such project", "", ""));
+  EXPECT_FALSE(app->MacroRecordStart(nullptr, "", ""));
+  EXPECT_FALSE(app->MacroRecordPause());
+  EXPECT_FALSE(app->MacroRecordResume());
+  EXPECT_FALSE(app->MacroRecordCancel());
+
+  // Without a recorder of the engine the start records nothing and says so.
+  yrel::vba::EngineBehaviour behaviour;
+  behaviour.recorderUnavailable = true;
+  yrel::vba::SetEngineBehaviour(behaviour);
+  EXPECT_FALSE(app->MacroRecordStart(title, "", ""));
+  EXPECT_FALSE(app->IsMacroRecording());
+  EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(MacroCommands, AMacroRunsAfterTheCallFromTheRunWindowAndEvent1000FollowsIt) {
+  const CString title = doc->GetTitle();
+  EXPECT_TRUE(app->MacroRunByTitle(title, "Module1.Count"));
+  EXPECT_TRUE(yrel::vba::TakeMacroLog().empty()) << "nothing runs inside the caller's call";
+  Pump();
+  EXPECT_EQ(yrel::vba::TakeMacroLog(), (Lines{"count 1"}));
+  EXPECT_EQ(events.seen, (std::vector<LONG>{kqv7vba::eEventMacroStopped}));
+  EXPECT_TRUE(doc->RunMacro("Module1.Count"));
+  Pump();
+  EXPECT_EQ(yrel::vba::TakeMacroLog(), (Lines{"count 2"})) << "run mode keeps the module's state";
+
+  EXPECT_FALSE(app->MacroRunByTitle("no such project", "Module1.Count"));
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_FALSE(doc->RunMacro("Module1.Missing"));
+  EXPECT_EQ(Shown(), (Lines{"Macro not exist!"}));
+  EXPECT_FALSE(app->MacroRun("", "Module1.Count"));
+  EXPECT_FALSE(app->MacroRun(File("none.qvb").c_str(), "Module1.Count"));
+  EXPECT_EQ(Shown(), (Lines{"Macro file not exist!"}));
+
+  // A project closed before its run window's turn runs nothing.
+  EXPECT_TRUE(doc->RunMacro("Module1.Count"));
+  doc->SetModifiedFlag(FALSE);
+  app->ProjectUnLoad(title);
+  events.seen.clear();
+  Pump();
+  EXPECT_TRUE(yrel::vba::TakeMacroLog().empty());
+
+  // Step runs at once; the run-time error of a failing macro is shown.
+  doc = NewProject();
+  PutSource(doc, "Module1", "Sub Now()\n  Debug.Print \"now\"\nEnd Sub\n");
+  EXPECT_EQ(doc->StepMacro("Module1.Now"), S_OK);
+  EXPECT_EQ(yrel::vba::TakeMacroLog(), (Lines{"now"}));
+  EXPECT_EQ(doc->StepMacro("Module1."), S_FALSE);
+  EXPECT_EQ(doc->StepMacro("Nowhere.Now"), S_FALSE);
+  EXPECT_EQ(doc->EditMacro("Module1.Now"), S_OK);
+  EXPECT_EQ(doc->EditMacro(".Now"), S_FALSE);
+}
+
+TEST_F(MacroCommands, DeletingAsksFirstAndClearsTheMacroButtonsOfTheMacro) {
+  const std::string path = File("buttons.qvb");
+  ASSERT_TRUE(SaveAs(doc, path));
+  CTools& tools = app->GetKqv().GetTools();
+  tools.SetMacroButton(3, "Count", path.c_str(), "Count");
+  tools.SetMacroButton(4, "Other", path.c_str(), "Fails");
+  tools.SetMacroButton(5, "Elsewhere", "/other.qvb", "Count");
+  Shown();
+
+  yrel::platform::SetUiScript({yrel::platform::UiAnswer{IDNO}});
+  EXPECT_EQ(doc->DeleteMacro("Module1.Count"), S_FALSE);
+  EXPECT_EQ(Shown(), (Lines{"Delete macro  Count"}));
+  EXPECT_TRUE(doc->MacroExists("Module1.Count"));
+
+  events.seen.clear();
+  yrel::platform::SetUiScript({yrel::platform::UiAnswer{IDYES}});
+  EXPECT_EQ(doc->DeleteMacro("Module1.Count"), S_OK);
+  EXPECT_FALSE(doc->MacroExists("Module1.Count"));
+  EXPECT_TRUE(doc->MacroExists("Module1.Fails"));
+  EXPECT_EQ(tools.GetMacroButtonFile(3), "");
+  EXPECT_EQ(tools.GetMacroButtonName(3), "");
+  EXPECT_EQ(tools.GetMacroButtonName(4), "Fails");
+  EXPECT_EQ(tools.GetMacroButtonName(5), "Count");
+  Pump();
+  EXPECT_EQ(events.seen, (std::vector<LONG>{kqv7vba::eEventMacroButtonChanged}));
+  Shown();
+  EXPECT_EQ(doc->DeleteMacro("Module1.Count"), S_FALSE);
+  EXPECT_EQ(Shown(), (Lines{"Macro not exist!"}));
+  for (LONG i : {3L, 4L, 5L}) tools.SetMacroButton(i, "", "", "");
+}
+
+TEST_F(MacroCommands, ALineIsParsedThenExecutedInRunMode) {
+  EXPECT_EQ(doc->ExecuteLine("Debug.Print 6 * 7"), S_OK);
+  EXPECT_EQ(yrel::vba::TakeMacroLog(), (Lines{" 42"}));
+  EXPECT_EQ(doc->ExecuteLine("Debug.Print (("), S_FALSE);
+  EXPECT_EQ(Shown(), (Lines{"Unable to parse expression."}));
+  EXPECT_TRUE(FAILED(doc->ExecuteLine("Err.Raise 5")));
+  const Lines shown = Shown();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), "Unable to execute expression.");
+  LONG mode = -1;
+  doc->GetEngineProject()->get_Mode(&mode);
+  EXPECT_EQ(mode, APC_MODE_RUN);
+}
+
+}  // namespace macro_commands
+
+namespace macro_commands {
+
+TEST_F(MacroCommands, TheProjectMenuRecordsPausesStopsAndTogglesDesignModeWhereEnabled) {
+  HWND frame = app->GetMainFrame()->m_hWnd;
+  BOOL checked = TRUE;
+  EXPECT_TRUE(app->IsProjectCommandEnabled(ID_RECORD_MACRO, &checked));
+  for (UINT id : {ID_PAUSE_RECORDING, ID_RESUME_RECORDING, ID_STOP_RECORDING})
+    EXPECT_FALSE(app->IsProjectCommandEnabled(id, nullptr)) << id;
+  SendMessageA(frame, WM_COMMAND, ID_RECORD_MACRO, 0);
+  EXPECT_TRUE(app->IsMacroRecording());
+  EXPECT_FALSE(app->IsProjectCommandEnabled(ID_RECORD_MACRO, nullptr));
+  SendMessageA(frame, WM_COMMAND, ID_PAUSE_RECORDING, 0);
+  EXPECT_FALSE(app->IsMacroRecording());
+  SendMessageA(frame, WM_COMMAND, ID_RESUME_RECORDING, 0);
+  EXPECT_TRUE(app->IsMacroRecording());
+  SendMessageA(frame, WM_COMMAND, ID_STOP_RECORDING, 0);
+  EXPECT_FALSE(app->IsMacroRecording());
+  EXPECT_EQ(doc->MacroCount(), 3) << "Count, Fails and the recorded macro";
+  EXPECT_TRUE(doc->MacroName(2).str().rfind("NewMacros.Macro", 0) == 0) << doc->MacroName(2).str();
+
+  LONG mode = -1;
+  doc->GetEngineProject()->put_Mode(APC_MODE_RUN);
+  EXPECT_TRUE(app->IsProjectCommandEnabled(ID_DESIGN_MODE, &checked));
+  EXPECT_FALSE(checked);
+  SendMessageA(frame, WM_COMMAND, ID_DESIGN_MODE, 0);
+  doc->GetEngineProject()->get_Mode(&mode);
+  EXPECT_EQ(mode, APC_MODE_DESIGN);
+  EXPECT_TRUE(app->IsProjectCommandEnabled(ID_DESIGN_MODE, &checked));
+  EXPECT_TRUE(checked) << "the check mark shows design mode";
+  SendMessageA(frame, WM_COMMAND, ID_DESIGN_MODE, 0);
+  doc->GetEngineProject()->get_Mode(&mode);
+  EXPECT_EQ(mode, APC_MODE_RUN);
+}
+
+}  // namespace macro_commands
+
+#include "automation/host/ProjectWindows.h"
+
+namespace macro_commands {
+
+TEST_F(MacroCommands, AProjectsFrameStaysOpenWhileAMacroRunsAndTheServerItemHasItsExtent) {
+  POSITION at = doc->GetFirstViewPosition();
+  CView* view = doc->GetNextView(at);
+  ASSERT_TRUE(view);
+  CFrameWnd* frame = view->GetParentFrame();
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(dynamic_cast<CChildFrame*>(frame));
+  EXPECT_TRUE(dynamic_cast<CKqvVbaView*>(view));
+  HWND window = frame->m_hWnd;
+  yrel::vba::SetMacroRunning(true);
+  SendMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(IsWindow(window)) << "the engine refuses while a macro runs";
+  EXPECT_TRUE(app->IsOpenProject(doc));
+  yrel::vba::SetMacroRunning(false);
+  doc->SetModifiedFlag(FALSE);
+  SendMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_TRUE(app->Projects().empty());
+
+  SIZE extent{};
+  EXPECT_TRUE(CKqvVbaSrvrItem::OnGetExtent(CKqvVbaSrvrItem::kContentAspect, &extent));
+  EXPECT_EQ(extent.cx, 3000);
+  EXPECT_EQ(extent.cy, 3000);
+  EXPECT_FALSE(CKqvVbaSrvrItem::OnGetExtent(4, &extent)) << "other aspects are the framework's";
+}
+
+}  // namespace macro_commands
