@@ -11,6 +11,8 @@ set(YREL_UNITY_EXCLUDED
   automation/host/tests/RecordingObjectTest.cpp
   automation/host/tests/TrackObjectTest.cpp
   automation/host/tests/RootDataMembersTest.cpp
+  automation/host/tests/OptionsObjectTest.cpp
+  automation/host/tests/ToolNamesTest.cpp
   configtool/dialogs/FormAddUserObjective.cpp
   configtool/mainwindow/NddPage.cpp
   configtool/mainwindow/tests/InterfaceConnectionsTest.cpp

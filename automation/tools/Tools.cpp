@@ -147,11 +147,6 @@ void CTools::HideInitDialog() {
   initDialog_ = nullptr;
 }
 
-BOOL CTools::ResetRecordData() {
-  Record("ResetRecordData");
-  return answers_.resetRecordData;
-}
-
 BOOL CTools::ApplyStartupConfiguration() {
   const CString name = options_ ? options_->GetStartupConfiguration() : CString();
   Record("ApplyStartupConfiguration(" + name.str() + ")");

@@ -19,6 +19,7 @@
 #include "automation/core/EventHandler.h"
 #include "automation/core/KqvBase.h"
 #include "platform/afx/String.h"
+#include "platform/registry/Registry.h"  // the store's member names follow its macros
 
 class CDarvoRecording;
 class CDarvoTrack;
@@ -35,7 +36,6 @@ class COptions;
 class CTools : public CKqvBase, public CEventHandler {
  public:
   struct StepAnswers {
-    BOOL resetRecordData = TRUE;
     BOOL applyStartupConfiguration = TRUE;
     BOOL applyBeampathState = TRUE;
     BOOL checkRecordData = TRUE;
@@ -108,6 +108,11 @@ class CTools : public CKqvBase, public CEventHandler {
   BOOL ShowLoadConfiguration(LONG mode, CDarvoTrack* track);
 
   // Steps of the log-in, the log-out and the event filter.
+  // The current recording emptied and filled with the default scan
+  // parameters, the hardware's lasers, seven markers, six timers and the
+  // tracks "Track", "Lambda", "Bleach1" and "Ratio1" (those the rules
+  // allow), own events off meanwhile and 1002 raised at the end. FALSE only
+  // without a current recording.
   BOOL ResetRecordData();
   BOOL ApplyStartupConfiguration();
   BOOL ApplyBeampathState(BOOL scanning, LONG state);
@@ -127,6 +132,101 @@ class CTools : public CKqvBase, public CEventHandler {
   static void SetRegistryDword(LPCSTR section, LPCSTR name, DWORD value);
   static double ReadRegistryDouble(LPCSTR section, LPCSTR name);
   static void WriteRegistryDouble(LPCSTR section, LPCSTR name, double value);
+
+  // The registry store: keys relative to the maker's key of the current
+  // user (SettingsRegistry.h). Readers and writers of values create a
+  // missing key; a value of another type than asked reads as missing.
+  static BOOL RegExistKey(LPCSTR key);
+  static BOOL RegCreateKey(LPCSTR key);
+  static BOOL RegValueExists(LPCSTR key, LPCSTR name);
+  static CString GetRegStringValue(LPCSTR key, LPCSTR name);
+  // Empty text deletes the value.
+  static void SetRegStringValue(LPCSTR key, LPCSTR name, LPCSTR text);
+  static LONG GetRegLongValue(LPCSTR key, LPCSTR name);
+  static void SetRegLongValue(LPCSTR key, LPCSTR name, LONG value);
+  // Kept as "%le" text, read back as its first number.
+  static double GetRegDoubleValue(LPCSTR key, LPCSTR name);
+  static void SetRegDoubleValue(LPCSTR key, LPCSTR name, double value);
+  static LONG RegCountSubKeys(LPCSTR key);
+  static CString RegSubkeyName(LPCSTR key, LONG index);
+  // The key and every key below it; the empty path is refused (FALSE).
+  static BOOL RegDeleteKey(LPCSTR key);
+  // "LastBootMode" in "UI"; both TRUE (a missing mode reads 0).
+  static BOOL SaveHardwareBootMode(LONG bootMode);
+  static BOOL LoadHardwareBootMode(LONG* bootMode);
+  // "Top" and "Left" in "UI\WindowPositions\<name>" (0 when missing).
+  static void SaveWindowPosition(LPCSTR name, LONG top, LONG left);
+  static void LoadWindowPosition(LPCSTR name, LONG* top, LONG* left);
+
+  // Channel types and the names made from them (ChannelNames.h, ModeNames.h).
+  static LONG GetChannelTypeFromName(LPCSTR name);
+  static CString MakeChannelName(LONG type);
+  static CString MakeFilterSetName(LONG type);
+  static CString MakePmtName(LONG type);
+  static CString MakePinholeName(LONG type);
+  static CString MakeAmplifierName(LONG type);
+  static CString MakeIntegratorName(LONG type);
+  static CString MakeBeamSplitterName(LONG type);
+  static CString MakeMonitorFilterSetName(LONG channel);
+  static CString MakeRatioChannelName(LONG number);
+  static CString MakeScanModeName(LONG mode);
+  static CString MakeSpecialScanModeName(LONG mode);
+  static CString MakeMarkerName(LONG number);
+  static CString MakeTimerName(LONG number);
+  // The illumination channel of a hardware laser line (1-based): "%ld", or
+  // "%ld (%ld-%ld)" for a tunable line; empty when the line cannot be read.
+  CString MakeIlluminationChannelName(LONG line);
+  // TRUE when the hardware has that filter set and it holds that filter;
+  // the filter set stays selected in the hardware wrapper.
+  BOOL IsFilterInFilterSet(LPCSTR filterSet, LPCSTR filter);
+
+  // The relative keys of the user interface's settings (below the maker's
+  // key), and the maker's key itself with its closing backslash.
+  static CString GetSettingKey();
+  static CString GetBleachConfigurationKey();
+  static CString GetRecordConfigurationKey();
+  static CString GetMacroButtonKey();
+  static CString GetMicroscopeConfigButtonKey();
+  static CString GetDisplayKey();
+  static CString GetWindowPositionKey();
+  static CString GetMarkerKey();
+  static CString GetTimerKey();
+  static CString GetUiKey();
+  static CString GetMakerKey();
+  // HOMEDRIVE followed by HOMEPATH; empty when either is missing.
+  static CString GetUserPath();
+  // The user's macro buttons ("Macro%ld", "Macro%ldFile", "Macro%ldName")
+  // and microscope configuration buttons ("Configuration%ld",
+  // "Configuration%ldName"); empty text removes a value. Deleting removes
+  // the button's values and raises own event 1003 or 1008; TRUE.
+  static CString GetMacroButtonCaption(LONG index);
+  static void SetMacroButtonCaption(LONG index, LPCSTR text);
+  static CString GetMacroButtonPath(LONG index);
+  static void SetMacroButtonPath(LONG index, LPCSTR text);
+  static CString GetMacroButtonName(LONG index);
+  static void SetMacroButtonName(LONG index, LPCSTR text);
+  static BOOL MacroButtonDelete(LONG index);
+  static CString GetMicroscopeConfigButtonCaption(LONG index);
+  static void SetMicroscopeConfigButtonCaption(LONG index, LPCSTR text);
+  static CString GetMicroscopeConfigButtonName(LONG index);
+  static void SetMicroscopeConfigButtonName(LONG index, LPCSTR text);
+  static BOOL MicroscopeConfigButtonDelete(LONG index);
+
+  // The default recording's parts added to a recording: the hardware laser
+  // at an index or of a name, "Marker<index + 1>", "Timer<index + 1>", and
+  // the tracks "Track", "Lambda", "Ratio1" and "Bleach1" (FALSE when refused).
+  BOOL AddLaserByIndex(CDarvoRecording& recording, LONG index);
+  BOOL AddLaser(CDarvoRecording& recording, LPCSTR name);
+  static BOOL AddMarker(CDarvoRecording& recording, LONG index);
+  static BOOL AddTimer(CDarvoRecording& recording, LONG index);
+  static BOOL AddNormalTrack(CDarvoRecording& recording);
+  static BOOL AddLambdaTrack(CDarvoRecording& recording);
+  static BOOL AddRatioTrack(CDarvoRecording& recording);
+  static BOOL AddBleachTrack(CDarvoRecording& recording);
+  // The tracks' multiplex orders made unique and gap-free (the ratio
+  // sources follow); FALSE without a recording or when a track cannot be
+  // bound.
+  static BOOL RenumberMultiplexOrder(CDarvoRecording* recording);
 
   StepAnswers& Answers() { return answers_; }
   const std::vector<std::string>& Calls() const { return calls_; }

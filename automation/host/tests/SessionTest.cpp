@@ -192,6 +192,13 @@ TEST_F(Session, LogInBootsTheInstrumentShowingTheProgressAndAttachesEveryCollect
   EXPECT_GT(watcher.views.back().percent, 0);
   EXPECT_EQ(kqv->GetTools().GetInitDialog(), nullptr) << "the boot window goes with the boot";
 
+  // The log-in's tool steps ran after the attach.
+  EXPECT_EQ(kqv->GetTools().Calls(),
+            (std::vector<std::string>{"ResetRecordData", "ApplyBeampathState(0,0)", "ApplyStartupConfiguration(" +
+                                          kqv->GetOptions().GetStartupConfiguration().str() + ")"}));
+  // The default recording's lasers and tracks moved the selections of the
+  // wrappers they use: a new attach selects every first device again.
+  ASSERT_TRUE(kqv->AttachHardware());
   // Every collection is bound below the data server's hardware-server document.
   CKqvKetra& hardware = kqv->GetHardware();
   ASSERT_TRUE(hardware.HasHardwareObjects());
@@ -266,9 +273,6 @@ TEST_F(Session, LogInBootsTheInstrumentShowingTheProgressAndAttachesEveryCollect
   EXPECT_TRUE(hardware.Cameras().IsConnected());
   EXPECT_TRUE(kqv->IsHardwareAttached());
   EXPECT_TRUE(kqv->GetCurrentRecording().IsConnected()) << "the data server's current recording";
-  EXPECT_EQ(kqv->GetTools().Calls(),
-            (std::vector<std::string>{"ResetRecordData", "ApplyBeampathState(0,0)", "ApplyStartupConfiguration(" +
-                                          kqv->GetOptions().GetStartupConfiguration().str() + ")"}));
 }
 
 TEST_F(Session, AClientsSinksGetTheBootsEventsInOrderFromTheHostsOwnBootCommand) {
