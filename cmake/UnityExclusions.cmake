@@ -13,6 +13,7 @@ set(YREL_UNITY_EXCLUDED
   automation/host/tests/RootDataMembersTest.cpp
   automation/host/tests/OptionsObjectTest.cpp
   automation/host/tests/ToolNamesTest.cpp
+  automation/host/tests/DefaultRecordingTest.cpp
   configtool/dialogs/FormAddUserObjective.cpp
   configtool/mainwindow/NddPage.cpp
   configtool/mainwindow/tests/InterfaceConnectionsTest.cpp

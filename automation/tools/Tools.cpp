@@ -163,11 +163,6 @@ BOOL CTools::CheckRecordData() {
   return answers_.checkRecordData;
 }
 
-BOOL CTools::ShowScanMessages() {
-  Record("ShowScanMessages");
-  return answers_.showScanMessages;
-}
-
 void CTools::ShowLaserDialog() { Record("ShowLaserDialog"); }
 
 BOOL CTools::UpdateTracksFromHardware() {
@@ -195,48 +190,6 @@ double CTools::ReadRegistryDouble(LPCSTR section, LPCSTR name) { return KqvReadR
 
 void CTools::WriteRegistryDouble(LPCSTR section, LPCSTR name, double value) {
   KqvWriteRegistryDouble(section, name, value);
-}
-
-BOOL CTools::CheckTracksBeforeScan() {
-  Record("CheckTracksBeforeScan");
-  if (!recording_ || !recording_->IsConnected()) return FALSE;
-  if (recording_->GetTrackCount() < 1) {
-    ShowErrorMessage("No tracks exists.\n");
-    return FALSE;
-  }
-  if (recording_->GetActiveTrackCount() < 1) {
-    ShowErrorMessage("No active tracks exists.\n");
-    return FALSE;
-  }
-  CKqvInterface* owner = recording_->GetOwner();
-  CString report;
-  const LONG count = recording_->GetTrackCount();
-  for (LONG index = 0; index < count; ++index) {
-    CDarvoTrack track;
-    if (!track.Attach(owner, recording_->GetTrackByIndex(index))) return FALSE;
-    if (!track.GetAcquire()) continue;
-    if (!track.CheckTrack(report)) {
-      ShowErrorMessage(report.IsEmpty() ? CString("Track '" + track.GetName().str() + "' cannot be checked.\n") : report);
-      return FALSE;
-    }
-  }
-  if (!report.IsEmpty()) ShowInformationMessage(report);
-  if (hardware_) {
-    CKetraLaserLines& lines = hardware_->LaserLines();
-    for (LONG index = 0; index < count; ++index) {
-      CDarvoTrack track;
-      if (!track.Attach(owner, recording_->GetTrackByIndex(index)) || !track.GetAcquire() || track.IsRatioTrack())
-        continue;
-      const LONG channels = track.GetIlluminationChannelCount();
-      for (LONG c = 0; c < channels; ++c) {
-        CDarvoIlluminationChannel light;
-        if (!light.Attach(owner, track.GetIlluminationChannelByIndex(c)) || !light.GetAcquire()) continue;
-        const LONG wavelength = light.GetWavelength();
-        if (wavelength > 0 && lines.Exists(wavelength)) lines.SetAttenuation(wavelength, light.GetPower());
-      }
-    }
-  }
-  return TRUE;
 }
 
 BOOL CTools::UpdateAfterTrackRemoval() { return recording_ ? kqv::UpdateAfterTrackRemoval(recording_->GetOwner()) : FALSE; }

@@ -39,7 +39,6 @@ class CTools : public CKqvBase, public CEventHandler {
     BOOL applyStartupConfiguration = TRUE;
     BOOL applyBeampathState = TRUE;
     BOOL checkRecordData = TRUE;
-    BOOL showScanMessages = TRUE;
   };
 
   CTools();
@@ -74,12 +73,17 @@ class CTools : public CKqvBase, public CEventHandler {
   // The host's tool windows closed (laser control, stage control, splash, boot progress).
   void CloseToolWindows();
 
-  // Before a scan: FALSE with "No tracks exists.\n" or "No active tracks
-  // exists.\n" (error boxes) when nothing would be scanned; else every acquired
-  // track is checked against the hardware (a failing check shows its report
-  // and answers FALSE; findings are shown in one information box), the
-  // acquired laser lines take their tracks' powers, TRUE.
-  BOOL CheckTracksBeforeScan();
+  // Before every scan of the current recording: FALSE with an error box
+  // when it has no tracks, no acquired track other than a ratio track, or an
+  // acquired track without acquiring channels (all lines found so far in the
+  // box). Then the recording's lasers follow the hardware's (added where
+  // missing; on with the laser's power, or off with power 0), the notes of
+  // lasers that are off go to the information window, TRUE.
+  BOOL CheckActiveTracks();
+  // One track's channels: FALSE (with a line) when it has no acquiring
+  // channel and is no bleach track; a line for each acquired illumination
+  // channel whose laser is off (not with the KALTOR laser module).
+  BOOL CheckTrackChannels(CDarvoTrack& track, CString& text);
   // The track updates of the current recording (TrackUpdates.h).
   BOOL UpdateAfterTrackRemoval();
   BOOL UpdateTracksAfterChange(LONG multiplexOrder);
@@ -117,6 +121,7 @@ class CTools : public CKqvBase, public CEventHandler {
   BOOL ApplyStartupConfiguration();
   BOOL ApplyBeampathState(BOOL scanning, LONG state);
   BOOL CheckRecordData();
+  // The scan controller's pending messages in the information window; TRUE.
   BOOL ShowScanMessages();
   void ShowLaserDialog();
   // After the hardware took changed values: the current recording's tracks
@@ -236,6 +241,8 @@ class CTools : public CKqvBase, public CEventHandler {
 
  private:
   void Record(std::string call) { calls_.push_back(std::move(call)); }
+  // The default recording's content (ResetRecordData's steps inside its lock).
+  void BuildDefaultRecording(CDarvoRecording& recording);
 
   CKqvServices* application_ = nullptr;
   CKqvDarvo* darvo_ = nullptr;

@@ -12,6 +12,7 @@
 #include "automation/data/DarvoTrack.h"
 #include "automation/hardware/KqvKetra.h"
 #include "automation/tools/Tools.h"
+#include "platform/afx/Exception.h"
 
 namespace {
 
@@ -60,8 +61,28 @@ BOOL CTools::ResetRecordData() {
   CDarvoRecording& recording = *recording_;
   const BOOL events = AreOwnEventsEnabled();
   SetOwnEventsEnabled(FALSE);
-  const BOOL locked = recording.LockHardware(TRUE);
+  BOOL locked = FALSE;
+  try {
+    locked = recording.LockHardware(TRUE);
+    BuildDefaultRecording(recording);
+  } catch (CException* e) {
+    // A server call that raised: the lock and the events still come back.
+    e->Delete();
+    try {
+      recording.LockHardware(locked);
+    } catch (CException* again) {
+      again->Delete();
+    }
+    SetOwnEventsEnabled(events);
+    return FALSE;
+  }
+  recording.LockHardware(locked);
+  SetOwnEventsEnabled(events);
+  ThrowOwnEvent(kEventDataChanged);
+  return TRUE;
+}
 
+void CTools::BuildDefaultRecording(CDarvoRecording& recording) {
   RemoveAll([&] { return recording.GetTrackCount(); }, [&](LONG i) { return recording.RemoveTrackAt(i); }, true);
   RemoveAll([&] { return recording.GetLaserCount(); }, [&](LONG i) { return recording.RemoveLaser(i); }, false);
   RemoveAll([&] { return recording.GetMarkersCount(); }, [&](LONG i) { return recording.RemoveMarkers(i); }, false);
@@ -132,11 +153,6 @@ BOOL CTools::ResetRecordData() {
   CDarvoTrack track;
   if (found && track.Attach(recording.GetOwner(), first)) track.SetSampleObservationTime(kDefaultSampleObservationTime);
   else if (first) first->Release();
-
-  recording.LockHardware(locked);
-  SetOwnEventsEnabled(events);
-  ThrowOwnEvent(kEventDataChanged);
-  return TRUE;
 }
 
 BOOL CTools::AddLaserByIndex(CDarvoRecording& recording, LONG index) {

@@ -242,9 +242,9 @@ TEST_F(DataServerConnection, TheScanStartsCheckTheTracksSwitchTheBeamPathRaiseTh
     BOOL check, beampath;
     std::vector<std::string> steps;
   } states[] = {
-      {FALSE, TRUE, {"CheckTracksBeforeScan"}},
-      {TRUE, FALSE, {"CheckTracksBeforeScan", "ApplyBeampathState(1,0)"}},
-      {TRUE, TRUE, {"CheckTracksBeforeScan", "ApplyBeampathState(1,0)", "ShowScanMessages"}},
+      {FALSE, TRUE, {"CheckActiveTracks"}},
+      {TRUE, FALSE, {"CheckActiveTracks", "ApplyBeampathState(1,0)"}},
+      {TRUE, TRUE, {"CheckActiveTracks", "ApplyBeampathState(1,0)", "ShowScanMessages"}},
   };
   for (const Case& c : cases) {
     spy->Clear();
@@ -291,7 +291,7 @@ TEST_F(DataServerConnection, AScanStartTheDataServerRefusesAnswersTheFailureAndT
   kqv->GetTools().ClearCalls();
   CComVariant document;
   EXPECT_NE(Call(root, 16, DISPATCH_METHOD, {}, &document), S_OK) << "the client hears the failure";
-  EXPECT_EQ(kqv->GetTools().Calls(), (std::vector<std::string>{"CheckTracksBeforeScan", "ApplyBeampathState(1,0)"}))
+  EXPECT_EQ(kqv->GetTools().Calls(), (std::vector<std::string>{"CheckActiveTracks", "ApplyBeampathState(1,0)"}))
       << "no scan messages after a start that failed";
   EXPECT_TRUE(kqv->GetDarvo().IsLoggedIn());
   document.Clear();

@@ -150,6 +150,8 @@ class RootObject : public Session {
   // channel, 128 x 128), then the manual clock for the scans.
   void SetUpFrame() {
     using namespace road;
+    // The log-in's default recording gives way to the one track.
+    while (kqv->GetCurrentRecording().Tracks().get_Count() > 0) kqv->GetCurrentRecording().Tracks().Remove(0L);
     CComPtr<IDispatch> recording = CallObject(session, darvo::kRecording);
     ASSERT_TRUE(recording);
     CComPtr<IDispatch> track = CallObject(CallObject(recording, recording::kTracks), collection::kAddNew);
@@ -394,6 +396,9 @@ TEST_F(RootObject, WhileTheSimulatorScansNoTrackChannelSwitches) {
   if (recording.GetActiveTrackCount() == 0) ASSERT_TRUE(recording.AddTrack("Track1", &order));
   CDarvoTrack track;
   ASSERT_TRUE(track.Attach(kqv, recording.FindLastScanTrack()));
+  // The track's check against the hardware gives it every channel of the instrument.
+  CString findings;
+  ASSERT_TRUE(track.CheckTrack(findings)) << findings.str();
   CComVariant document = Member(kStartContinuousScan);
   ASSERT_EQ(document.vt, VT_DISPATCH) << (Shown().empty() ? "" : Shown().front());
   road::ClientPump pump(clock.get());
@@ -517,7 +522,7 @@ TEST_F(RootObject, ANullDocumentPointerIsRefusedBeforeAnyScanStarts) {
   EXPECT_EQ(root->StartAutoBC(0, nullptr), E_INVALIDARG);
   EXPECT_EQ(root->CreateBackupRecording(nullptr), E_INVALIDARG);
   Pump();
-  EXPECT_TRUE(ToolCalls("CheckTracksBeforeScan").empty()) << "no start was tried";
+  EXPECT_TRUE(ToolCalls("CheckActiveTracks").empty()) << "no start was tried";
   EXPECT_TRUE(ScanControlEvents().empty());
   EXPECT_FALSE(DataServerScans());
 }
@@ -762,13 +767,10 @@ TEST_F(RootObject, TheSearchRunsInAOneFrameSetUpAndTheUsersSetUpComesBackOnEvery
     const char* path;
     bool messagesFail, serverFails;
     HRESULT hr;
-  } paths[] = {{"started", false, false, S_OK},
-               {"the scan messages fail", true, false, S_FALSE},
-               {"the data server raises", false, true, DISP_E_EXCEPTION}};
+  } paths[] = {{"started", false, false, S_OK}, {"the data server raises", false, true, DISP_E_EXCEPTION}};
   for (const auto& path : paths) {
     SCOPED_TRACE(path.path);
     usersSetUp();  // the data server's search ends its scan with a time series flag of its own
-    kqv->GetTools().Answers().showScanMessages = !path.messagesFail;
     watch.fail = path.serverFails;
     SetUp during;
     watch.onStart = [&] { during = now(); };
@@ -791,7 +793,6 @@ TEST_F(RootObject, TheSearchRunsInAOneFrameSetUpAndTheUsersSetUpComesBackOnEvery
     ticking.join();
     ASSERT_TRUE(pump.Until([&] { return !DataServerScans() && !kqv->GetHardware().Scancontrol().IsScanning(); }));
   }
-  kqv->GetTools().Answers().showScanMessages = TRUE;
   watch.fail = false;
 
   // A bleach track is not searched: no start, nothing changed.
