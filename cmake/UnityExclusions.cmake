@@ -14,6 +14,7 @@ set(YREL_UNITY_EXCLUDED
   automation/host/tests/OptionsObjectTest.cpp
   automation/host/tests/ToolNamesTest.cpp
   automation/host/tests/DefaultRecordingTest.cpp
+  automation/host/tests/LightPathTest.cpp
   configtool/dialogs/FormAddUserObjective.cpp
   configtool/mainwindow/NddPage.cpp
   configtool/mainwindow/tests/InterfaceConnectionsTest.cpp

@@ -153,11 +153,6 @@ BOOL CTools::ApplyStartupConfiguration() {
   return answers_.applyStartupConfiguration;
 }
 
-BOOL CTools::ApplyBeampathState(BOOL scanning, LONG state) {
-  Record("ApplyBeampathState(" + std::to_string(scanning ? 1 : 0) + "," + std::to_string(state) + ")");
-  return answers_.applyBeampathState;
-}
-
 BOOL CTools::CheckRecordData() {
   Record("CheckRecordData");
   return answers_.checkRecordData;

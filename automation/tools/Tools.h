@@ -13,6 +13,7 @@
 // log-out's laser step is done in full.
 //
 // Owner: the root object. Threads: the host's main thread.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "platform/registry/Registry.h"  // the store's member names follow its macros
 
 class CDarvoRecording;
+struct IMicroscopeSettings;
 class CDarvoTrack;
 class CEventRoute;
 class CInitDialog;
@@ -37,7 +39,6 @@ class CTools : public CKqvBase, public CEventHandler {
  public:
   struct StepAnswers {
     BOOL applyStartupConfiguration = TRUE;
-    BOOL applyBeampathState = TRUE;
     BOOL checkRecordData = TRUE;
   };
 
@@ -119,7 +120,32 @@ class CTools : public CKqvBase, public CEventHandler {
   // without a current recording.
   BOOL ResetRecordData();
   BOOL ApplyStartupConfiguration();
+  // The light path: the stand's microscope mode and the scan controller's
+  // reflected and transmitted beam-path locks for a scan (scanning) or
+  // none, at a tube slider state (0: the current one), by the beam-path
+  // lock. FALSE, nothing called, without the scan controller, the stand or
+  // the slider's state; else FALSE at the first call that fails.
   BOOL ApplyBeampathState(BOOL scanning, LONG state);
+  // Keeps the lock and switches the light path for the scan state as it is.
+  BOOL LockBeampath(BOOL lock);
+  BOOL GetBeampathLock() const { return beampathLock_; }
+  // The stand's laser-scanning settings into every track that is not
+  // camera-only (nothing with the slider at the camera; nothing, TRUE, at
+  // the other positions), own event 1020 after; FALSE when the stand cannot
+  // be read.
+  BOOL UpdateCondensorAperture();
+  BOOL UpdateCondensorFrontlens();
+  BOOL UpdateCondensorFilter();
+  BOOL UpdateFieldStop();
+  BOOL UpdateTransmissionFilter();
+  BOOL UpdateTubeLens();
+  BOOL UpdateHalogenLamp();
+  BOOL UpdateHboLamp();
+  // The hardware server's property events: the stand's changes follow into
+  // the tracks, a scan end of "Dsp1" and a state change switch the light
+  // path, an attenuator change checks the recording.
+  void OnPropertyEvent(const LONG* eventNumber, const char* objectName, const LONG* propertyNumber,
+                       const VARIANT* parameter) override;
   BOOL CheckRecordData();
   // The scan controller's pending messages in the information window; TRUE.
   BOOL ShowScanMessages();
@@ -241,6 +267,11 @@ class CTools : public CKqvBase, public CEventHandler {
 
  private:
   void Record(std::string call) { calls_.push_back(std::move(call)); }
+  BOOL IsHardwareScanning();
+  // An acquired camera-only track in the current recording.
+  BOOL HasAcquiredCameraTrack();
+  BOOL UpdateTracksFromStand(const std::function<BOOL(IMicroscopeSettings*)>& read,
+                             const std::function<BOOL(CDarvoTrack&)>& write);
   // The default recording's content (ResetRecordData's steps inside its lock).
   void BuildDefaultRecording(CDarvoRecording& recording);
 
@@ -255,5 +286,6 @@ class CTools : public CKqvBase, public CEventHandler {
   CStageControlDialog* stageDialog_ = nullptr;
   CSplashWindow* splash_ = nullptr;
   StepAnswers answers_;
+  BOOL beampathLock_ = FALSE;
   std::vector<std::string> calls_;
 };

@@ -35,6 +35,7 @@ enum : DISPID {
   kScanPlaneAndSelectPoint = 34,
   kStartBootHardware = 8,
   kStartBootHardwareExt = 128,
+  kRastrion = 24,
 };
 
 CComVariant Short(SHORT value) {
@@ -258,7 +259,10 @@ TEST_F(DataServerConnection, TheScanStartsCheckTheTracksSwitchTheBeamPathRaiseTh
         ASSERT_TRUE(recording.AddTrack("Track1", &order)) << (Shown().empty() ? "" : Shown().front());
       }
       Shown();
-      kqv->GetTools().Answers().applyBeampathState = state.beampath;
+      // Without the data server's scan controller the light path is not switched.
+      spy->Clear();
+      spy->AnswerAt(c.darvoMember, none);
+      if (!state.beampath) spy->AnswerAt(kRastrion, none);
       kqv->GetTools().ClearCalls();
       spy->ClearLog();
       watcher.values.clear();
@@ -273,7 +277,7 @@ TEST_F(DataServerConnection, TheScanStartsCheckTheTracksSwitchTheBeamPathRaiseTh
           << c.rootMember << ": the event is raised once, and only for a start";
     }
   }
-  kqv->GetTools().Answers().applyBeampathState = TRUE;
+  spy->Clear();
   app->GetEventRoute().RemoveEventHandler(&watcher);
 }
 

@@ -50,6 +50,7 @@
 #include "platform/base/ManualClock.h"
 #include "platform/com/RunningObjects.h"
 #include "platform/com/SafeArray.h"
+#include "platform/com/testing/DispatchInterposer.h"
 #include "platform/vba/testing/CollectingRecorder.h"
 
 namespace {
@@ -499,8 +500,18 @@ TEST_F(RootObject, StartsThatAreRefusedGiveNoDocumentAndRecordAsTheirMemberSays)
       LONG order = -1;
       ASSERT_TRUE(recording.AddTrack("Track1", &order)) << (Shown().empty() ? "" : Shown().front());
     }
-    kqv->GetTools().Answers().applyBeampathState = !check;
+    // Without the data server's scan controller the light path is not switched.
+    CKqvProxy<IDarvo>& document = kqv->GetDarvo().Document();
+    IDispatch* real = document.m_lpDispatch;
+    CComPtr<yrel::com::testing::DispatchInterposer> noScanController;
+    noScanController.Attach(yrel::com::testing::DispatchInterposer::Create(real));
+    CComVariant nothing;
+    nothing.vt = VT_DISPATCH;
+    nothing.pdispVal = nullptr;
+    noScanController->AnswerAt(24, nothing);  // IDarvo::Rastrion
+    if (check) document.m_lpDispatch = noScanController;
     CComVariant none = Member(kStartContinuousScan, {}, S_FALSE);
+    document.m_lpDispatch = real;
     EXPECT_TRUE(none.vt == VT_EMPTY || !none.pdispVal);
     Pump();
     EXPECT_TRUE(ScanControlEvents().empty()) << "no start event for a refused start";
