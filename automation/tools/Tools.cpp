@@ -153,11 +153,6 @@ BOOL CTools::ApplyStartupConfiguration() {
   return answers_.applyStartupConfiguration;
 }
 
-BOOL CTools::CheckRecordData() {
-  Record("CheckRecordData");
-  return answers_.checkRecordData;
-}
-
 void CTools::ShowLaserDialog() { Record("ShowLaserDialog"); }
 
 BOOL CTools::UpdateTracksFromHardware() {

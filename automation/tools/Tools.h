@@ -39,7 +39,6 @@ class CTools : public CKqvBase, public CEventHandler {
  public:
   struct StepAnswers {
     BOOL applyStartupConfiguration = TRUE;
-    BOOL checkRecordData = TRUE;
   };
 
   CTools();
@@ -146,7 +145,20 @@ class CTools : public CKqvBase, public CEventHandler {
   // path, an attenuator change checks the recording.
   void OnPropertyEvent(const LONG* eventNumber, const char* objectName, const LONG* propertyNumber,
                        const VARIANT* parameter) override;
+  // The current recording checked against the hardware and repaired:
+  // objective, lasers (and their powers to the hardware), markers, timers,
+  // tracks, attenuator lines, triggers and the first track's speed; then the
+  // tracks coupled. Repairs in one information window, a failure in the
+  // error box " CheckRecording failed!" (FALSE). A recording without tracks
+  // is rebuilt (FALSE).
   BOOL CheckRecordData();
+  // The light check after the attenuators changed: every track's
+  // illumination channels against the hardware's lines, own event 1002.
+  BOOL CheckTracks();
+  // The attenuator lines the acquired illumination channels ask for: a
+  // switchable channel switched, a tunable one tuned. FALSE when a track or
+  // channel cannot be bound.
+  BOOL CheckLaserLines(CDarvoRecording& recording);
   // The scan controller's pending messages in the information window; TRUE.
   BOOL ShowScanMessages();
   void ShowLaserDialog();
@@ -268,6 +280,9 @@ class CTools : public CKqvBase, public CEventHandler {
  private:
   void Record(std::string call) { calls_.push_back(std::move(call)); }
   BOOL IsHardwareScanning();
+  // CheckRecordData's steps inside its hardware lock; FALSE on a failure.
+  BOOL RepairRecording(CDarvoRecording& recording, CString& text);
+  BOOL CheckTracksIllumination();
   // An acquired camera-only track in the current recording.
   BOOL HasAcquiredCameraTrack();
   BOOL UpdateTracksFromStand(const std::function<BOOL(IMicroscopeSettings*)>& read,

@@ -11,12 +11,14 @@
 #include "automation/data/DarvoRecording.h"
 #include "automation/data/DarvoTrack.h"
 #include "automation/hardware/KqvKetra.h"
+#include "automation/tools/ToolConstants.h"
 #include "automation/tools/Tools.h"
 #include "platform/afx/Exception.h"
 
 namespace {
 
-constexpr LONG kEventDataChanged = 1002;
+using namespace kqv::tools;
+
 constexpr LONG kMarkers = 7;
 constexpr LONG kTimers = 6;
 constexpr LONG kHighestOrder = 7;  // orders that close a gap lie below it

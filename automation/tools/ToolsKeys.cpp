@@ -3,13 +3,14 @@
 #include "automation/core/KqvStrings.h"
 #include "automation/core/OwnEvents.h"
 #include "automation/core/SettingsRegistry.h"
+#include "automation/tools/ToolConstants.h"
 #include "automation/tools/Tools.h"
 #include "platform/base/Environment.h"
 
 namespace {
 
-constexpr LONG kEventMacroButtonChanged = 1003;
-constexpr LONG kEventMicroscopeConfigButtonChanged = 1008;
+using namespace kqv::tools;
+
 
 // A button's value name: the word, the index ("%ld") and the suffix.
 CString ValueName(const char* word, LONG index, const char* suffix = "") {

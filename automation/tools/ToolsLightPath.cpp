@@ -15,6 +15,7 @@
 #include "automation/data/DarvoTrack.h"
 #include "automation/data/KqvDarvo.h"
 #include "automation/hardware/KqvKetra.h"
+#include "automation/tools/ToolConstants.h"
 #include "automation/tools/Tools.h"
 #include "interfaces/scan/YrelRastrion.h"
 #include "interfaces/stand/Stativo.h"
@@ -24,7 +25,8 @@
 
 namespace {
 
-constexpr LONG kEventMicroStateChanged = 1020;
+using namespace kqv::tools;
+
 constexpr LONG kModeLaserScanning = 1;  // tag_SystemState and MicroscopeMode alike
 constexpr LONG kModeCorrelation = 2;
 constexpr LONG kModeEyepiece = 3;
@@ -89,7 +91,7 @@ void CTools::OnPropertyEvent(const LONG* eventNumber, const char* objectName, co
         ApplyBeampathState(IsHardwareScanning(), 0);
         break;
       case kEventAom:
-        CheckRecordData();
+        CheckTracks();
         break;
       default:
         break;

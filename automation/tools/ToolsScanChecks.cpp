@@ -5,14 +5,14 @@
 #include "automation/data/DarvoRecording.h"
 #include "automation/data/DarvoTrack.h"
 #include "automation/hardware/KqvKetra.h"
+#include "automation/tools/ToolConstants.h"
 #include "automation/tools/Tools.h"
 
 namespace {
 
+using namespace kqv::tools;
+
 // The power-changeability flags of a hardware laser.
-constexpr LONG kPowerInPercent = 1;
-constexpr LONG kPowerInMilliwatt = 2;
-constexpr LONG kPumpPowerInMilliwatt = 8;
 constexpr LONG kLaserOn = 1;
 
 // The power a recording's laser takes from the selected hardware laser.
