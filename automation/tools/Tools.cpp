@@ -184,12 +184,16 @@ void CTools::WriteRegistryDouble(LPCSTR section, LPCSTR name, double value) {
 
 BOOL CTools::UpdateAfterTrackRemoval() { return recording_ ? kqv::UpdateAfterTrackRemoval(recording_->GetOwner()) : FALSE; }
 
-BOOL CTools::UpdateTracksAfterChange(LONG multiplexOrder) {
-  return recording_ ? kqv::UpdateTracksAfterChange(recording_->GetOwner(), multiplexOrder) : FALSE;
+BOOL CTools::ApplyTrackDataForAll(LONG excludedOrder) {
+  return recording_ ? kqv::UpdateTracksAfterChange(recording_->GetOwner(), excludedOrder) : FALSE;
 }
 
-BOOL CTools::CopyChannelSettingsToTracks() {
+BOOL CTools::ApplyFastTrackSwitch() {
   return recording_ ? kqv::CopyChannelSettingsToTracks(recording_->GetOwner()) : FALSE;
+}
+
+BOOL CTools::FindAcquiringDetectionTrack(CDarvoRecording& recording, LONG channel, LONG* order) {
+  return kqv::FindAcquiringDetectionTrack(recording, channel, order);
 }
 
 LONG CTools::WaitForScanEnd(BOOL stop, LONG seconds) {

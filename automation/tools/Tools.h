@@ -86,8 +86,12 @@ class CTools : public CKqvBase, public CEventHandler {
   BOOL CheckTrackChannels(CDarvoTrack& track, CString& text);
   // The track updates of the current recording (TrackUpdates.h).
   BOOL UpdateAfterTrackRemoval();
-  BOOL UpdateTracksAfterChange(LONG multiplexOrder);
-  BOOL CopyChannelSettingsToTracks();
+  // The track coupling of the program options (TrackUpdates.h): the shared
+  // track data with a track that is no template (-1: none), the fast track
+  // switch, and the source of a detection channel's settings.
+  BOOL ApplyTrackDataForAll(LONG excludedOrder);
+  BOOL ApplyFastTrackSwitch();
+  static BOOL FindAcquiringDetectionTrack(CDarvoRecording& recording, LONG channel, LONG* order);
   // 1 at once without a scan; else (stop: the scan halted first) waits
   // while the scan runs, at most max(seconds, 8) seconds on the platform
   // clock: 0 on time-out, else 1.

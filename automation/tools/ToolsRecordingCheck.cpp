@@ -82,10 +82,9 @@ BOOL CTools::CheckRecordData() {
       return FALSE;
     }
     if (!text.IsEmpty()) ShowInfoDialog(text);
-    CKqvInterface* owner = recording.GetOwner();
-    kqv::UpdateTracksAfterChange(owner, -1);
-    kqv::CopyChannelSettingsToTracks(owner);
-    kqv::UpdateAfterTrackRemoval(owner);
+    ApplyTrackDataForAll(-1);
+    ApplyFastTrackSwitch();
+    UpdateAfterTrackRemoval();  // the channels' acquisition and the amplifiers
   }
   return TRUE;
 }
