@@ -16,6 +16,7 @@ set(YREL_UNITY_EXCLUDED
   automation/host/tests/DefaultRecordingTest.cpp
   automation/host/tests/LightPathTest.cpp
   automation/host/tests/RecordingCheckTest.cpp
+  automation/host/tests/TrackCouplingTest.cpp
   configtool/dialogs/FormAddUserObjective.cpp
   configtool/mainwindow/NddPage.cpp
   configtool/mainwindow/tests/InterfaceConnectionsTest.cpp
