@@ -3,7 +3,9 @@
 // the scan-end wait, the marker and timer settings kept by name, and the
 // configuration dialog of a track.
 #include "automation/VobrinResource.h"
+#include "automation/core/HostMessages.h"
 #include "automation/data/DarvoLaser.h"
+#include "platform/win/TimerClock.h"
 #include "automation/data/DarvoIlluminationChannel.h"
 #include "automation/data/DarvoMarkers.h"
 #include "automation/data/DarvoRecording.h"
@@ -114,6 +116,40 @@ TEST_F(ToolFunctions, TheTrackCheckNotesLasersThatAreOffAndTheRecordingsLasersFo
   }
   EXPECT_GT(on, 0);
   EXPECT_GT(off, 0);
+}
+
+TEST_F(ToolFunctions, TheInformationWindowClosesAfterTheDisplayTimeOnThePlatformClock) {
+  TakeInfoWindows();
+  yrel::platform::win::UseManualClock(1000);
+  for (LONG seconds : {3L, 10L}) {
+    app->GetProgramOptions()->SetDialogDisplayTime(seconds);
+    ShowInfoDialog("Note");
+    auto open = [] {
+      int windows = 0;
+      EnumWindows(
+          [](HWND window, LPARAM param) -> BOOL {
+            if (GetDlgItem(window, IDC_INFORMATION_TEXT)) ++*reinterpret_cast<int*>(param);
+            return TRUE;
+          },
+          reinterpret_cast<LPARAM>(&windows));
+      return windows;
+    };
+    ASSERT_EQ(open(), 1) << seconds;
+    yrel::platform::win::AdvanceManualClock(static_cast<uint64_t>(seconds) * 1000 - 10);
+    Pump();
+    EXPECT_EQ(open(), 1) << "still open just before " << seconds << " s";
+    yrel::platform::win::AdvanceManualClock(20);
+    Pump();
+    EXPECT_EQ(open(), 0) << "closed after " << seconds << " s";
+  }
+  // Outside 1 to 19 no window is shown.
+  for (LONG seconds : {0L, 20L}) {
+    app->GetProgramOptions()->SetDialogDisplayTime(seconds);
+    ShowInfoDialog("Note");
+    EXPECT_TRUE(TakeInfoWindows().empty()) << seconds;
+  }
+  app->GetProgramOptions()->SetDialogDisplayTime(3);
+  yrel::platform::win::UseRealClock();
 }
 
 TEST_F(ToolFunctions, ScanMessagesAreShownOnlyWhenThereAreAny) {
