@@ -362,9 +362,11 @@ TEST_F(OptionsObject, AFailingDataServerCallAnswersItsCodeAndRecordsNoLine) {
   SysFreeString(error.bstrSource), SysFreeString(error.bstrDescription), SysFreeString(error.bstrHelpFile);
   EXPECT_EQ(options->put_BeepBeep(VARIANT_TRUE), E_ACCESSDENIED);
   EXPECT_EQ(Put(through, 43, CComVariant(VARIANT_TRUE, VT_BOOL)), S_OK) << "another member still works";
-  BSTR text = SysAllocString(u"left");
+  BSTR left = SysAllocString(u"left");  // the caller's own, not handed over
+  BSTR text = left;
   EXPECT_EQ(options->get_DatabaseStartPath(&text), DISP_E_TYPEMISMATCH);
   EXPECT_EQ(text, nullptr) << "the out-value was cleared";
+  SysFreeString(left);
   LONG number = 12;
   EXPECT_EQ(options->get_AutosaveCount(&number), E_OUTOFMEMORY);
   EXPECT_EQ(number, 0);
