@@ -92,6 +92,12 @@ class CTools : public CKqvBase, public CEventHandler {
   BOOL ApplyTrackDataForAll(LONG excludedOrder);
   BOOL ApplyFastTrackSwitch();
   static BOOL FindAcquiringDetectionTrack(CDarvoRecording& recording, LONG channel, LONG* order);
+  // Whether a data channel of the track of that order may be switched (on):
+  // never during a scan (no message); always for no name and the spectral
+  // outputs RS1 to RS8; FALSE without the track or either channel of the
+  // name; switching a channel on past the track's maximum of active channels
+  // says so in an information box and answers FALSE.
+  BOOL CanEnableChannel(LONG multiplexOrder, LPCSTR name, BOOL switchingOn);
   // 1 at once without a scan; else (stop: the scan halted first) waits
   // while the scan runs, at most max(seconds, 8) seconds on the platform
   // clock: 0 on time-out, else 1.

@@ -83,5 +83,36 @@ TEST_F(TrackCoupling, TheFastTrackSwitchCopiesAChannelFromTheTrackWhereItAcquire
   EXPECT_TRUE(sink.Take().empty());
 }
 
+TEST_F(TrackCoupling, AChannelIsSwitchedOnOnlyWithinTheTracksMaximum) {
+  const LONG maximum = kqv->GetMaxActiveChannelsPerTrack();
+  ASSERT_GT(maximum, 0);
+  ASSERT_LT(maximum, 8) << "room for one more channel";
+  CComPtr<IDispatch> track;
+  track.Attach(AddTrack("Full", 1));  // multiplex order 0
+  for (LONG c = 1; c <= maximum + 1; ++c) {
+    const std::string name = "Ch" + std::to_string(c);
+    CComPtr<IDispatch> detection, data;
+    detection.Attach(AddDetection(track, name.c_str(), c <= maximum));
+    data.Attach(AddData(track, name.c_str(), c <= maximum));
+  }
+  const std::string next = "Ch" + std::to_string(maximum + 1);
+  Shown();
+  const struct {
+    LONG order;
+    std::string name;
+    BOOL on, allowed;
+  } cases[] = {
+      {0, "", TRUE, TRUE},       {0, "RS3", TRUE, TRUE},   {5, "Ch1", TRUE, FALSE},
+      {0, "Ch9", TRUE, FALSE},   {0, "Ch1", TRUE, TRUE},   {0, next, FALSE, TRUE},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Tools().CanEnableChannel(c.order, c.name.c_str(), c.on), c.allowed) << c.order << " " << c.name;
+    EXPECT_TRUE(Shown().empty()) << c.name;
+  }
+  EXPECT_FALSE(Tools().CanEnableChannel(0, next.c_str(), TRUE));
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Can't enable new channel.\nMaximum number of active channels per track "
+                                              "reached!\nDisable a other channel."});
+}
+
 }  // namespace
 }  // namespace kqv::testing
