@@ -10,6 +10,16 @@
 #define IDS_SCAN_MODE_STACK 17
 #define IDS_SCAN_MODE_ZSCAN 18
 #define IDS_NOTHING_SELECTED 35
+#define IDS_KEY_RECORD_SETTINGS 39  // the user interface's relative keys
+#define IDS_KEY_SETTINGS 137
+#define IDS_KEY_MACROS 138
+#define IDS_KEY_DISPLAY 139
+#define IDS_KEY_WINDOW_POSITIONS 140
+#define IDS_KEY_MARKER 141
+#define IDS_KEY_TIMER 142
+#define IDS_KEY_BLEACH_SETTINGS 155
+#define IDS_KEY_UI 157
+#define IDS_KEY_MICROSCOPE_CONFIGURATIONS 161
 #define IDS_NDD 46
 #define IDS_MIRROR 53
 #define IDS_REGISTRY_KEY 36         // the framework's registry key (the maker)
@@ -19,6 +29,8 @@
 #define IDS_STAND_ULVI 132
 #define IDS_SUBSTAND_BASEPORT 133
 #define IDS_SUBSTAND_SIDEPORT 134
+#define IDS_MARKER_NAME 135         // marker and timer names: the word and a number
+#define IDS_TIMER_NAME 136
 #define IDS_SETTINGS_SECTION 144
 #define IDS_PROJECT_FILE_PATH 145
 #define IDS_BOOT_FAILED 150

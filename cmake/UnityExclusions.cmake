@@ -18,6 +18,12 @@ set(YREL_UNITY_EXCLUDED
   automation/host/tests/ProjectObjectsTest.cpp
   automation/host/tests/StopMacroTest.cpp
   automation/host/tests/MacroFilesTest.cpp
+  automation/host/tests/OptionsObjectTest.cpp
+  automation/host/tests/ToolNamesTest.cpp
+  automation/host/tests/DefaultRecordingTest.cpp
+  automation/host/tests/LightPathTest.cpp
+  automation/host/tests/RecordingCheckTest.cpp
+  automation/host/tests/TrackCouplingTest.cpp
   configtool/dialogs/FormAddUserObjective.cpp
   configtool/mainwindow/NddPage.cpp
   configtool/mainwindow/tests/InterfaceConnectionsTest.cpp

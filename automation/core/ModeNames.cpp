@@ -14,7 +14,7 @@ CString MakeScanModeName(LONG mode) {
 }
 
 CString MakeSpecialScanModeName(LONG mode) {
-  static const char* const kNames[] = {"NoSpecialMode", "FocusStep", "OnTheFly", "ZScanner", "ZfinStep"};
+  static const char* const kNames[] = {"NoSpecialMode", "FocusStep", "OnTheFly", "ZScanner", "ZScanner"};
   if (mode < 0 || mode > 4) return CString();
   return kNames[mode];
 }

@@ -9,7 +9,7 @@ namespace kqv {
 
 // 0 "Point", 1 "Line", 2 "LineSelect", 3 "Plane", 4 "Stack", 5 "ZScan".
 CString MakeScanModeName(LONG mode);
-// 0 "NoSpecialMode", 1 "FocusStep", 2 "OnTheFly", 3 "ZScanner", 4 "ZfinStep".
+// 0 "NoSpecialMode", 1 "FocusStep", 2 "OnTheFly", 3 and 4 "ZScanner".
 CString MakeSpecialScanModeName(LONG mode);
 // The COLORREF (0x00BBGGRR) of a wavelength in nm for 101 to 1199 nm: the
 // visible colours from 380 to 780 nm, violet below and dark red above, never

@@ -157,12 +157,21 @@ void CRecorderOutput::CancelMacro() {
 }
 
 std::string CRecorderOutput::FormatString(const char* text) {
-  std::string quoted = "\"";
+  std::string joined, quoted;
+  bool open = false;  // a quoted piece is being written
+  auto join = [&](const std::string& piece) { joined += (joined.empty() ? "" : " & ") + piece; };
   for (const char* c = text ? text : ""; *c; ++c) {
+    if (*c == '\r' || *c == '\n') {
+      if (open) join("\"" + quoted + "\""), quoted.clear(), open = false;
+      join(*c == '\r' ? "Chr(13)" : "Chr(10)");
+      continue;
+    }
+    open = true;
     if (*c == '"') quoted += '"';
     quoted += *c;
   }
-  return quoted + "\"";
+  if (open || joined.empty()) join("\"" + quoted + "\"");
+  return joined;
 }
 
 std::string CRecorderOutput::FormatDouble(double value) {

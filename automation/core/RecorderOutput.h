@@ -66,7 +66,12 @@ class CRecorderOutput {
   // "Set name = value".
   void SetVariable(const char* name, const char* value);
 
-  // The formatter of recorded values.
+  // The recorder's name of the options object in recorded lines ("Options").
+  static const char* GetOptionsObjectName() { return "Options"; }
+
+  // The formatter of recorded values. A text is quoted with its quotes
+  // doubled; its carriage returns and line feeds stand outside the quotes
+  // as Chr(13) and Chr(10), joined with " & ", so the line stays one line.
   static std::string FormatString(const char* text);
   static std::string FormatDouble(double value);
   static std::string FormatLong(LONG value);

@@ -9,15 +9,14 @@
 
 namespace {
 
-std::string Section(LPCSTR key) { return std::string("Vobrin\\WindowPositions\\") + (key ? key : ""); }
+std::string Section(LPCSTR key) { return std::string("UI\\WindowPositions\\") + (key ? key : ""); }
 
 }  // namespace
 
 void RestoreWindowPosition(HWND window, LPCSTR key) {
   if (!window) return;
-  const std::string section = Section(key);
-  LONG top = static_cast<LONG>(KqvGetRegistryDword(section.c_str(), "Top"));
-  LONG left = static_cast<LONG>(KqvGetRegistryDword(section.c_str(), "Left"));
+  LONG top = 0, left = 0;
+  KqvLoadWindowPlace(key, &top, &left);
   top = std::max<LONG>(top, 1);
   left = std::max<LONG>(left, 1);
   int screenWidth = 100, screenHeight = 100;
@@ -38,7 +37,17 @@ void SaveWindowPosition(HWND window, LPCSTR key) {
   if (!window) return;
   RECT place{};
   if (!GetWindowRect(window, &place)) return;
+  KqvStoreWindowPlace(key, place.top, place.left);
+}
+
+void KqvStoreWindowPlace(LPCSTR key, LONG top, LONG left) {
   const std::string section = Section(key);
-  KqvSetRegistryDword(section.c_str(), "Top", static_cast<DWORD>(place.top));
-  KqvSetRegistryDword(section.c_str(), "Left", static_cast<DWORD>(place.left));
+  KqvSetRegistryDword(section.c_str(), "Top", static_cast<DWORD>(top));
+  KqvSetRegistryDword(section.c_str(), "Left", static_cast<DWORD>(left));
+}
+
+void KqvLoadWindowPlace(LPCSTR key, LONG* top, LONG* left) {
+  const std::string section = Section(key);
+  *top = static_cast<LONG>(KqvGetRegistryDword(section.c_str(), "Top"));
+  *left = static_cast<LONG>(KqvGetRegistryDword(section.c_str(), "Left"));
 }

@@ -10,3 +10,7 @@
 void RestoreWindowPosition(HWND window, LPCSTR key);
 // Stores the window's top-left screen corner.
 void SaveWindowPosition(HWND window, LPCSTR key);
+// The stored corner itself ("Top" and "Left" in "UI\WindowPositions\<key>";
+// 0 for a missing value).
+void KqvStoreWindowPlace(LPCSTR key, LONG top, LONG left);
+void KqvLoadWindowPlace(LPCSTR key, LONG* top, LONG* left);

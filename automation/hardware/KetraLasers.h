@@ -40,6 +40,10 @@ class CKetraLasers : public CKetraCollection<ILaser> {
     return IfSelected(LONG(0), [&](auto& laser) { return laser.lWavelength(index); });
   }
   double GetMaximumPower() { return IfSelected(0.0, [](auto& laser) { return laser.dMaximumPower(); }); }
+  // The power-changeability flags as the laser gives them (1 percent, 2 milliwatt, 8 pump milliwatt).
+  LONG GetPowerChangeableFlags() {
+    return IfSelected(LONG(0), [](auto& laser) { return static_cast<LONG>(laser.bIsPowerChangeable()); });
+  }
   BOOL IsPowerChangeable() {
     return IfSelected(BOOL(FALSE), [](auto& laser) { return laser.bIsPowerChangeable() != 0; });
   }

@@ -16,6 +16,7 @@
 #include "automation/data/DarvoTrack.h"
 #include "automation/hardware/CoHardware.h"
 #include "automation/host/CoConstants.h"
+#include "automation/tools/CoOptions.h"
 #include "automation/host/CoKqvInfo.h"
 #include "automation/host/Kqv.h"
 #include "interfaces/automation/Kqv7VbaEvents.h"
@@ -210,15 +211,21 @@ STDMETHODIMP CKqvPeer::Constants(IKqvConstants** constants) {
   return hr;
 }
 
-// The tool functions', options' and calibration's objects are not
-// handed out yet: no object.
+// The tool functions' and calibration's objects are not handed out yet: no object.
 STDMETHODIMP CKqvPeer::Tools(IDispatch** tools) {
   if (!GetHost()) return E_UNEXPECTED;
   return ClearObject(tools) ? S_FALSE : E_INVALIDARG;
 }
+// A new options object on every call; S_FALSE and none when it cannot be attached.
 STDMETHODIMP CKqvPeer::Options(IDispatch** options) {
+  if (!ClearObject(options)) return E_INVALIDARG;
   if (!GetHost()) return E_UNEXPECTED;
-  return ClearObject(options) ? S_FALSE : E_INVALIDARG;
+  return OnSite(GetHost(), [&](CKqv& site) -> HRESULT {
+    IKqvOptions* object = CoOptions::Create(&site);
+    if (!object) return S_FALSE;
+    *options = object;
+    return S_OK;
+  });
 }
 STDMETHODIMP CKqvPeer::Calibration(IDispatch** calibration) {
   if (!GetHost()) return E_UNEXPECTED;

@@ -88,6 +88,7 @@ BOOL CKqvVbaApp::InitInstance() {
 BOOL CKqvVbaApp::Start() {
   server_ = TRUE;
   options_ = std::make_unique<CProgramOptions>();
+  options_->Load();
   options_->SetTrackDataForAll(TRUE);
   options_->SetAutoColor(FALSE);
   if (!AfxOleInit()) {
@@ -377,10 +378,12 @@ int CKqvVbaApp::ShowHostMessageBox(const char* text, UINT style) {
   return box.DoModal();
 }
 
-void CKqvVbaApp::ShowInformationWindow(const char* text) { CKqvInfoWindow::Show(parent_, text); }
+void CKqvVbaApp::ShowInformationWindow(const char* text) {
+  CKqvInfoWindow::Show(parent_, text, options_ ? options_->GetDialogDisplayTime() : 0);
+}
 
 LONG CKqvVbaApp::GetInformationWindowSetting() const {
-  return options_ ? options_->GetInformationWindowLevel() : 0;
+  return options_ ? options_->GetDialogDisplayTime() : 0;
 }
 
 BOOL CKqvVbaApp::PostEvent(LONG event, const VARIANT& parameter) { return eventInterface_.PostEvent(event, parameter); }
@@ -407,7 +410,7 @@ BOOL CKqvVbaApp::IsLaserScanningSystem() const { return kqv_->Facts().kqv; }
 
 BOOL CKqvVbaApp::IsDataServerScanning() { return kqv_->GetDarvo().IsScanning(); }
 
-BOOL CKqvVbaApp::CheckTracksBeforeScan() { return kqv_->GetTools().CheckTracksBeforeScan(); }
+BOOL CKqvVbaApp::CheckTracksBeforeScan() { return kqv_->GetTools().CheckActiveTracks(); }
 
 BOOL CKqvVbaApp::ApplyScanBeampath() { return kqv_->GetTools().ApplyBeampathState(TRUE, 0); }
 

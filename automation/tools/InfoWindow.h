@@ -1,18 +1,22 @@
 #pragma once
 // The host's non-modal information window (dialog template 164): an icon
-// and a text. It deletes itself when its window goes.
+// and a text. It closes itself after the given seconds (a timer started when
+// it is shown; none for 0 or less) and deletes itself when its window goes.
 #include "automation/tools/KqvDialogs.h"
 
 class CKqvInfoWindow : public CKqvNonModalDialog {
  public:
   // Makes and shows the window; null when it cannot be made.
-  static CKqvInfoWindow* Show(HWND parent, LPCSTR text);
+  static CKqvInfoWindow* Show(HWND parent, LPCSTR text, LONG seconds = 0);
   BOOL OnInitDialog() override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  protected:
   void PostNcDestroy() override { delete this; }
 
  private:
-  CKqvInfoWindow(HWND parent, LPCSTR text);
+  CKqvInfoWindow(HWND parent, LPCSTR text, LONG seconds);
+  static constexpr UINT_PTR kCloseTimer = 1;
   CString text_;
+  LONG seconds_;
 };

@@ -149,30 +149,10 @@ void CTools::HideInitDialog() {
   initDialog_ = nullptr;
 }
 
-BOOL CTools::ResetRecordData() {
-  Record("ResetRecordData");
-  return answers_.resetRecordData;
-}
-
 BOOL CTools::ApplyStartupConfiguration() {
   const CString name = options_ ? options_->GetStartupConfiguration() : CString();
   Record("ApplyStartupConfiguration(" + name.str() + ")");
   return answers_.applyStartupConfiguration;
-}
-
-BOOL CTools::ApplyBeampathState(BOOL scanning, LONG state) {
-  Record("ApplyBeampathState(" + std::to_string(scanning ? 1 : 0) + "," + std::to_string(state) + ")");
-  return answers_.applyBeampathState;
-}
-
-BOOL CTools::CheckRecordData() {
-  Record("CheckRecordData");
-  return answers_.checkRecordData;
-}
-
-BOOL CTools::ShowScanMessages() {
-  Record("ShowScanMessages");
-  return answers_.showScanMessages;
 }
 
 void CTools::ShowLaserDialog() { Record("ShowLaserDialog"); }
@@ -204,56 +184,18 @@ void CTools::WriteRegistryDouble(LPCSTR section, LPCSTR name, double value) {
   KqvWriteRegistryDouble(section, name, value);
 }
 
-BOOL CTools::CheckTracksBeforeScan() {
-  Record("CheckTracksBeforeScan");
-  if (!recording_ || !recording_->IsConnected()) return FALSE;
-  if (recording_->GetTrackCount() < 1) {
-    ShowErrorMessage("No tracks exists.\n");
-    return FALSE;
-  }
-  if (recording_->GetActiveTrackCount() < 1) {
-    ShowErrorMessage("No active tracks exists.\n");
-    return FALSE;
-  }
-  CKqvInterface* owner = recording_->GetOwner();
-  CString report;
-  const LONG count = recording_->GetTrackCount();
-  for (LONG index = 0; index < count; ++index) {
-    CDarvoTrack track;
-    if (!track.Attach(owner, recording_->GetTrackByIndex(index))) return FALSE;
-    if (!track.GetAcquire()) continue;
-    if (!track.CheckTrack(report)) {
-      ShowErrorMessage(report.IsEmpty() ? CString("Track '" + track.GetName().str() + "' cannot be checked.\n") : report);
-      return FALSE;
-    }
-  }
-  if (!report.IsEmpty()) ShowInformationMessage(report);
-  if (hardware_) {
-    CKetraLaserLines& lines = hardware_->LaserLines();
-    for (LONG index = 0; index < count; ++index) {
-      CDarvoTrack track;
-      if (!track.Attach(owner, recording_->GetTrackByIndex(index)) || !track.GetAcquire() || track.IsRatioTrack())
-        continue;
-      const LONG channels = track.GetIlluminationChannelCount();
-      for (LONG c = 0; c < channels; ++c) {
-        CDarvoIlluminationChannel light;
-        if (!light.Attach(owner, track.GetIlluminationChannelByIndex(c)) || !light.GetAcquire()) continue;
-        const LONG wavelength = light.GetWavelength();
-        if (wavelength > 0 && lines.Exists(wavelength)) lines.SetAttenuation(wavelength, light.GetPower());
-      }
-    }
-  }
-  return TRUE;
-}
-
 BOOL CTools::UpdateAfterTrackRemoval() { return recording_ ? kqv::UpdateAfterTrackRemoval(recording_->GetOwner()) : FALSE; }
 
-BOOL CTools::UpdateTracksAfterChange(LONG multiplexOrder) {
-  return recording_ ? kqv::UpdateTracksAfterChange(recording_->GetOwner(), multiplexOrder) : FALSE;
+BOOL CTools::ApplyTrackDataForAll(LONG excludedOrder) {
+  return recording_ ? kqv::UpdateTracksAfterChange(recording_->GetOwner(), excludedOrder) : FALSE;
 }
 
-BOOL CTools::CopyChannelSettingsToTracks() {
+BOOL CTools::ApplyFastTrackSwitch() {
   return recording_ ? kqv::CopyChannelSettingsToTracks(recording_->GetOwner()) : FALSE;
+}
+
+BOOL CTools::FindAcquiringDetectionTrack(CDarvoRecording& recording, LONG channel, LONG* order) {
+  return kqv::FindAcquiringDetectionTrack(recording, channel, order);
 }
 
 LONG CTools::WaitForScanEnd(BOOL stop, LONG seconds) {
@@ -393,44 +335,9 @@ BOOL CTools::ShowLoadConfiguration(LONG mode, CDarvoTrack* track) {
   return TRUE;
 }
 
-namespace {
-
-constexpr const char* kMacroButtonSection = "Vobrin\\MacroButtons";
-
-CString MacroButtonEntry(const char* format, LONG index) {
-  CString entry;
-  entry.Format(format, static_cast<long>(index));
-  return entry;
-}
-
-}  // namespace
-
-CString CTools::GetMacroButtonFile(LONG index) const {
-  if (index < 0 || index >= kMacroButtons) return CString();
-  return KqvReadRegistryString(kMacroButtonSection, MacroButtonEntry("Macro%ldFile", index));
-}
-
-CString CTools::GetMacroButtonName(LONG index) const {
-  if (index < 0 || index >= kMacroButtons) return CString();
-  return KqvReadRegistryString(kMacroButtonSection, MacroButtonEntry("Macro%ldName", index));
-}
-
-void CTools::SetMacroButton(LONG index, LPCSTR caption, LPCSTR file, LPCSTR macro) {
-  if (index < 0 || index >= kMacroButtons) return;
-  KqvWriteRegistryString(kMacroButtonSection, MacroButtonEntry("Macro%ld", index), caption ? caption : "");
-  KqvWriteRegistryString(kMacroButtonSection, MacroButtonEntry("Macro%ldFile", index), file ? file : "");
-  KqvWriteRegistryString(kMacroButtonSection, MacroButtonEntry("Macro%ldName", index), macro ? macro : "");
-}
-
-void CTools::ClearMacroButton(LONG index) {
-  if (index < 0 || index >= kMacroButtons) return;
-  SetMacroButton(index, "", "", "");
-  ThrowOwnEvent(kqv7vba::eEventMacroButtonChanged);
-}
-
 void CTools::ClearMacroButtonsOf(LPCSTR projectFile, LPCSTR macro) {
   const CString file = projectFile ? projectFile : "";
   const CString name = macro ? macro : "";
   for (LONG i = 0; i < kMacroButtons; ++i)
-    if (GetMacroButtonFile(i) == file && GetMacroButtonName(i) == name) ClearMacroButton(i);
+    if (GetMacroButtonPath(i) == file && GetMacroButtonName(i) == name) MacroButtonDelete(i);
 }

@@ -13,14 +13,17 @@
 // log-out's laser step is done in full.
 //
 // Owner: the root object. Threads: the host's main thread.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "automation/core/EventHandler.h"
 #include "automation/core/KqvBase.h"
 #include "platform/afx/String.h"
+#include "platform/registry/Registry.h"  // the store's member names follow its macros
 
 class CDarvoRecording;
+struct IMicroscopeSettings;
 class CDarvoTrack;
 class CEventRoute;
 class CInitDialog;
@@ -35,11 +38,7 @@ class COptions;
 class CTools : public CKqvBase, public CEventHandler {
  public:
   struct StepAnswers {
-    BOOL resetRecordData = TRUE;
     BOOL applyStartupConfiguration = TRUE;
-    BOOL applyBeampathState = TRUE;
-    BOOL checkRecordData = TRUE;
-    BOOL showScanMessages = TRUE;
   };
 
   CTools();
@@ -74,16 +73,31 @@ class CTools : public CKqvBase, public CEventHandler {
   // The host's tool windows closed (laser control, stage control, splash, boot progress).
   void CloseToolWindows();
 
-  // Before a scan: FALSE with "No tracks exists.\n" or "No active tracks
-  // exists.\n" (error boxes) when nothing would be scanned; else every acquired
-  // track is checked against the hardware (a failing check shows its report
-  // and answers FALSE; findings are shown in one information box), the
-  // acquired laser lines take their tracks' powers, TRUE.
-  BOOL CheckTracksBeforeScan();
+  // Before every scan of the current recording: FALSE with an error box
+  // when it has no tracks, no acquired track other than a ratio track, or an
+  // acquired track without acquiring channels (all lines found so far in the
+  // box). Then the recording's lasers follow the hardware's (added where
+  // missing; on with the laser's power, or off with power 0), the notes of
+  // lasers that are off go to the information window, TRUE.
+  BOOL CheckActiveTracks();
+  // One track's channels: FALSE (with a line) when it has no acquiring
+  // channel and is no bleach track; a line for each acquired illumination
+  // channel whose laser is off (not with the KALTOR laser module).
+  BOOL CheckTrackChannels(CDarvoTrack& track, CString& text);
   // The track updates of the current recording (TrackUpdates.h).
   BOOL UpdateAfterTrackRemoval();
-  BOOL UpdateTracksAfterChange(LONG multiplexOrder);
-  BOOL CopyChannelSettingsToTracks();
+  // The track coupling of the program options (TrackUpdates.h): the shared
+  // track data with a track that is no template (-1: none), the fast track
+  // switch, and the source of a detection channel's settings.
+  BOOL ApplyTrackDataForAll(LONG excludedOrder);
+  BOOL ApplyFastTrackSwitch();
+  static BOOL FindAcquiringDetectionTrack(CDarvoRecording& recording, LONG channel, LONG* order);
+  // Whether a data channel of the track of that order may be switched (on):
+  // never during a scan (no message); always for no name and the spectral
+  // outputs RS1 to RS8; FALSE without the track or either channel of the
+  // name; switching a channel on past the track's maximum of active channels
+  // says so in an information box and answers FALSE.
+  BOOL CanEnableChannel(LONG multiplexOrder, LPCSTR name, BOOL switchingOn);
   // 1 at once without a scan; else (stop: the scan halted first) waits
   // while the scan runs, at most max(seconds, 8) seconds on the platform
   // clock: 0 on time-out, else 1.
@@ -108,10 +122,54 @@ class CTools : public CKqvBase, public CEventHandler {
   BOOL ShowLoadConfiguration(LONG mode, CDarvoTrack* track);
 
   // Steps of the log-in, the log-out and the event filter.
+  // The current recording emptied and filled with the default scan
+  // parameters, the hardware's lasers, seven markers, six timers and the
+  // tracks "Track", "Lambda", "Bleach1" and "Ratio1" (those the rules
+  // allow), own events off meanwhile and 1002 raised at the end. FALSE only
+  // without a current recording.
   BOOL ResetRecordData();
   BOOL ApplyStartupConfiguration();
+  // The light path: the stand's microscope mode and the scan controller's
+  // reflected and transmitted beam-path locks for a scan (scanning) or
+  // none, at a tube slider state (0: the current one), by the beam-path
+  // lock. FALSE, nothing called, without the scan controller, the stand or
+  // the slider's state; else FALSE at the first call that fails.
   BOOL ApplyBeampathState(BOOL scanning, LONG state);
+  // Keeps the lock and switches the light path for the scan state as it is.
+  BOOL LockBeampath(BOOL lock);
+  BOOL GetBeampathLock() const { return beampathLock_; }
+  // The stand's laser-scanning settings into every track that is not
+  // camera-only (nothing with the slider at the camera; nothing, TRUE, at
+  // the other positions), own event 1020 after; FALSE when the stand cannot
+  // be read.
+  BOOL UpdateCondensorAperture();
+  BOOL UpdateCondensorFrontlens();
+  BOOL UpdateCondensorFilter();
+  BOOL UpdateFieldStop();
+  BOOL UpdateTransmissionFilter();
+  BOOL UpdateTubeLens();
+  BOOL UpdateHalogenLamp();
+  BOOL UpdateHboLamp();
+  // The hardware server's property events: the stand's changes follow into
+  // the tracks, a scan end of "Dsp1" and a state change switch the light
+  // path, an attenuator change checks the recording.
+  void OnPropertyEvent(const LONG* eventNumber, const char* objectName, const LONG* propertyNumber,
+                       const VARIANT* parameter) override;
+  // The current recording checked against the hardware and repaired:
+  // objective, lasers (and their powers to the hardware), markers, timers,
+  // tracks, attenuator lines, triggers and the first track's speed; then the
+  // tracks coupled. Repairs in one information window, a failure in the
+  // error box " CheckRecording failed!" (FALSE). A recording without tracks
+  // is rebuilt (FALSE).
   BOOL CheckRecordData();
+  // The light check after the attenuators changed: every track's
+  // illumination channels against the hardware's lines, own event 1002.
+  BOOL CheckTracks();
+  // The attenuator lines the acquired illumination channels ask for: a
+  // switchable channel switched, a tunable one tuned. FALSE when a track or
+  // channel cannot be bound.
+  BOOL CheckLaserLines(CDarvoRecording& recording);
+  // The scan controller's pending messages in the information window; TRUE.
   BOOL ShowScanMessages();
   void ShowLaserDialog();
   // After the hardware took changed values: the current recording's tracks
@@ -128,16 +186,104 @@ class CTools : public CKqvBase, public CEventHandler {
   static double ReadRegistryDouble(LPCSTR section, LPCSTR name);
   static void WriteRegistryDouble(LPCSTR section, LPCSTR name, double value);
 
-  // The 16 macro buttons (0 to 15): each names a project file and a macro,
-  // kept under the settings section "Vobrin\MacroButtons".
+  // The registry store: keys relative to the maker's key of the current
+  // user (SettingsRegistry.h). Readers and writers of values create a
+  // missing key; a value of another type than asked reads as missing.
+  static BOOL RegExistKey(LPCSTR key);
+  static BOOL RegCreateKey(LPCSTR key);
+  static BOOL RegValueExists(LPCSTR key, LPCSTR name);
+  static CString GetRegStringValue(LPCSTR key, LPCSTR name);
+  // Empty text deletes the value.
+  static void SetRegStringValue(LPCSTR key, LPCSTR name, LPCSTR text);
+  static LONG GetRegLongValue(LPCSTR key, LPCSTR name);
+  static void SetRegLongValue(LPCSTR key, LPCSTR name, LONG value);
+  // Kept as "%le" text, read back as its first number.
+  static double GetRegDoubleValue(LPCSTR key, LPCSTR name);
+  static void SetRegDoubleValue(LPCSTR key, LPCSTR name, double value);
+  static LONG RegCountSubKeys(LPCSTR key);
+  static CString RegSubkeyName(LPCSTR key, LONG index);
+  // The key and every key below it; the empty path is refused (FALSE).
+  static BOOL RegDeleteKey(LPCSTR key);
+  // "LastBootMode" in "UI"; both TRUE (a missing mode reads 0).
+  static BOOL SaveHardwareBootMode(LONG bootMode);
+  static BOOL LoadHardwareBootMode(LONG* bootMode);
+  // "Top" and "Left" in "UI\WindowPositions\<name>" (0 when missing).
+  static void SaveWindowPosition(LPCSTR name, LONG top, LONG left);
+  static void LoadWindowPosition(LPCSTR name, LONG* top, LONG* left);
+
+  // Channel types and the names made from them (ChannelNames.h, ModeNames.h).
+  static LONG GetChannelTypeFromName(LPCSTR name);
+  static CString MakeChannelName(LONG type);
+  static CString MakeFilterSetName(LONG type);
+  static CString MakePmtName(LONG type);
+  static CString MakePinholeName(LONG type);
+  static CString MakeAmplifierName(LONG type);
+  static CString MakeIntegratorName(LONG type);
+  static CString MakeBeamSplitterName(LONG type);
+  static CString MakeMonitorFilterSetName(LONG channel);
+  static CString MakeRatioChannelName(LONG number);
+  static CString MakeScanModeName(LONG mode);
+  static CString MakeSpecialScanModeName(LONG mode);
+  static CString MakeMarkerName(LONG number);
+  static CString MakeTimerName(LONG number);
+  // The illumination channel of a hardware laser line (1-based): "%ld", or
+  // "%ld (%ld-%ld)" for a tunable line; empty when the line cannot be read.
+  CString MakeIlluminationChannelName(LONG line);
+  // TRUE when the hardware has that filter set and it holds that filter;
+  // the filter set stays selected in the hardware wrapper.
+  BOOL IsFilterInFilterSet(LPCSTR filterSet, LPCSTR filter);
+
+  // The relative keys of the user interface's settings (below the maker's
+  // key), and the maker's key itself with its closing backslash.
+  static CString GetSettingKey();
+  static CString GetBleachConfigurationKey();
+  static CString GetRecordConfigurationKey();
+  static CString GetMacroButtonKey();
+  static CString GetMicroscopeConfigButtonKey();
+  static CString GetDisplayKey();
+  static CString GetWindowPositionKey();
+  static CString GetMarkerKey();
+  static CString GetTimerKey();
+  static CString GetUiKey();
+  static CString GetMakerKey();
+  // HOMEDRIVE followed by HOMEPATH; empty when either is missing.
+  static CString GetUserPath();
+  // The user's macro buttons ("Macro%ld", "Macro%ldFile", "Macro%ldName")
+  // and microscope configuration buttons ("Configuration%ld",
+  // "Configuration%ldName"); empty text removes a value. Deleting removes
+  // the button's values and raises own event 1003 or 1008; TRUE.
+  static CString GetMacroButtonCaption(LONG index);
+  static void SetMacroButtonCaption(LONG index, LPCSTR text);
+  static CString GetMacroButtonPath(LONG index);
+  static void SetMacroButtonPath(LONG index, LPCSTR text);
+  static CString GetMacroButtonName(LONG index);
+  static void SetMacroButtonName(LONG index, LPCSTR text);
+  static BOOL MacroButtonDelete(LONG index);
+  // The 16 macro buttons (0 to 15); deletes every one that runs this macro
+  // of this project file.
   static constexpr LONG kMacroButtons = 16;
-  CString GetMacroButtonFile(LONG index) const;
-  CString GetMacroButtonName(LONG index) const;
-  void SetMacroButton(LONG index, LPCSTR caption, LPCSTR file, LPCSTR macro);
-  // Empties the button's caption, file and macro and raises event 1003.
-  void ClearMacroButton(LONG index);
-  // Clears every button that runs this macro of this project file.
-  void ClearMacroButtonsOf(LPCSTR projectFile, LPCSTR macro);
+  static void ClearMacroButtonsOf(LPCSTR projectFile, LPCSTR macro);
+  static CString GetMicroscopeConfigButtonCaption(LONG index);
+  static void SetMicroscopeConfigButtonCaption(LONG index, LPCSTR text);
+  static CString GetMicroscopeConfigButtonName(LONG index);
+  static void SetMicroscopeConfigButtonName(LONG index, LPCSTR text);
+  static BOOL MicroscopeConfigButtonDelete(LONG index);
+
+  // The default recording's parts added to a recording: the hardware laser
+  // at an index or of a name, "Marker<index + 1>", "Timer<index + 1>", and
+  // the tracks "Track", "Lambda", "Ratio1" and "Bleach1" (FALSE when refused).
+  BOOL AddLaserByIndex(CDarvoRecording& recording, LONG index);
+  BOOL AddLaser(CDarvoRecording& recording, LPCSTR name);
+  static BOOL AddMarker(CDarvoRecording& recording, LONG index);
+  static BOOL AddTimer(CDarvoRecording& recording, LONG index);
+  static BOOL AddNormalTrack(CDarvoRecording& recording);
+  static BOOL AddLambdaTrack(CDarvoRecording& recording);
+  static BOOL AddRatioTrack(CDarvoRecording& recording);
+  static BOOL AddBleachTrack(CDarvoRecording& recording);
+  // The tracks' multiplex orders made unique and gap-free (the ratio
+  // sources follow); FALSE without a recording or when a track cannot be
+  // bound.
+  static BOOL RenumberMultiplexOrder(CDarvoRecording* recording);
 
   StepAnswers& Answers() { return answers_; }
   const std::vector<std::string>& Calls() const { return calls_; }
@@ -147,6 +293,16 @@ class CTools : public CKqvBase, public CEventHandler {
 
  private:
   void Record(std::string call) { calls_.push_back(std::move(call)); }
+  BOOL IsHardwareScanning();
+  // CheckRecordData's steps inside its hardware lock; FALSE on a failure.
+  BOOL RepairRecording(CDarvoRecording& recording, CString& text);
+  BOOL CheckTracksIllumination();
+  // An acquired camera-only track in the current recording.
+  BOOL HasAcquiredCameraTrack();
+  BOOL UpdateTracksFromStand(const std::function<BOOL(IMicroscopeSettings*)>& read,
+                             const std::function<BOOL(CDarvoTrack&)>& write);
+  // The default recording's content (ResetRecordData's steps inside its lock).
+  void BuildDefaultRecording(CDarvoRecording& recording);
 
   CKqvServices* application_ = nullptr;
   CKqvDarvo* darvo_ = nullptr;
@@ -159,5 +315,6 @@ class CTools : public CKqvBase, public CEventHandler {
   CStageControlDialog* stageDialog_ = nullptr;
   CSplashWindow* splash_ = nullptr;
   StepAnswers answers_;
+  BOOL beampathLock_ = FALSE;
   std::vector<std::string> calls_;
 };

@@ -167,7 +167,7 @@ TEST_F(MacroRecorder, AFailingEngineLineIsAnsweredAndThePendingLineStillReplaced
   EXPECT_EQ(idle.GetLineWriter().RecordLine("x"), kNoRecording);
 }
 
-TEST(RecorderFormatter, TextsAreQuotedWithTheirQuotesDoubled) {
+TEST(RecorderFormatter, TextsAreQuotedWithTheirQuotesDoubledAndTheirLineBreaksOutside) {
   const struct {
     const char* text;
     const char* recorded;
@@ -177,6 +177,9 @@ TEST(RecorderFormatter, TextsAreQuotedWithTheirQuotesDoubled) {
       {"\"", "\"\"\"\""},
       {"", "\"\""},
       {nullptr, "\"\""},
+      {"a\r\nb", "\"a\" & Chr(13) & Chr(10) & \"b\""},
+      {"\nsay \"x\"\r", "Chr(10) & \"say \"\"x\"\"\" & Chr(13)"},
+      {"\n", "Chr(10)"},
   };
   for (const auto& c : cases) EXPECT_EQ(CRecorderOutput::FormatString(c.text), c.recorded);
 }

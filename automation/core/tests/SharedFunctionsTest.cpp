@@ -157,8 +157,8 @@ TEST(WindowPositions, ASavedPlaceOutsideTheScreenIsPulledBackInside) {
     LONG top, left, expectTop, expectLeft;
   } cases[] = {{40, 30, 40, 30}, {0, -5, 1, 1}, {height + 500, width + 500, height - 100, width - 200}};
   for (const Case& c : cases) {
-    KqvSetRegistryDword("Vobrin\\WindowPositions\\Test", "Top", static_cast<DWORD>(c.top));
-    KqvSetRegistryDword("Vobrin\\WindowPositions\\Test", "Left", static_cast<DWORD>(c.left));
+    KqvSetRegistryDword("UI\\WindowPositions\\Test", "Top", static_cast<DWORD>(c.top));
+    KqvSetRegistryDword("UI\\WindowPositions\\Test", "Left", static_cast<DWORD>(c.left));
     SetWindowPos(window, nullptr, 300, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     RestoreWindowPosition(window, "Test");
     RECT place{};
@@ -169,8 +169,8 @@ TEST(WindowPositions, ASavedPlaceOutsideTheScreenIsPulledBackInside) {
   }
   SetWindowPos(window, nullptr, 77, 66, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   SaveWindowPosition(window, "Saved");
-  EXPECT_EQ(KqvGetRegistryDword("Vobrin\\WindowPositions\\Saved", "Top"), 66u);
-  EXPECT_EQ(KqvGetRegistryDword("Vobrin\\WindowPositions\\Saved", "Left"), 77u);
+  EXPECT_EQ(KqvGetRegistryDword("UI\\WindowPositions\\Saved", "Top"), 66u);
+  EXPECT_EQ(KqvGetRegistryDword("UI\\WindowPositions\\Saved", "Left"), 77u);
   DestroyWindow(window);
 }
 

@@ -102,7 +102,11 @@ class DataObjects : public Session {
     ASSERT_EQ(AtlAdvise(entry, static_cast<IDispatch*>(&sink), IID__IKqvApplicationEvents, &cookie), S_OK);
     CDarvoRecording& recording = kqv->GetCurrentRecording();
     ASSERT_TRUE(recording.IsConnected());
+    // The log-in's default recording gives way to an empty one.
     while (recording.Tracks().get_Count() > 0) recording.Tracks().Remove(0L);
+    while (recording.Lasers().get_Count() > 0) recording.Lasers().Remove(0L);
+    while (recording.Markers().get_Count() > 0) recording.Markers().Remove(0L);
+    while (recording.Timers().get_Count() > 0) recording.Timers().Remove(0L);
     fastTrackSwitch = app->GetProgramOptions()->GetFastTrackSwitch();
     Pump();
     sink.Take();

@@ -35,6 +35,7 @@ enum : DISPID {
   kScanPlaneAndSelectPoint = 34,
   kStartBootHardware = 8,
   kStartBootHardwareExt = 128,
+  kRastrion = 24,
 };
 
 CComVariant Short(SHORT value) {
@@ -242,9 +243,9 @@ TEST_F(DataServerConnection, TheScanStartsCheckTheTracksSwitchTheBeamPathRaiseTh
     BOOL check, beampath;
     std::vector<std::string> steps;
   } states[] = {
-      {FALSE, TRUE, {"CheckTracksBeforeScan"}},
-      {TRUE, FALSE, {"CheckTracksBeforeScan", "ApplyBeampathState(1,0)"}},
-      {TRUE, TRUE, {"CheckTracksBeforeScan", "ApplyBeampathState(1,0)", "ShowScanMessages"}},
+      {FALSE, TRUE, {"CheckActiveTracks"}},
+      {TRUE, FALSE, {"CheckActiveTracks", "ApplyBeampathState(1,0)"}},
+      {TRUE, TRUE, {"CheckActiveTracks", "ApplyBeampathState(1,0)", "ShowScanMessages"}},
   };
   for (const Case& c : cases) {
     spy->Clear();
@@ -258,7 +259,10 @@ TEST_F(DataServerConnection, TheScanStartsCheckTheTracksSwitchTheBeamPathRaiseTh
         ASSERT_TRUE(recording.AddTrack("Track1", &order)) << (Shown().empty() ? "" : Shown().front());
       }
       Shown();
-      kqv->GetTools().Answers().applyBeampathState = state.beampath;
+      // Without the data server's scan controller the light path is not switched.
+      spy->Clear();
+      spy->AnswerAt(c.darvoMember, none);
+      if (!state.beampath) spy->AnswerAt(kRastrion, none);
       kqv->GetTools().ClearCalls();
       spy->ClearLog();
       watcher.values.clear();
@@ -273,7 +277,7 @@ TEST_F(DataServerConnection, TheScanStartsCheckTheTracksSwitchTheBeamPathRaiseTh
           << c.rootMember << ": the event is raised once, and only for a start";
     }
   }
-  kqv->GetTools().Answers().applyBeampathState = TRUE;
+  spy->Clear();
   app->GetEventRoute().RemoveEventHandler(&watcher);
 }
 
@@ -291,7 +295,7 @@ TEST_F(DataServerConnection, AScanStartTheDataServerRefusesAnswersTheFailureAndT
   kqv->GetTools().ClearCalls();
   CComVariant document;
   EXPECT_NE(Call(root, 16, DISPATCH_METHOD, {}, &document), S_OK) << "the client hears the failure";
-  EXPECT_EQ(kqv->GetTools().Calls(), (std::vector<std::string>{"CheckTracksBeforeScan", "ApplyBeampathState(1,0)"}))
+  EXPECT_EQ(kqv->GetTools().Calls(), (std::vector<std::string>{"CheckActiveTracks", "ApplyBeampathState(1,0)"}))
       << "no scan messages after a start that failed";
   EXPECT_TRUE(kqv->GetDarvo().IsLoggedIn());
   document.Clear();

@@ -124,9 +124,14 @@ TEST_F(MacroCommands, DeletingAsksFirstAndClearsTheMacroButtonsOfTheMacro) {
   const std::string path = File("buttons.qvb");
   ASSERT_TRUE(SaveAs(doc, path));
   CTools& tools = app->GetKqv().GetTools();
-  tools.SetMacroButton(3, "Count", path.c_str(), "Count");
-  tools.SetMacroButton(4, "Other", path.c_str(), "Fails");
-  tools.SetMacroButton(5, "Elsewhere", "/other.qvb", "Count");
+  auto set = [](LONG index, const char* caption, const char* file, const char* macro) {
+    CTools::SetMacroButtonCaption(index, caption);
+    CTools::SetMacroButtonPath(index, file);
+    CTools::SetMacroButtonName(index, macro);
+  };
+  set(3, "Count", path.c_str(), "Count");
+  set(4, "Other", path.c_str(), "Fails");
+  set(5, "Elsewhere", "/other.qvb", "Count");
   Shown();
 
   yrel::platform::SetUiScript({yrel::platform::UiAnswer{IDNO}});
@@ -139,16 +144,16 @@ TEST_F(MacroCommands, DeletingAsksFirstAndClearsTheMacroButtonsOfTheMacro) {
   EXPECT_EQ(doc->DeleteMacro("Module1.Count"), S_OK);
   EXPECT_FALSE(doc->MacroExists("Module1.Count"));
   EXPECT_TRUE(doc->MacroExists("Module1.Fails"));
-  EXPECT_EQ(tools.GetMacroButtonFile(3), "");
-  EXPECT_EQ(tools.GetMacroButtonName(3), "");
-  EXPECT_EQ(tools.GetMacroButtonName(4), "Fails");
-  EXPECT_EQ(tools.GetMacroButtonName(5), "Count");
+  EXPECT_EQ(CTools::GetMacroButtonPath(3), "");
+  EXPECT_EQ(CTools::GetMacroButtonName(3), "");
+  EXPECT_EQ(CTools::GetMacroButtonName(4), "Fails");
+  EXPECT_EQ(CTools::GetMacroButtonName(5), "Count");
   Pump();
   EXPECT_EQ(events.seen, (std::vector<LONG>{kqv7vba::eEventMacroButtonChanged}));
   Shown();
   EXPECT_EQ(doc->DeleteMacro("Module1.Count"), S_FALSE);
   EXPECT_EQ(Shown(), (Lines{"Macro not exist!"}));
-  for (LONG i : {3L, 4L, 5L}) tools.SetMacroButton(i, "", "", "");
+  for (LONG i : {3L, 4L, 5L}) set(i, "", "", "");
 }
 
 TEST_F(MacroCommands, ALineIsParsedThenExecutedInRunMode) {

@@ -9,6 +9,7 @@
 #include "automation/data/DarvoRecording.h"
 #include "automation/data/DarvoTimers.h"
 #include "automation/data/DarvoTrack.h"
+#include "automation/core/OwnEvents.h"
 #include "automation/host/tests/DataFixture.h"
 #include "automation/core/OwnEvents.h"
 #include "platform/com/testing/DispatchInterposer.h"

@@ -50,6 +50,7 @@
 #include "platform/base/ManualClock.h"
 #include "platform/com/RunningObjects.h"
 #include "platform/com/SafeArray.h"
+#include "platform/com/testing/DispatchInterposer.h"
 #include "platform/vba/testing/CollectingRecorder.h"
 
 namespace {
@@ -150,6 +151,8 @@ class RootObject : public Session {
   // channel, 128 x 128), then the manual clock for the scans.
   void SetUpFrame() {
     using namespace road;
+    // The log-in's default recording gives way to the one track.
+    while (kqv->GetCurrentRecording().Tracks().get_Count() > 0) kqv->GetCurrentRecording().Tracks().Remove(0L);
     CComPtr<IDispatch> recording = CallObject(session, darvo::kRecording);
     ASSERT_TRUE(recording);
     CComPtr<IDispatch> track = CallObject(CallObject(recording, recording::kTracks), collection::kAddNew);
@@ -256,13 +259,13 @@ TEST_F(RootObject, TheLogInAndShutdownMembersFollowTheRootObjectsRules) {
   EXPECT_EQ(ketraSeen.p, ketraHeld.p) << "one hardware-server document for host and data server";
 
   // Every accessor makes a new object; the tool objects are not there yet.
-  for (DISPID accessor : {kInfo, kHardware, kConstants}) {
+  for (DISPID accessor : {kInfo, kHardware, kConstants, kOptions}) {
     CComVariant first = Member(accessor), second = Member(accessor);
     ASSERT_EQ(first.vt, VT_DISPATCH) << accessor;
     ASSERT_NE(first.pdispVal, nullptr) << accessor;
     EXPECT_NE(first.pdispVal, second.pdispVal) << accessor;
   }
-  for (DISPID absent : {kTools, kOptions, kCalibration}) {
+  for (DISPID absent : {kTools, kCalibration}) {
     CComVariant none = Member(absent, {}, S_FALSE);
     EXPECT_TRUE(none.vt == VT_EMPTY || (none.vt == VT_DISPATCH && !none.pdispVal)) << absent;
   }
@@ -394,6 +397,9 @@ TEST_F(RootObject, WhileTheSimulatorScansNoTrackChannelSwitches) {
   if (recording.GetActiveTrackCount() == 0) ASSERT_TRUE(recording.AddTrack("Track1", &order));
   CDarvoTrack track;
   ASSERT_TRUE(track.Attach(kqv, recording.FindLastScanTrack()));
+  // The track's check against the hardware gives it every channel of the instrument.
+  CString findings;
+  ASSERT_TRUE(track.CheckTrack(findings)) << findings.str();
   CComVariant document = Member(kStartContinuousScan);
   ASSERT_EQ(document.vt, VT_DISPATCH) << (Shown().empty() ? "" : Shown().front());
   road::ClientPump pump(clock.get());
@@ -494,8 +500,18 @@ TEST_F(RootObject, StartsThatAreRefusedGiveNoDocumentAndRecordAsTheirMemberSays)
       LONG order = -1;
       ASSERT_TRUE(recording.AddTrack("Track1", &order)) << (Shown().empty() ? "" : Shown().front());
     }
-    kqv->GetTools().Answers().applyBeampathState = !check;
+    // Without the data server's scan controller the light path is not switched.
+    CKqvProxy<IDarvo>& document = kqv->GetDarvo().Document();
+    IDispatch* real = document.m_lpDispatch;
+    CComPtr<yrel::com::testing::DispatchInterposer> noScanController;
+    noScanController.Attach(yrel::com::testing::DispatchInterposer::Create(real));
+    CComVariant nothing;
+    nothing.vt = VT_DISPATCH;
+    nothing.pdispVal = nullptr;
+    noScanController->AnswerAt(24, nothing);  // IDarvo::Rastrion
+    if (check) document.m_lpDispatch = noScanController;
     CComVariant none = Member(kStartContinuousScan, {}, S_FALSE);
+    document.m_lpDispatch = real;
     EXPECT_TRUE(none.vt == VT_EMPTY || !none.pdispVal);
     Pump();
     EXPECT_TRUE(ScanControlEvents().empty()) << "no start event for a refused start";
@@ -517,7 +533,7 @@ TEST_F(RootObject, ANullDocumentPointerIsRefusedBeforeAnyScanStarts) {
   EXPECT_EQ(root->StartAutoBC(0, nullptr), E_INVALIDARG);
   EXPECT_EQ(root->CreateBackupRecording(nullptr), E_INVALIDARG);
   Pump();
-  EXPECT_TRUE(ToolCalls("CheckTracksBeforeScan").empty()) << "no start was tried";
+  EXPECT_TRUE(ToolCalls("CheckActiveTracks").empty()) << "no start was tried";
   EXPECT_TRUE(ScanControlEvents().empty());
   EXPECT_FALSE(DataServerScans());
 }
@@ -762,13 +778,10 @@ TEST_F(RootObject, TheSearchRunsInAOneFrameSetUpAndTheUsersSetUpComesBackOnEvery
     const char* path;
     bool messagesFail, serverFails;
     HRESULT hr;
-  } paths[] = {{"started", false, false, S_OK},
-               {"the scan messages fail", true, false, S_FALSE},
-               {"the data server raises", false, true, DISP_E_EXCEPTION}};
+  } paths[] = {{"started", false, false, S_OK}, {"the data server raises", false, true, DISP_E_EXCEPTION}};
   for (const auto& path : paths) {
     SCOPED_TRACE(path.path);
     usersSetUp();  // the data server's search ends its scan with a time series flag of its own
-    kqv->GetTools().Answers().showScanMessages = !path.messagesFail;
     watch.fail = path.serverFails;
     SetUp during;
     watch.onStart = [&] { during = now(); };
@@ -791,7 +804,6 @@ TEST_F(RootObject, TheSearchRunsInAOneFrameSetUpAndTheUsersSetUpComesBackOnEvery
     ticking.join();
     ASSERT_TRUE(pump.Until([&] { return !DataServerScans() && !kqv->GetHardware().Scancontrol().IsScanning(); }));
   }
-  kqv->GetTools().Answers().showScanMessages = TRUE;
   watch.fail = false;
 
   // A bleach track is not searched: no start, nothing changed.

@@ -192,6 +192,17 @@ TEST_F(Session, LogInBootsTheInstrumentShowingTheProgressAndAttachesEveryCollect
   EXPECT_GT(watcher.views.back().percent, 0);
   EXPECT_EQ(kqv->GetTools().GetInitDialog(), nullptr) << "the boot window goes with the boot";
 
+  // The log-in's tool steps ran after the attach; the boot's state events
+  // before them switched the light path for no scan.
+  const std::vector<std::string> calls = kqv->GetTools().Calls();
+  ASSERT_GE(calls.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(calls.end() - 3, calls.end()),
+            (std::vector<std::string>{"ResetRecordData", "ApplyBeampathState(0,0)", "ApplyStartupConfiguration(" +
+                                          kqv->GetOptions().GetStartupConfiguration().str() + ")"}));
+  for (auto call = calls.begin(); call != calls.end() - 3; ++call) EXPECT_EQ(*call, "ApplyBeampathState(0,0)");
+  // The default recording's lasers and tracks moved the selections of the
+  // wrappers they use: a new attach selects every first device again.
+  ASSERT_TRUE(kqv->AttachHardware());
   // Every collection is bound below the data server's hardware-server document.
   CKqvKetra& hardware = kqv->GetHardware();
   ASSERT_TRUE(hardware.HasHardwareObjects());
@@ -266,9 +277,6 @@ TEST_F(Session, LogInBootsTheInstrumentShowingTheProgressAndAttachesEveryCollect
   EXPECT_TRUE(hardware.Cameras().IsConnected());
   EXPECT_TRUE(kqv->IsHardwareAttached());
   EXPECT_TRUE(kqv->GetCurrentRecording().IsConnected()) << "the data server's current recording";
-  EXPECT_EQ(kqv->GetTools().Calls(),
-            (std::vector<std::string>{"ResetRecordData", "ApplyBeampathState(0,0)", "ApplyStartupConfiguration(" +
-                                          kqv->GetOptions().GetStartupConfiguration().str() + ")"}));
 }
 
 TEST_F(Session, AClientsSinksGetTheBootsEventsInOrderFromTheHostsOwnBootCommand) {

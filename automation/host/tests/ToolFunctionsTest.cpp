@@ -3,6 +3,10 @@
 // the scan-end wait, the marker and timer settings kept by name, and the
 // configuration dialog of a track.
 #include "automation/VobrinResource.h"
+#include "automation/core/HostMessages.h"
+#include "automation/data/DarvoLaser.h"
+#include "platform/win/TimerClock.h"
+#include "automation/data/DarvoIlluminationChannel.h"
 #include "automation/data/DarvoMarkers.h"
 #include "automation/data/DarvoRecording.h"
 #include "automation/data/DarvoTimers.h"
@@ -14,6 +18,24 @@
 namespace kqv::testing {
 namespace {
 
+// The texts of the host's open information windows; the windows are closed.
+std::vector<std::string> TakeInfoWindows() {
+  std::vector<std::string> texts;
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        HWND text = GetDlgItem(window, IDC_INFORMATION_TEXT);
+        if (text && (GetWindowLong(window, GWL_STYLE) & WS_VISIBLE)) {
+          char buffer[2048] = {};
+          GetWindowTextA(text, buffer, sizeof buffer);
+          reinterpret_cast<std::vector<std::string>*>(param)->push_back(buffer);
+          DestroyWindow(window);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&texts));
+  return texts;
+}
+
 class ToolFunctions : public DataObjects {
  protected:
   CDarvoRecording& Current() { return kqv->GetCurrentRecording(); }
@@ -22,33 +44,120 @@ class ToolFunctions : public DataObjects {
 
 TEST_F(ToolFunctions, TheTrackCheckBeforeAScanSaysWhyNothingWouldBeScanned) {
   Shown();
-  EXPECT_FALSE(Tools().CheckTracksBeforeScan());
+  EXPECT_FALSE(Tools().CheckActiveTracks());
   EXPECT_EQ(Shown(), std::vector<std::string>{"No tracks exists.\n"});
-  LONG order = -1;
-  ASSERT_TRUE(Current().AddTrack("Track1", &order));
-  CDarvoTrack track;
-  ASSERT_TRUE(track.Attach(kqv, Current().GetTrackByIndex(0)));
-  track.SetAcquire(FALSE);
-  Shown();
-  EXPECT_FALSE(Tools().CheckTracksBeforeScan());
+  // Only a ratio track acquires.
+  CComPtr<IDispatch> normal, ratio;
+  normal.Attach(AddTrack("Track1", 0));
+  ratio.Attach(AddTrack("Ratio1", 1, "ratio"));
+  CKqvProxy<IOleTrack>(normal, FALSE).put_Acquire(SHORT(0));
+  EXPECT_FALSE(Tools().CheckActiveTracks());
   EXPECT_EQ(Shown(), std::vector<std::string>{"No active tracks exists.\n"});
-  track.SetAcquire(TRUE);
-  EXPECT_TRUE(Tools().CheckTracksBeforeScan());
-  EXPECT_TRUE(Shown().empty()) << "a new track fits the hardware";
+  // An acquired normal track without an acquiring channel names itself; a bleach track passes.
+  CKqvProxy<IOleTrack>(normal, FALSE).put_Acquire(SHORT(-1));
+  EXPECT_FALSE(Tools().CheckActiveTracks());
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Track: 'Track1' has no active channels.\n"});
+  CKqvProxy<IOleTrack>(normal, FALSE).put_Acquire(SHORT(0));
+  CComPtr<IDispatch> bleach;
+  bleach.Attach(AddTrack("Bleach1", 2, "bleach"));
+  EXPECT_TRUE(Tools().CheckActiveTracks());
+  EXPECT_TRUE(Shown().empty());
 }
 
-TEST_F(ToolFunctions, TheTrackCheckBeforeAScanShowsItsFindingsAndSetsTheLaserPowers) {
-  LONG order = -1;
-  ASSERT_TRUE(Current().AddTrack("Track1", &order));
-  CDarvoTrack track;
-  ASSERT_TRUE(track.Attach(kqv, Current().GetTrackByIndex(0)));
-  CKqvProxy<IOleIlluminationChannel> line(track.GetIlluminationChannelByName("488"));
+TEST_F(ToolFunctions, TheTrackCheckNotesLasersThatAreOffAndTheRecordingsLasersFollowTheHardware) {
+  CComPtr<IDispatch> track, channel, light;
+  track.Attach(AddTrack("Track1", 0));
+  channel.Attach(AddDetection(track, "Ch1", true));
+  CComPtr<IDispatch> data;
+  data.Attach(AddData(track, "Ch1", true));
+  light.Attach(AddIllumination(track));
+  CKqvProxy<IOleIlluminationChannel> line(light, FALSE);
+  line.put_Name("488");
+  line.put_Wavelength(488.0);
   line.put_Acquire(VARIANT_TRUE);
-  line.put_Power(12.5);
+  CKetraLaserLines& lines = kqv->GetHardware().LaserLines();
+  ASSERT_FALSE(lines.IsLaserOn(488)) << "the simulated 488 nm line starts off";
   Shown();
-  EXPECT_TRUE(Tools().CheckTracksBeforeScan());
-  EXPECT_EQ(Shown(), std::vector<std::string>{"Track 'Track1': \tLaser for wavelength: 488 is not on.\n"});
-  EXPECT_NEAR(kqv->GetHardware().LaserLines().GetAttenuation(488), 12.5, 0.05) << "within the attenuator's steps";
+  TakeInfoWindows();
+  EXPECT_TRUE(Tools().CheckActiveTracks());
+  EXPECT_TRUE(Shown().empty()) << "no box";
+  EXPECT_EQ(TakeInfoWindows(), std::vector<std::string>{"Track 'Track1': \tLaser for wavelength: 488 nm is not on.\n"})
+      << "in the information window";
+
+  // The recording's lasers follow the hardware's: one switched on, one off.
+  CKetraLasers& lasers = kqv->GetHardware().Lasers();
+  ASSERT_GE(lasers.GetCount(), 2);
+  ASSERT_TRUE(lasers.SelectByIndex(0));
+  lasers.SetState(1);
+  ASSERT_TRUE(lasers.SelectByIndex(1));
+  lasers.SetState(0);
+  EXPECT_TRUE(Tools().CheckActiveTracks());
+  EXPECT_EQ(Current().GetLaserCount(), lasers.GetCount()) << "every hardware laser";
+  int on = 0, off = 0;
+  for (LONG index = 0; index < lasers.GetCount(); ++index) {
+    ASSERT_TRUE(lasers.SelectByIndex(index));
+    SCOPED_TRACE(lasers.GetName().str());
+    const LONG flags = lasers.GetPowerChangeableFlags();
+    const double power = (flags & 2)   ? lasers.GetPowerWatt()
+                         : (flags & 1) ? lasers.GetPowerPercent() * lasers.GetMaximumPower() * 0.01
+                         : (flags & 8) ? lasers.GetPowerWatt()
+                                       : lasers.GetMaximumPower();
+    CDarvoLaser laser;
+    ASSERT_TRUE(laser.Attach(kqv, Current().GetLaserByName(lasers.GetName())));
+    if (lasers.GetState() == 1) {
+      ++on;
+      EXPECT_NE(laser.GetAcquire(), 0);
+      EXPECT_NEAR(laser.GetPower(), power, 1e-9);
+    } else {
+      ++off;
+      EXPECT_EQ(laser.GetAcquire(), 0);
+      EXPECT_EQ(laser.GetPower(), 0.0);
+    }
+  }
+  EXPECT_GT(on, 0);
+  EXPECT_GT(off, 0);
+}
+
+TEST_F(ToolFunctions, TheInformationWindowClosesAfterTheDisplayTimeOnThePlatformClock) {
+  TakeInfoWindows();
+  yrel::platform::win::UseManualClock(1000);
+  for (LONG seconds : {3L, 10L}) {
+    app->GetProgramOptions()->SetDialogDisplayTime(seconds);
+    ShowInfoDialog("Note");
+    auto open = [] {
+      int windows = 0;
+      EnumWindows(
+          [](HWND window, LPARAM param) -> BOOL {
+            if (GetDlgItem(window, IDC_INFORMATION_TEXT)) ++*reinterpret_cast<int*>(param);
+            return TRUE;
+          },
+          reinterpret_cast<LPARAM>(&windows));
+      return windows;
+    };
+    ASSERT_EQ(open(), 1) << seconds;
+    yrel::platform::win::AdvanceManualClock(static_cast<uint64_t>(seconds) * 1000 - 10);
+    Pump();
+    EXPECT_EQ(open(), 1) << "still open just before " << seconds << " s";
+    yrel::platform::win::AdvanceManualClock(20);
+    Pump();
+    EXPECT_EQ(open(), 0) << "closed after " << seconds << " s";
+  }
+  // Outside 1 to 19 no window is shown.
+  for (LONG seconds : {0L, 20L}) {
+    app->GetProgramOptions()->SetDialogDisplayTime(seconds);
+    ShowInfoDialog("Note");
+    EXPECT_TRUE(TakeInfoWindows().empty()) << seconds;
+  }
+  app->GetProgramOptions()->SetDialogDisplayTime(3);
+  yrel::platform::win::UseRealClock();
+}
+
+TEST_F(ToolFunctions, ScanMessagesAreShownOnlyWhenThereAreAny) {
+  Shown();
+  TakeInfoWindows();
+  EXPECT_TRUE(Tools().ShowScanMessages());
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_TRUE(TakeInfoWindows().empty());
 }
 
 TEST_F(ToolFunctions, TheConfigurationDialogLoadsTheNameChosenIntoTheTrack) {
