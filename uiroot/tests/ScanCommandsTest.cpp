@@ -289,8 +289,10 @@ class ScanOnTheInstrument : public ScanCommands {
     ASSERT_TRUE(session);
     CComPtr<IDispatch> settings = road::CallObject(session, road::darvo::kRecording);
     ASSERT_TRUE(settings);
-    CComPtr<IDispatch> track =
-        road::CallObject(road::CallObject(settings, road::recording::kTracks), road::collection::kAddNew);
+    // The log-in's default recording gives way to the one track.
+    CComPtr<IDispatch> trackList = road::CallObject(settings, road::recording::kTracks);
+    ASSERT_TRUE(road::EmptyCollection(trackList));
+    CComPtr<IDispatch> track = road::CallObject(trackList, road::collection::kAddNew);
     ASSERT_TRUE(track);
     ASSERT_EQ(road::Put(track, road::track::kName, "Track1"), S_OK);
     ASSERT_EQ(road::Put(track, road::track::kMultiplexOrder, LONG(1)), S_OK);
@@ -1004,8 +1006,6 @@ TEST_F(ScanOnTheInstrument, AnIntervalTimerIsShownInItsUnitAndAUnitChangeRescale
   CComPtr<IDarvoTimers> timer;
   ASSERT_EQ(recording->TimersObjectByIndex(0, &found, &timer), S_OK);
   ASSERT_TRUE(found && timer);
-  CComPtr<IDarvoTrack> track = FirstTrack();
-  ASSERT_EQ(track->put_TimeBetweenStacks(5.0), S_OK);
   // Online and back: the groups go with the log-out and are made anew at the next load.
   for (const char* mode : {"Configuration.Online", "Configuration.Offline"}) {
     ASSERT_EQ(Execute(mode), S_OK) << mode;
@@ -1022,6 +1022,14 @@ TEST_F(ScanOnTheInstrument, AnIntervalTimerIsShownInItsUnitAndAUnitChangeRescale
   LONG timers = 0;
   recording->TimersCount(&timers);
   if (timers < 1) GTEST_SKIP() << "the log-in gave the recording no timer back";
+  // The log-in made the default recording again: the interval is set on it.
+  CComPtr<IDarvoTrack> track = FirstTrack();
+  ASSERT_TRUE(track);
+  ASSERT_EQ(track->put_TimeBetweenStacks(5.0), S_OK);
+  VARIANT none;
+  VariantInit(&none);
+  FakeAutomationHost::FireEvent(1002, none);
+  Pump();
   EXPECT_EQ(List("TimeSeries.Interval.Timers").size(), static_cast<size_t>(timers));
   EXPECT_EQ(LongOf("TimeSeries.Interval.TimeUnit"), 1) << "5 s is shown in seconds";
   double shown = 0;

@@ -83,12 +83,7 @@ class MacroRun : public Session {
     ASSERT_TRUE(recording);
     // The log-in's default recording gives way to the one track.
     CComPtr<IDispatch> tracks = CallObject(recording, recording::kTracks);
-    for (int guard = 0; guard < 16; ++guard) {
-      CComVariant count, removed;
-      ASSERT_EQ(Call(tracks, 1, DISPATCH_PROPERTYGET, {}, &count), S_OK);
-      if (count.lVal <= 0) break;
-      ASSERT_EQ(Call(tracks, 4, DISPATCH_METHOD, {CComVariant(LONG(0))}, &removed), S_OK);
-    }
+    ASSERT_TRUE(EmptyCollection(tracks));
     CComPtr<IDispatch> track = CallObject(tracks, collection::kAddNew);
     ASSERT_EQ(Put(track, track::kName, "Track1"), S_OK);
     ASSERT_EQ(Put(track, track::kMultiplexOrder, LONG(1)), S_OK);

@@ -124,7 +124,7 @@ TEST_F(StopMacro, TheThreadsTimerRunsTheRuleAndItsMessagesAndButtonStopMacros) {
 
 TEST_F(StopMacro, ShutdownWithAMacroRunningStopsItEndsTheThreadAndKeepsThePositionUnderItsOwnKey) {
   SKIP_WHERE_THE_STOP_THREAD_DRAWS();
-  KqvSetRegistryDword("Vobrin\\WindowPositions\\LaserDlg", "Left", 12345);
+  KqvSetRegistryDword("UI\\WindowPositions\\LaserDlg", "Left", 12345);
   ASSERT_NO_FATAL_FAILURE(Parent());
   HWND window = StopWindow();
   SetWindowPos(window, nullptr, 210, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
@@ -137,8 +137,8 @@ TEST_F(StopMacro, ShutdownWithAMacroRunningStopsItEndsTheThreadAndKeepsThePositi
   EXPECT_FALSE(app->MacroRunning());
   EXPECT_FALSE(IsWindow(window));
   EXPECT_FALSE(app->IsStopMacroThreadWanted());
-  EXPECT_EQ(KqvGetRegistryDword("Vobrin\\WindowPositions\\StopMacroDlg", "Left"), 210u);
-  EXPECT_EQ(KqvGetRegistryDword("Vobrin\\WindowPositions\\LaserDlg", "Left"), 12345u) << "the laser dialog's place is its own";
+  EXPECT_EQ(KqvGetRegistryDword("UI\\WindowPositions\\StopMacroDlg", "Left"), 210u);
+  EXPECT_EQ(KqvGetRegistryDword("UI\\WindowPositions\\LaserDlg", "Left"), 12345u) << "the laser dialog's place is its own";
 }
 
 TEST_F(StopMacro, WithDisableStopThreadNoThreadStartsAndShutdownDoesNotWait) {

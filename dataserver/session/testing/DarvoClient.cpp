@@ -50,6 +50,17 @@ CComPtr<IDispatch> CallObject(IDispatch* object, DISPID dispid, std::initializer
   return answer;
 }
 
+bool EmptyCollection(IDispatch* collection) {
+  for (;;) {
+    const LONG count = CallLong(collection, 1);
+    if (count == 0) return true;
+    if (count < 0) return false;
+    HRESULT hr = S_OK;
+    Call(collection, 4, {CComVariant(LONG(0))}, &hr);
+    if (FAILED(hr) || CallLong(collection, 1) >= count) return false;
+  }
+}
+
 HRESULT Put(IDispatch* object, DISPID dispid, const CComVariant& value) {
   if (!object) return E_POINTER;
   return yrel::com::DispatchInvoke(object, dispid, DISPATCH_PROPERTYPUT, &value, 1, nullptr);

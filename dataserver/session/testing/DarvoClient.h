@@ -38,6 +38,9 @@ LONG CallLong(IDispatch* object, DISPID dispid, std::initializer_list<CComVarian
 // An object result; null when the call fails or answers none.
 CComPtr<IDispatch> CallObject(IDispatch* object, DISPID dispid, std::initializer_list<CComVariant> args = {});
 HRESULT Put(IDispatch* object, DISPID dispid, const CComVariant& value);
+// Removes a parameter collection's items (Count 1, Remove 4) until it is
+// empty; false when it cannot be read or an item is refused.
+bool EmptyCollection(IDispatch* collection);
 // A document's samples of one channel through GetSubregion (71), from the
 // origin with stride 1 over the sizes given, x fastest, as the bytes the
 // call answers; `bytesPerPixel` in: what to ask for (1 or 2), out: what came.
