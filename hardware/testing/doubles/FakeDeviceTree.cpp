@@ -604,7 +604,7 @@ class FakeCameraStubs : public FakeDualDevice<ICamera> {
 // by ";"; "IsColorPossible"; "BinningMode"; "IsGrabbing", "PixelSize",
 // "Time" (StopGrab ends a grab: "IsGrabbing" is "0" after it); "Frames"
 // (filled grab buffers waiting, 64 bytes each unless the device's grabData
-// makes them) and
+// makes them; "FramesPerGrab" fills that many at each start) and
 // "Timestamps"; "GrabBuffers" "0" to refuse the grab-buffer interface.
 // The last exposure set is kept as "ExposureTime".
 class FakeCamera final : public FakeCameraStubs, public IYrelCameraGrabBuffers {
@@ -632,7 +632,13 @@ class FakeCamera final : public FakeCameraStubs, public IYrelCameraGrabBuffers {
   STDMETHOD(SetFrame)(LONG left, LONG right, LONG top, LONG bottom) override {
     return Enter("SetFrame", Join({N(left), N(right), N(top), N(bottom)}));
   }
-  STDMETHOD(StartGrab)(LONG frames) override { return Enter("StartGrab", N(frames)); }
+  STDMETHOD(StartGrab)(LONG frames) override {
+    HRESULT hr = Enter("StartGrab", N(frames));
+    // "FramesPerGrab": each start fills that many more buffers.
+    if (FakeDevice* device = Device(); SUCCEEDED(hr) && device && device->answers.count("FramesPerGrab"))
+      device->answers["Frames"] = std::to_string(frame_ + std::stol(device->answers["FramesPerGrab"]));
+    return hr;
+  }
   STDMETHOD(StopGrab)() override {
     HRESULT hr = Enter("StopGrab");
     if (FakeDevice* device = Device(); SUCCEEDED(hr) && device) device->answers["IsGrabbing"] = "0";

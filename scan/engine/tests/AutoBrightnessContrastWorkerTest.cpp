@@ -46,7 +46,7 @@ class AutoBrightnessContrastWorkerTest : public CalibrationFixture {
   }
   // The sample spans 30 to 100 % of the brightness the voltage gives.
   std::vector<unsigned char> Frame() {
-    const double volts = setup.RunningSet().GetDetectorVoltage(0, 0);
+    const double volts = setup.RunningSet().GetDetectorVoltage(pmtTrack, 0);
     voltages.push_back(volts);
     const int lines = setup.RunningSet().GetScanDimensionY();
     std::vector<uint16_t> samples(size_t(kPixels) * size_t(lines));
@@ -66,6 +66,7 @@ class AutoBrightnessContrastWorkerTest : public CalibrationFixture {
   CAutoBrightnessContrastWorker worker{-1, -1};
   CJobGroup userGroup;
   double brightness = 0;  // sample units per volt
+  int pmtTrack = 0;       // the track whose voltage makes the frames
   std::vector<double> voltages;  // of each scan
 };
 
@@ -148,7 +149,7 @@ class AutoBcCameraTest : public AutoBrightnessContrastWorkerTest {
     AutoBrightnessContrastWorkerTest::SetUp();
     camera = server.FindDevice("pCameras", "Kaltrix");
     ASSERT_NE(camera, nullptr);
-    camera->Answer("Frames", "100000").Answer("Time", "1");
+    camera->Answer("Frames", "0").Answer("FramesPerGrab", "1").Answer("Time", "1");
     camera->grabData = [this] { return CameraFrame(); };
     CScanParameterSet& set = setup.EditSet();
     set.SetCameraFrameWidth(kCameraWidth);
@@ -268,6 +269,7 @@ TEST_F(AutoBcCameraTest, MixedTracksSwitchTheSystemModePerTrackAndAdjustBoth) {
   set.SetTrackAcquire(1, 1);
   set.SetDetectorAcquire(1, 0, 1);
   set.SetDetectorVoltage(1, 0, 555);
+  pmtTrack = 1;
   set.SetCameraFrameWidth(kPixels);
   set.SetCameraFrameHeight(kLines);
   ApplyUserSet();

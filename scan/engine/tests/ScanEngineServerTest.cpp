@@ -13,6 +13,8 @@
 #include "platform/win/UiService.h"
 #include "scan/engine/ReadBackGrabWorker.h"
 #include "scan/jobs/IntegratorAdjustmentJob.h"
+#include "scan/jobs/JobGroup.h"
+#include "scan/jobs/MeanOfRoisJob.h"
 #include "scan/engine/ScanEngine.h"
 #include "scan/engine/ScanWorker.h"
 #include "scan/hardware/tests/KetraSession.h"
@@ -287,6 +289,127 @@ TEST_F(ScanEngineScan, TwoTracksOfTwoChannelsLandChannelByChannelAsTheUnitScanne
   }
 }
 
+// A data server image store behind its bridge.
+struct BridgedStore {
+  BridgedStore(int channels, int timePoints, int planes, int lines, int samples, int type) {
+    store = new CImageDataStore;
+    const std::vector<int> types(size_t(channels), type);
+    ok = store->Allocate(channels, timePoints, planes, lines, samples, types.data(), 0, nullptr) == 1 &&
+         CreateImageDataBridge(&bridge) == S_OK;
+    if (ok) {
+      bridge->SetStore(store);
+      ok = bridge->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&image)) == S_OK;
+    }
+  }
+  ~BridgedStore() {
+    if (image) image->Release();
+    if (store) store->Release();
+  }
+  BridgedStore(const BridgedStore&) = delete;
+  BridgedStore& operator=(const BridgedStore&) = delete;
+  CImageDataStore* store = nullptr;
+  CImageDataBridge* bridge = nullptr;
+  IUnknown* image = nullptr;
+  bool ok = false;
+};
+
+// A frame or stack series of the specimen into an image and, in the same
+// scan, a mean-of-regions destination: every region's value is the mean of
+// the image's pixels under its mask within its planes. On-the-fly and
+// scanner stacks start with their region job too (the simulated unit does
+// not finish those stacks).
+TEST_F(ScanEngineScan, AMeanOfRegionsSlotHoldsTheMeansOfTheSpecimenInFramesAndStacks) {
+  const struct {
+    const char* what;
+    int mode, planes, timePoints;
+    bool whole;  // scanned to the end and compared
+  } cases[] = {{"frames", eScanModeFrame, 1, 2, true},
+               {"focus stacks", eScanModeStackFocus, 3, 1, true},
+               {"on-the-fly stacks", eScanModeStackOnTheFly, 3, 1, false},
+               {"scanner stacks", eScanModeStackScanner, 3, 1, false}};
+  constexpr int kSamples = 128, kLines = 16;
+  struct Region {
+    int left, top, width, height, first, last;
+  } const regions[] = {{10, 2, 50, 9, 0, 9}, {64, 0, 40, 16, 1, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CScanParameterSet& set = engine.GetSetup()->EditSet();
+    set.SetScanScanMode(c.mode);
+    set.SetScanDimensionZ(c.planes);
+    set.SetScanScalingZ(1e-6);
+    set.SetScanTimeSeries(1);
+    set.SetScanDimensionT(c.timePoints);
+    set.SetDetectorAcquire(0, 1, 1);
+    set.SetScanUseScanRois(0);
+    ASSERT_TRUE(set.SetScanRoiCount(2));
+    for (int j = 0; j < 2; ++j) {
+      const Region& r = regions[j];
+      // Every other pixel of the rectangle.
+      const int rowBytes = ((r.width + 31) / 32) * 4;
+      std::vector<unsigned char> bits(size_t(rowBytes) * r.height, 0);
+      for (int y = 0; y < r.height; ++y)
+        for (int x = (y % 2); x < r.width; x += 2) bits[size_t(y) * rowBytes + x / 8] |= uint8_t(1u << (x % 8));
+      ASSERT_TRUE(set.SetScanRoiMask(j, bits.data(), bits.size(), r.left, r.top, r.width, r.height, r.first,
+                                     r.last));
+    }
+    ASSERT_TRUE(engine.ApplyAll());
+    BridgedStore image(2, c.timePoints, c.planes, kLines, kSamples, 1);
+    BridgedStore means(2, c.timePoints, 2, 1, 1, 5);
+    ASSERT_TRUE(image.ok && means.ok);
+    ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
+    ASSERT_EQ(engine.SetDestinationImage(1, eDestinationImageMeanOfRois, means.image), S_OK);
+    ASSERT_EQ(engine.StartSingleGrab(), S_OK) << "the region slot has its job in every frame and stack mode";
+    ASSERT_NE(engine.GetJobGroup(), nullptr);
+    ASSERT_EQ(engine.GetJobGroup()->GetJobCount(), 2);
+    EXPECT_NE(dynamic_cast<CMeanOfRoisJob*>(engine.GetJobGroup()->GetJob(1)), nullptr);
+    if (!c.whole) {
+      ASSERT_EQ(engine.Stop(), S_OK);
+      ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); }));
+    } else {
+      // A series paced by the engine ends its worker between time points:
+      // the scan is over when every byte has come.
+      const DWORD until = GetTickCount() + 60000;
+      while (!(engine.GetProgressBytesToGrab() > 0 &&
+               engine.GetProgressBytesGrabbed() >= engine.GetProgressBytesToGrab() && !engine.IsScanning()) &&
+             GetTickCount() < until)
+        Sleep(5);
+      ASSERT_EQ(engine.GetProgressBytesGrabbed(), engine.GetProgressBytesToGrab()) << "the series ends on its own";
+      ASSERT_FALSE(engine.IsScanning());
+      bool lit = false;
+      for (int t = 0; t < c.timePoints; ++t)
+        for (int channel = 0; channel < 2; ++channel)
+          for (int j = 0; j < 2; ++j) {
+            const Region& r = regions[j];
+            double sum = 0;
+            long count = 0;
+            for (int z = std::max(r.first, 0); z <= std::min(r.last, c.planes - 1); ++z)
+              for (int y = r.top; y < r.top + r.height; ++y) {
+                void* line = nullptr;
+                LONG slot = -1;
+                ASSERT_EQ(image.bridge->LockLine(channel, t, z, y, FALSE, &slot, &line), S_OK);
+                const unsigned char* samples = static_cast<const unsigned char*>(line);
+                for (int x = r.left + ((y - r.top) % 2); x < r.left + r.width; x += 2) {
+                  sum += samples[x];
+                  ++count;
+                }
+                image.bridge->ReleaseBuffer(slot);
+              }
+            void* value = nullptr;
+            LONG slot = -1;
+            ASSERT_EQ(means.bridge->LockLine(channel, t, j, 0, FALSE, &slot, &value), S_OK);
+            const float mean = *static_cast<const float*>(value);
+            means.bridge->ReleaseBuffer(slot);
+            EXPECT_NEAR(mean, count ? sum / double(count) : 0.0, 1e-3)
+                << "time point " << t << " channel " << channel << " region " << j;
+            lit = lit || mean > 0.0f;
+          }
+      EXPECT_TRUE(lit) << "the specimen's photons";
+    }
+    ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, nullptr), S_OK);
+    ASSERT_EQ(engine.SetDestinationImage(1, eDestinationImageMeanOfRois, nullptr), S_OK);
+  }
+}
+
 TEST_F(ScanEngineScan, AContinuousScanKeepsFillingTheImageUntilStop) {
   BridgedImage image;
   ASSERT_TRUE(image.ok);
@@ -482,7 +605,37 @@ TEST_F(ScanEngineScan, TheCompatibilityOperationsReachTheSetupAndTheEngine) {
   double spacing = 1e-6;
   EXPECT_TRUE(ops.AdjustPlaneSpacing(spacing, eScanModeStackFocus, 0.1));
   EXPECT_EQ(spacing, 1e-6) << "only the on-the-fly modes change the spacing";
-  EXPECT_FALSE(ops.AdjustPlaneSpacing(spacing, eScanModeStackOnTheFly, 0.1)) << "no z drive to ask";
+  // On the fly the focus drive moves one plane per frame at a speed it has.
+  double speed = 1e-6 / 0.1;
+  CSafeString focus;
+  ASSERT_TRUE(engine.GetHardwareModel()->GetFocusDriveName(focus));
+  ASSERT_TRUE(engine.GetHardwareAccess()->FocusAdjustToPossibleSpeed(focus, &speed));
+  ASSERT_TRUE(ops.AdjustPlaneSpacing(spacing, eScanModeStackOnTheFly, 0.1));
+  EXPECT_NEAR(spacing, 0.1 * speed, 1e-15);
+  // The frame time: the set-up's line time of that line, times the lines.
+  CScanParameterSet& edit = setup.EditSet();
+  EXPECT_TRUE(ops.IsOnTheFlyPossible(edit)) << "one track and a focus drive";
+  double frame = 0.0;
+  ASSERT_TRUE(ops.ComputeFrameTime(frame, edit.GetScanDimensionX(), edit.GetScanZoomX(), edit.GetScanZoomY(),
+                                   edit.GetScanPixelPeriod(), 1, 1, false, true, false));
+  EXPECT_NEAR(frame, setup.ComputeLineTime(&edit, true) * edit.GetScanDimensionY(), 1e-12);
+  double twice = 0.0;
+  ASSERT_TRUE(ops.ComputeFrameTime(twice, edit.GetScanDimensionX(), edit.GetScanZoomX(), edit.GetScanZoomY(),
+                                   edit.GetScanPixelPeriod(), 2, 1, false, true, false));
+  EXPECT_NEAR(twice, 2 * frame, 1e-12) << "a line average of two";
+  EXPECT_FALSE(ops.ComputeFrameTime(frame, 3, 1.0, 1.0, edit.GetScanPixelPeriod(), 1, 1, false, true, false))
+      << "three pixels cannot be scanned";
+  {
+    double f = 0.0, g = -1.0, h = -1.0;
+    ASSERT_TRUE(ops.GetExcitationFactors(f, g, h, edit.GetScanPixelPeriod(), 128));
+    EXPECT_EQ(f, 1.0);
+    EXPECT_FALSE(ops.GetExcitationFactors(f, g, h, 0.0, 128)) << "no pixel time";
+  }
+  edit.SetTrackAcquire(1, 1);
+  edit.SetDetectorAcquire(1, 0, 1);
+  edit.SetScanTrackMultiplexType(eMultiplexTypeFrame);
+  EXPECT_FALSE(ops.IsOnTheFlyPossible(edit)) << "two tracks one after the other";
+  edit.SetTrackAcquire(1, 0);
 
   // The hardware lock: the previous value back, the release applies.
   EXPECT_EQ(ops.LockHardware(1), 0);
