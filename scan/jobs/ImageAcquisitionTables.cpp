@@ -179,7 +179,8 @@ BOOL CImageAcquisitionJob::BuildDetectorGroups() {
       }
       group->subChannels.push_back(std::move(sub));
     }
-    if (group->camera && group->subChannels.size() >= 2) group->twoChannels = true;
+    // A colour camera's words come three to a pixel.
+    if (group->camera && group->subChannels.size() >= 2) group->twoChannels = group->threeColours = true;
     if (group->subChannels.empty() && group != shared) m_groups.pop_back();
   }
   return TRUE;
@@ -248,7 +249,7 @@ BOOL CImageAcquisitionJob::BuildSpectralVideoGroups() {
         sub.target = channel >= 0 ? CLineTarget{GetDestinationImage(), channel} : NextStoreChannel();
         group.subChannels.push_back(std::move(sub));
       }
-      group.twoChannels = group.subChannels.size() >= 2;
+      group.twoChannels = group.threeColours = group.subChannels.size() >= 2;
       continue;
     }
     if (t >= CSpectralMaps::kTracks) return FALSE;

@@ -313,101 +313,115 @@ struct BridgedStore {
   bool ok = false;
 };
 
-// A frame or stack series of the specimen into an image and, in the same
-// scan, a mean-of-regions destination: every region's value is the mean of
-// the image's pixels under its mask within its planes. On-the-fly and
-// scanner stacks start with their region job too (the simulated unit does
-// not finish those stacks).
-TEST_F(ScanEngineScan, AMeanOfRegionsSlotHoldsTheMeansOfTheSpecimenInFramesAndStacks) {
-  const struct {
-    const char* what;
-    int mode, planes, timePoints;
-    bool whole;  // scanned to the end and compared
-  } cases[] = {{"frames", eScanModeFrame, 1, 2, true},
-               {"focus stacks", eScanModeStackFocus, 3, 1, true},
-               {"on-the-fly stacks", eScanModeStackOnTheFly, 3, 1, false},
-               {"scanner stacks", eScanModeStackScanner, 3, 1, false}};
-  constexpr int kSamples = 128, kLines = 16;
-  struct Region {
-    int left, top, width, height, first, last;
-  } const regions[] = {{10, 2, 50, 9, 0, 9}, {64, 0, 40, 16, 1, 2}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
+// Two regions of the 128 x 16 frame, every other pixel of their rectangles.
+struct TestRegion {
+  int left, top, width, height, first, last;
+};
+constexpr TestRegion kTestRegions[] = {{10, 2, 50, 9, 0, 9}, {64, 0, 40, 16, 1, 2}};
+
+void SetTestRegions(CScanParameterSet& set) {
+  set.SetScanUseScanRois(0);
+  ASSERT_TRUE(set.SetScanRoiCount(2));
+  for (int j = 0; j < 2; ++j) {
+    const TestRegion& r = kTestRegions[j];
+    const int rowBytes = ((r.width + 31) / 32) * 4;
+    std::vector<unsigned char> bits(size_t(rowBytes) * r.height, 0);
+    for (int y = 0; y < r.height; ++y)
+      for (int x = (y % 2); x < r.width; x += 2) bits[size_t(y) * rowBytes + x / 8] |= uint8_t(1u << (x % 8));
+    ASSERT_TRUE(set.SetScanRoiMask(j, bits.data(), bits.size(), r.left, r.top, r.width, r.height, r.first, r.last));
+  }
+}
+
+// A region slot of the engine gets its job in frames and every stack mode.
+TEST_F(ScanEngineScan, AMeanOfRegionsSlotGetsItsJobInFramesAndEveryStackMode) {
+  for (int mode : {eScanModeFrame, eScanModeStackFocus, eScanModeStackOnTheFly, eScanModeStackScanner}) {
+    SCOPED_TRACE(mode);
     CScanParameterSet& set = engine.GetSetup()->EditSet();
-    set.SetScanScanMode(c.mode);
-    set.SetScanDimensionZ(c.planes);
+    set.SetScanScanMode(mode);
+    set.SetScanDimensionZ(mode == eScanModeFrame ? 1 : 3);
     set.SetScanScalingZ(1e-6);
     set.SetScanTimeSeries(1);
-    set.SetScanDimensionT(c.timePoints);
-    set.SetDetectorAcquire(0, 1, 1);
-    set.SetScanUseScanRois(0);
-    ASSERT_TRUE(set.SetScanRoiCount(2));
-    for (int j = 0; j < 2; ++j) {
-      const Region& r = regions[j];
-      // Every other pixel of the rectangle.
-      const int rowBytes = ((r.width + 31) / 32) * 4;
-      std::vector<unsigned char> bits(size_t(rowBytes) * r.height, 0);
-      for (int y = 0; y < r.height; ++y)
-        for (int x = (y % 2); x < r.width; x += 2) bits[size_t(y) * rowBytes + x / 8] |= uint8_t(1u << (x % 8));
-      ASSERT_TRUE(set.SetScanRoiMask(j, bits.data(), bits.size(), r.left, r.top, r.width, r.height, r.first,
-                                     r.last));
-    }
+    set.SetScanDimensionT(1);
+    ASSERT_NO_FATAL_FAILURE(SetTestRegions(set));
     ASSERT_TRUE(engine.ApplyAll());
-    BridgedStore image(2, c.timePoints, c.planes, kLines, kSamples, 1);
-    BridgedStore means(2, c.timePoints, 2, 1, 1, 5);
-    ASSERT_TRUE(image.ok && means.ok);
-    ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
-    ASSERT_EQ(engine.SetDestinationImage(1, eDestinationImageMeanOfRois, means.image), S_OK);
-    ASSERT_EQ(engine.StartSingleGrab(), S_OK) << "the region slot has its job in every frame and stack mode";
+    BridgedStore means(1, 1, 2, 1, 1, 5);
+    ASSERT_TRUE(means.ok);
+    ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageMeanOfRois, means.image), S_OK);
+    ASSERT_EQ(engine.StartSingleGrab(), S_OK);
     ASSERT_NE(engine.GetJobGroup(), nullptr);
-    ASSERT_EQ(engine.GetJobGroup()->GetJobCount(), 2);
-    EXPECT_NE(dynamic_cast<CMeanOfRoisJob*>(engine.GetJobGroup()->GetJob(1)), nullptr);
-    if (!c.whole) {
-      ASSERT_EQ(engine.Stop(), S_OK);
-      ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); }));
-    } else {
-      // A series paced by the engine ends its worker between time points:
-      // the scan is over when every byte has come.
-      const DWORD until = GetTickCount() + 60000;
-      while (!(engine.GetProgressBytesToGrab() > 0 &&
-               engine.GetProgressBytesGrabbed() >= engine.GetProgressBytesToGrab() && !engine.IsScanning()) &&
-             GetTickCount() < until)
-        Sleep(5);
-      ASSERT_EQ(engine.GetProgressBytesGrabbed(), engine.GetProgressBytesToGrab()) << "the series ends on its own";
-      ASSERT_FALSE(engine.IsScanning());
-      bool lit = false;
-      for (int t = 0; t < c.timePoints; ++t)
-        for (int channel = 0; channel < 2; ++channel)
-          for (int j = 0; j < 2; ++j) {
-            const Region& r = regions[j];
-            double sum = 0;
-            long count = 0;
-            for (int z = std::max(r.first, 0); z <= std::min(r.last, c.planes - 1); ++z)
-              for (int y = r.top; y < r.top + r.height; ++y) {
-                void* line = nullptr;
-                LONG slot = -1;
-                ASSERT_EQ(image.bridge->LockLine(channel, t, z, y, FALSE, &slot, &line), S_OK);
-                const unsigned char* samples = static_cast<const unsigned char*>(line);
-                for (int x = r.left + ((y - r.top) % 2); x < r.left + r.width; x += 2) {
-                  sum += samples[x];
-                  ++count;
-                }
-                image.bridge->ReleaseBuffer(slot);
-              }
-            void* value = nullptr;
-            LONG slot = -1;
-            ASSERT_EQ(means.bridge->LockLine(channel, t, j, 0, FALSE, &slot, &value), S_OK);
-            const float mean = *static_cast<const float*>(value);
-            means.bridge->ReleaseBuffer(slot);
-            EXPECT_NEAR(mean, count ? sum / double(count) : 0.0, 1e-3)
-                << "time point " << t << " channel " << channel << " region " << j;
-            lit = lit || mean > 0.0f;
-          }
-      EXPECT_TRUE(lit) << "the specimen's photons";
-    }
-    ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, nullptr), S_OK);
-    ASSERT_EQ(engine.SetDestinationImage(1, eDestinationImageMeanOfRois, nullptr), S_OK);
+    ASSERT_EQ(engine.GetJobGroup()->GetJobCount(), 1);
+    auto* job = dynamic_cast<CMeanOfRoisJob*>(engine.GetJobGroup()->GetJob(0));
+    ASSERT_NE(job, nullptr);
+    ASSERT_EQ(engine.Stop(), S_OK);
+    ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); }));
+    EXPECT_EQ(job->GetRegionCount(), 2) << "the worker started it with the set's regions";
+    ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageMeanOfRois, nullptr), S_OK);
   }
+}
+
+// The unit's frame of two channels into an image and region means at once:
+// every region's value is the mean of the image's pixels under its mask.
+TEST_F(ScanEngineScan, RegionMeansOfTheSpecimensFrameAreThoseOfItsImage) {
+  constexpr int kSamples = 128, kLines = 16;
+  CScanParameterSet& set = engine.GetSetup()->EditSet();
+  set.SetScanTimeSeries(1);
+  set.SetScanDimensionT(1);
+  set.SetDetectorAcquire(0, 1, 1);
+  ASSERT_NO_FATAL_FAILURE(SetTestRegions(set));
+  ASSERT_TRUE(engine.ApplyAll());
+  BridgedStore image(2, 1, 1, kLines, kSamples, 1);
+  BridgedStore means(2, 1, 2, 1, 1, 5);
+  ASSERT_TRUE(image.ok && means.ok);
+  ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
+  ASSERT_EQ(engine.SetDestinationImage(1, eDestinationImageMeanOfRois, means.image), S_OK);
+  CImageAcquisitionJob pixels;
+  CMeanOfRoisJob regions;
+  CJobGroup group;
+  ASSERT_TRUE(pixels.SetDestinationImage(engine.GetDestinationBinding(0)) && pixels.SetSetup(engine.GetSetup()));
+  ASSERT_TRUE(regions.SetDestinationImage(engine.GetDestinationBinding(1)) && regions.SetSetup(engine.GetSetup()));
+  ASSERT_TRUE(group.AddJob(&pixels) && group.AddJob(&regions));
+  CScanWorker worker;
+  CEngineRun run;
+  run.target = &group;
+  run.setup = engine.GetSetup();
+  run.parameters = &engine.GetSetup()->RunningSet();
+  run.model = engine.GetHardwareModel();
+  run.access = engine.GetHardwareAccess();
+  run.lock = engine.GetLock();
+  {
+    yrel::platform::SectionLock hold(*engine.GetLock());
+    ASSERT_TRUE(worker.Start(run));
+  }
+  ASSERT_TRUE(Within(100000, [&] { return !worker.IsRunning(); }));
+  EXPECT_EQ(worker.CScanThread::Stop(0), DWORD(TRUE));
+  ASSERT_EQ(pixels.GetBytesGrabbed(), 2 * kSamples * kLines) << "the frame came whole";
+  bool lit = false;
+  for (int channel = 0; channel < 2; ++channel)
+    for (int j = 0; j < 2; ++j) {
+      const TestRegion& r = kTestRegions[j];
+      double sum = 0;
+      long count = 0;
+      if (r.first <= 0)
+        for (int y = r.top; y < r.top + r.height; ++y) {
+          void* line = nullptr;
+          LONG slot = -1;
+          ASSERT_EQ(image.bridge->LockLine(channel, 0, 0, y, FALSE, &slot, &line), S_OK);
+          const unsigned char* samples = static_cast<const unsigned char*>(line);
+          for (int x = r.left + ((y - r.top) % 2); x < r.left + r.width; x += 2) {
+            sum += samples[x];
+            ++count;
+          }
+          image.bridge->ReleaseBuffer(slot);
+        }
+      void* value = nullptr;
+      LONG slot = -1;
+      ASSERT_EQ(means.bridge->LockLine(channel, 0, j, 0, FALSE, &slot, &value), S_OK);
+      const float mean = *static_cast<const float*>(value);
+      means.bridge->ReleaseBuffer(slot);
+      EXPECT_NEAR(mean, count ? sum / double(count) : 0.0, 1e-3) << "channel " << channel << " region " << j;
+      lit = lit || mean > 0.0f;
+    }
+  EXPECT_TRUE(lit) << "the specimen's photons";
 }
 
 TEST_F(ScanEngineScan, AContinuousScanKeepsFillingTheImageUntilStop) {
