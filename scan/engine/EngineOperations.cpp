@@ -176,13 +176,12 @@ bool CEngineOperations::ComputeSamplesIncludingTurnaround(int& total, int& dead,
 
 // The laser excites for the whole pixel time (f = 1); the other two
 // factors are unused (0). False for a line the set-up cannot scan.
-bool CEngineOperations::GetExcitationFactors(double& factor, double& second, double& third, double pixelTime,
+bool CEngineOperations::GetExcitationFactors(double& factor, double& second, double& third, double,
                                              int samples) {
   SectionLock hold(*m_engine.GetLock());
   CScanSetup* setup = m_engine.GetSetup();
   long all = 0, turnAround = 0, oversampling = 1;
-  if (!setup || pixelTime <= 0 || !setup->ComputeLineSamples(&all, &turnAround, &oversampling, samples, false))
-    return false;
+  if (!setup || !setup->ComputeLineSamples(&all, &turnAround, &oversampling, samples, false)) return false;
   factor = 1.0;
   second = third = 0.0;
   return true;

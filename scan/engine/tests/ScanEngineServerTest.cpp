@@ -643,7 +643,7 @@ TEST_F(ScanEngineScan, TheCompatibilityOperationsReachTheSetupAndTheEngine) {
     double f = 0.0, g = -1.0, h = -1.0;
     ASSERT_TRUE(ops.GetExcitationFactors(f, g, h, edit.GetScanPixelPeriod(), 128));
     EXPECT_EQ(f, 1.0);
-    EXPECT_FALSE(ops.GetExcitationFactors(f, g, h, 0.0, 128)) << "no pixel time";
+    EXPECT_FALSE(ops.GetExcitationFactors(f, g, h, edit.GetScanPixelPeriod(), 3)) << "three pixels cannot be scanned";
   }
   edit.SetTrackAcquire(1, 1);
   edit.SetDetectorAcquire(1, 0, 1);
