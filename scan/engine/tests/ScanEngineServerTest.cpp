@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "dataserver/image/ImageDataBridge.h"
+#include "interfaces/scan/ScanHardwareIdentifiers.h"
 #include "interfaces/scan/ScanParameterTypes.h"
 #include "interfaces/scan/YrelRastrion.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Module.h"
 #include "platform/base/SectionLock.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
@@ -422,6 +424,44 @@ TEST_F(ScanEngineScan, RegionMeansOfTheSpecimensFrameAreThoseOfItsImage) {
       lit = lit || mean > 0.0f;
     }
   EXPECT_TRUE(lit) << "the specimen's photons";
+}
+
+// A grey camera track of the instrument's camera: its frame, the simulated
+// camera's pattern, reaches the bound image at 12 bits (rows after the
+// first, which carries the frame counter).
+TEST_F(ScanEngineScan, ACameraTracksFrameReachesTheImageFromTheInstrumentsCamera) {
+  constexpr int kWidth = 64, kHeight = 32;
+  CScanParameterSet& set = engine.GetSetup()->EditSet();
+  const int grey = engine.GetHardwareModel()->DetectorIndexFromIdentifier(eDetectorCameraMonochrome1);
+  ASSERT_GE(grey, 0) << "the instrument has a camera";
+  for (int d = 0; d < set.GetDetectorCount(0); ++d) set.SetDetectorAcquire(0, d, 0);
+  ASSERT_TRUE(set.SetDetectorAcquire(0, grey, 1));
+  set.SetScanBitsPerSample(12);
+  set.SetCameraFrameWidth(kWidth);
+  set.SetCameraFrameHeight(kHeight);
+  ASSERT_TRUE(engine.ApplyAll());
+  ASSERT_TRUE(engine.GetSetup()->IsCameraTrack(&engine.GetSetup()->RunningSet(), 0));
+  HMODULE library = GetModuleHandleA("libsimcam.so");
+  ASSERT_NE(library, nullptr) << "the hardware server loaded the simulated camera";
+  auto pattern = reinterpret_cast<int (*)(int, int, int, int)>(GetProcAddress(library, "SimulatedKaltrixPattern"));
+  ASSERT_NE(pattern, nullptr);
+  BridgedStore image(1, 1, 1, kHeight, kWidth, 2);
+  ASSERT_TRUE(image.ok);
+  ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
+  ASSERT_EQ(engine.StartSingleGrab(), S_OK);
+  const DWORD until = GetTickCount() + 60000;
+  while (engine.IsScanning() && GetTickCount() < until) Sleep(5);
+  ASSERT_FALSE(engine.IsScanning()) << "one camera frame ends the scan";
+  EXPECT_EQ(engine.GetProgressBytesGrabbed(), 2 * kWidth * kHeight);
+  for (int y = 1; y < kHeight; ++y) {
+    void* line = nullptr;
+    LONG slot = -1;
+    ASSERT_EQ(image.bridge->LockLine(0, 0, 0, y, FALSE, &slot, &line), S_OK);
+    const WORD* samples = static_cast<const WORD*>(line);
+    for (int x = 0; x < kWidth; ++x)
+      ASSERT_EQ(samples[x], pattern(x, y, 0, 0) >> 2) << x << "," << y;
+    image.bridge->ReleaseBuffer(slot);
+  }
 }
 
 TEST_F(ScanEngineScan, AContinuousScanKeepsFillingTheImageUntilStop) {
