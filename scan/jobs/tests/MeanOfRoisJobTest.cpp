@@ -159,6 +159,23 @@ TEST_F(MeanOfRoisJobTest, TwoTracksOfTwoChannelsHoldTheirRegionsMeansLineByLine)
   }
 }
 
+// With scan regions in use the unit scans only their rows (3 to 8 here):
+// the lines that come are placed on those rows of the frame.
+TEST_F(MeanOfRoisJobTest, WithScanRegionsOnlyTheirRowsAreScannedAndMeasured) {
+  Describe(eScanModeFrame, 1, 1, 8, 1, 1);
+  setup.RunningSet().SetScanUseScanRois(1);
+  AddRegion({4, 3, 12, 4, 0, 0});
+  AddRegion({20, 5, 10, 4, 0, 0});
+  ASSERT_TRUE(Bind(1, 2, 1));
+  ASSERT_EQ(job.Start(FALSE), 1);
+  for (int y = 3; y <= 8; ++y) {
+    const std::vector<unsigned char> line = GrabLine(0, 1, 8, 0, 0, y);
+    ASSERT_EQ(job.ProcessGrabBuffer(line.data(), int64_t(line.size()), nullptr, 0), 1);
+  }
+  EXPECT_TRUE(job.IsFinished()) << "six lines make the frame";
+  for (int r = 0; r < 2; ++r) EXPECT_NEAR(Value(0, 0, r), Reference(r, 0, 0, 8, 0, 0, 8), 1e-3) << "region " << r;
+}
+
 TEST_F(MeanOfRoisJobTest, TheFrameSumCountScalesTheMean) {
   Describe(eScanModeFrame, 1, 1, 8, 1, 1);
   AddRegion({0, 0, 8, 2, 0, 0});
