@@ -1,1 +1,1 @@
-target_link_libraries(${name} PRIVATE rastrion_jobs)
+target_link_libraries(${name} PRIVATE rastrion_jobs rastrion_setup)

@@ -7,6 +7,7 @@ constexpr double kMinimumContrast = 0.2;
 constexpr double kNoSignal = 0.01;
 constexpr double kBackOff = 0.65;
 constexpr double kSpread = 0.08;
+constexpr double kLongExposure = 2.0;  // seconds
 }  // namespace
 
 BOOL HistogramRange(const DWORD* bins, int count, DWORD samples, double* low, double* high) {
@@ -28,6 +29,28 @@ BOOL HistogramRange(const DWORD* bins, int count, DWORD samples, double* low, do
   *low = double(bottom) / double(count - 1);
   *high = double(top) / double(count - 1);
   return TRUE;
+}
+
+void ClampAutoBcExposure(CAutoBcRecord& record) {
+  if (record.exposureMax >= record.exposureMin)
+    record.exposure = std::clamp(record.exposure, record.exposureMin, record.exposureMax);
+}
+
+void StepAutoBcExposure(CAutoBcRecord& r, double high, bool twelveBit) {
+  if (r.state < kAutoBcGain) return;
+  if (high > (twelveBit ? 0.02 : 0.1)) {
+    r.exposure /= high;
+    r.state = kAutoBcFinished;
+  } else {
+    if (r.exposure < kLongExposure) r.exposure *= twelveBit ? 25.0 : 5.0;
+    if (r.exposureMax >= r.exposureMin && r.exposure > r.exposureMax) {
+      r.exposure = r.exposureMax;
+      r.state = kAutoBcFinished;
+    } else if (r.exposure > kLongExposure) {
+      r.state = kAutoBcFinished;
+    }
+  }
+  ClampAutoBcExposure(r);
 }
 
 void ClampAutoBcGain(CAutoBcRecord& record) {

@@ -1,5 +1,7 @@
 #include "scan/engine/AutoBrightnessContrastWorker.h"
 
+#include "interfaces/scan/ScanHardwareIdentifiers.h"
+
 #include <algorithm>
 #include <new>
 #include <string>
@@ -25,6 +27,10 @@ bool LineLike(int mode) {
 }
 
 int HistogramType(int bits) { return bits == 8 ? 1 : bits == 12 ? 2 : bits == 16 ? 3 : 0; }
+
+constexpr long kScanningSystemMode = 1, kCameraSystemMode = 4;
+constexpr double kLeastExposure = 0.00001;  // seconds
+constexpr double kLeastIntensity = 1e-10;
 
 }  // namespace
 
@@ -64,7 +70,10 @@ BOOL CAutoBrightnessContrastWorker::SetUpRun(const CEngineRun& run) {
     if (!current.IsTrackUsed(t) || (m_track >= 0 && t != m_track)) continue;
     (setup.IsCameraTrack(&current, t) ? camera : other) = true;
   }
-  if (camera || !other) return FALSE;
+  if (!camera && !other) return FALSE;
+  m_cameraPresent = camera;
+  m_otherPresent = other;
+  m_exposureFactor = 1.0;
   m_spectral = q::UsesSpectralDetector(&current, run.model) != 0;
   m_trackByTrack = !q::IsSinglePassScan(&current, run.model) && !m_spectral && m_track < 0;
   m_adjustAmplifierGain = CScanCalibrationSettings::ReadAutoBcAdjustAmplifierGain();
@@ -73,7 +82,7 @@ BOOL CAutoBrightnessContrastWorker::SetUpRun(const CEngineRun& run) {
   m_histogramJob.reset(new (std::nothrow) CImageAcquisitionJob);
   m_histogram.reset(new (std::nothrow) CHistogramScanDestination);
   if (!m_group || !m_histogramJob || !m_histogram) return FALSE;
-  if (run.target && run.target->GetJobCount() > 0 && !m_group->AddJob(run.target)) return FALSE;
+  if (other && run.target && run.target->GetJobCount() > 0 && !m_group->AddJob(run.target)) return FALSE;
   if (!m_group->AddJob(m_histogramJob.get())) return FALSE;
   CChannelMap* map = m_histogramJob->GetChannelMap();
   if (!map || !map->BuildFromParameters(&requested)) return FALSE;
@@ -90,6 +99,7 @@ BOOL CAutoBrightnessContrastWorker::SetUpRun(const CEngineRun& run) {
                                      mode == eScanModePoint) &&
       requested.GetScanPixelPeriod() > fast)
     requested.SetScanPixelPeriod(fast);
+  if (camera && !other) ChooseCameraMode(setup, *run.model);
   for (int r = 0; r < requested.GetRatioCount(); ++r) {
     if (m_spectral && requested.GetRatioType(r) == eRatioUnmix) {
       requested.SetRatioConstant(r, 32, 1.0);
@@ -116,14 +126,23 @@ BOOL CAutoBrightnessContrastWorker::SetUpRun(const CEngineRun& run) {
   int channels = map->GetRowCount();
   if (m_spectral && !setup.CountSpectralImageChannels(&channels, &current)) return FALSE;
   const int type = HistogramType(current.GetScanBitsPerSample());
+  int width = 0, height = 0;
+  if (camera) {
+    width = current.GetCameraFrameWidth();
+    height = current.GetCameraFrameHeight();
+  }
+  if (other) {
+    width = std::max(width, current.GetScanDimensionX());
+    height = std::max(height, current.GetScanDimensionY());
+  }
   if (type == 0 || channels < 1 ||
-      !m_histogram->Allocate(type, channels, current.GetScanDimensionT(), current.GetScanDimensionZ(),
-                             current.GetScanDimensionY(), current.GetScanDimensionX()))
+      !m_histogram->Allocate(type, channels, current.GetScanDimensionT(), current.GetScanDimensionZ(), height,
+                             width))
     return FALSE;
   if (!m_histogramJob->SetDestinationImage(m_histogram.get()) || !m_histogramJob->SetSetup(&setup)) return FALSE;
   m_group->SetCurrentJob(0);
   if (!FillRecords(run)) return FALSE;
-  if (m_track >= 0 && !run.access->ControlSystemMode(1)) return FALSE;
+  if (m_track >= 0 && !run.access->ControlSystemMode(camera ? kCameraSystemMode : kScanningSystemMode)) return FALSE;
   CEngineRun own = run;
   own.continuous = FALSE;
   own.target = m_group.get();
@@ -131,6 +150,59 @@ BOOL CAutoBrightnessContrastWorker::SetUpRun(const CEngineRun& run) {
   own.timeSeries = nullptr;
   own.zDrive = nullptr;
   return CScanWorker::Start(own);
+}
+
+// The camera mode that gathers the most light per pixel for the fast scan
+// (the smallest intensity factor among the modes of the same colour kind),
+// with the frame scaled to it; the exposure factor takes the found exposure
+// back to the user's mode.
+void CAutoBrightnessContrastWorker::ChooseCameraMode(CScanSetup& setup, const CScanHardwareModel& model) {
+  CScanParameterSet& requested = setup.EditSet();
+  bool colour = false, camera = false;
+  for (int t = 0; t < requested.GetTrackCount(); ++t) {
+    if (!requested.IsTrackUsed(t)) continue;
+    for (int d = 0; d < requested.GetDetectorCount(t); ++d) {
+      if (!requested.IsDetectorUsed(t, d)) continue;
+      const int id = model.GetDetectorIdentifier(d);
+      if (id < eDetectorCameraFirst || id > eDetectorCameraLast) continue;
+      camera = true;
+      if (id >= eDetectorCameraRed1 && id <= eDetectorCameraBlue1) colour = true;
+    }
+  }
+  if (!camera || model.GetNumberCameras() < 1) return;
+  const int modes = model.GetCameraNumberModes(0);
+  const int width = requested.GetCameraFrameWidth(), height = requested.GetCameraFrameHeight();
+  auto fits = [&](int m, bool sampling) {
+    return (!sampling || (model.GetCameraModeBinning(0, m) == requested.GetCameraBinning() &&
+                          model.GetCameraModeSuperSampling(0, m) == requested.GetCameraSuperSampling())) &&
+           model.GetCameraModeFrameWidth(0, m) >= width && model.GetCameraModeFrameHeight(0, m) >= height &&
+           (model.GetCameraModeRGB(0, m) != 0) == colour;
+  };
+  int current = -1;
+  for (int pass = 0; pass < 2 && current < 0; ++pass)
+    for (int m = 0; m < modes && current < 0; ++m)
+      if (fits(m, pass == 0)) current = m;
+  if (current < 0 || model.GetCameraModeIntensityFactor(0, current) <= kLeastIntensity) return;
+  int chosen = current;
+  for (int k = 0; k < modes; ++k) {
+    const int m = (current + k) % modes;
+    const double intensity = model.GetCameraModeIntensityFactor(0, m);
+    if ((model.GetCameraModeRGB(0, m) != 0) == colour && intensity > kLeastIntensity &&
+        intensity < model.GetCameraModeIntensityFactor(0, chosen))
+      chosen = m;
+  }
+  if (chosen != current) {
+    m_exposureFactor = model.GetCameraModeIntensityFactor(0, current) / model.GetCameraModeIntensityFactor(0, chosen);
+    const double sx = double(model.GetCameraModeFrameWidth(0, chosen)) / model.GetCameraModeFrameWidth(0, current);
+    const double sy = double(model.GetCameraModeFrameHeight(0, chosen)) / model.GetCameraModeFrameHeight(0, current);
+    requested.SetCameraBinning(model.GetCameraModeBinning(0, chosen));
+    requested.SetCameraSuperSampling(model.GetCameraModeSuperSampling(0, chosen));
+    requested.SetCameraFrameWidth(std::max(int(width * sx) / 4 * 4, 4));
+    requested.SetCameraFrameHeight(std::max(int(height * sy) / 2 * 2, 2));
+    requested.SetCameraOffsetX(requested.GetCameraOffsetX() * sx);
+    requested.SetCameraOffsetY(requested.GetCameraOffsetY() * sy);
+  }
+  requested.SetScanBitsPerSample(12);
 }
 
 BOOL CAutoBrightnessContrastWorker::FillRecords(const CEngineRun& run) {
@@ -147,6 +219,15 @@ BOOL CAutoBrightnessContrastWorker::FillRecords(const CEngineRun& run) {
     if (!map.GetEnabled(row) || (ratio && !m_spectral)) continue;
     r.track = m_spectral ? spectralTrack : map.GetTrack(row);
     r.detector = m_spectral ? spectralDetector : map.GetDetector(row);
+    if (!m_spectral && run.setup->IsCameraTrack(&current, r.track)) {
+      r.camera = true;
+      r.state = kAutoBcGain;
+      r.exposureMin = std::max(model.GetCameraMinimumExposureTime(0), kLeastExposure);
+      r.exposureMax = std::max(model.GetCameraMaximumExposureTime(0), r.exposureMin);
+      r.exposure = r.exposureMin;
+      r.ratio = -1;
+      continue;
+    }
     int amplifier = 0;
     if (!m_spectral && !run.setup->GetAmplifierIndex(&amplifier, r.track, r.detector, &current)) amplifier = 0;
     r.amplifierIndex = amplifier;
@@ -198,6 +279,11 @@ BOOL CAutoBrightnessContrastWorker::ApplyWorkingSettings(int track) {
   CScanParameterSet& current = run.setup->RunningSet();
   for (const CAutoBcRecord& r : m_records) {
     if (r.state < kAutoBcGain || !InTrack(r, track)) continue;
+    if (r.camera) {
+      if (!run.access->CameraSetExposureTime(r.exposure)) return FALSE;
+      current.SetTrackCameraIntegrationTime(r.track, r.exposure);
+      continue;
+    }
     if (!SendAmplifier(r, r.track)) return FALSE;
     if (r.photomultiplier.size() >= 2)
       current.SetDetectorVoltage(r.track, r.detector,
@@ -222,13 +308,29 @@ BOOL CAutoBrightnessContrastWorker::EvaluatePass(int track, bool* done) {
     if (!HistogramRange(histogram, bins, samples, &lows[k], &highs[k])) return FALSE;
   }
   *done = true;
+  const bool twelveBit = CurrentRun().setup->RunningSet().GetScanBitsPerSample() == 12;
   for (size_t k = 0; k < m_records.size(); ++k) {
     CAutoBcRecord& r = m_records[k];
     if (r.state == kAutoBcIdle || !InTrack(r, track)) continue;
+    if (r.camera) {
+      // The run of rows of this track that follow one another share one step.
+      size_t end = k;
+      double H = 0.0;
+      while (end < m_records.size() && m_records[end].camera && m_records[end].track == r.track) {
+        if (m_records[end].state >= kAutoBcGain) H = std::max(H, highs[end]);
+        ++end;
+      }
+      for (size_t j = k; j < end; ++j) {
+        StepAutoBcExposure(m_records[j], H, twelveBit);
+        if (m_records[j].state != kAutoBcFinished && m_records[j].state != kAutoBcIdle) *done = false;
+      }
+      k = end - 1;
+      continue;
+    }
     double L = 1.0, H = 0.0;
     for (size_t j = 0; j < m_records.size(); ++j) {
       const CAutoBcRecord& other = m_records[j];
-      if (other.state == kAutoBcIdle || !InTrack(other, track) || !map.GetEnabled(int(j))) continue;
+      if (other.state == kAutoBcIdle || other.camera || !InTrack(other, track) || !map.GetEnabled(int(j))) continue;
       const bool related = m_spectral || (other.photomultiplier == r.photomultiplier && (onePass || other.track == r.track));
       if (!related) continue;
       L = std::min(L, lows[j]);
@@ -262,6 +364,14 @@ BOOL CAutoBrightnessContrastWorker::WriteResults() {
     if (r.ratio >= 0) least = std::min(least, r.ratioFactor);
   for (CAutoBcRecord& r : m_records) {
     if (r.state == kAutoBcIdle) continue;
+    if (r.camera) {
+      // The exposure of the camera mode the user scans with.
+      r.exposure *= m_exposureFactor;
+      ClampAutoBcExposure(r);
+      if (!run.access->CameraSetExposureTime(r.exposure)) return FALSE;
+      requested.SetTrackCameraIntegrationTime(r.track, r.exposure);
+      continue;
+    }
     ClampAutoBcGain(r);
     if (!SendAmplifier(r, r.track)) return FALSE;
     requested.SetDetectorAmplifierGain(r.track, r.detector, r.amplifierGain);
@@ -291,8 +401,12 @@ DWORD CAutoBrightnessContrastWorker::Run() {
         {
           CEngineLockHold hold(EngineLock());
           for (int u = 0; u < current.GetTrackCount(); ++u) current.SetTrackAcquire(u, u == t ? 1 : 0);
+          if (m_cameraPresent && m_otherPresent &&
+              !run.access->ControlSystemMode(run.setup->IsCameraTrack(&current, t) ? kCameraSystemMode
+                                                                                   : kScanningSystemMode))
+            result = FALSE;
         }
-        result = AdjustTrack(t);
+        if (result) result = AdjustTrack(t);
       }
       CEngineLockHold hold(EngineLock());
       for (int u = 0; u < current.GetTrackCount(); ++u) current.SetTrackAcquire(u, 1);

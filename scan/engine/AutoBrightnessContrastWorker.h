@@ -6,8 +6,11 @@
 // the global hold and scans into the user's images and a histogram; each
 // pass steps the photomultiplier gain, then the amplifier gain and offset
 // (AutoBcRecord); on success the settings found go into the requested set,
-// where the user sees them, and releasing the hold applies them. Camera
-// tracks are not adjusted: the access layer has no camera commands.
+// where the user sees them, and releasing the hold applies them. A camera
+// track's channels step the camera's exposure instead (in the camera mode
+// that gathers the most light when only cameras are adjusted, the result
+// scaled back to the user's mode); with camera and other tracks the system
+// mode follows the track being adjusted.
 //
 // Owner: the engine (made per start). Threads: Start on the client's
 // thread under the engine lock; Run on the worker's thread, which takes the
@@ -40,6 +43,7 @@ class CAutoBrightnessContrastWorker : public CScanWorker {
  private:
   BOOL Prepare(const CEngineRun& run);
   BOOL SetUpRun(const CEngineRun& run);
+  void ChooseCameraMode(CScanSetup& setup, const CScanHardwareModel& model);
   BOOL FillRecords(const CEngineRun& run);
   BOOL AdjustTrack(int track);
   BOOL ApplyWorkingSettings(int track);
@@ -54,6 +58,8 @@ class CAutoBrightnessContrastWorker : public CScanWorker {
   bool m_trackByTrack = false;
   bool m_spectral = false;
   bool m_adjustAmplifierGain = true;
+  bool m_cameraPresent = false, m_otherPresent = false;
+  double m_exposureFactor = 1.0;  // found exposure to the user's camera mode
   std::unique_ptr<CJobGroup> m_group;
   std::unique_ptr<CImageAcquisitionJob> m_histogramJob;
   std::unique_ptr<CHistogramScanDestination> m_histogram;

@@ -1,5 +1,6 @@
 #include "scan/engine/EngineOperations.h"
 
+#include <algorithm>
 #include <new>
 
 #include "interfaces/scan/RastrionEventTypes.h"
@@ -7,6 +8,7 @@
 #include "scan/automation/ScanSetupOperations.h"
 #include "scan/engine/ReadBackGrabWorker.h"
 #include "scan/engine/ScanEngine.h"
+#include "scan/hardware/ScanHardwareModel.h"
 #include "scan/setup/ScanParameterQueries.h"
 
 using yrel::platform::SectionLock;
@@ -78,17 +80,49 @@ bool CEngineOperations::ComputeScanGeometry(const CScanGeometryRequest& request,
   return true;
 }
 
-// The frame timing of the on-the-fly modes needs the Z drives, not built.
-bool CEngineOperations::ComputeFrameTime(double&, int, double, double, double, int, int, bool, bool, bool) {
-  return false;
+// A frame of the requested set's lines (one for the line modes).
+bool CEngineOperations::ComputeFrameTime(double& seconds, int samples, double zoomX, double zoomY, double pixelTime,
+                                         int lineAverage, int tracks, bool bidirectional, bool onTheFly, bool point) {
+  SectionLock hold(*m_engine.GetLock());
+  CScanSetup* setup = m_engine.GetSetup();
+  if (!setup) return false;
+  const CScanParameterSet& set = setup->EditSet();
+  CLineTiming timing;
+  timing.pixelsX = samples;
+  timing.pixelTime = pixelTime;
+  timing.zoom = std::min(zoomX, zoomY);
+  timing.lineAverage = lineAverage;
+  timing.tracks = onTheFly ? tracks : 1;
+  timing.bidirectional = bidirectional;
+  timing.point = point;
+  timing.onePassPair = onTheFly;
+  const int mode = set.GetScanScanMode();
+  const bool frame = mode == eScanModeFrame || (mode >= eScanModeStackFocus && mode <= eScanModeStackScanner);
+  double value = 0.0;
+  if (!setup->ComputeFrameTime(&value, timing, frame ? set.GetScanDimensionY() : 1)) return false;
+  seconds = value;
+  return true;
 }
 
-bool CEngineOperations::AdjustPlaneSpacing(double&, int scanMode, double) {
-  return scanMode != eScanModeZScanOnTheFly && scanMode != eScanModeStackOnTheFly &&
-         scanMode != eScanModeZSplineOnTheFly;
+// The spacing the focus drive can keep at one plane per frame.
+bool CEngineOperations::AdjustPlaneSpacing(double& metres, int scanMode, double frameTime) {
+  SectionLock hold(*m_engine.GetLock());
+  CScanSetup* setup = m_engine.GetSetup();
+  if (!setup) return false;
+  double step = metres;
+  if (!setup->AdjustZStepToFocusSpeed(&step, scanMode, frameTime)) return false;
+  metres = step;
+  return true;
 }
 
-bool CEngineOperations::IsOnTheFlyPossible(const CScanParameterSet&) { return false; }
+// Every used track in one pass, and a focus drive to move.
+bool CEngineOperations::IsOnTheFlyPossible(const CScanParameterSet& set) {
+  SectionLock hold(*m_engine.GetLock());
+  const CScanHardwareModel* model = m_engine.GetHardwareModel();
+  CSafeString focus;
+  return model && yrel::scan::queries::IsSinglePassScan(&set, model) != 0 && model->GetFocusDriveName(focus) &&
+         focus.GetLength() > 0;
+}
 
 double CEngineOperations::ComputeLineTime() {
   SectionLock hold(*m_engine.GetLock());
@@ -140,8 +174,18 @@ bool CEngineOperations::ComputeSamplesIncludingTurnaround(int& total, int& dead,
   return true;
 }
 
-// The excitation factors belong to the laser modulation timing, not built.
-bool CEngineOperations::GetExcitationFactors(double&, double&, double&, double, int) { return false; }
+// The laser excites for the whole pixel time (f = 1); the other two
+// factors are unused (0). False for a line the set-up cannot scan.
+bool CEngineOperations::GetExcitationFactors(double& factor, double& second, double& third, double,
+                                             int samples) {
+  SectionLock hold(*m_engine.GetLock());
+  CScanSetup* setup = m_engine.GetSetup();
+  long all = 0, turnAround = 0, oversampling = 1;
+  if (!setup || !setup->ComputeLineSamples(&all, &turnAround, &oversampling, samples, false)) return false;
+  factor = 1.0;
+  second = third = 0.0;
+  return true;
+}
 
 bool CEngineOperations::IsCameraTrack(const CScanParameterSet& set, int track) {
   SectionLock hold(*m_engine.GetLock());

@@ -41,12 +41,11 @@ HRESULT CScanEngine::MakeSlotJob(const CDestinationSlot& slot, int mode, std::un
     }
     return E_UNEXPECTED;
   }
-  if (slot.type == eDestinationImageMeanOfRois && mode == eScanModeFrame) {
+  // Frames and stacks: region means.
+  if (slot.type == eDestinationImageMeanOfRois && mode >= eScanModeFrame && mode <= eScanModeStackScanner) {
     job.reset(new (std::nothrow) CMeanOfRoisJob);
     return job ? S_OK : E_OUTOFMEMORY;
   }
-  if (slot.type == eDestinationImageMeanOfRois && mode > eScanModeFrame && mode <= eScanModeStackScanner)
-    return E_NOTIMPL;
   return S_OK;
 }
 

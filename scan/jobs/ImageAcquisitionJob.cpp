@@ -100,6 +100,12 @@ BOOL CImageAcquisitionJob::StartLocked(BOOL continuous) {
     image->ResetTimeStamps(std::max(stamps, 1));
   }
   SetUpCounting(continuous);
+  BeginRun();
+  return TRUE;
+}
+
+void CImageAcquisitionJob::BeginRun() {
+  const CScanParameterSet* set = GetParameters();
   m_lineTimeSeries = q::IsLineTimeSeries(set) != 0;
   if (m_lineTimeSeries) {
     m_lineTime = GetSetup()->GetLineTime(false);
@@ -114,7 +120,6 @@ BOOL CImageAcquisitionJob::StartLocked(BOOL continuous) {
   m_startTime = ElapsedSeconds();
   m_currentGroup = 0;
   SetRunning(TRUE);
-  return TRUE;
 }
 
 void CImageAcquisitionJob::SetUpCounting(BOOL continuous) {

@@ -68,19 +68,25 @@ class CImageAcquisitionJob : public CAcquisitionJob {
  protected:
   // One grab line of group g; `written` tells how many destination lines it made.
   virtual BOOL ProcessGrabLine(const unsigned char* data, int group, int* written);
+  // The online ratios and the unmixing of the current line of group g.
+  virtual BOOL ComputeRatios(int group);
+  virtual BOOL ComputeUnmixing(int group);
   // The bytes one grab line of group g takes in the grab data.
   int64_t GrabLineBytes(int group) const;
   // Seconds from a high-resolution counter (the platform's replaceable clock).
   static double ElapsedSeconds();
 
- private:
   // The cursor of the group whose data come next; null without tables.
   const CScanOrderCursor* CurrentCursor() const;
   BOOL StartLocked(BOOL continuous);
+  // The counters and clocks of a run that starts now; running is set.
+  void BeginRun();
   void ClearTables();
   void ReleaseBuffers();
   BOOL ComputeGeometry();
   BOOL BuildChannelTables();
+  // Channels of the destination image the tables write.
+  int CountDestinationChannels() const;
   BOOL BuildDetectorGroups();
   BOOL BuildSpectralGroups();
   BOOL BuildSpectralVideoGroups();
@@ -92,8 +98,6 @@ class CImageAcquisitionJob : public CAcquisitionJob {
   void SetUpCounting(BOOL continuous);
   BOOL SourceLine(const unsigned char* raw, CGrabChannelGroup& group, int d, const unsigned char** line);
   BOOL WriteOutputLine(CGrabChannelGroup& group, CGrabSubChannel& sub, const unsigned char* line, int outputLine);
-  BOOL ComputeRatios(int group);
-  BOOL ComputeUnmixing(int group);
   void HandleTimeStamps(const double* stamps, int count);
   double CycleWorkSeconds() const;
   int SampleBytes() const { return m_sampleWidth == 8 ? 1 : 2; }
@@ -110,6 +114,9 @@ class CImageAcquisitionJob : public CAcquisitionJob {
   int m_destinationX = 0;  // column of the region's first sample in the destination
   bool m_masksByRow = false, m_masksByPlane = false;
   bool m_fit = false;  // the destination holds only the region
+  // Group offsets and lines in frame pixels, never fitted to the region
+  // (set by a job that places lines in the frame itself).
+  bool m_frameCoordinates = false;
   CScanRegionSet m_regions;
   int m_samples = 0, m_lines = 0, m_planes = 1, m_timePoints = 1;
 

@@ -8,6 +8,7 @@
 #include "platform/base/SectionLock.h"
 #include "scan/destinations/ScanDestination.h"
 #include "scan/jobs/ImageAcquisitionJob.h"
+#include "scan/jobs/LockedLine.h"
 #include "scan/jobs/LineKernels.h"
 #include "scan/jobs/RatioKernels.h"
 #include "scan/jobs/RawSampleUnpack.h"
@@ -19,44 +20,6 @@ using yrel::platform::SectionLock;
 namespace {
 
 constexpr double kNoInterval = 1e-10;  // seconds
-
-// One locked destination line, released on scope exit.
-class CLockedLine {
- public:
-  CLockedLine() = default;
-  CLockedLine(const CLockedLine&) = delete;
-  CLockedLine& operator=(const CLockedLine&) = delete;
-  ~CLockedLine() { Release(); }
-  // Line (time point, plane, line); a single-time-point or single-plane
-  // destination takes index 0 for the one it lacks.
-  unsigned char* Lock(const CLineTarget& target, int time, int plane, int line, BOOL write) {
-    Release();
-    if (!target.IsSet()) return nullptr;
-    m_target = target;
-    m_data = Try(time, plane, line, write);
-    if (!m_data && (target.destination->GetTimePointCount() == 1 || target.destination->GetPlaneCount() == 1))
-      m_data = Try(target.destination->GetTimePointCount() == 1 ? 0 : time,
-                   target.destination->GetPlaneCount() == 1 ? 0 : plane, line, write);
-    return m_data;
-  }
-  void Release() {
-    if (m_data) m_target.destination->ReleaseLine(m_handle, m_target.channel);
-    m_data = nullptr;
-    m_handle = 0;
-  }
-  int Samples() const { return m_target.destination->GetSamplesPerLine(); }
-  int Type() const { return m_target.destination->GetChannelDataType(m_target.channel); }
-
- private:
-  unsigned char* Try(int time, int plane, int line, BOOL write) {
-    m_handle = 0;
-    return static_cast<unsigned char*>(
-        m_target.destination->LockLine(&m_handle, m_target.channel, time, plane, line, write));
-  }
-  CLineTarget m_target;
-  DestinationHandle m_handle = 0;
-  unsigned char* m_data = nullptr;
-};
 
 }  // namespace
 

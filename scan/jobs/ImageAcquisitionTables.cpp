@@ -93,7 +93,7 @@ BOOL CImageAcquisitionJob::ComputeGeometry() {
     m_regionY = first + centre;
     m_regionLines = end - first;
   }
-  const bool fit = set->GetScanFitFramesizeToRoi() && (m_masksByRow || m_masksByPlane);
+  const bool fit = !m_frameCoordinates && set->GetScanFitFramesizeToRoi() && (m_masksByRow || m_masksByPlane);
   if (mode == eScanModePoint) {
     m_samples = setup->GetPointScanSamples();
     m_lines = m_planes = 1;
@@ -131,6 +131,10 @@ BOOL CImageAcquisitionJob::BuildChannelTables() {
   else
     built = BuildSpectralVideoGroups();
   if (!built || m_groups.empty() || !BuildRatioEntries()) return FALSE;
+  return GetDestinationImage()->GetChannelCount() >= CountDestinationChannels();
+}
+
+int CImageAcquisitionJob::CountDestinationChannels() const {
   int channels = 0;
   for (const auto& group : m_groups)
     for (const CGrabSubChannel& sub : group->subChannels)
@@ -140,7 +144,7 @@ BOOL CImageAcquisitionJob::BuildChannelTables() {
   for (const CUnmixEntry& entry : m_unmixing)
     for (const CLineTarget& result : entry.results)
       if (result.destination == GetDestinationImage()) channels = std::max(channels, result.channel + 1);
-  return GetDestinationImage()->GetChannelCount() >= channels;
+  return channels;
 }
 
 BOOL CImageAcquisitionJob::BuildDetectorGroups() {
@@ -175,7 +179,8 @@ BOOL CImageAcquisitionJob::BuildDetectorGroups() {
       }
       group->subChannels.push_back(std::move(sub));
     }
-    if (group->camera && group->subChannels.size() >= 2) group->twoChannels = true;
+    // A colour camera's words come three to a pixel.
+    if (group->camera && group->subChannels.size() >= 2) group->twoChannels = group->threeColours = true;
     if (group->subChannels.empty() && group != shared) m_groups.pop_back();
   }
   return TRUE;
@@ -244,7 +249,7 @@ BOOL CImageAcquisitionJob::BuildSpectralVideoGroups() {
         sub.target = channel >= 0 ? CLineTarget{GetDestinationImage(), channel} : NextStoreChannel();
         group.subChannels.push_back(std::move(sub));
       }
-      group.twoChannels = group.subChannels.size() >= 2;
+      group.twoChannels = group.threeColours = group.subChannels.size() >= 2;
       continue;
     }
     if (t >= CSpectralMaps::kTracks) return FALSE;
@@ -361,8 +366,8 @@ BOOL CImageAcquisitionJob::SetUpGroupGeometry() {
     CGrabChannelGroup& group = *pointer;
     if (group.camera) {
       const int w = set->GetCameraFrameWidth(), h = set->GetCameraFrameHeight();
-      group.xOffset = (m_frameWidth - w) / 2 - m_regionX;
-      group.firstLine = (m_frameHeight - h) / 2 - m_regionY;
+      group.xOffset = (m_frameWidth - w) / 2 - (m_frameCoordinates ? 0 : m_regionX);
+      group.firstLine = (m_frameHeight - h) / 2 - (m_frameCoordinates ? 0 : m_regionY);
       if (group.xOffset < 0 || group.firstLine < 0 || w < 1 || h < 1) return FALSE;
       group.samples = w;
       group.lines = h;

@@ -32,3 +32,15 @@ struct CScanFieldGeometry {
   double offsetRangeX = 0.0;
   double offsetRangeY = 0.0;
 };
+
+// What the time of one scan line depends on; pixel time in seconds.
+struct CLineTiming {
+  long pixelsX = 512;
+  double pixelTime = 0.0;
+  double zoom = 1.0;   // the smaller of the two zooms; 32 is used in point mode
+  int lineAverage = 1;
+  long tracks = 1;     // tracks scanned in each line
+  bool bidirectional = false;
+  bool point = false;
+  bool onePassPair = false;  // one track, one pass: a bidirectional pair is two lines
+};

@@ -160,6 +160,14 @@ int FindSpectralDetector(const CScanParameterSet* set, const CScanHardwareModel*
   return 0;
 }
 
+int FindSwitchElementOfDetector(int identifier, const CScanHardwareModel* model) {
+  if (!model) return -1;
+  for (int s = 0; s < model->GetNumberBeamSplitters(); ++s)
+    for (int k = 0; k < model->GetNumberBeamSplitterCoupledDetectors(s); ++k)
+      if (model->GetDetectorIdentifier(model->GetBeamSplitterCoupledDetector(s, k)) == identifier) return s;
+  return -1;
+}
+
 int UsesSpectralDetector(const CScanParameterSet* set, const CScanHardwareModel* model) {
   return FindSpectralDetector(set, model, nullptr, nullptr);
 }

@@ -34,6 +34,9 @@ int TrackUsesDetectorKind(const CScanParameterSet* set, const CScanHardwareModel
 int TrackUsesCamera(const CScanParameterSet* set, const CScanHardwareModel* model, int n, bool byUsedIndex);
 int FindSpectralDetector(const CScanParameterSet* set, const CScanHardwareModel* model, int* track, int* detector);
 int UsesSpectralDetector(const CScanParameterSet* set, const CScanHardwareModel* model);
+// The first beam splitter whose coupled detectors hold the detector
+// identifier (its filter wheel moves with the splitter's), -1 for none.
+int FindSwitchElementOfDetector(int identifier, const CScanHardwareModel* model);
 
 int UsesFocusStackCorrection(const CScanParameterSet* set, const CScanHardwareModel* model);
 int UsesScannerStackCorrection(const CScanParameterSet* set, const CScanHardwareModel* model);

@@ -219,6 +219,8 @@ class CScanSetup : public IScanSetupOperations {
   // Seconds of one scan line of a set; 0 on failure.
   double ComputeLineTime(const CScanParameterSet* set, bool countTracks);
   double GetLineTime(bool allTracks);
+  // Seconds of a frame of `lines` lines; 0 on failure.
+  int ComputeFrameTime(double* seconds, const CLineTiming& timing, long lines);
   int ComputeZStep(double* step, const CScanParameterSet* set);
   int AdjustZStepToFocusSpeed(double* step, int scanMode, double lineTime);
   int ComputeScanSpeedIndex(long* index, double pixelTime, long pixelsX, double zoom, bool pointMode);
@@ -266,6 +268,7 @@ class CScanSetup : public IScanSetupOperations {
   int CheckPinholesAdjusted(std::string* message);
 
  private:
+  double LineTimeOf(const CLineTiming& timing);
   HRESULT SizeEditSet();
   // Forgets what the hardware holds after a failed apply.
   void ForgetHardware();

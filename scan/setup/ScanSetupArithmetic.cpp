@@ -211,24 +211,49 @@ double CScanSetup::ComputeLineTime(const CScanParameterSet* set, bool countTrack
         tracks = set->GetTrackAcquireSize();
       }
     }
-    const double zoom = point ? kPointZoom : std::min(set->GetScanZoomX(), set->GetScanZoomY());
-    double integration = 0, ratio = 0, sample = 0;
-    if (!ComputeIntegrationTime(&integration, &ratio, &sample, set->GetScanPixelPeriod(), set->GetScanDimensionX()))
-      return 0;
-    long samples = 0, dead = 0, factor = 1;
-    if (!ComputeLineSamples(&samples, &dead, &factor, set->GetScanDimensionX(), point)) return 0;
-    double f = 0;
-    if (!access_->DspCalculateScannerFrequency(&f, samples, integration, ratio, zoom) || f < kLeast) return 0;
-    const double N = q::GetLineAccumulationCount(set);
-    double seconds;
-    if (!set->GetScanBiDirectional() && !point)
-      seconds = N * double(tracks) / f;
-    else if (tracks == 1 && (q::IsSinglePassScan(set, model_) || spectral))
-      seconds = N / f * 0.5;
-    else
-      seconds = double((tracks + 1) / 2 * 2) * N / f * 0.5;
-    if (tracks != 0 && seconds < kLeast) return 0;
-    return seconds;
+    CLineTiming timing;
+    timing.pixelsX = set->GetScanDimensionX();
+    timing.pixelTime = set->GetScanPixelPeriod();
+    timing.zoom = std::min(set->GetScanZoomX(), set->GetScanZoomY());
+    timing.lineAverage = q::GetLineAccumulationCount(set);
+    timing.tracks = tracks;
+    timing.bidirectional = set->GetScanBiDirectional() != 0;
+    timing.point = point;
+    timing.onePassPair = q::IsSinglePassScan(set, model_) || spectral;
+    return LineTimeOf(timing);
+  });
+}
+
+double CScanSetup::LineTimeOf(const CLineTiming& timing) {
+  const double zoom = timing.point ? kPointZoom : timing.zoom;
+  double integration = 0, ratio = 0, sample = 0;
+  if (!ComputeIntegrationTime(&integration, &ratio, &sample, timing.pixelTime, timing.pixelsX)) return 0;
+  long samples = 0, dead = 0, factor = 1;
+  if (!ComputeLineSamples(&samples, &dead, &factor, timing.pixelsX, timing.point)) return 0;
+  double f = 0;
+  if (!access_->DspCalculateScannerFrequency(&f, samples, integration, ratio, zoom) || f < kLeast) return 0;
+  const double N = timing.lineAverage;
+  const long tracks = timing.tracks;
+  double seconds;
+  if (!timing.bidirectional && !timing.point)
+    seconds = N * double(tracks) / f;
+  else if (tracks == 1 && timing.onePassPair)
+    seconds = N / f * 0.5;
+  else
+    seconds = double((tracks + 1) / 2 * 2) * N / f * 0.5;
+  if (tracks != 0 && seconds < kLeast) return 0;
+  return seconds;
+}
+
+// One frame: its lines at the line time of the given pixels, pixel time and
+// zoom; the tracks count only when they are scanned in one pass.
+int CScanSetup::ComputeFrameTime(double* seconds, const CLineTiming& timing, long lines) {
+  return DeviceGuard([&]() -> int {
+    if (!Ready() || !seconds || lines < 1 || timing.lineAverage < 1 || timing.tracks < 1) return 0;
+    const double line = LineTimeOf(timing);
+    if (line <= 0) return 0;
+    *seconds = line * double(lines);
+    return 1;
   });
 }
 

@@ -17,7 +17,6 @@
 
 namespace q = yrel::scan::queries;
 using yrel::scan::rules::DetectorTakesPart;
-using yrel::scan::rules::CoupledSplitter;
 using yrel::scan::rules::TracksFrom;
 
 namespace {
@@ -189,7 +188,8 @@ int CScanSetup::DetectorsLocked() {
       CSafeString filter, wheel, pinhole, multiplier;
       req.GetDetectorFilter(t, d, filter);
       if (filter.GetLength() > 1 && model_->GetDetectorFiltersetName(d, wheel) && wheel.GetLength() >= 1 &&
-          wheels.insert(model_->GetDetectorFiltersetIndex(d)).second && CoupledSplitter(*model_, d) < 0 &&
+          wheels.insert(model_->GetDetectorFiltersetIndex(d)).second &&
+          q::FindSwitchElementOfDetector(model_->GetDetectorIdentifier(d), model_) < 0 &&
           !ApplyDetectorFilter(t, d, &req, &moved))
         return 0;
       if (model_->GetDetectorPinholeName(d, pinhole) && pinhole.GetLength() > 1 &&
@@ -230,7 +230,7 @@ int CScanSetup::DetectorsLocked() {
 
 int CScanSetup::ApplyDetectorFilter(int track, int detector, const CScanParameterSet* set, bool* changed) {
   if (!Ready() || !set) return 0;
-  const int splitter = CoupledSplitter(*model_, detector);
+  const int splitter = q::FindSwitchElementOfDetector(model_->GetDetectorIdentifier(detector), model_);
   if (splitter >= 0) return ApplyBeamSplitterFilter(track, splitter, set, changed);
   CSafeString filter, wheel;
   set->GetDetectorFilter(track, detector, filter);

@@ -1,7 +1,7 @@
 #pragma once
 // Small rules the set-up's apply steps share: which detectors take part,
-// which beam splitter carries a detector's filter, the track order that
-// starts at the current track, and a set's objective name.
+// the track order that starts at the current track, and a set's objective
+// name.
 #include <string>
 #include <vector>
 
@@ -18,14 +18,6 @@ inline constexpr int kSpectralGroup = 600;
 inline bool DetectorTakesPart(const CScanParameterSet& set, const CScanHardwareModel& model, int detector) {
   const bool spectral = model.GetDetectorType(detector) == kSpectralGroup;
   return queries::UsesSpectralDetector(&set, &model) ? spectral : !spectral;
-}
-
-// The beam splitter whose wheel carries the detector's filter, -1 for none.
-inline int CoupledSplitter(const CScanHardwareModel& model, int detector) {
-  for (int s = 0; s < model.GetNumberBeamSplitters(); ++s)
-    for (int k = 0; k < model.GetNumberBeamSplitterCoupledDetectors(s); ++k)
-      if (model.GetBeamSplitterCoupledDetector(s, k) == detector) return s;
-  return -1;
 }
 
 // The track list in order from start (0 when start is not a track).

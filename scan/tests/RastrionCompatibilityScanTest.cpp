@@ -17,6 +17,9 @@
 #include "platform/com/Variant.h"
 #include "platform/win/UiService.h"
 #include "scan/compat/OldRecordLayouts.h"
+#include "scan/hardware/HardwareAccess.h"
+#include "scan/hardware/HardwareRef.h"
+#include "scan/hardware/ScanHardwareModel.h"
 #include "scan/hardware/tests/KetraSession.h"
 #include "scan/tests/RastrionServerFixture.h"
 
@@ -60,17 +63,21 @@ class RastrionCompatibilityScan : public ::testing::Test {
   }
 
   // A frame of samples x lines at zoom 1 with one track acquiring "Ch1" in
-  // 8 bits into image channel 0, as the data server describes it.
-  void DescribeFrame(int samples, int lines) {
+  // 8 bits into image channel 0, as the data server describes it; or a
+  // stack (mode code 4, special 0 focus, 2 on the fly) of planes spaced by
+  // `spacing` micrometres.
+  void DescribeFrame(int samples, int lines, int mode = 3, int special = 0, int planes = 1, double spacing = 0) {
     Recording r;
     r.SetInt(recording::SamplesPerLine, samples);
     r.SetInt(recording::LinesPerPlane, lines);
-    r.SetInt(recording::PlanesPerVolume, 1);
+    r.SetInt(recording::PlanesPerVolume, planes);
+    r.SetInt(recording::SpecialScanMode, special);
+    r.SetReal(recording::SpacingPlane, spacing);
     r.SetInt(recording::StacksPerRecord, 1);
     r.SetInt(recording::InterpolationY, 1);
     r.SetReal(recording::ZoomX, 1.0);
     r.SetReal(recording::ZoomY, 1.0);
-    r.SetInt(recording::ScanMode, 3);
+    r.SetInt(recording::ScanMode, mode);
     r.SetInt(recording::CameraSuperSampling, 1);
     r.SetInt(recording::CameraFrameWidth, 512);
     r.SetInt(recording::CameraFrameHeight, 512);
@@ -206,6 +213,46 @@ TEST_F(RastrionCompatibilityScan, TwoSingleScansBringTheUnitsFrameLineByLine) {
   EXPECT_EQ(frames[0], frames[1]);
   EXPECT_NE(*std::max_element(frames[0].begin(), frames[0].end()), *std::min_element(frames[0].begin(), frames[0].end()))
       << "the specimen shows structure";
+}
+
+// With the engine itself: an on-the-fly stack keeps the spacing the focus
+// drive can move at one plane per frame, and a frame's excitation time is
+// answered.
+TEST_F(RastrionCompatibilityScan, AnOnTheFlyStackKeepsTheSpacingTheFocusDriveCanMove) {
+  constexpr double kRequested = 1.0;  // micrometres
+  ASSERT_NO_FATAL_FAILURE(DescribeFrame(128, 16, 4, 2, 5, kRequested));
+  VARIANT out;
+  VariantInit(&out);
+  ASSERT_EQ(old->RecordingGet(&out), S_OK);
+  ASSERT_EQ(out.vt, VT_ARRAY | VT_UI1);
+  Recording back;
+  void* data = nullptr;
+  ASSERT_EQ(SafeArrayAccessData(out.parray, &data), S_OK);
+  std::memcpy(back.bytes, data, Recording::kSize);
+  SafeArrayUnaccessData(out.parray);
+  VariantClear(&out);
+  const double spacing = back.Real(recording::SpacingPlane) * 1e-6;
+  double frame = 0.0;
+  ASSERT_EQ(old->TotalTimePerFrame(&frame), S_OK);
+  ASSERT_GT(frame, 0.0);
+  // The drive's own answer for the speed of the requested spacing.
+  CHardwareRef ref;
+  ASSERT_EQ(ref.Attach(session.Document()), 1);
+  CScanHardwareModel model;
+  ASSERT_EQ(model.Identify(&ref), 1);
+  CHardwareAccess access;
+  ASSERT_TRUE(access.Initialize(&ref, &model));
+  CSafeString focus;
+  ASSERT_TRUE(model.GetFocusDriveName(focus));
+  double speed = kRequested * 1e-6 / frame;
+  ASSERT_TRUE(access.FocusAdjustToPossibleSpeed(focus, &speed));
+  ASSERT_GT(speed, 0.0);
+  EXPECT_NEAR(spacing, frame * speed, 1e-12) << "one plane per frame at the drive's speed";
+  EXPECT_NE(spacing, kRequested * 1e-6) << "the drive's speeds are a table";
+  double excitation = 0.0;
+  ASSERT_EQ(old->ExcitationTimePerFrame(&excitation), S_OK);
+  EXPECT_GT(excitation, 0.0);
+  EXPECT_LT(excitation, frame) << "the laser excites only on the scanned samples of a line";
 }
 
 TEST_F(RastrionCompatibilityScan, AContinuousScanFillsTheBoundStoreUntilHalt) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/com/HResult.h"
 
@@ -27,6 +28,9 @@ struct FakeDevice {
   std::map<std::string, FakeDevice> children;
   // Members (by name) answered from their argument text, before any answer.
   std::map<std::string, std::function<std::string(const std::string& arguments)>> computed;
+  // The bytes of each grab buffer a camera hands out, made when it is
+  // handed out; unset: 64 zero bytes.
+  std::function<std::vector<unsigned char>()> grabData;
 
   FakeDevice& Answer(const std::string& key, const std::string& value) {
     answers[key] = value;

@@ -603,8 +603,10 @@ class FakeCameraStubs : public FakeDualDevice<ICamera> {
 // "ColourResolutions" lists of "width x height x mode x binning" separated
 // by ";"; "IsColorPossible"; "BinningMode"; "IsGrabbing", "PixelSize",
 // "Time" (StopGrab ends a grab: "IsGrabbing" is "0" after it); "Frames"
-// (filled grab buffers waiting, 64 bytes each) and
+// (filled grab buffers waiting, 64 bytes each unless the device's grabData
+// makes them; "FramesPerGrab" fills that many at each start) and
 // "Timestamps"; "GrabBuffers" "0" to refuse the grab-buffer interface.
+// The last exposure set is kept as "ExposureTime".
 class FakeCamera final : public FakeCameraStubs, public IYrelCameraGrabBuffers {
  public:
   using FakeCameraStubs::FakeCameraStubs;
@@ -622,11 +624,21 @@ class FakeCamera final : public FakeCameraStubs, public IYrelCameraGrabBuffers {
   STDMETHOD_(ULONG, AddRef)() override { return FakeCameraStubs::AddRef(); }
   STDMETHOD_(ULONG, Release)() override { return FakeCameraStubs::Release(); }
   STDMETHOD(SetResolution)(LONG index) override { return Enter("SetResolution", N(index)); }
-  STDMETHOD(SetExposureTime)(DOUBLE seconds) override { return Enter("SetExposureTime", N(seconds)); }
+  STDMETHOD(SetExposureTime)(DOUBLE seconds) override {
+    HRESULT hr = Enter("SetExposureTime", N(seconds));
+    if (FakeDevice* device = Device(); SUCCEEDED(hr) && device) device->answers["ExposureTime"] = N(seconds);
+    return hr;
+  }
   STDMETHOD(SetFrame)(LONG left, LONG right, LONG top, LONG bottom) override {
     return Enter("SetFrame", Join({N(left), N(right), N(top), N(bottom)}));
   }
-  STDMETHOD(StartGrab)(LONG frames) override { return Enter("StartGrab", N(frames)); }
+  STDMETHOD(StartGrab)(LONG frames) override {
+    HRESULT hr = Enter("StartGrab", N(frames));
+    // "FramesPerGrab": each start fills that many more buffers.
+    if (FakeDevice* device = Device(); SUCCEEDED(hr) && device && device->answers.count("FramesPerGrab"))
+      device->answers["Frames"] = std::to_string(frame_ + std::stol(device->answers["FramesPerGrab"]));
+    return hr;
+  }
   STDMETHOD(StopGrab)() override {
     HRESULT hr = Enter("StopGrab");
     if (FakeDevice* device = Device(); SUCCEEDED(hr) && device) device->answers["IsGrabbing"] = "0";
@@ -656,6 +668,7 @@ class FakeCamera final : public FakeCameraStubs, public IYrelCameraGrabBuffers {
     if (!validBytes || !buffer || !handle) return E_INVALIDARG;
     if (frame_ >= long(Number("Frames"))) return E_PENDING;
     ++frame_;
+    if (FakeDevice* device = Device(); device && device->grabData) data_ = device->grabData();
     *validBytes = long(data_.size());
     *buffer = data_.data();
     *handle = 1;

@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <future>
 
+#include "interfaces/scan/ScanHardwareIdentifiers.h"
 #include "scan/engine/tests/CalibrationFixture.h"
 #include "scan/jobs/JobGroup.h"
 #include "scan/setup/ScanCalibrationSettings.h"
@@ -44,7 +46,7 @@ class AutoBrightnessContrastWorkerTest : public CalibrationFixture {
   }
   // The sample spans 30 to 100 % of the brightness the voltage gives.
   std::vector<unsigned char> Frame() {
-    const double volts = setup.RunningSet().GetDetectorVoltage(0, 0);
+    const double volts = setup.RunningSet().GetDetectorVoltage(pmtTrack, 0);
     voltages.push_back(volts);
     const int lines = setup.RunningSet().GetScanDimensionY();
     std::vector<uint16_t> samples(size_t(kPixels) * size_t(lines));
@@ -64,6 +66,7 @@ class AutoBrightnessContrastWorkerTest : public CalibrationFixture {
   CAutoBrightnessContrastWorker worker{-1, -1};
   CJobGroup userGroup;
   double brightness = 0;  // sample units per volt
+  int pmtTrack = 0;       // the track whose voltage makes the frames
   std::vector<double> voltages;  // of each scan
 };
 
@@ -132,6 +135,159 @@ TEST_F(AutoBrightnessContrastWorkerTest, OtherSampleWidthsAndABusyUnitRefuseTheS
   EXPECT_EQ(setup.EditSet().GetScanTimeSeries(), 1);
   EXPECT_EQ(setup.LockFlags().Get(EScanLock::kHoldAll), 0);
   EXPECT_FALSE(worker.IsRunning());
+}
+
+
+// Camera tracks of the hardware double's camera "Kaltrix" (exposure 0.1 ms
+// to 2 s; mono modes 1300 x 1030 binning 1, 650 x 515 binning 2 with half
+// the intensity factor, 2600 x 2060 scanned): every camera frame is as
+// bright as its exposure makes it.
+class AutoBcCameraTest : public AutoBrightnessContrastWorkerTest {
+ protected:
+  static constexpr int kCameraWidth = 64, kCameraHeight = 8;
+  void SetUp() override {
+    AutoBrightnessContrastWorkerTest::SetUp();
+    camera = server.FindDevice("pCameras", "Kaltrix");
+    ASSERT_NE(camera, nullptr);
+    camera->Answer("Frames", "0").Answer("FramesPerGrab", "1").Answer("Time", "1");
+    camera->grabData = [this] { return CameraFrame(); };
+    CScanParameterSet& set = setup.EditSet();
+    set.SetCameraFrameWidth(kCameraWidth);
+    set.SetCameraFrameHeight(kCameraHeight);
+    // Binning 2 is the user's mode: the run needs no other one.
+    set.SetCameraBinning(2);
+    set.SetCameraSuperSampling(0);
+    cameraDetector = model.DetectorIndexFromIdentifier(eDetectorCameraMonochrome1);
+    ASSERT_GE(cameraDetector, 0);
+  }
+  // Track `track` acquires with the grey camera channel alone.
+  void CameraTrack(int track) {
+    CScanParameterSet& set = setup.EditSet();
+    set.SetTrackAcquire(track, 1);
+    for (int d = 0; d < set.GetDetectorCount(track); ++d) set.SetDetectorAcquire(track, d, 0);
+    ASSERT_TRUE(set.SetDetectorAcquire(track, cameraDetector, 1));
+  }
+  double Exposure() const {
+    auto it = camera->answers.find("ExposureTime");
+    return it == camera->answers.end() ? -1.0 : std::stod(it->second);
+  }
+  // Camera words (the image keeps bits 2..13): brightness x exposure, from
+  // 30 to 100 % across the line, in the frame size the hardware holds.
+  std::vector<unsigned char> CameraFrame() {
+    const double seconds = Exposure();
+    exposures.push_back(seconds);
+    states.push_back(server.systemState);
+    const CScanParameterSet& set = setup.RunningSet();
+    const int width = set.GetCameraFrameWidth(), height = set.GetCameraFrameHeight();
+    frames.push_back({width, height});
+    std::vector<uint16_t> words(size_t(width) * size_t(height));
+    for (size_t i = 0; i < words.size(); ++i) {
+      const double share = 0.3 + 0.7 * double(i % size_t(width)) / double(width - 1);
+      words[i] = uint16_t(std::min(4095.0, cameraBrightness * seconds * share)) << 2;
+    }
+    std::vector<unsigned char> bytes(words.size() * 2);
+    std::memcpy(bytes.data(), words.data(), bytes.size());
+    return bytes;
+  }
+  // The exposure after a pass that saw `seconds`: the 12-bit image's top
+  // bin as a share of the range.
+  double Stretched(double seconds) const {
+    const double top = std::floor(std::min(4095.0, cameraBrightness * seconds));
+    return seconds / (top / 4095.0);
+  }
+  yrel::hardware::testing::FakeDevice* camera = nullptr;
+  int cameraDetector = -1;
+  double cameraBrightness = 0;  // 12-bit units per second of exposure
+  std::vector<double> exposures;
+  std::vector<LONG> states;
+  std::vector<std::pair<int, int>> frames;
+};
+
+TEST_F(AutoBcCameraTest, TheExposureOfACameraTrackSteps25FoldUntilBrightThenStretches) {
+  const struct {
+    const char* what;
+    double brightness;
+    std::vector<double> passes;  // the exposure of each pass
+    double result;
+  } cases[] = {
+      // Darker than 2 % at 0.1 ms: 25 times longer per pass; then 0.38 of
+      // the range at 1.5625 s would ask for 4.1 s, more than the camera's 2 s.
+      {"a dim frame", 400.0, {0.0001, 0.0025, 0.0625, 1.5625}, 2.0},
+      // Never bright enough: 39 s would pass the maximum.
+      {"a dark frame", 1.0, {0.0001, 0.0025, 0.0625, 1.5625}, 2.0},
+      // Half the range at the first pass: the exposure is divided by it.
+      {"a bright frame", 2e7, {0.0001}, 0.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    exposures.clear();
+    cameraBrightness = c.brightness;
+    CameraTrack(0);
+    ApplyUserSet();
+    CAutoBrightnessContrastWorker run(-1, -1);
+    ASSERT_TRUE(run.Start(Adjustment()));
+    ASSERT_EQ(WaitForEnd(run), DWORD(TRUE));
+    ASSERT_EQ(exposures.size(), c.passes.size());
+    for (size_t k = 0; k < c.passes.size(); ++k) EXPECT_NEAR(exposures[k], c.passes[k], 1e-9) << "pass " << k;
+    const double result = c.result > 0 ? c.result : Stretched(c.passes.back());
+    EXPECT_NEAR(setup.EditSet().GetTrackCameraIntegrationTime(0), result, 1e-6) << "the requested set";
+    EXPECT_NEAR(Exposure(), result, 1e-5) << "the camera";
+    EXPECT_EQ(setup.EditSet().GetCameraBinning(), 2) << "the user's mode stays";
+    for (auto frame : frames) EXPECT_EQ(frame, std::make_pair(int(kCameraWidth), int(kCameraHeight)));
+    frames.clear();
+  }
+}
+
+TEST_F(AutoBcCameraTest, AnotherCameraModeScalesTheFrameAndTheExposureFoundBack) {
+  // Binning 1 (intensity factor 1) is the user's; binning 2 (0.5) gathers
+  // more light, so the run scans in it with half the frame each way.
+  CScanParameterSet& set = setup.EditSet();
+  set.SetCameraBinning(1);
+  set.SetCameraSuperSampling(1);
+  set.SetCameraOffsetX(8);
+  set.SetCameraOffsetY(2);
+  CameraTrack(0);
+  ApplyUserSet();
+  cameraBrightness = 2e7;
+  ASSERT_TRUE(worker.Start(Adjustment()));
+  EXPECT_EQ(setup.EditSet().GetCameraBinning(), 1) << "the user's set is back at once";
+  EXPECT_EQ(setup.EditSet().GetCameraFrameWidth(), kCameraWidth);
+  ASSERT_EQ(WaitForEnd(worker), DWORD(TRUE));
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0], std::make_pair(kCameraWidth / 2, kCameraHeight / 2));
+  EXPECT_NEAR(Exposure(), 2.0 * Stretched(0.0001), 1e-5) << "twice the exposure in the mode of half the intensity";
+  EXPECT_NEAR(setup.EditSet().GetTrackCameraIntegrationTime(0), 2.0 * Stretched(0.0001), 1e-6);
+  EXPECT_EQ(setup.EditSet().GetCameraBinning(), 1);
+  EXPECT_EQ(setup.RunningSet().GetCameraFrameWidth(), kCameraWidth) << "the user's frame is applied again";
+  EXPECT_EQ(setup.RunningSet().GetCameraOffsetX(), 8);
+}
+
+TEST_F(AutoBcCameraTest, MixedTracksSwitchTheSystemModePerTrackAndAdjustBoth) {
+  // Track 0 the camera, track 1 the photomultiplier of channel 0.
+  CameraTrack(0);
+  CScanParameterSet& set = setup.EditSet();
+  set.SetTrackAcquire(1, 1);
+  set.SetDetectorAcquire(1, 0, 1);
+  set.SetDetectorVoltage(1, 0, 555);
+  pmtTrack = 1;
+  set.SetCameraFrameWidth(kPixels);
+  set.SetCameraFrameHeight(kLines);
+  ApplyUserSet();
+  cameraBrightness = 2e7;
+  brightness = 0.2 * 4095 / 100;
+  std::vector<LONG> scanningStates;
+  server.onStartScan = [this, &scanningStates](long) {
+    scanningStates.push_back(server.systemState);
+    return std::vector<std::vector<unsigned char>>{Frame()};
+  };
+  ASSERT_TRUE(worker.Start(Adjustment()));
+  ASSERT_EQ(WaitForEnd(worker), DWORD(TRUE));
+  ASSERT_FALSE(states.empty());
+  ASSERT_FALSE(scanningStates.empty());
+  for (LONG state : states) EXPECT_EQ(state, 4) << "the camera track grabs in camera mode";
+  for (LONG state : scanningStates) EXPECT_EQ(state, 1) << "the other track scans in laser-scanning mode";
+  EXPECT_NEAR(setup.EditSet().GetTrackCameraIntegrationTime(0), Stretched(0.0001), 1e-6);
+  EXPECT_DOUBLE_EQ(setup.EditSet().GetDetectorVoltage(1, 0), 100 * 0.8 / 0.2) << "the photomultiplier too";
 }
 
 }  // namespace

@@ -5,14 +5,18 @@
 #include <vector>
 
 #include "dataserver/image/ImageDataBridge.h"
+#include "interfaces/scan/ScanHardwareIdentifiers.h"
 #include "interfaces/scan/ScanParameterTypes.h"
 #include "interfaces/scan/YrelRastrion.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Module.h"
 #include "platform/base/SectionLock.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
 #include "scan/engine/ReadBackGrabWorker.h"
 #include "scan/jobs/IntegratorAdjustmentJob.h"
+#include "scan/jobs/JobGroup.h"
+#include "scan/jobs/MeanOfRoisJob.h"
 #include "scan/engine/ScanEngine.h"
 #include "scan/engine/ScanWorker.h"
 #include "scan/hardware/tests/KetraSession.h"
@@ -287,6 +291,179 @@ TEST_F(ScanEngineScan, TwoTracksOfTwoChannelsLandChannelByChannelAsTheUnitScanne
   }
 }
 
+// A data server image store behind its bridge.
+struct BridgedStore {
+  BridgedStore(int channels, int timePoints, int planes, int lines, int samples, int type) {
+    store = new CImageDataStore;
+    const std::vector<int> types(size_t(channels), type);
+    ok = store->Allocate(channels, timePoints, planes, lines, samples, types.data(), 0, nullptr) == 1 &&
+         CreateImageDataBridge(&bridge) == S_OK;
+    if (ok) {
+      bridge->SetStore(store);
+      ok = bridge->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&image)) == S_OK;
+    }
+  }
+  ~BridgedStore() {
+    if (image) image->Release();
+    if (store) store->Release();
+  }
+  BridgedStore(const BridgedStore&) = delete;
+  BridgedStore& operator=(const BridgedStore&) = delete;
+  CImageDataStore* store = nullptr;
+  CImageDataBridge* bridge = nullptr;
+  IUnknown* image = nullptr;
+  bool ok = false;
+};
+
+// Two regions of the 128 x 16 frame, every other pixel of their rectangles.
+struct TestRegion {
+  int left, top, width, height, first, last;
+};
+constexpr TestRegion kTestRegions[] = {{10, 2, 50, 9, 0, 9}, {64, 0, 40, 16, 1, 2}};
+
+void SetTestRegions(CScanParameterSet& set) {
+  set.SetScanUseScanRois(0);
+  ASSERT_TRUE(set.SetScanRoiCount(2));
+  for (int j = 0; j < 2; ++j) {
+    const TestRegion& r = kTestRegions[j];
+    const int rowBytes = ((r.width + 31) / 32) * 4;
+    std::vector<unsigned char> bits(size_t(rowBytes) * r.height, 0);
+    for (int y = 0; y < r.height; ++y)
+      for (int x = (y % 2); x < r.width; x += 2) bits[size_t(y) * rowBytes + x / 8] |= uint8_t(1u << (x % 8));
+    ASSERT_TRUE(set.SetScanRoiMask(j, bits.data(), bits.size(), r.left, r.top, r.width, r.height, r.first, r.last));
+  }
+}
+
+// A region slot of the engine gets its job in frames and every stack mode.
+TEST_F(ScanEngineScan, AMeanOfRegionsSlotGetsItsJobInFramesAndEveryStackMode) {
+  for (int mode : {eScanModeFrame, eScanModeStackFocus, eScanModeStackOnTheFly, eScanModeStackScanner}) {
+    SCOPED_TRACE(mode);
+    CScanParameterSet& set = engine.GetSetup()->EditSet();
+    set.SetScanScanMode(mode);
+    set.SetScanDimensionZ(mode == eScanModeFrame ? 1 : 3);
+    set.SetScanScalingZ(1e-6);
+    set.SetScanTimeSeries(1);
+    set.SetScanDimensionT(1);
+    ASSERT_NO_FATAL_FAILURE(SetTestRegions(set));
+    ASSERT_TRUE(engine.ApplyAll());
+    BridgedStore means(1, 1, 2, 1, 1, 5);
+    ASSERT_TRUE(means.ok);
+    ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageMeanOfRois, means.image), S_OK);
+    ASSERT_EQ(engine.StartSingleGrab(), S_OK);
+    ASSERT_NE(engine.GetJobGroup(), nullptr);
+    ASSERT_EQ(engine.GetJobGroup()->GetJobCount(), 1);
+    auto* job = dynamic_cast<CMeanOfRoisJob*>(engine.GetJobGroup()->GetJob(0));
+    ASSERT_NE(job, nullptr);
+    ASSERT_EQ(engine.Stop(), S_OK);
+    ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); }));
+    EXPECT_EQ(job->GetRegionCount(), 2) << "the worker started it with the set's regions";
+    ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageMeanOfRois, nullptr), S_OK);
+  }
+}
+
+// The unit's frame of two channels into an image and region means at once:
+// every region's value is the mean of the image's pixels under its mask.
+TEST_F(ScanEngineScan, RegionMeansOfTheSpecimensFrameAreThoseOfItsImage) {
+  constexpr int kSamples = 128, kLines = 16;
+  CScanParameterSet& set = engine.GetSetup()->EditSet();
+  set.SetScanTimeSeries(1);
+  set.SetScanDimensionT(1);
+  set.SetDetectorAcquire(0, 1, 1);
+  ASSERT_NO_FATAL_FAILURE(SetTestRegions(set));
+  ASSERT_TRUE(engine.ApplyAll());
+  BridgedStore image(2, 1, 1, kLines, kSamples, 1);
+  BridgedStore means(2, 1, 2, 1, 1, 5);
+  ASSERT_TRUE(image.ok && means.ok);
+  ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
+  ASSERT_EQ(engine.SetDestinationImage(1, eDestinationImageMeanOfRois, means.image), S_OK);
+  CImageAcquisitionJob pixels;
+  CMeanOfRoisJob regions;
+  CJobGroup group;
+  ASSERT_TRUE(pixels.SetDestinationImage(engine.GetDestinationBinding(0)) && pixels.SetSetup(engine.GetSetup()));
+  ASSERT_TRUE(regions.SetDestinationImage(engine.GetDestinationBinding(1)) && regions.SetSetup(engine.GetSetup()));
+  ASSERT_TRUE(group.AddJob(&pixels) && group.AddJob(&regions));
+  CScanWorker worker;
+  CEngineRun run;
+  run.target = &group;
+  run.setup = engine.GetSetup();
+  run.parameters = &engine.GetSetup()->RunningSet();
+  run.model = engine.GetHardwareModel();
+  run.access = engine.GetHardwareAccess();
+  run.lock = engine.GetLock();
+  {
+    yrel::platform::SectionLock hold(*engine.GetLock());
+    ASSERT_TRUE(worker.Start(run));
+  }
+  ASSERT_TRUE(Within(100000, [&] { return !worker.IsRunning(); }));
+  EXPECT_EQ(worker.CScanThread::Stop(0), DWORD(TRUE));
+  ASSERT_EQ(pixels.GetBytesGrabbed(), 2 * kSamples * kLines) << "the frame came whole";
+  bool lit = false;
+  for (int channel = 0; channel < 2; ++channel)
+    for (int j = 0; j < 2; ++j) {
+      const TestRegion& r = kTestRegions[j];
+      double sum = 0;
+      long count = 0;
+      if (r.first <= 0)
+        for (int y = r.top; y < r.top + r.height; ++y) {
+          void* line = nullptr;
+          LONG slot = -1;
+          ASSERT_EQ(image.bridge->LockLine(channel, 0, 0, y, FALSE, &slot, &line), S_OK);
+          const unsigned char* samples = static_cast<const unsigned char*>(line);
+          for (int x = r.left + ((y - r.top) % 2); x < r.left + r.width; x += 2) {
+            sum += samples[x];
+            ++count;
+          }
+          image.bridge->ReleaseBuffer(slot);
+        }
+      void* value = nullptr;
+      LONG slot = -1;
+      ASSERT_EQ(means.bridge->LockLine(channel, 0, j, 0, FALSE, &slot, &value), S_OK);
+      const float mean = *static_cast<const float*>(value);
+      means.bridge->ReleaseBuffer(slot);
+      EXPECT_NEAR(mean, count ? sum / double(count) : 0.0, 1e-3) << "channel " << channel << " region " << j;
+      lit = lit || mean > 0.0f;
+    }
+  EXPECT_TRUE(lit) << "the specimen's photons";
+}
+
+// A grey camera track of the instrument's camera: its frame, the simulated
+// camera's pattern, reaches the bound image at 12 bits (rows after the
+// first, which carries the frame counter).
+TEST_F(ScanEngineScan, ACameraTracksFrameReachesTheImageFromTheInstrumentsCamera) {
+  constexpr int kWidth = 64, kHeight = 32;
+  CScanParameterSet& set = engine.GetSetup()->EditSet();
+  const int grey = engine.GetHardwareModel()->DetectorIndexFromIdentifier(eDetectorCameraMonochrome1);
+  ASSERT_GE(grey, 0) << "the instrument has a camera";
+  for (int d = 0; d < set.GetDetectorCount(0); ++d) set.SetDetectorAcquire(0, d, 0);
+  ASSERT_TRUE(set.SetDetectorAcquire(0, grey, 1));
+  set.SetScanBitsPerSample(12);
+  set.SetCameraFrameWidth(kWidth);
+  set.SetCameraFrameHeight(kHeight);
+  ASSERT_TRUE(engine.ApplyAll());
+  ASSERT_TRUE(engine.GetSetup()->IsCameraTrack(&engine.GetSetup()->RunningSet(), 0));
+  HMODULE library = GetModuleHandleA("libsimcam.so");
+  ASSERT_NE(library, nullptr) << "the hardware server loaded the simulated camera";
+  auto pattern = reinterpret_cast<int (*)(int, int, int, int)>(GetProcAddress(library, "SimulatedKaltrixPattern"));
+  ASSERT_NE(pattern, nullptr);
+  BridgedStore image(1, 1, 1, kHeight, kWidth, 2);
+  ASSERT_TRUE(image.ok);
+  ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
+  ASSERT_EQ(engine.StartSingleGrab(), S_OK);
+  const DWORD until = GetTickCount() + 60000;
+  while (engine.IsScanning() && GetTickCount() < until) Sleep(5);
+  ASSERT_FALSE(engine.IsScanning()) << "one camera frame ends the scan";
+  EXPECT_EQ(engine.GetProgressBytesGrabbed(), 2 * kWidth * kHeight);
+  for (int y = 1; y < kHeight; ++y) {
+    void* line = nullptr;
+    LONG slot = -1;
+    ASSERT_EQ(image.bridge->LockLine(0, 0, 0, y, FALSE, &slot, &line), S_OK);
+    const WORD* samples = static_cast<const WORD*>(line);
+    for (int x = 0; x < kWidth; ++x)
+      ASSERT_EQ(samples[x], pattern(x, y, 0, 0) >> 2) << x << "," << y;
+    image.bridge->ReleaseBuffer(slot);
+  }
+}
+
 TEST_F(ScanEngineScan, AContinuousScanKeepsFillingTheImageUntilStop) {
   BridgedImage image;
   ASSERT_TRUE(image.ok);
@@ -482,7 +659,37 @@ TEST_F(ScanEngineScan, TheCompatibilityOperationsReachTheSetupAndTheEngine) {
   double spacing = 1e-6;
   EXPECT_TRUE(ops.AdjustPlaneSpacing(spacing, eScanModeStackFocus, 0.1));
   EXPECT_EQ(spacing, 1e-6) << "only the on-the-fly modes change the spacing";
-  EXPECT_FALSE(ops.AdjustPlaneSpacing(spacing, eScanModeStackOnTheFly, 0.1)) << "no z drive to ask";
+  // On the fly the focus drive moves one plane per frame at a speed it has.
+  double speed = 1e-6 / 0.1;
+  CSafeString focus;
+  ASSERT_TRUE(engine.GetHardwareModel()->GetFocusDriveName(focus));
+  ASSERT_TRUE(engine.GetHardwareAccess()->FocusAdjustToPossibleSpeed(focus, &speed));
+  ASSERT_TRUE(ops.AdjustPlaneSpacing(spacing, eScanModeStackOnTheFly, 0.1));
+  EXPECT_NEAR(spacing, 0.1 * speed, 1e-15);
+  // The frame time: the set-up's line time of that line, times the lines.
+  CScanParameterSet& edit = setup.EditSet();
+  EXPECT_TRUE(ops.IsOnTheFlyPossible(edit)) << "one track and a focus drive";
+  double frame = 0.0;
+  ASSERT_TRUE(ops.ComputeFrameTime(frame, edit.GetScanDimensionX(), edit.GetScanZoomX(), edit.GetScanZoomY(),
+                                   edit.GetScanPixelPeriod(), 1, 1, false, true, false));
+  EXPECT_NEAR(frame, setup.ComputeLineTime(&edit, true) * edit.GetScanDimensionY(), 1e-12);
+  double twice = 0.0;
+  ASSERT_TRUE(ops.ComputeFrameTime(twice, edit.GetScanDimensionX(), edit.GetScanZoomX(), edit.GetScanZoomY(),
+                                   edit.GetScanPixelPeriod(), 2, 1, false, true, false));
+  EXPECT_NEAR(twice, 2 * frame, 1e-12) << "a line average of two";
+  EXPECT_FALSE(ops.ComputeFrameTime(frame, 3, 1.0, 1.0, edit.GetScanPixelPeriod(), 1, 1, false, true, false))
+      << "three pixels cannot be scanned";
+  {
+    double f = 0.0, g = -1.0, h = -1.0;
+    ASSERT_TRUE(ops.GetExcitationFactors(f, g, h, edit.GetScanPixelPeriod(), 128));
+    EXPECT_EQ(f, 1.0);
+    EXPECT_FALSE(ops.GetExcitationFactors(f, g, h, edit.GetScanPixelPeriod(), 3)) << "three pixels cannot be scanned";
+  }
+  edit.SetTrackAcquire(1, 1);
+  edit.SetDetectorAcquire(1, 0, 1);
+  edit.SetScanTrackMultiplexType(eMultiplexTypeFrame);
+  EXPECT_FALSE(ops.IsOnTheFlyPossible(edit)) << "two tracks one after the other";
+  edit.SetTrackAcquire(1, 0);
 
   // The hardware lock: the previous value back, the release applies.
   EXPECT_EQ(ops.LockHardware(1), 0);

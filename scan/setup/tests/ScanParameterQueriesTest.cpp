@@ -213,4 +213,38 @@ TEST_F(ScanQueriesTest, ALineTimeSeriesNeedsOneTrackBidirectionally) {
   EXPECT_EQ(IsLineTimeSeries(nullptr), 0);
 }
 
+// The two non-descanned splitters carry the wheels of their detectors:
+// NDD_NT1 (row 501) those of 401, 402 and the camera, NDD_NT2 (row 401)
+// those of 301 and 302. A skipped row moves the later ones up.
+TEST(ScanQueries, TheSwitchElementOfADetectorIsTheSplitterCoupledToItsWheel) {
+  constexpr int kNone = -1;
+  const struct {
+    const char* what;
+    const char* removed[2];
+    int splitters;
+    struct { int identifier, element; } answers[7];
+  } cases[] = {
+      {"all seven rows", {nullptr, nullptr}, 7,
+       {{101, kNone}, {104, kNone}, {601, kNone}, {301, 6}, {302, 6}, {401, 5}, {701, 5}}},
+      {"no reflection detectors: NDD_NT1 skipped", {"NDD_Pmt6", "NDD_Pmt7"}, 6,
+       {{101, kNone}, {301, 5}, {302, 5}, {401, kNone}, {402, kNone}, {701, kNone}, {704, kNone}}},
+      {"no transmission detectors: NDD_NT2 skipped", {"PmtD", "NDD_Pmt8"}, 6,
+       {{101, kNone}, {301, kNone}, {302, kNone}, {401, 5}, {402, 5}, {702, 5}, {704, 5}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    yrel::hardware::testing::FakeHardwareServer server;
+    for (const char* name : c.removed)
+      if (name) ASSERT_TRUE(server.RemoveDevice("pPhotoDetectors", name));
+    CHardwareRef ref;
+    ASSERT_EQ(ref.Attach(server.Document()), 1);
+    CScanHardwareModel model;
+    ASSERT_EQ(model.Identify(&ref), 1);
+    ASSERT_EQ(model.GetNumberBeamSplitters(), c.splitters);
+    for (const auto& a : c.answers)
+      EXPECT_EQ(FindSwitchElementOfDetector(a.identifier, &model), a.element) << "detector " << a.identifier;
+  }
+  EXPECT_EQ(FindSwitchElementOfDetector(401, nullptr), kNone) << "no hardware";
+}
+
 }  // namespace
