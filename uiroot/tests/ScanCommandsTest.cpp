@@ -991,10 +991,11 @@ TEST_F(ScanOnTheInstrument, TimeSeriesStartEndTriggersCyclesMarkersAndStateReach
   ASSERT_EQ(distributor.IsEnabled(Handle("TimeSeries.Interval.SaveTimer"), &enabled), S_OK);
   EXPECT_TRUE(enabled);
   EXPECT_EQ(List("TimeSeries.Interval.TimeUnit"), (std::vector<std::string>{"min", "sec", "msec"}));
-  // The recording has no interval timer: the interval commands have nothing to work on.
-  EXPECT_TRUE(List("TimeSeries.Interval.Timers").empty());
-  EXPECT_TRUE(FAILED(distributor.SetDoubleValue(Handle("TimeSeries.Interval.Time"), 5.0)));
-  EXPECT_EQ(distributor.ExecuteListSelection(Handle("TimeSeries.Interval.TimeUnit"), 0), E_FAIL);
+  // The log-in's default recording brings its timers: one entry each.
+  LONG timers = 0;
+  ASSERT_EQ(recording->TimersCount(&timers), S_OK);
+  EXPECT_GT(timers, 0);
+  EXPECT_EQ(List("TimeSeries.Interval.Timers").size(), static_cast<size_t>(timers));
 }
 
 // The timers are read when the group is made (at log-in): a timer added
