@@ -19,6 +19,8 @@
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "interfaces/dataserver/links/LineScanLink.h"
 
+class CVectorOverlay;
+
 class CLinescanViewXY;
 class CLinscanXyDialogBar;
 
