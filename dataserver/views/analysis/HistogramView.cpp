@@ -868,21 +868,7 @@ BOOL CHistogramView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double 
 }
 
 BOOL CHistogramView::DrawImageFitted(CDC* dc, const RECT* rect) {
-  if (!dc || !rect || rect->right <= rect->left || rect->bottom <= rect->top) return FALSE;
-  RECT all{};
-  const std::vector<CRecordingView*> panes = DrawnPanes();
-  for (CRecordingView* pane : panes) {
-    const RECT r = PaneRectIn(pane, m_hWnd);
-    if (::IsRectEmpty(&all)) all = r;
-    else ::UnionRect(&all, &all, &r);
-  }
-  if (::IsRectEmpty(&all)) return FALSE;
-  const RECT target = FitProportions(all, *rect);
-  for (CRecordingView* pane : panes) {
-    const RECT share = MapPaneRect(PaneRectIn(pane, m_hWnd), all, target);
-    pane->DrawImageFitted(dc, &share);
-  }
-  return TRUE;
+  return DrawPanesFitted(dc, rect, DrawnPanes());
 }
 
 BOOL CHistogramView::CopyToClipboard() {

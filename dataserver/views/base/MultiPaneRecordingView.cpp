@@ -162,6 +162,23 @@ BOOL CMultiPaneRecordingView::FitFrameToImage(BOOL redraw, int zoomStep, int zoo
   return fitted;
 }
 
+BOOL CMultiPaneRecordingView::DrawPanesFitted(CDC* dc, const RECT* rect, const std::vector<CRecordingView*>& panes) {
+  if (!dc || !rect || rect->right <= rect->left || rect->bottom <= rect->top) return FALSE;
+  RECT all{};
+  for (CRecordingView* pane : panes) {
+    const RECT r = PaneRectIn(pane, m_hWnd);
+    if (::IsRectEmpty(&all)) all = r;
+    else ::UnionRect(&all, &all, &r);
+  }
+  if (::IsRectEmpty(&all)) return FALSE;
+  const RECT target = FitProportions(all, *rect);
+  for (CRecordingView* pane : panes) {
+    const RECT share = MapPaneRect(PaneRectIn(pane, m_hWnd), all, target);
+    pane->DrawImageFitted(dc, &share);
+  }
+  return TRUE;
+}
+
 BOOL CMultiPaneRecordingView::DrawImageFitted(CDC* dc, const RECT* rect) {
   if (!dc || !rect || rect->right <= rect->left || rect->bottom <= rect->top) return FALSE;
   const RECT all = PaneUnion();

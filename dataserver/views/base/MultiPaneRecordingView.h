@@ -46,6 +46,9 @@ class CMultiPaneRecordingView : public CRecordingViewWithZoom {
   // `scale`; false (the low-memory message shown once the picture was begun)
   // when nothing could be placed there.
   BOOL CopyPanesToClipboard(const std::vector<CRecordingView*>& panes, double scale);
+  // `panes` drawn into `rect` as they lie on screen, their union fitted to
+  // its proportions; false for an empty rectangle or no pane.
+  BOOL DrawPanesFitted(CDC* dc, const RECT* rect, const std::vector<CRecordingView*>& panes);
 
   void OnDraw(CDC* dc) override;
   void ReleaseModeResources() override;
