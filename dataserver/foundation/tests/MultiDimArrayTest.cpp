@@ -136,8 +136,8 @@ TEST(MultiDimArray, DimensionsWhoseProductWouldWrapAreRefused) {
   EXPECT_EQ(0, a.Create(8, 5, 65536, 65536, 65536, 65536, 2));
   EXPECT_EQ(nullptr, a.GetAccessRoot());
   CNdArray n;
+  EXPECT_EQ(nullptr, n.Create(8, 5, 65536, 65536, 65536, 65536, 2));
   const int dims[] = {65536, 65536, 65536, 65536, 2};
-  EXPECT_EQ(nullptr, n.Create(8, 5, dims));
   EXPECT_EQ(SIZE_MAX, darvo::ElementCount(dims, 5));
   EXPECT_EQ(SIZE_MAX, darvo::BlockBytes(SIZE_MAX / 4, 8));
 }

@@ -201,13 +201,16 @@ TEST_F(HardwareBootTest, ACameraGrabTakesItsSpacingFromTheObjectiveInTheBeamPath
     EXPECT_NEAR(window->PeekMainStore()->GetVoxelSizeX(), spacing * 1e-6, 1e-15);
     IBackgroundJob* job = window->GetCurrentScanJob();
     ASSERT_NE(job, nullptr);
+    job->AddRef();  // the window's job list lets it go once it has ended
     window->RequestStopFirstJob();
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!job->IsFinished() && std::chrono::steady_clock::now() < limit) {
       Pump();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ASSERT_TRUE(job->IsFinished());
+    const bool finished = job->IsFinished();
+    job->Release();
+    ASSERT_TRUE(finished);
   }
   darvo->ShutDownHardware();
   EXPECT_EQ(root->ReadObjectiveMagnification(), 0.0) << "no hardware, no objective";
