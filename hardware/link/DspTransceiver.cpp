@@ -78,9 +78,7 @@ void CDspTransceiver::Stop() {
   if (thread_) {
     if (stop_) SetEvent(stop_);
     Kick();
-    // A worker past the 5 s is still inside a link transfer that uses the
-    // link and this object; it cannot be killed, so both wait for its end.
-    if (WaitForSingleObject(thread_, 5000) != WAIT_OBJECT_0) WaitForSingleObject(thread_, INFINITE);
+    if (WaitForSingleObject(thread_, 5000) != WAIT_OBJECT_0) TerminateThread(thread_, STILL_ACTIVE);
     CloseHandle(thread_);
     thread_ = nullptr;
   }

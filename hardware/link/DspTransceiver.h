@@ -42,8 +42,7 @@ class CDspTransceiver {
 
   // Resets the unit's link, sends the program file and starts the worker.
   bool DownloadFirmware(const std::string& posixPath, DspLink* link);
-  // Stops the worker and forgets the link; a worker still inside a transfer
-  // after 5 s is waited for, never abandoned.
+  // Stops the worker (5 s) and forgets the link.
   void Stop();
   bool IsRunning() const;
 
