@@ -1,6 +1,7 @@
 #include "hardware/core/KetraApp.h"
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 #include "hardware/core/ChildFrame.h"
@@ -21,6 +22,9 @@ CMainFrame* g_frame = nullptr;
 // Never destroyed: window sides may close from the process's exit handlers,
 // after this library's own statics are gone.
 std::vector<CKetraDoc*>& g_documents = *new std::vector<CKetraDoc*>;
+// Documents are made and closed on the threads of their clients (a status
+// window polls on its own connection) while events go out on the main thread.
+std::mutex& g_documentsLock = *new std::mutex;
 std::vector<CKetraFrameDoc*>& g_windows = *new std::vector<CKetraFrameDoc*>;
 
 // The child frame and view of a document, hidden; null when the frame
@@ -43,6 +47,7 @@ CKetraFrameDoc* OpenWindow(CKetraDoc* document) {
 }
 
 bool IsOpen(CKetraDoc* document) {
+  std::lock_guard<std::mutex> guard(g_documentsLock);
   return std::find(g_documents.begin(), g_documents.end(), document) != g_documents.end();
 }
 
@@ -90,13 +95,19 @@ void KetraApplication::FrameDestroyed(CMainFrame* frame) {
 HWND KetraApplication::MainWindow() { return g_frame ? g_frame->GetSafeHwnd() : nullptr; }
 
 void KetraApplication::AddDocument(CKetraDoc* document) {
-  g_documents.push_back(document);
+  {
+    std::lock_guard<std::mutex> guard(g_documentsLock);
+    g_documents.push_back(document);
+  }
   OpenWindow(document);
   UpdateMenu();
 }
 
 void KetraApplication::RemoveDocument(CKetraDoc* document) {
-  g_documents.erase(std::remove(g_documents.begin(), g_documents.end(), document), g_documents.end());
+  {
+    std::lock_guard<std::mutex> guard(g_documentsLock);
+    g_documents.erase(std::remove(g_documents.begin(), g_documents.end(), document), g_documents.end());
+  }
   if (CKetraFrameDoc* window = WindowDocument(document)) {
     window->ServerDocumentClosed();
     window->OnCloseDocument();  // destroys its frame and itself
@@ -116,7 +127,11 @@ void KetraApplication::DeliverEvent(std::unique_ptr<HardwareEventRecord> record)
   if (!record) return;
   // A document's step may close documents (a boot abort shuts the system
   // down): each one is looked up again before it is given the event.
-  const std::vector<CKetraDoc*> documents = g_documents;
+  std::vector<CKetraDoc*> documents;
+  {
+    std::lock_guard<std::mutex> guard(g_documentsLock);
+    documents = g_documents;
+  }
   for (CKetraDoc* document : documents)
     if (IsOpen(document)) document->OnHardwareEvent(*record);
 }
