@@ -73,6 +73,13 @@ class FakeHardwareServer {
     std::lock_guard<std::mutex> guard(callsLock_);
     calls.clear();
   }
+  // The calls so far, the log emptied, in one step.
+  std::vector<std::string> TakeCalls() {
+    std::lock_guard<std::mutex> guard(callsLock_);
+    std::vector<std::string> taken;
+    taken.swap(calls);
+    return taken;
+  }
   int CountCalls(const std::string& name) const;
   // Members (by name) that answer E_FAIL from now on.
   std::set<std::string> failing;

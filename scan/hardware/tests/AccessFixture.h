@@ -40,15 +40,16 @@ class AccessTest : public ::testing::Test {
   }
   // Device calls since the last look (collection lookups left out).
   std::vector<std::string> DeviceCalls() {
+    // The scan's helper threads log while the test reads: taken under the log's lock.
+    const std::vector<std::string> logged = server.TakeCalls();
     std::vector<std::string> calls;
-    for (const std::string& call : server.calls) {
+    for (const std::string& call : logged) {
       const size_t dot = call.find('.');
       if (dot == std::string::npos || call.find(".pItem(") != std::string::npos ||
           call.find(".ItemFromName(") != std::string::npos)
         continue;
       calls.push_back(call);
     }
-    server.calls.clear();
     return calls;
   }
   // Trace text since the last look, one entry per line.
