@@ -442,6 +442,16 @@ bool CFcsMeasurement::OnFcsStart() {
     return false;
   }
   unit->FCSSwitchAOTFs(CFcsIllumination::kFcsTrack, TRUE);
+  // Pieces an earlier acquisition left unread belong to its stream, read
+  // with its status: an overrun there would stop this start at once.
+  CComPtr<IYrelDspGrabBuffers> grab;
+  if (SUCCEEDED(unit->QueryInterface(IID_IYrelDspGrabBuffers, reinterpret_cast<void**>(&grab))))
+    for (;;) {
+      long bytes = 0, stamps = 0, handle = 0;
+      void* data = nullptr;
+      if (grab->WaitForNextGrabBuffer(0, &bytes, &data, &stamps, &handle) != S_OK) break;
+      grab->ReleaseGrabBuffer(handle);
+    }
   unit->FCSStartMeasure();
   state_ = eFcsStateRunning;
   // A stop sent while the acquisition was starting came before the unit's

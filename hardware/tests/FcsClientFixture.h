@@ -7,6 +7,7 @@
 // made as the display server makes them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -305,6 +306,14 @@ class FcsControllerClientTest : public ::testing::Test {
     }
     fcsCommandsSeen = log.size();
     return seen;
+  }
+  // Whether the unit's illumination commands bring `command` within the
+  // wait's limit; a stop's command may follow its relay by a moment.
+  bool WaitForIllumination(std::pair<int, int> command) {
+    return WaitFor([&] {
+      const std::vector<std::pair<int, int>> seen = TakeIlluminations();
+      return std::find(seen.begin(), seen.end(), command) != seen.end();
+    });
   }
   // One correlation of detector 1 where the stage stands: its buffer set
   // and its times.

@@ -110,8 +110,7 @@ TEST_F(FcsControllerRunTest, OverTemperatureAndAFailingSensorStopTheAcquisitionW
     c.fault();
     ASSERT_TRUE(WaitFor([&] { return State() == eFcsStateOverTemperature; })) << State();
     EXPECT_TRUE(WaitFor([&] { return !Lit() && !SimulatedBoard::Instance().FcsStreaming(); }));
-    const Light track = TakeIlluminations();
-    EXPECT_NE(std::find(track.begin(), track.end(), std::make_pair(5, 0)), track.end());
+    EXPECT_TRUE(WaitForIllumination({5, 0}));
     Sleep(1500);  // a second reading while stopped must not stop the next start
     c.mend();
     Sleep(2500);  // the monitor reads every second
@@ -129,10 +128,9 @@ TEST_F(FcsControllerRunTest, AnOverrunStopsTheAcquisitionWithTheOverloadStateAnd
   ASSERT_TRUE(WaitFor([&] { return State() == eFcsStateMeasuring; })) << State();
   EXPECT_TRUE(Lit());
   SimulatedBoard::Instance().InjectFault(yrel::instrument::BoardFault::FcsOverrun);
-  ASSERT_TRUE(WaitFor([&] { return State() == eFcsStateOverload; }, std::chrono::seconds(5))) << State();
-  EXPECT_TRUE(WaitFor([&] { return !Lit() && !SimulatedBoard::Instance().FcsStreaming(); }, std::chrono::seconds(5)));
-  const Light track = TakeIlluminations();
-  EXPECT_NE(std::find(track.begin(), track.end(), std::make_pair(5, 0)), track.end());
+  ASSERT_TRUE(WaitFor([&] { return State() == eFcsStateOverload; })) << State();
+  EXPECT_TRUE(WaitFor([&] { return !Lit() && !SimulatedBoard::Instance().FcsStreaming(); }));
+  EXPECT_TRUE(WaitForIllumination({5, 0}));
   fcs->StopMeasure();
   EXPECT_FALSE(Running());
   EXPECT_EQ(State(), eFcsStateOverload) << "kept until the next start";
