@@ -36,9 +36,15 @@ class CRecordingView : public CRecordingViewDocInterface {
   ~CRecordingView() override;
 
   // ---- what the view manager asks ----
-  // The client size the view wants for the image at the zoom, which it takes
-  // (kAutomaticZoom: the fit index when at least 1, else 0); FALSE when the
-  // frame cannot be sized (no frame, minimised, maximised, fitting, no data).
+  // The client size the view wants for the image (GetImageExtent, at least
+  // GetMinimumImageHeight high) at the zoom, which it takes (display, zoom
+  // bar, zoom exponent): zoomIndex (zoomStep kAutomaticZoom), the current
+  // index + zoomStep, or with both kAutomaticZoom the fit index when at
+  // least 1, else 0, raised until 1.7 x the height reaches the required
+  // height (at least 256) and lowered, not below the fit index, until the
+  // frame fits its work area (the magnification is then reset). FALSE when
+  // the frame cannot be sized (no frame or work area, minimised, maximised,
+  // fitting, no data).
   virtual BOOL CalcFrameRect(RECT* out, int zoomStep, int zoomIndex);
   // Leaving the mode: its own bar goes (RecordingViewBars.cpp).
   virtual void HideModeBars();
@@ -109,11 +115,8 @@ class CRecordingView : public CRecordingViewDocInterface {
   double GetDisplayZoom() const;
   // The zoom the status line reports; FALSE (none) in the base.
   virtual BOOL GetDisplayZoom(double*) { return FALSE; }
-  // Sizes the frame around the image at a zoom and shows it: zoomIndex
-  // (zoomStep kAutomaticZoom), the current index + zoomStep, or both
-  // kAutomaticZoom: the index CalcFrameRect chooses (the magnification is
-  // then reset). The zoom goes to the display and the zoom bar; FALSE when
-  // the frame cannot be sized.
+  // Sizes the frame around the image at the zoom CalcFrameRect chooses and
+  // shows it, keeping the view centre; FALSE when the frame cannot be sized.
   virtual BOOL FitFrameToImage(BOOL redraw, int zoomStep, int zoomIndex);
   // The image window's mouse tool becomes mouseMode (kept by the view
   // manager): mode 2 presses the zoom bar's mouse-zoom button, every other
@@ -147,8 +150,8 @@ class CRecordingView : public CRecordingViewDocInterface {
   // Every mode: the animation clock follows the tool window, the region
   // tools' display flags are cleared and the aspect ratio applied.
   virtual void ResetDisplay();
-  // The image (samples x lines at the zoom) and where it lies in the client
-  // area (fitted and centred, or scrolled); FALSE without data.
+  // The image unzoomed: samples x lines, for a z-scan its x-z section as
+  // the display stretches it; FALSE without data.
   virtual BOOL GetImageSize(SIZE* samplesAndLines) const;
   BOOL GetImageExtent(SIZE* out) const;
   // The unzoomed size of the section the display draws with the mode word
