@@ -285,15 +285,12 @@ BOOL CRecordingView::OnBarCommand(UINT command) {
     case kCmdShowInfoBar: ShowBar(kBarStatus, bars->Display()->IsInfoDown()); return TRUE;
     case kCmdAnimationMenu:
     case kCmdAnimationDialog: {
-      // The player's ranges follow the recording's planes, time points and channels.
+      // The player's ranges follow the planes, time points and spectral
+      // channels the view shows; the clock follows the shown player.
       ShowToolWindow(kToolAnimation, TRUE);
       auto* animate = dynamic_cast<CAnimateDialog*>(bars->GetToolWindow(kToolAnimation));
-      CRecordingDocument* document = GetRecordingDocument();
-      if (CImageDataStore* store = document ? document->PeekMainStore() : nullptr; animate && store) {
-        const CImageGeometry g = store->GetGeometry();
-        animate->SetDimensions(static_cast<int>(g.m_nPlanes), static_cast<int>(g.m_nTimePoints),
-                               static_cast<int>(g.m_nChannels));
-      }
+      if (animate && QueryRecording()) animate->SetDimensions(GetPlaneCount(), GetTimeCount(), GetLambdaCount());
+      SyncAnimation();
       return TRUE;
     }
     case kCmdAnimationChanged:
