@@ -136,6 +136,11 @@ BOOL CRecordingViewSplit::OnSliceBarMoved(int plane, int time) {
   m_plane = plane, m_time = time;
   ClampPositions();
   EndUpdate();
+  if (CAnimateDialog* animation = GetAnimationWindow()) {
+    animation->SetDimensions(GetPlaneCount(), GetTimeCount(), 1);
+    animation->SetPositions(m_plane, m_time, 0);
+  }
+  Renderer().Invalidate();
   if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
   return TRUE;
 }

@@ -44,6 +44,9 @@ class CRecordingViewSplit : public CRecordingViewMultipleImage {
   // The slice bar moved to plane and time: stored (limited to the counts),
   // drawn at once; FALSE when nothing changed.
   BOOL OnSliceBarMoved(int plane, int time);
+  // 2730, 2731: the slice bar's plane and time are shown, and the animation
+  // window takes them.
+  void OnSlicePositions(int plane, int time, int) override { OnSliceBarMoved(plane, time); }
   int GetPlanePosition() const { return m_plane; }
   int GetTimePosition() const { return m_time; }
   // Lines first..last of plane and time, redrawn in every cell at once.

@@ -243,6 +243,15 @@ void CRecordingViewXY::OnAnimationPosition(int plane, int time) {
   ::PostMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(kFollowSliceBar, 0), 0);
 }
 
+void CRecordingViewXY::OnSlicePositions(int plane, int time, int) {
+  SetPositions(plane, time);
+  if (CAnimateDialog* animation = GetAnimationWindow()) {
+    animation->SetDimensions(GetPlaneCount(), GetTimeCount(), GetLambdaCount());
+    animation->SetPositions(m_plane, m_time, GetChannelPosition());
+  }
+  if (m_hWnd) Invalidate(FALSE);
+}
+
 void CRecordingViewXY::ResetDisplay() {
   CRecordingViewWithOverlay::ResetDisplay();
   if (CAnimateDialog* animation = GetAnimationWindow()) {

@@ -83,11 +83,9 @@ class CRecordingViewXY : public CRecordingViewWithOverlay {
   CEventMarkerTip& MarkerTip() { return m_markerTip; }
   // Limited to the counts; a floating paste follows.
   void SetPositions(int plane, int time);
-  // The slice bar moved: shown at once.
-  void OnSlicePositions(int plane, int time, int) override {
-    SetPositions(plane, time);
-    if (m_hWnd) Invalidate(FALSE);
-  }
+  // The slice bar moved: shown at once, and the animation window takes the
+  // positions.
+  void OnSlicePositions(int plane, int time, int) override;
   // The hot spot's plane and time become the shown ones.
   int SetHotSpot(int channel, int time, int z, int y, int x) override;
   const ScanProgressReport& GetStoredProgress() const { return m_scan; }

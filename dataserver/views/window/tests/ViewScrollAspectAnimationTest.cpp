@@ -362,3 +362,39 @@ TEST_F(ViewMainRoadTest, TheToolWindowRequestsShowTheAnimationWindowAndAnswerIts
   EXPECT_FALSE(part->IsToolWindowEnabled(5));
   EXPECT_FALSE(part->IsToolWindowRequested(-1));
 }
+
+TEST_F(ViewMainRoadTest, TheSliceBarMovesTheSplitAndXYViewsAndTheAnimationWindowFollows) {
+  Fill(document_, 2, 3, 4, 16, 16);
+  for (int mode : {kViewModeSplitXY, kViewModeXY}) {
+    SCOPED_TRACE(mode);
+    ASSERT_TRUE(document_.ViewManager().CreateImageWindow(mode, TRUE, TRUE));
+    CRecordingView* view = Current();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(Bars().ShowControlBar(kBarSlice, TRUE));
+    ASSERT_TRUE(view->OnBarCommand(kCmdAnimationDialog));
+    auto* animate = dynamic_cast<CAnimateDialog*>(Bars().GetToolWindow(kToolAnimation));
+    ASSERT_NE(animate, nullptr);
+    animate->Press(CAnimateDialog::kStop);
+    Pump();
+    CSliceDialogBar& slice = *Bars().Slice();
+    slice.SetFirstSliderPos(3);
+    slice.SetSecondSliderPos(2);
+    ::SendMessage(view->m_hWnd, WM_COMMAND, 2730, 0);
+    auto* split = dynamic_cast<CRecordingViewSplit*>(view);
+    auto* xy = dynamic_cast<CRecordingViewXY*>(view);
+    ASSERT_TRUE(split || xy);
+    EXPECT_EQ(split ? split->GetPlanePosition() : xy->GetPlanePosition(), 3);
+    EXPECT_EQ(split ? split->GetTimePosition() : xy->GetTimePosition(), 2);
+    int plane = 0, time = 0, channel = 0;
+    animate->GetPositions(&plane, &time, &channel);
+    EXPECT_EQ(plane, 3) << "the animation window follows the slice bar";
+    EXPECT_EQ(time, 2);
+    EXPECT_EQ(animate->m_dims[0].count, 4);
+    EXPECT_EQ(animate->m_dims[1].count, 3);
+    if (mode == kViewModeSplitXY) {
+      document_.SetAutoDelete(FALSE);
+      document_.ViewManager().GetFrameWindow()->DestroyWindow();
+      Pump();
+    }
+  }
+}
