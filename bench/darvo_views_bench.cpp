@@ -26,6 +26,17 @@
 // plus one cell; "complete_ms": until the cell painter has drawn every
 // queued cell) against the XY view's single-cell redraw at the cell's size
 // times the cell count ("ratio": complete over that).
+//
+// Scrolling: a 4096 x 4096 image at zoom 1 in a 1280 x 1024 window moved by
+// one page through the horizontal view bar (4395) and redrawn, against the
+// XY view's full redraw of the visible area ("ratio", goal: at most 1.25).
+//
+// The animation clock: a stack of 100 planes of 512 x 512 played at 30
+// frames per second through the XY view; the intervals between the frames
+// the view shows ("jitter_ms": their standard deviation, goal: under 5;
+// "worst_ms": the largest deviation from the mean), and after the clock's thread stalled for 50 ms the intervals of
+// the frames that follow ("burst_frames": frames closer than half a period,
+// goal: 0).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -35,6 +46,9 @@
 #include <ctime>
 #include <thread>
 #include <memory>
+#include <mutex>
+#include <cmath>
+#include <algorithm>
 #include <vector>
 
 #include "dataserver/display/ImageDisplay.h"
@@ -60,6 +74,11 @@
 #include "dataserver/views/modes/GalleryCellPainter.h"
 #include "dataserver/views/modes/RecordingViewGallery.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
+#include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
+#include "dataserver/toolbars/window/AnimateDialog.h"
+#include "dataserver/views/window/AnimationClock.h"
+#include "dataserver/views/window/AnimationSource.h"
+#include "dataserver/views/window/ImageWindowManager.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
 #include "platform/afx/FrameWnd.h"
@@ -464,8 +483,153 @@ void LinescanScanProgress(benchmark::State& state) {
   if (CFrameWnd* frame = document.ViewManager().GetFrameWindow()) frame->DestroyWindow();
 }
 
+// An 8-bit image of side x side x planes with a plain pattern.
+void FillStack(CRecordingDocument& document, int side, int planes) {
+  CImageDataStore* store = nullptr;
+  document.GetMainStore(&store);
+  const int types[1] = {kImageType8Bit};
+  store->Allocate(1, 1, planes, side, side, types, 0, nullptr);
+  std::vector<BYTE> line(static_cast<size_t>(side));
+  for (int z = 0; z < planes; ++z)
+    for (int y = 0; y < side; ++y) {
+      for (int x = 0; x < side; ++x) line[static_cast<size_t>(x)] = static_cast<BYTE>(x ^ y ^ z);
+      store->WriteLine(0, 0, z, y, side, kImageType8Bit, line.data());
+    }
+}
+
+CRecordingView* ShowXY(CRecordingDocument& document, int cx, int cy) {
+  document.SetAutoDelete(FALSE);
+  document.ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE);
+  auto* handle = dynamic_cast<CWindowModeView*>(document.ViewManager().GetCurrentView());
+  CRecordingView* view = handle ? handle->GetView() : nullptr;
+  if (!view) return nullptr;
+  ::MoveWindow(view->m_hWnd, 0, 0, cx, cy, TRUE);
+  view->SetFitToWindow(FALSE);
+  return view;
+}
+
+void ScrollPage(benchmark::State& state) {
+  CRecordingDocument document;
+  FillStack(document, 4096, 1);
+  CRecordingView* view = ShowXY(document, kWidth, kHeight);
+  if (!view) {
+    state.SkipWithError("no view");
+    return;
+  }
+  view->SetZoomIndex(0);
+  ::UpdateWindow(view->m_hWnd);
+  CScrollBar* bar = view->GetScrollBarControl(CKqvScrollView::kHorizontalViewId);
+  if (!bar) {
+    state.SkipWithError("no scroll bar");
+    return;
+  }
+  double scrollMs = 0, fullMs = 0;
+  int step = 0;
+  for (auto _ : state) {
+    // One page on, or back at the end; then the same area drawn in full.
+    const int code = (step++ / 3) % 2 ? SB_PAGEUP : SB_PAGEDOWN;
+    auto start = std::chrono::steady_clock::now();
+    ::SendMessage(view->m_hWnd, WM_HSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(bar->m_hWnd));
+    ::UpdateWindow(view->m_hWnd);
+    scrollMs += Since(start);
+    start = std::chrono::steady_clock::now();
+    ::RedrawWindow(view->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    fullMs += Since(start);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["scroll_ms"] = scrollMs / n;
+  state.counters["full_redraw_ms"] = fullMs / n;
+  state.counters["ratio"] = fullMs > 0 ? scrollMs / fullMs : 0;
+  if (CFrameWnd* frame = document.ViewManager().GetFrameWindow()) frame->DestroyWindow();
+}
+
+// Steps the clock's schedule with one 50 ms stall, noting when each step came.
+class StallingSource final : public IAnimationSource {
+ public:
+  BOOL IsPlaying() override { return TRUE; }
+  double GetFrameRate() override { return 30; }
+  BOOL Step() override {
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard<std::mutex> guard(lock);
+    times.push_back(now);
+    if (times.size() == 10) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return FALSE;
+  }
+  void GetPosition(int* plane, int* time) override { *plane = *time = 0; }
+  std::mutex lock;
+  std::vector<std::chrono::steady_clock::time_point> times;
+};
+
+void AnimationClock(benchmark::State& state) {
+  CRecordingDocument document;
+  FillStack(document, kSide, 100);
+  CRecordingView* view = ShowXY(document, kSide + 40, kSide + 40);
+  CImageWindowBars* bars = document.ViewManager().GetWindowPart()->GetBars();
+  auto* animate = bars ? dynamic_cast<CAnimateDialog*>(bars->GetToolWindow(kToolAnimation)) : nullptr;
+  if (!view || !view->OnBarCommand(kCmdAnimationDialog) || !animate) {
+    state.SkipWithError("no animation window");
+    return;
+  }
+  animate->SetViewEnabled(TRUE);
+  animate->m_slicesPerSecond[0] = 30;
+  double jitter = 0, worst = 0, mean = 0;
+  int burst = 0;
+  for (auto _ : state) {
+    // The frames the XY view shows in one second of play.
+    std::vector<double> shown;
+    animate->Press(CAnimateDialog::kForward);
+    Pump();
+    const auto start = std::chrono::steady_clock::now();
+    auto* xy = dynamic_cast<CRecordingViewXY*>(view);
+    int plane = xy ? xy->GetPlanePosition() : 0;
+    while (Since(start) < 1000) {
+      Pump();
+      if (xy && xy->GetPlanePosition() != plane) {
+        plane = xy->GetPlanePosition();
+        shown.push_back(Since(start));
+      }
+      std::this_thread::yield();
+    }
+    animate->Press(CAnimateDialog::kStop);
+    Pump();
+    double sum = 0;
+    for (size_t i = 1; i < shown.size(); ++i) sum += shown[i] - shown[i - 1];
+    const double m = shown.size() > 1 ? sum / static_cast<double>(shown.size() - 1) : 0;
+    double worstNow = 0, squares = 0;
+    for (size_t i = 1; i < shown.size(); ++i) {
+      const double d = shown[i] - shown[i - 1] - m;
+      worstNow = std::max(worstNow, std::abs(d));
+      squares += d * d;
+    }
+    if (shown.size() > 1) jitter += std::sqrt(squares / static_cast<double>(shown.size() - 1));
+    worst = std::max(worst, worstNow);
+    mean += m;
+
+    // The clock's own schedule after its thread stalled.
+    StallingSource source;
+    auto* clock = new CAnimationClock(&source, nullptr);
+    clock->Sync();
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    clock->Stop(5000);
+    clock->Release();
+    std::lock_guard<std::mutex> guard(source.lock);
+    for (size_t i = 10; i < source.times.size(); ++i) {
+      const double gap = std::chrono::duration<double, std::milli>(source.times[i] - source.times[i - 1]).count();
+      if (gap < 1000.0 / 30 / 2) ++burst;
+    }
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["mean_interval_ms"] = mean / n;
+  state.counters["jitter_ms"] = jitter / n;
+  state.counters["worst_ms"] = worst;
+  state.counters["burst_frames"] = burst / n;
+  if (CFrameWnd* frame = document.ViewManager().GetFrameWindow()) frame->DestroyWindow();
+}
+
 }  // namespace
 
+BENCHMARK(ScrollPage)->Unit(benchmark::kMillisecond)->Iterations(12);
+BENCHMARK(AnimationClock)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(HistogramRecompute)->Args({1, 0})->Args({16, 0})->Args({1, 1})->Args({16, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ScatterMaskUpdates)->Arg(512)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(TablePaint)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -50,7 +50,13 @@ class CImageWindowPart {
   // Sizes and places the frame so that the view's client area gets the
   // wanted size, keeping the view's top-right corner; FALSE when it cannot.
   virtual BOOL FitFrameToView(CWnd* /*view*/, const RECT& /*wanted*/) { return FALSE; }
-  // The animation tool window's player changed: the window's animation
-  // clock follows it, posting positions to `view`.
-  virtual void SyncAnimation(HWND /*view*/) {}
+  // The window and rectangle (its client coordinates) the frame is placed
+  // in; FALSE without a frame.
+  virtual BOOL GetWorkArea(HWND* /*window*/, RECT* /*area*/) { return FALSE; }
+  // The animation clock follows the animation tool window: stopped while
+  // it does not play, started when it plays. FALSE without that window.
+  virtual BOOL SyncAnimation() { return FALSE; }
+  // The view the clock tells about new positions: the current one in modes
+  // 2 and 9, none in other modes.
+  virtual void SetAnimationView(HWND /*view*/) {}
 };

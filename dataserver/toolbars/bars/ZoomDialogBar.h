@@ -51,6 +51,9 @@ class CZoomDialogBar : public CDialogBarWithPipes {
   BOOL IsMouseZoom() const { return m_toolbar.IsButtonDown(kCmdZoomMouse) && !IsFitToWindow(); }
   void EnableZoomAll(BOOL on) { m_toolbar.EnableButton(kCmdZoomAll, on); }
   BOOL IsZoomAll() const { return m_toolbar.IsButtonDown(kCmdZoomAll) && !IsFitToWindow(); }
+  // The indicator that the view shows a part of the image (a source rectangle).
+  void SetSourceRectShown(BOOL shown) { m_sourceRectShown = shown ? TRUE : FALSE; }
+  BOOL IsSourceRectShown() const { return m_sourceRectShown; }
   // The factor text the edit field shows.
   std::string GetFactorText() const;
 
@@ -58,6 +61,7 @@ class CZoomDialogBar : public CDialogBarWithPipes {
   CSliderCtrl m_slider;
   CEdit m_edit;
   int m_zoomIndex = 0;
+  BOOL m_sourceRectShown = FALSE;
   CBarTitle m_title{"Zoom"};
   RECT m_toolbarRect{}, m_sliderRect{}, m_editRect{};
   SIZE m_editSize{};

@@ -43,7 +43,11 @@ void CMultiPaneRecordingView::RecalcPaneLayout(UINT, int cx, int cy) {
   if (m_layout) m_layout->MoveWindows(RECT{0, 0, cx, cy}, TRUE);
 }
 
-RECT CMultiPaneRecordingView::ImageArea() const { return MagnifierBars().GetImageArea(m_hWnd); }
+RECT CMultiPaneRecordingView::ImageArea() const {
+  RECT area{};
+  GetImageArea(&area);
+  return area;
+}
 
 std::vector<CRecordingView*> CMultiPaneRecordingView::GetPaneViews(BOOL visibleOnly) const {
   std::vector<CRecordingView*> panes;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "dataserver/display/DisplayRenderingEngine.h"
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "interfaces/dataserver/IBackgroundJob.h"
@@ -25,8 +26,6 @@ CRecordingView::CRecordingView() { InitializeCriticalSection(&m_viewLock); }
 
 CRecordingView::~CRecordingView() { DeleteCriticalSection(&m_viewLock); }
 
-void CRecordingView::ClearScrollSizes() { SetScrollSizes(MM_TEXT, SIZE{0, 0}); }
-
 int CRecordingView::GetHorizontalBarHeight() const { return GetSystemMetrics(SM_CYHSCROLL); }
 
 int CRecordingView::GetVerticalBarWidth() const { return GetSystemMetrics(SM_CXVSCROLL); }
@@ -38,14 +37,37 @@ BOOL CRecordingView::GetImageSize(SIZE* samplesAndLines) const {
   const CImageGeometry geometry = store->GetGeometry();
   if (!geometry.m_nSamples || !geometry.m_nLines) return FALSE;
   *samplesAndLines = SIZE{static_cast<LONG>(geometry.m_nSamples), static_cast<LONG>(geometry.m_nLines)};
+  // A z-scan is shown as its x-z section: the planes stretched by the voxel
+  // sizes and the display's x-z aspect.
+  const int kind = store->GetImageKind();
+  if (kind == 1 || kind == 9) GetSectionExtent(0x2001, samplesAndLines);
+  return TRUE;
+}
+
+BOOL CRecordingView::GetSectionExtent(DWORD word, SIZE* out) const {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  CRecordingViewManager* manager = GetViewManager();
+  CImageDisplay* display = manager ? manager->GetImageDisplay() : nullptr;
+  IDisplayRenderingEngine* engine = GetDisplayRenderingEngine();
+  CDisplayParameters section;
+  RECT extent{};
+  if (!out || !store || !store->HasData() || !display || !engine || !section.CopyFrom(display->Parameters()))
+    return FALSE;
+  section.m_displayMode = (section.m_displayMode & IDisplayMode::kMonoBit) | (word & ~IDisplayMode::kMonoBit);
+  section.m_fitToWindow = 1;  // unzoomed
+  if (!engine->GetImageExtent(&extent, &section, store, IDisplayRenderingEngine::kViewExtent, 0.0, TRUE) ||
+      extent.right <= extent.left || extent.bottom <= extent.top)
+    return FALSE;
+  *out = SIZE{extent.right - extent.left, extent.bottom - extent.top};
   return TRUE;
 }
 
 BOOL CRecordingView::SetZoomIndex(int index) {
   index = std::clamp(index, kMinZoomIndex, kMaxZoomIndex);
-  if (index == m_zoomIndex) return FALSE;
+  if (index == GetZoomExponent()) return FALSE;
   BeginUpdate();
-  m_zoomIndex = index;
+  SetZoomExponent(index);
   EndUpdate();
   UpdateScrollSizes();
   if (m_hWnd) Invalidate();
@@ -53,7 +75,7 @@ BOOL CRecordingView::SetZoomIndex(int index) {
   return TRUE;
 }
 
-double CRecordingView::GetDisplayZoom() const { return std::ldexp(1.0, m_zoomIndex); }
+double CRecordingView::GetDisplayZoom() const { return std::ldexp(1.0, GetZoomExponent()); }
 
 void CRecordingView::SetFitToWindow(BOOL fit) {
   BeginUpdate();
@@ -85,7 +107,8 @@ BOOL CRecordingView::GetImageExtent(SIZE* out) const {
 BOOL CRecordingView::CalcImageRect(RECT* out) const {
   SIZE extent{};
   if (!out || !GetContentExtent(&extent)) return FALSE;
-  const RECT client = m_magnifierBars.GetImageArea(m_hWnd);
+  RECT client{};
+  GetImageArea(&client);
   const int cx = client.right, cy = client.bottom;
   if (m_fitToWindow) {
     *out = FitImageInto(extent, client);
@@ -111,37 +134,110 @@ RECT CRecordingView::FitImageInto(SIZE image, const RECT& area) {
   return RECT{left, top, left + width, top + height};
 }
 
-void CRecordingView::UpdateScrollSizes() {
-  if (!m_hWnd) return;
-  SIZE extent{};
-  if (m_fitToWindow || !GetContentExtent(&extent)) extent = SIZE{0, 0};
-  SetScrollSizes(MM_TEXT, extent);
+BOOL CRecordingView::CalcImageLayout(BOOL, const RECT*) {
   SIZE image{};
-  if (!GetImageSize(&image)) image = SIZE{0, 0};
-  m_magnifierBars.Layout(m_hWnd, image, m_fitToWindow ? 0 : m_magnification, m_magnifierCentre);
+  RECT placed{};
+  const BOOL known = GetImageSize(&image) && CalcImageRect(&placed);
+  BeginUpdate();
+  m_imageRect = known ? placed : RECT{};
+  m_sourceRect = known ? RECT{0, 0, image.cx, image.cy} : RECT{};
+  EndUpdate();
+  return known;
 }
 
-BOOL CRecordingView::CalcFrameRect(RECT* out, int, int zoomIndex) {
-  CFrameWnd* frame = GetParentFrame();
-  if (!out || !frame || !frame->m_hWnd || ::IsIconic(frame->m_hWnd) || ::IsZoomed(frame->m_hWnd)) return FALSE;
-  if (m_fitToWindow) return FALSE;
-  if (zoomIndex == kAutomaticZoom) {
-    const int fit = GetFitZoomIndex();
-    zoomIndex = fit >= 1 ? fit : 0;
-  }
-  const int saved = m_zoomIndex;
-  m_zoomIndex = std::clamp(zoomIndex, kMinZoomIndex, kMaxZoomIndex);
+void CRecordingView::UpdateScrollSizes() {
+  if (!m_hWnd) return;
+  BeginUpdate();
+  SIZE extent{}, image{};
+  if (m_fitToWindow || !GetContentExtent(&extent)) extent = SIZE{0, 0};
+  if (m_fitToWindow || !GetImageSize(&image)) image = SIZE{0, 0};
+  SetMagnifierImageSize(image.cx, image.cy);
+  SetVirtualSize(extent.cx, extent.cy);
+  CalcImageLayout(TRUE, nullptr);
+  EndUpdate();
+}
+
+BOOL CRecordingView::GetImageExtent(RECT* out) {
   SIZE extent{};
-  const BOOL known = GetContentExtent(&extent);
-  if (!known) m_zoomIndex = saved;
-  if (!known) return FALSE;
-  UpdateScrollSizes();
+  if (!out || !GetContentExtent(&extent)) return FALSE;
   *out = RECT{0, 0, extent.cx, extent.cy};
   return TRUE;
 }
 
+int CRecordingView::GetMinimumImageHeight() const {
+  CRecordingViewManager* manager = GetViewManager();
+  if (!manager) return 0;
+  // The docked bars stand beside the image and share one length.
+  CImageWindowBars* bars = GetBars();
+  return bars ? bars->GetCommonLength() : 0;
+}
+
+BOOL CRecordingView::CalcFrameRect(RECT* out, int zoomStep, int zoomIndex) {
+  CFrameWnd* frame = GetParentFrame();
+  if (!out || !frame || !frame->m_hWnd || ::IsIconic(frame->m_hWnd) || ::IsZoomed(frame->m_hWnd)) return FALSE;
+  if (m_fitToWindow) return FALSE;
+  CRecordingViewManager* manager = GetViewManager();
+  CImageWindowPart* part = manager ? manager->GetWindowPart() : nullptr;
+  HWND workWindow = nullptr;
+  RECT work{};
+  if (!part || !part->GetWorkArea(&workWindow, &work)) return FALSE;
+  RECT frameRect{}, clientRect{};
+  ::GetWindowRect(frame->m_hWnd, &frameRect);
+  ::GetClientRect(m_hWnd, &clientRect);
+  const int extraWidth = (frameRect.right - frameRect.left) - clientRect.right;
+  const int extraHeight = (frameRect.bottom - frameRect.top) - clientRect.bottom;
+  auto apply = [this](int index) {
+    SetZoomExponent(std::clamp(index, kMinZoomIndex, kMaxZoomIndex));
+    DisplayMode().SetZoomIndex(GetZoomExponent());
+    if (auto* bar = GetBar<CZoomDialogBar>(kBarZoom)) bar->SetZoomIndex(GetZoomExponent());
+  };
+  RECT extent{};
+  const int minimum = GetMinimumImageHeight();
+  if (zoomStep == kAutomaticZoom && zoomIndex == kAutomaticZoom) {
+    const int fit = GetFitZoomIndex();
+    int index = fit >= 1 ? fit : 0;
+    apply(index);
+    if (!GetImageExtent(&extent)) return FALSE;
+    const int required = std::max(minimum, 256);
+    int least = minimum;
+    if (extent.bottom - extent.top < required) {
+      if (static_cast<int>((extent.bottom - extent.top) * 1.7) >= required) {
+        least = required;
+      } else {
+        while (index < kMaxZoomIndex && static_cast<int>((extent.bottom - extent.top) * 1.7) < required) {
+          apply(++index);
+          if (!GetImageExtent(&extent)) return FALSE;
+        }
+      }
+    }
+    auto tooLarge = [&] {
+      return extent.right - extent.left + extraWidth > work.right - work.left ||
+             std::max<LONG>(extent.bottom - extent.top, least) + extraHeight > work.bottom - work.top;
+    };
+    while (tooLarge() && index > fit) {
+      apply(--index);
+      if (!GetImageExtent(&extent)) return FALSE;
+    }
+    apply(index);
+    if (!GetImageExtent(&extent)) return FALSE;
+    if (extent.bottom - extent.top < least) extent.bottom = extent.top + least;
+    BeginUpdate();
+    SetMagnificationExponent(0);
+    SetMagnifierCentre(0, 0);
+    DisplayMode().SetMagnification(0);
+    DisplayMode().SetMagnifierCentre(0, 0);
+    EndUpdate();
+  } else {
+    apply(zoomStep == kAutomaticZoom ? zoomIndex : GetZoomExponent() + zoomStep);
+    if (!GetImageExtent(&extent)) return FALSE;
+    if (extent.bottom - extent.top < minimum) extent.bottom = extent.top + minimum;
+  }
+  *out = RECT{0, 0, extent.right - extent.left, extent.bottom - extent.top};
+  return TRUE;
+}
+
 void CRecordingView::OnInitialUpdate() {
-  CScrollView::OnInitialUpdate();
+  CKqvScrollView::OnInitialUpdate();
   m_initialUpdateDone = TRUE;
   UpdateScrollSizes();
   UpdateStatusLine();
@@ -247,19 +343,6 @@ LRESULT CRecordingView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (m_fullScreen && reinterpret_cast<HWND>(lParam) == m_fullScreen->m_hWnd) m_fullScreen = nullptr;
     return 0;
   }
-  if ((message == WM_HSCROLL || message == WM_VSCROLL) && lParam) {
-    int centre = 0;
-    if (m_magnifierBars.Track(reinterpret_cast<HWND>(lParam), LOWORD(wParam), static_cast<SHORT>(HIWORD(wParam)),
-                              m_magnification, &centre)) {
-      BeginUpdate();
-      if (message == WM_HSCROLL) m_magnifierCentre.x = centre;
-      else m_magnifierCentre.y = centre;
-      OnMagnifierScroll();
-      EndUpdate();
-      ::InvalidateRect(m_hWnd, nullptr, TRUE);
-      return 0;
-    }
-  }
   if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP) {
     const LRESULT result = CRecordingViewDocInterface::WindowProc(message, wParam, lParam);
     ForwardMouseEvent(message, wParam, lParam);
@@ -359,30 +442,19 @@ int CRecordingView::GetLambdaCount() const {
 }
 
 BOOL CRecordingView::FitFrameToImage(BOOL redraw, int zoomStep, int zoomIndex) {
-  int index = kAutomaticZoom;
-  if (zoomStep == kAutomaticZoom && zoomIndex != kAutomaticZoom) index = zoomIndex;
-  else if (zoomStep != kAutomaticZoom) index = m_zoomIndex + zoomStep;
-  if (index != kAutomaticZoom) index = std::clamp(index, kMinZoomIndex, kMaxZoomIndex);
   BeginUpdate();
+  const POINT centre = GetViewCentre();
   const BOOL fitted = m_fitToWindow;
   m_fitToWindow = FALSE;
   RECT wanted{};
-  const BOOL sized = CalcFrameRect(&wanted, kAutomaticZoom, index);
+  const BOOL sized = CalcFrameRect(&wanted, zoomStep, zoomIndex);
   m_fitToWindow = fitted;
-  if (sized) {
-    DisplayMode().SetZoomIndex(m_zoomIndex);
-    if (index == kAutomaticZoom) {
-      SetMagnification(0);
-      SetMagnifierCentre(0, 0);
-      DisplayMode().SetMagnification(0);
-      DisplayMode().SetMagnifierCentre(0, 0);
-    }
-    if (auto* bar = GetBar<CZoomDialogBar>(kBarZoom)) bar->SetZoomIndex(m_zoomIndex);
-  }
   EndUpdate();
   if (!sized) return FALSE;
   CRecordingViewManager* manager = GetViewManager();
   if (CImageWindowPart* part = manager ? manager->GetWindowPart() : nullptr) part->FitFrameToView(this, wanted);
+  SetViewCentre(centre.x, centre.y);
+  CalcImageLayout(TRUE, nullptr);
   UpdateScrollSizes();
   CFrameWnd* frame = GetParentFrame();
   if (redraw && frame && frame->m_hWnd)
@@ -402,18 +474,4 @@ void CRecordingView::ResetControlBars(int mouseMode) {
   if (CRecordingViewManager* manager = GetViewManager()) manager->SetMouseMode(mouseMode);
 }
 
-void CRecordingView::SetMagnification(int exponent) { m_magnification = std::clamp(exponent, 0, 8); }
-
-void CRecordingView::SetViewCentre(int x, int y) {
-  if (!m_hWnd) return;
-  RECT client{};
-  ::GetClientRect(m_hWnd, &client);
-  SIZE extent{};
-  if (m_fitToWindow || !GetContentExtent(&extent)) return;
-  const double zoom = GetDisplayZoom();
-  const int left = std::clamp(static_cast<int>(x * zoom) - client.right / 2, 0,
-                              std::max(0, static_cast<int>(extent.cx - client.right)));
-  const int top = std::clamp(static_cast<int>(y * zoom) - client.bottom / 2, 0,
-                             std::max(0, static_cast<int>(extent.cy - client.bottom)));
-  ScrollToPosition(CPoint(left, top));
-}
+void CRecordingView::SetMagnification(int exponent) { SetMagnificationExponent(std::clamp(exponent, 0, 8)); }

@@ -12,11 +12,11 @@
 
 #include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/toolbars/window/ViewBarRules.h"
-#include "dataserver/views/base/MagnifierScrollBars.h"
 #include "dataserver/views/base/RecordingViewDocInterface.h"
 #include "dataserver/views/base/ViewModeSinks.h"
 #include "platform/base/CriticalSection.h"
 
+class CAnimateDialog;
 class CClipboardRecordBlock;
 class CParameterArchive;
 class CSafeString;
@@ -36,16 +36,21 @@ class CRecordingView : public CRecordingViewDocInterface {
   ~CRecordingView() override;
 
   // ---- what the view manager asks ----
-  virtual void ClearScrollSizes();
-  // The client size the view wants for the image at the zoom, which it takes
-  // (kAutomaticZoom: the fit index when at least 1, else 0); FALSE when the
-  // frame cannot be sized (no frame, minimised, maximised, fitting, no data).
+  // The client size the view wants for the image (GetImageExtent, at least
+  // GetMinimumImageHeight high) at the zoom, which it takes (display, zoom
+  // bar, zoom exponent): zoomIndex (zoomStep kAutomaticZoom), the current
+  // index + zoomStep, or with both kAutomaticZoom the fit index when at
+  // least 1, else 0, raised until 1.7 x the height reaches the required
+  // height (at least 256) and lowered, not below the fit index, until the
+  // frame fits its work area (the magnification is then reset). FALSE when
+  // the frame cannot be sized (no frame or work area, minimised, maximised,
+  // fitting, no data).
   virtual BOOL CalcFrameRect(RECT* out, int zoomStep, int zoomIndex);
   // Leaving the mode: its own bar goes (RecordingViewBars.cpp).
   virtual void HideModeBars();
   // Entering the mode: buttons and bars as the mode and recording ask.
   virtual void UpdateControlBarButtons();
-  virtual void ResetModeAndDisplay() {}
+  virtual void ResetModeAndDisplay() { ResetDisplay(); }
   // The display takes the recording's channel colours (its channel colour
   // table), so each channel is drawn in its own colour.
   void RefreshChannelColors();
@@ -103,17 +108,15 @@ class CRecordingView : public CRecordingViewDocInterface {
   void UnlockView() { LeaveCriticalSection(&m_viewLock); }
 
   // ---- zoom ----
-  int GetZoomIndex() const { return m_zoomIndex; }
+  // The scroll layer's zoom exponent.
+  int GetZoomIndex() const { return GetZoomExponent(); }
   // Clamped to -4..6; FALSE when nothing changed.
   BOOL SetZoomIndex(int index);
   double GetDisplayZoom() const;
   // The zoom the status line reports; FALSE (none) in the base.
   virtual BOOL GetDisplayZoom(double*) { return FALSE; }
-  // Sizes the frame around the image at a zoom and shows it: zoomIndex
-  // (zoomStep kAutomaticZoom), the current index + zoomStep, or both
-  // kAutomaticZoom: the index CalcFrameRect chooses (the magnification is
-  // then reset). The zoom goes to the display and the zoom bar; FALSE when
-  // the frame cannot be sized.
+  // Sizes the frame around the image at the zoom CalcFrameRect chooses and
+  // shows it, keeping the view centre; FALSE when the frame cannot be sized.
   virtual BOOL FitFrameToImage(BOOL redraw, int zoomStep, int zoomIndex);
   // The image window's mouse tool becomes mouseMode (kept by the view
   // manager): mode 2 presses the zoom bar's mouse-zoom button, every other
@@ -122,27 +125,39 @@ class CRecordingView : public CRecordingViewDocInterface {
   int GetMouseMode() const;
 
   // ---- magnifier and view centre (image pixels) ----
-  int GetMagnification() const { return m_magnification; }
   // Limited to 0..8.
   void SetMagnification(int exponent);
-  POINT GetMagnifierCentre() const { return m_magnifierCentre; }
-  void SetMagnifierCentre(int x, int y) { m_magnifierCentre = POINT{x, y}; }
-  // The magnifier bars moved the centre. The base: nothing.
-  virtual void OnMagnifierScroll() {}
-  // The bars that move the magnifier centre, shown while a magnification is set.
-  const CMagnifierScrollBars& MagnifierBars() const { return m_magnifierBars; }
-  // Scrolls so that the unzoomed image point (x, y) lies in the middle of
-  // the window, as far as the scroll range allows.
-  void SetViewCentre(int x, int y);
   BOOL IsFitToWindow() const { return m_fitToWindow; }
   void SetFitToWindow(BOOL fit);
   // The smallest index from -4 whose image exceeds the smaller screen
   // side at 2^(index + 3), at most 2; -4 without data.
-  int GetFitZoomIndex() const;
-  // The image (samples x lines at the zoom) and where it lies in the client
-  // area (fitted and centred, or scrolled); FALSE without data.
+  int GetFitZoomIndex() const override;
+  // Keeps where the image lies now (CalcImageRect); FALSE without data.
+  BOOL CalcImageLayout(BOOL update, const RECT* area) override;
+  // The image rectangle and the source rectangle (image pixels) of the last layout.
+  const RECT& GetImageRect() const { return m_imageRect; }
+  const RECT& GetSourceRect() const { return m_sourceRect; }
+  // Whether the source rectangle is not empty.
+  BOOL HasSourceRect() const { return !::IsRectEmpty(&m_sourceRect); }
+  // The extent the frame is sized to (GetContentExtent); FALSE without data.
+  virtual BOOL GetImageExtent(RECT* out);
+  // The least height of the image part: the docked bars' need.
+  virtual int GetMinimumImageHeight() const;
+  // For z-scans and z-scan time series the store's z factor becomes the
+  // display's x-z aspect and the x-z bar's value; for line-scan time series
+  // the time factor, the x-t aspect and bar. FALSE for other recordings.
+  BOOL ApplyAspectRatio();
+  // Every mode: the animation clock follows the tool window, the region
+  // tools' display flags are cleared and the aspect ratio applied.
+  virtual void ResetDisplay();
+  // The image unzoomed: samples x lines, for a z-scan its x-z section as
+  // the display stretches it; FALSE without data.
   virtual BOOL GetImageSize(SIZE* samplesAndLines) const;
   BOOL GetImageExtent(SIZE* out) const;
+  // The unzoomed size of the section the display draws with the mode word
+  // (voxel sizes and the display's aspects applied, as the engine sizes
+  // it); FALSE when the engine cannot tell.
+  BOOL GetSectionExtent(DWORD word, SIZE* out) const;
   // The width of an event-marker strip left of the image (0: none).
   virtual int GetStripWidth() const { return 0; }
   // What the view lays out in its window at the zoom: the image and its
@@ -251,8 +266,16 @@ class CRecordingView : public CRecordingViewDocInterface {
   // ---- animation ----
   // Posted by the animation clock: wParam plane, lParam time.
   static constexpr UINT kAnimationPositionMessage = 0x8000 + 0x164;
+  // The animation tool window moved (3033) and the slice bar is to follow
+  // the shown positions (10068, posted after an animation step).
+  static constexpr UINT kAnimationMoved = 3033, kFollowSliceBar = 10068;
   // The animation moved to plane and time: drawn at once. Base: nothing.
   virtual void OnAnimationPosition(int, int) {}
+  // The animation tool window; null without the image window's bars.
+  CAnimateDialog* GetAnimationWindow() const;
+  // The slice bar's sliders: second the time, first the plane, third the
+  // spectral channel; nothing without the bar's window.
+  void SetSliceBarPositions(int plane, int time, int lambda);
 
   // ---- the region tools and the region clipboard (RecordingViewSinks.cpp) ----
   // The view's ends of the view manager's region-mode-6, region-mode-7 and
@@ -359,7 +382,9 @@ class CRecordingView : public CRecordingViewDocInterface {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  void UpdateScrollSizes();
+  // With fit-to-window no scroll sizes; else the magnifier image size is
+  // the source rectangle's and the virtual size the image rectangle's.
+  void UpdateScrollSizes() override;
   // Fills the client area around the image rectangle white (all of it without data).
   void PaintBackground(CDC* dc);
 
@@ -386,15 +411,12 @@ class CRecordingView : public CRecordingViewDocInterface {
   };
   BOOL GetStageFrame(StageFrame* frame, BOOL withoutStagePosition);
 
-  CMagnifierScrollBars m_magnifierBars;
-  int m_magnification = 0;
-  POINT m_magnifierCentre{};
+  RECT m_imageRect{}, m_sourceRect{};
   POINT m_mousePoint{};
   BOOL m_hasMousePoint = FALSE;
   int m_positionX = 0, m_positionY = 0, m_planePosition = 0, m_timePosition = 0, m_channelPosition = 0;
   BOOL m_alive = TRUE;
   BOOL m_scanFinished = FALSE;
   BOOL m_initialUpdateDone = FALSE;
-  int m_zoomIndex = 0;
   BOOL m_fitToWindow = FALSE;
 };

@@ -203,6 +203,7 @@ void CRecordingView::UpdateDisplayModeButtons() {
   bars->Display()->SetZSectionCaptions(t.ZSection() || t.LineSeries());
   for (int bar : {kBarSelect, kBarDisplay})
     if (IsLive(bars->GetBar(bar))) bars->GetBar(bar)->RepeatLayout();
+  bars->Zoom()->SetSourceRectShown(HasSourceRect());
 }
 
 void CRecordingView::UpdateControlBarButtons() {
@@ -284,20 +285,16 @@ BOOL CRecordingView::OnBarCommand(UINT command) {
     case kCmdShowInfoBar: ShowBar(kBarStatus, bars->Display()->IsInfoDown()); return TRUE;
     case kCmdAnimationMenu:
     case kCmdAnimationDialog: {
-      // The player's ranges follow the recording's planes, time points and channels.
+      // The player's ranges follow the planes, time points and spectral
+      // channels the view shows; the clock follows the shown player.
       ShowToolWindow(kToolAnimation, TRUE);
       auto* animate = dynamic_cast<CAnimateDialog*>(bars->GetToolWindow(kToolAnimation));
-      CRecordingDocument* document = GetRecordingDocument();
-      if (CImageDataStore* store = document ? document->PeekMainStore() : nullptr; animate && store) {
-        const CImageGeometry g = store->GetGeometry();
-        animate->SetDimensions(static_cast<int>(g.m_nPlanes), static_cast<int>(g.m_nTimePoints),
-                               static_cast<int>(g.m_nChannels));
-      }
+      if (animate && QueryRecording()) animate->SetDimensions(GetPlaneCount(), GetTimeCount(), GetLambdaCount());
+      SyncAnimation();
       return TRUE;
     }
     case kCmdAnimationChanged:
-      if (CRecordingViewManager* manager = GetViewManager(); manager && manager->GetWindowPart())
-        manager->GetWindowPart()->SyncAnimation(m_hWnd);
+      SyncAnimation();
       return TRUE;
     case kCmdZoomIn: SetZoomIndex(GetZoomIndex() + 1); return TRUE;
     case kCmdZoomOut: SetZoomIndex(GetZoomIndex() - 1); return TRUE;
@@ -329,36 +326,81 @@ BOOL CRecordingView::OnBarCommand(UINT command) {
 
 void CRecordingView::ApplyAspectBars() {
   CImageWindowBars* bars = GetBars();
-  CRecordingDocument* document = GetRecordingDocument();
-  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  CImageDataStore* store = QueryRecording();
+  CImageDisplay* display = GetBoundDisplay();
   if (!bars || !store) return;
   const ViewBarTraits t = GetBarTraits();
   if (!t.ZSection() && !t.LineSeries()) return;
+  BeginUpdate();
   double f[4];
   store->GetAspectFactors(f[0], f[1], f[2], f[3]);
-  if (t.ZSection())
-    f[kZFactor] = bars->AspectXZ()->m_ratio;
-  else
-    f[kTimeFactor] = bars->AspectXT()->m_ratio;
+  const int factor = t.ZSection() ? kZFactor : kTimeFactor;
+  f[factor] = (t.ZSection() ? bars->AspectXZ() : bars->AspectXT())->m_ratio;
   store->SetAspectFactors(f[0], f[1], f[2], f[3]);
+  if (display) {
+    display->Parameters().m_zoom[factor] = f[factor];
+    display->InvalidateAllBitmaps(display);
+  }
+  CalcImageLayout(TRUE, nullptr);
   UpdateScrollSizes();
+  CalcImageLayout(TRUE, nullptr);
+  EndUpdate();
   if (m_hWnd) Invalidate(TRUE);
+}
+
+BOOL CRecordingView::ApplyAspectRatio() {
+  CImageWindowBars* bars = GetBars();
+  CImageDataStore* store = QueryRecording();
+  CImageDisplay* display = GetBoundDisplay();
+  const ViewBarTraits t = GetBarTraits();
+  if (!store || (!t.ZSection() && !t.LineSeries())) return FALSE;
+  double f[4];
+  store->GetAspectFactors(f[0], f[1], f[2], f[3]);
+  const int factor = t.ZSection() ? kZFactor : kTimeFactor;
+  BeginUpdate();
+  if (display) display->Parameters().m_zoom[factor] = f[factor];
+  EndUpdate();
+  if (bars) (t.ZSection() ? bars->AspectXZ() : bars->AspectXT())->SetRatio(f[factor]);
+  return TRUE;
+}
+
+void CRecordingView::ResetDisplay() {
+  SyncAnimation();
+  if (CImageDisplay* display = GetBoundDisplay()) {
+    display->SetToolA(FALSE);
+    display->SetToolB(FALSE);
+  }
+  ApplyAspectRatio();
+}
+
+CAnimateDialog* CRecordingView::GetAnimationWindow() const {
+  CImageWindowBars* bars = GetBars();
+  return bars ? dynamic_cast<CAnimateDialog*>(bars->GetToolWindow(kToolAnimation)) : nullptr;
+}
+
+void CRecordingView::SetSliceBarPositions(int plane, int time, int lambda) {
+  CImageWindowBars* bars = GetBars();
+  CSliceDialogBar* slice = bars ? bars->Slice() : nullptr;
+  if (!IsLive(slice)) return;
+  slice->SetSecondSliderPos(time);
+  slice->SetFirstSliderPos(plane);
+  slice->SetThirdSliderPos(lambda);
 }
 
 void CRecordingView::SyncZoomBar() {
   CImageWindowBars* bars = GetBars();
   if (!bars) return;
-  if (bars->Zoom()->GetZoomIndex() != m_zoomIndex) bars->Zoom()->SetZoomIndex(m_zoomIndex);
+  if (bars->Zoom()->GetZoomIndex() != GetZoomIndex()) bars->Zoom()->SetZoomIndex(GetZoomIndex());
   if (bars->Zoom()->IsFitToWindow() != m_fitToWindow) bars->Zoom()->SetFitToWindow(m_fitToWindow);
 }
 
 BOOL CRecordingView::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
   if (code != CN_COMMAND || extra || handlerInfo || !m_hWnd || !::IsWindow(m_hWnd))
-    return CScrollView::OnCmdMsg(id, code, extra, handlerInfo);
+    return CKqvScrollView::OnCmdMsg(id, code, extra, handlerInfo);
   if (m_routingCommand) {
     // The command passed the view's window unhandled.
     m_commandFellThrough = true;
-    m_fallThroughResult = CScrollView::OnCmdMsg(id, code, extra, handlerInfo);
+    m_fallThroughResult = CKqvScrollView::OnCmdMsg(id, code, extra, handlerInfo);
     return m_fallThroughResult;
   }
   m_routingCommand = true;

@@ -1,6 +1,7 @@
 #include "dataserver/views/base/RecordingViewDocInterface.h"
 
 #include "dataserver/display/ImageDisplay.h"
+#include "dataserver/document/ImageWindowPart.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/image/ImageDataStore.h"
@@ -25,7 +26,7 @@ CImageDataStore* WithData(CImageDataStore* store) { return store && store->HasDa
 
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CRecordingViewDocInterface, CScrollView)
+IMPLEMENT_DYNAMIC(CRecordingViewDocInterface, CKqvScrollView)
 
 int CRecordingViewDocInterface::ModeOfCommand(UINT command) {
   for (const ModeButton& button : kModeButtons)
@@ -106,6 +107,12 @@ BOOL CRecordingViewDocInterface::SwitchDisplayMode(int mode) {
   return manager && manager->SwitchMode(mode, TRUE, FALSE);
 }
 
+BOOL CRecordingViewDocInterface::SyncAnimation() {
+  CRecordingViewManager* manager = GetViewManager();
+  CImageWindowPart* part = manager ? manager->GetWindowPart() : nullptr;
+  return part && part->SyncAnimation();
+}
+
 BOOL CRecordingViewDocInterface::IsCurrentView(const CWnd* view) const {
   CRecordingViewManager* manager = GetViewManager();
   CRecordingModeView* current = manager ? manager->GetCurrentView() : nullptr;
@@ -129,7 +136,7 @@ void CRecordingViewDocInterface::ApplyPaletteMono(BOOL mono) {
 
 LRESULT CRecordingViewDocInterface::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CREATE) {
-    const LRESULT created = CScrollView::WindowProc(message, wParam, lParam);
+    const LRESULT created = CKqvScrollView::WindowProc(message, wParam, lParam);
     CRecordingViewManager* manager = GetViewManager();
     CImageDisplay* display = manager ? manager->GetImageDisplay() : nullptr;
     if (created == -1 || !display) {
@@ -162,5 +169,5 @@ LRESULT CRecordingViewDocInterface::WindowProc(UINT message, WPARAM wParam, LPAR
         break;
     }
   }
-  return CScrollView::WindowProc(message, wParam, lParam);
+  return CKqvScrollView::WindowProc(message, wParam, lParam);
 }

@@ -17,7 +17,7 @@
 #include "dataserver/views/base/DisplaySection.h"
 #include "dataserver/views/base/DisplaySettings.h"
 #include "dataserver/views/base/RecordingGeometry.h"
-#include "platform/afx/ScrollView.h"
+#include "dataserver/views/base/KqvScrollView.h"
 
 class CImageDataStore;
 class CImageDisplay;
@@ -28,7 +28,7 @@ class IRecordingViewOptions;
 // "Internal program error.\nCan not create window \nNo access to pixel data."
 inline constexpr DWORD kMsgCannotCreateViewNoPixels = 0x12000C9Du;
 
-class CRecordingViewDocInterface : public CScrollView, public IRecordingSource {
+class CRecordingViewDocInterface : public CKqvScrollView, public IRecordingSource {
   DECLARE_DYNAMIC(CRecordingViewDocInterface)
  public:
   // Commands of the image window this layer takes.
@@ -44,8 +44,8 @@ class CRecordingViewDocInterface : public CScrollView, public IRecordingSource {
   CRecordingDocument* GetRecordingDocument() const;
   CRecordingViewManager* GetViewManager() const;
   // The manager's update lock; nothing without a document.
-  void BeginUpdate();
-  void EndUpdate();
+  void BeginUpdate() override;
+  void EndUpdate() override;
 
   BOOL IsRestrictedDocument() const;
   BOOL IsResultDocument() const;
@@ -105,6 +105,10 @@ class CRecordingViewDocInterface : public CScrollView, public IRecordingSource {
     if (kind >= 0 && kind < kBarCount) m_bars[kind] = bar;
   }
 
+  // The manager's animation clock follows the animation tool window
+  // (started while it plays, stopped otherwise); FALSE without a document
+  // or that window.
+  BOOL SyncAnimation();
   // Asks the manager to switch the window to an internal display mode.
   BOOL SwitchDisplayMode(int mode);
   // Whether view is the manager's current view; FALSE without a document.

@@ -55,7 +55,7 @@ HGLOBAL NewBlock(SIZE_T bytes) { return GlobalAlloc(GHND, bytes); }
 
 HBITMAP CRecordingView::RenderToBitmap(BOOL dib) {
   RECT area{};
-  if (m_hWnd) ::GetClientRect(m_hWnd, &area);
+  GetImageArea(&area);  // the client area less the scroll bars
   return RenderPartToBitmap(dib, area);
 }
 

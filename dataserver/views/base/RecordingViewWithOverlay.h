@@ -112,6 +112,11 @@ class CRecordingViewWithOverlay : public CRecordingViewWithZoom {
 
   BOOL OnBarCommand(UINT command) override;
   void OnInitialUpdate() override;
+  // The base's reset; the region tools' display flags follow the mouse mode again.
+  void ResetDisplay() override {
+    CRecordingViewWithZoom::ResetDisplay();
+    RouteToolEditing();
+  }
   // Entering the mode: the palette element learns the tables again.
   void ResetModeAndDisplay() override {
     CRecordingViewWithZoom::ResetModeAndDisplay();

@@ -5,6 +5,7 @@
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/toolbars/window/AnimateDialog.h"
 #include "dataserver/views/modes/ScanLineSteps.h"
 #include "platform/win/WinUser.h"
 
@@ -56,7 +57,13 @@ void CRecordingViewSplit::UpdateStrips() {
 }
 
 void CRecordingViewSplit::ResetModeAndDisplay() {
+  CRecordingView::ResetDisplay();
   UpdateStrips();
+  ClampPositions();
+  if (CAnimateDialog* animation = GetAnimationWindow()) {
+    animation->SetDimensions(GetPlaneCount(), GetTimeCount(), 1);
+    animation->SetPositions(m_plane, m_time, 0);
+  }
   CalcImageLayout();
   UpdateScrollSizes();
 }
@@ -66,6 +73,16 @@ BOOL CRecordingViewSplit::DrawCellStrip(HDC hdc, int, const RECT& strip, const R
 }
 
 LRESULT CRecordingViewSplit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && HIWORD(wParam) == 0 && lParam == 0) {
+    if (LOWORD(wParam) == kFollowSliceBar) {
+      SetSliceBarPositions(m_plane, m_time, 0);
+      return 0;
+    }
+    if (LOWORD(wParam) == kAnimationMoved) {
+      OnAnimationMoved();
+      return 0;
+    }
+  }
   const LRESULT result = CRecordingViewMultipleImage::WindowProc(message, wParam, lParam);
   const std::vector<RECT>& strips = GetStripRects();
   m_markerTip.OnViewMessage(this, strips.data(), nullptr, static_cast<int>(strips.size()), message, wParam, lParam);
@@ -119,6 +136,11 @@ BOOL CRecordingViewSplit::OnSliceBarMoved(int plane, int time) {
   m_plane = plane, m_time = time;
   ClampPositions();
   EndUpdate();
+  if (CAnimateDialog* animation = GetAnimationWindow()) {
+    animation->SetDimensions(GetPlaneCount(), GetTimeCount(), 1);
+    animation->SetPositions(m_plane, m_time, 0);
+  }
+  Renderer().Invalidate();
   if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
   return TRUE;
 }
@@ -127,8 +149,29 @@ void CRecordingViewSplit::OnAnimationPosition(int plane, int time) {
   BeginUpdate();
   m_plane = plane, m_time = time;
   ClampPositions();
+  Renderer().Invalidate();
   EndUpdate();
-  if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  if (!m_hWnd) return;
+  ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  ::PostMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(kFollowSliceBar, 0), 0);
+}
+
+void CRecordingViewSplit::OnAnimationMoved() {
+  CAnimateDialog* animation = GetAnimationWindow();
+  if (animation && animation->m_hWnd && ::IsWindow(animation->m_hWnd)) {
+    int plane = 0, time = 0, channel = 0;
+    animation->GetPositions(&plane, &time, &channel);
+    if (plane != m_plane || time != m_time) {
+      BeginUpdate();
+      m_plane = plane, m_time = time;
+      ClampPositions();
+      EndUpdate();
+      SetSliceBarPositions(m_plane, m_time, 0);
+      Renderer().Invalidate();
+      if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
+    }
+  }
+  SyncAnimation();
 }
 
 void CRecordingViewSplit::DrawAllCellsLines(int plane, int time, int first, int last) {

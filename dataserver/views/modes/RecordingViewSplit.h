@@ -30,8 +30,12 @@ class CRecordingViewSplit : public CRecordingViewMultipleImage {
   void OnTick() override;
   int GetShownTimePoint() const override { return m_time; }
   CEventMarkerTip& MarkerTip() { return m_markerTip; }
-  // Stores the animation's plane and time (limited to the counts) and draws at once.
+  // Stores the animation's plane and time (limited to the counts), paints
+  // at once and posts 10068 so that the slice bar follows.
   void OnAnimationPosition(int plane, int time) override;
+  // 3033: the animation tool window moved; its plane and time are shown and
+  // the slice bar follows; the clock then follows the window's player.
+  void OnAnimationMoved();
 
   // The image position under pt (client coordinates) and the cell's
   // channel (-1 for the mix); FALSE outside every cell.
@@ -40,6 +44,9 @@ class CRecordingViewSplit : public CRecordingViewMultipleImage {
   // The slice bar moved to plane and time: stored (limited to the counts),
   // drawn at once; FALSE when nothing changed.
   BOOL OnSliceBarMoved(int plane, int time);
+  // 2730, 2731: the slice bar's plane and time are shown, and the animation
+  // window takes them.
+  void OnSlicePositions(int plane, int time, int) override { OnSliceBarMoved(plane, time); }
   int GetPlanePosition() const { return m_plane; }
   int GetTimePosition() const { return m_time; }
   // Lines first..last of plane and time, redrawn in every cell at once.

@@ -50,6 +50,8 @@ BOOL CRecordingViewTimeImages::GetImageSize(SIZE* size) const {
   if (!g.m_nSamples || !g.m_nTimePoints) return FALSE;
   const LONG samples = static_cast<LONG>(g.m_nSamples), times = static_cast<LONG>(g.m_nTimePoints);
   *size = m_timeVertical ? SIZE{samples, times} : SIZE{times, samples};
+  // The time axis as the display stretches it (the x-t aspect).
+  GetSectionExtent(m_modeWord, size);
   return TRUE;
 }
 

@@ -8,6 +8,7 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/foundation/SafeString.h"
 #include "dataserver/overlay/ChannelColorTable.h"
+#include "dataserver/toolbars/window/AnimateDialog.h"
 #include "dataserver/views/base/RecordingViewMultipleImage.h"
 #include "platform/win/WinUser.h"
 
@@ -81,6 +82,10 @@ BOOL CRecordingViewXY::GetStripRect(RECT* out) const {
 BOOL CRecordingViewXY::PaintImage(HDC target, HWND window, const RECT& image, const RECT& update) {
   if (!QueryRecording()) return FALSE;
   BeginUpdate();
+  // z-scans are drawn as their x-z section, other recordings as x-y planes.
+  const IRecordingGeometry& g = Geometry();
+  if (g.IsZScan() || g.IsZScanTimeSeries()) DisplayMode().SetModeWord(0x2001);
+  else if ((DisplayMode().GetModeWord() & ~IDisplayMode::kMonoBit) == 0x2001) DisplayMode().SetModeWord(0);
   DisplayPosition().SetSectionZ(m_plane);
   DisplayPosition().SetTimeIndex(m_time);
   const BOOL painted = Renderer().Paint(target, window, update, image);
@@ -231,7 +236,49 @@ RECT CRecordingViewXY::GetLineRows(int first, int last) const {
 
 void CRecordingViewXY::OnAnimationPosition(int plane, int time) {
   SetPositions(plane, time);
-  if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  if (!m_hWnd) return;
+  Renderer().Invalidate();
+  ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  // The slice bar follows later, on the window's own turn.
+  ::PostMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(kFollowSliceBar, 0), 0);
+}
+
+void CRecordingViewXY::OnSlicePositions(int plane, int time, int) {
+  SetPositions(plane, time);
+  if (CAnimateDialog* animation = GetAnimationWindow()) {
+    animation->SetDimensions(GetPlaneCount(), GetTimeCount(), GetLambdaCount());
+    animation->SetPositions(m_plane, m_time, GetChannelPosition());
+  }
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CRecordingViewXY::ResetDisplay() {
+  CRecordingViewWithOverlay::ResetDisplay();
+  if (CAnimateDialog* animation = GetAnimationWindow()) {
+    animation->SetDimensions(GetPlaneCount(), GetTimeCount(), GetLambdaCount());
+    animation->SetPositions(m_plane, m_time, GetChannelPosition());
+  }
+}
+
+void CRecordingViewXY::OnAnimationMoved() {
+  CAnimateDialog* animation = GetAnimationWindow();
+  if (animation && animation->m_hWnd && ::IsWindow(animation->m_hWnd)) {
+    int plane = 0, time = 0, channel = 0;
+    animation->GetPositions(&plane, &time, &channel);
+    if (plane != m_plane || time != m_time) {
+      SetPositions(plane, time);
+      SetSliceBarPositions(m_plane, m_time, GetChannelPosition());
+      Renderer().Invalidate();
+      if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    }
+  }
+  SyncAnimation();
+}
+
+BOOL CRecordingViewXY::GetImageExtent(RECT* out) {
+  if (!CRecordingViewWithOverlay::GetImageExtent(out)) return FALSE;
+  if (out->right - out->left > 800) out->right = out->left + 2000;
+  return TRUE;
 }
 
 BOOL CRecordingViewXY::HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) {
@@ -306,7 +353,7 @@ HBITMAP CRecordingViewXY::RenderToBitmap(BOOL dib) {
   RECT image{}, client{}, part{};
   if (!m_hWnd) return nullptr;
   UpdateScrollSizes();
-  ::GetClientRect(m_hWnd, &client);
+  GetImageArea(&client);  // the client area less the scroll bars
   // Without an image the base reports the missing data.
   if (!CalcImageRect(&image)) return RenderPartToBitmap(dib, part);
   if (!::IntersectRect(&part, &image, &client)) return nullptr;

@@ -40,8 +40,19 @@ class CRecordingViewXY : public CRecordingViewWithOverlay {
   // Under the view lock and the update lock: redraws what the job wrote
   // since its last report (null: the scan ended, the counters are cleared).
   void OnScanProgress(IBackgroundJob* job) override;
-  // Stores the animation's plane and time (limited to the counts) and draws at once.
+  // Stores the animation's plane and time (limited to the counts), draws at
+  // once and posts 10068 so that the slice bar follows.
   void OnAnimationPosition(int plane, int time) override;
+  // 3033: the animation tool window moved; its positions are shown and the
+  // slice bar follows; then the clock follows the window's player.
+  void OnAnimationMoved();
+  // The base's reset, and the animation tool window learns the counts and
+  // the shown positions.
+  void ResetDisplay() override;
+  // Frame fitting: the image's extent, but 2000 pixels wide when it is
+  // wider than 800 (so that a wide image is fitted at a smaller zoom).
+  BOOL GetImageExtent(RECT* out) override;
+  using CRecordingViewWithOverlay::GetImageExtent;
   // Draws image lines first..last (inclusive) of plane and time into the
   // window at once, and makes them the shown plane and time.
   void RedrawLines(BOOL withOverlay, int plane, int time, int first, int last);
@@ -72,11 +83,9 @@ class CRecordingViewXY : public CRecordingViewWithOverlay {
   CEventMarkerTip& MarkerTip() { return m_markerTip; }
   // Limited to the counts; a floating paste follows.
   void SetPositions(int plane, int time);
-  // The slice bar moved: shown at once.
-  void OnSlicePositions(int plane, int time, int) override {
-    SetPositions(plane, time);
-    if (m_hWnd) Invalidate(FALSE);
-  }
+  // The slice bar moved: shown at once, and the animation window takes the
+  // positions.
+  void OnSlicePositions(int plane, int time, int) override;
   // The hot spot's plane and time become the shown ones.
   int SetHotSpot(int channel, int time, int z, int y, int x) override;
   const ScanProgressReport& GetStoredProgress() const { return m_scan; }

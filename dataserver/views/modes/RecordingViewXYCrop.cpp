@@ -145,6 +145,14 @@ LRESULT CRecordingViewXY::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         AddTestPattern();
         return 0;
       }
+      if (LOWORD(wParam) == kFollowSliceBar && HIWORD(wParam) == 0) {
+        SetSliceBarPositions(m_plane, m_time, GetChannelPosition());
+        return 0;
+      }
+      if (LOWORD(wParam) == kAnimationMoved && HIWORD(wParam) == 0) {
+        OnAnimationMoved();
+        return 0;
+      }
       break;
     case WM_SETCURSOR:
       if (m_frame.IsCropOn() && OnFrameCursor()) return TRUE;

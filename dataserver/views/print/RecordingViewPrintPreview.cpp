@@ -256,7 +256,9 @@ void CRecordingViewPrintPreview::DrawSelectionFrame(HDC dc) {
 }
 
 BOOL CRecordingViewPrintPreview::OnEraseBackground(HDC dc) {
-  print_sheet::FillAroundPage(dc, MagnifierBars().GetImageArea(m_hWnd), m_pageRect);
+  RECT area{};
+  GetImageArea(&area);
+  print_sheet::FillAroundPage(dc, area, m_pageRect);
   return TRUE;
 }
 

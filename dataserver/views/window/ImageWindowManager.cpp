@@ -12,6 +12,8 @@
 
 #include <strings.h>
 
+#include <iterator>
+
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ProfileSettings.h"
@@ -182,6 +184,8 @@ void CImageWindowManager::ShowView(CRecordingModeView* oldHandle, CRecordingMode
   if (!::IsIconic(frame->m_hWnd) && !::IsZoomed(frame->m_hWnd) &&
       view->CalcFrameRect(&wanted, CRecordingView::kAutomaticZoom, CRecordingView::kAutomaticZoom) && resize)
     PlaceFrame(*view, wanted, old ? &before : nullptr);
+  // The clock tells the shown view only in the XY and split modes.
+  SetAnimationView(AnimationTarget(view));
   view->RefreshChannelColors();
   view->ResetModeAndDisplay();
   m_manager.OnDisplaySwitched();
@@ -299,14 +303,41 @@ BOOL CImageWindowManager::CreateImageWindow(int viewMode, BOOL topLevel, BOOL vi
 }
 
 
-void CImageWindowManager::SyncAnimation(HWND view) {
+HWND CImageWindowManager::AnimationTarget(CRecordingView* view) {
+  if (!view || !view->m_hWnd) return nullptr;
+  const int mode = view->GetViewMode();
+  return mode == kViewModeXY || mode == kViewModeSplitXY ? view->m_hWnd : nullptr;
+}
+
+void CImageWindowManager::SetAnimationView(HWND view) {
+  if (m_clock) m_clock->SetView(view);
+}
+
+BOOL CImageWindowManager::SyncAnimation() {
   auto* dialog = dynamic_cast<CAnimateDialog*>(m_bars.GetToolWindow(kToolAnimation));
-  if (!dialog) return;
+  if (!dialog) return FALSE;
+  const HWND target = AnimationTarget(ViewOf(m_manager.GetCurrentView()));
   if (!m_clock) {
     m_animationSource = std::make_unique<CAnimateDialogSource>(*dialog);
-    m_clock = new (std::nothrow) CAnimationClock(m_animationSource.get(), view);
-    if (!m_clock) return;
+    m_clock = new (std::nothrow) CAnimationClock(m_animationSource.get(), target);
+    if (!m_clock) return FALSE;
   }
-  m_clock->SetView(view);
-  m_clock->Sync();
+  m_clock->SetView(target);
+  return m_clock->Sync();
+}
+
+BOOL CImageWindowManager::ShowAnimationWindow(BOOL show) { return m_bars.ShowToolWindow(kToolAnimation, show); }
+
+BOOL CImageWindowManager::IsToolWindowEnabled(int index) const {
+  static constexpr int kEnabled[] = {kToolAnimation, kToolPalette, kToolContrast, kToolTopoRender, kToolRender3d};
+  if (index < 0 || index >= static_cast<int>(std::size(kEnabled))) return FALSE;
+  const CImageToolDialog* tool = m_bars.GetToolWindow(kEnabled[index]);
+  return tool && tool->m_viewEnabled;
+}
+
+BOOL CImageWindowManager::IsToolWindowRequested(int index) const {
+  static constexpr int kRequested[] = {kToolAnimation, kToolContrast, kToolContrast, kToolTopoRender, kToolRender3d};
+  if (index < 0 || index >= static_cast<int>(std::size(kRequested))) return FALSE;
+  const CImageToolDialog* tool = m_bars.GetToolWindow(kRequested[index]);
+  return tool && tool->m_userVisible;
 }

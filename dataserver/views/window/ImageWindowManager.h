@@ -42,18 +42,33 @@ class CImageWindowManager : public CImageWindowPart {
   // The bar of the set; its window may not exist yet.
   CWnd* GetControlBar(int kind) const override;
   BOOL FitFrameToView(CWnd* view, const RECT& wanted) override;
-  // Starts or stops the clock as the animation window plays.
-  void SyncAnimation(HWND view) override;
+  // Starts or stops the clock as the animation window plays (the clock is
+  // made on the first call); FALSE without the animation window or when
+  // the thread cannot be started.
+  BOOL SyncAnimation() override;
+  void SetAnimationView(HWND view) override;
   CAnimationClock* GetAnimationClock() const { return m_clock; }
+  // The tool-window requests of the document and the session: show or hide
+  // the animation window; whether the animation, colour palette,
+  // brightness and contrast, topography rendering and 3D rendering windows
+  // (index 0-4) are enabled; whether the animation, brightness and
+  // contrast (twice: no query reports the palette), topography rendering
+  // and 3D rendering windows are requested. FALSE for a window that does
+  // not exist or another index.
+  BOOL ShowAnimationWindow(BOOL show);
+  BOOL IsToolWindowEnabled(int index) const;
+  BOOL IsToolWindowRequested(int index) const;
 
   CRecordingViewStatusBar* GetStatusBar() const { return m_statusBar.get(); }
   // The mode a window being created opens in (kViewModeNone when none was asked).
   int TakePendingMode();
   // The window and rectangle (in its client coordinates) image windows are
   // placed in; FALSE without a frame.
-  BOOL GetWorkArea(HWND* window, RECT* area);
+  BOOL GetWorkArea(HWND* window, RECT* area) override;
 
  private:
+  // The view the clock tells: the view shown in mode 2 or 9, else none.
+  static HWND AnimationTarget(CRecordingView* view);
   void PlaceFrame(CRecordingView& view, const RECT& wanted, const RECT* before);
   // At opening: the palette remembered from the last choice goes into the
   // image's palette tables.

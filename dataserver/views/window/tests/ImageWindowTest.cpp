@@ -2,6 +2,8 @@
 // mode kept and shown again, the status bar, placement, close and re-attach.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "dataserver/views/print/RecordingViewPrintPreview.h"
 
 #include "dataserver/views/modes/Pseudo3dView.h"
@@ -94,10 +96,14 @@ TEST_F(ImageWindowTest, TheXYWindowHasItsViewAsPaneAndAStatusBar) {
   EXPECT_EQ(::GetParent(Part()->GetStatusBar()->m_hWnd), frame->m_hWnd);
   RECT client{};
   ::GetClientRect(xy->m_hWnd, &client);
-  // The fit index of 128 samples on 1024 lines is 1: the window shows the image at zoom 2.
-  EXPECT_EQ(xy->GetZoomIndex(), 1);
-  EXPECT_EQ(client.right, 256);
-  EXPECT_EQ(client.bottom, 128);
+  // The fit index of 128 samples on 1024 lines is 1, and 64 lines at zoom 2
+  // are raised to zoom 4 to reach 1/1.7 of the required height (at least
+  // 256, or the docked bars' height); the client is at least that high.
+  const int required = std::max(256, xy->GetMinimumImageHeight());
+  EXPECT_LT(static_cast<int>(128 * 1.7), required);
+  EXPECT_EQ(xy->GetZoomIndex(), 2);
+  EXPECT_EQ(client.right, 512);
+  EXPECT_EQ(client.bottom, std::max(256, xy->GetMinimumImageHeight()));
 }
 
 TEST_F(ImageWindowTest, ViewsAreMadeOncePerModeAndShownAgainWithTheirZoom) {
@@ -254,7 +260,7 @@ TEST_F(ImageWindowTest, TheTickShowsTheJobsProgressAndReadyAfterIt) {
   CRecordingView* xy = ViewOf(kViewModeXY);
   CRecordingViewStatusBar* bar = Part()->GetStatusBar();
   HWND stop = ::GetDlgItem(bar->m_hWnd, kStatusStopButton);
-  EXPECT_STREQ(bar->GetText(), "Ready, 32 x 16 , 2 channels , Display Zoom : 4 ");
+  EXPECT_STREQ(bar->GetText(), "Ready, 32 x 16 , 2 channels , Display Zoom : 16 ");
   EXPECT_FALSE(::IsWindowVisible(stop));
   ReportingJob job;
   document_->AddScanJob(&job);
@@ -265,7 +271,7 @@ TEST_F(ImageWindowTest, TheTickShowsTheJobsProgressAndReadyAfterIt) {
   job.finished = true;
   job.running = false;
   xy->OnTick();
-  EXPECT_STREQ(bar->GetText(), "Ready, 32 x 16 , 2 channels , Display Zoom : 4 ");
+  EXPECT_STREQ(bar->GetText(), "Ready, 32 x 16 , 2 channels , Display Zoom : 16 ");
   EXPECT_FALSE(::IsWindowVisible(stop));
   document_->HandOverScanJobs();
 }
@@ -273,7 +279,15 @@ TEST_F(ImageWindowTest, TheTickShowsTheJobsProgressAndReadyAfterIt) {
 TEST_F(ImageWindowTest, TheFitIndexFollowsTheImageAndTheScreen) {
   struct Case {
     int lines, samples, fit, shown;
-  } cases[] = {{512, 512, -1, 0}, {64, 128, 1, 1}, {16, 32, 2, 2}, {1024, 100, -2, 0}, {4096, 4096, -4, 0}};
+  } cases[] = {// the fit index when it is at least 1, else 0, ...
+               {512, 512, -1, 0},
+               // ... raised until 1.7 x the height reaches the required height ...
+               {64, 128, 1, 2},
+               {16, 32, 2, 4},
+               // ... and lowered, not below the fit index, until the frame fits the
+               // 1280 x 1024 screen (an image wider than 800 counts as 2000 wide).
+               {1024, 100, -2, -1},
+               {4096, 4096, -4, -3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines);
     CRecordingDocument document;
@@ -284,7 +298,7 @@ TEST_F(ImageWindowTest, TheFitIndexFollowsTheImageAndTheScreen) {
     ASSERT_NE(handle, nullptr);
     CRecordingView* view = handle->GetView();
     EXPECT_EQ(view->GetFitZoomIndex(), c.fit);
-    EXPECT_EQ(view->GetZoomIndex(), c.shown) << "automatic sizing starts from 0 below index 1";
+    EXPECT_EQ(view->GetZoomIndex(), c.shown);
     view->SetFitToWindow(TRUE);
     RECT wanted{};
     EXPECT_FALSE(view->CalcFrameRect(&wanted, CRecordingView::kAutomaticZoom, CRecordingView::kAutomaticZoom))

@@ -134,7 +134,8 @@ TEST_F(ViewExportTest, TheBitmapIsTheScreenPicturePixelForPixel) {
     ::RedrawWindow(view->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     const WindowPicture screen = CaptureClient(view->m_hWnd);
     ASSERT_GT(screen.cx, 0);
-    RECT part{0, 0, screen.cx, screen.cy}, image{};
+    RECT part{}, image{};
+    view->GetImageArea(&part);  // the scroll bars cover the rest
     ASSERT_TRUE(view->CalcImageRect(&image));
     if (c.mode == kViewModeXY) ::IntersectRect(&part, &part, &image);
     HBITMAP bitmap = view->RenderToBitmap(TRUE);

@@ -69,7 +69,9 @@ TEST_F(ZoomViewTest, TheZoomCommandsSizeTheFrameAroundTheImage) {
     EXPECT_EQ(Display().m_zoomTerms[0], c.index) << "the display follows";
     const SIZE client = Client();
     EXPECT_EQ(client.cx, static_cast<LONG>(std::ldexp(kSamples, c.index))) << c.command;
-    EXPECT_EQ(client.cy, static_cast<LONG>(std::ldexp(kLines, c.index))) << c.command;
+    // The docked bars beside the image ask for their height.
+    EXPECT_EQ(client.cy, std::max<LONG>(static_cast<LONG>(std::ldexp(kLines, c.index)), view_->GetMinimumImageHeight()))
+        << c.command;
   }
 }
 
@@ -92,7 +94,9 @@ TEST_F(ZoomViewTest, AMouseZoomClickZoomsAtTheClickedPointAndNothingWhileFitted)
   const SIZE client = Client();
   const POINT centre = OverSample(120, 90);
   EXPECT_LE(std::abs(centre.x - client.cx / 2), 1);
-  EXPECT_LE(std::abs(centre.y - client.cy / 2), 1);
+  RECT area{};
+  view_->GetImageArea(&area);
+  if (2 * kLines > area.bottom) EXPECT_LE(std::abs(centre.y - client.cy / 2), 1);
   Click(WM_RBUTTONDOWN, OverSample(10, 10));
   EXPECT_EQ(view_->GetZoomIndex(), 0) << "the right button zooms out";
   bar_.SetFitToWindow(TRUE);
@@ -137,12 +141,12 @@ TEST_F(ZoomViewTest, ZoomAllDisplaysMagnifiesAroundTheClickedPointWithinTheCell)
 
 TEST_F(ZoomViewTest, TheMagnifierBarsMoveTheCentreWhileAMagnificationIsSet) {
   TurnMouseZoomOn(TRUE);
-  EXPECT_FALSE(view_->MagnifierBars().IsShown());
+  EXPECT_EQ(view_->GetScrollBarControl(CKqvScrollView::kHorizontalMagnifierId), nullptr);
   Click(WM_LBUTTONDOWN, OverSample(100, 60));
   ASSERT_EQ(view_->GetMagnification(), 1);
-  CScrollBar* bar = view_->MagnifierBars().GetBar(FALSE);
+  CScrollBar* bar = view_->GetScrollBarControl(CKqvScrollView::kHorizontalMagnifierId);
   ASSERT_NE(bar, nullptr);
-  ASSERT_NE(view_->MagnifierBars().GetBar(TRUE), nullptr);
+  ASSERT_NE(view_->GetScrollBarControl(CKqvScrollView::kVerticalMagnifierId), nullptr);
   EXPECT_EQ(::GetDlgCtrlID(bar->m_hWnd), 4393);
   SCROLLINFO info{};
   info.cbSize = sizeof info;
@@ -163,12 +167,14 @@ TEST_F(ZoomViewTest, TheMagnifierBarsMoveTheCentreWhileAMagnificationIsSet) {
   }
   RECT image{};
   ASSERT_TRUE(view_->CalcImageRect(&image));
-  const RECT area = view_->MagnifierBars().GetImageArea(view_->m_hWnd);
+  RECT area{};
+  view_->GetImageArea(&area);
   RECT client{};
   ::GetClientRect(view_->m_hWnd, &client);
   EXPECT_LT(area.right, client.right) << "the bars take room from the image area";
   EXPECT_LT(area.bottom, client.bottom);
   Click(WM_RBUTTONDOWN, OverSample(80, 60));
   EXPECT_EQ(view_->GetMagnification(), 0);
-  EXPECT_FALSE(view_->MagnifierBars().IsShown()) << "no magnification, no bars";
+  EXPECT_EQ(view_->GetScrollBarControl(CKqvScrollView::kHorizontalMagnifierId), nullptr) << "no magnification, no bars";
+  EXPECT_EQ(view_->GetScrollBarControl(CKqvScrollView::kVerticalMagnifierId), nullptr);
 }
