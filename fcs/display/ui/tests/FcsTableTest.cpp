@@ -16,9 +16,9 @@
 namespace {
 
 // A 32-bit top-down DIB section in a memory context.
-class DibCanvas {
+class GridCanvas {
  public:
-  DibCanvas(int width, int height) : m_width(width), m_height(height) {
+  GridCanvas(int width, int height) : m_width(width), m_height(height) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
@@ -29,7 +29,7 @@ class DibCanvas {
     m_dc = CreateCompatibleDC(nullptr);
     m_old = SelectObject(m_dc, m_bitmap);
   }
-  ~DibCanvas() {
+  ~GridCanvas() {
     SelectObject(m_dc, m_old);
     DeleteDC(m_dc);
     DeleteObject(m_bitmap);
@@ -250,7 +250,7 @@ TEST(FcsTable, PaintedCellsShowTheirColoursTheSelectionAndTheGrid) {
   table.SetCellColour(0, 0, RGB(128, 128, 128));
   table.SetCellColour(0, 1, RGB(129, 128, 128));
   table.SetCurrentRow(2);
-  DibCanvas canvas(240, 200);
+  GridCanvas canvas(240, 200);
   table.Layout(canvas.All());
   ASSERT_TRUE(table.Paint(canvas.dc(), canvas.All(), FALSE));
   const int h = table.GetHeadingHeight(), rh = table.GetRowHeight();
