@@ -255,33 +255,43 @@ void CFcsResultTable::FillRow(int row, int m, int r) {
   if (fitted) cells[kResultChi] = Text("%.3E", data.GetChi(m, r) * 0.001);
   cells[kResultCutSections] = Text("%d", static_cast<int>(data.GetNumberCutSections(m, r)));
 
-  // Texts and widths, measured with the cell font.
-  HDC dc = GetDC(nullptr);
-  if (!dc) ThrowOutOfDrawingResources();
-  HFONT font = CreateCellFont();
-  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
-  if (!font || GetCurrentObject(dc, OBJ_FONT) != font) {
-    if (font) DeleteObject(font);
-    ReleaseDC(nullptr, dc);
-    ThrowOutOfDrawingResources();
+  // Texts, and the widths of the texts that changed, measured with the
+  // cell font (a colour change formats the row again with its old texts).
+  bool changed[kResultColumnCount] = {};
+  bool anyChanged = false;
+  const int columns = std::min<int>(m_columns, kResultColumnCount);
+  for (int c = 0; c < columns; ++c) {
+    changed[c] = !cells[c].IsEmpty() && cells[c].Compare(GetCell(row, c)) != 0;
+    anyChanged = anyChanged || changed[c];
+    if (!SetCell(row, c, cells[c])) throw new CLowOnMemoryError;
   }
-  bool measured = true;
-  for (int c = 0; c < std::min<int>(m_columns, kResultColumnCount); ++c) {
-    SetCell(row, c, cells[c]);
-    if (cells[c].IsEmpty()) continue;
-    SIZE size{0, 0};
-    if (!GetTextExtentPoint32A(dc, cells[c], cells[c].GetLength(), &size)) {
-      measured = false;
-      break;
+  if (anyChanged) {
+    HDC dc = GetDC(nullptr);
+    if (!dc) ThrowOutOfDrawingResources();
+    HFONT font = CreateCellFont();
+    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    if (!font || GetCurrentObject(dc, OBJ_FONT) != font) {
+      if (font) DeleteObject(font);
+      ReleaseDC(nullptr, dc);
+      ThrowOutOfDrawingResources();
     }
-    CFcsTableColumn& record = m_records[c];
-    record.defaultWidth = std::max<int>(record.defaultWidth, size.cx + size.cy + 8);
-    record.contentWidth = std::max<int>(record.contentWidth, size.cx + size.cy + 4);
+    bool measured = true;
+    for (int c = 0; c < columns && measured; ++c) {
+      if (!changed[c]) continue;
+      SIZE size{0, 0};
+      if (!GetTextExtentPoint32A(dc, cells[c], cells[c].GetLength(), &size)) {
+        measured = false;
+        break;
+      }
+      CFcsTableColumn& record = m_records[c];
+      record.defaultWidth = std::max<int>(record.defaultWidth, size.cx + size.cy + 8);
+      record.contentWidth = std::max<int>(record.contentWidth, size.cx + size.cy + 4);
+    }
+    if (old) SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, dc);
+    if (!measured) ThrowOutOfDrawingResources();
   }
-  if (old) SelectObject(dc, old);
-  DeleteObject(font);
-  ReleaseDC(nullptr, dc);
-  if (!measured) ThrowOutOfDrawingResources();
 
   // Colours: the failed fit wins over outliers; fixed parameters show
   // where the row has no colour of its own.

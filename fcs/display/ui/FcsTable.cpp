@@ -93,16 +93,10 @@ int CFcsTable::SetSize(int rows, int columns) {
   const bool moreColumns = columns > static_cast<int>(m_records.size());
   const bool moreRows = rows > static_cast<int>(m_rowShown.size());
   bool ok = true;
-  if (moreColumns || moreRows || columns != m_columns) {
+  if (moreColumns || moreRows || columns != m_columns || rows != m_rows) {
     try {
-      const int keepRows = std::min(rows, m_rows), keepColumns = std::min(columns, m_columns);
       std::vector<CSafeString> cells(static_cast<size_t>(rows) * columns);
       std::vector<COLORREF> colours(static_cast<size_t>(rows) * columns, kCellWhite);
-      for (int r = 0; r < keepRows; ++r)
-        for (int c = 0; c < keepColumns; ++c) {
-          cells[static_cast<size_t>(r) * columns + c] = m_cells[static_cast<size_t>(r) * m_columns + c];
-          colours[static_cast<size_t>(r) * columns + c] = m_colours[static_cast<size_t>(r) * m_columns + c];
-        }
       m_cells.swap(cells);
       m_colours.swap(colours);
       if (moreColumns) {
@@ -113,6 +107,7 @@ int CFcsTable::SetSize(int rows, int columns) {
         m_rowShown.resize(rows, 0);
         m_rowFormatted.resize(rows, 0);
       }
+      std::fill(m_rowFormatted.begin(), m_rowFormatted.end(), 0);
     } catch (...) {
       ok = false;
     }
@@ -658,29 +653,44 @@ int CFcsTable::MoveColumn(int from, int to) {
 int CFcsTable::GetText(CSafeString& text) {
   try {
     text.Empty();
-    bool first = true;
-    for (int position = 0; position < m_columns; ++position) {
-      const int column = m_records[position].order;
-      if (!m_records[column].shown) continue;
-      CSafeString heading = m_headings[column];
-      if (!heading.ReplaceChar('\n', ' ') || !heading.ReplaceChar('\r', ' ')) throw std::bad_alloc();
-      if ((!first && !text.Append("\t")) || !text.Append(heading)) throw std::bad_alloc();
-      first = false;
+    std::vector<int> columns;
+    for (int position = 0; position < m_columns; ++position)
+      if (m_records[m_records[position].order].shown) columns.push_back(m_records[position].order);
+    const int shown = GetShownRowCount();
+    for (int displayRow = 0; displayRow < shown; ++displayRow)
+      if (!m_rowFormatted[m_display[displayRow]]) FormatRow(m_display[displayRow]);
+    // One buffer of the whole length, filled once.
+    size_t length = 2;
+    for (int column : columns) length += m_headings[column].GetLength() + 1;
+    for (int displayRow = 0; displayRow < shown; ++displayRow) {
+      const CSafeString* row = &m_cells[static_cast<size_t>(m_display[displayRow]) * m_columns];
+      length += 2;
+      for (int column : columns) length += row[column].GetLength() + 1;
     }
-    if (!text.Append("\r\n")) throw std::bad_alloc();
-    for (int displayRow = 0; displayRow < GetShownRowCount(); ++displayRow) {
-      const int row = m_display[displayRow];
-      if (!m_rowFormatted[row]) FormatRow(row);
-      first = true;
-      for (int position = 0; position < m_columns; ++position) {
-        const int column = m_records[position].order;
-        if (!m_records[column].shown) continue;
-        if ((!first && !text.Append("\t")) || !text.Append(m_cells[static_cast<size_t>(row) * m_columns + column]))
-          throw std::bad_alloc();
-        first = false;
-      }
-      if (!text.Append("\r\n")) throw std::bad_alloc();
+    if (length > 0x7FFFFFF0u) throw std::bad_alloc();
+    char* buffer = text.GetBuffer(static_cast<int>(length));
+    if (!buffer) throw std::bad_alloc();
+    char* at = buffer;
+    auto put = [&](const CSafeString& cell, bool first) {
+      if (!first) *at++ = '\t';
+      const int n = cell.GetLength();
+      std::memcpy(at, static_cast<const char*>(cell), static_cast<size_t>(n));
+      at += n;
+    };
+    for (size_t c = 0; c < columns.size(); ++c) {
+      char* start = at;
+      put(m_headings[columns[c]], c == 0);
+      std::replace_if(start, at, [](char ch) { return ch == '\n' || ch == '\r'; }, ' ');
     }
+    *at++ = '\r';
+    *at++ = '\n';
+    for (int displayRow = 0; displayRow < shown; ++displayRow) {
+      const CSafeString* row = &m_cells[static_cast<size_t>(m_display[displayRow]) * m_columns];
+      for (size_t c = 0; c < columns.size(); ++c) put(row[columns[c]], c == 0);
+      *at++ = '\r';
+      *at++ = '\n';
+    }
+    text.ReleaseBuffer(static_cast<int>(at - buffer));
     return 1;
   } catch (CFcsException* e) {
     e->ShowMessage();

@@ -45,7 +45,8 @@ class CFcsTable {
     (void)row;
     return 0;
   }
-  // New counts; cells, colours and headings of a grown table start empty.
+  // New counts; the cells and colours start empty (white), and the
+  // headings of new columns.
   // 0 when memory ran out (the table is then empty). The owner measures
   // the columns again before the next paint.
   virtual int SetSize(int rows, int columns);
