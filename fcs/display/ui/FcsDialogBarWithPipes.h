@@ -8,6 +8,8 @@
 //
 // Owner: the document's view manager; its window is a child of the
 // document frame. Threads: the main thread.
+#include <vector>
+
 #include "dataserver/dialogs/ExtendedDialogBar.h"
 #include "fcs/display/data/FcsOptionQuery.h"
 #include "fcs/display/ui/FcsAccessLink.h"
@@ -30,6 +32,30 @@ class CFcsDialogBarWithPipes : public CExtendedDialogBar {
   void SetNextAccessLink(CFcsAccessLink* next) { m_access.SetParentLink(next); }
   IFcsOptionQuery& Settings() { return m_settings; }
   CFcsAccessLink& Access() { return m_access; }
+
+ protected:
+  // One row of the bar's stack: a window (a toolbar, a text or a check
+  // box) and, beside it to the right, an optional second one; the gap
+  // below it in pixels.
+  struct StackRow {
+    HWND window = nullptr;
+    HWND beside = nullptr;
+    int gapAfter = 4;
+    bool fillHeight = false;  // takes the height left over
+  };
+  // A static text or an auto check box as a child of the bar (the check
+  // box with its command id), its size measured with the bar's font.
+  HWND AddText(UINT stringId);
+  HWND AddCheckBox(const char* caption, UINT command, BOOL checked);
+  // Lays the rows out top to bottom from a 4-pixel margin, each centred:
+  // width = widest row + 8, at least the proposed width; height at least
+  // the proposed height.
+  void LayOutStack(SIZE& size, int proposedWidth, int proposedHeight);
+  // The size a row's window needs: a toolbar its buttons, a text or check
+  // box its caption (a check box with the box in front).
+  SIZE NeededSize(HWND window) const;
+
+  std::vector<StackRow> m_stack;
 
  private:
   IFcsOptionQuery m_settings;
