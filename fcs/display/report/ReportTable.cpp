@@ -11,6 +11,10 @@
 
 namespace {
 
+// The largest table a stored block may describe.
+constexpr LONG kMaxRows = 1000000, kMaxColumns = 10000;
+constexpr long long kMaxCells = 10000000;
+
 // Calls f(start, length) for every line of the text.
 template <class F>
 void ForEachLine(const char* text, F f) {
@@ -131,7 +135,8 @@ BOOL CReportTable::Serialize(CParameterArchive& archive) {
   LONG rows = m_rows, columns = m_columns;
   if (!archive.ExchangeLong("Rows", rows) || !archive.ExchangeLong("Columns", columns)) return FALSE;
   if (!archive.IsWriting()) {
-    if (rows < 0 || columns < 0 || (columns > 0 && rows > 100000000 / columns)) return FALSE;
+    if (rows < 0 || columns < 0 || rows > kMaxRows || columns > kMaxColumns || static_cast<long long>(rows) * columns > kMaxCells)
+      return FALSE;
     if (!SetSize(static_cast<int>(rows), static_cast<int>(columns))) return FALSE;
   }
   char name[64];

@@ -144,7 +144,9 @@ TEST(ReportTable, BlocksThatAreNotTablesAreRefusedAndLeaveTheTable) {
   EXPECT_FALSE(table.SetData(empty));
   GlobalFree(empty);
   EXPECT_STREQ(table.GetCell(0, 0), "kept");
-  const char* bad[] = {"Rows = -4\r\nColumns = 2\r\n", "Rows = 50000000\r\nColumns = 50000000\r\n"};
+  const char* bad[] = {"Rows = -4\r\nColumns = 2\r\n", "Rows = 50000000\r\nColumns = 50000000\r\n",
+                       "Rows = 2000000000\r\nColumns = 0\r\n", "Rows = 0\r\nColumns = 2000000000\r\n",
+                       "Rows = 100000\r\nColumns = 1000\r\n"};
   for (const char* text : bad) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, std::strlen(text) + 1);
     std::memcpy(GlobalLock(block), text, std::strlen(text) + 1);

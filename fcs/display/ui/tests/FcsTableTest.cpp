@@ -133,7 +133,7 @@ TEST(FcsTable, SavedLayoutsAreReadBackByTheNextTable) {
 TEST(FcsTable, AnEmptyTableAfterAFailedAllocationIsReported) {
   CFcsTable table;
   Fill(table, 3, 2);
-  EXPECT_EQ(table.SetSize(1 << 30, 64), 0);
+  EXPECT_EQ(table.SetSize(1 << 30, 4096), 0) << "32 TB of cells";
   EXPECT_EQ(table.GetRowCount(), 0);
   EXPECT_EQ(table.GetColumnCount(), 0);
   EXPECT_EQ(table.GetCell(0, 0), nullptr);
