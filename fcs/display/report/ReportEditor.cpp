@@ -145,10 +145,9 @@ int CReportEditor::Parse(const char* bytes, int length, const CReportEditor& lim
             ReportObjectDescriptor source = ReadDescriptor(s + j);
             if (source.index != -1 || !source.data) return kReportInternalError;
             if (static_cast<int>(out.objects.size()) >= limits.m_maxObjects) return kReportLowOnMemory;
-            ObjectEntry entry{static_cast<int32_t>(out.rows.size()), nullptr, ReportObjectDescriptor{}};
-            if (!CloneObject(entry.descriptor, source)) return kReportLowOnMemory;
-            out.objects.push_back(entry);
-            ReportObjectDescriptor inserted = entry.descriptor;
+            out.objects.push_back(ObjectEntry{static_cast<int32_t>(out.rows.size()), nullptr, ReportObjectDescriptor{}});
+            if (!CloneObject(out.objects.back().descriptor, source)) return kReportLowOnMemory;
+            ReportObjectDescriptor inserted = out.objects.back().descriptor;
             inserted.index = static_cast<int32_t>(out.objects.size()) - 1;
             std::memcpy(s + j + 1, &inserted, sizeof inserted);
             width += GetObjectColumns(inserted);
