@@ -95,10 +95,14 @@ int CFcsTable::SetSize(int rows, int columns) {
   bool ok = true;
   if (moreColumns || moreRows || columns != m_columns || rows != m_rows) {
     try {
-      std::vector<CSafeString> cells(static_cast<size_t>(rows) * columns);
-      std::vector<COLORREF> colours(static_cast<size_t>(rows) * columns, kCellWhite);
-      m_cells.swap(cells);
-      m_colours.swap(colours);
+      const size_t count = static_cast<size_t>(rows) * static_cast<size_t>(columns);
+      std::unique_ptr<CSafeString[]> cells(new (std::nothrow) CSafeString[count]);
+      std::unique_ptr<COLORREF[]> colours(new (std::nothrow) COLORREF[count]);
+      if (!cells || !colours) throw std::bad_alloc();
+      std::fill(colours.get(), colours.get() + count, kCellWhite);
+      m_cells = std::move(cells);
+      m_colours = std::move(colours);
+      m_cellCount = count;
       if (moreColumns) {
         m_records.resize(columns);
         m_headings.resize(columns);
@@ -123,8 +127,9 @@ int CFcsTable::SetSize(int rows, int columns) {
     }
   }
   if (!ok) {
-    m_cells.clear();
-    m_colours.clear();
+    m_cells.reset();
+    m_colours.reset();
+    m_cellCount = 0;
     m_records.clear();
     m_headings.clear();
     m_rowShown.clear();
@@ -242,7 +247,7 @@ int CFcsTable::MeasureColumns(BOOL silent) {
   HDC dc = nullptr;
   try {
     if (static_cast<int>(m_records.size()) < m_columns || static_cast<int>(m_headings.size()) < m_columns ||
-        m_cells.size() < static_cast<size_t>(m_rows) * m_columns)
+        m_cellCount < static_cast<size_t>(m_rows) * m_columns)
       ThrowInternal();
     dc = GetDC(nullptr);
     if (!dc) ThrowOutOfDrawingResources();
@@ -383,7 +388,7 @@ int CFcsTable::RowFromPoint(int y) const {
 
 int CFcsTable::Paint(HDC dc, const RECT& rect, BOOL silent) {
   const HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-  if (m_cells.empty() || m_records.empty()) {
+  if (m_cellCount == 0 || m_records.empty()) {
     FillRect(dc, &rect, white);
     return 1;
   }

@@ -13,6 +13,7 @@
 //
 // Owner: the table view of a document window (or the subclass's owner).
 // Threads: the main thread.
+#include <memory>
 #include <vector>
 
 #include "dataserver/foundation/SafeString.h"
@@ -150,8 +151,11 @@ class CFcsTable {
   BOOL m_fixedWidths = FALSE;
   COLORREF m_selectionColour = RGB(0, 0, 128);
   std::vector<CSafeString> m_headings;
-  std::vector<CSafeString> m_cells;  // row by row
-  std::vector<COLORREF> m_colours;
+  // Row by row; allocated without throwing, so a size beyond the memory
+  // leaves them null.
+  std::unique_ptr<CSafeString[]> m_cells;
+  std::unique_ptr<COLORREF[]> m_colours;
+  size_t m_cellCount = 0;
   std::vector<char> m_rowShown, m_rowFormatted;
   std::vector<int> m_display;  // data row of each display position, -1 past the shown rows
   std::vector<int> m_prefix;   // shown rows before each data row; the last entry the total

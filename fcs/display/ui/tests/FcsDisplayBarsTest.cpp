@@ -47,7 +47,8 @@ class FcsDisplayBars : public ::testing::Test {
     frame->ShowWindow(SW_SHOW);
   }
   void TearDown() override {
-    if (::IsWindow(frame->GetSafeHwnd())) frame->DestroyWindow();
+    if (frame && ::IsWindow(frame->GetSafeHwnd())) frame->DestroyWindow();
+    frame = nullptr;
     TestHost::Drain();
   }
   // Runs the bar's start as the view manager does: InitBar, then CreateBar.

@@ -42,8 +42,11 @@ class FcsStatusBarTest : public ::testing::Test {
     frame->RecalcLayout();
     TestHost::Drain();
   }
-  void TearDown() override {
+  void TearDown() override { Close(); }
+  // The frame object goes with its window.
+  void Close() {
     if (frame && ::IsWindow(frame->GetSafeHwnd())) frame->DestroyWindow();
+    frame = nullptr;
     TestHost::Drain();
   }
   int Available() const {
@@ -110,8 +113,7 @@ TEST_F(FcsStatusBarTest, WideFramesPutStopAtTheRightEndAndNarrowOnesBehindTheMes
     RECT button{};
     ::GetWindowRect(bar->GetStopButton(), &button);
     EXPECT_EQ(button.right - button.left, stop.right - stop.left) << "the button sits in its rectangle";
-    frame->DestroyWindow();
-    TestHost::Drain();
+    Close();
   }
 }
 
