@@ -12,6 +12,7 @@
 
 #include "dataserver/foundation/DarvoApp.h"
 #include "fcs/display/testing/FcsControllerStandIn.h"
+#include "fcs/display/testing/FcsTestApp.h"
 #include "fcs/display/testing/FcsUiCalls.h"
 #include "fcs/display/testing/FcsUnitDouble.h"
 #include "hardware/testing/doubles/FakeDocumentClass.h"
@@ -23,20 +24,6 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
-
-// The application object with a profile of the running test's own, however
-// many tests one process runs.
-class FcsTestApp : public CDarvoApp {
- public:
-  FcsTestApp() : m_profile(std::string("Corvisto-") + ::testing::UnitTest::GetInstance()->current_test_info()->name()) {
-    SetRegistryKey("Yrel");
-    m_pszProfileName = m_profile.c_str();
-  }
-  ~FcsTestApp() override { m_pszProfileName = nullptr; }
-
- private:
-  std::string m_profile;
-};
 
 class FcsSessionFixture : public ::testing::Test {
  protected:

@@ -26,6 +26,7 @@
 #include "fcs/display/root/FcsSessionRoot.h"
 #include "fcs/display/testing/FcsSessionFixture.h"
 #include "fcs/display/testing/FcsUiCalls.h"
+#include "fcs/display/ui/FcsResultTable.h"
 #include "interfaces/hardware/IHardware.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/atl/AtlBase.h"
@@ -259,6 +260,47 @@ TEST_F(FcsMeasureEngineTest, AMeasurementIsFittedAsItRunsAndGivesBackEachChamber
     }
   }
   back->Release();
+
+  // The document's result table: in each chamber every repeat of its three
+  // correlations, then their averages; the cells are the run's fits, and a
+  // cross-correlation's particles come from its two auto-correlations.
+  CFcsResultTable table;
+  table.SetSource(data);
+  ASSERT_TRUE(table.SetSize(table.CountResultRows(), kResultColumnCount));
+  const int perChamber = 3 * kEngineRepeats + 3;
+  ASSERT_EQ(table.GetRowCount(), 2 * perChamber);
+  int crossRows = 0;
+  for (int row = 0; row < table.GetRowCount(); ++row) {
+    SCOPED_TRACE(::testing::Message() << "row " << row);
+    ASSERT_TRUE(table.FormatRow(row));
+    int m = -1, r = -1;
+    ASSERT_TRUE(table.GetRowMeasurement(row, &m, &r));
+    const int inChamber = row % perChamber;
+    EXPECT_EQ(m, (row / perChamber) * 3 + inChamber % 3);
+    EXPECT_EQ(r, inChamber < 3 * kEngineRepeats ? inChamber / 3 : -1);
+    EXPECT_STREQ(table.GetCell(row, kResultType), r < 0 ? "Average" : "");
+    CSafeString tau;
+    if (data->GetFitState(m, r) != 0 && data->GetFitNumberComponents(m, r) >= 1)
+      tau.Format("%.0lf", data->GetFitDiffusionTime1(m, r) * 1000000.0);
+    EXPECT_STREQ(table.GetCell(row, kResultDiffusionTime1), tau);
+    const LONG a = data->GetCorrelationChannelA(m), b = data->GetCorrelationChannelB(m);
+    if (b < 2) continue;
+    ++crossRows;
+    int n1 = -1, n2 = -1;
+    const int first = m - data->GetCorrelationInDataSet(m);
+    for (int g = first; g < first + 3; ++g) {
+      if (data->GetCorrelationChannelB(g) != 0) continue;
+      if (data->GetCorrelationChannelA(g) == a) n1 = g;
+      if (data->GetCorrelationChannelA(g) == b) n2 = g;
+    }
+    ASSERT_GE(n1, 0);
+    ASSERT_GE(n2, 0);
+    CSafeString particles;
+    particles.Format("%.3lf", data->GetFitNumberParticles(n1, r) * data->GetFitNumberParticles(n2, r) /
+                                  data->GetFitNumberParticles(m, r));
+    EXPECT_STREQ(table.GetCell(row, kResultNumberParticles), particles);
+  }
+  EXPECT_EQ(crossRows, 2 * (kEngineRepeats + 1));
 
   // Each repeat's raw file correlated again gives exactly its measured curves.
   for (int file = 1; file <= 6; ++file) {
