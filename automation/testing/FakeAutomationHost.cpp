@@ -260,6 +260,7 @@ class FakeInfo : public CComObjectRootEx<CComSingleThreadModel>, public InfoDefa
   FACT(IsFS, isFs)
   FACT(IsTolmarin, isTolmarin)
   FACT(IsDizaruzo200D, isDizaruzo200D)
+  FACT(IsKaltorLaserModule, isKaltorLaserModule)
 #undef FACT
   STDMETHOD(StandType)(BSTR* type) override {
     if (!type) return 0x80040520;
@@ -546,6 +547,37 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
     *result = Bool(g_script.windowsClosed);
     return g_script.closeImageWindows;
   }
+  STDMETHOD(IsStatusDialogVisible)(VARIANT_BOOL* result) override {
+    Log("IsStatusDialogVisible");
+    if (real_) return real_->IsStatusDialogVisible(result);
+    if (FAILED(g_script.statusDialog)) return g_script.statusDialog;
+    *result = Bool(g_script.statusVisible);
+    return S_OK;
+  }
+  STDMETHOD(ShowStatusDialog)(SHORT Visible, VARIANT_BOOL* result) override {
+    Log("ShowStatusDialog " + std::to_string(Visible));
+    if (real_) return real_->ShowStatusDialog(Visible, result);
+    if (FAILED(g_script.statusDialog)) return g_script.statusDialog;
+    g_script.statusVisible = Visible != 0;
+    *result = VARIANT_TRUE;
+    return S_OK;
+  }
+  STDMETHOD(FullScreen)() override {
+    Log("FullScreen");
+    if (real_) return AnsweredIfNotServed(real_->FullScreen(), nullptr);
+    return g_script.windowMembers;
+  }
+#define FAKE_HOST_WINDOW(name)                                                              \
+  STDMETHOD(name)(VARIANT_BOOL Show, VARIANT_BOOL * result) override {                     \
+    Log(std::string(#name " ") + std::to_string(Show));                                    \
+    if (real_) return AnsweredIfNotServed(real_->name(Show, result), result);              \
+    *result = VARIANT_TRUE;                                                                 \
+    return g_script.windowMembers;                                                          \
+  }
+  FAKE_HOST_WINDOW(ShowStageControlDialog)
+  FAKE_HOST_WINDOW(ShowLaserDialog)
+  FAKE_HOST_WINDOW(ShowAOTFSelectDialog)
+#undef FAKE_HOST_WINDOW
   // The scan, recording and document members forwarded as they are (none
   // is served without the real host).
 #define FAKE_HOST_FORWARD(name, params, args)         \
@@ -582,6 +614,7 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
   FAKE_HOST_FORWARD(ImportRecording, (BSTR path, IDarvoRecordingDoc** document), (path, document))
   FAKE_HOST_FORWARD(get_MruDatabases, (IDispatch * *list), (list))
   FAKE_HOST_FORWARD(OptionsDialog, (), ())
+  FAKE_HOST_FORWARD(OpenFluorescenceDatabase, (BSTR path, BSTR query, IDispatch** database), (path, query, database))
   FAKE_HOST_FORWARD(DuplicateDarvoRecordingDocObject, (IDarvoRecordingDoc * *document), (document))
   FAKE_HOST_FORWARD(NewRecordingWithCurrentBandC, (IDarvoRecordingDoc * *document), (document))
 #define FAKE_HOST_FORWARD_FLAG(name) FAKE_HOST_FORWARD(name, (VARIANT_BOOL * result), (result))

@@ -88,9 +88,14 @@ struct FakeHostScript {
   bool showVbaEditorAnswer = true;
   HRESULT closeImageWindows = S_OK;
   bool windowsClosed = true;
+  // The scan information window (shown and hidden by ShowStatusDialog) and
+  // the window members answered as done (full screen, stage, laser and line dialogs).
+  bool statusVisible = false;
+  HRESULT statusDialog = S_OK;
+  HRESULT windowMembers = S_OK;
   // Facts (IKqvInfo, IKqvConstants); a member named in failingFacts fails.
   bool isKqv = true, isKaltor = false, isFcs = false, isZov = false, isFs = false, isTolmarin = false,
-       isDizaruzo200D = false;
+       isDizaruzo200D = false, isKaltorLaserModule = false;
   const char* standType = "Drav";  // null: a missing text
   const char* standUlvi = "Ulvi";
   const char* standDrav = "Drav";
