@@ -161,6 +161,34 @@ class FakeTools : public CComObjectRootEx<CComSingleThreadModel>, public IDispat
     Log("Tools.CalculateOptimalPinholes");
     return S_OK;
   }
+  STDMETHOD(get_MicroscopeConfigButtonName)(LONG Index, BSTR* text) override {
+    return ButtonText(g_script.configButtonNames, Index, text);
+  }
+  STDMETHOD(put_MicroscopeConfigButtonName)(LONG Index, BSTR text) override {
+    Log("Tools.MicroscopeConfigButtonName " + std::to_string(Index) + " '" + yrel::com::BstrToUtf8(text) + "'");
+    return PutButtonText(g_script.configButtonNames, Index, text);
+  }
+  STDMETHOD(get_MicroscopeConfigButtonCaption)(LONG Index, BSTR* text) override {
+    return ButtonText(g_script.configButtonCaptions, Index, text);
+  }
+  STDMETHOD(put_MicroscopeConfigButtonCaption)(LONG Index, BSTR text) override {
+    return PutButtonText(g_script.configButtonCaptions, Index, text);
+  }
+  STDMETHOD(MicroscopeConfigButtonDelete)(LONG Index, VARIANT_BOOL* deleted) override {
+    Log("Tools.MicroscopeConfigButtonDelete " + std::to_string(Index));
+    if (!deleted) return E_POINTER;
+    if (Index < 0 || Index >= 8) return E_INVALIDARG;
+    g_script.configButtonNames[Index].clear();
+    g_script.configButtonCaptions[Index].clear();
+    *deleted = VARIANT_TRUE;
+    return S_OK;
+  }
+  STDMETHOD(MakeBeamSplitterName)(LONG Channel, BSTR* name) override {
+    if (!name) return E_POINTER;
+    const auto found = g_script.beamSplitterNames.find(Channel);
+    *name = yrel::com::BstrFromUtf8(found == g_script.beamSplitterNames.end() ? "" : found->second);
+    return S_OK;
+  }
 
   void Bind(IKqv* real) {
     real_ = real;
@@ -172,6 +200,17 @@ class FakeTools : public CComObjectRootEx<CComSingleThreadModel>, public IDispat
   }
 
  private:
+  static HRESULT ButtonText(const std::string (&texts)[8], LONG index, BSTR* text) {
+    if (!text) return E_POINTER;
+    if (index < 0 || index >= 8) return E_INVALIDARG;
+    *text = yrel::com::BstrFromUtf8(texts[index]);
+    return S_OK;
+  }
+  static HRESULT PutButtonText(std::string (&texts)[8], LONG index, BSTR text) {
+    if (index < 0 || index >= 8) return E_INVALIDARG;
+    texts[index] = text ? yrel::com::BstrToUtf8(text) : std::string();
+    return S_OK;
+  }
   static HRESULT Count(const std::vector<std::string>& names, LONG* count) {
     if (!count) return E_POINTER;
     *count = static_cast<LONG>(names.size());

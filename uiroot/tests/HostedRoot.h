@@ -194,6 +194,8 @@ class HostedRoot : public ::testing::Test {
   DWORD hostCookie = 0;
 };
 
+#ifdef VOBRIN_SERVER_PATH
+// Needs the server paths of the test target (VOBRIN_SERVER_PATH and the others).
 class HostedInstrument : public HostedRoot {
  protected:
   static void SetUpTestSuite() {
@@ -253,5 +255,6 @@ class HostedInstrument : public HostedRoot {
   CComPtr<IKqvHardware> hardware;
   CComPtr<IKetraScancontrol> scan;
 };
+#endif
 
 }  // namespace frontis::testing

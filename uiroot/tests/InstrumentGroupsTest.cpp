@@ -1,4 +1,4 @@
-// The image, focus, laser-line and old dye commands as a program's controls
+// The image, focus, laser-line, old dye and microscope commands as a program's controls
 // drive them: through the program's distributor, on the scripted host and on
 // the real servers with the simulated instrument.
 #include <cstdio>
@@ -41,7 +41,7 @@ TEST_F(GroupsOnTheScriptedHost, EveryCommandAnswersWithoutTheHostsObjects) {
     const std::string command(name);
     const char* group = nullptr;
     for (const char* prefix : {"Image.", "DeviceInfo.Help", "ZFIN.", "FocusDrive.", "Stage.", "BeamPath.Laserlines.",
-                               "Bleach.Laserlines.", "Laserlines.", "OldDyeDatabase."})
+                               "Bleach.Laserlines.", "Laserlines.", "OldDyeDatabase.", "Microscope."})
       if (HasPrefix(command, prefix)) group = prefix;
     if (!group) continue;
     ++served[group];
@@ -62,7 +62,7 @@ TEST_F(GroupsOnTheScriptedHost, EveryCommandAnswersWithoutTheHostsObjects) {
   EXPECT_EQ(served, (std::map<std::string, int>{{"Image.", 3}, {"DeviceInfo.Help", 1}, {"ZFIN.", 2},
                                                 {"FocusDrive.", 1}, {"Stage.", 1}, {"BeamPath.Laserlines.", 25},
                                                 {"Bleach.Laserlines.", 25}, {"Laserlines.", 4},
-                                                {"OldDyeDatabase.", 5}}));
+                                                {"OldDyeDatabase.", 5}, {"Microscope.", 59}}));
   // Without hardware the z-drive and line commands are hidden and refuse.
   for (const char* name : {"ZFIN.Calibration", "ZFIN.Leveling", "BeamPath.Laserlines.Line1.Excitation",
                            "Bleach.Laserlines.Line1.Acquire", "Laserlines.Selection"})
@@ -287,6 +287,178 @@ TEST_F(GroupsOnTheInstrument, ScanInfoShowsAndHidesTheHostsStatusWindow) {
   ASSERT_EQ(Execute("Image.ScanInfo"), S_OK);
   ASSERT_EQ(kqv->IsStatusDialogVisible(&after), S_OK);
   EXPECT_EQ(after != VARIANT_FALSE, before != VARIANT_FALSE);
+}
+
+}  // namespace
+}  // namespace frontis::testing
+
+namespace frontis::testing {
+namespace {
+
+// ---- the stand on the simulated instrument ----
+
+class MicroscopeOnTheInstrument : public HostedInstrument {
+ protected:
+  void SetUp() override {
+    HostedInstrument::SetUp();
+    if (HasFatalFailure()) return;
+    CComPtr<IUnknown> unknown;
+    ASSERT_EQ(kqv->GetIMicroscopeController(&unknown), S_OK);
+    ASSERT_EQ(unknown->QueryInterface(IID_IMicroscopeController, reinterpret_cast<void**>(&controller.p)), S_OK);
+    ASSERT_EQ(controller->get_MicroscopeInfo(&info), S_OK);
+    ASSERT_EQ(controller->get_MicroscopeCtl(&ctl), S_OK);
+    ASSERT_EQ(controller->get_MicroscopeSettings(&settings), S_OK);
+  }
+  void TearDown() override {
+    settings.Release();
+    ctl.Release();
+    info.Release();
+    controller.Release();
+    HostedInstrument::TearDown();
+  }
+  bool Exists(HRESULT (STDMETHODCALLTYPE IMicroscopeInfo::*member)(CtlKind*)) {
+    CtlKind kind = eMicroKindNotAvailable;
+    return SUCCEEDED((info->*member)(&kind)) && kind != eMicroKindNotAvailable;
+  }
+  std::vector<std::string> StoredConfigurations() {
+    std::vector<std::string> names;
+    LONG count = 0;
+    settings->MicroscopeSettingsCount(&count);
+    for (LONG i = 0; i < count; ++i) {
+      CComBSTR name;
+      settings->MicroscopeSettingsName(i, &name);
+      names.push_back(yrel::com::BstrToUtf8(name));
+    }
+    return names;
+  }
+  bool Stored(const std::string& name) {
+    for (const std::string& stored : StoredConfigurations())
+      if (stored == name) return true;
+    return false;
+  }
+  HRESULT Select(const std::string& name, LONG index) { return distributor.ExecuteListSelection(Handle(name), index); }
+  HRESULT TypeName(const char* name) {
+    return distributor.SetStringValue(Handle("Microscope.Configuration.List"), CComBSTR(std::string_view(name)));
+  }
+  std::vector<std::string> Messages() {
+    std::vector<std::string> shown;
+    for (const std::string& call : FakeAutomationHost::TakeCalls())
+      if (HasPrefix(call, "Tools.DisplayMessage")) shown.push_back(call);
+    return shown;
+  }
+
+  CComPtr<IMicroscopeController> controller;
+  CComPtr<IMicroscopeInfo> info;
+  CComPtr<IMicroscopeCtl> ctl;
+  CComPtr<IMicroscopeSettings> settings;
+};
+
+TEST_F(MicroscopeOnTheInstrument, EachComponentCommandIsShownWhenTheStandHasIt) {
+  struct Case {
+    const char* command;
+    HRESULT (STDMETHODCALLTYPE IMicroscopeInfo::*kind)(CtlKind*);
+  };
+  const Case cases[] = {
+      {"Microscope.Objective", &IMicroscopeInfo::get_ObjectiveRevolverKind},
+      {"Microscope.Reflector", &IMicroscopeInfo::get_ReflectorTurretKind},
+      {"Microscope.ReflectedLight.On", &IMicroscopeInfo::get_RefLightLampKind},
+      {"Microscope.ReflectedLight.Shutter", &IMicroscopeInfo::get_RefLightShutterKind},
+      {"Microscope.ReflectedLight.Aperture", &IMicroscopeInfo::get_RefLightApertureKind},
+      {"Microscope.TransmittedLight.Intensity", &IMicroscopeInfo::get_TransLightLampKind},
+      {"Microscope.TransmittedLight.FilterList", &IMicroscopeInfo::get_TransLightFilterKind},
+      {"Microscope.TransmittedLight.FieldStop", &IMicroscopeInfo::get_TransLightFieldStopKind},
+      {"Microscope.ReflectedLightHBO.Hours", &IMicroscopeInfo::get_RefLightHBOLampKind},
+      {"Microscope.TransmittedLightHBO.ActiveLevel2", &IMicroscopeInfo::get_TransLightHBOLampKind},
+      {"Microscope.Condensor.FrontLensSwitch", &IMicroscopeInfo::get_CondensorFrontLensKind},
+      {"Microscope.Condensor.Aperture", &IMicroscopeInfo::get_CondensorApertureKind},
+      {"Microscope.Condensor.Filter", &IMicroscopeInfo::get_CondensorFilterKind},
+      {"Microscope.TubeLens", &IMicroscopeInfo::get_TubeLensKind},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Visible(c.command), Exists(c.kind)) << c.command;
+  const bool simple = Exists(&IMicroscopeInfo::get_RefLightShutterKind) &&
+                      !Exists(&IMicroscopeInfo::get_RefLightLampKind) &&
+                      !Exists(&IMicroscopeInfo::get_RefLightHBOLampKind);
+  EXPECT_EQ(Visible("Microscope.ReflectedLightSimple"), simple);
+  EXPECT_EQ(Visible("Microscope.ReflectedLight.ShutterSimple"), simple);
+  for (const char* always : {"Microscope.Configuration.List", "Microscope.Configuration.Save",
+                             "Microscope.Configuration.Delete", "Microscope.Configuration.Restore"})
+    EXPECT_TRUE(Visible(always)) << always;
+}
+
+TEST_F(MicroscopeOnTheInstrument, ConfigurationsAreSavedAskedOverRestoredAndDeletedWithTheirButtons) {
+  ASSERT_EQ(TypeName("Cfg A"), S_OK);
+  FakeAutomationHost::TakeCalls();
+  ASSERT_EQ(Execute("Microscope.Configuration.Save"), S_OK);
+  EXPECT_TRUE(Stored("Cfg A"));
+  EXPECT_TRUE(Messages().empty()) << "a new name is saved without asking";
+  EXPECT_EQ(List("Microscope.Configuration.List"), StoredConfigurations());
+  EXPECT_EQ(TextOf("Microscope.Configuration.List"), "Cfg A") << "the saved name is selected";
+
+  // Over an existing name: asked first; cancel keeps it, the list is rebuilt all the same.
+  yrel::platform::AnswerEveryCall(IDCANCEL);
+  ASSERT_EQ(Execute("Microscope.Configuration.Save"), S_OK);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Tools.DisplayMessage 3 'Overwrite this Configuration:\nCfg A'"}));
+  yrel::platform::AnswerEveryCall(IDOK);
+
+  // A second one, bound to buttons 3 and 5.
+  ASSERT_EQ(TypeName("Cfg B"), S_OK);
+  ASSERT_EQ(Execute("Microscope.Configuration.Save"), S_OK);
+  const std::vector<std::string> stored = StoredConfigurations();
+  LONG b = -1;
+  for (size_t i = 0; i < stored.size(); ++i)
+    if (stored[i] == "Cfg B") b = static_cast<LONG>(i);
+  ASSERT_GE(b, 0);
+  for (LONG button : {2, 4}) {
+    ASSERT_EQ(Select("Microscope.Configuration.Buttons", button), S_OK);
+    ASSERT_EQ(Select("Microscope.Configuration.ButtonList", b), S_OK);
+    ASSERT_EQ(Execute("Microscope.Configuration.ButtonApply"), S_OK);
+    EXPECT_EQ(FakeAutomationHost::Script().configButtonNames[button], "Cfg B");
+  }
+  EXPECT_EQ(TextOf("Microscope.Configuration.Button3"), "Cfg B");
+  EXPECT_EQ(TextOf("Microscope.Configuration.Button1"), "n.n");
+  EXPECT_TRUE(Enabled("Microscope.Configuration.Button5"));
+  EXPECT_FALSE(Enabled("Microscope.Configuration.Button1"));
+  FakeAutomationHost::Script().configButtonNames[0] = "Cfg A";
+  FakeAutomationHost::Script().configButtonCaptions[0] = "A";
+
+  // A button restores its configuration and selects it.
+  ASSERT_EQ(Execute("Microscope.Configuration.Button3"), S_OK);
+  EXPECT_EQ(TextOf("Microscope.Configuration.List"), "Cfg B");
+
+  // Deleting "Cfg B" clears the buttons that named it, and only those.
+  FakeAutomationHost::TakeCalls();
+  ASSERT_EQ(Execute("Microscope.Configuration.Delete"), S_OK);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Tools.DisplayMessage 3 'Delete this Configuration:\nCfg B'"}));
+  EXPECT_FALSE(Stored("Cfg B"));
+  EXPECT_TRUE(FakeAutomationHost::Script().configButtonNames[2].empty());
+  EXPECT_TRUE(FakeAutomationHost::Script().configButtonNames[4].empty());
+  EXPECT_EQ(FakeAutomationHost::Script().configButtonNames[0], "Cfg A");
+
+  // A button whose configuration went elsewhere reports it and is deleted.
+  FakeAutomationHost::Script().configButtonNames[6] = "Gone";
+  FakeAutomationHost::Script().configButtonCaptions[6] = "Gone";
+  FakeAutomationHost::TakeCalls();
+  EXPECT_EQ(Execute("Microscope.Configuration.Button7"), S_OK);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Tools.DisplayMessage 1 'Configuration to load must exist:\nGone'"}));
+  EXPECT_TRUE(FakeAutomationHost::Script().configButtonNames[6].empty());
+  // A button without a configuration does nothing.
+  EXPECT_EQ(Execute("Microscope.Configuration.Button8"), S_OK);
+  EXPECT_TRUE(Messages().empty());
+  // Restoring a name that is not stored reports it.
+  ASSERT_EQ(TypeName("Nowhere"), S_OK);
+  EXPECT_EQ(Execute("Microscope.Configuration.Restore"), S_OK);
+  EXPECT_EQ(Messages(),
+            (std::vector<std::string>{"Tools.DisplayMessage 1 'Configuration to load must exist:\nNowhere'"}));
+}
+
+TEST_F(MicroscopeOnTheInstrument, ASuccessfulSelectionInTheConfigurationListAnswersTrue) {
+  ASSERT_EQ(TypeName("Cfg S"), S_OK);
+  ASSERT_EQ(Execute("Microscope.Configuration.Save"), S_OK);
+  ASSERT_EQ(Select("Microscope.Configuration.List", 0), S_OK);
+  LONG selected = -1;
+  ASSERT_EQ(distributor.GetLongValue(Handle("Microscope.Configuration.List"), &selected), S_OK);
+  EXPECT_EQ(selected, 0);
+  EXPECT_EQ(TextOf("Microscope.Configuration.List"), StoredConfigurations()[0]);
 }
 
 }  // namespace

@@ -537,7 +537,7 @@ BOOL CMicroscopeCommandGroup::ListSelection(LONG id, LONG index) {
     case 41: return ctl && TurretEntry(41, index, name) && SUCCEEDED(ctl->put_TubeLens(CComBSTR(name)));
     case kConfigurations:
       configurationIndex_ = index;
-      return FALSE;  // the list shows the new selection through its other callbacks
+      return TRUE;
     case kButtonList:
       selectedButton_ = index;
       FollowButton();
