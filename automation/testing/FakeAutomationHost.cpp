@@ -183,6 +183,21 @@ class FakeTools : public CComObjectRootEx<CComSingleThreadModel>, public IDispat
     *deleted = VARIANT_TRUE;
     return S_OK;
   }
+  STDMETHOD(get_MacroButtonCaption)(LONG Index, BSTR* text) override { return MacroText(g_script.macroButtonCaptions, Index, text); }
+  STDMETHOD(put_MacroButtonCaption)(LONG Index, BSTR text) override { return PutMacroText(g_script.macroButtonCaptions, Index, text); }
+  STDMETHOD(get_MacroButtonPath)(LONG Index, BSTR* text) override { return MacroText(g_script.macroButtonPaths, Index, text); }
+  STDMETHOD(put_MacroButtonPath)(LONG Index, BSTR text) override { return PutMacroText(g_script.macroButtonPaths, Index, text); }
+  STDMETHOD(get_MacroButtonName)(LONG Index, BSTR* text) override { return MacroText(g_script.macroButtonNames, Index, text); }
+  STDMETHOD(put_MacroButtonName)(LONG Index, BSTR text) override { return PutMacroText(g_script.macroButtonNames, Index, text); }
+  STDMETHOD(MacroButtonDelete)(LONG Index, VARIANT_BOOL* deleted) override {
+    Log("Tools.MacroButtonDelete " + std::to_string(Index));
+    if (!deleted) return E_POINTER;
+    g_script.macroButtonCaptions.erase(Index);
+    g_script.macroButtonPaths.erase(Index);
+    g_script.macroButtonNames.erase(Index);
+    *deleted = VARIANT_TRUE;
+    return S_OK;
+  }
   STDMETHOD(MakeBeamSplitterName)(LONG Channel, BSTR* name) override {
     if (!name) return E_POINTER;
     const auto found = g_script.beamSplitterNames.find(Channel);
@@ -200,6 +215,16 @@ class FakeTools : public CComObjectRootEx<CComSingleThreadModel>, public IDispat
   }
 
  private:
+  static HRESULT MacroText(const std::map<LONG, std::string>& texts, LONG index, BSTR* text) {
+    if (!text) return E_POINTER;
+    const auto found = texts.find(index);
+    *text = yrel::com::BstrFromUtf8(found == texts.end() ? "" : found->second);
+    return S_OK;
+  }
+  static HRESULT PutMacroText(std::map<LONG, std::string>& texts, LONG index, BSTR text) {
+    texts[index] = text ? yrel::com::BstrToUtf8(text) : std::string();
+    return S_OK;
+  }
   static HRESULT ButtonText(const std::string (&texts)[8], LONG index, BSTR* text) {
     if (!text) return E_POINTER;
     if (index < 0 || index >= 8) return E_INVALIDARG;
@@ -801,6 +826,26 @@ class FakeApplication : public CComObjectRootEx<CComSingleThreadModel>,
     *fcs = nullptr;
     if (FAILED(g_script.fcs)) return g_script.fcs;
     return Made(Make<FakeFcs>(), IID_IFcs, reinterpret_cast<void**>(fcs));
+  }
+  // The macro projects: the real host's (none without it).
+#define FAKE_APP_FORWARD(name, params, args) \
+  STDMETHOD(name) params override {          \
+    Log(#name);                              \
+    return real_ ? real_->name args : E_NOTIMPL; \
+  }
+  FAKE_APP_FORWARD(ProjectCount, (LONG * count), (count))
+  FAKE_APP_FORWARD(ProjectPath, (LONG Index, SHORT* Success, BSTR* path), (Index, Success, path))
+  FAKE_APP_FORWARD(ProjectTitle, (LONG Index, SHORT* Success, BSTR* title), (Index, Success, title))
+  FAKE_APP_FORWARD(ProjectNew, (SHORT * Success, IVobrinProject** project), (Success, project))
+  FAKE_APP_FORWARD(ProjectLoadDialog, (SHORT * Success, IVobrinProject** project), (Success, project))
+  FAKE_APP_FORWARD(ProjectUnLoad, (BSTR Title), (Title))
+  FAKE_APP_FORWARD(get_ProjectObjectByIndex, (LONG Index, SHORT* Success, IVobrinProject** project),
+                   (Index, Success, project))
+  FAKE_APP_FORWARD(get_MacroRunning, (VARIANT_BOOL * running), (running))
+#undef FAKE_APP_FORWARD
+  STDMETHOD(ProjectLoad)(BSTR ProjectFileName, SHORT* Success, IVobrinProject** project) override {
+    Log("ProjectLoad '" + (ProjectFileName ? yrel::com::BstrToUtf8(ProjectFileName) : std::string()) + "'");
+    return real_ ? real_->ProjectLoad(ProjectFileName, Success, project) : E_NOTIMPL;
   }
   STDMETHOD(ShowVBAEditor)(SHORT Show, VARIANT_BOOL* result) override {
     Log("ShowVBAEditor " + std::to_string(Show));

@@ -49,7 +49,14 @@
   M(PROPGET, 18, MicroscopeConfigButtonCaption, (LONG Index, RETVAL BSTR * text))                                   \
   M(PROPPUT, 18, MicroscopeConfigButtonCaption, (LONG Index, BSTR text))                                            \
   M(METHOD, 19, MicroscopeConfigButtonDelete, (LONG Index, RETVAL VARIANT_BOOL * deleted))                          \
-  M(METHOD, 20, MakeBeamSplitterName, (LONG Channel, RETVAL BSTR * name))
+  M(METHOD, 20, MakeBeamSplitterName, (LONG Channel, RETVAL BSTR * name))                                           \
+  M(PROPGET, 21, MacroButtonCaption, (LONG Index, RETVAL BSTR * text))                                              \
+  M(PROPPUT, 21, MacroButtonCaption, (LONG Index, BSTR text))                                                       \
+  M(PROPGET, 22, MacroButtonPath, (LONG Index, RETVAL BSTR * text))                                                 \
+  M(PROPPUT, 22, MacroButtonPath, (LONG Index, BSTR text))                                                          \
+  M(PROPGET, 23, MacroButtonName, (LONG Index, RETVAL BSTR * text))                                                 \
+  M(PROPPUT, 23, MacroButtonName, (LONG Index, BSTR text))                                                          \
+  M(METHOD, 24, MacroButtonDelete, (LONG Index, RETVAL VARIANT_BOOL * deleted))
 YREL_DISPINTERFACE(IFakeKqvTools, IFAKEKQVTOOLS_MEMBERS, 0x5E0C1A01, 0x7B2D, 0x4C11, 0x9A, 0x31, 0x6F, 0x2B, 0x11, 0x0D,
                    0x4E, 0x75);
 
@@ -83,6 +90,8 @@ struct FakeHostScript {
   // and caption each) and the beam splitters' filter-set names by channel.
   std::string configButtonNames[8], configButtonCaptions[8];
   std::map<LONG, std::string> beamSplitterNames;
+  // Tools: the macro buttons' captions, project files and macro names by button index.
+  std::map<LONG, std::string> macroButtonCaptions, macroButtonPaths, macroButtonNames;
   // Session.
   HRESULT isLoggedIn = S_OK;
   bool loggedIn = false;

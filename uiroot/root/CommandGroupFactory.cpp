@@ -5,6 +5,7 @@
 #include "uiroot/groups/focus/FocusDriveCommandGroup.h"
 #include "uiroot/groups/image/ImageCommandGroup.h"
 #include "uiroot/groups/laserlines/LaserLineCommandGroup.h"
+#include "uiroot/groups/macro/MacroCommandGroup.h"
 #include "uiroot/groups/microscope/MicroscopeCommandGroup.h"
 #include "uiroot/groups/olddye/OldDyeDatabaseCommandGroup.h"
 #include "uiroot/groups/scan/ScanCommandGroup.h"
@@ -16,7 +17,7 @@ namespace frontis {
 const CGroupFactoryTable& DefaultGroupFactories() {
   static const CGroupFactoryTable table = {{
       {"Image", GroupHandOver::kNone, &CreateGroup<CImageCommandGroup>},
-      {"Macro", GroupHandOver::kNone, nullptr},
+      {"Macro", GroupHandOver::kNone, &CreateGroup<CMacroCommandGroup>},
       {"Microscope", GroupHandOver::kMicroscope, &CreateGroup<CMicroscopeCommandGroup>},
       {"File", GroupHandOver::kNone, &CreateGroup<CFileCommandGroup>},
       {"Stack", GroupHandOver::kMicroscope, &CreateGroup<CStackCommandGroup>},

@@ -41,7 +41,7 @@ TEST_F(GroupsOnTheScriptedHost, EveryCommandAnswersWithoutTheHostsObjects) {
     const std::string command(name);
     const char* group = nullptr;
     for (const char* prefix : {"Image.", "DeviceInfo.Help", "ZFIN.", "FocusDrive.", "Stage.", "BeamPath.Laserlines.",
-                               "Bleach.Laserlines.", "Laserlines.", "OldDyeDatabase.", "Microscope."})
+                               "Bleach.Laserlines.", "Laserlines.", "OldDyeDatabase.", "Microscope.", "Macro."})
       if (HasPrefix(command, prefix)) group = prefix;
     if (!group) continue;
     ++served[group];
@@ -62,7 +62,8 @@ TEST_F(GroupsOnTheScriptedHost, EveryCommandAnswersWithoutTheHostsObjects) {
   EXPECT_EQ(served, (std::map<std::string, int>{{"Image.", 3}, {"DeviceInfo.Help", 1}, {"ZFIN.", 2},
                                                 {"FocusDrive.", 1}, {"Stage.", 1}, {"BeamPath.Laserlines.", 25},
                                                 {"Bleach.Laserlines.", 25}, {"Laserlines.", 4},
-                                                {"OldDyeDatabase.", 5}, {"Microscope.", 59}}));
+                                                {"OldDyeDatabase.", 5}, {"Microscope.", 59},
+                                                {"Macro.", 45}}));
   // Without hardware the z-drive and line commands are hidden and refuse.
   for (const char* name : {"ZFIN.Calibration", "ZFIN.Leveling", "BeamPath.Laserlines.Line1.Excitation",
                            "Bleach.Laserlines.Line1.Acquire", "Laserlines.Selection"})
