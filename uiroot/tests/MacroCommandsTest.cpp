@@ -129,7 +129,9 @@ TEST(MacroProjectFiles, AProjectNameIsConfinedToTheProgramFolderOrItsMacros) {
   for (const Case& c : cases) {
     std::string file;
     EXPECT_EQ(CMacroCommandGroup::ConfinedProjectFile(c.part, folder, file), c.confined) << c.part;
-    if (c.confined) EXPECT_EQ(file, c.file) << c.part;
+    if (c.confined) {
+      EXPECT_EQ(file, c.file) << c.part;
+    }
   }
 }
 
