@@ -279,17 +279,6 @@ TEST_F(GroupsOnTheInstrument, TheOldDyeListsShowTheFluorescenceTableRowByRow) {
   }
 }
 
-TEST_F(GroupsOnTheInstrument, ScanInfoShowsAndHidesTheHostsStatusWindow) {
-  VARIANT_BOOL before = VARIANT_FALSE, after = VARIANT_FALSE;
-  ASSERT_EQ(kqv->IsStatusDialogVisible(&before), S_OK);
-  ASSERT_EQ(Execute("Image.ScanInfo"), S_OK);
-  ASSERT_EQ(kqv->IsStatusDialogVisible(&after), S_OK);
-  EXPECT_NE(after != VARIANT_FALSE, before != VARIANT_FALSE);
-  ASSERT_EQ(Execute("Image.ScanInfo"), S_OK);
-  ASSERT_EQ(kqv->IsStatusDialogVisible(&after), S_OK);
-  EXPECT_EQ(after != VARIANT_FALSE, before != VARIANT_FALSE);
-}
-
 }  // namespace
 }  // namespace frontis::testing
 

@@ -17,7 +17,7 @@ namespace {
 using Devices = yrel::hardware::testing::FakeStandDevices;
 using Names = std::vector<std::string>;
 
-class MicroscopeStand : public HostedRoot {
+class MicroscopeCommandsOnTheStand : public HostedRoot {
  protected:
   void SetUp() override {
     HostedRoot::SetUp();
@@ -79,7 +79,7 @@ class MicroscopeStand : public HostedRoot {
   CComObject<CMicroscopeCommandGroup>* group = nullptr;
 };
 
-TEST_F(MicroscopeStand, TheFullStandShowsItsComponentsAndTheirLists) {
+TEST_F(MicroscopeCommandsOnTheStand, TheFullStandShowsItsComponentsAndTheirLists) {
   ASSERT_NO_FATAL_FAILURE(Attach());
   // Its one halogen lamp sits in the transmitted light; the mercury lamp in the reflected light.
   for (const char* shown : {"Microscope.Objective", "Microscope.ReflectedLightHBO", "Microscope.ReflectedLight.Shutter", "Microscope.TransmittedLight.Intensity",
@@ -105,7 +105,7 @@ TEST_F(MicroscopeStand, TheFullStandShowsItsComponentsAndTheirLists) {
   EXPECT_EQ(hours, 120);
 }
 
-TEST_F(MicroscopeStand, WithoutReflectedLampsTheShutterIsOfferedAlone) {
+TEST_F(MicroscopeCommandsOnTheStand, WithoutReflectedLampsTheShutterIsOfferedAlone) {
   Stand().FindLamp("HBO")->delivered = false;
   ASSERT_NO_FATAL_FAILURE(Attach());
   EXPECT_TRUE(Visible("Microscope.ReflectedLightSimple"));
@@ -121,7 +121,7 @@ TEST_F(MicroscopeStand, WithoutReflectedLampsTheShutterIsOfferedAlone) {
   EXPECT_EQ(before, open ? "Closed" : "Open");
 }
 
-TEST_F(MicroscopeStand, ASelectedObjectiveGoesToTheStandOnASystemWithoutScanning) {
+TEST_F(MicroscopeCommandsOnTheStand, ASelectedObjectiveGoesToTheStandOnASystemWithoutScanning) {
   FakeAutomationHost::Script().isKqv = false;
   FakeAutomationHost::Script().isFcs = true;
   ASSERT_NO_FATAL_FAILURE(Attach());
@@ -131,7 +131,7 @@ TEST_F(MicroscopeStand, ASelectedObjectiveGoesToTheStandOnASystemWithoutScanning
   EXPECT_EQ(CtlText(&IMicroscopeCtl::get_Objective), objectives[2]);
 }
 
-TEST_F(MicroscopeStand, ACodedRevolverShowsOneEntryAndASelectionChangesNothing) {
+TEST_F(MicroscopeCommandsOnTheStand, ACodedRevolverShowsOneEntryAndASelectionChangesNothing) {
   Stand().revolver.kind = 1;
   ASSERT_NO_FATAL_FAILURE(Attach());
   EXPECT_EQ(List("Microscope.Objective").size(), 1u);
@@ -145,7 +145,7 @@ TEST_F(MicroscopeStand, ACodedRevolverShowsOneEntryAndASelectionChangesNothing) 
   EXPECT_EQ(CtlText(&IMicroscopeCtl::get_Objective), before);
 }
 
-TEST_F(MicroscopeStand, BothActiveLevelCommandsToggleTheSameLevel) {
+TEST_F(MicroscopeCommandsOnTheStand, BothActiveLevelCommandsToggleTheSameLevel) {
   ASSERT_NO_FATAL_FAILURE(Attach());
   LONG level = 0;
   ASSERT_EQ(ctl->get_RefLightHBOLampActiveLevel(&level), S_OK);
@@ -161,7 +161,7 @@ TEST_F(MicroscopeStand, BothActiveLevelCommandsToggleTheSameLevel) {
   }
 }
 
-TEST_F(MicroscopeStand, LampIntensityAndSwitchesAreWrittenToTheStand) {
+TEST_F(MicroscopeCommandsOnTheStand, LampIntensityAndSwitchesAreWrittenToTheStand) {
   ASSERT_NO_FATAL_FAILURE(Attach());
   double low = 0, high = 0, minimum = -1, maximum = -1;
   ASSERT_EQ(info->get_TransLightLampMin(&low), S_OK);
