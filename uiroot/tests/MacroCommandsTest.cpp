@@ -99,6 +99,20 @@ TEST_F(MacroCommands, ARunFromFileCommandLoadsItsProjectFromTheMacroFolders) {
   EXPECT_EQ(Taken({"ProjectLoad"}), (Calls{"ProjectLoad '" + ProgramFolder() + "Macros/Demo.qvb'"}));
 }
 
+TEST_F(MacroCommands, TheSecondRunFromFileCommandRunsItsOwnProjectNotTheImageButton) {
+  FakeAutomationHost::Script().macroButtonPaths[19] = yrel::testing::TestHome() + "/image.qvb";
+  FakeAutomationHost::Script().macroButtonNames[19] = "Modify";
+  const LONG first = Handle("Macro.Macro.RunFromFile First");
+  const LONG second = Handle("Macro.Macro.RunFromFile Second Main");
+  ASSERT_NE(first, 0);
+  ASSERT_NE(second, 0);
+  FakeAutomationHost::TakeCalls();
+  distributor.ExecuteCommand(second);
+  EXPECT_EQ(Taken({"ProjectLoad"}), (Calls{"ProjectLoad '" + ProgramFolder() + "Macros/Second.qvb'"}));
+  distributor.ExecuteCommand(first);
+  EXPECT_EQ(Taken({"ProjectLoad"}), (Calls{"ProjectLoad '" + ProgramFolder() + "Macros/First.qvb'"}));
+}
+
 TEST_F(MacroCommands, ARunFromFileCommandOutsideTheMacroFoldersFailsWithoutLoading) {
   for (const char* file : {"C:\\Projects\\Demo", "..\\Demo", "../Demo", "sub/Demo", "Macros\\Demo", "..", "/tmp/x"}) {
     const LONG handle = Handle(std::string("Macro.Macro.RunFromFile ") + file + " Main");
