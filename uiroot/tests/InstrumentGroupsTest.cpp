@@ -226,6 +226,24 @@ TEST_F(GroupsOnTheInstrument, TheEditedTracksLinesAreItsFirstSixByWavelengthWith
   EXPECT_EQ(DoubleOf("Laserlines.BandWidth"), expectHigh - expectLow);
 }
 
+TEST_F(GroupsOnTheInstrument, TheBleachTracksAcquiredLinesAreListedInWavelengthOrder) {
+  // Lines 1 (405 nm) and 3 (561 nm) in wavelength order are acquired.
+  CComPtr<IDarvoTrack> made = AddTrack("Bleach", {{561, 1}, {405, 2}, {488, 3}});
+  ASSERT_TRUE(made);
+  ASSERT_EQ(Line(made, "L3")->put_Acquire(VARIANT_FALSE), S_OK);
+  if (FAILED(made->put_IsBleachTrack(VARIANT_TRUE))) GTEST_SKIP() << "the recording keeps bleach tracks apart";
+  CComPtr<IDarvoTrack> bleach;
+  SHORT found = 0;
+  ASSERT_EQ(recording->TrackObjectBleach(&found, &bleach), S_OK);
+  ASSERT_TRUE(found && bleach) << "the host finds the bleach track";
+  DataChanged();
+  EXPECT_EQ(TextOf("Bleach.Laserlines.Line1.Wavelength"), "405 nm");
+  EXPECT_EQ(TextOf("Bleach.Laserlines.Line3.Wavelength"), "561 nm");
+  EXPECT_FALSE(Checked("Bleach.Laserlines.Line2.Acquire"));
+  EXPECT_FALSE(Visible("Bleach.Laserlines.Line4.Excitation"));
+  EXPECT_EQ(DoubleList("Bleach.Laserlines.Wavelength"), (std::vector<double>{405, 561}));
+}
+
 TEST_F(GroupsOnTheInstrument, ARatioTrackAsEditedTrackHidesEveryLine) {
   CComPtr<IDarvoTrack> track = AddTrack("Ratio", {{488, 10}, {543, 3}});
   ASSERT_TRUE(track);
