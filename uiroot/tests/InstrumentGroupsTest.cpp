@@ -12,6 +12,7 @@
 #include "interfaces/automation/IKetraZfin.h"
 #include "interfaces/automation/Kqv7VbaEnums.h"
 #include "uiroot/groups/olddye/OldDyeDatabaseCommandGroup.h"
+#include "uiroot/testing/RequeryClient.h"
 #include "uiroot/tests/HostedRoot.h"
 
 namespace frontis::testing {
@@ -173,6 +174,26 @@ TEST_F(GroupsOnTheInstrument, TheFocusTextFollowsTheFocusEventsAndTheZDriveItsKi
   EXPECT_TRUE(Enabled("ZFIN.Leveling"));
   EXPECT_EQ(Execute("ZFIN.Leveling"), exists ? S_OK : E_FAIL);
   EXPECT_EQ(Execute("Stage.ShowDialog"), S_OK);
+}
+
+TEST_F(GroupsOnTheInstrument, TheCalibrationIsAnnouncedAgainWhenAScanStartsOrEnds) {
+  CRequeryClient client(&distributor);
+  ASSERT_EQ(client.Bind("ZFIN.Calibration"), S_OK);
+  struct Case {
+    LONG event;
+    const char* object;
+    LONG property;
+    int notices;  // what it adds
+  };
+  const Case cases[] = {{8, "DSP1", 0, 1}, {8, "Dsp1", 3, 1}, {33, "ScanControl", 1200, 1},
+                        {33, "scancontrol", 1200, 0}, {33, "ScanControl", 1201, 0}, {8, "Dsp2", 0, 0}};
+  for (const Case& c : cases) {
+    const int before = client.Of("ZFIN.Calibration").notices;
+    CComVariant none;
+    ASSERT_EQ(FakeAutomationHost::FirePropertyEvent(c.event, c.object, c.property, none), S_OK);
+    Pump();
+    EXPECT_EQ(client.Of("ZFIN.Calibration").notices - before, c.notices) << c.event << " " << c.object;
+  }
 }
 
 TEST_F(GroupsOnTheInstrument, TheEditedTracksLinesAreItsFirstSixByWavelengthWithTheirValues) {
