@@ -480,6 +480,28 @@ TEST_F(MicroscopeOnTheInstrument, ConfigurationsAreSavedAskedOverRestoredAndDele
             (std::vector<std::string>{"Tools.DisplayMessage 1 'Configuration to load must exist:\nNowhere'"}));
 }
 
+TEST_F(MicroscopeOnTheInstrument, TheTubeSliderCommandsMoveTheSliderAndShowItsPosition) {
+  CComPtr<IKqvInfo> host;
+  ASSERT_EQ(kqv->Info(&host), S_OK);
+  LONG state = 0, kind = 0;
+  SHORT known = 0;
+  if (FAILED(host->GetSystemState(&state, &kind, &known))) GTEST_SKIP() << "the instrument has no tube slider";
+  struct Case {
+    const char* command;
+    LONG state;
+  };
+  const Case cases[] = {{"Microscope.ModeVIS", 3}, {"Microscope.ModeKQV", 1}};
+  for (const Case& c : cases) {
+    SHORT done = 0;
+    if (FAILED(host->SetSystemState(c.state, &done)) || !done) continue;  // a position the slider lacks
+    ASSERT_EQ(host->SetSystemState(cases[(&c - cases + 1) % 2].state, &done), S_OK);
+    EXPECT_EQ(Execute(c.command), S_OK) << c.command;
+    ASSERT_EQ(host->GetSystemState(&state, &kind, &known), S_OK);
+    EXPECT_EQ(state, c.state) << c.command;
+    EXPECT_TRUE(Checked(c.command)) << c.command;
+  }
+}
+
 TEST_F(MicroscopeOnTheInstrument, ASuccessfulSelectionInTheConfigurationListAnswersTrue) {
   ASSERT_EQ(TypeName("Cfg S"), S_OK);
   ASSERT_EQ(Execute("Microscope.Configuration.Save"), S_OK);
