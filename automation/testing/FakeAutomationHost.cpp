@@ -161,6 +161,49 @@ class FakeTools : public CComObjectRootEx<CComSingleThreadModel>, public IDispat
     Log("Tools.CalculateOptimalPinholes");
     return S_OK;
   }
+  STDMETHOD(get_MicroscopeConfigButtonName)(LONG Index, BSTR* text) override {
+    return ButtonText(g_script.configButtonNames, Index, text);
+  }
+  STDMETHOD(put_MicroscopeConfigButtonName)(LONG Index, BSTR text) override {
+    Log("Tools.MicroscopeConfigButtonName " + std::to_string(Index) + " '" + yrel::com::BstrToUtf8(text) + "'");
+    return PutButtonText(g_script.configButtonNames, Index, text);
+  }
+  STDMETHOD(get_MicroscopeConfigButtonCaption)(LONG Index, BSTR* text) override {
+    return ButtonText(g_script.configButtonCaptions, Index, text);
+  }
+  STDMETHOD(put_MicroscopeConfigButtonCaption)(LONG Index, BSTR text) override {
+    return PutButtonText(g_script.configButtonCaptions, Index, text);
+  }
+  STDMETHOD(MicroscopeConfigButtonDelete)(LONG Index, VARIANT_BOOL* deleted) override {
+    Log("Tools.MicroscopeConfigButtonDelete " + std::to_string(Index));
+    if (!deleted) return E_POINTER;
+    if (Index < 0 || Index >= 8) return E_INVALIDARG;
+    g_script.configButtonNames[Index].clear();
+    g_script.configButtonCaptions[Index].clear();
+    *deleted = VARIANT_TRUE;
+    return S_OK;
+  }
+  STDMETHOD(get_MacroButtonCaption)(LONG Index, BSTR* text) override { return MacroText(g_script.macroButtonCaptions, Index, text); }
+  STDMETHOD(put_MacroButtonCaption)(LONG Index, BSTR text) override { return PutMacroText(g_script.macroButtonCaptions, Index, text); }
+  STDMETHOD(get_MacroButtonPath)(LONG Index, BSTR* text) override { return MacroText(g_script.macroButtonPaths, Index, text); }
+  STDMETHOD(put_MacroButtonPath)(LONG Index, BSTR text) override { return PutMacroText(g_script.macroButtonPaths, Index, text); }
+  STDMETHOD(get_MacroButtonName)(LONG Index, BSTR* text) override { return MacroText(g_script.macroButtonNames, Index, text); }
+  STDMETHOD(put_MacroButtonName)(LONG Index, BSTR text) override { return PutMacroText(g_script.macroButtonNames, Index, text); }
+  STDMETHOD(MacroButtonDelete)(LONG Index, VARIANT_BOOL* deleted) override {
+    Log("Tools.MacroButtonDelete " + std::to_string(Index));
+    if (!deleted) return E_POINTER;
+    g_script.macroButtonCaptions.erase(Index);
+    g_script.macroButtonPaths.erase(Index);
+    g_script.macroButtonNames.erase(Index);
+    *deleted = VARIANT_TRUE;
+    return S_OK;
+  }
+  STDMETHOD(MakeBeamSplitterName)(LONG Channel, BSTR* name) override {
+    if (!name) return E_POINTER;
+    const auto found = g_script.beamSplitterNames.find(Channel);
+    *name = yrel::com::BstrFromUtf8(found == g_script.beamSplitterNames.end() ? "" : found->second);
+    return S_OK;
+  }
 
   void Bind(IKqv* real) {
     real_ = real;
@@ -172,6 +215,27 @@ class FakeTools : public CComObjectRootEx<CComSingleThreadModel>, public IDispat
   }
 
  private:
+  static HRESULT MacroText(const std::map<LONG, std::string>& texts, LONG index, BSTR* text) {
+    if (!text) return E_POINTER;
+    const auto found = texts.find(index);
+    *text = yrel::com::BstrFromUtf8(found == texts.end() ? "" : found->second);
+    return S_OK;
+  }
+  static HRESULT PutMacroText(std::map<LONG, std::string>& texts, LONG index, BSTR text) {
+    texts[index] = text ? yrel::com::BstrToUtf8(text) : std::string();
+    return S_OK;
+  }
+  static HRESULT ButtonText(const std::string (&texts)[8], LONG index, BSTR* text) {
+    if (!text) return E_POINTER;
+    if (index < 0 || index >= 8) return E_INVALIDARG;
+    *text = yrel::com::BstrFromUtf8(texts[index]);
+    return S_OK;
+  }
+  static HRESULT PutButtonText(std::string (&texts)[8], LONG index, BSTR text) {
+    if (index < 0 || index >= 8) return E_INVALIDARG;
+    texts[index] = text ? yrel::com::BstrToUtf8(text) : std::string();
+    return S_OK;
+  }
   static HRESULT Count(const std::vector<std::string>& names, LONG* count) {
     if (!count) return E_POINTER;
     *count = static_cast<LONG>(names.size());
@@ -260,6 +324,7 @@ class FakeInfo : public CComObjectRootEx<CComSingleThreadModel>, public InfoDefa
   FACT(IsFS, isFs)
   FACT(IsTolmarin, isTolmarin)
   FACT(IsDizaruzo200D, isDizaruzo200D)
+  FACT(IsKaltorLaserModule, isKaltorLaserModule)
 #undef FACT
   STDMETHOD(StandType)(BSTR* type) override {
     if (!type) return 0x80040520;
@@ -546,6 +611,37 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
     *result = Bool(g_script.windowsClosed);
     return g_script.closeImageWindows;
   }
+  STDMETHOD(IsStatusDialogVisible)(VARIANT_BOOL* result) override {
+    Log("IsStatusDialogVisible");
+    if (real_) return real_->IsStatusDialogVisible(result);
+    if (FAILED(g_script.statusDialog)) return g_script.statusDialog;
+    *result = Bool(g_script.statusVisible);
+    return S_OK;
+  }
+  STDMETHOD(ShowStatusDialog)(SHORT Visible, VARIANT_BOOL* result) override {
+    Log("ShowStatusDialog " + std::to_string(Visible));
+    if (real_) return real_->ShowStatusDialog(Visible, result);
+    if (FAILED(g_script.statusDialog)) return g_script.statusDialog;
+    g_script.statusVisible = Visible != 0;
+    *result = VARIANT_TRUE;
+    return S_OK;
+  }
+  STDMETHOD(FullScreen)() override {
+    Log("FullScreen");
+    if (real_) return AnsweredIfNotServed(real_->FullScreen(), nullptr);
+    return g_script.windowMembers;
+  }
+#define FAKE_HOST_WINDOW(name)                                                              \
+  STDMETHOD(name)(VARIANT_BOOL Show, VARIANT_BOOL * result) override {                     \
+    Log(std::string(#name " ") + std::to_string(Show));                                    \
+    if (real_) return AnsweredIfNotServed(real_->name(Show, result), result);              \
+    *result = VARIANT_TRUE;                                                                 \
+    return g_script.windowMembers;                                                          \
+  }
+  FAKE_HOST_WINDOW(ShowStageControlDialog)
+  FAKE_HOST_WINDOW(ShowLaserDialog)
+  FAKE_HOST_WINDOW(ShowAOTFSelectDialog)
+#undef FAKE_HOST_WINDOW
   // The scan, recording and document members forwarded as they are (none
   // is served without the real host).
 #define FAKE_HOST_FORWARD(name, params, args)         \
@@ -582,6 +678,7 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
   FAKE_HOST_FORWARD(ImportRecording, (BSTR path, IDarvoRecordingDoc** document), (path, document))
   FAKE_HOST_FORWARD(get_MruDatabases, (IDispatch * *list), (list))
   FAKE_HOST_FORWARD(OptionsDialog, (), ())
+  FAKE_HOST_FORWARD(OpenFluorescenceDatabase, (BSTR path, BSTR query, IDispatch** database), (path, query, database))
   FAKE_HOST_FORWARD(DuplicateDarvoRecordingDocObject, (IDarvoRecordingDoc * *document), (document))
   FAKE_HOST_FORWARD(NewRecordingWithCurrentBandC, (IDarvoRecordingDoc * *document), (document))
 #define FAKE_HOST_FORWARD_FLAG(name) FAKE_HOST_FORWARD(name, (VARIANT_BOOL * result), (result))
@@ -729,6 +826,26 @@ class FakeApplication : public CComObjectRootEx<CComSingleThreadModel>,
     *fcs = nullptr;
     if (FAILED(g_script.fcs)) return g_script.fcs;
     return Made(Make<FakeFcs>(), IID_IFcs, reinterpret_cast<void**>(fcs));
+  }
+  // The macro projects: the real host's (none without it).
+#define FAKE_APP_FORWARD(name, params, args) \
+  STDMETHOD(name) params override {          \
+    Log(#name);                              \
+    return real_ ? real_->name args : E_NOTIMPL; \
+  }
+  FAKE_APP_FORWARD(ProjectCount, (LONG * count), (count))
+  FAKE_APP_FORWARD(ProjectPath, (LONG Index, SHORT* Success, BSTR* path), (Index, Success, path))
+  FAKE_APP_FORWARD(ProjectTitle, (LONG Index, SHORT* Success, BSTR* title), (Index, Success, title))
+  FAKE_APP_FORWARD(ProjectNew, (SHORT * Success, IVobrinProject** project), (Success, project))
+  FAKE_APP_FORWARD(ProjectLoadDialog, (SHORT * Success, IVobrinProject** project), (Success, project))
+  FAKE_APP_FORWARD(ProjectUnLoad, (BSTR Title), (Title))
+  FAKE_APP_FORWARD(get_ProjectObjectByIndex, (LONG Index, SHORT* Success, IVobrinProject** project),
+                   (Index, Success, project))
+  FAKE_APP_FORWARD(get_MacroRunning, (VARIANT_BOOL * running), (running))
+#undef FAKE_APP_FORWARD
+  STDMETHOD(ProjectLoad)(BSTR ProjectFileName, SHORT* Success, IVobrinProject** project) override {
+    Log("ProjectLoad '" + (ProjectFileName ? yrel::com::BstrToUtf8(ProjectFileName) : std::string()) + "'");
+    return real_ ? real_->ProjectLoad(ProjectFileName, Success, project) : E_NOTIMPL;
   }
   STDMETHOD(ShowVBAEditor)(SHORT Show, VARIANT_BOOL* result) override {
     Log("ShowVBAEditor " + std::to_string(Show));

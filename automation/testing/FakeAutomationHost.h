@@ -17,6 +17,7 @@
 // Register the class object for the process (RegisterFactory) and create by
 // CLSID_Kqv7Application. Owner: the client (COM references); the script and
 // the log belong to the test. Main thread only.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,20 @@
   M(METHOD, 13, GetSavedMarkerSettingName, (LONG Index, RETVAL BSTR * name))                                         \
   M(METHOD, 14, DeleteTimerSetting, (BSTR Name, RETVAL VARIANT_BOOL * deleted))                                      \
   M(METHOD, 15, DeleteMarkerSetting, (BSTR Name, RETVAL VARIANT_BOOL * deleted))                                     \
-  M(METHOD, 16, CalculateOptimalPinholes, ())
+  M(METHOD, 16, CalculateOptimalPinholes, ())                                                                       \
+  M(PROPGET, 17, MicroscopeConfigButtonName, (LONG Index, RETVAL BSTR * text))                                      \
+  M(PROPPUT, 17, MicroscopeConfigButtonName, (LONG Index, BSTR text))                                               \
+  M(PROPGET, 18, MicroscopeConfigButtonCaption, (LONG Index, RETVAL BSTR * text))                                   \
+  M(PROPPUT, 18, MicroscopeConfigButtonCaption, (LONG Index, BSTR text))                                            \
+  M(METHOD, 19, MicroscopeConfigButtonDelete, (LONG Index, RETVAL VARIANT_BOOL * deleted))                          \
+  M(METHOD, 20, MakeBeamSplitterName, (LONG Channel, RETVAL BSTR * name))                                           \
+  M(PROPGET, 21, MacroButtonCaption, (LONG Index, RETVAL BSTR * text))                                              \
+  M(PROPPUT, 21, MacroButtonCaption, (LONG Index, BSTR text))                                                       \
+  M(PROPGET, 22, MacroButtonPath, (LONG Index, RETVAL BSTR * text))                                                 \
+  M(PROPPUT, 22, MacroButtonPath, (LONG Index, BSTR text))                                                          \
+  M(PROPGET, 23, MacroButtonName, (LONG Index, RETVAL BSTR * text))                                                 \
+  M(PROPPUT, 23, MacroButtonName, (LONG Index, BSTR text))                                                          \
+  M(METHOD, 24, MacroButtonDelete, (LONG Index, RETVAL VARIANT_BOOL * deleted))
 YREL_DISPINTERFACE(IFakeKqvTools, IFAKEKQVTOOLS_MEMBERS, 0x5E0C1A01, 0x7B2D, 0x4C11, 0x9A, 0x31, 0x6F, 0x2B, 0x11, 0x0D,
                    0x4E, 0x75);
 
@@ -72,6 +86,12 @@ struct FakeHostScript {
   bool fastTrackSwitch = false;
   // Tools: the names of the stored timer and marker settings.
   std::vector<std::string> savedTimers, savedMarkers;
+  // Tools: the stand configurations of the eight quick-access buttons (name
+  // and caption each) and the beam splitters' filter-set names by channel.
+  std::string configButtonNames[8], configButtonCaptions[8];
+  std::map<LONG, std::string> beamSplitterNames;
+  // Tools: the macro buttons' captions, project files and macro names by button index.
+  std::map<LONG, std::string> macroButtonCaptions, macroButtonPaths, macroButtonNames;
   // Session.
   HRESULT isLoggedIn = S_OK;
   bool loggedIn = false;
@@ -88,9 +108,14 @@ struct FakeHostScript {
   bool showVbaEditorAnswer = true;
   HRESULT closeImageWindows = S_OK;
   bool windowsClosed = true;
+  // The scan information window (shown and hidden by ShowStatusDialog) and
+  // the window members answered as done (full screen, stage, laser and line dialogs).
+  bool statusVisible = false;
+  HRESULT statusDialog = S_OK;
+  HRESULT windowMembers = S_OK;
   // Facts (IKqvInfo, IKqvConstants); a member named in failingFacts fails.
   bool isKqv = true, isKaltor = false, isFcs = false, isZov = false, isFs = false, isTolmarin = false,
-       isDizaruzo200D = false;
+       isDizaruzo200D = false, isKaltorLaserModule = false;
   const char* standType = "Drav";  // null: a missing text
   const char* standUlvi = "Ulvi";
   const char* standDrav = "Drav";

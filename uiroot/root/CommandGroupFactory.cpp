@@ -2,6 +2,12 @@
 
 #include "uiroot/groups/FcsGroup.h"
 #include "uiroot/groups/file/FileCommandGroup.h"
+#include "uiroot/groups/focus/FocusDriveCommandGroup.h"
+#include "uiroot/groups/image/ImageCommandGroup.h"
+#include "uiroot/groups/laserlines/LaserLineCommandGroup.h"
+#include "uiroot/groups/macro/MacroCommandGroup.h"
+#include "uiroot/groups/microscope/MicroscopeCommandGroup.h"
+#include "uiroot/groups/olddye/OldDyeDatabaseCommandGroup.h"
 #include "uiroot/groups/scan/ScanCommandGroup.h"
 #include "uiroot/groups/stack/StackCommandGroup.h"
 #include "uiroot/groups/timeseries/TimeSeriesCommandGroup.h"
@@ -10,22 +16,22 @@ namespace frontis {
 
 const CGroupFactoryTable& DefaultGroupFactories() {
   static const CGroupFactoryTable table = {{
-      {"Image", GroupHandOver::kNone, nullptr},
-      {"Macro", GroupHandOver::kNone, nullptr},
-      {"Microscope", GroupHandOver::kMicroscope, nullptr},
+      {"Image", GroupHandOver::kNone, &CreateGroup<CImageCommandGroup>},
+      {"Macro", GroupHandOver::kNone, &CreateGroup<CMacroCommandGroup>},
+      {"Microscope", GroupHandOver::kMicroscope, &CreateGroup<CMicroscopeCommandGroup>},
       {"File", GroupHandOver::kNone, &CreateGroup<CFileCommandGroup>},
       {"Stack", GroupHandOver::kMicroscope, &CreateGroup<CStackCommandGroup>},
-      {"FocusStage", GroupHandOver::kNone, nullptr},
+      {"FocusStage", GroupHandOver::kNone, &CreateGroup<CFocusDriveCommandGroup>},
       {"TimeSeries", GroupHandOver::kNone, &CreateGroup<CTimeSeriesCommandGroup>},
       {"Scan", GroupHandOver::kMicroscope, &CreateGroup<CScanCommandGroup>},
-      {"LaserLines", GroupHandOver::kNone, nullptr},
+      {"LaserLines", GroupHandOver::kNone, &CreateGroup<CLaserLineCommandGroup>},
       {"Detectors", GroupHandOver::kNone, nullptr},
       {"BeamPath", GroupHandOver::kDyeDatabaseThenMicroscope, nullptr},
       {"Maintain", GroupHandOver::kMicroscope, nullptr},
       {"Bleach", GroupHandOver::kNone, nullptr},
       {"FCS", GroupHandOver::kNone, &CreateGroup<CFcsGroup>},
       {"RoutineMode", GroupHandOver::kMicroscope, nullptr},
-      {"OldDyeDatabase", GroupHandOver::kNone, nullptr},
+      {"OldDyeDatabase", GroupHandOver::kNone, &CreateGroup<COldDyeDatabaseCommandGroup>},
   }};
   return table;
 }

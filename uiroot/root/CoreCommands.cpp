@@ -7,8 +7,8 @@
 #include "dataserver/foundation/FileHelpers.h"
 #include "platform/base/Module.h"
 #include "platform/base/Resources.h"
-#include "platform/base/VersionInfo.h"
 #include "uiroot/root/FrontisResource.h"
+#include "uiroot/root/VersionReaders.h"
 #include "uiroot/root/YrelRoot.h"
 
 namespace frontis {
@@ -74,23 +74,6 @@ const CoreCommand kCoreCommands[] = {
 };
 
 constexpr int kCoreCount = static_cast<int>(std::size(kCoreCommands));
-
-// One value of this library's version block (040904b0); false when there is none.
-bool VersionValue(const char* name, std::string& value) {
-  CSafeString module;
-  if (!GetOwnModulePath(module)) return false;
-  DWORD handle = 0;
-  const DWORD size = GetFileVersionInfoSizeA(module, &handle);
-  if (!size) return false;
-  std::vector<char> block(size);
-  if (!GetFileVersionInfoA(module, handle, size, block.data())) return false;
-  LPVOID data = nullptr;
-  UINT length = 0;
-  const std::string path = std::string("\\StringFileInfo\\040904b0\\") + name;
-  if (!VerQueryValueA(block.data(), path.c_str(), &data, &length) || !data) return false;
-  value = static_cast<const char*>(data);
-  return true;
-}
 
 // A yes/no answer of the host; false when the call fails.
 template <class I>
@@ -272,9 +255,9 @@ std::string CYrelRoot::VersionNumber(const std::string& productVersion) {
 }
 
 BOOL CYrelRoot::BuildVersionText(LONG, CCommandText& text) {
-  std::string version;
-  if (!VersionValue("ProductVersion", version)) return FALSE;
-  const std::string number = VersionNumber(version);
+  CCommandText version;
+  if (!ReadProductVersion(version, false)) return FALSE;
+  const std::string number = VersionNumber(std::string(version));
   char label[64] = {};
   if (LoadStringA(YREL_THIS_MODULE(), IDS_VERSION, label, sizeof label) <= 0) return FALSE;
   return text.Assign(label) && text.Append(" ") && text.Append(number.c_str()) && text.Append(" SP2");
@@ -296,9 +279,9 @@ BOOL CYrelRoot::BuildProductTitle(LONG, CCommandText& text) {
 }
 
 BOOL CYrelRoot::GetCopyright(LONG, CCommandText& text) {
-  std::string copyright;
-  if (!VersionValue("LegalCopyright", copyright)) return FALSE;
-  return text.Assign(copyright.c_str());
+  CCommandText copyright;
+  if (!ReadLegalCopyright(copyright)) return FALSE;
+  return text.Assign(copyright);
 }
 
 }  // namespace frontis

@@ -1,6 +1,6 @@
 #pragma once
 // The scan group's message texts in the root's string table.
-#define IDS_SCAN_NO_AUTOBC 130
-#define IDS_SCAN_RANGE_OBJECTIVE 131
-#define IDS_SCAN_RANGE_SLICES 132
-#define IDS_SCAN_RANGE_MICRONS 133
+#define IDS_SCAN_NO_AUTOBC 150
+#define IDS_SCAN_RANGE_OBJECTIVE 151
+#define IDS_SCAN_RANGE_SLICES 152
+#define IDS_SCAN_RANGE_MICRONS 153

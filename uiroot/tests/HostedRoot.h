@@ -1,0 +1,260 @@
+#pragma once
+// The root as the program meets it, for the command-group tests: its groups
+// registered with the program's own command distributor, each command
+// reached through the distributor by a bound client and through IDispatch by
+// DISPID, with the message pump running. The root is made in the test's
+// process (its shared values are open to the test); HostedRoot plays the
+// scripted host, HostedInstrument forwards the host to the real servers on
+// the simulated instrument.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "automation/testing/FakeAutomationHost.h"
+#include "fcs/display/testing/FakeCorvisto.h"
+#include "interfaces/automation/IKetraScancontrol.h"
+#include "interfaces/uiroot/Frontis.h"
+#include "main/distributor/testing/ScriptedCommandServer.h"
+#include "platform/atl/AtlBase.h"
+#include "platform/base/Clock.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/DispatchCall.h"
+#include "platform/com/testing/ServerLibraries.h"
+#include "platform/instrument/SimulatedBoard.h"
+#include "platform/instrument/install/InstrumentInstall.h"
+#include "platform/testing/TestHome.h"
+#include "platform/win/UiService.h"
+#include "platform/win/WinUser.h"
+#include "uiroot/root/YrelRoot.h"
+
+namespace frontis::testing {
+
+using kqv::testing::FakeAutomationHost;
+
+inline void Pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+// Pumps until the condition holds or `ms` passed; whether it holds.
+template <class Condition>
+bool PumpUntil(Condition condition, DWORD ms) {
+  const DWORD start = GetTickCount();
+  while (!condition()) {
+    if (GetTickCount() - start > ms) return false;
+    Pump();
+    Sleep(5);
+  }
+  return true;
+}
+
+inline HRESULT Call(IDispatch* object, DISPID dispid, std::vector<CComVariant> args) {
+  std::vector<VARIANT> values(args.begin(), args.end());
+  CComVariant result;
+  return yrel::com::DispatchInvoke(object, dispid, DISPATCH_METHOD, values.data(), static_cast<UINT>(values.size()),
+                                   &result);
+}
+
+inline CComVariant Ref(VARTYPE vt, void* value) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_BYREF | vt;
+  v.byref = value;
+  return CComVariant(v);
+}
+
+class HostedRoot : public ::testing::Test {
+ protected:
+  // IYrelRoot's DISPIDs.
+  enum RootDispid : DISPID { kSetCommandDistributor = 1, kSetCommandLine = 2, kPreConfigurationLoad = 5,
+                             kShutdown = 9, kSetMainWindow = 13 };
+
+  void SetUp() override {
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    yrel::platform::TakeUiCalls();
+    yrel::platform::AnswerEveryCall(IDOK);
+    FakeAutomationHost::ResetScript();
+    ASSERT_EQ(FakeAutomationHost::RegisterFactory(&hostCookie), S_OK);
+  }
+  void TearDown() override {
+    if (root) {
+      VARIANT_BOOL go = 0;
+      Call(root, kShutdown, {Ref(VT_BOOL, &go)});
+      Distributor(nullptr);
+    }
+    root.Release();
+    rootObject = nullptr;
+    Pump();
+    FakeAutomationHost::RevokeFactory(hostCookie);
+    EXPECT_EQ(FakeAutomationHost::Alive(), 0) << "the host is released";
+    for (int round = 0; round < 4; ++round) CoFreeUnusedLibraries();
+    yrel::platform::ClearUiScript();
+    CoUninitialize();
+  }
+  // The root with the program's distributor, logged in (the first configuration load).
+  void Start(const std::string& line) {
+    ASSERT_EQ(CComObject<CYrelRoot>::CreateInstance(&rootObject), S_OK);
+    ASSERT_EQ(rootObject->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&root.p)), S_OK);
+    ASSERT_EQ(Call(root, kSetCommandLine, {CComVariant(line.c_str())}), S_OK);
+    ASSERT_EQ(Distributor(&distributor), S_OK);
+    VARIANT_BOOL go = 0;
+    ASSERT_EQ(Call(root, kPreConfigurationLoad, {Ref(VT_BOOL, &go)}), S_OK);
+    Pump();
+    ASSERT_NE(go, 0);
+  }
+  HRESULT Distributor(IYrelCommandDistributor* d) {
+    return Call(root, kSetCommandDistributor, {CComVariant(static_cast<IDispatch*>(d))});
+  }
+  // A bound client's handle of a command.
+  LONG Handle(const std::string& name) {
+    LONG handle = 0;
+    CComBSTR text(name);
+    distributor.RegisterCommandClient(text, &silent, &handle);
+    return handle;
+  }
+  HRESULT Execute(const std::string& name) { return distributor.ExecuteCommand(Handle(name)); }
+  std::string TextOf(const std::string& name) {
+    BSTR text = nullptr;
+    distributor.GetStringValue(Handle(name), &text);
+    const std::string out = text ? yrel::com::BstrToUtf8(text) : "";
+    SysFreeString(text);
+    return out;
+  }
+  double DoubleOf(const std::string& name) {
+    double value = -1;
+    EXPECT_EQ(distributor.GetDoubleValue(Handle(name), &value), S_OK) << name;
+    return value;
+  }
+  bool Visible(const std::string& name) {
+    VARIANT_BOOL visible = VARIANT_FALSE;
+    EXPECT_EQ(distributor.IsVisible(Handle(name), &visible), S_OK) << name;
+    return visible != VARIANT_FALSE;
+  }
+  bool Enabled(const std::string& name) {
+    VARIANT_BOOL enabled = VARIANT_FALSE;
+    EXPECT_EQ(distributor.IsEnabled(Handle(name), &enabled), S_OK) << name;
+    return enabled != VARIANT_FALSE;
+  }
+  bool Checked(const std::string& name) {
+    VARIANT_BOOL checked = VARIANT_FALSE;
+    EXPECT_EQ(distributor.IsChecked(Handle(name), &checked), S_OK) << name;
+    return checked != VARIANT_FALSE;
+  }
+  std::vector<std::string> List(const std::string& name) {
+    LONG size = 0;
+    std::vector<std::string> items;
+    if (FAILED(distributor.GetListSize(Handle(name), &size))) return items;
+    for (LONG i = 0; i < size; ++i) {
+      BSTR text = nullptr;
+      distributor.GetListString(Handle(name), i, &text);
+      items.push_back(text ? yrel::com::BstrToUtf8(text) : "");
+      SysFreeString(text);
+    }
+    return items;
+  }
+  std::vector<double> DoubleList(const std::string& name) {
+    LONG size = 0;
+    std::vector<double> items;
+    if (FAILED(distributor.GetListSize(Handle(name), &size))) return items;
+    for (LONG i = 0; i < size; ++i) {
+      double value = 0;
+      distributor.GetListDoubleValue(Handle(name), i, &value);
+      items.push_back(value);
+    }
+    return items;
+  }
+
+  // A client that only holds its registrations.
+  class Silent final : public IYrelCommandClient {
+   public:
+    STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
+      if (!out) return E_POINTER;
+      if (iid == IID_IUnknown || iid == IID_IYrelCommandClient) {
+        *out = this;
+        return S_OK;
+      }
+      *out = nullptr;
+      return E_NOINTERFACE;
+    }
+    STDMETHOD_(ULONG, AddRef)() override { return 1; }
+    STDMETHOD_(ULONG, Release)() override { return 1; }
+    STDMETHOD(SetCommandDistributor)(IYrelCommandDistributor*) override { return S_OK; }
+    STDMETHOD(OnCommandChanged)(LONG) override { return S_OK; }
+    STDMETHOD(OnCommandListChanged)(LONG) override { return S_OK; }
+  } silent;
+
+  yrel::testing::CountedDistributor distributor;
+  CComPtr<IDispatch> root;
+  CComObject<CYrelRoot>* rootObject = nullptr;  // held by `root`
+  DWORD hostCookie = 0;
+};
+
+#ifdef VOBRIN_SERVER_PATH
+// Needs the server paths of the test target (VOBRIN_SERVER_PATH and the others).
+class HostedInstrument : public HostedRoot {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome()));
+    setenv("YREL_SIMULATED_UNPACED", "1", 1);
+  }
+  void SetUp() override {
+    HostedRoot::SetUp();
+    for (const char* path : {VOBRIN_SERVER_PATH, KETRA_SERVER_PATH, RASTRION_SERVER_PATH, DARVO_SERVER_PATH,
+                             STATIVO_SERVER_PATH, DYEDB_SERVER_PATH})
+      ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(path), S_OK) << path;
+    ASSERT_EQ(yrel::fcs::testing::FakeCorvisto::RegisterFactory(&fcsDisplayCookie), S_OK);
+    yrel::instrument::SimulatedBoard::Instance().Reset();
+    FakeAutomationHost::Forward(true);
+    ui = CreateWindowExA(0, "Static", "user interface", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
+                         nullptr, nullptr);
+    Start("-offline -db:\"" + yrel::testing::TestHome() + "/Database/KetraHardware.mdb\"");
+    if (HasFatalFailure()) return;
+    Call(root, kSetMainWindow, {CComVariant(static_cast<LONGLONG>(reinterpret_cast<LONG_PTR>(ui)))});
+    kqv.Attach(FakeAutomationHost::EntryObject());
+    ASSERT_TRUE(kqv);
+    CComPtr<IDispatch> object;
+    ASSERT_EQ(kqv->DarvoRecording(&object), S_OK);
+    ASSERT_EQ(object->QueryInterface(IID_IDarvoRecording, reinterpret_cast<void**>(&recording.p)), S_OK);
+    ASSERT_EQ(kqv->Hardware(&hardware), S_OK);
+    object.Release();
+    ASSERT_EQ(hardware->KetraScancontrol(&object), S_OK);
+    ASSERT_EQ(object->QueryInterface(IID_IKetraScancontrol, reinterpret_cast<void**>(&scan.p)), S_OK);
+  }
+  void TearDown() override {
+    if (scan) scan->StopScan();
+    PumpUntil([&] { return !Scanning(); }, 10000);
+    scan.Release();
+    hardware.Release();
+    recording.Release();
+    kqv.Release();
+    HostedRoot::TearDown();
+    DestroyWindow(ui);
+    if (fcsDisplayCookie) yrel::fcs::testing::FakeCorvisto::RevokeFactory(fcsDisplayCookie);
+  }
+  bool Scanning() {
+    VARIANT_BOOL scanning = VARIANT_FALSE;
+    return scan && SUCCEEDED(scan->IsScanning(&scanning)) && scanning;
+  }
+  // Tells the groups that the recording's data changed, as the host does.
+  void DataChanged() {
+    VARIANT none;
+    VariantInit(&none);
+    FakeAutomationHost::FireEvent(1002, none);
+    Pump();
+  }
+
+  DWORD fcsDisplayCookie = 0;
+  HWND ui = nullptr;
+  CComPtr<IKqv> kqv;
+  CComPtr<IDarvoRecording> recording;
+  CComPtr<IKqvHardware> hardware;
+  CComPtr<IKetraScancontrol> scan;
+};
+#endif
+
+}  // namespace frontis::testing
