@@ -53,6 +53,13 @@ void CMeshStore::Clear() {
   m_heapCount = m_heapCapacity = 0;
 }
 
+size_t CMeshStore::GetLiveTriangleCount() const {
+  size_t waiting = 0;
+  for (int i = 0; i < m_triangleRing.length; ++i)
+    waiting += m_triangleRing.arrays[i].m_count - m_triangleRing.arrays[i].m_cursor;
+  return m_triangles.inUse - waiting;
+}
+
 size_t CMeshStore::GetCommittedBytes() const {
   size_t bytes = 0;
   for (const Pool* pool : {&m_triangles, &m_vertices})

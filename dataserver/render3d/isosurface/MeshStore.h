@@ -78,6 +78,9 @@ class CMeshStore {
   CSurfaceVertex* VertexAt(size_t index) const;
 
   size_t GetTriangleCount() const { return m_triangles.inUse; }
+  // The triangles in use without the fresh records waiting in slot arrays
+  // beyond their cursors: the triangles of the mesh.
+  size_t GetLiveTriangleCount() const;
   size_t GetVertexCount() const { return m_vertices.inUse; }
   // How often each pool moved, and the bytes the store has committed.
   int GetVertexPoolMoves() const { return m_vertices.moves; }

@@ -99,15 +99,15 @@ HRESULT CSurfaceDecimator::Thin(CProgressSink& sink, bool compareLive) {
     if ((hr = RemoveBoundaryVertex()) < 0 || (hr = Handled(sink)) < 0) return hr;
   }
   const size_t target = static_cast<size_t>(m_targetTriangles);
-  if (compareLive && !(target < m_mesh.GetTriangleCount())) return S_OK;
-  while (static_cast<size_t>(m_interiorQueue.GetCount()) > target / 4 && m_mesh.GetTriangleCount() > target) {
+  if (compareLive && !(target < m_mesh.GetLiveTriangleCount())) return S_OK;
+  while (static_cast<size_t>(m_interiorQueue.GetCount()) > target / 4 && m_mesh.GetLiveTriangleCount() > target) {
     if ((hr = RemoveInteriorVertex()) < 0 || (hr = Handled(sink)) < 0) return hr;
   }
   return S_OK;
 }
 
 HRESULT CSurfaceDecimator::ReduceRow(CProgressSink& sink) {
-  if (m_mesh.GetTriangleCount() > m_peakTriangles) m_peakTriangles = m_mesh.GetTriangleCount();
+  if (m_mesh.GetLiveTriangleCount() > m_peakTriangles) m_peakTriangles = m_mesh.GetLiveTriangleCount();
   size_t count = 0;
   CSurfaceVertex** row = m_mesh.GetVertexSlots(-1, &count);
   HRESULT hr;
@@ -128,7 +128,7 @@ HRESULT CSurfaceDecimator::ReduceRow(CProgressSink& sink) {
 }
 
 HRESULT CSurfaceDecimator::Finish(CProgressSink& sink) {
-  if (m_mesh.GetTriangleCount() > m_peakTriangles) m_peakTriangles = m_mesh.GetTriangleCount();
+  if (m_mesh.GetLiveTriangleCount() > m_peakTriangles) m_peakTriangles = m_mesh.GetLiveTriangleCount();
   m_mesh.ReleaseTriangleRing();
   m_mesh.ReleaseVertexRing();
   HRESULT hr;
