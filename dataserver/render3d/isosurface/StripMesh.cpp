@@ -334,7 +334,11 @@ HRESULT CStripMesh::Compile(IRenderDevice* device, CDynArray<ULONG>* lists, bool
     hr = draw();
     ULONG id = 0;
     const HRESULT end = device->EndDisplayList(&id);
-    if (hr < 0) return RecordFailureOf(device, hr);
+    if (hr < 0) {
+      RecordFailureOf(device, hr);
+      if (end >= 0 && id) device->DeleteDisplayList(id);
+      return GetRecordedError();
+    }
     if (end < 0) return RecordFailureOf(device, end);
     if (!lists->Add(id)) {
       device->DeleteDisplayList(id);
