@@ -50,7 +50,12 @@ void* CPagedBuffer::Commit(size_t bytes) {
   if (bytes <= m_committed) return m_base;
   const size_t wanted = RoundToPages(bytes);
   if (!wanted) return RecordOutOfMemory(), nullptr;
-  if (wanted > m_reserved && !Reserve(wanted)) return nullptr;
+  // Growing past the reservation reserves twice what it held (address
+  // space is plentiful), so that a growing block moves only now and then.
+  if (wanted > m_reserved) {
+    const size_t doubled = m_reserved <= static_cast<size_t>(-1) / 4 ? 2 * m_reserved : 0;
+    if (!Reserve(doubled > wanted ? doubled : wanted)) return nullptr;
+  }
   if (wanted > m_committed) {
     BYTE* start = static_cast<BYTE*>(m_base) + m_committed;
     void* committed = VirtualAlloc(start, wanted - m_committed, MEM_COMMIT, PAGE_READWRITE);

@@ -27,8 +27,8 @@ class CPagedBuffer {
 
   // At least `bytes` of address space; FALSE on failure.
   BOOL Reserve(size_t bytes);
-  // The first `bytes` committed (reserving first when needed); the base, or
-  // null on failure.
+  // The first `bytes` committed (reserving first when needed: at least
+  // twice the old reservation); the base, or null on failure.
   void* Commit(size_t bytes);
   // Decommits and releases everything.
   void Free();
