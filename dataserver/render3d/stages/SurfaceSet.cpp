@@ -171,6 +171,8 @@ HRESULT CSurfaceSet::Assign(const CSurfaceSet* other) {
 }
 
 HRESULT CSurfaceSet::DeleteDisplayLists(IRenderDevice* device) {
+  CExclusiveGuard hold(m_lockRef);
+  if (!hold.IsGranted()) return GetRecordedError();
   if (!device) return RecordError(E_INVALIDARG);
   if (m_listThread && m_listThread != GetCurrentThreadId()) return S_OK;
   for (int i = 0; i < m_meshListCount; ++i) {
@@ -187,7 +189,10 @@ HRESULT CSurfaceSet::DeleteDisplayLists(IRenderDevice* device) {
 }
 
 HRESULT CSurfaceSet::Draw(IRenderDevice* device, const CRenderPropertyData& properties) {
-  CSharedReadGuard hold(m_lockRef);
+  // Drawing writes the lists and counters: it holds the lock exclusively
+  // (the meshes' shared holds nest inside).
+  CExclusiveGuard hold(m_lockRef);
+  if (!hold.IsGranted()) return GetRecordedError();
   if (!device) return RecordError(E_INVALIDARG);
   if (!m_listsValid) DeleteDisplayLists(device);
   m_trianglesDrawn = m_verticesDrawn = 0;

@@ -9,8 +9,9 @@
 //
 // Owner: a render window embeds one (a render series makes its own) and
 // gives it its lock right after construction (SetLock; null leaves it
-// unguarded). Loading, assigning and replacing meshes hold the lock
-// exclusively; drawing and the queries hold it shared; the meshes share the
+// unguarded). Loading, assigning, replacing meshes and drawing (which
+// writes the lists and counters) hold the lock exclusively; the queries hold
+// it shared; the meshes share the
 // lock, so their holds nest inside the set's. Display lists belong to the
 // thread that compiled them: only it deletes them, and the owner calls
 // DeleteDisplayLists there before its device goes away.

@@ -376,6 +376,32 @@ TEST(SurfaceDecimator, TheTargetDecidesHowFarABallIsThinnedWhileItStaysClosedOnI
   EXPECT_EQ(counts[0], counts[-5]) << "a negative target counts as 0";
 }
 
+TEST(SurfaceDecimator, ABallCutByTheBoxIsThinnedOnItsCapsInTheirPlanes) {
+  VolumePhantom phantom;
+  PhantomChannel ball;
+  ball.cx = 0.0, ball.radius = 0.35, ball.soft = 3.0;
+  ASSERT_TRUE(phantom.Build(40, 36, 32, {ball}, 1, 1, 1));
+  CollectingSurfaceBuilder plain;
+  ASSERT_EQ(plain.Run(phantom.Image(), nullptr, 0, Settings(0.5, 100000)), S_OK);
+  size_t capVertices = 0;
+  for (DWORD f : plain.mesh.flags) capVertices += (f & 0xF) == 2;
+  ASSERT_GT(capVertices, 50u);
+  SnapshotDecimator<CSurfaceDecimatorBasic> d;
+  CStripMesh strips;
+  ASSERT_EQ(d.BuildChannel(&strips, phantom.Image(), nullptr, 0, Settings(0.5, 100000)), S_OK);
+  const auto report = CheckMesh(d.mesh);
+  EXPECT_TRUE(report.closed && report.oriented && report.manifold) << report.Describe();
+  EXPECT_LT(d.mesh.triangles.size(), plain.mesh.triangles.size()) << "face vertices are removed whatever the target";
+  size_t left = 0;
+  for (size_t i = 0; i < d.mesh.flags.size(); ++i)
+    if ((d.mesh.flags[i] & 0xF) == 2) {
+      ++left;
+      EXPECT_EQ(d.mesh.positions[i][0], 0.0f) << "cap vertices stay on their face";
+    }
+  EXPECT_LT(left, capVertices / 4);
+  EXPECT_NEAR(report.volume, CheckMesh(plain.mesh).volume, 0.02 * CheckMesh(plain.mesh).volume);
+}
+
 TEST(SurfaceDecimator, BothVariantsThinOneVolumeAlikeAndTheProcessorPicksThem) {
   VolumePhantom phantom;
   PhantomChannel blob;
