@@ -570,13 +570,15 @@ const char* const kShadowStages[] = {"load (data set rows)", "propagate along z"
 
 // Decimation: shape 0 a ball, 1 a noisy blob, at 256^3 (8-bit).
 VolumePhantom& DecimationVolume(int shape) {
-  static std::unique_ptr<VolumePhantom> phantoms[2];
+  // Kept to the end of the process: destroyed at exit they would outlive
+  // the image memory they hold.
+  static VolumePhantom* phantoms[2] = {nullptr, nullptr};
   if (!phantoms[shape]) {
     g_scene = Scene{};  // one large volume at a time
     PhantomChannel c;
     c.shape = shape ? PhantomChannel::NoisySphere : PhantomChannel::Sphere;
     c.radius = 0.35, c.soft = 4;
-    phantoms[shape] = std::make_unique<VolumePhantom>();
+    phantoms[shape] = new VolumePhantom;
     if (!phantoms[shape]->Build(kVolume, kVolume, kVolume, {c}, 1, 1, 1)) std::fprintf(stderr, "phantom failed\n");
   }
   return *phantoms[shape];

@@ -85,8 +85,8 @@ HRESULT CMeshStore::ReserveVertices(size_t n) { return ReservePool(m_vertices, n
 HRESULT CMeshStore::SetRing(Ring& ring, Pool& pool, int n, size_t recordSize) {
   ReleaseRing(ring, pool, recordSize);
   if (n <= 0) return RecordError(E_INVALIDARG);
-  ring.arrays = new (std::nothrow) CPagedArray[static_cast<size_t>(n)];
-  if (!ring.arrays) return RecordOutOfMemory();
+  if (!ring.rows.Allocate(n)) return ring.rows.Allocate(0), RecordOutOfMemory();
+  ring.arrays = ring.rows.GetData();
   ring.length = n;
   ring.current = 0;
   return S_OK;
@@ -269,7 +269,7 @@ void CMeshStore::ReleaseRing(Ring& ring, Pool& pool, size_t recordSize) {
     for (size_t i = array.m_cursor; i < array.m_count; ++i)
       FreeRecord(pool, static_cast<size_t>(entries[i] - base) / recordSize);
   }
-  delete[] ring.arrays;
+  ring.rows.Allocate(0);
   ring.arrays = nullptr;
   ring.length = ring.current = 0;
 }

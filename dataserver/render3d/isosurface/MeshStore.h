@@ -19,6 +19,7 @@
 
 #include "dataserver/render3d/core/IndexedHeap.h"
 #include "dataserver/render3d/core/PagedArray.h"
+#include "dataserver/render3d/core/PagedArrayArray.h"
 #include "dataserver/render3d/isosurface/RingRowArray.h"
 #include "dataserver/render3d/isosurface/SurfaceRecords.h"
 #include "platform/com/HResult.h"
@@ -96,7 +97,8 @@ class CMeshStore {
     int moves = 0;
   };
   struct Ring {
-    CPagedArray* arrays = nullptr;  // slot arrays: records pointers, cursor = committed
+    CPagedArrayArray rows;          // the slot arrays: record pointers, cursor = committed
+    CPagedArray* arrays = nullptr;  // = rows' elements
     int length = 0;
     int current = 0;
   };

@@ -8,6 +8,7 @@
 
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/render3d/core/PagedArray.h"
+#include "dataserver/render3d/core/PagedArrayArray.h"
 
 TEST(PagedArray, GrowthRuleStartsAt16384DoublesToOneMiBThenGrowsLinearly) {
   struct Case {
@@ -115,4 +116,61 @@ TEST(PagedArray, CopiesReserve16384OrTheSourceCountAndMovesLeaveTheSourceEmpty) 
   EXPECT_EQ(source.m_elements, nullptr);
   EXPECT_EQ(source.m_count, 0u);
   EXPECT_EQ(source.GetBase(), nullptr);
+}
+
+namespace {
+
+CPagedArray& Filled(CPagedArray& a, std::initializer_list<uintptr_t> values) {
+  a.Release();
+  if (values.size() == 0) return a;
+  auto* p = static_cast<uintptr_t*>(a.Append(values.size(), sizeof(void*), 0x40000));
+  for (uintptr_t v : values) *p++ = v;
+  return a;
+}
+
+uintptr_t First(CPagedArray& a) { return a.m_count ? *static_cast<uintptr_t*>(a.m_elements) : 0; }
+
+}  // namespace
+
+TEST(PagedArrayArray, SlotsCopyTheirSourceMoveWhenTheBlockChangesAndAnswerTheDefaultOutside) {
+  CPagedArrayArray rows;
+  CPagedArray a, b;
+  Filled(a, {11, 12, 13});
+  Filled(b, {21});
+  ASSERT_EQ(rows.Add(&a), 1);
+  ASSERT_EQ(rows.SetAtGrow(3, &b), 1);
+  EXPECT_EQ(rows.GetSize(), 4);
+  EXPECT_EQ(rows.GetAt(0).m_count, 3u);
+  EXPECT_NE(rows.GetAt(0).m_elements, a.m_elements) << "a copy, not the source's storage";
+  EXPECT_EQ(rows.GetAt(0).m_capacity, 16384u);
+  EXPECT_EQ(rows.GetAt(1).m_count, 0u) << "new slots copy the empty default";
+  EXPECT_EQ(First(rows.GetAt(3)), 21u);
+  EXPECT_EQ(&rows.GetAt(9), &rows.DefaultElement());
+  EXPECT_EQ(&rows.GetAt(-1), &rows.DefaultElement());
+  const void* kept = rows.GetAt(3).m_elements;
+  ASSERT_EQ(rows.InsertAt(1, &b), 1);
+  EXPECT_EQ(rows.GetSize(), 5);
+  EXPECT_EQ(rows.GetAt(4).m_elements, kept) << "elements move up without copying";
+  ASSERT_EQ(rows.RemoveAt(0), 1);
+  EXPECT_EQ(First(rows.GetAt(0)), 21u);
+  EXPECT_EQ(rows.GetAt(3).m_elements, kept);
+  EXPECT_EQ(rows.RemoveAt(4), 0);
+  EXPECT_EQ(rows.InsertAt(6, &a), 0);
+  EXPECT_EQ(rows.SetAtGrow(-1, &a), 0);
+  CPagedArray& last = rows.RemoveLast();
+  EXPECT_EQ(last.m_elements, kept) << "the scratch element takes the last one over";
+  EXPECT_EQ(rows.GetSize(), 3);
+  CPagedArray empty;
+  ASSERT_EQ(rows.SetAtGrow(0, &empty), 1);
+  EXPECT_EQ(rows.GetAt(0).GetBase(), nullptr) << "an empty source leaves the slot without reservation";
+  ASSERT_EQ(rows.SetFromBuffer(&a, 1), 1);
+  EXPECT_EQ(First(rows.GetAt(0)), 11u);
+  EXPECT_EQ(rows.SetFromBuffer(nullptr, 1), 0);
+  ASSERT_EQ(rows.Allocate(2), 1);
+  EXPECT_EQ(rows.GetSize(), 2);
+  EXPECT_EQ(rows.GetAt(1).m_count, 0u);
+  EXPECT_EQ(rows.Allocate(0), 0);
+  EXPECT_EQ(rows.GetSize(), 0);
+  CPagedArrayArray none;
+  EXPECT_EQ(&none.RemoveLast(), &none.DefaultElement()) << "an empty array changes nothing";
 }

@@ -27,19 +27,6 @@ CRenderPropertyData& Settings(LONG target) {
   return settings;
 }
 
-// Two balls of different radius, one per channel.
-VolumePhantom& TwoBalls() {
-  static VolumePhantom phantom;
-  static bool built = false;
-  if (!built) {
-    PhantomChannel big, small;
-    big.radius = 0.35, big.soft = 3.0;
-    small.radius = 0.2, small.soft = 3.0;
-    built = phantom.Build(32, 30, 28, {big, small}, 2e-7, 2e-7, 5e-7);
-  }
-  return phantom;
-}
-
 int Count(const FakeRenderDevice& d, const char* name) {
   int n = 0;
   for (const auto& c : d.calls) n += c.name == name;
@@ -59,11 +46,24 @@ FakeSurfaceSource* Source(int objects, LONG vertices, LONG lengths) {
 
 }  // namespace
 
-TEST(SurfaceSet, EveryChannelBecomesAThinnedMeshWithThePhysicalExtents) {
+// Two balls of different radius, one per channel.
+class SurfaceSetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PhantomChannel big, small;
+    big.radius = 0.35, big.soft = 3.0;
+    small.radius = 0.2, small.soft = 3.0;
+    ASSERT_TRUE(phantom.Build(32, 30, 28, {big, small}, 2e-7, 2e-7, 5e-7));
+  }
+  IUnknown* Image() const { return phantom.Image(); }
+  VolumePhantom phantom;
+};
+
+TEST_F(SurfaceSetTest, EveryChannelBecomesAThinnedMeshWithThePhysicalExtents) {
   CSharedLock lock;
   CSurfaceSet set;
   set.SetLock(&lock);
-  ASSERT_EQ(set.BuildFromImage(TwoBalls().Image(), nullptr, Settings(600)), S_OK);
+  ASSERT_EQ(set.BuildFromImage(Image(), nullptr, Settings(600)), S_OK);
   LONG meshes = 0, parts = 0;
   ASSERT_EQ(set.GetMeshCount(&meshes), S_OK);
   EXPECT_EQ(meshes, 2);
@@ -81,7 +81,7 @@ TEST(SurfaceSet, EveryChannelBecomesAThinnedMeshWithThePhysicalExtents) {
   device->Release();
 }
 
-TEST(SurfaceSet, TheQueriesAnswerForEachMeshAndRefuseIndicesOutsideTheSet) {
+TEST_F(SurfaceSetTest, TheQueriesAnswerForEachMeshAndRefuseIndicesOutsideTheSet) {
   CSurfaceSet set;
   LONG count = -1, primitives = 0, vertices = 0;
   EXPECT_EQ(set.GetMeshCount(&count), S_OK);
@@ -89,7 +89,7 @@ TEST(SurfaceSet, TheQueriesAnswerForEachMeshAndRefuseIndicesOutsideTheSet) {
   EXPECT_EQ(set.GetPartCount(0, &count), S_OK);
   EXPECT_EQ(count, 0) << "no meshes: no parts";
   EXPECT_EQ(set.GetPartInfo(0, 0, &primitives, &vertices), E_INVALIDARG);
-  ASSERT_EQ(set.BuildFromImage(TwoBalls().Image(), nullptr, Settings(300)), S_OK);
+  ASSERT_EQ(set.BuildFromImage(Image(), nullptr, Settings(300)), S_OK);
   ASSERT_EQ(set.GetPartInfo(0, 0, &primitives, &vertices), S_OK);
   std::vector<StripVertex> v(static_cast<size_t>(vertices));
   std::vector<LONG> l(static_cast<size_t>(primitives));
@@ -112,11 +112,11 @@ TEST(SurfaceSet, TheQueriesAnswerForEachMeshAndRefuseIndicesOutsideTheSet) {
   ClearRecordedError();
 }
 
-TEST(SurfaceSet, SurfacesAreLoadedInChunksOfAThousandUnderTheSourcesSharedHold) {
+TEST_F(SurfaceSetTest, SurfacesAreLoadedInChunksOfAThousandUnderTheSourcesSharedHold) {
   FakeSurfaceSource* source = Source(2, 2500, 1250);  // strips of two vertices
   source->offersLock = true;
   CSurfaceSet set;
-  ASSERT_EQ(set.LoadFromSource(static_cast<ISurfaceMeshData*>(source), TwoBalls().Image()), S_OK);
+  ASSERT_EQ(set.LoadFromSource(static_cast<ISurfaceMeshData*>(source), Image()), S_OK);
   EXPECT_EQ(source->sharedTaken, 1);
   EXPECT_EQ(source->sharedHolds, 0) << "the hold is given back";
   std::vector<LONG> chunks;
@@ -144,7 +144,7 @@ TEST(SurfaceSet, SurfacesAreLoadedInChunksOfAThousandUnderTheSourcesSharedHold) 
   source->Release();
 }
 
-TEST(SurfaceSet, AFailingSourceOrOneWithoutSurfacesLeavesNoMeshes) {
+TEST_F(SurfaceSetTest, AFailingSourceOrOneWithoutSurfacesLeavesNoMeshes) {
   struct Case {
     const char* failing;
     int objects;
@@ -155,9 +155,9 @@ TEST(SurfaceSet, AFailingSourceOrOneWithoutSurfacesLeavesNoMeshes) {
     FakeSurfaceSource* source = Source(c.objects, 30, 10);
     source->failing = c.failing;
     CSurfaceSet set;
-    ASSERT_EQ(set.BuildFromImage(TwoBalls().Image(), nullptr, Settings(200)), S_OK);
+    ASSERT_EQ(set.BuildFromImage(Image(), nullptr, Settings(200)), S_OK);
     ClearRecordedError();
-    EXPECT_EQ(set.LoadFromSource(static_cast<ISurfaceMeshData*>(source), TwoBalls().Image()), c.expected) << c.failing;
+    EXPECT_EQ(set.LoadFromSource(static_cast<ISurfaceMeshData*>(source), Image()), c.expected) << c.failing;
     LONG meshes = -1;
     ASSERT_EQ(set.GetMeshCount(&meshes), S_OK);
     EXPECT_EQ(meshes, 0) << c.failing;
@@ -173,17 +173,17 @@ TEST(SurfaceSet, AFailingSourceOrOneWithoutSurfacesLeavesNoMeshes) {
   }
   CSurfaceSet set;
   ClearRecordedError();
-  EXPECT_EQ(set.LoadFromSource(nullptr, TwoBalls().Image()), E_INVALIDARG);
+  EXPECT_EQ(set.LoadFromSource(nullptr, Image()), E_INVALIDARG);
   auto* device = new FakeRenderDevice;
-  EXPECT_EQ(set.LoadFromSource(static_cast<IRenderDevice*>(device), TwoBalls().Image()), E_INVALIDARG)
+  EXPECT_EQ(set.LoadFromSource(static_cast<IRenderDevice*>(device), Image()), E_INVALIDARG)
       << "no surface interface";
   device->Release();
   ClearRecordedError();
 }
 
-TEST(SurfaceSet, AnAssignedCopyCarriesTheMeshesTheirTotalsAndTheExtents) {
+TEST_F(SurfaceSetTest, AnAssignedCopyCarriesTheMeshesTheirTotalsAndTheExtents) {
   CSurfaceSet original;
-  ASSERT_EQ(original.BuildFromImage(TwoBalls().Image(), nullptr, Settings(300)), S_OK);
+  ASSERT_EQ(original.BuildFromImage(Image(), nullptr, Settings(300)), S_OK);
   CSharedLock lock;
   CSurfaceSet copy;
   copy.SetLock(&lock);
@@ -204,9 +204,9 @@ TEST(SurfaceSet, AnAssignedCopyCarriesTheMeshesTheirTotalsAndTheExtents) {
   b->Release();
 }
 
-TEST(SurfaceSet, DisabledChannelsAreCountedButNotDrawn) {
+TEST_F(SurfaceSetTest, DisabledChannelsAreCountedButNotDrawn) {
   CSurfaceSet set;
-  ASSERT_EQ(set.BuildFromImage(TwoBalls().Image(), nullptr, Settings(300)), S_OK);
+  ASSERT_EQ(set.BuildFromImage(Image(), nullptr, Settings(300)), S_OK);
   auto* all = new FakeRenderDevice;
   ASSERT_EQ(set.Draw(all, Settings(300)), S_OK);
   const LONG total = set.GetDrawCount(CSurfaceSet::kTrianglesDrawn);
@@ -221,9 +221,9 @@ TEST(SurfaceSet, DisabledChannelsAreCountedButNotDrawn) {
   one->Release();
 }
 
-TEST(SurfaceSet, DisplayListsAreDeletedOnlyOnTheirThreadAndRebuiltWhenDisabled) {
+TEST_F(SurfaceSetTest, DisplayListsAreDeletedOnlyOnTheirThreadAndRebuiltWhenDisabled) {
   CSurfaceSet set;
-  ASSERT_EQ(set.BuildFromImage(TwoBalls().Image(), nullptr, Settings(300)), S_OK);
+  ASSERT_EQ(set.BuildFromImage(Image(), nullptr, Settings(300)), S_OK);
   set.SetListsEnabled(1);
   auto* device = new FakeRenderDevice;
   ASSERT_EQ(set.Draw(device, Settings(300)), S_OK);
