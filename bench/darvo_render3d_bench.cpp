@@ -25,7 +25,18 @@
 // picture reused (cache hit) and composed again, beside one copy of a
 // surface of the picture's size into the window (goal: a cache hit within
 // 1.5x of the copy).
+//
+// Surfaces: the warp pass (mode 3's plain object) reports voxels/s and warp
+// Mpixel/s beside its reference ratio above; decimation of a 256^3 ball and a
+// noisy blob to 10,000 and 100,000 triangles (time, peak live triangles and
+// its ratio to the target, goal about 2 at most; abort latency); strips of a
+// 100,000-triangle mesh (build time, vertices sent per triangle, goal near 1);
+// 10^7 appended vertices to a paged array against a std::vector (moves and
+// copies of each).
 #include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
 
 #include <cstdio>
 #include <cstring>
@@ -45,6 +56,10 @@
 #include "dataserver/render3d/device/OpenGlContext.h"
 #include "dataserver/render3d/device/OpenGlRenderDevice.h"
 #include "dataserver/render3d/device/RenderWindowBase.h"
+#include "dataserver/render3d/core/PagedArray.h"
+#include "dataserver/render3d/isosurface/StripMesh.h"
+#include "dataserver/render3d/isosurface/SurfaceDecimator.h"
+#include "dataserver/render3d/testing/RecordingProgress.h"
 #include "dataserver/render3d/software/RenderDataSet.h"
 #include "dataserver/render3d/software/ShadowRenderer.h"
 #include "dataserver/render3d/software/ShadowRendererMmx.h"
@@ -317,6 +332,12 @@ void BM_RendererSet(benchmark::State& state) {
     // A new frame warps again.
     settings.SetBrightness(settings.GetBrightness() == 1.0 ? 1.0 + 1e-9 : 1.0);
   }
+  if (mode == 3) {
+    const double voxels = static_cast<double>(kVolume) * kVolume * kVolume * channels;
+    state.counters["voxels/s"] = benchmark::Counter(voxels, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["warp Mpixel/s"] =
+        benchmark::Counter(kPicture * kPicture / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+  }
   ForceProcessorFeatures(ForcedProcessor::Detected);
 }
 
@@ -547,7 +568,162 @@ void BM_SurfaceCopy(benchmark::State& state) {
 const char* const kShadowStages[] = {"load (data set rows)", "propagate along z", "propagate along x", "shade",
                                      "composite along z", "composite along x"};
 
+// Decimation: shape 0 a ball, 1 a noisy blob, at 256^3 (8-bit).
+VolumePhantom& DecimationVolume(int shape) {
+  // Kept to the end of the process: destroyed at exit they would outlive
+  // the image memory they hold.
+  static VolumePhantom* phantoms[2] = {nullptr, nullptr};
+  if (!phantoms[shape]) {
+    g_scene = Scene{};  // one large volume at a time
+    PhantomChannel c;
+    c.shape = shape ? PhantomChannel::NoisySphere : PhantomChannel::Sphere;
+    c.radius = 0.35, c.soft = 4;
+    phantoms[shape] = new VolumePhantom;
+    if (!phantoms[shape]->Build(kVolume, kVolume, kVolume, {c}, 1, 1, 1)) std::fprintf(stderr, "phantom failed\n");
+  }
+  return *phantoms[shape];
+}
+
+CRenderPropertyData& DecimationSettings(LONG target) {
+  static CRenderPropertyData s;
+  s.Reset();
+  s.SetLowerThreshold(0, 0.5);
+  s.SetSurfaceDetailLimit(target);
+  return s;
+}
+
+void BM_Decimate(benchmark::State& state) {
+  const int shape = static_cast<int>(state.range(0));
+  const LONG target = static_cast<LONG>(state.range(1));
+  VolumePhantom& volume = DecimationVolume(shape);
+  size_t peak = 0;
+  LONG triangles = 0;
+  for (auto _ : state) {
+    std::unique_ptr<CSurfaceDecimator> d(CreateSurfaceDecimator());
+    CStripMesh strips;
+    if (!d || d->BuildChannel(&strips, volume.Image(), nullptr, 0, DecimationSettings(target)) < 0) {
+      state.SkipWithError("decimation failed");
+      break;
+    }
+    peak = d->GetPeakTriangles();
+    triangles = strips.GetTriangleTotal();
+  }
+  state.counters["peak live"] = static_cast<double>(peak);
+  state.counters["peak/target"] = static_cast<double>(peak) / static_cast<double>(target);
+  state.counters["triangles"] = triangles;
+}
+
+// The time from the first abort answer to the end of the build.
+class TimedAbortProgress : public yrel::testing::CRecordingProgress {
+ public:
+  STDMETHODIMP get_Abort(VARIANT_BOOL* value) override {
+    const HRESULT hr = CRecordingProgress::get_Abort(value);
+    if (*value && !asked.exchange(true)) first = std::chrono::steady_clock::now();
+    return hr;
+  }
+  std::atomic<bool> asked{false};
+  std::chrono::steady_clock::time_point first;
+};
+
+void BM_DecimateAbort(benchmark::State& state) {
+  const int shape = static_cast<int>(state.range(0));
+  VolumePhantom& volume = DecimationVolume(shape);
+  double latency = 0;
+  for (auto _ : state) {
+    CComObject<TimedAbortProgress>* progress = nullptr;
+    if (FAILED(CComObject<TimedAbortProgress>::CreateInstance(&progress))) break;
+    progress->AddRef();
+    progress->abortAfter = (kVolume - 1) * (kVolume / 2);  // half the slices
+    std::unique_ptr<CSurfaceDecimator> d(CreateSurfaceDecimator());
+    CStripMesh strips;
+    const HRESULT hr = d->BuildChannel(&strips, volume.Image(), progress, 0, DecimationSettings(10000));
+    const auto end = std::chrono::steady_clock::now();
+    if (hr != E_ABORT || !progress->asked) state.SkipWithError("no abort");
+    latency = std::chrono::duration<double, std::milli>(end - progress->first).count();
+    progress->Release();
+  }
+  state.counters["abort latency ms"] = latency;
+}
+
+// Strips of the 100,000-triangle ball: the strip build timed alone.
+class StripTimingDecimator : public CSurfaceDecimatorBasic {
+ public:
+  HRESULT Finish(CProgressSink& sink) override {
+    const HRESULT hr = CSurfaceDecimatorBasic::Finish(sink);
+    if (hr < 0) return hr;
+    CStripMesh strips;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kRepeats; ++i) strips.BuildFromTriangles(&m_mesh);
+    milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kRepeats;
+    perTriangle = static_cast<double>(strips.GetVertexTotal()) / strips.GetTriangleTotal();
+    triangles = strips.GetTriangleTotal();
+    return hr;
+  }
+  static constexpr int kRepeats = 10;
+  double milliseconds = 0, perTriangle = 0;
+  LONG triangles = 0;
+};
+
+void BM_StripBuild(benchmark::State& state) {
+  VolumePhantom& volume = DecimationVolume(0);
+  StripTimingDecimator d;
+  for (auto _ : state) {
+    CStripMesh strips;
+    if (d.BuildChannel(&strips, volume.Image(), nullptr, 0, DecimationSettings(100000)) < 0) {
+      state.SkipWithError("decimation failed");
+      break;
+    }
+  }
+  state.counters["strip build ms"] = d.milliseconds;
+  state.counters["vertices/triangle"] = d.perTriangle;
+  state.counters["triangles"] = d.triangles;
+}
+
+constexpr size_t kAppended = 10000000;
+
+void BM_AppendPaged(benchmark::State& state) {
+  size_t moves = 0;
+  for (auto _ : state) {
+    CPagedArray array;
+    moves = 0;
+    void* base = nullptr;
+    for (size_t i = 0; i < kAppended; ++i) {
+      auto* v = static_cast<StripVertex*>(array.Append(1, sizeof(StripVertex), 43690));
+      if (!v) break;
+      v->x = static_cast<float>(i);
+      if (array.m_elements != base) ++moves, base = array.m_elements;
+    }
+    benchmark::DoNotOptimize(array.m_elements);
+  }
+  state.counters["moves (one copy each)"] = static_cast<double>(moves > 0 ? moves - 1 : 0);
+}
+
+void BM_AppendVector(benchmark::State& state) {
+  size_t moves = 0;
+  for (auto _ : state) {
+    std::vector<StripVertex> array;
+    moves = 0;
+    const StripVertex* base = nullptr;
+    for (size_t i = 0; i < kAppended; ++i) {
+      array.push_back(StripVertex{static_cast<float>(i), 0, 0, 0, 0, 0});
+      if (array.data() != base) ++moves, base = array.data();
+    }
+    benchmark::DoNotOptimize(array.data());
+  }
+  state.counters["moves (one copy each)"] = static_cast<double>(moves > 0 ? moves - 1 : 0);
+}
+
 void Register() {
+  for (int shape : {0, 1})
+    for (int target : {10000, 100000})
+      benchmark::RegisterBenchmark("BM_Decimate", BM_Decimate)
+          ->Args({shape, target})->Unit(benchmark::kMillisecond)->Iterations(1);
+  for (int shape : {0, 1})
+    benchmark::RegisterBenchmark("BM_DecimateAbort", BM_DecimateAbort)
+        ->Args({shape})->Unit(benchmark::kMillisecond)->Iterations(1);
+  benchmark::RegisterBenchmark("BM_StripBuild", BM_StripBuild)->Unit(benchmark::kMillisecond)->Iterations(1);
+  benchmark::RegisterBenchmark("BM_AppendPaged", BM_AppendPaged)->Unit(benchmark::kMillisecond)->Iterations(3);
+  benchmark::RegisterBenchmark("BM_AppendVector", BM_AppendVector)->Unit(benchmark::kMillisecond)->Iterations(3);
   for (int axis : {0, 1, 2}) {
     benchmark::RegisterBenchmark("BM_SurfaceReference", BM_SurfaceReference)
         ->Args({axis})->Unit(benchmark::kMillisecond)->Iterations(1);

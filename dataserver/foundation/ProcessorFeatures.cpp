@@ -21,13 +21,20 @@ Features Query() {
   SYSTEM_INFO info{};
   GetSystemInfo(&info);
   f.level6 = info.wProcessorLevel == 6 ? 1 : 0;
+  ProcessorIdentification id;
+  id.level = info.wProcessorLevel;
 #if defined(__x86_64__) || defined(__i386__)
+  id.x86 = true;
   unsigned a = 0, b = 0, c = 0, d = 0;
-  if (__get_cpuid(0, &a, &b, &c, &d) && a >= 1 && __get_cpuid(1, &a, &b, &c, &d)) {
-    f.mmx = (d >> 23) & 1;
-    f.family = (a >> 8) & 0xF;
+  if (__get_cpuid(0, &a, &b, &c, &d)) {
+    id.highestFunction = a;
+    if (a >= 1 && __get_cpuid(1, &a, &b, &c, &d)) id.signature = a, id.featureFlags = d;
   }
 #endif
+  const ProcessorAnswers answers = DecodeProcessorIdentification(id);
+  f.mmx = answers.mmx;
+  const bool identified = id.x86 && id.level >= 5 && id.highestFunction >= 1;
+  f.family = identified ? static_cast<int>((id.signature >> 8) & 0xF) : 0;
   return f;
 }
 
@@ -50,6 +57,16 @@ Features Current() {
 }
 
 }  // namespace
+
+ProcessorAnswers DecodeProcessorIdentification(const ProcessorIdentification& id) {
+  ProcessorAnswers a;
+  if (!id.x86 || id.level < 5 || id.highestFunction < 1) return a;
+  const unsigned family = (id.signature >> 8) & 0xF;
+  a.family6 = family == 6 ? 1 : 0;
+  a.family15 = family == 15 ? 1 : 0;
+  a.mmx = (id.featureFlags >> 23) & 1;
+  return a;
+}
 
 int IsMmxAvailable() { return Cached().mmx; }
 int IsProcessorLevel6() { return Cached().level6; }

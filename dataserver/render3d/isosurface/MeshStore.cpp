@@ -13,35 +13,6 @@ constexpr size_t kTriangleStep = 0x8000;  // one MiB of triangle records, as the
 constexpr size_t kVertexStep = 29127;
 constexpr size_t kIndexStep = 0x40000;
 
-// The capacity a block of `size`-byte elements grows to for `needed`
-// elements; 0 on overflow.
-size_t GrownCapacity(size_t capacity, size_t needed, size_t size, size_t step) {
-  size_t grown;
-  if (capacity == 0) {
-    grown = 0x4000;
-  } else if (needed > kOneMiB / size) {
-    grown = needed + step;
-    if (grown < needed) return 0;
-  } else {
-    grown = 2 * needed;
-  }
-  if (grown < needed) grown = needed;
-  if (grown > static_cast<size_t>(-1) / size) return 0;
-  return grown;
-}
-
-// Makes room for `needed` elements; false (recorded) when the block cannot
-// grow, the block then unchanged.
-bool EnsureCapacity(CReservedArray& block, size_t needed, size_t size, size_t step) {
-  if (needed <= block.m_capacity && block.GetBase()) return true;
-  const size_t capacity = GrownCapacity(block.m_capacity, needed, size, step);
-  if (capacity == 0) return RecordOutOfMemory(), false;
-  if (!block.Commit(capacity * size)) return false;
-  block.m_capacity = capacity;
-  block.m_elements = block.GetBase();
-  return true;
-}
-
 template <class T>
 bool Grow(T**& items, int& capacity, int count) {
   if (count < capacity) return true;
@@ -82,6 +53,13 @@ void CMeshStore::Clear() {
   m_heapCount = m_heapCapacity = 0;
 }
 
+size_t CMeshStore::GetLiveTriangleCount() const {
+  size_t waiting = 0;
+  for (int i = 0; i < m_triangleRing.length; ++i)
+    waiting += m_triangleRing.arrays[i].m_count - m_triangleRing.arrays[i].m_cursor;
+  return m_triangles.inUse - waiting;
+}
+
 size_t CMeshStore::GetCommittedBytes() const {
   size_t bytes = 0;
   for (const Pool* pool : {&m_triangles, &m_vertices})
@@ -107,8 +85,8 @@ HRESULT CMeshStore::ReserveVertices(size_t n) { return ReservePool(m_vertices, n
 HRESULT CMeshStore::SetRing(Ring& ring, Pool& pool, int n, size_t recordSize) {
   ReleaseRing(ring, pool, recordSize);
   if (n <= 0) return RecordError(E_INVALIDARG);
-  ring.arrays = new (std::nothrow) CReservedArray[static_cast<size_t>(n)];
-  if (!ring.arrays) return RecordOutOfMemory();
+  if (!ring.rows.Allocate(n)) return ring.rows.Allocate(0), RecordOutOfMemory();
+  ring.arrays = ring.rows.GetData();
   ring.length = n;
   ring.current = 0;
   return S_OK;
@@ -151,8 +129,8 @@ HRESULT CMeshStore::Allocate(void** slots, size_t n, bool vertices) {
   const size_t total = pool.records.m_count;
   if (fresh) {
     if (total + fresh < total) return RecordOutOfMemory();
-    if (!EnsureCapacity(pool.flags, total + fresh, 1, kOneMiB) ||
-        !EnsureCapacity(pool.records, total + fresh, size, vertices ? kVertexStep : kTriangleStep))
+    if (!pool.flags.EnsureCapacity(total + fresh, 1, kOneMiB) ||
+        !pool.records.EnsureCapacity(total + fresh, size, vertices ? kVertexStep : kTriangleStep))
       return GetRecordedError() < 0 ? GetRecordedError() : RecordOutOfMemory();
   }
   BYTE* const base = static_cast<BYTE*>(pool.records.GetBase());
@@ -198,7 +176,7 @@ void CMeshStore::CorrectVertexPointers(ptrdiff_t d, void** skip, size_t n) {
   }
   for (int h = 0; h < m_heapCount; ++h) m_heaps[h]->ShiftRecords(d);
   for (int a = 0; a < m_vertexRing.length; ++a) {
-    CReservedArray& array = m_vertexRing.arrays[a];
+    CPagedArray& array = m_vertexRing.arrays[a];
     auto** entries = static_cast<CSurfaceVertex**>(array.GetBase());
     for (size_t i = 0; i < array.m_count; ++i)
       if (!InRange(reinterpret_cast<void**>(entries + i), skip, n)) Shift(entries[i], d);
@@ -215,7 +193,7 @@ void CMeshStore::CorrectTrianglePointers(ptrdiff_t d, void** skip, size_t n) {
     Shift(triangles[i].e20, d);
   }
   for (int a = 0; a < m_triangleRing.length; ++a) {
-    CReservedArray& array = m_triangleRing.arrays[a];
+    CPagedArray& array = m_triangleRing.arrays[a];
     auto** entries = static_cast<CSurfaceTriangle**>(array.GetBase());
     for (size_t i = 0; i < array.m_count; ++i)
       if (!InRange(reinterpret_cast<void**>(entries + i), skip, n)) Shift(entries[i], d);
@@ -224,11 +202,11 @@ void CMeshStore::CorrectTrianglePointers(ptrdiff_t d, void** skip, size_t n) {
 
 void** CMeshStore::ReserveSlots(Ring& ring, size_t n, bool vertices) {
   if (ring.length == 0) return RecordError(E_UNEXPECTED), nullptr;
-  CReservedArray& array = ring.arrays[ring.current];
+  CPagedArray& array = ring.arrays[ring.current];
   const size_t c = array.m_cursor, k = array.m_count;
   if (k < n + c) {
     const size_t added = n + c - k + 1000;
-    if (!EnsureCapacity(array, k + added, sizeof(void*), kIndexStep)) return nullptr;
+    if (!array.EnsureCapacity(k + added, sizeof(void*), kIndexStep)) return nullptr;
     if (Allocate(static_cast<void**>(array.GetBase()) + k, added, vertices) < 0) return nullptr;
     array.m_count = k + added;
   }
@@ -244,12 +222,12 @@ CSurfaceTriangle** CMeshStore::ReserveTriangleSlots(size_t n) {
 
 void CMeshStore::CommitVertexSlots(CSurfaceVertex** end) {
   if (m_vertexRing.length == 0) return;
-  CReservedArray& array = m_vertexRing.arrays[m_vertexRing.current];
+  CPagedArray& array = m_vertexRing.arrays[m_vertexRing.current];
   array.m_cursor = static_cast<size_t>(end - static_cast<CSurfaceVertex**>(array.GetBase()));
 }
 void CMeshStore::CommitTriangleSlots(CSurfaceTriangle** end) {
   if (m_triangleRing.length == 0) return;
-  CReservedArray& array = m_triangleRing.arrays[m_triangleRing.current];
+  CPagedArray& array = m_triangleRing.arrays[m_triangleRing.current];
   array.m_cursor = static_cast<size_t>(end - static_cast<CSurfaceTriangle**>(array.GetBase()));
 }
 
@@ -260,7 +238,7 @@ void** CMeshStore::GetSlots(const Ring& ring, int offset, size_t* count) const {
   }
   int index = (ring.current + offset) % ring.length;
   if (index < 0) index += ring.length;
-  const CReservedArray& array = ring.arrays[index];
+  const CPagedArray& array = ring.arrays[index];
   if (count) *count = array.m_cursor;
   return static_cast<void**>(array.GetBase());
 }
@@ -274,7 +252,7 @@ CSurfaceTriangle** CMeshStore::GetTriangleSlots(int offset, size_t* count) {
 HRESULT CMeshStore::AdvanceRing(Ring& ring, bool vertices) {
   if (ring.length == 0) return RecordError(E_UNEXPECTED);
   ring.current = (ring.current + 1) % ring.length;
-  CReservedArray& array = ring.arrays[ring.current];
+  CPagedArray& array = ring.arrays[ring.current];
   const HRESULT hr = Allocate(static_cast<void**>(array.GetBase()), array.m_cursor, vertices);
   if (hr < 0) return hr;
   array.m_cursor = 0;
@@ -286,12 +264,12 @@ HRESULT CMeshStore::AdvanceTriangleRing() { return AdvanceRing(m_triangleRing, f
 void CMeshStore::ReleaseRing(Ring& ring, Pool& pool, size_t recordSize) {
   BYTE* const base = static_cast<BYTE*>(pool.records.GetBase());
   for (int a = 0; a < ring.length; ++a) {
-    CReservedArray& array = ring.arrays[a];
+    CPagedArray& array = ring.arrays[a];
     BYTE** entries = static_cast<BYTE**>(array.GetBase());
     for (size_t i = array.m_cursor; i < array.m_count; ++i)
       FreeRecord(pool, static_cast<size_t>(entries[i] - base) / recordSize);
   }
-  delete[] ring.arrays;
+  ring.rows.Allocate(0);
   ring.arrays = nullptr;
   ring.length = ring.current = 0;
 }
@@ -304,7 +282,7 @@ void CMeshStore::FreeRecord(Pool& pool, size_t index) {
   flags[index] = 0;
   --pool.inUse;
   // A free list that cannot grow loses the index: the record stays free, unused.
-  if (!EnsureCapacity(pool.freeList, pool.freeList.m_count + 1, sizeof(DWORD), kIndexStep)) {
+  if (!pool.freeList.EnsureCapacity(pool.freeList.m_count + 1, sizeof(DWORD), kIndexStep)) {
     ClearRecordedError();
     return;
   }

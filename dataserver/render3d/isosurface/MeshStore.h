@@ -18,7 +18,8 @@
 #include <cstddef>
 
 #include "dataserver/render3d/core/IndexedHeap.h"
-#include "dataserver/render3d/core/ReservedArray.h"
+#include "dataserver/render3d/core/PagedArray.h"
+#include "dataserver/render3d/core/PagedArrayArray.h"
 #include "dataserver/render3d/isosurface/RingRowArray.h"
 #include "dataserver/render3d/isosurface/SurfaceRecords.h"
 #include "platform/com/HResult.h"
@@ -59,6 +60,15 @@ class CMeshStore {
   HRESULT AdvanceTriangleRing();
   void ReleaseTriangleRing();
 
+  // n fresh records into out (free records first, then new ones); pointers
+  // held by the store, its rings and registrations are corrected when the
+  // pool moves. S_OK or the recorded E_OUTOFMEMORY.
+  HRESULT AllocateVertices(CSurfaceVertex** out, size_t n) {
+    return Allocate(reinterpret_cast<void**>(out), n, true);
+  }
+  HRESULT AllocateTriangles(CSurfaceTriangle** out, size_t n) {
+    return Allocate(reinterpret_cast<void**>(out), n, false);
+  }
   void FreeVertex(CSurfaceVertex* record);
   void FreeTriangle(CSurfaceTriangle* record);
   // The next record in use in pool order (the first for null); null after
@@ -69,6 +79,9 @@ class CMeshStore {
   CSurfaceVertex* VertexAt(size_t index) const;
 
   size_t GetTriangleCount() const { return m_triangles.inUse; }
+  // The triangles in use without the fresh records waiting in slot arrays
+  // beyond their cursors: the triangles of the mesh.
+  size_t GetLiveTriangleCount() const;
   size_t GetVertexCount() const { return m_vertices.inUse; }
   // How often each pool moved, and the bytes the store has committed.
   int GetVertexPoolMoves() const { return m_vertices.moves; }
@@ -77,14 +90,15 @@ class CMeshStore {
 
  private:
   struct Pool {
-    CReservedArray records;   // the records
-    CReservedArray flags;     // one byte per record: 1 in use, 0 free
-    CReservedArray freeList;  // DWORD indices of free records
+    CPagedArray records;   // the records
+    CPagedArray flags;     // one byte per record: 1 in use, 0 free
+    CPagedArray freeList;  // DWORD indices of free records
     size_t inUse = 0;
     int moves = 0;
   };
   struct Ring {
-    CReservedArray* arrays = nullptr;  // slot arrays: records pointers, cursor = committed
+    CPagedArrayArray rows;          // the slot arrays: record pointers, cursor = committed
+    CPagedArray* arrays = nullptr;  // = rows' elements
     int length = 0;
     int current = 0;
   };

@@ -27,6 +27,7 @@ struct CSurfaceVertex {
   CSurfaceTriangle* link;
   LONG index;  // -1 until given an output index; a queue position while queued
   DWORD flags;
+  float nx, ny, nz;  // averaged normal, filled by the strip mesh
 };
 
 // Corners counter-clockwise seen from the outside (the samples at or below
@@ -39,4 +40,6 @@ struct CSurfaceTriangle {
   CSurfaceTriangle* e01;  // across p0 -> p1, null until found
   CSurfaceTriangle* e12;
   CSurfaceTriangle* e20;
+  DWORD group;    // strip mesh: face code of flat geometry, 0 smooth
+  DWORD pending;  // strip mesh: 1 until emitted
 };

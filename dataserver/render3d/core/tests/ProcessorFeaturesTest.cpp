@@ -1,0 +1,63 @@
+// The processor checks: decoding of the identification, one answer per
+// process, and the forced processors the variants are tested with.
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "dataserver/foundation/ProcessorFeatures.h"
+
+TEST(ProcessorFeatures, TheAnswersComeFromTheFamilyBitsAndFeatureBit23Only) {
+  struct Case {
+    const char* what;
+    ProcessorIdentification id;
+    ProcessorAnswers expected;
+  };
+  const unsigned mmx = 1u << 23;
+  const Case cases[] = {
+      {"family 6 with MMX", {true, 6, 1, 0x0006F6, mmx}, {1, 1, 0}},
+      {"family 15 is not family 6", {true, 15, 2, 0x000F29, mmx}, {1, 0, 1}},
+      {"extended family bits are not consulted", {true, 6, 5, 0x0A60F12, mmx}, {1, 0, 1}},
+      {"family 5 without MMX", {true, 5, 1, 0x000543, 0}, {0, 0, 0}},
+      {"a level below 5 reports nothing", {true, 4, 1, 0x000600, mmx}, {0, 0, 0}},
+      {"no identification function 1", {true, 6, 0, 0x000600, mmx}, {0, 0, 0}},
+      {"another architecture reports nothing", {false, 6, 1, 0x000600, mmx}, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const ProcessorAnswers a = DecodeProcessorIdentification(c.id);
+    EXPECT_EQ(a.mmx, c.expected.mmx) << c.what;
+    EXPECT_EQ(a.family6, c.expected.family6) << c.what;
+    EXPECT_EQ(a.family15, c.expected.family15) << c.what;
+  }
+}
+
+TEST(ProcessorFeatures, EveryThreadGetsTheSameAnswersAndForcingReplacesThem) {
+  ForceProcessorFeatures(ForcedProcessor::Detected);
+  const int mmx = HasMmx(), f6 = IsProcessorFamily6(), f15 = IsProcessorFamily15();
+  EXPECT_FALSE(f6 && f15);
+  std::vector<std::thread> threads;
+  std::vector<int> seen(8 * 3, -1);
+  for (int i = 0; i < 8; ++i)
+    threads.emplace_back([&seen, i] {
+      seen[3 * i] = HasMmx(), seen[3 * i + 1] = IsProcessorFamily6(), seen[3 * i + 2] = IsProcessorFamily15();
+    });
+  for (auto& t : threads) t.join();
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(seen[3 * i], mmx);
+    EXPECT_EQ(seen[3 * i + 1], f6);
+    EXPECT_EQ(seen[3 * i + 2], f15);
+  }
+  struct Forced {
+    ForcedProcessor processor;
+    int mmx, f6, f15;
+  };
+  for (const Forced& f : {Forced{ForcedProcessor::NoMmx, 0, 1, 0}, Forced{ForcedProcessor::MmxFamily5, 1, 0, 0},
+                          Forced{ForcedProcessor::MmxFamily6, 1, 1, 0}, Forced{ForcedProcessor::MmxFamily15, 1, 0, 1}}) {
+    ForceProcessorFeatures(f.processor);
+    EXPECT_EQ(HasMmx(), f.mmx);
+    EXPECT_EQ(IsProcessorFamily6(), f.f6);
+    EXPECT_EQ(IsProcessorFamily15(), f.f15);
+  }
+  ForceProcessorFeatures(ForcedProcessor::Detected);
+  EXPECT_EQ(HasMmx(), mmx);
+}
