@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -464,7 +465,10 @@ TEST_F(LookupTablesTest, AReaderBesideAWriterSeesWholeTablesOnly) {
   Shape low{0, 0.3, 0.7}, high{0, 0.7, 0.7};
   const auto a = Reference(low, 16), b = Reference(high, 16);
   int mixed = 0, seenLow = 0, seenHigh = 0;
-  for (int round = 0; round < 2000 && (round < 300 || !seenLow || !seenHigh); ++round) {
+  // Until both tables were read, within a limit that a loaded machine's
+  // scheduling cannot reach: the writer may sleep through many reads.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (int round = 0; round < 300 || ((!seenLow || !seenHigh) && std::chrono::steady_clock::now() < limit); ++round) {
     const auto t = Table(16, 1);
     seenLow += t == a;
     seenHigh += t == b;
