@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "automation/core/ChannelNames.h"
 #include "automation/core/ModeNames.h"
 #include "automation/testing/NotImplementedMembers.h"
 #include "interfaces/automation/IKetraScancontrol.h"
@@ -159,6 +160,16 @@ class FakeTools : public CComObjectRootEx<CComSingleThreadModel>, public IDispat
   }
   STDMETHOD(CalculateOptimalPinholes)() override {
     Log("Tools.CalculateOptimalPinholes");
+    return S_OK;
+  }
+  STDMETHOD(MakePmtName)(LONG Channel, BSTR* name) override {
+    if (!name) return E_POINTER;
+    *name = yrel::com::BstrFromUtf8(static_cast<const char*>(kqv::MakePmtName(Channel)));
+    return S_OK;
+  }
+  STDMETHOD(ColorFromWavelength)(LONG Nanometres, LONG* color) override {
+    if (!color) return E_POINTER;
+    *color = kqv::WavelengthToColor(Nanometres);
     return S_OK;
   }
 
@@ -379,6 +390,7 @@ class DyeDefaults : public IDispatchImpl<IDyeDatabase> {
   YREL_DISP_NOT_IMPLEMENTED(IDYEDATABASE_MEMBERS)
 };
 
+// An empty database: no folders, no favourites; the rest is not served.
 class FakeDyeDatabase : public CComObjectRootEx<CComSingleThreadModel>,
                         public DyeDefaults,
                         public IConnectionPointContainerImpl<FakeDyeDatabase>,
@@ -392,7 +404,16 @@ class FakeDyeDatabase : public CComObjectRootEx<CComSingleThreadModel>,
   BEGIN_CONNECTION_POINT_MAP(FakeDyeDatabase)
   CONNECTION_POINT_ENTRY(IID__IDyeDatabaseEvents)
   END_CONNECTION_POINT_MAP()
+  STDMETHOD(GetFolderCount)(LONG* count) override { return Empty(count); }
+  STDMETHOD(GetFavoriteCount)(LONG* count) override { return Empty(count); }
   void FinalRelease();
+
+ private:
+  static HRESULT Empty(LONG* count) {
+    if (!count) return E_POINTER;
+    *count = 0;
+    return S_OK;
+  }
 };
 
 CComObject<FakeController>* g_controller = nullptr;     // the last handed out, not owned
@@ -584,6 +605,7 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
   FAKE_HOST_FORWARD(OptionsDialog, (), ())
   FAKE_HOST_FORWARD(DuplicateDarvoRecordingDocObject, (IDarvoRecordingDoc * *document), (document))
   FAKE_HOST_FORWARD(NewRecordingWithCurrentBandC, (IDarvoRecordingDoc * *document), (document))
+  FAKE_HOST_FORWARD(ChannelColors, (IDispatch * *colors), (colors))
 #define FAKE_HOST_FORWARD_FLAG(name) FAKE_HOST_FORWARD(name, (VARIANT_BOOL * result), (result))
   FAKE_HOST_FORWARD_FLAG(MultiImagePrintWindow)
   FAKE_HOST_FORWARD_FLAG(CalculateAdd)
@@ -604,6 +626,17 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
   FAKE_HOST_FORWARD_FLAG(CalculateStereoImage)
 #undef FAKE_HOST_FORWARD_FLAG
 #undef FAKE_HOST_FORWARD
+  // The spectra display: the real host does not serve it yet.
+  STDMETHOD(SetSpectraDialogDisplayTrack)(LONG order) override {
+    Log("SetSpectraDialogDisplayTrack " + std::to_string(order));
+    if (real_) return AnsweredIfNotServed(real_->SetSpectraDialogDisplayTrack(order), nullptr);
+    return E_NOTIMPL;
+  }
+  STDMETHOD(ShowSpectraDialog)(VARIANT_BOOL show, VARIANT_BOOL* result) override {
+    Log("ShowSpectraDialog");
+    if (real_) return AnsweredIfNotServed(real_->ShowSpectraDialog(show, result), result);
+    return E_NOTIMPL;
+  }
   STDMETHOD(DarvoRecording)(IDispatch** recording) override {
     if (real_) return real_->DarvoRecording(recording);
     *recording = nullptr;

@@ -42,7 +42,9 @@
   M(METHOD, 13, GetSavedMarkerSettingName, (LONG Index, RETVAL BSTR * name))                                         \
   M(METHOD, 14, DeleteTimerSetting, (BSTR Name, RETVAL VARIANT_BOOL * deleted))                                      \
   M(METHOD, 15, DeleteMarkerSetting, (BSTR Name, RETVAL VARIANT_BOOL * deleted))                                     \
-  M(METHOD, 16, CalculateOptimalPinholes, ())
+  M(METHOD, 16, CalculateOptimalPinholes, ())                                                                    \
+  M(METHOD, 17, MakePmtName, (LONG Channel, RETVAL BSTR * name))                                                    \
+  M(METHOD, 18, ColorFromWavelength, (LONG Nanometres, RETVAL LONG * color))
 YREL_DISPINTERFACE(IFakeKqvTools, IFAKEKQVTOOLS_MEMBERS, 0x5E0C1A01, 0x7B2D, 0x4C11, 0x9A, 0x31, 0x6F, 0x2B, 0x11, 0x0D,
                    0x4E, 0x75);
 

@@ -1,5 +1,6 @@
 #include "uiroot/root/CommandGroupFactory.h"
 
+#include "uiroot/beampath/BeamPathGroup.h"
 #include "uiroot/groups/FcsGroup.h"
 #include "uiroot/groups/file/FileCommandGroup.h"
 #include "uiroot/groups/scan/ScanCommandGroup.h"
@@ -20,7 +21,7 @@ const CGroupFactoryTable& DefaultGroupFactories() {
       {"Scan", GroupHandOver::kMicroscope, &CreateGroup<CScanCommandGroup>},
       {"LaserLines", GroupHandOver::kNone, nullptr},
       {"Detectors", GroupHandOver::kNone, nullptr},
-      {"BeamPath", GroupHandOver::kDyeDatabaseThenMicroscope, nullptr},
+      {"BeamPath", GroupHandOver::kDyeDatabaseThenMicroscope, &CreateGroup<CBeamPathGroup>},
       {"Maintain", GroupHandOver::kMicroscope, nullptr},
       {"Bleach", GroupHandOver::kNone, nullptr},
       {"FCS", GroupHandOver::kNone, &CreateGroup<CFcsGroup>},
