@@ -29,6 +29,9 @@
 #include "platform/testing/TestHome.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
+#include "uiroot/beampath/BeamPathGroup.h"
+#include "uiroot/framework/CommandGroupList.h"
+#include "uiroot/testing/TestCommandDistributor.h"
 
 namespace {
 
@@ -197,6 +200,16 @@ std::vector<std::string> ScanState() {
   return out;
 }
 
+// Every beam-path command name the sets above name.
+std::vector<std::string> AllNames() {
+  std::vector<std::string> all;
+  for (auto set : {Modes(), Frames(), RatioSources(), TrackLists(), Switches(), DetectionModes(), TrackEditing(),
+                   EmissionFilters(), BeamSplitters(), Channels(), Acquire(), SpectralRanges(), Colours(), Microscope()})
+    all.insert(all.end(), set.begin(), set.end());
+  for (const char* more : {"Track.DyeSpectra", "DataChannel.DyeSpectra", "Track.Ratio.Enable", "Track.Ratio.Frame"})
+    all.push_back(B + more);
+  return all;
+}
 class BeamPathOnTheInstrument : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -603,6 +616,105 @@ TEST_F(BeamPathOnTheInstrument, DetectionModesAreSetAndShown) {
   VARIANT_BOOL read = VARIANT_FALSE;
   ASSERT_EQ(track->GetDetectionMode(&mode, &read), S_OK);
   EXPECT_EQ(mode, 2) << "the track holds the advanced mode";
+}
+
+// A ratio channel switched on gets a colour and a ratio type when it has
+// none; the sources it can take are listed.
+TEST_F(BeamPathOnTheInstrument, ARatioChannelSwitchedOnTakesTheFirstSourceForTheOneItLacks) {
+  CComPtr<IDarvoTrack> ratio = Track(1);
+  ASSERT_TRUE(ratio);
+  VARIANT_BOOL added = VARIANT_FALSE;
+  ASSERT_EQ(ratio->DataChannelAddNew(CComBSTR(u"R1"), &added), S_OK);
+  ASSERT_TRUE(added);
+  DataChanged();
+  // The advanced track's channel, then the first images.
+  EXPECT_EQ(List("BeamPath.Track.Ratio.Source2R1"), (std::vector<std::string>{"Ch1-T1", "1st Images"}));
+  EXPECT_EQ(List("BeamPath.Track.Ratio.Source1R1"), std::vector<std::string>{"Ch1-T1"});
+  SHORT found = 0;
+  CComPtr<IDarvoDataChannel> channel;
+  ASSERT_EQ(ratio->DataChannelObjectByIndex(0, &found, &channel), S_OK);
+  ASSERT_TRUE(channel);
+  ASSERT_EQ(Execute("BeamPath.DataChannelAcquire.ChR1"), S_OK);
+  channel.Release();
+  ASSERT_EQ(ratio->DataChannelObjectByIndex(0, &found, &channel), S_OK);
+  VARIANT_BOOL acquire = VARIANT_FALSE;
+  ASSERT_EQ(channel->get_Acquire(&acquire), S_OK);
+  EXPECT_TRUE(acquire);
+  LONG color = 0, type = 0;
+  ASSERT_EQ(channel->get_ColorRef(&color), S_OK);
+  ASSERT_EQ(channel->get_RatioType(&type), S_OK);
+  EXPECT_EQ(color, 0xFFFFFF) << "a channel without colour is shown white";
+  EXPECT_EQ(type, 1) << "a channel without ratio type gets the first";
+  EXPECT_TRUE(Checked("BeamPath.DataChannelAcquire.ChR1"));
+}
+
+// A group of the test's own on the host's objects, attached to a store of
+// its own: shared value 1 from another group moves it once.
+TEST_F(BeamPathOnTheInstrument, SharedValueOneFromAnotherGroupSelectsThatTrackOnceWithNoSecondRound) {
+  ASSERT_EQ(Execute("BeamPath.Track.AddNew"), S_OK);
+  ASSERT_EQ(NormalTracks(), 2);
+  CComPtr<IDispatch> tools, options;
+  CComPtr<IKqvInfo> info;
+  CComPtr<IKqvConstants> constants;
+  ASSERT_EQ(kqv->Tools(&tools), S_OK);
+  ASSERT_EQ(kqv->Info(&info), S_OK);
+  ASSERT_EQ(kqv->Constants(&constants), S_OK);
+  kqv->Options(&options);
+  frontis::CCommandGroupList store;
+  CComObject<frontis::CBeamPathGroup>* group = nullptr;
+  ASSERT_EQ(CComObject<frontis::CBeamPathGroup>::CreateInstance(&group), S_OK);
+  group->AddRef();
+  frontis::testing::CTestCommandDistributor* own = frontis::testing::CTestCommandDistributor::Create();
+  ASSERT_EQ(group->SetCommandDistributor(own), S_OK);
+  ASSERT_EQ(group->Attach(&store), S_OK);
+  ASSERT_EQ(group->SetAutomationObjects(nullptr, kqv, nullptr, tools, info, constants, options), S_OK);
+  EXPECT_EQ(group->GetCurrentTrackOrder(), 0);
+  {
+    NoticeLog log(own);
+    for (const std::string& name : AllNames()) log.Bind(name);
+    std::vector<std::string> expected;
+    Append(expected, "changed", DetectionModes());
+    Append(expected, "changed", {B + "Mode.ChannelRecordingFrame", B + "Mode.LambdaRecordingFrame"});
+    Append(expected, "changed", EmissionFilters());
+    Append(expected, "changed", BeamSplitters());
+    Append(expected, "changed", Channels());
+    Append(expected, "changed", Acquire());
+    Append(expected, "changed", SpectralRanges());
+    Append(expected, "changed", Colours());
+    Append(expected, "changed", {B + "Track.DyeSpectra", B + "DataChannel.DyeSpectra"});
+    Append(expected, "changed", Microscope());
+    Append(expected, "changed", TrackLists());
+    Append(expected, "changed", {B + "Track.DyeSpectra", B + "Track.MoveUp", B + "Track.MoveDown"});
+    ASSERT_TRUE(store.SetSharedLong(1, 1));
+    EXPECT_EQ(group->GetCurrentTrackOrder(), 1);
+    EXPECT_EQ(log.Take(), expected);
+    ASSERT_TRUE(store.SetSharedLong(1, 1));
+    EXPECT_TRUE(log.Take().empty()) << "the order already stored notifies nobody";
+  }
+  group->SetCommandDistributor(nullptr);
+  group->Release();
+  own->Release();
+}
+
+// The spectra display's source: an empty track dye list has no dyes, and
+// the object asked for the data-channel dyes serves them to every holder.
+TEST_F(BeamPathOnTheInstrument, TheDyeSpectraSourceServesTheListLastAskedFor) {
+  CComPtr<IUnknown> first, second;
+  ASSERT_EQ(distributor.GetInterface(Handle("BeamPath.Track.DyeSpectra"), &first), S_OK);
+  CComQIPtr<IDyeSpectraSource> source(first.p);
+  ASSERT_TRUE(source);
+  LONG count = -1;
+  EXPECT_EQ(source->GetCount(&count), S_OK);
+  EXPECT_EQ(count, 0);
+  double points[4] = {};
+  LONG color = 0;
+  EXPECT_EQ(source->GetPointCount(0, &count), E_UNEXPECTED);
+  EXPECT_EQ(source->GetSpectrum(0, points, 2), E_UNEXPECTED);
+  EXPECT_EQ(source->GetColor(0, &color), E_UNEXPECTED);
+  EXPECT_EQ(source->GetCount(nullptr), E_POINTER);
+  ASSERT_EQ(distributor.GetInterface(Handle("BeamPath.DataChannel.DyeSpectra"), &second), S_OK);
+  EXPECT_EQ(first.p, second.p) << "one source for both lists";
+  EXPECT_EQ(source->GetCount(&count), S_OK);
 }
 
 }  // namespace
