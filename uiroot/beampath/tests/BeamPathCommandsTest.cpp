@@ -16,6 +16,7 @@
 #include "fcs/display/testing/FakeCorvisto.h"
 #include "interfaces/automation/IDarvoRecording.h"
 #include "interfaces/automation/IKetraScancontrol.h"
+#include "interfaces/dataserver/IDyeDatabase.h"
 #include "interfaces/uiroot/Frontis.h"
 #include "main/distributor/testing/ScriptedCommandServer.h"
 #include "platform/atl/AtlBase.h"
@@ -715,6 +716,66 @@ TEST_F(BeamPathOnTheInstrument, TheDyeSpectraSourceServesTheListLastAskedFor) {
   ASSERT_EQ(distributor.GetInterface(Handle("BeamPath.DataChannel.DyeSpectra"), &second), S_OK);
   EXPECT_EQ(first.p, second.p) << "one source for both lists";
   EXPECT_EQ(source->GetCount(&count), S_OK);
+}
+
+// A dye chosen for a channel goes to the channel and to the favourites of
+// the dye database file, where the folder "Favorite" finds it again.
+TEST_F(BeamPathOnTheInstrument, ADyeChosenForAChannelIsAppliedAndRecordedAmongTheFavourites) {
+  CComPtr<IDispatch> object;
+  ASSERT_EQ(kqv->DyeDatabase(&object), S_OK);
+  CComQIPtr<IDyeDatabase> dyes(object.p);
+  ASSERT_TRUE(dyes);
+  const double emission[] = {500, 0.5, 519, 1.0};
+  ASSERT_EQ(dyes->WriteDye(CComBSTR(u"FITC"), CComBSTR(u"Beam Test"), const_cast<double*>(emission), 2, nullptr, 0,
+                           CComBSTR(u"")),
+            S_OK);
+  // The database's change reaches the group, which lists the folders again.
+  Pump();
+  const std::vector<std::string> folders = List("DyeDatabase.Folder");
+  ASSERT_FALSE(folders.empty());
+  EXPECT_EQ(folders[0], "Favorite");
+  LONG count = 0;
+  ASSERT_EQ(dyes->GetFolderCount(&count), S_OK);
+  ASSERT_EQ(folders.size(), static_cast<size_t>(count + 1));
+  size_t folder = 0;
+  while (folder < folders.size() && folders[folder] != "Beam Test") ++folder;
+  ASSERT_LT(folder, folders.size());
+  ASSERT_EQ(distributor.ExecuteListSelection(Handle("DyeDatabase.Folder"), static_cast<LONG>(folder)), S_OK);
+  EXPECT_EQ(LongOf("DyeDatabase.Folder"), static_cast<LONG>(folder));
+  ASSERT_EQ(List("DyeDatabase.Dye"), std::vector<std::string>{"FITC"});
+
+  // The channel whose dye is edited: Ch1 has none yet.
+  ASSERT_EQ(Execute("BeamPath.DataChannel.Ch1"), S_OK);
+  EXPECT_EQ(LongOf("DyeDatabase.UnknownDye"), 0);
+  ASSERT_EQ(distributor.ExecuteListSelection(Handle("DyeDatabase.Dye"), 0), S_OK);
+  EXPECT_EQ(LongOf("DyeDatabase.Dye"), 0);
+  CComPtr<IDarvoTrack> track = Track(0);
+  SHORT found = 0;
+  CComPtr<IDarvoDetectionChannel> channel;
+  ASSERT_EQ(track->DetectionChannelObjectByChannel(10, &found, &channel), S_OK);
+  ASSERT_TRUE(channel);
+  CComBSTR name, inFolder;
+  ASSERT_EQ(channel->get_DyeName(&name), S_OK);
+  ASSERT_EQ(channel->get_DyeFolderName(&inFolder), S_OK);
+  EXPECT_EQ(yrel::com::BstrToUtf8(name), "FITC");
+  EXPECT_EQ(yrel::com::BstrToUtf8(inFolder), "Beam Test");
+  EXPECT_EQ(TextOf("DyeDatabase.DyeName"), "FITC");
+  // Read back from the database file.
+  ASSERT_EQ(dyes->GetFavoriteCount(&count), S_OK);
+  ASSERT_GE(count, 1);
+  CComBSTR favouriteFolder, favouriteDye;
+  ASSERT_EQ(dyes->GetFavorite(0, &favouriteFolder, &favouriteDye), S_OK);
+  EXPECT_EQ(yrel::com::BstrToUtf8(favouriteFolder), "Beam Test");
+  EXPECT_EQ(yrel::com::BstrToUtf8(favouriteDye), "FITC");
+  ASSERT_EQ(distributor.ExecuteListSelection(Handle("DyeDatabase.Folder"), 0), S_OK);
+  const std::vector<std::string> favourites = List("DyeDatabase.Dye");
+  ASSERT_FALSE(favourites.empty());
+  EXPECT_EQ(favourites[0], "FITC");
+  // The unknown dye clears the channel's dye.
+  ASSERT_EQ(distributor.ExecuteListSelection(Handle("DyeDatabase.UnknownDye"), 0), S_OK);
+  name.Empty();
+  ASSERT_EQ(channel->get_DyeName(&name), S_OK);
+  EXPECT_EQ(yrel::com::BstrToUtf8(name), "");
 }
 
 }  // namespace
