@@ -162,6 +162,33 @@ class FakeTools : public CComObjectRootEx<CComSingleThreadModel>, public IDispat
     Log("Tools.CalculateOptimalPinholes");
     return S_OK;
   }
+  STDMETHOD(GetSavedBleachSettingNumber)(LONG* count) override { return Count(g_script.savedBleach, count); }
+  STDMETHOD(GetSavedBleachSettingName)(LONG Index, BSTR* name) override {
+    return Name(g_script.savedBleach, Index, name);
+  }
+  STDMETHOD(SaveBleachSetting)(BSTR Name, VARIANT_BOOL* saved) override {
+    const std::string name = Name ? yrel::com::BstrToUtf8(Name) : "";
+    Log("Tools.SaveBleachSetting '" + name + "'");
+    if (!saved) return E_POINTER;
+    std::vector<std::string>& list = g_script.savedBleach;
+    if (std::find(list.begin(), list.end(), name) == list.end()) {
+      list.push_back(name);
+      std::sort(list.begin(), list.end());
+    }
+    *saved = VARIANT_TRUE;
+    return S_OK;
+  }
+  STDMETHOD(LoadBleachSetting)(BSTR Name, VARIANT_BOOL* loaded) override {
+    const std::string name = Name ? yrel::com::BstrToUtf8(Name) : "";
+    Log("Tools.LoadBleachSetting '" + name + "'");
+    if (!loaded) return E_POINTER;
+    const std::vector<std::string>& list = g_script.savedBleach;
+    *loaded = Bool(std::find(list.begin(), list.end(), name) != list.end());
+    return S_OK;
+  }
+  STDMETHOD(DeleteBleachSetting)(BSTR Name, VARIANT_BOOL* deleted) override {
+    return Delete("Tools.DeleteBleachSetting", g_script.savedBleach, Name, deleted);
+  }
   STDMETHOD(MakePmtName)(LONG Channel, BSTR* name) override {
     if (!name) return E_POINTER;
     *name = yrel::com::BstrFromUtf8(static_cast<const char*>(kqv::MakePmtName(Channel)));

@@ -44,7 +44,12 @@
   M(METHOD, 15, DeleteMarkerSetting, (BSTR Name, RETVAL VARIANT_BOOL * deleted))                                     \
   M(METHOD, 16, CalculateOptimalPinholes, ())                                                                    \
   M(METHOD, 17, MakePmtName, (LONG Channel, RETVAL BSTR * name))                                                    \
-  M(METHOD, 18, ColorFromWavelength, (LONG Nanometres, RETVAL LONG * color))
+  M(METHOD, 18, ColorFromWavelength, (LONG Nanometres, RETVAL LONG * color))                                       \
+  M(METHOD, 19, GetSavedBleachSettingNumber, (RETVAL LONG * count))                                                 \
+  M(METHOD, 20, GetSavedBleachSettingName, (LONG Index, RETVAL BSTR * name))                                        \
+  M(METHOD, 21, SaveBleachSetting, (BSTR Name, RETVAL VARIANT_BOOL * saved))                                        \
+  M(METHOD, 22, LoadBleachSetting, (BSTR Name, RETVAL VARIANT_BOOL * loaded))                                       \
+  M(METHOD, 23, DeleteBleachSetting, (BSTR Name, RETVAL VARIANT_BOOL * deleted))
 YREL_DISPINTERFACE(IFakeKqvTools, IFAKEKQVTOOLS_MEMBERS, 0x5E0C1A01, 0x7B2D, 0x4C11, 0x9A, 0x31, 0x6F, 0x2B, 0x11, 0x0D,
                    0x4E, 0x75);
 
@@ -72,8 +77,9 @@ struct FakeHostScript {
   bool stopEndsScan = true;
   bool sliderConfirmed = true;
   bool fastTrackSwitch = false;
-  // Tools: the names of the stored timer and marker settings.
-  std::vector<std::string> savedTimers, savedMarkers;
+  // Tools: the names of the stored timer, marker and bleach settings (a
+  // bleach save adds a name not yet stored, in name order).
+  std::vector<std::string> savedTimers, savedMarkers, savedBleach;
   // Session.
   HRESULT isLoggedIn = S_OK;
   bool loggedIn = false;

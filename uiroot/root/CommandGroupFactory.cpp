@@ -2,6 +2,7 @@
 
 #include "uiroot/beampath/BeamPathGroup.h"
 #include "uiroot/groups/FcsGroup.h"
+#include "uiroot/groups/bleach/BleachCommandGroup.h"
 #include "uiroot/groups/file/FileCommandGroup.h"
 #include "uiroot/groups/scan/ScanCommandGroup.h"
 #include "uiroot/groups/stack/StackCommandGroup.h"
@@ -23,7 +24,7 @@ const CGroupFactoryTable& DefaultGroupFactories() {
       {"Detectors", GroupHandOver::kNone, nullptr},
       {"BeamPath", GroupHandOver::kDyeDatabaseThenMicroscope, &CreateGroup<CBeamPathGroup>},
       {"Maintain", GroupHandOver::kMicroscope, nullptr},
-      {"Bleach", GroupHandOver::kNone, nullptr},
+      {"Bleach", GroupHandOver::kNone, &CreateGroup<CBleachGroup>},
       {"FCS", GroupHandOver::kNone, &CreateGroup<CFcsGroup>},
       {"RoutineMode", GroupHandOver::kMicroscope, nullptr},
       {"OldDyeDatabase", GroupHandOver::kNone, nullptr},
