@@ -252,11 +252,12 @@ class BeamPathOnTheInstrument : public ::testing::Test {
     object.Release();
     ASSERT_EQ(hardware->KetraScancontrol(&object), S_OK);
     ASSERT_EQ(object->QueryInterface(IID_IKetraScancontrol, reinterpret_cast<void**>(&scan.p)), S_OK);
-    ASSERT_NO_FATAL_FAILURE(SetUpRecording());
+    ASSERT_NO_FATAL_FAILURE(SetUpRecording(false));
   }
   // One acquiring track with one channel and its laser line, then the
   // recording's ratio track; the group follows the host's data change.
-  void SetUpRecording() {
+  // With `spectral` the first track also has the spectral channel 1 ("ChS1").
+  void SetUpRecording(bool spectral) {
     namespace road = yrel::session::testing;
     CComPtr<IDispatch> session;
     ASSERT_EQ(kqv->ExternalDarvoObject(&session), S_OK);
@@ -287,6 +288,16 @@ class BeamPathOnTheInstrument : public ::testing::Test {
       ASSERT_EQ(road::Put(channel, road::data::kName, "Ch1"), S_OK);
       ASSERT_EQ(road::Put(channel, road::data::kBitsPerSample, LONG(8)), S_OK);
       ASSERT_EQ(road::Put(channel, road::data::kAcquire, true), S_OK);
+      if (!spectral) continue;
+      CComPtr<IDispatch> detection =
+          road::CallObject(road::CallObject(track, road::track::kDetectionChannels), road::collection::kAddNew);
+      ASSERT_EQ(road::Put(detection, road::detection::kName, "ChS1"), S_OK);
+      ASSERT_EQ(road::Put(detection, road::detection::kAcquire, true), S_OK);
+      CComPtr<IDispatch> data =
+          road::CallObject(road::CallObject(track, road::track::kDataChannels), road::collection::kAddNew);
+      ASSERT_EQ(road::Put(data, road::data::kName, "ChS1"), S_OK);
+      ASSERT_EQ(road::Put(data, road::data::kColorRef, LONG(0x00FF00)), S_OK);
+      ASSERT_EQ(road::Put(data, road::data::kAcquire, true), S_OK);
     }
     ASSERT_EQ(road::Put(settings, road::recording::kScanMode, "Plane"), S_OK);
     ASSERT_EQ(road::Put(settings, road::recording::kSamplesPerLine, LONG(256)), S_OK);
@@ -776,6 +787,55 @@ TEST_F(BeamPathOnTheInstrument, ADyeChosenForAChannelIsAppliedAndRecordedAmongTh
   name.Empty();
   ASSERT_EQ(channel->get_DyeName(&name), S_OK);
   EXPECT_EQ(yrel::com::BstrToUtf8(name), "");
+}
+
+// A spectral channel with a dye of the database: the spectra source hands
+// its spectrum over whole, refuses a buffer one point too small and
+// answers the channel's colour.
+TEST_F(BeamPathOnTheInstrument, TheSpectraSourceCopiesASpectrumWholeAndRefusesATooSmallBuffer) {
+  CComPtr<IDispatch> object;
+  ASSERT_EQ(kqv->DyeDatabase(&object), S_OK);
+  CComQIPtr<IDyeDatabase> dyes(object.p);
+  ASSERT_TRUE(dyes);
+  const double emission[] = {500, 0.25, 519, 1.0, 560, 0.5};
+  ASSERT_EQ(dyes->WriteDye(CComBSTR(u"FITC"), CComBSTR(u"Spectra Test"), const_cast<double*>(emission), 3, nullptr,
+                           0, CComBSTR(u"")),
+            S_OK);
+  // The recording again, its first track with the spectral channel 1.
+  ASSERT_NO_FATAL_FAILURE(SetUpRecording(true));
+  CComPtr<IDarvoTrack> track = Track(0);
+  ASSERT_TRUE(track);
+  SHORT found = 0;
+  CComPtr<IDarvoDetectionChannel> detection;
+  CComPtr<IDarvoDataChannel> data;
+  ASSERT_EQ(track->DetectionChannelObjectByChannel(1, &found, &detection), S_OK);
+  ASSERT_TRUE(detection) << "the spectral channel 1 is found by its number";
+  ASSERT_EQ(track->DataChannelObjectByChannel(1, &found, &data), S_OK);
+  ASSERT_TRUE(data);
+  ASSERT_EQ(detection->put_DyeFolderName(CComBSTR(u"Spectra Test")), S_OK);
+  ASSERT_EQ(detection->put_DyeName(CComBSTR(u"FITC")), S_OK);
+  DataChanged();
+
+  CComPtr<IUnknown> unknown;
+  ASSERT_EQ(distributor.GetInterface(Handle("BeamPath.Track.DyeSpectra"), &unknown), S_OK);
+  CComQIPtr<IDyeSpectraSource> source(unknown.p);
+  ASSERT_TRUE(source);
+  LONG count = 0;
+  ASSERT_EQ(source->GetCount(&count), S_OK);
+  ASSERT_EQ(count, 1);
+  ASSERT_EQ(source->GetPointCount(0, &count), S_OK);
+  ASSERT_EQ(count, 3);
+  double points[8];
+  for (double& p : points) p = -1;
+  EXPECT_EQ(source->GetSpectrum(0, points, 2), E_INVALIDARG);
+  for (double p : points) EXPECT_EQ(p, -1) << "nothing is copied into a buffer too small";
+  ASSERT_EQ(source->GetSpectrum(0, points, 4), S_OK);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(points[i], emission[i]) << i;
+  EXPECT_EQ(points[6], -1) << "only the spectrum's points are written";
+  LONG color = 0;
+  ASSERT_EQ(source->GetColor(0, &color), S_OK);
+  EXPECT_EQ(color, 0x00FF00);
+  EXPECT_EQ(source->GetPointCount(1, &count), E_UNEXPECTED);
 }
 
 }  // namespace
