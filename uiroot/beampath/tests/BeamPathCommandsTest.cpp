@@ -5,16 +5,19 @@
 // message pump running.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "automation/core/ModeNames.h"
 #include "automation/testing/FakeAutomationHost.h"
 #include "dataserver/session/testing/DarvoClient.h"
 #include "dataserver/session/testing/DarvoRoad.h"
 #include "fcs/display/testing/FakeCorvisto.h"
 #include "interfaces/automation/IDarvoRecording.h"
+#include "interfaces/automation/IKetraFilterSets.h"
 #include "interfaces/automation/IKetraScancontrol.h"
 #include "interfaces/dataserver/IDyeDatabase.h"
 #include "interfaces/uiroot/Frontis.h"
@@ -836,6 +839,120 @@ TEST_F(BeamPathOnTheInstrument, TheSpectraSourceCopiesASpectrumWholeAndRefusesAT
   ASSERT_EQ(source->GetColor(0, &color), S_OK);
   EXPECT_EQ(color, 0x00FF00);
   EXPECT_EQ(source->GetPointCount(1, &count), E_UNEXPECTED);
+}
+
+// The wheels of the current track as the group lists them when it is given
+// the host's objects: the emission filters with their colours and the
+// current one, the tube lenses, and the transmission products of the two
+// attenuation wheels, sorted and each once.
+TEST_F(BeamPathOnTheInstrument, TheTracksWheelsAreListedWithColoursSelectionsAndProducts) {
+  CComPtr<IDarvoTrack> track = Track(0);
+  ASSERT_TRUE(track);
+  ASSERT_EQ(track->put_TransmissionFilter1(CComBSTR(u"AF1")), S_OK);
+  ASSERT_EQ(track->put_TransmissionFilter2(CComBSTR(u"AF2")), S_OK);
+  ASSERT_EQ(track->put_TubeLensRevolver(CComBSTR(u"Tubelens")), S_OK);
+  ASSERT_EQ(track->put_TubeLensPosition(CComBSTR(u"Tubelens 2,5")), S_OK);
+  SHORT found = 0;
+  CComPtr<IDarvoDetectionChannel> detection;
+  ASSERT_EQ(track->DetectionChannelObjectByChannel(10, &found, &detection), S_OK);
+  ASSERT_TRUE(detection);
+  ASSERT_EQ(detection->put_FilterSet1(CComBSTR(u"EF1")), S_OK);
+  ASSERT_EQ(detection->put_Filter1(CComBSTR(u"LP 560")), S_OK);
+
+  CComPtr<IDispatch> tools, options;
+  CComPtr<IKqvInfo> info;
+  CComPtr<IKqvConstants> constants;
+  ASSERT_EQ(kqv->Tools(&tools), S_OK);
+  ASSERT_EQ(kqv->Info(&info), S_OK);
+  ASSERT_EQ(kqv->Constants(&constants), S_OK);
+  kqv->Options(&options);
+  CComObject<frontis::CBeamPathGroup>* group = nullptr;
+  ASSERT_EQ(CComObject<frontis::CBeamPathGroup>::CreateInstance(&group), S_OK);
+  group->AddRef();
+  frontis::testing::CTestCommandDistributor* own = frontis::testing::CTestCommandDistributor::Create();
+  ASSERT_EQ(group->SetCommandDistributor(own), S_OK);
+  ASSERT_EQ(group->SetAutomationObjects(nullptr, kqv, nullptr, tools, info, constants, options), S_OK);
+  auto list = [&](const char* name) {
+    std::vector<std::string> items;
+    LONG size = 0;
+    own->GetListSize(own->HandleOf(name), &size);
+    for (LONG i = 0; i < size; ++i) {
+      BSTR text = nullptr;
+      own->GetListString(own->HandleOf(name), i, &text);
+      items.push_back(text ? yrel::com::BstrToUtf8(text) : "");
+      SysFreeString(text);
+    }
+    return items;
+  };
+  const char* emission = "BeamPath.EmissionFilter.Ch1";
+  EXPECT_EQ(list(emission), (std::vector<std::string>{"BP 500-550", "LP 560", "KP 685", "NF 10%"}));
+  // Each filter in the colour of the wavelength the hardware gives it; one without is light grey.
+  CComPtr<IKqvHardware> hardware;
+  ASSERT_EQ(kqv->Hardware(&hardware), S_OK);
+  CComPtr<IDispatch> setsObject;
+  ASSERT_EQ(hardware->KetraFilterSets(&setsObject), S_OK);
+  CComQIPtr<IKetraFilterSets> sets(setsObject.p);
+  ASSERT_TRUE(sets);
+  int grey = 0;
+  const std::vector<std::string> names = list(emission);
+  for (LONG i = 0; i < static_cast<LONG>(names.size()); ++i) {
+    VARIANT_BOOL selected = VARIANT_FALSE;
+    ASSERT_EQ(sets->Select(CComVariant(u"EF1"), &selected), S_OK);
+    LONG wavelength = -1;
+    ASSERT_EQ(sets->FilterWaveLengthFromName(CComBSTR(names[i].c_str()), &wavelength), S_OK);
+    OLE_COLOR color = 0;
+    ASSERT_EQ(own->GetListColor(own->HandleOf(emission), i, &color), S_OK);
+    EXPECT_EQ(static_cast<LONG>(color), wavelength ? kqv::WavelengthToColor(wavelength) : 0xC0C0C0) << names[i];
+    grey += wavelength == 0;
+  }
+  EXPECT_GT(grey, 0) << "the neutral filter has no wavelength";
+  LONG index = -1;
+  ASSERT_EQ(own->GetLongValue(own->HandleOf(emission), &index), S_OK);
+  EXPECT_EQ(index, 1);
+  BSTR text = nullptr;
+  ASSERT_EQ(own->GetStringValue(own->HandleOf(emission), &text), S_OK);
+  EXPECT_EQ(yrel::com::BstrToUtf8(text), "LP 560");
+  SysFreeString(text);
+  VARIANT_BOOL visible = VARIANT_FALSE;
+  ASSERT_EQ(own->IsVisible(own->HandleOf(emission), &visible), S_OK);
+  EXPECT_TRUE(visible);
+  ASSERT_EQ(own->IsVisible(own->HandleOf("BeamPath.EmissionFilter.Ch2"), &visible), S_OK);
+  EXPECT_FALSE(visible) << "no wheel, no list";
+  // Choosing a filter writes it to the channel.
+  ASSERT_EQ(own->ExecuteListSelection(own->HandleOf(emission), 2), S_OK);
+  CComBSTR filter;
+  ASSERT_EQ(detection->get_Filter1(&filter), S_OK);
+  EXPECT_EQ(yrel::com::BstrToUtf8(filter), "KP 685");
+
+  EXPECT_EQ(list("BeamPath.Track.TubeLens"), (std::vector<std::string>{"Tubelens 1,6", "Tubelens 2,5"}));
+  ASSERT_EQ(own->GetLongValue(own->HandleOf("BeamPath.Track.TubeLens"), &index), S_OK);
+  EXPECT_EQ(index, 1);
+
+  const std::vector<std::string> products = list("BeamPath.Track.TransmissionFilter");
+  ASSERT_FALSE(products.empty());
+  double previous = -1;
+  for (LONG i = 0; i < static_cast<LONG>(products.size()); ++i) {
+    double value = 0;
+    ASSERT_EQ(own->GetListDoubleValue(own->HandleOf("BeamPath.Track.TransmissionFilter"), i, &value), S_OK);
+    EXPECT_GT(value, previous) << "ascending, each product once";
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%.3f", value);
+    EXPECT_EQ(products[i], expected);
+    previous = value;
+  }
+  // A value no combination gives is refused; a listed one is set.
+  EXPECT_EQ(own->SetDoubleValue(own->HandleOf("BeamPath.Track.TransmissionFilter"), 12.3456789), E_FAIL);
+  double last = 0;
+  ASSERT_EQ(own->GetListDoubleValue(own->HandleOf("BeamPath.Track.TransmissionFilter"),
+                                    static_cast<LONG>(products.size()) - 1, &last),
+            S_OK);
+  ASSERT_EQ(own->SetDoubleValue(own->HandleOf("BeamPath.Track.TransmissionFilter"), last), S_OK);
+  double now = 0;
+  ASSERT_EQ(own->GetDoubleValue(own->HandleOf("BeamPath.Track.TransmissionFilter"), &now), S_OK);
+  EXPECT_NEAR(now, last, 1e-9);
+  group->SetCommandDistributor(nullptr);
+  group->Release();
+  own->Release();
 }
 
 }  // namespace
