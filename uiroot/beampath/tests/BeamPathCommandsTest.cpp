@@ -13,6 +13,7 @@
 
 #include "automation/core/ModeNames.h"
 #include "automation/testing/FakeAutomationHost.h"
+#include "automation/testing/NotImplementedMembers.h"
 #include "dataserver/session/testing/DarvoClient.h"
 #include "dataserver/session/testing/DarvoRoad.h"
 #include "fcs/display/testing/FakeCorvisto.h"
@@ -79,6 +80,23 @@ enum RootDispid : DISPID { kSetCommandDistributor = 1, kSetCommandLine = 2, kPre
                            kSetMainWindow = 13 };
 
 std::string DatabasePath() { return yrel::testing::TestHome() + "/Database/KetraHardware.mdb"; }
+
+// The host's constants with no limit of active channels per track.
+class NoChannelLimitDefaults : public IDispatchImpl<IKqvConstants> {
+ public:
+  YREL_DISP_NOT_IMPLEMENTED(IKQVCONSTANTS_MEMBERS)
+};
+class NoChannelLimit : public CComObjectRootEx<CComSingleThreadModel>, public NoChannelLimitDefaults {
+ public:
+  BEGIN_COM_MAP(NoChannelLimit)
+  COM_INTERFACE_ENTRY(IKqvConstants)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+  STDMETHOD(get_MaxActiveChannelsPerTrack)(LONG* value) override {
+    *value = 0;
+    return S_OK;
+  }
+};
 
 // A client that logs every notice it gets, by command name, in order.
 class NoticeLog final : public IYrelCommandClient {
@@ -259,7 +277,8 @@ class BeamPathOnTheInstrument : public ::testing::Test {
   }
   // One acquiring track with one channel and its laser line, then the
   // recording's ratio track; the group follows the host's data change.
-  // With `spectral` the first track also has the spectral channel 1 ("ChS1").
+  // With `spectral` the first track also has the spectral channel 1 ("ChS1")
+  // and the spectral group's channel ("ChS").
   void SetUpRecording(bool spectral) {
     namespace road = yrel::session::testing;
     CComPtr<IDispatch> session;
@@ -301,6 +320,9 @@ class BeamPathOnTheInstrument : public ::testing::Test {
       ASSERT_EQ(road::Put(data, road::data::kName, "ChS1"), S_OK);
       ASSERT_EQ(road::Put(data, road::data::kColorRef, LONG(0x00FF00)), S_OK);
       ASSERT_EQ(road::Put(data, road::data::kAcquire, true), S_OK);
+      CComPtr<IDispatch> group =
+          road::CallObject(road::CallObject(track, road::track::kDetectionChannels), road::collection::kAddNew);
+      ASSERT_EQ(road::Put(group, road::detection::kName, "ChS"), S_OK);
     }
     ASSERT_EQ(road::Put(settings, road::recording::kScanMode, "Plane"), S_OK);
     ASSERT_EQ(road::Put(settings, road::recording::kSamplesPerLine, LONG(256)), S_OK);
@@ -953,6 +975,53 @@ TEST_F(BeamPathOnTheInstrument, TheTracksWheelsAreListedWithColoursSelectionsAnd
   group->SetCommandDistributor(nullptr);
   group->Release();
   own->Release();
+}
+
+// The number of passes of the spectral group: its channels over the
+// channels a track may acquire at once, rounded up; no limit gives no
+// passes rather than a division by zero.
+TEST_F(BeamPathOnTheInstrument, TheSpectralPassesAreRoundedUpAndNoChannelLimitGivesNone) {
+  ASSERT_NO_FATAL_FAILURE(SetUpRecording(true));
+  CComPtr<IDarvoTrack> track = Track(0);
+  SHORT found = 0;
+  CComPtr<IDarvoDetectionChannel> spectral;
+  ASSERT_EQ(track->DetectionChannelObjectByChannel(9, &found, &spectral), S_OK);
+  ASSERT_TRUE(spectral);
+  CComPtr<IKqvConstants> constants;
+  ASSERT_EQ(kqv->Constants(&constants), S_OK);
+  LONG most = 0;
+  ASSERT_EQ(constants->get_MaxActiveChannelsPerTrack(&most), S_OK);
+  ASSERT_GT(most, 0);
+  ASSERT_EQ(spectral->put_ZovSpectralScanChannels(most + 1), S_OK);
+  LONG channels = 0;
+  ASSERT_EQ(spectral->get_ZovSpectralScanChannels(&channels), S_OK);
+  ASSERT_EQ(channels, most + 1);
+  CComPtr<IDispatch> tools, options;
+  CComPtr<IKqvInfo> info;
+  ASSERT_EQ(kqv->Tools(&tools), S_OK);
+  ASSERT_EQ(kqv->Info(&info), S_OK);
+  kqv->Options(&options);
+  CComObject<NoChannelLimit>* unlimited = nullptr;
+  ASSERT_EQ(CComObject<NoChannelLimit>::CreateInstance(&unlimited), S_OK);
+  CComPtr<IKqvConstants> none(unlimited);
+  struct Case {
+    IKqvConstants* constants;
+    LONG passes;
+  };
+  for (const Case& c : {Case{constants, 2}, Case{none, 0}}) {
+    CComObject<frontis::CBeamPathGroup>* group = nullptr;
+    ASSERT_EQ(CComObject<frontis::CBeamPathGroup>::CreateInstance(&group), S_OK);
+    group->AddRef();
+    frontis::testing::CTestCommandDistributor* own = frontis::testing::CTestCommandDistributor::Create();
+    ASSERT_EQ(group->SetCommandDistributor(own), S_OK);
+    ASSERT_EQ(group->SetAutomationObjects(nullptr, kqv, nullptr, tools, info, c.constants, options), S_OK);
+    LONG passes = -1;
+    EXPECT_EQ(own->GetLongValue(own->HandleOf("BeamPath.DataChannel.NumberOfPasses.ChZOV"), &passes), S_OK);
+    EXPECT_EQ(passes, c.passes);
+    group->SetCommandDistributor(nullptr);
+    group->Release();
+    own->Release();
+  }
 }
 
 }  // namespace
