@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "automation/core/ChannelNames.h"
 #include "automation/core/ModeNames.h"
 #include "automation/testing/NotImplementedMembers.h"
 #include "interfaces/automation/IKetraScancontrol.h"
@@ -202,6 +203,43 @@ class FakeTools : public CComObjectRootEx<CComSingleThreadModel>, public IDispat
     if (!name) return E_POINTER;
     const auto found = g_script.beamSplitterNames.find(Channel);
     *name = yrel::com::BstrFromUtf8(found == g_script.beamSplitterNames.end() ? "" : found->second);
+    return S_OK;
+  }
+  STDMETHOD(GetSavedBleachSettingNumber)(LONG* count) override { return Count(g_script.savedBleach, count); }
+  STDMETHOD(GetSavedBleachSettingName)(LONG Index, BSTR* name) override {
+    return Name(g_script.savedBleach, Index, name);
+  }
+  STDMETHOD(SaveBleachSetting)(BSTR Name, VARIANT_BOOL* saved) override {
+    const std::string name = Name ? yrel::com::BstrToUtf8(Name) : "";
+    Log("Tools.SaveBleachSetting '" + name + "'");
+    if (!saved) return E_POINTER;
+    std::vector<std::string>& list = g_script.savedBleach;
+    if (std::find(list.begin(), list.end(), name) == list.end()) {
+      list.push_back(name);
+      std::sort(list.begin(), list.end());
+    }
+    *saved = VARIANT_TRUE;
+    return S_OK;
+  }
+  STDMETHOD(LoadBleachSetting)(BSTR Name, VARIANT_BOOL* loaded) override {
+    const std::string name = Name ? yrel::com::BstrToUtf8(Name) : "";
+    Log("Tools.LoadBleachSetting '" + name + "'");
+    if (!loaded) return E_POINTER;
+    const std::vector<std::string>& list = g_script.savedBleach;
+    *loaded = Bool(std::find(list.begin(), list.end(), name) != list.end());
+    return S_OK;
+  }
+  STDMETHOD(DeleteBleachSetting)(BSTR Name, VARIANT_BOOL* deleted) override {
+    return Delete("Tools.DeleteBleachSetting", g_script.savedBleach, Name, deleted);
+  }
+  STDMETHOD(MakePmtName)(LONG Channel, BSTR* name) override {
+    if (!name) return E_POINTER;
+    *name = yrel::com::BstrFromUtf8(static_cast<const char*>(kqv::MakePmtName(Channel)));
+    return S_OK;
+  }
+  STDMETHOD(ColorFromWavelength)(LONG Nanometres, LONG* color) override {
+    if (!color) return E_POINTER;
+    *color = kqv::WavelengthToColor(Nanometres);
     return S_OK;
   }
 
@@ -444,6 +482,7 @@ class DyeDefaults : public IDispatchImpl<IDyeDatabase> {
   YREL_DISP_NOT_IMPLEMENTED(IDYEDATABASE_MEMBERS)
 };
 
+// An empty database: no folders, no favourites; the rest is not served.
 class FakeDyeDatabase : public CComObjectRootEx<CComSingleThreadModel>,
                         public DyeDefaults,
                         public IConnectionPointContainerImpl<FakeDyeDatabase>,
@@ -457,7 +496,16 @@ class FakeDyeDatabase : public CComObjectRootEx<CComSingleThreadModel>,
   BEGIN_CONNECTION_POINT_MAP(FakeDyeDatabase)
   CONNECTION_POINT_ENTRY(IID__IDyeDatabaseEvents)
   END_CONNECTION_POINT_MAP()
+  STDMETHOD(GetFolderCount)(LONG* count) override { return Empty(count); }
+  STDMETHOD(GetFavoriteCount)(LONG* count) override { return Empty(count); }
   void FinalRelease();
+
+ private:
+  static HRESULT Empty(LONG* count) {
+    if (!count) return E_POINTER;
+    *count = 0;
+    return S_OK;
+  }
 };
 
 CComObject<FakeController>* g_controller = nullptr;     // the last handed out, not owned
@@ -681,6 +729,7 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
   FAKE_HOST_FORWARD(OpenFluorescenceDatabase, (BSTR path, BSTR query, IDispatch** database), (path, query, database))
   FAKE_HOST_FORWARD(DuplicateDarvoRecordingDocObject, (IDarvoRecordingDoc * *document), (document))
   FAKE_HOST_FORWARD(NewRecordingWithCurrentBandC, (IDarvoRecordingDoc * *document), (document))
+  FAKE_HOST_FORWARD(ChannelColors, (IDispatch * *colors), (colors))
 #define FAKE_HOST_FORWARD_FLAG(name) FAKE_HOST_FORWARD(name, (VARIANT_BOOL * result), (result))
   FAKE_HOST_FORWARD_FLAG(MultiImagePrintWindow)
   FAKE_HOST_FORWARD_FLAG(CalculateAdd)
@@ -701,6 +750,17 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
   FAKE_HOST_FORWARD_FLAG(CalculateStereoImage)
 #undef FAKE_HOST_FORWARD_FLAG
 #undef FAKE_HOST_FORWARD
+  // The spectra display: the real host does not serve it yet.
+  STDMETHOD(SetSpectraDialogDisplayTrack)(LONG order) override {
+    Log("SetSpectraDialogDisplayTrack " + std::to_string(order));
+    if (real_) return AnsweredIfNotServed(real_->SetSpectraDialogDisplayTrack(order), nullptr);
+    return E_NOTIMPL;
+  }
+  STDMETHOD(ShowSpectraDialog)(VARIANT_BOOL show, VARIANT_BOOL* result) override {
+    Log("ShowSpectraDialog");
+    if (real_) return AnsweredIfNotServed(real_->ShowSpectraDialog(show, result), result);
+    return E_NOTIMPL;
+  }
   STDMETHOD(DarvoRecording)(IDispatch** recording) override {
     if (real_) return real_->DarvoRecording(recording);
     *recording = nullptr;

@@ -56,7 +56,14 @@
   M(PROPPUT, 22, MacroButtonPath, (LONG Index, BSTR text))                                                          \
   M(PROPGET, 23, MacroButtonName, (LONG Index, RETVAL BSTR * text))                                                 \
   M(PROPPUT, 23, MacroButtonName, (LONG Index, BSTR text))                                                          \
-  M(METHOD, 24, MacroButtonDelete, (LONG Index, RETVAL VARIANT_BOOL * deleted))
+  M(METHOD, 24, MacroButtonDelete, (LONG Index, RETVAL VARIANT_BOOL * deleted))                                        \
+  M(METHOD, 25, MakePmtName, (LONG Channel, RETVAL BSTR * name))                                                    \
+  M(METHOD, 26, ColorFromWavelength, (LONG Nanometres, RETVAL LONG * color))                                       \
+  M(METHOD, 27, GetSavedBleachSettingNumber, (RETVAL LONG * count))                                                 \
+  M(METHOD, 28, GetSavedBleachSettingName, (LONG Index, RETVAL BSTR * name))                                        \
+  M(METHOD, 29, SaveBleachSetting, (BSTR Name, RETVAL VARIANT_BOOL * saved))                                        \
+  M(METHOD, 30, LoadBleachSetting, (BSTR Name, RETVAL VARIANT_BOOL * loaded))                                       \
+  M(METHOD, 31, DeleteBleachSetting, (BSTR Name, RETVAL VARIANT_BOOL * deleted))
 YREL_DISPINTERFACE(IFakeKqvTools, IFAKEKQVTOOLS_MEMBERS, 0x5E0C1A01, 0x7B2D, 0x4C11, 0x9A, 0x31, 0x6F, 0x2B, 0x11, 0x0D,
                    0x4E, 0x75);
 
@@ -84,8 +91,9 @@ struct FakeHostScript {
   bool stopEndsScan = true;
   bool sliderConfirmed = true;
   bool fastTrackSwitch = false;
-  // Tools: the names of the stored timer and marker settings.
-  std::vector<std::string> savedTimers, savedMarkers;
+  // Tools: the names of the stored timer, marker and bleach settings (a
+  // bleach save adds a name not yet stored, in name order).
+  std::vector<std::string> savedTimers, savedMarkers, savedBleach;
   // Tools: the stand configurations of the eight quick-access buttons (name
   // and caption each) and the beam splitters' filter-set names by channel.
   std::string configButtonNames[8], configButtonCaptions[8];

@@ -7,7 +7,8 @@
 // no leading or trailing backslash. Emission points are pairs of doubles
 // (wavelength in nanometres, intensity); excitation entries pairs of doubles
 // (lower and upper wavelength in nanometres, equal for one line). Buffers
-// passed with a count hold 2 * count doubles.
+// passed with a count hold 2 * count doubles. The favourites are the
+// (folder, dye) pairs chosen last, the latest first, each once.
 #include "platform/com/DispatchInterface.h"
 
 DEFINE_GUID(LIBID_DyeDatabaseLib, 0x121F9201, 0xA997, 0x11D4, 0x8D, 0x4F, 0x00, 0xC0, 0x4F, 0xA9, 0xE9, 0x53);
@@ -26,19 +27,19 @@ constexpr const char* kDyeDatabaseVersionIndependentProgId = "DyeDatabase.DyeDat
      BSTR comment))                                                                                               \
   M(METHOD, 7, DeleteDye, (BSTR folder, BSTR name))                                                               \
   M(METHOD, 8, RenameDye, (BSTR folder, BSTR oldName, BSTR newName))                                              \
-  M(METHOD, 9, Unused15, ())                                                                                      \
-  M(METHOD, 10, Unused16, ())                                                                                     \
+  M(METHOD, 9, GetFavoriteCount, (LONG * count))                                                                  \
+  M(METHOD, 10, GetFavorite, (LONG index, BSTR * folder, BSTR * name))                                            \
   M(METHOD, 11, GetDyeCount, (BSTR folder, LONG * count))                                                         \
   M(METHOD, 12, GetDyeName, (BSTR folder, LONG index, BSTR * name, LONG * value))                                 \
   M(METHOD, 13, GetEmissionCount, (BSTR folder, BSTR name, LONG * count))                                         \
   M(METHOD, 14, GetEmission, (BSTR folder, BSTR name, DOUBLE * points, LONG count))                               \
-  M(METHOD, 15, Unused21, ())                                                                                     \
+  M(METHOD, 15, DyeExists, (BSTR folder, BSTR name, VARIANT_BOOL * exists))                                       \
   M(METHOD, 16, GetExcitationCount, (BSTR folder, BSTR name, LONG * count))                                       \
   M(METHOD, 17, GetExcitation, (BSTR folder, BSTR name, DOUBLE * entries, LONG count))                            \
   M(METHOD, 18, SetExcitation, (BSTR folder, BSTR name, DOUBLE * entries, LONG count))                            \
   M(METHOD, 19, GetComment, (BSTR folder, BSTR name, BSTR * text))                                                \
   M(METHOD, 20, SetComment, (BSTR folder, BSTR name, BSTR text))                                                  \
-  M(METHOD, 21, Unused27, ())                                                                                     \
+  M(METHOD, 21, RecordChoice, (BSTR folder, BSTR name))                                                           \
   M(METHOD, 22, Unused28, ())                                                                                     \
   M(METHOD, 23, Unused29, ())                                                                                     \
   M(METHOD, 24, Unused30, ())                                                                                     \
@@ -66,6 +67,7 @@ enum DyeDatabaseChange : LONG {
   eDyeRenamed = 7,
   eDyeExcitationChanged = 8,
   eDyeTextChanged = 9,
+  eDyeFavoritesChanged = 10,
 };
 
 // The database's events: after each change that was stored, the kind of

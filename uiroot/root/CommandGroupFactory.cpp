@@ -1,6 +1,8 @@
 #include "uiroot/root/CommandGroupFactory.h"
 
+#include "uiroot/beampath/BeamPathGroup.h"
 #include "uiroot/groups/FcsGroup.h"
+#include "uiroot/groups/bleach/BleachCommandGroup.h"
 #include "uiroot/groups/file/FileCommandGroup.h"
 #include "uiroot/groups/focus/FocusDriveCommandGroup.h"
 #include "uiroot/groups/image/ImageCommandGroup.h"
@@ -26,9 +28,9 @@ const CGroupFactoryTable& DefaultGroupFactories() {
       {"Scan", GroupHandOver::kMicroscope, &CreateGroup<CScanCommandGroup>},
       {"LaserLines", GroupHandOver::kNone, &CreateGroup<CLaserLineCommandGroup>},
       {"Detectors", GroupHandOver::kNone, nullptr},
-      {"BeamPath", GroupHandOver::kDyeDatabaseThenMicroscope, nullptr},
+      {"BeamPath", GroupHandOver::kDyeDatabaseThenMicroscope, &CreateGroup<CBeamPathGroup>},
       {"Maintain", GroupHandOver::kMicroscope, nullptr},
-      {"Bleach", GroupHandOver::kNone, nullptr},
+      {"Bleach", GroupHandOver::kNone, &CreateGroup<CBleachGroup>},
       {"FCS", GroupHandOver::kNone, &CreateGroup<CFcsGroup>},
       {"RoutineMode", GroupHandOver::kMicroscope, nullptr},
       {"OldDyeDatabase", GroupHandOver::kNone, &CreateGroup<COldDyeDatabaseCommandGroup>},

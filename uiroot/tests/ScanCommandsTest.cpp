@@ -503,8 +503,8 @@ TEST_F(ScanOnTheInstrument, AStacksXYScanRunsOnePlaneAndTheStackSettingsStay) {
   EXPECT_EQ(frames, 12);
   ASSERT_EQ(Execute("Scan.Run.Stop"), S_OK);
   EXPECT_FALSE(Scanning());
-  // A find needs a chosen track, which only the detectors' channel choice gives.
-  EXPECT_EQ(Execute("Scan.Run.Find"), E_FAIL);
+  // A find scans the chosen track: the beam-path group's current track (shared value 1).
+  EXPECT_EQ(Execute("Scan.Run.Find"), S_OK);
 }
 
 // The camera formats list every mode of camera 0, described from its data.

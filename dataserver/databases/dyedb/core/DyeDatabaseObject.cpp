@@ -196,4 +196,44 @@ STDMETHODIMP CDyeDatabase::SetObjective(BSTR folder, BSTR name, BSTR text) {
   return SetText(DyeText::kObjective, folder, name, text);
 }
 
+STDMETHODIMP CDyeDatabase::GetFavoriteCount(LONG* count) {
+  if (!count) return E_POINTER;
+  *count = 0;
+  std::vector<std::pair<std::string, std::string>> pairs;
+  const HRESULT hr = store_.Favorites(pairs);
+  if (FAILED(hr)) return Report(hr);
+  *count = static_cast<LONG>(pairs.size());
+  return S_OK;
+}
+
+STDMETHODIMP CDyeDatabase::GetFavorite(LONG index, BSTR* folder, BSTR* name) {
+  if (!folder || !name) return E_POINTER;
+  *folder = nullptr;
+  *name = nullptr;
+  std::vector<std::pair<std::string, std::string>> pairs;
+  const HRESULT hr = store_.Favorites(pairs);
+  if (FAILED(hr)) return Report(hr);
+  if (index < 0 || static_cast<size_t>(index) >= pairs.size()) return Fail(E_INVALIDARG, "No favourite has that index.");
+  if (FAILED(NewBstr(pairs[index].first, folder))) return E_OUTOFMEMORY;
+  if (FAILED(NewBstr(pairs[index].second, name))) {
+    SysFreeString(*folder);
+    *folder = nullptr;
+    return E_OUTOFMEMORY;
+  }
+  return S_OK;
+}
+
+STDMETHODIMP CDyeDatabase::DyeExists(BSTR folder, BSTR name, VARIANT_BOOL* exists) {
+  if (!exists) return E_POINTER;
+  *exists = VARIANT_FALSE;
+  bool found = false;
+  const HRESULT hr = store_.DyeExists(BstrToUtf8(folder), BstrToUtf8(name), found);
+  if (SUCCEEDED(hr) && found) *exists = VARIANT_TRUE;
+  return Report(hr);
+}
+
+STDMETHODIMP CDyeDatabase::RecordChoice(BSTR folder, BSTR name) {
+  return Changed(store_.RecordChoice(BstrToUtf8(folder), BstrToUtf8(name)), eDyeFavoritesChanged, folder, name);
+}
+
 }  // namespace yrel::dyedb

@@ -57,11 +57,15 @@ class CDyeDatabase : public CComObjectRootEx<CComSingleThreadModel>,
   STDMETHOD(GetObjective)(BSTR folder, BSTR name, BSTR* text) override;
   STDMETHOD(SetObjective)(BSTR folder, BSTR name, BSTR text) override;
 
+  // The favourites, the latest choice first.
+  STDMETHOD(GetFavoriteCount)(LONG* count) override;
+  STDMETHOD(GetFavorite)(LONG index, BSTR* folder, BSTR* name) override;
+  // FALSE (and S_OK) for a folder or dye that is not there.
+  STDMETHOD(DyeExists)(BSTR folder, BSTR name, VARIANT_BOOL* exists) override;
+  // Puts the pair first among the favourites, each pair once.
+  STDMETHOD(RecordChoice)(BSTR folder, BSTR name) override;
+
   // Slots kept for their positions; the database offers nothing there.
-  STDMETHOD(Unused15)() override { return E_NOTIMPL; }
-  STDMETHOD(Unused16)() override { return E_NOTIMPL; }
-  STDMETHOD(Unused21)() override { return E_NOTIMPL; }
-  STDMETHOD(Unused27)() override { return E_NOTIMPL; }
   STDMETHOD(Unused28)() override { return E_NOTIMPL; }
   STDMETHOD(Unused29)() override { return E_NOTIMPL; }
   STDMETHOD(Unused30)() override { return E_NOTIMPL; }

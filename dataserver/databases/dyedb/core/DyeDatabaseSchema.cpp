@@ -14,7 +14,9 @@ const char kDyeDatabaseSchema[] =
     "CREATE TABLE [Emission] ([Dye] LONG NOT NULL, [Position] LONG NOT NULL, [Wavelength] DOUBLE, [Intensity] DOUBLE);"
     "CREATE TABLE [Excitation] ([Dye] LONG NOT NULL, [Position] LONG NOT NULL, [Lower] DOUBLE, [Upper] DOUBLE);"
     "CREATE INDEX [EmissionOfDye] ON [Emission] ([Dye], [Position]);"
-    "CREATE INDEX [ExcitationOfDye] ON [Excitation] ([Dye], [Position])";
+    "CREATE INDEX [ExcitationOfDye] ON [Excitation] ([Dye], [Position]);"
+    // The dyes chosen for channels, the latest (highest position) first.
+    "CREATE TABLE [Favorites] ([Position] LONG NOT NULL, [Folder] TEXT(255) NOT NULL, [Dye] TEXT(255) NOT NULL)";
 
 void CreateDyeDatabase(const std::string& path) { yrel::dao::CreateDatabaseFromScript(path, kDyeDatabaseSchema); }
 

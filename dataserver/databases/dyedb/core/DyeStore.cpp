@@ -357,4 +357,62 @@ HRESULT DyeStore::SetText(const std::string& folder, const std::string& name, Dy
   });
 }
 
+HRESULT DyeStore::DyeExists(const std::string& folder, const std::string& name, bool& exists) {
+  exists = false;
+  return Run(false, [&]() -> HRESULT {
+    if (!IsValidFolderPath(folder)) return S_OK;
+    const long folderId = FolderId(folder);
+    if (!folderId) return S_OK;
+    CDaoRecordset set(database_.get());
+    set.Open(dbOpenSnapshot, "SELECT [ID] FROM [Dyes] WHERE [Folder] = ? AND [Name] = ?",
+             {COleVariant(folderId), COleVariant(name)});
+    exists = !set.IsEOF();
+    return S_OK;
+  });
+}
+
+bool DyeStore::HasFavorites() {
+  try {
+    CDaoRecordset check(database_.get());
+    check.Open(dbOpenSnapshot, "SELECT COUNT(*) FROM [Favorites] WHERE 1 = 0");
+    return true;
+  } catch (CDaoException* e) {
+    e->Delete();
+    return false;
+  }
+}
+
+HRESULT DyeStore::Favorites(std::vector<std::pair<std::string, std::string>>& pairs) {
+  return Run(false, [&]() -> HRESULT {
+    pairs.clear();
+    if (!HasFavorites()) return S_OK;
+    CDaoRecordset set(database_.get());
+    set.Open(dbOpenSnapshot, "SELECT [Folder], [Dye] FROM [Favorites] ORDER BY [Position] DESC");
+    for (; !set.IsEOF(); set.MoveNext())
+      pairs.emplace_back(yrel::dao::VariantText(set.GetFieldValue("Folder")),
+                         yrel::dao::VariantText(set.GetFieldValue("Dye")));
+    return S_OK;
+  });
+}
+
+HRESULT DyeStore::RecordChoice(const std::string& folder, const std::string& name) {
+  if (folder.size() > kMaxNameLength || name.size() > kMaxNameLength) {
+    lastError_ = "The folder or dye name is longer than 255 characters.";
+    return E_INVALIDARG;
+  }
+  return Run(true, [&]() -> HRESULT {
+    if (!HasFavorites())
+      database_->Execute(
+          "CREATE TABLE [Favorites] ([Position] LONG NOT NULL, [Folder] TEXT(255) NOT NULL, [Dye] TEXT(255) NOT NULL)");
+    database_->Execute("DELETE FROM [Favorites] WHERE [Folder] = ? AND [Dye] = ?",
+                       {COleVariant(folder), COleVariant(name)});
+    CDaoRecordset last(database_.get());
+    last.Open(dbOpenSnapshot, "SELECT MAX([Position]) AS [Last] FROM [Favorites]");
+    const long position = last.IsEOF() ? 1 : LongOf(last.GetFieldValue("Last")) + 1;
+    database_->Execute("INSERT INTO [Favorites] ([Position], [Folder], [Dye]) VALUES (?, ?, ?)",
+                       {COleVariant(position), COleVariant(folder), COleVariant(name)});
+    return S_OK;
+  });
+}
+
 }  // namespace yrel::dyedb

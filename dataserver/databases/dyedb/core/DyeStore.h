@@ -6,6 +6,7 @@
 // Owned by the dye database object; used by one thread at a time.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/com/HResult.h"
@@ -65,6 +66,15 @@ class DyeStore {
   HRESULT Text(const std::string& folder, const std::string& name, DyeText which, std::string& text);
   HRESULT SetText(const std::string& folder, const std::string& name, DyeText which, const std::string& text);
 
+  // Whether the folder holds the dye; a folder or dye that is missing is no failure.
+  HRESULT DyeExists(const std::string& folder, const std::string& name, bool& exists);
+  // The chosen (folder, dye) pairs, the latest first, each once; none in a
+  // file that has no favourites table yet.
+  HRESULT Favorites(std::vector<std::pair<std::string, std::string>>& pairs);
+  // Puts the pair first among the favourites (an earlier entry of it goes);
+  // a file without the favourites table gets one.
+  HRESULT RecordChoice(const std::string& folder, const std::string& name);
+
   const std::string& LastError() const { return lastError_; }
 
  private:
@@ -78,6 +88,7 @@ class DyeStore {
   void ReadPairs(const char* table, const char* first, const char* second, long dye, std::vector<SpectrumPair>& out);
   void WritePairs(const char* table, long dye, const std::vector<SpectrumPair>& pairs);
   void DeleteDyeRows(long dye);
+  bool HasFavorites();
 
   std::unique_ptr<CDaoWorkspace> workspace_;
   std::unique_ptr<CDaoDatabase> database_;

@@ -11,6 +11,7 @@
 #include "platform/base/WinError.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/testing/ServerLibraries.h"
+#include "platform/dao/DatabaseScript.h"
 #include "platform/dao/testing/DaoFixture.h"
 
 namespace {
@@ -57,7 +58,13 @@ TEST_F(DyeDatabaseServerTest, SlotsStandAtTheirPositions) {
   VARIANT_BOOL exists = VARIANT_FALSE;
   EXPECT_EQ(reinterpret_cast<Exists>(table[33])(database, CComBSTR(u"Green"), &exists), S_OK);
   EXPECT_EQ(exists, VARIANT_TRUE);
-  for (int unused : {15, 16, 21, 27, 28, 29, 30, 32, 34, 35, 36})
+  // The favourite count and the existence test have their slots.
+  EXPECT_EQ(reinterpret_cast<Count>(table[15])(database, &count), S_OK);
+  EXPECT_EQ(count, 0);
+  using DyeExists = HRESULT (*)(IDyeDatabase*, BSTR, BSTR, VARIANT_BOOL*);
+  EXPECT_EQ(reinterpret_cast<DyeExists>(table[21])(database, CComBSTR(u"Green"), CComBSTR(u"FITC"), &exists), S_OK);
+  EXPECT_EQ(exists, VARIANT_FALSE);
+  for (int unused : {28, 29, 30, 32, 34, 35, 36})
     EXPECT_EQ(reinterpret_cast<Unused>(table[unused])(database), E_NOTIMPL) << unused;
 }
 
@@ -195,6 +202,72 @@ TEST_F(DyeDatabaseServerTest, EveryStoredChangeIsToldToTheAdvisedSinksAndARefuse
   ASSERT_EQ(database->CreateFolder(CComBSTR(u"Blue")), S_OK);
   EXPECT_EQ(sink.changes, (std::vector<std::string>{"1  ", "2 Grün ", "5 Grün FITC", "9 Grün FITC",
                                                     "7 Grün FITC 2", "3 Grün "}));
+}
+
+// The dyes chosen for channels come back latest first, each once, also
+// after the file is opened again; a file made before favourites existed
+// gets its table on the first choice.
+TEST_F(DyeDatabaseServerTest, RecordedChoicesAreTheFavouritesLatestFirstWithoutRepeats) {
+  ASSERT_EQ(Open(), S_OK);
+  const std::vector<double> emission = {500, 1.0};
+  for (const char16_t* dye : {u"FITC", u"GFP"})
+    ASSERT_EQ(database->WriteDye(CComBSTR(dye), CComBSTR(u"Green"), const_cast<double*>(emission.data()), 1, nullptr,
+                                 0, CComBSTR(u"")),
+              S_OK);
+  struct Exists {
+    const char16_t* folder;
+    const char16_t* dye;
+    bool exists;
+  };
+  for (const Exists& c : {Exists{u"Green", u"FITC", true}, Exists{u"Green", u"Cy5", false},
+                          Exists{u"Red", u"FITC", false}, Exists{u"", u"", false}}) {
+    VARIANT_BOOL found = VARIANT_TRUE;
+    EXPECT_EQ(database->DyeExists(CComBSTR(c.folder), CComBSTR(c.dye), &found), S_OK);
+    EXPECT_EQ(found != VARIANT_FALSE, c.exists);
+  }
+  for (const char16_t* dye : {u"FITC", u"GFP", u"FITC"}) ASSERT_EQ(database->RecordChoice(CComBSTR(u"Green"), CComBSTR(dye)), S_OK);
+  auto favourites = [&] {
+    std::vector<std::string> out;
+    LONG count = 0;
+    EXPECT_EQ(database->GetFavoriteCount(&count), S_OK);
+    for (LONG i = 0; i < count; ++i) {
+      CComBSTR folder, dye;
+      EXPECT_EQ(database->GetFavorite(i, &folder, &dye), S_OK);
+      out.push_back(BstrToUtf8(folder) + "/" + BstrToUtf8(dye));
+    }
+    return out;
+  };
+  EXPECT_EQ(favourites(), (std::vector<std::string>{"Green/FITC", "Green/GFP"}));
+  CComBSTR folder, dye;
+  EXPECT_EQ(database->GetFavorite(2, &folder, &dye), E_INVALIDARG);
+  // Kept in the file.
+  database.Release();
+  ASSERT_EQ(database.CoCreateInstance(CLSID_DyeDatabase, nullptr, CLSCTX_INPROC_SERVER), S_OK);
+  ASSERT_EQ(Open(), S_OK);
+  EXPECT_EQ(favourites(), (std::vector<std::string>{"Green/FITC", "Green/GFP"}));
+}
+
+TEST_F(DyeDatabaseServerTest, AFileWithoutAFavouritesTableGetsOneOnTheFirstChoice) {
+  const std::string old = yrel::dao::testing::NewTestDatabasePath("olddye");
+  yrel::dao::CreateDatabaseFromScript(old,
+                                      "CREATE TABLE [Folders] ([ID] COUNTER PRIMARY KEY, [Path] TEXT(255));"
+                                      "CREATE TABLE [Dyes] ([ID] COUNTER PRIMARY KEY, [Folder] LONG, [Name] TEXT(255),"
+                                      " [Comment] MEMO, [Mbs] TEXT(255), [Objective] TEXT(255));"
+                                      "CREATE TABLE [Emission] ([Dye] LONG, [Position] LONG, [Wavelength] DOUBLE,"
+                                      " [Intensity] DOUBLE);"
+                                      "CREATE TABLE [Excitation] ([Dye] LONG, [Position] LONG, [Lower] DOUBLE,"
+                                      " [Upper] DOUBLE)");
+  ASSERT_EQ(database->Open(CComBSTR(old.c_str())), S_OK);
+  LONG count = -1;
+  EXPECT_EQ(database->GetFavoriteCount(&count), S_OK);
+  EXPECT_EQ(count, 0);
+  ASSERT_EQ(database->RecordChoice(CComBSTR(u"Blue"), CComBSTR(u"DAPI")), S_OK);
+  EXPECT_EQ(database->GetFavoriteCount(&count), S_OK);
+  EXPECT_EQ(count, 1);
+  const std::string tooLong(300, 'x');
+  EXPECT_EQ(database->RecordChoice(CComBSTR(u"Blue"), CComBSTR(tooLong.c_str())), E_INVALIDARG);
+  EXPECT_EQ(database->GetFavoriteCount(&count), S_OK);
+  EXPECT_EQ(count, 1) << "a refused choice leaves the favourites";
 }
 
 }  // namespace
