@@ -152,7 +152,7 @@ void CTools::HideInitDialog() {
 BOOL CTools::ApplyStartupConfiguration() {
   const CString name = options_ ? options_->GetStartupConfiguration() : CString();
   Record("ApplyStartupConfiguration(" + name.str() + ")");
-  return answers_.applyStartupConfiguration;
+  return LoadDefaultConfiguration();
 }
 
 void CTools::ShowLaserDialog() { Record("ShowLaserDialog"); }
@@ -196,136 +196,6 @@ BOOL CTools::ApplyFastTrackSwitch() {
 
 BOOL CTools::FindAcquiringDetectionTrack(CDarvoRecording& recording, LONG channel, LONG* order) {
   return kqv::FindAcquiringDetectionTrack(recording, channel, order);
-}
-
-LONG CTools::WaitForScanEnd(BOOL stop, LONG seconds) {
-  if (!hardware_) return 1;
-  CKetraScancontrol& scan = hardware_->Scancontrol();
-  if (!scan.IsScanning()) return 1;
-  if (stop) {
-    scan.StopScan();
-    Sleep(50);
-  }
-  const uint64_t deadline = yrel::platform::NowMs() + static_cast<uint64_t>(seconds < 8 ? 8 : seconds) * 1000u;
-  while (scan.IsScanning()) {
-    if (yrel::platform::NowMs() > deadline) return 0;
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    Sleep(10);
-  }
-  return 1;
-}
-
-namespace {
-
-CString SettingSection(const char* kind, LPCSTR name) {
-  CString section;
-  section.Format("UI\\%s\\%s", kind, name ? name : "");
-  return section;
-}
-
-}  // namespace
-
-BOOL CTools::SaveMarkerSetting(CDarvoRecording& recording, LPCSTR name) {
-  if (!recording.IsConnected() || !name || !*name) return FALSE;
-  const CString section = SettingSection("MarkerSettings", name);
-  const LONG count = recording.GetMarkersCount();
-  KqvSetRegistryDword(section, "Count", static_cast<DWORD>(count));
-  for (LONG i = 0; i < count; ++i) {
-    CDarvoMarkers marker;
-    if (!marker.Attach(recording.GetOwner(), recording.GetMarkersByIndex(i))) return FALSE;
-    const std::string n = std::to_string(i);
-    KqvWriteRegistryString(section, ("Name" + n).c_str(), marker.GetName());
-    KqvWriteRegistryString(section, ("Description" + n).c_str(), marker.GetDescription());
-    KqvWriteRegistryString(section, ("TriggerIn" + n).c_str(), marker.GetTriggerIn());
-    KqvWriteRegistryString(section, ("TriggerOut" + n).c_str(), marker.GetTriggerOut());
-  }
-  return TRUE;
-}
-
-BOOL CTools::LoadMarkerSetting(CDarvoRecording& recording, LPCSTR name) {
-  if (!recording.IsConnected() || !name || !*name) return FALSE;
-  const CString section = SettingSection("MarkerSettings", name);
-  const LONG count = static_cast<LONG>(KqvGetRegistryDword(section, "Count"));
-  if (count < 1) return FALSE;
-  while (recording.GetMarkersCount() > 0)
-    if (!recording.RemoveMarkers(0)) return FALSE;
-  for (LONG i = 0; i < count; ++i) {
-    const std::string n = std::to_string(i);
-    const CString markerName = KqvReadRegistryString(section, ("Name" + n).c_str());
-    if (!recording.AddMarkers(markerName)) return FALSE;
-    CDarvoMarkers marker;
-    if (!marker.Attach(recording.GetOwner(), recording.GetMarkersByIndex(recording.GetMarkersCount() - 1))) return FALSE;
-    marker.SetDescription(KqvReadRegistryString(section, ("Description" + n).c_str()));
-    marker.SetTriggerIn(KqvReadRegistryString(section, ("TriggerIn" + n).c_str()));
-    marker.SetTriggerOut(KqvReadRegistryString(section, ("TriggerOut" + n).c_str()));
-  }
-  return TRUE;
-}
-
-BOOL CTools::SaveTimerSetting(CDarvoRecording& recording, LPCSTR name) {
-  if (!recording.IsConnected() || !name || !*name) return FALSE;
-  const CString section = SettingSection("TimerSettings", name);
-  const LONG count = recording.GetTimerCount();
-  KqvSetRegistryDword(section, "Count", static_cast<DWORD>(count));
-  for (LONG i = 0; i < count; ++i) {
-    CDarvoTimers timer;
-    if (!timer.Attach(recording.GetOwner(), recording.GetTimersByIndex(i))) return FALSE;
-    const std::string n = std::to_string(i);
-    KqvWriteRegistryString(section, ("Name" + n).c_str(), timer.GetName());
-    KqvWriteRegistryString(section, ("Description" + n).c_str(), timer.GetDescription());
-    KqvWriteRegistryDouble(section, ("TimerInterval" + n).c_str(), timer.GetTimeInterval());
-    KqvWriteRegistryDouble(section, ("ActivationTime" + n).c_str(), timer.GetActivationTime());
-    KqvSetRegistryDword(section, ("ActivationNumber" + n).c_str(), static_cast<DWORD>(timer.GetActivationNumber()));
-    KqvWriteRegistryString(section, ("TriggerIn" + n).c_str(), timer.GetTriggerIn());
-    KqvWriteRegistryString(section, ("TriggerOut" + n).c_str(), timer.GetTriggerOut());
-  }
-  return TRUE;
-}
-
-BOOL CTools::LoadTimerSetting(CDarvoRecording& recording, LPCSTR name) {
-  if (!recording.IsConnected() || !name || !*name) return FALSE;
-  const CString section = SettingSection("TimerSettings", name);
-  const LONG count = static_cast<LONG>(KqvGetRegistryDword(section, "Count"));
-  if (count < 1) return FALSE;
-  while (recording.GetTimerCount() > 0)
-    if (!recording.RemoveTimers(0)) return FALSE;
-  for (LONG i = 0; i < count; ++i) {
-    const std::string n = std::to_string(i);
-    if (!recording.AddTimers(KqvReadRegistryString(section, ("Name" + n).c_str()))) return FALSE;
-    CDarvoTimers timer;
-    if (!timer.Attach(recording.GetOwner(), recording.GetTimersByIndex(recording.GetTimerCount() - 1))) return FALSE;
-    timer.SetDescription(KqvReadRegistryString(section, ("Description" + n).c_str()));
-    timer.SetTimeInterval(KqvReadRegistryDouble(section, ("TimerInterval" + n).c_str()));
-    timer.SetActivationTime(KqvReadRegistryDouble(section, ("ActivationTime" + n).c_str()));
-    timer.SetActivationNumber(static_cast<LONG>(KqvGetRegistryDword(section, ("ActivationNumber" + n).c_str())));
-    timer.SetTriggerIn(KqvReadRegistryString(section, ("TriggerIn" + n).c_str()));
-    timer.SetTriggerOut(KqvReadRegistryString(section, ("TriggerOut" + n).c_str()));
-  }
-  return TRUE;
-}
-
-std::vector<CString> CTools::GetConfigurationNames(LONG mode) {
-  Record("GetConfigurationNames(" + std::to_string(mode) + ")");
-  return {};
-}
-
-BOOL CTools::SaveTrackConfiguration(CDarvoTrack&, LPCSTR name) {
-  Record(std::string("SaveTrackConfiguration(") + (name ? name : "") + ")");
-  return TRUE;
-}
-
-BOOL CTools::LoadTrackConfiguration(CDarvoTrack&, LPCSTR name) {
-  Record(std::string("LoadTrackConfiguration(") + (name ? name : "") + ")");
-  return TRUE;
-}
-
-BOOL CTools::LoadRecordingConfiguration(LPCSTR name) {
-  Record(std::string("LoadRecordingConfiguration(") + (name ? name : "") + ")");
-  return TRUE;
 }
 
 BOOL CTools::ShowLoadConfiguration(LONG mode, CDarvoTrack* track) {
