@@ -8,50 +8,12 @@
 #include "automation/data/DarvoTrack.h"
 #include "automation/data/KqvDarvo.h"
 #include "automation/hardware/KqvKetra.h"
+#include "automation/tools/PinholeSearch.h"
 #include "automation/tools/Tools.h"
 #include "interfaces/automation/Kqv7VbaEnums.h"
 #include "platform/base/Clock.h"
 #include "platform/base/FileApi.h"
 #include "platform/base/KernelObject.h"
-
-namespace {
-
-constexpr double kSmallestPinhole = 10.0;   // µm
-constexpr double kLargestPinhole = 1000.0;  // µm
-
-// The bisection of a pinhole diameter for a wanted value of a function that
-// grows with the diameter: from 500 µm in steps of 250 µm, the step halved
-// only when the search turns; never outside 10 to 1000 µm. evaluateFirst: the
-// value at the new diameter is taken before the test of the step (the
-// thickness search) or after it (the Airy search).
-template <class Function>
-double Bisect(Function&& value, double wanted, double tolerance, bool airy) {
-  const double low = value(kSmallestPinhole);
-  if (low == 0.0 || low > wanted) return kSmallestPinhole;
-  const double high = value(kLargestPinhole);
-  if (high == 0.0 || wanted > high) return kLargestPinhole;
-  double d = 500.0, step = 250.0;
-  int direction = 0;  // -1 down, 1 up
-  double current = value(d);
-  for (;;) {
-    if (!airy && step < 1.0) break;
-    if (std::fabs(std::fabs(current) - std::fabs(wanted)) < tolerance) break;
-    if (wanted <= current) {
-      if (direction > 0) step *= 0.5;
-      d = std::max(d - step, kSmallestPinhole);
-      direction = -1;
-    } else {
-      if (direction < 0) step *= 0.5;
-      d = std::min(d + step, kLargestPinhole);
-      direction = 1;
-    }
-    if (airy && step < 1.0) break;
-    current = value(d);
-  }
-  return d;
-}
-
-}  // namespace
 
 LONG CTools::WaitForScanEnd(BOOL stop, LONG seconds) {
   if (!hardware_) return 1;
@@ -59,13 +21,14 @@ LONG CTools::WaitForScanEnd(BOOL stop, LONG seconds) {
 }
 
 void CTools::SetOptimalPinhole(CDarvoDetectionChannel& channel, double thickness) {
-  const double d = Bisect([&](double diameter) { return channel.CalculateZResolution(diameter); }, thickness, 0.1, false);
+  const double d =
+      kqv::SearchPinholeDiameter([&](double diameter) { return channel.CalculateZResolution(diameter); }, thickness, false);
   channel.SetPinholeDiameter(d);
 }
 
 double CTools::CalcPinholeDiameterFromAiry(CDarvoDetectionChannel* channel, double airy) {
-  if (!channel) return kSmallestPinhole;
-  return Bisect([&](double diameter) { return channel->CalculateAiryUnits(diameter); }, airy, 0.01, true);
+  if (!channel) return kqv::kSmallestPinhole;
+  return kqv::SearchPinholeDiameter([&](double diameter) { return channel->CalculateAiryUnits(diameter); }, airy, true);
 }
 
 void CTools::CalculateOptimalPinholes() {

@@ -173,6 +173,15 @@ TEST_F(StoredConfigurations, ATrackOfEachKindComesBackValueForValue) {
       continue;
     }
     const std::string key = std::string("UI\\Tracks\\") + c.track;
+    if (track.IsRatioTrack()) {  // an output that acquires, with values of its own
+      CDarvoDataChannel r1;
+      ASSERT_TRUE(track.EnsureRatioDataChannels());
+      ASSERT_TRUE(r1.Attach(kqv, track.GetDataChannelByName("R1")));
+      r1.SetAcquire(-1);
+      r1.SetRatioType(2);
+      r1.SetRatioConstant1(1.5);
+      r1.SetRatioChannel1("Ch1");
+    }
     const Snapshot before = Values(track);
     ASSERT_TRUE(Tools().SaveTrackSettings(track, key.c_str()));
     EXPECT_EQ(std::string(CTools::GetRegStringValue(key.c_str(), "TrackType")), c.type);

@@ -9,7 +9,10 @@
 #include "automation/data/DarvoMarkers.h"
 #include "automation/data/DarvoRecording.h"
 #include "automation/data/DarvoTimers.h"
+#include "automation/data/DarvoDetectionChannel.h"
 #include "automation/data/DarvoTrack.h"
+#include "automation/tools/PinholeSearch.h"
+#include <cmath>
 #include "automation/hardware/KqvKetra.h"
 #include "automation/host/tests/DataFixture.h"
 #include "platform/win/Dialogs.h"
@@ -203,6 +206,42 @@ TEST_F(ToolFunctions, TheConfigurationDialogLoadsTheNameChosenIntoTheTrack) {
   yrel::platform::AnswerEveryCall(IDOK);
   CDarvoTrack unbound;
   EXPECT_FALSE(unbound.LoadSaveConfiguration()) << "no site";
+}
+
+TEST_F(ToolFunctions, OptimalPinholesGiveEveryAcquiringChannelTwiceTheZStep) {
+  ASSERT_TRUE(Tools().ResetRecordData());
+  Current().SetFrameSpacing(0.8);
+  const double wanted = 2.0 * Current().GetFrameSpacing();
+  Pump();
+  sink.Take();
+  Tools().CalculateOptimalPinholes();
+  Pump();
+  EXPECT_EQ(sink.Take(), std::vector<std::string>{"ThrowEvent(1001,empty)"}) << "one event at the end";
+  int checked = 0;
+  for (LONG t = 0; t < Current().GetTrackCount(); ++t) {
+    CDarvoTrack track;
+    ASSERT_TRUE(track.Attach(kqv, Current().GetTrackByIndex(t)));
+    if (!track.GetAcquire() || track.IsBleachTrack() || track.IsRatioTrack()) continue;
+    for (LONG c = 0; c < track.GetDetectionChannelCount(); ++c) {
+      CDarvoDetectionChannel channel;
+      ASSERT_TRUE(channel.Attach(kqv, track.GetDetectionChannelByIndex(c), &track));
+      if (!channel.GetAcquire()) continue;
+      const double expected = kqv::SearchPinholeDiameter(
+          [&](double d) { return channel.CalculateZResolution(d); }, wanted, false);
+      EXPECT_NEAR(channel.GetPinholeDiameter(), expected, 1.0) << channel.GetName().str();
+      EXPECT_NE(channel.GetPinholeDiameter(), 0.0);
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0);
+  // The Airy search of one channel against its own Airy function.
+  CDarvoTrack first;
+  ASSERT_TRUE(first.Attach(kqv, Current().GetTrackByIndex(0)));
+  BOOL found = FALSE;
+  CDarvoDetectionChannel channel;
+  ASSERT_TRUE(channel.Attach(kqv, first.GetActiveDetectionChannel(0, &found), &first) && found);
+  const double d = CTools::CalcPinholeDiameterFromAiry(&channel, 1.0);
+  EXPECT_TRUE(std::fabs(channel.CalculateAiryUnits(d) - 1.0) < 0.05 || d == 10.0 || d == 1000.0) << d;
 }
 
 TEST_F(ToolFunctions, WithoutAScanTheWaitEndsAtOnce) { EXPECT_EQ(Tools().WaitForScanEnd(TRUE, 1), 1); }

@@ -6,8 +6,11 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <vector>
 #include <string>
 
+#include "automation/tools/PinholeSearch.h"
 #include "automation/tools/StoredKey.h"
 #include "automation/tools/Tools.h"
 #include "platform/testing/TestHome.h"
@@ -86,6 +89,33 @@ TEST(SmallTools, OnlyFilesThatOpenAsAskedExist) {
   };
   for (const auto& c : cases) EXPECT_EQ(CTools::IsFileExist(c.name.c_str(), c.mode), c.exists) << c.name << " " << c.mode;
   EXPECT_FALSE(CTools::IsFileExist(nullptr, 0));
+}
+
+TEST(PinholeSearch, TheBisectionTakesItsStepsAsTheRulesSay) {
+  const struct {
+    const char* what;
+    std::function<double(double)> value;
+    double wanted;
+    bool airy;
+    double found;
+    std::vector<double> visited;
+  } cases[] = {
+      {"thickness d/10", [](double d) { return d / 10; }, 30.0, false, 300.78125,
+       {10, 1000, 500, 250, 375, 312.5, 250, 281.25, 312.5, 296.875, 304.6875, 300.78125}},
+      {"below the thickness at 10", [](double d) { return d / 10; }, 0.5, false, 10, {10}},
+      {"above the thickness at 1000", [](double d) { return d / 10; }, 150.0, false, 1000, {10, 1000}},
+      {"no thickness at 10", [](double) { return 0.0; }, 5.0, false, 10, {10}},
+      {"no thickness at 1000", [](double d) { return d < 999 ? d / 10 : 0.0; }, 5.0, false, 1000, {10, 1000}},
+      {"the middle at once", [](double d) { return d / 10; }, 50.05, false, 500, {10, 1000, 500}},
+      {"Airy d/200, a step to the lower limit", [](double d) { return d / 200; }, 1.0, true, 201.40625,
+       {10, 1000, 500, 250, 10, 135, 260, 197.5, 228.75, 213.125, 197.5, 205.3125, 201.40625}},
+  };
+  for (const auto& c : cases) {
+    std::vector<double> visited;
+    EXPECT_DOUBLE_EQ(kqv::SearchPinholeDiameter(c.value, c.wanted, c.airy, &visited), c.found) << c.what;
+    EXPECT_EQ(visited, c.visited) << c.what;
+  }
+  EXPECT_EQ(CTools::CalcPinholeDiameterFromAiry(nullptr, 1.0), 10.0) << "no channel";
 }
 
 TEST(StoredKeys, AStagedKeyReplacesTheOldOneWholeAndAFailedWriteLeavesItAsItWas) {
