@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -61,6 +62,8 @@ bool SetServicePassword(const std::string& text) {
   uint8_t bytes[16];
   for (uint8_t& byte : bytes) byte = static_cast<uint8_t>(random());
   const std::string salt = Hex(bytes, sizeof bytes);
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(SettingsFile()).parent_path(), error);
   return yrel::platform::WriteFileAtomically(SettingsFile(), salt + " " + Hash(salt, text) + "\n");
 }
 

@@ -116,6 +116,7 @@ BOOL CTools::ShowStageWindow(BOOL show) {
 }
 
 BOOL CTools::ShowSplashScreen(BOOL wait) {
+  if (!application_) return FALSE;
   if (splash_ || (options_ && options_->GetStartupDontShowLogo())) return FALSE;
   HWND parent = application_ ? application_->GetParentWindowHandle() : nullptr;
   auto* splash = new CSplashWindow(parent, wait, [this] { splash_ = nullptr; });
@@ -124,7 +125,22 @@ BOOL CTools::ShowSplashScreen(BOOL wait) {
     return FALSE;
   }
   splash_ = splash;
-  return splash->Show();
+  splash->Show();
+  // The wait lets the window's messages run, sleeping until the next one comes.
+  while (wait && splash_) {
+    MSG msg;
+    if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      ::WaitMessage();
+      continue;
+    }
+    if (msg.message == WM_QUIT) {
+      ::PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    ::TranslateMessage(&msg);
+    ::DispatchMessageA(&msg);
+  }
+  return TRUE;
 }
 
 BOOL CTools::CanShowAotfSelection() {

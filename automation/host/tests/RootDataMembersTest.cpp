@@ -250,11 +250,16 @@ TEST_F(RootData, TheSplashWindowIsShownOnceAndNotAgainWhileItIsThere) {
   EXPECT_EQ(Member(kShowSplashScreen, {CComVariant(false)}).boolVal, VARIANT_FALSE) << "the logo is not wanted";
   EXPECT_EQ(Member(kIsSplashScreen).boolVal, VARIANT_FALSE);
   options.put_StartupDontShowLogo(SHORT(0));
-  EXPECT_EQ(Member(kShowSplashScreen, {CComVariant(true)}).boolVal, VARIANT_TRUE);
+  EXPECT_EQ(Member(kShowSplashScreen, {CComVariant(false)}).boolVal, VARIANT_TRUE);
   EXPECT_EQ(Member(kIsSplashScreen).boolVal, VARIANT_TRUE);
   EXPECT_EQ(Member(kShowSplashScreen, {CComVariant(true)}).boolVal, VARIANT_FALSE) << "one is there";
   Member(kCloseAllDialogs);
   EXPECT_EQ(Member(kIsSplashScreen).boolVal, VARIANT_FALSE);
+  // Waiting returns only when the window has closed itself.
+  EXPECT_EQ(Member(kShowSplashScreen, {CComVariant(true)}).boolVal, VARIANT_TRUE);
+  EXPECT_EQ(Member(kIsSplashScreen).boolVal, VARIANT_FALSE);
+  EXPECT_EQ(Member(kShowSplashScreen, {CComVariant(false)}).boolVal, VARIANT_TRUE) << "and can come again";
+  Member(kCloseAllDialogs);
 }
 
 TEST_F(RootData, TheFilterSelectionIsOfferedWhenAnAttenuatorChannelCarriesSeveralLines) {
