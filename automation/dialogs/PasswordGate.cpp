@@ -1,7 +1,9 @@
 // The service-password gate of the tool functions.
 #include "automation/core/KqvModuleState.h"
 #include "automation/core/KqvServices.h"
+#include "automation/data/KqvDarvo.h"
 #include "automation/dialogs/PasswordDlg.h"
+#include "automation/dialogs/ScannerCalibDlg.h"
 #include "automation/tools/Tools.h"
 #include "platform/win/MessageBox.h"
 
@@ -23,3 +25,11 @@ BOOL CTools::DoPasswordCheckDialog() {
 }
 
 void CTools::ForgetServicePasswordGrant() { grantedForRun = FALSE; }
+
+BOOL CTools::ShowScannerCalibDialog() {
+  CKqvServices* application = KqvServices();
+  if (!application) return FALSE;
+  if (darvo_ && darvo_->Document().IsFcsKqv() && !darvo_->Document().FcsStopMeasureAndWait()) return FALSE;
+  CScannerCalibDlg dialog(application->GetParentWindowHandle(), *this);
+  return dialog.DoModal() == IDOK;
+}

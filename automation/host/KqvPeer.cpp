@@ -542,10 +542,30 @@ STDMETHODIMP CKqvPeer::put_AutoBCForAllTracks(VARIANT_BOOL value) {
 
 // --- Recordings, image documents, databases and dialogs: not built yet ---
 
-STDMETHODIMP CKqvPeer::ShowScannerCalibDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::ShowSpectraDialog(VARIANT_BOOL, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::SetSpectraDialogDisplayTrack(LONG) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::ShowAOTFSelectDialog(VARIANT_BOOL, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::ShowScannerCalibDialog(VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    *result = VARIANT_FALSE;
+    return KqvPutBool(result, site.GetTools().ShowScannerCalibDialog());
+  }, result);
+}
+STDMETHODIMP CKqvPeer::ShowSpectraDialog(VARIANT_BOOL Show, VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    *result = VARIANT_FALSE;
+    return KqvPutBool(result, site.GetTools().ShowSpectraDialog(Show != 0));
+  }, result);
+}
+STDMETHODIMP CKqvPeer::SetSpectraDialogDisplayTrack(LONG tracknr) {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    site.GetTools().SetSpectraDialogDisplayTrack(tracknr);
+    return S_OK;
+  });
+}
+STDMETHODIMP CKqvPeer::ShowAOTFSelectDialog(VARIANT_BOOL Show, VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    *result = VARIANT_FALSE;
+    return KqvPutBool(result, site.GetTools().ShowAOTFSelectDialog(Show != 0));
+  }, result);
+}
 
 // --- Recordings, image documents and databases ---
 

@@ -17,7 +17,10 @@
 #include "automation/tools/InitDialog.h"
 #include "automation/tools/LoadConfiguration.h"
 #include "automation/tools/LaserDialog.h"
+#include "automation/tools/AOTFSelectDlg.h"
+#include "automation/tools/SpectraDialog.h"
 #include "automation/tools/SplashWindow.h"
+#include "automation/data/DarvoSite.h"
 #include "automation/tools/StageControlDialog.h"
 #include "automation/tools/Options.h"
 #include "platform/base/Clock.h"
@@ -72,47 +75,75 @@ void CTools::ShowInitDialog(SHORT bootMode) {
   ::ShowWindow(dialog->m_hWnd, SW_SHOW);
 }
 
-BOOL CTools::ShowLaserWindow(BOOL show) {
+namespace {
+
+// The show operation of a tool window: FALSE closes it (TRUE); else the
+// window is made once (FALSE when it cannot be), enabled when asked, shown
+// and raised; the answer is whether it was visible before.
+template <class Window, class Make>
+BOOL ShowToolWindow(Window*& window, BOOL show, bool enable, Make&& make) {
   if (!show) {
-    if (laserDialog_ && laserDialog_->m_hWnd) laserDialog_->DestroyWindow();  // clears laserDialog_
-    laserDialog_ = nullptr;
+    if (window && window->m_hWnd) window->DestroyWindow();  // its end clears the pointer
+    window = nullptr;
     return TRUE;
   }
-  if (!laserDialog_) {
-    HWND parent = application_ ? application_->GetParentWindowHandle() : nullptr;
-    auto* dialog = new CLaserDialog(parent, hardware_ ? &hardware_->Lasers() : nullptr, [this] { laserDialog_ = nullptr; });
-    if (!dialog->Created()) {
-      delete dialog;
+  if (!window) {
+    Window* made = make();
+    if (!made) return FALSE;
+    if (!made->Created()) {
+      delete made;
       return FALSE;
     }
-    laserDialog_ = dialog;
+    window = made;
   }
-  ::EnableWindow(laserDialog_->m_hWnd, TRUE);
-  const BOOL wasVisible = ::ShowWindow(laserDialog_->m_hWnd, SW_SHOW);
-  ::SetForegroundWindow(laserDialog_->m_hWnd);
+  if (enable) ::EnableWindow(window->m_hWnd, TRUE);
+  const BOOL wasVisible = ::ShowWindow(window->m_hWnd, SW_SHOW);
+  ::SetForegroundWindow(window->m_hWnd);
   return wasVisible;
 }
 
+}  // namespace
+
+BOOL CTools::ShowLaserWindow(BOOL show) {
+  CDarvoSite* site = recording_ ? CDarvoSite::Of(recording_->GetOwner()) : nullptr;
+  const bool edition = show && site && site->IsKaltor();
+  HWND parent = application_ ? application_->GetParentWindowHandle() : nullptr;
+  CKetraLasers* lasers = hardware_ ? &hardware_->Lasers() : nullptr;
+  if (edition)
+    return ShowToolWindow(kaltorLaserDialog_, show, true, [&]() -> CLaserDialogKaltor* {
+      return application_ ? new CLaserDialogKaltor(parent, lasers, [this] { kaltorLaserDialog_ = nullptr; }) : nullptr;
+    });
+  return ShowToolWindow(laserDialog_, show, true, [&]() -> CLaserDialog* {
+    return application_ ? new CLaserDialog(parent, lasers, [this] { laserDialog_ = nullptr; }) : nullptr;
+  });
+}
+
 BOOL CTools::ShowStageWindow(BOOL show) {
-  if (!show) {
-    if (stageDialog_ && stageDialog_->m_hWnd) stageDialog_->DestroyWindow();  // clears stageDialog_
-    stageDialog_ = nullptr;
-    return TRUE;
-  }
-  if (!stageDialog_) {
-    HWND parent = application_ ? application_->GetParentWindowHandle() : nullptr;
-    auto* dialog =
-        new CStageControlDialog(parent, hardware_ ? &hardware_->Stages() : nullptr, [this] { stageDialog_ = nullptr; });
-    if (!dialog->Created()) {
-      delete dialog;
-      return FALSE;
-    }
-    stageDialog_ = dialog;
-  }
-  ::EnableWindow(stageDialog_->m_hWnd, TRUE);
-  const BOOL wasVisible = ::ShowWindow(stageDialog_->m_hWnd, SW_SHOW);
-  ::SetForegroundWindow(stageDialog_->m_hWnd);
-  return wasVisible;
+  HWND parent = application_ ? application_->GetParentWindowHandle() : nullptr;
+  return ShowToolWindow(stageDialog_, show, false, [&]() -> CStageControlDialog* {
+    return application_ ? new CStageControlDialog(parent, hardware_ ? &hardware_->Stages() : nullptr,
+                                                  [this] { stageDialog_ = nullptr; })
+                        : nullptr;
+  });
+}
+
+BOOL CTools::ShowSpectraDialog(BOOL show) {
+  HWND parent = application_ ? application_->GetParentWindowHandle() : nullptr;
+  return ShowToolWindow(spectraDialog_, show, false, [&]() -> CSpectraDialog* {
+    return application_ ? new CSpectraDialog(parent, recording_, [this] { spectraDialog_ = nullptr; }) : nullptr;
+  });
+}
+
+void CTools::SetSpectraDialogDisplayTrack(LONG multiplexOrder) {
+  if (spectraDialog_) spectraDialog_->SetDisplayTrack(multiplexOrder);
+}
+
+BOOL CTools::ShowAOTFSelectDialog(BOOL show) {
+  return ShowToolWindow(aotfSelectDialog_, show, false, [&]() -> CAOTFSelectDlg* {
+    return application_ ? new CAOTFSelectDlg(hardware_ ? &hardware_->LaserLines() : nullptr,
+                                             [this] { aotfSelectDialog_ = nullptr; })
+                        : nullptr;
+  });
 }
 
 BOOL CTools::ShowSplashScreen(BOOL wait) {
@@ -154,6 +185,10 @@ BOOL CTools::CanShowAotfSelection() {
 
 void CTools::CloseToolWindows() {
   ShowLaserWindow(FALSE);
+  if (kaltorLaserDialog_ && kaltorLaserDialog_->m_hWnd) kaltorLaserDialog_->DestroyWindow();
+  kaltorLaserDialog_ = nullptr;
+  ShowSpectraDialog(FALSE);
+  ShowAOTFSelectDialog(FALSE);
   ShowStageWindow(FALSE);
   if (splash_ && splash_->m_hWnd) splash_->DestroyWindow();  // clears splash_
   splash_ = nullptr;

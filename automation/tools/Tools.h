@@ -29,6 +29,9 @@ class CDarvoDetectionChannel;
 class CEventRoute;
 class CInitDialog;
 class CLaserDialog;
+class CLaserDialogKaltor;
+class CSpectraDialog;
+class CAOTFSelectDlg;
 class CStageControlDialog;
 class CSplashWindow;
 class CKqvDarvo;
@@ -57,8 +60,20 @@ class CTools : public CKqvBase, public CEventHandler {
   // be made.
   BOOL ShowLaserWindow(BOOL show);
   CLaserDialog* GetLaserDialog() const { return laserDialog_; }
-  // The stage control window, the same way.
+  // The stage control window, the same way; the spectra window (with the
+  // track of a multiplex order shown) and the laser-line selection window
+  // (made without a parent) too. With the KALTOR laser module the laser
+  // window is its edition's (GetKaltorLaserDialog).
   BOOL ShowStageWindow(BOOL show);
+  BOOL ShowSpectraDialog(BOOL show);
+  void SetSpectraDialogDisplayTrack(LONG multiplexOrder);
+  BOOL ShowAOTFSelectDialog(BOOL show);
+  CSpectraDialog* GetSpectraDialog() const { return spectraDialog_; }
+  CAOTFSelectDlg* GetAOTFSelectDialog() const { return aotfSelectDialog_; }
+  CLaserDialogKaltor* GetKaltorLaserDialog() const { return kaltorLaserDialog_; }
+  // The modal scanner calibration (a running correlation measurement is
+  // stopped first); TRUE when it ended with OK.
+  BOOL ShowScannerCalibDialog();
   CStageControlDialog* GetStageDialog() const { return stageDialog_; }
   // The splash window: FALSE and nothing shown while the data server's
   // option not to show the logo is set or a splash window exists; else the
@@ -376,6 +391,9 @@ class CTools : public CKqvBase, public CEventHandler {
   CLaserDialog* laserDialog_ = nullptr;
   CStageControlDialog* stageDialog_ = nullptr;
   CSplashWindow* splash_ = nullptr;
+  CLaserDialogKaltor* kaltorLaserDialog_ = nullptr;
+  CSpectraDialog* spectraDialog_ = nullptr;
+  CAOTFSelectDlg* aotfSelectDialog_ = nullptr;
   BOOL beampathLock_ = FALSE;
   // A stored-configuration error already shown during this save.
   BOOL storeErrorShown_ = FALSE;

@@ -16,6 +16,7 @@
 #include "automation/tools/StoredSettingTexts.h"
 #include "automation/tools/Tools.h"
 #include "interfaces/automation/Kqv7VbaEnums.h"
+#include "platform/registry/Hive.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/WinUser.h"
 
@@ -144,6 +145,8 @@ BOOL CTools::LoadRecording(LPCSTR name) {
     return FALSE;
   }
   if (!recording_ || !recording_->IsConnected()) return FALSE;
+  // The store's reads of one load share one transaction.
+  yrel::platform::HiveBatch batch(HKEY_CURRENT_USER);
   CDarvoRecording& r = *recording_;
   RecordingMode mode;
   if (!FindMode(r, &mode)) return FALSE;
@@ -247,11 +250,13 @@ BOOL CTools::LoadRecording(LPCSTR name) {
     else remove = lambda || track.IsBleachTrack();
     track.Detach();
     if (remove) {
-      if (!r.RemoveTrack(i)) return finish(FALSE);
+      if (!r.RemoveTrackAt(i)) return finish(FALSE);
     } else {
       ++i;
     }
   }
+  // The orders of the tracks kept close up (the ratio sources follow).
+  if (!RenumberMultiplexOrder(&r)) return finish(FALSE);
 
   const LONG subkeys = RegCountSubKeys(key);
   std::vector<CString> names;

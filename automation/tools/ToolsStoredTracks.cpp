@@ -443,7 +443,14 @@ BOOL CTools::LoadTrackSettings(CDarvoTrack& track, LPCSTR key, LONG kind) {
     sampleTime = GetRegDoubleValue(key, "SampleTime");
     if (!(sampleTime >= kqv::kLeastSampleTime)) sampleTime = kqv::kDefaultSampleTime;
   }
-  for (LONG n = 1; n <= 26; ++n) track.SwitchDetectionChannel(n, 0, 0, 0);
+  // Every channel of the track switched off; those it lacks or that are off already need no switch.
+  for (LONG i = 0; i < track.GetDetectionChannelCount(); ++i) {
+    CDarvoDetectionChannel channel;
+    if (!channel.Attach(owner, track.GetDetectionChannelByIndex(i), &track) || !channel.GetAcquire()) continue;
+    const LONG n = GetChannelTypeFromName(channel.GetName());
+    channel.Detach();
+    if (n >= 1 && n <= 26) track.SwitchDetectionChannel(n, 0, 0, 0);
+  }
   if (!LoadBeamSplitters(track, key) || !LoadIlluminationChannels(track, key) || !LoadTransmissionBeampath(track, key))
     return FALSE;
 
