@@ -1,16 +1,10 @@
 #pragma once
-// CTools: the tool functions of the root object: the registry functions,
-// the boot-progress window, and the recording and beam-path steps of the
-// log-in, the log-out and the event filter. It listens to the host's events
-// while it is bound (the handler list of the event route).
-//
-// The recording and beam-path steps (ResetRecordData,
-// ApplyStartupConfiguration, ApplyBeampathState, CheckRecordData,
-// ShowScanMessages, ShowLaserDialog, UpdateTracksFromHardware,
-// RefreshLaserDialog) come with the tool functions' own work:
-// until then each is recorded in Calls() and answers what Answers() holds
-// (TRUE by default), reading what it needs of the options as it will. The
-// log-out's laser step is done in full.
+// CTools: the tool functions of the root object: the registry store, the
+// stored track, recording, bleach, marker and timer configurations, the
+// tool windows and small tools, and the recording and beam-path steps of
+// the log-in, the log-out and the event filter. It listens to the host's
+// events while it is bound (the handler list of the event route). The
+// steps of the log-in and the event filter are noted in Calls() as they run.
 //
 // Owner: the root object. Threads: the host's main thread.
 #include <functional>
