@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/VobrinResource.h"
 #include "automation/data/DarvoBeamSplitter.h"
 #include "automation/data/DarvoDataChannel.h"
 #include "automation/data/DarvoDetectionChannel.h"
@@ -246,6 +247,62 @@ TEST_F(StoredConfigurations, TheStoredLayoutKeepsItsNamesAndTheOlderAttenuatorLa
   EXPECT_EQ(CTools::GetRegLongValue(third, "WaveLengthMin"), 540);
   EXPECT_EQ(CTools::GetRegLongValue(third, "WaveLengthMax"), 600);
   EXPECT_FALSE(CTools::RegValueExists(CTools::GetSettingKey() + "\\Lines\\ICh1", "WaveLengthMin"));
+}
+
+TEST_F(StoredConfigurations, MissingDetectorsAreNotedAndTheChannelLimitsStopTheSwitching) {
+  CDarvoTrack track;
+  ASSERT_TRUE(Track("Track", track));
+  const std::string trackName = track.GetName().str();
+  const CString key = "UI\\Tracks\\Limits";
+  CTools::RegDeleteKey(key);
+  CTools::SetRegStringValue(key, "TrackType", "Normal");
+  // Every detection channel number stored, the camera's among them.
+  std::vector<std::string> missing;
+  LONG present = 0;
+  for (LONG n = 1; n <= 26; ++n) {
+    const CString name = CTools::MakeChannelName(n);
+    if (name.IsEmpty()) continue;
+    CTools::SetRegLongValue(key + "\\D" + name, "Color", 0xFF);
+    if (!track.DetectionChannelExists(name)) {
+      if (n <= 22) missing.push_back("Track '" + trackName + "': \tPointDetector: " + name.str() + " not exist.\n");
+      else if (n <= 24) missing.push_back("Track '" + trackName + "': \tCamera not exist.\n");
+    } else {
+      ++present;
+    }
+  }
+  ASSERT_GT(present, 0);
+  app->GetProgramOptions()->SetDialogDisplayTime(5);
+  yrel::platform::AnswerEveryCall(IDOK);
+  Shown();
+  EXPECT_TRUE(Tools().LoadTrackSettings(track, key, 3));
+  const std::vector<std::string> boxes = Shown();
+  LONG active = 0;
+  ASSERT_TRUE(track.GetNumberOfActiveChannels(&active));
+  const LONG perTrack = kqv->GetMaxActiveChannelsPerTrack();
+  EXPECT_LE(active, perTrack) << "never above the track's limit";
+  EXPECT_LE(active, 8) << "never above the recording's limit";
+  const bool limited = present > perTrack || present > 8;
+  bool limitShown = false;
+  for (const std::string& box : boxes)
+    limitShown = limitShown || box.rfind("Can't add all new channels.\nMaximum number of active channels", 0) == 0;
+  EXPECT_EQ(limitShown, limited) << present << " stored, " << perTrack << " per track";
+  // The missing detectors come together in one information window.
+  std::string noted;
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        HWND text = GetDlgItem(window, IDC_INFORMATION_TEXT);
+        if (text && (GetWindowLong(window, GWL_STYLE) & WS_VISIBLE)) {
+          char buffer[4096] = {};
+          GetWindowTextA(text, buffer, sizeof buffer);
+          *reinterpret_cast<std::string*>(param) += buffer;
+          DestroyWindow(window);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&noted));
+  std::string expected;
+  for (const std::string& line : missing) expected += line;
+  EXPECT_EQ(noted, expected);
 }
 
 TEST_F(StoredConfigurations, NamedTrackConfigurationsAskBeforeReplacingAndRenameTheTrack) {
