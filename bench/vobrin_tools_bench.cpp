@@ -6,6 +6,11 @@
 // peers' counter gives their dispatch calls; after the runs "ratio" is each
 // step's time over its peer's (the targets: preparation at most 10 ms, the
 // check at most 50 ms, both in the step's own time).
+// Then the stored recording configurations: SaveRecording and LoadRecording
+// of the 4 tracks with every channel acquired, a bleach and a ratio track
+// (about 2,000 values) on the file-backed registry, against inserting as
+// many values into one SQLite table of a file in one transaction (the
+// target: within 5 times).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,11 +19,14 @@
 #include <filesystem>
 #include <string>
 
+#include <sqlite3.h>
+
 #include "automation/data/DarvoRecording.h"
 #include "automation/data/DarvoTrack.h"
 #include "automation/data/DarvoItemProxies.h"
 #include "automation/host/Kqv.h"
 #include "automation/host/KqvVbaApp.h"
+#include "automation/tools/Tools.h"
 #include "fcs/display/testing/FakeCorvisto.h"
 #include "platform/atl/AtlBase.h"
 #include "platform/com/testing/ServerLibraries.h"
@@ -165,12 +173,108 @@ void CheckPeer(benchmark::State& state) {
   state.counters["dispatch_calls"] = kCheckCalls;
 }
 
+// The recording of the stored-configuration runs: every channel of the four
+// tracks acquired, orders 0 to 3, and a bleach and a ratio track.
+bool PrepareStoredRecording(Session& s) {
+  static bool prepared = false;
+  if (prepared) return true;
+  CDarvoRecording& recording = s.kqv->GetCurrentRecording();
+  for (LONG t = 0; t < recording.GetTrackCount(); ++t) {
+    CKqvProxy<IOleTrack> track(recording.GetTrackByIndex(t));
+    track.put_MultiplexOrder(t);
+    CKqvProxy<IOleDetectionChannels> detections(track.DetectionChannels());
+    CKqvProxy<IOleDataChannels> datas(track.DataChannels());
+    for (LONG c = 0; c < detections.get_Count(); ++c)
+      CKqvProxy<IOleDetectionChannel>(detections.Item(CComVariant(c))).put_Acquire(VARIANT_TRUE);
+    for (LONG c = 0; c < datas.get_Count(); ++c)
+      CKqvProxy<IOleDataChannel>(datas.Item(CComVariant(c))).put_Acquire(VARIANT_TRUE);
+  }
+  prepared = recording.AddBleachTrack("Bleach1") && recording.AddRatioTrack("Ratio1");
+  return prepared;
+}
+
+// The values below a stored key, counted.
+long StoredValues(const CString& key) {
+  HKEY handle = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, CTools::GetMakerKey() + key, 0, KEY_READ, &handle) != ERROR_SUCCESS) return 0;
+  DWORD values = 0;
+  RegQueryInfoKeyA(handle, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr, nullptr,
+                   nullptr);
+  RegCloseKey(handle);
+  long total = static_cast<long>(values);
+  for (LONG i = 0; i < CTools::RegCountSubKeys(key); ++i) total += StoredValues(key + "\\" + CTools::RegSubkeyName(key, i));
+  return total;
+}
+
+long g_storedValues = 0;
+
+void SaveRecording(benchmark::State& state) {
+  Session& s = TheSession();
+  if (!s.ready || !PrepareStoredRecording(s)) return state.SkipWithError("no session on the simulated instrument");
+  yrel::platform::AnswerEveryCall(IDYES);
+  CTools& tools = s.kqv->GetTools();
+  for (auto _ : state) {
+    if (!tools.SaveRecording("Bench")) return state.SkipWithError("the save failed");
+    tools.ClearCalls();
+  }
+  g_storedValues = StoredValues(CTools::GetRecordConfigurationKey() + "\\Bench");
+  state.counters["values"] = static_cast<double>(g_storedValues);
+}
+
+void LoadRecording(benchmark::State& state) {
+  Session& s = TheSession();
+  if (!s.ready || !PrepareStoredRecording(s)) return state.SkipWithError("no session on the simulated instrument");
+  yrel::platform::AnswerEveryCall(IDOK);
+  CTools& tools = s.kqv->GetTools();
+  if (!tools.RegExistKey(CTools::GetRecordConfigurationKey() + "\\Bench") && !tools.SaveRecording("Bench"))
+    return state.SkipWithError("nothing stored");
+  for (auto _ : state) {
+    if (!tools.LoadRecording("Bench")) return state.SkipWithError("the load failed");
+    tools.ClearCalls();
+    Pump();
+  }
+}
+
+// The peer: as many rows of (key, name, value) into one table of a database
+// file, in one transaction, with bound values.
+void SqliteInsertPeer(benchmark::State& state) {
+  Session& s = TheSession();
+  const long rows = g_storedValues > 0 ? g_storedValues : 2000;
+  const std::string path = s.home + "/peer.sqlite";
+  sqlite3* db = nullptr;
+  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return state.SkipWithError("no database");
+  sqlite3_exec(db, "PRAGMA journal_mode=WAL; CREATE TABLE IF NOT EXISTS v(k TEXT, n TEXT, d TEXT)", nullptr, nullptr,
+               nullptr);
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO v VALUES(?, ?, ?)", -1, &insert, nullptr);
+  for (auto _ : state) {
+    sqlite3_exec(db, "BEGIN; DELETE FROM v", nullptr, nullptr, nullptr);
+    for (long i = 0; i < rows; ++i) {
+      const std::string key = "UI\\RecordSettings\\Bench\\" + std::to_string(i / 20);
+      const std::string name = "Value" + std::to_string(i % 20);
+      const std::string value = std::to_string(i * 1.5e-3);
+      sqlite3_bind_text(insert, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(insert, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(insert, 3, value.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_step(insert);
+      sqlite3_reset(insert);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  }
+  sqlite3_finalize(insert);
+  sqlite3_close(db);
+  state.counters["values"] = static_cast<double>(rows);
+}
+
 }  // namespace
 
 BENCHMARK(ScanStartPreparation)->Unit(benchmark::kMillisecond);
 BENCHMARK(PreparationPeer)->Unit(benchmark::kMillisecond);
 BENCHMARK(CheckRecordData)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(CheckPeer)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveRecording)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadRecording)->Unit(benchmark::kMillisecond);
+BENCHMARK(SqliteInsertPeer)->Unit(benchmark::kMillisecond);
 
 // The ratios of each step's time over its peer's, printed after the runs.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -188,6 +292,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     };
     ratio("ScanStartPreparation", "PreparationPeer");
     ratio("CheckRecordData/iterations:5", "CheckPeer");
+    ratio("SaveRecording", "SqliteInsertPeer");
+    ratio("LoadRecording", "SqliteInsertPeer");
   }
 
  private:

@@ -13,6 +13,8 @@
 class CEventRoute;
 class CRecorderOutput;
 
+class CProgramOptions;
+
 class CKqvServices {
  public:
   // The user interface's window (SetParentWindowHandle) or null.
@@ -38,6 +40,8 @@ class CKqvServices {
   virtual BOOL IsEventDeliveryEnabled() const = 0;
 
   virtual CRecorderOutput* GetRecorderOutput() = 0;
+  // The host's own program options (none while they are not made).
+  virtual CProgramOptions* GetProgramOptions() const { return nullptr; }
 
   // The boot-progress window of the tool functions for a boot mode, and its end.
   virtual void ShowBootProgress(SHORT bootMode) = 0;

@@ -11,9 +11,8 @@ namespace kqv {
 CString MakeScanModeName(LONG mode);
 // 0 "NoSpecialMode", 1 "FocusStep", 2 "OnTheFly", 3 and 4 "ZScanner".
 CString MakeSpecialScanModeName(LONG mode);
-// The COLORREF (0x00BBGGRR) of a wavelength in nm for 101 to 1199 nm: the
-// visible colours from 380 to 780 nm, violet below and dark red above, never
-// black; 0 outside.
+// The COLORREF (0x00BBGGRR) of a wavelength in nm from the one wavelength
+// colour table (101 to 1199 nm; black below 173 and above 1113 nm); 0 outside.
 LONG WavelengthToColor(LONG nanometres);
 
 }  // namespace kqv

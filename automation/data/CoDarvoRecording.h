@@ -25,6 +25,7 @@ class CoDarvoRecording
 
   CoDarvoRecording() : CoDarvoObject("CoDarvoRecording", "Recording") {}
   // The live recording object behind a GetRecording id, or null.
+  CDarvoRecording& GetRecordingWrapper() { return wrapper_; }
   static CoDarvoRecording* FromHandle(LONG id) { return CKqvHandle<CoDarvoRecording>::FromId(id); }
 
   YREL_DISP_OVERRIDES(IDARVORECORDING_MEMBERS)

@@ -13,6 +13,7 @@ class CDarvoTrack;
 class CKqvDarvo;
 class CKqvInterface;
 class CKqvKetra;
+class CTools;
 
 class CDarvoSite {
  public:
@@ -44,6 +45,8 @@ class CDarvoSite {
   virtual BOOL LoadMarkerSetting(CDarvoRecording&, LPCSTR) { return FALSE; }
   virtual BOOL SaveTimerSetting(CDarvoRecording&, LPCSTR) { return FALSE; }
   virtual BOOL LoadTimerSetting(CDarvoRecording&, LPCSTR) { return FALSE; }
+  // The one tool functions instance (null where the site has none).
+  virtual CTools* GetToolFunctions() { return nullptr; }
   // The stand controller (not a new reference), or null.
   virtual IMicroscopeController* GetMicroscopeController() const = 0;
 

@@ -63,6 +63,7 @@ class CKqv : public CKqvInterface, public CDarvoSite {
   IMicroscopeController* GetMicroscopeController() const override { return stand_; }
   COptions& GetOptions() { return options_; }
   CTools& GetTools() { return tools_; }
+  CTools* GetToolFunctions() override { return &tools_; }
   CCalibration& GetCalibration() { return calibration_; }
   CInfo& GetInfo() { return info_; }
   CConstants& GetConstants() { return constants_; }
@@ -79,16 +80,16 @@ class CKqv : public CKqvInterface, public CDarvoSite {
   }
   BOOL ShowLoadConfiguration(LONG mode, CDarvoTrack* track) override { return tools_.ShowLoadConfiguration(mode, track); }
   BOOL SaveMarkerSetting(CDarvoRecording& recording, LPCSTR name) override {
-    return tools_.SaveMarkerSetting(recording, name);
+    return tools_.SaveMarkerSetting(&recording, name);
   }
   BOOL LoadMarkerSetting(CDarvoRecording& recording, LPCSTR name) override {
-    return tools_.LoadMarkerSetting(recording, name);
+    return tools_.LoadMarkerSetting(&recording, name);
   }
   BOOL SaveTimerSetting(CDarvoRecording& recording, LPCSTR name) override {
-    return tools_.SaveTimerSetting(recording, name);
+    return tools_.SaveTimerSetting(&recording, name);
   }
   BOOL LoadTimerSetting(CDarvoRecording& recording, LPCSTR name) override {
-    return tools_.LoadTimerSetting(recording, name);
+    return tools_.LoadTimerSetting(&recording, name);
   }
   BOOL IsKaltor() const override { return info_.IsKaltor(); }
   LONG GetMaxActiveChannelsPerTrack() override { return constants_.GetMaxActiveChannelsPerTrack(&darvo_); }

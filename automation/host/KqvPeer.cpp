@@ -17,6 +17,7 @@
 #include "automation/hardware/CoHardware.h"
 #include "automation/host/CoConstants.h"
 #include "automation/tools/CoOptions.h"
+#include "automation/tools/CoTools.h"
 #include "automation/host/CoKqvInfo.h"
 #include "automation/host/Kqv.h"
 #include "interfaces/automation/Kqv7VbaEvents.h"
@@ -211,10 +212,16 @@ STDMETHODIMP CKqvPeer::Constants(IKqvConstants** constants) {
   return hr;
 }
 
-// The tool functions' and calibration's objects are not handed out yet: no object.
+// A new tool functions object on every call; S_FALSE and none when it cannot be attached.
 STDMETHODIMP CKqvPeer::Tools(IDispatch** tools) {
+  if (!ClearObject(tools)) return E_INVALIDARG;
   if (!GetHost()) return E_UNEXPECTED;
-  return ClearObject(tools) ? S_FALSE : E_INVALIDARG;
+  return OnSite(GetHost(), [&](CKqv& site) -> HRESULT {
+    IKqvTools* object = CoTools::Create(&site);
+    if (!object) return S_FALSE;
+    *tools = object;
+    return S_OK;
+  });
 }
 // A new options object on every call; S_FALSE and none when it cannot be attached.
 STDMETHODIMP CKqvPeer::Options(IDispatch** options) {
@@ -535,10 +542,30 @@ STDMETHODIMP CKqvPeer::put_AutoBCForAllTracks(VARIANT_BOOL value) {
 
 // --- Recordings, image documents, databases and dialogs: not built yet ---
 
-STDMETHODIMP CKqvPeer::ShowScannerCalibDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::ShowSpectraDialog(VARIANT_BOOL, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::SetSpectraDialogDisplayTrack(LONG) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
-STDMETHODIMP CKqvPeer::ShowAOTFSelectDialog(VARIANT_BOOL, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::ShowScannerCalibDialog(VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    *result = VARIANT_FALSE;
+    return KqvPutBool(result, site.GetTools().ShowScannerCalibDialog());
+  }, result);
+}
+STDMETHODIMP CKqvPeer::ShowSpectraDialog(VARIANT_BOOL Show, VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    *result = VARIANT_FALSE;
+    return KqvPutBool(result, site.GetTools().ShowSpectraDialog(Show != 0));
+  }, result);
+}
+STDMETHODIMP CKqvPeer::SetSpectraDialogDisplayTrack(LONG tracknr) {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    site.GetTools().SetSpectraDialogDisplayTrack(tracknr);
+    return S_OK;
+  });
+}
+STDMETHODIMP CKqvPeer::ShowAOTFSelectDialog(VARIANT_BOOL Show, VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    *result = VARIANT_FALSE;
+    return KqvPutBool(result, site.GetTools().ShowAOTFSelectDialog(Show != 0));
+  }, result);
+}
 
 // --- Recordings, image documents and databases ---
 
@@ -980,12 +1007,10 @@ STDMETHODIMP CKqvPeer::ShowLaserDialog(VARIANT_BOOL Show, VARIANT_BOOL* result) 
   }, result);
 }
 
-// The service password question comes with the user interface's settings;
-// until then no password is taken as given.
 STDMETHODIMP CKqvPeer::DoPasswordCheckDialog(VARIANT_BOOL* result) {
-  return OnSite(GetHost(), [&](CKqv&) {
+  return OnSite(GetHost(), [&](CKqv& site) {
     *result = VARIANT_FALSE;
-    return S_OK;
+    return KqvPutBool(result, site.GetTools().DoPasswordCheckDialog());
   }, result);
 }
 

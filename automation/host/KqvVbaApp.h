@@ -60,7 +60,7 @@ class CKqvVbaApp : public CWinApp, public CKqvVbaRecorder, public CKqvServices {
   // Objects of the host.
   CKqv& GetKqv() { return *kqv_; }
   CEventInterface& GetEventInterface() { return eventInterface_; }
-  CProgramOptions* GetProgramOptions() const { return options_.get(); }
+  CProgramOptions* GetProgramOptions() const override { return options_.get(); }
   CMainFrame* GetMainFrame() const { return frame_; }
   IApc* GetEngine() const { return engine_; }
   IApcMessageComponent* GetMessageComponent() const { return component_; }

@@ -63,3 +63,8 @@ void CLaserDialog::PostNcDestroy() {
   if (onGone_) onGone_();
   delete this;
 }
+
+CLaserDialogKaltor::CLaserDialogKaltor(HWND parent, CKetraLasers* lasers, std::function<void()> onGone)
+    : CLaserDialog(parent, lasers, std::move(onGone)) {
+  if (m_hWnd) ::SetWindowTextA(m_hWnd, "Laser Control (KALTOR)");
+}

@@ -37,3 +37,9 @@ class CLaserDialog : public CKqvNonModalDialog {
   CDarvoLaser recordingLaser_;
   std::function<void()> onGone_;
 };
+
+// The laser control window of the KALTOR edition's laser module.
+class CLaserDialogKaltor : public CLaserDialog {
+ public:
+  CLaserDialogKaltor(HWND parent, CKetraLasers* lasers, std::function<void()> onGone);
+};

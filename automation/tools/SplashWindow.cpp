@@ -5,7 +5,7 @@
 
 CSplashWindow::CSplashWindow(HWND parent, BOOL wait, std::function<void()> onGone)
     : CKqvNonModalDialog(IDD_SPLASH, parent), wait_(wait), onGone_(std::move(onGone)) {
-  CreateModeless();
+  if (CreateModeless()) ::SetTimer(m_hWnd, kCloseTimer, kShownMs, nullptr);
 }
 
 BOOL CSplashWindow::Show() {
@@ -16,7 +16,7 @@ BOOL CSplashWindow::Show() {
 }
 
 LRESULT CSplashWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_LBUTTONDOWN) {
+  if (message == WM_LBUTTONDOWN || (message == WM_TIMER && wParam == kCloseTimer)) {
     DestroyWindow();
     return 0;
   }

@@ -1,6 +1,7 @@
 #pragma once
 // CSplashWindow: the splash window (dialog template 230) over the main
-// window, shown until it is closed (a click on it, or the tool functions).
+// window, shown until it closes itself after kShownMs on the platform clock,
+// a click on it, or the tool functions close it.
 // wait is kept as the caller gave it.
 //
 // Owner: itself; the tool functions keep a reference, which the window's
@@ -12,6 +13,8 @@
 
 class CSplashWindow : public CKqvNonModalDialog {
  public:
+  static constexpr UINT kShownMs = 3000;
+  static constexpr UINT_PTR kCloseTimer = 1;
   CSplashWindow(HWND parent, BOOL wait, std::function<void()> onGone);
   BOOL Created() const { return m_hWnd != nullptr; }
   BOOL GetWait() const { return wait_; }

@@ -17,7 +17,10 @@
 #include "automation/tools/InitDialog.h"
 #include "automation/tools/LoadConfiguration.h"
 #include "automation/tools/LaserDialog.h"
+#include "automation/tools/AOTFSelectDlg.h"
+#include "automation/tools/SpectraDialog.h"
 #include "automation/tools/SplashWindow.h"
+#include "automation/data/DarvoSite.h"
 #include "automation/tools/StageControlDialog.h"
 #include "automation/tools/Options.h"
 #include "platform/base/Clock.h"
@@ -72,50 +75,79 @@ void CTools::ShowInitDialog(SHORT bootMode) {
   ::ShowWindow(dialog->m_hWnd, SW_SHOW);
 }
 
-BOOL CTools::ShowLaserWindow(BOOL show) {
+namespace {
+
+// The show operation of a tool window: FALSE closes it (TRUE); else the
+// window is made once (FALSE when it cannot be), enabled when asked, shown
+// and raised; the answer is whether it was visible before.
+template <class Window, class Make>
+BOOL ShowToolWindow(Window*& window, BOOL show, bool enable, Make&& make) {
   if (!show) {
-    if (laserDialog_ && laserDialog_->m_hWnd) laserDialog_->DestroyWindow();  // clears laserDialog_
-    laserDialog_ = nullptr;
+    if (window && window->m_hWnd) window->DestroyWindow();  // its end clears the pointer
+    window = nullptr;
     return TRUE;
   }
-  if (!laserDialog_) {
-    HWND parent = application_ ? application_->GetParentWindowHandle() : nullptr;
-    auto* dialog = new CLaserDialog(parent, hardware_ ? &hardware_->Lasers() : nullptr, [this] { laserDialog_ = nullptr; });
-    if (!dialog->Created()) {
-      delete dialog;
+  if (!window) {
+    Window* made = make();
+    if (!made) return FALSE;
+    if (!made->Created()) {
+      delete made;
       return FALSE;
     }
-    laserDialog_ = dialog;
+    window = made;
   }
-  ::EnableWindow(laserDialog_->m_hWnd, TRUE);
-  const BOOL wasVisible = ::ShowWindow(laserDialog_->m_hWnd, SW_SHOW);
-  ::SetForegroundWindow(laserDialog_->m_hWnd);
+  if (enable) ::EnableWindow(window->m_hWnd, TRUE);
+  const BOOL wasVisible = ::ShowWindow(window->m_hWnd, SW_SHOW);
+  ::SetForegroundWindow(window->m_hWnd);
   return wasVisible;
+}
+
+}  // namespace
+
+BOOL CTools::ShowLaserWindow(BOOL show) {
+  CDarvoSite* site = recording_ ? CDarvoSite::Of(recording_->GetOwner()) : nullptr;
+  const bool edition = show && site && site->IsKaltor();
+  HWND parent = application_ ? application_->GetParentWindowHandle() : nullptr;
+  CKetraLasers* lasers = hardware_ ? &hardware_->Lasers() : nullptr;
+  if (edition)
+    return ShowToolWindow(kaltorLaserDialog_, show, true, [&]() -> CLaserDialogKaltor* {
+      return application_ ? new CLaserDialogKaltor(parent, lasers, [this] { kaltorLaserDialog_ = nullptr; }) : nullptr;
+    });
+  return ShowToolWindow(laserDialog_, show, true, [&]() -> CLaserDialog* {
+    return application_ ? new CLaserDialog(parent, lasers, [this] { laserDialog_ = nullptr; }) : nullptr;
+  });
 }
 
 BOOL CTools::ShowStageWindow(BOOL show) {
-  if (!show) {
-    if (stageDialog_ && stageDialog_->m_hWnd) stageDialog_->DestroyWindow();  // clears stageDialog_
-    stageDialog_ = nullptr;
-    return TRUE;
-  }
-  if (!stageDialog_) {
-    HWND parent = application_ ? application_->GetParentWindowHandle() : nullptr;
-    auto* dialog =
-        new CStageControlDialog(parent, hardware_ ? &hardware_->Stages() : nullptr, [this] { stageDialog_ = nullptr; });
-    if (!dialog->Created()) {
-      delete dialog;
-      return FALSE;
-    }
-    stageDialog_ = dialog;
-  }
-  ::EnableWindow(stageDialog_->m_hWnd, TRUE);
-  const BOOL wasVisible = ::ShowWindow(stageDialog_->m_hWnd, SW_SHOW);
-  ::SetForegroundWindow(stageDialog_->m_hWnd);
-  return wasVisible;
+  HWND parent = application_ ? application_->GetParentWindowHandle() : nullptr;
+  return ShowToolWindow(stageDialog_, show, false, [&]() -> CStageControlDialog* {
+    return application_ ? new CStageControlDialog(parent, hardware_ ? &hardware_->Stages() : nullptr,
+                                                  [this] { stageDialog_ = nullptr; })
+                        : nullptr;
+  });
+}
+
+BOOL CTools::ShowSpectraDialog(BOOL show) {
+  HWND parent = application_ ? application_->GetParentWindowHandle() : nullptr;
+  return ShowToolWindow(spectraDialog_, show, false, [&]() -> CSpectraDialog* {
+    return application_ ? new CSpectraDialog(parent, recording_, [this] { spectraDialog_ = nullptr; }) : nullptr;
+  });
+}
+
+void CTools::SetSpectraDialogDisplayTrack(LONG multiplexOrder) {
+  if (spectraDialog_) spectraDialog_->SetDisplayTrack(multiplexOrder);
+}
+
+BOOL CTools::ShowAOTFSelectDialog(BOOL show) {
+  return ShowToolWindow(aotfSelectDialog_, show, false, [&]() -> CAOTFSelectDlg* {
+    return application_ ? new CAOTFSelectDlg(hardware_ ? &hardware_->LaserLines() : nullptr,
+                                             [this] { aotfSelectDialog_ = nullptr; })
+                        : nullptr;
+  });
 }
 
 BOOL CTools::ShowSplashScreen(BOOL wait) {
+  if (!application_) return FALSE;
   if (splash_ || (options_ && options_->GetStartupDontShowLogo())) return FALSE;
   HWND parent = application_ ? application_->GetParentWindowHandle() : nullptr;
   auto* splash = new CSplashWindow(parent, wait, [this] { splash_ = nullptr; });
@@ -124,7 +156,22 @@ BOOL CTools::ShowSplashScreen(BOOL wait) {
     return FALSE;
   }
   splash_ = splash;
-  return splash->Show();
+  splash->Show();
+  // The wait lets the window's messages run, sleeping until the next one comes.
+  while (wait && splash_) {
+    MSG msg;
+    if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      ::WaitMessage();
+      continue;
+    }
+    if (msg.message == WM_QUIT) {
+      ::PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    ::TranslateMessage(&msg);
+    ::DispatchMessageA(&msg);
+  }
+  return TRUE;
 }
 
 BOOL CTools::CanShowAotfSelection() {
@@ -138,6 +185,10 @@ BOOL CTools::CanShowAotfSelection() {
 
 void CTools::CloseToolWindows() {
   ShowLaserWindow(FALSE);
+  if (kaltorLaserDialog_ && kaltorLaserDialog_->m_hWnd) kaltorLaserDialog_->DestroyWindow();
+  kaltorLaserDialog_ = nullptr;
+  ShowSpectraDialog(FALSE);
+  ShowAOTFSelectDialog(FALSE);
   ShowStageWindow(FALSE);
   if (splash_ && splash_->m_hWnd) splash_->DestroyWindow();  // clears splash_
   splash_ = nullptr;
@@ -152,7 +203,7 @@ void CTools::HideInitDialog() {
 BOOL CTools::ApplyStartupConfiguration() {
   const CString name = options_ ? options_->GetStartupConfiguration() : CString();
   Record("ApplyStartupConfiguration(" + name.str() + ")");
-  return answers_.applyStartupConfiguration;
+  return LoadDefaultConfiguration();
 }
 
 void CTools::ShowLaserDialog() { Record("ShowLaserDialog"); }
@@ -196,136 +247,6 @@ BOOL CTools::ApplyFastTrackSwitch() {
 
 BOOL CTools::FindAcquiringDetectionTrack(CDarvoRecording& recording, LONG channel, LONG* order) {
   return kqv::FindAcquiringDetectionTrack(recording, channel, order);
-}
-
-LONG CTools::WaitForScanEnd(BOOL stop, LONG seconds) {
-  if (!hardware_) return 1;
-  CKetraScancontrol& scan = hardware_->Scancontrol();
-  if (!scan.IsScanning()) return 1;
-  if (stop) {
-    scan.StopScan();
-    Sleep(50);
-  }
-  const uint64_t deadline = yrel::platform::NowMs() + static_cast<uint64_t>(seconds < 8 ? 8 : seconds) * 1000u;
-  while (scan.IsScanning()) {
-    if (yrel::platform::NowMs() > deadline) return 0;
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    Sleep(10);
-  }
-  return 1;
-}
-
-namespace {
-
-CString SettingSection(const char* kind, LPCSTR name) {
-  CString section;
-  section.Format("UI\\%s\\%s", kind, name ? name : "");
-  return section;
-}
-
-}  // namespace
-
-BOOL CTools::SaveMarkerSetting(CDarvoRecording& recording, LPCSTR name) {
-  if (!recording.IsConnected() || !name || !*name) return FALSE;
-  const CString section = SettingSection("MarkerSettings", name);
-  const LONG count = recording.GetMarkersCount();
-  KqvSetRegistryDword(section, "Count", static_cast<DWORD>(count));
-  for (LONG i = 0; i < count; ++i) {
-    CDarvoMarkers marker;
-    if (!marker.Attach(recording.GetOwner(), recording.GetMarkersByIndex(i))) return FALSE;
-    const std::string n = std::to_string(i);
-    KqvWriteRegistryString(section, ("Name" + n).c_str(), marker.GetName());
-    KqvWriteRegistryString(section, ("Description" + n).c_str(), marker.GetDescription());
-    KqvWriteRegistryString(section, ("TriggerIn" + n).c_str(), marker.GetTriggerIn());
-    KqvWriteRegistryString(section, ("TriggerOut" + n).c_str(), marker.GetTriggerOut());
-  }
-  return TRUE;
-}
-
-BOOL CTools::LoadMarkerSetting(CDarvoRecording& recording, LPCSTR name) {
-  if (!recording.IsConnected() || !name || !*name) return FALSE;
-  const CString section = SettingSection("MarkerSettings", name);
-  const LONG count = static_cast<LONG>(KqvGetRegistryDword(section, "Count"));
-  if (count < 1) return FALSE;
-  while (recording.GetMarkersCount() > 0)
-    if (!recording.RemoveMarkers(0)) return FALSE;
-  for (LONG i = 0; i < count; ++i) {
-    const std::string n = std::to_string(i);
-    const CString markerName = KqvReadRegistryString(section, ("Name" + n).c_str());
-    if (!recording.AddMarkers(markerName)) return FALSE;
-    CDarvoMarkers marker;
-    if (!marker.Attach(recording.GetOwner(), recording.GetMarkersByIndex(recording.GetMarkersCount() - 1))) return FALSE;
-    marker.SetDescription(KqvReadRegistryString(section, ("Description" + n).c_str()));
-    marker.SetTriggerIn(KqvReadRegistryString(section, ("TriggerIn" + n).c_str()));
-    marker.SetTriggerOut(KqvReadRegistryString(section, ("TriggerOut" + n).c_str()));
-  }
-  return TRUE;
-}
-
-BOOL CTools::SaveTimerSetting(CDarvoRecording& recording, LPCSTR name) {
-  if (!recording.IsConnected() || !name || !*name) return FALSE;
-  const CString section = SettingSection("TimerSettings", name);
-  const LONG count = recording.GetTimerCount();
-  KqvSetRegistryDword(section, "Count", static_cast<DWORD>(count));
-  for (LONG i = 0; i < count; ++i) {
-    CDarvoTimers timer;
-    if (!timer.Attach(recording.GetOwner(), recording.GetTimersByIndex(i))) return FALSE;
-    const std::string n = std::to_string(i);
-    KqvWriteRegistryString(section, ("Name" + n).c_str(), timer.GetName());
-    KqvWriteRegistryString(section, ("Description" + n).c_str(), timer.GetDescription());
-    KqvWriteRegistryDouble(section, ("TimerInterval" + n).c_str(), timer.GetTimeInterval());
-    KqvWriteRegistryDouble(section, ("ActivationTime" + n).c_str(), timer.GetActivationTime());
-    KqvSetRegistryDword(section, ("ActivationNumber" + n).c_str(), static_cast<DWORD>(timer.GetActivationNumber()));
-    KqvWriteRegistryString(section, ("TriggerIn" + n).c_str(), timer.GetTriggerIn());
-    KqvWriteRegistryString(section, ("TriggerOut" + n).c_str(), timer.GetTriggerOut());
-  }
-  return TRUE;
-}
-
-BOOL CTools::LoadTimerSetting(CDarvoRecording& recording, LPCSTR name) {
-  if (!recording.IsConnected() || !name || !*name) return FALSE;
-  const CString section = SettingSection("TimerSettings", name);
-  const LONG count = static_cast<LONG>(KqvGetRegistryDword(section, "Count"));
-  if (count < 1) return FALSE;
-  while (recording.GetTimerCount() > 0)
-    if (!recording.RemoveTimers(0)) return FALSE;
-  for (LONG i = 0; i < count; ++i) {
-    const std::string n = std::to_string(i);
-    if (!recording.AddTimers(KqvReadRegistryString(section, ("Name" + n).c_str()))) return FALSE;
-    CDarvoTimers timer;
-    if (!timer.Attach(recording.GetOwner(), recording.GetTimersByIndex(recording.GetTimerCount() - 1))) return FALSE;
-    timer.SetDescription(KqvReadRegistryString(section, ("Description" + n).c_str()));
-    timer.SetTimeInterval(KqvReadRegistryDouble(section, ("TimerInterval" + n).c_str()));
-    timer.SetActivationTime(KqvReadRegistryDouble(section, ("ActivationTime" + n).c_str()));
-    timer.SetActivationNumber(static_cast<LONG>(KqvGetRegistryDword(section, ("ActivationNumber" + n).c_str())));
-    timer.SetTriggerIn(KqvReadRegistryString(section, ("TriggerIn" + n).c_str()));
-    timer.SetTriggerOut(KqvReadRegistryString(section, ("TriggerOut" + n).c_str()));
-  }
-  return TRUE;
-}
-
-std::vector<CString> CTools::GetConfigurationNames(LONG mode) {
-  Record("GetConfigurationNames(" + std::to_string(mode) + ")");
-  return {};
-}
-
-BOOL CTools::SaveTrackConfiguration(CDarvoTrack&, LPCSTR name) {
-  Record(std::string("SaveTrackConfiguration(") + (name ? name : "") + ")");
-  return TRUE;
-}
-
-BOOL CTools::LoadTrackConfiguration(CDarvoTrack&, LPCSTR name) {
-  Record(std::string("LoadTrackConfiguration(") + (name ? name : "") + ")");
-  return TRUE;
-}
-
-BOOL CTools::LoadRecordingConfiguration(LPCSTR name) {
-  Record(std::string("LoadRecordingConfiguration(") + (name ? name : "") + ")");
-  return TRUE;
 }
 
 BOOL CTools::ShowLoadConfiguration(LONG mode, CDarvoTrack* track) {

@@ -1,16 +1,10 @@
 #pragma once
-// CTools: the tool functions of the root object: the registry functions,
-// the boot-progress window, and the recording and beam-path steps of the
-// log-in, the log-out and the event filter. It listens to the host's events
-// while it is bound (the handler list of the event route).
-//
-// The recording and beam-path steps (ResetRecordData,
-// ApplyStartupConfiguration, ApplyBeampathState, CheckRecordData,
-// ShowScanMessages, ShowLaserDialog, UpdateTracksFromHardware,
-// RefreshLaserDialog) come with the tool functions' own work:
-// until then each is recorded in Calls() and answers what Answers() holds
-// (TRUE by default), reading what it needs of the options as it will. The
-// log-out's laser step is done in full.
+// CTools: the tool functions of the root object: the registry store, the
+// stored track, recording, bleach, marker and timer configurations, the
+// tool windows and small tools, and the recording and beam-path steps of
+// the log-in, the log-out and the event filter. It listens to the host's
+// events while it is bound (the handler list of the event route). The
+// steps of the log-in and the event filter are noted in Calls() as they run.
 //
 // Owner: the root object. Threads: the host's main thread.
 #include <functional>
@@ -25,9 +19,13 @@
 class CDarvoRecording;
 struct IMicroscopeSettings;
 class CDarvoTrack;
+class CDarvoDetectionChannel;
 class CEventRoute;
 class CInitDialog;
 class CLaserDialog;
+class CLaserDialogKaltor;
+class CSpectraDialog;
+class CAOTFSelectDlg;
 class CStageControlDialog;
 class CSplashWindow;
 class CKqvDarvo;
@@ -37,10 +35,6 @@ class COptions;
 
 class CTools : public CKqvBase, public CEventHandler {
  public:
-  struct StepAnswers {
-    BOOL applyStartupConfiguration = TRUE;
-  };
-
   CTools();
   ~CTools() override;
 
@@ -60,8 +54,20 @@ class CTools : public CKqvBase, public CEventHandler {
   // be made.
   BOOL ShowLaserWindow(BOOL show);
   CLaserDialog* GetLaserDialog() const { return laserDialog_; }
-  // The stage control window, the same way.
+  // The stage control window, the same way; the spectra window (with the
+  // track of a multiplex order shown) and the laser-line selection window
+  // (made without a parent) too. With the KALTOR laser module the laser
+  // window is its edition's (GetKaltorLaserDialog).
   BOOL ShowStageWindow(BOOL show);
+  BOOL ShowSpectraDialog(BOOL show);
+  void SetSpectraDialogDisplayTrack(LONG multiplexOrder);
+  BOOL ShowAOTFSelectDialog(BOOL show);
+  CSpectraDialog* GetSpectraDialog() const { return spectraDialog_; }
+  CAOTFSelectDlg* GetAOTFSelectDialog() const { return aotfSelectDialog_; }
+  CLaserDialogKaltor* GetKaltorLaserDialog() const { return kaltorLaserDialog_; }
+  // The modal scanner calibration (a running correlation measurement is
+  // stopped first); TRUE when it ended with OK.
+  BOOL ShowScannerCalibDialog();
   CStageControlDialog* GetStageDialog() const { return stageDialog_; }
   // The splash window: FALSE and nothing shown while the data server's
   // option not to show the logo is set or a splash window exists; else the
@@ -98,25 +104,65 @@ class CTools : public CKqvBase, public CEventHandler {
   // name; switching a channel on past the track's maximum of active channels
   // says so in an information box and answers FALSE.
   BOOL CanEnableChannel(LONG multiplexOrder, LPCSTR name, BOOL switchingOn);
-  // 1 at once without a scan; else (stop: the scan halted first) waits
-  // while the scan runs, at most max(seconds, 8) seconds on the platform
-  // clock: 0 on time-out, else 1.
+  // The scan-end wait: the stage window's tile scan stopped first (stop),
+  // then the scan control's stop-and-wait: 1 at once without a scan, else
+  // (stop: the scan halted first) the platform clock's sleeps while the scan
+  // runs, at most max(seconds, 8) seconds: 0 on time-out, else 1.
   LONG WaitForScanEnd(BOOL stop, LONG seconds);
-  // The recording's markers (description and triggers) and timers (every
-  // value) kept under a setting name in the host's settings, and put back.
-  // FALSE when the recording is not bound or nothing is kept under the name.
-  BOOL SaveMarkerSetting(CDarvoRecording& recording, LPCSTR name);
-  BOOL LoadMarkerSetting(CDarvoRecording& recording, LPCSTR name);
-  BOOL SaveTimerSetting(CDarvoRecording& recording, LPCSTR name);
-  BOOL LoadTimerSetting(CDarvoRecording& recording, LPCSTR name);
+  // Every acquiring channel of the acquired normal tracks gets the pinhole
+  // whose optical section is twice the recording's z-step; own event 1001.
+  void CalculateOptimalPinholes();
+  // The bisection for a wanted section thickness (set) or Airy size (returned).
+  static void SetOptimalPinhole(CDarvoDetectionChannel& channel, double thickness);
+  static double CalcPinholeDiameterFromAiry(CDarvoDetectionChannel* channel, double airy);
 
-  // The stored configurations (recording ones for mode 0, track ones for
-  // mode 1): until the store comes each call is recorded in Calls(); the
-  // names are none and the track saves and loads answer TRUE.
+  // Stored configurations (below the maker's key). Every save writes the
+  // new configuration under a staging key and puts it in the old one's
+  // place only when complete: a failed save keeps the old one and says so.
+  // A stored track under a key (any kind), its parts, and the readers.
+  BOOL SaveTrackSettings(CDarvoTrack& track, LPCSTR key);
+  BOOL SaveBeamSplitters(CDarvoTrack& track, LPCSTR key);
+  BOOL SaveIlluminationChannels(CDarvoTrack& track, LPCSTR key);
+  BOOL SaveTransmissionBeampath(CDarvoTrack& track, LPCSTR key);
+  BOOL LoadBeamSplitters(CDarvoTrack& track, LPCSTR key);
+  BOOL LoadIlluminationChannels(CDarvoTrack& track, LPCSTR key);
+  BOOL LoadTransmissionBeampath(CDarvoTrack& track, LPCSTR key);
+  // Kinds: 0 normal track of a recording, 1 and 4 ratio, 2 bleach of a
+  // recording, 3 track configuration, 5 bleach setting.
+  BOOL LoadTrackSettings(CDarvoTrack& track, LPCSTR key, LONG kind);
+  // Named track configurations ("UI\Settings").
+  BOOL SaveConfigurationSetting(CDarvoTrack* track, LPCSTR name);
+  BOOL LoadConfigurationSetting(CDarvoTrack* track, LPCSTR name);
+  // The program options' start-up configuration into the first track.
+  BOOL LoadDefaultConfiguration();
+  // Recording configurations ("UI\RecordSettings").
+  BOOL SaveRecording(LPCSTR name);
+  BOOL LoadRecording(LPCSTR name);
+  // Bleach settings ("UI\BleachSettings") of the recording's bleach track.
+  BOOL LoadBleachSetting(LPCSTR name);
+  BOOL SaveBleachSetting(LPCSTR name);
+  BOOL DeleteBleachSetting(LPCSTR name);
+  static LONG GetSavedBleachSettingNumber();
+  static CString GetSavedBleachSettingName(LONG index);
+  // Marker and timer settings ("UI\Marker", "UI\Timer"): every marker
+  // saved under its name; loading sets "Marker1" up to the recording's count.
+  BOOL SaveMarkerSetting(CDarvoRecording* recording, LPCSTR name);
+  BOOL LoadMarkerSetting(CDarvoRecording* recording, LPCSTR name);
+  BOOL DeleteMarkerSetting(LPCSTR name);
+  static LONG GetSavedMarkerSettingNumber();
+  static CString GetSavedMarkerSettingName(LONG index);
+  BOOL SaveTimerSetting(CDarvoRecording* recording, LPCSTR name);
+  BOOL LoadTimerSetting(CDarvoRecording* recording, LPCSTR name);
+  BOOL DeleteTimerSetting(LPCSTR name);
+  static LONG GetSavedTimerSettingNumber();
+  static CString GetSavedTimerSettingName(LONG index);
+
+  // The configuration dialog's names (recording ones for mode 0, track
+  // ones for mode 1) and its two calls.
   std::vector<CString> GetConfigurationNames(LONG mode);
-  BOOL SaveTrackConfiguration(CDarvoTrack& track, LPCSTR name);
-  BOOL LoadTrackConfiguration(CDarvoTrack& track, LPCSTR name);
-  BOOL LoadRecordingConfiguration(LPCSTR name);
+  BOOL SaveTrackConfiguration(CDarvoTrack& track, LPCSTR name) { return SaveConfigurationSetting(&track, name); }
+  BOOL LoadTrackConfiguration(CDarvoTrack& track, LPCSTR name) { return LoadConfigurationSetting(&track, name); }
+  BOOL LoadRecordingConfiguration(LPCSTR name) { return LoadRecording(name); }
   // The configuration dialog, modal, in that mode over the track wrapper
   // (mode 1), with the user interface's window as parent; TRUE once shown.
   BOOL ShowLoadConfiguration(LONG mode, CDarvoTrack* track);
@@ -128,6 +174,7 @@ class CTools : public CKqvBase, public CEventHandler {
   // allow), own events off meanwhile and 1002 raised at the end. FALSE only
   // without a current recording.
   BOOL ResetRecordData();
+  // The log-in's start-up configuration (LoadDefaultConfiguration).
   BOOL ApplyStartupConfiguration();
   // The light path: the stand's microscope mode and the scan controller's
   // reflected and transmitted beam-path locks for a scan (scanning) or
@@ -179,6 +226,23 @@ class CTools : public CKqvBase, public CEventHandler {
   // The data server's option "ShutdownLaserOffOnExit" to the lasers'
   // switch-off-on-exit setting, through the main hardware connection.
   void ApplyLaserOffOnExit();
+
+  // Small tools: seconds split into hours to microseconds (nothing
+  // written unless all five are given); the colour 0x00BBGGRR of a
+  // wavelength (0 outside 101 to 1199 nm); whether a file (not a folder)
+  // opens for reading (mode 1: reading and writing).
+  static void ConvertSeconds(double seconds, SHORT* hours, SHORT* minutes, SHORT* secs, SHORT* milliseconds,
+                             SHORT* microseconds);
+  static LONG ColorFromWavelength(LONG nanometres);
+  static BOOL IsFileExist(LPCSTR name, SHORT mode);
+  // The service-password gate: TRUE without a question while "UI"
+  // "DisableServicePassword" is set or the run was granted; else the
+  // password question (CPasswordDlg), TRUE when it ended with OK.
+  BOOL DoPasswordCheckDialog();
+  // Tests: the run's grant forgotten.
+  static void ForgetServicePasswordGrant();
+  // The data server's tube slider dialog (its member 101).
+  BOOL ShowTubusSliderDialog(LONG position);
 
   // The registry functions (below the maker's key).
   static DWORD GetRegistryDword(LPCSTR section, LPCSTR name);
@@ -285,7 +349,6 @@ class CTools : public CKqvBase, public CEventHandler {
   // bound.
   static BOOL RenumberMultiplexOrder(CDarvoRecording* recording);
 
-  StepAnswers& Answers() { return answers_; }
   const std::vector<std::string>& Calls() const { return calls_; }
   void ClearCalls() { calls_.clear(); }
 
@@ -293,6 +356,14 @@ class CTools : public CKqvBase, public CEventHandler {
 
  private:
   void Record(std::string call) { calls_.push_back(std::move(call)); }
+  // A configuration written under the staging key of key and put in its
+  // place; FALSE (the old one kept, the error shown) when anything failed.
+  BOOL SaveStaged(const CString& key, const std::function<BOOL(LPCSTR)>& write);
+  BOOL SaveMarkersOrTimers(CDarvoRecording* recording, LPCSTR name, bool timers);
+  BOOL LoadMarkersOrTimers(CDarvoRecording* recording, LPCSTR name, bool timers);
+  BOOL DeleteSetting(const CString& folder, LPCSTR name);
+  // The track wrapper of the recording's last track of a kind.
+  BOOL AttachTrack(CDarvoTrack& track, IDispatch* dispatch);
   BOOL IsHardwareScanning();
   // CheckRecordData's steps inside its hardware lock; FALSE on a failure.
   BOOL RepairRecording(CDarvoRecording& recording, CString& text);
@@ -314,7 +385,11 @@ class CTools : public CKqvBase, public CEventHandler {
   CLaserDialog* laserDialog_ = nullptr;
   CStageControlDialog* stageDialog_ = nullptr;
   CSplashWindow* splash_ = nullptr;
-  StepAnswers answers_;
+  CLaserDialogKaltor* kaltorLaserDialog_ = nullptr;
+  CSpectraDialog* spectraDialog_ = nullptr;
+  CAOTFSelectDlg* aotfSelectDialog_ = nullptr;
   BOOL beampathLock_ = FALSE;
+  // A stored-configuration error already shown during this save.
+  BOOL storeErrorShown_ = FALSE;
   std::vector<std::string> calls_;
 };

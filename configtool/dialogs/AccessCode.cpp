@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "configtool/dialogs/Sha256.h"
+#include "platform/base/Sha256.h"
 #include "configtool/tools/Tools.h"
 
 namespace yrel::setarn {
@@ -21,9 +21,9 @@ std::string Hex(const uint8_t* bytes, size_t count) {
 }
 
 std::string Hash(const std::string& salt, const std::string& code) {
-  std::array<uint8_t, 32> digest = Sha256(salt + code);
+  std::array<uint8_t, 32> digest = yrel::platform::Sha256(salt + code);
   for (int i = 1; i < kRounds; ++i)
-    digest = Sha256(std::string(reinterpret_cast<const char*>(digest.data()), digest.size()) + salt);
+    digest = yrel::platform::Sha256(std::string(reinterpret_cast<const char*>(digest.data()), digest.size()) + salt);
   return Hex(digest.data(), digest.size());
 }
 

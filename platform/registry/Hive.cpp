@@ -366,6 +366,36 @@ LONG Hive::DeleteKey(KeyId key, bool recursive) {
   return transaction.Commit();
 }
 
+LONG Hive::RenameKey(KeyId key, const std::string& newName, bool replace) {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (key == kRoot || newName.empty()) return ERROR_ACCESS_DENIED;
+  if (LONG error = OpenLocked()) return error;
+  Transaction transaction(*this, true, batchDepth_ > 0);
+  if (LONG error = transaction.Started()) return error;
+  Statement find(*this, "SELECT parent FROM keys WHERE id = ?");
+  int status = find.Bind(key).Step();
+  if (status == SQLITE_DONE) return ERROR_KEY_DELETED;
+  if (status != SQLITE_ROW) return ErrorOf(status, false);
+  const KeyId parent = find.Integer(0);
+  KeyId sibling = 0;
+  LONG error = FindChildLocked(parent, newName, &sibling);
+  if (error == ERROR_SUCCESS && sibling != key) {
+    if (!replace) return ERROR_ALREADY_EXISTS;
+    const char* tree = "WITH RECURSIVE tree(id) AS (SELECT ? UNION ALL SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id) ";
+    Statement values(*this, (std::string(tree) + "DELETE FROM keyvalues WHERE key IN tree").c_str());
+    if ((status = values.Bind(sibling).Step()) != SQLITE_DONE) return ErrorOf(status, true);
+    Statement keys(*this, (std::string(tree) + "DELETE FROM keys WHERE id IN tree").c_str());
+    if ((status = keys.Bind(sibling).Step()) != SQLITE_DONE) return ErrorOf(status, true);
+  } else if (error != ERROR_SUCCESS && error != ERROR_FILE_NOT_FOUND) {
+    return error;
+  }
+  Statement rename(*this, "UPDATE keys SET name = ?, fold = ?, written = ? WHERE id = ?");
+  if ((status = rename.Bind(newName).Bind(FoldKeyName(newName)).Bind(Now()).Bind(key).Step()) != SQLITE_DONE)
+    return ErrorOf(status, true);
+  if (LONG touched = TouchLocked(parent)) return touched;
+  return transaction.Commit();
+}
+
 LONG Hive::DeleteContents(KeyId key) {
   std::lock_guard<std::mutex> guard(lock_);
   if (LONG error = OpenLocked()) return error;

@@ -55,6 +55,10 @@ class Hive {
   LONG DeleteKey(KeyId key, bool recursive);
   // Deletes every subkey and value of the key, keeping the key.
   LONG DeleteContents(KeyId key);
+  // Gives the key a new name among its siblings, in one transaction. A
+  // sibling of that name is refused (ERROR_ALREADY_EXISTS), or, with
+  // replace, deleted with everything below it first.
+  LONG RenameKey(KeyId key, const std::string& newName, bool replace);
 
   LONG SetValue(KeyId key, const std::string& name, DWORD type, const std::string& data);
   LONG QueryValue(KeyId key, const std::string& name, DWORD* type, std::string* data);

@@ -218,6 +218,25 @@ LSTATUS SHDeleteKeyA(HKEY key, LPCSTR subKey) {
   return from->hive()->DeleteKey(id, true);
 }
 
+namespace {
+
+LONG RenameBelow(HKEY key, LPCSTR subKey, LPCSTR newName, bool replace) {
+  if (!newName || !*newName || std::string_view(newName).find('\\') != std::string_view::npos)
+    return ERROR_INVALID_PARAMETER;
+  std::shared_ptr<RegistryKey> from;
+  KeyId id = 0;
+  if (LONG error = FindBelow(key, subKey ? subKey : "", &from, &id)) return error;
+  return from->hive()->RenameKey(id, newName, replace);
+}
+
+}  // namespace
+
+LSTATUS RegRenameKeyA(HKEY key, LPCSTR subKey, LPCSTR newName) { return RenameBelow(key, subKey, newName, false); }
+
+namespace yrel::platform {
+LSTATUS RegReplaceKey(HKEY key, LPCSTR subKey, LPCSTR newName) { return RenameBelow(key, subKey, newName, true); }
+}  // namespace yrel::platform
+
 LSTATUS RegDeleteValueA(HKEY key, LPCSTR valueName) {
   std::shared_ptr<RegistryKey> open;
   if (LONG error = ResolveKey(key, &open)) return error;

@@ -114,6 +114,10 @@ LSTATUS SHDeleteKeyA(HKEY key, LPCSTR subKey);
 #define SHDeleteKey SHDeleteKeyA
 LSTATUS RegDeleteValueA(HKEY key, LPCSTR valueName);
 #define RegDeleteValue RegDeleteValueA
+// Gives the subkey (null or empty: the key itself) a new leaf name among its
+// siblings; ERROR_ALREADY_EXISTS when a sibling has that name.
+LSTATUS RegRenameKeyA(HKEY key, LPCSTR subKey, LPCSTR newName);
+#define RegRenameKey RegRenameKeyA
 
 // Lengths of names and classes count characters without the terminator;
 // the security descriptor size is always 0.
@@ -134,6 +138,10 @@ namespace yrel::platform {
 // use it wherever a key name is built from a file name, a database field, a
 // user's entry or an automation argument.
 std::string RegistryKeyComponent(std::string_view text);
+
+// RegRenameKey that first deletes a sibling of the new name with everything
+// below it, in the same transaction: the sibling is replaced whole or not at all.
+LSTATUS RegReplaceKey(HKEY key, LPCSTR subKey, LPCSTR newName);
 
 // Closes every hive file of this process; the next call opens them again.
 // Open key handles stay valid. Used by tests to see what a restart sees.

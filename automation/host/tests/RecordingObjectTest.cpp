@@ -169,8 +169,9 @@ TEST_F(RecordingObject, MarkerAndTimerSettingsAreKeptUnderANameAndPutBack) {
   enum : DISPID { kMarkersObjectByIndex = 58, kTimersObjectByIndex = 62, kSaveMarkerSetting = 77,
                   kLoadMarkerSetting = 78, kLoadTimerSetting = 79, kSaveTimerSetting = 80 };
   constexpr DISPID kMarkerDescription = 2, kTimerInterval = 1;
-  ASSERT_EQ(Method(rec::kMarkersAddNew, {CComVariant("M1")}).boolVal, VARIANT_TRUE);
-  ASSERT_EQ(Method(rec::kTimersAddNew, {CComVariant("T1")}).boolVal, VARIANT_TRUE);
+  // The settings go back to the markers and timers of the default names.
+  ASSERT_EQ(Method(rec::kMarkersAddNew, {CComVariant("Marker1")}).boolVal, VARIANT_TRUE);
+  ASSERT_EQ(Method(rec::kTimersAddNew, {CComVariant("Timer1")}).boolVal, VARIANT_TRUE);
   SHORT found = 0;
   CComVariant marker = Method(kMarkersObjectByIndex, {RefI2(&found), CComVariant(LONG(0))});
   CComVariant timer = Method(kTimersObjectByIndex, {RefI2(&found), CComVariant(LONG(0))});
@@ -184,7 +185,6 @@ TEST_F(RecordingObject, MarkerAndTimerSettingsAreKeptUnderANameAndPutBack) {
   ASSERT_EQ(Put(timer.pdispVal, kTimerInterval, CComVariant(7.0)), S_OK);
   EXPECT_EQ(Method(kLoadMarkerSetting, {CComVariant("Satz µ")}).boolVal, VARIANT_TRUE);
   EXPECT_EQ(Method(kLoadTimerSetting, {CComVariant("Satz µ")}).boolVal, VARIANT_TRUE);
-  // The settings make the recording's markers and timers anew.
   marker = Method(kMarkersObjectByIndex, {RefI2(&found), CComVariant(LONG(0))});
   timer = Method(kTimersObjectByIndex, {RefI2(&found), CComVariant(LONG(0))});
   ASSERT_EQ(marker.vt, VT_DISPATCH);

@@ -8,6 +8,10 @@
 #include <strings.h>
 
 #include "automation/tools/LaserDialog.h"
+#include "automation/data/DarvoRecording.h"
+#include "automation/data/DarvoTrack.h"
+#include "automation/tools/AOTFSelectDlg.h"
+#include "automation/tools/SpectraDialog.h"
 #include "automation/tools/StageControlDialog.h"
 #include "automation/tools/TilescanCldDlg.h"
 #include "platform/win/Dialogs.h"
@@ -221,6 +225,96 @@ TEST_F(RootData, TheLaserControlWindowListsTheLasersAndIsMadeOnce) {
   EXPECT_EQ(Member(kDoPasswordCheckDialog).boolVal, VARIANT_FALSE);
 }
 
+TEST_F(RootData, TheSpectraAndLaserLineWindowsAreMadeOnceAndForgottenWhenClosed) {
+  constexpr DISPID kShowSpectraDialog = 106, kSetSpectraDialogDisplayTrack = 107, kShowAOTFSelectDialog = 108,
+                   kCloseAllDialogs = 98;
+  CTools& tools = kqv->GetTools();
+  ASSERT_TRUE(tools.ResetRecordData());
+  EXPECT_EQ(Member(kShowSpectraDialog, {CComVariant(false)}).boolVal, VARIANT_TRUE) << "closing nothing";
+  EXPECT_EQ(Member(kSetSpectraDialogDisplayTrack, {CComVariant(LONG(0))}).vt, VT_EMPTY) << "nothing while closed";
+  EXPECT_EQ(Member(kShowSpectraDialog, {CComVariant(true)}).boolVal, VARIANT_FALSE) << "made visible now";
+  CSpectraDialog* spectra = tools.GetSpectraDialog();
+  ASSERT_TRUE(spectra);
+  EXPECT_EQ(Member(kShowSpectraDialog, {CComVariant(true)}).boolVal, VARIANT_TRUE) << "visible before";
+  EXPECT_EQ(tools.GetSpectraDialog(), spectra) << "made once";
+  // The track shown follows the multiplex order handed over; every line has its wavelength's colour.
+  CDarvoRecording& recording = kqv->GetCurrentRecording();
+  ASSERT_GT(recording.GetTrackCount(), 0);
+  Member(kSetSpectraDialogDisplayTrack, {CComVariant(LONG(0))});
+  BOOL found = FALSE;
+  CDarvoTrack first;
+  ASSERT_TRUE(first.Attach(kqv, recording.GetTrackByMultiplexOrder(0, &found)));
+  char title[128] = {};
+  GetDlgItemTextA(spectra->m_hWnd, IDC_SPECTRA_TRACK, title, sizeof title);
+  EXPECT_EQ(std::string(title), first.GetName().str());
+  EXPECT_EQ(SendDlgItemMessageA(spectra->m_hWnd, IDC_SPECTRA_LIST, LB_GETCOUNT, 0, 0),
+            static_cast<LRESULT>(spectra->Lines().size()));
+  for (size_t i = 0; i < spectra->Lines().size(); ++i) EXPECT_NE(spectra->Colours()[i], 0) << spectra->Lines()[i];
+  Member(kSetSpectraDialogDisplayTrack, {CComVariant(LONG(99))});
+  GetDlgItemTextA(spectra->m_hWnd, IDC_SPECTRA_TRACK, title, sizeof title);
+  EXPECT_EQ(std::string(title), "No track");
+  EXPECT_EQ(spectra->GetDisplayTrack(), 99);
+  // Closed by its own window, the pointer is forgotten and the next show makes a new one.
+  DestroyWindow(spectra->m_hWnd);
+  EXPECT_EQ(tools.GetSpectraDialog(), nullptr);
+  EXPECT_EQ(Member(kShowSpectraDialog, {CComVariant(true)}).boolVal, VARIANT_FALSE);
+  EXPECT_NE(tools.GetSpectraDialog(), nullptr);
+
+  // The laser-line selection: no parent, one row per channel of several lines.
+  EXPECT_EQ(Member(kShowAOTFSelectDialog, {CComVariant(true)}).boolVal, VARIANT_FALSE);
+  CAOTFSelectDlg* lines = tools.GetAOTFSelectDialog();
+  ASSERT_TRUE(lines);
+  EXPECT_EQ(GetParent(lines->m_hWnd), nullptr);
+  CKetraLaserLines& hardware = kqv->GetHardware().LaserLines();
+  LONG several = 0;
+  for (LONG index = 0; index < hardware.GetCount(); ++index) several += hardware.GetWavelengthsPerIndex(index) > 1;
+  EXPECT_EQ(static_cast<LONG>(lines->Rows().size()), several);
+  ASSERT_GT(several, 0);
+  const std::string before = lines->Rows()[0];
+  EXPECT_TRUE(lines->SwitchRow(0));
+  EXPECT_NE(lines->Rows()[0], before) << "the channel has its next line";
+  EXPECT_FALSE(lines->SwitchRow(several)) << "no such row";
+  Member(kCloseAllDialogs);
+  EXPECT_EQ(tools.GetSpectraDialog(), nullptr);
+  EXPECT_EQ(tools.GetAOTFSelectDialog(), nullptr);
+}
+
+TEST_F(RootData, TheScannerCalibrationOpensItsServicePartOnlyThroughThePasswordGate) {
+  constexpr DISPID kShowScannerCalibDialog = 101;
+  CTools::ForgetServicePasswordGrant();
+  const struct {
+    const char* typed;  // into the password question; null: the service part is not asked for
+    int end;
+    VARIANT_BOOL result;
+    bool serviceShown;
+  } cases[] = {{nullptr, IDOK, VARIANT_TRUE, false}, {nullptr, IDCANCEL, VARIANT_FALSE, false},
+               {"kestrel", IDOK, VARIANT_TRUE, true}, {"wrong", IDOK, VARIANT_TRUE, false}};
+  for (const auto& c : cases) {
+    bool serviceShown = false, asked = false;
+    int presses = 0;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer answer;
+      if (call.kind == yrel::platform::UiKind::Dialog && call.caption == "Scanner Calibration") {
+        serviceShown = IsWindowVisible(GetDlgItem(call.window, IDC_SCANNERCALIB_SERVICE)) != FALSE;
+        answer.result = (c.typed && presses++ == 0) ? IDC_SCANNERCALIB_MORE : c.end;
+      } else if (call.kind == yrel::platform::UiKind::Dialog) {
+        asked = true;
+        SetDlgItemTextA(call.window, IDC_PASSWORD_TEXT, c.typed ? c.typed : "");
+        answer.result = std::string(c.typed ? c.typed : "") == "wrong" && presses > 1 ? IDC_PASSWORD_CANCEL
+                                                                                      : IDC_PASSWORD_OK;
+        ++presses;
+      } else {
+        answer.result = IDOK;
+      }
+      return answer;
+    });
+    EXPECT_EQ(Member(kShowScannerCalibDialog).boolVal, c.result) << (c.typed ? c.typed : "-");
+    EXPECT_EQ(serviceShown, c.serviceShown) << (c.typed ? c.typed : "-");
+    EXPECT_EQ(asked, c.typed != nullptr);
+  }
+  yrel::platform::AnswerEveryCall(IDOK);
+}
+
 TEST_F(RootData, TheStageControlWindowHoldsTheStageAndTileScanPanels) {
   constexpr DISPID kShowStageControlDialog = 91;
   CKetraStages& stages = kqv->GetHardware().Stages();
@@ -250,11 +344,16 @@ TEST_F(RootData, TheSplashWindowIsShownOnceAndNotAgainWhileItIsThere) {
   EXPECT_EQ(Member(kShowSplashScreen, {CComVariant(false)}).boolVal, VARIANT_FALSE) << "the logo is not wanted";
   EXPECT_EQ(Member(kIsSplashScreen).boolVal, VARIANT_FALSE);
   options.put_StartupDontShowLogo(SHORT(0));
-  EXPECT_EQ(Member(kShowSplashScreen, {CComVariant(true)}).boolVal, VARIANT_TRUE);
+  EXPECT_EQ(Member(kShowSplashScreen, {CComVariant(false)}).boolVal, VARIANT_TRUE);
   EXPECT_EQ(Member(kIsSplashScreen).boolVal, VARIANT_TRUE);
   EXPECT_EQ(Member(kShowSplashScreen, {CComVariant(true)}).boolVal, VARIANT_FALSE) << "one is there";
   Member(kCloseAllDialogs);
   EXPECT_EQ(Member(kIsSplashScreen).boolVal, VARIANT_FALSE);
+  // Waiting returns only when the window has closed itself.
+  EXPECT_EQ(Member(kShowSplashScreen, {CComVariant(true)}).boolVal, VARIANT_TRUE);
+  EXPECT_EQ(Member(kIsSplashScreen).boolVal, VARIANT_FALSE);
+  EXPECT_EQ(Member(kShowSplashScreen, {CComVariant(false)}).boolVal, VARIANT_TRUE) << "and can come again";
+  Member(kCloseAllDialogs);
 }
 
 TEST_F(RootData, TheFilterSelectionIsOfferedWhenAnAttenuatorChannelCarriesSeveralLines) {

@@ -48,6 +48,7 @@
 #include "interfaces/stand/Stativo.h"
 #include "platform/base/Clock.h"
 #include "platform/base/ManualClock.h"
+#include "automation/tools/Tools.h"
 #include "platform/com/RunningObjects.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/testing/DispatchInterposer.h"
@@ -258,14 +259,14 @@ TEST_F(RootObject, TheLogInAndShutdownMembersFollowTheRootObjectsRules) {
   kqv->GetHardware().Document().m_lpDispatch->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&ketraHeld));
   EXPECT_EQ(ketraSeen.p, ketraHeld.p) << "one hardware-server document for host and data server";
 
-  // Every accessor makes a new object; the tool objects are not there yet.
-  for (DISPID accessor : {kInfo, kHardware, kConstants, kOptions}) {
+  // Every accessor makes a new object; the calibration object is not there yet.
+  for (DISPID accessor : {kInfo, kHardware, kConstants, kOptions, kTools}) {
     CComVariant first = Member(accessor), second = Member(accessor);
     ASSERT_EQ(first.vt, VT_DISPATCH) << accessor;
     ASSERT_NE(first.pdispVal, nullptr) << accessor;
     EXPECT_NE(first.pdispVal, second.pdispVal) << accessor;
   }
-  for (DISPID absent : {kTools, kCalibration}) {
+  for (DISPID absent : {kCalibration}) {
     CComVariant none = Member(absent, {}, S_FALSE);
     EXPECT_TRUE(none.vt == VT_EMPTY || (none.vt == VT_DISPATCH && !none.pdispVal)) << absent;
   }
@@ -434,6 +435,42 @@ TEST_F(RootObject, WhileTheSimulatorScansNoTrackChannelSwitches) {
   ASSERT_TRUE(pump.Until([&] { return !DataServerScans(); }));
   Pump();
   EXPECT_TRUE(track.SwitchDetectionChannel(11, -1, 0, 0)) << (Shown().empty() ? "" : Shown().front());
+}
+
+TEST_F(RootObject, TheToolFunctionsWaitForAScanAtLeastEightSecondsOrStopIt) {
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  ASSERT_NO_FATAL_FAILURE(SetUpFrame());
+  Pump();
+  CTools& tools = kqv->GetTools();
+  EXPECT_EQ(tools.WaitForScanEnd(TRUE, 1), 1) << "no scan: at once";
+  CComVariant document = Member(kStartContinuousScan);
+  ASSERT_EQ(document.vt, VT_DISPATCH) << (Shown().empty() ? "" : Shown().front());
+  road::ClientPump pump(clock.get());
+  ASSERT_TRUE(pump.Until([&] { return DataServerScans(); }));
+  std::atomic<bool> stopped{false};
+  std::thread ticking([&] {
+    while (!stopped)
+      if (clock->WaitForTimedWaiters(1, std::chrono::milliseconds(20))) clock->Advance(25);
+  });
+  // A continuous scan does not end by itself: a time-out of 2 s counts as 8 s.
+  const uint64_t start = clock->Now();
+  const LONG timedOut = tools.WaitForScanEnd(FALSE, 2);
+  const uint64_t waited = clock->Now() - start;
+  const bool stillScanning = kqv->GetHardware().Scancontrol().IsScanning() != FALSE;
+  // With the stop the wait ends with the scan.
+  const LONG ended = tools.WaitForScanEnd(TRUE, 20);
+  const uint64_t stopTook = clock->Now() - start - waited;
+  stopped = true;
+  ticking.join();
+  EXPECT_EQ(timedOut, 0);
+  EXPECT_GE(waited, 8000u);
+  EXPECT_LT(waited, 9000u);
+  EXPECT_TRUE(stillScanning);
+  EXPECT_EQ(ended, 1);
+  EXPECT_LT(stopTook, 20000u);
+  EXPECT_FALSE(kqv->GetHardware().Scancontrol().IsScanning());
+  ASSERT_TRUE(pump.Until([&] { return !DataServerScans(); }));
+  Pump();
 }
 
 TEST_F(RootObject, SingleFastAndInvisibleScansRaiseTheirStartEventAndHandOutTheirDocument) {

@@ -195,11 +195,12 @@ TEST_F(Session, LogInBootsTheInstrumentShowingTheProgressAndAttachesEveryCollect
   // The log-in's tool steps ran after the attach; the boot's state events
   // before them switched the light path for no scan.
   const std::vector<std::string> calls = kqv->GetTools().Calls();
-  ASSERT_GE(calls.size(), 3u);
-  EXPECT_EQ(std::vector<std::string>(calls.end() - 3, calls.end()),
+  // Without a stored start-up configuration its load resets the recording once more.
+  ASSERT_GE(calls.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(calls.end() - 4, calls.end()),
             (std::vector<std::string>{"ResetRecordData", "ApplyBeampathState(0,0)", "ApplyStartupConfiguration(" +
-                                          kqv->GetOptions().GetStartupConfiguration().str() + ")"}));
-  for (auto call = calls.begin(); call != calls.end() - 3; ++call) EXPECT_EQ(*call, "ApplyBeampathState(0,0)");
+                                          kqv->GetOptions().GetStartupConfiguration().str() + ")", "ResetRecordData"}));
+  for (auto call = calls.begin(); call != calls.end() - 4; ++call) EXPECT_EQ(*call, "ApplyBeampathState(0,0)");
   // The default recording's lasers and tracks moved the selections of the
   // wrappers they use: a new attach selects every first device again.
   ASSERT_TRUE(kqv->AttachHardware());

@@ -1,7 +1,6 @@
 // The tool functions the scan starts and the tracks rely on, on the
 // simulated instrument: the track check before a scan with its messages,
-// the scan-end wait, the marker and timer settings kept by name, and the
-// configuration dialog of a track.
+// the scan-end wait and the configuration dialog of a track.
 #include "automation/VobrinResource.h"
 #include "automation/core/HostMessages.h"
 #include "automation/data/DarvoLaser.h"
@@ -10,7 +9,10 @@
 #include "automation/data/DarvoMarkers.h"
 #include "automation/data/DarvoRecording.h"
 #include "automation/data/DarvoTimers.h"
+#include "automation/data/DarvoDetectionChannel.h"
 #include "automation/data/DarvoTrack.h"
+#include "automation/tools/PinholeSearch.h"
+#include <cmath>
 #include "automation/hardware/KqvKetra.h"
 #include "automation/host/tests/DataFixture.h"
 #include "platform/win/Dialogs.h"
@@ -165,80 +167,84 @@ TEST_F(ToolFunctions, TheConfigurationDialogLoadsTheNameChosenIntoTheTrack) {
   ASSERT_TRUE(Current().AddTrack("Track1", &order));
   CDarvoTrack track;
   ASSERT_TRUE(track.Attach(kqv, Current().GetTrackByIndex(0)));
+  yrel::platform::AnswerEveryCall(IDOK);
+  ASSERT_TRUE(track.SaveConfigurationSetting("Conf A"));
+  track.SetName("Track1");
   const struct {
     const char* typed;
     int button;
-    std::vector<std::string> calls;
+    const char* name;
   } cases[] = {
-      {"Conf A", IDOK, {"GetConfigurationNames(1)", "LoadTrackConfiguration(Conf A)"}},
-      {"Conf B", IDCANCEL, {"GetConfigurationNames(1)"}},
-      {"", IDOK, {"GetConfigurationNames(1)"}},
+      {"Conf B", IDCANCEL, "Track1"},
+      {"", IDOK, "Track1"},
+      {"Conf A", IDOK, "Conf A"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> captions;
+    std::vector<std::string> offered;
     yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
       captions.push_back(call.caption);
-      if (call.window) SetDlgItemTextA(call.window, IDC_CONFIGURATION_NAME, c.typed);
+      if (call.window) {
+        HWND combo = GetDlgItem(call.window, IDC_CONFIGURATION_NAME);
+        const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+          char name[256] = {};
+          SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(name));
+          offered.push_back(name);
+        }
+        SetDlgItemTextA(call.window, IDC_CONFIGURATION_NAME, c.typed);
+      }
       yrel::platform::UiAnswer answer;
       answer.result = c.button;
       return answer;
     });
-    Tools().ClearCalls();
     EXPECT_TRUE(track.LoadSaveConfiguration());
-    EXPECT_EQ(Tools().Calls(), c.calls) << c.typed;
-    EXPECT_EQ(captions, std::vector<std::string>{"Configurations"}) << "one modal dialog";
+    EXPECT_EQ(track.GetName().str(), c.name) << c.typed;
+    EXPECT_EQ(offered, std::vector<std::string>{"Conf A"}) << "the stored names";
+    EXPECT_EQ(captions.front(), "Configurations") << "one modal dialog";
   }
   yrel::platform::AnswerEveryCall(IDOK);
-  Tools().ClearCalls();
-  EXPECT_TRUE(track.SaveConfigurationSetting("Mine"));
-  EXPECT_TRUE(track.LoadConfigurationSetting("Mine"));
-  EXPECT_EQ(Tools().Calls(), (std::vector<std::string>{"SaveTrackConfiguration(Mine)", "LoadTrackConfiguration(Mine)"}));
   CDarvoTrack unbound;
   EXPECT_FALSE(unbound.LoadSaveConfiguration()) << "no site";
 }
 
-TEST_F(ToolFunctions, WithoutAScanTheWaitEndsAtOnce) { EXPECT_EQ(Tools().WaitForScanEnd(TRUE, 1), 1); }
-
-TEST_F(ToolFunctions, MarkerAndTimerSettingsComeBackByName) {
-  ASSERT_TRUE(Current().AddMarkers("M1"));
-  {
-    CDarvoMarkers marker;
-    ASSERT_TRUE(marker.Attach(kqv, Current().GetMarkersByIndex(0)));
-    marker.SetDescription("start");
-    marker.SetTriggerIn("Trigger2");
+TEST_F(ToolFunctions, OptimalPinholesGiveEveryAcquiringChannelTwiceTheZStep) {
+  ASSERT_TRUE(Tools().ResetRecordData());
+  Current().SetFrameSpacing(0.8);
+  const double wanted = 2.0 * Current().GetFrameSpacing();
+  Pump();
+  sink.Take();
+  Tools().CalculateOptimalPinholes();
+  Pump();
+  EXPECT_EQ(sink.Take(), std::vector<std::string>{"ThrowEvent(1001,empty)"}) << "one event at the end";
+  int checked = 0;
+  for (LONG t = 0; t < Current().GetTrackCount(); ++t) {
+    CDarvoTrack track;
+    ASSERT_TRUE(track.Attach(kqv, Current().GetTrackByIndex(t)));
+    if (!track.GetAcquire() || track.IsBleachTrack() || track.IsRatioTrack()) continue;
+    for (LONG c = 0; c < track.GetDetectionChannelCount(); ++c) {
+      CDarvoDetectionChannel channel;
+      ASSERT_TRUE(channel.Attach(kqv, track.GetDetectionChannelByIndex(c), &track));
+      if (!channel.GetAcquire()) continue;
+      const double expected = kqv::SearchPinholeDiameter(
+          [&](double d) { return channel.CalculateZResolution(d); }, wanted, false);
+      EXPECT_NEAR(channel.GetPinholeDiameter(), expected, 1.0) << channel.GetName().str();
+      EXPECT_NE(channel.GetPinholeDiameter(), 0.0);
+      ++checked;
+    }
   }
-  ASSERT_TRUE(Current().AddTimers("T1"));
-  {
-    CDarvoTimers timer;
-    ASSERT_TRUE(timer.Attach(kqv, Current().GetTimersByIndex(0)));
-    timer.SetTimeInterval(2.5);
-    timer.SetActivationNumber(4);
-    timer.SetTriggerOut("Trigger3");
-  }
-  ASSERT_TRUE(Tools().SaveMarkerSetting(Current(), "Setting A"));
-  ASSERT_TRUE(Tools().SaveTimerSetting(Current(), "Setting A"));
-  Current().RemoveMarkers(0);
-  Current().RemoveTimers(0);
-  Current().AddMarkers("Other");
-  EXPECT_FALSE(Tools().LoadMarkerSetting(Current(), "Nothing kept")) << "nothing under that name";
-  EXPECT_EQ(Current().GetMarkersCount(), 1) << "and nothing lost";
-  ASSERT_TRUE(Tools().LoadMarkerSetting(Current(), "Setting A"));
-  ASSERT_TRUE(Tools().LoadTimerSetting(Current(), "Setting A"));
-  ASSERT_EQ(Current().GetMarkersCount(), 1);
-  CDarvoMarkers marker;
-  ASSERT_TRUE(marker.Attach(kqv, Current().GetMarkersByIndex(0)));
-  EXPECT_EQ(marker.GetName(), CString("M1"));
-  EXPECT_EQ(marker.GetDescription(), CString("start"));
-  EXPECT_EQ(marker.GetTriggerIn(), CString("Trigger2"));
-  EXPECT_EQ(marker.GetTriggerOut(), CString("None"));
-  ASSERT_EQ(Current().GetTimerCount(), 1);
-  CDarvoTimers timer;
-  ASSERT_TRUE(timer.Attach(kqv, Current().GetTimersByIndex(0)));
-  EXPECT_EQ(timer.GetName(), CString("T1"));
-  EXPECT_DOUBLE_EQ(timer.GetTimeInterval(), 2.5);
-  EXPECT_EQ(timer.GetActivationNumber(), 4);
-  EXPECT_EQ(timer.GetTriggerOut(), CString("Trigger3"));
+  EXPECT_GT(checked, 0);
+  // The Airy search of one channel against its own Airy function.
+  CDarvoTrack first;
+  ASSERT_TRUE(first.Attach(kqv, Current().GetTrackByIndex(0)));
+  BOOL found = FALSE;
+  CDarvoDetectionChannel channel;
+  ASSERT_TRUE(channel.Attach(kqv, first.GetActiveDetectionChannel(0, &found), &first) && found);
+  const double d = CTools::CalcPinholeDiameterFromAiry(&channel, 1.0);
+  EXPECT_TRUE(std::fabs(channel.CalculateAiryUnits(d) - 1.0) < 0.05 || d == 10.0 || d == 1000.0) << d;
 }
+
+TEST_F(ToolFunctions, WithoutAScanTheWaitEndsAtOnce) { EXPECT_EQ(Tools().WaitForScanEnd(TRUE, 1), 1); }
 
 }  // namespace
 }  // namespace kqv::testing

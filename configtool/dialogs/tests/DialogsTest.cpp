@@ -8,7 +8,7 @@
 #include "configtool/dialogs/AccessCode.h"
 #include "configtool/dialogs/FormEditConf.h"
 #include "configtool/dialogs/FormFlash.h"
-#include "configtool/dialogs/Sha256.h"
+#include "platform/base/Sha256.h"
 #include "configtool/dialogs/frmAbout.h"
 #include "configtool/dialogs/frmLogin.h"
 #include "configtool/testing/DialogScript.h"
@@ -30,7 +30,7 @@ using yrel::setarn::testing::DialogScript;
 TEST(Sha256, KnownDigests) {
   const auto hex = [](std::string_view text) {
     std::string out;
-    for (uint8_t b : yrel::setarn::Sha256(text)) {
+    for (uint8_t b : yrel::platform::Sha256(text)) {
       out += "0123456789abcdef"[b >> 4];
       out += "0123456789abcdef"[b & 15];
     }

@@ -128,6 +128,34 @@ TEST_F(RegistryKeys, DeleteKeyRefusesAKeyWithSubKeysAndTheTreeDeletesGoFurther) 
   RegCloseKey(tree);
 }
 
+TEST_F(RegistryKeys, RenameRefusesATakenNameAndReplaceSwapsTheWholeTreeInOneStep) {
+  HKEY fresh = Create(key_, "Fresh\\Inner");
+  ASSERT_EQ(SetText(fresh, "v", "new"), ERROR_SUCCESS);
+  HKEY old = Create(key_, "Old\\Gone");
+  ASSERT_EQ(SetText(old, "v", "old"), ERROR_SUCCESS);
+
+  EXPECT_EQ(RegRenameKey(key_, "Fresh", "old"), ERROR_ALREADY_EXISTS) << "names match without case";
+  EXPECT_EQ(RegRenameKey(key_, "Fresh", "a\\b"), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(RegRenameKey(key_, "Missing", "Other"), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ((std::vector<std::string>{"Fresh", "Old"}), SubKeys(key_)) << "nothing changed";
+
+  ASSERT_EQ(yrel::platform::RegReplaceKey(key_, "Fresh", "Old"), ERROR_SUCCESS);
+  EXPECT_EQ((std::vector<std::string>{"Old"}), SubKeys(key_));
+  HKEY moved = nullptr;
+  ASSERT_EQ(RegOpenKeyEx(key_, "Old\\Inner", 0, KEY_ALL_ACCESS, &moved), ERROR_SUCCESS);
+  EXPECT_EQ(Text(moved, "v"), "new");
+  EXPECT_EQ(Text(fresh, "v"), "new") << "an open handle follows its key";
+  EXPECT_EQ(Text(old, "v"), "<error " + std::to_string(ERROR_KEY_DELETED) + ">") << "the replaced tree is gone";
+  HKEY gone = nullptr;
+  EXPECT_EQ(RegOpenKeyEx(key_, "Old\\Gone", 0, KEY_ALL_ACCESS, &gone), ERROR_FILE_NOT_FOUND);
+
+  ASSERT_EQ(RegRenameKey(key_, "Old", "Renamed"), ERROR_SUCCESS);
+  EXPECT_EQ((std::vector<std::string>{"Renamed"}), SubKeys(key_));
+  RegCloseKey(moved);
+  RegCloseKey(fresh);
+  RegCloseKey(old);
+}
+
 TEST_F(RegistryKeys, AHandleToADeletedKeyStaysDeletedWhenTheNameIsCreatedAgain) {
   HKEY old = Create(key_, "Phoenix");
   ASSERT_EQ(RegDeleteKey(key_, "Phoenix"), ERROR_SUCCESS);

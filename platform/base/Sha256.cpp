@@ -1,8 +1,8 @@
-#include "configtool/dialogs/Sha256.h"
+#include "platform/base/Sha256.h"
 
 #include <vector>
 
-namespace yrel::setarn {
+namespace yrel::platform {
 namespace {
 
 constexpr uint32_t kRound[64] = {
@@ -57,4 +57,4 @@ std::array<uint8_t, 32> Sha256(std::string_view data) {
   return digest;
 }
 
-}  // namespace yrel::setarn
+}  // namespace yrel::platform

@@ -1,0 +1,180 @@
+// The service-password gate and its question, scripted: the entry in any
+// letter case, a wrong entry answered with the message and the question
+// kept, unlimited tries with a growing wait on the test clock, the grant
+// for the run, the switch that turns the password off, the place kept, and
+// the password kept only as a salted hash in the program folder.
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "automation/VobrinResource.h"
+#include "automation/dialogs/ServicePassword.h"
+#include "automation/host/tests/HostFixture.h"
+#include "automation/tools/Tools.h"
+#include "platform/base/ManualClock.h"
+#include "platform/testing/TestHome.h"
+
+namespace kqv::testing {
+namespace {
+
+constexpr const char kIncorrect[] = "\n\rIncorrect Password!\n\r";
+
+class PasswordGate : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    Start();
+    kqv::ResetServicePasswordTries();
+    CTools::ForgetServicePasswordGrant();
+    CTools::SetRegLongValue("UI", "DisableServicePassword", 0);
+    std::remove((yrel::testing::TestHome() + "/bin/ServicePassword").c_str());
+  }
+  void TearDown() override {
+    yrel::platform::ClearUiScript();
+    CTools::ForgetServicePasswordGrant();
+    HostTest::TearDown();
+  }
+  // One entry per press of the question: the text typed, whether the box is
+  // ticked, the button; every other box is answered OK and noted.
+  struct Entry {
+    std::string typed;
+    bool tick = false;
+    int button = IDC_PASSWORD_OK;
+    uint64_t advanceMs = 0;  // the test clock moved before the press
+  };
+  BOOL Ask(std::vector<Entry> entries) {
+    size_t next = 0;
+    boxes.clear();
+    questions = 0;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer answer;
+      if (call.kind == yrel::platform::UiKind::Dialog && call.caption == "Enter Password") {
+        ++questions;
+        if (next >= entries.size()) {
+          answer.result = IDC_PASSWORD_CANCEL;
+          return answer;
+        }
+        const Entry& e = entries[next++];
+        if (clock && e.advanceMs) clock->Advance(e.advanceMs);
+        SetDlgItemTextA(call.window, IDC_PASSWORD_TEXT, e.typed.c_str());
+        CheckDlgButton(call.window, IDC_PASSWORD_DONT_ASK, e.tick ? BST_CHECKED : BST_UNCHECKED);
+        answer.result = e.button;
+        typedSeen.push_back(e.typed);
+        return answer;
+      }
+      boxes.push_back(call.text);
+      answer.result = IDOK;
+      return answer;
+    });
+    const BOOL result = app->GetKqv().GetTools().DoPasswordCheckDialog();
+    yrel::platform::AnswerEveryCall(IDOK);
+    return result;
+  }
+  std::vector<std::string> boxes, typedSeen;
+  int questions = 0;
+  std::unique_ptr<yrel::platform::ManualClock> clock;
+};
+
+TEST_F(PasswordGate, ThePasswordIsTakenInAnyLetterCase) {
+  for (const char* typed : {"Kestrel", "KESTREL", "kestrel", "kEsTrEl"}) {
+    EXPECT_TRUE(Ask({{typed}})) << typed;
+    EXPECT_TRUE(boxes.empty()) << typed;
+    EXPECT_EQ(questions, 1);
+  }
+}
+
+TEST_F(PasswordGate, AWrongEntryIsAnsweredAndTheQuestionStaysForAnotherTry) {
+  const struct {
+    const char* wrong;
+  } cases[] = {{"Kestrel "}, {"Kestre"}, {""}, {"Kestrel1"}};
+  for (const auto& c : cases) {
+    EXPECT_TRUE(Ask({{c.wrong}, {"Kestrel"}})) << c.wrong;
+    EXPECT_EQ(boxes, std::vector<std::string>{kIncorrect}) << c.wrong;
+    EXPECT_EQ(questions, 2) << "the question stayed open";
+  }
+  // Cancel refuses and grants nothing.
+  EXPECT_FALSE(Ask({{"Kestrel", true, IDC_PASSWORD_CANCEL}}));
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_FALSE(Ask({})) << "Cancel at once";
+  EXPECT_EQ(questions, 1) << "asked again: nothing was granted";
+}
+
+TEST_F(PasswordGate, TriesAreUnlimitedButAfterThreeFailuresEachWaitsLonger) {
+  clock = std::make_unique<yrel::platform::ManualClock>(1000000);
+  // Three wrong entries cost nothing; the fourth try, right away, must wait a second.
+  EXPECT_TRUE(Ask({{"a"}, {"b"}, {"c"}, {"Kestrel"}, {"Kestrel", false, IDC_PASSWORD_OK, 1000}}));
+  ASSERT_EQ(boxes.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(boxes.begin(), boxes.begin() + 3), std::vector<std::string>(3, kIncorrect));
+  EXPECT_EQ(boxes[3], "\n\rPlease wait 1 seconds before the next try.\n\r");
+  EXPECT_EQ(kqv::ServicePasswordFailures(), 0) << "the accepted entry clears the count";
+  // The waits grow: 1 s, 2 s, 4 s, 8 s after the third, fourth, fifth and sixth failure.
+  const uint64_t waits[] = {0, 0, 1000, 2000, 4000, 8000};
+  for (int failure = 0; failure < 6; ++failure) {
+    EXPECT_FALSE(kqv::CheckServicePassword("wrong"));
+    EXPECT_EQ(kqv::ServicePasswordWaitMs(), waits[failure]) << failure + 1;
+    clock->Advance(waits[failure]);
+  }
+  EXPECT_TRUE(kqv::CheckServicePassword("KESTREL"));
+  EXPECT_EQ(kqv::ServicePasswordWaitMs(), 0u);
+}
+
+TEST_F(PasswordGate, TheTickedBoxGrantsTheRunAndTheSwitchTurnsThePasswordOff) {
+  EXPECT_TRUE(Ask({{"Kestrel", false}}));
+  EXPECT_TRUE(Ask({{"Kestrel", false}}));
+  EXPECT_EQ(questions, 1) << "without the box the question comes every time";
+  EXPECT_FALSE(Ask({{"wrong", true, IDC_PASSWORD_OK}, {"", true, IDC_PASSWORD_CANCEL}})) << "ticked, then Cancel";
+  EXPECT_TRUE(Ask({{"Kestrel", true}}));
+  EXPECT_TRUE(Ask({}));
+  EXPECT_EQ(questions, 0) << "granted for the run";
+  CTools::ForgetServicePasswordGrant();
+  CTools::SetRegLongValue("UI", "DisableServicePassword", 1);
+  EXPECT_TRUE(Ask({}));
+  EXPECT_EQ(questions, 0) << "switched off";
+}
+
+TEST_F(PasswordGate, TheQuestionReopensWhereItWasClosed) {
+  CTools::SaveWindowPosition("Password", 120, 140);
+  RECT seen{};
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    if (call.kind == yrel::platform::UiKind::Dialog) {
+      GetWindowRect(call.window, &seen);
+      SetWindowPos(call.window, nullptr, 200, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+      SetDlgItemTextA(call.window, IDC_PASSWORD_TEXT, "Kestrel");
+      answer.result = IDC_PASSWORD_OK;
+    }
+    return answer;
+  });
+  EXPECT_TRUE(app->GetKqv().GetTools().DoPasswordCheckDialog());
+  EXPECT_EQ(seen.top, 120);
+  EXPECT_EQ(seen.left, 140);
+  LONG top = 0, left = 0;
+  CTools::LoadWindowPosition("Password", &top, &left);
+  EXPECT_EQ(top, 150);
+  EXPECT_EQ(left, 200);
+}
+
+TEST_F(PasswordGate, ANewPasswordIsKeptAsASaltedHashAndNeverAsText) {
+  ASSERT_TRUE(kqv::SetServicePassword("Grünspan"));
+  std::ifstream in(yrel::testing::TestHome() + "/bin/ServicePassword");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string kept = text.str();
+  EXPECT_EQ(kept.find("Gr"), std::string::npos);
+  EXPECT_EQ(kept.find("span"), std::string::npos);
+  EXPECT_FALSE(CTools::RegValueExists("UI", "ServicePassword")) << "nothing in the user's registry";
+  EXPECT_TRUE(kqv::CheckServicePassword("GRÜNSPAN")) << "multi-byte letters fold too";
+  EXPECT_TRUE(kqv::CheckServicePassword("grünspan"));
+  EXPECT_FALSE(kqv::CheckServicePassword("Kestrel")) << "the delivered one no longer holds";
+  // A second store of the same text draws a new salt.
+  ASSERT_TRUE(kqv::SetServicePassword("Grünspan"));
+  std::ifstream again(yrel::testing::TestHome() + "/bin/ServicePassword");
+  std::stringstream second;
+  second << again.rdbuf();
+  EXPECT_NE(second.str(), kept);
+  EXPECT_TRUE(kqv::CheckServicePassword("grünspan"));
+}
+
+}  // namespace
+}  // namespace kqv::testing

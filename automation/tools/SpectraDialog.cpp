@@ -1,0 +1,70 @@
+#include "automation/tools/SpectraDialog.h"
+
+#include "automation/VobrinResource.h"
+#include "automation/data/DarvoDetectionChannel.h"
+#include "automation/data/DarvoIlluminationChannel.h"
+#include "automation/data/DarvoRecording.h"
+#include "automation/data/DarvoTrack.h"
+#include "automation/tools/Tools.h"
+#include "platform/win/Controls.h"
+#include "platform/win/WinUser.h"
+
+CSpectraDialog::CSpectraDialog(HWND parent, CDarvoRecording* recording, std::function<void()> onGone)
+    : CKqvNonModalDialog(IDD_SPECTRA, parent), recording_(recording), onGone_(std::move(onGone)) {
+  CreateModeless();
+}
+
+BOOL CSpectraDialog::OnInitDialog() {
+  CDialog::OnInitDialog();
+  Fill();
+  return TRUE;
+}
+
+void CSpectraDialog::SetDisplayTrack(LONG multiplexOrder) {
+  if (multiplexOrder == order_) return;
+  order_ = multiplexOrder;
+  Fill();
+}
+
+void CSpectraDialog::Fill() {
+  lines_.clear();
+  colours_.clear();
+  CString title = "No track";
+  CDarvoTrack track;
+  BOOL found = FALSE;
+  if (recording_ && recording_->IsConnected()) {
+    IDispatch* dispatch = recording_->GetTrackByMultiplexOrder(order_, &found);
+    if (found && track.Attach(recording_->GetOwner(), dispatch)) {
+      title = track.GetName();
+      for (LONG i = 0; i < track.GetIlluminationChannelCount(); ++i) {
+        CDarvoIlluminationChannel light;
+        if (!light.Attach(track.GetOwner(), track.GetIlluminationChannelByIndex(i)) || !light.GetAcquire()) continue;
+        CString line;
+        line.Format("%ld nm", light.GetWavelength());
+        lines_.push_back(line.str());
+        colours_.push_back(CTools::ColorFromWavelength(light.GetWavelength()));
+      }
+      for (LONG i = 0; i < track.GetDetectionChannelCount(); ++i) {
+        CDarvoDetectionChannel channel;
+        if (!channel.Attach(track.GetOwner(), track.GetDetectionChannelByIndex(i), &track) || !channel.GetAcquire())
+          continue;
+        CString line;
+        const LONG from = static_cast<LONG>(channel.GetZovWavelengthStart1());
+        const LONG to = static_cast<LONG>(channel.GetZovWavelengthEnd1());
+        line.Format("%s %ld-%ld nm", static_cast<LPCSTR>(channel.GetName()), from, to);
+        lines_.push_back(line.str());
+        colours_.push_back(CTools::ColorFromWavelength((from + to) / 2));
+      }
+    }
+  }
+  if (!m_hWnd) return;
+  ::SetDlgItemTextA(m_hWnd, IDC_SPECTRA_TRACK, title);
+  ::SendDlgItemMessageA(m_hWnd, IDC_SPECTRA_LIST, LB_RESETCONTENT, 0, 0);
+  for (const std::string& line : lines_)
+    ::SendDlgItemMessageA(m_hWnd, IDC_SPECTRA_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+}
+
+void CSpectraDialog::PostNcDestroy() {
+  if (onGone_) onGone_();
+  delete this;
+}
