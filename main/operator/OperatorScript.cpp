@@ -105,8 +105,8 @@ std::vector<unsigned char> ShownGrey(HWND window, int& width, int& height) {
   return grey;
 }
 
-// Whether a picture shows structure, not one flat colour: at least 16 grey levels.
-bool HasStructure(const std::vector<unsigned char>& grey) {
+// Whether a picture shows at least `wanted` grey levels.
+bool HasStructure(const std::vector<unsigned char>& grey, int wanted) {
   bool seen[256] = {};
   int levels = 0;
   for (unsigned char v : grey)
@@ -114,7 +114,7 @@ bool HasStructure(const std::vector<unsigned char>& grey) {
       seen[v] = true;
       ++levels;
     }
-  return levels >= 16;
+  return levels >= wanted;
 }
 
 }  // namespace
@@ -205,14 +205,17 @@ bool COperatorScript::Step() {
   if (verb == "waitdrawn" || verb == "grab") {
     const std::string caption = Argument(in);
     std::string path;
+    int levels = 16;
     if (verb == "grab") {
       in >> std::ws;
       std::getline(in, path);
+    } else if (!(in >> levels)) {
+      levels = 16;
     }
     HWND window = FindVisible(GetDesktopWindow(), caption, false);
     int width = 0, height = 0;
     const std::vector<unsigned char> grey = window ? ShownGrey(window, width, height) : std::vector<unsigned char>();
-    if (verb == "waitdrawn" && HasStructure(grey)) return true;
+    if (verb == "waitdrawn" && HasStructure(grey, levels)) return true;
     if (verb == "grab" && !grey.empty()) {
       std::ofstream out(path, std::ios::binary);
       out << "P5\n" << width << " " << height << "\n255\n";

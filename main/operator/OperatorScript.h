@@ -10,8 +10,8 @@
 //                            (IDOK 1, IDYES 6, IDNO 7; a file dialog's path)
 //   edit "<caption>" "<text>" types the text into the first edit field of
 //                            the visible window of that caption
-//   waitdrawn "<caption>"    waits until that window shows a picture with
-//                            structure (16 grey levels or more)
+//   waitdrawn "<caption>" [n] waits until that window shows a picture of
+//                            n grey levels or more (16 when not given)
 //   grab "<caption>" <path>  saves the client area of that window as the
 //                            user sees it (cut from the screen on a desktop)
 //                            as a grey binary PGM file

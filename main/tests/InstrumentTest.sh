@@ -56,6 +56,8 @@ press "256 x 256"
 wait 100
 log at 256
 windows
+waitdrawn "Scan Control" 3
+grab "Scan Control" $work/scan_control.pgm
 screenshot $screens/scan_control.png
 log operator done
 OPS
@@ -79,6 +81,13 @@ before=$(sed -n '/^at 512/,/^at 256/p' "$log" | grep -o '"[0-9.]* µs"' | head -
 after=$(sed -n '/^at 256/,$p' "$log" | grep -o '"[0-9.]* µs"' | head -n 1)
 [ -n "$before" ] && [ -n "$after" ] || fail "no pixel time in µs shown ($before, $after)"
 [ "$before" != "$after" ] || fail "the preset did not change the pixel time ($before)"
+# The grab of the dialog as the user sees it: a grey picture of its client area.
+read -r magic width height _ < <(head -c 32 "$work/scan_control.pgm" | tr '\n' ' ')
+[ "$magic" = P5 ] && [ "${width:-0}" -gt 200 ] && [ "${height:-0}" -gt 150 ] ||
+  fail "the grab of the scan control is not a picture of it ($magic $width $height)"
+header=$(printf 'P5\n%s %s\n255\n' "$width" "$height" | wc -c)
+[ "$(stat -c %s "$work/scan_control.pgm")" -eq $((header + width * height)) ] ||
+  fail "the grab of the scan control is cut short"
 if [ -n "${3:-}" ]; then
   [ -s "$screens/scan_control.png" ] || fail "no screenshot of the scan control"
 fi
