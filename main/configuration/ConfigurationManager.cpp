@@ -403,8 +403,9 @@ bool CConfigurationManager::CloseDialogWindow(HWND window) {
       m_closing = true;
       CloseAllDialogs();
     } else {
-      // A load has asked for the unload once already.
-      if (entry->kind == Main && !m_loading) {
+      // A load has asked for the unload once already, and an exit has shut
+      // the root down (it has no host left to ask).
+      if (entry->kind == Main && !m_loading && !m_closing) {
         if (!PreConfigurationUnload()) return false;
         unloadAgreed = 1;
       }

@@ -4,10 +4,8 @@
 # buttons: the first configuration load logs in and boots the instrument,
 # a new image database is made through the data server, and the scan
 # group's commands are served by the real user-interface root (a frame-size
-# preset changes the pixel time the dialog shows, in µs). The program is
-# not asked to exit: after a boot the data server refuses its log-out. The operator's
-# last step says so in its log; the test waits for that line, then ends the
-# program. With a third argument the screenshots are kept there.
+# preset changes the pixel time the dialog shows, in µs); "Exit" ends it
+# with exit code 0. With a third argument the screenshots are kept there.
 set -uo pipefail
 program=$1
 build=$2
@@ -15,8 +13,7 @@ screens=${3:-}
 work=$(mktemp -d)
 [ -n "$screens" ] || screens=$work
 mkdir -p "$screens"
-pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'rm -rf "$work"' EXIT
 home=$work/home
 bash "$(dirname "$0")/../../scripts/install-home" "$build" "$home" >/dev/null 2>&1 ||
   { echo "instrument: the program folder could not be set up"; exit 1; }
@@ -60,17 +57,13 @@ waitdrawn "Scan Control" 3
 grab "Scan Control" $work/scan_control.pgm
 screenshot $screens/scan_control.png
 log operator done
+press "Exit"
 OPS
-YREL_OPERATOR_SCRIPT=$work/boot.op YREL_OPERATOR_LOG=$log "$program" >"$work/program.out" 2>&1 &
-pid=$!
-for _ in $(seq 1 1200); do
-  grep -q "operator done\|operator failed" "$log" 2>/dev/null && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
+YREL_OPERATOR_SCRIPT=$work/boot.op YREL_OPERATOR_LOG=$log timeout 120 "$program" >"$work/program.out" 2>&1
+rc=$?
 grep -q "operator failed" "$log" && fail "the operator failed"
-grep -q "operator done" "$log" || fail "the operator did not finish (the program ended or hung)"
-kill -0 "$pid" 2>/dev/null || fail "the program ended by itself"
+grep -q "operator done" "$log" || fail "the operator did not finish"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
 
 [ -s "$home/Data/Images.mdb/Images.mdb" ] || [ -s "$home/Data/Images.mdb" ] ||
   fail "the new image database was not made"
