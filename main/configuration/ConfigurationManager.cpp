@@ -403,10 +403,10 @@ bool CConfigurationManager::CloseDialogWindow(HWND window) {
       m_closing = true;
       CloseAllDialogs();
     } else {
-      // A load has asked for the unload once already, and an exit has shut
-      // the root down (it has no host left to ask).
-      if (entry->kind == Main && !m_loading && !m_closing) {
-        if (!PreConfigurationUnload()) return false;
+      // A load has asked for the unload once already; an exit's agreed
+      // shutdown stands for it (the root has no host left to ask).
+      if (entry->kind == Main && !m_loading) {
+        if (!m_closing && !PreConfigurationUnload()) return false;
         unloadAgreed = 1;
       }
       IStream* stream = nullptr;

@@ -171,6 +171,7 @@ TEST_F(Manager, AnExitClosesTheMainDialogWithoutAskingTheShutRootForTheUnload) {
   EXPECT_FALSE(manager->IsDialogOpen(0));
   EXPECT_EQ(0, std::count(link.calls.begin(), link.calls.end(), "PreConfigurationUnload"));
   EXPECT_EQ(1, std::count(link.calls.begin(), link.calls.end(), "RequestExit"));
+  EXPECT_EQ("PostConfigurationUnload", link.calls.back()) << "the unload is still told";
 }
 
 TEST_F(Manager, TheDeveloperStartShowsTheEditorDialogInEditMode) {
