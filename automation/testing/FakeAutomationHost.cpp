@@ -565,6 +565,7 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
     Log("Tools");
     *tools = nullptr;
     if (!real_ && FAILED(g_script.tools)) return g_script.tools;
+    if (!g_script.handsOutTools) return S_FALSE;
     CComObject<FakeTools>* made = Make<FakeTools>();
     made->Bind(real_);
     return Made(made, IID_IDispatch, reinterpret_cast<void**>(tools));

@@ -79,6 +79,7 @@ struct FakeHostScript {
   HRESULT initDone = S_OK;
   HRESULT splash = S_OK;
   HRESULT tools = S_OK, info = S_OK, constants = S_OK, options = S_OK, fcs = S_OK;
+  bool handsOutTools = true;             // false: Tools answers S_FALSE and no object, as the real host does yet
   bool answersMessageFilter = true;
   HRESULT uninitialize = S_OK;
   // Tools: the saved hardware boot mode.

@@ -403,9 +403,10 @@ bool CConfigurationManager::CloseDialogWindow(HWND window) {
       m_closing = true;
       CloseAllDialogs();
     } else {
-      // A load has asked for the unload once already.
+      // A load has asked for the unload once already; an exit's agreed
+      // shutdown stands for it (the root has no host left to ask).
       if (entry->kind == Main && !m_loading) {
-        if (!PreConfigurationUnload()) return false;
+        if (!m_closing && !PreConfigurationUnload()) return false;
         unloadAgreed = 1;
       }
       IStream* stream = nullptr;

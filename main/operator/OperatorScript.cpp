@@ -1,5 +1,6 @@
 #include "main/operator/OperatorScript.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +11,8 @@
 #include "platform/base/ThreadObject.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WindowCapture.h"
+#include "platform/win/gdi/WinGdi.h"
+#include "platform/win/qt/GuiApplication.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/win/WinUser.h"
 
@@ -55,6 +58,65 @@ HWND FindVisible(HWND parent, const std::string& caption, bool buttonsOnly) {
   return nullptr;
 }
 
+// The first visible edit field below a window.
+HWND FindEdit(HWND parent) {
+  for (HWND w = GetWindow(parent, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(w)) continue;
+    char className[64] = {};
+    GetClassNameA(w, className, sizeof className);
+    if (std::string(className) == "Edit") return w;
+    if (HWND below = FindEdit(w)) return below;
+  }
+  return nullptr;
+}
+
+// The client area of a window as the user sees it: cut from the screen on a
+// desktop, the window's own picture headless. Grey levels (the mean of red,
+// green and blue), row by row from the top; empty when there is no picture.
+std::vector<unsigned char> ShownGrey(HWND window, int& width, int& height) {
+  std::vector<unsigned char> grey;
+  RECT client = {};
+  GetClientRect(window, &client);
+  POINT origin = {0, 0};
+  HBITMAP picture = nullptr;
+  if (yrel::platform::IsHeadless()) {
+    picture = yrel::platform::win::CaptureWindow(window);
+  } else {
+    ClientToScreen(window, &origin);
+    picture = yrel::platform::win::GrabScreen();
+  }
+  if (!picture) return grey;
+  BITMAP bitmap = {};
+  if (GetObject(picture, sizeof bitmap, &bitmap) && bitmap.bmBits && bitmap.bmBitsPixel == 32) {
+    width = std::min<int>(client.right, bitmap.bmWidth - origin.x);
+    height = std::min<int>(client.bottom, std::abs(bitmap.bmHeight) - origin.y);
+    if (width > 0 && height > 0 && origin.x >= 0 && origin.y >= 0) {
+      grey.resize(size_t(width) * size_t(height));
+      const auto* bits = static_cast<const unsigned char*>(bitmap.bmBits);
+      for (int y = 0; y < height; ++y) {
+        const unsigned char* row = bits + size_t(y + origin.y) * size_t(bitmap.bmWidthBytes) + size_t(origin.x) * 4;
+        for (int x = 0; x < width; ++x)
+          grey[size_t(y) * size_t(width) + size_t(x)] =
+              static_cast<unsigned char>((row[4 * x] + row[4 * x + 1] + row[4 * x + 2]) / 3);
+      }
+    }
+  }
+  DeleteObject(picture);
+  return grey;
+}
+
+// Whether a picture shows at least `wanted` grey levels.
+bool HasStructure(const std::vector<unsigned char>& grey, int wanted) {
+  bool seen[256] = {};
+  int levels = 0;
+  for (unsigned char v : grey)
+    if (!seen[v]) {
+      seen[v] = true;
+      ++levels;
+    }
+  return levels >= wanted;
+}
+
 }  // namespace
 
 bool COperatorScript::Start() {
@@ -76,8 +138,24 @@ void COperatorScript::Stop() {
   if (g_playing == this) g_playing = nullptr;
 }
 
+static const char* KindName(yrel::platform::UiKind kind) {
+  using yrel::platform::UiKind;
+  switch (kind) {
+    case UiKind::Box: return "box";
+    case UiKind::OpenFile: return "open-file dialog";
+    case UiKind::SaveFile: return "save-file dialog";
+    case UiKind::Dialog: return "dialog";
+    default: return "common dialog";
+  }
+}
+
 void CALLBACK COperatorScript::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
   COperatorScript* script = g_playing;
+  // What the program asked since the last tick.
+  for (const yrel::platform::UiCall& call : yrel::platform::TakeUiCalls())
+    if (script)
+      script->Log(std::string("asked: ") + KindName(call.kind) + " \"" + call.caption + "\" \"" + call.text + "\"" +
+                  (call.scripted ? " (answered from the script)" : ""));
   while (script && script->m_next < script->m_lines.size() && !script->m_failed && script->Step()) {
     ++script->m_next;
     script->m_waiting = false;
@@ -124,6 +202,35 @@ bool COperatorScript::Step() {
     }
     return false;
   }
+  if (verb == "waitdrawn" || verb == "grab") {
+    const std::string caption = Argument(in);
+    std::string path;
+    int levels = 16;
+    if (verb == "grab") {
+      in >> std::ws;
+      std::getline(in, path);
+    } else if (!(in >> levels)) {
+      levels = 16;
+    }
+    HWND window = FindVisible(GetDesktopWindow(), caption, false);
+    int width = 0, height = 0;
+    const std::vector<unsigned char> grey = window ? ShownGrey(window, width, height) : std::vector<unsigned char>();
+    if (verb == "waitdrawn" && HasStructure(grey, levels)) return true;
+    if (verb == "grab" && !grey.empty()) {
+      std::ofstream out(path, std::ios::binary);
+      out << "P5\n" << width << " " << height << "\n255\n";
+      out.write(reinterpret_cast<const char*>(grey.data()), std::streamsize(grey.size()));
+      if (out) return true;
+      m_failed = true;
+      Log("operator failed: the picture could not be written to " + path);
+      return false;
+    }
+    if (late) {
+      m_failed = true;
+      Log("operator failed: " + verb + " " + caption);
+    }
+    return false;
+  }
   if (verb == "wait") {
     DWORD ms = 0;
     in >> ms;
@@ -141,6 +248,25 @@ bool COperatorScript::Step() {
     if (!yrel::platform::win::SaveScreenshot(path.c_str())) Log("operator: the screen could not be saved to " + path);
     return true;
   }
+  if (verb == "edit") {
+    const std::string caption = Argument(in);
+    const std::string text = Argument(in);
+    HWND window = FindVisible(GetDesktopWindow(), caption, false);
+    HWND edit = window ? FindEdit(window) : nullptr;
+    if (edit) {
+      SetWindowTextA(edit, text.c_str());
+      return true;
+    }
+    if (late) {
+      m_failed = true;
+      Log("operator failed: no edit field in " + caption);
+    }
+    return false;
+  }
+  if (verb == "windows") {
+    LogWindows(GetDesktopWindow(), "");
+    return true;
+  }
   if (verb == "log") {
     Log(Argument(in));
     return true;
@@ -148,6 +274,24 @@ bool COperatorScript::Step() {
   m_failed = true;
   Log("operator failed: unknown step " + verb);
   return false;
+}
+
+void COperatorScript::LogWindows(HWND parent, const std::string& indent) {
+  for (HWND w = GetWindow(parent, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(w)) continue;
+    if (parent == GetDesktopWindow()) {
+      DWORD process = 0;
+      GetWindowThreadProcessId(w, &process);
+      if (process != GetCurrentProcessId()) continue;
+    }
+    char className[64] = {};
+    GetClassNameA(w, className, sizeof className);
+    RECT place = {};
+    GetWindowRect(w, &place);
+    Log("window: " + indent + className + " \"" + Text(w) + "\" " + std::to_string(place.right - place.left) + " x " +
+        std::to_string(place.bottom - place.top));
+    LogWindows(w, indent + "  ");
+  }
 }
 
 void COperatorScript::Log(const std::string& line) {

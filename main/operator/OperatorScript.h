@@ -8,7 +8,15 @@
 //   wait <ms>                waits that long on the program's clock
 //   answer <result> [text]   an answer for what the next press asks, in order
 //                            (IDOK 1, IDYES 6, IDNO 7; a file dialog's path)
+//   edit "<caption>" "<text>" types the text into the first edit field of
+//                            the visible window of that caption
+//   waitdrawn "<caption>" [n] waits until that window shows a picture of
+//                            n grey levels or more (16 when not given)
+//   grab "<caption>" <path>  saves the client area of that window as the
+//                            user sees it (cut from the screen on a desktop)
+//                            as a grey binary PGM file
 //   screenshot <path>        saves the screen
+//   windows                  logs the visible windows of this program
 //   log <text>
 // Each step is logged (YREL_OPERATOR_LOG, else standard error). A wait that
 // lasts 20 s fails the script: it logs the failure and stops playing.
@@ -33,6 +41,7 @@ class COperatorScript {
 
  private:
   void Log(const std::string& line);
+  void LogWindows(HWND parent, const std::string& indent);
   static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
 
   std::vector<std::string> m_lines;

@@ -1,5 +1,6 @@
 #include "main/program/MainObject.h"
 
+#include <cstdio>
 #include <new>
 
 #include "main/configuration/ConfigurationManager.h"
@@ -197,7 +198,8 @@ HRESULT CMainObject::StartUp(const char* rootProgId, const char* configuration, 
 }
 
 bool CMainObject::Run(const char* rootProgId, const char* configuration, const char* commandLine) {
-  if (SUCCEEDED(StartUp(rootProgId, configuration, commandLine))) {
+  const HRESULT started = StartUp(rootProgId, configuration, commandLine);
+  if (SUCCEEDED(started)) {
     COperatorScript operatorScript;
     operatorScript.Start();
     while (PumpMessage()) {
@@ -207,6 +209,7 @@ bool CMainObject::Run(const char* rootProgId, const char* configuration, const c
   }
   CSmallString text;
   if (!text.LoadString(kStartupFailedId) || text.GetLength() == 0) text.Assign("Insufficient memory!");
+  std::fprintf(stderr, "yrel: the start-up failed (0x%08X)\n", static_cast<unsigned>(started));
   MessageBox(nullptr, text, nullptr, MB_OK);
   return false;
 }

@@ -263,6 +263,7 @@ class ScanOnTheInstrument : public ScanCommands {
     ASSERT_EQ(yrel::fcs::testing::FakeCorvisto::RegisterFactory(&fcsDisplayCookie), S_OK);
     yrel::instrument::SimulatedBoard::Instance().Reset();
     FakeAutomationHost::Forward(true);
+    FakeAutomationHost::Script().handsOutTools = handsOutTools;
     ui = CreateWindowExA(0, "Static", "user interface", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
                          nullptr, nullptr);
     Start("-offline -db:\"" + DatabasePath() + "\"");
@@ -363,6 +364,33 @@ class ScanOnTheInstrument : public ScanCommands {
     return track;
   }
 
+  // Whether the host hands out its tool object (the real one does not yet).
+  bool handsOutTools = true;
+  // Pumps until the active image window's first 128-sample lines hold the
+  // specimen (a non-zero sum); whether they came within 20 s.
+  bool FramesReachTheImageWindow() {
+    CComPtr<IDarvoRecordingDoc> document;
+    if (kqv->get_DarvoRecordingActiveDocObject(&document) != S_OK || !document) return false;
+    return PumpUntil(
+        [&] {
+          long long sum = 0;
+          for (LONG line = 0; line < 128; line += 8) {
+            LONG count = 128, bytes = 2;
+            CComVariant data;
+            if (FAILED(document->get_ScanLine(0, 0, 0, line, &count, &bytes, &data)) || !(data.vt & VT_ARRAY))
+              continue;
+            SAFEARRAY* array = (data.vt & VT_BYREF) ? *data.pparray : data.parray;
+            void* raw = nullptr;
+            if (FAILED(SafeArrayAccessData(array, &raw))) continue;
+            const auto* words = static_cast<const unsigned short*>(raw);
+            for (LONG i = 0; i < count; ++i) sum += words[i];
+            SafeArrayUnaccessData(array);
+          }
+          return sum > 0;
+        },
+        20000);
+  }
+
   DWORD fcsDisplayCookie = 0;
   HWND ui = nullptr;
   CComPtr<IKqv> kqv;
@@ -411,28 +439,43 @@ TEST_F(ScanOnTheInstrument, ContinuousScanFillsTheImageWindowWithTheSpecimenAndS
   LONG width = 0;
   ASSERT_EQ(document->GetDimensionX(&width), S_OK);
   EXPECT_EQ(width, 128);
-  long long sum = 0;
-  ASSERT_TRUE(PumpUntil(
-      [&] {
-        sum = 0;
-        for (LONG line = 0; line < 128; line += 8) {
-          LONG count = 128, bytes = 2;
-          CComVariant data;
-          if (FAILED(document->get_ScanLine(0, 0, 0, line, &count, &bytes, &data)) || !(data.vt & VT_ARRAY)) continue;
-          SAFEARRAY* array = (data.vt & VT_BYREF) ? *data.pparray : data.parray;
-          void* raw = nullptr;
-          if (FAILED(SafeArrayAccessData(array, &raw))) continue;
-          const auto* words = static_cast<const unsigned short*>(raw);
-          for (LONG i = 0; i < count; ++i) sum += words[i];
-          SafeArrayUnaccessData(array);
-        }
-        return sum > 0;
-      },
-      20000))
-      << "no frame reached the image window";
+  ASSERT_TRUE(FramesReachTheImageWindow()) << "no frame reached the image window";
 
   ASSERT_EQ(Execute("Scan.Run.Stop"), S_OK);
   EXPECT_FALSE(Scanning());
+}
+
+// While the host hands out no tool object (as the real host today), the
+// group knows the modes by the names the recording stores and stops and
+// waits through the scan control itself: a live scan still starts from
+// "Scan.Run.Continuous" and "Scan.Run.Stop" ends it before it answers.
+class ScanWithoutTheHostsTools : public ScanOnTheInstrument {
+ protected:
+  ScanWithoutTheHostsTools() { handsOutTools = false; }
+};
+
+TEST_F(ScanWithoutTheHostsTools, ContinuousScanStartsAndStopEndsIt) {
+  SetMode("Line");
+  ASSERT_EQ(Execute("Scan.Mode.Frame"), S_OK);
+  EXPECT_EQ(Mode(), "Plane");
+  EXPECT_TRUE(Checked("Scan.Mode.Frame"));
+  EXPECT_FALSE(Checked("Scan.Mode.Line"));
+  ASSERT_EQ(Execute("Scan.FrameSize.128"), S_OK);
+  EXPECT_TRUE(Visible("Scan.Run.Continuous"));
+
+  FakeAutomationHost::TakeCalls();
+  ASSERT_EQ(Execute("Scan.Run.Continuous"), S_OK);
+  std::vector<std::string> calls = FakeAutomationHost::TakeCalls();
+  EXPECT_TRUE(CalledWith(calls, "StartContinuousScan"));
+  EXPECT_FALSE(CalledWith(calls, "Tools.WaitForScanEnd TRUE 8")) << "no tool object was handed out";
+  EXPECT_TRUE(Scanning());
+  EXPECT_TRUE(FramesReachTheImageWindow()) << "no frame reached the image window";
+
+  // A second start stops the running scan first, then starts again.
+  ASSERT_EQ(Execute("Scan.Run.Continuous"), S_OK);
+  EXPECT_TRUE(Scanning());
+  ASSERT_EQ(Execute("Scan.Run.Stop"), S_OK);
+  EXPECT_FALSE(Scanning()) << "the stop waits for the scan's end";
 }
 
 // The host's events reach the bound controls as change notices of the

@@ -159,6 +159,21 @@ TEST_F(Manager, ExitRefusedChangesNothingAndAgreedEndsTheProgram) {
   EXPECT_EQ(1, std::count(link.calls.begin(), link.calls.end(), "RequestExit"));
 }
 
+// After an agreed shutdown the root has no host to ask: the exit closes the
+// main dialog without the unload question (a refusal would keep the program).
+TEST_F(Manager, AnExitClosesTheMainDialogWithoutAskingTheShutRootForTheUnload) {
+  Attach();
+  AddNamedDialog("Main");
+  manager->GetEntry(0)->kind = Main;
+  link.unload = FALSE;
+  EXPECT_EQ(S_OK, Execute("Exit"));
+  Pump();
+  EXPECT_FALSE(manager->IsDialogOpen(0));
+  EXPECT_EQ(0, std::count(link.calls.begin(), link.calls.end(), "PreConfigurationUnload"));
+  EXPECT_EQ(1, std::count(link.calls.begin(), link.calls.end(), "RequestExit"));
+  EXPECT_EQ("PostConfigurationUnload", link.calls.back()) << "the unload is still told";
+}
+
 TEST_F(Manager, TheDeveloperStartShowsTheEditorDialogInEditMode) {
   EXPECT_EQ(S_OK, manager->StartUp("Developer"));
   ASSERT_EQ(1, manager->GetDialogCount());

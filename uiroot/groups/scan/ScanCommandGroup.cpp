@@ -6,7 +6,9 @@
 #include <cstdio>
 
 #include "platform/base/Module.h"
+#include "platform/base/Clock.h"
 #include "platform/base/Resources.h"
+#include "platform/win/WinUser.h"
 #include "uiroot/framework/HeldInterface.h"
 #include "uiroot/framework/LateCall.h"
 
@@ -82,7 +84,10 @@ bool CScanCommandGroup::ModeText(const char16_t* member, LONG value, std::u16str
   return ModeName(Tools(), member, value, text);
 }
 
+// The wait of the host's tool functions; while the host hands out no tool
+// object, the same stop and wait through the scan control itself.
 bool CScanCommandGroup::WaitForScanEnd(bool stop, LONG seconds) {
+  if (!Tools()) return WaitThroughScanControl(stop, seconds);
   VARIANT flag;
   VariantInit(&flag);
   flag.vt = VT_BOOL;
@@ -91,6 +96,38 @@ bool CScanCommandGroup::WaitForScanEnd(bool stop, LONG seconds) {
   bool ended = false;
   return SUCCEEDED(LateCall(Tools(), u"WaitForScanEnd", DISPATCH_METHOD, {flag, Long(seconds)}, &result)) &&
          ResultBool(result, ended) && ended;
+}
+
+// Stops the scan (then 50 ms), and polls every 10 ms until none is active, at
+// most `seconds` (8 at least); the loop's messages go on meanwhile, so that
+// the data server's scan job can end.
+bool CScanCommandGroup::WaitThroughScanControl(bool stop, LONG seconds) {
+  if (!Scan()) return false;
+  if (stop) {
+    if (FAILED(Scan()->StopScan())) return false;
+    PumpFor(kStopSettleMs);
+  }
+  const DWORD limit = static_cast<DWORD>(seconds < kStopWaitSeconds ? kStopWaitSeconds : seconds) * 1000;
+  const DWORD start = GetTickCount();
+  for (;;) {
+    bool scanning = true;
+    if (!IsScanningNow(scanning)) return false;
+    if (!scanning) return true;
+    if (GetTickCount() - start >= limit) return false;
+    PumpFor(kScanPollMs);
+  }
+}
+
+void CScanCommandGroup::PumpFor(DWORD ms) {
+  const DWORD start = GetTickCount();
+  do {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    Sleep(1);
+  } while (GetTickCount() - start < ms);
 }
 
 void CScanCommandGroup::ShowMessage(UINT resource, ...) {

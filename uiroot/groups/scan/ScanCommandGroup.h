@@ -49,6 +49,7 @@ class CScanCommandGroup : public CComObjectRootEx<CComSingleThreadModel>,
   enum Special { kNoSpecial = 0, kFocusStep = 1, kOnTheFly = 2, kZScanner = 3, kZfinStep = 4 };
   enum RunState { kIdle = 0, kFindPending = 1, kFastScanActive = 2 };
   static constexpr LONG kStopWaitSeconds = 8;
+  static constexpr DWORD kStopSettleMs = 50, kScanPollMs = 10;
   static constexpr LONG kMaxRangeSlices = 1024;
 
   CScanCommandGroup() { Rebuild(); }
@@ -98,6 +99,8 @@ class CScanCommandGroup : public CComObjectRootEx<CComSingleThreadModel>,
   // Tool functions by name.
   bool ModeText(const char16_t* member, LONG value, std::u16string& text);
   bool WaitForScanEnd(bool stop, LONG seconds);
+  bool WaitThroughScanControl(bool stop, LONG seconds);
+  static void PumpFor(DWORD ms);
   void ShowMessage(UINT resource, ...);
   bool SliderDialog(LONG position);
 

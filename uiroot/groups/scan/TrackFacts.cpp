@@ -1,5 +1,7 @@
 #include "uiroot/groups/scan/TrackFacts.h"
 
+#include <string_view>
+
 #include "platform/atl/AtlBase.h"
 #include "uiroot/framework/LateCall.h"
 
@@ -30,6 +32,16 @@ std::u16string WideText(BSTR text) {
 
 bool ModeName(IDispatch* tools, const char16_t* member, LONG value, std::u16string& text) {
   text.clear();
+  if (!tools) {
+    // The host hands out no tool object: the names its recordings store.
+    static const char16_t* const kModes[] = {u"Point", u"Line", u"LineSelect", u"Plane", u"Stack", u"ZScan"};
+    static const char16_t* const kSpecial[] = {u"NoSpecialMode", u"FocusStep", u"OnTheFly", u"ZScanner", u"ZScanner"};
+    const bool special = std::u16string_view(member) == u"MakeSpecialScanModeName";
+    const LONG count = special ? 5 : 6;
+    if (value < 0 || value >= count) return false;
+    text = (special ? kSpecial : kModes)[value];
+    return true;
+  }
   VARIANT number;
   VariantInit(&number);
   number.vt = VT_I4;

@@ -17,7 +17,8 @@ bool IsAcquired(IDarvoTrack* track);
 // A BSTR as wide text (empty for null); frees nothing.
 std::u16string WideText(BSTR text);
 // The text of a scan mode ("MakeScanModeName") or special scan mode
-// ("MakeSpecialScanModeName") from the host's tool functions; false (and an
+// ("MakeSpecialScanModeName") from the host's tool functions (while the host
+// hands out no tool object, the names its recordings store); false (and an
 // empty text) when it cannot be had.
 bool ModeName(IDispatch* tools, const char16_t* member, LONG value, std::u16string& text);
 

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The real program on the simulated instrument, in a program folder of its
+# own set up as an installation would, with the operator pressing its
+# buttons: the first configuration load logs in and boots the instrument,
+# a new image database is made through the data server, and the scan
+# group's commands are served by the real user-interface root (a frame-size
+# preset changes the pixel time the dialog shows, in µs); "Exit" ends it
+# with exit code 0. With a third argument the screenshots are kept there.
+set -uo pipefail
+program=$1
+build=$2
+screens=${3:-}
+work=$(mktemp -d)
+[ -n "$screens" ] || screens=$work
+mkdir -p "$screens"
+trap 'rm -rf "$work"' EXIT
+home=$work/home
+bash "$(dirname "$0")/../../scripts/install-home" "$build" "$home" >/dev/null 2>&1 ||
+  { echo "instrument: the program folder could not be set up"; exit 1; }
+mkdir -p "$home/Data"
+export YREL_HOME=$home
+log=$work/operator.log
+fail() {
+  echo "instrument: $1"
+  echo "--- operator:"
+  cat "$log" 2>/dev/null
+  echo "--- program:"
+  cat "$work/program.out" 2>/dev/null
+  exit 1
+}
+
+# The data server's database chooser: headless its question is answered
+# from the script, on a desktop it is a window the operator types into.
+if [ "${QT_QPA_PLATFORM:-}" = offscreen ]; then
+  create=$'answer 1 "C:\\Data\\Images.mdb"\npress "New Database..."'
+else
+  create=$'press "New Database..."\nwaitopen "Create New Database"\nedit "Create New Database" "C:\\Data\\Images.mdb"\npress "C&reate"'
+fi
+cat >"$work/boot.op" <<OPS
+waitopen "Yrel"
+press "KQV 770"
+waitopen "KQV 770"
+$create
+waitopen "Images.mdb - Darvo"
+press "Scan Control"
+waitopen "Scan Control"
+waitopen "Continuous"
+press "512 x 512"
+wait 100
+log at 512
+windows
+press "256 x 256"
+wait 100
+log at 256
+windows
+waitdrawn "Scan Control" 3
+grab "Scan Control" $work/scan_control.pgm
+screenshot $screens/scan_control.png
+log operator done
+press "Exit"
+OPS
+YREL_OPERATOR_SCRIPT=$work/boot.op YREL_OPERATOR_LOG=$log timeout 120 "$program" >"$work/program.out" 2>&1
+rc=$?
+grep -q "operator failed" "$log" && fail "the operator failed"
+grep -q "operator done" "$log" || fail "the operator did not finish"
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+
+[ -s "$home/Data/Images.mdb/Images.mdb" ] || [ -s "$home/Data/Images.mdb" ] ||
+  fail "the new image database was not made"
+# The pixel time shown at each preset (a wait lets the loop handle the click
+# first: the operator's timer comes only when no message is waiting): a
+# number of µs, changed by the preset.
+before=$(sed -n '/^at 512/,/^at 256/p' "$log" | grep -o '"[0-9.]* µs"' | head -n 1)
+after=$(sed -n '/^at 256/,$p' "$log" | grep -o '"[0-9.]* µs"' | head -n 1)
+[ -n "$before" ] && [ -n "$after" ] || fail "no pixel time in µs shown ($before, $after)"
+[ "$before" != "$after" ] || fail "the preset did not change the pixel time ($before)"
+# The grab of the dialog as the user sees it: a grey picture of its client area.
+read -r magic width height _ < <(head -c 32 "$work/scan_control.pgm" | tr '\n' ' ')
+[ "$magic" = P5 ] && [ "${width:-0}" -gt 200 ] && [ "${height:-0}" -gt 150 ] ||
+  fail "the grab of the scan control is not a picture of it ($magic $width $height)"
+header=$(printf 'P5\n%s %s\n255\n' "$width" "$height" | wc -c)
+[ "$(stat -c %s "$work/scan_control.pgm")" -eq $((header + width * height)) ] ||
+  fail "the grab of the scan control is cut short"
+if [ -n "${3:-}" ]; then
+  [ -s "$screens/scan_control.png" ] || fail "no screenshot of the scan control"
+fi
+echo "instrument: passed (pixel time $before, then $after)"
