@@ -157,6 +157,7 @@ int CKqvVbaApp::ExitInstance() {
   delivery_ = FALSE;
   eventInterface_.SetOwner(nullptr);
   if (kqv_) kqv_->UnInitialize();
+  CKqvInfoWindow::CloseAll();
   ProjectCloseAll();
   StopStopMacroThread();
   options_.reset();

@@ -1,7 +1,21 @@
 #include "automation/tools/InfoWindow.h"
 
+#include <mutex>
+#include <set>
+#include <vector>
+
 #include "automation/VobrinResource.h"
 #include "platform/win/WinUser.h"
+
+namespace {
+
+std::mutex g_shownLock;
+std::set<CKqvInfoWindow*>& Shown() {
+  static std::set<CKqvInfoWindow*> shown;
+  return shown;
+}
+
+}  // namespace
 
 CKqvInfoWindow::CKqvInfoWindow(HWND parent, LPCSTR text, LONG seconds)
     : CKqvNonModalDialog(IDD_INFORMATION, parent), text_(text), seconds_(seconds) {}
@@ -11,6 +25,10 @@ CKqvInfoWindow* CKqvInfoWindow::Show(HWND parent, LPCSTR text, LONG seconds) {
   if (!window->CreateModeless()) {
     delete window;
     return nullptr;
+  }
+  {
+    std::lock_guard<std::mutex> lock(g_shownLock);
+    Shown().insert(window);
   }
   ::ShowWindow(window->m_hWnd, SW_SHOW);
   if (seconds > 0) ::SetTimer(window->m_hWnd, kCloseTimer, static_cast<UINT>(seconds) * 1000u, nullptr);
@@ -30,4 +48,22 @@ BOOL CKqvInfoWindow::OnInitDialog() {
   CDialog::OnInitDialog();
   ::SetDlgItemTextA(m_hWnd, IDC_INFORMATION_TEXT, text_);
   return TRUE;
+}
+
+void CKqvInfoWindow::PostNcDestroy() {
+  {
+    std::lock_guard<std::mutex> lock(g_shownLock);
+    Shown().erase(this);
+  }
+  delete this;
+}
+
+void CKqvInfoWindow::CloseAll() {
+  std::vector<CKqvInfoWindow*> windows;
+  {
+    std::lock_guard<std::mutex> lock(g_shownLock);
+    windows.assign(Shown().begin(), Shown().end());
+  }
+  for (CKqvInfoWindow* window : windows)
+    if (window->m_hWnd) window->DestroyWindow();  // its end forgets and deletes it
 }

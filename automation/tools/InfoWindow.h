@@ -8,11 +8,14 @@ class CKqvInfoWindow : public CKqvNonModalDialog {
  public:
   // Makes and shows the window; null when it cannot be made.
   static CKqvInfoWindow* Show(HWND parent, LPCSTR text, LONG seconds = 0);
+  // Closes every information window still shown: the host's module, which
+  // holds their code, must not go while windows of others still own them.
+  static void CloseAll();
   BOOL OnInitDialog() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  protected:
-  void PostNcDestroy() override { delete this; }
+  void PostNcDestroy() override;
 
  private:
   CKqvInfoWindow(HWND parent, LPCSTR text, LONG seconds);

@@ -424,6 +424,8 @@ class BeamPathOnTheInstrument : public ::testing::Test {
       CSmallString name;
       if (!distributor.GetServedName(i, name)) continue;
       const std::string command(name);
+      // The laser-line group serves the "BeamPath.Laserlines." rows beside this group.
+      if (!command.rfind("BeamPath.Laserlines.", 0)) continue;
       if (!command.rfind("BeamPath.", 0) || !command.rfind("DyeDatabase.", 0)) names.push_back(command);
     }
     return names;

@@ -251,7 +251,8 @@ class BleachOnTheInstrument : public ::testing::Test {
       CSmallString name;
       if (!distributor.GetServedName(i, name)) continue;
       const std::string command(name);
-      if (!command.rfind("Bleach.", 0)) names.push_back(command);
+      // The laser-line group serves the "Bleach.Laserlines." rows beside this group.
+      if (!command.rfind("Bleach.", 0) && command.rfind("Bleach.Laserlines.", 0)) names.push_back(command);
     }
     return names;
   }
