@@ -30,7 +30,8 @@
 // Mpixel/s beside its reference ratio above; decimation of a 256^3 ball and a
 // noisy blob to 10,000 and 100,000 triangles (time, peak live triangles and
 // its ratio to the target, goal about 2 at most; abort latency); strips of a
-// 100,000-triangle mesh (build time, vertices sent per triangle, goal near 1);
+// 100,000-triangle mesh (build time, vertices sent per triangle, goal near 1;
+// beside it the whole unthinned ball, to tell the walk from the thinning);
 // 10^7 appended vertices to a paged array against a std::vector (moves and
 // copies of each).
 #include <benchmark/benchmark.h>
@@ -645,7 +646,8 @@ void BM_DecimateAbort(benchmark::State& state) {
   state.counters["abort latency ms"] = latency;
 }
 
-// Strips of the 100,000-triangle ball: the strip build timed alone.
+// Strips of the 100,000-triangle ball (or the whole ball): the strip build
+// timed alone.
 class StripTimingDecimator : public CSurfaceDecimatorBasic {
  public:
   HRESULT Finish(CProgressSink& sink) override {
@@ -664,12 +666,16 @@ class StripTimingDecimator : public CSurfaceDecimatorBasic {
   LONG triangles = 0;
 };
 
+constexpr LONG kWholeSurface = 1 << 30;  // a detail limit above any triangle count
+
 void BM_StripBuild(benchmark::State& state) {
+  const LONG target = static_cast<LONG>(state.range(0));
   VolumePhantom& volume = DecimationVolume(0);
   StripTimingDecimator d;
+  state.SetLabel(target == kWholeSurface ? "whole ball" : "thinned ball");
   for (auto _ : state) {
     CStripMesh strips;
-    if (d.BuildChannel(&strips, volume.Image(), nullptr, 0, DecimationSettings(100000)) < 0) {
+    if (d.BuildChannel(&strips, volume.Image(), nullptr, 0, DecimationSettings(target)) < 0) {
       state.SkipWithError("decimation failed");
       break;
     }
@@ -721,7 +727,8 @@ void Register() {
   for (int shape : {0, 1})
     benchmark::RegisterBenchmark("BM_DecimateAbort", BM_DecimateAbort)
         ->Args({shape})->Unit(benchmark::kMillisecond)->Iterations(1);
-  benchmark::RegisterBenchmark("BM_StripBuild", BM_StripBuild)->Unit(benchmark::kMillisecond)->Iterations(1);
+  benchmark::RegisterBenchmark("BM_StripBuild", BM_StripBuild)
+      ->Arg(100000)->Arg(kWholeSurface)->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark("BM_AppendPaged", BM_AppendPaged)->Unit(benchmark::kMillisecond)->Iterations(3);
   benchmark::RegisterBenchmark("BM_AppendVector", BM_AppendVector)->Unit(benchmark::kMillisecond)->Iterations(3);
   for (int axis : {0, 1, 2}) {

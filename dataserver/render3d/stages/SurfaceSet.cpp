@@ -10,7 +10,6 @@
 #include "dataserver/render3d/isosurface/SurfaceDecimator.h"
 #include "interfaces/render3d/SharedLock.h"
 #include "interfaces/render3d/SurfaceMeshData.h"
-#include "platform/base/SystemInfo.h"
 #include "platform/base/ThreadObject.h"
 
 namespace {
@@ -219,7 +218,7 @@ HRESULT CSurfaceSet::Draw(IRenderDevice* device, const CRenderPropertyData& prop
     for (int i = 0; i < count; ++i) bytes += m_meshes->At(i).GetVertexBytes();
     MEMORYSTATUS memory{};
     memory.dwLength = sizeof(memory);
-    GlobalMemoryStatus(&memory);
+    m_memoryStatus(&memory);
     const bool lists = m_listsEnabled && static_cast<double>(memory.dwTotalPhys) >= 4.0 * static_cast<double>(bytes);
     if (lists && m_meshListCount < count) {
       auto* grown = new (std::nothrow) CDynArray<ULONG>[static_cast<size_t>(count)];

@@ -19,6 +19,7 @@
 #include "dataserver/render3d/core/RenderPropertyData.h"
 #include "dataserver/render3d/core/SharedLock.h"
 #include "dataserver/render3d/isosurface/StripMesh.h"
+#include "platform/base/SystemInfo.h"
 
 // The meshes of a set: a fixed number of strip meshes.
 class CStripMeshArray {
@@ -49,6 +50,10 @@ class CSurfaceSet {
 
   void SetLock(CSharedLock* lock) { m_lockRef = lock; }
   void SetListsEnabled(int flag);
+  // Where Draw reads the memory status that decides on display lists (the
+  // system's, GlobalMemoryStatus, unless replaced; null restores it).
+  using MemoryStatusReader = void (*)(LPMEMORYSTATUS);
+  void SetMemoryStatusReader(MemoryStatusReader reader) { m_memoryStatus = reader ? reader : &GlobalMemoryStatus; }
 
   // Extracts every channel of the image at its iso threshold and thins it to
   // the settings' surface detail limit.
@@ -93,4 +98,5 @@ class CSurfaceSet {
   LONG m_trianglesDrawn = 0;
   LONG m_verticesDrawn = 0;
   CSharedLock* m_lockRef = nullptr;
+  MemoryStatusReader m_memoryStatus = &GlobalMemoryStatus;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -191,6 +192,67 @@ TEST(StripMesh, TwoAdjacentTrianglesBecomeOneStripOfFourVertices) {
   EXPECT_EQ(strips.GetTriangleTotal(), 2);
   EXPECT_EQ(strips.GetVertexTotal(), 4);
   EXPECT_EQ(Decode(strips).size(), 2u);
+}
+
+namespace {
+
+// A ribbon of `count` triangles along x between y = 0 and y = 1, stored
+// beginning with triangle `first` and then in order.
+StoreMesh* Ribbon(int count, int first) {
+  std::vector<P> p;
+  for (int i = 0; i <= count / 2 + 1; ++i) p.push_back({float(i), 0, 0}), p.push_back({float(i), 1, 0});
+  std::vector<std::array<int, 3>> tris;
+  for (int i = 0; i < count; ++i) {
+    const int b = 2 * (i / 2), t = b + 1;
+    tris.push_back(i % 2 == 0 ? std::array<int, 3>{b, b + 2, t} : std::array<int, 3>{t, b + 2, t + 2});
+  }
+  std::rotate(tris.begin(), tris.begin() + first, tris.begin() + first + 1);
+  return new StoreMesh(p, tris, 1);
+}
+
+// Six triangles around the origin.
+StoreMesh* Hexagon() {
+  std::vector<P> p{{0, 0, 0}};
+  for (int k = 0; k < 6; ++k) p.push_back({std::cos(k * 1.0471976f), std::sin(k * 1.0471976f), 0});
+  std::vector<std::array<int, 3>> tris;
+  for (int k = 0; k < 6; ++k) tris.push_back({0, 1 + k, 1 + (k + 1) % 6});
+  return new StoreMesh(p, tris, 1);
+}
+
+}  // namespace
+
+// A strip keeps its first triangle's cyclic order, so on the ribbon only
+// the triangles (top, bottom, top) start one forward, the others only
+// backward: a walk from any other start turns off the ribbon after two.
+TEST(StripMesh, StripsAreWalkedLongestFirstCappedAtAHundredThenFansThenTheRest) {
+  const struct {
+    const char* name;
+    StoreMesh* mesh;
+    std::vector<LONG> strips, fans;
+    size_t singles;
+  } cases[] = {
+      // 0 cannot start: 1 to 100, 101 to 200, 201 to 249, then 0 alone.
+      {"ribbon of 250", Ribbon(250, 0), {102, 102, 51}, {}, 1},
+      // From 4 the five back to 0 beat the two ahead; then 5 to 9.
+      {"ribbon of 10 from its fifth", Ribbon(10, 4), {7, 7}, {}, 0},
+      // No strip of four winds round one vertex: one fan of all six.
+      {"hexagon", Hexagon(), {}, {8}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<StoreMesh> mesh(c.mesh);
+    CStripMesh strips;
+    ASSERT_EQ(strips.BuildFromTriangles(&mesh->store), S_OK);
+    EXPECT_EQ(PartLengths(strips, 0), c.strips);
+    EXPECT_EQ(PartLengths(strips, 2), c.fans);
+    EXPECT_EQ(PartVertices(strips, 4).size(), 3 * c.singles);
+    EXPECT_EQ(static_cast<size_t>(strips.GetTriangleTotal()), mesh->t.size());
+    std::multiset<Face> expected;
+    for (const CSurfaceTriangle* t : mesh->t)
+      expected.insert(Normalised({P{t->p0->x, t->p0->y, t->p0->z}, P{t->p1->x, t->p1->y, t->p1->z},
+                                  P{t->p2->x, t->p2->y, t->p2->z}}));
+    EXPECT_EQ(Decode(strips), expected);
+  }
 }
 
 TEST(StripMesh, PartsAreFilledAndReadWithTheirTotalsAndBadArgumentsAreRefused) {

@@ -10,6 +10,7 @@
 #include "dataserver/render3d/core/SceneSetup.h"
 #include "dataserver/render3d/device/tests/DeviceTestSupport.h"
 #include "dataserver/render3d/stages/SurfaceSet.h"
+#include "dataserver/render3d/testing/FakeMemoryStatus.h"
 #include "dataserver/render3d/testing/VolumePhantom.h"
 
 using namespace yrel::testing;
@@ -113,4 +114,36 @@ TEST_F(SurfaceSetPictureTest, AThinnedBallKeepsItsRadiusAndShowsAsADiscOfItsProj
     EXPECT_EQ(At(static_cast<int>(cx + radius + 3), static_cast<int>(cy)), kBackground);
     EXPECT_EQ(At(2, 2), kBackground);
   }
+}
+
+TEST_F(SurfaceSetPictureTest, TooLittleMemoryDrawsWithoutDisplayListsTheSamePicture) {
+  VolumePhantom phantom;
+  PhantomChannel ball;
+  ball.radius = 0.3, ball.soft = 3.0;
+  ASSERT_TRUE(phantom.Build(kVolume, kVolume, kVolume, {ball}, kVoxel, kVoxel, kVoxel));
+  settings.SetSurfaceDetailLimit(10000);
+  CSurfaceSet set;
+  ASSERT_EQ(set.BuildFromImage(phantom.Image(), nullptr, settings), S_OK) << RecordedText();
+  set.SetListsEnabled(1);
+  set.SetMemoryStatusReader(&ReportFakePhysicalMemory);
+  std::vector<COLORREF> pictures[2];
+  for (int lists : {1, 0}) {
+    SCOPED_TRACE(lists);
+    g_fakePhysicalMemory = lists ? SIZE_T{1} << 40 : 4096;  // 4 kB: far below four times the mesh
+    set.SetListsEnabled(0);
+    set.SetListsEnabled(1);
+    ASSERT_EQ(set.Draw(device, settings), S_OK) << RecordedText();
+    EXPECT_EQ(set.GetListCount(0) > 0, lists == 1);
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) pictures[lists].push_back(At(x, y));
+  }
+  EXPECT_EQ(set.DeleteDisplayLists(device), S_OK);
+  double cx, cy;
+  Project((kVolume - 1) / 2.0, (kVolume - 1) / 2.0, (kVolume - 1) / 2.0, &cx, &cy);
+  const size_t centre = static_cast<size_t>(cy) * kSize + static_cast<size_t>(cx);
+  EXPECT_NE(pictures[1][centre], kBackground) << "the ball is drawn";
+  EXPECT_NE(pictures[0][centre], kBackground) << "the ball is drawn";
+  int different = 0;
+  for (size_t i = 0; i < pictures[0].size(); ++i) different += pictures[0][i] != pictures[1][i];
+  EXPECT_EQ(different, 0);
 }

@@ -8,11 +8,14 @@
 
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/render3d/stages/SurfaceSet.h"
+#include "dataserver/render3d/testing/FakeMemoryStatus.h"
 #include "dataserver/render3d/testing/FakeRenderDevice.h"
 #include "dataserver/render3d/testing/FakeSurfaceSource.h"
 #include "dataserver/render3d/testing/VolumePhantom.h"
 
 using yrel::testing::FakeRenderDevice;
+using yrel::testing::g_fakePhysicalMemory;
+using yrel::testing::ReportFakePhysicalMemory;
 using yrel::testing::FakeSurfaceSource;
 using yrel::testing::PhantomChannel;
 using yrel::testing::VolumePhantom;
@@ -248,4 +251,67 @@ TEST_F(SurfaceSetTest, DisplayListsAreDeletedOnlyOnTheirThreadAndRebuiltWhenDisa
   EXPECT_EQ(set.DeleteDisplayLists(nullptr), E_INVALIDARG);
   ClearRecordedError();
   device->Release();
+}
+
+namespace {
+
+// The vertex bytes of all the set's meshes, from its queries.
+SIZE_T VertexBytes(const CSurfaceSet& set) {
+  LONG meshes = 0;
+  set.GetMeshCount(&meshes);
+  SIZE_T bytes = 0;
+  for (LONG m = 0; m < meshes; ++m)
+    for (LONG part = 0; part < 6; ++part) {
+      LONG primitives = 0, vertices = 0;
+      set.GetPartInfo(m, part, &primitives, &vertices);
+      bytes += static_cast<SIZE_T>(vertices) * sizeof(StripVertex);
+    }
+  return bytes;
+}
+
+}  // namespace
+
+TEST_F(SurfaceSetTest, DisplayListsAreCompiledOnlyWhenPhysicalMemoryHoldsFourTimesTheMeshes) {
+  CSurfaceSet set;
+  ASSERT_EQ(set.BuildFromImage(Image(), nullptr, Settings(300)), S_OK);
+  set.SetListsEnabled(1);
+  set.SetMemoryStatusReader(&ReportFakePhysicalMemory);
+  const SIZE_T bytes = VertexBytes(set);
+  ASSERT_GT(bytes, 0u);
+  LONG meshes = 0;
+  ASSERT_EQ(set.GetMeshCount(&meshes), S_OK);
+  const struct {
+    SIZE_T memory;
+    bool lists;
+  } cases[] = {{4 * bytes, true}, {4 * bytes - 1, false}, {bytes, false}, {0, false}, {SIZE_T{1} << 40, true}};
+  LONG drawn = -1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.memory);
+    g_fakePhysicalMemory = c.memory;
+    set.SetListsEnabled(0);  // the next draw starts without lists
+    set.SetListsEnabled(1);
+    auto* device = new FakeRenderDevice;
+    ASSERT_EQ(set.Draw(device, Settings(300)), S_OK);
+    const int direct = Count(*device, "DrawTriangleStrips") + Count(*device, "DrawTriangleFans") +
+                       Count(*device, "DrawTriangles");
+    if (c.lists) {
+      EXPECT_GT(Count(*device, "BeginDisplayList"), 0);
+      EXPECT_EQ(Count(*device, "CallDisplayList"), static_cast<int>(device->lists.size()));
+      for (LONG m = 0; m < meshes; ++m) EXPECT_GT(set.GetListCount(m), 0) << "mesh " << m;
+    } else {
+      EXPECT_EQ(Count(*device, "BeginDisplayList"), 0);
+      EXPECT_EQ(Count(*device, "CallDisplayList"), 0);
+      EXPECT_TRUE(device->lists.empty());
+      EXPECT_GT(direct, 0);
+      for (LONG m = 0; m < meshes; ++m) EXPECT_EQ(set.GetListCount(m), 0) << "mesh " << m;
+    }
+    // Either way every triangle of every mesh reaches the device once.
+    EXPECT_EQ(device->triangles, set.GetDrawCount(CSurfaceSet::kTrianglesDrawn));
+    if (drawn >= 0) EXPECT_EQ(device->triangles, drawn);
+    drawn = device->triangles;
+    EXPECT_EQ(set.DeleteDisplayLists(device), S_OK);
+    EXPECT_TRUE(device->lists.empty());
+    device->Release();
+  }
+  EXPECT_GT(drawn, 0);
 }
