@@ -10,9 +10,11 @@
 namespace {
 
 std::mutex g_shownLock;
+// Never destroyed: the host ends from its module's own static destructors,
+// after a function-local set would be gone.
 std::set<CKqvInfoWindow*>& Shown() {
-  static std::set<CKqvInfoWindow*> shown;
-  return shown;
+  static auto* shown = new std::set<CKqvInfoWindow*>;
+  return *shown;
 }
 
 }  // namespace
