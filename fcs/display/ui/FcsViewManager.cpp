@@ -15,8 +15,6 @@
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 
-IMPLEMENT_DYNCREATE(CFcsVbFrameWindow, CFrameWnd)
-
 namespace {
 
 CRuntimeClass* ViewClassOf(int kind) {
@@ -57,7 +55,7 @@ BOOL CFcsViewManager::CreateDisplayFrame(int kind, FrameKind frameKind, CWnd* ow
     made = mdiFrame && child->Create(nullptr, title, WS_CHILD | WS_OVERLAPPEDWINDOW, RECT{0, 0, 640, 480}, mdiFrame,
                                      &context);
   } else {
-    frame = new CFcsVbFrameWindow;
+    frame = new CFrameWnd;
     made = frame->Create(nullptr, title, WS_OVERLAPPEDWINDOW, RECT{0, 0, 640, 480}, owner, nullptr, 0, &context);
   }
   auto* view = made ? dynamic_cast<CFcsView*>(frame->GetDlgItem(AFX_IDW_PANE_FIRST)) : nullptr;

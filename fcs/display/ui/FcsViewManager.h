@@ -17,11 +17,6 @@ class CMDIFrameWnd;
 class IFcsData;
 class IFcsJobStatus;
 
-// The top-level frame of an FCS document window.
-class CFcsVbFrameWindow : public CFrameWnd {
-  DECLARE_DYNCREATE(CFcsVbFrameWindow)
-};
-
 class CFcsViewManager {
  public:
   enum FrameKind { kHostFrame, kMdiChild };
