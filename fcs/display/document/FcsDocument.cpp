@@ -88,6 +88,24 @@ BOOL CFcsDocument::OpenWindow(int kind, BOOL activate) {
   return made;
 }
 
+void CFcsDocument::ReleaseJobs() {
+  if (m_windows.GetFrames().size() > 1 || !m_jobs) return;
+  m_jobs->WaitAll(m_root ? m_root->GetHostJobList() : nullptr);
+}
+
+void CFcsDocument::MakeCurrentDocument() {
+  if (m_root) m_root->MakeCurrentDocument(this);
+}
+
+void CFcsDocument::DetachFrame(CFrameWnd* frame) {
+  // The last view going would delete the document inside the detach.
+  const BOOL autoDelete = m_bAutoDelete;
+  m_bAutoDelete = FALSE;
+  m_windows.DetachFrame(frame);
+  m_bAutoDelete = autoDelete;
+  OnChangedViewList();  // may delete the document
+}
+
 // ---- jobs ----
 
 BOOL CFcsDocument::AttachJob(CFcsJob* job) {

@@ -25,6 +25,7 @@
 #include "fcs/display/data/FcsDataInterface.h"
 #include "fcs/display/data/FcsOptionQuery.h"
 #include "fcs/display/ui/FcsJobStatus.h"
+#include "fcs/display/ui/FcsFrameWindows.h"
 #include "fcs/display/ui/FcsViewManager.h"
 #include "platform/afx/Document.h"
 
@@ -46,7 +47,11 @@ enum FcsDocumentCommand : UINT {
   kFcsCommandStopJob = 8502,
 };
 
-class CFcsDocument : public CDocument, public IFcsOptionQuery, public IFcsRangeTarget, public IFcsJobSource {
+class CFcsDocument : public CDocument,
+                     public IFcsOptionQuery,
+                     public IFcsRangeTarget,
+                     public IFcsJobSource,
+                     public IFcsFrameDocument {
   DECLARE_DYNCREATE(CFcsDocument)
  public:
   CFcsDocument();
@@ -107,6 +112,14 @@ class CFcsDocument : public CDocument, public IFcsOptionQuery, public IFcsRangeT
 
   // ---- the option query chain: the root's options answer ----
   IFcsOptionQuery* GetNext() override;
+
+  // ---- IFcsFrameDocument: what its frames ask ----
+  BOOL AttachFrame(CFrameWnd* frame, int mode) override { return m_windows.AttachFrame(frame, mode); }
+  CWnd* GetCurrentView() override { return m_windows.GetActiveView(); }
+  // When the last frame goes, running jobs stop or pass to the root's list.
+  void ReleaseJobs() override;
+  void DetachFrame(CFrameWnd* frame) override;
+  void MakeCurrentDocument() override;
 
   // ---- IFcsJobSource ----
   IFcsJobStatus* AcquireFirstJobStatus() override;

@@ -7,6 +7,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "fcs/display/data/FcsDataInterface.h"
 #include "fcs/display/data/FcsMessages.h"
+#include "fcs/display/ui/FcsFrameWindows.h"
 #include "fcs/display/ui/FcsPaneViews.h"
 #include "platform/afx/CreateContext.h"
 #include "platform/afx/Document.h"
@@ -50,18 +51,18 @@ BOOL CFcsViewManager::CreateDisplayFrame(int kind, FrameKind frameKind, CWnd* ow
   CFrameWnd* frame = nullptr;
   BOOL made = FALSE;
   if (frameKind == kMdiChild) {
-    auto* child = new CMDIChildWnd;
+    auto* child = mdiFrame ? new CFcsMdiChildWindow : nullptr;
     frame = child;
-    made = mdiFrame && child->Create(nullptr, title, WS_CHILD | WS_OVERLAPPEDWINDOW, RECT{0, 0, 640, 480}, mdiFrame,
-                                     &context);
+    made = child && child->Create(nullptr, title, WS_CHILD | WS_OVERLAPPEDWINDOW, RECT{0, 0, 640, 480}, mdiFrame,
+                                  &context);
   } else {
-    frame = new CFrameWnd;
+    frame = new CFcsVbFrameWindow;
     made = frame->Create(nullptr, title, WS_OVERLAPPEDWINDOW, RECT{0, 0, 640, 480}, owner, nullptr, 0, &context);
   }
+  // A frame whose creation failed was deleted with its window.
   auto* view = made ? dynamic_cast<CFcsView*>(frame->GetDlgItem(AFX_IDW_PANE_FIRST)) : nullptr;
-  if (!made || !view) {
+  if (!view) {
     if (made) frame->DestroyWindow();
-    else delete frame;
     ReportMessage(kMsgCannotCreateView);
     return FALSE;
   }
@@ -70,6 +71,25 @@ BOOL CFcsViewManager::CreateDisplayFrame(int kind, FrameKind frameKind, CWnd* ow
   frame->InitialUpdateFrame(m_document, TRUE);
   m_frames.push_back(frame->GetSafeHwnd());
   return TRUE;
+}
+
+BOOL CFcsViewManager::AttachFrame(CFrameWnd* frame, int mode) {
+  if (!frame || !::IsWindow(frame->GetSafeHwnd()) || !m_document) return FALSE;
+  CCreateContext context;
+  context.m_pNewViewClass = ViewClassOf(mode);
+  context.m_pCurrentDoc = m_document;
+  auto* view = dynamic_cast<CFcsView*>(frame->CreateView(&context));
+  if (!view) return FALSE;
+  view->SetKind(mode);
+  frame->SetActiveView(view, FALSE);
+  return TRUE;
+}
+
+void CFcsViewManager::DetachFrame(CFrameWnd* frame) {
+  if (!frame || !::IsWindow(frame->GetSafeHwnd())) return;
+  CView* view = frame->GetActiveView();
+  frame->SetActiveView(nullptr);
+  if (view && ::IsWindow(view->GetSafeHwnd())) view->DestroyWindow();
 }
 
 std::vector<CFrameWnd*> CFcsViewManager::GetFrames() const {

@@ -39,6 +39,11 @@ class CFcsViewManager {
   // The frames that are still windows, first made first.
   std::vector<CFrameWnd*> GetFrames() const;
   CFcsView* GetFirstView() const;
+  // A frame being made hands itself over: the view of the mode is made in
+  // it. The frame's destruction detaches it: its active view goes and the
+  // view windows are destroyed.
+  BOOL AttachFrame(CFrameWnd* frame, int mode);
+  void DetachFrame(CFrameWnd* frame);
   // The view of the active (else the first) frame whose window exists.
   CFcsView* GetActiveView() const;
 

@@ -20,6 +20,7 @@
 #include "fcs/display/ui/ExportFcsDialog.h"
 #include "fcs/display/ui/FcsJobStatus.h"
 #include "fcs/display/ui/FcsTextExtent.h"
+#include "fcs/display/ui/FcsFrameWindows.h"
 #include "fcs/display/ui/FcsView.h"
 #include "fcs/display/ui/FcsViewManager.h"
 #include "fcs/display/ui/SaveFcsDialog.h"
@@ -38,9 +39,17 @@
 namespace {
 
 // A document whose windows the view manager makes; the test deletes it.
-class PlainDocument : public CDocument {
+class PlainDocument : public CDocument, public IFcsFrameDocument {
  public:
   PlainDocument() { m_bAutoDelete = FALSE; }
+  BOOL AttachFrame(CFrameWnd* frame, int mode) override { return manager && manager->AttachFrame(frame, mode); }
+  CWnd* GetCurrentView() override { return manager ? manager->GetActiveView() : nullptr; }
+  void ReleaseJobs() override {}
+  void DetachFrame(CFrameWnd* frame) override {
+    if (manager) manager->DetachFrame(frame);
+  }
+  void MakeCurrentDocument() override {}
+  CFcsViewManager* manager = nullptr;
 };
 
 class FcsUi : public ::testing::Test {
@@ -51,6 +60,7 @@ class FcsUi : public ::testing::Test {
     profile = std::string("CorvistoUi-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     app.m_pszProfileName = profile.c_str();
     windows.Attach(&document, &data);
+    document.manager = &windows;
     document.SetTitle("R1");
   }
   void TearDown() override {
@@ -161,6 +171,7 @@ TEST_F(FcsUi, TheViewTimerShowsTheFirstJobsTextsAndProgress) {
   withJob.job = &job;
   CFcsViewManager jobWindows;
   jobWindows.Attach(&withJob, &data);
+  withJob.manager = &jobWindows;
   ASSERT_TRUE(jobWindows.CreateDisplayFrame(kFcsViewCorrelation, CFcsViewManager::kHostFrame));
   CFcsView* view = jobWindows.GetFirstView();
   ASSERT_NE(view, nullptr);
