@@ -77,7 +77,11 @@ BOOL CFcsDocument::OpenWindow(int kind, BOOL activate) {
   }
   if (kind == 0) kind = kFcsViewCorrelation;
   m_bAutoDelete = FALSE;
-  const BOOL made = m_windows.CreateDisplayFrame(kind, CFcsViewManager::kHostFrame, m_root->GetFrameOwner());
+  // One frame per document: a second open shows the mode in it (an
+  // unknown mode is reported by the frame's creation).
+  const BOOL made = m_windows.GetFrames().empty() || kind < kFcsViewCorrelation || kind > kFcsViewDocumentation
+                        ? m_windows.CreateDisplayFrame(kind, CFcsViewManager::kHostFrame, m_root->GetFrameOwner())
+                        : m_windows.SwitchDisplayMode(kind, TRUE, FALSE);
   if (made) {
     RememberViewWindows();
     const std::vector<CFrameWnd*> frames = m_windows.GetFrames();
@@ -89,7 +93,7 @@ BOOL CFcsDocument::OpenWindow(int kind, BOOL activate) {
 }
 
 void CFcsDocument::ReleaseJobs() {
-  if (m_windows.GetFrames().size() > 1 || !m_jobs) return;
+  if (!m_jobs) return;
   m_jobs->WaitAll(m_root ? m_root->GetHostJobList() : nullptr);
 }
 

@@ -65,8 +65,9 @@ class CFcsDocument : public CDocument,
   // The container itself (made when missing; null when memory runs out).
   CFcsData* GetContainer();
 
-  // A display frame of the host-frame kind with a view of the kind (0
-  // means 2); the document becomes the root's current one.
+  // The document's frame (of the host-frame kind) showing the view of the
+  // kind (0 means 2), made on the first open; the document becomes the
+  // root's current one.
   BOOL OpenWindow(int kind, BOOL activate);
   // Whether the document deletes itself when its last window closes.
   void SetAutoDelete(BOOL autoDelete) { m_bAutoDelete = autoDelete; }
@@ -115,8 +116,8 @@ class CFcsDocument : public CDocument,
 
   // ---- IFcsFrameDocument: what its frames ask ----
   BOOL AttachFrame(CFrameWnd* frame, int mode) override { return m_windows.AttachFrame(frame, mode); }
-  CWnd* GetCurrentView() override { return m_windows.GetActiveView(); }
-  // When the last frame goes, running jobs stop or pass to the root's list.
+  CWnd* GetCurrentView() override { return m_windows.GetCurrentView(); }
+  // Running jobs stop or pass to the root's job list.
   void ReleaseJobs() override;
   void DetachFrame(CFrameWnd* frame) override;
   void MakeCurrentDocument() override;
