@@ -19,7 +19,10 @@ BOOL CFcsDocumentWindowTable::Rebuild(CDocTemplate* documents) {
       while (at) {
         CView* view = document->GetNextView(at);
         CFrameWnd* frame = view ? view->GetParentFrame() : nullptr;
-        if (frame && IsWindow(frame->GetSafeHwnd())) entry.frames.push_back(frame->GetSafeHwnd());
+        // Several views share the document's frame.
+        if (frame && IsWindow(frame->GetSafeHwnd()) &&
+            std::find(entry.frames.begin(), entry.frames.end(), frame->GetSafeHwnd()) == entry.frames.end())
+          entry.frames.push_back(frame->GetSafeHwnd());
       }
       m_entries.push_back(std::move(entry));
     }

@@ -28,6 +28,7 @@ inline constexpr DWORD kMsgNoFcsData = kCategoryUserInput | IDS_FCS_NO_FCS_DATA;
 inline constexpr DWORD kMsgNoController = kCategoryInternal | IDS_FCS_NO_CONTROLLER;
 inline constexpr DWORD kMsgDatabaseResource = kCategoryInternal | IDS_FCS_DATABASE_RESOURCE_ERROR;
 inline constexpr DWORD kMsgCannotCreateView = kCategoryInternal | IDS_FCS_CANNOT_CREATE_VIEW;
+inline constexpr DWORD kMsgCannotCreateWindow = 0x14000C9Eu;  // "Unable to create the window."
 inline constexpr DWORD kMsgInvalidViewKind = kCategoryInternal | IDS_FCS_INVALID_VIEW_KIND;
 inline constexpr DWORD kMsgDialogInitFailed = kCategoryInternal | IDS_FCS_DIALOG_INIT_FAILED;
 inline constexpr DWORD kMsgNotADirectoryCreate = (kBoxKindYesNo << 28) | kCategoryUserInput | IDS_FCS_NOT_A_DIRECTORY_CREATE;

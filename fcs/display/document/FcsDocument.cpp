@@ -77,7 +77,11 @@ BOOL CFcsDocument::OpenWindow(int kind, BOOL activate) {
   }
   if (kind == 0) kind = kFcsViewCorrelation;
   m_bAutoDelete = FALSE;
-  const BOOL made = m_windows.CreateDisplayFrame(kind, CFcsViewManager::kHostFrame, m_root->GetFrameOwner());
+  // One frame per document: a second open shows the mode in it (an
+  // unknown mode is reported by the frame's creation).
+  const BOOL made = m_windows.GetFrames().empty() || kind < kFcsViewCorrelation || kind > kFcsViewDocumentation
+                        ? m_windows.CreateDisplayFrame(kind, CFcsViewManager::kHostFrame, m_root->GetFrameOwner())
+                        : m_windows.SwitchDisplayMode(kind, TRUE, FALSE);
   if (made) {
     RememberViewWindows();
     const std::vector<CFrameWnd*> frames = m_windows.GetFrames();
@@ -86,6 +90,24 @@ BOOL CFcsDocument::OpenWindow(int kind, BOOL activate) {
   m_root->MakeCurrentDocument(this);
   if (made) m_bAutoDelete = TRUE;
   return made;
+}
+
+void CFcsDocument::ReleaseJobs() {
+  if (!m_jobs) return;
+  m_jobs->WaitAll(m_root ? m_root->GetHostJobList() : nullptr);
+}
+
+void CFcsDocument::MakeCurrentDocument() {
+  if (m_root) m_root->MakeCurrentDocument(this);
+}
+
+void CFcsDocument::DetachFrame(CFrameWnd* frame) {
+  // The last view going would delete the document inside the detach.
+  const BOOL autoDelete = m_bAutoDelete;
+  m_bAutoDelete = FALSE;
+  m_windows.DetachFrame(frame);
+  m_bAutoDelete = autoDelete;
+  OnChangedViewList();  // may delete the document
 }
 
 // ---- jobs ----

@@ -25,6 +25,7 @@
 #include "fcs/display/data/FcsDataInterface.h"
 #include "fcs/display/data/FcsOptionQuery.h"
 #include "fcs/display/ui/FcsJobStatus.h"
+#include "fcs/display/ui/FcsFrameWindows.h"
 #include "fcs/display/ui/FcsViewManager.h"
 #include "platform/afx/Document.h"
 
@@ -46,7 +47,11 @@ enum FcsDocumentCommand : UINT {
   kFcsCommandStopJob = 8502,
 };
 
-class CFcsDocument : public CDocument, public IFcsOptionQuery, public IFcsRangeTarget, public IFcsJobSource {
+class CFcsDocument : public CDocument,
+                     public IFcsOptionQuery,
+                     public IFcsRangeTarget,
+                     public IFcsJobSource,
+                     public IFcsFrameDocument {
   DECLARE_DYNCREATE(CFcsDocument)
  public:
   CFcsDocument();
@@ -60,8 +65,9 @@ class CFcsDocument : public CDocument, public IFcsOptionQuery, public IFcsRangeT
   // The container itself (made when missing; null when memory runs out).
   CFcsData* GetContainer();
 
-  // A display frame of the host-frame kind with a view of the kind (0
-  // means 2); the document becomes the root's current one.
+  // The document's frame (of the host-frame kind) showing the view of the
+  // kind (0 means 2), made on the first open; the document becomes the
+  // root's current one.
   BOOL OpenWindow(int kind, BOOL activate);
   // Whether the document deletes itself when its last window closes.
   void SetAutoDelete(BOOL autoDelete) { m_bAutoDelete = autoDelete; }
@@ -107,6 +113,14 @@ class CFcsDocument : public CDocument, public IFcsOptionQuery, public IFcsRangeT
 
   // ---- the option query chain: the root's options answer ----
   IFcsOptionQuery* GetNext() override;
+
+  // ---- IFcsFrameDocument: what its frames ask ----
+  BOOL AttachFrame(CFrameWnd* frame, int mode) override { return m_windows.AttachFrame(frame, mode); }
+  CWnd* GetCurrentView() override { return m_windows.GetCurrentView(); }
+  // Running jobs stop or pass to the root's job list.
+  void ReleaseJobs() override;
+  void DetachFrame(CFrameWnd* frame) override;
+  void MakeCurrentDocument() override;
 
   // ---- IFcsJobSource ----
   IFcsJobStatus* AcquireFirstJobStatus() override;

@@ -7,6 +7,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "fcs/display/data/FcsDataInterface.h"
 #include "fcs/display/data/FcsMessages.h"
+#include "fcs/display/ui/FcsFrameWindows.h"
 #include "fcs/display/ui/FcsPaneViews.h"
 #include "platform/afx/CreateContext.h"
 #include "platform/afx/Document.h"
@@ -14,8 +15,6 @@
 #include "platform/afx/MdiFrameWnd.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
-
-IMPLEMENT_DYNCREATE(CFcsVbFrameWindow, CFrameWnd)
 
 namespace {
 
@@ -26,11 +25,6 @@ CRuntimeClass* ViewClassOf(int kind) {
     case kFcsViewCoincidence: return RUNTIME_CLASS(CFcsCoincidenceView);
     default: return RUNTIME_CLASS(CFcsView);
   }
-}
-
-CFcsView* ViewOfFrame(HWND frame) {
-  auto* window = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(frame));
-  return window ? dynamic_cast<CFcsView*>(window->GetActiveView()) : nullptr;
 }
 
 }  // namespace
@@ -52,72 +46,135 @@ BOOL CFcsViewManager::CreateDisplayFrame(int kind, FrameKind frameKind, CWnd* ow
   CFrameWnd* frame = nullptr;
   BOOL made = FALSE;
   if (frameKind == kMdiChild) {
-    auto* child = new CMDIChildWnd;
+    auto* child = mdiFrame ? new CFcsMdiChildWindow : nullptr;
     frame = child;
-    made = mdiFrame && child->Create(nullptr, title, WS_CHILD | WS_OVERLAPPEDWINDOW, RECT{0, 0, 640, 480}, mdiFrame,
-                                     &context);
+    made = child && child->Create(nullptr, title, WS_CHILD | WS_OVERLAPPEDWINDOW, RECT{0, 0, 640, 480}, mdiFrame,
+                                  &context);
   } else {
     frame = new CFcsVbFrameWindow;
     made = frame->Create(nullptr, title, WS_OVERLAPPEDWINDOW, RECT{0, 0, 640, 480}, owner, nullptr, 0, &context);
   }
-  auto* view = made ? dynamic_cast<CFcsView*>(frame->GetDlgItem(AFX_IDW_PANE_FIRST)) : nullptr;
-  if (!made || !view) {
-    if (made) frame->DestroyWindow();
-    else delete frame;
+  // A frame whose creation failed was deleted with its window.
+  if (!made) {
     ReportMessage(kMsgCannotCreateView);
     return FALSE;
   }
-  view->SetKind(kind);
-  frame->SetActiveView(view, FALSE);
+  // Modes without their own view class open in the correlation mode first.
+  if (!SwitchDisplayMode(kind, TRUE, FALSE)) {
+    frame->DestroyWindow();
+    ReportMessage(kMsgCannotCreateView);
+    return FALSE;
+  }
   frame->InitialUpdateFrame(m_document, TRUE);
-  m_frames.push_back(frame->GetSafeHwnd());
+  return TRUE;
+}
+
+BOOL CFcsViewManager::AttachFrame(CFrameWnd* frame, int mode) {
+  if (!frame || !::IsWindow(frame->GetSafeHwnd()) || !m_document) return FALSE;
+  m_frame = frame->GetSafeHwnd();
+  DetachFrame(frame);  // views left from an earlier frame
+  if (SwitchDisplayMode(mode, TRUE, FALSE)) return TRUE;
+  DetachFrame(frame);
+  m_frame = nullptr;
+  return FALSE;
+}
+
+void CFcsViewManager::DetachFrame(CFrameWnd* frame) {
+  if (!frame || !::IsWindow(frame->GetSafeHwnd())) return;
+  frame->SetActiveView(nullptr);
+  for (int mode : {2, 3, 4, 5, 6, 7, 8, 10, 9}) {
+    CFcsView*& view = m_views[mode - kFcsViewCorrelation];
+    if (view && ::IsWindow(view->GetSafeHwnd())) view->DestroyWindow();
+    view = nullptr;
+  }
+  m_mode = kFcsViewNone;
+}
+
+CFcsView* CFcsViewManager::GetView(int mode) const {
+  return mode >= kFcsViewCorrelation && mode <= kFcsViewDocumentation ? m_views[mode - kFcsViewCorrelation] : nullptr;
+}
+
+CFcsView* CFcsViewManager::MakeView(int mode) {
+  CFcsView*& view = m_views[mode - kFcsViewCorrelation];
+  if (view) return view;
+  auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(m_frame));
+  CCreateContext context;
+  context.m_pNewViewClass = ViewClassOf(mode);
+  context.m_pCurrentDoc = m_document;
+  auto* made = frame ? dynamic_cast<CFcsView*>(frame->CreateView(&context, 0)) : nullptr;
+  if (!made) {
+    ReportMessage(kMsgCannotCreateWindow);
+    return nullptr;
+  }
+  // Out of sight until its mode is shown.
+  made->SetKind(mode);
+  ::ShowWindow(made->GetSafeHwnd(), SW_HIDE);
+  ::MoveWindow(made->GetSafeHwnd(), 0, 0, 0, 0, FALSE);
+  made->OnInitialUpdate();
+  view = made;
+  return view;
+}
+
+BOOL CFcsViewManager::SwitchDisplayMode(int mode, BOOL adjustFrame, BOOL keepFocus) {
+  (void)adjustFrame;
+  if (mode == m_mode) return TRUE;
+  auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(m_frame));
+  if (!frame || !::IsWindow(m_frame) || mode < kFcsViewCorrelation || mode > kFcsViewDocumentation) return FALSE;
+  CFcsView* old = GetCurrentView();
+  RECT target{};
+  if (old) {
+    ::GetWindowRect(old->GetSafeHwnd(), &target);
+    ::MapWindowPoints(nullptr, m_frame, reinterpret_cast<POINT*>(&target), 2);
+  } else {
+    frame->RecalcLayout();
+    ::GetClientRect(m_frame, &target);
+  }
+  std::vector<int> needed{mode};
+  if (mode == kFcsViewCorrelation) needed = {kFcsViewCorrelation, kFcsViewDocumentation, kFcsViewPreview};
+  if (mode == kFcsViewPreview) {
+    if (!old) return FALSE;
+    needed = {kFcsViewDocumentation, kFcsViewPreview};
+  }
+  for (int each : needed)
+    if (!MakeView(each)) return FALSE;
+  CFcsView* view = GetView(mode);
+  if (old) ::SetWindowLongPtrA(old->GetSafeHwnd(), GWLP_ID, 0);
+  m_mode = mode;
+  frame->SetActiveView(view);
+  ::SetWindowLongPtrA(view->GetSafeHwnd(), GWLP_ID, AFX_IDW_PANE_FIRST);
+  ::SetWindowPos(view->GetSafeHwnd(), nullptr, target.left, target.top, target.right - target.left,
+                 target.bottom - target.top, SWP_NOZORDER | SWP_SHOWWINDOW);
+  if (!keepFocus) ::SetFocus(view->GetSafeHwnd());
+  if (old) ::ShowWindow(old->GetSafeHwnd(), SW_HIDE);
+  frame->RecalcLayout();
   return TRUE;
 }
 
 std::vector<CFrameWnd*> CFcsViewManager::GetFrames() const {
   std::vector<CFrameWnd*> frames;
-  for (HWND frame : m_frames)
-    if (IsWindow(frame))
-      if (auto* window = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(frame))) frames.push_back(window);
+  if (::IsWindow(m_frame))
+    if (auto* window = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(m_frame))) frames.push_back(window);
   return frames;
 }
 
-CFcsView* CFcsViewManager::GetFirstView() const {
-  for (HWND frame : m_frames)
-    if (IsWindow(frame))
-      if (CFcsView* view = ViewOfFrame(frame)) return view;
-  return nullptr;
-}
-
-CFcsView* CFcsViewManager::GetActiveView() const {
-  HWND active = GetActiveWindow();
-  for (HWND frame : m_frames)
-    if (IsWindow(frame) && (frame == active || IsChild(frame, active)))
-      if (CFcsView* view = ViewOfFrame(frame)) return view;
-  return GetFirstView();
-}
-
 int CFcsViewManager::UpdateMeasurement(IFcsJobStatus* job) {
-  CFcsView* view = GetActiveView();
+  CFcsView* view = GetCurrentView();
   return view && IsWindow(view->GetSafeHwnd()) ? view->UpdateMeasurement(job) : 0;
 }
 
 void CFcsViewManager::ShowDiagrams(BOOL countRate, BOOL correlation, BOOL countRateHistogram,
                                    BOOL pulseDensityHistogram) {
-  if (CFcsView* view = GetFirstView()) view->ShowDiagrams(countRate, correlation, countRateHistogram, pulseDensityHistogram);
+  if (CFcsView* view = GetView(kFcsViewCorrelation))
+    view->ShowDiagrams(countRate, correlation, countRateHistogram, pulseDensityHistogram);
 }
 
 void CFcsViewManager::RefreshProgressDisplay() {
-  for (HWND frame : m_frames)
-    if (IsWindow(frame))
-      if (CFcsView* view = ViewOfFrame(frame)) view->OnJobTimer();
+  if (CFcsView* view = GetCurrentView(); view && IsWindow(view->GetSafeHwnd())) view->OnJobTimer();
 }
 
 CFcsView* CFcsViewManager::GetDiagramWindow() const {
-  for (HWND frame : m_frames)
-    if (IsWindow(frame))
-      if (CFcsView* view = ViewOfFrame(frame); view && view->GetKind() == kFcsViewDiagrams) return view;
-  return GetFirstView();
+  if (CFcsView* diagrams = GetView(kFcsViewDiagrams)) return diagrams;
+  return GetCurrentView();
 }
 
 BOOL CFcsViewManager::BeginPrint(const char* pdfPath) {
@@ -180,7 +237,6 @@ BOOL CFcsViewManager::EndPrint() {
 }
 
 void CFcsViewManager::DestroyWindows() {
-  for (HWND frame : m_frames)
-    if (IsWindow(frame)) DestroyWindow(frame);
-  m_frames.clear();
+  if (IsWindow(m_frame)) DestroyWindow(m_frame);
+  m_frame = nullptr;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// CFcsViewManager: the window set of one FCS document: its display frames
-// (a top-level frame of the host-frame kind, or an MDI child of a given MDI
-// frame), each with a view of one display kind (2 to 10), the progress
+// CFcsViewManager: the window set of one FCS document: its one display
+// frame (a top-level frame of the host-frame kind, or an MDI child of a
+// given MDI frame) with one view per display mode (2 to 10), made on first
+// use and shown one at a time, the progress
 // display of the document's first job, the diagram window that marks the
 // selection ranges, and printing of single results into a PDF file.
 //
@@ -16,11 +17,6 @@ class CDocument;
 class CMDIFrameWnd;
 class IFcsData;
 class IFcsJobStatus;
-
-// The top-level frame of an FCS document window.
-class CFcsVbFrameWindow : public CFrameWnd {
-  DECLARE_DYNCREATE(CFcsVbFrameWindow)
-};
 
 class CFcsViewManager {
  public:
@@ -37,15 +33,25 @@ class CFcsViewManager {
     m_data = data;
   }
 
-  // A new display frame with a view of the kind; "Invalid parameter for
-  // create image window!" for another kind, "Can not create the new view
-  // window." when the window cannot be made. An MDI child needs its frame.
+  // The document's frame, showing the view of the mode; "Invalid parameter
+  // for create image window!" for another mode, "Can not create the new
+  // view window." when the window cannot be made. An MDI child needs its
+  // frame.
   BOOL CreateDisplayFrame(int kind, FrameKind frameKind, CWnd* owner = nullptr, CMDIFrameWnd* mdiFrame = nullptr);
-  // The frames that are still windows, first made first.
+  // The frame when it is a window (none or one).
   std::vector<CFrameWnd*> GetFrames() const;
-  CFcsView* GetFirstView() const;
-  // The view of the active (else the first) frame whose window exists.
-  CFcsView* GetActiveView() const;
+  // A frame being made hands itself over and opens in the mode. Its
+  // destruction detaches it: no active view, the view windows destroyed.
+  BOOL AttachFrame(CFrameWnd* frame, int mode);
+  void DetachFrame(CFrameWnd* frame);
+  // Shows the view of the mode, making it first ("Unable to create the
+  // window." when that fails). The preview needs a view shown before it;
+  // the correlation mode also makes the notes and preview views, hidden.
+  BOOL SwitchDisplayMode(int mode, BOOL adjustFrame, BOOL keepFocus);
+  int GetCurrentMode() const { return m_mode; }
+  // The view of the mode once made; null before.
+  CFcsView* GetView(int mode) const;
+  CFcsView* GetCurrentView() const { return GetView(m_mode); }
 
   // The active view's measurement update for the job (none at the end of
   // a run); 0 without an active view.
@@ -74,7 +80,11 @@ class CFcsViewManager {
  private:
   CDocument* m_document = nullptr;
   IFcsData* m_data = nullptr;
-  std::vector<HWND> m_frames;
+  CFcsView* MakeView(int mode);
+
+  HWND m_frame = nullptr;
+  CFcsView* m_views[9] = {};  // modes 2..10; windows of the frame
+  int m_mode = 0;
   HDC m_printer = nullptr;
   int m_pages = 0;
 };

@@ -115,8 +115,8 @@ TEST_F(FcsDocumentTest, AWorkerChangesTheTitleOnlyThroughTheMainThreadsCommand) 
   document->SetTitle("R1");
   ASSERT_TRUE(document->OpenWindow(0, FALSE));
   EXPECT_EQ(host.current, document);
-  ASSERT_NE(document->WindowSet().GetFirstView(), nullptr);
-  EXPECT_EQ(document->WindowSet().GetFirstView()->GetKind(), kFcsViewCorrelation);
+  ASSERT_NE(document->WindowSet().GetCurrentView(), nullptr);
+  EXPECT_EQ(document->WindowSet().GetCurrentView()->GetKind(), kFcsViewCorrelation);
   std::thread worker([this] { document->SetModifiedFlag(TRUE); });
   worker.join();
   EXPECT_TRUE(document->IsModified());
@@ -282,7 +282,7 @@ TEST_F(FcsDocumentTest, TheAutomationObjectReachesParametersReusesAndClosesOnce)
 
 TEST_F(FcsDocumentTest, TheFirstJobsProgressDisplayReachesTheViewsAndLeavesWithTheJob) {
   ASSERT_TRUE(document->OpenWindow(2, FALSE));
-  CFcsView* view = document->WindowSet().GetFirstView();
+  CFcsView* view = document->WindowSet().GetCurrentView();
   ASSERT_NE(view, nullptr);
   EXPECT_FALSE(document->HasJobs());
   EXPECT_EQ(document->GetFirstJob(TRUE), nullptr);
@@ -423,8 +423,22 @@ TEST_F(FcsDocumentTest, TheCloseCommandClosesTheWindowAndWithItTheDocument) {
 }
 
 TEST_F(FcsDocumentTest, ViewsOfEveryKindOpenAndAnUnknownKindIsReported) {
-  for (int kind = 2; kind <= 10; ++kind) ASSERT_TRUE(document->OpenWindow(kind, FALSE)) << kind;
-  EXPECT_EQ(document->WindowSet().GetFrames().size(), 9u);
+  std::vector<CFcsView*> views;
+  for (int kind = 2; kind <= 10; ++kind) {
+    ASSERT_TRUE(document->OpenWindow(kind, FALSE)) << kind;
+    CFcsView* view = document->WindowSet().GetCurrentView();
+    ASSERT_NE(view, nullptr) << kind;
+    EXPECT_EQ(view->GetKind(), kind);
+    EXPECT_TRUE(IsWindowVisible(view->GetSafeHwnd())) << kind;
+    views.push_back(view);
+  }
+  EXPECT_EQ(document->WindowSet().GetFrames().size(), 1u) << "one frame per document";
+  for (int kind = 2; kind <= 10; ++kind) {
+    ASSERT_TRUE(document->OpenWindow(kind, FALSE));
+    EXPECT_EQ(document->WindowSet().GetCurrentView(), views[kind - 2]) << "each mode's view is made once";
+    for (int other = 2; other <= 10; ++other)
+      if (other != kind) EXPECT_FALSE(IsWindowVisible(views[other - 2]->GetSafeHwnd())) << kind << " " << other;
+  }
   EXPECT_FALSE(document->OpenWindow(11, FALSE));
   const std::vector<std::string> texts = BoxTexts();
   ASSERT_EQ(texts.size(), 1u);

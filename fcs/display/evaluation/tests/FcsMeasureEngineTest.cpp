@@ -190,6 +190,15 @@ TEST_F(FcsMeasureEngineTest, AMeasurementIsFittedAsItRunsAndGivesBackEachChamber
   ASSERT_NE(document, nullptr);
   EXPECT_STREQ(static_cast<const char*>(document->GetTitle()), "Two chambers *");
   EXPECT_FALSE(document->m_methodDevelopment);
+  // The measured document is shown in one frame of its own, in the correlation mode.
+  const std::vector<CFrameWnd*> frames = document->WindowSet().GetFrames();
+  ASSERT_EQ(frames.size(), 1u);
+  auto* frame = dynamic_cast<CFcsVbFrameWindow*>(frames[0]);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetFcsDocument(), static_cast<IFcsFrameDocument*>(document));
+  EXPECT_NE(frame->GetTimerId(), 0u);
+  EXPECT_EQ(document->WindowSet().GetCurrentMode(), kFcsViewCorrelation);
+  EXPECT_EQ(frame->GetActiveView(), document->WindowSet().GetCurrentView());
   bool sawRunning = false, sawTimeLeft = false;
   for (int i = 0; i < 9000 && !engine->IsDone(); ++i) {
     DrainMessages();

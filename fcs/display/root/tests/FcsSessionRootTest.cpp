@@ -237,7 +237,7 @@ TEST_F(FcsSessionRootTest, TheDocumentsRoutedCommandsReachTheDocumentManager) {
 TEST_F(FcsSessionRootTest, ChangingTheWriteToMethodFlagPostsItsCommandToEveryDocumentsViews) {
   CFcsDocument* document = root->CreateDocument();
   ASSERT_TRUE(document->OpenWindow(3, FALSE));
-  HWND view = document->WindowSet().GetFirstView()->GetSafeHwnd();
+  HWND view = document->WindowSet().GetCurrentView()->GetSafeHwnd();
   Drain();
   root->AllowWriteToMethod(TRUE);
   MSG msg{};

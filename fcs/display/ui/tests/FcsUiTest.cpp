@@ -20,6 +20,7 @@
 #include "fcs/display/ui/ExportFcsDialog.h"
 #include "fcs/display/ui/FcsJobStatus.h"
 #include "fcs/display/ui/FcsTextExtent.h"
+#include "fcs/display/ui/FcsFrameWindows.h"
 #include "fcs/display/ui/FcsView.h"
 #include "fcs/display/ui/FcsViewManager.h"
 #include "fcs/display/ui/SaveFcsDialog.h"
@@ -38,9 +39,17 @@
 namespace {
 
 // A document whose windows the view manager makes; the test deletes it.
-class PlainDocument : public CDocument {
+class PlainDocument : public CDocument, public IFcsFrameDocument {
  public:
   PlainDocument() { m_bAutoDelete = FALSE; }
+  BOOL AttachFrame(CFrameWnd* frame, int mode) override { return manager && manager->AttachFrame(frame, mode); }
+  CWnd* GetCurrentView() override { return manager ? manager->GetCurrentView() : nullptr; }
+  void ReleaseJobs() override {}
+  void DetachFrame(CFrameWnd* frame) override {
+    if (manager) manager->DetachFrame(frame);
+  }
+  void MakeCurrentDocument() override {}
+  CFcsViewManager* manager = nullptr;
 };
 
 class FcsUi : public ::testing::Test {
@@ -51,6 +60,7 @@ class FcsUi : public ::testing::Test {
     profile = std::string("CorvistoUi-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     app.m_pszProfileName = profile.c_str();
     windows.Attach(&document, &data);
+    document.manager = &windows;
     document.SetTitle("R1");
   }
   void TearDown() override {
@@ -86,16 +96,50 @@ TEST_F(FcsUi, EveryDialogScriptOfTheServerReads) {
     EXPECT_NE(yrel::platform::FindDialogResource(AfxGetResourceHandle(), MAKEINTRESOURCEA(id)), nullptr) << id;
 }
 
-TEST_F(FcsUi, AFrameOfEitherKindHoldsAViewOfItsKind) {
+TEST_F(FcsUi, TheDocumentsOneFrameShowsOneViewPerModeMadeOnce) {
   ASSERT_TRUE(windows.CreateDisplayFrame(kFcsViewFit, CFcsViewManager::kHostFrame));
-  ASSERT_TRUE(windows.CreateDisplayFrame(kFcsViewDocumentation, CFcsViewManager::kHostFrame));
-  ASSERT_EQ(windows.GetFrames().size(), 2u);
-  EXPECT_EQ(windows.GetFirstView()->GetKind(), kFcsViewFit);
-  EXPECT_EQ(windows.GetFirstView()->GetDocument(), &document);
-  EXPECT_EQ(windows.GetDiagramWindow(), windows.GetFirstView()) << "no diagrams view: the first one";
+  ASSERT_EQ(windows.GetFrames().size(), 1u);
+  CFrameWnd* frame = windows.GetFrames()[0];
+  EXPECT_EQ(windows.GetCurrentMode(), kFcsViewFit);
+  CFcsView* fit = windows.GetCurrentView();
+  ASSERT_NE(fit, nullptr);
+  EXPECT_EQ(fit->GetKind(), kFcsViewFit);
+  EXPECT_EQ(fit->GetDocument(), &document);
+  EXPECT_EQ(frame->GetActiveView(), fit);
+  EXPECT_EQ(windows.GetDiagramWindow(), fit) << "no diagrams view: the current one";
   char title[64] = {};
-  GetWindowTextA(windows.GetFrames()[0]->GetSafeHwnd(), title, sizeof title);
+  GetWindowTextA(frame->GetSafeHwnd(), title, sizeof title);
   EXPECT_NE(std::string(title).find("R1"), std::string::npos) << title;
+  EXPECT_EQ(windows.GetView(kFcsViewPreview), nullptr);
+
+  // The correlation mode makes the notes and preview views, out of sight.
+  ASSERT_TRUE(windows.SwitchDisplayMode(kFcsViewCorrelation, TRUE, FALSE));
+  CFcsView* correlation = windows.GetCurrentView();
+  ASSERT_NE(correlation, nullptr);
+  EXPECT_TRUE(IsWindowVisible(correlation->GetSafeHwnd()));
+  EXPECT_FALSE(IsWindowVisible(fit->GetSafeHwnd()));
+  EXPECT_EQ(GetDlgCtrlID(correlation->GetSafeHwnd()), AFX_IDW_PANE_FIRST);
+  EXPECT_EQ(GetDlgCtrlID(fit->GetSafeHwnd()), 0);
+  for (int mode : {kFcsViewDocumentation, kFcsViewPreview}) {
+    ASSERT_NE(windows.GetView(mode), nullptr) << mode;
+    EXPECT_FALSE(IsWindowVisible(windows.GetView(mode)->GetSafeHwnd())) << mode;
+    EXPECT_EQ(windows.GetView(mode)->GetKind(), mode);
+  }
+  RECT shown{}, before{};
+  GetWindowRect(correlation->GetSafeHwnd(), &before);
+  EXPECT_TRUE(windows.SwitchDisplayMode(kFcsViewCorrelation, TRUE, FALSE)) << "already there";
+  EXPECT_EQ(windows.GetCurrentView(), correlation);
+
+  // Back to a mode shown before: the same view, in the place of the last.
+  ASSERT_TRUE(windows.SwitchDisplayMode(kFcsViewFit, TRUE, FALSE));
+  EXPECT_EQ(windows.GetCurrentView(), fit);
+  GetWindowRect(fit->GetSafeHwnd(), &shown);
+  EXPECT_EQ(shown.right - shown.left, before.right - before.left);
+  EXPECT_EQ(shown.bottom - shown.top, before.bottom - before.top);
+  EXPECT_FALSE(windows.SwitchDisplayMode(1, TRUE, FALSE));
+  EXPECT_FALSE(windows.SwitchDisplayMode(11, TRUE, FALSE));
+  EXPECT_EQ(windows.GetCurrentMode(), kFcsViewFit);
+
   EXPECT_FALSE(windows.CreateDisplayFrame(kFcsViewCorrelation, CFcsViewManager::kMdiChild))
       << "an MDI child needs its frame";
   EXPECT_FALSE(windows.CreateDisplayFrame(1, CFcsViewManager::kHostFrame));
@@ -105,12 +149,23 @@ TEST_F(FcsUi, AFrameOfEitherKindHoldsAViewOfItsKind) {
   EXPECT_NE(texts[1].find("Invalid parameter for create image window!"), std::string::npos) << texts[1];
   windows.DestroyWindows();
   EXPECT_TRUE(windows.GetFrames().empty());
-  EXPECT_EQ(windows.GetFirstView(), nullptr);
+  EXPECT_EQ(windows.GetCurrentView(), nullptr);
+  EXPECT_EQ(windows.GetView(kFcsViewCorrelation), nullptr) << "the views went with the frame";
+}
+
+TEST_F(FcsUi, APreviewNeedsAViewShownBeforeIt) {
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "R1", WS_OVERLAPPEDWINDOW, RECT{0, 0, 400, 300}));
+  EXPECT_FALSE(windows.AttachFrame(frame, kFcsViewPreview));
+  EXPECT_EQ(windows.GetView(kFcsViewPreview), nullptr);
+  EXPECT_EQ(windows.GetCurrentMode(), kFcsViewNone);
+  EXPECT_TRUE(windows.GetFrames().empty()) << "a failed attach forgets the frame";
+  frame->DestroyWindow();
 }
 
 TEST_F(FcsUi, TheCorrelationViewShowsItsDiagramsAsTold) {
   ASSERT_TRUE(windows.CreateDisplayFrame(kFcsViewCorrelation, CFcsViewManager::kHostFrame));
-  CFcsView* view = windows.GetFirstView();
+  CFcsView* view = windows.GetCurrentView();
   EXPECT_TRUE(view->IsDiagramShown(0));
   EXPECT_FALSE(view->IsDiagramShown(2));
   windows.ShowDiagrams(FALSE, TRUE, TRUE, FALSE);
@@ -161,8 +216,9 @@ TEST_F(FcsUi, TheViewTimerShowsTheFirstJobsTextsAndProgress) {
   withJob.job = &job;
   CFcsViewManager jobWindows;
   jobWindows.Attach(&withJob, &data);
+  withJob.manager = &jobWindows;
   ASSERT_TRUE(jobWindows.CreateDisplayFrame(kFcsViewCorrelation, CFcsViewManager::kHostFrame));
-  CFcsView* view = jobWindows.GetFirstView();
+  CFcsView* view = jobWindows.GetCurrentView();
   ASSERT_NE(view, nullptr);
   struct Case {
     double progress;
