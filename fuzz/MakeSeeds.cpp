@@ -59,6 +59,8 @@
 #include "dataserver/toolbars/tools/RoiListFile.h"
 #include "dataserver/toolbars/tools/SpectralDcvParameters.h"
 #include "platform/base/PathLayer.h"
+#include "platform/base/ProgramFolder.h"
+#include "automation/dialogs/ServicePassword.h"
 #include "platform/com/testing/CountedDispatch.h"
 #include "platform/vba/Apc.h"
 #include "platform/instrument/InstrumentFiles.h"
@@ -1103,6 +1105,25 @@ void ColocalisationFiles() {
   Seed("colocalisation_file", "mask", FormatColocalisationParameters(p));
 }
 
+// The service password's settings file as its writer keeps it, and with a
+// Windows line end.
+void ServicePasswords() {
+  const std::string path = yrel::platform::ProgramFolder() + "/bin/ServicePassword";
+  const struct {
+    const char* password;
+    const char* name;
+    const char* crlf;
+  } passwords[] = {{"Kestrel", "delivered", "delivered_crlf"}, {"Grünspan", "umlaut", "umlaut_crlf"}};
+  for (const auto& p : passwords) {
+    if (!kqv::SetServicePassword(p.password)) continue;
+    Bytes text = ReadAll(path);
+    Seed("service_password", p.name, text);
+    if (!text.empty() && text.back() == '\n') text.insert(text.end() - 1, '\r');
+    Seed("service_password", p.crlf, text);
+  }
+  fs::remove(path);
+}
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: fuzz_seeds <folder> <source tree>\n");
@@ -1149,6 +1170,7 @@ int main(int argc, char** argv) {
   MacroSources();
   DisplayBlocks();
   ColocalisationFiles();
+  ServicePasswords();
   CoUninitialize();
   for (const char* target : {"native_image", "scan_info", "lzw", "ui_configuration", "overlay", "parameter_archive", "resource_script",
                              "bitmap_file", "compound_file", "photon_words", "bmp_file", "gif_file",
@@ -1158,7 +1180,7 @@ int main(int argc, char** argv) {
                              "render_property", "message_texts", "render_series", "topo_series", "roi_list", "unmixing_file",
                              "ion_calibration", "pinhole_position", "light_text", "read_back_blocks", "image_grab",
                              "bitmap_import", "fcs_data_file", "jcamp_file", "fcs_raw_file", "basic_parser",
-                             "vba_project", "display_blocks", "palette_file", "colocalisation_file"})
+                             "vba_project", "display_blocks", "palette_file", "colocalisation_file", "service_password"})
     if (!fs::exists(g_root / target) || fs::is_empty(g_root / target)) {
       std::fprintf(stderr, "fuzz_seeds: no seed for %s\n", target);
       return 1;

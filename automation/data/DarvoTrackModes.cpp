@@ -439,7 +439,7 @@ BOOL CDarvoTrack::CheckNddBeamSplitters(BOOL firstPair) {
   CDarvoSite* site = Site();
   if (!site) return FALSE;
   const CString splitter = SplitterName(firstPair ? 21 : 19);
-  const LONG channels[2] = {firstPair ? 20L : 19L, firstPair ? 21L : 22L};
+  const LONG channels[2] = {firstPair ? 20 : 19, firstPair ? 21 : 22};
   CKetraFilterSets& wheels = site->GetHardware().FilterSets();
   CDarvoBeamSplitter beam;
   if (!beam.Attach(owner_, GetBeamSplitterByName(splitter)) || !wheels.Select(splitter)) return FALSE;

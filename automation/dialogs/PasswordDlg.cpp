@@ -52,7 +52,9 @@ void CPasswordDlg::OnOkButton() {
     EndDialog(IDOK);
     return;
   }
-  ShowErrorMessage(kIncorrect);
+  const std::string& fault = kqv::ServicePasswordFileError();
+  const std::string message = fault.empty() ? std::string(kIncorrect) : "\n\r" + fault + "\n\r";
+  ShowErrorMessage(message.c_str());
 }
 
 void CPasswordDlg::OnDontAskAgain() { ReadControls(); }

@@ -47,15 +47,78 @@ std::string Hash(const std::string& salt, const std::string& text) {
 
 std::string SettingsFile() { return yrel::platform::ProgramFolder() + "/bin/ServicePassword"; }
 
+constexpr size_t kSaltDigits = 32;
+constexpr size_t kHashDigits = 64;
+constexpr std::streamsize kLongestFile = 256;
+
+std::string fileError;
+
+bool IsHex(const std::string& text, size_t digits) {
+  return text.size() == digits &&
+         std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 // The stored salt and hash; the delivered password's when there is no file.
-void Stored(std::string* salt, std::string* hash) {
-  std::ifstream in(SettingsFile());
-  if (in && (in >> *salt >> *hash) && !salt->empty() && hash->size() == 64) return;
-  *salt = kDefaultSalt;
-  *hash = Hash(kDefaultSalt, "Kestrel");
+// False with fileError set when the file is there but unusable.
+bool Stored(std::string* salt, std::string* hash) {
+  fileError.clear();
+  const std::string path = SettingsFile();
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (status.type() == std::filesystem::file_type::not_found) {
+    *salt = kDefaultSalt;
+    *hash = Hash(kDefaultSalt, "Kestrel");
+    return true;
+  }
+  std::string reason;
+  if (error) {
+    reason = error.message();
+  } else if (status.type() != std::filesystem::file_type::regular) {
+    reason = "it is not a file";
+  } else {
+    std::ifstream in(path, std::ios::binary);
+    std::string text(kLongestFile + 1, '\0');
+    if (!in) {
+      reason = "it cannot be opened";
+    } else {
+      in.read(text.data(), kLongestFile + 1);
+      text.resize(static_cast<size_t>(in.gcount()));
+      if (in.bad()) reason = "it cannot be read";
+      else if (in.gcount() > kLongestFile) reason = "it is too long";
+      else if (ParseServicePasswordFile(text, salt, hash, &reason)) return true;
+    }
+  }
+  salt->clear();
+  hash->clear();
+  fileError = "The service password file \"" + path + "\" is unusable: " + reason + ".";
+  return false;
 }
 
 }  // namespace
+
+bool ParseServicePasswordFile(const std::string& text, std::string* salt, std::string* hash, std::string* error) {
+  salt->clear();
+  hash->clear();
+  std::string body = text;
+  if (!body.empty() && body.back() == '\n') body.pop_back();
+  if (!body.empty() && body.back() == '\r') body.pop_back();
+  const size_t space = body.find(' ');
+  const std::string first = body.substr(0, space);
+  const std::string second = space == std::string::npos ? std::string() : body.substr(space + 1);
+  if (body.empty()) *error = "it is empty";
+  else if (space == std::string::npos) *error = "it holds no hash after the salt";
+  else if (!IsHex(first, kSaltDigits)) *error = "its salt is not 32 hexadecimal digits";
+  else if (!IsHex(second, kHashDigits)) *error = "its hash is not 64 hexadecimal digits";
+  else {
+    *salt = first;
+    *hash = second;
+    error->clear();
+    return true;
+  }
+  return false;
+}
+
+const std::string& ServicePasswordFileError() { return fileError; }
 
 bool SetServicePassword(const std::string& text) {
   std::random_device random;
@@ -69,7 +132,7 @@ bool SetServicePassword(const std::string& text) {
 
 bool CheckServicePassword(const std::string& entry) {
   std::string salt, hash;
-  Stored(&salt, &hash);
+  if (!Stored(&salt, &hash)) return false;
   const std::string given = Hash(salt, entry);
   // Every character is compared, so the time taken tells nothing of the text.
   unsigned difference = static_cast<unsigned>(given.size() ^ hash.size());

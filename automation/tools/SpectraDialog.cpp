@@ -8,6 +8,7 @@
 #include "automation/tools/Tools.h"
 #include "platform/win/Controls.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/gdi/WinGdi.h"
 
 CSpectraDialog::CSpectraDialog(HWND parent, CDarvoRecording* recording, std::function<void()> onGone)
     : CKqvNonModalDialog(IDD_SPECTRA, parent), recording_(recording), onGone_(std::move(onGone)) {
@@ -62,6 +63,32 @@ void CSpectraDialog::Fill() {
   ::SendDlgItemMessageA(m_hWnd, IDC_SPECTRA_LIST, LB_RESETCONTENT, 0, 0);
   for (const std::string& line : lines_)
     ::SendDlgItemMessageA(m_hWnd, IDC_SPECTRA_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+}
+
+LRESULT CSpectraDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DRAWITEM) {
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    if (item && item->CtlType == ODT_LISTBOX && item->CtlID == IDC_SPECTRA_LIST) {
+      DrawLine(*item);
+      return TRUE;
+    }
+  }
+  return CKqvNonModalDialog::WindowProc(message, wParam, lParam);
+}
+
+// A line's text in its wavelength's colour, on the highlight when selected.
+void CSpectraDialog::DrawLine(const DRAWITEMSTRUCT& item) const {
+  RECT row = item.rcItem;
+  const bool selected = (item.itemState & ODS_SELECTED) != 0;
+  ::FillRect(item.hDC, &row, ::GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  if (item.itemID >= lines_.size()) return;
+  HFONT font = reinterpret_cast<HFONT>(::SendMessageA(item.hwndItem, WM_GETFONT, 0, 0));
+  HGDIOBJ old = font ? ::SelectObject(item.hDC, font) : nullptr;
+  ::SetBkMode(item.hDC, TRANSPARENT);
+  ::SetTextColor(item.hDC, static_cast<COLORREF>(colours_[item.itemID]));
+  row.left += 2;
+  ::DrawTextA(item.hDC, lines_[item.itemID].c_str(), -1, &row, DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER);
+  if (old) ::SelectObject(item.hDC, old);
 }
 
 void CSpectraDialog::PostNcDestroy() {

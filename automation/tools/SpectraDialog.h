@@ -2,7 +2,8 @@
 // CSpectraDialog: the spectra window (dialog template 162, "Spectra"): the
 // laser lines and the detection ranges of one track of the current
 // recording, the track chosen by its multiplex order, each line with the
-// colour of its wavelength (CTools::ColorFromWavelength).
+// colour of its wavelength (CTools::ColorFromWavelength), its text drawn in
+// that colour.
 //
 // Owner: itself; the tool functions keep a reference, which the window's
 // end clears (onGone) before the object deletes itself. Threads: the host's
@@ -29,9 +30,11 @@ class CSpectraDialog : public CKqvNonModalDialog {
 
  protected:
   void PostNcDestroy() override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   void Fill();
+  void DrawLine(const DRAWITEMSTRUCT& item) const;
 
   CDarvoRecording* recording_;
   LONG order_ = 0;

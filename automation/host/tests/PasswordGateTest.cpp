@@ -2,7 +2,11 @@
 // letter case, a wrong entry answered with the message and the question
 // kept, unlimited tries with a growing wait on the test clock, the grant
 // for the run, the switch that turns the password off, the place kept, and
-// the password kept only as a salted hash in the program folder.
+// the password kept only as a salted hash in the program folder, and a bad
+// settings file refusing every entry with its fault named.
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -174,6 +178,67 @@ TEST_F(PasswordGate, ANewPasswordIsKeptAsASaltedHashAndNeverAsText) {
   second << again.rdbuf();
   EXPECT_NE(second.str(), kept);
   EXPECT_TRUE(kqv::CheckServicePassword("grünspan"));
+}
+
+// A settings file the writer did not write (or that cannot be read) takes no
+// entry, the delivered password neither, and the question names the fault.
+TEST_F(PasswordGate, ABadPasswordFileAcceptsNothingAndSaysWhy) {
+  const std::string path = yrel::testing::TestHome() + "/bin/ServicePassword";
+  ASSERT_TRUE(kqv::SetServicePassword("Kestrel"));
+  std::string good;
+  {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    good = text.str();
+  }
+  ASSERT_EQ(good.size(), 32u + 1 + 64 + 1);
+  auto upper = good;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* reason;
+  } cases[] = {
+      {"empty", "", "it is empty"},
+      {"salt alone", good.substr(0, 32), "it holds no hash after the salt"},
+      {"short salt", good.substr(1), "its salt is not 32 hexadecimal digits"},
+      {"cut hash", good.substr(0, good.size() - 2), "its hash is not 64 hexadecimal digits"},
+      {"upper case", upper, "its salt is not 32 hexadecimal digits"},
+      {"not hex", good.substr(0, 40) + "g" + good.substr(41), "its hash is not 64 hexadecimal digits"},
+      {"two spaces", good.substr(0, 32) + " " + good.substr(32), "its hash is not 64 hexadecimal digits"},
+      {"more after", good + "x", "its hash is not 64 hexadecimal digits"},
+      {"too long", good + std::string(300, ' '), "it is too long"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out << c.text;
+    }
+    kqv::ResetServicePasswordTries();
+    EXPECT_FALSE(Ask({{"Kestrel"}, {"kestrel"}}));
+    EXPECT_EQ(questions, 3) << "the question stays after each refusal";
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0].find(path), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find(c.reason), std::string::npos) << boxes[0];
+    EXPECT_EQ(kqv::ServicePasswordFailures(), 0) << "not the entry's fault";
+  }
+  // A folder in the file's place is no file either.
+  std::remove(path.c_str());
+  std::filesystem::create_directory(path);
+  EXPECT_FALSE(kqv::CheckServicePassword("Kestrel"));
+  EXPECT_NE(kqv::ServicePasswordFileError().find("it is not a file"), std::string::npos);
+  std::filesystem::remove(path);
+  // The writer's file with a Windows line end still holds; no file at all is the delivered password.
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << good.substr(0, good.size() - 1) << "\r\n";
+  }
+  EXPECT_TRUE(kqv::CheckServicePassword("KESTREL"));
+  EXPECT_EQ(kqv::ServicePasswordFileError(), "");
+  std::remove(path.c_str());
+  EXPECT_TRUE(kqv::CheckServicePassword("Kestrel"));
 }
 
 }  // namespace

@@ -7,15 +7,20 @@
 #include "automation/core/SettingsRegistry.h"
 #include <strings.h>
 
+#include <set>
+
 #include "automation/tools/LaserDialog.h"
 #include "automation/data/DarvoRecording.h"
 #include "automation/data/DarvoTrack.h"
+#include "automation/data/DarvoIlluminationChannel.h"
 #include "automation/tools/AOTFSelectDlg.h"
 #include "automation/tools/SpectraDialog.h"
 #include "automation/tools/StageControlDialog.h"
 #include "automation/tools/TilescanCldDlg.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Controls.h"
+#include "platform/win/WindowCapture.h"
+#include "platform/win/gdi/WinGdi.h"
 #include "interfaces/automation/IDarvoChannelColors.h"
 #include "interfaces/automation/IDarvoFluorescenseDatabase.h"
 #include "interfaces/automation/IDarvoMruList.h"
@@ -223,6 +228,61 @@ TEST_F(RootData, TheLaserControlWindowListsTheLasersAndIsMadeOnce) {
   Member(kCloseAllDialogs);
   EXPECT_EQ(kqv->GetTools().GetLaserDialog(), nullptr);
   EXPECT_EQ(Member(kDoPasswordCheckDialog).boolVal, VARIANT_FALSE);
+}
+
+// The window's picture: each line's row holds its text in its own colour
+// and no other line's colour.
+TEST_F(RootData, TheSpectraLinesAreDrawnInTheirColours) {
+  constexpr DISPID kShowSpectraDialog = 106, kSetSpectraDialogDisplayTrack = 107;
+  CTools& tools = kqv->GetTools();
+  ASSERT_TRUE(tools.ResetRecordData());
+  // Every laser line of the first track on, so that lines of several colours are shown.
+  CDarvoRecording& recording = kqv->GetCurrentRecording();
+  BOOL found = FALSE;
+  CDarvoTrack first;
+  ASSERT_TRUE(first.Attach(kqv, recording.GetTrackByMultiplexOrder(0, &found)));
+  for (LONG i = 0; i < first.GetIlluminationChannelCount(); ++i) {
+    CDarvoIlluminationChannel light;
+    if (light.Attach(kqv, first.GetIlluminationChannelByIndex(i))) light.SetAcquire(-1);
+  }
+  ASSERT_EQ(Member(kShowSpectraDialog, {CComVariant(true)}).boolVal, VARIANT_FALSE);
+  Member(kSetSpectraDialogDisplayTrack, {CComVariant(LONG(99))});
+  Member(kSetSpectraDialogDisplayTrack, {CComVariant(LONG(0))});
+  CSpectraDialog* spectra = tools.GetSpectraDialog();
+  ASSERT_TRUE(spectra);
+  const std::vector<LONG>& colours = spectra->Colours();
+  ASSERT_GE(colours.size(), 3u) << "laser lines and a channel";
+  ASSERT_GT(std::set<LONG>(colours.begin(), colours.end()).size(), 1u) << "of several colours";
+  HWND list = GetDlgItem(spectra->m_hWnd, IDC_SPECTRA_LIST);
+  SendMessageA(list, LB_SETCURSEL, WPARAM(-1), 0);
+  UpdateWindow(spectra->m_hWnd);
+  UpdateWindow(list);
+  HBITMAP picture = yrel::platform::win::CaptureWindow(spectra->m_hWnd);
+  ASSERT_TRUE(picture);
+  DIBSECTION section{};
+  GetObjectA(picture, sizeof section, &section);
+  const auto* pixels = static_cast<const uint32_t*>(section.dsBm.bmBits);
+  POINT corner{0, 0};
+  ClientToScreen(list, &corner);
+  ScreenToClient(spectra->m_hWnd, &corner);
+  // Pixels of a COLORREF in a row of the list, counted in the picture.
+  auto count = [&](const RECT& row, LONG colour) {
+    const uint32_t wanted = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    int seen = 0;
+    for (int y = corner.y + row.top; y < corner.y + row.bottom && y < section.dsBm.bmHeight; ++y)
+      for (int x = corner.x + row.left; x < corner.x + row.right && x < section.dsBm.bmWidth; ++x)
+        if ((pixels[size_t(y) * section.dsBm.bmWidth + x] & 0xFFFFFF) == wanted) ++seen;
+    return seen;
+  };
+  for (size_t i = 0; i < colours.size(); ++i) {
+    SCOPED_TRACE(spectra->Lines()[i]);
+    RECT row{};
+    ASSERT_NE(SendMessageA(list, LB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&row)), LB_ERR);
+    EXPECT_GT(count(row, colours[i]), 10) << "the text in its colour";
+    for (size_t j = 0; j < colours.size(); ++j)
+      if (colours[j] != colours[i]) EXPECT_EQ(count(row, colours[j]), 0) << spectra->Lines()[j];
+  }
+  DeleteObject(picture);
 }
 
 TEST_F(RootData, TheSpectraAndLaserLineWindowsAreMadeOnceAndForgottenWhenClosed) {
