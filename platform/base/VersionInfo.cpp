@@ -93,11 +93,17 @@ BOOL GetFileVersionInfoA(LPCSTR fileName, DWORD, DWORD length, LPVOID data) {
   DWORD size = 0;
   const unsigned char* block = module ? BlockOf(module, &size) : nullptr;
   if (block) {
-    memcpy(data, block, size < length ? size : length);
-    if (size > length) {
-      // A cut block keeps only what fits: record the shorter size so queries stay inside it.
-      DWORD kept = length;
-      if (length >= 8) memcpy(static_cast<unsigned char*>(data) + 4, &kept, sizeof kept);
+    const DWORD copied = size < length ? size : length;
+    memcpy(data, block, copied);
+    // The recorded size never claims more than was copied, so queries stay
+    // inside the buffer: a cut block keeps only what fits, and a block that
+    // claims more than its resource holds is read as far as it goes.
+    if (copied >= 8) {
+      const DWORD claimed = ReadDword(static_cast<unsigned char*>(data) + 4);
+      const DWORD kept = claimed < copied ? claimed : copied;
+      memcpy(static_cast<unsigned char*>(data) + 4, &kept, sizeof kept);
+    } else if (copied >= 4) {
+      memset(data, 0, 4);  // too short to be a block
     }
   }
   if (loaded) FreeLibrary(module);
@@ -146,6 +152,8 @@ BOOL VerQueryValueA(LPCVOID blockPointer, LPCSTR subBlock, LPVOID* buffer, PUINT
     const size_t valueLength = ReadDword(block + valueHeader);
     const size_t valueAt = valueHeader + 4;
     if (valueAt + valueLength + 1 > total) break;
+    // A text is handed out only with its terminator inside the block.
+    if (block[valueAt + valueLength] != 0) break;
     std::string key(reinterpret_cast<const char*>(block + keyAt), keyLength);
     if (yrel::platform::EqualNoCaseUtf8(wanted, key)) {
       *buffer = const_cast<unsigned char*>(block + valueAt);
