@@ -1,6 +1,7 @@
 #include "uiroot/root/CommandGroupFactory.h"
 
 #include "uiroot/groups/FcsGroup.h"
+#include "uiroot/groups/detectors/DetectorCommandGroup.h"
 #include "uiroot/groups/file/FileCommandGroup.h"
 #include "uiroot/groups/focus/FocusDriveCommandGroup.h"
 #include "uiroot/groups/image/ImageCommandGroup.h"
@@ -25,7 +26,7 @@ const CGroupFactoryTable& DefaultGroupFactories() {
       {"TimeSeries", GroupHandOver::kNone, &CreateGroup<CTimeSeriesCommandGroup>},
       {"Scan", GroupHandOver::kMicroscope, &CreateGroup<CScanCommandGroup>},
       {"LaserLines", GroupHandOver::kNone, &CreateGroup<CLaserLineCommandGroup>},
-      {"Detectors", GroupHandOver::kNone, nullptr},
+      {"Detectors", GroupHandOver::kNone, &CreateGroup<CDetectorCommandGroup>},
       {"BeamPath", GroupHandOver::kDyeDatabaseThenMicroscope, nullptr},
       {"Maintain", GroupHandOver::kMicroscope, nullptr},
       {"Bleach", GroupHandOver::kNone, nullptr},
