@@ -9,6 +9,7 @@
 #include "uiroot/groups/macro/MacroCommandGroup.h"
 #include "uiroot/groups/microscope/MicroscopeCommandGroup.h"
 #include "uiroot/groups/olddye/OldDyeDatabaseCommandGroup.h"
+#include "uiroot/groups/routinemode/RoutineModeCommandGroup.h"
 #include "uiroot/groups/scan/ScanCommandGroup.h"
 #include "uiroot/groups/stack/StackCommandGroup.h"
 #include "uiroot/groups/timeseries/TimeSeriesCommandGroup.h"
@@ -31,7 +32,7 @@ const CGroupFactoryTable& DefaultGroupFactories() {
       {"Maintain", GroupHandOver::kMicroscope, nullptr},
       {"Bleach", GroupHandOver::kNone, nullptr},
       {"FCS", GroupHandOver::kNone, &CreateGroup<CFcsGroup>},
-      {"RoutineMode", GroupHandOver::kMicroscope, nullptr},
+      {"RoutineMode", GroupHandOver::kMicroscope, &CreateGroup<CRoutineModeCommandGroup>},
       {"OldDyeDatabase", GroupHandOver::kNone, &CreateGroup<COldDyeDatabaseCommandGroup>},
   }};
   return table;
