@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/parameters/OleTracks.h"
@@ -29,6 +30,7 @@ class RoutineModeOnTheInstrument : public HostedInstrument {
     VARIANT_BOOL moved = VARIANT_FALSE;
     EXPECT_TRUE(db && SUCCEEDED(db->MoveIndex(0, &moved))) << "the database file is provided";
     const std::string path = DatabasePath();
+    DeleteRows("SELECT * FROM [Recordings];");  // the methods of earlier tests in this process
     std::vector<LONG> ids;
     double zoom = 1.5;
     for (const std::string& name : names) {
@@ -52,6 +54,14 @@ class RoutineModeOnTheInstrument : public HostedInstrument {
     EXPECT_TRUE(GetGuidedModeDatabasePath(dataPath));
     EXPECT_TRUE(yrel::platform::TranslatePath(dataPath, path));
     return path;
+  }
+  // Rows of the database file taken out by a query.
+  static void DeleteRows(const std::string& sql) {
+    CDaoDatabaseAccess access;
+    ASSERT_TRUE(access.Open(DatabasePath().c_str(), FALSE) && access.OpenRecordset(sql.c_str()) && access.DeleteAll());
+  }
+  static void DeleteMethod(LONG id) {
+    DeleteRows("SELECT * FROM [Recordings] WHERE [IDRecording] = " + std::to_string(id) + ";");
   }
   void ConfigurationLoaded() {
     rootObject->Store().NotifySharedValue(6);
@@ -174,6 +184,26 @@ TEST_F(RoutineModeOnTheInstrument, ThePagesFollowTheChosenMethodAndTheRecordings
   EXPECT_EQ(Page(), 0);
   EXPECT_EQ(Selected("RoutineMode.Method.List"), -1);
   EXPECT_EQ(TextOf("RoutineMode.Method.Current"), "");
+}
+
+TEST_F(RoutineModeOnTheInstrument, AMethodTheHostCannotReuseIsNotMadeCurrentAndThePageStays) {
+  const std::vector<LONG> ids = StoreMethods({"Green", "Red"});
+  ASSERT_EQ(ids.size(), 2u);
+  ASSERT_EQ(Execute("RoutineMode.Method.ButtonList.SelectAll"), S_OK);
+  EXPECT_EQ(TextOf("RoutineMode.Method.Button2"), "Red");
+  // The stored method is gone from the database behind the catalogue's back.
+  DeleteMethod(ids[1]);
+  EXPECT_EQ(Execute("RoutineMode.Method.Button2"), E_FAIL);
+  EXPECT_EQ(Page(), 0);
+  EXPECT_EQ(TextOf("RoutineMode.Method.Current"), "");
+  // The other button's method is reused and the page moves on.
+  ASSERT_EQ(Execute("RoutineMode.Method.Button1"), S_OK);
+  EXPECT_EQ(Page(), 1);
+  EXPECT_EQ(TextOf("RoutineMode.Method.Current"), "Green");
+  // A reload drops the deleted method's button.
+  ConfigurationLoaded();
+  EXPECT_EQ(TextOf("RoutineMode.Method.Button1"), "Green");
+  EXPECT_FALSE(Enabled("RoutineMode.Method.Button2"));
 }
 
 }  // namespace

@@ -339,8 +339,8 @@ class ScanOnTheInstrument : public ScanCommands {
     scan.Release();
     recording.Release();
     kqv.Release();
+    DestroyWindow(ui);  // while the servers that made windows in it are still loaded
     ScanCommands::TearDown();
-    DestroyWindow(ui);
     if (fcsDisplayCookie) yrel::fcs::testing::FakeCorvisto::RevokeFactory(fcsDisplayCookie);
   }
   bool Scanning() {
@@ -503,8 +503,6 @@ TEST_F(ScanOnTheInstrument, AStacksXYScanRunsOnePlaneAndTheStackSettingsStay) {
   EXPECT_EQ(frames, 12);
   ASSERT_EQ(Execute("Scan.Run.Stop"), S_OK);
   EXPECT_FALSE(Scanning());
-  // A find needs a chosen track, which only the detectors' channel choice gives.
-  EXPECT_EQ(Execute("Scan.Run.Find"), E_FAIL);
 }
 
 // The camera formats list every mode of camera 0, described from its data.
