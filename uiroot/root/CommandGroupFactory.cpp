@@ -3,6 +3,7 @@
 #include "uiroot/beampath/BeamPathGroup.h"
 #include "uiroot/groups/FcsGroup.h"
 #include "uiroot/groups/bleach/BleachCommandGroup.h"
+#include "uiroot/groups/detectors/DetectorCommandGroup.h"
 #include "uiroot/groups/file/FileCommandGroup.h"
 #include "uiroot/groups/focus/FocusDriveCommandGroup.h"
 #include "uiroot/groups/image/ImageCommandGroup.h"
@@ -10,6 +11,7 @@
 #include "uiroot/groups/macro/MacroCommandGroup.h"
 #include "uiroot/groups/microscope/MicroscopeCommandGroup.h"
 #include "uiroot/groups/olddye/OldDyeDatabaseCommandGroup.h"
+#include "uiroot/groups/routinemode/RoutineModeCommandGroup.h"
 #include "uiroot/groups/scan/ScanCommandGroup.h"
 #include "uiroot/groups/stack/StackCommandGroup.h"
 #include "uiroot/groups/timeseries/TimeSeriesCommandGroup.h"
@@ -27,12 +29,12 @@ const CGroupFactoryTable& DefaultGroupFactories() {
       {"TimeSeries", GroupHandOver::kNone, &CreateGroup<CTimeSeriesCommandGroup>},
       {"Scan", GroupHandOver::kMicroscope, &CreateGroup<CScanCommandGroup>},
       {"LaserLines", GroupHandOver::kNone, &CreateGroup<CLaserLineCommandGroup>},
-      {"Detectors", GroupHandOver::kNone, nullptr},
+      {"Detectors", GroupHandOver::kNone, &CreateGroup<CDetectorCommandGroup>},
       {"BeamPath", GroupHandOver::kDyeDatabaseThenMicroscope, &CreateGroup<CBeamPathGroup>},
       {"Maintain", GroupHandOver::kMicroscope, nullptr},
       {"Bleach", GroupHandOver::kNone, &CreateGroup<CBleachGroup>},
       {"FCS", GroupHandOver::kNone, &CreateGroup<CFcsGroup>},
-      {"RoutineMode", GroupHandOver::kMicroscope, nullptr},
+      {"RoutineMode", GroupHandOver::kMicroscope, &CreateGroup<CRoutineModeCommandGroup>},
       {"OldDyeDatabase", GroupHandOver::kNone, &CreateGroup<COldDyeDatabaseCommandGroup>},
   }};
   return table;

@@ -232,8 +232,9 @@ class HostedInstrument : public HostedRoot {
     hardware.Release();
     recording.Release();
     kqv.Release();
-    HostedRoot::TearDown();
+    // The window goes while the servers that may have made windows in it are still loaded.
     DestroyWindow(ui);
+    HostedRoot::TearDown();
     if (fcsDisplayCookie) yrel::fcs::testing::FakeCorvisto::RevokeFactory(fcsDisplayCookie);
   }
   bool Scanning() {

@@ -201,6 +201,10 @@ TEST_F(GroupsOnTheInstrument, TheEditedTracksLinesAreItsFirstSixByWavelengthWith
   CComPtr<IDarvoTrack> track = AddTrack(
       "Lines", {{633, 1}, {488, 10}, {0, 2}, {543, 3}, {458, 4}, {488, 20}, {405, 5}, {561, 6}});
   ASSERT_TRUE(track);
+  rootObject->Store().SetSharedLong(1, 99);  // the detectors chose the first track at login; no such track
+  Pump();
+  for (int k = 1; k <= 6; ++k) EXPECT_FALSE(Visible(Edited(k, "Excitation"))) << "no track chosen";
+  EXPECT_TRUE(DoubleList("BeamPath.Laserlines.Wavelength").empty());
 
   EditTrack(track);
   const char* const texts[] = {"405 nm", "458 nm", "488 nm", "488 nm", "543 nm", "561 nm"};

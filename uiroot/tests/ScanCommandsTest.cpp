@@ -340,8 +340,8 @@ class ScanOnTheInstrument : public ScanCommands {
     scan.Release();
     recording.Release();
     kqv.Release();
+    DestroyWindow(ui);  // while the servers that made windows in it are still loaded
     ScanCommands::TearDown();
-    DestroyWindow(ui);
     if (fcsDisplayCookie) yrel::fcs::testing::FakeCorvisto::RevokeFactory(fcsDisplayCookie);
   }
   bool Scanning() {
