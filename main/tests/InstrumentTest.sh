@@ -4,7 +4,10 @@
 # buttons: the first configuration load logs in and boots the instrument,
 # a new image database is made through the data server, and the scan
 # group's commands are served by the real user-interface root (a frame-size
-# preset changes the pixel time the dialog shows, in µs); "Exit" ends it
+# preset changes the pixel time the dialog shows, in µs); "Continuous"
+# scans the log-in's default recording live into an image window, "Stop"
+# ends it and "Save Image" stores the frame in the database, a TIFF file
+# of the preset's size with the specimen's structures; "Exit" ends it
 # with exit code 0. With a third argument the screenshots are kept there.
 set -uo pipefail
 program=$1
@@ -36,6 +39,12 @@ if [ "${QT_QPA_PLATFORM:-}" = offscreen ]; then
 else
   create=$'press "New Database..."\nwaitopen "Create New Database"\nedit "Create New Database" "C:\\Data\\Images.mdb"\npress "C&reate"'
 fi
+# The data server's save dialog likewise: answered, or its OK pressed.
+if [ "${QT_QPA_PLATFORM:-}" = offscreen ]; then
+  save=$'answer 1 ""\npress "Save Image"'
+else
+  save=$'press "Save Image"\nwaitopen "Save Image and Parameter"\npress "&OK"'
+fi
 cat >"$work/boot.op" <<OPS
 waitopen "Yrel"
 press "KQV 770"
@@ -56,6 +65,15 @@ windows
 waitdrawn "Scan Control" 3
 grab "Scan Control" $work/scan_control.pgm
 screenshot $screens/scan_control.png
+press "Continuous"
+waitopen "Unnamed1 * - Darvo"
+wait 3000
+press "Stop"
+waitdrawn "Unnamed1 * - Darvo" 16
+grab "Unnamed1 * - Darvo" $work/image_window.pgm
+screenshot $screens/image_window.png
+$save
+waitclosed "Unnamed1 * - Darvo"
 log operator done
 press "Exit"
 OPS
@@ -83,5 +101,24 @@ header=$(printf 'P5\n%s %s\n255\n' "$width" "$height" | wc -c)
   fail "the grab of the scan control is cut short"
 if [ -n "${3:-}" ]; then
   [ -s "$screens/scan_control.png" ] || fail "no screenshot of the scan control"
+  [ -s "$screens/image_window.png" ] || fail "no screenshot of the image window"
 fi
-echo "instrument: passed (pixel time $before, then $after)"
+# The saved frame: one native file in the database folder, which tiffinfo
+# reads as a picture of the last preset's size.
+saved=$(find "$home/Data" -name '*.kqv' | head -n 1)
+[ -n "$saved" ] || fail "the scan was not saved"
+info=$(tiffinfo "$saved" 2>/dev/null) || fail "tiffinfo cannot read the saved file"
+grep -q "Image Width: 256 Image Length: 256" <<<"$info" || fail "the saved frame is not 256 x 256: $info"
+# The image window and the saved frame both show the specimen: the grab has
+# structure (the operator waited for 16 grey levels) and the frame's grey
+# values spread, not one flat value.
+read -r magic width height _ < <(head -c 32 "$work/image_window.pgm" | tr '\n' ' ')
+[ "$magic" = P5 ] && [ "${width:-0}" -gt 256 ] && [ "${height:-0}" -gt 256 ] ||
+  fail "the grab of the image window is not a picture of it ($magic $width $height)"
+spread=$(convert "$saved[0]" -format '%[fx:standard_deviation]' info: 2>/dev/null)
+[ -n "$spread" ] && awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }' ||
+  fail "the saved frame shows no structure (spread $spread)"
+window_spread=$(convert "$work/image_window.pgm" -format '%[fx:standard_deviation]' info: 2>/dev/null)
+[ -n "$window_spread" ] && awk -v s="$window_spread" 'BEGIN { exit !(s > 0.02) }' ||
+  fail "the image window shows no structure (spread $window_spread)"
+echo "instrument: passed (pixel time $before, then $after; saved $(basename "$saved"), spread $spread)"

@@ -91,8 +91,8 @@ const std::vector<FilterEntry>& Filters() {
       {"EF1", "LP 560", 2, 3, 0, 560, 0, 0.9, "LP", "470102"},
       {"EF1", "KP 685", 3, 5, 0, 0, 685, 0.9, "KP", "470103"},
       {"EF1", "NF 10%", 4, 7, 0, 0, 0, 0.1, "NF", "470104"},
-      {"Tubelens", "Tubelens 1,6", 1, 1, 0, 0, 0, 1.0, "", "480001"},
-      {"Tubelens", "Tubelens 2,5", 2, 2, 0, 0, 0, 1.0, "", "480002"},
+      {"Tubelens", "Lens 1x", 1, 1, 0, 0, 0, 1.0, "", "480001"},
+      {"Tubelens", "Lens KQV", 2, 2, 0, 0, 0, 1.0, "", "480002"},
       // The wheels of the FCS detectors hold their filters at every other
       // position, so a detector is blocked between them.
       {"FCS_EF1", "BP 505-530", 1, 1, 517, 505, 530, 0.85, "BP", "490101"},

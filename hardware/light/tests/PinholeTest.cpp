@@ -187,12 +187,12 @@ TEST_F(PinholeKeyTest, TheKeyCombinesTheThreeBeamSplittersAndTheAdjustedTestComp
     face->bIsPinholeAdjusted(a, b, c, d, e, f, g, h, &result);
     return result;
   };
-  EXPECT_EQ(adjusted("HFT 405", "KP 685", "Tubelens 1,6"), 1);
-  EXPECT_EQ(adjusted("HFT 488/543/633", "KP 685", "Tubelens 2,5"), 0);
-  EXPECT_EQ(adjusted("HFT 405", "No such filter", "Tubelens 1,6"), 0);
+  EXPECT_EQ(adjusted("HFT 405", "KP 685", "Lens 1x"), 1);
+  EXPECT_EQ(adjusted("HFT 488/543/633", "KP 685", "Lens KQV"), 0);
+  EXPECT_EQ(adjusted("HFT 405", "No such filter", "Lens 1x"), 0);
   // The key is a line's first number: "1320 ..." is not the line of key 132.
   std::ofstream(ph1.PositionFile().Path(), std::ios::trunc) << "1320 1 1 1\n";
-  EXPECT_EQ(adjusted("HFT 405", "KP 685", "Tubelens 1,6"), 0);
+  EXPECT_EQ(adjusted("HFT 405", "KP 685", "Lens 1x"), 0);
 }
 
 TEST_F(PinholeTest, TheAutomationFaceAnswersForTheServos) {

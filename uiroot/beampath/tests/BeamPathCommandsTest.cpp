@@ -875,7 +875,7 @@ TEST_F(BeamPathOnTheInstrument, TheTracksWheelsAreListedWithColoursSelectionsAnd
   ASSERT_EQ(track->put_TransmissionFilter1(CComBSTR(u"AF1")), S_OK);
   ASSERT_EQ(track->put_TransmissionFilter2(CComBSTR(u"AF2")), S_OK);
   ASSERT_EQ(track->put_TubeLensRevolver(CComBSTR(u"Tubelens")), S_OK);
-  ASSERT_EQ(track->put_TubeLensPosition(CComBSTR(u"Tubelens 2,5")), S_OK);
+  ASSERT_EQ(track->put_TubeLensPosition(CComBSTR(u"Lens KQV")), S_OK);
   SHORT found = 0;
   CComPtr<IDarvoDetectionChannel> detection;
   ASSERT_EQ(track->DetectionChannelObjectByChannel(10, &found, &detection), S_OK);
@@ -948,7 +948,7 @@ TEST_F(BeamPathOnTheInstrument, TheTracksWheelsAreListedWithColoursSelectionsAnd
   ASSERT_EQ(detection->get_Filter1(&filter), S_OK);
   EXPECT_EQ(yrel::com::BstrToUtf8(filter), "KP 685");
 
-  EXPECT_EQ(list("BeamPath.Track.TubeLens"), (std::vector<std::string>{"Tubelens 1,6", "Tubelens 2,5"}));
+  EXPECT_EQ(list("BeamPath.Track.TubeLens"), (std::vector<std::string>{"Lens 1x", "Lens KQV"}));
   ASSERT_EQ(own->GetLongValue(own->HandleOf("BeamPath.Track.TubeLens"), &index), S_OK);
   EXPECT_EQ(index, 1);
 
