@@ -3,9 +3,10 @@
 // registered with the program's own command distributor, each command
 // reached through the distributor by a bound client and through IDispatch by
 // DISPID, with the message pump running. The root is made in the test's
-// process (its shared values are open to the test); HostedRoot plays the
-// scripted host, HostedInstrument forwards the host to the real servers on
-// the simulated instrument.
+// process (its shared values are open to the test), or, in a test program
+// that names FRONTIS_SERVER_PATH, created by ProgID from the server library
+// as the program does; HostedRoot plays the scripted host, HostedInstrument
+// forwards the host to the real servers on the simulated instrument.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "platform/atl/AtlBase.h"
 #include "platform/base/Clock.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/ClassObjects.h"
 #include "platform/com/DispatchCall.h"
 #include "platform/com/testing/ServerLibraries.h"
 #include "platform/instrument/SimulatedBoard.h"
@@ -27,7 +29,9 @@
 #include "platform/testing/TestHome.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
+#ifndef FRONTIS_SERVER_PATH
 #include "uiroot/root/YrelRoot.h"
+#endif
 
 namespace frontis::testing {
 
@@ -79,6 +83,9 @@ class HostedRoot : public ::testing::Test {
     yrel::platform::TakeUiCalls();
     yrel::platform::AnswerEveryCall(IDOK);
     FakeAutomationHost::ResetScript();
+#ifdef FRONTIS_SERVER_PATH
+    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(FRONTIS_SERVER_PATH), S_OK);
+#endif
     ASSERT_EQ(FakeAutomationHost::RegisterFactory(&hostCookie), S_OK);
   }
   void TearDown() override {
@@ -88,18 +95,29 @@ class HostedRoot : public ::testing::Test {
       Distributor(nullptr);
     }
     root.Release();
+#ifndef FRONTIS_SERVER_PATH
     rootObject = nullptr;
+#endif
     Pump();
     FakeAutomationHost::RevokeFactory(hostCookie);
     EXPECT_EQ(FakeAutomationHost::Alive(), 0) << "the host is released";
     for (int round = 0; round < 4; ++round) CoFreeUnusedLibraries();
+#ifdef FRONTIS_SERVER_PATH
+    EXPECT_FALSE(yrel::com::IsServerLibraryLoaded(FRONTIS_SERVER_PATH)) << "nothing is left loaded";
+#endif
     yrel::platform::ClearUiScript();
     CoUninitialize();
   }
   // The root with the program's distributor, logged in (the first configuration load).
   void Start(const std::string& line) {
+#ifdef FRONTIS_SERVER_PATH
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(u"Frontis.YrelRoot.1", &clsid), S_OK);
+    ASSERT_EQ(root.CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER), S_OK);
+#else
     ASSERT_EQ(CComObject<CYrelRoot>::CreateInstance(&rootObject), S_OK);
     ASSERT_EQ(rootObject->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&root.p)), S_OK);
+#endif
     ASSERT_EQ(Call(root, kSetCommandLine, {CComVariant(line.c_str())}), S_OK);
     ASSERT_EQ(Distributor(&distributor), S_OK);
     VARIANT_BOOL go = 0;
@@ -157,6 +175,27 @@ class HostedRoot : public ::testing::Test {
     }
     return items;
   }
+  LONG LongOf(const std::string& name) {
+    LONG value = -99;
+    distributor.GetLongValue(Handle(name), &value);
+    return value;
+  }
+  // The served commands under one of `prefixes`, less those under `except`.
+  std::vector<std::string> ServedNames(const std::vector<std::string>& prefixes, const std::string& except) {
+    std::vector<std::string> names;
+    for (int i = 0; i < distributor.GetServedCount(); ++i) {
+      CSmallString name;
+      if (!distributor.GetServedName(i, name)) continue;
+      const std::string command(name);
+      if (!command.rfind(except, 0)) continue;
+      for (const std::string& prefix : prefixes)
+        if (!command.rfind(prefix, 0)) {
+          names.push_back(command);
+          break;
+        }
+    }
+    return names;
+  }
   std::vector<double> DoubleList(const std::string& name) {
     LONG size = 0;
     std::vector<double> items;
@@ -190,7 +229,9 @@ class HostedRoot : public ::testing::Test {
 
   yrel::testing::CountedDistributor distributor;
   CComPtr<IDispatch> root;
+#ifndef FRONTIS_SERVER_PATH
   CComObject<CYrelRoot>* rootObject = nullptr;  // held by `root`
+#endif
   DWORD hostCookie = 0;
 };
 
@@ -210,6 +251,7 @@ class HostedInstrument : public HostedRoot {
     ASSERT_EQ(yrel::fcs::testing::FakeCorvisto::RegisterFactory(&fcsDisplayCookie), S_OK);
     yrel::instrument::SimulatedBoard::Instance().Reset();
     FakeAutomationHost::Forward(true);
+    FakeAutomationHost::Script().handsOutTools = handsOutTools;
     ui = CreateWindowExA(0, "Static", "user interface", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
                          nullptr, nullptr);
     Start("-offline -db:\"" + yrel::testing::TestHome() + "/Database/KetraHardware.mdb\"");
@@ -241,6 +283,22 @@ class HostedInstrument : public HostedRoot {
     VARIANT_BOOL scanning = VARIANT_FALSE;
     return scan && SUCCEEDED(scan->IsScanning(&scanning)) && scanning;
   }
+  CComPtr<IDarvoTrack> Track(LONG order) {
+    CComPtr<IDarvoTrack> track;
+    SHORT found = 0;
+    recording->TrackObjectByMultiplexOrder(order, &found, &track);
+    return track;
+  }
+  bool Acquires(LONG order) {
+    CComPtr<IDarvoTrack> track = Track(order);
+    VARIANT_BOOL acquire = VARIANT_FALSE;
+    return track && SUCCEEDED(track->get_Acquire(&acquire)) && acquire;
+  }
+  LONG NormalTracks() {
+    LONG count = -1;
+    recording->GetNormalTrackCount(&count);
+    return count;
+  }
   // Tells the groups that the recording's data changed, as the host does.
   void DataChanged() {
     VARIANT none;
@@ -249,6 +307,8 @@ class HostedInstrument : public HostedRoot {
     Pump();
   }
 
+  // Whether the host hands out its tool object (the real one does not yet).
+  bool handsOutTools = true;
   DWORD fcsDisplayCookie = 0;
   HWND ui = nullptr;
   CComPtr<IKqv> kqv;

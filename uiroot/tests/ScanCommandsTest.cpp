@@ -33,52 +33,10 @@
 #include "platform/win/WinUser.h"
 #include "uiroot/groups/timeseries/TimeSeriesCommandGroup.h"
 #include "uiroot/testing/RequeryClient.h"
+#include "uiroot/tests/HostedRoot.h"
 
+namespace frontis::testing {
 namespace {
-
-using frontis::testing::CRequeryClient;
-using kqv::testing::FakeAutomationHost;
-
-void Pump() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-}
-
-// Pumps until the condition holds or `ms` passed; whether it holds.
-template <class Condition>
-bool PumpUntil(Condition condition, DWORD ms) {
-  const DWORD start = GetTickCount();
-  while (!condition()) {
-    if (GetTickCount() - start > ms) return false;
-    Pump();
-    Sleep(5);
-  }
-  return true;
-}
-
-HRESULT Call(IDispatch* object, DISPID dispid, std::vector<CComVariant> args) {
-  std::vector<VARIANT> values(args.begin(), args.end());
-  CComVariant result;
-  return yrel::com::DispatchInvoke(object, dispid, DISPATCH_METHOD, values.data(), static_cast<UINT>(values.size()),
-                                   &result);
-}
-
-CComVariant Ref(VARTYPE vt, void* value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_BYREF | vt;
-  v.byref = value;
-  return CComVariant(v);
-}
-
-// IYrelRoot's DISPIDs.
-enum RootDispid : DISPID { kSetCommandDistributor = 1, kSetCommandLine = 2, kPreConfigurationLoad = 5, kShutdown = 9,
-                           kSetMainWindow = 13 };
-
-std::string DatabasePath() { return yrel::testing::TestHome() + "/Database/KetraHardware.mdb"; }
 
 bool CalledWith(const std::vector<std::string>& calls, const std::string& call) {
   for (const std::string& made : calls)
@@ -86,111 +44,25 @@ bool CalledWith(const std::vector<std::string>& calls, const std::string& call) 
   return false;
 }
 
-class ScanCommands : public ::testing::Test {
+// Reads that expect the distributor's answer to succeed.
+template <class Fixture>
+class Expecting : public Fixture {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));  // the host may keep the apartment of an earlier test
-    yrel::platform::TakeUiCalls();
-    yrel::platform::AnswerEveryCall(IDOK);
-    FakeAutomationHost::ResetScript();
-    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(FRONTIS_SERVER_PATH), S_OK);
-    ASSERT_EQ(FakeAutomationHost::RegisterFactory(&hostCookie), S_OK);
-  }
-  void TearDown() override {
-    if (root) {
-      VARIANT_BOOL go = 0;
-      Call(root, kShutdown, {Ref(VT_BOOL, &go)});
-      Distributor(nullptr);
-    }
-    root.Release();
-    Pump();
-    FakeAutomationHost::RevokeFactory(hostCookie);
-    for (int round = 0; round < 4; ++round) CoFreeUnusedLibraries();
-    EXPECT_FALSE(yrel::com::IsServerLibraryLoaded(FRONTIS_SERVER_PATH)) << "nothing is left loaded";
-    yrel::platform::ClearUiScript();
-    CoUninitialize();
-  }
-  // The root with the program's distributor, logged in (the first configuration load).
-  void Start(const std::string& line) {
-    CLSID clsid{};
-    ASSERT_EQ(CLSIDFromProgID(u"Frontis.YrelRoot.1", &clsid), S_OK);
-    ASSERT_EQ(root.CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER), S_OK);
-    ASSERT_EQ(Call(root, kSetCommandLine, {CComVariant(line.c_str())}), S_OK);
-    ASSERT_EQ(Distributor(&distributor), S_OK);
-    VARIANT_BOOL go = 0;
-    ASSERT_EQ(Call(root, kPreConfigurationLoad, {Ref(VT_BOOL, &go)}), S_OK);
-    Pump();
-    ASSERT_NE(go, 0);
-  }
-  HRESULT Distributor(IYrelCommandDistributor* d) {
-    return Call(root, kSetCommandDistributor, {CComVariant(static_cast<IDispatch*>(d))});
-  }
-  // A bound client's handle of a command.
-  LONG Handle(const std::string& name) {
-    LONG handle = 0;
-    CComBSTR text(name);
-    distributor.RegisterCommandClient(text, &silent, &handle);
-    return handle;
-  }
-  HRESULT Execute(const std::string& name) { return distributor.ExecuteCommand(Handle(name)); }
   LONG LongOf(const std::string& name) {
     LONG value = -1;
-    EXPECT_EQ(distributor.GetLongValue(Handle(name), &value), S_OK) << name;
+    EXPECT_EQ(this->distributor.GetLongValue(this->Handle(name), &value), S_OK) << name;
     return value;
   }
   std::string TextOf(const std::string& name) {
     BSTR text = nullptr;
-    EXPECT_EQ(distributor.GetStringValue(Handle(name), &text), S_OK) << name;
+    EXPECT_EQ(this->distributor.GetStringValue(this->Handle(name), &text), S_OK) << name;
     const std::string out = text ? yrel::com::BstrToUtf8(text) : "";
     SysFreeString(text);
     return out;
   }
-  bool Visible(const std::string& name) {
-    VARIANT_BOOL visible = VARIANT_FALSE;
-    EXPECT_EQ(distributor.IsVisible(Handle(name), &visible), S_OK) << name;
-    return visible != VARIANT_FALSE;
-  }
-  bool Checked(const std::string& name) {
-    VARIANT_BOOL checked = VARIANT_FALSE;
-    EXPECT_EQ(distributor.IsChecked(Handle(name), &checked), S_OK) << name;
-    return checked != VARIANT_FALSE;
-  }
-  std::vector<std::string> List(const std::string& name) {
-    LONG size = 0;
-    std::vector<std::string> items;
-    if (FAILED(distributor.GetListSize(Handle(name), &size))) return items;
-    for (LONG i = 0; i < size; ++i) {
-      BSTR text = nullptr;
-      distributor.GetListString(Handle(name), i, &text);
-      items.push_back(text ? yrel::com::BstrToUtf8(text) : "");
-      SysFreeString(text);
-    }
-    return items;
-  }
-
-  // A client that only holds its registrations.
-  class Silent final : public IYrelCommandClient {
-   public:
-    STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
-      if (!out) return E_POINTER;
-      if (iid == IID_IUnknown || iid == IID_IYrelCommandClient) {
-        *out = this;
-        return S_OK;
-      }
-      *out = nullptr;
-      return E_NOINTERFACE;
-    }
-    STDMETHOD_(ULONG, AddRef)() override { return 1; }
-    STDMETHOD_(ULONG, Release)() override { return 1; }
-    STDMETHOD(SetCommandDistributor)(IYrelCommandDistributor*) override { return S_OK; }
-    STDMETHOD(OnCommandChanged)(LONG) override { return S_OK; }
-    STDMETHOD(OnCommandListChanged)(LONG) override { return S_OK; }
-  } silent;
-
-  yrel::testing::CountedDistributor distributor;
-  CComPtr<IDispatch> root;
-  DWORD hostCookie = 0;
 };
+
+class ScanCommands : public Expecting<HostedRoot> {};
 
 TEST_F(ScanCommands, AStopThatDoesNotEndTheScanInTimeStartsNothingAndFails) {
   FakeAutomationHost::Script().loggedIn = true;
@@ -249,36 +121,11 @@ TEST_F(ScanCommands, WithoutTheHostsObjectsEveryGroupAnswersWithoutBreaking) {
 
 // ---- on the simulated instrument ----
 
-class ScanOnTheInstrument : public ScanCommands {
+class ScanOnTheInstrument : public Expecting<HostedInstrument> {
  protected:
-  static void SetUpTestSuite() {
-    ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome()));
-    setenv("YREL_SIMULATED_UNPACED", "1", 1);
-  }
   void SetUp() override {
-    ScanCommands::SetUp();
-    for (const char* path : {VOBRIN_SERVER_PATH, KETRA_SERVER_PATH, RASTRION_SERVER_PATH, DARVO_SERVER_PATH,
-                             STATIVO_SERVER_PATH, DYEDB_SERVER_PATH})
-      ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(path), S_OK) << path;
-    ASSERT_EQ(yrel::fcs::testing::FakeCorvisto::RegisterFactory(&fcsDisplayCookie), S_OK);
-    yrel::instrument::SimulatedBoard::Instance().Reset();
-    FakeAutomationHost::Forward(true);
-    FakeAutomationHost::Script().handsOutTools = handsOutTools;
-    ui = CreateWindowExA(0, "Static", "user interface", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
-                         nullptr, nullptr);
-    Start("-offline -db:\"" + DatabasePath() + "\"");
+    HostedInstrument::SetUp();
     if (HasFatalFailure()) return;
-    Call(root, kSetMainWindow, {CComVariant(static_cast<LONGLONG>(reinterpret_cast<LONG_PTR>(ui)))});
-    kqv.Attach(FakeAutomationHost::EntryObject());
-    ASSERT_TRUE(kqv);
-    CComPtr<IDispatch> object;
-    ASSERT_EQ(kqv->DarvoRecording(&object), S_OK);
-    ASSERT_EQ(object->QueryInterface(IID_IDarvoRecording, reinterpret_cast<void**>(&recording.p)), S_OK);
-    CComPtr<IKqvHardware> hardware;
-    ASSERT_EQ(kqv->Hardware(&hardware), S_OK);
-    object.Release();
-    ASSERT_EQ(hardware->KetraScancontrol(&object), S_OK);
-    ASSERT_EQ(object->QueryInterface(IID_IKetraScancontrol, reinterpret_cast<void**>(&scan.p)), S_OK);
     ASSERT_NO_FATAL_FAILURE(SetUpFrame());
   }
   // The data server's recording as the operator prepared it: one track of
@@ -334,20 +181,6 @@ class ScanOnTheInstrument : public ScanCommands {
     FakeAutomationHost::FireEvent(1002, none);
     Pump();
   }
-  void TearDown() override {
-    if (scan) scan->StopScan();
-    PumpUntil([&] { return !Scanning(); }, 10000);
-    scan.Release();
-    recording.Release();
-    kqv.Release();
-    DestroyWindow(ui);  // while the servers that made windows in it are still loaded
-    ScanCommands::TearDown();
-    if (fcsDisplayCookie) yrel::fcs::testing::FakeCorvisto::RevokeFactory(fcsDisplayCookie);
-  }
-  bool Scanning() {
-    VARIANT_BOOL scanning = VARIANT_FALSE;
-    return scan && SUCCEEDED(scan->IsScanning(&scanning)) && scanning;
-  }
   std::string Mode() {
     CComBSTR mode;
     recording->get_ScanMode(&mode);
@@ -364,8 +197,6 @@ class ScanOnTheInstrument : public ScanCommands {
     return track;
   }
 
-  // Whether the host hands out its tool object (the real one does not yet).
-  bool handsOutTools = true;
   // Pumps until the active image window's first 128-sample lines hold the
   // specimen (a non-zero sum); whether they came within 20 s.
   bool FramesReachTheImageWindow() {
@@ -390,12 +221,6 @@ class ScanOnTheInstrument : public ScanCommands {
         },
         20000);
   }
-
-  DWORD fcsDisplayCookie = 0;
-  HWND ui = nullptr;
-  CComPtr<IKqv> kqv;
-  CComPtr<IDarvoRecording> recording;
-  CComPtr<IKetraScancontrol> scan;
 };
 
 TEST_F(ScanOnTheInstrument, ContinuousScanFillsTheImageWindowWithTheSpecimenAndStopEndsIt) {
@@ -1101,3 +926,4 @@ TEST_F(ScanOnTheInstrument, AnIntervalTimerIsShownInItsUnitAndAUnitChangeRescale
 }
 
 }  // namespace
+}  // namespace frontis::testing

@@ -2,119 +2,25 @@
 // created by ProgID on the forwarding host over the real servers and the
 // simulated instrument, every command reached by name through the
 // program's distributor, the bleach settings kept by the host's tools.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
 #include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "automation/testing/FakeAutomationHost.h"
 #include "dataserver/session/testing/DarvoClient.h"
 #include "dataserver/session/testing/DarvoRoad.h"
-#include "fcs/display/testing/FakeCorvisto.h"
 #include "interfaces/automation/IDarvoRecording.h"
-#include "interfaces/automation/IKetraScancontrol.h"
 #include "interfaces/dataserver/IDyeDatabase.h"
-#include "interfaces/uiroot/Frontis.h"
-#include "main/distributor/testing/ScriptedCommandServer.h"
-#include "platform/atl/AtlBase.h"
-#include "platform/base/Clock.h"
-#include "platform/base/KeptLibraries.h"
-#include "platform/com/Bstr.h"
-#include "platform/com/DispatchCall.h"
-#include "platform/com/testing/ServerLibraries.h"
-#include "platform/instrument/SimulatedBoard.h"
-#include "platform/instrument/install/InstrumentInstall.h"
-#include "platform/testing/TestHome.h"
-#include "platform/win/UiService.h"
-#include "platform/win/WinUser.h"
+#include "uiroot/tests/HostedRoot.h"
 
+namespace frontis::testing {
 namespace {
 
-using kqv::testing::FakeAutomationHost;
-
-void Pump() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-}
-
-template <class Condition>
-bool PumpUntil(Condition condition, DWORD ms) {
-  const DWORD start = GetTickCount();
-  while (!condition()) {
-    if (GetTickCount() - start > ms) return false;
-    Pump();
-    Sleep(5);
-  }
-  return true;
-}
-
-HRESULT Call(IDispatch* object, DISPID dispid, std::vector<CComVariant> args) {
-  std::vector<VARIANT> values(args.begin(), args.end());
-  CComVariant result;
-  return yrel::com::DispatchInvoke(object, dispid, DISPATCH_METHOD, values.data(), static_cast<UINT>(values.size()),
-                                   &result);
-}
-
-CComVariant Ref(VARTYPE vt, void* value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_BYREF | vt;
-  v.byref = value;
-  return CComVariant(v);
-}
-
-enum RootDispid : DISPID { kSetCommandDistributor = 1, kSetCommandLine = 2, kPreConfigurationLoad = 5, kShutdown = 9,
-                           kSetMainWindow = 13 };
-
-std::string DatabasePath() { return yrel::testing::TestHome() + "/Database/KetraHardware.mdb"; }
-
-class BleachOnTheInstrument : public ::testing::Test {
+class BleachOnTheInstrument : public HostedInstrument {
  protected:
-  static void SetUpTestSuite() {
-    ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome()));
-    setenv("YREL_SIMULATED_UNPACED", "1", 1);
-  }
   void SetUp() override {
-    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-    yrel::platform::TakeUiCalls();
-    yrel::platform::AnswerEveryCall(IDOK);
-    FakeAutomationHost::ResetScript();
-    for (const char* path : {FRONTIS_SERVER_PATH, VOBRIN_SERVER_PATH, KETRA_SERVER_PATH, RASTRION_SERVER_PATH,
-                             DARVO_SERVER_PATH, STATIVO_SERVER_PATH, DYEDB_SERVER_PATH})
-      ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(path), S_OK) << path;
-    ASSERT_EQ(FakeAutomationHost::RegisterFactory(&hostCookie), S_OK);
-    ASSERT_EQ(yrel::fcs::testing::FakeCorvisto::RegisterFactory(&fcsDisplayCookie), S_OK);
-    yrel::instrument::SimulatedBoard::Instance().Reset();
-    FakeAutomationHost::Forward(true);
-    ui = CreateWindowExA(0, "Static", "user interface", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
-                         nullptr, nullptr);
-    CLSID clsid{};
-    ASSERT_EQ(CLSIDFromProgID(u"Frontis.YrelRoot.1", &clsid), S_OK);
-    ASSERT_EQ(root.CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER), S_OK);
-    const std::string line = "-offline -db:\"" + DatabasePath() + "\"";
-    ASSERT_EQ(Call(root, kSetCommandLine, {CComVariant(line.c_str())}), S_OK);
-    ASSERT_EQ(Call(root, kSetCommandDistributor, {CComVariant(static_cast<IDispatch*>(&distributor))}), S_OK);
-    VARIANT_BOOL go = 0;
-    ASSERT_EQ(Call(root, kPreConfigurationLoad, {Ref(VT_BOOL, &go)}), S_OK);
-    Pump();
-    ASSERT_NE(go, 0);
-    Call(root, kSetMainWindow, {CComVariant(static_cast<LONGLONG>(reinterpret_cast<LONG_PTR>(ui)))});
-    kqv.Attach(FakeAutomationHost::EntryObject());
-    ASSERT_TRUE(kqv);
-    CComPtr<IDispatch> object;
-    ASSERT_EQ(kqv->DarvoRecording(&object), S_OK);
-    ASSERT_EQ(object->QueryInterface(IID_IDarvoRecording, reinterpret_cast<void**>(&recording.p)), S_OK);
-    CComPtr<IKqvHardware> hardware;
-    ASSERT_EQ(kqv->Hardware(&hardware), S_OK);
-    object.Release();
-    ASSERT_EQ(hardware->KetraScancontrol(&object), S_OK);
-    ASSERT_EQ(object->QueryInterface(IID_IKetraScancontrol, reinterpret_cast<void**>(&scan.p)), S_OK);
+    HostedInstrument::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_NO_FATAL_FAILURE(SetUpRecording());
   }
   // One acquiring track with one channel and its laser line, then the
@@ -159,102 +65,9 @@ class BleachOnTheInstrument : public ::testing::Test {
     ASSERT_EQ(ratio->put_IsBleachTrack(VARIANT_TRUE), S_OK);
     DataChanged();
   }
-  void TearDown() override {
-    if (scan) scan->StopScan();
-    PumpUntil([&] { return !Scanning(); }, 10000);
-    scan.Release();
-    recording.Release();
-    kqv.Release();
-    if (root) {
-      VARIANT_BOOL go = 0;
-      Call(root, kShutdown, {Ref(VT_BOOL, &go)});
-      Call(root, kSetCommandDistributor, {CComVariant(static_cast<IDispatch*>(nullptr))});
-    }
-    root.Release();
-    Pump();
-    FakeAutomationHost::RevokeFactory(hostCookie);
-    if (fcsDisplayCookie) yrel::fcs::testing::FakeCorvisto::RevokeFactory(fcsDisplayCookie);
-    for (int round = 0; round < 4; ++round) CoFreeUnusedLibraries();
-    DestroyWindow(ui);
-    yrel::platform::ClearUiScript();
-    CoUninitialize();
-  }
-
-  void DataChanged() {
-    VARIANT none;
-    VariantInit(&none);
-    FakeAutomationHost::FireEvent(1002, none);
-    Pump();
-  }
-  CComPtr<IDarvoTrack> Track(LONG order) {
-    CComPtr<IDarvoTrack> track;
-    SHORT found = 0;
-    recording->TrackObjectByMultiplexOrder(order, &found, &track);
-    return track;
-  }
-  bool Acquires(LONG order) {
-    CComPtr<IDarvoTrack> track = Track(order);
-    VARIANT_BOOL acquire = VARIANT_FALSE;
-    return track && SUCCEEDED(track->get_Acquire(&acquire)) && acquire;
-  }
-  LONG NormalTracks() {
-    LONG count = -1;
-    recording->GetNormalTrackCount(&count);
-    return count;
-  }
-  bool Scanning() {
-    VARIANT_BOOL scanning = VARIANT_FALSE;
-    return scan && SUCCEEDED(scan->IsScanning(&scanning)) && scanning;
-  }
-  LONG Handle(const std::string& name) {
-    LONG handle = 0;
-    CComBSTR text(name.c_str());
-    distributor.RegisterCommandClient(text, &silent, &handle);
-    return handle;
-  }
-  HRESULT Execute(const std::string& name) { return distributor.ExecuteCommand(Handle(name)); }
-  bool State(const std::string& name, HRESULT (STDMETHODCALLTYPE IYrelCommandDistributor::*ask)(LONG, VARIANT_BOOL*)) {
-    VARIANT_BOOL flag = VARIANT_FALSE;
-    EXPECT_EQ((distributor.*ask)(Handle(name), &flag), S_OK) << name;
-    return flag != VARIANT_FALSE;
-  }
-  bool Visible(const std::string& name) { return State(name, &IYrelCommandDistributor::IsVisible); }
-  bool Enabled(const std::string& name) { return State(name, &IYrelCommandDistributor::IsEnabled); }
-  bool Checked(const std::string& name) { return State(name, &IYrelCommandDistributor::IsChecked); }
-  LONG LongOf(const std::string& name) {
-    LONG value = -99;
-    distributor.GetLongValue(Handle(name), &value);
-    return value;
-  }
-  std::string TextOf(const std::string& name) {
-    BSTR text = nullptr;
-    distributor.GetStringValue(Handle(name), &text);
-    const std::string out = text ? yrel::com::BstrToUtf8(text) : "";
-    SysFreeString(text);
-    return out;
-  }
-  std::vector<std::string> List(const std::string& name) {
-    LONG size = 0;
-    std::vector<std::string> items;
-    if (FAILED(distributor.GetListSize(Handle(name), &size))) return items;
-    for (LONG i = 0; i < size; ++i) {
-      BSTR text = nullptr;
-      distributor.GetListString(Handle(name), i, &text);
-      items.push_back(text ? yrel::com::BstrToUtf8(text) : "");
-      SysFreeString(text);
-    }
-    return items;
-  }
   std::vector<std::string> ServedBleachNames() {
-    std::vector<std::string> names;
-    for (int i = 0; i < distributor.GetServedCount(); ++i) {
-      CSmallString name;
-      if (!distributor.GetServedName(i, name)) continue;
-      const std::string command(name);
-      // The laser-line group serves the "Bleach.Laserlines." rows beside this group.
-      if (!command.rfind("Bleach.", 0) && command.rfind("Bleach.Laserlines.", 0)) names.push_back(command);
-    }
-    return names;
+    // The laser-line group serves the "Bleach.Laserlines." rows beside this group.
+    return ServedNames({"Bleach."}, "Bleach.Laserlines.");
   }
   CComPtr<IDarvoTrack> Bleach() {
     CComPtr<IDarvoTrack> track;
@@ -263,37 +76,12 @@ class BleachOnTheInstrument : public ::testing::Test {
     return track;
   }
   HRESULT SetLong(const std::string& name, LONG value) { return distributor.SetLongValue(Handle(name), value); }
+  // Asks without expecting the answer to succeed.
   double DoubleOf(const std::string& name) {
     double value = -1;
     distributor.GetDoubleValue(Handle(name), &value);
     return value;
   }
-
-  class Silent final : public IYrelCommandClient {
-   public:
-    STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
-      if (!out) return E_POINTER;
-      if (iid == IID_IUnknown || iid == IID_IYrelCommandClient) {
-        *out = this;
-        return S_OK;
-      }
-      *out = nullptr;
-      return E_NOINTERFACE;
-    }
-    STDMETHOD_(ULONG, AddRef)() override { return 1; }
-    STDMETHOD_(ULONG, Release)() override { return 1; }
-    STDMETHOD(SetCommandDistributor)(IYrelCommandDistributor*) override { return S_OK; }
-    STDMETHOD(OnCommandChanged)(LONG) override { return S_OK; }
-    STDMETHOD(OnCommandListChanged)(LONG) override { return S_OK; }
-  } silent;
-
-  yrel::testing::CountedDistributor distributor;
-  CComPtr<IDispatch> root;
-  DWORD hostCookie = 0, fcsDisplayCookie = 0;
-  HWND ui = nullptr;
-  CComPtr<IKqv> kqv;
-  CComPtr<IDarvoRecording> recording;
-  CComPtr<IKetraScancontrol> scan;
 };
 
 
@@ -397,3 +185,4 @@ TEST_F(BleachOnTheInstrument, TheStoredZPositionFollowsTheFocusMovesWhileItIsUse
 }
 
 }  // namespace
+}  // namespace frontis::testing
