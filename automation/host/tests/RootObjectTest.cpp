@@ -448,9 +448,14 @@ TEST_F(RootObject, TheToolFunctionsWaitForAScanAtLeastEightSecondsOrStopIt) {
   road::ClientPump pump(clock.get());
   ASSERT_TRUE(pump.Until([&] { return DataServerScans(); }));
   std::atomic<bool> stopped{false};
+  // The test clock goes no faster than the real one: the scan's stop on the
+  // simulated instrument takes real time, however loaded the machine.
   std::thread ticking([&] {
     while (!stopped)
-      if (clock->WaitForTimedWaiters(1, std::chrono::milliseconds(20))) clock->Advance(25);
+      if (clock->WaitForTimedWaiters(1, std::chrono::milliseconds(20))) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        clock->Advance(25);
+      }
   });
   // A continuous scan does not end by itself: a time-out of 2 s counts as 8 s.
   const uint64_t start = clock->Now();
