@@ -193,10 +193,9 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   HWND hwnd = ::CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y, cs.cx,
                                 cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
   bool hooked = AfxTakeCreatingWindow() == nullptr;  // a framework class attached itself
-  if (!hwnd) {
-    if (hooked && m_hWnd) Detach();
-    return FALSE;
-  }
+  // A failed window that had attached itself went through WM_NCDESTROY,
+  // which detached it and may have deleted this object: it is not touched.
+  if (!hwnd) return FALSE;
   if (!hooked) SubclassWindow(hwnd);  // a system class: route its messages here from now on
   return TRUE;
 }

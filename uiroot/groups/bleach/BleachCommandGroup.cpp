@@ -250,7 +250,9 @@ void CBleachGroup::OnFocusMoved(LONG kind, double position) {
 
 bool CBleachGroup::SettingCall(const char16_t* member) {
   if (current_ < 0 || current_ >= static_cast<LONG>(settings_.size())) return false;
-  CComVariant name(yrel::com::BstrFromUtf8(settings_[current_].c_str()));
+  CComVariant name;  // owns the made text (a variant built from a BSTR would copy it)
+  name.vt = VT_BSTR;
+  name.bstrVal = yrel::com::BstrFromUtf8(settings_[current_].c_str());
   CComVariant result;
   bool done = false;
   return SUCCEEDED(LateCall(Tools(), member, DISPATCH_METHOD, {name}, &result)) && ResultBool(result, done) && done;
