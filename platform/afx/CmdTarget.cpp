@@ -101,3 +101,10 @@ HRESULT CCmdTarget::InternalQueryInterface(const IID* iid, void** object) {
   *object = found;
   return S_OK;
 }
+
+BOOL CCmdTarget::OnEvent(UINT ctrlId, DISPID dispid, DISPPARAMS* params) {
+  for (const AFX_EVENTSINKMAP* map = GetEventSinkMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr)
+    for (const AFX_EVENTSINKMAP_ENTRY* e = map->lpEntries; e && e->nCtrlID; ++e)
+      if (e->nCtrlID == ctrlId && e->dispid == dispid) return e->call(this, params);
+  return FALSE;
+}

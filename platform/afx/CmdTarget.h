@@ -5,10 +5,16 @@
 //
 // Threads: the window thread (commands arrive through its messages).
 #include <cstring>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
 #include "platform/afx/Object.h"
 #include "platform/afx/Point.h"
+#include "platform/com/Bstr.h"
 #include "platform/com/DispatchInterface.h"
+#include "platform/com/Variant.h"
 #include "platform/win/WinUser.h"
 
 class CCmdTarget;
@@ -72,6 +78,20 @@ struct AFX_DISPMAP {
   IDispatch* (*pfnGet)(CCmdTarget* target);
 };
 
+// Event sink map: the events of embedded controls, by control id and the
+// event's DISPID, each calling a member with the event's arguments.
+struct AFX_EVENTSINKMAP_ENTRY {
+  UINT nCtrlID;  // 0 ends the table
+  DISPID dispid;
+  // Calls the member; false when the arguments do not fit its parameters.
+  bool (*call)(CCmdTarget* target, DISPPARAMS* params);
+};
+
+struct AFX_EVENTSINKMAP {
+  const AFX_EVENTSINKMAP* (*pfnGetBaseMap)();
+  const AFX_EVENTSINKMAP_ENTRY* lpEntries;
+};
+
 // pExtra of a notification routed through OnCmdMsg.
 struct AFX_NOTIFY {
   LRESULT* pResult;
@@ -109,6 +129,13 @@ class CCmdTarget : public CObject {
   static const AFX_INTERFACEMAP* GetThisInterfaceMap();
   virtual const AFX_INTERFACEMAP* GetInterfaceMap() const;
   virtual const AFX_DISPMAP* GetDispatchMap() const { return nullptr; }
+
+  // ---- events of embedded controls ----
+  static const AFX_EVENTSINKMAP* GetThisEventSinkMap() { return nullptr; }
+  virtual const AFX_EVENTSINKMAP* GetEventSinkMap() const { return nullptr; }
+  // Calls the handler the event sink map gives for the control's event;
+  // false when there is none or the arguments do not fit it.
+  BOOL OnEvent(UINT ctrlId, DISPID dispid, DISPPARAMS* params);
 
   LONG m_dwRef = 1;
 
@@ -163,6 +190,73 @@ class CCmdTarget : public CObject {
 #define END_DISPATCH_MAP() \
   return &map;             \
   }
+
+#define DECLARE_EVENTSINK_MAP()                      \
+ protected:                                          \
+  static const AFX_EVENTSINKMAP* GetThisEventSinkMap(); \
+  const AFX_EVENTSINKMAP* GetEventSinkMap() const override;
+
+#define BEGIN_EVENTSINK_MAP(theClass, baseClass)                                              \
+  const AFX_EVENTSINKMAP* theClass::GetEventSinkMap() const { return GetThisEventSinkMap(); } \
+  const AFX_EVENTSINKMAP* theClass::GetThisEventSinkMap() {                                   \
+    using TheBaseClass = baseClass;                                                            \
+    static const AFX_EVENTSINKMAP_ENTRY entries[] = {
+// The member's parameters say how the event's arguments are taken; the
+// VTS_ list is kept for the reader.
+#define ON_EVENT(theClass, id, dispid, pfn, vtsParams) \
+  {static_cast<UINT>(id), static_cast<DISPID>(dispid), &AfxEventCall<&theClass::pfn>::Call},
+#define END_EVENTSINK_MAP()                                                                \
+  { 0, 0, nullptr }                                                                        \
+  }                                                                                        \
+  ;                                                                                        \
+  static const AFX_EVENTSINKMAP map = {&TheBaseClass::GetThisEventSinkMap, &entries[0]}; \
+  return &map;                                                                             \
+  }
+
+// One event argument as a member parameter: numbers and flags converted
+// from what the control sends, texts as UTF-8.
+template <class T>
+struct AfxEventArgument {
+  static_assert(std::is_arithmetic_v<T>, "an event parameter is a number, a flag or a text");
+  T value{};
+  bool Take(const VARIANT& given) {
+    VARIANT converted;
+    VariantInit(&converted);
+    if (FAILED(VariantChangeType(&converted, const_cast<VARIANT*>(&given), 0, VT_R8))) return false;
+    value = static_cast<T>(converted.dblVal);
+    return true;
+  }
+  T Value() const { return value; }
+};
+template <>
+struct AfxEventArgument<LPCSTR> {
+  std::string text;
+  bool Take(const VARIANT& given) {
+    if (given.vt != VT_BSTR) return false;
+    text = ::yrel::com::BstrToUtf8(given.bstrVal);
+    return true;
+  }
+  LPCSTR Value() const { return text.c_str(); }
+};
+
+template <auto Fn>
+struct AfxEventCall;
+template <class C, class R, class... A, R (C::*Fn)(A...)>
+struct AfxEventCall<Fn> {
+  static bool Call(CCmdTarget* target, DISPPARAMS* params) {
+    const UINT given = params ? params->cArgs : 0;
+    if (given != sizeof...(A)) return false;
+    return CallWith(static_cast<C*>(target), params, std::index_sequence_for<A...>{});
+  }
+  template <size_t... I>
+  static bool CallWith(C* self, DISPPARAMS* params, std::index_sequence<I...>) {
+    std::tuple<AfxEventArgument<std::decay_t<A>>...> taken;
+    // Arguments come last first.
+    if (!(std::get<I>(taken).Take(params->rgvarg[sizeof...(A) - 1 - I]) && ...)) return false;
+    (self->*Fn)(std::get<I>(taken).Value()...);
+    return true;
+  }
+};
 
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                  \
   const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \

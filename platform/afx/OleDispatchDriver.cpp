@@ -154,7 +154,10 @@ void StoreResult(VARIANT& result, VARTYPE vtRet, void* pvRet) {
   VariantClear(&converted);
 }
 
-void Invoke(LPDISPATCH dispatch, DISPID dispid, WORD flags, VARTYPE vtRet, void* pvRet, const BYTE* info, va_list* args) {
+}  // namespace
+
+void AfxDispatchInvoke(LPDISPATCH dispatch, DISPID dispid, WORD flags, VARTYPE vtRet, void* pvRet, const BYTE* info,
+                       va_list* args) {
   if (!dispatch) throw new COleException(E_POINTER);
   std::vector<VARIANT> arguments;
   std::vector<bool> owned;
@@ -203,13 +206,11 @@ void Invoke(LPDISPATCH dispatch, DISPID dispid, WORD flags, VARTYPE vtRet, void*
   VariantClear(&result);
 }
 
-}  // namespace
-
 void COleDispatchDriver::InvokeHelper(DISPID dispid, WORD flags, VARTYPE vtRet, void* pvRet, const BYTE* paramInfo, ...) {
   va_list args;
   va_start(args, paramInfo);
   try {
-    Invoke(m_lpDispatch, dispid, flags, vtRet, pvRet, paramInfo, &args);
+    AfxDispatchInvoke(m_lpDispatch, dispid, flags, vtRet, pvRet, paramInfo, &args);
   } catch (...) {
     va_end(args);
     throw;
@@ -226,7 +227,7 @@ void COleDispatchDriver::SetProperty(DISPID dispid, VARTYPE vtProp, ...) {
   va_list args;
   va_start(args, vtProp);
   try {
-    Invoke(m_lpDispatch, dispid, vtProp == VT_DISPATCH ? DISPATCH_PROPERTYPUTREF : DISPATCH_PROPERTYPUT, VT_EMPTY,
+    AfxDispatchInvoke(m_lpDispatch, dispid, vtProp == VT_DISPATCH ? DISPATCH_PROPERTYPUTREF : DISPATCH_PROPERTYPUT, VT_EMPTY,
            nullptr, info, &args);
   } catch (...) {
     va_end(args);

@@ -6,6 +6,8 @@
 //
 // Ownership: the driver holds one reference, released on destruction when
 // m_bAutoRelease. Threads: the apartment the object was made in.
+#include <cstdarg>
+
 #include "platform/afx/Exception.h"
 #include "platform/afx/String.h"
 #include "platform/com/Com.h"
@@ -77,6 +79,11 @@ class COleDispatchDriver {
   LPDISPATCH m_lpDispatch = nullptr;
   BOOL m_bAutoRelease = TRUE;
 };
+
+// Calls a member of `dispatch` as InvokeHelper does, with the arguments
+// paramInfo lists taken from `args` (null when it lists none).
+void AfxDispatchInvoke(LPDISPATCH dispatch, DISPID dispid, WORD flags, VARTYPE vtRet, void* pvRet,
+                       const BYTE* paramInfo, va_list* args);
 
 // Enters the main thread into the COM apartment (once).
 BOOL AfxOleInit();

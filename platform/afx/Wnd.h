@@ -100,6 +100,14 @@ class CWnd : public CCmdTarget {
   HFONT GetFont() const { return reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)); }
   void CenterWindow(CWnd* alternateOwner = nullptr);
   int MessageBox(LPCSTR text, LPCSTR caption = nullptr, UINT type = 0);
+  // Embedded controls (AfxEnableControlContainer): creates the control
+  // `clsid` in place as this window's; its IUnknown; calls on its IDispatch
+  // as COleDispatchDriver's members do (they throw when the call fails).
+  BOOL CreateControl(REFCLSID clsid, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id);
+  LPUNKNOWN GetControlUnknown();
+  void InvokeHelper(DISPID dispid, WORD flags, VARTYPE vtRet, void* pvRet, const BYTE* paramInfo, ...);
+  void GetProperty(DISPID dispid, VARTYPE vtProp, void* pvProp) const;
+  void SetProperty(DISPID dispid, VARTYPE vtProp, ...);
   // Updates the command user interface of the controls of this window
   // (dialog bars): each control asks `target` about its id.
   void UpdateDialogControls(CCmdTarget* target, BOOL disableIfNoHandler);

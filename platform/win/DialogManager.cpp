@@ -1,6 +1,7 @@
 // Dialog boxes: creation from templates, the dialog procedure's default
 // handling, the modal loop, keyboard navigation and the dialog-item calls.
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -28,6 +29,8 @@ struct DialogState : ControlState {
   INT_PTR result = 0;
   int defId = IDOK;
 };
+
+std::atomic<yrel::platform::DialogControlCreator> g_controlCreator{nullptr};
 
 DialogState* FindDialog(HWND hwnd) { return dynamic_cast<DialogState*>(FindControlState(hwnd)); }
 
@@ -85,6 +88,8 @@ void RegisterDialogClass() {
 }  // namespace yrel::platform::win
 
 using namespace yrel::platform::win;
+
+void yrel::platform::SetDialogControlCreator(DialogControlCreator creator) { g_controlCreator.store(creator); }
 
 LRESULT DefDlgProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   auto proc = reinterpret_cast<DLGPROC>(GetWindowLongPtrA(hwnd, DWLP_DLGPROC));
@@ -183,10 +188,17 @@ HWND CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATE dialog, HWND 
   SetWindowLongPtrA(hwnd, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
   SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   for (const DialogItemTemplate& item : dialog->items) {
-    HWND control = CreateWindowExA(item.exStyle, item.className.c_str(), item.text.c_str(), item.style | WS_CHILD,
-                                   ToPixelsX(state, item.x), ToPixelsY(state, item.y), ToPixelsX(state, item.cx),
-                                   ToPixelsY(state, item.cy), hwnd,
-                                   reinterpret_cast<HMENU>(static_cast<intptr_t>(item.id)), instance, nullptr);
+    RECT place{ToPixelsX(state, item.x), ToPixelsY(state, item.y), 0, 0};
+    place.right = place.left + ToPixelsX(state, item.cx);
+    place.bottom = place.top + ToPixelsY(state, item.cy);
+    HWND control = nullptr;
+    if (!item.className.empty() && item.className[0] == '{') {
+      if (yrel::platform::DialogControlCreator create = g_controlCreator.load()) control = create(hwnd, item, place);
+    } else {
+      control = CreateWindowExA(item.exStyle, item.className.c_str(), item.text.c_str(), item.style | WS_CHILD,
+                                place.left, place.top, place.right - place.left, place.bottom - place.top, hwnd,
+                                reinterpret_cast<HMENU>(static_cast<intptr_t>(item.id)), instance, nullptr);
+    }
     if (!control) {
       std::fprintf(stderr, "dialog \"%s\": no control of class \"%s\"\n", dialog->caption.c_str(), item.className.c_str());
       DestroyWindow(hwnd);

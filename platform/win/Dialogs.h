@@ -80,6 +80,13 @@ const DialogTemplate* FindDialogResource(HINSTANCE module, LPCSTR name);
 // script gives; false (nothing kept) when the script does not parse.
 bool AddDialogScript(HINSTANCE module, const std::string& script);
 
+// Dialog items whose class is a class identifier ("{...}") are embedded
+// controls: the framework's control container creates them and answers the
+// window of the in-place active control, or null when it cannot. Without a
+// container such an item fails the dialog.
+using DialogControlCreator = HWND (*)(HWND dialog, const DialogItemTemplate& item, const RECT& place);
+void SetDialogControlCreator(DialogControlCreator creator);
+
 }  // namespace yrel::platform
 
 HWND CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATE dialog, HWND parent, DLGPROC proc, LPARAM param);
