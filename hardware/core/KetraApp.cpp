@@ -10,6 +10,7 @@
 #include "hardware/core/KetraView.h"
 #include "hardware/core/MainFrame.h"
 #include "hardware/core/RegistrySettings.h"
+#include "platform/afx/OleControlSite.h"
 #include "platform/base/Module.h"
 #include "platform/base/VersionInfo.h"
 #include "platform/win/Dialogs.h"
@@ -73,6 +74,8 @@ INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 
 bool KetraApplication::Start() {
   if (g_frame) return true;
+  // The laser warning's rows are controls created by class identifier.
+  AfxEnableControlContainer();
   auto* frame = new CMainFrame();
   if (!frame->CreateHidden()) {
     delete frame;

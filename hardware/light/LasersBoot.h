@@ -20,10 +20,13 @@ class LasersBoot : public BootCollection {
   long ReadNumOfObjects() override { return CLaserOle::Devices().Count(); }
 
   // The shutdown warning for the lasers listed (empty when none is) and
-  // whether one is cooling.
-  static std::string WarningText(const std::vector<std::string>& running, bool cooling);
+  // whether one is cooling, naming the listed lasers from `namedFrom` on.
+  static std::string WarningText(const std::vector<std::string>& running, bool cooling, size_t namedFrom = 0);
 
  private:
+  // Shows the warning dialog (a message box when it cannot be made).
+  static void Warn(const std::vector<CLaserColl*>& lasers, const std::vector<std::string>& names, bool cooling);
+
   CLaserOle collection_;
   bool dummyBoot_ = true;
 };

@@ -16,6 +16,7 @@
 #include "hardware/interfaces/SerialPort.h"
 #include "hardware/light/CmdLaser.h"
 #include "hardware/light/Laser.h"
+#include "hardware/light/LaserWarningDialog.h"
 #include "hardware/light/LasersBoot.h"
 #include "hardware/light/tests/LaserStubs.h"
 #include "hardware/testing/ErrorRecorder.h"
@@ -25,7 +26,9 @@
 #include "interfaces/hardware/ILaser.h"
 #include "platform/atl/AtlBase.h"
 #include "platform/base/ManualClock.h"
+#include "platform/com/Apartment.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/testing/ServerLibraries.h"
 #include "platform/dao/testing/DaoFixture.h"
 #include "platform/instrument/CanGateway.h"
 #include "platform/instrument/InstrumentDevices.h"
@@ -444,6 +447,61 @@ TEST_F(GasLaserDeviceTest, TheCapabilitiesFollowTheCommandClass) {
   EXPECT_EQ(laser->IsIgnitionState(), 0) << "off: no tube current";
 }
 
+// The shutdown warning as the operator sees it: one row per running laser,
+// the other rows hidden and the dialog shorter by them; the off button of a
+// row switches its laser off, and a laser that must cool turns the text into
+// the cooling warning.
+TEST_F(GasLaserDeviceTest, TheShutdownWarningSwitchesARowsLaserOffFromItsOffButton) {
+  ASSERT_EQ(CoInitialize(nullptr), S_OK);
+  ASSERT_EQ(com::testing::RegisterServerLibrary(OUTSIDE_CONTROLS_PATH), S_OK);
+  CLaser* argon = MakeArgon(300);
+  argon->SelectMode(1);
+  ASSERT_EQ(argon->State(), 1);
+  CLaserWarningDialog dialog({argon}, LasersBoot::WarningText({"Argon"}, false, 1), nullptr);
+  struct Seen {
+    std::string label, text, textAfter;
+    bool secondRowShown = true, firstEnabledAfter = true;
+    int height = 0, expectedHeight = -100;
+  } seen;
+  platform::SetUiResponder([&](const platform::UiCall& call) {
+    platform::UiAnswer answer;
+    answer.result = IDOK;
+    if (call.kind != platform::UiKind::Dialog || call.caption != "Warning") return answer;
+    char text[256] = {};
+    GetDlgItemTextA(call.window, 1023, text, sizeof text);
+    seen.label = text;
+    GetDlgItemTextA(call.window, CLaserWarningDialog::kText, text, sizeof text);
+    seen.text = text;
+    seen.secondRowShown = GetWindowLongPtrA(GetDlgItem(call.window, 1042), GWL_STYLE) & WS_VISIBLE;
+    RECT client, full{0, 0, 0, 174}, row{0, 0, 0, 12};
+    GetClientRect(call.window, &client);
+    MapDialogRect(call.window, &full);
+    MapDialogRect(call.window, &row);
+    seen.height = client.bottom - client.top;
+    seen.expectedHeight = full.bottom - 6 * row.bottom;
+    HWND off = GetDlgItem(call.window, 1011);
+    SendMessageA(off, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    SendMessageA(off, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+    seen.firstEnabledAfter = IsWindowEnabled(GetDlgItem(call.window, 1010));
+    GetDlgItemTextA(call.window, CLaserWarningDialog::kText, text, sizeof text);
+    seen.textAfter = text;
+    return answer;
+  });
+  EXPECT_TRUE(dialog.Show());
+  platform::ClearUiScript();
+  EXPECT_EQ(seen.label, "Argon");
+  EXPECT_EQ(seen.text, "Don't switch off the system\nlaser still running!\n\n");
+  EXPECT_FALSE(seen.secondRowShown);
+  // 174 dialog units high less six hidden rows of 12 units (a pixel of
+  // rounding a row).
+  EXPECT_NEAR(seen.height, seen.expectedHeight, 6);
+  EXPECT_EQ(argon->State(), 0);
+  EXPECT_EQ(argon->StatusText(), "Cooling");
+  EXPECT_FALSE(seen.firstEnabledAfter);
+  EXPECT_EQ(seen.textAfter, "Don't switch off the system\nuntil laser cooling is finished!\n[5 min]");
+  CoUninitialize();
+}
+
 TEST(LaserShutdownWarning, ListsEveryRunningLaserOrTheCooling) {
   std::vector<std::string> many;
   for (int i = 0; i < 9; ++i) many.push_back("Laser" + std::to_string(i));
@@ -453,6 +511,11 @@ TEST(LaserShutdownWarning, ListsEveryRunningLaserOrTheCooling) {
   EXPECT_EQ(LasersBoot::WarningText({}, true),
             "Don't switch off the system\nuntil laser cooling is finished!\n[5 min]");
   EXPECT_EQ(LasersBoot::WarningText({}, false), "");
+  // The dialog's rows name the first seven; its text names the rest.
+  const std::string beyond = LasersBoot::WarningText(many, false, 7);
+  EXPECT_EQ(beyond.find("\nLaser6"), std::string::npos);
+  EXPECT_NE(beyond.find("\nLaser7"), std::string::npos);
+  EXPECT_NE(beyond.find("\nLaser8"), std::string::npos);
 }
 
 }  // namespace
