@@ -112,6 +112,7 @@ TEST_F(FilterChooserWindow, ADoubleClickOnAFilterClosesTheChooserAndPlacesTheFil
     const HWND tree = window.ControlWindow("TreeView1");
     ASSERT_NE(tree, nullptr);
     const forms::TreeView& nodes = control.Chooser().Tree();
+    EXPECT_EQ(SendMessageA(tree, TVM_GETCOUNT, 0, 0), nodes.Count()) << "the window shows every node";
     for (int node : nodes.Children(nodes.Children(forms::TreeView::kRoot).back()))
       catalogue.push_back(nodes.At(node).text);
     const int row = RowOf(nodes, NodeNamed(nodes, "LP 560"));
