@@ -11,11 +11,10 @@
 // (CComContainedObject<Derived>) can derive from it.
 #include <new>
 
-#include "platform/atl/CComAggObject.h"
-
 #include "diagram/classes/EventSource.h"
 #include "diagram/module/ModuleLock.h"
 #include "interfaces/plotwerk/PlotwerkEvents.h"
+#include "platform/atl/CComAggObject.h"
 #include "platform/base/Interlocked.h"
 #include "platform/com/ConnectionPoints.h"
 #include "platform/com/Enumerators.h"
