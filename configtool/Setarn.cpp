@@ -6,6 +6,7 @@
 //                               database it opened, and ends (0 when a database is open)
 //   setarn --set-access-code    reads a new access code for the delivery-state save from the
 //                               standard input and stores its salted hash
+#include <atomic>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -56,8 +57,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s [--check | --set-access-code]\n", argv[0]);
     return 2;
   }
+  // A second start's hand-over arrives on the channel's thread, perhaps
+  // before the window is made: it is then passed on once the window exists.
+  std::atomic<HWND> mainWindow{nullptr};
+  std::atomic<bool> frontPending{false};
+  const auto bringToFront = [&mainWindow, &frontPending] {
+    frontPending = true;
+    if (HWND window = mainWindow.load(); window && frontPending.exchange(false))
+      PostMessageA(window, yrel::setarn::forms::FormWindow::kBringToFront, 0, 0);
+  };
   yrel::setarn::Form1Options options;
   options.version = OwnVersion();
+  options.bringToFront = bringToFront;
   yrel::setarn::Form1 form(options);
   form.Load();
   if (form.Unloaded()) return 0;  // another instance runs
@@ -70,9 +81,9 @@ int main(int argc, char** argv) {
   }
   // Dialogs are windows too, each with its own loop until it closes; the
   // main window takes no input meanwhile.
-  HWND mainWindow = nullptr;
   yrel::setarn::forms::ModalDialog::SetPresenter([&mainWindow](yrel::setarn::forms::ModalDialog& dialog) {
-    if (mainWindow) EnableWindow(mainWindow, FALSE);
+    HWND main = mainWindow.load();
+    if (main) EnableWindow(main, FALSE);
     yrel::setarn::forms::FormWindow window(dialog, [&dialog] {
       dialog.PressCloseBox();
       return false;
@@ -83,10 +94,17 @@ int main(int argc, char** argv) {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
-    if (mainWindow) EnableWindow(mainWindow, TRUE);
+    if (main) EnableWindow(main, TRUE);
   });
   yrel::setarn::forms::FormWindow window(form, [&form] { return form.QueryClose(); });
+  window.OnBroughtToFront([] {
+    std::printf("setarn: brought to the front by a second start\n");
+    std::fflush(stdout);
+  });
   mainWindow = window.Window();
+  if (frontPending.exchange(false)) PostMessageA(window.Window(), yrel::setarn::forms::FormWindow::kBringToFront, 0, 0);
+  std::printf("setarn: running\n");
+  std::fflush(stdout);
   const int code = window.Run();
   if (!form.Unloaded()) form.Unload();
   return code;

@@ -1,5 +1,6 @@
 #include "configtool/forms/FormWindow.h"
 
+#include "configtool/forms/TreeView.h"
 #include "platform/win/Controls.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/win/WindowStyles.h"
@@ -9,7 +10,7 @@ namespace {
 
 constexpr const char* kClassName = "SetarnForm";
 constexpr int kFirstId = 1000;
-constexpr int kColumnWidth = 250, kRowHeight = 26, kTop = 34, kColumns = 4;
+constexpr int kColumnWidth = 250, kRowHeight = 26, kTop = 34, kColumns = 4, kTreeRows = 12;
 
 std::string WindowText(HWND hwnd) {
   char text[1024] = {};
@@ -73,6 +74,10 @@ FormWindow::FormWindow(Form& form, std::function<bool()> close) : form_(form), c
       style = WS_CHILD | WS_VSCROLL |
               (combo->GetStyle() == ComboBox::Style::DropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN);
       text.clear();
+    } else if (dynamic_cast<TreeView*>(&control)) {
+      className = WC_TREEVIEW;
+      style = WS_CHILD | WS_BORDER | TVS_HASBUTTONS;
+      text.clear();
     }
     HWND child = CreateWindowExA(0, className, text.c_str(), style, 0, 0, kColumnWidth - 10, kRowHeight - 4, window_,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
@@ -107,14 +112,22 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-      if (!refreshing_ && header && header->hwndFrom == tabs_ && header->code == TCN_SELCHANGE) {
+      if (refreshing_ || !header) return 0;
+      if (header->hwndFrom == tabs_ && header->code == TCN_SELCHANGE) {
         form_.Get<TabControl>(tabName_).Choose(static_cast<int>(SendMessageA(tabs_, TCM_GETCURSEL, 0, 0)));
         Refresh();
+      } else if (header->hwndFrom) {
+        TreeNotify(header->hwndFrom, header->code, lParam);
       }
       return 0;
     }
     case WM_CLOSE:
       if (close_ && close_()) PostQuitMessage(0);
+      return 0;
+    case kBringToFront:
+      ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : SW_SHOW);
+      SetForegroundWindow(window_);
+      if (broughtToFront_) broughtToFront_();
       return 0;
     default:
       return DefWindowProcA(window_, message, wParam, lParam);
@@ -142,6 +155,68 @@ void FormWindow::Command(int id, int code) {
   Refresh();
 }
 
+// The user's clicks, double clicks and expansions in a tree window reach
+// its tree view.
+void FormWindow::TreeNotify(HWND from, UINT code, LPARAM lParam) {
+  const int id = GetDlgCtrlID(from);
+  const auto found = ids_.find(id);
+  if (found == ids_.end()) return;
+  auto* tree = dynamic_cast<TreeView*>(&form_.Get<Control>(found->second));
+  if (!tree) return;
+  const auto* change = reinterpret_cast<const NMTREEVIEWA*>(lParam);
+  const auto node = [tree](const TVITEMA& item) {
+    const int index = static_cast<int>(item.lParam);
+    return item.hItem && index >= 0 && index < tree->Count() ? index : -1;
+  };
+  if (code == TVN_SELCHANGEDA && change->action != TVC_UNKNOWN) {
+    if (const int index = node(change->itemNew); index >= 0) tree->ClickNode(index);
+  } else if (code == TVN_ITEMEXPANDEDA) {
+    // Only nodes with children open and close.
+    if (const int index = node(change->itemNew); index >= 0 && !tree->Children(index).empty())
+      tree->SetExpanded(index, change->action == TVE_EXPAND);
+  } else if (code == NM_DBLCLK) {
+    tree->DoubleClick();
+  } else {
+    return;
+  }
+  Refresh();
+}
+
+// A tree window shows its tree view's nodes again when they changed, and
+// its selection.
+void FormWindow::ShowTree(HWND window, const TreeView& tree) {
+  std::string shape;
+  for (int i = 0; i < tree.Count(); ++i) {
+    const TreeView::Node& node = tree.At(i);
+    shape += std::to_string(node.parent) + (node.expanded ? "+" : "-") + node.text + '\n';
+  }
+  std::vector<HTREEITEM>& items = treeItems_[window];
+  if (shape != treeShapes_[window]) {
+    treeShapes_[window] = shape;
+    SendMessageA(window, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+    items.assign(static_cast<size_t>(tree.Count()), nullptr);
+    for (int i = 0; i < tree.Count(); ++i) {
+      const TreeView::Node& node = tree.At(i);
+      std::string text = node.text;
+      TVINSERTSTRUCTA insert{};
+      insert.hParent = node.parent >= 0 && node.parent < i ? items[static_cast<size_t>(node.parent)] : TVI_ROOT;
+      insert.hInsertAfter = TVI_LAST;
+      insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_STATE;
+      insert.item.pszText = text.data();
+      insert.item.lParam = i;
+      insert.item.state = node.expanded ? TVIS_EXPANDED : 0;
+      insert.item.stateMask = TVIS_EXPANDED;
+      items[static_cast<size_t>(i)] =
+          reinterpret_cast<HTREEITEM>(SendMessageA(window, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+    }
+  }
+  const int selected = tree.Selected();
+  SendMessageA(window, TVM_SELECTITEM, TVGN_CARET,
+               reinterpret_cast<LPARAM>(selected >= 0 && selected < static_cast<int>(items.size())
+                                            ? items[static_cast<size_t>(selected)]
+                                            : nullptr));
+}
+
 void FormWindow::Layout() {
   const int tab = tabName_.empty() ? -1 : form_.Get<TabControl>(tabName_).Tab();
   int slot = 0;
@@ -152,6 +227,14 @@ void FormWindow::Layout() {
     HWND child = windows_[name];
     ShowWindow(child, shown ? SW_SHOW : SW_HIDE);
     if (!shown) continue;
+    if (dynamic_cast<const TreeView*>(&control)) {
+      // A tree takes whole rows of its own, as wide as the window.
+      slot = (slot + kColumns - 1) / kColumns * kColumns;
+      MoveWindow(child, 5, kTop + (slot / kColumns) * kRowHeight, kColumns * kColumnWidth - 10,
+                 kTreeRows * kRowHeight - 4, FALSE);
+      slot += kTreeRows * kColumns;
+      continue;
+    }
     MoveWindow(child, 5 + (slot % kColumns) * kColumnWidth, kTop + (slot / kColumns) * kRowHeight, kColumnWidth - 10,
                kRowHeight - 4, FALSE);
     ++slot;
@@ -181,6 +264,8 @@ void FormWindow::Refresh() {
         SendMessageA(child, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(combo->List(i).c_str()));
       SendMessageA(child, CB_SETCURSEL, combo->ListIndex(), 0);
       if (combo->GetStyle() == ComboBox::Style::DropDownCombo) SetWindowTextA(child, combo->Text().c_str());
+    } else if (auto* tree = dynamic_cast<const TreeView*>(&control)) {
+      ShowTree(child, *tree);
     } else {
       SetWindowTextA(child, (control.Caption().empty() ? name : control.Caption()).c_str());
     }

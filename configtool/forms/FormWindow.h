@@ -2,17 +2,23 @@
 // A form shown as a window of the platform's window system: one child
 // control per form control, laid out in layout order, those of the
 // current tab page and those outside the tabs. A user's click, selection
-// or typing reaches the form control (Press, SetListIndex, SetText); after
+// or typing reaches the form control (Press, SetListIndex, SetText; in a
+// tree: ClickNode, SetExpanded, DoubleClick); after
 // each the window shows the form's state again. The close box asks the
 // form through the close function. Owned by its creator; UI thread.
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "configtool/forms/Form.h"
+#include "platform/win/Controls.h"
+#include "platform/win/WindowMessages.h"
 #include "platform/win/WinUser.h"
 
 namespace yrel::setarn::forms {
+
+class TreeView;
 
 class FormWindow {
  public:
@@ -21,6 +27,11 @@ class FormWindow {
   ~FormWindow();
   FormWindow(const FormWindow&) = delete;
   FormWindow& operator=(const FormWindow&) = delete;
+
+  // Posted from any thread: shows the window in front and runs the
+  // handler given to OnBroughtToFront.
+  static constexpr UINT kBringToFront = WM_APP + 1;
+  void OnBroughtToFront(std::function<void()> handler) { broughtToFront_ = std::move(handler); }
 
   HWND Window() const { return window_; }
   HWND ControlWindow(const std::string& name) const;
@@ -33,15 +44,21 @@ class FormWindow {
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void Command(int id, int code);
+  void TreeNotify(HWND from, UINT code, LPARAM lParam);
+  void ShowTree(HWND window, const TreeView& tree);
   void Layout();
 
   Form& form_;
   std::function<bool()> close_;
+  std::function<void()> broughtToFront_;
   HWND window_ = nullptr;
   HWND tabs_ = nullptr;
   std::string tabName_;
   std::map<int, std::string> ids_;
   std::map<std::string, HWND> windows_;
+  // Per tree window: the nodes' shape last shown and their items by node index.
+  std::map<HWND, std::string> treeShapes_;
+  std::map<HWND, std::vector<HTREEITEM>> treeItems_;
   bool refreshing_ = false;
 };
 

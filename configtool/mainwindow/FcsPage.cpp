@@ -41,9 +41,9 @@ std::string VoltageText(const std::string& stored) {
 }  // namespace
 
 void Form1::LoadFcsPage() {
-  // Filling the page writes nothing, whoever calls it.
-  const bool active = HandlersActive;
-  HandlersActive = false;
+  // HandlersActive stays as the caller has it: from the tab click or the
+  // piezo box the wheel, dampening and shutter boxes it changes write
+  // through their handlers.
 
   forms::ComboBox& wheels = Combo("ComboFCSFilterWheel");
   wheels.Clear();
@@ -107,7 +107,6 @@ void Form1::LoadFcsPage() {
   }
 
   Check("CheckShutters").SetChecked(Tools::IsAvailableEntryUsable(kFiltersets, "AF1"));
-  HandlersActive = active;
 }
 
 void Form1::FcsFilterWheelClick() {

@@ -8,6 +8,7 @@
 // template database while they are open and closes both when unloaded.
 // Every handler of a user action runs in one transaction on both
 // databases: a database error rolls the whole action back and is shown.
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "configtool/dialogs/frmAbout.h"
 #include "configtool/dialogs/frmLogin.h"
 #include "configtool/forms/Form.h"
+#include "platform/base/InstanceChannel.h"
 #include "platform/dao/Dao.h"
 
 namespace yrel::setarn {
@@ -34,6 +36,9 @@ struct Form1Options {
   // Runs between the backup of the old system database and its replacement;
   // false makes that step fail (tests inject faults here).
   std::function<bool()> beforeReplace;
+  // Runs on the hand-over channel's thread when a second start asks this
+  // instance to come to the front.
+  std::function<void()> bringToFront;
 };
 
 class Form1 : public forms::Form {
@@ -41,6 +46,10 @@ class Form1 : public forms::Form {
   static constexpr const char* kCaption = "YREL Configuration Tool ( Rel. 3.0 / 3.2 ) ( 13 SP2 )";
   static constexpr const char* kTitle = "Setarn";
   static constexpr const char* kMutexName = "Setarn.SingleInstance";
+  // Where a second start asks the running instance to come to the front,
+  // and how long it waits for the answer (ms).
+  static constexpr const char* kHandOverChannel = "Setarn.HandOver";
+  static constexpr DWORD kHandOverWaitMs = 5000;
 
   explicit Form1(Form1Options options = {});
   ~Form1() override;
@@ -49,6 +58,8 @@ class Form1 : public forms::Form {
   void Load();
   void Unload();
   bool Unloaded() const { return unloaded_; }
+  // How many second starts have asked this instance to come to the front.
+  int HandOverRequests() const { return handOvers_.load(); }
   // The close box: asks before discarding unsaved edits; false when the user stays.
   bool QueryClose();
   void LockWindow();
@@ -392,6 +403,9 @@ class Form1 : public forms::Form {
   std::map<std::string, std::function<void()>> loaders_;
   std::map<std::string, std::function<void()>> handlers_;
   HANDLE instance_ = nullptr;
+  std::atomic<int> handOvers_{0};
+  // Its handler uses handOvers_ and options_, which outlive it.
+  platform::CInstanceChannel channel_;
   int actionDepth_ = 0;
   bool unloaded_ = false;
   bool storing_ = false;

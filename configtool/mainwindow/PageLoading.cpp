@@ -36,11 +36,9 @@ void Form1::TabClick() {
                                          "LoadFirmwarePage"};
   const int tab = Tabs().Tab();
   if (tab < 0 || tab >= static_cast<int>(std::size(kLoaders)) || !kLoaders[tab]) return;
-  // Viewing a page writes nothing: its controls' handlers stay off.
-  const bool active = HandlersActive;
-  HandlersActive = false;
+  // HandlersActive stays as it is: a control whose shown value the loader
+  // changes writes its device again through its own handler.
   RunLoader(kLoaders[tab]);
-  HandlersActive = active;
 }
 
 void Form1::EditConfClick() {

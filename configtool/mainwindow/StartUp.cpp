@@ -26,13 +26,20 @@ bool Form1::AcquireSingleInstance() {
     return false;
   }
   instance_ = mutex;
+  // A second start finds this instance here; without the channel it only beeps.
+  channel_.Listen(kHandOverChannel, [this] {
+    ++handOvers_;
+    if (options_.bringToFront) options_.bringToFront();
+  });
   return true;
 }
 
 void Form1::Load() {
-  // 1. A second instance beeps and ends.
+  // 1. A second instance beeps, brings the running one to the front and
+  // ends; when that one does not answer, it ends all the same.
   if (!AcquireSingleInstance()) {
     Beep();
+    platform::CInstanceChannel::RequestHandOver(kHandOverChannel, kHandOverWaitMs);
     Unload();
     return;
   }

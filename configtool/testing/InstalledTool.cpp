@@ -49,6 +49,24 @@ void InstallTool() {
   yrel::platform::SetTokenGroupsForTesting(std::vector<yrel::platform::TokenGroup>{{5, {32, 544}}});
 }
 
+std::vector<std::string> ChangedRows(const std::map<std::string, std::vector<std::string>>& before,
+                                     const std::map<std::string, std::vector<std::string>>& after) {
+  std::vector<std::string> changes;
+  for (const auto& [key, rows] : after) {
+    const std::string table = key.substr(key.find(' ') + 1);
+    const auto old = before.find(key);
+    if (old == before.end() || old->second.size() != rows.size()) {
+      changes.push_back(table + ": rows");
+      continue;
+    }
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i] != old->second[i]) changes.push_back(table + ": " + rows[i].substr(0, rows[i].find('|')));
+  }
+  for (const auto& [key, rows] : before)
+    if (!after.count(key)) changes.push_back(key.substr(key.find(' ') + 1) + ": rows");
+  return changes;
+}
+
 std::map<std::string, std::vector<std::string>> DumpDatabase(CDaoDatabase& database) {
   std::map<std::string, std::vector<std::string>> dump;
   const short tables = database.GetTableDefCount();

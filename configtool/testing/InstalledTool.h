@@ -29,6 +29,11 @@ void MakeOldRelease();
 // Every table of a database with its rows as text, in stored order, and
 // every stored query with its text: for comparing a database before and after.
 std::map<std::string, std::vector<std::string>> DumpDatabase(CDaoDatabase& database);
+// What changed between two dumps: each row that differs from the row at
+// its place before, as "table: its first value", in key and row order; a
+// table or query whose length changed, as "table: rows".
+std::vector<std::string> ChangedRows(const std::map<std::string, std::vector<std::string>>& before,
+                                     const std::map<std::string, std::vector<std::string>>& after);
 // Runs SQL on the installed system database (tests' own changes).
 void ExecuteOnSystemDatabase(const std::string& sql);
 

@@ -20,7 +20,7 @@
 #include "platform/win/Controls.h"
 
 template <class Traits>
-class CControlClass final : public CViewObject<Traits, CControlClass<Traits>>,
+class CControlClass : public CViewObject<Traits, CControlClass<Traits>>,
                             public CControlPersistence<CControlClass<Traits>>,
                             public CComControl<CControlClass<Traits>>,
                             public IProvideClassInfo2Impl<Traits::kClassId, typename Traits::Events,
@@ -107,7 +107,6 @@ class CControlClass final : public CViewObject<Traits, CControlClass<Traits>>,
  protected:
   void OnContentChanged() override { this->SetRequiresSave(); }
 
- private:
   CControlClass() = default;
   ~CControlClass() override { this->ReleaseContainer(); }
 };

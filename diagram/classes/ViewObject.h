@@ -1,17 +1,20 @@
 #pragma once
 // CViewObject<Traits, Derived>: the COM part every class over a view's
-// member bodies shares: creation without aggregation, interlocked
-// references, one module lock while it lives, and the view's events handed
-// to the class's one connection point.
+// member bodies shares: creation as a plain object or as part of an outer
+// object, interlocked references, one module lock while it lives, and the
+// view's events handed to the class's one connection point.
 //
 // Traits give: Members (the member bodies over Interface), Interface,
 // BaseIid(), InterfaceIid() and EventsIid(). Derived answers its further
-// interfaces in QueryInterface after QueryBase.
+// interfaces in QueryInterface after QueryBase; it is not final and its
+// constructor and destructor are protected, so the aggregated form
+// (CComContainedObject<Derived>) can derive from it.
 #include <new>
 
 #include "diagram/classes/EventSource.h"
 #include "diagram/module/ModuleLock.h"
 #include "interfaces/plotwerk/PlotwerkEvents.h"
+#include "platform/atl/CComAggObject.h"
 #include "platform/base/Interlocked.h"
 #include "platform/com/ConnectionPoints.h"
 #include "platform/com/Enumerators.h"
@@ -22,11 +25,20 @@ class CViewObject : public Traits::Members, public IConnectionPointContainer {
   using Interface = typename Traits::Interface;
 
  public:
-  // The class factory's creator: no aggregation.
+  // The class factory's creator: the plain object without an outer object;
+  // with one, the aggregated form, whose own IUnknown is handed out (the
+  // factory asks for nothing else).
   static HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) {
     if (!object) return E_POINTER;
     *object = nullptr;
-    if (outer) return CLASS_E_NOAGGREGATION;
+    if (outer) {
+      if (iid != IID_IUnknown) return CLASS_E_NOAGGREGATION;
+      CComAggObject<Derived>* inner = nullptr;
+      if (HRESULT hr = CComAggObject<Derived>::CreateInstance(outer, &inner); FAILED(hr)) return hr;
+      inner->AddRef();
+      *object = static_cast<IUnknown*>(inner);
+      return S_OK;
+    }
     Derived* created = new (std::nothrow) Derived;
     if (!created) return E_OUTOFMEMORY;
     created->AddRef();
@@ -41,6 +53,17 @@ class CViewObject : public Traits::Members, public IConnectionPointContainer {
     if (left == 0) delete static_cast<Derived*>(this);
     return static_cast<ULONG>(left);
   }
+  // What the aggregated form needs of its inner object. The query answers
+  // through Derived's own QueryInterface, whose AddRef then goes to the
+  // controlling unknown.
+  HRESULT FinalConstruct() { return S_OK; }
+  void FinalRelease() {}
+  HRESULT _InternalQueryInterface(REFIID riid, void** object) {
+    return static_cast<Derived*>(this)->Derived::QueryInterface(riid, object);
+  }
+  // The controlling unknown while aggregated, else null.
+  IUnknown* m_pOuterUnknown = nullptr;
+
   STDMETHODIMP EnumConnectionPoints(IEnumConnectionPoints** points) override {
     if (!points) return E_POINTER;
     return yrel::com::CreateConnectionPointEnum({&m_events}, points);

@@ -391,6 +391,12 @@ bool CDrawContext::Bounds(RECT* bounds) {
 HRGN CDrawContext::SelectBoundsRegion() {
   RECT b{};
   Bounds(&b);
+  // The bounds are logical units, a clip region is in device units: on a
+  // scaled window DC they differ.
+  POINT corners[2] = {{b.left, b.top}, {b.right, b.bottom}};
+  if (LPtoDP(m_drawDc, corners, 2))
+    b = RECT{std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
+             std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y)};
   HRGN region = CreateRectRgn(b.left, b.top, b.right, b.bottom);
   if (region) SelectClipRgn(m_drawDc, region);
   return region;

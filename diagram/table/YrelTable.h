@@ -19,7 +19,7 @@ struct YrelTableWindowTraits {
   static const IID& EventsIid() { return IID__IYrelTableEvents; }
 };
 
-class CYrelTable final : public CViewObject<YrelTableWindowTraits, CYrelTable> {
+class CYrelTable : public CViewObject<YrelTableWindowTraits, CYrelTable> {
   friend CViewObject<YrelTableWindowTraits, CYrelTable>;
 
  public:
@@ -27,9 +27,11 @@ class CYrelTable final : public CViewObject<YrelTableWindowTraits, CYrelTable> {
 
   YREL_DISP_OVERRIDES(IYRELTABLEWINDOW_MEMBERS)
 
- private:
+ protected:
   CYrelTable() = default;
   ~CYrelTable() override = default;
+
+ private:
   // Whether the calling thread may hold the object lock over window calls.
   bool OnWindowThread();
 };

@@ -3,8 +3,10 @@
 // class created by ProgID.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "diagram/testing/TestDib.h"
 #include "interfaces/plotwerk/ErrorSource.h"
@@ -15,6 +17,8 @@
 #include "platform/com/ClassObjects.h"
 #include "platform/base/Module.h"
 #include "platform/base/Resources.h"
+#include "platform/com/ConnectionPoints.h"
+#include "platform/com/OleControl.h"
 #include "platform/com/Persist.h"
 #include "platform/win/gdi/WinGdi.h"
 #include "platform/com/ServerRegistry.h"
@@ -132,7 +136,8 @@ TEST_F(PlotwerkServer, HeldClassFactoriesAndServerLocksKeepTheLibraryLoaded) {
   ASSERT_EQ(getClassObject(CLSID_Plotwerk, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
   ASSERT_EQ(factory->LockServer(FALSE), S_OK);
 
-  // Aggregation is refused; a live object keeps the library too.
+  // An outer object asking for anything but IUnknown is refused; a live
+  // object keeps the library too.
   IUnknown* outer = reinterpret_cast<IUnknown*>(factory);
   void* created = nullptr;
   EXPECT_EQ(factory->CreateInstance(outer, IID_IPlotwerk, &created), CLASS_E_NOAGGREGATION);
@@ -143,6 +148,113 @@ TEST_F(PlotwerkServer, HeldClassFactoriesAndServerLocksKeepTheLibraryLoaded) {
   EXPECT_EQ(canUnloadNow(), S_FALSE);
   diagram->Release();
   EXPECT_EQ(canUnloadNow(), S_OK);
+}
+
+// An outer object that aggregates one inner object: what it does not answer
+// itself goes to the inner object's own IUnknown, which it releases at its end.
+class Outer final : public IUnknown {
+ public:
+  STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    if (iid == IID_IUnknown) {
+      *out = static_cast<IUnknown*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *out = nullptr;
+    return inner ? inner->QueryInterface(iid, out) : E_NOINTERFACE;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
+  STDMETHODIMP_(ULONG) Release() override { return --refs; }  // lives on the test's stack
+  ~Outer() {
+    if (inner) inner->Release();
+  }
+  std::atomic<ULONG> refs{1};
+  IUnknown* inner = nullptr;
+};
+
+TEST_F(PlotwerkServer, EveryClassAggregatedByProgIdAnswersThroughItsOuterObject) {
+  ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(PLOTWERK_SERVER_PATH), S_OK);
+  Library library;  // the library COM loaded, for its unload test
+  auto* canUnloadNow = library.Export<HRESULT()>("DllCanUnloadNow");
+  ASSERT_NE(canUnloadNow, nullptr);
+  struct Case {
+    const char16_t* progId;
+    const IID* classInterface;
+    DISPID textColour;  // a LONG property of the class, set and read late bound
+    std::vector<const IID*> further;
+  };
+  const Case cases[] = {
+      {u"Plotwerk.Diagram", &IID_IPlotwerkWindow, 71, {&IID_IPlotwerk, &IID_IErrorSource}},
+      {u"Plotwerk.DiagramControl", &IID_IPlotwerkControl, 71, {&IID_IPlotwerk, &IID_IPersistStreamInit, &IID_IOleObject}},
+      {u"Plotwerk.Table", &IID_IYrelTableWindow, 32, {&IID_IYrelTable, &IID_IErrorSource}},
+      {u"Plotwerk.TableControl", &IID_IYrelTableControl, 32, {&IID_IYrelTable, &IID_IPersistStreamInit, &IID_IOleObject}},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(std::string(row.progId, row.progId + std::char_traits<char16_t>::length(row.progId)));
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(row.progId, &clsid), S_OK);
+    {
+      Outer outer;
+      void* refused = reinterpret_cast<void*>(1);
+      EXPECT_EQ(CoCreateInstance(clsid, &outer, CLSCTX_INPROC_SERVER, *row.classInterface, &refused),
+                CLASS_E_NOAGGREGATION);
+      EXPECT_EQ(refused, nullptr);
+      ASSERT_EQ(CoCreateInstance(clsid, &outer, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                 reinterpret_cast<void**>(&outer.inner)),
+                S_OK);
+      ASSERT_NE(outer.inner, nullptr);
+      EXPECT_NE(outer.inner, static_cast<IUnknown*>(&outer)) << "the outer object holds the inner one's own IUnknown";
+      EXPECT_EQ(outer.refs, 1u) << "creating the inner object counts nothing on the outer one";
+      EXPECT_EQ(canUnloadNow(), S_FALSE);
+
+      std::vector<const IID*> interfaces = {&IID_IDispatch, row.classInterface, &IID_IConnectionPointContainer};
+      interfaces.insert(interfaces.end(), row.further.begin(), row.further.end());
+      for (const IID* iid : interfaces) {
+        // Asked of the outer object, answered by the inner IUnknown.
+        IUnknown* part = nullptr;
+        ASSERT_EQ(outer.QueryInterface(*iid, reinterpret_cast<void**>(&part)), S_OK);
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(outer.refs, 2u) << "the inner interface counts the outer object";
+        IUnknown* identity = nullptr;
+        ASSERT_EQ(part->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity)), S_OK);
+        EXPECT_EQ(identity, static_cast<IUnknown*>(&outer)) << "its identity is the outer object";
+        identity->Release();
+        IUnknown* sibling = nullptr;
+        ASSERT_EQ(part->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&sibling)), S_OK);
+        EXPECT_EQ(outer.refs, 3u);
+        sibling->Release();
+        part->Release();
+        EXPECT_EQ(outer.refs, 1u);
+      }
+      void* none = nullptr;
+      EXPECT_EQ(outer.QueryInterface(IID_IClassFactory, &none), E_NOINTERFACE);
+
+      // The aggregated object works through the interfaces it hands out.
+      IDispatch* automation = nullptr;
+      ASSERT_EQ(outer.QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&automation)), S_OK);
+      VARIANT value;
+      VariantInit(&value);
+      value.vt = VT_I4;
+      value.lVal = RGB(10, 20, 30);
+      DISPID named = DISPID_PROPERTYPUT;
+      DISPPARAMS put{&value, &named, 1, 1};
+      ASSERT_EQ(automation->Invoke(row.textColour, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr, nullptr),
+                S_OK);
+      DISPPARAMS noArguments{nullptr, nullptr, 0, 0};
+      VARIANT result;
+      VariantInit(&result);
+      ASSERT_EQ(automation->Invoke(row.textColour, IID_NULL, 0, DISPATCH_PROPERTYGET, &noArguments, &result, nullptr,
+                                   nullptr),
+                S_OK);
+      EXPECT_EQ(result.vt, VT_I4);
+      EXPECT_EQ(result.lVal, RGB(10, 20, 30));
+      automation->Release();
+      EXPECT_EQ(outer.refs, 1u);
+      EXPECT_EQ(canUnloadNow(), S_FALSE) << "the inner object lives while the outer one holds it";
+    }
+    EXPECT_EQ(canUnloadNow(), S_OK) << "the outer object's end ended the inner one";
+  }
 }
 
 TEST_F(PlotwerkServer, AClientCreatesTheDiagramByProgIdShowsItAndPrintsIt) {

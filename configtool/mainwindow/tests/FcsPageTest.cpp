@@ -207,4 +207,48 @@ TEST_F(FcsPage, TheMirrorBoxesSwitchTheirSwitchAndItsServo) {
   EXPECT_EQ(tool::DumpDatabase(*SystemDatabase()), before);
 }
 
+TEST_F(FcsPage, ATabChangeRunsTheShutterAndDampeningHandlersForWhatChanged) {
+  tool::DialogScript script({});  // the wheels' missing placements are only reported
+  Start("UPDATE [Available Systems] SET [ID FCS Unit] = 'FCS Head';"
+        "UPDATE [Available Filtersets] SET [Status] = ' ' WHERE [ID Available] = 'FCS_EF1';");
+  ASSERT_TRUE(f().Tabs().TabEnabled(4)) << "an inverted stand with an FCS head";
+  // The shutters once in and out again: their sets exist, out of use.
+  f().Check("CheckShutters").Press();
+  f().Check("CheckShutters").Press();
+  ASSERT_EQ(FilterSet("AF1"), "Do not use");
+  ASSERT_TRUE(f().Tabs().Choose(4));
+  ASSERT_TRUE(f().Tabs().Choose(0));
+  // In agreement the tab change writes nothing.
+  auto before = tool::DumpDatabase(*SystemDatabase());
+  ASSERT_TRUE(f().Tabs().Choose(4));
+  EXPECT_EQ(tool::ChangedRows(before, tool::DumpDatabase(*SystemDatabase())), std::vector<std::string>{});
+  EXPECT_EQ(f().Combo("ComboFCSFilterWheel").Text(), "FCS_EF1");
+  ASSERT_TRUE(f().Tabs().Choose(0));
+
+  // The first shutter set and the dampening DAC were switched on behind the
+  // page's back.
+  Tools::UpdateField("Available Filtersets", "ID Available", "AF1", "Status", COleVariant(" "));
+  Tools::UpdateField("Available DACs", "ID Available", "DAC413", "Status", COleVariant(" "));
+  before = tool::DumpDatabase(*SystemDatabase());
+  ASSERT_TRUE(f().Tabs().Choose(4));
+  EXPECT_TRUE(f().Check("CheckShutters").Checked());
+  EXPECT_TRUE(f().Check("CheckFading").Checked());
+  // The shutter handler puts both sets in use and in the lasers' paths; the
+  // dampening handler writes the DAC's state as shown, which it already had.
+  EXPECT_EQ(tool::ChangedRows(before, tool::DumpDatabase(*SystemDatabase())),
+            (std::vector<std::string>{"Available Filtersets: AF2", "Available Lasers: Argon",
+                                      "Available Lasers: HeNe1", "Available Lasers: HeNe2"}));
+  EXPECT_EQ(FilterSet("AF2"), " ");
+  EXPECT_EQ(Path("Argon"), "F/AF1");
+  EXPECT_EQ(Path("HeNe1"), "F/AF2");
+
+  // Switched off behind its back: the tab change takes the shutters out again.
+  Tools::UpdateField("Available Filtersets", "ID Available", "AF1", "Status", COleVariant("Do not use"));
+  ASSERT_TRUE(f().Tabs().Choose(0));
+  ASSERT_TRUE(f().Tabs().Choose(4));
+  EXPECT_FALSE(f().Check("CheckShutters").Checked());
+  EXPECT_EQ(FilterSet("AF2"), "Do not use");
+  for (const char* laser : {"Argon", "HeNe1", "HeNe2"}) EXPECT_EQ(Path(laser), "S/MainShutter1") << laser;
+}
+
 }  // namespace

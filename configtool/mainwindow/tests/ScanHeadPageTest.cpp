@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "configtool/mainwindow/tests/LaserPageFixture.h"
+#include "configtool/testing/DialogScript.h"
 
 namespace {
 
@@ -148,6 +149,46 @@ TEST_F(ScanHeadPage, TheCollimatorBoxesFollowTheirRecords) {
   const auto before = tool::DumpDatabase(*SystemDatabase());
   f().Check("CheckColliVis").Press();
   EXPECT_EQ(tool::DumpDatabase(*SystemDatabase()), before);
+}
+
+TEST_F(ScanHeadPage, ATabChangeWritesAgainTheDevicesWhoseBoxTheDatabaseContradicts) {
+  tool::DialogScript script({});  // the wheels' missing placements are only reported
+  Start();
+  ASSERT_TRUE(f().HandlersActive);
+  ASSERT_TRUE(f().Tabs().Choose(3));
+  ASSERT_TRUE(f().Tabs().Choose(0));
+  // A page that agrees with the database writes nothing.
+  auto before = tool::DumpDatabase(*SystemDatabase());
+  ASSERT_TRUE(f().Tabs().Choose(3));
+  EXPECT_EQ(tool::ChangedRows(before, tool::DumpDatabase(*SystemDatabase())), std::vector<std::string>{});
+  ASSERT_TRUE(f().Tabs().Choose(0));
+
+  // The detector and a collimator were switched on behind the page's back,
+  // without the devices that hang on them.
+  ASSERT_FALSE(f().Check("CheckPmt1").Checked());
+  ASSERT_FALSE(f().Check("CheckColliUV").Checked());
+  Tools::UpdateField(kDetectors, "ID Available", "Pmt1", "Status", COleVariant(" "));
+  Tools::UpdateField("Available Collimators", "ID Available", "UV/Vis", "Status", COleVariant(" "));
+  before = tool::DumpDatabase(*SystemDatabase());
+  ASSERT_TRUE(f().Tabs().Choose(3));
+  EXPECT_TRUE(f().Check("CheckPmt1").Checked());
+  EXPECT_TRUE(f().Check("CheckColliUV").Checked());
+  EXPECT_EQ(tool::ChangedRows(before, tool::DumpDatabase(*SystemDatabase())),
+            (std::vector<std::string>{"Available DACs: DAC2", "Available DACs: DAC6", "Available DIOs: DIO1",
+                                      "Available Filtersets: EF1", "Available High Voltage Supplies: HV1",
+                                      "Available Integrators: Int1", "Available Pinholes: PH1",
+                                      "Available Servos: Servo UV", "Available Servos: PH1 Size",
+                                      "Available Servos: PH1 X", "Available Servos: PH1 Y", "Available Servos: PH1 Z",
+                                      "Available Switches: MainShutter2"}));
+  EXPECT_EQ(Statuses({{kSupplies, "HV1"}, {kIntegrators, "Int1"}, {kPinholes, "PH1"}, {kServos, "Servo UV"}}),
+            "HV1= ;Int1= ;PH1= ;Servo UV= ;");
+  EXPECT_EQ(Field("Available Switches", "MainShutter2", "Next Optical Device"), "C/\"UV/Vis\"");
+
+  // Viewing the page again, now in agreement, writes nothing more.
+  ASSERT_TRUE(f().Tabs().Choose(0));
+  before = tool::DumpDatabase(*SystemDatabase());
+  ASSERT_TRUE(f().Tabs().Choose(3));
+  EXPECT_EQ(tool::ChangedRows(before, tool::DumpDatabase(*SystemDatabase())), std::vector<std::string>{});
 }
 
 }  // namespace

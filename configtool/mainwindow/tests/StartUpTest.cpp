@@ -10,6 +10,8 @@
 #include "configtool/tools/SystemDatabase.h"
 #include "configtool/tools/Tools.h"
 #include "platform/base/AccessToken.h"
+#include "platform/base/MutexObject.h"
+#include "platform/win/InputState.h"
 #include "platform/registry/Registry.h"
 #include "platform/testing/TestHome.h"
 
@@ -106,15 +108,39 @@ TEST_F(StartUp, VersionsAreComparedByTheirNumberBeforeTheFirstDot) {
   }
 }
 
-TEST_F(StartUp, AnotherInstanceBeepsAndEnds) {
-  Form1 first(Options());
+TEST_F(StartUp, AnotherInstanceBeepsBringsTheRunningOneToTheFrontAndEnds) {
+  int broughtToFront = 0;
+  Form1Options options = Options();
+  options.bringToFront = [&broughtToFront] { ++broughtToFront; };
+  Form1 first(options);
   first.Load();
   ASSERT_TRUE(SystemDatabase());
+  CDaoDatabase* workingCopy = SystemDatabase();
+  const unsigned beeps = yrel::platform::BeepCount();
   Form1 second(Options());
   second.Load();
   EXPECT_TRUE(second.Unloaded());
+  EXPECT_EQ(yrel::platform::BeepCount(), beeps + 1);
   EXPECT_EQ(second.Flash().Showings(), 0);
-  EXPECT_NE(SystemDatabase(), nullptr) << "the first instance keeps its working copy";
+  EXPECT_EQ(first.HandOverRequests(), 1) << "answered before the second start ends";
+  EXPECT_EQ(broughtToFront, 1);
+  EXPECT_EQ(SystemDatabase(), workingCopy) << "the first instance keeps its working copy";
+}
+
+TEST_F(StartUp, ASecondStartEndsAlsoWhenTheRunningInstanceCannotBeReached) {
+  // The running instance holds the single-instance mutex but does not listen.
+  HANDLE other = CreateMutexA(nullptr, FALSE, Form1::kMutexName);
+  ASSERT_NE(other, nullptr);
+  const unsigned beeps = yrel::platform::BeepCount();
+  {
+    Form1 second(Options());
+    second.Load();
+    EXPECT_TRUE(second.Unloaded());
+    EXPECT_EQ(yrel::platform::BeepCount(), beeps + 1);
+    EXPECT_EQ(SystemDatabase(), nullptr) << "it never opens the databases";
+    EXPECT_FALSE(fs::exists(tool::BackupFolder()));
+  }
+  CloseHandle(other);
 }
 
 TEST_F(StartUp, TheWorkingCopyIsFreshAndTheSystemDatabaseMadeWritable) {

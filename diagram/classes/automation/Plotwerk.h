@@ -21,7 +21,7 @@ struct PlotwerkWindowTraits {
   static const IID& EventsIid() { return IID__IPlotwerkEvents; }
 };
 
-class CPlotwerk final : public CViewObject<PlotwerkWindowTraits, CPlotwerk> {
+class CPlotwerk : public CViewObject<PlotwerkWindowTraits, CPlotwerk> {
   friend CViewObject<PlotwerkWindowTraits, CPlotwerk>;
 
  public:
@@ -29,9 +29,11 @@ class CPlotwerk final : public CViewObject<PlotwerkWindowTraits, CPlotwerk> {
 
   YREL_DISP_OVERRIDES(IPLOTWERKWINDOW_MEMBERS)
 
- private:
+ protected:
   CPlotwerk() = default;
   ~CPlotwerk() override = default;
+
+ private:
   // Whether the calling thread may hold the object lock over window calls.
   bool OnWindowThread();
 };

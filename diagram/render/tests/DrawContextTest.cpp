@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
+#include <string>
 
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "diagram/module/PlotwerkErrors.h"
@@ -258,6 +260,63 @@ TEST_F(DrawContextTest, WindowsAndTheirDcsAreRasterTargetsOfTheirClientSize) {
   DestroyWindow(window);
   CDrawContext notAWindow(reinterpret_cast<HANDLE>(0x1234));
   EXPECT_EQ(notAWindow.FillRect(0, 0, 1, 1), kPlotwerkErrInvalidDevice);
+}
+
+TEST_F(DrawContextTest, AScaledWindowDcIsRasterWithoutADeviceSizeUntilClipped) {
+  HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 120, 80, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(window);
+  HDC dc = GetDC(window);
+  ASSERT_EQ(SetMapMode(dc, MM_ANISOTROPIC), MM_TEXT);
+  ASSERT_TRUE(SetWindowExtEx(dc, 300, 300, nullptr));  // three logical units per two pixels
+  ASSERT_TRUE(SetViewportExtEx(dc, 200, 200, nullptr));
+  const std::string text = "Wide iiilll 111 mmm";
+  {
+    CDrawContext context(dc);
+    ASSERT_EQ(context.Attach(), S_OK);
+    EXPECT_TRUE(context.IsRaster());
+    EXPECT_EQ(context.ClipLeft(), INT_MIN) << "no device size: unlimited bounds";
+    EXPECT_EQ(context.ClipTop(), INT_MIN);
+    EXPECT_EQ(context.ClipRight(), INT_MAX);
+    EXPECT_EQ(context.ClipBottom(), INT_MAX);
+
+    // The raster path measures the whole string in the context's font,
+    // which stays selected in the DC while the context lives.
+    int width = 0, height = 0;
+    ASSERT_EQ(context.MeasureText(text.c_str(), static_cast<int>(text.size()), &width, &height), S_OK);
+    SIZE whole{};
+    ASSERT_TRUE(GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &whole));
+    EXPECT_EQ(width, whole.cx);
+    EXPECT_EQ(height, whole.cy);
+
+    context.SetBackColour(kWhite);
+    ASSERT_EQ(context.FillRect(-1000, -1000, 1000, 1000), S_OK) << "nothing of its own cuts it";
+    context.SetClipRect(30, 30, 90, 90);  // pixels 20 to 59
+    EXPECT_EQ(context.ClipLeft(), 30);
+    EXPECT_EQ(context.ClipBottom(), 90);
+    context.SetBackColour(kRed);
+    ASSERT_EQ(context.FillRect(-1000, -1000, 1000, 1000), S_OK);
+    context.SetLineColour(RGB(0, 0, 255));
+    context.SetLineWidth(2);
+    context.MoveTo(-100, 60);  // pixel row 40
+    ASSERT_EQ(context.LineTo(400, 60), S_OK);
+  }
+  ReleaseDC(window, dc);
+  HDC plain = GetDC(window);
+  int red = 0, blue = 0, outside = 0;
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 120; ++x) {
+      const COLORREF pixel = GetPixel(plain, x, y);
+      const bool inside = x >= 20 && x < 60 && y >= 20 && y < 60;
+      if (pixel == kRed) ++red;
+      if (pixel == RGB(0, 0, 255)) ++blue;
+      if (!inside && pixel != kWhite) ++outside;
+    }
+  EXPECT_EQ(outside, 0) << "drawing stops at the clip rectangle";
+  EXPECT_GT(blue, 0);
+  EXPECT_EQ(red + blue, 1600) << "the clip rectangle is filled whole";
+  EXPECT_EQ(GetPixel(plain, 40, 40), RGB(0, 0, 255));
+  ReleaseDC(window, plain);
+  DestroyWindow(window);
 }
 
 TEST_F(DrawContextTest, PrinterDcsTakeThePathWithoutAPixelGrid) {
