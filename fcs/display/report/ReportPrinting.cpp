@@ -187,6 +187,10 @@ int CReportEditor::PrintPage(HDC dc, int page, int pageCount, const ReportPageLa
       CReportObject* object = descriptor.object;
       if (object) {
         SaveDC(dc);
+        // The clip is given in the context's own pixels.
+        SetMapMode(dc, MM_TEXT);
+        SetViewportOrgEx(dc, 0, 0, nullptr);
+        SetWindowOrgEx(dc, 0, 0, nullptr);
         if (object->IsPicture()) {
           const double left = layout.body.left + column * layout.cellWidth;
           const double right = left + object->m_width * layout.screenCellWidth * layout.scaleX;

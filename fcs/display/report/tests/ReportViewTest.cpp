@@ -468,4 +468,47 @@ TEST_F(ReportPrint, ThePreviewShowsTheChosenPageScaledIntoTheWindow) {
   EXPECT_TRUE(page.bottom - page.top == 260 || page.right - page.left == 360);
 }
 
+TEST_F(ReportPrint, RowsAreCutAtThePageWidthAndATallTableGoesOnOverPages) {
+  Open(90, 30);
+  ASSERT_EQ(editor.SetPrinter(window, printer), kReportOk);
+  const int lines = editor.m_linesPerPage, columns = editor.m_columnsPerLine;
+  ASSERT_LT(columns + 20, 250);
+  // Row 0 runs 20 characters past the page's width; a table of lines + 5
+  // rows follows, taller than a page.
+  std::string stream = std::string(columns + 20, 'W') + "\r\n";
+  Set(stream);
+  CReportTable table;
+  ASSERT_TRUE(table.SetSize(lines + 5, 1));
+  table.SetHeading(0, "Value");
+  for (int r = 0; r < lines + 5; ++r) table.SetCell(r, 0, "12345");
+  ASSERT_EQ(editor.MoveToEnd(window, FALSE), kReportOk);
+  ASSERT_EQ(editor.InsertTable(window, &table, FALSE), kReportOk);
+  ASSERT_EQ(editor.SetPrinter(window, printer), kReportOk);
+  EXPECT_EQ(editor.GetPageCount(), 2) << "the table goes on on page 2";
+  RECT client, page;
+  GetClientRect(window, &client);
+  editor.GetPreviewPageRect(window, page);
+  const ReportPageLayout& layout = editor.GetPageLayout();
+  const double sx = (page.right - 2.0 - (page.left + 1)) / (layout.page.right - layout.page.left);
+  const double sy = (page.bottom - 2.0 - (page.top + 1)) / (layout.page.bottom - layout.page.top);
+  const int bodyLeft = page.left + 1 + static_cast<int>(layout.body.left * sx);
+  const int bodyRight = page.left + 1 + static_cast<int>(layout.body.right * sx);
+  const int rowTop = page.top + 1 + static_cast<int>((layout.rowZeroTop + layout.cellHeight) * sy);
+  const int rowBottom = page.top + 1 + static_cast<int>((layout.rowZeroTop + 2 * layout.cellHeight) * sy);
+  const int bodyBottom = page.top + 1 + static_cast<int>(layout.body.bottom * sy);
+  editor.SetPreviewPage(0);
+  Canvas first(client.right, client.bottom);
+  ASSERT_EQ(editor.PaintPreview(window, first.dc()), kReportOk);
+  EXPECT_GT(first.NonWhite(RECT{bodyLeft, rowTop, bodyRight, rowBottom}), 0) << "the row within the width";
+  EXPECT_EQ(first.NonWhite(RECT{bodyRight + 2, rowTop, page.right - 3, rowBottom}), 0) << "cut at the width";
+  EXPECT_GT(first.NonWhite(RECT{bodyLeft, rowBottom + 1, bodyRight, bodyBottom}), 0) << "the table's first part";
+  editor.SetPreviewPage(1);
+  Canvas second(client.right, client.bottom);
+  ASSERT_EQ(editor.PaintPreview(window, second.dc()), kReportOk);
+  EXPECT_GT(second.NonWhite(RECT{bodyLeft, rowTop, bodyRight, rowBottom}), 0) << "the table from the first body row";
+  const int tableRowsLeft = lines + 6 - (lines - 1);  // heading and rows less those on page 1
+  const int below = page.top + 1 + static_cast<int>((layout.rowZeroTop + (tableRowsLeft + 2) * layout.cellHeight) * sy);
+  EXPECT_EQ(second.NonWhite(RECT{bodyLeft, below, bodyRight, bodyBottom}), 0) << "nothing after the table's end";
+}
+
 }  // namespace
