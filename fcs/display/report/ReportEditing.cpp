@@ -318,10 +318,13 @@ int CReportEditor::ReplaceSelection(const char* data, int length) {
       m_objectCount - (replacedObjectsEnd - replacedObjectsFirst) + prefixRecords + insertedRecords + suffixRecords;
   if (newObjectCount > m_maxObjects) return kReportLowOnMemory;
 
-  std::string region;
+  // The edit's scratch buffers keep their room from one edit to the next.
+  std::string& region = m_editBytes;
+  region.clear();
   std::vector<ObjectEntry> slice;
   std::vector<bool> cloned;
-  std::vector<int32_t> rowOffsets;  // relative to the region's start
+  std::vector<int32_t>& rowOffsets = m_editRows;  // relative to the region's start
+  rowOffsets.clear();
   auto discard = [&] {
     for (size_t i = 0; i < slice.size(); ++i)
       if (cloned[i]) ReleaseObject(slice[i].descriptor);
@@ -344,7 +347,6 @@ int CReportEditor::ReplaceSelection(const char* data, int length) {
     // Lay the region out into rows and objects.
     slice.reserve(prefixRecords + insertedRecords + suffixRecords);
     cloned.reserve(slice.capacity());
-    rowOffsets.reserve(16);
     int existing = replacedObjectsFirst;  // next kept entry of the prefix
     const int suffixFirstEntry = replacedObjectsEnd - suffixRecords;
     int at = 0;
@@ -433,10 +435,13 @@ int CReportEditor::ReplaceSelection(const char* data, int length) {
     const int objectChange = static_cast<int>(slice.size()) - (replacedObjectsEnd - replacedObjectsFirst);
 
     // Room in the tables and the blocks before anything changes.
-    if (m_rows.size() < static_cast<size_t>(newRowCount) + 1)
-      m_rows.reserve(GrowCapacity((newRowCount + 1) * 8, 512) / 8);
+    // The tables grow by their steps, and at least by half, so that
+    // appending stays linear in the document's size.
+    if (m_rows.capacity() < static_cast<size_t>(newRowCount) + 1)
+      m_rows.reserve(std::max<size_t>(GrowCapacity((newRowCount + 1) * 8, 512) / 8, m_rows.capacity() * 3 / 2));
     if (m_objects.capacity() < static_cast<size_t>(newObjectCount))
-      m_objects.reserve(GrowCapacity((newObjectCount + 1) * 48, 24) / 48 + 1);
+      m_objects.reserve(
+          std::max<size_t>(GrowCapacity((newObjectCount + 1) * 48, 24) / 48 + 1, m_objects.capacity() * 3 / 2));
     const int firstBlock = startInside ? BlockOfRow(startRow) : m_blockCount - 1;
     const int lastBlock = endInside ? BlockOfRow(regionEndRow - 1) : m_blockCount - 1;
     if (firstBlock < 0 || lastBlock < firstBlock) {

@@ -258,6 +258,8 @@ class CReportEditor {
   int m_previewPage = 0, m_previewPages = 1;
   double m_aspectX = 1.0, m_aspectY = 1.0;
   std::string m_printOutput;
+  std::string m_editBytes;         // scratch of ReplaceSelection
+  std::vector<int32_t> m_editRows;  // scratch of ReplaceSelection
 
   std::vector<Row> m_rows;  // m_rowCount + 1 entries (sentinel)
   std::vector<Block> m_blocks;  // m_blockCount + 1 entries (sentinel)
