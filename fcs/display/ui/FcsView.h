@@ -87,6 +87,8 @@ class CFcsView : public CView {
  private:
   // Pages of the preview, rows of the notes.
   void ScrollReport(int code, int position);
+  // The preview's "Print all": the report into the print dialog's file.
+  void PrintReport();
   int m_kind = kFcsViewCorrelation;
   BOOL m_diagrams[4] = {TRUE, TRUE, FALSE, FALSE};
   double m_ranges[20] = {};

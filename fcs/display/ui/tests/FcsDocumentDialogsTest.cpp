@@ -20,6 +20,7 @@
 #include "fcs/display/data/FolderPaths.h"
 #include "fcs/display/objects/FcsBeamPath.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
+#include "fcs/display/report/ReportEditor.h"
 #include "fcs/display/testing/FcsUiCalls.h"
 #include "fcs/display/ui/ExportFcsDialog.h"
 #include "fcs/display/ui/FcsDisplayBarTables.h"
@@ -37,6 +38,8 @@
 #include "platform/win/GlobalMemory.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/WindowCapture.h"
+#include "platform/win/gdi/WinGdi.h"
 
 namespace {
 
@@ -499,6 +502,65 @@ TEST_F(FcsDocumentDialogs, AViewsInformationCommandShowsTheCurrentDataSetsMethod
   SendMessageA(view->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(kFcsCmdInfo, 0), 0);
   EXPECT_EQ(dialogs, 2);
   EXPECT_EQ(shown, "");
+}
+
+TEST_F(FcsDocumentDialogs, TheNotesShowTheReportAndThePreviewPrintsItsPages) {
+  ASSERT_TRUE(windows.CreateDisplayFrame(kFcsViewFit, CFcsViewManager::kHostFrame));
+  ASSERT_TRUE(windows.SwitchDisplayMode(kFcsViewDocumentation, FALSE, FALSE));
+  CFcsView* notes = windows.GetView(kFcsViewDocumentation);
+  ASSERT_NE(notes, nullptr);
+  CReportEditor* report = windows.GetReportDocument();
+  ASSERT_NE(report, nullptr);
+  ASSERT_EQ(notes->GetReportDocument(), report) << "the notes show the document's report";
+  ASSERT_EQ(report->MoveToEnd(notes->GetSafeHwnd(), FALSE), kReportOk);
+  const std::string text = "WWWWWWWWWW report\r\n";
+  ASSERT_EQ(report->InsertText(notes->GetSafeHwnd(), text.data(), static_cast<int>(text.size()), FALSE), kReportOk);
+  ASSERT_EQ(report->InsertText(notes->GetSafeHwnd(), "\f", 1, FALSE), kReportOk);
+  ASSERT_EQ(report->InsertText(notes->GetSafeHwnd(), "page two\r\n", 10, FALSE), kReportOk);
+  ::InvalidateRect(notes->GetSafeHwnd(), nullptr, TRUE);
+  ::UpdateWindow(notes->GetSafeHwnd());
+  {
+    HBITMAP picture = yrel::platform::win::CaptureWindow(notes->GetSafeHwnd());
+    ASSERT_NE(picture, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, picture);
+    const int cw = report->GetCellWidth(), ch = report->GetCellHeight();
+    int ink = 0, blank = 0;
+    for (int y = 0; y < ch; ++y)
+      for (int x = 0; x < 10 * cw; ++x) ink += (GetPixel(dc, x, y) & 0xFFFFFF) != 0xFFFFFF;
+    for (int y = 3 * ch; y < 4 * ch; ++y)
+      for (int x = 0; x < 10 * cw; ++x) blank += (GetPixel(dc, x, y) & 0xFFFFFF) != 0xFFFFFF;
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(picture);
+    EXPECT_GT(ink, 0) << "the first row's letters";
+    EXPECT_EQ(blank, 0) << "the rows below the report";
+  }
+  ASSERT_TRUE(windows.SwitchDisplayMode(kFcsViewPreview, FALSE, FALSE));
+  CFcsView* preview = windows.GetView(kFcsViewPreview);
+  ASSERT_NE(preview, nullptr);
+  const std::string pdf = (std::filesystem::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") /
+                           ("report-preview-" + std::to_string(getpid()) + ".pdf"))
+                              .string();
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = IDOK;
+    if (call.kind == yrel::platform::UiKind::PrintSetup) answer.text = pdf;
+    return answer;
+  });
+  SendMessageA(preview->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(kFcsCmdPrintAll, 0), 0);
+  std::string info;
+  if (FILE* pipe = popen(("pdfinfo '" + pdf + "' 2>&1").c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) info += buffer;
+    pclose(pipe);
+  }
+  std::filesystem::remove(pdf);
+  EXPECT_NE(info.find("Cirvexon 2 Report"), std::string::npos) << info;
+  const size_t pages = info.find("Pages:");
+  ASSERT_NE(pages, std::string::npos) << info;
+  EXPECT_EQ(std::atoi(info.c_str() + pages + 6), 2) << "the page break starts page two";
+  EXPECT_EQ(report->GetPreviewPageCount(), 2);
 }
 
 }  // namespace
