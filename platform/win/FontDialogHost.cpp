@@ -134,7 +134,7 @@ INT_PTR CALLBACK FontDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
   return TRUE;
 }
 
-void PumpQueue() {
+void PumpFontDialogQueue() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     TranslateMessage(&msg);
@@ -170,7 +170,7 @@ BOOL RunFontDialog(LPCHOOSEFONTA cf, DWORD& error) {
   if (ownerWasEnabled) EnableWindow(owner, FALSE);
   ShowWindow(dialog, SW_SHOWNORMAL);
   if (yrel::platform::IsHeadless()) {
-    PumpQueue();
+    PumpFontDialogQueue();
     yrel::platform::UiCall call;
     call.kind = yrel::platform::UiKind::ChooseFont;
     call.owner = cf->hwndOwner;

@@ -9,6 +9,9 @@
 #define GMEM_FIXED 0x0000
 #define GMEM_MOVEABLE 0x0002
 #define GMEM_ZEROINIT 0x0040
+// Blocks are shared within the process anyway.
+#define GMEM_SHARE 0x2000
+#define GMEM_DDESHARE GMEM_SHARE
 #define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
 #define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
 

@@ -175,6 +175,34 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect);
 BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase);
 BOOL UpdateWindow(HWND hwnd);
 BOOL RedrawWindow(HWND hwnd, const RECT* update, HRGN region, UINT flags);
+// Moves the pixels of `scroll` (all of the context when null) by (dx, dy)
+// inside `clip`; the uncovered part goes to `update` and `updateRect`.
+BOOL ScrollDC(HDC hdc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, LPRECT updateRect);
+
+// The caret: one for the process, owned by a window, kept as state (it is
+// not drawn into the window's surface, so pictures of a window do not
+// depend on a blink). Hidden after creation until ShowCaret.
+BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height);
+BOOL DestroyCaret();
+BOOL SetCaretPos(int x, int y);
+BOOL GetCaretPos(LPPOINT point);
+BOOL ShowCaret(HWND hwnd);
+BOOL HideCaret(HWND hwnd);
+#define GUI_CARETBLINKING 0x00000001
+typedef struct tagGUITHREADINFO {
+  DWORD cbSize;
+  DWORD flags;
+  HWND hwndActive;
+  HWND hwndFocus;
+  HWND hwndCapture;
+  HWND hwndMenuOwner;
+  HWND hwndMoveSize;
+  HWND hwndCaret;
+  RECT rcCaret;
+} GUITHREADINFO, *PGUITHREADINFO, *LPGUITHREADINFO;
+// Thread 0 is the window thread; rcCaret is in the caret window's client
+// coordinates, GUI_CARETBLINKING set while the caret is shown.
+BOOL GetGUIThreadInfo(DWORD thread, PGUITHREADINFO info);
 
 // Messages.
 BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -52,19 +52,21 @@ void CRawDataOptionsDialog::SaveProfile() const {
   WriteProfileLong(kSection, "Channel2", m_channel2);
   WriteProfileLong(kSection, "DustFilter", m_dustFilter);
   WriteProfileLong(kSection, "Average", m_average);
-  WriteProfileDouble(kSection, "DustFilterThresholdHighIntensity", m_thresholdHigh, 6);
-  WriteProfileDouble(kSection, "DustFilterThresholdLowIntensity", m_thresholdLow, 6);
-  WriteProfileDouble(kSection, "DensityHistogramIntegrationTime", m_integrationTime, 6);
+  WriteProfileDouble(kSection, "DustFilterThresholdHighIntensity", m_thresholdHigh, 1);
+  WriteProfileDouble(kSection, "DustFilterThresholdLowIntensity", m_thresholdLow, 1);
+  // Two decimals, so that the smallest time (0.01) keeps its value.
+  WriteProfileDouble(kSection, "DensityHistogramIntegrationTime", m_integrationTime, 2);
   for (int i = 0; i < kRanges; ++i) {
     char key[32];
     std::snprintf(key, sizeof key, "DustUserFilterMin%d", i);
-    WriteProfileDouble(kSection, key, m_ranges[2 * i], 9);
+    WriteProfileDouble(kSection, key, m_ranges[2 * i], 4);
     std::snprintf(key, sizeof key, "DustUserFilterMax%d", i);
-    WriteProfileDouble(kSection, key, m_ranges[2 * i + 1], 9);
+    WriteProfileDouble(kSection, key, m_ranges[2 * i + 1], 4);
   }
 }
 
 BOOL CRawDataOptionsDialog::OnInitDialog() {
+  m_saved = FALSE;
   LoadProfile();
   CExtendedDialog::OnInitDialog();
   ::CheckDlgButton(m_hWnd, kChannel1, m_channel1 ? BST_CHECKED : BST_UNCHECKED);
@@ -130,17 +132,31 @@ void CRawDataOptionsDialog::OnOK() {
       return;
     }
   }
+  ReadSettings();
+  m_useForNextFiles = ::IsDlgButtonChecked(m_hWnd, kUseForNext) == BST_CHECKED;
+  SaveProfile();
+  m_saved = TRUE;
+  CExtendedDialog::OnOK();
+}
+
+void CRawDataOptionsDialog::ReadSettings() {
   m_dustFilter = static_cast<int>(::SendDlgItemMessageA(m_hWnd, kDustFilterCombo, CB_GETCURSEL, 0, 0));
   if (m_dustFilter < 0) m_dustFilter = kDustOff;
   m_thresholdHigh = m_thresholdLow = 100.0 - m_deviation;
   m_channel1 = ::IsDlgButtonChecked(m_hWnd, kChannel1) == BST_CHECKED;
   m_channel2 = ::IsDlgButtonChecked(m_hWnd, kChannel2) == BST_CHECKED;
-  m_useForNextFiles = ::IsDlgButtonChecked(m_hWnd, kUseForNext) == BST_CHECKED;
-  SaveProfile();
-  CExtendedDialog::OnOK();
 }
 
 LRESULT CRawDataOptionsDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // OK and Cancel alike keep what the controls show: on Cancel before the
+  // bound values go back to their first ones.
+  const bool cancel = message == WM_COMMAND && LOWORD(wParam) == IDCANCEL && HIWORD(wParam) == BN_CLICKED;
+  if ((cancel || message == WM_DESTROY) && !m_saved) {
+    if (IsPicking()) EndPick();
+    ReadSettings();
+    SaveProfile();
+    m_saved = TRUE;
+  }
   if (message == WM_COMMAND) {
     const int id = LOWORD(wParam), code = HIWORD(wParam);
     if (id == kDustFilterCombo && code == CBN_SELCHANGE) {

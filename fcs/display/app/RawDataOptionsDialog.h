@@ -19,7 +19,8 @@ class CRawDataOptionsDialog : public CRangePickDialog {
   // caption: the raw data file's name.
   CRawDataOptionsDialog(const char* caption, CWnd* parent, CDocTemplate* documents);
 
-  // Reads the profile (OnInitDialog does it too); writes it after OK.
+  // Reads the profile (OnInitDialog does it too); written when the dialog
+  // closes, after OK and Cancel alike.
   void LoadProfile();
   void SaveProfile() const;
 
@@ -41,8 +42,11 @@ class CRawDataOptionsDialog : public CRangePickDialog {
 
  private:
   void ApplyVisibility();
+  // Mode, thresholds and channels from the controls.
+  void ReadSettings();
   BOOL ReadRangeEdit(int id, double& value);
 
   CSafeString m_caption;
   double m_deviation = 30.0;  // what the slider shows: 100 - the threshold
+  BOOL m_saved = FALSE;       // the profile got this run's values
 };

@@ -62,6 +62,7 @@ class CFcsDocument : public CDocument,
 
   // The document's data interface (its container is made on first use).
   IFcsData* GetData() { return &m_dataLink; }
+  IFcsData* GetFcsData() override { return &m_dataLink; }
   // The container itself (made when missing; null when memory runs out).
   CFcsData* GetContainer();
 

@@ -355,7 +355,7 @@ void CReportEditor::NumberPages(int firstChangedRow) {
   int page = std::max<int>(m_rows[row].page, 1), counter = -1;
   int groupFirst = -1;  // first row of the object group being numbered
   for (; row < m_rowCount; ++row) {
-    const int length = GetRowLength(row);
+    const int length = m_rows[row + 1].offset - m_rows[row].offset;
     if (length >= 2) {
       if (++counter >= lines) {
         ++page;

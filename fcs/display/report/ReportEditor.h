@@ -16,9 +16,16 @@
 // Owner: its FCS document, which creates it on first request; it owns its
 // tables, blocks and every live object. Threads: the main thread.
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "fcs/display/report/ReportObject.h"
+#include "platform/win/WinUser.h"
+// Its GetObject macro renames GetObject below the same way everywhere.
+#include "platform/win/gdi/WinGdi.h"
+
+class CReportTable;
 
 // The descriptor of an embedded object, inside its stream record and in the
 // object table. Handle and pointer are as wide as the platform's, so the
@@ -87,6 +94,16 @@ class CReportEditor {
   // The stream of rows back, object records as inserted.
   std::vector<char> GetStream() const;
 
+  // The descriptor of the object record at `record` (its start byte).
+  static ReportObjectDescriptor ReadRecord(const char* record) {
+    ReportObjectDescriptor descriptor;
+    std::memcpy(&descriptor, record + 1, sizeof descriptor);
+    return descriptor;
+  }
+  static void WriteRecord(char* record, const ReportObjectDescriptor& descriptor) {
+    std::memcpy(record + 1, &descriptor, sizeof descriptor);
+  }
+
   // Deletes the descriptor's data handle and live object and clears both.
   static void ReleaseObject(ReportObjectDescriptor& descriptor);
   // A new live object of the source's kind loaded from its data handle; 1,
@@ -127,6 +144,67 @@ class CReportEditor {
   // The bytes of a row (null for a row without its block).
   const char* GetRowBytes(int row) const;
 
+  // Editing: every change replaces the selection by a byte string (text,
+  // CR LF, FF and object records); see ReplaceSelection. Positions are
+  // display columns; a row below 0 is the last row, a column below 0 the
+  // end of its row (on an object row group: after its last object).
+  int Select(HWND window, int caretRow, int caretColumn, int anchorRow, int anchorColumn, BOOL redraw);
+  int MoveToEnd(HWND window, BOOL redraw);
+  int InsertText(HWND window, const char* bytes, int length, BOOL redraw);
+  // The editor keeps its own copy of the metafile.
+  int InsertPicture(HWND window, double width, double height, HENHMETAFILE metafile, BOOL redraw);
+  // The caller keeps its table; a null table does nothing.
+  int InsertTable(HWND window, CReportTable* table, BOOL redraw);
+  void GetSelection(ReportPosition& caret, ReportPosition& anchor) const {
+    caret = m_caret;
+    anchor = m_anchor;
+  }
+  void SetSelection(const ReportPosition& caret, const ReportPosition& anchor) {
+    m_caret = caret;
+    m_anchor = anchor;
+  }
+  // Replaces the range between caret and anchor by the bytes and leaves
+  // both at the end of the inserted data. Keeps text and objects on rows of
+  // their own, page breaks alone on theirs and rows within the maximum
+  // width; a failure changes nothing.
+  int ReplaceSelection(const char* bytes, int length);
+
+  // Screen view: the window's grid of fixed-pitch cells (pixels), scrolled
+  // by whole cells; the caret kept in view.
+  int Attach(HWND window);
+  void SetClientSize(HWND window, const RECT& client);
+  int Paint(HWND window, HDC dc);
+  // cells: relative to the scroll position; null is the whole window.
+  int PaintCells(HWND window, HDC dc, const RECT* cells);
+  int EnsureVisible(HWND window, HDC dc, ReportPosition position, int leftMargin, int rightMargin);
+  // Moves the content for a scroll position changed by (columns, rows)
+  // (already stored) and paints what it uncovers.
+  int ScrollCells(HWND window, HDC dc, int columns, int rows, const RECT* cells);
+  void UpdateCaret(HWND window);
+  void UpdateScrollBars(HWND window);
+  int GetCellWidth() const { return m_cellWidth; }
+  int GetCellHeight() const { return m_cellHeight; }
+  int GetVisibleColumns() const { return m_visibleColumns; }
+  int GetVisibleRows() const { return m_visibleRows; }
+
+  // Printing and preview: the page keeps the screen's grid, with as many
+  // cells per line and lines per page as the printer's body holds.
+  int ComputePageLayout(ReportPageLayout& layout, HDC screen, HDC printer);
+  int SetPrinter(HWND window, HDC printer);
+  int PrintPage(HDC dc, int page, int pageCount, const ReportPageLayout& layout);
+  // Pages printed + 1 to min(last page, page count) as one job.
+  int PrintPages(HWND window, HDC printer, const char* jobName, int printed, int lastPage);
+  int PrintAll(HWND window, HDC printer, const char* jobName);
+  // The file the print jobs write (the printer is a PDF printer).
+  void SetPrintOutput(const char* path);
+  void GetPreviewPageRect(HWND window, RECT& page);
+  int PaintPreview(HWND window, HDC dc);
+  void UpdatePreviewScrollBar(HWND window);
+  void SetPreviewPage(int page);
+  int GetPreviewPage() const { return m_previewPage; }
+  int GetPreviewPageCount() const { return m_previewPages; }
+  const ReportPageLayout& GetPageLayout() const { return m_layout; }
+
   int m_maxRowWidth = 250;
   int m_maxRows = 99000;
   int m_maxObjects = 1000;
@@ -155,8 +233,33 @@ class CReportEditor {
   // Installs parsed tables; the old ones are freed.
   void Install(Parsed& parsed);
   int BlockOfRow(int row) const;
+  char* MutableRowBytes(int row);
+  // Splits blocks grown past the block size (best effort: an unsplit block
+  // stays valid).
+  void SplitBlock(int block);
+  // The display width of the first `bytes` bytes of a row.
+  int DisplayColumnOfByte(int row, int byteColumn) const;
+  // Repaints after an edit (screen view).
+  void RedrawAfterEdit(HWND window, int firstRow, BOOL rowsChanged);
   // Display width of an object row group's first row.
   int DisplayWidth(const char* bytes, int length) const;
+
+  // The selected display columns of a row (first row of its group).
+  bool SelectedColumns(int row, int& from, int& to) const;
+  // Fills cells with one colour (the cells relative to the scroll position).
+  void FillCells(HDC dc, int left, int top, int right, int bottom, bool inverted) const;
+
+  HFONT m_font = nullptr;  // the stock fixed font, not owned
+  int m_cellWidth = 8, m_cellHeight = 16;  // pixels
+  RECT m_client{0, 0, 0, 0};
+  int m_visibleColumns = 0, m_visibleRows = 0;
+  int m_caretWidth = 0, m_caretHeight = 0;
+  ReportPageLayout m_layout;
+  int m_previewPage = 0, m_previewPages = 1;
+  double m_aspectX = 1.0, m_aspectY = 1.0;
+  std::string m_printOutput;
+  std::string m_editBytes;         // scratch of ReplaceSelection
+  std::vector<int32_t> m_editRows;  // scratch of ReplaceSelection
 
   std::vector<Row> m_rows;  // m_rowCount + 1 entries (sentinel)
   std::vector<Block> m_blocks;  // m_blockCount + 1 entries (sentinel)

@@ -10,10 +10,15 @@
 // The page layout of a print job: the body of the page (printer pixels),
 // the printer cell, the grid of the page and the screen-to-printer scales.
 struct ReportPageLayout {
+  RECT page{0, 0, 0, 0};         // the physical page
+  RECT destination{0, 0, 0, 0};  // where the page goes in the output context
   RECT body{0, 0, 0, 0};
   int cellWidth = 0, cellHeight = 0;  // printer pixels
   int columns = 0, lines = 0;         // per line, per page
   double scaleX = 1.0, scaleY = 1.0;
+  int rowZeroTop = 0;                // top of row 0 (one cell above the body)
+  int scalingX = 1, scalingY = 1;    // the printer's scaling factors
+  int screenCellWidth = 8, screenCellHeight = 16;
 };
 
 class CReportObject {

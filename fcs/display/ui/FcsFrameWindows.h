@@ -18,6 +18,8 @@ class CWnd;
 struct CCreateContext;
 
 // What a document frame asks of its document.
+class IFcsData;
+
 class IFcsFrameDocument {
  public:
   virtual ~IFcsFrameDocument() = default;
@@ -30,6 +32,8 @@ class IFcsFrameDocument {
   // The view manager lets go of the frame and destroys its views.
   virtual void DetachFrame(CFrameWnd* frame) = 0;
   virtual void MakeCurrentDocument() = 0;
+  // The document's FCS data; null when it has none.
+  virtual IFcsData* GetFcsData() { return nullptr; }
 };
 
 inline constexpr UINT_PTR kFcsFrameTick = 3627;

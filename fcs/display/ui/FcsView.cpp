@@ -3,13 +3,95 @@
 #include <algorithm>
 #include <cstring>
 
+#include "fcs/display/data/FcsDataInterface.h"
+#include "fcs/display/report/ReportEditor.h"
+#include "fcs/display/ui/FcsDisplayBarTables.h"
+#include "fcs/display/ui/FcsFrameWindows.h"
 #include "fcs/display/ui/FcsJobStatus.h"
+#include "fcs/display/ui/FcsMethodInformationDialog.h"
 #include "platform/afx/Dc.h"
 #include "platform/afx/Document.h"
+#include "platform/win/Controls.h"
+#include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 
 IMPLEMENT_DYNCREATE(CFcsView, CView)
+
+namespace {
+
+IFcsData* DataOf(CFcsView& view) {
+  auto* document = dynamic_cast<IFcsFrameDocument*>(view.GetDocument());
+  return document ? document->GetFcsData() : nullptr;
+}
+
+}  // namespace
+
+BOOL CFcsDocumentAccessor::GetCurrentDataSet(int& current, int& second) {
+  IFcsData* data = DataOf(m_view);
+  return data ? data->GetCurrentCorrelation(current, second) : FALSE;
+}
+
+IFcsRunParameters* CFcsDocumentAccessor::GetDataSetMeasureParameters(int dataSet) {
+  IFcsData* data = DataOf(m_view);
+  return data ? data->GetMeasureParameters(dataSet) : nullptr;
+}
+
+void CFcsView::ScrollReport(int code, int position) {
+  if (m_kind == kFcsViewPreview) {
+    int page = m_report->GetPreviewPage();
+    if (code == SB_LINEUP || code == SB_PAGEUP) --page;
+    else if (code == SB_LINEDOWN || code == SB_PAGEDOWN) ++page;
+    else if (code == SB_THUMBPOSITION || code == SB_THUMBTRACK) page = position;
+    m_report->SetPreviewPage(page);
+    m_report->UpdatePreviewScrollBar(m_hWnd);
+    ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    return;
+  }
+  const int rows = m_report->GetVisibleRows();
+  int top = m_report->m_topRow;
+  if (code == SB_LINEUP) --top;
+  else if (code == SB_LINEDOWN) ++top;
+  else if (code == SB_PAGEUP) top -= std::max(rows, 1);
+  else if (code == SB_PAGEDOWN) top += std::max(rows, 1);
+  else if (code == SB_THUMBPOSITION || code == SB_THUMBTRACK) top = position;
+  top = std::clamp(top, 0, std::max(m_report->GetRowCount() - 1, 0));
+  if (top == m_report->m_topRow) return;
+  const int change = top - m_report->m_topRow;
+  m_report->m_topRow = top;
+  m_report->ScrollCells(m_hWnd, nullptr, 0, change, nullptr);
+  m_report->UpdateScrollBars(m_hWnd);
+}
+
+void CFcsView::PrintReport() {
+  // The print dialog names the PDF file the printer writes.
+  yrel::platform::UiCall call;
+  call.kind = yrel::platform::UiKind::PrintSetup;
+  call.owner = m_hWnd;
+  call.caption = "Print";
+  call.text = GetDocument() ? GetDocument()->GetTitle().str() : "";
+  const yrel::platform::UiAnswer answer = yrel::platform::AskUi(call);
+  if (!answer.result || answer.text.empty()) return;
+  HDC printer = CreateDCA("WINSPOOL", "PDF", nullptr, nullptr);
+  if (!printer) {
+    ReportEditorError(kReportPrinterInit);
+    return;
+  }
+  int result = m_report->SetPrinter(m_hWnd, printer);
+  if (result == kReportOk) {
+    m_report->SetPrintOutput(answer.text.c_str());
+    result = m_report->PrintAll(m_hWnd, printer, "Cirvexon 2 Report");
+  }
+  DeleteDC(printer);
+  ReportEditorError(result);
+  ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+void CFcsView::ShowMethodInformation() {
+  CFcsMethodInformationDialog dialog(this);
+  dialog.m_accessor.SetParentLink(&m_accessor);
+  dialog.DoModal();
+}
 
 int CFcsView::UpdateMeasurement(IFcsJobStatus* job) {
   (void)job;
@@ -68,10 +150,23 @@ void CFcsView::OnJobTimer() {
 void CFcsView::OnInitialUpdate() {
   CView::OnInitialUpdate();
   if (m_hWnd) ::SetTimer(m_hWnd, kFcsViewTimer, kFcsViewTimerPeriodMs, nullptr);
+  if (m_report && m_hWnd && m_kind == kFcsViewDocumentation && !ReportEditorError(m_report->Attach(m_hWnd)))
+    m_report = nullptr;
+  if (m_report && m_hWnd && m_kind == kFcsViewPreview) {
+    // The preview is laid out for the PDF printer.
+    if (!m_layoutPrinter) m_layoutPrinter = CreateDCA("WINSPOOL", "PDF", nullptr, nullptr);
+    m_report->SetPrinter(m_hWnd, m_layoutPrinter);
+  }
 }
 
 void CFcsView::OnDraw(CDC* dc) {
   if (!dc || !m_hWnd) return;
+  if (m_report && m_kind == kFcsViewDocumentation && m_report->Paint(m_hWnd, dc->GetSafeHdc()) == kReportOk) return;
+  if (m_report && m_kind == kFcsViewPreview) {
+    if (m_report->GetPageLayout().columns == 0) m_report->SetPrinter(m_hWnd, m_layoutPrinter);
+    m_report->UpdatePreviewScrollBar(m_hWnd);
+    if (m_report->PaintPreview(m_hWnd, dc->GetSafeHdc()) == kReportOk) return;
+  }
   RECT client{};
   ::GetClientRect(m_hWnd, &client);
   HDC hdc = dc->GetSafeHdc();
@@ -88,6 +183,26 @@ LRESULT CFcsView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     OnJobTimer();
     return 0;
   }
-  if (message == WM_DESTROY) ::KillTimer(m_hWnd, kFcsViewTimer);
+  if (message == WM_COMMAND && LOWORD(wParam) == kFcsCmdPrintAll && m_report && m_kind == kFcsViewPreview) {
+    PrintReport();
+    return 0;
+  }
+  if (message == WM_COMMAND && LOWORD(wParam) == kFcsCmdInfo) {
+    ShowMethodInformation();
+    return 0;
+  }
+  if (m_report && message == WM_SIZE && m_kind == kFcsViewDocumentation) {
+    RECT client{0, 0, LOWORD(lParam), HIWORD(lParam)};
+    m_report->SetClientSize(m_hWnd, client);
+  }
+  if (m_report && message == WM_VSCROLL) {
+    ScrollReport(LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+    return 0;
+  }
+  if (message == WM_DESTROY) {
+    ::KillTimer(m_hWnd, kFcsViewTimer);
+    if (m_layoutPrinter) DeleteDC(m_layoutPrinter);
+    m_layoutPrinter = nullptr;
+  }
   return CView::WindowProc(message, wParam, lParam);
 }

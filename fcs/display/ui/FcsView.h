@@ -10,9 +10,24 @@
 // Owner: its frame (the framework deletes it with its window). Threads:
 // the main thread.
 #include "dataserver/foundation/SafeString.h"
+#include "fcs/display/ui/FcsAccessLink.h"
 #include "platform/afx/View.h"
 
+class CFcsView;
+class CReportEditor;
 class IFcsJobStatus;
+
+// CFcsDocumentAccessor: the end of the access chain in a view: answers
+// from the FCS document of the view (0 or null without one).
+class CFcsDocumentAccessor : public CFcsAccessLink {
+ public:
+  explicit CFcsDocumentAccessor(CFcsView& view) : m_view(view) {}
+  BOOL GetCurrentDataSet(int& current, int& second) override;
+  IFcsRunParameters* GetDataSetMeasureParameters(int dataSet) override;
+
+ private:
+  CFcsView& m_view;
+};
 
 enum FcsViewKind {
   kFcsViewNone = 0,
@@ -58,11 +73,22 @@ class CFcsView : public CView {
 
   void OnDraw(CDC* dc) override;
   void OnInitialUpdate() override;
+  // Shows the method details of the document's current data set.
+  void ShowMethodInformation();
+  // The report document the notes (10) and preview (9) views show.
+  void SetReportDocument(CReportEditor* report) { m_report = report; }
+  CReportEditor* GetReportDocument() const { return m_report; }
+
+  CFcsDocumentAccessor m_accessor{*this};
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // Pages of the preview, rows of the notes.
+  void ScrollReport(int code, int position);
+  // The preview's "Print all": the report into the print dialog's file.
+  void PrintReport();
   int m_kind = kFcsViewCorrelation;
   BOOL m_diagrams[4] = {TRUE, TRUE, FALSE, FALSE};
   double m_ranges[20] = {};
@@ -70,4 +96,6 @@ class CFcsView : public CView {
   double m_marked[2] = {};
   BOOL m_hasMarked = FALSE;
   CSafeString m_status;
+  CReportEditor* m_report = nullptr;  // the view manager's
+  HDC m_layoutPrinter = nullptr;      // the printer the preview is laid out for
 };

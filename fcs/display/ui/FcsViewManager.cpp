@@ -1,5 +1,7 @@
 #include "fcs/display/ui/FcsViewManager.h"
 
+#include <new>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -108,6 +110,7 @@ CFcsView* CFcsViewManager::MakeView(int mode) {
   }
   // Out of sight until its mode is shown.
   made->SetKind(mode);
+  if (mode == kFcsViewPreview || mode == kFcsViewDocumentation) made->SetReportDocument(GetReportDocument());
   ::ShowWindow(made->GetSafeHwnd(), SW_HIDE);
   ::MoveWindow(made->GetSafeHwnd(), 0, 0, 0, 0, FALSE);
   made->OnInitialUpdate();
@@ -234,6 +237,14 @@ BOOL CFcsViewManager::EndPrint() {
   DeleteDC(m_printer);
   m_printer = nullptr;
   return done;
+}
+
+CReportEditor* CFcsViewManager::GetReportDocument() {
+  if (!m_report) {
+    m_report.reset(new (std::nothrow) CReportEditor);
+    if (m_report && m_report->NewDocument() != kReportOk) m_report.reset();
+  }
+  return m_report.get();
 }
 
 void CFcsViewManager::DestroyWindows() {

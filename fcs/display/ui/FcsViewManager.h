@@ -7,9 +7,11 @@
 // selection ranges, and printing of single results into a PDF file.
 //
 // Owner: its document (an embedded member). Threads: the main thread.
+#include <memory>
 #include <vector>
 
 #include "dataserver/foundation/SafeString.h"
+#include "fcs/display/report/ReportEditor.h"
 #include "fcs/display/ui/FcsView.h"
 #include "platform/afx/FrameWnd.h"
 
@@ -77,6 +79,10 @@ class CFcsViewManager {
   // Closes every frame (the views go with them).
   void DestroyWindows();
 
+  // The document's notes and report, made on first request (null when
+  // memory runs out); the notes and preview views show it.
+  CReportEditor* GetReportDocument();
+
  private:
   CDocument* m_document = nullptr;
   IFcsData* m_data = nullptr;
@@ -87,4 +93,5 @@ class CFcsViewManager {
   int m_mode = 0;
   HDC m_printer = nullptr;
   int m_pages = 0;
+  std::unique_ptr<CReportEditor> m_report;
 };

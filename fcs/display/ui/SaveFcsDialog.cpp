@@ -1,6 +1,7 @@
 #include "fcs/display/ui/SaveFcsDialog.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "fcs/display/data/FcsDataInterface.h"
 #include "fcs/display/data/FcsMessages.h"
 #include "fcs/display/data/FolderPaths.h"
+#include "platform/base/ConfinedPath.h"
 #include "platform/base/FileApi.h"
 #include "platform/base/KernelObject.h"
 #include "platform/win/Controls.h"
@@ -30,6 +32,18 @@ std::string TextOf(HWND dialog, int id) {
   std::vector<char> text(static_cast<size_t>(length) + 2);
   ::GetDlgItemTextA(dialog, id, text.data(), static_cast<int>(text.size()));
   return text.data();
+}
+
+// The task names one file in the directory: no folder parts, no "..", no
+// device name, none of the characters file names cannot hold.
+bool IsPlainFileName(const CSafeString& directory, const CSafeString& task) {
+  const std::string stem = static_cast<const char*>(task);
+  if (stem.find_first_not_of('.') == std::string::npos) return false;  // "", ".", ".." ...
+  const std::string name = std::string(static_cast<const char*>(task)) + ".fcs";
+  for (const unsigned char c : name)
+    if (c < 32 || std::strchr("\\/<>:\"|?*", c)) return false;
+  std::string confined;
+  return yrel::platform::ConfinePath(directory, name, confined);
 }
 
 bool EndsInSeparator(const CSafeString& text) {
@@ -84,8 +98,11 @@ BOOL CSaveFcsDialog::OnInitDialog() {
   }
   m_data->GetMeasureTask(sets - 1, m_task);
   m_data->GetMeasureSampleComment(sets - 1, m_comment);
-  if (!::SetDlgItemTextA(m_hWnd, kTask, m_task) || !::SetDlgItemTextA(m_hWnd, kComment, m_comment) ||
-      !::SetDlgItemTextA(m_hWnd, kDirectory, m_directory)) {
+  // Each text set tells the dialog of the change, which reads all three
+  // back: the controls are filled from copies.
+  const CSafeString task = m_task, comment = m_comment, directory = m_directory;
+  if (!::SetDlgItemTextA(m_hWnd, kDirectory, directory) || !::SetDlgItemTextA(m_hWnd, kComment, comment) ||
+      !::SetDlgItemTextA(m_hWnd, kTask, task)) {
     ReportMessage(kMsgFcsLowOnMemory);
     EndDialog(IDCANCEL);
     return TRUE;
@@ -145,6 +162,11 @@ void CSaveFcsDialog::OnOK() {
   CSafeString path;
   if (!GetFilePath(path)) {
     ReportMessage(kMsgFcsLowOnMemory);
+    return;
+  }
+  if (!IsPlainFileName(m_directory, m_task)) {
+    SetLastError(ERROR_INVALID_NAME);
+    ReportMessage(kMsgNotAValidFileName, static_cast<const char*>(path));
     return;
   }
   if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) {

@@ -118,6 +118,9 @@ int GetDeviceCaps(HDC hdc, int index) {
     case NUMCOLORS: return -1;
     case SIZEPALETTE: return 0;
     case RASTERCAPS: return RC_BITBLT | RC_STRETCHBLT | RC_DI_BITMAP | RC_STRETCHDIB;
+    case ASPECTX:
+    case ASPECTY: return 36;  // square pixels on every device
+    case ASPECTXY: return 51;
     case LOGPIXELSX:
     case LOGPIXELSY: return dc->logPixels;
     case PHYSICALWIDTH: return printer ? dc->physicalPage.cx : 0;

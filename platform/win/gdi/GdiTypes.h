@@ -425,6 +425,9 @@ typedef struct tagENHMETAHEADER {
 #define PLANES 14
 #define NUMCOLORS 24
 #define RASTERCAPS 38
+#define ASPECTX 40
+#define ASPECTY 42
+#define ASPECTXY 44
 #define LOGPIXELSX 88
 #define LOGPIXELSY 90
 #define SIZEPALETTE 104
@@ -442,10 +445,12 @@ typedef struct tagENHMETAHEADER {
 #define RC_STRETCHDIB 0x2000
 
 // Printer escapes (Escape): the paper's size and the printable area's
-// offset, both POINTs in device pixels.
+// offset, both POINTs in device pixels, and the scaling factor (a POINT of
+// powers of two).
 #define QUERYESCSUPPORT 8
 #define GETPRINTINGOFFSET 13
 #define GETPHYSPAGESIZE 12
+#define GETSCALINGFACTOR 14
 
 // GetCurrentObject.
 #define OBJ_TYPE_PEN OBJ_PEN

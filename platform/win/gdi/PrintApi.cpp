@@ -91,7 +91,8 @@ int Escape(HDC hdc, int escape, int inSize, LPCSTR in, LPVOID out) {
       if (!in || inSize < static_cast<int>(sizeof(int))) return 0;
       int asked = 0;
       std::memcpy(&asked, in, sizeof(asked));
-      return printer && (asked == GETPHYSPAGESIZE || asked == GETPRINTINGOFFSET) ? 1 : 0;
+      return printer && (asked == GETPHYSPAGESIZE || asked == GETPRINTINGOFFSET || asked == GETSCALINGFACTOR) ? 1
+                                                                                                         : 0;
     }
     case GETPHYSPAGESIZE:
       if (!printer) return 0;
@@ -102,6 +103,11 @@ int Escape(HDC hdc, int escape, int inSize, LPCSTR in, LPVOID out) {
       if (!printer) return 0;
       if (!out) return kSpoolError;
       *static_cast<POINT*>(out) = dc->physicalOffset;
+      return 1;
+    case GETSCALINGFACTOR:
+      if (!printer) return 0;
+      if (!out) return kSpoolError;
+      *static_cast<POINT*>(out) = POINT{0, 0};
       return 1;
     default: return 0;
   }

@@ -216,8 +216,8 @@ int AbortDoc(HDC hdc);
 int StartPage(HDC hdc);
 int EndPage(HDC hdc);
 #define StartDoc StartDocA
-// Printer escapes: QUERYESCSUPPORT, GETPHYSPAGESIZE and GETPRINTINGOFFSET
-// (a POINT out). Positive on success, 0 when the device does not know it.
+// Printer escapes: QUERYESCSUPPORT, GETPHYSPAGESIZE, GETPRINTINGOFFSET and
+// GETSCALINGFACTOR (a POINT out; the printer does not scale: (0, 0)). Positive on success, 0 when the device does not know it.
 int Escape(HDC hdc, int escape, int inSize, LPCSTR in, LPVOID out);
 // The device settings of a printer: mode 0 gives the record's size;
 // DM_OUT_BUFFER fills `out` from `in` (DM_IN_BUFFER) or the defaults, with

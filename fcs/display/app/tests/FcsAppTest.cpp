@@ -242,4 +242,104 @@ TEST_F(FcsApp, TheRawDataOptionsComeFromTheProfileAndGoBackAfterOk) {
   EXPECT_EQ(GetProfileLong(CRawDataOptionsDialog::kSection, "Channel2", 0, 0, 1), 1);
 }
 
+TEST_F(FcsApp, EachDustFilterModeShowsItsControlsAndSwitchingKeepsTheValues) {
+  struct Case {
+    int mode;
+    bool deviation, ranges;
+  };
+  const Case cases[] = {{0, true, false}, {1, false, true}, {2, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    WriteProfileLong(CRawDataOptionsDialog::kSection, "DustFilter", c.mode);
+    WriteProfileDouble(CRawDataOptionsDialog::kSection, "DustUserFilterMin0", 1.25, 4);
+    bool deviation = false, ranges = false, shownAfterSwitch = false;
+    std::string kept;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer answer;
+      answer.result = IDCANCEL;
+      if (call.kind != yrel::platform::UiKind::Dialog) return answer;
+      HWND dialog = call.window;
+      deviation = IsWindowVisible(GetDlgItem(dialog, 2250));
+      ranges = IsWindowVisible(GetDlgItem(dialog, 2267)) && IsWindowVisible(GetDlgItem(dialog, 2296));
+      SendDlgItemMessageA(dialog, 2254, CB_SETCURSEL, 1, 0);
+      SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(2254, CBN_SELCHANGE), 0);
+      shownAfterSwitch = IsWindowVisible(GetDlgItem(dialog, 2267)) && !IsWindowVisible(GetDlgItem(dialog, 2250));
+      char text[32] = {};
+      GetDlgItemTextA(dialog, 2267, text, sizeof text);
+      kept = text;
+      return answer;
+    });
+    CRawDataOptionsDialog dialog("run.raw", nullptr, nullptr);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(deviation, c.deviation);
+    EXPECT_EQ(ranges, c.ranges);
+    EXPECT_TRUE(shownAfterSwitch);
+    EXPECT_EQ(kept, "1.25");
+  }
+}
+
+TEST_F(FcsApp, TheRawDataOptionsAreWrittenOnCancelTooWithTheirSmallestTimes) {
+  struct Case {
+    const char* time;
+    double kept;
+  };
+  const Case cases[] = {{"0.01", 0.01}, {"0.05", 0.05}, {"12.5", 12.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.time);
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer answer;
+      answer.result = IDCANCEL;
+      if (call.kind != yrel::platform::UiKind::Dialog) return answer;
+      HWND dialog = call.window;
+      SetDlgItemTextA(dialog, 2253, c.time);
+      SendDlgItemMessageA(dialog, 2253, EM_SETMODIFY, TRUE, 0);  // as typing does
+      SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(2253, EN_KILLFOCUS), reinterpret_cast<LPARAM>(GetDlgItem(dialog, 2253)));
+      SetDlgItemTextA(dialog, 2251, "25");  // the deviation
+      SendDlgItemMessageA(dialog, 2251, EM_SETMODIFY, TRUE, 0);
+      SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(2251, EN_KILLFOCUS), reinterpret_cast<LPARAM>(GetDlgItem(dialog, 2251)));
+      CheckDlgButton(dialog, 2247, BST_CHECKED);
+      return answer;
+    });
+    WriteProfileLong(CRawDataOptionsDialog::kSection, "Channel2", 0);
+    CRawDataOptionsDialog dialog("run.raw", nullptr, nullptr);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_DOUBLE_EQ(GetProfileDouble(CRawDataOptionsDialog::kSection, "DensityHistogramIntegrationTime", 0, 0, 100),
+                     c.kept);
+    EXPECT_DOUBLE_EQ(GetProfileDouble(CRawDataOptionsDialog::kSection, "DustFilterThresholdHighIntensity", 0, 0, 100),
+                     75.0);
+    EXPECT_DOUBLE_EQ(GetProfileDouble(CRawDataOptionsDialog::kSection, "DustFilterThresholdLowIntensity", 0, 0, 100),
+                     75.0) << "both thresholds from the one deviation";
+    EXPECT_EQ(GetProfileLong(CRawDataOptionsDialog::kSection, "Channel2", 0, 0, 1), 1) << "cancelled, still kept";
+  }
+}
+
+TEST_F(FcsApp, RangeEditsTakeOnlyWholeNumbers) {
+  struct Case {
+    const char* text;
+    bool valid;
+    double value;
+  };
+  const Case cases[] = {{"  0  ", true, 0.0}, {"\t2.5 ", true, 2.5}, {"1e3", true, 1000.0},
+                        {"abc", false, 0}, {"3s", false, 0}, {"", false, 0}, {" ", false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    int passes = 0;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer answer;
+      answer.result = IDOK;
+      if (call.kind != yrel::platform::UiKind::Dialog) return answer;
+      SetDlgItemTextA(call.window, 2268, passes++ == 0 ? c.text : "7");  // row 0's end
+      return answer;
+    });
+    CRawDataOptionsDialog dialog("run.raw", nullptr, nullptr);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    std::vector<std::string> boxes;
+    for (const auto& call : yrel::platform::TakeUiCalls())
+      if (call.kind == yrel::platform::UiKind::Box) boxes.push_back(call.text);
+    EXPECT_EQ(passes, c.valid ? 1 : 2);
+    EXPECT_EQ(boxes.size(), c.valid ? 0u : 1u);
+    EXPECT_DOUBLE_EQ(dialog.Ranges()[1], c.valid ? c.value : 7.0);
+  }
+}
+
 }  // namespace

@@ -101,6 +101,15 @@ TEST_F(PrintTest, EscapesGivePaperAndOffsetOfPrintersOnly) {
   EXPECT_GT(Escape(printer, QUERYESCSUPPORT, sizeof(asked), reinterpret_cast<LPCSTR>(&asked), nullptr), 0);
   EXPECT_EQ(Escape(memory, QUERYESCSUPPORT, sizeof(asked), reinterpret_cast<LPCSTR>(&asked), nullptr), 0);
   EXPECT_EQ(Escape(memory, GETPHYSPAGESIZE, 0, nullptr, &size), 0) << "a memory device has no paper";
+  // The printer does not scale: factors of 2 to the power 0.
+  asked = GETSCALINGFACTOR;
+  EXPECT_GT(Escape(printer, QUERYESCSUPPORT, sizeof(asked), reinterpret_cast<LPCSTR>(&asked), nullptr), 0);
+  POINT factor{5, 5};
+  ASSERT_GT(Escape(printer, GETSCALINGFACTOR, 0, nullptr, &factor), 0);
+  EXPECT_EQ(factor.x, 0);
+  EXPECT_EQ(factor.y, 0);
+  EXPECT_EQ(Escape(memory, GETSCALINGFACTOR, 0, nullptr, &factor), 0);
+  EXPECT_EQ(GetDeviceCaps(printer, ASPECTX), GetDeviceCaps(printer, ASPECTY)) << "square pixels";
   DeleteDC(memory);
   DeleteDC(printer);
 }
