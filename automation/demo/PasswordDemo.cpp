@@ -104,6 +104,8 @@ int main(int argc, char** argv) {
   yrel::testing::SetUpTestHome();
   if (FAILED(CoInitialize(nullptr))) return Fail("no COM");
   if (yrel::com::testing::RegisterServerLibrary(VOBRIN_SERVER_PATH) != S_OK) return Fail(VOBRIN_SERVER_PATH);
+  // The question's frame is a control of the outside library.
+  if (yrel::com::testing::RegisterServerLibrary(OUTSIDE_CONTROLS_PATH) != S_OK) return Fail(OUTSIDE_CONTROLS_PATH);
   yrel::platform::SetUiResponder([](const yrel::platform::UiCall& call) {
     yrel::platform::UiAnswer answer;
     answer.result = call.kind == yrel::platform::UiKind::Dialog && call.caption == "Enter Password"

@@ -17,6 +17,7 @@
 #include "automation/host/MainFrame.h"
 #include "automation/tools/InfoWindow.h"
 #include "automation/tools/KqvMessageBox.h"
+#include "platform/afx/OleControlSite.h"
 #include "automation/tools/ProgramOptions.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/afx/Document.h"
@@ -95,6 +96,8 @@ BOOL CKqvVbaApp::Start() {
     ShowHostMessageBox(KqvLoadString(IDS_OLE_INIT_FAILED), MB_ICONERROR);
     return FALSE;
   }
+  // The host's dialogs hold controls of the outside library by class identifier.
+  AfxEnableControlContainer();
   static CString registryKey;
   registryKey = KqvLoadString(IDS_REGISTRY_KEY, "Gorm Kvist Pelm GmbH");
   SetRegistryKey(registryKey);

@@ -15,6 +15,7 @@
 #include "platform/atl/AtlBase.h"
 #include "platform/base/ThreadObject.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/testing/ServerLibraries.h"
 #include "platform/vba/ApcControl.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
@@ -122,6 +123,8 @@ class HostTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    // The host's dialogs hold controls of the outside library.
+    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(OUTSIDE_CONTROLS_PATH), S_OK);
     yrel::vba::ResetEngine();
     yrel::platform::TakeUiCalls();
     yrel::platform::AnswerEveryCall(IDOK);
