@@ -324,6 +324,7 @@ const ModuleString kStrings[] = {
     {3823, "Dye..."},
     {3827, "Emission wavelength"},
     {3861, "Intensity"},
+    {4381, "Concentration"}, {4382, "Ratio"},
     {4227, "nm"},
     {4428, "There are no linear unmix parameters attached to the image!"},
     {4469, "\n\nMultiChannel Unmixing uses Automatic Component Extraction, to identify as many fluorescence components (dyes) as indicated by the user."},
