@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dataserver/calc/IonConcentrationParameters.h"
+#include "dataserver/calc/ion/CalibrationGraph.h"
 #include "dataserver/calc/ion/CalibrationModel.h"
 #include "dataserver/calc/ion/IonConcentrationCalculation.h"
 #include "dataserver/calc/testing/CalculationTestStores.h"
@@ -337,3 +338,58 @@ TEST_F(IonConcentrationTest, RegionLabelsCountPastTwoHundredAndFiftyFive) {
 }
 
 }  // namespace ion_concentration_test
+
+namespace calibration_graph_test {
+
+using P = CIonConcentrationParameters;
+using ion_concentration_test::Piecewise;
+using ion_concentration_test::Table;
+
+TEST(CalibrationGraphTest, TheCurveSpansTheProbesWhoseConcentrationLiesInTheRange) {
+  P set;
+  set.Set(P::kSingleFmin, 0), set.Set(P::kSingleFmax, 255), set.Set(P::kSingleKd, 1);
+  set.Set(P::kMinConc, 0.2), set.Set(P::kMaxConc, 3);
+  CalibrationGraphLists pointC, pointX, curveC, curveX;
+  ASSERT_TRUE(ComputeCalibrationGraph(pointC, pointX, curveC, curveX, kCalibrationGraphPoints, set));
+  EXPECT_TRUE(pointC.empty()) << "the equation has no measured points";
+  ASSERT_EQ(curveX.size(), 1u);
+  ASSERT_EQ(curveX[0].size(), static_cast<size_t>(kCalibrationGraphPoints));
+  EXPECT_NEAR(curveX[0].front(), 8192 * 0.0052, 1e-9);
+  EXPECT_NEAR(curveX[0].back(), 8192 * 0.0234, 1e-9);
+  for (size_t k = 0; k < curveX[0].size(); ++k) {
+    const double x = curveX[0][k];
+    EXPECT_NEAR(curveC[0][k], x / (255 - x), 1e-9) << x;
+  }
+  // No range, or no points per curve: no graph.
+  set.Set(P::kMaxConc, 0.2);
+  EXPECT_FALSE(ComputeCalibrationGraph(pointC, pointX, curveC, curveX, kCalibrationGraphPoints, set));
+  set.Set(P::kMaxConc, 3);
+  EXPECT_FALSE(ComputeCalibrationGraph(pointC, pointX, curveC, curveX, 1, set));
+}
+
+TEST(CalibrationGraphTest, ATitrationListsItsUsedLinesUnmergedAndARatioProbesLogarithmically) {
+  P set;
+  set.Set(P::kRatio, 1), set.Set(P::kFit, 1), set.Set(P::kFitType, 0);
+  set.Set(P::kMinConc, 0.5), set.Set(P::kMaxConc, 2);
+  set.SetTableSize(TRUE, 4);
+  set.Table(TRUE)[0] = IonCalibrationLine{1, 0.0, 0.1};
+  set.Table(TRUE)[1] = IonCalibrationLine{1, 1.0, 1.0};
+  set.Table(TRUE)[2] = IonCalibrationLine{0, 9.0, 5.0};
+  set.Table(TRUE)[3] = IonCalibrationLine{1, 3.0, 10.0};
+  CalibrationGraphLists pointC, pointX, curveC, curveX;
+  ASSERT_TRUE(ComputeCalibrationGraph(pointC, pointX, curveC, curveX, 50, set));
+  ASSERT_EQ(pointC.size(), 1u);
+  EXPECT_EQ(pointC[0], (std::vector<double>{0.0, 1.0, 3.0}));
+  EXPECT_EQ(pointX[0], (std::vector<double>{0.1, 1.0, 10.0}));
+  ASSERT_EQ(curveX[0].size(), 50u);
+  // Concentration 0.5 at ratio 0.55 and 2 at 5.5, probes spaced by 10^0.0006: the curve starts at the
+  // first probe above MinConc (the one below it is at normalised 0 or less) and ends just beyond MaxConc.
+  const double step = std::pow(10.0, 0.0006);
+  EXPECT_GT(curveX[0].front(), 0.55);
+  EXPECT_LT(curveX[0].front(), 0.55 * step * 1.0001);
+  EXPECT_GT(curveX[0].back(), 5.5 / 1.0001);
+  EXPECT_LT(curveX[0].back(), 5.5 * step * 1.0001);
+  for (size_t k = 0; k < 50; ++k) EXPECT_NEAR(curveC[0][k], Piecewise(Table{{0, 1, 3}, {0.1, 1, 10}}, curveX[0][k]), 1e-9);
+}
+
+}  // namespace calibration_graph_test
