@@ -20,6 +20,7 @@ namespace {
 constexpr DWORD kMsgCannotOpen = 0x13100000u | 3237;   // "%s\nCan not open file."
 constexpr DWORD kMsgCannotRead = 0x13100000u | 5101;   // "%s\nUnable to read from calibration file."
 constexpr DWORD kMsgNotCalibration = 0x13000000u | 5102;  // "%s\nis not a valid calibration file."
+constexpr DWORD kMsgOverlayTooLarge = 0x13000000u | 5106;  // "The calibration regions are too large to be saved in a calibration file."
 constexpr size_t kHeaderSize = sizeof(kCalibrationFileHeader);
 constexpr size_t kPrefixSize = kHeaderSize + 4;
 constexpr LONG kBlockVersion = 0x10000;
@@ -83,11 +84,16 @@ BOOL ExchangeDouble(CParameterArchive& a, double& value, double minimum, double 
   return a.IsWriting() || (std::isfinite(value) && value >= minimum && value <= maximum);
 }
 
+// Bytes of one binary item: tag, size and data.
+constexpr size_t kIntItem = 12, kDoubleItem = 16, kBytesItemHeader = 8;
+
 BOOL ExchangeTable(CParameterArchive& a, std::vector<IonCalibrationLine>& table, double valueMaximum) {
   int size = static_cast<int>(table.size());
   if (!a.ExchangeBinaryInt(size)) return FALSE;
   if (!a.IsWriting()) {
-    if (size < CIonConcentrationParameters::kMinTableSize || size > CIonConcentrationParameters::kMaxTableSize)
+    // Every line must be in the bytes left before the table is sized for it.
+    if (size < CIonConcentrationParameters::kMinTableSize || size > CIonConcentrationParameters::kMaxTableSize ||
+        static_cast<size_t>(size) * (kIntItem + 2 * kDoubleItem) > a.GetUnreadSize())
       return FALSE;
     table.assign(static_cast<size_t>(size), IonCalibrationLine{});
   }
@@ -106,8 +112,8 @@ BOOL ExchangeImage(CParameterArchive& a, IonCalibrationImage& image) {
     if (image.rows < 0 || image.samples < 0 || image.rows > kMaxImageSide || image.samples > kMaxImageSide)
       return FALSE;
     const size_t count = static_cast<size_t>(image.rows) * static_cast<size_t>(image.samples);
-    // The pixels must be in the archive before anything is allocated for them.
-    if (count * 2 > a.GetSize()) return FALSE;
+    // The pixels must be in the bytes left before anything is allocated for them.
+    if (count * 2 + kBytesItemHeader > a.GetUnreadSize()) return FALSE;
     image.is12Bit = flag != 0;
     image.values.assign(count, 0);
   } else if (image.values.size() != static_cast<size_t>(image.rows) * static_cast<size_t>(image.samples)) {
@@ -120,7 +126,10 @@ BOOL ExchangeImageList(CParameterArchive& a, std::vector<IonCalibrationImage>& l
   int count = static_cast<int>(list.size());
   if (!a.ExchangeBinaryInt(count)) return FALSE;
   if (!a.IsWriting()) {
-    if (count < 0 || count > CIonConcentrationParameters::kMaxTableSize) return FALSE;
+    // Each image takes at least its three numbers and its bytes item's header.
+    if (count < 0 || count > CIonConcentrationParameters::kMaxTableSize ||
+        static_cast<size_t>(count) * (3 * kIntItem + kBytesItemHeader) > a.GetUnreadSize())
+      return FALSE;
     list.assign(static_cast<size_t>(count), IonCalibrationImage{});
   }
   for (IonCalibrationImage& image : list)
@@ -174,6 +183,11 @@ BOOL CIonConcentrationParameters::SerializeCalibration(CParameterArchive& a) {
   void* overlay = m_overlay.empty() ? nullptr : m_overlay.data();
   DWORD size = static_cast<DWORD>(m_overlay.size());
   if (a.IsWriting()) {
+    // A larger item could not be read back.
+    if (size > CParameterArchive::kMaxBlob) {
+      ReportMessage(kMsgOverlayTooLarge);
+      return FALSE;
+    }
     if (!a.ExchangeBinaryBlob(&overlay, &size)) return FALSE;
   } else {
     overlay = nullptr;
@@ -233,8 +247,12 @@ bool CIonConcentrationParameters::WriteCalibrationFile(const char* path) const {
     ReportOutOfMemory();
     return false;
   }
+  if (bytes.empty()) {
+    if (m_overlay.size() <= CParameterArchive::kMaxBlob) ReportOutOfMemory();  // else told why already
+    return false;
+  }
   std::string posix;
-  if (!path || bytes.empty() || !yrel::platform::ToPosixPath(path, posix) ||
+  if (!path || !yrel::platform::ToPosixPath(path, posix) ||
       !yrel::platform::WriteFileAtomically(posix, bytes)) {
     ReportMessage(kMsgCannotOpen, path ? path : "");
     return false;

@@ -335,6 +335,7 @@ const ModuleString kStrings[] = {
     {5101, "%s\nUnable to read from calibration file."},
     {5102, "%s\nis not a valid calibration file."},
     {5103, "Calibration values cannot be measured on 64-bit image data."},
+    {5106, "The calibration regions are too large to be saved in a calibration file."},
     {5104, "The mean intensity of the denominator channel is 0.\nNo ratio was stored."},
     {5105, "Background subtraction needs an open background image\nof the same kind as the source."},
 

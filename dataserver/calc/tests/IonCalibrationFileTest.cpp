@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "dataserver/calc/IonConcentrationParameters.h"
+#include "dataserver/foundation/ParameterArchive.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "platform/afx/WinApp.h"
 
@@ -185,6 +187,40 @@ TEST_F(IonCalibrationFileTest, TheProfileKeepsSettingsAndTablesWithinTheirRanges
   read.LoadFromProfile();
   EXPECT_DOUBLE_EQ(read.Get(P::kSingleKd), 1000);
   EXPECT_EQ(read.Table(FALSE).size(), 2u);
+}
+
+TEST_F(IonCalibrationFileTest, RegionsTooLargeToReadBackAreNotWrittenAndKeepThePreviousFile) {
+  ASSERT_TRUE(Calibrated().WriteCalibrationFile(path.c_str()));
+  const std::uintmax_t before = fs::file_size(path);
+  Shown();
+  P large = Calibrated();
+  large.m_overlay.assign(CParameterArchive::kMaxBlob + 1, 7);
+  EXPECT_FALSE(large.WriteCalibrationFile(path.c_str()));
+  EXPECT_EQ(Shown(), std::vector<std::string>{"The calibration regions are too large to be saved in a calibration file."});
+  EXPECT_EQ(fs::file_size(path), before);
+  // At the limit the file reads back whole.
+  large.m_overlay.assign(CParameterArchive::kMaxBlob, 7);
+  ASSERT_TRUE(large.WriteCalibrationFile(path.c_str()));
+  P read;
+  ASSERT_TRUE(read.ReadCalibrationFile(path.c_str()));
+  EXPECT_EQ(read.m_overlay.size(), CParameterArchive::kMaxBlob);
+}
+
+TEST_F(IonCalibrationFileTest, CountsBeyondTheBytesLeftAreRefusedBeforeAnythingIsMade) {
+  const std::string bytes = Calibrated().CalibrationFileBytes();
+  ASSERT_FALSE(bytes.empty());
+  // The single table's length: the first whole number after the block header and the values.
+  const size_t field = 57 + 4 + 16 + P::kValueCount * 16 + 8;
+  int32_t size = 0;
+  std::memcpy(&size, bytes.data() + field, 4);
+  ASSERT_EQ(size, 2);
+  for (int32_t claimed : {3, 10000}) {
+    std::string patched = bytes;
+    std::memcpy(&patched[field], &claimed, 4);
+    P set;
+    EXPECT_FALSE(set.ParseCalibrationBytes(reinterpret_cast<const BYTE*>(patched.data()), patched.size())) << claimed;
+    EXPECT_EQ(set.Table(FALSE).size(), 2u) << "the set is left as it was";
+  }
 }
 
 }  // namespace
