@@ -105,9 +105,9 @@ void CSplineModel::ConvertLine(double* result, int count, const double* first, c
       continue;
     }
     const Spline& s = m_rows[static_cast<size_t>(row)];
-    const size_t m = s.knots.size();
-    size_t j = 0;
-    while (j + 1 < m && x >= s.knots[j + 1]) ++j;
+    // The last knot not above x (the first below the second knot), by bisection.
+    const auto above = std::upper_bound(s.knots.begin() + 1, s.knots.end(), x);
+    const size_t j = static_cast<size_t>(above - s.knots.begin()) - 1;
     const double dx = x - s.knots[j];
     result[i] = m_offset + m_scale * (s.a[j] + dx * (s.b[j] + dx * (s.q[j] + dx * s.d[j])));
   }
