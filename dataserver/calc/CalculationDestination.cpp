@@ -9,7 +9,9 @@
 #include "dataserver/calc/ExtractChannelsRecord.h"
 #include "dataserver/calc/GalleryExtractParameters.h"
 #include "dataserver/calc/RegionMaskRecord.h"
+#include "dataserver/calc/SpectralDcvParameters.h"
 #include "dataserver/calc/SpectralRoiParameters.h"
+#include "dataserver/calc/spectral/LinearUnmixing.h"
 #include "dataserver/calc/kernels/KernelConventions.h"
 #include "dataserver/calc/kernels/PixelFormula.h"
 #include "dataserver/foundation/MessageCodes.h"
@@ -291,6 +293,12 @@ void DestinationPreparation::CopyWavelengths() {
                                                     : l * std::max(p->m_everyNthChannel, 1) + p->m_firstChannel - 1;
           copy(l, from, from);
         }
+      break;
+    case eOpLinearUnmixing:
+      // Each component channel is labelled with its slot's mean wavelength.
+      if (const CSpectralDcvParameters* p = m_job.Parameters<CSpectralDcvParameters>())
+        for (int k = 0; k < destinationCount; ++k)
+          if (const double centre = GetSpectrumMeanWavelength(*p, k); centre > 0) d->SetDetectionRange(k, centre, centre);
       break;
     case eOpColocalizationExtract:
       // Result channels 0 and 1 are the record's channels one and two.

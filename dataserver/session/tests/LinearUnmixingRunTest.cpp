@@ -243,6 +243,13 @@ TEST_F(LinearUnmixingRunTest, EveryPixelIsTheLeastSquaresMixOfTheDyesUnderEachOp
     ASSERT_EQ(g.m_nPlanes, static_cast<DWORD>(kPlanes));
     EXPECT_EQ(g.GetChannelDataType(0), o.type) << "the result takes the source's sample width";
     EXPECT_FALSE(out->GetUnmixingBlock().empty()) << "the result carries its set";
+    for (int k = 0; k < 3; ++k) {
+      double weighted = 0, total = 0;
+      for (int b = 0; b < kBands; ++b) weighted += Dye(k, CentreNm(b)) * CentreNm(b) * 1e-9, total += Dye(k, CentreNm(b));
+      double start = 0, end = 0;
+      out->GetDetectionRange(k, start, end);
+      EXPECT_NEAR(start, weighted / total, 1e-15) << "component " << k << " is labelled with its dye's mean wavelength";
+    }
     const double full = o.type == kImageType8Bit ? 255.0 : 4095.0;
     // Autoscale: each component's largest coefficient over the stack becomes full scale.
     std::vector<double> largest(3, 0.0);
