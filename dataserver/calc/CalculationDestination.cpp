@@ -51,6 +51,11 @@ class DestinationPreparation {
     return FALSE;
   }
   BOOL InvalidParameter() { return Report(InvalidParameterCode(m_kind)); }
+  // The second operand's store: the ion concentration without a background
+  // recording is shaped by its first source alone.
+  CImageDataStore* SecondOperand() const {
+    return m_stores.source2 || m_kind != eOpIonConcentration ? m_stores.source2 : m_stores.source1;
+  }
   BOOL SizeByKind(CImageGeometry& result);
   BOOL CheckTwoSources();
   void Calibrate();
@@ -98,7 +103,7 @@ BOOL DestinationPreparation::SizeByKind(CImageGeometry& result) {
 
 BOOL DestinationPreparation::CheckTwoSources() {
   CImageDataStore* first = m_stores.source1;
-  CImageDataStore* second = m_stores.source2;
+  CImageDataStore* second = SecondOperand();
   if (!second || second->ReportIfEmpty(!(m_silent || m_preview))) return FALSE;
   const CImageGeometry a = first->GetGeometry(), b = second->GetGeometry();
   bool same = a.m_nSamples == b.m_nSamples && a.m_nLines == b.m_nLines &&
@@ -178,7 +183,7 @@ BOOL DestinationPreparation::Allocate(const CImageGeometry* byKind) {
   const CCalculationDescriptor& d = m_job.Description();
   std::vector<int> sourceTypes;  // the type each result channel comes from
   if (IsTwoSourceKind(m_kind)) {
-    const CImageGeometry b = m_stores.source2->GetGeometry();
+    const CImageGeometry b = SecondOperand()->GetGeometry();
     const auto pairs = PairChannels(d.Source1Channel, static_cast<int>(s.m_nChannels), d.Source2Channel,
                                     static_cast<int>(b.m_nChannels));
     for (const auto& pair : pairs) sourceTypes.push_back(s.GetChannelDataType(pair.first));

@@ -2,7 +2,9 @@
 // from known dye spectra (with noise, saturated and dark pixels) unmixed
 // through the session's launcher, each result sample compared with a
 // double-precision least-squares solution that the test computes itself
-// (Householder QR of the masked system), under every option of the set.
+// (Householder QR of the masked system), under every option of the set;
+// and the ion concentration started the same way, with and without a
+// background window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "dataserver/calc/ImageCalculationEngine.h"
+#include "dataserver/calc/IonConcentrationParameters.h"
 #include "dataserver/calc/SpectralDcvParameters.h"
 #include "dataserver/calc/testing/CalculationTestStores.h"
 #include "dataserver/calc/testing/LeastSquaresReference.h"
@@ -303,6 +306,43 @@ TEST_F(LinearUnmixingRunTest, SpectraThatCoverNoBandAreRefusedWithTheirMessage) 
   const std::vector<std::string> boxes = Boxes();
   ASSERT_FALSE(boxes.empty());
   EXPECT_NE(boxes.back().find("Invalid parameters for linear unmixing."), std::string::npos) << boxes.back();
+}
+
+TEST_F(LinearUnmixingRunTest, IonConcentrationConvertsTheFirstSourceWithOrWithoutABackgroundWindow) {
+  auto window = [&](int type, double offset) {
+    CRecordingDocument* w = operations->MakeNewImageDocument(kSamples, kLines, 1, 1, 1, type, 0, FALSE);
+    EXPECT_NE(w, nullptr);
+    if (w) calctest::Fill(w->PeekMainStore(), [offset](int, int, int, int y, int x) { return offset + 9 * x + y; });
+    return w;
+  };
+  CRecordingDocument* cells = window(kImageType12Bit, 20);
+  CRecordingDocument* dark = window(kImageType12Bit, 5);
+  ASSERT_TRUE(cells && dark);
+  using P = CIonConcentrationParameters;
+  P set;
+  set.Set(P::kSingleFmin, 0), set.Set(P::kSingleFmax, 255), set.Set(P::kSingleKd, 1);
+  set.Set(P::kMinConc, 0), set.Set(P::kMaxConc, 3);
+  for (bool background : {false, true}) {
+    SCOPED_TRACE(background ? "less the background" : "no background window");
+    set.Set(P::kBackground, background);
+    CCalculationDescriptor d;
+    d.DestinationKind = kDestinationNew12Bit;
+    d.Source1 = cells->GetHandleId();
+    d.Source2 = background ? dark->GetHandleId() : 0;
+    CRecordingDocument* result = Finished(operations->StartIonConcentration(d, set));
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(Boxes().empty());
+    CImageDataStore* out = result->PeekMainStore();
+    EXPECT_DOUBLE_EQ(out->GetIntensityFactor(0), 3e-6) << "the channel spans 0 to 3 micromolar";
+    for (int y = 0; y < kLines; ++y)
+      for (int x = 0; x < kSamples; ++x) {
+        const double v = 20 + 9 * x + y - (background ? 5 + 9 * x + y : 0);
+        const double r = v <= 255 - 1e-10 ? v / (255 - v) / 3 : 0.0;
+        // A value on a step may land on either side of it.
+        EXPECT_NEAR(calctest::Sample(out, 0, 0, 0, y, x), r > 1 ? 4095 : std::floor(std::max(r, 0.0) * 4095), 1.0)
+            << x << "," << y;
+      }
+  }
 }
 
 }  // namespace linear_unmixing_run_test
