@@ -257,6 +257,43 @@ TEST_F(UnmixingFileTest, BlocksReadFromImagesAreCheckedBeforeAllocating) {
   EXPECT_EQ(back.GetEnabledCount(), 0);
 }
 
+TEST_F(UnmixingFileTest, TheCrossedExposureKeysMeanWhatTheDialogShowsAndSlotsCountAsComponents) {
+  app->SetRegistryKey("Yrel");
+  app->m_pszProfileName = "UnmixingProfileTest";
+  AfxGetApp()->WriteProfileString(CSpectralDcvParameters::kSection, nullptr, nullptr);
+  CSpectralDcvParameters set;
+  set.LoadFromProfile();
+  EXPECT_EQ(set.GetBackgroundIndex(), -1) << "an empty profile asks for no background";
+  EXPECT_EQ(set.GetAceNumberChannels(), 2);
+  // "MaskUnderexposured" holds the over-exposure flag, "MaskOverexposured" the under-exposure flag.
+  struct Case {
+    BOOL underKey, overKey, ignoreOver, ignoreUnder;
+  } cases[] = {{1, 0, 1, 0}, {0, 1, 0, 1}, {1, 1, 1, 1}, {0, 0, 0, 0}};
+  for (const Case& c : cases) {
+    AfxGetApp()->WriteProfileString(CSpectralDcvParameters::kSection, "MaskUnderexposured", c.underKey ? "1" : "0");
+    AfxGetApp()->WriteProfileString(CSpectralDcvParameters::kSection, "MaskOverexposured", c.overKey ? "1" : "0");
+    CSpectralDcvParameters read;
+    read.LoadFromProfile();
+    EXPECT_EQ(read.GetExposureMasks().ignoreOverexposed, c.ignoreOver);
+    EXPECT_EQ(read.GetExposureMasks().ignoreUnderexposed, c.ignoreUnder);
+  }
+  // Slots 0, 1 and 3 with spectra, slot 2 empty, dye 1 the background.
+  for (int slot : {0, 1, 3}) Fill(*set.Channel(slot), "Dye", {0.5, 1.0}, {500e-9, 510e-9}, {});
+  set.Channel(2)->enabled = TRUE;
+  set.SetBackground(1);
+  set.SetAskForBackground(TRUE);
+  EXPECT_EQ(set.GetBackgroundIndex(), 1);
+  EXPECT_EQ(set.GetComponentCount(), 2);
+  set.SetAskForBackground(FALSE);
+  EXPECT_EQ(set.GetComponentCount(), 3);
+  EXPECT_FALSE(set.HasSpectrum(2)) << "enabled without a spectrum";
+  set.SetAce(TRUE);
+  set.SetAceNumberChannels(5);
+  EXPECT_EQ(set.GetComponentCount(), 5) << "extraction takes its own number";
+  EXPECT_EQ(set.GetColor(9), RGB(255, 255, 255));
+  EXPECT_EQ(set.GetColor(-1), 0u);
+}
+
 }  // namespace
 
 TEST_F(UnmixingFileTest, ChannelsRoundTripThroughTheProfileAndListsEndAtTheFirstBadNumber) {
