@@ -339,10 +339,11 @@ void Unmixing(benchmark::State& state) {
   }
   TestStore out(Shape{K, 1, 1, kSpectralSide, kSpectralSide}, {kImageType12Bit});
   double seconds = 0;
+  UnmixingCacheCounts counts;
   for (auto _ : state) {
     KernelJob job(22);
     const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(RunLinearUnmixing(&set, &job, out, stack.store));
+    benchmark::DoNotOptimize(RunLinearUnmixing(&set, &job, out, stack.store, &counts));
     const double s = Seconds(start);
     seconds += s;
     state.SetIterationTime(s);
@@ -350,6 +351,8 @@ void Unmixing(benchmark::State& state) {
   const double pixels = static_cast<double>(kSpectralSide) * kSpectralSide;
   const double perRun = seconds / static_cast<double>(state.iterations());
   state.counters["Mpixel_per_s"] = pixels / perRun / 1e6;
+  state.counters["cache_hits"] = static_cast<double>(counts.hits);
+  state.counters["cache_misses"] = static_cast<double>(counts.misses);
   const double numpy = ReferenceSeconds("unmix " + std::to_string(K) + " 32 " + std::to_string(kSpectralSide * kSpectralSide));
   if (numpy > 0) {
     state.counters["numpy_s"] = numpy;

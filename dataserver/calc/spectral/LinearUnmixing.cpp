@@ -25,7 +25,7 @@ class CUnmixingCache {
   // The matrix of the key, computed on a miss; null when that fails.
   const CMatrix* Find(const CChannelMask& M, const CChannelMask& N) {
     for (Entry& e : m_entries)
-      if (e.channels == M && e.components == N) return &e.matrix;
+      if (e.channels == M && e.components == N) return ++m_hits, &e.matrix;
     if (static_cast<int>(m_entries.size()) < kUnmixingCacheSize) m_entries.emplace_back();
     Entry& e = m_entries.back();
     ++m_misses;
@@ -37,6 +37,7 @@ class CUnmixingCache {
     return &e.matrix;
   }
   long long Misses() const { return m_misses; }
+  long long Hits() const { return m_hits; }
 
  private:
   struct Entry {
@@ -45,7 +46,7 @@ class CUnmixingCache {
   };
   const CMatrix& m_R;
   std::deque<Entry> m_entries;  // a deque: entries never move
-  long long m_misses = 0;
+  long long m_misses = 0, m_hits = 0;
 };
 
 double Scale(int type) { return type == kImageType8Bit ? 255.0 : 4095.0; }
@@ -87,7 +88,7 @@ double GetSpectrumMeanWavelength(const CSpectralDcvParameters& set, int n) {
 }
 
 int RunLinearUnmixing(CSpectralDcvParameters* set, CImageCalculation* job, CImageDataStore* destination,
-                      CImageDataStore* source) {
+                      CImageDataStore* source, UnmixingCacheCounts* counts) {
   if (!set || !job || !ValidateStore(destination) || !ValidateStore(source)) return ReportKernelFailure(kMsgInvalidUnmixing);
   const CImageGeometry d = destination->GetGeometry(), g = source->GetGeometry();
   if (d.m_nTimePoints != g.m_nTimePoints || d.m_nPlanes != g.m_nPlanes || d.m_nLines != g.m_nLines ||
@@ -255,12 +256,16 @@ int RunLinearUnmixing(CSpectralDcvParameters* set, CImageCalculation* job, CImag
     return kKernelDone;
   };
 
+  auto counted = [&](int result) {
+    if (counts) counts->hits = cache.Hits(), counts->misses = cache.Misses();
+    return result;
+  };
   if (autoscale) {
     step *= 0.5;
     const int result = pass(true, step);
-    if (result != kKernelDone) return result;
+    if (result != kKernelDone) return counted(result);
     for (double& s : scale)
       if (s > 1e-20) s = 1.0 / s;
   }
-  return pass(false, step);
+  return counted(pass(false, step));
 }

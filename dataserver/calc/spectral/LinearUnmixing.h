@@ -30,6 +30,11 @@ BOOL PrepareUnmixingDestination(CImageGeometry& result, const CSpectralDcvParame
 // intensities sum to at most 0.001.
 double GetSpectrumMeanWavelength(const CSpectralDcvParameters& set, int n);
 
+// How a run used its matrix cache: fits served from it and matrices computed.
+struct UnmixingCacheCounts {
+  long long hits = 0, misses = 0;
+};
+
 // 1 done, -1 stopped, 0 or -2 failed (reported where the failure has a message).
 int RunLinearUnmixing(CSpectralDcvParameters* set, CImageCalculation* job, CImageDataStore* destination,
-                      CImageDataStore* source);
+                      CImageDataStore* source, UnmixingCacheCounts* counts = nullptr);

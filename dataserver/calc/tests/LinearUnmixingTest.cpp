@@ -91,8 +91,12 @@ TEST_F(LinearUnmixingTest, TheProgressOfEveryOptionEndsAtTheWholeJob) {
                                 {kImageType12Bit});
         calctest::KernelJob job(22);
         job.SetScale(1.0 / (g.m_nChannels * kSide * kSide), TRUE);  // as the engine sets it
-        ASSERT_EQ(RunLinearUnmixing(&set, &job, out, stack), 1);
+        UnmixingCacheCounts counts;
+        ASSERT_EQ(RunLinearUnmixing(&set, &job, out, stack, &counts), 1);
         EXPECT_NEAR(job.GetProgress(), 1.0, 1e-9);
+        // Without masks every pixel has the same key: one matrix serves the whole image.
+        EXPECT_EQ(counts.misses, 1);
+        EXPECT_EQ(counts.hits, (autoscale ? 2 : 1) * kSide * kSide - 1);
       }
 }
 
@@ -109,6 +113,45 @@ TEST_F(LinearUnmixingTest, ExtractedComponentsUnmixTheMixtureIntoItsAbundances) 
       EXPECT_NEAR(calctest::Sample(out, 0, 0, 0, y, x), ShareB(y, x) * PeakMax(1) * 4095, 8) << x << "," << y;
     }
   EXPECT_FALSE(out->GetUnmixingBlock().empty());
+}
+
+TEST_F(LinearUnmixingTest, AFullMatrixCacheGivesEveryPixelWhatItGetsAlone) {
+  // Every pixel saturates its own set of bands: 144 keys for a cache of 100.
+  auto value = [](int c, int y, int x) {
+    const int pixel = y * kSide + x;
+    return (pixel + 1) >> (c % 8) & 1 ? 4095.0 : std::floor(Mix(c, y, x) * 4095 + 0.5);
+  };
+  calctest::TestStore varied(calctest::Shape{kBands, 1, 1, kSide, kSide}, {kImageType12Bit},
+                             [&](int c, int, int, int y, int x) { return value(c, y, x); });
+  CChannelColorTable* colours = nullptr;
+  ASSERT_TRUE(varied->GetChannelColorTable(&colours) && colours);
+  for (int b = 0; b < kBands; ++b) {
+    colours->SetChannelColor(b, 0x00FFFF);
+    varied->SetDetectionRange(b, (500 + 10 * b) * 1e-9, (500 + 10 * b + 4) * 1e-9);
+  }
+  colours->DropUse();
+  CSpectralDcvParameters set = Set(false, false, true);
+  set.SetMaskUnderexposured(TRUE);  // the over-exposure flag
+  calctest::TestStore out(calctest::Shape{3, 1, 1, kSide, kSide}, {kImageType12Bit});
+  calctest::KernelJob job(22);
+  UnmixingCacheCounts counts;
+  ASSERT_EQ(RunLinearUnmixing(&set, &job, out, varied, &counts), 1);
+  EXPECT_GT(counts.misses, kUnmixingCacheSize);
+  for (int y = 0; y < kSide; y += 3)
+    for (int x = 0; x < kSide; x += 2) {
+      calctest::TestStore one(calctest::Shape{kBands, 1, 1, 1, 1}, {kImageType12Bit},
+                              [&](int c, int, int, int, int) { return value(c, y, x); });
+      ASSERT_TRUE(one->GetChannelColorTable(&colours) && colours);
+      for (int b = 0; b < kBands; ++b) {
+        colours->SetChannelColor(b, 0x00FFFF);
+        one->SetDetectionRange(b, (500 + 10 * b) * 1e-9, (500 + 10 * b + 4) * 1e-9);
+      }
+      colours->DropUse();
+      calctest::TestStore alone(calctest::Shape{3, 1, 1, 1, 1}, {kImageType12Bit});
+      ASSERT_EQ(RunLinearUnmixing(&set, &job, alone, one), 1);
+      for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(calctest::Sample(out, k, 0, 0, y, x), calctest::Sample(alone, k, 0, 0, 0, 0)) << x << "," << y;
+    }
 }
 
 TEST_F(LinearUnmixingTest, StopsAndInvalidArgumentsEndTheRun) {
