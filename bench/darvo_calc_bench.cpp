@@ -2,12 +2,15 @@
 // buffers: the ratio and arithmetic engine per formula code on 1024 x 1024 x
 // 100 planes, 8- and 12-bit, in memory and swapped, beside a plain C++ loop
 // of the same formula and numpy's vectorised form (bench/darvo_calc_reference.py);
-// the channel copy beside memcpy; the stride-2 subregion copy; and the
-// engine's cost per line at 64-sample lines. Each prints its ratio.
+// the channel copy beside memcpy; the stride-2 subregion copy; the
+// engine's cost per line at 64-sample lines; linear unmixing, component
+// extraction and its eigen step, ion conversion and the lambda-coded
+// picture beside numpy's matrix product, eigh and interp. Each prints its ratio.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -20,11 +23,18 @@
 #include <string>
 #include <vector>
 
+#include "dataserver/calc/IonConcentrationParameters.h"
+#include "dataserver/calc/LambdaCalculation.h"
+#include "dataserver/calc/SpectralDcvParameters.h"
 #include "dataserver/calc/SubregionCopyRecord.h"
+#include "dataserver/calc/ion/CalibrationModel.h"
+#include "dataserver/calc/spectral/LinearUnmixing.h"
+#include "dataserver/calc/spectral/SpectralComponents.h"
 #include "dataserver/calc/kernels/CopyKernels.h"
 #include "dataserver/calc/kernels/PixelFormula.h"
 #include "dataserver/calc/testing/CalculationTestStores.h"
 #include "dataserver/image/ImageDataAccessor.h"
+#include "dataserver/overlay/ChannelColorTable.h"
 
 namespace {
 
@@ -106,11 +116,9 @@ std::string Python() {
   return "python3";
 }
 
-// numpy's seconds for the formula over the same sizes; negative without numpy.
-double NumpySeconds(int code, int type, int planes, int lines, int samples) {
+// The reference script's seconds for its arguments; negative without numpy.
+double ReferenceSeconds(const std::string& arguments) {
   static std::map<std::string, double> known;
-  const std::string arguments = std::to_string(code) + " " + std::to_string(type) + " " + std::to_string(planes) + " " +
-                                std::to_string(lines) + " " + std::to_string(samples);
   if (known.count(arguments)) return known[arguments];
   const std::string command = Python() + " " DARVO_CALC_REFERENCE_SCRIPT " " + arguments + " 2>/dev/null";
   double seconds = -1;
@@ -120,6 +128,12 @@ double NumpySeconds(int code, int type, int planes, int lines, int samples) {
     pclose(pipe);
   }
   return known[arguments] = seconds;
+}
+
+// numpy's seconds for the formula over the same sizes; negative without numpy.
+double NumpySeconds(int code, int type, int planes, int lines, int samples) {
+  return ReferenceSeconds(std::to_string(code) + " " + std::to_string(type) + " " + std::to_string(planes) + " " +
+                          std::to_string(lines) + " " + std::to_string(samples));
 }
 
 // The formula engine on 1024 x 1024 x 100 planes beside the plain loop and numpy.
@@ -261,5 +275,194 @@ void ShortLines(benchmark::State& state) {
 BENCHMARK(ShortLines)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// ---- spectral and ion engines ----
+
+struct StorePtrHolder {
+  CImageDataStore* store = new CImageDataStore;
+  ~StorePtrHolder() { store->Release(); }
+};
+
+constexpr int kBands = 32, kSpectralSide = 512;
+
+// A 32-band lambda stack of Gaussian dyes with noise, every band shown.
+struct LambdaStack {
+  explicit LambdaStack(int side, int components)
+      : store(Shape{kBands, 1, 1, side, side}, {kImageType12Bit}, [components](int c, int, int, int y, int x) {
+          double v = 0;
+          for (int k = 0; k < components; ++k) {
+            const double u = (c - 2.0 - 28.0 * k / std::max(components - 1, 1)) / 2.5;
+            v += ((x * (k + 3) + y * (k + 7)) % 97) / 97.0 * 0.12 * std::exp(-0.5 * u * u);
+          }
+          return std::floor(std::min(v + ((x * 31 + y * 17 + c * 7) % 13) / 1300.0, 1.0) * 4095);
+        }) {
+    CChannelColorTable* colours = nullptr;
+    if (store->GetChannelColorTable(&colours) && colours) {
+      for (int c = 0; c < kBands; ++c) {
+        colours->SetChannelColor(c, 0xFFFFFF);
+        store->SetDetectionRange(c, (500 + 8 * c) * 1e-9, (504 + 8 * c) * 1e-9);
+      }
+      colours->DropUse();
+    }
+  }
+  TestStore store;
+};
+
+CSpectralDcvParameters DyeSet(int components) {
+  CSpectralDcvParameters set;
+  for (int k = 0; k < components; ++k) {
+    SpectralDcvChannel& slot = *set.Channel(k);
+    slot.enabled = TRUE;
+    for (int c = 0; c < kBands; ++c) {
+      const double u = (c - 2.0 - 28.0 * k / std::max(components - 1, 1)) / 2.5;
+      slot.wavelengths.push_back((502 + 8 * c) * 1e-9);
+      slot.intensities.push_back(std::exp(-0.5 * u * u));
+    }
+  }
+  set.SetMaskOverexposured(FALSE);
+  set.SetMaskUnderexposured(FALSE);
+  return set;
+}
+
+// Unmixing of 512 x 512 pixels of 32 bands into K components beside numpy's
+// product of a K x 32 matrix with the same number of spectra; with the
+// exposure masks and IgnoreNeg on the noisy stack as a second form.
+void Unmixing(benchmark::State& state) {
+  const int K = static_cast<int>(state.range(0));
+  const bool masked = state.range(1) != 0;
+  LambdaStack stack(kSpectralSide, K);
+  CSpectralDcvParameters set = DyeSet(K);
+  if (masked) {
+    set.SetMaskOverexposured(TRUE);
+    set.SetMaskUnderexposured(TRUE);
+    set.SetIgnoreNeg(TRUE);
+  }
+  TestStore out(Shape{K, 1, 1, kSpectralSide, kSpectralSide}, {kImageType12Bit});
+  double seconds = 0;
+  UnmixingCacheCounts counts;
+  for (auto _ : state) {
+    KernelJob job(22);
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(RunLinearUnmixing(&set, &job, out, stack.store, &counts));
+    const double s = Seconds(start);
+    seconds += s;
+    state.SetIterationTime(s);
+  }
+  const double pixels = static_cast<double>(kSpectralSide) * kSpectralSide;
+  const double perRun = seconds / static_cast<double>(state.iterations());
+  state.counters["Mpixel_per_s"] = pixels / perRun / 1e6;
+  state.counters["cache_hits"] = static_cast<double>(counts.hits);
+  state.counters["cache_misses"] = static_cast<double>(counts.misses);
+  const double numpy = ReferenceSeconds("unmix " + std::to_string(K) + " 32 " + std::to_string(kSpectralSide * kSpectralSide));
+  if (numpy > 0) {
+    state.counters["numpy_s"] = numpy;
+    state.counters["engine_per_numpy"] = perRun / numpy;
+  }
+  state.SetLabel(masked ? "masks, IgnoreNeg, noisy" : "plain");
+}
+BENCHMARK(Unmixing)
+    ->ArgsProduct({{3, 4, 5, 6, 7, 8}, {0, 1}})
+    ->ArgNames({"K", "masked"})
+    ->Iterations(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Automatic component extraction of b components on 512 x 512 x 32 bands.
+void ComponentExtraction(benchmark::State& state) {
+  const int b = static_cast<int>(state.range(0));
+  LambdaStack stack(kSpectralSide, b);
+  CSpectralDcvParameters set;
+  set.SetAceNumberChannels(b);
+  for (auto _ : state) {
+    CMatrix R;
+    KernelJob job(22);
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(ExtractComponentSpectra(R, set, stack.store, &job, b));
+    state.SetIterationTime(Seconds(start));
+  }
+}
+BENCHMARK(ComponentExtraction)->DenseRange(2, 8)->ArgName("b")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The eigen step of the extraction (32 x 32) beside numpy.linalg.eigh.
+void EigenStep(benchmark::State& state) {
+  CMatrix W;
+  W.SetSize(kBands, kBands);
+  for (int i = 0; i < kBands; ++i)
+    for (int j = 0; j <= i; ++j) W.Row(i)[j] = W.Row(j)[i] = std::sin(1.0 + i * 7 + j * 3);
+  const int repeats = 200;
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int r = 0; r < repeats; ++r) {
+      CMatrix E;
+      CVector values;
+      benchmark::DoNotOptimize(ComputeSymmetricEigensystem(W, E, values));
+    }
+    const double s = Seconds(start) / repeats;
+    seconds += s;
+    state.SetIterationTime(s);
+  }
+  const double perCall = seconds / static_cast<double>(state.iterations());
+  const double numpy = ReferenceSeconds("eigh 32 200");
+  if (numpy > 0) {
+    state.counters["numpy_s"] = numpy;
+    state.counters["engine_per_numpy"] = perCall / numpy;
+  }
+}
+BENCHMARK(EigenStep)->Iterations(5)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Ion conversion of a million values through each titration model with a
+// calibration table of 10000 rows, linear and spline beside numpy.interp.
+void IonConversion(benchmark::State& state) {
+  const int fitType = static_cast<int>(state.range(0));
+  constexpr int kRows = 10000, kValues = 1 << 20;
+  CIonConcentrationParameters set;
+  set.Set(CIonConcentrationParameters::kFit, 1);
+  set.Set(CIonConcentrationParameters::kFitType, fitType);
+  set.Set(CIonConcentrationParameters::kMaxConc, 1000);
+  set.SetTableSize(FALSE, kRows);
+  for (int i = 0; i < kRows; ++i)
+    set.Table(FALSE)[static_cast<size_t>(i)] = IonCalibrationLine{1, 0.09 * i, 0.4 * i + 0.3 * std::sin(i * 0.01)};
+  std::unique_ptr<CCalibrationModel> model = CreateCalibrationModel(set);
+  if (!model || !model->MeasureCalibrationImages(set) || model->Initialize(set) != 1) {
+    state.SkipWithError("the model did not initialise");
+    return;
+  }
+  std::vector<double> x(kValues), result(kValues);
+  for (int i = 0; i < kValues; ++i) x[static_cast<size_t>(i)] = (i * 2654435761u % 4000000u) / 1000.0;
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    model->ConvertLine(result.data(), kValues, x.data(), nullptr, nullptr);
+    benchmark::DoNotOptimize(result.data());
+    const double s = Seconds(start);
+    seconds += s;
+    state.SetIterationTime(s);
+  }
+  const double perRun = seconds / static_cast<double>(state.iterations());
+  state.counters["Mvalue_per_s"] = kValues / perRun / 1e6;
+  if (fitType <= 1) {
+    const double numpy = ReferenceSeconds("interp 10000 " + std::to_string(kValues));
+    if (numpy > 0) {
+      state.counters["numpy_s"] = numpy;
+      state.counters["engine_per_numpy"] = perRun / numpy;
+    }
+  }
+  static const char* const kNames[] = {"linear interpolation", "spline", "Hill", "line", "cubic", "quartic"};
+  state.SetLabel(kNames[fitType]);
+}
+BENCHMARK(IonConversion)->DenseRange(0, 5)->ArgName("fit")->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A lambda-coded picture of 1024 x 1024 pixels of 32 bands.
+void LambdaCodedPicture(benchmark::State& state) {
+  LambdaStack stack(1024, 4);
+  for (auto _ : state) {
+    StorePtrHolder result;
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(CalculateLambdaCode(stack.store, 0, 0, result.store));
+    state.SetIterationTime(Seconds(start));
+  }
+}
+BENCHMARK(LambdaCodedPicture)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -2,6 +2,9 @@
 """numpy's vectorised form of the image calculation engine's formulas.
 
   darvo_calc_reference.py CODE TYPE PLANES LINES SAMPLES
+  darvo_calc_reference.py unmix COMPONENTS BANDS PIXELS
+  darvo_calc_reference.py eigh SIZE REPEATS
+  darvo_calc_reference.py interp ROWS VALUES
 
 CODE is the formula code (0, 1, 2 the ratio types, 3 add, 4 multiply, 5
 subtract), TYPE 1 for 8-bit or 2 for 12-bit samples. The sources are filled
@@ -17,7 +20,42 @@ COEFFICIENTS = [(1, 64, 0, 0, 0, 0), (1, 1, 1, 128, 0, 0), (1, 0, 1, 0, 256, 128
                 (1, 1, 2, 0, 0, 0), (0, 0, 64, 0, 0, 0), (1, 1, 1, 128, 0, 0)]
 
 
+def other():
+    """The spectral and ion peers: the unmixing matrix times the pixels'
+    spectra (clipped to 0..1), symmetric eigensystems, and interpolation in
+    a calibration table. Prints "seconds <s>" per pass (per call for eigh)."""
+    mode, first, second = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+    rng = np.random.default_rng(1)
+    if mode == "unmix":
+        pixels = int(sys.argv[4])
+        p = rng.random((first, second))
+        x = rng.random((second, pixels))
+        start = time.perf_counter()
+        a = np.clip(p @ x, 0.0, 1.0)
+        elapsed = time.perf_counter() - start
+        print("checksum %.6f" % a[0, 0])
+    elif mode == "eigh":
+        m = rng.random((first, first))
+        m = m + m.T
+        start = time.perf_counter()
+        for _ in range(second):
+            np.linalg.eigh(m)
+        elapsed = (time.perf_counter() - start) / second
+    else:
+        xp = np.cumsum(rng.random(first) + 0.01)
+        fp = rng.random(first)
+        x = rng.random(second) * xp[-1]
+        start = time.perf_counter()
+        c = np.interp(x, xp, fp)
+        elapsed = time.perf_counter() - start
+        print("checksum %.6f" % c[0])
+    print("seconds %.9f" % elapsed)
+
+
 def main():
+    if sys.argv[1] in ("unmix", "eigh", "interp"):
+        other()
+        return
     code, kind, planes, lines, samples = (int(v) for v in sys.argv[1:6])
     dtype, maximum, scale = (np.uint8, 255, 1) if kind == 1 else (np.uint16, 4095, 16)
     z, y, x = np.ogrid[0:planes, 0:lines, 0:samples]

@@ -99,6 +99,7 @@ set(YREL_UNITY_EXCLUDED
   dataserver/session/DatabaseFileDialogs.cpp
   dataserver/session/SaveToDatabaseDialog.cpp
   dataserver/session/ScanProgressText.cpp
+  dataserver/session/tests/ScanFieldTest.cpp
   dataserver/session/tests/SessionEventSinkTest.cpp
   dataserver/toolbars/StatusDialog.cpp
   dataserver/toolbars/bars/OverlayDialogBar.cpp

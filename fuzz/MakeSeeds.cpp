@@ -57,7 +57,7 @@
 #include "dataserver/render3d/RenderSeriesFile.h"
 #include "dataserver/render3d/TopoSeriesFile.h"
 #include "dataserver/toolbars/tools/RoiListFile.h"
-#include "dataserver/toolbars/tools/SpectralDcvParameters.h"
+#include "dataserver/calc/SpectralDcvParameters.h"
 #include "platform/base/PathLayer.h"
 #include "platform/base/ProgramFolder.h"
 #include "automation/dialogs/ServicePassword.h"
@@ -256,7 +256,7 @@ void UnmixingSets() {
     archive.SetTextForm(text);
     archive.StartWriting();
     DWORD length = 0;
-    BYTE* bytes = set.Serialize(archive) ? archive.CopyBuffer(&length) : nullptr;
+    BYTE* bytes = set.Exchange(archive) ? archive.CopyBuffer(&length) : nullptr;
     if (bytes) {
       Bytes seed(1, static_cast<BYTE>(text ? 1 : 0));
       seed.insert(seed.end(), bytes, bytes + length);

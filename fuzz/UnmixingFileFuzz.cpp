@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "dataserver/toolbars/tools/SpectralDcvParameters.h"
+#include "dataserver/calc/SpectralDcvParameters.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > 0x7FFFFFFF) return 0;
@@ -17,6 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   archive.StartReading();
   if (!archive.SetBuffer(data + 1, static_cast<DWORD>(size - 1))) return 0;
   CSpectralDcvParameters set;
-  set.Serialize(archive);
+  set.Exchange(archive);
   return 0;
 }

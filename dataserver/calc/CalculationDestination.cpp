@@ -9,7 +9,9 @@
 #include "dataserver/calc/ExtractChannelsRecord.h"
 #include "dataserver/calc/GalleryExtractParameters.h"
 #include "dataserver/calc/RegionMaskRecord.h"
+#include "dataserver/calc/SpectralDcvParameters.h"
 #include "dataserver/calc/SpectralRoiParameters.h"
+#include "dataserver/calc/spectral/LinearUnmixing.h"
 #include "dataserver/calc/kernels/KernelConventions.h"
 #include "dataserver/calc/kernels/PixelFormula.h"
 #include "dataserver/foundation/MessageCodes.h"
@@ -49,6 +51,11 @@ class DestinationPreparation {
     return FALSE;
   }
   BOOL InvalidParameter() { return Report(InvalidParameterCode(m_kind)); }
+  // The second operand's store: the ion concentration without a background
+  // recording is shaped by its first source alone.
+  CImageDataStore* SecondOperand() const {
+    return m_stores.source2 || m_kind != eOpIonConcentration ? m_stores.source2 : m_stores.source1;
+  }
   BOOL SizeByKind(CImageGeometry& result);
   BOOL CheckTwoSources();
   void Calibrate();
@@ -96,7 +103,7 @@ BOOL DestinationPreparation::SizeByKind(CImageGeometry& result) {
 
 BOOL DestinationPreparation::CheckTwoSources() {
   CImageDataStore* first = m_stores.source1;
-  CImageDataStore* second = m_stores.source2;
+  CImageDataStore* second = SecondOperand();
   if (!second || second->ReportIfEmpty(!(m_silent || m_preview))) return FALSE;
   const CImageGeometry a = first->GetGeometry(), b = second->GetGeometry();
   bool same = a.m_nSamples == b.m_nSamples && a.m_nLines == b.m_nLines &&
@@ -176,7 +183,7 @@ BOOL DestinationPreparation::Allocate(const CImageGeometry* byKind) {
   const CCalculationDescriptor& d = m_job.Description();
   std::vector<int> sourceTypes;  // the type each result channel comes from
   if (IsTwoSourceKind(m_kind)) {
-    const CImageGeometry b = m_stores.source2->GetGeometry();
+    const CImageGeometry b = SecondOperand()->GetGeometry();
     const auto pairs = PairChannels(d.Source1Channel, static_cast<int>(s.m_nChannels), d.Source2Channel,
                                     static_cast<int>(b.m_nChannels));
     for (const auto& pair : pairs) sourceTypes.push_back(s.GetChannelDataType(pair.first));
@@ -291,6 +298,12 @@ void DestinationPreparation::CopyWavelengths() {
                                                     : l * std::max(p->m_everyNthChannel, 1) + p->m_firstChannel - 1;
           copy(l, from, from);
         }
+      break;
+    case eOpLinearUnmixing:
+      // Each component channel is labelled with its slot's mean wavelength.
+      if (const CSpectralDcvParameters* p = m_job.Parameters<CSpectralDcvParameters>())
+        for (int k = 0; k < destinationCount; ++k)
+          if (const double centre = GetSpectrumMeanWavelength(*p, k); centre > 0) d->SetDetectionRange(k, centre, centre);
       break;
     case eOpColocalizationExtract:
       // Result channels 0 and 1 are the record's channels one and two.

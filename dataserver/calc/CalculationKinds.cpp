@@ -13,10 +13,14 @@
 #include "dataserver/calc/DeconvolutionJob.h"
 #include "dataserver/calc/ExtractChannelsRecord.h"
 #include "dataserver/calc/GalleryExtractParameters.h"
+#include "dataserver/calc/IonConcentrationParameters.h"
 #include "dataserver/calc/RatioParameters.h"
 #include "dataserver/calc/RegionMaskRecord.h"
 #include "dataserver/calc/RenderSeriesJob.h"
+#include "dataserver/calc/SpectralDcvParameters.h"
 #include "dataserver/calc/SpectralRoiParameters.h"
+#include "dataserver/calc/ion/IonConcentrationCalculation.h"
+#include "dataserver/calc/spectral/LinearUnmixing.h"
 #include "dataserver/calc/SubregionCopyRecord.h"
 #include "dataserver/calc/TopographyParameters.h"
 #include "dataserver/calc/kernels/CopyKernels.h"
@@ -240,6 +244,24 @@ int Deconvolution(CImageCalculation& job, const Stores& s) {
   return RunInside(job, inner) ? kKernelDone : kKernelFailed;
 }
 
+// ---- spectral and ion engines ----
+
+BOOL UnmixingGeometry(CImageCalculation& job, const Stores& s, CImageGeometry& g) {
+  return PrepareUnmixingDestination(g, job.Parameters<CSpectralDcvParameters>(), s.source1->GetGeometry(),
+                                    job.Description().IsPreview);
+}
+int Unmixing(CImageCalculation& job, const Stores& s) {
+  const CSpectralDcvParameters* set = job.Parameters<CSpectralDcvParameters>();
+  if (!set) return Report(kKernelInvalid, kMsgInvalidUnmixing);
+  CSpectralDcvParameters own(*set);  // writing the result's block may trim the lists
+  return RunLinearUnmixing(&own, &job, s.destination, s.source1);
+}
+int IonConcentration(CImageCalculation& job, const Stores& s) {
+  const CCalculationDescriptor& d = job.Description();
+  return CalculateIonConcentration(job.Parameters<CIonConcentrationParameters>(), &job, d.IsPreview, s.source1,
+                                   s.source2, d.Source1Channel, d.Source2Channel, s.destination, d.DestinationChannel);
+}
+
 const CalculationKind kRows[eOpKindCount] = {
     {nullptr, nullptr},                                // 0 depth coding
     {nullptr, nullptr},                                // 1 projection
@@ -263,10 +285,10 @@ const CalculationKind kRows[eOpKindCount] = {
     {TopographySeriesGeometry, TopographySeries},      // 19
     {TopographyGeometry, Topography},                  // 20
     {DeconvolutionGeometry, Deconvolution},            // 21
-    {nullptr, nullptr},                                // 22 linear unmixing
+    {UnmixingGeometry, Unmixing},                      // 22
     {ColocalizationGeometry, Colocalization},          // 23
     {HistogramGeometry, Histogram},                    // 24
-    {nullptr, nullptr},                                // 25 ion concentration
+    {nullptr, IonConcentration},                       // 25
     {BitmapGeometry, Bitmap},                          // 26
 };
 const CalculationKind kDefaultRow = {nullptr, nullptr};
@@ -296,6 +318,20 @@ void TakeStoredParameters(CImageCalculation& job) {
     case eOpDeconvolution:
       if (!job.Parameters<CDeconvolutionParameters>()) {
         CDeconvolutionParameters set;
+        set.LoadFromProfile();
+        job.SetParameters(set);
+      }
+      break;
+    case eOpLinearUnmixing:
+      if (!job.Parameters<CSpectralDcvParameters>()) {
+        CSpectralDcvParameters set;
+        set.LoadFromProfile();
+        job.SetParameters(set);
+      }
+      break;
+    case eOpIonConcentration:
+      if (!job.Parameters<CIonConcentrationParameters>()) {
+        CIonConcentrationParameters set;
         set.LoadFromProfile();
         job.SetParameters(set);
       }

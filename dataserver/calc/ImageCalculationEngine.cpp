@@ -16,7 +16,8 @@ namespace {
 constexpr DWORD kNoImageData = 0x12000D44u;  // "Action aborted. No image data. "
 constexpr int kMeanOfRegionsKind = 7;
 
-bool NeedsSecondSource(int kind) { return (kind >= eOpRatio && kind <= eOpDivide) || kind == eOpIonConcentration; }
+// The ion concentration's second source is its background recording, which is optional.
+bool NeedsSecondSource(int kind) { return kind >= eOpRatio && kind <= eOpDivide; }
 
 // The destination's recording takes the source's scan parameters and one
 // text CopyFrom leaves out; the destination keeps its own name.

@@ -20,6 +20,7 @@ namespace {
 constexpr DWORD kMsgCannotOpen = 0x13100000u | 3237;   // "%s\nCan not open file."
 constexpr DWORD kMsgCannotRead = 0x13100000u | 5101;   // "%s\nUnable to read from calibration file."
 constexpr DWORD kMsgNotCalibration = 0x13000000u | 5102;  // "%s\nis not a valid calibration file."
+constexpr DWORD kMsgOverlayTooLarge = 0x13000000u | 5106;  // "The calibration regions are too large to be saved in a calibration file."
 constexpr size_t kHeaderSize = sizeof(kCalibrationFileHeader);
 constexpr size_t kPrefixSize = kHeaderSize + 4;
 constexpr LONG kBlockVersion = 0x10000;
@@ -83,11 +84,15 @@ BOOL ExchangeDouble(CParameterArchive& a, double& value, double minimum, double 
   return a.IsWriting() || (std::isfinite(value) && value >= minimum && value <= maximum);
 }
 
-BOOL ExchangeTable(CParameterArchive& a, std::vector<IonCalibrationLine>& table, double valueMaximum) {
-  int size = static_cast<int>(table.size());
-  if (!a.ExchangeBinaryInt(size)) return FALSE;
+// Bytes of one binary item: tag, size and data.
+constexpr size_t kIntItem = 12, kDoubleItem = 16, kBytesItemHeader = 8;
+
+// One table of the given length: per line its use flag, concentration and value.
+BOOL ExchangeTable(CParameterArchive& a, std::vector<IonCalibrationLine>& table, int size, double valueMaximum) {
   if (!a.IsWriting()) {
-    if (size < CIonConcentrationParameters::kMinTableSize || size > CIonConcentrationParameters::kMaxTableSize)
+    // Every line must be in the bytes left before the table is sized for it.
+    if (size < CIonConcentrationParameters::kMinTableSize || size > CIonConcentrationParameters::kMaxTableSize ||
+        static_cast<size_t>(size) * (kIntItem + 2 * kDoubleItem) > a.GetUnreadSize())
       return FALSE;
     table.assign(static_cast<size_t>(size), IonCalibrationLine{});
   }
@@ -98,33 +103,65 @@ BOOL ExchangeTable(CParameterArchive& a, std::vector<IonCalibrationLine>& table,
   return TRUE;
 }
 
-BOOL ExchangeImage(CParameterArchive& a, IonCalibrationImage& image) {
-  int flag = image.is12Bit ? 1 : 0;
-  if (!a.ExchangeBinaryInt(image.rows) || !a.ExchangeBinaryInt(image.samples) || !a.ExchangeBinaryInt(flag))
-    return FALSE;
+// One plane: its samples per line and lines, then its 16-bit samples. On
+// reading, a 12-bit capture is known by a sample above 255.
+BOOL ExchangePlane(CParameterArchive& a, IonCalibrationImage& image) {
+  int second = image.samples, first = image.rows;
+  if (!a.ExchangeBinaryInt(second) || !a.ExchangeBinaryInt(first)) return FALSE;
   if (!a.IsWriting()) {
-    if (image.rows < 0 || image.samples < 0 || image.rows > kMaxImageSide || image.samples > kMaxImageSide)
-      return FALSE;
-    const size_t count = static_cast<size_t>(image.rows) * static_cast<size_t>(image.samples);
-    // The pixels must be in the archive before anything is allocated for them.
-    if (count * 2 > a.GetSize()) return FALSE;
-    image.is12Bit = flag != 0;
+    if (first < 0 || second < 0 || first > kMaxImageSide || second > kMaxImageSide) return FALSE;
+    const size_t count = static_cast<size_t>(first) * static_cast<size_t>(second);
+    // The samples must be in the bytes left before anything is allocated for them.
+    if (count * 2 + kBytesItemHeader > a.GetUnreadSize()) return FALSE;
+    image.rows = first, image.samples = second;
     image.values.assign(count, 0);
-  } else if (image.values.size() != static_cast<size_t>(image.rows) * static_cast<size_t>(image.samples)) {
+  } else if (image.values.size() != static_cast<size_t>(first) * static_cast<size_t>(second)) {
     return FALSE;
   }
-  return a.ExchangeBinaryBytes(image.values.data(), static_cast<DWORD>(image.values.size() * 2));
+  if (!a.ExchangeBinaryBytes(image.values.data(), static_cast<DWORD>(image.values.size() * 2))) return FALSE;
+  if (!a.IsWriting())
+    image.is12Bit = std::any_of(image.values.begin(), image.values.end(), [](std::int16_t v) { return v > 255; });
+  return TRUE;
 }
 
+// The index list (none kept: an empty one) and the planes of one image list.
 BOOL ExchangeImageList(CParameterArchive& a, std::vector<IonCalibrationImage>& list) {
+  int indices = 0;
+  if (!a.ExchangeBinaryInt(indices)) return FALSE;
+  if (!a.IsWriting() && (indices < 0 || static_cast<size_t>(indices) + kBytesItemHeader > a.GetUnreadSize()))
+    return FALSE;
+  std::vector<BYTE> skipped(static_cast<size_t>(indices));
+  if (!a.ExchangeBinaryBytes(skipped.data(), static_cast<DWORD>(skipped.size()))) return FALSE;
   int count = static_cast<int>(list.size());
   if (!a.ExchangeBinaryInt(count)) return FALSE;
   if (!a.IsWriting()) {
-    if (count < 0 || count > CIonConcentrationParameters::kMaxTableSize) return FALSE;
+    // Each plane takes at least its two sizes and its bytes item's header.
+    if (count < 0 || count > CIonConcentrationParameters::kMaxTableSize ||
+        static_cast<size_t>(count) * (2 * kIntItem + kBytesItemHeader) > a.GetUnreadSize())
+      return FALSE;
     list.assign(static_cast<size_t>(count), IonCalibrationImage{});
   }
   for (IonCalibrationImage& image : list)
-    if (!ExchangeImage(a, image)) return FALSE;
+    if (!ExchangePlane(a, image)) return FALSE;
+  return TRUE;
+}
+
+// The limit images of a list as the planes of one image list, and back.
+BOOL ExchangeLimitPair(CParameterArchive& a, IonCalibrationImage (&pair)[2]) {
+  std::vector<IonCalibrationImage> list;
+  if (a.IsWriting()) list.assign(std::begin(pair), std::end(pair));
+  if (!ExchangeImageList(a, list)) return FALSE;
+  if (!a.IsWriting())
+    for (size_t h = 0; h < 2; ++h) pair[h] = h < list.size() ? list[h] : IonCalibrationImage{};
+  return TRUE;
+}
+
+BOOL ExchangeFlag(CParameterArchive& a, double& value, double maximum) {
+  int whole = static_cast<int>(value);
+  if (!a.ExchangeBinaryInt(whole)) return FALSE;
+  if (a.IsWriting()) return TRUE;
+  if (whole < 0 || whole > maximum) return FALSE;
+  value = whole;
   return TRUE;
 }
 
@@ -159,38 +196,66 @@ int CIonConcentrationParameters::SaveToProfile() const {
 }
 
 BOOL CIonConcentrationParameters::SerializeCalibration(CParameterArchive& a) {
+  auto value = [&](Value v) { return ExchangeDouble(a, m_values[v], kValues[v].minimum, kValues[v].maximum); };
   LONG version = kBlockVersion;
-  if (!a.BeginBlock("IonConcentrationProperties", version)) return FALSE;
-  for (int i = 0; i < kValueCount; ++i)
-    if (!ExchangeDouble(a, m_values[i], kValues[i].minimum, kValues[i].maximum)) return FALSE;
-  if (!ExchangeTable(a, m_singleTable, kSingleKeys.valueMaximum) ||
-      !ExchangeTable(a, m_ratioTable, kRatioKeys.valueMaximum) || !a.ExchangeBinaryInt(m_backgroundPlane) ||
-      !a.ExchangeBinaryInt(m_backgroundTime) || !a.EndBlock())
+  if (!a.BeginBlock("IonConcentrationProperties", version) || (!a.IsWriting() && (version & 1))) return FALSE;
+  for (Value v : {kRatio, kImage, kFit, kBackground, kUnit})
+    if (!ExchangeFlag(a, m_values[v], kValues[v].maximum)) return FALSE;
+  for (Value v : {kMinConc, kMaxConc, kSingleFmin, kSingleFmax, kSingleKd})
+    if (!value(v)) return FALSE;
+  // Unmixing keeps the first wavelength's maximum, every other method the second's minimum.
+  if (!value(m_values[kFit] == 2 ? kRatioFmax1 : kRatioFmin2)) return FALSE;
+  for (Value v : {kRatioFmax2, kRatioRmin, kRatioRmax, kRatioKd})
+    if (!value(v)) return FALSE;
+  int sizes[2] = {static_cast<int>(m_singleTable.size()), static_cast<int>(m_ratioTable.size())};
+  if (!a.ExchangeBinaryInt(sizes[0]) || !a.ExchangeBinaryInt(sizes[1]) ||
+      !ExchangeFlag(a, m_values[kFitType], kValues[kFitType].maximum))
     return FALSE;
-  if (!a.IsWriting() && (m_backgroundPlane < 0 || m_backgroundTime < 0)) return FALSE;
+  if (!ExchangeTable(a, m_singleTable, sizes[0], kSingleKeys.valueMaximum) ||
+      !ExchangeTable(a, m_ratioTable, sizes[1], kRatioKeys.valueMaximum) || !a.EndBlock())
+    return FALSE;
 
   version = kBlockVersion;
-  if (!a.BeginBlock("Overlay", version)) return FALSE;
-  void* overlay = m_overlay.empty() ? nullptr : m_overlay.data();
-  DWORD size = static_cast<DWORD>(m_overlay.size());
+  if (!a.BeginBlock("Overlay", version) || (!a.IsWriting() && (version & 1))) return FALSE;
+  int hasOverlay = m_overlay.empty() ? 0 : 1;
+  if (!a.ExchangeBinaryInt(hasOverlay)) return FALSE;
   if (a.IsWriting()) {
-    if (!a.ExchangeBinaryBlob(&overlay, &size)) return FALSE;
-  } else {
-    overlay = nullptr;
+    // A larger item could not be read back.
+    if (m_overlay.size() > CParameterArchive::kMaxBlob) {
+      ReportMessage(kMsgOverlayTooLarge);
+      return FALSE;
+    }
+    void* overlay = m_overlay.data();
+    DWORD size = static_cast<DWORD>(m_overlay.size());
+    if (hasOverlay && !a.ExchangeBinaryBlob(&overlay, &size)) return FALSE;
+  } else if (hasOverlay == 1) {
+    void* overlay = nullptr;
+    DWORD size = 0;
     if (!a.ExchangeBinaryBlob(&overlay, &size)) return FALSE;
     const BYTE* bytes = static_cast<const BYTE*>(overlay);
     m_overlay.assign(bytes, bytes + size);
     std::free(overlay);
+  } else if (hasOverlay != 0) {
+    return FALSE;
+  } else {
+    m_overlay.clear();
   }
   if (!a.EndBlock()) return FALSE;
 
+  // The calibration images of the current case, in situ only.
   version = kBlockVersion;
-  if (!a.BeginBlock("Images", version)) return FALSE;
-  for (auto& pair : m_limitImages)
-    for (IonCalibrationImage& image : pair)
-      if (!ExchangeImage(a, image)) return FALSE;
-  for (auto& list : m_tableImages)
-    if (!ExchangeImageList(a, list)) return FALSE;
+  if (!a.BeginBlock("Images", version) || (!a.IsWriting() && (version & 1))) return FALSE;
+  if (m_values[kImage] != 0) {
+    const bool ratio = m_values[kRatio] != 0, titration = m_values[kFit] == 1;
+    if (titration) {
+      if (!ExchangeImageList(a, m_tableImages[ratio ? kNumerator : kSingle]) ||
+          (ratio && !ExchangeImageList(a, m_tableImages[kDenominator])))
+        return FALSE;
+    } else if (!ExchangeLimitPair(a, m_limitImages[ratio ? kNumerator : kSingle]) ||
+               (ratio && !ExchangeLimitPair(a, m_limitImages[kDenominator]))) {
+      return FALSE;
+    }
+  }
   return a.EndBlock();
 }
 
@@ -233,8 +298,12 @@ bool CIonConcentrationParameters::WriteCalibrationFile(const char* path) const {
     ReportOutOfMemory();
     return false;
   }
+  if (bytes.empty()) {
+    if (m_overlay.size() <= CParameterArchive::kMaxBlob) ReportOutOfMemory();  // else told why already
+    return false;
+  }
   std::string posix;
-  if (!path || bytes.empty() || !yrel::platform::ToPosixPath(path, posix) ||
+  if (!path || !yrel::platform::ToPosixPath(path, posix) ||
       !yrel::platform::WriteFileAtomically(posix, bytes)) {
     ReportMessage(kMsgCannotOpen, path ? path : "");
     return false;

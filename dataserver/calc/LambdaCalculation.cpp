@@ -10,28 +10,6 @@
 
 namespace {
 
-struct Plane {
-  int channels = 0, lines = 0, samples = 0;
-};
-
-BOOL Fits(CImageDataStore* source, int plane, int time, Plane* out) {
-  if (!source || !source->HasData()) return FALSE;
-  const CImageGeometry g = source->GetGeometry();
-  if (!g.m_nChannels || !g.m_nLines || !g.m_nSamples) return FALSE;
-  if (plane < 0 || time < 0 || plane >= static_cast<int>(g.m_nPlanes) || time >= static_cast<int>(g.m_nTimePoints))
-    return FALSE;
-  *out = Plane{static_cast<int>(g.m_nChannels), static_cast<int>(g.m_nLines), static_cast<int>(g.m_nSamples)};
-  return TRUE;
-}
-
-double FullScale(int type) {
-  switch (type) {
-    case kImageType8Bit: return 255.0;
-    case kImageType12Bit: return 4095.0;
-    default: return 65535.0;
-  }
-}
-
 // A line of 8-, 12- or 16-bit samples widened to words; FALSE for other types.
 BOOL ReadWords(CImageDataStore* store, int type, int c, int time, int plane, int y, std::vector<WORD>& out,
                std::vector<BYTE>& bytes) {
@@ -46,32 +24,93 @@ BOOL ReadWords(CImageDataStore* store, int type, int c, int time, int plane, int
   return store->ReadLine(c, time, plane, y, count, type, out.data()) ? TRUE : FALSE;
 }
 
-// Calls visit(line, channelOfMaximum, maximum) per line with per-sample arrays.
-template <class Visit>
-BOOL ForEachLineMaximum(CImageDataStore* source, int plane, int time, const Plane& p, Visit visit) {
+// Scan kinds whose planes are single lines (x-z and line-time images).
+bool IsLinePerPlane(int kind) { return kind == 1 || kind == 5 || kind == 9 || kind == 10; }
+
+// The shared set-up: the extent (planes and lines the picture covers), the
+// result's shape, calibration and channel colours, the progress reset and
+// the channels shown in a colour.
+struct LambdaExtent {
+  int firstPlane = 0, planes = 1, lines = 0, samples = 0;
+  std::vector<int> channels;  // taking part, in channel order
+};
+
+BOOL PrepareLambdaResult(CImageDataStore* result, CImageDataStore* source, int plane, int time, int channels,
+                         int type, const COLORREF* colours, CProgressThread* progress, LambdaExtent& e) {
+  if (!result || !source || !source->HasData() || plane < 0 || time < 0) return FALSE;
   const CImageGeometry g = source->GetGeometry();
-  std::vector<WORD> values(static_cast<size_t>(p.samples)), maximum(values.size());
+  if (!g.m_nChannels || !g.m_nLines || !g.m_nSamples) return FALSE;
+  const bool linePerPlane = IsLinePerPlane(source->GetImageKind());
+  if (linePerPlane) {
+    e.firstPlane = 0, e.planes = static_cast<int>(g.m_nPlanes), e.lines = 1;
+  } else {
+    e.firstPlane = plane, e.planes = 1, e.lines = static_cast<int>(g.m_nLines);
+    if (plane >= static_cast<int>(g.m_nPlanes)) return FALSE;
+  }
+  if (time >= static_cast<int>(g.m_nTimePoints)) return FALSE;
+  e.samples = static_cast<int>(g.m_nSamples);
+  double x = 0, y = 0, z = 0;
+  source->GetVoxelSize(x, y, z);
+  result->SetVoxelSize(x, y, z);
+  if (linePerPlane) result->SetImageKind(1);
+  std::vector<int> types(static_cast<size_t>(channels), type);
+  if (!result->Allocate(channels, 1, e.planes, e.lines, e.samples, types.data(), 0, nullptr)) return FALSE;
+  if (CChannelColorTable* table = new (std::nothrow) CChannelColorTable) {
+    for (int c = 0; c < channels; ++c) table->SetChannelColor(c, static_cast<int>(colours[c]));
+    table->SetSingleChannel(0);
+    result->SetChannelColorTable(table);
+    table->DropUse();
+  }
+  if (progress) progress->SetScale(1.0, TRUE);
+  CChannelColorTable* shown = nullptr;
+  source->GetChannelColorTable(&shown);
+  for (int c = 0; c < static_cast<int>(g.m_nChannels); ++c)
+    if (!shown || shown->GetChannelColor(c) != 0) e.channels.push_back(c);
+  if (shown) shown->DropUse();
+  return TRUE;
+}
+
+// Calls visit(plane index, line, channel + 1 of the maximum (0: none), maximum) for every line of the extent.
+template <class Visit>
+BOOL ForEachLineMaximum(CImageDataStore* source, int time, int type, const LambdaExtent& e,
+                        CProgressThread* progress, Visit visit) {
+  std::vector<WORD> values(static_cast<size_t>(e.samples)), maximum(values.size());
   std::vector<BYTE> bytes;
   std::vector<int> argmax(values.size());
-  for (int y = 0; y < p.lines; ++y) {
-    std::fill(maximum.begin(), maximum.end(), 0);
-    std::fill(argmax.begin(), argmax.end(), 0);
-    for (int c = 0; c < p.channels; ++c) {
-      if (!ReadWords(source, g.GetChannelDataType(c), c, time, plane, y, values, bytes)) return FALSE;
-      for (size_t x = 0; x < values.size(); ++x)
-        if (values[x] > maximum[x]) maximum[x] = values[x], argmax[x] = c;
+  const double step = 1.0 / (static_cast<double>(e.lines) * e.planes);
+  for (int p = 0; p < e.planes; ++p)
+    for (int y = 0; y < e.lines; ++y) {
+      std::fill(maximum.begin(), maximum.end(), 0);
+      std::fill(argmax.begin(), argmax.end(), 0);
+      for (int c : e.channels) {
+        if (!ReadWords(source, type, c, time, e.firstPlane + p, y, values, bytes)) return FALSE;
+        for (size_t x = 0; x < values.size(); ++x)
+          if (values[x] > maximum[x]) maximum[x] = values[x], argmax[x] = c + 1;
+      }
+      if (!visit(p, y, argmax, maximum)) return FALSE;
+      if (progress) {
+        progress->SetCurrentPlane(p);
+        progress->AddProgress(step);
+      }
     }
-    if (!visit(y, argmax, maximum)) return FALSE;
-  }
   return TRUE;
+}
+
+// The one type of every channel (8- or 12-bit), or 0.
+int CommonType(const CImageGeometry& g) {
+  const int type = g.GetChannelDataType(0);
+  for (DWORD c = 1; c < g.m_nChannels; ++c)
+    if (g.GetChannelDataType(static_cast<int>(c)) != type) return 0;
+  return type == kImageType8Bit || type == kImageType12Bit ? type : -1;
 }
 
 class CBuiltInLambdaCalculation final : public ILambdaCalculation {
  public:
   explicit CBuiltInLambdaCalculation(LambdaResult kind) : m_kind(kind) {}
-  BOOL Calculate(CImageDataStore* source, int plane, int time, CImageDataStore* result) override {
-    return m_kind == LambdaResult::kColorCode ? CalculateLambdaCode(source, plane, time, result)
-                                              : CalculateLambdaMaximum(source, plane, time, result);
+  BOOL Calculate(CImageDataStore* source, int plane, int time, CImageDataStore* result,
+                 CProgressThread* progress) override {
+    return m_kind == LambdaResult::kColorCode ? CalculateLambdaCode(source, plane, time, result, progress)
+                                              : CalculateLambdaMaximum(source, plane, time, result, progress);
   }
 
  private:
@@ -85,58 +124,56 @@ LambdaCalculationFactory& InstalledFactory() {
 
 }  // namespace
 
-BOOL CalculateLambdaCode(CImageDataStore* source, int plane, int time, CImageDataStore* result) {
-  Plane p;
-  if (!result || !Fits(source, plane, time, &p)) return FALSE;
+BOOL CalculateLambdaCode(CImageDataStore* source, int plane, int time, CImageDataStore* result,
+                         CProgressThread* progress) {
+  static const COLORREF kRgb[3] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
+  LambdaExtent e;
+  if (!PrepareLambdaResult(result, source, plane, time, 3, kImageType8Bit, kRgb, progress, e)) return FALSE;
   const CImageGeometry g = source->GetGeometry();
-  std::vector<COLORREF> colours(static_cast<size_t>(p.channels));
-  std::vector<double> scales(colours.size());
-  for (int c = 0; c < p.channels; ++c) {
+  const int type = CommonType(g);
+  if (type == 0) return FALSE;  // channels of differing widths
+  if (type < 0) return TRUE;    // no 8- or 12-bit data: the picture stays black
+  // Entry 0 black; entry c + 1 the colour of channel c's centre wavelength.
+  std::vector<COLORREF> colours(g.m_nChannels + 1, 0);
+  for (DWORD c = 0; c < g.m_nChannels; ++c) {
     double start = 0, end = 0;
-    source->GetDetectionRange(c, start, end);
-    colours[static_cast<size_t>(c)] = WavelengthColor((start + end) / 2);
-    scales[static_cast<size_t>(c)] = FullScale(g.GetChannelDataType(c));
+    source->GetDetectionRange(static_cast<int>(c), start, end);
+    colours[c + 1] = WavelengthColor((start + end) / 2);
   }
-  const int types[3] = {kImageType8Bit, kImageType8Bit, kImageType8Bit};
-  if (!result->Allocate(3, 1, 1, p.lines, p.samples, types, 0, nullptr)) return FALSE;
-  if (CChannelColorTable* table = new (std::nothrow) CChannelColorTable) {
-    table->SetChannelColor(0, RGB(255, 0, 0));
-    table->SetChannelColor(1, RGB(0, 255, 0));
-    table->SetChannelColor(2, RGB(0, 0, 255));
-    result->SetChannelColorTable(table);
-    table->DropUse();
-  }
+  const int shift = type == kImageType8Bit ? 8 : 12;
   std::vector<BYTE> rgb[3];
-  for (auto& line : rgb) line.resize(static_cast<size_t>(p.samples));
-  return ForEachLineMaximum(source, plane, time, p, [&](int y, const std::vector<int>& argmax, const std::vector<WORD>& maximum) {
+  for (auto& line : rgb) line.resize(static_cast<size_t>(e.samples));
+  return ForEachLineMaximum(source, time, type, e, progress,
+                            [&](int p, int y, const std::vector<int>& argmax, const std::vector<WORD>& maximum) {
     for (size_t x = 0; x < maximum.size(); ++x) {
-      const size_t c = static_cast<size_t>(argmax[x]);
-      const double brightness = std::min(1.0, maximum[x] / scales[c]);
-      const COLORREF colour = colours[c];
-      rgb[0][x] = static_cast<BYTE>(GetRValue(colour) * brightness + 0.5);
-      rgb[1][x] = static_cast<BYTE>(GetGValue(colour) * brightness + 0.5);
-      rgb[2][x] = static_cast<BYTE>(GetBValue(colour) * brightness + 0.5);
+      const COLORREF colour = colours[static_cast<size_t>(argmax[x])];
+      rgb[0][x] = static_cast<BYTE>((GetRValue(colour) * maximum[x]) >> shift);
+      rgb[1][x] = static_cast<BYTE>((GetGValue(colour) * maximum[x]) >> shift);
+      rgb[2][x] = static_cast<BYTE>((GetBValue(colour) * maximum[x]) >> shift);
     }
     for (int k = 0; k < 3; ++k)
-      if (!result->WriteLine(k, 0, 0, y, p.samples, kImageType8Bit, rgb[k].data())) return false;
+      if (!result->WriteLine(k, 0, p, y, e.samples, kImageType8Bit, rgb[k].data())) return false;
     return true;
   });
 }
 
-BOOL CalculateLambdaMaximum(CImageDataStore* source, int plane, int time, CImageDataStore* result) {
-  Plane p;
-  if (!result || !Fits(source, plane, time, &p)) return FALSE;
+BOOL CalculateLambdaMaximum(CImageDataStore* source, int plane, int time, CImageDataStore* result,
+                            CProgressThread* progress) {
+  static const COLORREF kWhite[1] = {RGB(255, 255, 255)};
+  if (!source || !source->HasData()) return FALSE;
   const CImageGeometry g = source->GetGeometry();
-  int type = g.GetChannelDataType(0);
-  for (int c = 1; c < p.channels; ++c)
-    if (g.GetChannelDataType(c) != type) type = kImageType16Bit;
-  if (type != kImageType8Bit && type != kImageType12Bit) type = kImageType16Bit;
-  if (!result->Allocate(1, 1, 1, p.lines, p.samples, &type, 0, nullptr)) return FALSE;
-  std::vector<BYTE> bytes(static_cast<size_t>(p.samples));
-  return ForEachLineMaximum(source, plane, time, p, [&](int y, const std::vector<int>&, const std::vector<WORD>& maximum) {
-    if (type != kImageType8Bit) return result->WriteLine(0, 0, 0, y, p.samples, type, maximum.data()) != 0;
+  const int first = g.GetChannelDataType(0);
+  LambdaExtent e;
+  if (!PrepareLambdaResult(result, source, plane, time, 1, first, kWhite, progress, e)) return FALSE;
+  const int type = CommonType(g);
+  if (type == 0) return FALSE;
+  if (type < 0) return TRUE;
+  std::vector<BYTE> bytes(static_cast<size_t>(e.samples));
+  return ForEachLineMaximum(source, time, type, e, progress,
+                            [&](int p, int y, const std::vector<int>&, const std::vector<WORD>& maximum) {
+    if (type != kImageType8Bit) return result->WriteLine(0, 0, p, y, e.samples, type, maximum.data()) != 0;
     std::copy(maximum.begin(), maximum.end(), bytes.begin());
-    return result->WriteLine(0, 0, 0, y, p.samples, type, bytes.data()) != 0;
+    return result->WriteLine(0, 0, p, y, e.samples, type, bytes.data()) != 0;
   });
 }
 

@@ -3,10 +3,15 @@
 // shortest band first) and the worker that runs them for a view.
 //
 // Lambda code: a three-channel 8-bit image (red, green, blue) whose pixel is
-// the wavelength colour of the spectral channel with the highest intensity,
-// at the brightness of that intensity (relative to the channel's full scale).
-// Lambda maximum: a one-channel image of the highest intensity over the
-// spectral channels, in the source's sample type.
+// the wavelength colour of the spectral channel with the highest intensity
+// (the earlier channel on a tie), each byte times that intensity shifted
+// right by the sample width (8 or 12 bits). Lambda maximum: a one-channel
+// image of the highest intensity, in the source's sample type. Only channels
+// shown in a colour take part; every channel must be 8-bit, or every one
+// 12-bit (another common type leaves the picture black). A source whose
+// planes are single lines (scan kinds 1, 5, 9, 10) gives a picture of all
+// its planes, one line each; any other the requested plane. The progress,
+// when given, runs from 0 to 1.
 //
 // The calculations are replaceable for the process (SetLambdaCalculationFactory);
 // the built-in ones are the plain per-pixel forms below.
@@ -24,11 +29,14 @@ class ILambdaCalculation {
   virtual ~ILambdaCalculation() = default;
   // Fills `result` (empty) from plane and time of `source`; FALSE when the
   // position is outside the source or the source has no data.
-  virtual BOOL Calculate(CImageDataStore* source, int plane, int time, CImageDataStore* result) = 0;
+  virtual BOOL Calculate(CImageDataStore* source, int plane, int time, CImageDataStore* result,
+                         CProgressThread* progress) = 0;
 };
 
-BOOL CalculateLambdaCode(CImageDataStore* source, int plane, int time, CImageDataStore* result);
-BOOL CalculateLambdaMaximum(CImageDataStore* source, int plane, int time, CImageDataStore* result);
+BOOL CalculateLambdaCode(CImageDataStore* source, int plane, int time, CImageDataStore* result,
+                         CProgressThread* progress = nullptr);
+BOOL CalculateLambdaMaximum(CImageDataStore* source, int plane, int time, CImageDataStore* result,
+                            CProgressThread* progress = nullptr);
 
 // One 8-, 12- or 16-bit sample of a result; FALSE outside it or for other types.
 BOOL ReadResultSample(CImageDataStore* result, int channel, int line, int sample, WORD* value);
@@ -47,7 +55,7 @@ class CLambdaWorker : public CLockedWorkerThread {
 
  protected:
   BOOL Calculate(CImageDataStore* source, int plane, int time, CImageDataStore* result) override {
-    return m_calculation && m_calculation->Calculate(source, plane, time, result);
+    return m_calculation && m_calculation->Calculate(source, plane, time, result, this);
   }
 
  private:

@@ -5,19 +5,19 @@
 
 namespace {
 
-constexpr int kFirstNm = 172, kLastNm = 1113;
+constexpr int kFirstNm = 173, kLastNm = 1113;
 constexpr int kEntries = kLastNm - kFirstNm + 1;
 
 struct Stop {
   int nm;
-  double red, green, blue;
+  int red, green, blue;
 };
-// Hues of the visible range with a dim violet and a dim red tail; the
-// entries between the stops are interpolated.
+// The table's fixed rows; the entries between two rows change linearly.
 constexpr Stop kStops[] = {
-    {172, 0.02, 0.0, 0.05}, {380, 0.38, 0.0, 0.55}, {440, 0.0, 0.0, 1.0}, {490, 0.0, 1.0, 1.0},
-    {510, 0.0, 1.0, 0.0},   {580, 1.0, 1.0, 0.0},   {645, 1.0, 0.0, 0.0}, {780, 0.45, 0.0, 0.0},
-    {1113, 0.02, 0.0, 0.0},
+    {173, 0, 0, 1},      {300, 4, 0, 12},     {400, 34, 0, 90},    {450, 80, 0, 255},  {470, 0, 65, 255},
+    {488, 0, 183, 255},  {500, 0, 241, 222},  {520, 0, 255, 133},  {543, 73, 255, 0},  {580, 245, 232, 0},
+    {600, 255, 128, 0},  {620, 255, 0, 65},   {633, 255, 0, 94},   {650, 232, 0, 97},  {700, 132, 0, 58},
+    {800, 40, 0, 17},    {1000, 3, 0, 1},     {1113, 1, 0, 0},
 };
 
 std::array<COLORREF, kEntries> BuildTable() {
@@ -28,7 +28,7 @@ std::array<COLORREF, kEntries> BuildTable() {
     const Stop& b = kStops[i + 1];
     for (int nm = a.nm; nm <= b.nm; ++nm) {
       const double t = static_cast<double>(nm - a.nm) / (b.nm - a.nm);
-      auto mix = [t](double x, double y) { return static_cast<int>(std::lround((x + (y - x) * t) * 255)); };
+      auto mix = [t](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * t)); };
       table[static_cast<size_t>(nm - kFirstNm)] =
           RGB(mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue));
     }
@@ -41,7 +41,7 @@ std::array<COLORREF, kEntries> BuildTable() {
 COLORREF WavelengthColor(double metres) {
   static const std::array<COLORREF, kEntries> table = BuildTable();
   if (!std::isfinite(metres)) return 0;
-  const double nm = std::floor(metres * 1e9 + 0.5);
+  const double nm = std::trunc(metres * 1e9);
   if (nm < kFirstNm || nm > kLastNm) return 0;
   return table[static_cast<size_t>(nm - kFirstNm)];
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The display colour of a light wavelength given in metres, from a table of
-// one RGB triplet per whole nanometre: a spectral scale that fades into the
-// ultraviolet and the infrared, black outside 172..1113 nm.
+// one RGB triplet per whole nanometre (the wavelength truncated): a spectral
+// scale that fades into the ultraviolet and the infrared, black outside
+// 173..1113 nm.
 #include "platform/base/WinTypes.h"
 
 COLORREF WavelengthColor(double metres);

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dataserver/calc/SpectralColourCoding.h"
+#include "dataserver/calc/LambdaCalculation.h"
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/document/RecordingDocument.h"
@@ -38,7 +38,7 @@ BYTE* CRecordingDocument::RenderThumbnail(int width, int height) {
   if (g.m_nTimePoints == 0) return nullptr;
   auto* coded = new CImageDataStore();
   BYTE* block = nullptr;
-  if (ColourCodeSpectralPlane(coded, store, static_cast<int>(g.m_nPlanes / 2), static_cast<int>(g.m_nTimePoints / 2))) {
+  if (CalculateLambdaCode(store, static_cast<int>(g.m_nPlanes / 2), static_cast<int>(g.m_nTimePoints / 2), coded)) {
     for (int channel = 0; channel < 3; ++channel) display.SetChannelColor(channel, kCodedColours[channel]);
     p.m_sectionZ = 0;
     p.m_timeIndex = 0;

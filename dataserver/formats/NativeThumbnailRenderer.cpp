@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "dataserver/calc/SpectralColourCoding.h"
+#include "dataserver/calc/LambdaCalculation.h"
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
@@ -78,7 +78,7 @@ bool CNativeThumbnailRenderer::Render(int plane, uint8_t* const strips[3]) {
   if (m_store->IsSpectral()) {
     coded = new (std::nothrow) CImageDataStore();
     if (!coded) return false;
-    if (!ColourCodeSpectralPlane(coded, m_store, z, time)) {
+    if (!CalculateLambdaCode(m_store, z, time, coded)) {
       coded->Release();
       return false;
     }

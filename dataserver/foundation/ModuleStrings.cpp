@@ -324,6 +324,7 @@ const ModuleString kStrings[] = {
     {3823, "Dye..."},
     {3827, "Emission wavelength"},
     {3861, "Intensity"},
+    {4381, "Concentration"}, {4382, "Ratio"},
     {4227, "nm"},
     {4428, "There are no linear unmix parameters attached to the image!"},
     {4469, "\n\nMultiChannel Unmixing uses Automatic Component Extraction, to identify as many fluorescence components (dyes) as indicated by the user."},
@@ -334,6 +335,7 @@ const ModuleString kStrings[] = {
     {5101, "%s\nUnable to read from calibration file."},
     {5102, "%s\nis not a valid calibration file."},
     {5103, "Calibration values cannot be measured on 64-bit image data."},
+    {5106, "The calibration regions are too large to be saved in a calibration file."},
     {5104, "The mean intensity of the denominator channel is 0.\nNo ratio was stored."},
     {5105, "Background subtraction needs an open background image\nof the same kind as the source."},
 

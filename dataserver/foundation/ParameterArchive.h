@@ -41,6 +41,8 @@ class CParameterArchive {
   BOOL SetBufferFromGlobal(HGLOBAL block);
   HGLOBAL CopyBufferToGlobal() const;
   DWORD GetSize() const;
+  // While reading: the bytes behind the read position.
+  DWORD GetUnreadSize() const { return m_position < m_size ? m_size - m_position : 0; }
   BOOL GetData(void* destination, DWORD* length) const;
 
   BOOL ExchangeLong(const char* name, LONG& value);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "dataserver/calc/IonCalibrationCurve.h"
+#include "dataserver/calc/ion/CalibrationGraph.h"
 #include "dataserver/calc/IonConcentrationParameters.h"
 #include "dataserver/drawing/GdiHelpers.h"
 #include "platform/afx/Dialog.h"
@@ -12,6 +12,10 @@
 IMPLEMENT_DYNAMIC(CCalibrationGraphDialog, CExtendedDialog)
 
 namespace {
+
+constexpr UINT kConcentrationTitle = 4381;  // "Concentration"
+constexpr UINT kRatioTitle = 4382;          // "Ratio"
+constexpr UINT kIntensityTitle = 3861;      // "Intensity"
 
 const char kScript[] = R"(3143 DIALOGEX 0, 0, 260, 200
 STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
@@ -37,56 +41,61 @@ CCalibrationGraphDialog::~CCalibrationGraphDialog() {
   if (IsOpen()) DestroyWindow();
 }
 
-void CCalibrationGraphDialog::BuildDiagram(const CIonConcentrationParameters& set) {
+BOOL CCalibrationGraphDialog::BuildGraph(const CIonConcentrationParameters* set) {
   m_diagram.reset();
-  CalibrationCurve curve;
-  if (!ComputeCalibrationCurve(set, curve)) return;
-  auto diagram = std::make_unique<CDiagram>();
-  double xLow = curve.points.front().concentration, xHigh = curve.points.back().concentration;
-  double yLow = curve.points.front().value, yHigh = yLow;
-  for (const auto* series : {&curve.points, &curve.curve})
-    for (const CalibrationCurvePoint& q : *series) {
-      xLow = std::min(xLow, q.concentration), xHigh = std::max(xHigh, q.concentration);
-      yLow = std::min(yLow, q.value), yHigh = std::max(yHigh, q.value);
-    }
-  // A few ticks: the window is small.
+  if (!set) return FALSE;
+  CalibrationGraphLists pointC, pointX, curveC, curveX;
+  if (!ComputeCalibrationGraph(pointC, pointX, curveC, curveX, kCalibrationGraphPoints, *set)) return FALSE;
+  auto range = [](const CalibrationGraphLists& a, const CalibrationGraphLists& b, double& low, double& high) {
+    low = 1e10, high = -1e10;
+    for (const auto* lists : {&a, &b})
+      for (const std::vector<double>& values : *lists)
+        for (double v : values) low = std::min(low, v), high = std::max(high, v);
+  };
+  m_diagram = std::make_unique<CDiagram>();
+  CDiagram& diagram = *m_diagram;
+  double low = 0, high = 0;
   auto* x = new CDiagramAxis;
-  x->SetTitleText("Concentration");
-  x->SetTickCount(4);
-  x->SetRange(xLow, xHigh);
+  x->SetTitle(kConcentrationTitle);
+  x->SetTickCount(6);
+  range(pointC, curveC, low, high);
+  x->SetRange(low, high);
+  diagram.SetXAxis(x);
   auto* y = new CDiagramAxis;
-  y->SetTitleText(set.IsRatiometric() ? "Ratio" : "Intensity");
-  y->SetTickCount(4);
-  y->SetRange(yLow, yHigh > yLow ? yHigh : yLow + 1);
-  diagram->SetXAxis(x);
-  diagram->SetYAxis(y);
-  // Frame and labels in greys, so that black is the fitted curve's alone.
-  diagram->SetBackground(TRUE, kBackground);
-  diagram->SetGrid(TRUE, RGB(128, 128, 128), 1, PS_SOLID);
-  diagram->SetForegroundColor(RGB(64, 64, 64));
-  // The fit first, the measured values (red) over it.
-  struct Series {
-    const std::vector<CalibrationCurvePoint>* values;
-    COLORREF colour;
-  } series[] = {{&curve.curve, RGB(0, 0, 0)}, {&curve.points, RGB(255, 0, 0)}};
-  for (const Series& s : series) {
-    std::vector<double> xs, ys;
-    for (const CalibrationCurvePoint& q : *s.values) xs.push_back(q.concentration), ys.push_back(q.value);
+  y->SetTitle(set->IsRatiometric() ? kRatioTitle : kIntensityTitle);
+  y->SetTickCount(6);
+  range(pointX, curveX, low, high);
+  y->SetRange(low, high);
+  diagram.SetYAxis(y);
+  diagram.SetFontScale(9.0 / 8.0);
+  diagram.SetBackground(TRUE, kBackground);
+  diagram.SetForegroundColor(RGB(0, 0, 0));
+  // A pair of series: the x values, and the y values drawn against them.
+  auto add = [&](const std::vector<double>& xs, const std::vector<double>& ys, bool curve) {
     auto* xSeries = new CDiagramSeries;
     auto* ySeries = new CDiagramSeries;
-    xSeries->SetDoubleValues(xs.data(), static_cast<int>(xs.size()), TRUE);
-    ySeries->SetDoubleValues(ys.data(), static_cast<int>(ys.size()), TRUE);
-    ySeries->SetSimpleStyle(s.colour);
+    bool ok = xSeries->SetDoubleValues(xs.data(), static_cast<int>(xs.size()), TRUE) &&
+              ySeries->SetDoubleValues(ys.data(), static_cast<int>(ys.size()), TRUE);
+    if (curve) ySeries->SetStyle(CDiagramSeries::kNoSymbol, RGB(255, 0, 0), RGB(255, 0, 0), 1, PS_SOLID, TRUE);
+    else ySeries->SetStyle(CDiagramSeries::kCross, RGB(0, 0, 0), RGB(0, 0, 0), 2, PS_SOLID, FALSE);
     xSeries->SetVisible(TRUE);
     ySeries->SetVisible(TRUE);
-    if (!diagram->AddXSeries(xSeries, TRUE)) delete xSeries;
-    if (!diagram->AddYSeries(ySeries, TRUE)) delete ySeries;
-  }
-  m_diagram = std::move(diagram);
+    ok = ok && diagram.AddXSeries(xSeries, TRUE);
+    if (!ok) delete xSeries;
+    ok = ok && diagram.AddYSeries(ySeries, TRUE);
+    if (!ok) delete ySeries;
+    return ok;
+  };
+  // Curves and point sets are paired by region row.
+  for (size_t i = 0; i < curveC.size() && i < curveX.size(); ++i)
+    if (!curveC[i].empty() && !curveX[i].empty() && !add(curveC[i], curveX[i], true)) return TRUE;
+  for (size_t j = 0; j < pointC.size() && j < pointX.size(); ++j)
+    if (!pointC[j].empty() && !pointX[j].empty() && !add(pointC[j], pointX[j], false)) return TRUE;
+  return TRUE;
 }
 
 void CCalibrationGraphDialog::ShowCurve(const CIonConcentrationParameters& set) {
-  BuildDiagram(set);
+  BuildGraph(&set);
   if (IsOpen()) {
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
     return;

@@ -1,8 +1,8 @@
 #pragma once
 // CCalibrationGraphDialog ("Calibration Curve"): the modeless window of
-// the ion concentration dialog that shows its calibration: the measured
-// points in red and the fitted curve in black, concentration against
-// intensity (or ratio for a ratiometric dye).
+// the ion concentration dialog that shows its calibration: one red curve
+// per calibration region and the titration points used as black crosses,
+// concentration against intensity (or ratio for a ratiometric dye).
 //
 // Owner: embedded in the ion concentration dialog; its window lives from
 // the first ShowCurve until closed or until the owner ends. The main thread.
@@ -25,8 +25,9 @@ class CCalibrationGraphDialog : public CExtendedDialog {
 
   // Rebuilds the diagram from the set; repaints the open window, or opens it.
   void ShowCurve(const CIonConcentrationParameters& set);
-  // The diagram of the set, or none when no curve can be computed.
-  void BuildDiagram(const CIonConcentrationParameters& set);
+  // Replaces the diagram by the set's; FALSE (no diagram) without a set or
+  // when its graph cannot be computed.
+  BOOL BuildGraph(const CIonConcentrationParameters* set);
   const CDiagram* GetDiagram() const { return m_diagram.get(); }
   BOOL IsOpen() const { return m_hWnd && ::IsWindow(m_hWnd); }
   // Two sunken frames, then the diagram inside (button face without one).

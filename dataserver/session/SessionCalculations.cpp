@@ -28,7 +28,7 @@
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/SessionOperations.h"
 
-#include "dataserver/toolbars/tools/SpectralDcvParameters.h"
+#include "dataserver/calc/SpectralDcvParameters.h"
 
 namespace {
 

@@ -7,8 +7,9 @@
 class RecordingLambdaCalculations::Calculation final : public ILambdaCalculation {
  public:
   Calculation(RecordingLambdaCalculations& owner, LambdaResult kind) : owner_(owner), kind_(kind) {}
-  BOOL Calculate(CImageDataStore* source, int plane, int time, CImageDataStore* result) override {
-    return owner_.Run(kind_, source, plane, time, result);
+  BOOL Calculate(CImageDataStore* source, int plane, int time, CImageDataStore* result,
+                 CProgressThread* progress) override {
+    return owner_.Run(kind_, source, plane, time, result, progress);
   }
 
  private:
@@ -47,7 +48,7 @@ std::vector<RecordingLambdaCalculations::Request> RecordingLambdaCalculations::R
 }
 
 BOOL RecordingLambdaCalculations::Run(LambdaResult kind, CImageDataStore* source, int plane, int time,
-                                      CImageDataStore* result) {
+                                      CImageDataStore* result, CProgressThread* progress) {
   bool fail = false;
   {
     std::unique_lock<std::mutex> guard(lock_);
@@ -58,6 +59,6 @@ BOOL RecordingLambdaCalculations::Run(LambdaResult kind, CImageDataStore* source
     throwOnce_ = false;
   }
   if (fail) throw new CLowOnMemoryError;
-  return kind == LambdaResult::kColorCode ? CalculateLambdaCode(source, plane, time, result)
-                                          : CalculateLambdaMaximum(source, plane, time, result);
+  return kind == LambdaResult::kColorCode ? CalculateLambdaCode(source, plane, time, result, progress)
+                                          : CalculateLambdaMaximum(source, plane, time, result, progress);
 }

@@ -30,7 +30,8 @@ class RecordingLambdaCalculations {
 
  private:
   class Calculation;
-  BOOL Run(LambdaResult kind, CImageDataStore* source, int plane, int time, CImageDataStore* result);
+  BOOL Run(LambdaResult kind, CImageDataStore* source, int plane, int time, CImageDataStore* result,
+           CProgressThread* progress);
 
   std::mutex lock_;
   std::condition_variable changed_;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "dataserver/calc/IonConcentrationParameters.h"
+#include "dataserver/foundation/ParameterArchive.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "platform/afx/WinApp.h"
 
@@ -43,14 +45,16 @@ class IonCalibrationFileTest : public ReportingTest {
     set.Set(P::kRatio, 1);
     set.Set(P::kFit, 1);
     set.Set(P::kRatioKd, 0.35);
+    set.Set(P::kImage, 1);
     set.SetTableSize(TRUE, 3);
     set.Table(TRUE)[2] = {0, 39.5, 2.25};
-    IonCalibrationImage& image = set.m_limitImages[P::kNumerator][1];
+    // In situ titration of a ratiometric dye: the numerator and denominator image per line.
+    set.m_tableImages[P::kNumerator].resize(3);
+    IonCalibrationImage& image = set.m_tableImages[P::kNumerator][1];
     image.rows = 2, image.samples = 3, image.is12Bit = TRUE;
     image.values = {-5, 0, 7, 4095, -32768, 12};
     set.m_tableImages[P::kDenominator].resize(2);
     set.m_overlay = {1, 2, 3, 4};
-    set.m_backgroundPlane = 4;
     return set;
   }
   static void ExpectSame(const P& a, const P& b) {
@@ -63,15 +67,15 @@ class IonCalibrationFileTest : public ReportingTest {
         EXPECT_DOUBLE_EQ(a.Table(ratio)[i].value, b.Table(ratio)[i].value);
       }
     }
-    const IonCalibrationImage& x = a.m_limitImages[P::kNumerator][1];
-    const IonCalibrationImage& y = b.m_limitImages[P::kNumerator][1];
+    ASSERT_EQ(a.m_tableImages[P::kNumerator].size(), b.m_tableImages[P::kNumerator].size());
+    const IonCalibrationImage& x = a.m_tableImages[P::kNumerator][1];
+    const IonCalibrationImage& y = b.m_tableImages[P::kNumerator][1];
     EXPECT_EQ(x.rows, y.rows);
     EXPECT_EQ(x.samples, y.samples);
-    EXPECT_EQ(x.is12Bit, y.is12Bit);
+    EXPECT_EQ(x.is12Bit, y.is12Bit) << "a sample above 255 tells a 12-bit capture";
     EXPECT_EQ(x.values, y.values);
     EXPECT_EQ(a.m_tableImages[P::kDenominator].size(), b.m_tableImages[P::kDenominator].size());
     EXPECT_EQ(a.m_overlay, b.m_overlay);
-    EXPECT_EQ(a.m_backgroundPlane, b.m_backgroundPlane);
   }
   std::string Bytes() const {
     std::ifstream in(path, std::ios::binary);
@@ -185,6 +189,97 @@ TEST_F(IonCalibrationFileTest, TheProfileKeepsSettingsAndTablesWithinTheirRanges
   read.LoadFromProfile();
   EXPECT_DOUBLE_EQ(read.Get(P::kSingleKd), 1000);
   EXPECT_EQ(read.Table(FALSE).size(), 2u);
+}
+
+TEST_F(IonCalibrationFileTest, RegionsTooLargeToReadBackAreNotWrittenAndKeepThePreviousFile) {
+  ASSERT_TRUE(Calibrated().WriteCalibrationFile(path.c_str()));
+  const std::uintmax_t before = fs::file_size(path);
+  Shown();
+  P large = Calibrated();
+  large.m_overlay.assign(CParameterArchive::kMaxBlob + 1, 7);
+  EXPECT_FALSE(large.WriteCalibrationFile(path.c_str()));
+  EXPECT_EQ(Shown(), std::vector<std::string>{"The calibration regions are too large to be saved in a calibration file."});
+  EXPECT_EQ(fs::file_size(path), before);
+  // At the limit the file reads back whole.
+  large.m_overlay.assign(CParameterArchive::kMaxBlob, 7);
+  ASSERT_TRUE(large.WriteCalibrationFile(path.c_str()));
+  P read;
+  ASSERT_TRUE(read.ReadCalibrationFile(path.c_str()));
+  EXPECT_EQ(read.m_overlay.size(), CParameterArchive::kMaxBlob);
+}
+
+TEST_F(IonCalibrationFileTest, CountsBeyondTheBytesLeftAreRefusedBeforeAnythingIsMade) {
+  const std::string bytes = Calibrated().CalibrationFileBytes();
+  ASSERT_FALSE(bytes.empty());
+  // The single table's length: the whole number after the five flags and the ten reals.
+  const size_t field = 57 + 4 + 16 + 5 * 12 + 10 * 16 + 8;
+  int32_t size = 0;
+  std::memcpy(&size, bytes.data() + field, 4);
+  ASSERT_EQ(size, 2);
+  for (int32_t claimed : {3, 10000}) {
+    std::string patched = bytes;
+    std::memcpy(&patched[field], &claimed, 4);
+    P set;
+    EXPECT_FALSE(set.ParseCalibrationBytes(reinterpret_cast<const BYTE*>(patched.data()), patched.size())) << claimed;
+    EXPECT_EQ(set.Table(FALSE).size(), 2u) << "the set is left as it was";
+  }
+}
+
+TEST_F(IonCalibrationFileTest, TheFileHoldsTheItemsOfItsLayoutByteForByte) {
+  P set;
+  set.Set(P::kFit, 2);  // unmixing: the first wavelength's maximum is kept, not the second's minimum
+  set.Set(P::kRatioFmax1, 123.5);
+  set.Set(P::kRatioFmin2, 77);
+  const std::string bytes = set.CalibrationFileBytes();
+  auto word = [&](size_t at) {
+    std::uint32_t w = 0;
+    std::memcpy(&w, bytes.data() + at, 4);
+    return w;
+  };
+  auto real = [&](size_t at) {
+    double d = 0;
+    std::memcpy(&d, bytes.data() + at, 8);
+    return d;
+  };
+  size_t at = 61;
+  EXPECT_EQ(word(at), 32u);  // block: tag, size 8, version, length
+  EXPECT_EQ(word(at + 4), 8u);
+  EXPECT_EQ(word(at + 8), 0x10000u);
+  const std::uint32_t firstBlock = word(at + 12);
+  at += 16;
+  const std::uint32_t flags[5] = {0, 0, 2, 0, 0};  // ratio, in situ, method, background, unit
+  for (std::uint32_t f : flags) {
+    EXPECT_EQ(word(at), 4u);
+    EXPECT_EQ(word(at + 4), 4u);
+    EXPECT_EQ(word(at + 8), f);
+    at += 12;
+  }
+  const double reals[10] = {0.2, 3.0, 0.0, 255.0, 1.0, 123.5, 200.0, 0.2, 4.0, 1.0};
+  for (double r : reals) {
+    EXPECT_EQ(word(at), 5u);
+    EXPECT_EQ(word(at + 4), 8u);
+    EXPECT_DOUBLE_EQ(real(at + 8), r);
+    at += 16;
+  }
+  for (std::uint32_t w : {2u, 2u, 0u}) {  // the two table lengths and the curve type
+    EXPECT_EQ(word(at + 8), w);
+    at += 12;
+  }
+  at += 4 * 44;  // four lines of whole, real, real
+  EXPECT_EQ(at - 61, firstBlock) << "the block's length runs from its tag to its end";
+  // The overlay block: no overlay, one whole number 0; the images block is empty.
+  EXPECT_EQ(word(at), 32u);
+  EXPECT_EQ(word(at + 16 + 8), 0u);
+  at += 16 + 12;
+  EXPECT_EQ(word(at), 32u);
+  EXPECT_EQ(word(at + 12), 16u);
+  EXPECT_EQ(at + 16, bytes.size());
+  // Reading keeps the value that is not in the file.
+  P read;
+  read.Set(P::kRatioFmin2, 55);
+  ASSERT_TRUE(read.ParseCalibrationBytes(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()));
+  EXPECT_DOUBLE_EQ(read.Get(P::kRatioFmax1), 123.5);
+  EXPECT_DOUBLE_EQ(read.Get(P::kRatioFmin2), 55);
 }
 
 }  // namespace

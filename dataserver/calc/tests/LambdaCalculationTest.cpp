@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "dataserver/calc/testing/RecordingLambdaCalculation.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/ChannelColorTable.h"
 
 namespace {
 
@@ -64,23 +66,24 @@ struct StoreHolder {
 
 }  // namespace
 
-TEST(WavelengthColor, IsBlackOutsideTheScaleAndHuedWithinIt) {
-  struct Case {
+TEST(WavelengthColor, TheTableHoldsItsRowsAndIsBlackOutsideThem) {
+  struct Row {
     double nm;
-    bool black;
-  } cases[] = {{171, true}, {171.4, true}, {172, false}, {400, false}, {1113, false}, {1114, true}, {-5, true}};
-  for (const Case& c : cases) EXPECT_EQ(WavelengthColor(c.nm * 1e-9) == 0, c.black) << c.nm;
+    int red, green, blue;
+  } rows[] = {{173, 0, 0, 1},     {300, 4, 0, 12},    {400, 34, 0, 90},    {450, 80, 0, 255},  {470, 0, 65, 255},
+              {488, 0, 183, 255}, {500, 0, 241, 222}, {520, 0, 255, 133},  {543, 73, 255, 0},  {580, 245, 232, 0},
+              {600, 255, 128, 0}, {620, 255, 0, 65},  {633, 255, 0, 94},   {650, 232, 0, 97},  {700, 132, 0, 58},
+              {800, 40, 0, 17},   {1000, 3, 0, 1},    {1113, 1, 0, 0},     {488.99, 0, 183, 255}};
+  for (const Row& r : rows) EXPECT_EQ(WavelengthColor(r.nm * 1e-9), RGB(r.red, r.green, r.blue)) << r.nm;
+  for (double nm : {172.9, 1114.0, -5.0}) EXPECT_EQ(WavelengthColor(nm * 1e-9), 0u) << nm;
   EXPECT_EQ(WavelengthColor(std::nan("")), 0u);
-  // The dominant component follows the visible spectrum.
-  auto dominant = [](double nm) {
-    const COLORREF c = WavelengthColor(nm * 1e-9);
-    const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
-    return r > g && r > b ? 'r' : g > r && g > b ? 'g' : b > r && b > g ? 'b' : '?';
-  };
-  EXPECT_EQ(dominant(450), 'b');
-  EXPECT_EQ(dominant(530), 'g');
-  EXPECT_EQ(dominant(650), 'r');
-  EXPECT_EQ(WavelengthColor(500.2e-9), WavelengthColor(500e-9)) << "one entry per whole nanometre";
+  // Between two rows every component moves monotonically from one to the other.
+  const COLORREF mid = WavelengthColor(494e-9);
+  EXPECT_EQ(GetRValue(mid), 0);
+  EXPECT_GT(GetGValue(mid), 183);
+  EXPECT_LT(GetGValue(mid), 241);
+  EXPECT_LT(GetBValue(mid), 255);
+  EXPECT_GT(GetBValue(mid), 222);
 }
 
 TEST(WavelengthColor, TheBarRunsFromTheFirstToTheLastWavelength) {
@@ -96,8 +99,8 @@ TEST(WavelengthColor, TheBarRunsFromTheFirstToTheLastWavelength) {
 TEST(LambdaCalculation, TheMaximumAndTheCodeTakeTheBrightestChannel) {
   StoreHolder source{MakeLambdaStack(2)};
   StoreHolder maximum{new CImageDataStore}, code{new CImageDataStore};
-  ASSERT_TRUE(MakeLambdaCalculation(LambdaResult::kMaximum)->Calculate(source.store, 1, 0, maximum.store));
-  ASSERT_TRUE(MakeLambdaCalculation(LambdaResult::kColorCode)->Calculate(source.store, 1, 0, code.store));
+  ASSERT_TRUE(MakeLambdaCalculation(LambdaResult::kMaximum)->Calculate(source.store, 1, 0, maximum.store, nullptr));
+  ASSERT_TRUE(MakeLambdaCalculation(LambdaResult::kColorCode)->Calculate(source.store, 1, 0, code.store, nullptr));
   EXPECT_EQ(maximum.store->GetGeometry().m_nChannels, 1u);
   EXPECT_EQ(maximum.store->GetGeometry().GetChannelDataType(0), kImageType8Bit) << "the source's type";
   ASSERT_EQ(code.store->GetGeometry().m_nChannels, 3u);
@@ -112,11 +115,77 @@ TEST(LambdaCalculation, TheMaximumAndTheCodeTakeTheBrightestChannel) {
       const COLORREF colour = WavelengthColor(kCentres[brightest]);
       const int expected[3] = {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
       for (int k = 0; k < 3; ++k)
-        EXPECT_NEAR(ReadAt(code.store, k, y, x), expected[k] * intensity / 255.0, 0.5001) << "component " << k;
+        EXPECT_EQ(ReadAt(code.store, k, y, x), (expected[k] * intensity) >> 8) << "component " << k;
     }
-  // A full-scale sample shows its wavelength's colour itself.
-  EXPECT_EQ(RGB(ReadAt(code.store, 0, 0, 0), ReadAt(code.store, 1, 0, 0), ReadAt(code.store, 2, 0, 0)),
-            WavelengthColor(kCentres[0]));
+}
+
+TEST(LambdaCalculation, TheCodeFollowsTheShownChannelsTheWidthAndTheScanKind) {
+  struct Case {
+    const char* what;
+    int type, kind, blackChannel;
+    std::vector<int> values;  // one pixel's channels
+    COLORREF colour;          // of the pixel, as the result holds it
+  } cases[] = {
+      {"200 at 488 nm", kImageType8Bit, 0, -1, {200, 100, 0}, RGB(0, 142, 199)},
+      {"ties go to the earlier channel", kImageType8Bit, 0, -1, {50, 200, 200}, RGB(199, 100, 0)},
+      {"a black channel never wins", kImageType8Bit, 0, 0, {250, 100, 0}, RGB(99, 50, 0)},
+      {"twelve bits shift by twelve", kImageType12Bit, 0, -1, {4000, 100, 0}, RGB(0, 178, 249)},
+      {"an x-z scan", kImageType8Bit, 1, -1, {200, 100, 0}, RGB(0, 142, 199)},
+      {"dark everywhere", kImageType12Bit, 0, -1, {0, 0, 0}, RGB(0, 0, 0)},
+  };
+  const double centres[3] = {488e-9, 600e-9, 1200e-9};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int planes = 3, lines = c.kind == 1 ? 1 : 2;
+    StoreHolder source{new CImageDataStore};
+    std::vector<int> types(3, c.type);
+    ASSERT_TRUE(source.store->Allocate(3, 1, planes, lines, 2, types.data(), 0, nullptr));
+    source.store->SetImageKind(c.kind);
+    source.store->SetVoxelSize(1e-7, 2e-7, 3e-7);
+    CChannelColorTable* colours = nullptr;
+    ASSERT_TRUE(source.store->GetChannelColorTable(&colours) && colours);
+    for (int ch = 0; ch < 3; ++ch) {
+      source.store->SetDetectionRange(ch, centres[ch] - 1e-9, centres[ch] + 1e-9);
+      colours->SetChannelColor(ch, ch == c.blackChannel ? 0 : 0xFFFFFF);
+      for (int z = 0; z < planes; ++z)
+        for (int y = 0; y < lines; ++y) {
+          const WORD v = static_cast<WORD>(c.values[static_cast<size_t>(ch)]);
+          const WORD words[2] = {v, v};
+          const BYTE bytes[2] = {static_cast<BYTE>(v), static_cast<BYTE>(v)};
+          ASSERT_TRUE(source.store->WriteLine(ch, 0, z, y, 2, c.type, c.type == kImageType8Bit ? static_cast<const void*>(bytes) : words));
+        }
+    }
+    colours->DropUse();
+    StoreHolder code{new CImageDataStore};
+    CProgressThread progress;
+    ASSERT_TRUE(CalculateLambdaCode(source.store, 1, 0, code.store, &progress));
+    const CImageGeometry g = code.store->GetGeometry();
+    EXPECT_EQ(g.m_nPlanes, c.kind == 1 ? 3u : 1u) << "an x-z scan is pictured whole";
+    EXPECT_EQ(g.m_nLines, static_cast<DWORD>(lines));
+    EXPECT_EQ(code.store->GetImageKind(), c.kind == 1 ? 1 : 0);
+    EXPECT_DOUBLE_EQ(code.store->GetVoxelSizeZ(), 3e-7);
+    EXPECT_NEAR(progress.GetProgress(), 1.0, 1e-12) << "the progress ends at the whole";
+    for (int z = 0; z < static_cast<int>(g.m_nPlanes); ++z) {
+      BYTE rgb[3][2];
+      for (int k = 0; k < 3; ++k) ASSERT_TRUE(code.store->ReadLine(k, 0, z, 0, 2, kImageType8Bit, rgb[k]));
+      EXPECT_EQ(RGB(rgb[0][1], rgb[1][1], rgb[2][1]), c.colour) << "plane " << z;
+    }
+    StoreHolder maximum{new CImageDataStore};
+    ASSERT_TRUE(CalculateLambdaMaximum(source.store, 1, 0, maximum.store));
+    int largest = 0;
+    for (int ch = 0; ch < 3; ++ch)
+      if (ch != c.blackChannel) largest = std::max(largest, c.values[static_cast<size_t>(ch)]);
+    WORD value = 0;
+    ASSERT_TRUE(ReadResultSample(maximum.store, 0, 0, 1, &value));
+    EXPECT_EQ(value, largest);
+  }
+  // Channels of differing widths: no picture.
+  StoreHolder mixed{new CImageDataStore};
+  const int types[2] = {kImageType8Bit, kImageType12Bit};
+  ASSERT_TRUE(mixed.store->Allocate(2, 1, 1, 1, 2, types, 0, nullptr));
+  StoreHolder result{new CImageDataStore};
+  EXPECT_FALSE(CalculateLambdaCode(mixed.store, 0, 0, result.store));
+  EXPECT_FALSE(CalculateLambdaMaximum(mixed.store, 0, 0, result.store));
 }
 
 TEST(LambdaCalculation, PositionsOutsideTheStackAndEmptyStoresFail) {
@@ -130,7 +199,7 @@ TEST(LambdaCalculation, PositionsOutsideTheStackAndEmptyStoresFail) {
   for (LambdaResult kind : {LambdaResult::kMaximum, LambdaResult::kColorCode})
     for (const Case& c : cases) {
       StoreHolder result{new CImageDataStore};
-      EXPECT_FALSE(MakeLambdaCalculation(kind)->Calculate(c.store, c.plane, c.time, result.store)) << c.name;
+      EXPECT_FALSE(MakeLambdaCalculation(kind)->Calculate(c.store, c.plane, c.time, result.store, nullptr)) << c.name;
       EXPECT_FALSE(result.store->HasData()) << c.name;
     }
 }

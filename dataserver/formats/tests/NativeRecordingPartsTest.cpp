@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "NativeFileSupport.h"
-#include "dataserver/calc/SpectralColourCoding.h"
+#include "dataserver/calc/LambdaCalculation.h"
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/formats/ByteOrder.h"
@@ -323,6 +323,9 @@ TEST_P(RenderedThumbnails, AreWhatTheDisplayShowsOfEachPlane) {
   StorePtr saved(MakeStore(c.shape, c.kind));
   saved->SetSpectral(c.spectral);
   Colours(saved.get(), {0xFFFFFF, 0x00FF00, 0xFF00FF});
+  // Bands at 480, 550 and 620 nm: the lambda code colours each by its wavelength.
+  for (int channel = 0; channel < 3; ++channel)
+    saved->SetDetectionRange(channel, (475 + 70 * channel) * 1e-9, (485 + 70 * channel) * 1e-9);
   const std::string path = Save(saved.get());
   Bytes f = ReadBytes(path);
   const int Z = c.shape.z, T = c.shape.t;
@@ -336,7 +339,7 @@ TEST_P(RenderedThumbnails, AreWhatTheDisplayShowsOfEachPlane) {
     std::vector<Bytes> want;
     if (c.spectral) {
       StorePtr coded(new CImageDataStore);
-      ASSERT_TRUE(ColourCodeSpectralPlane(coded.get(), saved.get(), z, time));
+      ASSERT_TRUE(CalculateLambdaCode(saved.get(), z, time, coded.get()));
       want = DisplayedPlane(coded.get(), c.mode, 0, 0, th.width, th.height, {0x0000FF, 0x00FF00, 0xFF0000});
       EXPECT_NE(th.samples[0], th.samples[2]) << "a spectral thumbnail is in colour";
     } else {

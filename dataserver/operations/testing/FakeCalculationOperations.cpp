@@ -1,6 +1,6 @@
 #include "dataserver/operations/testing/FakeCalculationOperations.h"
 
-#include "dataserver/toolbars/tools/SpectralDcvParameters.h"
+#include "dataserver/calc/SpectralDcvParameters.h"
 
 #include <algorithm>
 

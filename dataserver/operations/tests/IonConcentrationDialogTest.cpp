@@ -232,7 +232,7 @@ int CountColour(const DWORD* bits, int width, int height, COLORREF colour) {
   return count;
 }
 
-TEST_F(IonConcentrationDialogTest, TheCurveWindowShowsRedPointsAndABlackFitAndFollowsTheTable) {
+TEST_F(IonConcentrationDialogTest, TheCurveWindowShowsARedCurveAndBlackPointsAndFollowsTheTable) {
   CRecordingDocument* source = ops->AddRecording("A", 1, 1, 1, 8, 8, kImageType8Bit);
   D* dialog = Open(source);
   const HWND w = dialog->m_hWnd;
@@ -248,7 +248,7 @@ TEST_F(IonConcentrationDialogTest, TheCurveWindowShowsRedPointsAndABlackFitAndFo
   ASSERT_NE(curve.GetDiagram(), nullptr);
   EXPECT_STREQ(curve.GetDiagram()->GetYAxis()->GetTitle(), "Intensity");
   EXPECT_DOUBLE_EQ(curve.GetDiagram()->GetYAxis()->GetFullMaximum(), 40);
-  // Drawn into a DIB section: frame, background, red points and a black curve.
+  // Drawn into a DIB section: frame, background, a red curve and black points and labels.
   const int width = 240, height = 160;
   BITMAPINFO info{};
   info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
@@ -261,13 +261,13 @@ TEST_F(IonConcentrationDialogTest, TheCurveWindowShowsRedPointsAndABlackFitAndFo
   EXPECT_GT(CountColour(pixels, width, height, CCalibrationGraphDialog::kBackground), width * height / 2);
   EXPECT_GT(CountColour(pixels, width, height, RGB(255, 0, 0)), 20);
   EXPECT_GT(CountColour(pixels, width, height, RGB(0, 0, 0)), 50);
-  // A table with one used line has no curve: the area is the button face.
+  // A table with one used line has no curve: the axes stay, the red curve goes.
   SetChecked(w, D::kRowUse + 1, false);
   SetChecked(w, D::kRowUse + 2, false);
-  EXPECT_EQ(curve.GetDiagram(), nullptr) << "the open curve follows the table";
+  ASSERT_NE(curve.GetDiagram(), nullptr) << "the open curve follows the table";
+  EXPECT_EQ(curve.GetDiagram()->GetYSeriesCount(), 1) << "the one point left";
   curve.DrawCurveArea(dc, RECT{0, 0, width, height});
   EXPECT_EQ(CountColour(pixels, width, height, RGB(255, 0, 0)), 0);
-  EXPECT_GT(CountColour(pixels, width, height, GetSysColor(COLOR_BTNFACE)), width * height / 2);
   SelectObject(dc, old);
   DeleteDC(dc);
   DeleteObject(bitmap);

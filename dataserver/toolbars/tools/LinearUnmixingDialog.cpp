@@ -217,8 +217,9 @@ void CLinearUnmixingDialog::RefreshAllControls() {
   Check(kAdvanced, m_parameters.GetIgnoreNeg());
   Check(kAskBackground, m_parameters.GetAskForBackground());
   Check(kMultiChannel, m_parameters.GetAce());
-  Check(kIgnoreOverexposed, m_parameters.GetMaskUnderexposured());
-  Check(kIgnoreUnderexposed, m_parameters.GetMaskOverexposured());
+  const UnmixingExposureMasks masks = m_parameters.GetExposureMasks();
+  Check(kIgnoreOverexposed, masks.ignoreOverexposed);
+  Check(kIgnoreUnderexposed, masks.ignoreUnderexposed);
   m_dyeCount = static_cast<int>(m_parameters.GetAceNumberChannels());
   RefreshBinding(kDyeCountEdit);
 }
@@ -486,7 +487,7 @@ void CLinearUnmixingDialog::OnWriteToDatabase() {
 
 void CLinearUnmixingDialog::OnLoadFile() {
   CSafeString path;
-  if (!AskUnmixingFile(m_hWnd, false, path) || !m_parameters.LoadFromFile(path)) return;
+  if (!AskUnmixingFile(m_hWnd, false, path) || !m_parameters.LoadFile(path)) return;
   RefreshAllControls();
   OnRecordingsChanged();
   UpdatePreview();
@@ -494,7 +495,7 @@ void CLinearUnmixingDialog::OnLoadFile() {
 
 void CLinearUnmixingDialog::OnSaveFile() {
   CSafeString path;
-  if (AskUnmixingFile(m_hWnd, true, path)) m_parameters.SaveToFile(path);
+  if (AskUnmixingFile(m_hWnd, true, path)) m_parameters.SaveFile(path);
 }
 
 void CLinearUnmixingDialog::OnDiagramMenu() {

@@ -18,7 +18,7 @@
 #include "dataserver/operations/CalculationDialog.h"
 #include "dataserver/toolbars/controls/KqvToolbarControl.h"
 #include "dataserver/toolbars/tools/LinearUnmixingTemplate.h"
-#include "dataserver/toolbars/tools/SpectralDcvParameters.h"
+#include "dataserver/calc/SpectralDcvParameters.h"
 #include "platform/com/Unknown.h"
 
 class CDiagram;

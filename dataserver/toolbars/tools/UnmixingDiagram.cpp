@@ -4,7 +4,7 @@
 
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/foundation/Splines.h"
-#include "dataserver/toolbars/tools/SpectralDcvParameters.h"
+#include "dataserver/calc/SpectralDcvParameters.h"
 #include "platform/win/WinUser.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/overlay/VectorOverlay.h"
-#include "dataserver/views/jobs/SpectralComponents.h"
+#include "dataserver/calc/spectral/SpectralComponents.h"
 #include "platform/base/ThreadObject.h"
 #include "platform/win/WinUser.h"
 
@@ -153,6 +153,16 @@ bool CSpectralRoiJob::RunRegions() {
   return true;
 }
 
+namespace {
+
+bool ComponentLineDone(void* context) {
+  auto* job = static_cast<CSpectralRoiJob*>(context);
+  job->AddProgress(1.0);
+  return !job->WaitForStopRequest(0);
+}
+
+}  // namespace
+
 bool CSpectralRoiJob::RunComponents() {
   CImageDataStore* store = m_store;
   if (!store || !store->HasData()) return false;
@@ -170,81 +180,26 @@ bool CSpectralRoiJob::RunComponents() {
   const int samples = static_cast<int>(g.m_nSamples), lines = static_cast<int>(g.m_nLines);
   const int planes = static_cast<int>(g.m_nPlanes), times = static_cast<int>(g.m_nTimePoints);
   SetScale(1.0 / (2.0 * times * planes * lines), TRUE);
+  ComponentVertices found;
+  if (FindComponentVertices(store, used, n, ComponentLineDone, this, found) != 1) return false;
 
-  std::vector<std::vector<WORD>> raw(static_cast<size_t>(C), std::vector<WORD>(static_cast<size_t>(samples)));
-  std::vector<BYTE> bytes(static_cast<size_t>(samples));
-  std::vector<double> pixel(static_cast<size_t>(C));
-  // Calls use(x, y, z, t, pixel) for every unsaturated pixel; false when stopped or unreadable.
-  auto forEachPixel = [&](auto&& use) {
-    for (int t = 0; t < times; ++t)
-      for (int z = 0; z < planes; ++z)
-        for (int y = 0; y < lines; ++y) {
-          for (int i = 0; i < C; ++i) {
-            const int type = g.GetChannelDataType(used[i]);
-            if (type == kImageType8Bit) {
-              if (!store->ReadLine(used[i], t, z, y, samples, type, bytes.data())) return false;
-              std::copy(bytes.begin(), bytes.end(), raw[i].begin());
-            } else if (!store->ReadLine(used[i], t, z, y, samples, type, raw[i].data())) {
-              return false;
-            }
-          }
-          for (int x = 0; x < samples; ++x) {
-            bool saturated = false;
-            for (int i = 0; i < C; ++i) {
-              const int type = g.GetChannelDataType(used[i]);
-              pixel[i] = (type == kImageType12Bit ? (raw[i][x] & 0x0FFF) : raw[i][x]) / FullScale(type);
-              saturated = saturated || pixel[i] >= 1.0;
-            }
-            if (!saturated) use(x, y, z, t, pixel);
-          }
-          AddProgress(1.0);
-          if (WaitForStopRequest(0)) return false;
-        }
-    return true;
-  };
-
-  double count = 0;
-  std::vector<double> sums(static_cast<size_t>(C), 0.0), products(static_cast<size_t>(C) * C, 0.0);
-  if (!forEachPixel([&](int, int, int, int, const std::vector<double>& v) {
-        ++count;
-        for (int i = 0; i < C; ++i) {
-          sums[i] += v[i];
-          for (int j = 0; j < C; ++j) products[static_cast<size_t>(i) * C + j] += v[i] * v[j];
-        }
-      }))
-    return false;
-  if (count < 2) return false;
-  std::vector<double> covariance(static_cast<size_t>(C) * C);
-  for (int i = 0; i < C; ++i)
-    for (int j = 0; j < C; ++j)
-      covariance[static_cast<size_t>(i) * C + j] =
-          (products[static_cast<size_t>(i) * C + j] - sums[i] * sums[j] / count) / (count - 1);
-  std::vector<double> values;
-  std::vector<std::vector<double>> vectors;
-  SymmetricEigen(covariance, C, &values, &vectors);
-
-  CSimplexSearch simplex(n);
-  std::vector<std::array<int, 4>> positions(static_cast<size_t>(n), std::array<int, 4>{0, 0, 0, 0});
-  std::vector<double> p(static_cast<size_t>(n));
-  if (!forEachPixel([&](int x, int y, int z, int t, const std::vector<double>& v) {
-        for (int k = 0; k < n; ++k) {
-          p[k] = 0;
-          for (int i = 0; i < C; ++i) p[k] += vectors[k][i] * v[i];
-        }
-        const int row = simplex.Offer(p);
-        if (row >= 0) positions[row] = {x, y, z, t};
-      }))
-    return false;
-
+  // The view's own scaling: full scale at the largest value, never above the vertex's own size.
   const double full = g.GetChannelDataType(0) == kImageType8Bit ? 255.0 : 4095.0;
   std::vector<std::vector<double>> spectra(static_cast<size_t>(n), std::vector<double>(g.m_nChannels, 0.0));
+  std::vector<std::array<int, 4>> positions(static_cast<size_t>(n), std::array<int, 4>{0, 0, 0, 0});
   for (int j = 0; j < n; ++j) {
     std::vector<double> s(static_cast<size_t>(C), 0.0);
     for (int i = 0; i < C; ++i)
-      for (int k = 0; k < n; ++k) s[i] += simplex.Vertices()[static_cast<size_t>(j) * n + k] * vectors[k][i];
+      for (int k = 0; k < n; ++k) s[i] += found.vertices[static_cast<size_t>(j) * n + k] * found.E.Row(k)[i];
     double largest = *std::max_element(s.begin(), s.end());
     if (largest < 1.0) largest = 1.0;
     for (int i = 0; i < C; ++i) spectra[j][used[i]] = s[i] >= 0 ? full * s[i] / largest : 0;
+    const long long pixel = found.pixels[static_cast<size_t>(j)];
+    if (pixel >= 0) {
+      const long long x = pixel % samples, rest = pixel / samples;
+      positions[j] = {static_cast<int>(x), static_cast<int>(rest % lines), static_cast<int>(rest / lines % planes),
+                      static_cast<int>(rest / lines / planes)};
+    }
   }
   std::lock_guard<std::mutex> guard(m_lock);
   m_spectra = std::move(spectra);

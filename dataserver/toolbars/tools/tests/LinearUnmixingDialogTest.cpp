@@ -325,7 +325,7 @@ TEST_F(LinearUnmixingDialogTest, LoadFromImageTakesTheParametersTheImageCarries)
   CParameterArchive archive;
   archive.SetTextForm(FALSE);
   archive.StartWriting();
-  ASSERT_TRUE(attached.Serialize(archive));
+  ASSERT_TRUE(attached.Exchange(archive));
   DWORD length = 0;
   BYTE* bytes = archive.CopyBuffer(&length);
   ASSERT_NE(bytes, nullptr);

@@ -11,7 +11,6 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
-#include "dataserver/views/jobs/SpectralComponents.h"
 #include "dataserver/views/jobs/SpectralRoiJob.h"
 #include "platform/win/WinUser.h"
 
@@ -87,25 +86,6 @@ std::vector<double> Gaussian(double centre, double height) {
 }
 
 }  // namespace
-
-TEST(SpectralComponentsTest, EigenvectorsAndDeterminantsAgreeWithDirectForms) {
-  const std::vector<double> m = {4, 1, 0.5, 1, 3, 0.2, 0.5, 0.2, 1};
-  std::vector<double> values;
-  std::vector<std::vector<double>> vectors;
-  SymmetricEigen(m, 3, &values, &vectors);
-  EXPECT_GE(values[0], values[1]);
-  EXPECT_GE(values[1], values[2]);
-  for (int i = 0; i < 3; ++i)
-    for (int r = 0; r < 3; ++r) {
-      double mv = 0;
-      for (int k = 0; k < 3; ++k) mv += m[r * 3 + k] * vectors[i][k];
-      EXPECT_NEAR(mv, values[i] * vectors[i][r], 1e-9);
-    }
-  const double det3 = 4 * (3 * 1 - 0.2 * 0.2) - 1 * (1 * 1 - 0.2 * 0.5) + 0.5 * (1 * 0.2 - 3 * 0.5);
-  EXPECT_NEAR(Determinant(m, 3), det3, 1e-12);
-  EXPECT_NEAR(values[0] * values[1] * values[2], det3, 1e-9);
-  EXPECT_EQ(Determinant({1, 2, 2, 4}, 2), 0);
-}
 
 TEST_F(SpectralRoiJobTest, ComponentsRecoverTheSpectraMixedIntoTheStack) {
   for (int n : {2, 3, 4}) {

@@ -147,7 +147,7 @@ TEST_F(LambdaCodeViewTest, TheCodeShowsTheWavelengthColourAndMakesTheColourBar) 
   ASSERT_NE(view, nullptr);
   AwaitIdle();
   for (int x = 0; x < kChannels; ++x)
-    EXPECT_NEAR(ShownGrey(x), GetRValue(WavelengthColor(kCentres[x])) * 100 / 255.0, 0.51) << "red of channel " << x;
+    EXPECT_EQ(ShownGrey(x), (GetRValue(WavelengthColor(kCentres[x])) * 100) >> 8) << "red of channel " << x;
   ASSERT_NE(view->GetColorBar(), nullptr);
   EXPECT_FALSE(view->GetColorBar()->IsSet()) << "made when the result is ready";
   MSG message{};

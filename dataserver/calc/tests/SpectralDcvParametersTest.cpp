@@ -9,7 +9,7 @@
 
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
-#include "dataserver/toolbars/tools/SpectralDcvParameters.h"
+#include "dataserver/calc/SpectralDcvParameters.h"
 #include "platform/base/PathLayer.h"
 
 namespace {
@@ -103,7 +103,7 @@ const char kExampleFile[] =
 TEST_F(UnmixingFileTest, AFileIsWrittenByteForByteWithEnabledChannelsRenumbered) {
   CSpectralDcvParameters set;
   Example(set);
-  ASSERT_TRUE(set.SaveToFile("C:\\UMX\\example.umx"));
+  ASSERT_TRUE(set.SaveFile("C:\\UMX\\example.umx"));
   EXPECT_EQ(Read("example.umx"), kExampleFile);
   EXPECT_EQ(set.Channel(1)->intensities.size(), 2u) << "cut to the shorter spectrum";
 }
@@ -111,7 +111,7 @@ TEST_F(UnmixingFileTest, AFileIsWrittenByteForByteWithEnabledChannelsRenumbered)
 TEST_F(UnmixingFileTest, LoadingPutsTheChannelsFirstAndDisablesTheRest) {
   CSpectralDcvParameters set;
   for (int i = 0; i < 8; ++i) set.Channel(i)->enabled = TRUE;
-  ASSERT_TRUE(set.LoadFromFile(Put("example.umx", kExampleFile).c_str()));
+  ASSERT_TRUE(set.LoadFile(Put("example.umx", kExampleFile).c_str()));
   EXPECT_TRUE(set.GetAutoscale());
   EXPECT_TRUE(set.GetIgnoreNeg());
   EXPECT_FALSE(set.GetMaskUnderexposured());
@@ -133,7 +133,7 @@ TEST_F(UnmixingFileTest, LoadingPutsTheChannelsFirstAndDisablesTheRest) {
   for (int i = 2; i < 8; ++i) EXPECT_FALSE(set.Channel(i)->enabled) << i;
 
   CSpectralDcvParameters again;
-  ASSERT_TRUE(again.LoadFromFile(Put("noheader.umx", std::string(kExampleFile).substr(std::string(kExampleFile).find("BEGIN"))).c_str()))
+  ASSERT_TRUE(again.LoadFile(Put("noheader.umx", std::string(kExampleFile).substr(std::string(kExampleFile).find("BEGIN"))).c_str()))
       << "the header line is not required";
   EXPECT_EQ(again.GetEnabledCount(), 2);
 }
@@ -143,7 +143,7 @@ TEST_F(UnmixingFileTest, TheBinaryFormRoundTrips) {
   Example(set);
   CParameterArchive out;
   out.StartWriting();
-  ASSERT_TRUE(set.Serialize(out));
+  ASSERT_TRUE(set.Exchange(out));
   DWORD length = 0;
   BYTE* bytes = out.CopyBuffer(&length);
   ASSERT_NE(bytes, nullptr);
@@ -152,7 +152,7 @@ TEST_F(UnmixingFileTest, TheBinaryFormRoundTrips) {
   ASSERT_TRUE(in.SetBuffer(bytes, length));
   std::free(bytes);
   CSpectralDcvParameters back;
-  ASSERT_TRUE(back.Serialize(in));
+  ASSERT_TRUE(back.Exchange(in));
   EXPECT_EQ(back.GetEnabledCount(), 2);
   EXPECT_STREQ(back.Channel(1)->dye, "Cy5");
   EXPECT_EQ(back.Channel(0)->wavelengths, set.Channel(1)->wavelengths);
@@ -194,7 +194,7 @@ TEST_F(UnmixingFileTest, MalformedFilesAreRefusedAndLeaveTheSetAsItWas) {
     set.SetAceNumberChannels(5);
     Fill(*set.Channel(4), "Kept", {1.0}, {5e-7}, {});
     yrel::platform::TakeUiCalls();
-    EXPECT_FALSE(set.LoadFromFile(Put("bad.umx", c.text).c_str())) << c.what;
+    EXPECT_FALSE(set.LoadFile(Put("bad.umx", c.text).c_str())) << c.what;
     EXPECT_EQ(set.GetAceNumberChannels(), 5) << c.what;
     EXPECT_FALSE(set.GetAutoscale()) << c.what;
     EXPECT_TRUE(set.Channel(4)->enabled) << c.what;
@@ -206,7 +206,7 @@ TEST_F(UnmixingFileTest, MalformedFilesAreRefusedAndLeaveTheSetAsItWas) {
         << c.what << ": " << calls[0].text;
   }
   CSpectralDcvParameters set;
-  EXPECT_FALSE(set.LoadFromFile("C:\\UMX\\missing.umx"));
+  EXPECT_FALSE(set.LoadFile("C:\\UMX\\missing.umx"));
   const auto calls = yrel::platform::TakeUiCalls();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_NE(calls[0].text.find("Can not open file."), std::string::npos) << calls[0].text;
@@ -216,7 +216,7 @@ TEST_F(UnmixingFileTest, AFailedSaveKeepsThePreviousFile) {
   Put("kept.umx", kExampleFile);
   fs::create_directories(Posix("kept.umx.part"));
   CSpectralDcvParameters set;
-  EXPECT_FALSE(set.SaveToFile("C:\\UMX\\kept.umx"));
+  EXPECT_FALSE(set.SaveFile("C:\\UMX\\kept.umx"));
   EXPECT_EQ(Read("kept.umx"), kExampleFile);
   const auto calls = yrel::platform::TakeUiCalls();
   ASSERT_EQ(calls.size(), 1u);
@@ -230,7 +230,7 @@ TEST_F(UnmixingFileTest, BlocksReadFromImagesAreCheckedBeforeAllocating) {
   Example(set);
   CParameterArchive out;
   out.StartWriting();
-  ASSERT_TRUE(set.Serialize(out));
+  ASSERT_TRUE(set.Exchange(out));
   DWORD length = 0;
   BYTE* bytes = out.CopyBuffer(&length);
   ASSERT_NE(bytes, nullptr);
@@ -253,13 +253,50 @@ TEST_F(UnmixingFileTest, BlocksReadFromImagesAreCheckedBeforeAllocating) {
   in.StartReading();
   ASSERT_TRUE(in.SetBuffer(block.data(), static_cast<DWORD>(block.size())));
   CSpectralDcvParameters back;
-  EXPECT_FALSE(back.Serialize(in));
+  EXPECT_FALSE(back.Exchange(in));
   EXPECT_EQ(back.GetEnabledCount(), 0);
+}
+
+TEST_F(UnmixingFileTest, TheCrossedExposureKeysMeanWhatTheDialogShowsAndSlotsCountAsComponents) {
+  app->SetRegistryKey("Yrel");
+  app->m_pszProfileName = "UnmixingProfileTest";
+  AfxGetApp()->WriteProfileString(CSpectralDcvParameters::kSection, nullptr, nullptr);
+  CSpectralDcvParameters set;
+  set.LoadFromProfile();
+  EXPECT_EQ(set.GetBackgroundIndex(), -1) << "an empty profile asks for no background";
+  EXPECT_EQ(set.GetAceNumberChannels(), 2);
+  // "MaskUnderexposured" holds the over-exposure flag, "MaskOverexposured" the under-exposure flag.
+  struct Case {
+    BOOL underKey, overKey, ignoreOver, ignoreUnder;
+  } cases[] = {{1, 0, 1, 0}, {0, 1, 0, 1}, {1, 1, 1, 1}, {0, 0, 0, 0}};
+  for (const Case& c : cases) {
+    AfxGetApp()->WriteProfileString(CSpectralDcvParameters::kSection, "MaskUnderexposured", c.underKey ? "1" : "0");
+    AfxGetApp()->WriteProfileString(CSpectralDcvParameters::kSection, "MaskOverexposured", c.overKey ? "1" : "0");
+    CSpectralDcvParameters read;
+    read.LoadFromProfile();
+    EXPECT_EQ(read.GetExposureMasks().ignoreOverexposed, c.ignoreOver);
+    EXPECT_EQ(read.GetExposureMasks().ignoreUnderexposed, c.ignoreUnder);
+  }
+  // Slots 0, 1 and 3 with spectra, slot 2 empty, dye 1 the background.
+  for (int slot : {0, 1, 3}) Fill(*set.Channel(slot), "Dye", {0.5, 1.0}, {500e-9, 510e-9}, {});
+  set.Channel(2)->enabled = TRUE;
+  set.SetBackground(1);
+  set.SetAskForBackground(TRUE);
+  EXPECT_EQ(set.GetBackgroundIndex(), 1);
+  EXPECT_EQ(set.GetComponentCount(), 2);
+  set.SetAskForBackground(FALSE);
+  EXPECT_EQ(set.GetComponentCount(), 3);
+  EXPECT_FALSE(set.HasSpectrum(2)) << "enabled without a spectrum";
+  set.SetAce(TRUE);
+  set.SetAceNumberChannels(5);
+  EXPECT_EQ(set.GetComponentCount(), 5) << "extraction takes its own number";
+  EXPECT_EQ(set.GetColor(9), RGB(255, 255, 255));
+  EXPECT_EQ(set.GetColor(-1), 0u);
 }
 
 }  // namespace
 
-TEST_F(UnmixingFileTest, ChannelsRoundTripThroughTheProfileAndBadEntriesAreSkipped) {
+TEST_F(UnmixingFileTest, ChannelsRoundTripThroughTheProfileAndListsEndAtTheFirstBadNumber) {
   app->SetRegistryKey("Yrel");
   app->m_pszProfileName = "UnmixingProfileTest";
   AfxGetApp()->WriteProfileString(CSpectralDcvParameters::kSection, nullptr, nullptr);
@@ -272,8 +309,13 @@ TEST_F(UnmixingFileTest, ChannelsRoundTripThroughTheProfileAndBadEntriesAreSkipp
   EXPECT_EQ(std::string(line), "0.250000000 1.000000000 ");
   struct Case {
     const char *intensities, *wavelengths;
-    size_t kept;  // values channel 1 reads back
-  } cases[] = {{nullptr, nullptr, 2}, {"1 x", "0.0000005", 0}, {"1 2 3", "0.0000005", 0}, {"", "", 0}};
+    size_t kept, wavelengthsKept;  // values channel 1 reads back
+  } cases[] = {{nullptr, nullptr, 2, 2},
+               {"0.1;0.5, 0.9", "5e-7,5.1e-7;5.2e-7", 3, 3},
+               {"0.1 x 0.3", "0.0000005", 1, 1},
+               {"x 1 2", "5e-7 6e-7", 0, 2},
+               {"1 2 3", "0.0000005", 3, 1},
+               {"", "", 0, 0}};
   for (const Case& c : cases) {
     if (c.intensities) {
       WriteProfileStringValue(CSpectralDcvParameters::kSection, "Intensity1", c.intensities);
@@ -283,12 +325,12 @@ TEST_F(UnmixingFileTest, ChannelsRoundTripThroughTheProfileAndBadEntriesAreSkipp
     read.LoadFromProfile();
     const SpectralDcvChannel& c1 = *read.Channel(1);
     EXPECT_EQ(c1.intensities.size(), c.kept) << (c.intensities ? c.intensities : "saved");
+    EXPECT_EQ(c1.wavelengths.size(), c.wavelengthsKept) << (c.intensities ? c.wavelengths : "saved");
     EXPECT_EQ(std::string(c1.dye), "EGFP");
     EXPECT_TRUE(c1.enabled);
     EXPECT_EQ(c1.color, RGB(1, 2, 3));
     EXPECT_EQ(read.Channel(0)->color, RGB(255, 0, 0)) << "the defaults of channels never set";
-    if (c.kept) {
-      EXPECT_DOUBLE_EQ(c1.wavelengths[1], 520e-9);
-    }
+    if (!c.intensities) EXPECT_DOUBLE_EQ(c1.wavelengths[1], 520e-9);
+    if (c.kept == 3) EXPECT_DOUBLE_EQ(c1.intensities[2], c.wavelengthsKept == 3 ? 0.9 : 3.0);
   }
 }

@@ -1,8 +1,10 @@
-#include "dataserver/toolbars/tools/SpectralDcvParameters.h"
+#include "dataserver/calc/SpectralDcvParameters.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 #include <utility>
 #include <string>
 
@@ -43,19 +45,23 @@ std::string FormatValues(const std::vector<double>& values) {
   return text;
 }
 
+// A number list: the first number (blanks before it skipped), then each
+// number behind the next comma, semicolon or blank; the list ends, keeping
+// the numbers so far, where no separator follows or the next does not parse.
 bool ParseValues(const char* text, std::vector<double>& out) {
   out.clear();
-  while (text && *text) {
-    char* end = nullptr;
-    const double v = std::strtod(text, &end);
-    if (end == text) {
-      while (*end == ' ') ++end;
-      if (*end) return false;  // not a number
-      break;
-    }
+  if (!text) return true;
+  char* end = nullptr;
+  double v = std::strtod(text, &end);
+  if (end == text) return true;
+  for (;;) {
     if (out.size() >= 4096) return false;
     out.push_back(v);
-    text = end;
+    const char* separator = std::strpbrk(end, ",; ");
+    if (!separator) break;
+    const char* next = separator + 1;
+    v = std::strtod(next, &end);
+    if (end == next) break;
   }
   return true;
 }
@@ -87,15 +93,10 @@ void CSpectralDcvParameters::LoadFromProfile() {
     channel.enabled = GetProfileLong(kSection, key, channel.enabled, 0, 1) ? TRUE : FALSE;
     key.Format("Dye%ld", static_cast<long>(i));
     if (GetProfileStringValue(text, kSection, key, channel.dye)) channel.dye = text;
-    std::vector<double> intensities, wavelengths;
     key.Format("Intensity%ld", static_cast<long>(i));
-    const bool haveIntensities = GetProfileStringValue(text, kSection, key, "") && ParseValues(text, intensities);
+    if (GetProfileStringValue(text, kSection, key, "")) ParseValues(text, channel.intensities);
     key.Format("Wavelength%ld", static_cast<long>(i));
-    const bool haveWavelengths = GetProfileStringValue(text, kSection, key, "") && ParseValues(text, wavelengths);
-    if (haveIntensities && haveWavelengths && intensities.size() == wavelengths.size()) {
-      channel.intensities = std::move(intensities);
-      channel.wavelengths = std::move(wavelengths);
-    }
+    if (GetProfileStringValue(text, kSection, key, "")) ParseValues(text, channel.wavelengths);
   }
 }
 
@@ -122,7 +123,7 @@ BOOL CSpectralDcvParameters::ReadBinary(const BYTE* bytes, size_t size) {
   archive.SetTextForm(FALSE);
   archive.StartReading();
   if (!archive.SetBuffer(bytes, static_cast<DWORD>(size))) return FALSE;
-  return Serialize(archive);
+  return Exchange(archive);
 }
 
 void CSpectralDcvParameters::SetBackground(LONG channel) {
@@ -170,12 +171,70 @@ const SpectralDcvChannel* CSpectralDcvParameters::Channel(int index) const {
   return index >= 0 && index < kMaxChannels ? &m_channels[static_cast<size_t>(index)] : nullptr;
 }
 
+COLORREF CSpectralDcvParameters::GetColor(int slot) const {
+  if (slot < 0) return 0;
+  if (slot < kMaxChannels) return m_channels[static_cast<size_t>(slot)].color;
+  return RGB(255, 255, 255);
+}
+
+void CSpectralDcvParameters::SetColor(int slot, COLORREF rgb) {
+  if (SpectralDcvChannel* c = Channel(slot)) c->color = rgb;
+}
+
+BOOL CSpectralDcvParameters::SetColorFilled(int slot, COLORREF rgb) {
+  // Every slot below has its colour already: the slots are a fixed table.
+  if (!Channel(slot)) return FALSE;
+  SetColor(slot, rgb);
+  return TRUE;
+}
+
+BOOL CSpectralDcvParameters::GetEnabled(int slot) const {
+  const SpectralDcvChannel* c = Channel(slot);
+  return c && c->enabled ? TRUE : FALSE;
+}
+
+void CSpectralDcvParameters::SetEnabled(int slot, BOOL on) {
+  if (SpectralDcvChannel* c = Channel(slot)) c->enabled = on ? TRUE : FALSE;
+}
+
+BOOL CSpectralDcvParameters::HasSpectrum(int slot) const {
+  const SpectralDcvChannel* c = Channel(slot);
+  return c && !c->intensities.empty() && !c->wavelengths.empty() && c->enabled ? TRUE : FALSE;
+}
+
+int CSpectralDcvParameters::GetComponentCount() const {
+  if (m_ace) return static_cast<int>(m_aceNumberChannels);
+  const int background = GetBackgroundIndex();
+  int count = 0;
+  for (int s = 0; s < kMaxChannels; ++s)
+    if (s != background && HasSpectrum(s)) ++count;
+  return count;
+}
+
+std::vector<BYTE> CSpectralDcvParameters::BinaryBlock() {
+  CParameterArchive archive;
+  archive.SetTextForm(FALSE);
+  archive.StartWriting();
+  if (!Exchange(archive)) return {};
+  DWORD length = 0;
+  BYTE* bytes = archive.CopyBuffer(&length);
+  if (!bytes) return {};
+  std::vector<BYTE> block;
+  try {
+    block.assign(bytes, bytes + length);
+  } catch (const std::bad_alloc&) {
+    block.clear();
+  }
+  std::free(bytes);
+  return block;
+}
+
 int CSpectralDcvParameters::GetEnabledCount() const {
   return static_cast<int>(std::count_if(m_channels.begin(), m_channels.end(),
                                         [](const SpectralDcvChannel& c) { return c.enabled != FALSE; }));
 }
 
-BOOL CSpectralDcvParameters::Serialize(CParameterArchive& archive) {
+BOOL CSpectralDcvParameters::Exchange(CParameterArchive& archive) {
   if (archive.IsWriting()) return Write(archive);
   // Reading fills a copy, kept only when the whole set was read.
   CSpectralDcvParameters scratch(*this);
@@ -274,7 +333,7 @@ BOOL CSpectralDcvParameters::Read(CParameterArchive& archive) {
   return archive.EndBlock();
 }
 
-BOOL CSpectralDcvParameters::LoadFromFile(const char* path) {
+BOOL CSpectralDcvParameters::LoadFile(const char* path) {
   if (!path) return FALSE;
   CTempFileMapping file;
   const void* bytes = file.Open(path, TRUE, FALSE, FALSE, FALSE, 0, 0, FALSE);
@@ -291,19 +350,19 @@ BOOL CSpectralDcvParameters::LoadFromFile(const char* path) {
     return FALSE;
   }
   file.Close();
-  if (!Serialize(archive)) {
+  if (!Exchange(archive)) {
     ReportSystemResourcesError(kMsgUnmixingCannotRead, path);
     return FALSE;
   }
   return TRUE;
 }
 
-BOOL CSpectralDcvParameters::SaveToFile(const char* path) {
+BOOL CSpectralDcvParameters::SaveFile(const char* path) {
   if (!path) return FALSE;
   CParameterArchive archive;
   archive.SetTextForm(TRUE);
   archive.StartWriting();
-  if (!Serialize(archive)) {
+  if (!Exchange(archive)) {
     ReportSystemResourcesError(kMsgUnmixingCannotWrite, path);
     return FALSE;
   }

@@ -2,9 +2,9 @@
 // CSpectralDcvParameters: the linear-unmixing parameter set: the options
 // and up to eight reference channels with their spectra (wavelengths in
 // metres). The options' setters keep the profile section "SpectralDcv" up
-// to date. Serialize writes or reads the set through a parameter archive in
+// to date. Exchange writes or reads the set through a parameter archive in
 // either form; a ".umx" file is its text form. A failed read leaves the set
-// as it was.
+// as it was. The unmixing run reads the slots through the accessors by slot.
 //
 // Owner: the unmixing dialog or the calculation that copies it. Threads:
 // one at a time.
@@ -14,6 +14,14 @@
 #include "dataserver/foundation/ParameterArchive.h"
 #include "dataserver/foundation/SafeString.h"
 #include "platform/base/WinTypes.h"
+
+// The exposure masks by what they leave out of a pixel's fit. The profile
+// and file keys are crossed: "MaskUnderexposured" holds the over-exposure
+// flag and "MaskOverexposured" the under-exposure flag.
+struct UnmixingExposureMasks {
+  BOOL ignoreOverexposed;   // channels at or above 0.999 of full scale
+  BOOL ignoreUnderexposed;  // channels at or below 0.001 of full scale
+};
 
 struct SpectralDcvChannel {
   COLORREF color = RGB(255, 255, 255);
@@ -61,6 +69,24 @@ class CSpectralDcvParameters {
   void SetAceNumberChannels(LONG count);
   void SetMaskOverexposured(BOOL on);
   void SetMaskUnderexposured(BOOL on);
+  // The one mapping of the crossed keys to their meaning.
+  UnmixingExposureMasks GetExposureMasks() const { return {m_maskUnder, m_maskOver}; }
+
+  // By dye slot (0..7). The colour of a slot past the stored ones: red,
+  // green, blue for slots 0..2, white after them, 0 for a negative slot.
+  COLORREF GetColor(int slot) const;
+  void SetColor(int slot, COLORREF rgb);
+  // Slots below `slot` without a stored colour take their default first.
+  BOOL SetColorFilled(int slot, COLORREF rgb);
+  BOOL GetEnabled(int slot) const;
+  void SetEnabled(int slot, BOOL on);
+  // Both lists non-empty: the enabled flag; else 0.
+  BOOL HasSpectrum(int slot) const;
+  // The background slot while a background dye is asked for, else -1.
+  int GetBackgroundIndex() const { return m_askForBackground ? static_cast<int>(m_background) : -1; }
+  // Extraction on: the number to extract; else the slots with a spectrum
+  // other than the background slot.
+  int GetComponentCount() const;
 
   // Null for an index outside 0..7.
   SpectralDcvChannel* Channel(int index);
@@ -71,13 +97,15 @@ class CSpectralDcvParameters {
   int m_previewTime = 0;
 
   // The exchange routine, in the archive's direction and form.
-  BOOL Serialize(CParameterArchive& archive);
+  BOOL Exchange(CParameterArchive& archive);
   // The binary form a recording carries; FALSE (the set unchanged) when it does not read.
   BOOL ReadBinary(const BYTE* bytes, size_t size);
   // ".umx" files: the archive's text form. Failures are reported with the path.
-  BOOL LoadFromFile(const char* path);
+  BOOL LoadFile(const char* path);
   // Replaces the file atomically: a failed save keeps the previous file.
-  BOOL SaveToFile(const char* path);
+  BOOL SaveFile(const char* path);
+  // The binary form the unmixing result carries; empty when it cannot be written.
+  std::vector<BYTE> BinaryBlock();
 
  private:
   BOOL Write(CParameterArchive& archive);
