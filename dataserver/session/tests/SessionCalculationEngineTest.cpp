@@ -508,7 +508,7 @@ TEST_F(SessionCalculationEngineTest, FailuresAreToldAndLeaveNoWindow) {
     CRecordingDocument *a, *b;
     std::vector<std::string> boxes;
   } cases[] = {
-      {"a filter (its kernel comes later)", 12, first, nullptr, {"Can not start the calculation. "}},
+      {"a filter of float data", 12, floats, nullptr, {"Invalid parameter for filter operation."}},
       {"depth coding", 0, first, nullptr, {"Can not start the depth coding calculation. "}},
       {"sources of other plane counts", Ops::kCodeRatio, first, deeper,
        {"Both source operands and destination must be of same size!"}},
@@ -522,7 +522,7 @@ TEST_F(SessionCalculationEngineTest, FailuresAreToldAndLeaveNoWindow) {
     const size_t windows = root->GetRecordingDocumentList()->size();
     CRecordingDocument* result = Start<int>(c.code, Description(c.a, c.b, kDestinationNew8Bit), nullptr);
     const std::vector<std::string> boxes = Boxes();
-    if (c.code == Ops::kCodeCurrentBandC) {
+    if (c.code == Ops::kCodeCurrentBandC || c.code == 12) {
       // Refused by its kernel: the window stays, and the message says why.
       ASSERT_NE(result, nullptr);
       result->OnCloseDocument();
