@@ -31,6 +31,8 @@
 #include "dataserver/calc/kernels/KernelConventions.h"
 #include "dataserver/calc/kernels/RatioArithmeticKernels.h"
 #include "dataserver/calc/kernels/ShiftInterpolationKernels.h"
+#include "dataserver/calc/DepthCodingParameters.h"
+#include "dataserver/calc/volume/DepthCoding.h"
 #include "dataserver/calc/volume/ProjectionOperations.h"
 #include "dataserver/display/HeightMapCalculator.h"
 #include "dataserver/display/TopographyRenderSeries.h"
@@ -97,6 +99,18 @@ int Stereo(CImageCalculation& job, const Stores& s) {
   if (!p) return Report(kKernelInvalid, kMsgInvalidStereo);
   return EveryView(job, s, std::max(1, p->m_numberAngles), [&](CChannelLookupTables* tables, int t, int j) {
     return RenderStereoPair(p, &job, s.destination, s.source1, tables, t, j);
+  });
+}
+
+BOOL DepthCodingGeometry(CImageCalculation& job, const Stores& s, CImageGeometry& g) {
+  return ComputeDepthCodingGeometry(g, job.Parameters<CDepthCodingParameters>(), s.source1->GetGeometry(),
+                                    SourceVoxel(s.source1), job.Description().IsPreview != 0);
+}
+int DepthCode(CImageCalculation& job, const Stores& s) {
+  const CDepthCodingParameters* p = job.Parameters<CDepthCodingParameters>();
+  if (!p) return Report(kKernelInvalid, kMsgInvalidDepthCoding);
+  return EveryView(job, s, 1, [&](CChannelLookupTables* tables, int t, int) {
+    return RenderDepthCoding(p, &job, s.destination, s.source1, tables, t);
   });
 }
 
@@ -306,7 +320,7 @@ int Deconvolution(CImageCalculation& job, const Stores& s) {
 }
 
 const CalculationKind kRows[eOpKindCount] = {
-    {nullptr, nullptr},                                // 0 depth coding
+    {DepthCodingGeometry, DepthCode},                  // 0
     {ProjectionGeometry, Projection},                  // 1
     {StereoGeometry, Stereo},                          // 2
     {nullptr, Ratio},                                  // 3
@@ -351,6 +365,9 @@ void TakeStoredParameters(CImageCalculation& job) {
     case eOpDivide:
       if (!job.Parameters<CArithParameters>())
         job.SetParameters(CArithParameters(static_cast<CArithParameters::Operation>(job.GetCode() - eOpAdd)));
+      break;
+    case eOpDepthCode:
+      if (!job.Parameters<CDepthCodingParameters>()) job.SetParameters(CDepthCodingParameters());
       break;
     case eOpProjection:
       if (!job.Parameters<CProjectionParameters>()) job.SetParameters(CProjectionParameters());

@@ -44,32 +44,8 @@ bool BuildCompositing(Compositing<T>& k, const CTransparencyParameters& p, doubl
   k.keepMaximum = p.m_keepMaximum != 0;
   if (!k.transparent) return true;
   const int levels = D::kMaximum + 1;
-  k.opacity.assign(static_cast<size_t>(levels), 0);
-  const int t = static_cast<int>(p.m_threshold * D::kFactor), r = static_cast<int>(p.m_ramp * D::kFactor),
-            e = static_cast<int>(p.m_maximumLevel * D::kFactor);
-  for (int v = 0; v < levels; ++v)
-    k.opacity[static_cast<size_t>(v)] = v < t ? 0 : v >= t + r ? e : (v * e - t * e) / r;
-  if (std::fabs(distance - 1) > 1e-10) {
-    int before = -1, corrected = 0;
-    for (int& a : k.opacity) {
-      if (a != before) {
-        before = a;
-        const double v = (1 - std::pow(1 - static_cast<double>(a) / D::kOpaque, distance)) * D::kOpaque + 0.5;
-        corrected = std::clamp(static_cast<int>(v), 0, D::kMaximum);
-      }
-      a = corrected;
-    }
-  }
-  if constexpr (sizeof(T) == 1) {
-    k.table.resize(65536);
-    for (int s = 0; s < 256; ++s) {
-      const int a = k.opacity[static_cast<size_t>(s)];
-      for (int d = 0; d < 256; ++d) {
-        int v = k.keepMaximum && d < s ? s : d + (s * a) / 128 - ((a * d) >> 7);
-        k.table[static_cast<size_t>(s) * 256 + static_cast<size_t>(d)] = static_cast<BYTE>(std::clamp(v, 0, 255));
-      }
-    }
-  }
+  k.opacity = OpacityRamp(p, sizeof(T) == 2, distance);
+  if constexpr (sizeof(T) == 1) k.table = CompositingTable8(k.opacity, k.keepMaximum);
   const double b = p.m_brightness;
   if (b > 1e-10 && b != 1) {
     const int top = D::kMaximum;
@@ -307,6 +283,38 @@ int RenderChannel(CImageDataStore* destination, int dt, int dc, int dz, int dx, 
 }
 
 }  // namespace
+
+std::vector<int> OpacityRamp(const CTransparencyParameters& p, bool twelveBit, double distance) {
+  const int factor = twelveBit ? 2047 : 127, opaque = factor + 1, top = twelveBit ? 4095 : 255;
+  std::vector<int> opacity(static_cast<size_t>(top) + 1, 0);
+  const int t = static_cast<int>(p.m_threshold * factor), r = static_cast<int>(p.m_ramp * factor),
+            e = static_cast<int>(p.m_maximumLevel * factor);
+  for (int v = 0; v <= top; ++v) opacity[static_cast<size_t>(v)] = v < t ? 0 : v >= t + r ? e : (v * e - t * e) / r;
+  if (std::fabs(distance - 1) > 1e-10) {
+    int before = -1, corrected = 0;
+    for (int& a : opacity) {
+      if (a != before) {
+        before = a;
+        const double v = (1 - std::pow(1 - static_cast<double>(a) / opaque, distance)) * opaque + 0.5;
+        corrected = std::clamp(static_cast<int>(v), 0, top);
+      }
+      a = corrected;
+    }
+  }
+  return opacity;
+}
+
+std::vector<BYTE> CompositingTable8(const std::vector<int>& opacity, bool keepMaximum) {
+  std::vector<BYTE> table(65536);
+  for (int s = 0; s < 256; ++s) {
+    const int a = opacity[static_cast<size_t>(s)];
+    for (int d = 0; d < 256; ++d) {
+      const int v = keepMaximum && d < s ? s : d + (s * a) / 128 - ((a * d) >> 7);
+      table[static_cast<size_t>(s) * 256 + static_cast<size_t>(d)] = static_cast<BYTE>(std::clamp(v, 0, 255));
+    }
+  }
+  return table;
+}
 
 bool VoxelSize::IsValid() const {
   auto ok = [](double v) { return v >= 1e-20 && v <= 1; };

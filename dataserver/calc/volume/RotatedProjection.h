@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dataserver/calc/TransparencyParameters.h"
+#include "platform/base/WinTypes.h"
 
 class CChannelLookupTables;
 class CImageCalculation;
@@ -52,6 +53,12 @@ struct ProjectionView {
 // The view of a source of (planes, lines, samples) into an M-wide line.
 ProjectionView PlanProjectionView(int axis, double angle, int planes, int lines, int samples, const VoxelSize& voxel,
                                   int width);
+
+// The opacity of every sample value (128 or 2048 opaque) from the
+// threshold, ramp and maximum level, corrected for the distance factor
+// when it is not 1; and the 8-bit compositing table T[s * 256 + d].
+std::vector<int> OpacityRamp(const CTransparencyParameters& transparency, bool twelveBit, double distance);
+std::vector<BYTE> CompositingTable8(const std::vector<int>& opacity, bool keepMaximum);
 
 // One or all channels of a source time point into a plane of the
 // destination: source channel k into destination channel firstDestination

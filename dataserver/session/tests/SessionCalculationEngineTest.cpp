@@ -607,7 +607,8 @@ TEST_F(SessionCalculationEngineTest, FailuresAreToldAndLeaveNoWindow) {
     std::vector<std::string> boxes;
   } cases[] = {
       {"a filter of float data", 12, floats, nullptr, {"Invalid parameter for filter operation."}},
-      {"depth coding", 0, first, nullptr, {"Can not start the depth coding calculation. "}},
+      {"depth coding of a single plane", 0, Window("Flat", kImageType8Bit, A, 1, 1, 1), nullptr,
+       {"Invalid parameter for depth coding."}},
       {"sources of other plane counts", Ops::kCodeRatio, first, deeper,
        {"Both source operands and destination must be of same size!"}},
       {"written contrast of float data", Ops::kCodeCurrentBandC, floats, nullptr, {"Invalid parameter for Write Brightness and Contrast"}},
@@ -620,7 +621,7 @@ TEST_F(SessionCalculationEngineTest, FailuresAreToldAndLeaveNoWindow) {
     const size_t windows = root->GetRecordingDocumentList()->size();
     CRecordingDocument* result = Start<int>(c.code, Description(c.a, c.b, kDestinationNew8Bit), nullptr);
     const std::vector<std::string> boxes = Boxes();
-    if (c.code == Ops::kCodeCurrentBandC || c.code == 12) {
+    if (c.code == Ops::kCodeCurrentBandC || c.code == 12 || c.code == 0) {
       // Refused by its kernel: the window stays, and the message says why.
       ASSERT_NE(result, nullptr);
       result->OnCloseDocument();
