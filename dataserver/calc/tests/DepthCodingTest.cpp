@@ -11,6 +11,7 @@
 #include "dataserver/calc/DepthCodingParameters.h"
 #include "dataserver/calc/testing/CalculationTestStores.h"
 #include "dataserver/calc/volume/DepthCoding.h"
+#include "dataserver/calc/volume/DepthScaleBar.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 
 using calctest::KernelJob;
@@ -204,5 +205,84 @@ TEST_F(DepthCodingTest, TheGreyLevelMapRefinesTheBrightestPlane) {
     const int want[] = {0, 0, static_cast<int>(k * 4), parabola(50, 100, 50, 2), parabola(40, 100, 80, 2),
                         static_cast<int>(k * 2), parabola(60, 100, 20, 2)};
     for (int x = 0; x < X; ++x) EXPECT_EQ(Sample(out, 0, 0, 0, 1, x), want[x]) << type << " sample " << x;
+  }
+}
+
+TEST_F(DepthCodingTest, TickPlansUseOneTwoOrFiveTimesAPowerOfTenAndFitTheWidth) {
+  struct Case {
+    double total;
+    int width;
+    BOOL found;
+    double step;
+    int count, decimals;
+  } cases[] = {{0.5, 10000, TRUE, 0.05, 11, 2}, {37, 10000, TRUE, 5, 8, 0},   {120, 10000, TRUE, 20, 7, 0},
+               {1.3, 10000, TRUE, 0.2, 7, 1},   {9.99, 10000, TRUE, 1, 10, 0}, {0, 10000, FALSE, 0, 0, 0},
+               {37, 5, FALSE, 0, 0, 0}};
+  for (const Case& c : cases) {
+    double step = 0;
+    int count = 0, decimals = 0;
+    ASSERT_EQ(ChooseScaleBarTicks(step, count, decimals, c.total, c.width, "MS Sans Serif", 12), c.found) << c.total;
+    if (!c.found) continue;
+    EXPECT_NEAR(step, c.step, 1e-12) << c.total;
+    EXPECT_EQ(count, c.count) << c.total;
+    EXPECT_EQ(decimals, c.decimals) << c.total;
+  }
+  // A narrower legend takes fewer ticks, never more.
+  double wideStep = 0, narrowStep = 0;
+  int wide = 0, narrow = 0, d = 0;
+  ASSERT_TRUE(ChooseScaleBarTicks(wideStep, wide, d, 37, 10000, "MS Sans Serif", 12));
+  if (ChooseScaleBarTicks(narrowStep, narrow, d, 37, 200, "MS Sans Serif", 12)) {
+    EXPECT_LE(narrow, wide);
+    EXPECT_GE(narrowStep, wideStep);
+  }
+}
+
+TEST_F(DepthCodingTest, TheScaleBarFillsOnlyTheRoomReservedBelowTheImage) {
+  for (const int width : {300, 24}) {
+    SCOPED_TRACE(width);
+    const int Z = 6, Y = 4;
+    TestStore source(Shape{1, 1, Z, Y, width}, {kImageType8Bit}, [](int, int, int z, int, int x) { return (x + 3 * z) % 200 + 20; });
+    source->SetVoxelSize(1e-6, 1e-6, 0.5e-6);
+    CDepthCodingParameters p = Set(0, 0);
+    p.m_scaleBar = 1;
+    CImageGeometry g;
+    ASSERT_EQ(ComputeDepthCodingGeometry(g, &p, source->GetGeometry(), VoxelSize{1e-6, 1e-6, 0.5e-6}, false), 1);
+    const int margin = ScaleBarMargin(width);
+    int zeroWidth = 0, zeroHeight = 0;
+    ASSERT_TRUE(MeasureLegendText("0", "MS Sans Serif", ScaleBarFontSize(width), zeroWidth, zeroHeight));
+    EXPECT_EQ(g.m_nLines, static_cast<DWORD>(Y + zeroHeight + 2 * margin));
+    EXPECT_GE(g.m_nSamples, static_cast<DWORD>(width));
+    const int W = static_cast<int>(g.m_nSamples), H = static_cast<int>(g.m_nLines);
+    TestStore with(Shape{3, 1, 1, H, W}, {kImageType8Bit}), without(Shape{3, 1, 1, Y, width}, {kImageType8Bit});
+    KernelJob job(eOpDepthCode);
+    ASSERT_EQ(RenderDepthCoding(&p, &job, with, source, nullptr, 0), 1);
+    p.m_scaleBar = 0;
+    ASSERT_EQ(RenderDepthCoding(&p, &job, without, source, nullptr, 0), 1);
+    for (int k = 0; k < 3; ++k)
+      for (int y = 0; y < Y; ++y)
+        for (int x = 0; x < width; ++x) ASSERT_EQ(Sample(with, k, 0, 0, y, x), Sample(without, k, 0, 0, y, x));
+    // The frame's top row is white in every channel; the bar runs from blue to red.
+    const int top = Y + static_cast<int>(0.3 * margin);
+    int whites = 0;
+    for (int x = 0; x < W; ++x)
+      whites += Sample(with, 0, 0, 0, top, x) == 255 && Sample(with, 1, 0, 0, top, x) == 255 && Sample(with, 2, 0, 0, top, x) == 255;
+    EXPECT_GT(whites, W / 2);
+    int firstColoured = -1, lastColoured = -1;
+    for (int x = 0; x < W; ++x) {
+      const bool white = Sample(with, 0, 0, 0, top + 1, x) == 255 && Sample(with, 2, 0, 0, top + 1, x) == 255;
+      const bool black = Sample(with, 0, 0, 0, top + 1, x) == 0 && Sample(with, 1, 0, 0, top + 1, x) == 0 &&
+                         Sample(with, 2, 0, 0, top + 1, x) == 0;
+      if (!white && !black) lastColoured = x, firstColoured = firstColoured < 0 ? x : firstColoured;
+    }
+    ASSERT_GE(firstColoured, 0);
+    EXPECT_GT(Sample(with, 2, 0, 0, top + 1, firstColoured), Sample(with, 0, 0, 0, top + 1, firstColoured)) << "blue first";
+    EXPECT_GT(Sample(with, 0, 0, 0, top + 1, lastColoured), Sample(with, 2, 0, 0, top + 1, lastColoured)) << "red last";
+    // Some label pixels are white below the bar, and nothing lies above it but the image.
+    int labelPixels = 0;
+    for (int y = top + margin; y < H; ++y)
+      for (int x = 0; x < W; ++x) labelPixels += Sample(with, 1, 0, 0, y, x) == 255;
+    EXPECT_GT(labelPixels, 0);
+    for (int y = Y; y < top; ++y)
+      for (int x = 0; x < W; ++x) EXPECT_EQ(Sample(with, 1, 0, 0, y, x), 0) << y << " " << x;
   }
 }

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <new>
+#include <string>
 
 #include "dataserver/calc/DepthCodingParameters.h"
 #include "dataserver/calc/ImageCalculation.h"
 #include "dataserver/calc/kernels/KernelConventions.h"
+#include "dataserver/calc/volume/DepthScaleBar.h"
 #include "dataserver/calc/volume/ProjectionOperations.h"
 #include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/MessageReporter.h"
@@ -14,6 +17,14 @@
 #include "dataserver/overlay/ChannelLookupTables.h"
 
 namespace {
+
+constexpr const char* kLegendFont = "MS Sans Serif";
+
+std::string TotalDepthText(double micrometres) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%0.2lf \xC2\xB5m", micrometres);
+  return text;
+}
 
 bool ValidDepthSet(const CDepthCodingParameters* p) {
   return p && IsValidTransparency(p->m_transparency) && p->m_threshold >= 0 && p->m_threshold <= 1 &&
@@ -142,6 +153,16 @@ int ComputeDepthCodingGeometry(CImageGeometry& d, const CDepthCodingParameters* 
   const int type = s.GetChannelDataType(p->m_channel);
   d.SetChannelCount(3);
   for (int c = 0; c < 3; ++c) d.SetChannelDataType(c, type);
+  if (p->m_scaleBar) {
+    // Room below the image for the legend.
+    const int W = static_cast<int>(s.m_nSamples), size = ScaleBarFontSize(W), margin = ScaleBarMargin(W);
+    int zeroWidth = 0, zeroHeight = 0, depthWidth = 0, depthHeight = 0;
+    if (!MeasureLegendText("0", kLegendFont, size, zeroWidth, zeroHeight) ||
+        !MeasureLegendText(TotalDepthText((s.m_nPlanes - 1) * voxel.z * 1e6), kLegendFont, size, depthWidth, depthHeight))
+      return DepthFailure(kMsgLowOnMemory, 0);
+    d.m_nSamples = static_cast<DWORD>(std::max(W, zeroWidth + depthWidth + 20));
+    d.m_nLines = s.m_nLines + static_cast<DWORD>(zeroHeight + 2 * margin);
+  }
   return 1;
 }
 
@@ -250,6 +271,30 @@ int RenderDepthCoding(const CDepthCodingParameters* p, CImageCalculation* job, C
         if (job->WaitForStopRequest(0)) return -1;
         job->AddProgress(static_cast<double>(d.m_nLines) * d.m_nSamples / lines);
         job->NoteNewData(0, time);
+      }
+    }
+    if (p->m_scaleBar && d.m_nLines > s.m_nLines) {
+      // The legend is drawn into a cleared copy of its lines; the image is
+      // complete by now, so a legend that cannot be drawn is left out.
+      const double total = (Z - 1) * voxel.z * 1e6;
+      const int size = ScaleBarFontSize(X), margin = ScaleBarMargin(X);
+      double step = total;
+      int count = 2, decimals = 2;
+      if (!ChooseScaleBarTicks(step, count, decimals, total, W, kLegendFont, size)) step = total, count = 2, decimals = 2;
+      for (int k = 0; k < 3; ++k) {
+        LegendPlane legend;
+        legend.width = W, legend.lines = static_cast<int>(d.m_nLines - s.m_nLines), legend.white = top;
+        legend.samples.assign(static_cast<size_t>(legend.width) * static_cast<size_t>(legend.lines), 0);
+        const std::vector<int>& table = k == 0 ? palette.red : k == 1 ? palette.green : palette.blue;
+        DrawDepthScaleBar(legend, table, 0, total, step, count, decimals, kLegendFont, size, margin);
+        for (int y = 0; y < legend.lines; ++y) {
+          for (int x = 0; x < W; ++x) {
+            const int v = legend.At(x, y);
+            if (twelve) reinterpret_cast<WORD*>(out.data())[x] = static_cast<WORD>(v);
+            else out[static_cast<size_t>(x)] = static_cast<BYTE>(v);
+          }
+          if (!destination->WriteLine(k, time, 0, static_cast<int>(s.m_nLines) + y, W, type, out.data())) break;
+        }
       }
     }
   } catch (const std::bad_alloc&) {
