@@ -98,6 +98,7 @@ int FilterSection(const CFilterParameters* p, CProgressThread* job, int dt, int 
     std::vector<unsigned> column(static_cast<size_t>(padded));
     std::vector<WORD> medians(static_cast<size_t>(padded));
     std::vector<WORD> written(static_cast<size_t>(width));
+    std::vector<const WORD*> tapRows(taps.size());
     std::vector<BYTE> writtenBytes(static_cast<size_t>(width));
     // The box mean: each ring row's horizontal window sums, their vertical total.
     std::vector<std::vector<uint32_t>> rowSums;
@@ -165,15 +166,19 @@ int FilterSection(const CFilterParameters* p, CProgressThread* job, int dt, int 
         case FilterPath::BoxMean:
           for (int x = 0; x < width; ++x) out[x] = SaturateFiltered(static_cast<long long>((total[x] * reciprocal) >> 32), maximum);
           break;
-        case FilterPath::Sparse:
+        case FilterPath::Sparse: {
+          // Each tap's row, and its sample of output x at x + dx.
+          for (size_t k = 0; k < taps.size(); ++k) tapRows[k] = row(y - above + taps[k].dy).data() + taps[k].dx;
+          const size_t n = taps.size();
           for (int x = 0; x < width; ++x) {
             long long sum = 0;
-            for (const FilterTap& t : taps) sum += static_cast<long long>(t.value) * row(y - above + t.dy)[x + t.dx];
+            for (size_t k = 0; k < n; ++k) sum += static_cast<long long>(taps[k].value) * tapRows[k][x];
             long long v = std::llrint(static_cast<double>(sum) * normalisation + offset);
             if (subtract) v = centre[x + left] - v;
             out[x] = SaturateFiltered(v, maximum);
           }
           break;
+        }
       }
       int plane = 0, line = 0;
       xz ? (plane = y, line = dl) : (plane = dz, line = y);
