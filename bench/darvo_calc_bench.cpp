@@ -2,10 +2,13 @@
 // buffers: the ratio and arithmetic engine per formula code on 1024 x 1024 x
 // 100 planes, 8- and 12-bit, in memory and swapped, beside a plain C++ loop
 // of the same formula and numpy's vectorised form (bench/darvo_calc_reference.py);
-// the channel copy beside memcpy; the stride-2 subregion copy; the
-// engine's cost per line at 64-sample lines; linear unmixing, component
-// extraction and its eigen step, ion conversion and the lambda-coded
-// picture beside numpy's matrix product, eigh and interp. Each prints its ratio.
+// the channel copy beside memcpy; the stride-2 subregion copy; the engine's
+// cost per line at 64-sample lines; linear unmixing, component extraction
+// and its eigen step, ion conversion and the lambda-coded picture beside
+// numpy's matrix product, eigh and interp; the filters per 2048 x 2048
+// plane beside scipy.ndimage; rotated projections of 512 x 512 x 128 in
+// views per second (the 0 degree maximum beside numpy's maximum); and the
+// depth coding per time point over 32, 64 and 128 planes. Each prints its ratio.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -23,13 +26,18 @@
 #include <string>
 #include <vector>
 
+#include "dataserver/calc/DepthCodingParameters.h"
+#include "dataserver/calc/FilterParameters.h"
 #include "dataserver/calc/IonConcentrationParameters.h"
 #include "dataserver/calc/LambdaCalculation.h"
 #include "dataserver/calc/SpectralDcvParameters.h"
 #include "dataserver/calc/SubregionCopyRecord.h"
 #include "dataserver/calc/ion/CalibrationModel.h"
+#include "dataserver/calc/kernels/FilterKernel.h"
 #include "dataserver/calc/spectral/LinearUnmixing.h"
 #include "dataserver/calc/spectral/SpectralComponents.h"
+#include "dataserver/calc/volume/DepthCoding.h"
+#include "dataserver/calc/volume/RotatedProjection.h"
 #include "dataserver/calc/kernels/CopyKernels.h"
 #include "dataserver/calc/kernels/PixelFormula.h"
 #include "dataserver/calc/testing/CalculationTestStores.h"
@@ -273,6 +281,139 @@ void ShortLines(benchmark::State& state) {
   state.counters["overhead_ns_per_line"] = 1e9 * (engine - plain) / n / count;
 }
 BENCHMARK(ShortLines)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+
+// ---- filters, projections and depth coding ----
+
+constexpr int kFilterSide = 2048;
+const char* const kFilterKinds[] = {"lowpass", "median", "dense7", "sparse7", "box3", "box31"};
+
+// The set of a filter kind, with the script's kernels.
+CFilterParameters FilterOfKind(int kind) {
+  CFilterParameters p;
+  p.m_sourceChannel = 0, p.m_xz = 0, p.m_offset = 0, p.m_subtract = 0, p.m_factor = 1, p.m_divisor = 1;
+  std::fill(std::begin(p.m_user), std::end(p.m_user), 0);
+  p.m_sizeX = p.m_sizeY = 3;
+  switch (kind) {
+    case 0: p.m_mode = CFilterParameters::kLowpass; break;
+    case 1: p.m_mode = CFilterParameters::kMedian; break;
+    case 2:
+      p.m_mode = CFilterParameters::kUserDefined, p.m_sizeX = p.m_sizeY = 7;
+      for (int i = 0; i < 49; ++i) p.m_user[i] = i % 5 - 2;
+      break;
+    case 3:
+      p.m_mode = CFilterParameters::kUserDefined, p.m_sizeX = p.m_sizeY = 7;
+      p.m_user[0] = 1, p.m_user[24] = 4, p.m_user[48] = 1, p.m_user[6] = -1;
+      break;
+    default:
+      p.m_mode = CFilterParameters::kBoxMean;
+      p.m_meanWidth = p.m_meanHeight = kind == 4 ? 3 : 31;
+      break;
+  }
+  return p;
+}
+
+// One 2048 x 2048 plane through each filter beside scipy.ndimage.
+void FilterPlane(benchmark::State& state) {
+  const int kind = static_cast<int>(state.range(0));
+  const int type = state.range(1) == 8 ? kImageType8Bit : kImageType12Bit;
+  TestStore source(Shape{1, 1, 1, kFilterSide, kFilterSide}, {type}, Operands::Scaled(type));
+  TestStore filtered(Shape{1, 1, 1, kFilterSide, kFilterSide}, {type});
+  const CFilterParameters p = FilterOfKind(kind);
+  {
+    KernelJob warmUp(eOpFilter);
+    FilterKernel(&p, &warmUp, 0, filtered, source);
+  }
+  double seconds = 0;
+  for (auto _ : state) {
+    KernelJob job(eOpFilter);
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(FilterKernel(&p, &job, 0, filtered, source));
+    seconds += Seconds(start);
+    state.SetIterationTime(Seconds(start));
+  }
+  seconds /= static_cast<double>(state.iterations());
+  state.counters["filter_s"] = seconds;
+  const double scipy = ReferenceSeconds(std::string("filter ") + kFilterKinds[kind] + " " + std::to_string(type) + " " +
+                                     std::to_string(kFilterSide));
+  if (scipy > 0) {
+    state.counters["scipy_s"] = scipy;
+    state.counters["scipy_per_filter"] = scipy / seconds;
+  }
+  state.SetLabel(kFilterKinds[kind]);
+}
+BENCHMARK(FilterPlane)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {8, 12}})
+    ->ArgNames({"kind", "bits"})
+    ->Iterations(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Views of a 512 x 512 x 128 stack about each axis, Maximum and
+// Transparent, in memory and swapped; the 0 degree maximum about Y beside
+// numpy's maximum over the planes.
+void RotatedProjectionViews(benchmark::State& state) {
+  constexpr int side = 512, planes = 128;
+  const int axis = static_cast<int>(state.range(0));
+  const bool transparent = state.range(1) != 0, swapped = state.range(2) != 0;
+  TestStore stack(Shape{1, 1, planes, side, side}, {kImageType8Bit}, Operands::Scaled(kImageType8Bit),
+                  swapped ? SwapFolder() : std::string());
+  const int lines = axis == kRotateAboutX ? side : axis == kRotateAboutY ? side : planes;
+  TestStore view(Shape{1, 1, 1, lines, side + planes}, {kImageType8Bit});
+  CTransparencyParameters t;
+  t.m_transparent = transparent ? 1 : 0;
+  const VoxelSize voxel{1e-6, 1e-6, 1e-6};
+  double seconds = 0, zero = 0;
+  int views = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    for (const double angle : {0.0, 30.0, 120.0}) {
+      const auto one = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(
+          RenderRotatedProjection(view, 0, 0, 0, 0, 0, stack, 0, 0, voxel, false, angle, t, axis, nullptr, nullptr));
+      if (angle == 0) zero += Seconds(one);
+      ++views;
+    }
+    seconds += Seconds(start);
+    state.SetIterationTime(Seconds(start));
+  }
+  state.counters["views_per_s"] = views / seconds;
+  if (axis == kRotateAboutY && !transparent) {
+    const double numpy = ReferenceSeconds("maximum 1 " + std::to_string(planes) + " " + std::to_string(side) + " " +
+                                       std::to_string(side));
+    const double perView = zero / static_cast<double>(state.iterations());
+    if (numpy > 0) state.counters["numpy_max_per_view"] = numpy / perView;
+  }
+  state.SetLabel(std::string(transparent ? "transparent" : "maximum") + (swapped ? ", swapped" : ""));
+}
+BENCHMARK(RotatedProjectionViews)
+    ->ArgsProduct({{kRotateAboutX, kRotateAboutY, kRotateAboutZ}, {0, 1}, {0, 1}})
+    ->ArgNames({"axis", "transparent", "swapped"})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// One depth-coded time point of 512 x 512 over 32, 64 and 128 planes: the
+// time per plane should stay the same.
+void DepthCodingPerTimePoint(benchmark::State& state) {
+  const int planes = static_cast<int>(state.range(0));
+  TestStore stack(Shape{1, 1, planes, 512, 512}, {kImageType8Bit}, Operands::Scaled(kImageType8Bit));
+  stack->SetVoxelSize(1e-6, 1e-6, 1e-6);
+  TestStore coded(Shape{3, 1, 1, 512, 512}, {kImageType8Bit});
+  CDepthCodingParameters p;
+  p.m_transparency.m_transparent = 0, p.m_scaleBar = 0, p.m_greyLevel = 0, p.m_channel = 0;
+  p.m_singleTimeIndex = 0, p.m_threshold = 0, p.m_contrast = 1, p.m_brightness = 0, p.m_rearView = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    KernelJob job(eOpDepthCode);
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(RenderDepthCoding(&p, &job, coded, stack, nullptr, 0));
+    seconds += Seconds(start);
+    state.SetIterationTime(Seconds(start));
+  }
+  state.counters["ms_per_plane"] = 1e3 * seconds / static_cast<double>(state.iterations()) / planes;
+}
+BENCHMARK(DepthCodingPerTimePoint)->Arg(32)->Arg(64)->Arg(128)->ArgName("planes")->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

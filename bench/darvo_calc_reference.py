@@ -1,10 +1,16 @@
 #!/usr/bin/python3
-"""numpy's vectorised form of the image calculation engine's formulas.
+"""numpy's and scipy's forms of the image calculation engine's work.
 
   darvo_calc_reference.py CODE TYPE PLANES LINES SAMPLES
   darvo_calc_reference.py unmix COMPONENTS BANDS PIXELS
   darvo_calc_reference.py eigh SIZE REPEATS
   darvo_calc_reference.py interp ROWS VALUES
+  darvo_calc_reference.py filter KIND TYPE SIDE
+  darvo_calc_reference.py maximum TYPE PLANES LINES SAMPLES
+
+The filter KINDs are lowpass (3 x 3 binomial correlation), median (size 3),
+dense7 and sparse7 (7 x 7 correlations), box3 and box31 (uniform filters);
+maximum is numpy's maximum over the planes of a stack.
 
 CODE is the formula code (0, 1, 2 the ratio types, 3 add, 4 multiply, 5
 subtract), TYPE 1 for 8-bit or 2 for 12-bit samples. The sources are filled
@@ -52,10 +58,52 @@ def other():
     print("seconds %.9f" % elapsed)
 
 
+def pattern(dtype, scale, *shape):
+    grids = np.ogrid[tuple(slice(0, n) for n in shape)]
+    value = sum((7, 3, 1)[-len(shape):][i] * g for i, g in enumerate(grids))
+    return (scale * (value % 200 + 1)).astype(dtype)
+
+
+def filter_plane():
+    from scipy import ndimage
+
+    kind, bits, side = sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+    dtype, scale = (np.uint8, 1) if bits == 1 else (np.uint16, 16)
+    plane = pattern(dtype, scale, side, side)
+    dense = np.arange(49, dtype=np.float64).reshape(7, 7) % 5 - 2
+    sparse = np.zeros((7, 7))
+    sparse[0, 0], sparse[3, 3], sparse[6, 6], sparse[0, 6] = 1, 4, 1, -1
+    work = {
+        "lowpass": lambda: ndimage.correlate(plane, np.outer([1, 2, 1], [1, 2, 1]) / 16.0, mode="nearest"),
+        "median": lambda: ndimage.median_filter(plane, size=3, mode="nearest"),
+        "dense7": lambda: ndimage.correlate(plane.astype(np.float64), dense, mode="nearest"),
+        "sparse7": lambda: ndimage.correlate(plane.astype(np.float64), sparse, mode="nearest"),
+        "box3": lambda: ndimage.uniform_filter(plane, size=3, mode="nearest"),
+        "box31": lambda: ndimage.uniform_filter(plane, size=31, mode="nearest"),
+    }[kind]
+    work()
+    start = time.perf_counter()
+    work()
+    print("seconds %.9f" % (time.perf_counter() - start))
+
+
+def maximum_projection():
+    bits, planes, lines, samples = (int(v) for v in sys.argv[2:6])
+    dtype, scale = (np.uint8, 1) if bits == 1 else (np.uint16, 16)
+    stack = pattern(dtype, scale, planes, lines, samples)
+    start = time.perf_counter()
+    stack.max(axis=0)
+    print("seconds %.9f" % (time.perf_counter() - start))
+
+
 def main():
     if sys.argv[1] in ("unmix", "eigh", "interp"):
         other()
         return
+    if sys.argv[1] == "filter":
+        return filter_plane()
+    if sys.argv[1] == "maximum":
+        return maximum_projection()
     code, kind, planes, lines, samples = (int(v) for v in sys.argv[1:6])
     dtype, maximum, scale = (np.uint8, 255, 1) if kind == 1 else (np.uint16, 4095, 16)
     z, y, x = np.ogrid[0:planes, 0:lines, 0:samples]

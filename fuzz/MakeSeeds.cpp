@@ -15,6 +15,7 @@
 #include "dataserver/camera/DezirevSettings.h"
 #include "dataserver/formats/testing/QfbFileWriter.h"
 #include "dataserver/databases/imagedb/FilterFile.h"
+#include "dataserver/calc/FilterParameters.h"
 #include "dataserver/drawing/TextTable.h"
 #include "dataserver/formats/testing/LeiIndexWriter.h"
 #include "dataserver/formats/BmpFileFormat.h"
@@ -872,6 +873,19 @@ void ArchiveSeed(const char* target, const char* name, Fill fill) {
   std::free(bytes);
 }
 
+// Kernel files as the filter dialog writes them: a 3 x 3 and a 7 x 7.
+void KernelFiles() {
+  CFilterParameters set;
+  set.m_name = "Edges", set.m_comment = "finds edges";
+  set.m_sizeX = set.m_sizeY = 3, set.m_divisor = 4, set.m_factor = 2, set.m_offset = -7, set.m_subtract = 1;
+  for (int i = 0; i < CFilterParameters::kCells; ++i) set.m_user[i] = (i * 37) % 19 - 9;
+  std::string text = set.KernelFileText();
+  Seed("kernel_file", "three", text.data(), text.size());
+  set.m_sizeX = set.m_sizeY = 7, set.m_subtract = 0;
+  text = set.KernelFileText();
+  Seed("kernel_file", "seven", text.data(), text.size());
+}
+
 void IonCalibrations() {
   CIonConcentrationParameters plain, imaged;
   imaged.Set(CIonConcentrationParameters::kRatio, 1);
@@ -1164,6 +1178,7 @@ int main(int argc, char** argv) {
   RenderFiles();
   MessageTexts();
   IonCalibrations();
+  KernelFiles();
   LightFiles();
   BitmapImports();
   FcsFiles();
@@ -1178,7 +1193,7 @@ int main(int argc, char** argv) {
                              "compressed_stream", "property_stream", "image_description", "filter_file", "database_drag",
                              "camera_configuration", "grabber_configuration", "qfb_file",
                              "render_property", "message_texts", "render_series", "topo_series", "roi_list", "unmixing_file",
-                             "ion_calibration", "pinhole_position", "light_text", "read_back_blocks", "image_grab",
+                             "ion_calibration", "kernel_file", "pinhole_position", "light_text", "read_back_blocks", "image_grab",
                              "bitmap_import", "fcs_data_file", "jcamp_file", "fcs_raw_file", "basic_parser",
                              "vba_project", "display_blocks", "palette_file", "colocalisation_file", "service_password"})
     if (!fs::exists(g_root / target) || fs::is_empty(g_root / target)) {

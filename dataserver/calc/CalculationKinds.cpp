@@ -2,6 +2,7 @@
 // function that sizes its result (when the kind does not take the source's
 // geometry) and its kernel, which the engine calls on the job's thread. A
 // kind whose kernel comes later has no kernel yet.
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <utility>
@@ -12,8 +13,13 @@
 #include "dataserver/calc/CalculationSteps.h"
 #include "dataserver/calc/DeconvolutionJob.h"
 #include "dataserver/calc/ExtractChannelsRecord.h"
+#include "dataserver/calc/FilterParameters.h"
 #include "dataserver/calc/GalleryExtractParameters.h"
+#include "dataserver/calc/InterpolateCbParameters.h"
 #include "dataserver/calc/IonConcentrationParameters.h"
+#include "dataserver/calc/PixelShiftParameters.h"
+#include "dataserver/calc/ProjectionParameters.h"
+#include "dataserver/calc/StereoImageParameters.h"
 #include "dataserver/calc/RatioParameters.h"
 #include "dataserver/calc/RegionMaskRecord.h"
 #include "dataserver/calc/RenderSeriesJob.h"
@@ -25,8 +31,13 @@
 #include "dataserver/calc/TopographyParameters.h"
 #include "dataserver/calc/kernels/CopyKernels.h"
 #include "dataserver/calc/kernels/ExtractionKernels.h"
+#include "dataserver/calc/kernels/FilterKernel.h"
 #include "dataserver/calc/kernels/KernelConventions.h"
 #include "dataserver/calc/kernels/RatioArithmeticKernels.h"
+#include "dataserver/calc/kernels/ShiftInterpolationKernels.h"
+#include "dataserver/calc/DepthCodingParameters.h"
+#include "dataserver/calc/volume/DepthCoding.h"
+#include "dataserver/calc/volume/ProjectionOperations.h"
 #include "dataserver/display/HeightMapCalculator.h"
 #include "dataserver/display/TopographyRenderSeries.h"
 #include "dataserver/foundation/MessageReporter.h"
@@ -51,6 +62,60 @@ PixelFormulaSources FormulaSources(const CImageCalculation& job, const Stores& s
   f.preview = d.IsPreview;
   f.reference = d.UseFirstImages, f.referenceCount = d.FirstImagesCount;
   return f;
+}
+
+// ---- projections and stereo pairs: one view at a time ----
+
+VoxelSize SourceVoxel(CImageDataStore* store) {
+  VoxelSize v;
+  store->GetVoxelSize(v.x, v.y, v.z);
+  return v;
+}
+BOOL ProjectionGeometry(CImageCalculation& job, const Stores& s, CImageGeometry& g) {
+  return ComputeProjectionGeometry(g, job.Parameters<CProjectionParameters>(), s.source1->GetGeometry(),
+                                   SourceVoxel(s.source1), job.Description().IsPreview != 0);
+}
+BOOL StereoGeometry(CImageCalculation& job, const Stores& s, CImageGeometry& g) {
+  return ComputeStereoGeometry(g, job.Parameters<CStereoImageParameters>(), s.source1->GetGeometry(),
+                               SourceVoxel(s.source1), job.Description().IsPreview != 0);
+}
+// Every destination time point and view; the first result other than 1 ends it.
+template <class Render>
+int EveryView(CImageCalculation& job, const Stores& s, int views, Render render) {
+  CChannelLookupTables* tables = nullptr;
+  s.source1->GetLookupTables(&tables);
+  const int times = static_cast<int>(s.destination->GetGeometry().m_nTimePoints);
+  int result = kKernelDone;
+  for (int t = 0; t < times && result == kKernelDone; ++t)
+    for (int j = 0; j < views && result == kKernelDone; ++j) result = render(tables, t, j);
+  if (tables) tables->DropUse();
+  return result;
+}
+int Projection(CImageCalculation& job, const Stores& s) {
+  const CProjectionParameters* p = job.Parameters<CProjectionParameters>();
+  if (!p) return Report(kKernelInvalid, kMsgInvalidProjection);
+  return EveryView(job, s, p->m_numberAngles, [&](CChannelLookupTables* tables, int t, int j) {
+    return RenderProjectionView(p, &job, s.destination, s.source1, tables, t, j);
+  });
+}
+int Stereo(CImageCalculation& job, const Stores& s) {
+  const CStereoImageParameters* p = job.Parameters<CStereoImageParameters>();
+  if (!p) return Report(kKernelInvalid, kMsgInvalidStereo);
+  return EveryView(job, s, std::max(1, p->m_numberAngles), [&](CChannelLookupTables* tables, int t, int j) {
+    return RenderStereoPair(p, &job, s.destination, s.source1, tables, t, j);
+  });
+}
+
+BOOL DepthCodingGeometry(CImageCalculation& job, const Stores& s, CImageGeometry& g) {
+  return ComputeDepthCodingGeometry(g, job.Parameters<CDepthCodingParameters>(), s.source1->GetGeometry(),
+                                    SourceVoxel(s.source1), job.Description().IsPreview != 0);
+}
+int DepthCode(CImageCalculation& job, const Stores& s) {
+  const CDepthCodingParameters* p = job.Parameters<CDepthCodingParameters>();
+  if (!p) return Report(kKernelInvalid, kMsgInvalidDepthCoding);
+  return EveryView(job, s, 1, [&](CChannelLookupTables* tables, int t, int) {
+    return RenderDepthCoding(p, &job, s.destination, s.source1, tables, t);
+  });
 }
 
 // ---- two sources ----
@@ -89,6 +154,20 @@ int WriteContrast(CImageCalculation& job, const Stores& s) {
   const int result = WriteContrastBrightnessKernel(&job, s.destination, s.source1, tables);
   if (tables) tables->DropUse();
   return result;
+}
+
+// ---- filter, plane shift, contrast interpolation ----
+
+int Filter(CImageCalculation& job, const Stores& s) {
+  return FilterKernel(job.Parameters<CFilterParameters>(), &job, job.Description().IsPreview, s.destination, s.source1);
+}
+int PlaneShift(CImageCalculation& job, const Stores& s) {
+  return PlaneShiftKernel(job.Parameters<CPixelShiftParameters>(), &job, job.Description().IsPreview, s.destination,
+                          s.source1);
+}
+int InterpolateContrast(CImageCalculation& job, const Stores& s) {
+  return InterpolateContrastKernel(job.Parameters<CInterpolateCbParameters>(), &job, job.Description().IsPreview,
+                                   s.destination, s.source1);
 }
 
 // ---- extractions ----
@@ -263,9 +342,9 @@ int IonConcentration(CImageCalculation& job, const Stores& s) {
 }
 
 const CalculationKind kRows[eOpKindCount] = {
-    {nullptr, nullptr},                                // 0 depth coding
-    {nullptr, nullptr},                                // 1 projection
-    {nullptr, nullptr},                                // 2 stereo images
+    {DepthCodingGeometry, DepthCode},                  // 0
+    {ProjectionGeometry, Projection},                  // 1
+    {StereoGeometry, Stereo},                          // 2
     {nullptr, Ratio},                                  // 3
     {nullptr, Add},                                    // 4
     {nullptr, Subtract},                               // 5
@@ -275,9 +354,9 @@ const CalculationKind kRows[eOpKindCount] = {
     {nullptr, CopySubregion},                          // 9
     {nullptr, Duplicate},                              // 10
     {nullptr, WriteContrast},                          // 11
-    {nullptr, nullptr},                                // 12 filter
-    {nullptr, nullptr},                                // 13 plane shift
-    {nullptr, nullptr},                                // 14 interpolation of contrast and brightness
+    {nullptr, Filter},                                 // 12
+    {nullptr, PlaneShift},                             // 13
+    {nullptr, InterpolateContrast},                    // 14
     {SliceGeometry, Slices},                           // 15
     {ChannelGeometry, Channels},                       // 16
     {RegionGeometry, Regions},                         // 17
@@ -308,6 +387,24 @@ void TakeStoredParameters(CImageCalculation& job) {
     case eOpDivide:
       if (!job.Parameters<CArithParameters>())
         job.SetParameters(CArithParameters(static_cast<CArithParameters::Operation>(job.GetCode() - eOpAdd)));
+      break;
+    case eOpDepthCode:
+      if (!job.Parameters<CDepthCodingParameters>()) job.SetParameters(CDepthCodingParameters());
+      break;
+    case eOpProjection:
+      if (!job.Parameters<CProjectionParameters>()) job.SetParameters(CProjectionParameters());
+      break;
+    case eOpStereoImages:
+      if (!job.Parameters<CStereoImageParameters>()) job.SetParameters(CStereoImageParameters());
+      break;
+    case eOpFilter:
+      if (!job.Parameters<CFilterParameters>()) job.SetParameters(CFilterParameters());
+      break;
+    case eOpPlaneShift:
+      if (!job.Parameters<CPixelShiftParameters>()) job.SetParameters(CPixelShiftParameters());
+      break;
+    case eOpInterpolateContrastBrightness:
+      if (!job.Parameters<CInterpolateCbParameters>()) job.SetParameters(CInterpolateCbParameters());
       break;
     case eOpExtractSlices:
       if (!job.Parameters<CGalleryExtractParameters>()) job.SetParameters(CGalleryExtractParameters());

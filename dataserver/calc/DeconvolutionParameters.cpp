@@ -1,5 +1,7 @@
 #include "dataserver/calc/DeconvolutionParameters.h"
 
+#include <new>
+
 #include "dataserver/calc/ProfileValueTable.h"
 
 namespace {
@@ -38,4 +40,69 @@ int CDeconvolutionParameters::SaveToProfile() const {
                         autoStopRatio,                     static_cast<double>(numberNeighbours),
                         sharpness,                         static_cast<double>(gcv)};
   return WriteProfileValues(kSection, kRows, v);
+}
+
+DeconvolutionChannelOptics* CDeconvolutionParameters::ElementAt(int index) {
+  if (index < 0) return nullptr;
+  try {
+    if (channels.size() <= static_cast<size_t>(index)) channels.resize(static_cast<size_t>(index) + 1);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  return &channels[static_cast<size_t>(index)];
+}
+
+int CDeconvolutionParameters::GetMultiphoton(int index) {
+  const DeconvolutionChannelOptics* r = ElementAt(index);
+  return r && r->nlo ? 1 : 0;
+}
+double CDeconvolutionParameters::GetExcitation(int index) {
+  const DeconvolutionChannelOptics* r = ElementAt(index);
+  return r ? r->excitation : DeconvolutionChannelOptics{}.excitation;
+}
+double CDeconvolutionParameters::GetEmission(int index) {
+  const DeconvolutionChannelOptics* r = ElementAt(index);
+  return r ? r->emission : DeconvolutionChannelOptics{}.emission;
+}
+double CDeconvolutionParameters::GetPinhole(int index) {
+  const DeconvolutionChannelOptics* r = ElementAt(index);
+  return r ? r->pinholeAiry : DeconvolutionChannelOptics{}.pinholeAiry;
+}
+std::string CDeconvolutionParameters::GetChannelName(int index) {
+  const DeconvolutionChannelOptics* r = ElementAt(index);
+  return r ? r->name : std::string();
+}
+int CDeconvolutionParameters::SetMultiphoton(int index, int multiphoton) {
+  DeconvolutionChannelOptics* r = ElementAt(index);
+  if (!r) return 0;
+  r->nlo = multiphoton != 0;
+  return 1;
+}
+int CDeconvolutionParameters::SetExcitation(int index, double metres) {
+  DeconvolutionChannelOptics* r = ElementAt(index);
+  if (!r) return 0;
+  r->excitation = metres;
+  return 1;
+}
+int CDeconvolutionParameters::SetEmission(int index, double metres) {
+  DeconvolutionChannelOptics* r = ElementAt(index);
+  if (!r) return 0;
+  r->emission = metres;
+  return 1;
+}
+int CDeconvolutionParameters::SetPinhole(int index, double airyUnits) {
+  DeconvolutionChannelOptics* r = ElementAt(index);
+  if (!r) return 0;
+  r->pinholeAiry = airyUnits;
+  return 1;
+}
+int CDeconvolutionParameters::SetChannelName(int index, const std::string& name) {
+  DeconvolutionChannelOptics* r = ElementAt(index);
+  if (!r) return 0;
+  try {
+    r->name = name;
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  return 1;
 }

@@ -49,17 +49,24 @@ int Report(DWORD code, bool silent, const std::string& path) {
   return ReportMessage(code | (silent ? kMessageSilent : 0u), path.c_str());
 }
 
-// The number after the first occurrence of key in text; false when the key
-// is missing or no number follows.
+// Where the first line starting with key starts; npos without one. A key
+// inside a comment or a name is not one.
+size_t FindKey(const std::string& text, const char* key) {
+  for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1))
+    if (at == 0 || text[at - 1] == '\r' || text[at - 1] == '\n') return at;
+  return std::string::npos;
+}
+
+// The number after the key; false when the key is missing or no number follows.
 bool FindNumber(const std::string& text, const char* key, long& value) {
-  const size_t at = text.find(key);
+  const size_t at = FindKey(text, key);
   if (at == std::string::npos) return false;
   return std::sscanf(text.c_str() + at + std::strlen(key), "%ld", &value) == 1;
 }
 
 // The text after key up to the line end; false without a line end.
 bool FindLine(const std::string& text, const char* key, std::string& value, size_t limit) {
-  const size_t at = text.find(key);
+  const size_t at = FindKey(text, key);
   if (at == std::string::npos) return false;
   size_t start = at + std::strlen(key);
   while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
@@ -155,6 +162,65 @@ int CFilterParameters::GetCoefficient(int row, int column) const {
   }
 }
 
+int CFilterParameters::WindowWidth() const { return m_mode == kNamedKernel ? m_named.size : m_sizeX; }
+int CFilterParameters::WindowHeight() const { return m_mode == kNamedKernel ? m_named.size : m_sizeY; }
+
+bool CFilterParameters::FindNonZero(int k, int& x, int& y) const {
+  x = y = 0;
+  if (k < 0) return false;
+  const int w = std::clamp(WindowWidth(), 1, kGrid), h = std::clamp(WindowHeight(), 1, kGrid);
+  const int top = (kGrid - h) / 2, left = (kGrid - w) / 2;
+  for (int row = 0; row < h; ++row)
+    for (int column = 0; column < w; ++column)
+      if (GetCoefficient(top + row, left + column) != 0 && k-- == 0) {
+        x = column, y = row;
+        return true;
+      }
+  return false;
+}
+
+int CFilterParameters::CountNonZero() const {
+  const int w = std::clamp(WindowWidth(), 1, kGrid), h = std::clamp(WindowHeight(), 1, kGrid);
+  const int top = (kGrid - h) / 2, left = (kGrid - w) / 2;
+  int count = 0;
+  for (int row = 0; row < h; ++row)
+    for (int column = 0; column < w; ++column) count += GetCoefficient(top + row, left + column) != 0;
+  return count ? count : 1;
+}
+
+int CFilterParameters::GetNonZeroValue(int k) const {
+  int x = 0, y = 0;
+  if (!FindNonZero(k, x, y)) return 0;
+  return GetCoefficient((kGrid - std::clamp(WindowHeight(), 1, kGrid)) / 2 + y,
+                        (kGrid - std::clamp(WindowWidth(), 1, kGrid)) / 2 + x);
+}
+int CFilterParameters::GetNonZeroX(int k) const {
+  int x = 0, y = 0;
+  FindNonZero(k, x, y);
+  return x;
+}
+int CFilterParameters::GetNonZeroY(int k) const {
+  int x = 0, y = 0;
+  FindNonZero(k, x, y);
+  return y;
+}
+
+double CFilterParameters::GetNormalisation() const {
+  auto ratio = [](int factor, int divisor) { return divisor ? static_cast<double>(factor) / divisor : factor; };
+  switch (m_mode) {
+    case kLowpass:
+    case kSharpness: {
+      int sum = m_mode == kSharpness ? SharpnessBonus() : 0;
+      for (int row = 0; row < kGrid; ++row)
+        for (int column = 0; column < kGrid; ++column) sum += GetCoefficient(row, column);
+      return sum ? 1.0 / sum : 1.0;
+    }
+    case kUserDefined: return ratio(m_factor, m_divisor);
+    case kNamedKernel: return ratio(m_named.factor, m_named.divisor);
+    default: return 1.0;
+  }
+}
+
 bool CFilterParameters::SelectNamedKernel(const CFilterParameters& kernel) {
   m_named.size = kernel.m_sizeX;
   m_named.factor = kernel.m_factor;
@@ -205,7 +271,7 @@ bool CFilterParameters::ReadKernelFile(const std::string& path, bool silent) {
   if (FindNumber(text, "abs", value)) m_subtract = value != 0 ? 1 : 0;
 
   std::fill(std::begin(m_user), std::end(m_user), 0);
-  size_t at = text.find("coefficients");
+  size_t at = FindKey(text, "coefficients");
   if (at == std::string::npos) return fail(kMsgCannotInterpret);
   const int size = static_cast<int>(w);
   const int first = (kGrid - size) / 2;
@@ -256,11 +322,11 @@ std::string CFilterParameters::KernelFileText() const {
   return text;
 }
 
-bool CFilterParameters::WriteKernelFile(const std::string& path) {
+bool CFilterParameters::WriteKernelFile(const std::string& path, bool silent) {
   std::string posix;
   if (yrel::platform::ToPosixPath(path.c_str(), posix) && yrel::platform::WriteFileAtomically(posix, KernelFileText()))
     return true;
   m_sizeX = m_sizeY = 3;
-  Report(kMsgCannotWrite, false, path);
+  Report(kMsgCannotWrite, silent, path);
   return false;
 }

@@ -10,7 +10,9 @@
 
 class CFilterParameters {
  public:
-  enum Mode { kMedian = 0, kLowpass = 1, kSharpness = 2, kUserDefined = 3, kNamedKernel = 4 };
+  // The box mean (the topography's large smoothing) works over the mean
+  // window; it is never stored.
+  enum Mode { kMedian = 0, kLowpass = 1, kSharpness = 2, kUserDefined = 3, kNamedKernel = 4, kBoxMean = 5 };
   static constexpr int kGrid = 7;
   static constexpr int kCells = kGrid * kGrid;
   static constexpr const char* kSection = "Filter";
@@ -39,17 +41,36 @@ class CFilterParameters {
   // Whether (row, column) lies in the centred block of a size.
   static bool InsideKernel(int size, int row, int column);
 
+  // The kernel in effect as the filter walks it: its window (the named
+  // kernel's own size in mode 4, else the set's size), the number of its
+  // non-zero coefficients (1 when there is none) and the k-th of them in
+  // row-major order with its column and row in the window; FindNonZero gives
+  // false with x = y = 0 when there are fewer or k is negative.
+  int WindowWidth() const;
+  int WindowHeight() const;
+  int CountNonZero() const;
+  bool FindNonZero(int k, int& x, int& y) const;
+  int GetNonZeroValue(int k) const;
+  int GetNonZeroX(int k) const;
+  int GetNonZeroY(int k) const;
+  // The factor the coefficient sum is scaled by: 1 / sum for the built-in
+  // tables (the sharpness bonus counted once more), factor / divisor for the
+  // user and named kernels (the factor alone when the divisor is 0), 1.0 for
+  // the median, the box mean and a sum of 0.
+  double GetNormalisation() const;
+
   // Copies a named kernel (the list's set: its size, factor, divisor,
   // offset, subtract flag and user kernel) into the named-kernel part; mode 4.
   bool SelectNamedKernel(const CFilterParameters& kernel);
 
   // A ".krn" kernel file into the set (size, factor, divisor, offset,
-  // subtract flag, name, comment, user kernel) and its path. On failure the
-  // size becomes 3 and a message is shown unless silent; false.
+  // subtract flag, name, comment, user kernel) and its path. A key counts
+  // only at the start of a line. On failure the size becomes 3 and a
+  // message is shown unless silent; false.
   bool ReadKernelFile(const std::string& path, bool silent);
   // The set as a ".krn" file, replacing the file whole; on failure the size
   // becomes 3 after the message; false.
-  bool WriteKernelFile(const std::string& path);
+  bool WriteKernelFile(const std::string& path, bool silent = false);
   // The file text WriteKernelFile writes, with its terminating zero byte.
   std::string KernelFileText() const;
 
@@ -58,7 +79,10 @@ class CFilterParameters {
   int m_sharpnessDivisor = 1;
   int m_sourceChannel = 0;  // 1023: all channels
   int m_subtract = 0;
-  int m_previewPlane = 0, m_previewTime = 0;  // 0-based
+  int m_meanWidth = 3, m_meanHeight = 3;  // the box mean's window
+  // The preview's source: in XY the plane and time point, in XZ the time
+  // point (the line is 0). 0-based.
+  int m_previewPlane = 0, m_previewTime = 0;
   std::string m_name;     // at most 99 characters
   std::string m_comment;  // at most 199 characters
   std::string m_path;

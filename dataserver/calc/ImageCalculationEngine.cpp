@@ -1,8 +1,11 @@
 #include "dataserver/calc/ImageCalculationEngine.h"
 
+#include <algorithm>
 #include <string>
 
 #include "dataserver/calc/CalculationSteps.h"
+#include "dataserver/calc/ProjectionParameters.h"
+#include "dataserver/calc/StereoImageParameters.h"
 #include "dataserver/calc/kernels/KernelConventions.h"
 #include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/MessageReporter.h"
@@ -79,6 +82,15 @@ double ProgressScale(const CImageCalculation& job, const CImageGeometry& d) {
   const double C = d.m_nChannels, T = d.m_nTimePoints, Z = d.m_nPlanes, Y = d.m_nLines, X = d.m_nSamples;
   const int kind = job.GetCode();
   if (kind == eOpCopySubregion) return 1.0;
+  if (kind == eOpProjection) {
+    const CProjectionParameters* p = job.Parameters<CProjectionParameters>();
+    return 1.0 / (C * T * Y * X * (p ? std::max(1, p->m_numberAngles) : 1));
+  }
+  if (kind == eOpStereoImages) {
+    const CStereoImageParameters* p = job.Parameters<CStereoImageParameters>();
+    const double N = p ? std::max(1, p->m_numberAngles) : 1;
+    return p && p->m_split ? 1.0 / (C * T * Y * X * N) : 0.5 / (T * Y * X * N);
+  }
   if (kind == eOpDuplicate || kind == eOpWriteContrastBrightness || kind == eOpPlaneShift ||
       (kind >= eOpExtractSlices && kind <= eOpHistogramExtract) || kind == eOpImportBitmap)
     return 1.0 / (C * T * Z * Y * X);

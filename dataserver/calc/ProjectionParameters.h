@@ -22,4 +22,6 @@ class CProjectionParameters {
   int m_singleTimeIndex = 1;
   int m_timeIndex = 1;
   int m_previewPlane = 0, m_previewTime = 0;
+  // 1: the result is as wide as the widest view can be; never stored.
+  int m_sizeFlag = 1;
 };

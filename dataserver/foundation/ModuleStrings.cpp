@@ -453,6 +453,8 @@ const ModuleString kStrings[] = {
     {3308, "Invalid parameters for linear unmixing."},
     {3310, "Invalid parameter for plane shift operation."},
     {3312, "Invalid parameter for projection calculation."},
+    {3315, "Invalid memory access at projection calculations."},
+    {3317, "Invalid memory access at stereo image calculations."},
     {3313, "Invalid parameter for ratio calculation."},
     {3323, "Invalid parameters for spectrum extraction."},
     {3324, "Invalid parameter for stereo image calculation."},

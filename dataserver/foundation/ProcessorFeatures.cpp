@@ -20,11 +20,13 @@ Features Query() {
   Features f;
   SYSTEM_INFO info{};
   GetSystemInfo(&info);
-  f.level6 = info.wProcessorLevel == 6 ? 1 : 0;
   ProcessorIdentification id;
   id.level = info.wProcessorLevel;
+  id.processorType = info.dwProcessorType;
+  // This system is of the NT family.
 #if defined(__x86_64__) || defined(__i386__)
-  id.x86 = true;
+  id.x86 = info.u.s.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_INTEL ||
+           info.u.s.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_AMD64;
   unsigned a = 0, b = 0, c = 0, d = 0;
   if (__get_cpuid(0, &a, &b, &c, &d)) {
     id.highestFunction = a;
@@ -33,6 +35,7 @@ Features Query() {
 #endif
   const ProcessorAnswers answers = DecodeProcessorIdentification(id);
   f.mmx = answers.mmx;
+  f.level6 = answers.level6;
   const bool identified = id.x86 && id.level >= 5 && id.highestFunction >= 1;
   f.family = identified ? static_cast<int>((id.signature >> 8) & 0xF) : 0;
   return f;
@@ -60,16 +63,24 @@ Features Current() {
 
 ProcessorAnswers DecodeProcessorIdentification(const ProcessorIdentification& id) {
   ProcessorAnswers a;
-  if (!id.x86 || id.level < 5 || id.highestFunction < 1) return a;
+  if (!id.x86) return a;
+  if (id.windows95Family) {
+    if (id.processorType == 386 || id.processorType == 486) return a;
+  } else {
+    if (id.level < 5) return a;
+    a.level6 = id.level == 6 ? 1 : 0;
+  }
+  if (id.highestFunction < 1) return a;
+  a.mmx = (id.featureFlags >> 23) & 1;
+  if (id.level < 5) return a;
   const unsigned family = (id.signature >> 8) & 0xF;
   a.family6 = family == 6 ? 1 : 0;
   a.family15 = family == 15 ? 1 : 0;
-  a.mmx = (id.featureFlags >> 23) & 1;
   return a;
 }
 
-int IsMmxAvailable() { return Cached().mmx; }
-int IsProcessorLevel6() { return Cached().level6; }
+int IsMmxAvailable() { return Current().mmx; }
+int IsProcessorLevel6() { return Current().level6; }
 
 int HasMmx() { return Current().mmx; }
 int IsProcessorFamily6() { return Current().family == 6 ? 1 : 0; }

@@ -25,6 +25,7 @@ class CProgressThread : public CWorkerThread {
   void SetCount(unsigned count) { SetProgress(static_cast<double>(count)); }
   // Adds amount x scale to the progress value.
   void AddProgress(double amount) { m_progress = m_progress + amount * m_scale; }
+  double GetScale() const { return m_scale; }
   void AddCount(unsigned count) { AddProgress(static_cast<double>(count)); }
   void AddSteps(unsigned count) { AddCount(count); }
   // What the progress display shows beside the value: the operation's mode

@@ -71,6 +71,16 @@ class CRender3dPropertiesEx : public CRender3dProperties {
     height = other.height;
     return 1;
   }
+  // The same from a source that may be null (then nothing changes and the
+  // copy counts as done): the view values first, then the common part.
+  int CopyFrom(const CRender3dPropertiesEx* other) {
+    if (!other) return 1;
+    tilt = other->tilt;
+    rotation = other->rotation;
+    height = other->height;
+    CRender3dProperties::CopyFrom(*other);
+    return 1;
+  }
 
   double tilt = 0;
   double rotation = 0;

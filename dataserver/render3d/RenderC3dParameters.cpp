@@ -20,12 +20,13 @@ void ClampColor(COLORREF& c) { c = std::min<COLORREF>(c, 0xFFFFFF); }
 
 BOOL ExchangeDouble3(CParameterArchive& a, const char* name, double& v) { return ExchangeFiniteDouble(a, name, v, 3); }
 
-COLORREF MeanColor(const std::vector<RenderC3dChannel>& channels, COLORREF RenderC3dChannel::*field) {
+// Each colour byte averaged with whole-number division over the first n channels.
+COLORREF MeanColor(const std::vector<RenderC3dChannel>& channels, size_t n, COLORREF RenderC3dChannel::*field) {
   COLORREF mean = 0;
   for (int shift = 0; shift < 24; shift += 8) {
-    double sum = 0;
-    for (const auto& c : channels) sum += ((c.*field) >> shift) & 0xFF;
-    mean |= static_cast<COLORREF>(std::lround(sum / static_cast<double>(channels.size()))) << shift;
+    unsigned long sum = 0;
+    for (size_t i = 0; i < n; ++i) sum += ((channels[i].*field) >> shift) & 0xFF;
+    mean |= static_cast<COLORREF>(sum / n) << shift;
   }
   return mean;
 }
@@ -125,21 +126,28 @@ RenderC3dChannel CRenderC3dParameters::GetChannel(LONG index) const {
     if (!const_cast<CRenderC3dParameters*>(this)->SetChannelCount(index)) return RenderC3dChannel{};
     return m_channels[static_cast<size_t>(index)];
   }
-  if (m_channels.empty()) return RenderC3dChannel{};
+  // The materials average over every record, the transparency, threshold
+  // and colours over the channels in use; the defaults without any.
   RenderC3dChannel mean{};
-  const double n = static_cast<double>(m_channels.size());
-  double RenderC3dChannel::*doubles[] = {&RenderC3dChannel::materialAmbient,    &RenderC3dChannel::materialSpecular,
-                                         &RenderC3dChannel::materialShininess,  &RenderC3dChannel::transparencyAscent,
-                                         &RenderC3dChannel::transparencyOffset, &RenderC3dChannel::transparencyMaximum,
-                                         &RenderC3dChannel::threshold};
-  for (auto field : doubles) {
+  auto average = [&](double RenderC3dChannel::*field, size_t n) {
+    if (n == 0) return;
     double sum = 0;
-    for (const auto& c : m_channels) sum += c.*field;
-    mean.*field = sum / n;
+    for (size_t i = 0; i < n; ++i) sum += m_channels[i].*field;
+    mean.*field = sum / static_cast<double>(n);
+  };
+  const size_t all = m_channels.size();
+  const size_t inUse = std::min(all, static_cast<size_t>(std::max<LONG>(m_recordingChannels, 0)));
+  for (auto field : {&RenderC3dChannel::materialAmbient, &RenderC3dChannel::materialSpecular,
+                     &RenderC3dChannel::materialShininess})
+    average(field, all);
+  for (auto field : {&RenderC3dChannel::transparencyAscent, &RenderC3dChannel::transparencyOffset,
+                     &RenderC3dChannel::transparencyMaximum, &RenderC3dChannel::threshold})
+    average(field, inUse);
+  if (inUse) {
+    mean.materialAmbientColor = MeanColor(m_channels, inUse, &RenderC3dChannel::materialAmbientColor);
+    mean.materialSpecularColor = MeanColor(m_channels, inUse, &RenderC3dChannel::materialSpecularColor);
+    mean.materialDiffuseColor = MeanColor(m_channels, inUse, &RenderC3dChannel::materialDiffuseColor);
   }
-  mean.materialAmbientColor = MeanColor(m_channels, &RenderC3dChannel::materialAmbientColor);
-  mean.materialSpecularColor = MeanColor(m_channels, &RenderC3dChannel::materialSpecularColor);
-  mean.materialDiffuseColor = MeanColor(m_channels, &RenderC3dChannel::materialDiffuseColor);
   return mean;
 }
 
@@ -349,6 +357,7 @@ void CRenderC3dParameters::SaveToProfile() const {
 
 void CRenderC3dParameters::SetProjectionDistance(double distance) {
   Lock lock(m_lock);
-  m_globals.projectionDistance = std::clamp(distance, 0.1, 100.0);
+  // A value that does not compare (NaN) becomes the smallest.
+  m_globals.projectionDistance = distance >= 0.1 ? std::min(distance, 100.0) : 0.1;
   WriteProfileDouble(kSection, "ProjectionDistance", m_globals.projectionDistance, 3);
 }

@@ -84,8 +84,10 @@ class CRenderC3dParameters {
   // Makes records exist for channels 0..lastIndex; FALSE when out of memory.
   BOOL SetChannelCount(LONG lastIndex);
   // Index >= 0: that channel (records made up to it; the defaults when that
-  // fails). Index -1: the mean over the channels (per colour byte for
-  // colours), the defaults without channels.
+  // fails). Index -1: the means: the materials over every record, the
+  // transparency, threshold and colours (per byte, whole-number division)
+  // over the channels in use (GetRecordingChannelCount); the defaults
+  // without any.
   RenderC3dChannel GetChannel(LONG index) const;
   // Index >= 0: that channel (records made up to it); -1: every channel.
   BOOL SetChannel(LONG index, const RenderC3dChannel& values);

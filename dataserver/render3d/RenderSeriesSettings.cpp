@@ -42,8 +42,7 @@ BOOL CRenderSeriesSettings::CopyFrom(const CRenderSeriesSettings& other) {
 }
 
 void CRenderSeriesSettings::LoadFromProfile(const char* section) {
-  const long read = GetProfileLong(section, "Mode", mode, -0x7FFFFFFF, 0x7FFFFFFF);
-  if (read >= kTurnAroundX && read <= kTimeSeries) mode = read;
+  mode = GetProfileLong(section, "Mode", mode, kTurnAroundX, kTimeSeries);
   numberProjections = GetProfileLong(section, "NumberProjections", 10, 1, 1000);
   differenceAngle = GetProfileDouble(section, "DifferenceAngle", 10.0, -360.0, 360.0);
   firstAngle = GetProfileDouble(section, "FirstAngle", 0.0, -360.0, 360.0);
@@ -51,7 +50,7 @@ void CRenderSeriesSettings::LoadFromProfile(const char* section) {
 }
 
 void CRenderSeriesSettings::SaveToProfile(const char* section) const {
-  WriteProfileLong(section, "Mode", mode);
+  if (mode >= kTurnAroundX && mode <= kTimeSeries) WriteProfileLong(section, "Mode", mode);
   WriteProfileLong(section, "NumberProjections", numberProjections);
   WriteProfileDouble(section, "DifferenceAngle", differenceAngle, 2);
   WriteProfileDouble(section, "FirstAngle", firstAngle, 2);

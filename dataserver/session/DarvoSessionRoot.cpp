@@ -15,6 +15,7 @@
 #include <ctime>
 #include <vector>
 
+#include "dataserver/calc/EventInterfaceDriver.h"
 #include "dataserver/databases/imagedb/DatabaseDocument.h"
 #include "dataserver/databases/imagedb/DatabaseMdiChildWindow.h"
 #include "dataserver/databases/imagedb/DatabaseVbFrameWindow.h"
@@ -385,18 +386,17 @@ BOOL CDarvoSessionRoot::ThrowEvent(LONG event, LONG parameter) {
 }
 
 BOOL CDarvoSessionRoot::ThrowEventVariant(LONG event, const VARIANT* parameter) {
-  IDispatch* handler = m_pEventHandler;
-  if (!handler) return FALSE;
-  VARIANT args[2];
-  VariantInit(&args[0]);
-  VariantInit(&args[1]);
-  if (parameter) VariantCopy(&args[0], parameter);  // arguments go last first
-  args[1].vt = VT_I4;
-  args[1].lVal = event;
-  DISPPARAMS params{args, nullptr, 2, 0};
-  const HRESULT hr = handler->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
-  VariantClear(&args[0]);
-  return SUCCEEDED(hr);
+  if (!m_pEventHandler) return FALSE;
+  VARIANT none;
+  VariantInit(&none);
+  CEventInterfaceDriver handler(m_pEventHandler, FALSE);
+  try {
+    handler.ThrowEvent(event, parameter ? *parameter : none);
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
+  return TRUE;
 }
 
 BOOL CDarvoSessionRoot::ThrowObjectPropertyChanged(LONG event, const char* objectName, LONG property,
@@ -411,19 +411,14 @@ BOOL CDarvoSessionRoot::ThrowObjectPropertyChanged(LONG event, const char* objec
   VARIANT none;
   VariantInit(&none);
   m_pStatusDialog->OnHardwareEvent(event, objectName, property, parameter ? *parameter : none);
-  VARIANT args[4];
-  for (VARIANT& arg : args) VariantInit(&arg);
-  if (parameter) VariantCopy(&args[0], parameter);
-  args[1].vt = VT_I4;
-  args[1].lVal = property;
-  args[2].vt = VT_BSTR;
-  args[2].bstrVal = yrel::com::BstrFromUtf8(objectName ? objectName : "");
-  args[3].vt = VT_I4;
-  args[3].lVal = event;
-  DISPPARAMS params{args, nullptr, 4, 0};
-  const HRESULT hr = m_pEventHandler->Invoke(2, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
-  for (VARIANT& arg : args) VariantClear(&arg);
-  return SUCCEEDED(hr);
+  CEventInterfaceDriver handler(m_pEventHandler, FALSE);
+  try {
+    handler.ThrowObjectPropertyChanged(event, objectName, property, parameter ? *parameter : none);
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
+  return TRUE;
 }
 
 void CDarvoSessionRoot::OnScanEndNotice(LONG value) {

@@ -100,9 +100,10 @@ TEST_F(DeconvolutionTest, EachMethodSendsItsCodeRestorationAndSettings) {
   CDeconvolutionParameters iterative = Method(1, 1.0);
   iterative.maximumIterations = 40, iterative.autoStop = 1, iterative.autoStopRatio = 0.05;
   CDeconvolutionParameters iterativeGcv = Method(1, 0.0, 1);
-  iterativeGcv.maximumIterations = 7, iterativeGcv.autoStopRatio = 0.5;  // no auto stop: ratio 0
+  iterativeGcv.maximumIterations = 7, iterativeGcv.autoStopRatio = 0.5;
+  iterativeGcv.autoStop = 0;  // no auto stop: ratio 0
   const Case cases[] = {
-      {Method(0), 17, 0.0, 0, -1, 0.0, -1, 0},
+      {Method(0), 17, 0.0, 1, -1, 0.0, -1, 0},  // the stored default of one neighbour
       {nearest, 17, 0.3, 2, -1, 0.25, -1, 0},
       {Method(2), 18, std::pow(10.0, -0.5), -1, -1, -1, -1, 0},
       {Method(2, 0.0, 1), 146, std::pow(10.0, -0.5), -1, -1, -1, -1, 0},

@@ -28,3 +28,19 @@ TEST(Render3dPropertiesEx, KeyFramesAreStoredAsWholeCopies) {
   EXPECT_DOUBLE_EQ(stored.height, 0.25);
   EXPECT_DOUBLE_EQ(keyFrames.GetAt(1).tilt, 0);  // the default element in between
 }
+
+TEST(Render3dPropertiesEx, TheNullTolerantCopyTakesEverythingAndANullSourceChangesNothing) {
+  CRender3dPropertiesEx source;
+  source.lightAzimuth = 12, source.backgroundColor = 0x00445566, source.tilt = 3, source.rotation = -7, source.height = 2;
+  CRender3dPropertiesEx copy;
+  EXPECT_EQ(copy.CopyFrom(&source), 1);
+  EXPECT_DOUBLE_EQ(copy.lightAzimuth, 12);
+  EXPECT_EQ(copy.backgroundColor, 0x00445566u);
+  EXPECT_DOUBLE_EQ(copy.tilt, 3);
+  EXPECT_DOUBLE_EQ(copy.rotation, -7);
+  EXPECT_DOUBLE_EQ(copy.height, 2);
+  const CRender3dPropertiesEx* none = nullptr;
+  EXPECT_EQ(copy.CopyFrom(none), 1);
+  EXPECT_DOUBLE_EQ(copy.rotation, -7);
+  EXPECT_DOUBLE_EQ(copy.lightAzimuth, 12);
+}

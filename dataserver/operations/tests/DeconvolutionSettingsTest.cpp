@@ -55,4 +55,57 @@ TEST_F(DeconvolutionSettingsTest, SettingsReadWithTheirDefaultsAndRangesAndRound
   EXPECT_TRUE(copy.channels[0].nlo);
 }
 
+TEST_F(DeconvolutionSettingsTest, AnEmptyProfileReplacesTheConstructedValuesAndStoredOnesAreClamped) {
+  AfxGetApp()->WriteProfileString("DCV", nullptr, nullptr);
+  const CDeconvolutionParameters fresh;
+  EXPECT_EQ(fresh.method, 2);
+  EXPECT_EQ(fresh.likelihood, 1);
+  EXPECT_EQ(fresh.maximumIterations, 20);
+  EXPECT_EQ(fresh.autoStop, 1);
+  EXPECT_DOUBLE_EQ(fresh.autoStopRatio, 0.001);
+  EXPECT_DOUBLE_EQ(fresh.restoration, 0.3);
+  EXPECT_DOUBLE_EQ(fresh.sharpness, 0.0);
+  EXPECT_EQ(fresh.gcv, 0);
+  EXPECT_DOUBLE_EQ(fresh.magnification, 40.0);
+  WriteProfileStringValue("DCV", "MaximumIterations", "0");
+  WriteProfileStringValue("DCV", "Likelihood", "9");
+  const CDeconvolutionParameters clamped;
+  EXPECT_EQ(clamped.maximumIterations, 1);
+  EXPECT_EQ(clamped.likelihood, 4);
+  CDeconvolutionParameters ratio;
+  ratio.autoStopRatio = 0.00123456789;
+  ASSERT_TRUE(ratio.SaveToProfile());
+  CSafeString text;
+  GetProfileStringValue(text, "DCV", "AutoStopRatio", "");
+  EXPECT_STREQ(text, "0.00123457");
+}
+
+TEST_F(DeconvolutionSettingsTest, ChannelAccessorsGrowTheListWithDefaultRecords) {
+  CDeconvolutionParameters set;
+  set.channels.resize(2);
+  set.channels[1].excitation = 4.88e-7;
+  EXPECT_DOUBLE_EQ(set.GetExcitation(3), 6.33e-7);
+  ASSERT_EQ(set.channels.size(), 4u);
+  EXPECT_DOUBLE_EQ(set.GetExcitation(1), 4.88e-7);
+  struct Case {
+    int index;
+    int result;
+  } cases[] = {{-1, 0}, {0, 1}, {5, 1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(set.SetPinhole(c.index, 2.5), c.result) << c.index;
+    EXPECT_EQ(set.SetEmission(c.index, 5.2e-7), c.result) << c.index;
+    EXPECT_EQ(set.SetMultiphoton(c.index, 7), c.result) << c.index;
+    EXPECT_EQ(set.SetChannelName(c.index, "Ch"), c.result) << c.index;
+  }
+  EXPECT_EQ(set.channels.size(), 6u);
+  EXPECT_DOUBLE_EQ(set.GetPinhole(5), 2.5);
+  EXPECT_DOUBLE_EQ(set.GetEmission(0), 5.2e-7);
+  EXPECT_EQ(set.GetMultiphoton(5), 1);
+  EXPECT_EQ(set.GetChannelName(5), "Ch");
+  EXPECT_DOUBLE_EQ(set.GetPinhole(-1), 1.0);
+  EXPECT_EQ(set.GetMultiphoton(-1), 0);
+  EXPECT_DOUBLE_EQ(set.GetEmission(4), 6.33e-7);
+  EXPECT_EQ(set.GetChannelName(4), "");
+}
+
 }  // namespace

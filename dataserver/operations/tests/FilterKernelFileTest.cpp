@@ -175,6 +175,33 @@ TEST_F(FilterKernelFileTest, BadKernelFilesAreRefusedOrClamped) {
   EXPECT_EQ(shown[0].rfind(folder + "/none.krn\nCan not open file.", 0), 0u) << shown[0];
 }
 
+TEST_F(FilterKernelFileTest, AKeyCountsOnlyAtTheStartOfALine) {
+  struct Case {
+    const char* what;
+    std::string text;
+    bool accepted;
+    int offset, divisor, centre;
+    const char* comment;
+  } cases[] = {
+      {"a comment naming later keys", "name k\r\ncomment offset 55 div 9 xsize 5\r\nxsize 3\r\nysize 3\r\ndiv 2\r\n"
+       "offset -4\r\ncoefficients\r\n 0 0 0\r\n 0 7 0\r\n 0 0 0\r\n", true, -4, 2, 7, "offset 55 div 9 xsize 5"},
+      {"a key only inside a comment is missing", "comment with offset 12\r\nxsize 1\r\nysize 1\r\ncoefficients\r\n 3\r\n",
+       true, 0, 1, 3, "with offset 12"},
+      {"sizes only inside a name", "name xsize 3 ysize 3\r\ncoefficients\r\n 3\r\n", false, 0, 1, 0, ""},
+      {"coefficients only inside a comment", "comment coefficients\r\nxsize 1\r\nysize 1\r\n 3\r\n", false, 0, 1, 0,
+       "coefficients"},
+  };
+  for (const Case& c : cases) {
+    CFilterParameters set;
+    set.m_offset = 0, set.m_divisor = 1;
+    EXPECT_EQ(set.ReadKernelFile(Write("keys.krn", c.text), true), c.accepted) << c.what;
+    EXPECT_EQ(set.m_offset, c.offset) << c.what;
+    EXPECT_EQ(set.m_divisor, c.divisor) << c.what;
+    EXPECT_EQ(set.m_user[3 * 7 + 3], c.centre) << c.what;
+    if (c.accepted) EXPECT_EQ(set.m_comment, c.comment) << c.what;
+  }
+}
+
 TEST_F(FilterKernelFileTest, RewritingReplacesTheWholeFileAndAFailedWriteKeepsTheOldOne) {
   const std::string path = Write("long.krn", std::string(500, 'Q'));
   CFilterParameters set;

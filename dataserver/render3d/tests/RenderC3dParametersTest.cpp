@@ -263,6 +263,29 @@ TEST_F(RenderPropertyFile, FileFailuresAreReportedUnlessSilent) {
   EXPECT_TRUE(std::filesystem::is_directory(PosixPath("taken.rnd")));
 }
 
+TEST(RenderC3dChannels, MaterialsAverageEveryRecordTheRestTheChannelsInUse) {
+  CRenderC3dParameters set;
+  const double ambient[] = {0.1, 0.2, 0.6}, threshold[] = {0.5, 0.1, 0.1};
+  const COLORREF colour[] = {0x0000FF, 0x00FF00, 0xFF0000};
+  for (int i = 0; i < 3; ++i) {
+    RenderC3dChannel c;
+    c.materialAmbient = ambient[i], c.threshold = threshold[i], c.materialAmbientColor = colour[i];
+    ASSERT_TRUE(set.SetChannel(i, c));
+  }
+  struct Case {
+    LONG inUse;
+    double ambient, threshold;
+    COLORREF colour;
+  } cases[] = {{0, 0.3, 0.2, 0xFFFFFF}, {1, 0.3, 0.5, 0x0000FF}, {2, 0.3, 0.3, 0x007F7F}, {9, 0.3, 0.7 / 3, 0x555555}};
+  for (const Case& c : cases) {
+    set.SetRecordingChannelCount(c.inUse);
+    const RenderC3dChannel mean = set.GetChannel(-1);
+    EXPECT_DOUBLE_EQ(mean.materialAmbient, c.ambient) << c.inUse;
+    EXPECT_DOUBLE_EQ(mean.threshold, c.threshold) << c.inUse;
+    EXPECT_EQ(mean.materialAmbientColor, c.colour) << c.inUse;
+  }
+}
+
 TEST(RenderC3dChannels, AllChannelsGiveMeansAndStoreIntoEveryChannel) {
   CRenderC3dParameters set;
   EXPECT_DOUBLE_EQ(set.GetChannel(-1).threshold, 0.2);  // the default without channels
@@ -271,6 +294,7 @@ TEST(RenderC3dChannels, AllChannelsGiveMeansAndStoreIntoEveryChannel) {
   a.materialAmbientColor = 0x000010, b.materialAmbientColor = 0x200030;
   set.SetChannel(0, a);
   set.SetChannel(1, b);
+  set.SetRecordingChannelCount(2);
   const RenderC3dChannel mean = set.GetChannel(-1);
   EXPECT_DOUBLE_EQ(mean.threshold, 0.4);
   EXPECT_EQ(mean.materialAmbientColor, 0x100020u);
@@ -316,8 +340,14 @@ TEST_F(RenderProfile, TheWorkingSetIsKeptInRenderC3D) {
   kept.LoadFromProfile();
   EXPECT_DOUBLE_EQ(kept.GetGlobals().brightness, 10.0);
   EXPECT_DOUBLE_EQ(kept.GetGlobals().lightDistance, 7.5);
-  kept.SetProjectionDistance(500);
-  EXPECT_DOUBLE_EQ(GetProfileDouble("RenderC3D", "ProjectionDistance", 0, 0, 1000), 100.0);
+  struct Distance {
+    double given, kept;
+  } distances[] = {{500, 100.0}, {0.05, 0.1}, {std::nan(""), 0.1}, {2.5, 2.5}};
+  for (const Distance& d : distances) {
+    kept.SetProjectionDistance(d.given);
+    EXPECT_DOUBLE_EQ(kept.GetGlobals().projectionDistance, d.kept) << d.given;
+    EXPECT_DOUBLE_EQ(GetProfileDouble("RenderC3D", "ProjectionDistance", 0, 0, 1000), d.kept) << d.given;
+  }
 }
 
 }  // namespace

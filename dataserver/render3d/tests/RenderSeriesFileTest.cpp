@@ -236,7 +236,7 @@ TEST_F(RenderSeriesProfile, ModesAndCountsAreReadInTheirRanges) {
   CRenderSeriesSettings settings;
   settings.mode = 2;
   settings.LoadFromProfile("RenderSeriesTest");
-  EXPECT_EQ(settings.mode, 2);
+  EXPECT_EQ(settings.mode, 4) << "a stored mode is clamped into 0..4";
   EXPECT_EQ(settings.numberProjections, 1000);
   EXPECT_DOUBLE_EQ(settings.firstAngle, -360.0);
   settings.mode = 3;
@@ -247,6 +247,10 @@ TEST_F(RenderSeriesProfile, ModesAndCountsAreReadInTheirRanges) {
   EXPECT_EQ(back.mode, 3);
   EXPECT_EQ(back.interpolate[CRenderSeriesSettings::kBackground], 1);
   EXPECT_EQ(back.interpolate[CRenderSeriesSettings::kLight], 0);
+  // A mode outside 0..4 is not written; the stored one stays.
+  back.mode = 8;
+  back.SaveToProfile("RenderSeriesTest");
+  EXPECT_EQ(GetProfileLong("RenderSeriesTest", "Mode", -1, -1, 99), 3);
 }
 
 }  // namespace

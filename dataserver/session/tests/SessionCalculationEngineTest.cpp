@@ -20,6 +20,14 @@
 #include "dataserver/calc/ByteListRecord.h"
 #include "dataserver/calc/DeconvolutionParameters.h"
 #include "dataserver/calc/ExtractChannelsRecord.h"
+#include "dataserver/calc/FilterParameters.h"
+#include "dataserver/calc/InterpolateCbParameters.h"
+#include "dataserver/calc/PixelShiftParameters.h"
+#include "dataserver/calc/ProjectionParameters.h"
+#include "dataserver/calc/StereoImageParameters.h"
+#include "dataserver/calc/kernels/FilterKernel.h"
+#include "dataserver/calc/kernels/ShiftInterpolationKernels.h"
+#include "dataserver/calc/volume/ProjectionOperations.h"
 #include "dataserver/calc/GalleryExtractParameters.h"
 #include "dataserver/calc/ImageCalculationEngine.h"
 #include "dataserver/calc/RatioParameters.h"
@@ -326,6 +334,96 @@ TEST_F(SessionCalculationEngineTest, CopiesDuplicatesAndWrittenContrastKeepTheir
   }
 }
 
+// Filters, shifts, interpolations, projections and stereo pairs started as a
+// user starts them: each result window against its kernel run on the same
+// source into a store of the result's shape.
+TEST_F(SessionCalculationEngineTest, FiltersShiftsInterpolationsProjectionsAndStereoPairsFillTheirWindows) {
+  CRecordingDocument* source = Window("Cells", kImageType12Bit, [](int c, int t, int z, int y, int x) { return 16 * A(c, t, z, y, x) * (1 + (x + y) % 3); });
+  CImageDataStore* store = source->PeekMainStore();
+  CFilterParameters filter;
+  filter.m_mode = CFilterParameters::kSharpness, filter.m_sizeX = filter.m_sizeY = 5, filter.m_sharpnessDivisor = 3;
+  filter.m_sourceChannel = kAllChannels, filter.m_xz = 0;
+  CPixelShiftParameters shift;
+  shift.m_shiftX = 2, shift.m_shiftY = -1;
+  shift.SetUseChannel(0, 0), shift.SetUseChannel(1, 1), shift.SetUseChannel(2, 1);
+  CInterpolateCbParameters interpolation;
+  interpolation.m_startIndex = 0, interpolation.m_endIndex = 2;
+  interpolation.Set(CInterpolateCbParameters::kEndContrast, 1, 0.8);
+  CProjectionParameters projection;
+  projection.m_axis = 'Y', projection.m_firstAngle = 10, projection.m_differenceAngle = 40, projection.m_numberAngles = 3;
+  projection.m_singleTimeIndex = 0, projection.m_transparency.m_transparent = 0;
+  CStereoImageParameters stereo;
+  stereo.m_split = 1, stereo.m_numberAngles = 2, stereo.m_basicAngle = 0, stereo.m_rightLeftAngle = 8;
+  stereo.m_differenceAngle = 20, stereo.m_singleTimeIndex = 0, stereo.m_transparency.m_transparent = 0;
+  struct Case {
+    const char* name;
+    int code;
+    std::function<CRecordingDocument*(const CCalculationDescriptor&)> start;
+    std::function<int(CImageDataStore* expected)> kernel;
+  };
+  auto starter = [this](int code, const auto* set) {
+    return [this, code, set](const CCalculationDescriptor& d) { return Start(code, d, set); };
+  };
+  calctest::KernelJob job(0);
+  const Case cases[] = {
+      {"filter", Ops::kCodeFilter, starter(Ops::kCodeFilter, &filter),
+       [&](CImageDataStore* e) { return FilterKernel(&filter, &job, 0, e, store); }},
+      {"plane shift", Ops::kCodePixelShift, starter(Ops::kCodePixelShift, &shift),
+       [&](CImageDataStore* e) { return PlaneShiftKernel(&shift, &job, 0, e, store); }},
+      {"interpolation", Ops::kCodeInterpolation, starter(Ops::kCodeInterpolation, &interpolation),
+       [&](CImageDataStore* e) { return InterpolateContrastKernel(&interpolation, &job, 0, e, store); }},
+      {"projection", Ops::kCodeProjection, starter(Ops::kCodeProjection, &projection),
+       [&](CImageDataStore* e) {
+         int r = 1;
+         for (int t = 0; t < kT && r == 1; ++t)
+           for (int j = 0; j < 3 && r == 1; ++j) r = RenderProjectionView(&projection, &job, e, store, nullptr, t, j);
+         return r;
+       }},
+      {"stereo pairs", Ops::kCodeStereoImage, starter(Ops::kCodeStereoImage, &stereo),
+       [&](CImageDataStore* e) {
+         int r = 1;
+         for (int t = 0; t < kT && r == 1; ++t)
+           for (int j = 0; j < 2 && r == 1; ++j) r = RenderStereoPair(&stereo, &job, e, store, nullptr, t, j);
+         return r;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CCalculationDescriptor d = Description(source, nullptr, kDestinationNew12Bit);
+    d.Source1Channel = kAllChannels;
+    CRecordingDocument* result = c.start(d);
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(Boxes().empty());
+    const CImageGeometry g = result->PeekMainStore()->GetGeometry();
+    calctest::Shape shape{static_cast<int>(g.m_nChannels), static_cast<int>(g.m_nTimePoints), static_cast<int>(g.m_nPlanes),
+                          static_cast<int>(g.m_nLines), static_cast<int>(g.m_nSamples)};
+    calctest::TestStore expected(shape, {kImageType12Bit});
+    expected->SetVoxelSize(0.2e-6, 0.3e-6, 1.5e-6);
+    ASSERT_EQ(c.kernel(expected), 1);
+    for (int ch = 0; ch < shape.channels; ++ch)
+      for (int t = 0; t < shape.timePoints; ++t)
+        for (int z = 0; z < shape.planes; ++z)
+          for (int y = 0; y < shape.lines; ++y)
+            ASSERT_EQ(calctest::Line(result->PeekMainStore(), ch, t, z, y), calctest::Line(expected, ch, t, z, y))
+                << ch << " " << t << " " << z << " " << y;
+    if (c.code == Ops::kCodeProjection) {
+      EXPECT_EQ(g.m_nPlanes, 3u);
+      EXPECT_EQ(g.m_nSamples, 23u) << "three planes of 7.5 samples deep";
+    }
+    if (c.code == Ops::kCodeStereoImage) EXPECT_EQ(g.m_nSamples % 2, 0u);
+  }
+  // A filter preview: one plane, the set's preview plane and time.
+  filter.m_previewPlane = 2, filter.m_previewTime = 1, filter.m_sourceChannel = 1;
+  CCalculationDescriptor d = Description(source, nullptr, kDestinationNew12Bit);
+  d.IsPreview = 1, d.Source1Channel = 1;
+  CRecordingDocument* preview = Start(Ops::kCodeFilter, d, &filter);
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->PeekMainStore()->GetGeometry().m_nPlanes, 1u);
+  calctest::TestStore expected(calctest::Shape{1, 1, 1, kY, kX}, {kImageType12Bit});
+  ASSERT_EQ(FilterKernel(&filter, &job, 1, expected, store), 1);
+  for (int y = 0; y < kY; ++y) EXPECT_EQ(calctest::Line(preview->PeekMainStore(), 0, 0, 0, y), calctest::Line(expected, 0, 0, 0, y));
+}
+
 TEST_F(SessionCalculationEngineTest, ExtractionsSizeTheirResultsAndCalibrateThem) {
   CRecordingDocument* source = Window("Cells", kImageType8Bit, A, 4, 3, 6, 6, 8);
   source->PeekMainStore()->SetImageKind(6);  // a time series of stacks
@@ -508,8 +606,9 @@ TEST_F(SessionCalculationEngineTest, FailuresAreToldAndLeaveNoWindow) {
     CRecordingDocument *a, *b;
     std::vector<std::string> boxes;
   } cases[] = {
-      {"a filter (its kernel comes later)", 12, first, nullptr, {"Can not start the calculation. "}},
-      {"depth coding", 0, first, nullptr, {"Can not start the depth coding calculation. "}},
+      {"a filter of float data", 12, floats, nullptr, {"Invalid parameter for filter operation."}},
+      {"depth coding of a single plane", 0, Window("Flat", kImageType8Bit, A, 1, 1, 1), nullptr,
+       {"Invalid parameter for depth coding."}},
       {"sources of other plane counts", Ops::kCodeRatio, first, deeper,
        {"Both source operands and destination must be of same size!"}},
       {"written contrast of float data", Ops::kCodeCurrentBandC, floats, nullptr, {"Invalid parameter for Write Brightness and Contrast"}},
@@ -522,7 +621,7 @@ TEST_F(SessionCalculationEngineTest, FailuresAreToldAndLeaveNoWindow) {
     const size_t windows = root->GetRecordingDocumentList()->size();
     CRecordingDocument* result = Start<int>(c.code, Description(c.a, c.b, kDestinationNew8Bit), nullptr);
     const std::vector<std::string> boxes = Boxes();
-    if (c.code == Ops::kCodeCurrentBandC) {
+    if (c.code == Ops::kCodeCurrentBandC || c.code == 12 || c.code == 0) {
       // Refused by its kernel: the window stays, and the message says why.
       ASSERT_NE(result, nullptr);
       result->OnCloseDocument();

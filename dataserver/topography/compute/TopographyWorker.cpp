@@ -40,7 +40,7 @@ static bool AreUsable(const TopographyParameters& p) {
 }
 
 int GaussKernelSize(LONG index) { return index >= 0 && index <= 8 ? kGaussSizes[index] : 7; }
-int GaussOperationCode(LONG index) { return index >= 3 && index <= 8 ? kFilterBoxMean : CFilterParameters::kLowpass; }
+int GaussOperationCode(LONG index) { return index >= 3 && index <= 8 ? CFilterParameters::kBoxMean : CFilterParameters::kLowpass; }
 
 BOOL CTopographyWorker::StartThread() {
   if (!Start()) return FALSE;
@@ -149,6 +149,7 @@ TopographyRunResult CTopographyWorker::PostProcess() {
   if (filter == kTopographyFilterGauss) {
     request.m_mode = GaussOperationCode(m_parameters.gaussSizeIndex);
     request.m_sizeX = request.m_sizeY = GaussKernelSize(m_parameters.gaussSizeIndex);
+    request.m_meanWidth = request.m_meanHeight = request.m_sizeX;
   } else if (filter == kTopographyFilterMedian) {
     request.m_mode = CFilterParameters::kMedian;
     request.m_sizeX = request.m_sizeY = 3;
@@ -165,7 +166,7 @@ TopographyRunResult CTopographyWorker::PostProcess() {
                             m_parameters.fftCutOff / dx, m_parameters.fftDegree))
       return kTopographyFilterFailed;
   } else if (filter == kTopographyFilterGauss || filter == kTopographyFilterMedian) {
-    const int result = ApplyImageFilter(&request, this, 0, m_outputMap, filterInput);
+    const int result = FilterKernel(&request, this, 0, m_outputMap, filterInput);
     if (result == -1) return kTopographyStopped;
     if (result != 1) return kTopographyFilterFailed;
   } else if (!m_parameters.fillHoles && !CopyMapData(m_outputMap, m_rawMap)) {

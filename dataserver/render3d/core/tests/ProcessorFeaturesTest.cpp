@@ -31,6 +31,54 @@ TEST(ProcessorFeatures, TheAnswersComeFromTheFamilyBitsAndFeatureBit23Only) {
   }
 }
 
+TEST(ProcessorFeatures, TheDisplayEngineChecksFollowTheSystemFamilyLevelAndFunctionOne) {
+  struct Case {
+    const char* what;
+    ProcessorIdentification id;
+    int mmx, level6;
+  };
+  const unsigned mmx = 1u << 23;
+  auto nt = [](int level, unsigned highest, unsigned flags) {
+    return ProcessorIdentification{true, level, highest, 0x000600, flags, false, 586};
+  };
+  auto w95 = [](int level, unsigned type, unsigned flags) {
+    return ProcessorIdentification{true, level, 1, 0x000600, flags, true, type};
+  };
+  const Case cases[] = {
+      {"NT level 6 with MMX", nt(6, 1, mmx), 1, 1},
+      {"NT level 5 is not the sixth generation", nt(5, 1, mmx), 1, 0},
+      {"NT level 15 is not the sixth generation", nt(15, 2, mmx), 1, 0},
+      {"NT below level 5 reports nothing", nt(4, 1, mmx), 0, 0},
+      {"NT without function 1 has no MMX but its level", nt(6, 0, mmx), 0, 1},
+      {"NT without the MMX bit", nt(6, 1, mmx >> 1), 0, 1},
+      {"Windows 95 family is never the sixth generation", w95(6, 586, mmx), 1, 0},
+      {"Windows 95 family with a 486 reports nothing", w95(6, 486, mmx), 0, 0},
+      {"Windows 95 family with a 386 reports nothing", w95(6, 386, mmx), 0, 0},
+      {"Windows 95 family ignores the level", w95(3, 586, mmx), 1, 0},
+      {"off x86 nothing", ProcessorIdentification{false, 6, 1, 0x600, mmx, false, 586}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const ProcessorAnswers a = DecodeProcessorIdentification(c.id);
+    EXPECT_EQ(a.mmx, c.mmx) << c.what;
+    EXPECT_EQ(a.level6, c.level6) << c.what;
+  }
+}
+
+TEST(ProcessorFeatures, TheDisplayEngineChecksAreForcedWithTheOthers) {
+  struct Forced {
+    ForcedProcessor processor;
+    int mmx, level6;
+  };
+  for (const Forced& f : {Forced{ForcedProcessor::NoMmx, 0, 0}, Forced{ForcedProcessor::MmxFamily5, 1, 0},
+                          Forced{ForcedProcessor::MmxFamily6, 1, 1}, Forced{ForcedProcessor::MmxFamily15, 1, 0}}) {
+    ForceProcessorFeatures(f.processor);
+    EXPECT_EQ(IsMmxAvailable(), f.mmx);
+    EXPECT_EQ(IsProcessorLevel6(), f.level6);
+  }
+  ForceProcessorFeatures(ForcedProcessor::Detected);
+  EXPECT_EQ(IsMmxAvailable(), HasMmx());
+}
+
 TEST(ProcessorFeatures, EveryThreadGetsTheSameAnswersAndForcingReplacesThem) {
   ForceProcessorFeatures(ForcedProcessor::Detected);
   const int mmx = HasMmx(), f6 = IsProcessorFamily6(), f15 = IsProcessorFamily15();

@@ -239,8 +239,8 @@ TEST_F(TopographyWorkerTest, GaussAndMedianGoThroughTheImageFilter) {
   } cases[] = {{kTopographyFilterGauss, 0, CFilterParameters::kLowpass, 3},
                {kTopographyFilterGauss, 2, CFilterParameters::kLowpass, 7},
                {kTopographyFilterGauss, 9, CFilterParameters::kLowpass, 7},
-               {kTopographyFilterGauss, 4, kFilterBoxMean, 11},
-               {kTopographyFilterGauss, 8, kFilterBoxMean, 45},
+               {kTopographyFilterGauss, 4, CFilterParameters::kBoxMean, 11},
+               {kTopographyFilterGauss, 8, CFilterParameters::kBoxMean, 45},
                {kTopographyFilterMedian, 0, CFilterParameters::kMedian, 3}};
   for (const Case& c : cases) {
     TopographyParameters p;
@@ -249,7 +249,8 @@ TEST_F(TopographyWorkerTest, GaussAndMedianGoThroughTheImageFilter) {
     CImageDataStore* expected = MakeHeightMap(o.samples, o.lines, FlatSurface(0));
     CFilterParameters request;
     request.m_mode = c.mode, request.m_sizeX = request.m_sizeY = c.size, request.m_sourceChannel = 0;
-    ASSERT_EQ(ApplyImageFilter(&request, nullptr, 0, expected, raw_), 1);
+    request.m_meanWidth = request.m_meanHeight = c.size;
+    ASSERT_EQ(FilterKernel(&request, nullptr, 0, expected, raw_), 1);
     EXPECT_EQ(ReadPlane(output_), ReadPlane(expected)) << c.filter << " " << c.index;
     EXPECT_NE(ReadPlane(output_), ReadPlane(raw_)) << c.filter << " " << c.index;
     EXPECT_NEAR(worker_->GetProgress(), 1.0, 1e-6);
