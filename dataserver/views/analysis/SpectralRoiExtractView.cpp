@@ -468,6 +468,7 @@ void CSpectralRoiExtractView::OnLinearUnmixing() {
   const std::vector<double> wavelengths = BandCentres(FALSE);
   const double f = store->GetGeometry().GetChannelDataType(0) == kImageType12Bit ? 1.0 / 4096 : 1.0 / 256;
   CSpectralDcvParameters set;
+  set.LoadFromProfile();
   std::vector<double> lines;
   for (int i = 0; i < excitation.GetSize(); ++i) lines.push_back(excitation.GetAt(i));
   int filled = 0;
@@ -591,7 +592,7 @@ COleRecording* CSpectralRoiExtractView::BuildHardwareConfiguration(COleRecording
   };
   for (size_t u = 0; u < tracks.size(); ++u) {
     auto* track = dynamic_cast<COleTrack*>(list->AppendItem());
-    if (!track || !track->CopyParameters(spectral)) return fail(kMsgLowMemory);
+    if (!track || !track->CopyParameters(spectral) || !track->CopySettings(spectral)) return fail(kMsgLowMemory);
     track->SetMultiplexOrder(static_cast<long>(u + 1));
     COleDetectionChannels* detections = track->DetectionChannels();
     COleDataChannels* datas = track->DataChannels();
@@ -602,7 +603,8 @@ COleRecording* CSpectralRoiExtractView::BuildHardwareConfiguration(COleRecording
       if (ranges[static_cast<size_t>(k)].end <= ranges[static_cast<size_t>(k)].start) continue;
       auto* detection = dynamic_cast<COleDetectionChannel*>(detections->AppendItem());
       auto* data = dynamic_cast<COleDataChannel*>(datas->AppendItem());
-      if (!detection || !data || !detection->CopyParameters(detectionChS) || !data->CopyParameters(dataChS))
+      if (!detection || !data || !detection->CopyParameters(detectionChS) || !detection->CopySettings(detectionChS) ||
+          !data->CopyParameters(dataChS) || !data->CopySettings(dataChS))
         return fail(kMsgLowMemory);
       char name[16];
       std::snprintf(name, sizeof name, "%s%d", kChannelName, k + 1);
@@ -642,6 +644,7 @@ void CSpectralRoiExtractView::OnApplyToHardware() {
 void CSpectralRoiExtractView::OnParameters() {
   if (!m_parameters) return;
   CSpectralDcvParameters set;
+  set.LoadFromProfile();
   CUnmixPropertiesDialog dialog(this);
   dialog.m_extractSum = m_parameters->GetExtractSum();
   dialog.m_extractAutoscale = m_parameters->GetExtractAutoScale();
