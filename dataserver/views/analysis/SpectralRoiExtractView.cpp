@@ -121,6 +121,8 @@ std::vector<std::vector<int>> PackChannelsIntoTracks(const std::vector<BandRange
 }
 
 CSpectralRoiExtractView::CSpectralRoiExtractView() = default;
+
+CImageDataStore* CSpectralRoiExtractView::Recording() const { return m_owner ? m_owner->Store() : QueryRecording(); }
 CSpectralRoiExtractView::~CSpectralRoiExtractView() = default;
 
 // ---- what the view asks ----
@@ -328,7 +330,7 @@ void CSpectralRoiExtractView::Notify() {
 }
 
 void CSpectralRoiExtractView::ResetDisplay() {
-  CImageDataStore* store = QueryRecording();
+  CImageDataStore* store = Recording();
   if (!store || !m_parameters) return;
   const int n = static_cast<int>(store->GetGeometry().m_nChannels);
   double a = 0, b = 0, unused = 0;
@@ -347,7 +349,13 @@ void CSpectralRoiExtractView::ResetDisplay() {
     m_sliders[k].SetLeft(start);
     m_sliders[k].SetRight(end);
     m_sliders[k].SetRangeColor(GetChannelColor(k));
+    SetChannelSwatch(k);
     if (m_sliders[k].m_hWnd) ::InvalidateRect(m_sliders[k].m_hWnd, nullptr, FALSE);
+  }
+  if (m_hWnd) {
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    OnSize(client.right, client.bottom);
   }
   Notify();
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
@@ -439,7 +447,7 @@ std::vector<double> CSpectralRoiExtractView::BandCentres(BOOL activeOnly) const 
 
 void CSpectralRoiExtractView::OnExtractChannels() {
   CRecordingDocument* document = GetRecordingDocument();
-  CImageDataStore* store = QueryRecording();
+  CImageDataStore* store = Recording();
   if (!document || !store || !m_parameters) return;
   const int n = static_cast<int>(store->GetGeometry().m_nChannels);
   CSpectralRoiParameters copy(*m_parameters);
@@ -452,7 +460,7 @@ void CSpectralRoiExtractView::OnExtractChannels() {
 
 void CSpectralRoiExtractView::OnLinearUnmixing() {
   CRecordingDocument* document = GetRecordingDocument();
-  CImageDataStore* store = QueryRecording();
+  CImageDataStore* store = Recording();
   std::vector<SpectraListEntry> list;
   if (!document || !store || !BuildSpectraList(&list)) return;
   CDynArray<double> excitation;
@@ -502,7 +510,7 @@ void CSpectralRoiExtractView::OnLinearUnmixing() {
 
 void CSpectralRoiExtractView::OnSaveToSpectraDatabase() {
   CRecordingDocument* document = GetRecordingDocument();
-  CImageDataStore* store = QueryRecording();
+  CImageDataStore* store = Recording();
   if (!document || !store || !m_owner) return;
   CDynArray<double> wavelengths, intensities, excitation;
   for (double centre : BandCentres(TRUE)) wavelengths.Add(centre);
@@ -546,7 +554,7 @@ void CSpectralRoiExtractView::OnSaveToSpectraDatabase() {
 // ---- the next scan ----
 
 COleRecording* CSpectralRoiExtractView::BuildHardwareConfiguration(COleRecording* source) {
-  CImageDataStore* store = QueryRecording();
+  CImageDataStore* store = Recording();
   if (!source || !store || !m_parameters) return nullptr;
   const int n = static_cast<int>(store->GetGeometry().m_nChannels);
   // The spectral track: acquired, with acquired "ChS" data and detection channels.
@@ -625,7 +633,7 @@ COleRecording* CSpectralRoiExtractView::BuildHardwareConfiguration(COleRecording
 
 void CSpectralRoiExtractView::OnApplyToHardware() {
   CRecordingDocument* document = GetRecordingDocument();
-  CImageDataStore* store = QueryRecording();
+  CImageDataStore* store = Recording();
   COleRecording* recording = nullptr;
   if (!document || !store || !store->GetRecording(&recording) || !recording) return;
   IRecordingSession* session = document->GetSession();

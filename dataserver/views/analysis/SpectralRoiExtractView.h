@@ -107,6 +107,8 @@ class CSpectralRoiExtractView : public CRecordingView {
  private:
   int OnCreate();
   void OnSize(int cx, int cy);
+  // The lambda stack: the owner's, else the pane's own.
+  CImageDataStore* Recording() const;
   void SaveParameters();
   void Notify();
   BOOL SetChannelSwatch(int k);

@@ -300,8 +300,10 @@ BOOL CSpectralRoiView::UpdatePaneVisibility() {
 
 void CSpectralRoiView::MovePanesToImageArea() {
   if (!GetPaneLayout() || !m_hWnd) return;
-  RECT area{};
+  RECT area{}, content{};
   GetImageArea(&area);
+  // The panes share the area as their sizes ask (the weights).
+  GetContentSize(&content);
   GetPaneLayout()->MoveWindows(area, TRUE);
 }
 
