@@ -280,6 +280,17 @@ TEST_F(SpectralRoiExtractTest, UnmixingTakesTheSpectraOfRegionsAndCrossHairsInOv
   EXPECT_TRUE(set.Channel(1)->intensities.empty()) << "the cross hair has no component spectrum yet";
 }
 
+TEST_F(SpectralRoiExtractTest, TwelveBitSpectraAreUnmixedAsShares4096) {
+  ASSERT_NO_FATAL_FAILURE(Open(6, kImageType12Bit));
+  Answer([](HWND) { return IDOK; });
+  StripCommand(CSpectralRoiExtractView::kCmdUnmix);
+  ASSERT_NE(session_.unmixed, nullptr);
+  const SpectralDcvChannel& second = *session_.unmixed->Channel(1);
+  ASSERT_EQ(second.intensities.size(), 6u);
+  for (int b = 0; b < 6; ++b) EXPECT_DOUBLE_EQ(second.intensities[b], SpectrumValue(1, b) * 16 / 4096.0);
+  EXPECT_EQ(session_.unmixed->GetEnabledCount(), kStackRegions);
+}
+
 TEST_F(SpectralRoiExtractTest, ASpectrumIsFiledInTheSpectraDatabaseAndReadsBack) {
   const std::string path = yrel::dao::testing::NewTestDatabasePath("spectralroi");
   yrel::dyedb::CreateDyeDatabase(path);

@@ -363,3 +363,58 @@ TEST_F(SpectralRoiViewTest, TheGrabShowsEachRegionSpectrumAtItsValues) {
     }
   }
 }
+
+TEST_F(SpectralRoiViewTest, TheContextMenuTogglesTheClickedPanesOptionAndStoresIt) {
+  ASSERT_NO_FATAL_FAILURE(Open(6));
+  Choose(Bar()->m_diagram, kCmdSpectralRoiPerRoi);
+  CSpectralRoiDiagramView* clicked = view_->GetDiagramPane(0);
+  CSpectralRoiDiagramView* other = view_->GetDiagramPane(1);
+  ASSERT_TRUE(clicked->IsSpline());
+  ASSERT_FALSE(clicked->IsNormalized());
+  struct Case {
+    UINT item;
+    const char* key;
+  } const cases[] = {{CSpectralRoiDiagramView::kMenuSpline, "SplineDiagram"},
+                     {CSpectralRoiDiagramView::kMenuNormalize, "NormalizeDiagram"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer answer;
+      answer.result = call.kind == yrel::platform::UiKind::Menu ? static_cast<int>(c.item) : IDOK;
+      return answer;
+    });
+    ::SendMessage(clicked->m_hWnd, WM_RBUTTONDOWN, 0, MAKELPARAM(20, 20));
+    Settle();
+  }
+  EXPECT_FALSE(clicked->IsSpline());
+  EXPECT_TRUE(clicked->IsNormalized());
+  EXPECT_EQ(GetProfileLong("SpectralScan", "SplineDiagram", -1, -1, 1), 0);
+  EXPECT_EQ(GetProfileLong("SpectralScan", "NormalizeDiagram", -1, -1, 1), 1);
+  EXPECT_TRUE(other->IsSpline()) << "the other pane keeps its options until it is made again";
+  CDiagram* diagram = clicked->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  EXPECT_DOUBLE_EQ(diagram->GetYAxis()->GetFullMaximum(), 1.0) << "rebuilt normalised, without spline";
+}
+
+TEST_F(SpectralRoiViewTest, DraggingTheLambdaLineMovesTheSliceBarsLambdaAndTheShownChannel) {
+  ASSERT_NO_FATAL_FAILURE(Open(10));
+  Choose(Bar()->m_image, kCmdSpectralRoiSingle);
+  Choose(Bar()->m_diagram, kCmdSpectralRoiAllInOne);
+  CSpectralRoiDiagramView* pane = view_->GetDiagramPane(0);
+  ::RedrawWindow(pane->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const RECT area = pane->GetDiagramArea();
+  const int y = (area.top + area.bottom) / 2;
+  ::SendMessage(pane->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pane->LambdaX(), y));
+  ASSERT_EQ(pane->GetDraggedMarker(), CSpectralRoiDiagramView::kLambdaLine);
+  const int x = pane->GetPlotLeft() + (pane->GetPlotRight() - pane->GetPlotLeft()) * 6 / 10 + 2;
+  ::SendMessage(pane->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
+  ::SendMessage(pane->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  EXPECT_EQ(view_->Slice()->GetThirdSliderPos(), 6);
+  EXPECT_EQ(view_->GetLambdaPosition(), 6);
+  EXPECT_EQ(pane->LambdaX(), pane->GetPlotLeft() + static_cast<int>(6.5 * (pane->GetPlotRight() - pane->GetPlotLeft()) / 10));
+  // With the lambda-coded picture there is no line to pick.
+  Choose(Bar()->m_image, kCmdSpectralRoiCoded);
+  ::SendMessage(pane->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pane->LambdaX(), y));
+  EXPECT_NE(pane->GetDraggedMarker(), CSpectralRoiDiagramView::kLambdaLine);
+  ::SendMessage(pane->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(pane->LambdaX(), y));
+}
