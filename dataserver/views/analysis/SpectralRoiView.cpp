@@ -1,6 +1,7 @@
 #include "dataserver/views/analysis/SpectralRoiView.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <new>
 
@@ -15,6 +16,7 @@
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/parameters/OleRecording.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/controls/ChannelColorSelectCtrl.h"
 #include "dataserver/toolbars/measure/SpectralRoiDialogBar.h"
@@ -597,6 +599,16 @@ void CSpectralRoiView::ResetDisplay() {
   const bool timeImage = g.m_nTimePoints > 1 && g.m_nLines <= 1;
   if (bar) bar->SetPseudo3dAvailable(!timeImage && g.m_nTimePoints > 1);
   if (bar) {
+    // The regions the recording was scanned with, for the bar's region lists.
+    bar->SetScanRoiList(nullptr, 0);
+    COleRecording* recording = nullptr;
+    if (store->GetRecording(&recording) && recording) {
+      int size = 0;
+      BYTE* block = recording->GetRoiOverlay() ? recording->GetRoiOverlay()->SaveToBuffer(size) : nullptr;
+      if (block && size > 0) bar->SetScanRoiList(block, static_cast<size_t>(size));
+      else std::free(block);
+      recording->Release();
+    }
     const BOOL slices = bar->IsSingleImage() || GetTimeCount() > 1 || GetPlaneCount() > 1;
     EnableSliceButton(slices);
   }

@@ -418,3 +418,24 @@ TEST_F(SpectralRoiViewTest, DraggingTheLambdaLineMovesTheSliceBarsLambdaAndTheSh
   EXPECT_NE(pane->GetDraggedMarker(), CSpectralRoiDiagramView::kLambdaLine);
   ::SendMessage(pane->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(pane->LambdaX(), y));
 }
+
+TEST_F(SpectralRoiViewTest, TheScanRegionsOfTheRecordingReachTheBarsRegionLists) {
+  struct Case {
+    bool scanned;
+  } const cases[] = {{false}, {true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scanned);
+    Reset();
+    CImageDataStore* store = nullptr;
+    ASSERT_EQ(owned_->GetMainStore(&store), 1);
+    COleRecording* recording = new COleRecording;
+    if (c.scanned) {
+      const OverlayPoint corners[2] = {{2, 2}, {9, 9}};
+      ASSERT_TRUE(recording->GetRoiOverlay()->AddElement(kOverlayRectangle, 2, corners));
+    }
+    store->SetRecording(recording);
+    recording->Release();
+    ASSERT_NO_FATAL_FAILURE(Open(4));
+    EXPECT_EQ(Bar()->HasScanRoiList(), c.scanned);
+  }
+}
