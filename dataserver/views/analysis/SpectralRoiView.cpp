@@ -169,8 +169,10 @@ BOOL CSpectralRoiView::CreatePanes(int n) {
         !layout->SplitIntoColumns(2, 3, 0, 0, 0))
       return FALSE;
     SetPaneLayout(std::move(layout));
+    m_weightsDue = TRUE;
   }
   CPaneLayout* layout = GetPaneLayout();
+  const int diagramsBefore = GetDiagramPaneCount();
   auto imagePane = [&](auto** pane, int leaf) {
     using Pane = std::remove_pointer_t<std::remove_reference_t<decltype(*pane)>>;
     if (*pane) return true;
@@ -249,6 +251,7 @@ BOOL CSpectralRoiView::CreatePanes(int n) {
     m_table->OnInitialUpdate();
     layout->SetPaneWindow(m_table, 1, 1);
   }
+  if (GetDiagramPaneCount() != diagramsBefore) m_weightsDue = TRUE;
   SyncPseudo3dViews(-1);
   return UpdatePaneVisibility();
 }
@@ -304,8 +307,8 @@ void CSpectralRoiView::MovePanesToImageArea() {
   if (!GetPaneLayout() || !m_hWnd) return;
   RECT area{}, content{};
   GetImageArea(&area);
-  // The panes share the area as their sizes ask (the weights).
-  GetContentSize(&content);
+  // New panes share the area as their sizes ask; later the user's splitters stay.
+  if (m_weightsDue && GetContentSize(&content)) m_weightsDue = FALSE;
   GetPaneLayout()->MoveWindows(area, TRUE);
 }
 

@@ -160,4 +160,6 @@ class CSpectralRoiView : public CMultiPaneRecordingView {
   double m_viewParameters[3] = {kDefaultViewParameters[0], kDefaultViewParameters[1], kDefaultViewParameters[2]};
   int m_plane = 0, m_time = 0, m_lambda = 0;
   COLORREF m_background = RGB(255, 255, 255);
+  // The pane weights follow the content size at the next layout.
+  BOOL m_weightsDue = FALSE;
 };
