@@ -439,3 +439,46 @@ TEST_F(SpectralRoiViewTest, TheScanRegionsOfTheRecordingReachTheBarsRegionLists)
     EXPECT_EQ(Bar()->HasScanRoiList(), c.scanned);
   }
 }
+
+TEST_F(SpectralRoiViewTest, TheLegendRunsFiveEntriesToARow) {
+  ASSERT_NO_FATAL_FAILURE(Open(4));
+  for (int i = 0; i < 5; ++i) {
+    const DisplayOverlayPoint corners[2] = {{8.0 + i, 10}, {20.0 + i, 30}};
+    ASSERT_GE(Display()->AddElement(store_, kOverlayRectangle, corners, 2), 0);
+  }
+  Choose(Bar()->m_diagram, kCmdSpectralRoiAllInOne);
+  CSpectralRoiDiagramView* pane = view_->GetDiagramPane(0);
+  ASSERT_EQ(pane->GetDiagram()->GetYSeriesCount(), 7);
+  RECT seven{}, one{};
+  ASSERT_TRUE(pane->DrawLegend(nullptr, RECT{0, 0, 600, 400}, &seven, nullptr, -1.0));
+  for (int i = 6; i >= 1; --i) view_->Overlay()->SetElementEnabled(i, FALSE);
+  Command(kCmdRoiShownChangedAfter);
+  Choose(Bar()->m_diagram, kCmdSpectralRoiAllInOne);
+  ASSERT_TRUE(pane->DrawLegend(nullptr, RECT{0, 0, 600, 400}, &one, nullptr, -1.0));
+  EXPECT_TRUE(::IsRectEmpty(&one)) << "no legend for a single curve";
+  view_->Overlay()->SetElementEnabled(1, TRUE);
+  Command(kCmdRoiShownChangedAfter);
+  Choose(Bar()->m_diagram, kCmdSpectralRoiAllInOne);
+  RECT two{};
+  ASSERT_TRUE(pane->DrawLegend(nullptr, RECT{0, 0, 600, 400}, &two, nullptr, -1.0));
+  ASSERT_GT(two.right, 0);
+  EXPECT_EQ(seven.right, two.right / 2 * 5) << "five cells across";
+  EXPECT_EQ(seven.bottom, 2 * two.bottom) << "two rows";
+}
+
+TEST_F(SpectralRoiViewTest, ARebuildWithTheSameBandsKeepsTheTablesScrollPosition) {
+  ASSERT_NO_FATAL_FAILURE(Open(40));
+  Bar()->m_table.PressButton(kCmdRoiShowTable, TRUE);
+  Command(kCmdRoiShowTable);
+  CSpectralRoiTableView* table = view_->GetTablePane();
+  ASSERT_NE(table->GetPainter(), nullptr);
+  table->GetPainter()->SetTopRow(7);
+  Command(CSpectralRoiView::kCmdElementsChanged);
+  EXPECT_EQ(table->GetPainter()->GetTopRow(), 7);
+  CChannelColorTable* colours = nullptr;
+  ASSERT_TRUE(store_->GetChannelColorTable(&colours));
+  colours->SetChannelColor(3, 0);
+  colours->DropUse();
+  Command(kChannelColorSelectId);
+  EXPECT_EQ(table->GetPainter()->GetTopRow(), 0) << "other bands: from the top";
+}

@@ -15,6 +15,7 @@
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/foundation/TextBuffer.h"
+#include "dataserver/toolbars/controls/ChannelColorSelectCtrl.h"
 #include "dataserver/toolbars/tools/RoiColors.h"
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
 #include "dataserver/image/ImageDataStore.h"
