@@ -326,6 +326,12 @@ CRecordingDocument* CRecordingDocument::ExtractChannels(const CSpectralRoiParame
   return m_pSession ? m_pSession->ExtractDocumentChannels(this, regions) : nullptr;
 }
 
+CRecordingDocument* CRecordingDocument::LinearUnmixing(const CSpectralDcvParameters& set) {
+  return m_pSession ? m_pSession->UnmixDocumentChannels(this, set) : nullptr;
+}
+
+IUnknown* CRecordingDocument::QuerySpectraDatabase() { return m_pSession ? m_pSession->GetSpectraDatabase() : nullptr; }
+
 CRecordingDocument* CRecordingDocument::ExtractUnmaskedPixels(const CByteListRecord& mask) {
   return m_pSession ? m_pSession->ExtractUnmaskedDocumentPixels(this, mask) : nullptr;
 }

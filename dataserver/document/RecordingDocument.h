@@ -17,6 +17,7 @@
 #include "platform/afx/Document.h"
 
 class CGalleryExtractParameters;
+class CSpectralDcvParameters;
 class CSpectralRoiParameters;
 struct CByteListRecord;
 struct CExtractChannelsRecord;
@@ -75,6 +76,10 @@ class CRecordingDocument : public CDocument {
   // One channel per spectral region of this recording (image operation 16)
   // in a new recording; null without a session or after reporting.
   CRecordingDocument* ExtractChannels(const CSpectralRoiParameters& regions);
+  // The recording unmixed with the set (image operation 22) in a new window.
+  CRecordingDocument* LinearUnmixing(const CSpectralDcvParameters& set);
+  // The session's spectra database (a reference for the caller), or null.
+  IUnknown* QuerySpectraDatabase();
   // The histogram view's extractions through the session; null without one.
   CRecordingDocument* ExtractUnmaskedPixels(const CByteListRecord& mask);
   CRecordingDocument* ExtractUnmaskedScatterPixels(const CExtractChannelsRecord& record);

@@ -11,7 +11,9 @@ class COleRecording;
 class CDocTemplate;
 class CGalleryExtractParameters;
 class CRecordingDocument;
+class CSpectralDcvParameters;
 class CSpectralRoiParameters;
+struct IUnknown;
 struct CByteListRecord;
 struct CExtractChannelsRecord;
 class CJobList;
@@ -103,6 +105,14 @@ class IRecordingSession {
   virtual CRecordingDocument* ExtractDocumentChannels(CRecordingDocument*, const CSpectralRoiParameters&) {
     return nullptr;
   }
+  // The document's lambda stack unmixed with the set's dye spectra in a new
+  // recording (image operation 22); null when the session unmixes nothing
+  // or the run could not start (reported).
+  virtual CRecordingDocument* UnmixDocumentChannels(CRecordingDocument*, const CSpectralDcvParameters&) {
+    return nullptr;
+  }
+  // The spectra database with a reference for the caller; null without one.
+  virtual IUnknown* GetSpectraDatabase() { return nullptr; }
   // The pixels of the document's recording that a histogram mask keeps
   // (image operation 24), and those whose pair of two channels the scatter
   // mask keeps (image operation 23), each in a new recording; null when the

@@ -254,6 +254,8 @@ class CDarvoSessionRoot : public CDocument,
   BOOL CreateSubsetRecording(CRecordingDocument* document, const CGalleryExtractParameters& subset) override;
   CRecordingDocument* ExtractDocumentChannels(CRecordingDocument* document,
                                               const CSpectralRoiParameters& regions) override;
+  CRecordingDocument* UnmixDocumentChannels(CRecordingDocument* document, const CSpectralDcvParameters& set) override;
+  IUnknown* GetSpectraDatabase() override;
   CRecordingDocument* ExtractUnmaskedDocumentPixels(CRecordingDocument* document, const CByteListRecord& mask) override;
   CRecordingDocument* ExtractUnmaskedScatterDocumentPixels(CRecordingDocument* document,
                                                            const CExtractChannelsRecord& record) override;

@@ -274,6 +274,14 @@ CRecordingDocument* CSessionOperations::ExtractChannels(CRecordingDocument* wind
   return CalculateWithoutDialog(d, &regions, kCodeChannelExtraction);
 }
 
+CRecordingDocument* CSessionOperations::UnmixChannels(CRecordingDocument* window, const CSpectralDcvParameters& set) {
+  if (!CheckSession() || !IsLiveWindow(window)) return nullptr;
+  CCalculationDescriptor d;
+  d.DestinationKind = NewWindowMode(window);
+  d.Source1 = window->GetHandleId();
+  return StartLinearUnmixing(d, set);
+}
+
 CRecordingDocument* CSessionOperations::ExtractSlices(CRecordingDocument* window,
                                                       const CGalleryExtractParameters& choice) {
   if (!CheckSession() || !IsLiveWindow(window)) return nullptr;
@@ -324,6 +332,17 @@ CRecordingDocument* CDarvoSessionRoot::ExtractDocumentChannels(CRecordingDocumen
                                                                const CSpectralRoiParameters& regions) {
   CSessionOperations* operations = EnsureOperations();
   return operations ? operations->ExtractChannels(document, regions) : nullptr;
+}
+
+CRecordingDocument* CDarvoSessionRoot::UnmixDocumentChannels(CRecordingDocument* document,
+                                                             const CSpectralDcvParameters& set) {
+  CSessionOperations* operations = EnsureOperations();
+  return operations ? operations->UnmixChannels(document, set) : nullptr;
+}
+
+IUnknown* CDarvoSessionRoot::GetSpectraDatabase() {
+  IUnknown* database = nullptr;
+  return DyeDatabase().GetInterface(IID_IUnknown, reinterpret_cast<void**>(&database)) ? database : nullptr;
 }
 
 BOOL CDarvoSessionRoot::CopyDocumentRegion(CRecordingDocument* document, const LONG* destination,

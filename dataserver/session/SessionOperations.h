@@ -155,6 +155,8 @@ class CSessionOperations : public ICameraDialogOwner, public ICameraGrabSession,
   // Image operation 16 on the window: one channel per spectral region, in a
   // new window; null after reporting.
   CRecordingDocument* ExtractChannels(CRecordingDocument* window, const CSpectralRoiParameters& regions);
+  // Linear unmixing of the window's recording with the set (operation 22).
+  CRecordingDocument* UnmixChannels(CRecordingDocument* window, const CSpectralDcvParameters& set);
   // Image operation 15 on the window: the chosen time points, planes and
   // channels, in a new window; null after reporting.
   CRecordingDocument* ExtractSlices(CRecordingDocument* window, const CGalleryExtractParameters& choice);

@@ -10,6 +10,7 @@
 #include "dataserver/topography/Pseudo3dRenderer.h"
 #include "dataserver/topography/ValueAxis.h"
 #include "dataserver/views/analysis/IntensityProfileView.h"
+#include "dataserver/views/analysis/SpectralRoiPseudo3dView.h"
 #include "platform/win/WinUser.h"
 
 IMPLEMENT_DYNCREATE(CIntensityProfilePseudo3dView, CPseudo3dView)
@@ -55,4 +56,8 @@ void CIntensityProfilePseudo3dView::GetDataRect(RECT* rect, int width, int heigh
 
 COLORREF CIntensityProfilePseudo3dView::GetBackgroundColour() const {
   return m_owner ? m_owner->GetBackgroundColor() : RGB(255, 255, 255);
+}
+
+BOOL CIntensityProfilePseudo3dView::DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) {
+  return DrawPseudo3dItem(this, dc, index, rect, scaleX, scaleY);
 }

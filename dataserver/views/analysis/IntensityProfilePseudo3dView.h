@@ -22,6 +22,8 @@ class CIntensityProfilePseudo3dView : public CPseudo3dView {
   // The bar's ranges within the image.
   void GetDataRect(RECT* rect, int width, int height) override;
   COLORREF GetBackgroundColour() const override;
+  // Into metafiles the filled and profile surfaces go as a picture of the pane.
+  BOOL DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) override;
 
  private:
   CIntensityProfileView* m_owner = nullptr;

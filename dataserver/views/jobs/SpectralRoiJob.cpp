@@ -8,6 +8,7 @@
 #include "dataserver/foundation/SafeString.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
+#include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/calc/spectral/SpectralComponents.h"
 #include "platform/base/ThreadObject.h"
@@ -52,8 +53,10 @@ BOOL CSpectralRoiJob::StartRegionMeans(CImageDataStore* recording, const CVector
   std::vector<JobRegionMask> next;
   std::vector<int> reuse;
   try {
-    // Regions are the elements that enclose pixels.
+    // Regions are the elements that enclose pixels; a cross hair is a
+    // component point whatever its spot covers.
     for (int e = 0; e < overlay->GetElementCount(); ++e) {
+      if (overlay->GetElementType(e) == kOverlayCrossHair) continue;
       JobRegionMask region = MakeRegionMask(*overlay, e, boundary, aspect);
       if (!region.bits.empty()) next.push_back(std::move(region));
     }

@@ -1,6 +1,7 @@
 #pragma once
 // CSpectralRoiJob: the spectral region view's background work. A region
 // run measures the mean of every channel inside every region of the overlay
+// (every element that encloses pixels, cross hairs left out)
 // at one plane and time (reusing regions that did not change) or at every
 // time point; a component run extracts N component spectra of a lambda
 // stack (principal components, then the largest simplex of pixels) with the

@@ -7,6 +7,7 @@
 #include "dataserver/views/analysis/MeanOfLineView.h"
 #include "dataserver/views/analysis/MeanOfRoiView.h"
 #include "dataserver/views/analysis/RecordingViewLinescan.h"
+#include "dataserver/views/analysis/SpectralRoiView.h"
 #include "dataserver/views/base/RecordingView.h"
 #include "dataserver/views/modes/RecordingViewDcvOrtho.h"
 #include "dataserver/views/modes/RecordingViewDcvXy.h"
@@ -42,6 +43,7 @@ CRuntimeClass* ViewClassOfMode(int viewMode) {
   if (viewMode == kViewModeCut) return RUNTIME_CLASS(CRecordingViewSections);
   if (viewMode == kViewModeLambdaCoded) return RUNTIME_CLASS(CRecordingViewLambdaCodeColor);
   if (viewMode == kViewModeLambdaMax) return RUNTIME_CLASS(CRecordingViewLambdaCodeMaximum);
+  if (viewMode == kViewModeLambdaMean) return RUNTIME_CLASS(CSpectralRoiView);
   if (viewMode == kViewModeSelectPoint) return RUNTIME_CLASS(CRecordingViewSelectPoint);
   if (viewMode == kViewModeXY22) return RUNTIME_CLASS(CRecordingViewSelectHorizontalLine);
   if (viewMode == kViewModeXY23) return RUNTIME_CLASS(CRecordingViewSelectRange);
@@ -68,6 +70,7 @@ int ModeOfViewClass(const CRuntimeClass* viewClass) {
   if (viewClass == RUNTIME_CLASS(CRecordingViewSections)) return kViewModeCut;
   if (viewClass == RUNTIME_CLASS(CRecordingViewLambdaCodeColor)) return kViewModeLambdaCoded;
   if (viewClass == RUNTIME_CLASS(CRecordingViewLambdaCodeMaximum)) return kViewModeLambdaMax;
+  if (viewClass == RUNTIME_CLASS(CSpectralRoiView)) return kViewModeLambdaMean;
   if (viewClass == RUNTIME_CLASS(CRecordingViewSelectPoint)) return kViewModeSelectPoint;
   if (viewClass == RUNTIME_CLASS(CRecordingViewSelectHorizontalLine)) return kViewModeXY22;
   if (viewClass == RUNTIME_CLASS(CRecordingViewSelectRange)) return kViewModeXY23;

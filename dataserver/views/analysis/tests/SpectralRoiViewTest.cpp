@@ -1,0 +1,484 @@
+// The spectral-region mode in its image window over a lambda stack whose
+// regions lie on patches of known spectra: the pane tree per grouping and
+// element count, the spectra in diagrams and table, the refresh flows, the
+// component extraction and its cross hairs, the image panes' tools, the
+// lambda slider, printing, pictures and the content size.
+#include "dataserver/views/analysis/tests/SpectralRoiViewTest.h"
+
+#include "dataserver/foundation/ProfileSettings.h"
+#include "platform/win/UiService.h"
+#include "dataserver/topography/Diagram.h"
+#include "dataserver/topography/DiagramSeries.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/VirtualKeys.h"
+
+namespace {
+
+std::vector<double> SeriesValues(const CDiagramSeries* s) {
+  std::vector<double> v;
+  for (int i = 0; s && i < s->GetCount(); ++i) v.push_back(s->GetValue(i));
+  return v;
+}
+
+}  // namespace
+
+TEST_F(SpectralRoiViewTest, RegionSpectraAreTheRegionMeansOfTheActiveBands) {
+  struct Case {
+    int type, scale;
+    std::vector<int> black;
+  } const cases[] = {{kImageType8Bit, 1, {}}, {kImageType12Bit, 16, {}}, {kImageType8Bit, 1, {2, 5}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type * 100 + static_cast<int>(c.black.size()));
+    Reset();
+    WriteProfileLong("SpectralScan", "SplineDiagram", 0);
+    ASSERT_NO_FATAL_FAILURE(Open(8, c.type, 1, c.black));
+    Choose(Bar()->m_diagram, kCmdSpectralRoiAllInOne);
+    ASSERT_EQ(view_->GetDiagramPaneCount(), 1);
+    CSpectralRoiDiagramView* pane = view_->GetDiagramPane(0);
+    ASSERT_NE(pane->GetDiagram(), nullptr);
+    ASSERT_EQ(pane->GetDiagram()->GetYSeriesCount(), kStackRegions);
+    std::vector<double> centres;
+    for (int b = 0; b < 8; ++b)
+      if (std::find(c.black.begin(), c.black.end(), b) == c.black.end())
+        centres.push_back(kFirstBand + (b + 0.5) * kBandWidth);
+    const std::vector<double> x = SeriesValues(pane->GetDiagram()->GetXSeries(0));
+    ASSERT_EQ(x.size(), centres.size());
+    for (size_t i = 0; i < x.size(); ++i) EXPECT_NEAR(x[i], centres[i], 1e-15);
+    for (int r = 0; r < kStackRegions; ++r) {
+      std::vector<double> expected;
+      for (int b = 0; b < 8; ++b)
+        if (std::find(c.black.begin(), c.black.end(), b) == c.black.end())
+          expected.push_back(SpectrumValue(r, b) * c.scale);
+      EXPECT_EQ(SeriesValues(pane->GetDiagram()->GetYSeries(r)), expected) << "region " << r;
+    }
+    // The table: the band centres in nm and one column per region.
+    Bar()->m_table.PressButton(kCmdRoiShowTable, TRUE);
+    Command(kCmdRoiShowTable);
+    const std::string text = TableText();
+    EXPECT_EQ(text.find("Emission wavelength"), 0u) << text;
+    EXPECT_NE(text.find("\tIntensity ROI 2 \r\n"), std::string::npos) << text;
+    std::string firstRow = "\r\n505\t" + std::to_string(SpectrumValue(0, 0) * c.scale) + ".0\t" +
+                           std::to_string(SpectrumValue(1, 0) * c.scale) + ".0\r\n";
+    EXPECT_NE(text.find(firstRow), std::string::npos) << text;
+    for (int b : c.black) EXPECT_EQ(text.find("\r\n" + std::to_string(505 + 10 * b) + "\t"), std::string::npos);
+  }
+}
+
+TEST_F(SpectralRoiViewTest, ThePaneTreeFollowsTheGroupingAndTheElements) {
+  ASSERT_NO_FATAL_FAILURE(Open(6, kImageType8Bit, 3));
+  struct Case {
+    UINT grouping;
+    int diagrams;
+    bool diagramShown, pseudoShown, strip;
+  } const cases[] = {{kCmdSpectralRoiPerRoi, kStackRegions, true, false, true},
+                     {kCmdSpectralRoiAllInOne, 1, true, false, true},
+                     {kCmdSpectralRoiPseudo3d, 1, false, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.grouping);
+    Choose(Bar()->m_diagram, c.grouping);
+    EXPECT_EQ(view_->GetDiagramPaneCount(), c.diagrams);
+    EXPECT_EQ(view_->GetPseudo3dPaneCount(), kStackRegions);
+    EXPECT_EQ(Shown(view_->GetDiagramPane(0)), c.diagramShown);
+    EXPECT_EQ(Shown(view_->GetPseudo3dPane(0)), c.pseudoShown);
+    EXPECT_EQ(Shown(view_->GetExtractPane()), c.strip);
+  }
+  // One per region with element 0 switched off: its pane stays, hidden.
+  Choose(Bar()->m_diagram, kCmdSpectralRoiPerRoi);
+  view_->Overlay()->SetElementEnabled(0, FALSE);
+  Command(kCmdRoiShownChangedAfter);
+  EXPECT_EQ(view_->GetDiagramPaneCount(), kStackRegions);
+  EXPECT_FALSE(Shown(view_->GetDiagramPane(0)));
+  EXPECT_TRUE(Shown(view_->GetDiagramPane(1)));
+  // No element: one diagram and one pseudo-3D pane.
+  view_->Overlay()->RemoveAllElements();
+  Command(CSpectralRoiView::kCmdElementsChanged);
+  EXPECT_EQ(view_->GetDiagramPaneCount(), 1);
+  EXPECT_EQ(view_->GetPseudo3dPaneCount(), 1);
+  EXPECT_TRUE(Shown(view_->GetDiagramPane(0)));
+}
+
+TEST_F(SpectralRoiViewTest, TheIntensityAxisFollowsNormaliseSplineAndDataWidth) {
+  struct Case {
+    int type;
+    int spline, normalize;
+    double top;  // < 0: above the larger of 256 and the spline's maximum
+  } const cases[] = {{kImageType8Bit, 0, 0, 256.0},  {kImageType12Bit, 0, 0, 4096.0},
+                     {kImageType8Bit, 0, 1, 1.0},    {kImageType8Bit, 1, 1, 1.01},
+                     {kImageType8Bit, 1, 0, -1.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type * 100 + c.spline * 10 + c.normalize);
+    Reset();
+    WriteProfileLong("SpectralScan", "SplineDiagram", c.spline);
+    WriteProfileLong("SpectralScan", "NormalizeDiagram", c.normalize);
+    ASSERT_NO_FATAL_FAILURE(Open(8, c.type));
+    Choose(Bar()->m_diagram, kCmdSpectralRoiAllInOne);
+    CDiagram* diagram = view_->GetDiagramPane(0)->GetDiagram();
+    ASSERT_NE(diagram, nullptr);
+    ASSERT_NE(diagram->GetYAxis(), nullptr);
+    const double top = diagram->GetYAxis()->GetFullMaximum();
+    if (c.top > 0) {
+      EXPECT_DOUBLE_EQ(top, c.top);
+    } else {  // above the larger of 256 and the spline's maximum
+      const double smooth = std::max(diagram->GetSmoothedMaximum(0), diagram->GetSmoothedMaximum(1));
+      EXPECT_DOUBLE_EQ(top, std::max(256.0, smooth) + 0.01);
+    }
+    if (c.normalize) {
+      const std::vector<double> v = SeriesValues(diagram->GetYSeries(1));
+      EXPECT_NEAR(*std::max_element(v.begin(), v.end()), 1.0, 1e-9);
+    }
+  }
+}
+
+TEST_F(SpectralRoiViewTest, SymbolsAndWidthsCountTheEnabledElements) {
+  ASSERT_NO_FATAL_FAILURE(Open(4));
+  for (int i = 0; i < 8; ++i) {
+    const DisplayOverlayPoint corners[2] = {{1.0 + i, 1}, {2.0 + i, 2}};
+    ASSERT_GE(Display()->AddElement(store_, kOverlayRectangle, corners, 2), 0);
+  }
+  Choose(Bar()->m_diagram, kCmdSpectralRoiAllInOne);
+  Bar()->m_diagram.PressButton(kCmdSpectralRoiMono, TRUE);
+  Command(kCmdSpectralRoiMono);
+  CSpectralRoiDiagramView* pane = view_->GetDiagramPane(0);
+  EXPECT_EQ(pane->GetSeriesSymbol(8), 1) << "the ninth series starts the list again";
+  EXPECT_EQ(pane->GetSeriesWidth(8), 2);
+  EXPECT_EQ(pane->GetSeriesSymbol(3), 5) << "symbol 4 is never used";
+  EXPECT_EQ(pane->GetSeriesColor(3), 0u) << "black with symbols";
+  Bar()->m_diagram.PressButton(kCmdSpectralRoiMono, FALSE);
+  Command(kCmdSpectralRoiMono);
+  EXPECT_EQ(pane->GetSeriesSymbol(3), CDiagramSeries::kNoSymbol);
+  EXPECT_EQ(pane->GetSeriesColor(1), ScaleColor(0.5, GetAutoRoiColor(1)));
+  view_->SetBackgroundColor(RGB(0, 0, 0));
+  EXPECT_EQ(pane->GetSeriesColor(1), GetAutoRoiColor(1));
+}
+
+TEST_F(SpectralRoiViewTest, ComponentExtractionStartsByTheActiveBandCount) {
+  struct Case {
+    int bands;
+    std::vector<int> black;
+    int dialogAnswer;  // the count typed into the dialog, 0: none shown
+    int expected;      // components found, 0: not started
+  } const cases[] = {{4, {1, 2, 3}, 0, 0}, {4, {2, 3}, 0, 2}, {6, {}, 3, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bands * 10 + static_cast<int>(c.black.size()));
+    Reset();
+    ASSERT_NO_FATAL_FAILURE(Open(c.bands, kImageType8Bit, 1, c.black));
+    int dialogs = 0;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer answer;
+      answer.result = IDOK;
+      if (call.kind == yrel::platform::UiKind::Dialog) {
+        ++dialogs;
+        // The quick button of the count ("2" is 10049).
+        const int quick = 10047 + c.dialogAnswer;
+        ::SendMessageA(call.window, WM_COMMAND, MAKEWPARAM(quick, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(call.window, quick)));
+      }
+      return answer;
+    });
+    // An earlier cross hair goes when the components are placed.
+    const DisplayOverlayPoint spot[2] = {{3.5, 3.5}, {3.5, 3.5}};
+    ASSERT_GE(Display()->AddElement(store_, kOverlayCrossHair, spot, 2), 0);
+    Command(CSpectralRoiView::kCmdAutomaticComponents);
+    EXPECT_EQ(dialogs, c.dialogAnswer ? 1 : 0);
+    int points = 0;
+    CVectorOverlay* overlay = view_->Overlay();
+    for (int i = 0; i < overlay->GetElementCount(); ++i) points += CSpectralRoiView::IsComponentPoint(overlay, i);
+    if (!c.expected) {
+      EXPECT_EQ(points, 1) << "nothing started, the old point stays";
+      continue;
+    }
+    EXPECT_EQ(points, c.expected);
+    if (c.dialogAnswer) {
+      EXPECT_EQ(GetProfileLong("SpectralScan", "PcaDyes", 0, 0, 99), c.dialogAnswer);
+    }
+    int x = 0, y = 0, z = 0, t = 0;
+    for (int k = 0; k < c.expected; ++k) {
+      ASSERT_TRUE(view_->GetComponentJob()->GetComponentPosition(&x, &y, &z, &t, k));
+      OverlayPoint knot{};
+      ASSERT_TRUE(overlay->GetElementKnot(kStackRegions + k, 0, &knot));
+      EXPECT_DOUBLE_EQ(knot.x, x + 0.5);
+      EXPECT_DOUBLE_EQ(knot.y, y + 0.5);
+    }
+    // The points' spectra are columns of the table, numbered in the overlay.
+    Bar()->m_table.PressButton(kCmdRoiShowTable, TRUE);
+    Command(kCmdRoiShowTable);
+    EXPECT_NE(TableText().find("ROI " + std::to_string(kStackRegions + c.expected)), std::string::npos);
+  }
+}
+
+TEST_F(SpectralRoiViewTest, ACrossHairWithoutItsSpectrumGetsAnEmptyColumn) {
+  ASSERT_NO_FATAL_FAILURE(Open(5));
+  // Region, cross hair (no extraction has run), region.
+  view_->Overlay()->RemoveElement(1);
+  const DisplayOverlayPoint spot[2] = {{3.5, 3.5}, {3.5, 3.5}};
+  ASSERT_GE(Display()->AddElement(store_, kOverlayCrossHair, spot, 2), 0);
+  const DisplayOverlayPoint corners[2] = {{38.0, 10}, {50.0, 30}};
+  ASSERT_GE(Display()->AddElement(store_, kOverlayRectangle, corners, 2), 0);
+  Command(CSpectralRoiView::kCmdElementsChanged);
+  Bar()->m_table.PressButton(kCmdRoiShowTable, TRUE);
+  Command(kCmdRoiShowTable);
+  const std::string text = TableText();
+  EXPECT_NE(text.find("ROI 2"), std::string::npos) << "the cross hair keeps its number: " << text;
+  // Row of the first band: region 1, nothing, region 3 (the second region's spectrum).
+  const std::string row = "\r\n505\t" + std::to_string(SpectrumValue(0, 0)) + ".0\t\t" +
+                          std::to_string(SpectrumValue(1, 0)) + ".0\r\n";
+  EXPECT_NE(text.find(row), std::string::npos) << text;
+}
+
+TEST_F(SpectralRoiViewTest, TheDeleteKeyRemovesOnlyTheCurrentElement) {
+  ASSERT_NO_FATAL_FAILURE(Open(4));
+  view_->Overlay()->SetCurrentElement(1);
+  ::SendMessage(view_->m_hWnd, WM_KEYDOWN, VK_DELETE, 0);
+  Settle();
+  EXPECT_EQ(view_->Overlay()->GetElementCount(), kStackRegions - 1);
+  Choose(Bar()->m_diagram, kCmdSpectralRoiAllInOne);
+  EXPECT_EQ(view_->GetDiagramPane(0)->GetDiagram()->GetYSeriesCount(), kStackRegions - 1) << "measured again";
+}
+
+TEST_F(SpectralRoiViewTest, ImagePanesAndTheLambdaSlider) {
+  ASSERT_NO_FATAL_FAILURE(Open(6));
+  struct Case {
+    UINT image;
+    CWnd* pane;
+    int lambdaMaximum;
+  } const cases[] = {{kCmdSpectralRoiSingle, view_->GetImagePane(), 5},
+                     {kCmdSpectralRoiCoded, view_->GetLambdaCodedPane(), 0},
+                     {kCmdSpectralRoiMax, view_->GetLambdaMaximumPane(), 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.image);
+    Choose(Bar()->m_image, c.image);
+    EXPECT_TRUE(Shown(c.pane));
+    int shown = 0;
+    for (CWnd* p : {static_cast<CWnd*>(view_->GetImagePane()), static_cast<CWnd*>(view_->GetLambdaCodedPane()),
+                    static_cast<CWnd*>(view_->GetLambdaMaximumPane())})
+      shown += Shown(p);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(view_->GetLambdaCount() - 1, c.lambdaMaximum);
+    EXPECT_EQ(view_->Slice()->m_columns[2].maximum, c.lambdaMaximum);
+  }
+}
+
+TEST_F(SpectralRoiViewTest, ToolButtonsChooseDrawingModesAndOnlyTheImagePaneDrawsCrossHairs) {
+  ASSERT_NO_FATAL_FAILURE(Open(4));
+  struct Case {
+    UINT tool;
+    int single, lambda;
+  } const cases[] = {{kCmdRoiSelection, 1, 1}, {kCmdRoiPolyline, 2, 2}, {kCmdRoiEllipse, 8, 8},
+                     {kCmdRoiFreeShape, 4, 4}, {kCmdRoiCircle, 9, 9},   {kCmdRoiRectangle, 10, 10},
+                     {kCmdRoiCrossHair, 23, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool);
+    Bar()->m_region.PressButton(static_cast<int>(c.tool), TRUE);
+    EXPECT_EQ(SpectralRoiDrawingMode(view_, TRUE), c.single);
+    EXPECT_EQ(SpectralRoiDrawingMode(view_, FALSE), c.lambda);
+    Command(c.tool);
+    EXPECT_EQ(view_->GetImagePane()->GetDrawingKind(), c.single);
+    EXPECT_EQ(view_->GetLambdaCodedPane()->GetDrawingKind(), c.lambda);
+  }
+}
+
+TEST_F(SpectralRoiViewTest, PrintItemsShareWideAndTallPages) {
+  ASSERT_NO_FATAL_FAILURE(Open(4));
+  Choose(Bar()->m_diagram, kCmdSpectralRoiPerRoi);
+  const RECT wide{0, 0, 1000, 600}, tall{0, 0, 600, 1000};
+  RECT item{};
+  double sx = 0, sy = 0;
+  int a = 0, b = 0;
+  // Wide: the image in the right 30 %, the two diagrams stacked at the left.
+  ASSERT_TRUE(view_->CalcPrintLayout(0, &wide, &item, &sx, &sy, &a, &b));
+  EXPECT_GE(item.left, 700);
+  ASSERT_TRUE(view_->CalcPrintLayout(2, &wide, &item, &sx, &sy, &a, &b));
+  EXPECT_LE(item.right, 700);
+  EXPECT_GE(item.top, 300);
+  // Tall: three equal rows.
+  ASSERT_TRUE(view_->CalcPrintLayout(1, &tall, &item, &sx, &sy, &a, &b));
+  EXPECT_GE(item.top, 333);
+  EXPECT_LE(item.bottom, 667);
+  EXPECT_FALSE(view_->CalcPrintLayout(3, &tall, &item, &sx, &sy, &a, &b));
+  // A pane gives its item 0 only.
+  EXPECT_FALSE(view_->GetImagePane()->DrawToMetafile(nullptr, 1, &tall, 1, 1));
+}
+
+TEST_F(SpectralRoiViewTest, ThePictureGoesToTheClipboardAsAMetafileAndTheContentSizeAddsUp) {
+  ASSERT_NO_FATAL_FAILURE(Open(4));
+  ASSERT_TRUE(view_->CopyToClipboard());
+  ASSERT_TRUE(::OpenClipboard(view_->m_hWnd));
+  EXPECT_TRUE(::IsClipboardFormatAvailable(CF_METAFILEPICT));
+  ::CloseClipboard();
+  RECT size{};
+  ASSERT_TRUE(view_->GetContentSize(&size));
+  RECT preferred{}, strip{};
+  ASSERT_TRUE(view_->GetDiagramPane(0)->GetPreferredRect(&preferred));
+  ASSERT_TRUE(view_->GetExtractPane()->GetRequiredSize(&strip));
+  EXPECT_GE(size.bottom, preferred.bottom + strip.bottom);
+  EXPECT_GE(size.right, std::max(preferred.right, strip.right));
+}
+
+TEST_F(SpectralRoiViewTest, ThePseudo3dGridHoldsTheRegionTimeSeriesAsBytes) {
+  ASSERT_NO_FATAL_FAILURE(Open(5, kImageType8Bit, 3));
+  Choose(Bar()->m_diagram, kCmdSpectralRoiPseudo3d);
+  CSpectralRoiPseudo3dView* pane = view_->GetPseudo3dPane(1);
+  ASSERT_NE(pane, nullptr);
+  ASSERT_EQ(pane->GetGridWidth(), 5);
+  ASSERT_EQ(pane->GetGridHeight(), 3);
+  for (int t = 0; t < 3; ++t)
+    for (int b = 0; b < 5; ++b)
+      EXPECT_EQ(pane->GetGrid()[static_cast<size_t>(t) * 5 + b], static_cast<BYTE>((SpectrumValue(1, b) + t) * 255 / 255))
+          << t << "," << b;
+  // The view parameters are shared.
+  view_->GetPseudo3dPane(0)->SetAnglePositions(12, 34, 56);
+  view_->SyncPseudo3dViews(0);
+  double a = 0, b = 0, c = 0;
+  pane->GetAnglePositions(&a, &b, &c);
+  EXPECT_EQ(a, 12);
+  EXPECT_EQ(b, 34);
+  EXPECT_EQ(c, 56);
+}
+
+TEST_F(SpectralRoiViewTest, TheGrabShowsEachRegionSpectrumAtItsValues) {
+  WriteProfileLong("SpectralScan", "SplineDiagram", 0);
+  ASSERT_NO_FATAL_FAILURE(Open(8));
+  Choose(Bar()->m_diagram, kCmdSpectralRoiAllInOne);
+  CSpectralRoiDiagramView* pane = view_->GetDiagramPane(0);
+  ::RedrawWindow(pane->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const WindowPicture picture = CaptureClient(pane->m_hWnd);
+  ASSERT_GT(picture.cx, 0);
+  CDiagram* diagram = pane->GetDiagram();
+  const RECT plot = diagram->GetPlotRect();
+  ASSERT_FALSE(::IsRectEmpty(&plot));
+  const CDiagramAxis* x = diagram->GetXAxis();
+  const CDiagramAxis* y = diagram->GetYAxis();
+  for (int r = 0; r < kStackRegions; ++r) {
+    const COLORREF colour = ScaleColor(0.5, GetAutoRoiColor(r));
+    const DWORD want = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    for (int b = 1; b < 7; ++b) {
+      const double wx = kFirstBand + (b + 0.5) * kBandWidth;
+      const int px = plot.left + static_cast<int>((wx - x->GetVisibleMinimum()) /
+                                                  (x->GetVisibleMaximum() - x->GetVisibleMinimum()) * (plot.right - plot.left));
+      const int py = plot.bottom - static_cast<int>(SpectrumValue(r, b) / y->GetVisibleMaximum() * (plot.bottom - plot.top));
+      bool found = false;
+      for (int dy = -3; dy <= 3 && !found; ++dy)
+        for (int dx = -2; dx <= 2 && !found; ++dx) found = picture.At(px + dx, py + dy) == want;
+      EXPECT_TRUE(found) << "region " << r << " band " << b << " at " << px << "," << py;
+    }
+  }
+}
+
+TEST_F(SpectralRoiViewTest, TheContextMenuTogglesTheClickedPanesOptionAndStoresIt) {
+  ASSERT_NO_FATAL_FAILURE(Open(6));
+  Choose(Bar()->m_diagram, kCmdSpectralRoiPerRoi);
+  CSpectralRoiDiagramView* clicked = view_->GetDiagramPane(0);
+  CSpectralRoiDiagramView* other = view_->GetDiagramPane(1);
+  ASSERT_TRUE(clicked->IsSpline());
+  ASSERT_FALSE(clicked->IsNormalized());
+  struct Case {
+    UINT item;
+    const char* key;
+  } const cases[] = {{CSpectralRoiDiagramView::kMenuSpline, "SplineDiagram"},
+                     {CSpectralRoiDiagramView::kMenuNormalize, "NormalizeDiagram"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer answer;
+      answer.result = call.kind == yrel::platform::UiKind::Menu ? static_cast<int>(c.item) : IDOK;
+      return answer;
+    });
+    ::SendMessage(clicked->m_hWnd, WM_RBUTTONDOWN, 0, MAKELPARAM(20, 20));
+    Settle();
+  }
+  EXPECT_FALSE(clicked->IsSpline());
+  EXPECT_TRUE(clicked->IsNormalized());
+  EXPECT_EQ(GetProfileLong("SpectralScan", "SplineDiagram", -1, -1, 1), 0);
+  EXPECT_EQ(GetProfileLong("SpectralScan", "NormalizeDiagram", -1, -1, 1), 1);
+  EXPECT_TRUE(other->IsSpline()) << "the other pane keeps its options until it is made again";
+  CDiagram* diagram = clicked->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  EXPECT_DOUBLE_EQ(diagram->GetYAxis()->GetFullMaximum(), 1.0) << "rebuilt normalised, without spline";
+}
+
+TEST_F(SpectralRoiViewTest, DraggingTheLambdaLineMovesTheSliceBarsLambdaAndTheShownChannel) {
+  ASSERT_NO_FATAL_FAILURE(Open(10));
+  Choose(Bar()->m_image, kCmdSpectralRoiSingle);
+  Choose(Bar()->m_diagram, kCmdSpectralRoiAllInOne);
+  CSpectralRoiDiagramView* pane = view_->GetDiagramPane(0);
+  ::RedrawWindow(pane->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const RECT area = pane->GetDiagramArea();
+  const int y = (area.top + area.bottom) / 2;
+  ::SendMessage(pane->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pane->LambdaX(), y));
+  ASSERT_EQ(pane->GetDraggedMarker(), CSpectralRoiDiagramView::kLambdaLine);
+  const int x = pane->GetPlotLeft() + (pane->GetPlotRight() - pane->GetPlotLeft()) * 6 / 10 + 2;
+  ::SendMessage(pane->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
+  ::SendMessage(pane->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  EXPECT_EQ(view_->Slice()->GetThirdSliderPos(), 6);
+  EXPECT_EQ(view_->GetLambdaPosition(), 6);
+  EXPECT_EQ(pane->LambdaX(), pane->GetPlotLeft() + static_cast<int>(6.5 * (pane->GetPlotRight() - pane->GetPlotLeft()) / 10));
+  // With the lambda-coded picture there is no line to pick.
+  Choose(Bar()->m_image, kCmdSpectralRoiCoded);
+  ::SendMessage(pane->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pane->LambdaX(), y));
+  EXPECT_NE(pane->GetDraggedMarker(), CSpectralRoiDiagramView::kLambdaLine);
+  ::SendMessage(pane->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(pane->LambdaX(), y));
+}
+
+TEST_F(SpectralRoiViewTest, TheScanRegionsOfTheRecordingReachTheBarsRegionLists) {
+  struct Case {
+    bool scanned;
+  } const cases[] = {{false}, {true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scanned);
+    Reset();
+    CImageDataStore* store = nullptr;
+    ASSERT_EQ(owned_->GetMainStore(&store), 1);
+    COleRecording* recording = new COleRecording;
+    if (c.scanned) {
+      const OverlayPoint corners[2] = {{2, 2}, {9, 9}};
+      ASSERT_TRUE(recording->GetRoiOverlay()->AddElement(kOverlayRectangle, 2, corners));
+    }
+    store->SetRecording(recording);
+    recording->Release();
+    ASSERT_NO_FATAL_FAILURE(Open(4));
+    EXPECT_EQ(Bar()->HasScanRoiList(), c.scanned);
+  }
+}
+
+TEST_F(SpectralRoiViewTest, TheLegendRunsFiveEntriesToARow) {
+  ASSERT_NO_FATAL_FAILURE(Open(4));
+  for (int i = 0; i < 5; ++i) {
+    const DisplayOverlayPoint corners[2] = {{8.0 + i, 10}, {20.0 + i, 30}};
+    ASSERT_GE(Display()->AddElement(store_, kOverlayRectangle, corners, 2), 0);
+  }
+  Choose(Bar()->m_diagram, kCmdSpectralRoiAllInOne);
+  CSpectralRoiDiagramView* pane = view_->GetDiagramPane(0);
+  ASSERT_EQ(pane->GetDiagram()->GetYSeriesCount(), 7);
+  RECT seven{}, one{};
+  ASSERT_TRUE(pane->DrawLegend(nullptr, RECT{0, 0, 600, 400}, &seven, nullptr, -1.0));
+  for (int i = 6; i >= 1; --i) view_->Overlay()->SetElementEnabled(i, FALSE);
+  Command(kCmdRoiShownChangedAfter);
+  Choose(Bar()->m_diagram, kCmdSpectralRoiAllInOne);
+  ASSERT_TRUE(pane->DrawLegend(nullptr, RECT{0, 0, 600, 400}, &one, nullptr, -1.0));
+  EXPECT_TRUE(::IsRectEmpty(&one)) << "no legend for a single curve";
+  view_->Overlay()->SetElementEnabled(1, TRUE);
+  Command(kCmdRoiShownChangedAfter);
+  Choose(Bar()->m_diagram, kCmdSpectralRoiAllInOne);
+  RECT two{};
+  ASSERT_TRUE(pane->DrawLegend(nullptr, RECT{0, 0, 600, 400}, &two, nullptr, -1.0));
+  ASSERT_GT(two.right, 0);
+  EXPECT_EQ(seven.right, two.right / 2 * 5) << "five cells across";
+  EXPECT_EQ(seven.bottom, 2 * two.bottom) << "two rows";
+}
+
+TEST_F(SpectralRoiViewTest, ARebuildWithTheSameBandsKeepsTheTablesScrollPosition) {
+  ASSERT_NO_FATAL_FAILURE(Open(40));
+  Bar()->m_table.PressButton(kCmdRoiShowTable, TRUE);
+  Command(kCmdRoiShowTable);
+  CSpectralRoiTableView* table = view_->GetTablePane();
+  ASSERT_NE(table->GetPainter(), nullptr);
+  table->GetPainter()->SetTopRow(7);
+  Command(CSpectralRoiView::kCmdElementsChanged);
+  EXPECT_EQ(table->GetPainter()->GetTopRow(), 7);
+  CChannelColorTable* colours = nullptr;
+  ASSERT_TRUE(store_->GetChannelColorTable(&colours));
+  colours->SetChannelColor(3, 0);
+  colours->DropUse();
+  Command(kChannelColorSelectId);
+  EXPECT_EQ(table->GetPainter()->GetTopRow(), 0) << "other bands: from the top";
+}
