@@ -2,6 +2,7 @@
 // A set of spectral channels (columns of a reference matrix) or components
 // (rows), one bit each, as wide as the set needs: a lambda stack may hold
 // more channels than one machine word.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/WinTypes.h"
+
 // The legend's font size and margin for an image `width` samples wide.
 int ScaleBarFontSize(int width);
 int ScaleBarMargin(int width);

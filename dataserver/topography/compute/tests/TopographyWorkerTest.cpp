@@ -332,8 +332,10 @@ TEST_F(TopographyWorkerTest, AStoppedRunLeavesClearedMaps) {
 }
 
 TEST_F(TopographyWorkerTest, ProgressGrowsWhileItRuns) {
+  // Large enough that the run lasts long after the first look at its
+  // progress, even on a loaded machine.
   SyntheticStackOptions o;
-  o.samples = 256, o.lines = 512, o.planes = 48;
+  o.samples = 512, o.lines = 1024, o.planes = 64;
   Stack stack(o, TiltedPlane(10, 0.05, 0.02));
   TopographyParameters p;
   p.filter = kTopographyFilterMedian;
