@@ -197,6 +197,31 @@ TEST_F(GroupsOnTheInstrument, TheCalibrationIsAnnouncedAgainWhenAScanStartsOrEnd
   }
 }
 
+TEST_F(GroupsOnTheInstrument, TheCalibrationIsDisabledWhileAScanRunsAndEnabledAgainAtItsEnd) {
+  if (!Visible("ZFIN.Calibration")) GTEST_SKIP() << "the instrument's z-drive is no galvanometer stage";
+  CComPtr<IKetraZfin> zfin = HardwareObject<IKetraZfin>(&IKqvHardware::KetraZfin, IID_IKetraZfin);
+  ASSERT_TRUE(zfin);
+  VARIANT_BOOL calibratable = VARIANT_FALSE;
+  ASSERT_EQ(zfin->GetIsManuellCalibratable(&calibratable), S_OK);
+  CRequeryClient client(&distributor);
+  ASSERT_EQ(client.Bind("ZFIN.Calibration"), S_OK);
+  EXPECT_EQ(Enabled("ZFIN.Calibration"), calibratable != VARIANT_FALSE);
+  CComPtr<IDarvoRecordingDoc> document;
+  ASSERT_EQ(kqv->StartContinuousScan(&document), S_OK);
+  ASSERT_TRUE(PumpUntil([&] { return Scanning(); }, 20000));
+  CComVariant none;
+  ASSERT_EQ(FakeAutomationHost::FirePropertyEvent(33, "ScanControl", 1200, none), S_OK);
+  Pump();
+  EXPECT_FALSE(Enabled("ZFIN.Calibration")) << "not while the scan runs";
+  const int notices = client.Of("ZFIN.Calibration").notices;
+  scan->StopScan();
+  ASSERT_TRUE(PumpUntil([&] { return !Scanning(); }, 20000));
+  ASSERT_EQ(FakeAutomationHost::FirePropertyEvent(8, "Dsp1", 0, none), S_OK);
+  Pump();
+  EXPECT_GT(client.Of("ZFIN.Calibration").notices, notices) << "announced at the scan end";
+  EXPECT_EQ(Enabled("ZFIN.Calibration"), calibratable != VARIANT_FALSE);
+}
+
 TEST_F(GroupsOnTheInstrument, TheEditedTracksLinesAreItsFirstSixByWavelengthWithTheirValues) {
   // Seven lines with a wavelength (two of 488 nm) and one without.
   CComPtr<IDarvoTrack> track = AddTrack(
