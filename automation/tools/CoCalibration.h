@@ -11,11 +11,12 @@
 //   for the same wavelength (millimetres, written as micrometres); FALSE
 //   without objective data.
 // - AdjustPinhole: from the pinhole's present X and Y, a search for the
-//   highest mean signal of short point scans of the current recording: a
-//   step of kStartStep values, tried in both directions on X and then on Y,
-//   moves on while the signal grows and is halved when neither direction
-//   gains, down to one value (fast: down to kFastStep). The recording's scan
-//   mode is restored afterwards; the pinhole stays on the best position.
+//   highest mean signal of short point scans of the current recording with
+//   only the given track acquired: steps of kStartStep drive values are
+//   tried both ways on X and on Y and taken while the signal grows; the
+//   step is halved when none gains, down to one value (fast: kFastStep).
+//   The tracks' acquisition and the scan mode are restored afterwards; the
+//   pinhole stays on the best position found.
 //
 // Owner: its clients' references; it holds one reference to the entry
 // object. Threads: the host's main thread (it pumps messages while a

@@ -536,8 +536,8 @@ TEST_F(MicroscopeOnTheInstrument, TheEyepieceAndTvPositionsPutBothBeamSplittersO
   LONG state = 0, kind = 0;
   SHORT known = 0;
   if (FAILED(host->GetSystemState(&state, &kind, &known))) GTEST_SKIP() << "the instrument has no tube slider";
-  FakeAutomationHost::Script().beamSplitterNames = {{kqv7vba::eChannelNDD3, "NDD_NT1"},
-                                                    {kqv7vba::eTransmissionChannel, "NDD_NT2"}};
+  FakeAutomationHost::Script().beamSplitterNames = {{kqv7vba::eChannelNDD3, "Eyepiece Splitter"},
+                                                    {kqv7vba::eTransmissionChannel, "TV Splitter"}};
   CComPtr<IDispatch> object;
   ASSERT_EQ(hardware->KetraFilterSets(&object), S_OK);
   CComPtr<IKetraFilterSets> sets;
@@ -563,8 +563,8 @@ TEST_F(MicroscopeOnTheInstrument, TheEyepieceAndTvPositionsPutBothBeamSplittersO
   const Case cases[] = {{kqv7vba::eSystemKqvPos, 3, 2}, {kqv7vba::eSystemVisPos, 2, 3}, {kqv7vba::eSystemTVPos, 2, 3}};
   int reached = 0;
   for (const Case& c : cases) {
-    put("NDD_NT1", 3);
-    put("NDD_NT2", 2);
+    put("Eyepiece Splitter", 3);
+    put("TV Splitter", 2);
     SHORT done = 0;
     if (FAILED(host->SetSystemState(c.state, &done)) || !done) continue;  // a position the slider lacks
     if (FAILED(host->GetSystemState(&state, &kind, &known)) || state != c.state) continue;
@@ -572,8 +572,8 @@ TEST_F(MicroscopeOnTheInstrument, TheEyepieceAndTvPositionsPutBothBeamSplittersO
     CComVariant none;
     ASSERT_EQ(FakeAutomationHost::FirePropertyEvent(19, "", 0, none), S_OK);
     Pump();
-    EXPECT_TRUE(PumpUntil([&] { return position("NDD_NT1") == c.nt1 && position("NDD_NT2") == c.nt2; }, 20000))
-        << c.state << ": " << position("NDD_NT1") << ", " << position("NDD_NT2");
+    EXPECT_TRUE(PumpUntil([&] { return position("Eyepiece Splitter") == c.nt1 && position("TV Splitter") == c.nt2; }, 20000))
+        << c.state << ": " << position("Eyepiece Splitter") << ", " << position("TV Splitter");
   }
   EXPECT_GE(reached, 2) << "the scan head and the eyepiece at least";
 }

@@ -388,6 +388,32 @@ TEST_F(MaintainOnTheInstrument, AddApplyChecksItsFieldsInOrderBeforeTheObjective
   EXPECT_EQ(uv, eUVFitnes364nm);
   EXPECT_NE(added, VARIANT_FALSE);
 
+  // The optical values stay within their ranges.
+  const struct {
+    const char* command;
+    double written, kept;
+  } ranges[] = {{"Maintain.ObjectiveDefine.Magnification", 1000, 200},
+                {"Maintain.ObjectiveDefine.Aperture", 0, 0.01},
+                {"Maintain.ObjectiveDefine.ImersionRefrection", 0.5, 1},
+                {"Maintain.ObjectiveDefine.Workingdistance", 1e9, 100}};
+  for (const auto& r : ranges) {
+    ASSERT_EQ(SetDouble(r.command, r.written), S_OK) << r.command;
+    EXPECT_EQ(DoubleOf(r.command), r.kept) << r.command;
+  }
+  // An edit whose fourth write fails leaves the objective as it was.
+  server.failing.insert("Catalogue[999001].put_dMaximumFreeWorkingDistance");
+  EXPECT_EQ(Execute("Maintain.ChangeObjectiveEditApply"), E_FAIL);
+  server.failing.clear();
+  double kept[4] = {};
+  CComBSTR keptId, keptProducer;
+  ASSERT_EQ(maintain->GetObjectiveSettings(CComBSTR(std::string_view("Test 63x")), &keptId, &keptProducer, &kept[0],
+                                           &kept[1], &kept[2], &kept[3], &uv, &scan, &added),
+            S_OK);
+  EXPECT_EQ(kept[0], magnification);
+  EXPECT_EQ(kept[1], aperture);
+  EXPECT_EQ(kept[2], refraction);
+  EXPECT_EQ(kept[3], distance);
+
   // Removing the last user objective leaves nothing selected: remove and edit are then disabled.
   ASSERT_EQ(Execute("Maintain.ChangeObjectiveRemove"), S_OK);
   EXPECT_EQ(Custom(), Names{});

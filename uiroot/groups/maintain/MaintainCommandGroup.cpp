@@ -2,7 +2,10 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <iterator>
 #include <climits>
 #include <cstdio>
 
@@ -539,6 +542,11 @@ double CMaintainCommandGroup::RealValue(LONG id) {
 }
 
 BOOL CMaintainCommandGroup::PutReal(LONG id, double value) {
+  // The objective's values stay within their records' ranges.
+  if (id >= 20 && id <= 23) {
+    if (std::isnan(value)) return FALSE;
+    value = std::clamp(value, Lowest(id), Highest(id));
+  }
   switch (id) {
     case 20: magnification_ = value; return TRUE;
     case 21: aperture_ = value; return TRUE;
@@ -843,16 +851,36 @@ BOOL CMaintainCommandGroup::AddApply() {
   return TRUE;
 }
 
+// Writes the six values in their order; when one write fails, the values read
+// before are written back, so the objective is left as it was.
 BOOL CMaintainCommandGroup::EditApply() {
   IMicroscopeMaintain* m = MicroscopeMaintain();
   if (!m) return FALSE;
   const CComBSTR name(name_);
-  return SUCCEEDED(m->SetObjectiveMagnification(name, magnification_)) &&
-         SUCCEEDED(m->SetObjectiveAperture(name, aperture_)) &&
-         SUCCEEDED(m->SetObjectiveImmersionRefraction(name, refraction_)) &&
-         SUCCEEDED(m->SetObjectiveMaximumFreeWorkingDistance(name, distance_)) &&
-         SUCCEEDED(m->SetObjectiveUVFitness(name, uvFitness_)) &&
-         SUCCEEDED(m->SetObjectiveScanFitness(name, scanFitness_));
+  CComBSTR id, producer;
+  double magnification = 0, aperture = 0, refraction = 0, distance = 0;
+  ObjectiveUVFitness uv = eUVFitnesNo;
+  ObjectiveScanFitness scan = eScanFitnesNo;
+  VARIANT_BOOL custom = VARIANT_FALSE;
+  if (FAILED(m->GetObjectiveSettings(name, &id, &producer, &magnification, &aperture, &refraction, &distance, &uv, &scan,
+                                     &custom)))
+    return FALSE;
+  using Write = HRESULT (STDMETHODCALLTYPE IMicroscopeMaintain::*)(BSTR, DOUBLE);
+  const struct {
+    Write write;
+    double wanted, before;
+  } steps[] = {{&IMicroscopeMaintain::SetObjectiveMagnification, magnification_, magnification},
+               {&IMicroscopeMaintain::SetObjectiveAperture, aperture_, aperture},
+               {&IMicroscopeMaintain::SetObjectiveImmersionRefraction, refraction_, refraction},
+               {&IMicroscopeMaintain::SetObjectiveMaximumFreeWorkingDistance, distance_, distance},
+               {&IMicroscopeMaintain::SetObjectiveUVFitness, double(uvFitness_), double(uv)},
+               {&IMicroscopeMaintain::SetObjectiveScanFitness, double(scanFitness_), double(scan)}};
+  for (size_t k = 0; k < std::size(steps); ++k) {
+    if (SUCCEEDED((m->*steps[k].write)(name, steps[k].wanted))) continue;
+    for (size_t back = 0; back < k; ++back) (m->*steps[back].write)(name, steps[back].before);
+    return FALSE;
+  }
+  return TRUE;
 }
 
 bool CMaintainCommandGroup::NewObjectiveId(std::string& id) {

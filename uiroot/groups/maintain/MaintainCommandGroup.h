@@ -6,7 +6,8 @@
 // controller and the devices with the host's hardware objects; the group
 // keeps the fields of the objective being defined, the focus speeds being
 // edited, the parfocal procedure's list and the name lists of folders,
-// collimators and pinholes.
+// collimators and pinholes. The objective's optical values stay within their
+// records' ranges, and an edit whose write fails puts back what was read.
 //
 // Owner: the root, which creates it after login (one COM reference), hands
 // it the host's objects and then the stand controller, and releases it at
