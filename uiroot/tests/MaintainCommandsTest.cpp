@@ -284,6 +284,8 @@ class MaintainOnTheInstrument : public HostedInstrument {
 };
 
 TEST_F(MaintainOnTheInstrument, TheRevolverPositionsShowTheStandsObjectivesAndSelectThem) {
+  // The root serves the group's commands as well.
+  EXPECT_EQ(ServedNames({"Maintain."}, "Maintain.Nothing").size(), size_t(CMaintainCommandGroup::kCommandCount));
   ASSERT_NO_FATAL_FAILURE(Attach());
   const Names revolver = Revolver();
   ASSERT_GE(revolver.size(), 3u);
