@@ -16,6 +16,7 @@
 #include "automation/data/DarvoTrack.h"
 #include "automation/hardware/CoHardware.h"
 #include "automation/host/CoConstants.h"
+#include "automation/tools/CoCalibration.h"
 #include "automation/tools/CoOptions.h"
 #include "automation/tools/CoTools.h"
 #include "automation/host/CoKqvInfo.h"
@@ -234,9 +235,14 @@ STDMETHODIMP CKqvPeer::Options(IDispatch** options) {
     return S_OK;
   });
 }
+// A new calibration object over this entry object; S_FALSE and none when it cannot be made.
 STDMETHODIMP CKqvPeer::Calibration(IDispatch** calibration) {
   if (!GetHost()) return E_UNEXPECTED;
-  return ClearObject(calibration) ? S_FALSE : E_INVALIDARG;
+  if (!ClearObject(calibration)) return E_INVALIDARG;
+  IKqvCalibration* object = CoCalibration::Create(this);
+  if (!object) return S_FALSE;
+  *calibration = object;
+  return S_OK;
 }
 
 STDMETHODIMP CKqvPeer::Info(IKqvInfo** info) {

@@ -59,6 +59,9 @@ const std::vector<RevolverEntry>& Revolvers() {
       {"HFT1", 'H', 4, 8, 1, false, "Main beam splitter turret"},
       {"EF1", 'H', 5, 8, 1, true, "Emission filter wheel"},
       {"Tubelens", 'H', 6, 2, 1, false, "Tube lens changer"},
+      // The stand's splitters towards the eyepiece and the TV port, each with mirror positions.
+      {"Eyepiece Splitter", 'H', 11, 4, 1, false, "Splitter turret towards the eyepiece"},
+      {"TV Splitter", 'H', 12, 4, 1, false, "Splitter turret towards the TV port"},
       // The FCS unit's wheels: the detectors' emission filters, its beam
       // splitter and the two additional attenuation wheels.
       {"FCS_EF1", 'O', 1, 8, 1, false, "Emission filters of FCS detector 1"},
@@ -91,6 +94,14 @@ const std::vector<FilterEntry>& Filters() {
       {"EF1", "LP 560", 2, 3, 0, 560, 0, 0.9, "LP", "470102"},
       {"EF1", "KP 685", 3, 5, 0, 0, 685, 0.9, "KP", "470103"},
       {"EF1", "NF 10%", 4, 7, 0, 0, 0, 0.1, "NF", "470104"},
+      {"Eyepiece Splitter", "None", 1, 1, 0, 0, 0, 1.0, "", "460401"},
+      {"Eyepiece Splitter", "Mirror", 2, 2, 0, 0, 0, 0.0, "", "460402"},
+      {"Eyepiece Splitter", "NFT 545", 3, 3, 0, 545, 0, 0.9, "NFT", "460403"},
+      {"Eyepiece Splitter", "Plate", 4, 4, 0, 0, 0, 0.3, "", "460404"},
+      {"TV Splitter", "Mirror", 1, 1, 0, 0, 0, 0.0, "", "460411"},
+      {"TV Splitter", "NFT 635", 2, 2, 0, 635, 0, 0.9, "NFT", "460412"},
+      {"TV Splitter", "Mirror 50%", 3, 3, 0, 0, 0, 0.5, "", "460413"},
+      {"TV Splitter", "None", 4, 4, 0, 0, 0, 1.0, "", "460414"},
       {"Tubelens", "Lens 1x", 1, 1, 0, 0, 0, 1.0, "", "480001"},
       {"Tubelens", "Lens KQV", 2, 2, 0, 0, 0, 1.0, "", "480002"},
       // The wheels of the FCS detectors hold their filters at every other

@@ -9,6 +9,7 @@
 #include "uiroot/groups/image/ImageCommandGroup.h"
 #include "uiroot/groups/laserlines/LaserLineCommandGroup.h"
 #include "uiroot/groups/macro/MacroCommandGroup.h"
+#include "uiroot/groups/maintain/MaintainCommandGroup.h"
 #include "uiroot/groups/microscope/MicroscopeCommandGroup.h"
 #include "uiroot/groups/olddye/OldDyeDatabaseCommandGroup.h"
 #include "uiroot/groups/routinemode/RoutineModeCommandGroup.h"
@@ -31,7 +32,7 @@ const CGroupFactoryTable& DefaultGroupFactories() {
       {"LaserLines", GroupHandOver::kNone, &CreateGroup<CLaserLineCommandGroup>},
       {"Detectors", GroupHandOver::kNone, &CreateGroup<CDetectorCommandGroup>},
       {"BeamPath", GroupHandOver::kDyeDatabaseThenMicroscope, &CreateGroup<CBeamPathGroup>},
-      {"Maintain", GroupHandOver::kMicroscope, nullptr},
+      {"Maintain", GroupHandOver::kMicroscope, &CreateGroup<CMaintainCommandGroup>},
       {"Bleach", GroupHandOver::kNone, &CreateGroup<CBleachGroup>},
       {"FCS", GroupHandOver::kNone, &CreateGroup<CFcsGroup>},
       {"RoutineMode", GroupHandOver::kMicroscope, &CreateGroup<CRoutineModeCommandGroup>},

@@ -330,6 +330,26 @@ TEST_F(DetectorsOnTheInstrument, TheRatioRangeFollowsTheConstantsOfEachType) {
   EXPECT_TRUE(FAILED(distributor.SetDoubleValue(Handle("Detectors.Ratio.MaxValue"), 0.0)));
   ASSERT_EQ(data->get_RatioConstant3(&c3), S_OK);
   EXPECT_DOUBLE_EQ(c3, 2.0);
+
+  // Type 4: a new range rewrites constants 3 and 6 while the shown constant 3 (over the ratio scale) stays.
+  ASSERT_EQ(Execute("Detectors.Ratio.Page.Type4"), S_OK);
+  ASSERT_EQ(data->put_RatioConstant3(5.0), S_OK);
+  ASSERT_EQ(data->put_RatioConstant6(0.0), S_OK);
+  const double shown = DoubleOf("Detectors.Ratio.Const3");
+  ASSERT_EQ(distributor.SetDoubleValue(Handle("Detectors.Ratio.MaxValue"), m / 4), S_OK);
+  ASSERT_EQ(data->get_RatioConstant3(&c3), S_OK);
+  EXPECT_DOUBLE_EQ(c3, 4.0);
+  EXPECT_DOUBLE_EQ(DoubleOf("Detectors.Ratio.Const3"), shown);
+  // With constant 3 at 0 the scale would not be finite: the range change is refused, nothing written.
+  ASSERT_EQ(data->put_RatioConstant3(0.0), S_OK);
+  ASSERT_EQ(data->put_RatioConstant6(7.0), S_OK);
+  EXPECT_TRUE(FAILED(distributor.SetDoubleValue(Handle("Detectors.Ratio.MinValue"), 1.0)));
+  double c6 = 0;
+  ASSERT_EQ(data->get_RatioConstant3(&c3), S_OK);
+  ASSERT_EQ(data->get_RatioConstant6(&c6), S_OK);
+  EXPECT_EQ(c3, 0.0);
+  EXPECT_EQ(c6, 7.0);
+  EXPECT_TRUE(std::isfinite(DoubleOf("Detectors.Ratio.Const3")));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "dataserver/session/testing/DarvoClient.h"
 #include "dataserver/session/testing/DarvoRoad.h"
 #include "interfaces/automation/IDarvoFluorescenseDatabase.h"
+#include "interfaces/automation/IKetraFilterSets.h"
 #include "interfaces/automation/IKetraFocus.h"
 #include "interfaces/automation/IKetraLaserLines.h"
 #include "interfaces/automation/IKetraZfin.h"
@@ -194,6 +195,31 @@ TEST_F(GroupsOnTheInstrument, TheCalibrationIsAnnouncedAgainWhenAScanStartsOrEnd
     Pump();
     EXPECT_EQ(client.Of("ZFIN.Calibration").notices - before, c.notices) << c.event << " " << c.object;
   }
+}
+
+TEST_F(GroupsOnTheInstrument, TheCalibrationIsDisabledWhileAScanRunsAndEnabledAgainAtItsEnd) {
+  if (!Visible("ZFIN.Calibration")) GTEST_SKIP() << "the instrument's z-drive is no galvanometer stage";
+  CComPtr<IKetraZfin> zfin = HardwareObject<IKetraZfin>(&IKqvHardware::KetraZfin, IID_IKetraZfin);
+  ASSERT_TRUE(zfin);
+  VARIANT_BOOL calibratable = VARIANT_FALSE;
+  ASSERT_EQ(zfin->GetIsManuellCalibratable(&calibratable), S_OK);
+  CRequeryClient client(&distributor);
+  ASSERT_EQ(client.Bind("ZFIN.Calibration"), S_OK);
+  EXPECT_EQ(Enabled("ZFIN.Calibration"), calibratable != VARIANT_FALSE);
+  CComPtr<IDarvoRecordingDoc> document;
+  ASSERT_EQ(kqv->StartContinuousScan(&document), S_OK);
+  ASSERT_TRUE(PumpUntil([&] { return Scanning(); }, 20000));
+  CComVariant none;
+  ASSERT_EQ(FakeAutomationHost::FirePropertyEvent(33, "ScanControl", 1200, none), S_OK);
+  Pump();
+  EXPECT_FALSE(Enabled("ZFIN.Calibration")) << "not while the scan runs";
+  const int notices = client.Of("ZFIN.Calibration").notices;
+  scan->StopScan();
+  ASSERT_TRUE(PumpUntil([&] { return !Scanning(); }, 20000));
+  ASSERT_EQ(FakeAutomationHost::FirePropertyEvent(8, "Dsp1", 0, none), S_OK);
+  Pump();
+  EXPECT_GT(client.Of("ZFIN.Calibration").notices, notices) << "announced at the scan end";
+  EXPECT_EQ(Enabled("ZFIN.Calibration"), calibratable != VARIANT_FALSE);
 }
 
 TEST_F(GroupsOnTheInstrument, TheEditedTracksLinesAreItsFirstSixByWavelengthWithTheirValues) {
@@ -502,6 +528,54 @@ TEST_F(MicroscopeOnTheInstrument, TheTubeSliderCommandsMoveTheSliderAndShowItsPo
     EXPECT_EQ(state, c.state) << c.command;
     EXPECT_TRUE(Checked(c.command)) << c.command;
   }
+}
+
+TEST_F(MicroscopeOnTheInstrument, TheEyepieceAndTvPositionsPutBothBeamSplittersOnTheirLastMirror) {
+  CComPtr<IKqvInfo> host;
+  ASSERT_EQ(kqv->Info(&host), S_OK);
+  LONG state = 0, kind = 0;
+  SHORT known = 0;
+  if (FAILED(host->GetSystemState(&state, &kind, &known))) GTEST_SKIP() << "the instrument has no tube slider";
+  FakeAutomationHost::Script().beamSplitterNames = {{kqv7vba::eChannelNDD3, "Eyepiece Splitter"},
+                                                    {kqv7vba::eTransmissionChannel, "TV Splitter"}};
+  CComPtr<IDispatch> object;
+  ASSERT_EQ(hardware->KetraFilterSets(&object), S_OK);
+  CComPtr<IKetraFilterSets> sets;
+  ASSERT_EQ(object->QueryInterface(IID_IKetraFilterSets, reinterpret_cast<void**>(&sets.p)), S_OK);
+  auto position = [&](const char* set) {
+    VARIANT_BOOL selected = VARIANT_FALSE;
+    LONG at = -1;
+    if (SUCCEEDED(sets->Select(CComVariant(set), &selected)) && selected) sets->get_FilterSetPosition(&at);
+    return at;
+  };
+  auto put = [&](const char* set, LONG at) {
+    VARIANT_BOOL selected = VARIANT_FALSE;
+    ASSERT_EQ(sets->Select(CComVariant(set), &selected), S_OK);
+    ASSERT_NE(selected, VARIANT_FALSE) << set;
+    ASSERT_EQ(sets->put_FilterSetPosition(at), S_OK);
+    ASSERT_TRUE(PumpUntil([&] { return position(set) == at; }, 20000)) << set;
+  };
+  // The slider's position, then its state event: only the eyepiece and the TV port move the splitters.
+  struct Case {
+    LONG state;
+    LONG nt1, nt2;  // where the splitters stand afterwards
+  };
+  const Case cases[] = {{kqv7vba::eSystemKqvPos, 3, 2}, {kqv7vba::eSystemVisPos, 2, 3}, {kqv7vba::eSystemTVPos, 2, 3}};
+  int reached = 0;
+  for (const Case& c : cases) {
+    put("Eyepiece Splitter", 3);
+    put("TV Splitter", 2);
+    SHORT done = 0;
+    if (FAILED(host->SetSystemState(c.state, &done)) || !done) continue;  // a position the slider lacks
+    if (FAILED(host->GetSystemState(&state, &kind, &known)) || state != c.state) continue;
+    ++reached;
+    CComVariant none;
+    ASSERT_EQ(FakeAutomationHost::FirePropertyEvent(19, "", 0, none), S_OK);
+    Pump();
+    EXPECT_TRUE(PumpUntil([&] { return position("Eyepiece Splitter") == c.nt1 && position("TV Splitter") == c.nt2; }, 20000))
+        << c.state << ": " << position("Eyepiece Splitter") << ", " << position("TV Splitter");
+  }
+  EXPECT_GE(reached, 2) << "the scan head and the eyepiece at least";
 }
 
 TEST_F(MicroscopeOnTheInstrument, ASuccessfulSelectionInTheConfigurationListAnswersTrue) {

@@ -259,16 +259,12 @@ TEST_F(RootObject, TheLogInAndShutdownMembersFollowTheRootObjectsRules) {
   kqv->GetHardware().Document().m_lpDispatch->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&ketraHeld));
   EXPECT_EQ(ketraSeen.p, ketraHeld.p) << "one hardware-server document for host and data server";
 
-  // Every accessor makes a new object; the calibration object is not there yet.
-  for (DISPID accessor : {kInfo, kHardware, kConstants, kOptions, kTools}) {
+  // Every accessor makes a new object.
+  for (DISPID accessor : {kInfo, kHardware, kConstants, kOptions, kTools, kCalibration}) {
     CComVariant first = Member(accessor), second = Member(accessor);
     ASSERT_EQ(first.vt, VT_DISPATCH) << accessor;
     ASSERT_NE(first.pdispVal, nullptr) << accessor;
     EXPECT_NE(first.pdispVal, second.pdispVal) << accessor;
-  }
-  for (DISPID absent : {kCalibration}) {
-    CComVariant none = Member(absent, {}, S_FALSE);
-    EXPECT_TRUE(none.vt == VT_EMPTY || (none.vt == VT_DISPATCH && !none.pdispVal)) << absent;
   }
 
   // The stand controller: a reference for the caller, the root keeps its own.

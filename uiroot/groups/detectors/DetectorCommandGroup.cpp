@@ -12,6 +12,7 @@
 #include "platform/base/Resources.h"
 #include "uiroot/framework/CommandGroupList.h"
 #include "uiroot/framework/HeldInterface.h"
+#include "uiroot/groups/scan/TrackFacts.h"
 #include "uiroot/root/FrontisResource.h"
 
 namespace frontis {
@@ -30,7 +31,6 @@ constexpr LONG kEventActiveRecording = 5, kEventCalculateOptimalPinholes = 1001,
 constexpr LONG kPropertyFiltersets = 1, kPropertyObjectives = 2, kPropertyPinholes = 3, kPropertyEndOfAutoBC = 10,
                kPropertyKqv7Vba = 33;
 constexpr LONG kMonitorDetector = 18, kCameraChannelFirst = 23, kCameraChannelLast = 26;
-constexpr LONG kCameraDetectionMode = 6;
 
 const char* const kPageNames[4] = {"Detectors.Page.NormalChannel", "Detectors.Page.CameraChannel",
                                    "Detectors.Page.RatioChannel", "Detectors.Page.UnmixChannel"};
@@ -156,7 +156,7 @@ HRESULT CDetectorCommandGroup::SetAutomationObjects(IKqvApplication* application
   ReleaseHeld(pinholes_);
   ReleaseHeld(pmts_);
   ReleaseChannelObjects();
-  if (!Hardware()) return E_FAIL;
+  if (FAILED(hr) || !Hardware()) return E_FAIL;
   CComPtr<IDispatch> object;
   VARIANT_BOOL selected = VARIANT_FALSE;
   if (FAILED(Hardware()->KetraPinholes(&object)) || !object ||
@@ -172,7 +172,7 @@ HRESULT CDetectorCommandGroup::SetAutomationObjects(IKqvApplication* application
     return E_FAIL;
   if (!selected) ReleaseHeld(pmts_);
   if (!BuildChannelGrid()) return E_FAIL;
-  if (cells_[0].valid) Execute(0);
+  Execute(0);
   return hr;
 }
 
@@ -265,11 +265,13 @@ bool CDetectorCommandGroup::BuildChannelGrid() {
       bool dataOn = false;
       CComBSTR dataName;
       if (FAILED(detection->get_Name(&dataName))) return false;
-      if (FAILED(track->DataChannelObjectByName(dataName, &named, &data))) return false;
-      if (named && data && !Acquired(data.p, dataOn)) return false;
+      if (FAILED(track->DataChannelObjectByName(dataName, &named, &data)) || !named || !data ||
+          !Acquired(data.p, dataOn) || !NameOf(data.p, name))
+        return false;
       if (lambda && !dataOn) {
+        // The track's acquired data channels stand in for its detection channels.
         if (!placeData(false)) return false;
-        continue;
+        break;
       }
       OLE_COLOR color = kEmptyColor;
       LONG ref = 0;
@@ -307,14 +309,12 @@ bool CDetectorCommandGroup::SelectChannelObjects() {
     const bool byIndex = SUCCEEDED(track_->DetectionChannelObjectByIndex(selectedChannel_, &found, &detection_)) &&
                          found && detection_;
     if (!byIndex) ReleaseHeld(detection_);
-    if (lambda) {
-      ok = SUCCEEDED(track_->DataChannelObjectByIndex(selectedChannel_, &found, &data_)) && found && data_;
+    ok = byIndex;
+    if (!byIndex && lambda) {
       CComBSTR source;
-      if (ok && !byIndex)
-        ok = SUCCEEDED(data_->get_RatioChannel1(&source)) &&
-             SUCCEEDED(track_->DetectionChannelObjectByName(source, &found, &detection_)) && found && detection_;
-    } else {
-      ok = byIndex;
+      ok = SUCCEEDED(track_->DataChannelObjectByIndex(selectedChannel_, &found, &data_)) && found && data_ &&
+           SUCCEEDED(data_->get_RatioChannel1(&source)) &&
+           SUCCEEDED(track_->DetectionChannelObjectByName(source, &found, &detection_)) && found;
     }
   }
   if (!ok) ReleaseChannelObjects();
@@ -382,10 +382,12 @@ bool CDetectorCommandGroup::SetRatioRange(double minimum, double maximum) {
   }
   if (type == 4 && d != 0) {
     double old = 0;
-    if (FAILED(data_->get_RatioConstant3(&old))) return false;
+    if (FAILED(data_->get_RatioConstant3(&old)) || old == 0) return false;  // no non-finite scale
     const double c3 = m / d;
-    if (FAILED(data_->put_RatioConstant3(c3)) || FAILED(data_->put_RatioConstant6(-(minimum * m / d)))) return false;
-    scale_ = scale_ * old / c3;
+    const double scale = scale_ / old * c3;
+    if (!std::isfinite(scale) || scale == 0) return false;
+    if (FAILED(data_->put_RatioConstant3(c3)) || FAILED(data_->put_RatioConstant6(-(minimum * c3)))) return false;
+    scale_ = scale;
     FireList({kConst3, kConst6});
     return true;
   }
@@ -416,7 +418,6 @@ int CDetectorCommandGroup::IsVisible(LONG id) {
   if (id >= 0 && id < kCells) return cells_[id].valid;
   CComBSTR name;
   VARIANT_BOOL flag = VARIANT_FALSE;
-  LONG mode = 0;
   switch (id) {
     case kPinhole: case kPinholeAiry: case kPinholeMax: case kAiryUnits: case kOpticalSlice:
       return NamedPart(&IDarvoDetectionChannel::get_pinhole, name);
@@ -428,10 +429,7 @@ int CDetectorCommandGroup::IsVisible(LONG id) {
     case kUnmixGain: case kUnmixOffset: return detection_ && data_;
     case kFirstImages: return data_ && SUCCEEDED(data_->get_RatioUseFirstImages2(&flag)) && flag;
     case kRatioMax: case kRatioMin: return minMax_;
-    case kExposure: {
-      VARIANT_BOOL ok = VARIANT_FALSE;
-      return track_ && SUCCEEDED(track_->GetDetectionMode(&mode, &ok)) && mode == kCameraDetectionMode;
-    }
+    case kExposure: return IsCameraTrack(track_);
     default: return id >= kType1 && id <= kType5;
   }
 }

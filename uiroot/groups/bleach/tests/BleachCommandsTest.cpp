@@ -11,6 +11,7 @@
 #include "dataserver/session/testing/DarvoRoad.h"
 #include "interfaces/automation/IDarvoRecording.h"
 #include "interfaces/dataserver/IDyeDatabase.h"
+#include "uiroot/testing/RequeryClient.h"
 #include "uiroot/tests/HostedRoot.h"
 
 namespace frontis::testing {
@@ -182,6 +183,55 @@ TEST_F(BleachOnTheInstrument, TheStoredZPositionFollowsTheFocusMovesWhileItIsUse
   focus(1, 110.0);
   ASSERT_EQ(bleach->get_BleachPositionZ(&z), S_OK);
   EXPECT_DOUBLE_EQ(z, 0.0);
+}
+
+// The bleach start: with an acquired track it is enabled in the point scan,
+// and outside it only with a bleach region; it runs the bleach scan of the
+// first track on the instrument. The region dialog opens on the data server
+// outside the point scan. The start's state is announced on the region's
+// validity event and on a scan-mode change.
+TEST_F(BleachOnTheInstrument, TheBleachStartsWhereTheScanModeOrARegionAllowsItAndTheRegionDialogOpens) {
+  CComPtr<IKqvInfo> host;
+  ASSERT_EQ(kqv->Info(&host), S_OK);
+  VARIANT_BOOL laserModule = VARIANT_TRUE;
+  ASSERT_EQ(host->IsKaltorLaserModule(&laserModule), S_OK);
+  EXPECT_EQ(Visible("Bleach.Run.Bleach"), laserModule == VARIANT_FALSE);
+  VARIANT_BOOL region = VARIANT_TRUE;
+  ASSERT_EQ(kqv->IsValidBleachRoi(&region), S_OK);
+  ASSERT_EQ(region, VARIANT_FALSE) << "a new recording has no bleach region";
+  EXPECT_FALSE(Enabled("Bleach.Run.Bleach")) << "a frame scan needs a region";
+  EXPECT_TRUE(Visible("Bleach.DefineROI"));
+  FakeAutomationHost::TakeCalls();
+  EXPECT_EQ(Execute("Bleach.DefineROI"), S_OK);
+  const std::vector<std::string> calls = FakeAutomationHost::TakeCalls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "DefineBleachRoisModlessDialog"), calls.end());
+
+  CRequeryClient client(&distributor);
+  ASSERT_EQ(client.Bind("Bleach.Run.Bleach"), S_OK);
+  VARIANT none;
+  VariantInit(&none);
+  ASSERT_EQ(FakeAutomationHost::FireEvent(13, none), S_OK);
+  Pump();
+  EXPECT_EQ(client.Of("Bleach.Run.Bleach").notices, 1) << "the region's validity changed";
+
+  ASSERT_EQ(recording->put_ScanMode(CComBSTR(u"Point")), S_OK);
+  ASSERT_EQ(FakeAutomationHost::FirePropertyEvent(33, "ScanMode", 1, none), S_OK);
+  Pump();
+  EXPECT_GE(client.Of("Bleach.Run.Bleach").notices, 2);
+  EXPECT_TRUE(Enabled("Bleach.Run.Bleach"));
+  EXPECT_FALSE(Visible("Bleach.DefineROI")) << "a point has no region";
+  EXPECT_TRUE(Visible("Bleach.UseSpotBlechPositionXY"));
+  ASSERT_EQ(Execute("Bleach.Run.Bleach"), S_OK);
+  EXPECT_TRUE(PumpUntil([&] { return !Scanning(); }, 60000)) << "the bleach scan ends";
+
+  // Without an acquired track there is nothing to bleach.
+  CComPtr<IDarvoTrack> first = Track(0);
+  ASSERT_TRUE(first);
+  ASSERT_EQ(first->put_Acquire(VARIANT_FALSE), S_OK);
+  DataChanged();
+  LONG active = -1;
+  ASSERT_EQ(recording->GetActiveTrackCount(&active), S_OK);
+  EXPECT_EQ(Enabled("Bleach.Run.Bleach"), active >= 1);
 }
 
 }  // namespace
