@@ -21,7 +21,7 @@ namespace {
 // The visible, enabled top-level windows of the calling thread.
 std::vector<HWND> WindowsToDisable() {
   std::vector<HWND> windows;
-  const DWORD thread = GetCurrentThreadId();
+  const DWORD thread = yrel::platform::CurrentQueueThreadId();
   const DWORD process = GetCurrentProcessId();
   for (HWND window = GetWindow(GetDesktopWindow(), GW_CHILD); window; window = GetWindow(window, GW_HWNDNEXT)) {
     DWORD owner = 0;
