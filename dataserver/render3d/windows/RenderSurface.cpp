@@ -119,15 +119,16 @@ BOOL CRenderWindowBase::RestoreCachedImage() {
   return SUCCEEDED(m_imageCache->Restore(m_binding.get(), FALSE));
 }
 
-HRESULT CRenderWindowBase::CopyToBitmap(CDibSurface* surface, BOOL fromBackBuffer) {
+HRESULT CRenderWindowBase::CopyToBitmap(CDibSurface* surface, BOOL fromBackBuffer, COpenGlBinding* binding) {
   if (!surface) return RecordError(E_INVALIDARG);
+  COpenGlBinding* reader = binding ? binding : m_binding.get();
   RECT rect{};
   if (m_window && IsWindow(m_window)) {
     if (!GetClientRect(&rect)) return RecordOsError(kErrOsError);
-  } else if (m_binding) {
+  } else if (reader) {
     GLint viewport[4] = {0, 0, 0, 0};
-    m_binding->glGetIntegerv(GL_VIEWPORT, viewport);
-    if (HRESULT hr = COpenGlBinding::CheckGlError(m_binding.get()); FAILED(hr)) return hr;
+    reader->glGetIntegerv(GL_VIEWPORT, viewport);
+    if (HRESULT hr = COpenGlBinding::CheckGlError(reader); FAILED(hr)) return hr;
     rect = RECT{viewport[0], viewport[1], viewport[0] + viewport[2], viewport[1] + viewport[3]};
   } else {
     return RecordError(E_UNEXPECTED);
@@ -135,14 +136,14 @@ HRESULT CRenderWindowBase::CopyToBitmap(CDibSurface* surface, BOOL fromBackBuffe
   const int width = rect.right - rect.left, height = rect.bottom - rect.top;
   if (HRESULT hr = surface->Resize(width, height); FAILED(hr)) return hr;
   if (width <= 0 || height <= 0) return S_OK;
-  if (m_binding) {
+  if (reader) {
     std::vector<BYTE> rgb;
     try {
       rgb.resize(static_cast<size_t>(width) * height * 3);
     } catch (const std::bad_alloc&) {
       return RecordOutOfMemory();
     }
-    COpenGlBinding& gl = *m_binding;
+    COpenGlBinding& gl = *reader;
     const bool madeCurrent = !gl.wglGetCurrentContext();
     if (madeCurrent) {
       if (HRESULT hr = MakeContextCurrent(); FAILED(hr)) return hr;
@@ -150,7 +151,7 @@ HRESULT CRenderWindowBase::CopyToBitmap(CDibSurface* surface, BOOL fromBackBuffe
     SetNeutralPixelState(gl, true);
     gl.glReadBuffer(fromBackBuffer ? GL_BACK : GL_FRONT);
     gl.glReadPixels(rect.left, rect.top, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    HRESULT hr = COpenGlBinding::CheckGlError(m_binding.get());
+    HRESULT hr = COpenGlBinding::CheckGlError(reader);
     if (SUCCEEDED(hr)) {
       // Both bottom-up: row r of the read is row r of the DIB.
       auto* bits = static_cast<DWORD*>(surface->GetBits());

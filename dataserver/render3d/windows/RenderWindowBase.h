@@ -93,7 +93,8 @@ class CRenderWindowBase : public CWorkerThread, public CRenderSurfaceServices {
   BOOL TestSwapPreservesImage();
   BOOL CacheImage();
   BOOL RestoreCachedImage();
-  HRESULT CopyToBitmap(CDibSurface* surface, BOOL fromBackBuffer);
+  // `binding`: read through it (a pbuffer's, current) instead of the window's.
+  HRESULT CopyToBitmap(CDibSurface* surface, BOOL fromBackBuffer, COpenGlBinding* binding = nullptr);
   HRESULT GetRendererName(CSafeString* text);
   HRESULT GetRendererVersion(CSafeString* text);
   HRESULT GetCapabilityReport(CSafeString* text);
