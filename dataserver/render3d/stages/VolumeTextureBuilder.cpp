@@ -568,6 +568,8 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
   const int columnStart = columnAxis == 0 ? x0 : y0;
   const int rowStart = rowAxis == 1 ? y0 : z0;
   const int columns = std::max(0, std::min(width, n[columnAxis] - columnStart));
+  void** planeLines = nullptr;
+  int planeChannel = -1, planeZ = -1;
   for (int d = 0; d < depth; ++d) {
     for (int r = 0; r < height; ++r) {
       // For bricks (axis 0) the sections run along z; tiles have depth 1.
@@ -590,15 +592,33 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
             mix ? (e == 0 ? kAssign : kAdd) : size == 1 ? kTexel1 : size == 2 ? kTexel2 : kTexel4;
         int32_t* acc = m_accumulators.data();
         const int type = bytes == 1 ? 1 : 3;
-        if (axis == 2) {
-          void** lines = image.LockPlane(c, time, z * sz, CImageSource::kRead, type);
+        if (axis == 2 || (axis == 0 && !mix)) {
+          // One plane lock per section (and per row of an x section).
+          if (!planeLines || planeChannel != c || planeZ != z) {
+            planeLines = image.LockPlane(c, time, z * sz, CImageSource::kRead, type);
+            planeChannel = c, planeZ = z;
+          }
+          void** lines = planeLines;
           if (!lines) return GetRecordedError();
+        }
+        if (axis == 0 && !mix) {
+          void* line = planeLines[static_cast<size_t>(y) * sy];
+          if (type == 1)
+            Transcode(destination, out, acc, LineSource<BYTE>{static_cast<const BYTE*>(line) + size_t(x) * sx, sx},
+                      columns, table, entries);
+          else
+            Transcode(destination, out, acc,
+                      LineSource<uint16_t>{static_cast<const uint16_t*>(line) + size_t(x) * sx, sx}, columns, table,
+                      entries);
+        } else if (axis == 2) {
+          void** lines = planeLines;
           void* const* first = lines + static_cast<size_t>(y0) * sy;
           if (type == 1)
             Transcode(destination, out, acc, ColumnSource<BYTE>{first, sy, x * sx}, columns, table, entries);
           else
             Transcode(destination, out, acc, ColumnSource<uint16_t>{first, sy, x * sx}, columns, table, entries);
         } else {
+          planeLines = nullptr;  // the line lock ends the plane's
           const void* line = image.LockLine(c, time, z * sz, y * sy, CImageSource::kRead, type);
           if (!line) return GetRecordedError();
           if (type == 1)

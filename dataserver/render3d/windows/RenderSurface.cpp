@@ -15,6 +15,7 @@
 
 namespace {
 
+constexpr GLenum kGlBgra = 0x80E1;  // GL_EXT_bgra
 
 // Reads the whole area as RGBA and tells whether every pixel's colour
 // bytes are `value`.
@@ -137,12 +138,6 @@ HRESULT CRenderWindowBase::CopyToBitmap(CDibSurface* surface, BOOL fromBackBuffe
   if (HRESULT hr = surface->Resize(width, height); FAILED(hr)) return hr;
   if (width <= 0 || height <= 0) return S_OK;
   if (reader) {
-    std::vector<BYTE> rgb;
-    try {
-      rgb.resize(static_cast<size_t>(width) * height * 3);
-    } catch (const std::bad_alloc&) {
-      return RecordOutOfMemory();
-    }
     COpenGlBinding& gl = *reader;
     const bool madeCurrent = !gl.wglGetCurrentContext();
     if (madeCurrent) {
@@ -150,14 +145,29 @@ HRESULT CRenderWindowBase::CopyToBitmap(CDibSurface* surface, BOOL fromBackBuffe
     }
     SetNeutralPixelState(gl, true);
     gl.glReadBuffer(fromBackBuffer ? GL_BACK : GL_FRONT);
-    gl.glReadPixels(rect.left, rect.top, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    HRESULT hr = COpenGlBinding::CheckGlError(reader);
-    if (SUCCEEDED(hr)) {
-      // Both bottom-up: row r of the read is row r of the DIB.
-      auto* bits = static_cast<DWORD*>(surface->GetBits());
-      const BYTE* in = rgb.data();
-      for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i, in += 3)
-        bits[i] = (DWORD(in[0]) << 16) | (DWORD(in[1]) << 8) | in[2];
+    auto* bits = static_cast<DWORD*>(surface->GetBits());
+    const size_t count = static_cast<size_t>(width) * height;
+    HRESULT hr = S_OK;
+    if (gl.IsExtensionSupported("GL_EXT_bgra")) {
+      // Straight into the bitmap, both bottom-up; the fourth byte cleared.
+      gl.glReadPixels(rect.left, rect.top, width, height, kGlBgra, GL_UNSIGNED_BYTE, bits);
+      hr = COpenGlBinding::CheckGlError(reader);
+      if (SUCCEEDED(hr))
+        for (size_t i = 0; i < count; ++i) bits[i] &= 0x00FFFFFF;
+    } else {
+      std::vector<BYTE> rgb;
+      try {
+        rgb.resize(count * 3);
+      } catch (const std::bad_alloc&) {
+        if (madeCurrent) ReleaseContext();
+        return RecordOutOfMemory();
+      }
+      gl.glReadPixels(rect.left, rect.top, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+      hr = COpenGlBinding::CheckGlError(reader);
+      if (SUCCEEDED(hr)) {
+        const BYTE* in = rgb.data();
+        for (size_t i = 0; i < count; ++i, in += 3) bits[i] = (DWORD(in[0]) << 16) | (DWORD(in[1]) << 8) | in[2];
+      }
     }
     if (madeCurrent) ReleaseContext();
     return hr;
