@@ -91,11 +91,18 @@ HRESULT COffscreenRenderWindow::WindowPath(int width, int height, IUnknown* prog
     }
   }
   Destroy();
-  // What the render thread posted to the window goes with it; our own quit
-  // marks the end.
-  PostQuitMessage(0);
+  // The stopped thread posts nothing more: what it posted is delivered now,
+  // and a quit met on the way is kept for the caller's loop.
   MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      quit = true;
+      quitCode = static_cast<int>(msg.wParam);
+      continue;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
   if (quit) PostQuitMessage(quitCode);
   if (result == S_OK) m_lastPath = 1;
   return result;

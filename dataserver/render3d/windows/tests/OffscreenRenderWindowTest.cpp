@@ -114,5 +114,20 @@ TEST_F(OffscreenRenderWindowTest, AnAbortEndsTheCallWithoutAFallbackAndAZeroSize
   window->Release();
 }
 
+TEST_F(OffscreenRenderWindowTest, AQuitOfTheCallersLoopIsKeptForIt) {
+  auto* window = new Picture(0);
+  PostQuitMessage(7);
+  // Met while the frame runs, the quit ends the wait (the frame is stopped);
+  // met after it, the frame stands.
+  const HRESULT hr = window->RenderToBitmap(16, 16, progress);
+  EXPECT_TRUE(hr == S_OK || hr == E_ABORT) << std::hex << hr;
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the quit is still there";
+  EXPECT_EQ(msg.wParam, 7u);
+  EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "and only once";
+  window->Destroy();
+  window->Release();
+}
+
 }  // namespace
 }  // namespace yrel::testing
