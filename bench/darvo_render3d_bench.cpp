@@ -56,7 +56,7 @@
 #include "dataserver/render3d/device/ImageCache.h"
 #include "dataserver/render3d/device/OpenGlContext.h"
 #include "dataserver/render3d/device/OpenGlRenderDevice.h"
-#include "dataserver/render3d/device/RenderWindowBase.h"
+#include "dataserver/render3d/device/RenderSurfaceServices.h"
 #include "dataserver/render3d/core/PagedArray.h"
 #include "dataserver/render3d/isosurface/StripMesh.h"
 #include "dataserver/render3d/isosurface/SurfaceDecimator.h"
@@ -72,7 +72,7 @@
 namespace {
 
 // A memory DC with a 32-bit DIB, made current with a generic bitmap context.
-class Target : public CRenderWindowBase {
+class Target : public CRenderSurfaceServices {
  public:
   Target(int width, int height) : width_(width), height_(height) {
     RenderLibraryModuleStart(kRenderLibraryFailures, kRenderLibraryTexts);

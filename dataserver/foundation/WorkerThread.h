@@ -60,6 +60,8 @@ class CWorkerThread {
   virtual void OnRunEnd();
   // Stop of this class alone (what the destructor and Create use).
   DWORD StopThread(DWORD timeoutMs);
+  // For a Run that waits on the stop event beside others (null before Create).
+  HANDLE GetStopEvent() const { return m_stopEvent; }
 
  private:
   static unsigned ThreadProcedure(void* parameter);

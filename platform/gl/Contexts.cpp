@@ -17,6 +17,14 @@ void* RendererEntry(const char* name) { return reinterpret_cast<void*>(eglGetPro
 
 namespace {
 
+// The client API is per thread in EGL (OpenGL ES by default): every thread
+// that creates or makes current a context binds desktop OpenGL first.
+void BindOpenGlOnThisThread() {
+  thread_local const bool bound = eglBindAPI(EGL_OPENGL_API) == EGL_TRUE;
+  (void)bound;
+}
+
+
 struct Renderer {
   void (*readPixels)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*);
   void (*pushAttrib)(GLbitfield);
@@ -53,12 +61,16 @@ Context* Find(State& state, HGLRC handle) {
 
 // The surface a context draws into on a target, made or remade at the
 // target's present size.
-EGLSurface SurfaceFor(State& state, const Target& target, HGLRC handle, const Format& format) {
+// A window's contexts share its one surface, as the back buffer of a
+// window is shared (a frame drawn on one thread is read on another); a
+// context whose thread finds that surface current on another thread, and
+// memory DCs, get one of their own.
+EGLSurface SurfaceFor(State& state, const Target& target, HGLRC handle, const Format& format, bool own = false) {
   auto pbuffer = state.pbufferDcs.find(target.dc);
   if (pbuffer != state.pbufferDcs.end()) return state.pbuffers.at(pbuffer->second)->surface;
   int width = 0, height = 0;
   if (!TargetSize(state, target, &width, &height)) return EGL_NO_SURFACE;
-  Drawable& drawable = state.drawables[{target, handle}];
+  Drawable& drawable = state.drawables[{target, target.window && !own ? nullptr : handle}];
   if (drawable.surface != EGL_NO_SURFACE && (drawable.width != width || drawable.height != height)) {
     eglDestroySurface(state.display, drawable.surface);  // freed once it is no longer current
     drawable.surface = EGL_NO_SURFACE;
@@ -143,7 +155,8 @@ bool CopyCurrentToTarget(State& state) {
 
 void DropDrawables(State& state, HGLRC context) {
   for (auto it = state.drawables.begin(); it != state.drawables.end();) {
-    if (it->first.second == context) {
+    const bool goneWindow = !it->first.second && it->first.first.window && !IsWindow(it->first.first.window);
+    if (it->first.second == context || goneWindow) {
       if (it->second.surface != EGL_NO_SURFACE) eglDestroySurface(state.display, it->second.surface);
       it = state.drawables.erase(it);
     } else {
@@ -174,6 +187,7 @@ HGLRC wglCreateContext(HDC hdc) {
     return nullptr;
   }
   auto context = std::make_unique<Context>();
+  BindOpenGlOnThisThread();
   context->egl = eglCreateContext(state.display, chosen->config, EGL_NO_CONTEXT, nullptr);
   if (context->egl == EGL_NO_CONTEXT) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -253,7 +267,13 @@ BOOL wglMakeCurrent(HDC hdc, HGLRC handle) {
   }
   if (previous && FollowsFlush(state, *previous)) CopyCurrentToTarget(state);
   EGLSurface surface = SurfaceFor(state, target, handle, *FindFormat(state, format));
-  if (surface == EGL_NO_SURFACE || !eglMakeCurrent(state.display, surface, surface, context->egl)) {
+  BindOpenGlOnThisThread();
+  bool made = surface != EGL_NO_SURFACE && eglMakeCurrent(state.display, surface, surface, context->egl);
+  if (!made && surface != EGL_NO_SURFACE && target.window && eglGetError() == EGL_BAD_ACCESS) {
+    surface = SurfaceFor(state, target, handle, *FindFormat(state, format), true);
+    made = surface != EGL_NO_SURFACE && eglMakeCurrent(state.display, surface, surface, context->egl);
+  }
+  if (!made) {
     SetLastError(ERROR_INVALID_OPERATION);
     return FALSE;
   }
@@ -284,6 +304,7 @@ BOOL wglShareLists(HGLRC first, HGLRC second) {
     SetLastError(ERROR_BUSY);
     return FALSE;
   }
+  BindOpenGlOnThisThread();
   EGLContext shared = eglCreateContext(state.display, FindFormat(state, target->format)->config, source->egl, nullptr);
   if (shared == EGL_NO_CONTEXT) {
     SetLastError(ERROR_INVALID_OPERATION);

@@ -15,8 +15,11 @@
 // by name in the modules "OPENGL32" / "OPENGL" (wgl names and OpenGL 1.1)
 // and "gdi32.dll" (the five pixel-format functions).
 //
-// Threads: a context is current on one thread at a time; two threads'
-// contexts may share one window DC, each drawing into its own surface.
+// Threads: a context is current on one thread at a time; every thread
+// binds desktop OpenGL before it makes or uses a context. The contexts of
+// one window share its surface (a frame drawn on one thread is read back on
+// another); a context whose thread finds that surface current on another
+// thread draws into a surface of its own.
 #include "platform/base/Module.h"
 #include "platform/base/WinError.h"
 #include "platform/base/WinTypes.h"

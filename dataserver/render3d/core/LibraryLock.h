@@ -7,3 +7,8 @@
 void LockRenderLibrary();
 void UnlockRenderLibrary();
 LONG GetRenderLibraryLockCount();
+
+// The module whose resources the library's dialogs come from (set by the
+// module start; null until then).
+void SetRenderLibraryInstance(HINSTANCE instance);
+HINSTANCE GetRenderLibraryInstance();

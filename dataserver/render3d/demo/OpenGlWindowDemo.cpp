@@ -33,7 +33,7 @@ int Fail(const char* why) {
 
 // The host: on WM_DRAWITEM it draws through a render device into the
 // OpenGL window's context and swaps.
-class Host : public CWnd, public CRenderWindowBase {
+class Host : public CWnd, public CRenderSurfaceServices {
  public:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_DRAWITEM && surface && surface->MakeCurrent()) {

@@ -3,9 +3,7 @@
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "platform/base/Clock.h"
 
-namespace {
-
-void NeutralPixelState(COpenGlBinding& gl, bool reading) {
+void SetNeutralPixelState(COpenGlBinding& gl, bool reading) {
   gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
   gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   gl.glPixelStorei(reading ? GL_PACK_SWAP_BYTES : GL_UNPACK_SWAP_BYTES, 0);
@@ -21,8 +19,6 @@ void NeutralPixelState(COpenGlBinding& gl, bool reading) {
     gl.glPixelTransferf(bias, 0.0f);
 }
 
-}  // namespace
-
 HRESULT CImageCache::Store(COpenGlBinding* binding, int width, int height, BOOL fromBackBuffer) {
   m_valid = FALSE;
   if (!binding || width < 0 || height < 0) return RecordError(E_INVALIDARG);
@@ -32,7 +28,7 @@ HRESULT CImageCache::Store(COpenGlBinding* binding, int width, int height, BOOL 
   }
   LARGE_INTEGER frequency{}, start{}, end{};
   const BOOL timed = QueryPerformanceFrequency(&frequency) && QueryPerformanceCounter(&start);
-  NeutralPixelState(*binding, true);
+  SetNeutralPixelState(*binding, true);
   binding->glReadBuffer(fromBackBuffer ? GL_BACK : GL_FRONT);
   if (HRESULT hr = COpenGlBinding::CheckGlError(binding); FAILED(hr)) return hr;
   binding->glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, GetData());
@@ -54,7 +50,7 @@ HRESULT CImageCache::Restore(COpenGlBinding* binding, BOOL intoBackBuffer) {
   gl.glLoadIdentity();
   gl.glRasterPos3i(-1, -1, 0);
   gl.glDisable(GL_DEPTH_TEST);
-  NeutralPixelState(gl, false);
+  SetNeutralPixelState(gl, false);
   gl.glDrawBuffer(intoBackBuffer ? GL_BACK : GL_FRONT);
   if (HRESULT hr = COpenGlBinding::CheckGlError(binding); FAILED(hr)) return hr;
   gl.glDrawPixels(RowBytes() / 3, Rows(), GL_RGB, GL_UNSIGNED_BYTE, GetData());

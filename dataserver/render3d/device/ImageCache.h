@@ -27,3 +27,9 @@ class CImageCache : public CMultiDimArray {
   BOOL m_valid = FALSE;
   double m_transferRate = 1e8;
 };
+
+// The pixel transfer state of every read-back and draw of pixels: alignment
+// 1, no byte swap, LSB-first or row length, no mapping, index shift and
+// offset 0, scales 1 and biases 0 (`reading`: the pack side's swap, LSB
+// and row length, else the unpack side's).
+void SetNeutralPixelState(COpenGlBinding& gl, bool reading);

@@ -7,6 +7,7 @@
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/render3d/core/ColorConversion.h"
 #include "dataserver/render3d/core/LibraryLock.h"
+#include "dataserver/render3d/device/ImageCache.h"
 #include "platform/com/Utf16.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -37,7 +38,7 @@ COpenGlRenderDevice::~COpenGlRenderDevice() {
   UnlockRenderLibrary();
 }
 
-void COpenGlRenderDevice::Attach(CRenderWindowBase* window, COpenGlBinding* binding) {
+void COpenGlRenderDevice::Attach(CRenderSurfaceServices* window, COpenGlBinding* binding) {
   m_window = window;
   m_binding = binding;
 }
@@ -294,19 +295,8 @@ STDMETHODIMP COpenGlRenderDevice::Present() {
 STDMETHODIMP COpenGlRenderDevice::Finish() {
   if (!m_binding) return RecordError(E_UNEXPECTED);
   COpenGlBinding& gl = *m_binding;
-  gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  SetNeutralPixelState(gl, false);
   gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  gl.glPixelStorei(GL_UNPACK_SWAP_BYTES, 0);
-  gl.glPixelStorei(GL_UNPACK_LSB_FIRST, 0);
-  gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  gl.glPixelTransferi(GL_MAP_COLOR, 0);
-  gl.glPixelTransferi(GL_MAP_STENCIL, 0);
-  gl.glPixelTransferi(GL_INDEX_SHIFT, 0);
-  gl.glPixelTransferi(GL_INDEX_OFFSET, 0);
-  for (GLenum scale : {GL_RED_SCALE, GL_GREEN_SCALE, GL_BLUE_SCALE, GL_ALPHA_SCALE, GL_DEPTH_SCALE})
-    gl.glPixelTransferf(scale, 1.0f);
-  for (GLenum bias : {GL_RED_BIAS, GL_GREEN_BIAS, GL_BLUE_BIAS, GL_ALPHA_BIAS, GL_DEPTH_BIAS})
-    gl.glPixelTransferf(bias, 0.0f);
   GLint drawBuffer = GL_BACK;
   gl.glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
   gl.glReadBuffer(static_cast<GLenum>(drawBuffer));

@@ -15,7 +15,7 @@
 #include "dataserver/render3d/com/ErrorSourceImpl.h"
 #include "dataserver/render3d/com/InterfaceDispatch.h"
 #include "dataserver/render3d/device/OpenGlBinding.h"
-#include "dataserver/render3d/device/RenderWindowBase.h"
+#include "dataserver/render3d/device/RenderSurfaceServices.h"
 #include "interfaces/render3d/RenderDevice.h"
 
 class COpenGlRenderDevice final : public IRenderDevice, public IErrorSourceImpl {
@@ -25,7 +25,7 @@ class COpenGlRenderDevice final : public IRenderDevice, public IErrorSourceImpl 
   COpenGlRenderDevice& operator=(const COpenGlRenderDevice&) = delete;
 
   // Binds the device (no reference taken); once, right after construction.
-  void Attach(CRenderWindowBase* window, COpenGlBinding* binding);
+  void Attach(CRenderSurfaceServices* window, COpenGlBinding* binding);
 
   STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
   STDMETHODIMP_(ULONG) AddRef() override;
@@ -99,7 +99,7 @@ class COpenGlRenderDevice final : public IRenderDevice, public IErrorSourceImpl 
 
   std::atomic<ULONG> m_refs{0};
   COpenGlBinding* m_binding = nullptr;
-  CRenderWindowBase* m_window = nullptr;
+  CRenderSurfaceServices* m_window = nullptr;
   std::vector<ULONG> m_palette;
   GLuint m_openList = 0;
 };

@@ -34,6 +34,13 @@ typedef struct tagRGBQUAD {
   BYTE rgbReserved;
 } RGBQUAD, *LPRGBQUAD;
 
+typedef struct tagPALETTEENTRY {
+  BYTE peRed;
+  BYTE peGreen;
+  BYTE peBlue;
+  BYTE peFlags;
+} PALETTEENTRY, *LPPALETTEENTRY;
+
 typedef struct tagBITMAPINFO {
   BITMAPINFOHEADER bmiHeader;
   RGBQUAD bmiColors[1];

@@ -13,7 +13,7 @@
 #include "dataserver/render3d/device/OpenGlBinding.h"
 #include "dataserver/render3d/device/OpenGlContext.h"
 #include "dataserver/render3d/device/OpenGlRenderDevice.h"
-#include "dataserver/render3d/device/RenderWindowBase.h"
+#include "dataserver/render3d/device/RenderSurfaceServices.h"
 #include "platform/gl/WinGl.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -83,7 +83,7 @@ class GlBitmapTarget {
 
 // A render window of a client size drawing into a target made current on
 // the calling thread; its memory goes through the given manager.
-class TestRenderWindow : public CRenderWindowBase {
+class TestRenderWindow : public CRenderSurfaceServices {
  public:
   TestRenderWindow(int width, int height, CRenderMemoryManager& manager)
       : width_(width), height_(height), manager_(manager) {
@@ -147,7 +147,7 @@ class GlWindowTarget {
 };
 
 // A device bound to a bitmap window, with one reference for the caller.
-inline COpenGlRenderDevice* MakeDevice(CRenderWindowBase* window, COpenGlBinding* binding) {
+inline COpenGlRenderDevice* MakeDevice(CRenderSurfaceServices* window, COpenGlBinding* binding) {
   auto* device = new COpenGlRenderDevice;
   device->AddRef();
   device->Attach(window, binding);

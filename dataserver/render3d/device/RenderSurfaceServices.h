@@ -1,15 +1,15 @@
 #pragma once
-// CRenderWindowBase: what a render device asks of the render window it is
-// bound to: the client area, the window's share of render memory and the
-// presentation of a frame whose swap kept the image. The render windows
-// derive from it; the memory figures go through the render memory manager.
+// CRenderSurfaceServices: what a render device asks of the render window it
+// is bound to: the client area, the window's share of render memory and the
+// presentation of a frame whose swap kept the image. CRenderWindowBase
+// derives from it; the memory figures go through the render memory manager.
 //
 // Threads: a device calls it on the thread whose context the window made
 // current.
 #include "dataserver/render3d/device/RenderMemoryManager.h"
 #include "platform/base/WinTypes.h"
 
-class CRenderWindowBase : public CRenderMemoryClient {
+class CRenderSurfaceServices : public CRenderMemoryClient {
  public:
   virtual BOOL GetClientRect(RECT* rect) = 0;
   virtual HRESULT GetVideoMemoryBudget(LONG* bytes) = 0;
@@ -24,5 +24,5 @@ class CRenderWindowBase : public CRenderMemoryClient {
   virtual HRESULT RepresentImage() = 0;
 
  protected:
-  ~CRenderWindowBase() = default;
+  ~CRenderSurfaceServices() = default;
 };

@@ -1,0 +1,369 @@
+// The volume texture builder: tile lengths and the cost choice, the slice
+// and brick layout against the recording device, and the texels taken out
+// of a real image store (clipping, sampling steps, all three section
+// kinds, lookup tables per format, the channel mix, two-byte samples above
+// 4095 and two-byte texels without a table).
+#include "dataserver/render3d/stages/VolumeTextureBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "dataserver/foundation/ErrorRegistry.h"
+#include "dataserver/image/ImageDataBridge.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/render3d/testing/FakeRenderDevice.h"
+
+namespace yrel::testing {
+namespace {
+
+// A recording volume whose channel c holds value(c, x, y, z).
+class TestVolume {
+ public:
+  TestVolume(int sx, int sy, int sz, std::vector<int> types, std::function<int(int, int, int, int)> value) {
+    store_ = new CImageDataStore;
+    EXPECT_EQ(store_->Allocate(static_cast<int>(types.size()), 1, sz, sy, sx, types.data(), 0, nullptr), 1);
+    store_->SetVoxelSize(2e-7, 3e-7, 5e-7);
+    std::vector<uint8_t> bytes(static_cast<size_t>(sx) * sy);
+    std::vector<uint16_t> words(bytes.size());
+    for (int c = 0; c < static_cast<int>(types.size()); ++c)
+      for (int z = 0; z < sz; ++z) {
+        for (int y = 0; y < sy; ++y)
+          for (int x = 0; x < sx; ++x) {
+            bytes[size_t(y) * sx + x] = static_cast<uint8_t>(value(c, x, y, z));
+            words[size_t(y) * sx + x] = static_cast<uint16_t>(value(c, x, y, z));
+          }
+        const bool eight = types[c] == kImageType8Bit;
+        EXPECT_EQ(store_->WriteRegion(c, 0, 0, z, 0, sx, sy, 1, 1, eight ? 8 : types[c] == kImageType12Bit ? 12 : 16,
+                                      eight ? static_cast<const void*>(bytes.data()) : words.data()),
+                  1);
+      }
+    CImageDataBridge* bridge = nullptr;
+    EXPECT_EQ(CreateImageDataBridge(&bridge), S_OK);
+    bridge->SetStore(store_);
+    bridge->QueryInterface(IID_PPV_ARGS(&image_));
+    source.Attach(image_);
+  }
+  ~TestVolume() {
+    source.Attach(nullptr);
+    if (image_) image_->Release();
+    store_->Release();
+  }
+  CImageSource source;
+
+ private:
+  CImageDataStore* store_ = nullptr;
+  IUnknown* image_ = nullptr;
+};
+
+TEST(VolumeTextureTiles, SplitsCoverTheLengthWithNeighboursSharingOneSample) {
+  struct Case {
+    int length, minimum, maximum;
+    std::vector<int> tiles;
+  } cases[] = {
+      {600, 8, 512, {512, 64, 16, 8, 8}},
+      {64, 8, 512, {64}},
+      {65, 8, 512, {64, 8}},
+      {1, 8, 512, {8}},
+      {20, 8, 8, {8, 8, 8}},
+      {513, 8, 1000, {512, 8}},  // the largest power of two not above the maximum
+  };
+  for (const Case& c : cases) {
+    std::vector<int> list{99};
+    EXPECT_EQ(CVolumeTextureBuilder::SplitIntoTiles(list, c.length, c.minimum, c.maximum), S_OK);
+    EXPECT_EQ(list, c.tiles) << c.length;
+    int covered = 1;
+    for (int t : list) covered += t - 1;
+    EXPECT_GE(covered, c.length);
+  }
+  std::vector<int> list;
+  ClearRecordedError();
+  EXPECT_EQ(CVolumeTextureBuilder::SplitIntoTiles(list, 10, 16, 8), E_UNEXPECTED);
+  EXPECT_EQ(GetRecordedError(), E_UNEXPECTED);
+}
+
+TEST(VolumeTextureTiles, TheCheapestCandidateWinsWithEqualEdgesOnSquareDevices) {
+  struct Case {
+    int a, b, depth;
+    bool square;
+    std::vector<int> tilesA, tilesB;
+  } cases[] = {
+      // 2 x 72^2 per axis beats one 128 tile (16384).
+      {65, 65, 1, false, {64, 8}, {64, 8}},
+      // Square: 128 wins over ten 8s, five 16s, three 32s and two 64s.
+      {65, 65, 1, true, {128}, {128}},
+      {64, 1, 64, false, {64}, {8}},
+      // Square: nine 8s and one 8 (9 x 72^2 x 8^2) beat 64 x 64.
+      {64, 1, 64, true, {8, 8, 8, 8, 8, 8, 8, 8, 8}, {8}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> a, b;
+    ASSERT_EQ(CVolumeTextureBuilder::ChooseTiles2D(a, b, c.a, c.b, c.depth, 8, 512, c.square), S_OK);
+    EXPECT_EQ(a, c.tilesA) << c.a << "x" << c.b << (c.square ? " square" : "");
+    EXPECT_EQ(b, c.tilesB) << c.a << "x" << c.b << (c.square ? " square" : "");
+  }
+  std::vector<int> x, y, z;
+  ASSERT_EQ(CVolumeTextureBuilder::ChooseTiles3D(x, y, z, 65, 64, 1, 8, 512, false), S_OK);
+  EXPECT_EQ(x, (std::vector<int>{128})) << "1 x 128 beats 2 x 72: the brick cost is not squared";
+  EXPECT_EQ(y, (std::vector<int>{64}));
+  EXPECT_EQ(z, (std::vector<int>{8}));
+  ASSERT_EQ(CVolumeTextureBuilder::ChooseTiles3D(x, y, z, 65, 64, 1, 8, 512, true), S_OK);
+  EXPECT_EQ(x.front(), y.front());
+  EXPECT_EQ(y.front(), z.front());
+  EXPECT_EQ(CVolumeTextureBuilder::ChooseTiles2D(x, y, 10, 10, 1, 16, 8, false), E_UNEXPECTED);
+}
+
+class VolumeTextureLayout : public ::testing::Test {
+ protected:
+  void SetUp() override { ClearRecordedError(); }
+  void TearDown() override {
+    device->Release();
+    ClearRecordedError();
+  }
+  FakeRenderDevice* device = new FakeRenderDevice;
+  CVolumeTextureBuilder builder;
+  CRenderPropertyData settings;
+};
+
+TEST_F(VolumeTextureLayout, AFlatVolumeGetsOneZTileAndThinYAndXTiles) {
+  TestVolume volume(64, 64, 1, {kImageType8Bit}, [](int, int, int, int) { return 1; });
+  std::vector<CSliceTexture> records;
+  ASSERT_EQ(builder.LayoutSliceTextures(records, volume.source, settings, kTexelRgba, device), S_OK);
+  ASSERT_EQ(records.size(), 1u + 64u + 64u);
+  const CSliceTexture& z = records[0];
+  EXPECT_EQ(z.axis, 0);
+  EXPECT_EQ(z.width, 64);
+  EXPECT_EQ(z.height, 64);
+  EXPECT_EQ(z.cz, 1);
+  EXPECT_EQ(z.format, kTexelRgba);
+  // Corners: origin, +x, +y, +x+y at the physical sample positions.
+  EXPECT_FLOAT_EQ(z.corners[3].x, float(63 * 2e-7));
+  EXPECT_FLOAT_EQ(z.corners[3].y, float(63 * 3e-7));
+  EXPECT_FLOAT_EQ(z.corners[3].s, 1.f);
+  EXPECT_FLOAT_EQ(z.corners[1].t, 0.f);
+  EXPECT_FLOAT_EQ(z.corners[0].nz, 1.f);
+  const CSliceTexture& y = records[1 + 10];
+  EXPECT_EQ(y.axis, 1);
+  EXPECT_EQ(y.y0, 10);
+  EXPECT_EQ(y.width, 64);
+  EXPECT_EQ(y.height, 8) << "8 samples high for the single z sample";
+  EXPECT_FLOAT_EQ(y.corners[2].z, float(7 * 5e-7));
+  EXPECT_FLOAT_EQ(y.corners[0].ny, 1.f);
+  const CSliceTexture& x = records[1 + 64 + 5];
+  EXPECT_EQ(x.axis, 2);
+  EXPECT_EQ(x.x0, 5);
+  EXPECT_EQ(x.cx, 1);
+  EXPECT_EQ(x.width, 64);
+  EXPECT_FLOAT_EQ(x.corners[1].y, float(63 * 3e-7));
+  EXPECT_FLOAT_EQ(x.corners[0].nx, 1.f);
+}
+
+TEST_F(VolumeTextureLayout, SquareDevicesSmallRangesStepsAndBricks) {
+  TestVolume volume(65, 40, 9, {kImageType8Bit}, [](int, int, int, int) { return 1; });
+  device->caps.nonSquare = false;
+  std::vector<CSliceTexture> records;
+  ASSERT_EQ(builder.LayoutSliceTextures(records, volume.source, settings, kTexelBgra, device), S_OK);
+  for (const CSliceTexture& r : records) EXPECT_EQ(r.width, r.height);
+  device->caps.nonSquare = true;
+  device->caps.textureMax = 4;
+  EXPECT_EQ(builder.LayoutSliceTextures(records, volume.source, settings, kTexelBgra, device), E_UNEXPECTED)
+      << "the minimum is raised to 8";
+  device->caps.textureMax = 2048;
+  settings.SetStepX(2);
+  ASSERT_EQ(builder.LayoutSliceTextures(records, volume.source, settings, kTexelBgra, device), S_OK);
+  EXPECT_EQ(records[0].width, 32) << "65 / 2 = 32 used samples";
+  EXPECT_FLOAT_EQ(records[0].corners[1].x, float(31 * 4e-7));
+  EXPECT_EQ(builder.LayoutSliceTextures(records, volume.source, settings, kTexelBgra, nullptr), E_INVALIDARG);
+
+  std::vector<CBrickTexture> bricks;
+  ASSERT_EQ(builder.LayoutBrickTextures(bricks, volume.source, settings, kTexelRgba, device), S_OK);
+  ASSERT_FALSE(bricks.empty());
+  const CBrickTexture& first = bricks[0];
+  EXPECT_EQ(first.zSlices.size(), size_t(first.depth));
+  EXPECT_EQ(first.ySlices.size(), size_t(first.height));
+  EXPECT_EQ(first.xSlices.size(), size_t(first.width));
+  EXPECT_FLOAT_EQ(first.zSlices.back().corners[0].r, 1.f);
+  EXPECT_FLOAT_EQ(first.ySlices[0].corners[3].s, 1.f);
+  EXPECT_FLOAT_EQ(first.xSlices.back().corners[0].s, 1.f);
+  device->caps.textures3d = false;  // a 0..0 range
+  EXPECT_EQ(builder.LayoutBrickTextures(bricks, volume.source, settings, kTexelRgba, device), E_UNEXPECTED);
+}
+
+TEST(VolumeTextureBrick, AMoveLeavesTheSourceZeroAndACopyKeepsBoth) {
+  CBrickTexture source;
+  source.textureId = 7, source.width = 16, source.height = 8, source.depth = 4, source.x0 = 3;
+  source.zSlices.resize(4);
+  CBrickTexture target;
+  target.MoveFrom(&source);
+  EXPECT_EQ(target.textureId, 7u);
+  EXPECT_EQ(target.width, 16);
+  EXPECT_EQ(target.x0, 3);
+  EXPECT_EQ(target.zSlices.size(), 4u);
+  EXPECT_EQ(source.textureId, 0u);
+  EXPECT_EQ(source.width, 0);
+  EXPECT_EQ(source.format, 0);
+  EXPECT_TRUE(source.zSlices.empty());
+  CBrickTexture copy;
+  EXPECT_TRUE(copy.CopyFrom(&target));
+  EXPECT_EQ(copy.zSlices.size(), 4u);
+  EXPECT_EQ(target.zSlices.size(), 4u);
+  EXPECT_TRUE(copy.CopyFrom(nullptr));
+  EXPECT_EQ(copy.width, 0);
+}
+
+class VolumeTexels : public ::testing::Test {
+ protected:
+  void SetUp() override { ClearRecordedError(); }
+  static CSliceTexture Record(int axis, int width, int height, int x0, int y0, int z0, int format) {
+    CSliceTexture r;
+    r.axis = axis, r.width = width, r.height = height, r.x0 = x0, r.y0 = y0, r.z0 = z0, r.format = format;
+    return r;
+  }
+  CVolumeTextureBuilder builder;
+  CRenderPropertyData settings;
+  std::vector<BYTE> texels;
+};
+
+// value = x + 10 y + 60 z, 10 x 6 x 3 samples.
+int Ramp(int, int x, int y, int z) { return x + 10 * y + 60 * z; }
+
+TEST_F(VolumeTexels, EachSectionKindReadsItsSamplesAndZeroesBeyondTheVolume) {
+  TestVolume volume(10, 6, 3, {kImageType8Bit}, Ramp);
+  struct Case {
+    int axis, x0, y0, z0;
+    // the sample at texel (column c, row r), or -1 beyond the volume
+    std::function<int(int, int)> expected;
+  } cases[] = {
+      {0, 0, 0, 1, [](int c, int r) { return c < 10 && r < 6 ? Ramp(0, c, r, 1) : -1; }},
+      {0, 8, 4, 2, [](int c, int r) { return c < 2 && r < 2 ? Ramp(0, 8 + c, 4 + r, 2) : -1; }},
+      {1, 0, 5, 0, [](int c, int r) { return c < 10 && r < 3 ? Ramp(0, c, 5, r) : -1; }},
+      {2, 7, 1, 1, [](int c, int r) { return c < 5 && r < 2 ? Ramp(0, 7, 1 + c, 1 + r) : -1; }},
+  };
+  for (const Case& c : cases) {
+    const CSliceTexture record = Record(c.axis, 16, 8, c.x0, c.y0, c.z0, kTexelPalette);
+    ASSERT_EQ(builder.ExtractSlice(texels, record, nullptr, settings, volume.source), S_OK);
+    for (int r = 0; r < 8; ++r)
+      for (int col = 0; col < 16; ++col) {
+        const int want = c.expected(col, r);
+        ASSERT_EQ(texels[size_t(r) * 16 + col], want < 0 ? 0 : want) << "axis " << c.axis << " (" << col << ", " << r << ")";
+      }
+  }
+  // A tile wholly beyond the volume is all zero.
+  ASSERT_EQ(builder.ExtractSlice(texels, Record(0, 8, 8, 0, 0, 5, kTexelPalette), nullptr, settings, volume.source),
+            S_OK);
+  for (int i = 0; i < 64; ++i) EXPECT_EQ(texels[i], 0);
+  EXPECT_EQ(builder.ExtractSlice(texels, Record(3, 8, 8, 0, 0, 0, kTexelPalette), nullptr, settings, volume.source),
+            E_UNEXPECTED);
+}
+
+TEST_F(VolumeTexels, SamplingStepsPickEveryStepthSample) {
+  TestVolume volume(10, 6, 3, {kImageType8Bit}, Ramp);
+  settings.SetStepX(2);
+  settings.SetStepY(3);
+  ASSERT_EQ(builder.ExtractSlice(texels, Record(0, 8, 8, 1, 0, 2, kTexelPalette), nullptr, settings, volume.source),
+            S_OK);
+  // 5 x 2 used samples; from used x 1: samples 2, 4, 6, 8.
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 8; ++c)
+      EXPECT_EQ(texels[size_t(r) * 8 + c], c < 4 && r < 2 ? Ramp(0, 2 * (1 + c), 3 * r, 2) : 0) << c << "," << r;
+}
+
+TEST_F(VolumeTexels, TwoByteSamplesAboveTheirRangeAreClampedAndTexelsWithoutATableGetFullAlpha) {
+  // 16-bit samples up to 65535.
+  TestVolume volume(4, 1, 1, {kImageType16Bit}, [](int, int x, int, int) { return x == 0 ? 16 : x == 1 ? 4095 : x == 2 ? 5000 : 65535; });
+  ASSERT_EQ(builder.ExtractSlice(texels, Record(0, 4, 1, 0, 0, 0, kTexelIntensityAlpha), nullptr, settings, volume.source),
+            S_OK);
+  EXPECT_EQ(texels, (std::vector<BYTE>{1, 255, 255, 255, 255, 255, 255, 255}));
+  // With a 4096-entry table: above 4095 reads the last entry.
+  CVolumeLookupTables tables;
+  ASSERT_EQ(builder.BuildLookupTables(tables, volume.source, settings, false, kTexelPalette), S_OK);
+  ASSERT_EQ(tables.entries[0], 4096);
+  ASSERT_EQ(builder.ExtractSlice(texels, Record(0, 4, 1, 0, 0, 0, kTexelPalette), &tables, settings, volume.source),
+            S_OK);
+  EXPECT_EQ(texels[0], tables.tables[0][16]);
+  EXPECT_EQ(texels[1], tables.tables[0][4095]);
+  EXPECT_EQ(texels[2], tables.tables[0][4095]);
+  EXPECT_EQ(texels[3], tables.tables[0][4095]);
+  // Forced 8-bit tables: the sample scaled into 256 entries, still inside.
+  ASSERT_EQ(builder.BuildLookupTables(tables, volume.source, settings, true, kTexelPalette), S_OK);
+  ASSERT_EQ(tables.entries[0], 256);
+  ASSERT_EQ(builder.ExtractSlice(texels, Record(0, 4, 1, 0, 0, 0, kTexelPalette), &tables, settings, volume.source),
+            S_OK);
+  EXPECT_EQ(texels[0], tables.tables[0][1]);
+  EXPECT_EQ(texels[3], tables.tables[0][255]);
+}
+
+TEST_F(VolumeTexels, LookupTablesPerFormat) {
+  TestVolume volume(2, 1, 1, {kImageType8Bit, kImageType12Bit}, [](int, int, int, int) { return 0; });
+  settings.SetChannelColor(0, RGB(255, 0, 0));
+  CVolumeLookupTables tables;
+  ASSERT_EQ(builder.BuildLookupTables(tables, volume.source, settings, false, kTexelPalette), S_OK);
+  EXPECT_EQ(tables.entries, (std::vector<int>{256, 4096}));
+  EXPECT_EQ(tables.tables[0][255], 254);  // 255 x 255 / 256
+  EXPECT_EQ(tables.tables[1][4095], 4095 * 255 / 4096);
+  ASSERT_EQ(builder.BuildLookupTables(tables, volume.source, settings, false, kTexelRgba), S_OK);
+  CVolumeLookupTables bgra;
+  ASSERT_EQ(builder.BuildLookupTables(bgra, volume.source, settings, false, kTexelBgra), S_OK);
+  const BYTE* rgbaTop = &tables.tables[0][4 * 255];
+  const BYTE* bgraTop = &bgra.tables[0][4 * 255];
+  EXPECT_GT(rgbaTop[0], 200) << "red first";
+  EXPECT_EQ(rgbaTop[2], 0);
+  EXPECT_EQ(bgraTop[2], rgbaTop[0]) << "the same colour, blue first";
+  EXPECT_EQ(bgraTop[3], rgbaTop[3]);
+  // Intensity-alpha: a factor below 1 counts as 1.
+  CVolumeLookupTables half, one;
+  settings.SetBrightness(0.5);
+  ASSERT_EQ(builder.BuildLookupTables(half, volume.source, settings, false, kTexelIntensityAlpha), S_OK);
+  settings.SetBrightness(1.0);
+  ASSERT_EQ(builder.BuildLookupTables(one, volume.source, settings, false, kTexelIntensityAlpha), S_OK);
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(half.tables[0][2 * i], one.tables[0][2 * i]) << i;
+  EXPECT_EQ(one.tables[0][2 * 128], BYTE(128 * 255.0 / 256));
+}
+
+TEST_F(VolumeTexels, SeveralChannelsMixIntoTheSampleWeightedMeanOfTheirColours) {
+  TestVolume volume(3, 1, 1, {kImageType8Bit, kImageType8Bit},
+                    [](int c, int x, int, int) { return x == 0 ? (c == 0 ? 100 : 0) : x == 1 ? 200 : 0; });
+  settings.SetChannelColor(0, RGB(255, 0, 0));
+  settings.SetChannelColor(1, RGB(0, 0, 255));
+  CVolumeLookupTables tables;
+  ASSERT_EQ(builder.BuildLookupTables(tables, volume.source, settings, false, kTexelRgba), S_OK);
+  ASSERT_EQ(builder.ExtractSlice(texels, Record(0, 4, 1, 0, 0, 0, kTexelRgba), &tables, settings, volume.source), S_OK);
+  const BYTE* first = &tables.tables[0][4 * 100];
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_LE(texels[k], first[k]);
+    EXPECT_GE(texels[k] + 1, first[k]) << "the first channel's colour, at most one below";
+  }
+  const BYTE* red = &tables.tables[0][4 * 200];
+  const BYTE* blue = &tables.tables[1][4 * 200];
+  // Equal samples: nearly the mean (the reciprocal 65536 / 400 is truncated).
+  for (int k = 0; k < 4; ++k) {
+    const double mean = (red[k] + blue[k]) / 2.0;
+    EXPECT_LE(texels[4 + k], mean);
+    EXPECT_GE(texels[4 + k], mean * 0.99 - 1) << k;
+  }
+  for (int k = 8; k < 16; ++k) EXPECT_EQ(texels[k], 0) << "no sample, and beyond the volume";
+  EXPECT_EQ(builder.ExtractSlice(texels, Record(0, 4, 1, 0, 0, 0, kTexelPalette), &tables, settings, volume.source),
+            E_UNEXPECTED)
+      << "a mix into one-byte texels";
+  settings.SetChannelEnabled(0, 0);
+  settings.SetChannelEnabled(1, 0);
+  texels.assign(16, 0xAA);
+  ASSERT_EQ(builder.ExtractSlice(texels, Record(0, 4, 1, 0, 0, 0, kTexelRgba), &tables, settings, volume.source), S_OK);
+  for (int k = 0; k < 16; ++k) EXPECT_EQ(texels[k], 0) << "no enabled channel";
+}
+
+TEST_F(VolumeTexels, ABrickFillsItsSectionsAndZeroesThoseBeyond) {
+  TestVolume volume(10, 6, 3, {kImageType8Bit}, Ramp);
+  CBrickTexture brick;
+  brick.width = 16, brick.height = 8, brick.depth = 4, brick.x0 = 0, brick.y0 = 0, brick.z0 = 0;
+  brick.format = kTexelPalette;
+  ASSERT_EQ(builder.ExtractBrick(texels, brick, nullptr, settings, volume.source), S_OK);
+  ASSERT_GE(texels.size(), size_t(16 * 8 * 4));
+  for (int z = 0; z < 4; ++z)
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 16; ++x)
+        ASSERT_EQ(texels[(size_t(z) * 8 + y) * 16 + x], x < 10 && y < 6 && z < 3 ? Ramp(0, x, y, z) : 0);
+}
+
+}  // namespace
+}  // namespace yrel::testing
