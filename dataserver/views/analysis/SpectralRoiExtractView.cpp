@@ -30,7 +30,7 @@
 #include "dataserver/toolbars/controls/ColorPalette.h"
 #include "dataserver/toolbars/controls/ToolbarButton.h"
 #include "dataserver/toolbars/measure/RoiTableDialogBar.h"
-#include "dataserver/toolbars/tools/SpectralDcvParameters.h"
+#include "dataserver/calc/SpectralDcvParameters.h"
 #include "dataserver/views/analysis/SpectralRoiView.h"
 #include "dataserver/views/jobs/SpectralRoiJob.h"
 #include "platform/afx/Dc.h"

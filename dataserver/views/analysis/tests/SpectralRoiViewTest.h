@@ -25,7 +25,7 @@
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/measure/SpectralRoiDialogBar.h"
-#include "dataserver/toolbars/tools/SpectralDcvParameters.h"
+#include "dataserver/calc/SpectralDcvParameters.h"
 #include "dataserver/views/analysis/SpectralRoiDiagramView.h"
 #include "dataserver/views/analysis/SpectralRoiExtractView.h"
 #include "dataserver/views/analysis/SpectralRoiPseudo3dView.h"
