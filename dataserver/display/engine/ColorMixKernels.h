@@ -7,7 +7,9 @@
 // k source position n - 1 - k. Pixels are 3 or 4 bytes.
 //
 // Each kernel has a plain loop and an accelerated (SSE2) form with the same
-// blue, green and red bytes, chosen per call by the cached processor check.
+// blue, green and red bytes, chosen per call by the cached processor check;
+// on processors with byte permutes (AVX-512 VBMI) the accelerated 8-bit,
+// full-size, 32-bit forms do 64 pixels a step before the groups of four.
 // In 32-bit pixels the accelerated Store writes the entry's fourth byte (0)
 // and Add adds 0 to it; the plain forms leave it untouched.
 #include "platform/base/WinTypes.h"
