@@ -52,6 +52,15 @@ void* CImageDataAccessor::GetLine(int channel, int time, int plane, int line, BO
   return mapped.Data();
 }
 
+void CImageDataAccessor::HoldScanWindow(int channel, int time, int plane, int line) {
+  ImageWord* lines = Enter(channel, time, plane);
+  if (!lines || line < 0 || static_cast<DWORD>(line) >= m_geometry->m_nLines) return;
+  CMappedViewCache* file = CImageMemoryManager::SwapFileOf(lines);
+  if (!file) return;
+  const size_t bytes = m_geometry->m_nSamples * static_cast<size_t>(m_geometry->GetChannelBytesPerSample(channel));
+  file->HoldWriteWindow(lines[line], bytes, kScanWindowBytes);
+}
+
 void** CImageDataAccessor::GetPlaneLines(int channel, int time, int plane, BOOL bWrite) {
   ImageWord* lines = Enter(channel, time, plane);
   if (!lines) return nullptr;
