@@ -31,30 +31,42 @@ inline WORD AddSat16(WORD a, WORD b) {
 }
 inline BYTE MixByte(WORD a) { return static_cast<BYTE>(a < 4096 ? a >> 4 : 255); }
 
-// Colour-mix entries of eight pixels gathered into the accumulators' layout
-// (three words a pixel) and added with one saturating add per 16 bytes; the
-// same sums as the pixel-by-pixel loop.
+// Colour-mix entries of eight pixels put into the accumulators' layout
+// (three words a pixel) in registers and added with one saturating add per
+// 16 bytes; the same sums as the pixel-by-pixel loop.
 class MixStage {
  public:
   static constexpr int kPixels = 8;
-  void Put(int k, const WORD* entry) { std::memcpy(words_ + 3 * k, entry, 8); }  // the 4th word is overwritten next
+  void Put(int k, const WORD* entry) { entries_[k] = entry; }
   void AddTo(WORD* acc) const {
 #if defined(__SSE2__)
+    const __m128i colour = _mm_set_epi32(0, 0, 0xFFFF, -1);  // blue, green, red; the fourth word dropped
+    __m128i e[kPixels];
+    for (int k = 0; k < kPixels; ++k)
+      e[k] = _mm_and_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(entries_[k])), colour);
+    // Words: b0 g0 r0 b1 g1 r1 b2 g2 | r2 b3 g3 r3 b4 g4 r4 b5 | g5 r5 b6 g6 r6 b7 g7 r7.
+    const __m128i v0 = _mm_or_si128(_mm_or_si128(e[0], _mm_slli_si128(e[1], 6)), _mm_slli_si128(e[2], 12));
+    const __m128i v1 = _mm_or_si128(_mm_or_si128(_mm_srli_si128(e[2], 4), _mm_slli_si128(e[3], 2)),
+                                    _mm_or_si128(_mm_slli_si128(e[4], 8), _mm_slli_si128(e[5], 14)));
+    const __m128i v2 = _mm_or_si128(_mm_or_si128(_mm_srli_si128(e[5], 2), _mm_slli_si128(e[6], 4)),
+                                    _mm_slli_si128(e[7], 10));
+    const __m128i v[3] = {v0, v1, v2};
     for (int q = 0; q < 3; ++q) {
       __m128i* a = reinterpret_cast<__m128i*>(acc + 8 * q);
-      _mm_storeu_si128(a, _mm_adds_epu16(_mm_loadu_si128(a), _mm_load_si128(reinterpret_cast<const __m128i*>(words_ + 8 * q))));
+      _mm_storeu_si128(a, _mm_adds_epu16(_mm_loadu_si128(a), v[q]));
     }
 #else
-    for (int i = 0; i < 3 * kPixels; ++i) acc[i] = AddSat16(acc[i], words_[i]);
+    AddPartTo(acc, kPixels);
 #endif
   }
   // The first k pixels one by one.
   void AddPartTo(WORD* acc, int k) const {
-    for (int i = 0; i < 3 * k; ++i) acc[i] = AddSat16(acc[i], words_[i]);
+    for (int i = 0; i < k; ++i)
+      for (int c = 0; c < 3; ++c) acc[3 * i + c] = AddSat16(acc[3 * i + c], entries_[i][c]);
   }
 
  private:
-  alignas(16) WORD words_[3 * kPixels + 4];
+  const WORD* entries_[kPixels];
 };
 
 inline bool StageMixes() {
