@@ -105,6 +105,44 @@ WIDE_TARGET int WideColor8Line32(BYTE* t, const BYTE* a, const DWORD* table, int
   return k;
 }
 
+template <bool Mirrored>
+WIDE_TARGET int WideMixRows(BYTE* t, const BYTE* const* rows, const ColorBytePlanes* const* tables, int slots,
+                            int n) {
+  const __m512i reverse = _mm512_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                                          21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39,
+                                          40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58,
+                                          59, 60, 61, 62, 63);
+  const __m512i zero = _mm512_setzero_si512();
+  int k = 0;
+  for (; k + 64 <= n; k += 64) {
+    __m512i sum[4];
+    for (int s = 0; s < slots; ++s) {
+      const BYTE* a = rows[s];
+      __m512i index;
+      if constexpr (Mirrored)
+        index = _mm512_permutexvar_epi8(reverse, _mm512_loadu_si512(a + (n - k - 64)));
+      else
+        index = _mm512_loadu_si512(a + k);
+      __m512i plane[3][4];
+      for (int c = 0; c < 3; ++c)
+        for (int q = 0; q < 4; ++q) plane[c][q] = _mm512_load_si512(tables[s]->plane[c] + 64 * q);
+      const __m512i b = Lookup256(plane[0], index), g = Lookup256(plane[1], index), r = Lookup256(plane[2], index);
+      const __m512i bgLo = _mm512_unpacklo_epi8(b, g), bgHi = _mm512_unpackhi_epi8(b, g);
+      const __m512i rzLo = _mm512_unpacklo_epi8(r, zero), rzHi = _mm512_unpackhi_epi8(r, zero);
+      const __m512i p0 = _mm512_unpacklo_epi16(bgLo, rzLo), p1 = _mm512_unpackhi_epi16(bgLo, rzLo);
+      const __m512i p2 = _mm512_unpacklo_epi16(bgHi, rzHi), p3 = _mm512_unpackhi_epi16(bgHi, rzHi);
+      const __m512i t01lo = _mm512_shuffle_i64x2(p0, p1, 0x44), t01hi = _mm512_shuffle_i64x2(p0, p1, 0xEE);
+      const __m512i t23lo = _mm512_shuffle_i64x2(p2, p3, 0x44), t23hi = _mm512_shuffle_i64x2(p2, p3, 0xEE);
+      const __m512i out[4] = {_mm512_shuffle_i64x2(t01lo, t23lo, 0x88), _mm512_shuffle_i64x2(t01lo, t23lo, 0xDD),
+                              _mm512_shuffle_i64x2(t01hi, t23hi, 0x88), _mm512_shuffle_i64x2(t01hi, t23hi, 0xDD)};
+      for (int j = 0; j < 4; ++j) sum[j] = s == 0 ? out[j] : _mm512_adds_epu8(sum[j], out[j]);
+    }
+    BYTE* px = t + static_cast<size_t>(k) * 4;
+    for (int j = 0; j < 4; ++j) _mm512_storeu_si512(px + 64 * j, sum[j]);
+  }
+  return k;
+}
+
 bool WideKernelsAvailable() {
   static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                                 __builtin_cpu_supports("avx512vbmi");
@@ -188,6 +226,30 @@ void Dispatch(BYTE* t, const void* a, const void* b, const DWORD* table, int n) 
 }
 
 }  // namespace
+
+bool CanMixColorRows() {
+#if defined(COLOR_MIX_WIDE)
+  return UseAcceleratedKernels() && WideKernelsAvailable();
+#else
+  return false;
+#endif
+}
+
+void SplitColorTable8(const DWORD* table, ColorBytePlanes* planes) {
+  for (int i = 0; i < 256; ++i)
+    for (int c = 0; c < 3; ++c) planes->plane[c][i] = static_cast<BYTE>(table[i] >> (8 * c));
+}
+
+int MixColor8Rows32(BYTE* target, const BYTE* const* rows, const ColorBytePlanes* const* planes, int slots, int n,
+                    bool mirrored) {
+#if defined(COLOR_MIX_WIDE)
+  if (slots < 1 || !CanMixColorRows()) return 0;
+  return mirrored ? WideMixRows<true>(target, rows, planes, slots, n) : WideMixRows<false>(target, rows, planes, slots, n);
+#else
+  (void)target, (void)rows, (void)planes, (void)slots, (void)n, (void)mirrored;
+  return 0;
+#endif
+}
 
 int UseAcceleratedKernels() {
 #if defined(__SSE2__)
