@@ -104,6 +104,13 @@ void CMappedViewCache::Unmap(Slot& slot) {
 
 UINT CMappedViewCache::MapRange(uint64_t offset, uint64_t count, BOOL bWrite, void** pointer, UINT hint) {
   std::lock_guard<std::mutex> guard(m_lock);
+  bool mapped = false;
+  return MapRangeLocked(offset, count, bWrite, pointer, hint, &mapped);
+}
+
+UINT CMappedViewCache::MapRangeLocked(uint64_t offset, uint64_t count, BOOL bWrite, void** pointer, UINT hint,
+                                      bool* mapped) {
+  *mapped = false;
   if (!m_mapping || !pointer) return 0;
   // A range beyond the file is refused rather than served by a short view.
   if (count == 0 || offset >= m_fileSize || count > m_fileSize - offset) return 0;
@@ -156,6 +163,7 @@ UINT CMappedViewCache::MapRange(uint64_t offset, uint64_t count, BOOL bWrite, vo
   slot.base = MapViewOfFile(m_mapping, bWrite ? FILE_MAP_WRITE : FILE_MAP_READ, HighWord(start), LowWord(start),
                             static_cast<SIZE_T>(end - start));
   if (!slot.base) return 0;
+  *mapped = true;
   slot.offset = start;
   slot.length = end - start;
   slot.writable = bWrite != FALSE;
@@ -188,16 +196,23 @@ BOOL CMappedViewCache::HoldWriteWindow(uint64_t offset, uint64_t count, uint64_t
     }
   }
   // The old window becomes an idle view like any other; the new one is
-  // made by the usual rules and holds its use until it moves.
+  // made by the usual rules and holds its use until it moves. Only a view
+  // mapped just now has pages to bring in: a writable view that served
+  // before had them made writable then.
   ReleaseRange(m_window, FALSE);
   m_window = 0;
   length = std::min(std::max(length, count), m_fileSize - offset);
   void* pointer = nullptr;
-  const UINT view = MapRange(offset, length, TRUE, &pointer, 0);
+  bool mapped = false;
+  UINT view;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    view = MapRangeLocked(offset, length, TRUE, &pointer, 0, &mapped);
+  }
   if (!view) return FALSE;
   m_window = view;
   WIN32_MEMORY_RANGE_ENTRY range{pointer, static_cast<SIZE_T>(length)};
-  PrefetchVirtualMemory(GetCurrentProcess(), 1, &range, 0);
+  if (mapped) PrefetchVirtualMemory(GetCurrentProcess(), 1, &range, 0);
   return TRUE;
 }
 

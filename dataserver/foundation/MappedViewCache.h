@@ -67,6 +67,8 @@ class CMappedViewCache {
     }
   };
   void Unmap(Slot& slot);
+  // MapRange under m_lock; *mapped tells whether a view was mapped for it.
+  UINT MapRangeLocked(uint64_t offset, uint64_t count, BOOL bWrite, void** pointer, UINT hint, bool* mapped);
   bool TryFolder(const char* folder, uint64_t size);
 
   HANDLE m_file = INVALID_HANDLE_VALUE;
