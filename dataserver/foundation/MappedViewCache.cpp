@@ -1,5 +1,6 @@
 #include "dataserver/foundation/MappedViewCache.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "platform/base/Environment.h"
 #include "platform/base/FileApi.h"
 #include "platform/base/FileMapping.h"
+#include "platform/base/KernelObject.h"
 #include "platform/base/LastError.h"
 #include "platform/base/SystemInfo.h"
 #include "platform/base/TempFile.h"
@@ -102,6 +104,13 @@ void CMappedViewCache::Unmap(Slot& slot) {
 
 UINT CMappedViewCache::MapRange(uint64_t offset, uint64_t count, BOOL bWrite, void** pointer, UINT hint) {
   std::lock_guard<std::mutex> guard(m_lock);
+  bool mapped = false;
+  return MapRangeLocked(offset, count, bWrite, pointer, hint, &mapped);
+}
+
+UINT CMappedViewCache::MapRangeLocked(uint64_t offset, uint64_t count, BOOL bWrite, void** pointer, UINT hint,
+                                      bool* mapped) {
+  *mapped = false;
   if (!m_mapping || !pointer) return 0;
   // A range beyond the file is refused rather than served by a short view.
   if (count == 0 || offset >= m_fileSize || count > m_fileSize - offset) return 0;
@@ -154,6 +163,7 @@ UINT CMappedViewCache::MapRange(uint64_t offset, uint64_t count, BOOL bWrite, vo
   slot.base = MapViewOfFile(m_mapping, bWrite ? FILE_MAP_WRITE : FILE_MAP_READ, HighWord(start), LowWord(start),
                             static_cast<SIZE_T>(end - start));
   if (!slot.base) return 0;
+  *mapped = true;
   slot.offset = start;
   slot.length = end - start;
   slot.writable = bWrite != FALSE;
@@ -170,6 +180,42 @@ void CMappedViewCache::ReleaseRange(UINT view, BOOL bUnmap) {
   if (--slot.uses == 0 && bUnmap) Unmap(slot);
 }
 
+BOOL CMappedViewCache::HoldWriteWindow(uint64_t offset, uint64_t count, uint64_t ahead) {
+  std::lock_guard<std::mutex> moving(m_windowLock);
+  uint64_t length = std::min(kFirstWindowBytes, ahead);
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!m_mapping || count == 0 || offset >= m_fileSize || count > m_fileSize - offset) return FALSE;
+    if (m_window) {
+      const Slot& slot = m_slots[m_window - 1];
+      if (slot.Covers(offset, count)) return TRUE;
+      // A writer going on past the window's end gets one twice as long; one
+      // that jumps elsewhere starts again with a short one.
+      const uint64_t end = slot.offset + slot.length;
+      if (offset >= end && offset - end < slot.length) length = std::min(2 * slot.length, ahead);
+    }
+  }
+  // The old window becomes an idle view like any other; the new one is
+  // made by the usual rules and holds its use until it moves. Only a view
+  // mapped just now has pages to bring in: a writable view that served
+  // before had them made writable then.
+  ReleaseRange(m_window, FALSE);
+  m_window = 0;
+  length = std::min(std::max(length, count), m_fileSize - offset);
+  void* pointer = nullptr;
+  bool mapped = false;
+  UINT view;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    view = MapRangeLocked(offset, length, TRUE, &pointer, 0, &mapped);
+  }
+  if (!view) return FALSE;
+  m_window = view;
+  WIN32_MEMORY_RANGE_ENTRY range{pointer, static_cast<SIZE_T>(length)};
+  if (mapped) PrefetchVirtualMemory(GetCurrentProcess(), 1, &range, 0);
+  return TRUE;
+}
+
 UINT CMappedViewCache::GetMappedViewCount() const {
   std::lock_guard<std::mutex> guard(m_lock);
   UINT mapped = 0;
@@ -181,6 +227,7 @@ UINT CMappedViewCache::GetMappedViewCount() const {
 void CMappedViewCache::Close() {
   std::lock_guard<std::mutex> guard(m_lock);
   for (Slot& slot : m_slots) Unmap(slot);
+  m_window = 0;
   m_slots.clear();
   m_slots.shrink_to_fit();
   if (m_mapping) CloseHandle(m_mapping);

@@ -19,6 +19,7 @@
 class CMappedViewCache {
  public:
   static constexpr UINT kRecycleThreshold = 4;
+  static constexpr uint64_t kFirstWindowBytes = 1u << 20;
 
   CMappedViewCache();
   ~CMappedViewCache() { Close(); }
@@ -35,6 +36,16 @@ class CMappedViewCache {
   // One use less; with bUnmap a view no longer used is unmapped. Numbers
   // outside the table (the 0 of a failed MapRange) are ignored.
   void ReleaseRange(UINT view, BOOL bUnmap);
+  // Keeps a writable window mapped and its pages made writable ahead of a
+  // writer that goes through the file in order (a scan filling lines): when
+  // [offset, offset + count) lies outside the window held now, the window
+  // moves to start at offset, within the file: kFirstWindowBytes long after a
+  // jump, twice its last length (at most `ahead`) when the writer went on
+  // just past its end. The window holds one
+  // use of its view, so it is not recycled while held; MapRange serves the
+  // ranges inside it from that view. Close lets it go. FALSE when no view
+  // could be had (the requests then map as usual).
+  BOOL HoldWriteWindow(uint64_t offset, uint64_t count, uint64_t ahead);
   void Close();
 
   uint64_t GetFileSize() const { return m_fileSize; }
@@ -56,6 +67,8 @@ class CMappedViewCache {
     }
   };
   void Unmap(Slot& slot);
+  // MapRange under m_lock; *mapped tells whether a view was mapped for it.
+  UINT MapRangeLocked(uint64_t offset, uint64_t count, BOOL bWrite, void** pointer, UINT hint, bool* mapped);
   bool TryFolder(const char* folder, uint64_t size);
 
   HANDLE m_file = INVALID_HANDLE_VALUE;
@@ -68,4 +81,6 @@ class CMappedViewCache {
   UINT m_createdViews = 0;
   UINT m_cursor = 0;
   std::vector<Slot> m_slots;
+  std::mutex m_windowLock;  // taken before m_lock: one writer moves the window at a time
+  UINT m_window = 0;        // view number of the held write window, 0 = none
 };

@@ -42,12 +42,21 @@ ImageWord* CImageDataAccessor::Enter(int channel, int time, int plane) {
 }
 
 void* CImageDataAccessor::GetLine(int channel, int time, int plane, int line, BOOL bWrite) {
+  return MapLine(channel, time, plane, line, bWrite, false);
+}
+
+void* CImageDataAccessor::GetScanLine(int channel, int time, int plane, int line) {
+  return MapLine(channel, time, plane, line, TRUE, true);
+}
+
+void* CImageDataAccessor::MapLine(int channel, int time, int plane, int line, BOOL bWrite, bool scan) {
   ImageWord* lines = Enter(channel, time, plane);
   if (!lines || line < 0 || static_cast<DWORD>(line) >= m_geometry->m_nLines) return nullptr;
-  if (!CImageMemoryManager::SwapFileOf(lines)) return reinterpret_cast<void*>(lines[line]);
-  CMappedLine mapped(lines, static_cast<size_t>(line), 1,
-                     m_geometry->m_nSamples * static_cast<size_t>(m_geometry->GetChannelBytesPerSample(channel)),
-                     bWrite != FALSE);
+  CMappedViewCache* file = CImageMemoryManager::SwapFileOf(lines);
+  if (!file) return reinterpret_cast<void*>(lines[line]);
+  const size_t bytes = m_geometry->m_nSamples * static_cast<size_t>(m_geometry->GetChannelBytesPerSample(channel));
+  if (scan) file->HoldWriteWindow(lines[line], bytes, kScanWindowBytes);
+  CMappedLine mapped(lines, static_cast<size_t>(line), 1, bytes, bWrite != FALSE);
   m_view = mapped.Detach(&m_viewFile);
   return mapped.Data();
 }

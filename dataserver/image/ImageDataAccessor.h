@@ -20,6 +20,12 @@ class CImageDataAccessor {
   CImageDataStore* GetStore() const { return m_store; }
   // The first sample of a line; null when out of range or the store is empty.
   void* GetLine(int channel, int time, int plane, int line, BOOL bWrite);
+  // A line a scan writes: as GetLine for writing; in a swapped plane the
+  // swap file's write window is kept over this line and the bytes after it
+  // (up to kScanWindowBytes), so that line after line is found mapped and
+  // writable.
+  void* GetScanLine(int channel, int time, int plane, int line);
+  static constexpr size_t kScanWindowBytes = size_t{4} << 20;
   // The line-pointer table of a plane; null when out of range.
   void** GetPlaneLines(int channel, int time, int plane, BOOL bWrite);
   // Leaves the image lock if held and releases the mapped view.
@@ -36,6 +42,7 @@ class CImageDataAccessor {
 
  private:
   ImageWord* Enter(int channel, int time, int plane);
+  void* MapLine(int channel, int time, int plane, int line, BOOL bWrite, bool scan);
   void ReleaseView();
 
   CImageDataStore* m_store = nullptr;

@@ -313,7 +313,7 @@ HRESULT CImageDataBridge::LockSlot(SHORT, LONG* slot, void** out, Fetch fetch) {
 STDMETHODIMP CImageDataBridge::LockLine(LONG channel, LONG timePoint, LONG plane, LONG line, SHORT bWrite, LONG* slot,
                                         void** address) {
   return LockSlot(bWrite, slot, address, [&](CImageDataAccessor& a) {
-    return a.GetLine(channel, timePoint, plane, line, bWrite != 0);
+    return bWrite ? a.GetScanLine(channel, timePoint, plane, line) : a.GetLine(channel, timePoint, plane, line, FALSE);
   });
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/base/KernelObject.h"
 #include "platform/base/LastError.h"
 #include "platform/base/MappingObject.h"
 #include "platform/base/NamedObjects.h"
@@ -234,6 +235,30 @@ BOOL FlushViewOfFile(LPCVOID baseAddress, SIZE_T numberOfBytesToFlush) {
   if (msync(reinterpret_cast<void*>(start), end - start, MS_SYNC) != 0) {
     SetLastErrorFromErrno();
     return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL PrefetchVirtualMemory(HANDLE process, ULONG_PTR numberOfEntries, PWIN32_MEMORY_RANGE_ENTRY virtualAddresses,
+                           ULONG flags) {
+  if (process != GetCurrentProcess() || flags != 0 || (numberOfEntries && !virtualAddresses)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  // Populating for writing needs Linux 5.14; a read-only view refuses it and
+  // is populated for reading; an older kernel only gets the read-ahead hint.
+  constexpr int kPopulateRead = 22, kPopulateWrite = 23;
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  for (ULONG_PTR i = 0; i < numberOfEntries; ++i) {
+    const uintptr_t first = reinterpret_cast<uintptr_t>(virtualAddresses[i].VirtualAddress) & ~(page - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(virtualAddresses[i].VirtualAddress) +
+                          virtualAddresses[i].NumberOfBytes;
+    if (end <= first) continue;
+    void* start = reinterpret_cast<void*>(first);
+    const size_t length = end - first;
+    if (madvise(start, length, kPopulateWrite) == 0) continue;
+    if (madvise(start, length, kPopulateRead) == 0) continue;
+    madvise(start, length, MADV_WILLNEED);
   }
   return TRUE;
 }

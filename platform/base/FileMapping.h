@@ -47,3 +47,15 @@ BOOL UnmapViewOfFile(LPCVOID baseAddress);
 // Writes the pages of [address, address + bytes) in a view to the file; 0
 // bytes flushes to the end of the view.
 BOOL FlushViewOfFile(LPCVOID baseAddress, SIZE_T numberOfBytesToFlush);
+
+typedef struct _WIN32_MEMORY_RANGE_ENTRY {
+  PVOID VirtualAddress;
+  SIZE_T NumberOfBytes;
+} WIN32_MEMORY_RANGE_ENTRY, *PWIN32_MEMORY_RANGE_ENTRY;
+// Brings the pages of the ranges (of this process's views) into memory ahead
+// of use, in one call rather than one fault per page; pages of a writable
+// shared view are made writable too, so that the first store into each does
+// not fault. Only GetCurrentProcess() is accepted; flags must be 0. A range
+// the system cannot prefetch is left to fault as usual (still TRUE).
+BOOL PrefetchVirtualMemory(HANDLE process, ULONG_PTR numberOfEntries, PWIN32_MEMORY_RANGE_ENTRY virtualAddresses,
+                           ULONG flags);

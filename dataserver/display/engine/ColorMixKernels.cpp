@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define COLOR_MIX_WIDE 1
+#endif
 
 #include "dataserver/display/engine/PixelLineKernels.h"
 #include "dataserver/foundation/ProcessorFeatures.h"
@@ -36,6 +40,116 @@ inline unsigned IndexAt(const void* a, const void* b, int i) {
   }
 }
 
+#if defined(COLOR_MIX_WIDE)
+// 8-bit samples into 32-bit pixels, 64 per step, with byte permutes: the
+// table is split into its blue, green and red byte planes of 256 entries,
+// each looked up with two 128-entry permutes chosen by bit 7 of the sample.
+// Stores write the entry's fourth byte (0), adds add 0 to it, as the 4-pixel
+// form does. Returns the number of pixels done (a multiple of 64).
+#define WIDE_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+
+WIDE_TARGET inline __m512i Lookup256(const __m512i plane[4], __m512i index) {
+  const __m512i lo = _mm512_permutex2var_epi8(plane[0], index, plane[1]);
+  const __m512i hi = _mm512_permutex2var_epi8(plane[2], index, plane[3]);
+  return _mm512_mask_blend_epi8(_mm512_movepi8_mask(index), lo, hi);
+}
+
+template <bool Add, bool Mirrored>
+WIDE_TARGET int WideColor8Line32(BYTE* t, const BYTE* a, const DWORD* table, int n) {
+  if (n < 64) return 0;
+  // Byte plane c of the table: entry i's byte c, 64 entries per register.
+  __m512i planes[3][4];
+  for (int q = 0; q < 4; ++q) {
+    __m512i part[4];
+    for (int k = 0; k < 4; ++k) part[k] = _mm512_loadu_si512(table + 64 * q + 16 * k);
+    for (int c = 0; c < 3; ++c) {
+      __m512i bytes = _mm512_castsi128_si512(_mm512_cvtepi32_epi8(_mm512_srli_epi32(part[0], 8 * c)));
+      bytes = _mm512_inserti32x4(bytes, _mm512_cvtepi32_epi8(_mm512_srli_epi32(part[1], 8 * c)), 1);
+      bytes = _mm512_inserti32x4(bytes, _mm512_cvtepi32_epi8(_mm512_srli_epi32(part[2], 8 * c)), 2);
+      planes[c][q] = _mm512_inserti32x4(bytes, _mm512_cvtepi32_epi8(_mm512_srli_epi32(part[3], 8 * c)), 3);
+    }
+  }
+  const __m512i reverse = _mm512_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                                          21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39,
+                                          40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58,
+                                          59, 60, 61, 62, 63);
+  const __m512i zero = _mm512_setzero_si512();
+  int k = 0;
+  for (; k + 64 <= n; k += 64) {
+    __m512i index;
+    if constexpr (Mirrored)
+      index = _mm512_permutexvar_epi8(reverse, _mm512_loadu_si512(a + (n - k - 64)));
+    else
+      index = _mm512_loadu_si512(a + k);
+    const __m512i b = Lookup256(planes[0], index), g = Lookup256(planes[1], index);
+    const __m512i r = Lookup256(planes[2], index);
+    // Interleave to (b, g, r, 0) words per 128-bit lane, then put the lanes in pixel order.
+    const __m512i bgLo = _mm512_unpacklo_epi8(b, g), bgHi = _mm512_unpackhi_epi8(b, g);
+    const __m512i rzLo = _mm512_unpacklo_epi8(r, zero), rzHi = _mm512_unpackhi_epi8(r, zero);
+    const __m512i p0 = _mm512_unpacklo_epi16(bgLo, rzLo), p1 = _mm512_unpackhi_epi16(bgLo, rzLo);
+    const __m512i p2 = _mm512_unpacklo_epi16(bgHi, rzHi), p3 = _mm512_unpackhi_epi16(bgHi, rzHi);
+    // p_j lane L holds pixels 16L + 4j .. 16L + 4j + 3.
+    const __m512i t01lo = _mm512_shuffle_i64x2(p0, p1, 0x44), t01hi = _mm512_shuffle_i64x2(p0, p1, 0xEE);
+    const __m512i t23lo = _mm512_shuffle_i64x2(p2, p3, 0x44), t23hi = _mm512_shuffle_i64x2(p2, p3, 0xEE);
+    __m512i out[4];
+    out[0] = _mm512_shuffle_i64x2(t01lo, t23lo, 0x88);
+    out[1] = _mm512_shuffle_i64x2(t01lo, t23lo, 0xDD);
+    out[2] = _mm512_shuffle_i64x2(t01hi, t23hi, 0x88);
+    out[3] = _mm512_shuffle_i64x2(t01hi, t23hi, 0xDD);
+    BYTE* px = t + static_cast<size_t>(k) * 4;
+    for (int j = 0; j < 4; ++j) {
+      if constexpr (Add) out[j] = _mm512_adds_epu8(_mm512_loadu_si512(px + 64 * j), out[j]);
+      _mm512_storeu_si512(px + 64 * j, out[j]);
+    }
+  }
+  return k;
+}
+
+template <bool Mirrored>
+WIDE_TARGET int WideMixRows(BYTE* t, const BYTE* const* rows, const ColorBytePlanes* const* tables, int slots,
+                            int n) {
+  const __m512i reverse = _mm512_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                                          21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39,
+                                          40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58,
+                                          59, 60, 61, 62, 63);
+  const __m512i zero = _mm512_setzero_si512();
+  int k = 0;
+  for (; k + 64 <= n; k += 64) {
+    __m512i sum[4];
+    for (int s = 0; s < slots; ++s) {
+      const BYTE* a = rows[s];
+      __m512i index;
+      if constexpr (Mirrored)
+        index = _mm512_permutexvar_epi8(reverse, _mm512_loadu_si512(a + (n - k - 64)));
+      else
+        index = _mm512_loadu_si512(a + k);
+      __m512i plane[3][4];
+      for (int c = 0; c < 3; ++c)
+        for (int q = 0; q < 4; ++q) plane[c][q] = _mm512_load_si512(tables[s]->plane[c] + 64 * q);
+      const __m512i b = Lookup256(plane[0], index), g = Lookup256(plane[1], index), r = Lookup256(plane[2], index);
+      const __m512i bgLo = _mm512_unpacklo_epi8(b, g), bgHi = _mm512_unpackhi_epi8(b, g);
+      const __m512i rzLo = _mm512_unpacklo_epi8(r, zero), rzHi = _mm512_unpackhi_epi8(r, zero);
+      const __m512i p0 = _mm512_unpacklo_epi16(bgLo, rzLo), p1 = _mm512_unpackhi_epi16(bgLo, rzLo);
+      const __m512i p2 = _mm512_unpacklo_epi16(bgHi, rzHi), p3 = _mm512_unpackhi_epi16(bgHi, rzHi);
+      const __m512i t01lo = _mm512_shuffle_i64x2(p0, p1, 0x44), t01hi = _mm512_shuffle_i64x2(p0, p1, 0xEE);
+      const __m512i t23lo = _mm512_shuffle_i64x2(p2, p3, 0x44), t23hi = _mm512_shuffle_i64x2(p2, p3, 0xEE);
+      const __m512i out[4] = {_mm512_shuffle_i64x2(t01lo, t23lo, 0x88), _mm512_shuffle_i64x2(t01lo, t23lo, 0xDD),
+                              _mm512_shuffle_i64x2(t01hi, t23hi, 0x88), _mm512_shuffle_i64x2(t01hi, t23hi, 0xDD)};
+      for (int j = 0; j < 4; ++j) sum[j] = s == 0 ? out[j] : _mm512_adds_epu8(sum[j], out[j]);
+    }
+    BYTE* px = t + static_cast<size_t>(k) * 4;
+    for (int j = 0; j < 4; ++j) _mm512_storeu_si512(px + 64 * j, sum[j]);
+  }
+  return k;
+}
+
+bool WideKernelsAvailable() {
+  static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                                __builtin_cpu_supports("avx512vbmi");
+  return available;
+}
+#endif
+
 inline BYTE AddSat(BYTE p, unsigned e) {
   const unsigned s = p + e;
   return static_cast<BYTE>(s > 255 ? 255 : s);
@@ -57,6 +171,11 @@ inline void PlainPixel(BYTE* px, DWORD e) {
 template <bool Add, bool Words, bool Half, bool Mirrored, int P, bool Accelerated>
 void ColorLine(BYTE* t, const void* a, const void* b, const DWORD* table, int n) {
   int k = 0;
+#if defined(COLOR_MIX_WIDE)
+  // The rest continues in groups of four at source position n - 1 - k (mirrored) or k.
+  if constexpr (Accelerated && !Words && !Half && P == 4)
+    if (WideKernelsAvailable()) k = WideColor8Line32<Add, Mirrored>(t, static_cast<const BYTE*>(a), table, n);
+#endif
 #if defined(__SSE2__)
   if constexpr (Accelerated) {
     for (; k + 4 <= n; k += 4) {
@@ -107,6 +226,30 @@ void Dispatch(BYTE* t, const void* a, const void* b, const DWORD* table, int n) 
 }
 
 }  // namespace
+
+bool CanMixColorRows() {
+#if defined(COLOR_MIX_WIDE)
+  return UseAcceleratedKernels() && WideKernelsAvailable();
+#else
+  return false;
+#endif
+}
+
+void SplitColorTable8(const DWORD* table, ColorBytePlanes* planes) {
+  for (int i = 0; i < 256; ++i)
+    for (int c = 0; c < 3; ++c) planes->plane[c][i] = static_cast<BYTE>(table[i] >> (8 * c));
+}
+
+int MixColor8Rows32(BYTE* target, const BYTE* const* rows, const ColorBytePlanes* const* planes, int slots, int n,
+                    bool mirrored) {
+#if defined(COLOR_MIX_WIDE)
+  if (slots < 1 || !CanMixColorRows()) return 0;
+  return mirrored ? WideMixRows<true>(target, rows, planes, slots, n) : WideMixRows<false>(target, rows, planes, slots, n);
+#else
+  (void)target, (void)rows, (void)planes, (void)slots, (void)n, (void)mirrored;
+  return 0;
+#endif
+}
 
 int UseAcceleratedKernels() {
 #if defined(__SSE2__)

@@ -7,7 +7,9 @@
 // k source position n - 1 - k. Pixels are 3 or 4 bytes.
 //
 // Each kernel has a plain loop and an accelerated (SSE2) form with the same
-// blue, green and red bytes, chosen per call by the cached processor check.
+// blue, green and red bytes, chosen per call by the cached processor check;
+// on processors with byte permutes (AVX-512 VBMI) the accelerated 8-bit,
+// full-size, 32-bit forms do 64 pixels a step before the groups of four.
 // In 32-bit pixels the accelerated Store writes the entry's fourth byte (0)
 // and Add adds 0 to it; the plain forms leave it untouched.
 #include "platform/base/WinTypes.h"
@@ -54,6 +56,23 @@ ColorLineKernel SelectColorLineKernel(bool add, bool words, bool half, bool mirr
 // The plain or accelerated form of one kernel explicitly.
 ColorLineKernel SelectColorLineKernelOf(bool accelerated, bool add, bool words, bool half, bool mirrored,
                                         int bytesPerPixel);
+// All slots of one row at once, for 8-bit samples at full size into 32-bit
+// pixels: the first slot's entries stored, the others added with saturation,
+// as the Store and Add kernels do one slot after the other, but in one pass
+// over the target with each table split once per paint. Only where the
+// processor has byte permutes and accelerated kernels are not forced off.
+struct ColorBytePlanes {
+  alignas(64) BYTE plane[3][256];  // blue, green and red bytes of the 256 entries
+};
+// Whether MixColor8Rows32 can run here.
+bool CanMixColorRows();
+void SplitColorTable8(const DWORD* table, ColorBytePlanes* planes);
+// Mixes pixels 0 .. k-1 of the row from rows[s] (sample positions as the
+// Line32 kernels read them, mirrored or not) and returns k, a multiple of
+// 64 at most n; the caller finishes pixels k .. n-1 with the line kernels.
+int MixColor8Rows32(BYTE* target, const BYTE* const* rows, const ColorBytePlanes* const* planes, int slots, int n,
+                    bool mirrored);
+
 // Accelerated kernels are used when the processor has them and they are not forced off.
 int UseAcceleratedKernels();
 // Forces the plain loops (nonzero) or returns to the processor check; returns the previous setting.

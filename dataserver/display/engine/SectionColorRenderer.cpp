@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstring>
 
 #include "dataserver/display/engine/ColorMixKernels.h"
@@ -25,11 +26,66 @@ int RenderSectionColor(const SectionRenderArgs& a) {
     for (int words = 0; words < 2; ++words)
       kernels[add][words] = SelectColorLineKernel(add, words, a.halfSize, f.mirror, bpp);
   const size_t column = static_cast<size_t>(f.dataColumn) * bpp;
+  // Rows of 8-bit slots stored in memory at full size go through all slots in
+  // one pass (their rows stay valid side by side); the row's last pixels and
+  // every other case take the slots one after the other.
+  int mixedCount = 0;
+  if (bpp == 4 && !a.halfSize && a.axisPair <= 2 && f.n >= 64 && tables && CanMixColorRows() &&
+      !CImageMemoryManager::SwapFileOf(CImageMemoryManager::LineArray(a.root, 0, 0, 0))) {
+    for (int s = 0; s < a.slotCount; ++s) {
+      const int type = a.slotTypes[s];
+      if (a.slotChannels[s] < 0 || !tables[s] || (type != kImageType8Bit && type != kImageType12Bit)) continue;
+      if (type != kImageType8Bit) {
+        mixedCount = 0;
+        break;
+      }
+      ++mixedCount;
+    }
+  }
+  // One block: the split tables, then the row and table pointers and the slot numbers.
+  const size_t count = static_cast<size_t>(mixedCount);
+  CScratchBlock mixBlock(alignof(ColorBytePlanes) + count * (sizeof(ColorBytePlanes) + 2 * sizeof(void*) + sizeof(int)),
+                         mixedCount > 0);
+  if (mixedCount > 0 && !mixBlock) return 0;
+  ColorBytePlanes* planes = nullptr;
+  const BYTE** slotRows = nullptr;
+  const ColorBytePlanes** slotPlanes = nullptr;
+  int* mixed = nullptr;
+  if (mixedCount > 0) {
+    const uintptr_t start = reinterpret_cast<uintptr_t>(mixBlock.Get());
+    planes = reinterpret_cast<ColorBytePlanes*>((start + alignof(ColorBytePlanes) - 1) &
+                                                ~static_cast<uintptr_t>(alignof(ColorBytePlanes) - 1));
+    slotRows = reinterpret_cast<const BYTE**>(planes + count);
+    slotPlanes = reinterpret_cast<const ColorBytePlanes**>(slotRows + count);
+    mixed = reinterpret_cast<int*>(slotPlanes + count);
+    for (int s = 0, i = 0; s < a.slotCount; ++s) {
+      if (a.slotChannels[s] < 0 || !tables[s] || a.slotTypes[s] != kImageType8Bit) continue;
+      mixed[i] = s;
+      SplitColorTable8(tables[s], &planes[i]);
+      slotPlanes[i] = &planes[i];
+      ++i;
+    }
+  }
   for (int r = f.top; r < f.bottom; ++r) {
     BYTE* target = f.TargetRow(a, r);
     BYTE* work = a.composeInScratch ? scratch.Get() : target;
     bool first = true;
-    for (int s = 0; s < a.slotCount && f.n > 0; ++s) {
+    if (mixedCount > 0) {
+      for (int i = 0; i < mixedCount; ++i) {
+        const int s = mixed[i];
+        if (!reader.Fetch(a.slotChannels[s], a.slotTypes[s], r)) return 0;
+        slotRows[i] = reader.Row(0);
+      }
+      const int done = MixColor8Rows32(work + column, slotRows, slotPlanes, mixedCount, f.n, f.mirror != 0);
+      for (int i = 0; i < mixedCount; ++i) {
+        const BYTE* rest = f.mirror ? slotRows[i] : slotRows[i] + done;
+        kernels[i == 0 ? 0 : 1][0](work + column + static_cast<size_t>(done) * bpp, rest, nullptr,
+                                   tables[mixed[i]], f.n - done);
+      }
+      reader.Release();
+      first = false;
+    }
+    for (int s = 0; s < a.slotCount && f.n > 0 && mixedCount == 0; ++s) {
       const int channel = a.slotChannels[s];
       const int type = a.slotTypes[s];
       if (channel < 0 || !tables || !tables[s] || (type != kImageType8Bit && type != kImageType12Bit)) continue;

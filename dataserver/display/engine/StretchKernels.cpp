@@ -2,7 +2,12 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "dataserver/display/engine/AxisLineKernels.h"
+#include "dataserver/display/engine/ColorMixKernels.h"
 #include "dataserver/display/engine/ScratchPool.h"
 #include "dataserver/foundation/ProcessorFeatures.h"
 #include "dataserver/image/MappedLine.h"
@@ -26,9 +31,63 @@ inline WORD AddSat16(WORD a, WORD b) {
 }
 inline BYTE MixByte(WORD a) { return static_cast<BYTE>(a < 4096 ? a >> 4 : 255); }
 
+// Colour-mix entries of eight pixels put into the accumulators' layout
+// (three words a pixel) in registers and added with one saturating add per
+// 16 bytes; the same sums as the pixel-by-pixel loop.
+class MixStage {
+ public:
+  static constexpr int kPixels = 8;
+  void Put(int k, const WORD* entry) { entries_[k] = entry; }
+  void AddTo(WORD* acc) const {
+#if defined(__SSE2__)
+    const __m128i colour = _mm_set_epi32(0, 0, 0xFFFF, -1);  // blue, green, red; the fourth word dropped
+    __m128i e[kPixels];
+    for (int k = 0; k < kPixels; ++k)
+      e[k] = _mm_and_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(entries_[k])), colour);
+    // Words: b0 g0 r0 b1 g1 r1 b2 g2 | r2 b3 g3 r3 b4 g4 r4 b5 | g5 r5 b6 g6 r6 b7 g7 r7.
+    const __m128i v0 = _mm_or_si128(_mm_or_si128(e[0], _mm_slli_si128(e[1], 6)), _mm_slli_si128(e[2], 12));
+    const __m128i v1 = _mm_or_si128(_mm_or_si128(_mm_srli_si128(e[2], 4), _mm_slli_si128(e[3], 2)),
+                                    _mm_or_si128(_mm_slli_si128(e[4], 8), _mm_slli_si128(e[5], 14)));
+    const __m128i v2 = _mm_or_si128(_mm_or_si128(_mm_srli_si128(e[5], 2), _mm_slli_si128(e[6], 4)),
+                                    _mm_slli_si128(e[7], 10));
+    const __m128i v[3] = {v0, v1, v2};
+    for (int q = 0; q < 3; ++q) {
+      __m128i* a = reinterpret_cast<__m128i*>(acc + 8 * q);
+      _mm_storeu_si128(a, _mm_adds_epu16(_mm_loadu_si128(a), v[q]));
+    }
+#else
+    AddPartTo(acc, kPixels);
+#endif
+  }
+  // The first k pixels one by one.
+  void AddPartTo(WORD* acc, int k) const {
+    for (int i = 0; i < k; ++i)
+      for (int c = 0; c < 3; ++c) acc[3 * i + c] = AddSat16(acc[3 * i + c], entries_[i][c]);
+  }
+
+ private:
+  const WORD* entries_[kPixels];
+};
+
+inline bool StageMixes() {
+#if defined(__SSE2__)
+  return UseAcceleratedKernels() != 0;
+#else
+  return false;
+#endif
+}
+
 template <class S>
 void Mix(WORD* acc, const S* s0, const S* s1, const WORD* table, int w, int n) {
-  for (int i = 0; i < n; ++i) {
+  int i = 0;
+  if (StageMixes()) {
+    MixStage stage;
+    for (; i + MixStage::kPixels <= n; i += MixStage::kPixels) {
+      for (int k = 0; k < MixStage::kPixels; ++k) stage.Put(k, table + 4 * Interp(s0[i + k], s1[i + k], w));
+      stage.AddTo(acc + 3 * i);
+    }
+  }
+  for (; i < n; ++i) {
     const WORD* e = table + 4 * Interp(s0[i], s1[i], w);
     acc[3 * i] = AddSat16(acc[3 * i], e[0]);
     acc[3 * i + 1] = AddSat16(acc[3 * i + 1], e[1]);
@@ -184,17 +243,31 @@ void StoreSum32(BYTE* p, const DWORD* acc, const BYTE* pal, int n) { StoreSumT<4
 void StoreSumMirrored24(BYTE* p, const DWORD* end, const BYTE* pal, int n) { StoreSumT<3, true>(p, end, pal, n); }
 void StoreSumMirrored32(BYTE* p, const DWORD* end, const BYTE* pal, int n) { StoreSumT<4, true>(p, end, pal, n); }
 
-int ExpandMix8(WORD* acc, const BYTE* src, const WORD* table, const DWORD* runs, DWORD inv) {
-  return Expand(src, runs, inv, false, [&](int k, int v) {
-    const WORD* e = table + 4 * v;
-    for (int c = 0; c < 3; ++c) acc[3 * k + c] = AddSat16(acc[3 * k + c], e[c]);
+namespace {
+template <class S>
+int ExpandMix(WORD* acc, const S* src, const WORD* table, const DWORD* runs, DWORD inv) {
+  if (!StageMixes())
+    return Expand(src, runs, inv, sizeof(S) == 2, [&](int k, int v) {
+      const WORD* e = table + 4 * v;
+      for (int c = 0; c < 3; ++c) acc[3 * k + c] = AddSat16(acc[3 * k + c], e[c]);
+    });
+  // Pixels come in order; every eighth one adds the staged group.
+  MixStage stage;
+  const int written = Expand(src, runs, inv, sizeof(S) == 2, [&](int k, int v) {
+    stage.Put(k % MixStage::kPixels, table + 4 * v);
+    if (k % MixStage::kPixels == MixStage::kPixels - 1) stage.AddTo(acc + 3 * (k - (MixStage::kPixels - 1)));
   });
+  const int rest = written % MixStage::kPixels;
+  stage.AddPartTo(acc + 3 * (written - rest), rest);
+  return written;
+}
+}  // namespace
+
+int ExpandMix8(WORD* acc, const BYTE* src, const WORD* table, const DWORD* runs, DWORD inv) {
+  return ExpandMix(acc, src, table, runs, inv);
 }
 int ExpandMix16(WORD* acc, const WORD* src, const WORD* table, const DWORD* runs, DWORD inv) {
-  return Expand(src, runs, inv, true, [&](int k, int v) {
-    const WORD* e = table + 4 * v;
-    for (int c = 0; c < 3; ++c) acc[3 * k + c] = AddSat16(acc[3 * k + c], e[c]);
-  });
+  return ExpandMix(acc, src, table, runs, inv);
 }
 // The sums take the whole 32 bits, so many channels never wrap.
 int ExpandSum8(DWORD* acc, const BYTE* src, const BYTE* lut, const DWORD* runs, DWORD inv) {

@@ -138,3 +138,54 @@ TEST_F(ReportingTest, CacheWithoutSwapFileMapsNothing) {
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].text.rfind("Can not find a fixed drive with enough free space", 0), 0u);
 }
+
+// A scan's write window: lines inside it are served by its one view, which
+// other requests never recycle; it moves when a line lies beyond it, and
+// what was written through it reads back through views made later.
+TEST_F(ViewCacheTest, WriteWindowServesTheLinesAheadAndSurvivesRecyclingUntilItMoves) {
+  ASSERT_TRUE(cache.HoldWriteWindow(G + 10, 100, 4 * G));
+  void* first = nullptr;
+  const UINT window = cache.MapRange(G + 10, 100, TRUE, &first, 0);
+  ASSERT_NE(window, 0u);
+  for (uint64_t offset = G + 10; offset + 100 <= 5 * G; offset += G / 2) {
+    void* p = nullptr;
+    ASSERT_TRUE(cache.HoldWriteWindow(offset, 100, 4 * G));
+    ASSERT_EQ(cache.MapRange(offset, 100, TRUE, &p, 0), window) << offset;
+    EXPECT_EQ(static_cast<char*>(p) - static_cast<char*>(first), static_cast<ptrdiff_t>(offset - (G + 10)));
+    std::memset(p, static_cast<int>(offset / (G / 2)), 100);
+    cache.ReleaseRange(window, FALSE);
+  }
+  cache.ReleaseRange(window, FALSE);
+  // Reads far away make and recycle views; the held window stays mapped.
+  for (int i = 0; i < 12; ++i) {
+    void* p = nullptr;
+    const UINT view = cache.MapRange((8 + i) * G, 1, FALSE, &p, 0);
+    ASSERT_NE(view, 0u);
+    ASSERT_NE(view, window);
+    cache.ReleaseRange(view, FALSE);
+  }
+  void* again = nullptr;
+  EXPECT_EQ(cache.MapRange(3 * G, 1, FALSE, &again, 0), window);
+  cache.ReleaseRange(window, FALSE);
+  // Beyond its end the window moves; the old one may be recycled like any idle view.
+  ASSERT_TRUE(cache.HoldWriteWindow(7 * G + 10, 100, 4 * G));
+  void* moved = nullptr;
+  const UINT next = cache.MapRange(7 * G + 10, 100, TRUE, &moved, 0);
+  ASSERT_NE(next, 0u);
+  cache.ReleaseRange(next, FALSE);
+  for (uint64_t offset = G + 10; offset + 100 <= 5 * G; offset += G / 2) {
+    void* p = nullptr;
+    const UINT view = cache.MapRange((20 + offset / G) * G, 1, FALSE, &p, 0);  // churn
+    cache.ReleaseRange(view, FALSE);
+    const UINT read = cache.MapRange(offset, 100, FALSE, &p, 0);
+    ASSERT_NE(read, 0u);
+    EXPECT_EQ(static_cast<BYTE*>(p)[0], static_cast<BYTE>(offset / (G / 2))) << offset;
+    EXPECT_EQ(static_cast<BYTE*>(p)[99], static_cast<BYTE>(offset / (G / 2))) << offset;
+    cache.ReleaseRange(read, FALSE);
+  }
+  // At the file's end the window is cut to the file; outside it nothing is held.
+  EXPECT_TRUE(cache.HoldWriteWindow(kSize - 10, 10, 4 * G));
+  EXPECT_FALSE(cache.HoldWriteWindow(kSize - 5, 10, 4 * G));
+  cache.Close();
+  EXPECT_EQ(cache.GetMappedViewCount(), 0u);
+}

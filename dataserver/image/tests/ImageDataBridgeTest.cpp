@@ -215,6 +215,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScanFillTest,
                                            FillCase{"SixteenBitMapped", 3, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A swapped image three times the size of the swap file's write window: the
+// window moves with the scan, and every line keeps what was written into it
+// (planes and channels in the scan's order, then checked at their edges).
+TEST_F(BridgeTest, AScanThroughASwappedImageLargerThanItsWriteWindowKeepsEveryLine) {
+  constexpr int kLines = 512, kSamples = 2048;
+  Allocate(kImageType8Bit, kLines, kSamples, kStorageSwap);
+  auto sample = [](int ch, int t, int z, int y, int x) { return static_cast<BYTE>((ch * 31 + t * 7 + z * 5 + y * 3 + x) & 0xFF); };
+  std::vector<BYTE> line(kSamples);
+  for (int t = 0; t < 3; ++t)
+    for (int z = 0; z < 2; ++z)
+      for (int y = 0; y < kLines; ++y)
+        for (int ch = 0; ch < 2; ++ch) {
+          LONG slot = -1;
+          void* address = nullptr;
+          ASSERT_EQ(lock_->LockLine(ch, t, z, y, -1, &slot, &address), S_OK) << t << " " << z << " " << y;
+          for (int x = 0; x < kSamples; ++x) line[x] = sample(ch, t, z, y, x);
+          std::memcpy(address, line.data(), kSamples);
+          ASSERT_EQ(lock_->ReleaseBuffer(slot), S_OK);
+        }
+  for (int ch = 0; ch < 2; ++ch)
+    for (int t = 0; t < 3; ++t)
+      for (int z = 0; z < 2; ++z)
+        for (int y : {0, 1, kLines / 2, kLines - 1}) {
+          ASSERT_EQ(store_->ReadLine(ch, t, z, y, kSamples, kImageType8Bit, line.data()), 1);
+          for (int x : {0, 1, kSamples / 2, kSamples - 1})
+            ASSERT_EQ(line[x], sample(ch, t, z, y, x)) << ch << " " << t << " " << z << " " << y << " " << x;
+        }
+}
+
 TEST_F(BridgeTest, PlaneLinesOfASwappedPlaneAreOneMappedView) {
   Allocate(kImageType12Bit, 4, 8, kStorageSwap);
   LONG slot = -1;

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <numeric>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "fcs/correlator/core/EquationSolver.h"
 
 namespace correlix {
@@ -17,8 +21,10 @@ struct PreFit {
   const double* g;
   size_t n;
   double tauS;
+  bool plain;  // the point-by-point loops instead of the two-lane ones
 
   size_t Size() const { return 1 + 2 * model.components + (model.triplet ? 2 : 0); }
+  static constexpr size_t kMostQuantities = 1 + 2 * 3 + 2;
 
   // The products of a parameter vector that every lag needs, formed once.
   struct Terms {
@@ -74,15 +80,96 @@ struct PreFit {
     return 1 + tm * sum;
   }
 
-  double Chi2(const std::vector<double>& q, Terms& terms) const {
+  // Value at every point into gm[0, n) and, with `gradient`, the
+  // derivatives into gradient[r * n + i]: the same operations in the same
+  // order as Value, two points at a time.
+  void Values(const Terms& terms, double* gm, double* gradient) const {
+    const size_t m = Size();
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128d one = _mm_set1_pd(1.0), zero = _mm_setzero_pd();
+    const __m128d sign = _mm_set1_pd(-0.0);
+    for (; i + 2 <= n; i += 2) {
+      const __m128d t = _mm_loadu_pd(tau + i);
+      __m128d sum = zero, g0 = zero;
+      for (int j = 0; j < model.components; ++j) {
+        const Terms::Component& p = terms.components[static_cast<size_t>(j)];
+        const __m128d a = one + t / _mm_set1_pd(p.tj);
+        const __m128d b = _mm_andnot_pd(sign, one + t / _mm_set1_pd(p.s2tj));
+        const __m128d r = a * _mm_sqrt_pd(b);
+        const __m128d d = _mm_set1_pd(p.amp) / r;
+        sum = sum + d;
+        if (gradient) {
+          _mm_storeu_pd(gradient + (1 + 2 * j) * n + i, one / r);
+          _mm_storeu_pd(gradient + (2 + 2 * j) * n + i,
+                        d * (t / (_mm_set1_pd(p.tj2) * a) + t / (_mm_set1_pd(p.c2) * b)));
+          g0 = g0 + d * t / (_mm_set1_pd(p.c3) * b);
+        }
+      }
+      if (gradient) _mm_storeu_pd(gradient + i, g0);
+      __m128d tm = one;
+      if (model.triplet) {
+        const size_t k = 1 + 2 * model.components;
+        alignas(16) double lane[2];
+        _mm_store_pd(lane, t);
+        const __m128d e = _mm_set_pd(std::exp(-lane[1] / terms.tt), std::exp(-lane[0] / terms.tt));
+        tm = one - _mm_set1_pd(terms.tf) * (one - e);
+        if (gradient) {
+          _mm_storeu_pd(gradient + k * n + i, _mm_xor_pd(sign, one - e) * sum);
+          _mm_storeu_pd(gradient + (k + 1) * n + i,
+                        _mm_set1_pd(-terms.tf) * e * t / _mm_set1_pd(terms.tt * terms.tt) * sum);
+        }
+      }
+      if (gradient)
+        for (int j = 0; j < 2 * model.components + 1; ++j)
+          _mm_storeu_pd(gradient + j * n + i, _mm_loadu_pd(gradient + j * n + i) * tm);
+      _mm_storeu_pd(gm + i, one + tm * sum);
+    }
+#endif
+    double point[kMostQuantities];
+    for (; i < n; ++i) {
+      gm[i] = Value(terms, tau[i], gradient ? point : nullptr);
+      for (size_t r = 0; gradient && r < m; ++r) gradient[r * n + i] = point[r];
+    }
+  }
+
+  // The ratios x[i] * y[i] / gm[i] (y null: x[i] * x[i] / gm[i]) of all points.
+  void Ratios(const double* x, const double* y, const double* gm, double* out) const {
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 2 <= n; i += 2) {
+      const __m128d a = _mm_loadu_pd(x + i), b = y ? _mm_loadu_pd(y + i) : a;
+      _mm_storeu_pd(out + i, a * b / _mm_loadu_pd(gm + i));
+    }
+#endif
+    for (; i < n; ++i) out[i] = x[i] * (y ? y[i] : x[i]) / gm[i];
+  }
+
+  // Work rows of one pass, taken once.
+  struct Work {
+    std::vector<double> gm, residual, gradient, ratio;
+  };
+
+  double Chi2(const std::vector<double>& q, Terms& terms, Work& work) const {
     Prepare(q, terms);
     double s = 0;
     size_t k = 0;
-    for (size_t i = 0; i < n; ++i) {
-      const double gm = Value(terms, tau[i], nullptr);
-      if (!(gm > 0)) continue;
-      s += (g[i] - gm) * (g[i] - gm) / gm;
-      ++k;
+    if (plain) {
+      for (size_t i = 0; i < n; ++i) {
+        const double gm = Value(terms, tau[i], nullptr);
+        if (!(gm > 0)) continue;
+        s += (g[i] - gm) * (g[i] - gm) / gm;
+        ++k;
+      }
+    } else {
+      Values(terms, work.gm.data(), nullptr);
+      for (size_t i = 0; i < n; ++i) work.residual[i] = g[i] - work.gm[i];
+      Ratios(work.residual.data(), nullptr, work.gm.data(), work.ratio.data());
+      for (size_t i = 0; i < n; ++i) {
+        if (!(work.gm[i] > 0)) continue;
+        s += work.ratio[i];
+        ++k;
+      }
     }
     return k ? s / k : 1.7e308;
   }
@@ -98,20 +185,48 @@ struct PreFit {
     const size_t m = Size();
     std::vector<double> alpha(m * m), beta(m), damped(m * m), step(m), grad(m), trial(m);
     Terms terms;
-    double chi2 = Chi2(q, terms);
+    Work work;
+    if (!plain) {
+      work.gm.resize(n);
+      work.residual.resize(n);
+      work.gradient.resize(n * m);
+      work.ratio.resize(n * (m + m * (m + 1) / 2));
+    }
+    double chi2 = Chi2(q, terms, work);
     double damping = 10;
     int accepted = 0;
     for (;;) {
       std::fill(alpha.begin(), alpha.end(), 0.0);
       std::fill(beta.begin(), beta.end(), 0.0);
       Prepare(q, terms);
-      for (size_t i = 0; i < n; ++i) {
-        const double gm = Value(terms, tau[i], grad.data());
-        if (!(gm > 0)) continue;
-        // alpha is symmetric: its upper half is summed and mirrored below.
-        for (size_t r = 0; r < m; ++r) {
-          beta[r] += (g[i] - gm) * grad[r] / gm;
-          for (size_t c = r; c < m; ++c) alpha[r * m + c] += grad[r] * grad[c] / gm;
+      if (plain) {
+        for (size_t i = 0; i < n; ++i) {
+          const double gm = Value(terms, tau[i], grad.data());
+          if (!(gm > 0)) continue;
+          // alpha is symmetric: its upper half is summed and mirrored below.
+          for (size_t r = 0; r < m; ++r) {
+            beta[r] += (g[i] - gm) * grad[r] / gm;
+            for (size_t c = r; c < m; ++c) alpha[r * m + c] += grad[r] * grad[c] / gm;
+          }
+        }
+      } else {
+        // Every point's terms first, two points at a time; then the sums in
+        // point order, as the plain loop adds them.
+        const double* gm = work.gm.data();
+        Values(terms, work.gm.data(), work.gradient.data());
+        for (size_t i = 0; i < n; ++i) work.residual[i] = g[i] - gm[i];
+        const double* gr = work.gradient.data();
+        double* ratio = work.ratio.data();
+        for (size_t r = 0; r < m; ++r) Ratios(work.residual.data(), gr + r * n, gm, ratio + r * n);
+        size_t column = m;
+        for (size_t r = 0; r < m; ++r)
+          for (size_t c = r; c < m; ++c, ++column) Ratios(gr + r * n, gr + c * n, gm, ratio + column * n);
+        for (size_t i = 0; i < n; ++i) {
+          if (!(gm[i] > 0)) continue;
+          for (size_t r = 0; r < m; ++r) beta[r] += ratio[r * n + i];
+          size_t pair = m;
+          for (size_t r = 0; r < m; ++r)
+            for (size_t c = r; c < m; ++c, ++pair) alpha[r * m + c] += ratio[pair * n + i];
         }
       }
       for (size_t r = 1; r < m; ++r)
@@ -123,7 +238,7 @@ struct PreFit {
         for (size_t r = 0; r < m; ++r) damped[r * m + r] *= 1 + damping;
         if (EquationSolver::Solve(damped.data(), beta.data(), step.data(), m) != EquationSolver::kSolved) return chi2;
         for (size_t r = 0; r < m; ++r) trial[r] = Allowed(r, q[r] + step[r]) ? q[r] + step[r] : q[r];
-        const double c = Chi2(trial, terms);
+        const double c = Chi2(trial, terms, work);
         if (c > 1e10) return chi2;
         if (c < chi2) {
           const double change = std::fabs(chi2 - c) / c;
@@ -183,7 +298,7 @@ bool StartValueEstimator::SmallestEigenvector(const double in[9], double v[3]) {
 }
 
 std::vector<double> StartValueEstimator::Estimate(const DiffusionModel& model, const double* tau, const double* g,
-                                                  size_t n) {
+                                                  size_t n, bool plain) {
   double tauS = n >= 2 ? tau[1] : (n ? tau[0] : 1.0);
   if (tauS == 0) tauS = 1;
   // Line fit of (G - 1)(1 + tau / tau_D) = A; the lag column is scaled to the
@@ -230,7 +345,9 @@ std::vector<double> StartValueEstimator::Estimate(const DiffusionModel& model, c
       }
     }
   }
-  PreFit fit{model, tau, g, n, tauS};
+  // The two-lane loops keep a point's quantities on the stack.
+  const bool few = 1 + 2 * static_cast<size_t>(model.components) + 2 <= PreFit::kMostQuantities;
+  PreFit fit{model, tau, g, n, tauS, plain || !few};
   const int c = model.components;
   std::vector<double> best;
   double bestChi2 = 1e8;

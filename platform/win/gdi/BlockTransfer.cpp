@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace yrel::platform::gdi {
 
 namespace {
@@ -84,7 +88,15 @@ void Blit(DeviceContext& dest, int x, int y, int width, int height, const BlitSo
           std::memcpy(out, in, n * 3);
           continue;
         }
-        for (size_t i = 0; i < n; ++i) {
+        size_t i = 0;
+#if defined(__SSE2__)
+        // Four pixels a step; the rest one by one below.
+        const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+        for (; i + 4 <= n; i += 4)
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i),
+                           _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * i)), colour));
+#endif
+        for (; i < n; ++i) {
           uint32_t v;
           std::memcpy(&v, in + 4 * i, 4);
           v &= 0x00FFFFFFu;

@@ -83,4 +83,41 @@ TEST(ColorMixKernelsTest, HalfSizeAndMirroredFormsReadTheirPositions) {
   EXPECT_EQ(m[8], 10);
 }
 
+// Long rows go through the widest form the processor has, 64 pixels a step,
+// and end in groups of four and single pixels: all of it must match the plain
+// loop, at every length around the step, mirrored or not, with saturation.
+TEST(ColorMixKernelsTest, WideFormsMatchThePlainLoopOnLongRowsAndTheirEdges) {
+  std::mt19937 rng(7);
+  std::vector<DWORD> table(4096);
+  for (auto& e : table) e = rng() & 0x00FFFFFF;
+  table[255] = table[4095] = 0x00FFFFFF;
+  table[0] = 0;
+  for (int words = 0; words < 2; ++words)
+  for (int add = 0; add < 2; ++add)
+    for (int mirrored = 0; mirrored < 2; ++mirrored)
+      for (int n : {15, 16, 17, 31, 63, 64, 65, 67, 127, 128, 129, 131, 191, 256, 333, 2049}) {
+        // 12-bit words carry stray high bits, which the index drops.
+        std::vector<WORD> samples(static_cast<size_t>(n));
+        for (auto& v : samples) v = static_cast<WORD>(words ? rng() & 0xFFFF : rng() & 0xFF);
+        const WORD top = words ? 0xFFFF : 255;
+        samples[0] = top, samples[static_cast<size_t>(n) - 1] = 128, samples[static_cast<size_t>(n) / 2] = 127;
+        std::vector<BYTE> bytes(samples.begin(), samples.end());
+        const void* source = words ? static_cast<const void*>(samples.data()) : bytes.data();
+        std::vector<BYTE> start(static_cast<size_t>(n) * 4 + 16);
+        for (auto& v : start) v = static_cast<BYTE>(rng() | (add ? 0x80 : 0));  // bright: adds saturate
+        std::vector<BYTE> plain = start, fast = start;
+        SelectColorLineKernelOf(false, add, words, false, mirrored, 4)(plain.data(), source, nullptr, table.data(), n);
+        SelectColorLineKernelOf(true, add, words, false, mirrored, 4)(fast.data(), source, nullptr, table.data(), n);
+        for (size_t i = 0; i < start.size(); ++i) {
+          if (i < static_cast<size_t>(n) * 4 && i % 4 == 3) {
+            const bool grouped = static_cast<int>(i / 4) < n - n % 4;
+            ASSERT_EQ(fast[i], add || !grouped ? start[i] : 0) << "n " << n << " pixel " << i / 4;
+          } else {
+            ASSERT_EQ(plain[i], fast[i]) << "words " << words << " add " << add << " mirrored " << mirrored << " n "
+                                         << n << " byte " << i;
+          }
+        }
+      }
+}
+
 }  // namespace

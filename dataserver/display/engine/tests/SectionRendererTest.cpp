@@ -232,6 +232,43 @@ TEST_P(SectionRendererTest, EveryRendererPaintsEveryAxisPairAsTheReferenceDoes) 
   EXPECT_EQ(ScratchPool::ForThisThread().BusySlots(), 0) << "every slot back";
 }
 
+// Wide 8-bit sections with X horizontal, drawn by the accelerated colour
+// mixing (all slots in one pass, the row's end by the line kernels), against
+// the same reference: every colour byte, clear and guard byte must match; the
+// fourth bytes of drawn pixels carry no colour and are not compared.
+TEST(SectionColorRendererTest, AcceleratedMixingOfWideRowsPaintsAsTheReferenceDoes) {
+  SilentImageMessages messages;
+  const int previous = ForcePlainKernels(0);
+  for (int samples : {64, 133, 200}) {
+    TestStore store(3, 2, 3, 6, samples, kImageType8Bit, kStorageMemory, 5);
+    const Tables tables = MakeTables(3, kImageType8Bit, 13);
+    int failures = 0;
+    for (int kind : {kColor, kColorScratch})
+      for (int pair = 0; pair < 3; ++pair)
+        for (int reverse = 0; reverse < 16; ++reverse)
+          for (int half = 0; half < 2; ++half)
+            for (int clip = 0; clip < 3; ++clip)
+              for (int palette = 0; palette < 2; ++palette) {
+                const Case c{pair, reverse, half, clip, 4, palette};
+                const Outcome o = RenderCase(static_cast<Renderer>(kind), store, tables, c);
+                int W = 0, H = 0;
+                GetSectionSize(&W, &H, store.geometry(), pair);
+                const size_t stride = static_cast<size_t>((half ? W >> 1 : W) + 2) * 4 + 5;
+                long diff = -1;
+                for (size_t i = 0; i < o.expected.size() && diff < 0; ++i)
+                  if (o.expected[i] != o.actual[i] && !((i % stride) % 4 == 3 && i % stride < stride - 5))
+                    diff = static_cast<long>(i);
+                if ((o.result != 1 || diff >= 0) && ++failures <= 5)
+                  ADD_FAILURE() << kRendererNames[kind] << " samples " << samples << " pair " << pair << " reverse "
+                                << reverse << " half " << half << " clip " << clip << " palette " << palette
+                                << ": result " << o.result << ", first difference at byte " << diff;
+              }
+    EXPECT_EQ(failures, 0) << samples;
+  }
+  ForcePlainKernels(previous);
+  EXPECT_EQ(ScratchPool::ForThisThread().BusySlots(), 0) << "every slot back";
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, SectionRendererTest,
                          ::testing::Values(StoreKind{kImageType8Bit, kStorageMemory},
                                            StoreKind{kImageType12Bit, kStorageMemory},

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <vector>
 
 #include "dataserver/display/engine/ColorMixKernels.h"
 #include "dataserver/display/engine/ScratchPool.h"
@@ -318,6 +320,52 @@ TEST(StretchKernelsTest, MaskedCopyTakesExactlyTheBytesWhoseBitIsSet) {
       }
       MaskedCopyBytes(dst.data(), src.data(), mask.data(), offset, n);
       EXPECT_EQ(dst, expected) << "offset " << offset << " n " << n;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The colour-mix blends and expanders add eight pixels' entries at a time
+// where the processor allows: on random rows of every length around the
+// group, near-full accumulators (saturation) and run tables with passed-over
+// samples, they must leave the accumulators exactly as the plain loops do.
+TEST(StretchKernelsTest, GroupedColourMixAddsMatchThePlainLoops) {
+  std::mt19937 rng(11);
+  std::vector<WORD> table(4096 * 4);
+  for (auto& e : table) e = static_cast<WORD>(rng() % 3 == 0 ? 0xFFF0 - rng() % 64 : rng() % 4081);
+  for (int words = 0; words < 2; ++words)
+    for (int n = 0; n <= 41; ++n) {
+      std::vector<WORD> a(static_cast<size_t>(n) + 1), b(a.size());
+      for (auto& v : a) v = static_cast<WORD>(words ? rng() & 0xFFFF : rng() & 0xFF);
+      for (auto& v : b) v = static_cast<WORD>(words ? rng() & 0xFFFF : rng() & 0xFF);
+      std::vector<BYTE> a8(a.begin(), a.end()), b8(b.begin(), b.end());
+      std::vector<WORD> start(3 * static_cast<size_t>(n) + 3 * 64 + 8);
+      for (auto& v : start) v = static_cast<WORD>(rng() % 2 ? rng() & 0xFFFF : rng() % 4096);
+      // Runs of 0 to 3 pixels, then the end mark.
+      std::vector<DWORD> runs(a.size());
+      for (size_t k = 0; k + 1 < runs.size(); ++k) runs[k] = static_cast<DWORD>(rng() % 4);
+      runs.back() = kRunEndMark;
+      for (int w : {0, 1, 77, 255}) {
+        std::vector<WORD> plain = start, fast = start;
+        int plainWritten = 0, fastWritten = 0;
+        for (int accelerated = 0; accelerated < 2; ++accelerated) {
+          const int previous = ForcePlainKernels(accelerated ? 0 : 1);
+          WORD* acc = accelerated ? fast.data() : plain.data();
+          int& written = accelerated ? fastWritten : plainWritten;
+          if (words) {
+            BlendMix16(acc, a.data(), b.data(), table.data(), w, n);
+            written = ExpandMix16(acc, a.data(), table.data(), runs.data(), 0x5555);
+          } else {
+            BlendMix8(acc, a8.data(), b8.data(), table.data(), w, n);
+            written = ExpandMix8(acc, a8.data(), table.data(), runs.data(), 0x5555);
+          }
+          ForcePlainKernels(previous);
+        }
+        ASSERT_EQ(plainWritten, fastWritten);
+        ASSERT_EQ(plain, fast) << "words " << words << " n " << n << " weight " << w;
+      }
     }
 }
 

@@ -1,6 +1,7 @@
 // The model fit on curves generated from the model itself.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "fcs/correlator/core/CorrFit.h"
 #include "fcs/correlator/core/DiffusionModel.h"
 #include "fcs/correlator/core/ErrorInfoSink.h"
+#include "fcs/correlator/core/StartValueEstimator.h"
 
 namespace correlix {
 namespace {
@@ -315,6 +317,40 @@ TEST(FitObjects, InitDiscardsTheComponentObjects) {
   f2->Release();
   d2->Release();
   fit->Release();
+}
+
+}  // namespace
+}  // namespace correlix
+
+namespace correlix {
+namespace {
+
+// The start-value pre-fit forms two points at a time; its plain loop, point by
+// point, must give the same bits for every model, for even and odd point
+// counts (the last point goes alone) and for noisy curves whose model turns
+// negative at some points (left out of the sums in both forms).
+TEST(StartValues, TwoPointFormAndPlainLoopGiveTheSameEstimates) {
+  const Truth truths[] = {{2.5, 5, {{1.0, 80e-6}}},
+                          {1.5, 5, {{1.0, 200e-6}}, 0.2, 3e-6},
+                          {4.0, 5, {{0.6, 40e-6}, {0.4, 3e-3}}},
+                          {3.0, 5, {{0.7, 50e-6}, {0.3, 5e-3}}, 0.15, 2e-6},
+                          {2.0, 5, {{0.5, 20e-6}, {0.3, 1e-3}, {0.2, 50e-3}}},
+                          {2.0, 5, {{0.5, 30e-6}, {0.3, 2e-3}, {0.2, 80e-3}}, 0.2, 2e-6}};
+  for (uint32_t type = 1; type <= 6; ++type)
+    for (size_t points : {200, 199, 7, 3, 2})
+      for (double noise : {0.0, 2e-3, 0.8}) {
+        const auto x = LagGrid(points);
+        auto y = Values(truths[type - 1], type, x);
+        for (size_t i = 0; i < y.size(); ++i) y[i] += noise * std::sin(12.9898 * double(i));
+        const DiffusionModel m = DiffusionModel::OfType(type);
+        const auto fast = StartValueEstimator::Estimate(m, x.data(), y.data(), x.size());
+        const auto plain = StartValueEstimator::Estimate(m, x.data(), y.data(), x.size(), true);
+        ASSERT_EQ(fast.size(), plain.size());
+        for (size_t k = 0; k < fast.size(); ++k)
+          EXPECT_EQ(std::bit_cast<uint64_t>(fast[k]), std::bit_cast<uint64_t>(plain[k]))
+              << "type " << type << " points " << points << " noise " << noise << " parameter " << k << ": "
+              << fast[k] << " against " << plain[k];
+      }
 }
 
 }  // namespace

@@ -335,6 +335,27 @@ TEST(BlockTransfer, UnscaledCopiesMoveEveryPixelOfEveryLayoutWithinTheClip) {
     }
 }
 
+// Rows of 32-bit copies move four pixels a step and the rest one by one:
+// every width up to a few steps, from any first column, gives each pixel's
+// colour with its fourth byte 0 and touches nothing beside the row.
+TEST(BlockTransfer, ThirtyTwoBitRowCopiesOfEveryWidthClearTheFourthByteOnly) {
+  for (int w = 1; w <= 13; ++w)
+    for (int sx = 0; sx < 3; ++sx) {
+      Canvas source(16, 2, 32, true), target(18, 2, 32, true);
+      for (int i = 0; i < 16 * 2 * 4; ++i) source.bits()[i] = static_cast<BYTE>(i * 37 + 11);
+      std::memset(target.bits(), 0x5A, 18 * 2 * 4);
+      ASSERT_TRUE(BitBlt(target.dc(), 1, 0, w, 2, source.dc(), sx, 0, SRCCOPY));
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 18; ++x)
+          for (int b = 0; b < 4; ++b) {
+            const BYTE got = target.bits()[(y * 18 + x) * 4 + b];
+            const bool copied = x >= 1 && x < 1 + w;
+            const BYTE want = !copied ? 0x5A : b == 3 ? 0 : source.bits()[(y * 16 + sx + x - 1) * 4 + b];
+            ASSERT_EQ(got, want) << "width " << w << " from " << sx << " at " << x << "," << y << " byte " << b;
+          }
+    }
+}
+
 TEST(SolidFills, CoverTheirPixelsInEveryLayoutWithinTheClipAndKeepTheRowPadding) {
   struct Layout {
     int bpp;
