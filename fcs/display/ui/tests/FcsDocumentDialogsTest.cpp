@@ -54,6 +54,7 @@ class DialogDocument : public CDocument, public IFcsFrameDocument {
   }
   void MakeCurrentDocument() override {}
   IFcsData* GetFcsData() override { return data; }
+  CFcsViewManager* GetViewManager() override { return manager; }
   CFcsViewManager* manager = nullptr;
   IFcsData* data = nullptr;
 };
