@@ -16,6 +16,7 @@
 #include "platform/win/GlobalMemory.h"
 #include "platform/afx/Document.h"
 #include "platform/win/Controls.h"
+#include "platform/win/SystemMetrics.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -75,6 +76,17 @@ BOOL CFcsView::HasDefaultPrinter() {
   if (dialog.hDevNames) ::GlobalFree(dialog.hDevNames);
   if (dialog.hDevMode) ::GlobalFree(dialog.hDevMode);
   return found;
+}
+
+BOOL CFcsView::GetClientRectWithScrollBars(RECT& rect) const {
+  rect = RECT{};
+  if (!m_hWnd || !::GetClientRect(m_hWnd, &rect)) return FALSE;
+  const LONG style = GetWindowLong(m_hWnd, GWL_STYLE);
+  const int less = (style & WS_BORDER) ? 1 : 0;
+  const int width = ::GetSystemMetrics(SM_CXVSCROLL) - less, height = ::GetSystemMetrics(SM_CYHSCROLL) - less;
+  if (style & WS_VSCROLL) rect.right += width;
+  if (style & WS_HSCROLL) rect.bottom += height;
+  return rect.right - rect.left > width && rect.bottom - rect.top > height;
 }
 
 void CFcsView::ScrollReport(int code, int position) {

@@ -73,6 +73,9 @@ class CFcsView : public CView, public CFcsDataForwarder {
   // The system print dialog gives a default printer (names and settings)
   // without showing itself.
   static BOOL HasDefaultPrinter();
+  // The client rectangle with the window's own scroll bars (each less 1
+  // with a border); TRUE when it is larger than both scroll bars.
+  BOOL GetClientRectWithScrollBars(RECT& rect) const;
   int m_firstMarker = 1;
   int m_secondMarker = 20;
 

@@ -19,6 +19,8 @@
 #include "fcs/display/ui/FcsView.h"
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/UiService.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/WindowStyles.h"
 
 namespace {
 
@@ -216,6 +218,35 @@ TEST_F(FcsViewDataAccess, TheCurrentEntrysFitLimitsAreKeptByTheView) {
   EXPECT_EQ(view->GetFirstFitLimit(), Container().GetSkipStart(1, 0));
   EXPECT_EQ(view->GetLastFitLimit(), Container().GetSkipEnd(1, 0));
   EXPECT_EQ(view->GetFirstFitLimit(), 4);
+}
+
+TEST_F(FcsViewDataAccess, TheClientRectangleWithScrollBarsCoversTheirRoom) {
+  CFcsView* view = OpenView(2);
+  ASSERT_NE(view, nullptr);
+  HWND window = view->GetSafeHwnd();
+  const LONG plain = GetWindowLong(window, GWL_STYLE) & ~(WS_VSCROLL | WS_HSCROLL | WS_BORDER);
+  const struct {
+    const char* name;
+    LONG added;
+    int lessX, lessY;  // below the window's size
+  } cases[] = {
+      {"no scroll bars", 0, 0, 0},
+      {"both", WS_VSCROLL | WS_HSCROLL, 0, 0},
+      {"up-down only", WS_VSCROLL, 0, 0},
+      {"both with a border", WS_VSCROLL | WS_HSCROLL | WS_BORDER, 3, 3},
+  };
+  for (const auto& c : cases) {
+    SetWindowLong(window, GWL_STYLE, plain | c.added);
+    SetWindowPos(window, nullptr, 0, 0, 300, 200, SWP_NOZORDER | SWP_NOMOVE | SWP_FRAMECHANGED);
+    RECT outer{}, widened{};
+    GetWindowRect(window, &outer);
+    EXPECT_TRUE(view->GetClientRectWithScrollBars(widened)) << c.name;
+    EXPECT_EQ(widened.right - widened.left, outer.right - outer.left - c.lessX) << c.name;
+    EXPECT_EQ(widened.bottom - widened.top, outer.bottom - outer.top - c.lessY) << c.name;
+  }
+  SetWindowPos(window, nullptr, 0, 0, 10, 10, SWP_NOZORDER | SWP_NOMOVE);
+  RECT tiny{};
+  EXPECT_FALSE(view->GetClientRectWithScrollBars(tiny)) << "not larger than the scroll bars";
 }
 
 struct NormalizeCase {
