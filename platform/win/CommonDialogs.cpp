@@ -2,6 +2,7 @@
 #include "platform/win/CommonDialogs.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 
@@ -14,6 +15,7 @@
 namespace {
 
 thread_local DWORD t_error = 0;
+std::atomic<bool> g_defaultPrinter{true};
 
 // "Text (*.txt)\0*.txt\0\0" as "Text (*.txt)|*.txt".
 std::string FilterText(LPCSTR filter) {
@@ -118,6 +120,10 @@ BOOL PrintDlgA(LPPRINTDLGA pd) {
     yrel::platform::UiAnswer answer = yrel::platform::AskUi(call);
     if (!answer.result) return FALSE;
   }
+  if (!g_defaultPrinter.load()) {
+    t_error = PDERR_NODEFAULTPRN;
+    return FALSE;
+  }
   // The one printer's settings and names, when the caller has none yet.
   if (!pd->hDevMode) {
     pd->hDevMode = GlobalAlloc(GHND, sizeof(DEVMODEA));
@@ -146,3 +152,5 @@ BOOL PrintDlgA(LPPRINTDLGA pd) {
 }
 
 DWORD CommDlgExtendedError() { return t_error; }
+
+void yrel::platform::SetDefaultPrinterPresent(bool present) { g_defaultPrinter.store(present); }

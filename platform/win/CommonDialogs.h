@@ -183,6 +183,7 @@ typedef struct tagPDA {
 #define CDERR_FINDRESFAILURE 0x0006
 #define CDERR_DIALOGFAILURE 0xFFFF
 #define FNERR_BUFFERTOOSMALL 0x3003
+#define PDERR_NODEFAULTPRN 0x1008
 
 BOOL GetOpenFileNameA(LPOPENFILENAMEA ofn);
 BOOL GetSaveFileNameA(LPOPENFILENAMEA ofn);
@@ -206,5 +207,9 @@ HWND FileDialogChild(HWND dialog);
 bool FileDialogSelect(HWND dialog, const char* name);
 bool FileDialogEnterFolder(HWND dialog, const char* folder);
 bool FileDialogSelectType(HWND dialog, int index);
+
+// Whether the machine has a default printer (it has, the PDF printer);
+// without one PrintDlg fails with PDERR_NODEFAULTPRN. For tests.
+void SetDefaultPrinterPresent(bool present);
 
 }  // namespace yrel::platform

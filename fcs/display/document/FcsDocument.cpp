@@ -34,7 +34,7 @@ bool EndsWithMark(const CSafeString& text) {
 
 }  // namespace
 
-IFcsData* CFcsDocument::CDataLink::GetNext() { return m_document.GetContainer(); }
+IFcsData* CFcsDocument::CDataLink::GetDataTarget() { return m_document.GetContainer(); }
 
 CFcsDocument::CFcsDocument() { m_windows.Attach(this, &m_dataLink); }
 

@@ -22,7 +22,7 @@
 #include "dataserver/foundation/SafeString.h"
 #include "fcs/display/app/FcsRangeTarget.h"
 #include "fcs/display/app/RichTextDocument.h"
-#include "fcs/display/data/FcsDataInterface.h"
+#include "fcs/display/data/FcsDataForwarder.h"
 #include "fcs/display/data/FcsOptionQuery.h"
 #include "fcs/display/ui/FcsJobStatus.h"
 #include "fcs/display/ui/FcsFrameWindows.h"
@@ -63,6 +63,7 @@ class CFcsDocument : public CDocument,
   // The document's data interface (its container is made on first use).
   IFcsData* GetData() { return &m_dataLink; }
   IFcsData* GetFcsData() override { return &m_dataLink; }
+  CFcsViewManager* GetViewManager() override { return &m_windows; }
   // The container itself (made when missing; null when memory runs out).
   CFcsData* GetContainer();
 
@@ -135,10 +136,10 @@ class CFcsDocument : public CDocument,
 
  private:
   // The data interface of the document: every operation goes to the container.
-  class CDataLink : public IFcsData {
+  class CDataLink : public CFcsDataForwarder {
    public:
     explicit CDataLink(CFcsDocument& document) : m_document(document) {}
-    IFcsData* GetNext() override;
+    IFcsData* GetDataTarget() override;
 
    private:
     CFcsDocument& m_document;

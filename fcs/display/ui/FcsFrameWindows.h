@@ -19,6 +19,7 @@ struct CCreateContext;
 
 // What a document frame asks of its document.
 class IFcsData;
+class CFcsViewManager;
 
 class IFcsFrameDocument {
  public:
@@ -34,6 +35,8 @@ class IFcsFrameDocument {
   virtual void MakeCurrentDocument() = 0;
   // The document's FCS data; null when it has none.
   virtual IFcsData* GetFcsData() { return nullptr; }
+  // The document's window set; null when it has none.
+  virtual CFcsViewManager* GetViewManager() { return nullptr; }
 };
 
 inline constexpr UINT_PTR kFcsFrameTick = 3627;

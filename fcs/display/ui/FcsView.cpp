@@ -1,6 +1,7 @@
 #include "fcs/display/ui/FcsView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "fcs/display/data/FcsDataInterface.h"
@@ -9,32 +10,83 @@
 #include "fcs/display/ui/FcsFrameWindows.h"
 #include "fcs/display/ui/FcsJobStatus.h"
 #include "fcs/display/ui/FcsMethodInformationDialog.h"
+#include "fcs/display/ui/FcsViewManager.h"
 #include "platform/afx/Dc.h"
+#include "platform/win/CommonDialogs.h"
+#include "platform/win/GlobalMemory.h"
 #include "platform/afx/Document.h"
 #include "platform/win/Controls.h"
+#include "platform/win/SystemMetrics.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 
 IMPLEMENT_DYNCREATE(CFcsView, CView)
 
-namespace {
-
-IFcsData* DataOf(CFcsView& view) {
-  auto* document = dynamic_cast<IFcsFrameDocument*>(view.GetDocument());
-  return document ? document->GetFcsData() : nullptr;
-}
-
-}  // namespace
-
 BOOL CFcsDocumentAccessor::GetCurrentDataSet(int& current, int& second) {
-  IFcsData* data = DataOf(m_view);
-  return data ? data->GetCurrentCorrelation(current, second) : FALSE;
+  return m_view.GetCurrentCorrelation(current, second);
 }
 
 IFcsRunParameters* CFcsDocumentAccessor::GetDataSetMeasureParameters(int dataSet) {
-  IFcsData* data = DataOf(m_view);
-  return data ? data->GetMeasureParameters(dataSet) : nullptr;
+  return m_view.GetMeasureParameters(dataSet);
+}
+
+IFcsData* CFcsView::GetDataTarget() {
+  auto* document = dynamic_cast<IFcsFrameDocument*>(GetDocument());
+  return document ? document->GetViewManager() : nullptr;
+}
+
+void CFcsView::UpdateCurrentEntry() {
+  int g = -1, repeat = -1;
+  if (!GetCurrentCorrelation(g, repeat) || g < 0) return;
+  m_firstFitLimit = GetSkipStart(g, repeat);
+  m_lastFitLimit = GetSkipEnd(g, repeat);
+}
+
+void CFcsView::NormalizeCurve(double* values, int count, double* factor, double* offset) const {
+  if (!values || m_firstMarker < 0 || m_firstMarker >= count || m_secondMarker < 0 || m_secondMarker >= count) return;
+  double shift = 0.0, scale = 1.0;
+  if (m_normalizationMode & 2) {
+    shift = values[m_secondMarker] - 1.0;
+    for (int i = 0; i < count; ++i) values[i] -= shift;
+  }
+  if (m_normalizationMode & 1) {
+    const int first = m_firstMarker;
+    double v = values[first];
+    if (first > 0 && first + 1 < count) v = (values[first - 1] + values[first] + values[first + 1]) * 0.3333333333333333;
+    if (std::fabs(v - 1.0) < 1e-20) v = 1.00001;
+    scale = 1.0 / (v - 1.0);
+    for (int i = 0; i < count; ++i) values[i] = scale * (values[i] - 1.0) + 1.0;
+  }
+  if (factor && offset) {
+    *factor = scale;
+    *offset = shift;
+  }
+}
+
+void CFcsView::ApplyNormalization(double* values, int count, double factor, double offset) {
+  for (int i = 0; values && i < count; ++i) values[i] = factor * (values[i] - offset - 1.0) + 1.0;
+}
+
+BOOL CFcsView::HasDefaultPrinter() {
+  PRINTDLGA dialog{};
+  dialog.lStructSize = sizeof(dialog);
+  dialog.Flags = PD_RETURNDEFAULT;
+  const BOOL found = ::PrintDlgA(&dialog) && dialog.hDevNames && dialog.hDevMode;
+  if (dialog.hDevNames) ::GlobalFree(dialog.hDevNames);
+  if (dialog.hDevMode) ::GlobalFree(dialog.hDevMode);
+  return found;
+}
+
+BOOL CFcsView::GetClientRectWithScrollBars(RECT& rect) const {
+  rect = RECT{};
+  if (!m_hWnd || !::GetClientRect(m_hWnd, &rect)) return FALSE;
+  const LONG style = GetWindowLong(m_hWnd, GWL_STYLE);
+  const int less = (style & WS_BORDER) ? 1 : 0;
+  const int width = ::GetSystemMetrics(SM_CXVSCROLL) - less, height = ::GetSystemMetrics(SM_CYHSCROLL) - less;
+  if (style & WS_VSCROLL) rect.right += width;
+  if (style & WS_HSCROLL) rect.bottom += height;
+  return rect.right - rect.left > width && rect.bottom - rect.top > height;
 }
 
 void CFcsView::ScrollReport(int code, int position) {

@@ -10,6 +10,7 @@
 // Owner: its frame (the framework deletes it with its window). Threads:
 // the main thread.
 #include "dataserver/foundation/SafeString.h"
+#include "fcs/display/data/FcsDataForwarder.h"
 #include "fcs/display/ui/FcsAccessLink.h"
 #include "platform/afx/View.h"
 
@@ -45,10 +46,38 @@ enum FcsViewKind {
 inline constexpr UINT_PTR kFcsViewTimer = 3627;
 inline constexpr UINT kFcsViewTimerPeriodMs = 200;
 
-class CFcsView : public CView {
+// Its data operations go to its document's window set (nothing and 0
+// without a document).
+class CFcsView : public CView, public CFcsDataForwarder {
   DECLARE_DYNCREATE(CFcsView)
  public:
   CFcsView() = default;
+
+  IFcsData* GetDataTarget() override;
+
+  // The fit limits of the current entry (-1 until one is known); with
+  // the use-fit-limits flag the diagrams show only that range.
+  virtual void UpdateCurrentEntry();
+  int GetFirstFitLimit() const { return m_firstFitLimit; }
+  int GetLastFitLimit() const { return m_lastFitLimit; }
+  int m_useFitLimits = 0;
+
+  // Curve normalisation: bit 0 of the mode scales the curve to 2.0 at the
+  // first marker, bit 1 shifts it to 1.0 at the second. Nothing is done
+  // unless both markers lie on the curve; factor and offset are stored
+  // only when both pointers are given.
+  void NormalizeCurve(double* values, int count, double* factor, double* offset) const;
+  // The found normalisation on another curve (a fit curve).
+  static void ApplyNormalization(double* values, int count, double factor, double offset);
+  int m_normalizationMode = 0;
+  // The system print dialog gives a default printer (names and settings)
+  // without showing itself.
+  static BOOL HasDefaultPrinter();
+  // The client rectangle with the window's own scroll bars (each less 1
+  // with a border); TRUE when it is larger than both scroll bars.
+  BOOL GetClientRectWithScrollBars(RECT& rect) const;
+  int m_firstMarker = 1;
+  int m_secondMarker = 20;
 
   void SetKind(int kind) { m_kind = kind; }
   int GetKind() const { return m_kind; }
@@ -90,6 +119,8 @@ class CFcsView : public CView {
   // The preview's "Print all": the report into the print dialog's file.
   void PrintReport();
   int m_kind = kFcsViewCorrelation;
+  int m_firstFitLimit = -1;
+  int m_lastFitLimit = -1;
   BOOL m_diagrams[4] = {TRUE, TRUE, FALSE, FALSE};
   double m_ranges[20] = {};
   BOOL m_showRanges = FALSE;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dataserver/foundation/SafeString.h"
+#include "fcs/display/data/FcsDataForwarder.h"
 #include "fcs/display/report/ReportEditor.h"
 #include "fcs/display/ui/FcsView.h"
 #include "platform/afx/FrameWnd.h"
@@ -20,12 +21,13 @@ class CMDIFrameWnd;
 class IFcsData;
 class IFcsJobStatus;
 
-class CFcsViewManager {
+// Its data operations go to the document's data interface.
+class CFcsViewManager : public CFcsDataForwarder {
  public:
   enum FrameKind { kHostFrame, kMdiChild };
 
   CFcsViewManager() = default;
-  ~CFcsViewManager();
+  ~CFcsViewManager() override;
   CFcsViewManager(const CFcsViewManager&) = delete;
   CFcsViewManager& operator=(const CFcsViewManager&) = delete;
 
@@ -33,6 +35,7 @@ class CFcsViewManager {
   void Attach(CDocument* document, IFcsData* data) {
     m_document = document;
     m_data = data;
+    SetParentLink(data);
   }
 
   // The document's frame, showing the view of the mode; "Invalid parameter

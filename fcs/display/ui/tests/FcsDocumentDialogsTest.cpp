@@ -54,6 +54,7 @@ class DialogDocument : public CDocument, public IFcsFrameDocument {
   }
   void MakeCurrentDocument() override {}
   IFcsData* GetFcsData() override { return data; }
+  CFcsViewManager* GetViewManager() override { return manager; }
   CFcsViewManager* manager = nullptr;
   IFcsData* data = nullptr;
 };
@@ -499,6 +500,7 @@ TEST_F(FcsDocumentDialogs, AViewsInformationCommandShowsTheCurrentDataSetsMethod
   EXPECT_EQ(shown.rfind(Pad("Method", 38) + "From the document\r\n", 0), 0u) << shown;
   // Without measure parameters the field stays empty and the dialog opens.
   document.data = nullptr;
+  windows.Attach(&document, nullptr);
   SendMessageA(view->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(kFcsCmdInfo, 0), 0);
   EXPECT_EQ(dialogs, 2);
   EXPECT_EQ(shown, "");
