@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fcs/methodui/document/FcsDoc.h"
+#include "fcs/methodui/link/FluxpanelModule.h"
 #include "interfaces/fcsmethodui/IFluxpanelDocument.h"
 #include "platform/afx/AppSlot.h"
 #include "platform/afx/DocTemplate.h"
@@ -34,12 +35,12 @@ class CFluxpanelApp : public CWinApp {
     m_template = new CMultiDocTemplate(0, RUNTIME_CLASS(FcsDoc), nullptr, nullptr);
     AddDocTemplate(m_template);
     m_server.ConnectTemplate(CLSID_FluxpanelDocument, m_template, TRUE);
-    FcsDoc::SetApplication(this);
+    SetFluxpanelApp(this);
     m_started = true;
     return TRUE;
   }
   int ExitInstance() override {
-    FcsDoc::SetApplication(nullptr);
+    SetFluxpanelApp(nullptr);
     return CWinApp::ExitInstance();
   }
   COleTemplateServer& Server() { return m_server; }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "fcs/methodui/link/FluxpanelModule.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/afx/OleLock.h"
 #include "platform/afx/WinApp.h"
@@ -16,8 +17,6 @@ constexpr DISPID kDispExternalDarvoObject = 11;
 constexpr LONG kEventDisplayLaserDlg = 1010;
 constexpr LONG kEventDisplayMicroDlg = 1011;
 constexpr LONG kNotifyOptionsChanged = 513;
-
-CWinApp* g_app = nullptr;
 
 SHORT Flag(BOOL value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
 
@@ -38,8 +37,6 @@ END_DISPATCH_MAP()
 BEGIN_INTERFACE_MAP(FcsDoc, CDocument)
   INTERFACE_PART(FcsDoc, IID_IFluxpanelDocument, IFluxpanelDocument)
 END_INTERFACE_MAP()
-
-void FcsDoc::SetApplication(CWinApp* app) { g_app = app; }
 
 FcsDoc::FcsDoc() {
   EnableAutomation();
@@ -81,10 +78,10 @@ BOOL FcsDoc::Connect(IDispatch* kqv) {
   kqv->AddRef();
   link->kqv.AttachDispatch(kqv);
   m_link = std::move(link);
-  if (g_app) {
-    m_lastMethod = g_app->GetProfileString(kLastSettings, "Method", "");
-    m_lastBeamPath = g_app->GetProfileString(kLastSettings, "Beampath", "");
-    m_lastCarrier = g_app->GetProfileString(kLastSettings, "Carrier", "");
+  if (FluxpanelApp()) {
+    m_lastMethod = FluxpanelApp()->GetProfileString(kLastSettings, "Method", "");
+    m_lastBeamPath = FluxpanelApp()->GetProfileString(kLastSettings, "Beampath", "");
+    m_lastCarrier = FluxpanelApp()->GetProfileString(kLastSettings, "Carrier", "");
   }
   // Nothing goes back to the method database until the optimization
   // window allows it.
@@ -93,13 +90,13 @@ BOOL FcsDoc::Connect(IDispatch* kqv) {
 }
 
 void FcsDoc::Disconnect() {
-  if (m_link && m_propertyEvent && g_app) {
+  if (m_link && m_propertyEvent && FluxpanelApp()) {
     const CString method = TextOf([&] { return m_link->parameters.driver.get_MethodName(); });
     const CString beamPath = TextOf([&] { return m_link->parameters.beamPath.driver.get_Name(); });
     const CString carrier = TextOf([&] { return m_link->parameters.sampleCarrier.driver.get_Name(); });
-    if (!method.IsEmpty()) g_app->WriteProfileString(kLastSettings, "Method", method);
-    if (!beamPath.IsEmpty()) g_app->WriteProfileString(kLastSettings, "Beampath", beamPath);
-    if (!carrier.IsEmpty()) g_app->WriteProfileString(kLastSettings, "Carrier", carrier);
+    if (!method.IsEmpty()) FluxpanelApp()->WriteProfileString(kLastSettings, "Method", method);
+    if (!beamPath.IsEmpty()) FluxpanelApp()->WriteProfileString(kLastSettings, "Beampath", beamPath);
+    if (!carrier.IsEmpty()) FluxpanelApp()->WriteProfileString(kLastSettings, "Carrier", carrier);
   }
   m_propertyEvent = 0;
   m_link.reset();

@@ -14,8 +14,6 @@
 #include "platform/afx/Document.h"
 #include "platform/afx/InterfacePart.h"
 
-class CWinApp;
-
 class FcsDoc : public CDocument, public AfxInterfacePart<FcsDoc, IFluxpanelDocument> {
   DECLARE_DYNCREATE(FcsDoc)
  public:
@@ -36,9 +34,6 @@ class FcsDoc : public CDocument, public AfxInterfacePart<FcsDoc, IFluxpanelDocum
   CString GetCurrentMethodName();
   CString GetCurrentBeamPathName();
   CString GetCurrentSampleCarrierName();
-
-  // The module's application (profile); set by the module.
-  static void SetApplication(CWinApp* app);
 
  private:
   BOOL Connect(IDispatch* kqv);

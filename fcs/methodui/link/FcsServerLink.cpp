@@ -1,4 +1,5 @@
 #include "fcs/methodui/link/FcsServerLink.h"
+#include "fcs/methodui/link/FluxpanelModule.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,6 +11,8 @@
 #include "platform/win/WinUser.h"
 
 namespace {
+
+CWinApp* g_fluxpanelApp = nullptr;
 
 // The empty answer of a property get of the member: zero of its type, an
 // empty text or no object.
@@ -398,3 +401,6 @@ BOOL CFcsServerLink::SelectSampleCarrier(const char* carrierName) {
       [&] { return methodDatabase.driver.SampleCarrierParameters(); },
       [&](IDispatch* object) { parameters.driver.SetSampleCarrier(object); });
 }
+
+CWinApp* FluxpanelApp() { return g_fluxpanelApp; }
+void SetFluxpanelApp(CWinApp* app) { g_fluxpanelApp = app; }
