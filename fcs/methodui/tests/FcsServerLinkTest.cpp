@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fcs/methodui/dialogs/CarrierGrid.h"
 #include "fcs/methodui/link/FcsServerLink.h"
 #include "fcs/methodui/tests/FluxpanelTestSupport.h"
 #include "platform/com/SafeArray.h"
@@ -192,6 +193,24 @@ TEST_F(FcsServerLinkTest, EveryCallResolvesTheCurrentObjectAfreshAndAServerThatD
   EXPECT_FALSE(link->LoadMethod("Autocorr Cy5")) << "no current parameters to copy into";
   root->Clear();
   EXPECT_TRUE(link->LoadMethod("Autocorr Cy5"));
+}
+
+TEST_F(FcsServerLinkTest, TheCarrierGridTakesTheDatabasesCurrentCarrier) {
+  CCarrierGrid grid;
+  const struct {
+    const char* name;
+    int cells;
+    const char* last;
+  } carriers[] = {{"96 well MTP", 96, "H - 12"}, {"8 NUNC", 8, "B - 4"}, {"single coverslip", 1, "A - 1"}};
+  for (const auto& c : carriers) {
+    ASSERT_NE(link->methodDatabase.driver.SampleCarrierMoveSilent(c.name), 0) << c.name;
+    grid.Load(link.get());
+    EXPECT_EQ(grid.CellCount(), c.cells) << c.name;
+    EXPECT_EQ(grid.IndexName(c.cells - 1).str(), c.last) << c.name;
+  }
+  CFcsServerLink unbound;
+  grid.Load(&unbound);
+  EXPECT_EQ(grid.CellCount(), 0) << "no carrier: no cells";
 }
 
 TEST_F(FcsServerLinkTest, CountRateWindowsOpenOnlyAfterTheScanHasStopped) {
