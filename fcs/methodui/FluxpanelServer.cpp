@@ -5,16 +5,20 @@
 #include <new>
 #include <string>
 
+#include "fcs/methodui/dialogs/HostedDialog.h"
 #include "fcs/methodui/document/FcsDoc.h"
 #include "fcs/methodui/link/FluxpanelModule.h"
 #include "interfaces/fcsmethodui/IFluxpanelDocument.h"
 #include "platform/afx/AppSlot.h"
 #include "platform/afx/DocTemplate.h"
+#include "platform/afx/ModelessDialogHook.h"
 #include "platform/afx/OleControlSite.h"
 #include "platform/afx/OleLock.h"
 #include "platform/afx/OleTemplateServer.h"
 #include "platform/afx/WinApp.h"
 #include "platform/base/Module.h"
+#include "platform/base/ThreadObject.h"
+#include "platform/win/WindowsHooks.h"
 
 namespace {
 
@@ -36,17 +40,24 @@ class CFluxpanelApp : public CWinApp {
     AddDocTemplate(m_template);
     m_server.ConnectTemplate(CLSID_FluxpanelDocument, m_template, TRUE);
     SetFluxpanelApp(this);
+    // Keys and mouse messages of the host's queue reach an active dialog
+    // of this module first.
+    m_hook = SetWindowsHookExA(WH_GETMESSAGE, &HookMessages, nullptr, GetCurrentThreadId());
     m_started = true;
     return TRUE;
   }
   int ExitInstance() override {
+    if (m_hook) UnhookWindowsHookEx(m_hook);
+    m_hook = nullptr;
     SetFluxpanelApp(nullptr);
     return CWinApp::ExitInstance();
   }
+  static LRESULT CALLBACK HookMessages(int code, WPARAM wParam, LPARAM lParam);
   COleTemplateServer& Server() { return m_server; }
 
  private:
   bool m_started = false;
+  HHOOK m_hook = nullptr;
   CMultiDocTemplate* m_template = nullptr;
   COleTemplateServer m_server;
 };
@@ -62,6 +73,13 @@ struct ModuleEnd {
 } moduleEnd;
 
 bool Started() { return g_app && g_app->InitInstance(); }
+
+LRESULT CALLBACK CFluxpanelApp::HookMessages(int code, WPARAM wParam, LPARAM lParam) {
+  MSG* msg = reinterpret_cast<MSG*>(lParam);
+  if (ModelessDialogHook(code, wParam, msg, CHostedDialog::ActiveDialog(), g_app)) return 0;
+  if (CallNextHookEx(g_app ? g_app->m_hook : nullptr, code, wParam, lParam) && msg) msg->message = WM_NULL;
+  return 0;
+}
 
 }  // namespace
 
