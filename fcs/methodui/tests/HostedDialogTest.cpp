@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fcs/methodui/FluxpanelResource.h"
 #include "fcs/methodui/dialogs/HostedDialog.h"
 #include "fcs/methodui/link/FluxpanelModule.h"
 #include "fcs/methodui/tests/FluxpanelTestSupport.h"
@@ -234,6 +235,34 @@ TEST_F(HostedDialogTest, TheTitleSuffixReplacesTheOneBefore) {
     dialog.SetTitleSuffix(c.name);
     EXPECT_EQ(Caption(dialog.m_hWnd), c.title) << c.name;
   }
+}
+
+TEST_F(HostedDialogTest, AnInvalidFieldGetsTheFocusAndItsMessageAndOnlyYesAnswersTrue) {
+  Recording dialog;
+  dialog.AttachLink(link.get());
+  ASSERT_TRUE(dialog.CreateModeless());
+  CWnd* combo = dialog.GetDlgItem(1004);
+  ASSERT_TRUE(combo);
+  const struct {
+    BOOL ask;
+    int answer;
+    BOOL result;
+  } cases[] = {{TRUE, IDYES, TRUE}, {TRUE, IDNO, FALSE}, {FALSE, IDOK, FALSE}};
+  for (const auto& c : cases) {
+    yrel::platform::TakeUiCalls();
+    yrel::platform::UiAnswer answer;
+    answer.result = c.answer;
+    yrel::platform::SetUiScript({answer});
+    EXPECT_EQ(dialog.ReportInvalidField(combo, IDS_FLUX_SELECT_METHOD, c.ask), c.result) << c.answer;
+    const std::vector<yrel::platform::UiCall> calls = yrel::platform::TakeUiCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text, "Please select a method!");
+    EXPECT_EQ(calls[0].style & 0xFu, c.ask ? static_cast<UINT>(MB_YESNO) : static_cast<UINT>(MB_OK));
+    EXPECT_EQ(GetFocus(), combo->m_hWnd) << "the field has the focus";
+  }
+  yrel::platform::TakeUiCalls();
+  EXPECT_FALSE(dialog.ReportInvalidField(nullptr, 0, TRUE)) << "no text: nothing asked";
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
 }
 
 TEST_F(HostedDialogTest, RegisteredDialogsTakeBroadcastsWhileTheirWindowLives) {
