@@ -282,6 +282,80 @@ TEST(FcsForwarderServices, TheSampleDistributionIsTakenOnlyAsOneDimensionalBytes
   }
 }
 
+// A beam path's answers: adjustment date, detectors (filter name, X, Y, Z)
+// and collimator positions.
+class BeamPathAnswers final : public yrel::com::testing::CountedDispatch {
+ public:
+  struct Detector {
+    const char* filter;
+    double x, y, z;
+  };
+  STDMETHOD(Invoke)(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result, EXCEPINFO*, UINT*) override {
+    if (!result) return E_POINTER;
+    const LONG index = params && params->cArgs == 1 ? params->rgvarg[0].lVal : -1;
+    switch (id) {
+      case 2: return result->vt = VT_DATE, result->date = date, S_OK;
+      case 3: return result->vt = VT_I4, result->lVal = static_cast<LONG>(detectors.size()), S_OK;
+      case 19: return result->vt = VT_I4, result->lVal = static_cast<LONG>(collimators.size()), S_OK;
+      default: break;
+    }
+    if (id == 21) {
+      if (index < 0 || index >= static_cast<LONG>(collimators.size())) return DISP_E_BADINDEX;
+      return result->vt = VT_I4, result->lVal = collimators[index], S_OK;
+    }
+    if (index < 0 || index >= static_cast<LONG>(detectors.size())) return DISP_E_BADINDEX;
+    const Detector& d = detectors[index];
+    switch (id) {
+      case 11: return result->vt = VT_BSTR, result->bstrVal = yrel::com::BstrFromUtf8(d.filter), S_OK;
+      case 7: return result->vt = VT_R8, result->dblVal = d.x, S_OK;
+      case 8: return result->vt = VT_R8, result->dblVal = d.y, S_OK;
+      case 9: return result->vt = VT_R8, result->dblVal = d.z, S_OK;
+      default: return DISP_E_MEMBERNOTFOUND;
+    }
+  }
+  double date = 0;
+  std::vector<Detector> detectors;
+  std::vector<LONG> collimators;
+};
+
+TEST(FcsForwarderServices, ABeamPathIsAdjustedWithADateAndPositivePinholePositionsOfItsUsedDetectors) {
+  using D = BeamPathAnswers::Detector;
+  const struct {
+    const char* what;
+    double date;
+    std::vector<D> detectors;
+    BOOL adjusted;
+  } cases[] = {
+      {"adjusted", 45000, {{"BP 505-550", 1e-4, 2e-4, 3e-4}, {"LP 650", 1e-4, 1e-4, 1e-4}}, TRUE},
+      {"never adjusted", 0, {{"BP 505-550", 1e-4, 2e-4, 3e-4}}, FALSE},
+      {"a used detector without Z", 45000, {{"BP 505-550", 1e-4, 2e-4, 0}}, FALSE},
+      {"a negative X", 45000, {{"LP 650", -1e-4, 2e-4, 3e-4}}, FALSE},
+      {"an unused detector counts not", 45000, {{"  \t", 0, 0, 0}, {"LP 650", 1e-4, 1e-4, 1e-4}}, TRUE},
+      {"no detectors", 45000, {}, TRUE},
+  };
+  for (const auto& c : cases) {
+    BeamPathAnswers path;
+    path.date = c.date;
+    path.detectors = c.detectors;
+    AnsweredBy<CBeamPathForwarder> forwarder(&path);
+    EXPECT_EQ(forwarder.IsBeamPathAdjusted(), c.adjusted) << c.what;
+    EXPECT_EQ(path.refs, 1u) << c.what;
+  }
+  const struct {
+    std::vector<LONG> collimators;
+    LONG visible, ultraviolet;
+    BOOL current;
+  } collimators[] = {{{22, 40}, 22, 40, TRUE}, {{22, 40}, 23, 40, FALSE}, {{22, 40}, 22, 41, FALSE},
+                     {{22}, 22, 41, TRUE},      {{22, 40}, 0, -3, TRUE},   {{}, 5, 5, TRUE}};
+  for (const auto& c : collimators) {
+    BeamPathAnswers path;
+    path.collimators = c.collimators;
+    AnsweredBy<CBeamPathForwarder> forwarder(&path);
+    EXPECT_EQ(forwarder.HasCurrentCollimatorPositions(c.visible, c.ultraviolet), c.current)
+        << c.visible << " " << c.ultraviolet;
+  }
+}
+
 TEST(FcsForwarderServices, AttenuatorPowerEntriesMatchTheWavelengthExactly) {
   Answering parameters;
   parameters.wavelengths = {458e-9, 488e-9, 514e-9, 488e-9};
