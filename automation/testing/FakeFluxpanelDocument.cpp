@@ -3,6 +3,7 @@
 #include "automation/core/ModuleVersion.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassObjects.h"
+#include "platform/com/Guid.h"
 #include "platform/com/RunningObjects.h"
 #include "platform/registry/Registry.h"
 
@@ -46,10 +47,11 @@ Factory g_factory;
 
 void WriteProgId() {
   HKEY key = nullptr;
-  if (RegCreateKeyExA(HKEY_CLASSES_ROOT, "FLUXPANEL.DOCUMENT\\CLSID", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                      nullptr) != ERROR_SUCCESS)
+  const std::string progIdKey = std::string(kFluxpanelDocumentProgId) + "\\CLSID";
+  if (RegCreateKeyExA(HKEY_CLASSES_ROOT, progIdKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+      ERROR_SUCCESS)
     return;
-  const std::string clsid = "{5E1F2A41-D25C-11D3-A6AC-00104B4C7EAF}";
+  const std::string clsid = yrel::com::GuidToString(CLSID_FluxpanelDocument);
   RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(clsid.c_str()),
                  static_cast<DWORD>(clsid.size() + 1));
   RegCloseKey(key);

@@ -12,6 +12,7 @@
 #include "platform/base/EventObject.h"
 #include "interfaces/dataserver/IDarvo.h"
 #include "platform/afx/DocTemplate.h"
+#include "platform/afx/ModelessDialogHook.h"
 #include "platform/base/Module.h"
 #include "platform/base/ThreadObject.h"
 #include "platform/win/SystemMetrics.h"
@@ -22,8 +23,6 @@ namespace {
 constexpr UINT kSessionTemplateString = 3213;
 constexpr DWORD kLowOnMemory = 0x13000D1D;
 
-bool IsKeyboardMessage(UINT message) { return message >= 0x100 && message <= 0x108; }
-bool IsMouseMessage(UINT message) { return message >= 0x200 && message <= 0x209; }
 }  // namespace
 
 CDarvoSessionApp::CDarvoSessionApp() : CDarvoApp("Darvo") {}
@@ -137,25 +136,8 @@ void CDarvoSessionApp::DeliverPropertyEvent(PropertyEventRecord* record, CDarvoS
 
 LRESULT CALLBACK CDarvoSessionApp::HookMessageRetrieval(int code, WPARAM wParam, LPARAM lParam) {
   MSG* msg = reinterpret_cast<MSG*>(lParam);
-  HWND active = CExtendedDialog::GetActiveDialog();
   CDarvoSessionApp* app = Current();
-  if (code == HC_ACTION && wParam == PM_REMOVE && msg && active && app &&
-      (IsKeyboardMessage(msg->message) || IsMouseMessage(msg->message))) {
-    HWND capture = GetCapture();
-    if (capture == active) {
-      if (IsKeyboardMessage(msg->message) && !(GetWindowLongPtrA(active, GWL_STYLE) & WS_SYSMENU)) {
-        TranslateMessage(msg);
-        DispatchMessageA(msg);
-        msg->message = WM_NULL;
-        return 0;
-      }
-    } else if (!(capture && IsMouseMessage(msg->message))) {
-      if (app->PreTranslateMessage(msg)) {
-        msg->message = WM_NULL;
-        return 0;
-      }
-    }
-  }
+  if (ModelessDialogHook(code, wParam, msg, CExtendedDialog::GetActiveDialog(), app)) return 0;
   if (CallNextHookEx(app ? app->m_hook : nullptr, code, wParam, lParam) && msg) msg->message = WM_NULL;
   return 0;
 }

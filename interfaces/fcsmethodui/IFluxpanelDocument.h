@@ -1,5 +1,5 @@
 #pragma once
-// The FCS method-development interface's document ("FLUXPANEL.DOCUMENT"),
+// The FCS method-development interface's document ("Fluxpanel.Document"),
 // as the automation host drives it: the pages it opens (each answers TRUE,
 // or FALSE without doing anything while the document holds no root
 // object), the root automation object and the event handler it is handed,
@@ -7,7 +7,7 @@
 // every member is invoked as a method by DISPID; 16-bit booleans.
 #include "platform/com/DispatchInterface.h"
 
-inline constexpr const char* kFluxpanelDocumentProgId = "FLUXPANEL.DOCUMENT";
+inline constexpr const char* kFluxpanelDocumentProgId = "Fluxpanel.Document";
 
 #define IFLUXPANELDOCUMENT_MEMBERS(M)                                                                        \
   M(METHOD, 1, MethodAdministration, (RETVAL SHORT * result))                                                \
@@ -28,6 +28,6 @@ inline constexpr const char* kFluxpanelDocumentProgId = "FLUXPANEL.DOCUMENT";
   M(METHOD, 16, ThrowPropertyEvent, (LONG eventNumber, BSTR objectName, LONG propertyNumber, VARIANT parameter)) \
   M(METHOD, 17, GetVersion, (RETVAL BSTR * version))                                                         \
   M(METHOD, 18, HardwareSettings, (RETVAL SHORT * result))
-YREL_DISPINTERFACE(IFluxpanelDocument, IFLUXPANELDOCUMENT_MEMBERS, 0x5E1F2A40, 0xD25C, 0x11D3, 0xA6, 0xAC, 0x00, 0x10,
-                   0x4B, 0x4C, 0x7E, 0xAF);
-DEFINE_GUID(CLSID_FluxpanelDocument, 0x5E1F2A41, 0xD25C, 0x11D3, 0xA6, 0xAC, 0x00, 0x10, 0x4B, 0x4C, 0x7E, 0xAF);
+YREL_DISPINTERFACE(IFluxpanelDocument, IFLUXPANELDOCUMENT_MEMBERS, 0x7A91AE02, 0x8926, 0x11D2, 0x81, 0xCB, 0x00, 0xC0,
+                   0x4F, 0xA9, 0x14, 0x30);
+DEFINE_GUID(CLSID_FluxpanelDocument, 0x7A91AE04, 0x8926, 0x11D2, 0x81, 0xCB, 0x00, 0xC0, 0x4F, 0xA9, 0x14, 0x30);

@@ -1,4 +1,4 @@
-#include "automation/core/KqvProxy.h"
+#include "platform/afx/DispatchProxy.h"
 
 namespace kqv::proxy {
 

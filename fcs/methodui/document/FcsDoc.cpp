@@ -1,0 +1,263 @@
+#include "fcs/methodui/document/FcsDoc.h"
+
+#include <vector>
+
+#include "fcs/methodui/link/FluxpanelModule.h"
+#include "platform/afx/DocTemplate.h"
+#include "platform/afx/OleLock.h"
+#include "platform/afx/WinApp.h"
+#include "platform/base/Module.h"
+#include "platform/base/VersionInfo.h"
+#include "platform/com/Bstr.h"
+
+namespace {
+
+constexpr char kLastSettings[] = "Last Settings";
+constexpr DISPID kDispExternalDarvoObject = 11;
+constexpr LONG kEventDisplayLaserDlg = 1010;
+constexpr LONG kEventDisplayMicroDlg = 1011;
+constexpr LONG kNotifyOptionsChanged = 513;
+
+SHORT Flag(BOOL value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
+
+// The text of a driver call, empty when it fails.
+template <class F>
+CString TextOf(F&& call) {
+  return FcsCallOr([&]() -> CString { return call(); }, CString());
+}
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(FcsDoc, CDocument)
+
+BEGIN_DISPATCH_MAP(FcsDoc, CDocument)
+  DISP_INTERFACE(IFluxpanelDocument)
+END_DISPATCH_MAP()
+
+BEGIN_INTERFACE_MAP(FcsDoc, CDocument)
+  INTERFACE_PART(FcsDoc, IID_IFluxpanelDocument, IFluxpanelDocument)
+END_INTERFACE_MAP()
+
+FcsDoc::FcsDoc() {
+  EnableAutomation();
+  AfxOleLockApp();
+}
+
+FcsDoc::~FcsDoc() {
+  DropEventHandler();
+  m_link.reset();
+  AfxOleUnlockApp();
+}
+
+void FcsDoc::OnFinalRelease() {
+  if (m_pDocTemplate) m_pDocTemplate->RemoveDocument(this);
+  delete this;
+}
+
+// ---- connection ----
+
+BOOL FcsDoc::Connect(IDispatch* kqv) {
+  IDispatch* darvo = nullptr;
+  try {
+    COleDispatchDriver root(kqv, FALSE);
+    root.InvokeHelper(kDispExternalDarvoObject, DISPATCH_METHOD, VT_DISPATCH, &darvo, reinterpret_cast<const BYTE*>(VTS_NONE));
+  } catch (CException* e) {
+    e->Delete();
+    darvo = nullptr;
+  }
+  if (!darvo) return FALSE;
+  std::unique_ptr<CFcsServerLink> link(new (std::nothrow) CFcsServerLink);
+  if (!link) {
+    darvo->Release();
+    return FALSE;
+  }
+  link->darvo.AttachDispatch(darvo);
+  IDispatch* corvisto = FcsCallOr([&] { return link->darvo.Corvisto(); }, static_cast<IDispatch*>(nullptr));
+  if (!corvisto) return FALSE;  // the link releases the data server's document
+  link->corvisto.AttachDispatch(corvisto);
+  kqv->AddRef();
+  link->kqv.AttachDispatch(kqv);
+  m_link = std::move(link);
+  if (FluxpanelApp()) {
+    m_lastMethod = FluxpanelApp()->GetProfileString(kLastSettings, "Method", "");
+    m_lastBeamPath = FluxpanelApp()->GetProfileString(kLastSettings, "Beampath", "");
+    m_lastCarrier = FluxpanelApp()->GetProfileString(kLastSettings, "Carrier", "");
+  }
+  // Nothing goes back to the method database until the optimization
+  // window allows it.
+  FcsCallOr([&] { return m_link->corvisto.SetWriteToMethodAllowed(static_cast<SHORT>(0)), 0; }, 0);
+  return TRUE;
+}
+
+void FcsDoc::Disconnect() {
+  if (m_link && m_propertyEvent && FluxpanelApp()) {
+    const CString method = TextOf([&] { return m_link->parameters.driver.get_MethodName(); });
+    const CString beamPath = TextOf([&] { return m_link->parameters.beamPath.driver.get_Name(); });
+    const CString carrier = TextOf([&] { return m_link->parameters.sampleCarrier.driver.get_Name(); });
+    if (!method.IsEmpty()) FluxpanelApp()->WriteProfileString(kLastSettings, "Method", method);
+    if (!beamPath.IsEmpty()) FluxpanelApp()->WriteProfileString(kLastSettings, "Beampath", beamPath);
+    if (!carrier.IsEmpty()) FluxpanelApp()->WriteProfileString(kLastSettings, "Carrier", carrier);
+  }
+  m_propertyEvent = 0;
+  m_link.reset();
+}
+
+CString FcsDoc::GetCurrentMethodName() {
+  if (!m_link) return CString();
+  CString name = TextOf([&] { return m_link->parameters.driver.get_MethodName(); });
+  if (name.IsEmpty() && !m_lastMethod.IsEmpty() &&
+      FcsCallOr([&]() -> BOOL { return m_link->methodDatabase.driver.MethodMoveSilent(m_lastMethod) != 0; }, FALSE))
+    name = m_lastMethod;
+  return name;
+}
+
+CString FcsDoc::GetCurrentBeamPathName() {
+  if (!m_link) return CString();
+  CString name = TextOf([&] { return m_link->parameters.beamPath.driver.get_Name(); });
+  if (name.IsEmpty() && !m_lastBeamPath.IsEmpty() &&
+      FcsCallOr([&]() -> BOOL { return m_link->methodDatabase.driver.BeamPathMoveSilent(m_lastBeamPath) != 0; }, FALSE))
+    name = m_lastBeamPath;
+  return name;
+}
+
+CString FcsDoc::GetCurrentSampleCarrierName() {
+  if (!m_link) return CString();
+  CString name = TextOf([&] { return m_link->parameters.sampleCarrier.driver.get_Name(); });
+  if (name.IsEmpty() && !m_lastCarrier.IsEmpty() &&
+      FcsCallOr([&]() -> BOOL {
+        return m_link->methodDatabase.driver.SampleCarrierMoveSilent(m_lastCarrier) != 0;
+      }, FALSE))
+    name = m_lastCarrier;
+  return name;
+}
+
+void FcsDoc::DropEventHandler() { m_eventHandler.reset(); }
+
+BOOL FcsDoc::HostEvent(LONG eventNumber) {
+  if (!m_eventHandler) return FALSE;
+  VARIANT empty;
+  VariantInit(&empty);
+  return FcsCallOr([&]() -> BOOL { return m_eventHandler->ThrowEvent(eventNumber, empty), TRUE; }, FALSE);
+}
+
+// ---- members ----
+
+// The windows of these members are not part of this module yet: a
+// connected call says so instead of answering success.
+#define FCS_WINDOW_MEMBER(name)              \
+  STDMETHODIMP FcsDoc::name(SHORT* result) { \
+    if (!result) return E_POINTER;           \
+    *result = VARIANT_FALSE;                 \
+    return m_link ? E_NOTIMPL : S_OK;        \
+  }
+FCS_WINDOW_MEMBER(MethodAdministration)
+FCS_WINDOW_MEMBER(Measure)
+FCS_WINDOW_MEMBER(MethodDevelopment)
+FCS_WINDOW_MEMBER(Pinhole)
+FCS_WINDOW_MEMBER(Adjust)
+FCS_WINDOW_MEMBER(BeamPath)
+FCS_WINDOW_MEMBER(SampleCarrier)
+#undef FCS_WINDOW_MEMBER
+
+STDMETHODIMP FcsDoc::Evaluate(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = VARIANT_FALSE;
+  if (!m_link) return S_OK;
+  IDispatch* document = FcsCallOr([&] { return m_link->corvisto.Evaluate(""); }, static_cast<IDispatch*>(nullptr));
+  if (document) document->Release();
+  *result = Flag(document != nullptr);
+  return S_OK;
+}
+
+STDMETHODIMP FcsDoc::Laser(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = Flag(HostEvent(kEventDisplayLaserDlg));
+  return S_OK;
+}
+
+STDMETHODIMP FcsDoc::Micro(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = Flag(HostEvent(kEventDisplayMicroDlg));
+  return S_OK;
+}
+
+STDMETHODIMP FcsDoc::Options(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = VARIANT_FALSE;
+  if (!m_link) return S_OK;
+  FcsCallOr([&] { return m_link->corvisto.OptionsFcs(), 0; }, 0);
+  // The server's dialog may let calls in; the link may be gone by now.
+  if (m_link) {
+    VARIANT zero;
+    VariantInit(&zero);
+    zero.vt = VT_I4;
+    zero.lVal = 0;
+    m_link->Broadcast(kNotifyOptionsChanged, &zero);
+  }
+  *result = VARIANT_TRUE;
+  return S_OK;
+}
+
+STDMETHODIMP FcsDoc::HardwareSettings(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = VARIANT_FALSE;
+  if (!m_link) return S_OK;
+  FcsCallOr([&] { return m_link->corvisto.HardwareSettingDialog(), 0; }, 0);
+  *result = VARIANT_TRUE;
+  return S_OK;
+}
+
+STDMETHODIMP FcsDoc::SetKqvObject(IDispatch* root, SHORT* result) {
+  if (!result) return E_POINTER;
+  // A second root replaces the first only after the first has been let go
+  // of in order: names stored, windows closed, link deleted.
+  if (m_link) Disconnect();
+  *result = Flag(root ? Connect(root) : TRUE);
+  return S_OK;
+}
+
+STDMETHODIMP FcsDoc::SetEventHandler(IDispatch* handler) {
+  DropEventHandler();
+  if (!handler) return S_OK;
+  m_eventHandler.reset(new (std::nothrow) CKqvProxy<IEventInterface>);
+  if (!m_eventHandler) return E_OUTOFMEMORY;
+  handler->AddRef();
+  m_eventHandler->AttachDispatch(handler);
+  return S_OK;
+}
+
+STDMETHODIMP FcsDoc::ReleaseEventHandler() {
+  DropEventHandler();
+  return S_OK;
+}
+
+STDMETHODIMP FcsDoc::ThrowEvent(LONG eventNumber, VARIANT parameter) {
+  if (m_link) m_link->Broadcast(eventNumber, &parameter);
+  return S_OK;
+}
+
+STDMETHODIMP FcsDoc::ThrowPropertyEvent(LONG eventNumber, BSTR objectName, LONG propertyNumber, VARIANT parameter) {
+  if (!m_link) return S_OK;
+  m_propertyEvent = 1;
+  const std::string name = yrel::com::BstrToUtf8(objectName);
+  m_link->BroadcastPropertyEvent(eventNumber, name.c_str(), propertyNumber, &parameter);
+  return S_OK;
+}
+
+STDMETHODIMP FcsDoc::GetVersion(BSTR* version) {
+  if (!version) return E_POINTER;
+  std::string text;
+  const std::string path = yrel::platform::ModuleFilePath(YREL_THIS_MODULE());
+  DWORD handle = 0;
+  const DWORD size = path.empty() ? 0 : GetFileVersionInfoSize(path.c_str(), &handle);
+  if (size) {
+    std::vector<BYTE> block(size);
+    LPVOID value = nullptr;
+    UINT length = 0;
+    if (GetFileVersionInfo(path.c_str(), handle, size, block.data()) &&
+        VerQueryValue(block.data(), "\\StringFileInfo\\000004b0\\FileVersion", &value, &length) && value)
+      text = static_cast<const char*>(value);
+  }
+  *version = yrel::com::BstrFromUtf8(text);
+  return *version ? S_OK : E_OUTOFMEMORY;
+}

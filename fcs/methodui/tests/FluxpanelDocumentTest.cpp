@@ -1,0 +1,209 @@
+// "Fluxpanel.Document" as the automation host drives it: registered from its
+// library, created by ProgID, every member called by DISPID and by name,
+// connected to the FCS display server's own library through a host root
+// and a data server document.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fcs/methodui/link/FcsProxies.h"
+#include "fcs/methodui/tests/FluxpanelTestSupport.h"
+#include "interfaces/fcsmethodui/IFluxpanelDocument.h"
+#include "platform/registry/Registry.h"
+
+namespace {
+
+using namespace fluxpanel::testing;
+
+const std::string kClsidKey = "CLSID\\{7A91AE04-8926-11D2-81CB-00C04FA91430}";
+
+std::string ClassesText(const std::string& key) {
+  HKEY handle = nullptr;
+  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return "<none>";
+  char text[1024] = {};
+  DWORD size = sizeof(text) - 1, type = 0;
+  const LSTATUS status = RegQueryValueExA(handle, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(text), &size);
+  RegCloseKey(handle);
+  return status == ERROR_SUCCESS ? std::string(text) : "<none>";
+}
+
+std::string LastSetting(const char* entry) {
+  HKEY handle = nullptr;
+  const std::string key = "Software\\Gorm Kvist Pelm GmbH\\Fluxpanel\\Last Settings";
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return "<none>";
+  char text[512] = {};
+  DWORD size = sizeof(text) - 1, type = 0;
+  const LSTATUS status = RegQueryValueExA(handle, entry, nullptr, &type, reinterpret_cast<BYTE*>(text), &size);
+  RegCloseKey(handle);
+  return status == ERROR_SUCCESS ? std::string(text) : "<none>";
+}
+
+void WriteLastSetting(const char* entry, const char* value) {
+  HKEY handle = nullptr;
+  const std::string key = "Software\\Gorm Kvist Pelm GmbH\\Fluxpanel\\Last Settings";
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(handle, entry, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), static_cast<DWORD>(strlen(value) + 1));
+  RegCloseKey(handle);
+}
+
+class FluxpanelDocumentTest : public CorvistoFixture {
+ protected:
+  void SetUp() override {
+    CorvistoFixture::SetUp();
+    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(FLUXPANEL_SERVER_PATH), S_OK);
+    Create();
+  }
+  void TearDown() override {
+    document.Release();
+    CorvistoFixture::TearDown();
+  }
+  void Create() {
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(u"Fluxpanel.Document", &clsid), S_OK);
+    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                               reinterpret_cast<void**>(&document)),
+              S_OK);
+  }
+  HRESULT Call(DISPID id, std::vector<VARIANT> args, VARIANT* result) {
+    std::reverse(args.begin(), args.end());
+    DISPPARAMS params{args.empty() ? nullptr : args.data(), nullptr, static_cast<UINT>(args.size()), 0};
+    VariantInit(result);
+    return document->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, result, nullptr, nullptr);
+  }
+  SHORT Flag(DISPID id, std::vector<VARIANT> args = {}) {
+    VARIANT result;
+    EXPECT_EQ(Call(id, std::move(args), &result), S_OK) << id;
+    EXPECT_EQ(result.vt, VT_I2) << id;
+    return result.iVal;
+  }
+  void Void(DISPID id, std::vector<VARIANT> args = {}) {
+    VARIANT result;
+    EXPECT_EQ(Call(id, std::move(args), &result), S_OK) << id;
+  }
+  SHORT Connect() { return Flag(12, {Object(&kqv)}); }
+  CComPtr<IDispatch> document;
+};
+
+TEST_F(FluxpanelDocumentTest, RegistrationWritesTheClassKeysAndUnregistrationRemovesThem) {
+  EXPECT_EQ(ClassesText("Fluxpanel.Document\\CLSID"), "{7A91AE04-8926-11D2-81CB-00C04FA91430}");
+  EXPECT_EQ(ClassesText(kClsidKey + "\\ProgID"), "Fluxpanel.Document");
+  EXPECT_NE(ClassesText(kClsidKey + "\\InprocServer32").find("fluxpanel"), std::string::npos);
+  document.Release();
+  ASSERT_EQ(yrel::com::testing::UnregisterServerLibrary(FLUXPANEL_SERVER_PATH), S_OK);
+  EXPECT_EQ(ClassesText("Fluxpanel.Document\\CLSID"), "<none>");
+  EXPECT_EQ(ClassesText(kClsidKey), "<none>");
+  CLSID clsid{};
+  EXPECT_NE(CLSIDFromProgID(u"Fluxpanel.Document", &clsid), S_OK);
+}
+
+TEST_F(FluxpanelDocumentTest, MembersAnswerByNameAtTheirNumbersAndTheVersionIsTheModules) {
+  const std::vector<std::string> names = {
+      "MethodAdministration", "Measure",       "MethodDevelopment", "Evaluate",    "Laser",
+      "Pinhole",              "Adjust",        "Micro",             "BeamPath",    "SampleCarrier",
+      "Options",              "SetKqvObject",  "SetEventHandler",   "ReleaseEventHandler",
+      "ThrowEvent",           "ThrowPropertyEvent", "GetVersion",   "HardwareSettings"};
+  for (size_t i = 0; i < names.size(); ++i) {
+    std::u16string wide(names[i].begin(), names[i].end());
+    DISPID id = 0;
+    EXPECT_EQ(yrel::com::DispatchIdOfName(document, wide.c_str(), &id), S_OK) << names[i];
+    EXPECT_EQ(id, static_cast<DISPID>(i + 1)) << names[i];
+  }
+  VARIANT version;
+  ASSERT_EQ(Call(17, {}, &version), S_OK);
+  ASSERT_EQ(version.vt, VT_BSTR);
+  EXPECT_EQ(yrel::com::BstrToUtf8(version.bstrVal), "3,2,0,104");
+  VariantClear(&version);
+}
+
+TEST_F(FluxpanelDocumentTest, WithoutAConnectionEveryServerMemberAnswersFalse) {
+  for (DISPID id : {1, 2, 3, 4, 6, 7, 9, 10, 11, 18}) EXPECT_EQ(Flag(id), 0) << id;
+  KqvStandIn withoutDarvo;
+  EXPECT_EQ(Flag(12, {Object(&withoutDarvo)}), 0) << "a root without the data server's document";
+  DarvoStandIn withoutCorvisto;
+  KqvStandIn root;
+  root.darvo = &withoutCorvisto;
+  EXPECT_EQ(Flag(12, {Object(&root)}), 0) << "a data server without the FCS display server";
+  EXPECT_EQ(withoutCorvisto.refs, 1u) << "the data server's document is let go of";
+  EXPECT_EQ(root.refs, 1u);
+  EXPECT_EQ(Flag(4), 0);
+}
+
+TEST_F(FluxpanelDocumentTest, ConnectingHoldsBothServersAndTheHostUntilNull) {
+  const ULONG before = RootReferences();
+  ASSERT_EQ(Connect(), -1);
+  EXPECT_EQ(kqv.refs, 2u) << "the host's root is kept";
+  EXPECT_EQ(darvo.refs, 2u) << "and the data server's document";
+  EXPECT_EQ(RootReferences(), before + 1) << "and the FCS display server's root";
+  EXPECT_EQ(Flag(18), -1) << "the hardware settings open while connected";
+  ASSERT_EQ(Connect(), -1) << "a second root";
+  EXPECT_EQ(kqv.refs, 2u) << "the first connection was let go of before the second";
+  EXPECT_EQ(darvo.refs, 2u);
+  EXPECT_EQ(RootReferences(), before + 1);
+  EXPECT_EQ(Flag(12, {Object(nullptr)}), -1);
+  EXPECT_EQ(kqv.refs, 1u);
+  EXPECT_EQ(darvo.refs, 1u);
+  EXPECT_EQ(RootReferences(), before);
+  EXPECT_EQ(Flag(18), 0);
+}
+
+TEST_F(FluxpanelDocumentTest, LaserAndMicroAskTheHostThroughItsEventHandler) {
+  EventRecorder host;
+  EXPECT_EQ(Flag(5), 0) << "no event handler yet";
+  EXPECT_EQ(Flag(8), 0);
+  Void(13, {Object(&host)});
+  EXPECT_EQ(host.refs, 2u);
+  EXPECT_EQ(Flag(5), -1);
+  EXPECT_EQ(Flag(8), -1);
+  ASSERT_EQ(host.events.size(), 2u);
+  EXPECT_EQ(host.events[0].number, 1010);
+  EXPECT_EQ(host.events[1].number, 1011);
+  EXPECT_EQ(host.events[0].vt, VT_EMPTY);
+  EXPECT_EQ(host.events[1].vt, VT_EMPTY);
+  EventRecorder second;
+  Void(13, {Object(&second)});
+  EXPECT_EQ(host.refs, 1u) << "the one held before is released";
+  Void(14);
+  EXPECT_EQ(second.refs, 1u);
+  EXPECT_EQ(Flag(5), 0);
+}
+
+TEST_F(FluxpanelDocumentTest, LastSettingsAreWrittenOnlyAfterAPropertyEventAndSkipEmptyNames) {
+  WriteLastSetting("Method", "remembered");
+  ASSERT_EQ(Connect(), -1);
+  CKqvProxy<ICorvisto> root(corvisto.p, FALSE);
+  CKqvProxy<IFcsMeasureParameters> parameters(root.MeasureParameters());
+  parameters.put_MethodName("Autocorr Cy5");
+  EXPECT_EQ(Flag(12, {Object(nullptr)}), -1);
+  EXPECT_EQ(LastSetting("Method"), "remembered") << "no property event: nothing written";
+
+  ASSERT_EQ(Connect(), -1);
+  VARIANT none;
+  VariantInit(&none);
+  VARIANT name = Text("Recording");
+  Void(16, {Long(7), name, Long(3), none});
+  VariantClear(&name);
+  EXPECT_EQ(Flag(12, {Object(nullptr)}), -1);
+  EXPECT_EQ(LastSetting("Method"), "Autocorr Cy5");
+  CKqvProxy<IFcsBeamPath> beamPath(parameters.BeamPath());
+  const CString beamPathName = beamPath.get_Name();
+  EXPECT_EQ(LastSetting("Beampath"), beamPathName.IsEmpty() ? "<none>" : beamPathName.str());
+}
+
+TEST_F(FluxpanelDocumentTest, APropertyEventWhileNotConnectedSetsNothing) {
+  WriteLastSetting("Method", "kept");
+  VARIANT none;
+  VariantInit(&none);
+  VARIANT name = Text("Recording");
+  Void(16, {Long(7), name, Long(3), none});
+  VariantClear(&name);
+  ASSERT_EQ(Connect(), -1);
+  CKqvProxy<ICorvisto> root(corvisto.p, FALSE);
+  CKqvProxy<IFcsMeasureParameters> parameters(root.MeasureParameters());
+  parameters.put_MethodName("Autocorr Cy5");
+  EXPECT_EQ(Flag(12, {Object(nullptr)}), -1);
+  EXPECT_EQ(LastSetting("Method"), "kept");
+}
+
+}  // namespace
