@@ -599,8 +599,8 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
           void** lines = planeLines;
           if (!lines) return GetRecordedError();
         }
-        if (axis == 0 && !mix) {
-          void* line = planeLines[static_cast<size_t>(y) * sy];
+        // One image line, read from column x on.
+        const auto alongLine = [&](const void* line) {
           if (type == 1)
             Transcode(destination, out, acc, LineSource<BYTE>{static_cast<const BYTE*>(line) + size_t(x) * sx, sx},
                       columns, table, entries);
@@ -608,6 +608,9 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
             Transcode(destination, out, acc,
                       LineSource<uint16_t>{static_cast<const uint16_t*>(line) + size_t(x) * sx, sx}, columns, table,
                       entries);
+        };
+        if (axis == 0 && !mix) {
+          alongLine(planeLines[static_cast<size_t>(y) * sy]);
         } else if (axis == 2) {
           void** lines = planeLines;
           void* const* first = lines + static_cast<size_t>(y0) * sy;
@@ -619,13 +622,7 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
           planeLines = nullptr;  // the line lock ends the plane's
           const void* line = image.LockLine(c, time, z * sz, y * sy, CImageSource::kRead, type);
           if (!line) return GetRecordedError();
-          if (type == 1)
-            Transcode(destination, out, acc, LineSource<BYTE>{static_cast<const BYTE*>(line) + size_t(x) * sx, sx},
-                      columns, table, entries);
-          else
-            Transcode(destination, out, acc,
-                      LineSource<uint16_t>{static_cast<const uint16_t*>(line) + size_t(x) * sx, sx}, columns, table,
-                      entries);
+          alongLine(line);
         }
       }
       if (mix) {
