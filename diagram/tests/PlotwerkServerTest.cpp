@@ -3,7 +3,6 @@
 // class created by ProgID.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "platform/win/gdi/WinGdi.h"
 #include "platform/com/ServerRegistry.h"
 #include "platform/com/Variant.h"
+#include "platform/com/testing/AggregatingOuter.h"
 #include "platform/com/testing/ServerLibraries.h"
 #include "platform/registry/Registry.h"
 #include "platform/win/WinUser.h"
@@ -150,29 +150,6 @@ TEST_F(PlotwerkServer, HeldClassFactoriesAndServerLocksKeepTheLibraryLoaded) {
   EXPECT_EQ(canUnloadNow(), S_OK);
 }
 
-// An outer object that aggregates one inner object: what it does not answer
-// itself goes to the inner object's own IUnknown, which it releases at its end.
-class Outer final : public IUnknown {
- public:
-  STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (iid == IID_IUnknown) {
-      *out = static_cast<IUnknown*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return inner ? inner->QueryInterface(iid, out) : E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
-  STDMETHODIMP_(ULONG) Release() override { return --refs; }  // lives on the test's stack
-  ~Outer() {
-    if (inner) inner->Release();
-  }
-  std::atomic<ULONG> refs{1};
-  IUnknown* inner = nullptr;
-};
-
 TEST_F(PlotwerkServer, EveryClassAggregatedByProgIdAnswersThroughItsOuterObject) {
   ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(PLOTWERK_SERVER_PATH), S_OK);
   Library library;  // the library COM loaded, for its unload test
@@ -195,7 +172,7 @@ TEST_F(PlotwerkServer, EveryClassAggregatedByProgIdAnswersThroughItsOuterObject)
     CLSID clsid{};
     ASSERT_EQ(CLSIDFromProgID(row.progId, &clsid), S_OK);
     {
-      Outer outer;
+      yrel::com::testing::AggregatingOuter outer;
       void* refused = reinterpret_cast<void*>(1);
       EXPECT_EQ(CoCreateInstance(clsid, &outer, CLSCTX_INPROC_SERVER, *row.classInterface, &refused),
                 CLASS_E_NOAGGREGATION);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "dataserver/foundation/ErrorRegistry.h"
-#include "dataserver/render3d/core/LibraryLock.h"
 #include "dataserver/render3d/core/LibraryMessages.h"
 
 namespace {
@@ -16,34 +15,18 @@ HRESULT Failed(HRESULT hr) {
 
 }  // namespace
 
-CBackEndRenderDevice::CBackEndRenderDevice() { LockRenderLibrary(); }
+CBackEndRenderDevice::CBackEndRenderDevice() = default;
 
-CBackEndRenderDevice::~CBackEndRenderDevice() { UnlockRenderLibrary(); }
+CBackEndRenderDevice::~CBackEndRenderDevice() = default;
 
 void CBackEndRenderDevice::Attach(CRenderSurfaceServices* window, IRenderBackEnd* backEnd) {
   m_window = window;
   m_backEnd = backEnd;
 }
 
-STDMETHODIMP CBackEndRenderDevice::QueryInterface(REFIID riid, void** object) {
-  if (!object) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IRenderDevice)
-    *object = static_cast<IRenderDevice*>(this);
-  else if (riid == IID_ILastErrorSource)
-    *object = static_cast<ILastErrorSource*>(this);
-  else
-    return *object = nullptr, E_NOINTERFACE;
-  AddRef();
-  return S_OK;
-}
+bool CBackEndRenderDevice::IsBound() const { return m_backEnd != nullptr; }
 
-STDMETHODIMP_(ULONG) CBackEndRenderDevice::AddRef() { return ++m_refs; }
-
-STDMETHODIMP_(ULONG) CBackEndRenderDevice::Release() {
-  const ULONG left = --m_refs;
-  if (left == 0) delete this;
-  return left;
-}
+bool CBackEndRenderDevice::IsAccelerated() const { return m_backEnd->IsHardwareAccelerated(); }
 
 HRESULT CBackEndRenderDevice::Flag(VARIANT_BOOL* out, bool value) {
   if (!m_backEnd) return RecordError(E_UNEXPECTED);
@@ -52,12 +35,7 @@ HRESULT CBackEndRenderDevice::Flag(VARIANT_BOOL* out, bool value) {
   return S_OK;
 }
 
-STDMETHODIMP CBackEndRenderDevice::GetVideoMemoryBudget(LONG* bytes) {
-  if (!m_window || !m_backEnd || !bytes) return RecordError(E_UNEXPECTED);
-  if (m_backEnd->IsHardwareAccelerated()) return m_window->GetVideoMemoryBudget(bytes);
-  *bytes = 0;
-  return S_OK;
-}
+STDMETHODIMP CBackEndRenderDevice::GetVideoMemoryBudget(LONG* bytes) { return WindowBudget(bytes); }
 
 STDMETHODIMP CBackEndRenderDevice::GetTextureSizeRange(LONG* minimum, LONG* maximum) {
   if (!m_backEnd) return RecordError(E_UNEXPECTED);

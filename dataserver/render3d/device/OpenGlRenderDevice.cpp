@@ -6,7 +6,6 @@
 
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/render3d/core/ColorConversion.h"
-#include "dataserver/render3d/core/LibraryLock.h"
 #include "dataserver/render3d/device/ImageCache.h"
 #include "platform/com/Utf16.h"
 #include "platform/win/WinUser.h"
@@ -27,7 +26,7 @@ constexpr int kLitStride = 6, kTexturedStride = 9;
 
 }  // namespace
 
-COpenGlRenderDevice::COpenGlRenderDevice() { LockRenderLibrary(); }
+COpenGlRenderDevice::COpenGlRenderDevice() = default;
 
 COpenGlRenderDevice::~COpenGlRenderDevice() {
   // The caller's context is still current.
@@ -35,7 +34,6 @@ COpenGlRenderDevice::~COpenGlRenderDevice() {
     m_binding->glEndList();
     m_binding->glDeleteLists(m_openList, 1);
   }
-  UnlockRenderLibrary();
 }
 
 void COpenGlRenderDevice::Attach(CRenderSurfaceServices* window, COpenGlBinding* binding) {
@@ -43,25 +41,9 @@ void COpenGlRenderDevice::Attach(CRenderSurfaceServices* window, COpenGlBinding*
   m_binding = binding;
 }
 
-STDMETHODIMP COpenGlRenderDevice::QueryInterface(REFIID riid, void** object) {
-  if (!object) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IRenderDevice)
-    *object = static_cast<IRenderDevice*>(this);
-  else if (riid == IID_ILastErrorSource)
-    *object = static_cast<ILastErrorSource*>(this);
-  else
-    return *object = nullptr, E_NOINTERFACE;
-  AddRef();
-  return S_OK;
-}
+bool COpenGlRenderDevice::IsBound() const { return m_binding != nullptr; }
 
-STDMETHODIMP_(ULONG) COpenGlRenderDevice::AddRef() { return ++m_refs; }
-
-STDMETHODIMP_(ULONG) COpenGlRenderDevice::Release() {
-  const ULONG left = --m_refs;
-  if (left == 0) delete this;
-  return left;
-}
+bool COpenGlRenderDevice::IsAccelerated() const { return m_binding->IsAccelerated(); }
 
 HRESULT COpenGlRenderDevice::Flag(VARIANT_BOOL* out, bool value) {
   if (!out) return RecordError(E_INVALIDARG);
@@ -72,12 +54,7 @@ HRESULT COpenGlRenderDevice::Flag(VARIANT_BOOL* out, bool value) {
 
 // Capabilities.
 
-STDMETHODIMP COpenGlRenderDevice::GetVideoMemoryBudget(LONG* bytes) {
-  if (!m_window || !m_binding || !bytes) return RecordError(E_UNEXPECTED);
-  if (m_binding->IsAccelerated()) return m_window->GetVideoMemoryBudget(bytes);
-  *bytes = 0;
-  return S_OK;
-}
+STDMETHODIMP COpenGlRenderDevice::GetVideoMemoryBudget(LONG* bytes) { return WindowBudget(bytes); }
 
 STDMETHODIMP COpenGlRenderDevice::GetTextureSizeRange(LONG* minimum, LONG* maximum) {
   if (!m_binding) return RecordError(E_UNEXPECTED);

@@ -280,17 +280,20 @@ HRESULT CVolumeTextureBuilder::ChooseTiles3D(std::vector<int>& x, std::vector<in
 
 // Layout.
 
-struct CVolumeTextureBuilder::Geometry {
-  int n[3];        // used samples along x, y, z
-  double size[3];  // physical size of one used sample
-  int minimum, maximum;
-  bool square;
-};
-
 namespace {
 
+// The sampled volume and the texture edge lengths the device allows.
+struct Geometry {
+  int n[3] = {0, 0, 0};          // samples along x, y, z after the steps
+  double size[3] = {0, 0, 0};    // one sample's extent along x, y, z
+  int minimum = 0, maximum = 0;  // texture edge lengths
+  bool square = false;           // textures must be square
+};
+
 HRESULT ReadGeometry(CImageSource& image, const CRenderPropertyData& settings, IRenderDevice* device, bool bricks,
-                     int n[3], double size[3], int& minimum, int& maximum, bool& square) {
+                     Geometry& geometry) {
+  int* n = geometry.n;
+  double* size = geometry.size;
   const int steps[3] = {settings.GetStepX(), settings.GetStepY(), settings.GetStepZ()};
   if (steps[0] < 1 || steps[1] < 1 || steps[2] < 1 || !device) return RecordError(E_INVALIDARG);
   const int samples[3] = {image.GetSamplesPerLine(), image.GetLineCount(), image.GetPlaneCount()};
@@ -310,10 +313,10 @@ HRESULT ReadGeometry(CImageSource& image, const CRenderPropertyData& settings, I
   HRESULT hr = bricks ? device->GetTexture3DSizeRange(&low, &high) : device->GetTextureSizeRange(&low, &high);
   if (SUCCEEDED(hr)) hr = device->SupportsNonSquareTextures(&nonSquare);
   if (FAILED(hr)) return RecordErrorFromObject(device);
-  minimum = std::max<int>(low, 8);
-  maximum = std::min<int>(high, 512);
-  square = !nonSquare;
-  if (maximum < minimum) return RecordError(E_UNEXPECTED);
+  geometry.minimum = std::max<int>(low, 8);
+  geometry.maximum = std::min<int>(high, 512);
+  geometry.square = !nonSquare;
+  if (geometry.maximum < geometry.minimum) return RecordError(E_UNEXPECTED);
   return S_OK;
 }
 
@@ -333,12 +336,8 @@ std::vector<int> Origins(const std::vector<int>& tiles) {
 HRESULT CVolumeTextureBuilder::LayoutSliceTextures(std::vector<CSliceTexture>& records, CImageSource& image,
                                                    const CRenderPropertyData& settings, int format,
                                                    IRenderDevice* device) {
-  int n[3];
-  double size[3];
-  int minimum = 0, maximum = 0;
-  bool square = false;
-  if (HRESULT hr = ReadGeometry(image, settings, device, false, n, size, minimum, maximum, square); FAILED(hr))
-    return hr;
+  Geometry geometry;
+  if (HRESULT hr = ReadGeometry(image, settings, device, false, geometry); FAILED(hr)) return hr;
   // Per stack: the axis held constant and the two varying ones (first the
   // columns, then the rows).
   struct Stack {
@@ -348,11 +347,11 @@ HRESULT CVolumeTextureBuilder::LayoutSliceTextures(std::vector<CSliceTexture>& r
   size_t total = 0;
   for (int s = 0; s < 3; ++s) {
     const Stack& st = stacks[s];
-    if (HRESULT hr = ChooseTiles2D(tiles[s][0], tiles[s][1], n[st.columns], n[st.rows], n[st.fixed], minimum,
-                                   maximum, square);
+    if (HRESULT hr = ChooseTiles2D(tiles[s][0], tiles[s][1], geometry.n[st.columns], geometry.n[st.rows],
+                                   geometry.n[st.fixed], geometry.minimum, geometry.maximum, geometry.square);
         FAILED(hr))
       return hr;
-    total += tiles[s][0].size() * tiles[s][1].size() * static_cast<size_t>(n[st.fixed]);
+    total += tiles[s][0].size() * tiles[s][1].size() * static_cast<size_t>(geometry.n[st.fixed]);
   }
   try {
     records.assign(total, CSliceTexture());
@@ -364,7 +363,7 @@ HRESULT CVolumeTextureBuilder::LayoutSliceTextures(std::vector<CSliceTexture>& r
   for (int s = 0; s < 3; ++s) {
     const Stack& st = stacks[s];
     const std::vector<int> columnOrigins = Origins(tiles[s][0]), rowOrigins = Origins(tiles[s][1]);
-    for (int f = 0; f < n[st.fixed]; ++f) {
+    for (int f = 0; f < geometry.n[st.fixed]; ++f) {
       for (size_t r = 0; r < tiles[s][1].size(); ++r) {
         for (size_t c = 0; c < tiles[s][0].size(); ++c) {
           CSliceTexture& record = records[index++];
@@ -385,7 +384,8 @@ HRESULT CVolumeTextureBuilder::LayoutSliceTextures(std::vector<CSliceTexture>& r
             if (k & 1) p[st.columns] += w - 1;
             if (k & 2) p[st.rows] += h - 1;
             CTexturedVertex& v = record.corners[k];
-            v.x = float(p[0] * size[0]), v.y = float(p[1] * size[1]), v.z = float(p[2] * size[2]);
+            v.x = float(p[0] * geometry.size[0]), v.y = float(p[1] * geometry.size[1]),
+            v.z = float(p[2] * geometry.size[2]);
             v.nx = st.fixed == 0 ? 1.f : 0.f, v.ny = st.fixed == 1 ? 1.f : 0.f, v.nz = st.fixed == 2 ? 1.f : 0.f;
             v.s = (k & 1) ? 1.f : 0.f, v.t = (k & 2) ? 1.f : 0.f, v.r = 0.f;
           }
@@ -399,14 +399,11 @@ HRESULT CVolumeTextureBuilder::LayoutSliceTextures(std::vector<CSliceTexture>& r
 HRESULT CVolumeTextureBuilder::LayoutBrickTextures(std::vector<CBrickTexture>& records, CImageSource& image,
                                                    const CRenderPropertyData& settings, int format,
                                                    IRenderDevice* device) {
-  int n[3];
-  double size[3];
-  int minimum = 0, maximum = 0;
-  bool square = false;
-  if (HRESULT hr = ReadGeometry(image, settings, device, true, n, size, minimum, maximum, square); FAILED(hr))
-    return hr;
+  Geometry geometry;
+  if (HRESULT hr = ReadGeometry(image, settings, device, true, geometry); FAILED(hr)) return hr;
   std::vector<int> tiles[3];
-  if (HRESULT hr = ChooseTiles3D(tiles[0], tiles[1], tiles[2], n[0], n[1], n[2], minimum, maximum, square);
+  if (HRESULT hr = ChooseTiles3D(tiles[0], tiles[1], tiles[2], geometry.n[0], geometry.n[1], geometry.n[2],
+                                 geometry.minimum, geometry.maximum, geometry.square);
       FAILED(hr))
     return hr;
   const std::vector<int> origins[3] = {Origins(tiles[0]), Origins(tiles[1]), Origins(tiles[2])};
@@ -440,7 +437,8 @@ HRESULT CVolumeTextureBuilder::LayoutBrickTextures(std::vector<CBrickTexture>& r
                 if (corner & 1) p[b] += extent[b] - 1, tex[b] = 1.f;
                 if (corner & 2) p[c] += extent[c] - 1, tex[c] = 1.f;
                 CTexturedVertex& v = (*lists[a])[q].corners[corner];
-                v.x = float(p[0] * size[0]), v.y = float(p[1] * size[1]), v.z = float(p[2] * size[2]);
+                v.x = float(p[0] * geometry.size[0]), v.y = float(p[1] * geometry.size[1]),
+                v.z = float(p[2] * geometry.size[2]);
                 v.nx = a == 0 ? 1.f : 0.f, v.ny = a == 1 ? 1.f : 0.f, v.nz = a == 2 ? 1.f : 0.f;
                 v.s = tex[0], v.t = tex[1], v.r = tex[2];
               }
@@ -601,8 +599,8 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
           void** lines = planeLines;
           if (!lines) return GetRecordedError();
         }
-        if (axis == 0 && !mix) {
-          void* line = planeLines[static_cast<size_t>(y) * sy];
+        // One image line, read from column x on.
+        const auto alongLine = [&](const void* line) {
           if (type == 1)
             Transcode(destination, out, acc, LineSource<BYTE>{static_cast<const BYTE*>(line) + size_t(x) * sx, sx},
                       columns, table, entries);
@@ -610,6 +608,9 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
             Transcode(destination, out, acc,
                       LineSource<uint16_t>{static_cast<const uint16_t*>(line) + size_t(x) * sx, sx}, columns, table,
                       entries);
+        };
+        if (axis == 0 && !mix) {
+          alongLine(planeLines[static_cast<size_t>(y) * sy]);
         } else if (axis == 2) {
           void** lines = planeLines;
           void* const* first = lines + static_cast<size_t>(y0) * sy;
@@ -621,13 +622,7 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
           planeLines = nullptr;  // the line lock ends the plane's
           const void* line = image.LockLine(c, time, z * sz, y * sy, CImageSource::kRead, type);
           if (!line) return GetRecordedError();
-          if (type == 1)
-            Transcode(destination, out, acc, LineSource<BYTE>{static_cast<const BYTE*>(line) + size_t(x) * sx, sx},
-                      columns, table, entries);
-          else
-            Transcode(destination, out, acc,
-                      LineSource<uint16_t>{static_cast<const uint16_t*>(line) + size_t(x) * sx, sx}, columns, table,
-                      entries);
+          alongLine(line);
         }
       }
       if (mix) {

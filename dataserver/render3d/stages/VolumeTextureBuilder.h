@@ -117,7 +117,6 @@ class CVolumeTextureBuilder {
   HRESULT MixRow(BYTE* out, const int32_t* accumulators, int length, int channelCount);
 
  private:
-  struct Geometry;
   // One tile (depth 1) or brick: `depth` sections of `height` rows of
   // `width` texels; axis as in CSliceTexture (bricks run along z).
   HRESULT Extract(std::vector<BYTE>& texels, int axis, int width, int height, int depth, int x0, int y0, int z0,

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
 
 #include "dataserver/foundation/ErrorRegistry.h"
@@ -15,31 +14,9 @@
 #include "interfaces/render3d/RenderProgress.h"
 #include "platform/atl/CComPtr.h"
 #include "platform/com/Apartment.h"
+#include "platform/com/testing/AggregatingOuter.h"
 
 namespace {
-
-// An outer object that aggregates one inner object: unknown interfaces go
-// to the inner object's own IUnknown.
-class Outer final : public IUnknown {
- public:
-  STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (iid == IID_IUnknown) {
-      *out = static_cast<IUnknown*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return inner ? inner->QueryInterface(iid, out) : E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
-  STDMETHODIMP_(ULONG) Release() override { return --refs; }  // lives on the test's stack
-  ~Outer() {
-    if (inner) inner->Release();
-  }
-  std::atomic<ULONG> refs{1};
-  IUnknown* inner = nullptr;
-};
 
 // A library object whose final construction fails, and that counts its ends.
 class Failing : public CLibraryObject<Failing>, public IErrorSourceImpl {
@@ -142,7 +119,7 @@ TEST_F(LibraryClassMapTest, AnAggregatedObjectHandsEveryCountToItsOuterObject) {
   IClassFactory* factory = GetLibraryClassFactory(CLSID_Initialize);
   ASSERT_NE(factory, nullptr);
   {
-    Outer outer;
+    yrel::com::testing::AggregatingOuter outer;
     void* refused = nullptr;
     EXPECT_EQ(factory->CreateInstance(&outer, IID_IInitialize, &refused), CLASS_E_NOAGGREGATION);
     ASSERT_EQ(factory->CreateInstance(&outer, IID_IUnknown, reinterpret_cast<void**>(&outer.inner)), S_OK);
@@ -168,7 +145,7 @@ TEST_F(LibraryClassMapTest, AFailingFinalConstructionDestroysTheObjectAgain) {
   EXPECT_EQ(made, nullptr);
   EXPECT_EQ(Failing::finalReleases, 1);
   EXPECT_EQ(Failing::destroyed, 1);
-  Outer outer;
+  yrel::com::testing::AggregatingOuter outer;
   EXPECT_EQ(CLibraryObject<Failing>::CreateInstance(&outer, IID_IUnknown, reinterpret_cast<void**>(&outer.inner)),
             E_OUTOFMEMORY);
   EXPECT_EQ(outer.inner, nullptr);
