@@ -16,6 +16,7 @@
 #include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/document/testing/ScriptedScanJob.h"
+#include "dataserver/drawing/testing/ScreenPicture.h"
 #include "dataserver/foundation/DarvoApp.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/topography/Diagram.h"
@@ -23,6 +24,7 @@
 #include "dataserver/views/analysis/RecordingViewLinescan.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
+#include "dataserver/views/window/demo/DemoSupport.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -42,45 +44,10 @@ int Fail(const char* what) {
   return 1;
 }
 
-void Pump(int rounds) {
-  for (int i = 0; i < rounds; ++i) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    yrel::platform::ProcessGuiEvents();
-  }
-}
-
-class ScreenPicture {
- public:
-  ScreenPicture() : bitmap_(yrel::platform::win::GrabScreen()), dc_(CreateCompatibleDC(nullptr)) {
-    if (bitmap_) old_ = SelectObject(dc_, bitmap_);
-  }
-  ~ScreenPicture() {
-    if (bitmap_) {
-      SelectObject(dc_, old_);
-      DeleteObject(bitmap_);
-    }
-    DeleteDC(dc_);
-  }
-  bool ok() const { return bitmap_ != nullptr; }
-  COLORREF At(HWND window, int x, int y) const {
-    POINT p{x, y};
-    ::ClientToScreen(window, &p);
-    return GetPixel(dc_, p.x, p.y);
-  }
-
- private:
-  HBITMAP bitmap_;
-  HDC dc_;
-  HGDIOBJ old_ = nullptr;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string screenshot;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--screenshot") screenshot = argv[i + 1];
+  const std::string screenshot = demo::ScreenshotPath(argc, argv);
   CDarvoApp app("Line-scan demo");
   InstallDisplayEngine();
   RegisterImageWindowViews();
@@ -102,7 +69,7 @@ int main(int argc, char** argv) {
   if (!frame || !view || !view->GetDiagramPane()) return Fail("no line-scan view");
   ::ShowWindow(frame->m_hWnd, SW_SHOW);
   ::MoveWindow(frame->m_hWnd, 0, 0, 1000, 760, TRUE);
-  Pump(20);
+  demo::Pump(20);
   ScriptedScanJob* job = ScriptedScanJob::Create(store, 2, FALSE, Sample);
   if (!job) return Fail("no scripted scan");
   // The scan's thread reports each repetition; the window thread paints.
@@ -110,15 +77,15 @@ int main(int argc, char** argv) {
     if (!job->Advance(1)) return Fail("the scan stopped early");
     std::thread scan([&] { view->OnScanProgress(job); });
     scan.join();
-    Pump(2);
+    demo::Pump(2);
   }
   job->Stop(1000);
   job->Release();
-  Pump(20);
+  demo::Pump(20);
   CLinescanDiagramView* pane = view->GetDiagramPane();
   if (pane->GetTimePosition() != kTimes - 1) return Fail("the view did not follow the scan to its end");
   ::RedrawWindow(frame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  Pump(30);
+  demo::Pump(30);
 
   ScreenPicture picture;
   if (!picture.ok()) return Fail("no screen grab");
@@ -157,7 +124,7 @@ int main(int argc, char** argv) {
     std::printf("screenshot: %s\n", screenshot.c_str());
   }
   frame->DestroyWindow();
-  Pump(10);
+  demo::Pump(10);
   std::printf("darvo_linescan_demo: one curve per channel, following the scan to its end\n");
   return 0;
 }
