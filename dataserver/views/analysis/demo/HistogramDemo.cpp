@@ -12,10 +12,8 @@
 #include <vector>
 
 #include "dataserver/display/ImageDisplay.h"
-#include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/drawing/testing/ScreenPicture.h"
-#include "dataserver/foundation/DarvoApp.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/toolbars/measure/HistogramDialogBar.h"
 #include "dataserver/topography/Diagram.h"
@@ -24,7 +22,7 @@
 #include "dataserver/views/analysis/HistogramTableView.h"
 #include "dataserver/views/analysis/HistogramView.h"
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
-#include "dataserver/views/window/RegisterImageWindowViews.h"
+#include "dataserver/views/analysis/demo/AnalysisDemo.h"
 #include "dataserver/views/window/WindowModeView.h"
 #include "dataserver/views/window/demo/DemoSupport.h"
 #include "platform/afx/FrameWnd.h"
@@ -48,14 +46,10 @@ int Fail(const char* what) {
 
 int main(int argc, char** argv) {
   const std::string screenshot = demo::ScreenshotPath(argc, argv);
-  CDarvoApp app("Histogram demo");
-  InstallDisplayEngine();
-  RegisterImageWindowViews();
-  if (yrel::platform::IsHeadless()) return Fail("needs a desktop");
-  CRecordingDocument document;
-  document.SetAutoDelete(FALSE);
-  CImageDataStore* store = nullptr;
-  if (document.GetMainStore(&store) != 1) return Fail("no image store");
+  demo::AnalysisDemo start("Histogram demo");
+  if (const char* failed = start.Start()) return Fail(failed);
+  CRecordingDocument& document = start.Document();
+  CImageDataStore* store = start.Store();
   const int types[kChannels] = {kImageType8Bit, kImageType8Bit};
   if (!store->Allocate(kChannels, 1, 1, kLines, kSamples, types, 0, nullptr)) return Fail("no image memory");
   std::vector<BYTE> line(kSamples);

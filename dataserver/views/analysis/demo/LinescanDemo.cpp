@@ -13,16 +13,14 @@
 #include <thread>
 #include <vector>
 
-#include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/document/testing/ScriptedScanJob.h"
 #include "dataserver/drawing/testing/ScreenPicture.h"
-#include "dataserver/foundation/DarvoApp.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/views/analysis/LinescanDiagramView.h"
 #include "dataserver/views/analysis/RecordingViewLinescan.h"
-#include "dataserver/views/window/RegisterImageWindowViews.h"
+#include "dataserver/views/analysis/demo/AnalysisDemo.h"
 #include "dataserver/views/window/WindowModeView.h"
 #include "dataserver/views/window/demo/DemoSupport.h"
 #include "platform/afx/FrameWnd.h"
@@ -48,14 +46,10 @@ int Fail(const char* what) {
 
 int main(int argc, char** argv) {
   const std::string screenshot = demo::ScreenshotPath(argc, argv);
-  CDarvoApp app("Line-scan demo");
-  InstallDisplayEngine();
-  RegisterImageWindowViews();
-  if (yrel::platform::IsHeadless()) return Fail("needs a desktop");
-  CRecordingDocument document;
-  document.SetAutoDelete(FALSE);
-  CImageDataStore* store = nullptr;
-  if (document.GetMainStore(&store) != 1) return Fail("no image store");
+  demo::AnalysisDemo start("Line-scan demo");
+  if (const char* failed = start.Start()) return Fail(failed);
+  CRecordingDocument& document = start.Document();
+  CImageDataStore* store = start.Store();
   const int types[kChannels] = {kImageType12Bit, kImageType12Bit};
   if (!store->Allocate(kChannels, kTimes, 1, 1, kSamples, types, 0, nullptr)) return Fail("no image memory");
   store->SetImageKind(2);

@@ -15,10 +15,8 @@
 #include <vector>
 
 #include "dataserver/display/ImageDisplay.h"
-#include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/drawing/testing/ScreenPicture.h"
-#include "dataserver/foundation/DarvoApp.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/toolbars/measure/MeanOfRoiDialogBar.h"
 #include "dataserver/toolbars/tools/RoiColors.h"
@@ -26,8 +24,8 @@
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
 #include "dataserver/views/analysis/MeanOfRoiTableView.h"
 #include "dataserver/views/analysis/MeanOfRoiView.h"
+#include "dataserver/views/analysis/demo/AnalysisDemo.h"
 #include "dataserver/views/jobs/MeanOfRoiJob.h"
-#include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
 #include "dataserver/views/window/demo/DemoSupport.h"
 #include "platform/afx/FrameWnd.h"
@@ -51,14 +49,10 @@ int Fail(const char* what) {
 
 int main(int argc, char** argv) {
   const std::string screenshot = demo::ScreenshotPath(argc, argv);
-  CDarvoApp app("Mean of regions demo");
-  InstallDisplayEngine();
-  RegisterImageWindowViews();
-  if (yrel::platform::IsHeadless()) return Fail("needs a desktop");
-  CRecordingDocument document;
-  document.SetAutoDelete(FALSE);
-  CImageDataStore* store = nullptr;
-  if (document.GetMainStore(&store) != 1) return Fail("no image store");
+  demo::AnalysisDemo start("Mean of regions demo");
+  if (const char* failed = start.Start()) return Fail(failed);
+  CRecordingDocument& document = start.Document();
+  CImageDataStore* store = start.Store();
   const int types[kChannels] = {kImageType8Bit, kImageType8Bit};
   if (!store->Allocate(kChannels, kTimes, 1, kLines, kSamples, types, 0, nullptr)) return Fail("no image memory");
   store->SetTimeInterval(1.0);

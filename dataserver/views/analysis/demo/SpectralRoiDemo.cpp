@@ -15,10 +15,8 @@
 
 #include "dataserver/calc/SpectralRoiParameters.h"
 #include "dataserver/display/ImageDisplay.h"
-#include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/drawing/testing/ScreenPicture.h"
-#include "dataserver/foundation/DarvoApp.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/toolbars/measure/SpectralRoiDialogBar.h"
@@ -29,8 +27,8 @@
 #include "dataserver/views/analysis/SpectralRoiExtractView.h"
 #include "dataserver/views/analysis/SpectralRoiView.h"
 #include "dataserver/views/analysis/SpectralRoiViewLambdaCode.h"
+#include "dataserver/views/analysis/demo/AnalysisDemo.h"
 #include "dataserver/views/jobs/SpectralRoiJob.h"
-#include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
 #include "dataserver/views/window/demo/DemoSupport.h"
 #include "platform/afx/FrameWnd.h"
@@ -63,14 +61,10 @@ bool Busy(CSpectralRoiView* view) {
 
 int main(int argc, char** argv) {
   const std::string screenshot = demo::ScreenshotPath(argc, argv);
-  CDarvoApp app("Spectral region demo");
-  InstallDisplayEngine();
-  RegisterImageWindowViews();
-  if (yrel::platform::IsHeadless()) return Fail("needs a desktop");
-  CRecordingDocument document;
-  document.SetAutoDelete(FALSE);
-  CImageDataStore* store = nullptr;
-  if (document.GetMainStore(&store) != 1) return Fail("no image store");
+  demo::AnalysisDemo start("Spectral region demo");
+  if (const char* failed = start.Start()) return Fail(failed);
+  CRecordingDocument& document = start.Document();
+  CImageDataStore* store = start.Store();
   std::vector<int> types(kBands, kImageType8Bit);
   if (!store->Allocate(kBands, 1, 1, kLines, kSamples, types.data(), 0, nullptr)) return Fail("no image memory");
   store->SetSpectral(TRUE);
