@@ -1,6 +1,7 @@
 #pragma once
 // Desktop checks: the screen's picture at the moment of construction, read
-// by pixel in screen coordinates.
+// by pixel in screen coordinates or in a window's client coordinates.
+#include "platform/win/WinUser.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -18,6 +19,11 @@ class ScreenPicture {
 
   bool ok() const { return m_bitmap != nullptr; }
   COLORREF At(POINT p) const { return GetPixel(m_dc, p.x, p.y); }
+  COLORREF At(HWND window, int x, int y) const {
+    POINT p{x, y};
+    ::ClientToScreen(window, &p);
+    return At(p);
+  }
 
  private:
   HBITMAP m_bitmap;

@@ -12,9 +12,8 @@
 #include <vector>
 
 #include "dataserver/display/ImageDisplay.h"
-#include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/document/RecordingDocument.h"
-#include "dataserver/foundation/DarvoApp.h"
+#include "dataserver/drawing/testing/ScreenPicture.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/toolbars/measure/HistogramDialogBar.h"
 #include "dataserver/topography/Diagram.h"
@@ -23,8 +22,9 @@
 #include "dataserver/views/analysis/HistogramTableView.h"
 #include "dataserver/views/analysis/HistogramView.h"
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
-#include "dataserver/views/window/RegisterImageWindowViews.h"
+#include "dataserver/views/analysis/demo/AnalysisDemo.h"
 #include "dataserver/views/window/WindowModeView.h"
+#include "dataserver/views/window/demo/DemoSupport.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -42,50 +42,14 @@ int Fail(const char* what) {
   return 1;
 }
 
-void Pump(int rounds) {
-  for (int i = 0; i < rounds; ++i) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    yrel::platform::ProcessGuiEvents();
-  }
-}
-
-class ScreenPicture {
- public:
-  ScreenPicture() : bitmap_(yrel::platform::win::GrabScreen()), dc_(CreateCompatibleDC(nullptr)) {
-    if (bitmap_) old_ = SelectObject(dc_, bitmap_);
-  }
-  ~ScreenPicture() {
-    if (bitmap_) SelectObject(dc_, old_), DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  bool ok() const { return bitmap_ != nullptr; }
-  COLORREF At(HWND window, int x, int y) const {
-    POINT p{x, y};
-    ::ClientToScreen(window, &p);
-    return GetPixel(dc_, p.x, p.y);
-  }
-
- private:
-  HBITMAP bitmap_;
-  HDC dc_;
-  HGDIOBJ old_ = nullptr;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string screenshot;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--screenshot") screenshot = argv[i + 1];
-  CDarvoApp app("Histogram demo");
-  InstallDisplayEngine();
-  RegisterImageWindowViews();
-  if (yrel::platform::IsHeadless()) return Fail("needs a desktop");
-  CRecordingDocument document;
-  document.SetAutoDelete(FALSE);
-  CImageDataStore* store = nullptr;
-  if (document.GetMainStore(&store) != 1) return Fail("no image store");
+  const std::string screenshot = demo::ScreenshotPath(argc, argv);
+  demo::AnalysisDemo start("Histogram demo");
+  if (const char* failed = start.Start()) return Fail(failed);
+  CRecordingDocument& document = start.Document();
+  CImageDataStore* store = start.Store();
   const int types[kChannels] = {kImageType8Bit, kImageType8Bit};
   if (!store->Allocate(kChannels, 1, 1, kLines, kSamples, types, 0, nullptr)) return Fail("no image memory");
   std::vector<BYTE> line(kSamples);
@@ -109,9 +73,9 @@ int main(int argc, char** argv) {
   view->UpdatePanes();
   view->LayoutPanes();
   view->RecomputeHistograms(TRUE, -1, -1);
-  Pump(30);
+  demo::Pump(30);
   ::RedrawWindow(frame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  Pump(30);
+  demo::Pump(30);
 
   ScreenPicture picture;
   if (!picture.ok()) return Fail("no screen grab");
@@ -158,7 +122,7 @@ int main(int argc, char** argv) {
     std::printf("screenshot: %s\n", screenshot.c_str());
   }
   frame->DestroyWindow();
-  Pump(10);
+  demo::Pump(10);
   std::printf("darvo_histogram_demo: one curve per channel in its colour and the table below\n");
   return 0;
 }

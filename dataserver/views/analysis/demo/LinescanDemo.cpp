@@ -13,16 +13,16 @@
 #include <thread>
 #include <vector>
 
-#include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/document/testing/ScriptedScanJob.h"
-#include "dataserver/foundation/DarvoApp.h"
+#include "dataserver/drawing/testing/ScreenPicture.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/views/analysis/LinescanDiagramView.h"
 #include "dataserver/views/analysis/RecordingViewLinescan.h"
-#include "dataserver/views/window/RegisterImageWindowViews.h"
+#include "dataserver/views/analysis/demo/AnalysisDemo.h"
 #include "dataserver/views/window/WindowModeView.h"
+#include "dataserver/views/window/demo/DemoSupport.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -42,53 +42,14 @@ int Fail(const char* what) {
   return 1;
 }
 
-void Pump(int rounds) {
-  for (int i = 0; i < rounds; ++i) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    yrel::platform::ProcessGuiEvents();
-  }
-}
-
-class ScreenPicture {
- public:
-  ScreenPicture() : bitmap_(yrel::platform::win::GrabScreen()), dc_(CreateCompatibleDC(nullptr)) {
-    if (bitmap_) old_ = SelectObject(dc_, bitmap_);
-  }
-  ~ScreenPicture() {
-    if (bitmap_) {
-      SelectObject(dc_, old_);
-      DeleteObject(bitmap_);
-    }
-    DeleteDC(dc_);
-  }
-  bool ok() const { return bitmap_ != nullptr; }
-  COLORREF At(HWND window, int x, int y) const {
-    POINT p{x, y};
-    ::ClientToScreen(window, &p);
-    return GetPixel(dc_, p.x, p.y);
-  }
-
- private:
-  HBITMAP bitmap_;
-  HDC dc_;
-  HGDIOBJ old_ = nullptr;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string screenshot;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--screenshot") screenshot = argv[i + 1];
-  CDarvoApp app("Line-scan demo");
-  InstallDisplayEngine();
-  RegisterImageWindowViews();
-  if (yrel::platform::IsHeadless()) return Fail("needs a desktop");
-  CRecordingDocument document;
-  document.SetAutoDelete(FALSE);
-  CImageDataStore* store = nullptr;
-  if (document.GetMainStore(&store) != 1) return Fail("no image store");
+  const std::string screenshot = demo::ScreenshotPath(argc, argv);
+  demo::AnalysisDemo start("Line-scan demo");
+  if (const char* failed = start.Start()) return Fail(failed);
+  CRecordingDocument& document = start.Document();
+  CImageDataStore* store = start.Store();
   const int types[kChannels] = {kImageType12Bit, kImageType12Bit};
   if (!store->Allocate(kChannels, kTimes, 1, 1, kSamples, types, 0, nullptr)) return Fail("no image memory");
   store->SetImageKind(2);
@@ -102,7 +63,7 @@ int main(int argc, char** argv) {
   if (!frame || !view || !view->GetDiagramPane()) return Fail("no line-scan view");
   ::ShowWindow(frame->m_hWnd, SW_SHOW);
   ::MoveWindow(frame->m_hWnd, 0, 0, 1000, 760, TRUE);
-  Pump(20);
+  demo::Pump(20);
   ScriptedScanJob* job = ScriptedScanJob::Create(store, 2, FALSE, Sample);
   if (!job) return Fail("no scripted scan");
   // The scan's thread reports each repetition; the window thread paints.
@@ -110,15 +71,15 @@ int main(int argc, char** argv) {
     if (!job->Advance(1)) return Fail("the scan stopped early");
     std::thread scan([&] { view->OnScanProgress(job); });
     scan.join();
-    Pump(2);
+    demo::Pump(2);
   }
   job->Stop(1000);
   job->Release();
-  Pump(20);
+  demo::Pump(20);
   CLinescanDiagramView* pane = view->GetDiagramPane();
   if (pane->GetTimePosition() != kTimes - 1) return Fail("the view did not follow the scan to its end");
   ::RedrawWindow(frame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  Pump(30);
+  demo::Pump(30);
 
   ScreenPicture picture;
   if (!picture.ok()) return Fail("no screen grab");
@@ -157,7 +118,7 @@ int main(int argc, char** argv) {
     std::printf("screenshot: %s\n", screenshot.c_str());
   }
   frame->DestroyWindow();
-  Pump(10);
+  demo::Pump(10);
   std::printf("darvo_linescan_demo: one curve per channel, following the scan to its end\n");
   return 0;
 }

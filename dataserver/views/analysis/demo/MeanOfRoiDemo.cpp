@@ -15,9 +15,8 @@
 #include <vector>
 
 #include "dataserver/display/ImageDisplay.h"
-#include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/document/RecordingDocument.h"
-#include "dataserver/foundation/DarvoApp.h"
+#include "dataserver/drawing/testing/ScreenPicture.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/toolbars/measure/MeanOfRoiDialogBar.h"
 #include "dataserver/toolbars/tools/RoiColors.h"
@@ -25,9 +24,10 @@
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
 #include "dataserver/views/analysis/MeanOfRoiTableView.h"
 #include "dataserver/views/analysis/MeanOfRoiView.h"
+#include "dataserver/views/analysis/demo/AnalysisDemo.h"
 #include "dataserver/views/jobs/MeanOfRoiJob.h"
-#include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
+#include "dataserver/views/window/demo/DemoSupport.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -45,56 +45,14 @@ int Fail(const char* what) {
   return 1;
 }
 
-void Pump(int rounds) {
-  for (int i = 0; i < rounds; ++i) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    yrel::platform::ProcessGuiEvents();
-  }
-}
-
-class ScreenPicture {
- public:
-  ScreenPicture() : bitmap_(yrel::platform::win::GrabScreen()), dc_(CreateCompatibleDC(nullptr)) {
-    if (bitmap_) old_ = SelectObject(dc_, bitmap_);
-  }
-  ~ScreenPicture() {
-    if (bitmap_) SelectObject(dc_, old_), DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  bool ok() const { return bitmap_ != nullptr; }
-  COLORREF At(HWND window, int x, int y) const {
-    POINT p{x, y};
-    ::ClientToScreen(window, &p);
-    return GetPixel(dc_, p.x, p.y);
-  }
-
- private:
-  HBITMAP bitmap_;
-  HDC dc_;
-  HGDIOBJ old_ = nullptr;
-};
-
-RECT ScreenRect(HWND window) {
-  RECT r{};
-  ::GetWindowRect(window, &r);
-  return r;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string screenshot;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--screenshot") screenshot = argv[i + 1];
-  CDarvoApp app("Mean of regions demo");
-  InstallDisplayEngine();
-  RegisterImageWindowViews();
-  if (yrel::platform::IsHeadless()) return Fail("needs a desktop");
-  CRecordingDocument document;
-  document.SetAutoDelete(FALSE);
-  CImageDataStore* store = nullptr;
-  if (document.GetMainStore(&store) != 1) return Fail("no image store");
+  const std::string screenshot = demo::ScreenshotPath(argc, argv);
+  demo::AnalysisDemo start("Mean of regions demo");
+  if (const char* failed = start.Start()) return Fail(failed);
+  CRecordingDocument& document = start.Document();
+  CImageDataStore* store = start.Store();
   const int types[kChannels] = {kImageType8Bit, kImageType8Bit};
   if (!store->Allocate(kChannels, kTimes, 1, kLines, kSamples, types, 0, nullptr)) return Fail("no image memory");
   store->SetTimeInterval(1.0);
@@ -128,9 +86,9 @@ int main(int argc, char** argv) {
   ::SendMessage(view->m_hWnd, WM_COMMAND, kCmdMeanRoiPerChannel, 0);
   for (int i = 0; i < 3000 && view->GetJob() && view->GetJob()->IsRunning(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  Pump(30);
+  demo::Pump(30);
   ::RedrawWindow(frame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  Pump(30);
+  demo::Pump(30);
 
   if (view->GetDiagramCount() != kChannels) return Fail("not one diagram per channel");
   ScreenPicture picture;
@@ -142,7 +100,7 @@ int main(int argc, char** argv) {
     CDiagram& diagram = *pane->GetDiagram();
     if (diagram.GetYSeriesCount() != kRegions) return Fail("a diagram does not hold three curves");
     const RECT plot = diagram.GetPlotRect();
-    lowestDiagram = std::max<int>(lowestDiagram, ScreenRect(pane->m_hWnd).bottom);
+    lowestDiagram = std::max<int>(lowestDiagram, demo::ScreenRect(pane->m_hWnd).bottom);
     for (int r = 0; r < kRegions; ++r) {
       const COLORREF colour = ScaleColor(0.5, GetAutoRoiColor(r));
       int inPlot = 0;
@@ -167,7 +125,7 @@ int main(int argc, char** argv) {
   }
   CMeanOfRoiTableView* table = view->GetTablePane();
   if (!table || !::IsWindowVisible(table->m_hWnd) || !table->GetPainter()) return Fail("no table shown");
-  const RECT tableRect = ScreenRect(table->m_hWnd);
+  const RECT tableRect = demo::ScreenRect(table->m_hWnd);
   if (tableRect.top < lowestDiagram) return Fail("the table does not lie below the diagrams");
   if (table->GetPainter()->GetColumnCount() != 1 + kChannels * kRegions) return Fail("the table has not 7 columns");
   // The values' ink in the region colours of the first channel's columns.
@@ -188,7 +146,7 @@ int main(int argc, char** argv) {
     std::printf("screenshot: %s\n", screenshot.c_str());
   }
   frame->DestroyWindow();
-  Pump(10);
+  demo::Pump(10);
   std::printf("darvo_mean_of_roi_demo: two diagrams with three curves each and the table below\n");
   return 0;
 }

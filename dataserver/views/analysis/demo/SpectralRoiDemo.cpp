@@ -15,9 +15,8 @@
 
 #include "dataserver/calc/SpectralRoiParameters.h"
 #include "dataserver/display/ImageDisplay.h"
-#include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/document/RecordingDocument.h"
-#include "dataserver/foundation/DarvoApp.h"
+#include "dataserver/drawing/testing/ScreenPicture.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/toolbars/measure/SpectralRoiDialogBar.h"
@@ -28,9 +27,10 @@
 #include "dataserver/views/analysis/SpectralRoiExtractView.h"
 #include "dataserver/views/analysis/SpectralRoiView.h"
 #include "dataserver/views/analysis/SpectralRoiViewLambdaCode.h"
+#include "dataserver/views/analysis/demo/AnalysisDemo.h"
 #include "dataserver/views/jobs/SpectralRoiJob.h"
-#include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
+#include "dataserver/views/window/demo/DemoSupport.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -52,42 +52,6 @@ int Fail(const char* what) {
   return 1;
 }
 
-void Pump(int rounds) {
-  for (int i = 0; i < rounds; ++i) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    yrel::platform::ProcessGuiEvents();
-  }
-}
-
-class ScreenPicture {
- public:
-  ScreenPicture() : bitmap_(yrel::platform::win::GrabScreen()), dc_(CreateCompatibleDC(nullptr)) {
-    if (bitmap_) old_ = SelectObject(dc_, bitmap_);
-  }
-  ~ScreenPicture() {
-    if (bitmap_) SelectObject(dc_, old_), DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  bool ok() const { return bitmap_ != nullptr; }
-  COLORREF At(HWND window, int x, int y) const {
-    POINT p{x, y};
-    ::ClientToScreen(window, &p);
-    return GetPixel(dc_, p.x, p.y);
-  }
-
- private:
-  HBITMAP bitmap_;
-  HDC dc_;
-  HGDIOBJ old_ = nullptr;
-};
-
-RECT ScreenRect(HWND window) {
-  RECT r{};
-  ::GetWindowRect(window, &r);
-  return r;
-}
-
 bool Busy(CSpectralRoiView* view) {
   return (view->GetRegionJob() && view->GetRegionJob()->IsRunning()) ||
          (view->GetComponentJob() && view->GetComponentJob()->IsRunning());
@@ -96,17 +60,11 @@ bool Busy(CSpectralRoiView* view) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string screenshot;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--screenshot") screenshot = argv[i + 1];
-  CDarvoApp app("Spectral region demo");
-  InstallDisplayEngine();
-  RegisterImageWindowViews();
-  if (yrel::platform::IsHeadless()) return Fail("needs a desktop");
-  CRecordingDocument document;
-  document.SetAutoDelete(FALSE);
-  CImageDataStore* store = nullptr;
-  if (document.GetMainStore(&store) != 1) return Fail("no image store");
+  const std::string screenshot = demo::ScreenshotPath(argc, argv);
+  demo::AnalysisDemo start("Spectral region demo");
+  if (const char* failed = start.Start()) return Fail(failed);
+  CRecordingDocument& document = start.Document();
+  CImageDataStore* store = start.Store();
   std::vector<int> types(kBands, kImageType8Bit);
   if (!store->Allocate(kBands, 1, 1, kLines, kSamples, types.data(), 0, nullptr)) return Fail("no image memory");
   store->SetSpectral(TRUE);
@@ -152,21 +110,21 @@ int main(int argc, char** argv) {
   ::SendMessage(view->m_hWnd, WM_COMMAND, kCmdSpectralRoiAllInOne, 0);
   ::SendMessage(view->m_hWnd, WM_COMMAND, kCmdSpectralRoiCoded, 0);
   for (int i = 0; i < 200; ++i) {
-    Pump(5);
+    demo::Pump(5);
     if (!Busy(view) && i > 20) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ::RedrawWindow(frame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  Pump(30);
+  demo::Pump(30);
   // The lambda picture is computed in the background: wait for it.
   CSpectralRoiViewLambdaCode* coded = view->GetLambdaCodedPane();
   if (!coded || !::IsWindowVisible(coded->m_hWnd)) return Fail("the lambda-coded pane is not shown");
   for (int i = 0; i < 500 && coded->GetWorker() && !coded->GetWorker()->IsResultValid(); ++i) {
-    Pump(2);
+    demo::Pump(2);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ::RedrawWindow(frame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  Pump(30);
+  demo::Pump(30);
 
   ScreenPicture picture;
   if (!picture.ok()) return Fail("no screen grab");
@@ -212,7 +170,7 @@ int main(int argc, char** argv) {
   }
   CSpectralRoiExtractView* strip = view->GetExtractPane();
   if (!strip || !::IsWindowVisible(strip->m_hWnd)) return Fail("no extraction strip");
-  if (ScreenRect(strip->m_hWnd).top < ScreenRect(pane->m_hWnd).bottom) return Fail("the strip is not below the diagram");
+  if (demo::ScreenRect(strip->m_hWnd).top < demo::ScreenRect(pane->m_hWnd).bottom) return Fail("the strip is not below the diagram");
   for (int k = 0; k < 2; ++k)
     if (!::IsWindowVisible(strip->Slider(k).m_hWnd)) return Fail("the strip does not show both channel ranges");
   // Each range's colour bar lies on its slider.
@@ -226,7 +184,7 @@ int main(int argc, char** argv) {
     if (inked < 20) return Fail("a channel range is not drawn in its colour");
   }
   frame->DestroyWindow();
-  Pump(10);
+  demo::Pump(10);
   std::printf("darvo_spectral_roi_demo: the coloured picture, two spectra and the extraction strip\n");
   return 0;
 }

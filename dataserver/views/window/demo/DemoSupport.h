@@ -1,6 +1,6 @@
 #pragma once
 // What the image window demos share: the screenshot argument, handing out
-// pending messages and reading a pixel of a picture.
+// pending messages, reading a pixel of a picture and a window's place.
 #include <cstring>
 #include <string>
 
@@ -33,6 +33,13 @@ inline COLORREF PixelOf(HBITMAP bitmap, POINT at) {
   SelectObject(dc, old);
   DeleteDC(dc);
   return colour;
+}
+
+// The window's rectangle in screen coordinates.
+inline RECT ScreenRect(HWND window) {
+  RECT r{};
+  ::GetWindowRect(window, &r);
+  return r;
 }
 
 }  // namespace demo
