@@ -63,6 +63,11 @@ class VolumePipelinePictureTest : public ::testing::Test {
     ASSERT_EQ(window->SetPosition(RECT{0, 0, kSize, kSize}, TRUE), S_OK);
     settings.SetRenderMode(kRenderSurfaceAccurate);
     settings.SetBackgroundColor(RGB(0, 0, 0));
+    // The resize and a first frame over before the pictures are compared:
+    // a resize still queued would clear the picture after the frame.
+    ASSERT_TRUE(window->WaitIdle());
+    ASSERT_EQ(window->StartFrame(settings, FALSE, phantom.Image(), progress), S_OK);
+    ASSERT_TRUE(window->WaitIdle());
   }
   void TearDown() override {
     if (window) window->Destroy(), window->Release();
