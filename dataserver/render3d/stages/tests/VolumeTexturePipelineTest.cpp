@@ -194,5 +194,28 @@ TEST_F(VolumeTexturePipelineTest, OnlyTheThreadThatUploadedTheTexturesDeletesThe
   EXPECT_EQ(device->booked, 0);
 }
 
+TEST_F(VolumeTexturePipelineTest, InThreeDModeTheBricksAreDrawnAsCutPolygons) {
+  Build(1);
+  pipeline.SetEnable3DTextures(TRUE);
+  ASSERT_EQ(Frame(), S_OK);
+  EXPECT_GT(pipeline.BrickTextureCount(), 0u);
+  EXPECT_EQ(pipeline.SliceTextureCount(), 0u);
+  ASSERT_FALSE(device->textures.empty());
+  for (const auto& [id, t] : device->textures) EXPECT_GT(t.depth, 1);
+  int polygons = 0;
+  for (const auto& call : device->calls)
+    if (call.name == "DrawTexturedQuad") {
+      EXPECT_EQ(call.numbers[1], 3.0) << "three texture coordinates";
+      ++polygons;
+    }
+  EXPECT_EQ(polygons, phantom.SizeZ()) << "one cut polygon per plane (seen from the top)";
+  // Without 3D textures on the device the slices are used.
+  pipeline.ReleaseResources(device, -1);
+  device->caps.textures3d = false;
+  ASSERT_EQ(Frame(), S_OK);
+  EXPECT_EQ(pipeline.BrickTextureCount(), 0u);
+  EXPECT_GT(pipeline.SliceTextureCount(), 0u);
+}
+
 }  // namespace
 }  // namespace yrel::testing

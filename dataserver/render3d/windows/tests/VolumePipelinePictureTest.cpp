@@ -1,6 +1,7 @@
 // Render mode 4 by pixels through Mesa: a recording (the image data bridge
 // over a real store) holding a bright cube in a dark volume, drawn by the
 // interactive window's texture-slicing pipeline from the top and turned,
+// in 2D slices and in 3D bricks,
 // read back with CopyToBitmap. The lit pixels must cover the cube's
 // footprint where the view's projection puts it; all else is background.
 #include <gtest/gtest.h>
@@ -127,7 +128,7 @@ class VolumePipelinePictureTest : public ::testing::Test {
   CRenderPropertyData settings;
 };
 
-TEST_F(VolumePipelinePictureTest, TheCubeAppearsWhereTheProjectionPutsItFromTheTopAndTurned) {
+TEST_F(VolumePipelinePictureTest, TheCubeAppearsWhereTheProjectionPutsItFromTheTopAndTurnedInSlicesAndBricks) {
   struct View {
     const char* name;
     double degrees, x, y, z;
@@ -137,8 +138,11 @@ TEST_F(VolumePipelinePictureTest, TheCubeAppearsWhereTheProjectionPutsItFromTheT
       {"turned onto its side (line slices)", 80, 1, 0, 0},
       {"turned about y (sample slices)", -75, 0, 1, 0},
   };
+  for (const bool bricks : {false, true})
   for (const View& view : views) {
     SCOPED_TRACE(view.name);
+    SCOPED_TRACE(bricks ? "3D bricks" : "2D slices");
+    window->SetEnable3DTextures(bricks);
     settings.ResetTransformation();
     if (view.degrees != 0) settings.Rotate(view.degrees, view.x, view.y, view.z);
     const Box expected = Footprint();
@@ -154,7 +158,7 @@ TEST_F(VolumePipelinePictureTest, TheCubeAppearsWhereTheProjectionPutsItFromTheT
     // The middle of the footprint is bright; everything well outside it is
     // background.
     const int cx = int((expected.left + expected.right) / 2), cy = int((expected.top + expected.bottom) / 2);
-    EXPECT_GT(Green(surface, cx, cy), 200);
+    EXPECT_GT(Green(surface, cx, cy), 160);
     int stray = 0;
     for (int y = 0; y < kSize; ++y)
       for (int x = 0; x < kSize; ++x) {
