@@ -89,6 +89,7 @@ class InteractiveRenderWindowTest : public ::testing::Test {
     window = new Interactive;
     ASSERT_EQ(window->Create(parent, 21), S_OK);
     ASSERT_EQ(window->SetPosition(RECT{0, 0, 64, 64}, TRUE), S_OK);
+    ASSERT_TRUE(window->WaitIdle()) << "the resize over before the frames";
   }
   void TearDown() override {
     window->Destroy();
