@@ -2,8 +2,10 @@
 
 #include <atomic>
 
+#include "dataserver/render3d/stages/VolumeTexturePipeline.h"
+
 namespace {
-std::atomic<VolumeRenderPipelineMaker> g_maker{nullptr};
+std::atomic<VolumeRenderPipelineMaker> g_maker{&CVolumeTexturePipeline::Make};
 }
 
 void SetVolumeRenderPipelineMaker(VolumeRenderPipelineMaker maker) { g_maker = maker; }

@@ -1,9 +1,9 @@
 #pragma once
 // CVolumeRenderPipeline: what the hardware render window asks of the volume
 // render pipeline of render mode 4 (textured slices through a render
-// device). The pipeline itself is made by the maker that its module puts
-// into the table below; without one the window's volume frames fail with
-// E_NOTIMPL.
+// device). The pipeline is made by the maker in the table below, the
+// texture-slicing pipeline's from the start; with none the window's volume
+// frames fail with E_NOTIMPL.
 //
 // Owner: the window's pipeline holder; used by the render thread for
 // frames and by whichever thread releases resources (textures are deleted

@@ -91,6 +91,7 @@ TEST_F(HardwareRenderWindowTest, BothOpenGlKindsRenderOnTheirThreadAndReadTheFra
     ASSERT_TRUE(window->HasOpenGl());
     ASSERT_EQ(window->SetPosition(RECT{10, 20, 74, 68}, TRUE), S_OK);
     EXPECT_TRUE(window->SwapPreservesImage()) << "the platform's swap copies";
+    ASSERT_TRUE(window->WaitIdle()) << "the resize over before the frame";
     ASSERT_EQ(window->StartRender(progress), S_OK);
     ASSERT_TRUE(window->WaitIdle());
     ASSERT_TRUE(PumpUntil([&] { return window->done == 1; }));

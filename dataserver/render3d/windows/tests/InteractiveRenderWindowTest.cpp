@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "dataserver/render3d/core/LibraryMessages.h"
+#include "dataserver/render3d/stages/VolumeTexturePipeline.h"
 #include "dataserver/render3d/testing/RecordingProgress.h"
 #include "dataserver/render3d/testing/VolumePhantom.h"
 #include "dataserver/render3d/windows/tests/WindowTestSupport.h"
@@ -88,13 +89,14 @@ class InteractiveRenderWindowTest : public ::testing::Test {
     window = new Interactive;
     ASSERT_EQ(window->Create(parent, 21), S_OK);
     ASSERT_EQ(window->SetPosition(RECT{0, 0, 64, 64}, TRUE), S_OK);
+    ASSERT_TRUE(window->WaitIdle()) << "the resize over before the frames";
   }
   void TearDown() override {
     window->Destroy();
     window->Release();
     progress->Release();
     DestroyWindow(parent);
-    SetVolumeRenderPipelineMaker(nullptr);
+    SetVolumeRenderPipelineMaker(&CVolumeTexturePipeline::Make);
     ClearRecordedError();
   }
   bool FrameOver() {
@@ -148,6 +150,7 @@ TEST_F(InteractiveRenderWindowTest, AVolumeFrameGoesThroughThePipelineWithItsSet
 }
 
 TEST_F(InteractiveRenderWindowTest, WithoutAPipelineTheVolumeFrameFailsAndAnotherModeIsNotDrawn) {
+  SetVolumeRenderPipelineMaker(nullptr);
   settings.SetRenderMode(kRenderSurfaceAccurate);
   ASSERT_EQ(window->StartFrame(settings, FALSE, nullptr, progress), S_OK);
   ASSERT_TRUE(FrameOver());
