@@ -81,6 +81,19 @@ void Click(HWND control, int x, int y) {
   SendMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
 }
 
+// Whether the call throws the framework's OLE exception (deleted here, as
+// its catcher must).
+template <class Call>
+bool FailsWithOleException(Call call) {
+  try {
+    call();
+  } catch (COleException* e) {
+    e->Delete();
+    return true;
+  }
+  return false;
+}
+
 long LibraryObjectsLeft() {
   void* library = dlopen(OUTSIDE_CONTROLS_PATH, RTLD_NOW | RTLD_NOLOAD);
   if (!library) return 0;  // unloaded: nothing can be left
@@ -195,7 +208,7 @@ TEST_F(OutsideControls, SliderKeepsItsValueInItsRangeAndStepsAndTellsWhenItMoves
   EXPECT_EQ(dialog.seen.front().event, outside::kSliderChanging);
   EXPECT_EQ(dialog.seen.back().event, outside::kSliderChanged);
   // A value that is no number is refused, and the value stays.
-  EXPECT_THROW(slider.SetProperty(outside::kSliderValue, VT_BSTR, "much"), COleException*);
+  EXPECT_TRUE(FailsWithOleException([&] { slider.SetProperty(outside::kSliderValue, VT_BSTR, "much"); }));
   slider.GetProperty(outside::kSliderValue, VT_R8, &value);
   EXPECT_DOUBLE_EQ(value, 50.0);
   slider.Detach();
@@ -248,9 +261,8 @@ TEST_F(OutsideControls, TableRowsCellsAndSelectionThroughItsMembers) {
   EXPECT_EQ(selected, 0);  // the selected row moved up
   EXPECT_EQ(read(0, 1), "Krypton");
   // A cell outside the table is refused.
-  EXPECT_THROW(table.InvokeHelper(outside::kTableWriteCell, DISPATCH_METHOD, VT_EMPTY, nullptr, writeCell, 5L, 0L,
-                                  "x"),
-               COleException*);
+  EXPECT_TRUE(FailsWithOleException(
+      [&] { table.InvokeHelper(outside::kTableWriteCell, DISPATCH_METHOD, VT_EMPTY, nullptr, writeCell, 5L, 0L, "x"); }));
   table.InvokeHelper(outside::kTableDeleteAll, DISPATCH_METHOD, VT_EMPTY, nullptr, reinterpret_cast<const BYTE*>(VTS_NONE));
   table.InvokeHelper(outside::kTableRowCount, DISPATCH_METHOD, VT_EMPTY, nullptr, outLong, &rows);
   EXPECT_EQ(rows, 0);
