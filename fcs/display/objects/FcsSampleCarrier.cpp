@@ -231,6 +231,12 @@ BOOL CFcsSampleCarrier::Serialize(CParameterArchive& archive) {
   ULONG use = m_useExplicitPositions ? 1 : 0;
   if (!archive.ExchangeLong("NumberSamplePositions", count) || !archive.ExchangeULong("KqvPositions", use)) return FALSE;
   if (!writing) {
+    // A stored carrier larger than any plate is a damaged block, not a
+    // reason to claim gigabytes.
+    constexpr long long kMostCells = 1 << 20;
+    if (static_cast<long long>(std::max<LONG>(rows, 0)) * std::max<LONG>(columns, 0) > kMostCells ||
+        count > kMostCells)
+      return FALSE;
     m_useExplicitPositions = use ? TRUE : FALSE;
     if (!SetGrid(rows, columns) || !SetNumberSamplePositions(count)) return FALSE;
     count = std::max<LONG>(count, 0);
