@@ -34,8 +34,17 @@
 // beside it the whole unthinned ball, to tell the walk from the thinning);
 // 10^7 appended vertices to a paged array against a std::vector (moves and
 // copies of each).
+//
+// Texture slicing (mode 4): the 256^3 8-bit ball drawn by the pipeline on
+// Mesa into 512 x 512, steady frames against the reference ray caster's
+// transparency cast of the same view (goal: at least 3 times faster, 0 bytes
+// uploaded after the first frame); on the recording device a 512^3 volume
+// with a budget of 2, 1 and 0.25 times the frame's need (bytes uploaded a
+// frame, statistic 10, frames/s); and 8 readers beside a writer on one
+// shared lock (holds/s of each kind).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 
@@ -58,6 +67,8 @@
 #include "dataserver/render3d/device/OpenGlRenderDevice.h"
 #include "dataserver/render3d/device/RenderSurfaceServices.h"
 #include "dataserver/render3d/core/PagedArray.h"
+#include "dataserver/render3d/core/ImageSource.h"
+#include "dataserver/render3d/core/SharedLock.h"
 #include "dataserver/render3d/isosurface/StripMesh.h"
 #include "dataserver/render3d/isosurface/SurfaceDecimator.h"
 #include "dataserver/render3d/testing/RecordingProgress.h"
@@ -65,6 +76,8 @@
 #include "dataserver/render3d/software/ShadowRenderer.h"
 #include "dataserver/render3d/software/ShadowRendererMmx.h"
 #include "dataserver/render3d/software/SoftwareRendererSet.h"
+#include "dataserver/render3d/stages/VolumeTexturePipeline.h"
+#include "dataserver/render3d/testing/FakeRenderDevice.h"
 #include "dataserver/render3d/testing/ReferenceRayCaster.h"
 #include "dataserver/render3d/testing/VolumePhantom.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -719,7 +732,111 @@ void BM_AppendVector(benchmark::State& state) {
   state.counters["moves (one copy each)"] = static_cast<double>(moves > 0 ? moves - 1 : 0);
 }
 
+// Mode 4 on Mesa: the first frame uploads the slices; the timed frames are
+// the steady ones, each finished before the next.
+void BM_TexturePipeline(benchmark::State& state) {
+  Target& target = Shared(kPicture, kPicture);
+  if (!target.Ready()) return state.SkipWithError("no OpenGL context");
+  Scene& scene = SceneFor(8, 1, false);
+  CRenderPropertyData settings;
+  Settings(settings, kRenderSurfaceAccurate, 1);
+  COpenGlRenderDevice* device = Device(target);
+  auto finish = Entry<void (*)()>(target.binding, "glFinish");
+  CImageSource source(scene.phantom->Image());
+  CVolumeTexturePipeline pipeline;
+  if (FAILED(pipeline.Render(device, settings, source, nullptr))) {
+    device->Release();
+    return state.SkipWithError("first frame failed");
+  }
+  finish();
+  const double firstUpload = pipeline.GetStatistic(16);
+  double steadyUpload = 0;
+  for (auto _ : state) {
+    if (FAILED(pipeline.Render(device, settings, source, nullptr))) {
+      state.SkipWithError("frame failed");
+      break;
+    }
+    finish();
+    steadyUpload += pipeline.GetStatistic(16);
+  }
+  state.counters["first frame bytes uploaded"] = firstUpload;
+  state.counters["bytes uploaded after it"] = steadyUpload;
+  state.counters["statistic 10"] = pipeline.GetStatistic(10);
+  pipeline.ReleaseResources(device, -1);
+  device->Release();
+}
+
+// The recording device with a budget of range(0) percent of the frame's
+// need; every frame sees the same view, the timed ones after a first.
+void BM_TexturePipelineBudget(benchmark::State& state) {
+  constexpr int kLarge = 512;
+  Scene& scene = SceneFor(8, 1, false, kLarge);
+  CRenderPropertyData settings;
+  Settings(settings, kRenderSurfaceAccurate, 1);
+  CImageSource source(scene.phantom->Image());
+  auto* device = new yrel::testing::FakeRenderDevice;
+  device->viewportWidth = device->viewportHeight = kPicture;
+  device->caps.budget = 0x7FFFFFFF;
+  CVolumeTexturePipeline pipeline;
+  if (FAILED(pipeline.Render(device, settings, source, nullptr))) {
+    device->Release();
+    return state.SkipWithError("measuring frame failed");
+  }
+  const double need = pipeline.GetStatistic(16);
+  pipeline.ReleaseResources(device, -1);
+  device->caps.budget = static_cast<LONG>(std::min(need * state.range(0) / 100.0, 2147483647.0));
+  if (FAILED(pipeline.Render(device, settings, source, nullptr))) {
+    device->Release();
+    return state.SkipWithError("first frame failed");
+  }
+  const double first = pipeline.GetStatistic(16);
+  double uploaded = 0;
+  for (auto _ : state) {
+    device->calls.clear();
+    if (FAILED(pipeline.Render(device, settings, source, nullptr))) {
+      state.SkipWithError("frame failed");
+      break;
+    }
+    uploaded += pipeline.GetStatistic(16);
+  }
+  state.counters["need (bytes)"] = need;
+  state.counters["first frame uploaded"] = first;
+  state.counters["later frames uploaded"] = uploaded / static_cast<double>(state.iterations());
+  state.counters["statistic 10"] = pipeline.GetStatistic(10);
+  state.counters["frames/s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+  pipeline.ReleaseResources(device, -1);
+  device->Release();
+}
+
+// Thread 0 writes, the others read, each holding the lock for a few
+// hundred cycles of work.
+CSharedLock g_sharedLock;
+std::atomic<long> g_guarded{0};
+void BM_SharedLockReadersAndWriter(benchmark::State& state) {
+  const bool writer = state.thread_index() == 0;
+  for (auto _ : state) {
+    if (writer) {
+      g_sharedLock.LockExclusive();
+      g_guarded.fetch_add(1, std::memory_order_relaxed);
+      g_sharedLock.UnlockExclusive();
+    } else {
+      g_sharedLock.LockShared();
+      benchmark::DoNotOptimize(g_guarded.load(std::memory_order_relaxed));
+      g_sharedLock.UnlockShared();
+    }
+  }
+  state.counters[writer ? "exclusive holds/s" : "shared holds/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 void Register() {
+  benchmark::RegisterBenchmark("BM_TexturePipeline", BM_TexturePipeline)
+      ->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+  for (int percent : {200, 100, 25})
+    benchmark::RegisterBenchmark("BM_TexturePipelineBudget", BM_TexturePipelineBudget)
+        ->Arg(percent)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+  benchmark::RegisterBenchmark("BM_SharedLockReadersAndWriter", BM_SharedLockReadersAndWriter)
+      ->Threads(9)->MinTime(0.5)->UseRealTime();
   for (int shape : {0, 1})
     for (int target : {10000, 100000})
       benchmark::RegisterBenchmark("BM_Decimate", BM_Decimate)
@@ -787,6 +904,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
+    {
+      const double pipeline = Find("BM_TexturePipeline/"), reference = Find("BM_Reference/3/8/1/iterations:1");
+      std::printf("\nmode 4 by texture slicing on Mesa (256^3, 8-bit, 512 x 512): %.1f ms a steady frame, reference "
+                  "ray caster %.1f ms", pipeline, reference);
+      if (pipeline > 0 && reference > 0) std::printf(", reference / pipeline %.2f (goal >= 3)", reference / pipeline);
+      std::printf("\n");
+    }
     std::printf("\nms per frame (512 x 512, 256^3, one core) and ratios; goals: reference / plain >= 3, plain / SIMD >= 2\n");
     for (int bits : {8, 12})
       for (int channels : {1, 3})

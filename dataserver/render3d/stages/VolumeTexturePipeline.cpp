@@ -224,6 +224,9 @@ HRESULT CVolumeTexturePipeline::DrawVolume(IRenderDevice* device, const CRenderP
       int64_t free = 0;
       if (FAILED(GetFreeTextureMemory(device, free))) throw new CYrelError();
       const Measure m = MeasureTextureMemory(axis);
+      // This pipeline's resident textures are its to reuse or free: counted
+      // as taken, a budget that holds the frame would stream every other one.
+      if (free != INT64_MAX) free += (m.need - m.missing) + m.others;
       frame.need = m.need;
       if (free < m.need) {
         if (FAILED(FreeTextureMemory(device, axis, m.need))) throw new CYrelError();

@@ -167,6 +167,28 @@ TEST_F(VolumeTexturePipelineTest, TheBudgetDecidesBetweenResidentAndStreamedText
   EXPECT_EQ(device->booked, 0);
 }
 
+TEST_F(VolumeTexturePipelineTest, ABudgetThatHoldsTheFrameKeepsItsTexturesResidentFrameAfterFrame) {
+  Build(1);
+  ASSERT_EQ(Frame(), S_OK);
+  const LONG need = pipeline.GetStatistic(16);
+  ASSERT_GT(need, 0);
+  pipeline.ReleaseResources(device, -1);
+  for (const LONG budget : {need, need + need / 2}) {
+    SCOPED_TRACE(budget);
+    device->caps.budget = budget;
+    ASSERT_EQ(Frame(), S_OK);
+    EXPECT_EQ(pipeline.GetStatistic(16), need) << "the first frame uploads the axis";
+    EXPECT_NE(pipeline.GetStatistic(10), 1);
+    for (int frame = 0; frame < 3; ++frame) {
+      ASSERT_EQ(Frame(), S_OK);
+      EXPECT_EQ(pipeline.GetStatistic(16), 0) << "nothing uploaded again, frame " << frame;
+      EXPECT_NE(pipeline.GetStatistic(10), 1) << "not streamed";
+    }
+    EXPECT_EQ(device->booked, need);
+    pipeline.ReleaseResources(device, -1);
+  }
+}
+
 TEST_F(VolumeTexturePipelineTest, AnAbortEndsTheFrameAndGivesTheReservationBack) {
   Build(1);
   progress->abortAfter = 2;
