@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "dataserver/render3d/core/SceneSetup.h"
 #include "dataserver/render3d/stages/VolumeTexturePipeline.h"
@@ -116,9 +118,30 @@ class VolumePipelinePictureTest : public ::testing::Test {
         if (Green(surface, x, y) > 64) lit.Add(x + 0.5, y + 0.5);
     return lit;
   }
-  static int Green(CDibSurface& surface, int x, int y) {
+  static int Green(CDibSurface& surface, int x, int y) { return Byte(surface, x, y, 8); }
+  static int Red(CDibSurface& surface, int x, int y) { return Byte(surface, x, y, 16); }
+  static int Byte(CDibSurface& surface, int x, int y, int shift) {
+    if (x < 0 || y < 0 || x >= kSize || y >= kSize) return 0;
     const auto* bits = static_cast<const DWORD*>(surface.GetBits());
-    return (bits[size_t(kSize - 1 - y) * kSize + x] >> 8) & 0xFF;
+    return (bits[size_t(kSize - 1 - y) * kSize + x] >> shift) & 0xFF;
+  }
+  // The volume's corners on screen, as the scene set-up projects them.
+  std::vector<std::pair<double, double>> ProjectedCorners() {
+    auto* device = new FakeRenderDevice;
+    device->viewportWidth = device->viewportHeight = kSize;
+    const double ex = (phantom.SizeX() - 1) * kVoxel, ey = (phantom.SizeY() - 1) * kVoxel,
+                 ez = (phantom.SizeZ() - 1) * kVoxel;
+    CMatrix4 modelView, projection, screen;
+    EXPECT_EQ(ComputeViewMatrices(modelView, projection, device, settings, ex, ey, ez), S_OK);
+    device->Release();
+    CMatrix4::Multiply(screen, projection, modelView);
+    std::vector<std::pair<double, double>> corners;
+    for (int k = 0; k < 8; ++k) {
+      CVector3d p{k & 1 ? ex : 0.0, k & 2 ? ey : 0.0, k & 4 ? ez : 0.0};
+      screen.TransformPoint(p, p);
+      corners.emplace_back((p.x + 1.0) * 0.5 * kSize, (1.0 - p.y) * 0.5 * kSize);
+    }
+    return corners;
   }
 
   VolumePhantom phantom;
@@ -170,6 +193,57 @@ TEST_F(VolumePipelinePictureTest, TheCubeAppearsWhereTheProjectionPutsItFromTheT
     EXPECT_GT(window->GetStatistic(11), 0) << "textures drawn";
     EXPECT_GE(window->GetStatistic(10), 1);
   }
+}
+
+TEST_F(VolumePipelinePictureTest, TheFramesEdgesRunBetweenTheProjectedCornersOfTheVolume) {
+  settings.ResetTransformation();
+  settings.Rotate(40, 1, 1, 0);
+  settings.SetDrawFrame(1);
+  settings.SetChannelColor(0, RGB(0, 255, 0));
+  const auto corners = ProjectedCorners();
+  CDibSurface surface;
+  ASSERT_FALSE(Draw(surface).Empty());
+  // The cube is drawn green; the frame (white, dimmed where hidden) is the
+  // only red in the picture.
+  auto litNear = [&](double x, double y) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (Red(surface, int(std::floor(x)) + dx, int(std::floor(y)) + dy) > 40) return true;
+    return false;
+  };
+  int edges = 0;
+  for (int a = 0; a < 8; ++a)
+    for (int bit : {1, 2, 4}) {
+      if (a & bit) continue;
+      const int b = a | bit;
+      ++edges;
+      for (double t : {0.2, 0.4, 0.6, 0.8}) {
+        const double x = corners[a].first + t * (corners[b].first - corners[a].first);
+        const double y = corners[a].second + t * (corners[b].second - corners[a].second);
+        if (Green(surface, int(x), int(y)) > 64) continue;  // behind the cube
+        EXPECT_TRUE(litNear(x, y)) << "edge " << a << "-" << b << " at " << t << " (" << x << ", " << y << ")";
+      }
+    }
+  EXPECT_EQ(edges, 12);
+  // Nothing red far from every edge.
+  auto distanceToEdges = [&](double x, double y) {
+    double best = 1e9;
+    for (int a = 0; a < 8; ++a)
+      for (int bit : {1, 2, 4}) {
+        if (a & bit) continue;
+        const auto [ax, ay] = corners[a];
+        const auto [bx, by] = corners[a | bit];
+        const double vx = bx - ax, vy = by - ay, len = vx * vx + vy * vy;
+        const double t = len > 0 ? std::clamp(((x - ax) * vx + (y - ay) * vy) / len, 0.0, 1.0) : 0.0;
+        best = std::min(best, std::hypot(x - ax - t * vx, y - ay - t * vy));
+      }
+    return best;
+  };
+  int stray = 0;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x)
+      if (Red(surface, x, y) > 40 && distanceToEdges(x + 0.5, y + 0.5) > 2.0) ++stray;
+  EXPECT_EQ(stray, 0) << "frame pixels away from the projected edges";
 }
 
 }  // namespace
