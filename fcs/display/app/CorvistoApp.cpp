@@ -8,6 +8,7 @@
 #include "platform/afx/DocTemplate.h"
 #include "platform/base/ThreadObject.h"
 #include "platform/afx/Document.h"
+#include "platform/afx/OleControlSite.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/WindowStyles.h"
 #include "platform/win/WinUser.h"
@@ -44,6 +45,7 @@ CCorvistoApp* CCorvistoApp::Get() { return g_corvisto; }
 
 BOOL CCorvistoApp::InitInstance() {
   if (IsStarted()) return TRUE;
+  AfxEnableControlContainer();  // the dialogs hold outside controls
   SetRegistryKey("Gorm Kvist Pelm GmbH");
   m_pszProfileName = "Darvo";
   SetMainThreadId(GetCurrentThreadId());

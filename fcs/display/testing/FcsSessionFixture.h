@@ -21,6 +21,8 @@
 #include "platform/com/Apartment.h"
 #include "platform/com/ClassObjects.h"
 #include "platform/com/ServerRegistry.h"
+#include "platform/com/testing/ServerLibraries.h"
+#include "platform/afx/OleControlSite.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
@@ -32,6 +34,11 @@ class FcsSessionFixture : public ::testing::Test {
     yrel::platform::TakeUiCalls();
     yrel::platform::AnswerEveryCall(IDOK);
     ASSERT_TRUE(yrel::hardware::testing::FakeDocumentClass::RegisterProgId());
+#ifdef OUTSIDE_CONTROLS_PATH
+    // What the library's start does for its dialogs' outside controls.
+    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(OUTSIDE_CONTROLS_PATH), S_OK);
+    AfxEnableControlContainer();
+#endif
     AddFcsUnit();
     server.fcsController = standIn;
     documentClass = std::make_unique<yrel::hardware::testing::FakeDocumentClass>(server);

@@ -107,10 +107,11 @@ BOOL CFcsZScan3DDialog::OnInitDialog() {
   show(33005, c == 2);
   ::SetDlgItemTextA(m_hWnd, 33004, c == 1 ? "Channel 2:" : "Channel 1:");
   ::CheckRadioButton(m_hWnd, kRedGreen, kRedBlue, m_redGreen ? kRedGreen : kRedBlue);
-  for (int k = 0; k < 2; ++k) {
-    ::SendDlgItemMessageA(m_hWnd, kSliders[k], TBM_SETRANGE, TRUE, MAKELPARAM(1, 10000));
-    ::SendDlgItemMessageA(m_hWnd, kSliders[k], TBM_SETPOS, TRUE, static_cast<LPARAM>(m_maximum[k] * 0.001));
-  }
+  for (int k = 0; k < 2; ++k)
+    if (m_sliders[k].Attach(::GetDlgItem(m_hWnd, kSliders[k]))) {
+      m_sliders[k].Setup(1, 10000, 1);
+      m_sliders[k].SetValue(m_maximum[k] * 0.001);
+    }
   m_data->window = m_hWnd;
   m_worker = new (std::nothrow) Worker(m_data, m_controller, m_geometry);
   if (!m_worker || !m_worker->Resume()) {
@@ -118,6 +119,21 @@ BOOL CFcsZScan3DDialog::OnInitDialog() {
     EndDialog(IDCANCEL);
   }
   return TRUE;
+}
+
+BEGIN_EVENTSINK_MAP(CFcsZScan3DDialog, CExtendedDialog)
+  ON_EVENT(CFcsZScan3DDialog, 3241, 1, OnSlider1Changed, VTS_NONE)
+  ON_EVENT(CFcsZScan3DDialog, 3242, 1, OnSlider2Changed, VTS_NONE)
+END_EVENTSINK_MAP()
+
+// A new value of a slider: its channel's top colour in kHz, the maps
+// recoloured at once, during the scan too.
+void CFcsZScan3DDialog::OnSliderChanged(int channel) {
+  if (!m_sliders[channel].m_hWnd) return;
+  const double kHz = m_sliders[channel].GetValue();
+  m_maximum[channel] = std::isfinite(kHz) ? std::max(1.0, kHz * 1000) : m_maximum[channel];
+  BuildImages();
+  ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
 void CFcsZScan3DDialog::StopWorker() {
@@ -372,15 +388,9 @@ LRESULT CFcsZScan3DDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
       ::InvalidateRect(m_hWnd, nullptr, FALSE);
       MoveToMarker();
       return 0;
-    case WM_HSCROLL:
-      for (int k = 0; k < 2; ++k)
-        if (reinterpret_cast<HWND>(lParam) == ::GetDlgItem(m_hWnd, kSliders[k])) {
-          const LRESULT kHz = ::SendDlgItemMessageA(m_hWnd, kSliders[k], TBM_GETPOS, 0, 0);
-          m_maximum[k] = std::max<double>(1, static_cast<double>(kHz) * 1000);
-          BuildImages();
-          ::InvalidateRect(m_hWnd, nullptr, FALSE);
-          return 0;
-        }
+    case WM_DESTROY:
+      for (CBSlider& slider : m_sliders)
+        if (slider.m_hWnd) slider.Detach();
       break;
     case WM_RBUTTONDOWN: {
       const int map = m_finished ? MapAt(at) : -1;

@@ -15,6 +15,7 @@
 
 #include "dataserver/dialogs/ExtendedDialog.h"
 #include "dataserver/topography/DiagramAxis.h"
+#include "fcs/controls/BSlider.h"
 #include "fcs/display/ui/PositionScanRun.h"
 #include "fcs/display/ui/ScanMapRendering.h"
 #include "platform/atl/CComPtr.h"
@@ -50,6 +51,7 @@ class CFcsZScan3DDialog : public CExtendedDialog {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  DECLARE_EVENTSINK_MAP()
 
  private:
   class Worker;
@@ -62,6 +64,9 @@ class CFcsZScan3DDialog : public CExtendedDialog {
   void MoveToMarker();
   void StopWorker();
   int MapAt(POINT client) const;
+  void OnSlider1Changed() { OnSliderChanged(0); }
+  void OnSlider2Changed() { OnSliderChanged(1); }
+  void OnSliderChanged(int channel);
 
   CComPtr<IDispatch> m_controller;
   CFcsMeasureParameters* m_parameters;
@@ -77,6 +82,7 @@ class CFcsZScan3DDialog : public CExtendedDialog {
   POINT m_markers[2] = {};
   RECT m_areas[2] = {};  // after the layout by channel
   double m_maximum[2] = {500000, 500000};
+  CBSlider m_sliders[2];  // kHz
   int m_redGreen = 1;
   double m_offsets[2] = {};
 };

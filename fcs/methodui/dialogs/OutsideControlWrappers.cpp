@@ -190,24 +190,6 @@ void CTable::SetFitValue(LONG row, LONG column, double value) { SetCellText(row,
 
 void COptionButton::SetState(BOOL on) { SetProperty(outside::kButtonValue, VT_BOOL, on); }
 
-void CBSlider::Setup(double minimum, double maximum, double increment) {
-  SetProperty(outside::kSliderMinimum, VT_R8, minimum);
-  SetProperty(outside::kSliderMaximum, VT_R8, maximum);
-  SetProperty(outside::kSliderIncrement, VT_R8, increment);
-  SetProperty(3, VT_BOOL, FALSE);
-  SetProperty(15, VT_BOOL, TRUE);
-  for (DISPID appearance : {18, 20, 21}) SetProperty(appearance, VT_R8, 1.0);
-  SetProperty(outside::kEnabled, VT_BOOL, TRUE);
-}
-
-double CBSlider::GetValue() const {
-  double value = 0;
-  GetProperty(outside::kSliderValue, VT_R8, &value);
-  return value;
-}
-
-void CBSlider::SetValue(double value) { SetProperty(outside::kSliderValue, VT_R8, value); }
-
 const double CTransmissionSlider::kScale[kSteps] = {0.001, 0.002, 0.003, 0.005, 0.007, 0.01, 0.015, 0.02, 0.03,
                                                     0.05,  0.07,  0.1,   0.15,  0.2,   0.3,  0.5,  0.7,  1.0};
 

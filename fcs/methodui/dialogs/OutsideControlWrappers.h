@@ -6,6 +6,7 @@
 //
 // Ownership: members of their dialog; the controls are the dialog's.
 // Threads: the host's main thread.
+#include "fcs/controls/BSlider.h"
 #include "fcs/methodui/link/FcsServerLink.h"
 #include "platform/afx/Wnd.h"
 
@@ -44,14 +45,6 @@ class CTable : public CWnd {
 class COptionButton : public CWnd {
  public:
   void SetState(BOOL on);
-};
-
-class CBSlider : public CWnd {
- public:
-  // Range, step and the appearance the dialogs use.
-  void Setup(double minimum, double maximum, double increment);
-  double GetValue() const;
-  void SetValue(double value);
 };
 
 class CTransmissionSlider {

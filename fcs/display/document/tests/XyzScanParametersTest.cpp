@@ -11,6 +11,8 @@
 #include "fcs/display/objects/FcsControllerDriver.h"
 #include "fcs/display/testing/FcsSessionFixture.h"
 #include "fcs/display/ui/XyzScanParametersDialog.h"
+#include "interfaces/controls/OutsideControls.h"
+#include "platform/afx/Wnd.h"
 
 namespace {
 
@@ -126,11 +128,29 @@ TEST_F(XyzScanParameters, ChannelBoxesAndTheDirection) {
     EXPECT_EQ(second, c.secondEnabled);
     EXPECT_EQ(direction, 4);
   }
-  bool piezoShown = false;
-  piezo = TRUE;
-  Run([&](HWND d) { piezoShown = ::IsWindowVisible(::GetDlgItem(d, 1503)); });
-  EXPECT_TRUE(piezoShown);
   EXPECT_FALSE(Run([](HWND) {}, IDCANCEL));
+}
+
+TEST_F(XyzScanParameters, ThePiezoIndicatorIsTheOutsideLabelShownOnlyForAPiezoStage) {
+  for (const BOOL withPiezo : {FALSE, TRUE}) {
+    SCOPED_TRACE(withPiezo ? "piezo stage" : "no piezo stage");
+    piezo = withPiezo;
+    bool shown = !withPiezo, isControl = false;
+    std::string caption;
+    ASSERT_TRUE(Run([&](HWND d) {
+      CWnd indicator;
+      ASSERT_TRUE(indicator.Attach(::GetDlgItem(d, 1503)));
+      shown = ::IsWindowVisible(indicator.m_hWnd);
+      isControl = indicator.GetControlUnknown() != nullptr;
+      CString text;
+      indicator.GetProperty(outside::kCaption, VT_BSTR, &text);
+      caption = static_cast<const char*>(text);
+      indicator.Detach();
+    }));
+    EXPECT_TRUE(isControl) << "made by its class id";
+    EXPECT_EQ(caption, "Piezo active");
+    EXPECT_EQ(shown, withPiezo != FALSE);
+  }
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include "fcs/display/objects/FcsControllerDriver.h"
 #include "fcs/display/testing/FcsSessionFixture.h"
 #include "fcs/display/ui/ZScanMapDialog.h"
+#include "interfaces/controls/OutsideControls.h"
+#include "platform/afx/Wnd.h"
 #include "platform/win/WindowCapture.h"
 
 namespace {
@@ -190,6 +192,36 @@ TEST_F(ZScanMap, TheProfileIsKeptOnCloseOnly) {
   });
   EXPECT_EQ(GetProfileLong("ZScan3D", "RedGreen", -1, -1, 1), 0);
   EXPECT_EQ(GetProfileLong("ZScan3D", "CountrateMax1", 0, 0, 10000000), 300000);
+}
+
+TEST_F(ZScanMap, ASliderMovedByTheUserRecoloursItsMapAndCloseStoresIt) {
+  double shown = 0, moved = 0, maximum = 0;
+  std::vector<BYTE> before, after, other;
+  Run(3, 2, [&](CFcsZScan3DDialog& dialog, HWND window) {
+    CWnd slider;
+    ASSERT_TRUE(slider.Attach(::GetDlgItem(window, 3241)));
+    ASSERT_NE(slider.GetControlUnknown(), nullptr) << "the outside slider";
+    slider.GetProperty(outside::kSliderValue, VT_R8, &shown);
+    before = dialog.GetPicture(0).indices;
+    other = dialog.GetPicture(1).indices;
+    // A press and release at the middle of the track: event 1, the new value.
+    RECT client;
+    ::GetClientRect(slider.m_hWnd, &client);
+    const int middle = (client.right - client.left) / 2;
+    ::SendMessageA(slider.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(middle, 3));
+    ::SendMessageA(slider.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(middle, 3));
+    slider.GetProperty(outside::kSliderValue, VT_R8, &moved);
+    maximum = dialog.GetMaximum(0);
+    after = dialog.GetPicture(0).indices;
+    EXPECT_EQ(dialog.GetPicture(1).indices, other) << "the other channel keeps its colours";
+    slider.Detach();
+  });
+  EXPECT_DOUBLE_EQ(shown, 300) << "kHz";
+  EXPECT_GT(moved, 1000);
+  EXPECT_DOUBLE_EQ(maximum, moved * 1000);
+  EXPECT_NE(after, before) << "recoloured at once";
+  EXPECT_EQ(GetProfileLong("ZScan3D", "CountrateMax1", 0, 0, 10000000), static_cast<long>(moved * 1000));
+  EXPECT_EQ(GetProfileLong("ZScan3D", "CountrateMax2", 0, 0, 10000000), 200000);
 }
 
 }  // namespace
