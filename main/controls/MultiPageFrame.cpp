@@ -1,6 +1,7 @@
 #include "main/controls/MultiPageFrame.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -399,7 +400,10 @@ STDMETHODIMP CMultiPageFrame::Load(IStream* stream) {
     if (SUCCEEDED(hr)) hr = ReadText(stream, limit, &r.caption);
     for (LONG* value : {&r.left, &r.top, &r.width, &r.height})
       if (SUCCEEDED(hr)) hr = ReadLong(stream, value);
-    if (SUCCEEDED(hr) && (r.width < 0 || r.height < 0)) hr = E_FAIL;
+    // A rectangle whose right or bottom edge leaves the coordinate range is damaged.
+    if (SUCCEEDED(hr) && (r.width < 0 || r.height < 0 || int64_t(r.left) + r.width > INT32_MAX ||
+                          int64_t(r.top) + r.height > INT32_MAX))
+      hr = E_FAIL;
     if (FAILED(hr)) return hr;
     records.push_back(std::move(r));
     if (HRESULT seek = SeekTo(stream, at + static_cast<ULONG>(length)); FAILED(seek)) return seek;

@@ -200,6 +200,12 @@ class Parser {
     }
   }
 
+  // Sums and differences wrap around, as the resource compiler's do.
+  static long Combine(char op, long value, long term) {
+    const auto a = static_cast<unsigned long>(value), b = static_cast<unsigned long>(term);
+    return static_cast<long>(op == '|' ? (a | b) : op == '+' ? a + b : a - b);
+  }
+
   // A #define's value: numbers and known names joined by | + - and parentheses.
   bool Evaluate(const std::string& text, long& value) {
     std::string cleaned;
@@ -225,7 +231,7 @@ class Parser {
         if (it == symbols_.end()) return false;
         term = it->second;
       }
-      value = op == '|' ? (value | term) : op == '+' ? value + term : value - term;
+      value = Combine(op, value, term);
       any = true;
     }
     return any;
@@ -261,14 +267,14 @@ class Parser {
     while (Peek().kind == Kind::Punct && (Peek().text == "|" || Peek().text == "+" || Peek().text == "-")) {
       char op = Next().text[0];
       long term = Term();
-      value = op == '|' ? (value | term) : op == '+' ? value + term : value - term;
+      value = Combine(op, value, term);
     }
     return value;
   }
   long Term() {
     const Token& token = Next();
     if (token.kind == Kind::Number) return token.value;
-    if (token.kind == Kind::Punct && token.text == "-") return -Term();
+    if (token.kind == Kind::Punct && token.text == "-") return static_cast<long>(0UL - static_cast<unsigned long>(Term()));
     if (token.kind == Kind::Punct && token.text == "(") {
       long value = Number();
       if (!(Next().text == ")")) Fail(token, "\")\" expected");
