@@ -409,6 +409,10 @@ HMETAFILE CloseMetaFile(HDC hdc) { return reinterpret_cast<HMETAFILE>(CloseEnhMe
 
 BOOL DeleteMetaFile(HMETAFILE metafile) { return DeleteEnhMetaFile(reinterpret_cast<HENHMETAFILE>(metafile)); }
 
+HMETAFILE CopyMetaFileA(HMETAFILE metafile, LPCSTR fileName) {
+  return reinterpret_cast<HMETAFILE>(CopyEnhMetaFileA(reinterpret_cast<HENHMETAFILE>(metafile), fileName));
+}
+
 BOOL PlayMetaFile(HDC hdc, HMETAFILE metafile) {
   return PlayEnhMetaFile(hdc, reinterpret_cast<HENHMETAFILE>(metafile), nullptr);
 }

@@ -245,9 +245,12 @@ UINT GetEnhMetaFileHeader(HENHMETAFILE metafile, UINT size, LPENHMETAHEADER head
 HDC CreateMetaFileA(LPCSTR fileName);
 HMETAFILE CloseMetaFile(HDC hdc);
 BOOL DeleteMetaFile(HMETAFILE metafile);
+// A copy of its own, in memory or (with a file name) also written to that file.
+HMETAFILE CopyMetaFileA(HMETAFILE metafile, LPCSTR fileName);
 // Replays a memory metafile as it was recorded (no mapping).
 BOOL PlayMetaFile(HDC hdc, HMETAFILE metafile);
 #define CreateMetaFile CreateMetaFileA
+#define CopyMetaFile CopyMetaFileA
 #define CreateEnhMetaFile CreateEnhMetaFileA
 #define CopyEnhMetaFile CopyEnhMetaFileA
 #define GetEnhMetaFile GetEnhMetaFileA

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -174,4 +175,32 @@ TEST(MemoryMetafile, ReplaysAsRecorded) {
   EXPECT_EQ(played.Pixels(), direct.Pixels());
   EXPECT_TRUE(DeleteMetaFile(picture));
   EXPECT_FALSE(DeleteMetaFile(picture)) << "gone";
+}
+
+TEST(MemoryMetafile, ACopyOutlivesItsOriginalAndCanGoToAFile) {
+  HDC recorder = CreateMetaFileA(nullptr);
+  ASSERT_NE(recorder, nullptr);
+  Draw(recorder);
+  HMETAFILE original = CloseMetaFile(recorder);
+  ASSERT_NE(original, nullptr);
+  const std::string file = ::testing::TempDir() + "copied.wmf";
+  std::remove(file.c_str());
+  HMETAFILE copy = CopyMetaFileA(original, nullptr);
+  HMETAFILE filed = CopyMetaFileA(original, file.c_str());
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(filed, nullptr);
+  EXPECT_NE(copy, original);
+  EXPECT_TRUE(DeleteMetaFile(original));
+  Canvas direct(100, 100), played(100, 100), fromFile(100, 100);
+  Draw(direct.dc);
+  ASSERT_TRUE(PlayMetaFile(played.dc, copy));
+  ASSERT_TRUE(PlayMetaFile(fromFile.dc, filed));
+  EXPECT_EQ(played.Pixels(), direct.Pixels());
+  EXPECT_EQ(fromFile.Pixels(), direct.Pixels());
+  std::ifstream written(file, std::ios::binary);
+  EXPECT_TRUE(written.good()) << "the file was written";
+  EXPECT_EQ(CopyMetaFileA(original, nullptr), nullptr) << "a deleted picture has no copy";
+  DeleteMetaFile(copy);
+  DeleteMetaFile(filed);
+  std::remove(file.c_str());
 }
