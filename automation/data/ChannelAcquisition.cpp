@@ -1,6 +1,7 @@
 #include "automation/data/ChannelAcquisition.h"
 
 #include <cstring>
+#include <utility>
 
 #include "automation/core/ChannelNames.h"
 #include "automation/core/HostMessages.h"
@@ -20,42 +21,49 @@ bool IsSpectralRatioName(const char* name) {
   return false;
 }
 
-void ResetRatioChannel(CDarvoDataChannel& ratio) {
-  ratio.SetAcquire(0);
-  ratio.SetRatioTrack1(0);
-  ratio.SetRatioChannel1("");
-  ratio.SetRatioTrack2(0);
-  ratio.SetRatioChannel2("");
+// The recording's spectral outputs are in use: its spectral track acquires
+// in unmixing mode (spectral detection channel on, its data channel off).
+bool SpectralOutputsInUse(CKqvInterface* owner, CDarvoRecording& recording) {
+  const LONG tracks = recording.GetTrackCount();
+  for (LONG index = 0; index < tracks; ++index) {
+    CDarvoTrack track;
+    if (!track.Attach(owner, recording.GetTrackByIndex(index))) continue;
+    if (track.IsLambdaTrack()) return track.GetAcquire() && track.IsLambdaDetectionModeUnmixing();
+  }
+  return false;
 }
 
-// One source of a ratio channel: FALSE when the ratio channel had to be reset.
-bool KeepSource(CKqvInterface* owner, CDarvoSite& site, CDarvoDataChannel& ratio, LONG order, const CString& name) {
+// One named source of an acquired ratio channel: false when the ratio
+// channel was released.
+bool KeepSource(CKqvInterface* owner, CDarvoRecording& recording, bool spectralInUse, CDarvoDataChannel& ratio,
+                LONG order, const CString& name) {
   if (name.IsEmpty()) return true;
+  if (spectralInUse && IsSpectralRatioName(name)) return true;
+  BOOL found = FALSE;
+  IDispatch* entry = recording.GetTrackByMultiplexOrder(order, &found);
   CDarvoTrack track;
-  if (!track.Attach(owner, site.GetCurrentRecording().GetTrackByMultiplexOrder(order)) || !track.GetAcquire()) {
-    ResetRatioChannel(ratio);
+  if (!found || !track.Attach(owner, entry) || !track.GetAcquire()) {
+    if (!found && entry) entry->Release();
+    ReleaseRatioChannel(owner, recording, ratio);
     return false;
   }
-  CDarvoDataChannel data;
   CDarvoDetectionChannel detection;
-  if (!data.Attach(owner, track.GetDataChannelByName(name)) || !data.GetAcquire() ||
-      !detection.Attach(owner, track.GetDetectionChannelByName(name), &track)) {
-    ResetRatioChannel(ratio);
+  if (!detection.Attach(owner, track.GetDetectionChannelByName(name), &track) || !ratio.GetAcquire()) {
+    ReleaseRatioChannel(owner, recording, ratio);
     return false;
   }
   if (detection.GetAcquire()) return true;
-  LONG active = 0;
-  if (track.GetNumberOfActiveChannels(&active) && active < site.GetMaxActiveChannelsPerTrack()) {
+  if (track.CanSwitchOnChannel(GetChannelTypeFromName(name))) {
     detection.SetAcquire(-1);
     return true;
   }
-  ResetRatioChannel(ratio);
+  ReleaseRatioChannel(owner, recording, ratio);
   return false;
 }
 
 }  // namespace
 
-int SynchronizeChannelAcquisition(CKqvInterface* owner) {
+int UpdateChannelAcquire(CKqvInterface* owner) {
   CDarvoSite* site = CDarvoSite::Of(owner);
   if (!site) return 0;
   CDarvoRecording& recording = site->GetCurrentRecording();
@@ -74,13 +82,14 @@ int SynchronizeChannelAcquisition(CKqvInterface* owner) {
       if ((detection.GetAcquire() != 0) != (acquire != 0)) detection.SetAcquire(acquire);
     }
   }
-  return CheckRatioSources(owner);
+  return CheckRatioSources(owner) && ReassignAmplifiers(owner);
 }
 
 int CheckRatioSources(CKqvInterface* owner) {
   CDarvoSite* site = CDarvoSite::Of(owner);
   if (!site) return 0;
   CDarvoRecording& recording = site->GetCurrentRecording();
+  const bool spectralInUse = SpectralOutputsInUse(owner, recording);
   const LONG tracks = recording.GetTrackCount();
   for (LONG index = 0; index < tracks; ++index) {
     CDarvoTrack track;
@@ -91,9 +100,47 @@ int CheckRatioSources(CKqvInterface* owner) {
       CDarvoDataChannel ratio;
       if (!ratio.Attach(owner, track.GetDataChannelByIndex(c))) return 0;
       if (!ratio.GetAcquire()) continue;
-      if (KeepSource(owner, *site, ratio, ratio.GetRatioTrack1(), ratio.GetRatioChannel1()))
-        KeepSource(owner, *site, ratio, ratio.GetRatioTrack2(), ratio.GetRatioChannel2());
+      if (KeepSource(owner, recording, spectralInUse, ratio, ratio.GetRatioTrack1(), ratio.GetRatioChannel1()))
+        KeepSource(owner, recording, spectralInUse, ratio, ratio.GetRatioTrack2(), ratio.GetRatioChannel2());
     }
+  }
+  return 1;
+}
+
+void ReleaseRatioChannel(CKqvInterface* owner, CDarvoRecording& recording, CDarvoDataChannel& ratio) {
+  const std::pair<LONG, CString> sources[2] = {{ratio.GetRatioTrack1(), ratio.GetRatioChannel1()},
+                                               {ratio.GetRatioTrack2(), ratio.GetRatioChannel2()}};
+  for (const auto& [order, name] : sources) {
+    if (name.IsEmpty()) continue;
+    BOOL found = FALSE;
+    IDispatch* entry = recording.GetTrackByMultiplexOrder(order, &found);
+    CDarvoTrack track;
+    if (!found || !track.Attach(owner, entry)) {
+      if (!found && entry) entry->Release();
+      continue;
+    }
+    CDarvoDetectionChannel detection;
+    CDarvoDataChannel data;
+    if (!detection.Attach(owner, track.GetDetectionChannelByName(name), &track)) continue;
+    const bool dataAcquires = data.Attach(owner, track.GetDataChannelByName(name)) && data.GetAcquire();
+    if (!dataAcquires && detection.GetAcquire()) detection.SetAcquire(0);
+  }
+  ratio.SetAcquire(0);
+  ratio.SetRatioChannel1("");
+  ratio.SetRatioTrack1(0);
+  ratio.SetRatioChannel2("");
+  ratio.SetRatioTrack2(0);
+}
+
+int ReassignAmplifiers(CKqvInterface* owner) {
+  CDarvoSite* site = CDarvoSite::Of(owner);
+  if (!site) return 0;
+  CDarvoRecording& recording = site->GetCurrentRecording();
+  const LONG tracks = recording.GetTrackCount();
+  for (LONG index = 0; index < tracks; ++index) {
+    CDarvoTrack track;
+    if (!track.Attach(owner, recording.GetTrackByIndex(index))) return 0;
+    if (!track.IsRatioTrack() && !track.IsBleachTrack()) track.AssignAmplifiers();
   }
   return 1;
 }

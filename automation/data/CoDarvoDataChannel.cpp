@@ -104,27 +104,27 @@ STDMETHODIMP CoDarvoDataChannel::get_RatioChannel2(BSTR* value) {
 STDMETHODIMP CoDarvoDataChannel::put_RatioTrack1(LONG value) {
   return Put("RatioTrack1", CRecorderOutput::FormatLong(value), [&](auto& w) {
     if (kqv::CheckRatioSource(owner_, value, w.GetRatioChannel1(), w.GetAcquire())) w.SetRatioTrack1(value);
-    kqv::SynchronizeChannelAcquisition(owner_);
+    kqv::UpdateChannelAcquire(owner_);
   });
 }
 STDMETHODIMP CoDarvoDataChannel::put_RatioTrack2(LONG value) {
   return Put("RatioTrack2", CRecorderOutput::FormatLong(value), [&](auto& w) {
     if (kqv::CheckRatioSource(owner_, value, w.GetRatioChannel2(), w.GetAcquire())) w.SetRatioTrack2(value);
-    kqv::SynchronizeChannelAcquisition(owner_);
+    kqv::UpdateChannelAcquire(owner_);
   });
 }
 STDMETHODIMP CoDarvoDataChannel::put_RatioChannel1(BSTR value) {
   const CString name = KqvText(value);
   return Put("RatioChannel1", CRecorderOutput::FormatString(name), [&](auto& w) {
     if (kqv::CheckRatioSource(owner_, w.GetRatioTrack1(), name, w.GetAcquire())) w.SetRatioChannel1(name);
-    kqv::SynchronizeChannelAcquisition(owner_);
+    kqv::UpdateChannelAcquire(owner_);
   });
 }
 STDMETHODIMP CoDarvoDataChannel::put_RatioChannel2(BSTR value) {
   const CString name = KqvText(value);
   return Put("RatioChannel2", CRecorderOutput::FormatString(name), [&](auto& w) {
     if (kqv::CheckRatioSource(owner_, w.GetRatioTrack2(), name, w.GetAcquire())) w.SetRatioChannel2(name);
-    kqv::SynchronizeChannelAcquisition(owner_);
+    kqv::UpdateChannelAcquire(owner_);
   });
 }
 
@@ -145,7 +145,7 @@ HRESULT CoDarvoDataChannel::SetRatioSource(int source, LONG track, BSTR channel,
       w.SetRatioTrack2(track);
       w.SetRatioChannel2(name);
     }
-    return kqv::SynchronizeChannelAcquisition(owner_) == 1 ? TRUE : FALSE;
+    return kqv::UpdateChannelAcquire(owner_) == 1 ? TRUE : FALSE;
   });
 }
 STDMETHODIMP CoDarvoDataChannel::SetRatioSource1(LONG Track, BSTR Channel, VARIANT_BOOL* result) {
@@ -166,7 +166,7 @@ STDMETHODIMP CoDarvoDataChannel::put_Acquire(VARIANT_BOOL value) {
 
 void CoDarvoDataChannel::Enable(CDarvoDataChannel& w, VARIANT_BOOL value) {
   w.SetAcquire(static_cast<SHORT>(value));
-  kqv::SynchronizeChannelAcquisition(owner_);
+  kqv::UpdateChannelAcquire(owner_);
   if (!value) return;
   CDarvoSite* site = CDarvoSite::Of(owner_);
   if (!site) return;
@@ -187,5 +187,5 @@ void CoDarvoDataChannel::Enable(CDarvoDataChannel& w, VARIANT_BOOL value) {
   if (!refusal) return;
   w.SetAcquire(0);
   ShowInformationMessage(refusal);
-  kqv::SynchronizeChannelAcquisition(owner_);
+  kqv::UpdateChannelAcquire(owner_);
 }

@@ -186,6 +186,9 @@ class CDarvoTrack : public CKqvBase {
   void SetLambdaTrack(BOOL on);
   // Acquired detection channels, a colour camera once.
   BOOL GetNumberOfActiveChannels(LONG* count);
+  // A channel of that type (1 to 26) may be switched on: the track has room
+  // below the hardware's channels per track (camera green and blue take none).
+  BOOL CanSwitchOnChannel(LONG type);
   BOOL HasCamera();
   double GetZovCenterWavelength();
   void SetZovCenterWavelength(double nanometres);

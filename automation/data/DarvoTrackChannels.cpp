@@ -163,6 +163,14 @@ BOOL CDarvoTrack::GetNumberOfActiveChannels(LONG* count) {
   return TRUE;
 }
 
+BOOL CDarvoTrack::CanSwitchOnChannel(LONG type) {
+  if (type < 1 || type > 26) return FALSE;
+  if (type == 25 || type == 26) return TRUE;
+  CDarvoSite* site = Site();
+  LONG active = 0;
+  return site && GetNumberOfActiveChannels(&active) && active < site->GetMaxActiveChannelsPerTrack();
+}
+
 BOOL CDarvoTrack::HasCamera() {
   CDarvoSite* site = Site();
   LONG cameras = 0;

@@ -22,15 +22,7 @@ bool IsNormalForCopy(CDarvoTrack& track) { return !track.IsRatioTrack() && !trac
 BOOL UpdateAfterTrackRemoval(CKqvInterface* owner) {
   CDarvoSite* site = CDarvoSite::Of(owner);
   if (!site) return FALSE;
-  if (!CheckRatioSources(owner)) return FALSE;
-  CDarvoRecording& recording = site->GetCurrentRecording();
-  const LONG count = recording.GetTrackCount();
-  for (LONG index = 0; index < count; ++index) {
-    CDarvoTrack track;
-    if (!track.Attach(owner, recording.GetTrackByIndex(index))) return FALSE;
-    if (!track.IsRatioTrack() && !track.IsBleachTrack()) track.AssignAmplifiers();
-  }
-  return TRUE;
+  return CheckRatioSources(owner) && ReassignAmplifiers(owner) ? TRUE : FALSE;
 }
 
 BOOL UpdateTracksAfterChange(CKqvInterface* owner, LONG excludedOrder) {

@@ -20,6 +20,7 @@ class CDarvoRecording;
 struct IMicroscopeSettings;
 class CDarvoTrack;
 class CDarvoDetectionChannel;
+class CDarvoDataChannel;
 class CEventRoute;
 class CInitDialog;
 class CLaserDialog;
@@ -104,6 +105,12 @@ class CTools : public CKqvBase, public CEventHandler {
   // name; switching a channel on past the track's maximum of active channels
   // says so in an information box and answers FALSE.
   BOOL CanEnableChannel(LONG multiplexOrder, LPCSTR name, BOOL switchingOn);
+  // The acquire flags of the current recording made consistent
+  // (ChannelAcquisition.h); FALSE when a track or channel cannot be bound.
+  BOOL UpdateChannelAcquire();
+  // A ratio channel switched off with its sources cleared; source detection
+  // channels whose data channels do not acquire are switched off.
+  void ReleaseRatioChannel(CDarvoRecording& recording, CDarvoDataChannel& ratio);
   // The scan-end wait: the stage window's tile scan stopped first (stop),
   // then the scan control's stop-and-wait: 1 at once without a scan, else
   // (stop: the scan halted first) the platform clock's sleeps while the scan

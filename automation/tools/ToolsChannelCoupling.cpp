@@ -1,6 +1,8 @@
-// The tool functions' rule for switching a data channel on.
+// The tool functions' rules for switching channels on and keeping the
+// acquire flags consistent.
 #include "automation/core/ChannelNames.h"
 #include "automation/core/HostMessages.h"
+#include "automation/data/ChannelAcquisition.h"
 #include "automation/data/DarvoDataChannel.h"
 #include "automation/data/DarvoDetectionChannel.h"
 #include "automation/data/DarvoRecording.h"
@@ -40,4 +42,12 @@ BOOL CTools::CanEnableChannel(LONG multiplexOrder, LPCSTR name, BOOL switchingOn
     return FALSE;
   }
   return TRUE;
+}
+
+BOOL CTools::UpdateChannelAcquire() {
+  return recording_ && recording_->IsConnected() && kqv::UpdateChannelAcquire(recording_->GetOwner()) ? TRUE : FALSE;
+}
+
+void CTools::ReleaseRatioChannel(CDarvoRecording& recording, CDarvoDataChannel& ratio) {
+  if (recording_) kqv::ReleaseRatioChannel(recording_->GetOwner(), recording, ratio);
 }

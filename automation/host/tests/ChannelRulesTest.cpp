@@ -18,6 +18,7 @@
 #include "automation/data/CoDarvoDetectionChannel.h"
 #include "automation/data/CoDarvoFluorescenseDatabase.h"
 #include "automation/data/CoDarvoGuidedModeDatabase.h"
+#include "automation/data/DarvoRecording.h"
 #include "automation/data/DarvoTrack.h"
 #include "automation/data/DarvoSite.h"
 
@@ -561,7 +562,7 @@ TEST_F(ChannelRules, EnablingAChannelBeyondTheLimitsSwitchesItOffAgainAndSaysWhy
   for (auto& n : names) list.push_back(n.c_str());
   CComPtr<IDispatch> full = Track("Full", 1, list);
   for (LONG i = 0; i < perTrack; ++i) Data(full, list[size_t(i)]).put_Acquire(VARIANT_TRUE);
-  ASSERT_EQ(kqv::SynchronizeChannelAcquisition(kqv), 1);
+  ASSERT_EQ(kqv::UpdateChannelAcquire(kqv), 1);
   EXPECT_EQ(Detection(full, list[0]).get_Acquire(), VARIANT_TRUE) << "detection follows data";
   Shown();
   if (names.size() > size_t(perTrack)) {
@@ -587,7 +588,7 @@ TEST_F(ChannelRules, EnablingAChannelBeyondTheLimitsSwitchesItOffAgainAndSaysWhy
     Data(more.back(), "Ch1").put_Acquire(VARIANT_TRUE);
     ++total;
   }
-  kqv::SynchronizeChannelAcquisition(kqv);
+  kqv::UpdateChannelAcquire(kqv);
   CComPtr<IDispatch> ninth = Track("Ninth", 20, {"Ch1"});
   CComPtr<IDispatch> object = Make<CoDarvoDataChannel, IDarvoDataChannel>(Data(ninth, "Ch1").DetachDispatch());
   Shown();
@@ -621,6 +622,48 @@ TEST_F(ChannelRules, ARatioSourceIsTakenWhenItsTrackHasRoomAndItsCallReplays) {
   Call(object, data::kSetRatioSource1, DISPATCH_METHOD, {CComVariant("Ch1"), CComVariant(LONG(9))}, &taken);
   EXPECT_EQ(taken.boolVal, VARIANT_FALSE);
   EXPECT_EQ(direct.get_RatioTrack1(), 2);
+}
+
+TEST_F(ChannelRules, ARatioChannelWhoseSourceIsGoneIsReleasedAndItsLoneSourcesSwitchedOff) {
+  // Stored from 1: the source track is multiplex order 2.
+  CComPtr<IDispatch> source = Track("Source", 3, {"Ch1", "Ch2"});
+  Data(source, "Ch1").put_Acquire(VARIANT_TRUE);
+  CComPtr<IDispatch> ratio;
+  ratio.Attach(AddTrack("Ratio", 4, "ratio"));
+  CComPtr<IDispatch> r1;
+  r1.Attach(AddData(ratio, "R1"));
+  CKqvProxy<IOleDataChannel> direct(Data(ratio, "R1"));
+  auto sources = [&](LONG track1, LONG track2) {
+    direct.put_Acquire(VARIANT_TRUE);
+    direct.put_RatioTrack1(track1);
+    direct.put_RatioChannel1("Ch1");
+    direct.put_RatioTrack2(track2);
+    direct.put_RatioChannel2("Ch2");
+  };
+  auto released = [&] {
+    return direct.get_Acquire() == 0 && direct.get_RatioTrack1() == 0 && direct.get_RatioChannel1().str().empty() &&
+           direct.get_RatioTrack2() == 0 && direct.get_RatioChannel2().str().empty();
+  };
+  // Both sources there: kept, the second source's detection channel taken.
+  sources(2, 2);
+  ASSERT_EQ(kqv::UpdateChannelAcquire(kqv), 1);
+  EXPECT_FALSE(released());
+  EXPECT_NE(Detection(source, "Ch2").get_Acquire(), 0);
+  // The first source's track is gone: released, sources cleared.
+  sources(9, 2);
+  ASSERT_EQ(kqv::UpdateChannelAcquire(kqv), 1);
+  EXPECT_TRUE(released());
+  EXPECT_NE(Detection(source, "Ch1").get_Acquire(), 0) << "acquired for itself";
+  // A release switches off the source channels that acquire only for it.
+  sources(2, 2);
+  Detection(source, "Ch2").put_Acquire(VARIANT_TRUE);
+  CDarvoDataChannel wrapper;
+  direct.m_lpDispatch->AddRef();
+  ASSERT_TRUE(wrapper.Attach(kqv, direct.m_lpDispatch));
+  kqv::ReleaseRatioChannel(kqv, CDarvoSite::Of(kqv)->GetCurrentRecording(), wrapper);
+  EXPECT_TRUE(released());
+  EXPECT_EQ(Detection(source, "Ch2").get_Acquire(), 0) << "its data channel does not acquire";
+  EXPECT_NE(Detection(source, "Ch1").get_Acquire(), 0) << "its data channel acquires";
 }
 
 // ---- databases -------------------------------------------------------------
