@@ -1,5 +1,7 @@
 #include "dataserver/render3d/stages/TexelRowKernels.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -49,19 +51,20 @@ void PlainWrite(BYTE* out, int size, const TexelRowSource& source, int count) {
 }
 
 template <class T>
-void PlainAccumulate(int32_t* acc, size_t stride, bool add, const TexelRowSource& source, int count) {
+void PlainAccumulate(int32_t* weights, int32_t* colours, bool add, const TexelRowSource& source, int count) {
   for (int i = 0; i < count; ++i) {
     const T sample = SampleAt<T>(source, i);
-    int32_t values[5];
+    int32_t weight, colour[4];
     if (source.table) {
-      values[0] = PlainWeight(sample);
+      weight = PlainWeight(sample);
       const BYTE* entry = source.table + static_cast<size_t>(PlainIndex(sample, source.entries)) * 4;
-      for (int k = 0; k < 4; ++k) values[k + 1] = values[0] * entry[k];
+      for (int k = 0; k < 4; ++k) colour[k] = weight * entry[k];
     } else {
-      values[0] = PlainByte(sample);
-      for (int k = 0; k < 4; ++k) values[k + 1] = values[0] * values[0];
+      weight = PlainByte(sample);
+      for (int k = 0; k < 4; ++k) colour[k] = weight * weight;
     }
-    for (int k = 0; k < 5; ++k) acc[k * stride + i] = (add ? acc[k * stride + i] : 0) + values[k];
+    weights[i] = (add ? weights[i] : 0) + weight;
+    for (int k = 0; k < 4; ++k) colours[4 * i + k] = (add ? colours[4 * i + k] : 0) + colour[k];
   }
 }
 
@@ -163,64 +166,69 @@ void WriteRowOfType(BYTE* out, int size, const TexelRowSource& source, int count
   WriteRowOfSize<T, 4>(out, source, count);
 }
 
+// Four colour sums at once: the entry's bytes widened to 16-bit lanes
+// (each beside a zero) times the weight, summed pairwise by madd into 32
+// bits; the weight is at most 4095, so the products are exact.
+inline __m128i WeightedEntry(const BYTE* entry, int32_t weight) {
+  int32_t bytes;
+  std::memcpy(&bytes, entry, 4);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i lanes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
+  return _mm_madd_epi16(lanes, _mm_set1_epi32(weight));
+}
+
+template <bool Add>
+inline void Store(int32_t* weights, int32_t* colours, int i, int32_t weight, __m128i colour) {
+  auto* at = reinterpret_cast<__m128i*>(colours + 4 * static_cast<size_t>(i));
+  if constexpr (Add) {
+    weights[i] += weight;
+    _mm_storeu_si128(at, _mm_add_epi32(_mm_loadu_si128(at), colour));
+  } else {
+    weights[i] = weight;
+    _mm_storeu_si128(at, colour);
+  }
+}
+
 template <class T, bool Add, bool Full, bool Unit>
-void AccumulateLookedUp(int32_t* __restrict acc, size_t stride, const T* __restrict in, int step,
+void AccumulateLookedUp(int32_t* __restrict weights, int32_t* __restrict colours, const T* __restrict in, int step,
                         const BYTE* __restrict table, int entries, int count) {
   const unsigned last = static_cast<unsigned>(entries - 1);
-  int32_t* __restrict w = acc;
-  int32_t* __restrict c0 = acc + stride;
-  int32_t* __restrict c1 = acc + 2 * stride;
-  int32_t* __restrict c2 = acc + 3 * stride;
-  int32_t* __restrict c3 = acc + 4 * stride;
   for (int i = 0; i < count; ++i) {
     const T sample = in[Unit ? i : static_cast<size_t>(i) * step];
     const int32_t s = sizeof(T) == 1 ? sample : (sample < kMaxTwoByteSample ? sample : kMaxTwoByteSample);
-    const BYTE* entry = table + 4 * IndexOf<T, Full>(sample, last);
-    if constexpr (Add) {
-      w[i] += s, c0[i] += s * entry[0], c1[i] += s * entry[1], c2[i] += s * entry[2], c3[i] += s * entry[3];
-    } else {
-      w[i] = s, c0[i] = s * entry[0], c1[i] = s * entry[1], c2[i] = s * entry[2], c3[i] = s * entry[3];
-    }
+    Store<Add>(weights, colours, i, s, WeightedEntry(table + 4 * IndexOf<T, Full>(sample, last), s));
   }
 }
 
 template <class T, bool Add, bool Unit>
-void AccumulateBytes(int32_t* __restrict acc, size_t stride, const T* __restrict in, int step, int count) {
-  int32_t* __restrict w = acc;
-  int32_t* __restrict c0 = acc + stride;
-  int32_t* __restrict c1 = acc + 2 * stride;
-  int32_t* __restrict c2 = acc + 3 * stride;
-  int32_t* __restrict c3 = acc + 4 * stride;
+void AccumulateBytes(int32_t* __restrict weights, int32_t* __restrict colours, const T* __restrict in, int step,
+                     int count) {
   for (int i = 0; i < count; ++i) {
     const int32_t b = static_cast<int32_t>(ByteOf(in[Unit ? i : static_cast<size_t>(i) * step]));
-    const int32_t v = b * b;
-    if constexpr (Add) {
-      w[i] += b, c0[i] += v, c1[i] += v, c2[i] += v, c3[i] += v;
-    } else {
-      w[i] = b, c0[i] = v, c1[i] = v, c2[i] = v, c3[i] = v;
-    }
+    Store<Add>(weights, colours, i, b, _mm_set1_epi32(b * b));
   }
 }
 
 template <class T, bool Add, bool Unit>
-void AccumulateRow(int32_t* acc, size_t stride, const TexelRowSource& source, int count) {
+void AccumulateRow(int32_t* weights, int32_t* colours, const TexelRowSource& source, int count) {
   const T* in = static_cast<const T*>(source.samples);
-  if (!source.table) return AccumulateBytes<T, Add, Unit>(acc, stride, in, source.step, count);
+  if (!source.table) return AccumulateBytes<T, Add, Unit>(weights, colours, in, source.step, count);
   if (source.entries >= (sizeof(T) == 1 ? 256 : 4096))
-    return AccumulateLookedUp<T, Add, true, Unit>(acc, stride, in, source.step, source.table, source.entries, count);
-  AccumulateLookedUp<T, Add, false, Unit>(acc, stride, in, source.step, source.table, source.entries, count);
+    return AccumulateLookedUp<T, Add, true, Unit>(weights, colours, in, source.step, source.table, source.entries,
+                                                  count);
+  AccumulateLookedUp<T, Add, false, Unit>(weights, colours, in, source.step, source.table, source.entries, count);
 }
 
 template <class T, bool Add>
-void AccumulateRowOfMode(int32_t* acc, size_t stride, const TexelRowSource& source, int count) {
-  if (source.step == 1) return AccumulateRow<T, Add, true>(acc, stride, source, count);
-  AccumulateRow<T, Add, false>(acc, stride, source, count);
+void AccumulateRowOfMode(int32_t* weights, int32_t* colours, const TexelRowSource& source, int count) {
+  if (source.step == 1) return AccumulateRow<T, Add, true>(weights, colours, source, count);
+  AccumulateRow<T, Add, false>(weights, colours, source, count);
 }
 
 template <class T>
-void AccumulateRowOfType(int32_t* acc, size_t stride, bool add, const TexelRowSource& source, int count) {
-  if (add) return AccumulateRowOfMode<T, true>(acc, stride, source, count);
-  AccumulateRowOfMode<T, false>(acc, stride, source, count);
+void AccumulateRowOfType(int32_t* weights, int32_t* colours, bool add, const TexelRowSource& source, int count) {
+  if (add) return AccumulateRowOfMode<T, true>(weights, colours, source, count);
+  AccumulateRowOfMode<T, false>(weights, colours, source, count);
 }
 
 }  // namespace texel_rows
@@ -236,43 +244,56 @@ void WriteTexelRow(BYTE* out, int size, const TexelRowSource& source, int count)
   texel_rows::WriteRowOfType<uint16_t>(out, size, source, count);
 }
 
-void AccumulateTexelRowPlain(int32_t* accumulators, size_t stride, bool add, const TexelRowSource& source,
+void AccumulateTexelRowPlain(int32_t* weights, int32_t* colours, bool add, const TexelRowSource& source,
                              int count) {
-  if (source.bytes == 1) return texel_rows::PlainAccumulate<uint8_t>(accumulators, stride, add, source, count);
-  texel_rows::PlainAccumulate<uint16_t>(accumulators, stride, add, source, count);
+  if (source.bytes == 1) return texel_rows::PlainAccumulate<uint8_t>(weights, colours, add, source, count);
+  texel_rows::PlainAccumulate<uint16_t>(weights, colours, add, source, count);
 }
 
-void AccumulateTexelRow(int32_t* accumulators, size_t stride, bool add, const TexelRowSource& source, int count) {
+void AccumulateTexelRow(int32_t* weights, int32_t* colours, bool add, const TexelRowSource& source, int count) {
   if (count <= 0) return;
-  if (source.bytes == 1) return texel_rows::AccumulateRowOfType<uint8_t>(accumulators, stride, add, source, count);
-  texel_rows::AccumulateRowOfType<uint16_t>(accumulators, stride, add, source, count);
+  if (source.bytes == 1) return texel_rows::AccumulateRowOfType<uint8_t>(weights, colours, add, source, count);
+  texel_rows::AccumulateRowOfType<uint16_t>(weights, colours, add, source, count);
 }
 
-void MixTexelRowPlain(BYTE* out, const int32_t* accumulators, size_t stride, int count, const int32_t* reciprocals,
-                      size_t limit) {
+void MixTexelRowPlain(BYTE* out, const int32_t* weights, const int32_t* colours, int count,
+                      const int32_t* reciprocals, size_t limit) {
   for (int i = 0; i < count; ++i, out += 4) {
-    const size_t sum = static_cast<size_t>(accumulators[i] < 0 ? 0 : accumulators[i]);
+    const size_t sum = static_cast<size_t>(weights[i] < 0 ? 0 : weights[i]);
     const int64_t f = reciprocals[sum < limit ? sum : limit - 1];
     for (int k = 0; k < 4; ++k)
-      out[k] = static_cast<BYTE>(std::min<int64_t>((f * accumulators[(k + 1) * stride + i] + 2) >> 16, 255));
+      out[k] = static_cast<BYTE>(std::min<int64_t>((f * colours[4 * i + k] + 2) >> 16, 255));
   }
 }
 
-void MixTexelRow(BYTE* out, const int32_t* accumulators, size_t stride, int count, const int32_t* reciprocals,
+void MixTexelRow(BYTE* out, const int32_t* weights, const int32_t* colours, int count, const int32_t* reciprocals,
                  size_t limit) {
-  const int32_t* __restrict w = accumulators;
-  const int32_t* __restrict c0 = accumulators + stride;
-  const int32_t* __restrict c1 = accumulators + 2 * stride;
-  const int32_t* __restrict c2 = accumulators + 3 * stride;
-  const int32_t* __restrict c3 = accumulators + 4 * stride;
-  const size_t last = limit - 1;
+  // The products of the four sums with the reciprocal in 64 bits (two
+  // lanes at a time), shifted, then saturated to bytes: for sums of 0 and
+  // above exactly the plain loop's min(x, 255); negative sums go to it.
+  const __m128i round = _mm_set1_epi64x(2);
   for (int i = 0; i < count; ++i) {
-    const size_t sum = static_cast<size_t>(w[i] < 0 ? 0 : w[i]);
-    const int64_t f = reciprocals[sum < last ? sum : last];
-    const auto channel = [f](int32_t v) -> uint32_t {
-      return static_cast<BYTE>(std::min<int64_t>((f * v + 2) >> 16, 255));
-    };
-    const uint32_t texel = channel(c0[i]) | channel(c1[i]) << 8 | channel(c2[i]) << 16 | channel(c3[i]) << 24;
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + 4 * static_cast<size_t>(i)));
+    const int32_t sum = weights[i];
+    if (_mm_movemask_ps(_mm_castsi128_ps(c)) != 0) {
+      MixTexelRowPlain(out + 4 * static_cast<size_t>(i), weights + i, colours + 4 * static_cast<size_t>(i), 1,
+                       reciprocals, limit);
+      continue;
+    }
+    const size_t index = static_cast<size_t>(sum < 0 ? 0 : sum);
+    const int32_t reciprocal = reciprocals[index < limit ? index : limit - 1];
+    if (reciprocal < 0) {
+      MixTexelRowPlain(out + 4 * static_cast<size_t>(i), weights + i, colours + 4 * static_cast<size_t>(i), 1,
+                       reciprocals, limit);
+      continue;
+    }
+    const __m128i f = _mm_set1_epi32(reciprocal);
+    const __m128i even = _mm_srli_epi64(_mm_add_epi64(_mm_mul_epu32(c, f), round), 16);
+    const __m128i odd = _mm_srli_epi64(_mm_add_epi64(_mm_mul_epu32(_mm_srli_epi64(c, 32), f), round), 16);
+    // Lanes 0 and 2 of each hold the results (below 2^31).
+    const __m128i four = _mm_unpacklo_epi32(_mm_shuffle_epi32(even, 0x08), _mm_shuffle_epi32(odd, 0x08));
+    const __m128i words = _mm_packs_epi32(four, four);
+    const int32_t texel = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
     std::memcpy(out + 4 * static_cast<size_t>(i), &texel, 4);
   }
 }

@@ -15,8 +15,7 @@
 // table, whose colour is then the byte squared) and divides by the summed
 // weight through a table of 65536 / sum.
 //
-// Accumulators are planar: the summed weight, then the four colour sums,
-// each `stride` apart. Stateless; any thread.
+// Stateless; any thread.
 #include <cstddef>
 #include <cstdint>
 
@@ -35,15 +34,15 @@ struct TexelRowSource {
 void WriteTexelRow(BYTE* out, int size, const TexelRowSource& source, int count);
 void WriteTexelRowPlain(BYTE* out, int size, const TexelRowSource& source, int count);
 
-// Sets (add false) or adds to the accumulators of `count` texels; tables
-// hold 4-byte texels.
-void AccumulateTexelRow(int32_t* accumulators, size_t stride, bool add, const TexelRowSource& source, int count);
-void AccumulateTexelRowPlain(int32_t* accumulators, size_t stride, bool add, const TexelRowSource& source,
+// Sets (add false) or adds to the weight sums and colour sums (four a
+// texel, side by side) of `count` texels; tables hold 4-byte texels.
+void AccumulateTexelRow(int32_t* weights, int32_t* colours, bool add, const TexelRowSource& source, int count);
+void AccumulateTexelRowPlain(int32_t* weights, int32_t* colours, bool add, const TexelRowSource& source,
                              int count);
 
 // `count` mixed 4-byte texels; `reciprocals` holds 65536 / i for i below
 // `limit` (65536 for 0), sums at or above it read its last entry.
-void MixTexelRow(BYTE* out, const int32_t* accumulators, size_t stride, int count, const int32_t* reciprocals,
+void MixTexelRow(BYTE* out, const int32_t* weights, const int32_t* colours, int count, const int32_t* reciprocals,
                  size_t limit);
-void MixTexelRowPlain(BYTE* out, const int32_t* accumulators, size_t stride, int count, const int32_t* reciprocals,
-                      size_t limit);
+void MixTexelRowPlain(BYTE* out, const int32_t* weights, const int32_t* colours, int count,
+                      const int32_t* reciprocals, size_t limit);

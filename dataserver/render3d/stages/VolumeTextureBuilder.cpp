@@ -396,7 +396,8 @@ bool CVolumeTextureBuilder::GrowReciprocals(int channelCount) {
 
 HRESULT CVolumeTextureBuilder::MixRow(BYTE* out, const int32_t* accumulators, int length, int channelCount) {
   if (!GrowReciprocals(channelCount < 1 ? 1 : channelCount)) return RecordOutOfMemory();
-  (m_plain ? &MixTexelRowPlain : &MixTexelRow)(out, accumulators, static_cast<size_t>(length), length,
+  if (length <= 0) return S_OK;
+  (m_plain ? &MixTexelRowPlain : &MixTexelRow)(out, accumulators, accumulators + length, length,
                                                 m_reciprocals.data(), m_reciprocals.size());
   return S_OK;
 }
@@ -513,13 +514,14 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
     const int z = axis == 0 ? z0 + d : z0 + r0;
     for (size_t e = 0; e < enabled.size(); ++e) {
       const Channel& channel = enabled[e];
-      int32_t* acc = m_accumulators.data();
+      int32_t* weights = m_accumulators.data();
+      int32_t* colours = weights + stride;
       const bool add = e > 0;
       if (axis == 1) {
         const void* line = image.LockLine(channel.index, time, z * sz, y0 * sy, CImageSource::kRead, channel.type);
         if (!line) return GetRecordedError();
         const TexelRowSource row = source(channel, line);
-        if (mix) accumulate(acc, stride, add, row, columns);
+        if (mix) accumulate(weights, colours, add, row, columns);
         else write(out, size, row, columns);
         continue;
       }
@@ -527,20 +529,22 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
       if (!lines) return GetRecordedError();
       if (axis == 2) {
         const TexelRowSource row = gather(channel, lines);
-        if (mix) accumulate(acc, stride, add, row, columns);
+        if (mix) accumulate(weights, colours, add, row, columns);
         else write(out, size, row, columns);
         continue;
       }
       for (int r = 0; r < count; ++r) {
         const TexelRowSource row = source(channel, lines[static_cast<size_t>(y0 + r0 + r) * sy]);
-        if (mix) accumulate(acc + static_cast<size_t>(r) * columns, stride, add, row, columns);
+        const size_t at = static_cast<size_t>(r) * columns;
+        if (mix) accumulate(weights + at, colours + 4 * at, add, row, columns);
         else write(out + r * rowBytes, size, row, columns);
       }
     }
     if (mix)
       for (int r = 0; r < count; ++r)
-        mixRow(out + r * rowBytes, m_accumulators.data() + static_cast<size_t>(r) * columns, stride, columns,
-               m_reciprocals.data(), m_reciprocals.size());
+        mixRow(out + r * rowBytes, m_accumulators.data() + static_cast<size_t>(r) * columns,
+               m_accumulators.data() + stride + 4 * static_cast<size_t>(r) * columns, columns, m_reciprocals.data(),
+               m_reciprocals.size());
     return S_OK;
   };
   for (int d = 0; d < sections; ++d)

@@ -119,7 +119,7 @@ class CVolumeTextureBuilder {
   HRESULT ExtractBrick(std::vector<BYTE>& texels, const CBrickTexture& record, const CVolumeLookupTables* tables,
                        const CRenderPropertyData& settings, CImageSource& image);
   // One row of accumulators into 4-byte texels: the weight sums of the
-  // `length` texels, then their four colour sums, each `length` long.
+  // `length` texels, then their four colour sums side by side.
   HRESULT MixRow(BYTE* out, const int32_t* accumulators, int length, int channelCount);
   // The per-texel reference loop in place of the row-wise kernels (the
   // same texels, slower); for comparisons.
@@ -133,7 +133,7 @@ class CVolumeTextureBuilder {
                   CImageSource& image);
   bool GrowReciprocals(int channelCount);
 
-  std::vector<int32_t> m_accumulators;  // planar, one band of mixed rows
+  std::vector<int32_t> m_accumulators;  // one band of mixed rows: weights, colours
   std::vector<int32_t> m_reciprocals;
   std::vector<BYTE> m_column;  // the samples of one x-section row
   bool m_plain = false;

@@ -74,13 +74,15 @@ TEST(TexelRowKernels, MixedRowsOfOneToThreeChannelsMatchThePlainLoop) {
       for (int k = 0; k < channels; ++k) {
         const RowData data(kCount * c.step, c.entries, 4, 11u * (k + 1) + c.entries);
         const TexelRowSource source = data.Source(c, c.entries);
-        AccumulateTexelRow(fastSums.data(), kCount, k > 0, source, kCount);
-        AccumulateTexelRowPlain(plainSums.data(), kCount, k > 0, source, kCount);
+        AccumulateTexelRow(fastSums.data(), fastSums.data() + kCount, k > 0, source, kCount);
+        AccumulateTexelRowPlain(plainSums.data(), plainSums.data() + kCount, k > 0, source, kCount);
       }
       ASSERT_EQ(fastSums, plainSums) << "bytes " << c.bytes << " entries " << c.entries << " channels " << channels;
       std::vector<BYTE> fast(4 * kCount, 0xEE), plain(4 * kCount, 0xEE);
-      MixTexelRow(fast.data(), fastSums.data(), kCount, kCount, reciprocals.data(), reciprocals.size());
-      MixTexelRowPlain(plain.data(), plainSums.data(), kCount, kCount, reciprocals.data(), reciprocals.size());
+      MixTexelRow(fast.data(), fastSums.data(), fastSums.data() + kCount, kCount, reciprocals.data(),
+                  reciprocals.size());
+      MixTexelRowPlain(plain.data(), plainSums.data(), plainSums.data() + kCount, kCount, reciprocals.data(),
+                       reciprocals.size());
       EXPECT_EQ(fast, plain) << "bytes " << c.bytes << " entries " << c.entries << " channels " << channels;
     }
   }
