@@ -235,6 +235,7 @@ BENCHMARK(BM_Mode4Frames)
     ->Args({256, 256, 256, 1})
     ->Args({512, 512, 128, 0})
     ->Args({512, 512, 128, 1})
+    ->MinTime(2.0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
