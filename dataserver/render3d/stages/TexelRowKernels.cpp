@@ -1,6 +1,7 @@
 #include "dataserver/render3d/stages/TexelRowKernels.h"
 
 #include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cstring>
@@ -92,11 +93,50 @@ inline unsigned ByteOf(T sample) {
   return (sample < kMaxTwoByteSample ? sample : kMaxTwoByteSample) >> 4;
 }
 
+// One-byte samples through a full one-byte table, 32 a step, where the
+// processor has AVX2: byte shuffles of the table's sixteen 16-entry
+// blocks, each block stored as its difference (xor) to the one before
+// within its half of the table. Subtracting 16 per block walks the index
+// below zero (bit 7 set: the shuffle gives 0) once past the sample's
+// block, so the xor of the shuffles is the sample's entry; bit 7 of the
+// sample picks the half. Returns the texels done (a multiple of 32).
+__attribute__((target("avx2"))) int LookUpBytesWide(BYTE* out, const BYTE* in, const BYTE* table, int count) {
+  __m256i blocks[2][8];
+  for (int half = 0; half < 2; ++half)
+    for (int k = 0; k < 8; ++k) {
+      const BYTE* block = table + 128 * half + 16 * k;
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+      if (k) v = _mm_xor_si128(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(block - 16)));
+      blocks[half][k] = _mm256_broadcastsi128_si256(v);
+    }
+  const __m256i sixteen = _mm256_set1_epi8(16), top = _mm256_set1_epi8(static_cast<char>(0x80));
+  int i = 0;
+  for (; i + 32 <= count; i += 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+    __m256i a = v, b = _mm256_xor_si256(v, top), lo = _mm256_setzero_si256(), hi = lo;
+    for (int k = 0; k < 8; ++k) {
+      lo = _mm256_xor_si256(lo, _mm256_shuffle_epi8(blocks[0][k], a));
+      hi = _mm256_xor_si256(hi, _mm256_shuffle_epi8(blocks[1][k], b));
+      a = _mm256_sub_epi8(a, sixteen), b = _mm256_sub_epi8(b, sixteen);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_blendv_epi8(lo, hi, v));
+  }
+  return i;
+}
+
+bool WideLookUpAvailable() {
+  static const bool available = __builtin_cpu_supports("avx2");
+  return available;
+}
+
 template <class T, int Size, bool Full, bool Unit>
 void LookUpRow(BYTE* __restrict out, const T* __restrict in, int step, const BYTE* __restrict table, int entries,
                int count) {
   const unsigned last = static_cast<unsigned>(entries - 1);
   int i = 0;
+  if constexpr (sizeof(T) == 1 && Size == 1 && Full && Unit) {
+    if (count >= 32 && WideLookUpAvailable()) i = LookUpBytesWide(out, in, table, count);
+  }
   if constexpr (Size == 1) {
     // Eight texels a store: fewer stores for the loads to be checked
     // against.

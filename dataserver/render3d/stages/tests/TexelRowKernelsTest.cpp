@@ -51,15 +51,16 @@ struct RowData {
 };
 
 TEST(TexelRowKernels, RowsOfTexelsMatchThePlainLoop) {
-  constexpr int kCount = 37;  // not a multiple of the unrolled width
+  // Below and above the widest step, neither a multiple of the unrolled ones.
+  for (const int kCount : {13, 47})
   for (const RowCase& c : RowCases()) {
-    const RowData data(kCount * c.step, c.entries, c.size, 7u + c.entries + c.step);
+    const RowData data(kCount * c.step, c.entries, c.size, 7u + c.entries + c.step + kCount);
     const TexelRowSource source = data.Source(c, c.entries);
     std::vector<BYTE> fast(kCount * c.size + 1, 0xEE), plain(kCount * c.size + 1, 0xEE);
     WriteTexelRow(fast.data(), c.size, source, kCount);
     WriteTexelRowPlain(plain.data(), c.size, source, kCount);
     EXPECT_EQ(fast, plain) << "bytes " << c.bytes << " size " << c.size << " entries " << c.entries << " step "
-                           << c.step;
+                           << c.step << " count " << kCount;
   }
 }
 
