@@ -431,18 +431,22 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
   const int sx = settings.GetStepX(), sy = settings.GetStepY(), sz = settings.GetStepZ();
   const int n[3] = {image.GetSamplesPerLine() / sx, image.GetLineCount() / sy, image.GetPlaneCount() / sz};
   // The enabled channels with what every row of theirs needs: the sample
-  // size they are read as (two-byte types as 16 bit) and their table.
+  // size and type they are read as and their table.
   struct Channel {
     int index, bytes, type;
     const BYTE* table;
     int entries;
+    bool copied;  // locks copy the region (not in place): lines, not planes
   };
   std::vector<Channel> enabled;
   const int channels = image.GetChannelCount();
   for (int c = 0; c < channels; ++c) {
     if (!settings.GetChannelEnabled(c)) continue;
-    Channel channel{c, 1, 1, nullptr, 0};
-    if (image.GetBytesPerSample(c) != 1) channel.bytes = 2, channel.type = 3;
+    // 12- and 16-bit samples as they are; wider types converted to 16 bit.
+    Channel channel{c, 1, 1, nullptr, 0, false};
+    const int own = image.GetDataType(c), bytes = CImageSource::BytesPerSampleOf(own);
+    if (bytes != 1) channel.bytes = 2, channel.type = bytes == 2 ? own : 3;
+    channel.copied = !image.IsDirect() || own != channel.type;
     if (tables && c < static_cast<int>(tables->tables.size()) && tables->format == format && tables->entries[c])
       channel.table = tables->tables[c].data(), channel.entries = tables->entries[c];
     enabled.push_back(channel);
@@ -476,7 +480,8 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
   const auto write = m_plain ? &WriteTexelRowPlain : &WriteTexelRow;
   const auto accumulate = m_plain ? &AccumulateTexelRowPlain : &AccumulateTexelRow;
   const auto mixRow = m_plain ? &MixTexelRowPlain : &MixTexelRow;
-  // Mixed rows gather in bands of about 8192 texels (rows of one section).
+  // Mixed rows gather in bands of about 8192 texels (rows of one section),
+  // a plane lock per band and channel where the lock is in place.
   const int bandRows = axis == 0 ? std::max(1, std::min(rows, 8192 / columns)) : 1;
   const size_t stride = static_cast<size_t>(bandRows) * columns;
   if (mix) {
@@ -517,12 +522,18 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
       int32_t* weights = m_accumulators.data();
       int32_t* colours = weights + stride;
       const bool add = e > 0;
-      if (axis == 1) {
-        const void* line = image.LockLine(channel.index, time, z * sz, y0 * sy, CImageSource::kRead, channel.type);
-        if (!line) return GetRecordedError();
-        const TexelRowSource row = source(channel, line);
-        if (mix) accumulate(weights, colours, add, row, columns);
-        else write(out, size, row, columns);
+      if (axis == 1 || (axis == 0 && mix && channel.copied)) {
+        // One line a row (y sections: the row's plane, line y).
+        for (int r = 0; r < count; ++r) {
+          const int plane = axis == 1 ? z : z0 + d, line = axis == 1 ? y0 : y0 + r0 + r;
+          const void* samples = image.LockLine(channel.index, time, plane * sz, line * sy, CImageSource::kRead,
+                                               channel.type);
+          if (!samples) return GetRecordedError();
+          const TexelRowSource row = source(channel, samples);
+          const size_t at = static_cast<size_t>(r) * columns;
+          if (mix) accumulate(weights + at, colours + 4 * at, add, row, columns);
+          else write(out + r * rowBytes, size, row, columns);
+        }
         continue;
       }
       void** lines = image.LockPlane(channel.index, time, z * sz, CImageSource::kRead, channel.type);

@@ -1,7 +1,7 @@
 // The row-wise texel kernels give the texels of the plain per-texel loop:
 // row by row for one- and two-byte samples (above 4095 too), every texel
 // size, full, short and missing tables and sampling steps; and whole tiles
-// and bricks of a recording through the builder, 8 and 16 bit, one to
+// and bricks of a recording through the builder, 8, 12 and 16 bit, one to
 // three channels, with and without tables.
 #include "dataserver/render3d/stages/TexelRowKernels.h"
 
@@ -96,7 +96,7 @@ TEST(TexelRowKernels, TilesAndBricksOfARecordingMatchThePlainLoop) {
     bool tables;
   };
   std::vector<Case> cases;
-  for (int bits : {8, 16})
+  for (int bits : {8, 12, 16})  // 12 bit: read through copies as 16
     for (bool tables : {false, true}) {
       for (int format : {kTexelPalette, kTexelIntensityAlpha, kTexelRgba}) cases.push_back({bits, 1, format, tables});
       for (int channels : {2, 3}) cases.push_back({bits, channels, kTexelRgba, tables});
