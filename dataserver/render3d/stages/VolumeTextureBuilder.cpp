@@ -472,8 +472,9 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
       std::memset(section, 0, sectionBytes);
       continue;
     }
-    if (columns < width)
-      for (int r = 0; r < rows; ++r) std::memset(section + r * rowBytes + size_t(columns) * size, 0, rowBytes - size_t(columns) * size);
+    const size_t written = static_cast<size_t>(columns) * size;
+    if (written < rowBytes)
+      for (int r = 0; r < rows; ++r) std::memset(section + r * rowBytes + written, 0, rowBytes - written);
     std::memset(section + rows * rowBytes, 0, (height - rows) * rowBytes);
   }
   if (sections == 0) return S_OK;
