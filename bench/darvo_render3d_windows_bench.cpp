@@ -38,9 +38,10 @@ double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The peer: two buffers of `bytes` in one block, the target 64 bytes past
-// a page boundary from the source. With both on the same page offset this
-// machine's memcpy falls to a byte a cycle, which would flatter the path.
+// The peer: two buffers of `bytes` in one block, the target 64 bytes
+// further into its page than the source. With both at the same offset in
+// their pages this machine's memcpy falls to about a byte a cycle, which
+// would flatter the path.
 struct CopyPair {
   std::vector<BYTE> block;
   BYTE *from, *to;
@@ -91,7 +92,8 @@ void BM_ExtractTile(benchmark::State& state) {
   Volume& volume = VolumeOf(bits, channels);
   CVolumeTextureBuilder builder;
   const int format = channels == 1 ? kTexelPalette : kTexelRgba;
-  builder.BuildLookupTables(volume.tables, volume.source, volume.settings, false, format);
+  if (builder.BuildLookupTables(volume.tables, volume.source, volume.settings, false, format) != S_OK)
+    return state.SkipWithError("no lookup tables");
   CSliceTexture record;
   record.axis = axis, record.format = format, record.z0 = axis == 0 ? kZ / 2 : 0;
   record.y0 = axis == 1 ? kY / 2 : 0, record.x0 = axis == 2 ? kX / 2 : 0;
