@@ -1,18 +1,29 @@
 // Volume texel extraction (Z, Y and X tiles of one and three channels, 8
 // and 16 bit) against a memcpy of the same bytes, and a render window's
-// read-back into a bitmap (RGB to BGRX) against a memcpy of the bitmap.
-// Run the pairs side by side; the ratio of their times is the figure.
+// read-back into a bitmap (RGB to BGRX) against a memcpy of the bitmap:
+// each path reports `x_memcpy`, its time over the memcpy's, timed in the
+// same run; the memcpy pairs also run as benchmarks of their own. Mode 4
+// through Mesa: frames per second of a turning 256x256x256 and 512x512x128
+// recording, with the overlay's texel and pixel rates.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
+#include "dataserver/foundation/StringTable.h"
 #include "dataserver/render3d/core/DibSurface.h"
 #include "dataserver/render3d/core/LibraryLock.h"
+#include "dataserver/render3d/core/LibraryMessages.h"
 #include "dataserver/render3d/stages/VolumeTextureBuilder.h"
+#include "dataserver/render3d/stages/VolumeTexturePipeline.h"
 #include "dataserver/render3d/testing/VolumePhantom.h"
+#include "dataserver/render3d/windows/HardwareRenderWindow.h"
 #include "dataserver/render3d/windows/RenderWindowBase.h"
 #include "platform/gl/WinGl.h"
+#include "platform/win/WinUser.h"
 
 namespace {
 
@@ -20,6 +31,41 @@ using yrel::testing::PhantomChannel;
 using yrel::testing::VolumePhantom;
 
 constexpr int kX = 256, kY = 256, kZ = 64;
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The peer: two buffers of `bytes` in one block, the target 64 bytes
+// further into its page than the source. With both at the same offset in
+// their pages this machine's memcpy falls to about a byte a cycle, which
+// would flatter the path.
+struct CopyPair {
+  std::vector<BYTE> block;
+  BYTE *from, *to;
+  size_t bytes;
+  explicit CopyPair(size_t size) : block((size + 4096) * 2 + 128, 1), bytes(size) {
+    from = block.data();
+    to = from + (size + 4095) / 4096 * 4096 + 64;
+  }
+  void Copy() {
+    std::memcpy(to, from, bytes);
+    benchmark::DoNotOptimize(to);
+    benchmark::ClobberMemory();
+  }
+  // Seconds a copy: the best of five runs of `count` copies.
+  double Seconds(int64_t count) {
+    double best = 1e30;
+    for (int run = 0; run < 5; ++run) {
+      const auto start = Clock::now();
+      for (int64_t i = 0; i < count; ++i) Copy();
+      best = std::min(best, SecondsSince(start) / double(count));
+    }
+    return best;
+  }
+};
 
 struct Volume {
   VolumePhantom phantom;
@@ -46,18 +92,25 @@ void BM_ExtractTile(benchmark::State& state) {
   Volume& volume = VolumeOf(bits, channels);
   CVolumeTextureBuilder builder;
   const int format = channels == 1 ? kTexelPalette : kTexelRgba;
-  builder.BuildLookupTables(volume.tables, volume.source, volume.settings, false, format);
+  if (builder.BuildLookupTables(volume.tables, volume.source, volume.settings, false, format) != S_OK)
+    return state.SkipWithError("no lookup tables");
   CSliceTexture record;
   record.axis = axis, record.format = format, record.z0 = axis == 0 ? kZ / 2 : 0;
   record.y0 = axis == 1 ? kY / 2 : 0, record.x0 = axis == 2 ? kX / 2 : 0;
   record.width = axis == 2 ? kY : kX;
   record.height = axis == 0 ? kY : kZ;
   std::vector<BYTE> texels;
+  const size_t bytes = size_t(record.width) * record.height * TexelSizeOf(format);
+  const auto start = Clock::now();
   for (auto _ : state) {
-    builder.ExtractSlice(texels, record, &volume.tables, volume.settings, volume.source);
+    if (builder.ExtractSlice(texels, record, &volume.tables, volume.settings, volume.source) != S_OK)
+      return state.SkipWithError("extraction failed");
     benchmark::DoNotOptimize(texels.data());
   }
-  state.SetBytesProcessed(state.iterations() * int64_t(record.width) * record.height * TexelSizeOf(format));
+  const double seconds = SecondsSince(start) / double(state.iterations());
+  state.SetBytesProcessed(state.iterations() * int64_t(bytes));
+  CopyPair peer(bytes);
+  state.counters["x_memcpy"] = seconds / peer.Seconds(std::max<int64_t>(state.iterations(), 100));
 }
 BENCHMARK(BM_ExtractTile)->ArgsProduct({{0, 1, 2}, {8, 16}, {1, 3}})->Unit(benchmark::kMicrosecond);
 
@@ -65,11 +118,8 @@ BENCHMARK(BM_ExtractTile)->ArgsProduct({{0, 1, 2}, {8, 16}, {1, 3}})->Unit(bench
 void BM_ExtractTileMemcpy(benchmark::State& state) {
   const int axis = static_cast<int>(state.range(0)), channels = static_cast<int>(state.range(2));
   const size_t bytes = size_t(axis == 2 ? kY : kX) * (axis == 0 ? kY : kZ) * (channels == 1 ? 1 : 4);
-  std::vector<BYTE> from(bytes, 1), to(bytes);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), bytes);
-    benchmark::DoNotOptimize(to.data());
-  }
+  CopyPair pair(bytes);
+  for (auto _ : state) pair.Copy();
   state.SetBytesProcessed(state.iterations() * int64_t(bytes));
 }
 BENCHMARK(BM_ExtractTileMemcpy)->ArgsProduct({{0, 1, 2}, {8, 16}, {1, 3}})->Unit(benchmark::kMicrosecond);
@@ -92,8 +142,17 @@ void BM_CopyToBitmap(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
   window->SetPosition(RECT{0, 0, width, height}, FALSE);
   CDibSurface surface;
-  for (auto _ : state) window->CopyToBitmap(&surface, TRUE);
+  const auto start = Clock::now();
+  for (auto _ : state) {
+    if (window->CopyToBitmap(&surface, TRUE) != S_OK) {
+      state.SkipWithError("read-back failed");
+      break;
+    }
+  }
+  const double seconds = SecondsSince(start) / double(state.iterations());
   state.SetBytesProcessed(state.iterations() * int64_t(width) * height * 4);
+  CopyPair peer(size_t(width) * height * 4);
+  state.counters["x_memcpy"] = seconds / peer.Seconds(std::max<int64_t>(state.iterations(), 20));
   window->Destroy();
   window->Release();
 }
@@ -101,14 +160,86 @@ BENCHMARK(BM_CopyToBitmap)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark
 
 void BM_CopyToBitmapMemcpy(benchmark::State& state) {
   const size_t bytes = size_t(state.range(0)) * state.range(1) * 4;
-  std::vector<BYTE> from(bytes, 1), to(bytes);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), bytes);
-    benchmark::DoNotOptimize(to.data());
-  }
+  CopyPair pair(bytes);
+  for (auto _ : state) pair.Copy();
   state.SetBytesProcessed(state.iterations() * int64_t(bytes));
 }
 BENCHMARK(BM_CopyToBitmapMemcpy)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Mode 4 on the interactive window through Mesa: a noisy sphere turned by
+// two degrees a frame, the textures loaded by a first frame outside the
+// timing. Arguments: x, y, z, 3D bricks (0 or 1).
+bool PumpUntilIdle(CHardwareRenderWindow* window) {
+  const auto end = Clock::now() + std::chrono::seconds(300);
+  for (;;) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    if (!window->IsBusy()) return true;
+    if (Clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+}
+
+void BM_Mode4Frames(benchmark::State& state) {
+  yrel::platform::gl::RegisterOpenGlModules();
+  SetRenderLibraryInstance(GetModuleHandleA(nullptr));
+  static const bool messages = RenderLibraryModuleStart(kRenderLibraryFailures, kRenderLibraryTexts) == S_OK;
+  if (!messages) return state.SkipWithError("no message tables");
+  SetVolumeRenderPipelineMaker(&CVolumeTexturePipeline::Make);
+  constexpr int kPixels = 512;
+  VolumePhantom phantom;
+  PhantomChannel sphere{PhantomChannel::NoisySphere};
+  sphere.radius = 0.4;
+  if (!phantom.Build(int(state.range(0)), int(state.range(1)), int(state.range(2)), {sphere}))
+    return state.SkipWithError("no volume");
+  static const bool registered = [] {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &DefWindowProcA;
+    wc.lpszClassName = "Mode4BenchParent";
+    return RegisterClassA(&wc) != 0;
+  }();
+  HWND parent = registered ? CreateWindowExA(0, "Mode4BenchParent", "", WS_POPUP | WS_VISIBLE, 0, 0, kPixels,
+                                             kPixels, nullptr, nullptr, nullptr, nullptr)
+                           : nullptr;
+  if (!parent) return state.SkipWithError("no parent window");
+  auto* window = new CHardwareRenderWindow;
+  CRenderPropertyData settings;
+  settings.SetRenderMode(kRenderSurfaceAccurate);
+  settings.SetBackgroundColor(RGB(0, 0, 0));
+  window->SetEnable3DTextures(state.range(3) != 0);
+  window->SetBenchmarkDisplay(TRUE);
+  bool ok = window->Create(parent, 31) == S_OK && window->SetPosition(RECT{0, 0, kPixels, kPixels}, TRUE) == S_OK &&
+            PumpUntilIdle(window) && window->StartFrame(settings, FALSE, phantom.Image(), nullptr) == S_OK &&
+            PumpUntilIdle(window);
+  double frameSeconds = 0, texels = 0, pixels = 0;
+  for (auto _ : state) {
+    if (!ok) break;
+    settings.Rotate(2.0, 0.3, 1.0, 0.0);
+    ok = window->StartFrame(settings, FALSE, phantom.Image(), nullptr) == S_OK && PumpUntilIdle(window);
+    frameSeconds += window->GetFrameTime();
+    texels += window->GetStatistic(12), pixels += window->GetStatistic(14);
+  }
+  if (!ok) state.SkipWithError("a frame failed");
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  if (frameSeconds > 0) {
+    state.counters["overlay_Mtexels_s"] = texels / frameSeconds * 1e-6;
+    state.counters["overlay_Mpixels_s"] = pixels / frameSeconds * 1e-6;
+  }
+  window->Destroy();
+  window->Release();
+  DestroyWindow(parent);
+}
+BENCHMARK(BM_Mode4Frames)
+    ->Args({256, 256, 256, 0})
+    ->Args({256, 256, 256, 1})
+    ->Args({512, 512, 128, 0})
+    ->Args({512, 512, 128, 1})
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

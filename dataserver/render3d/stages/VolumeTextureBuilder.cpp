@@ -7,10 +7,9 @@
 
 #include "dataserver/foundation/DynArray.h"
 #include "dataserver/foundation/ErrorRegistry.h"
+#include "dataserver/render3d/stages/TexelRowKernels.h"
 
 namespace {
-
-constexpr int kMaxTwoByteSample = 4095;
 
 int PowerNotAbove(int value) {
   int t = 1;
@@ -25,121 +24,6 @@ bool Grow(std::vector<T>& vector, size_t size) {
     return true;
   } catch (const std::bad_alloc&) {
     return false;
-  }
-}
-
-// The lookup index of a sample in a table of `entries`: two-byte samples
-// clamped to 4095 and scaled down to a 256-entry table.
-template <class T>
-inline int Index(T sample, int entries) {
-  if constexpr (sizeof(T) == 1) {
-    return sample < entries ? sample : entries - 1;
-  } else {
-    const int v = sample > kMaxTwoByteSample ? kMaxTwoByteSample : sample;
-    return entries >= 4096 ? v : std::min(v >> 4, entries - 1);
-  }
-}
-
-// The sample as one byte without a table.
-template <class T>
-inline BYTE Byte(T sample) {
-  if constexpr (sizeof(T) == 1) {
-    return sample;
-  } else {
-    return static_cast<BYTE>((sample > kMaxTwoByteSample ? kMaxTwoByteSample : sample) >> 4);
-  }
-}
-
-template <class T>
-inline int Weight(T sample) {
-  if constexpr (sizeof(T) == 1) {
-    return sample;
-  } else {
-    return sample > kMaxTwoByteSample ? kMaxTwoByteSample : sample;
-  }
-}
-
-// A run of samples: along one line (every step-th sample), or down one
-// column of a section's line table (every step-th line).
-template <class T>
-struct LineSource {
-  const T* samples;
-  int step;
-  T operator()(int i) const { return samples[static_cast<size_t>(i) * step]; }
-};
-template <class T>
-struct ColumnSource {
-  void* const* lines;
-  int step;
-  int column;
-  T operator()(int i) const { return static_cast<const T*>(lines[static_cast<size_t>(i) * step])[column]; }
-};
-
-// Texel destinations: one loop per source, sample size and texel size.
-template <int Size, class Source>
-void WriteTexels(BYTE* out, Source source, int count, const BYTE* table, int entries) {
-  if (table) {
-    for (int i = 0; i < count; ++i, out += Size) std::memcpy(out, table + Index(source(i), entries) * Size, Size);
-    return;
-  }
-  for (int i = 0; i < count; ++i, out += Size) {
-    const BYTE b = Byte(source(i));
-    if constexpr (Size == 1) {
-      out[0] = b;
-    } else if constexpr (Size == 2) {
-      out[0] = b;
-      out[1] = 255;
-    } else {
-      out[0] = out[1] = out[2] = out[3] = b;
-    }
-  }
-}
-
-template <bool Add, class Source>
-void Accumulate(int32_t* acc, Source source, int count, const BYTE* table, int entries) {
-  for (int i = 0; i < count; ++i, acc += 5) {
-    const auto sample = source(i);
-    int32_t s, v[4];
-    if (table) {
-      s = Weight(sample);
-      const BYTE* entry = table + Index(sample, entries) * 4;
-      for (int k = 0; k < 4; ++k) v[k] = s * entry[k];
-    } else {
-      s = Byte(sample);
-      v[0] = v[1] = v[2] = v[3] = s * s;
-    }
-    if constexpr (Add) {
-      acc[0] += s;
-      for (int k = 0; k < 4; ++k) acc[k + 1] += v[k];
-    } else {
-      acc[0] = s;
-      for (int k = 0; k < 4; ++k) acc[k + 1] = v[k];
-    }
-  }
-}
-
-// Which transcoder: destination 1, 2 or 4 byte texels, or accumulators.
-enum Destination { kTexel1, kTexel2, kTexel4, kAssign, kAdd };
-
-template <class Source>
-void Transcode(Destination destination, BYTE* out, int32_t* acc, Source source, int count, const BYTE* table,
-               int entries) {
-  switch (destination) {
-    case kTexel1:
-      WriteTexels<1>(out, source, count, table, entries);
-      break;
-    case kTexel2:
-      WriteTexels<2>(out, source, count, table, entries);
-      break;
-    case kTexel4:
-      WriteTexels<4>(out, source, count, table, entries);
-      break;
-    case kAssign:
-      Accumulate<false>(acc, source, count, table, entries);
-      break;
-    case kAdd:
-      Accumulate<true>(acc, source, count, table, entries);
-      break;
   }
 }
 
@@ -512,13 +396,9 @@ bool CVolumeTextureBuilder::GrowReciprocals(int channelCount) {
 
 HRESULT CVolumeTextureBuilder::MixRow(BYTE* out, const int32_t* accumulators, int length, int channelCount) {
   if (!GrowReciprocals(channelCount < 1 ? 1 : channelCount)) return RecordOutOfMemory();
-  const size_t limit = m_reciprocals.size();
-  for (int i = 0; i < length; ++i, accumulators += 5, out += 4) {
-    const size_t sum = static_cast<size_t>(accumulators[0] < 0 ? 0 : accumulators[0]);
-    const int64_t f = m_reciprocals[sum < limit ? sum : limit - 1];
-    for (int k = 0; k < 4; ++k)
-      out[k] = static_cast<BYTE>(std::min<int64_t>((f * accumulators[k + 1] + 2) >> 16, 255));
-  }
+  if (length <= 0) return S_OK;
+  (m_plain ? &MixTexelRowPlain : &MixTexelRow)(out, accumulators, accumulators + length, length,
+                                                m_reciprocals.data(), m_reciprocals.size());
   return S_OK;
 }
 
@@ -547,90 +427,141 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
   const size_t rowBytes = static_cast<size_t>(width) * size;
   const size_t sectionBytes = rowBytes * height;
   if (!Grow(texels, sectionBytes * depth)) return RecordOutOfMemory();
-  std::fill(texels.begin(), texels.begin() + sectionBytes * depth, 0);
+  BYTE* const first = texels.data();
   const int sx = settings.GetStepX(), sy = settings.GetStepY(), sz = settings.GetStepZ();
   const int n[3] = {image.GetSamplesPerLine() / sx, image.GetLineCount() / sy, image.GetPlaneCount() / sz};
+  // The enabled channels with what every row of theirs needs: the sample
+  // size and type they are read as and their table.
+  struct Channel {
+    int index, bytes, type;
+    const BYTE* table;
+    int entries;
+    bool copied;  // locks copy the region (not in place): lines, not planes
+  };
+  std::vector<Channel> enabled;
   const int channels = image.GetChannelCount();
-  std::vector<int> enabled;
-  for (int c = 0; c < channels; ++c)
-    if (settings.GetChannelEnabled(c)) enabled.push_back(c);
-  if (enabled.empty()) return S_OK;
+  for (int c = 0; c < channels; ++c) {
+    if (!settings.GetChannelEnabled(c)) continue;
+    // 12- and 16-bit samples as they are; wider types converted to 16 bit.
+    Channel channel{c, 1, 1, nullptr, 0, false};
+    const int own = image.GetDataType(c), bytes = CImageSource::BytesPerSampleOf(own);
+    if (bytes != 1) channel.bytes = 2, channel.type = bytes == 2 ? own : 3;
+    channel.copied = !image.IsDirect() || own != channel.type;
+    if (tables && c < static_cast<int>(tables->tables.size()) && tables->format == format && tables->entries[c])
+      channel.table = tables->tables[c].data(), channel.entries = tables->entries[c];
+    enabled.push_back(channel);
+  }
   const bool mix = enabled.size() > 1;
   if (mix && size != 4) return RecordError(E_UNEXPECTED);
-  if (mix && !Grow(m_accumulators, static_cast<size_t>(width) * 5)) return RecordOutOfMemory();
-  const int time = settings.GetTimeIndex();
   // The varying coordinates: columns along x (along y for x sections),
   // rows along y (along z for y and x sections), sections along z.
   const int columnAxis = axis == 2 ? 1 : 0;
   const int rowAxis = axis == 0 ? 1 : 2;
   const int columnStart = columnAxis == 0 ? x0 : y0;
   const int rowStart = rowAxis == 1 ? y0 : z0;
-  const int columns = std::max(0, std::min(width, n[columnAxis] - columnStart));
-  void** planeLines = nullptr;
-  int planeChannel = -1, planeZ = -1;
+  const int columns = enabled.empty() ? 0 : std::max(0, std::min(width, n[columnAxis] - columnStart));
+  // Rows with samples: [0, rows) of the sections [0, sections); the rest
+  // of the texels, and each row beyond `columns`, are zero.
+  const int rowLimit = n[rowAxis] - rowStart;
+  const bool inside = columns > 0 && x0 < n[0] && y0 < n[1] && z0 < n[2];
+  const int rows = inside ? std::max(0, std::min(height, rowLimit)) : 0;
+  const int sections = rows > 0 ? (axis == 0 ? std::max(0, std::min(depth, n[2] - z0)) : 1) : 0;
   for (int d = 0; d < depth; ++d) {
-    for (int r = 0; r < height; ++r) {
-      // For bricks (axis 0) the sections run along z; tiles have depth 1.
-      int x = x0, y = y0, z = z0 + d;
-      if (rowAxis == 1) y = rowStart + r;
-      else z = rowStart + r;
-      if (x >= n[0] || y >= n[1] || z >= n[2] || columns == 0) continue;  // beyond the volume: zero
-      BYTE* out = texels.data() + d * sectionBytes + r * rowBytes;
-      for (size_t e = 0; e < enabled.size(); ++e) {
-        const int c = enabled[e];
-        const int bytes = image.GetBytesPerSample(c);
-        const BYTE* table = nullptr;
-        int entries = 0;
-        if (tables && c < static_cast<int>(tables->tables.size()) && tables->format == format) {
-          table = tables->tables[c].data();
-          entries = tables->entries[c];
-          if (!entries) table = nullptr;
+    BYTE* section = first + d * sectionBytes;
+    if (d >= sections) {
+      std::memset(section, 0, sectionBytes);
+      continue;
+    }
+    const size_t written = static_cast<size_t>(columns) * size;
+    if (written < rowBytes)
+      for (int r = 0; r < rows; ++r) std::memset(section + r * rowBytes + written, 0, rowBytes - written);
+    std::memset(section + rows * rowBytes, 0, (height - rows) * rowBytes);
+  }
+  if (sections == 0) return S_OK;
+  const auto write = m_plain ? &WriteTexelRowPlain : &WriteTexelRow;
+  const auto accumulate = m_plain ? &AccumulateTexelRowPlain : &AccumulateTexelRow;
+  const auto mixRow = m_plain ? &MixTexelRowPlain : &MixTexelRow;
+  // Mixed rows gather in bands of about 8192 texels (rows of one section),
+  // a plane lock per band and channel where the lock is in place.
+  const int bandRows = axis == 0 ? std::max(1, std::min(rows, 8192 / columns)) : 1;
+  const size_t stride = static_cast<size_t>(bandRows) * columns;
+  if (mix) {
+    if (!Grow(m_accumulators, stride * 5) || !GrowReciprocals(static_cast<int>(enabled.size())))
+      return RecordOutOfMemory();
+  }
+  if (axis == 2 && !Grow(m_column, static_cast<size_t>(columns) * 2)) return RecordOutOfMemory();
+  const int time = settings.GetTimeIndex();
+  // One channel's samples of one row: along a line from used x on, or (x
+  // sections) gathered down the column of used x in a plane.
+  const auto source = [&](const Channel& channel, const void* line) {
+    TexelRowSource row;
+    row.samples = static_cast<const BYTE*>(line) + static_cast<size_t>(x0) * sx * channel.bytes;
+    row.bytes = channel.bytes, row.step = sx;
+    row.table = channel.table, row.entries = channel.entries;
+    return row;
+  };
+  const auto gather = [&](const Channel& channel, void* const* lines) {
+    TexelRowSource row = source(channel, nullptr);
+    const size_t offset = static_cast<size_t>(x0) * sx;
+    if (channel.bytes == 1) {
+      for (int i = 0; i < columns; ++i)
+        m_column[i] = static_cast<const BYTE*>(lines[static_cast<size_t>(y0 + i) * sy])[offset];
+    } else {
+      auto* to = reinterpret_cast<uint16_t*>(m_column.data());
+      for (int i = 0; i < columns; ++i)
+        to[i] = static_cast<const uint16_t*>(lines[static_cast<size_t>(y0 + i) * sy])[offset];
+    }
+    row.samples = m_column.data(), row.step = 1;
+    return row;
+  };
+  // One band of rows [r0, r0 + count) of section d through every channel.
+  const auto band = [&](int d, int r0, int count) -> HRESULT {
+    BYTE* out = first + d * sectionBytes + r0 * rowBytes;
+    const int z = axis == 0 ? z0 + d : z0 + r0;
+    for (size_t e = 0; e < enabled.size(); ++e) {
+      const Channel& channel = enabled[e];
+      int32_t* weights = m_accumulators.data();
+      int32_t* colours = weights + stride;
+      const bool add = e > 0;
+      if (axis == 1 || (axis == 0 && mix && channel.copied)) {
+        // One line a row (y sections: the row's plane, line y).
+        for (int r = 0; r < count; ++r) {
+          const int plane = axis == 1 ? z : z0 + d, line = axis == 1 ? y0 : y0 + r0 + r;
+          const void* samples = image.LockLine(channel.index, time, plane * sz, line * sy, CImageSource::kRead,
+                                               channel.type);
+          if (!samples) return GetRecordedError();
+          const TexelRowSource row = source(channel, samples);
+          const size_t at = static_cast<size_t>(r) * columns;
+          if (mix) accumulate(weights + at, colours + 4 * at, add, row, columns);
+          else write(out + r * rowBytes, size, row, columns);
         }
-        const Destination destination =
-            mix ? (e == 0 ? kAssign : kAdd) : size == 1 ? kTexel1 : size == 2 ? kTexel2 : kTexel4;
-        int32_t* acc = m_accumulators.data();
-        const int type = bytes == 1 ? 1 : 3;
-        if (axis == 2 || (axis == 0 && !mix)) {
-          // One plane lock per section (and per row of an x section).
-          if (!planeLines || planeChannel != c || planeZ != z) {
-            planeLines = image.LockPlane(c, time, z * sz, CImageSource::kRead, type);
-            planeChannel = c, planeZ = z;
-          }
-          void** lines = planeLines;
-          if (!lines) return GetRecordedError();
-        }
-        // One image line, read from column x on.
-        const auto alongLine = [&](const void* line) {
-          if (type == 1)
-            Transcode(destination, out, acc, LineSource<BYTE>{static_cast<const BYTE*>(line) + size_t(x) * sx, sx},
-                      columns, table, entries);
-          else
-            Transcode(destination, out, acc,
-                      LineSource<uint16_t>{static_cast<const uint16_t*>(line) + size_t(x) * sx, sx}, columns, table,
-                      entries);
-        };
-        if (axis == 0 && !mix) {
-          alongLine(planeLines[static_cast<size_t>(y) * sy]);
-        } else if (axis == 2) {
-          void** lines = planeLines;
-          void* const* first = lines + static_cast<size_t>(y0) * sy;
-          if (type == 1)
-            Transcode(destination, out, acc, ColumnSource<BYTE>{first, sy, x * sx}, columns, table, entries);
-          else
-            Transcode(destination, out, acc, ColumnSource<uint16_t>{first, sy, x * sx}, columns, table, entries);
-        } else {
-          planeLines = nullptr;  // the line lock ends the plane's
-          const void* line = image.LockLine(c, time, z * sz, y * sy, CImageSource::kRead, type);
-          if (!line) return GetRecordedError();
-          alongLine(line);
-        }
+        continue;
       }
-      if (mix) {
-        if (HRESULT hr = MixRow(out, m_accumulators.data(), columns, static_cast<int>(enabled.size())); FAILED(hr))
-          return hr;
+      void** lines = image.LockPlane(channel.index, time, z * sz, CImageSource::kRead, channel.type);
+      if (!lines) return GetRecordedError();
+      if (axis == 2) {
+        const TexelRowSource row = gather(channel, lines);
+        if (mix) accumulate(weights, colours, add, row, columns);
+        else write(out, size, row, columns);
+        continue;
+      }
+      for (int r = 0; r < count; ++r) {
+        const TexelRowSource row = source(channel, lines[static_cast<size_t>(y0 + r0 + r) * sy]);
+        const size_t at = static_cast<size_t>(r) * columns;
+        if (mix) accumulate(weights + at, colours + 4 * at, add, row, columns);
+        else write(out + r * rowBytes, size, row, columns);
       }
     }
-  }
+    if (mix)
+      for (int r = 0; r < count; ++r)
+        mixRow(out + r * rowBytes, m_accumulators.data() + static_cast<size_t>(r) * columns,
+               m_accumulators.data() + stride + 4 * static_cast<size_t>(r) * columns, columns, m_reciprocals.data(),
+               m_reciprocals.size());
+    return S_OK;
+  };
+  for (int d = 0; d < sections; ++d)
+    for (int r = 0; r < rows; r += bandRows)
+      if (HRESULT hr = band(d, r, std::min(bandRows, rows - r)); FAILED(hr)) return hr;
   image.Unlock();
   return S_OK;
 }

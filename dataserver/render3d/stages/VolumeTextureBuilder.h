@@ -13,8 +13,13 @@
 // lookup stays inside its table; a two-byte texel without a table gets the
 // sample and an alpha of 255.
 //
+// Rows are filled row-wise (TexelRowKernels): one lock per plane and
+// channel (per line of y sections, per band of mixed rows), the tables and
+// sample sizes looked up once per call.
+//
 // Owner: the render pipeline (by value); one thread at a time. The
-// accumulator and reciprocal scratch arrays grow on need and are kept.
+// accumulator, reciprocal and column scratch arrays grow on need and are
+// kept.
 // Failures are recorded for the calling thread and returned.
 #include <cstdint>
 #include <vector>
@@ -113,8 +118,12 @@ class CVolumeTextureBuilder {
                        const CRenderPropertyData& settings, CImageSource& image);
   HRESULT ExtractBrick(std::vector<BYTE>& texels, const CBrickTexture& record, const CVolumeLookupTables* tables,
                        const CRenderPropertyData& settings, CImageSource& image);
-  // One row of accumulators (5 per texel) into 4-byte texels.
+  // One row of accumulators into 4-byte texels: the weight sums of the
+  // `length` texels, then their four colour sums side by side.
   HRESULT MixRow(BYTE* out, const int32_t* accumulators, int length, int channelCount);
+  // The per-texel reference loop in place of the row-wise kernels (the
+  // same texels, slower); for comparisons.
+  void UsePlainLoop(bool plain) { m_plain = plain; }
 
  private:
   // One tile (depth 1) or brick: `depth` sections of `height` rows of
@@ -124,6 +133,8 @@ class CVolumeTextureBuilder {
                   CImageSource& image);
   bool GrowReciprocals(int channelCount);
 
-  std::vector<int32_t> m_accumulators;
+  std::vector<int32_t> m_accumulators;  // one band of mixed rows: weights, colours
   std::vector<int32_t> m_reciprocals;
+  std::vector<BYTE> m_column;  // the samples of one x-section row
+  bool m_plain = false;
 };

@@ -1,6 +1,10 @@
 // The surface services of CRenderWindowBase: per-thread contexts, present
 // and re-present, the swap test, the image cache, read-back into a DIB,
 // the renderer texts and the calls into the render memory manager.
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <new>
 #include <vector>
@@ -16,6 +20,21 @@
 namespace {
 
 constexpr GLenum kGlBgra = 0x80E1;  // GL_EXT_bgra
+constexpr int kReadBackBandPixels = 32768;  // 128 KB of read-back a band
+
+// `count` pixels with their fourth bytes cleared; whole 16-byte blocks of
+// the target are stored past the cache.
+void CopyClearingFourthBytes(DWORD* to, const DWORD* from, size_t count) {
+  size_t i = 0;
+  for (; i < count && (reinterpret_cast<uintptr_t>(to + i) & 15) != 0; ++i) to[i] = from[i] & 0x00FFFFFF;
+  const __m128i mask = _mm_set1_epi32(0x00FFFFFF);
+  for (; i + 4 <= count; i += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    _mm_stream_si128(reinterpret_cast<__m128i*>(to + i), _mm_and_si128(v, mask));
+  }
+  _mm_sfence();
+  for (; i < count; ++i) to[i] = from[i] & 0x00FFFFFF;
+}
 
 // Reads the whole area as RGBA and tells whether every pixel's colour
 // bytes are `value`.
@@ -149,11 +168,25 @@ HRESULT CRenderWindowBase::CopyToBitmap(CDibSurface* surface, BOOL fromBackBuffe
     const size_t count = static_cast<size_t>(width) * height;
     HRESULT hr = S_OK;
     if (gl.IsExtensionSupported("GL_EXT_bgra")) {
-      // Straight into the bitmap, both bottom-up; the fourth byte cleared.
-      gl.glReadPixels(rect.left, rect.top, width, height, kGlBgra, GL_UNSIGNED_BYTE, bits);
-      hr = COpenGlBinding::CheckGlError(reader);
-      if (SUCCEEDED(hr))
-        for (size_t i = 0; i < count; ++i) bits[i] &= 0x00FFFFFF;
+      // Both bottom-up. Band by band into a scratch buffer that stays in
+      // the cache, then into the bitmap with its fourth bytes cleared,
+      // stored past the cache so the bitmap is not read first.
+      const int band = std::max(1, kReadBackBandPixels / width);
+      static thread_local std::vector<DWORD> scratch;
+      try {
+        scratch.resize(static_cast<size_t>(band) * width);
+      } catch (const std::bad_alloc&) {
+        if (madeCurrent) ReleaseContext();
+        return RecordOutOfMemory();
+      }
+      for (int y = 0; y < height && SUCCEEDED(hr); y += band) {
+        const int rows = std::min(band, height - y);
+        gl.glReadPixels(rect.left, rect.top + y, width, rows, kGlBgra, GL_UNSIGNED_BYTE, scratch.data());
+        hr = COpenGlBinding::CheckGlError(reader);
+        if (SUCCEEDED(hr))
+          CopyClearingFourthBytes(bits + static_cast<size_t>(y) * width, scratch.data(),
+                                  static_cast<size_t>(rows) * width);
+      }
     } else {
       std::vector<BYTE> rgb;
       try {

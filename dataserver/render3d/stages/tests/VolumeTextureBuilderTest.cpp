@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "dataserver/foundation/ErrorRegistry.h"
@@ -291,6 +292,32 @@ TEST_F(VolumeTexels, TwoByteSamplesAboveTheirRangeAreClampedAndTexelsWithoutATab
             S_OK);
   EXPECT_EQ(texels[0], tables.tables[0][1]);
   EXPECT_EQ(texels[3], tables.tables[0][255]);
+}
+
+TEST_F(VolumeTexels, TwelveBitRecordingsAreReadAsTheirSamplesAloneAndMixed) {
+  // x + 500 y + 1500 z up to 4095, two 12-bit channels.
+  const auto value = [](int c, int x, int y, int z) { return std::min(4095, c * 7 + x + 500 * y + 1500 * z); };
+  TestVolume volume(4, 3, 3, {kImageType12Bit, kImageType12Bit}, value);
+  CVolumeLookupTables tables;
+  ASSERT_EQ(builder.BuildLookupTables(tables, volume.source, settings, false, kTexelPalette), S_OK);
+  ASSERT_EQ(tables.entries[0], 4096);
+  settings.SetChannelEnabled(1, 0);
+  for (int axis = 0; axis < 3; ++axis) {
+    const CSliceTexture record = Record(axis, 4, 4, 0, 0, 0, kTexelPalette);
+    ASSERT_EQ(builder.ExtractSlice(texels, record, &tables, settings, volume.source), S_OK) << "axis " << axis;
+    for (int r = 0; r < 3; ++r)
+      for (int col = 0; col < 3; ++col) {
+        const int sample = axis == 0 ? value(0, col, r, 0) : axis == 1 ? value(0, col, 0, r) : value(0, 0, col, r);
+        EXPECT_EQ(texels[size_t(r) * 4 + col], tables.tables[0][sample]) << "axis " << axis << " " << col << "," << r;
+      }
+  }
+  // Both channels mixed, without tables: each sample's byte (>> 4) weighs it.
+  settings.SetChannelEnabled(1, 1);
+  ASSERT_EQ(builder.ExtractSlice(texels, Record(0, 4, 4, 0, 0, 2, kTexelRgba), nullptr, settings, volume.source),
+            S_OK);
+  const int a = value(0, 1, 0, 2) >> 4, b = value(1, 1, 0, 2) >> 4;
+  const int mean = (a * a + b * b) * (65536 / (a + b)) + 2 >> 16;
+  EXPECT_EQ(texels[4], mean);
 }
 
 TEST_F(VolumeTexels, LookupTablesPerFormat) {

@@ -15,7 +15,8 @@
 namespace yrel::testing {
 namespace {
 
-// Clears to blue and draws a wide red line across the middle.
+// Clears to blue and draws a wide red line across the middle and a thin
+// one from the bottom left to the top right.
 class Picture : public COffscreenRenderWindow {
  public:
   explicit Picture(LONG kind) { ChangeRendererKind(kind); }
@@ -37,6 +38,8 @@ class Picture : public COffscreenRenderWindow {
     device->SetModelViewMatrix(identity);
     const FLOAT line[12] = {-1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1};
     if (HRESULT hr = device->DrawLine(line, 5, 0, RGB(255, 0, 0)); FAILED(hr)) return hr;
+    const FLOAT diagonal[12] = {-1, -1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 1};
+    if (HRESULT hr = device->DrawLine(diagonal, 1, 0, RGB(255, 0, 0)); FAILED(hr)) return hr;
     return Present();
   }
 };
@@ -53,19 +56,24 @@ class OffscreenRenderWindowTest : public ::testing::Test {
     progress->Release();
     ClearRecordedError();
   }
-  // The picture of one call, as 0x00RRGGBB rows from the top.
-  std::vector<DWORD> Render(LONG kind, std::set<int> failing, int* path, RECT* client = nullptr) {
+  // The picture of one call, as 0x00RRGGBB rows from the top; `fourth`
+  // counts the pixels whose fourth byte is not clear.
+  std::vector<DWORD> Render(LONG kind, std::set<int> failing, int* path, RECT* client = nullptr, int width = 40,
+                            int height = 30, int* fourth = nullptr) {
     auto* window = new Picture(kind);
     window->failing = std::move(failing);
-    EXPECT_EQ(window->RenderToBitmap(40, 30, progress), S_OK);
+    EXPECT_EQ(window->RenderToBitmap(width, height, progress), S_OK);
     *path = window->GetLastPath();
     if (client) *client = window->client;
     CDibSurface& surface = window->GetSurface();
     std::vector<DWORD> pixels;
     const auto* bits = static_cast<const DWORD*>(surface.GetBits());
     for (int y = 0; y < surface.GetHeight(); ++y)
-      for (int x = 0; x < surface.GetWidth(); ++x)
-        pixels.push_back(bits[size_t(surface.GetHeight() - 1 - y) * surface.GetWidth() + x] & 0xFFFFFF);
+      for (int x = 0; x < surface.GetWidth(); ++x) {
+        const DWORD pixel = bits[size_t(surface.GetHeight() - 1 - y) * surface.GetWidth() + x];
+        pixels.push_back(pixel & 0xFFFFFF);
+        if (fourth && (pixel >> 24) != 0) ++*fourth;
+      }
     window->Destroy();
     window->Release();
     return pixels;
@@ -92,6 +100,20 @@ TEST_F(OffscreenRenderWindowTest, TheThreeWaysGiveTheSamePicture) {
   const std::vector<DWORD> kind0 = Render(0, {1}, &path);
   EXPECT_EQ(path, 3) << "kind 0 has no pbuffer way";
   EXPECT_EQ(kind0, window);
+}
+
+TEST_F(OffscreenRenderWindowTest, AFrameOfManyReadBackBandsIsReadWholeWithItsFourthBytesClear) {
+  // 301 x 250: several bands of rows, and rows not a multiple of 16 bytes.
+  int path = 0, fourth = 0;
+  const std::vector<DWORD> window = Render(1, {}, &path, nullptr, 301, 250, &fourth);
+  EXPECT_EQ(path, 1);
+  EXPECT_EQ(fourth, 0);
+  const std::vector<DWORD> bitmap = Render(1, {1, 2}, &path, nullptr, 301, 250);
+  EXPECT_EQ(path, 3) << "the bitmap way reads back by itself";
+  ASSERT_EQ(window.size(), 301u * 250u);
+  EXPECT_EQ(window, bitmap);
+  EXPECT_EQ(window[125 * 301 + 150], 0xFF0000u);
+  EXPECT_EQ(window[20 * 301 + 20], 0x0000FFu);
 }
 
 TEST_F(OffscreenRenderWindowTest, AnAbortEndsTheCallWithoutAFallbackAndAZeroSizeReadsNothing) {

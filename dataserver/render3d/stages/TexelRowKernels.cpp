@@ -1,0 +1,339 @@
+#include "dataserver/render3d/stages/TexelRowKernels.h"
+
+#include <emmintrin.h>
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cstring>
+
+// Named, so that unity builds keep these apart from their neighbours' helpers.
+namespace texel_rows {
+
+constexpr int kMaxTwoByteSample = 4095;
+
+// The plain loop: one texel at a time, every rule spelled out.
+
+template <class T>
+T SampleAt(const TexelRowSource& source, int i) {
+  return static_cast<const T*>(source.samples)[static_cast<size_t>(i) * source.step];
+}
+
+template <class T>
+int PlainIndex(T sample, int entries) {
+  if constexpr (sizeof(T) == 1) {
+    return sample < entries ? sample : entries - 1;
+  } else {
+    const int v = sample > kMaxTwoByteSample ? kMaxTwoByteSample : sample;
+    return entries >= 4096 ? v : std::min(v >> 4, entries - 1);
+  }
+}
+
+template <class T>
+int PlainWeight(T sample) {
+  return sizeof(T) == 1 ? sample : std::min<int>(sample, kMaxTwoByteSample);
+}
+
+template <class T>
+BYTE PlainByte(T sample) {
+  return static_cast<BYTE>(sizeof(T) == 1 ? sample : std::min<int>(sample, kMaxTwoByteSample) >> 4);
+}
+
+template <class T>
+void PlainWrite(BYTE* out, int size, const TexelRowSource& source, int count) {
+  for (int i = 0; i < count; ++i, out += size) {
+    const T sample = SampleAt<T>(source, i);
+    if (source.table) {
+      std::memcpy(out, source.table + static_cast<size_t>(PlainIndex(sample, source.entries)) * size, size);
+      continue;
+    }
+    const BYTE b = PlainByte(sample);
+    for (int k = 0; k < size; ++k) out[k] = size == 2 && k == 1 ? 255 : b;
+  }
+}
+
+template <class T>
+void PlainAccumulate(int32_t* weights, int32_t* colours, bool add, const TexelRowSource& source, int count) {
+  for (int i = 0; i < count; ++i) {
+    const T sample = SampleAt<T>(source, i);
+    int32_t weight, colour[4];
+    if (source.table) {
+      weight = PlainWeight(sample);
+      const BYTE* entry = source.table + static_cast<size_t>(PlainIndex(sample, source.entries)) * 4;
+      for (int k = 0; k < 4; ++k) colour[k] = weight * entry[k];
+    } else {
+      weight = PlainByte(sample);
+      for (int k = 0; k < 4; ++k) colour[k] = weight * weight;
+    }
+    weights[i] = (add ? weights[i] : 0) + weight;
+    for (int k = 0; k < 4; ++k) colours[4 * i + k] = (add ? colours[4 * i + k] : 0) + colour[k];
+  }
+}
+
+// The row-wise kernels: the choices made once per row, loops without
+// branches the compiler can unroll and vectorise.
+
+// Table indices. Full tables (256 entries for one byte, 4096 for two) need
+// only the clamp of two-byte samples.
+template <class T, bool Full>
+inline unsigned IndexOf(T sample, unsigned last) {
+  if constexpr (sizeof(T) == 1) {
+    if constexpr (Full) return sample;
+    return sample < last ? sample : last;
+  } else {
+    const unsigned v = sample < kMaxTwoByteSample ? sample : kMaxTwoByteSample;
+    if constexpr (Full) return v;
+    const unsigned scaled = v >> 4;
+    return scaled < last ? scaled : last;
+  }
+}
+
+template <class T>
+inline unsigned ByteOf(T sample) {
+  if constexpr (sizeof(T) == 1) return sample;
+  return (sample < kMaxTwoByteSample ? sample : kMaxTwoByteSample) >> 4;
+}
+
+// One-byte samples through a full one-byte table, 32 a step, where the
+// processor has AVX2: byte shuffles of the table's sixteen 16-entry
+// blocks, each block stored as its difference (xor) to the one before
+// within its half of the table. Subtracting 16 per block walks the index
+// below zero (bit 7 set: the shuffle gives 0) once past the sample's
+// block, so the xor of the shuffles is the sample's entry; bit 7 of the
+// sample picks the half. Returns the texels done (a multiple of 32).
+__attribute__((target("avx2"))) int LookUpBytesWide(BYTE* out, const BYTE* in, const BYTE* table, int count) {
+  __m256i blocks[2][8];
+  for (int half = 0; half < 2; ++half)
+    for (int k = 0; k < 8; ++k) {
+      const BYTE* block = table + 128 * half + 16 * k;
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+      if (k) v = _mm_xor_si128(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(block - 16)));
+      blocks[half][k] = _mm256_broadcastsi128_si256(v);
+    }
+  const __m256i sixteen = _mm256_set1_epi8(16), top = _mm256_set1_epi8(static_cast<char>(0x80));
+  int i = 0;
+  for (; i + 32 <= count; i += 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+    __m256i a = v, b = _mm256_xor_si256(v, top), lo = _mm256_setzero_si256(), hi = lo;
+    for (int k = 0; k < 8; ++k) {
+      lo = _mm256_xor_si256(lo, _mm256_shuffle_epi8(blocks[0][k], a));
+      hi = _mm256_xor_si256(hi, _mm256_shuffle_epi8(blocks[1][k], b));
+      a = _mm256_sub_epi8(a, sixteen), b = _mm256_sub_epi8(b, sixteen);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_blendv_epi8(lo, hi, v));
+  }
+  return i;
+}
+
+bool WideLookUpAvailable() {
+  static const bool available = __builtin_cpu_supports("avx2");
+  return available;
+}
+
+template <class T, int Size, bool Full, bool Unit>
+void LookUpRow(BYTE* __restrict out, const T* __restrict in, int step, const BYTE* __restrict table, int entries,
+               int count) {
+  const unsigned last = static_cast<unsigned>(entries - 1);
+  int i = 0;
+  if constexpr (sizeof(T) == 1 && Size == 1 && Full && Unit) {
+    if (count >= 32 && WideLookUpAvailable()) i = LookUpBytesWide(out, in, table, count);
+  }
+  if constexpr (Size == 1) {
+    // Eight texels a store: fewer stores for the loads to be checked
+    // against.
+    for (; i + 8 <= count; i += 8) {
+      uint64_t eight = 0;
+      for (int k = 0; k < 8; ++k) {
+        const size_t at = Unit ? size_t(i + k) : size_t(i + k) * step;
+        eight |= uint64_t(table[IndexOf<T, Full>(in[at], last)]) << (8 * k);
+      }
+      std::memcpy(out + i, &eight, 8);
+    }
+  }
+  for (; i < count; ++i) {
+    const unsigned index = IndexOf<T, Full>(in[Unit ? i : static_cast<size_t>(i) * step], last);
+    if constexpr (Size == 1) {
+      out[i] = table[index];
+    } else if constexpr (Size == 2) {
+      uint16_t v;
+      std::memcpy(&v, table + 2 * index, 2);
+      std::memcpy(out + 2 * i, &v, 2);
+    } else {
+      uint32_t v;
+      std::memcpy(&v, table + 4 * index, 4);
+      std::memcpy(out + 4 * i, &v, 4);
+    }
+  }
+}
+
+template <class T, int Size, bool Unit>
+void BytesRow(BYTE* __restrict out, const T* __restrict in, int step, int count) {
+  if constexpr (sizeof(T) == 1 && Size == 1 && Unit) {
+    std::memcpy(out, in, count);
+  } else {
+    for (int i = 0; i < count; ++i) {
+      const unsigned b = ByteOf(in[Unit ? i : static_cast<size_t>(i) * step]);
+      if constexpr (Size == 1) {
+        out[i] = static_cast<BYTE>(b);
+      } else if constexpr (Size == 2) {
+        out[2 * i] = static_cast<BYTE>(b), out[2 * i + 1] = 255;
+      } else {
+        const uint32_t v = b * 0x01010101u;
+        std::memcpy(out + 4 * i, &v, 4);
+      }
+    }
+  }
+}
+
+template <class T, int Size, bool Unit>
+void WriteRow(BYTE* out, const TexelRowSource& source, int count) {
+  const T* in = static_cast<const T*>(source.samples);
+  if (!source.table) return BytesRow<T, Size, Unit>(out, in, source.step, count);
+  const bool full = source.entries >= (sizeof(T) == 1 ? 256 : 4096);
+  if (full) return LookUpRow<T, Size, true, Unit>(out, in, source.step, source.table, source.entries, count);
+  LookUpRow<T, Size, false, Unit>(out, in, source.step, source.table, source.entries, count);
+}
+
+template <class T, int Size>
+void WriteRowOfSize(BYTE* out, const TexelRowSource& source, int count) {
+  if (source.step == 1) return WriteRow<T, Size, true>(out, source, count);
+  WriteRow<T, Size, false>(out, source, count);
+}
+
+template <class T>
+void WriteRowOfType(BYTE* out, int size, const TexelRowSource& source, int count) {
+  if (size == 1) return WriteRowOfSize<T, 1>(out, source, count);
+  if (size == 2) return WriteRowOfSize<T, 2>(out, source, count);
+  WriteRowOfSize<T, 4>(out, source, count);
+}
+
+// Four colour sums at once: the entry's bytes widened to 16-bit lanes
+// (each beside a zero) times the weight, summed pairwise by madd into 32
+// bits; the weight is at most 4095, so the products are exact.
+inline __m128i WeightedEntry(const BYTE* entry, int32_t weight) {
+  int32_t bytes;
+  std::memcpy(&bytes, entry, 4);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i lanes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
+  return _mm_madd_epi16(lanes, _mm_set1_epi32(weight));
+}
+
+template <bool Add>
+inline void Store(int32_t* weights, int32_t* colours, int i, int32_t weight, __m128i colour) {
+  auto* at = reinterpret_cast<__m128i*>(colours + 4 * static_cast<size_t>(i));
+  if constexpr (Add) {
+    weights[i] += weight;
+    _mm_storeu_si128(at, _mm_add_epi32(_mm_loadu_si128(at), colour));
+  } else {
+    weights[i] = weight;
+    _mm_storeu_si128(at, colour);
+  }
+}
+
+template <class T, bool Add, bool Full, bool Unit>
+void AccumulateLookedUp(int32_t* __restrict weights, int32_t* __restrict colours, const T* __restrict in, int step,
+                        const BYTE* __restrict table, int entries, int count) {
+  const unsigned last = static_cast<unsigned>(entries - 1);
+  for (int i = 0; i < count; ++i) {
+    const T sample = in[Unit ? i : static_cast<size_t>(i) * step];
+    const int32_t s = sizeof(T) == 1 ? sample : (sample < kMaxTwoByteSample ? sample : kMaxTwoByteSample);
+    Store<Add>(weights, colours, i, s, WeightedEntry(table + 4 * IndexOf<T, Full>(sample, last), s));
+  }
+}
+
+template <class T, bool Add, bool Unit>
+void AccumulateBytes(int32_t* __restrict weights, int32_t* __restrict colours, const T* __restrict in, int step,
+                     int count) {
+  for (int i = 0; i < count; ++i) {
+    const int32_t b = static_cast<int32_t>(ByteOf(in[Unit ? i : static_cast<size_t>(i) * step]));
+    Store<Add>(weights, colours, i, b, _mm_set1_epi32(b * b));
+  }
+}
+
+template <class T, bool Add, bool Unit>
+void AccumulateRow(int32_t* weights, int32_t* colours, const TexelRowSource& source, int count) {
+  const T* in = static_cast<const T*>(source.samples);
+  if (!source.table) return AccumulateBytes<T, Add, Unit>(weights, colours, in, source.step, count);
+  if (source.entries >= (sizeof(T) == 1 ? 256 : 4096))
+    return AccumulateLookedUp<T, Add, true, Unit>(weights, colours, in, source.step, source.table, source.entries,
+                                                  count);
+  AccumulateLookedUp<T, Add, false, Unit>(weights, colours, in, source.step, source.table, source.entries, count);
+}
+
+template <class T, bool Add>
+void AccumulateRowOfMode(int32_t* weights, int32_t* colours, const TexelRowSource& source, int count) {
+  if (source.step == 1) return AccumulateRow<T, Add, true>(weights, colours, source, count);
+  AccumulateRow<T, Add, false>(weights, colours, source, count);
+}
+
+template <class T>
+void AccumulateRowOfType(int32_t* weights, int32_t* colours, bool add, const TexelRowSource& source, int count) {
+  if (add) return AccumulateRowOfMode<T, true>(weights, colours, source, count);
+  AccumulateRowOfMode<T, false>(weights, colours, source, count);
+}
+
+}  // namespace texel_rows
+
+void WriteTexelRowPlain(BYTE* out, int size, const TexelRowSource& source, int count) {
+  if (source.bytes == 1) return texel_rows::PlainWrite<uint8_t>(out, size, source, count);
+  texel_rows::PlainWrite<uint16_t>(out, size, source, count);
+}
+
+void WriteTexelRow(BYTE* out, int size, const TexelRowSource& source, int count) {
+  if (count <= 0) return;
+  if (source.bytes == 1) return texel_rows::WriteRowOfType<uint8_t>(out, size, source, count);
+  texel_rows::WriteRowOfType<uint16_t>(out, size, source, count);
+}
+
+void AccumulateTexelRowPlain(int32_t* weights, int32_t* colours, bool add, const TexelRowSource& source,
+                             int count) {
+  if (source.bytes == 1) return texel_rows::PlainAccumulate<uint8_t>(weights, colours, add, source, count);
+  texel_rows::PlainAccumulate<uint16_t>(weights, colours, add, source, count);
+}
+
+void AccumulateTexelRow(int32_t* weights, int32_t* colours, bool add, const TexelRowSource& source, int count) {
+  if (count <= 0) return;
+  if (source.bytes == 1) return texel_rows::AccumulateRowOfType<uint8_t>(weights, colours, add, source, count);
+  texel_rows::AccumulateRowOfType<uint16_t>(weights, colours, add, source, count);
+}
+
+void MixTexelRowPlain(BYTE* out, const int32_t* weights, const int32_t* colours, int count,
+                      const int32_t* reciprocals, size_t limit) {
+  for (int i = 0; i < count; ++i, out += 4) {
+    const size_t sum = static_cast<size_t>(weights[i] < 0 ? 0 : weights[i]);
+    const int64_t f = reciprocals[sum < limit ? sum : limit - 1];
+    for (int k = 0; k < 4; ++k)
+      out[k] = static_cast<BYTE>(std::min<int64_t>((f * colours[4 * i + k] + 2) >> 16, 255));
+  }
+}
+
+void MixTexelRow(BYTE* out, const int32_t* weights, const int32_t* colours, int count, const int32_t* reciprocals,
+                 size_t limit) {
+  // The products of the four sums with the reciprocal in 64 bits (two
+  // lanes at a time), shifted, then saturated to bytes: for sums of 0 and
+  // above exactly the plain loop's min(x, 255); negative sums go to it.
+  const __m128i round = _mm_set1_epi64x(2);
+  for (int i = 0; i < count; ++i) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + 4 * static_cast<size_t>(i)));
+    const int32_t sum = weights[i];
+    if (_mm_movemask_ps(_mm_castsi128_ps(c)) != 0) {
+      MixTexelRowPlain(out + 4 * static_cast<size_t>(i), weights + i, colours + 4 * static_cast<size_t>(i), 1,
+                       reciprocals, limit);
+      continue;
+    }
+    const size_t index = static_cast<size_t>(sum < 0 ? 0 : sum);
+    const int32_t reciprocal = reciprocals[index < limit ? index : limit - 1];
+    if (reciprocal < 0) {
+      MixTexelRowPlain(out + 4 * static_cast<size_t>(i), weights + i, colours + 4 * static_cast<size_t>(i), 1,
+                       reciprocals, limit);
+      continue;
+    }
+    const __m128i f = _mm_set1_epi32(reciprocal);
+    const __m128i even = _mm_srli_epi64(_mm_add_epi64(_mm_mul_epu32(c, f), round), 16);
+    const __m128i odd = _mm_srli_epi64(_mm_add_epi64(_mm_mul_epu32(_mm_srli_epi64(c, 32), f), round), 16);
+    // Lanes 0 and 2 of each hold the results (below 2^31).
+    const __m128i four = _mm_unpacklo_epi32(_mm_shuffle_epi32(even, 0x08), _mm_shuffle_epi32(odd, 0x08));
+    const __m128i words = _mm_packs_epi32(four, four);
+    const int32_t texel = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+    std::memcpy(out + 4 * static_cast<size_t>(i), &texel, 4);
+  }
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The volume texture builder's row kernels: one row of samples (one or two
+// bytes, every step-th) into texels of 1, 2 or 4 bytes through a channel's
+// lookup table, or into the accumulators of a channel mix, and a row of
+// accumulators into mixed 4-byte texels. Each kernel comes twice: the
+// row-wise one the builder uses and the plain per-texel loop it was written
+// from, which the tests hold it to.
+//
+// Rules shared by both: two-byte samples are clamped to 4095; a lookup
+// reads entry min(sample, entries - 1) of a one-byte sample and, of a
+// two-byte one, the clamped sample in a table of 4096 or more entries, else
+// min(sample >> 4, entries - 1); without a table a texel holds the sample's
+// byte (two-byte samples >> 4), a second byte of 255, or the byte four
+// times. The mix weighs each channel by its sample (its byte without a
+// table, whose colour is then the byte squared) and divides by the summed
+// weight through a table of 65536 / sum.
+//
+// Stateless; any thread.
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/base/WinTypes.h"
+
+// One row of samples and the channel's table.
+struct TexelRowSource {
+  const void* samples = nullptr;  // the first sample
+  int bytes = 1;                  // 1 or 2 per sample
+  int step = 1;                   // samples between two used ones
+  const BYTE* table = nullptr;    // null: none
+  int entries = 0;                // entries of the table
+};
+
+// `count` texels of `size` (1, 2 or 4) bytes.
+void WriteTexelRow(BYTE* out, int size, const TexelRowSource& source, int count);
+void WriteTexelRowPlain(BYTE* out, int size, const TexelRowSource& source, int count);
+
+// Sets (add false) or adds to the weight sums and colour sums (four a
+// texel, side by side) of `count` texels; tables hold 4-byte texels.
+void AccumulateTexelRow(int32_t* weights, int32_t* colours, bool add, const TexelRowSource& source, int count);
+void AccumulateTexelRowPlain(int32_t* weights, int32_t* colours, bool add, const TexelRowSource& source,
+                             int count);
+
+// `count` mixed 4-byte texels; `reciprocals` holds 65536 / i for i below
+// `limit` (65536 for 0), sums at or above it read its last entry.
+void MixTexelRow(BYTE* out, const int32_t* weights, const int32_t* colours, int count, const int32_t* reciprocals,
+                 size_t limit);
+void MixTexelRowPlain(BYTE* out, const int32_t* weights, const int32_t* colours, int count,
+                      const int32_t* reciprocals, size_t limit);
