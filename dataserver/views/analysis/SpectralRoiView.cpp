@@ -27,6 +27,7 @@
 #include "dataserver/views/analysis/SpectralRoiViewLambdaCode.h"
 #include "dataserver/views/analysis/SpectralRoiViewLambdaMaximum.h"
 #include "dataserver/views/analysis/SpectralRoiViewXY.h"
+#include "dataserver/views/base/DisplayMode.h"
 #include "dataserver/views/jobs/SpectralRoiJob.h"
 #include "dataserver/views/modes/WorkerProgressJob.h"
 #include "platform/afx/CreateContext.h"
@@ -41,6 +42,23 @@ namespace {
 
 constexpr char kScanSection[] = "SpectralScan";
 constexpr DWORD kStopWaitMs = 5000;
+
+// The recording's scan regions serialised in image coordinates: a frame
+// fitted to the regions starts at their corner. Null without regions; the
+// recording's own overlay is left as it is.
+BYTE* SaveScanRegionsInImage(COleRecording* recording, int* size) {
+  *size = 0;
+  CVectorOverlay* regions = recording->GetRoiOverlay();
+  if (!regions) return nullptr;
+  const long dx = recording->GetRoiFrameLeft(), dy = recording->GetRoiFrameTop();
+  if (dx == 0 && dy == 0) return regions->SaveToBuffer(*size);
+  CVectorOverlay* moved = new (std::nothrow) CVectorOverlay;
+  BYTE* block = nullptr;
+  if (moved && moved->CopyFrom(regions) && moved->MoveElement(-1, static_cast<int>(-dx), static_cast<int>(-dy)))
+    block = moved->SaveToBuffer(*size);
+  if (moved) moved->Release();
+  return block;
+}
 
 template <class Pane>
 Pane* MakePane(CSpectralRoiView* view) {
@@ -551,7 +569,7 @@ void CSpectralRoiView::OnComponentsReady() {
     if (IsComponentPoint(overlay, i)) overlay->RemoveElement(i);
     else ++i;
   }
-  const bool timeImage = store->GetGeometry().m_nTimePoints > 1 && GetPlaneCount() <= 1 && store->GetGeometry().m_nLines <= 1;
+  const bool timeImage = IsTimeImageRecording();
   int x = 0, y = 0, z = 0, t = 0;
   for (int k = 0; m_componentJob->GetComponentPosition(&x, &y, &z, &t, k); ++k) {
     const double row = timeImage ? t : y;
@@ -584,6 +602,11 @@ int CSpectralRoiView::GetLambdaCount() const {
   return CMultiPaneRecordingView::GetLambdaCount();
 }
 
+BOOL CSpectralRoiView::IsTimeImageRecording() const {
+  const IRecordingGeometry& g = Geometry();
+  return g.IsLineScan() || (g.GetLineCount() <= 1 && g.GetPlaneCount() <= 1 && g.GetTimeCount() > 1);
+}
+
 void CSpectralRoiView::ResetDisplay() {
   CMultiPaneRecordingView::ResetDisplay();
   CImageDataStore* store = Store();
@@ -599,15 +622,17 @@ void CSpectralRoiView::ResetDisplay() {
   m_plane = m_time = m_lambda = -1;
   OnSliderMoved();
   const CImageGeometry g = store->GetGeometry();
-  const bool timeImage = g.m_nTimePoints > 1 && g.m_nLines <= 1;
+  const BOOL timeImage = IsTimeImageRecording();
   if (bar) bar->SetPseudo3dAvailable(!timeImage && g.m_nTimePoints > 1);
+  DisplayMode().SetModeWord(timeImage ? IDisplayMode::kXT : 0);
+  Renderer().Invalidate();
   if (bar) {
     // The regions the recording was scanned with, for the bar's region lists.
     bar->SetScanRoiList(nullptr, 0);
     COleRecording* recording = nullptr;
     if (store->GetRecording(&recording) && recording) {
       int size = 0;
-      BYTE* block = recording->GetRoiOverlay() ? recording->GetRoiOverlay()->SaveToBuffer(size) : nullptr;
+      BYTE* block = SaveScanRegionsInImage(recording, &size);
       if (block && size > 0) bar->SetScanRoiList(block, static_cast<size_t>(size));
       else std::free(block);
       recording->Release();

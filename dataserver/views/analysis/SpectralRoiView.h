@@ -65,6 +65,9 @@ class CSpectralRoiView : public CMultiPaneRecordingView {
   int GetLambdaPosition() const { return m_lambda; }
   int GetPlanePosition() const { return m_plane; }
   int GetTimePosition() const { return m_time; }
+  // Line scans and single-line time series: shown as x-t time images, whose
+  // rows are time points.
+  BOOL IsTimeImageRecording() const;
   // The diagrams' background (white unless set).
   COLORREF GetBackgroundColor() const { return m_background; }
   void SetBackgroundColor(COLORREF colour) { m_background = colour; }
