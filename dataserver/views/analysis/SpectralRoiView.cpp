@@ -590,10 +590,19 @@ void CSpectralRoiView::UpdateControlBarButtons() {
   if (CSliceDialogBar* slice = Slice()) slice->SetThirdSliderRange(0, std::max(0, GetLambdaCount() - 1));
 }
 
-void CSpectralRoiView::HideModeBars() {
+void CSpectralRoiView::StopJobs() {
   for (CSpectralRoiJob* job : {m_regionJob, m_componentJob})
     if (job) job->Stop(kStopWaitMs);
+}
+
+void CSpectralRoiView::HideModeBars() {
+  StopJobs();
   CMultiPaneRecordingView::HideModeBars();
+}
+
+void CSpectralRoiView::OnDisplayRefreshed() {
+  CMultiPaneRecordingView::OnDisplayRefreshed();
+  StopJobs();
 }
 
 int CSpectralRoiView::GetLambdaCount() const {
@@ -910,6 +919,13 @@ LRESULT CSpectralRoiView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       }
       break;
     case WM_COMMAND:
+      if (HIWORD(wParam) == 0 && LOWORD(wParam) == kCmdRecordingChanged) {
+        // The status line follows, and every region is measured anew:
+        // unchanged masks would otherwise keep the old data's spectra.
+        const LRESULT result = CMultiPaneRecordingView::WindowProc(message, wParam, lParam);
+        RefreshFlowA(TRUE);
+        return result;
+      }
       if (HIWORD(wParam) == 0 && OnCommand(LOWORD(wParam))) return 0;
       break;
     default:

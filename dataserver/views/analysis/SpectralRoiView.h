@@ -41,6 +41,8 @@ class CSpectralRoiView : public CMultiPaneRecordingView {
  public:
   static constexpr UINT kCmdElementsChanged = 3011, kCmdRegionsReady = 2605, kCmdComponentsReady = 2614;
   static constexpr UINT kCmdRefreshPseudo3d = 3044, kCmdAutomaticComponents = 4389;
+  // The recording's data changed.
+  static constexpr UINT kCmdRecordingChanged = 3013;
   static constexpr double kDefaultViewParameters[3] = {30.0, 70.0, 50.0};
   // Texts of the wavelength and intensity axes.
   static constexpr UINT kWavelengthTitle = 3827, kNanometres = 4227, kIntensityTitle = 3861;
@@ -121,6 +123,8 @@ class CSpectralRoiView : public CMultiPaneRecordingView {
   // ---- the view base's operations ----
   void UpdateControlBarButtons() override;
   void HideModeBars() override;
+  // The base's handling, then both jobs stop (5 s each).
+  void OnDisplayRefreshed() override;
   void ResetModeAndDisplay() override;
   void ResetDisplay() override;
   void OnSlicePositions(int plane, int time, int lambda) override;
@@ -149,6 +153,7 @@ class CSpectralRoiView : public CMultiPaneRecordingView {
   CRecordingView* ChosenImagePane() const;
   std::vector<CRecordingView*> DrawnPanes() const;
   CSpectralRoiJob* EnsureJob(CSpectralRoiJob** job);
+  void StopJobs();
   void RedrawNow();
 
   std::vector<CSpectralRoiDiagramView*> m_diagrams;

@@ -681,3 +681,39 @@ TEST_F(SpectralRoiViewTest, Pseudo3dPanesGoIntoMetafilesAsBitmapsOnlyInTheFilled
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SpectralRoiViewTest, ARefreshOfTheDisplayStopsTheRunningJobWithoutResults) {
+  ASSERT_NO_FATAL_FAILURE(Open(32, kImageType8Bit, 400));
+  // Every time point of every band: long enough to be caught running.
+  Bar()->m_diagram.PressButton(kCmdSpectralRoiPseudo3d, TRUE);
+  ASSERT_TRUE(view_->StartRegionSpectra(TRUE));
+  CSpectralRoiJob* job = view_->GetRegionJob();
+  ASSERT_NE(job, nullptr);
+  owned_->ViewManager().RefreshCurrentDisplay();
+  EXPECT_FALSE(job->IsRunning());
+  std::vector<std::vector<double>> series;
+  EXPECT_FALSE(job->GetRegionTimeSeries(&series, 0)) << "a stopped job hands over nothing";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpectralRoiViewTest, ChangedDataIsMeasuredAnewThoughTheRegionsStayed) {
+  ASSERT_NO_FATAL_FAILURE(Open(4));
+  std::vector<double> spectrum;
+  ASSERT_TRUE(view_->GetElementSpectrum(0, &spectrum));
+  ASSERT_EQ(spectrum.size(), 4u);
+  EXPECT_EQ(spectrum[0], SpectrumValue(0, 0));
+  // Band 0 becomes 100 everywhere.
+  const std::vector<BYTE> line(kStackSamples, 100);
+  for (int y = 0; y < kStackLines; ++y) store_->WriteLine(0, 0, 0, y, kStackSamples, kImageType8Bit, line.data());
+  Command(CSpectralRoiView::kCmdRecordingChanged);
+  ASSERT_TRUE(view_->GetElementSpectrum(0, &spectrum));
+  EXPECT_EQ(spectrum[0], 100);
+  EXPECT_EQ(spectrum[1], SpectrumValue(0, 1));
+}
+
+}  // namespace
