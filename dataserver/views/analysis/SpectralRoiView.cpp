@@ -28,6 +28,7 @@
 #include "dataserver/views/analysis/SpectralRoiViewLambdaMaximum.h"
 #include "dataserver/views/analysis/SpectralRoiViewXY.h"
 #include "dataserver/views/base/DisplayMode.h"
+#include "dataserver/views/jobs/RegionMask.h"
 #include "dataserver/views/jobs/SpectralRoiJob.h"
 #include "dataserver/views/modes/WorkerProgressJob.h"
 #include "platform/afx/CreateContext.h"
@@ -612,8 +613,11 @@ int CSpectralRoiView::GetLambdaCount() const {
 }
 
 BOOL CSpectralRoiView::IsTimeImageRecording() const {
-  const IRecordingGeometry& g = Geometry();
-  return g.IsLineScan() || (g.GetLineCount() <= 1 && g.GetPlaneCount() <= 1 && g.GetTimeCount() > 1);
+  CImageDataStore* store = Store();
+  if (!store) return FALSE;
+  const CImageGeometry g = store->GetGeometry();
+  return IsTimeImageSection(store->GetImageKind(), static_cast<int>(g.m_nLines), static_cast<int>(g.m_nPlanes),
+                            static_cast<int>(g.m_nTimePoints));
 }
 
 void CSpectralRoiView::ResetDisplay() {

@@ -66,6 +66,8 @@ class CSpectralRoiJob : public CJobThread {
   HWND m_notify = nullptr;
   CImageDataStore* m_store = nullptr;
   const CRenderParameters* m_display = nullptr;
+  // The display's parameters turned to the x-t section, for time images.
+  CDisplayParameters m_section;
   BOOL m_force = TRUE;
 
   std::mutex m_lock;

@@ -517,9 +517,10 @@ TEST_F(SpectralRoiViewTest, ARebuildWithTheSameBandsKeepsTheTablesScrollPosition
 
 namespace {
 
-TEST_F(SpectralRoiViewTest, LineScansAreShownAsTimeImagesWithoutThePseudo3dChoice) {
+TEST_F(SpectralRoiViewTest, LineScansAreShownAndMeasuredAsTimeImagesWithoutThePseudo3dChoice) {
   // Frame series keep the frame form and may choose pseudo-3D panes; line
-  // scans and single-line series show the chosen channel against time.
+  // scans and single-line series show the chosen channel against time, and
+  // their regions are measured there.
   struct Case {
     const char* name;
     int times, lines, kind;
@@ -549,6 +550,14 @@ TEST_F(SpectralRoiViewTest, LineScansAreShownAsTimeImagesWithoutThePseudo3dChoic
     EXPECT_EQ(size.cx, kStackSamples);
     if (c.timeImage) EXPECT_GT(size.cy, 1) << "time runs down the image";
     else EXPECT_EQ(size.cy, kStackLines);
+    if (!c.timeImage) continue;
+    // The regions lie in the x-t image: their spectra are the patches' there.
+    for (int r = 0; r < kStackRegions; ++r) {
+      std::vector<double> spectrum, expected;
+      ASSERT_TRUE(view_->GetElementSpectrum(r, &spectrum)) << r;
+      for (int b = 0; b < 4; ++b) expected.push_back(SpectrumValue(r, b));
+      EXPECT_EQ(spectrum, expected) << "region " << r;
+    }
   }
 }
 
