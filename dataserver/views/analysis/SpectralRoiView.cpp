@@ -588,6 +588,9 @@ void CSpectralRoiView::OnComponentsReady() {
 
 void CSpectralRoiView::UpdateControlBarButtons() {
   CMultiPaneRecordingView::UpdateControlBarButtons();
+  // The slice bar steps through the stack; nothing is animated here.
+  EnableAnimateButton(FALSE);
+  EnableAnimateDialog(FALSE);
   if (CSliceDialogBar* slice = Slice()) slice->SetThirdSliderRange(0, std::max(0, GetLambdaCount() - 1));
 }
 
