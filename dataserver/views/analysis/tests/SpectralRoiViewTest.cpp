@@ -12,6 +12,7 @@
 #include "platform/win/UiService.h"
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/topography/DiagramSeries.h"
+#include "dataserver/topography/Pseudo3dRenderer.h"
 #include "platform/afx/Dc.h"
 #include "platform/win/gdi/WinGdi.h"
 #include "platform/win/Clipboard.h"
@@ -330,6 +331,10 @@ TEST_F(SpectralRoiViewTest, ThePseudo3dGridHoldsTheRegionTimeSeriesAsBytes) {
     for (int b = 0; b < 5; ++b)
       EXPECT_EQ(pane->GetGrid()[static_cast<size_t>(t) * 5 + b], static_cast<BYTE>((SpectrumValue(1, b) + t) * 255 / 255))
           << t << "," << b;
+  // Wavelength and time axes; the palette tells the heights.
+  ASSERT_NE(pane->GetRenderer(), nullptr);
+  EXPECT_FALSE(pane->GetRenderer()->m_showZAxis);
+  EXPECT_TRUE(pane->GetRenderer()->m_showXYAxes);
   // The view parameters are shared.
   view_->GetPseudo3dPane(0)->SetAnglePositions(12, 34, 56);
   view_->SyncPseudo3dViews(0);
