@@ -623,6 +623,12 @@ BOOL CSpectralRoiView::IsTimeImageRecording() const {
                             static_cast<int>(g.m_nTimePoints));
 }
 
+DWORD CSpectralRoiView::GetSectionForm() const {
+  if (IsTimeImageRecording()) return IDisplayMode::kXT;
+  CImageDataStore* store = Store();
+  return store && IsVerticalSectionKind(store->GetImageKind()) ? IDisplayMode::kXY : 0;
+}
+
 void CSpectralRoiView::ResetDisplay() {
   CMultiPaneRecordingView::ResetDisplay();
   CImageDataStore* store = Store();
@@ -640,7 +646,7 @@ void CSpectralRoiView::ResetDisplay() {
   const CImageGeometry g = store->GetGeometry();
   const BOOL timeImage = IsTimeImageRecording();
   if (bar) bar->SetPseudo3dAvailable(!timeImage && g.m_nTimePoints > 1);
-  DisplayMode().SetModeWord(timeImage ? IDisplayMode::kXT : 0);
+  DisplayMode().SetModeWord(GetSectionForm());
   Renderer().Invalidate();
   if (bar) {
     // The regions the recording was scanned with, for the bar's region lists.

@@ -70,6 +70,10 @@ class CSpectralRoiView : public CMultiPaneRecordingView {
   // Line scans and single-line time series: shown as x-t time images, whose
   // rows are time points.
   BOOL IsTimeImageRecording() const;
+  // The display's section for this recording, as the region job measures
+  // it: the x-t time image (0x2002), the x-z frame of the scan kinds built
+  // from one line per plane (0x2001), or the x-y frame (0).
+  DWORD GetSectionForm() const;
   // The diagrams' background (white unless set).
   COLORREF GetBackgroundColor() const { return m_background; }
   void SetBackgroundColor(COLORREF colour) { m_background = colour; }

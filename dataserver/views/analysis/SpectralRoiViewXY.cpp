@@ -8,9 +8,8 @@ IMPLEMENT_DYNCREATE(CSpectralRoiViewXY, CRecordingViewXY)
 
 void CSpectralRoiViewXY::ShowOwnerPositions() {
   if (!m_owner) return;
-  // The lambda slider's channel, as a time image for line scans.
-  const DWORD form = m_owner->IsTimeImageRecording() ? IDisplayMode::kXT : 0;
-  DisplayMode().SetModeWithPlane(IDisplayMode::kSingleChannel | form, m_owner->GetLambdaPosition());
+  // The lambda slider's channel in the section the regions are measured in.
+  DisplayMode().SetModeWithPlane(IDisplayMode::kSingleChannel | m_owner->GetSectionForm(), m_owner->GetLambdaPosition());
   if (GetPlanePosition() != m_owner->GetPlanePosition() || GetTimePosition() != m_owner->GetTimePosition())
     SetPositions(m_owner->GetPlanePosition(), m_owner->GetTimePosition());
 }

@@ -523,38 +523,41 @@ TEST_F(SpectralRoiViewTest, ARebuildWithTheSameBandsKeepsTheTablesScrollPosition
 namespace {
 
 TEST_F(SpectralRoiViewTest, LineScansAreShownAndMeasuredAsTimeImagesWithoutThePseudo3dChoice) {
-  // Frame series keep the frame form and may choose pseudo-3D panes; line
-  // scans and single-line series show the chosen channel against time, and
-  // their regions are measured there.
+  // Frame series keep the frame form and may choose pseudo-3D panes, z-scans
+  // show their x-z frame; line scans and single-line series show the chosen
+  // channel against time, and their regions are measured there.
   struct Case {
     const char* name;
     int times, lines, kind;
     bool timeImage;
-  } const cases[] = {{"frame series", 3, kStackLines, 0, false},
-                     {"single-line series", 40, 1, 0, true},
-                     {"line scan", 40, 1, 2, true}};
+    int section;
+  } const cases[] = {{"frame series", 3, kStackLines, 0, false, 0},
+                     {"z-scan", 1, 1, 1, false, 1},
+                     {"single-line series", 40, 1, 0, true, 2},
+                     {"line scan", 40, 1, 2, true, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Reset();
     ASSERT_NO_FATAL_FAILURE(Open(4, kImageType8Bit, c.times, {}, c.lines, c.kind));
     Choose(Bar()->m_image, kCmdSpectralRoiSingle);
-    if (!c.timeImage) Choose(Bar()->m_diagram, kCmdSpectralRoiPseudo3d);
+    if (c.times > 1 && !c.timeImage) Choose(Bar()->m_diagram, kCmdSpectralRoiPseudo3d);
     Bar()->m_diagram.PressButton(kCmdSpectralRoiPseudo3d, TRUE);
     view_->ResetDisplay();
     Settle();
     EXPECT_EQ(view_->IsTimeImageRecording() != 0, c.timeImage);
-    EXPECT_EQ(Bar()->m_diagram.IsButtonEnabled(kCmdSpectralRoiPseudo3d) != 0, !c.timeImage);
-    EXPECT_EQ(Bar()->IsPseudo3dDiagram() != 0, !c.timeImage) << "a time image falls back to one diagram";
-    EXPECT_EQ(Display()->GetSubMode(), c.timeImage ? 2 : 0) << "the view's display form";
+    const bool series = c.times > 1 && !c.timeImage;
+    EXPECT_EQ(Bar()->m_diagram.IsButtonEnabled(kCmdSpectralRoiPseudo3d) != 0, series);
+    EXPECT_EQ(Bar()->IsPseudo3dDiagram() != 0, series) << "without time series one diagram";
+    EXPECT_EQ(Display()->GetSubMode(), c.section) << "the view's display form";
     // The single-channel pane shows the lambda slider's channel in that form.
     view_->GetImagePane()->AttachOverlayToDisplay();
     EXPECT_EQ(Display()->GetModeCode(), 160);
-    EXPECT_EQ(Display()->GetSubMode(), c.timeImage ? 2 : 0);
+    EXPECT_EQ(Display()->GetSubMode(), c.section);
     SIZE size{};
     ASSERT_TRUE(view_->GetImagePane()->GetImageSize(&size));
     EXPECT_EQ(size.cx, kStackSamples);
     if (c.timeImage) EXPECT_GT(size.cy, 1) << "time runs down the image";
-    else EXPECT_EQ(size.cy, kStackLines);
+    else if (c.section == 0) EXPECT_EQ(size.cy, kStackLines);
     if (!c.timeImage) continue;
     // The regions lie in the x-t image: their spectra are the patches' there.
     for (int r = 0; r < kStackRegions; ++r) {
