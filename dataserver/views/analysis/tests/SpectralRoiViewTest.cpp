@@ -528,17 +528,17 @@ TEST_F(SpectralRoiViewTest, LineScansAreShownAndMeasuredAsTimeImagesWithoutThePs
   // channel against time, and their regions are measured there.
   struct Case {
     const char* name;
-    int times, lines, kind;
+    int times, lines, planes, kind;
     bool timeImage;
     int section;
-  } const cases[] = {{"frame series", 3, kStackLines, 0, false, 0},
-                     {"z-scan", 1, 1, 1, false, 1},
-                     {"single-line series", 40, 1, 0, true, 2},
-                     {"line scan", 40, 1, 2, true, 2}};
+  } const cases[] = {{"frame series", 3, kStackLines, 1, 0, false, 0},
+                     {"z-scan", 1, 1, kStackLines, 1, false, 1},
+                     {"single-line series", 40, 1, 1, 0, true, 2},
+                     {"line scan", 40, 1, 1, 2, true, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Reset();
-    ASSERT_NO_FATAL_FAILURE(Open(4, kImageType8Bit, c.times, {}, c.lines, c.kind));
+    ASSERT_NO_FATAL_FAILURE(Open(4, kImageType8Bit, c.times, {}, c.lines, c.kind, c.planes));
     Choose(Bar()->m_image, kCmdSpectralRoiSingle);
     if (c.times > 1 && !c.timeImage) Choose(Bar()->m_diagram, kCmdSpectralRoiPseudo3d);
     Bar()->m_diagram.PressButton(kCmdSpectralRoiPseudo3d, TRUE);
@@ -558,13 +558,18 @@ TEST_F(SpectralRoiViewTest, LineScansAreShownAndMeasuredAsTimeImagesWithoutThePs
     EXPECT_EQ(size.cx, kStackSamples);
     if (c.timeImage) EXPECT_GT(size.cy, 1) << "time runs down the image";
     else if (c.section == 0) EXPECT_EQ(size.cy, kStackLines);
-    if (!c.timeImage) continue;
-    // The regions lie in the x-t image: their spectra are the patches' there.
-    for (int r = 0; r < kStackRegions; ++r) {
-      std::vector<double> spectrum, expected;
-      ASSERT_TRUE(view_->GetElementSpectrum(r, &spectrum)) << r;
-      for (int b = 0; b < 4; ++b) expected.push_back(SpectrumValue(r, b));
-      EXPECT_EQ(spectrum, expected) << "region " << r;
+    if (c.section == 0) continue;
+    // The regions lie in the x-z or x-t image: their spectra are the
+    // patches' there, whichever picture is shown meanwhile.
+    for (UINT image : {kCmdSpectralRoiSingle, kCmdSpectralRoiCoded}) {
+      Choose(Bar()->m_image, image);
+      Command(CSpectralRoiView::kCmdRecordingChanged);
+      for (int r = 0; r < kStackRegions; ++r) {
+        std::vector<double> spectrum, expected;
+        ASSERT_TRUE(view_->GetElementSpectrum(r, &spectrum)) << r;
+        for (int b = 0; b < 4; ++b) expected.push_back(SpectrumValue(r, b));
+        EXPECT_EQ(spectrum, expected) << "region " << r << " image " << image;
+      }
     }
   }
 }
