@@ -2,7 +2,8 @@
 // regions lie on patches of known spectra: the pane tree per grouping and
 // element count, the spectra in diagrams and table, the refresh flows, the
 // component extraction and its cross hairs, the image panes' tools, the
-// lambda slider, printing, pictures and the content size.
+// lambda slider, printing, metafile pictures of the panes, the content
+// size, time images of line scans and the scan regions in the bar.
 #include "dataserver/views/analysis/tests/SpectralRoiViewTest.h"
 
 #include "dataserver/dialogs/DialogControlHelper.h"
