@@ -4,8 +4,9 @@
 // of the same formula and numpy's vectorised form (bench/darvo_calc_reference.py);
 // the channel copy beside memcpy; the stride-2 subregion copy; the engine's
 // cost per line at 64-sample lines; linear unmixing, component extraction
-// and its eigen step, ion conversion and the lambda-coded picture beside
-// numpy's matrix product, eigh and interp; the filters per 2048 x 2048
+// and its eigen step, ion conversion beside numpy's matrix product, eigh
+// and interp; the lambda-coded picture from a view's request to command
+// 3711 beside its calculation alone; the filters per 2048 x 2048
 // plane beside scipy.ndimage; rotated projections of 512 x 512 x 128 in
 // views per second (the 0 degree maximum beside numpy's maximum); and the
 // depth coding per time point over 32, 64 and 128 planes. Each prints its ratio.
@@ -43,6 +44,8 @@
 #include "dataserver/calc/testing/CalculationTestStores.h"
 #include "dataserver/image/ImageDataAccessor.h"
 #include "dataserver/overlay/ChannelColorTable.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/WindowMessages.h"
 
 namespace {
 
@@ -594,16 +597,91 @@ void IonConversion(benchmark::State& state) {
 }
 BENCHMARK(IonConversion)->DenseRange(0, 5)->ArgName("fit")->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A lambda-coded picture of 1024 x 1024 pixels of 32 bands.
-void LambdaCodedPicture(benchmark::State& state) {
-  LambdaStack stack(1024, 4);
-  for (auto _ : state) {
-    StorePtrHolder result;
-    const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(CalculateLambdaCode(stack.store, 0, 0, result.store));
-    state.SetIterationTime(Seconds(start));
-  }
+// A lambda-coded picture of 1024 x 1024 pixels of 32 bands, the calculation alone.
+double LambdaCodeSeconds(CImageDataStore* source) {
+  StorePtrHolder result;
+  const auto start = std::chrono::steady_clock::now();
+  benchmark::DoNotOptimize(CalculateLambdaCode(source, 0, 0, result.store));
+  return Seconds(start);
 }
-BENCHMARK(LambdaCodedPicture)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Pumps the window's messages until the worker's command 3711 arrives; FALSE after 10 s.
+bool WaitForResultReady(HWND window) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.hwnd == window && msg.message == WM_COMMAND && LOWORD(msg.wParam) == CLockedWorkerThread::kResultReady)
+        return true;
+      ::DispatchMessageA(&msg);
+    }
+  }
+  return false;
+}
+
+// The same picture from a view's request to its command 3711, the way a
+// lambda-coded view goes: the request to the worker (arg 0: its first one,
+// which starts the thread; 1: a later one, to the running worker that
+// looks for work every 100 ms), the calculation on the worker's thread,
+// 3711 posted to the view's window and the result read under its lock.
+// Beside the calculation alone on this thread; the ratio is printed.
+void LambdaCodedPictureRequestTo3711(benchmark::State& state) {
+  const bool running = state.range(0) != 0;
+  LambdaStack stack(1024, 4);
+  HWND window = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  CLambdaWorker* worker = nullptr;
+  double road = 0, calculation = 0;
+  auto start = [&] {
+    return worker->Create() && worker->SetPriority(THREAD_PRIORITY_BELOW_NORMAL);
+  };
+  if (running) {
+    worker = new CLambdaWorker(MakeLambdaCalculation(LambdaResult::kColorCode));
+    if (!start()) state.SkipWithError("the worker did not start");
+    worker->Resume();
+  }
+  for (auto _ : state) {
+    if (!running) worker = new CLambdaWorker(MakeLambdaCalculation(LambdaResult::kColorCode));
+    const auto requested = std::chrono::steady_clock::now();
+    if (!running && !start()) {
+      state.SkipWithError("the worker did not start");
+      break;
+    }
+    worker->SetRequest(window, stack.store, 0, 0);
+    if (!running) worker->Resume();
+    if (!WaitForResultReady(window)) {
+      state.SkipWithError("no 3711");
+      break;
+    }
+    CImageDataStore* result = worker->LockResult();
+    benchmark::DoNotOptimize(result ? result->HasData() : 0);
+    if (result) worker->UnlockResult();
+    const double s = Seconds(requested);
+    road += s;
+    state.SetIterationTime(s);
+    if (!result) {
+      state.SkipWithError("3711 without a result");
+      break;
+    }
+    if (!running) {
+      worker->Release();
+      worker = nullptr;
+    }
+    calculation += LambdaCodeSeconds(stack.store);
+  }
+  if (worker) worker->Release();
+  ::DestroyWindow(window);
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["road_ms"] = 1000 * road / runs;
+  state.counters["calculation_ms"] = 1000 * calculation / runs;
+  if (calculation > 0) state.counters["road_per_calculation"] = road / calculation;
+  state.SetLabel(running ? "request to the running worker" : "first request, thread started");
+}
+BENCHMARK(LambdaCodedPictureRequestTo3711)
+    ->DenseRange(0, 1)
+    ->ArgName("running")
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

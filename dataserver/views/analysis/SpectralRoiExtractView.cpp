@@ -321,6 +321,13 @@ void CSpectralRoiExtractView::OnDraw(CDC* dc) {
   FillRectAroundInner(hdc, m_labelRect, area, face);
 }
 
+BOOL CSpectralRoiExtractView::RenderToDC(HDC dc, int x, int y, int cx, int cy) {
+  if (!dc) return FALSE;
+  const RECT area{x, y, x + cx, y + cy};
+  ::FillRect(dc, &area, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+  return TRUE;
+}
+
 void CSpectralRoiExtractView::SaveParameters() {
   if (m_parameters) m_parameters->Save();
 }

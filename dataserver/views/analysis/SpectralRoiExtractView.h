@@ -100,6 +100,8 @@ class CSpectralRoiExtractView : public CRecordingView {
 
   void ResetDisplay() override;
   void OnDraw(CDC* dc) override;
+  // A picture of the strip is plain white: its controls are no part of it.
+  BOOL RenderToDC(HDC dc, int x, int y, int cx, int cy) override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

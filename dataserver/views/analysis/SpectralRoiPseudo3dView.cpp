@@ -133,6 +133,8 @@ BOOL CSpectralRoiPseudo3dView::CreateRenderer(BOOL silent) {
   renderer->SetXUnitOffset((s0 + e0) / 2);
   renderer->SetXUnitFactor(std::max(e0 - s0, 1e-50));
   renderer->SetYUnitOffset(1.0);
+  // The palette tells the heights; no height axis is drawn.
+  renderer->m_showZAxis = FALSE;
   renderer->SetZAxis(z.release());
   renderer->SetYAxis(y.release());
   renderer->SetXAxis(x.release());

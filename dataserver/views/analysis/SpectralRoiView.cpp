@@ -27,6 +27,8 @@
 #include "dataserver/views/analysis/SpectralRoiViewLambdaCode.h"
 #include "dataserver/views/analysis/SpectralRoiViewLambdaMaximum.h"
 #include "dataserver/views/analysis/SpectralRoiViewXY.h"
+#include "dataserver/views/base/DisplayMode.h"
+#include "dataserver/views/jobs/RegionMask.h"
 #include "dataserver/views/jobs/SpectralRoiJob.h"
 #include "dataserver/views/modes/WorkerProgressJob.h"
 #include "platform/afx/CreateContext.h"
@@ -41,6 +43,23 @@ namespace {
 
 constexpr char kScanSection[] = "SpectralScan";
 constexpr DWORD kStopWaitMs = 5000;
+
+// The recording's scan regions serialised in image coordinates: a frame
+// fitted to the regions starts at their corner. Null without regions; the
+// recording's own overlay is left as it is.
+BYTE* SaveScanRegionsInImage(COleRecording* recording, int* size) {
+  *size = 0;
+  CVectorOverlay* regions = recording->GetRoiOverlay();
+  if (!regions) return nullptr;
+  const long dx = recording->GetRoiFrameLeft(), dy = recording->GetRoiFrameTop();
+  if (dx == 0 && dy == 0) return regions->SaveToBuffer(*size);
+  CVectorOverlay* moved = new (std::nothrow) CVectorOverlay;
+  BYTE* block = nullptr;
+  if (moved && moved->CopyFrom(regions) && moved->MoveElement(-1, static_cast<int>(-dx), static_cast<int>(-dy)))
+    block = moved->SaveToBuffer(*size);
+  if (moved) moved->Release();
+  return block;
+}
 
 template <class Pane>
 Pane* MakePane(CSpectralRoiView* view) {
@@ -551,7 +570,7 @@ void CSpectralRoiView::OnComponentsReady() {
     if (IsComponentPoint(overlay, i)) overlay->RemoveElement(i);
     else ++i;
   }
-  const bool timeImage = store->GetGeometry().m_nTimePoints > 1 && GetPlaneCount() <= 1 && store->GetGeometry().m_nLines <= 1;
+  const bool timeImage = IsTimeImageRecording();
   int x = 0, y = 0, z = 0, t = 0;
   for (int k = 0; m_componentJob->GetComponentPosition(&x, &y, &z, &t, k); ++k) {
     const double row = timeImage ? t : y;
@@ -569,19 +588,45 @@ void CSpectralRoiView::OnComponentsReady() {
 
 void CSpectralRoiView::UpdateControlBarButtons() {
   CMultiPaneRecordingView::UpdateControlBarButtons();
+  // The slice bar steps through the stack; nothing is animated here.
+  EnableAnimateButton(FALSE);
+  EnableAnimateDialog(FALSE);
   if (CSliceDialogBar* slice = Slice()) slice->SetThirdSliderRange(0, std::max(0, GetLambdaCount() - 1));
 }
 
-void CSpectralRoiView::HideModeBars() {
+void CSpectralRoiView::StopJobs() {
   for (CSpectralRoiJob* job : {m_regionJob, m_componentJob})
     if (job) job->Stop(kStopWaitMs);
+}
+
+void CSpectralRoiView::HideModeBars() {
+  StopJobs();
   CMultiPaneRecordingView::HideModeBars();
+}
+
+void CSpectralRoiView::OnDisplayRefreshed() {
+  CMultiPaneRecordingView::OnDisplayRefreshed();
+  StopJobs();
 }
 
 int CSpectralRoiView::GetLambdaCount() const {
   CSpectralRoiDialogBar* bar = Bar();
   if (!bar || bar->IsCodedImage() || bar->IsMaxImage()) return 1;
   return CMultiPaneRecordingView::GetLambdaCount();
+}
+
+BOOL CSpectralRoiView::IsTimeImageRecording() const {
+  CImageDataStore* store = Store();
+  if (!store) return FALSE;
+  const CImageGeometry g = store->GetGeometry();
+  return IsTimeImageSection(store->GetImageKind(), static_cast<int>(g.m_nLines), static_cast<int>(g.m_nPlanes),
+                            static_cast<int>(g.m_nTimePoints));
+}
+
+DWORD CSpectralRoiView::GetSectionForm() const {
+  if (IsTimeImageRecording()) return IDisplayMode::kXT;
+  CImageDataStore* store = Store();
+  return store && IsVerticalSectionKind(store->GetImageKind()) ? IDisplayMode::kXY : 0;
 }
 
 void CSpectralRoiView::ResetDisplay() {
@@ -599,15 +644,17 @@ void CSpectralRoiView::ResetDisplay() {
   m_plane = m_time = m_lambda = -1;
   OnSliderMoved();
   const CImageGeometry g = store->GetGeometry();
-  const bool timeImage = g.m_nTimePoints > 1 && g.m_nLines <= 1;
+  const BOOL timeImage = IsTimeImageRecording();
   if (bar) bar->SetPseudo3dAvailable(!timeImage && g.m_nTimePoints > 1);
+  DisplayMode().SetModeWord(GetSectionForm());
+  Renderer().Invalidate();
   if (bar) {
     // The regions the recording was scanned with, for the bar's region lists.
     bar->SetScanRoiList(nullptr, 0);
     COleRecording* recording = nullptr;
     if (store->GetRecording(&recording) && recording) {
       int size = 0;
-      BYTE* block = recording->GetRoiOverlay() ? recording->GetRoiOverlay()->SaveToBuffer(size) : nullptr;
+      BYTE* block = SaveScanRegionsInImage(recording, &size);
       if (block && size > 0) bar->SetScanRoiList(block, static_cast<size_t>(size));
       else std::free(block);
       recording->Release();
@@ -885,6 +932,13 @@ LRESULT CSpectralRoiView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       }
       break;
     case WM_COMMAND:
+      if (HIWORD(wParam) == 0 && LOWORD(wParam) == kCmdRecordingChanged) {
+        // The status line follows, and every region is measured anew:
+        // unchanged masks would otherwise keep the old data's spectra.
+        const LRESULT result = CMultiPaneRecordingView::WindowProc(message, wParam, lParam);
+        RefreshFlowA(TRUE);
+        return result;
+      }
       if (HIWORD(wParam) == 0 && OnCommand(LOWORD(wParam))) return 0;
       break;
     default:

@@ -41,6 +41,8 @@ class CSpectralRoiView : public CMultiPaneRecordingView {
  public:
   static constexpr UINT kCmdElementsChanged = 3011, kCmdRegionsReady = 2605, kCmdComponentsReady = 2614;
   static constexpr UINT kCmdRefreshPseudo3d = 3044, kCmdAutomaticComponents = 4389;
+  // The recording's data changed.
+  static constexpr UINT kCmdRecordingChanged = 3013;
   static constexpr double kDefaultViewParameters[3] = {30.0, 70.0, 50.0};
   // Texts of the wavelength and intensity axes.
   static constexpr UINT kWavelengthTitle = 3827, kNanometres = 4227, kIntensityTitle = 3861;
@@ -65,6 +67,13 @@ class CSpectralRoiView : public CMultiPaneRecordingView {
   int GetLambdaPosition() const { return m_lambda; }
   int GetPlanePosition() const { return m_plane; }
   int GetTimePosition() const { return m_time; }
+  // Line scans and single-line time series: shown as x-t time images, whose
+  // rows are time points.
+  BOOL IsTimeImageRecording() const;
+  // The display's section for this recording, as the region job measures
+  // it: the x-t time image (0x2002), the x-z frame of the scan kinds built
+  // from one line per plane (0x2001), or the x-y frame (0).
+  DWORD GetSectionForm() const;
   // The diagrams' background (white unless set).
   COLORREF GetBackgroundColor() const { return m_background; }
   void SetBackgroundColor(COLORREF colour) { m_background = colour; }
@@ -118,6 +127,8 @@ class CSpectralRoiView : public CMultiPaneRecordingView {
   // ---- the view base's operations ----
   void UpdateControlBarButtons() override;
   void HideModeBars() override;
+  // The base's handling, then both jobs stop (5 s each).
+  void OnDisplayRefreshed() override;
   void ResetModeAndDisplay() override;
   void ResetDisplay() override;
   void OnSlicePositions(int plane, int time, int lambda) override;
@@ -146,6 +157,7 @@ class CSpectralRoiView : public CMultiPaneRecordingView {
   CRecordingView* ChosenImagePane() const;
   std::vector<CRecordingView*> DrawnPanes() const;
   CSpectralRoiJob* EnsureJob(CSpectralRoiJob** job);
+  void StopJobs();
   void RedrawNow();
 
   std::vector<CSpectralRoiDiagramView*> m_diagrams;

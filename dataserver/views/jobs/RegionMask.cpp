@@ -11,6 +11,10 @@ bool JobRegionMask::SameAs(const JobRegionMask& other) const {
 
 bool IsVerticalSectionKind(int kind) { return kind == 1 || kind == 5 || kind == 9 || kind == 10; }
 
+bool IsTimeImageSection(int kind, int lines, int planes, int times) {
+  return kind == 2 || kind == 8 || (lines <= 1 && planes <= 1 && times > 1);
+}
+
 JobRegionMask MakeRegionMask(const CVectorOverlay& overlay, int index, const RECT& boundary, double aspect) {
   JobRegionMask region;
   DWORD* bits = nullptr;

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "dataserver/display/engine/EngineEntryPoints.h"
+#include "dataserver/display/engine/RenderParameters.h"
 #include "dataserver/foundation/SafeString.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
@@ -17,6 +18,8 @@
 namespace {
 
 constexpr UINT kCalculatingText = 4034;
+// Sections of the display (its axis pair).
+constexpr DWORD kFramePair = 0, kVerticalPair = 1, kTimeImagePair = 2;
 
 double FullScale(int type) { return type == kImageType8Bit ? 255.0 : type == kImageType12Bit ? 4095.0 : 1.0; }
 
@@ -47,9 +50,19 @@ BOOL CSpectralRoiJob::StartRegionMeans(CImageDataStore* recording, const CVector
   const CImageGeometry g = recording->GetGeometry();
   const int kind = recording->GetImageKind();
   const bool vertical = IsVerticalSectionKind(kind);
+  const bool timeImage = IsTimeImageSection(kind, static_cast<int>(g.m_nLines), static_cast<int>(g.m_nPlanes),
+                                            static_cast<int>(g.m_nTimePoints));
   double aspect = 1.0;
-  if (vertical && recording->GetVoxelSizeZ() > 1e-10) aspect = recording->GetVoxelSizeX() / recording->GetVoxelSizeZ();
-  const RECT boundary{0, 0, static_cast<LONG>(g.m_nSamples), static_cast<LONG>(vertical ? g.m_nPlanes : g.m_nLines)};
+  if (vertical && !timeImage && recording->GetVoxelSizeZ() > 1e-10)
+    aspect = recording->GetVoxelSizeX() / recording->GetVoxelSizeZ();
+  const DWORD rows = timeImage ? g.m_nTimePoints : vertical ? g.m_nPlanes : g.m_nLines;
+  const RECT boundary{0, 0, static_cast<LONG>(g.m_nSamples), static_cast<LONG>(rows)};
+  // The regions are measured in the section the masks are made for (x-y,
+  // x-z or x-t), whatever the panes show meanwhile.
+  if (!m_section.CopyFrom(*display)) return FALSE;
+  const DWORD pair = timeImage ? kTimeImagePair : vertical ? kVerticalPair : kFramePair;
+  m_section.m_displayMode = (m_section.m_displayMode & ~PaintFlag::kAxisPairMask) | pair;
+  display = &m_section;
   std::vector<JobRegionMask> next;
   std::vector<int> reuse;
   try {

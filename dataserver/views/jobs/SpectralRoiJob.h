@@ -3,7 +3,9 @@
 // run measures the mean of every channel inside every region of the overlay
 // (every element that encloses pixels, cross hairs left out)
 // at one plane and time (reusing regions that did not change) or at every
-// time point; a component run extracts N component spectra of a lambda
+// time point, in the recording's own section (x-y; x-z for the kinds built
+// from one line per plane; x-t for line scans), with the display's
+// parameters as they were at the start; a component run extracts N component spectra of a lambda
 // stack (principal components, then the largest simplex of pixels) with the
 // pixels they came from. Posts WM_COMMAND 2605 (regions) or 2614
 // (components) to the notify window when done; a stopped run keeps the
@@ -66,6 +68,8 @@ class CSpectralRoiJob : public CJobThread {
   HWND m_notify = nullptr;
   CImageDataStore* m_store = nullptr;
   const CRenderParameters* m_display = nullptr;
+  // The display's parameters at the start, turned to the masks' section.
+  CDisplayParameters m_section;
   BOOL m_force = TRUE;
 
   std::mutex m_lock;

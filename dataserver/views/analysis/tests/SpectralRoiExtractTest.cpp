@@ -7,6 +7,7 @@
 #include "dataserver/databases/SaveToSpectraDatabaseDialog.h"
 #include "dataserver/databases/dyedb/core/DyeDatabaseObject.h"
 #include "dataserver/databases/dyedb/core/DyeDatabaseSchema.h"
+#include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/parameters/tests/RecordingTreeBuilder.h"
 #include "dataserver/views/analysis/tests/SpectralRoiViewTest.h"
 #include "platform/dao/testing/DaoFixture.h"
@@ -330,6 +331,32 @@ TEST_F(SpectralRoiExtractTest, ASpectrumIsFiledInTheSpectraDatabaseAndReadsBack)
     EXPECT_NEAR(points[2 * i], (kFirstBand + (bands[i] + 0.5) * kBandWidth) * 1e9, 1e-6) << i;
     EXPECT_NEAR(points[2 * i + 1], SpectrumValue(1, bands[i]) / 256.0, 1e-9) << i;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpectralRoiExtractTest, APictureOfTheStripIsPlainWhite) {
+  ASSERT_NO_FATAL_FAILURE(Open(4));
+  CSpectralRoiExtractView* strip = view_->GetExtractPane();
+  ASSERT_TRUE(Shown(strip));
+  HBITMAP bitmap = strip->RenderToBitmap(TRUE);
+  ASSERT_NE(bitmap, nullptr);
+  BITMAP info{};
+  ASSERT_TRUE(::GetObject(bitmap, sizeof info, &info));
+  DibCanvas pixels(info.bmWidth, info.bmHeight, 24);
+  pixels.Fill(RGB(255, 0, 255));
+  HDC memory = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ old = ::SelectObject(memory, bitmap);
+  ::BitBlt(pixels.Dc(), 0, 0, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
+  ::SelectObject(memory, old);
+  ::DeleteDC(memory);
+  ::DeleteObject(bitmap);
+  RECT client{};
+  ::GetClientRect(strip->m_hWnd, &client);
+  EXPECT_EQ(info.bmWidth, client.right);
+  EXPECT_EQ(pixels.Count(0, 0, info.bmWidth, info.bmHeight, RGB(255, 255, 255)), info.bmWidth * info.bmHeight);
 }
 
 }  // namespace

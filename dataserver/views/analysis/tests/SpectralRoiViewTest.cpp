@@ -2,13 +2,20 @@
 // regions lie on patches of known spectra: the pane tree per grouping and
 // element count, the spectra in diagrams and table, the refresh flows, the
 // component extraction and its cross hairs, the image panes' tools, the
-// lambda slider, printing, pictures and the content size.
+// lambda slider, printing, metafile pictures of the panes, the content
+// size, time images of line scans and the scan regions in the bar.
 #include "dataserver/views/analysis/tests/SpectralRoiViewTest.h"
 
+#include "dataserver/dialogs/DialogControlHelper.h"
+#include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/parameters/tests/RecordingTreeBuilder.h"
 #include "platform/win/UiService.h"
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/topography/DiagramSeries.h"
+#include "dataserver/topography/Pseudo3dRenderer.h"
+#include "platform/afx/Dc.h"
+#include "platform/win/gdi/WinGdi.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/VirtualKeys.h"
 
@@ -325,6 +332,10 @@ TEST_F(SpectralRoiViewTest, ThePseudo3dGridHoldsTheRegionTimeSeriesAsBytes) {
     for (int b = 0; b < 5; ++b)
       EXPECT_EQ(pane->GetGrid()[static_cast<size_t>(t) * 5 + b], static_cast<BYTE>((SpectrumValue(1, b) + t) * 255 / 255))
           << t << "," << b;
+  // Wavelength and time axes; the palette tells the heights.
+  ASSERT_NE(pane->GetRenderer(), nullptr);
+  EXPECT_FALSE(pane->GetRenderer()->m_showZAxis);
+  EXPECT_TRUE(pane->GetRenderer()->m_showXYAxes);
   // The view parameters are shared.
   view_->GetPseudo3dPane(0)->SetAnglePositions(12, 34, 56);
   view_->SyncPseudo3dViews(0);
@@ -419,24 +430,51 @@ TEST_F(SpectralRoiViewTest, DraggingTheLambdaLineMovesTheSliceBarsLambdaAndTheSh
   ::SendMessage(pane->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(pane->LambdaX(), y));
 }
 
-TEST_F(SpectralRoiViewTest, TheScanRegionsOfTheRecordingReachTheBarsRegionLists) {
+TEST_F(SpectralRoiViewTest, TheScanRegionsReachTheBarsRegionListsInImageCoordinates) {
+  // A frame fitted to the regions starts at their corner (left 12, top 14
+  // here): the bar's copy is moved by that offset, the recording's is not.
+  // Regions scanned in the whole frame are already in image coordinates.
   struct Case {
-    bool scanned;
-  } const cases[] = {{false}, {true}};
+    bool scanned, fitted;
+    double dx, dy;
+  } const cases[] = {{false, false, 0, 0}, {true, false, 0, 0}, {true, true, 12, 14}};
+  const OverlayPoint corners[2][2] = {{{12, 14}, {30, 33}}, {{20, 18}, {26, 25}}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.scanned);
+    SCOPED_TRACE(testing::Message() << c.scanned << c.fitted);
     Reset();
     CImageDataStore* store = nullptr;
     ASSERT_EQ(owned_->GetMainStore(&store), 1);
-    COleRecording* recording = new COleRecording;
-    if (c.scanned) {
-      const OverlayPoint corners[2] = {{2, 2}, {9, 9}};
-      ASSERT_TRUE(recording->GetRoiOverlay()->AddElement(kOverlayRectangle, 2, corners));
-    }
+    yrel::document::testing::RecordingTreeBuilder tree;
+    COleRecording* recording = tree.recording;
+    tree.Track(1, {{"Ch1", true}}, {});
+    recording->SetSamplesPerLine(kStackSamples);
+    recording->SetLinesPerPlane(kStackLines);
+    recording->SetScanMode("Plane");
+    recording->SetUseROIs(c.scanned ? -1 : 0);
+    recording->SetFitFramesizeToROIs(c.fitted ? -1 : 0);
+    if (c.scanned)
+      for (const auto& element : corners) ASSERT_TRUE(recording->GetRoiOverlay()->AddElement(kOverlayRectangle, 2, element));
+    ASSERT_EQ(recording->GetRoiFrameLeft(), static_cast<long>(c.dx));
+    ASSERT_EQ(recording->GetRoiFrameTop(), static_cast<long>(c.dy));
     store->SetRecording(recording);
-    recording->Release();
     ASSERT_NO_FATAL_FAILURE(Open(4));
-    EXPECT_EQ(Bar()->HasScanRoiList(), c.scanned);
+    ASSERT_EQ(Bar()->HasScanRoiList(), c.scanned);
+    if (!c.scanned) continue;
+    // The scan line loaded into the emptied overlay.
+    view_->Overlay()->RemoveAllElements();
+    ASSERT_TRUE(CDialogControlHelper::SetListBoxSel(Bar(), kRoiListBox, 0));
+    Bar()->LoadSelectedRoiList();
+    ASSERT_EQ(view_->Overlay()->GetElementCount(), 2);
+    for (int e = 0; e < 2; ++e)
+      for (int k = 0; k < 2; ++k) {
+        OverlayPoint loaded{}, kept{};
+        ASSERT_TRUE(view_->Overlay()->GetElementKnot(e, k, &loaded));
+        ASSERT_TRUE(recording->GetRoiOverlay()->GetElementKnot(e, k, &kept));
+        EXPECT_DOUBLE_EQ(loaded.x, corners[e][k].x - c.dx) << e << "," << k;
+        EXPECT_DOUBLE_EQ(loaded.y, corners[e][k].y - c.dy) << e << "," << k;
+        EXPECT_DOUBLE_EQ(kept.x, corners[e][k].x) << "the recording keeps its regions";
+        EXPECT_DOUBLE_EQ(kept.y, corners[e][k].y);
+      }
   }
 }
 
@@ -482,3 +520,223 @@ TEST_F(SpectralRoiViewTest, ARebuildWithTheSameBandsKeepsTheTablesScrollPosition
   Command(kChannelColorSelectId);
   EXPECT_EQ(table->GetPainter()->GetTopRow(), 0) << "other bands: from the top";
 }
+
+namespace {
+
+TEST_F(SpectralRoiViewTest, LineScansAreShownAndMeasuredAsTimeImagesWithoutThePseudo3dChoice) {
+  // Frame series keep the frame form and may choose pseudo-3D panes, z-scans
+  // show their x-z frame; line scans and single-line series show the chosen
+  // channel against time, and their regions are measured there.
+  struct Case {
+    const char* name;
+    int times, lines, planes, kind;
+    bool timeImage;
+    int section;
+  } const cases[] = {{"frame series", 3, kStackLines, 1, 0, false, 0},
+                     {"z-scan", 1, 1, kStackLines, 1, false, 1},
+                     {"single-line series", 40, 1, 1, 0, true, 2},
+                     {"line scan", 40, 1, 1, 2, true, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    ASSERT_NO_FATAL_FAILURE(Open(4, kImageType8Bit, c.times, {}, c.lines, c.kind, c.planes));
+    Choose(Bar()->m_image, kCmdSpectralRoiSingle);
+    if (c.times > 1 && !c.timeImage) Choose(Bar()->m_diagram, kCmdSpectralRoiPseudo3d);
+    Bar()->m_diagram.PressButton(kCmdSpectralRoiPseudo3d, TRUE);
+    view_->ResetDisplay();
+    Settle();
+    EXPECT_EQ(view_->IsTimeImageRecording() != 0, c.timeImage);
+    const bool series = c.times > 1 && !c.timeImage;
+    EXPECT_EQ(Bar()->m_diagram.IsButtonEnabled(kCmdSpectralRoiPseudo3d) != 0, series);
+    EXPECT_EQ(Bar()->IsPseudo3dDiagram() != 0, series) << "without time series one diagram";
+    EXPECT_EQ(Display()->GetSubMode(), c.section) << "the view's display form";
+    // The single-channel pane shows the lambda slider's channel in that form.
+    view_->GetImagePane()->AttachOverlayToDisplay();
+    EXPECT_EQ(Display()->GetModeCode(), 160);
+    EXPECT_EQ(Display()->GetSubMode(), c.section);
+    SIZE size{};
+    ASSERT_TRUE(view_->GetImagePane()->GetImageSize(&size));
+    EXPECT_EQ(size.cx, kStackSamples);
+    if (c.timeImage) EXPECT_GT(size.cy, 1) << "time runs down the image";
+    else if (c.section == 0) EXPECT_EQ(size.cy, kStackLines);
+    if (c.section == 0) continue;
+    // The regions lie in the x-z or x-t image: their spectra are the
+    // patches' there, whichever picture is shown meanwhile.
+    for (UINT image : {kCmdSpectralRoiSingle, kCmdSpectralRoiCoded}) {
+      Choose(Bar()->m_image, image);
+      Command(CSpectralRoiView::kCmdRecordingChanged);
+      for (int r = 0; r < kStackRegions; ++r) {
+        std::vector<double> spectrum, expected;
+        ASSERT_TRUE(view_->GetElementSpectrum(r, &spectrum)) << r;
+        for (int b = 0; b < 4; ++b) expected.push_back(SpectrumValue(r, b));
+        EXPECT_EQ(spectrum, expected) << "region " << r << " image " << image;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr COLORREF kUntouched = RGB(255, 0, 255);
+
+// The pixels of a bitmap.
+std::unique_ptr<DibCanvas> PixelsOf(HBITMAP bitmap) {
+  BITMAP info{};
+  if (!bitmap || !::GetObject(bitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0) return nullptr;
+  auto pixels = std::make_unique<DibCanvas>(info.bmWidth, info.bmHeight, 24);
+  HDC memory = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ old = ::SelectObject(memory, bitmap);
+  ::BitBlt(pixels->Dc(), 0, 0, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
+  ::SelectObject(memory, old);
+  ::DeleteDC(memory);
+  return pixels;
+}
+
+// Item 0 of the pane drawn into a memory metafile at `item`, played back
+// onto a canvas of untouched pixels.
+std::unique_ptr<DibCanvas> PlayedItem(CRecordingView* pane, const RECT& item, int width, int height) {
+  HDC recorder = ::CreateMetaFileA(nullptr);
+  if (!recorder) return nullptr;
+  CDC dc(recorder);
+  const BOOL drawn = pane->DrawToMetafile(&dc, 0, &item, 1.0, 1.0);
+  HMETAFILE metafile = ::CloseMetaFile(recorder);
+  if (!drawn || !metafile) {
+    if (metafile) ::DeleteMetaFile(metafile);
+    return nullptr;
+  }
+  auto canvas = std::make_unique<DibCanvas>(width, height, 24);
+  canvas->Fill(kUntouched);
+  ::PlayMetaFile(canvas->Dc(), metafile);
+  ::DeleteMetaFile(metafile);
+  return canvas;
+}
+
+// Whether the canvas holds the picture 1:1 at `box` and nothing elsewhere.
+bool HoldsOnlyAt(const DibCanvas& canvas, const DibCanvas& picture, const RECT& box) {
+  for (int y = 0; y < canvas.Height(); ++y)
+    for (int x = 0; x < canvas.Width(); ++x) {
+      const bool inside = x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+      const COLORREF want = inside ? picture.At(x - box.left, y - box.top) : kUntouched;
+      if (canvas.At(x, y) != want) return false;
+    }
+  return true;
+}
+
+// The item rectangles: one wider and one taller than the picture, each
+// leaving it at its own size, centred across the spare room.
+struct ItemCase {
+  const char* name;
+  RECT item, box;
+};
+std::vector<ItemCase> ItemCases(int w, int h) {
+  return {{"wide", RECT{5, 7, 5 + 2 * w + 11, 7 + h}, RECT{5 + (w + 11) / 2, 7, 5 + (w + 11) / 2 + w, 7 + h}},
+          {"tall", RECT{3, 4, 3 + w, 4 + 2 * h + 9}, RECT{3, 4 + (h + 9) / 2, 3 + w, 4 + (h + 9) / 2 + h}}};
+}
+
+TEST_F(SpectralRoiViewTest, ImagePanesGoIntoMetafilesAsTheirPictureFittedAndCentred) {
+  ASSERT_NO_FATAL_FAILURE(Open(4));
+  struct Case {
+    UINT image;
+    CRecordingView* pane;
+  } const cases[] = {{kCmdSpectralRoiSingle, view_->GetImagePane()},
+                     {kCmdSpectralRoiCoded, view_->GetLambdaCodedPane()},
+                     {kCmdSpectralRoiMax, view_->GetLambdaMaximumPane()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.image);
+    Choose(Bar()->m_image, c.image);
+    // The lambda picture's worker has had its time.
+    for (int i = 0; i < 30; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      Settle();
+    }
+    HBITMAP bitmap = c.pane->RenderToBitmap(TRUE);
+    std::unique_ptr<DibCanvas> picture = PixelsOf(bitmap);
+    ::DeleteObject(bitmap);
+    ASSERT_NE(picture, nullptr);
+    const int w = picture->Width(), h = picture->Height();
+    for (const ItemCase& item : ItemCases(w, h)) {
+      SCOPED_TRACE(item.name);
+      std::unique_ptr<DibCanvas> played = PlayedItem(c.pane, item.item, 2 * w + 20, 2 * h + 20);
+      ASSERT_NE(played, nullptr);
+      EXPECT_TRUE(HoldsOnlyAt(*played, *picture, item.box));
+    }
+    // Only item 0 exists.
+    HDC recorder = ::CreateMetaFileA(nullptr);
+    CDC dc(recorder);
+    const RECT any{0, 0, w, h};
+    EXPECT_FALSE(c.pane->DrawToMetafile(&dc, 1, &any, 1.0, 1.0));
+    ::DeleteMetaFile(::CloseMetaFile(recorder));
+  }
+}
+
+TEST_F(SpectralRoiViewTest, Pseudo3dPanesGoIntoMetafilesAsBitmapsOnlyInTheFilledKinds) {
+  ASSERT_NO_FATAL_FAILURE(Open(5, kImageType8Bit, 3));
+  Choose(Bar()->m_diagram, kCmdSpectralRoiPseudo3d);
+  CSpectralRoiPseudo3dView* pane = view_->GetPseudo3dPane(0);
+  ASSERT_TRUE(Shown(pane));
+  struct Case {
+    UINT kind;
+    bool bitmap;
+  } const cases[] = {{CPseudo3dView::kFilled, true},
+                     {CPseudo3dView::kHorizontalGrid, false},
+                     {CPseudo3dView::kProfile, false},
+                     {CPseudo3dView::kProfileB, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    pane->SetDiagramMode(c.kind);
+    HBITMAP bitmap = pane->RenderToBitmap(FALSE);
+    std::unique_ptr<DibCanvas> picture = PixelsOf(bitmap);
+    ::DeleteObject(bitmap);
+    ASSERT_NE(picture, nullptr);
+    const int w = picture->Width(), h = picture->Height();
+    for (const ItemCase& item : ItemCases(w, h)) {
+      SCOPED_TRACE(item.name);
+      std::unique_ptr<DibCanvas> played = PlayedItem(pane, item.item, 2 * w + 20, 2 * h + 20);
+      ASSERT_NE(played, nullptr);
+      EXPECT_EQ(HoldsOnlyAt(*played, *picture, item.box), c.bitmap);
+      // Vector output still draws the surface.
+      EXPECT_LT(played->Count(item.item.left, item.item.top, item.item.right, item.item.bottom, kUntouched),
+                (item.item.right - item.item.left) * (item.item.bottom - item.item.top));
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpectralRoiViewTest, ARefreshOfTheDisplayStopsTheRunningJobWithoutResults) {
+  ASSERT_NO_FATAL_FAILURE(Open(32, kImageType8Bit, 400));
+  // Every time point of every band: long enough to be caught running.
+  Bar()->m_diagram.PressButton(kCmdSpectralRoiPseudo3d, TRUE);
+  ASSERT_TRUE(view_->StartRegionSpectra(TRUE));
+  CSpectralRoiJob* job = view_->GetRegionJob();
+  ASSERT_NE(job, nullptr);
+  owned_->ViewManager().RefreshCurrentDisplay();
+  EXPECT_FALSE(job->IsRunning());
+  std::vector<std::vector<double>> series;
+  EXPECT_FALSE(job->GetRegionTimeSeries(&series, 0)) << "a stopped job hands over nothing";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpectralRoiViewTest, ChangedDataIsMeasuredAnewThoughTheRegionsStayed) {
+  ASSERT_NO_FATAL_FAILURE(Open(4));
+  std::vector<double> spectrum;
+  ASSERT_TRUE(view_->GetElementSpectrum(0, &spectrum));
+  ASSERT_EQ(spectrum.size(), 4u);
+  EXPECT_EQ(spectrum[0], SpectrumValue(0, 0));
+  // Band 0 becomes 100 everywhere.
+  const std::vector<BYTE> line(kStackSamples, 100);
+  for (int y = 0; y < kStackLines; ++y) store_->WriteLine(0, 0, 0, y, kStackSamples, kImageType8Bit, line.data());
+  Command(CSpectralRoiView::kCmdRecordingChanged);
+  ASSERT_TRUE(view_->GetElementSpectrum(0, &spectrum));
+  EXPECT_EQ(spectrum[0], 100);
+  EXPECT_EQ(spectrum[1], SpectrumValue(0, 1));
+}
+
+}  // namespace

@@ -106,29 +106,35 @@ class SpectralRoiViewTest : public RecordingDocumentTest {
     owned_.reset();
   }
   // bands x times lambda stack; regions over patches of SpectrumValue; the
-  // bands in `black` switched off.
-  void Open(int bands, int type = kImageType8Bit, int times = 1, std::vector<int> black = {}) {
+  // bands in `black` switched off. A stack of one line (image kind `kind`)
+  // has its patches in its x-z image when it has planes, else in its x-t
+  // image.
+  void Open(int bands, int type = kImageType8Bit, int times = 1, std::vector<int> black = {}, int lines = kStackLines,
+            int kind = 0, int planes = 1) {
     bands_ = bands;
     CImageDataStore* store = nullptr;
     ASSERT_EQ(owned_->GetMainStore(&store), 1);
     std::vector<int> types(static_cast<size_t>(bands), type);
-    ASSERT_TRUE(store->Allocate(bands, times, 1, kStackLines, kStackSamples, types.data(), 0, nullptr));
+    ASSERT_TRUE(store->Allocate(bands, times, planes, lines, kStackSamples, types.data(), 0, nullptr));
     store->SetSpectral(TRUE);
+    store->SetImageKind(kind);
     const int scale = type == kImageType12Bit ? 16 : 1;
     std::vector<WORD> words(kStackSamples);
     std::vector<BYTE> bytes(kStackSamples);
     for (int b = 0; b < bands; ++b) {
       store->SetDetectionRange(b, kFirstBand + b * kBandWidth, kFirstBand + (b + 1) * kBandWidth);
       for (int t = 0; t < times; ++t)
-        for (int y = 0; y < kStackLines; ++y) {
-          for (int x = 0; x < kStackSamples; ++x) {
-            const int r = x / 30;
-            words[x] = static_cast<WORD>(y >= 5 && y < 35 && x % 30 >= 5 && x % 30 < 25 ? SpectrumValue(r, b) * scale + t : 0);
-            bytes[x] = static_cast<BYTE>(words[x]);
+        for (int z = 0; z < planes; ++z)
+          for (int y = 0; y < lines; ++y) {
+            const int row = lines > 1 ? y : planes > 1 ? z : t, rise = lines == 1 && planes == 1 ? 0 : t;
+            for (int x = 0; x < kStackSamples; ++x) {
+              const int r = x / 30;
+              words[x] = static_cast<WORD>(row >= 5 && row < 35 && x % 30 >= 5 && x % 30 < 25 ? SpectrumValue(r, b) * scale + rise : 0);
+              bytes[x] = static_cast<BYTE>(words[x]);
+            }
+            if (type == kImageType8Bit) store->WriteLine(b, t, z, y, kStackSamples, type, bytes.data());
+            else store->WriteLine(b, t, z, y, kStackSamples, type, words.data());
           }
-          if (type == kImageType8Bit) store->WriteLine(b, t, 0, y, kStackSamples, type, bytes.data());
-          else store->WriteLine(b, t, 0, y, kStackSamples, type, words.data());
-        }
     }
     store_ = store;
     ASSERT_TRUE(owned_->ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
