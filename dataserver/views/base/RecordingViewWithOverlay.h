@@ -13,12 +13,12 @@
 //
 // Ownership and threads: as CRecordingView; the clipboard and the undo
 // store are the view manager's, the editor the shared display's.
-#include "dataserver/views/base/RecordingViewWithZoom.h"
+#include "dataserver/views/base/RecordingViewMultipleImage.h"
 
 class CRegionPaste;
 class IDisplayOverlay;
 
-class CRecordingViewWithOverlay : public CRecordingViewWithZoom {
+class CRecordingViewWithOverlay : public CRecordingViewMultipleImage {
   DECLARE_DYNAMIC(CRecordingViewWithOverlay)
  public:
   static constexpr UINT kCopyRegion = 2612, kCutRegion = 2613, kPasteRegion = 2619, kUndoPaste = 2629;
@@ -46,14 +46,22 @@ class CRecordingViewWithOverlay : public CRecordingViewWithZoom {
   void OnDrawingModeButton();
 
   // ---- overlay cells ----
-  // Cells the overlay is edited in: the one image here.
-  virtual int GetOverlayCellCount() const;
+  // Cells the overlay is edited in: the grid's image cells, or the one
+  // image of a view without a grid (the XY view).
+  int GetOverlayCellCount() const;
   // Where cell `index` places its whole image (client coordinates; larger
-  // than the cell while magnified) and the image pixels it shows.
-  virtual BOOL GetOverlayCell(int index, RECT* cell, RECT* source) const;
-  // The editor works in cell `index` from now on; FALSE without it.
+  // than the cell while magnified) and the image pixels it shows; the cell
+  // is the one drawn next.
+  BOOL GetOverlayCell(int index, RECT* cell, RECT* source);
+  // The overlay cell under pt (client coordinates), -1 for none.
+  int OverlayCellAt(POINT pt);
+  // The editor works in cell `index` from now on (the cell's image and
+  // positions are the display's); FALSE without it.
   BOOL BindOverlayToCell(unsigned index);
   int GetCurrentOverlayCell() const { return m_overlayCell; }
+  // A view without a grid shows its one image as the zoom view does.
+  BOOL GetContentExtent(SIZE* out) const override;
+  int MapPointToImageCell(POINT* out, POINT pt) const override;
   // After every edit: capture, requests, bar state, region buttons, the
   // floating paste, the changed area repainted; TRUE when the overlay
   // changed (the document is then modified).
@@ -114,12 +122,12 @@ class CRecordingViewWithOverlay : public CRecordingViewWithZoom {
   void OnInitialUpdate() override;
   // The base's reset; the region tools' display flags follow the mouse mode again.
   void ResetDisplay() override {
-    CRecordingViewWithZoom::ResetDisplay();
+    CRecordingViewMultipleImage::ResetDisplay();
     RouteToolEditing();
   }
   // Entering the mode: the palette element learns the tables again.
   void ResetModeAndDisplay() override {
-    CRecordingViewWithZoom::ResetModeAndDisplay();
+    CRecordingViewMultipleImage::ResetModeAndDisplay();
     OnRefreshOverlay();
   }
 
@@ -138,6 +146,12 @@ class CRecordingViewWithOverlay : public CRecordingViewWithZoom {
   void UpdateCapture();
   // Step 6 of OnOverlayEdited: each cell's changed area repainted at once.
   BOOL RepaintDirtyCells();
+  bool HasGrid() const { return GetImageCellCount() > 0; }
+  // The image pixels the display shows for the selected cell.
+  BOOL GetCellSource(RECT* source);
+  // Where a paste lands: the first image pixel in view of the first cell
+  // that is seen.
+  POINT PasteOrigin();
   void OnOverlayCommand(UINT command);
   double PasteAspect() const;
   BOOL IsOverlayButtonDown() const;

@@ -16,13 +16,13 @@
 #include "dataserver/calc/GalleryExtractParameters.h"
 #include "interfaces/dataserver/IBackgroundJob.h"
 #include "dataserver/operations/GalleryCellLocator.h"
-#include "dataserver/views/base/RecordingViewMultipleImage.h"
+#include "dataserver/views/base/RecordingViewWithOverlay.h"
 #include "dataserver/views/modes/EventMarkerTip.h"
 #include "platform/base/CriticalSection.h"
 
 class CGalleryCellPainter;
 
-class CRecordingViewGallery : public CRecordingViewMultipleImage, public IGalleryCellLocator {
+class CRecordingViewGallery : public CRecordingViewWithOverlay, public IGalleryCellLocator {
   DECLARE_DYNCREATE(CRecordingViewGallery)
  public:
   enum Mode {

@@ -9,10 +9,10 @@
 // Ownership and threads: as CRecordingView; OnScanProgress runs on the
 // user-interface thread from the status tick.
 #include "interfaces/dataserver/IBackgroundJob.h"
-#include "dataserver/views/base/RecordingViewMultipleImage.h"
+#include "dataserver/views/base/RecordingViewWithOverlay.h"
 #include "dataserver/views/modes/EventMarkerTip.h"
 
-class CRecordingViewSplit : public CRecordingViewMultipleImage {
+class CRecordingViewSplit : public CRecordingViewWithOverlay {
   DECLARE_DYNCREATE(CRecordingViewSplit)
  public:
   CRecordingViewSplit();
