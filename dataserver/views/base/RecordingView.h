@@ -54,6 +54,9 @@ class CRecordingView : public CRecordingViewDocInterface {
   // The display takes the recording's channel colours (its channel colour
   // table), so each channel is drawn in its own colour.
   void RefreshChannelColors();
+  // The channels changed: the display takes their colours. FALSE while the
+  // view has no window.
+  virtual BOOL UpdateChannelControls();
   int GetHorizontalBarHeight() const;
   int GetVerticalBarWidth() const;
   // The 100 ms tick of the frame: the status line.

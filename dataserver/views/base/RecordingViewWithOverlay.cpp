@@ -486,6 +486,12 @@ void CRecordingViewWithOverlay::SetTimePosition(int t) {
 
 void CRecordingViewWithOverlay::SetLambdaPosition(int c) { DisplayPosition().SetPlane(c); }
 
+void CRecordingViewWithOverlay::GetMeasurePixelSize(double* across, double* down) {
+  CImageDataStore* store = QueryRecording();
+  *across = store ? store->GetVoxelSizeX() : 0;
+  *down = store ? store->GetVoxelSizeY() : 0;
+}
+
 void CRecordingViewWithOverlay::UpdateRegionButtons() {
   auto* bar = GetBar<COverlayDialogBar>(kBarOverlay);
   CRecordingViewManager* manager = GetViewManager();
@@ -547,7 +553,11 @@ void CRecordingViewWithOverlay::OnOverlayCommand(UINT command) {
       return;
     case kMeasure:
       if (!bar) return;
-      display->SetPixelSize(store, store->GetVoxelSizeX(), store->GetVoxelSizeY());
+      {
+        double across = 0, down = 0;
+        GetMeasurePixelSize(&across, &down);
+        display->SetPixelSize(store, across, down);
+      }
       display->SetMeasureMode(store, bar->IsMeasureDown());
       if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
       OnOverlayEdited();

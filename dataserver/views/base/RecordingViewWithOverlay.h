@@ -95,6 +95,9 @@ class CRecordingViewWithOverlay : public CRecordingViewMultipleImage {
   // Copy and cut with closed elements, extraction when allowed, paste with
   // a clipboard, undo with a paste.
   void UpdateRegionButtons();
+  // The pixel size (metres) measurements use across and down a cell: the
+  // recording's x and y voxel sizes here; 0 marks an axis that is time.
+  virtual void GetMeasurePixelSize(double* across, double* down);
 
   // ---- the region tools (mouse modes 6 and 7) ----
   BOOL OnToolARepaint() override {

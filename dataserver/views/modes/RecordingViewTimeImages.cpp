@@ -107,6 +107,13 @@ BOOL CRecordingViewTimeImages::HitTest(const POINT* pt, int* x, int* y, int* z, 
   return TRUE;
 }
 
+void CRecordingViewTimeImages::GetMeasurePixelSize(double* across, double* down) {
+  CImageDataStore* store = QueryRecording();
+  const double x = store ? store->GetVoxelSizeX() : 0;
+  *across = m_timeVertical ? x : 0;
+  *down = m_timeVertical ? 0 : x;
+}
+
 BOOL CRecordingViewTimeImages::GetVisiblePart(RECT* out) {
   RECT area{}, image{};
   GetImageArea(&area);

@@ -41,6 +41,8 @@ class CRecordingViewTimeImages : public CRecordingViewWithOverlay {
   // The cells and strips of the part shown, its corner at rect's; FALSE
   // when nothing is shown or a cell fails.
   BOOL DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) override;
+  // Measurements: the x voxel size along the samples, 0 along time.
+  void GetMeasurePixelSize(double* across, double* down) override;
   // Time runs down the image (x-t) rather than across it (t-x).
   BOOL IsTimeVertical() const { return m_timeVertical; }
   // The tip over the events of the marker strips.

@@ -286,3 +286,30 @@ TEST_F(OverlayCellsViewTest, ASubStackIsExtractedFromAGalleryCellsRegion) {
   EXPECT_EQ(session_.subStacks[0].rect.right, rect.right);
   EXPECT_EQ(session_.subStacks[0].rect.bottom, rect.bottom);
 }
+
+TEST_F(OverlayCellsViewTest, MeasurementsInATimeImageCountTheSampleAxisOnly) {
+  const CellCase tx{"t-x", kViewModeTX, -1, 1, 6, 1, 0, 0};
+  const struct {
+    const CellCase& view;
+    DisplayOverlayPoint from, to;
+    const char* length;
+  } cases[] = {
+      {kCases[4], {1, 1}, {5, 1}, "l = 0.80 \xC2\xB5m"},  // x-t: samples across
+      {kCases[4], {1, 1}, {1, 5}, "l = 0.00 \xC2\xB5m"},  // and time down
+      {tx, {1, 1}, {5, 1}, "l = 0.00 \xC2\xB5m"},         // t-x: time across
+      {tx, {1, 1}, {1, 5}, "l = 0.80 \xC2\xB5m"},         // and samples down
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.view.name);
+    Open(c.view);
+    store_->SetVoxelSize(0.2e-6, 0.5e-6, 1e-6);
+    const DisplayOverlayPoint line[2] = {c.from, c.to};
+    ASSERT_GE(display_->AddElement(store_, kOverlayLine, line, 2), 0);
+    view_->GetBar<COverlayDialogBar>(kBarOverlay)->SetMeasureDown(TRUE);
+    Command(kCmdOverlayMeasure);
+    OverlayElementInfo e;
+    ASSERT_TRUE(Overlay()->GetElement(0, e));
+    EXPECT_EQ(e.label.rfind(c.length, 0), 0u) << e.label;
+    Close();
+  }
+}
