@@ -167,17 +167,25 @@ BOOL CRecordingViewWithOverlay::RepaintDirtyCells() {
   CImageDataStore* store = QueryRecording();
   if (!display || !store) return FALSE;
   const int count = GetOverlayCellCount();
-  for (int i = 0; i < count; ++i) {
-    BeginUpdate();
-    const BOOL bound = BindOverlayToCell(static_cast<unsigned>(i));
-    RECT dirty{};
-    BOOL changed = bound && display->GetDirtyRect(store, &dirty, i == count - 1);
-    EndUpdate();
-    if (!bound) return FALSE;
-    // A cell of a grid repaints within itself (with its strip and separator).
-    if (changed && HasGrid()) {
+  const int current = std::clamp(m_overlayCell, 0, std::max(0, count - 1));
+  // While a gesture drags in a grid only its cell is repainted; the other
+  // cells take what changed in it (relative to the cell) once it ends.
+  const bool dragging = HasGrid() && count > 1 && display->WantsCapture(store);
+  auto repaint = [&](int i, RECT dirty, BOOL changed) {
+    if (HasGrid()) {
+      // A cell of a grid repaints within itself (with its strip and separator).
       const RECT frame = GetCellFrame(static_cast<size_t>(i));
-      changed = ::IntersectRect(&dirty, &dirty, &frame);
+      RECT gesture = m_gestureDirty;
+      if (!dragging && i != current && !::IsRectEmpty(&gesture)) {
+        ::OffsetRect(&gesture, frame.left, frame.top);
+        changed = changed ? ::UnionRect(&dirty, &dirty, &gesture) : (dirty = gesture, TRUE);
+      }
+      changed = changed && ::IntersectRect(&dirty, &dirty, &frame);
+      if (changed && dragging) {
+        RECT relative = dirty;
+        ::OffsetRect(&relative, -frame.left, -frame.top);
+        ::UnionRect(&m_gestureDirty, &m_gestureDirty, &relative);
+      }
     }
     if (changed && m_hWnd) {
       // The image is drawn again under the changed area, so no stroke stays behind.
@@ -185,9 +193,19 @@ BOOL CRecordingViewWithOverlay::RepaintDirtyCells() {
       ::InvalidateRect(m_hWnd, &dirty, FALSE);
       ::UpdateWindow(m_hWnd);
     }
+  };
+  for (int i = dragging ? current : 0; i < (dragging ? current + 1 : count); ++i) {
+    BeginUpdate();
+    const BOOL bound = BindOverlayToCell(static_cast<unsigned>(i));
+    RECT dirty{};
+    const BOOL changed = bound && display->GetDirtyRect(store, &dirty, dragging || i == count - 1);
+    EndUpdate();
+    if (!bound) return FALSE;
+    repaint(i, dirty, changed);
   }
+  if (!dragging) m_gestureDirty = RECT{};
   // The editor goes on in the cell of the gesture.
-  if (count > 1) BindOverlayToCell(static_cast<unsigned>(m_overlayCell));
+  if (count > 1) BindOverlayToCell(static_cast<unsigned>(current));
   return TRUE;
 }
 

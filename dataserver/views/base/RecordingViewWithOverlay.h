@@ -161,6 +161,8 @@ class CRecordingViewWithOverlay : public CRecordingViewMultipleImage {
 
   int m_drawingKind = 0;
   int m_overlayCell = 0;
+  // What a gesture in a grid changed so far, relative to its cell.
+  RECT m_gestureDirty{};
 
   // Runs one region operation on the view manager's stores; a change marks
   // the document modified and repaints.

@@ -151,7 +151,18 @@ TEST_F(OverlayCellsViewTest, ARectangleDrawnInACellLandsInItsImageAndOnlyChanged
     Command(kCmdOverlayRectangle);
     ::UpdateWindow(view_->m_hWnd);
     FillClientWithSentinel(view_->m_hWnd);
-    DragIn(Over(c.cell, 1, 1), Over(c.cell, 4, 3));
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, Over(c.cell, 1, 1));
+    Send(WM_MOUSEMOVE, MK_LBUTTON, Over(c.cell, 2, 2));
+    Send(WM_MOUSEMOVE, MK_LBUTTON, Over(c.cell, 4, 3));
+    const bool others = c.cell != c.other;
+    if (others) {
+      // While the mouse drags only the cell drawn in is painted again.
+      const WindowPicture dragging = CaptureClient(view_->m_hWnd);
+      const POINT in = Over(c.cell, 2, 1), beside = Over(c.other, 2, 1);
+      EXPECT_EQ(dragging.At(in.x, in.y), 0xFF0000u) << "drawn while dragging";
+      EXPECT_EQ(dragging.At(beside.x, beside.y), kSentinelColour) << "another cell waits for the release";
+    }
+    Send(WM_LBUTTONUP, 0, Over(c.cell, 4, 3));
     EXPECT_EQ(view_->GetCurrentOverlayCell(), c.cell);
     ASSERT_EQ(Overlay()->GetElementCount(), 1);
     OverlayElementInfo e;
@@ -167,6 +178,10 @@ TEST_F(OverlayCellsViewTest, ARectangleDrawnInACellLandsInItsImageAndOnlyChanged
     ASSERT_GT(picture.cx, 0);
     const POINT edge = Over(c.cell, 2, 1);
     EXPECT_EQ(picture.At(edge.x, edge.y), 0xFF0000u) << "the top edge in the cell drawn in";
+    if (others) {
+      const POINT beside = Over(c.other, 2, 1);
+      EXPECT_EQ(picture.At(beside.x, beside.y), 0xFF0000u) << "and, released, in every cell";
+    }
     EXPECT_EQ(picture.At(1, 1), kSentinelColour) << "what lies outside the cells is not painted again";
     Close();
   }
