@@ -504,6 +504,24 @@ void CRecordingViewWithOverlay::SetTimePosition(int t) {
 
 void CRecordingViewWithOverlay::SetLambdaPosition(int c) { DisplayPosition().SetPlane(c); }
 
+void CRecordingViewWithOverlay::ResetOverlayEditing() {
+  CImageDisplay* display = GetBoundDisplay();
+  CImageDataStore* store = QueryRecording();
+  if (!display || !store) return;
+  EnableOverlayEditing(0);
+  double across = 0, down = 0;
+  GetMeasurePixelSize(&across, &down);
+  display->SetPixelSize(store, across, down);
+  if (auto* bar = GetBar<COverlayDialogBar>(kBarOverlay)) {
+    bar->SetOverlayColor(static_cast<COLORREF>(display->GetColor(store)));
+    const int width = display->GetLineWidth(store);
+    if (width != -1) bar->SetLineWidth(width);
+    bar->SetMeasureDown(display->GetMeasureMode(store));
+    LOGFONTA font{};
+    if (display->GetLabelFont(store, &font)) bar->SetTextFont(font);
+  }
+}
+
 void CRecordingViewWithOverlay::GetMeasurePixelSize(double* across, double* down) {
   CImageDataStore* store = QueryRecording();
   *across = store ? store->GetVoxelSizeX() : 0;

@@ -95,6 +95,10 @@ class CRecordingViewWithOverlay : public CRecordingViewMultipleImage {
   // Copy and cut with closed elements, extraction when allowed, paste with
   // a clipboard, undo with a paste.
   void UpdateRegionButtons();
+  // Entering a display (the grid views' reset): drawing ends, the overlay
+  // bar shows the editor's colour, line width, measure state and font, and
+  // measurements take the recording's pixel size.
+  void ResetOverlayEditing();
   // The pixel size (metres) measurements use across and down a cell: the
   // recording's x and y voxel sizes here; 0 marks an axis that is time.
   virtual void GetMeasurePixelSize(double* across, double* down);

@@ -59,6 +59,11 @@ class CRecordingViewGallery : public CRecordingViewWithOverlay, public IGalleryC
   void GetCellPositions(int cell, int* plane, int* time, int* lambda) const;
   int GetCellOfPosition(int plane, int time, int lambda) const;
   int GetImageCellCount() const override;
+  // The base's reset; drawing ends and the overlay bar follows the editor.
+  void ResetDisplay() override {
+    CRecordingViewWithOverlay::ResetDisplay();
+    ResetOverlayEditing();
+  }
   BOOL SelectImageCell(int index) override;
 
   // The slice bar moved: stored; TRUE (and redrawn) when a dimension the

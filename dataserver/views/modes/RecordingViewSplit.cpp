@@ -57,7 +57,7 @@ void CRecordingViewSplit::UpdateStrips() {
 }
 
 void CRecordingViewSplit::ResetModeAndDisplay() {
-  CRecordingViewWithOverlay::ResetDisplay();
+  ResetDisplay();
   UpdateStrips();
   ClampPositions();
   if (CAnimateDialog* animation = GetAnimationWindow()) {

@@ -25,6 +25,11 @@ class CRecordingViewSplit : public CRecordingViewWithOverlay {
   void OnInitialUpdate() override;
   // Strips on exactly when the recording has more than one time point.
   void ResetModeAndDisplay() override;
+  // The base's reset; drawing ends and the overlay bar follows the editor.
+  void ResetDisplay() override {
+    CRecordingViewWithOverlay::ResetDisplay();
+    ResetOverlayEditing();
+  }
   void OnScanProgress(IBackgroundJob* job) override;
   // The status line, and the tip follows the cursor.
   void OnTick() override;

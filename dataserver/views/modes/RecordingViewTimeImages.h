@@ -14,6 +14,11 @@ class CRecordingViewTimeImages : public CRecordingViewWithOverlay {
  public:
   // 1 with image data, 0 without.
   int GetImageCellCount() const override;
+  // The base's reset; drawing ends and the overlay bar follows the editor.
+  void ResetDisplay() override {
+    CRecordingViewWithOverlay::ResetDisplay();
+    ResetOverlayEditing();
+  }
   // Writes the view's display-mode word, keeping the mono bit.
   BOOL SelectImageCell(int index) override;
   void OnInitialUpdate() override;

@@ -328,3 +328,21 @@ TEST_F(OverlayCellsViewTest, MeasurementsInATimeImageCountTheSampleAxisOnly) {
     Close();
   }
 }
+
+TEST_F(OverlayCellsViewTest, EnteringTheDisplayEndsDrawingAndTheBarFollowsTheEditor) {
+  for (const CellCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Open(c);
+    Command(kCmdOverlayRectangle);
+    ASSERT_EQ(view_->GetDrawingKind(), kOverlayRectangle);
+    display_->SetLineWidth(store_, 5, FALSE);
+    auto* bar = view_->GetBar<COverlayDialogBar>(kBarOverlay);
+    bar->SetLineWidth(1);
+    view_->ResetDisplay();
+    EXPECT_EQ(view_->GetDrawingKind(), 0);
+    EXPECT_EQ(bar->GetLineWidth(), 5);
+    DragIn(Over(c.cell, 1, 1), Over(c.cell, 4, 3));
+    EXPECT_EQ(Overlay()->GetElementCount(), 0) << "nothing is drawn";
+    Close();
+  }
+}
