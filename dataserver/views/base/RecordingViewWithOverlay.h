@@ -5,7 +5,10 @@
 // image cell under the mouse, forwards mouse and key events in the overlay
 // mouse modes (1 drawing, 4 profile, 6 and 7 the region tools A and B), and
 // afterwards brings the capture, the overlay bar, the region buttons and
-// the screen up to date (OnOverlayEdited). Copy and cut of the pixels inside
+// the screen up to date (OnOverlayEdited). A gesture stays in the cell it
+// started in; views with a grid (split, gallery, time images) edit in each
+// of their cells, at the cell's plane and time, and the XY view in its one
+// image. Copy and cut of the pixels inside
 // the closed drawing elements, paste into the visible part of the image
 // with a paste frame the pasted region follows, undo of the paste, and the
 // sub-stack extraction of a region. Pixels change all or nothing

@@ -132,6 +132,19 @@ BOOL CRecordingViewTimeImages::CalcPrintLayout(int item, const RECT* printable, 
   return LayoutImageItem(size, *printable, rect, scaleX, scaleY, keepAspect, drawsScaled);
 }
 
+BOOL CRecordingViewTimeImages::CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) {
+  RECT shown{};
+  if (index != 0 || !rect) return FALSE;
+  LockView();
+  const BOOL known = GetVisiblePart(&shown);
+  UnlockView();
+  if (!known) return FALSE;
+  *rect = RECT{0, 0, shown.right - shown.left, shown.bottom - shown.top};
+  if (scale) *scale = 1.0;
+  if (flags) *flags = 1;
+  return TRUE;
+}
+
 BOOL CRecordingViewTimeImages::DrawToMetafile(CDC* dc, int index, const RECT* rect, double, double) {
   if (index != 0 || !dc || !rect) return FALSE;
   HDC hdc = dc->GetSafeHdc();

@@ -43,6 +43,8 @@ class CRecordingViewTimeImages : public CRecordingViewWithOverlay {
   // the multiple-image views' items are).
   BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
                        int* drawsScaled) override;
+  // Picture 0: the part the window shows, at its size.
+  BOOL CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) override;
   // The cells and strips of the part shown, its corner at rect's; FALSE
   // when nothing is shown or a cell fails.
   BOOL DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) override;

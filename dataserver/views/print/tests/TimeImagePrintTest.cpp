@@ -72,6 +72,18 @@ TEST_F(TimeImagePrintTest, TheItemOfAScrolledTimeImageIsThePartTheWindowShows) {
   EXPECT_EQ(picture.Grey(2, cell.top - shown.top), (1000 * (firstTime + 1)) & 0xFF) << "the next time point";
   EXPECT_EQ(view->GetScrollPosition().x, 100) << "the window stays where it was";
 
+  // The copied metafile is the same part.
+  int mx = 0, my = 0, more = 0;
+  DWORD flags = 0;
+  HENHMETAFILE metafile = view->CreateEnhancedMetafile(0, &mx, &my, &flags, &more);
+  ASSERT_NE(metafile, nullptr);
+  EXPECT_EQ(mx, cx);
+  EXPECT_EQ(my, cy);
+  Surface played(mx, my);
+  ASSERT_TRUE(PlayEnhMetaFile(played.dc(), metafile, nullptr));
+  DeleteEnhMetaFile(metafile);
+  EXPECT_EQ(played.Grey(0, cell.top - shown.top), (1000 * firstTime) & 0xFF) << "the first time point in view";
+
   // The print preview lays the item out and prints it on one page.
   ASSERT_TRUE(document_.ViewManager().SwitchMode(kViewModePrintPreview, FALSE, FALSE));
   auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
