@@ -31,6 +31,12 @@
 // one page through the horizontal view bar (4395) and redrawn, against the
 // XY view's full redraw of the visible area ("ratio", goal: at most 1.25).
 //
+// Overlay drawing in a gallery: a mouse move while a rectangle is drawn in
+// one cell of a 100-cell gallery of 512 x 512 planes fitted into a 1280 x
+// 1024 window, which repaints that cell only ("gallery_ms", goal: under 2),
+// against the same move over the XY view's one fitted plane ("ratio",
+// goal: at most 1.25).
+//
 // The animation clock: a stack of 100 planes of 512 x 512 played at 30
 // frames per second through the XY view; the intervals between the frames
 // the view shows ("jitter_ms": their standard deviation, goal: under 5;
@@ -75,6 +81,7 @@
 #include "dataserver/views/modes/RecordingViewGallery.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
+#include "dataserver/toolbars/bars/OverlayDialogBar.h"
 #include "dataserver/toolbars/window/AnimateDialog.h"
 #include "dataserver/views/window/AnimationClock.h"
 #include "dataserver/views/window/AnimationSource.h"
@@ -146,6 +153,64 @@ struct MemoryTarget {
   HBITMAP bitmap;
   HGDIOBJ old;
 };
+
+// Milliseconds per mouse move of a rectangle drawn from `from` over `a` and `b` in turn.
+double DragMoves(CRecordingView* view, POINT from, POINT a, POINT b, int moves) {
+  auto send = [view](UINT message, WPARAM keys, POINT at) {
+    ::SendMessage(view->m_hWnd, message, keys, MAKELPARAM(at.x, at.y));
+  };
+  ::SendMessage(view->m_hWnd, WM_COMMAND, MAKEWPARAM(kCmdOverlayRectangle, 0), 0);
+  send(WM_LBUTTONDOWN, MK_LBUTTON, from);
+  send(WM_MOUSEMOVE, MK_LBUTTON, a);
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < moves; ++i) send(WM_MOUSEMOVE, MK_LBUTTON, i % 2 ? a : b);
+  const double ms = Since(start) / moves;
+  send(WM_LBUTTONUP, 0, b);
+  return ms;
+}
+
+void OverlayDragInGallery(benchmark::State& state) {
+  constexpr int kCells = 100, kMoves = 20;
+  Recording recording(kCells);
+  auto* gallery = dynamic_cast<CRecordingViewGallery*>(recording.Show(kViewModeGallery));
+  if (!gallery || !gallery->CalcImageLayout() || gallery->GetCellRects().size() != static_cast<size_t>(kCells)) {
+    state.SkipWithError("no gallery");
+    return;
+  }
+  Recording single(1);
+  CRecordingView* xy = single.Show(kViewModeXY);
+  RECT image{};
+  if (!xy || !xy->CalcImageRect(&image)) {
+    state.SkipWithError("no xy view");
+    return;
+  }
+  // Every cell painted once, as the window shows them.
+  ::UpdateWindow(gallery->m_hWnd);
+  for (bool busy = true; busy;) {
+    Pump();
+    busy = false;
+    for (int i = 0; i < kCells && !busy; ++i) busy = gallery->GetCellPainter() && gallery->GetCellPainter()->IsQueued(i);
+  }
+  ::UpdateWindow(xy->m_hWnd);
+  const RECT cell = gallery->GetCellRects()[kCells / 2];
+  const LONG w = cell.right - cell.left, h = cell.bottom - cell.top;
+  auto inCell = [&](double x, double y) {
+    return POINT{cell.left + static_cast<LONG>(x * w), cell.top + static_cast<LONG>(y * h)};
+  };
+  const LONG iw = image.right - image.left, ih = image.bottom - image.top;
+  auto inImage = [&](double x, double y) {
+    return POINT{image.left + static_cast<LONG>(x * iw), image.top + static_cast<LONG>(y * ih)};
+  };
+  double galleryMs = 0, xyMs = 0;
+  for (auto _ : state) {
+    galleryMs += DragMoves(gallery, inCell(0.1, 0.1), inCell(0.5, 0.5), inCell(0.6, 0.7), kMoves);
+    xyMs += DragMoves(xy, inImage(0.1, 0.1), inImage(0.5, 0.5), inImage(0.6, 0.7), kMoves);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["gallery_ms"] = galleryMs / n;
+  state.counters["xy_ms"] = xyMs / n;
+  state.counters["ratio"] = xyMs > 0 ? galleryMs / xyMs : 0;
+}
 
 void GalleryPaint(benchmark::State& state) {
   const int cells = static_cast<int>(state.range(0));
@@ -635,6 +700,7 @@ BENCHMARK(ScatterMaskUpdates)->Arg(512)->Arg(1024)->Arg(2048)->Unit(benchmark::k
 BENCHMARK(TablePaint)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(TableText)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(SplitLiveScan)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(OverlayDragInGallery)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(GalleryPaint)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LinescanScanProgress)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -119,6 +119,7 @@ BOOL CRecordingView::CalcImageRect(RECT* out) const {
     *out = RECT{left, top, left + extent.cx, top + extent.cy};
   }
   out->left = std::min(out->right, out->left + static_cast<LONG>(GetStripWidth()));
+  out->bottom = std::max(out->top, out->bottom - static_cast<LONG>(GetBandHeight()));
   return TRUE;
 }
 
@@ -294,6 +295,12 @@ void CRecordingView::RefreshChannelColors() {
   display->InvalidateAllBitmaps(display);
   EndUpdate();
   colours->DropUse();
+}
+
+BOOL CRecordingView::UpdateChannelControls() {
+  if (!m_hWnd) return FALSE;
+  RefreshChannelColors();
+  return TRUE;
 }
 
 void CRecordingView::PaintBackground(CDC* dc) {

@@ -54,6 +54,9 @@ class CRecordingView : public CRecordingViewDocInterface {
   // The display takes the recording's channel colours (its channel colour
   // table), so each channel is drawn in its own colour.
   void RefreshChannelColors();
+  // The channels changed: the display takes their colours. FALSE while the
+  // view has no window.
+  virtual BOOL UpdateChannelControls();
   int GetHorizontalBarHeight() const;
   int GetVerticalBarWidth() const;
   // The 100 ms tick of the frame: the status line.
@@ -160,14 +163,18 @@ class CRecordingView : public CRecordingViewDocInterface {
   BOOL GetSectionExtent(DWORD word, SIZE* out) const;
   // The width of an event-marker strip left of the image (0: none).
   virtual int GetStripWidth() const { return 0; }
-  // What the view lays out in its window at the zoom: the image and its
-  // strip; views of several images their whole grid.
+  // The height of a band below the image (0: none), such as a colour bar.
+  virtual int GetBandHeight() const { return 0; }
+  // What the view lays out in its window at the zoom: the image, its strip
+  // and its band; views of several images their whole grid.
   virtual BOOL GetContentExtent(SIZE* out) const {
     if (!GetImageExtent(out)) return FALSE;
     out->cx += GetStripWidth();
+    out->cy += GetBandHeight();
     return TRUE;
   }
-  // Where the image lies in the client area (its strip, if any, left of it).
+  // Where the image lies in the client area (its strip, if any, left of it,
+  // its band below it).
   BOOL CalcImageRect(RECT* out) const;
 
   // The image alone, fitted and centred into the rectangle of the target;

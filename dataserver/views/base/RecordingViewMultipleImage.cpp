@@ -20,6 +20,23 @@ void CRecordingViewMultipleImage::ChooseGrid(int n, int w, int h, int* columns, 
   }
 }
 
+LRESULT CRecordingViewMultipleImage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PAINT || GetImageCellCount() <= 0 || !m_hWnd)
+    return CRecordingViewWithZoom::WindowProc(message, wParam, lParam);
+  PAINTSTRUCT paint{};
+  HDC hdc = ::BeginPaint(m_hWnd, &paint);
+  if (!hdc) return 0;
+  if (!::IsRectEmpty(&paint.rcPaint))
+    ::IntersectClipRect(hdc, paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right, paint.rcPaint.bottom);
+  {
+    CDC dc(hdc);
+    OnPrepareDC(&dc);
+    OnDraw(&dc);
+  }
+  ::EndPaint(m_hWnd, &paint);
+  return 0;
+}
+
 BOOL CRecordingViewMultipleImage::StripsStandLeft() {
   return static_cast<int>(DisplayMode().GetModeWord() & 0xF) <= 8;
 }
@@ -254,16 +271,21 @@ BOOL CRecordingViewMultipleImage::DrawImageFitted(CDC* dc, const RECT* rect) {
     drawn = TRUE;
     HDC hdc = dc->GetSafeHdc();
     const std::vector<RECT> cells = GetCellRects();
+    const std::vector<RECT> strips = m_strips ? GetStripRects() : std::vector<RECT>{};
+    auto scaled = [&](const RECT& r) {
+      return RECT{placed.left + static_cast<LONG>((r.left - image.left) * scale),
+                  placed.top + static_cast<LONG>((r.top - image.top) * scale),
+                  placed.left + static_cast<LONG>((r.right - image.left) * scale),
+                  placed.top + static_cast<LONG>((r.bottom - image.top) * scale)};
+    };
     BeginUpdate();
     ApplyStoredPositions();
     for (size_t i = 0; i < cells.size() && drawn; ++i) {
-      const RECT& c = cells[i];
-      RECT target{placed.left + static_cast<LONG>((c.left - image.left) * scale),
-                  placed.top + static_cast<LONG>((c.top - image.top) * scale),
-                  placed.left + static_cast<LONG>((c.right - image.left) * scale),
-                  placed.top + static_cast<LONG>((c.bottom - image.top) * scale)};
+      const RECT target = scaled(cells[i]);
       SelectImageCell(static_cast<int>(i));
       drawn = Renderer().Paint(hdc, nullptr, target, target);
+      // The marker strips as the window shows them.
+      if (drawn && i < strips.size()) drawn = DrawCellStrip(hdc, static_cast<int>(i), scaled(strips[i]), target, *rect);
     }
     EndUpdate();
   }

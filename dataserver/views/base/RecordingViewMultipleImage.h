@@ -69,6 +69,8 @@ class CRecordingViewMultipleImage : public CRecordingViewWithZoom {
   BOOL DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) override;
 
  protected:
+  // A grid paints only within the area to update.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // The grid for n cells of w x h pixels (separators included); the base:
   // ChooseGrid.
   virtual void ChooseLayout(int n, int w, int h, int* columns, int* rows) const {

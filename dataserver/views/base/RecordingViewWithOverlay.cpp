@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dataserver/display/DisplayRenderingEngine.h"
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/foundation/MessageReporter.h"
@@ -13,7 +14,7 @@
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WinUser.h"
 
-IMPLEMENT_DYNAMIC(CRecordingViewWithOverlay, CRecordingViewWithZoom)
+IMPLEMENT_DYNAMIC(CRecordingViewWithOverlay, CRecordingViewMultipleImage)
 
 namespace {
 
@@ -75,7 +76,7 @@ BOOL CRecordingViewWithOverlay::DeleteElements() {
 }
 
 void CRecordingViewWithOverlay::ResetControlBars(int mouseMode) {
-  CRecordingViewWithZoom::ResetControlBars(mouseMode);
+  CRecordingViewMultipleImage::ResetControlBars(mouseMode);
   RouteToolEditing();
   if (mouseMode != kDrawingMouseMode && mouseMode != kProfileMouseMode && m_drawingKind) EnableOverlayEditing(0);
 }
@@ -90,18 +91,54 @@ void CRecordingViewWithOverlay::RouteToolEditing() {
 
 // ---- cells ----
 
+BOOL CRecordingViewWithOverlay::GetContentExtent(SIZE* out) const {
+  return HasGrid() ? CRecordingViewMultipleImage::GetContentExtent(out) : CRecordingView::GetContentExtent(out);
+}
+
+int CRecordingViewWithOverlay::MapPointToImageCell(POINT* out, POINT pt) const {
+  return HasGrid() ? CRecordingViewMultipleImage::MapPointToImageCell(out, pt)
+                   : CRecordingViewWithZoom::MapPointToImageCell(out, pt);
+}
+
 int CRecordingViewWithOverlay::GetOverlayCellCount() const {
+  if (HasGrid()) return static_cast<int>(GetCellRects().size());
   SIZE size{};
   return GetImageSize(&size) ? 1 : 0;
 }
 
-BOOL CRecordingViewWithOverlay::GetOverlayCell(int index, RECT* cell, RECT* source) const {
-  SIZE size{};
-  if (index != 0 || !cell || !source || !CalcImageRect(cell) || !GetImageSize(&size)) return FALSE;
-  *source = RECT{0, 0, size.cx, size.cy};
+BOOL CRecordingViewWithOverlay::GetCellSource(RECT* source) {
+  CImageDisplay* display = GetBoundDisplay();
+  CImageDataStore* store = QueryRecording();
+  IDisplayRenderingEngine* engine = GetDisplayRenderingEngine();
+  return display && store && engine &&
+         engine->GetImageExtent(source, &display->Parameters(), store, IDisplayRenderingEngine::kSourceExtent, 0.0,
+                                TRUE) &&
+         source->right > source->left && source->bottom > source->top;
+}
+
+BOOL CRecordingViewWithOverlay::GetOverlayCell(int index, RECT* cell, RECT* source) {
+  if (index < 0 || !cell || !source) return FALSE;
+  if (HasGrid()) {
+    const std::vector<RECT>& cells = GetCellRects();
+    if (static_cast<size_t>(index) >= cells.size()) return FALSE;
+    ApplyStoredPositions();
+    if (!SelectImageCell(index) || !GetCellSource(source)) return FALSE;
+    *cell = cells[static_cast<size_t>(index)];
+  } else {
+    SIZE size{};
+    if (index != 0 || !CalcImageRect(cell) || !GetImageSize(&size)) return FALSE;
+    *source = RECT{0, 0, size.cx, size.cy};
+  }
   // Magnified, the whole image lies larger around the magnifier centre, as it is painted.
   if (CImageDisplay* display = GetBoundDisplay()) *cell = display->ZoomPlacement(*cell);
   return TRUE;
+}
+
+int CRecordingViewWithOverlay::OverlayCellAt(POINT pt) {
+  if (HasGrid()) return CalcImageLayout() ? CellAt(pt) : -1;
+  RECT shown{}, cell{}, source{};
+  if (!CalcImageRect(&shown) || !::PtInRect(&shown, pt)) return -1;
+  return GetOverlayCell(0, &cell, &source) && ::PtInRect(&cell, pt) ? 0 : -1;
 }
 
 BOOL CRecordingViewWithOverlay::BindOverlayToCell(unsigned index) {
@@ -109,10 +146,12 @@ BOOL CRecordingViewWithOverlay::BindOverlayToCell(unsigned index) {
   CImageDataStore* store = QueryRecording();
   const int count = GetOverlayCellCount();
   RECT cell{}, source{};
-  if (!display || !store || count <= 0 || index >= static_cast<unsigned>(count) ||
-      !GetOverlayCell(static_cast<int>(index), &cell, &source))
-    return FALSE;
-  return display->SetOverlayFrame(store, cell, source);
+  if (!display || !store || count <= 0 || index >= static_cast<unsigned>(count)) return FALSE;
+  BeginUpdate();
+  const BOOL bound =
+      GetOverlayCell(static_cast<int>(index), &cell, &source) && display->SetOverlayFrame(store, cell, source);
+  EndUpdate();
+  return bound;
 }
 
 void CRecordingViewWithOverlay::UpdateCapture() {
@@ -128,16 +167,45 @@ BOOL CRecordingViewWithOverlay::RepaintDirtyCells() {
   CImageDataStore* store = QueryRecording();
   if (!display || !store) return FALSE;
   const int count = GetOverlayCellCount();
-  for (int i = 0; i < count; ++i) {
-    if (!BindOverlayToCell(static_cast<unsigned>(i))) return FALSE;
-    RECT dirty{};
-    if (display->GetDirtyRect(store, &dirty, i == count - 1) && m_hWnd) {
+  const int current = std::clamp(m_overlayCell, 0, std::max(0, count - 1));
+  // While a gesture drags in a grid only its cell is repainted; the other
+  // cells take what changed in it (relative to the cell) once it ends.
+  const bool dragging = HasGrid() && count > 1 && display->WantsCapture(store);
+  auto repaint = [&](int i, RECT dirty, BOOL changed) {
+    if (HasGrid()) {
+      // A cell of a grid repaints within itself (with its strip and separator).
+      const RECT frame = GetCellFrame(static_cast<size_t>(i));
+      RECT gesture = m_gestureDirty;
+      if (!dragging && i != current && !::IsRectEmpty(&gesture)) {
+        ::OffsetRect(&gesture, frame.left, frame.top);
+        changed = changed ? ::UnionRect(&dirty, &dirty, &gesture) : (dirty = gesture, TRUE);
+      }
+      changed = changed && ::IntersectRect(&dirty, &dirty, &frame);
+      if (changed && dragging) {
+        RECT relative = dirty;
+        ::OffsetRect(&relative, -frame.left, -frame.top);
+        ::UnionRect(&m_gestureDirty, &m_gestureDirty, &relative);
+      }
+    }
+    if (changed && m_hWnd) {
       // The image is drawn again under the changed area, so no stroke stays behind.
       display->InvalidateAllBitmaps(display);
       ::InvalidateRect(m_hWnd, &dirty, FALSE);
       ::UpdateWindow(m_hWnd);
     }
+  };
+  for (int i = dragging ? current : 0; i < (dragging ? current + 1 : count); ++i) {
+    BeginUpdate();
+    const BOOL bound = BindOverlayToCell(static_cast<unsigned>(i));
+    RECT dirty{};
+    const BOOL changed = bound && display->GetDirtyRect(store, &dirty, dragging || i == count - 1);
+    EndUpdate();
+    if (!bound) return FALSE;
+    repaint(i, dirty, changed);
   }
+  if (!dragging) m_gestureDirty = RECT{};
+  // The editor goes on in the cell of the gesture.
+  if (count > 1) BindOverlayToCell(static_cast<unsigned>(current));
   return TRUE;
 }
 
@@ -206,7 +274,7 @@ void CRecordingViewWithOverlay::OnRefreshOverlay() {
 }
 
 void CRecordingViewWithOverlay::OnInitialUpdate() {
-  CRecordingViewWithZoom::OnInitialUpdate();
+  CRecordingViewMultipleImage::OnInitialUpdate();
   UpdateRegionButtons();
   OnRefreshOverlay();
 }
@@ -278,8 +346,16 @@ BOOL CRecordingViewWithOverlay::RunRegionOperation(Operation operation) {
   CImageDataStore* store = QueryRecording();
   if (!manager || !display || !store) return FALSE;
   BeginUpdate();
+  // The pixels are those of the current cell's plane and time point, moved
+  // in its section without the layout code of a gallery cell (0x10 .. 0x90).
+  const DWORD word = DisplayMode().GetModeWord();
+  if (HasGrid() && BindOverlayToCell(static_cast<unsigned>(m_overlayCell))) {
+    const DWORD cell = DisplayMode().GetModeWord(), layout = cell & 0x7F0;
+    if (layout >= 0x10 && layout <= 0x90) DisplayMode().SetModeWord(cell & ~static_cast<DWORD>(0x7F0));
+  }
   CRegionPaste paste(display->Parameters(), *store, manager->RegionClipboard(), manager->RegionUndoStore());
   const BOOL changed = operation(paste, *display, *store);
+  if (HasGrid()) DisplayMode().SetModeWord(word);
   if (changed) display->InvalidateAllBitmaps(display);
   EndUpdate();
   if (changed) {
@@ -319,13 +395,9 @@ BOOL CRecordingViewWithOverlay::CopyRegion(BOOL cut) {
 
 BOOL CRecordingViewWithOverlay::PasteRegion() {
   RECT target{};
+  const POINT origin = PasteOrigin();
   const BOOL pasted = RunRegionOperation([&](CRegionPaste& paste, CImageDisplay&, CImageDataStore&) {
-    // The first image pixel in view: the part scrolled out is skipped.
-    POINT origin{};
-    RECT area{};
-    ::GetClientRect(m_hWnd, &area);
-    MapPointToImageCell(&origin, POINT{area.left, area.top});
-    if (!paste.Paste(std::max<LONG>(0, origin.x), std::max<LONG>(0, origin.y))) return FALSE;
+    if (!paste.Paste(origin.x, origin.y)) return FALSE;
     target = GetViewManager()->RegionUndoStore().GetRect();
     return TRUE;
   });
@@ -333,6 +405,36 @@ BOOL CRecordingViewWithOverlay::PasteRegion() {
   if (CImageDisplay* display = GetBoundDisplay()) display->SetPasteFrame(&target, PasteAspect());
   OnOverlayEdited();
   return TRUE;
+}
+
+POINT CRecordingViewWithOverlay::PasteOrigin() {
+  RECT area{};
+  GetImageArea(&area);
+  POINT origin{};
+  if (!HasGrid()) {
+    // The first image pixel in view: the part scrolled out is skipped.
+    MapPointToImageCell(&origin, POINT{area.left, area.top});
+    return POINT{std::max<LONG>(0, origin.x), std::max<LONG>(0, origin.y)};
+  }
+  // The current cell when it is seen, else the first one seen; the part of
+  // it scrolled out of view is skipped in proportion.
+  if (!CalcImageLayout()) return origin;
+  const std::vector<RECT>& cells = GetCellRects();
+  RECT seen{};
+  int cell = -1;
+  if (m_overlayCell >= 0 && static_cast<size_t>(m_overlayCell) < cells.size() &&
+      ::IntersectRect(&seen, &cells[static_cast<size_t>(m_overlayCell)], &area))
+    cell = m_overlayCell;
+  for (size_t i = 0; cell < 0 && i < cells.size(); ++i)
+    if (::IntersectRect(&seen, &cells[i], &area)) cell = static_cast<int>(i);
+  RECT placed{}, source{};
+  if (cell < 0 || !GetOverlayCell(cell, &placed, &source)) return origin;
+  m_overlayCell = cell;
+  const RECT& c = cells[static_cast<size_t>(cell)];
+  const LONG w = c.right - c.left, h = c.bottom - c.top;
+  if (w > 0) origin.x = static_cast<LONG>(static_cast<long long>(seen.left - c.left) * (source.right - source.left) / w);
+  if (h > 0) origin.y = static_cast<LONG>(static_cast<long long>(seen.top - c.top) * (source.bottom - source.top) / h);
+  return origin;
 }
 
 BOOL CRecordingViewWithOverlay::UndoPaste() {
@@ -402,6 +504,30 @@ void CRecordingViewWithOverlay::SetTimePosition(int t) {
 
 void CRecordingViewWithOverlay::SetLambdaPosition(int c) { DisplayPosition().SetPlane(c); }
 
+void CRecordingViewWithOverlay::ResetOverlayEditing() {
+  CImageDisplay* display = GetBoundDisplay();
+  CImageDataStore* store = QueryRecording();
+  if (!display || !store) return;
+  EnableOverlayEditing(0);
+  double across = 0, down = 0;
+  GetMeasurePixelSize(&across, &down);
+  display->SetPixelSize(store, across, down);
+  if (auto* bar = GetBar<COverlayDialogBar>(kBarOverlay)) {
+    bar->SetOverlayColor(static_cast<COLORREF>(display->GetColor(store)));
+    const int width = display->GetLineWidth(store);
+    if (width != -1) bar->SetLineWidth(width);
+    bar->SetMeasureDown(display->GetMeasureMode(store));
+    LOGFONTA font{};
+    if (display->GetLabelFont(store, &font)) bar->SetTextFont(font);
+  }
+}
+
+void CRecordingViewWithOverlay::GetMeasurePixelSize(double* across, double* down) {
+  CImageDataStore* store = QueryRecording();
+  *across = store ? store->GetVoxelSizeX() : 0;
+  *down = store ? store->GetVoxelSizeY() : 0;
+}
+
 void CRecordingViewWithOverlay::UpdateRegionButtons() {
   auto* bar = GetBar<COverlayDialogBar>(kBarOverlay);
   CRecordingViewManager* manager = GetViewManager();
@@ -419,9 +545,9 @@ void CRecordingViewWithOverlay::UpdateRegionButtons() {
 // ---- commands and mouse ----
 
 BOOL CRecordingViewWithOverlay::OnBarCommand(UINT command) {
-  if (command != kOverlayToolbar) return CRecordingViewWithZoom::OnBarCommand(command);
+  if (command != kOverlayToolbar) return CRecordingViewMultipleImage::OnBarCommand(command);
   // The base shows or hides the overlay bar with the button.
-  const BOOL handled = CRecordingViewWithZoom::OnBarCommand(command);
+  const BOOL handled = CRecordingViewMultipleImage::OnBarCommand(command);
   auto* bar = GetBar<COverlayDialogBar>(kBarOverlay);
   if (!bar) return handled;
   if (IsOverlayButtonDown()) {
@@ -463,7 +589,11 @@ void CRecordingViewWithOverlay::OnOverlayCommand(UINT command) {
       return;
     case kMeasure:
       if (!bar) return;
-      display->SetPixelSize(store, store->GetVoxelSizeX(), store->GetVoxelSizeY());
+      {
+        double across = 0, down = 0;
+        GetMeasurePixelSize(&across, &down);
+        display->SetPixelSize(store, across, down);
+      }
       display->SetMeasureMode(store, bar->IsMeasureDown());
       if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
       OnOverlayEdited();
@@ -498,50 +628,39 @@ BOOL CRecordingViewWithOverlay::OnOverlayMouse(UINT message, WPARAM wParam, POIN
   CImageDataStore* store = QueryRecording();
   if (!display || !store || !IsOverlayMouseMode(GetMouseMode())) return FALSE;
   RouteToolEditing();
-  auto cellAt = [&]() -> int {
-    const int count = GetOverlayCellCount();
-    RECT shown{};
-    if (!CalcImageRect(&shown) || !::PtInRect(&shown, pt)) return -1;
-    for (int i = 0; i < count; ++i) {
-      RECT cell{}, source{};
-      if (GetOverlayCell(i, &cell, &source) && ::PtInRect(&cell, pt)) return i;
-    }
-    return -1;
+  // The editor is called in the frame of the cell it was bound to, which no
+  // painter may change in between.
+  auto inCell = [&](int cell, auto call) {
+    BeginUpdate();
+    const BOOL bound = BindOverlayToCell(static_cast<unsigned>(cell));
+    if (bound) call();
+    EndUpdate();
+    return bound;
   };
   switch (message) {
     case WM_LBUTTONDOWN: {
-      const int cell = cellAt();
+      const int cell = OverlayCellAt(pt);
       if (cell < 0) {
         display->OnClickOutsideCells(store);
         RefreshAfterMouse();
         return TRUE;
       }
       m_overlayCell = cell;
-      if (BindOverlayToCell(static_cast<unsigned>(cell))) {
-        display->OnLButtonDown(store, pt.x, pt.y);
-        RefreshAfterMouse();
-      }
+      if (inCell(cell, [&] { display->OnLButtonDown(store, pt.x, pt.y); })) RefreshAfterMouse();
       return TRUE;
     }
     case WM_RBUTTONDOWN:
-      if (BindOverlayToCell(static_cast<unsigned>(m_overlayCell))) {
-        display->OnRButtonDown(store, pt.x, pt.y);
-        RefreshAfterMouse();
-      }
+      if (inCell(m_overlayCell, [&] { display->OnRButtonDown(store, pt.x, pt.y); })) RefreshAfterMouse();
       return TRUE;
     case WM_LBUTTONDBLCLK: {
-      const int cell = cellAt();
+      const int cell = OverlayCellAt(pt);
       if (cell < 0) return TRUE;
       m_overlayCell = cell;
-      if (BindOverlayToCell(static_cast<unsigned>(cell))) {
-        display->OnLButtonDblClk(store, pt.x, pt.y);
-        RefreshAfterMouse();
-      }
+      if (inCell(cell, [&] { display->OnLButtonDblClk(store, pt.x, pt.y); })) RefreshAfterMouse();
       return TRUE;
     }
     case WM_LBUTTONUP:
-      if (BindOverlayToCell(static_cast<unsigned>(m_overlayCell))) {
-        display->OnLButtonUp(store, pt.x, pt.y);
+      if (inCell(m_overlayCell, [&] { display->OnLButtonUp(store, pt.x, pt.y); })) {
         // Tool A hears of the finished edit even when nothing changed.
         if (GetMouseMode() == kToolAMouseMode) {
           if (!RedrawOverlay()) NotifyRegionEdited();
@@ -551,11 +670,11 @@ BOOL CRecordingViewWithOverlay::OnOverlayMouse(UINT message, WPARAM wParam, POIN
       }
       return TRUE;
     case WM_MOUSEMOVE:
-      if (BindOverlayToCell(static_cast<unsigned>(m_overlayCell))) {
-        if (wParam & MK_LBUTTON) display->OnEditorDrag(store, pt.x, pt.y);
-        else display->OnMouseHover(store, pt.x, pt.y);
+      if (inCell(m_overlayCell, [&] {
+            if (wParam & MK_LBUTTON) display->OnEditorDrag(store, pt.x, pt.y);
+            else display->OnMouseHover(store, pt.x, pt.y);
+          }))
         RefreshAfterMouse();
-      }
       return TRUE;
     default: return FALSE;
   }
@@ -570,7 +689,7 @@ LRESULT CRecordingViewWithOverlay::WindowProc(UINT message, WPARAM wParam, LPARA
     case WM_LBUTTONUP:
     case WM_MOUSEMOVE: {
       // The zoom view (and the multiple-image mouse handling) first.
-      const LRESULT result = CRecordingViewWithZoom::WindowProc(message, wParam, lParam);
+      const LRESULT result = CRecordingViewMultipleImage::WindowProc(message, wParam, lParam);
       OnOverlayMouse(message, wParam, pt);
       return result;
     }
@@ -639,5 +758,5 @@ LRESULT CRecordingViewWithOverlay::WindowProc(UINT message, WPARAM wParam, LPARA
     }
     default: break;
   }
-  return CRecordingViewWithZoom::WindowProc(message, wParam, lParam);
+  return CRecordingViewMultipleImage::WindowProc(message, wParam, lParam);
 }

@@ -5,7 +5,10 @@
 // image cell under the mouse, forwards mouse and key events in the overlay
 // mouse modes (1 drawing, 4 profile, 6 and 7 the region tools A and B), and
 // afterwards brings the capture, the overlay bar, the region buttons and
-// the screen up to date (OnOverlayEdited). Copy and cut of the pixels inside
+// the screen up to date (OnOverlayEdited). A gesture stays in the cell it
+// started in; views with a grid (split, gallery, time images) edit in each
+// of their cells, at the cell's plane and time, and the XY view in its one
+// image. Copy and cut of the pixels inside
 // the closed drawing elements, paste into the visible part of the image
 // with a paste frame the pasted region follows, undo of the paste, and the
 // sub-stack extraction of a region. Pixels change all or nothing
@@ -13,12 +16,12 @@
 //
 // Ownership and threads: as CRecordingView; the clipboard and the undo
 // store are the view manager's, the editor the shared display's.
-#include "dataserver/views/base/RecordingViewWithZoom.h"
+#include "dataserver/views/base/RecordingViewMultipleImage.h"
 
 class CRegionPaste;
 class IDisplayOverlay;
 
-class CRecordingViewWithOverlay : public CRecordingViewWithZoom {
+class CRecordingViewWithOverlay : public CRecordingViewMultipleImage {
   DECLARE_DYNAMIC(CRecordingViewWithOverlay)
  public:
   static constexpr UINT kCopyRegion = 2612, kCutRegion = 2613, kPasteRegion = 2619, kUndoPaste = 2629;
@@ -46,14 +49,22 @@ class CRecordingViewWithOverlay : public CRecordingViewWithZoom {
   void OnDrawingModeButton();
 
   // ---- overlay cells ----
-  // Cells the overlay is edited in: the one image here.
-  virtual int GetOverlayCellCount() const;
+  // Cells the overlay is edited in: the grid's image cells, or the one
+  // image of a view without a grid (the XY view).
+  int GetOverlayCellCount() const;
   // Where cell `index` places its whole image (client coordinates; larger
-  // than the cell while magnified) and the image pixels it shows.
-  virtual BOOL GetOverlayCell(int index, RECT* cell, RECT* source) const;
-  // The editor works in cell `index` from now on; FALSE without it.
+  // than the cell while magnified) and the image pixels it shows; the cell
+  // is the one drawn next.
+  BOOL GetOverlayCell(int index, RECT* cell, RECT* source);
+  // The overlay cell under pt (client coordinates), -1 for none.
+  int OverlayCellAt(POINT pt);
+  // The editor works in cell `index` from now on (the cell's image and
+  // positions are the display's); FALSE without it.
   BOOL BindOverlayToCell(unsigned index);
   int GetCurrentOverlayCell() const { return m_overlayCell; }
+  // A view without a grid shows its one image as the zoom view does.
+  BOOL GetContentExtent(SIZE* out) const override;
+  int MapPointToImageCell(POINT* out, POINT pt) const override;
   // After every edit: capture, requests, bar state, region buttons, the
   // floating paste, the changed area repainted; TRUE when the overlay
   // changed (the document is then modified).
@@ -87,6 +98,13 @@ class CRecordingViewWithOverlay : public CRecordingViewWithZoom {
   // Copy and cut with closed elements, extraction when allowed, paste with
   // a clipboard, undo with a paste.
   void UpdateRegionButtons();
+  // Entering a display (the grid views' reset): drawing ends, the overlay
+  // bar shows the editor's colour, line width, measure state and font, and
+  // measurements take the recording's pixel size.
+  void ResetOverlayEditing();
+  // The pixel size (metres) measurements use across and down a cell: the
+  // recording's x and y voxel sizes here; 0 marks an axis that is time.
+  virtual void GetMeasurePixelSize(double* across, double* down);
 
   // ---- the region tools (mouse modes 6 and 7) ----
   BOOL OnToolARepaint() override {
@@ -114,12 +132,12 @@ class CRecordingViewWithOverlay : public CRecordingViewWithZoom {
   void OnInitialUpdate() override;
   // The base's reset; the region tools' display flags follow the mouse mode again.
   void ResetDisplay() override {
-    CRecordingViewWithZoom::ResetDisplay();
+    CRecordingViewMultipleImage::ResetDisplay();
     RouteToolEditing();
   }
   // Entering the mode: the palette element learns the tables again.
   void ResetModeAndDisplay() override {
-    CRecordingViewWithZoom::ResetModeAndDisplay();
+    CRecordingViewMultipleImage::ResetModeAndDisplay();
     OnRefreshOverlay();
   }
 
@@ -138,12 +156,20 @@ class CRecordingViewWithOverlay : public CRecordingViewWithZoom {
   void UpdateCapture();
   // Step 6 of OnOverlayEdited: each cell's changed area repainted at once.
   BOOL RepaintDirtyCells();
+  bool HasGrid() const { return GetImageCellCount() > 0; }
+  // The image pixels the display shows for the selected cell.
+  BOOL GetCellSource(RECT* source);
+  // Where a paste lands: the first image pixel in view of the first cell
+  // that is seen.
+  POINT PasteOrigin();
   void OnOverlayCommand(UINT command);
   double PasteAspect() const;
   BOOL IsOverlayButtonDown() const;
 
   int m_drawingKind = 0;
   int m_overlayCell = 0;
+  // What a gesture in a grid changed so far, relative to its cell.
+  RECT m_gestureDirty{};
 
   // Runs one region operation on the view manager's stores; a change marks
   // the document modified and repaints.

@@ -451,7 +451,16 @@ void CPseudo3dView::SetSlicePositions(int plane, int time, int lambda) {
   RedrawNow();
 }
 
+BOOL CPseudo3dView::UpdateChannelControls() {
+  if (!CRecordingView::UpdateChannelControls()) return FALSE;
+  ResetDisplay();
+  RedrawNow();
+  ::PostMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(kCmdRefresh, 0), 0);
+  return TRUE;
+}
+
 void CPseudo3dView::ResetDisplay() {
+  CRecordingView::ResetDisplay();
   CRecordingDocument* document = GetRecordingDocument();
   CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
   if (!store || !store->HasData()) return;
@@ -474,6 +483,8 @@ void CPseudo3dView::ResetDisplay() {
   SetSourceChannel(m_channel);
   SetPaletteMode(m_palette);
   if (slices) SetSlicePositions(slices->GetFirstSliderPos(), slices->GetSecondSliderPos(), slices->GetThirdSliderPos());
+  DisplayMode().SetModeWord(document->IsLineScan() ? kLineScanModeWord : document->IsZScan() ? kZScanModeWord : 0);
+  Renderer().Invalidate();
 }
 
 void CPseudo3dView::OnBarScroll(CScrollBar* bar, UINT code, int position) {

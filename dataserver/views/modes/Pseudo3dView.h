@@ -32,6 +32,7 @@ class CPseudo3dView : public CRecordingView {
   enum : UINT { kHeightBar = 2014, kTippingBar = 2891, kTurningBar = 2998, kOpenGlWindow = 2337 };
   enum : UINT { kCmdGridA = 1748, kCmdGridB = 1749, kCmdSliceFirst = 2729, kCmdSliceLast = 2731,
                 kCmdSourceChannel = 2555, kCmdRefresh = 2336, kDisplayModeButton = 1738 };
+  static constexpr DWORD kLineScanModeWord = 0x2002, kZScanModeWord = 0x2001;
 
   CPseudo3dView();
   ~CPseudo3dView() override;
@@ -42,7 +43,11 @@ class CPseudo3dView : public CRecordingView {
   void ResetModeAndDisplay() override { ResetDisplay(); }
   // The bars show the view's mode, grid, palette and channels; the slice
   // bar's ranges follow the recording and its positions are taken.
-  void ResetDisplay();
+  // Ends with the display-mode word of the section the surface shows:
+  // 0x2002 for a line scan, 0x2001 for a z-scan, else 0.
+  void ResetDisplay() override;
+  // The base's channel update, ResetDisplay, a redraw and command 2336 posted.
+  BOOL UpdateChannelControls() override;
   // The slice bar's sliders (the third only for a lambda stack).
   void OnSlicePositions(int plane, int time, int lambda) override { SetSlicePositions(plane, time, lambda); }
 

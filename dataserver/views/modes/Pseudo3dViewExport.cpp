@@ -13,6 +13,7 @@
 #include "dataserver/render3d/OpenGlSurface.h"
 #include "dataserver/render3d/RendererSelectDialog.h"
 #include "dataserver/topography/Pseudo3dRenderer.h"
+#include "dataserver/views/base/WaitCursor.h"
 #include "dataserver/views/modes/Pseudo3dView.h"
 #include "dataserver/views/print/PrintProperties.h"
 #include "dataserver/views/print/SurfaceArchive.h"
@@ -69,18 +70,6 @@ class ViewLock {
   CRecordingView& m_view;
 };
 
-// The wait cursor while it lives, then the previous one.
-class WaitCursor {
- public:
-  WaitCursor() : m_previous(::SetCursor(::LoadCursor(nullptr, IDC_WAIT))) {}
-  ~WaitCursor() { ::SetCursor(m_previous); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
- private:
-  HCURSOR m_previous;
-};
-
 }  // namespace
 
 CPrintProperties* CPseudo3dView::GetPrintProperties() {
@@ -107,7 +96,7 @@ BOOL CPseudo3dView::ValueText(BOOL second, CSafeString& text) {
 }
 
 BOOL CPseudo3dView::CopySurfaceValuesToClipboard(BOOL second) {
-  WaitCursor wait;
+  CWaitCursor wait;
   CSafeString text;
   if (!ValueText(second, text)) return FALSE;
   const size_t bytes = static_cast<size_t>(text.GetLength()) + 1;

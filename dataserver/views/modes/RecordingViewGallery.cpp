@@ -11,7 +11,7 @@
 #include "platform/base/Clock.h"
 #include "platform/win/WinUser.h"
 
-IMPLEMENT_DYNCREATE(CRecordingViewGallery, CRecordingViewMultipleImage)
+IMPLEMENT_DYNCREATE(CRecordingViewGallery, CRecordingViewWithOverlay)
 
 namespace {
 constexpr DWORD kUnchanged = 0xFFFFFFFF;
@@ -133,6 +133,8 @@ LRESULT CRecordingViewGallery::WindowProc(UINT message, WPARAM wParam, LPARAM lP
       PAINTSTRUCT paint{};
       HDC hdc = ::BeginPaint(m_hWnd, &paint);
       if (!hdc) return 0;
+      if (!::IsRectEmpty(&paint.rcPaint))
+        ::IntersectClipRect(hdc, paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right, paint.rcPaint.bottom);
       CDC dc(hdc);
       OnPrepareDC(&dc);
       AdjustGalleryMode();
@@ -159,7 +161,7 @@ LRESULT CRecordingViewGallery::WindowProc(UINT message, WPARAM wParam, LPARAM lP
       m_markerTip.CloseTip();
       break;
     case WM_MOUSEMOVE: {
-      const LRESULT result = CRecordingViewMultipleImage::WindowProc(message, wParam, lParam);
+      const LRESULT result = CRecordingViewWithOverlay::WindowProc(message, wParam, lParam);
       const std::vector<RECT>& strips = GetStripRects();
       const std::vector<int> times = StripTimes();
       m_markerTip.OnViewMessage(this, strips.data(), times.data(), static_cast<int>(strips.size()), message, wParam,
@@ -169,7 +171,7 @@ LRESULT CRecordingViewGallery::WindowProc(UINT message, WPARAM wParam, LPARAM lP
     default:
       break;
   }
-  return CRecordingViewMultipleImage::WindowProc(message, wParam, lParam);
+  return CRecordingViewWithOverlay::WindowProc(message, wParam, lParam);
 }
 
 BOOL CRecordingViewGallery::IsLambdaStack() const {
@@ -473,7 +475,7 @@ std::string CRecordingViewGallery::GetCellLabel(int cell) const {
 }
 
 void CRecordingViewGallery::OnInitialUpdate() {
-  CRecordingViewMultipleImage::OnInitialUpdate();
+  CRecordingViewWithOverlay::OnInitialUpdate();
   AdjustGalleryMode();
   CalcImageLayout();
   UpdateScrollSizes();
@@ -540,7 +542,7 @@ void CRecordingViewGallery::DrawCellPart(int plane, int time, int lambda, int fi
 }
 
 void CRecordingViewGallery::OnTick() {
-  CRecordingViewMultipleImage::OnTick();
+  CRecordingViewWithOverlay::OnTick();
   const std::vector<RECT>& strips = GetStripRects();
   const std::vector<int> times = StripTimes();
   m_markerTip.OnViewTick(this, strips.data(), times.data(), static_cast<int>(strips.size()));

@@ -16,13 +16,13 @@
 #include "dataserver/calc/GalleryExtractParameters.h"
 #include "interfaces/dataserver/IBackgroundJob.h"
 #include "dataserver/operations/GalleryCellLocator.h"
-#include "dataserver/views/base/RecordingViewMultipleImage.h"
+#include "dataserver/views/base/RecordingViewWithOverlay.h"
 #include "dataserver/views/modes/EventMarkerTip.h"
 #include "platform/base/CriticalSection.h"
 
 class CGalleryCellPainter;
 
-class CRecordingViewGallery : public CRecordingViewMultipleImage, public IGalleryCellLocator {
+class CRecordingViewGallery : public CRecordingViewWithOverlay, public IGalleryCellLocator {
   DECLARE_DYNCREATE(CRecordingViewGallery)
  public:
   enum Mode {
@@ -59,6 +59,11 @@ class CRecordingViewGallery : public CRecordingViewMultipleImage, public IGaller
   void GetCellPositions(int cell, int* plane, int* time, int* lambda) const;
   int GetCellOfPosition(int plane, int time, int lambda) const;
   int GetImageCellCount() const override;
+  // The base's reset; drawing ends and the overlay bar follows the editor.
+  void ResetDisplay() override {
+    CRecordingViewWithOverlay::ResetDisplay();
+    ResetOverlayEditing();
+  }
   BOOL SelectImageCell(int index) override;
 
   // The slice bar moved: stored; TRUE (and redrawn) when a dimension the

@@ -41,7 +41,7 @@ class CRecordingViewLambdaCode : public CRecordingViewXY {
   int GetLambdaCount() const override { return 1; }
   // The display-mode word of the positions: 0x2001 for z-scans, else 0.
   DWORD GetPositionModeWord() const { return m_positionMode; }
-  BOOL SelectImageCell(int index);
+  BOOL SelectImageCell(int index) override;
   CLockedWorkerThread* GetWorker() const { return m_worker; }
 
  protected:
@@ -55,7 +55,7 @@ class CRecordingViewLambdaCode : public CRecordingViewXY {
   // Draws a valid result at once, or hands the worker the shown plane and
   // time and the document a job that shows its progress.
   void ShowOrCalculate();
-  void ApplyStoredPositions();
+  void ApplyStoredPositions() override;
   BOOL IsZScanRecording() const;
 
   CLambdaWorker* m_worker = nullptr;

@@ -4,6 +4,7 @@
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 
 IMPLEMENT_DYNCREATE(CRecordingViewLambdaCodeColor, CRecordingViewXY)
@@ -29,8 +30,18 @@ void CRecordingViewLambdaCodeColor::OnResultReady() {
     BYTE table[768];
     BuildWavelengthBar(first, last, table);
     display->ColorBar().Set(table, first * 1e9, last * 1e9, "Wavelength [nm]");
+    UpdateScrollSizes();  // the bar's room below the image
   }
   CRecordingViewLambdaCode::OnResultReady();
+}
+
+int CRecordingViewLambdaCodeColor::GetBandHeight() const {
+  const CDisplayColorBar* bar = GetColorBar();
+  if (!bar || !bar->IsSet()) return 0;
+  HDC screen = ::GetDC(nullptr);
+  const int band = CDisplayColorBar::GetBandHeight(screen);
+  if (screen) ::ReleaseDC(nullptr, screen);
+  return kBandGap + band;
 }
 
 void CRecordingViewLambdaCodeColor::OnDraw(CDC* dc) {
@@ -42,7 +53,6 @@ void CRecordingViewLambdaCodeColor::OnDraw(CDC* dc) {
   HDC hdc = dc->GetSafeHdc();
   const CPoint scroll = GetScrollPosition();
   ::OffsetRect(&image, scroll.x, scroll.y);
-  const RECT band{image.left, image.bottom + kBandGap, image.right,
-                  image.bottom + kBandGap + CDisplayColorBar::GetBandHeight(hdc)};
+  const RECT band{image.left, image.bottom + kBandGap, image.right, image.bottom + GetBandHeight()};
   bar->Draw(hdc, band);
 }

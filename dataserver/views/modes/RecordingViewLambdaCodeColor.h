@@ -18,6 +18,9 @@ class CRecordingViewLambdaCodeColor : public CRecordingViewLambdaCode {
   // The display's colour bar; null without a display.
   const CDisplayColorBar* GetColorBar() const;
   void OnDraw(CDC* dc) override;
+  // Room below the image for the colour bar once it is made (the gap and
+  // the bar's band), so that fitted and unfitted frames show it whole.
+  int GetBandHeight() const override;
 
  protected:
   LambdaResult ResultKind() const override { return LambdaResult::kColorCode; }

@@ -9,7 +9,7 @@
 #include "dataserver/views/modes/ScanLineSteps.h"
 #include "platform/win/WinUser.h"
 
-IMPLEMENT_DYNCREATE(CRecordingViewSplit, CRecordingViewMultipleImage)
+IMPLEMENT_DYNCREATE(CRecordingViewSplit, CRecordingViewWithOverlay)
 
 namespace {
 constexpr DWORD kSingleChannel = 0x00A0, kSingleChannelXZ = 0x20A1, kMixedXZ = 0x2001;
@@ -57,7 +57,7 @@ void CRecordingViewSplit::UpdateStrips() {
 }
 
 void CRecordingViewSplit::ResetModeAndDisplay() {
-  CRecordingView::ResetDisplay();
+  ResetDisplay();
   UpdateStrips();
   ClampPositions();
   if (CAnimateDialog* animation = GetAnimationWindow()) {
@@ -83,21 +83,21 @@ LRESULT CRecordingViewSplit::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
       return 0;
     }
   }
-  const LRESULT result = CRecordingViewMultipleImage::WindowProc(message, wParam, lParam);
+  const LRESULT result = CRecordingViewWithOverlay::WindowProc(message, wParam, lParam);
   const std::vector<RECT>& strips = GetStripRects();
   m_markerTip.OnViewMessage(this, strips.data(), nullptr, static_cast<int>(strips.size()), message, wParam, lParam);
   return result;
 }
 
 void CRecordingViewSplit::OnTick() {
-  CRecordingViewMultipleImage::OnTick();
+  CRecordingViewWithOverlay::OnTick();
   const std::vector<RECT>& strips = GetStripRects();
   m_markerTip.OnViewTick(this, strips.data(), nullptr, static_cast<int>(strips.size()));
 }
 
 void CRecordingViewSplit::OnInitialUpdate() {
   UpdateStrips();
-  CRecordingViewMultipleImage::OnInitialUpdate();
+  CRecordingViewWithOverlay::OnInitialUpdate();
   CalcImageLayout();
   UpdateScrollSizes();
 }

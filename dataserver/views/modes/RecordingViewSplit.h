@@ -9,10 +9,10 @@
 // Ownership and threads: as CRecordingView; OnScanProgress runs on the
 // user-interface thread from the status tick.
 #include "interfaces/dataserver/IBackgroundJob.h"
-#include "dataserver/views/base/RecordingViewMultipleImage.h"
+#include "dataserver/views/base/RecordingViewWithOverlay.h"
 #include "dataserver/views/modes/EventMarkerTip.h"
 
-class CRecordingViewSplit : public CRecordingViewMultipleImage {
+class CRecordingViewSplit : public CRecordingViewWithOverlay {
   DECLARE_DYNCREATE(CRecordingViewSplit)
  public:
   CRecordingViewSplit();
@@ -25,6 +25,11 @@ class CRecordingViewSplit : public CRecordingViewMultipleImage {
   void OnInitialUpdate() override;
   // Strips on exactly when the recording has more than one time point.
   void ResetModeAndDisplay() override;
+  // The base's reset; drawing ends and the overlay bar follows the editor.
+  void ResetDisplay() override {
+    CRecordingViewWithOverlay::ResetDisplay();
+    ResetOverlayEditing();
+  }
   void OnScanProgress(IBackgroundJob* job) override;
   // The status line, and the tip follows the cursor.
   void OnTick() override;

@@ -18,14 +18,14 @@ BOOL CRecordingViewTimeImages::DrawCellStrip(HDC hdc, int, const RECT& strip, co
 }
 
 LRESULT CRecordingViewTimeImages::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  const LRESULT result = CRecordingViewMultipleImage::WindowProc(message, wParam, lParam);
+  const LRESULT result = CRecordingViewWithOverlay::WindowProc(message, wParam, lParam);
   const std::vector<RECT>& cells = GetCellRects();
   m_markerTip.OnViewMessage(this, cells.data(), nullptr, static_cast<int>(cells.size()), message, wParam, lParam);
   return result;
 }
 
 void CRecordingViewTimeImages::OnTick() {
-  CRecordingViewMultipleImage::OnTick();
+  CRecordingViewWithOverlay::OnTick();
   const std::vector<RECT>& cells = GetCellRects();
   m_markerTip.OnViewTick(this, cells.data(), nullptr, static_cast<int>(cells.size()));
 }
@@ -65,7 +65,7 @@ BOOL CRecordingViewTimeImages::SelectImageCell(int) {
 }
 
 void CRecordingViewTimeImages::OnInitialUpdate() {
-  CRecordingViewMultipleImage::OnInitialUpdate();
+  CRecordingViewWithOverlay::OnInitialUpdate();
   SelectImageCell(0);
   CalcImageLayout();
   UpdateScrollSizes();
@@ -105,6 +105,77 @@ BOOL CRecordingViewTimeImages::HitTest(const POINT* pt, int* x, int* y, int* z, 
   if (z) *z = position[2];
   if (t) *t = position[3];
   return TRUE;
+}
+
+void CRecordingViewTimeImages::GetMeasurePixelSize(double* across, double* down) {
+  CImageDataStore* store = QueryRecording();
+  const double x = store ? store->GetVoxelSizeX() : 0;
+  *across = m_timeVertical ? x : 0;
+  *down = m_timeVertical ? 0 : x;
+}
+
+BOOL CRecordingViewTimeImages::GetVisiblePart(RECT* out) {
+  RECT area{}, image{};
+  GetImageArea(&area);
+  return out && CalcImageLayout() && CalcImageRect(&image) && ::IntersectRect(out, &area, &image);
+}
+
+BOOL CRecordingViewTimeImages::CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX,
+                                               double* scaleY, int* keepAspect, int* drawsScaled) {
+  RECT shown{};
+  if (item != 0 || !printable) return FALSE;
+  LockView();
+  const BOOL known = GetVisiblePart(&shown);
+  UnlockView();
+  if (!known) return FALSE;
+  const SIZE size{shown.right - shown.left, shown.bottom - shown.top};
+  return LayoutImageItem(size, *printable, rect, scaleX, scaleY, keepAspect, drawsScaled);
+}
+
+BOOL CRecordingViewTimeImages::CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) {
+  RECT shown{};
+  if (index != 0 || !rect) return FALSE;
+  LockView();
+  const BOOL known = GetVisiblePart(&shown);
+  UnlockView();
+  if (!known) return FALSE;
+  *rect = RECT{0, 0, shown.right - shown.left, shown.bottom - shown.top};
+  if (scale) *scale = 1.0;
+  if (flags) *flags = 1;
+  return TRUE;
+}
+
+BOOL CRecordingViewTimeImages::DrawToMetafile(CDC* dc, int index, const RECT* rect, double, double) {
+  if (index != 0 || !dc || !rect) return FALSE;
+  HDC hdc = dc->GetSafeHdc();
+  LockView();
+  RECT shown{};
+  BOOL drawn = GetVisiblePart(&shown);
+  if (drawn) {
+    const POINT by{rect->left - shown.left, rect->top - shown.top};
+    auto moved = [&](RECT r) {
+      ::OffsetRect(&r, by.x, by.y);
+      return r;
+    };
+    const RECT visible = moved(shown);
+    const std::vector<RECT> cells = GetCellRects();
+    const std::vector<RECT> strips = HasStrips() ? GetStripRects() : std::vector<RECT>{};
+    const int saved = ::SaveDC(hdc);
+    ::IntersectClipRect(hdc, visible.left, visible.top, visible.right, visible.bottom);
+    BeginUpdate();
+    for (size_t i = 0; i < cells.size() && drawn; ++i) {
+      const RECT cell = moved(cells[i]);
+      RECT update{};
+      SelectImageCell(static_cast<int>(i));
+      if (::IntersectRect(&update, &cell, &visible)) drawn = Renderer().Paint(hdc, nullptr, update, cell);
+      if (drawn && i < strips.size()) drawn = DrawCellStrip(hdc, static_cast<int>(i), moved(strips[i]), cell, visible);
+    }
+    EndUpdate();
+    ::RestoreDC(hdc, saved);
+  }
+  CalcImageLayout();
+  UnlockView();
+  return drawn;
 }
 
 void CRecordingViewTimeImages::RedrawTimeRange(int from, int to) {

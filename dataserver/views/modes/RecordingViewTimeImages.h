@@ -7,13 +7,18 @@
 // Ownership and threads: as CRecordingView; OnScanProgress runs on the
 // user-interface thread from the status tick.
 #include "interfaces/dataserver/IBackgroundJob.h"
-#include "dataserver/views/base/RecordingViewMultipleImage.h"
+#include "dataserver/views/base/RecordingViewWithOverlay.h"
 #include "dataserver/views/modes/EventMarkerTip.h"
 
-class CRecordingViewTimeImages : public CRecordingViewMultipleImage {
+class CRecordingViewTimeImages : public CRecordingViewWithOverlay {
  public:
   // 1 with image data, 0 without.
   int GetImageCellCount() const override;
+  // The base's reset; drawing ends and the overlay bar follows the editor.
+  void ResetDisplay() override {
+    CRecordingViewWithOverlay::ResetDisplay();
+    ResetOverlayEditing();
+  }
   // Writes the view's display-mode word, keeping the mono bit.
   BOOL SelectImageCell(int index) override;
   void OnInitialUpdate() override;
@@ -31,6 +36,20 @@ class CRecordingViewTimeImages : public CRecordingViewMultipleImage {
   // Redraws time points from - 1 (from when 0) to to - 1 (to when 0 or the
   // count) over all samples, lines and planes.
   void RedrawTimeRange(int from, int to);
+  // The part of the image the window shows (image area and image
+  // rectangle met, client coordinates); FALSE when none is shown.
+  BOOL GetVisiblePart(RECT* out);
+  // Item 0: the part the window shows, at its size on the page (scaled as
+  // the multiple-image views' items are).
+  BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
+                       int* drawsScaled) override;
+  // Picture 0: the part the window shows, at its size.
+  BOOL CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) override;
+  // The cells and strips of the part shown, its corner at rect's; FALSE
+  // when nothing is shown or a cell fails.
+  BOOL DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) override;
+  // Measurements: the x voxel size along the samples, 0 along time.
+  void GetMeasurePixelSize(double* across, double* down) override;
   // Time runs down the image (x-t) rather than across it (t-x).
   BOOL IsTimeVertical() const { return m_timeVertical; }
   // The tip over the events of the marker strips.

@@ -144,9 +144,11 @@ void CRenderView3d::ResetDisplay() {
   ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
-void CRenderView3d::UpdateChannelControls() {
+BOOL CRenderView3d::UpdateChannelControls() {
+  if (!CRecordingView::UpdateChannelControls()) return FALSE;
   ResetDisplay();
   ::InvalidateRect(m_hWnd, nullptr, TRUE);
+  return TRUE;
 }
 
 void CRenderView3d::UpdateControlBarButtons() {

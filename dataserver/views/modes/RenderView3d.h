@@ -60,7 +60,7 @@ class CRenderView3d : public CRecordingView, public IRenderEventTarget {
   void ResetDisplay();
   void UpdateControlBarButtons() override;
   void HideModeBars() override;
-  void UpdateChannelControls();
+  BOOL UpdateChannelControls() override;
   void OnRenderEvent1() override;
 
   void OnRenderMode();

@@ -9,6 +9,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/toolbars/bars/DisplayDialogBar.h"
 #include "dataserver/toolbars/bars/PrintDialogBar.h"
+#include "dataserver/views/base/WaitCursor.h"
 #include "dataserver/views/print/PrintProperties.h"
 #include "dataserver/views/print/PrintSheetGeometry.h"
 #include "dataserver/views/print/PrinterDialog.h"
@@ -289,6 +290,7 @@ void CRecordingViewPrintPreview::OnDraw(CDC* cdc) {
 }
 
 BOOL CRecordingViewPrintPreview::PrintPage(CWnd* sourceView) {
+  CWaitCursor wait;
   if (sourceView && !SetPrintView(sourceView)) return FALSE;
   HDC printer = m_printDialog.hDC;
   if (!m_sourceView || !printer || !CalcPageLayout()) return FALSE;

@@ -67,6 +67,7 @@ class ColouredItems : public CRecordingView {
   }
   BOOL DrawToMetafile(CDC* dc, int item, const RECT* rect, double, double) override {
     printingWhileDrawn.push_back(document_.GetPrinting() != FALSE);
+    cursorsWhileDrawn.push_back(::GetCursor());
     HBRUSH brush = CreateSolidBrush(Colour(item));
     FillRect(dc->GetSafeHdc(), rect, brush);
     DeleteObject(brush);
@@ -79,6 +80,7 @@ class ColouredItems : public CRecordingView {
   static COLORREF Colour(int item) { return RGB(200, 20 * item, 10); }
 
   std::vector<bool> printingWhileDrawn;
+  std::vector<HCURSOR> cursorsWhileDrawn;
   std::vector<std::pair<int, CWnd*>> menus;
 
  private:
@@ -469,3 +471,27 @@ TEST_F(PrintPreviewTest, PrintingWritesOnePageWithTheDocumentPrintingDuringIt) {
 }
 
 }  // namespace
+
+TEST_F(PrintPreviewTest, APrintShowsTheWaitCursorAndRestoresTheArrow) {
+  CRecordingViewPrintPreview* preview = Preview(kViewModeXY);
+  ASSERT_NE(preview, nullptr);
+  ColouredItems two(document_, 2);
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("yrel-preview-cursor-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  // The cursor before the print stands apart from every loaded one.
+  const HCURSOR arrow = reinterpret_cast<HCURSOR>(0x7A11), wait = ::LoadCursor(nullptr, IDC_WAIT);
+  ASSERT_NE(arrow, wait);
+  ::SetCursor(arrow);
+  yrel::platform::SetUiScript({yrel::platform::UiAnswer{1, (folder / "page.pdf").string()}});
+  ASSERT_TRUE(preview->PrintPage(&two));
+  EXPECT_EQ(two.cursorsWhileDrawn, (std::vector<HCURSOR>{wait, wait}));
+  EXPECT_EQ(::GetCursor(), arrow);
+  // A print that cannot start restores the arrow as well.
+  yrel::platform::SetUiScript({yrel::platform::UiAnswer{1, (folder / "missing" / "page.pdf").string()}});
+  EXPECT_FALSE(preview->PrintPage(nullptr));
+  EXPECT_EQ(::GetCursor(), arrow);
+  Shown();
+  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  std::filesystem::remove_all(folder);
+}

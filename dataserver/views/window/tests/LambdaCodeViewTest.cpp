@@ -150,10 +150,23 @@ TEST_F(LambdaCodeViewTest, TheCodeShowsTheWavelengthColourAndMakesTheColourBar) 
     EXPECT_EQ(ShownGrey(x), (GetRValue(WavelengthColor(kCentres[x])) * 100) >> 8) << "red of channel " << x;
   ASSERT_NE(view->GetColorBar(), nullptr);
   EXPECT_FALSE(view->GetColorBar()->IsSet()) << "made when the result is ready";
+  EXPECT_EQ(view->GetBandHeight(), 0) << "no room without a bar";
+  RECT frame{};
+  ASSERT_TRUE(view->GetImageExtent(&frame));
   MSG message{};
   ASSERT_TRUE(::PeekMessage(&message, view->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
   ::DispatchMessage(&message);
   const CDisplayColorBar& bar = *view->GetColorBar();
+  // The frame is sized for the image and the bar below it.
+  const int band = view->GetBandHeight();
+  EXPECT_GE(band, CRecordingViewLambdaCodeColor::kBandGap + CDisplayColorBar::kStripHeight);
+  RECT withBar{};
+  ASSERT_TRUE(view->GetImageExtent(&withBar));
+  EXPECT_EQ(withBar.bottom - withBar.top, frame.bottom - frame.top + band);
+  EXPECT_EQ(withBar.right - withBar.left, frame.right - frame.left);
+  ASSERT_TRUE(view->CalcImageRect(&image_));
+  EXPECT_EQ(image_.right - image_.left, 2 * kSamples) << "the image keeps its size";
+  EXPECT_EQ(image_.bottom - image_.top, 2 * kLines);
   ASSERT_TRUE(bar.IsSet());
   EXPECT_NEAR(bar.GetFirst(), 480, 1e-6);
   EXPECT_NEAR(bar.GetLast(), 640, 1e-6);
@@ -167,6 +180,16 @@ TEST_F(LambdaCodeViewTest, TheCodeShowsTheWavelengthColourAndMakesTheColourBar) 
   EXPECT_EQ(surface->Pixel(image_.left, y), rgb(WavelengthColor(kCentres[0])));
   EXPECT_EQ(surface->Pixel(image_.right - 1, y), rgb(WavelengthColor(kCentres[2])));
   EXPECT_EQ(view->GetLambdaCount(), 1);
+  // Fitted to a window, the bar still fits below the image, whole.
+  view->SetFitToWindow(TRUE);
+  RECT fitted{}, client{};
+  ASSERT_TRUE(view->CalcImageRect(&fitted));
+  view->GetImageArea(&client);
+  EXPECT_LE(fitted.bottom + band, client.bottom);
+  const auto fittedSurface = DrawIntoSurface(view);
+  const int fy = fitted.bottom + CRecordingViewLambdaCodeColor::kBandGap + 2;
+  EXPECT_EQ(fittedSurface->Pixel(fitted.left, fy), rgb(WavelengthColor(kCentres[0])));
+  EXPECT_EQ(fittedSurface->Pixel(fitted.right - 1, fy), rgb(WavelengthColor(kCentres[2])));
 }
 
 TEST_F(LambdaCodeViewTest, TheResultIsShownWithTheRecordingsContrast) {

@@ -8,7 +8,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/views/base/DisplayMode.h"
 #include "dataserver/foundation/ParameterArchive.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/formats/ClipboardRecordBlock.h"
@@ -549,4 +551,35 @@ TEST_F(Pseudo3dViewTest, TheRendererChoiceIsKeptInTheProfileAndRemakesTheOpenGlW
   EXPECT_EQ(view_->GetRendererKind(), 0);
   EXPECT_EQ(GetProfileLong("Render3D", "Renderer", -1, -1, 9), 1);
   EXPECT_EQ(step, 2);
+}
+
+TEST_F(Pseudo3dViewTest, ResetDisplayEndsWithTheDisplayModeWordOfTheScanKind) {
+  CImageDisplay* display = document_.ViewManager().GetImageDisplay();
+  ASSERT_NE(display, nullptr);
+  const struct {
+    int kind;
+    DWORD word;
+  } cases[] = {{kImageKindLineScan, 0x2002}, {kImageKindZScan, 0x2001}, {0, 0}};
+  for (const auto& c : cases) {
+    document_.PeekMainStore()->SetImageKind(c.kind);
+    display->Parameters().m_displayMode = 0x0A0;  // left by another view
+    view_->ResetDisplay();
+    EXPECT_EQ(display->Parameters().m_displayMode & ~IDisplayMode::kMonoBit, c.word) << "kind " << c.kind;
+  }
+}
+
+TEST_F(Pseudo3dViewTest, AChannelChangeRedrawsAndPostsTheRefreshCommand) {
+  view_->SetDiagramMode(CPseudo3dView::kFilled);
+  ::UpdateWindow(view_->m_hWnd);
+  MSG stale{};
+  while (::PeekMessage(&stale, view_->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+  }
+  FillClientWithSentinel(view_->m_hWnd);
+  ASSERT_TRUE(view_->UpdateChannelControls());
+  const WindowPicture picture = CaptureClient(view_->m_hWnd);
+  ASSERT_GT(picture.cx, 0);
+  EXPECT_NE(picture.At(picture.cx / 2, picture.cy / 2), kSentinelColour) << "drawn again";
+  MSG posted{};
+  ASSERT_TRUE(::PeekMessage(&posted, view_->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(LOWORD(posted.wParam), CPseudo3dView::kCmdRefresh);
 }

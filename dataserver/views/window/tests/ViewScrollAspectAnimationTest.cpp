@@ -11,6 +11,7 @@
 #include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/toolbars/bars/AspectRatioDialogBar.h"
+#include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/bars/ZoomDialogBar.h"
 #include "dataserver/toolbars/window/AnimateDialog.h"

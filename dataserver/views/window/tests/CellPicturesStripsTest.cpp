@@ -1,0 +1,122 @@
+// The event-marker strips of the split and gallery views in their pictures:
+// the clipboard bitmap, the metafile and the full-screen picture show the
+// strips as the window does.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/RecordingTimeLine.h"
+#include "dataserver/views/base/RecordingViewMultipleImage.h"
+#include "dataserver/views/modes/RecordingViewGallery.h"
+#include "dataserver/views/window/RegisterImageWindowViews.h"
+#include "dataserver/views/window/WindowModeView.h"
+#include "dataserver/views/window/tests/ViewTestSupport.h"
+#include "platform/afx/FrameWnd.h"
+#include "platform/win/gdi/DisplayMetrics.h"
+
+namespace {
+
+class CellPicturesStripsTest : public RecordingDocumentTest {
+ protected:
+  void SetUp() override {
+    RecordingDocumentTest::SetUp();
+    yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
+    RegisterImageWindowViews();
+  }
+  void TearDown() override {
+    Close();
+    CImageWindowPart::SetFactory(nullptr);
+    RecordingDocumentTest::TearDown();
+  }
+  void Close() {
+    if (!document_) return;
+    document_->SetAutoDelete(FALSE);
+    if (CFrameWnd* frame = document_->ViewManager().GetFrameWindow()) frame->DestroyWindow();
+    document_.reset();
+  }
+  std::unique_ptr<CRecordingDocument> document_;
+  StoreGreyEngine engine_;
+  SessionDouble session_;
+};
+
+// A bitmap copied into a surface of its size.
+std::unique_ptr<Surface> SurfaceOf(HBITMAP bitmap) {
+  BITMAP info{};
+  if (!bitmap || !::GetObject(bitmap, sizeof info, &info)) return nullptr;
+  auto surface = std::make_unique<Surface>(info.bmWidth, info.bmHeight);
+  HDC memory = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ old = ::SelectObject(memory, bitmap);
+  ::BitBlt(surface->dc(), 0, 0, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
+  ::SelectObject(memory, old);
+  ::DeleteDC(memory);
+  return surface;
+}
+
+}  // namespace
+
+TEST_F(CellPicturesStripsTest, TheClipboardBitmapMetafileAndFullScreenPictureShowTheStripsAsTheWindowDoes) {
+  struct Case {
+    const char* name;
+    int mode, channels;
+  } cases[] = {{"split", kViewModeSplitXY, 2}, {"time gallery", kViewModeGallery, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Close();
+    document_ = std::make_unique<CRecordingDocument>();
+    document_->SetSession(&session_);
+    CImageDataStore* store = Fill(*document_, c.channels, 3, 1, 12, 16);
+    store->SetTimeInterval(1.0);
+    store->GetTimeLine()->AddEvent(1.0, kEventMarker, "stimulus");
+    store->GetTimeLine()->AddEvent(2.0, kEventTimerChange, "faster");
+    ASSERT_TRUE(document_->ViewManager().CreateImageWindow(c.mode, TRUE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document_->ViewManager().GetCurrentView());
+    auto* view = handle ? dynamic_cast<CRecordingViewMultipleImage*>(handle->GetView()) : nullptr;
+    ASSERT_NE(view, nullptr);
+    ::MoveWindow(view->m_hWnd, 0, 0, 300, 240, TRUE);
+    if (auto* gallery = dynamic_cast<CRecordingViewGallery*>(view)) gallery->SetGalleryMode(CRecordingViewGallery::kTime);
+    view->OnSlicePositions(0, 1, 0);  // the split view shows time point 1
+    view->SetFitToWindow(FALSE);
+    view->SetZoomIndex(0);
+    ASSERT_TRUE(view->CalcImageLayout());
+    ASSERT_TRUE(view->HasStrips());
+    view->Invalidate();
+    view->UpdateWindow();
+    const WindowPicture screen = CaptureClient(view->m_hWnd);
+    const std::vector<RECT> strips = view->GetStripRects();
+    ASSERT_FALSE(strips.empty());
+    RECT image{};
+    ASSERT_TRUE(view->CalcImageRect(&image));
+    SIZE content{};
+    ASSERT_TRUE(view->GetContentExtent(&content));
+
+    const auto bitmap = SurfaceOf(view->RenderToBitmap(TRUE));
+    ASSERT_NE(bitmap, nullptr);
+    Surface full(content.cx, content.cy);
+    {
+      CDC dc(full.dc());
+      const RECT all{0, 0, content.cx, content.cy};
+      ASSERT_TRUE(view->DrawImageFitted(&dc, &all));
+    }
+    int cx = 0, cy = 0, more = 0;
+    DWORD flags = 0;
+    HENHMETAFILE metafile = view->CreateEnhancedMetafile(0, &cx, &cy, &flags, &more);
+    ASSERT_NE(metafile, nullptr);
+    ASSERT_EQ(cx, content.cx) << "zoom 0: the metafile is the window's grid";
+    Surface played(cx, cy);
+    ASSERT_TRUE(PlayEnhMetaFile(played.dc(), metafile, nullptr));
+    DeleteEnhMetaFile(metafile);
+
+    bool someMarker = false;
+    for (size_t j = 0; j < strips.size(); ++j) {
+      const POINT at{strips[j].left + 3, strips[j].top + 3};
+      const DWORD shown = screen.At(at.x, at.y);
+      someMarker = someMarker || shown == 0xFF0000u;
+      EXPECT_EQ(bitmap->Pixel(at.x, at.y), shown) << "clipboard bitmap, strip " << j;
+      EXPECT_EQ(full.Pixel(at.x - image.left, at.y - image.top), shown) << "full screen, strip " << j;
+      EXPECT_EQ(played.Pixel(at.x - image.left, at.y - image.top), shown) << "metafile, strip " << j;
+    }
+    EXPECT_TRUE(someMarker) << "the marker of time point 1 is shown";
+  }
+}
