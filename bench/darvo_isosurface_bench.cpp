@@ -19,7 +19,7 @@
 
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/render3d/isosurface/testing/CollectingSurfaceBuilder.h"
-#include "dataserver/render3d/software/RenderDataSet.h"
+#include "dataserver/render3d/stages/RenderDataSet.h"
 #include "dataserver/render3d/testing/VolumePhantom.h"
 
 using yrel::testing::CollectingSurfaceBuilder;
@@ -56,11 +56,11 @@ VolumePhantom& Volume(int v) {
 // One read of every row through a data set.
 double ReadSeconds(IUnknown* image, const CRenderPropertyData& settings) {
   CRenderDataSet set;
-  if (set.Load(image, &settings, 0) < 0) std::abort();
+  if (set.Init(image, &settings, 0) < 0) std::abort();
   const auto start = std::chrono::steady_clock::now();
   for (int z = 0; z < set.GetSizeZ(); ++z)
     for (int y = 0; y < set.GetSizeY(); ++y) {
-      if (set.LoadRow(0, 0, z, y) < 0) std::abort();
+      if (set.GetRow(0, 0, z, y) < 0) std::abort();
       benchmark::DoNotOptimize(set.GetByteTable());
     }
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -134,7 +134,7 @@ void BM_SubsampledRows(benchmark::State& state) {
   const int fx = factor == 1 ? 1 : (factor == 2 ? 2 : 3), fz = factor == 2 ? 1 : fx;
   settings.SetStepX(fx), settings.SetStepY(fx), settings.SetStepZ(fz);
   CRenderDataSet set;
-  if (set.Load(phantom.Image(), &settings, 0) < 0) std::abort();
+  if (set.Init(phantom.Image(), &settings, 0) < 0) std::abort();
   const size_t sample = bits == 8 ? 1 : 2;
   const size_t sourceBytes = static_cast<size_t>(set.GetSizeX()) * fx * set.GetSizeY() * fx * set.GetSizeZ() * fz * sample;
   std::vector<BYTE> from(sourceBytes), to(sourceBytes);
@@ -148,7 +148,7 @@ void BM_SubsampledRows(benchmark::State& state) {
     const auto t = std::chrono::steady_clock::now();
     for (int z = 0; z < set.GetSizeZ(); ++z)
       for (int y = 0; y < set.GetSizeY(); ++y) {
-        if (set.LoadRow(0, 0, z, y) < 0) std::abort();
+        if (set.GetRow(0, 0, z, y) < 0) std::abort();
         benchmark::DoNotOptimize(set.GetByteTable());
       }
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();

@@ -1,14 +1,20 @@
 // The interactive hardware window on Mesa: a volume frame through the
 // pipeline seam (its settings handed over in order, the overlay text, the
 // frame time, the parent's notifications), no pipeline at all, a render
-// mode it does not draw, a mode change releasing resources, and the surface
-// scene failing cleanly while the surface extractor is not there.
+// mode it does not draw, a mode change releasing resources, the surfaces of
+// modes 7 and 8 by pixels, and the surface scene failing cleanly while the
+// surface extractor is not there.
 #include "dataserver/render3d/windows/HardwareRenderWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "dataserver/render3d/core/LibraryMessages.h"
+#include "dataserver/render3d/core/SceneSetup.h"
+#include "dataserver/render3d/isosurface/testing/DrawingSurfaceExtractor.h"
 #include "dataserver/render3d/stages/VolumeTexturePipeline.h"
+#include "dataserver/render3d/testing/FakeRenderDevice.h"
 #include "dataserver/render3d/testing/RecordingProgress.h"
 #include "dataserver/render3d/testing/VolumePhantom.h"
 #include "dataserver/render3d/windows/tests/WindowTestSupport.h"
@@ -97,6 +103,7 @@ class InteractiveRenderWindowTest : public ::testing::Test {
     progress->Release();
     DestroyWindow(parent);
     SetVolumeRenderPipelineMaker(&CVolumeTexturePipeline::Make);
+    DrawingSurfaceExtractor::Remove();
     ClearRecordedError();
   }
   bool FrameOver() {
@@ -161,6 +168,63 @@ TEST_F(InteractiveRenderWindowTest, WithoutAPipelineTheVolumeFrameFailsAndAnothe
   ASSERT_TRUE(window->WaitIdle());
   PumpUntil([] { return false; }, std::chrono::seconds(0));
   EXPECT_TRUE(Host::Codes().empty()) << "mode 2 is not this window's: no notification";
+}
+
+// Mode 7 extracts and thins the ball's surface and paints it; mode 8 draws
+// it through the surface extractor as the frame. Both show a disc of the
+// ball's projected radius in the channel's colour.
+TEST_F(InteractiveRenderWindowTest, SurfaceFramesShowTheBallAsADiscOfItsProjectedRadius) {
+  DrawingSurfaceExtractor::Install();
+  constexpr int kVolume = 32, kWindow = 64;
+  VolumePhantom phantom;
+  PhantomChannel ball;
+  ball.radius = 0.3;
+  ASSERT_TRUE(phantom.Build(kVolume, kVolume, kVolume, {ball}));
+  settings.SetBackgroundColor(RGB(0, 0, 0));
+  settings.SetViewAngle(4.0);
+  settings.SetLowerThreshold(0, 0.5);
+  settings.SetAmbientLightIntensity(0, 1.0);
+  settings.SetDirectionalLightIntensity(0, 1.0);
+  settings.SetAmbientLightColor(0, RGB(255, 0, 0));
+  settings.SetDirectionalLightColor(0, RGB(255, 0, 0));
+  // Where the ball's centre and its edge land.
+  auto* viewport = new FakeRenderDevice;
+  viewport->viewportWidth = viewport->viewportHeight = kWindow;
+  const double v = 1e-7, e = (kVolume - 1) * v, c = (kVolume - 1) / 2.0, r = 0.3 * kVolume;
+  CMatrix4 modelView, projection, m;
+  ASSERT_EQ(ComputeViewMatrices(modelView, projection, viewport, settings, e, e, e), S_OK);
+  viewport->Release();
+  CMatrix4::Multiply(m, projection, modelView);
+  CVector3d centre{c * v, c * v, c * v}, edge{(c + r) * v, c * v, c * v};
+  m.TransformPoint(centre, centre);
+  m.TransformPoint(edge, edge);
+  const double cx = (centre.x + 1) / 2 * kWindow, cy = (1 - centre.y) / 2 * kWindow;
+  const double radius = (edge.x - centre.x) / 2 * kWindow;
+  ASSERT_GT(radius, 10);
+  for (LONG mode : {kRenderSurfaceTriangles, kRenderSurfaceVoxels}) {
+    SCOPED_TRACE(::testing::Message() << "mode " << mode);
+    settings.SetRenderMode(mode);
+    Host::Codes().clear();
+    ASSERT_EQ(window->StartFrame(settings, FALSE, phantom.Image(), progress), S_OK);
+    ASSERT_TRUE(FrameOver());
+    EXPECT_EQ(Host::Codes().back(), CHardwareRenderWindow::kFrameSucceeded);
+    CDibSurface surface;
+    // Mode 7 paints the surfaces after the frame.
+    ASSERT_TRUE(PumpUntil([&] {
+      return window->WaitIdle() && window->CopyToBitmap(&surface, TRUE) == S_OK &&
+             Read(surface, static_cast<int>(cx), static_cast<int>(cy)) != 0;
+    }, std::chrono::seconds(20)));
+    const DWORD lit = Read(surface, static_cast<int>(cx), static_cast<int>(cy));
+    EXPECT_GT(lit >> 16, ((lit >> 8) & 0xFF) + 60) << "the channel's red, " << std::hex << lit;
+    const int row = static_cast<int>(cy);
+    int covered = 0;
+    for (int x = 0; x < kWindow; ++x) covered += Read(surface, x, row) != 0;
+    const double offset = row + 0.5 - cy;
+    EXPECT_NEAR(covered / 2.0, std::sqrt(radius * radius - offset * offset), 1.5);
+    EXPECT_EQ(Read(surface, static_cast<int>(cx + radius + 3), row), 0u);
+    EXPECT_EQ(Read(surface, 1, 1), 0u);
+  }
+  EXPECT_EQ(DrawingSurfaceExtractor::s_channels, 1) << "mode 8 through the extractor";
 }
 
 TEST_F(InteractiveRenderWindowTest, WithoutTheDeviceSurfaceExtractorASurfaceSceneFrameFails) {
