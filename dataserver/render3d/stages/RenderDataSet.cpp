@@ -15,10 +15,17 @@ HRESULT Recorded() {
   return code < 0 ? code : RecordError(E_UNEXPECTED);
 }
 
+// Whether any sample has a bit above the twelfth, four samples at a time.
 bool HasDeepSamples(const WORD* in, int count) {
-  WORD largest = 0;
-  for (int x = 0; x < count; ++x) largest = in[x] > largest ? in[x] : largest;
-  return largest > kLargestTableSample;
+  unsigned long long bits = 0;
+  int x = 0;
+  for (; x + 4 <= count; x += 4) {
+    unsigned long long four;
+    std::memcpy(&four, in + x, sizeof four);
+    bits |= four;
+  }
+  for (; x < count; ++x) bits |= in[x];
+  return (bits & 0xF000F000F000F000ull) != 0;
 }
 
 template <class S>
@@ -26,24 +33,26 @@ S Clamped(DWORD value) {
   return static_cast<S>(sizeof(S) == 1 || value <= kLargestTableSample ? value : kLargestTableSample);
 }
 
-// Adds each output sample's sx samples of one line to its sum.
-template <class S>
-void AddBlocks(DWORD* sums, const S* in, int count, int sx) {
-  if (sx == 1) {
-    for (int x = 0; x < count; ++x) sums[x] += in[x];
-  } else if (sx == 2) {
-    for (int x = 0; x < count; ++x) sums[x] += static_cast<DWORD>(in[2 * x]) + in[2 * x + 1];
-  } else if (sx == 3) {
-    for (int x = 0; x < count; ++x) sums[x] += static_cast<DWORD>(in[3 * x]) + in[3 * x + 1] + in[3 * x + 2];
-  } else {
-    for (int x = 0; x < count; ++x)
-      for (int dx = 0; dx < sx; ++dx) sums[x] += in[x * sx + dx];
+// Sums n lines column by column into columns, then each block of sx
+// columns into blocks (which may be the columns themselves).
+template <class C, class S>
+void SumColumns(C* columns, const void* const* lines, int n, size_t width, int sx, int count, DWORD* blocks) {
+  std::memset(columns, 0, sizeof(C) * width);
+  for (int i = 0; i < n; ++i) {
+    const S* in = static_cast<const S*>(lines[i]);
+    for (size_t x = 0; x < width; ++x) columns[x] = static_cast<C>(columns[x] + in[x]);
+  }
+  for (int x = 0; x < count; ++x) {
+    DWORD block = 0;
+    for (int dx = 0; dx < sx; ++dx) block += columns[static_cast<size_t>(x) * sx + dx];
+    blocks[x] = block;
   }
 }
 
-// The truncated means of n lines' blocks of sx samples.
+// The truncated means of n lines' blocks of sx samples; sums and columns
+// hold count x sx columns.
 template <class S>
-void Reduce(S* out, const void* const* lines, int n, int sx, int count, DWORD* sums) {
+void Reduce(S* out, const void* const* lines, int n, int sx, int count, DWORD* sums, WORD* columns) {
   if (n == 2 && sx == 2) {
     const S* a = static_cast<const S*>(lines[0]);
     const S* b = static_cast<const S*>(lines[1]);
@@ -51,8 +60,13 @@ void Reduce(S* out, const void* const* lines, int n, int sx, int count, DWORD* s
       out[x] = Clamped<S>((static_cast<DWORD>(a[2 * x]) + a[2 * x + 1] + b[2 * x] + b[2 * x + 1]) >> 2);
     return;
   }
-  std::memset(sums, 0, sizeof(DWORD) * static_cast<size_t>(count));
-  for (int i = 0; i < n; ++i) AddBlocks(sums, static_cast<const S*>(lines[i]), count, sx);
+  // The lines summed column by column (8-bit columns of up to 257 lines in
+  // 16 bits), then each block's columns.
+  const size_t width = static_cast<size_t>(count) * sx;
+  if (sizeof(S) == 1 && n <= 257)
+    SumColumns<WORD, S>(columns, lines, n, width, sx, count, sums);
+  else
+    SumColumns<DWORD, S>(sums, lines, n, width, sx, count, sums);
   const DWORD cells = static_cast<DWORD>(n) * static_cast<DWORD>(sx);
   // A power of two divides by a shift; any other count exactly, so that a
   // block of equal samples keeps their value.
@@ -115,10 +129,11 @@ HRESULT CRenderDataSet::Init(IUnknown* image, const CRenderPropertyData* setting
   if ((m_averaging || sx != 1) && !m_bytes.SetSize(m_sizeX)) return RecordOutOfMemory();
   if (m_averaging && !m_direct) {
     m_phases.reset(new (std::nothrow) CImageSourceArray);
-    if (!m_phases || !m_phases->Default().Assign(&m_source) || !m_phases->Reset(sy * sz) ||
-        !m_sums.SetSize(m_sizeX) || !m_lines.SetSize(sy * sz))
+    if (!m_phases || !m_phases->Default().Assign(&m_source) || !m_phases->Reset(sz) ||
+        !m_sums.SetSize(m_sizeX * sx) || !m_columns.SetSize(m_sizeX * sx) || !m_lines.SetSize(sy * sz))
       return RecordOutOfMemory();
   }
+  if (!m_planes.SetSize(sz)) return RecordOutOfMemory();
   if (!m_kinds.CreateOrEmpty(channels) || !m_wide.CreateOrEmpty(channels)) return RecordOutOfMemory();
   bool wide = false;
   for (int c = 0; c < channels; ++c) {
@@ -139,84 +154,93 @@ int CRenderDataSet::GetChannelKind(int channel) const {
 }
 
 void CRenderDataSet::ReleaseRow() {
-  if (m_holding) m_source.Unlock();
-  m_holding = 0;
   m_row = nullptr;
   m_kind = 0;
+  ReleasePlanes();
 }
 
-HRESULT CRenderDataSet::HandOut(const void* line, int kind, CImageSource& source) {
-  if (kind == 2 && HasDeepSamples(static_cast<const WORD*>(line), m_sizeX)) {
-    const WORD* in = static_cast<const WORD*>(line);
-    WORD* out = m_shorts.GetData();
-    for (int x = 0; x < m_sizeX; ++x) out[x] = Clamped<WORD>(in[x]);
-    source.Unlock();
-    m_row = out;
-  } else {
-    m_row = line;
-    m_holding = 1;
+void CRenderDataSet::ReleasePlanes() {
+  for (int k = 0; k < m_heldPlanes; ++k) PlaneSource(k).Unlock();
+  m_heldPlanes = 0;
+  m_heldChannel = -1;
+}
+
+CImageSource& CRenderDataSet::PlaneSource(int k) { return m_phases ? *m_phases->GetAt(k) : m_source; }
+
+HRESULT CRenderDataSet::HoldPlanes(int channel, int time, int z) {
+  if (m_heldPlanes && channel == m_heldChannel && time == m_heldTime && z == m_heldZ) return S_OK;
+  ReleasePlanes();
+  // Averaging reads the block's sz planes, one source each; otherwise the
+  // block's first plane.
+  const int count = m_phases ? m_factorZ : 1;
+  void*** tables = m_planes.GetData();
+  for (int k = 0; k < count; ++k) {
+    tables[k] = PlaneSource(k).LockPlane(channel, time, z * m_factorZ + k, CImageSource::kRead, 0);
+    if (!tables[k]) {
+      const HRESULT hr = Recorded();
+      ReleasePlanes();
+      return hr;
+    }
+    m_heldPlanes = k + 1;
   }
-  m_kind = kind;
+  m_heldChannel = channel, m_heldTime = time, m_heldZ = z;
   return S_OK;
 }
 
-HRESULT CRenderDataSet::Average(int channel, int time, int z, int y, int kind, int wide) {
-  const int n = m_factorY * m_factorZ;
-  const void** lines = m_lines.GetData();
-  int locked = 0;
-  HRESULT hr = S_OK;
-  for (int j = 0; j < m_factorY && hr == S_OK; ++j)
-    for (int k = 0; k < m_factorZ; ++k) {
-      const int i = j * m_factorZ + k;
-      CImageSource* phase = m_phases->GetAt(i);
-      lines[i] = phase->LockLine(channel, time, z * m_factorZ + k, y * m_factorY + j, CImageSource::kRead, 0);
-      if (!lines[i]) {
-        hr = Recorded();
-        break;
-      }
-      ++locked;
-      if (wide) {
-        WORD* narrowed = m_narrowed.GetData() + static_cast<size_t>(i) * m_fullX;
-        Narrow(narrowed, lines[i], wide, 1, m_fullX);
-        lines[i] = narrowed;
-      }
-    }
-  if (hr == S_OK) {
-    if (kind == 1) {
-      Reduce(m_bytes.GetData(), lines, n, m_factorX, m_sizeX, m_sums.GetData());
-      m_row = m_bytes.GetData();
-    } else {
-      Reduce(m_shorts.GetData(), lines, n, m_factorX, m_sizeX, m_sums.GetData());
-      m_row = m_shorts.GetData();
-    }
-    m_kind = kind;
-  }
-  for (int i = 0; i < locked; ++i) m_phases->GetAt(i)->Unlock();
-  return hr;
-}
-
 HRESULT CRenderDataSet::GetRow(int channel, int time, int z, int y) {
-  ReleaseRow();
+  m_row = nullptr;
+  m_kind = 0;
   const int kind = GetChannelKind(channel);
-  if (kind == 0 || z < 0 || z >= m_sizeZ || y < 0 || y >= m_sizeY) return RecordError(E_UNEXPECTED);
+  if (kind == 0 || z < 0 || z >= m_sizeZ || y < 0 || y >= m_sizeY) {
+    ReleasePlanes();
+    return RecordError(E_UNEXPECTED);
+  }
   const int wide = m_wide.GetAt(channel);
   if (time < 0 || time >= m_times) time = 0;
-  if (!m_direct && m_averaging) return Average(channel, time, z, y, kind, wide);
-  const void* line = m_source.LockLine(channel, time, z * m_factorZ, y * m_factorY, CImageSource::kRead, 0);
-  if (!line) return Recorded();
-  if (wide) {
-    Narrow(m_shorts.GetData(), line, wide, m_factorX, m_sizeX);
-    m_row = m_shorts.GetData();
-  } else if (m_factorX == 1) {
-    return HandOut(line, kind, m_source);
-  } else if (kind == 1) {
-    FirstSamples(m_bytes.GetData(), static_cast<const BYTE*>(line), m_factorX, m_sizeX);
-    m_row = m_bytes.GetData();
+  const HRESULT hr = HoldPlanes(channel, time, z);
+  if (hr < 0) return hr;
+  void** const* tables = m_planes.GetData();
+  if (m_phases) {
+    // The block's sy x sz lines, averaged.
+    const void** lines = m_lines.GetData();
+    for (int j = 0; j < m_factorY; ++j)
+      for (int k = 0; k < m_factorZ; ++k) {
+        const int i = j * m_factorZ + k;
+        lines[i] = tables[k][y * m_factorY + j];
+        if (wide) {
+          WORD* narrowed = m_narrowed.GetData() + static_cast<size_t>(i) * m_fullX;
+          Narrow(narrowed, lines[i], wide, 1, m_fullX);
+          lines[i] = narrowed;
+        }
+      }
+    const int n = m_factorY * m_factorZ;
+    if (kind == 1) {
+      Reduce(m_bytes.GetData(), lines, n, m_factorX, m_sizeX, m_sums.GetData(), m_columns.GetData());
+      m_row = m_bytes.GetData();
+    } else {
+      Reduce(m_shorts.GetData(), lines, n, m_factorX, m_sizeX, m_sums.GetData(), m_columns.GetData());
+      m_row = m_shorts.GetData();
+    }
   } else {
-    FirstSamples(m_shorts.GetData(), static_cast<const WORD*>(line), m_factorX, m_sizeX);
-    m_row = m_shorts.GetData();
+    const void* line = tables[0][y * m_factorY];
+    if (wide) {
+      Narrow(m_shorts.GetData(), line, wide, m_factorX, m_sizeX);
+      m_row = m_shorts.GetData();
+    } else if (m_factorX == 1) {
+      // The image's own line; a two-byte one with deeper samples clamped.
+      m_row = line;
+      if (kind == 2 && HasDeepSamples(static_cast<const WORD*>(line), m_sizeX)) {
+        FirstSamples(m_shorts.GetData(), static_cast<const WORD*>(line), 1, m_sizeX);
+        m_row = m_shorts.GetData();
+      }
+    } else if (kind == 1) {
+      FirstSamples(m_bytes.GetData(), static_cast<const BYTE*>(line), m_factorX, m_sizeX);
+      m_row = m_bytes.GetData();
+    } else {
+      FirstSamples(m_shorts.GetData(), static_cast<const WORD*>(line), m_factorX, m_sizeX);
+      m_row = m_shorts.GetData();
+    }
   }
-  m_source.Unlock();
   m_kind = kind;
   return S_OK;
 }
@@ -259,7 +283,9 @@ void CRenderDataSet::Clear() {
   m_bytes.Free();
   m_shorts.Free();
   m_sums.Free();
+  m_columns.Free();
   m_lines.Free();
+  m_planes.Free();
   m_narrowed.Free();
   m_kinds.Free();
   m_wide.Free();
@@ -287,7 +313,8 @@ BOOL CRenderDataSet::CopyFrom(const CRenderDataSet* other) {
             m_wide.CopyFrom(other->m_wide) &&
             m_narrowed.CopyFrom(other->m_narrowed) && m_bytes.CopyFrom(other->m_bytes) &&
             m_shorts.CopyFrom(other->m_shorts) && m_sums.CopyFrom(other->m_sums) &&
-            m_lines.CopyFrom(other->m_lines);
+            m_columns.CopyFrom(other->m_columns) &&
+            m_lines.CopyFrom(other->m_lines) && m_planes.CopyFrom(other->m_planes);
   if (ok && other->m_phases) {
     m_phases.reset(new (std::nothrow) CImageSourceArray);
     ok = m_phases && m_phases->Default().Assign(&m_source) && m_phases->Reset(other->m_phases->GetCount());
@@ -315,12 +342,16 @@ void CRenderDataSet::TakeFrom(CRenderDataSet* other) {
   m_bytes.TakeBlockFrom(other->m_bytes);
   m_shorts.TakeBlockFrom(other->m_shorts);
   m_sums.TakeBlockFrom(other->m_sums);
+  m_columns.TakeBlockFrom(other->m_columns);
   m_lines.TakeBlockFrom(other->m_lines);
   m_narrowed.TakeBlockFrom(other->m_narrowed);
   m_kinds.TakeBlockFrom(other->m_kinds);
   m_wide.TakeBlockFrom(other->m_wide);
+  m_planes.TakeBlockFrom(other->m_planes);
   CopyScalars(*other);
-  m_row = other->m_row, m_kind = other->m_kind, m_holding = other->m_holding;
-  other->m_row = nullptr, other->m_kind = 0, other->m_holding = 0;
+  m_row = other->m_row, m_kind = other->m_kind;
+  m_heldPlanes = other->m_heldPlanes, m_heldChannel = other->m_heldChannel;
+  m_heldTime = other->m_heldTime, m_heldZ = other->m_heldZ;
+  other->m_row = nullptr, other->m_kind = 0, other->m_heldPlanes = 0;
   other->Clear();
 }

@@ -9,9 +9,11 @@
 // Without reduction the row is the image's own line, not copied. Two-byte
 // samples are handed out clamped to 0..4095, so that no stage indexes its
 // 4096-entry tables beyond their end; a line holding larger samples is then
-// copied clamped into the set's short row. While averaging, one image source
-// per (y, z) offset of a block holds its line, so that the whole block is
-// summed in one sweep.
+// copied clamped into the set's short row. Rows are read a block at a time:
+// the planes of a reduced slice (one image source per z offset of a block
+// while averaging) stay locked from the first row read of them until a row
+// of another slice or channel, ReleaseRow, Clear or the destructor. The
+// image's lock is held meanwhile: owners release the rows when a pass ends.
 //
 // Owner: the render job that loads it, on one thread; no lock of its own.
 // Several sets may read one image at once, each through its own sources.
@@ -44,7 +46,7 @@ class CRenderDataSet {
   const void* GetByteTable() const { return m_row; }
   // The kind of that row: 1 or 2; 0 when there is none.
   int GetFlags() const { return m_kind; }
-  // Gives back a line held from the image; no row afterwards.
+  // Gives back the planes held from the image; no row afterwards.
   void ReleaseRow();
   // Every reduced row of slice z, one after the other in out (GetSizeX
   // samples each, one or two bytes by the kind): the rows of GetRow, read a
@@ -81,24 +83,27 @@ class CRenderDataSet {
 
  private:
   double Ratio(double size) const { return m_voxelX < 1e-12 || size < 1e-12 ? 1.0 : size / m_voxelX; }
-  // The line locked by the source as the row, or its clamped copy.
-  HRESULT HandOut(const void* line, int kind, CImageSource& source);
-  HRESULT Average(int channel, int time, int z, int y, int kind, int wide);
+  // Locks the planes of reduced slice z unless they are held already.
+  HRESULT HoldPlanes(int channel, int time, int z);
+  void ReleasePlanes();
+  CImageSource& PlaneSource(int k);
   void CopyScalars(const CRenderDataSet& other);
 
   int m_flag = 1;
   CImageSource m_source;
-  std::unique_ptr<CImageSourceArray> m_phases;  // averaging: one per (y, z) offset in a block
+  std::unique_ptr<CImageSourceArray> m_phases;  // averaging: one per z offset in a block
   CDynArray<BYTE> m_bytes;
   CDynArray<WORD> m_shorts;
   CDynArray<DWORD> m_sums;
-  CDynArray<const void*> m_lines;
+  CDynArray<WORD> m_columns;  // 8-bit column sums while averaging
+  CDynArray<const void*> m_lines;  // the sy x sz lines of the current block
+  CDynArray<void**> m_planes;      // the line tables of the planes held
   int m_factorX = 0, m_factorY = 0, m_factorZ = 0;
   int m_sizeX = 0, m_sizeY = 0, m_sizeZ = 0;
   int m_times = 0, m_fullX = 0;
   double m_voxelX = 0.0, m_voxelY = 0.0, m_voxelZ = 0.0;
   const void* m_row = nullptr;
-  int m_holding = 0;  // m_source holds the line m_row points into
+  int m_heldPlanes = 0, m_heldChannel = -1, m_heldTime = 0, m_heldZ = 0;
   int m_averaging = 1;
   int m_direct = 0;
   CDynArray<int> m_kinds;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "dataserver/foundation/ErrorRegistry.h"
@@ -28,8 +29,9 @@ class RenderDataSetTest : public StoreTest {
     ClearRecordedError();
     StoreTest::TearDown();
   }
-  // A 4 x 2 x 2 image of one channel of the type, every line holding the samples.
-  IUnknown* WideImage(int type, const void* line) {
+  // A 4 x 2 x 2 image of one channel of the type in store_, every line
+  // holding the samples.
+  IUnknown* SmallImage(int type, const void* line) {
     const int types[] = {type};
     EXPECT_EQ(store_->Allocate(1, 1, 2, 2, 4, types, 0, nullptr), 1);
     for (int z = 0; z < 2; ++z)
@@ -40,6 +42,16 @@ class RenderDataSetTest : public StoreTest {
     IUnknown* image = nullptr;
     EXPECT_EQ(bridge->QueryInterface(IID_PPV_ARGS(&image)), S_OK);  // the bridge's first reference
     return image;
+  }
+  // Whether another thread can take the image's lock now.
+  bool LockableElsewhere() {
+    bool taken = false;
+    std::thread other([&] {
+      taken = store_->TryLock();
+      if (taken) store_->UnlockData();
+    });
+    other.join();
+    return taken;
   }
   static int Sample(const CRenderDataSet& set, int x) {
     return set.GetFlags() == 1 ? static_cast<const BYTE*>(set.GetByteTable())[x]
@@ -165,7 +177,7 @@ TEST_F(RenderDataSetTest, WideChannelsAreDeliveredAsTwelveBitSamples) {
     SCOPED_TRACE(c.name);
     store_->Release();
     store_ = new CImageDataStore;
-    IUnknown* image = WideImage(c.type, c.line);
+    IUnknown* image = SmallImage(c.type, c.line);
     ASSERT_NE(image, nullptr);
     CRenderPropertyData settings;
     CRenderDataSet set;
@@ -184,6 +196,37 @@ TEST_F(RenderDataSetTest, WideChannelsAreDeliveredAsTwelveBitSamples) {
     set.Clear();
     image->Release();
   }
+}
+
+// The planes of a slice stay locked from its first row until ReleaseRow,
+// Clear or the destructor; a row of another slice gives the first ones back.
+TEST_F(RenderDataSetTest, RowsHoldTheImageUntilTheyAreReleased) {
+  const BYTE line[4] = {1, 2, 3, 4};
+  IUnknown* image = SmallImage(kImageType8Bit, line);
+  ASSERT_NE(image, nullptr);
+  for (int factor : {1, 2}) {
+    SCOPED_TRACE(factor);
+    CRenderPropertyData settings;
+    settings.SetStepX(factor), settings.SetStepY(factor);
+    {
+      CRenderDataSet set;
+      ASSERT_EQ(set.Init(image, &settings, 0), S_OK);
+      EXPECT_TRUE(LockableElsewhere()) << "nothing held before a row";
+      ASSERT_EQ(set.GetRow(0, 0, 0, 0), S_OK);
+      EXPECT_FALSE(LockableElsewhere());
+      ASSERT_EQ(set.GetRow(0, 0, 1, 0), S_OK);
+      EXPECT_EQ(Sample(set, 1), factor == 1 ? 2 : 3);
+      set.ReleaseRow();
+      EXPECT_TRUE(LockableElsewhere());
+      ASSERT_EQ(set.GetRow(0, 0, 0, 0), S_OK);
+      set.Clear();
+      EXPECT_TRUE(LockableElsewhere());
+      ASSERT_EQ(set.Init(image, &settings, 0), S_OK);
+      ASSERT_EQ(set.GetRow(0, 0, 0, 0), S_OK);
+    }
+    EXPECT_TRUE(LockableElsewhere()) << "given back by the destructor";
+  }
+  image->Release();
 }
 
 TEST_F(RenderDataSetTest, FactorsAboveTheirSideAreRefused) {
