@@ -69,14 +69,20 @@ void Reduce(S* out, const void* const* lines, int n, int sx, int count, DWORD* s
     SumColumns<DWORD, S>(sums, lines, n, width, sx, count, sums);
   const DWORD cells = static_cast<DWORD>(n) * static_cast<DWORD>(sx);
   // A power of two divides by a shift; any other count exactly, so that a
-  // block of equal samples keeps their value.
+  // block of equal samples keeps their value: by the reciprocal rounded up
+  // to 40 bits, exact for sums below 2^40 / cells (16-bit samples in blocks
+  // of fewer than 4096), else by division.
   int shift = -1;
   for (int b = 0; b < 31; ++b)
     if (cells == (1u << b)) shift = b;
-  if (shift >= 0)
+  if (shift >= 0) {
     for (int x = 0; x < count; ++x) out[x] = Clamped<S>(sums[x] >> shift);
-  else
+  } else if (cells < 4096) {
+    const unsigned long long reciprocal = ((1ull << 40) + cells - 1) / cells;
+    for (int x = 0; x < count; ++x) out[x] = Clamped<S>(static_cast<DWORD>((sums[x] * reciprocal) >> 40));
+  } else {
     for (int x = 0; x < count; ++x) out[x] = Clamped<S>(sums[x] / cells);
+  }
 }
 
 // Samples of a channel wider than 16 bits (32-bit, float, 64-bit), every
