@@ -109,6 +109,28 @@ class InteractiveRenderWindowTest : public ::testing::Test {
   bool FrameOver() {
     return PumpUntil([&] { return !window->IsBusy() && !Host::Codes().empty(); });
   }
+  // Lights channel c in one colour and says where a point of a cube volume
+  // of `side` samples (1e-7 m each) lands in the 64 x 64 window.
+  void Colour(int c, COLORREF colour) {
+    settings.SetLowerThreshold(c, 0.5);
+    settings.SetAmbientLightIntensity(c, 1.0);
+    settings.SetDirectionalLightIntensity(c, 1.0);
+    settings.SetAmbientLightColor(c, colour);
+    settings.SetDirectionalLightColor(c, colour);
+  }
+  void Project(int side, double x, double y, double z, double* px, double* py) {
+    auto* viewport = new FakeRenderDevice;
+    viewport->viewportWidth = viewport->viewportHeight = 64;
+    const double v = 1e-7, e = (side - 1) * v;
+    CMatrix4 modelView, projection, m;
+    ASSERT_EQ(ComputeViewMatrices(modelView, projection, viewport, settings, e, e, e), S_OK);
+    viewport->Release();
+    CMatrix4::Multiply(m, projection, modelView);
+    CVector3d p{x * v, y * v, z * v};
+    m.TransformPoint(p, p);
+    *px = (p.x + 1) / 2 * 64;
+    *py = (1 - p.y) / 2 * 64;
+  }
   DWORD Read(CDibSurface& surface, int x, int y) {
     const auto* bits = static_cast<const DWORD*>(surface.GetBits());
     return bits[size_t(surface.GetHeight() - 1 - y) * surface.GetWidth() + x] & 0xFFFFFF;
@@ -182,24 +204,13 @@ TEST_F(InteractiveRenderWindowTest, SurfaceFramesShowTheBallAsADiscOfItsProjecte
   ASSERT_TRUE(phantom.Build(kVolume, kVolume, kVolume, {ball}));
   settings.SetBackgroundColor(RGB(0, 0, 0));
   settings.SetViewAngle(4.0);
-  settings.SetLowerThreshold(0, 0.5);
-  settings.SetAmbientLightIntensity(0, 1.0);
-  settings.SetDirectionalLightIntensity(0, 1.0);
-  settings.SetAmbientLightColor(0, RGB(255, 0, 0));
-  settings.SetDirectionalLightColor(0, RGB(255, 0, 0));
+  Colour(0, RGB(255, 0, 0));
   // Where the ball's centre and its edge land.
-  auto* viewport = new FakeRenderDevice;
-  viewport->viewportWidth = viewport->viewportHeight = kWindow;
-  const double v = 1e-7, e = (kVolume - 1) * v, c = (kVolume - 1) / 2.0, r = 0.3 * kVolume;
-  CMatrix4 modelView, projection, m;
-  ASSERT_EQ(ComputeViewMatrices(modelView, projection, viewport, settings, e, e, e), S_OK);
-  viewport->Release();
-  CMatrix4::Multiply(m, projection, modelView);
-  CVector3d centre{c * v, c * v, c * v}, edge{(c + r) * v, c * v, c * v};
-  m.TransformPoint(centre, centre);
-  m.TransformPoint(edge, edge);
-  const double cx = (centre.x + 1) / 2 * kWindow, cy = (1 - centre.y) / 2 * kWindow;
-  const double radius = (edge.x - centre.x) / 2 * kWindow;
+  const double c = (kVolume - 1) / 2.0, r = 0.3 * kVolume;
+  double cx, cy, ex, ey;
+  Project(kVolume, c, c, c, &cx, &cy);
+  Project(kVolume, c + r, c, c, &ex, &ey);
+  const double radius = ex - cx;
   ASSERT_GT(radius, 10);
   for (LONG mode : {kRenderSurfaceTriangles, kRenderSurfaceVoxels}) {
     SCOPED_TRACE(::testing::Message() << "mode " << mode);
@@ -225,6 +236,55 @@ TEST_F(InteractiveRenderWindowTest, SurfaceFramesShowTheBallAsADiscOfItsProjecte
     EXPECT_EQ(Read(surface, 1, 1), 0u);
   }
   EXPECT_EQ(DrawingSurfaceExtractor::s_channels, 1) << "mode 8 through the extractor";
+}
+
+// Every enabled channel shows in its colour, in both modes; a disabled one
+// is absent.
+TEST_F(InteractiveRenderWindowTest, EveryEnabledChannelsSurfaceShowsInItsColour) {
+  DrawingSurfaceExtractor::Install();
+  constexpr int kVolume = 32;
+  VolumePhantom phantom;
+  PhantomChannel left, right;
+  left.cx = 0.25, left.radius = 0.18;
+  right.cx = 0.75, right.radius = 0.18;
+  ASSERT_TRUE(phantom.Build(kVolume, kVolume, kVolume, {left, right}));
+  settings.SetBackgroundColor(RGB(0, 0, 0));
+  settings.SetViewAngle(4.0);
+  Colour(0, RGB(255, 0, 0));
+  Colour(1, RGB(0, 255, 0));
+  const double c = (kVolume - 1) / 2.0;
+  double lx, ly, rx, ry;
+  Project(kVolume, 0.25 * (kVolume - 1), c, c, &lx, &ly);
+  Project(kVolume, 0.75 * (kVolume - 1), c, c, &rx, &ry);
+  struct Case {
+    LONG mode;
+    BOOL second;
+  };
+  for (const Case& k : {Case{kRenderSurfaceTriangles, FALSE}, Case{kRenderSurfaceTriangles, TRUE},
+                        Case{kRenderSurfaceVoxels, FALSE}, Case{kRenderSurfaceVoxels, TRUE}}) {
+    SCOPED_TRACE(::testing::Message() << "mode " << k.mode << ", second channel " << k.second);
+    settings.SetRenderMode(k.mode);
+    settings.SetChannelEnabled(1, k.second);
+    Host::Codes().clear();
+    ASSERT_EQ(window->StartFrame(settings, FALSE, phantom.Image(), progress), S_OK);
+    ASSERT_TRUE(FrameOver());
+    EXPECT_EQ(Host::Codes().back(), CHardwareRenderWindow::kFrameSucceeded);
+    // Mode 7 paints after the frame: until the ball that changes shows.
+    CDibSurface surface;
+    const double wx = k.second ? rx : lx, wy = k.second ? ry : ly;
+    ASSERT_TRUE(PumpUntil([&] {
+      return window->WaitIdle() && window->CopyToBitmap(&surface, TRUE) == S_OK &&
+             Read(surface, static_cast<int>(wx), static_cast<int>(wy)) != 0;
+    }, std::chrono::seconds(20)));
+    const DWORD a = Read(surface, static_cast<int>(lx), static_cast<int>(ly));
+    const DWORD b = Read(surface, static_cast<int>(rx), static_cast<int>(ry));
+    EXPECT_GT(a >> 16, ((a >> 8) & 0xFF) + 60) << std::hex << a;
+    if (k.second)
+      EXPECT_GT((b >> 8) & 0xFF, (b >> 16) + 60) << std::hex << b;
+    else
+      EXPECT_EQ(b, 0u);
+  }
+  EXPECT_EQ(DrawingSurfaceExtractor::s_channels, 3) << "mode 8 draws only the enabled channels";
 }
 
 TEST_F(InteractiveRenderWindowTest, WithoutTheDeviceSurfaceExtractorASurfaceSceneFrameFails) {
