@@ -1,6 +1,6 @@
 // The isosurface extraction pass on 256^3 phantoms (a ball, a ball in
 // noise; 8- and 12-bit channels): triangles per second, pool moves and the
-// mesh store's peak, beside its peer, one read of every row of the volume
+// mesh store's peak, beside its peer, one read of every sample of the volume
 // through the render data sets ("ratio" = pass / read). An all-outside
 // volume of that size: goal at most 5 times the read. The working heap of
 // the pass over stacks of 64 and 1024 slices of the same sections (goal
@@ -19,7 +19,7 @@
 
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/render3d/isosurface/testing/CollectingSurfaceBuilder.h"
-#include "dataserver/render3d/software/RenderDataSet.h"
+#include "dataserver/render3d/stages/RenderDataSet.h"
 #include "dataserver/render3d/testing/VolumePhantom.h"
 
 using yrel::testing::CollectingSurfaceBuilder;
@@ -53,16 +53,20 @@ VolumePhantom& Volume(int v) {
   return *p;
 }
 
-// One read of every row through a data set.
+// One read of every sample through a data set: every row obtained and its
+// samples summed (rows come uncopied, so obtaining them alone reads nothing).
 double ReadSeconds(IUnknown* image, const CRenderPropertyData& settings) {
   CRenderDataSet set;
-  if (set.Load(image, &settings, 0) < 0) std::abort();
+  if (set.Init(image, &settings, 0) < 0) std::abort();
   const auto start = std::chrono::steady_clock::now();
+  unsigned sum = 0;
   for (int z = 0; z < set.GetSizeZ(); ++z)
     for (int y = 0; y < set.GetSizeY(); ++y) {
-      if (set.LoadRow(0, 0, z, y) < 0) std::abort();
-      benchmark::DoNotOptimize(set.GetByteTable());
+      if (set.GetRow(0, 0, z, y) < 0) std::abort();
+      const BYTE* row = static_cast<const BYTE*>(set.GetByteTable());
+      for (int x = 0; x < set.GetSizeX() * set.GetFlags(); ++x) sum += row[x];
     }
+  benchmark::DoNotOptimize(sum);
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -134,7 +138,7 @@ void BM_SubsampledRows(benchmark::State& state) {
   const int fx = factor == 1 ? 1 : (factor == 2 ? 2 : 3), fz = factor == 2 ? 1 : fx;
   settings.SetStepX(fx), settings.SetStepY(fx), settings.SetStepZ(fz);
   CRenderDataSet set;
-  if (set.Load(phantom.Image(), &settings, 0) < 0) std::abort();
+  if (set.Init(phantom.Image(), &settings, 0) < 0) std::abort();
   const size_t sample = bits == 8 ? 1 : 2;
   const size_t sourceBytes = static_cast<size_t>(set.GetSizeX()) * fx * set.GetSizeY() * fx * set.GetSizeZ() * fz * sample;
   std::vector<BYTE> from(sourceBytes), to(sourceBytes);
@@ -148,7 +152,7 @@ void BM_SubsampledRows(benchmark::State& state) {
     const auto t = std::chrono::steady_clock::now();
     for (int z = 0; z < set.GetSizeZ(); ++z)
       for (int y = 0; y < set.GetSizeY(); ++y) {
-        if (set.LoadRow(0, 0, z, y) < 0) std::abort();
+        if (set.GetRow(0, 0, z, y) < 0) std::abort();
         benchmark::DoNotOptimize(set.GetByteTable());
       }
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();

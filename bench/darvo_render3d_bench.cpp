@@ -72,7 +72,7 @@
 #include "dataserver/render3d/isosurface/StripMesh.h"
 #include "dataserver/render3d/isosurface/SurfaceDecimator.h"
 #include "dataserver/render3d/testing/RecordingProgress.h"
-#include "dataserver/render3d/software/RenderDataSet.h"
+#include "dataserver/render3d/stages/RenderDataSet.h"
 #include "dataserver/render3d/software/ShadowRenderer.h"
 #include "dataserver/render3d/software/ShadowRendererMmx.h"
 #include "dataserver/render3d/software/SoftwareRendererSet.h"
@@ -467,7 +467,7 @@ void BM_ShadowStage(benchmark::State& state) {
   else object = std::make_unique<CShadowRenderer>();
   CRenderDataSet data;
   if (object->Render(scene.phantom->Image(), nullptr, &settings) < 0 ||
-      data.Load(scene.phantom->Image(), &settings, object->GetVariant()) < 0) {
+      data.Init(scene.phantom->Image(), &settings, object->GetVariant()) < 0) {
     state.SkipWithError("render failed");
     return;
   }

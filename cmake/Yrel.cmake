@@ -32,10 +32,14 @@ if(YREL_SANITIZE)
   target_compile_definitions(yrel_options INTERFACE YREL_KEEP_MODULES)
 endif()
 
-# yrel_library(<name> [SHARED] [DEPS <targets...>] [PRIVATE_DEPS <targets...>] [TEST_DEPS <targets...>])
+# yrel_library(<name> [SHARED] [DEPS <targets...>] [PRIVATE_DEPS <targets...>] [TEST_DEPS <targets...>]
+#              [EXCLUDE <files...>]): the folder's sources, less those another library of it builds.
 function(yrel_library name)
-  cmake_parse_arguments(A "SHARED" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(A "SHARED" "" "DEPS;PRIVATE_DEPS;TEST_DEPS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(file ${A_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  endforeach()
   if(A_SHARED)
     add_library(${name} SHARED ${sources})
   else()

@@ -7,7 +7,7 @@
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/render3d/isosurface/RingRowArray.h"
 #include "dataserver/render3d/isosurface/SurfaceBuilder.h"
-#include "dataserver/render3d/software/RenderDataSet.h"
+#include "dataserver/render3d/stages/RenderDataSet.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ HRESULT CSurfaceBuilder::ExtractChannel(IUnknown* image, IUnknown* progress, int
   CProgressSink sink(progress);
   CRenderDataSet sets[3];
   for (CRenderDataSet& set : sets) {
-    const HRESULT hr = set.Load(image, &settings, m_reduction);
+    const HRESULT hr = set.Init(image, &settings, m_reduction);
     if (hr < 0) return hr;
   }
   const int nx = sets[0].GetSizeX(), ny = sets[0].GetSizeY(), nz = sets[0].GetSizeZ();
@@ -102,8 +102,8 @@ HRESULT CSurfaceBuilder::ExtractChannel(IUnknown* image, IUnknown* progress, int
   CRenderDataSet* lineA = &sets[0];  // line y of the slice being made
   CRenderDataSet* lineB = &sets[1];  // line y + 1 of it
   CRenderDataSet* lineC = &sets[2];  // line y + 1 of the slice before
-  if ((hr = lineA->LoadRow(channel, timeIndex, 0, 0)) < 0) return hr;
-  if ((hr = gen.Init(sx, sy, sz, settings.GetLowerThreshold(channel), sets[0].GetDataType(channel), &m_mesh)) < 0)
+  if ((hr = lineA->GetRow(channel, timeIndex, 0, 0)) < 0) return hr;
+  if ((hr = gen.Init(sx, sy, sz, settings.GetLowerThreshold(channel), sets[0].GetChannelKind(channel), &m_mesh)) < 0)
     return hr;
   const float xl = static_cast<float>(nx - 1) * sx;
   const double step = 1.0 / (static_cast<double>(nz - 1) * (ny - 1) * channels);
@@ -119,7 +119,7 @@ HRESULT CSurfaceBuilder::ExtractChannel(IUnknown* image, IUnknown* progress, int
   for (int i = 0; i + 1 < ny; ++i) {
     const bool last = i + 1 == ny - 1;
     const float yn = static_cast<float>(i + 1) * sy;
-    CHECK(lineB->LoadRow(channel, timeIndex, 0, i + 1));
+    CHECK(lineB->GetRow(channel, timeIndex, 0, i + 1));
     BYTE* c0 = rows.Classes(0, i);
     BYTE* c1 = rows.Classes(0, i + 1);
     CHECK(gen.CrossingsAlongX(rows.XEdges(0, i + 1), c1, lineB->GetByteTable(), nx, last ? 0x181 : 0x101, 0, yn, 0));
@@ -141,8 +141,8 @@ HRESULT CSurfaceBuilder::ExtractChannel(IUnknown* image, IUnknown* progress, int
     const bool lastSlice = z + 1 == nz - 1;
     const float z1 = static_cast<float>(z + 1) * sz, zl = static_cast<float>(z) * sz;
     rows.SetSlices(z);
-    CHECK(lineA->LoadRow(channel, timeIndex, z + 1, 0));
-    CHECK(lineC->LoadRow(channel, timeIndex, z, 0));
+    CHECK(lineA->GetRow(channel, timeIndex, z + 1, 0));
+    CHECK(lineC->GetRow(channel, timeIndex, z, 0));
     CHECK(gen.CrossingsAlongX(rows.XEdges(z + 1, 0), rows.Classes(z + 1, 0), lineA->GetByteTable(), nx,
                               lastSlice ? 0x241 : 0x41, 0, 0, z1));
     CHECK(gen.CrossingsAlongZ(rows.ZEdges(0), lineC->GetByteTable(), lineA->GetByteTable(), rows.Classes(z, 0),
@@ -163,8 +163,8 @@ HRESULT CSurfaceBuilder::ExtractChannel(IUnknown* image, IUnknown* progress, int
     for (int y = 0; y + 1 < ny; ++y) {
       const bool lastLine = y + 1 == ny - 1;
       const float yn = static_cast<float>(y + 1) * sy;
-      CHECK(lineB->LoadRow(channel, timeIndex, z + 1, y + 1));
-      CHECK(lineC->LoadRow(channel, timeIndex, z, y + 1));
+      CHECK(lineB->GetRow(channel, timeIndex, z + 1, y + 1));
+      CHECK(lineC->GetRow(channel, timeIndex, z, y + 1));
       BYTE* c00 = rows.Classes(z, y);
       BYTE* c01 = rows.Classes(z, y + 1);
       BYTE* c10 = rows.Classes(z + 1, y);

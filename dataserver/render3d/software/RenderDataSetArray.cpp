@@ -32,7 +32,7 @@ int CRenderDataSetArray::SetSize(int n) {
   if (!block) return 0;
   m_block = block;
   for (int i = 0; i < n; ++i) {
-    if (!m_block[i].Assign(&m_default)) return 0;
+    if (!m_block[i].CopyFrom(&m_default)) return 0;
     m_count = i + 1;
   }
   return 1;
@@ -52,7 +52,7 @@ int CRenderDataSetArray::Resize(int n) {
   if (!block) return 0;
   for (int i = 0; i < m_count; ++i) block[i].TakeFrom(&m_block[i]);
   for (int i = m_count; i < n; ++i) {
-    if (!block[i].Assign(&m_default)) {
+    if (!block[i].CopyFrom(&m_default)) {
       // The old elements go back where they were.
       for (int k = 0; k < m_count; ++k) m_block[k].TakeFrom(&block[k]);
       delete[] block;
@@ -68,7 +68,7 @@ int CRenderDataSetArray::Resize(int n) {
 int CRenderDataSetArray::SetAtGrow(int index, const CRenderDataSet* source) {
   if (index < 0 || !source) return 0;
   if (index >= m_count && !Resize(index + 1)) return 0;
-  return m_block[index].Assign(source);
+  return m_block[index].CopyFrom(source);
 }
 
 int CRenderDataSetArray::SetFromArray(const CRenderDataSet* block, int n) {
@@ -97,7 +97,7 @@ int CRenderDataSetArray::InsertAt(int index, const CRenderDataSet* source) {
   if (index == m_count) return Add(source);
   if (!Resize(m_count + 1)) return 0;
   for (int i = m_count - 1; i > index; --i) m_block[i].TakeFrom(&m_block[i - 1]);
-  return m_block[index].Assign(source);
+  return m_block[index].CopyFrom(source);
 }
 
 int CRenderDataSetArray::Add(const CRenderDataSet* source) { return SetAtGrow(m_count, source); }

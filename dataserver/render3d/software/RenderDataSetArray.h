@@ -6,7 +6,7 @@
 // the previous elements in place when an allocation fails.
 //
 // Owner: the render pass that builds it; one thread.
-#include "dataserver/render3d/software/RenderDataSet.h"
+#include "dataserver/render3d/stages/RenderDataSet.h"
 
 class CRenderDataSetArray {
  public:

@@ -167,7 +167,7 @@ HRESULT CShadowProjectionRendererBase::Render(IUnknown* dataSource, IUnknown* pr
   CRenderPropertyData local;
   if (!local.Assign(settings)) return RecordOutOfMemory();
   CRenderDataSet dataSet;
-  HRESULT hr = dataSet.Load(dataSource, settings, m_variant);
+  HRESULT hr = dataSet.Init(dataSource, settings, m_variant);
   if (hr < 0) return PassRecordedError(hr);
   const int sourceSelector = local.GetTimeIndex();
   const int w = dataSet.GetSizeX(), h = dataSet.GetSizeY(), d = dataSet.GetSizeZ();
@@ -182,7 +182,7 @@ HRESULT CShadowProjectionRendererBase::Render(IUnknown* dataSource, IUnknown* pr
     ++active;
   }
   if (!m_activeChannels.SetSize(active) || !m_channelTypes.SetSize(active)) return RecordOutOfMemory();
-  for (int j = 0; j < active; ++j) *m_channelTypes.ElementAt(j) = dataSet.GetDataType(m_activeChannels.GetAt(j));
+  for (int j = 0; j < active; ++j) *m_channelTypes.ElementAt(j) = dataSet.GetChannelKind(m_activeChannels.GetAt(j));
 
   // Working images.
   const int columns = w + d;
@@ -203,7 +203,7 @@ HRESULT CShadowProjectionRendererBase::Render(IUnknown* dataSource, IUnknown* pr
   if (channels > 0) {
     if (!sets.SetSize(channels) || !rows.SetSize(channels)) return RecordOutOfMemory();
     for (int c = 0; c < channels; ++c) {
-      hr = sets.GetAt(c)->Load(dataSource, settings, m_variant);
+      hr = sets.GetAt(c)->Init(dataSource, settings, m_variant);
       if (hr < 0) return PassRecordedError(hr);
     }
   }
@@ -261,7 +261,7 @@ HRESULT CShadowProjectionRendererBase::Render(IUnknown* dataSource, IUnknown* pr
         const int z = m_backView ? d - 1 - l : l;
         for (int m = 0; m < active; ++m) {
           CRenderDataSet* set = sets.GetAt(m);
-          hr = set->LoadRow(m_activeChannels.GetAt(m), sourceSelector, z, y);
+          hr = set->GetRow(m_activeChannels.GetAt(m), sourceSelector, z, y);
           if (hr < 0) return PassRecordedError(hr);
           *rows.ElementAt(m) = set->GetByteTable();
         }
@@ -279,7 +279,7 @@ HRESULT CShadowProjectionRendererBase::Render(IUnknown* dataSource, IUnknown* pr
 
   CExclusiveGuard hold(&m_stored.lock);
   m_sizeW = w, m_sizeH = h, m_sizeD = d;
-  const float ry = static_cast<float>(dataSet.GetRatioY()), rz = static_cast<float>(dataSet.GetRatioZ());
+  const float ry = static_cast<float>(dataSet.GetVoxelSizeY(true)), rz = static_cast<float>(dataSet.GetVoxelSizeZ(true));
   const float fw = static_cast<float>(w), fh = ry * static_cast<float>(h), fd = rz * static_cast<float>(d);
   const float sum = fw * fw + fh * fh + fd * fd;
   m_diagonal = std::sqrt(static_cast<double>(sum));

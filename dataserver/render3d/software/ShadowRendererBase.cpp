@@ -12,7 +12,7 @@
 #include "dataserver/render3d/software/PassedError.h"
 #include "dataserver/render3d/core/ColorConversion.h"
 #include "dataserver/render3d/core/ProgressSink.h"
-#include "dataserver/render3d/software/RenderDataSet.h"
+#include "dataserver/render3d/stages/RenderDataSet.h"
 #include "dataserver/render3d/software/SpanWarper.h"
 #include "dataserver/render3d/software/VolumeBox.h"
 #include "platform/base/Clock.h"
@@ -142,7 +142,7 @@ HRESULT CShadowRendererBase::SetupLightGeometry(const CViewGeometry& geometry, c
   if (row[3]) m_sliceAscending = !m_sliceAscending;
   m_eyeExponent = geometry.GetSliceDistance();
   m_lightExponent = geometry.GetDirectionSliceDistance();
-  const double inv[3] = {1.0, 1.0 / data.GetRatioY(), 1.0 / data.GetRatioZ()};
+  const double inv[3] = {1.0, 1.0 / data.GetVoxelSizeY(true), 1.0 / data.GetVoxelSizeZ(true)};
   const double largest = std::fmax(inv[0], std::fmax(inv[1], inv[2]));
   for (int k = 0; k < 3; ++k) m_gradientScale[k] = static_cast<int>(inv[k] / largest * 16384);
   const double l[3] = {e(2, 0), e(2, 1), e(2, 2)};
@@ -268,7 +268,7 @@ HRESULT CShadowRendererBase::LoadBrick(CMultiDimArray* brick, int bx, int by, in
         if (m_volumeRead) {
           samples = m_volume[j].data() + (static_cast<size_t>(z) * m_size[1] + y) * m_size[0] * (type == 2 ? 2 : 1);
         } else {
-          const HRESULT hr = data->LoadRow(channel, sourceSelector, z, y);
+          const HRESULT hr = data->GetRow(channel, sourceSelector, z, y);
           if (hr < 0) return PassRecordedError(hr);
           samples = data->GetByteTable();
         }
@@ -481,7 +481,7 @@ HRESULT CShadowRendererBase::Render(IUnknown* dataSource, IUnknown* progressCall
   if (!settings) return RecordError(E_INVALIDARG);
   CProgressSink progress(progressCallback);
   CRenderDataSet data;
-  HRESULT hr = data.Load(dataSource, settings, m_variant);
+  HRESULT hr = data.Init(dataSource, settings, m_variant);
   if (hr < 0) return PassRecordedError(hr);
   if (!m_working.Assign(settings)) return RecordOutOfMemory();
   CMatrix4 view;
@@ -489,9 +489,9 @@ HRESULT CShadowRendererBase::Render(IUnknown* dataSource, IUnknown* progressCall
   view.ScaleRows(1, -1, -1);
   const int sx = data.GetSizeX(), sy = data.GetSizeY(), sz = data.GetSizeZ();
   CViewGeometry geometry;
-  hr = geometry.Setup(view, sx, sy, sz, data.GetRatioY(), data.GetRatioZ(), m_brick[0], m_brick[1], m_brick[2]);
+  hr = geometry.Setup(view, sx, sy, sz, data.GetVoxelSizeY(true), data.GetVoxelSizeZ(true), m_brick[0], m_brick[1], m_brick[2]);
   if (hr < 0) return PassRecordedError(hr);
-  hr = geometry.SetupDirection(view, sx, sy, sz, data.GetRatioY(), data.GetRatioZ(), m_working.GetLightAzimut(),
+  hr = geometry.SetupDirection(view, sx, sy, sz, data.GetVoxelSizeY(true), data.GetVoxelSizeZ(true), m_working.GetLightAzimut(),
                                m_working.GetLightElongation());
   if (hr < 0) return PassRecordedError(hr);
   hr = SetupLightGeometry(geometry, data);
@@ -508,7 +508,7 @@ HRESULT CShadowRendererBase::Render(IUnknown* dataSource, IUnknown* progressCall
     ++active;
   }
   if (!m_active.SetSize(active) || !m_dataTypes.SetSize(channels)) return RecordOutOfMemory();
-  for (int i = 0; i < channels; ++i) *m_dataTypes.ElementAt(i) = data.GetDataType(i);
+  for (int i = 0; i < channels; ++i) *m_dataTypes.ElementAt(i) = data.GetChannelKind(i);
 
   // Work arrays; the layer images hold the projection of every brick.
   const int bricks[3] = {(sx + m_brick[0] - 1) / m_brick[0], (sy + m_brick[1] - 1) / m_brick[1],

@@ -13,7 +13,7 @@
 #include "dataserver/render3d/software/PassedError.h"
 #include "dataserver/render3d/core/ColorConversion.h"
 #include "dataserver/render3d/core/ProgressSink.h"
-#include "dataserver/render3d/software/RenderDataSet.h"
+#include "dataserver/render3d/stages/RenderDataSet.h"
 #include "platform/base/Clock.h"
 
 namespace {
@@ -26,7 +26,7 @@ HRESULT CSliceRenderer::Render(IUnknown* dataSource, IUnknown* progressCallback,
   CRenderPropertyData local;
   if (!local.Assign(settings)) return RecordOutOfMemory();
   CRenderDataSet dataSet;
-  HRESULT hr = dataSet.Load(dataSource, settings, m_variant);
+  HRESULT hr = dataSet.Init(dataSource, settings, m_variant);
   if (hr < 0) return PassRecordedError(hr);
   const int size[3] = {dataSet.GetSizeX(), dataSet.GetSizeY(), dataSet.GetSizeZ()};
   const int channels = dataSet.GetChannelCount();
@@ -36,7 +36,7 @@ HRESULT CSliceRenderer::Render(IUnknown* dataSource, IUnknown* progressCallback,
   int rendered = 0;
   if (!m_dataTypes.CreateOrEmpty(channels)) return RecordOutOfMemory();
   for (int c = 0; c < channels; ++c) {
-    *m_dataTypes.ElementAt(c) = dataSet.GetDataType(c);
+    *m_dataTypes.ElementAt(c) = dataSet.GetChannelKind(c);
     if (!local.GetChannelEnabled(c)) continue;
     if (!m_channelList.SetAtGrow(rendered, c)) return RecordOutOfMemory();
     ++rendered;
@@ -65,7 +65,7 @@ HRESULT CSliceRenderer::Render(IUnknown* dataSource, IUnknown* progressCallback,
   // The view: voxel -> view is the rotation times the voxel scales.
   CMatrix4 view;
   settings->GetTransformation(view);
-  const double scale[3] = {1.0, dataSet.GetRatioY(), dataSet.GetRatioZ()};
+  const double scale[3] = {1.0, dataSet.GetVoxelSizeY(true), dataSet.GetVoxelSizeZ(true)};
   CMatrix4 a;
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) a.SetElement(r, c, view.GetElement(r, c) * scale[c]);

@@ -9,7 +9,7 @@
 #include "dataserver/render3d/core/ColorConversion.h"
 #include "dataserver/render3d/core/ProgressSink.h"
 #include "dataserver/render3d/software/PassedError.h"
-#include "dataserver/render3d/software/RenderDataSet.h"
+#include "dataserver/render3d/stages/RenderDataSet.h"
 #include "dataserver/render3d/software/VolumeBox.h"
 
 // One channel's reduced volume, x fastest, one or two bytes per sample.
@@ -152,14 +152,14 @@ HRESULT CVoxelSurfaceRendererBase::Render(IUnknown* dataSource, IUnknown* progre
   CProgressSink progress(progressCallback);
   if (!m_working.Assign(settings)) return RecordOutOfMemory();
   CRenderDataSet data;
-  HRESULT hr = data.Load(dataSource, &m_working, m_variant);
+  HRESULT hr = data.Init(dataSource, &m_working, m_variant);
   if (hr < 0) return PassRecordedError(hr);
   CMatrix4 view;
   m_working.GetTransformation(view);
   view.ScaleRows(1, -1, -1);
   const int sx = data.GetSizeX(), sy = data.GetSizeY(), sz = data.GetSizeZ(), channels = data.GetChannelCount();
   CViewGeometry geometry;
-  hr = geometry.Setup(view, sx, sy, sz, data.GetRatioY(), data.GetRatioZ(), 0, 0, 0);
+  hr = geometry.Setup(view, sx, sy, sz, data.GetVoxelSizeY(true), data.GetVoxelSizeZ(true), 0, 0, 0);
   if (hr < 0) return PassRecordedError(hr);
   CMatrix4 projection;
   geometry.GetViewMatrix(projection);
@@ -170,7 +170,7 @@ HRESULT CVoxelSurfaceRendererBase::Render(IUnknown* dataSource, IUnknown* progre
   const int selector = m_working.GetTimeIndex();
   bool bytes = false, words = false;
   for (int c = 0; c < channels; ++c) {
-    const int t = data.GetDataType(c);
+    const int t = data.GetChannelKind(c);
     if (t != 1 && t != 2) return RecordError(E_UNEXPECTED);
     (t == 1 ? bytes : words) = true;
   }
@@ -194,7 +194,7 @@ HRESULT CVoxelSurfaceRendererBase::Render(IUnknown* dataSource, IUnknown* progre
   VoxelChannelVolume volume;
   volume.sx = sx, volume.sy = sy, volume.sz = sz;
   for (int c = 0; c < channels; ++c) {
-    const int type = data.GetDataType(c);
+    const int type = data.GetChannelKind(c);
     hr = type == 1 ? ClearHits(&hits, &blockHits, &above8, &below8) : ClearImages(&hits, &above16, &below16);
     if (hr < 0) return PassRecordedError(hr);
     const double fraction = m_working.GetLowerThreshold(c);

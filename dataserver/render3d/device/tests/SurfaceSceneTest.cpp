@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "dataserver/render3d/core/SceneSetup.h"
 #include "dataserver/render3d/device/SurfaceScene.h"
@@ -145,6 +146,34 @@ TEST_F(SurfaceSceneTest, WithoutDeviceOrExtractorTheSceneFails) {
   DrawingSurfaceExtractor::Remove();
   EXPECT_EQ(DrawSurfaceScene(device, phantom.Image(), nullptr, settings), E_NOTIMPL);
   EXPECT_EQ(GetRecordedError(), E_NOTIMPL);
+}
+
+// The scales (drawn without the depth test) show along the outline of the
+// box, turned, and leave the surface's pixels as they were.
+TEST_F(SurfaceSceneTest, TheScalesShowAlongTheBoxAndLeaveTheSurfaceAlone) {
+  VolumePhantom phantom;
+  PhantomChannel ball;
+  ball.radius = 0.6;
+  ASSERT_TRUE(phantom.Build(32, 32, 32, {ball}));
+  settings.SetRotationAngles(20, 30, 0);
+  auto picture = [&](BOOL scales) {
+    settings.SetDrawScale(scales);
+    EXPECT_EQ(DrawSurfaceScene(device, phantom.Image(), nullptr, settings), S_OK);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) pixels.push_back(At(x, y));
+    return pixels;
+  };
+  const std::vector<COLORREF> plain = picture(FALSE), scaled = picture(TRUE);
+  int lit = 0, changedLit = 0, scalePixels = 0;
+  for (size_t i = 0; i < plain.size(); ++i) {
+    lit += plain[i] != kBackground;
+    changedLit += plain[i] != kBackground && scaled[i] != plain[i];
+    scalePixels += plain[i] == kBackground && scaled[i] != kBackground;
+  }
+  EXPECT_GT(lit, kSize * kSize / 4) << "the ball fills much of the picture";
+  EXPECT_GT(scalePixels, 200) << "ticks, lines and labels";
+  EXPECT_EQ(changedLit, 0);
 }
 
 TEST(SurfaceSceneStates, TheScalesAreDrawnWithTheDepthTestOffAndTheSurfacesAfterwardsWithItOn) {

@@ -13,7 +13,7 @@
 #include <tuple>
 #include <vector>
 
-#include "dataserver/render3d/software/RenderDataSet.h"
+#include "dataserver/render3d/stages/RenderDataSet.h"
 #include "dataserver/render3d/software/ShadowRenderer.h"
 #include "dataserver/render3d/software/ShadowRendererMmx.h"
 #include "dataserver/render3d/software/tests/FrameTestSupport.h"
@@ -67,7 +67,7 @@ TEST_F(ShadowRenderStagesTest, TheLightGeometryFollowsTheLightAlongEachAxisAndSi
     ASSERT_TRUE(phantom.Build(8, 8, 8, {PhantomChannel{}}));
     CRenderDataSet data;
     CRenderPropertyData settings;
-    ASSERT_EQ(data.Load(phantom.Image(), &settings, 0), S_OK);
+    ASSERT_EQ(data.Init(phantom.Image(), &settings, 0), S_OK);
     CViewGeometry g;
     Geometry(g, CMatrix4(), 8, c.azimuth, c.elevation);
     CShadowRenderer object;
@@ -99,7 +99,7 @@ TEST_F(ShadowRenderStagesTest, EveryAgreementOfViewAndLightGivesItsRowOfTheTable
   ASSERT_TRUE(phantom.Build(8, 8, 8, {PhantomChannel{}}));
   CRenderDataSet data;
   CRenderPropertyData settings;
-  ASSERT_EQ(data.Load(phantom.Image(), &settings, 0), S_OK);
+  ASSERT_EQ(data.Init(phantom.Image(), &settings, 0), S_OK);
   std::set<int> rowsSeen;
   for (int octant = 0; octant < 8; ++octant) {
     SCOPED_TRACE(octant);
@@ -132,9 +132,9 @@ TEST_F(ShadowRenderStagesTest, GradientScalesFollowTheVoxelSizes) {
     ASSERT_TRUE(phantom.Build(8, 8, 8, {PhantomChannel{}}, 1e-7, c.vy * 1e-7, c.vz * 1e-7));
     CRenderDataSet data;
     CRenderPropertyData settings;
-    ASSERT_EQ(data.Load(phantom.Image(), &settings, 0), S_OK);
+    ASSERT_EQ(data.Init(phantom.Image(), &settings, 0), S_OK);
     CViewGeometry g;
-    Geometry(g, CMatrix4(), 8, 30, 20, data.GetRatioY(), data.GetRatioZ());
+    Geometry(g, CMatrix4(), 8, 30, 20, data.GetVoxelSizeY(true), data.GetVoxelSizeZ(true));
     CShadowRenderer object;
     ASSERT_EQ(object.SetupLightGeometry(g, data), S_OK);
     const CShadowRendererBase::LightState s = object.GetLightState();
@@ -242,7 +242,7 @@ TEST_F(ShadowRenderStagesTest, ABrickAtTheVolumesEdgeKeepsItsBordersOutsideTheVo
     CRenderPropertyData settings;
     ShadowTestSettings(settings);
     CRenderDataSet data;
-    ASSERT_EQ(data.Load(phantom.Image(), &settings, 0), S_OK);
+    ASSERT_EQ(data.Init(phantom.Image(), &settings, 0), S_OK);
     CShadowRenderer object;
     const int types[1] = {c.bits == 8 ? 1 : 2};
     object.SetFrame(25, 24, 24, types, 1);
@@ -278,7 +278,7 @@ TEST_F(ShadowRenderStagesTest, SeveralChannelsWithoutDataGiveNoColourAndNoOpacit
   PhantomSettings(settings, 2, 2);
   settings.SetTransparencyOffset(0, 0.5), settings.SetTransparencyOffset(1, 0.5);
   CRenderDataSet data;
-  ASSERT_EQ(data.Load(phantom.Image(), &settings, 0), S_OK);
+  ASSERT_EQ(data.Init(phantom.Image(), &settings, 0), S_OK);
   CShadowRenderer object;
   const int types[2] = {1, 1};
   object.SetFrame(10, 10, 10, types, 2);
@@ -304,7 +304,7 @@ TEST_F(ShadowRenderStagesTest, BothObjectsLoadTheSameBrickFromSeveralChannels) {
   std::vector<WORD> bricks[2];
   for (int simd = 0; simd < 2; ++simd) {
     CRenderDataSet data;
-    ASSERT_EQ(data.Load(phantom.Image(), &settings, simd), S_OK);
+    ASSERT_EQ(data.Init(phantom.Image(), &settings, simd), S_OK);
     CShadowRenderer plain;
     CShadowRendererMmx packed;
     CShadowRendererBase& object = simd ? static_cast<CShadowRendererBase&>(packed) : plain;
