@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fcs/display/CorvistoResource.h"
+#include "fcs/display/app/FcsModuleResources.h"
 #include "fcs/display/report/ReportTable.h"
 #include "fcs/display/ui/FcsCorrelationDialogBar.h"
 #include "fcs/display/ui/FcsPaneCreators.h"
@@ -102,6 +103,7 @@ CFcsResultTable* CFcsTableView::GetTable() const {
 BOOL CFcsTableView::RebuildTable() {
   CFcsResultTable* table = GetTable();
   if (!table) return FALSE;
+  CFcsModuleResources resources;  // the headings
   CFcsTableDialogBar* bar = GetViewManager()->GetTableBar();
   if (bar) {
     table->SetOrderByCorrelation(bar->IsOrderByCorrelation());

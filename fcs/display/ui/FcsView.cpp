@@ -235,7 +235,9 @@ void CFcsView::OnJobTimer() {
 }
 
 void CFcsView::ShowJobStatus(IFcsJobStatus* job) {
-  CFcsStatusBar* bar = m_manager ? m_manager->GetStatusBar() : nullptr;
+  // The shown view speaks for the window; hidden views and panes keep still.
+  if (!m_manager || m_manager->GetCurrentView() != this) return;
+  CFcsStatusBar* bar = m_manager->GetStatusBar();
   if (!bar || !::IsWindow(bar->GetSafeHwnd())) return;
   FcsStatusRecord status;
   status.job = job;
@@ -245,12 +247,7 @@ void CFcsView::ShowJobStatus(IFcsJobStatus* job) {
     status.progressShown = 1;
     status.progress = job->GetProgress();
     if (job->GetStatusTextId()) status.messageId = job->GetStatusTextId();
-    CSafeString free;
-    if (job->GetFreeStatusText(free) && !free.IsEmpty()) {
-      extra.Assign(" ");
-      extra.Append(free);
-    }
-    status.extraText = extra;
+    if (job->GetFreeStatusText(extra)) status.extraText = extra;
   }
   bar->SetStatus(status);
 }

@@ -144,7 +144,8 @@ class CFcsView : public CView, public CFcsDataForwarder {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  // The job's state in the window's status bar (none: "Ready").
+  // The job's state in the window's status bar (none: "Ready"), when
+  // this is the window's shown view.
   void ShowJobStatus(IFcsJobStatus* job);
   // Pages of the preview, rows of the notes.
   void ScrollReport(int code, int position);

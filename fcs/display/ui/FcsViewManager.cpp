@@ -11,6 +11,7 @@
 #include "dataserver/display/WorkArea.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ProfileSettings.h"
+#include "fcs/display/app/FcsModuleResources.h"
 #include "fcs/display/data/FcsDataInterface.h"
 #include "fcs/display/data/FcsMessages.h"
 #include "fcs/display/ui/FcsCorrelationDialogBar.h"
@@ -157,6 +158,7 @@ BOOL CFcsViewManager::MakeBars() {
 
 BOOL CFcsViewManager::AttachFrame(CFrameWnd* frame, int mode) {
   if (!frame || !::IsWindow(frame->GetSafeHwnd()) || !m_document) return FALSE;
+  CFcsModuleResources resources;  // the bars' templates, bitmaps and texts
   if (MakeBars()) {
     m_frame = frame->GetSafeHwnd();
     DetachFrame(frame);  // views left from an earlier frame
@@ -220,6 +222,7 @@ BOOL CFcsViewManager::SwitchDisplayMode(int mode, BOOL adjustFrame, BOOL keepFoc
   if (mode == m_mode) return TRUE;
   CFrameWnd* frame = Frame();
   if (!frame || !ViewClassOf(mode)) return FALSE;
+  CFcsModuleResources resources;
   CFcsView* old = GetCurrentView();
   RECT target{};
   if (old) {
@@ -381,6 +384,7 @@ int CFcsViewManager::GetBarHeight() { return m_barHeight ? m_barHeight : UpdateB
 BOOL CFcsViewManager::ShowBar(CFcsDialogBarWithPipes* bar, BOOL show) {
   CFrameWnd* frame = Frame();
   if (!frame || !bar) return FALSE;
+  CFcsModuleResources resources;
   show = show ? TRUE : FALSE;
   if (show && bar != m_statusBar.get() && !::IsWindow(bar->GetSafeHwnd())) {
     const DWORD style = WS_CHILD | CBRS_ALIGN_RIGHT | CBRS_BORDER_LEFT | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
