@@ -11,15 +11,18 @@
 #include <vector>
 
 #include "dataserver/foundation/ProfileSettings.h"
+#include "fcs/display/CorvistoResource.h"
 #include "fcs/display/data/FcsData.h"
 #include "fcs/display/data/FolderPaths.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/report/ReportTable.h"
 #include "fcs/display/testing/FcsTestApp.h"
 #include "fcs/display/testing/FcsUiCalls.h"
+#include "fcs/display/testing/TestHost.h"
 #include "fcs/display/ui/FcsCorrelationDialogBar.h"
 #include "fcs/display/ui/FcsDisplayBarTables.h"
 #include "fcs/display/ui/FcsFrameWindows.h"
+#include "fcs/display/ui/FcsJobStatus.h"
 #include "fcs/display/ui/FcsModeViews.h"
 #include "fcs/display/ui/FcsPaneViews.h"
 #include "fcs/display/ui/FcsPrintDialogBar.h"
@@ -37,6 +40,8 @@
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/DisplayMetrics.h"
+
+using yrel::fcs::testing::TestHost;
 
 namespace {
 
@@ -478,6 +483,89 @@ TEST_F(FcsViewManager, TheTableViewDrivesTheResultTableFromTheTableBar) {
   ::SendMessageA(pane->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(wider, y));
   EXPECT_EQ(table->GetColumn(kResultNumber)->width, wider);
   EXPECT_EQ(GetProfileLong("FcsTableFlags", "FcsColumnsWidth1", 0, 0, 10000), wider);
+}
+
+// A job that runs, as the document's first.
+class HalfDoneJob : public IFcsJobStatus {
+ public:
+  int GetStatusTextId() const override { return IDS_FCS_MEASURE_RUNNING; }
+  double GetProgress() const override { return 0.5; }
+  BOOL GetFreeStatusText(CSafeString& text) const override { return text.Assign(" | Time left 00:00:03"); }
+  BOOL IsDone() const override { return done; }
+  BOOL IsViewPolling() const override { return FALSE; }
+  BOOL done = FALSE;
+};
+
+class RunningDocument : public ManagedDocument, public IFcsJobSource {
+ public:
+  IFcsJobStatus* AcquireFirstJobStatus() override { return job; }
+  void ReleaseJobStatus(IFcsJobStatus*) override {}
+  IFcsJobStatus* job = nullptr;
+};
+
+TEST_F(FcsViewManager, OnlyTheShownViewWritesTheJobsStateIntoTheStatusBar) {
+  HalfDoneJob job;
+  RunningDocument document;
+  CFcsViewManager manager;
+  manager.Attach(&document, &data);
+  document.manager = &manager;
+  ASSERT_TRUE(manager.CreateDisplayFrame(kFcsViewCorrelation, CFcsViewManager::kHostFrame));
+  CFcsStatusBar* status = manager.GetStatusBar();
+  CFcsView* shown = manager.GetCurrentView();
+  CFcsView* hidden = manager.GetView(kFcsViewPreview);
+  auto* correlation = dynamic_cast<CFcsCorrelationView*>(shown);
+  ASSERT_TRUE(correlation && correlation->GetTablePane());
+  document.job = &job;
+  const struct {
+    const char* name;
+    CFcsView* view;
+    bool writes;
+  } cases[] = {{"a hidden view", hidden, false}, {"a pane of the shown view", correlation->GetTablePane(), false},
+               {"the shown view", shown, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.view->OnJobTimer();
+    EXPECT_EQ(status->IsStopShown() != 0, c.writes);
+    EXPECT_EQ(status->IsProgressShown() != 0, c.writes);
+  }
+  EXPECT_DOUBLE_EQ(status->GetProgress(), 0.5);
+  EXPECT_STREQ(static_cast<const char*>(status->GetMessageText()), "Measure running | Time left 00:00:03");
+  EXPECT_TRUE(::IsWindowEnabled(status->GetStopButton()));
+  // Neither a hidden view nor a pane without a job takes it away again.
+  document.job = nullptr;
+  hidden->OnJobTimer();
+  correlation->GetTablePane()->OnJobTimer();
+  EXPECT_TRUE(status->IsStopShown());
+  // A finished job, or none, is the idle state.
+  document.job = &job;
+  job.done = TRUE;
+  shown->OnJobTimer();
+  EXPECT_FALSE(status->IsStopShown());
+  EXPECT_FALSE(status->IsProgressShown());
+  EXPECT_STREQ(static_cast<const char*>(status->GetMessageText()), "Ready");
+  manager.DestroyWindows();
+}
+
+TEST_F(FcsViewManager, TheHostOwnsTheWindowAndItsEditsGetKeysUnderTheHostsLoop) {
+  TestHost host;
+  app.SetHostMainWindow(host.Window());
+  Window w(&data, "R1");
+  ASSERT_TRUE(w.manager.CreateDisplayFrame(kFcsViewCorrelation, CFcsViewManager::kHostFrame));
+  CFrameWnd* frame = FrameOf(w.manager);
+  EXPECT_EQ(::GetWindow(frame->GetSafeHwnd(), GW_OWNER), host.Window());
+  EXPECT_TRUE(::IsWindowVisible(frame->GetSafeHwnd()));
+  // An edit in the window gets its characters though the host runs the loop.
+  HWND edit = ::CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 80, 20,
+                                w.manager.GetCurrentView()->GetSafeHwnd(), nullptr, nullptr, nullptr);
+  ASSERT_NE(edit, nullptr);
+  ::SetFocus(edit);
+  MSG key{edit, WM_KEYDOWN, 'Q', 0, 0, {0, 0}};
+  EXPECT_TRUE(frame->PreTranslateMessage(&key));
+  TestHost::Drain();
+  char text[8] = {};
+  ::GetWindowTextA(edit, text, sizeof text);
+  EXPECT_STREQ(text, "q");
+  app.SetHostMainWindow(nullptr);
 }
 
 }  // namespace
