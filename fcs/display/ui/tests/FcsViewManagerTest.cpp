@@ -546,14 +546,21 @@ TEST_F(FcsViewManager, OnlyTheShownViewWritesTheJobsStateIntoTheStatusBar) {
   manager.DestroyWindows();
 }
 
-TEST_F(FcsViewManager, TheHostOwnsTheWindowAndItsEditsGetKeysUnderTheHostsLoop) {
+TEST_F(FcsViewManager, TheWindowGoesWithTheHostWindowAndItsEditsGetKeysUnderTheHostsLoop) {
   TestHost host;
   app.SetHostMainWindow(host.Window());
   Window w(&data, "R1");
   ASSERT_TRUE(w.manager.CreateDisplayFrame(kFcsViewCorrelation, CFcsViewManager::kHostFrame));
   CFrameWnd* frame = FrameOf(w.manager);
   EXPECT_EQ(::GetWindow(frame->GetSafeHwnd(), GW_OWNER), host.Window());
-  EXPECT_TRUE(::IsWindowVisible(frame->GetSafeHwnd()));
+  ::ShowWindow(host.Window(), SW_SHOW);
+  ASSERT_TRUE(::IsWindowVisible(frame->GetSafeHwnd()));
+  ::ShowWindow(host.Window(), SW_MINIMIZE);
+  TestHost::Drain();
+  EXPECT_FALSE(::IsWindowVisible(frame->GetSafeHwnd())) << "minimised with the host";
+  ::ShowWindow(host.Window(), SW_RESTORE);
+  TestHost::Drain();
+  EXPECT_TRUE(::IsWindowVisible(frame->GetSafeHwnd())) << "and restored with it";
   // An edit in the window gets its characters though the host runs the loop.
   HWND edit = ::CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 80, 20,
                                 w.manager.GetCurrentView()->GetSafeHwnd(), nullptr, nullptr, nullptr);
