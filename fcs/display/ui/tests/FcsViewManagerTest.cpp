@@ -383,6 +383,12 @@ TEST_F(FcsViewManager, RequestsGoToTheCurrentCorrelationAndPreviewViews) {
   std::fclose(file);
   EXPECT_STREQ(head, "%PDF");
   std::remove(pdf.c_str());
+  // A preview without its report document answers 0 to each.
+  preview->SetReportDocument(nullptr);
+  EXPECT_EQ(w.manager.BeginReport(), 0);
+  EXPECT_EQ(w.manager.AddReportPages(1, 1, 1), 0);
+  EXPECT_EQ(w.manager.EndReport(), 0);
+  preview->SetReportDocument(report);
 }
 
 TEST_F(FcsViewManager, ViewsAnswerTheStopRefreshAndFrameDestroyCommands) {
