@@ -143,6 +143,14 @@ BOOL CFcsTableView::ExportTable(CReportTable& report, BOOL currentOnly, BOOL sel
 
 int CFcsTableView::OnMeasureProgress(IFcsJobStatus* job) {
   (void)job;
+  CFcsResultTable* table = GetTable();
+  if (!table) return 0;
+  // The same rows with new results: formatted again when they are painted.
+  if (table->GetColumnCount() == kResultColumnCount && table->GetRowCount() == table->CountResultRows()) {
+    table->InvalidateFormatting();
+    if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    return 1;
+  }
   return RebuildTable();
 }
 

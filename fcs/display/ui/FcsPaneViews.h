@@ -94,6 +94,8 @@ class CFcsTableView : public CFcsView {
   BOOL GetTableText(CSafeString& text);
   BOOL ExportTable(CReportTable& table, BOOL currentOnly, BOOL selectedOnly);
 
+  // New results: the rows are formatted again, or the table is rebuilt
+  // when their number changed.
   int OnMeasureProgress(IFcsJobStatus* job) override;
   void UpdateDisplayMode() override;
   void OnDraw(CDC* dc) override;

@@ -489,6 +489,16 @@ TEST_F(FcsViewManager, TheTableViewDrivesTheResultTableFromTheTableBar) {
   ::SendMessageA(pane->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(wider, y));
   EXPECT_EQ(table->GetColumn(kResultNumber)->width, wider);
   EXPECT_EQ(GetProfileLong("FcsTableFlags", "FcsColumnsWidth1", 0, 0, 10000), wider);
+
+  // New results in the same rows: formatted again; new rows: the table grows.
+  for (int r = 0; r < table->GetRowCount(); ++r) table->SetRowFormatted(r, 1);
+  EXPECT_EQ(pane->OnMeasureProgress(nullptr), 1);
+  for (int r = 0; r < table->GetRowCount(); ++r) EXPECT_FALSE(table->IsRowFormatted(r)) << r;
+  EXPECT_EQ(table->GetRowCount(), 4);
+  ASSERT_TRUE(data.AddDataSet(1, 1, 1, 1, 1));
+  EXPECT_EQ(pane->OnMeasureProgress(nullptr), 1);
+  EXPECT_EQ(table->GetRowCount(), table->CountResultRows());
+  EXPECT_GT(table->GetRowCount(), 4);
 }
 
 // A job that runs, as the document's first.
