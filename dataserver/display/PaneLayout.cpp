@@ -16,11 +16,19 @@ std::vector<int> ReadPath(int depth, va_list args) {
   return path;
 }
 
-int ReportBadPath() { return ReportInternalError(kMsgBadPanePath); }
-
 bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 }  // namespace
+
+int CPaneLayout::ReportBadPath() const {
+  if (m_messages.badPath) return ReportMessage(m_messages.badPath), 0;
+  return ReportInternalError(kMsgBadPanePath);
+}
+
+int CPaneLayout::ReportLowMemory() const {
+  if (m_messages.lowMemory) return ReportMessage(m_messages.lowMemory), 0;
+  return ReportOutOfMemory();
+}
 
 CPaneLayout::~CPaneLayout() {
   for (Pane& pane : m_panes) delete pane.node;
@@ -50,12 +58,12 @@ int CPaneLayout::Split(int orientation, int count, int depth, va_list args) {
     node->m_panes.reserve(count);
     while (node->GetChildCount() < count) {
       Pane pane;
-      pane.node = new CPaneLayout;
+      pane.node = new CPaneLayout(m_messages);
       node->m_panes.push_back(pane);
     }
   } catch (const std::bad_alloc&) {
     node->m_inner = true;
-    return ReportOutOfMemory();
+    return ReportLowMemory();
   }
   node->m_orientation = orientation;
   node->m_inner = true;

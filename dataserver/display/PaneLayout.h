@@ -7,7 +7,8 @@
 // tracking bar of a drag and turns a finished drag into new weights.
 //
 // Panes are addressed by index paths: a depth d followed by d indices. A bad
-// path reports 3282 and the operation answers 0.
+// path reports 3282 (or the message the tree's library gives) and the
+// operation answers 0.
 //
 // Ownership: a node owns its child nodes; the root belongs to the view. The
 // windows are the view's: the tree never deletes them (DestroyWindows only
@@ -19,7 +20,14 @@
 
 class CPaneLayout {
  public:
+  // What a library reports for a bad path and for a split without memory;
+  // 0 means the data server's own messages. Child nodes share them.
+  struct Messages {
+    DWORD badPath = 0;
+    DWORD lowMemory = 0;
+  };
   CPaneLayout() = default;
+  explicit CPaneLayout(const Messages& messages) : m_messages(messages) {}
   ~CPaneLayout();
   CPaneLayout(const CPaneLayout&) = delete;
   CPaneLayout& operator=(const CPaneLayout&) = delete;
@@ -63,6 +71,8 @@ class CPaneLayout {
   };
 
   int Split(int orientation, int count, int depth, va_list args);
+  int ReportBadPath() const;
+  int ReportLowMemory() const;
   // The node `depth` indices below this one; null (reported unless silent) on a bad path.
   CPaneLayout* Descend(const std::vector<int>& path, size_t depth, bool silent);
   // The node holding the last index of the path and that index.
@@ -86,6 +96,7 @@ class CPaneLayout {
   void DrawBar(HDC dc, const RECT& bar) const;
   static RECT ClientRect(CWnd* window, const RECT* rect);
 
+  Messages m_messages;
   int m_orientation = 0;
   bool m_inner = false;
   std::vector<Pane> m_panes;

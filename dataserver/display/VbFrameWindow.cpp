@@ -49,6 +49,6 @@ LRESULT CVbFrameWindow::OnActivateMessage(WPARAM wParam, LPARAM lParam) {
 }
 
 void CVbFrameWindow::OnDestroy() {
-  SendMessage(WM_COMMAND, kCommandFrameDestroy, 0);
+  SendMessage(WM_COMMAND, m_destroyCommand, 0);
   CFrameWnd::OnDestroy();
 }

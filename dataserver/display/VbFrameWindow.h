@@ -9,13 +9,16 @@
 //
 // Ownership: made by the framework's dynamic creation, deleted by the
 // framework when its window is destroyed. Main thread only.
+#include "dataserver/display/FrameCommands.h"
 #include "platform/afx/FrameWnd.h"
 
 class CVbFrameWindow : public CFrameWnd {
   DECLARE_DYNCREATE(CVbFrameWindow)
  public:
-  CVbFrameWindow() = default;
+  explicit CVbFrameWindow(UINT destroyCommand = kCommandFrameDestroy) : m_destroyCommand(destroyCommand) {}
   ~CVbFrameWindow() override;
+
+  UINT GetDestroyCommand() const { return m_destroyCommand; }
 
   BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
   BOOL PreTranslateMessage(MSG* msg) override;
@@ -25,4 +28,7 @@ class CVbFrameWindow : public CFrameWnd {
   LRESULT OnActivateMessage(WPARAM wParam, LPARAM lParam);
   void OnDestroy();
   DECLARE_MESSAGE_MAP()
+
+ private:
+  UINT m_destroyCommand;
 };

@@ -28,6 +28,7 @@
 // Messages (the message codes in data/FcsMessages.h add their kinds).
 #define IDS_FCS_NO_HARDWARE_PROGRAM 28676
 #define IDS_FCS_LOW_ON_MEMORY 28677
+#define IDS_FCS_PANE_PATH 28826
 #define IDS_FCS_NO_HARDWARE_OBJECTS 32835
 #define IDS_FCS_NO_FILTER_SETS 32836
 #define IDS_FCS_NOT_IN_CONFIGURATION 32840
@@ -283,3 +284,4 @@
 #define IDB_FCS_ALL 6029
 #define IDB_FCS_SELECTION 6027
 #define IDB_FCS_CURRENT 6028
+

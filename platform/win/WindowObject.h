@@ -54,6 +54,7 @@ struct WindowObject {
   bool created = false;  // WM_NCCREATE answered
   HWND lastActivePopup = nullptr;
   RECT normalRect{};  // placement before minimise or maximise
+  bool hiddenWithOwner = false;  // hidden while its owner is minimised
   HICON bigIcon = nullptr;
   HICON smallIcon = nullptr;
   HFONT font = nullptr;  // kept for windows whose procedure passes WM_SETFONT on

@@ -98,6 +98,26 @@ BOOL IsWindowVisible(HWND hwnd) {
 BOOL IsIconic(HWND hwnd) { return (GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_MINIMIZE) ? TRUE : FALSE; }
 BOOL IsZoomed(HWND hwnd) { return (GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_MAXIMIZE) ? TRUE : FALSE; }
 
+// The shown top-level windows an owner has go when it is minimised and come
+// back when it is restored.
+static void ShowOwnedWindows(HWND owner, bool show) {
+  std::vector<HWND> owned;
+  {
+    std::lock_guard<std::recursive_mutex> guard(WindowLock());
+    WindowPtr desktop = PeekWindowObject(DesktopHandle());
+    if (!desktop) return;
+    for (HWND hwnd : desktop->children) {
+      WindowPtr window = PeekWindowObject(hwnd);
+      if (!window || window->owner != owner) continue;
+      if (show ? window->hiddenWithOwner : (window->style & WS_VISIBLE) != 0) {
+        window->hiddenWithOwner = !show;
+        owned.push_back(hwnd);
+      }
+    }
+  }
+  for (HWND hwnd : owned) ShowWindow(hwnd, show ? SW_SHOWNA : SW_HIDE);
+}
+
 BOOL ShowWindow(HWND hwnd, int command) {
   WindowPtr window = FindWindowObject(hwnd);
   if (!window || IsRootHandle(hwnd)) return FALSE;
@@ -139,6 +159,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
     }
     SetWindowPos(hwnd, nullptr, target.left, target.top, Width(target), Height(target),
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    if (!child && state == WS_MINIMIZE && current != WS_MINIMIZE) ShowOwnedWindows(hwnd, false);
+    if (!child && state != WS_MINIMIZE && current == WS_MINIMIZE) ShowOwnedWindows(hwnd, true);
     if (command != SW_SHOWMINNOACTIVE && state != WS_MINIMIZE) ActivateIfTopLevel(hwnd);
     return wasVisible ? TRUE : FALSE;
   }

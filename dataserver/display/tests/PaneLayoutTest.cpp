@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dataserver/drawing/testing/DibCanvas.h"
+#include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 
 namespace {
@@ -297,6 +298,30 @@ TEST_F(PaneLayoutTest, BadPathsReportTheSplitterErrorAndChangeNothing) {
   EXPECT_EQ(gap, 8);
   EXPECT_EQ(tree.IsPaneVisible(&flag, 1, 1), 1);
   EXPECT_EQ(flag, 0) << "panes start hidden";
+}
+
+TEST_F(PaneLayoutTest, ATreeReportsTheMessagesItsLibraryGivesDownToItsChildren) {
+  // Another library's codes; here two of the data server's own texts stand in.
+  CPaneLayout::Messages messages;
+  messages.badPath = kMsgOutOfMemory;
+  CPaneLayout tree(messages);
+  ASSERT_EQ(tree.SplitIntoColumns(2, 0), 1);
+  ASSERT_EQ(tree.SplitIntoRows(2, 1, 1), 1);
+  const struct {
+    const char* name;
+    std::function<int()> call;
+  } cases[] = {{"at the root", [&] { return tree.ShowPane(1, 1, 5); }},
+               {"below a child", [&] { return tree.ShowPane(1, 2, 1, 7); }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.call(), 0);
+    auto boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("System is low on memory."), std::string::npos) << boxes[0];
+  }
+  int visible = 1;
+  ASSERT_EQ(tree.IsPaneVisible(&visible, 2, 1, 0), 1);
+  EXPECT_EQ(visible, 0) << "nothing changed";
 }
 
 TEST_F(PaneLayoutTest, WindowsAreCountedDepthFirstAndSplittingKeepsExistingPanes) {

@@ -258,10 +258,21 @@ BOOL CKqvToolbarControl::EnableButton(int commandId, BOOL enable) {
 BOOL CKqvToolbarControl::ShowButton(int commandId, BOOL show, BOOL update) {
   const int i = IndexOf(commandId);
   if (i < 0 || m_buttons[i]->IsHidden() == !show) return FALSE;
+  std::vector<RECT> before;
+  for (const CToolbarButton* b : m_buttons) before.push_back(b->m_rect);
   m_buttons[i]->SetBit(kButtonHidden, !show);
-  if (update) {
-    Relayout();
+  if (!update) return TRUE;
+  Relayout();
+  if (!m_repaintChangedOnly) {
     RedrawAll();
+    return TRUE;
+  }
+  if (!m_hWnd || !::IsWindow(m_hWnd)) return TRUE;
+  for (int b = 0; b < GetButtonCount(); ++b) {
+    const RECT& now = m_buttons[b]->m_rect;
+    if (EqualRect(&now, &before[b])) continue;
+    if (!IsRectEmpty(&before[b])) ::InvalidateRect(m_hWnd, &before[b], TRUE);
+    if (!IsRectEmpty(&now)) ::InvalidateRect(m_hWnd, &now, FALSE);
   }
   return TRUE;
 }

@@ -40,7 +40,11 @@ class CKqvToolbarControl : public CWnd {
   BOOL GetDownFlag(int commandId) const;
   BOOL IsButtonEnabled(int commandId) const;
   BOOL EnableButton(int commandId, BOOL enable);
+  // With update the toolbar is laid out again and every button redrawn, or
+  // with SetRepaintChangedOnly only the places of the buttons that moved,
+  // appeared or went (the FCS bars' way).
   BOOL ShowButton(int commandId, BOOL show, BOOL update);
+  void SetRepaintChangedOnly(BOOL only) { m_repaintChangedOnly = only; }
   int GetGroupDownId(int commandId) const;
   int GetGroupDownIndex(int commandId) const;
   void RemoveAllButtons();
@@ -117,6 +121,7 @@ class CKqvToolbarControl : public CWnd {
   void ApplySelection(int index);
 
   std::vector<CToolbarButton*> m_buttons;
+  BOOL m_repaintChangedOnly = FALSE;
   std::vector<CKqvToolbarPopup*> m_popups;
   CWnd* m_owner = nullptr;
   int m_rows = 0, m_columns = 0;

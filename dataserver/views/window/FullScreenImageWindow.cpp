@@ -2,7 +2,7 @@
 
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/views/base/RecordingView.h"
-#include "dataserver/views/window/WorkArea.h"
+#include "dataserver/display/WorkArea.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/win/WindowStyles.h"

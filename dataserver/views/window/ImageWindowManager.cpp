@@ -23,7 +23,7 @@
 #include "dataserver/views/window/RecordingMdiChildWindow.h"
 #include "dataserver/views/window/RecordingVbFrameWindow.h"
 #include "dataserver/views/window/WindowModeView.h"
-#include "dataserver/views/window/WorkArea.h"
+#include "dataserver/display/WorkArea.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/win/SystemMetrics.h"

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "fcs/display/ui/FcsModeViews.h"
 #include "fcs/display/ui/FcsPaneViews.h"
 #include "platform/afx/CreateContext.h"
 #include "platform/afx/Document.h"
@@ -12,8 +13,15 @@ IMPLEMENT_DYNCREATE(CFcsVbFrameWindow, CVbFrameWindow)
 IMPLEMENT_DYNCREATE(CFcsMdiChildWindow, CMDIChildWnd)
 
 int FcsDisplayModeOfViewClass(const CRuntimeClass* viewClass) {
-  if (viewClass == RUNTIME_CLASS(CFcsFitView)) return kFcsViewFit;
-  if (viewClass == RUNTIME_CLASS(CFcsCoincidenceView)) return kFcsViewCoincidence;
+  const struct {
+    const CRuntimeClass* viewClass;
+    int mode;
+  } modes[] = {{RUNTIME_CLASS(CFcsDocuEditView), kFcsViewDocumentation}, {RUNTIME_CLASS(CFcsPreviewView), kFcsViewPreview},
+               {RUNTIME_CLASS(CFcsDiagramsView), kFcsViewDiagrams},     {RUNTIME_CLASS(CFcsKineticsView), kFcsViewKinetics},
+               {RUNTIME_CLASS(CFcsCarrierView), kFcsViewSampleCarrier}, {RUNTIME_CLASS(CFcsCutView), kFcsViewCut},
+               {RUNTIME_CLASS(CFcsCoincidenceView), kFcsViewCoincidence}, {RUNTIME_CLASS(CFcsFitView), kFcsViewFit}};
+  for (const auto& m : modes)
+    if (viewClass == m.viewClass) return m.mode;
   return kFcsViewCorrelation;
 }
 

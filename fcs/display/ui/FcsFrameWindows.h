@@ -65,9 +65,12 @@ class CFcsFrameLink {
   UINT_PTR m_timerId = 0;
 };
 
+// Its views hear 1147 before the window goes.
 class CFcsVbFrameWindow : public CVbFrameWindow {
   DECLARE_DYNCREATE(CFcsVbFrameWindow)
  public:
+  static constexpr UINT kDestroyCommand = 1147;
+  CFcsVbFrameWindow() : CVbFrameWindow(kDestroyCommand) {}
   IFcsFrameDocument* GetFcsDocument() const { return m_link.GetDocument(); }
   UINT_PTR GetTimerId() const { return m_link.GetTimerId(); }
 

@@ -1,5 +1,21 @@
 #include "fcs/display/ui/FcsPaneViews.h"
 
+#include <algorithm>
+
+#include "fcs/display/CorvistoResource.h"
+#include "fcs/display/app/FcsModuleResources.h"
+#include "fcs/display/report/ReportTable.h"
+#include "fcs/display/ui/FcsCorrelationDialogBar.h"
+#include "fcs/display/ui/FcsPaneCreators.h"
+#include "fcs/display/ui/FcsResultTable.h"
+#include "fcs/display/ui/FcsDisplayBarTables.h"
+#include "fcs/display/ui/FcsPrintDialogBar.h"
+#include "fcs/display/ui/FcsTableDialogBar.h"
+#include "fcs/display/ui/FcsViewManager.h"
+#include "fcs/display/ui/FcsViewSelectDialogBar.h"
+#include "platform/afx/CreateContext.h"
+#include "platform/afx/Dc.h"
+#include "platform/win/Controls.h"
 #include "platform/win/WinUser.h"
 
 IMPLEMENT_DYNCREATE(CFcsCorrelationView, CFcsView)
@@ -26,4 +42,216 @@ BOOL CFcsTableView::ToggleRow(int row) {
     if (HWND parent = ::GetParent(m_hWnd))
       ::SendMessageA(parent, WM_COMMAND, MAKEWPARAM(kCheckBoxCommand, row), reinterpret_cast<LPARAM>(m_hWnd));
   return TRUE;
+}
+
+namespace {
+
+// The display bar with the mode's button down, and the table bar while
+// its "Columns" button is.
+void ShowModeBars(CFcsViewManager& manager, UINT modeCommand) {
+  CFcsViewSelectDialogBar* select = manager.GetViewSelectBar();
+  manager.ShowBar(select, TRUE);
+  manager.ShowBar(manager.GetTableBar(), select && select->IsColumnsButtonDown());
+  if (select) select->PressModeButton(modeCommand);
+}
+
+BOOL PreferredDiagramSize(CFcsViewManager* manager, RECT& size) {
+  size = RECT{0, 0, 400, std::max(300, manager ? manager->GetBarHeight() : 0)};
+  return TRUE;
+}
+
+}  // namespace
+
+void CFcsCorrelationView::OnEnterDisplayMode() {
+  CFcsViewManager* manager = GetViewManager();
+  if (!manager) return;
+  manager->ShowBar(manager->GetPrintBar(), FALSE);
+  manager->ShowBar(manager->GetCorrelationBar(), TRUE);
+  ShowModeBars(*manager, kFcsCmdCorrelationMode);
+}
+
+void CFcsCorrelationView::OnLeaveDisplayMode() {
+  if (CFcsViewManager* manager = GetViewManager()) manager->ShowBar(manager->GetCorrelationBar(), FALSE);
+}
+
+BOOL CFcsCorrelationView::GetPreferredSize(RECT& size) { return PreferredDiagramSize(GetViewManager(), size); }
+
+void CFcsFitView::OnEnterDisplayMode() {
+  CFcsViewManager* manager = GetViewManager();
+  if (!manager) return;
+  manager->ShowBar(manager->GetPrintBar(), FALSE);
+  manager->ShowBar(manager->GetCorrelationBar(), FALSE);
+  ShowModeBars(*manager, kFcsCmdFitMode);
+}
+
+BOOL CFcsFitView::GetPreferredSize(RECT& size) { return PreferredDiagramSize(GetViewManager(), size); }
+
+namespace {
+
+// The heading strings of the result table's 25 columns.
+constexpr UINT kResultHeadings[kResultColumnCount] = {549, 550, 551, 552, 553, 555, 556, 784, 750,
+                                                      783, 557, 558, 560, 562, 559, 561, 563, 564,
+                                                      817, 565, 566, 567, 568, 873, 881};
+
+}  // namespace
+
+CFcsResultTable* CFcsTableView::GetTable() const {
+  CFcsViewManager* manager = GetViewManager();
+  return manager ? manager->GetResultTable() : nullptr;
+}
+
+BOOL CFcsTableView::RebuildTable() {
+  CFcsResultTable* table = GetTable();
+  if (!table) return FALSE;
+  CFcsModuleResources resources;  // the headings
+  CFcsTableDialogBar* bar = GetViewManager()->GetTableBar();
+  if (bar) {
+    table->SetOrderByCorrelation(bar->IsOrderByCorrelation());
+    table->SetHideUnusedRows(bar->IsHidingUnusedRows());
+  }
+  if (!table->SetSize(table->CountResultRows(), kResultColumnCount)) return FALSE;
+  for (int c = 0; c < kResultColumnCount; ++c) {
+    table->SetHeading(c, kResultHeadings[c]);
+    table->SetColumnShown(c, bar ? bar->IsColumnShown(c) : c != kResultOutliers);
+  }
+  for (int r = 0; r < table->GetRowCount(); ++r) table->SetRowShown(r, 1);
+  if (bar) {
+    table->SetSelectionColour(bar->GetColour(kFcsSelectionColour));
+    table->SetOutlierColour(bar->GetOutlierColour());
+    table->SetFailedFitColour(bar->GetColour(kFcsUnsuccessfulFitColour));
+    table->SetFixedParameterColour(bar->GetColour(kFcsFixedParameterColour));
+  }
+  if (!table->MeasureColumns(TRUE)) return FALSE;
+  if (m_hWnd) {
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    table->Layout(client);
+    ::InvalidateRect(m_hWnd, nullptr, FALSE);
+  }
+  return TRUE;
+}
+
+BOOL CFcsTableView::GetTableText(CSafeString& text) {
+  CFcsResultTable* table = GetTable();
+  return table && table->GetText(text);
+}
+
+BOOL CFcsTableView::ExportTable(CReportTable& report, BOOL currentOnly, BOOL selectedOnly) {
+  CFcsResultTable* table = GetTable();
+  return table && table->ExportToReportTable(report, currentOnly, selectedOnly);
+}
+
+int CFcsTableView::OnMeasureProgress(IFcsJobStatus* job) {
+  (void)job;
+  CFcsResultTable* table = GetTable();
+  if (!table) return 0;
+  // The same rows with new results: formatted again when they are painted.
+  if (table->GetColumnCount() == kResultColumnCount && table->GetRowCount() == table->CountResultRows()) {
+    table->InvalidateFormatting();
+    if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    return 1;
+  }
+  return RebuildTable();
+}
+
+void CFcsTableView::UpdateDisplayMode() { RebuildTable(); }
+
+void CFcsTableView::OnDraw(CDC* dc) {
+  CFcsResultTable* table = GetTable();
+  if (!dc || !m_hWnd) return;
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  if (!table) {
+    FillRect(dc->GetSafeHdc(), &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    return;
+  }
+  table->Layout(client);
+  table->Paint(dc->GetSafeHdc(), client, TRUE);
+}
+
+void CFcsTableView::Scroll(int code, int position) {
+  CFcsResultTable* table = GetTable();
+  if (!table) return;
+  int first = table->GetFirstRow();
+  const int page = std::max(1, table->GetShownRowCount() > 0 ? 10 : 1);
+  if (code == SB_LINEUP) --first;
+  else if (code == SB_LINEDOWN) ++first;
+  else if (code == SB_PAGEUP) first -= page;
+  else if (code == SB_PAGEDOWN) first += page;
+  else if (code == SB_THUMBPOSITION || code == SB_THUMBTRACK) first = position;
+  table->SetFirstRow(first);
+  ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+LRESULT CFcsTableView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  CFcsResultTable* table = GetTable();
+  const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
+  int changed = 0;
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      if (!table) break;
+      ::SetCapture(m_hWnd);
+      if (table->OnMouseDown(this, x, y, POINT{0, 0}, &changed) && changed) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+      return 0;
+    case WM_MOUSEMOVE:
+      if (table) table->OnMouseMove(this, x, y, POINT{0, 0});
+      return 0;
+    case WM_LBUTTONUP:
+      if (!table) break;
+      if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+      if (table->OnMouseUp(this, x, y, POINT{0, 0}, &changed)) {
+        // What the table took (a width, an order) is kept.
+        table->SaveColumnLayout();
+        if (changed) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+      }
+      return 0;
+    case WM_VSCROLL:
+      Scroll(LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+      return 0;
+    default:
+      break;
+  }
+  return CFcsView::WindowProc(message, wParam, lParam);
+}
+
+void CFcsCorrelationView::OnInitialUpdate() {
+  CFcsView::OnInitialUpdate();
+  if (m_table || !m_hWnd) return;
+  CCreateContext context;
+  context.m_pCurrentDoc = GetDocument();
+  CView* pane = nullptr;
+  if (!CreateResultTablePane(pane, this, &context)) {
+    if (pane && !pane->GetSafeHwnd()) delete pane;
+    return;
+  }
+  m_table = dynamic_cast<CFcsTableView*>(pane);
+  if (m_table) {
+    m_table->SetViewManager(GetViewManager());
+    m_table->RebuildTable();
+  }
+  PlaceTable();
+}
+
+void CFcsCorrelationView::PlaceTable() {
+  if (!m_table || !::IsWindow(m_table->GetSafeHwnd())) return;
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  const int top = client.top + (client.bottom - client.top) / 2;
+  ::MoveWindow(m_table->GetSafeHwnd(), client.left, top, client.right - client.left, client.bottom - top, TRUE);
+}
+
+int CFcsCorrelationView::OnMeasureProgress(IFcsJobStatus* job) {
+  CFcsView::OnMeasureProgress(job);
+  return m_table && ::IsWindow(m_table->GetSafeHwnd()) ? m_table->OnMeasureProgress(job) : 1;
+}
+
+void CFcsCorrelationView::UpdateDisplayMode() {
+  if (m_table && ::IsWindow(m_table->GetSafeHwnd())) m_table->UpdateDisplayMode();
+}
+
+LRESULT CFcsCorrelationView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = CFcsView::WindowProc(message, wParam, lParam);
+  if (message == WM_SIZE) PlaceTable();
+  if (message == WM_DESTROY) m_table = nullptr;  // its window goes with this one
+  return result;
 }

@@ -10,18 +10,44 @@
 #include "fcs/display/ui/FcsCoincidenceImage.h"
 #include "fcs/display/ui/FcsView.h"
 
+class CFcsResultTable;
+class CReportTable;
 class IFcsData;
 
+class CFcsTableView;
+
+// Shown: the display and correlation bars, the table bar while "Columns"
+// is down, no print bar; at least 400 x 300 and the bars' height. The
+// lower half of the view is the result table, filled as results come.
 class CFcsCorrelationView : public CFcsView {
   DECLARE_DYNCREATE(CFcsCorrelationView)
  public:
   CFcsCorrelationView() { SetKind(kFcsViewCorrelation); }
+  void OnEnterDisplayMode() override;
+  void OnLeaveDisplayMode() override;
+  BOOL GetPreferredSize(RECT& size) override;
+  void OnInitialUpdate() override;
+  int OnMeasureProgress(IFcsJobStatus* job) override;
+  void UpdateDisplayMode() override;
+  // The result table pane (diagram panes do not make one); null before the
+  // initial update.
+  CFcsTableView* GetTablePane() const { return m_table; }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void PlaceTable();
+  CFcsTableView* m_table = nullptr;  // a child window
 };
 
+// Shown: the display bar and the table bar while "Columns" is down.
 class CFcsFitView : public CFcsView {
   DECLARE_DYNCREATE(CFcsFitView)
  public:
   CFcsFitView() { SetKind(kFcsViewFit); }
+  void OnEnterDisplayMode() override;
+  BOOL GetPreferredSize(RECT& size) override;
 };
 
 class CFcsCoincidenceView : public CFcsView {
@@ -36,15 +62,20 @@ class CFcsCorrelationDiagramView : public CFcsCorrelationView {
   DECLARE_DYNCREATE(CFcsCorrelationDiagramView)
  public:
   void SetConfiguration(int configuration) { m_configuration = configuration < 0 || configuration > 3 ? 0 : configuration; }
+  // A pane: no table of its own.
+  void OnInitialUpdate() override { CFcsView::OnInitialUpdate(); }
   int GetConfiguration() const { return m_configuration; }
 
  private:
   int m_configuration = 0;
 };
 
-// The table of results: one row per curve, with a check box column. A
-// click on a box toggles it and sends the row's command (1569) to the
-// parent window.
+// The table of results: the window set's result table, sized to the
+// document's results with its headings, and showing the columns, colours
+// and row options the table bar chooses. The view paints it, scrolls it
+// and passes the mouse on; a column change the table accepts is kept in
+// the profile. Each row also has a check box: a click on a box toggles it
+// and sends the row's command (1569) to the parent window.
 class CFcsTableView : public CFcsView {
   DECLARE_DYNCREATE(CFcsTableView)
  public:
@@ -55,7 +86,25 @@ class CFcsTableView : public CFcsView {
   // Toggles the row's box; FALSE outside the rows.
   BOOL ToggleRow(int row);
 
+  CFcsResultTable* GetTable() const;
+  // Sizes the table (rows, 25) and applies the table bar; FALSE without a
+  // table or when sizing fails.
+  BOOL RebuildTable();
+  // The table's tab text (for the clipboard and files) and its report table.
+  BOOL GetTableText(CSafeString& text);
+  BOOL ExportTable(CReportTable& table, BOOL currentOnly, BOOL selectedOnly);
+
+  // New results: the rows are formatted again, or the table is rebuilt
+  // when their number changed.
+  int OnMeasureProgress(IFcsJobStatus* job) override;
+  void UpdateDisplayMode() override;
+  void OnDraw(CDC* dc) override;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
  private:
+  void Scroll(int code, int position);
   std::vector<BOOL> m_checked;
 };
 

@@ -6,10 +6,12 @@
 
 #include "fcs/display/data/FcsDataInterface.h"
 #include "fcs/display/report/ReportEditor.h"
+#include "fcs/display/ui/FcsCorrelationDialogBar.h"
 #include "fcs/display/ui/FcsDisplayBarTables.h"
 #include "fcs/display/ui/FcsFrameWindows.h"
 #include "fcs/display/ui/FcsJobStatus.h"
 #include "fcs/display/ui/FcsMethodInformationDialog.h"
+#include "fcs/display/ui/FcsStatusBar.h"
 #include "fcs/display/ui/FcsViewManager.h"
 #include "platform/afx/Dc.h"
 #include "platform/win/CommonDialogs.h"
@@ -24,14 +26,15 @@
 IMPLEMENT_DYNCREATE(CFcsView, CView)
 
 BOOL CFcsDocumentAccessor::GetCurrentDataSet(int& current, int& second) {
-  return m_view.GetCurrentCorrelation(current, second);
+  return m_data.GetCurrentCorrelation(current, second);
 }
 
 IFcsRunParameters* CFcsDocumentAccessor::GetDataSetMeasureParameters(int dataSet) {
-  return m_view.GetMeasureParameters(dataSet);
+  return m_data.GetMeasureParameters(dataSet);
 }
 
 IFcsData* CFcsView::GetDataTarget() {
+  if (m_manager) return m_manager;
   auto* document = dynamic_cast<IFcsFrameDocument*>(GetDocument());
   return document ? document->GetViewManager() : nullptr;
 }
@@ -145,18 +148,47 @@ void CFcsView::ShowMethodInformation() {
   dialog.DoModal();
 }
 
-int CFcsView::UpdateMeasurement(IFcsJobStatus* job) {
+int CFcsView::OnMeasureProgress(IFcsJobStatus* job) {
   (void)job;
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
   return 1;
 }
 
-void CFcsView::ShowDiagrams(BOOL countRate, BOOL correlation, BOOL countRateHistogram, BOOL pulseDensityHistogram) {
-  m_diagrams[0] = countRate;
-  m_diagrams[1] = correlation;
-  m_diagrams[2] = countRateHistogram;
-  m_diagrams[3] = pulseDensityHistogram;
+void CFcsView::RefreshDisplay() {
+  OnEnterDisplayMode();
+  OnDisplayModeActivated();
+  if (m_hWnd) ::PostMessageA(m_hWnd, WM_COMMAND, kRedrawCommand, 0);
+}
+
+BOOL CFcsView::GetPreferredSize(RECT& size) {
+  size = RECT{0, 0, 0, m_manager ? m_manager->GetBarHeight() : 0};
+  return TRUE;
+}
+
+int CFcsView::SetCorrelationDiagrams(BOOL countRate, BOOL correlation, BOOL countRateHistogram,
+                                     BOOL pulseDensityHistogram) {
+  CFcsCorrelationDialogBar* bar = m_manager ? m_manager->GetCorrelationBar() : nullptr;
+  if (!bar) return 0;
+  const BOOL shown[4] = {countRate, correlation, countRateHistogram, pulseDensityHistogram};
+  for (int i = 0; i < 4; ++i)
+    if (!bar->ShowDiagram(i, shown[i])) return 0;
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+  return 1;
+}
+
+int CFcsView::GetCorrelationDiagrams(BOOL* countRate, BOOL* correlation, BOOL* countRateHistogram,
+                                     BOOL* pulseDensityHistogram) const {
+  CFcsCorrelationDialogBar* bar = m_manager ? m_manager->GetCorrelationBar() : nullptr;
+  BOOL* shown[4] = {countRate, correlation, countRateHistogram, pulseDensityHistogram};
+  if (!bar) return 0;
+  for (int i = 0; i < 4; ++i)
+    if (!shown[i] || !bar->GetDiagramShown(i, shown[i])) return 0;
+  return 1;
+}
+
+BOOL CFcsView::IsDiagramShown(int diagram) const {
+  CFcsCorrelationDialogBar* bar = m_manager ? m_manager->GetCorrelationBar() : nullptr;
+  return bar && bar->IsDiagramShown(diagram);
 }
 
 void CFcsView::ShowSelectionRanges(const double* pairs, int count, BOOL enable) {
@@ -190,8 +222,11 @@ void CFcsView::OnJobTimer() {
       line.Append(free);
     }
     line.AppendFormat(" %d %%", static_cast<int>(job->GetProgress() * 100 + 0.5));
-    if (!job->IsDone() && job->IsViewPolling()) UpdateMeasurement(job);
+    ShowJobStatus(job);
+    if (!job->IsDone() && job->IsViewPolling()) OnMeasureProgress(job);
     source->ReleaseJobStatus(job);
+  } else {
+    ShowJobStatus(nullptr);
   }
   if (line.Compare(m_status) != 0) {
     m_status = line;
@@ -199,8 +234,28 @@ void CFcsView::OnJobTimer() {
   }
 }
 
+void CFcsView::ShowJobStatus(IFcsJobStatus* job) {
+  // The shown view speaks for the window; hidden views and panes keep still.
+  if (!m_manager || m_manager->GetCurrentView() != this) return;
+  CFcsStatusBar* bar = m_manager->GetStatusBar();
+  if (!bar || !::IsWindow(bar->GetSafeHwnd())) return;
+  FcsStatusRecord status;
+  status.job = job;
+  CSafeString extra;
+  if (job && !job->IsDone()) {
+    status.stop = 1;
+    status.progressShown = 1;
+    status.progress = job->GetProgress();
+    if (job->GetStatusTextId()) status.messageId = job->GetStatusTextId();
+    if (job->GetFreeStatusText(extra)) status.extraText = extra;
+  }
+  bar->SetStatus(status);
+}
+
 void CFcsView::OnInitialUpdate() {
   CView::OnInitialUpdate();
+  if (!m_manager)
+    if (auto* document = dynamic_cast<IFcsFrameDocument*>(GetDocument())) m_manager = document->GetViewManager();
   if (m_hWnd) ::SetTimer(m_hWnd, kFcsViewTimer, kFcsViewTimerPeriodMs, nullptr);
   if (m_report && m_hWnd && m_kind == kFcsViewDocumentation && !ReportEditorError(m_report->Attach(m_hWnd)))
     m_report = nullptr;
@@ -228,6 +283,20 @@ void CFcsView::OnDraw(CDC* dc) {
     line.top = std::max(client.top, client.bottom - 18);
     DrawTextA(hdc, m_status, -1, &line, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
   }
+}
+
+BOOL CFcsView::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
+  if (code == CN_COMMAND && !handlerInfo && id == kFrameDestroyCommand) {
+    // The frame goes: no more bars, tables or report of its window set.
+    if (m_hWnd) ::KillTimer(m_hWnd, kFcsViewTimer);
+    m_manager = nullptr;
+    return TRUE;
+  }
+  if (code == CN_COMMAND && !handlerInfo && id == kWriteToMethodCommand) {
+    RefreshDisplay();
+    return TRUE;
+  }
+  return CView::OnCmdMsg(id, code, extra, handlerInfo);
 }
 
 LRESULT CFcsView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -15,19 +15,21 @@
 #include "platform/afx/View.h"
 
 class CFcsView;
+class CFcsViewManager;
 class CReportEditor;
 class IFcsJobStatus;
 
-// CFcsDocumentAccessor: the end of the access chain in a view: answers
-// from the FCS document of the view (0 or null without one).
+// CFcsDocumentAccessor: the end of an access chain: answers from the FCS
+// document behind a data link (a view's or the view manager's; 0 or null
+// without a document).
 class CFcsDocumentAccessor : public CFcsAccessLink {
  public:
-  explicit CFcsDocumentAccessor(CFcsView& view) : m_view(view) {}
+  explicit CFcsDocumentAccessor(IFcsData& data) : m_data(data) {}
   BOOL GetCurrentDataSet(int& current, int& second) override;
   IFcsRunParameters* GetDataSetMeasureParameters(int dataSet) override;
 
  private:
-  CFcsView& m_view;
+  IFcsData& m_data;
 };
 
 enum FcsViewKind {
@@ -82,12 +84,31 @@ class CFcsView : public CView, public CFcsDataForwarder {
   void SetKind(int kind) { m_kind = kind; }
   int GetKind() const { return m_kind; }
 
-  // The measurement update for a job (none: the run ended). The view of
-  // each kind answers for itself; a plain view redraws and answers 1.
-  virtual int UpdateMeasurement(IFcsJobStatus* job);
-  // The four diagrams of a correlation view.
-  void ShowDiagrams(BOOL countRate, BOOL correlation, BOOL countRateHistogram, BOOL pulseDensityHistogram);
-  BOOL IsDiagramShown(int diagram) const { return diagram >= 0 && diagram < 4 && m_diagrams[diagram]; }
+  // The view manager's calls, in this order. The first three do nothing
+  // here: a view of a kind sets up its bars when it is shown.
+  virtual void OnEnterDisplayMode() {}
+  virtual void OnLeaveDisplayMode() {}
+  virtual void OnDisplayModeActivated() {}
+  // Enters the display mode again, activates the view and posts its
+  // redraw (command 1270).
+  virtual void RefreshDisplay();
+  virtual void UpdateDisplayMode() {}
+  // A running job's progress (none: the run ended). The view of each kind
+  // answers for itself; a plain view redraws and answers 1.
+  virtual int OnMeasureProgress(IFcsJobStatus* job);
+  // (0, 0, width, height) of the client size the view wants: a plain view
+  // no width and the bars' height.
+  virtual BOOL GetPreferredSize(RECT& size);
+
+  // The view manager of the view's document, taken when the view is made
+  // and let go at the frame's destroy command (1147); null before and after.
+  CFcsViewManager* GetViewManager() const { return m_manager; }
+  void SetViewManager(CFcsViewManager* manager) { m_manager = manager; }
+  // The four diagram switches the correlation bar holds; 0 without the bar.
+  int SetCorrelationDiagrams(BOOL countRate, BOOL correlation, BOOL countRateHistogram, BOOL pulseDensityHistogram);
+  int GetCorrelationDiagrams(BOOL* countRate, BOOL* correlation, BOOL* countRateHistogram,
+                             BOOL* pulseDensityHistogram) const;
+  BOOL IsDiagramShown(int diagram) const;
   // The ranges the diagram window marks (ten pairs), and the one picked.
   void ShowSelectionRanges(const double* pairs, int count, BOOL enable);
   BOOL IsShowingSelectionRanges() const { return m_showRanges; }
@@ -102,6 +123,9 @@ class CFcsView : public CView, public CFcsDataForwarder {
 
   void OnDraw(CDC* dc) override;
   void OnInitialUpdate() override;
+  // 1147 lets go of the window set, 1481 refreshes the view; 8502 goes on
+  // to the document, which stops its job.
+  BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
   // Shows the method details of the document's current data set.
   void ShowMethodInformation();
   // The report document the notes (10) and preview (9) views show.
@@ -110,10 +134,19 @@ class CFcsView : public CView, public CFcsDataForwarder {
 
   CFcsDocumentAccessor m_accessor{*this};
 
+  // Commands the views answer.
+  static constexpr UINT kFrameDestroyCommand = 1147;
+  static constexpr UINT kStopJobCommand = 8502;
+  static constexpr UINT kWriteToMethodCommand = 1481;
+  static constexpr UINT kRedrawCommand = 1270;
+
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // The job's state in the window's status bar (none: "Ready"), when
+  // this is the window's shown view.
+  void ShowJobStatus(IFcsJobStatus* job);
   // Pages of the preview, rows of the notes.
   void ScrollReport(int code, int position);
   // The preview's "Print all": the report into the print dialog's file.
@@ -121,7 +154,7 @@ class CFcsView : public CView, public CFcsDataForwarder {
   int m_kind = kFcsViewCorrelation;
   int m_firstFitLimit = -1;
   int m_lastFitLimit = -1;
-  BOOL m_diagrams[4] = {TRUE, TRUE, FALSE, FALSE};
+  CFcsViewManager* m_manager = nullptr;
   double m_ranges[20] = {};
   BOOL m_showRanges = FALSE;
   double m_marked[2] = {};

@@ -2,9 +2,10 @@
 // CFcsViewManager: the window set of one FCS document: its one display
 // frame (a top-level frame of the host-frame kind, or an MDI child of a
 // given MDI frame) with one view per display mode (2 to 10), made on first
-// use and shown one at a time, the progress
-// display of the document's first job, the diagram window that marks the
-// selection ranges, and printing of single results into a PDF file.
+// use and shown one at a time; the frame's status bar and four dialog bars;
+// the result table the views share; the placement of the frame on the
+// screen; the diagram window that marks the selection ranges, and printing
+// of single results into a PDF file.
 //
 // Owner: its document (an embedded member). Threads: the main thread.
 #include <memory>
@@ -12,11 +13,21 @@
 
 #include "dataserver/foundation/SafeString.h"
 #include "fcs/display/data/FcsDataForwarder.h"
+#include "fcs/display/data/FcsOptionQuery.h"
 #include "fcs/display/report/ReportEditor.h"
 #include "fcs/display/ui/FcsView.h"
 #include "platform/afx/FrameWnd.h"
+#include "platform/afx/PrintInfo.h"
 
 class CDocument;
+class CFcsCorrelationDialogBar;
+class CFcsDialogBarWithPipes;
+class CFcsPreviewView;
+class CFcsPrintDialogBar;
+class CFcsResultTable;
+class CFcsStatusBar;
+class CFcsTableDialogBar;
+class CFcsViewSelectDialogBar;
 class CMDIFrameWnd;
 class IFcsData;
 class IFcsJobStatus;
@@ -26,17 +37,13 @@ class CFcsViewManager : public CFcsDataForwarder {
  public:
   enum FrameKind { kHostFrame, kMdiChild };
 
-  CFcsViewManager() = default;
+  CFcsViewManager();
   ~CFcsViewManager() override;
   CFcsViewManager(const CFcsViewManager&) = delete;
   CFcsViewManager& operator=(const CFcsViewManager&) = delete;
 
   // The document whose windows these are and its data (for printing).
-  void Attach(CDocument* document, IFcsData* data) {
-    m_document = document;
-    m_data = data;
-    SetParentLink(data);
-  }
+  void Attach(CDocument* document, IFcsData* data);
 
   // The document's frame, showing the view of the mode; "Invalid parameter
   // for create image window!" for another mode, "Can not create the new
@@ -45,27 +52,65 @@ class CFcsViewManager : public CFcsDataForwarder {
   BOOL CreateDisplayFrame(int kind, FrameKind frameKind, CWnd* owner = nullptr, CMDIFrameWnd* mdiFrame = nullptr);
   // The frame when it is a window (none or one).
   std::vector<CFrameWnd*> GetFrames() const;
-  // A frame being made hands itself over and opens in the mode. Its
-  // destruction detaches it: no active view, the view windows destroyed.
+  // A frame being made hands itself over and opens in the mode: the bars
+  // are made and linked, the status bar built, the mode shown and the
+  // frame placed. Its destruction detaches it: no active view, the view
+  // windows destroyed, the bars let go of it.
   BOOL AttachFrame(CFrameWnd* frame, int mode);
   void DetachFrame(CFrameWnd* frame);
   // Shows the view of the mode, making it first ("Unable to create the
   // window." when that fails). The preview needs a view shown before it;
   // the correlation mode also makes the notes and preview views, hidden.
+  // With adjustFrame the frame grows to the view's preferred size and is
+  // placed (a new window from the stored geometry).
   BOOL SwitchDisplayMode(int mode, BOOL adjustFrame, BOOL keepFocus);
   int GetCurrentMode() const { return m_mode; }
   // The view of the mode once made; null before.
   CFcsView* GetView(int mode) const;
   CFcsView* GetCurrentView() const { return GetView(m_mode); }
 
-  // The active view's measurement update for the job (none at the end of
-  // a run); 0 without an active view.
-  int UpdateMeasurement(IFcsJobStatus* job);
-  void ShowDiagrams(BOOL countRate, BOOL correlation, BOOL countRateHistogram, BOOL pulseDensityHistogram);
+  // Shows or hides a dialog bar (making its window first); the frame
+  // changes its size so that the view area keeps its own.
+  BOOL ShowBar(CFcsDialogBarWithPipes* bar, BOOL show);
+  // The tallest height the four dialog bars ask for, given to all of them.
+  int UpdateBarHeights();
+  // The height last applied, computed now when there is none.
+  int GetBarHeight();
+  // The rectangle the frame is placed in and the window whose client
+  // coordinates it has: the MDI client, or a monitor cell of the desktop
+  // (on the first placement the second monitor). Null without a frame.
+  HWND GetPlacementArea(RECT& area);
+
+  CFcsStatusBar* GetStatusBar() const { return m_statusBar.get(); }
+  CFcsViewSelectDialogBar* GetViewSelectBar() const { return m_viewSelectBar.get(); }
+  CFcsCorrelationDialogBar* GetCorrelationBar() const { return m_correlationBar.get(); }
+  CFcsTableDialogBar* GetTableBar() const { return m_tableBar.get(); }
+  CFcsPrintDialogBar* GetPrintBar() const { return m_printBar.get(); }
+  // Made on the first mode switch.
+  CFcsResultTable* GetResultTable() const { return m_resultTable.get(); }
+  // The links the bars and the table continue to.
+  IFcsOptionQuery& Settings() { return m_settings; }
+  CFcsAccessLink& Access() { return m_access; }
+
+  // Switches to the correlation mode unless there, and has its view apply
+  // its display mode again.
+  void ShowNewResults();
+  void RefreshCurrentView();
+  // The current view's progress display of the job (none at the end of a
+  // run); 0 without a current view.
+  int NotifyMeasureProgress(IFcsJobStatus* job);
+  // The correlation view's four diagram switches; 0 without that view.
+  int SetCorrelationDiagrams(BOOL countRate, BOOL correlation, BOOL countRateHistogram, BOOL pulseDensityHistogram);
+  int GetCorrelationDiagrams(BOOL* countRate, BOOL* correlation, BOOL* countRateHistogram,
+                             BOOL* pulseDensityHistogram);
   // A job's progress display begins (the first job shows progress); every
   // view refreshes its status line (command 1270).
   void JobDisplayBegun() { RefreshProgressDisplay(); }
   void RefreshProgressDisplay();
+  // The preview's report run; 0 without a preview view.
+  int BeginReport();
+  int AddReportPages(int first, int last, int mode);
+  int EndReport();
 
   // The diagram window that marks ranges: the first diagrams view, else the
   // first view; null without windows.
@@ -84,17 +129,38 @@ class CFcsViewManager : public CFcsDataForwarder {
 
   // The document's notes and report, made on first request (null when
   // memory runs out); the notes and preview views show it.
-  CReportEditor* GetReportDocument();
+  CReportEditor* GetReportEditor();
+  // The document's print information, made on first request.
+  CPrintInfo* GetPrintInfo();
 
  private:
+  CFcsView* MakeView(int mode);
+  CFrameWnd* Frame() const;
+  CFcsPreviewView* Preview() const;
+  BOOL MakeBars();
+  // Grows and places the frame around the new view (old: the view shown
+  // before, its rectangle in the frame's client coordinates).
+  void PlaceFrame(CFcsView& view, const RECT& preferred, const RECT* oldView, SIZE oldBorder, const RECT& viewBefore);
+  // The union of the frame's pane windows (ids from AFX_IDW_PANE_FIRST on).
+  RECT ViewArea() const;
+
   CDocument* m_document = nullptr;
   IFcsData* m_data = nullptr;
-  CFcsView* MakeView(int mode);
-
+  IFcsOptionQuery m_settings;
+  CFcsDocumentAccessor m_access{*this};
+  int m_barHeight = 0;
   HWND m_frame = nullptr;
   CFcsView* m_views[9] = {};  // modes 2..10; windows of the frame
+  std::unique_ptr<CFcsStatusBar> m_statusBar;
+  std::unique_ptr<CFcsViewSelectDialogBar> m_viewSelectBar;
+  std::unique_ptr<CFcsCorrelationDialogBar> m_correlationBar;
+  std::unique_ptr<CFcsTableDialogBar> m_tableBar;
+  std::unique_ptr<CFcsPrintDialogBar> m_printBar;
+  std::unique_ptr<CFcsResultTable> m_resultTable;
   int m_mode = 0;
+  bool m_firstPlacement = true;
   HDC m_printer = nullptr;
   int m_pages = 0;
   std::unique_ptr<CReportEditor> m_report;
+  std::unique_ptr<CPrintInfo> m_printInfo;
 };

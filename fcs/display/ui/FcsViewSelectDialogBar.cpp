@@ -44,6 +44,7 @@ bool IsModeCommand(UINT command) {
 
 BOOL CFcsViewSelectDialogBar::InitBar() {
   if (m_toolbar.GetButtonCount() > 0) return TRUE;
+  m_toolbar.SetRepaintChangedOnly(TRUE);
   for (const auto& b : kViewButtons)
     if (!m_toolbar.AddButton(b.commandId, b.bitmapId, b.stringId, b.style, b.state)) return FALSE;
   m_toolbar.SetLayout(static_cast<int>(std::size(kViewButtons)), 1, FALSE);

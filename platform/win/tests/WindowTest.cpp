@@ -258,6 +258,27 @@ TEST_F(WindowTest, MaximiseAndRestoreKeepTheNormalPlacement) {
   EXPECT_TRUE(IsIconic(hwnd));
 }
 
+TEST_F(WindowTest, OwnedWindowsGoWithAMinimisedOwnerAndComeBackWithItsRestore) {
+  HWND owner = Make(nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{10, 20, 310, 220});
+  HWND shown = Make(owner, WS_POPUP | WS_VISIBLE);
+  HWND hidden = Make(owner, WS_POPUP);
+  HWND stranger = Make(nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  ShowWindow(owner, SW_MINIMIZE);
+  EXPECT_FALSE(IsWindowVisible(shown));
+  EXPECT_FALSE(IsWindowVisible(hidden));
+  EXPECT_TRUE(IsWindowVisible(stranger)) << "not the owner's";
+  ShowWindow(owner, SW_MINIMIZE);  // already minimised: nothing more
+  ShowWindow(owner, SW_RESTORE);
+  EXPECT_TRUE(IsWindowVisible(shown));
+  EXPECT_FALSE(IsWindowVisible(hidden)) << "one hidden before stays hidden";
+  // Maximised straight from the minimised state brings them back as well.
+  ShowWindow(owner, SW_MINIMIZE);
+  ShowWindow(owner, SW_SHOWMAXIMIZED);
+  EXPECT_TRUE(IsWindowVisible(shown));
+  ShowWindow(owner, SW_RESTORE);
+  EXPECT_TRUE(IsWindowVisible(shown));
+}
+
 TEST_F(WindowTest, WindowDataAndStylesAreKeptPerWindow) {
   HWND hwnd = Make();
   EXPECT_EQ(SetWindowLongPtrA(hwnd, GWLP_USERDATA, 1234), 0);

@@ -211,6 +211,54 @@ TEST_F(ToolbarControlTest, HiddenAndDisabledButtons) {
   EXPECT_FALSE(c.EnableButton(9999, TRUE));
 }
 
+TEST_F(ToolbarControlTest, ShowingAButtonRepaintsEverythingOrOnlyWhatChanged) {
+  const struct {
+    const char* name;
+    BOOL changedOnly;
+    int command;  // hidden, then shown again
+    bool part;    // only a part of the toolbar changes
+  } cases[] = {{"all buttons", FALSE, kD, true},
+               {"the last button and the one that takes its room", TRUE, kD, true},
+               {"the first and every button it moves", TRUE, kA, false}};
+  const int ids[] = {kA, kB, kC, kD};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CKqvToolbarControl& t = Make({{kA, 0, 0, 0, kOn}, {kB, 0, 0, 0, kOn}, {kC, 0, 0, 0, kOn}, {kD, 0, 0, 0, kOn}});
+    t.SetRepaintChangedOnly(c.changedOnly);
+    t.SetLayout(0, 1, TRUE);
+    // Room for two and a half buttons: the column is not stretched.
+    RECT need{};
+    t.CalcSize(&need);
+    t.MoveTo(RECT{0, 0, need.right, need.bottom * 5 / 8}, TRUE);
+    RECT client{}, before[4]{}, after[4]{};
+    t.GetClientRect(&client);
+    for (int i = 0; i < 4; ++i) t.GetButtonRectById(ids[i], &before[i]);
+    ::ValidateRect(t.m_hWnd, nullptr);
+    ASSERT_TRUE(t.ShowButton(c.command, FALSE, TRUE));
+    RECT changed{};
+    for (int i = 0; i < 4; ++i) {
+      t.GetButtonRectById(ids[i], &after[i]);
+      if (EqualRect(&before[i], &after[i])) continue;
+      for (const RECT& r : {before[i], after[i]})
+        if (!IsRectEmpty(&r)) UnionRect(&changed, &changed, &r);
+    }
+    IntersectRect(&changed, &changed, &client);
+    EXPECT_EQ(!EqualRect(&changed, &client), c.part) << "the case tells the two ways apart";
+    RECT dirty{};
+    ::GetUpdateRect(t.m_hWnd, &dirty, FALSE);
+    const RECT& expected = c.changedOnly ? changed : client;
+    EXPECT_TRUE(EqualRect(&dirty, &expected)) << dirty.left << "," << dirty.top << "," << dirty.right << ","
+                                              << dirty.bottom;
+    ::ValidateRect(t.m_hWnd, nullptr);
+    EXPECT_FALSE(t.ShowButton(c.command, FALSE, TRUE)) << "already hidden";
+    EXPECT_FALSE(::GetUpdateRect(t.m_hWnd, &dirty, FALSE)) << "and nothing repainted";
+    EXPECT_TRUE(t.ShowButton(c.command, TRUE, TRUE));
+    RECT back{};
+    t.GetButtonRectById(c.command, &back);
+    EXPECT_TRUE(EqualRect(&back, &before[c.command == kA ? 0 : 3])) << "shown in its place again";
+  }
+}
+
 TEST_F(ToolbarControlTest, AClickPostsExactlyOneCommandOnRelease) {
   CKqvToolbarControl& c =
       Make({{kA, 0, 0, kRadio, kOn}, {kB, 0, 0, kRadio, kOn | kButtonDown}, {kToggle, 0, 0, kToggleStyle, kOn},

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "dataserver/foundation/DarvoApp.h"
+#include "dataserver/foundation/ProfileSettings.h"
 #include "fcs/display/data/FcsData.h"
 #include "fcs/display/document/FcsControllerSession.h"
 #include "fcs/display/document/FcsDocument.h"
@@ -26,7 +27,18 @@
 #include "fcs/display/root/FcsSessionRoot.h"
 #include "fcs/display/testing/FcsSessionFixture.h"
 #include "fcs/display/testing/FcsUiCalls.h"
+#include "fcs/display/testing/TestHost.h"
+#include "fcs/display/ui/FcsCorrelationDialogBar.h"
+#include "fcs/display/ui/FcsFrameWindows.h"
+#include "fcs/display/ui/FcsPaneViews.h"
+#include "fcs/display/ui/FcsPrintDialogBar.h"
 #include "fcs/display/ui/FcsResultTable.h"
+#include "fcs/display/ui/FcsStatusBar.h"
+#include "fcs/display/ui/FcsTableDialogBar.h"
+#include "fcs/display/ui/FcsViewManager.h"
+#include "fcs/display/ui/FcsViewSelectDialogBar.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/gdi/DisplayMetrics.h"
 #include "interfaces/hardware/IHardware.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/atl/AtlBase.h"
@@ -41,6 +53,7 @@
 
 namespace fs = std::filesystem;
 using yrel::fcs::testing::DrainMessages;
+using yrel::fcs::testing::TestHost;
 using yrel::instrument::FcsSample;
 using yrel::instrument::SimulatedBoard;
 
@@ -341,6 +354,124 @@ TEST_F(FcsMeasureEngineTest, AMeasurementIsFittedAsItRunsAndGivesBackEachChamber
     again->Release();
   }
   engine->Release();
+}
+
+TEST_F(FcsMeasureEngineTest, AStartThroughTheAutomationRootOpensTheMeasuringWindowInTheHost) {
+  TestHost host;
+  app.SetHostMainWindow(host.Window());
+  WriteProfileLong("FirstFcsDocument", "WindowCenterX", -30000);
+  WriteProfileLong("FirstFcsDocument", "WindowCenterY", -30000);
+  yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
+  Describe(6.0);
+  ICorvisto* corvisto = root.get();
+  IDispatch* started = nullptr;
+  ASSERT_EQ(corvisto->StartMeasure(&started), S_OK);
+  ASSERT_NE(started, nullptr) << ::testing::PrintToString(yrel::fcs::testing::TakeBoxTexts());
+  started->Release();
+  CFcsDocument* document = root->GetCurrentDocument();
+  ASSERT_NE(document, nullptr);
+  CFcsViewManager& windows = document->WindowSet();
+  ASSERT_EQ(windows.GetFrames().size(), 1u);
+  CFrameWnd* frame = windows.GetFrames()[0];
+  EXPECT_EQ(::GetWindow(frame->GetSafeHwnd(), GW_OWNER), host.Window()) << "the host owns the window";
+  EXPECT_TRUE(::IsWindowVisible(frame->GetSafeHwnd()));
+  // The status bar and the four dialog bars, in the frame.
+  CFcsDialogBarWithPipes* bars[] = {windows.GetStatusBar(), windows.GetViewSelectBar(), windows.GetCorrelationBar(),
+                                    windows.GetTableBar(), windows.GetPrintBar()};
+  for (CFcsDialogBarWithPipes* bar : bars) ASSERT_NE(bar, nullptr);
+  for (CFcsDialogBarWithPipes* bar : {bars[0], bars[1], bars[2]}) {
+    EXPECT_TRUE(::IsWindowVisible(bar->GetSafeHwnd()));
+    EXPECT_EQ(::GetParent(bar->GetSafeHwnd()), frame->GetSafeHwnd());
+  }
+  ASSERT_TRUE(windows.ShowBar(windows.GetTableBar(), TRUE));
+  ASSERT_TRUE(windows.SwitchDisplayMode(kFcsViewPreview, TRUE, FALSE));
+  EXPECT_TRUE(::IsWindowVisible(windows.GetPrintBar()->GetSafeHwnd()));
+  ASSERT_TRUE(windows.SwitchDisplayMode(kFcsViewCorrelation, TRUE, FALSE));
+  for (CFcsDialogBarWithPipes* bar : bars) EXPECT_EQ(::GetParent(bar->GetSafeHwnd()), frame->GetSafeHwnd());
+
+  // While it runs: progress and "Stop" in the status bar, the result table
+  // filling row by row.
+  CFcsStatusBar* status = windows.GetStatusBar();
+  auto* correlation = dynamic_cast<CFcsCorrelationView*>(windows.GetView(kFcsViewCorrelation));
+  ASSERT_NE(correlation, nullptr);
+  ASSERT_NE(correlation->GetTablePane(), nullptr);
+  CFcsResultTable* table = windows.GetResultTable();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(correlation->GetTablePane()->GetTable(), table);
+  // The rows whose fit shows: results come in one after the other.
+  auto fitted = [&] {
+    int count = 0;
+    for (int r = 0; r < table->GetRowCount(); ++r)
+      if (table->FormatRow(r) && *table->GetCell(r, kResultDiffusionTime1)) ++count;
+    return count;
+  };
+  double progress = 0;
+  std::vector<int> rows;
+  ASSERT_TRUE(host.PumpUntil(
+      [&] {
+        if (status->IsProgressShown() && status->IsStopShown()) progress = std::max(progress, status->GetProgress());
+        const int now = fitted();
+        if (rows.empty() || rows.back() != now) rows.push_back(now);
+        return progress > 0.2 && rows.size() >= 3;
+      },
+      30000))
+      << "progress " << progress << ", fitted rows " << ::testing::PrintToString(rows);
+  EXPECT_TRUE(::IsWindowEnabled(status->GetStopButton()));
+  EXPECT_EQ(std::string(status->GetMessageText()).rfind("Measure running", 0), 0u)
+      << static_cast<const char*>(status->GetMessageText());
+  EXPECT_EQ(rows.front(), 0) << "no result before the run";
+  EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end())) << ::testing::PrintToString(rows);
+  EXPECT_GT(table->GetRowCount(), rows.back()) << "the later rows still wait for their results";
+  // The modes switch while it runs; the frame keeps the view's size.
+  CFcsView* shown = windows.GetCurrentView();
+  RECT before{};
+  ::GetWindowRect(shown->GetSafeHwnd(), &before);
+  ASSERT_TRUE(windows.SwitchDisplayMode(kFcsViewFit, TRUE, FALSE));
+  EXPECT_EQ(windows.GetCurrentMode(), kFcsViewFit);
+  ASSERT_TRUE(windows.SwitchDisplayMode(kFcsViewCorrelation, TRUE, FALSE));
+  RECT after{};
+  ::GetWindowRect(shown->GetSafeHwnd(), &after);
+  EXPECT_EQ(after.right - after.left, before.right - before.left);
+  EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+
+  // "Stop" stops the run.
+  ::SendMessageA(status->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(kFcsStopButtonId, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(status->GetStopButton()));
+  SHORT running = -1;
+  ASSERT_TRUE(host.PumpUntil(
+      [&] {
+        document->GetFirstJob(TRUE);
+        return corvisto->IsMeasureRunning(&running) == S_OK && running == 0 && !document->HasJobs();
+      },
+      30000));
+  ASSERT_TRUE(host.PumpUntil([&] { return !status->IsStopShown(); }, 2000)) << "the idle state again";
+  EXPECT_STREQ(static_cast<const char*>(status->GetMessageText()), "Ready");
+  EXPECT_GT(table->GetRowCount(), 0);
+
+  // The geometry the user gives the window is kept for the next one.
+  RECT sized{};
+  ::GetWindowRect(frame->GetSafeHwnd(), &sized);
+  sized.right += 37;
+  ::SendMessageA(frame->GetSafeHwnd(), WM_SIZING, 2 /* the right edge */, reinterpret_cast<LPARAM>(&sized));
+  const long width = sized.right - sized.left, centerX = (sized.left + sized.right) / 2,
+             centerY = (sized.top + sized.bottom) / 2;
+  EXPECT_EQ(GetProfileLong("FirstFcsDocument", "WindowSizeX", 0, 0, 2000), width);
+  document->SetAutoDelete(FALSE);  // it outlives its window here
+  frame->DestroyWindow();
+  DrainMessages();
+  ASSERT_TRUE(document->OpenWindow(kFcsViewCorrelation, TRUE));
+  ASSERT_EQ(windows.GetFrames().size(), 1u);
+  RECT reopened{};
+  ::GetWindowRect(windows.GetFrames()[0]->GetSafeHwnd(), &reopened);
+  EXPECT_GE(reopened.right - reopened.left, width);
+  // The stored centre, moved as little as keeps the window on the one screen.
+  auto clamped = [](long centre, long size, long screen) {
+    return std::min(std::max(centre, size / 2), screen - (size - size / 2));
+  };
+  EXPECT_EQ((reopened.left + reopened.right) / 2, clamped(centerX, reopened.right - reopened.left, 1280));
+  EXPECT_EQ((reopened.top + reopened.bottom) / 2, clamped(centerY, reopened.bottom - reopened.top, 1024));
+  app.SetHostMainWindow(nullptr);
+  EXPECT_EQ(yrel::fcs::testing::TakeBoxTexts(), std::vector<std::string>());
 }
 
 TEST_F(FcsMeasureEngineTest, AStopEndsWithResultZeroAndTheQueuedFitsAreStillDone) {

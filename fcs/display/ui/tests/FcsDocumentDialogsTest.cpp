@@ -511,7 +511,7 @@ TEST_F(FcsDocumentDialogs, TheNotesShowTheReportAndThePreviewPrintsItsPages) {
   ASSERT_TRUE(windows.SwitchDisplayMode(kFcsViewDocumentation, FALSE, FALSE));
   CFcsView* notes = windows.GetView(kFcsViewDocumentation);
   ASSERT_NE(notes, nullptr);
-  CReportEditor* report = windows.GetReportDocument();
+  CReportEditor* report = windows.GetReportEditor();
   ASSERT_NE(report, nullptr);
   ASSERT_EQ(notes->GetReportDocument(), report) << "the notes show the document's report";
   ASSERT_EQ(report->MoveToEnd(notes->GetSafeHwnd(), FALSE), kReportOk);

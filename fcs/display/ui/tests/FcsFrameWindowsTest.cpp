@@ -11,6 +11,7 @@
 #include "fcs/display/testing/FcsTestApp.h"
 #include "fcs/display/testing/TestHost.h"
 #include "fcs/display/ui/FcsFrameWindows.h"
+#include "fcs/display/ui/FcsModeViews.h"
 #include "fcs/display/ui/FcsPaneViews.h"
 #include "platform/afx/CreateContext.h"
 #include "platform/afx/Document.h"
@@ -32,7 +33,8 @@ class TickView : public CFcsView {
  public:
   int ticks = 0;
   BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override {
-    if (id == kCommandFrameDestroy && code == 0 && !handlerInfo) Log("destroy command");
+    if ((id == kCommandFrameDestroy || id == CFcsVbFrameWindow::kDestroyCommand) && code == 0 && !handlerInfo)
+      Log("destroy command " + std::to_string(id));
     return CFcsView::OnCmdMsg(id, code, extra, handlerInfo);
   }
 
@@ -116,6 +118,12 @@ TEST_F(FcsFrameWindows, AFrameOpensInTheModeOfItsViewClassOwnedByTheHost) {
     int mode;
   } cases[] = {{RUNTIME_CLASS(CFcsFitView), 3},
                {RUNTIME_CLASS(CFcsCoincidenceView), 4},
+               {RUNTIME_CLASS(CFcsCutView), 5},
+               {RUNTIME_CLASS(CFcsCarrierView), 6},
+               {RUNTIME_CLASS(CFcsKineticsView), 7},
+               {RUNTIME_CLASS(CFcsDiagramsView), 8},
+               {RUNTIME_CLASS(CFcsPreviewView), 9},
+               {RUNTIME_CLASS(CFcsDocuEditView), 10},
                {RUNTIME_CLASS(CFcsCorrelationView), 2},
                {RUNTIME_CLASS(CFcsTableView), 2},
                {RUNTIME_CLASS(CFcsView), 2}};
@@ -169,7 +177,7 @@ TEST_F(FcsFrameWindows, DestructionSendsTheCommandThenReleasesJobsThenViews) {
   ASSERT_NE(frame, nullptr);
   log.clear();
   frame->DestroyWindow();
-  const std::vector<std::string> expected{"destroy command", "release jobs", "detach", "view destroyed"};
+  const std::vector<std::string> expected{"destroy command 1147", "release jobs", "detach", "view destroyed"};
   EXPECT_EQ(log, expected);
   EXPECT_EQ(document.view, nullptr);
 }

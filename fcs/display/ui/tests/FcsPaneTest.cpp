@@ -1,9 +1,14 @@
 // The pane creators and the table view's check-box column.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "dataserver/foundation/DarvoApp.h"
 #include "fcs/display/ui/CheckBoxColumn.h"
+#include "fcs/display/testing/FcsUiCalls.h"
 #include "fcs/display/ui/FcsPaneCreators.h"
+#include "fcs/display/ui/FcsPaneLayout.h"
 #include "fcs/display/ui/FcsPaneViews.h"
 #include "platform/afx/Button.h"
 #include "platform/afx/Wnd.h"
@@ -81,6 +86,29 @@ TEST_F(FcsPanes, TheCheckBoxColumnMakesOneAutomaticBoxPerRow) {
   column.Clear();
   EXPECT_EQ(column.GetCount(), 0);
   EXPECT_EQ(column.GetButton(0), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FcsPanes, ThePaneTreeOfTheFcsViewsReports28826ForABadPath) {
+  const CPaneLayout::Messages messages = FcsPaneLayoutMessages();
+  EXPECT_EQ(messages.badPath, 0x1200709Au);
+  EXPECT_EQ(messages.lowMemory, 0x13007005u);
+  CSafeString text;
+  ASSERT_TRUE(text.LoadString(messages.badPath & 0xFFFF));
+  EXPECT_STREQ(text, "Internal program error, building splitter windows.");
+  yrel::platform::TakeUiCalls();
+  CPaneLayout tree(messages);
+  ASSERT_EQ(tree.SplitIntoColumns(2, 0), 1);
+  EXPECT_EQ(tree.ShowPane(1, 1, 2), 0) << "an index beyond the children";
+  const std::vector<std::string> boxes = yrel::fcs::testing::TakeBoxTexts();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("Internal program error, building splitter windows."), std::string::npos) << boxes[0];
+  int visible = 1;
+  ASSERT_EQ(tree.IsPaneVisible(&visible, 1, 1), 1);
+  EXPECT_EQ(visible, 0) << "nothing changed";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/testing/FcsUiCalls.h"
 #include "fcs/display/ui/ExportFcsDialog.h"
+#include "fcs/display/ui/FcsCorrelationDialogBar.h"
 #include "fcs/display/ui/FcsJobStatus.h"
 #include "fcs/display/ui/FcsTextExtent.h"
 #include "fcs/display/ui/FcsFrameWindows.h"
@@ -163,15 +164,22 @@ TEST_F(FcsUi, APreviewNeedsAViewShownBeforeIt) {
   frame->DestroyWindow();
 }
 
-TEST_F(FcsUi, TheCorrelationViewShowsItsDiagramsAsTold) {
+TEST_F(FcsUi, TheCorrelationViewShowsItsDiagramsAsTheCorrelationBarHoldsThem) {
+  BOOL shown[4] = {};
+  EXPECT_EQ(windows.SetCorrelationDiagrams(TRUE, TRUE, TRUE, TRUE), 0) << "no correlation view yet";
+  EXPECT_EQ(windows.GetCorrelationDiagrams(&shown[0], &shown[1], &shown[2], &shown[3]), 0);
   ASSERT_TRUE(windows.CreateDisplayFrame(kFcsViewCorrelation, CFcsViewManager::kHostFrame));
   CFcsView* view = windows.GetCurrentView();
   EXPECT_TRUE(view->IsDiagramShown(0));
   EXPECT_FALSE(view->IsDiagramShown(2));
-  windows.ShowDiagrams(FALSE, TRUE, TRUE, FALSE);
+  EXPECT_EQ(windows.SetCorrelationDiagrams(FALSE, TRUE, TRUE, FALSE), 1);
   EXPECT_FALSE(view->IsDiagramShown(0));
   EXPECT_TRUE(view->IsDiagramShown(2));
   EXPECT_FALSE(view->IsDiagramShown(4));
+  EXPECT_TRUE(windows.GetCorrelationBar()->IsDiagramShown(2)) << "the bar holds the switches";
+  ASSERT_EQ(windows.GetCorrelationDiagrams(&shown[0], &shown[1], &shown[2], &shown[3]), 1);
+  EXPECT_EQ(std::vector<BOOL>(shown, shown + 4), (std::vector<BOOL>{FALSE, TRUE, TRUE, FALSE}));
+  EXPECT_EQ(windows.GetCorrelationDiagrams(nullptr, &shown[1], &shown[2], &shown[3]), 0) << "a missing switch";
   view->OnJobTimer();
   EXPECT_TRUE(view->GetStatusLine().IsEmpty()) << "a document without jobs";
 }

@@ -1,4 +1,4 @@
-#include "dataserver/views/window/WorkArea.h"
+#include "dataserver/display/WorkArea.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 #pragma once
-// Where image windows may go: the desktop divided into monitor-sized cells,
+// Where document windows may go: the desktop divided into monitor-sized cells,
 // and the fitting of a window rectangle into one.
 
 #include "platform/win/gdi/WinGdi.h"
