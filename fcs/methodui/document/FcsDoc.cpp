@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "fcs/methodui/dialogs/PinholeAdjustmentDialog.h"
 #include "fcs/methodui/link/FluxpanelModule.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/afx/OleLock.h"
@@ -153,11 +154,22 @@ BOOL FcsDoc::HostEvent(LONG eventNumber) {
 FCS_WINDOW_MEMBER(MethodAdministration)
 FCS_WINDOW_MEMBER(Measure)
 FCS_WINDOW_MEMBER(MethodDevelopment)
-FCS_WINDOW_MEMBER(Pinhole)
 FCS_WINDOW_MEMBER(Adjust)
 FCS_WINDOW_MEMBER(BeamPath)
 FCS_WINDOW_MEMBER(SampleCarrier)
 #undef FCS_WINDOW_MEMBER
+
+STDMETHODIMP FcsDoc::Pinhole(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = VARIANT_FALSE;
+  if (!m_link) return S_OK;
+  CPinholeAdjustmentDlg dialog;
+  dialog.AttachLink(m_link.get());
+  dialog.SetOwnerDocument(this);
+  dialog.DoModal();
+  *result = VARIANT_TRUE;
+  return S_OK;
+}
 
 STDMETHODIMP FcsDoc::Evaluate(SHORT* result) {
   if (!result) return E_POINTER;

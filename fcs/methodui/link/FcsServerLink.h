@@ -163,6 +163,19 @@ class CFcsServerLink {
   std::vector<CFcsLinkWindow*> m_windows;
 };
 
+// The FCS display server's light switched off for a scope: off when made,
+// on again when it ends, however the scope is left.
+class CLightOff {
+ public:
+  explicit CLightOff(CFcsServerLink* link);
+  ~CLightOff();
+  CLightOff(const CLightOff&) = delete;
+  CLightOff& operator=(const CLightOff&) = delete;
+
+ private:
+  CFcsServerLink* m_link;
+};
+
 // Runs a call through the drivers; a dispatch failure ends it and answers
 // `failed`. For the link's own composite operations.
 template <class F, class R>

@@ -11,6 +11,7 @@
 #include "fcs/methodui/tests/FluxpanelTestSupport.h"
 #include "interfaces/fcsmethodui/IFluxpanelDocument.h"
 #include "platform/registry/Registry.h"
+#include "platform/win/UiService.h"
 
 namespace {
 
@@ -146,6 +147,29 @@ TEST_F(FluxpanelDocumentTest, ConnectingHoldsBothServersAndTheHostUntilNull) {
   EXPECT_EQ(darvo.refs, 1u);
   EXPECT_EQ(RootReferences(), before);
   EXPECT_EQ(Flag(18), 0);
+}
+
+TEST_F(FluxpanelDocumentTest, PinholeRunsItsModalDialogWhileConnectedAndTheWindowsNotBuiltSaySo) {
+  ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(OUTSIDE_CONTROLS_PATH), S_OK);
+  ASSERT_EQ(Connect(), -1);
+  std::vector<std::string> dialogs;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = IDOK;
+    if (call.kind == yrel::platform::UiKind::Dialog) {
+      char caption[128] = {};
+      GetWindowTextA(call.window, caption, sizeof caption);
+      dialogs.push_back(caption);
+    }
+    return answer;
+  });
+  EXPECT_EQ(Flag(6), -1);
+  EXPECT_EQ(dialogs, std::vector<std::string>{"Pinhole Adjustment"}) << "run modally through the UI service";
+  for (DISPID id : {1, 2, 3, 7, 9, 10}) {
+    VARIANT result;
+    EXPECT_EQ(Call(id, {}, &result), E_NOTIMPL) << id;
+  }
+  yrel::platform::ClearUiScript();
 }
 
 TEST_F(FluxpanelDocumentTest, LaserAndMicroAskTheHostThroughItsEventHandler) {
