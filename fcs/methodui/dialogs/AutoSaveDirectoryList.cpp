@@ -41,14 +41,6 @@ CString DataPathOf(const std::string& chosen) {
 
 }  // namespace
 
-CString CAutoSaveDirectoryList::Message(UINT id, const CString& insert) {
-  CString text;
-  text.LoadString(id);
-  const int at = text.Find("%1");
-  if (at >= 0) text = text.Left(at) + insert + text.Mid(at + 2);
-  return text;
-}
-
 CString CAutoSaveDirectoryList::CurrentDirectory() {
   char current[kMaxPath] = {};
   const DWORD length = GetCurrentDirectoryA(sizeof current, current);
@@ -162,7 +154,7 @@ BOOL CAutoSaveDirectoryList::CheckDirectory() {
     return FALSE;
   }
   if (!CanEnterFolder(directory)) {
-    if (::MessageBoxA(m_dialog.m_hWnd, Message(IDS_FLUX_CREATE_DIRECTORY, directory), nullptr, MB_YESNO) != IDYES)
+    if (::MessageBoxA(m_dialog.m_hWnd, CHostedDialog::LoadMessage(IDS_FLUX_CREATE_DIRECTORY, directory), nullptr, MB_YESNO) != IDYES)
       return FALSE;
     if (directory[directory.GetLength() - 1] != '\\') directory += "\\";
     // Level by level by the whole path: the first folder that can be neither
@@ -172,7 +164,7 @@ BOOL CAutoSaveDirectoryList::CheckDirectory() {
       const std::string prefix = path.substr(0, at);
       if (CanEnterFolder(prefix.c_str())) continue;
       if (!CreateDirectoryA(prefix.c_str(), nullptr) || !CanEnterFolder(prefix.c_str())) {
-        ::MessageBoxA(m_dialog.m_hWnd, Message(IDS_FLUX_CANNOT_CREATE_DIRECTORY, CString(prefix)), nullptr, MB_OK);
+        ::MessageBoxA(m_dialog.m_hWnd, CHostedDialog::LoadMessage(IDS_FLUX_CANNOT_CREATE_DIRECTORY, CString(prefix)), nullptr, MB_OK);
         return FALSE;
       }
     }

@@ -51,8 +51,6 @@ class CAutoSaveDirectoryList {
   void SetAutoSave(BOOL on);
   void SetComboText(const CString& text);
   CString ComboEditText() const;
-  // A text of the module's string table with "%1" replaced.
-  static CString Message(UINT id, const CString& insert);
   // The process's current directory in the Windows form, or empty.
   static CString CurrentDirectory();
 

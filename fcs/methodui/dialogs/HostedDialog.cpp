@@ -258,6 +258,14 @@ void CHostedDialog::SetTitleSuffix(LPCSTR name) {
   ::SetWindowTextA(m_hWnd, title.c_str());
 }
 
+CString CHostedDialog::LoadMessage(UINT stringId, const CString& insert) {
+  CString text;
+  text.LoadString(stringId);
+  const int at = text.Find("%1");
+  if (at >= 0) text = text.Left(at) + insert + text.Mid(at + 2);
+  return text;
+}
+
 LONG CHostedDialog::GetProfileLong(LPCSTR section, LPCSTR entry, LONG defaultValue, LONG minimum, LONG maximum) {
   CWinApp* app = FluxpanelApp();
   if (!app) return defaultValue;

@@ -53,21 +53,6 @@ CString DateText(DATE date) {
 
 CString TrimmedRight(CString text) { return text.TrimRight(); }
 
-CString Inserted(UINT id, const CString& insert) {
-  CString text;
-  text.LoadString(id);
-  const int at = text.Find("%1");
-  if (at >= 0) text = text.Left(at) + insert + text.Mid(at + 2);
-  return text;
-}
-
-// A driver call whose dispatch failure ends the handler's step quietly,
-// as every handler of these windows does.
-template <class F>
-void Quietly(F&& call) {
-  FcsCallOr([&] { return call(), 0; }, 0);
-}
-
 }  // namespace
 
 BEGIN_EVENTSINK_MAP(CPinholeAdjustmentDlg, CHostedDialog)
@@ -130,7 +115,7 @@ void CPinholeAdjustmentDlg::ReadDevice() {
   CKqvProxy<IFcsDevice>& device = GetLink()->device.driver;
   for (LONG i = 0; i < m_channelCount; ++i) {
     Channel& c = m_channels[i];
-    Quietly([&] {
+    FcsCallQuietly([&] {
       c.pinhole = device.GetPinholeName(i);
       c.minimumDiameter = device.GetPinholeMinimumDiameter(i);
       c.maximumDiameter = std::min(device.GetPinholeMaximumDiameter(i), kLargestDiameter);
@@ -145,7 +130,7 @@ void CPinholeAdjustmentDlg::ReadCollimators() {
   CKqvProxy<IFcsDevice>& device = GetLink()->device.driver;
   m_visible = Collimator{};
   m_ultraviolet = Collimator{};
-  Quietly([&] {
+  FcsCallQuietly([&] {
     if (device.IsCollimatorVis()) {
       m_visible.present = TRUE;
       m_visible.name = device.GetCollimatorNameVis();
@@ -170,7 +155,7 @@ void CPinholeAdjustmentDlg::ApplyBeamPath() {
   if (m_valid) {
     CKqvProxy<IFcsBeamPath>& stored = link->methodDatabase.beamPath.driver;
     for (LONG i = 0; i < m_channelCount; ++i)
-      Quietly([&] {
+      FcsCallQuietly([&] {
         Channel& c = m_channels[i];
         c.diameter = stored.get_DetectorPinholeDiameter(i);
         c.position[kX] = static_cast<LONG>(stored.get_DetectorPinholePositionX(i));
@@ -197,7 +182,7 @@ void CPinholeAdjustmentDlg::ReadBeamPath() {
   m_valid = FALSE;
   CFcsServerLink* link = GetLink();
   CKqvProxy<IFcsBeamPath>& stored = link->methodDatabase.beamPath.driver;
-  Quietly([&] {
+  FcsCallQuietly([&] {
     if (!link->methodDatabase.driver.BeamPathMoveSilent(name)) return;
     const DATE adjusted = stored.get_PinholeAdjustment();
     if (adjusted != 0) lastAdjustment = DateText(adjusted);
@@ -246,12 +231,12 @@ void CPinholeAdjustmentDlg::ShowLightPath() {
 void CPinholeAdjustmentDlg::ShowChannelControls() {
   const Channel& c = m_channels[m_channel];
   if (m_diameter.m_hWnd)
-    Quietly([&] { m_diameter.Setup(c.minimumDiameter * 1e6, c.maximumDiameter * 1e6, 1.0); });
+    FcsCallQuietly([&] { m_diameter.Setup(c.minimumDiameter * 1e6, c.maximumDiameter * 1e6, 1.0); });
   for (int axis = 0; axis < 3; ++axis)
     ::SendDlgItemMessageA(m_hWnd, kSpin[axis], UDM_SETRANGE32, static_cast<WPARAM>(c.minimum[axis]),
                           static_cast<LPARAM>(c.maximum[axis]));
   if (m_valid) {
-    if (m_diameter.m_hWnd) Quietly([&] { m_diameter.SetValue(c.diameter * 1e6); });
+    if (m_diameter.m_hWnd) FcsCallQuietly([&] { m_diameter.SetValue(c.diameter * 1e6); });
     // A stored position below 0 is one not adjusted yet; 0 is none at all.
     for (int axis = 0; axis < 3; ++axis) {
       const LONG stored = std::labs(c.position[axis]);
@@ -260,7 +245,7 @@ void CPinholeAdjustmentDlg::ShowChannelControls() {
   }
   ShowPositions();
   const BOOL enabled = (m_adjustable >> m_channel) & 1;
-  if (m_diameter.m_hWnd) Quietly([&] { m_diameter.SetProperty(outside::kEnabled, VT_BOOL, enabled); });
+  if (m_diameter.m_hWnd) FcsCallQuietly([&] { m_diameter.SetProperty(outside::kEnabled, VT_BOOL, enabled); });
   for (int id : {kAdjustXyz, kAdjustX, kAdjustY, kAdjustZ, kSpin[0], kSpin[1], kSpin[2]}) EnableControl(id, enabled);
   ::CheckRadioButton(m_hWnd, kChannel1, kChannel2, m_channel ? kChannel2 : kChannel1);
   ShowControl(kChannelLabel[0], m_channel == 0 && enabled);
@@ -279,16 +264,16 @@ void CPinholeAdjustmentDlg::SelectForMeasuring() {
   }
   link->SelectBeamPath(m_beamPathName);
   CKqvProxy<IFcsBeamPath>& current = link->parameters.beamPath.driver;
-  Quietly([&] {
+  FcsCallQuietly([&] {
     current.put_AttenuatorRelativePower(0L, m_lines[0].Fraction());
-    current.put_AttenuatorAcquire(0L, static_cast<SHORT>(m_acquire[0] ? -1 : 0));
+    current.put_AttenuatorAcquire(0L, FcsFlag(m_acquire[0]));
     if (link->methodDatabase.beamPath.driver.get_AttenuatorCount() > 1) {
       current.put_AttenuatorRelativePower(1L, m_lines[1].Fraction());
-      current.put_AttenuatorAcquire(1L, static_cast<SHORT>(m_acquire[1] ? -1 : 0));
+      current.put_AttenuatorAcquire(1L, FcsFlag(m_acquire[1]));
     }
   });
   WriteCurrentChannel();
-  Quietly([&] {
+  FcsCallQuietly([&] {
     if (m_visible.present) current.put_CollimatorPosition(0L, m_visible.defaultPosition);
     if (m_ultraviolet.present) current.put_CollimatorPosition(1L, m_ultraviolet.defaultPosition);
   });
@@ -300,7 +285,7 @@ void CPinholeAdjustmentDlg::WriteCurrentChannel() {
   if (m_diameter.m_hWnd) c.diameter = FcsCallOr([&] { return m_diameter.GetValue(); }, c.diameter * 1e6) * 1e-6;
   CKqvProxy<IFcsBeamPath>& current = GetLink()->parameters.beamPath.driver;
   const LONG channel = m_channel;
-  Quietly([&] {
+  FcsCallQuietly([&] {
     current.put_DetectorPinholeDiameter(channel, c.diameter);
     current.put_DetectorPinholePositionX(channel, static_cast<double>(m_shown[kX]));
     current.put_DetectorPinholePositionY(channel, static_cast<double>(m_shown[kY]));
@@ -315,7 +300,7 @@ void CPinholeAdjustmentDlg::ShowCollimatorText() {
   CString text;
   if (m_valid) {
     CKqvProxy<IFcsBeamPath>& stored = GetLink()->methodDatabase.beamPath.driver;
-    Quietly([&] {
+    FcsCallQuietly([&] {
       const LONG count = stored.get_CollimatorCount();
       if (count > 0 && m_visible.present) {
         m_visible.position = stored.get_CollimatorPosition(0L);
@@ -337,14 +322,14 @@ BOOL CPinholeAdjustmentDlg::CollimatorsCurrent() const {
 
 void CPinholeAdjustmentDlg::ResetAdjustment() {
   CKqvProxy<IFcsBeamPath>& stored = GetLink()->methodDatabase.beamPath.driver;
-  Quietly([&] { stored.put_PinholeAdjustment(static_cast<DATE>(0)); });
+  FcsCallQuietly([&] { stored.put_PinholeAdjustment(static_cast<DATE>(0)); });
   ShowText(kLastAdjustment, "");
   for (LONG i = 0; i < m_channelCount; ++i) {
     if (!((m_adjustable >> i) & 1)) continue;
     Channel& c = m_channels[i];
     for (LONG& p : c.position)
       if (p > 0) p = -p;
-    Quietly([&] {
+    FcsCallQuietly([&] {
       stored.put_DetectorPinholePositionX(i, static_cast<double>(c.position[kX]));
       stored.put_DetectorPinholePositionY(i, static_cast<double>(c.position[kY]));
       stored.put_DetectorPinholePositionZ(i, static_cast<double>(c.position[kZ]));
@@ -366,15 +351,15 @@ void CPinholeAdjustmentDlg::StoreAdjustment() {
     GetLocalTime(&now);
     DOUBLE date = 0;
     SystemTimeToVariantTime(&now, &date);
-    Quietly([&] { stored.put_PinholeAdjustment(date); });
+    FcsCallQuietly([&] { stored.put_PinholeAdjustment(date); });
     ShowText(kLastAdjustment, DateText(date));
   }
   const LONG c = m_channel;
   const Channel& channel = m_channels[c];
-  Quietly([&] {
+  FcsCallQuietly([&] {
     if (c < stored.get_AttenuatorCount()) {
       stored.put_AttenuatorRelativePower(c, m_lines[c].Fraction());
-      stored.put_AttenuatorAcquire(c, static_cast<SHORT>(m_acquire[c] ? -1 : 0));
+      stored.put_AttenuatorAcquire(c, FcsFlag(m_acquire[c]));
     }
     if (c < stored.get_DetectorCount()) {
       const double diameter = m_diameter.m_hWnd ? m_diameter.GetValue() * 1e-6 : channel.diameter;
@@ -402,7 +387,7 @@ void CPinholeAdjustmentDlg::StepPosition(Axis axis, int change) {
   c.position[axis] = value;
   CKqvProxy<IFcsBeamPath>& current = GetLink()->parameters.beamPath.driver;
   const LONG channel = m_channel;
-  Quietly([&] {
+  FcsCallQuietly([&] {
     if (axis == kX) current.put_DetectorPinholePositionX(channel, static_cast<double>(value));
     if (axis == kY) current.put_DetectorPinholePositionY(channel, static_cast<double>(value));
     if (axis == kZ) current.put_DetectorPinholePositionZ(channel, static_cast<double>(value));
@@ -423,8 +408,9 @@ BOOL CPinholeAdjustmentDlg::CheckLasers() {
     if (!FcsCallOr([&] { return device.IsLaserAvailable(name) != 0; }, false)) add(unavailable, name);
     else if (!FcsCallOr([&] { return device.IsLaserOn(name) != 0; }, false)) add(off, name);
   }
-  if (!unavailable.IsEmpty()) return ReportInvalidFieldText(nullptr, Inserted(IDS_FLUX_LASER_NOT_AVAILABLE, unavailable), FALSE), FALSE;
-  if (!off.IsEmpty()) return ReportInvalidFieldText(nullptr, Inserted(IDS_FLUX_SWITCH_ON_LASER, off), FALSE), FALSE;
+  if (!unavailable.IsEmpty())
+    return ReportInvalidFieldText(nullptr, LoadMessage(IDS_FLUX_LASER_NOT_AVAILABLE, unavailable), FALSE), FALSE;
+  if (!off.IsEmpty()) return ReportInvalidFieldText(nullptr, LoadMessage(IDS_FLUX_SWITCH_ON_LASER, off), FALSE), FALSE;
   return TRUE;
 }
 
@@ -446,7 +432,7 @@ BOOL CPinholeAdjustmentDlg::AdjustAutomatically(int axis) {
   if (!CollimatorsCurrent()) ResetAdjustment();
   CKqvProxy<IFcsBeamPath>& current = link->parameters.beamPath.driver;
   Channel& c = m_channels[m_channel];
-  Quietly([&] {
+  FcsCallQuietly([&] {
     if (axis < 0 || axis == kX) c.position[kX] = static_cast<LONG>(current.get_DetectorPinholePositionX(channel));
     if (axis < 0 || axis == kY) c.position[kY] = static_cast<LONG>(current.get_DetectorPinholePositionY(channel));
     if (axis < 0 || axis == kZ) c.position[kZ] = static_cast<LONG>(current.get_DetectorPinholePositionZ(channel));
@@ -477,16 +463,16 @@ void CPinholeAdjustmentDlg::ToggleCoarse() {
 
 void CPinholeAdjustmentDlg::OnLineAcquire(int line) {
   m_acquire[line] = ::IsDlgButtonChecked(m_hWnd, kLineCheck[line]) == BST_CHECKED;
-  Quietly([&] {
+  FcsCallQuietly([&] {
     GetLink()->parameters.beamPath.driver.put_AttenuatorAcquire(static_cast<LONG>(line),
-                                                                static_cast<SHORT>(m_acquire[line] ? -1 : 0));
+                                                                FcsFlag(m_acquire[line]));
   });
 }
 
 void CPinholeAdjustmentDlg::OnLineTransmission(int line) {
-  Quietly([&] { m_lines[line].UpdateLabel(); });
+  FcsCallQuietly([&] { m_lines[line].UpdateLabel(); });
   if (m_updating) return;
-  Quietly([&] {
+  FcsCallQuietly([&] {
     GetLink()->parameters.beamPath.driver.put_AttenuatorRelativePower(static_cast<LONG>(line), m_lines[line].Fraction());
   });
 }

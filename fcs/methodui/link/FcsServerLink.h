@@ -187,3 +187,12 @@ R FcsCallOr(F&& call, R failed) {
     return failed;
   }
 }
+
+// The same for a step whose failure ends only itself.
+template <class F>
+void FcsCallQuietly(F&& call) {
+  FcsCallOr([&] { return call(), 0; }, 0);
+}
+
+// A flag as the servers take it: -1 true, 0 false.
+inline SHORT FcsFlag(BOOL value) { return static_cast<SHORT>(value ? -1 : 0); }

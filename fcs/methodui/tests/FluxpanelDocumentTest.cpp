@@ -149,7 +149,7 @@ TEST_F(FluxpanelDocumentTest, ConnectingHoldsBothServersAndTheHostUntilNull) {
   EXPECT_EQ(Flag(18), 0);
 }
 
-TEST_F(FluxpanelDocumentTest, PinholeRunsItsModalDialogWhileConnectedAndTheWindowsNotBuiltSaySo) {
+TEST_F(FluxpanelDocumentTest, PinholeRunsItsModalDialogMeasureNeedsAMethodAndTheWindowsNotBuiltSaySo) {
   ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(OUTSIDE_CONTROLS_PATH), S_OK);
   ASSERT_EQ(Connect(), -1);
   std::vector<std::string> dialogs;
@@ -165,10 +165,16 @@ TEST_F(FluxpanelDocumentTest, PinholeRunsItsModalDialogWhileConnectedAndTheWindo
   });
   EXPECT_EQ(Flag(6), -1);
   EXPECT_EQ(dialogs, std::vector<std::string>{"Pinhole Adjustment"}) << "run modally through the UI service";
-  for (DISPID id : {1, 2, 3, 7, 9, 10}) {
+  for (DISPID id : {1, 3, 7, 9, 10}) {
     VARIANT result;
     EXPECT_EQ(Call(id, {}, &result), E_NOTIMPL) << id;
   }
+  // Without a method there is nothing to measure.
+  yrel::platform::TakeUiCalls();
+  EXPECT_EQ(Flag(2), 0);
+  const std::vector<yrel::platform::UiCall> calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].text, "Please select a method!");
   yrel::platform::ClearUiScript();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The FCS display server made by ProgID and bound to the hardware server
-// booted on the simulated instrument, with the outside controls registered
-// and a link and an application object for the method-development windows.
+// booted on the simulated instrument, with its correlator and the outside
+// controls registered, and a link and an application object for the
+// method-development windows.
 // Every box is answered by the UI service's script.
 #include <memory>
 
@@ -26,6 +27,7 @@ class SimulatedInstrumentFixture : public CorvistoFixture {
   void SetUp() override {
     yrel::platform::AnswerEveryCall(IDOK);
     ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(KETRA_SERVER_PATH), S_OK);
+    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(CORRELIX_SERVER_PATH), S_OK);  // measurements correlate
     ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(OUTSIDE_CONTROLS_PATH), S_OK);
     ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome()));
     yrel::instrument::SimulatedBoard::Instance().Reset();
@@ -68,9 +70,9 @@ class SimulatedInstrumentFixture : public CorvistoFixture {
     CorvistoFixture::TearDown();
   }
 
-  // Switches a laser of the simulated instrument on (its state 1); false
-  // when the hardware server has no such laser.
-  bool SwitchOnLaser(const char* name) {
+  // Switches a laser of the simulated instrument on (its state 1) or off
+  // (0); false when the hardware server has no such laser.
+  bool SwitchOnLaser(const char* name, LONG state = 1) {
     CComVariant objects, lasers, laser;
     if (FAILED(CComDispatchDriver(hardware.p).InvokeN(3, {}, &objects)) || objects.vt != VT_DISPATCH) return false;
     if (FAILED(CComDispatchDriver(objects.pdispVal).GetPropertyByName(u"pLasers", &lasers)) ||
@@ -83,8 +85,8 @@ class SimulatedInstrumentFixture : public CorvistoFixture {
                                          &laser)) ||
         laser.vt != VT_DISPATCH || !laser.pdispVal)
       return false;
-    CComVariant on(1L);
-    return SUCCEEDED(CComDispatchDriver(laser.pdispVal).PutPropertyByName(u"lState", &on));
+    CComVariant value(state);
+    return SUCCEEDED(CComDispatchDriver(laser.pdispVal).PutPropertyByName(u"lState", &value));
   }
 
   CComPtr<IKetra> hardware;
