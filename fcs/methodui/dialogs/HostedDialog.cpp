@@ -1,6 +1,7 @@
 #include "fcs/methodui/dialogs/HostedDialog.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "fcs/methodui/FluxpanelResource.h"
@@ -8,6 +9,7 @@
 #include "platform/afx/WinApp.h"
 #include "platform/base/ProcessId.h"
 #include "platform/base/Resources.h"
+#include "platform/com/OleDate.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Resources.h"
 #include "platform/win/WindowMessages.h"
@@ -264,6 +266,12 @@ CString CHostedDialog::LoadMessage(UINT stringId, const CString& insert) {
   const int at = text.Find("%1");
   if (at >= 0) text = text.Left(at) + insert + text.Mid(at + 2);
   return text;
+}
+
+CString CHostedDialog::DateText(DATE date) {
+  std::string text;
+  for (char16_t c : yrel::com::DateToText(date)) text += static_cast<char>(c);  // ASCII only
+  return CString(text);
 }
 
 LONG CHostedDialog::GetProfileLong(LPCSTR section, LPCSTR entry, LONG defaultValue, LONG minimum, LONG maximum) {

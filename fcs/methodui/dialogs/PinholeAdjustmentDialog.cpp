@@ -44,13 +44,6 @@ CString Formatted(const char* format, long a, long b = 0) {
   return CString(text);
 }
 
-// The adjustment date as the user reads it ("M/D/YYYY h:mm:ss AM"; ASCII).
-CString DateText(DATE date) {
-  std::string text;
-  for (char16_t c : yrel::com::DateToText(date)) text += static_cast<char>(c);
-  return CString(text);
-}
-
 CString TrimmedRight(CString text) { return text.TrimRight(); }
 
 }  // namespace
