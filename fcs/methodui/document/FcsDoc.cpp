@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "fcs/methodui/FluxpanelResource.h"
+#include "fcs/methodui/dialogs/CarrierDefinitionDialog.h"
 #include "fcs/methodui/dialogs/MethodMeasurementDialog.h"
 #include "fcs/methodui/dialogs/PinholeAdjustmentDialog.h"
 #include "fcs/methodui/link/FluxpanelModule.h"
@@ -163,7 +164,6 @@ FCS_WINDOW_MEMBER(MethodAdministration)
 FCS_WINDOW_MEMBER(MethodDevelopment)
 FCS_WINDOW_MEMBER(Adjust)
 FCS_WINDOW_MEMBER(BeamPath)
-FCS_WINDOW_MEMBER(SampleCarrier)
 #undef FCS_WINDOW_MEMBER
 
 STDMETHODIMP FcsDoc::Measure(SHORT* result) {
@@ -192,6 +192,17 @@ STDMETHODIMP FcsDoc::Measure(SHORT* result) {
     return S_OK;
   }
   ::ShowWindow(m_measurement->m_hWnd, SW_SHOW);
+  *result = VARIANT_TRUE;
+  return S_OK;
+}
+
+STDMETHODIMP FcsDoc::SampleCarrier(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = VARIANT_FALSE;
+  if (!m_link) return S_OK;
+  CCarrierDefinitionDlg dialog;
+  dialog.AttachLink(m_link.get());
+  dialog.DoModal();
   *result = VARIANT_TRUE;
   return S_OK;
 }

@@ -149,7 +149,7 @@ TEST_F(FluxpanelDocumentTest, ConnectingHoldsBothServersAndTheHostUntilNull) {
   EXPECT_EQ(Flag(18), 0);
 }
 
-TEST_F(FluxpanelDocumentTest, PinholeRunsItsModalDialogMeasureNeedsAMethodAndTheWindowsNotBuiltSaySo) {
+TEST_F(FluxpanelDocumentTest, PinholeAndSampleCarrierRunTheirDialogsMeasureNeedsAMethodAndTheWindowsNotBuiltSaySo) {
   ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(OUTSIDE_CONTROLS_PATH), S_OK);
   ASSERT_EQ(Connect(), -1);
   std::vector<std::string> dialogs;
@@ -164,8 +164,10 @@ TEST_F(FluxpanelDocumentTest, PinholeRunsItsModalDialogMeasureNeedsAMethodAndThe
     return answer;
   });
   EXPECT_EQ(Flag(6), -1);
-  EXPECT_EQ(dialogs, std::vector<std::string>{"Pinhole Adjustment"}) << "run modally through the UI service";
-  for (DISPID id : {1, 3, 7, 9, 10}) {
+  EXPECT_EQ(Flag(10), -1);
+  EXPECT_EQ(dialogs, (std::vector<std::string>{"Pinhole Adjustment", "Carrier Definition"}))
+      << "run modally through the UI service";
+  for (DISPID id : {1, 3, 7, 9}) {
     VARIANT result;
     EXPECT_EQ(Call(id, {}, &result), E_NOTIMPL) << id;
   }
