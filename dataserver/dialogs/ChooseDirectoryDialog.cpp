@@ -9,6 +9,7 @@
 #include "platform/base/FileApi.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/MessageBox.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ BOOL CChooseDirectoryDialog::OnFileNameOK() {
   if (!wanted.empty() && wanted[0] != '/' && wanted[0] != '\\' && !(wanted.size() > 1 && wanted[1] == ':'))
     wanted = shown + (shown.empty() || shown.back() == '/' || shown.back() == '\\' ? "" : "/") + wanted;
   if (!IsDirectory(wanted)) {
-    ReportMessage(kMsgNotAValidPath, typed);
+    ReportInvalidPath(typed);
     return TRUE;
   }
   if (SameFolder(wanted, shown)) return FALSE;
@@ -108,6 +109,17 @@ BOOL CChooseDirectoryDialog::OnFileNameOK() {
   ShowWindow(name, SW_HIDE);
   SendMessageA(edit, EM_SETSEL, 0, -1);
   return TRUE;
+}
+
+void CChooseDirectoryDialog::ReportInvalidPath(const char* typed) {
+  if (m_invalidPathText.empty()) {
+    ReportMessage(kMsgNotAValidPath, typed);
+    return;
+  }
+  std::string text = m_invalidPathText;
+  const size_t insert = text.find("%1");
+  if (insert != std::string::npos) text.replace(insert, 2, typed);
+  MessageBoxA(GetDialogWindow(), text.c_str(), nullptr, MB_OK);
 }
 
 int CChooseDirectoryDialog::Choose(CSafeString& out) {

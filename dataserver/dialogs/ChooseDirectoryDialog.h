@@ -6,6 +6,8 @@
 // and ends once it shows it.
 //
 // Owner: the caller, for one Choose. Threads: the main thread.
+#include <string>
+
 #include "dataserver/dialogs/ImageFileDialog.h"
 
 class CChooseDirectoryDialog : public CImageFileDialog {
@@ -20,6 +22,9 @@ class CChooseDirectoryDialog : public CImageFileDialog {
   // after a reported error. Starts in the initial folder when one is set,
   // else in the current directory.
   int Choose(CSafeString& out);
+  // A server's own text for a folder typed that does not exist ("%1" the
+  // text typed), shown in a box in place of the data server's message.
+  void SetInvalidPathText(const char* text) { m_invalidPathText = text ? text : ""; }
 
  protected:
   BOOL OnInitDialog() override;
@@ -29,4 +34,7 @@ class CChooseDirectoryDialog : public CImageFileDialog {
 
  private:
   void ShowFolder();
+  void ReportInvalidPath(const char* typed);
+
+  std::string m_invalidPathText;
 };

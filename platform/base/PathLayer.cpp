@@ -154,6 +154,21 @@ std::string PosixParent(const std::string& posix) {
   return slash == 0 ? "/" : posix.substr(0, slash);
 }
 
+std::string ToDataPath(const std::string& posix) {
+  const std::string& home = ProgramFolder();
+  std::string path;
+  if (posix == home) {
+    path = "C:\\";
+  } else if (posix.size() > home.size() && posix.compare(0, home.size(), home) == 0 && posix[home.size()] == '/') {
+    path = "C:" + posix.substr(home.size());
+  } else {
+    path = posix;
+  }
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+
 DWORD NotFoundError(const std::string& posix) {
   struct stat info;
   std::string parent = PosixParent(posix);

@@ -48,4 +48,9 @@ bool IsDevicePath(const char* path, std::string* name);
 // The folder part of a POSIX path ("/" for a name in the root).
 std::string PosixParent(const std::string& posix);
 
+// The Windows form of an absolute POSIX path, as the system keeps paths as
+// data: "C:\..." inside the program folder (its root "C:\"), else rooted
+// without a drive ("\tmp\x"). TranslatePath gives the POSIX path back.
+std::string ToDataPath(const std::string& posix);
+
 }  // namespace yrel::platform

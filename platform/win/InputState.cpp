@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "platform/win/SystemMetrics.h"
 #include "platform/win/ThreadQueue.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowObject.h"
@@ -14,6 +15,19 @@ namespace {
 std::mutex g_inputLock;
 POINT g_cursor{0, 0};
 BYTE g_keys[256] = {};
+bool g_clipped = false;
+RECT g_clip{};
+
+// The point inside the confining rectangle (its right and bottom edges
+// excluded, as Windows keeps them); the lock is held.
+POINT Confined(POINT point) {
+  if (!g_clipped) return point;
+  if (point.x < g_clip.left) point.x = g_clip.left;
+  if (point.x >= g_clip.right) point.x = g_clip.right - 1;
+  if (point.y < g_clip.top) point.y = g_clip.top;
+  if (point.y >= g_clip.bottom) point.y = g_clip.bottom - 1;
+  return point;
+}
 
 }  // namespace
 
@@ -26,7 +40,26 @@ BOOL GetCursorPos(LPPOINT point) {
 
 BOOL SetCursorPos(int x, int y) {
   std::lock_guard<std::mutex> guard(g_inputLock);
-  g_cursor = POINT{x, y};
+  g_cursor = Confined(POINT{x, y});
+  return TRUE;
+}
+
+BOOL ClipCursor(const RECT* rect) {
+  std::lock_guard<std::mutex> guard(g_inputLock);
+  g_clipped = rect && rect->right > rect->left && rect->bottom > rect->top;
+  if (g_clipped) g_clip = *rect;
+  g_cursor = Confined(g_cursor);
+  return TRUE;
+}
+
+BOOL GetClipCursor(LPRECT rect) {
+  if (!rect) return FALSE;
+  std::lock_guard<std::mutex> guard(g_inputLock);
+  if (g_clipped) {
+    *rect = g_clip;
+    return TRUE;
+  }
+  *rect = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   return TRUE;
 }
 
@@ -54,6 +87,7 @@ unsigned BeepCount() { return g_beeps.load(); }
 void InjectMouse(UINT message, POINT screen, WPARAM keyFlags) {
   {
     std::lock_guard<std::mutex> guard(g_inputLock);
+    screen = Confined(screen);
     g_cursor = screen;
     auto set = [](int key, bool down) { g_keys[key] = down ? (g_keys[key] | 0x80) : (g_keys[key] & ~0x80); };
     set(VK_LBUTTON, keyFlags & MK_LBUTTON);

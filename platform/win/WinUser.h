@@ -264,6 +264,12 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id);
 // The cursor position (screen coordinates) as the last input left it.
 BOOL GetCursorPos(LPPOINT point);
 BOOL SetCursorPos(int x, int y);
+// Confines the cursor to a screen rectangle (null: free again). The cursor
+// is the process's own, so the confinement holds for the process's windows
+// only: positions set or injected afterwards are clamped into it.
+BOOL ClipCursor(const RECT* rect);
+// The confining rectangle, or the whole screen when the cursor is free.
+BOOL GetClipCursor(LPRECT rect);
 SHORT GetKeyState(int virtualKey);
 SHORT GetAsyncKeyState(int virtualKey);
 BOOL MessageBeep(UINT type);

@@ -1,6 +1,7 @@
 #include "fcs/methodui/dialogs/HostedDialog.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "fcs/methodui/FluxpanelResource.h"
@@ -8,6 +9,7 @@
 #include "platform/afx/WinApp.h"
 #include "platform/base/ProcessId.h"
 #include "platform/base/Resources.h"
+#include "platform/com/OleDate.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Resources.h"
 #include "platform/win/WindowMessages.h"
@@ -256,6 +258,20 @@ void CHostedDialog::SetTitleSuffix(LPCSTR name) {
   if (cut != std::string::npos) title.resize(cut);
   if (name && *name) title += std::string(" - ") + name;
   ::SetWindowTextA(m_hWnd, title.c_str());
+}
+
+CString CHostedDialog::LoadMessage(UINT stringId, const CString& insert) {
+  CString text;
+  text.LoadString(stringId);
+  const int at = text.Find("%1");
+  if (at >= 0) text = text.Left(at) + insert + text.Mid(at + 2);
+  return text;
+}
+
+CString CHostedDialog::DateText(DATE date) {
+  std::string text;
+  for (char16_t c : yrel::com::DateToText(date)) text += static_cast<char>(c);  // ASCII only
+  return CString(text);
 }
 
 LONG CHostedDialog::GetProfileLong(LPCSTR section, LPCSTR entry, LONG defaultValue, LONG minimum, LONG maximum) {

@@ -38,6 +38,11 @@ class CHostedDialog : public CDialog, public CFcsLinkWindow {
   void FillBeamPathCombo(BOOL newEntry, LPCSTR name);
   void SetTitleSuffix(LPCSTR name);
 
+  // A text of the module's string table with "%1" replaced by `insert`.
+  static CString LoadMessage(UINT stringId, const CString& insert = CString());
+  // A date and time as the user reads it ("M/D/YYYY h:mm:ss AM").
+  static CString DateText(DATE date);
+
   static LONG GetProfileLong(LPCSTR section, LPCSTR entry, LONG defaultValue, LONG minimum, LONG maximum);
   static BOOL WriteProfileLong(LPCSTR section, LPCSTR entry, LONG value);
 

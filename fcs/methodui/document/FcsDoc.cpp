@@ -2,6 +2,10 @@
 
 #include <vector>
 
+#include "fcs/methodui/FluxpanelResource.h"
+#include "fcs/methodui/dialogs/CarrierDefinitionDialog.h"
+#include "fcs/methodui/dialogs/MethodMeasurementDialog.h"
+#include "fcs/methodui/dialogs/PinholeAdjustmentDialog.h"
 #include "fcs/methodui/link/FluxpanelModule.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/afx/OleLock.h"
@@ -9,6 +13,8 @@
 #include "platform/base/Module.h"
 #include "platform/base/VersionInfo.h"
 #include "platform/com/Bstr.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/WinUser.h"
 
 namespace {
 
@@ -17,8 +23,6 @@ constexpr DISPID kDispExternalDarvoObject = 11;
 constexpr LONG kEventDisplayLaserDlg = 1010;
 constexpr LONG kEventDisplayMicroDlg = 1011;
 constexpr LONG kNotifyOptionsChanged = 513;
-
-SHORT Flag(BOOL value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
 
 // The text of a driver call, empty when it fails.
 template <class F>
@@ -45,6 +49,7 @@ FcsDoc::FcsDoc() {
 
 FcsDoc::~FcsDoc() {
   DropEventHandler();
+  m_measurement.reset();
   m_link.reset();
   AfxOleUnlockApp();
 }
@@ -99,7 +104,12 @@ void FcsDoc::Disconnect() {
     if (!carrier.IsEmpty()) FluxpanelApp()->WriteProfileString(kLastSettings, "Carrier", carrier);
   }
   m_propertyEvent = 0;
+  m_measurement.reset();  // its window goes before the link it uses
   m_link.reset();
+}
+
+CMethodMeasurementDlg* FcsDoc::GetMeasurementDialog() const {
+  return m_measurement && m_measurement->m_hWnd && ::IsWindow(m_measurement->m_hWnd) ? m_measurement.get() : nullptr;
 }
 
 CString FcsDoc::GetCurrentMethodName() {
@@ -151,13 +161,63 @@ BOOL FcsDoc::HostEvent(LONG eventNumber) {
     return m_link ? E_NOTIMPL : S_OK;        \
   }
 FCS_WINDOW_MEMBER(MethodAdministration)
-FCS_WINDOW_MEMBER(Measure)
 FCS_WINDOW_MEMBER(MethodDevelopment)
-FCS_WINDOW_MEMBER(Pinhole)
 FCS_WINDOW_MEMBER(Adjust)
 FCS_WINDOW_MEMBER(BeamPath)
-FCS_WINDOW_MEMBER(SampleCarrier)
 #undef FCS_WINDOW_MEMBER
+
+STDMETHODIMP FcsDoc::Measure(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = VARIANT_FALSE;
+  if (!m_link) return S_OK;
+  const CString method = GetCurrentMethodName();
+  if (method.IsEmpty()) {
+    CString text;
+    text.LoadString(IDS_FLUX_SELECT_METHOD);
+    ::MessageBoxA(CHostedDialog::FindHostMainWindow(), text, nullptr, MB_OK);
+    return S_OK;
+  }
+  FcsCallOr([&] { return m_link->parameters.driver.put_MethodName(method), 0; }, 0);
+  if (CMethodMeasurementDlg* open = GetMeasurementDialog()) {
+    ::BringWindowToTop(open->m_hWnd);
+    *result = VARIANT_TRUE;
+    return S_OK;
+  }
+  m_measurement.reset(new (std::nothrow) CMethodMeasurementDlg);
+  if (!m_measurement) return S_OK;
+  m_measurement->AttachLink(m_link.get());
+  m_measurement->SetOwnerDocument(this);
+  if (!m_measurement->CreateModeless()) {
+    m_measurement.reset();
+    return S_OK;
+  }
+  ::ShowWindow(m_measurement->m_hWnd, SW_SHOW);
+  *result = VARIANT_TRUE;
+  return S_OK;
+}
+
+STDMETHODIMP FcsDoc::SampleCarrier(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = VARIANT_FALSE;
+  if (!m_link) return S_OK;
+  CCarrierDefinitionDlg dialog;
+  dialog.AttachLink(m_link.get());
+  dialog.DoModal();
+  *result = VARIANT_TRUE;
+  return S_OK;
+}
+
+STDMETHODIMP FcsDoc::Pinhole(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = VARIANT_FALSE;
+  if (!m_link) return S_OK;
+  CPinholeAdjustmentDlg dialog;
+  dialog.AttachLink(m_link.get());
+  dialog.SetOwnerDocument(this);
+  dialog.DoModal();
+  *result = VARIANT_TRUE;
+  return S_OK;
+}
 
 STDMETHODIMP FcsDoc::Evaluate(SHORT* result) {
   if (!result) return E_POINTER;
@@ -165,19 +225,19 @@ STDMETHODIMP FcsDoc::Evaluate(SHORT* result) {
   if (!m_link) return S_OK;
   IDispatch* document = FcsCallOr([&] { return m_link->corvisto.Evaluate(""); }, static_cast<IDispatch*>(nullptr));
   if (document) document->Release();
-  *result = Flag(document != nullptr);
+  *result = FcsFlag(document != nullptr);
   return S_OK;
 }
 
 STDMETHODIMP FcsDoc::Laser(SHORT* result) {
   if (!result) return E_POINTER;
-  *result = Flag(HostEvent(kEventDisplayLaserDlg));
+  *result = FcsFlag(HostEvent(kEventDisplayLaserDlg));
   return S_OK;
 }
 
 STDMETHODIMP FcsDoc::Micro(SHORT* result) {
   if (!result) return E_POINTER;
-  *result = Flag(HostEvent(kEventDisplayMicroDlg));
+  *result = FcsFlag(HostEvent(kEventDisplayMicroDlg));
   return S_OK;
 }
 
@@ -212,7 +272,7 @@ STDMETHODIMP FcsDoc::SetKqvObject(IDispatch* root, SHORT* result) {
   // A second root replaces the first only after the first has been let go
   // of in order: names stored, windows closed, link deleted.
   if (m_link) Disconnect();
-  *result = Flag(root ? Connect(root) : TRUE);
+  *result = FcsFlag(root ? Connect(root) : TRUE);
   return S_OK;
 }
 

@@ -14,6 +14,8 @@
 #include "platform/afx/Document.h"
 #include "platform/afx/InterfacePart.h"
 
+class CMethodMeasurementDlg;
+
 class FcsDoc : public CDocument, public AfxInterfacePart<FcsDoc, IFluxpanelDocument> {
   DECLARE_DYNCREATE(FcsDoc)
  public:
@@ -34,6 +36,8 @@ class FcsDoc : public CDocument, public AfxInterfacePart<FcsDoc, IFluxpanelDocum
   CString GetCurrentMethodName();
   CString GetCurrentBeamPathName();
   CString GetCurrentSampleCarrierName();
+  // The measurement dialog while its window exists, else null.
+  CMethodMeasurementDlg* GetMeasurementDialog() const;
 
  private:
   BOOL Connect(IDispatch* kqv);
@@ -45,5 +49,6 @@ class FcsDoc : public CDocument, public AfxInterfacePart<FcsDoc, IFluxpanelDocum
   CString m_lastMethod, m_lastBeamPath, m_lastCarrier;
   LONG m_propertyEvent = 0;
   std::unique_ptr<CFcsServerLink> m_link;
+  std::unique_ptr<CMethodMeasurementDlg> m_measurement;  // modeless, owned here
   BOOL m_modified = FALSE;
 };

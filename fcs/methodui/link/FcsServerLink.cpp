@@ -404,3 +404,11 @@ BOOL CFcsServerLink::SelectSampleCarrier(const char* carrierName) {
 
 CWinApp* FluxpanelApp() { return g_fluxpanelApp; }
 void SetFluxpanelApp(CWinApp* app) { g_fluxpanelApp = app; }
+
+CLightOff::CLightOff(CFcsServerLink* link) : m_link(link) {
+  if (m_link) FcsCallOr([&] { return m_link->corvisto.DisableLight(static_cast<SHORT>(-1)); }, static_cast<SHORT>(0));
+}
+
+CLightOff::~CLightOff() {
+  if (m_link) FcsCallOr([&] { return m_link->corvisto.DisableLight(static_cast<SHORT>(0)); }, static_cast<SHORT>(0));
+}

@@ -163,6 +163,19 @@ class CFcsServerLink {
   std::vector<CFcsLinkWindow*> m_windows;
 };
 
+// The FCS display server's light switched off for a scope: off when made,
+// on again when it ends, however the scope is left.
+class CLightOff {
+ public:
+  explicit CLightOff(CFcsServerLink* link);
+  ~CLightOff();
+  CLightOff(const CLightOff&) = delete;
+  CLightOff& operator=(const CLightOff&) = delete;
+
+ private:
+  CFcsServerLink* m_link;
+};
+
 // Runs a call through the drivers; a dispatch failure ends it and answers
 // `failed`. For the link's own composite operations.
 template <class F, class R>
@@ -174,3 +187,12 @@ R FcsCallOr(F&& call, R failed) {
     return failed;
   }
 }
+
+// The same for a step whose failure ends only itself.
+template <class F>
+void FcsCallQuietly(F&& call) {
+  FcsCallOr([&] { return call(), 0; }, 0);
+}
+
+// A flag as the servers take it: -1 true, 0 false.
+inline SHORT FcsFlag(BOOL value) { return static_cast<SHORT>(value ? -1 : 0); }

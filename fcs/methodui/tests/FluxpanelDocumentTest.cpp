@@ -11,6 +11,7 @@
 #include "fcs/methodui/tests/FluxpanelTestSupport.h"
 #include "interfaces/fcsmethodui/IFluxpanelDocument.h"
 #include "platform/registry/Registry.h"
+#include "platform/win/UiService.h"
 
 namespace {
 
@@ -146,6 +147,37 @@ TEST_F(FluxpanelDocumentTest, ConnectingHoldsBothServersAndTheHostUntilNull) {
   EXPECT_EQ(darvo.refs, 1u);
   EXPECT_EQ(RootReferences(), before);
   EXPECT_EQ(Flag(18), 0);
+}
+
+TEST_F(FluxpanelDocumentTest, PinholeAndSampleCarrierRunTheirDialogsMeasureNeedsAMethodAndTheWindowsNotBuiltSaySo) {
+  ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(OUTSIDE_CONTROLS_PATH), S_OK);
+  ASSERT_EQ(Connect(), -1);
+  std::vector<std::string> dialogs;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = IDOK;
+    if (call.kind == yrel::platform::UiKind::Dialog) {
+      char caption[128] = {};
+      GetWindowTextA(call.window, caption, sizeof caption);
+      dialogs.push_back(caption);
+    }
+    return answer;
+  });
+  EXPECT_EQ(Flag(6), -1);
+  EXPECT_EQ(Flag(10), -1);
+  EXPECT_EQ(dialogs, (std::vector<std::string>{"Pinhole Adjustment", "Carrier Definition"}))
+      << "run modally through the UI service";
+  for (DISPID id : {1, 3, 7, 9}) {
+    VARIANT result;
+    EXPECT_EQ(Call(id, {}, &result), E_NOTIMPL) << id;
+  }
+  // Without a method there is nothing to measure.
+  yrel::platform::TakeUiCalls();
+  EXPECT_EQ(Flag(2), 0);
+  const std::vector<yrel::platform::UiCall> calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].text, "Please select a method!");
+  yrel::platform::ClearUiScript();
 }
 
 TEST_F(FluxpanelDocumentTest, LaserAndMicroAskTheHostThroughItsEventHandler) {

@@ -57,6 +57,27 @@ TEST(PathLayer, TranslatesWindowsFormsLexically) {
   }
 }
 
+TEST(PathLayer, DataPathsNameTheProgramFolderAsDriveCAndTranslateBack) {
+  struct Case {
+    std::string posix;
+    const char* data;
+  } cases[] = {
+      {Home(), "C:\\"},
+      {Home() + "/fcs/run", "C:\\fcs\\run"},
+      {Home() + "x/y", nullptr},  // a sibling whose name begins like the folder
+      {"/tmp/a b/c", "\\tmp\\a b\\c"},
+      {"/", "\\"},
+  };
+  for (const auto& c : cases) {
+    const std::string data = ToDataPath(c.posix);
+    if (c.data) EXPECT_EQ(data, c.data) << c.posix;
+    else EXPECT_EQ(data.rfind("C:", 0), std::string::npos) << data;
+    std::string back;
+    ASSERT_TRUE(TranslatePath(data.c_str(), back)) << data;
+    EXPECT_EQ(back, c.posix) << data;
+  }
+}
+
 TEST(PathLayer, RelativePathsStartAtTheCurrentDirectory) {
   char cwd[PATH_MAX];
   ASSERT_TRUE(getcwd(cwd, sizeof cwd));

@@ -1,4 +1,5 @@
 #include "platform/win/InputState.h"
+#include "platform/win/SystemMetrics.h"
 #include "platform/win/tests/WinTestFixture.h"
 
 namespace {
@@ -217,6 +218,44 @@ TEST_F(WindowTest, ActivationSendsActivateToBothWindowsAndTracksTheLastActivePop
   EXPECT_EQ(GetActiveWindow(), other);
   EXPECT_TRUE(SetForegroundWindow(main));
   EXPECT_EQ(GetActiveWindow(), main);
+}
+
+TEST_F(WindowTest, AClippedCursorStaysInItsRectangleUntilFreedAgain) {
+  HWND a = Make(nullptr, WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+  HWND b = Make(nullptr, WS_POPUP | WS_VISIBLE, RECT{200, 0, 300, 100});
+  DrainQueue();
+  const RECT clip{10, 20, 60, 70};
+  ASSERT_TRUE(ClipCursor(&clip));
+  RECT got{};
+  ASSERT_TRUE(GetClipCursor(&got));
+  EXPECT_EQ(got.left, 10);
+  EXPECT_EQ(got.top, 20);
+  EXPECT_EQ(got.right, 60);
+  EXPECT_EQ(got.bottom, 70);
+  const struct {
+    POINT to, expected;
+  } cases[] = {{{30, 30}, {30, 30}}, {{5, 5}, {10, 20}}, {{250, 50}, {59, 50}}, {{40, 90}, {40, 69}}};
+  for (const auto& c : cases) {
+    POINT at{};
+    SetCursorPos(c.to.x, c.to.y);
+    ASSERT_TRUE(GetCursorPos(&at));
+    EXPECT_EQ(at.x, c.expected.x) << c.to.x << "," << c.to.y;
+    EXPECT_EQ(at.y, c.expected.y) << c.to.x << "," << c.to.y;
+  }
+  recorder().Clear();
+  yrel::platform::InjectMouse(WM_LBUTTONDOWN, POINT{250, 50}, MK_LBUTTON);
+  yrel::platform::InjectMouse(WM_LBUTTONUP, POINT{250, 50}, 0);
+  DrainQueue();
+  EXPECT_TRUE(recorder().Messages(b, {WM_LBUTTONDOWN}).empty()) << "the mouse cannot leave the rectangle";
+  EXPECT_EQ(recorder().Messages(a, {WM_LBUTTONDOWN}), (Messages{WM_LBUTTONDOWN}));
+  ASSERT_TRUE(ClipCursor(nullptr));
+  ASSERT_TRUE(GetClipCursor(&got));
+  EXPECT_EQ(got.left, 0);
+  EXPECT_EQ(got.right, GetSystemMetrics(SM_CXSCREEN)) << "free: the whole screen";
+  SetCursorPos(250, 50);
+  POINT at{};
+  GetCursorPos(&at);
+  EXPECT_EQ(at.x, 250);
 }
 
 TEST_F(WindowTest, CaptureGoesToTheCapturingWindowAndReleaseTellsIt) {
