@@ -21,6 +21,30 @@ bool IsSpectralRatioName(const char* name) {
   return false;
 }
 
+// The track of that multiplex order; false when there is none.
+bool AttachTrackByOrder(CKqvInterface* owner, CDarvoRecording& recording, LONG order, CDarvoTrack& track) {
+  BOOL found = FALSE;
+  IDispatch* entry = recording.GetTrackByMultiplexOrder(order, &found);
+  if (found) return track.Attach(owner, entry) != FALSE;
+  if (entry) entry->Release();
+  return false;
+}
+
+// Every track of the current recording by index; 0 when one cannot be
+// attached or `visit` says so.
+template <class Visit>
+int ForEachTrack(CKqvInterface* owner, Visit visit) {
+  CDarvoSite* site = CDarvoSite::Of(owner);
+  if (!site) return 0;
+  CDarvoRecording& recording = site->GetCurrentRecording();
+  const LONG tracks = recording.GetTrackCount();
+  for (LONG index = 0; index < tracks; ++index) {
+    CDarvoTrack track;
+    if (!track.Attach(owner, recording.GetTrackByIndex(index)) || !visit(track, recording)) return 0;
+  }
+  return 1;
+}
+
 // The recording's spectral outputs are in use: its spectral track acquires
 // in unmixing mode (spectral detection channel on, its data channel off).
 bool SpectralOutputsInUse(CKqvInterface* owner, CDarvoRecording& recording) {
@@ -39,11 +63,8 @@ bool KeepSource(CKqvInterface* owner, CDarvoRecording& recording, bool spectralI
                 LONG order, const CString& name) {
   if (name.IsEmpty()) return true;
   if (spectralInUse && IsSpectralRatioName(name)) return true;
-  BOOL found = FALSE;
-  IDispatch* entry = recording.GetTrackByMultiplexOrder(order, &found);
   CDarvoTrack track;
-  if (!found || !track.Attach(owner, entry) || !track.GetAcquire()) {
-    if (!found && entry) entry->Release();
+  if (!AttachTrackByOrder(owner, recording, order, track) || !track.GetAcquire()) {
     ReleaseRatioChannel(owner, recording, ratio);
     return false;
   }
@@ -64,47 +85,38 @@ bool KeepSource(CKqvInterface* owner, CDarvoRecording& recording, bool spectralI
 }  // namespace
 
 int UpdateChannelAcquire(CKqvInterface* owner) {
-  CDarvoSite* site = CDarvoSite::Of(owner);
-  if (!site) return 0;
-  CDarvoRecording& recording = site->GetCurrentRecording();
-  const LONG tracks = recording.GetTrackCount();
-  for (LONG index = 0; index < tracks; ++index) {
-    CDarvoTrack track;
-    if (!track.Attach(owner, recording.GetTrackByIndex(index))) return 0;
-    if (track.IsBleachTrack() || track.IsLambdaTrack()) continue;
+  const int followed = ForEachTrack(owner, [owner](CDarvoTrack& track, CDarvoRecording&) {
+    if (track.IsBleachTrack() || track.IsLambdaTrack()) return true;
     const LONG channels = track.GetDetectionChannelCount();
     for (LONG c = 0; c < channels; ++c) {
       CDarvoDetectionChannel detection;
-      if (!detection.Attach(owner, track.GetDetectionChannelByIndex(c), &track)) return 0;
+      if (!detection.Attach(owner, track.GetDetectionChannelByIndex(c), &track)) return false;
       CDarvoDataChannel data;
       if (!data.Attach(owner, track.GetDataChannelByName(detection.GetName()))) continue;
       const SHORT acquire = data.GetAcquire() ? -1 : 0;
       if ((detection.GetAcquire() != 0) != (acquire != 0)) detection.SetAcquire(acquire);
     }
-  }
-  return CheckRatioSources(owner) && ReassignAmplifiers(owner);
+    return true;
+  });
+  return followed && CheckRatioSources(owner) && ReassignAmplifiers(owner);
 }
 
 int CheckRatioSources(CKqvInterface* owner) {
   CDarvoSite* site = CDarvoSite::Of(owner);
   if (!site) return 0;
-  CDarvoRecording& recording = site->GetCurrentRecording();
-  const bool spectralInUse = SpectralOutputsInUse(owner, recording);
-  const LONG tracks = recording.GetTrackCount();
-  for (LONG index = 0; index < tracks; ++index) {
-    CDarvoTrack track;
-    if (!track.Attach(owner, recording.GetTrackByIndex(index))) return 0;
-    if (!track.IsRatioTrack()) continue;
+  const bool spectralInUse = SpectralOutputsInUse(owner, site->GetCurrentRecording());
+  return ForEachTrack(owner, [owner, spectralInUse](CDarvoTrack& track, CDarvoRecording& recording) {
+    if (!track.IsRatioTrack()) return true;
     const LONG channels = track.GetDataChannelCount();
     for (LONG c = 0; c < channels; ++c) {
       CDarvoDataChannel ratio;
-      if (!ratio.Attach(owner, track.GetDataChannelByIndex(c))) return 0;
+      if (!ratio.Attach(owner, track.GetDataChannelByIndex(c))) return false;
       if (!ratio.GetAcquire()) continue;
       if (KeepSource(owner, recording, spectralInUse, ratio, ratio.GetRatioTrack1(), ratio.GetRatioChannel1()))
         KeepSource(owner, recording, spectralInUse, ratio, ratio.GetRatioTrack2(), ratio.GetRatioChannel2());
     }
-  }
-  return 1;
+    return true;
+  });
 }
 
 void ReleaseRatioChannel(CKqvInterface* owner, CDarvoRecording& recording, CDarvoDataChannel& ratio) {
@@ -112,13 +124,8 @@ void ReleaseRatioChannel(CKqvInterface* owner, CDarvoRecording& recording, CDarv
                                                {ratio.GetRatioTrack2(), ratio.GetRatioChannel2()}};
   for (const auto& [order, name] : sources) {
     if (name.IsEmpty()) continue;
-    BOOL found = FALSE;
-    IDispatch* entry = recording.GetTrackByMultiplexOrder(order, &found);
     CDarvoTrack track;
-    if (!found || !track.Attach(owner, entry)) {
-      if (!found && entry) entry->Release();
-      continue;
-    }
+    if (!AttachTrackByOrder(owner, recording, order, track)) continue;
     CDarvoDetectionChannel detection;
     CDarvoDataChannel data;
     if (!detection.Attach(owner, track.GetDetectionChannelByName(name), &track)) continue;
@@ -133,16 +140,10 @@ void ReleaseRatioChannel(CKqvInterface* owner, CDarvoRecording& recording, CDarv
 }
 
 int ReassignAmplifiers(CKqvInterface* owner) {
-  CDarvoSite* site = CDarvoSite::Of(owner);
-  if (!site) return 0;
-  CDarvoRecording& recording = site->GetCurrentRecording();
-  const LONG tracks = recording.GetTrackCount();
-  for (LONG index = 0; index < tracks; ++index) {
-    CDarvoTrack track;
-    if (!track.Attach(owner, recording.GetTrackByIndex(index))) return 0;
+  return ForEachTrack(owner, [](CDarvoTrack& track, CDarvoRecording&) {
     if (!track.IsRatioTrack() && !track.IsBleachTrack()) track.AssignAmplifiers();
-  }
-  return 1;
+    return true;
+  });
 }
 
 BOOL CheckRatioSource(CKqvInterface* owner, LONG multiplexOrder, const char* channel, BOOL acquired) {
