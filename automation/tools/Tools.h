@@ -13,6 +13,7 @@
 
 #include "automation/core/EventHandler.h"
 #include "automation/core/KqvBase.h"
+#include "automation/tools/TileScan.h"
 #include "platform/afx/String.h"
 #include "platform/registry/Registry.h"  // the store's member names follow its macros
 
@@ -69,6 +70,9 @@ class CTools : public CKqvBase, public CEventHandler {
   // stopped first); TRUE when it ended with OK.
   BOOL ShowScannerCalibDialog();
   CStageControlDialog* GetStageDialog() const { return stageDialog_; }
+  // The stage window's tile scan on the hardware's stage and scan control,
+  // one frame scan per tile started as the host starts scans.
+  CTileScan::Devices TileScanDevices();
   // The splash window: FALSE and nothing shown while the data server's
   // option not to show the logo is set or a splash window exists; else the
   // new window's answer.

@@ -9,6 +9,7 @@
 #include "automation/data/KqvDarvo.h"
 #include "automation/hardware/KqvKetra.h"
 #include "automation/tools/PinholeSearch.h"
+#include "automation/tools/StageControlDialog.h"
 #include "automation/tools/Tools.h"
 #include "interfaces/automation/Kqv7VbaEnums.h"
 #include "platform/base/Clock.h"
@@ -16,6 +17,7 @@
 #include "platform/base/KernelObject.h"
 
 LONG CTools::WaitForScanEnd(BOOL stop, LONG seconds) {
+  if (stop && stageDialog_) stageDialog_->StopTileScan();
   if (!hardware_) return 1;
   return hardware_->Scancontrol().StopScanAndWait(stop ? SHORT(1) : SHORT(0), seconds) ? 1 : 0;
 }
