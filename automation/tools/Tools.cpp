@@ -22,7 +22,6 @@
 #include "automation/tools/AOTFSelectDlg.h"
 #include "automation/tools/SpectraDialog.h"
 #include "automation/tools/SplashWindow.h"
-#include "automation/data/DarvoSite.h"
 #include "automation/tools/StageControlDialog.h"
 #include "automation/tools/Options.h"
 #include "platform/base/Clock.h"
@@ -107,8 +106,8 @@ BOOL ShowToolWindow(Window*& window, BOOL show, bool enable, Make&& make) {
 }  // namespace
 
 BOOL CTools::ShowLaserWindow(BOOL show) {
-  CDarvoSite* site = recording_ ? CDarvoSite::Of(recording_->GetOwner()) : nullptr;
-  const bool edition = show && site && site->IsKaltor();
+  // The edition's window goes with the laser module of that edition.
+  const bool edition = show && hardware_ && hardware_->System().IsKaltorLaserModule();
   HWND parent = application_ ? application_->GetParentWindowHandle() : nullptr;
   CKetraLasers* lasers = hardware_ ? &hardware_->Lasers() : nullptr;
   if (edition)
@@ -227,7 +226,10 @@ BOOL CTools::ApplyStartupConfiguration() {
   return LoadDefaultConfiguration();
 }
 
-void CTools::ShowLaserDialog() { Record("ShowLaserDialog"); }
+void CTools::ShowLaserDialog() {
+  Record("ShowLaserDialog");
+  ShowLaserWindow(TRUE);
+}
 
 BOOL CTools::UpdateTracksFromHardware() {
   Record("UpdateTracksFromHardware");
@@ -237,6 +239,7 @@ BOOL CTools::UpdateTracksFromHardware() {
 void CTools::RefreshLaserDialog() {
   Record("RefreshLaserDialog");
   if (laserDialog_) laserDialog_->Refresh();
+  if (kaltorLaserDialog_) kaltorLaserDialog_->Refresh();
 }
 
 void CTools::ApplyLaserOffOnExit() {

@@ -222,6 +222,7 @@ class CTools : public CKqvBase, public CEventHandler {
   BOOL CheckLaserLines(CDarvoRecording& recording);
   // The scan controller's pending messages in the information window; TRUE.
   BOOL ShowScanMessages();
+  // The data server's request for the laser window: shown as ShowLaserWindow(TRUE).
   void ShowLaserDialog();
   // After the hardware took changed values: the current recording's tracks
   // follow the hardware, and the laser dialog, when open, redraws.
