@@ -4,6 +4,7 @@
 
 #include "automation/core/ChannelNames.h"
 #include "automation/core/ModeNames.h"
+#include "automation/core/SecondsSplit.h"
 #include "automation/testing/NotImplementedMembers.h"
 #include "interfaces/automation/IKetraScancontrol.h"
 #include "interfaces/automation/Kqv7Vba.h"
@@ -122,12 +123,7 @@ class FakeTools : public CComObjectRootEx<CComSingleThreadModel>, public IDispat
   STDMETHOD(ConvertSeconds)(DOUBLE Seconds, SHORT* Hours, SHORT* Minutes, SHORT* WholeSeconds, SHORT* Milliseconds,
                             SHORT* Microseconds) override {
     if (!Hours || !Minutes || !WholeSeconds || !Milliseconds || !Microseconds) return E_POINTER;
-    const long long micro = static_cast<long long>(Seconds * 1000000.0 + 0.5);
-    *Hours = static_cast<SHORT>(micro / 3600000000LL);
-    *Minutes = static_cast<SHORT>(micro / 60000000LL % 60);
-    *WholeSeconds = static_cast<SHORT>(micro / 1000000LL % 60);
-    *Milliseconds = static_cast<SHORT>(micro / 1000 % 1000);
-    *Microseconds = static_cast<SHORT>(micro % 1000);
+    kqv::SplitSeconds(Seconds, Hours, Minutes, WholeSeconds, Milliseconds, Microseconds);
     return S_OK;
   }
   STDMETHOD(ShowTubusSliderDialog)(LONG Position, VARIANT_BOOL* confirmed) override {
@@ -136,13 +132,14 @@ class FakeTools : public CComObjectRootEx<CComSingleThreadModel>, public IDispat
     *confirmed = Bool(g_script.sliderConfirmed);
     return S_OK;
   }
-  STDMETHOD(get_FastTrackSwitch)(VARIANT_BOOL* value) override {
+  // A 16-bit flag, 1 when set, as the host's program option.
+  STDMETHOD(get_FastTrackSwitch)(SHORT* value) override {
     if (!value) return E_POINTER;
-    *value = Bool(g_script.fastTrackSwitch);
+    *value = g_script.fastTrackSwitch ? 1 : 0;
     return S_OK;
   }
-  STDMETHOD(put_FastTrackSwitch)(VARIANT_BOOL value) override {
-    g_script.fastTrackSwitch = value != VARIANT_FALSE;
+  STDMETHOD(put_FastTrackSwitch)(SHORT value) override {
+    g_script.fastTrackSwitch = value != 0;
     return S_OK;
   }
 
@@ -572,8 +569,9 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
   }
   STDMETHOD(Options)(IDispatch** options) override {
     Log("Options");
+    if (real_) return real_->Options(options);
     *options = nullptr;
-    if (!real_ && FAILED(g_script.options)) return g_script.options;
+    if (FAILED(g_script.options)) return g_script.options;
     return Made(Make<FakeOptions>(), IID_IDispatch, reinterpret_cast<void**>(options));
   }
   STDMETHOD(Info)(IKqvInfo** info) override {

@@ -7,9 +7,10 @@
 //   configuration changes and shutdown); the information, constants and FCS
 //   objects answer scripted facts; events are raised on request.
 // - Forwarding: every member goes to the real "Kqv7Vba.Application" (its
-//   events are raised again to this object's clients), except the tool and
-//   option objects, which this double answers itself until the host hands
-//   its own out, and the dialog and window members the real host does not
+//   events are raised again to this object's clients), except the tool
+//   object, which this double answers itself (its scripted answers are the
+//   real host's, the scan-end wait on the real scan control), and the
+//   dialog and window members the real host does not
 //   serve yet (E_NOTIMPL: splash screen, dialog visibility, closing the
 //   dialogs and the image windows), which it answers as done.
 // Every call a client makes is logged by name.
@@ -36,7 +37,7 @@
   M(METHOD, 7, ConvertSeconds,                                                                                      \
     (DOUBLE Seconds, SHORT * Hours, SHORT * Minutes, SHORT * WholeSeconds, SHORT * Milliseconds, SHORT * Microseconds)) \
   M(METHOD, 8, ShowTubusSliderDialog, (LONG Position, RETVAL VARIANT_BOOL * confirmed))                             \
-  YREL_DISP_RW(M, 9, FastTrackSwitch, VARIANT_BOOL)                                                                \
+  YREL_DISP_RW(M, 9, FastTrackSwitch, SHORT)                                                                       \
   M(METHOD, 10, GetSavedTimerSettingNumber, (RETVAL LONG * count))                                                  \
   M(METHOD, 11, GetSavedTimerSettingName, (LONG Index, RETVAL BSTR * name))                                          \
   M(METHOD, 12, GetSavedMarkerSettingNumber, (RETVAL LONG * count))                                                 \
