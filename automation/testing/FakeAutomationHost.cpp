@@ -115,6 +115,13 @@ class FakeTools : public CComObjectRootEx<CComSingleThreadModel>, public IDispat
     const std::string text = Text ? yrel::com::BstrToUtf8(Text) : std::string();
     Log("Tools.DisplayMessage " + std::to_string(Type) + " '" + text + "'");
     if (!answer) return E_POINTER;
+    // As the host: another kind shows nothing (0); no text shows nothing, and a question then gives No.
+    *answer = 0;
+    if (Type < 0 || Type > 3) return S_OK;
+    if (!Text) {
+      *answer = Type >= 2 ? IDNO : -1;
+      return S_OK;
+    }
     const UINT style = Type == 2 ? MB_YESNO : Type == 3 ? MB_OKCANCEL : MB_OK;
     const int result = MessageBoxA(nullptr, text.c_str(), "Yrel", style);
     *answer = Type == 0 || Type == 1 ? -1 : result;
@@ -286,8 +293,9 @@ class FakeTools : public CComObjectRootEx<CComSingleThreadModel>, public IDispat
     const std::string text = name ? yrel::com::BstrToUtf8(name) : std::string();
     Log(std::string(call) + " '" + text + "'");
     if (!deleted) return E_POINTER;
+    // As the host: no name fails; a setting that is not there counts as deleted.
     auto found = std::find(names.begin(), names.end(), text);
-    *deleted = Bool(found != names.end());
+    *deleted = Bool(!text.empty());
     if (found != names.end()) names.erase(found);
     return S_OK;
   }
