@@ -1,6 +1,7 @@
 #include "automation/testing/FakeAutomationHost.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "automation/core/ChannelNames.h"
 #include "automation/core/ModeNames.h"
@@ -340,6 +341,64 @@ class FakeOptions : public CComObjectRootEx<CComSingleThreadModel>, public IDisp
   }
 };
 
+// Forwarding: the host's own tool object, its members forwarded by name;
+// the members the scripted double logs are logged the same way (arguments
+// in their order, by-reference ones left out).
+class LoggedTools : public CComObjectRootEx<CComSingleThreadModel>, public IDispatch {
+ public:
+  BEGIN_COM_MAP(LoggedTools)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+  void Bind(IDispatch* hosts) { hosts_ = hosts; }
+  STDMETHOD(GetTypeInfoCount)(UINT* count) override { return hosts_->GetTypeInfoCount(count); }
+  STDMETHOD(GetTypeInfo)(UINT index, LCID lcid, ITypeInfo** info) override {
+    return hosts_->GetTypeInfo(index, lcid, info);
+  }
+  STDMETHOD(GetIDsOfNames)(REFIID iid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override {
+    const HRESULT hr = hosts_->GetIDsOfNames(iid, names, count, lcid, ids);
+    if (SUCCEEDED(hr) && count > 0 && names && names[0])
+      names_[ids[0]] = yrel::com::BstrToUtf8(CComBSTR(static_cast<const OLECHAR*>(names[0])));
+    return hr;
+  }
+  STDMETHOD(Invoke)(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                    EXCEPINFO* error, UINT* argError) override {
+    const auto found = names_.find(id);
+    if (found != names_.end() && Logged(found->second, flags)) Log(Line(found->second, params));
+    return hosts_->Invoke(id, iid, lcid, flags, params, result, error, argError);
+  }
+
+ private:
+  static bool Logged(const std::string& name, WORD flags) {
+    static const char* const kLogged[] = {"LoadHardwareBootMode", "SaveHardwareBootMode", "WaitForScanEnd",
+                                          "DisplayMessage", "ShowTubusSliderDialog", "CalculateOptimalPinholes",
+                                          "MicroscopeConfigButtonDelete", "MacroButtonDelete", "SaveBleachSetting",
+                                          "LoadBleachSetting", "DeleteBleachSetting", "DeleteTimerSetting",
+                                          "DeleteMarkerSetting"};
+    if (name == "MicroscopeConfigButtonName") return (flags & DISPATCH_PROPERTYPUT) != 0;
+    return std::find_if(std::begin(kLogged), std::end(kLogged), [&](const char* n) { return name == n; }) !=
+           std::end(kLogged);
+  }
+  static std::string Line(const std::string& name, const DISPPARAMS* params) {
+    std::string line = "Tools." + name;
+    for (UINT k = params ? params->cArgs : 0; k-- > 0;) {
+      const VARIANT& arg = params->rgvarg[k];
+      if (arg.vt & VT_BYREF) continue;
+      if (arg.vt == VT_BOOL) {
+        line += arg.boolVal ? " TRUE" : " FALSE";
+      } else if (arg.vt == VT_BSTR) {
+        line += " '" + yrel::com::BstrToUtf8(arg.bstrVal) + "'";
+      } else {
+        CComVariant number;
+        if (SUCCEEDED(VariantChangeType(&number, &arg, 0, VT_I4))) line += " " + std::to_string(number.lVal);
+      }
+    }
+    return line;
+  }
+
+  CComPtr<IDispatch> hosts_;
+  std::map<DISPID, std::string> names_;
+};
+
 // ---- facts ----
 
 class InfoDefaults : public IDispatchImpl<IKqvInfo> {
@@ -571,6 +630,14 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
     *tools = nullptr;
     if (!real_ && FAILED(g_script.tools)) return g_script.tools;
     if (!g_script.handsOutTools) return S_FALSE;
+    if (real_ && g_script.forwardsTools) {
+      CComPtr<IDispatch> hosts;
+      const HRESULT hr = real_->Tools(&hosts);
+      if (FAILED(hr) || !hosts) return hr;
+      CComObject<LoggedTools>* logged = Make<LoggedTools>();
+      logged->Bind(hosts);
+      return Made(logged, IID_IDispatch, reinterpret_cast<void**>(tools));
+    }
     CComObject<FakeTools>* made = Make<FakeTools>();
     made->Bind(real_);
     return Made(made, IID_IDispatch, reinterpret_cast<void**>(tools));
