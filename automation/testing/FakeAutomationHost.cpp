@@ -1,9 +1,11 @@
 #include "automation/testing/FakeAutomationHost.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "automation/core/ChannelNames.h"
 #include "automation/core/ModeNames.h"
+#include "automation/core/SecondsSplit.h"
 #include "automation/testing/NotImplementedMembers.h"
 #include "interfaces/automation/IKetraScancontrol.h"
 #include "interfaces/automation/Kqv7Vba.h"
@@ -114,6 +116,13 @@ class FakeTools : public CComObjectRootEx<CComSingleThreadModel>, public IDispat
     const std::string text = Text ? yrel::com::BstrToUtf8(Text) : std::string();
     Log("Tools.DisplayMessage " + std::to_string(Type) + " '" + text + "'");
     if (!answer) return E_POINTER;
+    // As the host: another kind shows nothing (0); no text shows nothing, and a question then gives No.
+    *answer = 0;
+    if (Type < 0 || Type > 3) return S_OK;
+    if (!Text) {
+      *answer = Type >= 2 ? IDNO : -1;
+      return S_OK;
+    }
     const UINT style = Type == 2 ? MB_YESNO : Type == 3 ? MB_OKCANCEL : MB_OK;
     const int result = MessageBoxA(nullptr, text.c_str(), "Yrel", style);
     *answer = Type == 0 || Type == 1 ? -1 : result;
@@ -122,12 +131,7 @@ class FakeTools : public CComObjectRootEx<CComSingleThreadModel>, public IDispat
   STDMETHOD(ConvertSeconds)(DOUBLE Seconds, SHORT* Hours, SHORT* Minutes, SHORT* WholeSeconds, SHORT* Milliseconds,
                             SHORT* Microseconds) override {
     if (!Hours || !Minutes || !WholeSeconds || !Milliseconds || !Microseconds) return E_POINTER;
-    const long long micro = static_cast<long long>(Seconds * 1000000.0 + 0.5);
-    *Hours = static_cast<SHORT>(micro / 3600000000LL);
-    *Minutes = static_cast<SHORT>(micro / 60000000LL % 60);
-    *WholeSeconds = static_cast<SHORT>(micro / 1000000LL % 60);
-    *Milliseconds = static_cast<SHORT>(micro / 1000 % 1000);
-    *Microseconds = static_cast<SHORT>(micro % 1000);
+    kqv::SplitSeconds(Seconds, Hours, Minutes, WholeSeconds, Milliseconds, Microseconds);
     return S_OK;
   }
   STDMETHOD(ShowTubusSliderDialog)(LONG Position, VARIANT_BOOL* confirmed) override {
@@ -136,13 +140,14 @@ class FakeTools : public CComObjectRootEx<CComSingleThreadModel>, public IDispat
     *confirmed = Bool(g_script.sliderConfirmed);
     return S_OK;
   }
-  STDMETHOD(get_FastTrackSwitch)(VARIANT_BOOL* value) override {
+  // A 16-bit flag, 1 when set, as the host's program option.
+  STDMETHOD(get_FastTrackSwitch)(SHORT* value) override {
     if (!value) return E_POINTER;
-    *value = Bool(g_script.fastTrackSwitch);
+    *value = g_script.fastTrackSwitch ? 1 : 0;
     return S_OK;
   }
-  STDMETHOD(put_FastTrackSwitch)(VARIANT_BOOL value) override {
-    g_script.fastTrackSwitch = value != VARIANT_FALSE;
+  STDMETHOD(put_FastTrackSwitch)(SHORT value) override {
+    g_script.fastTrackSwitch = value != 0;
     return S_OK;
   }
 
@@ -289,8 +294,9 @@ class FakeTools : public CComObjectRootEx<CComSingleThreadModel>, public IDispat
     const std::string text = name ? yrel::com::BstrToUtf8(name) : std::string();
     Log(std::string(call) + " '" + text + "'");
     if (!deleted) return E_POINTER;
+    // As the host: no name fails; a setting that is not there counts as deleted.
     auto found = std::find(names.begin(), names.end(), text);
-    *deleted = Bool(found != names.end());
+    *deleted = Bool(!text.empty());
     if (found != names.end()) names.erase(found);
     return S_OK;
   }
@@ -333,6 +339,64 @@ class FakeOptions : public CComObjectRootEx<CComSingleThreadModel>, public IDisp
   STDMETHOD(Invoke)(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
     return DISP_E_MEMBERNOTFOUND;
   }
+};
+
+// Forwarding: the host's own tool object, its members forwarded by name;
+// the members the scripted double logs are logged the same way (arguments
+// in their order, by-reference ones left out).
+class LoggedTools : public CComObjectRootEx<CComSingleThreadModel>, public IDispatch {
+ public:
+  BEGIN_COM_MAP(LoggedTools)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+  void Bind(IDispatch* hosts) { hosts_ = hosts; }
+  STDMETHOD(GetTypeInfoCount)(UINT* count) override { return hosts_->GetTypeInfoCount(count); }
+  STDMETHOD(GetTypeInfo)(UINT index, LCID lcid, ITypeInfo** info) override {
+    return hosts_->GetTypeInfo(index, lcid, info);
+  }
+  STDMETHOD(GetIDsOfNames)(REFIID iid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override {
+    const HRESULT hr = hosts_->GetIDsOfNames(iid, names, count, lcid, ids);
+    if (SUCCEEDED(hr) && count > 0 && names && names[0])
+      names_[ids[0]] = yrel::com::BstrToUtf8(CComBSTR(static_cast<const OLECHAR*>(names[0])));
+    return hr;
+  }
+  STDMETHOD(Invoke)(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                    EXCEPINFO* error, UINT* argError) override {
+    const auto found = names_.find(id);
+    if (found != names_.end() && Logged(found->second, flags)) Log(Line(found->second, params));
+    return hosts_->Invoke(id, iid, lcid, flags, params, result, error, argError);
+  }
+
+ private:
+  static bool Logged(const std::string& name, WORD flags) {
+    static const char* const kLogged[] = {"LoadHardwareBootMode", "SaveHardwareBootMode", "WaitForScanEnd",
+                                          "DisplayMessage", "ShowTubusSliderDialog", "CalculateOptimalPinholes",
+                                          "MicroscopeConfigButtonDelete", "MacroButtonDelete", "SaveBleachSetting",
+                                          "LoadBleachSetting", "DeleteBleachSetting", "DeleteTimerSetting",
+                                          "DeleteMarkerSetting"};
+    if (name == "MicroscopeConfigButtonName") return (flags & DISPATCH_PROPERTYPUT) != 0;
+    return std::find_if(std::begin(kLogged), std::end(kLogged), [&](const char* n) { return name == n; }) !=
+           std::end(kLogged);
+  }
+  static std::string Line(const std::string& name, const DISPPARAMS* params) {
+    std::string line = "Tools." + name;
+    for (UINT k = params ? params->cArgs : 0; k-- > 0;) {
+      const VARIANT& arg = params->rgvarg[k];
+      if (arg.vt & VT_BYREF) continue;
+      if (arg.vt == VT_BOOL) {
+        line += arg.boolVal ? " TRUE" : " FALSE";
+      } else if (arg.vt == VT_BSTR) {
+        line += " '" + yrel::com::BstrToUtf8(arg.bstrVal) + "'";
+      } else {
+        CComVariant number;
+        if (SUCCEEDED(VariantChangeType(&number, &arg, 0, VT_I4))) line += " " + std::to_string(number.lVal);
+      }
+    }
+    return line;
+  }
+
+  CComPtr<IDispatch> hosts_;
+  std::map<DISPID, std::string> names_;
 };
 
 // ---- facts ----
@@ -566,14 +630,23 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
     *tools = nullptr;
     if (!real_ && FAILED(g_script.tools)) return g_script.tools;
     if (!g_script.handsOutTools) return S_FALSE;
+    if (real_ && g_script.forwardsTools) {
+      CComPtr<IDispatch> hosts;
+      const HRESULT hr = real_->Tools(&hosts);
+      if (FAILED(hr) || !hosts) return hr;
+      CComObject<LoggedTools>* logged = Make<LoggedTools>();
+      logged->Bind(hosts);
+      return Made(logged, IID_IDispatch, reinterpret_cast<void**>(tools));
+    }
     CComObject<FakeTools>* made = Make<FakeTools>();
     made->Bind(real_);
     return Made(made, IID_IDispatch, reinterpret_cast<void**>(tools));
   }
   STDMETHOD(Options)(IDispatch** options) override {
     Log("Options");
+    if (real_) return real_->Options(options);
     *options = nullptr;
-    if (!real_ && FAILED(g_script.options)) return g_script.options;
+    if (FAILED(g_script.options)) return g_script.options;
     return Made(Make<FakeOptions>(), IID_IDispatch, reinterpret_cast<void**>(options));
   }
   STDMETHOD(Info)(IKqvInfo** info) override {

@@ -7,9 +7,11 @@
 //   configuration changes and shutdown); the information, constants and FCS
 //   objects answer scripted facts; events are raised on request.
 // - Forwarding: every member goes to the real "Kqv7Vba.Application" (its
-//   events are raised again to this object's clients), except the tool and
-//   option objects, which this double answers itself until the host hands
-//   its own out, and the dialog and window members the real host does not
+//   events are raised again to this object's clients; the tool object's
+//   calls are logged as the scripted ones), except the tool object when the
+//   script asks for the scripted one (its answers are the real host's, the
+//   scan-end wait on the real scan control), and the dialog and window
+//   members the real host does not
 //   serve yet (E_NOTIMPL: splash screen, dialog visibility, closing the
 //   dialogs and the image windows), which it answers as done.
 // Every call a client makes is logged by name.
@@ -36,7 +38,7 @@
   M(METHOD, 7, ConvertSeconds,                                                                                      \
     (DOUBLE Seconds, SHORT * Hours, SHORT * Minutes, SHORT * WholeSeconds, SHORT * Milliseconds, SHORT * Microseconds)) \
   M(METHOD, 8, ShowTubusSliderDialog, (LONG Position, RETVAL VARIANT_BOOL * confirmed))                             \
-  YREL_DISP_RW(M, 9, FastTrackSwitch, VARIANT_BOOL)                                                                \
+  YREL_DISP_RW(M, 9, FastTrackSwitch, SHORT)                                                                       \
   M(METHOD, 10, GetSavedTimerSettingNumber, (RETVAL LONG * count))                                                  \
   M(METHOD, 11, GetSavedTimerSettingName, (LONG Index, RETVAL BSTR * name))                                          \
   M(METHOD, 12, GetSavedMarkerSettingNumber, (RETVAL LONG * count))                                                 \
@@ -79,7 +81,8 @@ struct FakeHostScript {
   HRESULT initDone = S_OK;
   HRESULT splash = S_OK;
   HRESULT tools = S_OK, info = S_OK, constants = S_OK, options = S_OK, fcs = S_OK;
-  bool handsOutTools = true;             // false: Tools answers S_FALSE and no object, as the real host does yet
+  bool handsOutTools = true;             // false: Tools answers S_FALSE and no object
+  bool forwardsTools = true;             // forwarding: false hands out the scripted tool object
   bool answersMessageFilter = true;
   HRESULT uninitialize = S_OK;
   // Tools: the saved hardware boot mode.

@@ -141,14 +141,24 @@ KQV_COTOOLS_NAME_(MakeScanModeName, CTools::MakeScanModeName(channel))
 KQV_COTOOLS_NAME_(MakeSpecialScanModeName, CTools::MakeSpecialScanModeName(channel))
 KQV_COTOOLS_NAME_(MakeRatioChannelName, CTools::MakeRatioChannelName(channel))
 KQV_COTOOLS_NAME_(MakeIlluminationChannelName, tools_ ? tools_->MakeIlluminationChannelName(channel) : CString())
-KQV_COTOOLS_NAME_(GetSavedTimerSettingName, CTools::GetSavedTimerSettingName(channel))
-KQV_COTOOLS_NAME_(GetSavedMarkerSettingName, CTools::GetSavedMarkerSettingName(channel))
-KQV_COTOOLS_NAME_(GetSavedBleachSettingName, CTools::GetSavedBleachSettingName(channel))
 KQV_COTOOLS_NAME_(get_MacroButtonCaption, CTools::GetMacroButtonCaption(channel))
 KQV_COTOOLS_NAME_(get_MacroButtonPath, CTools::GetMacroButtonPath(channel))
 KQV_COTOOLS_NAME_(get_MacroButtonName, CTools::GetMacroButtonName(channel))
 KQV_COTOOLS_NAME_(get_MicroscopeConfigButtonCaption, CTools::GetMicroscopeConfigButtonCaption(channel))
 KQV_COTOOLS_NAME_(get_MicroscopeConfigButtonName, CTools::GetMicroscopeConfigButtonName(channel))
+
+// The saved settings' names answer S_OK also when their text cannot be
+// made; the name is then null.
+#define KQV_COTOOLS_SAVED_NAME_(member, call)                                             \
+  STDMETHODIMP CoTools::member(LONG index, BSTR* name) {                                  \
+    return KqvMember(IID_IKqvTools, [&] {                                                 \
+      KqvPutString(name, call);                                                           \
+      return S_OK;                                                                        \
+    }, name);                                                                             \
+  }
+KQV_COTOOLS_SAVED_NAME_(GetSavedTimerSettingName, CTools::GetSavedTimerSettingName(index))
+KQV_COTOOLS_SAVED_NAME_(GetSavedMarkerSettingName, CTools::GetSavedMarkerSettingName(index))
+KQV_COTOOLS_SAVED_NAME_(GetSavedBleachSettingName, CTools::GetSavedBleachSettingName(index))
 
 #define KQV_COTOOLS_KEY_(member, call)                                                    \
   STDMETHODIMP CoTools::member(BSTR* key) {                                               \

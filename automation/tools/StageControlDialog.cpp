@@ -3,13 +3,19 @@
 #include <strings.h>
 
 #include "automation/VobrinResource.h"
+#include "automation/data/DarvoRecording.h"
 #include "automation/hardware/KetraStages.h"
 #include "automation/tools/StageCldDlg.h"
 #include "automation/tools/TilescanCldDlg.h"
 #include "platform/win/WinUser.h"
 
-CStageControlDialog::CStageControlDialog(HWND parent, CKetraStages* stages, std::function<void()> onGone)
-    : CKqvNonModalDialog(IDD_STAGECONTROL, parent), stages_(stages), onGone_(std::move(onGone)) {
+CStageControlDialog::CStageControlDialog(HWND parent, CKetraStages* stages, CDarvoRecording* recording,
+                                         CTileScan::Devices devices, std::function<void()> onGone)
+    : CKqvNonModalDialog(IDD_STAGECONTROL, parent),
+      stages_(stages),
+      recording_(recording),
+      tileScan_(std::move(devices)),
+      onGone_(std::move(onGone)) {
   CreateModeless();
 }
 
@@ -38,8 +44,49 @@ BOOL CStageControlDialog::OnInitDialog() {
   return TRUE;
 }
 
+BOOL CStageControlDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == IDC_TILE_START && HIWORD(wParam) == BN_CLICKED) {
+    if (IsTileScanRunning()) StopTileScan();
+    else StartTileScan();
+    return TRUE;
+  }
+  return CKqvNonModalDialog::OnCommand(wParam, lParam);
+}
+
+BOOL CStageControlDialog::StartTileScan() {
+  if (!tiles_ || !recording_ || !recording_->IsConnected() || IsTileScanRunning()) return FALSE;
+  tiles_->ReadTiles();
+  const LONG x = tiles_->GetTilesX(), y = tiles_->GetTilesY();
+  if (x * recording_->GetSamplesPerLine() > CTilescanCldDlg::kMaxFramePixels ||
+      y * recording_->GetLinesPerFrame() > CTilescanCldDlg::kMaxFramePixels)
+    return FALSE;
+  if (!tileScan_.Start(x, y, recording_->GetFrameWidth(), recording_->GetFrameHeight())) return FALSE;
+  ::SetTimer(m_hWnd, kTileTimer, kTileTimerMs, nullptr);
+  TileScanChanged();
+  return TRUE;
+}
+
+void CStageControlDialog::StopTileScan() {
+  tileScan_.Stop();
+  TileScanChanged();
+}
+
+void CStageControlDialog::TileScanChanged() {
+  const BOOL running = tileScan_.IsRunning();
+  if (!running && m_hWnd) ::KillTimer(m_hWnd, kTileTimer);
+  if (tiles_) tiles_->ShowRunning(running);
+}
+
 LRESULT CStageControlDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_DESTROY) stage_ = nullptr, tiles_ = nullptr;  // the panels go with their windows
+  if (message == WM_TIMER && wParam == kTileTimer) {
+    tileScan_.Step();
+    TileScanChanged();
+    return 0;
+  }
+  if (message == WM_DESTROY) {
+    stage_ = nullptr, tiles_ = nullptr;  // the panels go with their windows
+    StopTileScan();
+  }
   return CKqvNonModalDialog::WindowProc(message, wParam, lParam);
 }
 

@@ -29,3 +29,21 @@ void CTilescanCldDlg::SetTiles(LONG x, LONG y) {
   ::SetDlgItemInt(m_hWnd, IDC_TILES_X, static_cast<UINT>(tilesX_), FALSE);
   ::SetDlgItemInt(m_hWnd, IDC_TILES_Y, static_cast<UINT>(tilesY_), FALSE);
 }
+
+void CTilescanCldDlg::ReadTiles() {
+  if (!m_hWnd) return;
+  SetTiles(static_cast<LONG>(::GetDlgItemInt(m_hWnd, IDC_TILES_X, nullptr, FALSE)),
+           static_cast<LONG>(::GetDlgItemInt(m_hWnd, IDC_TILES_Y, nullptr, FALSE)));
+}
+
+void CTilescanCldDlg::ShowRunning(BOOL running) {
+  if (m_hWnd) ::SetDlgItemTextA(m_hWnd, IDC_TILE_START, running ? "Stop" : "Start");
+}
+
+BOOL CTilescanCldDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == IDC_TILE_START && HIWORD(wParam) == BN_CLICKED) {
+    ::SendMessageA(::GetParent(m_hWnd), WM_COMMAND, wParam, lParam);
+    return TRUE;
+  }
+  return CKqvChildDialog::OnCommand(wParam, lParam);
+}

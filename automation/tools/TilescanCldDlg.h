@@ -2,8 +2,9 @@
 // CTilescanCldDlg: the tile-scan panel of the stage control window (dialog
 // template 226): the number of tiles in X and in Y (1 to 15 each, 1 at the
 // start) with their spin buttons, the tile and frame sizes (empty at the
-// start) and two options. A whole frame holds at most 4096 pixels per axis.
-// It keeps a recording wrapper of its own.
+// start), two options and the button that starts and stops the stage
+// control window's tile scan (its clicks go to that window). A whole frame
+// holds at most 4096 pixels per axis. It keeps a recording wrapper of its own.
 //
 // Owner: itself (deletes itself when its window goes). Threads: the host's
 // main thread.
@@ -22,6 +23,11 @@ class CTilescanCldDlg : public CKqvChildDialog {
   LONG GetTilesY() const { return tilesY_; }
   // A tile count kept within 1 to kMaxTiles, shown in its field.
   void SetTiles(LONG x, LONG y);
+  // The counts as the fields hold them now (kept within the limits).
+  void ReadTiles();
+  // The button's caption for a running or a stopped tile scan.
+  void ShowRunning(BOOL running);
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
  protected:
   void PostNcDestroy() override { delete this; }

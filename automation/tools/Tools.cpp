@@ -13,6 +13,8 @@
 #include "automation/data/DarvoTrack.h"
 #include "automation/data/TrackUpdates.h"
 #include "automation/data/KqvDarvo.h"
+#include "automation/hardware/KetraScancontrol.h"
+#include "automation/hardware/KetraStages.h"
 #include "automation/hardware/KqvKetra.h"
 #include "automation/tools/InitDialog.h"
 #include "automation/tools/LoadConfiguration.h"
@@ -20,7 +22,6 @@
 #include "automation/tools/AOTFSelectDlg.h"
 #include "automation/tools/SpectraDialog.h"
 #include "automation/tools/SplashWindow.h"
-#include "automation/data/DarvoSite.h"
 #include "automation/tools/StageControlDialog.h"
 #include "automation/tools/Options.h"
 #include "platform/base/Clock.h"
@@ -105,8 +106,8 @@ BOOL ShowToolWindow(Window*& window, BOOL show, bool enable, Make&& make) {
 }  // namespace
 
 BOOL CTools::ShowLaserWindow(BOOL show) {
-  CDarvoSite* site = recording_ ? CDarvoSite::Of(recording_->GetOwner()) : nullptr;
-  const bool edition = show && site && site->IsKaltor();
+  // The edition's window goes with the laser module of that edition.
+  const bool edition = show && hardware_ && hardware_->System().IsKaltorLaserModule();
   HWND parent = application_ ? application_->GetParentWindowHandle() : nullptr;
   CKetraLasers* lasers = hardware_ ? &hardware_->Lasers() : nullptr;
   if (edition)
@@ -121,10 +122,29 @@ BOOL CTools::ShowLaserWindow(BOOL show) {
 BOOL CTools::ShowStageWindow(BOOL show) {
   HWND parent = application_ ? application_->GetParentWindowHandle() : nullptr;
   return ShowToolWindow(stageDialog_, show, false, [&]() -> CStageControlDialog* {
-    return application_ ? new CStageControlDialog(parent, hardware_ ? &hardware_->Stages() : nullptr,
-                                                  [this] { stageDialog_ = nullptr; })
-                        : nullptr;
+    if (!application_) return nullptr;
+    CKetraStages* stages = hardware_ ? &hardware_->Stages() : nullptr;
+    return new CStageControlDialog(parent, stages, recording_, TileScanDevices(), [this] { stageDialog_ = nullptr; });
   });
+}
+
+CTileScan::Devices CTools::TileScanDevices() {
+  CTileScan::Devices devices;
+  if (!hardware_) return devices;
+  CKetraStages* stages = &hardware_->Stages();
+  CKetraScancontrol* scan = &hardware_->Scancontrol();
+  devices.readPosition = [stages](double* x, double* y) { stages->ReadPosition(x, y); };
+  devices.moveTo = [stages](double x, double y) { stages->MoveToPosition(x, y); };
+  devices.busy = [stages, scan]() -> BOOL { return stages->IsBusy() || scan->IsScanning(); };
+  devices.halt = [scan] { scan->Halt(); };
+  devices.startFrame = [this]() -> BOOL {
+    if (!darvo_) return FALSE;
+    IDispatch* document = darvo_->StartScanWith([](CKqvProxy<IDarvo>& darvo) { return darvo.StartScan(); }, 0);
+    if (!document) return FALSE;
+    document->Release();  // the scan's image window keeps it
+    return TRUE;
+  };
+  return devices;
 }
 
 BOOL CTools::ShowSpectraDialog(BOOL show) {
@@ -206,7 +226,10 @@ BOOL CTools::ApplyStartupConfiguration() {
   return LoadDefaultConfiguration();
 }
 
-void CTools::ShowLaserDialog() { Record("ShowLaserDialog"); }
+void CTools::ShowLaserDialog() {
+  Record("ShowLaserDialog");
+  ShowLaserWindow(TRUE);
+}
 
 BOOL CTools::UpdateTracksFromHardware() {
   Record("UpdateTracksFromHardware");
@@ -216,6 +239,7 @@ BOOL CTools::UpdateTracksFromHardware() {
 void CTools::RefreshLaserDialog() {
   Record("RefreshLaserDialog");
   if (laserDialog_) laserDialog_->Refresh();
+  if (kaltorLaserDialog_) kaltorLaserDialog_->Refresh();
 }
 
 void CTools::ApplyLaserOffOnExit() {

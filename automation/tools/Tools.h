@@ -13,6 +13,7 @@
 
 #include "automation/core/EventHandler.h"
 #include "automation/core/KqvBase.h"
+#include "automation/tools/TileScan.h"
 #include "platform/afx/String.h"
 #include "platform/registry/Registry.h"  // the store's member names follow its macros
 
@@ -70,6 +71,9 @@ class CTools : public CKqvBase, public CEventHandler {
   // stopped first); TRUE when it ended with OK.
   BOOL ShowScannerCalibDialog();
   CStageControlDialog* GetStageDialog() const { return stageDialog_; }
+  // The stage window's tile scan on the hardware's stage and scan control,
+  // one frame scan per tile started as the host starts scans.
+  CTileScan::Devices TileScanDevices();
   // The splash window: FALSE and nothing shown while the data server's
   // option not to show the logo is set or a splash window exists; else the
   // new window's answer.
@@ -225,6 +229,7 @@ class CTools : public CKqvBase, public CEventHandler {
   BOOL CheckLaserLines(CDarvoRecording& recording);
   // The scan controller's pending messages in the information window; TRUE.
   BOOL ShowScanMessages();
+  // The data server's request for the laser window: shown as ShowLaserWindow(TRUE).
   void ShowLaserDialog();
   // After the hardware took changed values: the current recording's tracks
   // follow the hardware, and the laser dialog, when open, redraws.

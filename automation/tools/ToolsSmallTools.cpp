@@ -3,12 +3,14 @@
 
 #include "automation/core/ModeNames.h"
 #include "automation/core/OwnEvents.h"
+#include "automation/core/SecondsSplit.h"
 #include "automation/data/DarvoDetectionChannel.h"
 #include "automation/data/DarvoRecording.h"
 #include "automation/data/DarvoTrack.h"
 #include "automation/data/KqvDarvo.h"
 #include "automation/hardware/KqvKetra.h"
 #include "automation/tools/PinholeSearch.h"
+#include "automation/tools/StageControlDialog.h"
 #include "automation/tools/Tools.h"
 #include "interfaces/automation/Kqv7VbaEnums.h"
 #include "platform/base/Clock.h"
@@ -16,6 +18,7 @@
 #include "platform/base/KernelObject.h"
 
 LONG CTools::WaitForScanEnd(BOOL stop, LONG seconds) {
+  if (stop && stageDialog_) stageDialog_->StopTileScan();
   if (!hardware_) return 1;
   return hardware_->Scancontrol().StopScanAndWait(stop ? SHORT(1) : SHORT(0), seconds) ? 1 : 0;
 }
@@ -56,24 +59,7 @@ void CTools::CalculateOptimalPinholes() {
 
 void CTools::ConvertSeconds(double x, SHORT* hours, SHORT* minutes, SHORT* secs, SHORT* milliseconds,
                             SHORT* microseconds) {
-  if (!hours || !minutes || !secs || !milliseconds || !microseconds) return;
-  const double b = std::fabs(x);
-  double h = std::floor(b * 0.0002777777777777778);
-  double m = std::floor((b - h * 3600) * 0.016666666666666666);
-  if (m == 60) m = 0, h = h + 1;
-  double s = std::floor(b - h * 3600 - m * 60);
-  if (s == 60) {
-    s = 0, m = m + 1;
-    if (m == 60) m = 0, h = h + 1;
-  }
-  const double ms = std::floor((b - (m * 60 + h * 3600 + s)) * 1000);
-  const double us = std::floor((b - (s + (h * 3600 + (m * 60 + ms * 0.001)))) * 1000000);
-  auto low16 = [](double v) { return static_cast<SHORT>(static_cast<long long>(v) & 0xFFFF); };
-  *hours = low16(h);
-  *minutes = low16(m);
-  *secs = low16(s);
-  *milliseconds = low16(ms);
-  *microseconds = low16(us);
+  kqv::SplitSeconds(x, hours, minutes, secs, milliseconds, microseconds);
 }
 
 LONG CTools::ColorFromWavelength(LONG nanometres) { return kqv::WavelengthToColor(nanometres); }

@@ -1,17 +1,30 @@
 #include "platform/com/Bstr.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 
 #include "platform/com/Utf16.h"
+#include "platform/com/testing/BstrFault.h"
 
 namespace {
 
 // The allocation: [UINT32 byte length][characters][two zero bytes].
 constexpr size_t kPrefix = sizeof(UINT32);
 
+std::atomic<int> g_failingAllocations{0};
+
+// Takes one of the tests' failing allocations, if any are left.
+bool AllocationFails() {
+  int left = g_failingAllocations.load();
+  while (left > 0)
+    if (g_failingAllocations.compare_exchange_weak(left, left - 1)) return true;
+  return false;
+}
+
 BSTR AllocateBytes(const void* data, UINT bytes) {
+  if (AllocationFails()) return nullptr;
   if (bytes > std::numeric_limits<UINT32>::max() - kPrefix - 2) return nullptr;
   auto* block = static_cast<BYTE*>(std::malloc(kPrefix + bytes + 2 + 1));
   if (!block) return nullptr;
@@ -72,6 +85,8 @@ UINT SysStringByteLen(BSTR text) {
 UINT SysStringLen(BSTR text) { return SysStringByteLen(text) / sizeof(OLECHAR); }
 
 namespace yrel::com {
+
+void testing::FailBstrAllocations(int count) { g_failingAllocations = count < 0 ? 0 : count; }
 
 BSTR BstrFromUtf8(std::string_view text) {
   std::u16string wide = Utf8ToUtf16(text);

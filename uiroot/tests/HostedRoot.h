@@ -252,6 +252,7 @@ class HostedInstrument : public HostedRoot {
     yrel::instrument::SimulatedBoard::Instance().Reset();
     FakeAutomationHost::Forward(true);
     FakeAutomationHost::Script().handsOutTools = handsOutTools;
+    FakeAutomationHost::Script().forwardsTools = !scriptedTools;
     ui = CreateWindowExA(0, "Static", "user interface", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
                          nullptr, nullptr);
     Start("-offline -db:\"" + yrel::testing::TestHome() + "/Database/KetraHardware.mdb\"");
@@ -307,8 +308,10 @@ class HostedInstrument : public HostedRoot {
     Pump();
   }
 
-  // Whether the host hands out its tool object (the real one does not yet).
+  // Whether the host hands out a tool object, and whether it is the
+  // scripted one instead of the real host's.
   bool handsOutTools = true;
+  bool scriptedTools = false;
   DWORD fcsDisplayCookie = 0;
   HWND ui = nullptr;
   CComPtr<IKqv> kqv;

@@ -14,6 +14,7 @@
 #include "interfaces/automation/Kqv7VbaEnums.h"
 #include "uiroot/groups/olddye/OldDyeDatabaseCommandGroup.h"
 #include "uiroot/testing/RequeryClient.h"
+#include "uiroot/framework/LateCall.h"
 #include "uiroot/tests/HostedRoot.h"
 
 namespace frontis::testing {
@@ -393,6 +394,26 @@ class MicroscopeOnTheInstrument : public HostedInstrument {
       if (stored == name) return true;
     return false;
   }
+  // The host's configuration buttons, through its tool object.
+  std::string ConfigButtonName(LONG index) {
+    CComPtr<IDispatch> tools;
+    CComVariant name;
+    if (FAILED(kqv->Tools(&tools)) ||
+        FAILED(LateCall(tools, u"MicroscopeConfigButtonName", DISPATCH_PROPERTYGET, {CComVariant(index)}, &name)) ||
+        name.vt != VT_BSTR)
+      return "<none>";
+    return yrel::com::BstrToUtf8(name.bstrVal);
+  }
+  void SetConfigButton(LONG index, const char* name, const char* caption) {
+    CComPtr<IDispatch> tools;
+    ASSERT_EQ(kqv->Tools(&tools), S_OK);
+    ASSERT_EQ(LateCall(tools, u"MicroscopeConfigButtonName", DISPATCH_PROPERTYPUT,
+                       {CComVariant(index), CComVariant(name)}, nullptr),
+              S_OK);
+    ASSERT_EQ(LateCall(tools, u"MicroscopeConfigButtonCaption", DISPATCH_PROPERTYPUT,
+                       {CComVariant(index), CComVariant(caption)}, nullptr),
+              S_OK);
+  }
   HRESULT Select(const std::string& name, LONG index) { return distributor.ExecuteListSelection(Handle(name), index); }
   HRESULT TypeName(const char* name) {
     return distributor.SetStringValue(Handle("Microscope.Configuration.List"), CComBSTR(std::string_view(name)));
@@ -469,14 +490,13 @@ TEST_F(MicroscopeOnTheInstrument, ConfigurationsAreSavedAskedOverRestoredAndDele
     ASSERT_EQ(Select("Microscope.Configuration.Buttons", button), S_OK);
     ASSERT_EQ(Select("Microscope.Configuration.ButtonList", b), S_OK);
     ASSERT_EQ(Execute("Microscope.Configuration.ButtonApply"), S_OK);
-    EXPECT_EQ(FakeAutomationHost::Script().configButtonNames[button], "Cfg B");
+    EXPECT_EQ(ConfigButtonName(button), "Cfg B");
   }
   EXPECT_EQ(TextOf("Microscope.Configuration.Button3"), "Cfg B");
   EXPECT_EQ(TextOf("Microscope.Configuration.Button1"), "n.n");
   EXPECT_TRUE(Enabled("Microscope.Configuration.Button5"));
   EXPECT_FALSE(Enabled("Microscope.Configuration.Button1"));
-  FakeAutomationHost::Script().configButtonNames[0] = "Cfg A";
-  FakeAutomationHost::Script().configButtonCaptions[0] = "A";
+  ASSERT_NO_FATAL_FAILURE(SetConfigButton(0, "Cfg A", "A"));
 
   // A button restores its configuration and selects it.
   ASSERT_EQ(Execute("Microscope.Configuration.Button3"), S_OK);
@@ -487,17 +507,16 @@ TEST_F(MicroscopeOnTheInstrument, ConfigurationsAreSavedAskedOverRestoredAndDele
   ASSERT_EQ(Execute("Microscope.Configuration.Delete"), S_OK);
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Tools.DisplayMessage 3 'Delete this Configuration:\nCfg B'"}));
   EXPECT_FALSE(Stored("Cfg B"));
-  EXPECT_TRUE(FakeAutomationHost::Script().configButtonNames[2].empty());
-  EXPECT_TRUE(FakeAutomationHost::Script().configButtonNames[4].empty());
-  EXPECT_EQ(FakeAutomationHost::Script().configButtonNames[0], "Cfg A");
+  EXPECT_EQ(ConfigButtonName(2), "");
+  EXPECT_EQ(ConfigButtonName(4), "");
+  EXPECT_EQ(ConfigButtonName(0), "Cfg A");
 
   // A button whose configuration went elsewhere reports it and is deleted.
-  FakeAutomationHost::Script().configButtonNames[6] = "Gone";
-  FakeAutomationHost::Script().configButtonCaptions[6] = "Gone";
+  ASSERT_NO_FATAL_FAILURE(SetConfigButton(6, "Gone", "Gone"));
   FakeAutomationHost::TakeCalls();
   EXPECT_EQ(Execute("Microscope.Configuration.Button7"), S_OK);
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Tools.DisplayMessage 1 'Configuration to load must exist:\nGone'"}));
-  EXPECT_TRUE(FakeAutomationHost::Script().configButtonNames[6].empty());
+  EXPECT_EQ(ConfigButtonName(6), "");
   // A button without a configuration does nothing.
   EXPECT_EQ(Execute("Microscope.Configuration.Button8"), S_OK);
   EXPECT_TRUE(Messages().empty());
@@ -530,7 +549,15 @@ TEST_F(MicroscopeOnTheInstrument, TheTubeSliderCommandsMoveTheSliderAndShowItsPo
   }
 }
 
-TEST_F(MicroscopeOnTheInstrument, TheEyepieceAndTvPositionsPutBothBeamSplittersOnTheirLastMirror) {
+// The simulated instrument's splitters carry names of their own ("Eyepiece
+// Splitter", "TV Splitter"), not the host's beam-splitter names: the
+// scripted tool object names them.
+class MicroscopeWithScriptedSplitterNames : public MicroscopeOnTheInstrument {
+ protected:
+  MicroscopeWithScriptedSplitterNames() { scriptedTools = true; }
+};
+
+TEST_F(MicroscopeWithScriptedSplitterNames, TheEyepieceAndTvPositionsPutBothBeamSplittersOnTheirLastMirror) {
   CComPtr<IKqvInfo> host;
   ASSERT_EQ(kqv->Info(&host), S_OK);
   LONG state = 0, kind = 0;

@@ -270,7 +270,7 @@ TEST_F(ScanOnTheInstrument, ContinuousScanFillsTheImageWindowWithTheSpecimenAndS
   EXPECT_FALSE(Scanning());
 }
 
-// While the host hands out no tool object (as the real host today), the
+// While the host hands out no tool object, the
 // group knows the modes by the names the recording stores and stops and
 // waits through the scan control itself: a live scan still starts from
 // "Scan.Run.Continuous" and "Scan.Run.Stop" ends it before it answers.

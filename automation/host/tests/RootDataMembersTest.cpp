@@ -17,6 +17,8 @@
 #include "automation/tools/SpectraDialog.h"
 #include "automation/tools/StageControlDialog.h"
 #include "automation/tools/TilescanCldDlg.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/instrument/install/InstrumentInstall.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Controls.h"
 #include "platform/win/WindowCapture.h"
@@ -228,6 +230,55 @@ TEST_F(RootData, TheLaserControlWindowListsTheLasersAndIsMadeOnce) {
   Member(kCloseAllDialogs);
   EXPECT_EQ(kqv->GetTools().GetLaserDialog(), nullptr);
   EXPECT_EQ(Member(kDoPasswordCheckDialog).boolVal, VARIANT_FALSE);
+}
+
+// The simulated instrument with the laser module of the KALTOR edition.
+class KaltorRootData : public RootData {
+ protected:
+  static void SetUpTestSuite() {
+    RootData::SetUpTestSuite();
+    CDaoDatabase database;
+    database.Open(DatabasePath().c_str());
+    database.Execute("UPDATE [Ketra System] SET [ID Laser Module] = ?", {COleVariant("KALTOR 3 lines")});
+    database.Close();
+  }
+  static void TearDownTestSuite() { ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome())); }
+};
+
+TEST_F(KaltorRootData, TheEditionsLaserWindowTakesTheLaserWindowsPlace) {
+  constexpr DISPID kShowLaserDialog = 65, kCloseAllDialogs = 98;
+  ASSERT_TRUE(kqv->GetHardware().System().IsKaltorLaserModule());
+  CTools& tools = kqv->GetTools();
+  EXPECT_EQ(Member(kShowLaserDialog, {CComVariant(true)}).boolVal, VARIANT_FALSE) << "not visible before";
+  CLaserDialogKaltor* window = tools.GetKaltorLaserDialog();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(tools.GetLaserDialog(), nullptr) << "no ordinary laser window";
+  EXPECT_TRUE(IsWindowVisible(window->m_hWnd));
+  EXPECT_TRUE(IsWindowEnabled(window->m_hWnd));
+  CKetraLasers& lasers = kqv->GetHardware().Lasers();
+  EXPECT_EQ(SendDlgItemMessageA(window->m_hWnd, IDC_LASER_LIST, LB_GETCOUNT, 0, 0), lasers.GetCount());
+  // Made once: a disabled window is enabled again and answers that it was visible.
+  EnableWindow(window->m_hWnd, FALSE);
+  EXPECT_EQ(Member(kShowLaserDialog, {CComVariant(true)}).boolVal, VARIANT_TRUE);
+  EXPECT_EQ(tools.GetKaltorLaserDialog(), window);
+  EXPECT_TRUE(IsWindowEnabled(window->m_hWnd));
+  // Hiding closes only the ordinary window: the edition's stays.
+  EXPECT_EQ(Member(kShowLaserDialog, {CComVariant(false)}).boolVal, VARIANT_TRUE);
+  ASSERT_EQ(tools.GetKaltorLaserDialog(), window);
+  EXPECT_TRUE(IsWindow(window->m_hWnd));
+  // Closing every tool window ends it; so does its own closing.
+  Member(kCloseAllDialogs);
+  EXPECT_EQ(tools.GetKaltorLaserDialog(), nullptr);
+  EXPECT_EQ(Member(kShowLaserDialog, {CComVariant(true)}).boolVal, VARIANT_FALSE) << "a new window";
+  window = tools.GetKaltorLaserDialog();
+  ASSERT_TRUE(window);
+  DestroyWindow(window->m_hWnd);
+  EXPECT_EQ(tools.GetKaltorLaserDialog(), nullptr) << "forgotten when its window goes";
+  // The data server's event that asks for the laser window opens the edition's.
+  tools.ShowLaserDialog();
+  EXPECT_NE(tools.GetKaltorLaserDialog(), nullptr);
+  EXPECT_EQ(tools.GetLaserDialog(), nullptr);
+  Member(kCloseAllDialogs);
 }
 
 // The window's picture: each line's row holds its text in its own colour

@@ -49,6 +49,10 @@
 #include "platform/base/Clock.h"
 #include "platform/base/ManualClock.h"
 #include "automation/tools/Tools.h"
+#include "automation/VobrinResource.h"
+#include "automation/hardware/KetraStages.h"
+#include "automation/tools/StageControlDialog.h"
+#include "automation/tools/TilescanCldDlg.h"
 #include "platform/com/RunningObjects.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/testing/DispatchInterposer.h"
@@ -470,6 +474,84 @@ TEST_F(RootObject, TheToolFunctionsWaitForAScanAtLeastEightSecondsOrStopIt) {
   EXPECT_EQ(ended, 1);
   EXPECT_LT(stopTook, 20000u);
   EXPECT_FALSE(kqv->GetHardware().Scancontrol().IsScanning());
+  ASSERT_TRUE(pump.Until([&] { return !DataServerScans(); }));
+  Pump();
+}
+
+// The stage window's tile scan on the simulated instrument: its button runs
+// a frame scan on every tile and brings the stage back; the scan-end wait
+// with its stop ends a running one.
+TEST_F(RootObject, TheStageWindowsTileScanRunsItsTilesAndTheWaitWithTheStopEndsIt) {
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  ASSERT_NO_FATAL_FAILURE(SetUpFrame());
+  Pump();
+  CTools& tools = kqv->GetTools();
+  EXPECT_EQ(tools.ShowStageWindow(TRUE), FALSE);
+  CStageControlDialog* window = tools.GetStageDialog();
+  ASSERT_TRUE(window);
+  CTilescanCldDlg* tiles = window->GetTilescanPanel();
+  ASSERT_TRUE(tiles);
+  CKetraStages& stages = kqv->GetHardware().Stages();
+  double x0 = 0, y0 = 0;
+  stages.ReadPosition(&x0, &y0);
+  HWND button = GetDlgItem(tiles->m_hWnd, IDC_TILE_START);
+  ASSERT_TRUE(button);
+  auto caption = [&] {
+    char text[16] = {};
+    GetWindowTextA(button, text, sizeof text);
+    return std::string(text);
+  };
+  EXPECT_EQ(caption(), "Start");
+  road::ClientPump pump(clock.get());
+
+  // Two tiles side by side, to the end.
+  tiles->SetTiles(2, 1);
+  SendMessageA(tiles->m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_TILE_START, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+  ASSERT_TRUE(window->IsTileScanRunning());
+  EXPECT_EQ(caption(), "Stop");
+  ASSERT_TRUE(pump.Until([&] { return !window->IsTileScanRunning(); }));
+  EXPECT_EQ(window->GetTileScan().GetTilesScanned(), 2);
+  EXPECT_EQ(caption(), "Start");
+  ASSERT_TRUE(pump.Until([&] { return !DataServerScans() && !stages.IsBusy(); }));
+  double x = -1, y = -1;
+  stages.ReadPosition(&x, &y);
+  EXPECT_NEAR(x, x0, 0.5);
+  EXPECT_NEAR(y, y0, 0.5);
+
+  // Nine tiles, stopped by the wait while the first ones scan.
+  tiles->SetTiles(3, 3);
+  ASSERT_TRUE(window->StartTileScan());
+  EXPECT_FALSE(window->StartTileScan()) << "one runs";
+  ASSERT_TRUE(pump.Until([&] { return DataServerScans(); }));
+  std::atomic<bool> stopped{false};
+  std::thread ticking([&] {
+    while (!stopped)
+      if (clock->WaitForTimedWaiters(1, std::chrono::milliseconds(20))) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        clock->Advance(25);
+      }
+  });
+  const LONG ended = tools.WaitForScanEnd(TRUE, 20);
+  stopped = true;
+  ticking.join();
+  EXPECT_EQ(ended, 1);
+  EXPECT_FALSE(window->IsTileScanRunning());
+  EXPECT_LT(window->GetTileScan().GetTilesScanned(), 9);
+  EXPECT_FALSE(kqv->GetHardware().Scancontrol().IsScanning());
+  ASSERT_TRUE(pump.Until([&] { return !DataServerScans() && !stages.IsBusy(); }));
+  const LONG scanned = window->GetTileScan().GetTilesScanned();
+  for (int i = 0; i < 200; ++i) pump.Step();
+  EXPECT_EQ(window->GetTileScan().GetTilesScanned(), scanned) << "no further tile";
+  EXPECT_FALSE(DataServerScans());
+  stages.ReadPosition(&x, &y);
+  EXPECT_NEAR(x, x0, 0.5);
+  EXPECT_NEAR(y, y0, 0.5);
+  // Without the stop the wait leaves the tile scan alone; closing the window ends it.
+  ASSERT_TRUE(window->StartTileScan());
+  EXPECT_EQ(tools.WaitForScanEnd(FALSE, 1), 1) << "no scan yet";
+  EXPECT_TRUE(window->IsTileScanRunning());
+  EXPECT_EQ(tools.ShowStageWindow(FALSE), TRUE);
+  EXPECT_EQ(tools.GetStageDialog(), nullptr);
   ASSERT_TRUE(pump.Until([&] { return !DataServerScans(); }));
   Pump();
 }

@@ -1,6 +1,7 @@
 // The tool functions object as a client reaches it: created by ProgID, its
 // root's Tools member, every IKqvTools member by DISPID and through the
 // virtual table, on the simulated instrument with the real servers.
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "automation/data/CoDarvoTrack.h"
 #include "automation/data/DarvoTrack.h"
 #include "automation/host/tests/DataFixture.h"
+#include "platform/com/testing/BstrFault.h"
 #include "automation/tools/Tools.h"
 #include "interfaces/automation/IKqvTools.h"
 
@@ -241,6 +243,78 @@ TEST_F(ToolsObject, EveryOutPointerIsCheckedBeforeAnythingIsDone) {
   SHORT h = 9;
   EXPECT_EQ(t->ConvertSeconds(3600, &h, nullptr, nullptr, nullptr, nullptr), S_OK);
   EXPECT_EQ(h, 9);
+}
+
+// A text result that cannot be made answers 0x80040503 and hands out no
+// text (the saved settings' names S_OK), through the virtual table and by
+// DISPID; the next call works again.
+TEST_F(ToolsObject, ATextThatCannotBeMadeAnswersItsFailureAndNoText) {
+  IKqvTools* t = vtable;
+  CComBSTR key("UI"), name("Name");
+  ASSERT_EQ(Method(tools::kRegCreateKey, {CComVariant("UI\\Texts")}).boolVal, VARIANT_TRUE);
+  const std::vector<std::pair<const char*, std::function<HRESULT(BSTR*)>>> members = {
+      {"UserPath", [&](BSTR* out) { return t->UserPath(out); }},
+      {"MakeFilterSetName", [&](BSTR* out) { return t->MakeFilterSetName(10, out); }},
+      {"MakeMonitorFilterSetName", [&](BSTR* out) { return t->MakeMonitorFilterSetName(1, out); }},
+      {"MakePmtName", [&](BSTR* out) { return t->MakePmtName(10, out); }},
+      {"MakePinholeName", [&](BSTR* out) { return t->MakePinholeName(10, out); }},
+      {"MakeAmplifierName", [&](BSTR* out) { return t->MakeAmplifierName(10, out); }},
+      {"MakeIntegratorName", [&](BSTR* out) { return t->MakeIntegratorName(10, out); }},
+      {"MakeBeamSplitterName", [&](BSTR* out) { return t->MakeBeamSplitterName(10, out); }},
+      {"MakeChannelName", [&](BSTR* out) { return t->MakeChannelName(10, out); }},
+      {"MakeScanModeName", [&](BSTR* out) { return t->MakeScanModeName(1, out); }},
+      {"MakeSpecialScanModeName", [&](BSTR* out) { return t->MakeSpecialScanModeName(1, out); }},
+      {"MakeRatioChannelName", [&](BSTR* out) { return t->MakeRatioChannelName(52, out); }},
+      {"RegSubkeyName", [&](BSTR* out) { return t->RegSubkeyName(0, key, out); }},
+      {"RegStringValue", [&](BSTR* out) { return t->get_RegStringValue(key, name, out); }},
+      {"GetSettingKey", [&](BSTR* out) { return t->GetSettingKey(out); }},
+      {"GetMacroButtonKey", [&](BSTR* out) { return t->GetMacroButtonKey(out); }},
+      {"GetDisplayKey", [&](BSTR* out) { return t->GetDisplayKey(out); }},
+      {"GetWindowPositionKey", [&](BSTR* out) { return t->GetWindowPositionKey(out); }},
+      {"GetTimerKey", [&](BSTR* out) { return t->GetTimerKey(out); }},
+      {"GetMarkerKey", [&](BSTR* out) { return t->GetMarkerKey(out); }},
+      {"GetRecordConfigurationKey", [&](BSTR* out) { return t->GetRecordConfigurationKey(out); }},
+      {"GetBleachConfigurationKey", [&](BSTR* out) { return t->GetBleachConfigurationKey(out); }},
+      {"GetMicroscopeConfigButtonKey", [&](BSTR* out) { return t->GetMicroscopeConfigButtonKey(out); }},
+      {"MacroButtonCaption", [&](BSTR* out) { return t->get_MacroButtonCaption(0, out); }},
+      {"MacroButtonPath", [&](BSTR* out) { return t->get_MacroButtonPath(0, out); }},
+      {"MacroButtonName", [&](BSTR* out) { return t->get_MacroButtonName(0, out); }},
+      {"MicroscopeConfigButtonCaption", [&](BSTR* out) { return t->get_MicroscopeConfigButtonCaption(0, out); }},
+      {"MicroscopeConfigButtonName", [&](BSTR* out) { return t->get_MicroscopeConfigButtonName(0, out); }},
+  };
+  // The saved settings' names answer S_OK with no text instead.
+  const std::vector<std::pair<const char*, std::function<HRESULT(BSTR*)>>> names = {
+      {"GetSavedTimerSettingName", [&](BSTR* out) { return t->GetSavedTimerSettingName(0, out); }},
+      {"GetSavedMarkerSettingName", [&](BSTR* out) { return t->GetSavedMarkerSettingName(0, out); }},
+      {"GetSavedBleachSettingName", [&](BSTR* out) { return t->GetSavedBleachSettingName(0, out); }},
+  };
+  for (const auto* table : {&members, &names}) {
+    const HRESULT failure = table == &members ? kStringNotAllocated : S_OK;
+    for (const auto& [member, call] : *table) {
+      BSTR text = SysAllocString(u"before");
+      BSTR before = text;
+      yrel::com::testing::FailBstrAllocations(1);
+      EXPECT_EQ(call(&text), failure) << member;
+      yrel::com::testing::FailBstrAllocations(0);
+      EXPECT_EQ(text, nullptr) << member;
+      SysFreeString(before);
+      EXPECT_EQ(call(&text), S_OK) << member;
+      EXPECT_NE(text, nullptr) << member;
+      SysFreeString(text);
+    }
+  }
+  CComVariant result;
+  EXCEPINFO error{};
+  yrel::com::testing::FailBstrAllocations(1);
+  const HRESULT late = Call(object, tools::kGetSettingKey, DISPATCH_METHOD, {}, &result, &error);
+  yrel::com::testing::FailBstrAllocations(0);
+  EXPECT_EQ(late, DISP_E_EXCEPTION);
+  EXPECT_EQ(error.scode, kStringNotAllocated);
+  EXPECT_EQ(result.vt, VT_EMPTY);
+  SysFreeString(error.bstrSource);
+  SysFreeString(error.bstrDescription);
+  SysFreeString(error.bstrHelpFile);
+  EXPECT_EQ(Text(Method(tools::kGetSettingKey)), "UI\\Settings");
 }
 
 TEST_F(ToolsObject, TrackAndRecordingArgumentsResolveToTheirWrappers) {

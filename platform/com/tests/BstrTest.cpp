@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/com/Com.h"
+#include "platform/com/testing/BstrFault.h"
 
 TEST(Bstr, KeepsItsLengthBeforeTheCharactersAndEndsWithZero) {
   BSTR s = SysAllocString(u"Darvo");
@@ -59,4 +60,24 @@ TEST(Bstr, ConvertsUtf8BothWays) {
   BSTR broken = yrel::com::BstrFromUtf8("a\xFF" "b");
   EXPECT_EQ(yrel::com::BstrView(broken), u"a\uFFFDb");
   SysFreeString(broken);
+}
+
+TEST(Bstr, AnAllocationThatFailsGivesNullAndKeepsTheOldText) {
+  BSTR kept = SysAllocString(u"kept");
+  yrel::com::testing::FailBstrAllocations(4);
+  EXPECT_EQ(SysAllocString(u"a"), nullptr);
+  EXPECT_EQ(SysAllocStringLen(u"ab", 2), nullptr);
+  EXPECT_EQ(yrel::com::BstrFromUtf8(""), nullptr) << "an empty text is an allocation too";
+  EXPECT_FALSE(SysReAllocString(&kept, u"new"));
+  EXPECT_EQ(yrel::com::BstrToUtf8(kept), "kept");
+  // The count is used up: allocations work again.
+  BSTR fresh = SysAllocStringByteLen("xy", 2);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(SysStringByteLen(fresh), 2u);
+  SysFreeString(fresh);
+  yrel::com::testing::FailBstrAllocations(5);
+  yrel::com::testing::FailBstrAllocations(0);
+  EXPECT_TRUE(SysReAllocString(&kept, u"new")) << "0 ends the fault";
+  EXPECT_EQ(yrel::com::BstrToUtf8(kept), "new");
+  SysFreeString(kept);
 }

@@ -12,6 +12,7 @@
 #include "interfaces/automation/IDarvoRecording.h"
 #include "interfaces/dataserver/IDyeDatabase.h"
 #include "uiroot/testing/RequeryClient.h"
+#include "uiroot/framework/LateCall.h"
 #include "uiroot/tests/HostedRoot.h"
 
 namespace frontis::testing {
@@ -23,6 +24,23 @@ class BleachOnTheInstrument : public HostedInstrument {
     HostedInstrument::SetUp();
     if (HasFatalFailure()) return;
     ASSERT_NO_FATAL_FAILURE(SetUpRecording());
+  }
+  // The bleach settings the host has stored, through its tool object.
+  std::vector<std::string> SavedSettings() {
+    std::vector<std::string> names;
+    CComPtr<IDispatch> tools;
+    CComVariant count;
+    LONG n = 0;
+    if (FAILED(kqv->Tools(&tools)) ||
+        FAILED(LateCall(tools, u"GetSavedBleachSettingNumber", DISPATCH_METHOD, {}, &count)) ||
+        !ResultLong(count, n))
+      return {"<none>"};
+    for (LONG i = 0; i < n; ++i) {
+      CComVariant name;
+      LateCall(tools, u"GetSavedBleachSettingName", DISPATCH_METHOD, {CComVariant(i)}, &name);
+      names.push_back(name.vt == VT_BSTR ? yrel::com::BstrToUtf8(name.bstrVal) : "<none>");
+    }
+    return names;
   }
   // One acquiring track with one channel and its laser line, then the
   // recording's ratio track; the group follows the host's data change.
@@ -103,7 +121,7 @@ TEST_F(BleachOnTheInstrument, SettingsAreSavedUnderTheTypedNameLoadedAndDeleted)
     EXPECT_TRUE(Enabled(name)) << name;
   ASSERT_EQ(distributor.SetStringValue(Handle("Bleach.SavedSettings"), CComBSTR(u"FRAP 488")), S_OK);
   ASSERT_EQ(Execute("Bleach.SaveSetting"), S_OK);
-  EXPECT_EQ(FakeAutomationHost::Script().savedBleach, std::vector<std::string>{"FRAP 488"});
+  EXPECT_EQ(SavedSettings(), std::vector<std::string>{"FRAP 488"});
   ASSERT_EQ(distributor.SetStringValue(Handle("Bleach.SavedSettings"), CComBSTR(u"Another")), S_OK);
   ASSERT_EQ(Execute("Bleach.SaveSetting"), S_OK);
   EXPECT_EQ(List("Bleach.SavedSettings"), (std::vector<std::string>{"Another", "FRAP 488"}));
@@ -111,8 +129,12 @@ TEST_F(BleachOnTheInstrument, SettingsAreSavedUnderTheTypedNameLoadedAndDeleted)
   ASSERT_EQ(distributor.ExecuteListSelection(Handle("Bleach.SavedSettings"), 1), S_OK);
   EXPECT_EQ(TextOf("Bleach.SavedSettings"), "FRAP 488");
   ASSERT_EQ(Execute("Bleach.LoadSetting"), S_OK);
+  yrel::platform::AnswerEveryCall(IDYES);  // the host asks before it deletes
   ASSERT_EQ(Execute("Bleach.DeleteSetting"), S_OK);
   EXPECT_EQ(List("Bleach.SavedSettings"), std::vector<std::string>{"Another"});
+  EXPECT_EQ(SavedSettings(), std::vector<std::string>{"Another"});
+  ASSERT_EQ(Execute("Bleach.DeleteSetting"), S_OK);
+  EXPECT_TRUE(SavedSettings().empty());
   EXPECT_EQ(LongOf("Bleach.SavedSettings"), 0);
 }
 
