@@ -14,6 +14,7 @@
 #include "dataserver/calc/StereoImageParameters.h"
 #include "dataserver/calc/kernels/KernelConventions.h"
 #include "dataserver/calc/testing/CalculationTestStores.h"
+#include "dataserver/calc/volume/ProjectionCompositing.h"
 #include "dataserver/calc/volume/ProjectionOperations.h"
 #include "dataserver/calc/volume/RotatedProjection.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
@@ -210,6 +211,87 @@ TEST_F(RotatedProjectionTest, TransparentCompositingOfBothMembersFollowsItsRules
       }
 }
 
+TEST_F(RotatedProjectionTest, TheFastCompositingGivesThePlainLoopsSamples) {
+  // One scan line into a line with room on both sides and past its ends,
+  // for each slice step, position, mode and member.
+  const int steps[] = {65535, 32768, 43000, 20000, 11000};
+  const int positions[] = {-90, -20, -3, 0, 5, 40, 62, 90};  // some past either end
+  CTransparencyParameters modes[4];
+  modes[1].m_transparent = 1, modes[1].m_threshold = 0.1, modes[1].m_ramp = 0.4, modes[1].m_maximumLevel = 0.8;
+  modes[2] = modes[1], modes[2].m_keepMaximum = 1;
+  modes[3] = modes[1], modes[3].m_brightness = 0.5;
+  auto run = [&](auto zero, int top) {
+    using T = decltype(zero);
+    constexpr int size = 80, origin = 12, length = 53;
+    std::vector<T> scan(length);
+    for (int j = 0; j < length; ++j) scan[static_cast<size_t>(j)] = static_cast<T>((j * 7919 + 13) % (top + 200));
+    for (const CTransparencyParameters& mode : modes) {
+      ProjectionCompositing<T> k;
+      BuildProjectionCompositing(k, mode, 1.3);
+      for (const int step : steps) {
+        const ScanPlacement placement = PlaceScanSamples(length, step);
+        EXPECT_EQ(placement.distinct, step == 65535);
+        for (const int position : positions) {
+          SCOPED_TRACE("step " + std::to_string(step) + " position " + std::to_string(position) + " top " +
+                       std::to_string(top) + " transparent " + std::to_string(mode.m_transparent));
+          std::vector<int> plain(size, 0), fast(size, 0);
+          std::vector<T> line(size, 0);
+          for (int pass = 0; pass < 3; ++pass) {  // composited over what is there
+            CompositeScanPlain(k, plain.data(), size, origin, position + pass, step, scan.data(), length);
+            CompositeScanFast(k, line.data(), size, origin, position + pass, placement, scan.data(), length);
+          }
+          ClampAccumulation(line.data(), fast.data(), size);
+          EXPECT_EQ(fast, plain);
+          const int from = origin + position, to = from + 2 + placement.offset.back();
+          if (to > 0 && from < size) EXPECT_NE(plain, std::vector<int>(size, 0)) << "something lands";
+        }
+      }
+    }
+  };
+  run(BYTE{}, 255);
+  run(WORD{}, 4095);
+}
+
+TEST_F(RotatedProjectionTest, TheFastFormsRenderTheSameViewsAsThePlainLoops) {
+  struct Axis {
+    int code, lines;
+  } axes[] = {{kRotateAboutY, 5}, {kRotateAboutX, 21}, {kRotateAboutZ, 14}};
+  const Shape shape{1, 1, 7, 5, 21};
+  CTransparencyParameters modes[3];
+  modes[1].m_transparent = 1, modes[1].m_threshold = 0.1, modes[1].m_ramp = 0.4, modes[1].m_maximumLevel = 0.8,
+  modes[1].m_brightness = 1.5;
+  modes[2] = modes[1], modes[2].m_keepMaximum = 1;
+  for (const int type : {kImageType8Bit, kImageType12Bit}) {
+    const int top = type == kImageType8Bit ? 255 : 4095;
+    // 12-bit words above 4095 too.
+    TestStore source(shape, {type}, [&](int c, int t, int z, int y, int x) {
+      return std::fmod(Texture(c, t, z, y, x) * 17, top + (type == kImageType8Bit ? 1.0 : 300.0));
+    });
+    for (const double zRatio : {1.0, 2.0, 0.5})
+      for (const Axis& a : axes)
+        for (const CTransparencyParameters& mode : modes)
+          for (const double angle : {0.0, 30.0, 60.0, 75.0, 90.0, 135.0, 200.0, 290.0, 345.0}) {
+            SCOPED_TRACE("type " + std::to_string(type) + " axis " + std::to_string(a.code) + " angle " +
+                         std::to_string(angle) + " z/x " + std::to_string(zRatio) + " transparent " +
+                         std::to_string(mode.m_transparent));
+            const VoxelSize voxel{1e-6, 1e-6, zRatio * 1e-6};
+            TestStore fast(Shape{1, 1, 1, a.lines, 29}, {type}), plain(Shape{1, 1, 1, a.lines, 29}, {type});
+            ASSERT_EQ(View(fast, source, angle, a.code, voxel, mode), 1);
+            UsePlainProjectionLoops(true);
+            const int done = View(plain, source, angle, a.code, voxel, mode);
+            UsePlainProjectionLoops(false);
+            ASSERT_EQ(done, 1);
+            bool lit = false;
+            for (int y = 0; y < a.lines; ++y) {
+              const std::vector<int> row = Row(fast, 0, 0, 0, y);
+              EXPECT_EQ(row, Row(plain, 0, 0, 0, y)) << "line " << y;
+              lit = lit || row != std::vector<int>(29, 0);
+            }
+            EXPECT_TRUE(lit);
+          }
+  }
+}
+
 TEST_F(RotatedProjectionTest, ASwappedStackRendersAsInMemoryAndAStopEndsAfterItsLine) {
   const std::string folder = ::testing::TempDir();
   const Shape shape{1, 1, 6, 5, 40};  // columns of two cache blocks and a partial one
@@ -225,6 +307,17 @@ TEST_F(RotatedProjectionTest, ASwappedStackRendersAsInMemoryAndAStopEndsAfterIts
       ASSERT_EQ(View(b, swapped, angle, axis, voxel, Maximum()), 1);
       for (int y = 0; y < lines; ++y) EXPECT_EQ(Row(a, 0, 0, 0, y), Row(b, 0, 0, 0, y)) << axis << " " << angle << " " << y;
     }
+  // About Y a swapped stack is read in runs of lines (a run holds 4 MB of
+  // every plane): several runs and a short last one.
+  const Shape deep{1, 1, 64, 150, 512};
+  auto texture = [](int c, int t, int z, int y, int x) { return 16 * Texture(c, t, z, y, x); };
+  TestStore deepMemory(deep, {kImageType12Bit}, texture), deepSwapped(deep, {kImageType12Bit}, texture, folder);
+  for (const double angle : {0.0, 40.0}) {
+    TestStore a(Shape{1, 1, 1, 150, 560}, {kImageType12Bit}), b(Shape{1, 1, 1, 150, 560}, {kImageType12Bit});
+    ASSERT_EQ(View(a, deepMemory, angle, kRotateAboutY, voxel, Maximum()), 1);
+    ASSERT_EQ(View(b, deepSwapped, angle, kRotateAboutY, voxel, Maximum()), 1);
+    for (const int y : {0, 63, 64, 127, 128, 149}) EXPECT_EQ(Row(a, 0, 0, 0, y), Row(b, 0, 0, 0, y)) << angle << " " << y;
+  }
   TestStore stopped(Shape{1, 1, 1, 5, 48}, {kImageType12Bit}, [](int, int, int, int, int) { return 7; });
   KernelJob job(eOpProjection);
   job.stopAfterChecks = 1;
