@@ -162,6 +162,20 @@ BOOL CRenderC3dParameters::SetChannel(LONG index, const RenderC3dChannel& values
   return TRUE;
 }
 
+template <class V>
+BOOL CRenderC3dParameters::SetField(LONG index, V RenderC3dChannel::*field, V value) {
+  Lock lock(m_lock);
+  if (index < 0) {
+    for (auto& c : m_channels) c.*field = value;
+    return TRUE;
+  }
+  if (!SetChannelCount(index)) return FALSE;
+  m_channels[static_cast<size_t>(index)].*field = value;
+  return TRUE;
+}
+template BOOL CRenderC3dParameters::SetField<double>(LONG, double RenderC3dChannel::*, double);
+template BOOL CRenderC3dParameters::SetField<COLORREF>(LONG, COLORREF RenderC3dChannel::*, COLORREF);
+
 BOOL CRenderC3dParameters::Exchange(CParameterArchive& a) {
   RenderC3dGlobals& g = m_globals;
   LONG& useColors = m_multiChannel ? g.useChannelColorsMulti : g.useChannelColorsSingle;

@@ -308,6 +308,67 @@ TEST(RenderC3dChannels, AllChannelsGiveMeansAndStoreIntoEveryChannel) {
   EXPECT_EQ(set.GetChannelRecordCount(), 5);
 }
 
+TEST(RenderC3dChannels, EachChannelValueHasItsOwnSetterAndGetter) {
+  using S = CRenderC3dParameters;
+  struct Real {
+    const char* name;
+    BOOL (S::*set)(LONG, double);
+    double (S::*get)(LONG) const;
+    double RenderC3dChannel::*field;
+    double value;
+  } reals[] = {{"ambient", &S::SetMaterialAmbient, &S::GetMaterialAmbient, &RenderC3dChannel::materialAmbient, 0.7},
+               {"specular", &S::SetMaterialSpecular, &S::GetMaterialSpecular, &RenderC3dChannel::materialSpecular, 0.4},
+               {"shininess", &S::SetMaterialShininess, &S::GetMaterialShininess, &RenderC3dChannel::materialShininess, 0.9},
+               {"ascent", &S::SetTransparencyAscent, &S::GetTransparencyAscent, &RenderC3dChannel::transparencyAscent, 7},
+               {"offset", &S::SetTransparencyOffset, &S::GetTransparencyOffset, &RenderC3dChannel::transparencyOffset, -3},
+               {"maximum", &S::SetTransparencyMaximum, &S::GetTransparencyMaximum, &RenderC3dChannel::transparencyMaximum, 0.5},
+               {"threshold", &S::SetThreshold, &S::GetThreshold, &RenderC3dChannel::threshold, 0.6}};
+  for (const Real& r : reals) {
+    SCOPED_TRACE(r.name);
+    const double fresh = RenderC3dChannel{}.*r.field;
+    CRenderC3dParameters set;
+    // Setting channel 5 of an empty list makes six records.
+    ASSERT_TRUE((set.*r.set)(5, r.value));
+    EXPECT_EQ(set.GetChannelRecordCount(), 6);
+    EXPECT_DOUBLE_EQ((set.*r.get)(5), r.value);
+    EXPECT_DOUBLE_EQ(set.GetChannel(5).*r.field, r.value);
+    EXPECT_DOUBLE_EQ((set.*r.get)(2), fresh);
+    // Index -1 sets every record and makes none.
+    ASSERT_TRUE((set.*r.set)(-1, r.value));
+    EXPECT_EQ(set.GetChannelRecordCount(), 6);
+    for (LONG i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(set.GetChannel(i).*r.field, r.value) << i;
+    set.SetRecordingChannelCount(6);
+    EXPECT_DOUBLE_EQ((set.*r.get)(-1), r.value);
+    // Reading a channel past the records makes them.
+    EXPECT_DOUBLE_EQ((set.*r.get)(7), fresh);
+    EXPECT_EQ(set.GetChannelRecordCount(), 8);
+  }
+  struct Colour {
+    const char* name;
+    BOOL (S::*set)(LONG, COLORREF);
+    COLORREF (S::*get)(LONG) const;
+    COLORREF RenderC3dChannel::*field;
+  } colours[] = {{"ambient colour", &S::SetMaterialAmbientColor, &S::GetMaterialAmbientColor,
+                  &RenderC3dChannel::materialAmbientColor},
+                 {"specular colour", &S::SetMaterialSpecularColor, &S::GetMaterialSpecularColor,
+                  &RenderC3dChannel::materialSpecularColor}};
+  for (const Colour& c : colours) {
+    SCOPED_TRACE(c.name);
+    CRenderC3dParameters set;
+    ASSERT_TRUE((set.*c.set)(0, 0x0000FF));
+    ASSERT_TRUE((set.*c.set)(1, 0x00FF00));
+    EXPECT_EQ(set.GetChannel(1).*c.field, 0x00FF00u);
+    set.SetRecordingChannelCount(2);
+    EXPECT_EQ((set.*c.get)(-1), 0x007F7Fu);
+    ASSERT_TRUE((set.*c.set)(-1, 0x123456));
+    EXPECT_EQ((set.*c.get)(0), 0x123456u);
+    EXPECT_EQ((set.*c.get)(1), 0x123456u);
+  }
+  CRenderC3dParameters empty;
+  EXPECT_DOUBLE_EQ(empty.GetThreshold(3), 0.2);
+  EXPECT_EQ(empty.GetChannelRecordCount(), 4);
+}
+
 }  // namespace
 
 namespace {
