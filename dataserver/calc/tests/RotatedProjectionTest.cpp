@@ -292,6 +292,24 @@ TEST_F(RotatedProjectionTest, TheFastFormsRenderTheSameViewsAsThePlainLoops) {
   }
 }
 
+TEST_F(RotatedProjectionTest, TheColumnCacheGivesTheColumnsAsReadDirectly) {
+  // 12-bit blocks of 8 columns, 32 to a gathered span of this stack: three
+  // spans, the last short, and a partial block of 4 columns read directly.
+  const Shape shape{1, 1, 32, 512, 604};
+  TestStore source(shape, {kImageType12Bit}, [](int c, int t, int z, int y, int x) { return 16 * Texture(c, t, z, y, x); });
+  const VoxelSize voxel{1e-6, 1e-6, 1e-6};
+  for (const double angle : {0.0, 30.0}) {
+    TestStore cached(Shape{1, 1, 1, 604, 560}, {kImageType12Bit}), direct(Shape{1, 1, 1, 604, 560}, {kImageType12Bit});
+    ASSERT_EQ(View(cached, source, angle, kRotateAboutX, voxel, Maximum()), 1);
+    UseProjectionColumnCache(false);
+    const int done = View(direct, source, angle, kRotateAboutX, voxel, Maximum());
+    UseProjectionColumnCache(true);
+    ASSERT_EQ(done, 1);
+    for (const int y : {0, 7, 8, 255, 256, 511, 512, 599, 600, 603})
+      EXPECT_EQ(Row(cached, 0, 0, 0, y), Row(direct, 0, 0, 0, y)) << angle << " column " << y;
+  }
+}
+
 TEST_F(RotatedProjectionTest, ASwappedStackRendersAsInMemoryAndAStopEndsAfterItsLine) {
   const std::string folder = ::testing::TempDir();
   const Shape shape{1, 1, 6, 5, 40};  // columns of two cache blocks and a partial one

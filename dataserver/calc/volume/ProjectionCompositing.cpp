@@ -20,11 +20,11 @@ inline void Composite(const ProjectionCompositing<T>& k, int& d, int s) {
   }
 }
 
-// line[i] = max(line[i], scan[i]) for n samples, 16 bytes at a time.
+// line[i] = max(line[i], scan[i]) for n samples, 32 bytes at a time.
 template <class T>
-void MaximumRun(T* line, const T* scan, int n) {
-  constexpr int kLanes = 16 / sizeof(T);
-  typedef T Lanes __attribute__((vector_size(16)));
+__attribute__((target_clones("avx2", "default"))) void MaximumRun(T* line, const T* scan, int n) {
+  constexpr int kLanes = 32 / sizeof(T);
+  typedef T Lanes __attribute__((vector_size(32)));
   int i = 0;
   for (; i + kLanes <= n; i += kLanes) {
     Lanes a, b;
@@ -103,8 +103,10 @@ void CompositeScanFast(const ProjectionCompositing<T>& k, T* line, int size, int
   const int* offset = placement.offset.data();
   // The samples that land inside the line: offsets never decrease.
   const int start = position + origin;
-  const int first = static_cast<int>(std::lower_bound(offset, offset + length, -start) - offset);
-  const int end = static_cast<int>(std::lower_bound(offset, offset + length, size - start) - offset);
+  const int first = placement.distinct ? std::clamp(-start, 0, length)
+                                       : static_cast<int>(std::lower_bound(offset, offset + length, -start) - offset);
+  const int end = placement.distinct ? std::clamp(size - start, 0, length)
+                                     : static_cast<int>(std::lower_bound(offset, offset + length, size - start) - offset);
   if (first >= end) return;
   T* at = line + start;
   if (!k.transparent) {

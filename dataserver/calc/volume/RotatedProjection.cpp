@@ -16,6 +16,9 @@
 namespace {
 
 std::atomic<bool> g_plainLoops{false};
+std::atomic<bool> g_columnCache{true};
+// Output lines the fast form composites together about Y.
+constexpr int kGroupLines = 32;
 
 // round with 0.499 / 0.501: the slice positions' rounding.
 int Round499(double v) { return v >= 0 ? static_cast<int>(v + 0.499) : static_cast<int>(v - 0.501); }
@@ -26,13 +29,21 @@ template <class T>
 class ScanReader {
  public:
   ScanReader(CImageDataStore* source, int channel, int time, int axis, const CImageGeometry& g)
-      : m_line(source), m_channel(channel), m_time(time), m_axis(axis), m_planes(static_cast<int>(g.m_nPlanes)),
+      : m_source(source), m_line(source), m_channel(channel), m_time(time), m_axis(axis), m_planes(static_cast<int>(g.m_nPlanes)),
         m_lines(static_cast<int>(g.m_nLines)), m_samples(static_cast<int>(g.m_nSamples)) {
     // About Y every output line visits every plane: a swapped stack is read
     // in runs of lines per plane, so each plane's view is mapped once a run.
     if (m_axis == kRotateAboutY && m_line.IsSwapped(channel, time, 0)) {
       const size_t perLine = static_cast<size_t>(m_planes) * static_cast<size_t>(m_samples) * sizeof(T);
       m_runLines = static_cast<int>(std::clamp<size_t>(CKernelLine::kWindowBytes / perLine, 1, static_cast<size_t>(m_lines)));
+    }
+    // About X the column cache gathers whole blocks of columns, as many as
+    // fit in twice a window (at least one).
+    if (m_axis == kRotateAboutX && g_columnCache.load(std::memory_order_relaxed)) {
+      constexpr size_t B = ProjectionDepth<T>::kBlock;
+      const size_t perBlock = static_cast<size_t>(m_planes) * static_cast<size_t>(m_lines) * B * sizeof(T);
+      m_spanBlocks = static_cast<int>(std::clamp<size_t>(2 * CKernelLine::kWindowBytes / perBlock, 1,
+                                                         std::max<size_t>(1, static_cast<size_t>(m_samples) / B)));
     }
   }
 
@@ -47,18 +58,23 @@ class ScanReader {
     }
     if (m_axis == kRotateAboutZ || m_axis == kRotateAboutY) {
       const int plane = m_axis == kRotateAboutZ ? o : k, line = m_axis == kRotateAboutZ ? k : o;
+      if (const T* held = HeldLine(plane, line)) return held;
       return static_cast<const T*>(m_line.Get(m_channel, m_time, plane, line, false));
     }
     constexpr int B = ProjectionDepth<T>::kBlock;
+    const int block = o / B;
+    if (m_spanBlocks > 0 && (block + 1) * B <= m_samples) {
+      const int span = block / m_spanBlocks;
+      if (span != m_cachedSpan && !Gather(span)) return nullptr;
+      const int inSpan = block - span * m_spanBlocks;
+      const T* column = &m_cache[((static_cast<size_t>(inSpan) * m_planes + static_cast<size_t>(k)) * m_lines) * B +
+                                 static_cast<size_t>(o - block * B)];
+      m_scan.resize(static_cast<size_t>(m_lines));
+      for (int y = 0; y < m_lines; ++y) m_scan[static_cast<size_t>(y)] = column[static_cast<size_t>(y) * B];
+      return m_scan.data();
+    }
     m_scan.resize(static_cast<size_t>(m_lines));
     T* out = m_scan.data();
-    const int block = o / B;
-    if ((block + 1) * B <= m_samples) {
-      if (block != m_cachedBlock && !Gather(block)) return nullptr;
-      const T* column = &m_cache[(static_cast<size_t>(k) * m_lines) * B + static_cast<size_t>(o - block * B)];
-      for (int y = 0; y < m_lines; ++y) out[y] = column[static_cast<size_t>(y) * B];
-      return out;
-    }
     for (int y = 0; y < m_lines; ++y) {
       const T* p = static_cast<const T*>(m_line.Get(m_channel, m_time, k, y, false));
       if (!p) return nullptr;
@@ -67,10 +83,31 @@ class ScanReader {
     m_line.Release();
     return out;
   }
+  // Takes the source's lock for the reads of one output line, so that each
+  // line's own lock is the holder's again; Release lets go of both.
+  void Hold() {
+    if (!m_held) m_root = m_source->LockData(&m_live), m_held = m_root != nullptr;
+  }
   // Lets go of the line a Read left out.
-  void Release() { m_line.Release(); }
+  void Release() {
+    m_line.Release();
+    if (m_held) m_source->UnlockData();
+    m_held = false;
+  }
+  ~ScanReader() { Release(); }
 
  private:
+  // While held, a line of a plane in memory straight from its line table.
+  const T* HeldLine(int plane, int line) const {
+    if (!m_held || plane < 0 || line < 0 || static_cast<DWORD>(m_channel) >= m_live->m_nChannels ||
+        static_cast<DWORD>(m_time) >= m_live->m_nTimePoints || static_cast<DWORD>(plane) >= m_live->m_nPlanes ||
+        static_cast<DWORD>(line) >= m_live->m_nLines || !m_root[m_channel])
+      return nullptr;
+    ImageWord* lines = CImageMemoryManager::LineArray(m_root, static_cast<size_t>(m_channel), static_cast<size_t>(m_time),
+                                                      static_cast<size_t>(plane));
+    return CImageMemoryManager::SwapFileOf(lines) ? nullptr : reinterpret_cast<const T*>(lines[line]);
+  }
+
   // Lines of the run of every plane, plane after plane, into the cache.
   bool GatherRun(int run) {
     m_cachedRun = -1;
@@ -88,25 +125,34 @@ class ScanReader {
     return true;
   }
 
-  // The block's columns of every plane, transposed into the cache.
-  bool Gather(int block) {
+  // The span's whole blocks of columns of every plane, each block
+  // transposed into the cache plane after plane, line after line.
+  bool Gather(int span) {
     constexpr int B = ProjectionDepth<T>::kBlock;
-    m_cachedBlock = -1;
-    m_cache.resize(static_cast<size_t>(m_planes) * m_lines * B);
+    m_cachedSpan = -1;
+    const int first = span * m_spanBlocks;
+    const int blocks = std::min(m_spanBlocks, m_samples / B - first);
+    const size_t perBlock = static_cast<size_t>(m_planes) * m_lines * B;
+    m_cache.resize(perBlock * static_cast<size_t>(blocks));
     for (int z = 0; z < m_planes; ++z)
       for (int y = 0; y < m_lines; ++y) {
         const T* p = static_cast<const T*>(m_line.Get(m_channel, m_time, z, y, false));
         if (!p) return false;
-        std::memcpy(&m_cache[(static_cast<size_t>(z) * m_lines + y) * B], p + block * B, sizeof(T) * B);
+        T* at = &m_cache[(static_cast<size_t>(z) * m_lines + y) * B];
+        for (int b = 0; b < blocks; ++b) std::memcpy(at + b * perBlock, p + (first + b) * B, sizeof(T) * B);
       }
     m_line.Release();
-    m_cachedBlock = block;
+    m_cachedSpan = span;
     return true;
   }
 
+  CImageDataStore* m_source;
+  ImageWord* m_root = nullptr;  // while held, with the live geometry
+  const CImageGeometry* m_live = nullptr;
+  bool m_held = false;
   CKernelLine m_line;
   int m_channel, m_time, m_axis, m_planes, m_lines, m_samples;
-  int m_cachedBlock = -1;
+  int m_spanBlocks = 0, m_cachedSpan = -1;  // column cache: blocks per gathered span
   int m_runLines = 0, m_cachedRun = -1;  // runs of lines of a swapped stack about Y
   std::vector<T> m_cache, m_scan;
 };
@@ -135,7 +181,10 @@ int RenderChannel(CImageDataStore* destination, int dt, int dc, int dz, int dx, 
     std::vector<T> scan(static_cast<size_t>(c));
     const bool fast = !g_plainLoops.load(std::memory_order_relaxed);
     const ScanPlacement placement = fast ? PlaceScanSamples(c, v.sliceStep) : ScanPlacement{};
-    std::vector<T> fastLine(fast ? static_cast<size_t>(size) : 0);
+    // About Y the slices of neighbouring output lines are neighbouring
+    // lines of a plane: the fast form reads them together.
+    const int group = fast && axis == kRotateAboutY ? kGroupLines : 1;
+    std::vector<T> fastLines(fast ? static_cast<size_t>(size) * group : 0);
     ScanReader<T> reader(source, sc, st, axis, g);
     CKernelLine out(destination);
     std::vector<bool> written(static_cast<size_t>(destinationLines), false);
@@ -157,31 +206,47 @@ int RenderChannel(CImageDataStore* destination, int dt, int dc, int dz, int dx, 
     unsigned vertical = 0x8000;
     for (int o = 0; o < v.outputs; ++o) {
       if (job) job->m_currentItem = nextLine;
-      if (fast)
-        std::fill(fastLine.begin(), fastLine.end(), T(0));
-      else
-        std::fill(accumulation.begin(), accumulation.end(), 0);
-      for (int i = 0; i < K; ++i) {
-        const int slice = v.reverseSlices ? K - 1 - i : i;
-        const T* samples = reader.Read(o, slice);
-        if (!samples) return 0;
-        if (v.mirrorScan || lookup) {
-          if (v.mirrorScan)
-            std::reverse_copy(samples, samples + c, scan.begin());
-          else
-            std::copy(samples, samples + c, scan.begin());
-          if (lookup)
-            for (T& s : scan) s = static_cast<T>((*lookup)[static_cast<size_t>(std::min<int>(s, D::kMaximum))]);
-          samples = scan.data();
-        }
-        const int position = v.shift[static_cast<size_t>(slice)];
-        if (fast)
-          CompositeScanFast(k, fastLine.data(), size, P, position, placement, samples, c);
+      // A slice's scan line, mirrored and looked up as the view asks.
+      auto scanLine = [&](int output, int slice) -> const T* {
+        const T* samples = reader.Read(output, slice);
+        if (!samples || (!v.mirrorScan && !lookup)) return samples;
+        if (v.mirrorScan)
+          std::reverse_copy(samples, samples + c, scan.begin());
         else
-          CompositeScanPlain(k, accumulation.data(), size, P, position, v.sliceStep, samples, c);
+          std::copy(samples, samples + c, scan.begin());
+        if (lookup)
+          for (T& s : scan) s = static_cast<T>((*lookup)[static_cast<size_t>(std::min<int>(s, D::kMaximum))]);
+        return scan.data();
+      };
+      if (fast) {
+        // The fast form composites a group of output lines slice by slice.
+        if (o % group == 0) {
+          const int count = std::min(group, v.outputs - o);
+          std::fill(fastLines.begin(), fastLines.end(), T(0));
+          reader.Hold();
+          for (int i = 0; i < K; ++i) {
+            const int slice = v.reverseSlices ? K - 1 - i : i;
+            for (int n = 0; n < count; ++n) {
+              const T* samples = scanLine(o + n, slice);
+              if (!samples) return 0;
+              CompositeScanFast(k, fastLines.data() + static_cast<size_t>(n) * size, size, P,
+                                v.shift[static_cast<size_t>(slice)], placement, samples, c);
+            }
+          }
+          reader.Release();
+        }
+        ClampAccumulation(fastLines.data() + static_cast<size_t>(o % group) * size, accumulation.data(), size);
+      } else {
+        std::fill(accumulation.begin(), accumulation.end(), 0);
+        for (int i = 0; i < K; ++i) {
+          const int slice = v.reverseSlices ? K - 1 - i : i;
+          const T* samples = scanLine(o, slice);
+          if (!samples) return 0;
+          CompositeScanPlain(k, accumulation.data(), size, P, v.shift[static_cast<size_t>(slice)], v.sliceStep,
+                             samples, c);
+        }
+        reader.Release();
       }
-      reader.Release();
-      if (fast) ClampAccumulation(fastLine.data(), accumulation.data(), size);
       int* acc = accumulation.data() + P;
       const int available = size - P;
       if (v.mirrorAccumulation) std::reverse(acc, acc + std::min(Y, available));
@@ -270,6 +335,7 @@ int RenderChannel(CImageDataStore* destination, int dt, int dc, int dz, int dx, 
 }  // namespace
 
 void UsePlainProjectionLoops(bool plain) { g_plainLoops.store(plain, std::memory_order_relaxed); }
+void UseProjectionColumnCache(bool cache) { g_columnCache.store(cache, std::memory_order_relaxed); }
 
 std::vector<int> OpacityRamp(const CTransparencyParameters& p, bool twelveBit, double distance) {
   const int factor = twelveBit ? 2047 : 127, opaque = factor + 1, top = twelveBit ? 4095 : 255;
