@@ -61,6 +61,48 @@ int View(TestStore& out, TestStore& source, double angle, int axis, const VoxelS
   return RenderRotatedProjection(out, 0, 0, 0, 0, 0, source, 0, 0, voxel, false, angle, t, axis, nullptr, job);
 }
 
+// The output position of scan sample j of slice k by the view's set-up in
+// double precision: folding, anisotropy, shear, the accumulation line's
+// steps and mirror, the stretch from its (truncated) start and the final
+// compression, without any fixed-point rounding; and how many output
+// samples one accumulation sample (the grid the set-up rounds in) covers.
+struct Placed {
+  double position, width;
+};
+Placed GeometryPosition(double angle, double L, int c, int K, int M, int j, int k) {
+  double Q = std::fmod(angle, 360.0);
+  if (Q < 0) Q += 360;
+  const int S = static_cast<int>(10 * Q + 0.5);
+  double working;
+  bool negate, mirrorAccumulation, mirrorScan;
+  if (S <= 900) working = Q, negate = false, mirrorAccumulation = false, mirrorScan = false;
+  else if (S <= 1800) working = 180 - Q, negate = true, mirrorAccumulation = true, mirrorScan = false;
+  else if (S <= 2699) working = Q - 180, negate = true, mirrorAccumulation = false, mirrorScan = true;
+  else working = 360 - Q, negate = false, mirrorAccumulation = true, mirrorScan = true;
+  const double theta = working * kPi / 180;
+  const double phi = S % 900 == 0 ? theta : std::atan(L * std::tan(theta));
+  const double shrink = L >= 1 ? std::cos(phi) : std::cos(theta);
+  double E = 1, step = shrink, Y = M;
+  if (std::cos(phi) > 0.4) {
+    const int n = static_cast<int>(1 / shrink);
+    E = shrink * n, step = 1.0 / n, Y = std::lround(M / E);
+  }
+  const double along = L >= 1 ? phi : theta;
+  const double N = ((1 - std::cos(along)) * (c - 1) / 2 + (M - c) / 2.0) / E;
+  double G = std::sin(along) / E * (L < 1 ? L : 1);
+  if (negate) G = -G;
+  const double scan = mirrorScan ? c - 1 - j : j;
+  double a = N - G * (K - 1) / 2 + k * G + scan * step;
+  if (mirrorAccumulation) a = Y - 1 - a;
+  double F = 1;
+  if (L >= 1) {
+    F = S % 1800 == 900 ? 1 / L : std::cos(phi) / std::cos(theta);
+    const double start = static_cast<int>(((1 - F) * Y + 1) / 2);
+    a = (a - start) / F;
+  }
+  return Placed{a * E, E / F};
+}
+
 }  // namespace
 
 TEST_F(RotatedProjectionTest, AnglesFoldIntoFourRowsWithTheirBoundaries) {
@@ -158,15 +200,20 @@ TEST_F(RotatedProjectionTest, ABlockLandsWhereTheRotationPutsIt) {
         const int width = 31;
         TestStore out(Shape{1, 1, 1, 3, width}, {kImageType8Bit});
         ASSERT_EQ(View(out, source, angle, a.code, voxel, Maximum()), 1);
-        const double r = angle * kPi / 180;
-        const double predicted = (width - 1) / 2.0 + (scanIndex + 0.5 - (scanLength - 1) / 2.0) * std::cos(r) +
-                                 (sliceIndex + 0.5 - (slices - 1) / 2.0) * zRatio * std::sin(r);
+        // Where the view's geometry, in double precision, puts the block's voxels.
+        double predicted = 0, grid = 0;
+        for (const int j : {scanIndex, scanIndex + 1})
+          for (const int k : {sliceIndex, sliceIndex + 1}) {
+            const Placed p = GeometryPosition(angle, zRatio, scanLength, slices, width, j, k);
+            predicted += p.position / 4, grid = p.width;
+          }
         const std::vector<int> row = Row(out, 0, 0, 0, outputIndex);
         double sum = 0, moment = 0;
         for (size_t x = 0; x < row.size(); ++x) sum += row[x], moment += row[x] * double(x);
         ASSERT_GT(sum, 0);
-        // Stretched views (z = 2x) start their stretch at a truncated sample: two.
-        EXPECT_LE(std::fabs(moment / sum - predicted), zRatio == 1 ? 1.0 : 2.0) << "predicted " << predicted;
+        // Within one sample: one output sample, or one accumulation sample
+        // where the stretch widens it (z = 2x, steep views).
+        EXPECT_LE(std::fabs(moment / sum - predicted), std::max(1.0, grid)) << "predicted " << predicted;
         for (int y = 0; y < 3; ++y)
           if (y != outputIndex) EXPECT_EQ(Row(out, 0, 0, 0, y), std::vector<int>(width, 0)) << "line " << y;
       }

@@ -83,9 +83,12 @@ class ScanReader {
     m_line.Release();
     return out;
   }
-  // Takes the source's lock for the reads of one output line, so that each
-  // line's own lock is the holder's again; Release lets go of both.
+  // Takes the source's lock for the reads of a few output lines, so that
+  // lines of planes in memory are read straight from their line tables;
+  // Release lets go of it. Gathering caches (swapped stacks about Y, columns
+  // about X) lock line by line instead.
   void Hold() {
+    if (m_runLines > 0 || m_axis == kRotateAboutX) return;
     if (!m_held) m_root = m_source->LockData(&m_live), m_held = m_root != nullptr;
   }
   // Lets go of the line a Read left out.
