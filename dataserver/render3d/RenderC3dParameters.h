@@ -81,8 +81,11 @@ class CRenderC3dParameters {
   void SetUseChannelColors(LONG use);
 
   LONG GetChannelRecordCount() const;
-  // Makes records exist for channels 0..lastIndex; FALSE when out of memory.
-  BOOL SetChannelCount(LONG lastIndex);
+  // Makes records exist for channels 0..index; FALSE for a negative index or
+  // when out of memory (the records made so far stay).
+  BOOL EnsureChannel(LONG index);
+  // Deletes every channel record.
+  void RemoveAllChannels();
   // Index >= 0: that channel (records made up to it; the defaults when that
   // fails). Index -1: the means: the materials over every record, the
   // transparency, threshold and colours (per byte, whole-number division)

@@ -114,7 +114,7 @@ using RenderPropertyFile = RenderFileTest;
 
 TEST_F(RenderPropertyFile, TheDefaultSetWithTwoChannelsIsWrittenByteForByte) {
   CRenderC3dParameters set;
-  ASSERT_TRUE(set.SetChannelCount(1));
+  ASSERT_TRUE(set.EnsureChannel(1));
   ASSERT_TRUE(set.SaveToFile(ProgramPath("two.rnd").c_str(), FALSE));
   EXPECT_EQ(Bytes("two.rnd"), WithNul(kDefaultTwoChannels));
   EXPECT_TRUE(Messages().empty());
@@ -367,6 +367,13 @@ TEST(RenderC3dChannels, EachChannelValueHasItsOwnSetterAndGetter) {
   CRenderC3dParameters empty;
   EXPECT_DOUBLE_EQ(empty.GetThreshold(3), 0.2);
   EXPECT_EQ(empty.GetChannelRecordCount(), 4);
+  // A negative index makes nothing; removing all leaves an empty list.
+  EXPECT_FALSE(empty.EnsureChannel(-1));
+  EXPECT_TRUE(empty.EnsureChannel(3));
+  EXPECT_EQ(empty.GetChannelRecordCount(), 4);
+  empty.RemoveAllChannels();
+  EXPECT_EQ(empty.GetChannelRecordCount(), 0);
+  EXPECT_DOUBLE_EQ(empty.GetChannel(-1).materialAmbient, 0.0);
 }
 
 }  // namespace
