@@ -357,6 +357,143 @@ TEST_F(RotatedProjectionTest, TheColumnCacheGivesTheColumnsAsReadDirectly) {
   }
 }
 
+// One view about Y of a (planes, lines, samples) stack by a literal reading
+// of the per-output-line rules, from the view's set-up: every output line.
+std::vector<std::vector<int>> LiteralViewAboutY(const std::vector<std::vector<std::vector<int>>>& stack, double angle,
+                                                const VoxelSize& voxel, int M, const CTransparencyParameters& t,
+                                                bool twelveBit) {
+  const int planes = static_cast<int>(stack.size()), lines = static_cast<int>(stack[0].size()),
+            samples = static_cast<int>(stack[0][0].size());
+  const int top = twelveBit ? 4095 : 255;
+  const ProjectionView v = PlanProjectionView(kRotateAboutY, angle, planes, lines, samples, voxel, M);
+  const int K = v.slices, c = v.scanLength, Y = v.accumulation;
+  const int P = std::max({0, -v.shift.front(), -v.shift.back()});
+  int size = std::max(std::abs(v.shift.back() - v.shift.front()) + c * v.sliceStep / 65536, P + Y) + 10;
+  size += size / 10;
+  // The tables, as the rules give them.
+  const int factor = twelveBit ? 2047 : 127;
+  const int tt = int(t.m_threshold * factor), r = int(t.m_ramp * factor), e = int(t.m_maximumLevel * factor);
+  std::vector<int> alpha(top + 1);
+  for (int s = 0; s <= top; ++s) alpha[s] = s < tt ? 0 : s >= tt + r ? e : (s * e - tt * e) / r;
+  if (std::fabs(v.distance - 1) > 1e-10) {
+    std::vector<int> corrected(alpha.size());
+    for (int s = 0; s <= top; ++s)
+      corrected[s] = s > 0 && alpha[s] == alpha[s - 1]
+                         ? corrected[s - 1]
+                         : std::clamp(int((1 - std::pow(1 - alpha[s] / double(factor + 1), v.distance)) * (factor + 1) + 0.5),
+                                      0, top);
+    alpha = corrected;
+  }
+  auto composite = [&](int& d, int s) {
+    s = std::min(s, top);
+    if (!t.m_transparent) d = std::max(d, s);
+    else if (t.m_keepMaximum && d < s) d = s;
+    else if (!twelveBit) d = std::clamp(d + s * alpha[s] / 128 - ((alpha[s] * d) >> 7), 0, 255);
+    else d = std::clamp(d + (((s - d) * alpha[s]) >> 11), 0, 4095);
+  };
+  std::vector<int> curve;
+  if (t.m_transparent && t.m_brightness > 1e-10 && t.m_brightness != 1) {
+    curve.assign(top + 1, 0);
+    curve[top] = top;
+    const double g = 1 / t.m_brightness;
+    for (int i = 1; i < top; ++i) {
+      if (g >= 1) curve[i] = std::min(top, int(top * std::pow(double(i) / top, g) + 0.5));
+      else curve[top - i] = top - std::min(top, int(top * std::pow(double(i) / top, 1 / g) + 0.5));
+    }
+  }
+  std::vector<std::vector<int>> out;
+  for (int o = 0; o < v.outputs; ++o) {
+    std::vector<int> buffer(size, 0);
+    int* acc = buffer.data() + P;
+    for (int i = 0; i < K; ++i) {
+      const int k = v.reverseSlices ? K - 1 - i : i;
+      std::vector<int> scan = stack[k][o];
+      if (v.mirrorScan) std::reverse(scan.begin(), scan.end());
+      int position = v.shift[k];
+      unsigned fraction = 0x8000;
+      for (int j = 0; j < c; ++j) {
+        if (position + P >= 0 && position + P < size) composite(acc[position], scan[j]);
+        fraction += v.sliceStep;
+        position += fraction >> 16;
+        fraction &= 0xFFFF;
+      }
+    }
+    const int available = size - P;
+    if (v.mirrorAccumulation) std::reverse(acc, acc + std::min(Y, available));
+    if (!curve.empty())
+      for (int i = 0; i < std::min(Y, available); ++i) acc[i] = curve[acc[i]];
+    std::vector<int> line0(acc, acc + available);
+    if (v.stretch) {
+      auto at = [&](int i) { return i >= 0 && i < available ? acc[i] : 0; };
+      const int bits = twelveBit ? 16 : 8;
+      std::vector<int> stretched;
+      int read = v.stretchStart;
+      unsigned a = 0;
+      while (static_cast<int>(stretched.size()) < Y - 1) {
+        int n = 0;
+        do a += v.stretchStep, ++n;
+        while (a < 65536);
+        a -= 65536;
+        stretched.push_back(at(read));
+        const long long step = n > 1 ? ((static_cast<long long>(at(read + 1) - at(read))) << bits) / (n - 1) : 0;
+        long long value = static_cast<long long>(at(read)) << bits;
+        for (int m = 1; m < n && static_cast<int>(stretched.size()) < Y - 1; ++m) {
+          value += step;
+          stretched.push_back(static_cast<int>(value >> bits));
+        }
+        ++read;
+      }
+      stretched.push_back(at(read));
+      line0 = stretched;
+    }
+    std::vector<int> line(M, 0);
+    if (v.compress) {
+      int x = 0;
+      unsigned a = 0x8000;
+      for (int i = 0; i < Y && x < M; ++i) {
+        line[x] = line0[i];
+        a += v.compressStep;
+        x += a >> 16;
+        a &= 0xFFFF;
+      }
+    } else {
+      for (int x = 0; x < M; ++x) line[x] = x < Y && x < static_cast<int>(line0.size()) ? line0[x] : 0;
+    }
+    out.push_back(line);
+  }
+  return out;
+}
+
+TEST_F(RotatedProjectionTest, BothMembersFollowALiteralReadingOfTheFixedPointRules) {
+  const Shape shape{1, 1, 6, 3, 17};
+  CTransparencyParameters modes[4];
+  modes[1].m_transparent = 1, modes[1].m_threshold = 0.15, modes[1].m_ramp = 0.3, modes[1].m_maximumLevel = 0.9;
+  modes[2] = modes[1], modes[2].m_keepMaximum = 1;
+  modes[3] = modes[1], modes[3].m_brightness = 0.6;
+  for (const int type : {kImageType8Bit, kImageType12Bit}) {
+    const bool twelve = type == kImageType12Bit;
+    auto value = [&](int c, int t, int z, int y, int x) { return Texture(c, t, z, y, x) * (twelve ? 16 : 1); };
+    TestStore source(shape, {type}, value);
+    std::vector<std::vector<std::vector<int>>> stack(6, std::vector<std::vector<int>>(3, std::vector<int>(17)));
+    for (int z = 0; z < 6; ++z)
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 17; ++x) stack[z][y][x] = static_cast<int>(value(0, 0, z, y, x));
+    for (const double zRatio : {1.0, 2.0, 0.5})
+      for (const CTransparencyParameters& mode : modes)
+        for (const double angle : {0.0, 25.0, 50.0, 70.0, 90.0, 115.0, 160.0, 200.0, 250.0, 300.0, 330.0}) {
+          SCOPED_TRACE("type " + std::to_string(type) + " angle " + std::to_string(angle) + " z/x " +
+                       std::to_string(zRatio) + " transparent " + std::to_string(mode.m_transparent) + " keep " +
+                       std::to_string(mode.m_keepMaximum));
+          const VoxelSize voxel{1e-6, 1e-6, zRatio * 1e-6};
+          constexpr int width = 27;
+          TestStore out(Shape{1, 1, 1, 3, width}, {type});
+          ASSERT_EQ(View(out, source, angle, kRotateAboutY, voxel, mode), 1);
+          const auto want = LiteralViewAboutY(stack, angle, voxel, width, mode, twelve);
+          for (int y = 0; y < 3; ++y) EXPECT_EQ(Row(out, 0, 0, 0, y), want[y]) << "line " << y;
+        }
+  }
+}
+
 TEST_F(RotatedProjectionTest, ASwappedStackRendersAsInMemoryAndAStopEndsAfterItsLine) {
   const std::string folder = ::testing::TempDir();
   const Shape shape{1, 1, 6, 5, 40};  // columns of two cache blocks and a partial one
