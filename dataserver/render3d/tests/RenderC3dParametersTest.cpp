@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <thread>
 
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/render3d/RenderC3dParameters.h"
@@ -381,6 +383,54 @@ TEST(RenderC3dChannels, EachChannelValueHasItsOwnSetterAndGetter) {
 namespace {
 
 using RenderProfile = RenderFileTest;
+
+TEST_F(RenderProfile, CopiesAndSavedSectionsAreNeverTornByAConcurrentChange) {
+  // The writer sets every channel to one value at a time; a copy or a saved
+  // section must never show two of them.
+  constexpr LONG kChannels = 6;
+  CRenderC3dParameters set;
+  ASSERT_TRUE(set.EnsureChannel(kChannels - 1));
+  set.SetRecordingChannelCount(kChannels);
+  auto setAll = [&](int i) {
+    RenderC3dChannel c;
+    c.materialAmbient = c.materialSpecular = c.threshold = c.transparencyMaximum = i / 1000.0;
+    set.SetChannel(-1, c);
+  };
+  setAll(0);
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (int i = 1; !done.load(); i = (i + 1) % 1000) setAll(i);
+  });
+  auto consistent = [](const CRenderC3dParameters& copy) {
+    const double first = copy.GetChannel(0).materialAmbient;
+    for (LONG k = 0; k < kChannels; ++k) {
+      const RenderC3dChannel c = copy.GetChannel(k);
+      if (c.materialAmbient != first || c.materialSpecular != first || c.threshold != first ||
+          c.transparencyMaximum != first)
+        return false;
+    }
+    return true;
+  };
+  int torn = 0;
+  for (int round = 0; round < 200; ++round) {
+    CRenderC3dParameters copy;
+    EXPECT_TRUE(copy.CopyFrom(set));
+    EXPECT_EQ(copy.GetChannelRecordCount(), kChannels);
+    if (!consistent(copy)) ++torn;
+  }
+  int tornSections = 0;
+  for (int round = 0; round < 5; ++round) {
+    set.SaveToProfile();
+    CRenderC3dParameters read;
+    read.LoadFromProfile();
+    EXPECT_EQ(read.GetChannelRecordCount(), kChannels);
+    if (!consistent(read)) ++tornSections;
+  }
+  done = true;
+  writer.join();
+  EXPECT_EQ(torn, 0);
+  EXPECT_EQ(tornSections, 0);
+}
 
 TEST_F(RenderProfile, TheWorkingSetIsKeptInRenderC3D) {
   CRenderC3dParameters set;
