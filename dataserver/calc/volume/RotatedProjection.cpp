@@ -17,8 +17,10 @@ namespace {
 
 std::atomic<bool> g_plainLoops{false};
 std::atomic<bool> g_columnCache{true};
-// Output lines the fast form composites together about Y.
+// Output lines the fast form composites together about Y, and how many
+// samples it composites before it lets go of the source's lock once.
 constexpr int kGroupLines = 32;
+constexpr long long kHoldSamples = 1 << 22;
 
 // round with 0.499 / 0.501: the slice positions' rounding.
 int Round499(double v) { return v >= 0 ? static_cast<int>(v + 0.499) : static_cast<int>(v - 0.501); }
@@ -227,8 +229,16 @@ int RenderChannel(CImageDataStore* destination, int dt, int dc, int dz, int dx, 
           const int count = std::min(group, v.outputs - o);
           std::fill(fastLines.begin(), fastLines.end(), T(0));
           reader.Hold();
+          long long held = 0;  // samples composited under this hold
           for (int i = 0; i < K; ++i) {
             const int slice = v.reverseSlices ? K - 1 - i : i;
+            if (held > kHoldSamples) {
+              // Others get the store between slices of a large stack.
+              reader.Release();
+              reader.Hold();
+              held = 0;
+            }
+            held += static_cast<long long>(count) * c;
             for (int n = 0; n < count; ++n) {
               const T* samples = scanLine(o + n, slice);
               if (!samples) return 0;
