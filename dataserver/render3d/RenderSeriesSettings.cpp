@@ -54,7 +54,12 @@ BOOL CRenderSeriesSettings::CopyFrom(const CRenderSeriesSettings& other) {
   differenceAngle = other.differenceAngle;
   for (int f = 0; f < kFlagCount; ++f) interpolate[f] = other.interpolate[f];
   SetRenderProperties(other.m_properties);
-  if (!other.m_output) return TRUE;
+  if (!other.m_output) {
+    // The other's series is still a new one: so is ours, made on demand.
+    if (m_output) m_output->Release();
+    m_output = nullptr;
+    return TRUE;
+  }
   IRenderSeries* output = GetSeries();
   return output && SUCCEEDED(output->Assign(other.m_output));
 }

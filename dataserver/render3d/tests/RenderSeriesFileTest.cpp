@@ -267,6 +267,12 @@ TEST_F(RenderSeriesFiles, ACopyTakesTheValuesAReferenceOnThePropertiesAndTheOutp
     EXPECT_DOUBLE_EQ(copy.differenceAngle, 0.0);
     EXPECT_EQ(copy.interpolate[CRenderSeriesSettings::kChannelColor], 0);
     ASSERT_TRUE(copy.CopyFrom(source));
+    // A source whose series was never made leaves a new, empty one.
+    CRenderSeriesSettings fresh;
+    ASSERT_TRUE(copy.CopyFrom(fresh));
+    EXPECT_EQ(copy.GetRenderProperties(), nullptr);
+    ASSERT_NE(copy.GetSeries(), nullptr);
+    EXPECT_EQ(Count(copy.GetSeries()), 0);
   }
   EXPECT_EQ(references(properties), 2u) << "a set releases its properties when it ends";
   source.Clear();
