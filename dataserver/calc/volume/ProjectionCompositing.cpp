@@ -20,9 +20,17 @@ inline void Composite(const ProjectionCompositing<T>& k, int& d, int s) {
   }
 }
 
+// Built for the processor at hand where the compiler can choose at load
+// time; the same samples either way.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define PROJECTION_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define PROJECTION_CLONES
+#endif
+
 // line[i] = max(line[i], scan[i]) for n samples, 32 bytes at a time.
 template <class T>
-__attribute__((target_clones("avx2", "default"))) void MaximumRun(T* line, const T* scan, int n) {
+PROJECTION_CLONES void MaximumRun(T* line, const T* scan, int n) {
   constexpr int kLanes = 32 / sizeof(T);
   typedef T Lanes __attribute__((vector_size(32)));
   int i = 0;
@@ -36,6 +44,7 @@ __attribute__((target_clones("avx2", "default"))) void MaximumRun(T* line, const
   for (; i < n; ++i)
     if (scan[i] > line[i]) line[i] = scan[i];
 }
+#undef PROJECTION_CLONES
 
 }  // namespace
 
