@@ -353,8 +353,9 @@ BENCHMARK(FilterPlane)
     ->Unit(benchmark::kMillisecond);
 
 // Views of a 512 x 512 x 128 stack about each axis, Maximum and
-// Transparent, in memory and swapped; the 0 degree maximum about Y beside
-// numpy's maximum over the planes.
+// Transparent, in memory and swapped (beside the same views in memory); the
+// 0 degree maximum about Y beside numpy's maximum over the planes and the
+// plain compositing loops, about X beside columns read without the cache.
 void RotatedProjectionViews(benchmark::State& state) {
   constexpr int side = 512, planes = 128;
   const int axis = static_cast<int>(state.range(0));
@@ -366,26 +367,48 @@ void RotatedProjectionViews(benchmark::State& state) {
   CTransparencyParameters t;
   t.m_transparent = transparent ? 1 : 0;
   const VoxelSize voxel{1e-6, 1e-6, 1e-6};
+  const double angles[] = {0.0, 30.0, 120.0};
+  auto render = [&](TestStore& source, double angle) {
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(
+        RenderRotatedProjection(view, 0, 0, 0, 0, 0, source, 0, 0, voxel, false, angle, t, axis, nullptr, nullptr));
+    return Seconds(start);
+  };
+  render(stack, 0);  // warm-up
   double seconds = 0, zero = 0;
   int views = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    for (const double angle : {0.0, 30.0, 120.0}) {
-      const auto one = std::chrono::steady_clock::now();
-      benchmark::DoNotOptimize(
-          RenderRotatedProjection(view, 0, 0, 0, 0, 0, stack, 0, 0, voxel, false, angle, t, axis, nullptr, nullptr));
-      if (angle == 0) zero += Seconds(one);
+    double iteration = 0;
+    for (const double angle : angles) {
+      const double one = render(stack, angle);
+      if (angle == 0) zero += one;
+      iteration += one;
       ++views;
     }
-    seconds += Seconds(start);
-    state.SetIterationTime(Seconds(start));
+    seconds += iteration;
+    state.SetIterationTime(iteration);
   }
+  const double iterations = static_cast<double>(state.iterations());
   state.counters["views_per_s"] = views / seconds;
-  if (axis == kRotateAboutY && !transparent) {
+  if (swapped) {
+    TestStore memory(Shape{1, 1, planes, side, side}, {kImageType8Bit}, Operands::Scaled(kImageType8Bit));
+    double inMemory = 0;
+    for (const double angle : angles) inMemory += render(memory, angle);
+    state.counters["swapped_per_memory"] = inMemory / (seconds / iterations);
+  } else if (!transparent && axis == kRotateAboutY) {
     const double numpy = ReferenceSeconds("maximum 1 " + std::to_string(planes) + " " + std::to_string(side) + " " +
                                        std::to_string(side));
-    const double perView = zero / static_cast<double>(state.iterations());
+    const double perView = zero / iterations;
     if (numpy > 0) state.counters["numpy_max_per_view"] = numpy / perView;
+    UsePlainProjectionLoops(true);
+    const double plain = render(stack, 0);
+    UsePlainProjectionLoops(false);
+    state.counters["plain_per_fast"] = plain / perView;
+  } else if (!transparent && axis == kRotateAboutX) {
+    UseProjectionColumnCache(false);
+    const double direct = render(stack, 0);
+    UseProjectionColumnCache(true);
+    state.counters["uncached_per_cached"] = direct / (zero / iterations);
   }
   state.SetLabel(std::string(transparent ? "transparent" : "maximum") + (swapped ? ", swapped" : ""));
 }

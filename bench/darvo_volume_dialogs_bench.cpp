@@ -101,7 +101,7 @@ void PreviewRedrawPerMouseMove(benchmark::State& state) {
 
 void ValueChangeToTheProfile(benchmark::State& state) {
   CRenderC3dParameters set;
-  set.SetChannelCount(7);
+  set.EnsureChannel(7);
   WriteProfileLong("RenderC3D", "Peer", 0);
   constexpr int kPeerRuns = 200;
   auto start = Clock::now();

@@ -8,6 +8,8 @@
 //
 // Installed process-wide for as long as jobs run; called from the job's
 // worker thread.
+#include <string>
+
 #include "dataserver/calc/DeconvolutionParameters.h"
 #include "platform/com/Unknown.h"
 
@@ -18,6 +20,17 @@ struct VolumeShape {
   int timePoints = 0, channels = 0;
   int dataType = 0;                        // the store's sample type code
   int sampleBytes = 0;
+};
+
+// One channel's optics as its scan information gives them. Wavelengths in
+// metres.
+struct DeconvolutionChannelOptics {
+  std::string name;
+  std::string pinholeDescription;  // empty: no pinhole (wide-field)
+  double pinholeAiry = 1.0;        // Airy units
+  double excitation = 6.33e-7;     // metres
+  double emission = 6.33e-7;       // metres
+  bool nlo = false;                // multi-photon excitation
 };
 
 // The optics of one channel of a recording, as its scan information gives them.

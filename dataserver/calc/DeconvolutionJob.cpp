@@ -72,8 +72,12 @@ int CopyOpticsFromRecording(CDeconvolutionParameters* parameters, int channel, C
   RecordingChannelOptics optics;
   if (!parameters || channel < 0 || !input || !images || !images->ReadChannelOptics(input, channel, &optics))
     return 0;
-  if (parameters->channels.size() <= static_cast<std::size_t>(channel)) parameters->channels.resize(channel + 1);
-  parameters->channels[channel] = optics.channel;
+  CPsfChannelParameters* record = parameters->ElementAt(channel);
+  if (!record || !record->name.Assign(optics.channel.name.c_str())) return 0;
+  record->multiphoton = optics.channel.nlo ? 1 : 0;
+  record->excitation = optics.channel.excitation;
+  record->emission = optics.channel.emission;
+  record->pinhole = optics.channel.pinholeAiry;
   parameters->magnification = optics.magnification;
   parameters->numericalAperture = optics.numericalAperture;
   parameters->refractiveIndex = optics.refractiveIndex;
@@ -308,15 +312,20 @@ HRESULT CDeconvolutionJob::Configure(IDeconvolutionImages& images, IDeconvolutio
   }
   if (FAILED(hr)) return hr;
 
-  const DeconvolutionChannelOptics channel = m_parameters.Channel(inputChannel);
+  const CPsfChannelParameters& channel = m_parameters.Channel(inputChannel);
   double lateral = 0, axial = 0;
   if (!images.GetVoxelSizes(m_input, &lateral, &axial)) return E_FAIL;
+  // Confocal where the recording's channel was scanned through a pinhole,
+  // wide-field otherwise.
+  RecordingChannelOptics recorded;
+  const bool confocal =
+      images.ReadChannelOptics(m_input, inputChannel, &recorded) && !recorded.channel.pinholeDescription.empty();
   const HRESULT steps[] = {
-      optics->SetMicroscopeKind(channel.pinholeDescription.empty() ? 2 : 3),
+      optics->SetMicroscopeKind(confocal ? 3 : 2),
       optics->SetModel(2),
       optics->SetNumericalAperture(m_parameters.numericalAperture),
       optics->SetMagnification(m_parameters.magnification),
-      optics->SetPinholeAiry(channel.pinholeAiry),
+      optics->SetPinholeAiry(channel.pinhole),
       optics->SetImmersionIndex(m_parameters.refractiveIndex),
       optics->SetMediumIndex(m_parameters.refractiveIndex),
       optics->SetLateralVoxelUm(lateral * 1e6),

@@ -42,67 +42,74 @@ int CDeconvolutionParameters::SaveToProfile() const {
   return WriteProfileValues(kSection, kRows, v);
 }
 
-DeconvolutionChannelOptics* CDeconvolutionParameters::ElementAt(int index) {
-  if (index < 0) return nullptr;
-  try {
-    if (channels.size() <= static_cast<size_t>(index)) channels.resize(static_cast<size_t>(index) + 1);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-  return &channels[static_cast<size_t>(index)];
+CDeconvolutionParameters::CDeconvolutionParameters(const CDeconvolutionParameters& other) : CRecordPtrArray() {
+  if (!CopyFrom(other)) throw std::bad_alloc();
+}
+
+CDeconvolutionParameters& CDeconvolutionParameters::operator=(const CDeconvolutionParameters& other) {
+  if (!CopyFrom(other)) throw std::bad_alloc();
+  return *this;
+}
+
+int CDeconvolutionParameters::CopyFrom(const CDeconvolutionParameters& other) {
+  if (&other == this) return 1;
+  method = other.method, likelihood = other.likelihood, regularization = other.regularization;
+  gradient = other.gradient, optimization = other.optimization, maximumIterations = other.maximumIterations;
+  gcv = other.gcv, autoStop = other.autoStop, autoStopRatio = other.autoStopRatio;
+  numberNeighbours = other.numberNeighbours, sharpness = other.sharpness, restoration = other.restoration;
+  magnification = other.magnification, numericalAperture = other.numericalAperture;
+  refractiveIndex = other.refractiveIndex;
+  if (!Resize(other.GetCount())) return 0;
+  for (int i = 0; i < GetCount(); ++i)
+    if (!ElementAt(i)->CopyFrom(other.GetAt(i))) return 0;
+  return 1;
 }
 
 int CDeconvolutionParameters::GetMultiphoton(int index) {
-  const DeconvolutionChannelOptics* r = ElementAt(index);
-  return r && r->nlo ? 1 : 0;
+  const CPsfChannelParameters* r = ElementAt(index);
+  return r && r->multiphoton ? 1 : 0;
 }
 double CDeconvolutionParameters::GetExcitation(int index) {
-  const DeconvolutionChannelOptics* r = ElementAt(index);
-  return r ? r->excitation : DeconvolutionChannelOptics{}.excitation;
+  const CPsfChannelParameters* r = ElementAt(index);
+  return r ? r->excitation : CPsfChannelParameters{}.excitation;
 }
 double CDeconvolutionParameters::GetEmission(int index) {
-  const DeconvolutionChannelOptics* r = ElementAt(index);
-  return r ? r->emission : DeconvolutionChannelOptics{}.emission;
+  const CPsfChannelParameters* r = ElementAt(index);
+  return r ? r->emission : CPsfChannelParameters{}.emission;
 }
 double CDeconvolutionParameters::GetPinhole(int index) {
-  const DeconvolutionChannelOptics* r = ElementAt(index);
-  return r ? r->pinholeAiry : DeconvolutionChannelOptics{}.pinholeAiry;
+  const CPsfChannelParameters* r = ElementAt(index);
+  return r ? r->pinhole : CPsfChannelParameters{}.pinhole;
 }
 std::string CDeconvolutionParameters::GetChannelName(int index) {
-  const DeconvolutionChannelOptics* r = ElementAt(index);
-  return r ? r->name : std::string();
+  const CPsfChannelParameters* r = ElementAt(index);
+  return r ? std::string(static_cast<const char*>(r->name)) : std::string();
 }
 int CDeconvolutionParameters::SetMultiphoton(int index, int multiphoton) {
-  DeconvolutionChannelOptics* r = ElementAt(index);
+  CPsfChannelParameters* r = ElementAt(index);
   if (!r) return 0;
-  r->nlo = multiphoton != 0;
+  r->multiphoton = multiphoton != 0 ? 1 : 0;
   return 1;
 }
 int CDeconvolutionParameters::SetExcitation(int index, double metres) {
-  DeconvolutionChannelOptics* r = ElementAt(index);
+  CPsfChannelParameters* r = ElementAt(index);
   if (!r) return 0;
   r->excitation = metres;
   return 1;
 }
 int CDeconvolutionParameters::SetEmission(int index, double metres) {
-  DeconvolutionChannelOptics* r = ElementAt(index);
+  CPsfChannelParameters* r = ElementAt(index);
   if (!r) return 0;
   r->emission = metres;
   return 1;
 }
 int CDeconvolutionParameters::SetPinhole(int index, double airyUnits) {
-  DeconvolutionChannelOptics* r = ElementAt(index);
+  CPsfChannelParameters* r = ElementAt(index);
   if (!r) return 0;
-  r->pinholeAiry = airyUnits;
+  r->pinhole = airyUnits;
   return 1;
 }
 int CDeconvolutionParameters::SetChannelName(int index, const std::string& name) {
-  DeconvolutionChannelOptics* r = ElementAt(index);
-  if (!r) return 0;
-  try {
-    r->name = name;
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
-  return 1;
+  CPsfChannelParameters* r = ElementAt(index);
+  return r && r->name.Assign(name.c_str()) ? 1 : 0;
 }

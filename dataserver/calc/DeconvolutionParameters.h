@@ -1,48 +1,46 @@
 #pragma once
 // The parameters of one deconvolution, as the deconvolution dialogs keep them
-// (profile section "DCV"): the method and its settings, the global optics and
-// one record of optics per channel. Wavelengths in metres.
-// A plain value: the dialogs and the job copy it whole. Constructed with
-// the values below and then the profile's (LoadFromProfile).
+// (profile section "DCV"): the channel records (point-spread-function data
+// per image channel, the array part of the set), the method and its
+// settings, and the objective. Wavelengths in metres, pinholes in Airy units.
+// Constructed with the values below and then the profile's (LoadFromProfile).
+// The dialogs and the job keep copies; a copy made by construction or
+// assignment throws std::bad_alloc when memory runs out, CopyFrom answers 0.
 #include <string>
-#include <vector>
 
-struct DeconvolutionChannelOptics {
-  std::string name;
-  std::string pinholeDescription;  // empty: no pinhole (wide-field)
-  double pinholeAiry = 1.0;        // Airy units
-  double excitation = 6.33e-7;     // metres
-  double emission = 6.33e-7;       // metres
-  bool nlo = false;                // multi-photon excitation
-};
+#include "dataserver/foundation/OwnedPtrArray.h"
 
-struct CDeconvolutionParameters {
+struct CDeconvolutionParameters : public CRecordPtrArray {
   static constexpr const char* kSection = "DCV";
 
   CDeconvolutionParameters() { LoadFromProfile(); }
+  CDeconvolutionParameters(const CDeconvolutionParameters& other);
+  CDeconvolutionParameters& operator=(const CDeconvolutionParameters& other);
 
   int method = 0;               // "Method": 0 nearest neighbour, 1 iterative, 2 inverse
   int likelihood = 1;           // "Likelihood": 0..4
   int regularization = 0;       // "Regularization": 0..5
   int gradient = 0;             // "Gradient": 0..2
   int optimization = 0;         // "Optimization": 0..3
-  double restoration = 0.5;     // "Restauration"
-  int gcv = 1;                  // "GCV"
   int maximumIterations = 20;   // "MaximumIterations"
+  int gcv = 1;                  // "GCV"
   int autoStop = 1;             // "AutoStop"
   double autoStopRatio = 0.01;  // "AutoStopRatio"
   int numberNeighbours = 1;     // "NumberNeighbours"
   double sharpness = 0.0;       // "Sharpness"
+  double restoration = 0.5;     // "Restauration"
   double magnification = 40.0;
   double numericalAperture = 1.0;
-  double refractiveIndex = 1.0;  // of the immersion medium
-  std::vector<DeconvolutionChannelOptics> channels;
+  double refractiveIndex = 1.0;  // of the immersion fluid
 
   // The settings of section "DCV" with their profile defaults and ranges;
   // the objective values and the channel records are not stored.
   void LoadFromProfile();
   int SaveToProfile() const;
-  void CopyFrom(const CDeconvolutionParameters& other) { *this = other; }
+  // Every method setting and the objective; the channel list resized to the
+  // other's and every record copied. 0 when memory runs out.
+  using CRecordPtrArray::CopyFrom;
+  int CopyFrom(const CDeconvolutionParameters& other);
 
   // A channel's record values. The getters grow the channel list with
   // default records up to the index and give the default for a negative
@@ -58,14 +56,6 @@ struct CDeconvolutionParameters {
   int SetPinhole(int index, double airyUnits);
   int SetChannelName(int index, const std::string& name);
 
-  // The channel's record, or the defaults for a channel without one.
-  DeconvolutionChannelOptics Channel(int index) const {
-    return index >= 0 && static_cast<std::size_t>(index) < channels.size() ? channels[index]
-                                                                           : DeconvolutionChannelOptics{};
-  }
-
- private:
-  // The record at the index, the list grown to it; null for a negative index
-  // or when memory runs out.
-  DeconvolutionChannelOptics* ElementAt(int index);
+  // The channel's record, or the default record for a channel without one.
+  const CPsfChannelParameters& Channel(int index) const { return GetAt(index); }
 };

@@ -5,7 +5,8 @@
 // string is assigned and a list of numbers copied value by value.
 //
 // Instances: CSafeStringArray (names), CDoubleArrayPtrArray (one list of
-// reals per slot) and CRecordPtrArray (per-channel optics records).
+// reals per slot) and CRecordPtrArray (per-channel point-spread-function
+// records of the deconvolution).
 //
 // Writers return 1, or 0 when memory runs out or an index is refused; an
 // element handed to InsertAt stays the caller's when the insertion fails.
@@ -102,17 +103,24 @@ class COwnedPtrArray {
   T m_default{};
 };
 
-// One channel's optics of the deconvolution: the channel name, a whole
-// number and three reals (two wavelengths in metres and a pinhole in Airy
-// units).
-struct COpticsRecord {
+// One channel's point-spread-function data of the deconvolution: the
+// channel name, the multiphoton ("NLO") flag, the excitation and emission
+// wavelengths in metres and the pinhole diameter in Airy units.
+struct CPsfChannelParameters {
   CSafeString name;
-  LONG word = 0;
-  double first = 6.33e-7;
-  double second = 6.33e-7;
-  double third = 1.0;
+  LONG multiphoton = 0;
+  double excitation = 6.33e-7;
+  double emission = 6.33e-7;
+  double pinhole = 1.0;
+  // Every member; 0 when the name cannot be copied (nothing else changes).
+  int CopyFrom(const CPsfChannelParameters& other) {
+    if (&other == this) return 1;
+    if (!name.Assign(other.name)) return 0;
+    multiphoton = other.multiphoton, excitation = other.excitation, emission = other.emission, pinhole = other.pinhole;
+    return 1;
+  }
 };
 
 using CSafeStringArray = COwnedPtrArray<CSafeString>;
 using CDoubleArrayPtrArray = COwnedPtrArray<CDoubleRow>;
-using CRecordPtrArray = COwnedPtrArray<COpticsRecord>;
+using CRecordPtrArray = COwnedPtrArray<CPsfChannelParameters>;

@@ -50,11 +50,11 @@ int CDeconvolutionChannelDialog::Run(CDeconvolutionParameters* set, BOOL psfEdit
 BOOL CDeconvolutionChannelDialog::OnInitDialog() {
   CExtendedDialog::OnInitDialog();
   CDeconvolutionParameters& p = m_parameters;
-  if (p.channels.empty()) {
+  if (p.GetCount() == 0) {
     EndDialog(-1);
     return FALSE;
   }
-  m_channel = std::clamp(m_channel, 0, static_cast<int>(p.channels.size()) - 1);
+  m_channel = std::clamp(m_channel, 0, p.GetCount() - 1);
   if (!m_pages.Bind(m_channel)) {
     EndDialog(-1);
     return FALSE;
@@ -66,7 +66,7 @@ BOOL CDeconvolutionChannelDialog::OnInitDialog() {
 }
 
 void CDeconvolutionChannelDialog::UpdateTabControls() {
-  m_pages.UpdateControls(m_psfEditable, m_parameters.channels.size() > 1);
+  m_pages.UpdateControls(m_psfEditable, m_parameters.GetCount() > 1);
 }
 
 void CDeconvolutionChannelDialog::OnChannelChanged() {

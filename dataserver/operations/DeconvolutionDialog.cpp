@@ -80,7 +80,7 @@ BOOL CDeconvolutionDialog::OnInitDialog() {
     EndDialog(-1);
     return FALSE;
   }
-  const int records = static_cast<int>(m_parameters.channels.size());
+  const int records = m_parameters.GetCount();
   const int channel = m_descriptor.Source1Channel;
   CDialogControlHelper::SetComboSel(m_hWnd, kChannelCombo, channel < records ? channel : 0);
   OnPsfChannelChanged();
@@ -98,14 +98,14 @@ void CDeconvolutionDialog::OnSource1Changed() {
     m_pages.FillMethodList();
     UpdatePreviewControls();
     const int channels = static_cast<int>(g.m_nChannels);
-    m_parameters.channels.assign(static_cast<size_t>(channels), DeconvolutionChannelOptics{});
+    m_parameters.SetSize(channels);
     CDialogControlHelper::ResetCombo(m_hWnd, kChannelCombo);
-    for (int i = 0; i < channels; ++i) {
-      DeconvolutionChannelOptics& record = m_parameters.channels[static_cast<size_t>(i)];
+    for (int i = 0; i < m_parameters.GetCount(); ++i) {
+      CPsfChannelParameters& record = *m_parameters.ElementAt(i);
       // A channel without acquisition description keeps the default optics.
-      if (!CopyOpticsFromRecording(&m_parameters, i, store) || record.name.empty())
-        record.name = "Ch" + std::to_string(i + 1);
-      CDialogControlHelper::AddComboString(m_hWnd, kChannelCombo, record.name.c_str(), static_cast<DWORD_PTR>(i));
+      if (!CopyOpticsFromRecording(&m_parameters, i, store) || record.name.IsEmpty())
+        record.name.Assign(("Ch" + std::to_string(i + 1)).c_str());
+      CDialogControlHelper::AddComboString(m_hWnd, kChannelCombo, record.name, static_cast<DWORD_PTR>(i));
     }
     const int channel = m_descriptor.Source1Channel;
     CDialogControlHelper::SetComboSel(m_hWnd, kChannelCombo, channel < channels ? channel : 0);
@@ -118,7 +118,7 @@ void CDeconvolutionDialog::OnPsfChannelChanged() {
   const int chosen = m_pages.ChosenChannel();
   if (chosen < 0) return;
   m_pages.SelectChannel(chosen);
-  const int records = static_cast<int>(m_parameters.channels.size());
+  const int records = m_parameters.GetCount();
   const int channel = m_descriptor.Source1Channel;
   if (channel == kAllChannels || channel >= records || channel == chosen) return;
   // A single source channel follows the PSF channel chosen.
@@ -130,7 +130,7 @@ void CDeconvolutionDialog::OnPsfChannelChanged() {
 
 void CDeconvolutionDialog::OnSourceChannelChanged() {
   const int channel = m_descriptor.Source1Channel;
-  if (channel == kAllChannels || channel >= static_cast<int>(m_parameters.channels.size())) return;
+  if (channel == kAllChannels || channel >= m_parameters.GetCount()) return;
   m_pages.SelectChannel(channel);
 }
 

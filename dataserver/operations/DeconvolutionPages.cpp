@@ -107,9 +107,9 @@ void CDeconvolutionPages::InstallRatioScale(CDialogControlHelper& helper) {
       [](int id, double scaled) { return id == kRatioSlider ? PositionOfRatio(scaled / 1e5) : scaled; });
 }
 
-void CDeconvolutionPages::TakeValues(const DeconvolutionChannelOptics& record) {
-  m_nlo = record.nlo ? 1 : 0;
-  m_excitation = record.excitation, m_emission = record.emission, m_pinhole = record.pinholeAiry;
+void CDeconvolutionPages::TakeValues(const CPsfChannelParameters& record) {
+  m_nlo = record.multiphoton ? 1 : 0;
+  m_excitation = record.excitation, m_emission = record.emission, m_pinhole = record.pinhole;
 }
 
 BOOL CDeconvolutionPages::Bind(int channel) {
@@ -149,8 +149,8 @@ BOOL CDeconvolutionPages::Bind(int channel) {
   ok = ok && d.AddDoubleControl(&p.sharpness, kSharpnessEdit, kSharpnessSlider, 0, 1, 1, 0, 10, 1, 1);
   ok = ok && d.AddDoubleControl(&p.magnification, kMagnificationEdit, 0, 0, 1, 1, 0.1, 200, 1, 10);
   ok = ok && CDialogControlHelper::ResetCombo(w, kChannelCombo);
-  for (size_t i = 0; ok && i < p.channels.size(); ++i)
-    ok = CDialogControlHelper::AddComboString(w, kChannelCombo, p.channels[i].name.c_str(), i);
+  for (int i = 0; ok && i < p.GetCount(); ++i)
+    ok = CDialogControlHelper::AddComboString(w, kChannelCombo, p.GetAt(i).name, static_cast<DWORD_PTR>(i));
   return ok;
 }
 
@@ -192,16 +192,16 @@ void CDeconvolutionPages::UpdateControls(BOOL psfEnabled, BOOL channelShown) {
 }
 
 int CDeconvolutionPages::ChosenChannel() const {
-  if (m_set.channels.empty()) return -1;
+  if (m_set.GetCount() == 0) return -1;
   const int chosen = CDialogControlHelper::GetComboSel(m_dialog.m_hWnd, kChannelCombo);
-  return std::clamp(chosen, 0, static_cast<int>(m_set.channels.size()) - 1);
+  return std::clamp(chosen, 0, m_set.GetCount() - 1);
 }
 
 void CDeconvolutionPages::SelectChannel(int index) {
-  if (m_set.channels.empty()) return;
-  index = std::clamp(index, 0, static_cast<int>(m_set.channels.size()) - 1);
+  if (m_set.GetCount() == 0) return;
+  index = std::clamp(index, 0, m_set.GetCount() - 1);
   CDialogControlHelper::SetComboSel(m_dialog.m_hWnd, kChannelCombo, index);
-  TakeValues(m_set.channels[static_cast<size_t>(index)]);
+  TakeValues(m_set.GetAt(index));
   for (int id : {kExcitationEdit, kEmissionEdit, kPinholeEdit, kApertureEdit, kMagnificationEdit, kRefractiveEdit})
     m_dialog.RefreshBinding(id);
   m_dialog.SetCheck(kNloCheck, m_nlo ? BST_CHECKED : BST_UNCHECKED);
@@ -210,10 +210,10 @@ void CDeconvolutionPages::SelectChannel(int index) {
 void CDeconvolutionPages::StoreChannelValues() {
   const int chosen = ChosenChannel();
   if (chosen < 0) return;
-  DeconvolutionChannelOptics& record = m_set.channels[static_cast<size_t>(chosen)];
+  CPsfChannelParameters& record = *m_set.ElementAt(chosen);
   record.excitation = m_excitation;
   record.emission = m_emission;
-  record.pinholeAiry = m_pinhole;
+  record.pinhole = m_pinhole;
 }
 
 CDeconvolutionPages::Change CDeconvolutionPages::OnCommand(int id, int code) {
@@ -250,7 +250,7 @@ CDeconvolutionPages::Change CDeconvolutionPages::OnCommand(int id, int code) {
     case kNloCheck: {
       m_nlo = checked ? 1 : 0;
       const int chosen = ChosenChannel();
-      if (chosen >= 0) p.channels[static_cast<size_t>(chosen)].nlo = m_nlo != 0;
+      if (chosen >= 0) p.SetMultiphoton(chosen, m_nlo);
       return kNlo;
     }
     case kAutoStopCheck:

@@ -89,7 +89,7 @@ class CDeconvolutionPages : public DeconvolutionPageIds {
   double m_pinhole = 1.0;                               // Airy units
 
  private:
-  void TakeValues(const DeconvolutionChannelOptics& record);
+  void TakeValues(const CPsfChannelParameters& record);
 
   CExtendedDialog& m_dialog;
   CDeconvolutionParameters& m_set;

@@ -109,21 +109,26 @@ LONG CRenderC3dParameters::GetChannelRecordCount() const {
   return static_cast<LONG>(m_channels.size());
 }
 
-BOOL CRenderC3dParameters::SetChannelCount(LONG lastIndex) {
+BOOL CRenderC3dParameters::EnsureChannel(LONG index) {
   Lock lock(m_lock);
-  if (lastIndex < 0) return TRUE;
+  if (index < 0) return FALSE;
   try {
-    if (static_cast<size_t>(lastIndex) >= m_channels.size()) m_channels.resize(static_cast<size_t>(lastIndex) + 1);
+    while (m_channels.size() <= static_cast<size_t>(index)) m_channels.emplace_back();
   } catch (const std::exception&) {
     return FALSE;
   }
   return TRUE;
 }
 
+void CRenderC3dParameters::RemoveAllChannels() {
+  Lock lock(m_lock);
+  std::vector<RenderC3dChannel>().swap(m_channels);
+}
+
 RenderC3dChannel CRenderC3dParameters::GetChannel(LONG index) const {
   Lock lock(m_lock);
   if (index >= 0) {
-    if (!const_cast<CRenderC3dParameters*>(this)->SetChannelCount(index)) return RenderC3dChannel{};
+    if (!const_cast<CRenderC3dParameters*>(this)->EnsureChannel(index)) return RenderC3dChannel{};
     return m_channels[static_cast<size_t>(index)];
   }
   // The materials average over every record, the transparency, threshold
@@ -157,10 +162,24 @@ BOOL CRenderC3dParameters::SetChannel(LONG index, const RenderC3dChannel& values
     for (auto& c : m_channels) c = values;
     return TRUE;
   }
-  if (!SetChannelCount(index)) return FALSE;
+  if (!EnsureChannel(index)) return FALSE;
   m_channels[static_cast<size_t>(index)] = values;
   return TRUE;
 }
+
+template <class V>
+BOOL CRenderC3dParameters::SetField(LONG index, V RenderC3dChannel::*field, V value) {
+  Lock lock(m_lock);
+  if (index < 0) {
+    for (auto& c : m_channels) c.*field = value;
+    return TRUE;
+  }
+  if (!EnsureChannel(index)) return FALSE;
+  m_channels[static_cast<size_t>(index)].*field = value;
+  return TRUE;
+}
+template BOOL CRenderC3dParameters::SetField<double>(LONG, double RenderC3dChannel::*, double);
+template BOOL CRenderC3dParameters::SetField<COLORREF>(LONG, COLORREF RenderC3dChannel::*, COLORREF);
 
 BOOL CRenderC3dParameters::Exchange(CParameterArchive& a) {
   RenderC3dGlobals& g = m_globals;

@@ -81,8 +81,11 @@ class CRenderC3dParameters {
   void SetUseChannelColors(LONG use);
 
   LONG GetChannelRecordCount() const;
-  // Makes records exist for channels 0..lastIndex; FALSE when out of memory.
-  BOOL SetChannelCount(LONG lastIndex);
+  // Makes records exist for channels 0..index; FALSE for a negative index or
+  // when out of memory (the records made so far stay).
+  BOOL EnsureChannel(LONG index);
+  // Deletes every channel record.
+  void RemoveAllChannels();
   // Index >= 0: that channel (records made up to it; the defaults when that
   // fails). Index -1: the means: the materials over every record, the
   // transparency, threshold and colours (per byte, whole-number division)
@@ -91,6 +94,29 @@ class CRenderC3dParameters {
   RenderC3dChannel GetChannel(LONG index) const;
   // Index >= 0: that channel (records made up to it); -1: every channel.
   BOOL SetChannel(LONG index, const RenderC3dChannel& values);
+
+  // One value of a channel, under the lock. Setters: index >= 0 that channel
+  // (records made up to it; FALSE when that fails), -1 every record.
+  // Getters: index >= 0 that channel (the default when its record cannot be
+  // made), -1 the mean as GetChannel gives it.
+  BOOL SetMaterialAmbient(LONG index, double value) { return SetField(index, &RenderC3dChannel::materialAmbient, value); }
+  BOOL SetMaterialSpecular(LONG index, double value) { return SetField(index, &RenderC3dChannel::materialSpecular, value); }
+  BOOL SetMaterialShininess(LONG index, double value) { return SetField(index, &RenderC3dChannel::materialShininess, value); }
+  BOOL SetTransparencyAscent(LONG index, double value) { return SetField(index, &RenderC3dChannel::transparencyAscent, value); }
+  BOOL SetTransparencyOffset(LONG index, double value) { return SetField(index, &RenderC3dChannel::transparencyOffset, value); }
+  BOOL SetTransparencyMaximum(LONG index, double value) { return SetField(index, &RenderC3dChannel::transparencyMaximum, value); }
+  BOOL SetThreshold(LONG index, double value) { return SetField(index, &RenderC3dChannel::threshold, value); }
+  BOOL SetMaterialAmbientColor(LONG index, COLORREF value) { return SetField(index, &RenderC3dChannel::materialAmbientColor, value); }
+  BOOL SetMaterialSpecularColor(LONG index, COLORREF value) { return SetField(index, &RenderC3dChannel::materialSpecularColor, value); }
+  double GetMaterialAmbient(LONG index) const { return GetChannel(index).materialAmbient; }
+  double GetMaterialSpecular(LONG index) const { return GetChannel(index).materialSpecular; }
+  double GetMaterialShininess(LONG index) const { return GetChannel(index).materialShininess; }
+  double GetTransparencyAscent(LONG index) const { return GetChannel(index).transparencyAscent; }
+  double GetTransparencyOffset(LONG index) const { return GetChannel(index).transparencyOffset; }
+  double GetTransparencyMaximum(LONG index) const { return GetChannel(index).transparencyMaximum; }
+  double GetThreshold(LONG index) const { return GetChannel(index).threshold; }
+  COLORREF GetMaterialAmbientColor(LONG index) const { return GetChannel(index).materialAmbientColor; }
+  COLORREF GetMaterialSpecularColor(LONG index) const { return GetChannel(index).materialSpecularColor; }
 
   // Section "RenderC3D": the globals the profile keeps (a missing key keeps
   // the current value) and up to 8 channels.
@@ -109,6 +135,8 @@ class CRenderC3dParameters {
   BOOL LoadFromFile(const char* path, BOOL silent);
 
  private:
+  template <class V>
+  BOOL SetField(LONG index, V RenderC3dChannel::*field, V value);
   BOOL Exchange(CParameterArchive& archive);
   void ClampAll();
 

@@ -11,9 +11,25 @@ const char* const kFlagKeys[CRenderSeriesSettings::kFlagCount] = {
 
 }  // namespace
 
-CRenderSeriesSettings::~CRenderSeriesSettings() {
-  for (IRenderSeries* series : {m_positions, m_startAndEnd, m_output})
-    if (series) series->Release();
+CRenderSeriesSettings::~CRenderSeriesSettings() { Clear(); }
+
+void CRenderSeriesSettings::Clear() {
+  mode = 0;
+  further[0] = further[1] = 0;
+  numberProjections = 0;
+  firstAngle = differenceAngle = 0.0;
+  for (LONG& f : interpolate) f = 0;
+  SetRenderProperties(nullptr);
+  for (IRenderSeries** series : {&m_positions, &m_startAndEnd, &m_output}) {
+    if (*series) (*series)->Release();
+    *series = nullptr;
+  }
+}
+
+void CRenderSeriesSettings::SetRenderProperties(IRenderProperties* properties) {
+  if (properties) properties->AddRef();
+  if (m_properties) m_properties->Release();
+  m_properties = properties;
 }
 
 IRenderSeries* CRenderSeriesSettings::Series(IRenderSeries*& slot) {
@@ -32,12 +48,19 @@ IRenderSeries* CRenderSeriesSettings::GetModeSeries(LONG which) {
 BOOL CRenderSeriesSettings::CopyFrom(const CRenderSeriesSettings& other) {
   if (&other == this) return TRUE;
   mode = other.mode;
+  further[0] = other.further[0], further[1] = other.further[1];
   numberProjections = other.numberProjections;
   firstAngle = other.firstAngle;
   differenceAngle = other.differenceAngle;
   for (int f = 0; f < kFlagCount; ++f) interpolate[f] = other.interpolate[f];
-  if (!other.m_output) return TRUE;
-  IRenderSeries* output = GetOutputSeries();
+  SetRenderProperties(other.m_properties);
+  if (!other.m_output) {
+    // The other's series is still a new one: so is ours, made on demand.
+    if (m_output) m_output->Release();
+    m_output = nullptr;
+    return TRUE;
+  }
+  IRenderSeries* output = GetSeries();
   return output && SUCCEEDED(output->Assign(other.m_output));
 }
 

@@ -18,6 +18,11 @@ class CTopographySeries {
   CTopographySeries(const CTopographySeries&) = delete;
   CTopographySeries& operator=(const CTopographySeries&) = delete;
 
+  // The height map, the palette, the key frames (made anew when their
+  // number differs), the base settings, then the numbers and switches.
+  // 0 when memory runs out; what was copied before stays.
+  int CopyFrom(const CTopographySeries& other);
+
   // First extent lines, second samples; filled with 0 when made.
   CTypedArray<WORD> m_heightMap;
   std::vector<BYTE> m_palette;  // used only with exactly 768 bytes

@@ -171,7 +171,7 @@ void CRenderC3dDialog::SetFeatures(std::initializer_list<Feature> features) {
 void CRenderC3dDialog::SetChannelCount(int n) {
   m_working.SetRecordingChannelCount(n);
   m_working.SetMultiChannel(n > 1);
-  m_working.SetChannelCount(n - 1);
+  if (n > 0) m_working.EnsureChannel(n - 1);
   m_channelCount = n;
   if (m_hWnd) Layout();
 }

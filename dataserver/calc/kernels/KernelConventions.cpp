@@ -102,6 +102,21 @@ void* CKernelLine::Get(int channel, int time, int plane, int line, bool write) {
   return window ? window + (static_cast<size_t>(line) - first) * bytes : nullptr;
 }
 
+bool CKernelLine::IsSwapped(int channel, int time, int plane) {
+  Release();
+  if (!m_store) return false;
+  const CImageGeometry* g = nullptr;
+  ImageWord* root = m_store->LockData(&g);
+  if (!root) return false;
+  bool swapped = false;
+  if (channel >= 0 && time >= 0 && plane >= 0 && static_cast<DWORD>(channel) < g->m_nChannels &&
+      static_cast<DWORD>(time) < g->m_nTimePoints && static_cast<DWORD>(plane) < g->m_nPlanes && root[channel])
+    swapped = CImageMemoryManager::SwapFileOf(CImageMemoryManager::LineArray(
+                  root, static_cast<size_t>(channel), static_cast<size_t>(time), static_cast<size_t>(plane))) != nullptr;
+  m_store->UnlockData();
+  return swapped;
+}
+
 void CKernelLine::Release() {
   m_mapped.Unmap();
   if (m_locked) m_store->UnlockData();

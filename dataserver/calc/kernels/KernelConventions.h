@@ -58,6 +58,9 @@ class CKernelLine {
   void* Get(int channel, int time, int plane, int line, bool write);
   // Lets go of the mapped view and the lock.
   void Release();
+  // Whether the plane's lines lie in the swap file; false for indices
+  // outside the store.
+  bool IsSwapped(int channel, int time, int plane);
 
  private:
   CImageDataStore* m_store;

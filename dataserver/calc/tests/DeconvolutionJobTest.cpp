@@ -136,7 +136,19 @@ TEST_F(DeconvolutionTest, TheChannelsOpticsGoToTheServerInItsUnits) {
   input.lateral = 0.1e-6, input.axial = 0.4e-6;
   CDeconvolutionParameters p = Method(2);
   p.magnification = 63, p.numericalAperture = 1.4, p.refractiveIndex = 1.518;
-  p.channels = {{"Ch1", "", 1.0, 4.88e-7, 5.2e-7}, {"Ch2", "PH1 96 um", 0.8, 5.43e-7, 6.1e-7}};
+  // The records hold what the dialogs made of the recording; whether a
+  // channel is confocal the recording's own pinhole says.
+  const struct {
+    const char* name;
+    double pinhole, excitation, emission;
+  } records[] = {{"Ch1", 1.0, 4.88e-7, 5.2e-7}, {"Ch2", 0.8, 5.43e-7, 6.1e-7}};
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(p.SetChannelName(i, records[i].name), 1);
+    p.SetPinhole(i, records[i].pinhole), p.SetExcitation(i, records[i].excitation), p.SetEmission(i, records[i].emission);
+  }
+  RecordingChannelOptics confocal;
+  confocal.channel.pinholeDescription = "PH1 96 um";
+  input.optics = {RecordingChannelOptics{}, confocal};
   CDeconvolutionJob job(input.Store(), output.Store(), -1, p);
   ASSERT_EQ(job.Run(), 1u);
   const auto& runs = server.State().runs;
@@ -380,15 +392,15 @@ TEST_F(DeconvolutionTest, TheRecordingsOpticsAreTakenIntoTheParameters) {
   EXPECT_EQ(CopyOpticsFromRecording(&p, 2, input.Store()), 0) << "a channel without scan information";
   EXPECT_EQ(CopyOpticsFromRecording(&p, -1, input.Store()), 0);
   EXPECT_EQ(CopyOpticsFromRecording(nullptr, 1, input.Store()), 0);
-  EXPECT_TRUE(p.channels.empty());
+  EXPECT_EQ(p.GetCount(), 0);
   ASSERT_EQ(CopyOpticsFromRecording(&p, 1, input.Store()), 1);
-  ASSERT_EQ(p.channels.size(), 2u);
-  EXPECT_EQ(p.channels[1].name, "Ch2");
-  EXPECT_EQ(p.channels[1].pinholeDescription, "PH2 60 um");
-  EXPECT_DOUBLE_EQ(p.channels[1].pinholeAiry, 1.2);
-  EXPECT_DOUBLE_EQ(p.channels[1].excitation, 4.88e-7);
-  EXPECT_DOUBLE_EQ(p.channels[1].emission, 5.1e-7);
-  EXPECT_DOUBLE_EQ(p.channels[0].emission, 6.33e-7) << "untouched channels keep the defaults";
+  ASSERT_EQ(p.GetCount(), 2);
+  EXPECT_STREQ(p.GetAt(1).name, "Ch2");
+  EXPECT_DOUBLE_EQ(p.GetAt(1).pinhole, 1.2);
+  EXPECT_DOUBLE_EQ(p.GetAt(1).excitation, 4.88e-7);
+  EXPECT_DOUBLE_EQ(p.GetAt(1).emission, 5.1e-7);
+  EXPECT_EQ(p.GetAt(1).multiphoton, 0);
+  EXPECT_DOUBLE_EQ(p.GetAt(0).emission, 6.33e-7) << "untouched channels keep the defaults";
   EXPECT_DOUBLE_EQ(p.magnification, 100);
   EXPECT_DOUBLE_EQ(p.numericalAperture, 1.3);
   EXPECT_DOUBLE_EQ(p.refractiveIndex, 1.518);

@@ -14,6 +14,7 @@
 #include "dataserver/calc/StereoImageParameters.h"
 #include "dataserver/calc/kernels/KernelConventions.h"
 #include "dataserver/calc/testing/CalculationTestStores.h"
+#include "dataserver/calc/volume/ProjectionCompositing.h"
 #include "dataserver/calc/volume/ProjectionOperations.h"
 #include "dataserver/calc/volume/RotatedProjection.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
@@ -58,6 +59,48 @@ std::vector<int> Row(CImageDataStore* store, int c, int t, int z, int y) {
 int View(TestStore& out, TestStore& source, double angle, int axis, const VoxelSize& voxel,
          const CTransparencyParameters& t, KernelJob* job = nullptr) {
   return RenderRotatedProjection(out, 0, 0, 0, 0, 0, source, 0, 0, voxel, false, angle, t, axis, nullptr, job);
+}
+
+// The output position of scan sample j of slice k by the view's set-up in
+// double precision: folding, anisotropy, shear, the accumulation line's
+// steps and mirror, the stretch from its (truncated) start and the final
+// compression, without any fixed-point rounding; and how many output
+// samples one accumulation sample (the grid the set-up rounds in) covers.
+struct Placed {
+  double position, width;
+};
+Placed GeometryPosition(double angle, double L, int c, int K, int M, int j, int k) {
+  double Q = std::fmod(angle, 360.0);
+  if (Q < 0) Q += 360;
+  const int S = static_cast<int>(10 * Q + 0.5);
+  double working;
+  bool negate, mirrorAccumulation, mirrorScan;
+  if (S <= 900) working = Q, negate = false, mirrorAccumulation = false, mirrorScan = false;
+  else if (S <= 1800) working = 180 - Q, negate = true, mirrorAccumulation = true, mirrorScan = false;
+  else if (S <= 2699) working = Q - 180, negate = true, mirrorAccumulation = false, mirrorScan = true;
+  else working = 360 - Q, negate = false, mirrorAccumulation = true, mirrorScan = true;
+  const double theta = working * kPi / 180;
+  const double phi = S % 900 == 0 ? theta : std::atan(L * std::tan(theta));
+  const double shrink = L >= 1 ? std::cos(phi) : std::cos(theta);
+  double E = 1, step = shrink, Y = M;
+  if (std::cos(phi) > 0.4) {
+    const int n = static_cast<int>(1 / shrink);
+    E = shrink * n, step = 1.0 / n, Y = std::lround(M / E);
+  }
+  const double along = L >= 1 ? phi : theta;
+  const double N = ((1 - std::cos(along)) * (c - 1) / 2 + (M - c) / 2.0) / E;
+  double G = std::sin(along) / E * (L < 1 ? L : 1);
+  if (negate) G = -G;
+  const double scan = mirrorScan ? c - 1 - j : j;
+  double a = N - G * (K - 1) / 2 + k * G + scan * step;
+  if (mirrorAccumulation) a = Y - 1 - a;
+  double F = 1;
+  if (L >= 1) {
+    F = S % 1800 == 900 ? 1 / L : std::cos(phi) / std::cos(theta);
+    const double start = static_cast<int>(((1 - F) * Y + 1) / 2);
+    a = (a - start) / F;
+  }
+  return Placed{a * E, E / F};
 }
 
 }  // namespace
@@ -157,15 +200,20 @@ TEST_F(RotatedProjectionTest, ABlockLandsWhereTheRotationPutsIt) {
         const int width = 31;
         TestStore out(Shape{1, 1, 1, 3, width}, {kImageType8Bit});
         ASSERT_EQ(View(out, source, angle, a.code, voxel, Maximum()), 1);
-        const double r = angle * kPi / 180;
-        const double predicted = (width - 1) / 2.0 + (scanIndex + 0.5 - (scanLength - 1) / 2.0) * std::cos(r) +
-                                 (sliceIndex + 0.5 - (slices - 1) / 2.0) * zRatio * std::sin(r);
+        // Where the view's geometry, in double precision, puts the block's voxels.
+        double predicted = 0, grid = 0;
+        for (const int j : {scanIndex, scanIndex + 1})
+          for (const int k : {sliceIndex, sliceIndex + 1}) {
+            const Placed p = GeometryPosition(angle, zRatio, scanLength, slices, width, j, k);
+            predicted += p.position / 4, grid = p.width;
+          }
         const std::vector<int> row = Row(out, 0, 0, 0, outputIndex);
         double sum = 0, moment = 0;
         for (size_t x = 0; x < row.size(); ++x) sum += row[x], moment += row[x] * double(x);
         ASSERT_GT(sum, 0);
-        // Stretched views (z = 2x) start their stretch at a truncated sample: two.
-        EXPECT_LE(std::fabs(moment / sum - predicted), zRatio == 1 ? 1.0 : 2.0) << "predicted " << predicted;
+        // Within one sample: one output sample, or one accumulation sample
+        // where the stretch widens it (z = 2x, steep views).
+        EXPECT_LE(std::fabs(moment / sum - predicted), std::max(1.0, grid)) << "predicted " << predicted;
         for (int y = 0; y < 3; ++y)
           if (y != outputIndex) EXPECT_EQ(Row(out, 0, 0, 0, y), std::vector<int>(width, 0)) << "line " << y;
       }
@@ -210,6 +258,242 @@ TEST_F(RotatedProjectionTest, TransparentCompositingOfBothMembersFollowsItsRules
       }
 }
 
+TEST_F(RotatedProjectionTest, TheFastCompositingGivesThePlainLoopsSamples) {
+  // One scan line into a line with room on both sides and past its ends,
+  // for each slice step, position, mode and member.
+  const int steps[] = {65535, 32768, 43000, 20000, 11000};
+  const int positions[] = {-90, -20, -3, 0, 5, 40, 62, 90};  // some past either end
+  CTransparencyParameters modes[4];
+  modes[1].m_transparent = 1, modes[1].m_threshold = 0.1, modes[1].m_ramp = 0.4, modes[1].m_maximumLevel = 0.8;
+  modes[2] = modes[1], modes[2].m_keepMaximum = 1;
+  modes[3] = modes[1], modes[3].m_brightness = 0.5;
+  auto run = [&](auto zero, int top) {
+    using T = decltype(zero);
+    constexpr int size = 80, origin = 12, length = 53;
+    std::vector<T> scan(length);
+    for (int j = 0; j < length; ++j) scan[static_cast<size_t>(j)] = static_cast<T>((j * 7919 + 13) % (top + 200));
+    for (const CTransparencyParameters& mode : modes) {
+      ProjectionCompositing<T> k;
+      BuildProjectionCompositing(k, mode, 1.3);
+      for (const int step : steps) {
+        const ScanPlacement placement = PlaceScanSamples(length, step);
+        EXPECT_EQ(placement.distinct, step == 65535);
+        for (const int position : positions) {
+          SCOPED_TRACE("step " + std::to_string(step) + " position " + std::to_string(position) + " top " +
+                       std::to_string(top) + " transparent " + std::to_string(mode.m_transparent));
+          std::vector<int> plain(size, 0), fast(size, 0);
+          std::vector<T> line(size, 0);
+          for (int pass = 0; pass < 3; ++pass) {  // composited over what is there
+            CompositeScanPlain(k, plain.data(), size, origin, position + pass, step, scan.data(), length);
+            CompositeScanFast(k, line.data(), size, origin, position + pass, placement, scan.data(), length);
+          }
+          ClampAccumulation(line.data(), fast.data(), size);
+          EXPECT_EQ(fast, plain);
+          const int from = origin + position, to = from + 2 + placement.offset.back();
+          if (to > 0 && from < size) EXPECT_NE(plain, std::vector<int>(size, 0)) << "something lands";
+        }
+      }
+    }
+  };
+  run(BYTE{}, 255);
+  run(WORD{}, 4095);
+}
+
+TEST_F(RotatedProjectionTest, TheFastFormsRenderTheSameViewsAsThePlainLoops) {
+  struct Axis {
+    int code, lines;
+  } axes[] = {{kRotateAboutY, 5}, {kRotateAboutX, 21}, {kRotateAboutZ, 14}};
+  const Shape shape{1, 1, 7, 5, 21};
+  CTransparencyParameters modes[3];
+  modes[1].m_transparent = 1, modes[1].m_threshold = 0.1, modes[1].m_ramp = 0.4, modes[1].m_maximumLevel = 0.8,
+  modes[1].m_brightness = 1.5;
+  modes[2] = modes[1], modes[2].m_keepMaximum = 1;
+  for (const int type : {kImageType8Bit, kImageType12Bit}) {
+    const int top = type == kImageType8Bit ? 255 : 4095;
+    // 12-bit words above 4095 too.
+    TestStore source(shape, {type}, [&](int c, int t, int z, int y, int x) {
+      return std::fmod(Texture(c, t, z, y, x) * 17, top + (type == kImageType8Bit ? 1.0 : 300.0));
+    });
+    for (const double zRatio : {1.0, 2.0, 0.5})
+      for (const Axis& a : axes)
+        for (const CTransparencyParameters& mode : modes)
+          for (const double angle : {0.0, 30.0, 60.0, 75.0, 90.0, 135.0, 200.0, 290.0, 345.0}) {
+            SCOPED_TRACE("type " + std::to_string(type) + " axis " + std::to_string(a.code) + " angle " +
+                         std::to_string(angle) + " z/x " + std::to_string(zRatio) + " transparent " +
+                         std::to_string(mode.m_transparent));
+            const VoxelSize voxel{1e-6, 1e-6, zRatio * 1e-6};
+            TestStore fast(Shape{1, 1, 1, a.lines, 29}, {type}), plain(Shape{1, 1, 1, a.lines, 29}, {type});
+            ASSERT_EQ(View(fast, source, angle, a.code, voxel, mode), 1);
+            UsePlainProjectionLoops(true);
+            const int done = View(plain, source, angle, a.code, voxel, mode);
+            UsePlainProjectionLoops(false);
+            ASSERT_EQ(done, 1);
+            bool lit = false;
+            for (int y = 0; y < a.lines; ++y) {
+              const std::vector<int> row = Row(fast, 0, 0, 0, y);
+              EXPECT_EQ(row, Row(plain, 0, 0, 0, y)) << "line " << y;
+              lit = lit || row != std::vector<int>(29, 0);
+            }
+            EXPECT_TRUE(lit);
+          }
+  }
+}
+
+TEST_F(RotatedProjectionTest, TheColumnCacheGivesTheColumnsAsReadDirectly) {
+  // 12-bit blocks of 8 columns, 32 to a gathered span of this stack: three
+  // spans, the last short, and a partial block of 4 columns read directly.
+  const Shape shape{1, 1, 32, 512, 604};
+  TestStore source(shape, {kImageType12Bit}, [](int c, int t, int z, int y, int x) { return 16 * Texture(c, t, z, y, x); });
+  const VoxelSize voxel{1e-6, 1e-6, 1e-6};
+  for (const double angle : {0.0, 30.0}) {
+    TestStore cached(Shape{1, 1, 1, 604, 560}, {kImageType12Bit}), direct(Shape{1, 1, 1, 604, 560}, {kImageType12Bit});
+    ASSERT_EQ(View(cached, source, angle, kRotateAboutX, voxel, Maximum()), 1);
+    UseProjectionColumnCache(false);
+    const int done = View(direct, source, angle, kRotateAboutX, voxel, Maximum());
+    UseProjectionColumnCache(true);
+    ASSERT_EQ(done, 1);
+    for (const int y : {0, 7, 8, 255, 256, 511, 512, 599, 600, 603})
+      EXPECT_EQ(Row(cached, 0, 0, 0, y), Row(direct, 0, 0, 0, y)) << angle << " column " << y;
+  }
+}
+
+// One view about Y of a (planes, lines, samples) stack by a literal reading
+// of the per-output-line rules, from the view's set-up: every output line.
+std::vector<std::vector<int>> LiteralViewAboutY(const std::vector<std::vector<std::vector<int>>>& stack, double angle,
+                                                const VoxelSize& voxel, int M, const CTransparencyParameters& t,
+                                                bool twelveBit) {
+  const int planes = static_cast<int>(stack.size()), lines = static_cast<int>(stack[0].size()),
+            samples = static_cast<int>(stack[0][0].size());
+  const int top = twelveBit ? 4095 : 255;
+  const ProjectionView v = PlanProjectionView(kRotateAboutY, angle, planes, lines, samples, voxel, M);
+  const int K = v.slices, c = v.scanLength, Y = v.accumulation;
+  const int P = std::max({0, -v.shift.front(), -v.shift.back()});
+  int size = std::max(std::abs(v.shift.back() - v.shift.front()) + c * v.sliceStep / 65536, P + Y) + 10;
+  size += size / 10;
+  // The tables, as the rules give them.
+  const int factor = twelveBit ? 2047 : 127;
+  const int tt = int(t.m_threshold * factor), r = int(t.m_ramp * factor), e = int(t.m_maximumLevel * factor);
+  std::vector<int> alpha(top + 1);
+  for (int s = 0; s <= top; ++s) alpha[s] = s < tt ? 0 : s >= tt + r ? e : (s * e - tt * e) / r;
+  if (std::fabs(v.distance - 1) > 1e-10) {
+    std::vector<int> corrected(alpha.size());
+    for (int s = 0; s <= top; ++s)
+      corrected[s] = s > 0 && alpha[s] == alpha[s - 1]
+                         ? corrected[s - 1]
+                         : std::clamp(int((1 - std::pow(1 - alpha[s] / double(factor + 1), v.distance)) * (factor + 1) + 0.5),
+                                      0, top);
+    alpha = corrected;
+  }
+  auto composite = [&](int& d, int s) {
+    s = std::min(s, top);
+    if (!t.m_transparent) d = std::max(d, s);
+    else if (t.m_keepMaximum && d < s) d = s;
+    else if (!twelveBit) d = std::clamp(d + s * alpha[s] / 128 - ((alpha[s] * d) >> 7), 0, 255);
+    else d = std::clamp(d + (((s - d) * alpha[s]) >> 11), 0, 4095);
+  };
+  std::vector<int> curve;
+  if (t.m_transparent && t.m_brightness > 1e-10 && t.m_brightness != 1) {
+    curve.assign(top + 1, 0);
+    curve[top] = top;
+    const double g = 1 / t.m_brightness;
+    for (int i = 1; i < top; ++i) {
+      if (g >= 1) curve[i] = std::min(top, int(top * std::pow(double(i) / top, g) + 0.5));
+      else curve[top - i] = top - std::min(top, int(top * std::pow(double(i) / top, 1 / g) + 0.5));
+    }
+  }
+  std::vector<std::vector<int>> out;
+  for (int o = 0; o < v.outputs; ++o) {
+    std::vector<int> buffer(size, 0);
+    int* acc = buffer.data() + P;
+    for (int i = 0; i < K; ++i) {
+      const int k = v.reverseSlices ? K - 1 - i : i;
+      std::vector<int> scan = stack[k][o];
+      if (v.mirrorScan) std::reverse(scan.begin(), scan.end());
+      int position = v.shift[k];
+      unsigned fraction = 0x8000;
+      for (int j = 0; j < c; ++j) {
+        if (position + P >= 0 && position + P < size) composite(acc[position], scan[j]);
+        fraction += v.sliceStep;
+        position += fraction >> 16;
+        fraction &= 0xFFFF;
+      }
+    }
+    const int available = size - P;
+    if (v.mirrorAccumulation) std::reverse(acc, acc + std::min(Y, available));
+    if (!curve.empty())
+      for (int i = 0; i < std::min(Y, available); ++i) acc[i] = curve[acc[i]];
+    std::vector<int> line0(acc, acc + available);
+    if (v.stretch) {
+      auto at = [&](int i) { return i >= 0 && i < available ? acc[i] : 0; };
+      const int bits = twelveBit ? 16 : 8;
+      std::vector<int> stretched;
+      int read = v.stretchStart;
+      unsigned a = 0;
+      while (static_cast<int>(stretched.size()) < Y - 1) {
+        int n = 0;
+        do a += v.stretchStep, ++n;
+        while (a < 65536);
+        a -= 65536;
+        stretched.push_back(at(read));
+        const long long step = n > 1 ? ((static_cast<long long>(at(read + 1) - at(read))) << bits) / (n - 1) : 0;
+        long long value = static_cast<long long>(at(read)) << bits;
+        for (int m = 1; m < n && static_cast<int>(stretched.size()) < Y - 1; ++m) {
+          value += step;
+          stretched.push_back(static_cast<int>(value >> bits));
+        }
+        ++read;
+      }
+      stretched.push_back(at(read));
+      line0 = stretched;
+    }
+    std::vector<int> line(M, 0);
+    if (v.compress) {
+      int x = 0;
+      unsigned a = 0x8000;
+      for (int i = 0; i < Y && x < M; ++i) {
+        line[x] = line0[i];
+        a += v.compressStep;
+        x += a >> 16;
+        a &= 0xFFFF;
+      }
+    } else {
+      for (int x = 0; x < M; ++x) line[x] = x < Y && x < static_cast<int>(line0.size()) ? line0[x] : 0;
+    }
+    out.push_back(line);
+  }
+  return out;
+}
+
+TEST_F(RotatedProjectionTest, BothMembersFollowALiteralReadingOfTheFixedPointRules) {
+  const Shape shape{1, 1, 6, 3, 17};
+  CTransparencyParameters modes[4];
+  modes[1].m_transparent = 1, modes[1].m_threshold = 0.15, modes[1].m_ramp = 0.3, modes[1].m_maximumLevel = 0.9;
+  modes[2] = modes[1], modes[2].m_keepMaximum = 1;
+  modes[3] = modes[1], modes[3].m_brightness = 0.6;
+  for (const int type : {kImageType8Bit, kImageType12Bit}) {
+    const bool twelve = type == kImageType12Bit;
+    auto value = [&](int c, int t, int z, int y, int x) { return Texture(c, t, z, y, x) * (twelve ? 16 : 1); };
+    TestStore source(shape, {type}, value);
+    std::vector<std::vector<std::vector<int>>> stack(6, std::vector<std::vector<int>>(3, std::vector<int>(17)));
+    for (int z = 0; z < 6; ++z)
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 17; ++x) stack[z][y][x] = static_cast<int>(value(0, 0, z, y, x));
+    for (const double zRatio : {1.0, 2.0, 0.5})
+      for (const CTransparencyParameters& mode : modes)
+        for (const double angle : {0.0, 25.0, 50.0, 70.0, 90.0, 115.0, 160.0, 200.0, 250.0, 300.0, 330.0}) {
+          SCOPED_TRACE("type " + std::to_string(type) + " angle " + std::to_string(angle) + " z/x " +
+                       std::to_string(zRatio) + " transparent " + std::to_string(mode.m_transparent) + " keep " +
+                       std::to_string(mode.m_keepMaximum));
+          const VoxelSize voxel{1e-6, 1e-6, zRatio * 1e-6};
+          constexpr int width = 27;
+          TestStore out(Shape{1, 1, 1, 3, width}, {type});
+          ASSERT_EQ(View(out, source, angle, kRotateAboutY, voxel, mode), 1);
+          const auto want = LiteralViewAboutY(stack, angle, voxel, width, mode, twelve);
+          for (int y = 0; y < 3; ++y) EXPECT_EQ(Row(out, 0, 0, 0, y), want[y]) << "line " << y;
+        }
+  }
+}
+
 TEST_F(RotatedProjectionTest, ASwappedStackRendersAsInMemoryAndAStopEndsAfterItsLine) {
   const std::string folder = ::testing::TempDir();
   const Shape shape{1, 1, 6, 5, 40};  // columns of two cache blocks and a partial one
@@ -225,6 +509,17 @@ TEST_F(RotatedProjectionTest, ASwappedStackRendersAsInMemoryAndAStopEndsAfterIts
       ASSERT_EQ(View(b, swapped, angle, axis, voxel, Maximum()), 1);
       for (int y = 0; y < lines; ++y) EXPECT_EQ(Row(a, 0, 0, 0, y), Row(b, 0, 0, 0, y)) << axis << " " << angle << " " << y;
     }
+  // About Y a swapped stack is read in runs of lines (a run holds 4 MB of
+  // every plane): several runs and a short last one.
+  const Shape deep{1, 1, 64, 150, 512};
+  auto texture = [](int c, int t, int z, int y, int x) { return 16 * Texture(c, t, z, y, x); };
+  TestStore deepMemory(deep, {kImageType12Bit}, texture), deepSwapped(deep, {kImageType12Bit}, texture, folder);
+  for (const double angle : {0.0, 40.0}) {
+    TestStore a(Shape{1, 1, 1, 150, 560}, {kImageType12Bit}), b(Shape{1, 1, 1, 150, 560}, {kImageType12Bit});
+    ASSERT_EQ(View(a, deepMemory, angle, kRotateAboutY, voxel, Maximum()), 1);
+    ASSERT_EQ(View(b, deepSwapped, angle, kRotateAboutY, voxel, Maximum()), 1);
+    for (const int y : {0, 63, 64, 127, 128, 149}) EXPECT_EQ(Row(a, 0, 0, 0, y), Row(b, 0, 0, 0, y)) << angle << " " << y;
+  }
   TestStore stopped(Shape{1, 1, 1, 5, 48}, {kImageType12Bit}, [](int, int, int, int, int) { return 7; });
   KernelJob job(eOpProjection);
   job.stopAfterChecks = 1;

@@ -1,6 +1,7 @@
 #include "dataserver/calc/volume/RotatedProjection.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -8,140 +9,164 @@
 
 #include "dataserver/calc/ImageCalculation.h"
 #include "dataserver/calc/kernels/KernelConventions.h"
+#include "dataserver/calc/volume/ProjectionCompositing.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
 
 namespace {
 
+std::atomic<bool> g_plainLoops{false};
+std::atomic<bool> g_columnCache{true};
+// Output lines the fast form composites together about Y, and how many
+// samples it composites before it lets go of the source's lock once.
+constexpr int kGroupLines = 32;
+constexpr long long kHoldSamples = 1 << 22;
+
 // round with 0.499 / 0.501: the slice positions' rounding.
 int Round499(double v) { return v >= 0 ? static_cast<int>(v + 0.499) : static_cast<int>(v - 0.501); }
 int NearestInt(double v) { return static_cast<int>(std::lround(v)); }
-
-template <class T>
-struct Depth;
-template <>
-struct Depth<BYTE> {
-  static constexpr int kMaximum = 255, kFactor = 127, kOpaque = 128, kShift = 7, kBlock = 16, kStretchBits = 8;
-};
-template <>
-struct Depth<WORD> {
-  static constexpr int kMaximum = 4095, kFactor = 2047, kOpaque = 2048, kShift = 11, kBlock = 8, kStretchBits = 16;
-};
-
-// The compositing tables of the transparent modes.
-template <class T>
-struct Compositing {
-  bool transparent = false, keepMaximum = false;
-  std::vector<int> opacity;      // alpha[v]
-  std::vector<BYTE> table;       // 8-bit: T[s][d]
-  std::vector<int> brightness;   // empty: none
-};
-
-template <class T>
-bool BuildCompositing(Compositing<T>& k, const CTransparencyParameters& p, double distance) {
-  using D = Depth<T>;
-  k.transparent = p.m_transparent != 0;
-  k.keepMaximum = p.m_keepMaximum != 0;
-  if (!k.transparent) return true;
-  const int levels = D::kMaximum + 1;
-  k.opacity = OpacityRamp(p, sizeof(T) == 2, distance);
-  if constexpr (sizeof(T) == 1) k.table = CompositingTable8(k.opacity, k.keepMaximum);
-  const double b = p.m_brightness;
-  if (b > 1e-10 && b != 1) {
-    const int top = D::kMaximum;
-    k.brightness.assign(static_cast<size_t>(levels), 0);
-    k.brightness[static_cast<size_t>(top)] = top;
-    const double g = 1 / b;
-    for (int i = 1; i < top; ++i) {
-      if (g >= 1) {
-        k.brightness[static_cast<size_t>(i)] =
-            std::min(top, static_cast<int>(top * std::pow(static_cast<double>(i) / top, g) + 0.5));
-      } else {
-        k.brightness[static_cast<size_t>(top - i)] =
-            top - std::min(top, static_cast<int>(top * std::pow(static_cast<double>(i) / top, 1 / g) + 0.5));
-      }
-    }
-  }
-  return true;
-}
-
-template <class T>
-inline void Composite(const Compositing<T>& k, int& d, int s) {
-  if (!k.transparent) {
-    if (s > d) d = s;
-  } else if constexpr (sizeof(T) == 1) {
-    d = k.table[static_cast<size_t>(s) * 256 + static_cast<size_t>(d)];
-  } else if (k.keepMaximum && s > d) {
-    d = s;
-  } else {
-    d = std::clamp(d + (((s - d) * k.opacity[static_cast<size_t>(s)]) >> 11), 0, Depth<T>::kMaximum);
-  }
-}
 
 // Reads the scan lines of a view from the source, one line at a time.
 template <class T>
 class ScanReader {
  public:
   ScanReader(CImageDataStore* source, int channel, int time, int axis, const CImageGeometry& g)
-      : m_line(source), m_channel(channel), m_time(time), m_axis(axis), m_planes(static_cast<int>(g.m_nPlanes)),
-        m_lines(static_cast<int>(g.m_nLines)), m_samples(static_cast<int>(g.m_nSamples)) {}
+      : m_source(source), m_line(source), m_channel(channel), m_time(time), m_axis(axis), m_planes(static_cast<int>(g.m_nPlanes)),
+        m_lines(static_cast<int>(g.m_nLines)), m_samples(static_cast<int>(g.m_nSamples)) {
+    // About Y every output line visits every plane: a swapped stack is read
+    // in runs of lines per plane, so each plane's view is mapped once a run.
+    if (m_axis == kRotateAboutY && m_line.IsSwapped(channel, time, 0)) {
+      const size_t perLine = static_cast<size_t>(m_planes) * static_cast<size_t>(m_samples) * sizeof(T);
+      m_runLines = static_cast<int>(std::clamp<size_t>(CKernelLine::kWindowBytes / perLine, 1, static_cast<size_t>(m_lines)));
+    }
+    // About X the column cache gathers whole blocks of columns, as many as
+    // fit in twice a window (at least one).
+    if (m_axis == kRotateAboutX && g_columnCache.load(std::memory_order_relaxed)) {
+      constexpr size_t B = ProjectionDepth<T>::kBlock;
+      const size_t perBlock = static_cast<size_t>(m_planes) * static_cast<size_t>(m_lines) * B * sizeof(T);
+      m_spanBlocks = static_cast<int>(std::clamp<size_t>(2 * CKernelLine::kWindowBytes / perBlock, 1,
+                                                         std::max<size_t>(1, static_cast<size_t>(m_samples) / B)));
+    }
+  }
 
-  // The scan line of output `o` and slice `k` into `out` (c samples); false
-  // when a line could not be had.
-  bool Read(int o, int k, T* out) {
+  // The scan line of output `o` and slice `k` (c samples), valid until the
+  // next call or Release; null when a line could not be had.
+  const T* Read(int o, int k) {
+    if (m_runLines > 0) {
+      const int run = o / m_runLines;
+      if (run != m_cachedRun && !GatherRun(run)) return nullptr;
+      const int first = run * m_runLines, count = std::min(m_runLines, m_lines - first);
+      return &m_cache[(static_cast<size_t>(k) * count + static_cast<size_t>(o - first)) * m_samples];
+    }
     if (m_axis == kRotateAboutZ || m_axis == kRotateAboutY) {
       const int plane = m_axis == kRotateAboutZ ? o : k, line = m_axis == kRotateAboutZ ? k : o;
-      const T* p = static_cast<const T*>(m_line.Get(m_channel, m_time, plane, line, false));
-      if (!p) return false;
-      std::memcpy(out, p, sizeof(T) * static_cast<size_t>(m_samples));
-      m_line.Release();
-      return true;
+      if (const T* held = HeldLine(plane, line)) return held;
+      return static_cast<const T*>(m_line.Get(m_channel, m_time, plane, line, false));
     }
-    constexpr int B = Depth<T>::kBlock;
+    constexpr int B = ProjectionDepth<T>::kBlock;
     const int block = o / B;
-    if ((block + 1) * B <= m_samples) {
-      if (block != m_cachedBlock && !Gather(block)) return false;
-      const T* column = &m_cache[(static_cast<size_t>(k) * m_lines) * B + static_cast<size_t>(o - block * B)];
-      for (int y = 0; y < m_lines; ++y) out[y] = column[static_cast<size_t>(y) * B];
-      return true;
+    if (m_spanBlocks > 0 && (block + 1) * B <= m_samples) {
+      const int span = block / m_spanBlocks;
+      if (span != m_cachedSpan && !Gather(span)) return nullptr;
+      const int inSpan = block - span * m_spanBlocks;
+      const T* column = &m_cache[((static_cast<size_t>(inSpan) * m_planes + static_cast<size_t>(k)) * m_lines) * B +
+                                 static_cast<size_t>(o - block * B)];
+      m_scan.resize(static_cast<size_t>(m_lines));
+      for (int y = 0; y < m_lines; ++y) m_scan[static_cast<size_t>(y)] = column[static_cast<size_t>(y) * B];
+      return m_scan.data();
     }
+    m_scan.resize(static_cast<size_t>(m_lines));
+    T* out = m_scan.data();
     for (int y = 0; y < m_lines; ++y) {
       const T* p = static_cast<const T*>(m_line.Get(m_channel, m_time, k, y, false));
-      if (!p) return false;
+      if (!p) return nullptr;
       out[y] = p[o];
     }
     m_line.Release();
+    return out;
+  }
+  // Takes the source's lock for the reads of a few output lines, so that
+  // lines of planes in memory are read straight from their line tables;
+  // Release lets go of it. Gathering caches (swapped stacks about Y, columns
+  // about X) lock line by line instead.
+  void Hold() {
+    if (m_runLines > 0 || m_axis == kRotateAboutX) return;
+    if (!m_held) m_root = m_source->LockData(&m_live), m_held = m_root != nullptr;
+  }
+  // Lets go of the line a Read left out.
+  void Release() {
+    m_line.Release();
+    if (m_held) m_source->UnlockData();
+    m_held = false;
+  }
+  ~ScanReader() { Release(); }
+
+ private:
+  // While held, a line of a plane in memory straight from its line table.
+  const T* HeldLine(int plane, int line) const {
+    if (!m_held || plane < 0 || line < 0 || static_cast<DWORD>(m_channel) >= m_live->m_nChannels ||
+        static_cast<DWORD>(m_time) >= m_live->m_nTimePoints || static_cast<DWORD>(plane) >= m_live->m_nPlanes ||
+        static_cast<DWORD>(line) >= m_live->m_nLines || !m_root[m_channel])
+      return nullptr;
+    ImageWord* lines = CImageMemoryManager::LineArray(m_root, static_cast<size_t>(m_channel), static_cast<size_t>(m_time),
+                                                      static_cast<size_t>(plane));
+    return CImageMemoryManager::SwapFileOf(lines) ? nullptr : reinterpret_cast<const T*>(lines[line]);
+  }
+
+  // Lines of the run of every plane, plane after plane, into the cache.
+  bool GatherRun(int run) {
+    m_cachedRun = -1;
+    const int first = run * m_runLines, count = std::min(m_runLines, m_lines - first);
+    const size_t bytes = sizeof(T) * static_cast<size_t>(m_samples);
+    m_cache.resize(static_cast<size_t>(m_planes) * count * m_samples);
+    for (int z = 0; z < m_planes; ++z)
+      for (int y = 0; y < count; ++y) {
+        const void* p = m_line.Get(m_channel, m_time, z, first + y, false);
+        if (!p) return false;
+        std::memcpy(&m_cache[(static_cast<size_t>(z) * count + y) * m_samples], p, bytes);
+      }
+    m_line.Release();
+    m_cachedRun = run;
     return true;
   }
 
- private:
-  // The block's columns of every plane, transposed into the cache.
-  bool Gather(int block) {
-    constexpr int B = Depth<T>::kBlock;
-    m_cachedBlock = -1;
-    m_cache.resize(static_cast<size_t>(m_planes) * m_lines * B);
+  // The span's whole blocks of columns of every plane, each block
+  // transposed into the cache plane after plane, line after line.
+  bool Gather(int span) {
+    constexpr int B = ProjectionDepth<T>::kBlock;
+    m_cachedSpan = -1;
+    const int first = span * m_spanBlocks;
+    const int blocks = std::min(m_spanBlocks, m_samples / B - first);
+    const size_t perBlock = static_cast<size_t>(m_planes) * m_lines * B;
+    m_cache.resize(perBlock * static_cast<size_t>(blocks));
     for (int z = 0; z < m_planes; ++z)
       for (int y = 0; y < m_lines; ++y) {
         const T* p = static_cast<const T*>(m_line.Get(m_channel, m_time, z, y, false));
         if (!p) return false;
-        std::memcpy(&m_cache[(static_cast<size_t>(z) * m_lines + y) * B], p + block * B, sizeof(T) * B);
+        T* at = &m_cache[(static_cast<size_t>(z) * m_lines + y) * B];
+        for (int b = 0; b < blocks; ++b) std::memcpy(at + b * perBlock, p + (first + b) * B, sizeof(T) * B);
       }
     m_line.Release();
-    m_cachedBlock = block;
+    m_cachedSpan = span;
     return true;
   }
 
+  CImageDataStore* m_source;
+  ImageWord* m_root = nullptr;  // while held, with the live geometry
+  const CImageGeometry* m_live = nullptr;
+  bool m_held = false;
   CKernelLine m_line;
   int m_channel, m_time, m_axis, m_planes, m_lines, m_samples;
-  int m_cachedBlock = -1;
-  std::vector<T> m_cache;
+  int m_spanBlocks = 0, m_cachedSpan = -1;  // column cache: blocks per gathered span
+  int m_runLines = 0, m_cachedRun = -1;  // runs of lines of a swapped stack about Y
+  std::vector<T> m_cache, m_scan;
 };
 
 template <class T>
 int RenderChannel(CImageDataStore* destination, int dt, int dc, int dz, int dx, int width, CImageDataStore* source,
                   int st, int sc, const VoxelSize& voxel, double angle, const CTransparencyParameters& transparency,
                   int axis, const std::vector<int>* lookup, CImageCalculation* job) {
-  using D = Depth<T>;
+  using D = ProjectionDepth<T>;
   const CImageGeometry g = source->GetGeometry(), gd = destination->GetGeometry();
   const int destinationLines = static_cast<int>(gd.m_nLines), destinationSamples = static_cast<int>(gd.m_nSamples);
   if (dx < 0 || width < 1 || dx + width > destinationSamples) return -2;
@@ -150,8 +175,8 @@ int RenderChannel(CImageDataStore* destination, int dt, int dc, int dz, int dx, 
   if (v.slices < 1 || v.scanLength < 1 || v.accumulation < 1) return 0;
   const int K = v.slices, c = v.scanLength, Y = v.accumulation, M = width;
   try {
-    Compositing<T> k;
-    BuildCompositing(k, transparency, v.distance);
+    ProjectionCompositing<T> k;
+    BuildProjectionCompositing(k, transparency, v.distance);
     const int P = std::max({0, -v.shift.front(), -v.shift.back()});
     int size = std::max(std::abs(v.shift.back() - v.shift.front()) + static_cast<int>((static_cast<long long>(c) * v.sliceStep) / 65536),
                         P + Y) + 10;
@@ -159,6 +184,12 @@ int RenderChannel(CImageDataStore* destination, int dt, int dc, int dz, int dx, 
     std::vector<int> accumulation(static_cast<size_t>(size)), stretched(static_cast<size_t>(std::max(Y, M))),
         line(static_cast<size_t>(M)), previous(static_cast<size_t>(M));
     std::vector<T> scan(static_cast<size_t>(c));
+    const bool fast = !g_plainLoops.load(std::memory_order_relaxed);
+    const ScanPlacement placement = fast ? PlaceScanSamples(c, v.sliceStep) : ScanPlacement{};
+    // About Y the slices of neighbouring output lines are neighbouring
+    // lines of a plane: the fast form reads them together.
+    const int group = fast && axis == kRotateAboutY ? kGroupLines : 1;
+    std::vector<T> fastLines(fast ? static_cast<size_t>(size) * group : 0);
     ScanReader<T> reader(source, sc, st, axis, g);
     CKernelLine out(destination);
     std::vector<bool> written(static_cast<size_t>(destinationLines), false);
@@ -180,24 +211,56 @@ int RenderChannel(CImageDataStore* destination, int dt, int dc, int dz, int dx, 
     unsigned vertical = 0x8000;
     for (int o = 0; o < v.outputs; ++o) {
       if (job) job->m_currentItem = nextLine;
-      std::fill(accumulation.begin(), accumulation.end(), 0);
-      int* acc = accumulation.data() + P;
-      for (int i = 0; i < K; ++i) {
-        const int slice = v.reverseSlices ? K - 1 - i : i;
-        if (!reader.Read(o, slice, scan.data())) return 0;
-        if (v.mirrorScan) std::reverse(scan.begin(), scan.end());
+      // A slice's scan line, mirrored and looked up as the view asks.
+      auto scanLine = [&](int output, int slice) -> const T* {
+        const T* samples = reader.Read(output, slice);
+        if (!samples || (!v.mirrorScan && !lookup)) return samples;
+        if (v.mirrorScan)
+          std::reverse_copy(samples, samples + c, scan.begin());
+        else
+          std::copy(samples, samples + c, scan.begin());
         if (lookup)
           for (T& s : scan) s = static_cast<T>((*lookup)[static_cast<size_t>(std::min<int>(s, D::kMaximum))]);
-        int position = v.shift[static_cast<size_t>(slice)];
-        unsigned fraction = 0x8000;
-        for (int j = 0; j < c; ++j) {
-          const int at = position + P;
-          if (at >= 0 && at < size) Composite(k, acc[position], std::min<int>(scan[static_cast<size_t>(j)], D::kMaximum));
-          fraction += static_cast<unsigned>(v.sliceStep);
-          position += static_cast<int>(fraction >> 16);
-          fraction &= 0xFFFF;
+        return scan.data();
+      };
+      if (fast) {
+        // The fast form composites a group of output lines slice by slice.
+        if (o % group == 0) {
+          const int count = std::min(group, v.outputs - o);
+          std::fill(fastLines.begin(), fastLines.end(), T(0));
+          reader.Hold();
+          long long held = 0;  // samples composited under this hold
+          for (int i = 0; i < K; ++i) {
+            const int slice = v.reverseSlices ? K - 1 - i : i;
+            if (held > kHoldSamples) {
+              // Others get the store between slices of a large stack.
+              reader.Release();
+              reader.Hold();
+              held = 0;
+            }
+            held += static_cast<long long>(count) * c;
+            for (int n = 0; n < count; ++n) {
+              const T* samples = scanLine(o + n, slice);
+              if (!samples) return 0;
+              CompositeScanFast(k, fastLines.data() + static_cast<size_t>(n) * size, size, P,
+                                v.shift[static_cast<size_t>(slice)], placement, samples, c);
+            }
+          }
+          reader.Release();
         }
+        ClampAccumulation(fastLines.data() + static_cast<size_t>(o % group) * size, accumulation.data(), size);
+      } else {
+        std::fill(accumulation.begin(), accumulation.end(), 0);
+        for (int i = 0; i < K; ++i) {
+          const int slice = v.reverseSlices ? K - 1 - i : i;
+          const T* samples = scanLine(o, slice);
+          if (!samples) return 0;
+          CompositeScanPlain(k, accumulation.data(), size, P, v.shift[static_cast<size_t>(slice)], v.sliceStep,
+                             samples, c);
+        }
+        reader.Release();
       }
+      int* acc = accumulation.data() + P;
       const int available = size - P;
       if (v.mirrorAccumulation) std::reverse(acc, acc + std::min(Y, available));
       if (!k.brightness.empty())
@@ -283,6 +346,9 @@ int RenderChannel(CImageDataStore* destination, int dt, int dc, int dz, int dx, 
 }
 
 }  // namespace
+
+void UsePlainProjectionLoops(bool plain) { g_plainLoops.store(plain, std::memory_order_relaxed); }
+void UseProjectionColumnCache(bool cache) { g_columnCache.store(cache, std::memory_order_relaxed); }
 
 std::vector<int> OpacityRamp(const CTransparencyParameters& p, bool twelveBit, double distance) {
   const int factor = twelveBit ? 2047 : 127, opaque = factor + 1, top = twelveBit ? 4095 : 255;

@@ -60,6 +60,13 @@ ProjectionView PlanProjectionView(int axis, double angle, int planes, int lines,
 std::vector<int> OpacityRamp(const CTransparencyParameters& transparency, bool twelveBit, double distance);
 std::vector<BYTE> CompositingTable8(const std::vector<int>& opacity, bool keepMaximum);
 
+// Composites with the plain per-sample loops instead of the fast forms
+// (the same samples, for tests and benchmarks); process-wide.
+void UsePlainProjectionLoops(bool plain);
+// About X, reads every column one sample per line instead of through the
+// column cache (the same samples, for benchmarks); process-wide.
+void UseProjectionColumnCache(bool cache);
+
 // One or all channels of a source time point into a plane of the
 // destination: source channel k into destination channel firstDestination
 // + k - firstSource, for as many channels as the destination has after it

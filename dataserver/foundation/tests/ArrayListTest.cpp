@@ -191,19 +191,19 @@ TEST(OwnedPtrArrayTest, CopiedNumberListsAndRecordsHaveTheirOwnStorage) {
   EXPECT_EQ(copy.GetAt(1).GetAt(2), 5.5);
 
   CRecordPtrArray records;
-  const COpticsRecord& fresh = records.GetAt(0);
+  const CPsfChannelParameters& fresh = records.GetAt(0);
   EXPECT_STREQ(fresh.name, "");
-  EXPECT_EQ(fresh.word, 0);
-  EXPECT_DOUBLE_EQ(fresh.first, 6.33e-7);
-  EXPECT_DOUBLE_EQ(fresh.second, 6.33e-7);
-  EXPECT_DOUBLE_EQ(fresh.third, 1.0);
-  COpticsRecord* record = records.ElementAt(0);
+  EXPECT_EQ(fresh.multiphoton, 0);
+  EXPECT_DOUBLE_EQ(fresh.excitation, 6.33e-7);
+  EXPECT_DOUBLE_EQ(fresh.emission, 6.33e-7);
+  EXPECT_DOUBLE_EQ(fresh.pinhole, 1.0);
+  CPsfChannelParameters* record = records.ElementAt(0);
   record->name.Assign("Ch1");
-  record->word = 3, record->first = 4.88e-7;
+  record->multiphoton = 3, record->excitation = 4.88e-7;
   CRecordPtrArray kept;
   ASSERT_EQ(kept.CopyFrom(records), 1);
   record->name.Assign("Ch2");
   EXPECT_STREQ(kept.GetAt(0).name, "Ch1");
-  EXPECT_EQ(kept.GetAt(0).word, 3);
-  EXPECT_DOUBLE_EQ(kept.GetAt(0).first, 4.88e-7);
+  EXPECT_EQ(kept.GetAt(0).multiphoton, 3);
+  EXPECT_DOUBLE_EQ(kept.GetAt(0).excitation, 4.88e-7);
 }

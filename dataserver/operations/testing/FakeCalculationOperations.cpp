@@ -378,11 +378,12 @@ CRecordingDocument* FakeCalculationOperations::StartDeconvolution(const CCalcula
                    static_cast<double>(set.numberNeighbours), set.sharpness,
                    set.magnification,                     set.numericalAperture,
                    set.refractiveIndex};
-  for (const DeconvolutionChannelOptics& record : set.channels) {
-    launch.values.push_back(record.nlo ? 1 : 0);
+  for (int i = 0; i < set.GetCount(); ++i) {
+    const CPsfChannelParameters& record = set.GetAt(i);
+    launch.values.push_back(record.multiphoton ? 1 : 0);
     launch.values.push_back(record.excitation);
     launch.values.push_back(record.emission);
-    launch.values.push_back(record.pinholeAiry);
+    launch.values.push_back(record.pinhole);
   }
   return Run(launch);
 }

@@ -17,7 +17,16 @@ class DeconvolutionChannelDialogTest : public OperationDialogTest {
     set.maximumIterations = 20;
     set.numberNeighbours = 1;
     set.autoStopRatio = 0.001;
-    set.channels = {{"Ch1", "", 1.0, 4.88e-7, 5.2e-7}, {"Ch2", "", 0.8, 5.43e-7, 6.1e-7, true}};
+    const struct {
+      const char* name;
+      double pinhole, excitation, emission;
+      int multiphoton;
+    } records[] = {{"Ch1", 1.0, 4.88e-7, 5.2e-7, 0}, {"Ch2", 0.8, 5.43e-7, 6.1e-7, 1}};
+    for (int i = 0; i < 2; ++i) {
+      set.SetChannelName(i, records[i].name), set.SetPinhole(i, records[i].pinhole);
+      set.SetExcitation(i, records[i].excitation), set.SetEmission(i, records[i].emission);
+      set.SetMultiphoton(i, records[i].multiphoton);
+    }
   }
   static bool Visible(HWND w, int id) { return (::GetWindowLongPtrA(::GetDlgItem(w, id), GWL_STYLE) & WS_VISIBLE) != 0; }
   CDeconvolutionParameters set;
@@ -74,9 +83,9 @@ TEST_F(DeconvolutionChannelDialogTest, TheChannelsValuesAreEditedAndOnlyOkHandsT
     });
     EXPECT_EQ(dialog.Run(&edited, TRUE), button == IDOK ? 1 : 0);
     EXPECT_FALSE(restorationEnabled);
-    EXPECT_DOUBLE_EQ(edited.channels[1].emission, button == IDOK ? 6.5e-7 : 6.1e-7) << button;
+    EXPECT_DOUBLE_EQ(edited.GetAt(1).emission, button == IDOK ? 6.5e-7 : 6.1e-7) << button;
     EXPECT_EQ(edited.gcv, button == IDOK ? 1 : 0);
-    EXPECT_DOUBLE_EQ(edited.channels[1].pinholeAiry, 0.8);
+    EXPECT_DOUBLE_EQ(edited.GetAt(1).pinhole, 0.8);
   }
   // Without a channel record the dialog does not run.
   CDeconvolutionParameters empty;

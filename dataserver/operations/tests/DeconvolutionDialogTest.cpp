@@ -90,8 +90,8 @@ TEST_F(DeconvolutionDialogTest, ThePsfChannelAndASingleSourceChannelFollowEachOt
   Select(w, D::kChannelCombo, 0);
   EXPECT_EQ(Text(w, D::kEmissionEdit), "633");
   EXPECT_FALSE(IsChecked(w, D::kNloCheck));
-  EXPECT_DOUBLE_EQ(dialog->Parameters().channels[1].emission, 6.1e-7);
-  EXPECT_TRUE(dialog->Parameters().channels[1].nlo);
+  EXPECT_DOUBLE_EQ(dialog->Parameters().GetAt(1).emission, 6.1e-7);
+  EXPECT_EQ(dialog->Parameters().GetAt(1).multiphoton, 1);
 }
 
 TEST_F(DeconvolutionDialogTest, ApplyStartsTheDeconvolutionIntoANewImageOfTheSourcesDepth) {

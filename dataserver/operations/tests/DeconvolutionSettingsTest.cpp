@@ -1,4 +1,6 @@
 // The deconvolution set's profile section, as the deconvolution dialogs keep it.
+#include <string>
+
 #include "dataserver/calc/DeconvolutionParameters.h"
 #include "dataserver/operations/tests/OperationDialogSupport.h"
 
@@ -38,7 +40,7 @@ TEST_F(DeconvolutionSettingsTest, SettingsReadWithTheirDefaultsAndRangesAndRound
   set.sharpness = 2.5;
   set.optimization = 3;
   set.magnification = 63;  // not stored
-  set.channels.push_back({"Ch1", "", 1.0, 4.88e-7, 5.2e-7, true});
+  set.SetChannelName(0, "Ch1"), set.SetExcitation(0, 4.88e-7), set.SetEmission(0, 5.2e-7), set.SetMultiphoton(0, 1);
   ASSERT_TRUE(set.SaveToProfile());
   CSafeString text;
   GetProfileStringValue(text, "DCV", "AutoStopRatio", "");
@@ -48,11 +50,11 @@ TEST_F(DeconvolutionSettingsTest, SettingsReadWithTheirDefaultsAndRangesAndRound
   EXPECT_DOUBLE_EQ(read.sharpness, 2.5);
   EXPECT_EQ(read.optimization, 3);
   EXPECT_DOUBLE_EQ(read.magnification, 40);
-  EXPECT_TRUE(read.channels.empty());
+  EXPECT_EQ(read.GetCount(), 0);
   CDeconvolutionParameters copy;
   copy.CopyFrom(set);
-  ASSERT_EQ(copy.channels.size(), 1u);
-  EXPECT_TRUE(copy.channels[0].nlo);
+  ASSERT_EQ(copy.GetCount(), 1);
+  EXPECT_EQ(copy.GetAt(0).multiphoton, 1);
 }
 
 TEST_F(DeconvolutionSettingsTest, AnEmptyProfileReplacesTheConstructedValuesAndStoredOnesAreClamped) {
@@ -82,10 +84,10 @@ TEST_F(DeconvolutionSettingsTest, AnEmptyProfileReplacesTheConstructedValuesAndS
 
 TEST_F(DeconvolutionSettingsTest, ChannelAccessorsGrowTheListWithDefaultRecords) {
   CDeconvolutionParameters set;
-  set.channels.resize(2);
-  set.channels[1].excitation = 4.88e-7;
+  ASSERT_EQ(set.Resize(2), 1);
+  set.ElementAt(1)->excitation = 4.88e-7;
   EXPECT_DOUBLE_EQ(set.GetExcitation(3), 6.33e-7);
-  ASSERT_EQ(set.channels.size(), 4u);
+  ASSERT_EQ(set.GetCount(), 4);
   EXPECT_DOUBLE_EQ(set.GetExcitation(1), 4.88e-7);
   struct Case {
     int index;
@@ -97,7 +99,7 @@ TEST_F(DeconvolutionSettingsTest, ChannelAccessorsGrowTheListWithDefaultRecords)
     EXPECT_EQ(set.SetMultiphoton(c.index, 7), c.result) << c.index;
     EXPECT_EQ(set.SetChannelName(c.index, "Ch"), c.result) << c.index;
   }
-  EXPECT_EQ(set.channels.size(), 6u);
+  EXPECT_EQ(set.GetCount(), 6);
   EXPECT_DOUBLE_EQ(set.GetPinhole(5), 2.5);
   EXPECT_DOUBLE_EQ(set.GetEmission(0), 5.2e-7);
   EXPECT_EQ(set.GetMultiphoton(5), 1);
@@ -106,6 +108,59 @@ TEST_F(DeconvolutionSettingsTest, ChannelAccessorsGrowTheListWithDefaultRecords)
   EXPECT_EQ(set.GetMultiphoton(-1), 0);
   EXPECT_DOUBLE_EQ(set.GetEmission(4), 6.33e-7);
   EXPECT_EQ(set.GetChannelName(4), "");
+}
+
+TEST_F(DeconvolutionSettingsTest, ACopyTakesEverySettingAndTheOthersRecordsNamesIncluded) {
+  CDeconvolutionParameters source;
+  source.method = 1, source.likelihood = 3, source.regularization = 4, source.gradient = 2, source.optimization = 1;
+  source.maximumIterations = 77, source.gcv = 0, source.autoStop = 0, source.autoStopRatio = 0.25;
+  source.numberNeighbours = 6, source.sharpness = 4.5, source.restoration = 0.125;
+  source.magnification = 100, source.numericalAperture = 1.4, source.refractiveIndex = 1.518;
+  for (int i = 0; i < 3; ++i) {
+    source.SetChannelName(i, "Ch" + std::to_string(i + 1));
+    source.SetPinhole(i, 0.5 + i), source.SetExcitation(i, 4e-7 + i * 1e-8), source.SetEmission(i, 5e-7 + i * 1e-8);
+    source.SetMultiphoton(i, i % 2);
+  }
+  auto same = [&](const CDeconvolutionParameters& copy) {
+    EXPECT_EQ(copy.method, 1);
+    EXPECT_EQ(copy.likelihood, 3);
+    EXPECT_EQ(copy.regularization, 4);
+    EXPECT_EQ(copy.gradient, 2);
+    EXPECT_EQ(copy.optimization, 1);
+    EXPECT_EQ(copy.maximumIterations, 77);
+    EXPECT_EQ(copy.gcv, 0);
+    EXPECT_EQ(copy.autoStop, 0);
+    EXPECT_DOUBLE_EQ(copy.autoStopRatio, 0.25);
+    EXPECT_EQ(copy.numberNeighbours, 6);
+    EXPECT_DOUBLE_EQ(copy.sharpness, 4.5);
+    EXPECT_DOUBLE_EQ(copy.restoration, 0.125);
+    EXPECT_DOUBLE_EQ(copy.magnification, 100);
+    EXPECT_DOUBLE_EQ(copy.numericalAperture, 1.4);
+    EXPECT_DOUBLE_EQ(copy.refractiveIndex, 1.518);
+    ASSERT_EQ(copy.GetCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_STREQ(copy.GetAt(i).name, ("Ch" + std::to_string(i + 1)).c_str());
+      EXPECT_DOUBLE_EQ(copy.GetAt(i).pinhole, 0.5 + i);
+      EXPECT_DOUBLE_EQ(copy.GetAt(i).excitation, 4e-7 + i * 1e-8);
+      EXPECT_DOUBLE_EQ(copy.GetAt(i).emission, 5e-7 + i * 1e-8);
+      EXPECT_EQ(copy.GetAt(i).multiphoton, i % 2);
+    }
+  };
+  // A longer list shrinks to the other's, a shorter one grows.
+  for (const int before : {0, 2, 5}) {
+    SCOPED_TRACE(before);
+    CDeconvolutionParameters copy;
+    if (before) copy.Resize(before);
+    ASSERT_EQ(copy.CopyFrom(source), 1);
+    same(copy);
+  }
+  // Copies by value (the job keeps one) own their records.
+  const CDeconvolutionParameters constructed(source);
+  CDeconvolutionParameters assigned;
+  assigned = source;
+  source.SetChannelName(1, "changed"), source.SetPinhole(0, 9), source.Resize(1);
+  same(constructed);
+  same(assigned);
 }
 
 }  // namespace

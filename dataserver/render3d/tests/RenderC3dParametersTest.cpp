@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <thread>
 
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/render3d/RenderC3dParameters.h"
@@ -114,7 +116,7 @@ using RenderPropertyFile = RenderFileTest;
 
 TEST_F(RenderPropertyFile, TheDefaultSetWithTwoChannelsIsWrittenByteForByte) {
   CRenderC3dParameters set;
-  ASSERT_TRUE(set.SetChannelCount(1));
+  ASSERT_TRUE(set.EnsureChannel(1));
   ASSERT_TRUE(set.SaveToFile(ProgramPath("two.rnd").c_str(), FALSE));
   EXPECT_EQ(Bytes("two.rnd"), WithNul(kDefaultTwoChannels));
   EXPECT_TRUE(Messages().empty());
@@ -308,11 +310,127 @@ TEST(RenderC3dChannels, AllChannelsGiveMeansAndStoreIntoEveryChannel) {
   EXPECT_EQ(set.GetChannelRecordCount(), 5);
 }
 
+TEST(RenderC3dChannels, EachChannelValueHasItsOwnSetterAndGetter) {
+  using S = CRenderC3dParameters;
+  struct Real {
+    const char* name;
+    BOOL (S::*set)(LONG, double);
+    double (S::*get)(LONG) const;
+    double RenderC3dChannel::*field;
+    double value;
+  } reals[] = {{"ambient", &S::SetMaterialAmbient, &S::GetMaterialAmbient, &RenderC3dChannel::materialAmbient, 0.7},
+               {"specular", &S::SetMaterialSpecular, &S::GetMaterialSpecular, &RenderC3dChannel::materialSpecular, 0.4},
+               {"shininess", &S::SetMaterialShininess, &S::GetMaterialShininess, &RenderC3dChannel::materialShininess, 0.9},
+               {"ascent", &S::SetTransparencyAscent, &S::GetTransparencyAscent, &RenderC3dChannel::transparencyAscent, 7},
+               {"offset", &S::SetTransparencyOffset, &S::GetTransparencyOffset, &RenderC3dChannel::transparencyOffset, -3},
+               {"maximum", &S::SetTransparencyMaximum, &S::GetTransparencyMaximum, &RenderC3dChannel::transparencyMaximum, 0.5},
+               {"threshold", &S::SetThreshold, &S::GetThreshold, &RenderC3dChannel::threshold, 0.6}};
+  for (const Real& r : reals) {
+    SCOPED_TRACE(r.name);
+    const double fresh = RenderC3dChannel{}.*r.field;
+    CRenderC3dParameters set;
+    // Setting channel 5 of an empty list makes six records.
+    ASSERT_TRUE((set.*r.set)(5, r.value));
+    EXPECT_EQ(set.GetChannelRecordCount(), 6);
+    EXPECT_DOUBLE_EQ((set.*r.get)(5), r.value);
+    EXPECT_DOUBLE_EQ(set.GetChannel(5).*r.field, r.value);
+    EXPECT_DOUBLE_EQ((set.*r.get)(2), fresh);
+    // Index -1 sets every record and makes none.
+    ASSERT_TRUE((set.*r.set)(-1, r.value));
+    EXPECT_EQ(set.GetChannelRecordCount(), 6);
+    for (LONG i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(set.GetChannel(i).*r.field, r.value) << i;
+    set.SetRecordingChannelCount(6);
+    EXPECT_DOUBLE_EQ((set.*r.get)(-1), r.value);
+    // Reading a channel past the records makes them.
+    EXPECT_DOUBLE_EQ((set.*r.get)(7), fresh);
+    EXPECT_EQ(set.GetChannelRecordCount(), 8);
+  }
+  struct Colour {
+    const char* name;
+    BOOL (S::*set)(LONG, COLORREF);
+    COLORREF (S::*get)(LONG) const;
+    COLORREF RenderC3dChannel::*field;
+  } colours[] = {{"ambient colour", &S::SetMaterialAmbientColor, &S::GetMaterialAmbientColor,
+                  &RenderC3dChannel::materialAmbientColor},
+                 {"specular colour", &S::SetMaterialSpecularColor, &S::GetMaterialSpecularColor,
+                  &RenderC3dChannel::materialSpecularColor}};
+  for (const Colour& c : colours) {
+    SCOPED_TRACE(c.name);
+    CRenderC3dParameters set;
+    ASSERT_TRUE((set.*c.set)(0, 0x0000FF));
+    ASSERT_TRUE((set.*c.set)(1, 0x00FF00));
+    EXPECT_EQ(set.GetChannel(1).*c.field, 0x00FF00u);
+    set.SetRecordingChannelCount(2);
+    EXPECT_EQ((set.*c.get)(-1), 0x007F7Fu);
+    ASSERT_TRUE((set.*c.set)(-1, 0x123456));
+    EXPECT_EQ((set.*c.get)(0), 0x123456u);
+    EXPECT_EQ((set.*c.get)(1), 0x123456u);
+  }
+  CRenderC3dParameters empty;
+  EXPECT_DOUBLE_EQ(empty.GetThreshold(3), 0.2);
+  EXPECT_EQ(empty.GetChannelRecordCount(), 4);
+  // A negative index makes nothing; removing all leaves an empty list.
+  EXPECT_FALSE(empty.EnsureChannel(-1));
+  EXPECT_TRUE(empty.EnsureChannel(3));
+  EXPECT_EQ(empty.GetChannelRecordCount(), 4);
+  empty.RemoveAllChannels();
+  EXPECT_EQ(empty.GetChannelRecordCount(), 0);
+  EXPECT_DOUBLE_EQ(empty.GetChannel(-1).materialAmbient, 0.0);
+}
+
 }  // namespace
 
 namespace {
 
 using RenderProfile = RenderFileTest;
+
+TEST_F(RenderProfile, CopiesAndSavedSectionsAreNeverTornByAConcurrentChange) {
+  // The writer sets every channel to one value at a time; a copy or a saved
+  // section must never show two of them.
+  constexpr LONG kChannels = 6;
+  CRenderC3dParameters set;
+  ASSERT_TRUE(set.EnsureChannel(kChannels - 1));
+  set.SetRecordingChannelCount(kChannels);
+  auto setAll = [&](int i) {
+    RenderC3dChannel c;
+    c.materialAmbient = c.materialSpecular = c.threshold = c.transparencyMaximum = i / 1000.0;
+    set.SetChannel(-1, c);
+  };
+  setAll(0);
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (int i = 1; !done.load(); i = (i + 1) % 1000) setAll(i);
+  });
+  auto consistent = [](const CRenderC3dParameters& copy) {
+    const double first = copy.GetChannel(0).materialAmbient;
+    for (LONG k = 0; k < kChannels; ++k) {
+      const RenderC3dChannel c = copy.GetChannel(k);
+      if (c.materialAmbient != first || c.materialSpecular != first || c.threshold != first ||
+          c.transparencyMaximum != first)
+        return false;
+    }
+    return true;
+  };
+  int torn = 0;
+  for (int round = 0; round < 200; ++round) {
+    CRenderC3dParameters copy;
+    EXPECT_TRUE(copy.CopyFrom(set));
+    EXPECT_EQ(copy.GetChannelRecordCount(), kChannels);
+    if (!consistent(copy)) ++torn;
+  }
+  int tornSections = 0;
+  for (int round = 0; round < 5; ++round) {
+    set.SaveToProfile();
+    CRenderC3dParameters read;
+    read.LoadFromProfile();
+    EXPECT_EQ(read.GetChannelRecordCount(), kChannels);
+    if (!consistent(read)) ++tornSections;
+  }
+  done = true;
+  writer.join();
+  EXPECT_EQ(torn, 0);
+  EXPECT_EQ(tornSections, 0);
+}
 
 TEST_F(RenderProfile, TheWorkingSetIsKeptInRenderC3D) {
   CRenderC3dParameters set;

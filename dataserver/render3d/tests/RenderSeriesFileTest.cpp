@@ -227,6 +227,59 @@ TEST_F(RenderSeriesFiles, AListModeWithoutASeriesCannotBeSaved) {
   EXPECT_FALSE(std::filesystem::exists(PosixPath("none.r3d")));
 }
 
+TEST_F(RenderSeriesFiles, ACopyTakesTheValuesAReferenceOnThePropertiesAndTheOutputSeries) {
+  auto references = [](IUnknown* p) {
+    p->AddRef();
+    return p->Release();
+  };
+  auto* properties = new FakeRenderProperties;  // one reference, ours
+  CRenderSeriesSettings source;
+  source.mode = CRenderSeriesSettings::kStartAndEnd, source.further[0] = 3, source.further[1] = -4;
+  source.numberProjections = 17, source.firstAngle = 12.5, source.differenceAngle = -3;
+  source.interpolate[CRenderSeriesSettings::kChannelColor] = 1;
+  source.SetRenderProperties(properties);
+  EXPECT_EQ(references(properties), 2u);
+  ASSERT_NE(source.GetSeries(), nullptr);
+  ASSERT_EQ(source.GetSeries()->put_Count(3), S_OK);
+  {
+    CRenderSeriesSettings copy;
+    auto* own = new FakeRenderProperties;
+    copy.SetRenderProperties(own);
+    own->Release();  // the set holds the only reference now
+    ASSERT_TRUE(copy.CopyFrom(source));
+    EXPECT_EQ(copy.mode, source.mode);
+    EXPECT_EQ(copy.further[0], 3);
+    EXPECT_EQ(copy.further[1], -4);
+    EXPECT_EQ(copy.numberProjections, 17);
+    EXPECT_DOUBLE_EQ(copy.firstAngle, 12.5);
+    EXPECT_DOUBLE_EQ(copy.differenceAngle, -3.0);
+    EXPECT_EQ(copy.interpolate[CRenderSeriesSettings::kChannelColor], 1);
+    EXPECT_EQ(copy.GetRenderProperties(), properties);
+    EXPECT_EQ(references(properties), 3u);
+    EXPECT_EQ(Count(copy.GetSeries()), 3) << "the output series is copied";
+    // Clear: every value 0 and every object let go.
+    copy.Clear();
+    EXPECT_EQ(references(properties), 2u);
+    EXPECT_EQ(copy.GetRenderProperties(), nullptr);
+    EXPECT_EQ(copy.mode, 0);
+    EXPECT_EQ(copy.further[0], 0);
+    EXPECT_EQ(copy.numberProjections, 0);
+    EXPECT_DOUBLE_EQ(copy.differenceAngle, 0.0);
+    EXPECT_EQ(copy.interpolate[CRenderSeriesSettings::kChannelColor], 0);
+    ASSERT_TRUE(copy.CopyFrom(source));
+    // A source whose series was never made leaves a new, empty one.
+    CRenderSeriesSettings fresh;
+    ASSERT_TRUE(copy.CopyFrom(fresh));
+    EXPECT_EQ(copy.GetRenderProperties(), nullptr);
+    ASSERT_NE(copy.GetSeries(), nullptr);
+    EXPECT_EQ(Count(copy.GetSeries()), 0);
+  }
+  EXPECT_EQ(references(properties), 2u) << "a set releases its properties when it ends";
+  source.Clear();
+  EXPECT_EQ(references(properties), 1u);
+  properties->Release();
+}
+
 using RenderSeriesProfile = RenderFileTest;
 
 TEST_F(RenderSeriesProfile, ModesAndCountsAreReadInTheirRanges) {

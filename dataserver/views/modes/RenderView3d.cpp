@@ -256,7 +256,7 @@ BOOL CRenderView3d::StartRenderSeries() {
   IRenderProperties* current = nullptr;
   IRenderWindow* window = nullptr;
   RECT size{};
-  IRenderSeries* series = settings.GetOutputSeries();
+  IRenderSeries* series = settings.GetSeries();
   BOOL ok = m_client->GetRenderProperties(&current) && m_client->GetRenderWindow(&window) &&
             m_client->GetImageSize(&size) && series;
   const auto item = [&](LONG i, double degrees, double x, double y, double z, bool turn) {
