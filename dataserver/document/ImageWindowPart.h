@@ -56,6 +56,9 @@ class CImageWindowPart {
   // The animation clock follows the animation tool window: stopped while
   // it does not play, started when it plays. FALSE without that window.
   virtual BOOL SyncAnimation() { return FALSE; }
+  // While the brightness and contrast window exists it reloads its values
+  // (their result in refreshed) and TRUE is returned; FALSE without it.
+  virtual BOOL RefreshContrastWindow(BOOL* /*refreshed*/) { return FALSE; }
   // The view the clock tells about new positions: the current one in modes
   // 2 and 9, none in other modes.
   virtual void SetAnimationView(HWND /*view*/) {}

@@ -74,6 +74,12 @@ class CRecordingModeView {
   virtual IFcsPositionLink* GetModeSinkB() { return nullptr; }
   virtual IMeasurementLink* GetMeasurementSink() { return nullptr; }
 
+  // The channels changed: the view's channel controls and display follow
+  // (FALSE from views without a window); the refit form also fits the frame
+  // to the image when the view is the frame's first pane.
+  virtual BOOL UpdateChannelControls() { return FALSE; }
+  virtual BOOL RefitIfMainPane() { return FALSE; }
+
   // The view moves its hot spot (channel, time, plane, line, sample) there;
   // FALSE from views without one.
   virtual BOOL SetHotSpot(LONG, LONG, LONG, LONG, LONG) { return FALSE; }

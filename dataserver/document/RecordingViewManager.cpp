@@ -205,6 +205,22 @@ BOOL CRecordingViewManager::RedrawImage() {
   return TRUE;
 }
 
+BOOL CRecordingViewManager::ForEachWindowedView(BOOL (CRecordingModeView::*update)()) {
+  CRecordingModeView* current = GetCurrentView();
+  for (const std::unique_ptr<CRecordingModeView>& view : m_views)
+    if (view && view.get() != current && view->GetViewWindow()) (view.get()->*update)();
+  return current && current->GetViewWindow() ? (current->*update)() : FALSE;
+}
+
+BOOL CRecordingViewManager::UpdateChannels() {
+  const BOOL result = ForEachWindowedView(&CRecordingModeView::UpdateChannelControls);
+  BOOL refreshed = FALSE;
+  if (m_part && m_part->RefreshContrastWindow(&refreshed)) return refreshed;
+  return result;
+}
+
+BOOL CRecordingViewManager::UpdateChannelsAndFit() { return ForEachWindowedView(&CRecordingModeView::RefitIfMainPane); }
+
 // ---- views and displays ----
 
 CRecordingModeView* CRecordingViewManager::GetCurrentView() const { return m_views[m_mode].get(); }

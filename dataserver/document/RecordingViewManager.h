@@ -153,6 +153,13 @@ class CRecordingViewManager {
   // frame view (28 to the gallery) instead; modes that show no scan ignore it.
   void NotifyJobProgress(IBackgroundJob* job);
   BOOL RedrawImage();
+  // The channels changed: every view with a window updates its channel
+  // controls, the current one last; its result, or the brightness and
+  // contrast window's refresh result while that window exists.
+  BOOL UpdateChannels();
+  // The same, and the view that is the frame's first pane fits the frame
+  // to its image; the current view's result.
+  BOOL UpdateChannelsAndFit();
 
   // ---- window images (24-bit bitmaps the caller deletes, or null) ----
   // The current view as displayed.
@@ -226,6 +233,9 @@ class CRecordingViewManager {
   ViewFactory m_factory;
   std::unique_ptr<CRecordingModeView> MakeView(int viewMode);
   void ForgetViews();
+  // Calls update on every view with a window, the current one last; the
+  // current view's result (FALSE without one).
+  BOOL ForEachWindowedView(BOOL (CRecordingModeView::*update)());
 
   std::unique_ptr<CImageWindowPart> m_part;
   std::unique_ptr<CImageDisplay> m_display;

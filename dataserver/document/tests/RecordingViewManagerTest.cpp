@@ -1,11 +1,14 @@
 // The view manager of a recording document: its mode numbers, switching,
-// events, hot spot and commands, and the automation members that use it.
+// events, hot spot and commands, the channel broadcasts, and the automation
+// members that use it.
 #include <map>
+#include <string>
 
 #include "dataserver/document/tests/DispatchCalls.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingViewManager.h"
+#include "platform/afx/Wnd.h"
 
 namespace {
 
@@ -24,6 +27,16 @@ class CountingView : public CRecordingModeView {
     return TRUE;
   }
   void OnJobProgress(IBackgroundJob* job) override { progress.push_back(job); }
+  CWnd* GetViewWindow() const override { return window; }
+  BOOL UpdateChannelControls() override { return Log('u'); }
+  BOOL RefitIfMainPane() override { return Log('f'); }
+  BOOL Log(char kind) {
+    if (log) log->push_back(kind + std::to_string(GetViewMode()));
+    return result;
+  }
+  CWnd* window = nullptr;
+  std::vector<std::string>* log = nullptr;
+  BOOL result = TRUE;
   std::vector<IBackgroundJob*> progress;
   int refreshes = 0, redraws = 0, prints = 0;
   BOOL printing = -1;
@@ -274,6 +287,37 @@ TEST_F(ViewManagerTest, TheLeastPrintPreviewNeedsAFrameworkViewToPrint) {
   ASSERT_TRUE(document_.SwitchDisplayMode(eDisplayModePrintPreview, 0));
   EXPECT_FALSE(manager().GetCurrentView()->Print());
   EXPECT_FALSE(document_.GetPrinting());
+}
+
+TEST_F(ViewManagerTest, ChannelBroadcastsReachEveryViewWithAWindowAndTheCurrentOneLast) {
+  CWnd window;
+  std::vector<std::string> log;
+  for (int mode : {kViewModeXY, kViewModeGallery, kViewModeXT, kViewModeSplitXY}) {
+    ASSERT_TRUE(manager().SwitchMode(mode, FALSE, TRUE));
+    views_[mode]->log = &log;
+    views_[mode]->window = mode == kViewModeXT ? nullptr : &window;  // the x-t view has none
+  }
+  ASSERT_TRUE(manager().SwitchMode(kViewModeGallery, FALSE, TRUE));
+  struct Case {
+    BOOL currentResult;
+    BOOL (CRecordingViewManager::*broadcast)();
+    char kind;
+  } cases[] = {{TRUE, &CRecordingViewManager::UpdateChannels, 'u'},
+               {FALSE, &CRecordingViewManager::UpdateChannels, 'u'},
+               {TRUE, &CRecordingViewManager::UpdateChannelsAndFit, 'f'},
+               {FALSE, &CRecordingViewManager::UpdateChannelsAndFit, 'f'}};
+  for (const Case& c : cases) {
+    log.clear();
+    views_[kViewModeGallery]->result = c.currentResult;
+    EXPECT_EQ((manager().*c.broadcast)(), c.currentResult) << "the current view's result";
+    const std::string k(1, c.kind);
+    EXPECT_EQ(log, (std::vector<std::string>{k + std::to_string(kViewModeXY), k + std::to_string(kViewModeSplitXY),
+                                             k + std::to_string(kViewModeGallery)}));
+  }
+  views_[kViewModeGallery]->window = nullptr;
+  log.clear();
+  EXPECT_FALSE(manager().UpdateChannels()) << "a current view without a window";
+  EXPECT_EQ(log.size(), 2u);
 }
 
 TEST_F(RecordingDocumentTest, ViewRequestsAndRecordsGoToTheSessionRoot) {

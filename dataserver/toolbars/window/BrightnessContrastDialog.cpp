@@ -269,6 +269,20 @@ void CBrightnessContrastDialog::SelectChannel(int channel) {
   NotifyOwner();
 }
 
+BOOL CBrightnessContrastDialog::Refresh() {
+  if (!m_hWnd || !::IsWindow(m_hWnd)) return FALSE;
+  Held<CChannelLookupTables> tables(m_tablesOwner ? m_tablesOwner->GetLookupTables() : nullptr);
+  if (!tables) return FALSE;
+  if (m_channel >= GetChannelCount()) m_channel = -1;
+  m_brightness = tables->GetBrightness(m_channel);
+  m_contrast = tables->GetContrast(m_channel);
+  m_gamma = tables->GetGamma(m_channel);
+  for (int id : {kBrightnessEdit, kContrastEdit, kGammaEdit}) RefreshBinding(id);
+  Layout();
+  RedrawCurve();
+  return TRUE;
+}
+
 void CBrightnessContrastDialog::OnBoundValueChanged(int editId) {
   Held<CChannelLookupTables> tables(m_tablesOwner ? m_tablesOwner->GetLookupTables() : nullptr);
   if (!tables) return;

@@ -37,6 +37,9 @@ class CBrightnessContrastDialog : public CImageToolDialog {
   // 1 for a single-channel display or without tables, else the tables' count.
   int GetChannelCount();
   void NotifyOwner();
+  // Reloads the selected channel's values and the channel buttons from the
+  // tables (the channels changed); FALSE without a window or tables.
+  BOOL Refresh();
 
   // The window's operations, for its controls and for tests.
   void SelectChannel(int channel);  // -1: all

@@ -297,12 +297,6 @@ void CRecordingView::RefreshChannelColors() {
   colours->DropUse();
 }
 
-BOOL CRecordingView::UpdateChannelControls() {
-  if (!m_hWnd) return FALSE;
-  RefreshChannelColors();
-  return TRUE;
-}
-
 void CRecordingView::PaintBackground(CDC* dc) {
   RECT client{};
   ::GetClientRect(m_hWnd, &client);

@@ -54,9 +54,14 @@ class CRecordingView : public CRecordingViewDocInterface {
   // The display takes the recording's channel colours (its channel colour
   // table), so each channel is drawn in its own colour.
   void RefreshChannelColors();
-  // The channels changed: the display takes their colours. FALSE while the
-  // view has no window.
+  // The channels changed: the channels bar counts them (unless the view
+  // shows the recording itself), the display takes the selector's colours
+  // and mono state, and the split button is enabled for two channels or
+  // more. FALSE while the view has no window (RecordingViewBars.cpp).
   virtual BOOL UpdateChannelControls();
+  // UpdateChannelControls, and when the view is the frame's first pane the
+  // frame is fitted to its image; the update's result.
+  BOOL RefitIfMainPane();
   int GetHorizontalBarHeight() const;
   int GetVerticalBarWidth() const;
   // The 100 ms tick of the frame: the status line.

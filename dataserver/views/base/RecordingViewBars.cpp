@@ -18,6 +18,7 @@
 #include "dataserver/toolbars/window/ColorPaletteDialog.h"
 #include "dataserver/views/base/RecordingView.h"
 #include "dataserver/views/base/RecordingViewToolOwner.h"
+#include "platform/afx/CreateContext.h"
 
 namespace {
 
@@ -155,6 +156,43 @@ void CRecordingView::ShowChannelsBar(BOOL flag) {
   ShowBar(kBarChannels, flag && bars->Select()->IsChannelsDown());
   // The check boxes of a spectral recording need the bar's window.
   if (channels.m_hWnd && channels.GetCheckBoxCount() == 0 && GetBarTraits().lambda) channels.SetChannelCount(count);
+}
+
+BOOL CRecordingView::UpdateChannelControls() {
+  if (!m_hWnd || !::IsWindow(m_hWnd)) return FALSE;
+  CImageWindowBars* bars = GetBars();
+  const int count = Geometry().GetChannelCount();
+  BeginUpdate();
+  // A selector without its bar's window reaches no colour table.
+  CChannelsDialogBar* channels = bars ? bars->Channels() : nullptr;
+  if (IsLive(channels)) {
+    CChannelColorSelectCtrl& selector = channels->m_selector;
+    if (!IsShowingRecording()) channels->SetChannelCount(count);
+    // The display draws the colours the selector shows.
+    bool changed = false;
+    for (int c = 0; c < selector.GetChannelCount(); ++c) {
+      const COLORREF colour = selector.GetChannelColor(c);
+      if (DisplayMode().GetChannelColor(c) == colour) continue;
+      DisplayMode().SetChannelColor(c, colour);
+      changed = true;
+    }
+    if (changed)
+      if (CImageDisplay* display = GetBoundDisplay()) display->InvalidateAllBitmaps(display);
+    DisplayMode().SetMono(selector.IsMonochrome());
+    if (IsLive(&selector)) {
+      ::InvalidateRect(selector.m_hWnd, nullptr, FALSE);
+      ::UpdateWindow(selector.m_hWnd);
+    }
+  }
+  EndUpdate();
+  if (bars) bars->Display()->EnableSplitXy(count > 1);
+  return TRUE;
+}
+
+BOOL CRecordingView::RefitIfMainPane() {
+  const BOOL updated = UpdateChannelControls();
+  if (m_hWnd && GetDlgCtrlID() == AFX_IDW_PANE_FIRST) FitFrameToImage(TRUE, kAutomaticZoom, kAutomaticZoom);
+  return updated;
 }
 
 void CRecordingView::ShowStatusWindow(BOOL flag) {

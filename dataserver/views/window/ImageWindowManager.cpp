@@ -4,6 +4,7 @@
 #include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/toolbars/bars/ChannelsDialogBar.h"
 #include "dataserver/toolbars/window/AnimateDialog.h"
+#include "dataserver/toolbars/window/BrightnessContrastDialog.h"
 #include "dataserver/toolbars/window/ColorPaletteDialog.h"
 #include "dataserver/views/window/AnimationClock.h"
 #include "dataserver/views/window/AnimationSource.h"
@@ -324,6 +325,14 @@ BOOL CImageWindowManager::SyncAnimation() {
   }
   m_clock->SetView(target);
   return m_clock->Sync();
+}
+
+BOOL CImageWindowManager::RefreshContrastWindow(BOOL* refreshed) {
+  auto* dialog = dynamic_cast<CBrightnessContrastDialog*>(m_bars.GetToolWindow(kToolContrast));
+  if (!dialog || !dialog->m_hWnd || !::IsWindow(dialog->m_hWnd)) return FALSE;
+  const BOOL result = dialog->Refresh();
+  if (refreshed) *refreshed = result;
+  return TRUE;
 }
 
 BOOL CImageWindowManager::ShowAnimationWindow(BOOL show) { return m_bars.ShowToolWindow(kToolAnimation, show); }

@@ -46,6 +46,7 @@ class CImageWindowManager : public CImageWindowPart {
   // made on the first call); FALSE without the animation window or when
   // the thread cannot be started.
   BOOL SyncAnimation() override;
+  BOOL RefreshContrastWindow(BOOL* refreshed) override;
   void SetAnimationView(HWND view) override;
   CAnimationClock* GetAnimationClock() const { return m_clock; }
   // The tool-window requests of the document and the session: show or hide

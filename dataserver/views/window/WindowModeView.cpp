@@ -32,6 +32,16 @@ BOOL CWindowModeView::SetHotSpot(LONG channel, LONG time, LONG z, LONG y, LONG x
   return view && view->SetHotSpot(channel, time, z, y, x);
 }
 
+BOOL CWindowModeView::UpdateChannelControls() {
+  CRecordingView* view = GetView();
+  return view && view->UpdateChannelControls();
+}
+
+BOOL CWindowModeView::RefitIfMainPane() {
+  CRecordingView* view = GetView();
+  return view && view->RefitIfMainPane();
+}
+
 IRoiEditorLink* CWindowModeView::GetModeSinkA() {
   CRecordingView* view = GetView();
   return view ? view->GetModeSinkA() : nullptr;

@@ -18,6 +18,9 @@ class CWindowModeView : public CRecordingModeView {
   void RefreshDisplay() override;
   // The view's own hot spot while its window exists.
   BOOL SetHotSpot(LONG channel, LONG time, LONG z, LONG y, LONG x) override;
+  // The view's channel update (and refit) while its window exists.
+  BOOL UpdateChannelControls() override;
+  BOOL RefitIfMainPane() override;
   // The view's sinks while its window exists.
   IRoiEditorLink* GetModeSinkA() override;
   IFcsPositionLink* GetModeSinkB() override;

@@ -1,7 +1,8 @@
 // What every view of the image window does through its base: automation
 // mouse events only when switched on, the hot spot within the counts, the
 // status line's items and the intensity under the mouse, the display-mode
-// buttons, region pixels moved all or nothing.
+// buttons, region pixels moved all or nothing, the channel update from the
+// channels bar and the view manager's broadcasts of it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,10 @@
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/ChannelLookupTables.h"
+#include "dataserver/toolbars/bars/ChannelsDialogBar.h"
+#include "dataserver/toolbars/bars/DisplayDialogBar.h"
+#include "dataserver/toolbars/window/BrightnessContrastDialog.h"
 #include "dataserver/overlay/RecordingTimeLine.h"
 #include "dataserver/toolbars/window/ColorPaletteDialog.h"
 #include "dataserver/topography/Diagram.h"
@@ -333,4 +338,121 @@ TEST_F(RecordingViewBaseTest, ThePaletteSwitchesMonoOnlyWhenTheOptionsAllowIt) {
     EXPECT_EQ((p.m_displayMode & 0x800) != 0, c.mono) << c.command << (c.allowed ? " allowed" : " refused");
   }
   document_.ViewManager().SetViewOptions(nullptr);
+}
+
+TEST_F(RecordingViewBaseTest, TheChannelUpdateTakesTheSelectorsColoursAndMonoIntoTheDisplay) {
+  Open(2, 1, 1, 20, 24);
+  CImageWindowBars& bars = *document_.ViewManager().GetWindowPart()->GetBars();
+  CChannelColorSelectCtrl& selector = bars.Channels()->m_selector;
+  CImageDisplay& display = *document_.ViewManager().GetImageDisplay();
+  // Without the bar's window the selector reaches no colours: the display keeps its own.
+  ASSERT_FALSE(::IsWindow(bars.Channels()->m_hWnd));
+  display.SetChannelColor(0, RGB(1, 2, 3));
+  ASSERT_TRUE(view_->UpdateChannelControls());
+  EXPECT_EQ(display.GetChannelColor(0), RGB(1, 2, 3));
+  ASSERT_TRUE(bars.ShowControlBar(kBarChannels, TRUE));
+  struct Case {
+    COLORREF first, second;
+    BOOL mono;
+  } cases[] = {{RGB(255, 0, 0), RGB(0, 0, 255), TRUE}, {RGB(0, 255, 0), RGB(255, 255, 0), FALSE},
+               {RGB(0, 0, 255), RGB(255, 0, 255), TRUE}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(selector.SetChannelColor(0, c.first));
+    ASSERT_TRUE(selector.SetChannelColor(1, c.second));
+    selector.SetMonochrome(c.mono);
+    EXPECT_NE(display.GetChannelColor(0), c.first) << "not before the update";
+    ASSERT_TRUE(view_->UpdateChannelControls());
+    EXPECT_EQ(display.GetChannelColor(0), c.first);
+    EXPECT_EQ(display.GetChannelColor(1), c.second);
+    EXPECT_EQ((display.Parameters().m_displayMode & IDisplayMode::kMonoBit) != 0, c.mono != FALSE);
+  }
+}
+
+TEST_F(RecordingViewBaseTest, TheChannelUpdateCountsTheChannelsOnlyWhenTheRecordingIsNotShown) {
+  Open(3, 1, 1, 20, 24);
+  CImageWindowBars& bars = *document_.ViewManager().GetWindowPart()->GetBars();
+  ASSERT_TRUE(bars.ShowControlBar(kBarChannels, TRUE));
+  CChannelsDialogBar& channels = *bars.Channels();
+  ASSERT_EQ(channels.m_selector.GetChannelCount(), 3);
+  channels.m_selector.SetChannelCount(5);
+  ASSERT_TRUE(view_->UpdateChannelControls());
+  EXPECT_EQ(channels.m_selector.GetChannelCount(), 5) << "showing the recording: the bar keeps its count";
+  ASSERT_TRUE(document_.RetireMainStore());
+  ASSERT_FALSE(view_->IsShowingRecording());
+  ASSERT_TRUE(view_->UpdateChannelControls());
+  EXPECT_EQ(channels.m_selector.GetChannelCount(), 1) << "the geometry's count without a shown recording";
+}
+
+TEST_F(RecordingViewBaseTest, TheSplitButtonIsEnabledForMoreThanOneChannel) {
+  struct Case {
+    int channels;
+    BOOL enabled;
+  } cases[] = {{1, FALSE}, {2, TRUE}, {4, TRUE}, {1, FALSE}};
+  Open(2, 1, 1, 20, 24);
+  for (const Case& c : cases) {
+    // The recording's channels change under the open window.
+    Fill(document_, c.channels, 1, 1, 20, 24);
+    CDisplayDialogBar& bar = *document_.ViewManager().GetWindowPart()->GetBars()->Display();
+    bar.EnableSplitXy(!c.enabled);
+    ASSERT_TRUE(view_->UpdateChannelControls());
+    EXPECT_EQ(bar.m_toolbar.IsButtonEnabled(kCmdModeSplitXy), c.enabled) << c.channels << " channels";
+  }
+}
+
+TEST_F(RecordingViewBaseTest, AViewWithoutWindowUpdatesNoChannels) {
+  CRecordingViewXY unshown;
+  EXPECT_FALSE(unshown.UpdateChannelControls());
+  EXPECT_FALSE(unshown.RefitIfMainPane());
+  EXPECT_FALSE(document_.ViewManager().UpdateChannels()) << "no view has a window";
+  EXPECT_FALSE(document_.ViewManager().UpdateChannelsAndFit());
+}
+
+TEST_F(RecordingViewBaseTest, TheManagersChannelBroadcastsReachTheViewsAndFitTheFrameOnlyWhenAsked) {
+  Open(2, 1, 1, 40, 48);
+  CRecordingViewManager& manager = document_.ViewManager();
+  CFrameWnd* frame = manager.GetFrameWindow();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(manager.GetWindowPart()->GetBars()->ShowControlBar(kBarChannels, TRUE));
+  CChannelColorSelectCtrl& selector = manager.GetWindowPart()->GetBars()->Channels()->m_selector;
+  auto frameRect = [&] {
+    RECT r{};
+    ::GetWindowRect(frame->m_hWnd, &r);
+    return r;
+  };
+  auto shrink = [&] { ::SetWindowPos(frame->m_hWnd, nullptr, 10, 10, 90, 70, SWP_NOZORDER | SWP_NOACTIVATE); };
+  auto same = [](const RECT& a, const RECT& b) {
+    return a.right - a.left == b.right - b.left && a.bottom - a.top == b.bottom - b.top;
+  };
+  ASSERT_TRUE(selector.SetChannelColor(1, RGB(255, 0, 0)));
+  shrink();
+  const RECT small = frameRect();
+  EXPECT_TRUE(manager.UpdateChannels());
+  EXPECT_EQ(manager.GetImageDisplay()->GetChannelColor(1), RGB(255, 0, 0));
+  EXPECT_TRUE(same(frameRect(), small)) << "the plain broadcast leaves the frame";
+
+  ASSERT_TRUE(selector.SetChannelColor(1, RGB(0, 255, 0)));
+  EXPECT_TRUE(manager.UpdateChannelsAndFit());
+  EXPECT_EQ(manager.GetImageDisplay()->GetChannelColor(1), RGB(0, 255, 0));
+  const RECT fitted = frameRect();
+  EXPECT_FALSE(same(fitted, small)) << "the first pane fits its frame";
+  shrink();
+  ASSERT_TRUE(view_->FitFrameToImage(TRUE, CRecordingView::kAutomaticZoom, CRecordingView::kAutomaticZoom));
+  EXPECT_TRUE(same(frameRect(), fitted)) << "as the view's own fit";
+}
+
+TEST_F(RecordingViewBaseTest, TheChannelBroadcastReloadsTheBrightnessAndContrastWindow) {
+  Open(2, 1, 1, 20, 24);
+  CImageWindowBars& bars = *document_.ViewManager().GetWindowPart()->GetBars();
+  ASSERT_TRUE(view_->ShowToolWindow(kToolContrast, TRUE));
+  auto* dialog = dynamic_cast<CBrightnessContrastDialog*>(bars.GetToolWindow(kToolContrast));
+  ASSERT_TRUE(dialog && dialog->m_hWnd);
+  CChannelLookupTables* tables = nullptr;
+  ASSERT_TRUE(document_.PeekMainStore()->GetLookupTables(&tables) && tables);
+  for (double brightness : {0.8, 0.25}) {
+    tables->SetBrightness(dialog->GetSelectedChannel(), brightness);
+    EXPECT_NE(dialog->m_brightness, brightness) << "not before the broadcast";
+    EXPECT_TRUE(document_.ViewManager().UpdateChannels());
+    EXPECT_DOUBLE_EQ(dialog->m_brightness, brightness);
+  }
+  tables->DropUse();
 }
