@@ -146,20 +146,20 @@ int ReassignAmplifiers(CKqvInterface* owner) {
   });
 }
 
-BOOL CheckRatioSource(CKqvInterface* owner, LONG multiplexOrder, const char* channel, BOOL acquired) {
+BOOL CanEnableChannel(CKqvInterface* owner, LONG multiplexOrder, const char* channel, BOOL switchingOn) {
   CDarvoSite* site = CDarvoSite::Of(owner);
   if (!site) return FALSE;
   if (site->GetHardware().Scancontrol().IsScanning()) return FALSE;
   const char* name = channel ? channel : "";
   if (!*name || IsSpectralRatioName(name)) return TRUE;
   CDarvoTrack track;
-  if (!track.Attach(owner, site->GetCurrentRecording().GetTrackByMultiplexOrder(multiplexOrder))) return FALSE;
+  if (!AttachTrackByOrder(owner, site->GetCurrentRecording(), multiplexOrder, track)) return FALSE;
   CDarvoDataChannel data;
   CDarvoDetectionChannel detection;
   if (!data.Attach(owner, track.GetDataChannelByName(name)) ||
       !detection.Attach(owner, track.GetDetectionChannelByName(name), &track))
     return FALSE;
-  if (detection.GetAcquire() || !acquired) return TRUE;
+  if (detection.GetAcquire() || !switchingOn) return TRUE;
   LONG active = 0;
   track.GetNumberOfActiveChannels(&active);
   if (active < site->GetMaxActiveChannelsPerTrack()) return TRUE;

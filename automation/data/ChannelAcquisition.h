@@ -40,6 +40,6 @@ int ReassignAmplifiers(CKqvInterface* owner);
 // spectral ratio channel's name; else TRUE when the source's detection
 // channel is acquired, acquiring is not asked, or its track has a free
 // channel; otherwise an information box and FALSE.
-BOOL CheckRatioSource(CKqvInterface* owner, LONG multiplexOrder, const char* channel, BOOL acquired);
+BOOL CanEnableChannel(CKqvInterface* owner, LONG multiplexOrder, const char* channel, BOOL switchingOn);
 
 }  // namespace kqv

@@ -103,27 +103,27 @@ STDMETHODIMP CoDarvoDataChannel::get_RatioChannel2(BSTR* value) {
 }
 STDMETHODIMP CoDarvoDataChannel::put_RatioTrack1(LONG value) {
   return Put("RatioTrack1", CRecorderOutput::FormatLong(value), [&](auto& w) {
-    if (kqv::CheckRatioSource(owner_, value, w.GetRatioChannel1(), w.GetAcquire())) w.SetRatioTrack1(value);
+    if (kqv::CanEnableChannel(owner_, value, w.GetRatioChannel1(), w.GetAcquire())) w.SetRatioTrack1(value);
     kqv::UpdateChannelAcquire(owner_);
   });
 }
 STDMETHODIMP CoDarvoDataChannel::put_RatioTrack2(LONG value) {
   return Put("RatioTrack2", CRecorderOutput::FormatLong(value), [&](auto& w) {
-    if (kqv::CheckRatioSource(owner_, value, w.GetRatioChannel2(), w.GetAcquire())) w.SetRatioTrack2(value);
+    if (kqv::CanEnableChannel(owner_, value, w.GetRatioChannel2(), w.GetAcquire())) w.SetRatioTrack2(value);
     kqv::UpdateChannelAcquire(owner_);
   });
 }
 STDMETHODIMP CoDarvoDataChannel::put_RatioChannel1(BSTR value) {
   const CString name = KqvText(value);
   return Put("RatioChannel1", CRecorderOutput::FormatString(name), [&](auto& w) {
-    if (kqv::CheckRatioSource(owner_, w.GetRatioTrack1(), name, w.GetAcquire())) w.SetRatioChannel1(name);
+    if (kqv::CanEnableChannel(owner_, w.GetRatioTrack1(), name, w.GetAcquire())) w.SetRatioChannel1(name);
     kqv::UpdateChannelAcquire(owner_);
   });
 }
 STDMETHODIMP CoDarvoDataChannel::put_RatioChannel2(BSTR value) {
   const CString name = KqvText(value);
   return Put("RatioChannel2", CRecorderOutput::FormatString(name), [&](auto& w) {
-    if (kqv::CheckRatioSource(owner_, w.GetRatioTrack2(), name, w.GetAcquire())) w.SetRatioChannel2(name);
+    if (kqv::CanEnableChannel(owner_, w.GetRatioTrack2(), name, w.GetAcquire())) w.SetRatioChannel2(name);
     kqv::UpdateChannelAcquire(owner_);
   });
 }
@@ -137,7 +137,7 @@ HRESULT CoDarvoDataChannel::SetRatioSource(int source, LONG track, BSTR channel,
     return S_OK;
   });
   return Flag(result, [&](auto& w) {
-    if (!kqv::CheckRatioSource(owner_, track, name, w.GetAcquire())) return FALSE;
+    if (!kqv::CanEnableChannel(owner_, track, name, w.GetAcquire())) return FALSE;
     if (source == 1) {
       w.SetRatioTrack1(track);
       w.SetRatioChannel1(name);
