@@ -39,12 +39,12 @@ void BlendComponentMirrored16To24(BYTE* lane, const WORD* s0, const WORD* s1, co
 void BlendComponentMirrored16To32(BYTE* lane, const WORD* s0, const WORD* s1, const BYTE* lut, int w, int n);
 
 // The colour mix of several slots straight into pixels, eight elements a
-// step with 256-bit gathers of the table entries: element i's pixel gets, per
+// step in 256-bit registers (AVX2): element i's pixel gets, per
 // colour word, the slots' interpolated entries summed from 0 with saturation
 // and turned to a byte as StoreMix does, the same bytes as BlendMix and
 // StoreMix. Mirrored: element i goes to pixel n - 1 - i. Returns k, a
 // multiple of 8 at most n, for elements 0 .. k-1; 0 where the processor has
-// no gathers, the kernels are forced plain, or for no slot. The caller
+// no AVX2, the kernels are forced plain, or for no slot. The caller
 // finishes the rest.
 struct StretchMixSlot {
   const void* s0;

@@ -5,15 +5,15 @@
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
-#define STRETCH_MIX_GATHER 1
+#define STRETCH_MIX_WIDE 1
 #endif
 
-#if defined(STRETCH_MIX_GATHER)
+#if defined(STRETCH_MIX_WIDE)
 namespace {
 
 #define STRETCH_MIX_TARGET __attribute__((target("avx2")))
 
-bool StretchMixGathersAvailable() {
+bool StretchMixWideAvailable() {
   static const bool available = __builtin_cpu_supports("avx2");
   return available;
 }
@@ -36,6 +36,15 @@ STRETCH_MIX_TARGET inline __m256i StretchMixIndices(const StretchMixSlot& s, __m
   return v;
 }
 
+// The entries of four indices, two to a 128-bit half (cheaper than a gather
+// on many processors).
+STRETCH_MIX_TARGET inline __m256i StretchMixEntries(const WORD* table, const unsigned* index) {
+  const auto at = [&](int j) { return reinterpret_cast<const double*>(table + 4 * static_cast<size_t>(index[j])); };
+  const __m128d lo = _mm_loadh_pd(_mm_load_sd(at(0)), at(1));
+  const __m128d hi = _mm_loadh_pd(_mm_load_sd(at(2)), at(3));
+  return _mm256_set_m128i(_mm_castpd_si128(hi), _mm_castpd_si128(lo));
+}
+
 template <int P, bool Mirrored>
 STRETCH_MIX_TARGET int StretchMixWide(BYTE* px, const StretchMixSlot* slots, int count, int w, int n) {
   const __m256i weight = _mm256_set1_epi32(w);
@@ -52,9 +61,10 @@ STRETCH_MIX_TARGET int StretchMixWide(BYTE* px, const StretchMixSlot* slots, int
     __m256i lo = _mm256_setzero_si256(), hi = _mm256_setzero_si256();
     for (int s = 0; s < count; ++s) {
       const __m256i index = StretchMixIndices(slots[s], weight, i);
-      const auto* table = reinterpret_cast<const long long*>(slots[s].table);
-      lo = _mm256_adds_epu16(lo, _mm256_i32gather_epi64(table, _mm256_castsi256_si128(index), 8));
-      hi = _mm256_adds_epu16(hi, _mm256_i32gather_epi64(table, _mm256_extracti128_si256(index, 1), 8));
+      alignas(32) unsigned at[8];
+      _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+      lo = _mm256_adds_epu16(lo, StretchMixEntries(slots[s].table, at));
+      hi = _mm256_adds_epu16(hi, StretchMixEntries(slots[s].table, at + 4));
     }
     // a >> 4 below 4096, else 255.
     lo = _mm256_srli_epi16(_mm256_min_epu16(lo, limit), 4);
@@ -83,8 +93,8 @@ STRETCH_MIX_TARGET int StretchMixWide(BYTE* px, const StretchMixSlot* slots, int
 #endif
 
 int MixStretchSlots(BYTE* px, int bpp, bool mirrored, const StretchMixSlot* slots, int count, int w, int n) {
-#if defined(STRETCH_MIX_GATHER)
-  if (count < 1 || (bpp != 3 && bpp != 4) || !UseAcceleratedKernels() || !StretchMixGathersAvailable()) return 0;
+#if defined(STRETCH_MIX_WIDE)
+  if (count < 1 || (bpp != 3 && bpp != 4) || !UseAcceleratedKernels() || !StretchMixWideAvailable()) return 0;
   if (bpp == 4)
     return mirrored ? StretchMixWide<4, true>(px, slots, count, w, n)
                     : StretchMixWide<4, false>(px, slots, count, w, n);
