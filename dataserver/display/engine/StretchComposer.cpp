@@ -28,20 +28,38 @@ void ComposeStretchLine(const StretchRenderArgs& a, StretchMember member, const 
   const int slots = member == kStretchThree ? 3 : a.slotCount;
   switch (member) {
     case kStretchMix: {
-      auto* acc = static_cast<WORD*>(accumulator);
-      std::memset(acc, 0, static_cast<size_t>(n) * 3 * sizeof(WORD));
-      for (int s = 0; s < slots; ++s) {
+      // Elements 0 .. done-1 straight into their pixels where the processor
+      // allows, the rest through the accumulators.
+      constexpr int kDirectSlots = 8;
+      StretchMixSlot used[kDirectSlots];
+      int count = 0;
+      for (int s = 0; s < slots && count <= kDirectSlots; ++s) {
         if (!StretchSlotUsed(a, member, s)) continue;
-        const auto* table = static_cast<const WORD*>(TableOf(a, s));
-        if (a.slotTypes[s] == kImageType12Bit)
-          BlendMix16(acc, static_cast<const WORD*>(cur[s]), static_cast<const WORD*>(nxt[s]), table, w, n);
-        else
-          BlendMix8(acc, static_cast<const BYTE*>(cur[s]), static_cast<const BYTE*>(nxt[s]), table, w, n);
+        if (count < kDirectSlots)
+          used[count] = {cur[s], nxt[s], static_cast<const WORD*>(TableOf(a, s)), a.slotTypes[s] == kImageType12Bit};
+        ++count;
       }
-      if (mirrored)
-        p3 ? StoreMixMirrored24(px, acc + 3 * n, n) : StoreMixMirrored32(px, acc + 3 * n, n);
-      else
-        p3 ? StoreMix24(px, acc, n) : StoreMix32(px, acc, n);
+      const int done = count <= kDirectSlots ? MixStretchSlots(px, bpp, mirrored, used, count, w, n) : 0;
+      const int rest = n - done;
+      if (rest > 0) {
+        BYTE* out = mirrored ? px : px + static_cast<size_t>(done) * bpp;
+        auto* acc = static_cast<WORD*>(accumulator);
+        std::memset(acc, 0, static_cast<size_t>(rest) * 3 * sizeof(WORD));
+        for (int s = 0; s < slots; ++s) {
+          if (!StretchSlotUsed(a, member, s)) continue;
+          const auto* table = static_cast<const WORD*>(TableOf(a, s));
+          if (a.slotTypes[s] == kImageType12Bit)
+            BlendMix16(acc, static_cast<const WORD*>(cur[s]) + done, static_cast<const WORD*>(nxt[s]) + done, table,
+                       w, rest);
+          else
+            BlendMix8(acc, static_cast<const BYTE*>(cur[s]) + done, static_cast<const BYTE*>(nxt[s]) + done, table, w,
+                      rest);
+        }
+        if (mirrored)
+          p3 ? StoreMixMirrored24(out, acc + 3 * rest, rest) : StoreMixMirrored32(out, acc + 3 * rest, rest);
+        else
+          p3 ? StoreMix24(out, acc, rest) : StoreMix32(out, acc, rest);
+      }
       if (a.paletteTable) ApplyPaletteTable(px, px, a.paletteTable, n, bpp);
       return;
     }

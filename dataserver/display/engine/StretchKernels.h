@@ -38,6 +38,22 @@ void BlendComponentMirrored8To32(BYTE* lane, const BYTE* s0, const BYTE* s1, con
 void BlendComponentMirrored16To24(BYTE* lane, const WORD* s0, const WORD* s1, const BYTE* lut, int w, int n);
 void BlendComponentMirrored16To32(BYTE* lane, const WORD* s0, const WORD* s1, const BYTE* lut, int w, int n);
 
+// The colour mix of several slots straight into pixels, eight elements a
+// step in 256-bit registers (AVX2): element i's pixel gets, per
+// colour word, the slots' interpolated entries summed from 0 with saturation
+// and turned to a byte as StoreMix does, the same bytes as BlendMix and
+// StoreMix. Mirrored: element i goes to pixel n - 1 - i. Returns k, a
+// multiple of 8 at most n, for elements 0 .. k-1; 0 where the processor has
+// no AVX2, the kernels are forced plain, or for no slot. The caller
+// finishes the rest.
+struct StretchMixSlot {
+  const void* s0;
+  const void* s1;
+  const WORD* table;
+  bool words;  // 12-bit samples in words; else bytes
+};
+int MixStretchSlots(BYTE* px, int bpp, bool mirrored, const StretchMixSlot* slots, int count, int w, int n);
+
 // Accumulator a to byte: a >> 4 below 4096, else 255.
 void StoreMix24(BYTE* px, const WORD* acc, int n);
 void StoreMix32(BYTE* px, const WORD* acc, int n);

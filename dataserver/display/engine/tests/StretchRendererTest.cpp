@@ -10,6 +10,7 @@
 #include "dataserver/display/engine/ColorMixKernels.h"
 #include "dataserver/display/engine/ScratchPool.h"
 #include "dataserver/display/engine/SectionRenderers.h"
+#include "dataserver/display/engine/StretchComposer.h"
 #include "dataserver/display/engine/StretchKernels.h"
 #include "dataserver/display/engine/StretchRenderArgs.h"
 #include "dataserver/display/engine/tests/EngineTestSupport.h"
@@ -367,6 +368,64 @@ TEST(StretchKernelsTest, GroupedColourMixAddsMatchThePlainLoops) {
         ASSERT_EQ(plain, fast) << "words " << words << " n " << n << " weight " << w;
       }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The colour mix of a line goes straight into the pixels eight elements at a
+// time where the processor allows: for 8-bit and 12-bit slots together (high
+// bits set), empty and tableless slots, saturating tables, every weight kind,
+// lengths around the group, 3 and 4 bytes a pixel and both directions, the
+// pixels (the fourth byte and the bytes after the line included) must be the
+// plain loops' bytes.
+TEST(StretchKernelsTest, DirectColourMixOfALinePaintsWhatTheAccumulatorsPaint) {
+  std::mt19937 rng(23);
+  constexpr int kSlots = 5;
+  std::vector<std::vector<WORD>> tables(kSlots, std::vector<WORD>(4096 * 4));
+  for (auto& t : tables)
+    for (auto& e : t) e = static_cast<WORD>(rng() % 3 == 0 ? 0xFFF0 - rng() % 64 : rng() % 4081);
+  const int types[kSlots] = {kImageType8Bit, kImageType12Bit, kImageType8Bit, kImageType12Bit, kImageType8Bit};
+  const int channels[kSlots] = {0, 1, -1, 3, 4};
+  const void* slotTables[kSlots] = {tables[0].data(), tables[1].data(), tables[2].data(), tables[3].data(), nullptr};
+  for (int n : {1, 7, 8, 9, 15, 16, 17, 31, 33, 64, 257}) {
+    std::vector<BYTE> bytes[kSlots][2];
+    std::vector<WORD> words[kSlots][2];
+    const void* cur[kSlots];
+    const void* nxt[kSlots];
+    for (int s = 0; s < kSlots; ++s)
+      for (int r = 0; r < 2; ++r) {
+        bytes[s][r].resize(n);
+        words[s][r].resize(n);
+        for (auto& v : bytes[s][r]) v = static_cast<BYTE>(rng());
+        for (auto& v : words[s][r]) v = static_cast<WORD>(rng());
+        (r ? nxt : cur)[s] = types[s] == kImageType12Bit ? static_cast<const void*>(words[s][r].data())
+                                                          : static_cast<const void*>(bytes[s][r].data());
+      }
+    for (int slotCount : {1, 2, kSlots})
+      for (int bpp : {3, 4})
+        for (int mirrored = 0; mirrored < 2; ++mirrored)
+          for (int w : {0, 1, 77, 255}) {
+            StretchRenderArgs a;
+            a.slotTypes = types;
+            a.slotChannels = channels;
+            a.slotCount = slotCount;
+            a.slotTables = slotTables;
+            std::vector<BYTE> start(static_cast<size_t>(n) * bpp + 16);
+            for (auto& v : start) v = static_cast<BYTE>(rng());
+            std::vector<BYTE> plain = start, fast = start;
+            std::vector<WORD> acc(3 * static_cast<size_t>(n));
+            for (int accelerated = 0; accelerated < 2; ++accelerated) {
+              const int previous = ForcePlainKernels(accelerated ? 0 : 1);
+              ComposeStretchLine(a, kStretchMix, cur, nxt, w, n, (accelerated ? fast : plain).data(), bpp,
+                                 mirrored != 0, acc.data());
+              ForcePlainKernels(previous);
+            }
+            ASSERT_EQ(plain, fast) << "n " << n << " slots " << slotCount << " bpp " << bpp << " mirrored "
+                                   << mirrored << " weight " << w;
+          }
+  }
 }
 
 }  // namespace

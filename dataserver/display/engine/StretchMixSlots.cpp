@@ -1,0 +1,106 @@
+#include <cstring>
+
+#include "dataserver/display/engine/ColorMixKernels.h"
+#include "dataserver/display/engine/StretchKernels.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define STRETCH_MIX_WIDE 1
+#endif
+
+#if defined(STRETCH_MIX_WIDE)
+namespace {
+
+#define STRETCH_MIX_TARGET __attribute__((target("avx2")))
+
+bool StretchMixWideAvailable() {
+  static const bool available = __builtin_cpu_supports("avx2");
+  return available;
+}
+
+// The interpolated table indices of elements i .. i + 7 of one slot.
+STRETCH_MIX_TARGET inline __m256i StretchMixIndices(const StretchMixSlot& s, __m256i weight, int i) {
+  const __m256i low12 = _mm256_set1_epi32(0xFFF);
+  __m256i a, b;
+  if (s.words) {
+    a = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(static_cast<const WORD*>(s.s0) + i)));
+    b = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(static_cast<const WORD*>(s.s1) + i)));
+    a = _mm256_and_si256(a, low12);
+    b = _mm256_and_si256(b, low12);
+  } else {
+    a = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(static_cast<const BYTE*>(s.s0) + i)));
+    b = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(static_cast<const BYTE*>(s.s1) + i)));
+  }
+  __m256i v = _mm256_add_epi32(a, _mm256_srai_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(b, a), weight), 8));
+  if (s.words) v = _mm256_and_si256(v, low12);
+  return v;
+}
+
+// The entries of four indices, two to a 128-bit half (cheaper than a gather
+// on many processors).
+STRETCH_MIX_TARGET inline __m256i StretchMixEntries(const WORD* table, const unsigned* index) {
+  const auto at = [&](int j) { return reinterpret_cast<const double*>(table + 4 * static_cast<size_t>(index[j])); };
+  const __m128d lo = _mm_loadh_pd(_mm_load_sd(at(0)), at(1));
+  const __m128d hi = _mm_loadh_pd(_mm_load_sd(at(2)), at(3));
+  return _mm256_set_m128i(_mm_castpd_si128(hi), _mm_castpd_si128(lo));
+}
+
+template <int P, bool Mirrored>
+STRETCH_MIX_TARGET int StretchMixWide(BYTE* px, const StretchMixSlot* slots, int count, int w, int n) {
+  const __m256i weight = _mm256_set1_epi32(w);
+  const __m256i limit = _mm256_set1_epi16(4095);
+  // packus leaves the pixels as 0 1 4 5 2 3 6 7.
+  const __m256i order =
+      Mirrored ? _mm256_setr_epi32(7, 6, 3, 2, 5, 4, 1, 0) : _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+  const __m256i fourth = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i pack3 = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5, 6, 8,
+                                         9, 10, 12, 13, 14, -1, -1, -1, -1);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    // Entries of four pixels (blue, green, red, unused words) a register.
+    __m256i lo = _mm256_setzero_si256(), hi = _mm256_setzero_si256();
+    for (int s = 0; s < count; ++s) {
+      const __m256i index = StretchMixIndices(slots[s], weight, i);
+      alignas(32) unsigned at[8];
+      _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+      lo = _mm256_adds_epu16(lo, StretchMixEntries(slots[s].table, at));
+      hi = _mm256_adds_epu16(hi, StretchMixEntries(slots[s].table, at + 4));
+    }
+    // a >> 4 below 4096, else 255.
+    lo = _mm256_srli_epi16(_mm256_min_epu16(lo, limit), 4);
+    hi = _mm256_srli_epi16(_mm256_min_epu16(hi, limit), 4);
+    const __m256i pixels = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(lo, hi), order);
+    BYTE* d = px + static_cast<size_t>(Mirrored ? n - 8 - i : i) * P;
+    if constexpr (P == 4) {
+      const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
+                          _mm256_or_si256(_mm256_andnot_si256(fourth, pixels), _mm256_and_si256(fourth, old)));
+    } else {
+      const __m256i packed = _mm256_shuffle_epi8(pixels, pack3);
+      const __m128i first = _mm256_castsi256_si128(packed), second = _mm256_extracti128_si256(packed, 1);
+      const unsigned firstTail = static_cast<unsigned>(_mm_extract_epi32(first, 2));
+      const unsigned secondTail = static_cast<unsigned>(_mm_extract_epi32(second, 2));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(d), first);
+      std::memcpy(d + 8, &firstTail, 4);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(d + 12), second);
+      std::memcpy(d + 20, &secondTail, 4);
+    }
+  }
+  return i;
+}
+
+}  // namespace
+#endif
+
+int MixStretchSlots(BYTE* px, int bpp, bool mirrored, const StretchMixSlot* slots, int count, int w, int n) {
+#if defined(STRETCH_MIX_WIDE)
+  if (count < 1 || (bpp != 3 && bpp != 4) || !UseAcceleratedKernels() || !StretchMixWideAvailable()) return 0;
+  if (bpp == 4)
+    return mirrored ? StretchMixWide<4, true>(px, slots, count, w, n)
+                    : StretchMixWide<4, false>(px, slots, count, w, n);
+  return mirrored ? StretchMixWide<3, true>(px, slots, count, w, n) : StretchMixWide<3, false>(px, slots, count, w, n);
+#else
+  (void)px, (void)bpp, (void)mirrored, (void)slots, (void)count, (void)w, (void)n;
+  return 0;
+#endif
+}
