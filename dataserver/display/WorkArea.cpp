@@ -12,7 +12,7 @@ long Area(const RECT& a, const RECT& b) {
   return w > 0 && h > 0 ? w * h : 0;
 }
 
-void Shift(RECT& r, long dx, long dy) {
+void Shift(RECT& r, LONG dx, LONG dy) {
   r.left += dx, r.right += dx, r.top += dy, r.bottom += dy;
 }
 
@@ -20,14 +20,14 @@ void Shift(RECT& r, long dx, long dy) {
 
 RECT ChooseMonitorCell(const DesktopDescription& d, const RECT& window, bool& firstPlacement) {
   const RECT desktop = d.desktop;
-  const long desktopWidth = desktop.right - desktop.left, desktopHeight = desktop.bottom - desktop.top;
-  long w = d.screen.cx, h = d.screen.cy;
+  const LONG desktopWidth = desktop.right - desktop.left, desktopHeight = desktop.bottom - desktop.top;
+  LONG w = d.screen.cx, h = d.screen.cy;
   // Two monitors side by side reported as one screen.
   if (d.screen.cx == d.desktopRes.cx && d.screen.cy == d.desktopRes.cy && d.screen.cx > 2 * d.screen.cy)
     w = desktopWidth / 2;
   if (w <= 0 || h <= 0 || (w >= desktopWidth && h >= desktopHeight)) return desktop;
-  const long columns = (desktopWidth + w - 1) / w, rows = (desktopHeight + h - 1) / h;
-  long column = 0, row = 0;
+  const LONG columns = (desktopWidth + w - 1) / w, rows = (desktopHeight + h - 1) / h;
+  LONG column = 0, row = 0;
   if (firstPlacement) {
     if (columns > 1)
       column = 1;
@@ -35,11 +35,11 @@ RECT ChooseMonitorCell(const DesktopDescription& d, const RECT& window, bool& fi
       row = 1;
     firstPlacement = false;
   } else {
-    long best = 0;
-    for (long r = 0; r < rows; ++r)
-      for (long c = 0; c < columns; ++c) {
+    LONG best = 0;
+    for (LONG r = 0; r < rows; ++r)
+      for (LONG c = 0; c < columns; ++c) {
         const RECT cell{c * w, r * h, (c + 1) * w, (r + 1) * h};
-        const long area = Area(cell, window);
+        const LONG area = Area(cell, window);
         if (area > best) best = area, column = c, row = r;
       }
   }

@@ -1,5 +1,6 @@
 #include "dataserver/formats/GifFileFormat.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -131,26 +132,29 @@ int CGifFileFormat::ReadBitmap(DibPtr& dib, const char* fileName, CProgressThrea
   const int depth = DepthOfTableSize(flags & 7);
   const DWORD entries = 1u << depth;
   if (screenWidth == 0 || screenHeight == 0) return 0;
-  DibPtr out = AllocateDib(static_cast<LONG>(screenWidth), static_cast<LONG>(screenHeight), depth, entries);
-  if (!out) return 0;
-  RGBQUAD* table = GetDibColors(out.get());
-  for (DWORD k = 0; k < entries; ++k) table[k].rgbRed = table[k].rgbGreen = table[k].rgbBlue = static_cast<BYTE>(k);
+  // The screen is made at the first image: a file that holds none gives no
+  // picture, however large a screen it declares.
+  RGBQUAD global[256];
+  for (DWORD k = 0; k < entries; ++k)
+    global[k] = RGBQUAD{static_cast<BYTE>(k), static_cast<BYTE>(k), static_cast<BYTE>(k), 0};
   size_t at = 13;
   DWORD important = 0;
   if (flags & 0x80) {
     const size_t n = size_t{2} << (flags & 7);
     if (at + 3 * n > f.size()) return 0;
     for (size_t k = 0; k < n && k < entries; ++k) {
-      table[k].rgbRed = f[at + 3 * k];
-      table[k].rgbGreen = f[at + 3 * k + 1];
-      table[k].rgbBlue = f[at + 3 * k + 2];
+      global[k].rgbRed = f[at + 3 * k];
+      global[k].rgbGreen = f[at + 3 * k + 1];
+      global[k].rgbBlue = f[at + 3 * k + 2];
     }
     important = static_cast<DWORD>(n);
     at += 3 * n;
   }
   uint64_t stride = 0;
   DibRowStride(screenWidth, depth, stride);
-  BYTE* bits = GetDibBits(out.get());
+  DibPtr out;
+  RGBQUAD* table = nullptr;
+  BYTE* bits = nullptr;
   const uint8_t mask = static_cast<uint8_t>(entries - 1);
   CGifLzwDecoder decoder;
   std::vector<uint8_t> indexes;
@@ -173,6 +177,13 @@ int CGifFileFormat::ReadBitmap(DibPtr& dib, const char* fileName, CProgressThrea
     }
     if (introducer != 0x2C) return 0;
     if (at + 9 > f.size()) return 0;
+    if (!out) {
+      out = AllocateDib(static_cast<LONG>(screenWidth), static_cast<LONG>(screenHeight), depth, entries);
+      if (!out) return 0;
+      table = GetDibColors(out.get());
+      std::copy(global, global + entries, table);
+      bits = GetDibBits(out.get());
+    }
     uint32_t left = Get16(&f[at]), top = Get16(&f[at + 2]);
     const uint32_t width = Get16(&f[at + 4]), height = Get16(&f[at + 6]);
     const int imageFlags = f[at + 8];
@@ -223,6 +234,7 @@ int CGifFileFormat::ReadBitmap(DibPtr& dib, const char* fileName, CProgressThrea
       }
     }
   }
+  if (!out) return 0;
   DibHeader(out.get())->biClrImportant = important < entries ? important : entries;
   dib = std::move(out);
   return 1;

@@ -279,6 +279,23 @@ TEST_F(GifFormat, AStopWhileWritingKeepsThePreviousFileAndLeavesNoPartialOne) {
   EXPECT_EQ(folder.Names().size(), 1u);
 }
 
+TEST_F(GifFormat, AFileWithoutAnImageGivesNoPictureWhateverScreenItDeclares) {
+  // An 8192 x 8192 screen with a full table and nothing in it but the
+  // trailer: no picture, and no screen made for it.
+  Bytes f = {'G', 'I', 'F', '8', '9', 'a', 0x00, 0x20, 0x00, 0x20, 0x87, 0, 0};
+  f.insert(f.end(), 3 * 256, 0x40);
+  f.push_back(0x3B);
+  const std::string path = folder.File("empty.gif");
+  WriteBytes(path, f);
+  DibPtr dib;
+  EXPECT_EQ(gif.ReadBitmap(dib, path.c_str(), nullptr, nullptr), 0);
+  EXPECT_FALSE(dib);
+  // With one image the screen is made, in the file's colours.
+  WriteBytes(path, Gif89(4, 3, 3, Frame(0, 0, 1, 1, 1)));
+  ASSERT_EQ(gif.ReadBitmap(dib, path.c_str(), nullptr, nullptr), 1);
+  EXPECT_EQ(GetDibColors(dib.get())[2].rgbRed, 20);
+}
+
 TEST_F(GifFormat, TruncatedAndBitFlippedFilesFailCleanly) {
   const std::string good = folder.File("good.gif");
   ASSERT_EQ(gif.WriteBitmap(good.c_str(), MakeDib24(61, 33).get(), nullptr), 1);
