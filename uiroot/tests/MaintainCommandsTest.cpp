@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "automation/VobrinResource.h"
 #include "interfaces/automation/IKetraCollimators.h"
 #include "interfaces/automation/IKetraFocus.h"
 #include "interfaces/automation/IKetraPinholes.h"
@@ -15,6 +16,8 @@
 #include "hardware/testing/doubles/FakeHardwareServer.h"
 #include "hardware/testing/doubles/FakeStandDevices.h"
 #include "platform/registry/Registry.h"
+#include "platform/win/UiService.h"
+#include "platform/win/WinUser.h"
 #include "stand/controller/MicroscopeController.h"
 #include "stand/controller/SettingsStore.h"
 #include "uiroot/groups/maintain/MaintainCommandGroup.h"
@@ -678,6 +681,66 @@ TEST_F(MaintainOnTheInstrument, AutoAdjustIsDisabledWhileAScanRunsAndAnnouncedAt
   ASSERT_EQ(FakeAutomationHost::FirePropertyEvent(8, "Dsp1", 0, none), S_OK);
   Pump();
   EXPECT_TRUE(Enabled("Maintain.Pinhole.AutoAdjust"));
+}
+
+// The service actions over the real host: the signal processor's load
+// window; the scanner calibration dialog, done however it is closed; the
+// test grid only behind the service password and on an image window.
+TEST_F(MaintainOnTheInstrument, TheServiceActionsOpenTheirWindowsAndTheGridAsksThePassword) {
+  // The password question holds a control of the outside library.
+  ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(OUTSIDE_CONTROLS_PATH), S_OK);
+  ASSERT_NO_FATAL_FAILURE(SetUpFrame());
+  ASSERT_NO_FATAL_FAILURE(Attach());
+  EXPECT_EQ(FindWindowA(nullptr, "DSP Performance"), nullptr);
+  ASSERT_EQ(Execute("Maintain.DspLoad"), S_OK);
+  const HWND load = FindWindowA(nullptr, "DSP Performance");
+  ASSERT_NE(load, nullptr);
+  EXPECT_TRUE(IsWindowVisible(load));
+  for (int end : {IDOK, IDCANCEL}) {
+    int shown = 0;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer answer;
+      answer.result = IDOK;
+      if (call.kind == yrel::platform::UiKind::Dialog && call.caption == "Scanner Calibration") {
+        ++shown;
+        answer.result = end;
+      }
+      return answer;
+    });
+    EXPECT_EQ(Execute("Maintain.ScannerCalibration"), S_OK) << end;
+    EXPECT_EQ(shown, 1) << end;
+  }
+  struct Case {
+    const char* typed;  // null: the question is cancelled
+    bool window;        // a scan's image window is open
+    bool done;
+  };
+  const Case cases[] = {{"kestrel", false, false}, {nullptr, true, false}, {"KESTREL", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed ? c.typed : "cancelled") + (c.window ? " on a window" : " without a window"));
+    if (c.window && !Scanning()) {
+      CComPtr<IDarvoRecordingDoc> document;
+      ASSERT_EQ(kqv->StartScan(&document), S_OK);
+      ASSERT_TRUE(PumpUntil([&] { return !Scanning(); }, 60000));
+    }
+    int questions = 0;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer answer;
+      answer.result = IDOK;
+      if (call.kind == yrel::platform::UiKind::Dialog && call.caption == "Enter Password") {
+        ++questions;
+        SetDlgItemTextA(call.window, IDC_PASSWORD_TEXT, c.typed ? c.typed : "");
+        answer.result = c.typed ? IDC_PASSWORD_OK : IDC_PASSWORD_CANCEL;
+      }
+      return answer;
+    });
+    FakeAutomationHost::TakeCalls();
+    EXPECT_EQ(Execute("Maintain.TestGrid") == S_OK, c.done);
+    EXPECT_EQ(questions, 1);
+    const auto calls = FakeAutomationHost::TakeCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "TestGrid"), c.typed ? 1 : 0) << "the grid waits for the password";
+  }
+  yrel::platform::AnswerEveryCall(IDOK);
 }
 
 TEST_F(MaintainOnTheInstrument, TheCollimatorMovesToItsOptimalPositionForTheObjective) {
