@@ -256,7 +256,7 @@ class HostedInstrument : public HostedRoot {
     FakeAutomationHost::Script().handsOutTools = handsOutTools;
     ui = CreateWindowExA(0, "Static", "user interface", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
                          nullptr, nullptr);
-    Start("-offline -db:\"" + yrel::testing::TestHome() + "/Database/KetraHardware.mdb\"");
+    Start(std::string(bootMode) + " -db:\"" + yrel::testing::TestHome() + "/Database/KetraHardware.mdb\"");
     if (HasFatalFailure()) return;
     Call(root, kSetMainWindow, {CComVariant(static_cast<LONGLONG>(reinterpret_cast<LONG_PTR>(ui)))});
     kqv.Attach(FakeAutomationHost::EntryObject());
@@ -364,6 +364,9 @@ class HostedInstrument : public HostedRoot {
 
   // Whether the host hands out its tool object (the real one does not yet).
   bool handsOutTools = true;
+  // The log-in's boot: "-offline" (the hardware's own simulation) or
+  // "-online" (the simulated instrument's unit and devices booted).
+  const char* bootMode = "-offline";
   DWORD fcsDisplayCookie = 0;
   HWND ui = nullptr;
   CComPtr<IKqv> kqv;
