@@ -604,11 +604,18 @@ void CanGateway::SetRevolverPositions(char node, int subAddress, long positions)
 }
 
 long CanGateway::ServoValue(char node, int subAddress) const {
+  long value = 0;
+  return ServoPosition(node, subAddress, &value) ? value : 0;
+}
+
+bool CanGateway::ServoPosition(char node, int subAddress, long* value) const {
   std::lock_guard<std::mutex> guard(lock_);
   auto it = nodes_.find(node);
-  if (it == nodes_.end()) return 0;
+  if (it == nodes_.end()) return false;
   auto servo = it->second.servos.find(subAddress);
-  return servo == it->second.servos.end() ? 0 : servo->second.Value(platform::NowMs());
+  if (servo == it->second.servos.end()) return false;
+  *value = servo->second.Value(platform::NowMs());
+  return true;
 }
 
 void CanGateway::MoveServoByHand(char node, int subAddress, long value) {

@@ -97,6 +97,8 @@ class CanGateway : public SerialDevice {
   // Servos: the value reached now, a hand move (sets the changed bit), a
   // drive that never stops, another number of positions; resets seen.
   long ServoValue(char node, int subAddress) const;
+  // The value a servo behind a node has reached now; false without one.
+  bool ServoPosition(char node, int subAddress, long* value) const;
   void MoveServoByHand(char node, int subAddress, long value);
   void SetServoStuck(char node, int subAddress, bool stuck);
   void SetServoPositions(char node, int subAddress, long positions);

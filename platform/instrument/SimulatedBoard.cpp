@@ -540,8 +540,8 @@ struct SimulatedBoard::State {
   double LineTime(uint64_t line) const { return scanStart + LineOffset(line); }
 
   // The samples of one channel: the c-th channel of the track in a slot,
-  // as ViewOf says it sees the specimen. `at`: where the devices hold the
-  // specimen while the line is scanned.
+  // as ViewOf says it sees the specimen through its input's pinhole. `at`:
+  // where the devices hold the specimen while the line is scanned.
   void FillChannel(BYTE* row, uint64_t line, int track, int c, uint32_t pixelsPerChannel,
                    const SpecimenGeometry::Placement& at) const {
     const int bps = bytesPerSample;
@@ -549,7 +549,8 @@ struct SimulatedBoard::State {
     const uint64_t frame = line / frameLines;
     const LinePlace place = PlaceOf(line, pixelsPerChannel, at);
     const uint32_t channel = uint32_t(4 * std::max(track, 0) + c);
-    const ChannelView view = ViewOf(track, c);
+    ChannelView view = ViewOf(track, c);
+    for (double& d : view.sight.dye) d *= at.PassOf(InputOf(track, c));
     const uint32_t draws = uint32_t(lineRepeat) * uint32_t(positionsPerPixel);
     // The bleached shares along the line's row.
     const bool bleached = bleaching.Active();

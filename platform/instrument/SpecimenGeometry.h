@@ -34,12 +34,23 @@ class SpecimenGeometry {
   // (1 in the plane).
   static double Axial(double dz);
 
+  // The detection pinholes, one before each of the first video inputs
+  // (input k behind "PH<k+1>"): aligned at their X and Y drives' power-on
+  // values, they pass a share exp(-r^2 / (2 kPinholeSigma^2)) of the
+  // specimen's light at an offset of r drive values (dark counts pass whole).
+  static constexpr int kPinholes = 4;
+  static constexpr double kPinholeSigma = 100.0;  // drive values
+  static double PinholePass(double dx, double dy);
+
   // Where the simulated devices hold the specimen now: the focal plane
-  // (the focus drive's position times its step size) and the stage's
-  // offset in field fractions.
+  // (the focus drive's position times its step size), the stage's
+  // offset in field fractions and what each pinhole passes.
   struct Placement {
     double focusZ = 0;          // micrometres
     double shiftX = 0, shiftY = 0;  // field fractions the specimen moved
+    double pinholePass[kPinholes] = {1.0, 1.0, 1.0, 1.0};
+    // The share of the specimen's light reaching a video input.
+    double PassOf(int input) const { return input >= 0 && input < kPinholes ? pinholePass[input] : 1.0; }
   };
   static Placement FromDevices();
 };

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "automation/testing/FakeAutomationHost.h"
+#include "dataserver/session/testing/DarvoClient.h"
+#include "dataserver/session/testing/DarvoRoad.h"
 #include "fcs/display/testing/FakeCorvisto.h"
 #include "interfaces/automation/IKetraScancontrol.h"
 #include "interfaces/uiroot/Frontis.h"
@@ -255,7 +257,7 @@ class HostedInstrument : public HostedRoot {
     FakeAutomationHost::Script().forwardsTools = !scriptedTools;
     ui = CreateWindowExA(0, "Static", "user interface", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
                          nullptr, nullptr);
-    Start("-offline -db:\"" + yrel::testing::TestHome() + "/Database/KetraHardware.mdb\"");
+    Start(std::string(bootMode) + " -db:\"" + yrel::testing::TestHome() + "/Database/KetraHardware.mdb\"");
     if (HasFatalFailure()) return;
     Call(root, kSetMainWindow, {CComVariant(static_cast<LONGLONG>(reinterpret_cast<LONG_PTR>(ui)))});
     kqv.Attach(FakeAutomationHost::EntryObject());
@@ -300,6 +302,59 @@ class HostedInstrument : public HostedRoot {
     recording->GetNormalTrackCount(&count);
     return count;
   }
+  // The data server's recording as the operator prepared it: one track of
+  // one 8-bit channel with its laser line (at a power in per cent), a 256 x 256 frame.
+  void SetUpFrame(double laserPower = 10.0) {
+    namespace road = yrel::session::testing;
+    CComPtr<IDispatch> session;
+    ASSERT_EQ(kqv->ExternalDarvoObject(&session), S_OK);
+    ASSERT_TRUE(session);
+    CComPtr<IDispatch> settings = road::CallObject(session, road::darvo::kRecording);
+    ASSERT_TRUE(settings);
+    // The log-in's default recording gives way to the one track.
+    CComPtr<IDispatch> trackList = road::CallObject(settings, road::recording::kTracks);
+    ASSERT_TRUE(road::EmptyCollection(trackList));
+    CComPtr<IDispatch> track = road::CallObject(trackList, road::collection::kAddNew);
+    ASSERT_TRUE(track);
+    ASSERT_EQ(road::Put(track, road::track::kName, "Track1"), S_OK);
+    ASSERT_EQ(road::Put(track, road::track::kMultiplexOrder, LONG(1)), S_OK);
+    ASSERT_EQ(road::Put(track, road::track::kSamplingNumber, LONG(1)), S_OK);
+    ASSERT_EQ(road::Put(track, road::track::kSamplingMode, LONG(1)), S_OK);
+    ASSERT_EQ(road::Put(track, road::track::kAcquire, SHORT(-1)), S_OK);
+    CComPtr<IDispatch> detector =
+        road::CallObject(road::CallObject(track, road::track::kDetectionChannels), road::collection::kAddNew);
+    ASSERT_EQ(road::Put(detector, road::detection::kName, "Ch1"), S_OK);
+    ASSERT_EQ(road::Put(detector, road::detection::kAcquire, true), S_OK);
+    CComPtr<IDispatch> laser =
+        road::CallObject(road::CallObject(track, road::track::kIlluminationChannels), road::collection::kAddNew);
+    ASSERT_EQ(road::Put(laser, road::illumination::kName, "488"), S_OK);
+    ASSERT_EQ(road::Put(laser, road::illumination::kWavelength, 488.0), S_OK);
+    ASSERT_EQ(road::Put(laser, road::illumination::kPower, laserPower), S_OK);
+    ASSERT_EQ(road::Put(laser, road::illumination::kDetectionChannelName, "Ch1"), S_OK);
+    ASSERT_EQ(road::Put(laser, road::illumination::kAcquire, true), S_OK);
+    CComPtr<IDispatch> channel =
+        road::CallObject(road::CallObject(track, road::track::kDataChannels), road::collection::kAddNew);
+    ASSERT_EQ(road::Put(channel, road::data::kName, "Ch1"), S_OK);
+    ASSERT_EQ(road::Put(channel, road::data::kMMFIndex, LONG(0)), S_OK);
+    ASSERT_EQ(road::Put(channel, road::data::kBitsPerSample, LONG(8)), S_OK);
+    ASSERT_EQ(road::Put(channel, road::data::kAcquire, true), S_OK);
+    ASSERT_EQ(road::Put(settings, road::recording::kScanMode, "Plane"), S_OK);
+    ASSERT_EQ(road::Put(settings, road::recording::kSamplesPerLine, LONG(256)), S_OK);
+    ASSERT_EQ(road::Put(settings, road::recording::kLinesPerPlane, LONG(256)), S_OK);
+    ASSERT_EQ(road::Put(settings, road::recording::kPlanesPerVolume, LONG(1)), S_OK);
+    ASSERT_EQ(road::Put(settings, road::recording::kStacksPerRecord, LONG(1)), S_OK);
+    ASSERT_EQ(road::Put(settings, road::recording::kTimeSeries, false), S_OK);
+    ASSERT_EQ(road::Put(settings, road::recording::kZoomX, 1.0), S_OK);
+    ASSERT_EQ(road::Put(settings, road::recording::kZoomY, 1.0), S_OK);
+    LONG tracks = 0;
+    ASSERT_EQ(recording->TrackCount(&tracks), S_OK);
+    ASSERT_EQ(tracks, 1) << "the host's recording sees the track";
+    // The group follows the data change as it follows the host's event.
+    VARIANT none;
+    VariantInit(&none);
+    FakeAutomationHost::FireEvent(1002, none);
+    Pump();
+  }
   // Tells the groups that the recording's data changed, as the host does.
   void DataChanged() {
     VARIANT none;
@@ -312,6 +367,9 @@ class HostedInstrument : public HostedRoot {
   // scripted one instead of the real host's.
   bool handsOutTools = true;
   bool scriptedTools = false;
+  // The log-in's boot: "-offline" (the hardware's own simulation) or
+  // "-online" (the simulated instrument's unit and devices booted).
+  const char* bootMode = "-offline";
   DWORD fcsDisplayCookie = 0;
   HWND ui = nullptr;
   CComPtr<IKqv> kqv;

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "automation/VobrinResource.h"
+#include "automation/tools/CoCalibration.h"
 #include "interfaces/automation/IKetraCollimators.h"
 #include "interfaces/automation/IKetraFocus.h"
 #include "interfaces/automation/IKetraPinholes.h"
@@ -14,7 +16,12 @@
 #include "hardware/testing/doubles/FakeDocumentClass.h"
 #include "hardware/testing/doubles/FakeHardwareServer.h"
 #include "hardware/testing/doubles/FakeStandDevices.h"
+#include "platform/instrument/CanGateway.h"
+#include "platform/instrument/InstrumentDevices.h"
+#include "platform/instrument/SpecimenGeometry.h"
 #include "platform/registry/Registry.h"
+#include "platform/win/UiService.h"
+#include "platform/win/WinUser.h"
 #include "stand/controller/MicroscopeController.h"
 #include "stand/controller/SettingsStore.h"
 #include "uiroot/groups/maintain/MaintainCommandGroup.h"
@@ -678,6 +685,131 @@ TEST_F(MaintainOnTheInstrument, AutoAdjustIsDisabledWhileAScanRunsAndAnnouncedAt
   ASSERT_EQ(FakeAutomationHost::FirePropertyEvent(8, "Dsp1", 0, none), S_OK);
   Pump();
   EXPECT_TRUE(Enabled("Maintain.Pinhole.AutoAdjust"));
+}
+
+// The same with the simulated instrument's unit and devices booted, so that
+// scans read its specimen.
+class MaintainOnTheBootedInstrument : public MaintainOnTheInstrument {
+ protected:
+  MaintainOnTheBootedInstrument() { bootMode = "-online"; }
+};
+
+// The simulated instrument's pinholes are aligned at their drives' power-on
+// values. With a bead of the plane z = 0 under the point scans' spot (the
+// field's middle), the adjustment brings the pinhole there from an offset,
+// within its finest step, and leaves the scan mode as it was.
+TEST_F(MaintainOnTheBootedInstrument, AutoAdjustBringsThePinholeToWhereItIsAligned) {
+  using yrel::instrument::SpecimenGeometry;
+  constexpr double kLaserPower = 0.5;  // per cent: the bead's light stays below full scale
+  ASSERT_NO_FATAL_FAILURE(SetUpFrame(kLaserPower));
+  ASSERT_NO_FATAL_FAILURE(Attach());
+  yrel::instrument::CanGateway& gateway = yrel::instrument::CanGateway::Instance();
+  const auto& stages = yrel::instrument::Stages();
+  ASSERT_FALSE(stages.empty());
+  ASSERT_NE(gateway.Stage(stages.front().node), nullptr);
+  const int bead = 5;
+  ASSERT_EQ(SpecimenGeometry::BeadZ(bead), 0.0);
+  for (int axis = 0; axis < 2; ++axis) {
+    const double fraction = 0.5 - (axis == 0 ? SpecimenGeometry::BeadX(bead) : SpecimenGeometry::BeadY(bead));
+    gateway.Stage(stages.front().node)
+        ->MoveByHand(axis, std::lround(fraction * SpecimenGeometry::kFieldMicrometres / stages.front().stepSize));
+  }
+  const Names listed = List("Maintain.Pinhole.Pinholes");
+  const auto first = std::find(listed.begin(), listed.end(), "PH1");
+  ASSERT_NE(first, listed.end());
+  ASSERT_EQ(Pick("Maintain.Pinhole.Pinholes", LONG(first - listed.begin())), S_OK);
+  long aligned[2] = {-1, -1};
+  for (const auto& servo : yrel::instrument::PinholeServos()) {
+    if (std::string(servo.name) == "PH1 X") aligned[0] = servo.defaultValue;
+    if (std::string(servo.name) == "PH1 Y") aligned[1] = servo.defaultValue;
+  }
+  ASSERT_GE(aligned[0], 0);
+  ASSERT_GE(aligned[1], 0);
+  CComBSTR modeBefore;
+  ASSERT_EQ(recording->get_ScanMode(&modeBefore), S_OK);
+  struct Case {
+    bool fast;
+    LONG dx, dy, finest;
+  };
+  for (const Case& c : {Case{true, 150, -100, CoCalibration::kFastStep}, Case{false, -90, 130, 1}}) {
+    SCOPED_TRACE(std::string(c.fast ? "fast" : "fine") + " from " + std::to_string(c.dx) + ", " + std::to_string(c.dy));
+    if (Checked("Maintain.Pinhole.AutoAdjustModeFast") != c.fast)
+      ASSERT_EQ(Execute("Maintain.Pinhole.AutoAdjustModeFast"), S_OK);
+    ASSERT_EQ(SetLong("Maintain.Pinhole.PositionXStep", aligned[0] + c.dx), S_OK);
+    ASSERT_EQ(SetLong("Maintain.Pinhole.PositionYStep", aligned[1] + c.dy), S_OK);
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+          return PinholeValue(&IKetraPinholes::get_ValueX, "PH1") == aligned[0] + c.dx &&
+                 PinholeValue(&IKetraPinholes::get_ValueY, "PH1") == aligned[1] + c.dy;
+        },
+        20000));
+    ASSERT_EQ(Execute("Maintain.Pinhole.AutoAdjust"), S_OK);
+    EXPECT_LE(std::labs(PinholeValue(&IKetraPinholes::get_ValueX, "PH1") - aligned[0]), c.finest);
+    EXPECT_LE(std::labs(PinholeValue(&IKetraPinholes::get_ValueY, "PH1") - aligned[1]), c.finest);
+    CComBSTR modeAfter;
+    ASSERT_EQ(recording->get_ScanMode(&modeAfter), S_OK);
+    EXPECT_EQ(Utf8(modeAfter), Utf8(modeBefore));
+  }
+}
+
+// The service actions over the real host: the signal processor's load
+// window; the scanner calibration dialog, done however it is closed; the
+// test grid only behind the service password and on an image window.
+TEST_F(MaintainOnTheInstrument, TheServiceActionsOpenTheirWindowsAndTheGridAsksThePassword) {
+  // The password question holds a control of the outside library.
+  ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(OUTSIDE_CONTROLS_PATH), S_OK);
+  ASSERT_NO_FATAL_FAILURE(SetUpFrame());
+  ASSERT_NO_FATAL_FAILURE(Attach());
+  EXPECT_EQ(FindWindowA(nullptr, "DSP Performance"), nullptr);
+  ASSERT_EQ(Execute("Maintain.DspLoad"), S_OK);
+  const HWND load = FindWindowA(nullptr, "DSP Performance");
+  ASSERT_NE(load, nullptr);
+  EXPECT_TRUE(IsWindowVisible(load));
+  for (int end : {IDOK, IDCANCEL}) {
+    int shown = 0;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer answer;
+      answer.result = IDOK;
+      if (call.kind == yrel::platform::UiKind::Dialog && call.caption == "Scanner Calibration") {
+        ++shown;
+        answer.result = end;
+      }
+      return answer;
+    });
+    EXPECT_EQ(Execute("Maintain.ScannerCalibration"), S_OK) << end;
+    EXPECT_EQ(shown, 1) << end;
+  }
+  struct Case {
+    const char* typed;  // null: the question is cancelled
+    bool window;        // a scan's image window is open
+    bool done;
+  };
+  const Case cases[] = {{"kestrel", false, false}, {nullptr, true, false}, {"KESTREL", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed ? c.typed : "cancelled") + (c.window ? " on a window" : " without a window"));
+    if (c.window && !Scanning()) {
+      CComPtr<IDarvoRecordingDoc> document;
+      ASSERT_EQ(kqv->StartScan(&document), S_OK);
+      ASSERT_TRUE(PumpUntil([&] { return !Scanning(); }, 60000));
+    }
+    int questions = 0;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer answer;
+      answer.result = IDOK;
+      if (call.kind == yrel::platform::UiKind::Dialog && call.caption == "Enter Password") {
+        ++questions;
+        SetDlgItemTextA(call.window, IDC_PASSWORD_TEXT, c.typed ? c.typed : "");
+        answer.result = c.typed ? IDC_PASSWORD_OK : IDC_PASSWORD_CANCEL;
+      }
+      return answer;
+    });
+    FakeAutomationHost::TakeCalls();
+    EXPECT_EQ(Execute("Maintain.TestGrid") == S_OK, c.done);
+    EXPECT_EQ(questions, 1);
+    const auto calls = FakeAutomationHost::TakeCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "TestGrid"), c.typed ? 1 : 0) << "the grid waits for the password";
+  }
+  yrel::platform::AnswerEveryCall(IDOK);
 }
 
 TEST_F(MaintainOnTheInstrument, TheCollimatorMovesToItsOptimalPositionForTheObjective) {

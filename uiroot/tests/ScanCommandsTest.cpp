@@ -128,59 +128,6 @@ class ScanOnTheInstrument : public Expecting<HostedInstrument> {
     if (HasFatalFailure()) return;
     ASSERT_NO_FATAL_FAILURE(SetUpFrame());
   }
-  // The data server's recording as the operator prepared it: one track of
-  // one 8-bit channel with its laser line, a 256 x 256 frame.
-  void SetUpFrame() {
-    namespace road = yrel::session::testing;
-    CComPtr<IDispatch> session;
-    ASSERT_EQ(kqv->ExternalDarvoObject(&session), S_OK);
-    ASSERT_TRUE(session);
-    CComPtr<IDispatch> settings = road::CallObject(session, road::darvo::kRecording);
-    ASSERT_TRUE(settings);
-    // The log-in's default recording gives way to the one track.
-    CComPtr<IDispatch> trackList = road::CallObject(settings, road::recording::kTracks);
-    ASSERT_TRUE(road::EmptyCollection(trackList));
-    CComPtr<IDispatch> track = road::CallObject(trackList, road::collection::kAddNew);
-    ASSERT_TRUE(track);
-    ASSERT_EQ(road::Put(track, road::track::kName, "Track1"), S_OK);
-    ASSERT_EQ(road::Put(track, road::track::kMultiplexOrder, LONG(1)), S_OK);
-    ASSERT_EQ(road::Put(track, road::track::kSamplingNumber, LONG(1)), S_OK);
-    ASSERT_EQ(road::Put(track, road::track::kSamplingMode, LONG(1)), S_OK);
-    ASSERT_EQ(road::Put(track, road::track::kAcquire, SHORT(-1)), S_OK);
-    CComPtr<IDispatch> detector =
-        road::CallObject(road::CallObject(track, road::track::kDetectionChannels), road::collection::kAddNew);
-    ASSERT_EQ(road::Put(detector, road::detection::kName, "Ch1"), S_OK);
-    ASSERT_EQ(road::Put(detector, road::detection::kAcquire, true), S_OK);
-    CComPtr<IDispatch> laser =
-        road::CallObject(road::CallObject(track, road::track::kIlluminationChannels), road::collection::kAddNew);
-    ASSERT_EQ(road::Put(laser, road::illumination::kName, "488"), S_OK);
-    ASSERT_EQ(road::Put(laser, road::illumination::kWavelength, 488.0), S_OK);
-    ASSERT_EQ(road::Put(laser, road::illumination::kPower, 10.0), S_OK);
-    ASSERT_EQ(road::Put(laser, road::illumination::kDetectionChannelName, "Ch1"), S_OK);
-    ASSERT_EQ(road::Put(laser, road::illumination::kAcquire, true), S_OK);
-    CComPtr<IDispatch> channel =
-        road::CallObject(road::CallObject(track, road::track::kDataChannels), road::collection::kAddNew);
-    ASSERT_EQ(road::Put(channel, road::data::kName, "Ch1"), S_OK);
-    ASSERT_EQ(road::Put(channel, road::data::kMMFIndex, LONG(0)), S_OK);
-    ASSERT_EQ(road::Put(channel, road::data::kBitsPerSample, LONG(8)), S_OK);
-    ASSERT_EQ(road::Put(channel, road::data::kAcquire, true), S_OK);
-    ASSERT_EQ(road::Put(settings, road::recording::kScanMode, "Plane"), S_OK);
-    ASSERT_EQ(road::Put(settings, road::recording::kSamplesPerLine, LONG(256)), S_OK);
-    ASSERT_EQ(road::Put(settings, road::recording::kLinesPerPlane, LONG(256)), S_OK);
-    ASSERT_EQ(road::Put(settings, road::recording::kPlanesPerVolume, LONG(1)), S_OK);
-    ASSERT_EQ(road::Put(settings, road::recording::kStacksPerRecord, LONG(1)), S_OK);
-    ASSERT_EQ(road::Put(settings, road::recording::kTimeSeries, false), S_OK);
-    ASSERT_EQ(road::Put(settings, road::recording::kZoomX, 1.0), S_OK);
-    ASSERT_EQ(road::Put(settings, road::recording::kZoomY, 1.0), S_OK);
-    LONG tracks = 0;
-    ASSERT_EQ(recording->TrackCount(&tracks), S_OK);
-    ASSERT_EQ(tracks, 1) << "the host's recording sees the track";
-    // The group follows the data change as it follows the host's event.
-    VARIANT none;
-    VariantInit(&none);
-    FakeAutomationHost::FireEvent(1002, none);
-    Pump();
-  }
   std::string Mode() {
     CComBSTR mode;
     recording->get_ScanMode(&mode);

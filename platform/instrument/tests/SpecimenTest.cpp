@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/instrument/CanGateway.h"
+#include "platform/instrument/InstrumentDevices.h"
 #include "platform/instrument/SimulatedBoard.h"
 #include "platform/instrument/Specimen.h"
 #include "platform/instrument/SpecimenDetection.h"
@@ -121,6 +122,52 @@ TEST_F(SpecimenPlacementTest, TheUnitsLinesFollowTheDetectorsHighVoltage) {
   gateway.SetRegister('A', "CV", supply, 0);
   EXPECT_EQ(mean(0), 0.0) << "no voltage, no signal";
   EXPECT_EQ(mean(1), red) << "the other detector sees as before";
+}
+
+// The unit's lines pass each input's pinhole: aligned at its drives'
+// power-on values all the specimen's light gets through, an offset lets
+// through the share PinholePass gives; another input's pinhole changes nothing.
+TEST_F(SpecimenPlacementTest, TheUnitsLinesFollowTheirInputsPinhole) {
+  SimulatedBoard& board = SimulatedBoard::Instance();
+  board.Reset();
+  constexpr uint32_t kPixels = 200;
+  const int ringX = int((0.5 + Specimen::kRingRadius) * kPixels);
+  auto ringMean = [&](int channel) {
+    double sum = 0;
+    for (uint64_t line = 0; line < 64; ++line) {
+      const std::vector<BYTE> row = board.ReferenceLine(line, 0, channel, kPixels);
+      for (int dx = -1; dx <= 1; ++dx) sum += row[size_t(ringX + dx)];
+    }
+    return sum / (64 * 3);
+  };
+  auto drive = [](const std::string& name) {
+    for (const ServoEntry& servo : PinholeServos())
+      if (name == servo.name) return servo;
+    ADD_FAILURE() << "no servo " << name;
+    return ServoEntry{};
+  };
+  const ServoEntry x1 = drive("PH1 X"), y1 = drive("PH1 Y"), x2 = drive("PH2 X");
+  CanGateway& gateway = CanGateway::Instance();
+  const double aligned = ringMean(0), other = ringMean(1);
+  ASSERT_GT(aligned, 8.0 * Specimen::kBackground);
+  struct Case {
+    long dx, dy;
+  };
+  for (const Case& c : {Case{0, 0}, Case{100, 0}, Case{0, -150}, Case{-120, 90}, Case{400, 0}}) {
+    SCOPED_TRACE(std::to_string(c.dx) + ", " + std::to_string(c.dy));
+    gateway.MoveServoByHand(x1.node, x1.subAddress, x1.defaultValue + c.dx);
+    gateway.MoveServoByHand(y1.node, y1.subAddress, y1.defaultValue + c.dy);
+    const double pass = SpecimenGeometry::PinholePass(double(c.dx), double(c.dy));
+    const double expected = Specimen::kBackground + (aligned - Specimen::kBackground) * pass;
+    EXPECT_NEAR(ringMean(0), expected, 0.1 * aligned);
+    EXPECT_EQ(ringMean(1), other) << "the other input's pinhole stays";
+  }
+  EXPECT_LT(ringMean(0), 2.0 * Specimen::kBackground) << "a pinhole far off passes the dark counts only";
+  gateway.MoveServoByHand(x1.node, x1.subAddress, x1.defaultValue);
+  gateway.MoveServoByHand(y1.node, y1.subAddress, y1.defaultValue);
+  gateway.MoveServoByHand(x2.node, x2.subAddress, x2.defaultValue + 200);
+  EXPECT_EQ(ringMean(0), aligned);
+  EXPECT_LT(ringMean(1), other);
 }
 
 }  // namespace
