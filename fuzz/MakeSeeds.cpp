@@ -914,7 +914,7 @@ void MessageTexts() {
 
 void RenderFiles() {
   CRenderC3dParameters none, two;
-  two.SetChannelCount(1);
+  two.EnsureChannel(1);
   two.SetName("Two\r\nchannels");
   ArchiveSeed("render_property", "no_channels", [&](CParameterArchive& a) { return none.Serialize(a); });
   ArchiveSeed("render_property", "two_channels", [&](CParameterArchive& a) { return two.Serialize(a); });

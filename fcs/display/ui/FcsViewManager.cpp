@@ -252,7 +252,7 @@ BOOL CFcsViewManager::SwitchDisplayMode(int mode, BOOL adjustFrame, BOOL keepFoc
     oldSize = target;
     RECT client{};
     ::GetClientRect(old->GetSafeHwnd(), &client);
-    oldBorder = SIZE{(Width(target) - Width(client)) / 2, (Height(target) - Height(client)) / 2};
+    oldBorder = SIZE{static_cast<LONG>((Width(target) - Width(client)) / 2), static_cast<LONG>((Height(target) - Height(client)) / 2)};
   }
   m_mode = mode;
   frame->SetActiveView(view);
