@@ -18,6 +18,8 @@
 #include "automation/tools/Tools.h"
 #include "platform/base/ManualClock.h"
 #include "platform/testing/TestHome.h"
+#include "platform/win/Controls.h"
+#include "platform/win/Dialogs.h"
 
 namespace kqv::testing {
 namespace {
