@@ -37,7 +37,7 @@ LRESULT CALLBACK Recording(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 constexpr DWORD kInterfaceProcess = 4711;  // the user interface in a process of its own
 constexpr DWORD kOtherProcess = 4712;      // a program of nobody's concern
 
-class ModalDialogs : public HostTest {
+class HostModalDialogs : public HostTest {
  protected:
   void SetUp() override {
     HostTest::SetUp();
@@ -87,7 +87,7 @@ std::vector<HWND> SwitchedOn() {
   return on;
 }
 
-TEST_F(ModalDialogs, TheListDisablesTheHostsAndTheInterfacesWindowsAndEnablesThemLastFirst) {
+TEST_F(HostModalDialogs, TheListDisablesTheHostsAndTheInterfacesWindowsAndEnablesThemLastFirst) {
   std::vector<HWND> listed;
   {
     CWinHandleList list(TRUE);
@@ -116,14 +116,14 @@ TEST_F(ModalDialogs, TheListDisablesTheHostsAndTheInterfacesWindowsAndEnablesThe
   EXPECT_EQ(yrel::vba::TakeEngineLog().back(), "EnableModeless(1)");
 }
 
-TEST_F(ModalDialogs, TheListMadeWithFalseChangesNothing) {
+TEST_F(HostModalDialogs, TheListMadeWithFalseChangesNothing) {
   { CWinHandleList list(FALSE); EXPECT_TRUE(list.Windows().empty()); }
   for (HWND window : Concerned()) EXPECT_TRUE(IsWindowEnabled(window));
   EXPECT_TRUE(g_enables.empty());
   EXPECT_TRUE(yrel::vba::TakeEngineLog().empty());
 }
 
-TEST_F(ModalDialogs, TheRememberedWindowIsActiveAgainAfterwards) {
+TEST_F(HostModalDialogs, TheRememberedWindowIsActiveAgainAfterwards) {
   // The interface's last active pop-up when it is enabled, else the interface's window.
   HWND popup = Make(ui, kInterfaceProcess);
   const struct {
@@ -146,7 +146,7 @@ TEST_F(ModalDialogs, TheRememberedWindowIsActiveAgainAfterwards) {
 // Every modal dialog of the host keeps the others disabled while it is open,
 // shows the host's icon (173), and leaves everything as it was; the
 // non-modal ones disable nothing.
-TEST_F(ModalDialogs, ModalDialogsDisableTheOthersWhileOpenAndShowTheHostsIcon) {
+TEST_F(HostModalDialogs, ModalDialogsDisableTheOthersWhileOpenAndShowTheHostsIcon) {
   const HICON hostIcon = LoadIconA(KqvInstance(), MAKEINTRESOURCEA(IDI_INFORMATION));
   ASSERT_NE(hostIcon, nullptr);
   struct Seen {
@@ -206,7 +206,7 @@ TEST_F(ModalDialogs, ModalDialogsDisableTheOthersWhileOpenAndShowTheHostsIcon) {
   yrel::platform::AnswerEveryCall(IDOK);
 }
 
-TEST_F(ModalDialogs, TheErrorBoxShowsErrorWithTheErrorIconAndOneOkButtonTopmostInItsPlace) {
+TEST_F(HostModalDialogs, TheErrorBoxShowsErrorWithTheErrorIconAndOneOkButtonTopmostInItsPlace) {
   CTools::SaveWindowPosition("InfoDlgModal", 130, 110);
   const struct {
     const char* name;
