@@ -21,6 +21,8 @@ class CKqvServices {
   virtual HWND GetParentWindowHandle() const = 0;
   // The window that owns the host's message boxes (may be null).
   virtual HWND GetMessageOwner() const = 0;
+  // Switches the application's modeless windows (the macro engine's) off or on.
+  virtual void EnableModeless(BOOL) {}
   // The host's modal message box (text, MB_ style); the button that closed it.
   virtual int ShowHostMessageBox(const char* text, UINT style) = 0;
   // A non-modal information window with the text (it deletes itself).

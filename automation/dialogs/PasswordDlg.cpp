@@ -4,17 +4,24 @@
 
 #include "automation/VobrinResource.h"
 #include "automation/core/EventRoute.h"
-#include "automation/core/HostMessages.h"
 #include "automation/core/KqvModuleState.h"
 #include "automation/core/KqvServices.h"
 #include "automation/core/WindowPositions.h"
 #include "automation/dialogs/ServicePassword.h"
+#include "automation/tools/InfoDialogModal.h"
 #include "platform/win/Controls.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/WinUser.h"
 
 namespace {
 constexpr const char kPlace[] = "Password";
 constexpr const char kIncorrect[] = "\n\rIncorrect Password!\n\r";
+
+// The host's own error box over the application's main window.
+void ShowError(CKqvServices* application, LPCSTR text) {
+  CKqvInfoDialogModal box(application ? application->GetParentWindowHandle() : nullptr, text, MB_ICONERROR);
+  box.DoModal();
+}
 }  // namespace
 
 CPasswordDlg::CPasswordDlg(HWND parent) : CKqvModalDialog(IDD_PASSWORD, parent) {}
@@ -44,7 +51,7 @@ void CPasswordDlg::OnOkButton() {
   if (const uint64_t wait = kqv::ServicePasswordWaitMs()) {
     CString note;
     note.Format("\n\rPlease wait %lu seconds before the next try.\n\r", static_cast<unsigned long>((wait + 999) / 1000));
-    ShowErrorMessage(note);
+    ShowError(application_, note);
     return;
   }
   accepted_ = kqv::CheckServicePassword(std::string(typed_.str())) ? TRUE : FALSE;
@@ -54,7 +61,7 @@ void CPasswordDlg::OnOkButton() {
   }
   const std::string& fault = kqv::ServicePasswordFileError();
   const std::string message = fault.empty() ? std::string(kIncorrect) : "\n\r" + fault + "\n\r";
-  ShowErrorMessage(message.c_str());
+  ShowError(application_, message.c_str());
 }
 
 void CPasswordDlg::OnDontAskAgain() { ReadControls(); }

@@ -2,7 +2,7 @@
 // CPasswordDlg: the modal question for the service password (template 229,
 // "Enter Password"): the masked entry, "Don't ask for Password again", OK
 // and Cancel. OK with the service password (ServicePassword.h) ends it with
-// IDOK; a wrong entry says so in the host's error box and the dialog stays
+// IDOK; a wrong entry says so in the host's own error box (CKqvInfoDialogModal) and the dialog stays
 // for another try, the typed text kept; while a try must still wait, the
 // box says how long and nothing is compared. While open it is a member of
 // the application's event route (and ignores every event); its place is

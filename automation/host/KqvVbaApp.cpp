@@ -15,7 +15,7 @@
 #include "automation/host/StopMacroThread.h"
 #include "automation/host/MacroNames.h"
 #include "automation/host/MainFrame.h"
-#include "automation/tools/InfoWindow.h"
+#include "automation/tools/InfoDialog.h"
 #include "automation/tools/KqvMessageBox.h"
 #include "platform/afx/OleControlSite.h"
 #include "automation/tools/ProgramOptions.h"
@@ -160,7 +160,7 @@ int CKqvVbaApp::ExitInstance() {
   delivery_ = FALSE;
   eventInterface_.SetOwner(nullptr);
   if (kqv_) kqv_->UnInitialize();
-  CKqvInfoWindow::CloseAll();
+  CKqvInfoDialog::CloseAll();
   ProjectCloseAll();
   StopStopMacroThread();
   options_.reset();
@@ -246,6 +246,10 @@ HWND CKqvVbaApp::GetMessageOwner() const {
     if (popup && IsWindow(popup) && IsWindowEnabled(popup)) return popup;
   }
   return nullptr;
+}
+
+void CKqvVbaApp::EnableModeless(BOOL enable) {
+  if (component_) component_->EnableModeless(enable ? VARIANT_TRUE : VARIANT_FALSE);
 }
 
 BOOL CKqvVbaApp::SetParentWindowHandle(HWND window) {
@@ -383,7 +387,7 @@ int CKqvVbaApp::ShowHostMessageBox(const char* text, UINT style) {
 }
 
 void CKqvVbaApp::ShowInformationWindow(const char* text) {
-  CKqvInfoWindow::Show(parent_, text, options_ ? options_->GetDialogDisplayTime() : 0);
+  CKqvInfoDialog::Show(parent_, text, options_ ? options_->GetDialogDisplayTime() : 0);
 }
 
 LONG CKqvVbaApp::GetInformationWindowSetting() const {

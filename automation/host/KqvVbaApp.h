@@ -136,6 +136,7 @@ class CKqvVbaApp : public CWinApp, public CKqvVbaRecorder, public CKqvServices {
   // CKqvServices.
   HWND GetParentWindowHandle() const override { return parent_; }
   HWND GetMessageOwner() const override;
+  void EnableModeless(BOOL enable) override;
   int ShowHostMessageBox(const char* text, UINT style) override;
   void ShowInformationWindow(const char* text) override;
   LONG GetInformationWindowSetting() const override;

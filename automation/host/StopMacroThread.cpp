@@ -35,7 +35,7 @@ void CStopMacroLink::Clear() {
 }
 
 CStopMacro::CStopMacro(std::shared_ptr<CStopMacroLink> link, HWND parent)
-    : CKqvModalDialog(IDD_STOPMACRO, parent), link_(std::move(link)) {}
+    : CKqvModalDialog(IDD_STOPMACRO, parent, FALSE), link_(std::move(link)) {}
 
 BOOL CStopMacro::CreateModeless() {
   LPCDLGTEMPLATE dialog = HostTemplate();

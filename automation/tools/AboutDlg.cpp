@@ -6,7 +6,7 @@
 CAboutDlg::CAboutDlg(HWND parent) : CKqvModalDialog(IDD_ABOUTBOX, parent) {}
 
 BOOL CAboutDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
+  CKqvModalDialog::OnInitDialog();
   CString version, notice;
   if (GetOwnFileVersion(version)) ::SetDlgItemTextA(m_hWnd, IDC_ABOUT_VERSION, ("Vobrin Version " + version).str().c_str());
   if (GetOwnLegalNotice(notice)) ::SetDlgItemTextA(m_hWnd, IDC_ABOUT_NOTICE, notice);

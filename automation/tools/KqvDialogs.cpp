@@ -1,12 +1,26 @@
 #include "automation/tools/KqvDialogs.h"
 
+#include "automation/VobrinResource.h"
 #include "automation/core/ActiveDialog.h"
 #include "automation/core/DialogBackground.h"
 #include "automation/core/KqvModuleState.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/WindowMessages.h"
+#include "platform/win/IconMessages.h"
+#include "platform/win/gdi/WinGdi.h"
 
-CKqvModalDialog::CKqvModalDialog(UINT templateId, HWND parent)
-    : CDialog(templateId, nullptr), templateId_(templateId), parent_(parent) {}
+CKqvModalDialog::CKqvModalDialog(UINT templateId, HWND parent) : CKqvModalDialog(templateId, parent, TRUE) {}
+
+CKqvModalDialog::CKqvModalDialog(UINT templateId, HWND parent, BOOL disableOthers)
+    : CDialog(templateId, nullptr), templateId_(templateId), parent_(parent), disabled_(disableOthers) {}
+
+BOOL CKqvModalDialog::OnInitDialog() {
+  CDialog::OnInitDialog();
+  HICON icon = ::LoadIconA(KqvInstance(), MAKEINTRESOURCEA(IDI_INFORMATION));
+  ::SendMessageA(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  ::SendMessageA(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  return TRUE;
+}
 
 LPCDLGTEMPLATE CKqvModalDialog::HostTemplate() const {
   return yrel::platform::FindDialogResource(KqvInstance(), MAKEINTRESOURCEA(templateId_));

@@ -1,16 +1,19 @@
 // The static class: labels, frames and icons.
 #include "platform/win/ControlBase.h"
+#include "platform/win/IconMessages.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace yrel::platform::win {
 
 namespace {
 
-struct StaticState : ControlState {};
+struct StaticState : ControlState {
+  HICON icon = nullptr;  // SS_ICON: the icon shown
+};
 
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
-  StateOf<StaticState>(hwnd);
+  StaticState& state = StateOf<StaticState>(hwnd);
   if (CommonControlMessage(hwnd, message, wParam, lParam, result)) return result;
   LONG_PTR style = GetWindowLongPtrA(hwnd, GWL_STYLE);
   switch (message) {
@@ -19,7 +22,9 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       HDC hdc = BeginPaint(hwnd, &ps);
       if (!hdc) return 0;
       UINT type = static_cast<UINT>(style & SS_TYPEMASK);
-      if (type == SS_BLACKRECT) {
+      if (type == SS_ICON) {
+        if (state.icon) DrawIcon(hdc, 0, 0, state.icon);
+      } else if (type == SS_BLACKRECT) {
         RECT client;
         GetClientRect(hwnd, &client);
         FillRect(hdc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
@@ -45,6 +50,13 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       if (style & SS_NOTIFY) NotifyCommand(hwnd, STN_DBLCLK);
       return 0;
     case WM_GETDLGCODE: return DLGC_STATIC;
+    case STM_SETICON: {
+      HICON old = state.icon;
+      state.icon = reinterpret_cast<HICON>(wParam);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return reinterpret_cast<LRESULT>(old);
+    }
+    case STM_GETICON: return reinterpret_cast<LRESULT>(state.icon);
     case WM_SETTEXT: {
       LRESULT r = DefWindowProcA(hwnd, message, wParam, lParam);
       InvalidateRect(hwnd, nullptr, TRUE);

@@ -18,11 +18,13 @@
 #include "automation/tools/Tools.h"
 #include "platform/base/ManualClock.h"
 #include "platform/testing/TestHome.h"
+#include "platform/win/Controls.h"
+#include "platform/win/Dialogs.h"
 
 namespace kqv::testing {
 namespace {
 
-constexpr const char kIncorrect[] = "\n\rIncorrect Password!\n\r";
+constexpr const char kIncorrect[] = "Error: \n\rIncorrect Password!\n\r";
 
 class PasswordGate : public HostTest {
  protected:
@@ -47,6 +49,14 @@ class PasswordGate : public HostTest {
     int button = IDC_PASSWORD_OK;
     uint64_t advanceMs = 0;  // the test clock moved before the press
   };
+  // A box's text; the host's own error box, a dialog, as its title, a colon and its text.
+  static std::string BoxText(const yrel::platform::UiCall& call) {
+    if (call.kind != yrel::platform::UiKind::Dialog) return call.text;
+    char title[64] = {}, text[512] = {};
+    GetWindowTextA(call.window, title, sizeof title);
+    GetDlgItemTextA(call.window, IDC_INFOMODAL_TEXT, text, sizeof text);
+    return std::string(title) + ": " + text;
+  }
   BOOL Ask(std::vector<Entry> entries) {
     size_t next = 0;
     boxes.clear();
@@ -67,7 +77,7 @@ class PasswordGate : public HostTest {
         typedSeen.push_back(e.typed);
         return answer;
       }
-      boxes.push_back(call.text);
+      boxes.push_back(BoxText(call));
       answer.result = IDOK;
       return answer;
     });
@@ -110,7 +120,7 @@ TEST_F(PasswordGate, TriesAreUnlimitedButAfterThreeFailuresEachWaitsLonger) {
   EXPECT_TRUE(Ask({{"a"}, {"b"}, {"c"}, {"Kestrel"}, {"Kestrel", false, IDC_PASSWORD_OK, 1000}}));
   ASSERT_EQ(boxes.size(), 4u);
   EXPECT_EQ(std::vector<std::string>(boxes.begin(), boxes.begin() + 3), std::vector<std::string>(3, kIncorrect));
-  EXPECT_EQ(boxes[3], "\n\rPlease wait 1 seconds before the next try.\n\r");
+  EXPECT_EQ(boxes[3], "Error: \n\rPlease wait 1 seconds before the next try.\n\r");
   EXPECT_EQ(kqv::ServicePasswordFailures(), 0) << "the accepted entry clears the count";
   // The waits grow: 1 s, 2 s, 4 s, 8 s after the third, fourth, fifth and sixth failure.
   const uint64_t waits[] = {0, 0, 1000, 2000, 4000, 8000};

@@ -408,6 +408,8 @@ TEST_F(RootData, TheScannerCalibrationOpensItsServicePartOnlyThroughThePasswordG
       if (call.kind == yrel::platform::UiKind::Dialog && call.caption == "Scanner Calibration") {
         serviceShown = IsWindowVisible(GetDlgItem(call.window, IDC_SCANNERCALIB_SERVICE)) != FALSE;
         answer.result = (c.typed && presses++ == 0) ? IDC_SCANNERCALIB_MORE : c.end;
+      } else if (call.kind == yrel::platform::UiKind::Dialog && GetDlgItem(call.window, IDC_INFOMODAL_TEXT)) {
+        answer.result = IDOK;  // the error box after a wrong entry
       } else if (call.kind == yrel::platform::UiKind::Dialog) {
         asked = true;
         SetDlgItemTextA(call.window, IDC_PASSWORD_TEXT, c.typed ? c.typed : "");

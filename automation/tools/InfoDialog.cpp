@@ -1,4 +1,4 @@
-#include "automation/tools/InfoWindow.h"
+#include "automation/tools/InfoDialog.h"
 
 #include <mutex>
 #include <set>
@@ -12,18 +12,18 @@ namespace {
 std::mutex g_shownLock;
 // Never destroyed: the host ends from its module's own static destructors,
 // after a function-local set would be gone.
-std::set<CKqvInfoWindow*>& Shown() {
-  static auto* shown = new std::set<CKqvInfoWindow*>;
+std::set<CKqvInfoDialog*>& Shown() {
+  static auto* shown = new std::set<CKqvInfoDialog*>;
   return *shown;
 }
 
 }  // namespace
 
-CKqvInfoWindow::CKqvInfoWindow(HWND parent, LPCSTR text, LONG seconds)
+CKqvInfoDialog::CKqvInfoDialog(HWND parent, LPCSTR text, LONG seconds)
     : CKqvNonModalDialog(IDD_INFORMATION, parent), text_(text), seconds_(seconds) {}
 
-CKqvInfoWindow* CKqvInfoWindow::Show(HWND parent, LPCSTR text, LONG seconds) {
-  auto* window = new CKqvInfoWindow(parent, text, seconds);
+CKqvInfoDialog* CKqvInfoDialog::Show(HWND parent, LPCSTR text, LONG seconds) {
+  auto* window = new CKqvInfoDialog(parent, text, seconds);
   if (!window->CreateModeless()) {
     delete window;
     return nullptr;
@@ -37,7 +37,7 @@ CKqvInfoWindow* CKqvInfoWindow::Show(HWND parent, LPCSTR text, LONG seconds) {
   return window;
 }
 
-LRESULT CKqvInfoWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CKqvInfoDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_TIMER && wParam == kCloseTimer) {
     ::KillTimer(m_hWnd, kCloseTimer);
     DestroyWindow();
@@ -46,13 +46,13 @@ LRESULT CKqvInfoWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return CKqvNonModalDialog::WindowProc(message, wParam, lParam);
 }
 
-BOOL CKqvInfoWindow::OnInitDialog() {
+BOOL CKqvInfoDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   ::SetDlgItemTextA(m_hWnd, IDC_INFORMATION_TEXT, text_);
   return TRUE;
 }
 
-void CKqvInfoWindow::PostNcDestroy() {
+void CKqvInfoDialog::PostNcDestroy() {
   {
     std::lock_guard<std::mutex> lock(g_shownLock);
     Shown().erase(this);
@@ -60,12 +60,12 @@ void CKqvInfoWindow::PostNcDestroy() {
   delete this;
 }
 
-void CKqvInfoWindow::CloseAll() {
-  std::vector<CKqvInfoWindow*> windows;
+void CKqvInfoDialog::CloseAll() {
+  std::vector<CKqvInfoDialog*> windows;
   {
     std::lock_guard<std::mutex> lock(g_shownLock);
     windows.assign(Shown().begin(), Shown().end());
   }
-  for (CKqvInfoWindow* window : windows)
+  for (CKqvInfoDialog* window : windows)
     if (window->m_hWnd) window->DestroyWindow();  // its end forgets and deletes it
 }

@@ -4,10 +4,10 @@
 // it is shown; none for 0 or less) and deletes itself when its window goes.
 #include "automation/tools/KqvDialogs.h"
 
-class CKqvInfoWindow : public CKqvNonModalDialog {
+class CKqvInfoDialog : public CKqvNonModalDialog {
  public:
   // Makes and shows the window; null when it cannot be made.
-  static CKqvInfoWindow* Show(HWND parent, LPCSTR text, LONG seconds = 0);
+  static CKqvInfoDialog* Show(HWND parent, LPCSTR text, LONG seconds = 0);
   // Closes every information window still shown: the host's module, which
   // holds their code, must not go while windows of others still own them.
   static void CloseAll();
@@ -18,7 +18,7 @@ class CKqvInfoWindow : public CKqvNonModalDialog {
   void PostNcDestroy() override;
 
  private:
-  CKqvInfoWindow(HWND parent, LPCSTR text, LONG seconds);
+  CKqvInfoDialog(HWND parent, LPCSTR text, LONG seconds);
   static constexpr UINT_PTR kCloseTimer = 1;
   CString text_;
   LONG seconds_;
