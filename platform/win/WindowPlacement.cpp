@@ -177,7 +177,11 @@ BOOL ShowWindow(HWND hwnd, int command) {
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
   WindowPtr window = FindWindowObject(hwnd);
   if (!window || IsRootHandle(hwnd)) return FALSE;
-  WINDOWPOS pos{hwnd, insertAfter, x, y, std::max(0, cx), std::max(0, cy), flags};
+  // Coordinates and sizes are held to the window system's 16-bit range, so
+  // no edge can overflow however large a value a caller passes.
+  auto coordinate = [](int v) { return std::clamp(v, -32768, 32767); };
+  auto extent = [](int v) { return std::clamp(v, 0, 32767); };
+  WINDOWPOS pos{hwnd, insertAfter, coordinate(x), coordinate(y), extent(cx), extent(cy), flags};
   if (!(flags & SWP_NOSENDCHANGING)) SendMessageA(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
   if (!IsWindow(hwnd)) return FALSE;
   flags = pos.flags;
@@ -187,8 +191,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     std::lock_guard<std::recursive_mutex> guard(WindowLock());
     oldRect = window->rect;
     RECT r = window->rect;
+    // A WM_WINDOWPOSCHANGING handler may have changed them again.
+    pos.x = coordinate(pos.x), pos.y = coordinate(pos.y), pos.cx = extent(pos.cx), pos.cy = extent(pos.cy);
     if (!(flags & SWP_NOMOVE)) r = RECT{pos.x, pos.y, pos.x + Width(r), pos.y + Height(r)};
-    if (!(flags & SWP_NOSIZE)) r = RECT{r.left, r.top, r.left + std::max(0, pos.cx), r.top + std::max(0, pos.cy)};
+    if (!(flags & SWP_NOSIZE)) r = RECT{r.left, r.top, r.left + pos.cx, r.top + pos.cy};
     moved = r.left != oldRect.left || r.top != oldRect.top;
     sized = Width(r) != Width(oldRect) || Height(r) != Height(oldRect);
     window->rect = r;

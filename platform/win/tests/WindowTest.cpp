@@ -19,6 +19,28 @@ TEST_F(WindowTest, CreationSendsTheWindowsSequenceAndShowsVisibleWindows) {
   EXPECT_STREQ(text, "test");
 }
 
+TEST_F(WindowTest, PlacementsBeyondTheCoordinateRangeAreHeldToIt) {
+  HWND hwnd = Make(nullptr, WS_OVERLAPPEDWINDOW);
+  ASSERT_TRUE(hwnd);
+  struct Case {
+    int x, y, cx, cy;
+    RECT expected;
+  } cases[] = {
+      {1869573999, 10, 1493172342, 20, {32767, 10, 65534, 30}},
+      {-2000000000, -2000000000, -5, 2000000000, {-32768, -32768, -32768, -1}},
+      {100, 200, 300, 400, {100, 200, 400, 600}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(MoveWindow(hwnd, c.x, c.y, c.cx, c.cy, FALSE));
+    RECT r{};
+    ASSERT_TRUE(GetWindowRect(hwnd, &r));
+    EXPECT_EQ(r.left, c.expected.left) << c.x;
+    EXPECT_EQ(r.top, c.expected.top) << c.y;
+    EXPECT_EQ(r.right, c.expected.right) << c.cx;
+    EXPECT_EQ(r.bottom, c.expected.bottom) << c.cy;
+  }
+}
+
 TEST_F(WindowTest, CreateRefusedByTheProcedureReturnsNullAndDestroysTheWindow) {
   recorder().Answer(WM_CREATE, [](HWND, WPARAM, LPARAM) { return static_cast<LRESULT>(-1); });
   size_t before = yrel::platform::LiveWindowCount();
