@@ -447,4 +447,42 @@ TEST_F(BeamPathDefinitionDialogTest, TheSaveDialogRefusesNoNameAndDeletingAsks) 
   EXPECT_EQ(Boxes(), std::vector<std::string>{"The specified beam path could not be found in the database!"});
 }
 
+TEST_F(BeamPathDefinitionDialogTest, ABeamPathAMethodUsesIsNeitherDeletedNorOverwritten) {
+  CKqvProxy<IFcsMethodDatabase>& database = link->methodDatabase.driver;
+  ASSERT_GT(database.GetMethodCount(), 0);
+  ASSERT_TRUE(database.MethodMoveIndex(0L));
+  const CString used = database.MethodBeamPathName();
+  ASSERT_FALSE(used.IsEmpty());
+  Open();
+  Choose(used);
+  AnswerSave("");  // the server's own message is answered with OK
+  EXPECT_FALSE(dialog->Delete());
+  EXPECT_TRUE(Listed(used));
+  std::vector<std::string> shown = Boxes();
+  ASSERT_EQ(shown.size(), 1u) << "the server tells which methods use it";
+  EXPECT_EQ(shown[0].find("Delete beam path"), std::string::npos);
+  EXPECT_TRUE(link->methodDatabase.driver.BeamPathMoveSilent(used));
+  // Storing under its name leaves the save dialog open.
+  bool open = false;
+  yrel::platform::SetUiResponder([&](const UiCall& call) {
+    UiAnswer answer;
+    answer.result = IDOK;
+    if (call.kind != UiKind::Dialog) return answer;
+    SetDlgItemTextA(call.window, 1040, used);
+    SendMessageA(call.window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    open = IsWindow(call.window);
+    answer.result = IDCANCEL;
+    return answer;
+  });
+  Tick({0});
+  Elements("TFT", "None", "BP", "");
+  listener.told.clear();
+  EXPECT_FALSE(dialog->Store());
+  EXPECT_TRUE(open);
+  shown = Boxes();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].find("Overwrite"), std::string::npos) << "no overwrite question for a path in use";
+  EXPECT_TRUE(listener.told.empty());
+}
+
 }  // namespace beam_path_definition_test
