@@ -19,6 +19,7 @@
 #include "platform/com/testing/DispatchInterposer.h"
 #include "platform/win/Controls.h"
 #include "platform/win/UiService.h"
+#include "platform/win/WindowCapture.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace beam_path_definition_test {
@@ -483,6 +484,51 @@ TEST_F(BeamPathDefinitionDialogTest, ABeamPathAMethodUsesIsNeitherDeletedNorOver
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].find("Overwrite"), std::string::npos) << "no overwrite question for a path in use";
   EXPECT_TRUE(listener.told.empty());
+}
+
+TEST_F(BeamPathDefinitionDialogTest, TheChosenSecondarySplitterDrawsItsLightPath) {
+  DispatchInterposer& dev = InterposeDevice();
+  dev.AnswerAt(5, Long(1));  // GetNumberBeamSplitters
+  Open();
+  ShowWindow(dialog->m_hWnd, SW_SHOW);
+  const struct {
+    const char* splitter;
+    bool toChannel1, toChannel2;  // 1088, 1089, 1090; 1087, 1102
+  } cases[] = {
+      {"Mirror", false, true}, {"None", true, false}, {"Plate", true, false}, {"NFT 545", true, true},
+      {"plate", true, true},  // compared exactly
+  };
+  auto inked = [&](HBITMAP picture, int id) {
+    RECT r{};
+    GetWindowRect(GetDlgItem(dialog->m_hWnd, id), &r);
+    MapWindowPoints(nullptr, dialog->m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, picture);
+    const COLORREF pixel = GetPixel(dc, (r.left + r.right) / 2, r.bottom - 2);  // below the combo box
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return pixel == RGB(0, 0, 0);
+  };
+  for (const auto& c : cases) {
+    VARIANT name;
+    VariantInit(&name);
+    name.vt = VT_BSTR, name.bstrVal = yrel::com::BstrFromUtf8(c.splitter);
+    dev.AnswerAt(8, name);  // GetBeamSplitterFilterName
+    VariantClear(&name);
+    UiAnswer pick;
+    pick.result = 32772;
+    yrel::platform::SetUiScript({pick});
+    dialog->OpenElementMenu(CBeamPathDefinitionDlg::kSecondarySplitter, POINT{5, 5});
+    ASSERT_EQ(dialog->Element(1).str(), c.splitter);
+    for (int id : {1088, 1089, 1090}) EXPECT_EQ(Shown(id), c.toChannel1) << c.splitter << " " << id;
+    for (int id : {1087, 1102}) EXPECT_EQ(Shown(id), c.toChannel2) << c.splitter << " " << id;
+    RedrawWindow(dialog->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    HBITMAP picture = yrel::platform::win::CaptureWindow(dialog->m_hWnd);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(inked(picture, 1088), c.toChannel1) << c.splitter;
+    EXPECT_EQ(inked(picture, 1087), c.toChannel2) << c.splitter;
+    DeleteObject(picture);
+  }
 }
 
 }  // namespace beam_path_definition_test
