@@ -47,6 +47,11 @@ BOOL DrawMenuBar(HWND hwnd);
 // With TPM_RETURNCMD the chosen command is returned; otherwise it is sent to
 // the owner as WM_COMMAND and the result is TRUE when one was chosen.
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* ignored);
+// The module's MENU resource as a menu bar of its pop-ups; null when it has
+// none (ERROR_RESOURCE_NAME_NOT_FOUND) or its script cannot be read
+// (ERROR_INVALID_DATA). The caller destroys it.
+HMENU LoadMenuA(HINSTANCE instance, LPCSTR name);
+#define LoadMenu LoadMenuA
 #define AppendMenu AppendMenuA
 #define InsertMenu InsertMenuA
 #define ModifyMenu ModifyMenuA

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "fcs/methodui/FluxpanelResource.h"
+#include "fcs/methodui/dialogs/BeamPathDefinitionDialog.h"
 #include "fcs/methodui/dialogs/CarrierDefinitionDialog.h"
 #include "fcs/methodui/dialogs/MethodMeasurementDialog.h"
 #include "fcs/methodui/dialogs/PinholeAdjustmentDialog.h"
@@ -163,7 +164,6 @@ BOOL FcsDoc::HostEvent(LONG eventNumber) {
 FCS_WINDOW_MEMBER(MethodAdministration)
 FCS_WINDOW_MEMBER(MethodDevelopment)
 FCS_WINDOW_MEMBER(Adjust)
-FCS_WINDOW_MEMBER(BeamPath)
 #undef FCS_WINDOW_MEMBER
 
 STDMETHODIMP FcsDoc::Measure(SHORT* result) {
@@ -320,4 +320,15 @@ STDMETHODIMP FcsDoc::GetVersion(BSTR* version) {
   }
   *version = yrel::com::BstrFromUtf8(text);
   return *version ? S_OK : E_OUTOFMEMORY;
+}
+
+STDMETHODIMP FcsDoc::BeamPath(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = VARIANT_FALSE;
+  if (!m_link) return S_OK;
+  CBeamPathDefinitionDlg dialog;
+  dialog.AttachLink(m_link.get());
+  dialog.DoModal();
+  *result = VARIANT_TRUE;
+  return S_OK;
 }

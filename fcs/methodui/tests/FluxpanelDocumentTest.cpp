@@ -11,6 +11,7 @@
 #include "fcs/methodui/tests/FluxpanelTestSupport.h"
 #include "interfaces/fcsmethodui/IFluxpanelDocument.h"
 #include "platform/registry/Registry.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
 
 namespace {
@@ -165,9 +166,10 @@ TEST_F(FluxpanelDocumentTest, PinholeAndSampleCarrierRunTheirDialogsMeasureNeeds
   });
   EXPECT_EQ(Flag(6), -1);
   EXPECT_EQ(Flag(10), -1);
-  EXPECT_EQ(dialogs, (std::vector<std::string>{"Pinhole Adjustment", "Carrier Definition"}))
+  EXPECT_EQ(Flag(9), -1);
+  EXPECT_EQ(dialogs, (std::vector<std::string>{"Pinhole Adjustment", "Carrier Definition", "Beam Path Definition"}))
       << "run modally through the UI service";
-  for (DISPID id : {1, 3, 7, 9}) {
+  for (DISPID id : {1, 3, 7}) {
     VARIANT result;
     EXPECT_EQ(Call(id, {}, &result), E_NOTIMPL) << id;
   }

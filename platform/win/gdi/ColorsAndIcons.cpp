@@ -5,6 +5,7 @@
 
 #include "platform/base/LastError.h"
 #include "platform/win/gdi/BlockTransfer.h"
+#include "platform/win/gdi/CursorResource.h"
 #include "platform/win/gdi/WinGdi.h"
 
 using namespace yrel::platform::gdi;
@@ -71,7 +72,9 @@ HICON LoadIconA(HINSTANCE, LPCSTR) {
   return icon;
 }
 
-HCURSOR LoadCursorA(HINSTANCE, LPCSTR) {
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
+  if (instance)
+    if (HCURSOR own = LoadCursorResource(instance, name)) return own;
   static HCURSOR cursor = static_cast<HCURSOR>(InsertObject(StandardIcon(true)));
   return cursor;
 }

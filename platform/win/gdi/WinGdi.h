@@ -179,6 +179,8 @@ DWORD GetSysColor(int index);
 HBRUSH GetSysColorBrush(int index);
 HICON CreateIconIndirect(const ICONINFO* info);
 HICON LoadIconA(HINSTANCE instance, LPCSTR name);
+// The module's CURSOR resource; the arrow for a null instance or a module
+// without that cursor.
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
 // The cursor last set with SetCursor.

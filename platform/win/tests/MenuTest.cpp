@@ -77,3 +77,106 @@ TEST_F(MenuTest, PopupChoiceComesFromTheScriptAndDisabledItemsAreRefused) {
 }
 
 }  // namespace
+
+// ---- menus and cursors from a module's resources ----
+
+#include <vector>
+
+#include "platform/base/Resources.h"
+#include "platform/win/gdi/WinGdi.h"
+
+namespace {
+
+// A 16 x 16 monochrome .cur: ink on the diagonal, transparent beside it.
+std::vector<unsigned char> DiagonalCursor(int hotX, int hotY) {
+  std::vector<unsigned char> file;
+  auto put = [&](uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) file.push_back(static_cast<unsigned char>(value >> (8 * i)));
+  };
+  const int size = 16, stride = 4;
+  const uint32_t dibBytes = 40 + 8 + 2 * stride * size;
+  put(0, 2), put(2, 2), put(1, 2);                                      // header
+  put(size, 1), put(size, 1), put(2, 1), put(0, 1), put(hotX, 2), put(hotY, 2), put(dibBytes, 4), put(22, 4);
+  put(40, 4), put(size, 4), put(2 * size, 4), put(1, 2), put(1, 2), put(0, 4), put(0, 4), put(0, 4), put(0, 4),
+      put(0, 4), put(0, 4);
+  put(0x000000, 4), put(0x00FF00, 4);                                   // black, green
+  for (int row = size - 1; row >= 0; --row) {                           // colour: bottom-up
+    uint32_t bits = 0x80000000u >> row;
+    put(__builtin_bswap32(bits), 4);
+  }
+  for (int row = size - 1; row >= 0; --row) put(__builtin_bswap32(~(0x80000000u >> row)), 4);  // mask
+  return file;
+}
+
+const char kMenuScript[] =
+    "152 MENU DISCARDABLE\nBEGIN\n    POPUP \"Filter\"\n    BEGIN\n        MENUITEM \"Cancel\", 32771\n"
+    "        MENUITEM SEPARATOR\n        MENUITEM \"1\", 32772, GRAYED\n        MENUITEM \"Say \"\"2\"\"\", 32773\n"
+    "    END\nEND\n";
+
+TEST_F(MenuTest, MenusAndCursorsComeFromTheModulesResources) {
+  static const std::vector<unsigned char> cursor = DiagonalCursor(3, 5), other = DiagonalCursor(0, 0);
+  const std::vector<unsigned char> bad(cursor.begin(), cursor.begin() + 60);
+  const char brokenMenu[] = "7 MENU BEGIN MENUITEM \"x\", IDM_NAMED END";
+  const yrel::platform::ResourceEntry entries[] = {
+      {4, nullptr, 152, nullptr, reinterpret_cast<const unsigned char*>(kMenuScript), sizeof kMenuScript - 1},
+      {4, nullptr, 7, nullptr, reinterpret_cast<const unsigned char*>(brokenMenu), sizeof brokenMenu - 1},
+      {1, nullptr, 153, nullptr, cursor.data(), static_cast<DWORD>(cursor.size())},
+      {1, nullptr, 154, nullptr, other.data(), static_cast<DWORD>(other.size())},
+      {1, nullptr, 155, nullptr, bad.data(), static_cast<DWORD>(bad.size())},
+  };
+  HMODULE module = reinterpret_cast<HMODULE>(0x5150000);
+  yrel::platform::ResourceRegistration registration(module, entries, sizeof entries / sizeof entries[0]);
+
+  HMENU menu = LoadMenuA(module, MAKEINTRESOURCEA(152));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(GetMenuItemCount(menu), 1);
+  HMENU popup = GetSubMenu(menu, 0);
+  ASSERT_EQ(GetMenuItemCount(popup), 4);
+  const struct {
+    int position;
+    UINT id;
+    const char* text;
+  } items[] = {{0, 32771, "Cancel"}, {1, 0, ""}, {2, 32772, "1"}, {3, 32773, "Say \"2\""}};
+  for (const auto& item : items) {
+    char text[32] = {};
+    GetMenuStringA(popup, item.position, text, sizeof text, MF_BYPOSITION);
+    EXPECT_EQ(GetMenuItemID(popup, item.position), item.id) << item.position;
+    EXPECT_STREQ(text, item.text) << item.position;
+  }
+  EXPECT_TRUE(GetMenuState(popup, 1, MF_BYPOSITION) & MF_SEPARATOR);
+  EXPECT_TRUE(GetMenuState(popup, 32772, MF_BYCOMMAND) & MF_GRAYED);
+  EXPECT_FALSE(GetMenuState(popup, 32773, MF_BYCOMMAND) & MF_GRAYED);
+  DestroyMenu(menu);
+  EXPECT_FALSE(IsMenu(popup));
+  EXPECT_EQ(LoadMenuA(module, MAKEINTRESOURCEA(7)), nullptr) << "a command that is not a number";
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+  EXPECT_EQ(LoadMenuA(module, MAKEINTRESOURCEA(99)), nullptr);
+
+  HCURSOR own = LoadCursorA(module, MAKEINTRESOURCEA(153));
+  HCURSOR second = LoadCursorA(module, MAKEINTRESOURCEA(154));
+  HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+  ASSERT_NE(own, nullptr);
+  EXPECT_NE(own, arrow);
+  EXPECT_NE(own, second);
+  EXPECT_EQ(LoadCursorA(module, MAKEINTRESOURCEA(153)), own) << "one handle per resource";
+  EXPECT_EQ(LoadCursorA(module, MAKEINTRESOURCEA(155)), arrow) << "an unreadable cursor gives the arrow";
+  EXPECT_EQ(LoadCursorA(module, MAKEINTRESOURCEA(99)), arrow);
+  EXPECT_TRUE(DestroyCursor(own));
+  ICONINFO info{};
+  ASSERT_TRUE(GetIconInfo(own, &info)) << "a resource cursor is shared and outlives DestroyCursor";
+  EXPECT_EQ(info.xHotspot, 3u);
+  EXPECT_EQ(info.yHotspot, 5u);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, info.hbmColor);
+  EXPECT_EQ(GetPixel(dc, 4, 4), RGB(0, 255, 0)) << "the ink, top row first";
+  EXPECT_EQ(GetPixel(dc, 5, 4), RGB(0, 0, 0));
+  SelectObject(dc, info.hbmMask);
+  EXPECT_EQ(GetPixel(dc, 4, 4), RGB(0, 0, 0)) << "opaque";
+  EXPECT_EQ(GetPixel(dc, 5, 4), RGB(255, 255, 255)) << "transparent";
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// Menus from a module's MENU resources: the script text the resource
+// compiler keeps ("POPUP", "MENUITEM" with a text and a numeric command,
+// "MENUITEM SEPARATOR", the flags GRAYED, INACTIVE and CHECKED).
+#include <cctype>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/base/LastError.h"
+#include "platform/base/Resources.h"
+#include "platform/win/Menus.h"
+
+namespace {
+
+struct Token {
+  bool text = false;  // a quoted text
+  std::string value;
+};
+
+std::vector<Token> Tokens(const std::string& script) {
+  std::vector<Token> tokens;
+  for (size_t i = 0; i < script.size();) {
+    const char c = script[i];
+    if (std::isspace(static_cast<unsigned char>(c)) || c == ',') {
+      ++i;
+    } else if (c == '"') {
+      Token token;
+      token.text = true;
+      for (++i; i < script.size(); ++i) {
+        if (script[i] == '"' && i + 1 < script.size() && script[i + 1] == '"') token.value += '"', ++i;
+        else if (script[i] == '"') break;
+        else if (script[i] == '\\' && i + 1 < script.size() && script[i + 1] == 't') token.value += '\t', ++i;
+        else token.value += script[i];
+      }
+      ++i;
+      tokens.push_back(token);
+    } else {
+      Token token;
+      while (i < script.size() && !std::isspace(static_cast<unsigned char>(script[i])) && script[i] != ',' &&
+             script[i] != '"')
+        token.value += static_cast<char>(std::toupper(static_cast<unsigned char>(script[i++])));
+      tokens.push_back(token);
+    }
+  }
+  return tokens;
+}
+
+class MenuParser {
+ public:
+  explicit MenuParser(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
+
+  // Fills `menu` from the items between BEGIN (or "{") and END ("}").
+  bool Items(HMENU menu) {
+    if (!Begin()) return false;
+    while (at_ < tokens_.size() && !IsEnd(tokens_[at_])) {
+      const Token word = tokens_[at_++];
+      if (word.value == "MENUITEM") {
+        if (at_ < tokens_.size() && !tokens_[at_].text && tokens_[at_].value == "SEPARATOR") {
+          ++at_;
+          AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+          continue;
+        }
+        std::string text;
+        if (!Text(text) || at_ >= tokens_.size()) return false;
+        char* end = nullptr;
+        const unsigned long id = std::strtoul(tokens_[at_].value.c_str(), &end, 0);
+        if (tokens_[at_].text || tokens_[at_].value.empty() || *end) return false;  // numeric commands only
+        ++at_;
+        AppendMenuA(menu, MF_STRING | Flags(), id, text.c_str());
+      } else if (word.value == "POPUP") {
+        std::string text;
+        if (!Text(text)) return false;
+        const UINT flags = Flags();
+        HMENU popup = CreatePopupMenu();
+        if (!Items(popup)) {
+          DestroyMenu(popup);
+          return false;
+        }
+        AppendMenuA(menu, MF_POPUP | flags, reinterpret_cast<UINT_PTR>(popup), text.c_str());
+      } else {
+        return false;
+      }
+    }
+    if (at_ >= tokens_.size()) return false;
+    ++at_;  // END
+    return true;
+  }
+
+ private:
+  static bool IsEnd(const Token& t) { return !t.text && (t.value == "END" || t.value == "}"); }
+  bool Begin() {
+    while (at_ < tokens_.size() && (tokens_[at_].text || (tokens_[at_].value != "BEGIN" && tokens_[at_].value != "{")))
+      ++at_;  // the header: name, MENU and load options
+    if (at_ >= tokens_.size()) return false;
+    ++at_;
+    return true;
+  }
+  bool Text(std::string& text) {
+    if (at_ >= tokens_.size() || !tokens_[at_].text) return false;
+    text = tokens_[at_++].value;
+    return true;
+  }
+  UINT Flags() {
+    UINT flags = 0;
+    for (; at_ < tokens_.size() && !tokens_[at_].text; ++at_) {
+      const std::string& v = tokens_[at_].value;
+      if (v == "GRAYED") flags |= MF_GRAYED;
+      else if (v == "INACTIVE") flags |= MF_DISABLED;
+      else if (v == "CHECKED") flags |= MF_CHECKED;
+      else if (v != "MENUBARBREAK" && v != "MENUBREAK" && v != "HELP") break;
+    }
+    return flags;
+  }
+
+  std::vector<Token> tokens_;
+  size_t at_ = 0;
+};
+
+}  // namespace
+
+HMENU LoadMenuA(HINSTANCE instance, LPCSTR name) {
+  HRSRC found = FindResourceA(instance, name, RT_MENU);
+  if (!found) return nullptr;
+  const std::string script(static_cast<const char*>(LockResource(LoadResource(instance, found))),
+                           SizeofResource(instance, found));
+  HMENU menu = CreateMenu();
+  if (!MenuParser(Tokens(script)).Items(menu)) {
+    DestroyMenu(menu);
+    SetLastError(ERROR_INVALID_DATA);
+    return nullptr;
+  }
+  return menu;
+}

@@ -1,0 +1,88 @@
+#include "platform/win/gdi/CursorResource.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "platform/base/LastError.h"
+#include "platform/base/Resources.h"
+
+namespace yrel::platform::gdi {
+
+namespace {
+
+uint32_t Read(const BYTE* at, int bytes) {
+  uint32_t value = 0;
+  for (int i = bytes - 1; i >= 0; --i) value = value << 8 | at[i];
+  return value;
+}
+
+}  // namespace
+
+std::shared_ptr<IconObject> DecodeCursorFile(const BYTE* bytes, size_t size) {
+  // File header (reserved 0, type 2, count), then 16-byte directory entries.
+  if (size < 22 || Read(bytes, 2) != 0 || Read(bytes + 2, 2) != 2 || Read(bytes + 4, 2) == 0) return nullptr;
+  const BYTE* entry = bytes + 6;
+  const uint32_t hotX = Read(entry + 4, 2), hotY = Read(entry + 6, 2);
+  const size_t length = Read(entry + 8, 4), offset = Read(entry + 12, 4);
+  if (offset > size || length > size - offset || length < 40) return nullptr;
+  const BYTE* dib = bytes + offset;
+  const uint32_t headerSize = Read(dib, 4);
+  const int width = static_cast<int32_t>(Read(dib + 4, 4));
+  const int height = static_cast<int32_t>(Read(dib + 8, 4)) / 2;  // colour and mask rows
+  const int bits = static_cast<int>(Read(dib + 14, 2));
+  if (headerSize < 40 || headerSize > length || width <= 0 || height <= 0 || width > 256 || height > 256 ||
+      (bits != 1 && bits != 32))
+    return nullptr;
+  const size_t colors = bits == 1 ? 2 : 0;
+  const size_t colorStride = (static_cast<size_t>(width) * bits + 31) / 32 * 4;
+  const size_t maskStride = (static_cast<size_t>(width) + 31) / 32 * 4;
+  const size_t colorAt = headerSize + colors * 4, maskAt = colorAt + colorStride * height;
+  if (maskAt + maskStride * height > length) return nullptr;
+  auto icon = std::make_shared<IconObject>();
+  icon->color = std::make_shared<PixelSurface>(width, height, 32, true);
+  icon->mask = std::make_shared<PixelSurface>(width, height, 1, true);
+  for (int y = 0; y < height; ++y) {
+    const BYTE* colorRow = dib + colorAt + colorStride * (height - 1 - y);  // bottom-up
+    const BYTE* maskRow = dib + maskAt + maskStride * (height - 1 - y);
+    for (int x = 0; x < width; ++x) {
+      uint32_t color;
+      if (bits == 1) {
+        const BYTE* entryColor = dib + headerSize + 4 * ((colorRow[x / 8] >> (7 - x % 8)) & 1);
+        color = Read(entryColor, 3);
+      } else {
+        color = Read(colorRow + 4 * x, 3);
+      }
+      icon->color->Set(x, y, color);
+      icon->mask->Set(x, y, (maskRow[x / 8] >> (7 - x % 8)) & 1);
+    }
+  }
+  icon->hotspot = POINT{static_cast<LONG>(hotX), static_cast<LONG>(hotY)};
+  icon->shared = true;
+  return icon;
+}
+
+HCURSOR LoadCursorResource(HINSTANCE module, LPCSTR name) {
+  HRSRC found = FindResourceA(module, name, RT_CURSOR);
+  if (!found) return nullptr;
+  static std::mutex lock;
+  static auto* made = new std::map<std::pair<HINSTANCE, std::string>, HCURSOR>;
+  const std::string key = IS_INTRESOURCE(name)
+                              ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name))
+                              : std::string(name);
+  std::lock_guard<std::mutex> guard(lock);
+  auto it = made->find({module, key});
+  if (it != made->end()) return it->second;
+  auto icon = DecodeCursorFile(static_cast<const BYTE*>(LockResource(LoadResource(module, found))),
+                               SizeofResource(module, found));
+  if (!icon) {
+    SetLastError(ERROR_INVALID_DATA);
+    return nullptr;
+  }
+  HCURSOR cursor = static_cast<HCURSOR>(InsertObject(icon));
+  (*made)[{module, key}] = cursor;
+  return cursor;
+}
+
+}  // namespace yrel::platform::gdi
