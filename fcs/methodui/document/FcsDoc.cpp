@@ -4,6 +4,7 @@
 
 #include "fcs/methodui/FluxpanelResource.h"
 #include "fcs/methodui/dialogs/CarrierDefinitionDialog.h"
+#include "fcs/methodui/dialogs/CarrierPositionDialog.h"
 #include "fcs/methodui/dialogs/MethodMeasurementDialog.h"
 #include "fcs/methodui/dialogs/PinholeAdjustmentDialog.h"
 #include "fcs/methodui/link/FluxpanelModule.h"
@@ -162,7 +163,6 @@ BOOL FcsDoc::HostEvent(LONG eventNumber) {
   }
 FCS_WINDOW_MEMBER(MethodAdministration)
 FCS_WINDOW_MEMBER(MethodDevelopment)
-FCS_WINDOW_MEMBER(Adjust)
 FCS_WINDOW_MEMBER(BeamPath)
 #undef FCS_WINDOW_MEMBER
 
@@ -320,4 +320,16 @@ STDMETHODIMP FcsDoc::GetVersion(BSTR* version) {
   }
   *version = yrel::com::BstrFromUtf8(text);
   return *version ? S_OK : E_OUTOFMEMORY;
+}
+
+STDMETHODIMP FcsDoc::Adjust(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = VARIANT_FALSE;
+  if (!m_link) return S_OK;
+  CCarrierPositionDlg dialog;
+  dialog.AttachLink(m_link.get());
+  dialog.SetOwnerDocument(this);
+  dialog.DoModal();
+  *result = VARIANT_TRUE;
+  return S_OK;
 }
