@@ -427,6 +427,15 @@ typedef struct tagNMLISTVIEW {
   POINT ptAction;
   LPARAM lParam;
 } NMLISTVIEW, *LPNMLISTVIEW;
+// Rows sorted by a comparison of their item data (wParam is passed on);
+// item texts of LPSTR_TEXTCALLBACKA asked for with LVN_GETDISPINFOA.
+#define LVM_SORTITEMS (LVM_FIRST + 48)
+#define LVN_GETDISPINFOA (LVN_FIRST - 50)
+typedef int(CALLBACK* PFNLVCOMPARE)(LPARAM, LPARAM, LPARAM);
+typedef struct tagNMLVDISPINFOA {
+  NMHDR hdr;
+  LVITEMA item;
+} NMLVDISPINFOA, NMLVDISPINFO, *LPNMLVDISPINFOA;
 
 // Tree views.
 #define WC_TREEVIEW "SysTreeView32"

@@ -1,5 +1,7 @@
 // The list view class in report style: columns of texts, rows with item
-// data and a selection, and the notifications of selection changes.
+// data and a selection, and the notifications of selection changes. A text
+// set as LPSTR_TEXTCALLBACKA is asked of the parent whenever it is needed;
+// rows sort by a comparison of their item data.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -22,6 +24,7 @@ struct ListViewState : ControlState {
   };
   struct Row {
     std::vector<std::string> texts;
+    std::vector<bool> asked;  // texts the parent supplies
     LPARAM param = 0;
     UINT state = 0;
   };
@@ -37,6 +40,32 @@ LRESULT CopyText(const std::string& text, LPSTR out, int max) {
   std::memcpy(out, text.data(), n);
   out[n] = 0;
   return static_cast<LRESULT>(n);
+}
+
+// Stores a text of a row, or marks it as the parent's.
+void SetText(ListViewState::Row& row, size_t column, LPCSTR text) {
+  if (column >= row.texts.size()) row.texts.resize(column + 1);
+  if (column >= row.asked.size()) row.asked.resize(column + 1);
+  row.asked[column] = text == LPSTR_TEXTCALLBACKA;
+  row.texts[column] = text && text != LPSTR_TEXTCALLBACKA ? text : "";
+}
+
+// A text of a row as shown: the parent's answer for texts it supplies.
+std::string TextOf(HWND hwnd, const ListViewState::Row& row, int item, size_t column) {
+  if (column < row.asked.size() && row.asked[column]) {
+    char buffer[1024] = {};
+    NMLVDISPINFOA info{};
+    info.item.mask = LVIF_TEXT;
+    info.item.iItem = item;
+    info.item.iSubItem = static_cast<int>(column);
+    info.item.lParam = row.param;
+    info.item.pszText = buffer;
+    info.item.cchTextMax = sizeof buffer;
+    NotifyHeader(hwnd, &info.hdr, LVN_GETDISPINFOA);
+    if (!info.item.pszText || info.item.pszText == LPSTR_TEXTCALLBACKA) return std::string();
+    return std::string(info.item.pszText, strnlen(info.item.pszText, sizeof buffer - 1));
+  }
+  return column < row.texts.size() ? row.texts[column] : std::string();
 }
 
 void SetState(HWND hwnd, ListViewState& s, int item, UINT state, UINT mask) {
@@ -75,16 +104,20 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       if (c->mask & LVCF_WIDTH) column.width = c->cx;
       size_t at = std::min<size_t>(static_cast<size_t>(std::max<intptr_t>(0, index)), s.columns.size());
       s.columns.insert(s.columns.begin() + static_cast<ptrdiff_t>(at), column);
-      for (auto& row : s.rows)
+      for (auto& row : s.rows) {
         if (row.texts.size() > at) row.texts.insert(row.texts.begin() + static_cast<ptrdiff_t>(at), std::string());
+        if (row.asked.size() > at) row.asked.insert(row.asked.begin() + static_cast<ptrdiff_t>(at), false);
+      }
       InvalidateRect(hwnd, nullptr, TRUE);
       return static_cast<LRESULT>(at);
     }
     case LVM_DELETECOLUMN:
       if (index < 0 || index >= static_cast<intptr_t>(s.columns.size())) return FALSE;
       s.columns.erase(s.columns.begin() + index);
-      for (auto& row : s.rows)
+      for (auto& row : s.rows) {
         if (static_cast<intptr_t>(row.texts.size()) > index) row.texts.erase(row.texts.begin() + index);
+        if (static_cast<intptr_t>(row.asked.size()) > index) row.asked.erase(row.asked.begin() + index);
+      }
       return TRUE;
     case LVM_GETCOLUMNWIDTH: return index >= 0 && index < static_cast<intptr_t>(s.columns.size()) ? s.columns[static_cast<size_t>(index)].width : 0;
     case LVM_SETCOLUMNWIDTH:
@@ -96,7 +129,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       auto* item = reinterpret_cast<const LVITEMA*>(lParam);
       if (!item || item->iSubItem != 0) return -1;
       ListViewState::Row row;
-      row.texts.push_back((item->mask & LVIF_TEXT) && item->pszText ? item->pszText : "");
+      SetText(row, 0, (item->mask & LVIF_TEXT) ? item->pszText : nullptr);
       if (item->mask & LVIF_PARAM) row.param = item->lParam;
       if (item->mask & LVIF_STATE) row.state = item->state & item->stateMask;
       size_t at = std::min<size_t>(static_cast<size_t>(std::max(0, item->iItem)), s.rows.size());
@@ -122,13 +155,11 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case LVM_GETITEMTEXTA: {
       auto* item = reinterpret_cast<LVITEMA*>(lParam);
       if (!Valid(s, index) || !item || item->iSubItem < 0) return message == LVM_SETITEMTEXTA ? FALSE : 0;
-      auto& texts = s.rows[static_cast<size_t>(index)].texts;
-      if (message == LVM_GETITEMTEXTA) {
-        std::string text = static_cast<size_t>(item->iSubItem) < texts.size() ? texts[static_cast<size_t>(item->iSubItem)] : "";
-        return CopyText(text, item->pszText, item->cchTextMax);
-      }
-      if (static_cast<size_t>(item->iSubItem) >= texts.size()) texts.resize(static_cast<size_t>(item->iSubItem) + 1);
-      texts[static_cast<size_t>(item->iSubItem)] = item->pszText ? item->pszText : "";
+      auto& row = s.rows[static_cast<size_t>(index)];
+      if (message == LVM_GETITEMTEXTA)
+        return CopyText(TextOf(hwnd, row, static_cast<int>(index), static_cast<size_t>(item->iSubItem)), item->pszText,
+                        item->cchTextMax);
+      SetText(row, static_cast<size_t>(item->iSubItem), item->pszText);
       InvalidateRect(hwnd, nullptr, TRUE);
       return TRUE;
     }
@@ -161,6 +192,16 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         for (int i = 0; i < static_cast<int>(s.rows.size()); ++i)
           if (i != index) SetState(hwnd, s, i, 0, LVIS_SELECTED);
       SetState(hwnd, s, static_cast<int>(index), item->state, item->stateMask);
+      return TRUE;
+    }
+    case LVM_SORTITEMS: {
+      auto compare = reinterpret_cast<PFNLVCOMPARE>(lParam);
+      if (!compare) return FALSE;
+      const auto data = static_cast<LPARAM>(wParam);
+      std::stable_sort(s.rows.begin(), s.rows.end(), [&](const ListViewState::Row& a, const ListViewState::Row& b) {
+        return compare(a.param, b.param, data) < 0;
+      });
+      InvalidateRect(hwnd, nullptr, TRUE);
       return TRUE;
     }
     case LVM_GETITEMSTATE: return Valid(s, index) ? static_cast<LRESULT>(s.rows[static_cast<size_t>(index)].state & lParam) : 0;
@@ -222,8 +263,8 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         int x = 0;
         for (size_t c = 0; c < s.columns.size(); ++c) {
           RECT cell{x + 3, top, x + s.columns[c].width, top + kRowHeight};
-          if (c < s.rows[r].texts.size())
-            DrawTextA(hdc, s.rows[r].texts[c].c_str(), -1, &cell, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+          const std::string text = TextOf(hwnd, s.rows[r], static_cast<int>(r), c);
+          DrawTextA(hdc, text.c_str(), -1, &cell, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
           x += s.columns[c].width;
         }
       }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fcs/methodui/FluxpanelResource.h"
+#include "fcs/methodui/dialogs/StageControls.h"
 #include "fcs/methodui/document/FcsDoc.h"
 #include "interfaces/controls/OutsideControls.h"
 #include "platform/afx/DataExchange.h"
@@ -219,29 +220,14 @@ void CMethodMeasurementDlg::ShowStagePosition() {
   ::SetDlgItemTextA(m_hWnd, kStagePosition, text);
 }
 
-void CMethodMeasurementDlg::FillStepSlider() {
-  if (!m_step.m_hWnd) return;
-  CFcsServerLink* link = GetLink();
-  FcsCallQuietly([&] {
-    double minimum = 0, maximum = 0, resolution = 0;
-    link->corvisto.GetStageStepRange(&minimum, &maximum, &resolution);
-    const double step = link->corvisto.GetStageStep();
-    m_step.Setup(std::trunc(minimum * 1e6 + 0.5), std::trunc(maximum * 1e6 + 0.5), resolution * 1e6);
-    m_step.SetValue(std::trunc(step * 1e6));
-  });
-}
+void CMethodMeasurementDlg::FillStepSlider() { FillStageStepSlider(m_step, GetLink()); }
 
-void CMethodMeasurementDlg::WriteStageStep() {
-  if (!m_step.m_hWnd) return;
-  const double step = FcsCallOr([&] { return m_step.GetValue(); }, -1.0);
-  if (step >= 0) FcsCallQuietly([&] { GetLink()->corvisto.SetStageStep(step * 1e-6); });
-}
+void CMethodMeasurementDlg::WriteStageStep() { ::WriteStageStep(m_step, GetLink()); }
 
 void CMethodMeasurementDlg::FillSpeedCombo() {
   HWND combo = ::GetDlgItem(m_hWnd, kSpeed);
   if (!combo) return;
-  const LONG index = FcsCallOr([&] { return GetLink()->corvisto.get_StageSpeedIndex(); }, 0L);
-  ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  ShowStageSpeed(combo, GetLink());
   const BOOL piezo = FcsCallOr([&] { return GetLink()->parameters.driver.IsStage(kPiezoStage) != 0; }, false);
   ::EnableWindow(combo, !(piezo && m_useImagePositions));
 }
@@ -600,10 +586,7 @@ BOOL CMethodMeasurementDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     case kClearAll: SelectAll(FALSE); return TRUE;
     case kCenterPiezo: CenterPiezoStage(); return TRUE;
     case kSpeed:
-      if (code == CBN_SELCHANGE) {
-        const LRESULT index = ::SendDlgItemMessageA(m_hWnd, kSpeed, CB_GETCURSEL, 0, 0);
-        if (index != CB_ERR) FcsCallQuietly([&] { GetLink()->corvisto.put_StageSpeedIndex(static_cast<LONG>(index)); });
-      }
+      if (code == CBN_SELCHANGE) TakeStageSpeed(::GetDlgItem(m_hWnd, kSpeed), GetLink());
       return TRUE;
     default: return CHostedDialog::OnCommand(wParam, lParam);
   }

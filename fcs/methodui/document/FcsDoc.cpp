@@ -5,6 +5,7 @@
 #include "fcs/methodui/FluxpanelResource.h"
 #include "fcs/methodui/dialogs/BeamPathDefinitionDialog.h"
 #include "fcs/methodui/dialogs/CarrierDefinitionDialog.h"
+#include "fcs/methodui/dialogs/CarrierPositionDialog.h"
 #include "fcs/methodui/dialogs/MethodMeasurementDialog.h"
 #include "fcs/methodui/dialogs/PinholeAdjustmentDialog.h"
 #include "fcs/methodui/link/FluxpanelModule.h"
@@ -163,7 +164,6 @@ BOOL FcsDoc::HostEvent(LONG eventNumber) {
   }
 FCS_WINDOW_MEMBER(MethodAdministration)
 FCS_WINDOW_MEMBER(MethodDevelopment)
-FCS_WINDOW_MEMBER(Adjust)
 #undef FCS_WINDOW_MEMBER
 
 STDMETHODIMP FcsDoc::Measure(SHORT* result) {
@@ -328,6 +328,18 @@ STDMETHODIMP FcsDoc::BeamPath(SHORT* result) {
   if (!m_link) return S_OK;
   CBeamPathDefinitionDlg dialog;
   dialog.AttachLink(m_link.get());
+  dialog.DoModal();
+  *result = VARIANT_TRUE;
+  return S_OK;
+}
+
+STDMETHODIMP FcsDoc::Adjust(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = VARIANT_FALSE;
+  if (!m_link) return S_OK;
+  CCarrierPositionDlg dialog;
+  dialog.AttachLink(m_link.get());
+  dialog.SetOwnerDocument(this);
   dialog.DoModal();
   *result = VARIANT_TRUE;
   return S_OK;

@@ -150,7 +150,7 @@ TEST_F(FluxpanelDocumentTest, ConnectingHoldsBothServersAndTheHostUntilNull) {
   EXPECT_EQ(Flag(18), 0);
 }
 
-TEST_F(FluxpanelDocumentTest, PinholeAndSampleCarrierRunTheirDialogsMeasureNeedsAMethodAndTheWindowsNotBuiltSaySo) {
+TEST_F(FluxpanelDocumentTest, PinholeSampleCarrierAndAdjustRunTheirDialogsMeasureNeedsAMethodAndTheWindowsNotBuiltSaySo) {
   ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(OUTSIDE_CONTROLS_PATH), S_OK);
   ASSERT_EQ(Connect(), -1);
   std::vector<std::string> dialogs;
@@ -167,9 +167,13 @@ TEST_F(FluxpanelDocumentTest, PinholeAndSampleCarrierRunTheirDialogsMeasureNeeds
   EXPECT_EQ(Flag(6), -1);
   EXPECT_EQ(Flag(10), -1);
   EXPECT_EQ(Flag(9), -1);
-  EXPECT_EQ(dialogs, (std::vector<std::string>{"Pinhole Adjustment", "Carrier Definition", "Beam Path Definition"}))
+  EXPECT_EQ(Flag(7), -1);
+  // While the carrier position opens, the FCS display server without an
+  // instrument shows a message of its own.
+  EXPECT_EQ(dialogs, (std::vector<std::string>{"Pinhole Adjustment", "Carrier Definition", "Beam Path Definition",
+                                               "Info message ...", "Carrier Position"}))
       << "run modally through the UI service";
-  for (DISPID id : {1, 3, 7}) {
+  for (DISPID id : {1, 3}) {
     VARIANT result;
     EXPECT_EQ(Call(id, {}, &result), E_NOTIMPL) << id;
   }

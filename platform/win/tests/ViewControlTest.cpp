@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,12 @@ class ViewControlTest : public WinTest {
         auto* change = reinterpret_cast<NMLISTVIEW*>(l);
         changes_.emplace_back(change->iItem, change->uNewState);
       }
+      if (header->code == LVN_GETDISPINFOA) {
+        auto* info = reinterpret_cast<NMLVDISPINFOA*>(l);
+        asked_.emplace_back(static_cast<int>(info->item.lParam), info->item.iSubItem);
+        const std::string& text = supplied_[static_cast<size_t>(info->item.lParam)][static_cast<size_t>(info->item.iSubItem)];
+        if (info->item.mask & LVIF_TEXT) snprintf(info->item.pszText, static_cast<size_t>(info->item.cchTextMax), "%s", text.c_str());
+      }
       return header->code == TVN_SELCHANGING && refuse_ ? TRUE : 0;
     });
   }
@@ -36,6 +43,8 @@ class ViewControlTest : public WinTest {
   std::vector<UINT> codes_;
   std::vector<std::pair<int, UINT>> changes_;
   bool refuse_ = false;
+  std::vector<std::vector<std::string>> supplied_;  // texts by item data and column
+  std::vector<std::pair<int, int>> asked_;
 };
 
 TEST_F(ViewControlTest, ListViewRowsColumnsAndSelection) {
@@ -82,6 +91,72 @@ TEST_F(ViewControlTest, ListViewRowsColumnsAndSelection) {
   SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
   EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 0);
   EXPECT_EQ(std::count(codes_.begin(), codes_.end(), LVN_DELETEITEM), 3);
+}
+
+// Names from A to Z, by the rows' item data (indexes into the texts).
+int CALLBACK ByName(LPARAM a, LPARAM b, LPARAM data) {
+  const auto& texts = *reinterpret_cast<const std::vector<std::vector<std::string>>*>(data);
+  return texts[static_cast<size_t>(a)][0].compare(texts[static_cast<size_t>(b)][0]);
+}
+
+TEST_F(ViewControlTest, ListViewAsksItsParentForTextsAndSortsRowsByTheirData) {
+  HWND list = Child(WC_LISTVIEW, LVS_REPORT | LVS_SINGLESEL);
+  LVCOLUMNA column{LVCF_TEXT | LVCF_WIDTH, 0, 80, const_cast<LPSTR>("Dye"), 0, 0};
+  SendMessageA(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
+  SendMessageA(list, LVM_INSERTCOLUMNA, 1, reinterpret_cast<LPARAM>(&column));
+  supplied_ = {{"FITC", "494"}, {"Cy5", "649"}, {"DAPI", "358"}, {"Cy3", "550"}};
+  for (int i = 0; i < 4; ++i) {
+    LVITEMA item{LVIF_TEXT | LVIF_PARAM, i, 0, 0, 0, LPSTR_TEXTCALLBACKA, 0, 0, i};
+    ASSERT_EQ(SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)), i);
+    LVITEMA sub{};
+    sub.iSubItem = 1;
+    sub.pszText = LPSTR_TEXTCALLBACKA;
+    SendMessageA(list, LVM_SETITEMTEXTA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&sub));
+  }
+  auto text = [&](int row, int sub) {
+    char buffer[32] = {};
+    LVITEMA get{};
+    get.iSubItem = sub;
+    get.pszText = buffer;
+    get.cchTextMax = sizeof buffer;
+    SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&get));
+    return std::string(buffer);
+  };
+  auto data = [&](int row) {
+    LVITEMA get{};
+    get.mask = LVIF_PARAM;
+    get.iItem = row;
+    SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&get));
+    return static_cast<int>(get.lParam);
+  };
+  asked_.clear();
+  EXPECT_EQ(text(1, 1), "649");
+  EXPECT_EQ(asked_, (std::vector<std::pair<int, int>>{{1, 1}}));
+  supplied_[1][1] = "650";
+  EXPECT_EQ(text(1, 1), "650") << "asked every time, never kept";
+  // A text of its own is the list's.
+  LVITEMA own{};
+  own.pszText = const_cast<LPSTR>("Hoechst");
+  SendMessageA(list, LVM_SETITEMTEXTA, 2, reinterpret_cast<LPARAM>(&own));
+  asked_.clear();
+  EXPECT_EQ(text(2, 0), "Hoechst");
+  EXPECT_TRUE(asked_.empty());
+  // Painting asks for what it shows.
+  ShowWindow(parent_, SW_SHOW);
+  RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_FALSE(asked_.empty());
+
+  // Sorting moves whole rows, with their data, texts and selection.
+  LVITEMA state{};
+  state.state = state.stateMask = LVIS_SELECTED;
+  SendMessageA(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));  // FITC
+  EXPECT_EQ(SendMessageA(list, LVM_SORTITEMS, reinterpret_cast<WPARAM>(&supplied_), reinterpret_cast<LPARAM>(&ByName)),
+            TRUE);
+  EXPECT_EQ((std::vector<int>{data(0), data(1), data(2), data(3)}), (std::vector<int>{3, 1, 2, 0}));
+  EXPECT_EQ(text(0, 0), "Cy3");
+  EXPECT_EQ(text(2, 0), "Hoechst") << "its own text went with it";
+  EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 3);
+  EXPECT_EQ(SendMessageA(list, LVM_SORTITEMS, 0, 0), FALSE) << "no comparison";
 }
 
 HTREEITEM Insert(HWND tree, HTREEITEM parent, const char* text, HTREEITEM after = TVI_LAST) {
