@@ -1,0 +1,11 @@
+#pragma once
+// The pictures of the image window's bar buttons, 16 x 16 each, appended to
+// the table of button pictures.
+#include <vector>
+
+#include "dataserver/toolbars/pictures/ButtonPictures.h"
+
+inline constexpr int kBarPictureSize = 16;
+
+void AppendSelectBarPictures(std::vector<ButtonPicture>& pictures);
+void AppendDisplayBarPictures(std::vector<ButtonPicture>& pictures);
