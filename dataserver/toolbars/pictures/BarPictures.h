@@ -9,3 +9,6 @@ inline constexpr int kBarPictureSize = 16;
 
 void AppendSelectBarPictures(std::vector<ButtonPicture>& pictures);
 void AppendDisplayBarPictures(std::vector<ButtonPicture>& pictures);
+void AppendRenderBarPictures(std::vector<ButtonPicture>& pictures);
+// Shared by the bars with diagrams and value tables.
+void AppendDiagramBarPictures(std::vector<ButtonPicture>& pictures);

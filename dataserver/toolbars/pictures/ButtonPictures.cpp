@@ -116,6 +116,8 @@ const std::vector<ButtonPicture>& ButtonPictures() {
     };
     AppendSelectBarPictures(all);
     AppendDisplayBarPictures(all);
+    AppendRenderBarPictures(all);
+    AppendDiagramBarPictures(all);
     return all;
   }();
   return pictures;
