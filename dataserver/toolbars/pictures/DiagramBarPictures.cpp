@@ -1,6 +1,6 @@
 // The pictures the diagram bars share: the diagram layouts (all graphs in
-// one, one per channel or region, graphs with symbols) and the value table
-// (show, copy, save).
+// one, one per channel or region, graphs with symbols), the image beneath
+// the diagram and the value table (show, copy, save).
 #include "dataserver/toolbars/pictures/BarPictures.h"
 #include "dataserver/toolbars/pictures/PictureDrawing.h"
 
@@ -43,6 +43,14 @@ void Table(HDC dc, int left, int top, int right, int bottom) {
   PictureLine(dc, (left + right) / 2, top + 3, (left + right) / 2, bottom - 2, kPictureGrey);
 }
 
+// Show the image beneath the diagram: an image with a region on it.
+void PaintShowImage(HDC dc, int w, int h) {
+  PictureClear(dc, w, h);
+  PictureFill(dc, 1, 1, 15, 15, RGB(24, 24, 48)), PictureFrame(dc, 1, 1, 15, 15, kPictureInk);
+  PictureDisc(dc, 3, 4, 8, 9, RGB(96, 96, 160), RGB(96, 96, 160));
+  PictureRing(dc, 6, 6, 14, 13, RGB(255, 255, 0));
+}
+
 void PaintShowTable(HDC dc, int w, int h) {
   PictureClear(dc, w, h), Table(dc, 1, 1, 15, 15);
 }
@@ -69,6 +77,7 @@ void AppendDiagramBarPictures(std::vector<ButtonPicture>& pictures) {
                                       {"#1190", "DiagramAllInOne.bmp", s, s, PaintAllInOne},
                                       {"#1186", "DiagramOnePerItem.bmp", s, s, PaintOnePerItem},
                                       {"#1189", "DiagramMono.bmp", s, s, PaintMono},
+                                      {"#1192", "ImageShow.bmp", s, s, PaintShowImage},
                                       {"#1094", "TableShow.bmp", s, s, PaintShowTable},
                                       {"#1091", "TableCopy.bmp", s, s, PaintCopyTable},
                                       {"#1093", "TableSave.bmp", s, s, PaintSaveTable},
