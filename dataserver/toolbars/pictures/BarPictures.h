@@ -12,3 +12,4 @@ void AppendDisplayBarPictures(std::vector<ButtonPicture>& pictures);
 void AppendRenderBarPictures(std::vector<ButtonPicture>& pictures);
 // Shared by the bars with diagrams and value tables.
 void AppendDiagramBarPictures(std::vector<ButtonPicture>& pictures);
+void AppendMeasureBarPictures(std::vector<ButtonPicture>& pictures);

@@ -118,6 +118,7 @@ const std::vector<ButtonPicture>& ButtonPictures() {
     AppendDisplayBarPictures(all);
     AppendRenderBarPictures(all);
     AppendDiagramBarPictures(all);
+    AppendMeasureBarPictures(all);
     return all;
   }();
   return pictures;

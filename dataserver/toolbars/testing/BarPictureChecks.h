@@ -26,16 +26,18 @@ inline std::vector<COLORREF> PicturePixels(HBITMAP image, SIZE size) {
   return pixels;
 }
 
-// Every button but separators has a picture of kBarPictureSize that is no
-// blank; with `distinct` no two buttons of the bar show the same one.
+// Every button but separators and those in `own` (whose image the bar
+// draws itself: colour swatches, line widths) has a picture of
+// kBarPictureSize that is no blank; with `distinct` no two buttons of the
+// bar show the same one.
 inline void ExpectPicturesOnEveryButton(const std::string& bar, const std::vector<CKqvToolbarControl*>& toolbars,
-                                        bool distinct) {
+                                        bool distinct, const std::set<int>& own = {}) {
   std::set<std::vector<COLORREF>> seen;
   int buttons = 0;
   for (CKqvToolbarControl* toolbar : toolbars)
     for (int i = 0; i < toolbar->GetButtonCount(); ++i) {
       CToolbarButton* button = toolbar->GetButton(i);
-      if (button->IsSeparator()) continue;
+      if (button->IsSeparator() || own.count(button->m_commandId)) continue;
       ++buttons;
       const std::string what = bar + " button " + std::to_string(button->m_commandId);
       ASSERT_NE(button->GetImage(), nullptr) << what;
@@ -54,8 +56,9 @@ inline void ExpectPicturesOnEveryButton(const std::string& bar, const std::vecto
 // For every shown button: raised, the picture's own pixels over the face
 // and the key colour showing the face; sunken, the same one pixel lower
 // right; disabled, the picture's pixels embossed in the shadow colour. The
-// button's state is restored afterwards.
-inline void ExpectFacesComposeThePictures(const std::string& bar, const std::vector<CKqvToolbarControl*>& toolbars) {
+// button's state is restored afterwards. Buttons in `own` are left out.
+inline void ExpectFacesComposeThePictures(const std::string& bar, const std::vector<CKqvToolbarControl*>& toolbars,
+                                          const std::set<int>& own = {}) {
   const COLORREF face = ::GetSysColor(COLOR_BTNFACE), shadow = ::GetSysColor(COLOR_BTNSHADOW);
   for (CKqvToolbarControl* toolbar : toolbars) {
     RECT client{};
@@ -63,7 +66,7 @@ inline void ExpectFacesComposeThePictures(const std::string& bar, const std::vec
     ASSERT_FALSE(IsRectEmpty(&client)) << bar;
     for (int i = 0; i < toolbar->GetButtonCount(); ++i) {
       CToolbarButton* button = toolbar->GetButton(i);
-      if (button->IsSeparator() || button->IsHidden()) continue;
+      if (button->IsSeparator() || button->IsHidden() || own.count(button->m_commandId)) continue;
       const int id = button->m_commandId, state = button->m_state;
       const std::string what = bar + " button " + std::to_string(id);
       const SIZE image = button->GetImageSize();
