@@ -13,3 +13,4 @@ void AppendRenderBarPictures(std::vector<ButtonPicture>& pictures);
 // Shared by the bars with diagrams and value tables.
 void AppendDiagramBarPictures(std::vector<ButtonPicture>& pictures);
 void AppendMeasureBarPictures(std::vector<ButtonPicture>& pictures);
+void AppendProfileBarPictures(std::vector<ButtonPicture>& pictures);

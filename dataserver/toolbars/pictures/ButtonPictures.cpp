@@ -119,6 +119,7 @@ const std::vector<ButtonPicture>& ButtonPictures() {
     AppendRenderBarPictures(all);
     AppendDiagramBarPictures(all);
     AppendMeasureBarPictures(all);
+    AppendProfileBarPictures(all);
     return all;
   }();
   return pictures;
