@@ -1,6 +1,8 @@
 // The pictures of the intensity-profile and pseudo-3D bars: how the
 // surface is drawn (profile lines, horizontal grid, filled), the whole
-// line, the image beneath the diagram and the two slices.
+// line, the image beneath the diagram, the two slices and the palettes.
+#include <algorithm>
+
 #include "dataserver/toolbars/pictures/BarPictures.h"
 #include "dataserver/toolbars/pictures/PictureDrawing.h"
 
@@ -65,6 +67,30 @@ void PaintSpotSlice(HDC dc, int w, int h) {
   PictureDisc(dc, 5, 11, 10, 16, kCut, kCut);
 }
 
+// The pseudo-3D bar's palettes as small ramps: grey, rainbow and six steps.
+void Ramp(HDC dc, int w, int h, COLORREF (*color)(int x)) {
+  PictureClear(dc, w, h);
+  for (int x = 1; x < 15; ++x) PictureFill(dc, x, 3, x + 1, 13, color(x - 1));
+  PictureFrame(dc, 0, 2, 16, 14, kPictureInk);
+}
+void PaintMonoRamp(HDC dc, int w, int h) {
+  Ramp(dc, w, h, [](int x) { return RGB(x * 18, x * 18, x * 18); });
+}
+void PaintRainbowRamp(HDC dc, int w, int h) {
+  Ramp(dc, w, h, [](int x) {
+    const COLORREF bands[] = {RGB(96, 0, 192), RGB(0, 0, 255), RGB(0, 160, 255), RGB(0, 224, 96),
+                              RGB(160, 224, 0), RGB(255, 160, 0), RGB(255, 0, 0)};
+    return bands[x / 2];
+  });
+}
+void PaintSixStepRamp(HDC dc, int w, int h) {
+  Ramp(dc, w, h, [](int x) {
+    const COLORREF steps[] = {RGB(0, 0, 0),     RGB(0, 0, 255),   RGB(0, 255, 0),
+                              RGB(255, 255, 0), RGB(255, 0, 0),   RGB(255, 255, 255)};
+    return steps[std::min(x * 6 / 14, 5)];
+  });
+}
+
 }  // namespace
 
 void AppendProfileBarPictures(std::vector<ButtonPicture>& pictures) {
@@ -77,5 +103,8 @@ void AppendProfileBarPictures(std::vector<ButtonPicture>& pictures) {
                                       {"#1180", "ImageBelowSurface.bmp", s, s, PaintImageBelowSurface},
                                       {"#1182", "SliceTime.bmp", s, s, PaintTimeSlice},
                                       {"#1181", "SliceSpot.bmp", s, s, PaintSpotSlice},
+                                      {"#5150", "PaletteMono.bmp", s, s, PaintMonoRamp},
+                                      {"#5151", "PaletteRainbow.bmp", s, s, PaintRainbowRamp},
+                                      {"#5152", "PaletteSixStep.bmp", s, s, PaintSixStepRamp},
                                   });
 }
