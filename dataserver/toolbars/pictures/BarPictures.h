@@ -14,3 +14,4 @@ void AppendRenderBarPictures(std::vector<ButtonPicture>& pictures);
 void AppendDiagramBarPictures(std::vector<ButtonPicture>& pictures);
 void AppendMeasureBarPictures(std::vector<ButtonPicture>& pictures);
 void AppendProfileBarPictures(std::vector<ButtonPicture>& pictures);
+void AppendSectionBarPictures(std::vector<ButtonPicture>& pictures);

@@ -120,6 +120,7 @@ const std::vector<ButtonPicture>& ButtonPictures() {
     AppendDiagramBarPictures(all);
     AppendMeasureBarPictures(all);
     AppendProfileBarPictures(all);
+    AppendSectionBarPictures(all);
     return all;
   }();
   return pictures;
