@@ -15,3 +15,4 @@ void AppendDiagramBarPictures(std::vector<ButtonPicture>& pictures);
 void AppendMeasureBarPictures(std::vector<ButtonPicture>& pictures);
 void AppendProfileBarPictures(std::vector<ButtonPicture>& pictures);
 void AppendSectionBarPictures(std::vector<ButtonPicture>& pictures);
+void AppendGalleryBarPictures(std::vector<ButtonPicture>& pictures);

@@ -121,6 +121,7 @@ const std::vector<ButtonPicture>& ButtonPictures() {
     AppendMeasureBarPictures(all);
     AppendProfileBarPictures(all);
     AppendSectionBarPictures(all);
+    AppendGalleryBarPictures(all);
     return all;
   }();
   return pictures;
