@@ -16,3 +16,4 @@ void AppendMeasureBarPictures(std::vector<ButtonPicture>& pictures);
 void AppendProfileBarPictures(std::vector<ButtonPicture>& pictures);
 void AppendSectionBarPictures(std::vector<ButtonPicture>& pictures);
 void AppendGalleryBarPictures(std::vector<ButtonPicture>& pictures);
+void AppendLineBarPictures(std::vector<ButtonPicture>& pictures);

@@ -122,6 +122,7 @@ const std::vector<ButtonPicture>& ButtonPictures() {
     AppendProfileBarPictures(all);
     AppendSectionBarPictures(all);
     AppendGalleryBarPictures(all);
+    AppendLineBarPictures(all);
     return all;
   }();
   return pictures;
