@@ -17,3 +17,5 @@ void AppendProfileBarPictures(std::vector<ButtonPicture>& pictures);
 void AppendSectionBarPictures(std::vector<ButtonPicture>& pictures);
 void AppendGalleryBarPictures(std::vector<ButtonPicture>& pictures);
 void AppendLineBarPictures(std::vector<ButtonPicture>& pictures);
+// Shared by the overlay bar and the bars with region tools.
+void AppendOverlayToolPictures(std::vector<ButtonPicture>& pictures);

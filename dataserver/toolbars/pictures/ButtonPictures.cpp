@@ -123,6 +123,7 @@ const std::vector<ButtonPicture>& ButtonPictures() {
     AppendSectionBarPictures(all);
     AppendGalleryBarPictures(all);
     AppendLineBarPictures(all);
+    AppendOverlayToolPictures(all);
     return all;
   }();
   return pictures;

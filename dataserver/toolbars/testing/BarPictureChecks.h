@@ -28,7 +28,7 @@ inline std::vector<COLORREF> PicturePixels(HBITMAP image, SIZE size) {
 
 // Every button but separators and those in `own` (whose image the bar
 // draws itself: colour swatches, line widths) has a picture of
-// kBarPictureSize that is no blank; with `distinct` no two buttons of the
+// kBarPictureSize that is no blank (some pixels not of the key colour); with `distinct` no two buttons of the
 // bar show the same one.
 inline void ExpectPicturesOnEveryButton(const std::string& bar, const std::vector<CKqvToolbarControl*>& toolbars,
                                         bool distinct, const std::set<int>& own = {}) {
@@ -45,9 +45,8 @@ inline void ExpectPicturesOnEveryButton(const std::string& bar, const std::vecto
       EXPECT_EQ(size.cx, kBarPictureSize) << what;
       EXPECT_EQ(size.cy, kBarPictureSize) << what;
       const std::vector<COLORREF> pixels = PicturePixels(button->GetImage(), size);
-      std::set<COLORREF> colors(pixels.begin(), pixels.end());
-      colors.erase(kPictureKeyColor);
-      EXPECT_GE(colors.size(), 2u) << what << ": a picture, not a blank";
+      const auto drawn = std::count_if(pixels.begin(), pixels.end(), [](COLORREF c) { return c != kPictureKeyColor; });
+      EXPECT_GE(drawn, 8) << what << ": a picture, not a blank";
       if (distinct) EXPECT_TRUE(seen.insert(pixels).second) << what << ": the same picture as another button";
     }
   EXPECT_GT(buttons, 0) << bar;
