@@ -7,6 +7,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/toolbars/bars/TitledBarLayout.h"
+#include "dataserver/toolbars/controls/LineWidthBitmap.h"
 
 IMPLEMENT_DYNCREATE(COverlayDialogBar, CDialogBarWithPipes)
 
@@ -49,8 +50,6 @@ const OverlayButton kRegionButtons[] = {
     {kCmdOverlayUndoPaste, "Undo", 0, 0},
 };
 
-const char* const kWidthCaptions[] = {"1", "2", "3", "4", "5", "6"};
-
 // The buttons the hide button disables: all but multi-draw and hide itself.
 bool FollowsShown(int id) {
   return id != kCmdOverlayMultiDraw && id != kCmdOverlayHide;
@@ -87,10 +86,11 @@ BOOL COverlayDialogBar::CreateToolButtons() {
   if (!AddAll(m_regions, std::begin(kRegionButtons), std::end(kRegionButtons))) return FALSE;
   if (!m_extract.AddButtonFromHandle(kCmdOverlayExtractRegion, nullptr, "Extract Region", 0, kButtonEnabled))
     return FALSE;
-  for (int i = 0; i < 6; ++i)
-    if (!m_widths.AddButtonFromHandle(kCmdOverlayWidth1 + i, nullptr, kWidthCaptions[i], kButtonRadio,
-                                      kButtonEnabled))
-      return FALSE;
+  for (int i = 0; i < 6; ++i) {
+    HBITMAP image = CreateLineWidthBitmap(i + 1);
+    if (!image || !m_widths.AddButtonFromHandle(kCmdOverlayWidth1 + i, image, nullptr, kButtonRadio, kButtonEnabled))
+      return FALSE;  // a button that could not be added deleted the image
+  }
   const long multiDraw = GetProfileLong(kSection, kMultiDrawKey, 0, 0, 1);
   return m_tools.PressButton(kCmdOverlayMultiDraw, multiDraw != 0);
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "dataserver/foundation/ProfileSettings.h"
-#include "dataserver/toolbars/measure/LineWidthBitmap.h"
+#include "dataserver/toolbars/controls/LineWidthBitmap.h"
 #include "dataserver/toolbars/controls/ColorPalette.h"
 
 IMPLEMENT_DYNCREATE(CLinscanXyDialogBar, CDialogBarWithPipes)

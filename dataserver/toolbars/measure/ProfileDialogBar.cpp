@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dataserver/toolbars/measure/LineWidthBitmap.h"
+#include "dataserver/toolbars/controls/LineWidthBitmap.h"
 
 IMPLEMENT_DYNCREATE(CProfileDialogBar, CDialogBarWithPipes)
 
