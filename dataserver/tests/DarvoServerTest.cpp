@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "dataserver/toolbars/pictures/ButtonPictures.h"
 #include "interfaces/dataserver/IDarvo.h"
 #include "interfaces/dataserver/LastErrorSource.h"
 #include "interfaces/render3d/RenderLibraryIds.h"
@@ -287,8 +288,9 @@ TEST_F(DarvoServerTest, WrongArgumentsAreRefusedByTheDispatchTable) {
 }  // namespace
 
 // What the library writes out or shows lives in the library itself: the
-// packed databases it restores when their file is missing, and the pictures
-// of the dye tree, the spectra dialog and the camera dialog's grab buttons.
+// packed databases it restores when their file is missing, the pictures of
+// the dye tree and the spectra dialog, and every button picture drawn for the
+// bars and tool windows, each of its drawn size.
 TEST(DarvoServerLibrary, CarriesThePackedDatabasesAndThePicturesItsWindowsShow) {
   HMODULE library = LoadLibraryA(DARVO_SERVER_PATH);
   ASSERT_NE(library, nullptr);
@@ -299,11 +301,21 @@ TEST(DarvoServerLibrary, CarriesThePackedDatabasesAndThePicturesItsWindowsShow) 
     ASSERT_NE(resource, nullptr) << name;
     EXPECT_GT(SizeofResource(library, resource), 4u) << name << ": its expanded size and code stream";
   }
-  for (int id : {1067, 1068, 1075, 1076, 1077, 1078, 1288, 1289, 1290, 1069, 1070, 1071, 1072, 1073, 1074, 1024, 1025,
-                 1026, 1027}) {
+  for (int id : {1067, 1068, 1075, 1076, 1077, 1078, 1288, 1289, 1290, 1069, 1070, 1071, 1072, 1073, 1074}) {
     HBITMAP picture = LoadBitmapA(library, MAKEINTRESOURCEA(id));
     EXPECT_NE(picture, nullptr) << id;
     if (picture) DeleteObject(picture);
+  }
+  for (const ButtonPicture& drawn : ButtonPictures()) {
+    LPCSTR name = drawn.resource[0] == '#' ? MAKEINTRESOURCEA(std::atoi(drawn.resource + 1)) : drawn.resource;
+    HBITMAP picture = LoadBitmapA(library, name);
+    EXPECT_NE(picture, nullptr) << drawn.resource;
+    if (!picture) continue;
+    BITMAP info{};
+    GetObject(picture, sizeof info, &info);
+    EXPECT_EQ(info.bmWidth, drawn.width) << drawn.resource;
+    EXPECT_EQ(info.bmHeight, drawn.height) << drawn.resource;
+    DeleteObject(picture);
   }
   FreeLibrary(library);
 }

@@ -10,24 +10,28 @@ namespace {
 
 struct ButtonRow {
   const char* caption;
-  int id, style;
+  int id, style, picture;  // picture: the bitmap resource
 };
 
 const ButtonRow kToolGroup[] = {
-    {"Chan", kCmdShowChannelsBar, kButtonToggle},  {"Zoom", kCmdShowZoomBar, kButtonToggle},
-    {"Slice", kCmdShowSliceBar, kButtonToggle},    {"Overlay", kCmdShowOverlayBar, kButtonToggle},
-    {"Contr", kCmdContrastDialog, 0},              {"Palette", kCmdPaletteDialog, 0},
-    {"Anim", kCmdAnimationDialog, 0},
+    {"Chan", kCmdShowChannelsBar, kButtonToggle, 5100},  {"Zoom", kCmdShowZoomBar, kButtonToggle, 5101},
+    {"Slice", kCmdShowSliceBar, kButtonToggle, 5102},    {"Overlay", kCmdShowOverlayBar, kButtonToggle, 5103},
+    {"Contr", kCmdContrastDialog, 0, 5104},              {"Palette", kCmdPaletteDialog, 0, 5105},
+    {"Anim", kCmdAnimationDialog, 0, 5106},
 };
 const ButtonRow kFileGroup[] = {
-    {"Reuse", kCmdReuseParameters, 0}, {"Crop", kCmdCropScanArea, kButtonToggle}, {"Copy", kCmdCopyToClipboard, 0},
-    {"Save", kCmdSaveToDatabase, 0},   {"SaveAs", kCmdSaveAsToDatabase, 0},
+    {"Reuse", kCmdReuseParameters, 0, 5107}, {"Crop", kCmdCropScanArea, kButtonToggle, 5108},
+    {"Copy", kCmdCopyToClipboard, 0, 5109},  {"Save", kCmdSaveToDatabase, 0, 5110},
+    {"SaveAs", kCmdSaveAsToDatabase, 0, 5111},
 };
 
 template <size_t N>
 BOOL AddRows(CKqvToolbarControl& control, const ButtonRow (&rows)[N]) {
-  for (const ButtonRow& r : rows)
+  // A picture the module lacks leaves the button its caption alone.
+  for (const ButtonRow& r : rows) {
     if (!control.AddButtonFromHandle(r.id, nullptr, r.caption, r.style, kButtonEnabled)) return FALSE;
+    control.SetButtonBitmapFromResource(r.id, r.picture);
+  }
   return TRUE;
 }
 

@@ -8,24 +8,37 @@ namespace {
 
 struct ModeButton {
   const char* caption;
-  int id;
+  int id, picture;  // picture: the bitmap resource
 };
 
 const ModeButton kModes[] = {
-    {"xy", kCmdModeXy},          {"xt", kCmdModeXt},
-    {"tx", kCmdModeTx},          {"Split xy", kCmdModeSplitXy},
-    {"Split xt", kCmdModeSplitXt}, {"Split tx", kCmdModeSplitTx},
-    {"Coded", kCmdModeLambdaCoded}, {"Max", kCmdModeLambdaMax},
-    {"Mean", kCmdModeLambdaMean}, {"Ortho", kCmdModeOrtho},
-    {"Cut", kCmdModeCut},        {"Gallery", kCmdModeGallery},
-    {"Diagr", kCmdModePointScan}, {"Diagr", kCmdModeLineScan},
-    {"Select", kCmdModeLineSelect}, {"2.5 D", kCmdModeIntensityProfile},
-    {"Histo", kCmdModeHistogram}, {"Profile", kCmdModeProfile},
-    {"Mean", kCmdModeMeanOfRoi}, {"Mean", kCmdModeMeanOfLine},
-    {"Mean", kCmdModeScanMeanOfRoi}, {"2.5 D", kCmdModePseudo3d},
-    {"3D", kCmdModeRender3d},    {"Topo", kCmdModeTopography},
-    {"Prev", kCmdModePrintPreview},
+    {"xy", kCmdModeXy, 5120},
+    {"xt", kCmdModeXt, 5121},
+    {"tx", kCmdModeTx, 5122},
+    {"Split xy", kCmdModeSplitXy, 5123},
+    {"Split xt", kCmdModeSplitXt, 5124},
+    {"Split tx", kCmdModeSplitTx, 5125},
+    {"Coded", kCmdModeLambdaCoded, 5126},
+    {"Max", kCmdModeLambdaMax, 5127},
+    {"Mean", kCmdModeLambdaMean, 5128},
+    {"Ortho", kCmdModeOrtho, 5129},
+    {"Cut", kCmdModeCut, 5130},
+    {"Gallery", kCmdModeGallery, 5131},
+    {"Diagr", kCmdModePointScan, 5132},
+    {"Diagr", kCmdModeLineScan, 5133},
+    {"Select", kCmdModeLineSelect, 5134},
+    {"2.5 D", kCmdModeIntensityProfile, 5135},
+    {"Histo", kCmdModeHistogram, 5136},
+    {"Profile", kCmdModeProfile, 5137},
+    {"Mean", kCmdModeMeanOfRoi, 5138},
+    {"Mean", kCmdModeMeanOfLine, 5139},
+    {"Mean", kCmdModeScanMeanOfRoi, 5140},
+    {"2.5 D", kCmdModePseudo3d, 5141},
+    {"3D", kCmdModeRender3d, 5142},
+    {"Topo", kCmdModeTopography, 5143},
+    {"Prev", kCmdModePrintPreview, 5144},
 };
+constexpr int kInfoPicture = 5145;
 
 const char* const kXzCaptions[] = {"XZ", "z-t", "t-z", "Split xz", "Split zt", "Split tz"};
 
@@ -35,10 +48,16 @@ CDisplayDialogBar::~CDisplayDialogBar() { m_toolbar.DestroyWindow(); }
 
 BOOL CDisplayDialogBar::CreateToolButtons() {
   m_toolbar.RemoveAllButtons();
-  for (const ModeButton& m : kModes)
+  // A picture the module lacks leaves the button its caption alone.
+  for (const ModeButton& m : kModes) {
     if (!m_toolbar.AddButtonFromHandle(m.id, nullptr, m.caption, kButtonRadio, kButtonEnabled)) return FALSE;
-  return m_toolbar.AddButtonFromHandle(0, nullptr, nullptr, kButtonSeparator, kButtonEnabled) &&
-         m_toolbar.AddButtonFromHandle(kCmdShowInfoBar, nullptr, "Info", kButtonToggle, kButtonEnabled);
+    m_toolbar.SetButtonBitmapFromResource(m.id, m.picture);
+  }
+  if (!m_toolbar.AddButtonFromHandle(0, nullptr, nullptr, kButtonSeparator, kButtonEnabled) ||
+      !m_toolbar.AddButtonFromHandle(kCmdShowInfoBar, nullptr, "Info", kButtonToggle, kButtonEnabled))
+    return FALSE;
+  m_toolbar.SetButtonBitmapFromResource(kCmdShowInfoBar, kInfoPicture);
+  return TRUE;
 }
 
 BOOL CDisplayDialogBar::Create(CWnd* parent, DWORD style, UINT id) {

@@ -22,19 +22,22 @@ struct GalleryButton {
   int id;
   const char* caption;
   int style, state;
+  int picture;  // the bitmap resource; the colour button shows its swatch
 };
+// The pictures of "Data" as it follows the gallery type.
+const int kDataPictures[3] = {5180, 5181, 5182};
 
 const GalleryButton kButtons[] = {
-    {kCmdGalleryData, "Data", kButtonToggle, kButtonEnabled},
-    {kCmdGalleryColor, nullptr, 0, kButtonEnabled},
-    {kCmdGallerySubset, "Subset", 0, 0},
-    {0, nullptr, kButtonSeparator, kButtonEnabled},
-    {kCmdGalleryZ, "Z", kButtonRadio, kButtonDown},
-    {kCmdGalleryTime, "Time", kButtonRadio, 0},
-    {kCmdGalleryLambda, "Lambda", kButtonRadio, 0},
-    {kCmdGalleryTimeZ, "Time + Z", kButtonRadio, 0},
-    {kCmdGalleryLambdaZ, "Lbd + Z", kButtonRadio, 0},
-    {kCmdGalleryTimeLambda, "Time+Lbd", kButtonRadio, 0},
+    {kCmdGalleryData, "Data", kButtonToggle, kButtonEnabled, 5180},
+    {kCmdGalleryColor, nullptr, 0, kButtonEnabled, 0},
+    {kCmdGallerySubset, "Subset", 0, 0, 5183},
+    {0, nullptr, kButtonSeparator, kButtonEnabled, 0},
+    {kCmdGalleryZ, "Z", kButtonRadio, kButtonDown, 5184},
+    {kCmdGalleryTime, "Time", kButtonRadio, 0, 5185},
+    {kCmdGalleryLambda, "Lambda", kButtonRadio, 0, 5186},
+    {kCmdGalleryTimeZ, "Time + Z", kButtonRadio, 0, 5187},
+    {kCmdGalleryLambdaZ, "Lbd + Z", kButtonRadio, 0, 5188},
+    {kCmdGalleryTimeLambda, "Time+Lbd", kButtonRadio, 0, 5189},
 };
 
 }  // namespace
@@ -49,8 +52,11 @@ CGalleryDialogBar::~CGalleryDialogBar() {
 
 BOOL CGalleryDialogBar::CreateToolButtons() {
   m_toolbar.RemoveAllButtons();
-  for (const GalleryButton& b : kButtons)
+  // A picture the module lacks leaves the button its caption alone.
+  for (const GalleryButton& b : kButtons) {
     if (!m_toolbar.AddButtonFromHandle(b.id, nullptr, b.caption, b.style, b.state)) return FALSE;
+    m_toolbar.SetButtonBitmapFromResource(b.id, b.picture);
+  }
   return m_toolbar.SetFireOnPress(kCmdGalleryColor, TRUE);
 }
 
@@ -95,6 +101,7 @@ void CGalleryDialogBar::UpdateDataImage() {
     default:
       m_dataImageKind = 0;
   }
+  m_toolbar.SetButtonBitmapFromResource(kCmdGalleryData, kDataPictures[m_dataImageKind]);
 }
 
 void CGalleryDialogBar::OnColorButton() {

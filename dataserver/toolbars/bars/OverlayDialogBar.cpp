@@ -7,6 +7,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/toolbars/bars/TitledBarLayout.h"
+#include "dataserver/toolbars/controls/LineWidthBitmap.h"
 
 IMPLEMENT_DYNCREATE(COverlayDialogBar, CDialogBarWithPipes)
 
@@ -27,28 +28,27 @@ struct OverlayButton {
   int id;
   const char* caption;  // stand-in text where the button carries an image
   int style;
+  int picture;  // the bitmap resource, 0 for a caption only
 };
 
 const OverlayButton kToolButtons[] = {
-    {kCmdOverlaySelect, "Sel", kButtonRadio},        {kCmdOverlayLine, "Line", kButtonRadio},
-    {kCmdOverlayRectangle, "Rect", kButtonRadio},    {kCmdOverlayClosedPolyline, "CPoly", kButtonRadio},
-    {kCmdOverlayOpenPolyline, "OPoly", kButtonRadio}, {kCmdOverlayEllipse, "Ell", kButtonRadio},
-    {kCmdOverlayClosedFreeShape, "CFree", kButtonRadio}, {kCmdOverlayOpenFreeShape, "OFree", kButtonRadio},
-    {kCmdOverlayCircle, "Circ", kButtonRadio},       {kCmdOverlayOpenArrow, "OArr", kButtonRadio},
-    {kCmdOverlayClosedArrow, "CArr", kButtonRadio},  {kCmdOverlayScaleBar, "Scale", kButtonRadio},
-    {kCmdOverlayPalette, "Pal", kButtonRadio},       {kCmdOverlayText, "Text", 0},
-    {kCmdOverlayDelete, "Del", 0},                   {kCmdOverlayMultiDraw, "Multi", kButtonToggle},
-    {kCmdOverlayMeasure, "Meas", kButtonToggle},     {kCmdOverlayHide, "Hide", kButtonToggle},
+    {kCmdOverlaySelect, "Sel", kButtonRadio, 1157},        {kCmdOverlayLine, "Line", kButtonRadio, 5200},
+    {kCmdOverlayRectangle, "Rect", kButtonRadio, 1155},    {kCmdOverlayClosedPolyline, "CPoly", kButtonRadio, 5201},
+    {kCmdOverlayOpenPolyline, "OPoly", kButtonRadio, 5202}, {kCmdOverlayEllipse, "Ell", kButtonRadio, 5203},
+    {kCmdOverlayClosedFreeShape, "CFree", kButtonRadio, 5204}, {kCmdOverlayOpenFreeShape, "OFree", kButtonRadio, 5205},
+    {kCmdOverlayCircle, "Circ", kButtonRadio, 5206},       {kCmdOverlayOpenArrow, "OArr", kButtonRadio, 5207},
+    {kCmdOverlayClosedArrow, "CArr", kButtonRadio, 5208},  {kCmdOverlayScaleBar, "Scale", kButtonRadio, 5209},
+    {kCmdOverlayPalette, "Pal", kButtonRadio, 5210},       {kCmdOverlayText, "Text", 0, 5211},
+    {kCmdOverlayDelete, "Del", 0, 5212},                   {kCmdOverlayMultiDraw, "Multi", kButtonToggle, 5213},
+    {kCmdOverlayMeasure, "Meas", kButtonToggle, 5214},     {kCmdOverlayHide, "Hide", kButtonToggle, 5215},
 };
 
 const OverlayButton kRegionButtons[] = {
-    {kCmdOverlayCutRoi, "Cut", 0},
-    {kCmdOverlayCopyRoi, "Copy", 0},
-    {kCmdOverlayPasteRoi, "Paste", 0},
-    {kCmdOverlayUndoPaste, "Undo", 0},
+    {kCmdOverlayCutRoi, "Cut", 0, 0},
+    {kCmdOverlayCopyRoi, "Copy", 0, 0},
+    {kCmdOverlayPasteRoi, "Paste", 0, 0},
+    {kCmdOverlayUndoPaste, "Undo", 0, 0},
 };
-
-const char* const kWidthCaptions[] = {"1", "2", "3", "4", "5", "6"};
 
 // The buttons the hide button disables: all but multi-draw and hide itself.
 bool FollowsShown(int id) {
@@ -56,8 +56,12 @@ bool FollowsShown(int id) {
 }
 
 BOOL AddAll(CKqvToolbarControl& toolbar, const OverlayButton* first, const OverlayButton* last) {
-  for (const OverlayButton* b = first; b != last; ++b)
+  // A button with its picture carries no caption; one whose picture the
+  // module lacks keeps the stand-in text.
+  for (const OverlayButton* b = first; b != last; ++b) {
     if (!toolbar.AddButtonFromHandle(b->id, nullptr, b->caption, b->style, kButtonEnabled)) return FALSE;
+    if (b->picture && toolbar.SetButtonBitmapFromResource(b->id, b->picture)) toolbar.SetButtonText(b->id, nullptr);
+  }
   return TRUE;
 }
 
@@ -82,10 +86,11 @@ BOOL COverlayDialogBar::CreateToolButtons() {
   if (!AddAll(m_regions, std::begin(kRegionButtons), std::end(kRegionButtons))) return FALSE;
   if (!m_extract.AddButtonFromHandle(kCmdOverlayExtractRegion, nullptr, "Extract Region", 0, kButtonEnabled))
     return FALSE;
-  for (int i = 0; i < 6; ++i)
-    if (!m_widths.AddButtonFromHandle(kCmdOverlayWidth1 + i, nullptr, kWidthCaptions[i], kButtonRadio,
-                                      kButtonEnabled))
-      return FALSE;
+  for (int i = 0; i < 6; ++i) {
+    HBITMAP image = CreateLineWidthBitmap(i + 1);
+    if (!image || !m_widths.AddButtonFromHandle(kCmdOverlayWidth1 + i, image, nullptr, kButtonRadio, kButtonEnabled))
+      return FALSE;  // a button that could not be added deleted the image
+  }
   const long multiDraw = GetProfileLong(kSection, kMultiDrawKey, 0, 0, 1);
   return m_tools.PressButton(kCmdOverlayMultiDraw, multiDraw != 0);
 }

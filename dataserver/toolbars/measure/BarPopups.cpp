@@ -1,7 +1,7 @@
 #include "dataserver/toolbars/measure/BarPopups.h"
 
 #include "dataserver/toolbars/measure/BarMeasures.h"
-#include "dataserver/toolbars/measure/LineWidthBitmap.h"
+#include "dataserver/toolbars/controls/LineWidthBitmap.h"
 
 namespace bar_popups {
 

@@ -7,7 +7,7 @@
 #include "dataserver/foundation/SafeString.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
-#include "dataserver/toolbars/measure/LineWidthBitmap.h"
+#include "dataserver/toolbars/controls/LineWidthBitmap.h"
 #include "dataserver/toolbars/controls/ColorPalette.h"
 #include "dataserver/toolbars/measure/BarMeasures.h"
 

@@ -8,6 +8,7 @@
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/toolbars/measure/BarMeasures.h"
 #include "dataserver/toolbars/measure/BarPopups.h"
+#include "dataserver/toolbars/volume/PaletteRamps.h"
 
 using namespace bar_measures;
 
@@ -66,27 +67,35 @@ BOOL CIntensityProfileDialogBar::CreateToolButtons() {
     int id;
     const char* caption;
     int style, state;
+    int picture;  // the bitmap resource; the colour, width and palette buttons get theirs drawn
   } buttons[] = {
-      {&m_display, kCmdProfileProfile, "Profile", kButtonRadio, kButtonEnabled | kButtonDown},
-      {&m_display, kCmdProfileGrid, "Grid", kButtonRadio, kButtonEnabled},
-      {&m_display, kCmdProfileFilled, "Filled", kButtonRadio, kButtonEnabled},
-      {&m_tools, kCmdProfileToolSelection, "Sel", kButtonRadio, kButtonEnabled},
-      {&m_tools, kCmdProfileToolRectangle, "Rect", kButtonRadio, kButtonEnabled | kButtonDown},
-      {&m_tools, kCmdProfileToolColor, nullptr, 0, kButtonEnabled},
-      {&m_tools, kCmdProfileToolWidth, nullptr, 0, kButtonEnabled},
-      {&m_tools, kCmdProfileToolAll, "All", 0, kButtonEnabled},
-      {&m_options, kCmdProfileShowImage, "Show Image", kButtonToggle, kButtonEnabled},
-      {&m_options, kCmdProfileTimeSlice, "Time Slice", kButtonToggle, kButtonEnabled},
-      {&m_options, kCmdProfileSpotSlice, "Spot Slice", kButtonToggle, kButtonEnabled},
-      {&m_options, kCmdProfileTable, "Show Table", kButtonToggle, kButtonEnabled},
-      {&m_options, kCmdProfileTableCopy, "Copy Table", 0, 0},
-      {&m_options, kCmdProfileTableSave, "Save Table", 0, 0},
-      {&m_palette, kCmdProfileMono, "Mono", kButtonRadio, kButtonEnabled | kButtonDown},
-      {&m_palette, kCmdProfileRainbow, "Rainbow", kButtonRadio, kButtonEnabled},
-      {&m_palette, kCmdProfileSixStep, "Six Step", kButtonRadio, kButtonEnabled},
+      {&m_display, kCmdProfileProfile, "Profile", kButtonRadio, kButtonEnabled | kButtonDown, 1009},
+      {&m_display, kCmdProfileGrid, "Grid", kButtonRadio, kButtonEnabled, 1008},
+      {&m_display, kCmdProfileFilled, "Filled", kButtonRadio, kButtonEnabled, 1007},
+      {&m_tools, kCmdProfileToolSelection, "Sel", kButtonRadio, kButtonEnabled, 1157},
+      {&m_tools, kCmdProfileToolRectangle, "Rect", kButtonRadio, kButtonEnabled | kButtonDown, 1155},
+      {&m_tools, kCmdProfileToolColor, nullptr, 0, kButtonEnabled, 0},
+      {&m_tools, kCmdProfileToolWidth, nullptr, 0, kButtonEnabled, 0},
+      {&m_tools, kCmdProfileToolAll, "All", 0, kButtonEnabled, 1175},
+      {&m_options, kCmdProfileShowImage, "Show Image", kButtonToggle, kButtonEnabled, 1180},
+      {&m_options, kCmdProfileTimeSlice, "Time Slice", kButtonToggle, kButtonEnabled, 1182},
+      {&m_options, kCmdProfileSpotSlice, "Spot Slice", kButtonToggle, kButtonEnabled, 1181},
+      {&m_options, kCmdProfileTable, "Show Table", kButtonToggle, kButtonEnabled, 1094},
+      {&m_options, kCmdProfileTableCopy, "Copy Table", 0, 0, 1091},
+      {&m_options, kCmdProfileTableSave, "Save Table", 0, 0, 1093},
+      {&m_palette, kCmdProfileMono, "Mono", kButtonRadio, kButtonEnabled | kButtonDown, 0},
+      {&m_palette, kCmdProfileRainbow, "Rainbow", kButtonRadio, kButtonEnabled, 0},
+      {&m_palette, kCmdProfileSixStep, "Six Step", kButtonRadio, kButtonEnabled, 0},
   };
-  for (const Button& b : buttons)
+  // A picture the module lacks leaves the button its caption alone.
+  for (const Button& b : buttons) {
     if (!b.toolbar->AddButtonFromHandle(b.id, nullptr, b.caption, b.style, b.state)) return FALSE;
+    b.toolbar->SetButtonBitmapFromResource(b.id, b.picture);
+  }
+  for (int palette : {kCmdProfileMono, kCmdProfileRainbow, kCmdProfileSixStep}) {
+    HBITMAP ramp = CreatePaletteBitmap(RECT{0, 0, 50, 10}, palette);
+    if (!ramp || !m_palette.SetButtonBitmap(palette, ramp)) return FALSE;  // the button took it either way
+  }
   m_tools.SetFireOnPress(kCmdProfileToolWidth, TRUE);
   m_tools.SetFireOnPress(kCmdProfileToolColor, TRUE);
   if (m_channelCount == 0) {

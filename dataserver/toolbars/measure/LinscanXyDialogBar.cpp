@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "dataserver/foundation/ProfileSettings.h"
-#include "dataserver/toolbars/measure/LineWidthBitmap.h"
+#include "dataserver/toolbars/controls/LineWidthBitmap.h"
 #include "dataserver/toolbars/controls/ColorPalette.h"
 
 IMPLEMENT_DYNCREATE(CLinscanXyDialogBar, CDialogBarWithPipes)
@@ -31,6 +31,10 @@ BOOL CLinscanXyDialogBar::CreateToolButtons() {
       !m_toolbar.AddButtonFromHandle(kCmdLineWidth, nullptr, "Width", 0, kButtonEnabled) ||
       !m_toolbar.AddButtonFromHandle(kCmdLineColor, nullptr, "Color", 0, kButtonEnabled))
     return FALSE;
+  // A picture the module lacks leaves the button its caption alone; width
+  // and colour show the popup's choice.
+  const int pictures[][2] = {{kCmdLineMoveMode, 5190}, {kCmdLineSetMode, 5191}, {kCmdLineSplineMode, 5194}};
+  for (const auto& p : pictures) m_toolbar.SetButtonBitmapFromResource(p[0], p[1]);
   for (int w = 1; w <= 6; ++w) {
     HBITMAP image = CreateLineWidthBitmap(w);
     if (!image || !m_toolbar.AddPopupItemFromHandle(kCmdLineWidth, kCmdLineWidth, image, nullptr)) {

@@ -70,27 +70,31 @@ BOOL CMeanOfLineDialogBar::CreateToolButtons() {
     int id;
     const char* caption;
     int style, state;
+    int picture;  // the bitmap resource; the colour and width buttons draw their own
   } buttons[] = {
-      {&m_tools, kCmdLineSelection, "Sel", kButtonRadio, kButtonEnabled},
-      {&m_tools, kCmdLineRectangle, "Rect", kButtonRadio, kButtonEnabled | kButtonDown},
-      {&m_tools, kCmdLineColorButton, nullptr, 0, kButtonEnabled},
-      {&m_tools, kCmdLineWidthButton, nullptr, 0, kButtonEnabled},
-      {&m_lowColor, kCmdLineLowColorButton, nullptr, 0, kButtonEnabled},
-      {&m_highColor, kCmdLineHighColorButton, nullptr, 0, kButtonEnabled},
-      {&m_diagram, kCmdLineAllInOne, "1", kButtonRadio, kButtonEnabled},
-      {&m_diagram, kCmdLinePerChannel, "Chan", kButtonRadio, kButtonEnabled | kButtonDown},
-      {&m_diagram, kCmdLineMono, "Mono", kButtonToggle, kButtonEnabled},
-      {&m_diagram, 0, nullptr, kButtonSeparator, kButtonEnabled},
-      {&m_diagram, kCmdLineLength, "Length", kButtonRadio, kButtonEnabled},
-      {&m_diagram, kCmdLineMean, "Mean", kButtonRadio, kButtonEnabled | kButtonDown},
-      {&m_table, kCmdLineShowTable, "Show Table", kButtonToggle, kButtonEnabled},
-      {&m_table, kCmdLineCopyTable, "Copy Table", 0, 0},
-      {&m_table, kCmdLineSaveTable, "Save Table", 0, 0},
-      {&m_image, kCmdLineShowImage, "Show Image", kButtonToggle, kButtonEnabled},
-      {&m_whole, kCmdLineAll, "All", 0, kButtonEnabled},
+      {&m_tools, kCmdLineSelection, "Sel", kButtonRadio, kButtonEnabled, 1157},
+      {&m_tools, kCmdLineRectangle, "Rect", kButtonRadio, kButtonEnabled | kButtonDown, 1155},
+      {&m_tools, kCmdLineColorButton, nullptr, 0, kButtonEnabled, 0},
+      {&m_tools, kCmdLineWidthButton, nullptr, 0, kButtonEnabled, 0},
+      {&m_lowColor, kCmdLineLowColorButton, nullptr, 0, kButtonEnabled, 0},
+      {&m_highColor, kCmdLineHighColorButton, nullptr, 0, kButtonEnabled, 0},
+      {&m_diagram, kCmdLineAllInOne, "1", kButtonRadio, kButtonEnabled, 1190},
+      {&m_diagram, kCmdLinePerChannel, "Chan", kButtonRadio, kButtonEnabled | kButtonDown, 1186},
+      {&m_diagram, kCmdLineMono, "Mono", kButtonToggle, kButtonEnabled, 1189},
+      {&m_diagram, 0, nullptr, kButtonSeparator, kButtonEnabled, 0},
+      {&m_diagram, kCmdLineLength, "Length", kButtonRadio, kButtonEnabled, 1130},
+      {&m_diagram, kCmdLineMean, "Mean", kButtonRadio, kButtonEnabled | kButtonDown, 1128},
+      {&m_table, kCmdLineShowTable, "Show Table", kButtonToggle, kButtonEnabled, 1094},
+      {&m_table, kCmdLineCopyTable, "Copy Table", 0, 0, 1091},
+      {&m_table, kCmdLineSaveTable, "Save Table", 0, 0, 1093},
+      {&m_image, kCmdLineShowImage, "Show Image", kButtonToggle, kButtonEnabled, 1131},
+      {&m_whole, kCmdLineAll, "All", 0, kButtonEnabled, 1129},
   };
-  for (const Button& b : buttons)
+  // A picture the module lacks leaves the button its caption alone.
+  for (const Button& b : buttons) {
     if (!b.toolbar->AddButtonFromHandle(b.id, nullptr, b.caption, b.style, b.state)) return FALSE;
+    b.toolbar->SetButtonBitmapFromResource(b.id, b.picture);
+  }
   m_tools.SetFireOnPress(kCmdLineWidthButton, TRUE);
   m_tools.SetFireOnPress(kCmdLineColorButton, TRUE);
   m_lowColor.SetFireOnPress(kCmdLineLowColorButton, TRUE);

@@ -28,18 +28,19 @@ struct ButtonRow {
   int id;
   const char* caption;
   int style, state;
+  int picture;  // the bitmap resource, 0 for none
 };
 
 const ButtonRow kButtons[] = {
-    {0, kCmdPointScanAllInOne, "1", kButtonRadio, kButtonEnabled},
-    {0, kCmdPointScanPerChannel, "Chan", kButtonRadio, kButtonEnabled},
-    {0, kCmdPointScanMono, "Mono", kButtonToggle, kButtonEnabled},
-    {1, kCmdPointScanAutomatic, "Automatic", kButtonRadio, kButtonEnabled},
-    {1, kCmdPointScanTimeRange, "Time Range", kButtonRadio, kButtonEnabled},
-    {1, kCmdPointScanCycles, "Number Cycles", kButtonRadio, kButtonEnabled},
-    {2, kCmdPointScanShowTable, "Show Table", kButtonToggle, kButtonEnabled},
-    {2, kCmdPointScanCopyTable, "Copy Table", 0, 0},
-    {2, kCmdPointScanSaveTable, "Save Table", 0, 0},
+    {0, kCmdPointScanAllInOne, "1", kButtonRadio, kButtonEnabled, 1190},
+    {0, kCmdPointScanPerChannel, "Chan", kButtonRadio, kButtonEnabled, 1186},
+    {0, kCmdPointScanMono, "Mono", kButtonToggle, kButtonEnabled, 1189},
+    {1, kCmdPointScanAutomatic, "Automatic", kButtonRadio, kButtonEnabled, 0},
+    {1, kCmdPointScanTimeRange, "Time Range", kButtonRadio, kButtonEnabled, 0},
+    {1, kCmdPointScanCycles, "Number Cycles", kButtonRadio, kButtonEnabled, 0},
+    {2, kCmdPointScanShowTable, "Show Table", kButtonToggle, kButtonEnabled, 1094},
+    {2, kCmdPointScanCopyTable, "Copy Table", 0, 0, 1091},
+    {2, kCmdPointScanSaveTable, "Save Table", 0, 0, 1093},
 };
 
 }  // namespace
@@ -54,8 +55,11 @@ CPointScanDialogBar::~CPointScanDialogBar() {
 BOOL CPointScanDialogBar::CreateToolButtons() {
   CKqvToolbarControl* toolbars[] = {&m_diagram, &m_scaling, &m_table};
   for (CKqvToolbarControl* t : toolbars) t->RemoveAllButtons();
-  for (const ButtonRow& b : kButtons)
+  // A picture the module lacks leaves the button its caption alone.
+  for (const ButtonRow& b : kButtons) {
     if (!toolbars[b.toolbar]->AddButtonFromHandle(b.id, nullptr, b.caption, b.style, b.state)) return FALSE;
+    toolbars[b.toolbar]->SetButtonBitmapFromResource(b.id, b.picture);
+  }
   CMeasureOptionCalls options(SessionPipe());
   static const int kScalingIds[] = {kCmdPointScanAutomatic, kCmdPointScanTimeRange, kCmdPointScanCycles};
   m_scaling.PressButton(kScalingIds[std::clamp(options.GetPointScanScalingType(), 0, 2)], TRUE);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dataserver/toolbars/measure/LineWidthBitmap.h"
+#include "dataserver/toolbars/controls/LineWidthBitmap.h"
 
 IMPLEMENT_DYNCREATE(CProfileDialogBar, CDialogBarWithPipes)
 
@@ -38,15 +38,28 @@ BOOL CProfileDialogBar::CreateToolButtons() {
       return FALSE;
     }
   }
-  return m_diagramInImage.AddButtonFromHandle(kCmdProfileDiagramInImage, nullptr, "Diagr. in Image", kButtonToggle,
-                                              kButtonEnabled) &&
-         m_markers.AddButtonFromHandle(kCmdProfileMarker1, nullptr, "Marker 1", kButtonRadio, kButtonEnabled) &&
-         m_markers.AddButtonFromHandle(kCmdProfileZoom, nullptr, "Zoom", kButtonRadio, kButtonEnabled | kButtonDown) &&
-         m_markers.AddButtonFromHandle(kCmdProfileMarker2, nullptr, "Marker 2", kButtonRadio, kButtonEnabled) &&
-         m_markers.AddButtonFromHandle(kCmdProfileAutozoom, nullptr, "Autozoom", 0, kButtonEnabled) &&
-         m_table.AddButtonFromHandle(kCmdProfileShowTable, nullptr, "Show Table", kButtonToggle, kButtonEnabled) &&
-         m_table.AddButtonFromHandle(kCmdProfileCopyTable, nullptr, "Copy Table", 0, kButtonEnabled) &&
-         m_table.AddButtonFromHandle(kCmdProfileSaveTable, nullptr, "Save Table", 0, kButtonEnabled);
+  if (!m_diagramInImage.AddButtonFromHandle(kCmdProfileDiagramInImage, nullptr, "Diagr. in Image", kButtonToggle,
+                                            kButtonEnabled) ||
+      !m_markers.AddButtonFromHandle(kCmdProfileMarker1, nullptr, "Marker 1", kButtonRadio, kButtonEnabled) ||
+      !m_markers.AddButtonFromHandle(kCmdProfileZoom, nullptr, "Zoom", kButtonRadio, kButtonEnabled | kButtonDown) ||
+      !m_markers.AddButtonFromHandle(kCmdProfileMarker2, nullptr, "Marker 2", kButtonRadio, kButtonEnabled) ||
+      !m_markers.AddButtonFromHandle(kCmdProfileAutozoom, nullptr, "Autozoom", 0, kButtonEnabled) ||
+      !m_table.AddButtonFromHandle(kCmdProfileShowTable, nullptr, "Show Table", kButtonToggle, kButtonEnabled) ||
+      !m_table.AddButtonFromHandle(kCmdProfileCopyTable, nullptr, "Copy Table", 0, kButtonEnabled) ||
+      !m_table.AddButtonFromHandle(kCmdProfileSaveTable, nullptr, "Save Table", 0, kButtonEnabled))
+    return FALSE;
+  // The bitmap resources; a picture the module lacks leaves the button its caption alone.
+  const struct {
+    CKqvToolbarControl* toolbar;
+    int id, picture;
+  } pictures[] = {{&m_modes, kCmdLineMoveMode, 5190},        {&m_modes, kCmdLineSetMode, 5191},
+                  {&m_modes, kCmdProfilePolyLineMode, 5192}, {&m_modes, kCmdProfileFreeShapeMode, 5193},
+                  {&m_markers, kCmdProfileMarker1, 5195},    {&m_markers, kCmdProfileZoom, 5196},
+                  {&m_markers, kCmdProfileMarker2, 5197},    {&m_markers, kCmdProfileAutozoom, 5198},
+                  {&m_table, kCmdProfileShowTable, 1094},    {&m_table, kCmdProfileCopyTable, 1091},
+                  {&m_table, kCmdProfileSaveTable, 1093},    {&m_diagramInImage, kCmdProfileDiagramInImage, 5199}};
+  for (const auto& p : pictures) p.toolbar->SetButtonBitmapFromResource(p.id, p.picture);
+  return TRUE;
 }
 
 BOOL CProfileDialogBar::Create(CWnd* parent, DWORD style, UINT id) {

@@ -38,20 +38,21 @@ struct ButtonRow {
   int id;
   const char* caption;
   int style, state;
+  int picture;  // the bitmap resource, 0 for none
 };
 
 const ButtonRow kButtons[] = {
-    {0, kCmdScanRoiAllInOne, "1", kButtonRadio, kButtonEnabled},
-    {0, kCmdScanRoiPerChannel, "Chan", kButtonRadio, kButtonEnabled},
-    {0, kCmdScanRoiPerRoi, "ROI", kButtonRadio, kButtonEnabled | kButtonDown},
-    {0, kCmdScanRoiMono, "Mono", kButtonToggle, kButtonEnabled},
-    {1, kCmdScanRoiAutomatic, "Automatic", kButtonRadio, kButtonEnabled},
-    {1, kCmdScanRoiTimeRange, "Time Range", kButtonRadio, kButtonEnabled},
-    {1, kCmdScanRoiCycles, "Number Cycles", kButtonRadio, kButtonEnabled},
-    {2, kCmdScanRoiShowImage, "Show Image", kButtonToggle, kButtonEnabled},
-    {2, kCmdScanRoiShowTable, "Show Table", kButtonToggle, kButtonEnabled},
-    {2, kCmdScanRoiCopyTable, "Copy Table", 0, 0},
-    {2, kCmdScanRoiSaveTable, "Save Table", 0, 0},
+    {0, kCmdScanRoiAllInOne, "1", kButtonRadio, kButtonEnabled, 1190},
+    {0, kCmdScanRoiPerChannel, "Chan", kButtonRadio, kButtonEnabled, 1186},
+    {0, kCmdScanRoiPerRoi, "ROI", kButtonRadio, kButtonEnabled | kButtonDown, 1186},
+    {0, kCmdScanRoiMono, "Mono", kButtonToggle, kButtonEnabled, 1189},
+    {1, kCmdScanRoiAutomatic, "Automatic", kButtonRadio, kButtonEnabled, 0},
+    {1, kCmdScanRoiTimeRange, "Time Range", kButtonRadio, kButtonEnabled, 0},
+    {1, kCmdScanRoiCycles, "Number Cycles", kButtonRadio, kButtonEnabled, 0},
+    {2, kCmdScanRoiShowImage, "Show Image", kButtonToggle, kButtonEnabled, 1192},
+    {2, kCmdScanRoiShowTable, "Show Table", kButtonToggle, kButtonEnabled, 1094},
+    {2, kCmdScanRoiCopyTable, "Copy Table", 0, 0, 1091},
+    {2, kCmdScanRoiSaveTable, "Save Table", 0, 0, 1093},
 };
 
 const char* const kHeaderTop[] = {"Type", "Center", "Size", nullptr};
@@ -73,8 +74,11 @@ CScanMeanOfRoiDialogBar::~CScanMeanOfRoiDialogBar() {
 BOOL CScanMeanOfRoiDialogBar::CreateToolButtons() {
   CKqvToolbarControl* toolbars[] = {&m_diagram, &m_scaling, &m_imageTable};
   for (CKqvToolbarControl* t : toolbars) t->RemoveAllButtons();
-  for (const ButtonRow& b : kButtons)
+  // A picture the module lacks leaves the button its caption alone.
+  for (const ButtonRow& b : kButtons) {
     if (!toolbars[b.toolbar]->AddButtonFromHandle(b.id, nullptr, b.caption, b.style, b.state)) return FALSE;
+    toolbars[b.toolbar]->SetButtonBitmapFromResource(b.id, b.picture);
+  }
   CMeasureOptionCalls options(SessionPipe());
   static const int kScaling[] = {kCmdScanRoiAutomatic, kCmdScanRoiTimeRange, kCmdScanRoiCycles};
   static const int kDiagram[] = {kCmdScanRoiAllInOne, kCmdScanRoiPerChannel, kCmdScanRoiPerRoi};

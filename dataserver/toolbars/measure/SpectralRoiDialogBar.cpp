@@ -5,7 +5,7 @@
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/overlay/VectorOverlay.h"
-#include "dataserver/toolbars/measure/LineWidthBitmap.h"
+#include "dataserver/toolbars/controls/LineWidthBitmap.h"
 #include "dataserver/toolbars/measure/RoiTypeImage.h"
 #include "dataserver/toolbars/tools/RoiColors.h"
 #include "dataserver/toolbars/measure/BarMeasures.h"

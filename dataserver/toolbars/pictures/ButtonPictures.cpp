@@ -3,24 +3,19 @@
 #include <cstdlib>
 
 #include "dataserver/drawing/GdiHelpers.h"
+#include "dataserver/toolbars/pictures/BarPictures.h"
+#include "dataserver/toolbars/pictures/PictureDrawing.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace {
 
 void Fill(HDC dc, int left, int top, int right, int bottom, COLORREF color) {
-  FillRectFast(dc, RECT{left, top, right, bottom}, color);
+  PictureFill(dc, left, top, right, bottom, color);
 }
 
 void Disc(HDC dc, int left, int top, int right, int bottom, COLORREF fill, COLORREF edge) {
-  HBRUSH brush = CreateSolidBrush(fill);
-  HPEN pen = CreatePen(PS_SOLID, 1, edge);
-  HGDIOBJ oldBrush = SelectObject(dc, brush), oldPen = SelectObject(dc, pen);
-  Ellipse(dc, left, top, right, bottom);
-  SelectObject(dc, oldBrush);
-  SelectObject(dc, oldPen);
-  DeleteObject(brush);
-  DeleteObject(pen);
+  PictureDisc(dc, left, top, right, bottom, fill, edge);
 }
 
 // The mode cell's lamp: a green light with a glint.
@@ -61,16 +56,8 @@ void PaintDisk(HDC dc, int w, int h) {
   Fill(dc, w - 5, h - 6, w - 3, h - 5, RGB(0, 200, 0));
 }
 
-// A filled polygon of `count` points.
 void Shape(HDC dc, const POINT* points, int count, COLORREF fill, COLORREF edge) {
-  HBRUSH brush = CreateSolidBrush(fill);
-  HPEN pen = CreatePen(PS_SOLID, 1, edge);
-  HGDIOBJ oldBrush = SelectObject(dc, brush), oldPen = SelectObject(dc, pen);
-  Polygon(dc, points, count);
-  SelectObject(dc, oldBrush);
-  SelectObject(dc, oldPen);
-  DeleteObject(brush);
-  DeleteObject(pen);
+  PictureShape(dc, points, count, fill, edge);
 }
 
 // The camera dialog's grab buttons, 20 x 14 symbols above their captions.
@@ -116,7 +103,8 @@ void PaintBackground(HDC dc, int w, int h) {
 }  // namespace
 
 const std::vector<ButtonPicture>& ButtonPictures() {
-  static const std::vector<ButtonPicture> pictures = {
+  static const std::vector<ButtonPicture> pictures = [] {
+    std::vector<ButtonPicture> all = {
       {"#1089", "Lamp.bmp", 14, 14, PaintLamp},
       {"#1099", "Ram.bmp", 58, 15, PaintRam},
       {"#1098", "Disk.bmp", 58, 15, PaintDisk},
@@ -125,7 +113,19 @@ const std::vector<ButtonPicture>& ButtonPictures() {
       {"#1026", "CameraSingle.bmp", 20, 14, PaintSingleGrab},
       {"#1027", "CameraStop.bmp", 20, 14, PaintStopGrab},
       {"#1024", "CameraContinuous.bmp", 20, 14, PaintContinuousGrab},
-  };
+    };
+    AppendSelectBarPictures(all);
+    AppendDisplayBarPictures(all);
+    AppendRenderBarPictures(all);
+    AppendDiagramBarPictures(all);
+    AppendMeasureBarPictures(all);
+    AppendProfileBarPictures(all);
+    AppendSectionBarPictures(all);
+    AppendGalleryBarPictures(all);
+    AppendLineBarPictures(all);
+    AppendOverlayToolPictures(all);
+    return all;
+  }();
   return pictures;
 }
 

@@ -68,15 +68,25 @@ double CCutDialogBar::ValueToControl(int controlId, double value) {
 }
 
 BOOL CCutDialogBar::CreateToolButtons() {
+  // The buttons' bitmap resources; a picture the module lacks leaves the
+  // button its caption alone.
+  const int pictures[][2] = {{kCmdCutMidX, 5166},      {kCmdCutMidY, 5167},    {kCmdCutMidZ, 5168},
+                             {kCmdCutPitchZero, 5169}, {kCmdCutYawZero, 5170}};
   for (Column& c : m_columns) {
     c.button.RemoveAllButtons();
     if (!c.button.AddButtonFromHandle(c.buttonId, nullptr, c.caption, 0, kButtonEnabled)) return FALSE;
+    for (const auto& p : pictures)
+      if (p[0] == c.buttonId) c.button.SetButtonBitmapFromResource(c.buttonId, p[1]);
   }
   m_resetAll.RemoveAllButtons();
   m_trilinear.RemoveAllButtons();
-  return m_resetAll.AddButtonFromHandle(kCmdCutResetAll, nullptr, "Reset All", 0, kButtonEnabled) &&
-         m_trilinear.AddButtonFromHandle(kCmdCutTrilinear, nullptr, "Trilinear Interpolation", kButtonToggle,
-                                         kButtonEnabled);
+  if (!m_resetAll.AddButtonFromHandle(kCmdCutResetAll, nullptr, "Reset All", 0, kButtonEnabled) ||
+      !m_trilinear.AddButtonFromHandle(kCmdCutTrilinear, nullptr, "Trilinear Interpolation", kButtonToggle,
+                                       kButtonEnabled))
+    return FALSE;
+  m_resetAll.SetButtonBitmapFromResource(kCmdCutResetAll, 5171);
+  m_trilinear.SetButtonBitmapFromResource(kCmdCutTrilinear, 5172);
+  return TRUE;
 }
 
 BOOL CCutDialogBar::Create(CWnd* parent, DWORD style, UINT id) {

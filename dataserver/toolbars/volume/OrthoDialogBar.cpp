@@ -59,6 +59,11 @@ BOOL COrthoDialogBar::CreateToolButtons() {
       !m_toolbarB.AddButtonFromHandle(kCmdOrthoSettings, nullptr, "Settings", 0, 0) ||
       !m_toolbarA.SetLayout(3, 1, TRUE) || !m_toolbarB.SetLayout(3, 1, TRUE))
     return FALSE;
+  // A picture the module lacks leaves the button its caption alone.
+  const int picturesA[][2] = {{kCmdOrthoSelect, 5160}, {kCmdOrthoDistance, 5161}, {kCmdOrthoMark, 5162}};
+  const int picturesB[][2] = {{kCmdOrthoDeconvolution, 5163}, {kCmdOrthoFast, 5164}, {kCmdOrthoSettings, 5165}};
+  for (const auto& p : picturesA) m_toolbarA.SetButtonBitmapFromResource(p[0], p[1]);
+  for (const auto& p : picturesB) m_toolbarB.SetButtonBitmapFromResource(p[0], p[1]);
   m_toolbarB.PressButton(kCmdOrthoDeconvolution, FALSE);
   m_toolbarB.PressButton(kCmdOrthoFast, GetProfileLong(kSection, "Fast", 1, 0, 1) != 0);
   return TRUE;

@@ -44,13 +44,25 @@ CPseudo3dDialogBar::~CPseudo3dDialogBar() {
 BOOL CPseudo3dDialogBar::CreateToolButtons() {
   m_mode.RemoveAllButtons();
   m_palette.RemoveAllButtons();
-  return m_mode.AddButtonFromHandle(kCmdPseudo3dProfile, nullptr, "Profile", kButtonRadio,
-                                    kButtonEnabled | kButtonDown) &&
-         m_mode.AddButtonFromHandle(kCmdPseudo3dGrid, nullptr, "Grid", kButtonRadio, kButtonEnabled) &&
-         m_mode.AddButtonFromHandle(kCmdPseudo3dFilled, nullptr, "Filled", kButtonRadio, kButtonEnabled) &&
-         m_palette.AddButtonFromHandle(kCmdPaletteMono, nullptr, "Mono", kButtonRadio, kButtonEnabled | kButtonDown) &&
-         m_palette.AddButtonFromHandle(kCmdPaletteRainbow, nullptr, "Rainbow", kButtonRadio, kButtonEnabled) &&
-         m_palette.AddButtonFromHandle(kCmdPaletteSixStep, nullptr, "Six Step", kButtonRadio, kButtonEnabled);
+  const struct {
+    CKqvToolbarControl* toolbar;
+    int id;
+    const char* caption;
+    int state, picture;  // picture: the bitmap resource
+  } buttons[] = {
+      {&m_mode, kCmdPseudo3dProfile, "Profile", kButtonEnabled | kButtonDown, 1009},
+      {&m_mode, kCmdPseudo3dGrid, "Grid", kButtonEnabled, 1008},
+      {&m_mode, kCmdPseudo3dFilled, "Filled", kButtonEnabled, 1007},
+      {&m_palette, kCmdPaletteMono, "Mono", kButtonEnabled | kButtonDown, 5150},
+      {&m_palette, kCmdPaletteRainbow, "Rainbow", kButtonEnabled, 5151},
+      {&m_palette, kCmdPaletteSixStep, "Six Step", kButtonEnabled, 5152},
+  };
+  // A picture the module lacks leaves the button its caption alone.
+  for (const auto& b : buttons) {
+    if (!b.toolbar->AddButtonFromHandle(b.id, nullptr, b.caption, kButtonRadio, b.state)) return FALSE;
+    b.toolbar->SetButtonBitmapFromResource(b.id, b.picture);
+  }
+  return TRUE;
 }
 
 BOOL CPseudo3dDialogBar::Create(CWnd* parent, DWORD style, UINT id) {

@@ -21,19 +21,19 @@ struct ModeButton {
   CKqvToolbarControl CRender3dDialogBar::*toolbar;
   int id;
   const char* caption;
-  int style;
+  int style, picture;  // picture: the bitmap resource
 };
 const ModeButton kButtons[] = {
-    {&CRender3dDialogBar::m_surface, kCmdSurfaceBasic, "Basic", kButtonRadio},
-    {&CRender3dDialogBar::m_surface, kCmdSurfaceAdvanced, "Advanced", kButtonRadio},
-    {&CRender3dDialogBar::m_surface, kCmdSurfaceFullResolution, "Full Res.", kButtonRadio},
-    {&CRender3dDialogBar::m_transparency, kCmdTransparencyBasic, "Basic", kButtonRadio},
-    {&CRender3dDialogBar::m_transparency, kCmdTransparencyAdvanced, "Advanced", kButtonRadio},
-    {&CRender3dDialogBar::m_shadow, kCmdShadowFront, "Front", kButtonRadio},
-    {&CRender3dDialogBar::m_shadow, kCmdShadowBack, "Back", kButtonRadio},
-    {&CRender3dDialogBar::m_shadow, kCmdShadowAnyView, "Any View", kButtonRadio},
-    {&CRender3dDialogBar::m_appearance, kCmdRenderAppearance, "Appearance", 0},
-    {&CRender3dDialogBar::m_series, kCmdRenderSeries, "Series", 0},
+    {&CRender3dDialogBar::m_surface, kCmdSurfaceBasic, "Basic", kButtonRadio, 1018},
+    {&CRender3dDialogBar::m_surface, kCmdSurfaceAdvanced, "Advanced", kButtonRadio, 1017},
+    {&CRender3dDialogBar::m_surface, kCmdSurfaceFullResolution, "Full Res.", kButtonRadio, 1016},
+    {&CRender3dDialogBar::m_transparency, kCmdTransparencyBasic, "Basic", kButtonRadio, 1022},
+    {&CRender3dDialogBar::m_transparency, kCmdTransparencyAdvanced, "Advanced", kButtonRadio, 1021},
+    {&CRender3dDialogBar::m_shadow, kCmdShadowFront, "Front", kButtonRadio, 1014},
+    {&CRender3dDialogBar::m_shadow, kCmdShadowBack, "Back", kButtonRadio, 1013},
+    {&CRender3dDialogBar::m_shadow, kCmdShadowAnyView, "Any View", kButtonRadio, 1012},
+    {&CRender3dDialogBar::m_appearance, kCmdRenderAppearance, "Appearance", 0, 1004},
+    {&CRender3dDialogBar::m_series, kCmdRenderSeries, "Series", 0, 1011},
 };
 const char* const kGroupLabels[3] = {"Shadow", "Transparency", "Surface"};
 
@@ -66,8 +66,11 @@ CRender3dDialogBar::~CRender3dDialogBar() {
 BOOL CRender3dDialogBar::CreateToolButtons() {
   for (CKqvToolbarControl* t : {&m_surface, &m_transparency, &m_shadow, &m_appearance, &m_series})
     t->RemoveAllButtons();
-  for (const ModeButton& b : kButtons)
+  // A picture the module lacks leaves the button its caption alone.
+  for (const ModeButton& b : kButtons) {
     if (!(this->*b.toolbar).AddButtonFromHandle(b.id, nullptr, b.caption, b.style, kButtonEnabled)) return FALSE;
+    (this->*b.toolbar).SetButtonBitmapFromResource(b.id, b.picture);
+  }
   const int mode = GetProfileLong(kSection, "RenderMode", kCmdShadowFront, 0, 0xFFFFFF);
   for (CKqvToolbarControl* t : {&m_surface, &m_transparency, &m_shadow}) t->PressButton(mode, TRUE);
   return TRUE;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/toolbars/bars/GalleryDialogBar.h"
 #include "dataserver/toolbars/testing/BarHostFrame.h"
+#include "dataserver/toolbars/testing/BarPictureChecks.h"
+#include "dataserver/toolbars/testing/ButtonPictureResources.h"
 
 namespace {
 
@@ -44,6 +47,41 @@ class GalleryBarTest : public ReportingTest {
   BarHostFrame* host = nullptr;
   std::unique_ptr<CGalleryDialogBar> bar;
 };
+
+// Every button but the colour swatch shows its own picture, raised, sunken
+// and disabled as the toolbar control composes it, and the picture of
+// "Data" follows the gallery type: one for the planes and spectral
+// channels, a second for time, a third for time with planes or channels.
+TEST_F(GalleryBarTest, TheButtonsShowTheirPicturesAndDataFollowsTheGalleryType) {
+  ASSERT_TRUE(AddButtonPictureResources());
+  bar.reset();
+  bar = std::make_unique<CGalleryDialogBar>();
+  ASSERT_TRUE(host->AddBar(bar.get(), false, false));
+  ASSERT_TRUE(host->ShowBar(bar.get(), TRUE));
+  Pump();
+  const std::vector<CKqvToolbarControl*> toolbars = {&bar->m_toolbar};
+  ExpectPicturesOnEveryButton("Gallery", toolbars, true, {kCmdGalleryColor});
+  ExpectFacesComposeThePictures("Gallery", toolbars, {kCmdGalleryColor});
+  bar->EnableGalleryTypes(TRUE, TRUE, TRUE);
+  auto data = [&] {
+    CToolbarButton* button = bar->m_toolbar.GetButton(0);
+    return PicturePixels(button->GetImage(), button->GetImageSize());
+  };
+  std::vector<std::vector<COLORREF>> kinds(3);
+  const struct {
+    int type, kind;
+  } cases[] = {{kCmdGalleryZ, 0},      {kCmdGalleryTime, 1},    {kCmdGalleryTimeZ, 2},
+               {kCmdGalleryLambda, 0}, {kCmdGalleryLambdaZ, 0}, {kCmdGalleryTimeLambda, 2}};
+  for (const auto& c : cases) {
+    bar->SetGalleryType(c.type);
+    ASSERT_EQ(bar->GetDataImageKind(), c.kind) << c.type;
+    if (kinds[c.kind].empty()) kinds[c.kind] = data();
+    EXPECT_EQ(data(), kinds[c.kind]) << c.type << " shows the picture of its kind";
+  }
+  EXPECT_NE(kinds[0], kinds[1]);
+  EXPECT_NE(kinds[1], kinds[2]);
+  EXPECT_NE(kinds[0], kinds[2]);
+}
 
 }  // namespace
 

@@ -9,7 +9,10 @@
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/toolbars/bars/OverlayDialogBar.h"
+#include "dataserver/toolbars/controls/LineWidthBitmap.h"
 #include "dataserver/toolbars/testing/BarHostFrame.h"
+#include "dataserver/toolbars/testing/BarPictureChecks.h"
+#include "dataserver/toolbars/testing/ButtonPictureResources.h"
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/Controls.h"
 #include "platform/win/SystemMetrics.h"
@@ -90,6 +93,36 @@ const int kDrawingTools[] = {kCmdOverlayLine,       kCmdOverlayRectangle,       
                              kCmdOverlayOpenPolyline, kCmdOverlayEllipse,        kCmdOverlayClosedFreeShape,
                              kCmdOverlayOpenFreeShape, kCmdOverlayCircle,        kCmdOverlayOpenArrow,
                              kCmdOverlayClosedArrow, kCmdOverlayScaleBar,        kCmdOverlayPalette};
+
+// The tool buttons show their pictures and no caption, raised, sunken and
+// disabled as the toolbar control composes them; the width buttons show
+// their widths and no caption; the region buttons keep their captions.
+TEST_F(OverlayBarTest, TheToolButtonsShowTheirPicturesInEachLook) {
+  ASSERT_TRUE(AddButtonPictureResources());
+  bar.reset();
+  bar = std::make_unique<COverlayDialogBar>();
+  ASSERT_TRUE(host->AddBar(bar.get(), false, false));
+  ASSERT_TRUE(host->ShowBar(bar.get(), TRUE));
+  Pump();
+  ExpectPicturesOnEveryButton("Overlay", {&bar->m_tools}, true);
+  ExpectFacesComposeThePictures("Overlay", {&bar->m_tools});
+  for (int i = 0; i < bar->m_tools.GetButtonCount(); ++i)
+    EXPECT_TRUE(bar->m_tools.GetButton(i)->GetText().empty()) << bar->m_tools.GetButton(i)->m_commandId;
+  ASSERT_EQ(bar->m_widths.GetButtonCount(), 6);
+  for (int i = 0; i < 6; ++i) {
+    CToolbarButton* button = bar->m_widths.GetButton(i);
+    EXPECT_TRUE(button->GetText().empty()) << i;
+    ASSERT_NE(button->GetImage(), nullptr) << i;
+    HBITMAP width = CreateLineWidthBitmap(i + 1);
+    const SIZE size{kLineWidthImageWidth, kLineWidthImageHeight};
+    EXPECT_EQ(PicturePixels(button->GetImage(), button->GetImageSize()), PicturePixels(width, size)) << i;
+    ::DeleteObject(width);
+  }
+  for (int i = 0; i < bar->m_regions.GetButtonCount(); ++i) {
+    EXPECT_EQ(bar->m_regions.GetButton(i)->GetImage(), nullptr);
+    EXPECT_FALSE(bar->m_regions.GetButton(i)->GetText().empty());
+  }
+}
 
 }  // namespace
 

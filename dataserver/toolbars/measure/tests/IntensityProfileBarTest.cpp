@@ -11,6 +11,9 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/toolbars/testing/BarHostFrame.h"
+#include "dataserver/toolbars/testing/BarPictureChecks.h"
+#include "dataserver/toolbars/testing/ButtonPictureResources.h"
+#include "dataserver/toolbars/volume/PaletteRamps.h"
 #include "platform/win/VirtualKeys.h"
 
 namespace {
@@ -104,6 +107,37 @@ class IntensityProfileBarTest : public ReportingTest {
 };
 
 constexpr int kSliceRow = 2, kLineEndRow = 4, kTimeEndRow = 6;
+
+// The display, tool and option buttons show their pictures, raised, sunken
+// and disabled as the toolbar control composes them (the colour and width
+// buttons keep what the bar draws), and each palette button its 50 x 10 ramp.
+TEST_F(IntensityProfileBarTest, TheButtonsShowTheirPicturesAndThePalettesTheirRamps) {
+  ASSERT_TRUE(AddButtonPictureResources());
+  auto shown = std::make_unique<CIntensityProfileDialogBar>();
+  ASSERT_TRUE(host->AddBar(shown.get(), true, false));
+  ASSERT_TRUE(host->ShowBar(bar.get(), FALSE));
+  ASSERT_TRUE(host->ShowBar(shown.get(), TRUE));
+  Pump();
+  const std::vector<CKqvToolbarControl*> toolbars = {&shown->m_display, &shown->m_tools, &shown->m_options};
+  const std::set<int> own = {kCmdProfileToolColor, kCmdProfileToolWidth};
+  ExpectPicturesOnEveryButton("Intensity profile", toolbars, true, own);
+  ExpectFacesComposeThePictures("Intensity profile", toolbars, own);
+  for (int palette : {kCmdProfileMono, kCmdProfileRainbow, kCmdProfileSixStep}) {
+    CToolbarButton* button = nullptr;
+    for (int i = 0; i < shown->m_palette.GetButtonCount(); ++i)
+      if (shown->m_palette.GetButton(i)->m_commandId == palette) button = shown->m_palette.GetButton(i);
+    ASSERT_NE(button, nullptr) << palette;
+    ASSERT_NE(button->GetImage(), nullptr) << palette;
+    const SIZE size = button->GetImageSize();
+    EXPECT_EQ(size.cx, 50) << palette;
+    EXPECT_EQ(size.cy, 10) << palette;
+    HBITMAP ramp = CreatePaletteBitmap(RECT{0, 0, 50, 10}, palette);
+    ASSERT_NE(ramp, nullptr);
+    EXPECT_EQ(PicturePixels(button->GetImage(), size), PicturePixels(ramp, SIZE{50, 10})) << palette;
+    ::DeleteObject(ramp);
+  }
+  shown->DestroyWindow();
+}
 
 }  // namespace
 

@@ -12,6 +12,8 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/toolbars/testing/BarHostFrame.h"
+#include "dataserver/toolbars/testing/BarPictureChecks.h"
+#include "dataserver/toolbars/testing/ButtonPictureResources.h"
 #include "platform/win/VirtualKeys.h"
 
 namespace {
@@ -135,6 +137,21 @@ class MeanOfLineBarTest : public ReportingTest {
   CMeanOfLineDialogBar* bar = nullptr;
   MeanOfLineTestView view;
 };
+
+// The tool, diagram, table, image and whole-image buttons show their
+// pictures ("Chan" shares the diagram bars' one), raised, sunken and
+// disabled as the toolbar control composes them; the colour and width
+// buttons keep the swatches and widths the bar draws.
+TEST_F(MeanOfLineBarTest, TheButtonsShowTheirPicturesInEachLook) {
+  ASSERT_TRUE(AddButtonPictureResources());
+  CMeanOfLineDialogBar* shown = Open();
+  ASSERT_NE(shown, nullptr);
+  const std::vector<CKqvToolbarControl*> toolbars = {&shown->m_tools, &shown->m_diagram, &shown->m_table,
+                                                     &shown->m_image, &shown->m_whole};
+  const std::set<int> own = {kCmdLineColorButton, kCmdLineWidthButton};
+  ExpectPicturesOnEveryButton("Mean of line", toolbars, true, own);
+  ExpectFacesComposeThePictures("Mean of line", toolbars, own);
+}
 
 }  // namespace
 

@@ -10,6 +10,8 @@
 #include "dataserver/session/SessionOptionsPart.h"
 #include "dataserver/session/UserOptions.h"
 #include "dataserver/toolbars/testing/BarHostFrame.h"
+#include "dataserver/toolbars/testing/BarPictureChecks.h"
+#include "dataserver/toolbars/testing/ButtonPictureResources.h"
 #include "platform/win/VirtualKeys.h"
 
 namespace {
@@ -95,6 +97,19 @@ class PointScanBarTest : public ReportingTest {
   CPointScanDialogBar* bar = nullptr;
   PointScanTestView view;
 };
+
+// The diagram and table buttons show their pictures (the scaling buttons
+// have none), raised, sunken and disabled as the toolbar control composes them.
+TEST_F(PointScanBarTest, TheDiagramAndTableButtonsShowTheirPicturesInEachLook) {
+  ASSERT_TRUE(AddButtonPictureResources());
+  CPointScanDialogBar* shown = Open();
+  ASSERT_NE(shown, nullptr);
+  const std::vector<CKqvToolbarControl*> toolbars = {&shown->m_diagram, &shown->m_table};
+  ExpectPicturesOnEveryButton("Point scan", toolbars, true);
+  ExpectFacesComposeThePictures("Point scan", toolbars);
+  for (int i = 0; i < shown->m_scaling.GetButtonCount(); ++i)
+    EXPECT_EQ(shown->m_scaling.GetButton(i)->GetImage(), nullptr) << "scaling button " << i;
+}
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "dataserver/foundation/ProfileSettings.h"
@@ -10,6 +11,8 @@
 #include "dataserver/toolbars/measure/ProfileDialogBar.h"
 #include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/toolbars/testing/BarHostFrame.h"
+#include "dataserver/toolbars/testing/BarPictureChecks.h"
+#include "dataserver/toolbars/testing/ButtonPictureResources.h"
 
 namespace {
 
@@ -69,6 +72,38 @@ class ProfileAndLinscanBarsTest : public ReportingTest {
   BarHostFrame* host = nullptr;
   std::vector<std::unique_ptr<CDialogBarWithPipes>> bars;
 };
+
+// The mouse-mode, marker, table and diagram-in-image buttons of the three
+// bars show their pictures, raised, sunken and disabled as the toolbar
+// control composes them; the widths and the line-scan bar's width and
+// colour buttons keep what the bars draw.
+TEST_F(ProfileAndLinscanBarsTest, TheButtonsShowTheirPicturesInEachLook) {
+  ASSERT_TRUE(AddButtonPictureResources());
+  auto* profile = Open<CProfileDialogBar>();
+  auto* diagram = Open<CLinscanDiagramDialogBar>();
+  auto* xy = Open<CLinscanXyDialogBar>();
+  ASSERT_TRUE(profile && diagram && xy);
+  const struct {
+    const char* name;
+    CDialogBarWithPipes* bar;
+    std::vector<CKqvToolbarControl*> toolbars;
+    std::set<int> own;
+  } bars[] = {
+      {"Profile",
+       profile,
+       {&profile->m_modes, &profile->m_markers, &profile->m_table, &profile->m_diagramInImage},
+       {}},
+      {"Line-scan diagram", diagram, {&diagram->m_markers, &diagram->m_table}, {}},
+      {"Line-scan image", xy, {&xy->m_toolbar}, {kCmdLineWidth, kCmdLineColor}},
+  };
+  for (const auto& b : bars) {
+    for (const auto& other : bars) host->ShowBar(other.bar, FALSE);
+    ASSERT_TRUE(host->ShowBar(b.bar, TRUE)) << b.name;
+    Pump();
+    ExpectPicturesOnEveryButton(b.name, b.toolbars, true, b.own);
+    ExpectFacesComposeThePictures(b.name, b.toolbars, b.own);
+  }
+}
 
 }  // namespace
 

@@ -14,6 +14,8 @@
 #include "dataserver/session/UserOptions.h"
 #include "dataserver/toolbars/measure/RoiTypeImage.h"
 #include "dataserver/toolbars/testing/BarHostFrame.h"
+#include "dataserver/toolbars/testing/BarPictureChecks.h"
+#include "dataserver/toolbars/testing/ButtonPictureResources.h"
 #include "platform/win/VirtualKeys.h"
 
 namespace {
@@ -116,6 +118,20 @@ class ScanMeanOfRoiBarTest : public ReportingTest {
   CScanMeanOfRoiDialogBar* bar = nullptr;
   ScanMeanOfRoiTestView view;
 };
+
+// The diagram, image and table buttons show their pictures ("Chan" and
+// "ROI" share one; the scaling buttons have none), raised, sunken and
+// disabled as the toolbar control composes them.
+TEST_F(ScanMeanOfRoiBarTest, TheDiagramImageAndTableButtonsShowTheirPicturesInEachLook) {
+  ASSERT_TRUE(AddButtonPictureResources());
+  CScanMeanOfRoiDialogBar* shown = Open();
+  ASSERT_NE(shown, nullptr);
+  const std::vector<CKqvToolbarControl*> toolbars = {&shown->m_diagram, &shown->m_imageTable};
+  ExpectPicturesOnEveryButton("Scan mean of regions", toolbars, false);
+  ExpectFacesComposeThePictures("Scan mean of regions", toolbars);
+  for (int i = 0; i < shown->m_scaling.GetButtonCount(); ++i)
+    EXPECT_EQ(shown->m_scaling.GetButton(i)->GetImage(), nullptr) << "scaling button " << i;
+}
 
 }  // namespace
 

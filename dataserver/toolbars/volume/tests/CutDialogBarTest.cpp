@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "dataserver/toolbars/testing/BarPictureChecks.h"
+#include "dataserver/toolbars/testing/ButtonPictureResources.h"
 #include "dataserver/toolbars/volume/CutDialogBar.h"
 #include "dataserver/toolbars/volume/tests/VolumeBarFixture.h"
 
@@ -98,6 +100,22 @@ TEST_F(CutBar, LayoutStacksButtonsResetTrilinearAndTheDisplay) {
   const CSize tall = bar.CalcLayout(0, natural.cy + 40);
   EXPECT_EQ(bar.m_displayRect.bottom, tall.cy - 4);
   EXPECT_EQ(bar.m_columns[2].sliderRect.bottom, bar.m_columns[2].editRect.top - 4);
+}
+
+// Every button shows its own picture, raised, sunken and disabled as the
+// toolbar control composes it.
+TEST_F(CutBar, EveryButtonShowsItsPictureInEachLook) {
+  ASSERT_TRUE(AddButtonPictureResources());
+  CCutDialogBar shown;
+  ASSERT_TRUE(host->AddBar(&shown, false, false));
+  ASSERT_TRUE(host->ShowBar(&bar, FALSE));
+  ASSERT_TRUE(host->ShowBar(&shown, TRUE));
+  Pump();
+  std::vector<CKqvToolbarControl*> toolbars = {&shown.m_resetAll, &shown.m_trilinear};
+  for (auto& column : shown.m_columns) toolbars.push_back(&column.button);
+  ExpectPicturesOnEveryButton("Cut", toolbars, true);
+  ExpectFacesComposeThePictures("Cut", toolbars);
+  shown.DestroyWindow();
 }
 
 }  // namespace

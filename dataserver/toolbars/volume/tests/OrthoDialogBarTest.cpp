@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/toolbars/testing/BarPictureChecks.h"
+#include "dataserver/toolbars/testing/ButtonPictureResources.h"
 #include "dataserver/toolbars/volume/OrthoDialogBar.h"
 #include "dataserver/toolbars/volume/tests/VolumeBarFixture.h"
 
@@ -105,6 +107,21 @@ TEST_F(OrthoBar, HidingTheDeconvolutionButtonsShortensTheBar) {
   EXPECT_EQ(tall.cy, with.cy + 50);
   EXPECT_EQ(bar.m_distanceRect.bottom, tall.cy - 4) << "the text ends 4 above the bottom";
   EXPECT_EQ(bar.m_axes[0].sliderRect.bottom, bar.m_axes[0].editRect.top - 4) << "the sliders grow";
+}
+
+// Every button shows its own picture, raised, sunken and disabled as the
+// toolbar control composes it.
+TEST_F(OrthoBar, EveryButtonShowsItsPictureInEachLook) {
+  ASSERT_TRUE(AddButtonPictureResources());
+  COrthoDialogBar shown;
+  ASSERT_TRUE(host->AddBar(&shown, false, false));
+  ASSERT_TRUE(host->ShowBar(&bar, FALSE));
+  ASSERT_TRUE(host->ShowBar(&shown, TRUE));
+  Pump();
+  const std::vector<CKqvToolbarControl*> toolbars = {&shown.m_toolbarA, &shown.m_toolbarB};
+  ExpectPicturesOnEveryButton("Ortho", toolbars, true);
+  ExpectFacesComposeThePictures("Ortho", toolbars);
+  shown.DestroyWindow();
 }
 
 }  // namespace

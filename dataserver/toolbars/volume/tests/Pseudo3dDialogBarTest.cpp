@@ -2,6 +2,8 @@
 
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
+#include "dataserver/toolbars/testing/BarPictureChecks.h"
+#include "dataserver/toolbars/testing/ButtonPictureResources.h"
 #include "dataserver/toolbars/volume/Pseudo3dDialogBar.h"
 #include "dataserver/toolbars/volume/tests/VolumeBarFixture.h"
 
@@ -118,6 +120,22 @@ TEST_F(Pseudo3dBar, DistanceAndPaletteReachTheView) {
   bar.SetPalette(kCmdPaletteRainbow);
   EXPECT_EQ(bar.GetPalette(), kCmdPaletteRainbow);
   EXPECT_EQ(Posted(), std::vector<int>{kCmdPaletteSixStep});
+}
+
+// The mode and palette buttons show their pictures, raised, sunken and
+// disabled as the toolbar control composes them.
+TEST_F(Pseudo3dBar, TheModeAndPaletteButtonsShowTheirPicturesInEachLook) {
+  ASSERT_TRUE(AddButtonPictureResources());
+  CPseudo3dDialogBar shown;
+  ASSERT_TRUE(host->AddBar(&shown, true, false));
+  ASSERT_TRUE(host->ShowBar(&bar, FALSE));
+  ASSERT_TRUE(host->ShowBar(&shown, TRUE));
+  Click(shown.m_mode, kCmdPseudo3dFilled);  // the palette shows with the filled surface
+  Pump();
+  const std::vector<CKqvToolbarControl*> toolbars = {&shown.m_mode, &shown.m_palette};
+  ExpectPicturesOnEveryButton("Pseudo 3D", toolbars, true);
+  ExpectFacesComposeThePictures("Pseudo 3D", toolbars);
+  shown.DestroyWindow();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/toolbars/testing/BarPictureChecks.h"
+#include "dataserver/toolbars/testing/ButtonPictureResources.h"
 #include "dataserver/toolbars/volume/Render3dDialogBar.h"
 #include "dataserver/toolbars/volume/tests/VolumeBarFixture.h"
 
@@ -107,6 +109,17 @@ TEST_F(Render3dBar, TheSliderIsNeverNarrowerThanItsLabels) {
   EXPECT_EQ(bar->m_transparencyLabelRect.top, bar->m_shadowRect.bottom + 8);
   EXPECT_EQ(bar->m_seriesRect.top, bar->m_appearanceRect.bottom);
   EXPECT_EQ(bar->CalcLayout(0, 1).cy, bar->m_fastRect.bottom + 4);
+}
+
+// Every button of the five toolbars shows its own picture, raised, sunken
+// and disabled as the toolbar control composes it.
+TEST_F(Render3dBar, EveryButtonShowsItsPictureInEachLook) {
+  ASSERT_TRUE(AddButtonPictureResources());
+  Open(bar.get());
+  const std::vector<CKqvToolbarControl*> toolbars = {&bar->m_surface, &bar->m_transparency, &bar->m_shadow,
+                                                     &bar->m_appearance, &bar->m_series};
+  ExpectPicturesOnEveryButton("Render 3D", toolbars, true);
+  ExpectFacesComposeThePictures("Render 3D", toolbars);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // A three-channel z stack opened in its image window in XY mode, the
 // window's bars docked by the window itself: the program grabs the screen
 // and checks that the bars stand right of the image, share one length, that
-// "xy" is drawn sunken, that each channel swatch shows its channel's colour
-// and that the image shows the first channel's red.
+// "xy" is drawn sunken, that the Select and Display bars show their buttons'
+// pictures, that each channel swatch shows its channel's colour and that the
+// image shows the first channel's red.
 // Exit code 0 when all hold.
 //
 //   darvo_image_window_bars_demo [--screenshot <file.png>]
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -16,7 +18,9 @@
 #include "dataserver/foundation/DarvoApp.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/toolbars/bars/ChannelsDialogBar.h"
+#include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
 #include "dataserver/toolbars/bars/DisplayDialogBar.h"
+#include "dataserver/toolbars/testing/ButtonPictureResources.h"
 #include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/views/base/RecordingView.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
@@ -52,6 +56,38 @@ POINT OnScreen(HWND window, int x, int y) {
   return p;
 }
 
+// Whether every shown button of the toolbar has its picture on the screen:
+// the picture's own pixels where the face lays it out, one pixel lower
+// right when the button is down, embossed in the shadow colour when disabled.
+bool ShowsPictures(const ScreenPicture& screen, CKqvToolbarControl& toolbar) {
+  int checked = 0;
+  for (int i = 0; i < toolbar.GetButtonCount(); ++i) {
+    CToolbarButton* button = toolbar.GetButton(i);
+    if (button->IsSeparator() || button->IsHidden()) continue;
+    const SIZE size = button->GetImageSize();
+    if (!button->GetImage() || size.cx <= 0) return false;
+    const RECT r = button->m_rect;
+    const int gap = std::max<int>((r.bottom - r.top - size.cy - button->MeasureText().cy - 7) / 3, 0);
+    const int shift = button->IsDown() || button->IsPushed() ? 1 : 0;
+    const int left = r.left + (r.right - r.left - size.cx) / 2 + shift, top = r.top + gap + 3 + shift;
+    const bool plain = button->IsEnabled() || button->IsPushed();
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, button->GetImage());
+    int wrong = 0;
+    for (int y = 0; y < size.cy; ++y)
+      for (int x = 0; x < size.cx; ++x) {
+        const COLORREF own = ::GetPixel(dc, x, y);
+        if (own == kPictureKeyColor) continue;
+        wrong += screen.At(OnScreen(toolbar.m_hWnd, left + x, top + y)) != (plain ? own : GetSysColor(COLOR_BTNSHADOW));
+      }
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    if (wrong) return false;
+    ++checked;
+  }
+  return checked > 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,6 +97,7 @@ int main(int argc, char** argv) {
   CDarvoApp app("Image window bars demo");
   InstallDisplayEngine();
   RegisterImageWindowViews();
+  if (!AddButtonPictureResources()) return Fail("no button pictures");
   ShowAllBars options;
   CRecordingDocument document;
   document.SetAutoDelete(FALSE);
@@ -108,6 +145,10 @@ int main(int argc, char** argv) {
   if (screen.At(OnScreen(display.m_toolbar.m_hWnd, xy.left, xy.top)) != RGB(0, 0, 0) ||
       screen.At(OnScreen(display.m_toolbar.m_hWnd, xy.right - 1, xy.bottom - 1)) != GetSysColor(COLOR_BTNHIGHLIGHT))
     return Fail("\"xy\" is not drawn sunken");
+  CDialogBarSelectDialogBar& select = *bars->Select();
+  if (!ShowsPictures(screen, select.m_tools) || !ShowsPictures(screen, select.m_files))
+    return Fail("the Select bar does not show its pictures");
+  if (!ShowsPictures(screen, display.m_toolbar)) return Fail("the Display bar does not show its pictures");
   RECT image{};
   if (!view->CalcImageRect(&image)) return Fail("no image rectangle");
   const COLORREF middle =
@@ -126,6 +167,9 @@ int main(int argc, char** argv) {
   if (!screenshot.empty() && !yrel::platform::win::SaveScreenshot(screenshot.c_str())) return Fail("no screenshot");
   frame->DestroyWindow();
   demo::Pump(30);
-  std::printf("darvo_image_window_bars_demo: %d bars docked right at one length, xy sunken, channel swatches and image in their colours\n", shown);
+  std::printf(
+      "darvo_image_window_bars_demo: %d bars docked right at one length, xy sunken, Select and Display pictures, "
+      "channel swatches and image in their colours\n",
+      shown);
   return 0;
 }

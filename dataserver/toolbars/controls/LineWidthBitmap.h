@@ -1,5 +1,5 @@
 #pragma once
-// The images of the measurement bars' width and spot-size popups: a black
+// The images of the bars' width and spot-size buttons and popups: a black
 // horizontal line `width` pixels thick, or a black square growing with the
 // spot-size index, centred on the button face.
 #include "platform/win/gdi/WinGdi.h"

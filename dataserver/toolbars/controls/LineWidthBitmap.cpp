@@ -1,4 +1,4 @@
-#include "dataserver/toolbars/measure/LineWidthBitmap.h"
+#include "dataserver/toolbars/controls/LineWidthBitmap.h"
 
 #include <algorithm>
 

@@ -1,0 +1,21 @@
+#pragma once
+// The pictures of the image window's bar buttons, 16 x 16 each, appended to
+// the table of button pictures.
+#include <vector>
+
+#include "dataserver/toolbars/pictures/ButtonPictures.h"
+
+inline constexpr int kBarPictureSize = 16;
+
+void AppendSelectBarPictures(std::vector<ButtonPicture>& pictures);
+void AppendDisplayBarPictures(std::vector<ButtonPicture>& pictures);
+void AppendRenderBarPictures(std::vector<ButtonPicture>& pictures);
+// Shared by the bars with diagrams and value tables.
+void AppendDiagramBarPictures(std::vector<ButtonPicture>& pictures);
+void AppendMeasureBarPictures(std::vector<ButtonPicture>& pictures);
+void AppendProfileBarPictures(std::vector<ButtonPicture>& pictures);
+void AppendSectionBarPictures(std::vector<ButtonPicture>& pictures);
+void AppendGalleryBarPictures(std::vector<ButtonPicture>& pictures);
+void AppendLineBarPictures(std::vector<ButtonPicture>& pictures);
+// Shared by the overlay bar and the bars with region tools.
+void AppendOverlayToolPictures(std::vector<ButtonPicture>& pictures);
