@@ -42,14 +42,7 @@ class CarrierDefinitionDialogTest : public CorvistoFixture {
     ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(OUTSIDE_CONTROLS_PATH), S_OK);
     CorvistoFixture::SetUp();
     AfxEnableControlContainer();
-    app = std::make_unique<CWinApp>("Fluxpanel");
-    app->SetRegistryKey("Gorm Kvist Pelm GmbH");
-    SetFluxpanelApp(app.get());
-    link = std::make_unique<CFcsServerLink>();
-    darvo.AddRef();
-    link->darvo.AttachDispatch(&darvo);
-    corvisto.p->AddRef();
-    link->corvisto.AttachDispatch(corvisto.p);
+    MakeLink();
     listener.window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     link->RegisterWindow(&listener);
     dialog = std::make_unique<CCarrierDefinitionDlg>();
@@ -62,9 +55,7 @@ class CarrierDefinitionDialogTest : public CorvistoFixture {
     dialog.reset();
     link->UnregisterWindow(&listener);
     DestroyWindow(listener.window);
-    link.reset();
-    SetFluxpanelApp(nullptr);
-    app.reset();
+    DropLink();
     CorvistoFixture::TearDown();
   }
   void Fill(const char* columns, const char* columnDistance, const char* rows, const char* rowDistance) {
@@ -109,8 +100,6 @@ class CarrierDefinitionDialogTest : public CorvistoFixture {
     return link->methodDatabase.sampleCarrier.driver;
   }
 
-  std::unique_ptr<CWinApp> app;
-  std::unique_ptr<CFcsServerLink> link;
   Listener listener;
   std::unique_ptr<CCarrierDefinitionDlg> dialog;
 };

@@ -5,9 +5,13 @@
 // handler that records what it is told.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "fcs/methodui/link/FcsServerLink.h"
+#include "fcs/methodui/link/FluxpanelModule.h"
+#include "platform/afx/WinApp.h"
 #include "platform/atl/AtlBase.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassObjects.h"
@@ -133,9 +137,29 @@ class CorvistoFixture : public ::testing::Test {
     return corvisto.p->Release();
   }
 
+  // The library's application object, and a server link bound to the
+  // stand-in data server and the real display server.
+  void MakeLink() {
+    app = std::make_unique<CWinApp>("Fluxpanel");
+    app->SetRegistryKey("Gorm Kvist Pelm GmbH");
+    SetFluxpanelApp(app.get());
+    link = std::make_unique<CFcsServerLink>();
+    darvo.AddRef();
+    link->darvo.AttachDispatch(&darvo);
+    corvisto.p->AddRef();
+    link->corvisto.AttachDispatch(corvisto.p);
+  }
+  void DropLink() {
+    link.reset();
+    SetFluxpanelApp(nullptr);
+    app.reset();
+  }
+
   CComPtr<IDispatch> corvisto;
   DarvoStandIn darvo;
   KqvStandIn kqv;
+  std::unique_ptr<CWinApp> app;
+  std::unique_ptr<CFcsServerLink> link;
 };
 
 }  // namespace fluxpanel::testing

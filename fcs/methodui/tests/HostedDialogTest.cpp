@@ -70,20 +70,11 @@ class HostedDialogTest : public CorvistoFixture {
   void SetUp() override {
     CorvistoFixture::SetUp();
     AddTemplate();
-    app = std::make_unique<CWinApp>("Fluxpanel");
-    app->SetRegistryKey("Gorm Kvist Pelm GmbH");
-    SetFluxpanelApp(app.get());
-    link = std::make_unique<CFcsServerLink>();
-    darvo.AddRef();
-    link->darvo.AttachDispatch(&darvo);
-    corvisto.p->AddRef();
-    link->corvisto.AttachDispatch(corvisto.p);
+    MakeLink();
   }
   void TearDown() override {
     yrel::platform::ClearUiScript();
-    link.reset();
-    SetFluxpanelApp(nullptr);
-    app.reset();
+    DropLink();
     CorvistoFixture::TearDown();
   }
   std::string SelectedText(Recording& dialog, int control) {
@@ -103,8 +94,6 @@ class HostedDialogTest : public CorvistoFixture {
     return items;
   }
 
-  std::unique_ptr<CWinApp> app;
-  std::unique_ptr<CFcsServerLink> link;
 };
 
 TEST_F(HostedDialogTest, WithoutTheLinkNoWindowIsMade) {

@@ -40,21 +40,12 @@ class MethodDetailsTest : public CorvistoFixture {
     ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(OUTSIDE_CONTROLS_PATH), S_OK);
     CorvistoFixture::SetUp();
     AfxEnableControlContainer();
-    app = std::make_unique<CWinApp>("Fluxpanel");
-    app->SetRegistryKey("Gorm Kvist Pelm GmbH");
-    SetFluxpanelApp(app.get());
-    link = std::make_unique<CFcsServerLink>();
-    darvo.AddRef();
-    link->darvo.AttachDispatch(&darvo);
-    corvisto.p->AddRef();
-    link->corvisto.AttachDispatch(corvisto.p);
+    MakeLink();
     yrel::platform::TakeUiCalls();
   }
   void TearDown() override {
     yrel::platform::ClearUiScript();
-    link.reset();
-    SetFluxpanelApp(nullptr);
-    app.reset();
+    DropLink();
     CorvistoFixture::TearDown();
   }
   // The selection dialog's row of a stored method.
@@ -75,8 +66,6 @@ class MethodDetailsTest : public CorvistoFixture {
     return text.str();
   }
 
-  std::unique_ptr<CWinApp> app;
-  std::unique_ptr<CFcsServerLink> link;
 };
 
 std::string Golden(const char* name) {

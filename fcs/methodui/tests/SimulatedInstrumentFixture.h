@@ -43,22 +43,13 @@ class SimulatedInstrumentFixture : public CorvistoFixture {
     }
     ASSERT_EQ(complete, VARIANT_TRUE);
     AfxEnableControlContainer();
-    app = std::make_unique<CWinApp>("Fluxpanel");
-    app->SetRegistryKey("Gorm Kvist Pelm GmbH");
-    SetFluxpanelApp(app.get());
-    link = std::make_unique<CFcsServerLink>();
-    darvo.AddRef();
-    link->darvo.AttachDispatch(&darvo);
-    corvisto.p->AddRef();
-    link->corvisto.AttachDispatch(corvisto.p);
+    MakeLink();
     link->corvisto.SetControlProgram(hardware.p);
     yrel::platform::TakeUiCalls();
   }
   void TearDown() override {
     if (link) link->corvisto.SetControlProgram(static_cast<IDispatch*>(nullptr));
-    link.reset();
-    SetFluxpanelApp(nullptr);
-    app.reset();
+    DropLink();
     Drain();
     if (hardware) {
       VARIANT_BOOL ok;
@@ -90,8 +81,6 @@ class SimulatedInstrumentFixture : public CorvistoFixture {
   }
 
   CComPtr<IKetra> hardware;
-  std::unique_ptr<CWinApp> app;
-  std::unique_ptr<CFcsServerLink> link;
 };
 
 }  // namespace fluxpanel::testing
