@@ -35,6 +35,8 @@ BOOL BarHostFrame::ShowBar(CDialogBarWithPipes* bar, BOOL show) {
   return TRUE;
 }
 
+void BarHostFrame::RemoveBar(CDialogBarWithPipes* bar) { std::erase(m_bars, bar); }
+
 int BarHostFrame::EqualizeBarLengths() {
   int length = 0;
   for (CDialogBarWithPipes* bar : m_bars)

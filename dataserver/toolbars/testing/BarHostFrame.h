@@ -30,6 +30,8 @@ class BarHostFrame : public CFrameWnd {
   // Connects the session pipe always, the other two as asked, then defines
   // the bar's buttons; FALSE when the bar cannot.
   BOOL AddBar(CDialogBarWithPipes* bar, bool imageData, bool colors);
+  // Forgets a bar before its owner deletes it.
+  void RemoveBar(CDialogBarWithPipes* bar);
   // Creates the bar on first show, shows or hides it, equalises lengths and
   // lays the frame out again.
   BOOL ShowBar(CDialogBarWithPipes* bar, BOOL show);

@@ -40,14 +40,14 @@ void DispatchInterposer::FailAt(DISPID dispid, HRESULT hr, int call) {
 
 void DispatchInterposer::ThrowAt(DISPID dispid, const char* description, int call) {
   Rule& rule = rules_[{dispid, call}];
-  VariantInit(&rule.value);
+  VariantClear(&rule.value);  // a rule set again lets go of its earlier answer
   rule.action = Action::Throw;
   rule.description = description ? description : "";
 }
 
 void DispatchInterposer::AnswerAt(DISPID dispid, const VARIANT& value, int call) {
   Rule& rule = rules_[{dispid, call}];
-  VariantInit(&rule.value);
+  VariantClear(&rule.value);  // a rule set again lets go of its earlier answer
   rule.action = Action::Answer;
   VariantCopy(&rule.value, &value);
 }

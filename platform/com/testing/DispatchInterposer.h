@@ -59,7 +59,7 @@ class DispatchInterposer : public IDispatch {
     Action action;
     HRESULT hr = S_OK;
     std::string description;
-    VARIANT value;
+    VARIANT value{};  // VT_EMPTY until set
   };
   std::map<std::pair<DISPID, int>, Rule> rules_;
   std::map<DISPID, int> counts_;

@@ -54,6 +54,7 @@ class GalleryBarTest : public ReportingTest {
 // channels, a second for time, a third for time with planes or channels.
 TEST_F(GalleryBarTest, TheButtonsShowTheirPicturesAndDataFollowsTheGalleryType) {
   ASSERT_TRUE(AddButtonPictureResources());
+  host->RemoveBar(bar.get());
   bar.reset();
   bar = std::make_unique<CGalleryDialogBar>();
   ASSERT_TRUE(host->AddBar(bar.get(), false, false));

@@ -99,6 +99,7 @@ const int kDrawingTools[] = {kCmdOverlayLine,       kCmdOverlayRectangle,       
 // their widths and no caption; the region buttons keep their captions.
 TEST_F(OverlayBarTest, TheToolButtonsShowTheirPicturesInEachLook) {
   ASSERT_TRUE(AddButtonPictureResources());
+  host->RemoveBar(bar.get());
   bar.reset();
   bar = std::make_unique<COverlayDialogBar>();
   ASSERT_TRUE(host->AddBar(bar.get(), false, false));
