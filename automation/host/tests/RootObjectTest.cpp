@@ -9,9 +9,8 @@
 #include <algorithm>
 #include <functional>
 #include <tuple>
-#include <atomic>
+#include <optional>
 #include <cmath>
-#include <thread>
 
 #include "automation/core/KqvMember.h"
 #include "automation/core/SettingsRegistry.h"
@@ -367,15 +366,9 @@ TEST_F(RootObject, AContinuousScanStartsReachesTheSinkAndStopScanWaitsForItsReal
   EXPECT_GT(*std::max_element(frame.begin(), frame.end()), 40) << "the specimen's beads";
 
   // StopScan on a helper thread's clock: it waits for the real end.
-  std::atomic<bool> stopped{false};
-  std::thread ticking([&] {
-    while (!stopped) {
-      if (clock->WaitForTimedWaiters(1, std::chrono::milliseconds(20))) clock->Advance(2);
-    }
-  });
+  std::optional<road::ClockTicker> ticking(std::in_place, clock.get());
   ASSERT_EQ(Call(kqv7, kStopScan, DISPATCH_METHOD, {}, nullptr), S_OK);
-  stopped = true;
-  ticking.join();
+  ticking.reset();
   EXPECT_FALSE(kqv->GetHardware().Scancontrol().IsScanning()) << "no scan when StopScan returns";
   EXPECT_FALSE(board.Scanning());
   ASSERT_TRUE(pump.Until([&] { return !DataServerScans(); }));
@@ -424,14 +417,9 @@ TEST_F(RootObject, WhileTheSimulatorScansNoTrackChannelSwitches) {
     CKqvProxy<IOleDetectionChannel> c(track.GetDetectionChannelByIndex(i));
     EXPECT_EQ(c.get_Name().str() + (c.get_Acquire() ? "+" : "-"), before.at(static_cast<size_t>(i)));
   }
-  std::atomic<bool> stopped{false};
-  std::thread ticking([&] {
-    while (!stopped)
-      if (clock->WaitForTimedWaiters(1, std::chrono::milliseconds(20))) clock->Advance(2);
-  });
+  std::optional<road::ClockTicker> ticking(std::in_place, clock.get());
   Call(kqv7, kStopScan, DISPATCH_METHOD, {}, nullptr);
-  stopped = true;
-  ticking.join();
+  ticking.reset();
   ASSERT_TRUE(pump.Until([&] { return !DataServerScans(); }));
   Pump();
   EXPECT_TRUE(track.SwitchDetectionChannel(11, -1, 0, 0)) << (Shown().empty() ? "" : Shown().front());
@@ -447,16 +435,9 @@ TEST_F(RootObject, TheToolFunctionsWaitForAScanAtLeastEightSecondsOrStopIt) {
   ASSERT_EQ(document.vt, VT_DISPATCH) << (Shown().empty() ? "" : Shown().front());
   road::ClientPump pump(clock.get());
   ASSERT_TRUE(pump.Until([&] { return DataServerScans(); }));
-  std::atomic<bool> stopped{false};
   // The test clock goes no faster than the real one: the scan's stop on the
   // simulated instrument takes real time, however loaded the machine.
-  std::thread ticking([&] {
-    while (!stopped)
-      if (clock->WaitForTimedWaiters(1, std::chrono::milliseconds(20))) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        clock->Advance(25);
-      }
-  });
+  std::optional<road::ClockTicker> ticking(std::in_place, clock.get(), 25, road::ClockTicker::kRealPace);
   // A continuous scan does not end by itself: a time-out of 2 s counts as 8 s.
   const uint64_t start = clock->Now();
   const LONG timedOut = tools.WaitForScanEnd(FALSE, 2);
@@ -465,8 +446,7 @@ TEST_F(RootObject, TheToolFunctionsWaitForAScanAtLeastEightSecondsOrStopIt) {
   // With the stop the wait ends with the scan.
   const LONG ended = tools.WaitForScanEnd(TRUE, 20);
   const uint64_t stopTook = clock->Now() - start - waited;
-  stopped = true;
-  ticking.join();
+  ticking.reset();
   EXPECT_EQ(timedOut, 0);
   EXPECT_GE(waited, 8000u);
   EXPECT_LT(waited, 9000u);
@@ -523,17 +503,9 @@ TEST_F(RootObject, TheStageWindowsTileScanRunsItsTilesAndTheWaitWithTheStopEndsI
   ASSERT_TRUE(window->StartTileScan());
   EXPECT_FALSE(window->StartTileScan()) << "one runs";
   ASSERT_TRUE(pump.Until([&] { return DataServerScans(); }));
-  std::atomic<bool> stopped{false};
-  std::thread ticking([&] {
-    while (!stopped)
-      if (clock->WaitForTimedWaiters(1, std::chrono::milliseconds(20))) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        clock->Advance(25);
-      }
-  });
+  std::optional<road::ClockTicker> ticking(std::in_place, clock.get(), 25, road::ClockTicker::kRealPace);
   const LONG ended = tools.WaitForScanEnd(TRUE, 20);
-  stopped = true;
-  ticking.join();
+  ticking.reset();
   EXPECT_EQ(ended, 1);
   EXPECT_FALSE(window->IsTileScanRunning());
   EXPECT_LT(window->GetTileScan().GetTilesScanned(), 9);
@@ -577,14 +549,9 @@ TEST_F(RootObject, SingleFastAndInvisibleScansRaiseTheirStartEventAndHandOutThei
     EXPECT_EQ(document.pdispVal->QueryInterface(IID_IDarvoRecordingDoc, reinterpret_cast<void**>(&wrapped)), S_OK);
     Pump();
     EXPECT_EQ(ScanControlEvents(), std::vector<std::string>{c.event}) << c.member;
-    std::atomic<bool> stopped{false};
-    std::thread ticking([&] {
-      while (!stopped)
-        if (clock->WaitForTimedWaiters(1, std::chrono::milliseconds(20))) clock->Advance(2);
-    });
+    std::optional<road::ClockTicker> ticking(std::in_place, clock.get());
     Call(kqv7, kStopScan, DISPATCH_METHOD, {}, nullptr);
-    stopped = true;
-    ticking.join();
+    ticking.reset();
     ASSERT_TRUE(pump.Until([&] { return !DataServerScans(); })) << c.member;
     Pump();
     EXPECT_EQ(ScanControlEvents(), std::vector<std::string>{kScanStop}) << c.member;
@@ -724,14 +691,9 @@ TEST_F(RootObject, AFrameSelectionThatStartsRecordsItsLineAndThenTheWaitForItsEn
   CComVariant unrecorded = Member(kScanFrameAndSelectPoint);
   ASSERT_EQ(unrecorded.vt, VT_DISPATCH);
   road::ClientPump pump(clock.get());
-  std::atomic<bool> stopped{false};
-  std::thread ticking([&] {
-    while (!stopped)
-      if (clock->WaitForTimedWaiters(1, std::chrono::milliseconds(20))) clock->Advance(2);
-  });
+  std::optional<road::ClockTicker> ticking(std::in_place, clock.get());
   kqv->GetHardware().Scancontrol().StopScan();
-  stopped = true;
-  ticking.join();
+  ticking.reset();
   ASSERT_TRUE(pump.Until([&] { return !DataServerScans(); }));
   Pump();
   sink.Take();
@@ -914,14 +876,9 @@ TEST_F(RootObject, TheSearchRunsInAOneFrameSetUpAndTheUsersSetUpComesBackOnEvery
     EXPECT_EQ(now(), users) << "the user's set-up is back";
     EXPECT_FALSE(kqv->GetAutoBcSetup().IsSaved());
     answer.Clear();
-    std::atomic<bool> stopped{false};
-    std::thread ticking([&] {
-      while (!stopped)
-        if (clock->WaitForTimedWaiters(1, std::chrono::milliseconds(20))) clock->Advance(2);
-    });
+    std::optional<road::ClockTicker> ticking(std::in_place, clock.get());
     Call(kqv7, kStopScan, DISPATCH_METHOD, {}, nullptr);
-    stopped = true;
-    ticking.join();
+    ticking.reset();
     ASSERT_TRUE(pump.Until([&] { return !DataServerScans() && !kqv->GetHardware().Scancontrol().IsScanning(); }));
   }
   watch.fail = false;

@@ -115,11 +115,13 @@ void ClientPump::Step() {
   std::this_thread::yield();
 }
 
-ClockTicker::ClockTicker(yrel::platform::ManualClock* clock, uint64_t stepMs) {
+ClockTicker::ClockTicker(yrel::platform::ManualClock* clock, uint64_t stepMs, Pace pace) {
   if (!clock) return;
-  thread_ = std::thread([this, clock, stepMs] {
+  thread_ = std::thread([this, clock, stepMs, pace] {
     while (!stop_.load()) {
-      if (clock->WaitForTimedWaiters(1, std::chrono::milliseconds(5))) clock->Advance(stepMs);
+      if (!clock->WaitForTimedWaiters(1, std::chrono::milliseconds(5))) continue;
+      if (pace == kRealPace) std::this_thread::sleep_for(std::chrono::milliseconds(stepMs));
+      clock->Advance(stepMs);
     }
   });
 }

@@ -76,10 +76,12 @@ class ClientPump {
 // so that a call during which the client's thread waits on the clock itself
 // (a scan start that waits for the focus drive to reach the stack's first
 // plane) ends; a step each time some thread waits on the clock. With a null
-// clock it does nothing.
+// clock it does nothing. With kRealPace each step also waits as long in real
+// time, for waits on the simulated instrument that take real time.
 class ClockTicker {
  public:
-  explicit ClockTicker(yrel::platform::ManualClock* clock, uint64_t stepMs = 2);
+  enum Pace { kAsFastAsWaited, kRealPace };
+  explicit ClockTicker(yrel::platform::ManualClock* clock, uint64_t stepMs = 2, Pace pace = kAsFastAsWaited);
   ~ClockTicker();
   ClockTicker(const ClockTicker&) = delete;
   ClockTicker& operator=(const ClockTicker&) = delete;
