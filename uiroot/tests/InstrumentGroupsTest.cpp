@@ -16,6 +16,9 @@
 #include "uiroot/testing/RequeryClient.h"
 #include "uiroot/framework/LateCall.h"
 #include "uiroot/tests/HostedRoot.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/instrument/install/InstrumentInstall.h"
+#include "platform/testing/TestHome.h"
 
 namespace frontis::testing {
 namespace {
@@ -555,20 +558,25 @@ TEST_F(MicroscopeOnTheInstrument, TheTubeSliderCommandsMoveTheSliderAndShowItsPo
 class MicroscopeWithScriptedSplitterNames : public MicroscopeOnTheInstrument {
  protected:
   MicroscopeWithScriptedSplitterNames() { scriptedTools = true; }
+  std::vector<LONG> MirrorsFollowTheSliderState();
 };
 
-TEST_F(MicroscopeWithScriptedSplitterNames, TheEyepieceAndTvPositionsPutBothBeamSplittersOnTheirLastMirror) {
+// The slider is put in each state, then its state event comes: only the
+// eyepiece and the TV port move the splitters. Answers the states reached.
+std::vector<LONG> MicroscopeWithScriptedSplitterNames::MirrorsFollowTheSliderState() {
+  std::vector<LONG> reached;
   CComPtr<IKqvInfo> host;
-  ASSERT_EQ(kqv->Info(&host), S_OK);
-  LONG state = 0, kind = 0;
-  SHORT known = 0;
-  if (FAILED(host->GetSystemState(&state, &kind, &known))) GTEST_SKIP() << "the instrument has no tube slider";
+  EXPECT_EQ(kqv->Info(&host), S_OK);
+  if (!host) return reached;
   FakeAutomationHost::Script().beamSplitterNames = {{kqv7vba::eChannelNDD3, "Eyepiece Splitter"},
                                                     {kqv7vba::eTransmissionChannel, "TV Splitter"}};
   CComPtr<IDispatch> object;
-  ASSERT_EQ(hardware->KetraFilterSets(&object), S_OK);
+  EXPECT_EQ(hardware->KetraFilterSets(&object), S_OK);
   CComPtr<IKetraFilterSets> sets;
-  ASSERT_EQ(object->QueryInterface(IID_IKetraFilterSets, reinterpret_cast<void**>(&sets.p)), S_OK);
+  if (!object || FAILED(object->QueryInterface(IID_IKetraFilterSets, reinterpret_cast<void**>(&sets.p)))) {
+    ADD_FAILURE() << "no filter sets";
+    return reached;
+  }
   auto position = [&](const char* set) {
     VARIANT_BOOL selected = VARIANT_FALSE;
     LONG at = -1;
@@ -577,32 +585,55 @@ TEST_F(MicroscopeWithScriptedSplitterNames, TheEyepieceAndTvPositionsPutBothBeam
   };
   auto put = [&](const char* set, LONG at) {
     VARIANT_BOOL selected = VARIANT_FALSE;
-    ASSERT_EQ(sets->Select(CComVariant(set), &selected), S_OK);
-    ASSERT_NE(selected, VARIANT_FALSE) << set;
-    ASSERT_EQ(sets->put_FilterSetPosition(at), S_OK);
-    ASSERT_TRUE(PumpUntil([&] { return position(set) == at; }, 20000)) << set;
+    EXPECT_EQ(sets->Select(CComVariant(set), &selected), S_OK);
+    EXPECT_NE(selected, VARIANT_FALSE) << set;
+    EXPECT_EQ(sets->put_FilterSetPosition(at), S_OK);
+    EXPECT_TRUE(PumpUntil([&] { return position(set) == at; }, 20000)) << set;
   };
-  // The slider's position, then its state event: only the eyepiece and the TV port move the splitters.
   struct Case {
     LONG state;
     LONG nt1, nt2;  // where the splitters stand afterwards
   };
   const Case cases[] = {{kqv7vba::eSystemKqvPos, 3, 2}, {kqv7vba::eSystemVisPos, 2, 3}, {kqv7vba::eSystemTVPos, 2, 3}};
-  int reached = 0;
   for (const Case& c : cases) {
     put("Eyepiece Splitter", 3);
     put("TV Splitter", 2);
-    SHORT done = 0;
+    SHORT done = 0, known = 0;
+    LONG state = 0, kind = 0;
     if (FAILED(host->SetSystemState(c.state, &done)) || !done) continue;  // a position the slider lacks
     if (FAILED(host->GetSystemState(&state, &kind, &known)) || state != c.state) continue;
-    ++reached;
+    reached.push_back(c.state);
     CComVariant none;
-    ASSERT_EQ(FakeAutomationHost::FirePropertyEvent(19, "", 0, none), S_OK);
+    EXPECT_EQ(FakeAutomationHost::FirePropertyEvent(19, "", 0, none), S_OK);
     Pump();
     EXPECT_TRUE(PumpUntil([&] { return position("Eyepiece Splitter") == c.nt1 && position("TV Splitter") == c.nt2; }, 20000))
         << c.state << ": " << position("Eyepiece Splitter") << ", " << position("TV Splitter");
   }
-  EXPECT_GE(reached, 2) << "the scan head and the eyepiece at least";
+  return reached;
+}
+
+TEST_F(MicroscopeWithScriptedSplitterNames, TheEyepieceAndTvPositionsPutBothBeamSplittersOnTheirLastMirror) {
+  // This stand has the correlation unit on its side port and no TV position.
+  EXPECT_EQ(MirrorsFollowTheSliderState(), (std::vector<LONG>{kqv7vba::eSystemKqvPos, kqv7vba::eSystemVisPos}));
+}
+
+// The same stand without the correlation unit: the pair of slider positions
+// that led to it leads to the TV port.
+class MicroscopeWithoutFcsUnit : public MicroscopeWithScriptedSplitterNames {
+ protected:
+  static void SetUpTestSuite() {
+    MicroscopeWithScriptedSplitterNames::SetUpTestSuite();
+    CDaoDatabase database;
+    database.Open((yrel::testing::TestHome() + "/Database/KetraHardware.mdb").c_str());
+    database.Execute("UPDATE [Ketra System] SET [ID FCS Unit] = ''");
+    database.Close();
+  }
+  static void TearDownTestSuite() { ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome())); }
+};
+
+TEST_F(MicroscopeWithoutFcsUnit, TheTvPortPutsBothBeamSplittersOnTheirLastMirror) {
+  EXPECT_EQ(MirrorsFollowTheSliderState(),
+            (std::vector<LONG>{kqv7vba::eSystemKqvPos, kqv7vba::eSystemVisPos, kqv7vba::eSystemTVPos}));
 }
 
 TEST_F(MicroscopeOnTheInstrument, ASuccessfulSelectionInTheConfigurationListAnswersTrue) {
