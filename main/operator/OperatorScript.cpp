@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <strings.h>
 
 #include "platform/base/Clock.h"
 #include "platform/base/ProcessId.h"
 #include "platform/base/ThreadObject.h"
+#include "platform/win/Controls.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -254,7 +256,10 @@ bool COperatorScript::Step() {
     HWND window = FindVisible(GetDesktopWindow(), caption, false);
     HWND edit = window ? FindEdit(window) : nullptr;
     if (edit) {
+      // Typed in and left, as a user does: the field takes its value when it loses the focus.
+      SetFocus(edit);
       SetWindowTextA(edit, text.c_str());
+      SetFocus(window);
       return true;
     }
     if (late) {
@@ -288,8 +293,10 @@ void COperatorScript::LogWindows(HWND parent, const std::string& indent) {
     GetClassNameA(w, className, sizeof className);
     RECT place = {};
     GetWindowRect(w, &place);
+    // Option and check buttons say whether they are set, as the user sees it.
+    const bool checked = strcasecmp(className, "Button") == 0 && SendMessageA(w, BM_GETCHECK, 0, 0) == BST_CHECKED;
     Log("window: " + indent + className + " \"" + Text(w) + "\" " + std::to_string(place.right - place.left) + " x " +
-        std::to_string(place.bottom - place.top));
+        std::to_string(place.bottom - place.top) + (checked ? " checked" : ""));
     LogWindows(w, indent + "  ");
   }
 }

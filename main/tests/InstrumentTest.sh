@@ -2,7 +2,9 @@
 # The real program on the simulated instrument, in a program folder of its
 # own set up as an installation would, with the operator pressing its
 # buttons: the first configuration load logs in and boots the instrument,
-# a new image database is made through the data server, and the scan
+# a new image database is made through the data server, the detectors
+# dialog shows the channel's values and takes a new gain, the microscope
+# dialog moves the tube slider and shows where it stands, and the scan
 # group's commands are served by the real user-interface root (a frame-size
 # preset changes the pixel time the dialog shows, in µs); "Continuous"
 # scans the log-in's default recording live into an image window, "Stop"
@@ -51,6 +53,36 @@ press "KQV 770"
 waitopen "KQV 770"
 $create
 waitopen "Images.mdb - Darvo"
+press "Detectors..."
+waitopen "Detectors"
+waitdrawn "Detectors" 3
+log at detectors
+windows
+screenshot $screens/detectors.png
+edit "Detectors" "250"
+press "Close"
+waitclosed "Detectors"
+press "Detectors..."
+waitopen "Detectors"
+wait 100
+log at detectors reopened
+windows
+press "Close"
+waitclosed "Detectors"
+press "Microscope..."
+waitopen "Microscope"
+press "Eyepiece"
+wait 1000
+log at eyepiece
+windows
+press "Scan Head"
+wait 1000
+log at scan head
+windows
+screenshot $screens/microscope.png
+press "Close"
+waitclosed "Microscope"
+log at scan control
 press "Scan Control"
 waitopen "Scan Control"
 waitopen "Continuous"
@@ -92,6 +124,16 @@ before=$(sed -n '/^at 512/,/^at 256/p' "$log" | grep -o '"[0-9.]* µs"' | head -
 after=$(sed -n '/^at 256/,$p' "$log" | grep -o '"[0-9.]* µs"' | head -n 1)
 [ -n "$before" ] && [ -n "$after" ] || fail "no pixel time in µs shown ($before, $after)"
 [ "$before" != "$after" ] || fail "the preset did not change the pixel time ($before)"
+# The detectors dialog shows the track's channel and its live values, and a
+# gain typed in is the one it shows when opened again; the microscope dialog's
+# tube-slider buttons follow the slider the operator moved.
+section() { sed -n "/^at $1\$/,/^at /p" "$log"; }
+section detectors | grep -q 'Button "Ch1" .* checked' || fail "the detectors dialog shows no checked channel"
+section detectors | grep -q 'Edit "[0-9.]*"' || fail "the detectors dialog shows no gain"
+section "detectors reopened" | grep -q 'Edit "250"' || fail "the gain typed in did not stay"
+section eyepiece | grep -q 'Button "Eyepiece" .* checked' || fail "the eyepiece position is not shown"
+section "scan head" | grep -q 'Button "Scan Head" .* checked' || fail "the scan-head position is not shown"
+section "scan head" | grep -q 'Button "Eyepiece" .* checked' && fail "the eyepiece is still shown after the scan head"
 # The grab of the dialog as the user sees it: a grey picture of its client area.
 read -r magic width height _ < <(head -c 32 "$work/scan_control.pgm" | tr '\n' ' ')
 [ "$magic" = P5 ] && [ "${width:-0}" -gt 200 ] && [ "${height:-0}" -gt 150 ] ||
@@ -101,6 +143,8 @@ header=$(printf 'P5\n%s %s\n255\n' "$width" "$height" | wc -c)
   fail "the grab of the scan control is cut short"
 if [ -n "${3:-}" ]; then
   [ -s "$screens/scan_control.png" ] || fail "no screenshot of the scan control"
+  [ -s "$screens/detectors.png" ] || fail "no screenshot of the detectors dialog"
+  [ -s "$screens/microscope.png" ] || fail "no screenshot of the microscope dialog"
   [ -s "$screens/image_window.png" ] || fail "no screenshot of the image window"
 fi
 # The saved frame: one native file in the database folder, which tiffinfo
