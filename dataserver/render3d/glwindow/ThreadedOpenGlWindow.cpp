@@ -15,6 +15,7 @@ struct CThreadedRenderState {
   HANDLE request = nullptr, idle = nullptr, abort = nullptr, aborted = nullptr, stop = nullptr;
   CGlContextHolder context;
   HDC dc = nullptr;
+  HWND dcWindow = nullptr;  // the window `dc` belongs to (the window may be made again)
 };
 
 namespace {
@@ -139,7 +140,7 @@ DWORD CThreadedOpenGlWindow::Run() {
     }
   }
   m_window.ReleaseDeviceContext();
-  if (state.dc) ::ReleaseDC(m_window.GetSafeHwnd(), state.dc);
+  if (state.dc) ::ReleaseDC(state.dcWindow, state.dc);
   t_rendering = nullptr;
   for (HANDLE event : {state.request, state.idle, state.abort, state.aborted, state.stop})
     if (event) CloseHandle(event);
@@ -178,7 +179,10 @@ void CThreadedOpenGlWindow::CWindowPart::ReleaseDeviceContext() {
 BOOL CThreadedOpenGlWindow::CWindowPart::MakeCurrent() {
   CThreadedRenderState* state = RenderState();
   if (!state) return COpenGlSurface::MakeCurrent();
-  if (!state->dc) state->dc = GetSafeHwnd() ? ::GetDC(GetSafeHwnd()) : nullptr;
+  if (!state->dc && GetSafeHwnd()) {
+    state->dcWindow = GetSafeHwnd();
+    state->dc = ::GetDC(state->dcWindow);
+  }
   if (!state->dc) return FALSE;
   return state->context.MakeCurrent(this, state->dc, static_cast<LONG>(GetCreationFlags()));
 }
