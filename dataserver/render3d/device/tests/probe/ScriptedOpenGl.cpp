@@ -2,7 +2,8 @@
 // (glViewport only without YREL_WITHOUT_VIEWPORT) and the wgl names as
 // no-ops, glGetString answering a settable extension string, glGetError a
 // settable code and glGetIntegerv settable values. It links nothing that
-// could lend it an entry. Loaded by the binding and device tests under the name "OPENGL32".
+// could lend it an entry. Loaded by the binding and device tests under the
+// name "OPENGL32".
 
 namespace {
 const char* g_extensions = "";
