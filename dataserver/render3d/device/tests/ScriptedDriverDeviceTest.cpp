@@ -68,6 +68,12 @@ TEST_F(ScriptedDriverDeviceTest, WithoutTheTextureThreeDExtensionItsRangeIsEmpty
   ASSERT_EQ(device->SupportsTextures3D(&supported), S_OK);
   EXPECT_EQ(supported, VARIANT_FALSE);
 
+  // A volume texture is refused rather than left unmade behind a success.
+  const BYTE texels[2 * 2 * 2 * 4] = {};
+  ULONG id = 99;
+  EXPECT_EQ(device->CreateTextureRgba(texels, 8, 2, 2, 2, &id), E_NOTIMPL);
+  EXPECT_EQ(GetRecordedError(), E_NOTIMPL);
+
   Script<void (*)(const char*)>("SetScriptedExtensions")("GL_ARB_multitexture GL_EXT_texture3D");
   ASSERT_EQ(device->SupportsTextures3D(&supported), S_OK);
   EXPECT_EQ(supported, VARIANT_TRUE);
