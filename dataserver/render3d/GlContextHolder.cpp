@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "dataserver/foundation/PixelFormatSearch.h"
+
 namespace {
 
 struct Try {
@@ -22,19 +24,7 @@ BOOL CGlContextHolder::IsSwapCopyVendor(const char* vendor) {
 
 int CGlContextHolder::FindPixelFormat(COpenGlLibrary* table, HDC dc, int suggested, DWORD required,
                                       DWORD forbidden) {
-  forbidden |= PFD_NEED_PALETTE;
-  auto fits = [&](const PIXELFORMATDESCRIPTOR& d) {
-    return (d.dwFlags & required) == required && !(d.dwFlags & forbidden) && d.iPixelType == PFD_TYPE_RGBA &&
-           d.cDepthBits > 0;
-  };
-  PIXELFORMATDESCRIPTOR d{};
-  if (suggested) {
-    if (!table->DescribePixelFormat(dc, suggested, sizeof d, &d)) return 0;
-    if (fits(d)) return suggested;
-  }
-  for (int index = 1; table->DescribePixelFormat(dc, index, sizeof d, &d); ++index)
-    if (fits(d)) return index;
-  return 0;
+  return FindFittingPixelFormat(*table, dc, suggested, required, forbidden);
 }
 
 int CGlContextHolder::ChoosePixelFormat(COpenGlLibrary* table, HDC dc, LONG flags) {

@@ -1,6 +1,7 @@
 #include "dataserver/render3d/OpenGlSurface.h"
 
 #include "platform/win/WindowMessages.h"
+#include "platform/win/WindowStyles.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -16,15 +17,30 @@ COpenGlSurface::~COpenGlSurface() {
   if (m_hWnd) Destroy();
 }
 
+LPCSTR COpenGlSurface::RegisterWindowClass() {
+  WNDCLASSA existing{};
+  if (::GetClassInfoA(nullptr, kClassName, &existing)) return kClassName;
+  WNDCLASSA wc{};
+  wc.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = AfxWndProc;
+  wc.cbWndExtra = 4;
+  wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+  wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
+  wc.lpszClassName = kClassName;
+  return ::RegisterClassA(&wc) ? kClassName : nullptr;
+}
+
 BOOL COpenGlSurface::CreateSurface(CWnd* parent, UINT id) {
-  if (!parent || !parent->GetSafeHwnd()) return FALSE;
-  m_parent = parent;
-  m_id = id;
+  const bool child = parent && ::IsWindow(parent->GetSafeHwnd());
+  m_parent = child ? parent : nullptr;
+  m_id = child ? id : 0;
+  LPCSTR className = RegisterWindowClass();
   // A window made afresh loads the libraries afresh.
-  if (!Load()) return FALSE;
+  if (!className || !Load()) return FALSE;
   const RECT none{0, 0, 0, 0};
   m_visible = FALSE;
-  return Create(nullptr, "OpenGlWindow", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, none, parent, id);
+  const DWORD style = child ? WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN : WS_POPUP;
+  return CreateEx(0, className, "OpenGlWindow", style, none, m_parent, m_id);
 }
 
 BOOL COpenGlSurface::Destroy() {
@@ -139,7 +155,10 @@ LRESULT COpenGlSurface::ForwardMessage(UINT message, WPARAM wParam, LPARAM lPara
 }
 
 LRESULT COpenGlSurface::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_ERASEBKGND) return 1;
+  if (message == WM_ERASEBKGND) {
+    if (IsDrawingSuspended(reinterpret_cast<HDC>(wParam))) return 0;
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
   if (message == WM_DESTROY) {
     ReleaseDeviceContext();
     return CWnd::WindowProc(message, wParam, lParam);

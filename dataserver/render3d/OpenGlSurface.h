@@ -1,6 +1,6 @@
 #pragma once
-// COpenGlSurface: the data server's own OpenGL window, a child of a
-// pseudo-3D view. The object is its OpenGL function table; it owns one
+// COpenGlSurface: the data server's own OpenGL window (class "OpenGlWindow"),
+// a child of a pseudo-3D view, or a popup without one. The object is its OpenGL function table; it owns one
 // device context and one rendering context and lets its users draw into
 // it with OpenGL. It paints nothing itself: each paint asks the parent for
 // the picture with WM_DRAWITEM for its control id, and keyboard and mouse
@@ -30,9 +30,13 @@ class COpenGlSurface : public CWnd, public COpenGlLibrary {
   DWORD GetCreationFlags() const { return m_flags; }
   // TRUE when unchanged; else an existing window is made again with them.
   BOOL SetPixelFormatFlags(DWORD flags);
-  // A hidden child of the parent with the control id; FALSE when it cannot
-  // be made (also when OpenGL cannot be loaded).
+  // A hidden child of the parent with the control id, or a popup (id 0)
+  // without parent; FALSE when it cannot be made (also when OpenGL cannot
+  // be loaded).
   BOOL CreateSurface(CWnd* parent, UINT id);
+  // The window class, registered on first use; null when that fails.
+  static LPCSTR RegisterWindowClass();
+  static constexpr const char* kClassName = "OpenGlWindow";
   BOOL HasWindow() const { return m_hWnd != nullptr; }
   // Moves onto the rectangle (parent coordinates); shown only when active.
   void MoveTo(const RECT& rect, BOOL active) { SetPosition(rect, active); }
@@ -68,6 +72,8 @@ class COpenGlSurface : public CWnd, public COpenGlLibrary {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   virtual LRESULT ForwardMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
   virtual LRESULT ForwardMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // TRUE keeps the background as it is (no erase by the window class).
+  virtual BOOL IsDrawingSuspended(HDC) { return FALSE; }
 
  private:
   BOOL DrawsToBackBuffer();

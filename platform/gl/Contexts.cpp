@@ -1,6 +1,7 @@
 // Rendering contexts, their off-screen surfaces, make-current and
 // SwapBuffers.
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/base/ThreadObject.h"
@@ -139,11 +140,12 @@ bool CopyCurrentToTarget(State& state) {
     const BYTE* from = pixels.data() + static_cast<size_t>(row) * width * 4;
     BYTE* to = surface->Row(height - 1 - row);
     if (surface->BitsPerPixel() == 32) {
+      // A word a pixel, its top byte cleared.
       for (int x = 0; x < width; ++x) {
-        to[4 * x] = from[4 * x];
-        to[4 * x + 1] = from[4 * x + 1];
-        to[4 * x + 2] = from[4 * x + 2];
-        to[4 * x + 3] = 0;
+        uint32_t pixel;
+        std::memcpy(&pixel, from + 4 * x, 4);
+        pixel &= 0x00FFFFFFu;
+        std::memcpy(to + 4 * x, &pixel, 4);
       }
     } else if (surface->BitsPerPixel() == 24) {
       for (int x = 0; x < width; ++x) std::memcpy(to + 3 * x, from + 4 * x, 3);

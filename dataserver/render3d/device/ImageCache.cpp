@@ -1,7 +1,39 @@
 #include "dataserver/render3d/device/ImageCache.h"
 
+#include <cstdint>
+#include <cstring>
+#include <new>
+
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "platform/base/Clock.h"
+
+namespace {
+
+// Red, green, blue of a BGRA pixel in the low three bytes (bytes R, G, B).
+uint32_t Rgb(const BYTE* pixel) {
+  uint32_t value;
+  std::memcpy(&value, pixel, 4);
+  return __builtin_bswap32(value) >> 8;
+}
+
+}  // namespace
+
+void PackBgraToRgb(const BYTE* bgra, BYTE* rgb, size_t pixels) {
+  size_t i = 0;
+  // Four pixels make three words.
+  for (; i + 4 <= pixels; i += 4, bgra += 16, rgb += 12) {
+    const uint32_t p0 = Rgb(bgra), p1 = Rgb(bgra + 4), p2 = Rgb(bgra + 8), p3 = Rgb(bgra + 12);
+    const uint32_t w0 = p0 | p1 << 24, w1 = p1 >> 8 | p2 << 16, w2 = p2 >> 16 | p3 << 8;
+    std::memcpy(rgb, &w0, 4);
+    std::memcpy(rgb + 4, &w1, 4);
+    std::memcpy(rgb + 8, &w2, 4);
+  }
+  for (; i < pixels; ++i, bgra += 4, rgb += 3) {
+    rgb[0] = bgra[2];
+    rgb[1] = bgra[1];
+    rgb[2] = bgra[0];
+  }
+}
 
 void SetNeutralPixelState(COpenGlBinding& gl, bool reading) {
   gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -31,8 +63,17 @@ HRESULT CImageCache::Store(COpenGlBinding* binding, int width, int height, BOOL 
   SetNeutralPixelState(*binding, true);
   binding->glReadBuffer(fromBackBuffer ? GL_BACK : GL_FRONT);
   if (HRESULT hr = COpenGlBinding::CheckGlError(binding); FAILED(hr)) return hr;
-  binding->glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, GetData());
+  // Mesa hands its own BGRA layout over with a plain copy, far faster than
+  // its RGB conversion; the rows are packed to RGB here.
+  const size_t pixels = static_cast<size_t>(width) * height;
+  try {
+    m_readBack.resize(pixels * 4);
+  } catch (const std::bad_alloc&) {
+    return RecordError(E_OUTOFMEMORY);
+  }
+  binding->glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, m_readBack.data());
   if (HRESULT hr = COpenGlBinding::CheckGlError(binding); FAILED(hr)) return hr;
+  PackBgraToRgb(m_readBack.data(), static_cast<BYTE*>(GetData()), pixels);
   if (timed && QueryPerformanceCounter(&end) && end.QuadPart > start.QuadPart)
     m_transferRate = static_cast<double>(width) * height * static_cast<double>(frequency.QuadPart) /
                      static_cast<double>(end.QuadPart - start.QuadPart);

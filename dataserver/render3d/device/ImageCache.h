@@ -6,6 +6,8 @@
 //
 // Owner: the render window. Threads: the render thread stores, the window
 // thread restores, each with its own context current, never at once.
+#include <vector>
+
 #include "dataserver/foundation/MultiDimArray.h"
 #include "dataserver/render3d/device/OpenGlBinding.h"
 
@@ -26,6 +28,7 @@ class CImageCache : public CMultiDimArray {
  private:
   BOOL m_valid = FALSE;
   double m_transferRate = 1e8;
+  std::vector<BYTE> m_readBack;  // the frame as read, 4 bytes a pixel
 };
 
 // The pixel transfer state of every read-back and draw of pixels: alignment
@@ -33,3 +36,6 @@ class CImageCache : public CMultiDimArray {
 // offset 0, scales 1 and biases 0 (`reading`: the pack side's swap, LSB
 // and row length, else the unpack side's).
 void SetNeutralPixelState(COpenGlBinding& gl, bool reading);
+
+// Packs pixels of blue, green, red and alpha bytes into red, green, blue.
+void PackBgraToRgb(const BYTE* bgra, BYTE* rgb, size_t pixels);

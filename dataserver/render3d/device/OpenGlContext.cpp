@@ -1,8 +1,9 @@
 #include "dataserver/render3d/device/OpenGlContext.h"
 
-#include "dataserver/foundation/ErrorRegistry.h"
 #include <vector>
 
+#include "dataserver/foundation/ErrorRegistry.h"
+#include "dataserver/foundation/PixelFormatSearch.h"
 #include "dataserver/render3d/core/LibraryMessages.h"
 
 namespace {
@@ -17,19 +18,7 @@ struct Try {
 
 int COpenGlContext::FindPixelFormat(COpenGlBinding* binding, HDC dc, int suggested, DWORD required,
                                     DWORD forbidden) {
-  forbidden |= PFD_NEED_PALETTE;
-  auto fits = [&](const PIXELFORMATDESCRIPTOR& d) {
-    return (d.dwFlags & required) == required && !(d.dwFlags & forbidden) && d.iPixelType == PFD_TYPE_RGBA &&
-           d.cDepthBits > 0;
-  };
-  PIXELFORMATDESCRIPTOR d{};
-  if (suggested) {
-    if (!binding->DescribePixelFormat(dc, suggested, sizeof d, &d)) return 0;
-    if (fits(d)) return suggested;
-  }
-  for (int index = 1; binding->DescribePixelFormat(dc, index, sizeof d, &d); ++index)
-    if (fits(d)) return index;
-  return 0;
+  return FindFittingPixelFormat(*binding, dc, suggested, required, forbidden);
 }
 
 int COpenGlContext::ChoosePixelFormat(COpenGlBinding* binding, HDC dc, LONG options) {

@@ -6,13 +6,17 @@
 
 COpenGlPbuffer::~COpenGlPbuffer() { Release(); }
 
-void COpenGlPbuffer::Release() {
+void COpenGlPbuffer::FreeHandles() {
   if (m_context) wglDeleteContext(m_context);
   if (m_dc) wglReleasePbufferDC(m_pbuffer, m_dc);
   if (m_pbuffer) wglDestroyPbuffer(m_pbuffer);
   m_context = nullptr;
   m_dc = nullptr;
   m_pbuffer = nullptr;
+}
+
+void COpenGlPbuffer::Release() {
+  FreeHandles();
   Unload();
 }
 
@@ -35,12 +39,7 @@ HRESULT COpenGlPbuffer::Create(int width, int height) {
   if (probeDc) ::ReleaseDC(probe, probeDc);
   if (probe) ::DestroyWindow(probe);
   if (FAILED(result)) {
-    if (m_context) wglDeleteContext(m_context);
-    if (m_dc) wglReleasePbufferDC(m_pbuffer, m_dc);
-    if (m_pbuffer) wglDestroyPbuffer(m_pbuffer);
-    m_context = nullptr;
-    m_dc = nullptr;
-    m_pbuffer = nullptr;
+    FreeHandles();
     m_width = m_height = 0;
   }
   return result;

@@ -25,6 +25,8 @@ class COpenGlPbuffer : public COpenGlBinding {
 
  private:
   HRESULT Make(int width, int height, HWND probe, HDC probeDc, HGLRC* temporary);
+  // Deletes the context, releases the DC and destroys the pbuffer.
+  void FreeHandles();
 
   HPBUFFERARB m_pbuffer = nullptr;
   HDC m_dc = nullptr;

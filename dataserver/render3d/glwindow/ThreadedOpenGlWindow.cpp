@@ -7,13 +7,31 @@
 #include "platform/win/WindowMessages.h"
 #include "platform/win/WinUser.h"
 
+// What one render thread draws with. Its events are its own handles of
+// the window's events, so a thread left behind by a stop keeps them while
+// Initialize makes new ones for the next thread.
+struct CThreadedRenderState {
+  const CThreadedOpenGlWindow* owner = nullptr;
+  HANDLE request = nullptr, idle = nullptr, abort = nullptr, aborted = nullptr, stop = nullptr;
+  CGlContextHolder context;
+  HDC dc = nullptr;
+  HWND dcWindow = nullptr;  // the window `dc` belongs to (the window may be made again)
+};
+
 namespace {
 
 bool Signalled(HANDLE event) { return event && WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
 
-// The window whose frames the calling thread draws (its Run sets it), so a
-// thread left behind by a stop still finds its own DC and context.
-thread_local const CThreadedOpenGlWindow* t_rendering = nullptr;
+// The state of the frames the calling thread draws (its Run sets it).
+thread_local CThreadedRenderState* t_rendering = nullptr;
+
+HANDLE Own(HANDLE event) {
+  HANDLE copy = nullptr;
+  return event && DuplicateHandle(GetCurrentProcess(), event, GetCurrentProcess(), &copy, 0, FALSE,
+                                  DUPLICATE_SAME_ACCESS)
+             ? copy
+             : nullptr;
+}
 
 }  // namespace
 
@@ -83,52 +101,63 @@ BOOL CThreadedOpenGlWindow::RequestStop() {
 }
 
 BOOL CThreadedOpenGlWindow::WaitForStopRequest(DWORD timeoutMs) {
-  if (!m_abort) return TRUE;
-  if (WaitForSingleObject(m_abort, timeoutMs) == WAIT_OBJECT_0) return TRUE;
-  return CJobThread::WaitForStopRequest(0);
+  // A render thread asks about its own events, which outlive a restart.
+  const CThreadedRenderState* own = t_rendering && t_rendering->owner == this ? t_rendering : nullptr;
+  HANDLE abort = own ? own->abort : m_abort;
+  HANDLE stop = own ? own->stop : GetStopEvent();
+  if (!abort) return TRUE;
+  const HANDLE events[2] = {abort, stop};
+  return WaitForMultipleObjects(stop ? 2 : 1, events, FALSE, timeoutMs) != WAIT_TIMEOUT;
 }
 
 LONG CThreadedOpenGlWindow::Release() { return CJobThread::Release(); }
 
 DWORD CThreadedOpenGlWindow::Run() {
-  t_rendering = this;
-  const HANDLE events[2] = {m_request, m_abort};
-  for (;;) {
-    const DWORD woken = WaitForMultipleObjects(2, events, FALSE, 50);
+  CThreadedRenderState state;
+  state.owner = this;
+  state.request = Own(m_request);
+  state.idle = Own(m_idle);
+  state.abort = Own(m_abort);
+  state.aborted = Own(m_aborted);
+  state.stop = Own(GetStopEvent());
+  t_rendering = &state;
+  const HANDLE events[3] = {state.request, state.abort, state.stop};
+  const bool complete = state.request && state.idle && state.abort && state.aborted && state.stop;
+  for (DWORD woken; complete && (woken = WaitForMultipleObjects(3, events, FALSE, INFINITE)) <= WAIT_OBJECT_0 + 1;) {
     if (woken == WAIT_OBJECT_0) {
       Render();
       SetFinished(true);
-      ResetEvent(m_request);
-      SetEvent(m_idle);
-    } else if (woken == WAIT_OBJECT_0 + 1) {
-      if (Signalled(m_request)) {
+      ResetEvent(state.request);
+      SetEvent(state.idle);
+    } else {
+      if (Signalled(state.request)) {
         SetFinished(true);
-        ResetEvent(m_request);
-        SetEvent(m_idle);
+        ResetEvent(state.request);
+        SetEvent(state.idle);
       }
-      ResetEvent(m_abort);
-      SetEvent(m_aborted);
-    } else if (woken != WAIT_TIMEOUT || CJobThread::WaitForStopRequest(0)) {
-      break;
+      ResetEvent(state.abort);
+      SetEvent(state.aborted);
     }
   }
   m_window.ReleaseDeviceContext();
-  if (m_renderDc) ::ReleaseDC(m_window.GetSafeHwnd(), m_renderDc);
-  m_renderDc = nullptr;
+  if (state.dc) ::ReleaseDC(state.dcWindow, state.dc);
   t_rendering = nullptr;
+  for (HANDLE event : {state.request, state.idle, state.abort, state.aborted, state.stop})
+    if (event) CloseHandle(event);
   return TRUE;
 }
 
-bool CThreadedOpenGlWindow::CWindowPart::OnRenderThread() const {
-  return t_rendering == &m_owner;
+CThreadedRenderState* CThreadedOpenGlWindow::CWindowPart::RenderState() const {
+  return t_rendering && t_rendering->owner == &m_owner ? t_rendering : nullptr;
 }
 
 BOOL CThreadedOpenGlWindow::CWindowPart::PresentFrame() {
-  if (!OnRenderThread()) return COpenGlSurface::PresentFrame();
-  if (!m_owner.m_renderDc) return FALSE;
+  CThreadedRenderState* state = RenderState();
+  if (!state) return COpenGlSurface::PresentFrame();
+  if (!state->dc) return FALSE;
   GLint buffer = 0;
   glGetIntegerv(GL_DRAW_BUFFER, &buffer);
-  if ((GetCreationFlags() & kSurfaceFlags) && buffer == GL_BACK) m_owner.m_renderContext.SwapIfCopyTrusted(this);
+  if ((GetCreationFlags() & kSurfaceFlags) && buffer == GL_BACK) state->context.SwapIfCopyTrusted(this);
   return TRUE;
 }
 
@@ -138,39 +167,45 @@ BOOL CThreadedOpenGlWindow::CWindowPart::Destroy() {
 }
 
 void CThreadedOpenGlWindow::CWindowPart::ReleaseDeviceContext() {
-  if (!OnRenderThread()) return COpenGlSurface::ReleaseDeviceContext();
-  if (m_owner.m_renderContext.HasContext()) {
-    if (MakeCurrent()) {
-      OnReleaseContext();
-      ReleaseCurrent();
-    }
+  CThreadedRenderState* state = RenderState();
+  if (!state) return COpenGlSurface::ReleaseDeviceContext();
+  if (state->context.HasContext() && MakeCurrent()) {
+    OnReleaseContext();
+    ReleaseCurrent();
   }
-  m_owner.m_renderContext.Delete(this);
+  state->context.Delete(this);
 }
 
 BOOL CThreadedOpenGlWindow::CWindowPart::MakeCurrent() {
-  if (!OnRenderThread()) return COpenGlSurface::MakeCurrent();
-  if (!m_owner.m_renderDc) m_owner.m_renderDc = GetSafeHwnd() ? ::GetDC(GetSafeHwnd()) : nullptr;
-  if (!m_owner.m_renderDc) return FALSE;
-  return m_owner.m_renderContext.MakeCurrent(this, m_owner.m_renderDc, static_cast<LONG>(GetCreationFlags()));
+  CThreadedRenderState* state = RenderState();
+  if (!state) return COpenGlSurface::MakeCurrent();
+  if (!state->dc && GetSafeHwnd()) {
+    state->dcWindow = GetSafeHwnd();
+    state->dc = ::GetDC(state->dcWindow);
+  }
+  if (!state->dc) return FALSE;
+  return state->context.MakeCurrent(this, state->dc, static_cast<LONG>(GetCreationFlags()));
 }
 
 BOOL CThreadedOpenGlWindow::CWindowPart::ReleaseCurrent() {
-  if (!OnRenderThread()) return COpenGlSurface::ReleaseCurrent();
-  return m_owner.m_renderDc ? m_owner.m_renderContext.ReleaseCurrent(this) : FALSE;
+  CThreadedRenderState* state = RenderState();
+  if (!state) return COpenGlSurface::ReleaseCurrent();
+  return state->dc ? state->context.ReleaseCurrent(this) : FALSE;
 }
 
 BOOL CThreadedOpenGlWindow::CWindowPart::DeleteContext() {
-  if (!OnRenderThread()) return COpenGlSurface::DeleteContext();
-  return m_owner.m_renderDc ? m_owner.m_renderContext.Delete(this) : FALSE;
+  CThreadedRenderState* state = RenderState();
+  if (!state) return COpenGlSurface::DeleteContext();
+  return state->dc ? state->context.Delete(this) : FALSE;
 }
 
 BOOL CThreadedOpenGlWindow::CWindowPart::SwapBuffers() {
-  if (!OnRenderThread()) return COpenGlSurface::SwapBuffers();
-  if (!m_owner.m_renderDc) return FALSE;
+  CThreadedRenderState* state = RenderState();
+  if (!state) return COpenGlSurface::SwapBuffers();
+  if (!state->dc) return FALSE;
   GLint buffer = 0;
   glGetIntegerv(GL_DRAW_BUFFER, &buffer);
-  if ((GetCreationFlags() & kSurfaceFlags) && buffer == GL_BACK) COpenGlLibrary::SwapBuffers(m_owner.m_renderDc);
+  if ((GetCreationFlags() & kSurfaceFlags) && buffer == GL_BACK) COpenGlLibrary::SwapBuffers(state->dc);
   return TRUE;
 }
 

@@ -8,11 +8,15 @@
 //
 // Owner: reference counted (CWorkerThread); the running thread holds its
 // own reference, so a frame that ignores an abort is abandoned, not
-// killed, and what it uses (this object, its render DC and context) stays
-// alive until it ends. Threads: the window thread for the window and the
+// killed, and what it uses (this object, its own copies of the events, its
+// render DC and context) stays alive until it ends; the thread started
+// after it has a DC, context and events of its own. Threads: the window thread for the window and the
 // requests, the render thread for Run and Render.
 #include "dataserver/foundation/JobThread.h"
 #include "dataserver/render3d/OpenGlSurface.h"
+
+// One render thread's copies of the events, DC and context (in the .cpp).
+struct CThreadedRenderState;
 
 class CThreadedOpenGlWindow : public CJobThread {
  public:
@@ -34,7 +38,8 @@ class CThreadedOpenGlWindow : public CJobThread {
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
    private:
-    bool OnRenderThread() const;
+    // The calling render thread's state, null on any other thread.
+    CThreadedRenderState* RenderState() const;
     CThreadedOpenGlWindow& m_owner;
   };
 
@@ -65,7 +70,5 @@ class CThreadedOpenGlWindow : public CJobThread {
   HANDLE m_idle = nullptr;      // manual: no frame is drawn
   HANDLE m_abort = nullptr;     // manual: the running frame should stop
   HANDLE m_aborted = nullptr;   // auto: the thread's answer to an abort
-  CGlContextHolder m_renderContext;
-  HDC m_renderDc = nullptr;
   CWindowPart m_window{*this};
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win/WindowMessages.h"
+#include "platform/win/WindowStyles.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -121,7 +122,66 @@ TEST_F(OpenGlSurfaceTest, WithoutAWindowFlagsAreOnlyStoredAndPositionsRefused) {
   EXPECT_EQ(surface.GetCreationFlags(), 0u);
   EXPECT_FALSE(surface.SetPosition(RECT{0, 0, 10, 10}, TRUE));
   EXPECT_FALSE(surface.SwapBuffers()) << "no DC";
-  EXPECT_FALSE(surface.CreateSurface(nullptr, 1));
+}
+
+TEST_F(OpenGlSurfaceTest, TheWindowIsOfItsOwnClassAChildOfItsParentOrAPopupWithoutOne) {
+  ASSERT_TRUE(surface.CreateSurface(&parent, 12));
+  HWND child = surface.GetSafeHwnd();
+  char name[32] = {};
+  GetClassNameA(child, name, sizeof name);
+  EXPECT_STREQ(name, "OpenGlWindow");
+  WNDCLASSA wc{};
+  ASSERT_TRUE(GetClassInfoA(nullptr, "OpenGlWindow", &wc));
+  EXPECT_EQ(wc.style, static_cast<UINT>(CS_OWNDC | CS_HREDRAW | CS_VREDRAW));
+  EXPECT_EQ(wc.cbWndExtra, 4);
+  EXPECT_EQ(wc.hbrBackground, static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
+  EXPECT_EQ(GetParent(child), parent.GetSafeHwnd());
+  EXPECT_EQ(GetDlgCtrlID(child), 12);
+  EXPECT_TRUE(GetWindowLong(child, GWL_STYLE) & WS_CHILD);
+  surface.Destroy();
+
+  // A parent that is no window: a popup with id 0, whose input goes nowhere.
+  CWnd gone;
+  ASSERT_TRUE(surface.CreateSurface(&gone, 12));
+  HWND popup = surface.GetSafeHwnd();
+  EXPECT_EQ(GetParent(popup), nullptr);
+  EXPECT_TRUE(GetWindowLong(popup, GWL_STYLE) & WS_POPUP);
+  EXPECT_FALSE(GetWindowLong(popup, GWL_STYLE) & WS_CHILD);
+  parent.received.clear();
+  EXPECT_EQ(::SendMessageA(popup, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 6)), 0);
+  EXPECT_TRUE(parent.received.empty());
+  // It draws like the child does, at its place on the screen.
+  ASSERT_TRUE(surface.SetPosition(RECT{0, 0, 24, 16}, TRUE));
+  ASSERT_TRUE(surface.MakeCurrent());
+  surface.glClearColor(0, 0, 1, 1);
+  surface.glClear(GL_COLOR_BUFFER_BIT);
+  EXPECT_TRUE(surface.SwapBuffers());
+  HDC dc = GetDC(surface.GetSafeHwnd());
+  EXPECT_EQ(GetPixel(dc, 20, 12), RGB(0, 0, 255));
+  ReleaseDC(surface.GetSafeHwnd(), dc);
+  surface.ReleaseCurrent();
+}
+
+// An OpenGL window that keeps its background while drawing is suspended.
+class SuspendingSurface : public COpenGlSurface {
+ public:
+  BOOL IsDrawingSuspended(HDC) override { return suspended; }
+  bool suspended = false;
+};
+
+TEST_F(OpenGlSurfaceTest, AnEraseRequestIsPassedOnUnlessDrawingIsSuspended) {
+  SuspendingSurface window;
+  ASSERT_TRUE(window.CreateSurface(&parent, 3));
+  ASSERT_TRUE(window.SetPosition(RECT{0, 0, 16, 16}, TRUE));
+  HDC dc = GetDC(window.GetSafeHwnd());
+  // The default erase fills with the class brush, the null brush, and says so.
+  const LRESULT erased = ::SendMessageA(window.GetSafeHwnd(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  EXPECT_NE(erased, 0);
+  EXPECT_EQ(erased, ::DefWindowProcA(window.GetSafeHwnd(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0));
+  window.suspended = true;
+  EXPECT_EQ(::SendMessageA(window.GetSafeHwnd(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 0);
+  ReleaseDC(window.GetSafeHwnd(), dc);
+  window.Destroy();
 }
 
 TEST_F(OpenGlSurfaceTest, ASingleBufferedWindowSwapsNothingAndShowsItsDrawingAtFinish) {

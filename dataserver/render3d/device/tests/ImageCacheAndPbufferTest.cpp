@@ -75,6 +75,20 @@ TEST_F(ImageCacheTest, AStoredFrameIsDrawnBackPixelForPixel) {
   EXPECT_FALSE(cache.IsValid());
 }
 
+TEST(ImageCachePacking, EveryPixelCountPacksBlueGreenRedAlphaIntoRedGreenBlue) {
+  for (size_t pixels = 0; pixels <= 9; ++pixels) {
+    std::vector<BYTE> bgra(pixels * 4), rgb(pixels * 3 + 1, 0xEE);
+    for (size_t i = 0; i < bgra.size(); ++i) bgra[i] = static_cast<BYTE>(i * 7 + 1);
+    PackBgraToRgb(bgra.data(), rgb.data(), pixels);
+    for (size_t p = 0; p < pixels; ++p) {
+      EXPECT_EQ(rgb[p * 3], bgra[p * 4 + 2]) << pixels << " " << p;
+      EXPECT_EQ(rgb[p * 3 + 1], bgra[p * 4 + 1]) << pixels << " " << p;
+      EXPECT_EQ(rgb[p * 3 + 2], bgra[p * 4]) << pixels << " " << p;
+    }
+    EXPECT_EQ(rgb[pixels * 3], 0xEE) << "nothing written past the end";
+  }
+}
+
 TEST_F(ImageCacheTest, EmptySizesAndMissingBindingsAreHandled) {
   EXPECT_EQ(cache.Restore(&target.binding, FALSE), S_OK) << "never stored: nothing drawn";
   EXPECT_EQ(cache.Store(&target.binding, 0, 30, FALSE), S_OK);

@@ -25,17 +25,37 @@ class Painter : public CThreadedOpenGlWindow {
       ++ended;
       return 0;
     }
+    if (frame == shortFrame) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      sawAbort = WaitForStopRequest(0) != FALSE;
+      ++ended;
+      return 0;
+    }
+    if (frame == abortableFrame) {
+      // Draws until it is asked to stop.
+      while (!WaitForStopRequest(5)) {
+      }
+      sawAbort = true;
+      ++ended;
+      return 0;
+    }
     if (!Window().MakeCurrent()) return 0;
     Window().glClearColor(red, 0, 1 - red, 1);
     Window().glClear(GL_COLOR_BUFFER_BIT);
-    Window().SwapBuffers();
+    if (frame == holdingFrame) {
+      // Keeps its context current until the test lets it go on.
+      holding = true;
+      while (!proceed) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    swapped = Window().SwapBuffers() != FALSE;
     Window().ReleaseCurrent();
     return 0;
   }
   std::atomic<int> frames{0}, ended{0};
   std::atomic<bool> release{false};
   std::atomic<DWORD> renderThread{0};
-  int stuckFrame = 0;
+  std::atomic<bool> sawAbort{false}, holding{false}, proceed{false}, swapped{false};
+  int stuckFrame = 0, shortFrame = 0, abortableFrame = 0, holdingFrame = 0;
   float red = 0;
 };
 
@@ -92,14 +112,60 @@ TEST_F(ThreadedOpenGlWindowTest, AFrameThatIgnoresTheAbortIsAbandonedAndTheNextS
   while (window->frames < 1) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_FALSE(window->WaitUntilIdle(200)) << "the frame never answers";
   EXPECT_EQ(window->ended, 0) << "abandoned, not killed: it is still running";
+  // The new thread's frame draws while the abandoned one ends: the ending
+  // frame takes only its own DC and context with it.
   window->red = 1;
+  window->holdingFrame = 2;
   ASSERT_TRUE(window->StartRender()) << "a new thread";
+  while (!window->holding) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  window->release = true;
+  while (window->ended < 1) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // its thread winds up
+  window->proceed = true;
   ASSERT_TRUE(window->WaitUntilIdle(5000));
   EXPECT_EQ(window->frames, 2);
+  EXPECT_TRUE(window->swapped);
   EXPECT_EQ(Pixel(10, 10), RGB(255, 0, 0));
-  // The abandoned frame still has its object and ends when let go.
-  window->release = true;
-  while (window->ended < 1) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+TEST_F(ThreadedOpenGlWindowTest, AFrameEndingWithinAHundredMillisecondsIsAwaitedWithoutAnAbort) {
+  window->shortFrame = 1;
+  ASSERT_TRUE(window->StartRender());
+  while (window->frames < 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(window->WaitUntilIdle(5000));
+  EXPECT_EQ(window->ended, 1);
+  EXPECT_FALSE(window->sawAbort);
+}
+
+TEST_F(ThreadedOpenGlWindowTest, StartingWhileAFrameRunsAbortsItWaitsForItAndDrawsTheNext) {
+  window->abortableFrame = 1;
+  ASSERT_TRUE(window->StartRender());
+  while (window->frames < 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const DWORD firstThread = window->renderThread;
+  window->red = 1;
+  ASSERT_TRUE(window->StartRender());
+  EXPECT_EQ(window->ended, 1) << "the running frame ended first";
+  EXPECT_TRUE(window->sawAbort);
+  ASSERT_TRUE(window->WaitUntilIdle(5000));
+  EXPECT_EQ(window->frames, 2);
+  EXPECT_EQ(window->renderThread.load(), firstThread) << "the same thread";
+  EXPECT_EQ(Pixel(10, 10), RGB(255, 0, 0));
+}
+
+TEST_F(ThreadedOpenGlWindowTest, AGenericWindowMadeAgainByAMoveWaitsForItsFrameAndDrawsAgain) {
+  window->abortableFrame = 1;
+  ASSERT_TRUE(window->StartRender());
+  while (window->frames < 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  HWND before = window->Window().GetSafeHwnd();
+  ASSERT_TRUE(window->Window().SetPosition(RECT{0, 0, 40, 30}, TRUE));
+  EXPECT_NE(window->Window().GetSafeHwnd(), before) << "flags 4: a fresh window";
+  EXPECT_EQ(window->ended, 1) << "the frame was ended before the window went";
+  EXPECT_TRUE(window->WaitUntilIdle(10));
+  window->red = 1;
+  ASSERT_TRUE(window->StartRender());
+  ASSERT_TRUE(window->WaitUntilIdle(5000));
+  EXPECT_EQ(window->frames, 2);
+  EXPECT_EQ(Pixel(30, 20), RGB(255, 0, 0)) << "drawn into the new window at its size";
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
 // A stand-in OpenGL module with scripted answers: every OpenGL 1.1 entry
 // (glViewport only without YREL_WITHOUT_VIEWPORT) and the wgl names as
-// no-ops, glGetString answering a settable extension string and glGetError a
-// settable code. It links nothing that could lend it an entry. Loaded by the
-// binding tests under the name "OPENGL32".
+// no-ops, glGetString answering a settable extension string, glGetError a
+// settable code and glGetIntegerv settable values. It links nothing that
+// could lend it an entry. Loaded by the binding and device tests under the
+// name "OPENGL32".
 
 namespace {
 const char* g_extensions = "";
 unsigned g_error = 0;
+struct Integer {
+  unsigned name;
+  int value;
+};
+Integer g_integers[8] = {};
 }  // namespace
 
 #define EXPORT extern "C" __attribute__((visibility("default")))
@@ -14,6 +20,18 @@ EXPORT void SetScriptedExtensions(const char* extensions) { g_extensions = exten
 EXPORT void SetScriptedError(unsigned error) { g_error = error; }
 EXPORT const unsigned char* glGetString(unsigned name) {
   return name == 0x1F03 ? reinterpret_cast<const unsigned char*>(g_extensions) : nullptr;
+}
+// Sets what glGetIntegerv answers for `name` (other names leave the output alone).
+EXPORT void SetScriptedInteger(unsigned name, int value) {
+  for (Integer& slot : g_integers)
+    if (slot.name == name || slot.name == 0) {
+      slot = Integer{name, value};
+      return;
+    }
+}
+EXPORT void glGetIntegerv(unsigned name, int* value) {
+  for (const Integer& slot : g_integers)
+    if (slot.name == name && slot.name != 0) *value = slot.value;
 }
 EXPORT unsigned glGetError() {
   const unsigned error = g_error;
@@ -138,7 +156,6 @@ EXPORT void glGetBooleanv() {}
 EXPORT void glGetClipPlane() {}
 EXPORT void glGetDoublev() {}
 EXPORT void glGetFloatv() {}
-EXPORT void glGetIntegerv() {}
 EXPORT void glGetLightfv() {}
 EXPORT void glGetLightiv() {}
 EXPORT void glGetMapdv() {}
