@@ -193,10 +193,15 @@ BOOL CDiagramBase::DrawSeriesLine(const SeriesPass& p) {
     }
     greyRun.clear();
   };
+  // Bands by their start, with the furthest end of each prefix: a segment
+  // lies in a band when a band starting at or before it reaches past it.
+  std::sort(bands.begin(), bands.end());
+  std::vector<double> reach(bands.size());
+  for (size_t b = 0; b < bands.size(); ++b) reach[b] = std::max(bands[b].second, b ? reach[b - 1] : bands[b].second);
   auto insideBand = [&](double x0, double x1) {
-    for (const auto& band : bands)
-      if (band.first <= x0 && band.second >= x1) return true;
-    return false;
+    const auto after = std::upper_bound(bands.begin(), bands.end(), x0,
+                                        [](double x, const std::pair<double, double>& band) { return x < band.first; });
+    return after != bands.begin() && reach[static_cast<size_t>(after - bands.begin()) - 1] >= x1;
   };
   double previous[2] = {p.xScale * GetXValue(p.xIndex, p.first) + p.xOffset,
                         p.yScale * GetYValue(p.yIndex, p.first) + p.yOffset};

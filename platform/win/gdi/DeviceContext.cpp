@@ -144,6 +144,18 @@ void Painter::PenPixels(const std::vector<POINT>& pixels, const PenObject& pen) 
   // Pen widths are logical lengths: a scaled mapping widens them.
   int width = pen.log.lopnWidth.x > 1 ? std::max(1, dc_.LengthX(pen.log.lopnWidth.x)) : pen.log.lopnWidth.x;
   if (width <= 1) {
+    const auto& bands = clip_->Bands();
+    if (bands.size() == 1 && bands[0].spans.size() == 1) {
+      // A rectangular clip: a bounds test instead of a region search per pixel.
+      const RECT box = clip_->Box();
+      const bool copy = rop2_ == R2_COPYPEN;
+      for (const POINT& p : pixels)
+        if (p.x >= box.left && p.x < box.right && p.y >= box.top && p.y < box.bottom) {
+          if (copy) surface_->Set(p.x, p.y, value);
+          else Mix(p.x, p.y, value);
+        }
+      return;
+    }
     for (const POINT& p : pixels)
       if (Visible(p.x, p.y)) Mix(p.x, p.y, value);
     return;
@@ -202,9 +214,20 @@ void Painter::BrushRows(const ShapeRows& shape, const BrushObject& brush) {
 }
 
 void Painter::BrushRect(const RECT& rect, const BrushObject& brush) {
+  if (!surface_ || brush.log.lbStyle == BS_NULL || rect.right <= rect.left || rect.bottom <= rect.top) return;
+  const auto& bands = clip_->Bands();
+  if (brush.log.lbStyle == BS_SOLID && rop2_ == R2_COPYPEN && bands.size() == 1 && bands[0].spans.size() == 1) {
+    // A copied solid colour inside a rectangular clip: no rows to build.
+    const RECT box = clip_->Box();
+    const uint32_t value = surface_->ValueOf(brush.log.lbColor);
+    const int left = std::max(rect.left, box.left), right = std::min(rect.right, box.right);
+    for (int y = std::max(rect.top, box.top); y < std::min(rect.bottom, box.bottom); ++y)
+      surface_->FillSpan(y, left, right, value);
+    return;
+  }
   ShapeRows shape;
   shape.top = rect.top;
-  for (int y = rect.top; y < rect.bottom; ++y) shape.rows.push_back({Span{rect.left, rect.right}});
+  shape.rows.assign(static_cast<size_t>(rect.bottom - rect.top), Rows::value_type{Span{rect.left, rect.right}});
   BrushRows(shape, brush);
 }
 

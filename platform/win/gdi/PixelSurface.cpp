@@ -86,13 +86,17 @@ void PixelSurface::FillSpan(int y, int left, int right, uint32_t value) {
   switch (bpp_) {
     case 8: std::memset(row + left, static_cast<BYTE>(value), static_cast<size_t>(right - left)); break;
     case 24: {
-      // Sixteen pixels at a time from a pattern, the rest one by one.
-      BYTE pattern[48];
-      for (int i = 0; i < 48; i += 3) pattern[i] = BYTE(value), pattern[i + 1] = BYTE(value >> 8), pattern[i + 2] = BYTE(value >> 16);
+      // Sixteen pixels at a time from a pattern, the rest one by one; short
+      // spans are not worth the pattern.
+      const BYTE b0 = BYTE(value), b1 = BYTE(value >> 8), b2 = BYTE(value >> 16);
       BYTE* p = row + left * 3;
       BYTE* const end = row + right * 3;
-      for (; end - p >= 48; p += 48) std::memcpy(p, pattern, 48);
-      for (; p < end; p += 3) p[0] = pattern[0], p[1] = pattern[1], p[2] = pattern[2];
+      if (end - p >= 96) {
+        BYTE pattern[48];
+        for (int i = 0; i < 48; i += 3) pattern[i] = b0, pattern[i + 1] = b1, pattern[i + 2] = b2;
+        for (; end - p >= 48; p += 48) std::memcpy(p, pattern, 48);
+      }
+      for (; p < end; p += 3) p[0] = b0, p[1] = b1, p[2] = b2;
       break;
     }
     case 32: {

@@ -28,13 +28,6 @@ RECT ToDevice(const DeviceContext& dc, const RECT& r) {
   return dc.ToDevice(r);
 }
 
-ShapeRows RectRows(const RECT& r) {
-  ShapeRows shape;
-  shape.top = r.top;
-  for (int y = r.top; y < r.bottom; ++y) shape.rows.push_back({Span{r.left, r.right}});
-  return shape;
-}
-
 bool NullPen(const PenObject& pen) { return (pen.log.lopnStyle & PS_STYLE_MASK) == PS_NULL; }
 
 // The brush a FillRect handle stands for: a real brush, or a system colour
@@ -268,13 +261,13 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   auto pen = CurrentPen(*dc);
   Painter painter(*dc);
   if (NullPen(*pen)) {
-    painter.BrushRows(RectRows(RECT{box.left, box.top, box.right - 1, box.bottom - 1}), *CurrentBrush(*dc));
+    painter.BrushRect(RECT{box.left, box.top, box.right - 1, box.bottom - 1}, *CurrentBrush(*dc));
     return TRUE;
   }
   // The pen's width lies inside the box.
   int w = std::max<int>(1, pen->log.lopnWidth.x > 1 ? dc->LengthX(pen->log.lopnWidth.x) : 1);
   RECT inner{box.left + w, box.top + w, box.right - w, box.bottom - w};
-  if (inner.right > inner.left && inner.bottom > inner.top) painter.BrushRows(RectRows(inner), *CurrentBrush(*dc));
+  painter.BrushRect(inner, *CurrentBrush(*dc));
   RegionShape frame = RegionShape::Combine(RegionShape::FromRect(box), RegionShape::FromRect(inner), RegionShape::Op::Diff);
   std::vector<POINT> pixels;
   for (const RECT& r : frame.Rects())
@@ -359,7 +352,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH handle) {
     dc->recorder->Add(MetaOp::FillRect, {rect->left, rect->top, rect->right, rect->bottom, int32_t(brush->log.lbStyle),
                                          int32_t(brush->log.lbColor), int32_t(brush->log.lbHatch)});
   RECT box = ToDevice(*dc, *rect);
-  if (box.right > box.left && box.bottom > box.top) Painter(*dc, false).BrushRows(RectRows(box), *brush);
+  Painter(*dc, false).BrushRect(box, *brush);
   return 1;
 }
 
@@ -376,7 +369,7 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH handle) {
   RECT inner{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1};
   RegionShape frame = RegionShape::Combine(RegionShape::FromRect(box), RegionShape::FromRect(inner), RegionShape::Op::Diff);
   Painter painter(*dc, false);
-  for (const RECT& r : frame.Rects()) painter.BrushRows(RectRows(r), *brush);
+  for (const RECT& r : frame.Rects()) painter.BrushRect(r, *brush);
   return 1;
 }
 
@@ -389,7 +382,7 @@ BOOL InvertRect(HDC hdc, const RECT* rect) {
   dc->state.rop2 = R2_NOT;
   BrushObject any;
   any.log.lbStyle = BS_SOLID;
-  Painter(*dc).BrushRows(RectRows(ToDevice(*dc, *rect)), any);
+  Painter(*dc).BrushRect(ToDevice(*dc, *rect), any);
   dc->state.rop2 = saved;
   return TRUE;
 }

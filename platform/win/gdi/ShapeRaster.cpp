@@ -37,13 +37,19 @@ void AppendLinePixels(POINT from, POINT to, std::vector<POINT>& pixels) {
   const int64_t minorSteps = int64_t((__int128(2) * first * minor + major + ties) / (__int128(2) * major));
   int64_t error = int64_t(__int128(2) * minor - major + __int128(2) * first * minor - __int128(2) * major * minorSteps);
   int64_t a = major0 + stepMajor * first, b = minor0 + stepMinor * minorSteps;
+  // Written in place: room for every step, cut back to the pixels kept.
+  size_t at = pixels.size();
+  const size_t needed = at + static_cast<size_t>(last - first + 1);
+  if (needed > pixels.capacity()) pixels.reserve(std::max(needed, 2 * pixels.capacity()));
+  pixels.resize(needed);
+  POINT* out = pixels.data();
   for (int64_t k = first; k <= last; ++k) {
-    if (b >= -kReach && b <= kReach)
-      pixels.push_back(xMajor ? POINT{int(a), int(b)} : POINT{int(b), int(a)});
+    if (b >= -kReach && b <= kReach) out[at++] = xMajor ? POINT{int(a), int(b)} : POINT{int(b), int(a)};
     if (error > 0 || (error == 0 && stepMajor > 0)) b += stepMinor, error -= 2 * major;
     error += 2 * minor;
     a += stepMajor;
   }
+  pixels.resize(at);
 }
 
 std::vector<POINT> LinePixels(POINT from, POINT to) {
