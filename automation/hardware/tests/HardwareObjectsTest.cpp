@@ -30,6 +30,7 @@
 #include "automation/hardware/CoShutters.h"
 #include "automation/hardware/CoStages.h"
 #include "automation/hardware/CoZfin.h"
+#include "automation/hardware/KetraDSPs.h"
 #include "automation/hardware/tests/HardwareObjectTesting.h"
 #include "platform/atl/AtlBase.h"
 #include "platform/base/Clock.h"
@@ -759,6 +760,58 @@ TEST_F(HardwareObjects, AmplifiersPassGainAndOffsetUncheckedAndIntegratorsNameTh
     EXPECT_EQ(Text(Get(integrators, 5)), Text(Get(integrator, 13)));
     EXPECT_EQ(Text(Get(integrators, 6)), Text(Get(integrator, 11)));
   }
+}
+
+TEST_F(HardwareObjects, TheRevolversObjectivesAndTheSignalProcessorsAnswerAsTheServersDevices) {
+  CComPtr<IDispatch> object = Make(Kinds()[1].create);
+  CComPtr<IDispatch> revolver = ServerDevice(ServerCollection(2), 3, Short(0));
+  ASSERT_TRUE(revolver);
+  CKetraObjectives& wrapper = static_cast<CoObjectiveRevolver*>(object.p)->GetWrapper();
+  const LONG positions = Long(Get(revolver, 11));
+  ASSERT_GT(positions, 0);
+  int objectives = 0;
+  for (LONG p = 0; p <= positions + 1; ++p) {
+    SCOPED_TRACE("position " + std::to_string(p));
+    CComVariant found;
+    CComDispatchDriver(revolver).InvokeN(19, {CComVariant(p)}, &found);
+    if (found.vt != VT_DISPATCH || !found.pdispVal) {
+      EXPECT_EQ(Text(Get(object, 5, {CComVariant(p)})), "");
+      EXPECT_EQ(Long(Get(object, 6, {CComVariant(p)})), -1) << "no objective: position -1";
+      EXPECT_EQ(wrapper.CalcOptimalNoOfPixels(p, 2.0, 488.0), 0);
+      continue;
+    }
+    ++objectives;
+    CComPtr<IDispatch> objective(found.pdispVal);
+    EXPECT_EQ(Text(Get(object, 5, {CComVariant(p)})), Text(Get(objective, 1)));
+    EXPECT_DOUBLE_EQ(Number(Get(object, 9, {CComVariant(p)})), Number(Get(objective, 7)));
+    EXPECT_EQ(Text(Get(object, 12, {CComVariant(p)})), Text(Get(objective, 2)));
+    // The optimal pixels per line through the objective, for zooms and lines a scan uses.
+    const std::pair<double, double> settings[] = {{1.0, 488.0}, {2.5, 543.5}, {0.7, 633.0}, {0.0, 0.0}};
+    for (const auto& [zoom, nm] : settings) {
+      CComVariant theirs;
+      ASSERT_EQ(CComDispatchDriver(objective).InvokeN(12, {CComVariant(zoom), CComVariant(nm)}, &theirs), S_OK);
+      EXPECT_EQ(wrapper.CalcOptimalNoOfPixels(p, zoom, nm), Long(theirs)) << "zoom " << zoom << ", " << nm << " nm";
+    }
+    EXPECT_GT(wrapper.CalcOptimalNoOfPixels(p, 1.0, 488.0), 0);
+    EXPECT_EQ(wrapper.CalcOptimalNoOfPixels(p, 0.0, 0.0), 0);
+  }
+  EXPECT_GT(objectives, 0);
+
+  // The signal processors: the first selected at once, one past the last selects nothing.
+  CComPtr<IDispatch> dsps = ServerCollection(4);
+  ASSERT_TRUE(dsps);
+  const LONG count = Long(Get(dsps, 1));
+  ASSERT_GT(count, 0);
+  CKetraDSPs processors;
+  ASSERT_TRUE(processors.Attach(&hardware));
+  EXPECT_EQ(processors.GetCount(), count);
+  EXPECT_TRUE(processors.IsItemSelected());
+  EXPECT_FALSE(processors.SelectByIndex(count));
+  EXPECT_FALSE(processors.IsItemSelected());
+  EXPECT_TRUE(processors.SelectByIndex(count - 1));
+  processors.Detach();
+  EXPECT_FALSE(processors.IsConnected());
+  EXPECT_EQ(processors.GetCount(), 0);
 }
 
 using HardwareObjectsOnTheDouble = HardwareDouble;
