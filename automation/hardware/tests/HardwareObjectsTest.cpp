@@ -769,6 +769,16 @@ TEST_F(HardwareObjects, TheRevolversObjectivesAndTheSignalProcessorsAnswerAsTheS
   CKetraObjectives& wrapper = static_cast<CoObjectiveRevolver*>(object.p)->GetWrapper();
   const LONG positions = Long(Get(revolver, 11));
   ASSERT_GT(positions, 0);
+  EXPECT_EQ(Long(Get(object, 4)), Long(Get(ServerCollection(2), 2))) << "the revolvers";
+  CompareReads(object, revolver, {{"RevolverPosition", 1, kGet, 12, kMethod, false},
+                                  {"CountObjectives", 15, kMethod, 11, kMethod, false},
+                                  {"RevolverKind", 18, kMethod, 21, kMethod, false}});
+  EXPECT_EQ(Text(Prop(object, 2)), Text(Get(revolver, 16))) << "the objective in the light path";
+  EXPECT_EQ(Text(Get(object, 13)), Text(Get(revolver, 9)));
+  const std::string current = Text(Get(revolver, 16));
+  ASSERT_FALSE(current.empty());
+  EXPECT_TRUE(Yes(Get(object, 16, {CComVariant(current.c_str())})));
+  EXPECT_FALSE(Yes(Get(object, 16, {CComVariant("No such objective")})));
   int objectives = 0;
   for (LONG p = 0; p <= positions + 1; ++p) {
     SCOPED_TRACE("position " + std::to_string(p));
