@@ -212,9 +212,12 @@ TEST_F(HardwareObjects, TheCommonInterfacesAnswerForTheObjectsOwnKind) {
 }
 
 TEST_F(HardwareObjects, ANullHardwareObjectOrOutPointerHandsOutNothing) {
+  CKqvProxy<IHardware> unbound;
   for (const Kind& kind : Kinds()) {
     CComPtr<IDispatch> object;
     EXPECT_EQ(kind.create(nullptr, &object), S_FALSE) << kind.name;
+    EXPECT_FALSE(object);
+    EXPECT_EQ(kind.create(&unbound, &object), S_FALSE) << kind.name << ": a hardware object not bound to the server";
     EXPECT_FALSE(object);
   }
   EXPECT_EQ(CoLasers::Create(&hardware, nullptr), E_INVALIDARG);
