@@ -9,11 +9,12 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "dataserver/session/testing/DarvoClient.h"
-#include "platform/base/Clock.h"
 #include "interfaces/automation/IKetraLasers.h"
 #include "interfaces/hardware/IFiltersets.h"
+#include "platform/base/Clock.h"
 
 namespace {
 
@@ -104,7 +105,8 @@ class ScanHeadRoad : public Session {
 // the object (Hardware member) and its property, the server's collection,
 // item member and device member that show it, the member that tells a move
 // is still going (0: none), the value to set, taken from the device, and
-// how far the server's drive steps may keep it from that value.
+// how far the server's drive steps may keep it from that value (negative:
+// the value lies past the detector's top voltage, where it must stop).
 struct Drive {
   const char* what;
   DISPID object, property;
