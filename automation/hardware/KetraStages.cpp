@@ -4,7 +4,8 @@ BOOL CKetraStages::Attach(CKqvProxy<IHardware>* hardware) {
   if (!hardware) return FALSE;
   Reset();
   owner_ = hardware;
-  IDispatch* collection = Fetch(*hardware);
+  // A hardware object not bound to the server has no stages to ask for.
+  IDispatch* collection = hardware->m_lpDispatch ? Fetch(*hardware) : nullptr;
   m_bConnected = AttachItem(&collection_, hardware, collection, className_);
   if (!m_bConnected && collection) collection->Release();
   BOOL result = FALSE;

@@ -26,8 +26,13 @@ STDMETHODIMP ObjRevDispatch::get_bUseLoadPosition(SHORT* use) {
 STDMETHODIMP ObjRevDispatch::put_bUseLoadPosition(SHORT use) {
   return Do([use](O& o) { o.WriteUseLoadPos(use != 0); });
 }
+// A revolver counts its objectives; the collection its revolvers.
 STDMETHODIMP ObjRevDispatch::lCount(LONG* count) {
-  return Answer(count, [](O& o) { return LONG(o.ObjectiveCount()); });
+  return Answer(count, [](O& o) {
+    for (O* device : O::Devices().All())
+      if (device == &o) return LONG(o.ObjectiveCount());
+    return LONG(O::Devices().Count());
+  });
 }
 STDMETHODIMP ObjRevDispatch::bRebootAll(SHORT* result) { return bReboot(result); }
 STDMETHODIMP ObjRevDispatch::lPositionCount(LONG* count) {

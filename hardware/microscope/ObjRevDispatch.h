@@ -1,7 +1,7 @@
 #pragma once
 // The IObjRev automation object of one objective revolver or of the
-// collection. lCount counts the revolver's objectives; pItem and bExists
-// look among the revolvers.
+// collection. lCount asked of a revolver counts its objectives, asked of
+// the collection its revolvers; pItem and bExists look among the revolvers.
 #include "hardware/interfaces/DeviceDispatch.h"
 #include "interfaces/hardware/IObjRev.h"
 

@@ -30,6 +30,7 @@
 #include "automation/hardware/CoShutters.h"
 #include "automation/hardware/CoStages.h"
 #include "automation/hardware/CoZfin.h"
+#include "automation/hardware/KetraDSPs.h"
 #include "automation/hardware/tests/HardwareObjectTesting.h"
 #include "platform/atl/AtlBase.h"
 #include "platform/base/Clock.h"
@@ -211,9 +212,12 @@ TEST_F(HardwareObjects, TheCommonInterfacesAnswerForTheObjectsOwnKind) {
 }
 
 TEST_F(HardwareObjects, ANullHardwareObjectOrOutPointerHandsOutNothing) {
+  CKqvProxy<IHardware> unbound;
   for (const Kind& kind : Kinds()) {
     CComPtr<IDispatch> object;
     EXPECT_EQ(kind.create(nullptr, &object), S_FALSE) << kind.name;
+    EXPECT_FALSE(object);
+    EXPECT_EQ(kind.create(&unbound, &object), S_FALSE) << kind.name << ": a hardware object not bound to the server";
     EXPECT_FALSE(object);
   }
   EXPECT_EQ(CoLasers::Create(&hardware, nullptr), E_INVALIDARG);
@@ -761,6 +765,68 @@ TEST_F(HardwareObjects, AmplifiersPassGainAndOffsetUncheckedAndIntegratorsNameTh
   }
 }
 
+TEST_F(HardwareObjects, TheRevolversObjectivesAndTheSignalProcessorsAnswerAsTheServersDevices) {
+  CComPtr<IDispatch> object = Make(Kinds()[1].create);
+  CComPtr<IDispatch> revolver = ServerDevice(ServerCollection(2), 3, Short(0));
+  ASSERT_TRUE(revolver);
+  CKetraObjectives& wrapper = static_cast<CoObjectiveRevolver*>(object.p)->GetWrapper();
+  const LONG positions = Long(Get(revolver, 11));
+  ASSERT_GT(positions, 0);
+  EXPECT_EQ(Long(Get(object, 4)), Long(Get(ServerCollection(2), 2))) << "the revolvers";
+  CompareReads(object, revolver, {{"RevolverPosition", 1, kGet, 12, kMethod, false},
+                                  {"CountObjectives", 15, kMethod, 11, kMethod, false},
+                                  {"RevolverKind", 18, kMethod, 21, kMethod, false}});
+  EXPECT_EQ(Text(Prop(object, 2)), Text(Get(revolver, 16))) << "the objective in the light path";
+  EXPECT_EQ(Text(Get(object, 13)), Text(Get(revolver, 9)));
+  const std::string current = Text(Get(revolver, 16));
+  ASSERT_FALSE(current.empty());
+  EXPECT_TRUE(Yes(Get(object, 16, {CComVariant(current.c_str())})));
+  EXPECT_FALSE(Yes(Get(object, 16, {CComVariant("No such objective")})));
+  int objectives = 0;
+  for (LONG p = 0; p <= positions + 1; ++p) {
+    SCOPED_TRACE("position " + std::to_string(p));
+    CComVariant found;
+    CComDispatchDriver(revolver).InvokeN(19, {CComVariant(p)}, &found);
+    if (found.vt != VT_DISPATCH || !found.pdispVal) {
+      EXPECT_EQ(Text(Get(object, 5, {CComVariant(p)})), "");
+      EXPECT_EQ(Long(Get(object, 6, {CComVariant(p)})), -1) << "no objective: position -1";
+      EXPECT_EQ(wrapper.CalcOptimalNoOfPixels(p, 2.0, 488.0), 0);
+      continue;
+    }
+    ++objectives;
+    CComPtr<IDispatch> objective(found.pdispVal);
+    EXPECT_EQ(Text(Get(object, 5, {CComVariant(p)})), Text(Get(objective, 1)));
+    EXPECT_DOUBLE_EQ(Number(Get(object, 9, {CComVariant(p)})), Number(Get(objective, 7)));
+    EXPECT_EQ(Text(Get(object, 12, {CComVariant(p)})), Text(Get(objective, 2)));
+    // The optimal pixels per line through the objective, for zooms and lines a scan uses.
+    const std::pair<double, double> settings[] = {{1.0, 488.0}, {2.5, 543.5}, {0.7, 633.0}, {0.0, 0.0}};
+    for (const auto& [zoom, nm] : settings) {
+      CComVariant theirs;
+      ASSERT_EQ(CComDispatchDriver(objective).InvokeN(12, {CComVariant(zoom), CComVariant(nm)}, &theirs), S_OK);
+      EXPECT_EQ(wrapper.CalcOptimalNoOfPixels(p, zoom, nm), Long(theirs)) << "zoom " << zoom << ", " << nm << " nm";
+    }
+    EXPECT_GT(wrapper.CalcOptimalNoOfPixels(p, 1.0, 488.0), 0);
+    EXPECT_EQ(wrapper.CalcOptimalNoOfPixels(p, 0.0, 0.0), 0);
+  }
+  EXPECT_GT(objectives, 0);
+
+  // The signal processors: the first selected at once, one past the last selects nothing.
+  CComPtr<IDispatch> dsps = ServerCollection(4);
+  ASSERT_TRUE(dsps);
+  const LONG count = Long(Get(dsps, 1));
+  ASSERT_GT(count, 0);
+  CKetraDSPs processors;
+  ASSERT_TRUE(processors.Attach(&hardware));
+  EXPECT_EQ(processors.GetCount(), count);
+  EXPECT_TRUE(processors.IsItemSelected());
+  EXPECT_FALSE(processors.SelectByIndex(count));
+  EXPECT_FALSE(processors.IsItemSelected());
+  EXPECT_TRUE(processors.SelectByIndex(count - 1));
+  processors.Detach();
+  EXPECT_FALSE(processors.IsConnected());
+  EXPECT_EQ(processors.GetCount(), 0);
+}
+
 using HardwareObjectsOnTheDouble = HardwareDouble;
 
 TEST_F(HardwareObjectsOnTheDouble, AFailingServerCallIsReportedAndTheObjectStaysUsable) {
@@ -1107,6 +1173,157 @@ TEST_F(HardwareObjectsOnTheDouble, WrapperOperationsForTheRestOfTheHostForwardTh
   server.ClearCalls();
   EXPECT_FALSE(lasers.Select("Krypton"));
   for (const std::string& call : server.CallsNow()) EXPECT_EQ(call.find("pItem"), std::string::npos) << call;
+}
+
+TEST_F(HardwareObjectsOnTheDouble, EveryNullOutPointerOfTheScanHeadIsRefusedBeforeTheServerIsAsked) {
+  server.AddDevice("pStage", "Stage");
+  Bind();
+  CComPtr<IKetraFilterSets> sets;
+  CComPtr<IKetraFocus> focus;
+  CComPtr<IKetraLasers> lasers;
+  CComPtr<IKetraLaserLines> lines;
+  CComPtr<IKetraPinholes> pinholes;
+  CComPtr<IKetraPmts> pmts;
+  CComPtr<IKetraAmplifiers> amplifiers;
+  CComPtr<IKetraIntegrators> integrators;
+  CComPtr<IKetraObjectiveRevolver> revolvers;
+  CComPtr<IKetraStages> stages;
+  ASSERT_EQ(CoFilterSets::Create(&hardware, &sets), S_OK);
+  ASSERT_EQ(CoFocus::Create(&hardware, &focus), S_OK);
+  ASSERT_EQ(CoLasers::Create(&hardware, &lasers), S_OK);
+  ASSERT_EQ(CoLaserLines::Create(&hardware, &lines), S_OK);
+  ASSERT_EQ(CoPinholes::Create(&hardware, &pinholes), S_OK);
+  ASSERT_EQ(CoPmts::Create(&hardware, &pmts), S_OK);
+  ASSERT_EQ(CoAmplifiers::Create(&hardware, &amplifiers), S_OK);
+  ASSERT_EQ(CoIntegrators::Create(&hardware, &integrators), S_OK);
+  ASSERT_EQ(CoObjectiveRevolver::Create(&hardware, &revolvers), S_OK);
+  ASSERT_EQ(CoStages::Create(&hardware, &stages), S_OK);
+  CComBSTR name("x");
+  CComVariant which(LONG(0));
+  LONG l = 0;
+  double d = 0, x = 0, y = 0;
+  SHORT s = 0;
+  BSTR text = nullptr;
+  VARIANT_BOOL b = VARIANT_FALSE;
+  const std::function<HRESULT()> calls[] = {
+      [&] { return sets->get_FilterSetPosition(nullptr); }, [&] { return sets->get_FilterSetPositionName(nullptr); },
+      [&] { return sets->get_LastErrorCode(nullptr); },     [&] { return sets->get_FilterSetKind(nullptr); },
+      [&] { return sets->get_FilterSetIsManualChangeable(nullptr); }, [&] { return sets->Count(nullptr); },
+      [&] { return sets->Exist(name, nullptr); },           [&] { return sets->Select(which, nullptr); },
+      [&] { return sets->FilterSetFilterCount(nullptr); },  [&] { return sets->FilterName(0, nullptr); },
+      [&] { return sets->FilterPosition(0, nullptr); },     [&] { return sets->FilterTransmission(0, nullptr); },
+      [&] { return sets->FilterWaveLength(0, nullptr); },   [&] { return sets->FilterSummary(0, nullptr); },
+      [&] { return sets->FilterSetName(nullptr); },         [&] { return sets->FilterSetStatus(nullptr); },
+      [&] { return sets->FilterSetSummary(nullptr); },      [&] { return sets->FilterExist(name, nullptr); },
+      [&] { return sets->RebootAll(nullptr); },             [&] { return sets->IsSelectedFilterSet(nullptr); },
+      [&] { return sets->FilterSetIndex(nullptr); },        [&] { return sets->FilterWaveLengthFromName(name, nullptr); },
+      [&] { return sets->FilterTransmissionFromName(name, nullptr); },
+      [&] { return focus->get_Position(nullptr); },         [&] { return focus->get_Stepsize(nullptr); },
+      [&] { return focus->get_RefractionCorrection(nullptr); }, [&] { return focus->get_ConnectZfinToFocus(nullptr); },
+      [&] { return focus->SetZero(nullptr); },              [&] { return focus->MoveToWorkPosition(nullptr); },
+      [&] { return focus->MoveToLoadPosition(nullptr); },   [&] { return focus->Status(nullptr); },
+      [&] { return focus->Summary(nullptr); },              [&] { return focus->Exist(name, nullptr); },
+      [&] { return focus->Count(nullptr); },                [&] { return focus->Select(which, nullptr); },
+      [&] { return focus->IsSelected(nullptr); },           [&] { return focus->MinStackStep(nullptr); },
+      [&] { return focus->IsBusy(nullptr); },               [&] { return focus->get_StepPosition(nullptr); },
+      [&] { return lasers->get_State(nullptr); },           [&] { return lasers->get_Power(nullptr); },
+      [&] { return lasers->get_PowerWatt(nullptr); },       [&] { return lasers->get_PumpPowerWatt(nullptr); },
+      [&] { return lasers->Count(nullptr); },               [&] { return lasers->Exist(name, nullptr); },
+      [&] { return lasers->Name(nullptr); },                [&] { return lasers->Status(nullptr); },
+      [&] { return lasers->Summary(nullptr); },             [&] { return lasers->Model(nullptr); },
+      [&] { return lasers->LineCount(nullptr); },           [&] { return lasers->WaveLength(0, nullptr); },
+      [&] { return lasers->MaximumPower(nullptr); },        [&] { return lasers->IsPowerChangeable(nullptr); },
+      [&] { return lasers->TubeCurrent(nullptr); },         [&] { return lasers->Select(which, nullptr); },
+      [&] { return lasers->IsSelected(nullptr); },          [&] { return lasers->MinimumPowerPercent(nullptr); },
+      [&] { return lasers->IsWavelengthChangeable(nullptr); }, [&] { return lasers->MinimumPowerWatt(nullptr); },
+      [&] { return lasers->BandWidth(nullptr); },           [&] { return lasers->MinPumpPowerWatt(nullptr); },
+      [&] { return lasers->MaxPumpPowerWatt(nullptr); },    [&] { return lasers->ActualPumpPowerWatt(nullptr); },
+      [&] { return lasers->GetLaserPossibilities(nullptr); }, [&] { return lasers->IsIgnited(nullptr); },
+      [&] { return lines->Count(nullptr); },
+      [&] { return lines->LineInfo(0, &l, &d, &s, &text, nullptr); },
+      [&] { return lines->LineInfo(0, nullptr, &d, &s, &text, &b); },
+      [&] { return lines->LineInfo(0, &l, nullptr, &s, &text, &b); },
+      [&] { return lines->LineInfo(0, &l, &d, nullptr, &text, &b); },
+      [&] { return lines->LineInfo(0, &l, &d, &s, nullptr, &b); },
+      [&] { return lines->IsLaserOn(488, nullptr); },       [&] { return lines->AttenuatorType(488, nullptr); },
+      [&] { return lines->get_Attenuation(488, nullptr); }, [&] { return lines->get_OnOff(488, nullptr); },
+      [&] { return lines->SwitchableWavelengthsPerIndex(0, nullptr); },
+      [&] { return lines->GetPossibleWavelengthMin(nullptr); }, [&] { return lines->GetPossibleWavelengthMax(nullptr); },
+      [&] { return lines->ChannelStatusFromIndex(0, nullptr); },
+      [&] { return pinholes->get_Diameter(nullptr); },      [&] { return pinholes->get_Value(nullptr); },
+      [&] { return pinholes->Count(nullptr); },             [&] { return pinholes->Select(which, nullptr); },
+      [&] { return pinholes->Exist(name, nullptr); },       [&] { return pinholes->Name(nullptr); },
+      [&] { return pinholes->AiryUnits(488, 1, nullptr); }, [&] { return pinholes->ZResolution(488, 520, 1, nullptr); },
+      [&] { return pinholes->MaxDiameter(nullptr); },       [&] { return pinholes->MinDiameter(nullptr); },
+      [&] { return pinholes->MaxValue(nullptr); },          [&] { return pinholes->MinValue(nullptr); },
+      [&] { return pinholes->MoveToStoredPosition(nullptr); }, [&] { return pinholes->SavePosition(nullptr); },
+      [&] { return pinholes->Summary(nullptr); },           [&] { return pinholes->IsSelected(nullptr); },
+      [&] { return pinholes->MinPositionX(nullptr); },      [&] { return pinholes->MaxPositionX(nullptr); },
+      [&] { return pinholes->MinPositionY(nullptr); },      [&] { return pinholes->MaxPositionY(nullptr); },
+      [&] { return pinholes->MinPositionZ(nullptr); },      [&] { return pinholes->MaxPositionZ(nullptr); },
+      [&] { return pinholes->get_PositionX(nullptr); },     [&] { return pinholes->get_PositionY(nullptr); },
+      [&] { return pinholes->get_PositionZ(nullptr); },     [&] { return pinholes->IsBusyDiameter(nullptr); },
+      [&] { return pinholes->IsBusyX(nullptr); },           [&] { return pinholes->IsBusyY(nullptr); },
+      [&] { return pinholes->IsBusyZ(nullptr); },           [&] { return pinholes->ExistsZ(nullptr); },
+      [&] { return pinholes->MinValueX(nullptr); },         [&] { return pinholes->MaxValueX(nullptr); },
+      [&] { return pinholes->MinValueY(nullptr); },         [&] { return pinholes->MaxValueY(nullptr); },
+      [&] { return pinholes->MinValueZ(nullptr); },         [&] { return pinholes->MaxValueZ(nullptr); },
+      [&] { return pinholes->get_ValueX(nullptr); },        [&] { return pinholes->get_ValueY(nullptr); },
+      [&] { return pinholes->get_ValueZ(nullptr); },
+      [&] { return pmts->get_Voltage(nullptr); },           [&] { return pmts->get_Gain(nullptr); },
+      [&] { return pmts->get_OnOff(nullptr); },             [&] { return pmts->Exist(name, nullptr); },
+      [&] { return pmts->Count(nullptr); },                 [&] { return pmts->Select(which, nullptr); },
+      [&] { return pmts->Name(nullptr); },                  [&] { return pmts->Status(nullptr); },
+      [&] { return pmts->Summary(nullptr); },               [&] { return pmts->MaxVoltage(nullptr); },
+      [&] { return pmts->MinVoltage(nullptr); },            [&] { return pmts->IsSelected(nullptr); },
+      [&] { return pmts->DetectorType(nullptr); },          [&] { return pmts->SpectralChannels(nullptr); },
+      [&] { return pmts->SpectralBandwidth(nullptr); },
+      [&] { return amplifiers->get_Gain(nullptr); },        [&] { return amplifiers->get_Offset(nullptr); },
+      [&] { return amplifiers->Count(nullptr); },           [&] { return amplifiers->Exist(name, nullptr); },
+      [&] { return amplifiers->Select(which, nullptr); },   [&] { return amplifiers->Name(nullptr); },
+      [&] { return amplifiers->Status(nullptr); },          [&] { return amplifiers->Summary(nullptr); },
+      [&] { return amplifiers->IsSelected(nullptr); },
+      [&] { return integrators->Count(nullptr); },          [&] { return integrators->Exist(name, nullptr); },
+      [&] { return integrators->Select(which, nullptr); },  [&] { return integrators->Name(nullptr); },
+      [&] { return integrators->Summary(nullptr); },        [&] { return integrators->Status(nullptr); },
+      [&] { return integrators->IsSelected(nullptr); },
+      [&] { return revolvers->get_RevolverPosition(nullptr); },
+      [&] { return revolvers->get_RevolverPositionName(nullptr); },
+      [&] { return revolvers->get_RevolverPositionMagnification(nullptr); }, [&] { return revolvers->Count(nullptr); },
+      [&] { return revolvers->Name(1, nullptr); },          [&] { return revolvers->Position(1, nullptr); },
+      [&] { return revolvers->Aperture(1, nullptr); },      [&] { return revolvers->Magnification(1, nullptr); },
+      [&] { return revolvers->FreeWorkingDistance(1, nullptr); }, [&] { return revolvers->Select(which, nullptr); },
+      [&] { return revolvers->Reboot(nullptr); },           [&] { return revolvers->Summary(1, nullptr); },
+      [&] { return revolvers->RevolverSummary(nullptr); },  [&] { return revolvers->Exist(name, nullptr); },
+      [&] { return revolvers->CountObjectives(nullptr); },  [&] { return revolvers->ExistObjectives(name, nullptr); },
+      [&] { return revolvers->PositionIndex(1, nullptr); }, [&] { return revolvers->RevolverKind(nullptr); },
+      [&] { return revolvers->IsSelected(nullptr); },
+      [&] { return stages->get_PositionX(nullptr); },       [&] { return stages->get_PositionY(nullptr); },
+      [&] { return stages->get_Stepsize(nullptr); },        [&] { return stages->get_MinMarkDistance(nullptr); },
+      [&] { return stages->get_MotorSpeed(nullptr); },      [&] { return stages->get_SwitchManual(0, nullptr); },
+      [&] { return stages->Count(nullptr); },               [&] { return stages->SetZero(nullptr); },
+      [&] { return stages->Status(nullptr); },              [&] { return stages->Summary(nullptr); },
+      [&] { return stages->Exist(name, nullptr); },         [&] { return stages->Select(which, nullptr); },
+      [&] { return stages->IsSelected(nullptr); },          [&] { return stages->MarkCount(nullptr); },
+      [&] { return stages->MarkClear(0, nullptr); },        [&] { return stages->MarkGet(0, &x, &y, nullptr); },
+      [&] { return stages->MarkGet(0, nullptr, &y, &l); },  [&] { return stages->MarkGet(0, &x, nullptr, &l); },
+      [&] { return stages->MarkAdd(1, 1, nullptr); },       [&] { return stages->MarkAddReleativ(1, 1, nullptr); },
+      [&] { return stages->MarkGetIndex(1, 1, nullptr); },  [&] { return stages->ZfinNull(nullptr); },
+      [&] { return stages->IsBusy(nullptr); },
+  };
+  server.ClearCalls();
+  int index = 0;
+  for (const auto& call : calls) EXPECT_EQ(call(), kNullOutPointer) << "call " << index++;
+  EXPECT_TRUE(server.CallsNow().empty()) << "nothing reached the server";
+  EXPECT_EQ(text, nullptr) << "no text handed out";
+  // Every object still answers: its device stays selected (IsSelected by DISPID).
+  const std::pair<IDispatch*, DISPID> selections[] = {
+      {sets, 20},       {focus, 13},       {lasers, 15},     {pinholes, 16}, {pmts, 12},
+      {amplifiers, 9},  {integrators, 7},  {revolvers, 19},  {stages, 12},
+  };
+  for (const auto& [object, isSelected] : selections) EXPECT_TRUE(Yes(Get(object, isSelected))) << isSelected;
+  EXPECT_EQ(lines->Count(&l), S_OK);
+  EXPECT_GT(l, 0);
 }
 
 TEST_F(HardwareObjectsOnTheDouble, ADisconnectedObjectAnswersNeutralValuesAndCallsNoDevice) {

@@ -175,6 +175,10 @@ TEST_F(ObjectiveRevolverTest, TheDefaultRevolverBootsWithItsObjectivesAndFavouri
   LONG count = 0, kind = -1;
   face->lCount(&count);
   EXPECT_EQ(count, 4);  // objectives of this revolver
+  CComQIPtr<IObjRev> collection(revolvers_.Dispatch());
+  ASSERT_TRUE(collection);
+  collection->lCount(&count);
+  EXPECT_EQ(count, 1) << "the collection counts its revolvers";
   face->lKind(&kind);
   EXPECT_EQ(kind, 2);
   BSTR text = nullptr;
