@@ -771,6 +771,44 @@ class CorvistoMethodsOnInstrument : public CorvistoOnInstrumentTest {
   }
 };
 
+// The controller of the instrument's hardware server.
+CComPtr<IFcsController> InstrumentController(IKetra* ketra) {
+  CComVariant objects;
+  CComPtr<IHardware> hardware;
+  CComPtr<IDispatch> fcs;
+  CComPtr<IFcsController> controller;
+  if (SUCCEEDED(Late(ketra).Invoke(3, DISPATCH_METHOD, {}, objects)) && objects.vt == VT_DISPATCH &&
+      SUCCEEDED(objects.pdispVal->QueryInterface(IID_IHardware, reinterpret_cast<void**>(&hardware))) &&
+      SUCCEEDED(hardware->get_pFcsController(&fcs)) && fcs)
+    fcs->QueryInterface(__uuidof(IFcsController), reinterpret_cast<void**>(&controller));
+  return controller;
+}
+
+TEST_F(CorvistoMethodsOnInstrument, EveryTemplateMethodDownloadsToAnInstrumentThatHasWhatItsBeamPathNames) {
+  Create();
+  SetControlProgram(ketra);
+  Late rootCalls(root.p);
+  CComPtr<IDispatch> databaseObject = rootCalls.Object(kRootMethodDatabase);
+  Late database(databaseObject);
+  CComPtr<IDispatch> currentObject = rootCalls.Object(kRootMeasureParameters);
+  Late current(currentObject);
+  CComPtr<IFcsController> controller = InstrumentController(ketra);
+  ASSERT_TRUE(controller);
+  yrel::platform::TakeUiCalls();
+  const std::vector<std::string> methods = {"Autocorr Cy5", "Autocorr Rhodamine 6G", "Cross Correlation RhGreen/Cy5"};
+  for (const std::string& name : methods) {
+    ASSERT_EQ(database.I2(kDbMethodMove, {name.c_str()}), -1) << name;
+    CComPtr<IDispatch> method = database.Object(kDbMethodParameters);
+    EXPECT_EQ(current.I2(77, {Value::Object(method)}), -1) << name << ": copied and downloaded";
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    ASSERT_EQ(controller->IsHardwareOk(&ok), S_OK);
+    EXPECT_EQ(ok, VARIANT_TRUE) << name;
+    // Only the lines this instrument lacks for FCS are said.
+    for (const std::string& box : Boxes())
+      if (box.find("There is no attenuator for") != 0) ADD_FAILURE() << name << ": " << box;
+  }
+}
+
 TEST_F(CorvistoMethodsOnInstrument, AMacroSavesAnEditedTemplateMethodDownloadsItAndMeasures) {
   Create();
   SetControlProgram(ketra);
@@ -782,6 +820,12 @@ TEST_F(CorvistoMethodsOnInstrument, AMacroSavesAnEditedTemplateMethodDownloadsIt
   EXPECT_EQ(device.Text(13, {1}), "FCS_PH2");
   EXPECT_GT(device.R8(15, {0}), device.R8(14, {0}));
   EXPECT_GT(device.I4(9), 0) << "lines for FCS";
+  EXPECT_EQ(device.I2(22), -1) << "a visible collimator";
+  EXPECT_EQ(device.I2(23), -1) << "a UV collimator";
+  EXPECT_EQ(device.Text(24), "FCS_COLL_VIS");
+  EXPECT_EQ(device.Text(25), "FCS_COLL_UV");
+  EXPECT_LT(device.I4(26), device.I4(27));
+  EXPECT_LT(device.I4(28), device.I4(29));
 
   // The template method, copied into the current parameters, edited and
   // saved under a name of its own.
@@ -811,14 +855,8 @@ TEST_F(CorvistoMethodsOnInstrument, AMacroSavesAnEditedTemplateMethodDownloadsIt
   EXPECT_EQ(saved.I4(34), current.I4(34));
 
   // The controller holds what the parameters hold.
-  CComVariant objects;
-  ASSERT_EQ(Late(ketra.p).Invoke(3, DISPATCH_METHOD, {}, objects), S_OK);
-  CComPtr<IHardware> hardware;
-  ASSERT_EQ(objects.pdispVal->QueryInterface(IID_IHardware, reinterpret_cast<void**>(&hardware)), S_OK);
-  CComPtr<IDispatch> fcs;
-  ASSERT_EQ(hardware->get_pFcsController(&fcs), S_OK);
-  CComPtr<IFcsController> controller;
-  ASSERT_EQ(fcs->QueryInterface(__uuidof(IFcsController), reinterpret_cast<void**>(&controller)), S_OK);
+  CComPtr<IFcsController> controller = InstrumentController(ketra);
+  ASSERT_TRUE(controller);
   double measureTime = 0;
   LONG repeats = 0, correlations = -1;
   controller->get_MeasureTime(&measureTime);
@@ -828,10 +866,13 @@ TEST_F(CorvistoMethodsOnInstrument, AMacroSavesAnEditedTemplateMethodDownloadsIt
   EXPECT_EQ(repeats, 2);
   EXPECT_EQ(correlations, current.I4(34));
 
-  // The template's beam path names devices this instrument lacks (its
-  // hardware check says so): a fresh one, then a measurement after the
-  // drive check, the warning's Continue, the drives' reference runs awaited.
-  EXPECT_EQ(current.I2(78, {Value::Object(nullptr)}), -1);
+  // The template's own beam path in place: a measurement after the drive
+  // check, the warning's Continue, the drives' reference runs awaited.
+  {
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    ASSERT_EQ(controller->IsHardwareOk(&ok), S_OK);
+    EXPECT_EQ(ok, VARIANT_TRUE) << "the instrument has what the template's beam path names";
+  }
   yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
     yrel::platform::UiAnswer answer;
     answer.result = IDOK;
