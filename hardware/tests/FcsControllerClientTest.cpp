@@ -60,7 +60,7 @@ TEST_F(FcsControllerClientTest, TheUnitHasTheSplittersFiltersAndCollimatorsOfThe
       {"MBS 514", "Mirror", "BP 530-600", "FCS_COLL_VIS", true, nullptr},
       {"MBS 633", "Plate", "LP 650", "FCS_COLL_VIS", true, nullptr},
       {"MBS 488/633", "DBS 635", "BP 505-550", "FCS_COLL_VIS", true, nullptr},
-      {"MBS 458", "Mirror", "BP 505-530", "FCS_COLL_UV", true, nullptr},
+      {"MBS 458", "Mirror", "BP 505-530", "FCS_COLL_VIS", true, nullptr},
       {"MBS 488", "NFT 635", "LP 560", "FCS Collimator", true, nullptr},
       // A collimator the unit lacks, a splitter its wheel lacks.
       {"MBS 514", "Mirror", "BP 530-600", "FCS_COLL_IR", false, "Collimator FCS_COLL_IR is inaccessible"},

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fcs/display/objects/FcsControllerDriver.h"
-#include "fcs/display/testing/FcsUnitDouble.h"
+#include "hardware/testing/doubles/FakeFcsUnit.h"
 #include "platform/base/Directory.h"
 #include "platform/base/FileApi.h"
 #include "platform/base/ManualClock.h"
@@ -151,7 +151,7 @@ class CorvistoDeviceOnDouble : public CorvistoOnDoubleTest {
  protected:
   void SetUp() override {
     CorvistoOnDoubleTest::SetUp();
-    yrel::fcs::testing::AddFcsUnit(server);
+    yrel::hardware::testing::AddFcsUnit(server);
     documentClass = std::make_unique<yrel::hardware::testing::FakeDocumentClass>(server);
     standIn->Answer(dispid::kDispGetCollimatorDefaultPosition, CComVariant(LONG(120)));
     Create();
@@ -596,7 +596,7 @@ class CorvistoParametersOnDouble : public CorvistoOnDoubleTest {
   void SetUp() override {
     CorvistoOnDoubleTest::SetUp();
     FreshMethodDatabase();
-    yrel::fcs::testing::AddFcsUnit(server);
+    yrel::hardware::testing::AddFcsUnit(server);
     documentClass = std::make_unique<yrel::hardware::testing::FakeDocumentClass>(server);
     Create();
     SetControlProgram(server.Document());
@@ -821,11 +821,11 @@ TEST_F(CorvistoMethodsOnInstrument, AMacroSavesAnEditedTemplateMethodDownloadsIt
   EXPECT_GT(device.R8(15, {0}), device.R8(14, {0}));
   EXPECT_GT(device.I4(9), 0) << "lines for FCS";
   EXPECT_EQ(device.I2(22), -1) << "a visible collimator";
-  EXPECT_EQ(device.I2(23), -1) << "a UV collimator";
+  EXPECT_EQ(device.I2(23), 0) << "no UV collimator";
   EXPECT_EQ(device.Text(24), "FCS_COLL_VIS");
-  EXPECT_EQ(device.Text(25), "FCS_COLL_UV");
+  EXPECT_EQ(device.Text(25), "");
   EXPECT_LT(device.I4(26), device.I4(27));
-  EXPECT_LT(device.I4(28), device.I4(29));
+  EXPECT_EQ(device.I4(35), 1000) << "the visible collimator's default";
 
   // The template method, copied into the current parameters, edited and
   // saved under a name of its own.
