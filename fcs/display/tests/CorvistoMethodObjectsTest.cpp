@@ -338,6 +338,39 @@ TEST_F(CorvistoMethodDatabase, ListsCountMoveByNameAndIndexAndAddUniqueNames) {
   EXPECT_EQ(database.I4(kDbMethodCount), 4);
 }
 
+// A row that another connection deleted under an open list: a search by
+// name meets a database error, told by the plain form only.
+TEST_F(CorvistoMethodDatabase, ASilentMoveByNameHidesTheDatabaseErrorAPlainOneShows) {
+  struct Case {
+    DISPID count, name, move, silent;
+    const char *table, *key;
+  };
+  const Case cases[] = {
+      {kDbMethodCount, kDbMethodName, kDbMethodMove, 3, "FcsMethods", "IDMethodName"},
+      {kDbCarrierCount, 18, 15, 16, "FcsSampleCarriers", "IDSampleCarrier"},
+      {kDbBeamPathCount, kDbBeamPathName, kDbBeamPathMove, 24, "FcsBeamPath", "IDBeamPath"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    ASSERT_GT(database.I4(c.count), 1);
+    const std::string gone = database.Text(c.name);
+    {
+      CDaoDatabase other;
+      other.Open("C:\\METHODS\\Methods.mdb");
+      other.Execute((std::string("DELETE FROM [") + c.table + "] WHERE [" + c.key + "] = ?").c_str(),
+                    {COleVariant(gone.c_str())});
+      other.Close();
+    }
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(database.I2(c.silent, {"No such entry"}), 0);
+    EXPECT_TRUE(Boxes().empty()) << "silent";
+    EXPECT_EQ(database.I2(c.move, {"No such entry"}), 0);
+    const auto shown = Boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("Database access error"), std::string::npos) << shown[0];
+  }
+}
+
 TEST_F(CorvistoMethodDatabase, ABeamPathThatMethodsUseIsNotDeletedAndANewOneIs) {
   ASSERT_EQ(database.I2(kDbBeamPathMove, {"633/Cy5"}), -1);
   EXPECT_EQ(database.Text(kDbMethodsUsingBeamPath), "Autocorr Cy5");
