@@ -705,14 +705,21 @@ double AsDouble(CComVariant value) {
   return value.dblVal;
 }
 
-// The first device of a collection through its dispatch members.
-CComPtr<IDispatch> FirstItem(IDispatch* collection, DISPID item) {
-  CComVariant index(LONG(0)), found;
-  DISPPARAMS params{&index, nullptr, 1, 0};
+// A device of a collection by its position or name, through the collection's pItem.
+CComPtr<IDispatch> ItemOf(IDispatch* collection, DISPID item, CComVariant key) {
+  CComVariant found;
+  DISPPARAMS params{&key, nullptr, 1, 0};
   collection->Invoke(item, IID_NULL, 0, DISPATCH_METHOD, &params, &found, nullptr, nullptr);
   CComPtr<IDispatch> device;
   if (found.vt == VT_DISPATCH) device = found.pdispVal;
   return device;
+}
+
+// The first device of a collection.
+CComPtr<IDispatch> FirstItem(IDispatch* collection, DISPID item) { return ItemOf(collection, item, CComVariant(LONG(0))); }
+
+CComPtr<IDispatch> NamedItem(IDispatch* collection, DISPID item, const char* name) {
+  return ItemOf(collection, item, CComVariant(name));
 }
 
 TEST_P(HardwareServerConformance, LaserLinesPinholesAndCollimatorsAnswerWhatTheScanControllerAsks) {
@@ -769,16 +776,6 @@ TEST_P(HardwareServerConformance, LaserLinesPinholesAndCollimatorsAnswerWhatTheS
   EXPECT_EQ(Member<ILaserLines>("bEnableAOM"), 49);
   EXPECT_EQ(Member<IPinhole>("bIsPinholeAdjusted"), 29);
   EXPECT_EQ(Member<ICollim>("bGoToDefaultPos"), 24);
-}
-
-// A device of a collection by its name, through the collection's pItem.
-CComPtr<IDispatch> NamedItem(IDispatch* collection, DISPID item, const char* name) {
-  CComVariant key(name), found;
-  DISPPARAMS params{&key, nullptr, 1, 0};
-  collection->Invoke(item, IID_NULL, 0, DISPATCH_METHOD, &params, &found, nullptr, nullptr);
-  CComPtr<IDispatch> device;
-  if (found.vt == VT_DISPATCH) device = found.pdispVal;
-  return device;
 }
 
 TEST_P(HardwareServerConformance, TheFcsUnitAnswersWhatTheFcsDeviceReads) {
