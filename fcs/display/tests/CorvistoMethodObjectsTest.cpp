@@ -853,6 +853,9 @@ TEST_F(CorvistoMethodsOnInstrument, AMacroSavesAnEditedTemplateMethodDownloadsIt
   EXPECT_EQ(device.Text(13, {1}), "FCS_PH2");
   EXPECT_GT(device.R8(15, {0}), device.R8(14, {0}));
   EXPECT_GT(device.I4(9), 0) << "lines for FCS";
+  // The argon line's further wavelengths are attenuators of their own.
+  EXPECT_EQ(device.Text(12, {5.14e-7}), "Argon");
+  EXPECT_EQ(device.Text(12, {4.58e-7}), "Argon");
   EXPECT_EQ(device.I2(22), -1) << "a visible collimator";
   EXPECT_EQ(device.I2(23), 0) << "no UV collimator";
   EXPECT_EQ(device.Text(24), "FCS_COLL_VIS");
