@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -46,6 +47,46 @@ TEST_F(FcsControllerClientTest, TheStoreAnswersByVtableAndByDispidWithItsDefault
   EXPECT_EQ(kinetics, VARIANT_TRUE);
   EXPECT_EQ(fcs->get_WorkingDirection(nullptr), E_INVALIDARG);
   EXPECT_TRUE(log.Take().empty());
+}
+
+TEST_F(FcsControllerClientTest, TheUnitHasTheSplittersFiltersAndCollimatorsOfTheDemonstrationBeamPaths) {
+  DescribeBeamPath();
+  struct Case {
+    const char *mainSplitter, *dichroic, *emission2, *collimator;
+    bool ok;
+    const char* logged;  // the error log's complaint, or null
+  };
+  const Case cases[] = {
+      {"MBS 514", "Mirror", "BP 530-600", "FCS_COLL_VIS", true, nullptr},
+      {"MBS 633", "Plate", "LP 650", "FCS_COLL_VIS", true, nullptr},
+      {"MBS 488/633", "DBS 635", "BP 505-550", "FCS_COLL_VIS", true, nullptr},
+      {"MBS 458", "Mirror", "BP 505-530", "FCS_COLL_VIS", true, nullptr},
+      {"MBS 488", "NFT 635", "LP 560", "FCS Collimator", true, nullptr},
+      // A collimator the unit lacks, a splitter its wheel lacks.
+      {"MBS 514", "Mirror", "BP 530-600", "FCS_COLL_IR", false, "Collimator FCS_COLL_IR is inaccessible"},
+      {"MBS 999", "Mirror", "BP 530-600", "FCS_COLL_VIS", true, "Beam splitter FCS_MBS has no splitter MBS 999"},
+  };
+  log.Skip();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mainSplitter) + " / " + c.dichroic + " / " + c.emission2 + " / " + c.collimator);
+    ASSERT_EQ(fcs->put_BeamSplitterCount(2), S_OK);
+    fcs->put_BeamSplitterFilterSet(0, CComBSTR(u"FCS_MBS"));
+    fcs->put_BeamSplitterFilter(0, CComBSTR(c.mainSplitter));
+    fcs->put_BeamSplitterFilterSet(1, CComBSTR(u"FCS_DBS"));
+    fcs->put_BeamSplitterFilter(1, CComBSTR(c.dichroic));
+    fcs->put_DetectorFilterName(1, CComBSTR(c.emission2));
+    fcs->put_CollimatorName(0, CComBSTR(c.collimator));
+    fcs->put_CollimatorPosition(0, 1000);
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    ASSERT_EQ(fcs->IsHardwareOk(&ok), S_OK);
+    EXPECT_EQ(ok != VARIANT_FALSE, c.ok);
+    const std::vector<std::string> messages = log.Take();
+    const bool complained = std::any_of(messages.begin(), messages.end(), [&](const std::string& m) {
+      return m.find("has no") != std::string::npos || m.find("inaccessible") != std::string::npos;
+    });
+    EXPECT_EQ(complained, c.logged != nullptr);
+    if (c.logged) EXPECT_NE(std::find(messages.begin(), messages.end(), c.logged), messages.end());
+  }
 }
 
 TEST_F(FcsControllerClientTest, ListsReportTheirRangeMessagesAndKeepTheirRecords) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "hardware/testing/doubles/FakeFcsUnit.h"
 #include "hardware/testing/doubles/FakeHardwareServer.h"
 #include "platform/com/Guid.h"
 #include "hardware/testing/doubles/FakeStandDevices.h"
@@ -51,6 +52,8 @@ class ServerUnderTest {
   // Hands reported device changes to the advised sinks; false when the
   // implementation reports them on its own schedule.
   virtual bool DeliverEvents() { return false; }
+  // Gives the double the FCS unit the simulated instrument has.
+  virtual void AddFcsUnit() {}
 };
 
 class Double final : public ServerUnderTest {
@@ -61,14 +64,23 @@ class Double final : public ServerUnderTest {
     server_.typedDetection = true;
     server_.Stand().AddStandardStand();
   }
-  IDispatch* Document() override { return server_.Document(); }
+  IDispatch* Document() override { return fcsUnit_ ? fcsUnit_->Document() : server_.Document(); }
   bool DeliverEvents() override {
     server_.Stand().DeliverEvents();
     return true;
   }
+  // The FCS display server's layout of the double: its device tree without
+  // the stand's typed collections.
+  void AddFcsUnit() override {
+    fcsUnit_ = std::make_unique<yrel::hardware::testing::FakeHardwareServer>();
+    fcsUnit_->hasHardwareObjects = server_.hasHardwareObjects;
+    fcsUnit_->bootMode = server_.bootMode;
+    yrel::hardware::testing::AddFcsUnit(*fcsUnit_);
+  }
 
  private:
   yrel::hardware::testing::FakeHardwareServer server_;
+  std::unique_ptr<yrel::hardware::testing::FakeHardwareServer> fcsUnit_;
 };
 
 class Server final : public ServerUnderTest {
@@ -693,14 +705,21 @@ double AsDouble(CComVariant value) {
   return value.dblVal;
 }
 
-// The first device of a collection through its dispatch members.
-CComPtr<IDispatch> FirstItem(IDispatch* collection, DISPID item) {
-  CComVariant index(LONG(0)), found;
-  DISPPARAMS params{&index, nullptr, 1, 0};
+// A device of a collection by its position or name, through the collection's pItem.
+CComPtr<IDispatch> ItemOf(IDispatch* collection, DISPID item, CComVariant key) {
+  CComVariant found;
+  DISPPARAMS params{&key, nullptr, 1, 0};
   collection->Invoke(item, IID_NULL, 0, DISPATCH_METHOD, &params, &found, nullptr, nullptr);
   CComPtr<IDispatch> device;
   if (found.vt == VT_DISPATCH) device = found.pdispVal;
   return device;
+}
+
+// The first device of a collection.
+CComPtr<IDispatch> FirstItem(IDispatch* collection, DISPID item) { return ItemOf(collection, item, CComVariant(LONG(0))); }
+
+CComPtr<IDispatch> NamedItem(IDispatch* collection, DISPID item, const char* name) {
+  return ItemOf(collection, item, CComVariant(name));
 }
 
 TEST_P(HardwareServerConformance, LaserLinesPinholesAndCollimatorsAnswerWhatTheScanControllerAsks) {
@@ -757,6 +776,80 @@ TEST_P(HardwareServerConformance, LaserLinesPinholesAndCollimatorsAnswerWhatTheS
   EXPECT_EQ(Member<ILaserLines>("bEnableAOM"), 49);
   EXPECT_EQ(Member<IPinhole>("bIsPinholeAdjusted"), 29);
   EXPECT_EQ(Member<ICollim>("bGoToDefaultPos"), 24);
+}
+
+TEST_P(HardwareServerConformance, TheFcsUnitAnswersWhatTheFcsDeviceReads) {
+  Start(true);
+  if (HasFatalFailure()) return;
+  server->AddFcsUnit();
+  CComPtr<IHardware> hardware = Hardware();
+  ASSERT_TRUE(hardware);
+  CComPtr<IDispatch> sets, pinholes, collimators, lines, lasers;
+  ASSERT_EQ(hardware->get_pFilterSets(&sets), S_OK);
+  ASSERT_EQ(hardware->get_pPinholes(&pinholes), S_OK);
+  ASSERT_EQ(hardware->get_pCollimators(&collimators), S_OK);
+  ASSERT_EQ(hardware->get_pLaserLines(&lines), S_OK);
+  ASSERT_EQ(hardware->get_pLasers(&lasers), S_OK);
+  ASSERT_TRUE(sets && pinholes && collimators && lines && lasers);
+  // Each wheel by name, its filters by position from 1.
+  for (const char* name : {"FCS_EF1", "FCS_EF2", "FCS_MBS", "FCS_DBS"}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(AsLong(Invoke<IFiltersets>(sets, "bExists", {CComVariant(name)})), 0);
+    CComPtr<IDispatch> wheel = NamedItem(sets, Member<IFiltersets>("pItem"), name);
+    ASSERT_TRUE(wheel);
+    const LONG positions = AsLong(Invoke<IFiltersets>(wheel, "lCount"));
+    EXPECT_GE(positions, 1);
+    for (LONG p = 1; p <= positions; ++p) {
+      CComVariant filter = Invoke<IFiltersets>(wheel, "pFilterByPosition", {CComVariant(p)});
+      ASSERT_EQ(filter.vt, VT_DISPATCH) << p;
+      if (!filter.pdispVal) continue;
+      CComVariant text = Invoke<IFilter>(filter.pdispVal, "strName");
+      EXPECT_EQ(text.vt, VT_BSTR) << p;
+    }
+  }
+  EXPECT_EQ(AsLong(Invoke<IFiltersets>(sets, "bExists", {CComVariant("FCS_NONE")})), 0);
+  for (const char* name : {"FCS_PH1", "FCS_PH2"}) {
+    SCOPED_TRACE(name);
+    CComPtr<IDispatch> pinhole = NamedItem(pinholes, Member<IPinhole>("pItem"), name);
+    ASSERT_TRUE(pinhole);
+    EXPECT_LT(AsDouble(Invoke<IPinhole>(pinhole, "dMinDiameter")), AsDouble(Invoke<IPinhole>(pinhole, "dMaxDiameter")));
+    for (const char* axis : {"X", "Y", "Z"})
+      EXPECT_LT(AsLong(Invoke<IPinhole>(pinhole, (std::string("lMin") + axis + "Position").c_str())),
+                AsLong(Invoke<IPinhole>(pinhole, (std::string("lMax") + axis + "Position").c_str())))
+          << axis;
+  }
+  CComPtr<IDispatch> visible = NamedItem(collimators, Member<ICollim>("pItem"), "FCS_COLL_VIS");
+  ASSERT_TRUE(visible);
+  EXPECT_LT(AsLong(Invoke<ICollim>(visible, "lMinValue")), AsLong(Invoke<ICollim>(visible, "lMaxValue")));
+  EXPECT_FALSE(NamedItem(collimators, Member<ICollim>("pItem"), "FCS_COLL_IR"));
+  // The lines for FCS, their further wavelengths and the lasers that emit them.
+  const LONG count = AsLong(Invoke<ILaserLines>(lines, "lCount"));
+  int forFcs = 0;
+  for (LONG j = 0; j < count; ++j) {
+    const LONG nm = AsLong(Invoke<ILaserLines>(lines, "lWavelengthFromIndex", {CComVariant(j)}));
+    EXPECT_TRUE(nm >= 300 && nm <= 1100) << nm;
+    if (!AsLong(Invoke<ILaserLines>(lines, "bIsForFCS", {CComVariant(nm)}))) continue;
+    ++forFcs;
+    const LONG further = AsLong(Invoke<ILaserLines>(lines, "lWavelengthsPerIndex", {CComVariant(j)}));
+    EXPECT_GE(further, 1) << nm;
+    for (LONG k = 0; k < further; ++k) {
+      const LONG w = AsLong(Invoke<ILaserLines>(lines, "lWavelengthFromIndexIndex", {CComVariant(j), CComVariant(k)}));
+      CComVariant laser = Invoke<ILaserLines>(lines, "pFindLaser", {CComVariant(w)});
+      ASSERT_EQ(laser.vt, VT_DISPATCH) << w;
+      ASSERT_TRUE(laser.pdispVal) << w;
+      CComVariant name = Invoke<ILaser>(laser.pdispVal, "strName");
+      ASSERT_EQ(name.vt, VT_BSTR);
+      const std::string laserName = yrel::com::BstrToUtf8(name.bstrVal);
+      CComPtr<IDispatch> byName = NamedItem(lasers, Member<ILaser>("pItem"), laserName.c_str());
+      ASSERT_TRUE(byName) << w;
+      EXPECT_GT(AsDouble(Invoke<ILaser>(byName, "dMaximumPower")), 0.0) << w;
+      const double percent = AsDouble(Invoke<ILaser>(byName, "dTotalPowerPerc", {}, DISPATCH_PROPERTYGET));
+      EXPECT_TRUE(percent >= 0.0 && percent <= 100.0) << percent;
+      const LONG state = AsLong(Invoke<ILaser>(byName, "lState", {}, DISPATCH_PROPERTYGET));
+      EXPECT_TRUE(state >= 0 && state <= 4) << state;
+    }
+  }
+  EXPECT_GE(forFcs, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Implementations, HardwareServerConformance,

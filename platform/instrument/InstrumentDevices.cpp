@@ -65,12 +65,12 @@ const std::vector<RevolverEntry>& Revolvers() {
       // The FCS unit's wheels: the detectors' emission filters, its beam
       // splitter and the two additional attenuation wheels.
       {"FCS_EF1", 'O', 1, 8, 1, false, "Emission filters of FCS detector 1"},
-      {"FCS_EF2", 'O', 2, 8, 1, false, "Emission filters of FCS detector 2"},
+      {"FCS_EF2", 'O', 2, 10, 1, false, "Emission filters of FCS detector 2"},
       {"FCS_MBS1", 'O', 3, 4, 1, false, "Beam splitters of the FCS unit"},
       // The splitters the FCS display server describes the unit by: the main
       // one before the detectors and the dichroic one between them.
-      {"FCS_MBS", 'O', 6, 2, 1, false, "Main beam splitter of the FCS unit"},
-      {"FCS_DBS", 'O', 7, 2, 1, false, "Dichroic splitter between the FCS detectors"},
+      {"FCS_MBS", 'O', 6, 8, 1, false, "Main beam splitter of the FCS unit"},
+      {"FCS_DBS", 'O', 7, 6, 1, false, "Dichroic splitter between the FCS detectors"},
       {"AF1", 'O', 4, 5, 1, false, "Additional attenuation wheel of the blue lines"},
       {"AF2", 'O', 5, 4, 1, false, "Additional attenuation wheel of the green and red lines"},
   };
@@ -114,12 +114,22 @@ const std::vector<FilterEntry>& Filters() {
       {"FCS_EF2", "BP 505-530", 2, 3, 517, 505, 530, 0.85, "BP", "490101"},
       {"FCS_EF2", "LP 560", 3, 5, 0, 560, 0, 0.9, "LP", "490102"},
       {"FCS_EF2", "BP 530-600", 4, 7, 565, 530, 600, 0.85, "BP", "490103"},
+      {"FCS_EF2", "BP 505-550", 5, 9, 527, 505, 550, 0.85, "BP", "490105"},
       {"FCS_MBS1", "HFT 488/543", 1, 1, 0, 488, 543, 0.9, "HFT", "490201"},
       {"FCS_MBS1", "HFT 488/633", 2, 3, 0, 488, 633, 0.9, "HFT", "490202"},
       {"FCS_MBS", "HFT 488/543", 1, 1, 0, 488, 543, 0.9, "HFT", "490201"},
       {"FCS_MBS", "HFT 488/633", 2, 2, 0, 488, 633, 0.9, "HFT", "490202"},
+      // The splitters of the demonstration methods' beam paths.
+      {"FCS_MBS", "MBS 458", 3, 3, 0, 458, 0, 0.9, "HFT", "490205"},
+      {"FCS_MBS", "MBS 488", 4, 4, 0, 488, 0, 0.9, "HFT", "490206"},
+      {"FCS_MBS", "MBS 514", 5, 5, 0, 514, 0, 0.9, "HFT", "490207"},
+      {"FCS_MBS", "MBS 633", 6, 6, 0, 633, 0, 0.9, "HFT", "490208"},
+      {"FCS_MBS", "MBS 488/633", 7, 7, 0, 488, 633, 0.9, "HFT", "490209"},
       {"FCS_DBS", "NFT 545", 1, 1, 0, 545, 0, 0.9, "NFT", "490203"},
       {"FCS_DBS", "NFT 635", 2, 2, 0, 635, 0, 0.9, "NFT", "490204"},
+      {"FCS_DBS", "Mirror", 3, 3, 0, 0, 0, 0.0, "", "490210"},
+      {"FCS_DBS", "Plate", 4, 4, 0, 0, 0, 0.3, "", "490211"},
+      {"FCS_DBS", "DBS 635", 5, 5, 0, 635, 0, 0.9, "NFT", "490212"},
       // The additional wheels: open, closed, and a grey filter per blue line.
       {"AF1", "None", 1, 1, 0, 0, 0, 1.0, "", "490301"},
       {"AF1", "Black plate", 2, 2, 0, 0, 0, 0.0, "", "490302"},

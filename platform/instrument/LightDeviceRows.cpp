@@ -105,6 +105,9 @@ std::vector<ServoEntry> FcsServos() {
   }
   servos.push_back({"FCS Collimator Drive", "ServoKQV", 'O', sub++, 0, 2000, 1000, -10.0, 0.01, -10.0, 10.0, 0, 4000,
                     false, 2000.0, "Collimator lens drive of the FCS unit"});
+  // The drive of the visible collimator the FCS beam paths name.
+  servos.push_back({"FCS_COLL_VIS Drive", "ServoKQV", 'O', sub++, 0, 2000, 1000, -10.0, 0.01, -10.0, 10.0, 0, 4000,
+                    false, 2000.0, "Visible collimator drive of the FCS unit"});
   return servos;
 }
 
@@ -194,9 +197,13 @@ std::vector<DefaultTable> LightDeviceTables() {
                     {{T("Collimator VIS"), T(""), T("Collimator VIS"), T("CollimatorDrive"),
                       T("Collimator of the visible lines"), T(""), N(100.0), L(1000)},
                      {T("FCS Collimator"), T(""), T("Collimator VIS"), T("FCS Collimator Drive"),
-                      T("Collimator of the FCS unit"), T(""), N(100.0), L(1000)}}});
+                      T("Collimator of the FCS unit"), T(""), N(100.0), L(1000)},
+                     {T("FCS_COLL_VIS"), T(""), T("Collimator VIS"), T("FCS_COLL_VIS Drive"),
+                      T("Visible collimator of the FCS beam path"), T(""), N(100.0), L(1000)}}});
   tables.push_back({"Available Collimators", "([ID Available] TEXT(50), [Default] LONG)",
-                    {{T("Collimator VIS"), L(1000)}, {T("FCS Collimator"), L(1000)}}});
+                    {{T("Collimator VIS"), L(1000)},
+                     {T("FCS Collimator"), L(1000)},
+                     {T("FCS_COLL_VIS"), L(1000)}}});
   return tables;
 }
 

@@ -18,7 +18,7 @@
 #include "fcs/display/document/FcsControllerSession.h"
 #include "fcs/display/objects/FcsControllerDriver.h"
 #include "fcs/display/testing/FcsControllerStandIn.h"
-#include "fcs/display/testing/FcsUnitDouble.h"
+#include "hardware/testing/doubles/FakeFcsUnit.h"
 #include "fcs/display/ui/ZScanDialog.h"
 #include "hardware/testing/doubles/FakeDocumentClass.h"
 #include "hardware/testing/doubles/FakeHardwareServer.h"
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
   yrel::platform::AnswerEveryCall(IDOK);
   if (!yrel::hardware::testing::FakeDocumentClass::RegisterProgId()) return Fail("no hardware class");
   yrel::hardware::testing::FakeHardwareServer server;
-  yrel::fcs::testing::AddFcsUnit(server);
+  yrel::hardware::testing::AddFcsUnit(server);
   auto* standIn = new yrel::fcs::testing::FcsControllerStandIn;
   standIn->xyzProfile = Spot;
   standIn->xyzBatch = 7;

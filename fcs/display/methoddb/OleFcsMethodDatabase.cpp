@@ -1,5 +1,7 @@
 #include "fcs/display/methoddb/OleFcsMethodDatabase.h"
 
+#include <string>
+
 #include "fcs/display/methoddb/FcsMethodDatabase.h"
 #include "fcs/display/objects/FcsBeamPath.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
@@ -33,8 +35,10 @@ SHORT Flag(BOOL value) { return value ? -1 : 0; }
 
 // A name looked up as SelectByName does; silent searches show no database
 // error (a name not found shows nothing in either form).
-BOOL Move(CFcsDatabaseCommandTarget* list, BSTR name) {
-  return list && list->SelectByName(yrel::com::BstrToUtf8(name).c_str());
+BOOL Move(CFcsDatabaseCommandTarget* list, BSTR name, bool silent = false) {
+  if (!list) return FALSE;
+  const std::string wanted = yrel::com::BstrToUtf8(name);
+  return silent ? list->SelectByNameSilently(wanted.c_str()) : list->SelectByName(wanted.c_str());
 }
 
 }  // namespace
@@ -59,7 +63,7 @@ BOOL Move(CFcsDatabaseCommandTarget* list, BSTR name) {
   }                                                                                  \
   STDMETHODIMP COleFcsMethodDatabase::prefix##MoveSilent(BSTR name, SHORT* value) {  \
     FCS_DATABASE_OR_FAIL(value);                                                     \
-    *value = Flag(Move(db.ensure(), name));                                          \
+    *value = Flag(Move(db.ensure(), name, true));                                    \
     return S_OK;                                                                     \
   }                                                                                  \
   STDMETHODIMP COleFcsMethodDatabase::prefix##Delete(SHORT* value) {                 \
@@ -87,7 +91,7 @@ STDMETHODIMP COleFcsMethodDatabase::BeamPathMove(BSTR name, SHORT* value) {
 
 STDMETHODIMP COleFcsMethodDatabase::BeamPathMoveSilent(BSTR name, SHORT* value) {
   FCS_DATABASE_OR_FAIL(value);
-  *value = Flag(Move(db.EnsureBeamPathList(), name));
+  *value = Flag(Move(db.EnsureBeamPathList(), name, true));
   return S_OK;
 }
 

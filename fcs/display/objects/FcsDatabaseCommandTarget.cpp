@@ -55,13 +55,17 @@ BOOL CFcsDatabaseCommandTarget::MoveTo(LONG index) {
   return Refresh();
 }
 
-BOOL CFcsDatabaseCommandTarget::SelectByName(const char* name, LONG) {
+BOOL CFcsDatabaseCommandTarget::FindByName(const char* name, BOOL silent) {
   if (!IsBound()) return FALSE;
   CSafeString wanted;
   if (!wanted.Assign(name ? name : "") || !NormalizeName(wanted)) return FALSE;
-  if (!m_access.FindRecord(m_keyColumn, wanted, FALSE)) return FALSE;
+  if (!m_access.FindRecord(m_keyColumn, wanted, silent)) return FALSE;
   return Refresh();
 }
+
+BOOL CFcsDatabaseCommandTarget::SelectByName(const char* name, LONG) { return FindByName(name, FALSE); }
+
+BOOL CFcsDatabaseCommandTarget::SelectByNameSilently(const char* name) { return FindByName(name, TRUE); }
 
 LONG CFcsDatabaseCommandTarget::GetRecordCount() { return IsBound() ? m_access.GetRecordCount() : 0; }
 

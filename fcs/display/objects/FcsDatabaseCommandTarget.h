@@ -46,6 +46,8 @@ class CFcsDatabaseCommandTarget {
   // The row whose key equals the name (normalised) ignoring case, searched
   // from the row after the current one round to it.
   virtual BOOL SelectByName(const char* name, LONG reserved = 0);
+  // As SelectByName; a database error met while searching is not shown.
+  BOOL SelectByNameSilently(const char* name);
   virtual LONG GetRecordCount();
   // A new row named "New Entry", or "New Entry <date and time>" when that
   // name is taken.
@@ -80,6 +82,7 @@ class CFcsDatabaseCommandTarget {
 
  private:
   BOOL StoreNewRow(const char* name);
+  BOOL FindByName(const char* name, BOOL silent);
 
   CSafeString m_table;
   CSafeString m_keyColumn;

@@ -422,8 +422,10 @@ BOOL CFcsMeasureParameters::LoadFromRow() {
     AutoCutThresholdFactorRightLowIntensity = static_cast<LONG>(low * 100);
     AutoCutThresholdFactorLeftLowIntensity = 10000;
   }
+  // A beam path made here is opened on the row's name already.
+  const bool beamPathMadeHere = !m_beamPath;
   if (!LoadSubTables() || !EnsureBeamPath() || !EnsureSampleCarrier()) return FALSE;
-  if (!m_beamPathKey.IsEmpty()) m_beamPath->SelectByName(m_beamPathKey);
+  if (!beamPathMadeHere && !m_beamPathKey.IsEmpty()) m_beamPath->SelectByName(m_beamPathKey);
   return TRUE;
 }
 

@@ -14,7 +14,7 @@
 #include "fcs/display/testing/FcsControllerStandIn.h"
 #include "fcs/display/testing/FcsTestApp.h"
 #include "fcs/display/testing/FcsUiCalls.h"
-#include "fcs/display/testing/FcsUnitDouble.h"
+#include "hardware/testing/doubles/FakeFcsUnit.h"
 #include "hardware/testing/doubles/FakeDocumentClass.h"
 #include "hardware/testing/doubles/FakeHardwareServer.h"
 #include "interfaces/hardware/IHardware.h"
@@ -52,7 +52,7 @@ class FcsSessionFixture : public ::testing::Test {
   }
   ~FcsSessionFixture() override { standIn->Release(); }
 
-  void AddFcsUnit() { yrel::fcs::testing::AddFcsUnit(server); }
+  void AddFcsUnit() { yrel::hardware::testing::AddFcsUnit(server); }
 
   // The double's document, made by its ProgID, as the control program the
   // display server gets.

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fcs/display/objects/FcsControllerDriver.h"
-#include "fcs/display/testing/FcsUnitDouble.h"
+#include "hardware/testing/doubles/FakeFcsUnit.h"
 #include "platform/base/Directory.h"
 #include "platform/base/FileApi.h"
 #include "platform/base/ManualClock.h"
@@ -151,7 +151,7 @@ class CorvistoDeviceOnDouble : public CorvistoOnDoubleTest {
  protected:
   void SetUp() override {
     CorvistoOnDoubleTest::SetUp();
-    yrel::fcs::testing::AddFcsUnit(server);
+    yrel::hardware::testing::AddFcsUnit(server);
     documentClass = std::make_unique<yrel::hardware::testing::FakeDocumentClass>(server);
     standIn->Answer(dispid::kDispGetCollimatorDefaultPosition, CComVariant(LONG(120)));
     Create();
@@ -336,6 +336,39 @@ TEST_F(CorvistoMethodDatabase, ListsCountMoveByNameAndIndexAndAddUniqueNames) {
   EXPECT_EQ(database.I4(kDbMethodCount), 5);
   EXPECT_EQ(database.I2(12), -1);  // MethodDelete
   EXPECT_EQ(database.I4(kDbMethodCount), 4);
+}
+
+// A row that another connection deleted under an open list: a search by
+// name meets a database error, told by the plain form only.
+TEST_F(CorvistoMethodDatabase, ASilentMoveByNameHidesTheDatabaseErrorAPlainOneShows) {
+  struct Case {
+    DISPID count, name, move, silent;
+    const char *table, *key;
+  };
+  const Case cases[] = {
+      {kDbMethodCount, kDbMethodName, kDbMethodMove, 3, "FcsMethods", "IDMethodName"},
+      {kDbCarrierCount, 18, 15, 16, "FcsSampleCarriers", "IDSampleCarrier"},
+      {kDbBeamPathCount, kDbBeamPathName, kDbBeamPathMove, 24, "FcsBeamPath", "IDBeamPath"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    ASSERT_GT(database.I4(c.count), 1);
+    const std::string gone = database.Text(c.name);
+    {
+      CDaoDatabase other;
+      other.Open("C:\\METHODS\\Methods.mdb");
+      other.Execute((std::string("DELETE FROM [") + c.table + "] WHERE [" + c.key + "] = ?").c_str(),
+                    {COleVariant(gone.c_str())});
+      other.Close();
+    }
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(database.I2(c.silent, {"No such entry"}), 0);
+    EXPECT_TRUE(Boxes().empty()) << "silent";
+    EXPECT_EQ(database.I2(c.move, {"No such entry"}), 0);
+    const auto shown = Boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("Database access error"), std::string::npos) << shown[0];
+  }
 }
 
 TEST_F(CorvistoMethodDatabase, ABeamPathThatMethodsUseIsNotDeletedAndANewOneIs) {
@@ -596,7 +629,7 @@ class CorvistoParametersOnDouble : public CorvistoOnDoubleTest {
   void SetUp() override {
     CorvistoOnDoubleTest::SetUp();
     FreshMethodDatabase();
-    yrel::fcs::testing::AddFcsUnit(server);
+    yrel::hardware::testing::AddFcsUnit(server);
     documentClass = std::make_unique<yrel::hardware::testing::FakeDocumentClass>(server);
     Create();
     SetControlProgram(server.Document());
@@ -771,6 +804,44 @@ class CorvistoMethodsOnInstrument : public CorvistoOnInstrumentTest {
   }
 };
 
+// The controller of the instrument's hardware server.
+CComPtr<IFcsController> InstrumentController(IKetra* ketra) {
+  CComVariant objects;
+  CComPtr<IHardware> hardware;
+  CComPtr<IDispatch> fcs;
+  CComPtr<IFcsController> controller;
+  if (SUCCEEDED(Late(ketra).Invoke(3, DISPATCH_METHOD, {}, objects)) && objects.vt == VT_DISPATCH &&
+      SUCCEEDED(objects.pdispVal->QueryInterface(IID_IHardware, reinterpret_cast<void**>(&hardware))) &&
+      SUCCEEDED(hardware->get_pFcsController(&fcs)) && fcs)
+    fcs->QueryInterface(__uuidof(IFcsController), reinterpret_cast<void**>(&controller));
+  return controller;
+}
+
+TEST_F(CorvistoMethodsOnInstrument, EveryTemplateMethodDownloadsToAnInstrumentThatHasWhatItsBeamPathNames) {
+  Create();
+  SetControlProgram(ketra);
+  Late rootCalls(root.p);
+  CComPtr<IDispatch> databaseObject = rootCalls.Object(kRootMethodDatabase);
+  Late database(databaseObject);
+  CComPtr<IDispatch> currentObject = rootCalls.Object(kRootMeasureParameters);
+  Late current(currentObject);
+  CComPtr<IFcsController> controller = InstrumentController(ketra);
+  ASSERT_TRUE(controller);
+  yrel::platform::TakeUiCalls();
+  const std::vector<std::string> methods = {"Autocorr Cy5", "Autocorr Rhodamine 6G", "Cross Correlation RhGreen/Cy5"};
+  for (const std::string& name : methods) {
+    ASSERT_EQ(database.I2(kDbMethodMove, {name.c_str()}), -1) << name;
+    CComPtr<IDispatch> method = database.Object(kDbMethodParameters);
+    EXPECT_EQ(current.I2(77, {Value::Object(method)}), -1) << name << ": copied and downloaded";
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    ASSERT_EQ(controller->IsHardwareOk(&ok), S_OK);
+    EXPECT_EQ(ok, VARIANT_TRUE) << name;
+    // Only the lines this instrument lacks for FCS are said.
+    for (const std::string& box : Boxes())
+      if (box.find("There is no attenuator for") != 0) ADD_FAILURE() << name << ": " << box;
+  }
+}
+
 TEST_F(CorvistoMethodsOnInstrument, AMacroSavesAnEditedTemplateMethodDownloadsItAndMeasures) {
   Create();
   SetControlProgram(ketra);
@@ -782,6 +853,15 @@ TEST_F(CorvistoMethodsOnInstrument, AMacroSavesAnEditedTemplateMethodDownloadsIt
   EXPECT_EQ(device.Text(13, {1}), "FCS_PH2");
   EXPECT_GT(device.R8(15, {0}), device.R8(14, {0}));
   EXPECT_GT(device.I4(9), 0) << "lines for FCS";
+  // The argon line's further wavelengths are attenuators of their own.
+  EXPECT_EQ(device.Text(12, {5.14e-7}), "Argon");
+  EXPECT_EQ(device.Text(12, {4.58e-7}), "Argon");
+  EXPECT_EQ(device.I2(22), -1) << "a visible collimator";
+  EXPECT_EQ(device.I2(23), 0) << "no UV collimator";
+  EXPECT_EQ(device.Text(24), "FCS_COLL_VIS");
+  EXPECT_EQ(device.Text(25), "");
+  EXPECT_LT(device.I4(26), device.I4(27));
+  EXPECT_EQ(device.I4(35), 1000) << "the visible collimator's default";
 
   // The template method, copied into the current parameters, edited and
   // saved under a name of its own.
@@ -811,14 +891,8 @@ TEST_F(CorvistoMethodsOnInstrument, AMacroSavesAnEditedTemplateMethodDownloadsIt
   EXPECT_EQ(saved.I4(34), current.I4(34));
 
   // The controller holds what the parameters hold.
-  CComVariant objects;
-  ASSERT_EQ(Late(ketra.p).Invoke(3, DISPATCH_METHOD, {}, objects), S_OK);
-  CComPtr<IHardware> hardware;
-  ASSERT_EQ(objects.pdispVal->QueryInterface(IID_IHardware, reinterpret_cast<void**>(&hardware)), S_OK);
-  CComPtr<IDispatch> fcs;
-  ASSERT_EQ(hardware->get_pFcsController(&fcs), S_OK);
-  CComPtr<IFcsController> controller;
-  ASSERT_EQ(fcs->QueryInterface(__uuidof(IFcsController), reinterpret_cast<void**>(&controller)), S_OK);
+  CComPtr<IFcsController> controller = InstrumentController(ketra);
+  ASSERT_TRUE(controller);
   double measureTime = 0;
   LONG repeats = 0, correlations = -1;
   controller->get_MeasureTime(&measureTime);
@@ -828,10 +902,13 @@ TEST_F(CorvistoMethodsOnInstrument, AMacroSavesAnEditedTemplateMethodDownloadsIt
   EXPECT_EQ(repeats, 2);
   EXPECT_EQ(correlations, current.I4(34));
 
-  // The template's beam path names devices this instrument lacks (its
-  // hardware check says so): a fresh one, then a measurement after the
-  // drive check, the warning's Continue, the drives' reference runs awaited.
-  EXPECT_EQ(current.I2(78, {Value::Object(nullptr)}), -1);
+  // The template's own beam path in place: a measurement after the drive
+  // check, the warning's Continue, the drives' reference runs awaited.
+  {
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    ASSERT_EQ(controller->IsHardwareOk(&ok), S_OK);
+    EXPECT_EQ(ok, VARIANT_TRUE) << "the instrument has what the template's beam path names";
+  }
   yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
     yrel::platform::UiAnswer answer;
     answer.result = IDOK;

@@ -45,7 +45,8 @@ TEST_F(LightBootTest, EveryLightDeviceOfTheDefaultInstrumentConnects) {
   for (auto* d : CAOMDriverOle::Devices().All()) devices.push_back(d);
   for (auto* d : CPinholeOle::Devices().All()) devices.push_back(d);
   for (auto* d : CCollimOle::Devices().All()) devices.push_back(d);
-  EXPECT_EQ(devices.size(), 3u + 1u + 3u + 1u + 6u + 2u);
+  // Collimators: the scan unit's, the FCS unit's and the visible one its beam paths name.
+  EXPECT_EQ(devices.size(), 3u + 1u + 3u + 1u + 6u + 3u);
   for (CKqvObject* d : devices) EXPECT_EQ(d->StatusText(), "connected") << d->Name();
   EXPECT_EQ(errors.Texts(), std::vector<std::string>{});
   CComQIPtr<ILaserLines> lines(CollectionDispatch("Laserlines").p);

@@ -9,11 +9,11 @@
 
 #include "hardware/testing/doubles/FakeHardwareServer.h"
 
-namespace yrel::fcs::testing {
+namespace yrel::hardware::testing {
 
 // The emission filter sets of both channels, the two beam splitters, the
 // two pinholes, the visible collimator, and the laser lines for FCS.
-inline void AddFcsUnit(yrel::hardware::testing::FakeHardwareServer& server) {
+inline void AddFcsUnit(FakeHardwareServer& server) {
   auto filterSet = [&](const char* name, const std::vector<std::string>& filters) {
     auto& set = server.AddDevice("pFilterSets", name);
     set.Answer("lCount", std::to_string(filters.size()));
@@ -34,7 +34,7 @@ inline void AddFcsUnit(yrel::hardware::testing::FakeHardwareServer& server) {
         .Answer("lMaxYPosition", "900")
         .Answer("lMinZPosition", "-800")
         .Answer("lMaxZPosition", "800");
-  yrel::hardware::testing::FakeDevice& lines = server.devices["pLaserLines"].front();
+  FakeDevice& lines = server.devices["pLaserLines"].front();
   // The scan head's lasers and lines: 488 and 543 nm are for FCS; the
   // argon line 488 carries 514 nm beside it.
   server.FindDevice("pLasers", "Argon")->Answer("dMaximumPower", "25").Answer("dTotalPowerPerc", "40").Answer("lState", "1");
@@ -52,4 +52,4 @@ inline void AddFcsUnit(yrel::hardware::testing::FakeHardwareServer& server) {
   lines.Answer("lWavelengthFromIndexIndex(1,1)", "514");
 }
 
-}  // namespace yrel::fcs::testing
+}  // namespace yrel::hardware::testing
