@@ -463,7 +463,10 @@ void CHistogramScatterView::RequestImageMaskUpdate(BOOL post) {
   HWND parent = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
   if (!parent) return;
   if (!post) {
+    // A posted update still queued stays pending through this one.
+    const BOOL pending = m_updatePosted;
     ::SendMessage(parent, WM_COMMAND, CHistogramView::kCmdImageMaskFromScatter, 0);
+    m_updatePosted = pending;
     return;
   }
   // One posted update at a time; it computes from the state it finds.
@@ -478,13 +481,35 @@ void CHistogramScatterView::RequestQuadrantUpdate(BOOL post) {
   else ::SendMessage(parent, WM_COMMAND, CHistogramView::kCmdQuadrantMask, 0);
 }
 
+BOOL CHistogramScatterView::IsFilling() const {
+  CHistogramDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
+  return bar && bar->IsFloodFillTool();
+}
+
+BOOL CHistogramScatterView::FillInkMask(int x, int y) {
+  CHistogramDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
+  if (!bar || !bar->GetMaskModeFlag() || !m_overlay || m_overlay->GetElementCount() == 0) return FALSE;
+  const POINT p{x, y};
+  if (::IsRectEmpty(&m_diagramRect) || !::PtInRect(&m_diagramRect, p)) return FALSE;
+  std::vector<BYTE> ink;
+  if (!GetInkMask(&ink)) return FALSE;  // makes the mask when there is none yet
+  // The overlay maps the window point through the diagram it was last drawn in.
+  m_overlay->SetViewMapping(m_diagramRect, RECT{0, 0, kCells, kCells},
+                            double(m_diagramRect.right - m_diagramRect.left) / kCells,
+                            double(m_diagramRect.bottom - m_diagramRect.top) / kCells);
+  const int stride = static_cast<int>(m_inkMask.GetRow(1) - m_inkMask.GetRow(0));
+  return m_overlay->FloodFillMask(m_inkMask.GetData(), kCells, kCells, stride, 1.0, 0x00, 0xFF, p);
+}
+
 void CHistogramScatterView::AfterEdit() {
   CImageDataStore* store = m_owner ? m_owner->Store() : nullptr;
   if (!store) return;
   const CImageGeometry& g = store->GetGeometry();
   const long long pixels = static_cast<long long>(g.m_nLines) * g.m_nSamples;
-  // Small images follow at once; large ones by a posted update, never skipped.
-  RequestImageMaskUpdate(pixels > CHistogramView::kSynchronousScatterPixels);
+  // Small images follow at once; large ones by a posted update, never
+  // skipped; ink is always posted.
+  CHistogramDialogBar* bar = m_owner->Bar();
+  RequestImageMaskUpdate((bar && bar->GetMaskModeFlag()) || pixels > CHistogramView::kSynchronousScatterPixels);
 }
 
 std::string CHistogramScatterView::AreaValuesText() const {
@@ -553,10 +578,14 @@ LRESULT CHistogramScatterView::WindowProc(UINT message, WPARAM wParam, LPARAM lP
         }
         return 0;
       }
-      if (m_overlay && m_overlay->OnButtonDown(x, y)) {
+      // The fill happens on the release; a press of the fill tool edits nothing.
+      if (!m_overlay || IsFilling()) return 0;
+      const int current = m_overlay->GetCurrentElementIndex();
+      if (m_overlay->OnButtonDown(x, y)) {
         ::SetCapture(m_hWnd);
         ::InvalidateRect(m_hWnd, nullptr, FALSE);
       }
+      if (m_overlay->GetCurrentElementIndex() != current) RequestImageMaskUpdate(TRUE);
       return 0;
     }
     case WM_MOUSEMOVE:
@@ -565,7 +594,7 @@ LRESULT CHistogramScatterView::WindowProc(UINT message, WPARAM wParam, LPARAM lP
           ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
           RequestQuadrantUpdate(FALSE);
         }
-      } else if (m_overlay && (wParam & MK_LBUTTON) && ::GetCapture() == m_hWnd) {
+      } else if (m_overlay && !IsFilling() && (wParam & MK_LBUTTON) && ::GetCapture() == m_hWnd) {
         if (m_overlay->OnMouseDrag(x, y)) ::InvalidateRect(m_hWnd, nullptr, FALSE);
       }
       return 0;
@@ -574,8 +603,17 @@ LRESULT CHistogramScatterView::WindowProc(UINT message, WPARAM wParam, LPARAM lP
       m_dragging = FALSE;
       if (::GetCapture() == m_hWnd) ::ReleaseCapture();
       if (!dragged && m_owner && m_owner->IsScatterMode() && !m_owner->IsQuadrantMode() && m_overlay) {
-        m_overlay->OnButtonUp(x, y);
+        if (IsFilling()) {
+          if (!FillInkMask(x, y)) return 0;
+        } else {
+          m_overlay->OnButtonUp(x, y);
+        }
         ::InvalidateRect(m_hWnd, nullptr, FALSE);
+        // A finished element (or fill) hands the bar back to selection.
+        if (m_overlay->ReadFlag(kOverlayFlagSelectRequest, TRUE)) {
+          if (CHistogramDialogBar* bar = m_owner->Bar()) bar->SelectSelectionTool();
+          UpdateDrawingMode();
+        }
         AfterEdit();
       }
       return 0;

@@ -89,6 +89,11 @@ class CHistogramScatterView : public CRecordingView {
   void RequestImageMaskUpdate(BOOL post);
   void RequestQuadrantUpdate(BOOL post);
   void AfterEdit();
+  // The bar's flood-fill tool is down.
+  BOOL IsFilling() const;
+  // Mask mode: the ink mask filled (or cleared) around a window point inside
+  // the outlines of the regions; FALSE outside the diagram.
+  BOOL FillInkMask(int x, int y);
 
   CHistogramView* m_owner = nullptr;
   std::unique_ptr<CImageDisplay> m_display;

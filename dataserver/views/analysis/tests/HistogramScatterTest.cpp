@@ -152,6 +152,69 @@ TEST_F(HistogramScatterTest, TheScatterRegionGivesTheImageMaskOfItsPairs) {
   EXPECT_EQ(wrong, 0) << mask->GetRow(0)[0] << " " << A(0, 0) << " " << B(0, 0);
 }
 
+TEST_F(HistogramScatterTest, TheFillToolInksTheScatterMaskInsideAnOutlineAndTheImageMaskFollows) {
+  ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
+  SetThresholds(0, 0);
+  CHistogramDialogBar* bar = view_->Bar();
+  // The mask button as a click leaves it: down, and the fill tool enabled.
+  bar->m_drawing.PressButton(kCmdHistMask, TRUE);
+  ::SendMessage(bar->m_hWnd, WM_COMMAND, kCmdHistMask, 0);
+  Pump();
+  CHistogramScatterView* pane = view_->GetScatterPane();
+  ::MoveWindow(pane->m_hWnd, 0, 0, 420, 460, TRUE);
+  DrawIntoSurface(pane);
+  const RECT d = pane->GetDiagramRect();
+  ASSERT_EQ(d.right - d.left, 256);
+  // The outline: first channel 100..200, second channel 50..150.
+  const OverlayPoint knots[] = {{100, 255 - 150}, {200, 256 - 50}};
+  pane->GetOverlay()->AddElement(kOverlayRectangle, 2, knots);
+  bar->SelectFloodFill();
+  pane->UpdateDrawingMode();
+  auto click = [&](int a, int b) {
+    ::SendMessage(pane->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(d.left + a, d.bottom - 1 - b));
+    ::SendMessage(pane->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(d.left + a, d.bottom - 1 - b));
+    Pump();
+  };
+  click(150, 100);
+  std::vector<BYTE> ink;
+  ASSERT_TRUE(pane->GetInkMask(&ink));
+  int wrong = 0;
+  for (int b = 0; b < 256; ++b)
+    for (int a = 0; a < 256; ++a) {
+      const bool clearInside = a > 102 && a < 198 && b > 52 && b < 148;
+      const bool clearOutside = a < 98 || a > 202 || b < 48 || b > 152;
+      const bool inked = ink[static_cast<size_t>(255 - b) * 256 + a] == 0x00;
+      if (clearInside) wrong += !inked;
+      if (clearOutside) wrong += inked;
+    }
+  EXPECT_EQ(wrong, 0) << "ink inside the outline, none outside";
+  EXPECT_TRUE(bar->IsSelectionTool()) << "the fill hands the bar back to selection";
+  // The posted update made the image mask of the inked pairs.
+  const CRowBuffer* mask = Display()->GetRowBuffer(0xb0);
+  ASSERT_EQ(mask->GetRows(), kHistLines);
+  int inside = 0;
+  wrong = 0;
+  for (int y = 0; y < kHistLines; ++y)
+    for (int x = 0; x < kHistSamples; ++x) {
+      const int a = A(x, y), b = B(x, y);
+      const bool marked = mask->GetRow(y)[x] == 0;
+      if (a > 102 && a < 198 && b > 52 && b < 148) wrong += !marked, ++inside;
+      if (a < 98 || a > 202 || b < 48 || b > 152) wrong += marked;
+    }
+  EXPECT_GT(inside, 50);
+  EXPECT_EQ(wrong, 0);
+  // A press outside the diagram inks nothing; the fill tool again clears the inked region.
+  bar->SelectFloodFill();
+  pane->UpdateDrawingMode();
+  ::SendMessage(pane->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(d.right + 5, d.top));
+  std::vector<BYTE> unchanged;
+  ASSERT_TRUE(pane->GetInkMask(&unchanged));
+  EXPECT_EQ(unchanged, ink);
+  click(150, 100);
+  ASSERT_TRUE(pane->GetInkMask(&ink));
+  EXPECT_EQ(ink[static_cast<size_t>(255 - 100) * 256 + 150], 0xFF) << "filling an inked region clears it";
+}
+
 TEST_F(HistogramScatterTest, TheScatterPaneShowsACellForEveryPairAndItsAxesAndLegend) {
   ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
   SetThresholds(0, 0);
@@ -313,7 +376,8 @@ TEST_F(HistogramScatterTest, ARegionEditOnALargeImagePostsOneMaskUpdateAndNeverS
     };
     drag(50, 50, 120, 150);
     ASSERT_EQ(pane->GetOverlay()->GetElementCount(), 1);
-    EXPECT_EQ(pane->IsUpdatePending(), c.posted);
+    // The new element's press posts an update (its current element changed).
+    EXPECT_TRUE(pane->IsUpdatePending());
     EXPECT_EQ(Display()->GetRowBuffer(0xb0)->GetRows(), c.posted ? 1 : c.side) << "at once only for small images";
     drag(150, 150, 200, 220);
     int queued = 0;
@@ -322,7 +386,7 @@ TEST_F(HistogramScatterTest, ARegionEditOnALargeImagePostsOneMaskUpdateAndNeverS
       queued += LOWORD(msg.wParam) == CHistogramView::kCmdImageMaskFromScatter;
       ::DispatchMessage(&msg);
     }
-    EXPECT_EQ(queued, c.posted ? 1 : 0) << "one update pending at a time";
+    EXPECT_EQ(queued, 1) << "one update pending at a time";
     EXPECT_FALSE(pane->IsUpdatePending());
     EXPECT_EQ(Display()->GetRowBuffer(0xb0)->GetRows(), c.side) << "the image mask is made, not skipped";
     Renew();
