@@ -219,12 +219,51 @@ void CHistogramAreaMeasureView::UpdateOverlayStyle() {
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
+void CHistogramAreaMeasureView::SetEditMode() {
+  CImageDisplay* display = GetBoundDisplay();
+  CImageDataStore* store = QueryRecording();
+  CHistogramDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
+  if (!display || !store || !bar) return;
+  // Ink goes into the ink mask (0xe0), regions in scatter mode into the
+  // region buffer (0xc0); the area mode of the scatter regions edits nothing.
+  DWORD word = 0;
+  if (IsSingleChannelMode() || bar->GetMaskModeFlag()) word = 0xe0;
+  else if (!bar->IsAreaMode()) word = 0xc0;
+  else return;
+  if (Geometry().IsLineScan()) word |= 0x2001;
+  CDisplayParameters& p = display->Parameters();
+  p.m_displayMode = (p.m_displayMode & 0x800) | word;
+  if (word & 0x20) {
+    // The fill needs the ink mask at the size of the section: new rows are 0, nothing inked.
+    const CImageGeometry& g = store->GetGeometry();
+    const int rows = static_cast<int>(Geometry().IsLineScan() ? g.m_nPlanes : g.m_nLines);
+    if (CRowBuffer* ink = display->GetRowBuffer(0xe0)) ink->Resize(static_cast<int>(g.m_nSamples), rows, 1, TRUE);
+  }
+}
+
+void CHistogramAreaMeasureView::RequestScatterMaskUpdate(BOOL post) {
+  HWND parent = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
+  if (!parent) return;
+  if (!post) {
+    // A posted update still queued stays pending through this one.
+    const BOOL pending = m_updatePosted;
+    ::SendMessage(parent, WM_COMMAND, CHistogramView::kCmdScatterMaskFromImage, 0);
+    m_updatePosted = pending;
+    return;
+  }
+  if (m_updatePosted) return;  // one at a time; it computes from the state it finds
+  m_updatePosted = ::PostMessage(parent, WM_COMMAND, CHistogramView::kCmdScatterMaskFromImage, 0);
+}
+
 void CHistogramAreaMeasureView::AfterEdit(BOOL finished) {
   if (!m_owner || !finished) return;
   if (IsSingleChannelMode()) {
     MeasureArea();
-  } else if (m_hWnd && ::GetParent(m_hWnd)) {
-    ::PostMessage(::GetParent(m_hWnd), WM_COMMAND, CHistogramView::kCmdScatterMaskFromImage, 0);
+  } else if (CImageDataStore* store = QueryRecording()) {
+    // Small images follow at once; large ones by a posted update, never skipped.
+    const CImageGeometry& g = store->GetGeometry();
+    const long long pixels = static_cast<long long>(Geometry().IsLineScan() ? g.m_nPlanes : g.m_nLines) * g.m_nSamples;
+    RequestScatterMaskUpdate(pixels > CHistogramView::kSynchronousScatterPixels);
   }
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
@@ -300,12 +339,17 @@ void CHistogramAreaMeasureView::OnSlicePositions(int plane, int time, int lambda
 LRESULT CHistogramAreaMeasureView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_LBUTTONDOWN:
-      if (m_hWnd && ::GetParent(m_hWnd)) ::PostMessage(::GetParent(m_hWnd), WM_COMMAND, CHistogramView::kCmdImageTarget, 0);
-      break;
+    case WM_RBUTTONDOWN:
+    case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK: {
+      if (message == WM_LBUTTONDOWN && m_hWnd && ::GetParent(m_hWnd))
+        ::PostMessage(::GetParent(m_hWnd), WM_COMMAND, CHistogramView::kCmdImageTarget, 0);
+      // The mouse edits in the edit mode, the pane shows the measurement mode.
+      SetEditMode();
       const LRESULT result = CRecordingViewXY::WindowProc(message, wParam, lParam);
-      AfterEdit(TRUE);
+      UpdateDisplayMode();
+      if (message == WM_LBUTTONUP || message == WM_LBUTTONDBLCLK) AfterEdit(TRUE);
       return result;
     }
     default:

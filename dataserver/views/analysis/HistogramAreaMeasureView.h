@@ -41,6 +41,13 @@ class CHistogramAreaMeasureView : public CRecordingViewXY {
   void OnDeleteElements();
   void UpdateDrawingMode();
   void UpdateOverlayStyle();
+  // The display mode while the mouse edits: the ink mask in mask mode and
+  // single-channel mode, the region buffer in scatter mode.
+  void SetEditMode();
+  // WM_COMMAND 2680 to the view: sent (post FALSE) or posted, one posted at a time.
+  void RequestScatterMaskUpdate(BOOL post);
+  void ClearPendingUpdate() { m_updatePosted = FALSE; }
+  BOOL IsUpdatePending() const { return m_updatePosted; }
 
   // The values block: the value strings in Arial at `points`, one row each.
   SIZE MeasureValues(HDC dc, int points) const;
@@ -61,4 +68,5 @@ class CHistogramAreaMeasureView : public CRecordingViewXY {
   void AfterEdit(BOOL finished);
 
   CHistogramView* m_owner = nullptr;
+  BOOL m_updatePosted = FALSE;
 };

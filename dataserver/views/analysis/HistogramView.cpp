@@ -998,7 +998,10 @@ BOOL CHistogramView::OnCommand(UINT command) {
       if (m_scatter) m_scatter->ClearPendingUpdate();
       UpdateImageMaskFromScatter();
       return TRUE;
-    case kCmdScatterMaskFromImage: UpdateScatterMaskFromImage(); return TRUE;
+    case kCmdScatterMaskFromImage:
+      if (m_area) m_area->ClearPendingUpdate();
+      UpdateScatterMaskFromImage();
+      return TRUE;
     case kCmdQuadrantMask: UpdateQuadrantMask(); return TRUE;
     case kCmdHistCrosshair:
     case 2981:

@@ -393,6 +393,40 @@ TEST_F(HistogramScatterTest, ARegionEditOnALargeImagePostsOneMaskUpdateAndNeverS
   }
 }
 
+TEST_F(HistogramScatterTest, AnImageRegionEditOnALargeImagePostsOneScatterMaskUpdateAndNeverSkipsIt) {
+  struct Case {
+    int side;
+    bool posted;
+  } cases[] = {{500, false}, {600, true}, {1030, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.side);
+    ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit, c.side, c.side));
+    CHistogramDialogBar* bar = view_->Bar();
+    bar->m_sourceChannel1 = 0, bar->m_sourceChannel2 = 1;
+    bar->m_main.PressButton(kCmdHistColocalisation, TRUE);
+    Command(kCmdHistColocalisation);
+    const OverlayPoint knots[] = {{10, 10}, {200, 300}};
+    view_->ImageOverlay()->AddElement(kOverlayRectangle, 2, knots);
+    CRowBuffer* plane = view_->GetScatterPane()->GetImageRegionPlane();
+    ASSERT_TRUE(plane->Resize(1, 1, 1, TRUE));  // not made yet
+    CHistogramAreaMeasureView* pane = view_->GetAreaMeasurePane();
+    pane->OnClearMask();
+    EXPECT_EQ(pane->IsUpdatePending(), c.posted);
+    EXPECT_EQ(plane->GetRows(), c.posted ? 1 : c.side) << "at once only for small images";
+    pane->OnClearMask();
+    int queued = 0;
+    MSG msg;
+    while (::PeekMessage(&msg, view_->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+      queued += LOWORD(msg.wParam) == CHistogramView::kCmdScatterMaskFromImage;
+      ::DispatchMessage(&msg);
+    }
+    EXPECT_EQ(queued, c.posted ? 1 : 0) << "one update pending at a time";
+    EXPECT_FALSE(pane->IsUpdatePending());
+    EXPECT_EQ(plane->GetRows(), c.side) << "the scatter mask is made, not skipped";
+    Renew();
+  }
+}
+
 TEST_F(HistogramScatterTest, SetFromImageRoisTakesMeanPlusTwoDeviationsOfTheMaskedPixels) {
   ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
   struct Case {

@@ -13,6 +13,9 @@
 #include "dataserver/calc/ExtractChannelsRecord.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
+#include "dataserver/overlay/OverlayElement.h"
+#include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/overlay/ViewMapping.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/views/analysis/HistoScalingDialog.h"
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
@@ -138,6 +141,53 @@ TEST_F(HistogramViewTest, OnlyPixelsWhoseMaskByteIsZeroAreCounted) {
       CDiagramSeries* y = view_->GetDiagramPane(ch)->GetDiagram()->GetYSeries(0);
       for (size_t b = 0; b < bins.size(); ++b) ASSERT_EQ(y->GetValue(static_cast<int>(b)), bins[b]) << ch << " bin " << b;
     }
+  }
+}
+
+TEST_F(HistogramViewTest, TheFillToolInksTheImageMaskInsideAnOutlineAndTheHistogramsCountTheRest) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  CHistogramDialogBar* bar = view_->Bar();
+  bar->m_main.PressButton(kCmdHistArea, TRUE);
+  Command(kCmdHistArea);
+  // The mask button as a click leaves it: down, and the fill tool enabled.
+  bar->m_drawing.PressButton(kCmdHistMask, TRUE);
+  ::SendMessage(bar->m_hWnd, WM_COMMAND, kCmdHistMask, 0);
+  Pump();
+  ASSERT_TRUE(bar->IsSingleChannelMask());
+  CVectorOverlay* overlay = view_->ImageOverlay();
+  ASSERT_NE(overlay, nullptr);
+  const OverlayPoint knots[] = {{10, 5}, {30, 25}};
+  overlay->AddElement(kOverlayRectangle, 2, knots);
+  CHistogramAreaMeasureView* pane = view_->GetAreaMeasurePane();
+  ::MoveWindow(pane->m_hWnd, 0, 0, 300, 300, TRUE);
+  ::RedrawWindow(pane->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  bar->SelectFloodFill();
+  Command(kCmdHistFloodFill);
+  ASSERT_NE(overlay->GetViewMapping(), nullptr);
+  POINT at{};
+  ASSERT_TRUE(overlay->GetViewMapping()->ImageToWindow(POINT{20, 15}, &at));
+  ::SendMessage(pane->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  ::SendMessage(pane->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  Pump();
+  const CRowBuffer* ink = Display()->GetRowBuffer(0xe0);
+  ASSERT_EQ(ink->GetRows(), kHistLines);
+  ASSERT_EQ(ink->GetColumns(), kHistSamples);
+  std::vector<BYTE> mask(static_cast<size_t>(kHistSamples) * kHistLines);
+  int wrong = 0;
+  for (int y = 0; y < kHistLines; ++y)
+    for (int x = 0; x < kHistSamples; ++x) {
+      const BYTE v = ink->GetRow(y)[x];
+      mask[static_cast<size_t>(y) * kHistSamples + x] = v;
+      if (x > 11 && x < 29 && y > 6 && y < 24) wrong += v == 0;
+      if (x < 9 || x > 31 || y < 4 || y > 26) wrong += v != 0;
+    }
+  EXPECT_EQ(wrong, 0) << "the fill inks the ink mask inside the outline only";
+  EXPECT_EQ(Display()->Parameters().m_displayMode & 0xFF0, 0xd0u) << "the pane shows the measurement again";
+  view_->RecomputeHistograms(TRUE, -1, -1);
+  for (int ch = 0; ch < kHistChannels; ++ch) {
+    const std::vector<DWORD> bins = Expected(ch, 1, &mask);
+    CDiagramSeries* y = view_->GetDiagramPane(ch)->GetDiagram()->GetYSeries(0);
+    for (size_t b = 0; b < bins.size(); ++b) ASSERT_EQ(y->GetValue(static_cast<int>(b)), bins[b]) << ch << " bin " << b;
   }
 }
 
