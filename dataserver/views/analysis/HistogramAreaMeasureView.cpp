@@ -163,6 +163,11 @@ void CHistogramAreaMeasureView::SetMaskColorsAndLimits() {
   p.m_defaultColors[0] = bar->m_maskColors[1];
   p.m_defaultColors[1] = bar->m_maskColors[0];
   p.m_defaultColors[2] = bar->m_maskColors[2];
+  // The masked pixels' display type and the colours of the two source
+  // channels; the channel toggle (3642) shows one channel only.
+  p.m_defaultRange[0] = bar->m_maskDisplay != 0 ? 1 : 0;
+  p.m_defaultColors[3] = bar->m_channelToggle == 2 ? 0 : bar->m_sourceColor1;
+  p.m_defaultColors[4] = bar->m_channelToggle == 1 ? 0 : bar->m_sourceColor2;
   display->InvalidateAllBitmaps(nullptr);
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }

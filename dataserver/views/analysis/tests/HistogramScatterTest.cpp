@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <thread>
 
+#include "dataserver/display/DisplayBitmap.h"
+#include "dataserver/display/engine/EngineEntryPoints.h"
+
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/views/jobs/ColocalisationThread.h"
@@ -424,6 +427,42 @@ TEST_F(HistogramScatterTest, AnImageRegionEditOnALargeImagePostsOneScatterMaskUp
     EXPECT_FALSE(pane->IsUpdatePending());
     EXPECT_EQ(plane->GetRows(), c.side) << "the scatter mask is made, not skipped";
     Renew();
+  }
+}
+
+TEST_F(HistogramScatterTest, TheChannelToggleShowsBothSourceChannelsOrOneInTheAreaPane) {
+  ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
+  CHistogramDialogBar* bar = view_->Bar();
+  bar->m_main.PressButton(kCmdHistArea, TRUE);
+  Command(kCmdHistArea);
+  bar->m_sourceColor1 = RGB(255, 0, 0), bar->m_sourceColor2 = RGB(0, 255, 0);
+  for (COLORREF& c : bar->m_maskColors) c = RGB(0, 0, 255);
+  struct Case {
+    int toggle, maskDisplay;
+    bool red, green;
+  } cases[] = {{0, 0, true, true}, {1, 0, true, false}, {2, 0, false, true}, {0, 1, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "toggle " << c.toggle << " mask display " << c.maskDisplay);
+    bar->m_channelToggle = c.toggle;
+    bar->m_maskDisplay = c.maskDisplay;
+    Command(kCmdHistChannelToggle);
+    EXPECT_EQ(Display()->Parameters().m_defaultRange[0], c.maskDisplay) << "the masked pixels' display type";
+    // The area pane's picture as the engine paints it from the pane's display.
+    HDC screen = ::GetDC(nullptr);
+    CDisplayBitmap bitmap;
+    BOOL recreated = FALSE;
+    ASSERT_TRUE(bitmap.PrepareExact(screen, 0, 0, kHistSamples, kHistLines, kHistSamples, kHistLines, &recreated));
+    ::ReleaseDC(nullptr, screen);
+    ASSERT_TRUE(PaintImage(&bitmap, nullptr, nullptr, store_, &Display()->Parameters(), 1.0, TRUE));
+    int wrong = 0;
+    for (int y = 0; y < kHistLines; ++y)
+      for (int x = 0; x < kHistSamples; ++x) {
+        const COLORREF v = ::GetPixel(bitmap.GetMemoryDC(), x, y);
+        // Each source channel in its colour at its value, the other zeroed by the toggle.
+        const int red = c.red ? A(x, y) : 0, green = c.green ? B(x, y) : 0;
+        wrong += std::abs(GetRValue(v) - red) > 2 || std::abs(GetGValue(v) - green) > 2;
+      }
+    EXPECT_EQ(wrong, 0);
   }
 }
 
