@@ -400,6 +400,10 @@ BOOL CHistogramScatterView::DrawToMetafile(CDC* dc, int item, const RECT* rect, 
   return ok;
 }
 
+void CHistogramScatterView::RedrawDiagram() {
+  if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
 void CHistogramScatterView::SetChannels() {
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }

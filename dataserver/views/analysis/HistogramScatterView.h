@@ -61,6 +61,8 @@ class CHistogramScatterView : public CRecordingView {
   // The view took the posted image-mask update.
   void ClearPendingUpdate() { m_updatePosted = FALSE; }
   BOOL IsUpdatePending() const { return m_updatePosted; }
+  // After a scan step: the cells drawn again at once.
+  void RedrawDiagram();
   void CopyAreaValuesToClipboard();
   // The clipboard text of CopyAreaValuesToClipboard.
   std::string AreaValuesText() const;

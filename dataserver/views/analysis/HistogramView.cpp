@@ -796,14 +796,18 @@ void CHistogramView::OnScanProgress(IBackgroundJob* job) {
       const int plane = m_lastProgress[0], time = m_lastProgress[1];
       std::memcpy(m_lastProgress, now, sizeof now);
       if (IsScatterMode()) {
+        // The masks, the cells and the statistics of the completed frame.
+        m_plane = plane, m_time = time;
         UpdateImageMaskFromScatter();
         UpdateScatterMaskFromImage();
         UpdateQuadrantMask();
+        if (m_scatter) m_scatter->RedrawDiagram();
       } else {
         RecomputeHistograms(FALSE, plane, time);
       }
     }
   }
+  if (m_area) m_area->OnScanProgress(job);
   EndUpdate();
 }
 

@@ -1,6 +1,10 @@
 // A scan running into the recording: at each progress step the histograms
 // show the last complete frame while the next one comes in.
+#include <chrono>
+#include <thread>
+
 #include "dataserver/document/testing/ScriptedScanJob.h"
+#include "dataserver/views/jobs/ColocalisationThread.h"
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/topography/DiagramSeries.h"
 #include "dataserver/views/analysis/tests/HistogramViewTest.h"
@@ -53,6 +57,45 @@ TEST_F(HistogramLiveTest, TheHistogramsShowTheLastCompleteFrameWhileTheNextIsSca
     view_->OnScanProgress(job);
     SCOPED_TRACE(testing::Message() << "scan at time " << report.time << " line " << report.line);
     for (int c = 0; c < kHistChannels; ++c) EXPECT_EQ(ShownFrame(c), s.frame) << "channel " << c;
+  }
+  job->Stop(1000);
+  job->Release();
+}
+
+TEST_F(HistogramLiveTest, InScatterModeTheStatisticsAreThoseOfTheLastCompleteFrame) {
+  ASSERT_NO_FATAL_FAILURE(OpenSeries());
+  CHistogramDialogBar* bar = view_->Bar();
+  bar->m_sourceChannel1 = 0, bar->m_sourceChannel2 = 1;
+  bar->m_main.PressButton(kCmdHistColocalisation, TRUE);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, kCmdHistColocalisation, 0);
+  Pump();
+  ASSERT_TRUE(view_->IsScatterMode());
+  ASSERT_NE(view_->Thresholds(), nullptr);
+  view_->Thresholds()->SetLowerThreshold(0, FALSE, 0);
+  view_->Thresholds()->SetLowerThreshold(1, FALSE, 0);
+  ScriptedScanJob* job = ScriptedScanJob::Create(store_, 1, FALSE, FrameValue);
+  ASSERT_NE(job, nullptr);
+  struct Step {
+    int lines;
+    int frame;
+  } steps[] = {{kHistLines, 0}, {kHistLines / 2, 0}, {kHistLines / 2 + 1, 1}, {kHistLines - 2, 1}, {1, 2}};
+  for (const Step& s : steps) {
+    ASSERT_TRUE(job->Advance(s.lines));
+    view_->OnScanProgress(job);
+    CColocalisationThread* coloc = view_->GetColocalisationJob();
+    ASSERT_NE(coloc, nullptr);
+    for (int i = 0; i < 5000 && coloc->IsRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 5; ++i) {
+      Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    SCOPED_TRACE(testing::Message() << "frame " << s.frame);
+    EXPECT_EQ(view_->GetTimePosition(), s.frame);
+    const ColocalisationResult* result = view_->GetColocalisationResult();
+    ASSERT_NE(result, nullptr);
+    ASSERT_FALSE(result->table.empty());
+    EXPECT_DOUBLE_EQ(result->table.front().meanA, 100.0 * (s.frame + 1));
+    EXPECT_DOUBLE_EQ(result->table.front().meanB, 200.0 * (s.frame + 1));
   }
   job->Stop(1000);
   job->Release();
