@@ -1036,6 +1036,17 @@ BOOL CHistogramView::OnCommand(UINT command) {
       if (m_scatter) m_scatter->OnClearMask();
       if (m_area) m_area->OnClearMask();
       return TRUE;
+    case kCmdZxyRatio:
+    case kCmdZxyRatioEdit:
+    case kFitToWindow:
+    case kZoomSlider:
+    case kMouseZoom:
+      // The zoom and the z:xy ratio are the image pane's.
+      if ((command == kFitToWindow || command == kZoomSlider) && m_scatter && m_scatter->m_hWnd)
+        ::InvalidateRect(m_scatter->m_hWnd, nullptr, FALSE);
+      if (m_area && m_area->m_hWnd) ::SendMessage(m_area->m_hWnd, WM_COMMAND, command, 0);
+      return TRUE;
+    case kCmdHistMaskAlias:
     case kCmdHistMask:
       if (m_scatter) m_scatter->OnMaskModeChanged();
       if (m_area) m_area->OnMaskModeChanged();

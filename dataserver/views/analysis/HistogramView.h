@@ -43,7 +43,8 @@ class CHistogramView : public CMultiPaneRecordingView {
                         kCmdScatterMaskFromImage = 2680, kCmdQuadrantMask = 2681, kCmdRemeasured = 2028,
                         kCmdScatterTarget = 4273, kCmdImageTarget = 4274, kCmdThresholdsFromRois = 3,
                         kCmdThresholdsChanged = 4272, kCmdChannelColors = 1471, kCmdSlicePlane = 2729,
-                        kCmdSliceTime = 2730, kCmdSliceLambda = 2731;
+                        kCmdSliceTime = 2730, kCmdSliceLambda = 2731, kCmdZxyRatio = 1373,
+                        kCmdZxyRatioEdit = 1374, kCmdHistMaskAlias = 4257;
   // Images above this many pixels update their masks after a region edit
   // by a posted command instead of at once.
   static constexpr long long kSynchronousScatterPixels = 0x40000;
