@@ -20,6 +20,7 @@
 #include "dataserver/toolbars/measure/HistogramDialogBar.h"
 #include "dataserver/toolbars/window/ThresholdDialogs.h"
 #include "dataserver/views/analysis/HistogramView.h"
+#include "dataserver/views/print/PrintProperties.h"
 #include "platform/afx/Dc.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/GlobalMemory.h"
@@ -394,8 +395,13 @@ BOOL CHistogramScatterView::CalcPrintLayout(int item, const RECT* page, RECT* re
 
 BOOL CHistogramScatterView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) {
   if (item != 0 || !dc || !rect) return FALSE;
+  // The texts enlarged by the scatter diagram's print property.
+  CPrintProperties properties;
+  properties.InitHistoScatter();
+  properties.LoadFromProfile();
   BeginUpdate();
-  const BOOL ok = DrawDiagram(dc->GetSafeHdc(), *rect, std::min(scaleX, scaleY) * 0.5, TRUE, TRUE);
+  const BOOL ok =
+      DrawDiagram(dc->GetSafeHdc(), *rect, properties.GetFontEnlargement(0) * std::min(scaleX, scaleY) * 0.5, TRUE, TRUE);
   EndUpdate();
   return ok;
 }

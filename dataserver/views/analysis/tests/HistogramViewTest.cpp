@@ -191,6 +191,36 @@ TEST_F(HistogramViewTest, TheFillToolInksTheImageMaskInsideAnOutlineAndTheHistog
   }
 }
 
+TEST_F(HistogramViewTest, PrintedTextsGrowWithThePanesFontEnlargement) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  constexpr int kSide = 600;
+  // The rows that hold only texts: the whole diagram pane, the scatter
+  // pane's legend band at the bottom (its cells are black too).
+  struct Case {
+    const char* section;
+    CRecordingView* pane;
+    int firstRow;
+  } cases[] = {{"HistoDiagramPrintProperties", view_->GetDiagramPane(0), 0},
+               {"HistoScatterPrintProperties", view_->GetScatterPane(), kSide - 60}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.section);
+    auto ink = [&](double enlargement) {
+      WriteProfileDouble(c.section, "Font enlargment", enlargement, 5);
+      Surface surface(kSide, kSide);
+      CDC dc(surface.dc());
+      const RECT rect{0, 0, kSide, kSide};
+      EXPECT_TRUE(c.pane->DrawToMetafile(&dc, 0, &rect, 2.0, 2.0));
+      int dark = 0;
+      for (int y = c.firstRow; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) dark += surface.Pixel(x, y) == 0;
+      return dark;
+    };
+    const int plain = ink(1.0), enlarged = ink(2.0);
+    EXPECT_GT(plain, 100);
+    EXPECT_GT(enlarged, plain * 13 / 10) << "texts twice as large leave more ink";
+  }
+}
+
 TEST_F(HistogramViewTest, ABadStepOrDataTypeGivesNoHistogramAndNoMessageBox) {
   ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
   yrel::platform::TakeUiCalls();
