@@ -662,6 +662,8 @@ BOOL CHistogramView::ApplyColocalisationParameters(const BYTE* data, size_t size
   thresholds->SetLowerThreshold(0, TRUE, p.threshold1);
   thresholds->SetLowerThreshold(1, TRUE, p.threshold2);
   if (m_scatter->m_hWnd) ::InvalidateRect(m_scatter->m_hWnd, nullptr, FALSE);
+  // As the mask mode command refreshes, then the masks of the new regions.
+  OnCommand(kCmdHistMask);
   UpdateImageMaskFromScatter();
   UpdateQuadrantMask();
   return TRUE;
