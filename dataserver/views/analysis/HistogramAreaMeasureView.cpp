@@ -333,7 +333,8 @@ BOOL CHistogramAreaMeasureView::CalcPrintLayout(int item, const RECT* page, RECT
 
 BOOL CHistogramAreaMeasureView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) {
   if (item == 0) return CRecordingViewXY::DrawToMetafile(dc, 0, rect, scaleX, scaleY);
-  if (item != 1 || !dc || !rect) return FALSE;
+  // The values block is printed only; a metafile takes the image alone.
+  if (item != 1 || !dc || !rect || ::GetObjectType(dc->GetSafeHdc()) == OBJ_ENHMETADC) return FALSE;
   return DrawValues(dc->GetSafeHdc(), static_cast<int>(scaleY * 36), *rect);
 }
 

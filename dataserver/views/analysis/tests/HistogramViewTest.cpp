@@ -221,6 +221,32 @@ TEST_F(HistogramViewTest, PrintedTextsGrowWithThePanesFontEnlargement) {
   }
 }
 
+TEST_F(HistogramViewTest, TheAreaValuesBlockIsPrintedButNotPutIntoAMetafile) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  view_->Bar()->SetStatistics(2e-8, 3.5, 42.7);
+  CHistogramAreaMeasureView* pane = view_->GetAreaMeasurePane();
+  const RECT rect{0, 0, 400, 200};
+  HDC recorder = ::CreateMetaFileA(nullptr);
+  ASSERT_NE(recorder, nullptr);
+  {
+    CDC dc(recorder);
+    EXPECT_FALSE(pane->DrawToMetafile(&dc, 1, &rect, 1.0, 1.0));
+  }
+  ::DeleteMetaFile(::CloseMetaFile(recorder));
+  Surface surface(400, 200);
+  ::PatBlt(surface.dc(), 0, 0, 400, 200, WHITENESS);
+  CDC dc(surface.dc());
+  ASSERT_TRUE(pane->DrawToMetafile(&dc, 1, &rect, 1.0, 1.0));
+  int dark = 0, rows = 0;
+  for (int y = 0; y < 200; ++y) {
+    int inRow = 0;
+    for (int x = 0; x < 400; ++x) inRow += surface.Pixel(x, y) == 0;
+    dark += inRow, rows += inRow > 0;
+  }
+  EXPECT_GT(dark, 50) << "the three value lines in black";
+  EXPECT_GT(rows, 3 * 20) << "three lines of 36-point text";
+}
+
 TEST_F(HistogramViewTest, ABadStepOrDataTypeGivesNoHistogramAndNoMessageBox) {
   ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
   yrel::platform::TakeUiCalls();
