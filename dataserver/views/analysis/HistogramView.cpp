@@ -731,6 +731,10 @@ void CHistogramView::OnInitialUpdate() {
 
 void CHistogramView::UpdateControlBarButtons() {
   CMultiPaneRecordingView::UpdateControlBarButtons();
+  // No animation here; the threshold dialog of the colocalisation is offered.
+  EnableAnimateButton(FALSE);
+  EnableAnimateDialog(FALSE);
+  EnableToolWindow(kToolChannelThreshold, TRUE);
   ShowBar(kBarHistogram, TRUE);
   PressDisplayModeButton(1724);
 }

@@ -4,6 +4,8 @@
 #include <thread>
 
 #include "dataserver/document/testing/ScriptedScanJob.h"
+#include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
+#include "dataserver/toolbars/window/ViewBarRules.h"
 #include "dataserver/views/jobs/ColocalisationThread.h"
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/topography/DiagramSeries.h"
@@ -16,11 +18,11 @@ WORD FrameValue(int c, int t, int, int, int) { return static_cast<WORD>(100 * (t
 
 class HistogramLiveTest : public HistogramViewTest {
  protected:
-  void OpenSeries() {
+  void OpenSeries(int times = 3, int planes = 1) {
     CImageDataStore* store = nullptr;
     ASSERT_EQ(document_->GetMainStore(&store), 1);
     const int types[kHistChannels] = {kImageType12Bit, kImageType12Bit};
-    ASSERT_TRUE(store->Allocate(kHistChannels, 3, 1, kHistLines, kHistSamples, types, 0, nullptr));
+    ASSERT_TRUE(store->Allocate(kHistChannels, times, planes, kHistLines, kHistSamples, types, 0, nullptr));
     store_ = store;
     ASSERT_TRUE(document_->ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
     ASSERT_TRUE(document_->ViewManager().SwitchMode(kViewModeHistogram, FALSE, TRUE));
@@ -99,4 +101,18 @@ TEST_F(HistogramLiveTest, InScatterModeTheStatisticsAreThoseOfTheLastCompleteFra
   }
   job->Stop(1000);
   job->Release();
+}
+
+TEST_F(HistogramLiveTest, TheHistogramModeOffersNoAnimationOfItsStack) {
+  ASSERT_NO_FATAL_FAILURE(OpenSeries(1, 3));
+  CImageWindowBars* bars = view_->GetBars();
+  ASSERT_NE(bars, nullptr);
+  const int animate = ToolButtonId(ToolButton::kAnimate);
+  ASSERT_TRUE(document_->ViewManager().SwitchMode(kViewModeXY, FALSE, TRUE));
+  Pump();
+  EXPECT_TRUE(bars->Select()->m_tools.IsButtonEnabled(animate)) << "the image mode animates the three planes";
+  ASSERT_TRUE(document_->ViewManager().SwitchMode(kViewModeHistogram, FALSE, TRUE));
+  Pump();
+  EXPECT_FALSE(bars->Select()->m_tools.IsButtonEnabled(animate));
+  EXPECT_TRUE(bars->Select()->m_tools.IsButtonEnabled(ToolButtonId(ToolButton::kZoom)));
 }
