@@ -247,6 +247,20 @@ TEST_F(HistogramViewTest, TheAreaValuesBlockIsPrintedButNotPutIntoAMetafile) {
   EXPECT_GT(rows, 3 * 20) << "three lines of 36-point text";
 }
 
+TEST_F(HistogramViewTest, AResetKeepsZoomingAndRegionEditingAndEndsTheOtherTools) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  struct Case {
+    int before, after;
+  } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 0}, {4, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    view_->ResetControlBars(c.before);
+    ASSERT_EQ(view_->GetMouseMode(), c.before);
+    view_->ResetModeAndDisplay();
+    EXPECT_EQ(view_->GetMouseMode(), c.after);
+  }
+}
+
 TEST_F(HistogramViewTest, ABadStepOrDataTypeGivesNoHistogramAndNoMessageBox) {
   ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
   yrel::platform::TakeUiCalls();
