@@ -1111,7 +1111,7 @@ LRESULT CHistogramView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         OnCommand(kCmdHistDelete);
         return 0;
       }
-      if (wParam == VK_SPACE && Bar() && Bar()->IsSingleChannelMask()) {
+      if (wParam == VK_SPACE && Bar() && Bar()->IsSingleChannelMask() && GetMouseMode() == 1) {
         // Selection and flood fill take turns.
         if (Bar()->IsSelectionTool()) Bar()->SelectFloodFill();
         else if (Bar()->IsFloodFillTool()) Bar()->SelectSelectionTool();

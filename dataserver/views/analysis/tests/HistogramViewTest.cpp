@@ -23,6 +23,7 @@
 #include "dataserver/topography/DiagramSeries.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/GlobalMemory.h"
+#include "platform/win/VirtualKeys.h"
 
 namespace {
 
@@ -259,6 +260,36 @@ TEST_F(HistogramViewTest, AResetKeepsZoomingAndRegionEditingAndEndsTheOtherTools
     view_->ResetModeAndDisplay();
     EXPECT_EQ(view_->GetMouseMode(), c.after);
   }
+}
+
+TEST_F(HistogramViewTest, TheSpaceKeySwapsSelectionAndFillWhileRegionsAreEditedWithInk) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  CHistogramDialogBar* bar = view_->Bar();
+  bar->m_drawing.PressButton(kCmdHistMask, TRUE);
+  ::SendMessage(bar->m_hWnd, WM_COMMAND, kCmdHistMask, 0);
+  Pump();
+  auto space = [&] {
+    ::SendMessage(view_->m_hWnd, WM_KEYDOWN, VK_SPACE, 0);
+    Pump();
+  };
+  bar->SelectSelectionTool();
+  Pump();
+  view_->ResetControlBars(0);
+  space();
+  EXPECT_TRUE(bar->IsSelectionTool()) << "no region editing, no swap";
+  view_->ResetControlBars(1);
+  space();
+  EXPECT_TRUE(bar->IsFloodFillTool());
+  EXPECT_FALSE(bar->IsSelectionTool());
+  space();
+  EXPECT_TRUE(bar->IsSelectionTool());
+  EXPECT_FALSE(bar->IsFloodFillTool());
+  bar->m_drawing.PressButton(kCmdHistMask, FALSE);
+  ::SendMessage(bar->m_hWnd, WM_COMMAND, kCmdHistMask, 0);
+  Pump();
+  view_->ResetControlBars(1);
+  space();
+  EXPECT_TRUE(bar->IsSelectionTool()) << "without ink, no swap";
 }
 
 TEST_F(HistogramViewTest, ABadStepOrDataTypeGivesNoHistogramAndNoMessageBox) {
