@@ -247,17 +247,8 @@ void CHistogramAreaMeasureView::SetEditMode() {
 }
 
 void CHistogramAreaMeasureView::RequestScatterMaskUpdate(BOOL post) {
-  HWND parent = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
-  if (!parent) return;
-  if (!post) {
-    // A posted update still queued stays pending through this one.
-    const BOOL pending = m_updatePosted;
-    ::SendMessage(parent, WM_COMMAND, CHistogramView::kCmdScatterMaskFromImage, 0);
-    m_updatePosted = pending;
-    return;
-  }
-  if (m_updatePosted) return;  // one at a time; it computes from the state it finds
-  m_updatePosted = ::PostMessage(parent, WM_COMMAND, CHistogramView::kCmdScatterMaskFromImage, 0);
+  CHistogramView::RequestMaskUpdate(m_hWnd ? ::GetParent(m_hWnd) : nullptr, CHistogramView::kCmdScatterMaskFromImage,
+                                    post, &m_updatePosted);
 }
 
 void CHistogramAreaMeasureView::AfterEdit(BOOL finished) {

@@ -470,18 +470,8 @@ void CHistogramScatterView::OnDeleteElements() {
 }
 
 void CHistogramScatterView::RequestImageMaskUpdate(BOOL post) {
-  HWND parent = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
-  if (!parent) return;
-  if (!post) {
-    // A posted update still queued stays pending through this one.
-    const BOOL pending = m_updatePosted;
-    ::SendMessage(parent, WM_COMMAND, CHistogramView::kCmdImageMaskFromScatter, 0);
-    m_updatePosted = pending;
-    return;
-  }
-  // One posted update at a time; it computes from the state it finds.
-  if (m_updatePosted) return;
-  m_updatePosted = ::PostMessage(parent, WM_COMMAND, CHistogramView::kCmdImageMaskFromScatter, 0);
+  CHistogramView::RequestMaskUpdate(m_hWnd ? ::GetParent(m_hWnd) : nullptr, CHistogramView::kCmdImageMaskFromScatter,
+                                    post, &m_updatePosted);
 }
 
 void CHistogramScatterView::RequestQuadrantUpdate(BOOL post) {

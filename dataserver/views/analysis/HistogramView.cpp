@@ -106,6 +106,19 @@ CHistogramView::CHistogramView() {
 
 CHistogramView::~CHistogramView() { StopJob(); }
 
+void CHistogramView::RequestMaskUpdate(HWND view, UINT command, BOOL post, BOOL* pending) {
+  if (!view || !pending) return;
+  if (!post) {
+    // A posted update still queued stays pending through this one.
+    const BOOL queued = *pending;
+    ::SendMessage(view, WM_COMMAND, command, 0);
+    *pending = queued;
+    return;
+  }
+  // The posted one computes from the state it finds when it runs.
+  if (!*pending) *pending = ::PostMessage(view, WM_COMMAND, command, 0);
+}
+
 void CHistogramView::StopJob() {
   // The job reads the recording: it ends before the view lets go of it.
   if (!m_job) return;

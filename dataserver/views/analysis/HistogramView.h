@@ -52,6 +52,10 @@ class CHistogramView : public CMultiPaneRecordingView {
   CHistogramView();
   ~CHistogramView() override;
 
+  // A pane's mask update: `command` sent to the view (post FALSE) or posted,
+  // one posted at a time (*pending until the view takes it); nothing without a view.
+  static void RequestMaskUpdate(HWND view, UINT command, BOOL post, BOOL* pending);
+
   // ---- what the panes read ----
   CHistogramDialogBar* Bar() const;
   CSliceDialogBar* Slice() const;

@@ -26,8 +26,8 @@ DWORD ScatterPixel(COLORREF c) { return static_cast<DWORD>(GetRValue(c)) << 16 |
 
 class HistogramScatterTest : public HistogramViewTest {
  protected:
-  void OpenScatter(int type) {
-    ASSERT_NO_FATAL_FAILURE(Open(type));
+  void OpenScatter(int type, int lines = kHistLines, int samples = kHistSamples) {
+    ASSERT_NO_FATAL_FAILURE(Open(type, lines, samples));
     CHistogramDialogBar* bar = view_->Bar();
     bar->m_sourceChannel1 = 0, bar->m_sourceChannel2 = 1;
     bar->m_main.PressButton(kCmdHistColocalisation, TRUE);
@@ -50,6 +50,22 @@ class HistogramScatterTest : public HistogramViewTest {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_NE(view_->GetColocalisationResult(), nullptr);
+  }
+  // The image sides of the tests of large images: updates at once, posted, posted.
+  struct SizeCase {
+    int side;
+    bool posted;
+  };
+  static constexpr SizeCase kSizeCases[] = {{500, false}, {600, true}, {1030, true}};
+  // The queued commands of the view dispatched; how many were `command`.
+  int DispatchQueued(UINT command) {
+    int queued = 0;
+    MSG msg;
+    while (::PeekMessage(&msg, view_->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+      queued += LOWORD(msg.wParam) == command;
+      ::DispatchMessage(&msg);
+    }
+    return queued;
   }
   // Display values of a pixel (8-bit: the samples; the identity tables).
   int A(int x, int y) const { return SampleValue(0, x, y, levels_); }
@@ -159,10 +175,7 @@ TEST_F(HistogramScatterTest, TheFillToolInksTheScatterMaskInsideAnOutlineAndTheI
   ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
   SetThresholds(0, 0);
   CHistogramDialogBar* bar = view_->Bar();
-  // The mask button as a click leaves it: down, and the fill tool enabled.
-  bar->m_drawing.PressButton(kCmdHistMask, TRUE);
-  ::SendMessage(bar->m_hWnd, WM_COMMAND, kCmdHistMask, 0);
-  Pump();
+  ClickMaskButton(true);
   CHistogramScatterView* pane = view_->GetScatterPane();
   ::MoveWindow(pane->m_hWnd, 0, 0, 420, 460, TRUE);
   DrawIntoSurface(pane);
@@ -353,22 +366,14 @@ TEST_F(HistogramScatterTest, TheScatterValuesTextGivesSharesAndBothChannels) {
 }
 
 TEST_F(HistogramScatterTest, ARegionEditOnALargeImagePostsOneMaskUpdateAndNeverSkipsIt) {
-  struct Case {
-    int side;
-    bool posted;
-  } cases[] = {{500, false}, {600, true}, {1030, true}};
-  for (const Case& c : cases) {
+  for (const SizeCase& c : kSizeCases) {
     SCOPED_TRACE(c.side);
-    ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit, c.side, c.side));
-    CHistogramDialogBar* bar = view_->Bar();
-    bar->m_sourceChannel1 = 0, bar->m_sourceChannel2 = 1;
-    bar->m_main.PressButton(kCmdHistColocalisation, TRUE);
-    Command(kCmdHistColocalisation);
+    ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit, c.side, c.side));
     SetThresholds(0, 0);
     CHistogramScatterView* pane = view_->GetScatterPane();
     ::MoveWindow(pane->m_hWnd, 0, 0, 420, 460, TRUE);
     DrawIntoSurface(pane);
-    bar->m_drawing.PressButton(kCmdHistRectangle, TRUE);
+    view_->Bar()->m_drawing.PressButton(kCmdHistRectangle, TRUE);
     pane->UpdateDrawingMode();
     ASSERT_TRUE(Display()->GetRowBuffer(0xb0)->Resize(1, 1, 1, TRUE));  // not made yet
     const RECT d = pane->GetDiagramRect();
@@ -383,13 +388,7 @@ TEST_F(HistogramScatterTest, ARegionEditOnALargeImagePostsOneMaskUpdateAndNeverS
     EXPECT_TRUE(pane->IsUpdatePending());
     EXPECT_EQ(Display()->GetRowBuffer(0xb0)->GetRows(), c.posted ? 1 : c.side) << "at once only for small images";
     drag(150, 150, 200, 220);
-    int queued = 0;
-    MSG msg;
-    while (::PeekMessage(&msg, view_->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
-      queued += LOWORD(msg.wParam) == CHistogramView::kCmdImageMaskFromScatter;
-      ::DispatchMessage(&msg);
-    }
-    EXPECT_EQ(queued, 1) << "one update pending at a time";
+    EXPECT_EQ(DispatchQueued(CHistogramView::kCmdImageMaskFromScatter), 1) << "one update pending at a time";
     EXPECT_FALSE(pane->IsUpdatePending());
     EXPECT_EQ(Display()->GetRowBuffer(0xb0)->GetRows(), c.side) << "the image mask is made, not skipped";
     Renew();
@@ -397,17 +396,9 @@ TEST_F(HistogramScatterTest, ARegionEditOnALargeImagePostsOneMaskUpdateAndNeverS
 }
 
 TEST_F(HistogramScatterTest, AnImageRegionEditOnALargeImagePostsOneScatterMaskUpdateAndNeverSkipsIt) {
-  struct Case {
-    int side;
-    bool posted;
-  } cases[] = {{500, false}, {600, true}, {1030, true}};
-  for (const Case& c : cases) {
+  for (const SizeCase& c : kSizeCases) {
     SCOPED_TRACE(c.side);
-    ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit, c.side, c.side));
-    CHistogramDialogBar* bar = view_->Bar();
-    bar->m_sourceChannel1 = 0, bar->m_sourceChannel2 = 1;
-    bar->m_main.PressButton(kCmdHistColocalisation, TRUE);
-    Command(kCmdHistColocalisation);
+    ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit, c.side, c.side));
     const OverlayPoint knots[] = {{10, 10}, {200, 300}};
     view_->ImageOverlay()->AddElement(kOverlayRectangle, 2, knots);
     CRowBuffer* plane = view_->GetScatterPane()->GetImageRegionPlane();
@@ -417,13 +408,7 @@ TEST_F(HistogramScatterTest, AnImageRegionEditOnALargeImagePostsOneScatterMaskUp
     EXPECT_EQ(pane->IsUpdatePending(), c.posted);
     EXPECT_EQ(plane->GetRows(), c.posted ? 1 : c.side) << "at once only for small images";
     pane->OnClearMask();
-    int queued = 0;
-    MSG msg;
-    while (::PeekMessage(&msg, view_->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
-      queued += LOWORD(msg.wParam) == CHistogramView::kCmdScatterMaskFromImage;
-      ::DispatchMessage(&msg);
-    }
-    EXPECT_EQ(queued, c.posted ? 1 : 0) << "one update pending at a time";
+    EXPECT_EQ(DispatchQueued(CHistogramView::kCmdScatterMaskFromImage), c.posted ? 1 : 0) << "one update pending at a time";
     EXPECT_FALSE(pane->IsUpdatePending());
     EXPECT_EQ(plane->GetRows(), c.side) << "the scatter mask is made, not skipped";
     Renew();

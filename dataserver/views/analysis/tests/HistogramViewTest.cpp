@@ -136,12 +136,7 @@ TEST_F(HistogramViewTest, OnlyPixelsWhoseMaskByteIsZeroAreCounted) {
     ASSERT_TRUE(buffer->Resize(kHistSamples, kHistLines, 1, TRUE));
     for (int y = 0; y < kHistLines; ++y)
       std::memcpy(buffer->GetRow(y), mask.data() + static_cast<size_t>(y) * kHistSamples, kHistSamples);
-    view_->RecomputeHistograms(TRUE, -1, -1);
-    for (int ch = 0; ch < kHistChannels; ++ch) {
-      const std::vector<DWORD> bins = Expected(ch, 1, &mask);
-      CDiagramSeries* y = view_->GetDiagramPane(ch)->GetDiagram()->GetYSeries(0);
-      for (size_t b = 0; b < bins.size(); ++b) ASSERT_EQ(y->GetValue(static_cast<int>(b)), bins[b]) << ch << " bin " << b;
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectDiagramsCount(mask));
   }
 }
 
@@ -150,10 +145,7 @@ TEST_F(HistogramViewTest, TheFillToolInksTheImageMaskInsideAnOutlineAndTheHistog
   CHistogramDialogBar* bar = view_->Bar();
   bar->m_main.PressButton(kCmdHistArea, TRUE);
   Command(kCmdHistArea);
-  // The mask button as a click leaves it: down, and the fill tool enabled.
-  bar->m_drawing.PressButton(kCmdHistMask, TRUE);
-  ::SendMessage(bar->m_hWnd, WM_COMMAND, kCmdHistMask, 0);
-  Pump();
+  ClickMaskButton(true);
   ASSERT_TRUE(bar->IsSingleChannelMask());
   CVectorOverlay* overlay = view_->ImageOverlay();
   ASSERT_NE(overlay, nullptr);
@@ -184,12 +176,7 @@ TEST_F(HistogramViewTest, TheFillToolInksTheImageMaskInsideAnOutlineAndTheHistog
     }
   EXPECT_EQ(wrong, 0) << "the fill inks the ink mask inside the outline only";
   EXPECT_EQ(Display()->Parameters().m_displayMode & 0xFF0, 0xd0u) << "the pane shows the measurement again";
-  view_->RecomputeHistograms(TRUE, -1, -1);
-  for (int ch = 0; ch < kHistChannels; ++ch) {
-    const std::vector<DWORD> bins = Expected(ch, 1, &mask);
-    CDiagramSeries* y = view_->GetDiagramPane(ch)->GetDiagram()->GetYSeries(0);
-    for (size_t b = 0; b < bins.size(); ++b) ASSERT_EQ(y->GetValue(static_cast<int>(b)), bins[b]) << ch << " bin " << b;
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectDiagramsCount(mask));
 }
 
 TEST_F(HistogramViewTest, PrintedTextsGrowWithThePanesFontEnlargement) {
@@ -265,9 +252,7 @@ TEST_F(HistogramViewTest, AResetKeepsZoomingAndRegionEditingAndEndsTheOtherTools
 TEST_F(HistogramViewTest, TheSpaceKeySwapsSelectionAndFillWhileRegionsAreEditedWithInk) {
   ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
   CHistogramDialogBar* bar = view_->Bar();
-  bar->m_drawing.PressButton(kCmdHistMask, TRUE);
-  ::SendMessage(bar->m_hWnd, WM_COMMAND, kCmdHistMask, 0);
-  Pump();
+  ClickMaskButton(true);
   auto space = [&] {
     ::SendMessage(view_->m_hWnd, WM_KEYDOWN, VK_SPACE, 0);
     Pump();
@@ -284,9 +269,7 @@ TEST_F(HistogramViewTest, TheSpaceKeySwapsSelectionAndFillWhileRegionsAreEditedW
   space();
   EXPECT_TRUE(bar->IsSelectionTool());
   EXPECT_FALSE(bar->IsFloodFillTool());
-  bar->m_drawing.PressButton(kCmdHistMask, FALSE);
-  ::SendMessage(bar->m_hWnd, WM_COMMAND, kCmdHistMask, 0);
-  Pump();
+  ClickMaskButton(false);
   view_->ResetControlBars(1);
   space();
   EXPECT_TRUE(bar->IsSelectionTool()) << "without ink, no swap";

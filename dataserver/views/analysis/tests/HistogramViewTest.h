@@ -18,6 +18,8 @@
 #include "dataserver/toolbars/measure/HistogramDialogBar.h"
 #include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/toolbars/window/ThresholdDialogs.h"
+#include "dataserver/topography/Diagram.h"
+#include "dataserver/topography/DiagramSeries.h"
 #include "dataserver/views/analysis/HistogramAreaMeasureView.h"
 #include "dataserver/views/analysis/HistogramDiagramView.h"
 #include "dataserver/views/analysis/HistogramScatterTableView.h"
@@ -119,6 +121,21 @@ class HistogramViewTest : public RecordingDocumentTest {
         if (!mask || (*mask)[static_cast<size_t>(y) * kHistSamples + x] == 0)
           ++bins[static_cast<size_t>(SampleValue(c, x, y, levels_) / step)];
     return bins;
+  }
+  // The mask button as a click leaves it: pressed or released, the fill tool enabled with it.
+  void ClickMaskButton(bool down) {
+    view_->Bar()->m_drawing.PressButton(kCmdHistMask, down);
+    ::SendMessage(view_->Bar()->m_hWnd, WM_COMMAND, kCmdHistMask, 0);
+    Pump();
+  }
+  // Every diagram recomputed holds the brute-force counts inside the mask (0 counts).
+  void ExpectDiagramsCount(const std::vector<BYTE>& mask) {
+    view_->RecomputeHistograms(TRUE, -1, -1);
+    for (int ch = 0; ch < kHistChannels; ++ch) {
+      const std::vector<DWORD> bins = Expected(ch, 1, &mask);
+      CDiagramSeries* y = view_->GetDiagramPane(ch)->GetDiagram()->GetYSeries(0);
+      for (size_t b = 0; b < bins.size(); ++b) ASSERT_EQ(y->GetValue(static_cast<int>(b)), bins[b]) << ch << " bin " << b;
+    }
   }
   std::string TableText(CMeasurementTableView* pane) {
     CMeasurementTablePainter* painter = pane ? pane->GetPainter() : nullptr;
