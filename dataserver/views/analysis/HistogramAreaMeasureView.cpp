@@ -8,6 +8,7 @@
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/display/RowBuffer.h"
 #include "dataserver/display/engine/EngineEntryPoints.h"
+#include "dataserver/drawing/TextTable.h"
 #include "dataserver/foundation/UserInterfaceThread.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/VectorOverlay.h"
@@ -327,6 +328,15 @@ BOOL CHistogramAreaMeasureView::DrawToMetafile(CDC* dc, int item, const RECT* re
   // The values block is printed only; a metafile takes the image alone.
   if (item != 1 || !dc || !rect || ::GetObjectType(dc->GetSafeHdc()) == OBJ_ENHMETADC) return FALSE;
   return DrawValues(dc->GetSafeHdc(), static_cast<int>(scaleY * 36), *rect);
+}
+
+BOOL CHistogramAreaMeasureView::GetScanInfoTable(CTextTable* table, int index) {
+  if (!table || index < 0) return FALSE;
+  if (index > 0) return CRecordingViewXY::GetScanInfoTable(table, index - 1);
+  const std::vector<std::string> rows = GetValueStrings();
+  for (size_t r = 0; r < rows.size(); ++r)
+    if (!table->SetAt(static_cast<int>(r), 0, rows[r].c_str())) return FALSE;
+  return TRUE;
 }
 
 void CHistogramAreaMeasureView::OnSlicePositions(int plane, int time, int lambda) {

@@ -53,6 +53,8 @@ class CHistogramAreaMeasureView : public CRecordingViewXY {
   SIZE MeasureValues(HDC dc, int points) const;
   BOOL DrawValues(HDC dc, int points, const RECT& rect) const;
 
+  // Part 0 the value strings (single-channel mode; empty otherwise), part n the base's part n - 1.
+  BOOL GetScanInfoTable(CTextTable* table, int index) override;
   void OnSlicePositions(int plane, int time, int lambda) override;
   // Print item 0 the image in the top 80 % of the page, item 1 the values block
   // under it (not on metafiles).

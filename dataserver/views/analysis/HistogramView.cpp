@@ -908,6 +908,13 @@ BOOL CHistogramView::CopyToClipboard() {
   return ok;
 }
 
+BOOL CHistogramView::GetScanInfoTable(CTextTable* table, int index) {
+  CHistogramDialogBar* bar = Bar();
+  if (!bar) return FALSE;
+  if (!bar->IsScatterMode()) return m_area ? m_area->GetScanInfoTable(table, index) : FALSE;
+  return bar->IsTableShown() && m_scatterTable ? m_scatterTable->GetScanInfoTable(table, index) : FALSE;
+}
+
 BOOL CHistogramView::GetContentSize(RECT* rect) {
   CPaneLayout* layout = GetPaneLayout();
   int gap = 0;

@@ -138,6 +138,9 @@ class CHistogramView : public CMultiPaneRecordingView {
   // The visible panes as one metafile picture (CF_METAFILEPICT); 3357 on failure.
   BOOL CopyToClipboard() override;
   BOOL GetContentSize(RECT* rect);
+  // The print text: the area pane's outside scatter mode, the colocalisation
+  // table's in scatter mode while the table is shown; FALSE otherwise.
+  BOOL GetScanInfoTable(CTextTable* table, int index) override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

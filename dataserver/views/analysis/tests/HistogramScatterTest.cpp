@@ -10,6 +10,7 @@
 
 #include "dataserver/display/DisplayBitmap.h"
 #include "dataserver/display/engine/EngineEntryPoints.h"
+#include "dataserver/drawing/TextTable.h"
 
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
@@ -514,4 +515,31 @@ TEST_F(HistogramScatterTest, TheColocalisationTablePrintsItsHeaderAndRows) {
   for (int y = at.top; y < at.bottom; ++y)
     for (int x = at.left; x < at.right; ++x) ink += surface.Pixel(x, y) == 0;
   EXPECT_GT(ink, 500) << "headers and values in black";
+}
+
+TEST_F(HistogramScatterTest, ThePrintTextIsTheAreaValuesOrTheColocalisationTable) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  view_->Bar()->SetStatistics(2e-8, 3.5, 42.7);
+  CTextTable text;
+  ASSERT_TRUE(view_->GetScanInfoTable(&text, 0));
+  ASSERT_EQ(text.GetLineCount(), 3);
+  EXPECT_STREQ(text.GetAt(0, 0), "Mean = 42");
+  EXPECT_STREQ(text.GetAt(1, 0), "Standard deviation = 3");
+  EXPECT_STREQ(text.GetAt(2, 0), "Area = 0.0200 mm x mm");
+  Renew();
+  ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
+  SetThresholds(0, 0);
+  ASSERT_NO_FATAL_FAILURE(Colocalise());
+  text.Clear();
+  ASSERT_TRUE(view_->GetScanInfoTable(&text, 0));
+  const std::string table = TableText(view_->GetScatterTablePane());
+  const auto cells = CHistogramScatterTableView::SplitIntoCells(table);
+  ASSERT_EQ(text.GetLineCount(), static_cast<int>(cells.size()));
+  ASSERT_GE(cells.size(), 3u) << "the header, a row and the empty cell after the last line end";
+  for (size_t r = 0; r < cells.size(); ++r)
+    for (size_t c = 0; c < cells[r].size(); ++c)
+      EXPECT_EQ(std::string(text.GetAt(static_cast<int>(r), static_cast<int>(c)) ? text.GetAt(static_cast<int>(r), static_cast<int>(c)) : "<null>"), cells[r][c]);
+  EXPECT_FALSE(view_->GetScanInfoTable(&text, 1)) << "the table is one part";
+  view_->Bar()->m_main.PressButton(kCmdHistShowTable, FALSE);
+  EXPECT_FALSE(view_->GetScanInfoTable(&text, 0)) << "no table shown, no print text";
 }
