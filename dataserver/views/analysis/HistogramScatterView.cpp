@@ -20,6 +20,7 @@
 #include "dataserver/toolbars/measure/HistogramDialogBar.h"
 #include "dataserver/toolbars/window/ThresholdDialogs.h"
 #include "dataserver/views/analysis/HistogramView.h"
+#include "dataserver/views/base/RecordingViewWithOverlay.h"
 #include "dataserver/views/print/PrintProperties.h"
 #include "platform/afx/Dc.h"
 #include "platform/win/Clipboard.h"
@@ -432,6 +433,8 @@ void CHistogramScatterView::UpdateDrawingMode() {
   if (bar->IsHorizontalRangeTool()) mode = 21;
   if (bar->IsVerticalRangeTool()) mode = 22;
   m_overlay->SetDrawingMode(mode, TRUE);
+  // Drawing scatter regions is the window's region editing.
+  if (m_owner->IsScatterMode() && !m_owner->IsQuadrantMode()) ResetControlBars(CRecordingViewWithOverlay::kDrawingMouseMode);
 }
 
 void CHistogramScatterView::UpdateOverlayStyle() {

@@ -543,3 +543,21 @@ TEST_F(HistogramScatterTest, ThePrintTextIsTheAreaValuesOrTheColocalisationTable
   view_->Bar()->m_main.PressButton(kCmdHistShowTable, FALSE);
   EXPECT_FALSE(view_->GetScanInfoTable(&text, 0)) << "no table shown, no print text";
 }
+
+TEST_F(HistogramScatterTest, ChoosingAScatterRegionToolMakesTheWindowEditRegions) {
+  ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
+  CHistogramDialogBar* bar = view_->Bar();
+  CHistogramScatterView* pane = view_->GetScatterPane();
+  struct Case {
+    bool quadrant;
+    int mouseMode;
+  } cases[] = {{false, 1}, {true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.quadrant);
+    view_->ResetControlBars(0);
+    bar->m_main.PressButton(kCmdHistCrosshair, c.quadrant);
+    bar->m_drawing.PressButton(kCmdHistRectangle, TRUE);
+    pane->UpdateDrawingMode();
+    EXPECT_EQ(view_->GetMouseMode(), c.mouseMode);
+  }
+}
