@@ -14,11 +14,13 @@
 #include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/SafeString.h"
+#include "dataserver/foundation/TextBuffer.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/toolbars/measure/HistogramDialogBar.h"
 #include "dataserver/toolbars/window/ThresholdDialogs.h"
+#include "dataserver/topography/ValueAxis.h"
 #include "dataserver/views/analysis/HistogramView.h"
 #include "dataserver/views/base/RecordingViewWithOverlay.h"
 #include "dataserver/views/print/PrintProperties.h"
@@ -81,6 +83,14 @@ CHistogramScatterView::~CHistogramScatterView() {
 void CHistogramScatterView::OnInitialUpdate() {
   CRecordingView::OnInitialUpdate();
   if (!m_display) m_display.reset(new (std::nothrow) CImageDisplay);
+}
+
+void CHistogramScatterView::SetUpIntensityAxis(CValueAxis* axis, int maximum) {
+  axis->SetRange(0, maximum);
+  axis->SetUnitFactor(0, 1.0);
+  axis->ResetZoom();
+  axis->m_labelFontSize = axis->m_titleFontSize = 9;
+  axis->UpdateTicks();
 }
 
 BOOL CHistogramScatterView::GetInkMask(std::vector<BYTE>* bytes) {
@@ -193,23 +203,27 @@ void CHistogramScatterView::DrawAxes(HDC dc, const RECT& d, double scale, int fo
   for (int axis = 0; axis < 2; ++axis) {
     const int channel = channels[axis];
     const int maximum = store->GetGeometry().GetChannelDataType(channel) == kImageType12Bit ? 4096 : 256;
-    const int step = maximum == 4096 ? 1000 : 50;
+    // The ticks and labels are those of a value axis over the channel's intensities.
+    CValueAxis ticks;
+    SetUpIntensityAxis(&ticks, maximum);
     const SIZE label = TextSize(dc, "0");
-    for (int value = 0; value <= maximum; value += step) {
-      char text[16];
-      std::snprintf(text, sizeof text, "%d", value);
+    for (int i = 0;; ++i) {
+      char* text = ticks.GetTickLabel(i);
+      if (!text) break;
+      const double value = ticks.GetTickValue(i);
       const SIZE size = TextSize(dc, text);
       if (axis == 0) {
-        const int x = static_cast<int>(d.left + static_cast<long long>(value) * (d.right - d.left) / maximum);
+        const int x = static_cast<int>(d.left + value * (d.right - d.left) / maximum);
         ::MoveToEx(dc, x, d.bottom, nullptr);
         ::LineTo(dc, x, d.bottom + label.cy / 2);
         TextAt(dc, x - size.cx / 2, d.bottom + label.cy / 2, text);
       } else {
-        const int y = static_cast<int>(d.bottom - static_cast<long long>(value) * (d.bottom - d.top) / maximum);
+        const int y = static_cast<int>(d.bottom - value * (d.bottom - d.top) / maximum);
         ::MoveToEx(dc, d.left - 1, y, nullptr);
         ::LineTo(dc, d.left - 1 - label.cy / 2, y);
         TextAt(dc, d.left - 1 - label.cy / 2 - size.cx - 2, y - size.cy / 2, text);
       }
+      StrFree(&text);
     }
     if (axis == 0) {
       ::MoveToEx(dc, d.left, d.bottom, nullptr);

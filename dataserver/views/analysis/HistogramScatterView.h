@@ -25,6 +25,7 @@
 
 class CHistogramView;
 class CImageDisplay;
+class CValueAxis;
 class CVectorOverlay;
 
 class CHistogramScatterView : public CRecordingView {
@@ -47,6 +48,8 @@ class CHistogramScatterView : public CRecordingView {
   // mask mode, else the overlay's regions.
   BOOL GetScatterRegion(CRowBuffer* plane);
   const RECT& GetDiagramRect() const { return m_diagramRect; }
+  // An axis of intensities 0 .. maximum (256 or 4096) as the pane's axes tick it.
+  static void SetUpIntensityAxis(CValueAxis* axis, int maximum);
   // Thresholds from a window point over the diagram, each held to 0..1.
   BOOL SetThresholdsFromPoint(int x, int y);
 

@@ -11,6 +11,7 @@
 #include "dataserver/display/DisplayBitmap.h"
 #include "dataserver/display/engine/EngineEntryPoints.h"
 #include "dataserver/drawing/TextTable.h"
+#include "dataserver/topography/ValueAxis.h"
 
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
@@ -559,5 +560,34 @@ TEST_F(HistogramScatterTest, ChoosingAScatterRegionToolMakesTheWindowEditRegions
     bar->m_drawing.PressButton(kCmdHistRectangle, TRUE);
     pane->UpdateDrawingMode();
     EXPECT_EQ(view_->GetMouseMode(), c.mouseMode);
+  }
+}
+
+TEST_F(HistogramScatterTest, TheScatterAxesCarryTheTicksOfAValueAxisOverTheChannelsIntensities) {
+  for (int type : {kImageType8Bit, kImageType12Bit}) {
+    SCOPED_TRACE(type);
+    ASSERT_NO_FATAL_FAILURE(OpenScatter(type));
+    SetThresholds(0, 0);
+    CHistogramScatterView* pane = view_->GetScatterPane();
+    ::MoveWindow(pane->m_hWnd, 0, 0, 420, 460, TRUE);
+    auto surface = DrawIntoSurface(pane);
+    const RECT d = pane->GetDiagramRect();
+    CValueAxis axis;
+    const int maximum = type == kImageType12Bit ? 4096 : 256;
+    CHistogramScatterView::SetUpIntensityAxis(&axis, maximum);
+    std::vector<int> expected;
+    for (int i = 0;; ++i) {
+      char* label = axis.GetTickLabel(i);
+      if (!label) break;
+      StrFree(&label);
+      expected.push_back(static_cast<int>(d.left + axis.GetTickValue(i) * (d.right - d.left) / maximum));
+    }
+    ASSERT_GE(expected.size(), 3u);
+    // The row just under the axis line holds only the ticks.
+    std::vector<int> ticks;
+    for (int x = d.left - 2; x <= d.right + 2; ++x)
+      if (surface->Pixel(x, d.bottom + 2) == 0) ticks.push_back(x);
+    EXPECT_EQ(ticks, expected);
+    Renew();
   }
 }
