@@ -53,6 +53,12 @@ class HistogramScatterTest : public HistogramViewTest {
     }
     ASSERT_NE(view_->GetColocalisationResult(), nullptr);
   }
+  // The scatter pane at its test size, drawn as a paint would draw it.
+  std::unique_ptr<Surface> DrawScatterPane() {
+    CHistogramScatterView* pane = view_->GetScatterPane();
+    ::MoveWindow(pane->m_hWnd, 0, 0, 420, 460, TRUE);
+    return DrawIntoSurface(pane);
+  }
   // The image sides of the tests of large images: updates at once, posted, posted.
   struct SizeCase {
     int side;
@@ -179,8 +185,7 @@ TEST_F(HistogramScatterTest, TheFillToolInksTheScatterMaskInsideAnOutlineAndTheI
   CHistogramDialogBar* bar = view_->Bar();
   ClickMaskButton(true);
   CHistogramScatterView* pane = view_->GetScatterPane();
-  ::MoveWindow(pane->m_hWnd, 0, 0, 420, 460, TRUE);
-  DrawIntoSurface(pane);
+  DrawScatterPane();
   const RECT d = pane->GetDiagramRect();
   ASSERT_EQ(d.right - d.left, 256);
   // The outline: first channel 100..200, second channel 50..150.
@@ -237,8 +242,7 @@ TEST_F(HistogramScatterTest, TheScatterPaneShowsACellForEveryPairAndItsAxesAndLe
   ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
   SetThresholds(0, 0);
   CHistogramScatterView* pane = view_->GetScatterPane();
-  ::MoveWindow(pane->m_hWnd, 0, 0, 420, 460, TRUE);
-  auto surface = DrawIntoSurface(pane);
+  auto surface = DrawScatterPane();
   const RECT d = pane->GetDiagramRect();
   ASSERT_EQ(d.right - d.left, 256);
   ASSERT_EQ(d.bottom - d.top, 256);
@@ -270,8 +274,7 @@ TEST_F(HistogramScatterTest, ThresholdsFromPointsStayInsideTheSquareAndTheCrossH
   ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
   view_->Bar()->SetQuadrantMode();
   CHistogramScatterView* pane = view_->GetScatterPane();
-  ::MoveWindow(pane->m_hWnd, 0, 0, 420, 460, TRUE);
-  auto first = DrawIntoSurface(pane);
+  auto first = DrawScatterPane();
   const RECT d = pane->GetDiagramRect();
   struct Case {
     int x, y;
@@ -373,8 +376,7 @@ TEST_F(HistogramScatterTest, ARegionEditOnALargeImagePostsOneMaskUpdateAndNeverS
     ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit, c.side, c.side));
     SetThresholds(0, 0);
     CHistogramScatterView* pane = view_->GetScatterPane();
-    ::MoveWindow(pane->m_hWnd, 0, 0, 420, 460, TRUE);
-    DrawIntoSurface(pane);
+    DrawScatterPane();
     view_->Bar()->m_drawing.PressButton(kCmdHistRectangle, TRUE);
     pane->UpdateDrawingMode();
     ASSERT_TRUE(Display()->GetRowBuffer(0xb0)->Resize(1, 1, 1, TRUE));  // not made yet
@@ -569,8 +571,7 @@ TEST_F(HistogramScatterTest, TheScatterAxesCarryTheTicksOfAValueAxisOverTheChann
     ASSERT_NO_FATAL_FAILURE(OpenScatter(type));
     SetThresholds(0, 0);
     CHistogramScatterView* pane = view_->GetScatterPane();
-    ::MoveWindow(pane->m_hWnd, 0, 0, 420, 460, TRUE);
-    auto surface = DrawIntoSurface(pane);
+    auto surface = DrawScatterPane();
     const RECT d = pane->GetDiagramRect();
     CValueAxis axis;
     const int maximum = type == kImageType12Bit ? 4096 : 256;
