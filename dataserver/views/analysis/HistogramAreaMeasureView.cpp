@@ -225,6 +225,16 @@ void CHistogramAreaMeasureView::UpdateOverlayStyle() {
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
+void CHistogramAreaMeasureView::ResetTools() {
+  CHistogramDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
+  if (!bar) return;
+  bar->ReleaseDrawingTools();
+  EnableOverlayEditing(0);
+  UpdateDisplayMode();
+  UpdateOverlayStyle();
+  OnLimitsChanged();
+}
+
 void CHistogramAreaMeasureView::SetEditMode() {
   CImageDisplay* display = GetBoundDisplay();
   CImageDataStore* store = QueryRecording();

@@ -41,6 +41,9 @@ class CHistogramAreaMeasureView : public CRecordingViewXY {
   void OnDeleteElements();
   void UpdateDrawingMode();
   void UpdateOverlayStyle();
+  // At a reset of the mode: the bar's drawing tools released, no drawing
+  // kind, the bar's style for new elements, the limits and the measurement again.
+  void ResetTools();
   // The display mode while the mouse edits: the ink mask in mask mode and
   // single-channel mode, the region buffer in scatter mode.
   void SetEditMode();

@@ -789,7 +789,7 @@ void CHistogramView::ResetModeAndDisplay() {
     UpdateScatterMaskFromImage();
     UpdateQuadrantMask();
   }
-  if (m_area) m_area->MeasureArea();
+  if (m_area) m_area->ResetTools();
 }
 
 void CHistogramView::OnSlicePositions(int plane, int time, int lambda) {

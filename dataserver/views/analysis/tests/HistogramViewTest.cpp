@@ -235,7 +235,7 @@ TEST_F(HistogramViewTest, TheAreaValuesBlockIsPrintedButNotPutIntoAMetafile) {
   EXPECT_GT(rows, 3 * 20) << "three lines of 36-point text";
 }
 
-TEST_F(HistogramViewTest, AResetKeepsZoomingAndRegionEditingAndEndsTheOtherTools) {
+TEST_F(HistogramViewTest, AResetKeepsZoomingAndRegionEditingAndReleasesTheOtherTools) {
   ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
   struct Case {
     int before, after;
@@ -247,6 +247,13 @@ TEST_F(HistogramViewTest, AResetKeepsZoomingAndRegionEditingAndEndsTheOtherTools
     view_->ResetModeAndDisplay();
     EXPECT_EQ(view_->GetMouseMode(), c.after);
   }
+  // The drawing tools are released and the image pane draws nothing new.
+  view_->Bar()->m_drawing.PressButton(kCmdHistRectangle, TRUE);
+  Command(kCmdHistRectangle);
+  ASSERT_EQ(view_->GetAreaMeasurePane()->GetDrawingKind(), 10);
+  view_->ResetModeAndDisplay();
+  EXPECT_FALSE(view_->Bar()->IsRectangleTool());
+  EXPECT_EQ(view_->GetAreaMeasurePane()->GetDrawingKind(), 0);
 }
 
 TEST_F(HistogramViewTest, TheSpaceKeySwapsSelectionAndFillWhileRegionsAreEditedWithInk) {
