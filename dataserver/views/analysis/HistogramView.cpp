@@ -597,6 +597,29 @@ void CHistogramView::ApplyThresholdRanges() {
   }
 }
 
+void CHistogramView::OnSourceColor(int which) {
+  CHistogramDialogBar* bar = Bar();
+  CImageDataStore* store = Store();
+  CChannelColorTable* table = nullptr;
+  if (!bar || !store || !store->GetChannelColorTable(&table) || !table) return;
+  const int source = which == 0 ? bar->m_sourceChannel1 : bar->m_sourceChannel2;
+  const COLORREF colour =
+      bar->m_channelToggle == (which == 0 ? 2 : 1) ? 0 : which == 0 ? bar->m_sourceColor1 : bar->m_sourceColor2;
+  // The recording's channel colours are those the window's channel control shows.
+  const BOOL set = table->SetChannelColor(source, static_cast<int>(colour)) != 0;
+  table->DropUse();
+  if (!set) return;
+  store->ApplyChannelColors();
+  // One channel as both sources has one colour.
+  if (bar->m_sourceChannel1 == bar->m_sourceChannel2) {
+    if (which == 0) bar->SetSourceColor2(colour);
+    else bar->SetSourceColor1(colour);
+  }
+  if (CFrameWnd* frame = GetParentFrame(); frame && frame->m_hWnd) ::InvalidateRect(frame->m_hWnd, nullptr, TRUE);
+  // The panes follow as after any change of the channel colours.
+  OnCommand(kCmdChannelColors);
+}
+
 void CHistogramView::ApplySourceColors() {
   if (m_area) m_area->SetMaskColorsAndLimits();
   if (m_scatter) m_scatter->SetMaskColors();
@@ -1023,6 +1046,8 @@ BOOL CHistogramView::OnCommand(UINT command) {
       return TRUE;
     case kHistSourceColor1:
     case kHistSourceColor2:
+      OnSourceColor(command == kHistSourceColor1 ? 0 : 1);
+      return TRUE;
     case kHistMaskColor1:
     case kHistMaskColor2:
     case kHistMaskColor3:

@@ -156,6 +156,9 @@ class CHistogramView : public CMultiPaneRecordingView {
   std::vector<std::pair<CRecordingView*, int>> PrintItems() const;
   void ApplyThresholdRanges();
   void ApplySourceColors();
+  // 1476 / 1477: the window's colour of the first (0) or second (1) source
+  // channel becomes the bar's, 0 while the toggle shows the other channel only.
+  void OnSourceColor(int which);
   // A copy of the displayed image mask (ink or region), width x height bytes.
   BOOL CopyImageMask(std::vector<BYTE>* mask, int* width, int* height) const;
   void OnExtractUnmaskedPixels();

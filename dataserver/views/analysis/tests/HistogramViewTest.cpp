@@ -12,6 +12,7 @@
 #include "dataserver/calc/ByteListRecord.h"
 #include "dataserver/calc/ExtractChannelsRecord.h"
 #include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
@@ -280,6 +281,41 @@ TEST_F(HistogramViewTest, TheSpaceKeySwapsSelectionAndFillWhileRegionsAreEditedW
   view_->ResetControlBars(1);
   space();
   EXPECT_TRUE(bar->IsSelectionTool()) << "without ink, no swap";
+}
+
+TEST_F(HistogramViewTest, ASourceColourOfTheBarBecomesItsChannelsColourInTheWindow) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  CHistogramDialogBar* bar = view_->Bar();
+  struct Case {
+    UINT command;
+    int toggle;
+    int channel;
+    COLORREF colour, expected;
+  } cases[] = {{kHistSourceColor1, 0, 0, RGB(0, 0, 255), RGB(0, 0, 255)},
+               {kHistSourceColor2, 0, 1, RGB(255, 255, 0), RGB(255, 255, 0)},
+               {kHistSourceColor1, 2, 0, RGB(0, 255, 0), 0},
+               {kHistSourceColor2, 1, 1, RGB(255, 0, 0), 0},
+               {kHistSourceColor1, 0, 0, RGB(0, 255, 255), RGB(0, 255, 255)}};  // on again, with its counts
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.command << " toggle " << c.toggle);
+    // The bar moves its sources to switched-on channels: set them again.
+    bar->m_sourceChannel1 = 0, bar->m_sourceChannel2 = 1;
+    bar->m_channelToggle = c.toggle;
+    (c.command == kHistSourceColor1 ? bar->m_sourceColor1 : bar->m_sourceColor2) = c.colour;
+    Command(c.command);
+    CChannelColorTable* table = nullptr;
+    ASSERT_TRUE(store_->GetChannelColorTable(&table));
+    EXPECT_EQ(static_cast<COLORREF>(table->GetChannelColor(c.channel)), c.expected);
+    table->DropUse();
+    EXPECT_EQ(Display()->GetChannelColor(c.channel), c.expected);
+    if (c.expected) {
+      EXPECT_EQ(view_->GetDiagramPane(c.channel)->GetCurveColor(), c.expected);
+      const std::vector<DWORD> bins = Expected(c.channel, 1);
+      CDiagramSeries* y = view_->GetDiagramPane(c.channel)->GetDiagram()->GetYSeries(0);
+      for (size_t b = 0; b < bins.size(); ++b) ASSERT_EQ(y->GetValue(static_cast<int>(b)), bins[b]) << b;
+    }
+    EXPECT_EQ(::IsWindowVisible(view_->GetDiagramPane(c.channel)->m_hWnd) != 0, c.expected != 0);
+  }
 }
 
 TEST_F(HistogramViewTest, ABadStepOrDataTypeGivesNoHistogramAndNoMessageBox) {
