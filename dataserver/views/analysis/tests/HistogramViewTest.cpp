@@ -458,12 +458,8 @@ TEST_F(HistogramViewTest, TheClipboardPictureReplaysTheCurvesWhereTheScreenShows
   view_->LayoutPanes();
   view_->RecomputeHistograms(TRUE, -1, -1);
   ASSERT_TRUE(view_->CopyToClipboard());
-  ASSERT_TRUE(::OpenClipboard(nullptr));
-  HANDLE data = ::GetClipboardData(CF_METAFILEPICT);
-  ASSERT_NE(data, nullptr);
-  const METAFILEPICT picture = *static_cast<const METAFILEPICT*>(GlobalLock(data));
-  GlobalUnlock(data);
-  ::CloseClipboard();
+  const METAFILEPICT picture = ClipboardPicture();
+  ASSERT_NE(picture.hMF, nullptr);
   EXPECT_EQ(picture.mm, MM_ANISOTROPIC);
   // The union of the two diagram panes, replayed at screen size.
   RECT all{};
@@ -475,11 +471,8 @@ TEST_F(HistogramViewTest, TheClipboardPictureReplaysTheCurvesWhereTheScreenShows
   const int w = all.right - all.left, h = all.bottom - all.top;
   ASSERT_EQ(picture.xExt, 10 * w);
   ASSERT_EQ(picture.yExt, 10 * h);
-  Surface played(w, h);
-  SetMapMode(played.dc(), MM_ANISOTROPIC);
-  SetWindowExtEx(played.dc(), picture.xExt, picture.yExt, nullptr);
-  SetViewportExtEx(played.dc(), w, h, nullptr);
-  ASSERT_TRUE(PlayMetaFile(played.dc(), picture.hMF));
+  auto played = Replay(picture, w, h);
+  ASSERT_NE(played, nullptr);
   for (int ch = 0; ch < kHistChannels; ++ch) {
     CHistogramDiagramView* pane = view_->GetDiagramPane(ch);
     auto screen = DrawIntoSurface(pane);
@@ -490,13 +483,57 @@ TEST_F(HistogramViewTest, TheClipboardPictureReplaysTheCurvesWhereTheScreenShows
     for (int y = 0; y < at.bottom - at.top; ++y)
       for (int x = 0; x < at.right - at.left; ++x) {
         onScreen += screen->Pixel(x, y) == own;
-        const DWORD p = played.Pixel(at.left - all.left + x, at.top - all.top + y);
+        const DWORD p = played->Pixel(at.left - all.left + x, at.top - all.top + y);
         replayed += p == own, foreign += p == other;
       }
     EXPECT_GT(onScreen, 100) << ch;
     EXPECT_GT(replayed, onScreen / 4) << "the replayed pane " << ch << " holds its curve";
     EXPECT_EQ(foreign, 0) << "and not the other channel's";
   }
+}
+
+TEST_F(HistogramViewTest, TheAreaPaneShowsTheSamplesAndTheClipboardPictureReplaysThem) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  view_->Bar()->m_main.PressButton(kCmdHistArea, TRUE);
+  Command(kCmdHistArea);
+  CHistogramAreaMeasureView* pane = view_->GetAreaMeasurePane();
+  ASSERT_TRUE(::IsWindowVisible(pane->m_hWnd));
+  auto screen = DrawIntoSurface(pane);
+  // The image at zoom 1 in the middle of the pane: each pixel the grey of channel 0's sample.
+  const int ox = (screen->cx_ - kHistSamples) / 2, oy = (screen->cy_ - kHistLines) / 2;
+  int wrong = 0;
+  for (int y = 0; y < kHistLines; ++y)
+    for (int x = 0; x < kHistSamples; ++x) wrong += screen->Pixel(ox + x, oy + y) != 0x010101u * SampleValue(0, x, y, levels_);
+  EXPECT_EQ(wrong, 0) << "the pane shows the samples where they lie";
+  ASSERT_TRUE(view_->CopyToClipboard());
+  const METAFILEPICT picture = ClipboardPicture();
+  ASSERT_NE(picture.hMF, nullptr);
+  // The union of the drawn panes, replayed at screen size.
+  RECT all{};
+  for (CRecordingView* drawn : {static_cast<CRecordingView*>(pane), static_cast<CRecordingView*>(view_->GetDiagramPane(0)),
+                                static_cast<CRecordingView*>(view_->GetDiagramPane(1))}) {
+    const RECT r = CMultiPaneRecordingView::PaneRectIn(drawn, view_->m_hWnd);
+    if (::IsRectEmpty(&all)) all = r;
+    else ::UnionRect(&all, &all, &r);
+  }
+  const int w = all.right - all.left, h = all.bottom - all.top;
+  ASSERT_EQ(picture.xExt, 10 * w);
+  auto played = Replay(picture, w, h);
+  ASSERT_NE(played, nullptr);
+  // The pane's share of the picture holds the samples' greys in the order they lie.
+  const RECT at = CMultiPaneRecordingView::PaneRectIn(pane, view_->m_hWnd);
+  std::vector<int> histogram(256, 0), expected(256, 0);
+  for (int y = at.top - all.top; y < at.bottom - all.top; ++y)
+    for (int x = at.left - all.left; x < at.right - all.left; ++x) {
+      const DWORD p = played->Pixel(x, y);
+      if ((p & 0xFF) == (p >> 8 & 0xFF) && (p & 0xFF) == (p >> 16 & 0xFF)) ++histogram[p & 0xFF];
+    }
+  for (int y = 0; y < kHistLines; ++y)
+    for (int x = 0; x < kHistSamples; ++x) ++expected[static_cast<size_t>(SampleValue(0, x, y, levels_))];
+  int present = 0, values = 0;
+  for (int v = 1; v < 255; ++v) values += expected[v] > 0, present += expected[v] > 0 && histogram[v] > 0;
+  EXPECT_GT(values, 100);
+  EXPECT_EQ(present, values) << "every grey of the image appears in the replayed pane";
 }
 
 namespace {

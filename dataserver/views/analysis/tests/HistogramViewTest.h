@@ -30,6 +30,8 @@
 #include "dataserver/views/window/WindowModeView.h"
 #include "dataserver/views/window/tests/ViewTestSupport.h"
 #include "platform/afx/FrameWnd.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/GlobalMemory.h"
 #include "platform/win/UiService.h"
 #include "platform/win/gdi/DisplayMetrics.h"
 
@@ -136,6 +138,26 @@ class HistogramViewTest : public RecordingDocumentTest {
       CDiagramSeries* y = view_->GetDiagramPane(ch)->GetDiagram()->GetYSeries(0);
       for (size_t b = 0; b < bins.size(); ++b) ASSERT_EQ(y->GetValue(static_cast<int>(b)), bins[b]) << ch << " bin " << b;
     }
+  }
+  // The metafile picture on the clipboard (mapping mode and extents; the handle stays the clipboard's).
+  static METAFILEPICT ClipboardPicture() {
+    METAFILEPICT picture{};
+    if (!::OpenClipboard(nullptr)) return picture;
+    if (HANDLE data = ::GetClipboardData(CF_METAFILEPICT)) {
+      picture = *static_cast<const METAFILEPICT*>(GlobalLock(data));
+      GlobalUnlock(data);
+    }
+    ::CloseClipboard();
+    return picture;
+  }
+  // The picture played into a w x h surface, its extents mapped onto it.
+  static std::unique_ptr<Surface> Replay(const METAFILEPICT& picture, int w, int h) {
+    auto played = std::make_unique<Surface>(w, h);
+    SetMapMode(played->dc(), MM_ANISOTROPIC);
+    SetWindowExtEx(played->dc(), picture.xExt, picture.yExt, nullptr);
+    SetViewportExtEx(played->dc(), w, h, nullptr);
+    if (!picture.hMF || !PlayMetaFile(played->dc(), picture.hMF)) return nullptr;
+    return played;
   }
   std::string TableText(CMeasurementTableView* pane) {
     CMeasurementTablePainter* painter = pane ? pane->GetPainter() : nullptr;
