@@ -239,7 +239,8 @@ BOOL BuildArealParameterTable(CTextTable& table, CImageDataStore* map, int cutLe
   int validRow = -1;
   if (p) {
     if (showSettings) rows += 5;
-    if (showValid) validRow = rows, ++rows;
+    // without the settings a blank row stands before the valid share
+    if (showValid) validRow = showSettings ? rows : rows + 1, rows = validRow + 1;
   }
   if (!table.Clear() || !table.Resize(rows, kFieldCount)) return FALSE;
   HeightStatistics s;
