@@ -92,7 +92,7 @@ BOOL ComputeHeightStatistics(CImageDataStore* map, int channel, int cutLevel, He
   s.z = c * lh;
   double N = 0;
   for (int k = 1; k < n; ++k) N += h[k];
-  if (N == 0 || n < 2) return TRUE;
+  if (N == 0 || n < 2) return FALSE;  // no valid pixel: nothing to judge
 
   double V = 0, M = 0, above = 0;
   for (int k = 1; k <= std::min(c, n - 1); ++k) V += (c - k) * h[k] + std::floor(h[k] / 2);

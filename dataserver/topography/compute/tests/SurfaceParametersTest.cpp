@@ -97,6 +97,12 @@ TEST(SurfaceParameters, BadMapsAreRefused) {
   EXPECT_FALSE(ComputeDevelopedArea(unscaled, 0, ratio, area));
   CTextTable table;
   EXPECT_FALSE(BuildArealParameterTable(table, unscaled, 0, TRUE, TRUE, FALSE, FALSE, 0, nullptr));
+  // a map of holes only has no parameters, not parameters of 0
+  CImageDataStore* holes = MakeHeightMap(4, 4, [](int, int) { return NAN; });
+  EXPECT_FALSE(ComputeHeightStatistics(holes, 0, 5, s));
+  EXPECT_EQ(s.Sq, 0);
+  EXPECT_FALSE(BuildArealParameterTable(table, holes, 0, TRUE, TRUE, FALSE, FALSE, 0, nullptr));
+  holes->Release();
   empty->Release();
   unscaled->Release();
 }
