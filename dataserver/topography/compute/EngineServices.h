@@ -28,7 +28,8 @@ inline int ComputeGradientImage(CImageDataStore* gradientStore, CImageDataStore*
 }
 
 // The iso-line marks of plane 0 of a height map into `plane`: a line every
-// `distance` above `offset`, between `low` and `high` (metres).
+// `distance` (metres) from `offset`, within the lower and upper limit, all
+// as ComputeContourLines takes them.
 inline int DrawIsoLines(CRowBuffer* plane, const CRenderParameters* displayParameters, CImageDataStore* heightMap,
                         double distance, double offset, double low, double high, BOOL silent) {
   const double levels[4] = {distance, offset, low, high};
