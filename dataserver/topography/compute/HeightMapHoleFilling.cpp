@@ -99,13 +99,12 @@ BOOL MarkOutsideConvexHull(WORD** lines, int width, int height, WORD fillValue, 
   try {
     std::vector<POINT> left, right;
     for (int y = 0; y < height; ++y) {
-      int first = -1, last = -1, count = 0;
-      for (int x = 0; x < width; ++x)
-        if (lines[y][x] != holeValue) {
-          if (first < 0) first = x;
-          last = x, ++count;
-        }
-      if (count < 2) continue;
+      // the first and the last sample that is no hole; fewer than two: no hull point
+      const WORD* row = lines[y];
+      int first = 0, last = width - 1;
+      while (first < width && row[first] == holeValue) ++first;
+      while (last > first && row[last] == holeValue) --last;
+      if (last <= first) continue;
       const POINT l{first, y}, r{last, y};
       while (left.size() >= 2 && Cross(left[left.size() - 2], left.back(), l) >= 0) left.pop_back();
       left.push_back(l);
