@@ -2,6 +2,7 @@
 // drive them: through the program's distributor, on the scripted host and on
 // the real servers with the simulated instrument.
 #include <cstdio>
+#include <fstream>
 #include <map>
 
 #include "dataserver/session/testing/DarvoClient.h"
@@ -644,6 +645,67 @@ TEST_F(MicroscopeOnTheInstrument, ASuccessfulSelectionInTheConfigurationListAnsw
   ASSERT_EQ(distributor.GetLongValue(Handle("Microscope.Configuration.List"), &selected), S_OK);
   EXPECT_EQ(selected, 0);
   EXPECT_EQ(TextOf("Microscope.Configuration.List"), StoredConfigurations()[0]);
+}
+
+// The macro group on the real macro host with the booted instrument: a new
+// project records a scan, runs the recorded macro, is saved, unloaded and
+// loaded again with its macro.
+class MacroOnTheInstrument : public HostedInstrument {
+ protected:
+  MacroOnTheInstrument() { bootMode = "-online"; }
+  // The index in the macro list of the macro recorded under the name (the
+  // host numbers each recording and keeps it in its module "NewMacros").
+  LONG RecordedMacro(const std::string& name) {
+    const std::vector<std::string> macros = List("Macro.Macro.Macros");
+    const std::string prefix = "NewMacros." + name;
+    for (size_t i = 0; i < macros.size(); ++i)
+      if (macros[i].compare(0, prefix.size(), prefix) == 0) return static_cast<LONG>(i);
+    return -1;
+  }
+};
+
+TEST_F(MacroOnTheInstrument, ARecordedScanIsAMacroThatRunsAndComesBackWithItsProject) {
+  ASSERT_EQ(Execute("Macro.Project.New"), S_OK);
+  ASSERT_EQ(List("Macro.Project.Projects").size(), 1u);
+  ASSERT_EQ(distributor.SetStringValue(Handle("Macro.Record.Name"), CComBSTR(std::string_view("ScanOnce"))), S_OK);
+  ASSERT_EQ(Execute("Macro.Record.Start"), S_OK);
+  CComPtr<IDarvoRecordingDoc> document;
+  ASSERT_EQ(kqv->StartContinuousScan(&document), S_OK);
+  ASSERT_TRUE(PumpUntil([&] { return Scanning(); }, 20000));
+  document.Release();
+  ASSERT_EQ(Execute("Macro.Record.Stop"), S_OK);
+  // The stop after the recording is not part of the macro.
+  ASSERT_EQ(kqv->StopScan(), S_OK);
+  ASSERT_TRUE(PumpUntil([&] { return !Scanning(); }, 20000));
+  const LONG index = RecordedMacro("ScanOnce");
+  ASSERT_GE(index, 0) << ::testing::PrintToString(List("Macro.Macro.Macros"));
+  EXPECT_EQ(LongOf("Macro.Macro.Macros"), index) << "the new macro is selected";
+  const std::string macro = List("Macro.Macro.Macros")[static_cast<size_t>(index)];
+
+  // Run: the recorded start scans again on the unit, until it is stopped.
+  ASSERT_EQ(distributor.ExecuteListSelection(Handle("Macro.Macro.Macros"), index), S_OK);
+  const uint64_t lines = yrel::instrument::SimulatedBoard::Instance().LinesProduced();
+  ASSERT_EQ(Execute("Macro.Macro.Run"), S_OK);
+  EXPECT_TRUE(PumpUntil(
+      [&] { return Scanning() && yrel::instrument::SimulatedBoard::Instance().LinesProduced() > lines; }, 30000))
+      << "the macro scanned";
+  ASSERT_EQ(kqv->StopScan(), S_OK);
+  ASSERT_TRUE(PumpUntil([&] { return !Scanning(); }, 30000));
+
+  // Saved as a project file, unloaded, and loaded again through the load dialog.
+  const std::string path = yrel::testing::TestHome() + "/Recorded.qvb";
+  std::remove(path.c_str());
+  yrel::platform::SetUiScript({yrel::platform::UiAnswer{1, path}});
+  ASSERT_EQ(Execute("Macro.Project.SaveAs"), S_OK);
+  ASSERT_TRUE(std::ifstream(path).good()) << path;
+  ASSERT_EQ(Execute("Macro.Project.Unload"), S_OK);
+  EXPECT_TRUE(List("Macro.Project.Projects").empty());
+  EXPECT_TRUE(List("Macro.Macro.Macros").empty());
+  yrel::platform::SetUiScript({yrel::platform::UiAnswer{1, path}});
+  ASSERT_EQ(Execute("Macro.Project.Load"), S_OK);
+  ASSERT_EQ(List("Macro.Project.Projects").size(), 1u);
+  EXPECT_EQ(List("Macro.Macro.Macros"), std::vector<std::string>{macro});
+  EXPECT_EQ(Execute("Macro.Project.Unload"), S_OK);
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 namespace {
 inline bool IsValidLevel(WORD v) { return v != 0 && v != kHoleMarker; }
 
+// sum / n as (sum * kReciprocal[n]) >> 17, exact for sums below 65536.
+constexpr unsigned kReciprocal[5] = {0, 131072, 65536, 43691, 32768};
+
 // A row table over a zero-filled CMultiDimArray of 16-bit elements.
 struct PyramidLevel {
   CMultiDimArray array;
@@ -96,13 +99,12 @@ BOOL MarkOutsideConvexHull(WORD** lines, int width, int height, WORD fillValue, 
   try {
     std::vector<POINT> left, right;
     for (int y = 0; y < height; ++y) {
-      int first = -1, last = -1, count = 0;
-      for (int x = 0; x < width; ++x)
-        if (lines[y][x] != holeValue) {
-          if (first < 0) first = x;
-          last = x, ++count;
-        }
-      if (count < 2) continue;
+      // the first and the last sample that is no hole; fewer than two: no hull point
+      const WORD* row = lines[y];
+      int first = 0, last = width - 1;
+      while (first < width && row[first] == holeValue) ++first;
+      while (last > first && row[last] == holeValue) --last;
+      if (last <= first) continue;
       const POINT l{first, y}, r{last, y};
       while (left.size() >= 2 && Cross(left[left.size() - 2], left.back(), l) >= 0) left.pop_back();
       left.push_back(l);
@@ -161,7 +163,20 @@ BOOL FillHolesPyramid(WORD** lines, int width, int height) {
     // an odd last row or column averages its partial block
     const WORD* a = lines[2 * i];
     const WORD* b = 2 * i + 1 < height ? lines[2 * i + 1] : nullptr;
-    for (int j = 0; j < cw; ++j) {
+    WORD* out = c[i];
+    const int full = b ? width / 2 : 0;
+    unsigned holes = 0;
+    for (int j = 0; j < full; ++j) {  // whole blocks, without branches
+      const WORD v[4] = {a[2 * j], a[2 * j + 1], b[2 * j], b[2 * j + 1]};
+      unsigned sum = 0, n = 0;
+      for (WORD w : v) {
+        const unsigned valid = IsValidLevel(w);
+        sum += valid * w, n += valid, holes |= w == kHoleMarker;
+      }
+      out[j] = n ? static_cast<WORD>(sum * kReciprocal[n] >> 17) : kHoleMarker;
+    }
+    anyHole = anyHole || holes;
+    for (int j = full; j < cw; ++j) {
       unsigned sum = 0, n = 0;
       auto add = [&](WORD v) {
         if (IsValidLevel(v)) sum += v, ++n;
@@ -174,36 +189,49 @@ BOOL FillHolesPyramid(WORD** lines, int width, int height) {
         add(b[x]);
         if (x + 1 < width) add(b[x + 1]);
       }
-      c[i][j] = n == 4 ? static_cast<WORD>(sum >> 2) : n ? static_cast<WORD>(sum / n) : kHoleMarker;
+      out[j] = n == 4 ? static_cast<WORD>(sum >> 2) : n ? static_cast<WORD>(sum / n) : kHoleMarker;
     }
   }
   if (!anyHole) return TRUE;
   if (!FillHolesPyramid(c, cw, ch)) return FALSE;
 
-  auto taps = [](int fine, int coarseSize, int index[2], int weight[2]) {
+  // The two coarse neighbours of a fine index and their weights (3:1, or
+  // 4:0 where the second does not exist); the weights of a pixel sum to 16.
+  struct Taps {
+    int index[2], weight[2];
+  };
+  auto taps = [](int fine, int coarseSize) {
     const int k = fine / 2;
     const int other = fine % 2 ? k + 1 : k - 1;
-    index[0] = k;
-    if (other >= 0 && other < coarseSize)
-      index[1] = other, weight[0] = 3, weight[1] = 1;
-    else
-      index[1] = k, weight[0] = 4, weight[1] = 0;
+    return other >= 0 && other < coarseSize ? Taps{{k, other}, {3, 1}} : Taps{{k, k}, {4, 0}};
   };
+  std::vector<Taps> columns;
+  try {
+    columns.resize(static_cast<size_t>(width));
+  } catch (const std::bad_alloc&) {
+    return FALSE;
+  }
+  for (int x = 0; x < width; ++x) columns[x] = taps(x, cw);
   for (int y = 0; y < height; ++y) {
-    int ry[2], wy[2];
-    taps(y, ch, ry, wy);
+    const Taps ty = taps(y, ch);
+    const WORD* near = c[ty.index[0]];
+    const WORD* far = c[ty.index[1]];
+    WORD* row = lines[y];
     for (int x = 0; x < width; ++x) {
-      if (lines[y][x] != kHoleMarker) continue;
-      int rx[2], wx[2];
-      taps(x, cw, rx, wx);
+      if (row[x] != kHoleMarker) continue;
+      const Taps& tx = columns[x];
+      const WORD v[4] = {near[tx.index[0]], near[tx.index[1]], far[tx.index[0]], far[tx.index[1]]};
+      const unsigned w[4] = {unsigned(ty.weight[0] * tx.weight[0]), unsigned(ty.weight[0] * tx.weight[1]),
+                             unsigned(ty.weight[1] * tx.weight[0]), unsigned(ty.weight[1] * tx.weight[1])};
       unsigned sum = 0, weights = 0;
-      for (int a = 0; a < 2; ++a)
-        for (int b = 0; b < 2; ++b) {
-          const unsigned w = static_cast<unsigned>(wy[a] * wx[b]);
-          const WORD v = c[ry[a]][rx[b]];
-          if (w && IsValidLevel(v)) sum += w * v, weights += w;
-        }
-      if (weights) lines[y][x] = static_cast<WORD>(std::clamp<unsigned>(sum / weights, 1, kHeightTopLevel));
+      for (int k = 0; k < 4; ++k) {
+        const unsigned used = IsValidLevel(v[k]) ? w[k] : 0;
+        sum += used * v[k], weights += used;
+      }
+      if (weights == 16)
+        row[x] = static_cast<WORD>(std::clamp<unsigned>(sum >> 4, 1, kHeightTopLevel));
+      else if (weights)  // beside coarse samples without height
+        row[x] = static_cast<WORD>(std::clamp<unsigned>(sum / weights, 1, kHeightTopLevel));
     }
   }
   return TRUE;
@@ -218,12 +246,16 @@ BOOL CTopographyWorker::FillHeightMapHoles(CImageDataStore* outputMap, CImageDat
     InterpolateRuns(output.Row(0), width, 1, true, false);
     return TRUE;
   }
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) output.Row(y)[x] = source.Row(y)[x] ? source.Row(y)[x] : kHoleMarker;
+  for (int y = 0; y < height; ++y) {
+    const WORD* in = source.Row(y);
+    WORD* out = output.Row(y);
+    for (int x = 0; x < width; ++x) out[x] = in[x] ? in[x] : kHoleMarker;
+  }
   if (!MarkOutsideConvexHull(output.Rows(), width, height, 0, kHoleMarker)) return FALSE;
   if (!FillHolesPyramid(output.Rows(), width, height)) return FALSE;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      if (output.Row(y)[x] == kHoleMarker) output.Row(y)[x] = 0;
+  for (int y = 0; y < height; ++y) {
+    WORD* out = output.Row(y);
+    for (int x = 0; x < width; ++x) out[x] = out[x] == kHoleMarker ? 0 : out[x];
+  }
   return TRUE;
 }

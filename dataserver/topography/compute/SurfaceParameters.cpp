@@ -92,7 +92,7 @@ BOOL ComputeHeightStatistics(CImageDataStore* map, int channel, int cutLevel, He
   s.z = c * lh;
   double N = 0;
   for (int k = 1; k < n; ++k) N += h[k];
-  if (N == 0 || n < 2) return TRUE;
+  if (N == 0 || n < 2) return FALSE;  // no valid pixel: nothing to judge
 
   double V = 0, M = 0, above = 0;
   for (int k = 1; k <= std::min(c, n - 1); ++k) V += (c - k) * h[k] + std::floor(h[k] / 2);
@@ -177,13 +177,17 @@ BOOL ComputeDevelopedArea(CImageDataStore* map, int channel, double& ratio, doub
     const WORD *upper = rows.Row(y), *lower = rows.Row(y + 1);
     horizontal(lower, bottom);
     for (int x = 0; x < samples; ++x) across[x] = ly[(upper[x] & 0xFFF) - (lower[x] & 0xFFF) + 4096];
-    double rowSum[2] = {0, 0};  // two chains of additions
-    for (int x = 0; x + 1 < samples; ++x) {
-      const bool valid = upper[x] && upper[x + 1] && lower[x] && lower[x + 1];
-      rowSum[x & 1] += valid ? (across[x] + across[x + 1]) * (top[x] + bottom[x]) : 0.0;
+    // Two chains of additions, even and odd cells, without branches.
+    auto cell = [&](int x, double& chain) {
+      const int valid = (upper[x] != 0) & (upper[x + 1] != 0) & (lower[x] != 0) & (lower[x + 1] != 0);
+      chain += valid * ((across[x] + across[x + 1]) * (top[x] + bottom[x]));
       cells += valid;
-    }
-    sum += (rowSum[0] + rowSum[1]) / 4;
+    };
+    double even = 0, odd = 0;
+    int x = 0;
+    for (; x + 2 < samples; x += 2) cell(x, even), cell(x + 1, odd);
+    if (x + 1 < samples) cell(x, even);
+    sum += (even + odd) / 4;
     top.swap(bottom);
   }
   area = sum;
@@ -239,7 +243,8 @@ BOOL BuildArealParameterTable(CTextTable& table, CImageDataStore* map, int cutLe
   int validRow = -1;
   if (p) {
     if (showSettings) rows += 5;
-    if (showValid) validRow = rows, ++rows;
+    // without the settings a blank row stands before the valid share
+    if (showValid) validRow = showSettings ? rows : rows + 1, rows = validRow + 1;
   }
   if (!table.Clear() || !table.Resize(rows, kFieldCount)) return FALSE;
   HeightStatistics s;

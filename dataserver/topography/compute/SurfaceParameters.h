@@ -23,8 +23,8 @@ struct ProfileStatistics {
   double mean = 0, Rq = 0, Rsk = 0, Rku = 0, Ra = 0, Rp = 0, Rv = 0, Rt = 0, Rmax = 0, Rz = 0;
 };
 
-// FALSE for a missing map, a level height below 1e-20 or a failed histogram;
-// an empty map (no valid pixel) leaves the statistics 0 and answers TRUE.
+// FALSE for a missing map, a level height below 1e-20, a failed histogram
+// or a map without a valid pixel (the statistics but z then stay 0).
 BOOL ComputeHeightStatistics(CImageDataStore* heightMap, int channel, int cutLevel, HeightStatistics& out);
 // The developed area of the 2 x 2 cells with four valid pixels and its
 // ratio to the projected area minus 1; FALSE when a size is below 1e-10.

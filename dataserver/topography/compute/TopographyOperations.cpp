@@ -9,9 +9,9 @@
 #include <new>
 #include <vector>
 
-#include "dataserver/display/HeightMapCalculator.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/topography/compute/CurvedFormFit.h"
+#include "dataserver/topography/compute/EngineServices.h"
 #include "dataserver/topography/compute/HeightMapLines.h"
 #include "dataserver/topography/compute/SphereFormFit.h"
 #include "platform/base/AtomicFile.h"
@@ -208,9 +208,8 @@ BOOL FitSphereToStack(CImageDataStore* store, double& X, double& Y, double& Z, d
   } releaser{height, intensity};
   if (!AllocateMap(height, lines, samples, kImageType12Bit) || !AllocateMap(intensity, lines, samples, kImageType8Bit))
     return FALSE;
-  CHeightMapCalculator calculator;
-  calculator.m_mode = eHeightModeMaximum;
-  if (calculator.Calculate(height, intensity, store, 0, 0, 1.0, 0.2, 1, nullptr, nullptr) != 1) return FALSE;
+  if (ComputeHeightMap(eHeightModeMaximum, height, intensity, store, 0, 0, 1.0, 0.2, 1, nullptr, nullptr) != 1)
+    return FALSE;
   const double zs = (planes - 1) * dz / 4064 / dy;
   if (std::fabs(zs) < 1e-20) return FALSE;
   CHeightMapLines rows;

@@ -5,7 +5,7 @@
 
 #include "dataserver/calc/FilterParameters.h"
 #include "dataserver/calc/kernels/FilterKernel.h"
-#include "dataserver/display/HeightMapCalculator.h"
+#include "dataserver/topography/compute/EngineServices.h"
 #include "dataserver/topography/compute/FormRemoval.h"
 #include "dataserver/topography/compute/HeightMapFftFilter.h"
 #include "dataserver/topography/compute/HeightMapLines.h"
@@ -124,15 +124,14 @@ TopographyRunResult CTopographyWorker::ProduceRawMap() {
   m_rawMap->SetIntensityFactor(0, (planes - 1) * (dz < 1e-20 ? 1.0 : dz) * 4095.0 / 4094.0);
   const double high = std::clamp(m_parameters.thresholdHigh, 0.0, 1.0);
   const double low = std::clamp(m_parameters.thresholdLow, 0.0, 1.0);
-  CHeightMapCalculator calculator;
-  calculator.m_mode = m_parameters.modeCenter         ? eHeightModeCenter
-                      : m_parameters.modeFirst        ? eHeightModeFirst
-                      : m_parameters.modeLast         ? eHeightModeLast
-                      : m_parameters.modeFirstMaximum ? eHeightModeFirstMaximum
-                      : m_parameters.modeLastMaximum  ? eHeightModeLastMaximum
-                                                      : eHeightModeMaximum;
-  const int result = calculator.Calculate(m_rawMap, m_intensityMap, stack, m_timePoint, m_channel, high, low,
-                                          AxialWindow(stack, m_channel), m_validFraction, this);
+  const int mode = m_parameters.modeCenter         ? eHeightModeCenter
+                   : m_parameters.modeFirst        ? eHeightModeFirst
+                   : m_parameters.modeLast         ? eHeightModeLast
+                   : m_parameters.modeFirstMaximum ? eHeightModeFirstMaximum
+                   : m_parameters.modeLastMaximum  ? eHeightModeLastMaximum
+                                                   : eHeightModeMaximum;
+  const int result = ComputeHeightMap(mode, m_rawMap, m_intensityMap, stack, m_timePoint, m_channel, high, low,
+                                      AxialWindow(stack, m_channel), m_validFraction, this);
   if (result == -1) return kTopographyStopped;
   return result == 1 ? kTopographyRunDone : kTopographyNoHeightMap;
 }

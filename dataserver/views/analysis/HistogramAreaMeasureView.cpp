@@ -8,6 +8,7 @@
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/display/RowBuffer.h"
 #include "dataserver/display/engine/EngineEntryPoints.h"
+#include "dataserver/drawing/TextTable.h"
 #include "dataserver/foundation/UserInterfaceThread.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/VectorOverlay.h"
@@ -163,6 +164,11 @@ void CHistogramAreaMeasureView::SetMaskColorsAndLimits() {
   p.m_defaultColors[0] = bar->m_maskColors[1];
   p.m_defaultColors[1] = bar->m_maskColors[0];
   p.m_defaultColors[2] = bar->m_maskColors[2];
+  // The masked pixels' display type and the colours of the two source
+  // channels; the channel toggle (3642) shows one channel only.
+  p.m_defaultRange[0] = bar->m_maskDisplay != 0 ? 1 : 0;
+  p.m_defaultColors[3] = bar->m_channelToggle == 2 ? 0 : bar->m_sourceColor1;
+  p.m_defaultColors[4] = bar->m_channelToggle == 1 ? 0 : bar->m_sourceColor2;
   display->InvalidateAllBitmaps(nullptr);
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
@@ -219,12 +225,52 @@ void CHistogramAreaMeasureView::UpdateOverlayStyle() {
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
+void CHistogramAreaMeasureView::ResetTools() {
+  CHistogramDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
+  if (!bar) return;
+  bar->ReleaseDrawingTools();
+  EnableOverlayEditing(0);
+  UpdateDisplayMode();
+  UpdateOverlayStyle();
+  OnLimitsChanged();
+}
+
+void CHistogramAreaMeasureView::SetEditMode() {
+  CImageDisplay* display = GetBoundDisplay();
+  CImageDataStore* store = QueryRecording();
+  CHistogramDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
+  if (!display || !store || !bar) return;
+  // Ink goes into the ink mask (0xe0), regions in scatter mode into the
+  // region buffer (0xc0); the area mode of the scatter regions edits nothing.
+  DWORD word = 0;
+  if (IsSingleChannelMode() || bar->GetMaskModeFlag()) word = 0xe0;
+  else if (!bar->IsAreaMode()) word = 0xc0;
+  else return;
+  if (Geometry().IsLineScan()) word |= 0x2001;
+  CDisplayParameters& p = display->Parameters();
+  p.m_displayMode = (p.m_displayMode & 0x800) | word;
+  if (word & 0x20) {
+    // The fill needs the ink mask at the size of the section: new rows are 0, nothing inked.
+    const CImageGeometry& g = store->GetGeometry();
+    const int rows = static_cast<int>(Geometry().IsLineScan() ? g.m_nPlanes : g.m_nLines);
+    if (CRowBuffer* ink = display->GetRowBuffer(0xe0)) ink->Resize(static_cast<int>(g.m_nSamples), rows, 1, TRUE);
+  }
+}
+
+void CHistogramAreaMeasureView::RequestScatterMaskUpdate(BOOL post) {
+  CHistogramView::RequestMaskUpdate(m_hWnd ? ::GetParent(m_hWnd) : nullptr, CHistogramView::kCmdScatterMaskFromImage,
+                                    post, &m_updatePosted);
+}
+
 void CHistogramAreaMeasureView::AfterEdit(BOOL finished) {
   if (!m_owner || !finished) return;
   if (IsSingleChannelMode()) {
     MeasureArea();
-  } else if (m_hWnd && ::GetParent(m_hWnd)) {
-    ::PostMessage(::GetParent(m_hWnd), WM_COMMAND, CHistogramView::kCmdScatterMaskFromImage, 0);
+  } else if (CImageDataStore* store = QueryRecording()) {
+    // Small images follow at once; large ones by a posted update, never skipped.
+    const CImageGeometry& g = store->GetGeometry();
+    const long long pixels = static_cast<long long>(Geometry().IsLineScan() ? g.m_nPlanes : g.m_nLines) * g.m_nSamples;
+    RequestScatterMaskUpdate(pixels > CHistogramView::kSynchronousScatterPixels);
   }
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
@@ -289,8 +335,18 @@ BOOL CHistogramAreaMeasureView::CalcPrintLayout(int item, const RECT* page, RECT
 
 BOOL CHistogramAreaMeasureView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) {
   if (item == 0) return CRecordingViewXY::DrawToMetafile(dc, 0, rect, scaleX, scaleY);
-  if (item != 1 || !dc || !rect) return FALSE;
+  // The values block is printed only; a metafile takes the image alone.
+  if (item != 1 || !dc || !rect || ::GetObjectType(dc->GetSafeHdc()) == OBJ_ENHMETADC) return FALSE;
   return DrawValues(dc->GetSafeHdc(), static_cast<int>(scaleY * 36), *rect);
+}
+
+BOOL CHistogramAreaMeasureView::GetScanInfoTable(CTextTable* table, int index) {
+  if (!table || index < 0) return FALSE;
+  if (index > 0) return CRecordingViewXY::GetScanInfoTable(table, index - 1);
+  const std::vector<std::string> rows = GetValueStrings();
+  for (size_t r = 0; r < rows.size(); ++r)
+    if (!table->SetAt(static_cast<int>(r), 0, rows[r].c_str())) return FALSE;
+  return TRUE;
 }
 
 void CHistogramAreaMeasureView::OnSlicePositions(int plane, int time, int lambda) {
@@ -300,12 +356,17 @@ void CHistogramAreaMeasureView::OnSlicePositions(int plane, int time, int lambda
 LRESULT CHistogramAreaMeasureView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_LBUTTONDOWN:
-      if (m_hWnd && ::GetParent(m_hWnd)) ::PostMessage(::GetParent(m_hWnd), WM_COMMAND, CHistogramView::kCmdImageTarget, 0);
-      break;
+    case WM_RBUTTONDOWN:
+    case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK: {
+      if (message == WM_LBUTTONDOWN && m_hWnd && ::GetParent(m_hWnd))
+        ::PostMessage(::GetParent(m_hWnd), WM_COMMAND, CHistogramView::kCmdImageTarget, 0);
+      // The mouse edits in the edit mode, the pane shows the measurement mode.
+      SetEditMode();
       const LRESULT result = CRecordingViewXY::WindowProc(message, wParam, lParam);
-      AfterEdit(TRUE);
+      UpdateDisplayMode();
+      if (message == WM_LBUTTONUP || message == WM_LBUTTONDBLCLK) AfterEdit(TRUE);
       return result;
     }
     default:

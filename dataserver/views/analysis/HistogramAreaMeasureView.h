@@ -41,11 +41,23 @@ class CHistogramAreaMeasureView : public CRecordingViewXY {
   void OnDeleteElements();
   void UpdateDrawingMode();
   void UpdateOverlayStyle();
+  // At a reset of the mode: the bar's drawing tools released, no drawing
+  // kind, the bar's style for new elements, the limits and the measurement again.
+  void ResetTools();
+  // The display mode while the mouse edits: the ink mask in mask mode and
+  // single-channel mode, the region buffer in scatter mode.
+  void SetEditMode();
+  // WM_COMMAND 2680 to the view: sent (post FALSE) or posted, one posted at a time.
+  void RequestScatterMaskUpdate(BOOL post);
+  void ClearPendingUpdate() { m_updatePosted = FALSE; }
+  BOOL IsUpdatePending() const { return m_updatePosted; }
 
   // The values block: the value strings in Arial at `points`, one row each.
   SIZE MeasureValues(HDC dc, int points) const;
   BOOL DrawValues(HDC dc, int points, const RECT& rect) const;
 
+  // Part 0 the value strings (single-channel mode; empty otherwise), part n the base's part n - 1.
+  BOOL GetScanInfoTable(CTextTable* table, int index) override;
   void OnSlicePositions(int plane, int time, int lambda) override;
   // Print item 0 the image in the top 80 % of the page, item 1 the values block
   // under it (not on metafiles).
@@ -61,4 +73,5 @@ class CHistogramAreaMeasureView : public CRecordingViewXY {
   void AfterEdit(BOOL finished);
 
   CHistogramView* m_owner = nullptr;
+  BOOL m_updatePosted = FALSE;
 };

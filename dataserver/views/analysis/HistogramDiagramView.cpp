@@ -20,6 +20,7 @@
 #include "dataserver/topography/ValueAxis.h"
 #include "dataserver/views/analysis/HistogramView.h"
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
+#include "dataserver/views/print/PrintProperties.h"
 #include "platform/afx/Dc.h"
 #include "platform/win/Menus.h"
 #include "platform/win/WinUser.h"
@@ -205,11 +206,11 @@ BOOL CHistogramDiagramView::BuildDiagram(const HistogramData& data) {
   return TRUE;
 }
 
-BOOL CHistogramDiagramView::Draw(HDC dc, const RECT& rect, double scale) {
+BOOL CHistogramDiagramView::Draw(HDC dc, const RECT& rect, double scale, double lineScale) {
   if (!m_diagram || !dc) return FALSE;
   const COLORREF background = RGB(255, 255, 255);
   m_diagram->SetFontScale(scale);
-  m_diagram->SetLineScale(scale);
+  m_diagram->SetLineScale(lineScale == 0 ? scale : lineScale);
   m_diagram->SetBackground(TRUE, background);
   m_diagram->SetForegroundColor(IsDarkColor(background) ? RGB(207, 207, 207) : RGB(0, 0, 0));
   // Curves on light backgrounds at half brightness.
@@ -280,7 +281,12 @@ BOOL CHistogramDiagramView::CalcPrintLayout(int item, const RECT* printable, REC
 
 BOOL CHistogramDiagramView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) {
   if (item != 0 || !dc || !rect) return FALSE;
-  return Draw(dc->GetSafeHdc(), *rect, std::min(scaleX, scaleY) * 0.5);
+  // The texts enlarged by the histogram diagrams' print property; lines at the scale.
+  CPrintProperties properties;
+  properties.InitHistoDiagram();
+  properties.LoadFromProfile();
+  const double s = std::min(scaleX, scaleY);
+  return Draw(dc->GetSafeHdc(), *rect, properties.GetFontEnlargement(0) * s * 0.5, s);
 }
 
 LRESULT CHistogramDiagramView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

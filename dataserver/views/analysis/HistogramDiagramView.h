@@ -66,7 +66,8 @@ class CHistogramDiagramView : public CRecordingView {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  BOOL Draw(HDC dc, const RECT& rect, double scale);
+  // Texts at `scale`, lines at `lineScale` (0: the same).
+  BOOL Draw(HDC dc, const RECT& rect, double scale, double lineScale = 0);
   void Rebuild();
 
   std::unique_ptr<CDiagram> m_diagram;

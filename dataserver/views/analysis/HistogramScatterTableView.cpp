@@ -12,6 +12,7 @@
 #include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/drawing/GdiHelpers.h"
+#include "dataserver/drawing/TextTable.h"
 #include "dataserver/foundation/SafeString.h"
 #include "dataserver/foundation/TextBuffer.h"
 #include "platform/afx/Dc.h"
@@ -222,6 +223,18 @@ BOOL CHistogramScatterTableView::DrawToMetafile(CDC* dc, int item, const RECT* r
   }
   ::SelectObject(hdc, old);
   ::DeleteObject(font);
+  return TRUE;
+}
+
+BOOL CHistogramScatterTableView::GetScanInfoTable(CTextTable* table, int index) {
+  if (index != 0 || !table) return FALSE;
+  BeginUpdate();
+  const auto cells = Cells();
+  EndUpdate();
+  if (cells.empty()) return FALSE;
+  for (size_t r = 0; r < cells.size(); ++r)
+    for (size_t c = 0; c < cells[r].size(); ++c)
+      if (!table->SetAt(static_cast<int>(r), static_cast<int>(c), cells[r][c].c_str())) return FALSE;
   return TRUE;
 }
 

@@ -40,6 +40,9 @@ class CHistogramScatterTableView : public CMeasurementTableView {
   // trunc(scaleY x 30) elsewhere.
   BOOL DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) override;
 
+  // Part 0 only: the table's cells (SplitIntoCells) at (row, column).
+  BOOL GetScanInfoTable(CTextTable* table, int index) override;
+
   void OnInitialUpdate() override;
 
  private:

@@ -14,12 +14,16 @@
 #include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/SafeString.h"
+#include "dataserver/foundation/TextBuffer.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/toolbars/measure/HistogramDialogBar.h"
 #include "dataserver/toolbars/window/ThresholdDialogs.h"
+#include "dataserver/topography/ValueAxis.h"
 #include "dataserver/views/analysis/HistogramView.h"
+#include "dataserver/views/base/RecordingViewWithOverlay.h"
+#include "dataserver/views/print/PrintProperties.h"
 #include "platform/afx/Dc.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/GlobalMemory.h"
@@ -79,6 +83,14 @@ CHistogramScatterView::~CHistogramScatterView() {
 void CHistogramScatterView::OnInitialUpdate() {
   CRecordingView::OnInitialUpdate();
   if (!m_display) m_display.reset(new (std::nothrow) CImageDisplay);
+}
+
+void CHistogramScatterView::SetUpIntensityAxis(CValueAxis* axis, int maximum) {
+  axis->SetRange(0, maximum);
+  axis->SetUnitFactor(0, 1.0);
+  axis->ResetZoom();
+  axis->m_labelFontSize = axis->m_titleFontSize = 9;
+  axis->UpdateTicks();
 }
 
 BOOL CHistogramScatterView::GetInkMask(std::vector<BYTE>* bytes) {
@@ -191,23 +203,27 @@ void CHistogramScatterView::DrawAxes(HDC dc, const RECT& d, double scale, int fo
   for (int axis = 0; axis < 2; ++axis) {
     const int channel = channels[axis];
     const int maximum = store->GetGeometry().GetChannelDataType(channel) == kImageType12Bit ? 4096 : 256;
-    const int step = maximum == 4096 ? 1000 : 50;
+    // The ticks and labels are those of a value axis over the channel's intensities.
+    CValueAxis ticks;
+    SetUpIntensityAxis(&ticks, maximum);
     const SIZE label = TextSize(dc, "0");
-    for (int value = 0; value <= maximum; value += step) {
-      char text[16];
-      std::snprintf(text, sizeof text, "%d", value);
+    for (int i = 0;; ++i) {
+      char* text = ticks.GetTickLabel(i);
+      if (!text) break;
+      const double value = ticks.GetTickValue(i);
       const SIZE size = TextSize(dc, text);
       if (axis == 0) {
-        const int x = static_cast<int>(d.left + static_cast<long long>(value) * (d.right - d.left) / maximum);
+        const int x = static_cast<int>(d.left + value * (d.right - d.left) / maximum);
         ::MoveToEx(dc, x, d.bottom, nullptr);
         ::LineTo(dc, x, d.bottom + label.cy / 2);
         TextAt(dc, x - size.cx / 2, d.bottom + label.cy / 2, text);
       } else {
-        const int y = static_cast<int>(d.bottom - static_cast<long long>(value) * (d.bottom - d.top) / maximum);
+        const int y = static_cast<int>(d.bottom - value * (d.bottom - d.top) / maximum);
         ::MoveToEx(dc, d.left - 1, y, nullptr);
         ::LineTo(dc, d.left - 1 - label.cy / 2, y);
         TextAt(dc, d.left - 1 - label.cy / 2 - size.cx - 2, y - size.cy / 2, text);
       }
+      StrFree(&text);
     }
     if (axis == 0) {
       ::MoveToEx(dc, d.left, d.bottom, nullptr);
@@ -394,10 +410,19 @@ BOOL CHistogramScatterView::CalcPrintLayout(int item, const RECT* page, RECT* re
 
 BOOL CHistogramScatterView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) {
   if (item != 0 || !dc || !rect) return FALSE;
+  // The texts enlarged by the scatter diagram's print property.
+  CPrintProperties properties;
+  properties.InitHistoScatter();
+  properties.LoadFromProfile();
   BeginUpdate();
-  const BOOL ok = DrawDiagram(dc->GetSafeHdc(), *rect, std::min(scaleX, scaleY) * 0.5, TRUE, TRUE);
+  const BOOL ok =
+      DrawDiagram(dc->GetSafeHdc(), *rect, properties.GetFontEnlargement(0) * std::min(scaleX, scaleY) * 0.5, TRUE, TRUE);
   EndUpdate();
   return ok;
+}
+
+void CHistogramScatterView::RedrawDiagram() {
+  if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
 void CHistogramScatterView::SetChannels() {
@@ -422,6 +447,8 @@ void CHistogramScatterView::UpdateDrawingMode() {
   if (bar->IsHorizontalRangeTool()) mode = 21;
   if (bar->IsVerticalRangeTool()) mode = 22;
   m_overlay->SetDrawingMode(mode, TRUE);
+  // Drawing scatter regions is the window's region editing.
+  if (m_owner->IsScatterMode() && !m_owner->IsQuadrantMode()) ResetControlBars(CRecordingViewWithOverlay::kDrawingMouseMode);
 }
 
 void CHistogramScatterView::UpdateOverlayStyle() {
@@ -460,15 +487,8 @@ void CHistogramScatterView::OnDeleteElements() {
 }
 
 void CHistogramScatterView::RequestImageMaskUpdate(BOOL post) {
-  HWND parent = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
-  if (!parent) return;
-  if (!post) {
-    ::SendMessage(parent, WM_COMMAND, CHistogramView::kCmdImageMaskFromScatter, 0);
-    return;
-  }
-  // One posted update at a time; it computes from the state it finds.
-  if (m_updatePosted) return;
-  m_updatePosted = ::PostMessage(parent, WM_COMMAND, CHistogramView::kCmdImageMaskFromScatter, 0);
+  CHistogramView::RequestMaskUpdate(m_hWnd ? ::GetParent(m_hWnd) : nullptr, CHistogramView::kCmdImageMaskFromScatter,
+                                    post, &m_updatePosted);
 }
 
 void CHistogramScatterView::RequestQuadrantUpdate(BOOL post) {
@@ -478,13 +498,35 @@ void CHistogramScatterView::RequestQuadrantUpdate(BOOL post) {
   else ::SendMessage(parent, WM_COMMAND, CHistogramView::kCmdQuadrantMask, 0);
 }
 
+BOOL CHistogramScatterView::IsFilling() const {
+  CHistogramDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
+  return bar && bar->IsFloodFillTool();
+}
+
+BOOL CHistogramScatterView::FillInkMask(int x, int y) {
+  CHistogramDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
+  if (!bar || !bar->GetMaskModeFlag() || !m_overlay || m_overlay->GetElementCount() == 0) return FALSE;
+  const POINT p{x, y};
+  if (::IsRectEmpty(&m_diagramRect) || !::PtInRect(&m_diagramRect, p)) return FALSE;
+  std::vector<BYTE> ink;
+  if (!GetInkMask(&ink)) return FALSE;  // makes the mask when there is none yet
+  // The overlay maps the window point through the diagram it was last drawn in.
+  m_overlay->SetViewMapping(m_diagramRect, RECT{0, 0, kCells, kCells},
+                            double(m_diagramRect.right - m_diagramRect.left) / kCells,
+                            double(m_diagramRect.bottom - m_diagramRect.top) / kCells);
+  const int stride = static_cast<int>(m_inkMask.GetRow(1) - m_inkMask.GetRow(0));
+  return m_overlay->FloodFillMask(m_inkMask.GetData(), kCells, kCells, stride, 1.0, 0x00, 0xFF, p);
+}
+
 void CHistogramScatterView::AfterEdit() {
   CImageDataStore* store = m_owner ? m_owner->Store() : nullptr;
   if (!store) return;
   const CImageGeometry& g = store->GetGeometry();
   const long long pixels = static_cast<long long>(g.m_nLines) * g.m_nSamples;
-  // Small images follow at once; large ones by a posted update, never skipped.
-  RequestImageMaskUpdate(pixels > CHistogramView::kSynchronousScatterPixels);
+  // Small images follow at once; large ones by a posted update, never
+  // skipped; ink is always posted.
+  CHistogramDialogBar* bar = m_owner->Bar();
+  RequestImageMaskUpdate((bar && bar->GetMaskModeFlag()) || pixels > CHistogramView::kSynchronousScatterPixels);
 }
 
 std::string CHistogramScatterView::AreaValuesText() const {
@@ -553,10 +595,14 @@ LRESULT CHistogramScatterView::WindowProc(UINT message, WPARAM wParam, LPARAM lP
         }
         return 0;
       }
-      if (m_overlay && m_overlay->OnButtonDown(x, y)) {
+      // The fill happens on the release; a press of the fill tool edits nothing.
+      if (!m_overlay || IsFilling()) return 0;
+      const int current = m_overlay->GetCurrentElementIndex();
+      if (m_overlay->OnButtonDown(x, y)) {
         ::SetCapture(m_hWnd);
         ::InvalidateRect(m_hWnd, nullptr, FALSE);
       }
+      if (m_overlay->GetCurrentElementIndex() != current) RequestImageMaskUpdate(TRUE);
       return 0;
     }
     case WM_MOUSEMOVE:
@@ -565,7 +611,7 @@ LRESULT CHistogramScatterView::WindowProc(UINT message, WPARAM wParam, LPARAM lP
           ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
           RequestQuadrantUpdate(FALSE);
         }
-      } else if (m_overlay && (wParam & MK_LBUTTON) && ::GetCapture() == m_hWnd) {
+      } else if (m_overlay && !IsFilling() && (wParam & MK_LBUTTON) && ::GetCapture() == m_hWnd) {
         if (m_overlay->OnMouseDrag(x, y)) ::InvalidateRect(m_hWnd, nullptr, FALSE);
       }
       return 0;
@@ -574,8 +620,17 @@ LRESULT CHistogramScatterView::WindowProc(UINT message, WPARAM wParam, LPARAM lP
       m_dragging = FALSE;
       if (::GetCapture() == m_hWnd) ::ReleaseCapture();
       if (!dragged && m_owner && m_owner->IsScatterMode() && !m_owner->IsQuadrantMode() && m_overlay) {
-        m_overlay->OnButtonUp(x, y);
+        if (IsFilling()) {
+          if (!FillInkMask(x, y)) return 0;
+        } else {
+          m_overlay->OnButtonUp(x, y);
+        }
         ::InvalidateRect(m_hWnd, nullptr, FALSE);
+        // A finished element (or fill) hands the bar back to selection.
+        if (m_overlay->ReadFlag(kOverlayFlagSelectRequest, TRUE)) {
+          if (CHistogramDialogBar* bar = m_owner->Bar()) bar->SelectSelectionTool();
+          UpdateDrawingMode();
+        }
         AfterEdit();
       }
       return 0;

@@ -25,6 +25,7 @@
 
 class CHistogramView;
 class CImageDisplay;
+class CValueAxis;
 class CVectorOverlay;
 
 class CHistogramScatterView : public CRecordingView {
@@ -47,6 +48,8 @@ class CHistogramScatterView : public CRecordingView {
   // mask mode, else the overlay's regions.
   BOOL GetScatterRegion(CRowBuffer* plane);
   const RECT& GetDiagramRect() const { return m_diagramRect; }
+  // An axis of intensities 0 .. maximum (256 or 4096) as the pane's axes tick it.
+  static void SetUpIntensityAxis(CValueAxis* axis, int maximum);
   // Thresholds from a window point over the diagram, each held to 0..1.
   BOOL SetThresholdsFromPoint(int x, int y);
 
@@ -61,6 +64,8 @@ class CHistogramScatterView : public CRecordingView {
   // The view took the posted image-mask update.
   void ClearPendingUpdate() { m_updatePosted = FALSE; }
   BOOL IsUpdatePending() const { return m_updatePosted; }
+  // After a scan step: the cells drawn again at once.
+  void RedrawDiagram();
   void CopyAreaValuesToClipboard();
   // The clipboard text of CopyAreaValuesToClipboard.
   std::string AreaValuesText() const;
@@ -89,6 +94,11 @@ class CHistogramScatterView : public CRecordingView {
   void RequestImageMaskUpdate(BOOL post);
   void RequestQuadrantUpdate(BOOL post);
   void AfterEdit();
+  // The bar's flood-fill tool is down.
+  BOOL IsFilling() const;
+  // Mask mode: the ink mask filled (or cleared) around a window point inside
+  // the outlines of the regions; FALSE outside the diagram.
+  BOOL FillInkMask(int x, int y);
 
   CHistogramView* m_owner = nullptr;
   std::unique_ptr<CImageDisplay> m_display;

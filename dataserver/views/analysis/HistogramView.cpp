@@ -106,6 +106,19 @@ CHistogramView::CHistogramView() {
 
 CHistogramView::~CHistogramView() { StopJob(); }
 
+void CHistogramView::RequestMaskUpdate(HWND view, UINT command, BOOL post, BOOL* pending) {
+  if (!view || !pending) return;
+  if (!post) {
+    // A posted update still queued stays pending through this one.
+    const BOOL queued = *pending;
+    ::SendMessage(view, WM_COMMAND, command, 0);
+    *pending = queued;
+    return;
+  }
+  // The posted one computes from the state it finds when it runs.
+  if (!*pending) *pending = ::PostMessage(view, WM_COMMAND, command, 0);
+}
+
 void CHistogramView::StopJob() {
   // The job reads the recording: it ends before the view lets go of it.
   if (!m_job) return;
@@ -584,6 +597,29 @@ void CHistogramView::ApplyThresholdRanges() {
   }
 }
 
+void CHistogramView::OnSourceColor(int which) {
+  CHistogramDialogBar* bar = Bar();
+  CImageDataStore* store = Store();
+  CChannelColorTable* table = nullptr;
+  if (!bar || !store || !store->GetChannelColorTable(&table) || !table) return;
+  const int source = which == 0 ? bar->m_sourceChannel1 : bar->m_sourceChannel2;
+  const COLORREF colour =
+      bar->m_channelToggle == (which == 0 ? 2 : 1) ? 0 : which == 0 ? bar->m_sourceColor1 : bar->m_sourceColor2;
+  // The recording's channel colours are those the window's channel control shows.
+  const BOOL set = table->SetChannelColor(source, static_cast<int>(colour)) != 0;
+  table->DropUse();
+  if (!set) return;
+  store->ApplyChannelColors();
+  // One channel as both sources has one colour.
+  if (bar->m_sourceChannel1 == bar->m_sourceChannel2) {
+    if (which == 0) bar->SetSourceColor2(colour);
+    else bar->SetSourceColor1(colour);
+  }
+  if (CFrameWnd* frame = GetParentFrame(); frame && frame->m_hWnd) ::InvalidateRect(frame->m_hWnd, nullptr, TRUE);
+  // The panes follow as after any change of the channel colours.
+  OnCommand(kCmdChannelColors);
+}
+
 void CHistogramView::ApplySourceColors() {
   if (m_area) m_area->SetMaskColorsAndLimits();
   if (m_scatter) m_scatter->SetMaskColors();
@@ -662,6 +698,8 @@ BOOL CHistogramView::ApplyColocalisationParameters(const BYTE* data, size_t size
   thresholds->SetLowerThreshold(0, TRUE, p.threshold1);
   thresholds->SetLowerThreshold(1, TRUE, p.threshold2);
   if (m_scatter->m_hWnd) ::InvalidateRect(m_scatter->m_hWnd, nullptr, FALSE);
+  // As the mask mode command refreshes, then the masks of the new regions.
+  OnCommand(kCmdHistMask);
   UpdateImageMaskFromScatter();
   UpdateQuadrantMask();
   return TRUE;
@@ -729,6 +767,10 @@ void CHistogramView::OnInitialUpdate() {
 
 void CHistogramView::UpdateControlBarButtons() {
   CMultiPaneRecordingView::UpdateControlBarButtons();
+  // No animation here; the threshold dialog of the colocalisation is offered.
+  EnableAnimateButton(FALSE);
+  EnableAnimateDialog(FALSE);
+  EnableToolWindow(kToolChannelThreshold, TRUE);
   ShowBar(kBarHistogram, TRUE);
   PressDisplayModeButton(1724);
 }
@@ -742,6 +784,10 @@ void CHistogramView::HideModeBars() {
 
 void CHistogramView::ResetModeAndDisplay() {
   CMultiPaneRecordingView::ResetModeAndDisplay();
+  // Zooming stays; the other tools but region editing end.
+  const int mouseMode = GetMouseMode();
+  if (mouseMode == 2) ResetControlBars(2);
+  else if (mouseMode == 0 || mouseMode == 3 || mouseMode == 4) ResetControlBars(0);
   m_drawingTarget = 0;
   CImageDataStore* store = Store();
   if (!store || store->GetImageKind() == 7) return;
@@ -766,7 +812,7 @@ void CHistogramView::ResetModeAndDisplay() {
     UpdateScatterMaskFromImage();
     UpdateQuadrantMask();
   }
-  if (m_area) m_area->MeasureArea();
+  if (m_area) m_area->ResetTools();
 }
 
 void CHistogramView::OnSlicePositions(int plane, int time, int lambda) {
@@ -796,14 +842,18 @@ void CHistogramView::OnScanProgress(IBackgroundJob* job) {
       const int plane = m_lastProgress[0], time = m_lastProgress[1];
       std::memcpy(m_lastProgress, now, sizeof now);
       if (IsScatterMode()) {
+        // The masks, the cells and the statistics of the completed frame.
+        m_plane = plane, m_time = time;
         UpdateImageMaskFromScatter();
         UpdateScatterMaskFromImage();
         UpdateQuadrantMask();
+        if (m_scatter) m_scatter->RedrawDiagram();
       } else {
         RecomputeHistograms(FALSE, plane, time);
       }
     }
   }
+  if (m_area) m_area->OnScanProgress(job);
   EndUpdate();
 }
 
@@ -879,6 +929,13 @@ BOOL CHistogramView::CopyToClipboard() {
   const BOOL ok = CopyPanesToClipboard(panes, 10.0);
   EndUpdate();
   return ok;
+}
+
+BOOL CHistogramView::GetScanInfoTable(CTextTable* table, int index) {
+  CHistogramDialogBar* bar = Bar();
+  if (!bar) return FALSE;
+  if (!bar->IsScatterMode()) return m_area ? m_area->GetScanInfoTable(table, index) : FALSE;
+  return bar->IsTableShown() && m_scatterTable ? m_scatterTable->GetScanInfoTable(table, index) : FALSE;
 }
 
 BOOL CHistogramView::GetContentSize(RECT* rect) {
@@ -989,6 +1046,8 @@ BOOL CHistogramView::OnCommand(UINT command) {
       return TRUE;
     case kHistSourceColor1:
     case kHistSourceColor2:
+      OnSourceColor(command == kHistSourceColor1 ? 0 : 1);
+      return TRUE;
     case kHistMaskColor1:
     case kHistMaskColor2:
     case kHistMaskColor3:
@@ -998,7 +1057,10 @@ BOOL CHistogramView::OnCommand(UINT command) {
       if (m_scatter) m_scatter->ClearPendingUpdate();
       UpdateImageMaskFromScatter();
       return TRUE;
-    case kCmdScatterMaskFromImage: UpdateScatterMaskFromImage(); return TRUE;
+    case kCmdScatterMaskFromImage:
+      if (m_area) m_area->ClearPendingUpdate();
+      UpdateScatterMaskFromImage();
+      return TRUE;
     case kCmdQuadrantMask: UpdateQuadrantMask(); return TRUE;
     case kCmdHistCrosshair:
     case 2981:
@@ -1029,6 +1091,17 @@ BOOL CHistogramView::OnCommand(UINT command) {
       if (m_scatter) m_scatter->OnClearMask();
       if (m_area) m_area->OnClearMask();
       return TRUE;
+    case kCmdZxyRatio:
+    case kCmdZxyRatioEdit:
+    case kFitToWindow:
+    case kZoomSlider:
+    case kMouseZoom:
+      // The zoom and the z:xy ratio are the image pane's.
+      if ((command == kFitToWindow || command == kZoomSlider) && m_scatter && m_scatter->m_hWnd)
+        ::InvalidateRect(m_scatter->m_hWnd, nullptr, FALSE);
+      if (m_area && m_area->m_hWnd) ::SendMessage(m_area->m_hWnd, WM_COMMAND, command, 0);
+      return TRUE;
+    case kCmdHistMaskAlias:
     case kCmdHistMask:
       if (m_scatter) m_scatter->OnMaskModeChanged();
       if (m_area) m_area->OnMaskModeChanged();
@@ -1083,7 +1156,7 @@ LRESULT CHistogramView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         OnCommand(kCmdHistDelete);
         return 0;
       }
-      if (wParam == VK_SPACE && Bar() && Bar()->IsSingleChannelMask()) {
+      if (wParam == VK_SPACE && Bar() && Bar()->IsSingleChannelMask() && GetMouseMode() == 1) {
         // Selection and flood fill take turns.
         if (Bar()->IsSelectionTool()) Bar()->SelectFloodFill();
         else if (Bar()->IsFloodFillTool()) Bar()->SelectSelectionTool();

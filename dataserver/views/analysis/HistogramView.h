@@ -43,13 +43,18 @@ class CHistogramView : public CMultiPaneRecordingView {
                         kCmdScatterMaskFromImage = 2680, kCmdQuadrantMask = 2681, kCmdRemeasured = 2028,
                         kCmdScatterTarget = 4273, kCmdImageTarget = 4274, kCmdThresholdsFromRois = 3,
                         kCmdThresholdsChanged = 4272, kCmdChannelColors = 1471, kCmdSlicePlane = 2729,
-                        kCmdSliceTime = 2730, kCmdSliceLambda = 2731;
+                        kCmdSliceTime = 2730, kCmdSliceLambda = 2731, kCmdZxyRatio = 1373,
+                        kCmdZxyRatioEdit = 1374, kCmdHistMaskAlias = 4257;
   // Images above this many pixels update their masks after a region edit
   // by a posted command instead of at once.
   static constexpr long long kSynchronousScatterPixels = 0x40000;
 
   CHistogramView();
   ~CHistogramView() override;
+
+  // A pane's mask update: `command` sent to the view (post FALSE) or posted,
+  // one posted at a time (*pending until the view takes it); nothing without a view.
+  static void RequestMaskUpdate(HWND view, UINT command, BOOL post, BOOL* pending);
 
   // ---- what the panes read ----
   CHistogramDialogBar* Bar() const;
@@ -133,6 +138,9 @@ class CHistogramView : public CMultiPaneRecordingView {
   // The visible panes as one metafile picture (CF_METAFILEPICT); 3357 on failure.
   BOOL CopyToClipboard() override;
   BOOL GetContentSize(RECT* rect);
+  // The print text: the area pane's outside scatter mode, the colocalisation
+  // table's in scatter mode while the table is shown; FALSE otherwise.
+  BOOL GetScanInfoTable(CTextTable* table, int index) override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -148,6 +156,9 @@ class CHistogramView : public CMultiPaneRecordingView {
   std::vector<std::pair<CRecordingView*, int>> PrintItems() const;
   void ApplyThresholdRanges();
   void ApplySourceColors();
+  // 1476 / 1477: the window's colour of the first (0) or second (1) source
+  // channel becomes the bar's, 0 while the toggle shows the other channel only.
+  void OnSourceColor(int which);
   // A copy of the displayed image mask (ink or region), width x height bytes.
   BOOL CopyImageMask(std::vector<BYTE>* mask, int* width, int* height) const;
   void OnExtractUnmaskedPixels();

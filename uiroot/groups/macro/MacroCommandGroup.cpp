@@ -58,7 +58,9 @@ VARIANT Long(LONG value) {
 
 std::string Text(BSTR text) { return text ? yrel::com::BstrToUtf8(text) : std::string(); }
 
-bool Succeeded(HRESULT hr, SHORT success) { return SUCCEEDED(hr) && success; }
+// Called as Succeeded(call(&success, ...), success): the flag is taken by
+// reference, so it is read after the call whatever order the arguments take.
+bool Succeeded(HRESULT hr, const SHORT& success) { return SUCCEEDED(hr) && success; }
 
 // The folder of the program file, with its separator.
 std::string ProgramFolder() {

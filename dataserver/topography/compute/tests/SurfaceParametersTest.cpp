@@ -97,6 +97,12 @@ TEST(SurfaceParameters, BadMapsAreRefused) {
   EXPECT_FALSE(ComputeDevelopedArea(unscaled, 0, ratio, area));
   CTextTable table;
   EXPECT_FALSE(BuildArealParameterTable(table, unscaled, 0, TRUE, TRUE, FALSE, FALSE, 0, nullptr));
+  // a map of holes only has no parameters, not parameters of 0
+  CImageDataStore* holes = MakeHeightMap(4, 4, [](int, int) { return NAN; });
+  EXPECT_FALSE(ComputeHeightStatistics(holes, 0, 5, s));
+  EXPECT_EQ(s.Sq, 0);
+  EXPECT_FALSE(BuildArealParameterTable(table, holes, 0, TRUE, TRUE, FALSE, FALSE, 0, nullptr));
+  holes->Release();
   empty->Release();
   unscaled->Release();
 }
@@ -205,6 +211,16 @@ TEST(SurfaceParameters, SettingsAndValidRowsFollowTheParameters) {
   EXPECT_EQ(Cell(table, 2, 2), "Maximum");
   EXPECT_EQ(Cell(table, 4, 2), "Median");
   EXPECT_EQ(Cell(table, 5, 2), "Cylinder");
+  // without the settings the valid share follows one blank row
+  ASSERT_TRUE(BuildArealParameterTable(table, map, 0, FALSE, TRUE, FALSE, TRUE, 0.5, &p));
+  ASSERT_EQ(table.GetLineCount(), 9 + 2);
+  for (int field = 0; field < 5; ++field) EXPECT_EQ(Cell(table, 9, field), "") << field;
+  EXPECT_EQ(Cell(table, 10, 1), "Valid ");
+  EXPECT_EQ(Cell(table, 10, 2), "50.0");
+  EXPECT_EQ(Cell(table, 10, 3), "%");
+  // without parameters there are neither settings nor the valid share
+  ASSERT_TRUE(BuildArealParameterTable(table, map, 0, FALSE, TRUE, TRUE, TRUE, 0.5, nullptr));
+  EXPECT_EQ(table.GetLineCount(), 9);
   map->Release();
 }
 

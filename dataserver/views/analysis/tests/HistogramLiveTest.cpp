@@ -1,6 +1,12 @@
 // A scan running into the recording: at each progress step the histograms
 // show the last complete frame while the next one comes in.
+#include <chrono>
+#include <thread>
+
 #include "dataserver/document/testing/ScriptedScanJob.h"
+#include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
+#include "dataserver/toolbars/window/ViewBarRules.h"
+#include "dataserver/views/jobs/ColocalisationThread.h"
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/topography/DiagramSeries.h"
 #include "dataserver/views/analysis/tests/HistogramViewTest.h"
@@ -12,11 +18,11 @@ WORD FrameValue(int c, int t, int, int, int) { return static_cast<WORD>(100 * (t
 
 class HistogramLiveTest : public HistogramViewTest {
  protected:
-  void OpenSeries() {
+  void OpenSeries(int times = 3, int planes = 1) {
     CImageDataStore* store = nullptr;
     ASSERT_EQ(document_->GetMainStore(&store), 1);
     const int types[kHistChannels] = {kImageType12Bit, kImageType12Bit};
-    ASSERT_TRUE(store->Allocate(kHistChannels, 3, 1, kHistLines, kHistSamples, types, 0, nullptr));
+    ASSERT_TRUE(store->Allocate(kHistChannels, times, planes, kHistLines, kHistSamples, types, 0, nullptr));
     store_ = store;
     ASSERT_TRUE(document_->ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
     ASSERT_TRUE(document_->ViewManager().SwitchMode(kViewModeHistogram, FALSE, TRUE));
@@ -56,4 +62,57 @@ TEST_F(HistogramLiveTest, TheHistogramsShowTheLastCompleteFrameWhileTheNextIsSca
   }
   job->Stop(1000);
   job->Release();
+}
+
+TEST_F(HistogramLiveTest, InScatterModeTheStatisticsAreThoseOfTheLastCompleteFrame) {
+  ASSERT_NO_FATAL_FAILURE(OpenSeries());
+  CHistogramDialogBar* bar = view_->Bar();
+  bar->m_sourceChannel1 = 0, bar->m_sourceChannel2 = 1;
+  bar->m_main.PressButton(kCmdHistColocalisation, TRUE);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, kCmdHistColocalisation, 0);
+  Pump();
+  ASSERT_TRUE(view_->IsScatterMode());
+  ASSERT_NE(view_->Thresholds(), nullptr);
+  view_->Thresholds()->SetLowerThreshold(0, FALSE, 0);
+  view_->Thresholds()->SetLowerThreshold(1, FALSE, 0);
+  ScriptedScanJob* job = ScriptedScanJob::Create(store_, 1, FALSE, FrameValue);
+  ASSERT_NE(job, nullptr);
+  struct Step {
+    int lines;
+    int frame;
+  } steps[] = {{kHistLines, 0}, {kHistLines / 2, 0}, {kHistLines / 2 + 1, 1}, {kHistLines - 2, 1}, {1, 2}};
+  for (const Step& s : steps) {
+    ASSERT_TRUE(job->Advance(s.lines));
+    view_->OnScanProgress(job);
+    CColocalisationThread* coloc = view_->GetColocalisationJob();
+    ASSERT_NE(coloc, nullptr);
+    for (int i = 0; i < 5000 && coloc->IsRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 5; ++i) {
+      Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    SCOPED_TRACE(testing::Message() << "frame " << s.frame);
+    EXPECT_EQ(view_->GetTimePosition(), s.frame);
+    const ColocalisationResult* result = view_->GetColocalisationResult();
+    ASSERT_NE(result, nullptr);
+    ASSERT_FALSE(result->table.empty());
+    EXPECT_DOUBLE_EQ(result->table.front().meanA, 100.0 * (s.frame + 1));
+    EXPECT_DOUBLE_EQ(result->table.front().meanB, 200.0 * (s.frame + 1));
+  }
+  job->Stop(1000);
+  job->Release();
+}
+
+TEST_F(HistogramLiveTest, TheHistogramModeOffersNoAnimationOfItsStack) {
+  ASSERT_NO_FATAL_FAILURE(OpenSeries(1, 3));
+  CImageWindowBars* bars = view_->GetBars();
+  ASSERT_NE(bars, nullptr);
+  const int animate = ToolButtonId(ToolButton::kAnimate);
+  ASSERT_TRUE(document_->ViewManager().SwitchMode(kViewModeXY, FALSE, TRUE));
+  Pump();
+  EXPECT_TRUE(bars->Select()->m_tools.IsButtonEnabled(animate)) << "the image mode animates the three planes";
+  ASSERT_TRUE(document_->ViewManager().SwitchMode(kViewModeHistogram, FALSE, TRUE));
+  Pump();
+  EXPECT_FALSE(bars->Select()->m_tools.IsButtonEnabled(animate));
+  EXPECT_TRUE(bars->Select()->m_tools.IsButtonEnabled(ToolButtonId(ToolButton::kZoom)));
 }

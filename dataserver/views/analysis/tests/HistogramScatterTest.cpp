@@ -8,6 +8,11 @@
 #include <cstdio>
 #include <thread>
 
+#include "dataserver/display/DisplayBitmap.h"
+#include "dataserver/display/engine/EngineEntryPoints.h"
+#include "dataserver/drawing/TextTable.h"
+#include "dataserver/topography/ValueAxis.h"
+
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/views/jobs/ColocalisationThread.h"
@@ -23,8 +28,8 @@ DWORD ScatterPixel(COLORREF c) { return static_cast<DWORD>(GetRValue(c)) << 16 |
 
 class HistogramScatterTest : public HistogramViewTest {
  protected:
-  void OpenScatter(int type) {
-    ASSERT_NO_FATAL_FAILURE(Open(type));
+  void OpenScatter(int type, int lines = kHistLines, int samples = kHistSamples) {
+    ASSERT_NO_FATAL_FAILURE(Open(type, lines, samples));
     CHistogramDialogBar* bar = view_->Bar();
     bar->m_sourceChannel1 = 0, bar->m_sourceChannel2 = 1;
     bar->m_main.PressButton(kCmdHistColocalisation, TRUE);
@@ -47,6 +52,28 @@ class HistogramScatterTest : public HistogramViewTest {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_NE(view_->GetColocalisationResult(), nullptr);
+  }
+  // The scatter pane at its test size, drawn as a paint would draw it.
+  std::unique_ptr<Surface> DrawScatterPane() {
+    CHistogramScatterView* pane = view_->GetScatterPane();
+    ::MoveWindow(pane->m_hWnd, 0, 0, 420, 460, TRUE);
+    return DrawIntoSurface(pane);
+  }
+  // The image sides of the tests of large images: updates at once, posted, posted.
+  struct SizeCase {
+    int side;
+    bool posted;
+  };
+  static constexpr SizeCase kSizeCases[] = {{500, false}, {600, true}, {1030, true}};
+  // The queued commands of the view dispatched; how many were `command`.
+  int DispatchQueued(UINT command) {
+    int queued = 0;
+    MSG msg;
+    while (::PeekMessage(&msg, view_->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+      queued += LOWORD(msg.wParam) == command;
+      ::DispatchMessage(&msg);
+    }
+    return queued;
   }
   // Display values of a pixel (8-bit: the samples; the identity tables).
   int A(int x, int y) const { return SampleValue(0, x, y, levels_); }
@@ -152,12 +179,70 @@ TEST_F(HistogramScatterTest, TheScatterRegionGivesTheImageMaskOfItsPairs) {
   EXPECT_EQ(wrong, 0) << mask->GetRow(0)[0] << " " << A(0, 0) << " " << B(0, 0);
 }
 
+TEST_F(HistogramScatterTest, TheFillToolInksTheScatterMaskInsideAnOutlineAndTheImageMaskFollows) {
+  ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
+  SetThresholds(0, 0);
+  CHistogramDialogBar* bar = view_->Bar();
+  ClickMaskButton(true);
+  CHistogramScatterView* pane = view_->GetScatterPane();
+  DrawScatterPane();
+  const RECT d = pane->GetDiagramRect();
+  ASSERT_EQ(d.right - d.left, 256);
+  // The outline: first channel 100..200, second channel 50..150.
+  const OverlayPoint knots[] = {{100, 255 - 150}, {200, 256 - 50}};
+  pane->GetOverlay()->AddElement(kOverlayRectangle, 2, knots);
+  bar->SelectFloodFill();
+  pane->UpdateDrawingMode();
+  auto click = [&](int a, int b) {
+    ::SendMessage(pane->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(d.left + a, d.bottom - 1 - b));
+    ::SendMessage(pane->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(d.left + a, d.bottom - 1 - b));
+    Pump();
+  };
+  click(150, 100);
+  std::vector<BYTE> ink;
+  ASSERT_TRUE(pane->GetInkMask(&ink));
+  int wrong = 0;
+  for (int b = 0; b < 256; ++b)
+    for (int a = 0; a < 256; ++a) {
+      const bool clearInside = a > 102 && a < 198 && b > 52 && b < 148;
+      const bool clearOutside = a < 98 || a > 202 || b < 48 || b > 152;
+      const bool inked = ink[static_cast<size_t>(255 - b) * 256 + a] == 0x00;
+      if (clearInside) wrong += !inked;
+      if (clearOutside) wrong += inked;
+    }
+  EXPECT_EQ(wrong, 0) << "ink inside the outline, none outside";
+  EXPECT_TRUE(bar->IsSelectionTool()) << "the fill hands the bar back to selection";
+  // The posted update made the image mask of the inked pairs.
+  const CRowBuffer* mask = Display()->GetRowBuffer(0xb0);
+  ASSERT_EQ(mask->GetRows(), kHistLines);
+  int inside = 0;
+  wrong = 0;
+  for (int y = 0; y < kHistLines; ++y)
+    for (int x = 0; x < kHistSamples; ++x) {
+      const int a = A(x, y), b = B(x, y);
+      const bool marked = mask->GetRow(y)[x] == 0;
+      if (a > 102 && a < 198 && b > 52 && b < 148) wrong += !marked, ++inside;
+      if (a < 98 || a > 202 || b < 48 || b > 152) wrong += marked;
+    }
+  EXPECT_GT(inside, 50);
+  EXPECT_EQ(wrong, 0);
+  // A press outside the diagram inks nothing; the fill tool again clears the inked region.
+  bar->SelectFloodFill();
+  pane->UpdateDrawingMode();
+  ::SendMessage(pane->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(d.right + 5, d.top));
+  std::vector<BYTE> unchanged;
+  ASSERT_TRUE(pane->GetInkMask(&unchanged));
+  EXPECT_EQ(unchanged, ink);
+  click(150, 100);
+  ASSERT_TRUE(pane->GetInkMask(&ink));
+  EXPECT_EQ(ink[static_cast<size_t>(255 - 100) * 256 + 150], 0xFF) << "filling an inked region clears it";
+}
+
 TEST_F(HistogramScatterTest, TheScatterPaneShowsACellForEveryPairAndItsAxesAndLegend) {
   ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
   SetThresholds(0, 0);
   CHistogramScatterView* pane = view_->GetScatterPane();
-  ::MoveWindow(pane->m_hWnd, 0, 0, 420, 460, TRUE);
-  auto surface = DrawIntoSurface(pane);
+  auto surface = DrawScatterPane();
   const RECT d = pane->GetDiagramRect();
   ASSERT_EQ(d.right - d.left, 256);
   ASSERT_EQ(d.bottom - d.top, 256);
@@ -189,8 +274,7 @@ TEST_F(HistogramScatterTest, ThresholdsFromPointsStayInsideTheSquareAndTheCrossH
   ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
   view_->Bar()->SetQuadrantMode();
   CHistogramScatterView* pane = view_->GetScatterPane();
-  ::MoveWindow(pane->m_hWnd, 0, 0, 420, 460, TRUE);
-  auto first = DrawIntoSurface(pane);
+  auto first = DrawScatterPane();
   const RECT d = pane->GetDiagramRect();
   struct Case {
     int x, y;
@@ -287,22 +371,13 @@ TEST_F(HistogramScatterTest, TheScatterValuesTextGivesSharesAndBothChannels) {
 }
 
 TEST_F(HistogramScatterTest, ARegionEditOnALargeImagePostsOneMaskUpdateAndNeverSkipsIt) {
-  struct Case {
-    int side;
-    bool posted;
-  } cases[] = {{500, false}, {600, true}, {1030, true}};
-  for (const Case& c : cases) {
+  for (const SizeCase& c : kSizeCases) {
     SCOPED_TRACE(c.side);
-    ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit, c.side, c.side));
-    CHistogramDialogBar* bar = view_->Bar();
-    bar->m_sourceChannel1 = 0, bar->m_sourceChannel2 = 1;
-    bar->m_main.PressButton(kCmdHistColocalisation, TRUE);
-    Command(kCmdHistColocalisation);
+    ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit, c.side, c.side));
     SetThresholds(0, 0);
     CHistogramScatterView* pane = view_->GetScatterPane();
-    ::MoveWindow(pane->m_hWnd, 0, 0, 420, 460, TRUE);
-    DrawIntoSurface(pane);
-    bar->m_drawing.PressButton(kCmdHistRectangle, TRUE);
+    DrawScatterPane();
+    view_->Bar()->m_drawing.PressButton(kCmdHistRectangle, TRUE);
     pane->UpdateDrawingMode();
     ASSERT_TRUE(Display()->GetRowBuffer(0xb0)->Resize(1, 1, 1, TRUE));  // not made yet
     const RECT d = pane->GetDiagramRect();
@@ -313,19 +388,70 @@ TEST_F(HistogramScatterTest, ARegionEditOnALargeImagePostsOneMaskUpdateAndNeverS
     };
     drag(50, 50, 120, 150);
     ASSERT_EQ(pane->GetOverlay()->GetElementCount(), 1);
-    EXPECT_EQ(pane->IsUpdatePending(), c.posted);
+    // The new element's press posts an update (its current element changed).
+    EXPECT_TRUE(pane->IsUpdatePending());
     EXPECT_EQ(Display()->GetRowBuffer(0xb0)->GetRows(), c.posted ? 1 : c.side) << "at once only for small images";
     drag(150, 150, 200, 220);
-    int queued = 0;
-    MSG msg;
-    while (::PeekMessage(&msg, view_->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
-      queued += LOWORD(msg.wParam) == CHistogramView::kCmdImageMaskFromScatter;
-      ::DispatchMessage(&msg);
-    }
-    EXPECT_EQ(queued, c.posted ? 1 : 0) << "one update pending at a time";
+    EXPECT_EQ(DispatchQueued(CHistogramView::kCmdImageMaskFromScatter), 1) << "one update pending at a time";
     EXPECT_FALSE(pane->IsUpdatePending());
     EXPECT_EQ(Display()->GetRowBuffer(0xb0)->GetRows(), c.side) << "the image mask is made, not skipped";
     Renew();
+  }
+}
+
+TEST_F(HistogramScatterTest, AnImageRegionEditOnALargeImagePostsOneScatterMaskUpdateAndNeverSkipsIt) {
+  for (const SizeCase& c : kSizeCases) {
+    SCOPED_TRACE(c.side);
+    ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit, c.side, c.side));
+    const OverlayPoint knots[] = {{10, 10}, {200, 300}};
+    view_->ImageOverlay()->AddElement(kOverlayRectangle, 2, knots);
+    CRowBuffer* plane = view_->GetScatterPane()->GetImageRegionPlane();
+    ASSERT_TRUE(plane->Resize(1, 1, 1, TRUE));  // not made yet
+    CHistogramAreaMeasureView* pane = view_->GetAreaMeasurePane();
+    pane->OnClearMask();
+    EXPECT_EQ(pane->IsUpdatePending(), c.posted);
+    EXPECT_EQ(plane->GetRows(), c.posted ? 1 : c.side) << "at once only for small images";
+    pane->OnClearMask();
+    EXPECT_EQ(DispatchQueued(CHistogramView::kCmdScatterMaskFromImage), c.posted ? 1 : 0) << "one update pending at a time";
+    EXPECT_FALSE(pane->IsUpdatePending());
+    EXPECT_EQ(plane->GetRows(), c.side) << "the scatter mask is made, not skipped";
+    Renew();
+  }
+}
+
+TEST_F(HistogramScatterTest, TheChannelToggleShowsBothSourceChannelsOrOneInTheAreaPane) {
+  ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
+  CHistogramDialogBar* bar = view_->Bar();
+  bar->m_main.PressButton(kCmdHistArea, TRUE);
+  Command(kCmdHistArea);
+  bar->m_sourceColor1 = RGB(255, 0, 0), bar->m_sourceColor2 = RGB(0, 255, 0);
+  for (COLORREF& c : bar->m_maskColors) c = RGB(0, 0, 255);
+  struct Case {
+    int toggle, maskDisplay;
+    bool red, green;
+  } cases[] = {{0, 0, true, true}, {1, 0, true, false}, {2, 0, false, true}, {0, 1, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "toggle " << c.toggle << " mask display " << c.maskDisplay);
+    bar->m_channelToggle = c.toggle;
+    bar->m_maskDisplay = c.maskDisplay;
+    Command(kCmdHistChannelToggle);
+    EXPECT_EQ(Display()->Parameters().m_defaultRange[0], c.maskDisplay) << "the masked pixels' display type";
+    // The area pane's picture as the engine paints it from the pane's display.
+    HDC screen = ::GetDC(nullptr);
+    CDisplayBitmap bitmap;
+    BOOL recreated = FALSE;
+    ASSERT_TRUE(bitmap.PrepareExact(screen, 0, 0, kHistSamples, kHistLines, kHistSamples, kHistLines, &recreated));
+    ::ReleaseDC(nullptr, screen);
+    ASSERT_TRUE(PaintImage(&bitmap, nullptr, nullptr, store_, &Display()->Parameters(), 1.0, TRUE));
+    int wrong = 0;
+    for (int y = 0; y < kHistLines; ++y)
+      for (int x = 0; x < kHistSamples; ++x) {
+        const COLORREF v = ::GetPixel(bitmap.GetMemoryDC(), x, y);
+        // Each source channel in its colour at its value, the other zeroed by the toggle.
+        const int red = c.red ? A(x, y) : 0, green = c.green ? B(x, y) : 0;
+        wrong += std::abs(GetRValue(v) - red) > 2 || std::abs(GetGValue(v) - green) > 2;
+      }
+    EXPECT_EQ(wrong, 0);
   }
 }
 
@@ -392,4 +518,77 @@ TEST_F(HistogramScatterTest, TheColocalisationTablePrintsItsHeaderAndRows) {
   for (int y = at.top; y < at.bottom; ++y)
     for (int x = at.left; x < at.right; ++x) ink += surface.Pixel(x, y) == 0;
   EXPECT_GT(ink, 500) << "headers and values in black";
+}
+
+TEST_F(HistogramScatterTest, ThePrintTextIsTheAreaValuesOrTheColocalisationTable) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  view_->Bar()->SetStatistics(2e-8, 3.5, 42.7);
+  CTextTable text;
+  ASSERT_TRUE(view_->GetScanInfoTable(&text, 0));
+  ASSERT_EQ(text.GetLineCount(), 3);
+  EXPECT_STREQ(text.GetAt(0, 0), "Mean = 42");
+  EXPECT_STREQ(text.GetAt(1, 0), "Standard deviation = 3");
+  EXPECT_STREQ(text.GetAt(2, 0), "Area = 0.0200 mm x mm");
+  Renew();
+  ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
+  SetThresholds(0, 0);
+  ASSERT_NO_FATAL_FAILURE(Colocalise());
+  text.Clear();
+  ASSERT_TRUE(view_->GetScanInfoTable(&text, 0));
+  const std::string table = TableText(view_->GetScatterTablePane());
+  const auto cells = CHistogramScatterTableView::SplitIntoCells(table);
+  ASSERT_EQ(text.GetLineCount(), static_cast<int>(cells.size()));
+  ASSERT_GE(cells.size(), 3u) << "the header, a row and the empty cell after the last line end";
+  for (size_t r = 0; r < cells.size(); ++r)
+    for (size_t c = 0; c < cells[r].size(); ++c)
+      EXPECT_EQ(std::string(text.GetAt(static_cast<int>(r), static_cast<int>(c)) ? text.GetAt(static_cast<int>(r), static_cast<int>(c)) : "<null>"), cells[r][c]);
+  EXPECT_FALSE(view_->GetScanInfoTable(&text, 1)) << "the table is one part";
+  view_->Bar()->m_main.PressButton(kCmdHistShowTable, FALSE);
+  EXPECT_FALSE(view_->GetScanInfoTable(&text, 0)) << "no table shown, no print text";
+}
+
+TEST_F(HistogramScatterTest, ChoosingAScatterRegionToolMakesTheWindowEditRegions) {
+  ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
+  CHistogramDialogBar* bar = view_->Bar();
+  CHistogramScatterView* pane = view_->GetScatterPane();
+  struct Case {
+    bool quadrant;
+    int mouseMode;
+  } cases[] = {{false, 1}, {true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.quadrant);
+    view_->ResetControlBars(0);
+    bar->m_main.PressButton(kCmdHistCrosshair, c.quadrant);
+    bar->m_drawing.PressButton(kCmdHistRectangle, TRUE);
+    pane->UpdateDrawingMode();
+    EXPECT_EQ(view_->GetMouseMode(), c.mouseMode);
+  }
+}
+
+TEST_F(HistogramScatterTest, TheScatterAxesCarryTheTicksOfAValueAxisOverTheChannelsIntensities) {
+  for (int type : {kImageType8Bit, kImageType12Bit}) {
+    SCOPED_TRACE(type);
+    ASSERT_NO_FATAL_FAILURE(OpenScatter(type));
+    SetThresholds(0, 0);
+    CHistogramScatterView* pane = view_->GetScatterPane();
+    auto surface = DrawScatterPane();
+    const RECT d = pane->GetDiagramRect();
+    CValueAxis axis;
+    const int maximum = type == kImageType12Bit ? 4096 : 256;
+    CHistogramScatterView::SetUpIntensityAxis(&axis, maximum);
+    std::vector<int> expected;
+    for (int i = 0;; ++i) {
+      char* label = axis.GetTickLabel(i);
+      if (!label) break;
+      StrFree(&label);
+      expected.push_back(static_cast<int>(d.left + axis.GetTickValue(i) * (d.right - d.left) / maximum));
+    }
+    ASSERT_GE(expected.size(), 3u);
+    // The row just under the axis line holds only the ticks.
+    std::vector<int> ticks;
+    for (int x = d.left - 2; x <= d.right + 2; ++x)
+      if (surface->Pixel(x, d.bottom + 2) == 0) ticks.push_back(x);
+    EXPECT_EQ(ticks, expected);
+    Renew();
+  }
 }

@@ -12,7 +12,11 @@
 #include "dataserver/calc/ByteListRecord.h"
 #include "dataserver/calc/ExtractChannelsRecord.h"
 #include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
+#include "dataserver/overlay/OverlayElement.h"
+#include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/overlay/ViewMapping.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/views/analysis/HistoScalingDialog.h"
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
@@ -20,6 +24,7 @@
 #include "dataserver/topography/DiagramSeries.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/GlobalMemory.h"
+#include "platform/win/VirtualKeys.h"
 
 namespace {
 
@@ -132,12 +137,184 @@ TEST_F(HistogramViewTest, OnlyPixelsWhoseMaskByteIsZeroAreCounted) {
     ASSERT_TRUE(buffer->Resize(kHistSamples, kHistLines, 1, TRUE));
     for (int y = 0; y < kHistLines; ++y)
       std::memcpy(buffer->GetRow(y), mask.data() + static_cast<size_t>(y) * kHistSamples, kHistSamples);
-    view_->RecomputeHistograms(TRUE, -1, -1);
-    for (int ch = 0; ch < kHistChannels; ++ch) {
-      const std::vector<DWORD> bins = Expected(ch, 1, &mask);
-      CDiagramSeries* y = view_->GetDiagramPane(ch)->GetDiagram()->GetYSeries(0);
-      for (size_t b = 0; b < bins.size(); ++b) ASSERT_EQ(y->GetValue(static_cast<int>(b)), bins[b]) << ch << " bin " << b;
+    ASSERT_NO_FATAL_FAILURE(ExpectDiagramsCount(mask));
+  }
+}
+
+TEST_F(HistogramViewTest, TheFillToolInksTheImageMaskInsideAnOutlineAndTheHistogramsCountTheRest) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  CHistogramDialogBar* bar = view_->Bar();
+  bar->m_main.PressButton(kCmdHistArea, TRUE);
+  Command(kCmdHistArea);
+  ClickMaskButton(true);
+  ASSERT_TRUE(bar->IsSingleChannelMask());
+  CVectorOverlay* overlay = view_->ImageOverlay();
+  ASSERT_NE(overlay, nullptr);
+  const OverlayPoint knots[] = {{10, 5}, {30, 25}};
+  overlay->AddElement(kOverlayRectangle, 2, knots);
+  CHistogramAreaMeasureView* pane = view_->GetAreaMeasurePane();
+  ::MoveWindow(pane->m_hWnd, 0, 0, 300, 300, TRUE);
+  ::RedrawWindow(pane->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  bar->SelectFloodFill();
+  Command(kCmdHistFloodFill);
+  ASSERT_NE(overlay->GetViewMapping(), nullptr);
+  POINT at{};
+  ASSERT_TRUE(overlay->GetViewMapping()->ImageToWindow(POINT{20, 15}, &at));
+  ::SendMessage(pane->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  ::SendMessage(pane->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  Pump();
+  const CRowBuffer* ink = Display()->GetRowBuffer(0xe0);
+  ASSERT_EQ(ink->GetRows(), kHistLines);
+  ASSERT_EQ(ink->GetColumns(), kHistSamples);
+  std::vector<BYTE> mask(static_cast<size_t>(kHistSamples) * kHistLines);
+  int wrong = 0;
+  for (int y = 0; y < kHistLines; ++y)
+    for (int x = 0; x < kHistSamples; ++x) {
+      const BYTE v = ink->GetRow(y)[x];
+      mask[static_cast<size_t>(y) * kHistSamples + x] = v;
+      if (x > 11 && x < 29 && y > 6 && y < 24) wrong += v == 0;
+      if (x < 9 || x > 31 || y < 4 || y > 26) wrong += v != 0;
     }
+  EXPECT_EQ(wrong, 0) << "the fill inks the ink mask inside the outline only";
+  EXPECT_EQ(Display()->Parameters().m_displayMode & 0xFF0, 0xd0u) << "the pane shows the measurement again";
+  ASSERT_NO_FATAL_FAILURE(ExpectDiagramsCount(mask));
+}
+
+TEST_F(HistogramViewTest, PrintedTextsGrowWithThePanesFontEnlargement) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  constexpr int kSide = 600;
+  // The rows that hold only texts: the whole diagram pane, the scatter
+  // pane's legend band at the bottom (its cells are black too).
+  struct Case {
+    const char* section;
+    CRecordingView* pane;
+    int firstRow;
+  } cases[] = {{"HistoDiagramPrintProperties", view_->GetDiagramPane(0), 0},
+               {"HistoScatterPrintProperties", view_->GetScatterPane(), kSide - 60}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.section);
+    auto ink = [&](double enlargement) {
+      WriteProfileDouble(c.section, "Font enlargment", enlargement, 5);
+      Surface surface(kSide, kSide);
+      CDC dc(surface.dc());
+      const RECT rect{0, 0, kSide, kSide};
+      EXPECT_TRUE(c.pane->DrawToMetafile(&dc, 0, &rect, 2.0, 2.0));
+      int dark = 0;
+      for (int y = c.firstRow; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) dark += surface.Pixel(x, y) == 0;
+      return dark;
+    };
+    const int plain = ink(1.0), enlarged = ink(2.0);
+    EXPECT_GT(plain, 100);
+    EXPECT_GT(enlarged, plain * 13 / 10) << "texts twice as large leave more ink";
+  }
+}
+
+TEST_F(HistogramViewTest, TheAreaValuesBlockIsPrintedButNotPutIntoAMetafile) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  view_->Bar()->SetStatistics(2e-8, 3.5, 42.7);
+  CHistogramAreaMeasureView* pane = view_->GetAreaMeasurePane();
+  const RECT rect{0, 0, 400, 200};
+  HDC recorder = ::CreateMetaFileA(nullptr);
+  ASSERT_NE(recorder, nullptr);
+  {
+    CDC dc(recorder);
+    EXPECT_FALSE(pane->DrawToMetafile(&dc, 1, &rect, 1.0, 1.0));
+  }
+  ::DeleteMetaFile(::CloseMetaFile(recorder));
+  Surface surface(400, 200);
+  ::PatBlt(surface.dc(), 0, 0, 400, 200, WHITENESS);
+  CDC dc(surface.dc());
+  ASSERT_TRUE(pane->DrawToMetafile(&dc, 1, &rect, 1.0, 1.0));
+  int dark = 0, rows = 0;
+  for (int y = 0; y < 200; ++y) {
+    int inRow = 0;
+    for (int x = 0; x < 400; ++x) inRow += surface.Pixel(x, y) == 0;
+    dark += inRow, rows += inRow > 0;
+  }
+  EXPECT_GT(dark, 50) << "the three value lines in black";
+  EXPECT_GT(rows, 3 * 20) << "three lines of 36-point text";
+}
+
+TEST_F(HistogramViewTest, AResetKeepsZoomingAndRegionEditingAndReleasesTheOtherTools) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  struct Case {
+    int before, after;
+  } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 0}, {4, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    view_->ResetControlBars(c.before);
+    ASSERT_EQ(view_->GetMouseMode(), c.before);
+    view_->ResetModeAndDisplay();
+    EXPECT_EQ(view_->GetMouseMode(), c.after);
+  }
+  // The drawing tools are released and the image pane draws nothing new.
+  view_->Bar()->m_drawing.PressButton(kCmdHistRectangle, TRUE);
+  Command(kCmdHistRectangle);
+  ASSERT_EQ(view_->GetAreaMeasurePane()->GetDrawingKind(), 10);
+  view_->ResetModeAndDisplay();
+  EXPECT_FALSE(view_->Bar()->IsRectangleTool());
+  EXPECT_EQ(view_->GetAreaMeasurePane()->GetDrawingKind(), 0);
+}
+
+TEST_F(HistogramViewTest, TheSpaceKeySwapsSelectionAndFillWhileRegionsAreEditedWithInk) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  CHistogramDialogBar* bar = view_->Bar();
+  ClickMaskButton(true);
+  auto space = [&] {
+    ::SendMessage(view_->m_hWnd, WM_KEYDOWN, VK_SPACE, 0);
+    Pump();
+  };
+  bar->SelectSelectionTool();
+  Pump();
+  view_->ResetControlBars(0);
+  space();
+  EXPECT_TRUE(bar->IsSelectionTool()) << "no region editing, no swap";
+  view_->ResetControlBars(1);
+  space();
+  EXPECT_TRUE(bar->IsFloodFillTool());
+  EXPECT_FALSE(bar->IsSelectionTool());
+  space();
+  EXPECT_TRUE(bar->IsSelectionTool());
+  EXPECT_FALSE(bar->IsFloodFillTool());
+  ClickMaskButton(false);
+  view_->ResetControlBars(1);
+  space();
+  EXPECT_TRUE(bar->IsSelectionTool()) << "without ink, no swap";
+}
+
+TEST_F(HistogramViewTest, ASourceColourOfTheBarBecomesItsChannelsColourInTheWindow) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  CHistogramDialogBar* bar = view_->Bar();
+  struct Case {
+    UINT command;
+    int toggle;
+    int channel;
+    COLORREF colour, expected;
+  } cases[] = {{kHistSourceColor1, 0, 0, RGB(0, 0, 255), RGB(0, 0, 255)},
+               {kHistSourceColor2, 0, 1, RGB(255, 255, 0), RGB(255, 255, 0)},
+               {kHistSourceColor1, 2, 0, RGB(0, 255, 0), 0},
+               {kHistSourceColor2, 1, 1, RGB(255, 0, 0), 0},
+               {kHistSourceColor1, 0, 0, RGB(0, 255, 255), RGB(0, 255, 255)}};  // on again, with its counts
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.command << " toggle " << c.toggle);
+    // The bar moves its sources to switched-on channels: set them again.
+    bar->m_sourceChannel1 = 0, bar->m_sourceChannel2 = 1;
+    bar->m_channelToggle = c.toggle;
+    (c.command == kHistSourceColor1 ? bar->m_sourceColor1 : bar->m_sourceColor2) = c.colour;
+    Command(c.command);
+    CChannelColorTable* table = nullptr;
+    ASSERT_TRUE(store_->GetChannelColorTable(&table));
+    EXPECT_EQ(static_cast<COLORREF>(table->GetChannelColor(c.channel)), c.expected);
+    table->DropUse();
+    EXPECT_EQ(Display()->GetChannelColor(c.channel), c.expected);
+    if (c.expected) {
+      EXPECT_EQ(view_->GetDiagramPane(c.channel)->GetCurveColor(), c.expected);
+      const std::vector<DWORD> bins = Expected(c.channel, 1);
+      CDiagramSeries* y = view_->GetDiagramPane(c.channel)->GetDiagram()->GetYSeries(0);
+      for (size_t b = 0; b < bins.size(); ++b) ASSERT_EQ(y->GetValue(static_cast<int>(b)), bins[b]) << b;
+    }
+    EXPECT_EQ(::IsWindowVisible(view_->GetDiagramPane(c.channel)->m_hWnd) != 0, c.expected != 0);
   }
 }
 
@@ -281,12 +458,8 @@ TEST_F(HistogramViewTest, TheClipboardPictureReplaysTheCurvesWhereTheScreenShows
   view_->LayoutPanes();
   view_->RecomputeHistograms(TRUE, -1, -1);
   ASSERT_TRUE(view_->CopyToClipboard());
-  ASSERT_TRUE(::OpenClipboard(nullptr));
-  HANDLE data = ::GetClipboardData(CF_METAFILEPICT);
-  ASSERT_NE(data, nullptr);
-  const METAFILEPICT picture = *static_cast<const METAFILEPICT*>(GlobalLock(data));
-  GlobalUnlock(data);
-  ::CloseClipboard();
+  const METAFILEPICT picture = ClipboardPicture();
+  ASSERT_NE(picture.hMF, nullptr);
   EXPECT_EQ(picture.mm, MM_ANISOTROPIC);
   // The union of the two diagram panes, replayed at screen size.
   RECT all{};
@@ -298,11 +471,8 @@ TEST_F(HistogramViewTest, TheClipboardPictureReplaysTheCurvesWhereTheScreenShows
   const int w = all.right - all.left, h = all.bottom - all.top;
   ASSERT_EQ(picture.xExt, 10 * w);
   ASSERT_EQ(picture.yExt, 10 * h);
-  Surface played(w, h);
-  SetMapMode(played.dc(), MM_ANISOTROPIC);
-  SetWindowExtEx(played.dc(), picture.xExt, picture.yExt, nullptr);
-  SetViewportExtEx(played.dc(), w, h, nullptr);
-  ASSERT_TRUE(PlayMetaFile(played.dc(), picture.hMF));
+  auto played = Replay(picture, w, h);
+  ASSERT_NE(played, nullptr);
   for (int ch = 0; ch < kHistChannels; ++ch) {
     CHistogramDiagramView* pane = view_->GetDiagramPane(ch);
     auto screen = DrawIntoSurface(pane);
@@ -313,13 +483,57 @@ TEST_F(HistogramViewTest, TheClipboardPictureReplaysTheCurvesWhereTheScreenShows
     for (int y = 0; y < at.bottom - at.top; ++y)
       for (int x = 0; x < at.right - at.left; ++x) {
         onScreen += screen->Pixel(x, y) == own;
-        const DWORD p = played.Pixel(at.left - all.left + x, at.top - all.top + y);
+        const DWORD p = played->Pixel(at.left - all.left + x, at.top - all.top + y);
         replayed += p == own, foreign += p == other;
       }
     EXPECT_GT(onScreen, 100) << ch;
     EXPECT_GT(replayed, onScreen / 4) << "the replayed pane " << ch << " holds its curve";
     EXPECT_EQ(foreign, 0) << "and not the other channel's";
   }
+}
+
+TEST_F(HistogramViewTest, TheAreaPaneShowsTheSamplesAndTheClipboardPictureReplaysThem) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  view_->Bar()->m_main.PressButton(kCmdHistArea, TRUE);
+  Command(kCmdHistArea);
+  CHistogramAreaMeasureView* pane = view_->GetAreaMeasurePane();
+  ASSERT_TRUE(::IsWindowVisible(pane->m_hWnd));
+  auto screen = DrawIntoSurface(pane);
+  // The image at zoom 1 in the middle of the pane: each pixel the grey of channel 0's sample.
+  const int ox = (screen->cx_ - kHistSamples) / 2, oy = (screen->cy_ - kHistLines) / 2;
+  int wrong = 0;
+  for (int y = 0; y < kHistLines; ++y)
+    for (int x = 0; x < kHistSamples; ++x) wrong += screen->Pixel(ox + x, oy + y) != 0x010101u * SampleValue(0, x, y, levels_);
+  EXPECT_EQ(wrong, 0) << "the pane shows the samples where they lie";
+  ASSERT_TRUE(view_->CopyToClipboard());
+  const METAFILEPICT picture = ClipboardPicture();
+  ASSERT_NE(picture.hMF, nullptr);
+  // The union of the drawn panes, replayed at screen size.
+  RECT all{};
+  for (CRecordingView* drawn : {static_cast<CRecordingView*>(pane), static_cast<CRecordingView*>(view_->GetDiagramPane(0)),
+                                static_cast<CRecordingView*>(view_->GetDiagramPane(1))}) {
+    const RECT r = CMultiPaneRecordingView::PaneRectIn(drawn, view_->m_hWnd);
+    if (::IsRectEmpty(&all)) all = r;
+    else ::UnionRect(&all, &all, &r);
+  }
+  const int w = all.right - all.left, h = all.bottom - all.top;
+  ASSERT_EQ(picture.xExt, 10 * w);
+  auto played = Replay(picture, w, h);
+  ASSERT_NE(played, nullptr);
+  // The pane's share of the picture holds the samples' greys in the order they lie.
+  const RECT at = CMultiPaneRecordingView::PaneRectIn(pane, view_->m_hWnd);
+  std::vector<int> histogram(256, 0), expected(256, 0);
+  for (int y = at.top - all.top; y < at.bottom - all.top; ++y)
+    for (int x = at.left - all.left; x < at.right - all.left; ++x) {
+      const DWORD p = played->Pixel(x, y);
+      if ((p & 0xFF) == (p >> 8 & 0xFF) && (p & 0xFF) == (p >> 16 & 0xFF)) ++histogram[p & 0xFF];
+    }
+  for (int y = 0; y < kHistLines; ++y)
+    for (int x = 0; x < kHistSamples; ++x) ++expected[static_cast<size_t>(SampleValue(0, x, y, levels_))];
+  int present = 0, values = 0;
+  for (int v = 1; v < 255; ++v) values += expected[v] > 0, present += expected[v] > 0 && histogram[v] > 0;
+  EXPECT_GT(values, 100);
+  EXPECT_EQ(present, values) << "every grey of the image appears in the replayed pane";
 }
 
 namespace {

@@ -18,6 +18,8 @@
 #include "dataserver/toolbars/measure/HistogramDialogBar.h"
 #include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/toolbars/window/ThresholdDialogs.h"
+#include "dataserver/topography/Diagram.h"
+#include "dataserver/topography/DiagramSeries.h"
 #include "dataserver/views/analysis/HistogramAreaMeasureView.h"
 #include "dataserver/views/analysis/HistogramDiagramView.h"
 #include "dataserver/views/analysis/HistogramScatterTableView.h"
@@ -28,6 +30,8 @@
 #include "dataserver/views/window/WindowModeView.h"
 #include "dataserver/views/window/tests/ViewTestSupport.h"
 #include "platform/afx/FrameWnd.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/GlobalMemory.h"
 #include "platform/win/UiService.h"
 #include "platform/win/gdi/DisplayMetrics.h"
 
@@ -119,6 +123,41 @@ class HistogramViewTest : public RecordingDocumentTest {
         if (!mask || (*mask)[static_cast<size_t>(y) * kHistSamples + x] == 0)
           ++bins[static_cast<size_t>(SampleValue(c, x, y, levels_) / step)];
     return bins;
+  }
+  // The mask button as a click leaves it: pressed or released, the fill tool enabled with it.
+  void ClickMaskButton(bool down) {
+    view_->Bar()->m_drawing.PressButton(kCmdHistMask, down);
+    ::SendMessage(view_->Bar()->m_hWnd, WM_COMMAND, kCmdHistMask, 0);
+    Pump();
+  }
+  // Every diagram recomputed holds the brute-force counts inside the mask (0 counts).
+  void ExpectDiagramsCount(const std::vector<BYTE>& mask) {
+    view_->RecomputeHistograms(TRUE, -1, -1);
+    for (int ch = 0; ch < kHistChannels; ++ch) {
+      const std::vector<DWORD> bins = Expected(ch, 1, &mask);
+      CDiagramSeries* y = view_->GetDiagramPane(ch)->GetDiagram()->GetYSeries(0);
+      for (size_t b = 0; b < bins.size(); ++b) ASSERT_EQ(y->GetValue(static_cast<int>(b)), bins[b]) << ch << " bin " << b;
+    }
+  }
+  // The metafile picture on the clipboard (mapping mode and extents; the handle stays the clipboard's).
+  static METAFILEPICT ClipboardPicture() {
+    METAFILEPICT picture{};
+    if (!::OpenClipboard(nullptr)) return picture;
+    if (HANDLE data = ::GetClipboardData(CF_METAFILEPICT)) {
+      picture = *static_cast<const METAFILEPICT*>(GlobalLock(data));
+      GlobalUnlock(data);
+    }
+    ::CloseClipboard();
+    return picture;
+  }
+  // The picture played into a w x h surface, its extents mapped onto it.
+  static std::unique_ptr<Surface> Replay(const METAFILEPICT& picture, int w, int h) {
+    auto played = std::make_unique<Surface>(w, h);
+    SetMapMode(played->dc(), MM_ANISOTROPIC);
+    SetWindowExtEx(played->dc(), picture.xExt, picture.yExt, nullptr);
+    SetViewportExtEx(played->dc(), w, h, nullptr);
+    if (!picture.hMF || !PlayMetaFile(played->dc(), picture.hMF)) return nullptr;
+    return played;
   }
   std::string TableText(CMeasurementTableView* pane) {
     CMeasurementTablePainter* painter = pane ? pane->GetPainter() : nullptr;
