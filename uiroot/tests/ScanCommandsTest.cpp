@@ -215,6 +215,8 @@ TEST_F(ScanOnTheInstrument, ContinuousScanFillsTheImageWindowWithTheSpecimenAndS
 
   ASSERT_EQ(Execute("Scan.Run.Stop"), S_OK);
   EXPECT_FALSE(Scanning());
+  // With the scanned image window, the duplicate and the contrast copy make their documents.
+  for (const char* command : {"Process.Duplicate", "Process.Contrast"}) EXPECT_EQ(Execute(command), S_OK) << command;
 }
 
 // While the host hands out no tool object, the

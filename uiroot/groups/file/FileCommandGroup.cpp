@@ -60,7 +60,9 @@ FlagMember DialogOf(LONG id) {
 // The file commands whose result is the call's success, not its answer.
 bool SucceedsByCall(LONG id) { return id == 2 || id == 3 || id == 5; }
 
-bool Released(HRESULT hr, IDarvoRecordingDoc* document) {
+// The document by reference: it is read after the call that fills it, not
+// before (the order of a call's arguments is not fixed).
+bool Released(HRESULT hr, IDarvoRecordingDoc* const& document) {
   const bool made = SUCCEEDED(hr) && document;
   if (document) document->Release();
   return made;
