@@ -17,7 +17,7 @@
 #include "dataserver/views/analysis/PointScanDataSource.h"
 #include "dataserver/views/analysis/PointScanTimeSource.h"
 
-namespace {
+namespace point_scan_sources_test {
 
 constexpr int kS = 8;  // samples per line: slopes d / 8 stay exact
 
@@ -273,4 +273,4 @@ TEST(PointScanSourcesTest, BindingRefusesWhatCannotBeRead) {
   empty->Release();
 }
 
-}  // namespace
+}  // namespace point_scan_sources_test

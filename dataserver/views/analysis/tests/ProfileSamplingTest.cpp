@@ -12,7 +12,7 @@
 #include "dataserver/image/ImageGeometry.h"
 #include "dataserver/views/analysis/ProfileSampling.h"
 
-namespace {
+namespace profile_sampling_test {
 
 constexpr int kW = 16, kTimes = 2;
 
@@ -170,4 +170,4 @@ TEST(ProfileSamplingTest, ChannelsTakingPart) {
   EXPECT_EQ(ProfileZRatio(FALSE, 1e-6, 2e-6), 1.0);
 }
 
-}  // namespace
+}  // namespace profile_sampling_test
