@@ -51,7 +51,8 @@ long long CPointScanClock::SampleInPair(int pair, double time) const {
   double start = 0, slope = 0;
   const long long first = 2LL * pair * m_samples;
   if (!Stamp(2 * pair, &start) || !PairSlope(pair, &slope) || slope <= 0 || time <= start) return first;
-  const double offset = std::floor((time - start) / slope);
+  // A time computed for a sample finds that sample despite rounding.
+  const double offset = std::floor((time - start) / slope + 1e-6);
   const long long end = std::min<long long>(first + 2LL * m_samples, static_cast<long long>(m_lines) * m_samples);
   if (!(offset < static_cast<double>(end - first))) return end - 1;
   return first + static_cast<long long>(offset);

@@ -13,6 +13,7 @@
 #include "dataserver/topography/DiagramSeries.h"
 #include "dataserver/topography/LengthAxis.h"
 #include "dataserver/topography/ValueAxis.h"
+#include "dataserver/views/analysis/ChannelColours.h"
 #include "platform/win/Controls.h"
 #include "platform/win/WinUser.h"
 
@@ -51,13 +52,7 @@ void CProfileTableView::Rebuild() {
 
 std::vector<int> CProfileTableView::Channels(CImageDataStore* store) const {
   const IRecordingGeometry& g = Geometry();
-  std::vector<COLORREF> colours(static_cast<size_t>(std::max(0, g.GetChannelCount())), 0);
-  CChannelColorTable* table = nullptr;
-  if (store->GetChannelColorTable(&table) && table) {
-    for (size_t c = 0; c < colours.size(); ++c) colours[c] = static_cast<COLORREF>(table->GetChannelColor(static_cast<int>(c)));
-    table->DropUse();
-  }
-  return ProfileChannels(g.IsLambdaStack(), m_lambda, colours);
+  return ProfileChannels(g.IsLambdaStack(), m_lambda, ChannelDisplayColours(store, g.GetChannelCount()));
 }
 
 BOOL CProfileTableView::BuildTable(BOOL silent) {

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/foundation/TextBuffer.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/image/ImageGeometry.h"
@@ -21,11 +20,7 @@
 #include "dataserver/topography/DiagramAxis.h"
 #include "dataserver/topography/DiagramSeries.h"
 #include "dataserver/views/analysis/ProfileTableView.h"
-#include "dataserver/views/window/RegisterImageWindowViews.h"
-#include "dataserver/views/window/WindowModeView.h"
-#include "dataserver/views/window/tests/ViewTestSupport.h"
-#include "platform/afx/FrameWnd.h"
-#include "platform/win/gdi/DisplayMetrics.h"
+#include "dataserver/views/analysis/tests/PaneHostTest.h"
 
 namespace profile_table_view_test {
 
@@ -40,23 +35,9 @@ std::string Title(const CMeasurementTablePainter* painter, int column) {
   return s;
 }
 
-class ProfileTableViewTest : public RecordingDocumentTest {
+class ProfileTableViewTest : public PaneHostTest {
  protected:
-  void SetUp() override {
-    RecordingDocumentTest::SetUp();
-    yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
-    RegisterImageWindowViews();
-    document_.SetSession(&session_);
-  }
-  void TearDown() override {
-    if (pane_ && pane_->m_hWnd) pane_->DestroyWindow();
-    document_.SetAutoDelete(FALSE);
-    if (CFrameWnd* frame = document_.ViewManager().GetFrameWindow()) frame->DestroyWindow();
-    CImageWindowPart::SetFactory(nullptr);
-    RecordingDocumentTest::TearDown();
-  }
   void Open(double voxel, const std::vector<COLORREF>& colours) {
-    ASSERT_EQ(document_.GetMainStore(&store_), 1);
     const std::vector<int> types(colours.size(), kImageType8Bit);
     ASSERT_TRUE(store_->Allocate(static_cast<int>(colours.size()), 1, 1, kH, kW, types.data(), 0, nullptr));
     store_->SetVoxelSize(voxel, voxel, 1e-6);
@@ -66,42 +47,20 @@ class ProfileTableViewTest : public RecordingDocumentTest {
         for (int x = 0; x < kW; ++x) row[x] = static_cast<BYTE>(Value(c, y, x));
         store_->WriteLine(c, 0, 0, y, kW, kImageType8Bit, row.data());
       }
-    CChannelColorTable* table = nullptr;
-    ASSERT_TRUE(store_->GetChannelColorTable(&table) && table);
-    for (int c = 0; c < static_cast<int>(colours.size()); ++c) {
-      table->SetChannelColor(c, static_cast<int>(colours[c]));
-      table->SetChannelName(c, ("Ch" + std::to_string(c + 1)).c_str());
-    }
-    table->DropUse();
-    ASSERT_TRUE(document_.ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
-    auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
-    ASSERT_NE(handle, nullptr);
-    pane_ = new CProfileTableView;
-    document_.AddView(pane_);
-    CCreateContext context;
-    context.m_pCurrentDoc = &document_;
-    ASSERT_TRUE(pane_->CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 500, 200}, handle->GetViewWindow(), 0, &context));
-    pane_->OnInitialUpdate();
+    ASSERT_NO_FATAL_FAILURE(ColourChannels(colours));
+    table_ = ShowPane<CProfileTableView>();
+    ASSERT_NE(table_, nullptr);
   }
-  std::string Text() const {
-    char* text = nullptr;
-    if (!pane_->GetPainter() || !pane_->GetPainter()->FormatAsText(&text)) return "<none>";
-    std::string s = text;
-    StrFree(&text);
-    return s;
-  }
+  std::string Text() const { return TableText(table_->GetPainter()); }
 
-  SessionDouble session_;
-  CRecordingDocument document_;
-  CImageDataStore* store_ = nullptr;
-  CProfileTableView* pane_ = nullptr;
+  CProfileTableView* table_ = nullptr;
 };
 
 TEST_F(ProfileTableViewTest, ColumnsAreTheDistanceAndEveryShownChannel) {
   ASSERT_NO_FATAL_FAILURE(Open(0.5e-6, {RGB(255, 0, 0), RGB(0, 0, 0), RGB(0, 255, 0)}));
   const CDoublePoint knots[] = {{0, 4}, {kW, 4}};
-  pane_->SetLine(kProfileOpenArrow, knots, 2);
-  CMeasurementTablePainter* painter = pane_->GetPainter();
+  table_->SetLine(kProfileOpenArrow, knots, 2);
+  CMeasurementTablePainter* painter = table_->GetPainter();
   ASSERT_NE(painter, nullptr);
   ASSERT_EQ(painter->GetColumnCount(), 3) << "distance, channel 1, channel 3 (channel 2 is off)";
   EXPECT_EQ(Title(painter, 1), "Intensity Ch1 ") << "the axis keeps a blank behind its title";
@@ -137,45 +96,45 @@ TEST_F(ProfileTableViewTest, DistanceDecimalsFollowTheVoxelSize) {
 
 TEST_F(ProfileTableViewTest, NoLineNoChannelOrAnotherTypeGivesNoRows) {
   ASSERT_NO_FATAL_FAILURE(Open(1e-6, {RGB(255, 0, 0)}));
-  EXPECT_EQ(pane_->GetPainter() ? pane_->GetPainter()->GetColumnCount() : 0, 0) << "no line yet";
+  EXPECT_EQ(table_->GetPainter() ? table_->GetPainter()->GetColumnCount() : 0, 0) << "no line yet";
   const CDoublePoint knots[] = {{1, 1}, {30, 8}};
-  pane_->SetLine(12, knots, 2);
-  EXPECT_EQ(pane_->GetPainter()->GetColumnCount(), 0) << "a rectangle gives no profile";
-  pane_->SetLine(kProfileLine, knots, 1);
-  EXPECT_EQ(pane_->GetPainter()->GetColumnCount(), 0) << "one knot";
+  table_->SetLine(12, knots, 2);
+  EXPECT_EQ(table_->GetPainter()->GetColumnCount(), 0) << "a rectangle gives no profile";
+  table_->SetLine(kProfileLine, knots, 1);
+  EXPECT_EQ(table_->GetPainter()->GetColumnCount(), 0) << "one knot";
   CChannelColorTable* table = nullptr;
   ASSERT_TRUE(store_->GetChannelColorTable(&table) && table);
   table->SetChannelColor(0, 0);
   table->DropUse();
-  EXPECT_FALSE(pane_->BuildTable(TRUE)) << "no channel shown";
-  EXPECT_EQ(pane_->GetPainter(), nullptr);
+  EXPECT_FALSE(table_->BuildTable(TRUE)) << "no channel shown";
+  EXPECT_EQ(table_->GetPainter(), nullptr);
 }
 
 TEST_F(ProfileTableViewTest, ARebuildKeepsTheScrollPositionWhileTheRowsStay) {
   ASSERT_NO_FATAL_FAILURE(Open(1e-6, {RGB(255, 0, 0)}));
   const CDoublePoint knots[] = {{0, 2}, {kW, 2}};
-  pane_->SetLine(kProfileLine, knots, 2);
-  ASSERT_NE(pane_->GetPainter(), nullptr);
-  pane_->GetPainter()->SetTopRow(120);
-  pane_->SetSlicePositions(0, 0, 0);
-  pane_->Rebuild();
-  EXPECT_EQ(pane_->GetPainter()->GetTopRow(), 120) << "same rows";
+  table_->SetLine(kProfileLine, knots, 2);
+  ASSERT_NE(table_->GetPainter(), nullptr);
+  table_->GetPainter()->SetTopRow(120);
+  table_->SetSlicePositions(0, 0, 0);
+  table_->Rebuild();
+  EXPECT_EQ(table_->GetPainter()->GetTopRow(), 120) << "same rows";
   const CDoublePoint moved[] = {{0, 3}, {kW, 3}};
-  pane_->SetLine(kProfileLine, moved, 2);
-  EXPECT_EQ(pane_->GetPainter()->GetTopRow(), 120) << "a dragged line of the same length";
+  table_->SetLine(kProfileLine, moved, 2);
+  EXPECT_EQ(table_->GetPainter()->GetTopRow(), 120) << "a dragged line of the same length";
   const CDoublePoint longer[] = {{0, 0}, {kW - 1, kH - 1}};
-  pane_->SetLine(kProfileLine, longer, 2);
-  EXPECT_NE(pane_->GetPainter()->GetTopRow(), 120) << "other rows: from the top";
+  table_->SetLine(kProfileLine, longer, 2);
+  EXPECT_NE(table_->GetPainter()->GetTopRow(), 120) << "other rows: from the top";
 }
 
 TEST_F(ProfileTableViewTest, SavedTextIsTheTableFollowedByOneZero) {
   ASSERT_NO_FATAL_FAILURE(Open(2e-6, {RGB(255, 0, 0), RGB(0, 0, 255)}));
   const CDoublePoint knots[] = {{2, 1}, {2, 9}, {20, 9}};
-  pane_->SetLine(kProfilePolyLine, knots, 3);
-  ASSERT_EQ(pane_->GetPainter()->GetColumnCount(), 3);
+  table_->SetLine(kProfilePolyLine, knots, 3);
+  ASSERT_EQ(table_->GetPainter()->GetColumnCount(), 3);
   const std::string path = (std::filesystem::temp_directory_path() / "profile_table_test.txt").string();
   std::filesystem::remove(path);
-  ASSERT_TRUE(pane_->SaveTableTo(path.c_str()));
+  ASSERT_TRUE(table_->SaveTableTo(path.c_str()));
   std::ifstream in(path, std::ios::binary);
   const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::string text = Text();
@@ -184,7 +143,7 @@ TEST_F(ProfileTableViewTest, SavedTextIsTheTableFollowedByOneZero) {
   EXPECT_EQ(saved.back(), '\0');
   // One line per sample after the header; each distance with one decimal (2 µm voxels).
   const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-  EXPECT_EQ(lines, static_cast<size_t>(pane_->GetPainter()->GetColumnSeries(1)->GetCount()) + 1);
+  EXPECT_EQ(lines, static_cast<size_t>(table_->GetPainter()->GetColumnSeries(1)->GetCount()) + 1);
   const size_t second = text.find("\r\n") + 2;
   EXPECT_EQ(text.substr(second, text.find('\t', second) - second), "0.0");
   std::filesystem::remove(path);
