@@ -1,6 +1,7 @@
 #include "dataserver/views/analysis/PointScanTableView.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <new>
 #include <string>
