@@ -7,6 +7,8 @@
 #include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/TextBuffer.h"
+#include "dataserver/topography/DiagramAxis.h"
+#include "dataserver/topography/DiagramSeries.h"
 #include "platform/afx/Dc.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/LastError.h"
@@ -128,6 +130,29 @@ BOOL CMeasurementTableView::SaveTableTo(const char* path) {
     return FALSE;
   }
   return TRUE;
+}
+
+CMeasurementTableView::ScrollState CMeasurementTableView::GetScrollState() const {
+  ScrollState state;
+  if (m_painter) state = {true, m_painter->GetFirstRow(), m_painter->GetEndRow(), m_painter->GetTopRow()};
+  return state;
+}
+
+void CMeasurementTableView::LayoutKeepingTopRow(const ScrollState& old) {
+  if (!m_painter || !m_hWnd) return;
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  if (m_painter->Layout(RECT{0, 0, client.right, client.bottom}, TRUE) && old.had &&
+      m_painter->GetFirstRow() == old.first && m_painter->GetEndRow() == old.end)
+    m_painter->SetTopRow(old.top);
+}
+
+BOOL CMeasurementTableView::AddColumnOrDelete(CMeasurementTablePainter* painter, CDiagramAxis* axis,
+                                              CDiagramSeries* series, BOOL silent) {
+  if (painter && axis && series && painter->AddColumn(&series, axis, silent)) return TRUE;
+  delete axis;
+  delete series;
+  return FALSE;
 }
 
 void CMeasurementTableView::PaintTable(HDC dc) {

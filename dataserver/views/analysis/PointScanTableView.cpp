@@ -45,9 +45,7 @@ long long CPointScanTableView::EstimatedTextBytes() const {
 }
 
 BOOL CPointScanTableView::BuildTable(BOOL silent) {
-  int keptFirst = 0, keptEnd = 0, keptTop = 0;
-  const bool had = m_painter != nullptr;
-  if (had) keptFirst = m_painter->GetFirstRow(), keptEnd = m_painter->GetEndRow(), keptTop = m_painter->GetTopRow();
+  const ScrollState kept = GetScrollState();
   m_painter.reset();
   CImageDataStore* store = QueryRecording();
   const IRecordingGeometry& g = Geometry();
@@ -72,12 +70,7 @@ BOOL CPointScanTableView::BuildTable(BOOL silent) {
   auto painter = std::unique_ptr<CMeasurementTablePainter>(new (std::nothrow) CMeasurementTablePainter);
   if (!painter) return lowMemory();
   auto add = [&](CDiagramAxis* axis, CDiagramSeries* series) {
-    if (!axis || !series || !painter->AddColumn(&series, axis, silent)) {
-      delete axis;
-      delete series;
-      return false;
-    }
-    return true;
+    return AddColumnOrDelete(painter.get(), axis, series, silent) != FALSE;
   };
   const int rows = GetRowCount();
   // The sources count the lines received so far.
@@ -119,12 +112,7 @@ BOOL CPointScanTableView::BuildTable(BOOL silent) {
   if (names) names->DropUse();
   m_painter = std::move(painter);
   if (!built) return FALSE;
-  if (!m_hWnd) return TRUE;
-  RECT client{};
-  ::GetClientRect(m_hWnd, &client);
-  if (m_painter->Layout(RECT{0, 0, client.right, client.bottom}, TRUE) && had && m_painter->GetFirstRow() == keptFirst &&
-      m_painter->GetEndRow() == keptEnd)
-    m_painter->SetTopRow(keptTop);
+  LayoutKeepingTopRow(kept);
   UpdateScaledScrollBar(TRUE);
   return TRUE;
 }

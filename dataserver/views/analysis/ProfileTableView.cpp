@@ -56,9 +56,7 @@ std::vector<int> CProfileTableView::Channels(CImageDataStore* store) const {
 }
 
 BOOL CProfileTableView::BuildTable(BOOL silent) {
-  int keptFirst = 0, keptEnd = 0, keptTop = 0;
-  const bool had = m_painter != nullptr;
-  if (had) keptFirst = m_painter->GetFirstRow(), keptEnd = m_painter->GetEndRow(), keptTop = m_painter->GetTopRow();
+  const ScrollState kept = GetScrollState();
   m_painter.reset();
   CImageDataStore* store = QueryRecording();
   const std::vector<int> channels = store ? Channels(store) : std::vector<int>();
@@ -73,12 +71,7 @@ BOOL CProfileTableView::BuildTable(BOOL silent) {
   };
   if (!painter) return lowMemory();
   auto add = [&](CDiagramAxis* axis, CDiagramSeries* series) {
-    if (!axis || !series || !painter->AddColumn(&series, axis, silent)) {
-      delete axis;
-      delete series;
-      return false;
-    }
-    return true;
+    return AddColumnOrDelete(painter.get(), axis, series, silent) != FALSE;
   };
   const IRecordingGeometry& g = Geometry();
   ProfilePlacement placement;
@@ -128,12 +121,7 @@ BOOL CProfileTableView::BuildTable(BOOL silent) {
   if (names) names->DropUse();
   m_painter = std::move(painter);
   if (!built) return FALSE;
-  if (!m_hWnd) return TRUE;
-  RECT client{};
-  ::GetClientRect(m_hWnd, &client);
-  if (m_painter->Layout(RECT{0, 0, client.right, client.bottom}, TRUE) && had && m_painter->GetFirstRow() == keptFirst &&
-      m_painter->GetEndRow() == keptEnd)
-    m_painter->SetTopRow(keptTop);
+  LayoutKeepingTopRow(kept);
   LayoutAndUpdateScrollBar(TRUE);
   return TRUE;
 }
