@@ -173,23 +173,29 @@ void CMeasurementTableView::OnDraw(CDC* dc) {
   ::FillRect(dc->GetSafeHdc(), &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
 }
 
-void CMeasurementTableView::OnVerticalScroll(int code, int thumb) {
-  if (!m_painter) return;
+BOOL CMeasurementTableView::NextScrollPosition(int code, int thumb, int* position) const {
   SCROLLINFO info{};
   info.cbSize = sizeof info;
   info.fMask = SIF_ALL;
   ::GetScrollInfo(m_hWnd, SB_VERT, &info);
-  int position = info.nPos;
+  int at = info.nPos;
   const int page = static_cast<int>(info.nPage);
   switch (code) {
-    case SB_LINEUP: position = std::max(info.nMin, position - 1); break;
-    case SB_LINEDOWN: position = std::min(info.nMax, position + 1); break;
-    case SB_PAGEUP: position = std::max(info.nMin, position - page); break;
-    case SB_PAGEDOWN: position = std::min(info.nMax, position + page); break;
+    case SB_LINEUP: at = std::max(info.nMin, at - 1); break;
+    case SB_LINEDOWN: at = std::min(info.nMax, at + 1); break;
+    case SB_PAGEUP: at = std::max(info.nMin, at - page); break;
+    case SB_PAGEDOWN: at = std::min(info.nMax, at + page); break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: position = thumb; break;
-    default: return;
+    case SB_THUMBTRACK: at = thumb; break;
+    default: return FALSE;
   }
+  *position = at;
+  return TRUE;
+}
+
+void CMeasurementTableView::OnVerticalScroll(int code, int thumb) {
+  int position = 0;
+  if (!m_painter || !NextScrollPosition(code, thumb, &position)) return;
   m_painter->SetTopRow(position);
   ::SetScrollPos(m_hWnd, SB_VERT, position, TRUE);
   ::InvalidateRect(m_hWnd, nullptr, FALSE);

@@ -55,6 +55,9 @@ class CMeasurementTableView : public CRecordingView {
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnVerticalScroll(int code, int thumb);
+  // The vertical scroll bar's position after a WM_VSCROLL code, held to its
+  // range; FALSE for codes that do not scroll.
+  BOOL NextScrollPosition(int code, int thumb, int* position) const;
   void PaintTable(HDC dc);
 
   std::unique_ptr<CMeasurementTablePainter> m_painter;

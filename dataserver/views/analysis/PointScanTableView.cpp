@@ -165,23 +165,8 @@ void CPointScanTableView::UpdateScaledScrollBar(BOOL redraw) {
 }
 
 void CPointScanTableView::OnScaledScroll(int code, int thumb) {
-  if (!m_painter) return;
-  SCROLLINFO info{};
-  info.cbSize = sizeof info;
-  info.fMask = SIF_ALL;
-  ::GetScrollInfo(m_hWnd, SB_VERT, &info);
-  int position = info.nPos;
-  const int page = static_cast<int>(info.nPage);
-  switch (code) {
-    case SB_LINEUP: position -= 1; break;
-    case SB_LINEDOWN: position += 1; break;
-    case SB_PAGEUP: position -= page; break;
-    case SB_PAGEDOWN: position += page; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: position = thumb; break;
-    default: return;
-  }
-  position = std::clamp(position, info.nMin, std::max(info.nMin, info.nMax));
+  int position = 0;
+  if (!m_painter || !NextScrollPosition(code, thumb, &position)) return;
   SCROLLINFO rows{};
   rows.cbSize = sizeof rows;
   rows.fMask = SIF_ALL;
