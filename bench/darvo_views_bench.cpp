@@ -49,6 +49,9 @@
 // range statistics of every column, the point after), in milliseconds,
 // against one pass of the range statistics over the whole scan ("ratio",
 // goal: at most 4); random time lookups in microseconds ("lookup_us").
+// The point-scan view's hand-over of scan progress: microseconds per report
+// from a scan thread while the window thread takes ("us_per_call", goal:
+// under 50).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -82,6 +85,7 @@
 #include "dataserver/views/analysis/HistogramView.h"
 #include "dataserver/views/analysis/LinescanDiagramView.h"
 #include "dataserver/views/analysis/PointScanDataSource.h"
+#include "dataserver/views/analysis/PointScanFollower.h"
 #include "dataserver/views/analysis/RecordingViewLinescan.h"
 #include "dataserver/views/jobs/ColocalisationThread.h"
 #include "dataserver/views/modes/GalleryCellPainter.h"
@@ -741,6 +745,28 @@ void PointScanColumns(benchmark::State& state) {
   store->Release();
 }
 BENCHMARK(PointScanColumns)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void PointScanProgressHandOver(benchmark::State& state) {
+  constexpr int kReports = 1000000;
+  double perCall = 0;
+  for (auto _ : state) {
+    CPointScanFollower follower;
+    std::atomic<bool> done{false};
+    std::thread window([&] {
+      while (!done) {
+        benchmark::DoNotOptimize(follower.Take());
+        std::this_thread::yield();
+      }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    for (int a = 1; a <= kReports; ++a) benchmark::DoNotOptimize(follower.Report(a, a & 3, 0));
+    perCall += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kReports;
+    done = true;
+    window.join();
+  }
+  state.counters["us_per_call"] = perCall / static_cast<double>(state.iterations());
+}
+BENCHMARK(PointScanProgressHandOver)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
