@@ -48,7 +48,9 @@
 // drawn 1000 columns wide as the diagram draws it (the point before, the
 // range statistics of every column, the point after), in milliseconds,
 // against one pass of the range statistics over the whole scan ("ratio",
-// goal: at most 4); random time lookups in microseconds ("lookup_us").
+// goal: at most 4); random time lookups in microseconds ("lookup_us");
+// the full redraw of a diagram of that scan 1000 pixels wide ("redraw_ms",
+// goal: under 50; "redraw_ratio" over the one pass, goal: at most 4).
 // The point-scan view's hand-over of scan progress: microseconds per report
 // from a scan thread while the window thread takes ("us_per_call", goal:
 // under 50).
@@ -85,6 +87,10 @@
 #include "dataserver/views/analysis/HistogramView.h"
 #include "dataserver/views/analysis/LinescanDiagramView.h"
 #include "dataserver/views/analysis/PointScanDataSource.h"
+#include "dataserver/views/analysis/PointScanTimeSource.h"
+#include "dataserver/topography/Diagram.h"
+#include "dataserver/topography/MillisecondsAxis.h"
+#include "dataserver/topography/ValueAxis.h"
 #include "dataserver/views/analysis/PointScanFollower.h"
 #include "dataserver/views/analysis/RecordingViewLinescan.h"
 #include "dataserver/views/jobs/ColocalisationThread.h"
@@ -717,7 +723,29 @@ void PointScanColumns(benchmark::State& state) {
   CPointScanDataSource source;
   source.Bind(store, 0, -1, -1, 1);
   const double end = 0.001 * kLines;
-  double columns = 0, pass = 0, lookups = 0;
+  // The diagram a point-scan pane builds of the scan.
+  CPointScanDataSource drawn;
+  CPointScanTimeSource times;
+  drawn.Bind(store, 0, 0, kLines, 1);
+  times.Bind(store, 0, kLines, 1);
+  CDiagram diagram;
+  auto* xAxis = new CMillisecondsAxis;
+  xAxis->SetRange(0, end);
+  diagram.SetXAxis(xAxis);
+  auto* yAxis = new CValueAxis;
+  yAxis->SetRange(0, 256);
+  diagram.SetYAxis(yAxis);
+  auto* x = new CDiagramSeries;
+  x->SetDataSource(&times, kSamples * kLines);
+  x->SetVisible(TRUE);
+  diagram.AddXSeries(x, TRUE);
+  auto* y = new CDiagramSeries;
+  y->SetDataSource(&drawn, kSamples * kLines);
+  y->SetSimpleStyle(RGB(255, 0, 0));
+  y->SetVisible(TRUE);
+  diagram.AddYSeries(y, TRUE);
+  DibCanvas canvas(1000 + 80, 400, 24);
+  double columns = 0, pass = 0, lookups = 0, redraw = 0;
   for (auto _ : state) {
     double first = 0, low = 0, high = 0, last = 0, x = 0, y = 0;
     auto start = std::chrono::steady_clock::now();
@@ -736,12 +764,18 @@ void PointScanColumns(benchmark::State& state) {
       benchmark::DoNotOptimize(source.IndexAtTime(end * (seed % 100000) / 100000.0));
     }
     lookups += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / 10000;
+    start = std::chrono::steady_clock::now();
+    diagram.DrawBuffered(canvas.Dc(), RECT{0, 0, 1000 + 80, 400}, TRUE);
+    redraw += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["columns_ms"] = columns / n;
   state.counters["pass_ms"] = pass / n;
   state.counters["ratio"] = pass > 0 ? columns / pass : 0;
   state.counters["lookup_us"] = lookups / n;
+  state.counters["redraw_ms"] = redraw / n;
+  state.counters["redraw_ratio"] = pass > 0 ? redraw / pass : 0;
+  state.counters["plot_width"] = diagram.GetPlotRect().right - diagram.GetPlotRect().left;
   store->Release();
 }
 BENCHMARK(PointScanColumns)->Unit(benchmark::kMillisecond)->Iterations(3);

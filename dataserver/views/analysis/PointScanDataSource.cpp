@@ -132,12 +132,15 @@ bool CPointScanDataSource::ReadRaw(long long first, long long end, Visit visit) 
   const bool words = m_dataType == kImageType12Bit || m_dataType == kImageType16Bit;
   for (long long k = first; k < end;) {
     const int line = static_cast<int>(k / m_samples);
-    const long long lineEnd = std::min<long long>(end, static_cast<long long>(line + 1) * m_samples);
+    const long long lineStart = static_cast<long long>(line) * m_samples;
+    const long long lineEnd = std::min<long long>(end, lineStart + m_samples);
     const void* data = access.GetLine(m_channel, line, 0, 0, FALSE);
     if (!data) return false;
-    for (long long i = k - static_cast<long long>(line) * m_samples, n = lineEnd - static_cast<long long>(line) * m_samples;
-         i < n; ++i)
-      visit(words ? static_cast<const WORD*>(data)[i] : static_cast<const BYTE*>(data)[i]);
+    const size_t from = static_cast<size_t>(k - lineStart), to = static_cast<size_t>(lineEnd - lineStart);
+    if (words)
+      visit(static_cast<const WORD*>(data) + from, static_cast<const WORD*>(data) + to);
+    else
+      visit(static_cast<const BYTE*>(data) + from, static_cast<const BYTE*>(data) + to);
     k = lineEnd;
   }
   return true;
@@ -152,7 +155,13 @@ double CPointScanDataSource::Mean(int first, int end) {
   if (to <= from) return 0.0;
   double sum = 0;
   long long read = 0;
-  if (!ReadRaw(from, to, [&](unsigned v) { sum += v, ++read; })) return 0.0;
+  if (!ReadRaw(from, to, [&](const auto* begin, const auto* stop) {
+        unsigned long long part = 0;
+        for (const auto* p = begin; p < stop; ++p) part += *p;
+        sum += static_cast<double>(part);
+        read += stop - begin;
+      }))
+    return 0.0;
   return read > 0 ? sum / static_cast<double>(read) : 0.0;
 }
 
@@ -199,11 +208,17 @@ int CPointScanDataSource::GetRangeStatistics(double time1, double time2, double*
   if (m_dataType != kImageType8Bit && m_dataType != kImageType12Bit && m_dataType != kImageType16Bit) return 1;
   bool any = false;
   double low = 4096.0, high = 0.0, head = 0.0, tail = 0.0;
-  const bool read = ReadRaw(from, to, [&](unsigned v) {
-    const double d = v;
-    if (!any) head = d, any = true;
-    tail = d;
-    low = std::min(low, d), high = std::max(high, d);
+  const bool read = ReadRaw(from, to, [&](const auto* begin, const auto* stop) {
+    if (begin == stop) return;
+    if (!any) head = *begin, any = true;
+    tail = stop[-1];
+    unsigned lo = *begin, hi = *begin;
+    for (const auto* p = begin; p < stop; ++p) {
+      const unsigned v = *p;
+      lo = v < lo ? v : lo;
+      hi = v > hi ? v : hi;
+    }
+    low = std::min<double>(low, lo), high = std::max<double>(high, hi);
   });
   if (!read) return 0;
   if (any) *first = head, *last = tail;

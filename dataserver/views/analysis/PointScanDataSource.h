@@ -75,7 +75,7 @@ class CPointScanDataSource : public CDiagramDataSource {
   // The display value of sample k through the cached line.
   bool SampleValue(long long sample, double* value);
   bool LoadLine(int line);
-  // Raw values of samples [first, end) in line order, to `visit` (value).
+  // Raw samples [first, end) line by line, to `visit` (begin, end) as bytes or words.
   template <class Visit>
   bool ReadRaw(long long first, long long end, Visit visit);
 
