@@ -117,17 +117,7 @@ BOOL CPointScanDiagramView::BuildDiagram(BOOL silent) {
     ReportMessage(SilentIf(kMsgLowOnMemory, silent));
     return FALSE;
   };
-  while (static_cast<int>(m_dataSources.size()) < channels) {
-    auto source = std::unique_ptr<CPointScanDataSource>(new (std::nothrow) CPointScanDataSource);
-    if (!source) return lowMemory();
-    m_dataSources.push_back(std::move(source));
-  }
-  m_dataSources.resize(static_cast<size_t>(channels));
-  if (m_timeSources.empty()) {
-    auto source = std::unique_ptr<CPointScanTimeSource>(new (std::nothrow) CPointScanTimeSource);
-    if (!source) return lowMemory();
-    m_timeSources.push_back(std::move(source));
-  }
+  if (!m_sources.Size(channels)) return lowMemory();
   auto diagram = std::unique_ptr<CDiagram>(new (std::nothrow) CDiagram);
   if (!diagram) return lowMemory();
   diagram->SetGrid(TRUE, RGB(208, 208, 208), 0, PS_SOLID);
@@ -142,7 +132,7 @@ BOOL CPointScanDiagramView::BuildDiagram(BOOL silent) {
   timeAxis->m_labelFontSize = timeAxis->m_titleFontSize = 9;
   diagram->SetXAxis(timeAxis);
   const int values = static_cast<int>(std::min<long long>(static_cast<long long>(m_fillLevel) * samples, INT_MAX));
-  CPointScanTimeSource* timeSource = m_timeSources[0].get();
+  CPointScanTimeSource* timeSource = m_sources.time.get();
   timeSource->Bind(store, 0, m_fillLevel, 1);
   auto* x = new (std::nothrow) CDiagramSeries;
   if (!x) return lowMemory();
@@ -168,7 +158,7 @@ BOOL CPointScanDiagramView::BuildDiagram(BOOL silent) {
     plotted = shown;
   }
   for (int c : plotted) {
-    CPointScanDataSource* source = m_dataSources[static_cast<size_t>(c)].get();
+    CPointScanDataSource* source = m_sources.data[static_cast<size_t>(c)].get();
     source->Bind(store, c, 0, m_fillLevel, 1);
     auto* y = new (std::nothrow) CDiagramSeries;
     if (!y) return lowMemory();

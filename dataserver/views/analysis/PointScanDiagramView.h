@@ -16,8 +16,7 @@
 #include <vector>
 
 #include "dataserver/views/analysis/PointScanAbscissa.h"
-#include "dataserver/views/analysis/PointScanDataSource.h"
-#include "dataserver/views/analysis/PointScanTimeSource.h"
+#include "dataserver/views/analysis/PointScanSourceArrays.h"
 #include "dataserver/views/base/RecordingView.h"
 
 class CDiagram;
@@ -81,7 +80,6 @@ class CPointScanDiagramView : public CRecordingView {
   int m_fillLevel = 0;
   BOOL m_lastPane = TRUE;
   PointScanDiagramSettings m_settings;
-  std::vector<std::unique_ptr<CPointScanDataSource>> m_dataSources;
-  std::vector<std::unique_ptr<CPointScanTimeSource>> m_timeSources;
+  PointScanSourceArrays m_sources;
   std::function<void(double, double)> m_onRange;
 };

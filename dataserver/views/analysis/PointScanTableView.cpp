@@ -56,17 +56,7 @@ BOOL CPointScanTableView::BuildTable(BOOL silent) {
   };
   const int channels = std::max(0, g.GetChannelCount());
   m_fillLevel = std::min(m_fillLevel, g.GetTimeCount());
-  while (static_cast<int>(m_dataSources.size()) < channels) {
-    auto source = std::unique_ptr<CPointScanDataSource>(new (std::nothrow) CPointScanDataSource);
-    if (!source) return lowMemory();
-    m_dataSources.push_back(std::move(source));
-  }
-  m_dataSources.resize(static_cast<size_t>(channels));
-  if (m_timeSources.empty()) {
-    auto source = std::unique_ptr<CPointScanTimeSource>(new (std::nothrow) CPointScanTimeSource);
-    if (!source) return lowMemory();
-    m_timeSources.push_back(std::move(source));
-  }
+  if (!m_sources.Size(channels)) return lowMemory();
   auto painter = std::unique_ptr<CMeasurementTablePainter>(new (std::nothrow) CMeasurementTablePainter);
   if (!painter) return lowMemory();
   auto add = [&](CDiagramAxis* axis, CDiagramSeries* series) {
@@ -74,7 +64,7 @@ BOOL CPointScanTableView::BuildTable(BOOL silent) {
   };
   const int rows = GetRowCount();
   // The sources count the lines received so far.
-  CPointScanTimeSource* times = m_timeSources[0].get();
+  CPointScanTimeSource* times = m_sources.time.get();
   times->Bind(store, m_first, m_fillLevel, m_factor);
   auto* timeSeries = new (std::nothrow) CDiagramSeries;
   auto* timeAxis = new (std::nothrow) CMillisecondsAxis;
@@ -94,7 +84,7 @@ BOOL CPointScanTableView::BuildTable(BOOL silent) {
   BOOL built = TRUE;
   for (int c = 0; c < channels && built; ++c) {
     if (colours[static_cast<size_t>(c)] == 0) continue;
-    CPointScanDataSource* source = m_dataSources[static_cast<size_t>(c)].get();
+    CPointScanDataSource* source = m_sources.data[static_cast<size_t>(c)].get();
     source->Bind(store, c, m_first, m_fillLevel, m_factor);
     auto* series = new (std::nothrow) CDiagramSeries;
     auto* axis = new (std::nothrow) CValueAxis;
@@ -123,8 +113,8 @@ void CPointScanTableView::Rebuild() {
 }
 
 void CPointScanTableView::SelectTimeRange(double minimum, double maximum) {
-  if (m_dataSources.empty() || !m_dataSources[0]->GetStore()) return;
-  const int first = m_dataSources[0]->IndexAtTime(minimum), last = m_dataSources[0]->IndexAtTime(maximum);
+  if (m_sources.data.empty() || !m_sources.data[0]->GetStore()) return;
+  const int first = m_sources.data[0]->IndexAtTime(minimum), last = m_sources.data[0]->IndexAtTime(maximum);
   if (first == m_first && last == m_last) return;
   m_first = first, m_last = last;
   BuildTable(TRUE);

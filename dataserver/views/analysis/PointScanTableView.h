@@ -13,8 +13,7 @@
 #include <vector>
 
 #include "dataserver/views/analysis/MeasurementTableView.h"
-#include "dataserver/views/analysis/PointScanDataSource.h"
-#include "dataserver/views/analysis/PointScanTimeSource.h"
+#include "dataserver/views/analysis/PointScanSourceArrays.h"
 
 class CPointScanTableView : public CMeasurementTableView {
   DECLARE_DYNCREATE(CPointScanTableView)
@@ -58,8 +57,7 @@ class CPointScanTableView : public CMeasurementTableView {
 
   int m_fillLevel = 0;
   int m_rowsPerUnit = 1;
-  std::vector<std::unique_ptr<CPointScanDataSource>> m_dataSources;
-  std::vector<std::unique_ptr<CPointScanTimeSource>> m_timeSources;
+  PointScanSourceArrays m_sources;
   int m_first = -1;
   int m_last = -1;
   int m_factor = 1;
