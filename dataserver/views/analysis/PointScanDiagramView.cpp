@@ -311,6 +311,24 @@ BOOL CPointScanDiagramView::DrawInto(HDC dc, const RECT& rect) {
   return m_diagram->DrawBuffered(dc, rect, TRUE);
 }
 
+BOOL CPointScanDiagramView::DrawImageFitted(CDC* dc, const RECT* rect) {
+  return dc && rect && DrawInto(dc->GetSafeHdc(), *rect);
+}
+
+BOOL CPointScanDiagramView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) {
+  if (!dc || !rect || item != 0 || !m_diagram) return FALSE;
+  HDC hdc = dc->GetSafeHdc();
+  FillRectBrush(hdc, *rect, m_settings.background);
+  m_diagram->SetFontScale(std::min(scaleX, scaleY) * 0.5);
+  m_diagram->SetBackground(TRUE, m_settings.background);
+  m_diagram->SetForegroundColor(IsDarkColor(m_settings.background) ? RGB(207, 207, 207) : RGB(0, 0, 0));
+  ApplyChannelStyles();
+  RECT area = *rect;
+  const BOOL drawn = m_diagram->Draw(hdc, &area, TRUE);
+  m_diagram->SetFontScale(-1.0);
+  return drawn;
+}
+
 void CPointScanDiagramView::OnDraw(CDC* dc) {
   if (!dc || !m_hWnd) return;
   RECT client{};

@@ -64,6 +64,9 @@ class CPointScanDiagramView : public CRecordingView {
 
   void OnDraw(CDC* dc) override;
   void OnScanProgress(IBackgroundJob* job) override;
+  BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
+  // Unbuffered, for metafiles and printers.
+  BOOL DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
