@@ -13,6 +13,7 @@
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/overlay/RecordingTimeLine.h"
 #include "dataserver/topography/Diagram.h"
+#include "dataserver/topography/DiagramAxis.h"
 #include "dataserver/topography/DiagramSeries.h"
 #include "dataserver/topography/MillisecondsAxis.h"
 #include "dataserver/topography/ValueAxis.h"
@@ -346,6 +347,7 @@ void CPointScanDiagramView::OnScanProgress(IBackgroundJob*) {
 }
 
 LRESULT CPointScanDiagramView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const int x = static_cast<SHORT>(LOWORD(lParam)), y = static_cast<SHORT>(HIWORD(lParam));
   switch (message) {
     case WM_ERASEBKGND:
       return TRUE;
@@ -356,8 +358,47 @@ LRESULT CPointScanDiagramView::WindowProc(UINT message, WPARAM wParam, LPARAM lP
       return 0;
     case WM_RBUTTONDOWN:
       ResetZoom();
+      if (m_onReset && m_diagram && m_diagram->GetXAxis() && m_diagram->GetYAxis()) m_onReset();
       UpdateScrollBar();
       return 0;
+    case WM_LBUTTONDOWN: {
+      const LRESULT result = CRecordingView::WindowProc(message, wParam, lParam);
+      m_zooming = FALSE;
+      if (m_diagram && m_diagram->OnButtonDown(x, y)) {
+        ::SetCapture(m_hWnd);
+        m_zooming = TRUE;
+        m_diagram->DrawZoomRectangle(m_hWnd, nullptr);
+      }
+      return result;
+    }
+    case WM_MOUSEMOVE: {
+      const LRESULT result = CRecordingView::WindowProc(message, wParam, lParam);
+      if (!m_diagram) return result;
+      m_tip.UpdateDiagramTip(this, m_diagram.get(), static_cast<UINT>(wParam), x, y);
+      if (m_zooming && (wParam & MK_LBUTTON)) {
+        m_diagram->DrawZoomRectangle(m_hWnd, nullptr);
+        m_diagram->OnMouseMove(x, y);
+        m_diagram->DrawZoomRectangle(m_hWnd, nullptr);
+      }
+      return result;
+    }
+    case WM_LBUTTONUP: {
+      if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+      const LRESULT result = CRecordingView::WindowProc(message, wParam, lParam);
+      if (m_diagram && m_zooming) {
+        m_diagram->DrawZoomRectangle(m_hWnd, nullptr);
+        if (m_diagram->OnButtonUp(x, y) && m_diagram->GetXAxis()) {
+          const CDiagramAxis* axis = m_diagram->GetXAxis();
+          if (m_onZoom)
+            m_onZoom(axis->GetVisibleMinimum(), axis->GetVisibleMaximum());
+          else
+            RedrawNow();
+        }
+      }
+      m_zooming = FALSE;
+      UpdateScrollBar();
+      return result;
+    }
     default:
       return CRecordingView::WindowProc(message, wParam, lParam);
   }

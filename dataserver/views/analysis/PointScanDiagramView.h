@@ -18,6 +18,7 @@
 #include "dataserver/views/analysis/PointScanAbscissa.h"
 #include "dataserver/views/analysis/PointScanSourceArrays.h"
 #include "dataserver/views/base/RecordingView.h"
+#include "dataserver/views/modes/EventMarkerTip.h"
 
 class CDiagram;
 
@@ -48,6 +49,10 @@ class CPointScanDiagramView : public CRecordingView {
   // Scrolling passes the new window here (the view hands it to every pane
   // and the table); without one the pane shows it itself.
   void SetRangeHandler(std::function<void(double, double)> handler) { m_onRange = std::move(handler); }
+  // A zoom rectangle applied (the visible time range) and a right click
+  // (every zoom reset) go to the view the same way.
+  void SetZoomHandler(std::function<void(double, double)> handler) { m_onZoom = std::move(handler); }
+  void SetResetHandler(std::function<void()> handler) { m_onReset = std::move(handler); }
 
   BOOL BuildDiagram(BOOL silent);
   void Rebuild();
@@ -85,4 +90,8 @@ class CPointScanDiagramView : public CRecordingView {
   PointScanDiagramSettings m_settings;
   PointScanSourceArrays m_sources;
   std::function<void(double, double)> m_onRange;
+  std::function<void(double, double)> m_onZoom;
+  std::function<void()> m_onReset;
+  CEventMarkerTip m_tip;
+  BOOL m_zooming = FALSE;
 };

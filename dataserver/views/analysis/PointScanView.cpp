@@ -98,6 +98,8 @@ BOOL CPointScanView::CreatePanes(int count) {
     pane->SetLastPane(j == count - 1);
     pane->SetChannelIndex(j);
     pane->SetRangeHandler([this](double start, double end) { SetDiagramRange(start, end); });
+    pane->SetZoomHandler([this](double minimum, double maximum) { SelectTimeRange(minimum, maximum); });
+    pane->SetResetHandler([this] { ResetDiagramZoom(); });
     layout->SetPaneWindow(pane, 2, 0, j);
   }
   layout->SetPaneWindow(m_table, 1, 1);

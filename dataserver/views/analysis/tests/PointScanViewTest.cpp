@@ -12,6 +12,7 @@
 #include "dataserver/overlay/RecordingTimeLine.h"
 #include "dataserver/toolbars/measure/PointScanDialogBar.h"
 #include "dataserver/topography/Diagram.h"
+#include "dataserver/topography/DiagramAxis.h"
 #include "dataserver/topography/DiagramSeries.h"
 #include "dataserver/views/analysis/PointScanTableView.h"
 #include "dataserver/views/analysis/PointScanView.h"
@@ -138,6 +139,37 @@ TEST_F(PointScanViewTest, ARunningScanIsFollowedWithOneRebuildPerPost) {
   view_->OnScanProgress(&job);
   EXPECT_FALSE(::PeekMessage(&msg, view_->m_hWnd, WM_COMMAND, WM_COMMAND, PM_NOREMOVE)) << "nothing new: no post";
   view_->OnScanProgress(nullptr);
+}
+
+TEST_F(PointScanViewTest, AZoomInOneDiagramReachesEveryDiagramAndTheTable) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  view_->Bar()->m_diagram.PressButton(kCmdPointScanPerChannel, TRUE);
+  Command(kCmdPointScanPerChannel);
+  view_->Bar()->m_table.PressButton(kCmdPointScanShowTable, TRUE);
+  Command(kCmdPointScanShowTable);
+  CPointScanDiagramView* first = view_->GetDiagramPane(0);
+  ::UpdateWindow(first->m_hWnd);
+  Pump();
+  const RECT plot = first->GetDiagram()->GetPlotRect();
+  ASSERT_GT(plot.right - plot.left, 40);
+  const int y = (plot.top + plot.bottom) / 2, x0 = plot.left + (plot.right - plot.left) / 4,
+            x1 = plot.left + (plot.right - plot.left) / 2;
+  ::SendMessage(first->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x0, y));
+  ::SendMessage(first->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x1, y + 20));
+  ::SendMessage(first->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(x1, y + 20));
+  const CDiagramAxis* zoomed = first->GetDiagram()->GetXAxis();
+  const double from = zoomed->GetVisibleMinimum(), to = zoomed->GetVisibleMaximum();
+  ASSERT_LT(to - from, 0.29 * 0.6) << "a part of the 0.29 s shown";
+  EXPECT_DOUBLE_EQ(view_->GetDiagramPane(3)->GetDiagram()->GetXAxis()->GetVisibleMinimum(), from);
+  EXPECT_DOUBLE_EQ(view_->GetDiagramPane(3)->GetDiagram()->GetXAxis()->GetVisibleMaximum(), to);
+  CPointScanTableView* table = view_->GetTablePane();
+  EXPECT_GT(table->GetFirstSample(), 0);
+  EXPECT_LT(table->GetLastSample(), kLines * kSamples);
+  EXPECT_LT(table->GetRowCount(), kLines * kSamples / 2) << "the table lists the zoomed range";
+  // A right click in another diagram resets them all and the table.
+  ::SendMessage(view_->GetDiagramPane(2)->m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(x0, y));
+  EXPECT_DOUBLE_EQ(first->GetDiagram()->GetXAxis()->GetVisibleMinimum(), 0.0);
+  EXPECT_EQ(table->GetRowCount(), kLines * kSamples);
 }
 
 TEST_F(PointScanViewTest, TheDiagramsGoToTheClipboardAsAPicture) {
