@@ -301,6 +301,63 @@ BOOL CPointScanDiagramView::ApplyAbscissaMode() {
   return TRUE;
 }
 
+BOOL CPointScanDiagramView::DrawLegend(HDC dc, const RECT& rect, SIZE* size, RECT* plot, double scale) {
+  if (plot) *plot = rect;
+  if (size) *size = SIZE{0, 0};
+  if (!m_diagram) return FALSE;
+  const std::vector<int> shown = ShownChannels();
+  if (m_settings.perChannel || shown.size() < 2) return TRUE;
+  CImageDataStore* store = QueryRecording();
+  CChannelColorTable* names = nullptr;
+  if (!store || !store->GetChannelColorTable(&names)) names = nullptr;
+  std::vector<std::string> texts;
+  for (int c : shown) {
+    CSafeString name;
+    if (names) names->GetChannelName(name, c);
+    texts.push_back(std::string("  ") + static_cast<const char*>(name) + " : ");
+  }
+  if (names) names->DropUse();
+  const double s = scale >= 0 ? scale : 1.0;
+  HFONT font = scale >= 0 ? CreateFontByName("Arial", std::max(1, static_cast<int>(8 * scale)))
+                          : CreateFontByName("MS Sans Serif", 8);
+  if (!font) return FALSE;
+  HDC measureDc = dc ? dc : ::GetDC(nullptr);
+  HGDIOBJ old = SelectObject(measureDc, font);
+  RECT symbol{};
+  CDiagram::GetLegendSampleSize(&symbol, s);
+  int textWidth = 0, height = symbol.bottom;
+  for (const std::string& text : texts) {
+    SIZE t{};
+    GetTextExtentSafe(measureDc, text.c_str(), static_cast<int>(text.size()), &t);
+    textWidth = std::max<int>(textWidth, t.cx);
+    height = std::max<int>(height, t.cy);
+  }
+  const int cell = textWidth + symbol.right;
+  BOOL ok = TRUE;
+  if (size) *size = SIZE{cell * static_cast<int>(texts.size()), height};
+  if (plot) *plot = RECT{rect.left, rect.top, rect.right, std::max<LONG>(rect.top, rect.bottom - height)};
+  if (!size && dc) {
+    const COLORREF background = m_settings.background;
+    const RECT strip{rect.left, rect.bottom - height, rect.right, rect.bottom};
+    ok = FillRectFast(dc, strip, background);
+    const COLORREF oldText = SetTextColor(dc, m_diagram->GetForegroundColor()), oldBack = SetBkColor(dc, background);
+    for (size_t i = 0; i < texts.size(); ++i) {
+      const int left = rect.left + static_cast<int>(i) * cell;
+      RECT at{left, strip.top, left + textWidth, strip.bottom};
+      ExtTextOutA(dc, at.left, at.top, ETO_OPAQUE | ETO_CLIPPED, &at, texts[i].c_str(),
+                  static_cast<UINT>(texts[i].size()), nullptr);
+      const RECT sample{at.right, strip.top, at.right + symbol.right, strip.bottom};
+      ok = m_diagram->DrawLegendSample(dc, s, sample, static_cast<int>(i), TRUE) && ok;
+    }
+    SetTextColor(dc, oldText);
+    SetBkColor(dc, oldBack);
+  }
+  SelectObject(measureDc, old);
+  if (!dc) ::ReleaseDC(nullptr, measureDc);
+  DeleteObject(font);
+  return ok;
+}
+
 BOOL CPointScanDiagramView::DrawInto(HDC dc, const RECT& rect) {
   if (!dc) return FALSE;
   FillRectBrush(dc, rect, m_settings.background);
@@ -309,7 +366,9 @@ BOOL CPointScanDiagramView::DrawInto(HDC dc, const RECT& rect) {
   m_diagram->SetBackground(TRUE, m_settings.background);
   m_diagram->SetForegroundColor(IsDarkColor(m_settings.background) ? RGB(207, 207, 207) : RGB(0, 0, 0));
   ApplyChannelStyles();
-  return m_diagram->DrawBuffered(dc, rect, TRUE);
+  RECT plot = rect;
+  DrawLegend(dc, rect, nullptr, &plot, -1.0);
+  return m_diagram->DrawBuffered(dc, plot, TRUE);
 }
 
 BOOL CPointScanDiagramView::DrawImageFitted(CDC* dc, const RECT* rect) {
@@ -325,6 +384,7 @@ BOOL CPointScanDiagramView::DrawToMetafile(CDC* dc, int item, const RECT* rect, 
   m_diagram->SetForegroundColor(IsDarkColor(m_settings.background) ? RGB(207, 207, 207) : RGB(0, 0, 0));
   ApplyChannelStyles();
   RECT area = *rect;
+  DrawLegend(hdc, *rect, nullptr, &area, std::min(scaleX, scaleY) * 0.5);
   const BOOL drawn = m_diagram->Draw(hdc, &area, TRUE);
   m_diagram->SetFontScale(-1.0);
   return drawn;

@@ -64,6 +64,10 @@ class CPointScanDiagramView : public CRecordingView {
   CDiagram* GetDiagram() const { return m_diagram.get(); }
   // The style of a shown channel: symbol kind, colour and width.
   void GetChannelStyle(int channel, int* kind, COLORREF* colour, int* width) const;
+  // Measures (size) or draws the legend along the bottom of rect; plot gets
+  // the rest. Only all in one diagram with two or more shown channels.
+  // scale < 0: the screen's font.
+  BOOL DrawLegend(HDC dc, const RECT& rect, SIZE* size, RECT* plot, double scale);
   // The diagram (and its background) into the rectangle, buffered.
   BOOL DrawInto(HDC dc, const RECT& rect);
 

@@ -82,6 +82,9 @@ TEST_F(PointScanDiagramViewTest, SeriesAxesAndEventMarkersInBothModes) {
   ASSERT_TRUE(Pane()->BuildDiagram(TRUE));
   ASSERT_EQ(Pane()->GetDiagram()->GetYSeriesCount(), 1);
   EXPECT_EQ(Pane()->GetDiagram()->GetYSeries(0)->GetValue(0), 160);
+  SIZE legend{1, 1};
+  ASSERT_TRUE(Pane()->DrawLegend(nullptr, RECT{0, 0, 600, 300}, &legend, nullptr, -1.0));
+  EXPECT_EQ(legend.cy, 0) << "no legend for one channel";
   char* title = Pane()->GetDiagram()->GetYAxis()->GetTitleText(FALSE);
   EXPECT_STREQ(title, "Intensity Ch3 ");
   StrFree(&title);
@@ -156,6 +159,14 @@ TEST_F(PointScanDiagramViewTest, TheCurvesReachTheNewestTime) {
   const RECT plot = Pane()->GetDiagram()->GetPlotRect();
   ASSERT_GT(plot.right - plot.left, 100);
   ASSERT_LE(plot.right, 1000) << "the diagram fits";
+  // The legend: one row under the diagram with the channels' names and curve samples.
+  SIZE legend{};
+  ASSERT_TRUE(Pane()->DrawLegend(nullptr, RECT{0, 0, 1000, 300}, &legend, nullptr, -1.0));
+  ASSERT_GT(legend.cy, 0);
+  EXPECT_LE(plot.bottom, 300 - legend.cy);
+  EXPECT_GT(canvas.Count(0, 300 - legend.cy, 1000, 300, RGB(0, 0, 0)), 20) << "the names";
+  EXPECT_GT(canvas.Count(0, 300 - legend.cy, 1000, 300, RGB(127, 0, 0)), 5) << "channel 1's sample";
+  EXPECT_GT(canvas.Count(0, 300 - legend.cy, 1000, 300, RGB(0, 127, 0)), 5) << "channel 2's sample";
   struct Curve {
     COLORREF colour;
     int value;  // the channel's samples
