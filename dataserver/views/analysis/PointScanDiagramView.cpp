@@ -375,6 +375,37 @@ BOOL CPointScanDiagramView::DrawImageFitted(CDC* dc, const RECT* rect) {
   return dc && rect && DrawInto(dc->GetSafeHdc(), *rect);
 }
 
+BOOL CPointScanDiagramView::GetPreferredRect(RECT* rect) {
+  if (!rect) return FALSE;
+  *rect = RECT{0, 0, 520, 180};
+  if (!m_diagram) return TRUE;
+  RECT measured{};
+  m_diagram->SetFontScale(-1.0);
+  if (!m_diagram->MeasureMinimumSize(nullptr, &measured, TRUE)) return TRUE;
+  SIZE legend{};
+  DrawLegend(nullptr, RECT{0, 0, 520, 180}, &legend, nullptr, -1.0);
+  const LONG width = std::max<LONG>({measured.right - measured.left, legend.cx, 520});
+  *rect = RECT{0, 0, width, measured.bottom - measured.top + legend.cy};
+  return TRUE;
+}
+
+BOOL CPointScanDiagramView::CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX,
+                                            double* scaleY, int* keepAspect, int* drawsScaled) {
+  if (item != 0 || !printable || !rect || !scaleX || !scaleY) return FALSE;
+  RECT preferred{};
+  if (!GetPreferredRect(&preferred)) return FALSE;
+  const LONG w = preferred.right - preferred.left, h = preferred.bottom - preferred.top;
+  if (w <= 0 || h <= 0) return FALSE;
+  *scaleX = *scaleY = std::min(static_cast<double>(printable->right - printable->left) / w,
+                               static_cast<double>(printable->bottom - printable->top) / h);
+  *rect = preferred;
+  ::OffsetRect(rect, static_cast<int>((printable->left + printable->right - w * *scaleX) / 2),
+               static_cast<int>((printable->top + printable->bottom - h * *scaleY) / 2));
+  if (keepAspect) *keepAspect = 0;
+  if (drawsScaled) *drawsScaled = 1;
+  return TRUE;
+}
+
 BOOL CPointScanDiagramView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) {
   if (!dc || !rect || item != 0 || !m_diagram) return FALSE;
   HDC hdc = dc->GetSafeHdc();

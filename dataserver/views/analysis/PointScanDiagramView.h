@@ -74,6 +74,12 @@ class CPointScanDiagramView : public CRecordingView {
   void OnDraw(CDC* dc) override;
   void OnScanProgress(IBackgroundJob* job) override;
   BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
+  // The diagram's size at screen fonts with the legend, at least 520 wide;
+  // 520 x 180 without a diagram.
+  BOOL GetPreferredRect(RECT* rect);
+  // Item 0: the preferred size fitted into the printable rectangle, centred.
+  BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
+                       int* drawsScaled) override;
   // Unbuffered, for metafiles and printers.
   BOOL DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) override;
 

@@ -258,6 +258,22 @@ BOOL CPointScanView::CopyToClipboard() {
 
 BOOL CPointScanView::DrawImageFitted(CDC* dc, const RECT* rect) { return DrawPanesFitted(dc, rect, ShownDiagrams()); }
 
+BOOL CPointScanView::CalcPrintLayout(int item, const RECT* page, RECT* rect, double* scaleX, double* scaleY,
+                                     int* keepAspect, int* drawsScaled) {
+  const std::vector<CRecordingView*> shown = ShownDiagrams();
+  const int n = static_cast<int>(shown.size());
+  if (!page || item < 0 || item >= n) return FALSE;
+  const LONG strip = (page->bottom - page->top) / n;
+  const RECT share{page->left, page->top + item * strip, page->right, page->top + (item + 1) * strip};
+  return shown[static_cast<size_t>(item)]->CalcPrintLayout(0, &share, rect, scaleX, scaleY, keepAspect, drawsScaled);
+}
+
+BOOL CPointScanView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) {
+  const std::vector<CRecordingView*> shown = ShownDiagrams();
+  return item >= 0 && item < static_cast<int>(shown.size()) &&
+         shown[static_cast<size_t>(item)]->DrawToMetafile(dc, 0, rect, scaleX, scaleY);
+}
+
 BOOL CPointScanView::OnCommand(UINT command) {
   switch (command) {
     case kCmdPointScanAllInOne:

@@ -51,6 +51,10 @@ class CPointScanView : public CMultiPaneRecordingView {
   void ResetModeAndDisplay() override;
   BOOL CopyToClipboard() override;
   BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
+  // The shown diagrams in row order, item n in the n-th of equal strips.
+  BOOL CalcPrintLayout(int item, const RECT* page, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
+                       int* drawsScaled) override;
+  BOOL DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

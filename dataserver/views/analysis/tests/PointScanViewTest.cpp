@@ -172,6 +172,30 @@ TEST_F(PointScanViewTest, AZoomInOneDiagramReachesEveryDiagramAndTheTable) {
   EXPECT_EQ(table->GetRowCount(), kLines * kSamples);
 }
 
+TEST_F(PointScanViewTest, EachShownDiagramPrintsInItsStrip) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  view_->Bar()->m_diagram.PressButton(kCmdPointScanPerChannel, TRUE);
+  Command(kCmdPointScanPerChannel);
+  SetColour(1, 0);
+  Command(1471);
+  const RECT page{0, 0, 3000, 3000};
+  RECT placed[3]{};
+  for (int item = 0; item < 3; ++item) {
+    double sx = 0, sy = 0;
+    ASSERT_TRUE(view_->CalcPrintLayout(item, &page, &placed[item], &sx, &sy, nullptr, nullptr)) << item;
+    EXPECT_GT(sx, 1.0);
+    EXPECT_EQ(sx, sy);
+    EXPECT_GE(placed[item].top, item * 1000) << "strip " << item;
+    EXPECT_LE(placed[item].top + (placed[item].bottom - placed[item].top) * sy, (item + 1) * 1000 + 1);
+  }
+  double sx = 0, sy = 0;
+  RECT none{};
+  EXPECT_FALSE(view_->CalcPrintLayout(3, &page, &none, &sx, &sy, nullptr, nullptr)) << "three diagrams shown";
+  RECT preferred{};
+  ASSERT_TRUE(view_->GetDiagramPane(0)->GetPreferredRect(&preferred));
+  EXPECT_GE(preferred.right - preferred.left, 520);
+}
+
 TEST_F(PointScanViewTest, TheDiagramsGoToTheClipboardAsAPicture) {
   ASSERT_NO_FATAL_FAILURE(Open());
   ASSERT_TRUE(view_->CopyToClipboard());
