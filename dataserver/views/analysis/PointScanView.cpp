@@ -8,6 +8,7 @@
 #include "dataserver/document/ImageWindowBars.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/toolbars/measure/PointScanDialogBar.h"
+#include "dataserver/views/analysis/AnalysisPane.h"
 #include "dataserver/views/analysis/ChannelColours.h"
 #include "dataserver/views/analysis/PointScanTableView.h"
 #include "interfaces/dataserver/IBackgroundJob.h"
@@ -19,22 +20,6 @@ IMPLEMENT_DYNCREATE(CPointScanView, CMultiPaneRecordingView)
 namespace {
 
 constexpr UINT kCmdChannelsChanged = 1471, kCmdRefresh = 3038;
-
-template <class Pane>
-Pane* MakePointScanPane(CPointScanView* view) {
-  auto* pane = new (std::nothrow) Pane;
-  if (!pane) return nullptr;
-  CRecordingDocument* document = view->GetRecordingDocument();
-  if (document) document->AddView(pane);
-  CCreateContext context;
-  context.m_pCurrentDoc = document;
-  if (!pane->CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 0, 0}, view, 0, &context)) {
-    delete pane;
-    return nullptr;
-  }
-  pane->OnInitialUpdate();
-  return pane;
-}
 
 }  // namespace
 
@@ -78,14 +63,14 @@ BOOL CPointScanView::CreatePanes(int count) {
     if (pane && pane->m_hWnd) pane->DestroyWindow();
   }
   while (GetPaneCount() < count) {
-    auto* pane = MakePointScanPane<CPointScanDiagramView>(this);
+    auto* pane = MakeAnalysisPane<CPointScanDiagramView>(this);
     if (!pane) {
       m_diagrams.clear();
       return FALSE;
     }
     m_diagrams.push_back(pane);
   }
-  if (!m_table) m_table = MakePointScanPane<CPointScanTableView>(this);
+  if (!m_table) m_table = MakeAnalysisPane<CPointScanTableView>(this);
   auto layout = std::unique_ptr<CPaneLayout>(new (std::nothrow) CPaneLayout);
   if (!m_table || !layout || !layout->SplitIntoRows(2, 0) || !layout->SplitIntoRows(count, 1, 0)) {
     m_diagrams.clear();
