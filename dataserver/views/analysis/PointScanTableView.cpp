@@ -83,9 +83,10 @@ BOOL CPointScanTableView::BuildTable(BOOL silent) {
   if (!store->GetChannelColorTable(&names)) names = nullptr;
   BOOL built = TRUE;
   for (int c = 0; c < channels && built; ++c) {
-    if (colours[static_cast<size_t>(c)] == 0) continue;
+    // Every channel's source is bound: source 0 finds the samples of a selection.
     CPointScanDataSource* source = m_sources.data[static_cast<size_t>(c)].get();
     source->Bind(store, c, m_first, m_fillLevel, m_factor);
+    if (colours[static_cast<size_t>(c)] == 0) continue;
     auto* series = new (std::nothrow) CDiagramSeries;
     auto* axis = new (std::nothrow) CValueAxis;
     if (series) series->SetDataSource(source, rows), series->SetVisible(TRUE);

@@ -170,6 +170,12 @@ TEST_F(PointScanViewTest, AZoomInOneDiagramReachesEveryDiagramAndTheTable) {
   ::SendMessage(view_->GetDiagramPane(2)->m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(x0, y));
   EXPECT_DOUBLE_EQ(first->GetDiagram()->GetXAxis()->GetVisibleMinimum(), 0.0);
   EXPECT_EQ(table->GetRowCount(), kLines * kSamples);
+  // With channel 1 off the table still finds the samples of a range.
+  SetColour(0, 0);
+  Command(1471);
+  view_->SetDiagramRange(0.05, 0.1);
+  EXPECT_EQ(table->GetFirstSample(), 5 * kSamples);
+  EXPECT_EQ(table->GetLastSample(), 10 * kSamples);
 }
 
 TEST_F(PointScanViewTest, EachShownDiagramPrintsInItsStrip) {

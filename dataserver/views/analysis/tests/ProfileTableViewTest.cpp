@@ -147,6 +147,12 @@ TEST_F(ProfileTableViewTest, SavedTextIsTheTableFollowedByOneZero) {
   const size_t second = text.find("\r\n") + 2;
   EXPECT_EQ(text.substr(second, text.find('\t', second) - second), "0.0");
   std::filesystem::remove(path);
+  // A file that cannot be written is reported, not claimed saved.
+  Shown();
+  EXPECT_FALSE(table_->SaveTableTo("/nonexistent-folder/profile.txt"));
+  const std::vector<std::string> boxes = Shown();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("Unable to write to the file."), std::string::npos) << boxes[0];
 }
 
 }  // namespace profile_table_view_test
