@@ -43,6 +43,17 @@
 // "worst_ms": the largest deviation from the mean), and after the clock's thread stalled for 50 ms the intervals of
 // the frames that follow ("burst_frames": frames closer than half a period,
 // goal: 0).
+//
+// The point-scan sources: a scan of 10^7 samples (10^4 lines of 1000)
+// drawn 1000 columns wide as the diagram draws it (the point before, the
+// range statistics of every column, the point after), in milliseconds,
+// against one pass of the range statistics over the whole scan ("ratio",
+// goal: at most 4); random time lookups in microseconds ("lookup_us");
+// the full redraw of a diagram of that scan 1000 pixels wide ("redraw_ms",
+// goal: under 50; "redraw_ratio" over the one pass, goal: at most 4).
+// The point-scan view's hand-over of scan progress: microseconds per report
+// from a scan thread while the window thread takes ("us_per_call", goal:
+// under 50).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -75,6 +86,12 @@
 #include "dataserver/views/analysis/HistogramScatterView.h"
 #include "dataserver/views/analysis/HistogramView.h"
 #include "dataserver/views/analysis/LinescanDiagramView.h"
+#include "dataserver/views/analysis/PointScanDataSource.h"
+#include "dataserver/views/analysis/PointScanTimeSource.h"
+#include "dataserver/topography/Diagram.h"
+#include "dataserver/topography/MillisecondsAxis.h"
+#include "dataserver/topography/ValueAxis.h"
+#include "dataserver/views/analysis/PointScanFollower.h"
 #include "dataserver/views/analysis/RecordingViewLinescan.h"
 #include "dataserver/views/jobs/ColocalisationThread.h"
 #include "dataserver/views/modes/GalleryCellPainter.h"
@@ -690,6 +707,100 @@ void AnimationClock(benchmark::State& state) {
   state.counters["burst_frames"] = burst / n;
   if (CFrameWnd* frame = document.ViewManager().GetFrameWindow()) frame->DestroyWindow();
 }
+
+void PointScanColumns(benchmark::State& state) {
+  constexpr int kSamples = 1000, kLines = 10000, kColumns = 1000;
+  auto* store = new CImageDataStore;
+  const int type = kImageType8Bit;
+  store->Allocate(1, kLines, 1, 1, kSamples, &type, 0, nullptr);
+  std::vector<BYTE> line(kSamples);
+  for (int t = 0; t < kLines; ++t) {
+    for (int x = 0; x < kSamples; ++x) line[x] = static_cast<BYTE>((t * 31 + x * 7) % 256);
+    store->WriteLine(0, t, 0, 0, kSamples, type, line.data());
+  }
+  double* stamps = store->GetTimeLine()->AllocateTimeStamps(kLines);
+  for (int t = 0; t < kLines; ++t) stamps[t] = 5.0 + 0.001 * t;
+  CPointScanDataSource source;
+  source.Bind(store, 0, -1, -1, 1);
+  const double end = 0.001 * kLines;
+  // The diagram a point-scan pane builds of the scan.
+  CPointScanDataSource drawn;
+  CPointScanTimeSource times;
+  drawn.Bind(store, 0, 0, kLines, 1);
+  times.Bind(store, 0, kLines, 1);
+  CDiagram diagram;
+  auto* xAxis = new CMillisecondsAxis;
+  xAxis->SetRange(0, end);
+  diagram.SetXAxis(xAxis);
+  auto* yAxis = new CValueAxis;
+  yAxis->SetRange(0, 256);
+  diagram.SetYAxis(yAxis);
+  auto* x = new CDiagramSeries;
+  x->SetDataSource(&times, kSamples * kLines);
+  x->SetVisible(TRUE);
+  diagram.AddXSeries(x, TRUE);
+  auto* y = new CDiagramSeries;
+  y->SetDataSource(&drawn, kSamples * kLines);
+  y->SetSimpleStyle(RGB(255, 0, 0));
+  y->SetVisible(TRUE);
+  diagram.AddYSeries(y, TRUE);
+  DibCanvas canvas(1000 + 80, 400, 24);
+  double columns = 0, pass = 0, lookups = 0, redraw = 0;
+  for (auto _ : state) {
+    double first = 0, low = 0, high = 0, last = 0, x = 0, y = 0;
+    auto start = std::chrono::steady_clock::now();
+    source.GetRangeStatistics(0, end, &first, &low, &high, &last);
+    pass += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    start = std::chrono::steady_clock::now();
+    source.GetSampleBefore(0, &x, &y);
+    for (int c = 0; c < kColumns; ++c)
+      source.GetRangeStatistics(end * c / kColumns, end * (c + 1) / kColumns, &first, &low, &high, &last);
+    source.GetSampleFrom(end, &x, &y);
+    columns += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    start = std::chrono::steady_clock::now();
+    unsigned seed = 1;
+    for (int i = 0; i < 10000; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      benchmark::DoNotOptimize(source.IndexAtTime(end * (seed % 100000) / 100000.0));
+    }
+    lookups += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / 10000;
+    start = std::chrono::steady_clock::now();
+    diagram.DrawBuffered(canvas.Dc(), RECT{0, 0, 1000 + 80, 400}, TRUE);
+    redraw += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["columns_ms"] = columns / n;
+  state.counters["pass_ms"] = pass / n;
+  state.counters["ratio"] = pass > 0 ? columns / pass : 0;
+  state.counters["lookup_us"] = lookups / n;
+  state.counters["redraw_ms"] = redraw / n;
+  state.counters["redraw_ratio"] = pass > 0 ? redraw / pass : 0;
+  state.counters["plot_width"] = diagram.GetPlotRect().right - diagram.GetPlotRect().left;
+  store->Release();
+}
+BENCHMARK(PointScanColumns)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void PointScanProgressHandOver(benchmark::State& state) {
+  constexpr int kReports = 1000000;
+  double perCall = 0;
+  for (auto _ : state) {
+    CPointScanFollower follower;
+    std::atomic<bool> done{false};
+    std::thread window([&] {
+      while (!done) {
+        benchmark::DoNotOptimize(follower.Take());
+        std::this_thread::yield();
+      }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    for (int a = 1; a <= kReports; ++a) benchmark::DoNotOptimize(follower.Report(a, a & 3, 0));
+    perCall += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kReports;
+    done = true;
+    window.join();
+  }
+  state.counters["us_per_call"] = perCall / static_cast<double>(state.iterations());
+}
+BENCHMARK(PointScanProgressHandOver)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -114,6 +114,8 @@ set(YREL_UNITY_EXCLUDED
   dataserver/toolbars/volume/Pseudo3dDialogBar.cpp
   dataserver/toolbars/volume/Render3dDialogBar.cpp
   dataserver/toolbars/volume/TopographyDialogBar.cpp
+  dataserver/views/analysis/MeanOfRoiDiagramView.cpp
+  dataserver/views/analysis/SpectralRoiDiagramView.cpp
   dataserver/views/jobs/MeanOfRoiJob.cpp
   dataserver/views/jobs/SpectralRoiJob.cpp
   dataserver/views/jobs/tests/MeanOfRoiJobTest.cpp

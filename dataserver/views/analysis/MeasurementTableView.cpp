@@ -7,6 +7,8 @@
 #include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/TextBuffer.h"
+#include "dataserver/topography/DiagramAxis.h"
+#include "dataserver/topography/DiagramSeries.h"
 #include "platform/afx/Dc.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/LastError.h"
@@ -130,6 +132,29 @@ BOOL CMeasurementTableView::SaveTableTo(const char* path) {
   return TRUE;
 }
 
+CMeasurementTableView::ScrollState CMeasurementTableView::GetScrollState() const {
+  ScrollState state;
+  if (m_painter) state = {true, m_painter->GetFirstRow(), m_painter->GetEndRow(), m_painter->GetTopRow()};
+  return state;
+}
+
+void CMeasurementTableView::LayoutKeepingTopRow(const ScrollState& old) {
+  if (!m_painter || !m_hWnd) return;
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  if (m_painter->Layout(RECT{0, 0, client.right, client.bottom}, TRUE) && old.had &&
+      m_painter->GetFirstRow() == old.first && m_painter->GetEndRow() == old.end)
+    m_painter->SetTopRow(old.top);
+}
+
+BOOL CMeasurementTableView::AddColumnOrDelete(CMeasurementTablePainter* painter, CDiagramAxis* axis,
+                                              CDiagramSeries* series, BOOL silent) {
+  if (painter && axis && series && painter->AddColumn(&series, axis, silent)) return TRUE;
+  delete axis;
+  delete series;
+  return FALSE;
+}
+
 void CMeasurementTableView::PaintTable(HDC dc) {
   if (!m_painter || !dc) return;
   RECT client{};
@@ -148,23 +173,29 @@ void CMeasurementTableView::OnDraw(CDC* dc) {
   ::FillRect(dc->GetSafeHdc(), &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
 }
 
-void CMeasurementTableView::OnVerticalScroll(int code, int thumb) {
-  if (!m_painter) return;
+BOOL CMeasurementTableView::NextScrollPosition(int code, int thumb, int* position) const {
   SCROLLINFO info{};
   info.cbSize = sizeof info;
   info.fMask = SIF_ALL;
   ::GetScrollInfo(m_hWnd, SB_VERT, &info);
-  int position = info.nPos;
+  int at = info.nPos;
   const int page = static_cast<int>(info.nPage);
   switch (code) {
-    case SB_LINEUP: position = std::max(info.nMin, position - 1); break;
-    case SB_LINEDOWN: position = std::min(info.nMax, position + 1); break;
-    case SB_PAGEUP: position = std::max(info.nMin, position - page); break;
-    case SB_PAGEDOWN: position = std::min(info.nMax, position + page); break;
+    case SB_LINEUP: at = std::max(info.nMin, at - 1); break;
+    case SB_LINEDOWN: at = std::min(info.nMax, at + 1); break;
+    case SB_PAGEUP: at = std::max(info.nMin, at - page); break;
+    case SB_PAGEDOWN: at = std::min(info.nMax, at + page); break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: position = thumb; break;
-    default: return;
+    case SB_THUMBTRACK: at = thumb; break;
+    default: return FALSE;
   }
+  *position = at;
+  return TRUE;
+}
+
+void CMeasurementTableView::OnVerticalScroll(int code, int thumb) {
+  int position = 0;
+  if (!m_painter || !NextScrollPosition(code, thumb, &position)) return;
   m_painter->SetTopRow(position);
   ::SetScrollPos(m_hWnd, SB_VERT, position, TRUE);
   ::InvalidateRect(m_hWnd, nullptr, FALSE);

@@ -39,9 +39,25 @@ class CMeasurementTableView : public CRecordingView {
 
   void OnDraw(CDC* dc) override;
 
+  // What a rebuild keeps of the old table: its scroll range and first shown row.
+  struct ScrollState {
+    bool had = false;
+    int first = 0, end = 0, top = 0;
+  };
+  ScrollState GetScrollState() const;
+  // The new table laid out to the client area, its first shown row restored
+  // when the scroll range is the old one.
+  void LayoutKeepingTopRow(const ScrollState& old);
+  // The column added to the painter, or axis and series deleted (FALSE).
+  static BOOL AddColumnOrDelete(CMeasurementTablePainter* painter, CDiagramAxis* axis, CDiagramSeries* series,
+                                BOOL silent);
+
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnVerticalScroll(int code, int thumb);
+  // The vertical scroll bar's position after a WM_VSCROLL code, held to its
+  // range; FALSE for codes that do not scroll.
+  BOOL NextScrollPosition(int code, int thumb, int* position) const;
   void PaintTable(HDC dc);
 
   std::unique_ptr<CMeasurementTablePainter> m_painter;

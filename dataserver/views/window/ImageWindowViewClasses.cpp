@@ -6,6 +6,7 @@
 #include "dataserver/views/analysis/LinescanViewXY.h"
 #include "dataserver/views/analysis/MeanOfLineView.h"
 #include "dataserver/views/analysis/MeanOfRoiView.h"
+#include "dataserver/views/analysis/PointScanView.h"
 #include "dataserver/views/analysis/RecordingViewLinescan.h"
 #include "dataserver/views/analysis/SpectralRoiView.h"
 #include "dataserver/views/base/RecordingView.h"
@@ -55,6 +56,7 @@ CRuntimeClass* ViewClassOfMode(int viewMode) {
   if (viewMode == kViewModeLinescan) return RUNTIME_CLASS(CRecordingViewLinescan);
   if (viewMode == kViewModeLineSelect) return RUNTIME_CLASS(CLinescanViewXY);
   if (viewMode == kViewMode3d) return RUNTIME_CLASS(CRenderView3d);
+  if (viewMode == kViewModePointScan) return RUNTIME_CLASS(CPointScanView);
   return RUNTIME_CLASS(CRecordingView);
 }
 
@@ -82,6 +84,7 @@ int ModeOfViewClass(const CRuntimeClass* viewClass) {
   if (viewClass == RUNTIME_CLASS(CRecordingViewLinescan)) return kViewModeLinescan;
   if (viewClass == RUNTIME_CLASS(CLinescanViewXY)) return kViewModeLineSelect;
   if (viewClass == RUNTIME_CLASS(CRenderView3d)) return kViewMode3d;
+  if (viewClass == RUNTIME_CLASS(CPointScanView)) return kViewModePointScan;
   return kViewModeXY;
 }
 

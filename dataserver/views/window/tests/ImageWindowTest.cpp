@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "dataserver/views/analysis/PointScanView.h"
 #include "dataserver/views/print/RecordingViewPrintPreview.h"
 
 #include "dataserver/views/modes/Pseudo3dView.h"
@@ -354,6 +355,7 @@ TEST(ImageWindowViewClasses, EachBuiltModeHasItsClassAndTheWayBack) {
                {kViewModeSplitTX, RUNTIME_CLASS(CRecordingViewSplitTX), kViewModeSplitTX},
                {kViewModePseudo3d, RUNTIME_CLASS(CPseudo3dView), kViewModePseudo3d},
                {kViewMode3d, RUNTIME_CLASS(CRenderView3d), kViewMode3d},
+               {kViewModePointScan, RUNTIME_CLASS(CPointScanView), kViewModePointScan},
                {kViewModePrintPreview, RUNTIME_CLASS(CRecordingViewPrintPreview), kViewModeXY}};
   for (const Case& c : cases) {
     EXPECT_EQ(ViewClassOfMode(c.mode), c.viewClass) << c.mode;

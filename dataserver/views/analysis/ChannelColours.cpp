@@ -1,0 +1,15 @@
+#include "dataserver/views/analysis/ChannelColours.h"
+
+#include <algorithm>
+
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/ChannelColorTable.h"
+
+std::vector<COLORREF> ChannelDisplayColours(CImageDataStore* store, int count) {
+  std::vector<COLORREF> colours(static_cast<size_t>(std::max(0, count)), 0);
+  CChannelColorTable* table = nullptr;
+  if (!store || !store->GetChannelColorTable(&table) || !table) return colours;
+  for (size_t c = 0; c < colours.size(); ++c) colours[c] = static_cast<COLORREF>(table->GetChannelColor(static_cast<int>(c)));
+  table->DropUse();
+  return colours;
+}
