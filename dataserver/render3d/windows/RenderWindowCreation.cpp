@@ -9,6 +9,7 @@
 #include "dataserver/render3d/device/BackEndRenderDevice.h"
 #include "dataserver/render3d/device/OpenGlRenderDevice.h"
 #include "dataserver/render3d/device/RenderMemoryManager.h"
+#include "dataserver/render3d/windows/MouseForwarding.h"
 #include "dataserver/render3d/windows/RenderWindowBase.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -294,13 +295,7 @@ LRESULT CRenderWindowBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     default:
       break;
   }
-  if (message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL) {
-    HWND parent = GetParent(window);
-    if (!parent) return DefWindowProcA(window, message, wParam, lParam);
-    POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-    MapWindowPoints(window, parent, &point, 1);
-    return SendMessageA(parent, message, wParam, MAKELPARAM(point.x, point.y));
-  }
+  if (message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL) return ForwardMouseMessage(window, message, wParam, lParam);
   return DefWindowProcA(window, message, wParam, lParam);
 }
 

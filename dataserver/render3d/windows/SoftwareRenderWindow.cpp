@@ -1,0 +1,316 @@
+#include "dataserver/render3d/windows/SoftwareRenderWindow.h"
+
+#include <new>
+
+#include "dataserver/foundation/ErrorRegistry.h"
+#include "dataserver/foundation/MessageCodes.h"
+#include "dataserver/render3d/core/LibraryLock.h"
+#include "dataserver/render3d/core/LibraryMessages.h"
+#include "dataserver/render3d/windows/MouseForwarding.h"
+#include "platform/base/EventObject.h"
+#include "platform/base/KernelObject.h"
+#include "platform/base/ThreadObject.h"
+#include "platform/base/WaitableObject.h"
+#include "platform/com/Apartment.h"
+#include "platform/win/WindowMessages.h"
+#include "platform/win/gdi/WinGdi.h"
+
+namespace {
+
+constexpr DWORD kSilentEnd = 0x200000;
+
+bool IsSet(HANDLE event) { return event && WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
+
+bool ThreadAbandoned() {
+  yrel::platform::ThreadObject* self = yrel::platform::CurrentThreadObjectIfAny();
+  return self && self->IsAbandoned();
+}
+
+}  // namespace
+
+CSoftwareRenderWindow::CSoftwareRenderWindow()
+    : CWorkerThread(kStopTimeoutMs, kMsgThreadAbnormalEnd | kSilentEnd), m_sink(std::make_shared<CProgressSink>()) {}
+
+CSoftwareRenderWindow::~CSoftwareRenderWindow() {
+  Stop(kStopTimeoutMs);
+  CloseEvents();
+  Destroy();
+  m_sink->Attach(nullptr);
+}
+
+void CSoftwareRenderWindow::CloseEvents() {
+  for (HANDLE* event : {&m_request, &m_idle}) {
+    if (*event) CloseHandle(*event);
+    *event = nullptr;
+  }
+}
+
+// The window.
+
+HRESULT CSoftwareRenderWindow::Create(HWND parent, UINT id) {
+  const HINSTANCE instance = GetRenderLibraryInstance();
+  if ((m_window && IsWindow(m_window)) || (parent && !IsWindow(parent)) || !instance)
+    return RecordError(E_UNEXPECTED);
+  WNDCLASSA info{};
+  if (!GetClassInfoA(instance, kWindowClass, &info)) {
+    WNDCLASSA wc{};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = &CSoftwareRenderWindow::StaticWindowProc;
+    wc.cbWndExtra = 4;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    wc.lpszClassName = kWindowClass;
+    if (!RegisterClassA(&wc)) return RecordOsError(kErrOsError);
+  }
+  m_parent = parent;
+  ClearRecordedError();
+  const DWORD style = parent ? WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN : WS_POPUP;
+  HWND window = CreateWindowExA(0, kWindowClass, kWindowClass, style, 0, 0, 20, 20, parent,
+                                parent ? reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)) : nullptr, instance, this);
+  if (!window) {
+    m_window = nullptr;
+    const HRESULT recorded = GetRecordedError();
+    return FAILED(recorded) ? recorded : RecordOsError(kErrOsError);
+  }
+  return S_OK;
+}
+
+void CSoftwareRenderWindow::Destroy() {
+  Stop(10000000);
+  if (m_window && IsWindow(m_window)) DestroyWindow(m_window);
+  m_window = nullptr;
+}
+
+void CSoftwareRenderWindow::Show(BOOL show) {
+  if (!m_window) return;
+  m_visible = show;
+  ShowWindow(m_window, show ? SW_SHOW : SW_HIDE);
+}
+
+HRESULT CSoftwareRenderWindow::SetPosition(int left, int top, int right, int bottom, BOOL show) {
+  if (!m_window || !IsWindow(m_window)) return RecordError(E_UNEXPECTED);
+  MoveWindow(m_window, left, top, right - left, bottom - top, show);
+  if ((show != FALSE) != (m_visible != FALSE)) {
+    m_visible = show;
+    ShowWindow(m_window, show ? SW_SHOW : SW_HIDE);
+  }
+  return S_OK;
+}
+
+void CSoftwareRenderWindow::GetClientRect(RECT* rect) {
+  if (!rect) return;
+  *rect = RECT{0, 0, 0, 0};
+  if (m_window) ::GetClientRect(m_window, rect);
+}
+
+BOOL CSoftwareRenderWindow::IsVisible() { return m_window ? IsWindowVisible(m_window) : FALSE; }
+
+void CSoftwareRenderWindow::Invalidate() {
+  if (!m_window) return;
+  m_updatePending = true;
+  InvalidateRect(m_window, nullptr, FALSE);
+}
+
+// The thread protocol.
+
+DWORD CSoftwareRenderWindow::Stop(DWORD timeoutMs) {
+  if (m_sink->GetCallback()) m_sink->SetAbort(true);
+  return CWorkerThread::Stop(timeoutMs);
+}
+
+HRESULT CSoftwareRenderWindow::StartRender(IUnknown* callback) {
+  if (IsRunning() && GetThreadId() != 0 && SUCCEEDED(WaitUntilIdle(kStopTimeoutMs))) {
+    m_sink->Attach(callback);
+    m_sink->SetAbort(false);
+    m_sink->SetFinished(false);
+    ResetEvent(m_idle);
+    SetEvent(m_request);
+    return S_OK;
+  }
+  m_sink->Attach(callback);
+  m_sink->SetFinished(false);
+  if (!m_request) m_request = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  if (!m_idle) m_idle = CreateEventA(nullptr, TRUE, TRUE, nullptr);
+  if (!m_request || !m_idle) {
+    m_sink->SetFinished(true);
+    return RecordOsError(kErrOsError);
+  }
+  // A thread that left its loop by itself is made again.
+  if (GetThreadId() != 0 && !IsRunning()) CWorkerThread::Stop(0);
+  if (GetThreadId() != 0 || CWorkerThread::Create()) {
+    m_sink->SetAbort(false);
+    if (Resume()) {
+      SetPriority(THREAD_PRIORITY_BELOW_NORMAL);
+      ResetEvent(m_idle);
+      SetEvent(m_request);
+      return S_OK;
+    }
+  }
+  m_sink->SetFinished(true);
+  m_sink->Attach(nullptr);
+  return RecordOsError(kErrOsError);
+}
+
+HRESULT CSoftwareRenderWindow::WaitUntilIdle(DWORD timeoutMs) {
+  if (!m_request || !m_idle) return RecordError(E_UNEXPECTED);
+  if (!IsSet(m_request) || WaitForSingleObject(m_idle, 100) == WAIT_OBJECT_0) return S_OK;
+  if (m_sink->GetCallback()) m_sink->SetAbort(true);
+  if (WaitForSingleObject(m_idle, timeoutMs) == WAIT_OBJECT_0) return S_OK;
+  Show(FALSE);
+  if (!m_abortDialog) {
+    m_abortDialog.reset(new (std::nothrow) CAbortWaitDialog);
+    if (!m_abortDialog) return RecordOutOfMemory();
+  }
+  const HRESULT waited = m_abortDialog->Run(m_window, m_idle);
+  if (FAILED(waited) || !IsSet(m_idle)) {
+    // Abandoned, not killed: the thread keeps this object and its own sink
+    // (with the callback) until it ends.
+    CWorkerThread::Stop(kStopTimeoutMs);
+    m_sink->SetFinished(true);
+    m_sink = std::make_shared<CProgressSink>();
+    ResetEvent(m_request);
+    SetEvent(m_idle);
+    if (FAILED(waited)) return RecordError(kErrRendererTerminated);
+    return S_OK;
+  }
+  Show(TRUE);
+  return S_OK;
+}
+
+BOOL CSoftwareRenderWindow::IsBusy() { return m_idle && !IsSet(m_idle); }
+
+BOOL CSoftwareRenderWindow::IsUpdatePending() { return m_idle && (!IsSet(m_idle) || m_updatePending); }
+
+void CSoftwareRenderWindow::PostCode(WPARAM code) {
+  if (m_window) PostMessageA(m_window, WM_COMMAND, code, 0);
+}
+
+void CSoftwareRenderWindow::NotifyParent(WORD code) {
+  if (!m_window || !m_parent) return;
+  const WORD id = static_cast<WORD>(GetDlgCtrlID(m_window));
+  PostMessageA(m_parent, WM_COMMAND, MAKEWPARAM(id, code), 0);
+}
+
+DWORD CSoftwareRenderWindow::Run() {
+  const HRESULT apartment = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  if (apartment != S_OK) {
+    if (SUCCEEDED(apartment)) CoUninitialize();
+    RecordError(apartment == E_INVALIDARG || apartment == E_OUTOFMEMORY || apartment == E_UNEXPECTED ? apartment
+                                                                                                      : E_UNEXPECTED);
+    ForwardRecordedError(GetCurrentThreadId());
+    PostCode(kFailed);
+    return 0;
+  }
+  const HANDLE waits[2] = {m_request, GetStopEvent()};
+  for (;;) {
+    const DWORD woken = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+    if (woken != WAIT_OBJECT_0) break;
+    // This frame's sink stays with this thread even when the window gives
+    // the thread up meanwhile.
+    const std::shared_ptr<CProgressSink> sink = m_sink;
+    ClearRecordedError();
+    Render(sink.get());
+    if (ThreadAbandoned()) {
+      CoUninitialize();
+      return 0;
+    }
+    WORD notify = kNotifyDone;
+    const HRESULT recorded = GetRecordedError();
+    if (recorded < 0) {
+      if (recorded == E_ABORT) {
+        ClearRecordedError();
+      } else {
+        ForwardRecordedError(GetCurrentThreadId());
+        PostCode(kFailed);
+      }
+      notify = kNotifyFailed;
+    } else {
+      m_updatePending = true;
+      PostCode(kFrameDone);
+    }
+    NotifyParent(notify);
+    sink->SetFinished(true);
+    sink->Attach(nullptr);
+    ResetEvent(m_request);
+    SetEvent(m_idle);
+  }
+  if (GetRecordedError() < 0) {
+    ForwardRecordedError(GetCurrentThreadId());
+    PostCode(kFailed);
+  }
+  CoUninitialize();
+  return 1;
+}
+
+// Messages.
+
+LRESULT CALLBACK CSoftwareRenderWindow::StaticWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* self = reinterpret_cast<CSoftwareRenderWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (message == WM_CREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    self = create ? static_cast<CSoftwareRenderWindow*>(create->lpCreateParams) : nullptr;
+    if (!self) return -1;
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    self->m_window = window;
+    return 0;
+  }
+  if (!self) {
+    if (message == WM_DESTROY || message == WM_COMMAND || (message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL))
+      return 0;
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  return self->WindowProc(message, wParam, lParam);
+}
+
+LRESULT CSoftwareRenderWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND window = m_window;
+  switch (message) {
+    case WM_DESTROY:
+      OnDestroy();
+      return 0;
+    case WM_COMMAND:
+      OnCommand(LOWORD(wParam));
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      BeginPaint(window, &paint);
+      OnPaint();
+      EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 0;
+    default:
+      break;
+  }
+  if (message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL) return ForwardMouseMessage(window, message, wParam, lParam);
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void CSoftwareRenderWindow::OnDestroy() {
+  Stop(kStopTimeoutMs);
+  m_sink->Attach(nullptr);
+  m_updatePending = false;
+}
+
+void CSoftwareRenderWindow::OnPaint() {
+  m_updatePending = true;
+  ClearRecordedError();
+  Paint();
+  if (GetRecordedError() < 0) ShowRecordedErrorsOnce();
+  m_updatePending = false;
+}
+
+void CSoftwareRenderWindow::OnCommand(WPARAM code) {
+  if (code == kFailed) {
+    ShowRecordedErrorsOnce();
+  } else if (code == kFrameDone) {
+    OnRenderDone();
+    if (GetRecordedError() < 0) ShowRecordedErrorsOnce();
+  }
+}
