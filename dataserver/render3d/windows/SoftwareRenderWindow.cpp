@@ -1,48 +1,19 @@
 #include "dataserver/render3d/windows/SoftwareRenderWindow.h"
 
-#include <new>
-
 #include "dataserver/foundation/ErrorRegistry.h"
-#include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/render3d/core/LibraryLock.h"
-#include "dataserver/render3d/core/LibraryMessages.h"
 #include "dataserver/render3d/windows/MouseForwarding.h"
 #include "platform/base/EventObject.h"
-#include "platform/base/KernelObject.h"
-#include "platform/base/ThreadObject.h"
 #include "platform/base/WaitableObject.h"
 #include "platform/com/Apartment.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/win/gdi/WinGdi.h"
 
-namespace {
-
-constexpr DWORD kSilentEnd = 0x200000;
-
-bool IsSet(HANDLE event) { return event && WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
-
-bool ThreadAbandoned() {
-  yrel::platform::ThreadObject* self = yrel::platform::CurrentThreadObjectIfAny();
-  return self && self->IsAbandoned();
-}
-
-}  // namespace
-
-CSoftwareRenderWindow::CSoftwareRenderWindow()
-    : CWorkerThread(kStopTimeoutMs, kMsgThreadAbnormalEnd | kSilentEnd), m_sink(std::make_shared<CProgressSink>()) {}
-
 CSoftwareRenderWindow::~CSoftwareRenderWindow() {
   Stop(kStopTimeoutMs);
-  CloseEvents();
+  CloseThreadEvents();
   Destroy();
   m_sink->Attach(nullptr);
-}
-
-void CSoftwareRenderWindow::CloseEvents() {
-  for (HANDLE* event : {&m_request, &m_idle}) {
-    if (*event) CloseHandle(*event);
-    *event = nullptr;
-  }
 }
 
 // The window.
@@ -112,75 +83,7 @@ void CSoftwareRenderWindow::Invalidate() {
   InvalidateRect(m_window, nullptr, FALSE);
 }
 
-// The thread protocol.
-
-DWORD CSoftwareRenderWindow::Stop(DWORD timeoutMs) {
-  if (m_sink->GetCallback()) m_sink->SetAbort(true);
-  return CWorkerThread::Stop(timeoutMs);
-}
-
-HRESULT CSoftwareRenderWindow::StartRender(IUnknown* callback) {
-  if (IsRunning() && GetThreadId() != 0 && SUCCEEDED(WaitUntilIdle(kStopTimeoutMs))) {
-    m_sink->Attach(callback);
-    m_sink->SetAbort(false);
-    m_sink->SetFinished(false);
-    ResetEvent(m_idle);
-    SetEvent(m_request);
-    return S_OK;
-  }
-  m_sink->Attach(callback);
-  m_sink->SetFinished(false);
-  if (!m_request) m_request = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  if (!m_idle) m_idle = CreateEventA(nullptr, TRUE, TRUE, nullptr);
-  if (!m_request || !m_idle) {
-    m_sink->SetFinished(true);
-    return RecordOsError(kErrOsError);
-  }
-  // A thread that left its loop by itself is made again.
-  if (GetThreadId() != 0 && !IsRunning()) CWorkerThread::Stop(0);
-  if (GetThreadId() != 0 || CWorkerThread::Create()) {
-    m_sink->SetAbort(false);
-    if (Resume()) {
-      SetPriority(THREAD_PRIORITY_BELOW_NORMAL);
-      ResetEvent(m_idle);
-      SetEvent(m_request);
-      return S_OK;
-    }
-  }
-  m_sink->SetFinished(true);
-  m_sink->Attach(nullptr);
-  return RecordOsError(kErrOsError);
-}
-
-HRESULT CSoftwareRenderWindow::WaitUntilIdle(DWORD timeoutMs) {
-  if (!m_request || !m_idle) return RecordError(E_UNEXPECTED);
-  if (!IsSet(m_request) || WaitForSingleObject(m_idle, 100) == WAIT_OBJECT_0) return S_OK;
-  if (m_sink->GetCallback()) m_sink->SetAbort(true);
-  if (WaitForSingleObject(m_idle, timeoutMs) == WAIT_OBJECT_0) return S_OK;
-  Show(FALSE);
-  if (!m_abortDialog) {
-    m_abortDialog.reset(new (std::nothrow) CAbortWaitDialog);
-    if (!m_abortDialog) return RecordOutOfMemory();
-  }
-  const HRESULT waited = m_abortDialog->Run(m_window, m_idle);
-  if (FAILED(waited) || !IsSet(m_idle)) {
-    // Abandoned, not killed: the thread keeps this object and its own sink
-    // (with the callback) until it ends.
-    CWorkerThread::Stop(kStopTimeoutMs);
-    m_sink->SetFinished(true);
-    m_sink = std::make_shared<CProgressSink>();
-    ResetEvent(m_request);
-    SetEvent(m_idle);
-    if (FAILED(waited)) return RecordError(kErrRendererTerminated);
-    return S_OK;
-  }
-  Show(TRUE);
-  return S_OK;
-}
-
-BOOL CSoftwareRenderWindow::IsBusy() { return m_idle && !IsSet(m_idle); }
-
-BOOL CSoftwareRenderWindow::IsUpdatePending() { return m_idle && (!IsSet(m_idle) || m_updatePending); }
+// The render thread.
 
 void CSoftwareRenderWindow::PostCode(WPARAM code) {
   if (m_window) PostMessageA(m_window, WM_COMMAND, code, 0);
@@ -193,12 +96,7 @@ void CSoftwareRenderWindow::NotifyParent(WORD code) {
 }
 
 DWORD CSoftwareRenderWindow::Run() {
-  const HRESULT apartment = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-  if (apartment != S_OK) {
-    if (SUCCEEDED(apartment)) CoUninitialize();
-    RecordError(apartment == E_INVALIDARG || apartment == E_OUTOFMEMORY || apartment == E_UNEXPECTED ? apartment
-                                                                                                      : E_UNEXPECTED);
-    ForwardRecordedError(GetCurrentThreadId());
+  if (!EnterRenderApartment()) {
     PostCode(kFailed);
     return 0;
   }
@@ -211,7 +109,7 @@ DWORD CSoftwareRenderWindow::Run() {
     const std::shared_ptr<CProgressSink> sink = m_sink;
     ClearRecordedError();
     Render(sink.get());
-    if (ThreadAbandoned()) {
+    if (CurrentThreadAbandoned()) {
       CoUninitialize();
       return 0;
     }

@@ -9,50 +9,32 @@
 // the high word and the window's control id in the low word. Render, Paint
 // and OnRenderDone are the derived display's.
 //
-// Owner: reference counted (CWorkerThread): the owner calls Destroy on the
+// Owner: reference counted (CRenderThreadBase): the owner calls Destroy on the
 // window thread, then Release. A thread that ignores an abort is abandoned,
 // never killed: the object and the progress sink of its frame stay alive
 // until it ends, and it touches nothing of the window afterwards.
 // Threads: the public operations and window messages on the window thread;
 // Run and Render on the render thread. They meet through the two events,
 // the sink and posted messages.
-#include <memory>
-
-#include "dataserver/foundation/WorkerThread.h"
-#include "dataserver/render3d/core/ProgressSink.h"
-#include "dataserver/render3d/windows/AbortWaitDialog.h"
+#include "dataserver/render3d/windows/RenderThreadBase.h"
 #include "platform/win/WinUser.h"
 
-class CSoftwareRenderWindow : public CWorkerThread {
+class CSoftwareRenderWindow : public CRenderThreadBase {
  public:
   // Window codes (WM_COMMAND wParam) and the parent's notification codes.
   enum : WPARAM { kFailed = 0, kFrameDone = 1 };
   enum : WORD { kNotifyDone = 2, kNotifyFailed = 3 };
   static constexpr const char* kWindowClass = "YrelSoftwareRenderWindow";
-  static constexpr DWORD kStopTimeoutMs = 5000;
-
-  CSoftwareRenderWindow();
+  CSoftwareRenderWindow() = default;
 
   HRESULT Create(HWND parent, UINT id);
   void Destroy();
-  void Show(BOOL show);
+  void Show(BOOL show) override;
   HRESULT SetPosition(int left, int top, int right, int bottom, BOOL show);
   void GetClientRect(RECT* rect);
   BOOL IsVisible();
   void Invalidate();
-  HWND GetWindow() const { return m_window; }
-
-  // Starts a frame whose progress and abort go through the callback; a
-  // running frame is aborted first.
-  HRESULT StartRender(IUnknown* callback);
-  // Aborts the running frame and waits until the thread is idle; after the
-  // timeout the abort-wait dialog; "Terminate Renderer" abandons the thread
-  // (0x8015000C).
-  HRESULT WaitUntilIdle(DWORD timeoutMs);
-  BOOL IsBusy();
-  BOOL IsUpdatePending();
-
-  DWORD Stop(DWORD timeoutMs) override;
+  HWND GetWindow() const override { return m_window; }
 
  protected:
   ~CSoftwareRenderWindow() override;
@@ -73,15 +55,8 @@ class CSoftwareRenderWindow : public CWorkerThread {
   static LRESULT CALLBACK StaticWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void PostCode(WPARAM code);
   void NotifyParent(WORD code);
-  void CloseEvents();
 
   HWND m_window = nullptr;
   HWND m_parent = nullptr;
   BOOL m_visible = FALSE;
-  HANDLE m_request = nullptr;
-  HANDLE m_idle = nullptr;
-  // The running frame's sink; an abandoned thread keeps its own.
-  std::shared_ptr<CProgressSink> m_sink;
-  std::unique_ptr<CAbortWaitDialog> m_abortDialog;
-  volatile bool m_updatePending = false;
 };

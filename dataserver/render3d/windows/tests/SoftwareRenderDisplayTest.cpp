@@ -205,17 +205,7 @@ TEST_F(SoftwareRenderDisplayTest, AFrameThatIgnoresTheAbortIsAbandonedNotKilled)
   ASSERT_EQ(display->SetSceneAndRender(&settings, phantom->Image(), progress), S_OK);
   ASSERT_TRUE(PumpUntil([this] { return display->frames == 1; }));
   std::atomic<bool> pressed{false};
-  std::thread user([&] {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < end) {
-      if (HWND dialog = FindWindowA(nullptr, "Abort Rendering")) {
-        PostMessageA(dialog, WM_COMMAND, 3, 0);
-        pressed = true;
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  });
+  std::thread user = AnswerAbortDialog(pressed);
   EXPECT_EQ(display->WaitUntilIdle(50), kErrRendererTerminated);
   user.join();
   EXPECT_TRUE(pressed);
