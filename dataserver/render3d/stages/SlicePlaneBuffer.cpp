@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/foundation/ProcessorFeatures.h"
 
@@ -12,11 +16,11 @@ namespace {
 std::atomic<bool> g_plainLoop{false};
 
 // The transposition kernel's operands, patched into the holder's copy
-// before every call: the row stride and the steps over two and four rows.
+// before every call: the row stride and the step over eight rows.
 struct TransposeOperands {
-  int stride, stride2, stride4;
+  int stride, stride8;
 };
-const TransposeOperands kTransposeTemplate{0x77777777, 0x77777777, 0x77777777};
+const TransposeOperands kTransposeTemplate{0x77777777, 0x77777777};
 
 template <class T>
 T Held(T v) {
@@ -32,10 +36,54 @@ void PlainTranspose(const void* const* lines, int x0, int y0, int n, int m, void
   }
 }
 
-// Groups of eight lines and `group` x positions (4 for bytes, 2 for 16-bit
-// samples), the rest sample by sample; the plane is contiguous with the
-// patched row stride.
-template <class T, int group>
+// Groups of eight lines by eight x positions transposed in registers (the
+// rest sample by sample); the plane is contiguous with the patched row
+// stride. Two-byte samples are held to 4095 as they are stored.
+#if defined(__SSE2__)
+inline void Transpose8x8(const BYTE* const* l, int i, BYTE* out, int stride) {
+  __m128i a[8];
+  for (int k = 0; k < 8; ++k) a[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(l[k] + i));
+  const __m128i b0 = _mm_unpacklo_epi8(a[0], a[1]), b1 = _mm_unpacklo_epi8(a[2], a[3]);
+  const __m128i b2 = _mm_unpacklo_epi8(a[4], a[5]), b3 = _mm_unpacklo_epi8(a[6], a[7]);
+  const __m128i c0 = _mm_unpacklo_epi16(b0, b1), c1 = _mm_unpackhi_epi16(b0, b1);
+  const __m128i c2 = _mm_unpacklo_epi16(b2, b3), c3 = _mm_unpackhi_epi16(b2, b3);
+  const __m128i d[4] = {_mm_unpacklo_epi32(c0, c2), _mm_unpackhi_epi32(c0, c2), _mm_unpacklo_epi32(c1, c3),
+                        _mm_unpackhi_epi32(c1, c3)};
+  for (int k = 0; k < 4; ++k) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + static_cast<size_t>(2 * k) * stride), d[k]);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + static_cast<size_t>(2 * k + 1) * stride), _mm_srli_si128(d[k], 8));
+  }
+}
+
+inline void Transpose8x8(const WORD* const* l, int i, WORD* out, int stride) {
+  const __m128i largest = _mm_set1_epi16(static_cast<short>(CSlicePlaneBuffer::kLargestSample));
+  __m128i a[8];
+  for (int k = 0; k < 8; ++k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(l[k] + i));
+    a[k] = _mm_sub_epi16(v, _mm_subs_epu16(v, largest));  // min(v, 4095)
+  }
+  const __m128i b0 = _mm_unpacklo_epi16(a[0], a[1]), b1 = _mm_unpackhi_epi16(a[0], a[1]);
+  const __m128i b2 = _mm_unpacklo_epi16(a[2], a[3]), b3 = _mm_unpackhi_epi16(a[2], a[3]);
+  const __m128i b4 = _mm_unpacklo_epi16(a[4], a[5]), b5 = _mm_unpackhi_epi16(a[4], a[5]);
+  const __m128i b6 = _mm_unpacklo_epi16(a[6], a[7]), b7 = _mm_unpackhi_epi16(a[6], a[7]);
+  const __m128i c0 = _mm_unpacklo_epi32(b0, b2), c1 = _mm_unpackhi_epi32(b0, b2);
+  const __m128i c2 = _mm_unpacklo_epi32(b1, b3), c3 = _mm_unpackhi_epi32(b1, b3);
+  const __m128i c4 = _mm_unpacklo_epi32(b4, b6), c5 = _mm_unpackhi_epi32(b4, b6);
+  const __m128i c6 = _mm_unpacklo_epi32(b5, b7), c7 = _mm_unpackhi_epi32(b5, b7);
+  const __m128i d[8] = {_mm_unpacklo_epi64(c0, c4), _mm_unpackhi_epi64(c0, c4), _mm_unpacklo_epi64(c1, c5),
+                        _mm_unpackhi_epi64(c1, c5), _mm_unpacklo_epi64(c2, c6), _mm_unpackhi_epi64(c2, c6),
+                        _mm_unpacklo_epi64(c3, c7), _mm_unpackhi_epi64(c3, c7)};
+  for (int k = 0; k < 8; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + static_cast<size_t>(k) * stride), d[k]);
+}
+#else
+template <class T>
+inline void Transpose8x8(const T* const* l, int i, T* out, int stride) {
+  for (int g = 0; g < 8; ++g)
+    for (int k = 0; k < 8; ++k) out[static_cast<size_t>(g) * stride + k] = Held(l[k][i + g]);
+}
+#endif
+
+template <class T>
 void KernelTranspose(const TransposeOperands& ops, const void* const* lines, int x0, int y0, int n, int m,
                      void* const* target) {
   T* const base = static_cast<T*>(target[0]);
@@ -45,13 +93,7 @@ void KernelTranspose(const TransposeOperands& ops, const void* const* lines, int
     for (int k = 0; k < 8; ++k) l[k] = static_cast<const T*>(lines[y0 + j + k]) + x0;
     T* out = base + j;
     int i = 0;
-    for (; i + group <= n; i += group) {
-      for (int g = 0; g < group; ++g) {
-        T* row = out + g * ops.stride;
-        for (int k = 0; k < 8; ++k) row[k] = Held(l[k][i + g]);
-      }
-      out += group == 4 ? ops.stride4 : ops.stride2;
-    }
+    for (; i + 8 <= n; i += 8, out += ops.stride8) Transpose8x8(l, i, out, ops.stride);
     for (; i < n; ++i) {
       T* row = base + static_cast<size_t>(i) * ops.stride + j;
       for (int k = 0; k < 8; ++k) row[k] = Held(l[k][i]);
@@ -212,11 +254,10 @@ void CSlicePlaneBuffer::Transpose(const void* const* lines, int x0, int y0, int 
     return;
   }
   PatchOperand(copy, &TransposeOperands::stride, m_columns);
-  PatchOperand(copy, &TransposeOperands::stride2, 2 * m_columns);
-  PatchOperand(copy, &TransposeOperands::stride4, 4 * m_columns);
+  PatchOperand(copy, &TransposeOperands::stride8, 8 * m_columns);
   const TransposeOperands& ops = *static_cast<const TransposeOperands*>(copy);
-  if (bytes == 1) KernelTranspose<BYTE, 4>(ops, lines, x0, y0, n, m, target);
-  else KernelTranspose<WORD, 2>(ops, lines, x0, y0, n, m, target);
+  if (bytes == 1) KernelTranspose<BYTE>(ops, lines, x0, y0, n, m, target);
+  else KernelTranspose<WORD>(ops, lines, x0, y0, n, m, target);
 }
 
 HRESULT CSlicePlaneBuffer::LoadPlane(int x0, int y0, int z, int time, int channel) {
