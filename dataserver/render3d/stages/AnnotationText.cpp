@@ -13,15 +13,15 @@ HFONT MakeFont(const char* fontName, int height) {
                      PROOF_QUALITY, FF_SWISS | VARIABLE_PITCH, fontName ? fontName : "");
 }
 
-// The text's extent on the desktop's DC in the font.
+// The text's extent in the font, measured on a memory DC of the screen (the
+// screen's own DC would be made with a surface of the whole desktop).
 HRESULT Measure(const char* text, HFONT font, SIZE* size) {
-  HWND desktop = GetDesktopWindow();
-  HDC dc = GetDC(desktop);
+  HDC dc = CreateCompatibleDC(nullptr);
   if (!dc) return RecordOsError(kErrOsError);
   HGDIOBJ previous = SelectObject(dc, font);
   const BOOL ok = GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), size);
   SelectObject(dc, previous);
-  ReleaseDC(desktop, dc);
+  DeleteDC(dc);
   return ok ? S_OK : RecordOsError(kErrOsError);
 }
 
