@@ -10,6 +10,7 @@
 #include "platform/base/ThreadObject.h"
 #include "platform/base/WaitableObject.h"
 #include "platform/com/Apartment.h"
+#include "platform/win/WindowMessages.h"
 
 namespace {
 
@@ -100,6 +101,27 @@ HRESULT CRenderThreadBase::WaitUntilIdle(DWORD timeoutMs) {
   }
   Show(TRUE);
   return S_OK;
+}
+
+LRESULT CALLBACK CRenderThreadBase::StaticWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* self = reinterpret_cast<CRenderThreadBase*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (message == WM_CREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    self = create ? static_cast<CRenderThreadBase*>(create->lpCreateParams) : nullptr;
+    if (!self) return -1;
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    return self->OnCreate(window);
+  }
+  if (!self) {
+    if (message == WM_DESTROY || message == WM_COMMAND || (message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL))
+      return 0;
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  return self->WindowProc(message, wParam, lParam);
 }
 
 bool CRenderThreadBase::EnterRenderApartment() {

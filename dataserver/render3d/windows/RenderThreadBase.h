@@ -49,6 +49,14 @@ class CRenderThreadBase : public CWorkerThread {
   // false when one cannot be made.
   virtual bool CreateEvents();
   void CloseThreadEvents();
+
+  // The window procedure of the render window classes: WM_CREATE keeps the
+  // object (the creation parameter, a CRenderThreadBase*) in GWLP_USERDATA
+  // and answers its OnCreate; later messages go to its WindowProc; without
+  // an object WM_DESTROY, WM_COMMAND and the mouse messages answer 0.
+  static LRESULT CALLBACK StaticWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  virtual int OnCreate(HWND window) = 0;
+  virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) = 0;
   // The render thread's multithreaded apartment; false (its error recorded
   // as E_UNEXPECTED, E_OUTOFMEMORY or E_INVALIDARG and forwarded to the main
   // thread) when it cannot be entered.

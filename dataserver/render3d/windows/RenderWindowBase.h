@@ -112,8 +112,8 @@ class CRenderWindowBase : public CRenderThreadBase, public CRenderSurfaceService
   DWORD Run() override;
 
   // Window messages (window thread).
-  virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
-  int OnCreate(HWND window);
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  int OnCreate(HWND window) override;
   void OnDestroy();
   void OnPaint();
   void OnSize(int width, int height);
@@ -126,7 +126,6 @@ class CRenderWindowBase : public CRenderThreadBase, public CRenderSurfaceService
   HANDLE IdleEvent() const { return m_idle; }
 
  private:
-  static LRESULT CALLBACK StaticWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK DisplayChangeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static HRESULT RegisterClasses(HINSTANCE instance);
   HRESULT CreateBackEnd();

@@ -69,7 +69,7 @@ HRESULT CRenderWindowBase::Create(HWND parent, UINT childId) {
   const DWORD style = parent ? WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN : WS_POPUP;
   HWND window = CreateWindowExA(0, kWindowClass, kWindowClass, style, 0, 0, 20, 20, parent,
                                 parent ? reinterpret_cast<HMENU>(static_cast<UINT_PTR>(childId)) : nullptr, instance,
-                                this);
+                                static_cast<CRenderThreadBase*>(this));
   if (!window) {
     m_window = nullptr;
     if (m_binding) m_binding->Unload();
@@ -255,23 +255,6 @@ HRESULT CRenderWindowBase::ShowMessageText(LONG textId) {
 }
 
 // Messages.
-
-LRESULT CALLBACK CRenderWindowBase::StaticWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<CRenderWindowBase*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (message == WM_CREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    self = create ? static_cast<CRenderWindowBase*>(create->lpCreateParams) : nullptr;
-    if (!self) return -1;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    return self->OnCreate(window);
-  }
-  if (!self) return DefWindowProcA(window, message, wParam, lParam);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-    return DefWindowProcA(window, message, wParam, lParam);
-  }
-  return self->WindowProc(message, wParam, lParam);
-}
 
 LRESULT CRenderWindowBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   HWND window = m_window;

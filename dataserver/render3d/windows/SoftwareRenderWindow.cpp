@@ -38,7 +38,8 @@ HRESULT CSoftwareRenderWindow::Create(HWND parent, UINT id) {
   ClearRecordedError();
   const DWORD style = parent ? WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN : WS_POPUP;
   HWND window = CreateWindowExA(0, kWindowClass, kWindowClass, style, 0, 0, 20, 20, parent,
-                                parent ? reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)) : nullptr, instance, this);
+                                parent ? reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)) : nullptr, instance,
+                                static_cast<CRenderThreadBase*>(this));
   if (!window) {
     m_window = nullptr;
     const HRESULT recorded = GetRecordedError();
@@ -143,26 +144,9 @@ DWORD CSoftwareRenderWindow::Run() {
 
 // Messages.
 
-LRESULT CALLBACK CSoftwareRenderWindow::StaticWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<CSoftwareRenderWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (message == WM_CREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    self = create ? static_cast<CSoftwareRenderWindow*>(create->lpCreateParams) : nullptr;
-    if (!self) return -1;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    self->m_window = window;
-    return 0;
-  }
-  if (!self) {
-    if (message == WM_DESTROY || message == WM_COMMAND || (message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL))
-      return 0;
-    return DefWindowProcA(window, message, wParam, lParam);
-  }
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-    return DefWindowProcA(window, message, wParam, lParam);
-  }
-  return self->WindowProc(message, wParam, lParam);
+int CSoftwareRenderWindow::OnCreate(HWND window) {
+  m_window = window;
+  return 0;
 }
 
 LRESULT CSoftwareRenderWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -46,13 +46,13 @@ class CSoftwareRenderWindow : public CRenderThreadBase {
   virtual HRESULT Paint() = 0;
   virtual void OnRenderDone() = 0;
 
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  int OnCreate(HWND window) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnDestroy();
   void OnPaint();
   void OnCommand(WPARAM code);
 
  private:
-  static LRESULT CALLBACK StaticWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void PostCode(WPARAM code);
   void NotifyParent(WORD code);
 
