@@ -35,12 +35,13 @@
 #include "dataserver/render3d/core/RenderPropertyData.h"
 #include "dataserver/render3d/software/StoredPicture.h"
 #include "dataserver/render3d/software/ViewGeometry.h"
+#include "dataserver/render3d/stages/RenderStage.h"
 
 class CProgressSink;
 struct IUnknown;
 struct VoxelChannelVolume;
 
-class CVoxelSurfaceRendererBase {
+class CVoxelSurfaceRendererBase : public CRenderStage {
  public:
   static constexpr float kNoSurface = -3.4028235e38f;
   static constexpr int kShadeEntries = 2049;
