@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <new>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -10,6 +11,7 @@
 
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/foundation/ProcessorFeatures.h"
+#include "dataserver/render3d/stages/RenderDataSet.h"
 
 namespace {
 
@@ -127,6 +129,25 @@ void Reduce(const void* const* const* tables, int planes, int x0, int y0, int n,
       }
       static_cast<T*>(target[i])[j] = Held(static_cast<T>(value > 0xFFFF ? 0xFFFF : value));
     }
+}
+
+// Lines first .. first + count - 1 of a channel wider than 16 bits narrowed
+// into scratch lines (0..4095); the table, indexed like the source's, points
+// at them. False when memory runs out.
+bool NarrowLines(const void* const* source, int type, int first, int count, int samples, std::vector<WORD>& scratch,
+                 std::vector<const void*>& table) {
+  try {
+    scratch.resize(static_cast<size_t>(count) * samples);
+    table.assign(static_cast<size_t>(first + count), nullptr);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (int i = 0; i < count; ++i) {
+    WORD* out = scratch.data() + static_cast<size_t>(i) * samples;
+    NarrowSamples(out, source[first + i], type, 1, samples);
+    table[static_cast<size_t>(first + i)] = out;
+  }
+  return true;
 }
 
 HRESULT Recorded() {
@@ -270,6 +291,8 @@ HRESULT CSlicePlaneBuffer::LoadPlane(int x0, int y0, int z, int time, int channe
                             ? reinterpret_cast<void* const*>(static_cast<BYTE***>(m_bytePlanes.GetAccessRoot())[m_byteIndex.GetAt(channel)])
                             : reinterpret_cast<void* const*>(static_cast<WORD***>(m_shortPlanes.GetAccessRoot())[m_shortIndex.GetAt(channel)]);
   const int dataType = m_source.GetDataType(channel);
+  // Samples wider than 16 bits are narrowed to 0..4095 as the data set does.
+  const bool wide = dataType > 3;
   const int X = m_source.GetSamplesPerLine(), Y = m_source.GetLineCount();
   if (m_sx > 1 || m_sy > 1 || m_sz > 1) {
     const int n = m_rows < X / m_sx - x0 ? m_rows : X / m_sx - x0;
@@ -282,10 +305,26 @@ HRESULT CSlicePlaneBuffer::LoadPlane(int x0, int y0, int z, int time, int channe
     if (planes > 64 && !heap) return RecordOutOfMemory();
     const void* const** use = heap ? heap : tables;
     HRESULT hr = S_OK;
+    std::vector<std::vector<WORD>> scratch;
+    std::vector<std::vector<const void*>> narrowed;
+    if (wide) {
+      try {
+        scratch.resize(static_cast<size_t>(planes));
+        narrowed.resize(static_cast<size_t>(planes));
+      } catch (const std::bad_alloc&) {
+        hr = RecordOutOfMemory();
+      }
+    }
     for (int k = 0; k < planes && hr >= 0; ++k) {
       CImageSource& source = averaging ? m_phaseSources[k] : m_source;
       use[k] = source.LockPlane(channel, time, z * m_sz + k, CImageSource::kRead, dataType);
-      if (!use[k]) hr = Recorded();
+      if (!use[k]) {
+        hr = Recorded();
+      } else if (wide) {
+        const int first = y0 * m_sy, count = m * m_sy;
+        if (!NarrowLines(use[k], dataType, first, count, X, scratch[k], narrowed[k])) hr = RecordOutOfMemory();
+        else use[k] = narrowed[k].data();
+      }
     }
     if (hr >= 0) {
       if (bytes == 1) Reduce<BYTE>(use, planes, x0, y0, n, m, m_sx, m_sy, averaging, target);
@@ -300,6 +339,17 @@ HRESULT CSlicePlaneBuffer::LoadPlane(int x0, int y0, int z, int time, int channe
   if (n <= 0 || m <= 0) return S_OK;
   void** lines = m_source.LockPlane(channel, time, z, CImageSource::kRead, dataType);
   if (!lines) return Recorded();
+  if (wide) {
+    std::vector<WORD> scratch;
+    std::vector<const void*> narrowed;
+    if (!NarrowLines(lines, dataType, y0, m, X, scratch, narrowed)) {
+      m_source.Unlock();
+      return RecordOutOfMemory();
+    }
+    Transpose(narrowed.data(), x0, y0, n, m, bytes, target);
+    m_source.Unlock();
+    return S_OK;
+  }
   Transpose(lines, x0, y0, n, m, bytes, target);
   m_source.Unlock();
   return S_OK;

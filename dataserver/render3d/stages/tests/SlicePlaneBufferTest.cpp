@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "dataserver/foundation/ProcessorFeatures.h"
+#include "dataserver/image/ImageDataBridge.h"
 #include "dataserver/image/tests/StoreTestSupport.h"
 #include "dataserver/render3d/testing/VolumePhantom.h"
 
@@ -153,6 +154,34 @@ TEST_F(SlicePlaneBufferTest, SwappingExchangesTheSlicesOfTwoBuffers) {
     EXPECT_EQ(Sample(current, c, 4, 5), Held(c, 4, 5, 1));
     EXPECT_EQ(Sample(next, c, 4, 5), Held(c, 4, 5, 0));
   }
+}
+
+// A float channel is narrowed to 0..4095 as the render data set does, in
+// the transposition and in block means.
+TEST_F(SlicePlaneBufferTest, WideSamplesAreNarrowedToTwelveBits) {
+  const float line[4] = {12.7f, -3.0f, 5000.0f, 7.0f};
+  const int types[] = {kImageTypeFloat};
+  ASSERT_EQ(store_->Allocate(1, 1, 2, 2, 4, types, 0, nullptr), 1);
+  for (int z = 0; z < 2; ++z)
+    for (int y = 0; y < 2; ++y) ASSERT_EQ(store_->WriteLine(0, 0, z, y, 4, kImageTypeFloat, line), 1);
+  CImageDataBridge* bridge = nullptr;
+  ASSERT_EQ(CreateImageDataBridge(&bridge), S_OK);
+  bridge->SetStore(store_);
+  IUnknown* image = nullptr;
+  ASSERT_EQ(bridge->QueryInterface(IID_PPV_ARGS(&image)), S_OK);
+  {
+    CSlicePlaneBuffer direct, averaged;
+    ASSERT_EQ(direct.InitChannel(image, 8, 8, 0, 1, 1, 1, TRUE), S_OK);
+    ASSERT_EQ(direct.LoadPlane(0, 0, 1, 0, 0), S_OK);
+    const int expected[4] = {12, 0, 4095, 7};
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 2; ++j) EXPECT_EQ(static_cast<const WORD*>(direct.GetRow(0, i))[j], expected[i]) << i;
+    ASSERT_EQ(averaged.InitChannel(image, 8, 8, 0, 2, 2, 1, TRUE), S_OK);
+    ASSERT_EQ(averaged.LoadPlane(0, 0, 0, 0, 0), S_OK);
+    EXPECT_EQ(static_cast<const WORD*>(averaged.GetRow(0, 0))[0], 6);     // (12 + 0) / 2
+    EXPECT_EQ(static_cast<const WORD*>(averaged.GetRow(0, 1))[0], 2051);  // (4095 + 7) / 2
+  }
+  image->Release();
 }
 
 }  // namespace slice_plane_buffer_test
