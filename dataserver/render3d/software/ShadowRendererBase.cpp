@@ -52,7 +52,7 @@ BrickView::BrickView(CMultiDimArray& brick) {
   z = y * (ny + 2);
 }
 
-CShadowRendererBase::CShadowRendererBase(int variant) : m_variant(variant) {}
+CShadowRendererBase::CShadowRendererBase(int variant) : m_variant(variant) { m_optimized = variant != 0; }
 
 void CShadowRendererBase::SetFrame(int sx, int sy, int sz, const int* dataTypes, int channels) {
   m_size[0] = sx, m_size[1] = sy, m_size[2] = sz;

@@ -44,7 +44,9 @@ struct IUnknown;
 
 class CSliceRenderer : public CRenderStage {
  public:
-  explicit CSliceRenderer(int variant) : m_variant(variant) {}
+  // variant: 0 the plain object, else an optimised one (its lines through the
+  // optimised rasteriser).
+  explicit CSliceRenderer(int variant) : m_variant(variant) { m_optimized = variant != 0; }
   ~CSliceRenderer() override = default;
   CSliceRenderer(const CSliceRenderer&) = delete;
   CSliceRenderer& operator=(const CSliceRenderer&) = delete;

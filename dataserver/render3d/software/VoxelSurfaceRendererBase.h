@@ -46,7 +46,7 @@ class CVoxelSurfaceRendererBase : public CRenderStage {
   static constexpr float kNoSurface = -3.4028235e38f;
   static constexpr int kShadeEntries = 2049;
 
-  explicit CVoxelSurfaceRendererBase(int variant) : m_variant(variant) {}
+  explicit CVoxelSurfaceRendererBase(int variant) : m_variant(variant) { m_optimized = variant != 0; }
   virtual ~CVoxelSurfaceRendererBase() = default;
   CVoxelSurfaceRendererBase(const CVoxelSurfaceRendererBase&) = delete;
   CVoxelSurfaceRendererBase& operator=(const CVoxelSurfaceRendererBase&) = delete;
