@@ -67,10 +67,10 @@ HDC CDibSurface::GetDC() {
     return nullptr;
   }
   if (m_dc) return m_dc;
-  HDC screen = ::GetDC(GetDesktopWindow());
-  HDC memory = screen ? CreateCompatibleDC(screen) : nullptr;
+  // Compatible with the screen (no screen DC taken: the platform makes one
+  // with a surface of the whole desktop).
+  HDC memory = CreateCompatibleDC(nullptr);
   HGDIOBJ previous = memory ? SelectObject(memory, m_bitmap) : nullptr;
-  if (screen) ReleaseDC(GetDesktopWindow(), screen);
   // The DC's first bitmap may have no handle of its own: the bitmap now selected tells.
   if (!memory || GetCurrentObject(memory, OBJ_BITMAP) != m_bitmap) {
     if (memory) DeleteDC(memory);

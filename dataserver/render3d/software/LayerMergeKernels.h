@@ -10,7 +10,7 @@
 //
 // Owner: the mode 2 SIMD object (one merge at a time). E_UNEXPECTED while a
 // block cannot be committed; the images are then untouched.
-#include "dataserver/render3d/software/VirtualBlock.h"
+#include "dataserver/render3d/stages/VirtualBlock.h"
 #include "platform/base/WinTypes.h"
 #include "platform/com/HResult.h"
 

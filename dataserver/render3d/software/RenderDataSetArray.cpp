@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <new>
+#include <utility>
 
 namespace {
 std::atomic<int> g_failingAllocations{0};
@@ -108,4 +109,37 @@ CRenderDataSet* CRenderDataSetArray::RemoveLast() {
   --m_count;
   if (m_count == 0) RemoveAll();
   return &m_removed;
+}
+
+BOOL CRenderDataSetArray::Reset(int n) {
+  RemoveAll();
+  return n <= 0 || SetSize(n) ? TRUE : FALSE;
+}
+
+BOOL CRenderDataSetArray::Assign(const CRenderDataSetArray* other) {
+  if (other == this) return TRUE;
+  RemoveAll();
+  if (!other || other->m_count == 0) return TRUE;
+  if (!Reset(other->m_count)) return FALSE;
+  for (int i = 0; i < m_count; ++i)
+    if (!m_block[i].CopyFrom(&other->m_block[i])) return FALSE;
+  return TRUE;
+}
+
+CRenderDataSet* CRenderDataSetArray::GetOrCreate(int index) {
+  if (index < 0) return nullptr;
+  if (index >= m_count && !Resize(index + 1)) return nullptr;
+  return &m_block[index];
+}
+
+CRenderDataSet* CRenderDataSetArray::InsertNew(int index) {
+  if (index < 0 || index > m_count) return nullptr;
+  CRenderDataSet fresh;
+  if (!InsertAt(index, &fresh)) return nullptr;
+  return &m_block[index];
+}
+
+void CRenderDataSetArray::Swap(CRenderDataSetArray& other) {
+  std::swap(m_block, other.m_block);
+  std::swap(m_count, other.m_count);
 }

@@ -26,6 +26,18 @@ class CRenderDataSetArray {
   virtual int Add(const CRenderDataSet* source);
   virtual CRenderDataSet* RemoveLast();
 
+  // The render driver's operations. Reset: n fresh elements (FALSE when out
+  // of memory). Assign: copies of the other's elements (each its own
+  // connection to the image). GetOrCreate: element i, the array grown with
+  // fresh elements up to it; null for a negative index or out of memory.
+  // InsertNew: a fresh element at 0..count; null outside or out of memory.
+  // Swap: exchanges the elements of two arrays (the defaults stay).
+  BOOL Reset(int n);
+  BOOL Assign(const CRenderDataSetArray* other);
+  CRenderDataSet* GetOrCreate(int index);
+  CRenderDataSet* InsertNew(int index);
+  void Swap(CRenderDataSetArray& other);
+
   void RemoveAll();
   int GetSize() const { return m_count; }
   CRenderDataSet* GetDefault() { return &m_default; }

@@ -7,7 +7,7 @@
 // images agree with the plain object's within a few units per byte (the two
 // truncate the shading fractions at different places).
 #include "dataserver/render3d/software/ShadowProjectionRenderer.h"
-#include "dataserver/render3d/software/VirtualBlock.h"
+#include "dataserver/render3d/stages/VirtualBlock.h"
 
 class CShadowProjectionRendererMmx : public CShadowProjectionRenderer {
  public:

@@ -14,7 +14,6 @@
 #include "dataserver/render3d/core/ProgressSink.h"
 #include "dataserver/render3d/stages/RenderDataSet.h"
 #include "dataserver/render3d/software/SpanWarper.h"
-#include "dataserver/render3d/software/VolumeBox.h"
 #include "platform/base/Clock.h"
 
 namespace {
@@ -53,7 +52,7 @@ BrickView::BrickView(CMultiDimArray& brick) {
   z = y * (ny + 2);
 }
 
-CShadowRendererBase::CShadowRendererBase(int variant) : m_variant(variant) {}
+CShadowRendererBase::CShadowRendererBase(int variant) : m_variant(variant) { m_optimized = variant != 0; }
 
 void CShadowRendererBase::SetFrame(int sx, int sy, int sz, const int* dataTypes, int channels) {
   m_size[0] = sx, m_size[1] = sy, m_size[2] = sz;
@@ -626,11 +625,10 @@ HRESULT CShadowRendererBase::Render(IUnknown* dataSource, IUnknown* progressCall
   m_colourImage.TakeOver(&output);
   m_wallsImage.TakeOver(&walls);
   m_surfaceRect = RECT{0, 0, 0, 0};
+  // The extents of the scales; an image without voxel sizes shows voxels.
+  ComputeExtents(dataSource);
+  ClearRecordedError();
   return S_OK;
-}
-
-HRESULT CShadowRendererBase::DrawBox(const CMatrix4& cubeToSurface, int edges, int axes, COLORREF background) {
-  return DrawVolumeBox(&m_stored.surface, cubeToSurface, edges, axes, background);
 }
 
 HRESULT CShadowRendererBase::Present(HDC deviceContext, const RECT& rectangle, const CRenderPropertyData* settings) {
@@ -700,7 +698,7 @@ HRESULT CShadowRendererBase::Present(HDC deviceContext, const RECT& rectangle, c
     hr = m_geometry.GetOverlayMatrix(f, view, W, H, zoom);
     if (hr < 0) return PassRecordedError(hr);
     f.AddTranslation(width * 0.5 + (fx - cx), height * 0.5 - (fy - cy), 0);
-    hr = DrawBox(f, frame || scale, axes, background);
+    hr = DrawOverlay(&m_stored.surface, nullptr, settings, 0.75, f);
     if (hr < 0) return PassRecordedError(hr);
   }
   if (!m_presentSettings.Assign(settings)) return RecordOutOfMemory();

@@ -39,6 +39,7 @@
 #include "dataserver/render3d/core/SharedLock.h"
 #include "dataserver/render3d/software/StoredPicture.h"
 #include "dataserver/render3d/software/ViewGeometry.h"
+#include "dataserver/render3d/stages/RenderStage.h"
 
 class CRenderDataSet;
 struct IUnknown;
@@ -52,12 +53,12 @@ struct BrickView {
   WORD& At(int x, int yy, int zz, int c) const { return base[zz * z + yy * y + c * component + x]; }
 };
 
-class CShadowRendererBase {
+class CShadowRendererBase : public CRenderStage {
  public:
   static constexpr int kBrickSize = 24;
 
   explicit CShadowRendererBase(int variant);
-  virtual ~CShadowRendererBase() = default;
+  ~CShadowRendererBase() override = default;
   CShadowRendererBase(const CShadowRendererBase&) = delete;
   CShadowRendererBase& operator=(const CShadowRendererBase&) = delete;
 
@@ -166,11 +167,6 @@ class CShadowRendererBase {
   bool m_volumeRead = false;
 
  private:
-  // The volume's box (edges) and the three edges at its origin corner (x
-  // red, y blue, z green) onto the surface; cubeToSurface maps -1..1 to
-  // surface pixels with rows upwards.
-  HRESULT DrawBox(const CMatrix4& cubeToSurface, int edges, int axes, COLORREF background);
-
   CStoredPicture m_stored;
   CTypedArray<DWORD> m_colourImage;
   CTypedArray8 m_wallsImage;

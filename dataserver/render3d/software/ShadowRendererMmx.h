@@ -14,7 +14,7 @@
 #include "dataserver/render3d/software/LayerMergeKernels.h"
 #include "dataserver/render3d/software/ShadowRendererBase.h"
 #include "dataserver/render3d/software/SpanKernels.h"
-#include "dataserver/render3d/software/VirtualBlock.h"
+#include "dataserver/render3d/stages/VirtualBlock.h"
 
 class CShadowRendererMmx : public CShadowRendererBase {
  public:

@@ -3,13 +3,16 @@
 #include <atomic>
 
 #include "dataserver/foundation/ErrorRegistry.h"
+#include "dataserver/render3d/core/DibSurface.h"
 #include "dataserver/render3d/core/RenderPropertyData.h"
+#include "dataserver/render3d/software/PassedError.h"
 #include "dataserver/render3d/software/RendererFactoryTable.h"
 #include "dataserver/render3d/software/ShadowProjectionRendererBase.h"
 #include "dataserver/render3d/software/ShadowRendererBase.h"
 #include "dataserver/render3d/software/SliceRenderer.h"
 #include "dataserver/render3d/software/VoxelSurfaceRendererBase.h"
 #include "platform/base/Clock.h"
+#include "platform/win/gdi/WinGdi.h"
 
 namespace {
 std::atomic<int> g_failingCreations{0};
@@ -64,7 +67,6 @@ HRESULT CSoftwareRendererSet::EnsureRenderObject(const CRenderPropertyData* sett
 HRESULT CSoftwareRendererSet::Render(IUnknown* dataSource, IUnknown* progress, CDibSurface*,
                                      const CRenderPropertyData* settings) {
   const HRESULT hr = EnsureRenderObject(settings);
-  if (hr == E_NOTIMPL) return RecordError(E_UNEXPECTED);
   if (hr < 0) return hr;
   if (m_shadowProjection) m_shadowProjection->SetWorkerCount(m_workers);
   if (m_transparency) m_transparency->SetWorkerCount(m_workers);
@@ -82,7 +84,6 @@ HRESULT CSoftwareRendererSet::Render(IUnknown* dataSource, IUnknown* progress, C
 
 HRESULT CSoftwareRendererSet::Present(HDC deviceContext, const RECT& rectangle, const CRenderPropertyData* settings) {
   const HRESULT hr = EnsureRenderObject(settings);
-  if (hr == E_NOTIMPL) return RecordError(E_UNEXPECTED);
   if (hr < 0) return hr;
   switch (settings->GetRenderMode()) {
     case 0:
@@ -93,4 +94,14 @@ HRESULT CSoftwareRendererSet::Present(HDC deviceContext, const RECT& rectangle, 
     case 6: return m_voxelSurface->Present(deviceContext, rectangle, settings);
     default: return RecordError(E_UNEXPECTED);
   }
+}
+
+HRESULT CSoftwareRendererSet::RenderToBitmap(CDibSurface* bitmap, const CRenderPropertyData* settings) {
+  if (!bitmap || !bitmap->GetBitmap()) return S_OK;
+  // The surface's own memory DC: its bitmap can be selected into one DC only.
+  HDC memory = bitmap->GetDC();
+  if (!memory) return PassRecordedError(E_UNEXPECTED);
+  HRESULT hr = Present(memory, RECT{0, 0, bitmap->GetWidth(), bitmap->GetHeight()}, settings);
+  GdiFlush();
+  return hr < 0 ? PassRecordedError(hr) : S_OK;
 }

@@ -4,7 +4,7 @@
 // 6 have one each), made on first use from the factory table in the plain or the
 // SIMD variant by the processor, and routes Render and Present to the
 // object's passes. Modes without a row (4, 7, 8 in this build) give
-// E_NOTIMPL from EnsureRenderObject and E_UNEXPECTED from Render and Present.
+// E_NOTIMPL (recorded) from EnsureRenderObject, Render and Present.
 //
 // Owner: one render window or one off-screen render. Threads: creation is
 // serialised under the set's exclusive lock; Render and Present may then run
@@ -55,6 +55,9 @@ class CSoftwareRendererSet {
   // or null. The modes here draw into their own surfaces; surface may be null.
   HRESULT Render(IUnknown* dataSource, IUnknown* progress, CDibSurface* surface, const CRenderPropertyData* settings);
   HRESULT Present(HDC deviceContext, const RECT& rectangle, const CRenderPropertyData* settings);
+  // The last frame drawn into the surface's bitmap at its full size; S_OK at
+  // once for a surface without bitmap.
+  HRESULT RenderToBitmap(CDibSurface* bitmap, const CRenderPropertyData* settings);
 
   CShadowProjectionRendererBase* GetShadowProjectionObject() const { return m_shadowProjection; }
   CShadowRendererBase* GetShadowObject() const { return m_shadow; }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dataserver/foundation/ErrorRegistry.h"
+#include "dataserver/render3d/software/VoxelSurfaceBreaks.h"
 #include "dataserver/render3d/software/ImageWarper.h"
 
 namespace {
@@ -85,11 +86,10 @@ HRESULT Depths(float* depth, const CMultiDimArray& hits, const CMultiDimArray& a
   return S_OK;
 }
 
-constexpr BYTE kNone = 0x10, kAll = 0x1F;
+using voxel_surface::kAll;
+using voxel_surface::kNone;
+using voxel_surface::Steep;
 
-bool Steep(double dr, double next, double dl) {
-  return (dr > 5 && dr > 3 * (next + dl)) || (dr < -5 && dr < 3 * (next + dl));
-}
 
 // The depth sampler of the present warp: bilinear inside a cell without a
 // break, else extrapolated from the quadrant's own sample.

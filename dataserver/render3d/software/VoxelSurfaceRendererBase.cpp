@@ -10,7 +10,6 @@
 #include "dataserver/render3d/core/ProgressSink.h"
 #include "dataserver/render3d/software/PassedError.h"
 #include "dataserver/render3d/stages/RenderDataSet.h"
-#include "dataserver/render3d/software/VolumeBox.h"
 
 // One channel's reduced volume, x fastest, one or two bytes per sample.
 // For slices of constant x the rows along y are kept as well, x slowest
@@ -232,6 +231,9 @@ HRESULT CVoxelSurfaceRendererBase::Render(IUnknown* dataSource, IUnknown* progre
   m_depths.TakeOver(&depths);
   m_flags.TakeOver(&flags);
   m_composed = RECT{0, 0, 0, 0};
+  // The extents of the scales; an image without voxel sizes shows voxels.
+  ComputeExtents(dataSource);
+  ClearRecordedError();
   m_stored.lock.UnlockExclusive();
   return copied ? S_OK : RecordOutOfMemory();
 }
@@ -315,7 +317,7 @@ HRESULT CVoxelSurfaceRendererBase::Present(HDC deviceContext, const RECT& rectan
       hr = m_geometry.GetOverlayMatrix(f, view, w, h, zoom);
       if (hr < 0) return PassRecordedError(hr);
       f.AddTranslation(0.5 * pw + px, 0.5 * ph - py, 0);
-      hr = DrawVolumeBox(&m_stored.surface, f, frame || scale, axes, background);
+      hr = DrawOverlay(&m_stored.surface, nullptr, settings, 0.75, f);
       if (hr < 0) return PassRecordedError(hr);
     }
     if (!m_presentSettings.Assign(settings)) return RecordOutOfMemory();

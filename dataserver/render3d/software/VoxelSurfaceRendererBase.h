@@ -35,17 +35,18 @@
 #include "dataserver/render3d/core/RenderPropertyData.h"
 #include "dataserver/render3d/software/StoredPicture.h"
 #include "dataserver/render3d/software/ViewGeometry.h"
+#include "dataserver/render3d/stages/RenderStage.h"
 
 class CProgressSink;
 struct IUnknown;
 struct VoxelChannelVolume;
 
-class CVoxelSurfaceRendererBase {
+class CVoxelSurfaceRendererBase : public CRenderStage {
  public:
   static constexpr float kNoSurface = -3.4028235e38f;
   static constexpr int kShadeEntries = 2049;
 
-  explicit CVoxelSurfaceRendererBase(int variant) : m_variant(variant) {}
+  explicit CVoxelSurfaceRendererBase(int variant) : m_variant(variant) { m_optimized = variant != 0; }
   virtual ~CVoxelSurfaceRendererBase() = default;
   CVoxelSurfaceRendererBase(const CVoxelSurfaceRendererBase&) = delete;
   CVoxelSurfaceRendererBase& operator=(const CVoxelSurfaceRendererBase&) = delete;

@@ -8,10 +8,13 @@
 #endif
 
 #include "dataserver/foundation/ErrorRegistry.h"
+#include "dataserver/render3d/software/VoxelSurfaceBreaks.h"
 
 namespace {
 
-constexpr BYTE kNone = 0x10, kAll = 0x1F;
+using voxel_surface::kAll;
+using voxel_surface::kNone;
+using voxel_surface::Steep;
 
 inline int16_t MultiplyHigh(int16_t x, uint16_t w) {
   return static_cast<int16_t>((static_cast<int32_t>(x) * static_cast<int32_t>(static_cast<int16_t>(w))) >> 16);
@@ -28,9 +31,6 @@ inline int16_t Doubled(BYTE s) {
   return static_cast<int16_t>(static_cast<uint16_t>(t) << 8 | t);
 }
 
-bool Steep(double dr, double next, double dl) {
-  return (dr > 5 && dr > 3 * (next + dl)) || (dr < -5 && dr < 3 * (next + dl));
-}
 
 }  // namespace
 

@@ -85,9 +85,11 @@ void Reduce(S* out, const void* const* lines, int n, int sx, int count, DWORD* s
   }
 }
 
+}  // namespace
+
 // Samples of a channel wider than 16 bits (32-bit, float, 64-bit), every
 // stride-th, as 12-bit samples.
-void Narrow(WORD* out, const void* line, int type, int stride, int count) {
+void NarrowSamples(WORD* out, const void* line, int type, int stride, int count) {
   for (int x = 0; x < count; ++x) {
     const size_t i = static_cast<size_t>(x) * stride;
     if (type == 5) {
@@ -100,6 +102,8 @@ void Narrow(WORD* out, const void* line, int type, int stride, int count) {
     }
   }
 }
+
+namespace {
 
 template <class S>
 void FirstSamples(S* out, const S* line, int sx, int count) {
@@ -215,7 +219,7 @@ HRESULT CRenderDataSet::GetRow(int channel, int time, int z, int y) {
         lines[i] = tables[k][y * m_factorY + j];
         if (wide) {
           WORD* narrowed = m_narrowed.GetData() + static_cast<size_t>(i) * m_fullX;
-          Narrow(narrowed, lines[i], wide, 1, m_fullX);
+          NarrowSamples(narrowed, lines[i], wide, 1, m_fullX);
           lines[i] = narrowed;
         }
       }
@@ -230,7 +234,7 @@ HRESULT CRenderDataSet::GetRow(int channel, int time, int z, int y) {
   } else {
     const void* line = tables[0][y * m_factorY];
     if (wide) {
-      Narrow(m_shorts.GetData(), line, wide, m_factorX, m_sizeX);
+      NarrowSamples(m_shorts.GetData(), line, wide, m_factorX, m_sizeX);
       m_row = m_shorts.GetData();
     } else if (m_factorX == 1) {
       // The image's own line; a two-byte one with deeper samples clamped.

@@ -111,3 +111,7 @@ class CRenderDataSet {
   CDynArray<WORD> m_narrowed;  // the block's lines of such a channel while averaging
   int m_kind = 0;
 };
+
+// Samples of a channel wider than 16 bits (data types above 3: 32-bit,
+// float, 64-bit), every stride-th, as samples of 0..4095.
+void NarrowSamples(WORD* out, const void* line, int type, int stride, int count);

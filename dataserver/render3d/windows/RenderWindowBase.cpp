@@ -19,10 +19,6 @@
 
 namespace {
 
-constexpr DWORD kSilent = 0x200000;
-
-bool Signalled(HANDLE event) { return event && WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
-
 // What a render thread keeps of its own: the window it renders for, its
 // context and DC on the window's private DC.
 struct RenderThreadLocal {
@@ -32,10 +28,6 @@ struct RenderThreadLocal {
 };
 thread_local RenderThreadLocal* t_render = nullptr;
 
-bool Abandoned() {
-  yrel::platform::ThreadObject* self = yrel::platform::CurrentThreadObjectIfAny();
-  return self && self->IsAbandoned();
-}
 
 class RendererHold {
  public:
@@ -51,8 +43,7 @@ class RendererHold {
 
 }  // namespace
 
-CRenderWindowBase::CRenderWindowBase()
-    : CWorkerThread(kStopTimeoutMs, kMsgThreadAbnormalEnd | kSilent), m_sink(std::make_shared<CProgressSink>()) {}
+CRenderWindowBase::CRenderWindowBase() = default;
 
 CRenderWindowBase::~CRenderWindowBase() {
   Stop(kStopTimeoutMs);
@@ -84,73 +75,11 @@ HDC& CRenderWindowBase::ThreadDc() { return OnRenderThread() ? t_render->dc : m_
 
 // The thread protocol.
 
-DWORD CRenderWindowBase::Stop(DWORD timeoutMs) {
-  if (m_sink->GetCallback()) m_sink->SetAbort(true);
-  return CWorkerThread::Stop(timeoutMs);
-}
-
-HRESULT CRenderWindowBase::StartRender(IUnknown* callback) {
-  if (IsRunning() && GetThreadId() != 0 && SUCCEEDED(WaitUntilIdle(kStopTimeoutMs))) {
-    m_sink->Attach(callback);
-    m_sink->SetAbort(false);
-    m_sink->SetFinished(false);
-    ResetEvent(m_idle);
-    SetEvent(m_request);
-    return S_OK;
-  }
-  ClearRecordedError();
-  m_sink->Attach(callback);
-  m_sink->SetFinished(false);
-  if (!m_request) m_request = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+bool CRenderWindowBase::CreateEvents() {
   if (!m_releaseAll) m_releaseAll = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   if (!m_trim) m_trim = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  if (!m_idle) m_idle = CreateEventA(nullptr, TRUE, TRUE, nullptr);
-  // A thread that left its loop by itself is made again.
-  if (GetThreadId() != 0 && !IsRunning()) CWorkerThread::Stop(0);
-  if (m_request && m_releaseAll && m_trim && m_idle && (GetThreadId() != 0 || CWorkerThread::Create())) {
-    m_sink->SetAbort(false);
-    if (Resume()) {
-      SetPriority(THREAD_PRIORITY_BELOW_NORMAL);
-      ResetEvent(m_idle);
-      SetEvent(m_request);
-      return S_OK;
-    }
-  }
-  m_sink->SetFinished(true);
-  m_sink->Attach(nullptr);
-  return RecordOsError(kErrOsError);
+  return CRenderThreadBase::CreateEvents() && m_releaseAll && m_trim;
 }
-
-HRESULT CRenderWindowBase::WaitUntilIdle(DWORD timeoutMs) {
-  if (!m_request || !m_idle) return RecordError(E_UNEXPECTED);
-  if (!Signalled(m_request) || WaitForSingleObject(m_idle, 100) == WAIT_OBJECT_0) return S_OK;
-  if (m_sink->GetCallback()) m_sink->SetAbort(true);
-  if (GetThreadId() != 0) Resume();
-  if (WaitForSingleObject(m_idle, timeoutMs) == WAIT_OBJECT_0) return S_OK;
-  Show(FALSE);
-  if (!m_abortDialog) {
-    m_abortDialog.reset(new (std::nothrow) CAbortWaitDialog);
-    if (!m_abortDialog) return RecordOutOfMemory();
-  }
-  const HRESULT waited = m_abortDialog->Run(m_window, m_idle);
-  if (FAILED(waited) || !Signalled(m_idle)) {
-    // Abandoned, not killed: the thread keeps this object, its renderer,
-    // binding and its own sink (with the callback) until it ends.
-    CWorkerThread::Stop(kStopTimeoutMs);
-    m_sink->SetFinished(true);
-    m_sink = std::make_shared<CProgressSink>();
-    ResetEvent(m_request);
-    SetEvent(m_idle);
-    if (FAILED(waited)) return RecordError(kErrRendererTerminated);
-    return S_OK;
-  }
-  Show(TRUE);
-  return S_OK;
-}
-
-BOOL CRenderWindowBase::IsBusy() { return m_idle && !Signalled(m_idle); }
-
-BOOL CRenderWindowBase::IsUpdatePending() { return m_idle && (!Signalled(m_idle) || m_updatePending); }
 
 HRESULT CRenderWindowBase::RequestReleaseAll() {
   if (OnRenderThread()) return RecordError(E_UNEXPECTED);
@@ -190,12 +119,7 @@ DWORD CRenderWindowBase::Run() {
   RenderThreadLocal local;
   local.window = this;
   t_render = &local;
-  const HRESULT apartment = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-  if (apartment != S_OK) {
-    if (SUCCEEDED(apartment)) CoUninitialize();
-    RecordError(apartment == E_INVALIDARG || apartment == E_OUTOFMEMORY || apartment == E_UNEXPECTED ? apartment
-                                                                                                      : E_UNEXPECTED);
-    ForwardRecordedError(GetCurrentThreadId());
+  if (!EnterRenderApartment()) {
     PostCode(kFailed);
     m_sink->SetFinished(true);
     ResetEvent(m_request);
@@ -233,7 +157,7 @@ DWORD CRenderWindowBase::Run() {
     } else if (woken == WAIT_OBJECT_0 + 2) {
       bool leave = false;
       RenderFrame(renderer, pixels, &leave);
-      if (Abandoned()) {
+      if (CurrentThreadAbandoned()) {
         // Given up by the window: touch nothing of its state any more.
         if (renderer) renderer->Release();
         CoUninitialize();
@@ -265,7 +189,7 @@ void CRenderWindowBase::RenderFrame(IRenderDevice* renderer, LONG pixels, bool* 
       }
     }
     const HRESULT rendered = Render(renderer, sink.get());
-    if (Abandoned()) return;
+    if (CurrentThreadAbandoned()) return;
     if (FAILED(rendered) && SUCCEEDED(GetRecordedError())) RecordError(rendered);
     if (reuse) {
       QueryPerformanceCounter(&end);

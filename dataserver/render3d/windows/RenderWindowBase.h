@@ -14,7 +14,7 @@
 // stays and paints "No OpenGL library available." or "No Direct3D library
 // available.".
 //
-// Owner: reference counted (CWorkerThread: the owner's reference, and the
+// Owner: reference counted (CRenderThreadBase: the owner's reference, and the
 // running thread's own). The owner calls Destroy on the window thread, then
 // Release. A thread that ignores an abort is abandoned, never killed: the
 // object, its device, binding, events and progress callback stay alive
@@ -25,7 +25,6 @@
 // thread, one for every other, on the same private DC).
 #include <memory>
 
-#include "dataserver/foundation/WorkerThread.h"
 #include "dataserver/render3d/core/DibSurface.h"
 #include "dataserver/render3d/core/ProgressSink.h"
 #include "dataserver/render3d/device/ImageCache.h"
@@ -33,33 +32,21 @@
 #include "dataserver/render3d/device/OpenGlContext.h"
 #include "dataserver/render3d/device/RenderSurfaceServices.h"
 #include "dataserver/render3d/direct3d/RenderBackEnd.h"
-#include "dataserver/render3d/windows/AbortWaitDialog.h"
+#include "dataserver/render3d/windows/RenderThreadBase.h"
 #include "interfaces/render3d/RenderDevice.h"
 #include "platform/win/WinUser.h"
 
-class CRenderWindowBase : public CWorkerThread, public CRenderSurfaceServices {
+class CRenderWindowBase : public CRenderThreadBase, public CRenderSurfaceServices {
  public:
   // Window notification codes (WM_COMMAND wParam).
   enum : WPARAM { kFailed = 0, kFrameDone = 1, kAborted = 2, kGiveBack = 3 };
   static constexpr const char* kWindowClass = "YrelHardwareRenderWindow";
   static constexpr const char* kDisplayChangeClass = "YrelDisplayChangeWindow";
-  // What Destroy and the object's end wait for the render thread.
-  static constexpr DWORD kStopTimeoutMs = 5000;
 
   CRenderWindowBase();
 
-  // The render thread (CWorkerThread): the stop also asks the running
-  // frame to abort.
-  DWORD Stop(DWORD timeoutMs) override;
-
-  // Starts a frame whose progress and abort go through the callback.
-  HRESULT StartRender(IUnknown* callback);
-  // Aborts the running frame and waits until the thread is idle; after the
-  // timeout the abort-wait dialog; "Terminate Renderer" abandons the
-  // thread (0x8015000C).
-  HRESULT WaitUntilIdle(DWORD timeoutMs);
-  BOOL IsBusy();
-  BOOL IsUpdatePending();
+  // The render thread's protocol is CRenderThreadBase's (StartRender,
+  // WaitUntilIdle, IsBusy, IsUpdatePending, Stop).
   HRESULT RequestReleaseAll();
   void RequestTrim() override;
   HRESULT NotifyReleaseResources(LONG bytes);
@@ -67,7 +54,7 @@ class CRenderWindowBase : public CWorkerThread, public CRenderSurfaceServices {
   // The window.
   HRESULT Create(HWND parent, UINT childId);
   void Destroy();
-  void Show(BOOL show);
+  void Show(BOOL show) override;
   HRESULT SetPosition(const RECT& rect, BOOL show);
   void GetWindowRect(RECT* rect);
   void Invalidate();
@@ -75,13 +62,12 @@ class CRenderWindowBase : public CWorkerThread, public CRenderSurfaceServices {
   HRESULT ChangeRendererKind(LONG kind);
   HRESULT ShowMessageText(LONG textId);
   LONG GetRendererKind() const { return m_kind; }
-  HWND GetWindow() const { return m_window; }
+  HWND GetWindow() const override { return m_window; }
   HWND GetDisplayChangeWindow() const { return m_displayChange; }
   BOOL HasOpenGl() const { return m_binding != nullptr; }
   BOOL HasBackEnd() const { return m_backEnd != nullptr; }
   IRenderBackEnd* GetBackEnd() const { return m_backEnd.get(); }
   COpenGlBinding* GetBinding() const { return m_binding.get(); }
-  CProgressSink& GetProgressSink() { return *m_sink; }
 
   // Surface services.
   BOOL GetClientRect(RECT* rect) override;
@@ -126,8 +112,8 @@ class CRenderWindowBase : public CWorkerThread, public CRenderSurfaceServices {
   DWORD Run() override;
 
   // Window messages (window thread).
-  virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
-  int OnCreate(HWND window);
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  int OnCreate(HWND window) override;
   void OnDestroy();
   void OnPaint();
   void OnSize(int width, int height);
@@ -136,10 +122,10 @@ class CRenderWindowBase : public CWorkerThread, public CRenderSurfaceServices {
   // True on a render thread of this window (also one left behind).
   bool OnRenderThread() const;
   void SetUpdatePending(bool pending) { m_updatePending = pending; }
+  bool CreateEvents() override;
   HANDLE IdleEvent() const { return m_idle; }
 
  private:
-  static LRESULT CALLBACK StaticWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK DisplayChangeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static HRESULT RegisterClasses(HINSTANCE instance);
   HRESULT CreateBackEnd();
@@ -160,8 +146,6 @@ class CRenderWindowBase : public CWorkerThread, public CRenderSurfaceServices {
   HWND m_displayChange = nullptr;
   BOOL m_visible = FALSE;
   BOOL m_swapPreservesImage = FALSE;
-  volatile bool m_updatePending = false;
-  std::unique_ptr<CAbortWaitDialog> m_abortDialog;
   std::shared_ptr<IRenderBackEnd> m_backEnd;  // shared with a running thread
   std::shared_ptr<COpenGlBinding> m_binding;  // shared with a running thread
   std::shared_ptr<CImageCache> m_imageCache;
@@ -169,10 +153,6 @@ class CRenderWindowBase : public CWorkerThread, public CRenderSurfaceServices {
   HDC m_windowDc = nullptr;
   HANDLE m_releaseAll = nullptr;
   HANDLE m_trim = nullptr;
-  HANDLE m_request = nullptr;
-  HANDLE m_idle = nullptr;
-  // The running frame's sink; an abandoned thread keeps its own.
-  std::shared_ptr<CProgressSink> m_sink;
   LONG m_kind = 0;
   UINT m_childId = 0;
 };

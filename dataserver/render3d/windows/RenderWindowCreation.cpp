@@ -9,6 +9,7 @@
 #include "dataserver/render3d/device/BackEndRenderDevice.h"
 #include "dataserver/render3d/device/OpenGlRenderDevice.h"
 #include "dataserver/render3d/device/RenderMemoryManager.h"
+#include "dataserver/render3d/windows/MouseForwarding.h"
 #include "dataserver/render3d/windows/RenderWindowBase.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -68,7 +69,7 @@ HRESULT CRenderWindowBase::Create(HWND parent, UINT childId) {
   const DWORD style = parent ? WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN : WS_POPUP;
   HWND window = CreateWindowExA(0, kWindowClass, kWindowClass, style, 0, 0, 20, 20, parent,
                                 parent ? reinterpret_cast<HMENU>(static_cast<UINT_PTR>(childId)) : nullptr, instance,
-                                this);
+                                static_cast<CRenderThreadBase*>(this));
   if (!window) {
     m_window = nullptr;
     if (m_binding) m_binding->Unload();
@@ -255,23 +256,6 @@ HRESULT CRenderWindowBase::ShowMessageText(LONG textId) {
 
 // Messages.
 
-LRESULT CALLBACK CRenderWindowBase::StaticWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<CRenderWindowBase*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (message == WM_CREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    self = create ? static_cast<CRenderWindowBase*>(create->lpCreateParams) : nullptr;
-    if (!self) return -1;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    return self->OnCreate(window);
-  }
-  if (!self) return DefWindowProcA(window, message, wParam, lParam);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-    return DefWindowProcA(window, message, wParam, lParam);
-  }
-  return self->WindowProc(message, wParam, lParam);
-}
-
 LRESULT CRenderWindowBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   HWND window = m_window;
   switch (message) {
@@ -294,13 +278,7 @@ LRESULT CRenderWindowBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     default:
       break;
   }
-  if (message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL) {
-    HWND parent = GetParent(window);
-    if (!parent) return DefWindowProcA(window, message, wParam, lParam);
-    POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-    MapWindowPoints(window, parent, &point, 1);
-    return SendMessageA(parent, message, wParam, MAKELPARAM(point.x, point.y));
-  }
+  if (message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL) return ForwardMouseMessage(window, message, wParam, lParam);
   return DefWindowProcA(window, message, wParam, lParam);
 }
 

@@ -76,4 +76,51 @@ TEST_F(RenderDataSetArrayTest, AFailedGrowthKeepsTheElements) {
   EXPECT_EQ(array.InsertAt(5, &set), 0);
 }
 
+TEST_F(RenderDataSetArrayTest, TheDriversOperationsResetCopyGrowInsertAndSwap) {
+  VolumePhantom phantom;
+  ASSERT_TRUE(phantom.Build(6, 3, 2, {PhantomChannel{PhantomChannel::RampX}}));
+  CRenderPropertyData settings;
+  CRenderDataSetArray array;
+  // GetOrCreate(3) on an empty array makes four fresh sets.
+  ASSERT_NE(array.GetOrCreate(3), nullptr);
+  EXPECT_EQ(array.GetSize(), 4);
+  EXPECT_EQ(array.GetOrCreate(-1), nullptr);
+  EXPECT_EQ(array.GetOrCreate(1), array.GetAt(1));
+  ASSERT_EQ(array.GetAt(2)->Init(phantom.Image(), &settings, 0), S_OK);
+  // Assign: each element its own copy, reading the same samples.
+  CRenderDataSetArray copy;
+  ASSERT_TRUE(copy.Assign(&array));
+  ASSERT_EQ(copy.GetSize(), 4);
+  EXPECT_NE(copy.GetAt(2), array.GetAt(2));
+  ASSERT_EQ(copy.GetAt(2)->GetRow(0, 0, 1, 2), S_OK);
+  EXPECT_EQ(static_cast<const BYTE*>(copy.GetAt(2)->GetByteTable())[5], phantom.Value(0, 5, 2, 1));
+  EXPECT_EQ(copy.GetAt(0)->GetSizeX(), 0);
+  // InsertNew at 0..count only.
+  EXPECT_EQ(array.InsertNew(5), nullptr);
+  CRenderDataSet* fresh = array.InsertNew(4);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(array.GetSize(), 5);
+  EXPECT_EQ(fresh->GetSizeX(), 0);
+  ASSERT_NE(array.InsertNew(0), nullptr);
+  EXPECT_EQ(array.GetAt(3)->GetSizeX(), 6);  // the initialised set moved up by one
+  // Swap: the elements change arrays.
+  array.Swap(copy);
+  EXPECT_EQ(array.GetSize(), 4);
+  EXPECT_EQ(copy.GetSize(), 6);
+  EXPECT_EQ(array.GetAt(2)->GetSizeX(), 6);
+  // Reset: fresh sets; 0 and -1 leave the array empty.
+  ASSERT_TRUE(array.Reset(2));
+  EXPECT_EQ(array.GetSize(), 2);
+  EXPECT_EQ(array.GetAt(1)->GetSizeX(), 0);
+  EXPECT_TRUE(array.Reset(0));
+  EXPECT_EQ(array.GetSize(), 0);
+  EXPECT_TRUE(array.Reset(-1));
+  CRenderDataSetArray::FailNextAllocations(1);
+  EXPECT_FALSE(array.Reset(3));
+  EXPECT_EQ(array.GetSize(), 0);
+  CRenderDataSetArray::FailNextAllocations(1);
+  EXPECT_EQ(copy.GetOrCreate(9), nullptr);
+  EXPECT_EQ(copy.GetSize(), 6);
+}
+
 }  // namespace

@@ -52,9 +52,9 @@ TEST_F(RendererSetTest, ModesWithoutASoftwareObjectAreRefused) {
     CRenderPropertyData settings;
     settings.SetRenderMode(mode);
     EXPECT_EQ(set.EnsureRenderObject(&settings), E_NOTIMPL);
-    EXPECT_EQ(set.Render(phantom.Image(), nullptr, nullptr, &settings), E_UNEXPECTED);
-    EXPECT_EQ(set.Present(nullptr, RECT{0, 0, 10, 10}, &settings), E_UNEXPECTED);
-    EXPECT_EQ(GetRecordedError(), E_UNEXPECTED);
+    EXPECT_EQ(set.Render(phantom.Image(), nullptr, nullptr, &settings), E_NOTIMPL);
+    EXPECT_EQ(set.Present(nullptr, RECT{0, 0, 10, 10}, &settings), E_NOTIMPL);
+    EXPECT_EQ(GetRecordedError(), E_NOTIMPL);
   }
   EXPECT_EQ(set.GetShadowProjectionObject(), nullptr);
 }
@@ -77,6 +77,41 @@ TEST_F(RendererSetTest, AFailedCreationIsTriedAgainAndModesZeroAndOneShareTheirO
   ForceProcessorFeatures(object->GetVariant() ? ForcedProcessor::NoMmx : ForcedProcessor::MmxFamily6);
   ASSERT_EQ(set.EnsureRenderObject(&settings), S_OK);
   EXPECT_EQ(set.GetShadowProjectionObject(), object);
+}
+
+TEST_F(RendererSetTest, RenderToBitmapDrawsTheLastFrameAtTheBitmapsSize) {
+  VolumePhantom phantom;
+  ASSERT_TRUE(phantom.Build(16, 16, 8, {PhantomChannel{}}));
+  CRenderPropertyData settings;
+  settings.SetRenderMode(5);
+  settings.SetBackgroundColor(0x000000);
+  CSoftwareRendererSet set;
+  CDibSurface empty;
+  EXPECT_EQ(set.RenderToBitmap(&empty, &settings), S_OK);  // no bitmap: nothing drawn
+  EXPECT_EQ(set.GetMaximumProjectionObject(), nullptr);
+  ASSERT_EQ(set.Render(phantom.Image(), nullptr, nullptr, &settings), S_OK);
+  CDibSurface bitmap, direct;
+  ASSERT_EQ(bitmap.Resize(40, 30), S_OK);
+  ASSERT_EQ(direct.Resize(40, 30), S_OK);
+  {
+    const HRESULT drawn = set.RenderToBitmap(&bitmap, &settings);
+    CSafeString text;
+    HRESULT code = 0;
+    GetRecordedErrorAndText(&code, &text);
+    ASSERT_EQ(drawn, S_OK) << static_cast<const char*>(text);
+  }
+  ASSERT_EQ(set.Present(direct.GetDC(), RECT{0, 0, 40, 30}, &settings), S_OK);
+  GdiFlush();
+  const auto* a = static_cast<const DWORD*>(bitmap.GetBits());
+  const auto* b = static_cast<const DWORD*>(direct.GetBits());
+  int lit = 0;
+  for (int i = 0; i < 40 * 30; ++i) {
+    ASSERT_EQ(a[i] & 0xFFFFFF, b[i] & 0xFFFFFF) << i;
+    lit += (a[i] & 0xFFFFFF) != 0;
+  }
+  EXPECT_GT(lit, 20);
+  settings.SetRenderMode(4);
+  EXPECT_EQ(set.RenderToBitmap(&bitmap, &settings), E_NOTIMPL);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include "dataserver/render3d/software/ShadowProjectionRenderer.h"
 #include "dataserver/render3d/software/ShadowProjectionRendererMmx.h"
-#include "dataserver/render3d/software/VirtualBlock.h"
+#include "dataserver/render3d/stages/VirtualBlock.h"
 
 namespace {
 

@@ -74,16 +74,20 @@ TEST_F(SliceProjectionFrameTest, AnAxisAlignedMaximumProjectionKeepsTheLargestIn
     EXPECT_EQ(object->GetPrincipalAxis(), 0);
     const CMultiDimArray& image = object->GetImage();
     auto** rows = static_cast<DWORD**>(image.GetAccessRoot());
-    // The plain object reads sample k + 1 of a byte row for pixel k.
+    // The intermediate image has a margin of one pixel and its rows run
+    // against the image's (row r shows line 12 - r); the plain object reads
+    // sample k + 1 of a byte row for pixel k.
+    ASSERT_EQ(image.GetDimension(0), 14);
+    ASSERT_EQ(image.GetDimension(1), 22);
     const int shift = object->GetVariant() ? 0 : 1;
-    for (int y = 0; y + 1 < 12; ++y)
-      for (int x = 0; x + 1 < 20; ++x) {
+    for (int r = 1; r < 12; ++r)
+      for (int c = 1; c < 20; ++c) {
         int expected = 0;
         for (int z = 0; z < 10; ++z) {
-          const int v = phantom.Value(0, x + shift, y, z);
+          const int v = phantom.Value(0, c - 1 + shift, 12 - r, z);
           if (v >= 51 && v <= 204) expected = std::max(expected, v);
         }
-        ASSERT_EQ(255 - static_cast<int>(rows[y][x] >> 24), expected) << x << "," << y;
+        ASSERT_EQ(255 - static_cast<int>(rows[r][c] >> 24), expected) << c << "," << r;
       }
   }
 }
@@ -253,9 +257,12 @@ TEST_F(SliceProjectionBandsTest, EveryWorkerCountGivesTheSamePictureOnEveryObjec
           set.SetWorkerCount(workers);
           auto* progress = MakeRecordingProgress();
           ASSERT_EQ(set.Render(phantom.Image(), progress, nullptr, &settings), S_OK) << workers;
-          EXPECT_EQ(progress->steps.load(), 18) << workers;  // one step per slice
-          progress->Release();
           const CSliceRenderer* object = mode == 3 ? set.GetTransparencyObject() : set.GetMaximumProjectionObject();
+          // One step per tile: 6 sections by 6 steps, or 32 columns by 6 steps.
+          const int axis = object->GetPrincipalAxis();
+          const int tiles = axis == 0 ? 3 * 4 : axis == 1 ? 4 * 3 : 1 * 3;
+          EXPECT_EQ(progress->steps.load(), tiles) << workers;
+          progress->Release();
           const DWORD* p = static_cast<const DWORD*>(object->GetImage().GetData());
           if (first.empty()) {
             first.assign(p, p + object->GetImage().GetElementCount());

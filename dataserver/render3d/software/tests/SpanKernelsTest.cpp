@@ -14,7 +14,7 @@
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/foundation/MultiDimArray.h"
 #include "dataserver/render3d/software/ShadowRendererMmx.h"
-#include "dataserver/render3d/software/VirtualBlock.h"
+#include "dataserver/render3d/stages/VirtualBlock.h"
 
 namespace {
 namespace span_kernels {

@@ -142,17 +142,7 @@ TEST_F(RenderThreadTest, AFrameThatIgnoresTheAbortIsAbandonedByTerminateAndEndsL
   ASSERT_TRUE(PumpUntil([&] { return window->frames == 1; }));
   // The dialog's "Terminate Renderer", pressed once it shows.
   std::atomic<bool> pressed{false};
-  std::thread user([&] {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < end) {
-      if (HWND dialog = FindWindowA(nullptr, "Abort Rendering")) {
-        PostMessageA(dialog, WM_COMMAND, 3, 0);
-        pressed = true;
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  });
+  std::thread user = AnswerAbortDialog(pressed);
   EXPECT_EQ(window->WaitUntilIdle(50), kErrRendererTerminated);
   user.join();
   EXPECT_TRUE(pressed);
@@ -175,15 +165,8 @@ TEST_F(RenderThreadTest, AnAbandonedFrameLeavesTheWindowAbleToRenderAgain) {
   window->ignoreAbort = true;
   ASSERT_EQ(window->StartRender(progress), S_OK);
   ASSERT_TRUE(PumpUntil([&] { return window->frames == 1; }));
-  std::thread user([&] {
-    for (int i = 0; i < 30000; ++i) {
-      if (HWND dialog = FindWindowA(nullptr, "Abort Rendering")) {
-        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);  // Esc gives up as well
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  });
+  std::atomic<bool> pressed{false};
+  std::thread user = AnswerAbortDialog(pressed, IDCANCEL);  // Esc gives up as well
   EXPECT_EQ(window->WaitUntilIdle(50), kErrRendererTerminated);
   user.join();
   ClearRecordedError();

@@ -45,6 +45,22 @@ inline bool PumpUntil(const std::function<bool()>& done, std::chrono::seconds li
   }
 }
 
+// A user who answers the abort-wait dialog with `command` (3: "Terminate
+// Renderer") once it shows; `pressed` tells that it did.
+inline std::thread AnswerAbortDialog(std::atomic<bool>& pressed, WPARAM command = 3) {
+  return std::thread([&pressed, command] {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < end) {
+      if (HWND dialog = FindWindowA(nullptr, "Abort Rendering")) {
+        PostMessageA(dialog, WM_COMMAND, command, 0);
+        pressed = true;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+}
+
 // Back-end table row 0: recording back-ends, the last one made kept here.
 struct RecordingBackEnds {
   static RecordingRenderBackEnd*& Last() {

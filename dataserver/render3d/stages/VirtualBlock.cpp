@@ -1,4 +1,4 @@
-#include "dataserver/render3d/software/VirtualBlock.h"
+#include "dataserver/render3d/stages/VirtualBlock.h"
 
 #include <atomic>
 #include <cstring>

@@ -1,0 +1,1 @@
+target_link_libraries(${name} PRIVATE darvo_render3d_software darvo_render3d_stage_base darvo_image)
