@@ -8,6 +8,7 @@
 #include "dataserver/views/analysis/MeanOfRoiView.h"
 #include "dataserver/views/analysis/RecordingViewLinescan.h"
 #include "dataserver/views/analysis/SpectralRoiView.h"
+#include "dataserver/topography/views/TopographyView.h"
 #include "dataserver/views/base/RecordingView.h"
 #include "dataserver/views/modes/RecordingViewDcvOrtho.h"
 #include "dataserver/views/modes/RecordingViewDcvXy.h"
@@ -55,6 +56,7 @@ CRuntimeClass* ViewClassOfMode(int viewMode) {
   if (viewMode == kViewModeLinescan) return RUNTIME_CLASS(CRecordingViewLinescan);
   if (viewMode == kViewModeLineSelect) return RUNTIME_CLASS(CLinescanViewXY);
   if (viewMode == kViewMode3d) return RUNTIME_CLASS(CRenderView3d);
+  if (viewMode == kViewModeTopography) return RUNTIME_CLASS(CTopographyView);
   return RUNTIME_CLASS(CRecordingView);
 }
 
@@ -82,6 +84,7 @@ int ModeOfViewClass(const CRuntimeClass* viewClass) {
   if (viewClass == RUNTIME_CLASS(CRecordingViewLinescan)) return kViewModeLinescan;
   if (viewClass == RUNTIME_CLASS(CLinescanViewXY)) return kViewModeLineSelect;
   if (viewClass == RUNTIME_CLASS(CRenderView3d)) return kViewMode3d;
+  if (viewClass == RUNTIME_CLASS(CTopographyView)) return kViewModeTopography;
   return kViewModeXY;
 }
 

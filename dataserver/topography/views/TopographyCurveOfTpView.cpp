@@ -1,0 +1,3 @@
+#include "dataserver/topography/views/TopographyCurveOfTpView.h"
+
+IMPLEMENT_DYNCREATE(CTopographyCurveOfTpView, CTopographyPane)

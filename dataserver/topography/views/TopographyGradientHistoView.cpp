@@ -1,0 +1,3 @@
+#include "dataserver/topography/views/TopographyGradientHistoView.h"
+
+IMPLEMENT_DYNCREATE(CTopographyGradientHistoView, CTopographyPane)

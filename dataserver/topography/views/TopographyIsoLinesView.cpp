@@ -1,0 +1,3 @@
+#include "dataserver/topography/views/TopographyIsoLinesView.h"
+
+IMPLEMENT_DYNCREATE(CTopographyIsoLinesView, CTopographyPane)

@@ -1,0 +1,3 @@
+#include "dataserver/topography/views/TopographyProfileView.h"
+
+IMPLEMENT_DYNCREATE(CTopographyProfileView, CTopographyPane)

@@ -1,0 +1,3 @@
+#include "dataserver/topography/views/TopographyTableView.h"
+
+IMPLEMENT_DYNCREATE(CTopographyTableView, CTopographyPane)

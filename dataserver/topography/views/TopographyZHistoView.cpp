@@ -1,0 +1,3 @@
+#include "dataserver/topography/views/TopographyZHistoView.h"
+
+IMPLEMENT_DYNCREATE(CTopographyZHistoView, CTopographyPane)
