@@ -1,3 +1,3 @@
 #include "dataserver/topography/views/TopographyCurveOfTpView.h"
 
-IMPLEMENT_DYNCREATE(CTopographyCurveOfTpView, CTopographyPane)
+IMPLEMENT_DYNCREATE(CTopographyCurveOfTpView, CTopographyDiagramView)

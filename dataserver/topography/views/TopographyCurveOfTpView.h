@@ -1,10 +1,10 @@
 #pragma once
 // CTopographyCurveOfTpView: the bearing-ratio ("Curve of tp") pane of the topography display mode.
-// A child window of CTopographyView (see CTopographyPane); UI thread only.
-#include "dataserver/topography/views/TopographyPane.h"
+// A child window of CTopographyView (see CTopographyDiagramView); it builds no diagram of its own yet. UI thread only.
+#include "dataserver/topography/views/TopographyDiagramView.h"
 
-class CTopographyCurveOfTpView : public CTopographyPane {
+class CTopographyCurveOfTpView : public CTopographyDiagramView {
   DECLARE_DYNCREATE(CTopographyCurveOfTpView)
  public:
-  CTopographyCurveOfTpView() : CTopographyPane(SIZE{500, 200}) {}
+  CTopographyCurveOfTpView() = default;
 };

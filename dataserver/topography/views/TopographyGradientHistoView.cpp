@@ -1,3 +1,3 @@
 #include "dataserver/topography/views/TopographyGradientHistoView.h"
 
-IMPLEMENT_DYNCREATE(CTopographyGradientHistoView, CTopographyPane)
+IMPLEMENT_DYNCREATE(CTopographyGradientHistoView, CTopographyDiagramView)

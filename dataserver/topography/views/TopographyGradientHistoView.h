@@ -1,10 +1,10 @@
 #pragma once
 // CTopographyGradientHistoView: the gradient histogram pane of the topography display mode.
-// A child window of CTopographyView (see CTopographyPane); UI thread only.
-#include "dataserver/topography/views/TopographyPane.h"
+// A child window of CTopographyView (see CTopographyDiagramView); it builds no diagram of its own yet. UI thread only.
+#include "dataserver/topography/views/TopographyDiagramView.h"
 
-class CTopographyGradientHistoView : public CTopographyPane {
+class CTopographyGradientHistoView : public CTopographyDiagramView {
   DECLARE_DYNCREATE(CTopographyGradientHistoView)
  public:
-  CTopographyGradientHistoView() : CTopographyPane(SIZE{500, 200}) {}
+  CTopographyGradientHistoView() = default;
 };

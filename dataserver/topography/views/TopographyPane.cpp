@@ -1,5 +1,7 @@
 #include "dataserver/topography/views/TopographyPane.h"
 
+#include <algorithm>
+
 #include "dataserver/topography/views/TopographyView.h"
 #include "platform/afx/Dc.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -11,11 +13,9 @@ CTopographyView* CTopographyPane::GetTopographyView() const {
 }
 
 void CTopographyPane::SetProfileLine(int index, int count, const TopographyProfileLine& line) {
-  if (count <= 0 || index < 0 || index >= count) {
-    m_lines.clear();
-    return;
-  }
-  m_lines.resize(static_cast<size_t>(count));
+  if (index < 0) return;
+  m_lines.resize(static_cast<size_t>(std::max(count, 0)));
+  if (static_cast<size_t>(index) >= m_lines.size()) m_lines.resize(static_cast<size_t>(index) + 1);
   m_lines[static_cast<size_t>(index)] = line;
 }
 

@@ -30,8 +30,10 @@ class CTopographyPane : public CRecordingView {
   const TopographyParameters& GetParameters() const { return m_parameters; }
   void SetValidFraction(double fraction) { m_validFraction = fraction; }
   double GetValidFraction() const { return m_validFraction; }
-  // Line `index` of `count` lines; count 0 empties the list.
-  void SetProfileLine(int index, int count, const TopographyProfileLine& line);
+  // The list takes `count` lines (kept ones stay, new ones are (0, 0) -
+  // (0, 0)); line `index` is stored, growing the list to index + 1 when
+  // needed.
+  virtual void SetProfileLine(int index, int count, const TopographyProfileLine& line);
   const std::vector<TopographyProfileLine>& GetProfileLines() const { return m_lines; }
 
   // The pane's natural size at the origin; FALSE when it has none.

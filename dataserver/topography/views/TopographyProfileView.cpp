@@ -1,3 +1,3 @@
 #include "dataserver/topography/views/TopographyProfileView.h"
 
-IMPLEMENT_DYNCREATE(CTopographyProfileView, CTopographyPane)
+IMPLEMENT_DYNCREATE(CTopographyProfileView, CTopographyDiagramView)

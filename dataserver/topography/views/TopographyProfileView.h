@@ -1,10 +1,10 @@
 #pragma once
 // CTopographyProfileView: the profile diagram pane of the topography display mode.
-// A child window of CTopographyView (see CTopographyPane); UI thread only.
-#include "dataserver/topography/views/TopographyPane.h"
+// A child window of CTopographyView (see CTopographyDiagramView); it builds no diagram of its own yet. UI thread only.
+#include "dataserver/topography/views/TopographyDiagramView.h"
 
-class CTopographyProfileView : public CTopographyPane {
+class CTopographyProfileView : public CTopographyDiagramView {
   DECLARE_DYNCREATE(CTopographyProfileView)
  public:
-  CTopographyProfileView() : CTopographyPane(SIZE{500, 200}) {}
+  CTopographyProfileView() = default;
 };

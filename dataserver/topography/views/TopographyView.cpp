@@ -198,7 +198,11 @@ BOOL CTopographyView::GetCompositeSize(RECT* rect) {
       SIZE image{};
       if (GetPane(row)->GetImageSize(&image)) r = RECT{0, 0, image.cx, image.cy};
       else GetPane(row)->GetPreferredSize(&r);
-    } else if (!IsRowVisible(row) || !GetPane(row)->GetPreferredSize(&r)) {
+    } else if (!IsRowVisible(row)) {
+      r = RECT{};
+    } else if (row == kRowProfile || row == kRowZHisto) {
+      if (!static_cast<CTopographyDiagramView*>(GetPane(row))->GetPreferredSizeWithReadout(&r)) r = RECT{};
+    } else if (!GetPane(row)->GetPreferredSize(&r)) {
       r = RECT{};
     }
     sizes[row] = SIZE{r.right - r.left, r.bottom - r.top};
@@ -363,8 +367,21 @@ void CTopographyView::FinishComputation(int result) {
   m_parameters = p;
   for (CTopographyPane* pane : m_panes)
     if (pane) pane->SetParameters(p), pane->SetValidFraction(m_validFraction);
+  if (CTopographyGradientHistoView* gradient = GetGradientHistoPane()) gradient->DiscardDiagram();
+  if (CTopographyZHistoView* heights = GetZHistoPane()) heights->RebuildAndRedraw();
   UpdateProfileLines();
-  for (CTopographyPane* pane : m_panes)
+  RefreshAnalysisPanes();
+}
+
+void CTopographyView::RefreshAnalysisPanes() {
+  for (CTopographyDiagramView* pane : {static_cast<CTopographyDiagramView*>(GetProfilePane()),
+                                       static_cast<CTopographyDiagramView*>(GetZHistoPane()),
+                                       static_cast<CTopographyDiagramView*>(GetCurveOfTpPane())})
+    if (pane) pane->Refresh();
+  if (CTopographyGradientHistoView* gradient = GetGradientHistoPane()) gradient->DiscardDiagram();
+  for (CTopographyPane* pane : {static_cast<CTopographyPane*>(GetIsoLinesPane()),
+                                static_cast<CTopographyPane*>(GetPseudo3dPane()),
+                                static_cast<CTopographyPane*>(GetTablePane())})
     if (pane && pane->m_hWnd) ::InvalidateRect(pane->m_hWnd, nullptr, TRUE);
 }
 
@@ -420,7 +437,10 @@ void CTopographyView::ApplyHeightThresholds() {
   if (!heights || !bar) return;
   bar->SetLowThreshold(heights->m_lower);
   bar->SetHighThreshold(heights->m_upper);
-  for (CTopographyPane* pane : m_panes)
+  if (CTopographyCurveOfTpView* curve = GetCurveOfTpPane()) curve->Refresh();
+  if (CTopographyProfileView* profile = GetProfilePane()) profile->RebuildAndRedraw();
+  for (CTopographyPane* pane : {static_cast<CTopographyPane*>(GetIsoLinesPane()),
+                                static_cast<CTopographyPane*>(GetPseudo3dPane())})
     if (pane && pane->m_hWnd) ::InvalidateRect(pane->m_hWnd, nullptr, TRUE);
 }
 
@@ -441,6 +461,10 @@ void CTopographyView::OnDisplayTypeChanged() {
 void CTopographyView::OnDiagramChanged() {
   if (!Bar()) return;
   UpdateProfileLines();
+  for (CTopographyDiagramView* pane : {static_cast<CTopographyDiagramView*>(GetZHistoPane()),
+                                       static_cast<CTopographyDiagramView*>(GetCurveOfTpPane())})
+    if (pane) pane->Refresh();
+  if (CTopographyGradientHistoView* gradient = GetGradientHistoPane()) gradient->DiscardDiagram();
   OnDisplayTypeChanged();
   RelayoutNow();
 }
@@ -589,6 +613,7 @@ void CTopographyView::ResetDisplay() {
     bar->EnableGenerate(stack->GetDataKind() != kHeightKind);
     if (CFftFilterDialog* fft = FftFilter()) fft->SetMaximumCutoff(g.m_nSamples * stack->GetVoxelSizeX() * 4);
   }
+  RefreshAnalysisPanes();
   OnDiagramChanged();
   UpdateProfileLines();
   OnDisplayTypeChanged();

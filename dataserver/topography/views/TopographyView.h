@@ -92,6 +92,7 @@ class CTopographyView : public CMultiPaneRecordingView {
   void AutoHeightThresholds();
   void ApplyHeightThresholds();
   void UpdateProfileLines();
+  void RefreshAnalysisPanes();
 
   // ---- parameter files ----
   // The settings as file values, and back; FALSE without the bar or a window.

@@ -1,0 +1,194 @@
+// The diagram panes of the topography mode: the level bins, the height
+// histogram of a computed map drawn as bars, the base's size, profile line
+// list, cursor notice, zoom reset and print items.
+#include <numeric>
+
+#include "dataserver/topography/Diagram.h"
+#include "dataserver/topography/views/TopographyHistogramBins.h"
+#include "dataserver/topography/views/tests/TopographyViewTest.h"
+
+TEST(TopographyHistogramBins, LevelsAreGroupedByThePlaneStep) {
+  const std::vector<DWORD> counts = {9, 1, 2, 3, 4, 5, 6, 7};
+  struct Case {
+    LONG step;
+    std::vector<DWORD> bins;
+  } cases[] = {
+      {0, {9, 1, 2, 3, 4, 5, 6, 7}},            // below one level: level by level
+      {0x8000, {9, 1, 2, 3, 4, 5, 6, 7}},       // half a level: the same
+      {0x10000, {9, 1, 2, 3, 4, 5, 6, 7}},      // one level per plane
+      {0x20000, {9, 1 + 2, 3 + 4, 5 + 6, 7}},   // two
+      {0x30000, {9, 1 + 2 + 3, 4 + 5 + 6, 7}},  // three
+      {0x18000, {9, 1, 2 + 3, 4, 5 + 6, 7}},    // one and a half: L = 2.5, 4, 5.5, 7, 8.5
+      {0x100000, {9, 28}},                      // more than all levels
+  };
+  for (const Case& c : cases) EXPECT_EQ(RebinLevels(counts.data(), 8, c.step), c.bins) << c.step;
+  EXPECT_TRUE(RebinLevels(nullptr, 8, 0).empty());
+  EXPECT_EQ(RebinLevels(counts.data(), 1, 0), std::vector<DWORD>{9});
+}
+
+TEST_F(TopographyViewTest, TheHeightHistogramHoldsTheBinnedLevelsOfTheMapAsBars) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(MakeToolWindows());
+  Command(kCmdTopoMaximum);
+  ASSERT_TRUE(WaitForRun());
+  CImageDataStore* map = view_->GetHeightMap();
+  ASSERT_TRUE(map && map->HasData());
+  CTopographyZHistoView* pane = view_->GetZHistoPane();
+  ASSERT_NE(pane, nullptr);
+  ASSERT_NE(pane->GetDiagram(), nullptr) << "rebuilt when the run ended";
+  std::vector<DWORD> counts(4096, 0);
+  for (int level : ReadPlane(map)) ++counts[static_cast<size_t>(level)];
+  const std::vector<DWORD> bins = RebinLevels(counts.data(), 4096, map->GetPlaneStep());
+  ASSERT_GE(bins.size(), 3u);
+  CDiagram* d = pane->GetDiagram();
+  CDiagramSeries* y = d->GetYSeries(0);
+  ASSERT_NE(y, nullptr);
+  ASSERT_EQ(y->GetCount(), static_cast<int>(bins.size()) - 1) << "bin 0 (holes) is no bar";
+  DWORD largest = 0;
+  for (size_t j = 1; j < bins.size(); ++j) {
+    EXPECT_EQ(y->GetValue(static_cast<int>(j) - 1), bins[j]) << j;
+    largest = std::max(largest, bins[j]);
+  }
+  const double zstep = map->GetIntensityFactor(0) / 4095.0;
+  EXPECT_DOUBLE_EQ(d->GetXAxis()->m_visibleMaximum, zstep * 4095);
+  EXPECT_DOUBLE_EQ(d->GetXSeries(0)->GetValue(1), zstep * 4095 / (bins.size() - 1));
+  EXPECT_GE(d->GetYAxis()->m_visibleMaximum, largest);
+  // Drawn: red bars with black outlines on white.
+  RECT size{};
+  ASSERT_TRUE(pane->GetPreferredSize(&size));
+  Surface surface(size.right, size.bottom);
+  ASSERT_TRUE(pane->DrawIntoRect(surface.dc(), size));
+  int red = 0, white = 0;
+  for (int yy = 0; yy < size.bottom; ++yy)
+    for (int xx = 0; xx < size.right; ++xx) {
+      const DWORD p = surface.Pixel(xx, yy);
+      red += p == 0xFF0000;
+      white += p == 0xFFFFFF;
+    }
+  EXPECT_GT(red, 20) << "the bars' red fill";
+  EXPECT_GT(white, size.right * size.bottom / 4) << "the background";
+}
+
+TEST_F(TopographyViewTest, APaneWithoutADiagramIsItsBackgroundAtThreeHundredByOneHundredEighty) {
+  ASSERT_NO_FATAL_FAILURE(Open(1));
+  CTopographyProfileView* profile = view_->GetProfilePane();
+  CTopographyZHistoView* heights = view_->GetZHistoPane();
+  ASSERT_TRUE(profile && heights);
+  ASSERT_TRUE(WaitForRun());
+  for (CTopographyDiagramView* pane : {static_cast<CTopographyDiagramView*>(profile),
+                                       static_cast<CTopographyDiagramView*>(heights)}) {
+    SCOPED_TRACE(pane->GetRuntimeClass()->m_lpszClassName);
+    RECT r{};
+    ASSERT_TRUE(pane->GetPreferredSize(&r));
+    EXPECT_EQ(r.right - r.left, 300);
+    EXPECT_EQ(r.bottom - r.top, 180);
+    EXPECT_EQ(pane->GetDiagram(), nullptr);
+    Surface surface(50, 40);
+    ::PatBlt(surface.dc(), 0, 0, 50, 40, BLACKNESS);
+    EXPECT_FALSE(pane->DrawIntoRect(surface.dc(), RECT{0, 0, 50, 40}));
+    EXPECT_EQ(surface.Pixel(0, 0), 0xFFFFFFu);
+    EXPECT_EQ(surface.Pixel(49, 39), 0xFFFFFFu);
+    BOOL shown1 = TRUE;
+    EXPECT_FALSE(pane->GetCursorValues(&shown1, nullptr, nullptr, nullptr)) << "no diagram, no cursors";
+    RECT item{};
+    double sx = 1, sy = 1;
+    EXPECT_FALSE(pane->CalcPrintLayout(0, &r, &item, &sx, &sy, nullptr, nullptr));
+  }
+}
+
+TEST_F(TopographyViewTest, ProfileLinesGrowAndShrinkWithTheirCount) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CTopographyProfileView* pane = view_->GetProfilePane();
+  ASSERT_NE(pane, nullptr);
+  const TopographyProfileLine a{1, 2, 3, 4}, b{5, 6, 7, 8};
+  pane->SetProfileLine(0, 1, a);
+  pane->SetProfileLine(1, 2, b);
+  ASSERT_EQ(pane->GetProfileLines().size(), 2u);
+  EXPECT_DOUBLE_EQ(pane->GetProfileLines()[0].endY, 4);
+  EXPECT_DOUBLE_EQ(pane->GetProfileLines()[1].startX, 5);
+  pane->SetProfileLine(3, 2, a);
+  EXPECT_EQ(pane->GetProfileLines().size(), 4u) << "an index beyond the count grows the list";
+  EXPECT_DOUBLE_EQ(pane->GetProfileLines()[2].startX, 0) << "new lines are empty";
+  pane->SetProfileLine(0, 0, b);
+  ASSERT_EQ(pane->GetProfileLines().size(), 1u) << "count 0 and index 0 leave one line";
+  EXPECT_DOUBLE_EQ(pane->GetProfileLines()[0].endX, 7);
+}
+
+TEST_F(TopographyViewTest, CursorMovesAreToldToTheParentAndTheRightButtonResetsTheZoom) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(MakeToolWindows());
+  Command(kCmdTopoMaximum);
+  ASSERT_TRUE(WaitForRun());
+  CTopographyZHistoView* pane = view_->GetZHistoPane();
+  ASSERT_TRUE(pane && pane->GetDiagram());
+  // The notice: WM_COMMAND 2211 posted to the view with the pane as lParam.
+  MSG msg;
+  while (::PeekMessage(&msg, view_->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+  }
+  pane->PostCursorsChanged();
+  ASSERT_TRUE(::PeekMessage(&msg, view_->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(LOWORD(msg.wParam), CTopographyDiagramView::kCmdCursorsChanged);
+  EXPECT_EQ(msg.lParam, reinterpret_cast<LPARAM>(pane->m_hWnd));
+  // Mouse modes of the pane and of its diagram.
+  const int modes[3][2] = {{0, CDiagramBase::kMouseZoom}, {1, CDiagramBase::kMouseCursor1X},
+                           {2, CDiagramBase::kMouseCursor2X}};
+  for (const auto& m : modes) {
+    pane->SetMouseMode(m[0]);
+    EXPECT_EQ(pane->GetDiagram()->m_mouseMode, m[1]);
+  }
+  pane->SetMouseMode(0);
+  CDiagramAxis* x = pane->GetDiagram()->GetXAxis();
+  const double full = x->m_visibleMaximum;
+  // Refresh keeps a zoom, the right button resets it.
+  x->m_visibleMaximum = full / 2;
+  pane->Refresh();
+  EXPECT_DOUBLE_EQ(pane->GetDiagram()->GetXAxis()->m_visibleMaximum, full / 2);
+  ::SendMessage(pane->m_hWnd, WM_RBUTTONDOWN, 0, MAKELPARAM(10, 10));
+  EXPECT_DOUBLE_EQ(pane->GetDiagram()->GetXAxis()->m_visibleMaximum, full);
+  pane->GetDiagram()->GetXAxis()->m_visibleMaximum = full / 2;
+  pane->SetMouseMode(1);
+  ::SendMessage(pane->m_hWnd, WM_RBUTTONDOWN, 0, MAKELPARAM(10, 10));
+  EXPECT_DOUBLE_EQ(pane->GetDiagram()->GetXAxis()->m_visibleMaximum, full / 2) << "no reset in cursor mode";
+}
+
+TEST_F(TopographyViewTest, TheDiagramPrintItemFillsThePageAtItsProportions) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(MakeToolWindows());
+  Command(kCmdTopoMaximum);
+  ASSERT_TRUE(WaitForRun());
+  CTopographyZHistoView* pane = view_->GetZHistoPane();
+  ASSERT_TRUE(pane && pane->GetDiagram());
+  RECT preferred{};
+  ASSERT_TRUE(pane->GetPreferredSize(&preferred));
+  struct Case {
+    RECT page;
+  } cases[] = {{{0, 0, 3000, 2000}}, {{100, 50, 1100, 4050}}, {{0, 0, 600, 600}}};
+  for (const Case& c : cases) {
+    RECT item{};
+    double sx = 1, sy = 1;
+    int keep = 0, scaled = 1;
+    ASSERT_TRUE(pane->CalcPrintLayout(0, &c.page, &item, &sx, &sy, &keep, &scaled));
+    const double expected = std::min(double(c.page.right - c.page.left) / preferred.right,
+                                     double(c.page.bottom - c.page.top) / preferred.bottom);
+    EXPECT_DOUBLE_EQ(sx, expected);
+    EXPECT_DOUBLE_EQ(sy, expected);
+    EXPECT_EQ(keep, 1);
+    EXPECT_EQ(scaled, 0);
+    EXPECT_EQ(item.right - item.left, preferred.right);
+    EXPECT_EQ(item.left, static_cast<int>((c.page.left + c.page.right - preferred.right * expected) / 2));
+    EXPECT_FALSE(pane->CalcPrintLayout(1, &c.page, &item, &sx, &sy, &keep, &scaled)) << "no read-out";
+    EXPECT_FALSE(pane->CalcPrintLayout(2, &c.page, &item, &sx, &sy, &keep, &scaled));
+  }
+  // Item 0 drawn into a DIB has the bars.
+  Surface surface(600, 400);
+  ::PatBlt(surface.dc(), 0, 0, 600, 400, WHITENESS);
+  CDC dc;
+  dc.Attach(surface.dc());
+  RECT target{0, 0, 600, 400};
+  EXPECT_TRUE(pane->DrawToMetafile(&dc, 0, &target, 1.0, 1.0));
+  dc.Detach();
+  int red = 0;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 600; ++x) red += surface.Pixel(x, y) == 0xFF0000;
+  EXPECT_GT(red, 20);
+}
