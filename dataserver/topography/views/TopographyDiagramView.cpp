@@ -101,9 +101,9 @@ BOOL CTopographyDiagramView::GetPreferredSize(RECT* rect) const {
 BOOL CTopographyDiagramView::GetPreferredSizeWithReadout(RECT* rect) {
   if (!GetPreferredSize(rect)) return FALSE;
   if (!m_diagram) return TRUE;
+  // A pane without a read-out adds nothing (it does not fail the size).
   RECT box{};
-  if (!DrawReadout(&box, nullptr, TRUE, -1.0)) return FALSE;
-  rect->bottom += box.bottom - box.top;
+  if (DrawReadout(&box, nullptr, TRUE, -1.0)) rect->bottom += box.bottom - box.top;
   return TRUE;
 }
 

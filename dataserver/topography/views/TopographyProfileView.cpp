@@ -1,3 +1,274 @@
 #include "dataserver/topography/views/TopographyProfileView.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "dataserver/display/engine/EngineEntryPoints.h"
+#include "dataserver/drawing/GdiHelpers.h"
+#include "dataserver/drawing/TextTable.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/toolbars/volume/TopographyDialogBar.h"
+#include "dataserver/toolbars/window/ThresholdDialogs.h"
+#include "dataserver/topography/Diagram.h"
+#include "dataserver/topography/LengthAxis.h"
+#include "dataserver/topography/compute/SurfaceParameters.h"
+#include "dataserver/topography/compute/ValueWithExponent.h"
+#include "dataserver/topography/views/TopographyClipboardText.h"
+#include "platform/afx/Dc.h"
+#include "platform/win/Menus.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/WindowMessages.h"
+#include "platform/win/gdi/WinGdi.h"
+
 IMPLEMENT_DYNCREATE(CTopographyProfileView, CTopographyDiagramView)
+
+namespace {
+
+constexpr double kLevelsPerThreshold = 4095.0 / 255.0;
+
+BOOL Fail(CTopographyProfileView* pane) {
+  pane->SetDiagram(nullptr);
+  return FALSE;
+}
+
+}  // namespace
+
+CTopographyProfileView::CTopographyProfileView() = default;
+CTopographyProfileView::~CTopographyProfileView() = default;
+
+BOOL CTopographyProfileView::SetProfileParameters(const TopographyParameters* parameters) {
+  if (!parameters) {
+    m_settings.reset();
+    return TRUE;
+  }
+  if (!m_settings && !(m_settings = std::unique_ptr<TopographyParameters>(new (std::nothrow) TopographyParameters)))
+    return FALSE;
+  *m_settings = *parameters;
+  return TRUE;
+}
+
+BOOL CTopographyProfileView::ShowsRoughness() const {
+  CTopographyDialogBar* bar = Bar();
+  return bar && bar->IsRoughness();
+}
+
+BOOL CTopographyProfileView::BuildDiagram(BOOL resetZoom, BOOL resetCursors) {
+  CTopographyDialogBar* bar = Bar();
+  CZThresholdDialog* thresholds = HeightThresholds();
+  CImageDataStore* map = HeightMap();
+  if (!bar || !thresholds || !map) return Fail(this);
+  const double zstep = map->GetIntensityFactor(0) / 4095.0;
+  const double lower = thresholds->m_lower, upper = thresholds->m_upper;
+  double kept[4] = {};
+  bool keepZoom = false, keepCursors = false;
+  int cursors[2] = {};
+  if (CDiagram* old = GetDiagram()) {
+    if (!resetZoom && old->GetXAxis() && old->GetYAxis()) {
+      kept[0] = old->GetXAxis()->GetVisibleMinimum(), kept[1] = old->GetXAxis()->m_visibleMaximum;
+      kept[2] = old->GetYAxis()->GetVisibleMinimum(), kept[3] = old->GetYAxis()->m_visibleMaximum;
+      keepZoom = true;
+    }
+    if (!resetCursors) cursors[0] = old->GetCursor1(), cursors[1] = old->GetCursor2(), keepCursors = true;
+  }
+  SetDiagram(nullptr);
+  auto diagram = std::unique_ptr<CDiagram>(new (std::nothrow) CDiagram);
+  auto* y = new (std::nothrow) CLengthAxis;
+  if (!diagram || !y) {
+    delete y;
+    return Fail(this);
+  }
+  diagram->SetGrid(TRUE, 0xD0D0D0, 0, 0);
+  y->SetRange(0, std::max((upper - lower) * zstep * kLevelsPerThreshold, zstep));
+  y->ResetZoom();
+  y->m_resolution = zstep * 0.01;
+  y->SetTitle(4098);
+  y->SetTickCount(10);
+  y->m_labelFontSize = y->m_titleFontSize = 9;
+  diagram->SetYAxis(y);
+  // Heights of each line, sampled at least 1000 times, and of all lines.
+  std::vector<std::vector<double>> heights;
+  std::vector<double> all;
+  int maxCount = 0;
+  double step = 0;
+  const std::vector<TopographyProfileLine>& lines = GetProfileLines();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const double from[4] = {lines[i].startX, lines[i].startY, 0, 0}, to[4] = {lines[i].endX, lines[i].endY, 0, 0};
+    double* values = nullptr;
+    int count = 0;
+    double lineStep = 0;
+    if (!GetLineProfileInterpolated(&values, &count, &lineStep, map, 0, from, to, TRUE) || !values) continue;
+    heights.resize(i + 1);
+    std::vector<double>& line = heights[i];
+    line.reserve(static_cast<size_t>(count));
+    for (int k = 0; k < count; ++k) line.push_back((values[k] - 1 - lower * kLevelsPerThreshold) * zstep);
+    std::free(values);
+    all.insert(all.end(), line.begin(), line.end());
+    maxCount = std::max(maxCount, count);
+    step = lineStep;
+  }
+  if (!m_table && !(m_table = std::unique_ptr<CTextTable>(new (std::nothrow) CTextTable))) return Fail(this);
+  const double limit = ((upper - lower) * kLevelsPerThreshold + 1) * zstep;
+  if (!BuildProfileParameterTable(*m_table, all.data(), static_cast<int>(all.size()), m_settings.get(), limit))
+    return Fail(this);
+  auto* x = new (std::nothrow) CLengthAxis;
+  if (!x) return Fail(this);
+  x->SetRange(0, maxCount * step);
+  x->ResetZoom();
+  x->SetTitle(3811);
+  x->SetTickCount(10);
+  x->m_labelFontSize = x->m_titleFontSize = 9;
+  diagram->SetXAxis(x);
+  auto* xs = new (std::nothrow) CDiagramSeries;
+  if (!xs || !xs->SetComputed(0, step, maxCount)) {
+    delete xs;
+    return Fail(this);
+  }
+  xs->SetVisible(TRUE);
+  if (!diagram->AddXSeries(xs, TRUE)) {
+    delete xs;
+    return Fail(this);
+  }
+  for (size_t j = 0; j < heights.size(); ++j) {
+    auto* ys = new (std::nothrow) CDiagramSeries;
+    const COLORREF colour = heights.size() == 1 ? 0 : kLineColours[j % 6];
+    if (!ys || !ys->SetDoubleValues(heights[j].data(), static_cast<int>(heights[j].size()), TRUE)) {
+      delete ys;
+      break;
+    }
+    ys->SetSimpleStyle(colour, 1, 0);
+    ys->SetVisible(TRUE);
+    if (!diagram->AddYSeries(ys, TRUE)) {
+      delete ys;
+      break;
+    }
+  }
+  diagram->m_cursor1XLine = diagram->m_cursor2XLine = IsCursorModeOn();
+  diagram->m_equalScaling = bar->IsEqualAxisScaling();
+  if (keepCursors) diagram->SetCursor1(cursors[0]), diagram->SetCursor2(cursors[1]);
+  if (keepZoom) {
+    diagram->GetXAxis()->m_visibleMinimum = kept[0], diagram->GetXAxis()->m_visibleMaximum = kept[1];
+    diagram->GetYAxis()->m_visibleMinimum = kept[2], diagram->GetYAxis()->m_visibleMaximum = kept[3];
+    diagram->GetXAxis()->UpdateTicks();
+    diagram->GetYAxis()->UpdateTicks();
+  }
+  SetDiagram(std::move(diagram));
+  if (IsCursorModeOn()) PostCursorsChanged();
+  return TRUE;
+}
+
+void CTopographyProfileView::UpdateCurveColor() {
+  if (CDiagram* d = GetDiagram())
+    if (CDiagramSeries* first = d->GetYSeries(0))
+      first->SetSimpleStyle(IsDarkColor(GetBackgroundColour()) ? 0xFFFFFF : 0, 1, 0);
+}
+
+BOOL CTopographyProfileView::DrawParameterTable(RECT* rect, HDC dc, BOOL measureOnly, double fontScale) {
+  if (!rect) return FALSE;
+  const bool screen = fontScale < 0;
+  if (!m_table || !Bar()) {
+    if (measureOnly) *rect = RECT{};
+    else if (screen && dc) FillRectFast(dc, *rect, RGB(255, 255, 255));
+    return TRUE;
+  }
+  const int margin = screen ? 10 : static_cast<int>(fontScale * 10);
+  const int size = screen ? -1 : static_cast<int>(fontScale);
+  HDC measuring = dc ? dc : ::GetDC(m_hWnd);
+  const COLORREF text = IsDarkColor(GetBackgroundColour()) ? kDarkForeground : RGB(0, 0, 0);
+  const int rows = m_table->GetLineCount(), columns = std::max(m_table->GetFieldCount(), 5);
+  std::vector<int> widths(static_cast<size_t>(columns), 0);
+  int rowHeight = 0;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      const char* cell = m_table->GetAt(r, c);
+      RECT box{};
+      if (cell && *cell && DrawValueWithExponent(measuring, &box, cell, FALSE, TRUE, text, GetBackgroundColour(), size)) {
+        widths[static_cast<size_t>(c)] = std::max(widths[static_cast<size_t>(c)], static_cast<int>(box.right - box.left));
+        rowHeight = std::max(rowHeight, static_cast<int>(box.bottom - box.top));
+      }
+    }
+  if (!dc && measuring) ::ReleaseDC(m_hWnd, measuring);
+  widths[0] += margin, widths[4] += margin;
+  int total = 0;
+  for (int w : widths) total += w;
+  if (measureOnly) {
+    CTopographyDialogBar* bar = Bar();
+    const bool shown = bar->IsRoughness() || bar->IsVolume() || bar->m_showProcessing || bar->m_showValidRatio;
+    *rect = shown ? RECT{0, 0, total, rows * rowHeight} : RECT{};
+    return TRUE;
+  }
+  if (!dc) return TRUE;
+  int left = rect->left;
+  for (int c = 0; c < columns; ++c) {
+    for (int r = 0; r < rows; ++r) {
+      RECT cell{left, rect->top + r * rowHeight, left + widths[static_cast<size_t>(c)], rect->top + (r + 1) * rowHeight};
+      cell.bottom = std::min(cell.bottom, rect->bottom);
+      if (const char* t = m_table->GetAt(r, c); t && *t)
+        DrawValueWithExponent(dc, &cell, t, c == 2, FALSE, text, GetBackgroundColour(), size);
+    }
+    left += widths[static_cast<size_t>(c)];
+  }
+  if (screen && rect->top + rows * rowHeight < rect->bottom)
+    FillRectFast(dc, RECT{rect->left, rect->top + rows * rowHeight, rect->right, rect->bottom}, RGB(255, 255, 255));
+  return TRUE;
+}
+
+BOOL CTopographyProfileView::GetParameterText(std::string* text) const {
+  if (!text || !m_table) return FALSE;
+  text->clear();
+  for (int r = 0; r < m_table->GetLineCount(); ++r) {
+    for (int c = 1; c <= 4; ++c) {
+      const char* cell = m_table->GetAt(r, c);
+      if (cell) *text += cell;
+      if (c < 4) *text += '\t';
+    }
+    *text += "\r\n";
+  }
+  return TRUE;
+}
+
+BOOL CTopographyProfileView::CopyParametersToClipboard() {
+  std::string text;
+  return Bar() && GetParameterText(&text) && PlaceTextOnClipboard(m_hWnd, text);
+}
+
+void CTopographyProfileView::OnDraw(CDC* dc) {
+  if (!dc || !m_hWnd) return;
+  RECT area{};
+  GetImageArea(&area);
+  RECT table{};
+  if (!GetDiagram()) BuildDiagram(TRUE, TRUE);
+  if (ShowsRoughness() && DrawParameterTable(&table, nullptr, TRUE, -1.0) && table.right > table.left) {
+    const int width = table.right - table.left;
+    RECT placed{area.right - width, area.top, area.right, area.bottom};
+    DrawParameterTable(&placed, dc->GetSafeHdc(), FALSE, -1.0);
+    RECT diagram = area;
+    diagram.right = placed.left;
+    PaintArea(dc->GetSafeHdc(), diagram, diagram);
+    return;
+  }
+  PaintArea(dc->GetSafeHdc(), area, area);
+}
+
+LRESULT CTopographyProfileView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_RBUTTONDOWN && ShowsRoughness()) {
+    const POINT at{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+    RECT area{}, table{};
+    GetImageArea(&area);
+    if (DrawParameterTable(&table, nullptr, TRUE, -1.0) && at.x >= area.right - (table.right - table.left)) {
+      // Outside the diagram: the copy menu.
+      HMENU menu = ::CreatePopupMenu();
+      if (!menu) return 0;
+      ::AppendMenuA(menu, MF_STRING, kCmdCopyParameters, "Copy parameters to clipboard");
+      POINT screen = at;
+      ::ClientToScreen(m_hWnd, &screen);
+      const UINT chosen = static_cast<UINT>(
+          ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0, m_hWnd, nullptr));
+      ::DestroyMenu(menu);
+      if (chosen == kCmdCopyParameters) CopyParametersToClipboard();
+      return 0;
+    }
+  }
+  return CTopographyDiagramView::WindowProc(message, wParam, lParam);
+}

@@ -1,10 +1,49 @@
 #pragma once
-// CTopographyProfileView: the profile diagram pane of the topography display mode.
-// A child window of CTopographyView (see CTopographyDiagramView); it builds no diagram of its own yet. UI thread only.
+// CTopographyProfileView: the profile pane of the topography display mode:
+// the heights of the height map along the view's profile lines as curves
+// over distance, and the profile roughness parameters of all their heights
+// as a table at the top right (when the bar shows roughness parameters),
+// which the right button copies to the clipboard.
+//
+// A child window of CTopographyView (see CTopographyDiagramView); owns its
+// parameter table and a copy of the computation settings. UI thread only.
+#include <memory>
+#include <string>
+
 #include "dataserver/topography/views/TopographyDiagramView.h"
+
+class CTextTable;
 
 class CTopographyProfileView : public CTopographyDiagramView {
   DECLARE_DYNCREATE(CTopographyProfileView)
  public:
-  CTopographyProfileView() = default;
+  static constexpr UINT kCmdCopyParameters = 1552;
+  // Curve colours of several lines (RGB, red in the low byte).
+  static constexpr COLORREF kLineColours[6] = {0x0000FF, 0x007F00, 0xFF0000, 0x007F7F, 0x7F7F00, 0x7F007F};
+
+  CTopographyProfileView();
+  ~CTopographyProfileView() override;
+
+  // null frees the copy; FALSE when it cannot be made.
+  BOOL SetProfileParameters(const TopographyParameters* parameters);
+  const TopographyParameters* GetProfileParameters() const { return m_settings.get(); }
+  const CTextTable* GetParameterTable() const { return m_table.get(); }
+
+  BOOL BuildDiagram(BOOL resetZoom, BOOL resetCursors) override;
+  void UpdateCurveColor() override;
+  // The parameter table's size (measureOnly) or drawing; see the source.
+  BOOL DrawParameterTable(RECT* rect, HDC dc, BOOL measureOnly, double fontScale);
+  // One line per table row: columns 1 to 4 separated by tabs, "\r\n" after each.
+  BOOL GetParameterText(std::string* text) const;
+  BOOL CopyParametersToClipboard();
+  BOOL ShowsRoughness() const;
+
+  void OnDraw(CDC* dc) override;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  std::unique_ptr<CTextTable> m_table;
+  std::unique_ptr<TopographyParameters> m_settings;
 };

@@ -367,6 +367,7 @@ void CTopographyView::FinishComputation(int result) {
   m_parameters = p;
   for (CTopographyPane* pane : m_panes)
     if (pane) pane->SetParameters(p), pane->SetValidFraction(m_validFraction);
+  if (CTopographyProfileView* profile = GetProfilePane()) profile->SetProfileParameters(&p);
   if (CTopographyGradientHistoView* gradient = GetGradientHistoPane()) gradient->DiscardDiagram();
   if (CTopographyZHistoView* heights = GetZHistoPane()) heights->RebuildAndRedraw();
   UpdateProfileLines();

@@ -1,7 +1,13 @@
 // The diagram panes of the topography mode: the level bins, the height
 // histogram of a computed map drawn as bars, the base's size, profile line
 // list, cursor notice, zoom reset and print items.
+#include <algorithm>
+#include <cmath>
 #include <numeric>
+
+#include "dataserver/drawing/TextTable.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/GlobalMemory.h"
 
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/topography/views/TopographyHistogramBins.h"
@@ -191,4 +197,91 @@ TEST_F(TopographyViewTest, TheDiagramPrintItemFillsThePageAtItsProportions) {
   for (int y = 0; y < 400; ++y)
     for (int x = 0; x < 600; ++x) red += surface.Pixel(x, y) == 0xFF0000;
   EXPECT_GT(red, 20);
+}
+
+TEST_F(TopographyViewTest, TheProfileOfALineHoldsTheHeightsAlongItAndTheirParameters) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(MakeToolWindows());
+  CTopographyDialogBar* bar = view_->Bar();
+  bar->m_measure.SelectPopupItemById(kCmdTopoDiagram, kCmdTopoProfileDiagram);
+  Command(kCmdTopoMaximum);
+  ASSERT_TRUE(WaitForRun());
+  CImageDataStore* map = view_->GetHeightMap();
+  CTopographyProfileView* pane = view_->GetProfilePane();
+  ASSERT_TRUE(map && map->HasData() && pane);
+  ASSERT_NE(pane->GetProfileParameters(), nullptr) << "the run's settings reach the pane";
+  EXPECT_DOUBLE_EQ(pane->GetProfileParameters()->intensityScale, 4095.0);
+  // A line along row 20 through the cap's apex at x = 24.
+  view_->HeightThresholds()->m_lower = 0, view_->HeightThresholds()->m_upper = 255;
+  pane->SetProfileLine(0, 1, TopographyProfileLine{0, 20, kSamples - 1, 20});
+  CDiagram* d = pane->GetDiagram();
+  ASSERT_NE(d, nullptr);
+  ASSERT_EQ(d->GetYSeriesCount(), 1);
+  CDiagramSeries* y = d->GetYSeries(0);
+  ASSERT_GE(y->GetCount(), 999) << "at least a thousand samples";
+  const double zstep = map->GetIntensityFactor(0) / 4095.0;
+  const std::vector<int> levels = ReadPlane(map);
+  // A sample at a pixel's start is that pixel's height: (v - 1) zstep.
+  const int n = y->GetCount();
+  for (int x : {4, 24, 40}) {
+    const int k = static_cast<int>(std::lround(x * (n) / double(kSamples - 1)));
+    const int v = levels[static_cast<size_t>(20 * kSamples + x)];
+    EXPECT_NEAR(y->GetValue(k), (v - 1) * zstep, std::abs(zstep) * 40) << "x " << x;
+  }
+  int peak = 0;
+  for (int k = 1; k < n; ++k)
+    if (y->GetValue(k) > y->GetValue(peak)) peak = k;
+  EXPECT_NEAR(peak * (kSamples - 1.0) / n, 24, 3) << "the apex";
+  EXPECT_DOUBLE_EQ(d->GetYAxis()->m_visibleMaximum, 255 * zstep * 4095.0 / 255.0);
+  // Two lines: the second in the colour cycle's green.
+  pane->SetProfileLine(1, 2, TopographyProfileLine{24, 0, 24, kLines - 1});
+  d = pane->GetDiagram();
+  ASSERT_EQ(d->GetYSeriesCount(), 2);
+  EXPECT_EQ(d->GetYSeries(1)->GetColor(), 0x007F00u);
+  // The roughness table as clipboard text: name, tab, value, tab, unit, tab, line end.
+  ASSERT_NE(pane->GetParameterTable(), nullptr);
+  std::string text;
+  ASSERT_TRUE(pane->GetParameterText(&text));
+  const int rows = pane->GetParameterTable()->GetLineCount();
+  EXPECT_GT(rows, 3);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), rows);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\t'), 3 * rows);
+  ASSERT_TRUE(pane->CopyParametersToClipboard());
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  HANDLE data = ::GetClipboardData(CF_TEXT);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(data))), text);
+  GlobalUnlock(data);
+  ::CloseClipboard();
+  // The table stands at the top right only when roughness is shown.
+  RECT box{};
+  bar->m_measure.PressButton(kCmdTopoRoughness, FALSE);
+  ASSERT_TRUE(pane->DrawParameterTable(&box, nullptr, TRUE, -1.0));
+  EXPECT_TRUE(::IsRectEmpty(&box));
+  bar->m_measure.PressButton(kCmdTopoRoughness, TRUE);
+  ASSERT_TRUE(pane->DrawParameterTable(&box, nullptr, TRUE, -1.0));
+  EXPECT_GT(box.right, 20);
+  EXPECT_GT(box.bottom, rows * 5);
+}
+
+TEST_F(TopographyViewTest, TheHorizontalProfileModeHandsOneLineAtThePosition) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CTopographyDialogBar* bar = view_->Bar();
+  bar->m_display.PressButton(kCmdTopo3d, TRUE);
+  bar->m_display.SelectPopupItemById(kCmdTopo3d, kCmdTopoFilled);
+  bar->m_measure.SelectPopupItemById(kCmdTopoDiagram, kCmdTopoProfileDiagram);
+  bar->UpdateControls();
+  bar->m_profile.PressButton(kCmdTopoHorizontal, TRUE);
+  ASSERT_TRUE(bar->IsHorizontalProfile());
+  bar->m_position = 7;
+  Command(kCmdTopoHorizontal);
+  for (CTopographyPane* pane : {static_cast<CTopographyPane*>(view_->GetProfilePane()),
+                                static_cast<CTopographyPane*>(view_->GetTablePane())}) {
+    ASSERT_EQ(pane->GetProfileLines().size(), 1u);
+    const TopographyProfileLine& l = pane->GetProfileLines()[0];
+    EXPECT_DOUBLE_EQ(l.startX, 6);
+    EXPECT_DOUBLE_EQ(l.startY, kLines);
+    EXPECT_DOUBLE_EQ(l.endX, 6);
+    EXPECT_DOUBLE_EQ(l.endY, 0);
+  }
 }
