@@ -368,7 +368,7 @@ void CTopographyView::FinishComputation(int result) {
   for (CTopographyPane* pane : m_panes)
     if (pane) pane->SetParameters(p), pane->SetValidFraction(m_validFraction);
   if (CTopographyProfileView* profile = GetProfilePane()) profile->SetProfileParameters(&p);
-  if (CTopographyGradientHistoView* gradient = GetGradientHistoPane()) gradient->DiscardDiagram();
+  if (CTopographyGradientHistoView* gradient = GetGradientHistoPane()) gradient->DiscardGradient();
   if (CTopographyZHistoView* heights = GetZHistoPane()) heights->RebuildAndRedraw();
   UpdateProfileLines();
   RefreshAnalysisPanes();

@@ -285,3 +285,83 @@ TEST_F(TopographyViewTest, TheHorizontalProfileModeHandsOneLineAtThePosition) {
     EXPECT_DOUBLE_EQ(l.endY, 0);
   }
 }
+
+TEST_F(TopographyViewTest, TheGradientImageHoldsTheSteepestNeighbourDifferenceAndRdq) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(MakeToolWindows());
+  Command(kCmdTopoMaximum);
+  ASSERT_TRUE(WaitForRun());
+  CImageDataStore* map = view_->GetHeightMap();
+  CTopographyGradientHistoView* pane = view_->GetGradientHistoPane();
+  ASSERT_TRUE(map && map->HasData() && pane);
+  // A known map: slope 20 levels per pixel on the left, 80 on the right,
+  // levels 1 and 4095 above and below (5, 29), a hole at (10, 10).
+  std::vector<WORD> row(kSamples);
+  for (int y = 0; y < kLines; ++y) {
+    for (int x = 0; x < kSamples; ++x)
+      row[static_cast<size_t>(x)] = static_cast<WORD>(x < 24 ? 100 + 20 * x : 580 + 80 * (x - 24));
+    if (y == 28) row[5] = 1;
+    if (y == 30) row[5] = 4095;
+    if (y == 10) row[10] = 0;
+    ASSERT_TRUE(map->WriteLine(0, 0, 0, y, kSamples, kImageType12Bit, row.data()));
+  }
+  map->SetPlaneStep(16 << 16);
+  pane->DiscardGradient();
+  CImageDataStore* gradient = pane->GetGradientImage(FALSE);
+  ASSERT_NE(gradient, nullptr);
+  EXPECT_EQ(gradient->GetGeometry().GetChannelDataType(0), kImageType8Bit);
+  EXPECT_EQ(gradient->GetPlaneStep(), 1 << 16);
+  EXPECT_DOUBLE_EQ(gradient->GetIntensityFactor(0), map->GetIntensityFactor(0) * 16);
+  const std::vector<int> g = ReadPlane(gradient);
+  auto at = [&](int x, int y) { return g[static_cast<size_t>(y * kSamples + x)]; };
+  EXPECT_EQ(at(5, 5), 400 / 160) << "10 x 40 over 160";
+  EXPECT_EQ(at(30, 5), 1600 / 160) << "10 x 160 over 160";
+  EXPECT_EQ(at(24, 5), (10 * (660 - 560)) / 160) << "the knee";
+  EXPECT_EQ(at(10, 10), 0) << "a hole has no slope";
+  EXPECT_EQ(at(11, 10), 10 * 340 / 160) << "the hole counts as level 0 beside it";
+  EXPECT_EQ(at(5, 29), 254) << "10 x 4094 is beyond 40639";
+  for (int x = 0; x < kSamples; ++x) {
+    EXPECT_EQ(at(x, 0), 0);
+    EXPECT_EQ(at(x, kLines - 1), 0) << "the last line is written, not left undefined";
+  }
+  // The histogram: bars of the gradient levels, holes and borders not counted.
+  ASSERT_TRUE(pane->BuildDiagram(TRUE, TRUE));
+  CDiagramSeries* y = pane->GetDiagram()->GetYSeries(0);
+  ASSERT_NE(y, nullptr);
+  std::vector<DWORD> counts(256, 0);
+  for (int v : g) ++counts[static_cast<size_t>(v)];
+  EXPECT_EQ(y->GetValue(1), counts[2]);
+  EXPECT_EQ(y->GetValue(9), counts[10]);
+  EXPECT_EQ(pane->GetDiagram()->GetYSeries(0)->GetFillColor(), 0x00FF00u);
+  // Rdq: the slopes' deviation in metres over the pixel diagonal, 3 decimals.
+  double n = 0, sum = 0, sum2 = 0;
+  for (int v : g)
+    if (v) n += 1, sum += v, sum2 += double(v) * v;
+  const double lh = gradient->GetIntensityFactor(0) / 4095.0;
+  const double sq = std::sqrt(sum2 / n - (sum / n) * (sum / n)) * lh;
+  double dx, dy, dz;
+  gradient->GetVoxelSize(dx, dy, dz);
+  char expected[64];
+  std::snprintf(expected, sizeof expected, "Rdq\t %.3lf \t \r\n", sq / std::sqrt(dx * dx + dy * dy));
+  std::string text;
+  ASSERT_TRUE(pane->GetGradientText(&text));
+  EXPECT_EQ(text, expected);
+  ASSERT_TRUE(pane->CopyGradientParameters());
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  HANDLE data = ::GetClipboardData(CF_TEXT);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(data))), text);
+  GlobalUnlock(data);
+  ::CloseClipboard();
+  // The read-out stands below the diagram and counts in the print items.
+  RECT box{};
+  ASSERT_TRUE(pane->DrawReadout(&box, nullptr, TRUE, -1.0));
+  EXPECT_GT(box.right, 30);
+  EXPECT_GT(box.bottom, 5);
+  RECT page{0, 0, 2000, 2000}, item{};
+  double sx = 1, sy = 1;
+  EXPECT_TRUE(pane->CalcPrintLayout(1, &page, &item, &sx, &sy, nullptr, nullptr));
+  // New thresholds rebuild from the kept image; new results recompute it.
+  pane->Refresh();
+  EXPECT_EQ(pane->GetGradientImage(FALSE), gradient);
+}
