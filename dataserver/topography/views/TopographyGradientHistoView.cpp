@@ -11,11 +11,11 @@
 #include "dataserver/drawing/TextTable.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/topography/Diagram.h"
-#include "dataserver/topography/compute/ValueWithExponent.h"
 #include "dataserver/topography/views/TopographyClipboardText.h"
 #include "dataserver/topography/views/TopographyGradient.h"
 #include "dataserver/topography/views/TopographyHistogramBins.h"
 #include "dataserver/topography/views/TopographyHistogramDiagram.h"
+#include "dataserver/topography/views/TopographyReadoutRow.h"
 #include "platform/win/Menus.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/WindowMessages.h"
@@ -139,34 +139,12 @@ BOOL CTopographyGradientHistoView::DrawReadout(RECT* rect, HDC dc, BOOL measureO
     if (screen && dc && !measureOnly) FillRectFast(dc, *rect, GetBackgroundColour());
     return FALSE;
   }
-  if (!measureOnly && !dc) return TRUE;
-  const int margin = screen ? 10 : static_cast<int>(fontScale * 10);
-  const int size = screen ? -1 : static_cast<int>(fontScale);
-  HDC measuring = dc ? dc : ::GetDC(m_hWnd);
-  const COLORREF colour = IsDarkColor(GetBackgroundColour()) ? kDarkForeground : RGB(0, 0, 0);
-  int widths[5] = {}, height = 0;
-  for (int c = 0; c < 5; ++c) {
-    const char* cell = table.GetAt(0, c);
-    RECT box{};
-    if (cell && *cell && DrawValueWithExponent(measuring, &box, cell, FALSE, TRUE, colour, GetBackgroundColour(), size))
-      widths[c] = box.right - box.left, height = std::max(height, static_cast<int>(box.bottom - box.top));
-  }
-  if (!dc && measuring) ::ReleaseDC(m_hWnd, measuring);
-  widths[0] += margin, widths[4] += 3 * margin;
-  if (measureOnly) {
-    int total = 0;
-    for (int w : widths) total += w;
-    *rect = RECT{0, 0, total, height};
-    return TRUE;
-  }
-  int left = rect->left;
-  for (int c = 0; c < 5; ++c) {
-    RECT cell{left, rect->top, left + widths[c], std::min<LONG>(rect->top + height, rect->bottom)};
-    if (const char* t = table.GetAt(0, c); t && *t)
-      DrawValueWithExponent(dc, &cell, t, c == 2, FALSE, colour, GetBackgroundColour(), size);
-    left += widths[c];
-  }
-  return TRUE;
+  ReadoutStyle style;
+  style.marginFactors = {1, 0, 0, 0, 3};
+  style.rightAligned = {2};
+  style.text = IsDarkColor(GetBackgroundColour()) ? kDarkForeground : RGB(0, 0, 0);
+  style.background = GetBackgroundColour();
+  return DrawReadoutRow(table, m_hWnd, dc, rect, measureOnly, fontScale, style);
 }
 
 LRESULT CTopographyGradientHistoView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

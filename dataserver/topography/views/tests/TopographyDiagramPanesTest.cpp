@@ -365,3 +365,68 @@ TEST_F(TopographyViewTest, TheGradientImageHoldsTheSteepestNeighbourDifferenceAn
   pane->Refresh();
   EXPECT_EQ(pane->GetGradientImage(FALSE), gradient);
 }
+
+TEST_F(TopographyViewTest, TheBearingRatioCurveGivesTheShareAtOrAboveEachHeight) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(MakeToolWindows());
+  CTopographyDialogBar* bar = view_->Bar();
+  bar->m_measure.SelectPopupItemById(kCmdTopoDiagram, kCmdTopoCurveOfTp);
+  Command(kCmdTopoMaximum);
+  ASSERT_TRUE(WaitForRun());
+  CImageDataStore* map = view_->GetHeightMap();
+  CTopographyCurveOfTpView* pane = view_->GetCurveOfTpPane();
+  ASSERT_TRUE(map && map->HasData() && pane);
+  ASSERT_TRUE(pane->BuildDiagram(TRUE, TRUE));
+  const std::vector<int> levels = ReadPlane(map);
+  int first = 4096, last = 0;
+  double valid = 0;
+  for (int v : levels)
+    if (v) first = std::min(first, v), last = std::max(last, v), valid += 1;
+  ASSERT_GT(valid, 0);
+  EXPECT_EQ(pane->GetFirstLevel(), first);
+  EXPECT_EQ(pane->GetLastLevel(), last);
+  EXPECT_EQ(pane->GetMouseMode(), 1) << "always the cursor mode";
+  EXPECT_EQ(pane->GetDiagram()->m_mouseMode, CDiagramBase::kMouseCursor1X);
+  CDiagramSeries* ratio = pane->GetDiagram()->GetXSeries(0);
+  CDiagramSeries* height = pane->GetDiagram()->GetYSeries(0);
+  ASSERT_TRUE(ratio && height);
+  ASSERT_EQ(ratio->GetCount(), 4095);
+  const double zstep = map->GetIntensityFactor(0) / 4095.0;
+  for (int level : {first, (first + last) / 2, last}) {
+    double above = 0;
+    for (int v : levels) above += v >= level;
+    EXPECT_NEAR(ratio->GetValue(level - 1), above / valid * 100, 1e-9) << level;
+    EXPECT_NEAR(height->GetValue(level - 1), level * zstep, std::abs(zstep) * 1e-9) << "level k + 1 at index k";
+  }
+  EXPECT_DOUBLE_EQ(pane->GetDiagram()->GetYAxis()->m_visibleMinimum, first * zstep);
+  // The read-out: the cursors' height difference and ratios, the smaller first.
+  pane->GetDiagram()->SetCursor1(last - 1);
+  pane->GetDiagram()->SetCursor2(first - 1);
+  const int c1 = pane->GetDiagram()->GetCursor1(), c2 = pane->GetDiagram()->GetCursor2();
+  CTextTable table;
+  ASSERT_TRUE(pane->GetCurveTexts(&table));
+  char rdc[64], low[64], high[64];
+  std::snprintf(rdc, sizeof rdc, " %.3lf ", std::fabs(height->GetValue(c2) - height->GetValue(c1)) * 1e6);
+  const double p1 = ratio->GetValue(c1), p2 = ratio->GetValue(c2);
+  std::snprintf(low, sizeof low, " %.1lf ", std::min(p1, p2));
+  std::snprintf(high, sizeof high, " %.1lf ", std::max(p1, p2));
+  const std::vector<std::string> expected = {"", "Rdc", rdc, "\xC2\xB5m", "", "Rmr1  ", low, "%", "", "Rmr2  ", high, "%"};
+  for (int c = 0; c < 12; ++c) EXPECT_EQ(std::string(table.GetAt(0, c) ? table.GetAt(0, c) : ""), expected[static_cast<size_t>(c)]) << c;
+  // The cut level's green line, only inside the occupied levels.
+  auto greenRows = [&](int fill) {
+    bar->m_fillLevel = fill;
+    Surface surface(500, 300);
+    pane->DrawIntoRect(surface.dc(), RECT{0, 0, 500, 300});
+    int rows = 0;
+    for (int y = 0; y < 300; ++y) {
+      int green = 0;
+      for (int x = 0; x < 500; ++x) green += surface.Pixel(x, y) == 0x00FF00;
+      rows += green > 200;
+    }
+    return rows;
+  };
+  view_->HeightThresholds()->m_lower = 0;
+  const int inside = static_cast<int>((first + last) / 2 * 256.0 / 4095.0);
+  EXPECT_EQ(greenRows(inside), 1);
+  EXPECT_EQ(greenRows(0), 0) << "level 0 lies below the first level";
+}
