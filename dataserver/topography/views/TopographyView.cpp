@@ -110,7 +110,9 @@ BOOL CTopographyView::Is3dChoice() const {
 
 // ---- panes ----
 
-CTopographyPane* CTopographyView::GetPane(int row) const {
+CTopographyPane* CTopographyView::GetTopographyPane(int row) const { return dynamic_cast<CTopographyPane*>(GetPane(row)); }
+
+CRecordingView* CTopographyView::GetPane(int row) const {
   CPaneLayout* layout = GetPaneLayout();
   CWnd* window = nullptr;
   if (!layout || row < 0 || row >= kPaneCount || !layout->GetPaneWindow(&window, 1, row)) return nullptr;
@@ -144,7 +146,7 @@ BOOL CTopographyView::CreatePanes() {
                                              kRowCurveOfTp, kRowGradient, kRowTable};
   for (int row : kOrder) {
     if (m_panes[row]) continue;
-    CTopographyPane* pane = nullptr;
+    CRecordingView* pane = nullptr;
     switch (row) {
       case kRowPseudo3d: pane = MakePane<CTopographyPseudo3dView>(this, area); break;
       case kRowIsoLines: pane = MakePane<CTopographyIsoLinesView>(this, area); break;
@@ -197,12 +199,15 @@ BOOL CTopographyView::GetCompositeSize(RECT* rect) {
     if (row == kRowIsoLines) {
       SIZE image{};
       if (GetPane(row)->GetImageSize(&image)) r = RECT{0, 0, image.cx, image.cy};
-      else GetPane(row)->GetPreferredSize(&r);
+      else GetIsoLinesPane()->GetPreferredSize(&r);
     } else if (!IsRowVisible(row)) {
+      r = RECT{};
+    } else if (row == kRowTable) {
+      if (!GetTablePane()->GetPreferredSize(&r)) r = RECT{};
       r = RECT{};
     } else if (row == kRowProfile || row == kRowZHisto) {
       if (!static_cast<CTopographyDiagramView*>(GetPane(row))->GetPreferredSizeWithReadout(&r)) r = RECT{};
-    } else if (!GetPane(row)->GetPreferredSize(&r)) {
+    } else if (!GetTopographyPane(row)->GetPreferredSize(&r)) {
       r = RECT{};
     }
     sizes[row] = SIZE{r.right - r.left, r.bottom - r.top};
@@ -365,8 +370,8 @@ void CTopographyView::FinishComputation(int result) {
     }
   }
   m_parameters = p;
-  for (CTopographyPane* pane : m_panes)
-    if (pane) pane->SetParameters(p), pane->SetValidFraction(m_validFraction);
+  for (int row = 0; row < kPaneCount; ++row)
+    if (CTopographyPane* pane = GetTopographyPane(row)) pane->SetParameters(p), pane->SetValidFraction(m_validFraction);
   if (CTopographyProfileView* profile = GetProfilePane()) profile->SetProfileParameters(&p);
   if (CTopographyGradientHistoView* gradient = GetGradientHistoPane()) gradient->DiscardGradient();
   if (CTopographyZHistoView* heights = GetZHistoPane()) heights->RebuildAndRedraw();
@@ -380,9 +385,9 @@ void CTopographyView::RefreshAnalysisPanes() {
                                        static_cast<CTopographyDiagramView*>(GetCurveOfTpPane())})
     if (pane) pane->Refresh();
   if (CTopographyGradientHistoView* gradient = GetGradientHistoPane()) gradient->DiscardDiagram();
+  if (CTopographyTableView* table = GetTablePane()) table->Refresh();
   for (CTopographyPane* pane : {static_cast<CTopographyPane*>(GetIsoLinesPane()),
-                                static_cast<CTopographyPane*>(GetPseudo3dPane()),
-                                static_cast<CTopographyPane*>(GetTablePane())})
+                                static_cast<CTopographyPane*>(GetPseudo3dPane())})
     if (pane && pane->m_hWnd) ::InvalidateRect(pane->m_hWnd, nullptr, TRUE);
 }
 
@@ -405,8 +410,8 @@ void CTopographyView::UpdateProfileLines() {
     line = TopographyProfileLine{0, lines - q, samples, lines - q};
     count = 1;
   }
-  for (CTopographyPane* pane : {static_cast<CTopographyPane*>(profile), static_cast<CTopographyPane*>(table)})
-    if (pane) pane->SetProfileLine(0, count, line);
+  if (profile) profile->SetProfileLine(0, count, line);
+  if (table) table->SetProfileLine(0, count, line);
 }
 
 void CTopographyView::AutoHeightThresholds() {
@@ -471,7 +476,8 @@ void CTopographyView::OnDiagramChanged() {
 }
 
 void CTopographyView::OnParameterDisplayChanged() {
-  for (CTopographyPane* pane : m_panes)
+  if (CTopographyProfileView* profile = GetProfilePane()) profile->Refresh();
+  for (CRecordingView* pane : m_panes)
     if (pane && pane->m_hWnd) ::InvalidateRect(pane->m_hWnd, nullptr, TRUE);
   OnDisplayTypeChanged();
 }
@@ -712,6 +718,12 @@ BOOL CTopographyView::OnCommand(UINT command, UINT code) {
     case kCmdTopoHorizontal:
     case kCmdTopoVertical:
     case kTopoPositionEdit: UpdateProfileLines(); return TRUE;
+    case kCmdTopoCopyTable:
+      if (CTopographyTableView* table = GetTablePane()) table->CopyTable();
+      return TRUE;
+    case kCmdTopoSaveTable:
+      if (CTopographyTableView* table = GetTablePane()) table->SaveTableAsText();
+      return TRUE;
     case kCmdLoadParameters: OnLoadParameters(); return TRUE;
     case kCmdSaveParameters: OnSaveParameters(); return TRUE;
     default: return FALSE;

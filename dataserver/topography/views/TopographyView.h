@@ -75,7 +75,10 @@ class CTopographyView : public CMultiPaneRecordingView {
   CTopographyCurveOfTpView* GetCurveOfTpPane() const;
   CTopographyGradientHistoView* GetGradientHistoPane() const;
   CTopographyTableView* GetTablePane() const;
-  CTopographyPane* GetPane(int row) const;
+  // The pane window of a row (the table pane is a measurement table).
+  CRecordingView* GetPane(int row) const;
+  // The row's pane when it is one of the image or diagram panes.
+  CTopographyPane* GetTopographyPane(int row) const;
   BOOL CreatePanes();
   BOOL UpdatePaneVisibility();
   BOOL IsRowVisible(int row) const;
@@ -132,7 +135,7 @@ class CTopographyView : public CMultiPaneRecordingView {
   BOOL Is3dChoice() const;
   static std::string AskFile(HWND owner, BOOL save);
 
-  CTopographyPane* m_panes[kPaneCount] = {};
+  CRecordingView* m_panes[kPaneCount] = {};
   CTopographyWorker* m_worker = nullptr;
   CImageDataStore* m_sourceIntensity = nullptr;
   CImageDataStore* m_rawMap = nullptr;

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "dataserver/drawing/TextTable.h"
+#include "dataserver/foundation/TextBuffer.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/GlobalMemory.h"
 
@@ -275,10 +276,10 @@ TEST_F(TopographyViewTest, TheHorizontalProfileModeHandsOneLineAtThePosition) {
   ASSERT_TRUE(bar->IsHorizontalProfile());
   bar->m_position = 7;
   Command(kCmdTopoHorizontal);
-  for (CTopographyPane* pane : {static_cast<CTopographyPane*>(view_->GetProfilePane()),
-                                static_cast<CTopographyPane*>(view_->GetTablePane())}) {
-    ASSERT_EQ(pane->GetProfileLines().size(), 1u);
-    const TopographyProfileLine& l = pane->GetProfileLines()[0];
+  for (const std::vector<TopographyProfileLine>* lines :
+       {&view_->GetProfilePane()->GetProfileLines(), &view_->GetTablePane()->GetProfileLines()}) {
+    ASSERT_EQ(lines->size(), 1u);
+    const TopographyProfileLine& l = (*lines)[0];
     EXPECT_DOUBLE_EQ(l.startX, 6);
     EXPECT_DOUBLE_EQ(l.startY, kLines);
     EXPECT_DOUBLE_EQ(l.endX, 6);
@@ -429,4 +430,62 @@ TEST_F(TopographyViewTest, TheBearingRatioCurveGivesTheShareAtOrAboveEachHeight)
   const int inside = static_cast<int>((first + last) / 2 * 256.0 / 4095.0);
   EXPECT_EQ(greenRows(inside), 1);
   EXPECT_EQ(greenRows(0), 0) << "level 0 lies below the first level";
+}
+
+TEST_F(TopographyViewTest, TheTableListsDistanceAndOneHeightColumnPerLine) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(MakeToolWindows());
+  Command(kCmdTopoMaximum);
+  ASSERT_TRUE(WaitForRun());
+  CImageDataStore* map = view_->GetHeightMap();
+  CTopographyTableView* pane = view_->GetTablePane();
+  ASSERT_TRUE(map && map->HasData() && pane);
+  RECT none{};
+  pane->SetProfileLine(0, 1, TopographyProfileLine{});
+  pane->SetProfileLine(0, 1, TopographyProfileLine{0, 20, 40, 20});
+  pane->SetProfileLine(1, 2, TopographyProfileLine{24, 0, 24, 10});
+  CMeasurementTablePainter* painter = pane->GetPainter();
+  ASSERT_NE(painter, nullptr);
+  ASSERT_EQ(painter->GetColumnCount(), 3) << "distance, z 1, z 2";
+  CDiagramSeries* distance = painter->GetColumnSeries(0);
+  CDiagramSeries* z1 = painter->GetColumnSeries(1);
+  CDiagramSeries* z2 = painter->GetColumnSeries(2);
+  ASSERT_TRUE(distance && z1 && z2);
+  EXPECT_GT(z1->GetCount(), z2->GetCount()) << "a shorter second line";
+  EXPECT_EQ(distance->GetCount(), z1->GetCount());
+  double vx, vy, vz;
+  map->GetVoxelSize(vx, vy, vz);
+  EXPECT_NEAR(distance->GetValue(1), 40 * vx / z1->GetCount(), 1e-15);
+  const double zstep = map->GetIntensityFactor(0) / 4095.0;
+  const std::vector<int> levels = ReadPlane(map);
+  EXPECT_NEAR(z1->GetValue(0), (levels[20 * kSamples] - 1) * zstep, 1e-15) << "a sample at a pixel is its height";
+  EXPECT_NEAR(z2->GetValue(0), (levels[24] - 1) * zstep, 1e-15);
+  EXPECT_EQ(painter->GetColumnAxis(1)->m_labelDecimals, 2) << "a 1 um pixel is not above 1e-6 m";
+  // The text: the shorter column leaves its later fields empty; the file ends with a zero byte.
+  char* text = nullptr;
+  ASSERT_TRUE(painter->FormatAsText(&text));
+  const std::string table = text;
+  StrFree(&text);
+  const size_t lastLine = table.rfind("\r\n", table.size() - 3);
+  ASSERT_NE(lastLine, std::string::npos);
+  const std::string last = table.substr(lastLine + 2);
+  EXPECT_EQ(last.substr(last.size() - 3), "\t\r\n") << "no value of the second line: " << last;
+  const std::string header = table.substr(0, table.find("\r\n"));
+  EXPECT_NE(header.find("Distance"), std::string::npos) << header;
+  EXPECT_NE(header.find("z 1"), std::string::npos) << header;
+  EXPECT_NE(header.find("z 2"), std::string::npos) << header;
+  const std::string path = Path("table.txt");
+  ASSERT_TRUE(pane->SaveTableTo(path.c_str()));
+  EXPECT_EQ(Slurp(path), table + std::string(1, '\0'));
+  // 2993 copies it.
+  Command(kCmdTopoCopyTable);
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  HANDLE data = ::GetClipboardData(CF_TEXT);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(data))), table);
+  GlobalUnlock(data);
+  ::CloseClipboard();
+  // Without a line the pane has no columns and its default size.
+  pane->SetProfileLine(0, 0, TopographyProfileLine{0, 0, 0, 0});
+  ASSERT_TRUE(pane->GetPreferredSize(&none));
 }

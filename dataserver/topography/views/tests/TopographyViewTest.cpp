@@ -15,7 +15,7 @@ TEST_F(TopographyViewTest, TheModeHoldsItsSevenPanesInTheirRows) {
   EXPECT_NE(view_->GetTablePane(), nullptr);
   EXPECT_EQ(view_->GetImagePaneView(), view_->GetIsoLinesPane());
   for (int row = 0; row < CTopographyView::kPaneCount; ++row) {
-    CTopographyPane* pane = view_->GetPane(row);
+    CRecordingView* pane = view_->GetPane(row);
     ASSERT_NE(pane, nullptr) << row;
     EXPECT_EQ(::GetParent(pane->m_hWnd), view_->m_hWnd) << "a child of the view, row " << row;
   }
@@ -67,7 +67,8 @@ TEST_F(TopographyViewTest, CompositeSizeCountsTheShownPanesAndSetsTheRowWeights)
   ASSERT_TRUE(layout->GetSplitterGap(&gap, 1, 0));
   auto size = [&](int row) {
     RECT r{};
-    view_->GetPane(row)->GetPreferredSize(&r);
+    if (row == CTopographyView::kRowTable) view_->GetTablePane()->GetPreferredSize(&r);
+    else view_->GetTopographyPane(row)->GetPreferredSize(&r);
     return SIZE{r.right - r.left, r.bottom - r.top};
   };
   SIZE image{};
@@ -130,7 +131,8 @@ TEST_F(TopographyViewTest, TheRunEndsInAColouredHeightMapHandedToThePanes) {
   EXPECT_GT(apex, rim);
   EXPECT_GT(view_->GetValidFraction(), 0.9);
   for (int row = 0; row < CTopographyView::kPaneCount; ++row)
-    EXPECT_DOUBLE_EQ(view_->GetPane(row)->GetValidFraction(), view_->GetValidFraction()) << row;
+    if (CTopographyPane* pane = view_->GetTopographyPane(row))
+      EXPECT_DOUBLE_EQ(pane->GetValidFraction(), view_->GetValidFraction()) << row;
   EXPECT_DOUBLE_EQ(view_->GetParameters().intensityScale, 4095.0) << "a 12-bit channel";
   // Height colours: black holes, blue, cyan, green, yellow, red.
   CChannelLookupTables* tables = nullptr;
