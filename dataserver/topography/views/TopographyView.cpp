@@ -202,6 +202,8 @@ BOOL CTopographyView::GetCompositeSize(RECT* rect) {
       else GetIsoLinesPane()->GetPreferredSize(&r);
     } else if (!IsRowVisible(row)) {
       r = RECT{};
+    } else if (row == kRowPseudo3d) {
+      GetPseudo3dPane()->GetPreferredSize(&r);
     } else if (row == kRowTable) {
       if (!GetTablePane()->GetPreferredSize(&r)) r = RECT{};
       r = RECT{};
@@ -373,6 +375,11 @@ void CTopographyView::FinishComputation(int result) {
   for (int row = 0; row < kPaneCount; ++row)
     if (CTopographyPane* pane = GetTopographyPane(row)) pane->SetParameters(p), pane->SetValidFraction(m_validFraction);
   if (CTopographyProfileView* profile = GetProfilePane()) profile->SetProfileParameters(&p);
+  if (CTopographyPseudo3dView* surface = GetPseudo3dPane()) {
+    surface->SetParameters(p);
+    surface->SetValidFraction(m_validFraction);
+    surface->RebuildColourTable();
+  }
   if (CTopographyGradientHistoView* gradient = GetGradientHistoPane()) gradient->DiscardGradient();
   if (CTopographyZHistoView* heights = GetZHistoPane()) heights->RebuildAndRedraw();
   UpdateProfileLines();
@@ -386,9 +393,9 @@ void CTopographyView::RefreshAnalysisPanes() {
     if (pane) pane->Refresh();
   if (CTopographyGradientHistoView* gradient = GetGradientHistoPane()) gradient->DiscardDiagram();
   if (CTopographyTableView* table = GetTablePane()) table->Refresh();
-  for (CTopographyPane* pane : {static_cast<CTopographyPane*>(GetIsoLinesPane()),
-                                static_cast<CTopographyPane*>(GetPseudo3dPane())})
-    if (pane && pane->m_hWnd) ::InvalidateRect(pane->m_hWnd, nullptr, TRUE);
+  if (CTopographyPseudo3dView* surface = GetPseudo3dPane()) surface->RefreshSurface();
+  if (CTopographyIsoLinesView* image = GetIsoLinesPane(); image && image->m_hWnd)
+    ::InvalidateRect(image->m_hWnd, nullptr, TRUE);
 }
 
 void CTopographyView::UpdateProfileLines() {
@@ -445,9 +452,9 @@ void CTopographyView::ApplyHeightThresholds() {
   bar->SetHighThreshold(heights->m_upper);
   if (CTopographyCurveOfTpView* curve = GetCurveOfTpPane()) curve->Refresh();
   if (CTopographyProfileView* profile = GetProfilePane()) profile->RebuildAndRedraw();
-  for (CTopographyPane* pane : {static_cast<CTopographyPane*>(GetIsoLinesPane()),
-                                static_cast<CTopographyPane*>(GetPseudo3dPane())})
-    if (pane && pane->m_hWnd) ::InvalidateRect(pane->m_hWnd, nullptr, TRUE);
+  if (CTopographyPseudo3dView* surface = GetPseudo3dPane()) surface->RefreshSurface();
+  if (CTopographyIsoLinesView* image = GetIsoLinesPane(); image && image->m_hWnd)
+    ::InvalidateRect(image->m_hWnd, nullptr, TRUE);
 }
 
 // ---- display choices ----
@@ -455,6 +462,7 @@ void CTopographyView::ApplyHeightThresholds() {
 void CTopographyView::OnDisplayTypeChanged() {
   if (!Bar()) return;
   const BOOL three = Is3dChoice();
+  if (CTopographyPseudo3dView* surface = GetPseudo3dPane(); surface && three) surface->SetDiagramMode(Bar()->GetDisplayItem());
   EnableToolWindow(kToolTopoRender, Bar()->GetDisplayItem() == 1307);
   EnableToolWindow(kToolTopoSeries, three);
   const BOOL before = IsRowVisible(kRowPseudo3d);
@@ -724,6 +732,12 @@ BOOL CTopographyView::OnCommand(UINT command, UINT code) {
     case kCmdTopoSaveTable:
       if (CTopographyTableView* table = GetTablePane()) table->SaveTableAsText();
       return TRUE;
+    case kRefreshAfterPalette:
+    case kTopoFillLevelEdit:
+      if (CTopographyPseudo3dView* surface = GetPseudo3dPane()) surface->RebuildColourTable();
+      if (command == kTopoFillLevelEdit)
+        if (CTopographyCurveOfTpView* curve = GetCurveOfTpPane()) curve->Refresh(), ::UpdateWindow(curve->m_hWnd);
+      return command == kTopoFillLevelEdit;
     case kCmdLoadParameters: OnLoadParameters(); return TRUE;
     case kCmdSaveParameters: OnSaveParameters(); return TRUE;
     default: return FALSE;

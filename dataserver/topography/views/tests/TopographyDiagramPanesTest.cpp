@@ -11,6 +11,7 @@
 #include "platform/win/GlobalMemory.h"
 
 #include "dataserver/topography/Diagram.h"
+#include "dataserver/topography/Pseudo3dRenderer.h"
 #include "dataserver/topography/views/TopographyHistogramBins.h"
 #include "dataserver/topography/views/tests/TopographyViewTest.h"
 
@@ -488,4 +489,79 @@ TEST_F(TopographyViewTest, TheTableListsDistanceAndOneHeightColumnPerLine) {
   // Without a line the pane has no columns and its default size.
   pane->SetProfileLine(0, 0, TopographyProfileLine{0, 0, 0, 0});
   ASSERT_TRUE(pane->GetPreferredSize(&none));
+}
+
+TEST_F(TopographyViewTest, TheSurfacePaneDrawsTheThresholdedHeightsInTheHeightColours) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(MakeToolWindows());
+  CTopographyDialogBar* bar = view_->Bar();
+  bar->m_display.PressButton(kCmdTopo3d, TRUE);
+  bar->m_display.SelectPopupItemById(kCmdTopo3d, kCmdTopoFilled);
+  Command(kCmdTopoDiagram);
+  Command(kCmdTopoMaximum);
+  ASSERT_TRUE(WaitForRun());
+  CImageDataStore* map = view_->GetHeightMap();
+  CTopographyPseudo3dView* pane = view_->GetPseudo3dPane();
+  ASSERT_TRUE(map && map->HasData() && pane);
+  EXPECT_TRUE(view_->IsRowVisible(CTopographyView::kRowPseudo3d));
+  EXPECT_DOUBLE_EQ(pane->GetValidFraction(), view_->GetValidFraction());
+  // Heights between the thresholds spread over 0..255, holes 0.
+  const std::vector<int> levels = ReadPlane(map);
+  for (int lower : {0, 100}) {
+    view_->HeightThresholds()->m_lower = lower, view_->HeightThresholds()->m_upper = 255;
+    BYTE* data = nullptr;
+    int w = 0, h = 0;
+    ASSERT_TRUE(pane->GetSurfaceData(&data, &w, &h));
+    ASSERT_EQ(w, kSamples);
+    ASSERT_EQ(h, kLines);
+    const double low = lower * 4095.0 / 255.0;
+    for (size_t i = 0; i < levels.size(); i += 37) {
+      const double v = levels[i];
+      const int expected = v == 0 ? 0 : static_cast<int>(std::lround(std::clamp((v - low) * 255.0 / (4095.0 - low), 0.0, 255.0)));
+      EXPECT_EQ(data[i], expected) << "pixel " << i << " level " << v << " lower " << lower;
+    }
+    delete[] data;
+  }
+  view_->HeightThresholds()->m_lower = 0;
+  // The palette: the height colours, rotated by the fill level or cut to blue below it.
+  bar->m_fillLevel = 0;
+  ASSERT_TRUE(pane->RebuildColourTable());
+  const std::vector<BYTE> plain(pane->GetRenderer()->GetPalette(), pane->GetRenderer()->GetPalette() + 768);
+  EXPECT_EQ(plain[512 + 255], 255) << "red at the top";
+  EXPECT_EQ(plain[0 + 1], 255) << "blue just above the holes";
+  EXPECT_EQ(plain[512 + 0] + plain[256 + 0] + plain[0], 0) << "black holes";
+  bar->m_fillLevel = 128;
+  const int p = static_cast<int>(128 / 256.0 * 255);
+  ASSERT_TRUE(pane->RebuildColourTable());
+  const BYTE* rotated = pane->GetRenderer()->GetPalette();
+  for (int plane = 0; plane < 3; ++plane)
+    for (int i = 0; i < 256; i += 17)
+      EXPECT_EQ(rotated[plane * 256 + i], plain[static_cast<size_t>(plane * 256 + (i - p + 256) % 256)]) << plane << "," << i;
+  bar->m_measure.PressButton(kCmdTopoVolume, TRUE);
+  ASSERT_TRUE(pane->RebuildColourTable());
+  const BYTE* cut = pane->GetRenderer()->GetPalette();
+  EXPECT_EQ(cut[10], 255);
+  EXPECT_EQ(cut[256 + 10], 0);
+  EXPECT_EQ(cut[512 + 10], 0);
+  EXPECT_EQ(cut[512 + 255], plain[512 + 255 - p]) << "shifted, not wrapped";
+  bar->m_measure.PressButton(kCmdTopoVolume, FALSE);
+  bar->m_fillLevel = 0;
+  ASSERT_TRUE(pane->RebuildColourTable());
+  // Drawn: the surface's colours come from the height palette.
+  ASSERT_TRUE(pane->SetupRenderer(TRUE));
+  Surface surface(500, 250);
+  ::PatBlt(surface.dc(), 0, 0, 500, 250, WHITENESS);
+  ASSERT_TRUE(pane->RenderToDC(surface.dc(), 0, 0, 500, 250));
+  int coloured = 0;
+  for (int y = 0; y < 250; ++y)
+    for (int x = 0; x < 500; ++x) {
+      const DWORD c = surface.Pixel(x, y);
+      const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+      coloured += (r != g || g != b);
+    }
+  EXPECT_GT(coloured, 500) << "a filled surface in height colours";
+  RECT preferred{};
+  ASSERT_TRUE(pane->GetPreferredSize(&preferred));
+  EXPECT_EQ(preferred.right, 500);
+  EXPECT_EQ(preferred.bottom, 250);
 }

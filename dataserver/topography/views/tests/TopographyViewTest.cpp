@@ -68,6 +68,7 @@ TEST_F(TopographyViewTest, CompositeSizeCountsTheShownPanesAndSetsTheRowWeights)
   auto size = [&](int row) {
     RECT r{};
     if (row == CTopographyView::kRowTable) view_->GetTablePane()->GetPreferredSize(&r);
+    else if (row == CTopographyView::kRowPseudo3d) view_->GetPseudo3dPane()->GetPreferredSize(&r);
     else view_->GetTopographyPane(row)->GetPreferredSize(&r);
     return SIZE{r.right - r.left, r.bottom - r.top};
   };
