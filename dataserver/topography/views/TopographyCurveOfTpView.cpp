@@ -15,6 +15,7 @@
 #include "dataserver/toolbars/window/ThresholdDialogs.h"
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/topography/LengthAxis.h"
+#include "dataserver/topography/views/TopographyHistogramBins.h"
 #include "dataserver/topography/views/TopographyReadoutRow.h"
 
 IMPLEMENT_DYNCREATE(CTopographyCurveOfTpView, CTopographyDiagramView)
@@ -31,15 +32,10 @@ BOOL CTopographyCurveOfTpView::BuildDiagram(BOOL, BOOL resetCursors) {
   SetMouseMode(1);
   IDisplayPosition& position = DisplayPosition();
   position.SetTimeIndex(0), position.SetSectionX(0), position.SetSectionY(0), position.SetSectionZ(0);
-  DWORD* counts = nullptr;
-  int n = 0;
-  if (!ComputeRegionHistogram(&counts, &n, map, 0, 0, 0, 0, 0, 0, static_cast<int>(g.m_nLines) - 1, 0,
-                              static_cast<int>(g.m_nSamples) - 1, TRUE) || !counts || n < 2) {
-    std::free(counts);
-    return fail();
-  }
-  std::vector<double> h(counts, counts + n);
-  std::free(counts);
+  const std::vector<DWORD> counts = CountLevels(map);
+  const int n = static_cast<int>(counts.size());
+  if (n < 2) return fail();
+  std::vector<double> h(counts.begin(), counts.end());
   int first = 1;
   while (first < n && h[static_cast<size_t>(first)] == 0) ++first;
   int last = n - 1;

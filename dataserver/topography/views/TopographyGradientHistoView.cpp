@@ -64,14 +64,10 @@ BOOL CTopographyGradientHistoView::BuildDiagram(BOOL resetZoom, BOOL) {
   const double zstep = gradient->GetIntensityFactor(0) / 4095.0, diagonal = std::sqrt(dx * dx + dy * dy);
   IDisplayPosition& position = DisplayPosition();
   position.SetTimeIndex(0), position.SetSectionX(0), position.SetSectionY(0), position.SetSectionZ(0);
-  const CImageGeometry g = gradient->GetGeometry();
-  DWORD* counts = nullptr;
-  int n = 0;
-  const BOOL counted = ComputeRegionHistogram(&counts, &n, gradient, 0, 0, 0, 0, 0, 0, static_cast<int>(g.m_nLines) - 1,
-                                              0, static_cast<int>(g.m_nSamples) - 1, TRUE);
-  std::vector<DWORD> bins = counted && counts && n >= 2 ? RebinLevels(counts, n, gradient->GetPlaneStep())
-                                                         : std::vector<DWORD>{};
-  std::free(counts);
+  const std::vector<DWORD> levels = CountLevels(gradient);
+  const std::vector<DWORD> bins = levels.empty() ? levels
+                                                 : RebinLevels(levels.data(), static_cast<int>(levels.size()),
+                                                               gradient->GetPlaneStep());
   const double range = zstep * 4095 / diagonal;
   auto* x = bins.size() >= 2 ? new (std::nothrow) CDiagramAxis : nullptr;
   if (x) {
@@ -101,18 +97,14 @@ BOOL CTopographyGradientHistoView::GetGradientTexts(CTextTable* table) {
   if (!table || !gradient || dx < 1e-10 || dy < 1e-10) return FALSE;
   // Sq of the slope levels (level 0 does not count); the areal statistics
   // read 12-bit maps only, the gradient image is 8-bit.
-  const CImageGeometry g = gradient->GetGeometry();
-  DWORD* counts = nullptr;
-  int n = 0;
-  if (!ComputeRegionHistogram(&counts, &n, gradient, 0, 0, 0, 0, 0, 0, static_cast<int>(g.m_nLines) - 1, 0,
-                              static_cast<int>(g.m_nSamples) - 1, TRUE) || !counts)
-    return FALSE;
+  const std::vector<DWORD> counts = CountLevels(gradient);
+  const int n = static_cast<int>(counts.size());
+  if (n < 2) return FALSE;
   double total = 0, sum = 0;
   for (int k = 1; k < n; ++k) total += counts[k], sum += double(k) * counts[k];
   double deviation = 0;
   const double mean = total > 0 ? sum / total : 0;
   for (int k = 1; k < n; ++k) deviation += (k - mean) * (k - mean) * counts[k];
-  std::free(counts);
   const double sq = total > 0 ? std::sqrt(deviation / total) * gradient->GetIntensityFactor(0) / 4095.0 : 0;
   char value[64];
   std::snprintf(value, sizeof value, " %.3lf ", sq / std::sqrt(dx * dx + dy * dy));

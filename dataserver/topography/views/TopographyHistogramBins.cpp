@@ -1,6 +1,10 @@
 #include "dataserver/topography/views/TopographyHistogramBins.h"
 
 #include <algorithm>
+#include <cstdlib>
+
+#include "dataserver/display/engine/EngineEntryPoints.h"
+#include "dataserver/image/ImageDataStore.h"
 
 std::vector<DWORD> RebinLevels(const DWORD* counts, int count, LONG planeStep) {
   std::vector<DWORD> bins;
@@ -15,4 +19,17 @@ std::vector<DWORD> RebinLevels(const DWORD* counts, int count, LONG planeStep) {
     bins.push_back(sum);
   }
   return bins;
+}
+
+std::vector<DWORD> CountLevels(CImageDataStore* map) {
+  const CImageGeometry g = map && map->HasData() ? map->GetGeometry() : CImageGeometry{};
+  if (g.m_nLines < 1 || g.m_nSamples < 1) return {};
+  DWORD* counts = nullptr;
+  int n = 0;
+  const BOOL counted = ComputeRegionHistogram(&counts, &n, map, 0, 0, 0, 0, 0, 0, static_cast<int>(g.m_nLines) - 1, 0,
+                                              static_cast<int>(g.m_nSamples) - 1, TRUE);
+  std::vector<DWORD> levels;
+  if (counted && counts && n >= 2) levels.assign(counts, counts + n);
+  std::free(counts);
+  return levels;
 }

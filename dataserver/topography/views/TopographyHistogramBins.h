@@ -9,3 +9,8 @@
 #include "platform/base/WinTypes.h"
 
 std::vector<DWORD> RebinLevels(const DWORD* counts, int count, LONG planeStep);
+
+class CImageDataStore;
+// One count per level of channel 0 over the whole plane (at least 2
+// entries, else empty).
+std::vector<DWORD> CountLevels(CImageDataStore* map);

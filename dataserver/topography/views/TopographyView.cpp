@@ -28,8 +28,8 @@
 #include "dataserver/topography/views/TopographyPseudo3dView.h"
 #include "dataserver/topography/views/TopographyTableView.h"
 #include "dataserver/topography/views/TopographyZHistoView.h"
+#include "dataserver/volume/SeriesFileDialog.h"
 #include "platform/afx/CreateContext.h"
-#include "platform/win/CommonDialogs.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/WindowMessages.h"
 
@@ -284,22 +284,26 @@ BOOL CTopographyView::EnsureMaps() {
   return TRUE;
 }
 
-void CTopographyView::StartComputation() {
-  if (!IsCurrentView(this)) return;
-  CTopographyDialogBar* bar = Bar();
-  CSliceDialogBar* slice = Slice();
-  CImageDataStore* stack = GetStack();
-  if (!bar || !slice || !stack) return;
+BOOL CTopographyView::PrepareWorker() {
   if (!m_worker && !(m_worker = new (std::nothrow) CTopographyWorker)) {
     ReportMessage(kMsgLowOnMemory);
-    return;
+    return FALSE;
   }
   // The maps are the worker's until its run has ended.
   StopWorker();
   if (!EnsureMaps()) {
     ReportMessage(kMsgLowOnMemory);
-    return;
+    return FALSE;
   }
+  return TRUE;
+}
+
+void CTopographyView::StartComputation() {
+  if (!IsCurrentView(this)) return;
+  CTopographyDialogBar* bar = Bar();
+  CSliceDialogBar* slice = Slice();
+  CImageDataStore* stack = GetStack();
+  if (!bar || !slice || !stack || !PrepareWorker()) return;
   TopographyParameters p;
   FillParameters(&p, FALSE);
   if (!m_worker->StartFromStack(stack, m_sourceIntensity, m_filteredMap, m_rawMap, m_intensityMap,
@@ -311,16 +315,7 @@ void CTopographyView::StartComputation() {
 
 void CTopographyView::RefilterHeightMap() {
   if (!IsCurrentView(this)) return;
-  if (!Bar() || !Slice() || !FftFilter() || !m_filteredMap) return;
-  if (!m_worker && !(m_worker = new (std::nothrow) CTopographyWorker)) {
-    ReportMessage(kMsgLowOnMemory);
-    return;
-  }
-  StopWorker();
-  if (!EnsureMaps()) {
-    ReportMessage(kMsgLowOnMemory);
-    return;
-  }
+  if (!Bar() || !Slice() || !FftFilter() || !m_filteredMap || !PrepareWorker()) return;
   TopographyParameters p;
   FillParameters(&p, FALSE);
   if (!m_worker->StartFromHeightMap(m_filteredMap, m_rawMap, p, m_hWnd)) return;
@@ -574,32 +569,14 @@ BOOL CTopographyView::LoadParametersFrom(const char* path) {
   return TRUE;
 }
 
-std::string CTopographyView::AskFile(HWND owner, BOOL save) {
-  std::string pairs = CTopographyParameterFile::kFilter;
-  for (char& c : pairs)
-    if (c == '|') c = '\0';
-  char file[260] = ".tgp";
-  OPENFILENAMEA ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = owner;
-  ofn.lpstrFilter = pairs.c_str();
-  ofn.nFilterIndex = 1;
-  ofn.lpstrFile = file;
-  ofn.nMaxFile = sizeof file;
-  ofn.lpstrDefExt = "tgp";
-  ofn.Flags = save ? OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT : OFN_HIDEREADONLY;
-  const BOOL chosen = save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
-  return chosen ? std::string(file) : std::string();
-}
-
 void CTopographyView::OnSaveParameters() {
-  const std::string path = AskFile(m_hWnd, TRUE);
-  if (!path.empty()) SaveParametersTo(path.c_str());
+  CSafeString path;
+  if (AskSeriesFilePath(m_hWnd, TRUE, "tgp", CTopographyParameterFile::kFilter, path)) SaveParametersTo(path);
 }
 
 void CTopographyView::OnLoadParameters() {
-  const std::string path = AskFile(m_hWnd, FALSE);
-  if (!path.empty()) LoadParametersFrom(path.c_str());
+  CSafeString path;
+  if (AskSeriesFilePath(m_hWnd, FALSE, "tgp", CTopographyParameterFile::kFilter, path)) LoadParametersFrom(path);
 }
 
 // ---- the view base's operations ----

@@ -15,8 +15,6 @@
 // windows. Threads: the user-interface thread; the worker runs on its own
 // and posts WM_COMMAND 2907 when a run has ended. While it runs the view
 // touches none of the maps.
-#include <string>
-
 #include "dataserver/topography/compute/TopographyParameters.h"
 #include "dataserver/topography/views/TopographyParameterFile.h"
 #include "dataserver/views/base/MultiPaneRecordingView.h"
@@ -133,7 +131,8 @@ class CTopographyView : public CMultiPaneRecordingView {
   BOOL EnsureMaps();
   void ApplyHeightColours();
   BOOL Is3dChoice() const;
-  static std::string AskFile(HWND owner, BOOL save);
+  // The worker made, stopped, and the maps ready; FALSE (reported) without memory.
+  BOOL PrepareWorker();
 
   CRecordingView* m_panes[kPaneCount] = {};
   CTopographyWorker* m_worker = nullptr;

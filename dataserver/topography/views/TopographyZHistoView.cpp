@@ -22,13 +22,9 @@ BOOL CTopographyZHistoView::BuildDiagram(BOOL resetZoom, BOOL) {
   const double zstep = map->GetIntensityFactor(0) / 4095.0;
   IDisplayPosition& position = DisplayPosition();
   position.SetTimeIndex(0), position.SetSectionX(0), position.SetSectionY(0), position.SetSectionZ(0);
-  DWORD* counts = nullptr;
-  int n = 0;
-  const BOOL counted = ComputeRegionHistogram(&counts, &n, map, 0, 0, 0, 0, 0, 0, static_cast<int>(g.m_nLines) - 1, 0,
-                                              static_cast<int>(g.m_nSamples) - 1, TRUE);
-  std::vector<DWORD> bins = counted && counts && n >= 2 ? RebinLevels(counts, n, map->GetPlaneStep())
-                                                         : std::vector<DWORD>{};
-  std::free(counts);
+  const std::vector<DWORD> levels = CountLevels(map);
+  const std::vector<DWORD> bins =
+      levels.empty() ? levels : RebinLevels(levels.data(), static_cast<int>(levels.size()), map->GetPlaneStep());
   auto* x = bins.size() >= 2 ? new (std::nothrow) CLengthAxis : nullptr;
   if (x) {
     x->SetRange(0, zstep * 4095);

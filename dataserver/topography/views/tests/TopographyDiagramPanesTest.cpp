@@ -35,10 +35,7 @@ TEST(TopographyHistogramBins, LevelsAreGroupedByThePlaneStep) {
 }
 
 TEST_F(TopographyViewTest, TheHeightHistogramHoldsTheBinnedLevelsOfTheMapAsBars) {
-  ASSERT_NO_FATAL_FAILURE(Open());
-  ASSERT_NO_FATAL_FAILURE(MakeToolWindows());
-  Command(kCmdTopoMaximum);
-  ASSERT_TRUE(WaitForRun());
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
   CImageDataStore* map = view_->GetHeightMap();
   ASSERT_TRUE(map && map->HasData());
   CTopographyZHistoView* pane = view_->GetZHistoPane();
@@ -123,10 +120,7 @@ TEST_F(TopographyViewTest, ProfileLinesGrowAndShrinkWithTheirCount) {
 }
 
 TEST_F(TopographyViewTest, CursorMovesAreToldToTheParentAndTheRightButtonResetsTheZoom) {
-  ASSERT_NO_FATAL_FAILURE(Open());
-  ASSERT_NO_FATAL_FAILURE(MakeToolWindows());
-  Command(kCmdTopoMaximum);
-  ASSERT_TRUE(WaitForRun());
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
   CTopographyZHistoView* pane = view_->GetZHistoPane();
   ASSERT_TRUE(pane && pane->GetDiagram());
   // The notice: WM_COMMAND 2211 posted to the view with the pane as lParam.
@@ -160,10 +154,7 @@ TEST_F(TopographyViewTest, CursorMovesAreToldToTheParentAndTheRightButtonResetsT
 }
 
 TEST_F(TopographyViewTest, TheDiagramPrintItemFillsThePageAtItsProportions) {
-  ASSERT_NO_FATAL_FAILURE(Open());
-  ASSERT_NO_FATAL_FAILURE(MakeToolWindows());
-  Command(kCmdTopoMaximum);
-  ASSERT_TRUE(WaitForRun());
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
   CTopographyZHistoView* pane = view_->GetZHistoPane();
   ASSERT_TRUE(pane && pane->GetDiagram());
   RECT preferred{};
@@ -289,10 +280,7 @@ TEST_F(TopographyViewTest, TheHorizontalProfileModeHandsOneLineAtThePosition) {
 }
 
 TEST_F(TopographyViewTest, TheGradientImageHoldsTheSteepestNeighbourDifferenceAndRdq) {
-  ASSERT_NO_FATAL_FAILURE(Open());
-  ASSERT_NO_FATAL_FAILURE(MakeToolWindows());
-  Command(kCmdTopoMaximum);
-  ASSERT_TRUE(WaitForRun());
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
   CImageDataStore* map = view_->GetHeightMap();
   CTopographyGradientHistoView* pane = view_->GetGradientHistoPane();
   ASSERT_TRUE(map && map->HasData() && pane);
@@ -434,10 +422,7 @@ TEST_F(TopographyViewTest, TheBearingRatioCurveGivesTheShareAtOrAboveEachHeight)
 }
 
 TEST_F(TopographyViewTest, TheTableListsDistanceAndOneHeightColumnPerLine) {
-  ASSERT_NO_FATAL_FAILURE(Open());
-  ASSERT_NO_FATAL_FAILURE(MakeToolWindows());
-  Command(kCmdTopoMaximum);
-  ASSERT_TRUE(WaitForRun());
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
   CImageDataStore* map = view_->GetHeightMap();
   CTopographyTableView* pane = view_->GetTablePane();
   ASSERT_TRUE(map && map->HasData() && pane);

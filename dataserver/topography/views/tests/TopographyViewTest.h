@@ -134,6 +134,15 @@ class TopographyViewTest : public RecordingDocumentTest {
     ASSERT_NE(view_->HeightThresholds(), nullptr);
     ASSERT_NE(view_->FftFilter(), nullptr);
   }
+  // Open, the tool windows made, and one run of the worker ended.
+  void OpenAndRun() {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(MakeToolWindows());
+    Command(kCmdTopoMaximum);
+    ASSERT_NE(view_->GetWorker(), nullptr);
+    ASSERT_TRUE(WaitForRun());
+    ASSERT_TRUE(view_->GetHeightMap() && view_->GetHeightMap()->HasData());
+  }
   std::string Path(const char* name) const { return (dir_ / name).string(); }
 
   StoreGreyEngine engine_;
