@@ -240,12 +240,7 @@ TEST_F(TopographyViewTest, TheProfileOfALineHoldsTheHeightsAlongItAndTheirParame
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), rows);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\t'), 3 * rows);
   ASSERT_TRUE(pane->CopyParametersToClipboard());
-  ASSERT_TRUE(::OpenClipboard(nullptr));
-  HANDLE data = ::GetClipboardData(CF_TEXT);
-  ASSERT_NE(data, nullptr);
-  EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(data))), text);
-  GlobalUnlock(data);
-  ::CloseClipboard();
+  EXPECT_EQ(ClipboardText(), text);
   // The table stands at the top right only when roughness is shown.
   RECT box{};
   bar->m_measure.PressButton(kCmdTopoRoughness, FALSE);
@@ -337,12 +332,7 @@ TEST_F(TopographyViewTest, TheGradientImageHoldsTheSteepestNeighbourDifferenceAn
   ASSERT_TRUE(pane->GetGradientText(&text));
   EXPECT_EQ(text, expected);
   ASSERT_TRUE(pane->CopyGradientParameters());
-  ASSERT_TRUE(::OpenClipboard(nullptr));
-  HANDLE data = ::GetClipboardData(CF_TEXT);
-  ASSERT_NE(data, nullptr);
-  EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(data))), text);
-  GlobalUnlock(data);
-  ::CloseClipboard();
+  EXPECT_EQ(ClipboardText(), text);
   // The read-out stands below the diagram and counts in the print items.
   RECT box{};
   ASSERT_TRUE(pane->DrawReadout(&box, nullptr, TRUE, -1.0));
@@ -465,12 +455,7 @@ TEST_F(TopographyViewTest, TheTableListsDistanceAndOneHeightColumnPerLine) {
   EXPECT_EQ(Slurp(path), table + std::string(1, '\0'));
   // 2993 copies it.
   Command(kCmdTopoCopyTable);
-  ASSERT_TRUE(::OpenClipboard(nullptr));
-  HANDLE data = ::GetClipboardData(CF_TEXT);
-  ASSERT_NE(data, nullptr);
-  EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(data))), table);
-  GlobalUnlock(data);
-  ::CloseClipboard();
+  EXPECT_EQ(ClipboardText(), table);
   // Without a line the pane has no columns and its default size.
   pane->SetProfileLine(0, 0, TopographyProfileLine{0, 0, 0, 0});
   ASSERT_TRUE(pane->GetPreferredSize(&none));

@@ -33,6 +33,8 @@
 #include "dataserver/views/window/WindowModeView.h"
 #include "dataserver/views/window/tests/ViewTestSupport.h"
 #include "platform/afx/FrameWnd.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/GlobalMemory.h"
 #include "platform/win/UiService.h"
 #include "platform/win/gdi/DisplayMetrics.h"
 
@@ -42,6 +44,17 @@ constexpr int kSamples = 48, kLines = 40, kPlanes = 17;
 inline std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The CF_TEXT on the clipboard; "<none>" without one.
+inline std::string ClipboardText() {
+  if (!::OpenClipboard(nullptr)) return "<none>";
+  HANDLE data = ::GetClipboardData(CF_TEXT);
+  const char* bytes = data ? static_cast<const char*>(GlobalLock(data)) : nullptr;
+  std::string text = bytes ? bytes : "<none>";
+  if (bytes) GlobalUnlock(data);
+  ::CloseClipboard();
+  return text;
 }
 
 inline void Spit(const std::string& path, const std::string& bytes) {
