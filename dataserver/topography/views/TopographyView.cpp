@@ -23,6 +23,7 @@
 #include "dataserver/topography/compute/TopographyWorker.h"
 #include "dataserver/topography/views/TopographyCurveOfTpView.h"
 #include "dataserver/topography/views/TopographyGradientHistoView.h"
+#include "dataserver/topography/views/TopographyHistogramBins.h"
 #include "dataserver/topography/views/TopographyIsoLinesView.h"
 #include "dataserver/topography/views/TopographyProfileView.h"
 #include "dataserver/topography/views/TopographyPseudo3dView.h"
@@ -417,26 +418,19 @@ void CTopographyView::UpdateProfileLines() {
 }
 
 void CTopographyView::AutoHeightThresholds() {
-  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
-  if (!m_heightMap || !m_heightMap->HasData() || !display) return;
-  DWORD* bins = nullptr;
-  int n = 0;
-  CDisplayParameters& p = display->Parameters();
-  p.m_sectionX = 0, p.m_sectionY = 0, p.m_sectionZ = 0, p.m_timeIndex = 0;
-  if (!ComputeSectionHistogram(&bins, &n, &p, m_heightMap, 0, 1, nullptr, TRUE) || !bins) return;
-  if (n > 1) {
-    int i = 1;
-    while (i < n && bins[i] == 0) ++i;
-    int last = n - 1;
-    while (last > 1 && bins[last] == 0) --last;
-    if (last >= i && i < n) {
-      const int low = (i * 255 - 255) / (n - 1), high = (last * 255 - 255) / (n - 1);
-      if (CTopographyDialogBar* bar = Bar()) bar->SetLowThreshold(low), bar->SetHighThreshold(high);
-      if (CZThresholdDialog* heights = HeightThresholds()) heights->SetLowerLevel(low), heights->SetUpperLevel(high);
-      ApplyHeightThresholds();
-    }
-  }
-  std::free(bins);
+  // The classes are the map's levels (level 0: holes).
+  const std::vector<DWORD> bins = CountLevels(m_heightMap);
+  const int n = static_cast<int>(bins.size());
+  if (n <= 1) return;
+  int i = 1;
+  while (i < n && bins[static_cast<size_t>(i)] == 0) ++i;
+  int last = n - 1;
+  while (last > 1 && bins[static_cast<size_t>(last)] == 0) --last;
+  if (i >= n || last < i) return;
+  const int low = (i * 255 - 255) / (n - 1), high = (last * 255 - 255) / (n - 1);
+  if (CTopographyDialogBar* bar = Bar()) bar->SetLowThreshold(low), bar->SetHighThreshold(high);
+  if (CZThresholdDialog* heights = HeightThresholds()) heights->SetLowerLevel(low), heights->SetUpperLevel(high);
+  ApplyHeightThresholds();
 }
 
 void CTopographyView::ApplyHeightThresholds() {

@@ -371,3 +371,33 @@ TEST_F(TopographyViewTest, TheFileCommandsAskForAFileAndCancelQuietly) {
   EXPECT_EQ(calls[1].kind, yrel::platform::UiKind::OpenFile);
   EXPECT_NE(calls[0].text.find("*.tgp"), std::string::npos);
 }
+
+TEST_F(TopographyViewTest, AutomaticHeightThresholdsSpanTheOccupiedLevels) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CImageDataStore* map = view_->GetHeightMap();
+  struct Case {
+    int first, last;  // occupied levels, holes elsewhere
+    int low, high;
+  } cases[] = {
+      {1, 4095, 0, 4094 * 255 / 4095},  // from level 1 to the top: (N - 2) x 255 / (N - 1)
+      {100, 3000, 99 * 255 / 4095, 2999 * 255 / 4095},
+      {2048, 2048, 2047 * 255 / 4095, 2047 * 255 / 4095},
+  };
+  std::vector<WORD> row(kSamples);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    for (int y = 0; y < kLines; ++y) {
+      for (int x = 0; x < kSamples; ++x) {
+        const int k = y * kSamples + x;
+        row[static_cast<size_t>(x)] = static_cast<WORD>(c.first + k % (c.last - c.first + 1));
+      }
+      if (y == 0) row[0] = 0, row[1] = static_cast<WORD>(c.last);  // a hole and the highest level
+      ASSERT_TRUE(map->WriteLine(0, 0, 0, y, kSamples, kImageType12Bit, row.data()));
+    }
+    Command(kCmdTopoAutoZ);
+    EXPECT_EQ(view_->HeightThresholds()->m_lower, c.low);
+    EXPECT_EQ(view_->HeightThresholds()->m_upper, c.high);
+    EXPECT_EQ(view_->Bar()->m_lowerThreshold, c.low);
+    EXPECT_EQ(view_->Bar()->m_upperThreshold, c.high);
+  }
+}

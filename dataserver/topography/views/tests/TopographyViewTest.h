@@ -128,6 +128,7 @@ class TopographyViewTest : public RecordingDocumentTest {
       Pump();
       CTopographyWorker* worker = view_->GetWorker();
       if (worker && worker->IsFinished()) {
+        worker->Stop(5000);  // its thread has ended: the end notice is posted
         Pump();
         return true;
       }
