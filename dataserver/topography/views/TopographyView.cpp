@@ -417,6 +417,14 @@ void CTopographyView::UpdateProfileLines() {
   if (table) table->SetProfileLine(0, count, line);
 }
 
+void CTopographyView::OnProfileCursorsChanged() {
+  CTopographyProfileView* profile = GetProfilePane();
+  CTopographyIsoLinesView* image = GetIsoLinesPane();
+  BOOL shown1 = FALSE, shown2 = FALSE;
+  double x1 = 0, x2 = 0;
+  if (profile && image && profile->GetCursorValues(&shown1, &shown2, &x1, &x2)) image->SetMarkers(shown1, shown2, x1, x2);
+}
+
 void CTopographyView::AutoHeightThresholds() {
   // The classes are the map's levels (level 0: holes).
   const std::vector<DWORD> bins = CountLevels(m_heightMap);
@@ -602,6 +610,7 @@ void CTopographyView::ResetDisplay() {
   RefreshAnalysisPanes();
   OnDiagramChanged();
   UpdateProfileLines();
+  OnProfileCursorsChanged();
   OnDisplayTypeChanged();
   StartComputation();
 }
@@ -709,6 +718,7 @@ BOOL CTopographyView::OnCommand(UINT command, UINT code) {
       if (command == kTopoFillLevelEdit)
         if (CTopographyCurveOfTpView* curve = GetCurveOfTpPane()) curve->Refresh(), ::UpdateWindow(curve->m_hWnd);
       return command == kTopoFillLevelEdit;
+    case CTopographyDiagramView::kCmdCursorsChanged: OnProfileCursorsChanged(); return TRUE;
     case kCmdLoadParameters: OnLoadParameters(); return TRUE;
     case kCmdSaveParameters: OnSaveParameters(); return TRUE;
     default: return FALSE;

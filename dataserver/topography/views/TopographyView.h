@@ -94,6 +94,8 @@ class CTopographyView : public CMultiPaneRecordingView {
   void ApplyHeightThresholds();
   void UpdateProfileLines();
   void RefreshAnalysisPanes();
+  // 2211: the profile pane's cursors shown in the image pane.
+  void OnProfileCursorsChanged();
 
   // ---- parameter files ----
   // The settings as file values, and back; FALSE without the bar or a window.

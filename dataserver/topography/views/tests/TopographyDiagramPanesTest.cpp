@@ -535,3 +535,22 @@ TEST_F(TopographyViewTest, TheSurfacePaneDrawsTheThresholdedHeightsInTheHeightCo
   EXPECT_EQ(preferred.right, 500);
   EXPECT_EQ(preferred.bottom, 250);
 }
+
+TEST_F(TopographyViewTest, TheProfileCursorsReachTheImagePaneAsDistances) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyProfileView* profile = view_->GetProfilePane();
+  CTopographyIsoLinesView* image = view_->GetIsoLinesPane();
+  ASSERT_TRUE(profile && image);
+  profile->SetProfileLine(0, 1, TopographyProfileLine{0, 20, kSamples - 1, 20});
+  ASSERT_NE(profile->GetDiagram(), nullptr);
+  profile->GetDiagram()->SetCursor1(100);
+  profile->GetDiagram()->SetCursor2(700);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, CTopographyDiagramView::kCmdCursorsChanged,
+                reinterpret_cast<LPARAM>(profile->m_hWnd));
+  CDiagramSeries* x = profile->GetDiagram()->GetXSeries(0);
+  EXPECT_DOUBLE_EQ(image->GetMarkerDistance(0), x->GetValue(profile->GetDiagram()->GetCursor1()));
+  EXPECT_DOUBLE_EQ(image->GetMarkerDistance(1), x->GetValue(profile->GetDiagram()->GetCursor2()));
+  EXPECT_GT(image->GetMarkerDistance(1), image->GetMarkerDistance(0));
+  EXPECT_FALSE(image->IsMarkerShown(0)) << "no measurement toolbar, no cursor mode";
+  EXPECT_FALSE(image->IsMarkerShown(1));
+}
