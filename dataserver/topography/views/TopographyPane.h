@@ -1,9 +1,10 @@
 #pragma once
-// CTopographyPane: the common part of the seven panes of the topography
-// display mode. A pane is a child window of CTopographyView; it keeps what
-// the view hands it after each computation (a copy of the parameter record,
-// the fraction of valid points and the profile lines) and answers its
-// natural size for the composite picture.
+// CTopographyPane: the common part of the image and diagram panes of the
+// topography display mode (the surface and table panes derive from the
+// pseudo-3D and measurement table views). A pane is a child window of
+// CTopographyView; it keeps what the view hands it after each computation
+// (a copy of the parameter record, the fraction of valid points and the
+// profile lines) and answers its natural size for the composite picture.
 //
 // Ownership: made and destroyed by the topography view (its child window).
 // Threads: the user-interface thread only.
