@@ -5,11 +5,13 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/display/engine/EngineEntryPoints.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/document/RecordingViewManager.h"
+#include "dataserver/document/RecordingViewModes.h"
 #include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/image/ImageDataStore.h"
@@ -52,6 +54,7 @@ Pane* MakePane(CTopographyView* view, const RECT& area) {
     delete pane;
     return nullptr;
   }
+  if constexpr (std::is_base_of_v<CRecordingViewXY, Pane>) pane->SetViewMode(kViewModeXY);
   pane->OnInitialUpdate();
   return pane;
 }
@@ -371,6 +374,13 @@ void CTopographyView::FinishComputation(int result) {
   for (int row = 0; row < kPaneCount; ++row)
     if (CTopographyPane* pane = GetTopographyPane(row)) pane->SetParameters(p), pane->SetValidFraction(m_validFraction);
   if (CTopographyProfileView* profile = GetProfilePane()) profile->SetProfileParameters(&p);
+  if (CTopographyIsoLinesView* image = GetIsoLinesPane()) {
+    image->DiscardGradientImage();
+    image->SetParameters(p);
+    image->SetValidFraction(m_validFraction);
+    image->Renderer().Invalidate();
+    if (image->m_hWnd) ::InvalidateRect(image->m_hWnd, nullptr, TRUE);
+  }
   if (CTopographyPseudo3dView* surface = GetPseudo3dPane()) {
     surface->SetParameters(p);
     surface->SetValidFraction(m_validFraction);

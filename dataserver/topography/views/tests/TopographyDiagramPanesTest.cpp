@@ -554,3 +554,53 @@ TEST_F(TopographyViewTest, TheProfileCursorsReachTheImagePaneAsDistances) {
   EXPECT_FALSE(image->IsMarkerShown(0)) << "no measurement toolbar, no cursor mode";
   EXPECT_FALSE(image->IsMarkerShown(1));
 }
+
+TEST_F(TopographyViewTest, TheImagePaneShowsTheMapOfThe2dChoice) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyDialogBar* bar = view_->Bar();
+  CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
+  ASSERT_NE(pane, nullptr);
+  EXPECT_DOUBLE_EQ(pane->GetValidFraction(), view_->GetValidFraction());
+  EXPECT_DOUBLE_EQ(pane->GetParameters().intensityScale, 4095.0);
+  struct Case {
+    int group, item;
+    CImageDataStore* expected;
+  } cases[] = {
+      {kCmdTopo2d, kCmdTopo2dHeight, view_->GetHeightMap()},
+      {kCmdTopoIsoLines, kCmdTopoIsoHeight, view_->GetHeightMap()},
+      {kCmdTopo2d, kCmdTopo2dIntensity, view_->GetIntensityMap()},
+      {kCmdTopoIsoLines, kCmdTopoIsoIntensity, view_->GetIntensityMap()},
+      {kCmdTopo2d, kCmdTopo2dGradient, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    bar->m_display.PressButton(c.group, TRUE);
+    bar->m_display.SelectPopupItemById(c.group, c.item);
+    ASSERT_EQ(bar->GetDisplayItem(), c.item);
+    Command(c.item);
+    CImageDataStore* shown = pane->QueryRecording();
+    if (c.expected) {
+      EXPECT_EQ(shown, c.expected);
+    } else {
+      ASSERT_EQ(shown, pane->GetGradientImage());
+      EXPECT_EQ(shown->GetGeometry().GetChannelDataType(0), kImageType8Bit);
+    }
+    RECT size{};
+    ASSERT_TRUE(pane->GetPreferredSize(&size));
+    EXPECT_EQ(size.right, kSamples);
+    EXPECT_EQ(size.bottom, kLines);
+    pane->Renderer().Invalidate();
+    Surface surface(kSamples * 4, kLines * 4);
+    ::PatBlt(surface.dc(), 0, 0, kSamples * 4, kLines * 4, WHITENESS);
+    CDC dc;
+    dc.Attach(surface.dc());
+    RECT target{0, 0, kSamples * 4, kLines * 4};
+    EXPECT_TRUE(pane->DrawImageFitted(&dc, &target));
+    dc.Detach();
+    // Each image is drawn, not left blank.
+    int drawn = 0;
+    for (int y = 0; y < kLines * 4; ++y)
+      for (int x = 0; x < kSamples * 4; ++x) drawn += surface.Pixel(x, y) != 0xFFFFFFu;
+    EXPECT_GT(drawn, kSamples * kLines) << "the image is drawn";
+  }
+}

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
@@ -69,6 +70,7 @@ class TopographyViewTest : public RecordingDocumentTest {
     app_->SetRegistryKey("Yrel");
     app_->m_pszProfileName = "TopographyViewTest";
     yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
+    InstallDisplayEngine();  // the image pane draws the height map in its colours
     RegisterImageWindowViews();
     document_->SetSession(&session_);
     dir_ = std::filesystem::temp_directory_path() /
@@ -159,7 +161,6 @@ class TopographyViewTest : public RecordingDocumentTest {
   }
   std::string Path(const char* name) const { return (dir_ / name).string(); }
 
-  StoreGreyEngine engine_;
   SessionDouble session_;
   std::unique_ptr<CRecordingDocument> document_ = std::make_unique<CRecordingDocument>();
   CImageDataStore* stack_ = nullptr;
