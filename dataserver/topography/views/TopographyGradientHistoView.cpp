@@ -42,7 +42,10 @@ CImageDataStore* CTopographyGradientHistoView::GetGradientImage(BOOL recompute) 
     if (!(m_gradient = new (std::nothrow) CImageDataStore)) return nullptr;
     for (int slot = 1; slot <= 2; ++slot) {
       CVectorOverlay* overlay = nullptr;
-      if (map->GetOverlay(slot, &overlay) && overlay) m_gradient->SetOverlay(slot, overlay);
+      if (map->GetOverlay(slot, &overlay) && overlay) {
+        m_gradient->SetOverlay(slot, overlay);
+        overlay->DropUse();
+      }
     }
     recompute = TRUE;
   }

@@ -3,6 +3,8 @@
 #include <new>
 
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/OverlayElement.h"
+#include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/toolbars/volume/TopographyDialogBar.h"
 #include "dataserver/topography/views/TopographyGradient.h"
 #include "dataserver/topography/views/TopographyView.h"
@@ -59,4 +61,22 @@ BOOL CTopographyIsoLinesView::GetPreferredSize(RECT* rect) const {
 void CTopographyIsoLinesView::SetMarkers(BOOL shown1, BOOL shown2, double distance1, double distance2) {
   m_shown[0] = shown1, m_shown[1] = shown2, m_distance[0] = distance1, m_distance[1] = distance2;
   if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+BOOL CTopographyIsoLinesView::GetOverlayLine(int index, TopographyProfileLine* line) const {
+  CTopographyView* view = GetTopographyView();
+  CImageDataStore* stack = view ? view->GetStack() : nullptr;
+  CVectorOverlay* overlay = nullptr;
+  if (!line || index < 0 || !stack || !stack->GetOverlay(1, &overlay) || !overlay) return FALSE;
+  BOOL found = FALSE;
+  for (int i = 0, lines = 0; !found && i < overlay->GetElementCount(); ++i) {
+    OverlayElementInfo info;
+    if (overlay->GetElementType(i) != kOverlayLine || !overlay->GetElement(i, info) || info.knots.size() < 2) continue;
+    if (lines++ == index) {
+      *line = TopographyProfileLine{info.knots[0].x, info.knots[0].y, info.knots[1].x, info.knots[1].y};
+      found = TRUE;
+    }
+  }
+  overlay->DropUse();
+  return found;
 }

@@ -10,6 +10,7 @@
 //
 // A child window of CTopographyView; owns its gradient image. UI thread only.
 #include "dataserver/topography/compute/TopographyParameters.h"
+#include "dataserver/topography/views/TopographyPane.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 
 class CTopographyView;
@@ -35,6 +36,9 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   void SetMarkers(BOOL shown1, BOOL shown2, double distance1, double distance2);
   BOOL IsMarkerShown(int marker) const { return marker == 0 ? m_shown[0] : m_shown[1]; }
   double GetMarkerDistance(int marker) const { return marker == 0 ? m_distance[0] : m_distance[1]; }
+  // Line element `index` (counting lines only) of the recording's overlay,
+  // in image pixels; FALSE past the last.
+  BOOL GetOverlayLine(int index, TopographyProfileLine* line) const;
   // New results: the gradient image is made again when next shown.
   void DiscardGradientImage();
   CImageDataStore* GetGradientImage() const;

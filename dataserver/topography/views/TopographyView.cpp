@@ -282,8 +282,11 @@ BOOL CTopographyView::EnsureMaps() {
   for (int slot = 1; stack && slot <= 2; ++slot) {
     CVectorOverlay* overlay = nullptr;
     if (!stack->GetOverlay(slot, &overlay) || !overlay) continue;
+    bool shared = true;
     for (CImageDataStore* map : {m_intensityMap, m_heightMap, m_rawMap, m_filteredMap})
-      if (!map->SetOverlay(slot, overlay)) return FALSE;
+      shared = shared && map->SetOverlay(slot, overlay);
+    overlay->DropUse();
+    if (!shared) return FALSE;
   }
   return TRUE;
 }
@@ -422,6 +425,15 @@ void CTopographyView::UpdateProfileLines() {
     const double q = bar->m_position;
     line = TopographyProfileLine{0, lines - q, samples, lines - q};
     count = 1;
+  } else {
+    // The line elements of the overlay, in order.
+    for (int i = 0; GetIsoLinesPane()->GetOverlayLine(i, &line); ++i) {
+      if (profile) profile->SetProfileLine(i, i + 1, line);
+      if (table) table->SetProfileLine(i, i + 1, line);
+      count = i + 1;
+    }
+    if (count > 0) return;
+    line = TopographyProfileLine{};
   }
   if (profile) profile->SetProfileLine(0, count, line);
   if (table) table->SetProfileLine(0, count, line);

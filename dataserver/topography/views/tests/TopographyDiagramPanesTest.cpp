@@ -10,6 +10,8 @@
 #include "platform/win/Clipboard.h"
 #include "platform/win/GlobalMemory.h"
 
+#include "dataserver/overlay/OverlayElement.h"
+#include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/topography/Pseudo3dRenderer.h"
 #include "dataserver/topography/views/TopographyHistogramBins.h"
@@ -603,4 +605,26 @@ TEST_F(TopographyViewTest, TheImagePaneShowsTheMapOfThe2dChoice) {
       for (int x = 0; x < kSamples * 4; ++x) drawn += surface.Pixel(x, y) != 0xFFFFFFu;
     EXPECT_GT(drawn, kSamples * kLines) << "the image is drawn";
   }
+}
+
+TEST_F(TopographyViewTest, TheOverlaysLinesBecomeTheProfileLinesInOrder) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CVectorOverlay* overlay = nullptr;
+  ASSERT_TRUE(view_->GetStack()->GetOverlay(1, &overlay));
+  ASSERT_NE(overlay, nullptr);
+  const OverlayPoint a[2] = {{2, 3}, {40, 30}}, b[2] = {{24, 1}, {24, 38}};
+  ASSERT_TRUE(overlay->AddElement(kOverlayRectangle, 2, a));  // not a line
+  ASSERT_TRUE(overlay->AddElement(kOverlayLine, 2, a));
+  ASSERT_TRUE(overlay->AddElement(kOverlayLine, 2, b));
+  overlay->DropUse();
+  Command(CTopographyView::kCmdProfileLineMoved);
+  const std::vector<TopographyProfileLine>& lines = view_->GetProfilePane()->GetProfileLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_DOUBLE_EQ(lines[0].startX, 2);
+  EXPECT_DOUBLE_EQ(lines[0].endY, 30);
+  EXPECT_DOUBLE_EQ(lines[1].startX, 24);
+  EXPECT_DOUBLE_EQ(lines[1].endY, 38);
+  EXPECT_EQ(view_->GetTablePane()->GetProfileLines().size(), 2u);
+  ASSERT_NE(view_->GetTablePane()->GetPainter(), nullptr);
+  EXPECT_EQ(view_->GetTablePane()->GetPainter()->GetColumnCount(), 3) << "distance, z 1, z 2";
 }
