@@ -1,6 +1,7 @@
 #include "dataserver/topography/views/TopographyProfileView.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "dataserver/display/engine/EngineEntryPoints.h"
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/drawing/TextTable.h"
+#include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/toolbars/volume/TopographyDialogBar.h"
 #include "dataserver/toolbars/window/ThresholdDialogs.h"
@@ -27,6 +29,8 @@ IMPLEMENT_DYNCREATE(CTopographyProfileView, CTopographyDiagramView)
 namespace {
 
 constexpr double kLevelsPerThreshold = 4095.0 / 255.0;
+// "Internal program error ! \nNo access to diagram data !", "Out of drawing resources."
+constexpr DWORD kMsgNoDiagramData = 0x02000D2Eu, kMsgOutOfDrawingResources = 0x13000D5Cu;
 
 BOOL Fail(CTopographyProfileView* pane) {
   pane->SetDiagram(nullptr);
@@ -155,6 +159,86 @@ BOOL CTopographyProfileView::BuildDiagram(BOOL resetZoom, BOOL resetCursors) {
   }
   SetDiagram(std::move(diagram));
   if (IsCursorModeOn()) PostCursorsChanged();
+  return TRUE;
+}
+
+BOOL CTopographyProfileView::GetCursorTableTexts(std::vector<std::string>* cells) {
+  if (!cells || !EnsureDiagram()) return FALSE;
+  CDiagram* d = GetDiagram();
+  CDiagramSeries* x = d->GetXSeries(0);
+  CDiagramSeries* y = d->GetYSeries(0);
+  if (!x || !y) return FALSE;
+  auto text = [](double metres) {
+    char value[64];
+    std::snprintf(value, sizeof value, "%0.2lf ", metres * 1e6);
+    return std::string(value) + "\xC2\xB5m";
+  };
+  const int c1 = d->GetCursor1(), c2 = d->GetCursor2();
+  *cells = {"", "Marker 1", "Marker 2", "Difference",
+            "Distance", text(x->GetValue(c1)), text(x->GetValue(c2)), text(x->GetValue(c2) - x->GetValue(c1)),
+            "z", text(y->GetValue(c1)), text(y->GetValue(c2)), text(y->GetValue(c2) - y->GetValue(c1))};
+  return TRUE;
+}
+
+BOOL CTopographyProfileView::DrawCursorTable(HDC dc, RECT* rect, BOOL measureOnly, double fontScale, BOOL silent) {
+  std::vector<std::string> cells;
+  if (!rect || !EnsureDiagram()) return FALSE;
+  if (!GetCursorTableTexts(&cells)) {
+    if (!silent) ReportMessage(kMsgNoDiagramData);
+    return TRUE;
+  }
+  HDC target = dc ? dc : ::GetDC(m_hWnd);
+  if (!target) {
+    if (!silent) ReportMessage(kMsgOutOfDrawingResources);
+    return TRUE;
+  }
+  HFONT font = fontScale < 0 ? CreateFontByName("MS Sans Serif", 8)
+                             : CreateFontByName("Arial", std::max(1, static_cast<int>(fontScale * 8)));
+  HGDIOBJ oldFont = font ? ::SelectObject(target, font) : nullptr;
+  int widths[4] = {}, rowHeight = 0;
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 3; ++r) {
+      const std::string& t = cells[static_cast<size_t>(r * 4 + c)];
+      SIZE size{};
+      ::GetTextExtentPoint32A(target, t.c_str(), static_cast<int>(t.size()), &size);
+      widths[c] = std::max(widths[c], static_cast<int>(size.cx) + 20);
+      rowHeight = size.cy;
+    }
+  int total = widths[0] + widths[1] + widths[2] + widths[3];
+  const int surplus = (rect->right - rect->left) - total;
+  if (!measureOnly && surplus > 0) {
+    for (int c = 0; c < 3; ++c) widths[c] += surplus / 4;
+    widths[3] += surplus - 3 * (surplus / 4);
+    total += surplus;
+  }
+  if (measureOnly) {
+    *rect = RECT{rect->left, rect->top, rect->left + total + 5, rect->top + 3 * rowHeight + 4};
+  } else {
+    const COLORREF ink = IsDarkColor(GetBackgroundColour()) ? kDarkForeground : RGB(0, 0, 0);
+    const COLORREF oldText = ::SetTextColor(target, ink), oldBack = ::SetBkColor(target, GetBackgroundColour());
+    rect->bottom = rect->top + 3 * rowHeight + 4;
+    int left = rect->left + 1;
+    for (int c = 0; c < 4; ++c) {
+      for (int r = 0; r < 3; ++r) {
+        const RECT cell{left + c, rect->top + 1 + r * (rowHeight + 1), left + c + widths[c],
+                        rect->top + 1 + r * (rowHeight + 1) + rowHeight};
+        FillRectFast(target, cell, GetBackgroundColour());
+        const std::string& t = cells[static_cast<size_t>(r * 4 + c)];
+        SIZE size{};
+        ::GetTextExtentPoint32A(target, t.c_str(), static_cast<int>(t.size()), &size);
+        ::TextOutA(target, (cell.left + cell.right - size.cx) / 2, cell.top, t.c_str(), static_cast<int>(t.size()));
+        const RECT frame{cell.left - 1, cell.top - 1, cell.right + 1, cell.bottom + 1};
+        HBRUSH brush = ::CreateSolidBrush(ink);
+        ::FrameRect(target, &frame, brush);
+        ::DeleteObject(brush);
+      }
+      left += widths[c];
+    }
+    ::SetTextColor(target, oldText), ::SetBkColor(target, oldBack);
+  }
+  if (oldFont) ::SelectObject(target, oldFont);
+  if (font) ::DeleteObject(font);
+  if (!dc) ::ReleaseDC(m_hWnd, target);
   return TRUE;
 }
 

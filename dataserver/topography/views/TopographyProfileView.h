@@ -9,6 +9,7 @@
 // parameter table and a copy of the computation settings. UI thread only.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dataserver/topography/views/TopographyDiagramView.h"
 
@@ -30,6 +31,12 @@ class CTopographyProfileView : public CTopographyDiagramView {
   const CTextTable* GetParameterTable() const { return m_table.get(); }
 
   BOOL BuildDiagram(BOOL resetZoom, BOOL resetCursors) override;
+  // The cursor table's texts, 3 rows of 4: headers, "Distance", "z"; each
+  // value "%0.2lf " of micrometres and "µm". FALSE without x and y series.
+  BOOL GetCursorTableTexts(std::vector<std::string>* cells);
+  // Measures (rect becomes the table's size) or draws the cursor table,
+  // its columns widened to fill the rectangle; FALSE without a diagram.
+  BOOL DrawCursorTable(HDC dc, RECT* rect, BOOL measureOnly, double fontScale, BOOL silent) override;
   void UpdateCurveColor() override;
   // The parameter table's size (measureOnly) or drawing; see the source.
   BOOL DrawParameterTable(RECT* rect, HDC dc, BOOL measureOnly, double fontScale);

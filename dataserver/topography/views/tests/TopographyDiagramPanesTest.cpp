@@ -628,3 +628,44 @@ TEST_F(TopographyViewTest, TheOverlaysLinesBecomeTheProfileLinesInOrder) {
   ASSERT_NE(view_->GetTablePane()->GetPainter(), nullptr);
   EXPECT_EQ(view_->GetTablePane()->GetPainter()->GetColumnCount(), 3) << "distance, z 1, z 2";
 }
+
+TEST_F(TopographyViewTest, TheCursorTableGivesBothMarkersAndTheirDifferenceInMicrometres) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyProfileView* pane = view_->GetProfilePane();
+  pane->SetProfileLine(0, 1, TopographyProfileLine{0, 20, kSamples - 1, 20});
+  ASSERT_NE(pane->GetDiagram(), nullptr);
+  pane->GetDiagram()->SetCursor1(600);
+  pane->GetDiagram()->SetCursor2(200);
+  const int c1 = pane->GetDiagram()->GetCursor1(), c2 = pane->GetDiagram()->GetCursor2();
+  CDiagramSeries* x = pane->GetDiagram()->GetXSeries(0);
+  CDiagramSeries* y = pane->GetDiagram()->GetYSeries(0);
+  auto um = [](double metres) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%0.2lf \xC2\xB5m", metres * 1e6);
+    return std::string(text);
+  };
+  std::vector<std::string> cells;
+  ASSERT_TRUE(pane->GetCursorTableTexts(&cells));
+  const std::vector<std::string> expected = {
+      "", "Marker 1", "Marker 2", "Difference",
+      "Distance", um(x->GetValue(c1)), um(x->GetValue(c2)), um(x->GetValue(c2) - x->GetValue(c1)),
+      "z", um(y->GetValue(c1)), um(y->GetValue(c2)), um(y->GetValue(c2) - y->GetValue(c1))};
+  EXPECT_EQ(cells, expected);
+  // Measured: the four widths and 5, three rows and 4; drawn wider, it fills the rectangle.
+  RECT measured{10, 20, 10, 20};
+  Surface surface(700, 100);
+  ::PatBlt(surface.dc(), 0, 0, 700, 100, WHITENESS);
+  ASSERT_TRUE(pane->DrawCursorTable(surface.dc(), &measured, TRUE, -1.0, TRUE));
+  EXPECT_EQ(measured.left, 10);
+  EXPECT_GT(measured.right - measured.left, 4 * 20 + 5);
+  const int rows = measured.bottom - measured.top - 4;
+  EXPECT_EQ(rows % 3, 0);
+  RECT drawn{0, 0, 690, 100};
+  ASSERT_TRUE(pane->DrawCursorTable(surface.dc(), &drawn, FALSE, -1.0, TRUE));
+  EXPECT_EQ(drawn.bottom, rows + 4);
+  int rightmost = 0;
+  for (int xx = 0; xx < 700; ++xx)
+    if (surface.Pixel(xx, 1) != 0xFFFFFFu) rightmost = xx;
+  EXPECT_GE(rightmost, 690 - 6) << "the columns share the surplus";
+  EXPECT_LE(rightmost, 690 + 4);
+}
