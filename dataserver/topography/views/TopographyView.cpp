@@ -644,6 +644,13 @@ BOOL CTopographyView::UpdateChannelControls() {
   return result;
 }
 
+void CTopographyView::OnDisplayRefreshed() {
+  CMultiPaneRecordingView::OnDisplayRefreshed();
+  RefreshChannelColors();
+  if (CWnd* zoom = GetControlBar(kBarZoom); zoom && zoom->m_hWnd) ::InvalidateRect(zoom->m_hWnd, nullptr, FALSE);
+  StopWorker();
+}
+
 void CTopographyView::UpdateControlBarButtons() {
   CMultiPaneRecordingView::UpdateControlBarButtons();
   ShowBar(kBarTopography, TRUE);

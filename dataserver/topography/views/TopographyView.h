@@ -118,6 +118,8 @@ class CTopographyView : public CMultiPaneRecordingView {
   void HideModeBars() override;
   void ReleaseModeResources() override;
   BOOL UpdateChannelControls() override;
+  // The display was redrawn: the channel colours again, the running worker stopped (5000 ms).
+  void OnDisplayRefreshed() override;
   CRecordingView* GetImagePaneView() override;
 
  protected:
