@@ -129,3 +129,14 @@ void CTopographyPseudo3dView::RefreshSurface() {
   SetupRenderer(TRUE);
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
+
+void CTopographyPseudo3dView::ShowProfilePositions() {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  CPseudo3dRenderer* renderer = GetRenderer();
+  if (!bar || !renderer) return;
+  // The position edit shows the position of the profile mode that is on.
+  renderer->SetCursor(0, bar->IsHorizontalProfile() ? TRUE : FALSE, bar->m_position - 1);
+  renderer->SetCursor(1, bar->IsVerticalProfile() ? TRUE : FALSE, bar->m_position - 1);
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}

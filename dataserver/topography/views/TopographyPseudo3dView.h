@@ -39,6 +39,9 @@ class CTopographyPseudo3dView : public CPseudo3dView {
   BOOL RebuildColourTable();
   // New data: axes set up again and the surface drawn anew.
   void RefreshSurface();
+  // The renderer's x cursor at the horizontal profile position (in the
+  // horizontal profile mode) and its y cursor at the vertical one.
+  void ShowProfilePositions();
 
  private:
   TopographyParameters m_parameters;

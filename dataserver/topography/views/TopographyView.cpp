@@ -493,6 +493,7 @@ void CTopographyView::OnDisplayTypeChanged() {
 
 void CTopographyView::OnDiagramChanged() {
   if (!Bar()) return;
+  if (CTopographyPseudo3dView* surface = GetPseudo3dPane()) surface->ShowProfilePositions();
   UpdateProfileLines();
   for (CTopographyDiagramView* pane : {static_cast<CTopographyDiagramView*>(GetZHistoPane()),
                                        static_cast<CTopographyDiagramView*>(GetCurveOfTpPane())})
@@ -730,11 +731,14 @@ BOOL CTopographyView::OnCommand(UINT command, UINT code) {
     case kCmdTopoHeight: ShowToolWindow(kToolZThreshold, TRUE); return TRUE;
     case kCmdTopoAutoZ: AutoHeightThresholds(); return TRUE;
     case kCmdHeightThresholds: ApplyHeightThresholds(); return TRUE;
-    case kCmdProfileLineMoved:
-    case kCmdTopoEqualScaling:
     case kCmdTopoHorizontal:
     case kCmdTopoVertical:
-    case kTopoPositionEdit: UpdateProfileLines(); return TRUE;
+    case kTopoPositionEdit:
+      if (CTopographyPseudo3dView* surface = GetPseudo3dPane()) surface->ShowProfilePositions();
+      UpdateProfileLines();
+      return TRUE;
+    case kCmdProfileLineMoved:
+    case kCmdTopoEqualScaling: UpdateProfileLines(); return TRUE;
     case kCmdTopoCopyTable:
       if (CTopographyTableView* table = GetTablePane()) table->CopyTable();
       return TRUE;

@@ -265,6 +265,11 @@ TEST_F(TopographyViewTest, TheHorizontalProfileModeHandsOneLineAtThePosition) {
   ASSERT_TRUE(bar->IsHorizontalProfile());
   bar->m_position = 7;
   Command(kCmdTopoHorizontal);
+  CPseudo3dRenderer* renderer = view_->GetPseudo3dPane()->GetRenderer();
+  ASSERT_NE(renderer, nullptr);
+  EXPECT_TRUE(renderer->IsCursorShown(0)) << "the surface shows the profile position";
+  EXPECT_EQ(renderer->GetCursorPosition(0), 6);
+  EXPECT_FALSE(renderer->IsCursorShown(1));
   for (const std::vector<TopographyProfileLine>* lines :
        {&view_->GetProfilePane()->GetProfileLines(), &view_->GetTablePane()->GetProfileLines()}) {
     ASSERT_EQ(lines->size(), 1u);
