@@ -59,6 +59,17 @@ void CTopographyDiagramView::SetDiagram(std::unique_ptr<CDiagram> diagram) {
   ApplyMouseMode();
 }
 
+BOOL CTopographyDiagramView::InstallDiagram(std::unique_ptr<CDiagram> diagram) {
+  if (!diagram) {
+    SetDiagram(nullptr);
+    return FALSE;
+  }
+  diagram->m_cursor1XLine = diagram->m_cursor2XLine = IsCursorModeOn();
+  SetDiagram(std::move(diagram));
+  if (IsCursorModeOn()) PostCursorsChanged();
+  return TRUE;
+}
+
 CTopographyDialogBar* CTopographyDiagramView::Bar() const {
   CTopographyView* view = GetTopographyView();
   return view ? view->Bar() : nullptr;

@@ -44,6 +44,9 @@ class CTopographyDiagramView : public CTopographyPane {
   CDiagram* GetDiagram() const { return m_diagram.get(); }
   // The subclass hands the diagram it built (null drops it).
   void SetDiagram(std::unique_ptr<CDiagram> diagram);
+  // A built diagram takes the cursor lines of the cursor mode, is set and,
+  // in cursor mode, the cursors are announced; FALSE (no diagram) for null.
+  BOOL InstallDiagram(std::unique_ptr<CDiagram> diagram);
   CTopographyDialogBar* Bar() const;
   CZThresholdDialog* HeightThresholds() const;
   // The height map the topography view shows; null before its first run.

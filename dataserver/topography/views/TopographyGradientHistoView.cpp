@@ -83,14 +83,7 @@ BOOL CTopographyGradientHistoView::BuildDiagram(BOOL resetZoom, BOOL) {
     x->m_labelFontSize = x->m_titleFontSize = 9;
   }
   std::unique_ptr<CDiagram> diagram = BuildHistogramDiagram(bins, x, range, 0x00FF00, GetDiagram(), !resetZoom);
-  if (!diagram) {
-    SetDiagram(nullptr);
-    return FALSE;
-  }
-  diagram->m_cursor1XLine = diagram->m_cursor2XLine = IsCursorModeOn();
-  SetDiagram(std::move(diagram));
-  if (IsCursorModeOn()) PostCursorsChanged();
-  return TRUE;
+  return InstallDiagram(std::move(diagram));
 }
 
 BOOL CTopographyGradientHistoView::GetGradientTexts(CTextTable* table) {

@@ -390,7 +390,7 @@ void CTopographyView::FinishComputation(int result) {
     surface->RebuildColourTable();
   }
   if (CTopographyGradientHistoView* gradient = GetGradientHistoPane()) gradient->DiscardGradient();
-  if (CTopographyZHistoView* heights = GetZHistoPane()) heights->RebuildAndRedraw();
+  if (CTopographyZHistoView* histogram = GetZHistoPane()) histogram->RebuildAndRedraw();
   UpdateProfileLines();
   RefreshAnalysisPanes();
 }

@@ -35,12 +35,5 @@ BOOL CTopographyZHistoView::BuildDiagram(BOOL resetZoom, BOOL) {
   }
   std::unique_ptr<CDiagram> diagram =
       BuildHistogramDiagram(bins, x, zstep * 4095, 0x0000FF, GetDiagram(), !resetZoom);
-  if (!diagram) {
-    SetDiagram(nullptr);
-    return FALSE;
-  }
-  diagram->m_cursor1XLine = diagram->m_cursor2XLine = IsCursorModeOn();
-  SetDiagram(std::move(diagram));
-  if (IsCursorModeOn()) PostCursorsChanged();
-  return TRUE;
+  return InstallDiagram(std::move(diagram));
 }
