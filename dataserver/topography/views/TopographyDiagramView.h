@@ -11,6 +11,7 @@
 // by every build and dropped by DiscardDiagram. UI thread only.
 #include <memory>
 
+#include "dataserver/toolbars/controls/KqvToolbarControl.h"
 #include "dataserver/topography/views/TopographyPane.h"
 
 class CDiagram;
@@ -38,8 +39,10 @@ class CTopographyDiagramView : public CTopographyPane {
   // The read-out box below the diagram (fontScale < 0: screen fonts);
   // FALSE (none) in the base.
   virtual BOOL DrawReadout(RECT* rect, HDC dc, BOOL measureOnly, double fontScale);
-  // Whether a button of the floating measurement toolbar is down (none in the base).
-  virtual BOOL IsToolButtonDown(UINT /*id*/) const { return FALSE; }
+  // Whether a button of the floating measurement toolbar is down; the base
+  // has no buttons (every answer FALSE), the profile pane fills it.
+  BOOL IsToolButtonDown(UINT id) const { return m_toolbar.IsButtonDown(static_cast<int>(id)); }
+  CKqvToolbarControl& Toolbar() { return m_toolbar; }
 
   CDiagram* GetDiagram() const { return m_diagram.get(); }
   // The subclass hands the diagram it built (null drops it).
@@ -90,6 +93,7 @@ class CTopographyDiagramView : public CTopographyPane {
   BOOL LayoutForPrint(const RECT& page, RECT* area, RECT* readout) const;
 
   std::unique_ptr<CDiagram> m_diagram;
+  CKqvToolbarControl m_toolbar;
   int m_mouseMode = 0;
   COLORREF m_background = RGB(255, 255, 255);
 };

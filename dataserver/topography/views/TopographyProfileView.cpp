@@ -11,6 +11,7 @@
 #include "dataserver/drawing/TextTable.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/toolbars/controls/ToolbarButton.h"
 #include "dataserver/toolbars/volume/TopographyDialogBar.h"
 #include "dataserver/toolbars/window/ThresholdDialogs.h"
 #include "dataserver/topography/Diagram.h"
@@ -317,6 +318,51 @@ BOOL CTopographyProfileView::CopyParametersToClipboard() {
   return Bar() && GetParameterText(&text) && PlaceTextOnClipboard(m_hWnd, text);
 }
 
+BOOL CTopographyProfileView::FillMeasureToolbar() {
+  struct Button {
+    int command, style, state;
+    const char* title;
+  } static const kButtons[] = {
+      {2989, kButtonRadio, kButtonEnabled | kButtonDown, "Diagram Zoom"},
+      {2963, kButtonRadio, kButtonEnabled, "Marker 1"},
+      {2439, kButtonRadio, kButtonEnabled, "Selection mode"},
+      {2422, kButtonRadio, kButtonEnabled, "Line drawing mode"},
+      {2410, kButtonRadio, kButtonEnabled, "Angle drawing mode"},
+      {2437, kButtonRadio, kButtonEnabled, "Rectangle drawing mode"},
+      {2435, kButtonRadio, kButtonEnabled, "Open polyline drawing mode"},
+      {2415, kButtonRadio, kButtonEnabled, "Closed polyline drawing mode"},
+      {2434, kButtonRadio, kButtonEnabled, "Open  free shape curve drawing mode"},
+      {2414, kButtonRadio, kButtonEnabled, "Closed free shape curve drawing mode"},
+      {2419, kButtonRadio, kButtonEnabled, "Ellipse  drawing mode"},
+      {2411, kButtonRadio, kButtonEnabled, "Circle drawing mode"},
+      {2418, 0, kButtonEnabled, "Delete drawing elements"},
+      {2961, 0, kButtonEnabled, "Seclect line width"},
+      {2910, 0, kButtonEnabled, "Select colors"},
+      {2904, 0, kButtonEnabled, "Diagram autozoom"},
+  };
+  Toolbar().RemoveAllButtons();
+  for (const Button& b : kButtons)
+    if (!Toolbar().AddButtonFromHandle(b.command, nullptr, b.title, b.style, b.state)) return FALSE;
+  return TRUE;
+}
+
+BOOL CTopographyProfileView::OnMeasureCommand(UINT command) {
+  switch (command) {
+    case kCmdDiagramZoom:
+    case kCmdMarker:
+      Toolbar().PressButton(static_cast<int>(command), TRUE);
+      SetMouseMode(command == kCmdMarker ? 1 : 0);
+      // Zoom and cursors kept; the cursor lines follow the mode.
+      BuildDiagram(FALSE, FALSE);
+      PostCursorsChanged();
+      break;
+    case kCmdAutoZoom: BuildDiagram(TRUE, FALSE); break;
+    default: return FALSE;
+  }
+  if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  return TRUE;
+}
+
 void CTopographyProfileView::OnDraw(CDC* dc) {
   if (!dc || !m_hWnd) return;
   RECT area{};
@@ -327,15 +373,23 @@ void CTopographyProfileView::OnDraw(CDC* dc) {
     const int width = table.right - table.left;
     RECT placed{area.right - width, area.top, area.right, area.bottom};
     DrawParameterTable(&placed, dc->GetSafeHdc(), FALSE, -1.0);
-    RECT diagram = area;
-    diagram.right = placed.left;
-    PaintArea(dc->GetSafeHdc(), diagram, diagram);
-    return;
+    area.right = placed.left;
+  }
+  if (IsCursorModeOn()) {
+    // The cursor table above the diagram.
+    RECT cursors = area;
+    FillRectFast(dc->GetSafeHdc(), area, GetBackgroundColour());
+    if (DrawCursorTable(dc->GetSafeHdc(), &cursors, FALSE, -1.0, TRUE)) area.top = cursors.bottom;
   }
   PaintArea(dc->GetSafeHdc(), area, area);
 }
 
 LRESULT CTopographyProfileView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CREATE) {
+    const LRESULT result = CTopographyDiagramView::WindowProc(message, wParam, lParam);
+    return result == -1 || !FillMeasureToolbar() ? -1 : result;
+  }
+  if (message == WM_COMMAND && HIWORD(wParam) == 0 && OnMeasureCommand(LOWORD(wParam))) return 0;
   if (message == WM_RBUTTONDOWN && ShowsRoughness()) {
     const POINT at{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
     RECT area{}, table{};

@@ -19,6 +19,8 @@ class CTopographyProfileView : public CTopographyDiagramView {
   DECLARE_DYNCREATE(CTopographyProfileView)
  public:
   static constexpr UINT kCmdCopyParameters = 1552;
+  // The measurement toolbar's zoom, cursor and autozoom commands.
+  static constexpr UINT kCmdDiagramZoom = 2989, kCmdMarker = 2963, kCmdAutoZoom = 2904;
   // Curve colours of several lines (RGB, red in the low byte).
   static constexpr COLORREF kLineColours[6] = {0x0000FF, 0x007F00, 0xFF0000, 0x007F7F, 0x7F7F00, 0x7F007F};
 
@@ -44,6 +46,11 @@ class CTopographyProfileView : public CTopographyDiagramView {
   BOOL GetParameterText(std::string* text) const;
   BOOL CopyParametersToClipboard();
   BOOL ShowsRoughness() const;
+  // The floating toolbar's buttons: the zoom, marker and overlay tools as
+  // one radio group (zoom down), delete, line width, colour and autozoom.
+  BOOL FillMeasureToolbar();
+  // 2989 zoom, 2963 cursors, 2904 full ranges; FALSE for other commands.
+  BOOL OnMeasureCommand(UINT command);
 
   void OnDraw(CDC* dc) override;
 

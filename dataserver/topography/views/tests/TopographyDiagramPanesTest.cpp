@@ -674,3 +674,43 @@ TEST_F(TopographyViewTest, TheCursorTableGivesBothMarkersAndTheirDifferenceInMic
   EXPECT_GE(rightmost, 690 - 6) << "the columns share the surplus";
   EXPECT_LE(rightmost, 690 + 4);
 }
+
+TEST_F(TopographyViewTest, TheMarkerToolTurnsTheCursorsOnForTheDiagramTheImageAndThePrint) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyProfileView* pane = view_->GetProfilePane();
+  CTopographyIsoLinesView* image = view_->GetIsoLinesPane();
+  pane->SetProfileLine(0, 1, TopographyProfileLine{0, 20, kSamples - 1, 20});
+  ASSERT_EQ(pane->Toolbar().GetButtonCount(), 16);
+  EXPECT_TRUE(pane->IsToolButtonDown(CTopographyProfileView::kCmdDiagramZoom)) << "zoom at creation";
+  EXPECT_FALSE(pane->IsCursorModeOn());
+  ::SendMessage(pane->m_hWnd, WM_COMMAND, CTopographyProfileView::kCmdMarker, 0);
+  Pump();
+  EXPECT_TRUE(pane->IsCursorModeOn());
+  EXPECT_FALSE(pane->IsToolButtonDown(CTopographyProfileView::kCmdDiagramZoom)) << "one radio group";
+  ASSERT_NE(pane->GetDiagram(), nullptr);
+  EXPECT_TRUE(pane->GetDiagram()->m_cursor1XLine);
+  EXPECT_EQ(pane->GetDiagram()->m_mouseMode, CDiagramBase::kMouseCursor1X);
+  EXPECT_TRUE(image->IsMarkerShown(0)) << "2211 reached the view and the image pane";
+  EXPECT_TRUE(image->IsMarkerShown(1));
+  // The print item starts with the cursor table: its frame at the top.
+  Surface surface(600, 400);
+  ::PatBlt(surface.dc(), 0, 0, 600, 400, WHITENESS);
+  CDC dc;
+  dc.Attach(surface.dc());
+  RECT target{0, 0, 600, 400};
+  ASSERT_TRUE(pane->DrawToMetafile(&dc, 0, &target, 1.0, 1.0));
+  dc.Detach();
+  int dark = 0;
+  for (int x = 0; x < 600; ++x) dark += surface.Pixel(x, 0) == 0;
+  EXPECT_GT(dark, 300) << "the table's top frame line";
+  // Zoom again: the cursors go.
+  pane->GetDiagram()->GetXAxis()->m_visibleMaximum /= 2;
+  const double zoomed = pane->GetDiagram()->GetXAxis()->m_visibleMaximum;
+  ::SendMessage(pane->m_hWnd, WM_COMMAND, CTopographyProfileView::kCmdDiagramZoom, 0);
+  Pump();
+  EXPECT_FALSE(pane->IsCursorModeOn());
+  EXPECT_FALSE(image->IsMarkerShown(0));
+  EXPECT_DOUBLE_EQ(pane->GetDiagram()->GetXAxis()->m_visibleMaximum, zoomed) << "the zoom is kept";
+  ::SendMessage(pane->m_hWnd, WM_COMMAND, CTopographyProfileView::kCmdAutoZoom, 0);
+  EXPECT_DOUBLE_EQ(pane->GetDiagram()->GetXAxis()->m_visibleMaximum, zoomed * 2) << "autozoom: full ranges";
+}
