@@ -18,7 +18,9 @@
 #include "dataserver/topography/LengthAxis.h"
 #include "dataserver/topography/compute/SurfaceParameters.h"
 #include "dataserver/topography/compute/ValueWithExponent.h"
+#include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/topography/views/TopographyClipboardText.h"
+#include "dataserver/topography/views/TopographyView.h"
 #include "platform/afx/Dc.h"
 #include "platform/win/Menus.h"
 #include "platform/win/WinUser.h"
@@ -346,10 +348,85 @@ BOOL CTopographyProfileView::FillMeasureToolbar() {
   return TRUE;
 }
 
+BOOL CTopographyProfileView::IsMeasureModeOn() const {
+  CTopographyDialogBar* bar = Bar();
+  return bar && bar->IsMeasureMode();
+}
+
+CVectorOverlay* CTopographyProfileView::GetRecordingOverlay() const {
+  CImageDataStore* stack = GetTopographyView() ? GetTopographyView()->GetStack() : nullptr;
+  CVectorOverlay* overlay = nullptr;
+  if (!stack || !stack->GetOverlay(1, &overlay) || !overlay) return nullptr;
+  overlay->DropUse();  // the store keeps it
+  return overlay;
+}
+
+void CTopographyProfileView::OnOverlayToolCommand() {
+  CVectorOverlay* overlay = GetRecordingOverlay();
+  if (!overlay) return;
+  static constexpr int kTools[][2] = {{2415, 2}, {2435, 3}, {2414, 4}, {2434, 5}, {2413, 6}, {2433, 7},  {2419, 8},
+                                      {2411, 20}, {2437, 10}, {2422, 11}, {2410, 19}, {2438, 14}};
+  int mode = 0;
+  BOOL cancel = TRUE;
+  if (IsMeasureModeOn() && IsToolButtonDown(2439)) {
+    mode = 1, cancel = FALSE;
+  } else if (IsMeasureModeOn()) {
+    for (const auto& tool : kTools)
+      if (IsToolButtonDown(static_cast<UINT>(tool[0]))) {
+        mode = tool[1];
+        break;
+      }
+  }
+  overlay->SetDrawingMode(mode, cancel);
+  if (CDiagram* d = GetDiagram()) {
+    d->m_mouseMode = 0;
+    d->m_cursor1XLine = d->m_cursor2XLine = IsCursorModeOn();
+  }
+  if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+BOOL CTopographyProfileView::MapOverlayToDiagram(HDC dc, const RECT* rect) {
+  CVectorOverlay* overlay = GetRecordingOverlay();
+  if (!overlay || !EnsureDiagram()) return FALSE;
+  CDiagram* d = GetDiagram();
+  RECT area{};
+  if (rect) {
+    area = *rect;
+  } else {
+    GetImageArea(&area);
+    d->SetFontScale(-1.0);
+    d->SetLineScale(-1.0);
+    RECT table{};
+    if (ShowsRoughness() && DrawParameterTable(&table, nullptr, TRUE, -1.0) && table.right > table.left)
+      area.right -= table.right - table.left;
+    if (IsCursorModeOn()) {
+      RECT cursors = area;
+      if (DrawCursorTable(dc, &cursors, TRUE, -1.0, TRUE)) area.top = cursors.bottom;
+    }
+  }
+  HDC target = dc ? dc : ::GetDC(m_hWnd);
+  RECT plot{};
+  const BOOL laid = target && d->LayoutPlotArea(target, &area, &plot, TRUE);
+  if (!dc && target) ::ReleaseDC(m_hWnd, target);
+  CDiagramAxis* x = d->GetXAxis();
+  CDiagramAxis* y = d->GetYAxis();
+  if (!laid || !x || !y || x->GetCurrentFactor() < 1e-20 || y->GetCurrentFactor() < 1e-20) return FALSE;
+  auto nm = [](double value, double factor) { return static_cast<LONG>(value / factor * 1e9); };
+  const RECT image{nm(x->GetScaleMinimum(), x->GetCurrentFactor()), nm(y->GetScaleMinimum(), y->GetCurrentFactor()),
+                   nm(x->GetScaleMaximum(), x->GetCurrentFactor()), nm(y->GetScaleMaximum(), y->GetCurrentFactor())};
+  return overlay->SetViewMapping(plot, image, 1.0, 1.0);
+}
+
 BOOL CTopographyProfileView::OnMeasureCommand(UINT command) {
   switch (command) {
+    case 2439: case 2422: case 2410: case 2438: case 2437: case 2435: case 2415:
+    case 2414: case 2434: case 2413: case 2433: case 2411: case 2419:
+      Toolbar().PressButton(static_cast<int>(command), TRUE);
+      OnOverlayToolCommand();
+      return TRUE;
     case kCmdDiagramZoom:
     case kCmdMarker:
+      if (!IsMeasureModeOn()) return TRUE;
       Toolbar().PressButton(static_cast<int>(command), TRUE);
       SetMouseMode(command == kCmdMarker ? 1 : 0);
       // Zoom and cursors kept; the cursor lines follow the mode.

@@ -14,6 +14,7 @@
 #include "dataserver/topography/views/TopographyDiagramView.h"
 
 class CTextTable;
+class CVectorOverlay;
 
 class CTopographyProfileView : public CTopographyDiagramView {
   DECLARE_DYNCREATE(CTopographyProfileView)
@@ -49,8 +50,19 @@ class CTopographyProfileView : public CTopographyDiagramView {
   // The floating toolbar's buttons: the zoom, marker and overlay tools as
   // one radio group (zoom down), delete, line width, colour and autozoom.
   BOOL FillMeasureToolbar();
-  // 2989 zoom, 2963 cursors, 2904 full ranges; FALSE for other commands.
+  // 2989 zoom and 2963 cursors (in measurement mode), 2904 full ranges, the
+  // overlay tools; FALSE for other commands.
   BOOL OnMeasureCommand(UINT command);
+  // The bar's "Measure" button (2965); FALSE without the bar.
+  BOOL IsMeasureModeOn() const;
+  // The pressed overlay tool as the overlay's drawing mode (0 outside
+  // measurement mode); the diagram's mouse then neither zooms nor drags.
+  void OnOverlayToolCommand();
+  // The overlay's coordinates (nanometres of both axes' scales) mapped onto
+  // the diagram's plot area in `rect` (null: as the pane paints it); FALSE
+  // without overlay, diagram or plot area.
+  BOOL MapOverlayToDiagram(HDC dc, const RECT* rect);
+  CVectorOverlay* GetRecordingOverlay() const;
 
   void OnDraw(CDC* dc) override;
 

@@ -12,6 +12,7 @@
 
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/overlay/ViewMapping.h"
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/topography/Pseudo3dRenderer.h"
 #include "dataserver/topography/views/TopographyHistogramBins.h"
@@ -684,6 +685,10 @@ TEST_F(TopographyViewTest, TheMarkerToolTurnsTheCursorsOnForTheDiagramTheImageAn
   EXPECT_TRUE(pane->IsToolButtonDown(CTopographyProfileView::kCmdDiagramZoom)) << "zoom at creation";
   EXPECT_FALSE(pane->IsCursorModeOn());
   ::SendMessage(pane->m_hWnd, WM_COMMAND, CTopographyProfileView::kCmdMarker, 0);
+  EXPECT_FALSE(pane->IsCursorModeOn()) << "only in measurement mode";
+  view_->Bar()->m_profile.PressButton(kCmdTopoMeasure, TRUE);
+  ASSERT_TRUE(pane->IsMeasureModeOn());
+  ::SendMessage(pane->m_hWnd, WM_COMMAND, CTopographyProfileView::kCmdMarker, 0);
   Pump();
   EXPECT_TRUE(pane->IsCursorModeOn());
   EXPECT_FALSE(pane->IsToolButtonDown(CTopographyProfileView::kCmdDiagramZoom)) << "one radio group";
@@ -713,4 +718,48 @@ TEST_F(TopographyViewTest, TheMarkerToolTurnsTheCursorsOnForTheDiagramTheImageAn
   EXPECT_DOUBLE_EQ(pane->GetDiagram()->GetXAxis()->m_visibleMaximum, zoomed) << "the zoom is kept";
   ::SendMessage(pane->m_hWnd, WM_COMMAND, CTopographyProfileView::kCmdAutoZoom, 0);
   EXPECT_DOUBLE_EQ(pane->GetDiagram()->GetXAxis()->m_visibleMaximum, zoomed * 2) << "autozoom: full ranges";
+}
+
+TEST_F(TopographyViewTest, TheOverlayToolsSetTheDrawingModeAndTheOverlayIsMappedInNanometres) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyProfileView* pane = view_->GetProfilePane();
+  pane->SetProfileLine(0, 1, TopographyProfileLine{0, 20, kSamples - 1, 20});
+  CVectorOverlay* overlay = pane->GetRecordingOverlay();
+  ASSERT_NE(overlay, nullptr);
+  struct Case {
+    UINT command;
+    int mode;
+  } cases[] = {{2422, 11}, {2410, 19}, {2437, 10}, {2435, 3}, {2415, 2}, {2434, 5},
+               {2414, 4},  {2419, 8},  {2411, 20}, {2439, 1}};
+  ::SendMessage(pane->m_hWnd, WM_COMMAND, 2422, 0);
+  EXPECT_EQ(overlay->GetDrawingMode(), 0) << "outside measurement mode every drawing mode is 0";
+  view_->Bar()->m_profile.PressButton(kCmdTopoMeasure, TRUE);
+  for (const Case& c : cases) {
+    ::SendMessage(pane->m_hWnd, WM_COMMAND, c.command, 0);
+    EXPECT_EQ(overlay->GetDrawingMode(), c.mode) << c.command;
+    EXPECT_EQ(pane->GetDiagram()->m_mouseMode, 0) << "the diagram's mouse rests while a tool draws";
+  }
+  // The plot area in nanometres of both axes.
+  ASSERT_TRUE(pane->MapOverlayToDiagram(nullptr, nullptr));
+  const CViewMapping* mapping = overlay->GetViewMapping();
+  ASSERT_NE(mapping, nullptr);
+  CDiagramAxis* x = pane->GetDiagram()->GetXAxis();
+  CDiagramAxis* y = pane->GetDiagram()->GetYAxis();
+  RECT area{}, plot{};
+  pane->GetImageArea(&area);
+  HDC screen = ::GetDC(pane->m_hWnd);
+  ASSERT_TRUE(pane->GetDiagram()->LayoutPlotArea(screen, &area, &plot, TRUE));
+  ::ReleaseDC(pane->m_hWnd, screen);
+  ASSERT_GT(plot.right, plot.left);
+  OverlayPoint corner{}, far{};
+  mapping->ImageToWindow(OverlayPoint{std::trunc(x->GetScaleMinimum() / x->GetCurrentFactor() * 1e9),
+                                      std::trunc(y->GetScaleMinimum() / y->GetCurrentFactor() * 1e9)},
+                         &corner);
+  mapping->ImageToWindow(OverlayPoint{std::trunc(x->GetScaleMaximum() / x->GetCurrentFactor() * 1e9),
+                                      std::trunc(y->GetScaleMaximum() / y->GetCurrentFactor() * 1e9)},
+                         &far);
+  EXPECT_NEAR(corner.x, plot.left, 1);
+  EXPECT_NEAR(corner.y, plot.top, 1);
+  EXPECT_NEAR(far.x, plot.right, 1);
+  EXPECT_NEAR(far.y, plot.bottom, 1);
 }
