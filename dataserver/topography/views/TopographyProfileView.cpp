@@ -18,6 +18,7 @@
 #include "dataserver/topography/LengthAxis.h"
 #include "dataserver/topography/compute/SurfaceParameters.h"
 #include "dataserver/topography/compute/ValueWithExponent.h"
+#include "dataserver/overlay/DisplayOverlay.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/topography/views/TopographyClipboardText.h"
 #include "dataserver/topography/views/TopographyView.h"
@@ -417,6 +418,25 @@ BOOL CTopographyProfileView::MapOverlayToDiagram(HDC dc, const RECT* rect) {
   return overlay->SetViewMapping(plot, image, 1.0, 1.0);
 }
 
+BOOL CTopographyProfileView::IsOverlayToolActive() const {
+  if (!GetRecordingOverlay()) return FALSE;
+  const int down = const_cast<CTopographyProfileView*>(this)->Toolbar().GetGroupDownId(kCmdDiagramZoom);
+  return down != static_cast<int>(kCmdDiagramZoom) && down != static_cast<int>(kCmdMarker);
+}
+
+void CTopographyProfileView::UpdateAfterOverlayChange() {
+  CVectorOverlay* overlay = GetRecordingOverlay();
+  if (!overlay || !MapOverlayToDiagram(nullptr, nullptr)) return;
+  if (overlay->ReadFlag(kOverlayFlagCaptureRequest, FALSE)) ::SetCapture(m_hWnd);
+  else if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+  if (overlay->ReadFlag(kOverlayFlagSelectRequest, TRUE)) {
+    // The element is finished: selection mode.
+    Toolbar().PressButton(2439, TRUE);
+    OnOverlayToolCommand();
+  }
+  if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
 BOOL CTopographyProfileView::OnMeasureCommand(UINT command) {
   switch (command) {
     case 2439: case 2422: case 2410: case 2438: case 2437: case 2435: case 2415:
@@ -467,6 +487,29 @@ LRESULT CTopographyProfileView::WindowProc(UINT message, WPARAM wParam, LPARAM l
     return result == -1 || !FillMeasureToolbar() ? -1 : result;
   }
   if (message == WM_COMMAND && HIWORD(wParam) == 0 && OnMeasureCommand(LOWORD(wParam))) return 0;
+  if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_MOUSEMOVE || message == WM_LBUTTONDBLCLK) {
+    const int x = static_cast<SHORT>(LOWORD(lParam)), y = static_cast<SHORT>(HIWORD(lParam));
+    if (IsOverlayToolActive()) {
+      CVectorOverlay* overlay = GetRecordingOverlay();
+      if (!MapOverlayToDiagram(nullptr, nullptr)) return 0;
+      if (message == WM_LBUTTONDOWN) overlay->OnButtonDown(x, y);
+      else if (message == WM_LBUTTONUP) overlay->OnButtonUp(x, y);
+      else if (message == WM_MOUSEMOVE) (wParam & MK_LBUTTON) ? overlay->OnMouseDrag(x, y) : overlay->OnMouseMove(x, y);
+      UpdateAfterOverlayChange();
+      return 0;
+    }
+    // The diagram's own zoom and cursors only in measurement mode.
+    if (!IsMeasureModeOn()) return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+  }
+  if (message == WM_RBUTTONDOWN && IsOverlayToolActive()) {
+    // A right click finishes the element being drawn.
+    if (MapOverlayToDiagram(nullptr, nullptr)) {
+      GetRecordingOverlay()->OnButtonDoubleClick(static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam)));
+      UpdateAfterOverlayChange();
+    }
+    return 0;
+  }
+  if (message == WM_RBUTTONDOWN && !IsMeasureModeOn() && !ShowsRoughness()) return 0;
   if (message == WM_RBUTTONDOWN && ShowsRoughness()) {
     const POINT at{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
     RECT area{}, table{};

@@ -63,6 +63,11 @@ class CTopographyProfileView : public CTopographyDiagramView {
   // without overlay, diagram or plot area.
   BOOL MapOverlayToDiagram(HDC dc, const RECT* rect);
   CVectorOverlay* GetRecordingOverlay() const;
+  // A drawing tool of the toolbar is pressed (neither zoom nor marker).
+  BOOL IsOverlayToolActive() const;
+  // After every overlay operation: the mouse captured while an element is
+  // drawn, selection mode once one is finished, an immediate redraw.
+  void UpdateAfterOverlayChange();
 
   void OnDraw(CDC* dc) override;
 

@@ -763,3 +763,54 @@ TEST_F(TopographyViewTest, TheOverlayToolsSetTheDrawingModeAndTheOverlayIsMapped
   EXPECT_NEAR(far.x, plot.right, 1);
   EXPECT_NEAR(far.y, plot.bottom, 1);
 }
+
+TEST_F(TopographyViewTest, ALineDrawnOverTheProfileLandsInTheOverlayInDiagramUnits) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyProfileView* pane = view_->GetProfilePane();
+  pane->SetProfileLine(0, 1, TopographyProfileLine{0, 20, kSamples - 1, 20});
+  CVectorOverlay* overlay = pane->GetRecordingOverlay();
+  ASSERT_NE(overlay, nullptr);
+  const int before = overlay->GetElementCount();
+  RECT area{}, plot{};
+  pane->GetImageArea(&area);
+  HDC screen = ::GetDC(pane->m_hWnd);
+  ASSERT_TRUE(pane->GetDiagram()->LayoutPlotArea(screen, &area, &plot, TRUE));
+  ::ReleaseDC(pane->m_hWnd, screen);
+  const POINT a{plot.left + 30, plot.top + 20}, b{plot.left + 150, plot.top + 60};
+  auto drag = [&] {
+    ::SendMessage(pane->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(a.x, a.y));
+    ::SendMessage(pane->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((a.x + b.x) / 2, (a.y + b.y) / 2));
+    ::SendMessage(pane->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(b.x, b.y));
+    ::SendMessage(pane->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(b.x, b.y));
+    Pump();
+  };
+  // Outside measurement mode the tools draw nothing.
+  ::SendMessage(pane->m_hWnd, WM_COMMAND, 2422, 0);
+  drag();
+  EXPECT_EQ(overlay->GetElementCount(), before);
+  view_->Bar()->m_profile.PressButton(kCmdTopoMeasure, TRUE);
+  ::SendMessage(pane->m_hWnd, WM_COMMAND, 2422, 0);
+  ASSERT_EQ(overlay->GetDrawingMode(), 11);
+  drag();
+  ASSERT_EQ(overlay->GetElementCount(), before + 1);
+  OverlayElementInfo line;
+  ASSERT_TRUE(overlay->GetElement(before, line));
+  EXPECT_EQ(line.type, kOverlayLine);
+  ASSERT_GE(line.knots.size(), 2u);
+  // The knots are nanometres of the diagram's axes: back on screen at the drag's ends.
+  const CViewMapping* mapping = overlay->GetViewMapping();
+  ASSERT_NE(mapping, nullptr);
+  OverlayPoint p0{}, p1{};
+  mapping->ImageToWindow(line.knots[0], &p0);
+  mapping->ImageToWindow(line.knots[1], &p1);
+  EXPECT_NEAR(p0.x, a.x, 2);
+  EXPECT_NEAR(p0.y, a.y, 2);
+  EXPECT_NEAR(p1.x, b.x, 2);
+  EXPECT_NEAR(p1.y, b.y, 2);
+  CDiagramAxis* x = pane->GetDiagram()->GetXAxis();
+  EXPECT_NEAR(line.knots[1].x - line.knots[0].x,
+              (b.x - a.x) * (x->GetScaleMaximum() - x->GetScaleMinimum()) / x->GetCurrentFactor() * 1e9 /
+                  (plot.right - plot.left),
+              (x->GetScaleMaximum() - x->GetScaleMinimum()) / x->GetCurrentFactor() * 1e9 / (plot.right - plot.left) * 3)
+      << "nanometres along the distance axis";
+}
