@@ -479,6 +479,12 @@ void CTopographyProfileView::OnDraw(CDC* dc) {
     if (DrawCursorTable(dc->GetSafeHdc(), &cursors, FALSE, -1.0, TRUE)) area.top = cursors.bottom;
   }
   PaintArea(dc->GetSafeHdc(), area, area);
+  // In measurement mode the overlay stands over the curves.
+  CVectorOverlay* overlay = IsMeasureModeOn() ? GetRecordingOverlay() : nullptr;
+  if (overlay && MapOverlayToDiagram(dc->GetSafeHdc(), &area)) {
+    overlay->SetLabelFontSize(10, TRUE);
+    overlay->Draw(dc->GetSafeHdc());
+  }
 }
 
 LRESULT CTopographyProfileView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -813,4 +813,21 @@ TEST_F(TopographyViewTest, ALineDrawnOverTheProfileLandsInTheOverlayInDiagramUni
                   (plot.right - plot.left),
               (x->GetScaleMaximum() - x->GetScaleMinimum()) / x->GetCurrentFactor() * 1e9 / (plot.right - plot.left) * 3)
       << "nanometres along the distance axis";
+  // Painted over the curve in the overlay's colour, only in measurement mode.
+  RECT client{};
+  ::GetClientRect(pane->m_hWnd, &client);
+  auto overlayPixels = [&] {
+    Surface surface(client.right, client.bottom);
+    CDC dc;
+    dc.Attach(surface.dc());
+    pane->OnDraw(&dc);
+    dc.Detach();
+    int n = 0;
+    for (int yy = std::min(a.y, b.y); yy <= std::max(a.y, b.y); ++yy)
+      for (int xx = a.x; xx <= b.x; ++xx) n += surface.Pixel(xx, yy) == 0xFF0000u;
+    return n;
+  };
+  EXPECT_GT(overlayPixels(), 60) << "the red line";
+  view_->Bar()->m_profile.PressButton(kCmdTopoMeasure, FALSE);
+  EXPECT_EQ(overlayPixels(), 0);
 }
