@@ -24,6 +24,7 @@
 #include "dataserver/topography/views/TopographyView.h"
 #include "platform/afx/Dc.h"
 #include "platform/win/Menus.h"
+#include "platform/win/WindowStyles.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -418,6 +419,44 @@ BOOL CTopographyProfileView::MapOverlayToDiagram(HDC dc, const RECT* rect) {
   return overlay->SetViewMapping(plot, image, 1.0, 1.0);
 }
 
+void CTopographyProfileView::ToggleMeasureToolbar() {
+  if (!IsMeasureModeOn()) {
+    HideMeasureToolbar();
+    if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    return;
+  }
+  if (!m_toolWindow.m_hWnd && (!m_toolWindow.Create(this) || !Toolbar().CreateInWindow(&m_toolWindow, nullptr, 0, nullptr)))
+    return;
+  RECT buttons{};
+  if (!Toolbar().SetLayout(4, 4, TRUE) || !Toolbar().CalcSize(&buttons)) return;
+  Toolbar().MoveTo(RECT{2, 2, 2 + buttons.right - buttons.left, 2 + buttons.bottom - buttons.top}, TRUE);
+  RECT frame{0, 0, buttons.right - buttons.left + 4, buttons.bottom - buttons.top + 4};
+  ::AdjustWindowRectEx(&frame, WS_POPUPWINDOW | WS_DLGFRAME, FALSE, WS_EX_WINDOWEDGE | WS_EX_TOOLWINDOW);
+  RECT area{};
+  GetImageArea(&area);
+  POINT corner{area.right, area.top};
+  ::ClientToScreen(m_hWnd, &corner);
+  ::SetWindowPos(m_toolWindow.m_hWnd, nullptr, corner.x, corner.y, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  Toolbar().PressButton(static_cast<int>(kCmdDiagramZoom), TRUE);
+  ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+void CTopographyProfileView::ShowMeasureToolbar() {
+  if (IsMeasureModeOn() && m_toolWindow.m_hWnd) ::ShowWindow(m_toolWindow.m_hWnd, SW_SHOWNOACTIVATE);
+}
+
+void CTopographyProfileView::HideMeasureToolbar() {
+  if (m_toolWindow.m_hWnd) ::ShowWindow(m_toolWindow.m_hWnd, SW_HIDE);
+  Toolbar().PressButton(static_cast<int>(kCmdDiagramZoom), TRUE);
+  SetMouseMode(0);
+  OnOverlayToolCommand();
+}
+
+BOOL CTopographyProfileView::IsMeasureToolbarShown() const {
+  return m_toolWindow.m_hWnd && ::IsWindowVisible(m_toolWindow.m_hWnd);
+}
+
 BOOL CTopographyProfileView::IsOverlayToolActive() const {
   if (!GetRecordingOverlay()) return FALSE;
   const int down = const_cast<CTopographyProfileView*>(this)->Toolbar().GetGroupDownId(kCmdDiagramZoom);
@@ -488,6 +527,11 @@ void CTopographyProfileView::OnDraw(CDC* dc) {
 }
 
 LRESULT CTopographyProfileView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) {
+    // The toolbar lives in the tool window; both go before the pane.
+    if (Toolbar().m_hWnd) Toolbar().DestroyWindow();
+    if (m_toolWindow.m_hWnd) m_toolWindow.DestroyWindow();
+  }
   if (message == WM_CREATE) {
     const LRESULT result = CTopographyDiagramView::WindowProc(message, wParam, lParam);
     return result == -1 || !FillMeasureToolbar() ? -1 : result;

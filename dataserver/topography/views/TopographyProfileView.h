@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dataserver/topography/views/TopographyDiagramView.h"
+#include "dataserver/topography/views/TopographyMeasureToolWindow.h"
 
 class CTextTable;
 class CVectorOverlay;
@@ -63,6 +64,15 @@ class CTopographyProfileView : public CTopographyDiagramView {
   // without overlay, diagram or plot area.
   BOOL MapOverlayToDiagram(HDC dc, const RECT* rect);
   CVectorOverlay* GetRecordingOverlay() const;
+  // In measurement mode the toolbar window (made on first use) is laid out
+  // 4 x 4, put at the top right of the image area and shown, and "Diagram
+  // Zoom" pressed; outside it the window is hidden, zoom pressed and the
+  // drawing mode 0.
+  void ToggleMeasureToolbar();
+  void ShowMeasureToolbar();
+  void HideMeasureToolbar();
+  BOOL IsMeasureToolbarShown() const;
+  HWND GetMeasureToolbarWindow() const { return m_toolWindow.m_hWnd; }
   // A drawing tool of the toolbar is pressed (neither zoom nor marker).
   BOOL IsOverlayToolActive() const;
   // After every overlay operation: the mouse captured while an element is
@@ -77,4 +87,5 @@ class CTopographyProfileView : public CTopographyDiagramView {
  private:
   std::unique_ptr<CTextTable> m_table;
   std::unique_ptr<TopographyParameters> m_settings;
+  CTopographyMeasureToolWindow m_toolWindow;
 };

@@ -662,6 +662,7 @@ void CTopographyView::UpdateControlBarButtons() {
   EnableToolWindow(kToolZThreshold, TRUE);
   EnableToolWindow(kToolFftFilter, TRUE);
   PressDisplayModeButton(1744);
+  if (CTopographyProfileView* profile = GetProfilePane()) profile->ShowMeasureToolbar();
 }
 
 void CTopographyView::HideModeBars() {
@@ -669,6 +670,7 @@ void CTopographyView::HideModeBars() {
   for (int tool : {kToolTopoRender, kToolTopoSeries, kToolIntensityThreshold, kToolZThreshold, kToolFftFilter})
     EnableToolWindow(tool, FALSE);
   ShowBar(kBarTopography, FALSE);
+  if (CTopographyProfileView* profile = GetProfilePane()) profile->HideMeasureToolbar();
   CMultiPaneRecordingView::HideModeBars();
 }
 
@@ -752,6 +754,9 @@ BOOL CTopographyView::OnCommand(UINT command, UINT code) {
         if (CTopographyCurveOfTpView* curve = GetCurveOfTpPane()) curve->Refresh(), ::UpdateWindow(curve->m_hWnd);
       return command == kTopoFillLevelEdit;
     case CTopographyDiagramView::kCmdCursorsChanged: OnProfileCursorsChanged(); return TRUE;
+    case kCmdTopoMeasure:
+      if (CTopographyProfileView* profile = GetProfilePane()) profile->ToggleMeasureToolbar();
+      return TRUE;
     case kCmdLoadParameters: OnLoadParameters(); return TRUE;
     case kCmdSaveParameters: OnSaveParameters(); return TRUE;
     default: return FALSE;

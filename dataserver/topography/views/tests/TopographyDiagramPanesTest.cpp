@@ -831,3 +831,33 @@ TEST_F(TopographyViewTest, ALineDrawnOverTheProfileLandsInTheOverlayInDiagramUni
   view_->Bar()->m_profile.PressButton(kCmdTopoMeasure, FALSE);
   EXPECT_EQ(overlayPixels(), 0);
 }
+
+TEST_F(TopographyViewTest, TheMeasureButtonShowsTheToolbarWindowBesideTheProfile) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyDialogBar* bar = view_->Bar();
+  CTopographyProfileView* pane = view_->GetProfilePane();
+  bar->m_measure.SelectPopupItemById(kCmdTopoDiagram, kCmdTopoProfileDiagram);
+  Command(kCmdTopoDiagram);
+  Command(kCmdTopoMeasure);
+  EXPECT_FALSE(pane->IsMeasureToolbarShown()) << "the button is up";
+  bar->m_profile.PressButton(kCmdTopoMeasure, TRUE);
+  Command(kCmdTopoMeasure);
+  ASSERT_TRUE(pane->IsMeasureToolbarShown());
+  RECT area{}, window{};
+  pane->GetImageArea(&area);
+  POINT corner{area.right, area.top};
+  ::ClientToScreen(pane->m_hWnd, &corner);
+  ::GetWindowRect(pane->GetMeasureToolbarWindow(), &window);
+  EXPECT_EQ(window.left, corner.x);
+  EXPECT_EQ(window.top, corner.y);
+  EXPECT_TRUE(pane->IsToolButtonDown(CTopographyProfileView::kCmdDiagramZoom));
+  // A tool chosen on the toolbar reaches the pane and the overlay.
+  ::SendMessage(pane->GetMeasureToolbarWindow(), WM_COMMAND, 2437, 0);
+  EXPECT_TRUE(pane->IsToolButtonDown(2437));
+  EXPECT_EQ(pane->GetRecordingOverlay()->GetDrawingMode(), 10);
+  bar->m_profile.PressButton(kCmdTopoMeasure, FALSE);
+  Command(kCmdTopoMeasure);
+  EXPECT_FALSE(pane->IsMeasureToolbarShown());
+  EXPECT_TRUE(pane->IsToolButtonDown(CTopographyProfileView::kCmdDiagramZoom));
+  EXPECT_EQ(pane->GetRecordingOverlay()->GetDrawingMode(), 0);
+}
