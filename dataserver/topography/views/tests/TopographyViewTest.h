@@ -117,6 +117,9 @@ class TopographyViewTest : public RecordingDocumentTest {
     ::MoveWindow(view_->m_hWnd, 0, 0, 900, 900, TRUE);
     ASSERT_NE(view_->Bar(), nullptr);
     Pump();
+    // The mode's first run ends before a test changes the bar (its end sets
+    // the profile extent and rebuilds the panes).
+    if (view_->GetWorker()) ASSERT_TRUE(WaitForRun());
   }
   void Pump() {
     MSG msg;
