@@ -10,6 +10,7 @@
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/drawing/TextTable.h"
 #include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/toolbars/controls/ToolbarButton.h"
 #include "dataserver/toolbars/volume/TopographyDialogBar.h"
@@ -347,6 +348,21 @@ BOOL CTopographyProfileView::FillMeasureToolbar() {
   Toolbar().RemoveAllButtons();
   for (const Button& b : kButtons)
     if (!Toolbar().AddButtonFromHandle(b.command, nullptr, b.title, b.style, b.state)) return FALSE;
+  // Six line widths (2 x 3) and twenty colours (4 x 5), their choice from the settings.
+  static constexpr const char* kWidths[6] = {"1", "2", "3", "4", "5", "6"};
+  static constexpr COLORREF kColours[20] = {0x00FFFF, 0x00C0C0, 0x00FF00, 0x00C000, 0x008000, 0x0000FF, 0x0000C0,
+                                            0x000080, 0x800080, 0xFF00FF, 0xFFFF00, 0x808000, 0xFF0000, 0xC00000,
+                                            0x800000, 0xFFFFFF, 0xC0C0C0, 0x808080, 0x404040, 0x000000};
+  CKqvToolbarControl& t = Toolbar();
+  for (int i = 0; i < 6; ++i)
+    if (!t.AddPopupItemFromHandle(kCmdLineWidth, kCmdLineWidthFirst + i, nullptr, kWidths[i])) return FALSE;
+  for (int i = 0; i < 20; ++i)
+    if (!t.AddPopupColorItem(kCmdColour, kCmdColourFirst + i, 20, 20, kColours[i], FALSE)) return FALSE;
+  t.SetPopupLayout(kCmdLineWidth, 2, 3, FALSE), t.SetPopupBorder(kCmdLineWidth, 4);
+  t.SetPopupLayout(kCmdColour, 4, 5, FALSE), t.SetPopupBorder(kCmdColour, 4);
+  t.SetPopupUpdatesImage(kCmdLineWidth, TRUE), t.SetPopupUpdatesImage(kCmdColour, TRUE);
+  t.SelectPopupItemByIndex(kCmdLineWidth, static_cast<int>(GetProfileLong(kSettings, kWidthKey, 3, 0, 5)));
+  t.SelectPopupItemByValue(kCmdColour, static_cast<int>(GetProfileLong(kSettings, kColourKey, 255, 0, 0xFFFFFF)));
   return TRUE;
 }
 
@@ -493,6 +509,21 @@ BOOL CTopographyProfileView::OnMeasureCommand(UINT command) {
       PostCursorsChanged();
       break;
     case kCmdAutoZoom: BuildDiagram(TRUE, FALSE); break;
+    case kCmdLineWidth:
+    case kCmdColour:
+      if (CVectorOverlay* overlay = GetRecordingOverlay()) {
+        if (command == kCmdLineWidth) {
+          const int item = std::max(Toolbar().GetPopupSelectedIndex(kCmdLineWidth), 0);
+          overlay->SetLineWidth(item + 1, FALSE);
+          WriteProfileLong(kSettings, kWidthKey, item);
+        } else {
+          const int colour = Toolbar().GetPopupSelectedValue(kCmdColour);
+          overlay->SetColor(colour, FALSE);
+          WriteProfileLong(kSettings, kColourKey, colour);
+        }
+        UpdateAfterOverlayChange();
+      }
+      return TRUE;
     default: return FALSE;
   }
   if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);

@@ -23,6 +23,11 @@ class CTopographyProfileView : public CTopographyDiagramView {
   static constexpr UINT kCmdCopyParameters = 1552;
   // The measurement toolbar's zoom, cursor and autozoom commands.
   static constexpr UINT kCmdDiagramZoom = 2989, kCmdMarker = 2963, kCmdAutoZoom = 2904;
+  // The line-width (items 2966-2971) and colour pop-ups and their settings.
+  static constexpr int kCmdLineWidth = 2961, kCmdLineWidthFirst = 2966, kCmdColour = 2910, kCmdColourFirst = 3100;
+  static constexpr const char* kSettings = "TopographyFlags";
+  static constexpr const char* kWidthKey = "ProfileMeasureLineWidth";
+  static constexpr const char* kColourKey = "ProfileMeasureColor";
   // Curve colours of several lines (RGB, red in the low byte).
   static constexpr COLORREF kLineColours[6] = {0x0000FF, 0x007F00, 0xFF0000, 0x007F7F, 0x7F7F00, 0x7F007F};
 

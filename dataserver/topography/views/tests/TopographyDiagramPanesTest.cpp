@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "dataserver/drawing/TextTable.h"
+#include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/foundation/TextBuffer.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/GlobalMemory.h"
@@ -860,4 +861,26 @@ TEST_F(TopographyViewTest, TheMeasureButtonShowsTheToolbarWindowBesideTheProfile
   EXPECT_FALSE(pane->IsMeasureToolbarShown());
   EXPECT_TRUE(pane->IsToolButtonDown(CTopographyProfileView::kCmdDiagramZoom));
   EXPECT_EQ(pane->GetRecordingOverlay()->GetDrawingMode(), 0);
+}
+
+TEST_F(TopographyViewTest, TheLineWidthAndColourPopupsSetTheOverlayAndAreKept) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyProfileView* pane = view_->GetProfilePane();
+  CKqvToolbarControl& toolbar = pane->Toolbar();
+  EXPECT_EQ(toolbar.GetPopupSelectedIndex(CTopographyProfileView::kCmdLineWidth), 3) << "the default item";
+  EXPECT_EQ(toolbar.GetPopupSelectedValue(CTopographyProfileView::kCmdColour), 255) << "red by default";
+  CVectorOverlay* overlay = pane->GetRecordingOverlay();
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_TRUE(toolbar.SelectPopupItemByIndex(CTopographyProfileView::kCmdLineWidth, 0));
+  ::SendMessage(pane->m_hWnd, WM_COMMAND, CTopographyProfileView::kCmdLineWidth, 0);
+  EXPECT_EQ(overlay->GetLineWidth(), 1) << "item 0 is width 1";
+  EXPECT_EQ(GetProfileLong("TopographyFlags", "ProfileMeasureLineWidth", -1, -1, 5), 0);
+  ASSERT_TRUE(toolbar.SelectPopupItemByValue(CTopographyProfileView::kCmdColour, 0x00C000));
+  ::SendMessage(pane->m_hWnd, WM_COMMAND, CTopographyProfileView::kCmdColour, 0);
+  EXPECT_EQ(overlay->GetColor(), 0x00C000);
+  EXPECT_EQ(GetProfileLong("TopographyFlags", "ProfileMeasureColor", -1, -1, 0xFFFFFF), 0x00C000);
+  // A new toolbar takes both from the settings.
+  ASSERT_TRUE(pane->FillMeasureToolbar());
+  EXPECT_EQ(toolbar.GetPopupSelectedIndex(CTopographyProfileView::kCmdLineWidth), 0);
+  EXPECT_EQ(toolbar.GetPopupSelectedValue(CTopographyProfileView::kCmdColour), 0x00C000);
 }
