@@ -509,6 +509,13 @@ BOOL CTopographyProfileView::OnMeasureCommand(UINT command) {
       PostCursorsChanged();
       break;
     case kCmdAutoZoom: BuildDiagram(TRUE, FALSE); break;
+    case kCmdDeleteElements:
+    case kCmdHideOverlay:
+      if (CVectorOverlay* overlay = GetRecordingOverlay()) {
+        if (command == kCmdDeleteElements) overlay->RemoveElement(-1);
+        UpdateAfterOverlayChange();
+      }
+      return TRUE;
     case kCmdLineWidth:
     case kCmdColour:
       if (CVectorOverlay* overlay = GetRecordingOverlay()) {

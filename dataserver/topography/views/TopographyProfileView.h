@@ -22,7 +22,8 @@ class CTopographyProfileView : public CTopographyDiagramView {
  public:
   static constexpr UINT kCmdCopyParameters = 1552;
   // The measurement toolbar's zoom, cursor and autozoom commands.
-  static constexpr UINT kCmdDiagramZoom = 2989, kCmdMarker = 2963, kCmdAutoZoom = 2904;
+  static constexpr UINT kCmdDiagramZoom = 2989, kCmdMarker = 2963, kCmdAutoZoom = 2904, kCmdDeleteElements = 2418,
+                        kCmdHideOverlay = 2420;
   // The line-width (items 2966-2971) and colour pop-ups and their settings.
   static constexpr int kCmdLineWidth = 2961, kCmdLineWidthFirst = 2966, kCmdColour = 2910, kCmdColourFirst = 3100;
   static constexpr const char* kSettings = "TopographyFlags";

@@ -831,6 +831,9 @@ TEST_F(TopographyViewTest, ALineDrawnOverTheProfileLandsInTheOverlayInDiagramUni
   EXPECT_GT(overlayPixels(), 60) << "the red line";
   view_->Bar()->m_profile.PressButton(kCmdTopoMeasure, FALSE);
   EXPECT_EQ(overlayPixels(), 0);
+  // 2418 deletes the current element.
+  ::SendMessage(pane->m_hWnd, WM_COMMAND, CTopographyProfileView::kCmdDeleteElements, 0);
+  EXPECT_EQ(overlay->GetElementCount(), before);
 }
 
 TEST_F(TopographyViewTest, TheMeasureButtonShowsTheToolbarWindowBesideTheProfile) {
