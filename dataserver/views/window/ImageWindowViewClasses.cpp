@@ -9,6 +9,7 @@
 #include "dataserver/views/analysis/PointScanView.h"
 #include "dataserver/views/analysis/RecordingViewLinescan.h"
 #include "dataserver/views/analysis/SpectralRoiView.h"
+#include "dataserver/topography/views/TopographyView.h"
 #include "dataserver/views/base/RecordingView.h"
 #include "dataserver/views/modes/RecordingViewDcvOrtho.h"
 #include "dataserver/views/modes/RecordingViewDcvXy.h"
@@ -57,6 +58,7 @@ CRuntimeClass* ViewClassOfMode(int viewMode) {
   if (viewMode == kViewModeLineSelect) return RUNTIME_CLASS(CLinescanViewXY);
   if (viewMode == kViewMode3d) return RUNTIME_CLASS(CRenderView3d);
   if (viewMode == kViewModePointScan) return RUNTIME_CLASS(CPointScanView);
+  if (viewMode == kViewModeTopography) return RUNTIME_CLASS(CTopographyView);
   return RUNTIME_CLASS(CRecordingView);
 }
 
@@ -85,6 +87,7 @@ int ModeOfViewClass(const CRuntimeClass* viewClass) {
   if (viewClass == RUNTIME_CLASS(CLinescanViewXY)) return kViewModeLineSelect;
   if (viewClass == RUNTIME_CLASS(CRenderView3d)) return kViewMode3d;
   if (viewClass == RUNTIME_CLASS(CPointScanView)) return kViewModePointScan;
+  if (viewClass == RUNTIME_CLASS(CTopographyView)) return kViewModeTopography;
   return kViewModeXY;
 }
 

@@ -1,0 +1,52 @@
+#pragma once
+// CTopographyIsoLinesView: the 2D pane (row 1) of the topography display
+// mode: a zoomable image with the recording's overlay that shows, by the
+// bar's 2D choice, the height map in its height colours ("Height" and the
+// iso-lines over height), its gradient image ("Gradient") or the intensity
+// map (the others); a missing or empty image falls back to the recording.
+// It keeps what the view hands it (the parameters, the valid fraction and
+// the profile pane's two markers). Iso-lines, the legend, the parameter
+// table, the line tool and the tilt controls are not drawn yet.
+//
+// A child window of CTopographyView; owns its gradient image. UI thread only.
+#include "dataserver/topography/compute/TopographyParameters.h"
+#include "dataserver/topography/views/TopographyPane.h"
+#include "dataserver/views/modes/RecordingViewXY.h"
+
+class CTopographyView;
+
+class CTopographyIsoLinesView : public CRecordingViewXY {
+  DECLARE_DYNCREATE(CTopographyIsoLinesView)
+ public:
+  CTopographyIsoLinesView() = default;
+  ~CTopographyIsoLinesView() override;
+
+  CTopographyView* GetTopographyView() const;
+  // The store the pane shows for the bar's 2D choice.
+  CImageDataStore* QueryRecording() const override;
+  // The shown image's samples and lines at the origin; 256 x 256 without one.
+  BOOL GetPreferredSize(RECT* rect) const;
+
+  void SetParameters(const TopographyParameters& parameters) { m_parameters = parameters; }
+  const TopographyParameters& GetParameters() const { return m_parameters; }
+  void SetValidFraction(double fraction) { m_validFraction = fraction; }
+  double GetValidFraction() const { return m_validFraction; }
+  // The profile pane's cursors: shown flags and distances (metres) along
+  // the first profile line; redrawn at once.
+  void SetMarkers(BOOL shown1, BOOL shown2, double distance1, double distance2);
+  BOOL IsMarkerShown(int marker) const { return marker == 0 ? m_shown[0] : m_shown[1]; }
+  double GetMarkerDistance(int marker) const { return marker == 0 ? m_distance[0] : m_distance[1]; }
+  // Line element `index` (counting lines only) of the recording's overlay,
+  // in image pixels; FALSE past the last.
+  BOOL GetOverlayLine(int index, TopographyProfileLine* line) const;
+  // New results: the gradient image is made again when next shown.
+  void DiscardGradientImage();
+  CImageDataStore* GetGradientImage() const;
+
+ private:
+  TopographyParameters m_parameters;
+  double m_validFraction = 0;
+  BOOL m_shown[2] = {};
+  double m_distance[2] = {};
+  mutable CImageDataStore* m_gradient = nullptr;
+};

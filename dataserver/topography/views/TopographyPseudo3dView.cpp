@@ -1,0 +1,142 @@
+#include "dataserver/topography/views/TopographyPseudo3dView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/ChannelLookupTables.h"
+#include "dataserver/toolbars/volume/TopographyDialogBar.h"
+#include "dataserver/toolbars/window/ThresholdDialogs.h"
+#include "dataserver/topography/LengthAxis.h"
+#include "dataserver/topography/Pseudo3dRenderer.h"
+#include "dataserver/topography/views/TopographyView.h"
+#include "platform/win/WinUser.h"
+
+IMPLEMENT_DYNCREATE(CTopographyPseudo3dView, CPseudo3dView)
+
+CTopographyView* CTopographyPseudo3dView::GetTopographyView() const {
+  return m_hWnd ? dynamic_cast<CTopographyView*>(CWnd::FromHandle(::GetParent(m_hWnd))) : nullptr;
+}
+
+BOOL CTopographyPseudo3dView::GetPreferredSize(RECT* rect) const {
+  if (!rect) return FALSE;
+  *rect = RECT{0, 0, kPreferredWidth, kPreferredHeight};
+  return TRUE;
+}
+
+BOOL CTopographyPseudo3dView::GetSurfaceData(BYTE** data, int* width, int* height) {
+  CTopographyView* view = GetTopographyView();
+  CImageDataStore* map = view ? view->GetHeightMap() : nullptr;
+  CZThresholdDialog* thresholds = view ? view->HeightThresholds() : nullptr;
+  if (!data || !width || !height || !map || !map->HasData() || !thresholds) return FALSE;
+  const CImageGeometry g = map->GetGeometry();
+  const int lines = static_cast<int>(g.m_nLines), samples = static_cast<int>(g.m_nSamples);
+  if (lines < 1 || samples < 1) return FALSE;
+  const double low = thresholds->m_lower * 4095.0 / 255.0, high = thresholds->m_upper * 4095.0 / 255.0;
+  const double span = std::max(high - low, 1e-9);
+  auto* out = new (std::nothrow) BYTE[static_cast<size_t>(lines) * samples];
+  if (!out) return FALSE;
+  std::vector<WORD> row(static_cast<size_t>(samples));
+  for (int y = 0; y < lines; ++y) {
+    if (!map->ReadLine(0, 0, 0, y, samples, kImageType12Bit, row.data())) {
+      delete[] out;
+      return FALSE;
+    }
+    for (int x = 0; x < samples; ++x) {
+      const double v = row[static_cast<size_t>(x)];
+      const double scaled = v == 0 ? 0 : std::clamp((v - low) * 255.0 / span, 0.0, 255.0);
+      out[static_cast<size_t>(y) * samples + x] = static_cast<BYTE>(std::lround(scaled));
+    }
+  }
+  *data = out, *width = samples, *height = lines;
+  return TRUE;
+}
+
+BOOL CTopographyPseudo3dView::SetupRenderer(BOOL silent) {
+  CTopographyView* view = GetTopographyView();
+  CZThresholdDialog* thresholds = view ? view->HeightThresholds() : nullptr;
+  CImageDataStore* map = view ? view->GetHeightMap() : nullptr;
+  if (!thresholds || !map || !map->HasData()) return FALSE;
+  if (!GetRenderer() && !CreateRenderer(silent)) return FALSE;
+  CPseudo3dRenderer* renderer = GetRenderer();
+  double dx, dy, dz;
+  map->GetVoxelSize(dx, dy, dz);
+  const double h = map->GetIntensityFactor(0) / 4095.0;
+  const CImageGeometry g = map->GetGeometry();
+  auto* z = new (std::nothrow) CLengthAxis;
+  auto* y = new (std::nothrow) CLengthAxis;
+  auto* x = new (std::nothrow) CLengthAxis;
+  if (!z || !y || !x) {
+    delete z, delete y, delete x;
+    return FALSE;
+  }
+  const double r = std::max((thresholds->m_upper - thresholds->m_lower) * h / 255.0, h * 0.01);
+  z->ResetZoom();
+  z->SetTitle(4098);
+  z->m_resolution = r;
+  renderer->SetZAxis(z);
+  renderer->SetZUnitFactor(16 * r);
+  y->SetRange(0, g.m_nLines * dy);
+  y->ResetZoom();
+  y->SetTitle(4097);
+  y->m_resolution = dy * 0.01;
+  renderer->SetYAxis(y);
+  renderer->SetYUnitFactor(dy);
+  x->SetRange(0, g.m_nSamples * dx);
+  x->ResetZoom();
+  x->SetTitle(4096);
+  x->m_resolution = dx * 0.01;
+  renderer->SetXAxis(x);
+  renderer->SetXUnitFactor(dx);
+  return TRUE;
+}
+
+BOOL CTopographyPseudo3dView::RebuildColourTable() {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  CImageDataStore* map = view ? view->GetHeightMap() : nullptr;
+  if (!bar || !GetRenderer() || !map) return FALSE;
+  CChannelLookupTables* tables = nullptr;
+  if (!map->GetLookupTables(&tables) || !tables) return FALSE;
+  BYTE table[768] = {};
+  // Planes blue, green, red: channel 0 is red, 1 green, 2 blue.
+  const BOOL read = tables->GetTable8(0, table + 512, 0) && tables->GetTable8(1, table + 256, 0) &&
+                    tables->GetTable8(2, table, 0);
+  tables->DropUse();
+  if (!read) return FALSE;
+  const int p = std::clamp(static_cast<int>(bar->GetFillFraction() * 255), 0, 255);
+  for (int plane = 0; plane < 3; ++plane) {
+    BYTE* entries = table + plane * 256;
+    BYTE copy[256];
+    std::copy(entries, entries + 256, copy);
+    for (int i = 0; i < 256; ++i) {
+      if (bar->IsVolume()) entries[i] = i < p ? static_cast<BYTE>(plane == 0 ? 255 : 0) : copy[i - p];
+      else entries[i] = copy[(i - p + 256) % 256];
+    }
+  }
+  if (!GetRenderer()->SetPalette(table)) return FALSE;
+  const int item = bar->GetDisplayItem();
+  if (item == 1306 || item == 1303 || item == 1307) {
+    ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    ::PostMessage(m_hWnd, WM_COMMAND, kCmdRefresh, 0);
+  }
+  return TRUE;
+}
+
+void CTopographyPseudo3dView::RefreshSurface() {
+  SetupRenderer(TRUE);
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+void CTopographyPseudo3dView::ShowProfilePositions() {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  CPseudo3dRenderer* renderer = GetRenderer();
+  if (!bar || !renderer) return;
+  // The position edit shows the position of the profile mode that is on.
+  renderer->SetCursor(0, bar->IsHorizontalProfile() ? TRUE : FALSE, bar->m_position - 1);
+  renderer->SetCursor(1, bar->IsVerticalProfile() ? TRUE : FALSE, bar->m_position - 1);
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}

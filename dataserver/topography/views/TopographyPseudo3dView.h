@@ -1,0 +1,49 @@
+#pragma once
+// CTopographyPseudo3dView: the surface pane (row 0) of the topography
+// display mode: the height map as a pseudo-3D surface, its heights between
+// the lower and upper height thresholds spread over the renderer's 256
+// levels, length axes in micrometres, colours from the height map's colour
+// table (rotated or cut at the bar's fill level).
+//
+// A child window of CTopographyView; the renderer and its scroll bars are
+// the base's. UI thread only.
+#include "dataserver/topography/compute/TopographyParameters.h"
+#include "dataserver/views/modes/Pseudo3dView.h"
+
+class CTopographyView;
+
+class CTopographyPseudo3dView : public CPseudo3dView {
+  DECLARE_DYNCREATE(CTopographyPseudo3dView)
+ public:
+  static constexpr int kPreferredWidth = 500, kPreferredHeight = 250;
+
+  CTopographyPseudo3dView() = default;
+
+  CTopographyView* GetTopographyView() const;
+  BOOL GetPreferredSize(RECT* rect) const;
+  void SetParameters(const TopographyParameters& parameters) { m_parameters = parameters; }
+  const TopographyParameters& GetParameters() const { return m_parameters; }
+  void SetValidFraction(double fraction) { m_validFraction = fraction; }
+  double GetValidFraction() const { return m_validFraction; }
+
+  // The height map's levels as 8-bit heights: lower threshold x 4095/255
+  // and below 0, upper threshold x 4095/255 and above 255, linear between;
+  // holes 0. The caller frees the array (delete[]).
+  BOOL GetSurfaceData(BYTE** data, int* width, int* height) override;
+  // Axes of the map's extent (x, y) and height range (z); FALSE without
+  // the height map, the height thresholds or memory.
+  BOOL SetupRenderer(BOOL silent);
+  // The renderer's palette from the height map's colour table, shifted by
+  // the bar's fill level (rotated; cut to blue below it with the volume
+  // display on).
+  BOOL RebuildColourTable();
+  // New data: axes set up again and the surface drawn anew.
+  void RefreshSurface();
+  // The renderer's x cursor at the horizontal profile position (in the
+  // horizontal profile mode) and its y cursor at the vertical one.
+  void ShowProfilePositions();
+
+ private:
+  TopographyParameters m_parameters;
+  double m_validFraction = 0;
+};

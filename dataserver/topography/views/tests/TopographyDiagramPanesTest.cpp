@@ -1,0 +1,889 @@
+// The diagram panes of the topography mode: the level bins, the height
+// histogram of a computed map drawn as bars, the base's size, profile line
+// list, cursor notice, zoom reset and print items.
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "dataserver/drawing/TextTable.h"
+#include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/foundation/TextBuffer.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/GlobalMemory.h"
+
+#include "dataserver/overlay/OverlayElement.h"
+#include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/overlay/ViewMapping.h"
+#include "dataserver/topography/Diagram.h"
+#include "dataserver/topography/Pseudo3dRenderer.h"
+#include "dataserver/topography/views/TopographyHistogramBins.h"
+#include "dataserver/topography/views/tests/TopographyViewTest.h"
+
+TEST(TopographyHistogramBins, LevelsAreGroupedByThePlaneStep) {
+  const std::vector<DWORD> counts = {9, 1, 2, 3, 4, 5, 6, 7};
+  struct Case {
+    LONG step;
+    std::vector<DWORD> bins;
+  } cases[] = {
+      {0, {9, 1, 2, 3, 4, 5, 6, 7}},            // below one level: level by level
+      {0x8000, {9, 1, 2, 3, 4, 5, 6, 7}},       // half a level: the same
+      {0x10000, {9, 1, 2, 3, 4, 5, 6, 7}},      // one level per plane
+      {0x20000, {9, 1 + 2, 3 + 4, 5 + 6, 7}},   // two
+      {0x30000, {9, 1 + 2 + 3, 4 + 5 + 6, 7}},  // three
+      {0x18000, {9, 1, 2 + 3, 4, 5 + 6, 7}},    // one and a half: L = 2.5, 4, 5.5, 7, 8.5
+      {0x100000, {9, 28}},                      // more than all levels
+  };
+  for (const Case& c : cases) EXPECT_EQ(RebinLevels(counts.data(), 8, c.step), c.bins) << c.step;
+  EXPECT_TRUE(RebinLevels(nullptr, 8, 0).empty());
+  EXPECT_EQ(RebinLevels(counts.data(), 1, 0), std::vector<DWORD>{9});
+}
+
+TEST_F(TopographyViewTest, TheHeightHistogramHoldsTheBinnedLevelsOfTheMapAsBars) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CImageDataStore* map = view_->GetHeightMap();
+  ASSERT_TRUE(map && map->HasData());
+  CTopographyZHistoView* pane = view_->GetZHistoPane();
+  ASSERT_NE(pane, nullptr);
+  ASSERT_NE(pane->GetDiagram(), nullptr) << "rebuilt when the run ended";
+  std::vector<DWORD> counts(4096, 0);
+  for (int level : ReadPlane(map)) ++counts[static_cast<size_t>(level)];
+  const std::vector<DWORD> bins = RebinLevels(counts.data(), 4096, map->GetPlaneStep());
+  ASSERT_GE(bins.size(), 3u);
+  CDiagram* d = pane->GetDiagram();
+  CDiagramSeries* y = d->GetYSeries(0);
+  ASSERT_NE(y, nullptr);
+  ASSERT_EQ(y->GetCount(), static_cast<int>(bins.size()) - 1) << "bin 0 (holes) is no bar";
+  DWORD largest = 0;
+  for (size_t j = 1; j < bins.size(); ++j) {
+    EXPECT_EQ(y->GetValue(static_cast<int>(j) - 1), bins[j]) << j;
+    largest = std::max(largest, bins[j]);
+  }
+  const double zstep = map->GetIntensityFactor(0) / 4095.0;
+  EXPECT_DOUBLE_EQ(d->GetXAxis()->m_visibleMaximum, zstep * 4095);
+  EXPECT_DOUBLE_EQ(d->GetXSeries(0)->GetValue(1), zstep * 4095 / (bins.size() - 1));
+  EXPECT_GE(d->GetYAxis()->m_visibleMaximum, largest);
+  // Drawn: red bars with black outlines on white.
+  RECT size{};
+  ASSERT_TRUE(pane->GetPreferredSize(&size));
+  Surface surface(size.right, size.bottom);
+  ASSERT_TRUE(pane->DrawIntoRect(surface.dc(), size));
+  int red = 0, white = 0;
+  for (int yy = 0; yy < size.bottom; ++yy)
+    for (int xx = 0; xx < size.right; ++xx) {
+      const DWORD p = surface.Pixel(xx, yy);
+      red += p == 0xFF0000;
+      white += p == 0xFFFFFF;
+    }
+  EXPECT_GT(red, 20) << "the bars' red fill";
+  EXPECT_GT(white, size.right * size.bottom / 4) << "the background";
+}
+
+TEST_F(TopographyViewTest, APaneWithoutADiagramIsItsBackgroundAtThreeHundredByOneHundredEighty) {
+  ASSERT_NO_FATAL_FAILURE(Open(1));
+  CTopographyProfileView* profile = view_->GetProfilePane();
+  CTopographyZHistoView* heights = view_->GetZHistoPane();
+  ASSERT_TRUE(profile && heights);
+  ASSERT_TRUE(WaitForRun());
+  for (CTopographyDiagramView* pane : {static_cast<CTopographyDiagramView*>(profile),
+                                       static_cast<CTopographyDiagramView*>(heights)}) {
+    SCOPED_TRACE(pane->GetRuntimeClass()->m_lpszClassName);
+    RECT r{};
+    ASSERT_TRUE(pane->GetPreferredSize(&r));
+    EXPECT_EQ(r.right - r.left, 300);
+    EXPECT_EQ(r.bottom - r.top, 180);
+    EXPECT_EQ(pane->GetDiagram(), nullptr);
+    Surface surface(50, 40);
+    ::PatBlt(surface.dc(), 0, 0, 50, 40, BLACKNESS);
+    EXPECT_FALSE(pane->DrawIntoRect(surface.dc(), RECT{0, 0, 50, 40}));
+    EXPECT_EQ(surface.Pixel(0, 0), 0xFFFFFFu);
+    EXPECT_EQ(surface.Pixel(49, 39), 0xFFFFFFu);
+    BOOL shown1 = TRUE;
+    EXPECT_FALSE(pane->GetCursorValues(&shown1, nullptr, nullptr, nullptr)) << "no diagram, no cursors";
+    RECT item{};
+    double sx = 1, sy = 1;
+    EXPECT_FALSE(pane->CalcPrintLayout(0, &r, &item, &sx, &sy, nullptr, nullptr));
+  }
+}
+
+TEST_F(TopographyViewTest, ProfileLinesGrowAndShrinkWithTheirCount) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CTopographyProfileView* pane = view_->GetProfilePane();
+  ASSERT_NE(pane, nullptr);
+  const TopographyProfileLine a{1, 2, 3, 4}, b{5, 6, 7, 8};
+  pane->SetProfileLine(0, 1, a);
+  pane->SetProfileLine(1, 2, b);
+  ASSERT_EQ(pane->GetProfileLines().size(), 2u);
+  EXPECT_DOUBLE_EQ(pane->GetProfileLines()[0].endY, 4);
+  EXPECT_DOUBLE_EQ(pane->GetProfileLines()[1].startX, 5);
+  pane->SetProfileLine(3, 2, a);
+  EXPECT_EQ(pane->GetProfileLines().size(), 4u) << "an index beyond the count grows the list";
+  EXPECT_DOUBLE_EQ(pane->GetProfileLines()[2].startX, 0) << "new lines are empty";
+  pane->SetProfileLine(0, 0, b);
+  ASSERT_EQ(pane->GetProfileLines().size(), 1u) << "count 0 and index 0 leave one line";
+  EXPECT_DOUBLE_EQ(pane->GetProfileLines()[0].endX, 7);
+}
+
+TEST_F(TopographyViewTest, CursorMovesAreToldToTheParentAndTheRightButtonResetsTheZoom) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyZHistoView* pane = view_->GetZHistoPane();
+  ASSERT_TRUE(pane && pane->GetDiagram());
+  // The notice: WM_COMMAND 2211 posted to the view with the pane as lParam.
+  MSG msg;
+  while (::PeekMessage(&msg, view_->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+  }
+  pane->PostCursorsChanged();
+  ASSERT_TRUE(::PeekMessage(&msg, view_->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(LOWORD(msg.wParam), CTopographyDiagramView::kCmdCursorsChanged);
+  EXPECT_EQ(msg.lParam, reinterpret_cast<LPARAM>(pane->m_hWnd));
+  // Mouse modes of the pane and of its diagram.
+  const int modes[3][2] = {{0, CDiagramBase::kMouseZoom}, {1, CDiagramBase::kMouseCursor1X},
+                           {2, CDiagramBase::kMouseCursor2X}};
+  for (const auto& m : modes) {
+    pane->SetMouseMode(m[0]);
+    EXPECT_EQ(pane->GetDiagram()->m_mouseMode, m[1]);
+  }
+  pane->SetMouseMode(0);
+  CDiagramAxis* x = pane->GetDiagram()->GetXAxis();
+  const double full = x->m_visibleMaximum;
+  // Refresh keeps a zoom, the right button resets it.
+  x->m_visibleMaximum = full / 2;
+  pane->Refresh();
+  EXPECT_DOUBLE_EQ(pane->GetDiagram()->GetXAxis()->m_visibleMaximum, full / 2);
+  ::SendMessage(pane->m_hWnd, WM_RBUTTONDOWN, 0, MAKELPARAM(10, 10));
+  EXPECT_DOUBLE_EQ(pane->GetDiagram()->GetXAxis()->m_visibleMaximum, full);
+  pane->GetDiagram()->GetXAxis()->m_visibleMaximum = full / 2;
+  pane->SetMouseMode(1);
+  ::SendMessage(pane->m_hWnd, WM_RBUTTONDOWN, 0, MAKELPARAM(10, 10));
+  EXPECT_DOUBLE_EQ(pane->GetDiagram()->GetXAxis()->m_visibleMaximum, full / 2) << "no reset in cursor mode";
+}
+
+TEST_F(TopographyViewTest, TheDiagramPrintItemFillsThePageAtItsProportions) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyZHistoView* pane = view_->GetZHistoPane();
+  ASSERT_TRUE(pane && pane->GetDiagram());
+  RECT preferred{};
+  ASSERT_TRUE(pane->GetPreferredSize(&preferred));
+  struct Case {
+    RECT page;
+  } cases[] = {{{0, 0, 3000, 2000}}, {{100, 50, 1100, 4050}}, {{0, 0, 600, 600}}};
+  for (const Case& c : cases) {
+    RECT item{};
+    double sx = 1, sy = 1;
+    int keep = 0, scaled = 1;
+    ASSERT_TRUE(pane->CalcPrintLayout(0, &c.page, &item, &sx, &sy, &keep, &scaled));
+    const double expected = std::min(double(c.page.right - c.page.left) / preferred.right,
+                                     double(c.page.bottom - c.page.top) / preferred.bottom);
+    EXPECT_DOUBLE_EQ(sx, expected);
+    EXPECT_DOUBLE_EQ(sy, expected);
+    EXPECT_EQ(keep, 1);
+    EXPECT_EQ(scaled, 0);
+    EXPECT_EQ(item.right - item.left, preferred.right);
+    EXPECT_EQ(item.left, static_cast<int>((c.page.left + c.page.right - preferred.right * expected) / 2));
+    EXPECT_FALSE(pane->CalcPrintLayout(1, &c.page, &item, &sx, &sy, &keep, &scaled)) << "no read-out";
+    EXPECT_FALSE(pane->CalcPrintLayout(2, &c.page, &item, &sx, &sy, &keep, &scaled));
+  }
+  // Item 0 drawn into a DIB has the bars.
+  Surface surface(600, 400);
+  ::PatBlt(surface.dc(), 0, 0, 600, 400, WHITENESS);
+  CDC dc;
+  dc.Attach(surface.dc());
+  RECT target{0, 0, 600, 400};
+  EXPECT_TRUE(pane->DrawToMetafile(&dc, 0, &target, 1.0, 1.0));
+  dc.Detach();
+  int red = 0;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 600; ++x) red += surface.Pixel(x, y) == 0xFF0000;
+  EXPECT_GT(red, 20);
+}
+
+TEST_F(TopographyViewTest, TheProfileOfALineHoldsTheHeightsAlongItAndTheirParameters) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(MakeToolWindows());
+  CTopographyDialogBar* bar = view_->Bar();
+  bar->m_measure.SelectPopupItemById(kCmdTopoDiagram, kCmdTopoProfileDiagram);
+  Command(kCmdTopoMaximum);
+  ASSERT_TRUE(WaitForRun());
+  CImageDataStore* map = view_->GetHeightMap();
+  CTopographyProfileView* pane = view_->GetProfilePane();
+  ASSERT_TRUE(map && map->HasData() && pane);
+  ASSERT_NE(pane->GetProfileParameters(), nullptr) << "the run's settings reach the pane";
+  EXPECT_DOUBLE_EQ(pane->GetProfileParameters()->intensityScale, 4095.0);
+  // A line along row 20 through the cap's apex at x = 24.
+  view_->HeightThresholds()->m_lower = 0, view_->HeightThresholds()->m_upper = 255;
+  pane->SetProfileLine(0, 1, TopographyProfileLine{0, 20, kSamples - 1, 20});
+  CDiagram* d = pane->GetDiagram();
+  ASSERT_NE(d, nullptr);
+  ASSERT_EQ(d->GetYSeriesCount(), 1);
+  CDiagramSeries* y = d->GetYSeries(0);
+  ASSERT_GE(y->GetCount(), 999) << "at least a thousand samples";
+  const double zstep = map->GetIntensityFactor(0) / 4095.0;
+  const std::vector<int> levels = ReadPlane(map);
+  // A sample at a pixel's start is that pixel's height: (v - 1) zstep.
+  const int n = y->GetCount();
+  for (int x : {4, 24, 40}) {
+    const int k = static_cast<int>(std::lround(x * (n) / double(kSamples - 1)));
+    const int v = levels[static_cast<size_t>(20 * kSamples + x)];
+    EXPECT_NEAR(y->GetValue(k), (v - 1) * zstep, std::abs(zstep) * 40) << "x " << x;
+  }
+  int peak = 0;
+  for (int k = 1; k < n; ++k)
+    if (y->GetValue(k) > y->GetValue(peak)) peak = k;
+  EXPECT_NEAR(peak * (kSamples - 1.0) / n, 24, 3) << "the apex";
+  EXPECT_DOUBLE_EQ(d->GetYAxis()->m_visibleMaximum, 255 * zstep * 4095.0 / 255.0);
+  // Two lines: the second in the colour cycle's green.
+  pane->SetProfileLine(1, 2, TopographyProfileLine{24, 0, 24, kLines - 1});
+  d = pane->GetDiagram();
+  ASSERT_EQ(d->GetYSeriesCount(), 2);
+  EXPECT_EQ(d->GetYSeries(1)->GetColor(), 0x007F00u);
+  // The roughness table as clipboard text: name, tab, value, tab, unit, tab, line end.
+  ASSERT_NE(pane->GetParameterTable(), nullptr);
+  std::string text;
+  ASSERT_TRUE(pane->GetParameterText(&text));
+  const int rows = pane->GetParameterTable()->GetLineCount();
+  EXPECT_GT(rows, 3);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), rows);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\t'), 3 * rows);
+  ASSERT_TRUE(pane->CopyParametersToClipboard());
+  EXPECT_EQ(ClipboardText(), text);
+  // The table stands at the top right only when roughness is shown.
+  RECT box{};
+  bar->m_measure.PressButton(kCmdTopoRoughness, FALSE);
+  ASSERT_TRUE(pane->DrawParameterTable(&box, nullptr, TRUE, -1.0));
+  EXPECT_TRUE(::IsRectEmpty(&box));
+  bar->m_measure.PressButton(kCmdTopoRoughness, TRUE);
+  ASSERT_TRUE(pane->DrawParameterTable(&box, nullptr, TRUE, -1.0));
+  EXPECT_GT(box.right, 20);
+  EXPECT_GT(box.bottom, rows * 5);
+}
+
+TEST_F(TopographyViewTest, TheHorizontalProfileModeHandsOneLineAtThePosition) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CTopographyDialogBar* bar = view_->Bar();
+  bar->m_display.PressButton(kCmdTopo3d, TRUE);
+  bar->m_display.SelectPopupItemById(kCmdTopo3d, kCmdTopoFilled);
+  bar->m_measure.SelectPopupItemById(kCmdTopoDiagram, kCmdTopoProfileDiagram);
+  bar->UpdateControls();
+  bar->m_profile.PressButton(kCmdTopoHorizontal, TRUE);
+  ASSERT_TRUE(bar->IsHorizontalProfile());
+  bar->m_position = 7;
+  Command(kCmdTopoHorizontal);
+  CPseudo3dRenderer* renderer = view_->GetPseudo3dPane()->GetRenderer();
+  ASSERT_NE(renderer, nullptr);
+  EXPECT_TRUE(renderer->IsCursorShown(0)) << "the surface shows the profile position";
+  EXPECT_EQ(renderer->GetCursorPosition(0), 6);
+  EXPECT_FALSE(renderer->IsCursorShown(1));
+  for (const std::vector<TopographyProfileLine>* lines :
+       {&view_->GetProfilePane()->GetProfileLines(), &view_->GetTablePane()->GetProfileLines()}) {
+    ASSERT_EQ(lines->size(), 1u);
+    const TopographyProfileLine& l = (*lines)[0];
+    EXPECT_DOUBLE_EQ(l.startX, 6);
+    EXPECT_DOUBLE_EQ(l.startY, kLines);
+    EXPECT_DOUBLE_EQ(l.endX, 6);
+    EXPECT_DOUBLE_EQ(l.endY, 0);
+  }
+}
+
+TEST_F(TopographyViewTest, TheGradientImageHoldsTheSteepestNeighbourDifferenceAndRdq) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CImageDataStore* map = view_->GetHeightMap();
+  CTopographyGradientHistoView* pane = view_->GetGradientHistoPane();
+  ASSERT_TRUE(map && map->HasData() && pane);
+  // A known map: slope 20 levels per pixel on the left, 80 on the right,
+  // levels 1 and 4095 above and below (5, 29), a hole at (10, 10).
+  std::vector<WORD> row(kSamples);
+  for (int y = 0; y < kLines; ++y) {
+    for (int x = 0; x < kSamples; ++x)
+      row[static_cast<size_t>(x)] = static_cast<WORD>(x < 24 ? 100 + 20 * x : 580 + 80 * (x - 24));
+    if (y == 28) row[5] = 1;
+    if (y == 30) row[5] = 4095;
+    if (y == 10) row[10] = 0;
+    ASSERT_TRUE(map->WriteLine(0, 0, 0, y, kSamples, kImageType12Bit, row.data()));
+  }
+  map->SetPlaneStep(16 << 16);
+  pane->DiscardGradient();
+  CImageDataStore* gradient = pane->GetGradientImage(FALSE);
+  ASSERT_NE(gradient, nullptr);
+  EXPECT_EQ(gradient->GetGeometry().GetChannelDataType(0), kImageType8Bit);
+  EXPECT_EQ(gradient->GetPlaneStep(), 1 << 16);
+  EXPECT_DOUBLE_EQ(gradient->GetIntensityFactor(0), map->GetIntensityFactor(0) * 16);
+  const std::vector<int> g = ReadPlane(gradient);
+  auto at = [&](int x, int y) { return g[static_cast<size_t>(y * kSamples + x)]; };
+  EXPECT_EQ(at(5, 5), 400 / 160) << "10 x 40 over 160";
+  EXPECT_EQ(at(30, 5), 1600 / 160) << "10 x 160 over 160";
+  EXPECT_EQ(at(24, 5), (10 * (660 - 560)) / 160) << "the knee";
+  EXPECT_EQ(at(10, 10), 0) << "a hole has no slope";
+  EXPECT_EQ(at(11, 10), 10 * 340 / 160) << "the hole counts as level 0 beside it";
+  EXPECT_EQ(at(5, 29), 254) << "10 x 4094 is beyond 40639";
+  for (int x = 0; x < kSamples; ++x) {
+    EXPECT_EQ(at(x, 0), 0);
+    EXPECT_EQ(at(x, kLines - 1), 0) << "the last line is written, not left undefined";
+  }
+  // The histogram: bars of the gradient levels, holes and borders not counted.
+  ASSERT_TRUE(pane->BuildDiagram(TRUE, TRUE));
+  CDiagramSeries* y = pane->GetDiagram()->GetYSeries(0);
+  ASSERT_NE(y, nullptr);
+  std::vector<DWORD> counts(256, 0);
+  for (int v : g) ++counts[static_cast<size_t>(v)];
+  EXPECT_EQ(y->GetValue(1), counts[2]);
+  EXPECT_EQ(y->GetValue(9), counts[10]);
+  EXPECT_EQ(pane->GetDiagram()->GetYSeries(0)->GetFillColor(), 0x00FF00u);
+  // Rdq: the slopes' deviation in metres over the pixel diagonal, 3 decimals.
+  double n = 0, sum = 0, sum2 = 0;
+  for (int v : g)
+    if (v) n += 1, sum += v, sum2 += double(v) * v;
+  const double lh = gradient->GetIntensityFactor(0) / 4095.0;
+  const double sq = std::sqrt(sum2 / n - (sum / n) * (sum / n)) * lh;
+  double dx, dy, dz;
+  gradient->GetVoxelSize(dx, dy, dz);
+  char expected[64];
+  std::snprintf(expected, sizeof expected, "Rdq\t %.3lf \t \r\n", sq / std::sqrt(dx * dx + dy * dy));
+  std::string text;
+  ASSERT_TRUE(pane->GetGradientText(&text));
+  EXPECT_EQ(text, expected);
+  ASSERT_TRUE(pane->CopyGradientParameters());
+  EXPECT_EQ(ClipboardText(), text);
+  // The read-out stands below the diagram and counts in the print items.
+  RECT box{};
+  ASSERT_TRUE(pane->DrawReadout(&box, nullptr, TRUE, -1.0));
+  EXPECT_GT(box.right, 30);
+  EXPECT_GT(box.bottom, 5);
+  RECT page{0, 0, 2000, 2000}, item{};
+  double sx = 1, sy = 1;
+  EXPECT_TRUE(pane->CalcPrintLayout(1, &page, &item, &sx, &sy, nullptr, nullptr));
+  // New thresholds rebuild from the kept image; new results recompute it.
+  pane->Refresh();
+  EXPECT_EQ(pane->GetGradientImage(FALSE), gradient);
+}
+
+TEST_F(TopographyViewTest, TheBearingRatioCurveGivesTheShareAtOrAboveEachHeight) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(MakeToolWindows());
+  CTopographyDialogBar* bar = view_->Bar();
+  bar->m_measure.SelectPopupItemById(kCmdTopoDiagram, kCmdTopoCurveOfTp);
+  Command(kCmdTopoMaximum);
+  ASSERT_TRUE(WaitForRun());
+  CImageDataStore* map = view_->GetHeightMap();
+  CTopographyCurveOfTpView* pane = view_->GetCurveOfTpPane();
+  ASSERT_TRUE(map && map->HasData() && pane);
+  ASSERT_TRUE(pane->BuildDiagram(TRUE, TRUE));
+  const std::vector<int> levels = ReadPlane(map);
+  int first = 4096, last = 0;
+  double valid = 0;
+  for (int v : levels)
+    if (v) first = std::min(first, v), last = std::max(last, v), valid += 1;
+  ASSERT_GT(valid, 0);
+  EXPECT_EQ(pane->GetFirstLevel(), first);
+  EXPECT_EQ(pane->GetLastLevel(), last);
+  EXPECT_EQ(pane->GetMouseMode(), 1) << "always the cursor mode";
+  EXPECT_EQ(pane->GetDiagram()->m_mouseMode, CDiagramBase::kMouseCursor1X);
+  CDiagramSeries* ratio = pane->GetDiagram()->GetXSeries(0);
+  CDiagramSeries* height = pane->GetDiagram()->GetYSeries(0);
+  ASSERT_TRUE(ratio && height);
+  ASSERT_EQ(ratio->GetCount(), 4095);
+  const double zstep = map->GetIntensityFactor(0) / 4095.0;
+  for (int level : {first, (first + last) / 2, last}) {
+    double above = 0;
+    for (int v : levels) above += v >= level;
+    EXPECT_NEAR(ratio->GetValue(level - 1), above / valid * 100, 1e-9) << level;
+    EXPECT_NEAR(height->GetValue(level - 1), level * zstep, std::abs(zstep) * 1e-9) << "level k + 1 at index k";
+  }
+  EXPECT_DOUBLE_EQ(pane->GetDiagram()->GetYAxis()->m_visibleMinimum, first * zstep);
+  // The read-out: the cursors' height difference and ratios, the smaller first.
+  pane->GetDiagram()->SetCursor1(last - 1);
+  pane->GetDiagram()->SetCursor2(first - 1);
+  const int c1 = pane->GetDiagram()->GetCursor1(), c2 = pane->GetDiagram()->GetCursor2();
+  CTextTable table;
+  ASSERT_TRUE(pane->GetCurveTexts(&table));
+  char rdc[64], low[64], high[64];
+  std::snprintf(rdc, sizeof rdc, " %.3lf ", std::fabs(height->GetValue(c2) - height->GetValue(c1)) * 1e6);
+  const double p1 = ratio->GetValue(c1), p2 = ratio->GetValue(c2);
+  std::snprintf(low, sizeof low, " %.1lf ", std::min(p1, p2));
+  std::snprintf(high, sizeof high, " %.1lf ", std::max(p1, p2));
+  const std::vector<std::string> expected = {"", "Rdc", rdc, "\xC2\xB5m", "", "Rmr1  ", low, "%", "", "Rmr2  ", high, "%"};
+  for (int c = 0; c < 12; ++c) EXPECT_EQ(std::string(table.GetAt(0, c) ? table.GetAt(0, c) : ""), expected[static_cast<size_t>(c)]) << c;
+  // The cut level's green line, only inside the occupied levels.
+  auto greenRows = [&](int fill) {
+    bar->m_fillLevel = fill;
+    Surface surface(500, 300);
+    pane->DrawIntoRect(surface.dc(), RECT{0, 0, 500, 300});
+    int rows = 0;
+    for (int y = 0; y < 300; ++y) {
+      int green = 0;
+      for (int x = 0; x < 500; ++x) green += surface.Pixel(x, y) == 0x00FF00;
+      rows += green > 200;
+    }
+    return rows;
+  };
+  view_->HeightThresholds()->m_lower = 0;
+  const int inside = static_cast<int>((first + last) / 2 * 256.0 / 4095.0);
+  EXPECT_EQ(greenRows(inside), 1);
+  EXPECT_EQ(greenRows(0), 0) << "level 0 lies below the first level";
+}
+
+TEST_F(TopographyViewTest, TheTableListsDistanceAndOneHeightColumnPerLine) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CImageDataStore* map = view_->GetHeightMap();
+  CTopographyTableView* pane = view_->GetTablePane();
+  ASSERT_TRUE(map && map->HasData() && pane);
+  RECT none{};
+  pane->SetProfileLine(0, 1, TopographyProfileLine{});
+  pane->SetProfileLine(0, 1, TopographyProfileLine{0, 20, 40, 20});
+  pane->SetProfileLine(1, 2, TopographyProfileLine{24, 0, 24, 10});
+  CMeasurementTablePainter* painter = pane->GetPainter();
+  ASSERT_NE(painter, nullptr);
+  ASSERT_EQ(painter->GetColumnCount(), 3) << "distance, z 1, z 2";
+  CDiagramSeries* distance = painter->GetColumnSeries(0);
+  CDiagramSeries* z1 = painter->GetColumnSeries(1);
+  CDiagramSeries* z2 = painter->GetColumnSeries(2);
+  ASSERT_TRUE(distance && z1 && z2);
+  EXPECT_GT(z1->GetCount(), z2->GetCount()) << "a shorter second line";
+  EXPECT_EQ(distance->GetCount(), z1->GetCount());
+  double vx, vy, vz;
+  map->GetVoxelSize(vx, vy, vz);
+  EXPECT_NEAR(distance->GetValue(1), 40 * vx / z1->GetCount(), 1e-15);
+  const double zstep = map->GetIntensityFactor(0) / 4095.0;
+  const std::vector<int> levels = ReadPlane(map);
+  EXPECT_NEAR(z1->GetValue(0), (levels[20 * kSamples] - 1) * zstep, 1e-15) << "a sample at a pixel is its height";
+  EXPECT_NEAR(z2->GetValue(0), (levels[24] - 1) * zstep, 1e-15);
+  EXPECT_EQ(painter->GetColumnAxis(1)->m_labelDecimals, 2) << "a 1 um pixel is not above 1e-6 m";
+  // The text: the shorter column leaves its later fields empty; the file ends with a zero byte.
+  char* text = nullptr;
+  ASSERT_TRUE(painter->FormatAsText(&text));
+  const std::string table = text;
+  StrFree(&text);
+  const size_t lastLine = table.rfind("\r\n", table.size() - 3);
+  ASSERT_NE(lastLine, std::string::npos);
+  const std::string last = table.substr(lastLine + 2);
+  EXPECT_EQ(last.substr(last.size() - 3), "\t\r\n") << "no value of the second line: " << last;
+  const std::string header = table.substr(0, table.find("\r\n"));
+  EXPECT_NE(header.find("Distance"), std::string::npos) << header;
+  EXPECT_NE(header.find("z 1"), std::string::npos) << header;
+  EXPECT_NE(header.find("z 2"), std::string::npos) << header;
+  const std::string path = Path("table.txt");
+  ASSERT_TRUE(pane->SaveTableTo(path.c_str()));
+  EXPECT_EQ(Slurp(path), table + std::string(1, '\0'));
+  // 2993 copies it.
+  Command(kCmdTopoCopyTable);
+  EXPECT_EQ(ClipboardText(), table);
+  // Without a line the pane has no columns and its default size.
+  pane->SetProfileLine(0, 0, TopographyProfileLine{0, 0, 0, 0});
+  ASSERT_TRUE(pane->GetPreferredSize(&none));
+}
+
+TEST_F(TopographyViewTest, TheSurfacePaneDrawsTheThresholdedHeightsInTheHeightColours) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(MakeToolWindows());
+  CTopographyDialogBar* bar = view_->Bar();
+  bar->m_display.PressButton(kCmdTopo3d, TRUE);
+  bar->m_display.SelectPopupItemById(kCmdTopo3d, kCmdTopoFilled);
+  Command(kCmdTopoDiagram);
+  Command(kCmdTopoMaximum);
+  ASSERT_TRUE(WaitForRun());
+  CImageDataStore* map = view_->GetHeightMap();
+  CTopographyPseudo3dView* pane = view_->GetPseudo3dPane();
+  ASSERT_TRUE(map && map->HasData() && pane);
+  EXPECT_TRUE(view_->IsRowVisible(CTopographyView::kRowPseudo3d));
+  EXPECT_DOUBLE_EQ(pane->GetValidFraction(), view_->GetValidFraction());
+  // Heights between the thresholds spread over 0..255, holes 0.
+  const std::vector<int> levels = ReadPlane(map);
+  for (int lower : {0, 100}) {
+    view_->HeightThresholds()->m_lower = lower, view_->HeightThresholds()->m_upper = 255;
+    BYTE* data = nullptr;
+    int w = 0, h = 0;
+    ASSERT_TRUE(pane->GetSurfaceData(&data, &w, &h));
+    ASSERT_EQ(w, kSamples);
+    ASSERT_EQ(h, kLines);
+    const double low = lower * 4095.0 / 255.0;
+    for (size_t i = 0; i < levels.size(); i += 37) {
+      const double v = levels[i];
+      const int expected = v == 0 ? 0 : static_cast<int>(std::lround(std::clamp((v - low) * 255.0 / (4095.0 - low), 0.0, 255.0)));
+      EXPECT_EQ(data[i], expected) << "pixel " << i << " level " << v << " lower " << lower;
+    }
+    delete[] data;
+  }
+  view_->HeightThresholds()->m_lower = 0;
+  // The palette: the height colours, rotated by the fill level or cut to blue below it.
+  bar->m_fillLevel = 0;
+  ASSERT_TRUE(pane->RebuildColourTable());
+  const std::vector<BYTE> plain(pane->GetRenderer()->GetPalette(), pane->GetRenderer()->GetPalette() + 768);
+  EXPECT_EQ(plain[512 + 255], 255) << "red at the top";
+  EXPECT_EQ(plain[0 + 1], 255) << "blue just above the holes";
+  EXPECT_EQ(plain[512 + 0] + plain[256 + 0] + plain[0], 0) << "black holes";
+  bar->m_fillLevel = 128;
+  const int p = static_cast<int>(128 / 256.0 * 255);
+  ASSERT_TRUE(pane->RebuildColourTable());
+  const BYTE* rotated = pane->GetRenderer()->GetPalette();
+  for (int plane = 0; plane < 3; ++plane)
+    for (int i = 0; i < 256; i += 17)
+      EXPECT_EQ(rotated[plane * 256 + i], plain[static_cast<size_t>(plane * 256 + (i - p + 256) % 256)]) << plane << "," << i;
+  bar->m_measure.PressButton(kCmdTopoVolume, TRUE);
+  ASSERT_TRUE(pane->RebuildColourTable());
+  const BYTE* cut = pane->GetRenderer()->GetPalette();
+  EXPECT_EQ(cut[10], 255);
+  EXPECT_EQ(cut[256 + 10], 0);
+  EXPECT_EQ(cut[512 + 10], 0);
+  EXPECT_EQ(cut[512 + 255], plain[512 + 255 - p]) << "shifted, not wrapped";
+  bar->m_measure.PressButton(kCmdTopoVolume, FALSE);
+  bar->m_fillLevel = 0;
+  ASSERT_TRUE(pane->RebuildColourTable());
+  // Drawn: the surface's colours come from the height palette.
+  ASSERT_TRUE(pane->SetupRenderer(TRUE));
+  Surface surface(500, 250);
+  ::PatBlt(surface.dc(), 0, 0, 500, 250, WHITENESS);
+  ASSERT_TRUE(pane->RenderToDC(surface.dc(), 0, 0, 500, 250));
+  int coloured = 0;
+  for (int y = 0; y < 250; ++y)
+    for (int x = 0; x < 500; ++x) {
+      const DWORD c = surface.Pixel(x, y);
+      const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+      coloured += (r != g || g != b);
+    }
+  EXPECT_GT(coloured, 500) << "a filled surface in height colours";
+  RECT preferred{};
+  ASSERT_TRUE(pane->GetPreferredSize(&preferred));
+  EXPECT_EQ(preferred.right, 500);
+  EXPECT_EQ(preferred.bottom, 250);
+}
+
+TEST_F(TopographyViewTest, TheProfileCursorsReachTheImagePaneAsDistances) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyProfileView* profile = view_->GetProfilePane();
+  CTopographyIsoLinesView* image = view_->GetIsoLinesPane();
+  ASSERT_TRUE(profile && image);
+  profile->SetProfileLine(0, 1, TopographyProfileLine{0, 20, kSamples - 1, 20});
+  ASSERT_NE(profile->GetDiagram(), nullptr);
+  profile->GetDiagram()->SetCursor1(100);
+  profile->GetDiagram()->SetCursor2(700);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, CTopographyDiagramView::kCmdCursorsChanged,
+                reinterpret_cast<LPARAM>(profile->m_hWnd));
+  CDiagramSeries* x = profile->GetDiagram()->GetXSeries(0);
+  EXPECT_DOUBLE_EQ(image->GetMarkerDistance(0), x->GetValue(profile->GetDiagram()->GetCursor1()));
+  EXPECT_DOUBLE_EQ(image->GetMarkerDistance(1), x->GetValue(profile->GetDiagram()->GetCursor2()));
+  EXPECT_GT(image->GetMarkerDistance(1), image->GetMarkerDistance(0));
+  EXPECT_FALSE(image->IsMarkerShown(0)) << "no measurement toolbar, no cursor mode";
+  EXPECT_FALSE(image->IsMarkerShown(1));
+}
+
+TEST_F(TopographyViewTest, TheImagePaneShowsTheMapOfThe2dChoice) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyDialogBar* bar = view_->Bar();
+  CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
+  ASSERT_NE(pane, nullptr);
+  EXPECT_DOUBLE_EQ(pane->GetValidFraction(), view_->GetValidFraction());
+  EXPECT_DOUBLE_EQ(pane->GetParameters().intensityScale, 4095.0);
+  struct Case {
+    int group, item;
+    CImageDataStore* expected;
+  } cases[] = {
+      {kCmdTopo2d, kCmdTopo2dHeight, view_->GetHeightMap()},
+      {kCmdTopoIsoLines, kCmdTopoIsoHeight, view_->GetHeightMap()},
+      {kCmdTopo2d, kCmdTopo2dIntensity, view_->GetIntensityMap()},
+      {kCmdTopoIsoLines, kCmdTopoIsoIntensity, view_->GetIntensityMap()},
+      {kCmdTopo2d, kCmdTopo2dGradient, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    bar->m_display.PressButton(c.group, TRUE);
+    bar->m_display.SelectPopupItemById(c.group, c.item);
+    ASSERT_EQ(bar->GetDisplayItem(), c.item);
+    Command(c.item);
+    CImageDataStore* shown = pane->QueryRecording();
+    if (c.expected) {
+      EXPECT_EQ(shown, c.expected);
+    } else {
+      ASSERT_EQ(shown, pane->GetGradientImage());
+      EXPECT_EQ(shown->GetGeometry().GetChannelDataType(0), kImageType8Bit);
+    }
+    RECT size{};
+    ASSERT_TRUE(pane->GetPreferredSize(&size));
+    EXPECT_EQ(size.right, kSamples);
+    EXPECT_EQ(size.bottom, kLines);
+    pane->Renderer().Invalidate();
+    Surface surface(kSamples * 4, kLines * 4);
+    ::PatBlt(surface.dc(), 0, 0, kSamples * 4, kLines * 4, WHITENESS);
+    CDC dc;
+    dc.Attach(surface.dc());
+    RECT target{0, 0, kSamples * 4, kLines * 4};
+    EXPECT_TRUE(pane->DrawImageFitted(&dc, &target));
+    dc.Detach();
+    // Each image is drawn, not left blank.
+    int drawn = 0;
+    for (int y = 0; y < kLines * 4; ++y)
+      for (int x = 0; x < kSamples * 4; ++x) drawn += surface.Pixel(x, y) != 0xFFFFFFu;
+    EXPECT_GT(drawn, kSamples * kLines) << "the image is drawn";
+  }
+}
+
+TEST_F(TopographyViewTest, TheOverlaysLinesBecomeTheProfileLinesInOrder) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CVectorOverlay* overlay = nullptr;
+  ASSERT_TRUE(view_->GetStack()->GetOverlay(1, &overlay));
+  ASSERT_NE(overlay, nullptr);
+  const OverlayPoint a[2] = {{2, 3}, {40, 30}}, b[2] = {{24, 1}, {24, 38}};
+  ASSERT_TRUE(overlay->AddElement(kOverlayRectangle, 2, a));  // not a line
+  ASSERT_TRUE(overlay->AddElement(kOverlayLine, 2, a));
+  ASSERT_TRUE(overlay->AddElement(kOverlayLine, 2, b));
+  overlay->DropUse();
+  Command(CTopographyView::kCmdProfileLineMoved);
+  const std::vector<TopographyProfileLine>& lines = view_->GetProfilePane()->GetProfileLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_DOUBLE_EQ(lines[0].startX, 2);
+  EXPECT_DOUBLE_EQ(lines[0].endY, 30);
+  EXPECT_DOUBLE_EQ(lines[1].startX, 24);
+  EXPECT_DOUBLE_EQ(lines[1].endY, 38);
+  EXPECT_EQ(view_->GetTablePane()->GetProfileLines().size(), 2u);
+  ASSERT_NE(view_->GetTablePane()->GetPainter(), nullptr);
+  EXPECT_EQ(view_->GetTablePane()->GetPainter()->GetColumnCount(), 3) << "distance, z 1, z 2";
+}
+
+TEST_F(TopographyViewTest, TheCursorTableGivesBothMarkersAndTheirDifferenceInMicrometres) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyProfileView* pane = view_->GetProfilePane();
+  pane->SetProfileLine(0, 1, TopographyProfileLine{0, 20, kSamples - 1, 20});
+  ASSERT_NE(pane->GetDiagram(), nullptr);
+  pane->GetDiagram()->SetCursor1(600);
+  pane->GetDiagram()->SetCursor2(200);
+  const int c1 = pane->GetDiagram()->GetCursor1(), c2 = pane->GetDiagram()->GetCursor2();
+  CDiagramSeries* x = pane->GetDiagram()->GetXSeries(0);
+  CDiagramSeries* y = pane->GetDiagram()->GetYSeries(0);
+  auto um = [](double metres) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%0.2lf \xC2\xB5m", metres * 1e6);
+    return std::string(text);
+  };
+  std::vector<std::string> cells;
+  ASSERT_TRUE(pane->GetCursorTableTexts(&cells));
+  const std::vector<std::string> expected = {
+      "", "Marker 1", "Marker 2", "Difference",
+      "Distance", um(x->GetValue(c1)), um(x->GetValue(c2)), um(x->GetValue(c2) - x->GetValue(c1)),
+      "z", um(y->GetValue(c1)), um(y->GetValue(c2)), um(y->GetValue(c2) - y->GetValue(c1))};
+  EXPECT_EQ(cells, expected);
+  // Measured: the four widths and 5, three rows and 4; drawn wider, it fills the rectangle.
+  RECT measured{10, 20, 10, 20};
+  Surface surface(700, 100);
+  ::PatBlt(surface.dc(), 0, 0, 700, 100, WHITENESS);
+  ASSERT_TRUE(pane->DrawCursorTable(surface.dc(), &measured, TRUE, -1.0, TRUE));
+  EXPECT_EQ(measured.left, 10);
+  EXPECT_GT(measured.right - measured.left, 4 * 20 + 5);
+  const int rows = measured.bottom - measured.top - 4;
+  EXPECT_EQ(rows % 3, 0);
+  RECT drawn{0, 0, 690, 100};
+  ASSERT_TRUE(pane->DrawCursorTable(surface.dc(), &drawn, FALSE, -1.0, TRUE));
+  EXPECT_EQ(drawn.bottom, rows + 4);
+  int rightmost = 0;
+  for (int xx = 0; xx < 700; ++xx)
+    if (surface.Pixel(xx, 1) != 0xFFFFFFu) rightmost = xx;
+  EXPECT_GE(rightmost, 690 - 6) << "the columns share the surplus";
+  EXPECT_LE(rightmost, 690 + 4);
+}
+
+TEST_F(TopographyViewTest, TheMarkerToolTurnsTheCursorsOnForTheDiagramTheImageAndThePrint) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyProfileView* pane = view_->GetProfilePane();
+  CTopographyIsoLinesView* image = view_->GetIsoLinesPane();
+  pane->SetProfileLine(0, 1, TopographyProfileLine{0, 20, kSamples - 1, 20});
+  ASSERT_EQ(pane->Toolbar().GetButtonCount(), 16);
+  EXPECT_TRUE(pane->IsToolButtonDown(CTopographyProfileView::kCmdDiagramZoom)) << "zoom at creation";
+  EXPECT_FALSE(pane->IsCursorModeOn());
+  ::SendMessage(pane->m_hWnd, WM_COMMAND, CTopographyProfileView::kCmdMarker, 0);
+  EXPECT_FALSE(pane->IsCursorModeOn()) << "only in measurement mode";
+  view_->Bar()->m_profile.PressButton(kCmdTopoMeasure, TRUE);
+  ASSERT_TRUE(pane->IsMeasureModeOn());
+  ::SendMessage(pane->m_hWnd, WM_COMMAND, CTopographyProfileView::kCmdMarker, 0);
+  Pump();
+  EXPECT_TRUE(pane->IsCursorModeOn());
+  EXPECT_FALSE(pane->IsToolButtonDown(CTopographyProfileView::kCmdDiagramZoom)) << "one radio group";
+  ASSERT_NE(pane->GetDiagram(), nullptr);
+  EXPECT_TRUE(pane->GetDiagram()->m_cursor1XLine);
+  EXPECT_EQ(pane->GetDiagram()->m_mouseMode, CDiagramBase::kMouseCursor1X);
+  EXPECT_TRUE(image->IsMarkerShown(0)) << "2211 reached the view and the image pane";
+  EXPECT_TRUE(image->IsMarkerShown(1));
+  // The print item starts with the cursor table: its frame at the top.
+  Surface surface(600, 400);
+  ::PatBlt(surface.dc(), 0, 0, 600, 400, WHITENESS);
+  CDC dc;
+  dc.Attach(surface.dc());
+  RECT target{0, 0, 600, 400};
+  ASSERT_TRUE(pane->DrawToMetafile(&dc, 0, &target, 1.0, 1.0));
+  dc.Detach();
+  int dark = 0;
+  for (int x = 0; x < 600; ++x) dark += surface.Pixel(x, 0) == 0;
+  EXPECT_GT(dark, 300) << "the table's top frame line";
+  // Zoom again: the cursors go.
+  pane->GetDiagram()->GetXAxis()->m_visibleMaximum /= 2;
+  const double zoomed = pane->GetDiagram()->GetXAxis()->m_visibleMaximum;
+  ::SendMessage(pane->m_hWnd, WM_COMMAND, CTopographyProfileView::kCmdDiagramZoom, 0);
+  Pump();
+  EXPECT_FALSE(pane->IsCursorModeOn());
+  EXPECT_FALSE(image->IsMarkerShown(0));
+  EXPECT_DOUBLE_EQ(pane->GetDiagram()->GetXAxis()->m_visibleMaximum, zoomed) << "the zoom is kept";
+  ::SendMessage(pane->m_hWnd, WM_COMMAND, CTopographyProfileView::kCmdAutoZoom, 0);
+  EXPECT_DOUBLE_EQ(pane->GetDiagram()->GetXAxis()->m_visibleMaximum, zoomed * 2) << "autozoom: full ranges";
+}
+
+TEST_F(TopographyViewTest, TheOverlayToolsSetTheDrawingModeAndTheOverlayIsMappedInNanometres) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyProfileView* pane = view_->GetProfilePane();
+  pane->SetProfileLine(0, 1, TopographyProfileLine{0, 20, kSamples - 1, 20});
+  CVectorOverlay* overlay = pane->GetRecordingOverlay();
+  ASSERT_NE(overlay, nullptr);
+  struct Case {
+    UINT command;
+    int mode;
+  } cases[] = {{2422, 11}, {2410, 19}, {2437, 10}, {2435, 3}, {2415, 2}, {2434, 5},
+               {2414, 4},  {2419, 8},  {2411, 20}, {2439, 1}};
+  ::SendMessage(pane->m_hWnd, WM_COMMAND, 2422, 0);
+  EXPECT_EQ(overlay->GetDrawingMode(), 0) << "outside measurement mode every drawing mode is 0";
+  view_->Bar()->m_profile.PressButton(kCmdTopoMeasure, TRUE);
+  for (const Case& c : cases) {
+    ::SendMessage(pane->m_hWnd, WM_COMMAND, c.command, 0);
+    EXPECT_EQ(overlay->GetDrawingMode(), c.mode) << c.command;
+    EXPECT_EQ(pane->GetDiagram()->m_mouseMode, 0) << "the diagram's mouse rests while a tool draws";
+  }
+  // The plot area in nanometres of both axes.
+  ASSERT_TRUE(pane->MapOverlayToDiagram(nullptr, nullptr));
+  const CViewMapping* mapping = overlay->GetViewMapping();
+  ASSERT_NE(mapping, nullptr);
+  CDiagramAxis* x = pane->GetDiagram()->GetXAxis();
+  CDiagramAxis* y = pane->GetDiagram()->GetYAxis();
+  RECT area{}, plot{};
+  pane->GetImageArea(&area);
+  HDC screen = ::GetDC(pane->m_hWnd);
+  ASSERT_TRUE(pane->GetDiagram()->LayoutPlotArea(screen, &area, &plot, TRUE));
+  ::ReleaseDC(pane->m_hWnd, screen);
+  ASSERT_GT(plot.right, plot.left);
+  OverlayPoint corner{}, far{};
+  mapping->ImageToWindow(OverlayPoint{std::trunc(x->GetScaleMinimum() / x->GetCurrentFactor() * 1e9),
+                                      std::trunc(y->GetScaleMinimum() / y->GetCurrentFactor() * 1e9)},
+                         &corner);
+  mapping->ImageToWindow(OverlayPoint{std::trunc(x->GetScaleMaximum() / x->GetCurrentFactor() * 1e9),
+                                      std::trunc(y->GetScaleMaximum() / y->GetCurrentFactor() * 1e9)},
+                         &far);
+  EXPECT_NEAR(corner.x, plot.left, 1);
+  EXPECT_NEAR(corner.y, plot.top, 1);
+  EXPECT_NEAR(far.x, plot.right, 1);
+  EXPECT_NEAR(far.y, plot.bottom, 1);
+}
+
+TEST_F(TopographyViewTest, ALineDrawnOverTheProfileLandsInTheOverlayInDiagramUnits) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyProfileView* pane = view_->GetProfilePane();
+  pane->SetProfileLine(0, 1, TopographyProfileLine{0, 20, kSamples - 1, 20});
+  CVectorOverlay* overlay = pane->GetRecordingOverlay();
+  ASSERT_NE(overlay, nullptr);
+  const int before = overlay->GetElementCount();
+  RECT area{}, plot{};
+  pane->GetImageArea(&area);
+  HDC screen = ::GetDC(pane->m_hWnd);
+  ASSERT_TRUE(pane->GetDiagram()->LayoutPlotArea(screen, &area, &plot, TRUE));
+  ::ReleaseDC(pane->m_hWnd, screen);
+  const POINT a{plot.left + 30, plot.top + 20}, b{plot.left + 150, plot.top + 60};
+  auto drag = [&] {
+    ::SendMessage(pane->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(a.x, a.y));
+    ::SendMessage(pane->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((a.x + b.x) / 2, (a.y + b.y) / 2));
+    ::SendMessage(pane->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(b.x, b.y));
+    ::SendMessage(pane->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(b.x, b.y));
+    Pump();
+  };
+  // Outside measurement mode the tools draw nothing.
+  ::SendMessage(pane->m_hWnd, WM_COMMAND, 2422, 0);
+  drag();
+  EXPECT_EQ(overlay->GetElementCount(), before);
+  view_->Bar()->m_profile.PressButton(kCmdTopoMeasure, TRUE);
+  ::SendMessage(pane->m_hWnd, WM_COMMAND, 2422, 0);
+  ASSERT_EQ(overlay->GetDrawingMode(), 11);
+  drag();
+  ASSERT_EQ(overlay->GetElementCount(), before + 1);
+  OverlayElementInfo line;
+  ASSERT_TRUE(overlay->GetElement(before, line));
+  EXPECT_EQ(line.type, kOverlayLine);
+  ASSERT_GE(line.knots.size(), 2u);
+  // The knots are nanometres of the diagram's axes: back on screen at the drag's ends.
+  const CViewMapping* mapping = overlay->GetViewMapping();
+  ASSERT_NE(mapping, nullptr);
+  OverlayPoint p0{}, p1{};
+  mapping->ImageToWindow(line.knots[0], &p0);
+  mapping->ImageToWindow(line.knots[1], &p1);
+  EXPECT_NEAR(p0.x, a.x, 2);
+  EXPECT_NEAR(p0.y, a.y, 2);
+  EXPECT_NEAR(p1.x, b.x, 2);
+  EXPECT_NEAR(p1.y, b.y, 2);
+  CDiagramAxis* x = pane->GetDiagram()->GetXAxis();
+  EXPECT_NEAR(line.knots[1].x - line.knots[0].x,
+              (b.x - a.x) * (x->GetScaleMaximum() - x->GetScaleMinimum()) / x->GetCurrentFactor() * 1e9 /
+                  (plot.right - plot.left),
+              (x->GetScaleMaximum() - x->GetScaleMinimum()) / x->GetCurrentFactor() * 1e9 / (plot.right - plot.left) * 3)
+      << "nanometres along the distance axis";
+  // Painted over the curve in the overlay's colour, only in measurement mode.
+  RECT client{};
+  ::GetClientRect(pane->m_hWnd, &client);
+  auto overlayPixels = [&] {
+    Surface surface(client.right, client.bottom);
+    CDC dc;
+    dc.Attach(surface.dc());
+    pane->OnDraw(&dc);
+    dc.Detach();
+    int n = 0;
+    for (int yy = std::min(a.y, b.y); yy <= std::max(a.y, b.y); ++yy)
+      for (int xx = a.x; xx <= b.x; ++xx) n += surface.Pixel(xx, yy) == 0xFF0000u;
+    return n;
+  };
+  EXPECT_GT(overlayPixels(), 60) << "the red line";
+  view_->Bar()->m_profile.PressButton(kCmdTopoMeasure, FALSE);
+  EXPECT_EQ(overlayPixels(), 0);
+  // 2418 deletes the current element.
+  ::SendMessage(pane->m_hWnd, WM_COMMAND, CTopographyProfileView::kCmdDeleteElements, 0);
+  EXPECT_EQ(overlay->GetElementCount(), before);
+}
+
+TEST_F(TopographyViewTest, TheMeasureButtonShowsTheToolbarWindowBesideTheProfile) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyDialogBar* bar = view_->Bar();
+  CTopographyProfileView* pane = view_->GetProfilePane();
+  bar->m_measure.SelectPopupItemById(kCmdTopoDiagram, kCmdTopoProfileDiagram);
+  Command(kCmdTopoDiagram);
+  Command(kCmdTopoMeasure);
+  EXPECT_FALSE(pane->IsMeasureToolbarShown()) << "the button is up";
+  bar->m_profile.PressButton(kCmdTopoMeasure, TRUE);
+  Command(kCmdTopoMeasure);
+  ASSERT_TRUE(pane->IsMeasureToolbarShown());
+  RECT area{}, window{};
+  pane->GetImageArea(&area);
+  POINT corner{area.right, area.top};
+  ::ClientToScreen(pane->m_hWnd, &corner);
+  ::GetWindowRect(pane->GetMeasureToolbarWindow(), &window);
+  EXPECT_EQ(window.left, corner.x);
+  EXPECT_EQ(window.top, corner.y);
+  EXPECT_TRUE(pane->IsToolButtonDown(CTopographyProfileView::kCmdDiagramZoom));
+  // A tool chosen on the toolbar reaches the pane and the overlay.
+  ::SendMessage(pane->GetMeasureToolbarWindow(), WM_COMMAND, 2437, 0);
+  EXPECT_TRUE(pane->IsToolButtonDown(2437));
+  EXPECT_EQ(pane->GetRecordingOverlay()->GetDrawingMode(), 10);
+  bar->m_profile.PressButton(kCmdTopoMeasure, FALSE);
+  Command(kCmdTopoMeasure);
+  EXPECT_FALSE(pane->IsMeasureToolbarShown());
+  EXPECT_TRUE(pane->IsToolButtonDown(CTopographyProfileView::kCmdDiagramZoom));
+  EXPECT_EQ(pane->GetRecordingOverlay()->GetDrawingMode(), 0);
+}
+
+TEST_F(TopographyViewTest, TheLineWidthAndColourPopupsSetTheOverlayAndAreKept) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyProfileView* pane = view_->GetProfilePane();
+  CKqvToolbarControl& toolbar = pane->Toolbar();
+  EXPECT_EQ(toolbar.GetPopupSelectedIndex(CTopographyProfileView::kCmdLineWidth), 3) << "the default item";
+  EXPECT_EQ(toolbar.GetPopupSelectedValue(CTopographyProfileView::kCmdColour), 255) << "red by default";
+  CVectorOverlay* overlay = pane->GetRecordingOverlay();
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_TRUE(toolbar.SelectPopupItemByIndex(CTopographyProfileView::kCmdLineWidth, 0));
+  ::SendMessage(pane->m_hWnd, WM_COMMAND, CTopographyProfileView::kCmdLineWidth, 0);
+  EXPECT_EQ(overlay->GetLineWidth(), 1) << "item 0 is width 1";
+  EXPECT_EQ(GetProfileLong("TopographyFlags", "ProfileMeasureLineWidth", -1, -1, 5), 0);
+  ASSERT_TRUE(toolbar.SelectPopupItemByValue(CTopographyProfileView::kCmdColour, 0x00C000));
+  ::SendMessage(pane->m_hWnd, WM_COMMAND, CTopographyProfileView::kCmdColour, 0);
+  EXPECT_EQ(overlay->GetColor(), 0x00C000);
+  EXPECT_EQ(GetProfileLong("TopographyFlags", "ProfileMeasureColor", -1, -1, 0xFFFFFF), 0x00C000);
+  // A new toolbar takes both from the settings.
+  ASSERT_TRUE(pane->FillMeasureToolbar());
+  EXPECT_EQ(toolbar.GetPopupSelectedIndex(CTopographyProfileView::kCmdLineWidth), 0);
+  EXPECT_EQ(toolbar.GetPopupSelectedValue(CTopographyProfileView::kCmdColour), 0x00C000);
+}
