@@ -1,5 +1,7 @@
 #include "dataserver/topography/views/TopographyView.h"
 
+#include "dataserver/views/analysis/AnalysisPane.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -44,16 +46,8 @@ constexpr int kHeightKind = 3, kIntensityKind = 4;
 
 template <class Pane>
 Pane* MakePane(CTopographyView* view, const RECT& area) {
-  auto* pane = new (std::nothrow) Pane;
+  Pane* pane = CreateAnalysisPane<Pane>(view, area);
   if (!pane) return nullptr;
-  CRecordingDocument* document = view->GetRecordingDocument();
-  if (document) document->AddView(pane);
-  CCreateContext context;
-  context.m_pCurrentDoc = document;
-  if (!pane->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, area, view, 0, &context)) {
-    delete pane;
-    return nullptr;
-  }
   if constexpr (std::is_base_of_v<CRecordingViewXY, Pane>) pane->SetViewMode(kViewModeXY);
   pane->OnInitialUpdate();
   return pane;

@@ -1,5 +1,7 @@
 #include "dataserver/views/analysis/HistogramView.h"
 
+#include "dataserver/views/analysis/AnalysisPane.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -61,17 +63,8 @@ constexpr const char* kColFilter = "Colocalization Parameter - Files (*.col)|*.c
 
 template <class Pane>
 Pane* MakePane(CHistogramView* view) {
-  auto* pane = new (std::nothrow) Pane;
-  if (!pane) return nullptr;
-  CRecordingDocument* document = view->GetRecordingDocument();
-  if (document) document->AddView(pane);
-  CCreateContext context;
-  context.m_pCurrentDoc = document;
-  if (!pane->CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 0, 0}, view, 0, &context)) {
-    delete pane;
-    return nullptr;
-  }
-  pane->SetOwner(view);
+  Pane* pane = CreateAnalysisPane<Pane>(view);
+  if (pane) pane->SetOwner(view);
   return pane;
 }
 

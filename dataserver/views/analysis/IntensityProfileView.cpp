@@ -1,5 +1,7 @@
 #include "dataserver/views/analysis/IntensityProfileView.h"
 
+#include "dataserver/views/analysis/AnalysisPane.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -31,18 +33,8 @@ namespace {
 
 template <class Pane>
 Pane* MakeProfilePane(CIntensityProfileView* view) {
-  auto* pane = new (std::nothrow) Pane;
-  if (!pane) return nullptr;
-  CRecordingDocument* document = view->GetRecordingDocument();
-  if (document) document->AddView(pane);
-  CCreateContext context;
-  context.m_pCurrentDoc = document;
-  pane->SetOwner(view);
-  if (!pane->CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 0, 0}, view, 0, &context)) {
-    delete pane;
-    return nullptr;
-  }
-  pane->OnInitialUpdate();
+  Pane* pane = CreateAnalysisPane<Pane>(view, RECT{0, 0, 0, 0}, view);
+  if (pane) pane->OnInitialUpdate();
   return pane;
 }
 

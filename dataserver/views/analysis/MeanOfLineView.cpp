@@ -1,5 +1,7 @@
 #include "dataserver/views/analysis/MeanOfLineView.h"
 
+#include "dataserver/views/analysis/AnalysisPane.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -32,17 +34,7 @@ namespace {
 
 template <class Pane>
 Pane* MakePane(CMeanOfLineView* view) {
-  auto* pane = new (std::nothrow) Pane;
-  if (!pane) return nullptr;
-  CRecordingDocument* document = view->GetRecordingDocument();
-  if (document) document->AddView(pane);
-  CCreateContext context;
-  context.m_pCurrentDoc = document;
-  if (!pane->CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 0, 0}, view, 0, &context)) {
-    delete pane;
-    return nullptr;
-  }
-  return pane;
+  return CreateAnalysisPane<Pane>(view);
 }
 
 bool PaneShown(CWnd* w) { return w && w->m_hWnd && ::IsWindowVisible(w->m_hWnd); }

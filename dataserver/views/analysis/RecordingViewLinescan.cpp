@@ -1,5 +1,7 @@
 #include "dataserver/views/analysis/RecordingViewLinescan.h"
 
+#include "dataserver/views/analysis/AnalysisPane.h"
+
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -29,18 +31,7 @@ constexpr UINT kScanStateChanged = 0x8000 + 0x111;
 
 template <class Pane>
 Pane* MakeLinescanPane(CRecordingViewLinescan* view) {
-  auto* pane = new (std::nothrow) Pane;
-  if (!pane) return nullptr;
-  CRecordingDocument* document = view->GetRecordingDocument();
-  if (document) document->AddView(pane);
-  CCreateContext context;
-  context.m_pCurrentDoc = document;
-  pane->SetOwner(view);
-  if (!pane->CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 0, 0}, view, 0, &context)) {
-    delete pane;
-    return nullptr;
-  }
-  return pane;
+  return CreateAnalysisPane<Pane>(view, RECT{0, 0, 0, 0}, view);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "dataserver/views/analysis/SpectralRoiView.h"
 
+#include "dataserver/views/analysis/AnalysisPane.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -63,17 +65,7 @@ BYTE* SaveScanRegionsInImage(COleRecording* recording, int* size) {
 
 template <class Pane>
 Pane* MakePane(CSpectralRoiView* view) {
-  auto* pane = new (std::nothrow) Pane;
-  if (!pane) return nullptr;
-  CRecordingDocument* document = view->GetRecordingDocument();
-  if (document) document->AddView(pane);
-  CCreateContext context;
-  context.m_pCurrentDoc = document;
-  if (!pane->CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 0, 0}, view, 0, &context)) {
-    delete pane;
-    return nullptr;
-  }
-  return pane;
+  return CreateAnalysisPane<Pane>(view);
 }
 
 bool Visible(CWnd* w) { return w && w->m_hWnd && ::IsWindowVisible(w->m_hWnd); }
