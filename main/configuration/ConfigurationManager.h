@@ -137,6 +137,13 @@ class CConfigurationManager : public IUnknown, public CHostLink {
   // The desktop shortcut offered after a saved configuration or switchboard.
   bool OfferDesktopShortcut(const char* path);
 
+  // The editor's context menu (a right click in a dialog) and what it starts.
+  void ShowContextMenu(HWND dialogWindow, HWND clicked, int x, int y, bool locked, bool developer);
+  bool IsContainerLocked(HWND window);
+  bool SetContainerLocked(HWND window, bool lock);
+  bool InsertControl(HWND clicked, const char* progId, int x, int y, int width, int height);
+  void DeleteSelectedControl();
+
   // Routing and the application window.
   bool CreateAppWindow();
   HWND GetAppWindow() const { return m_appWindow; }

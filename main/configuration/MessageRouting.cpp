@@ -2,6 +2,7 @@
 // posts to itself, the dialogs' own filters and accelerators, and the hidden
 // application window that gives the program its taskbar entry.
 #include "main/configuration/ConfigurationManager.h"
+#include "main/configuration/HostedControls.h"
 #include "main/dialogs/YrelDialog.h"
 #include "platform/base/Module.h"
 #include "platform/base/ProcessId.h"
@@ -90,12 +91,26 @@ BOOL CConfigurationManager::PreTranslateMessage(MSG* message) {
   const UINT code = message->message;
   if ((code == WM_LBUTTONDOWN || code == WM_NCLBUTTONDOWN) && !(entry->kind == UiEditor && m_editMode))
     SetActiveDialogWindow(dialog->GetWindow());
+  VARIANT_BOOL goOn = VARIANT_TRUE;
+  VARIANT_BOOL locked = VARIANT_FALSE;
+  if (code == WM_RBUTTONDOWN && SUCCEEDED(dialog->get_Locked(&locked)) && (!locked || m_developer)) {
+    // The editor's context menu over the control under the click.
+    CKeepAlive alive(this);
+    POINT point = {static_cast<short>(LOWORD(message->lParam)), static_cast<short>(HIWORD(message->lParam))};
+    ClientToScreen(message->hwnd, &point);
+    SelectControl(FindHostWindow(message->hwnd));
+    ShowContextMenu(dialog->GetWindow(), message->hwnd, point.x, point.y, locked != VARIANT_FALSE, m_developer);
+    goOn = VARIANT_FALSE;
+    if (FindDialogByWindow(message->hwnd) != index) return FALSE;  // the menu closed or deleted the dialog
+    entry = GetEntry(index);
+    dialog = entry->dialog;
+  }
 
   // The dialog's control container filters its messages.
   if (IYrelMultiPageFrame* frame = dialog->GetFrame()) {
     IYrelControlContainer* container = nullptr;
     if (SUCCEEDED(frame->QueryInterface(__uuidof(IYrelControlContainer), reinterpret_cast<void**>(&container)))) {
-      VARIANT_BOOL goOn = VARIANT_TRUE, consumed = VARIANT_FALSE;
+      VARIANT_BOOL consumed = VARIANT_FALSE;
       const HRESULT hr =
           container->FilterMessage(message->hwnd, code, message->wParam, message->lParam, &goOn, &consumed);
       container->Release();
