@@ -66,6 +66,7 @@ CConfigurationManager::~CConfigurationManager() {
   m_refs = 1 << 20;  // nothing below may delete it again
   SetParentLink(nullptr);  // its owner is letting go: no consent is asked of it now
   m_closing = true;        // and nothing comes back
+  m_tabOrder.reset();
   if (m_appWindow && IsWindow(m_appWindow)) DestroyWindow(m_appWindow);
   m_appWindow = nullptr;
   CloseAllDialogs();
@@ -430,6 +431,9 @@ HRESULT CConfigurationManager::DialogDestroyed(CYrelDialog* dialog, HWND window)
   CKeepAlive alive(this);
   if (window == m_activeDialog) m_activeDialog = nullptr;
   if (m_selectedControl && IsOwnedBy(m_selectedControl, window)) m_selectedControl = nullptr;
+  // The tab-order mode ends with its dialog.
+  if (m_tabOrder && (!IsWindow(m_tabOrder->GetWindow()) || IsOwnedBy(m_tabOrder->GetWindow(), window)))
+    m_tabOrder.reset();
   DialogEntry* entry = GetEntry(index);
   entry->dialog = nullptr;
   dialog->SetParentLink(nullptr);

@@ -16,6 +16,7 @@
 #include "dataserver/foundation/OwningArray.h"
 #include "dataserver/foundation/SmallString.h"
 #include "main/configuration/PostedTexts.h"
+#include "main/configuration/TabOrderEditor.h"
 #include "main/distributor/BuiltInCommandServer.h"
 #include "main/host/HostLink.h"
 #include "platform/com/Storage.h"
@@ -143,6 +144,8 @@ class CConfigurationManager : public IUnknown, public CHostLink {
   bool SetContainerLocked(HWND window, bool lock);
   bool InsertControl(HWND clicked, const char* progId, int x, int y, int width, int height);
   void DeleteSelectedControl();
+  // The tab-order mode, null while it is off.
+  CTabOrderEditor* GetTabOrderEditor() const { return m_tabOrder.get(); }
 
   // Routing and the application window.
   bool CreateAppWindow();
@@ -198,6 +201,7 @@ class CConfigurationManager : public IUnknown, public CHostLink {
   COwningArray<DialogEntry> m_dialogs;
   COwningArray<CSmallString> m_configurations;
   CPostedTexts m_posted;
+  std::unique_ptr<CTabOrderEditor> m_tabOrder;
   HWND m_appWindow = nullptr;
   HWND m_selectedControl = nullptr;
   HWND m_activeDialog = nullptr;

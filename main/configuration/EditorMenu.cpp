@@ -1,6 +1,7 @@
 // The user-interface editor's context menu and what it starts: the lock of
 // a container, the insertion of a control centred on the click and the
 // deletion of the selected control.
+#include <new>
 #include <vector>
 
 #include "interfaces/main/YrelControls.h"
@@ -181,8 +182,8 @@ void CConfigurationManager::ShowContextMenu(HWND dialogWindow, HWND clicked, int
   if (!menu) return;
   bool built = true;
   if (!locked) {
-    built = AppendItem(menu, kTabOrder, MF_STRING) &&
-            AppendItem(menu, kDeleteControl, m_selectedControl ? MF_STRING : MF_STRING | MF_GRAYED);
+    built = AppendItem(menu, kTabOrder, m_tabOrder ? MF_CHECKED : MF_STRING) &&
+            AppendItem(menu, kDeleteControl, m_selectedControl && !m_tabOrder ? MF_STRING : MF_STRING | MF_GRAYED);
   }
   CYrelDialog* dialog = GetDialog(FindDialogByWindow(dialogWindow));
   if (built && developer && dialog) {
@@ -218,6 +219,13 @@ void CConfigurationManager::ShowContextMenu(HWND dialogWindow, HWND clicked, int
   switch (chosen) {
     case kDeleteControl:
       DeleteSelectedControl();
+      break;
+    case kTabOrder:
+      if (m_tabOrder) {
+        m_tabOrder.reset();
+      } else if ((m_tabOrder.reset(new (std::nothrow) CTabOrderEditor), m_tabOrder)) {
+        m_tabOrder->Show(clicked, true);
+      }
       break;
     case kLock:
       SetContainerLocked(clicked, !IsContainerLocked(clicked));

@@ -14,6 +14,7 @@ namespace {
 constexpr char kAppWindowClass[] = "YrelAppWindow";
 constexpr int kFarAway = 30000;
 constexpr int kOnScreenLimit = 20000;
+constexpr UINT kNcLeftDoubleClick = 0x00A3;  // WM_NCLBUTTONDBLCLK
 
 // The first enabled, visible top-level window of this process other than
 // the application window and the one being deactivated.
@@ -96,6 +97,7 @@ BOOL CConfigurationManager::PreTranslateMessage(MSG* message) {
   if (code == WM_RBUTTONDOWN && SUCCEEDED(dialog->get_Locked(&locked)) && (!locked || m_developer)) {
     // The editor's context menu over the control under the click.
     CKeepAlive alive(this);
+    m_tabOrder.reset();
     POINT point = {static_cast<short>(LOWORD(message->lParam)), static_cast<short>(HIWORD(message->lParam))};
     ClientToScreen(message->hwnd, &point);
     SelectControl(FindHostWindow(message->hwnd));
@@ -104,6 +106,21 @@ BOOL CConfigurationManager::PreTranslateMessage(MSG* message) {
     if (FindDialogByWindow(message->hwnd) != index) return FALSE;  // the menu closed or deleted the dialog
     entry = GetEntry(index);
     dialog = entry->dialog;
+  }
+  const bool leftClick =
+      code == WM_LBUTTONDOWN || code == WM_LBUTTONDBLCLK || code == WM_NCLBUTTONDOWN || code == kNcLeftDoubleClick;
+  if (leftClick && SUCCEEDED(dialog->get_Locked(&locked)) && !locked) {
+    // Unlocked: the click selects the control under it, or none.
+    POINT point = {static_cast<short>(LOWORD(message->lParam)), static_cast<short>(HIWORD(message->lParam))};
+    if (code == WM_LBUTTONDOWN || code == WM_LBUTTONDBLCLK) ClientToScreen(message->hwnd, &point);
+    HWND control = FindHostWindow(message->hwnd);
+    SelectControl(control);
+    if (control) goOn = VARIANT_FALSE;
+    if (m_tabOrder) {
+      // The tab-order mode takes every click; one beside the labels ends it.
+      if (!m_tabOrder->ClickAt(point)) m_tabOrder.reset();
+      return TRUE;
+    }
   }
 
   // The dialog's control container filters its messages.

@@ -162,4 +162,161 @@ TEST_F(EditorMenu, ItemsThatTheMenuDoesNotOfferDoNothing) {
   EXPECT_EQ(index + 1, manager->GetDialogCount());
 }
 
+// A window hosting a control, as the control library's host windows do.
+struct HostedDouble : IUnknown {
+  STDMETHOD(QueryInterface)(REFIID iid, void** object) override {
+    if (iid != IID_IUnknown) return *object = nullptr, E_NOINTERFACE;
+    *object = this;
+    AddRef();
+    return S_OK;
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return static_cast<ULONG>(++refs); }
+  STDMETHOD_(ULONG, Release)() override { return static_cast<ULONG>(--refs); }
+  long refs = 0;
+};
+
+HostedDouble g_hosted;
+
+LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  static const UINT getControl = RegisterWindowMessage("WM_ATLGETCONTROL");
+  if (message == getControl) {
+    g_hosted.AddRef();
+    return reinterpret_cast<LRESULT>(static_cast<IUnknown*>(&g_hosted));
+  }
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+HWND MakeHost(HWND parent, int x, int y, bool visible = true) {
+  WNDCLASSEXA windowClass = {};
+  windowClass.cbSize = sizeof windowClass;
+  if (!GetClassInfoExA(GetModuleHandle(nullptr), "TestControlHost", &windowClass)) {
+    windowClass.lpfnWndProc = &HostProc;
+    windowClass.hInstance = GetModuleHandle(nullptr);
+    windowClass.lpszClassName = "TestControlHost";
+    RegisterClassExA(&windowClass);
+  }
+  return CreateWindowExA(0, "TestControlHost", "", WS_CHILD | (visible ? WS_VISIBLE : 0), x, y, 40, 30, parent,
+                         nullptr, GetModuleHandle(nullptr), nullptr);
+}
+
+class TabOrder : public EditorMenu {
+ protected:
+  // Posts a left click at a screen point to the window holding the capture.
+  void ClickAt(POINT screen) {
+    HWND target = GetCapture() ? GetCapture() : WindowFromPoint(screen);
+    POINT client = screen;
+    ScreenToClient(target, &client);
+    PostMessage(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+    Pump();
+  }
+  void ClickLabelOf(HWND control) {
+    const CTabOrderEditor* editor = manager->GetTabOrderEditor();
+    ASSERT_NE(nullptr, editor);
+    for (int i = 0; i < editor->GetLabelCount(); ++i)
+      if (editor->GetLabel(i)->control == control) {
+        RECT place = {};
+        GetWindowRect(editor->GetLabel(i)->label->GetWindow(), &place);
+        return ClickAt({place.left + 2, place.top + 2});
+      }
+    FAIL() << "no label on the control";
+  }
+  // The hosts among the frame's children, in z-order.
+  std::vector<HWND> HostOrder(HWND frame, const std::vector<HWND>& hosts) {
+    std::vector<HWND> order;
+    for (HWND child : Children(frame))
+      if (std::find(hosts.begin(), hosts.end(), child) != hosts.end()) order.push_back(child);
+    return order;
+  }
+  // The number each control's label shows, 0 for none.
+  int NumberOf(HWND control) {
+    const CTabOrderEditor* editor = manager->GetTabOrderEditor();
+    for (int i = 0; editor && i < editor->GetLabelCount(); ++i)
+      if (editor->GetLabel(i)->control == control) {
+        const CTabOrderLabel* label = editor->GetLabel(i)->label;
+        RECT place = {}, host = {};
+        GetWindowRect(label->GetWindow(), &place);
+        GetWindowRect(control, &host);
+        EXPECT_EQ(host.left, place.left);  // over the control's corner
+        EXPECT_EQ(host.top, place.top);
+        EXPECT_TRUE(IsWindowVisible(label->GetWindow()));
+        return label->GetNumber();
+      }
+    return 0;
+  }
+};
+
+TEST_F(TabOrder, ClicksOnTheLabelsSetTheOrderAndRenumber) {
+  Attach();
+  const int index = AddNamedDialog("Scan");
+  HWND dialog = manager->GetDialogWindow(index);
+  MoveWindow(dialog, 100, 100, 600, 400, TRUE);
+  SetLocked(manager->GetDialog(index), false);
+  HWND frame = FrameWindow(index);
+  HWND a = MakeHost(frame, 20, 100), b = MakeHost(frame, 120, 100), c = MakeHost(frame, 220, 100);
+  HWND hidden = MakeHost(frame, 320, 100, false);
+  const std::vector<HWND> hosts = {a, b, c, hidden};
+  const std::vector<HWND> before = HostOrder(frame, hosts);
+  EXPECT_EQ("&TabOrder=124|&Delete=123", RightClick(index, {300, 300}, 124));
+  ASSERT_NE(nullptr, manager->GetTabOrderEditor());
+  EXPECT_EQ(3, manager->GetTabOrderEditor()->GetLabelCount());  // the hidden control has none
+  EXPECT_EQ(dialog, GetCapture());
+  int expected = 0;
+  for (HWND host : before) EXPECT_EQ(host == hidden ? 0 : ++expected, NumberOf(host));
+
+  ClickLabelOf(c);
+  ClickLabelOf(a);
+  ClickLabelOf(b);
+  ASSERT_NE(nullptr, manager->GetTabOrderEditor());
+  const std::vector<HWND> after = HostOrder(frame, hosts);
+  ASSERT_EQ(4u, after.size());
+  EXPECT_EQ(c, after[0]);
+  EXPECT_EQ(a, after[1]);
+  EXPECT_EQ(b, after[2]);
+  EXPECT_EQ(hidden, after[3]);
+  EXPECT_EQ(c, Children(frame).front());  // in front of every control not clicked
+  EXPECT_EQ(1, NumberOf(c));
+  EXPECT_EQ(2, NumberOf(a));
+  EXPECT_EQ(3, NumberOf(b));
+
+  // Clicking an already clicked control moves it behind the nearest clicked one above it.
+  ClickLabelOf(b);
+  EXPECT_EQ((std::vector<HWND>{c, a, b, hidden}), HostOrder(frame, hosts));
+
+  ClickAt({130, 390});  // beside every label
+  EXPECT_EQ(nullptr, manager->GetTabOrderEditor());
+  EXPECT_EQ(nullptr, GetCapture());
+  EXPECT_EQ((std::vector<HWND>{c, a, b, hidden}), HostOrder(frame, hosts));  // the order stays
+  EXPECT_EQ(0, g_hosted.refs);
+}
+
+TEST_F(TabOrder, WithoutVisibleControlsNothingIsNumberedAndTheFirstClickEndsTheMode) {
+  Attach();
+  const int index = AddNamedDialog("Scan");
+  SetLocked(manager->GetDialog(index), false);
+  MakeHost(FrameWindow(index), 20, 100, false);
+  RightClick(index, {20, 20}, 124);
+  ASSERT_NE(nullptr, manager->GetTabOrderEditor());
+  EXPECT_EQ(0, manager->GetTabOrderEditor()->GetLabelCount());
+  EXPECT_EQ(nullptr, GetCapture());
+  PostMessage(FrameWindow(index), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 30));
+  Pump();
+  EXPECT_EQ(nullptr, manager->GetTabOrderEditor());
+}
+
+TEST_F(TabOrder, ARightClickAndTheDialogsEndEndTheMode) {
+  Attach();
+  const int index = AddNamedDialog("Scan");
+  SetLocked(manager->GetDialog(index), false);
+  MakeHost(FrameWindow(index), 20, 100);
+  RightClick(index, {200, 20}, 124);
+  ASSERT_NE(nullptr, manager->GetTabOrderEditor());
+  RightClick(index, {200, 20}, 0);  // a right click ends it before its menu opens
+  EXPECT_EQ(nullptr, manager->GetTabOrderEditor());
+  RightClick(index, {200, 20}, 124);
+  ASSERT_NE(nullptr, manager->GetTabOrderEditor());
+  manager->CloseDialogAt(index);
+  Pump();
+  EXPECT_EQ(nullptr, manager->GetTabOrderEditor());
+}
+
 }  // namespace
