@@ -44,3 +44,17 @@ HWND FindHostWindow(HWND window) {
   }
   return nullptr;
 }
+
+bool IsInLockedContainer(HWND control) {
+  HWND window = FindContainerWindow(control);
+  IUnknown* hosted = window ? HostedControl(window) : nullptr;
+  if (!hosted) return false;
+  IYrelControlContainer* container = nullptr;
+  VARIANT_BOOL locked = VARIANT_FALSE;
+  if (SUCCEEDED(hosted->QueryInterface(__uuidof(IYrelControlContainer), reinterpret_cast<void**>(&container)))) {
+    if (FAILED(container->GetLocked(&locked))) locked = VARIANT_FALSE;
+    container->Release();
+  }
+  hosted->Release();
+  return locked != VARIANT_FALSE;
+}

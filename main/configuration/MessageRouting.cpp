@@ -109,7 +109,15 @@ BOOL CConfigurationManager::PreTranslateMessage(MSG* message) {
   }
   const bool leftClick =
       code == WM_LBUTTONDOWN || code == WM_LBUTTONDBLCLK || code == WM_NCLBUTTONDOWN || code == kNcLeftDoubleClick;
-  if (leftClick && SUCCEEDED(dialog->get_Locked(&locked)) && !locked) {
+  const bool lockKnown = leftClick && SUCCEEDED(dialog->get_Locked(&locked));
+  if (lockKnown && locked) {
+    // Locked: a control whose own container is locked is selected, to be dragged out.
+    HWND control = FindHostWindow(message->hwnd);
+    if (control && IsInLockedContainer(control)) {
+      SelectControl(control);
+      goOn = VARIANT_FALSE;
+    }
+  } else if (lockKnown) {
     // Unlocked: the click selects the control under it, or none.
     POINT point = {static_cast<short>(LOWORD(message->lParam)), static_cast<short>(HIWORD(message->lParam))};
     if (code == WM_LBUTTONDOWN || code == WM_LBUTTONDBLCLK) ClientToScreen(message->hwnd, &point);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "main/configuration/tests/ManagerFixture.h"
+#include "platform/com/Utf16.h"
 #include "platform/win/Menus.h"
 #include "platform/win/WindowStyles.h"
 
@@ -18,7 +19,7 @@ class EditorMenu : public Manager {
  protected:
   // Right-clicks the frame of dialog `index` at a client point and picks
   // `choice` (0: none); the listing of the menu shown, empty when none was.
-  std::string RightClick(int index, POINT at, int choice) {
+  std::string RightClick(int index, POINT at, int choice, HWND target = nullptr) {
     std::string listing;
     yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
       yrel::platform::UiAnswer answer;
@@ -30,8 +31,8 @@ class EditorMenu : public Manager {
       }
       return answer;
     });
-    HWND frame = FrameWindow(index);
-    PostMessage(frame, WM_RBUTTONDOWN, 0, MAKELPARAM(at.x, at.y));
+    if (!target) target = FrameWindow(index);
+    PostMessage(target, WM_RBUTTONDOWN, 0, MAKELPARAM(at.x, at.y));
     Pump();
     yrel::platform::ClearUiScript();
     return listing;
@@ -180,13 +181,15 @@ HostedDouble g_hosted;
 LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   static const UINT getControl = RegisterWindowMessage("WM_ATLGETCONTROL");
   if (message == getControl) {
-    g_hosted.AddRef();
-    return reinterpret_cast<LRESULT>(static_cast<IUnknown*>(&g_hosted));
+    auto* control = reinterpret_cast<IUnknown*>(GetWindowLongPtr(window, GWLP_USERDATA));
+    if (!control) control = &g_hosted;
+    control->AddRef();
+    return reinterpret_cast<LRESULT>(control);
   }
   return DefWindowProc(window, message, wParam, lParam);
 }
 
-HWND MakeHost(HWND parent, int x, int y, bool visible = true) {
+HWND MakeHost(HWND parent, int x, int y, bool visible = true, IUnknown* control = nullptr, SIZE size = {40, 30}) {
   WNDCLASSEXA windowClass = {};
   windowClass.cbSize = sizeof windowClass;
   if (!GetClassInfoExA(GetModuleHandle(nullptr), "TestControlHost", &windowClass)) {
@@ -195,9 +198,60 @@ HWND MakeHost(HWND parent, int x, int y, bool visible = true) {
     windowClass.lpszClassName = "TestControlHost";
     RegisterClassExA(&windowClass);
   }
-  return CreateWindowExA(0, "TestControlHost", "", WS_CHILD | (visible ? WS_VISIBLE : 0), x, y, 40, 30, parent,
-                         nullptr, GetModuleHandle(nullptr), nullptr);
+  HWND host = CreateWindowExA(0, "TestControlHost", "", WS_CHILD | (visible ? WS_VISIBLE : 0), x, y, size.cx,
+                              size.cy, parent, nullptr, GetModuleHandle(nullptr), nullptr);
+  SetWindowLongPtr(host, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
+  return host;
 }
+
+// A container control: what is added to it and its "Locked" property.
+struct ContainerDouble : IYrelControlContainer, IDispatch {
+  STDMETHOD(QueryInterface)(REFIID iid, void** object) override {
+    if (iid == IID_IUnknown || iid == __uuidof(IYrelControlContainer)) {
+      *object = static_cast<IYrelControlContainer*>(this);
+    } else if (iid == IID_IDispatch) {
+      *object = static_cast<IDispatch*>(this);
+    } else {
+      return *object = nullptr, E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return static_cast<ULONG>(++refs); }
+  STDMETHOD_(ULONG, Release)() override { return static_cast<ULONG>(--refs); }
+  STDMETHOD(Attach)(IYrelControlSite*, HWND) override { return S_OK; }
+  STDMETHOD(FilterMessage)(HWND, UINT, WPARAM, LPARAM, VARIANT_BOOL*, VARIANT_BOOL*) override { return S_OK; }
+  STDMETHOD(GetPropertyObject)(IDispatch**) override { return E_NOTIMPL; }
+  STDMETHOD(GetSelectedObject)(IDispatch**) override { return E_NOTIMPL; }
+  STDMETHOD(AddControl)(LPCOLESTR progId, LONG left, LONG top, LONG width, LONG height) override {
+    added.push_back(yrel::com::Utf16ToUtf8(progId) + " " + std::to_string(left) + " " + std::to_string(top) + " " +
+                    std::to_string(width) + " " + std::to_string(height));
+    return S_OK;
+  }
+  STDMETHOD(DragControl)(HWND, LONG, LONG) override { return E_NOTIMPL; }
+  STDMETHOD(GetLocked)(VARIANT_BOOL* value) override { return *value = locked ? VARIANT_TRUE : VARIANT_FALSE, S_OK; }
+  STDMETHOD(GetTypeInfoCount)(UINT* count) override { return *count = 0, S_OK; }
+  STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
+    if (count != 1 || yrel::com::Utf16ToUtf8(names[0]) != "Locked") return DISP_E_UNKNOWNNAME;
+    return ids[0] = 42, S_OK;
+  }
+  STDMETHOD(Invoke)(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
+                    UINT*) override {
+    if (id != 42) return DISP_E_MEMBERNOTFOUND;
+    if (flags & DISPATCH_PROPERTYPUT) {
+      if (params->cArgs != 1 || params->rgvarg[0].vt != VT_BOOL) return DISP_E_TYPEMISMATCH;
+      locked = params->rgvarg[0].boolVal != VARIANT_FALSE;
+      return S_OK;
+    }
+    result->vt = VT_BOOL;
+    result->boolVal = locked ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+  }
+  long refs = 0;
+  bool locked = false;
+  std::vector<std::string> added;
+};
 
 class TabOrder : public EditorMenu {
  protected:
@@ -317,6 +371,59 @@ TEST_F(TabOrder, ARightClickAndTheDialogsEndEndTheMode) {
   manager->CloseDialogAt(index);
   Pump();
   EXPECT_EQ(nullptr, manager->GetTabOrderEditor());
+}
+
+// The menu's items over windows that host controls.
+class EditorOnControls : public TabOrder {};
+
+TEST_F(EditorOnControls, DeleteRemovesTheControlTheRightClickSelected) {
+  Attach();
+  const int index = AddNamedDialog("Scan");
+  SetLocked(manager->GetDialog(index), false);
+  HWND host = MakeHost(FrameWindow(index), 20, 100);
+  EXPECT_EQ("&TabOrder=124|&Delete=123", RightClick(index, {5, 5}, 0, host));
+  EXPECT_EQ(host, manager->GetSelectedControl());
+  RightClick(index, {5, 5}, 123, host);
+  EXPECT_FALSE(IsWindow(host));
+  EXPECT_EQ(nullptr, manager->GetSelectedControl());
+  EXPECT_EQ(0, g_hosted.refs);
+}
+
+TEST_F(EditorOnControls, AContainerControlTakesTheInsertionAndTheLock) {
+  ASSERT_EQ(S_OK, manager->StartUp("Developer"));
+  const int index = AddNamedDialog("Scan");
+  CYrelDialog* dialog = manager->GetDialog(index);
+  MoveWindow(manager->GetDialogWindow(index), 100, 100, 700, 600, TRUE);
+  SetLocked(dialog, false);
+  ContainerDouble container;
+  HWND box = MakeHost(FrameWindow(index), 50, 60, true, static_cast<IYrelControlContainer*>(&container), {400, 300});
+  HWND inner = MakeHost(box, 10, 10);
+  RightClick(index, {30, 40}, 128, inner);  // "&Frame", 200 x 200, centred on the click
+  ASSERT_EQ(1u, container.added.size());
+  EXPECT_EQ("YrelControls.Frame.1 -60 -50 200 200", container.added[0]);  // (40, 50) in the box
+  RightClick(index, {30, 40}, 148, inner);  // "&Lock" goes to the container, not to the dialog
+  EXPECT_TRUE(container.locked);
+  EXPECT_FALSE(Locked(dialog));
+  EXPECT_TRUE(manager->IsContainerLocked(inner));
+  RightClick(index, {30, 40}, 148, inner);
+  EXPECT_FALSE(container.locked);
+  EXPECT_EQ(0, container.refs);
+}
+
+TEST_F(EditorOnControls, InALockedDialogOnlyAControlOfALockedContainerIsSelected) {
+  Attach();
+  const int index = AddNamedDialog("Scan");
+  SetLocked(manager->GetDialog(index), true);
+  ContainerDouble container;
+  HWND box = MakeHost(FrameWindow(index), 50, 60, true, static_cast<IYrelControlContainer*>(&container), {400, 300});
+  HWND inner = MakeHost(box, 10, 10);
+  for (bool locked : {false, true}) {
+    container.locked = locked;
+    PostMessage(inner, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    Pump();
+    EXPECT_EQ(locked ? inner : nullptr, manager->GetSelectedControl()) << locked;
+  }
+  EXPECT_EQ(0, container.refs);
 }
 
 }  // namespace
