@@ -14,11 +14,14 @@
 #include <memory>
 
 #include "dataserver/foundation/OwningArray.h"
+#include "interfaces/main/IYrelDialogCollection.h"
 #include "dataserver/foundation/SmallString.h"
 #include "main/configuration/PostedTexts.h"
 #include "main/configuration/TabOrderEditor.h"
 #include "main/distributor/BuiltInCommandServer.h"
 #include "main/host/HostLink.h"
+#include "platform/atl/IDispatchImpl.h"
+#include "platform/com/ConnectionPoint.h"
 #include "platform/com/Storage.h"
 #include "platform/com/Unknown.h"
 
@@ -68,7 +71,27 @@ enum : LONG {
   kRunModeId = 13
 };
 
-class CConfigurationManager : public IUnknown, public CHostLink {
+class CConfigurationManager;
+
+// The manager's connection point container: one point, for
+// IPropertyNotifySink of IYrelDialogCollection. Part of the manager.
+class CSelectionPoints : public IConnectionPointContainer {
+ public:
+  explicit CSelectionPoints(CConfigurationManager* owner);
+  STDMETHOD(QueryInterface)(REFIID iid, void** object) override;
+  STDMETHOD_(ULONG, AddRef)() override;
+  STDMETHOD_(ULONG, Release)() override;
+  STDMETHOD(EnumConnectionPoints)(IEnumConnectionPoints** points) override;
+  STDMETHOD(FindConnectionPoint)(REFIID iid, IConnectionPoint** point) override;
+  // Tells every sink that a member changed.
+  void FireChanged(DISPID dispid);
+
+ private:
+  CConfigurationManager* m_owner;
+  yrel::com::ConnectionPoint m_point;
+};
+
+class CConfigurationManager : public IDispatchImpl<IYrelDialogCollection>, public CHostLink {
  public:
   static constexpr LONG kDialogShowBase = 0x10000000;
   static constexpr LONG kConfigurationLoadBase = 0x20000000;
@@ -78,6 +101,10 @@ class CConfigurationManager : public IUnknown, public CHostLink {
   STDMETHOD(QueryInterface)(REFIID iid, void** object) override;
   STDMETHOD_(ULONG, AddRef)() override;
   STDMETHOD_(ULONG, Release)() override;
+
+  // IYrelDialogCollection: the selected control's rectangle.
+  YREL_DISP_OVERRIDES(IYRELDIALOGCOLLECTION_MEMBERS)
+  const RECT& GetSelectionRect() const { return m_selectionRect; }
 
   // Start-up: the configuration (null or "Developer": the developer start,
   // also when the load fails). 1 after a load, S_OK after the developer
@@ -214,4 +241,5 @@ class CConfigurationManager : public IUnknown, public CHostLink {
   bool m_editMode = false;
   LONG m_listSelection = -1;
   RECT m_selectionRect = {0, 0, 0, 0};
+  CSelectionPoints m_points;
 };

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <string>
 
 #include "interfaces/main/YrelControls.h"
 #include "main/configuration/HostedControls.h"
+#include "platform/base/Module.h"
 #include "platform/win/WindowStyles.h"
 #include "platform/win/gdi/WinGdi.h"
 

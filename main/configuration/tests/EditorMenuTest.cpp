@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "main/configuration/tests/ManagerFixture.h"
@@ -424,6 +425,109 @@ TEST_F(EditorOnControls, InALockedDialogOnlyAControlOfALockedContainerIsSelected
     EXPECT_EQ(locked ? inner : nullptr, manager->GetSelectedControl()) << locked;
   }
   EXPECT_EQ(0, container.refs);
+}
+
+// Records what the selection's view announces.
+struct ChangeSink : IPropertyNotifySink {
+  STDMETHOD(QueryInterface)(REFIID iid, void** object) override {
+    if (iid != IID_IUnknown && iid != __uuidof(IPropertyNotifySink)) return *object = nullptr, E_NOINTERFACE;
+    *object = static_cast<IPropertyNotifySink*>(this);
+    AddRef();
+    return S_OK;
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return static_cast<ULONG>(++refs); }
+  STDMETHOD_(ULONG, Release)() override { return static_cast<ULONG>(--refs); }
+  STDMETHOD(OnChanged)(DISPID dispid) override { return changed.push_back(dispid), S_OK; }
+  STDMETHOD(OnRequestEdit)(DISPID) override { return S_OK; }
+  std::vector<DISPID> Take() { return std::exchange(changed, {}); }
+  long refs = 0;
+  std::vector<DISPID> changed;
+};
+
+HRESULT PutLong(IDispatch* object, DISPID dispid, LONG value) {
+  VARIANT argument;
+  VariantInit(&argument);
+  argument.vt = VT_I4;
+  argument.lVal = value;
+  DISPID named = DISPID_PROPERTYPUT;
+  DISPPARAMS params = {&argument, &named, 1, 1};
+  return object->Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr,
+                        nullptr);
+}
+
+LONG GetLong(IDispatch* object, DISPID dispid) {
+  DISPPARAMS none = {};
+  VARIANT result;
+  VariantInit(&result);
+  EXPECT_EQ(S_OK, object->Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result,
+                                 nullptr, nullptr));
+  EXPECT_EQ(VT_I4, result.vt);
+  return result.lVal;
+}
+
+TEST_F(EditorOnControls, TheSelectionsPositionAndSizeAreEditedByDispid) {
+  Attach();
+  const int index = AddNamedDialog("Scan");
+  SetLocked(manager->GetDialog(index), false);
+  HWND host = MakeHost(FrameWindow(index), 20, 100);
+  IDispatch* view = nullptr;
+  ASSERT_EQ(S_OK, manager->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&view)));
+  EXPECT_TRUE(FAILED(PutLong(view, 1, 50)));  // nothing selected
+  IConnectionPointContainer* points = nullptr;
+  ASSERT_EQ(S_OK, view->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&points)));
+  IConnectionPoint* point = nullptr;
+  ASSERT_EQ(S_OK, points->FindConnectionPoint(__uuidof(IPropertyNotifySink), &point));
+  ChangeSink sink;
+  DWORD cookie = 0;
+  ASSERT_EQ(S_OK, point->Advise(static_cast<IPropertyNotifySink*>(&sink), &cookie));
+
+  PostMessage(host, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));  // selects it
+  Pump();
+  ASSERT_EQ(host, manager->GetSelectedControl());
+  EXPECT_EQ((std::vector<DISPID>{1, 2, 3, 4}), sink.Take());
+  EXPECT_EQ(20, GetLong(view, 1));
+  EXPECT_EQ(100, GetLong(view, 2));
+  EXPECT_EQ(40, GetLong(view, 3));
+  EXPECT_EQ(30, GetLong(view, 4));
+
+  struct Put {
+    DISPID dispid;
+    LONG value;
+    RECT expected;  // the control's rectangle in its parent afterwards
+    std::vector<DISPID> announced;
+  };
+  const Put puts[] = {
+      {1, 50, {50, 100, 90, 130}, {1}},     // moved, size kept
+      {2, 10, {50, 10, 90, 40}, {2}},
+      {3, 0, {50, 10, 51, 40}, {3}},        // at least 1 pixel
+      {4, 60, {50, 10, 51, 70}, {4}},
+      {1, 50, {50, 10, 51, 70}, {}},        // the same value: nothing happens
+  };
+  for (const Put& p : puts) {
+    SCOPED_TRACE(p.dispid);
+    EXPECT_EQ(S_OK, PutLong(view, p.dispid, p.value));
+    RECT place = {};
+    GetWindowRect(host, &place);
+    POINT corners[2] = {{place.left, place.top}, {place.right, place.bottom}};
+    ScreenToClient(FrameWindow(index), &corners[0]);
+    ScreenToClient(FrameWindow(index), &corners[1]);
+    EXPECT_EQ(p.expected.left, corners[0].x);
+    EXPECT_EQ(p.expected.top, corners[0].y);
+    EXPECT_EQ(p.expected.right, corners[1].x);
+    EXPECT_EQ(p.expected.bottom, corners[1].y);
+    EXPECT_EQ(p.announced, sink.Take());
+  }
+  MoveWindow(host, 70, 20, 1, 60, TRUE);  // moved from elsewhere: only Left and Top change
+  EXPECT_TRUE(manager->UpdateSelectionRect());
+  EXPECT_EQ((std::vector<DISPID>{1, 2}), sink.Take());
+  EXPECT_FALSE(manager->UpdateSelectionRect());
+  EXPECT_EQ(E_FAIL, manager->get_Left(nullptr));
+
+  EXPECT_EQ(S_OK, point->Unadvise(cookie));
+  point->Release();
+  points->Release();
+  view->Release();
+  EXPECT_EQ(0, sink.refs);
 }
 
 }  // namespace
