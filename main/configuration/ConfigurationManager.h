@@ -213,6 +213,9 @@ class CConfigurationManager : public IDispatchImpl<IYrelDialogCollection>, publi
   CConfigurationManager();
   ~CConfigurationManager() override;
   HRESULT SetUpCommands();
+  // The selected control moved or sized to a rectangle in its parent.
+  HRESULT MoveSelection(const RECT& place, DISPID dispid);
+  HRESULT SizeSelection(const RECT& place);
   HRESULT AddBodyDialogs(std::vector<std::unique_ptr<ConfigurationBodyEntry>>& body);
   int FindEntry(CYrelDialog* dialog) const;
   HRESULT MakeDialog(DialogEntry* entry, HWND parent);

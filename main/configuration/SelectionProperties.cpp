@@ -2,6 +2,7 @@
 // property controls edit them, with its change notifications.
 #include "main/configuration/ConfigurationManager.h"
 #include "platform/win/WindowStyles.h"
+#include "platform/win/gdi/WinGdi.h"
 
 CSelectionPoints::CSelectionPoints(CConfigurationManager* owner)
     : m_owner(owner),
@@ -77,26 +78,23 @@ STDMETHODIMP CConfigurationManager::get_Height(LONG* value) {
 STDMETHODIMP CConfigurationManager::put_Left(LONG value) {
   if (value == m_selectionRect.left) return S_OK;
   RECT place = m_selectionRect;
-  place.right += value - place.left;
-  place.left = value;
-  if (!MoveControl(m_selectedControl, place)) return E_FAIL;
-  m_selectionRect = place;
-  RedrawWindow(m_selectedControl, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-  RedrawParent(m_selectedControl);
-  m_points.FireChanged(1);
-  return S_OK;
+  OffsetRect(&place, value - place.left, 0);
+  return MoveSelection(place, 1);
 }
 
 STDMETHODIMP CConfigurationManager::put_Top(LONG value) {
   if (value == m_selectionRect.top) return S_OK;
   RECT place = m_selectionRect;
-  place.bottom += value - place.top;
-  place.top = value;
+  OffsetRect(&place, 0, value - place.top);
+  return MoveSelection(place, 2);
+}
+
+HRESULT CConfigurationManager::MoveSelection(const RECT& place, DISPID dispid) {
   if (!MoveControl(m_selectedControl, place)) return E_FAIL;
   m_selectionRect = place;
   RedrawWindow(m_selectedControl, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   RedrawParent(m_selectedControl);
-  m_points.FireChanged(2);
+  m_points.FireChanged(dispid);
   return S_OK;
 }
 
@@ -105,16 +103,17 @@ STDMETHODIMP CConfigurationManager::put_Width(LONG value) {
   if (value == m_selectionRect.right - m_selectionRect.left) return S_OK;
   RECT place = m_selectionRect;
   place.right = place.left + (value < 1 ? 1 : value);
-  if (!MoveControl(m_selectedControl, place)) return E_FAIL;
-  RedrawParent(m_selectedControl);
-  UpdateSelectionRect();
-  return S_OK;
+  return SizeSelection(place);
 }
 
 STDMETHODIMP CConfigurationManager::put_Height(LONG value) {
   if (value == m_selectionRect.bottom - m_selectionRect.top) return S_OK;
   RECT place = m_selectionRect;
   place.bottom = place.top + (value < 1 ? 1 : value);
+  return SizeSelection(place);
+}
+
+HRESULT CConfigurationManager::SizeSelection(const RECT& place) {
   if (!MoveControl(m_selectedControl, place)) return E_FAIL;
   RedrawParent(m_selectedControl);
   UpdateSelectionRect();
