@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "main/configuration/ConfigurationManager.h"
+#include "main/configuration/DesktopIconDialog.h"
 #include "main/configuration/DesktopShortcut.h"
 #include "main/configuration/EmbeddedConfiguration.h"
 #include "main/configuration/FileReports.h"
@@ -417,7 +418,10 @@ bool CConfigurationManager::OfferDesktopShortcut(const char* path) {
   if (MessageBox(owner, question, caption, MB_YESNO) != IDYES) return true;
   CSmallString source;
   if (!source.Assign(path) || !source.SplitPath(nullptr, nullptr, &name, nullptr)) return false;
-  if (!name.MakeValidFileName() || !arguments.Format("\"%s\"", path)) return false;
+  const INT_PTR answer = AskDesktopIconName(owner, name);
+  if (answer < 0) return false;
+  if (answer != 1) return true;  // cancelled
+  if (!name.MakeValidFileName() || name.GetLength() == 0 || !arguments.Format("\"%s\"", path)) return false;
   if (GetCommandLine(line) && line.GetLength() > 0 && !arguments.AppendFormat(" %s", line.GetText())) return false;
   return SUCCEEDED(CreateDesktopShortcut(name, nullptr, arguments, nullptr, 1));
 }

@@ -57,7 +57,8 @@ CConfigurationManager::CConfigurationManager()
     : m_server(static_cast<IUnknown*>(this)),
       m_destroyWindowMessage(RegisterWindowMessage("YREL_DESTROY_WINDOW")),
       m_openFileMessage(RegisterWindowMessage("YREL_OPEN_FILE")),
-      m_loadConfigMessage(RegisterWindowMessage("YREL_LOAD_CONFIG")) {
+      m_loadConfigMessage(RegisterWindowMessage("YREL_LOAD_CONFIG")),
+      m_points(this) {
   Module().Lock();
   SetUpCommands();
 }
@@ -66,6 +67,7 @@ CConfigurationManager::~CConfigurationManager() {
   m_refs = 1 << 20;  // nothing below may delete it again
   SetParentLink(nullptr);  // its owner is letting go: no consent is asked of it now
   m_closing = true;        // and nothing comes back
+  m_tabOrder.reset();
   if (m_appWindow && IsWindow(m_appWindow)) DestroyWindow(m_appWindow);
   m_appWindow = nullptr;
   CloseAllDialogs();
@@ -84,8 +86,13 @@ CConfigurationManager::~CConfigurationManager() {
 
 STDMETHODIMP CConfigurationManager::QueryInterface(REFIID iid, void** object) {
   if (!object) return E_POINTER;
-  if (iid == IID_IUnknown) {
-    *object = static_cast<IUnknown*>(this);
+  if (iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(IYrelDialogCollection)) {
+    *object = static_cast<IYrelDialogCollection*>(this);
+    AddRef();
+    return S_OK;
+  }
+  if (iid == IID_IConnectionPointContainer) {
+    *object = static_cast<IConnectionPointContainer*>(&m_points);
     AddRef();
     return S_OK;
   }
@@ -430,6 +437,9 @@ HRESULT CConfigurationManager::DialogDestroyed(CYrelDialog* dialog, HWND window)
   CKeepAlive alive(this);
   if (window == m_activeDialog) m_activeDialog = nullptr;
   if (m_selectedControl && IsOwnedBy(m_selectedControl, window)) m_selectedControl = nullptr;
+  // The tab-order mode ends with its dialog.
+  if (m_tabOrder && (!IsWindow(m_tabOrder->GetWindow()) || IsOwnedBy(m_tabOrder->GetWindow(), window)))
+    m_tabOrder.reset();
   DialogEntry* entry = GetEntry(index);
   entry->dialog = nullptr;
   dialog->SetParentLink(nullptr);
@@ -554,16 +564,25 @@ bool CConfigurationManager::UpdateSelectionRect() {
     }
   }
   if (std::memcmp(&place, &m_selectionRect, sizeof place) == 0) return false;
+  // A move keeps the size: only Left and Top are announced then.
   if (place.left != m_selectionRect.left) {
     m_selectionRect.right += place.left - m_selectionRect.left;
     m_selectionRect.left = place.left;
+    m_points.FireChanged(1);
   }
   if (place.top != m_selectionRect.top) {
     m_selectionRect.bottom += place.top - m_selectionRect.top;
     m_selectionRect.top = place.top;
+    m_points.FireChanged(2);
   }
-  m_selectionRect.right = place.right;
-  m_selectionRect.bottom = place.bottom;
+  if (place.right != m_selectionRect.right) {
+    m_selectionRect.right = place.right;
+    m_points.FireChanged(3);
+  }
+  if (place.bottom != m_selectionRect.bottom) {
+    m_selectionRect.bottom = place.bottom;
+    m_points.FireChanged(4);
+  }
   return true;
 }
 

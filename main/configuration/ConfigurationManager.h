@@ -14,10 +14,14 @@
 #include <memory>
 
 #include "dataserver/foundation/OwningArray.h"
+#include "interfaces/main/IYrelDialogCollection.h"
 #include "dataserver/foundation/SmallString.h"
 #include "main/configuration/PostedTexts.h"
+#include "main/configuration/TabOrderEditor.h"
 #include "main/distributor/BuiltInCommandServer.h"
 #include "main/host/HostLink.h"
+#include "platform/atl/IDispatchImpl.h"
+#include "platform/com/ConnectionPoint.h"
 #include "platform/com/Storage.h"
 #include "platform/com/Unknown.h"
 
@@ -67,7 +71,27 @@ enum : LONG {
   kRunModeId = 13
 };
 
-class CConfigurationManager : public IUnknown, public CHostLink {
+class CConfigurationManager;
+
+// The manager's connection point container: one point, for
+// IPropertyNotifySink of IYrelDialogCollection. Part of the manager.
+class CSelectionPoints : public IConnectionPointContainer {
+ public:
+  explicit CSelectionPoints(CConfigurationManager* owner);
+  STDMETHOD(QueryInterface)(REFIID iid, void** object) override;
+  STDMETHOD_(ULONG, AddRef)() override;
+  STDMETHOD_(ULONG, Release)() override;
+  STDMETHOD(EnumConnectionPoints)(IEnumConnectionPoints** points) override;
+  STDMETHOD(FindConnectionPoint)(REFIID iid, IConnectionPoint** point) override;
+  // Tells every sink that a member changed.
+  void FireChanged(DISPID dispid);
+
+ private:
+  CConfigurationManager* m_owner;
+  yrel::com::ConnectionPoint m_point;
+};
+
+class CConfigurationManager : public IDispatchImpl<IYrelDialogCollection>, public CHostLink {
  public:
   static constexpr LONG kDialogShowBase = 0x10000000;
   static constexpr LONG kConfigurationLoadBase = 0x20000000;
@@ -77,6 +101,10 @@ class CConfigurationManager : public IUnknown, public CHostLink {
   STDMETHOD(QueryInterface)(REFIID iid, void** object) override;
   STDMETHOD_(ULONG, AddRef)() override;
   STDMETHOD_(ULONG, Release)() override;
+
+  // IYrelDialogCollection: the selected control's rectangle.
+  YREL_DISP_OVERRIDES(IYRELDIALOGCOLLECTION_MEMBERS)
+  const RECT& GetSelectionRect() const { return m_selectionRect; }
 
   // Start-up: the configuration (null or "Developer": the developer start,
   // also when the load fails). 1 after a load, S_OK after the developer
@@ -137,6 +165,15 @@ class CConfigurationManager : public IUnknown, public CHostLink {
   // The desktop shortcut offered after a saved configuration or switchboard.
   bool OfferDesktopShortcut(const char* path);
 
+  // The editor's context menu (a right click in a dialog) and what it starts.
+  void ShowContextMenu(HWND dialogWindow, HWND clicked, int x, int y, bool locked, bool developer);
+  bool IsContainerLocked(HWND window);
+  bool SetContainerLocked(HWND window, bool lock);
+  bool InsertControl(HWND clicked, const char* progId, int x, int y, int width, int height);
+  void DeleteSelectedControl();
+  // The tab-order mode, null while it is off.
+  CTabOrderEditor* GetTabOrderEditor() const { return m_tabOrder.get(); }
+
   // Routing and the application window.
   bool CreateAppWindow();
   HWND GetAppWindow() const { return m_appWindow; }
@@ -176,6 +213,9 @@ class CConfigurationManager : public IUnknown, public CHostLink {
   CConfigurationManager();
   ~CConfigurationManager() override;
   HRESULT SetUpCommands();
+  // The selected control moved or sized to a rectangle in its parent.
+  HRESULT MoveSelection(const RECT& place, DISPID dispid);
+  HRESULT SizeSelection(const RECT& place);
   HRESULT AddBodyDialogs(std::vector<std::unique_ptr<ConfigurationBodyEntry>>& body);
   int FindEntry(CYrelDialog* dialog) const;
   HRESULT MakeDialog(DialogEntry* entry, HWND parent);
@@ -191,6 +231,7 @@ class CConfigurationManager : public IUnknown, public CHostLink {
   COwningArray<DialogEntry> m_dialogs;
   COwningArray<CSmallString> m_configurations;
   CPostedTexts m_posted;
+  std::unique_ptr<CTabOrderEditor> m_tabOrder;
   HWND m_appWindow = nullptr;
   HWND m_selectedControl = nullptr;
   HWND m_activeDialog = nullptr;
@@ -203,4 +244,5 @@ class CConfigurationManager : public IUnknown, public CHostLink {
   bool m_editMode = false;
   LONG m_listSelection = -1;
   RECT m_selectionRect = {0, 0, 0, 0};
+  CSelectionPoints m_points;
 };

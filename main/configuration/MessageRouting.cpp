@@ -2,6 +2,7 @@
 // posts to itself, the dialogs' own filters and accelerators, and the hidden
 // application window that gives the program its taskbar entry.
 #include "main/configuration/ConfigurationManager.h"
+#include "main/configuration/HostedControls.h"
 #include "main/dialogs/YrelDialog.h"
 #include "platform/base/Module.h"
 #include "platform/base/ProcessId.h"
@@ -13,6 +14,7 @@ namespace {
 constexpr char kAppWindowClass[] = "YrelAppWindow";
 constexpr int kFarAway = 30000;
 constexpr int kOnScreenLimit = 20000;
+constexpr UINT kNcLeftDoubleClick = 0x00A3;  // WM_NCLBUTTONDBLCLK
 
 // The first enabled, visible top-level window of this process other than
 // the application window and the one being deactivated.
@@ -90,12 +92,50 @@ BOOL CConfigurationManager::PreTranslateMessage(MSG* message) {
   const UINT code = message->message;
   if ((code == WM_LBUTTONDOWN || code == WM_NCLBUTTONDOWN) && !(entry->kind == UiEditor && m_editMode))
     SetActiveDialogWindow(dialog->GetWindow());
+  VARIANT_BOOL goOn = VARIANT_TRUE;
+  VARIANT_BOOL locked = VARIANT_FALSE;
+  if (code == WM_RBUTTONDOWN && SUCCEEDED(dialog->get_Locked(&locked)) && (!locked || m_developer)) {
+    // The editor's context menu over the control under the click.
+    CKeepAlive alive(this);
+    m_tabOrder.reset();
+    POINT point = {static_cast<short>(LOWORD(message->lParam)), static_cast<short>(HIWORD(message->lParam))};
+    ClientToScreen(message->hwnd, &point);
+    SelectControl(FindHostWindow(message->hwnd));
+    ShowContextMenu(dialog->GetWindow(), message->hwnd, point.x, point.y, locked != VARIANT_FALSE, m_developer);
+    goOn = VARIANT_FALSE;
+    if (FindDialogByWindow(message->hwnd) != index) return FALSE;  // the menu closed or deleted the dialog
+    entry = GetEntry(index);
+    dialog = entry->dialog;
+  }
+  const bool leftClick =
+      code == WM_LBUTTONDOWN || code == WM_LBUTTONDBLCLK || code == WM_NCLBUTTONDOWN || code == kNcLeftDoubleClick;
+  const bool lockKnown = leftClick && SUCCEEDED(dialog->get_Locked(&locked));
+  if (lockKnown && locked) {
+    // Locked: a control whose own container is locked is selected, to be dragged out.
+    HWND control = FindHostWindow(message->hwnd);
+    if (control && IsInLockedContainer(control)) {
+      SelectControl(control);
+      goOn = VARIANT_FALSE;
+    }
+  } else if (lockKnown) {
+    // Unlocked: the click selects the control under it, or none.
+    POINT point = {static_cast<short>(LOWORD(message->lParam)), static_cast<short>(HIWORD(message->lParam))};
+    if (code == WM_LBUTTONDOWN || code == WM_LBUTTONDBLCLK) ClientToScreen(message->hwnd, &point);
+    HWND control = FindHostWindow(message->hwnd);
+    SelectControl(control);
+    if (control) goOn = VARIANT_FALSE;
+    if (m_tabOrder) {
+      // The tab-order mode takes every click; one beside the labels ends it.
+      if (!m_tabOrder->ClickAt(point)) m_tabOrder.reset();
+      return TRUE;
+    }
+  }
 
   // The dialog's control container filters its messages.
   if (IYrelMultiPageFrame* frame = dialog->GetFrame()) {
     IYrelControlContainer* container = nullptr;
     if (SUCCEEDED(frame->QueryInterface(__uuidof(IYrelControlContainer), reinterpret_cast<void**>(&container)))) {
-      VARIANT_BOOL goOn = VARIANT_TRUE, consumed = VARIANT_FALSE;
+      VARIANT_BOOL consumed = VARIANT_FALSE;
       const HRESULT hr =
           container->FilterMessage(message->hwnd, code, message->wParam, message->lParam, &goOn, &consumed);
       container->Release();

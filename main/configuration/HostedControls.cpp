@@ -1,0 +1,60 @@
+#include "main/configuration/HostedControls.h"
+
+#include "interfaces/main/YrelControls.h"
+#include "platform/win/WindowStyles.h"
+
+namespace {
+
+bool IsPopup(HWND window) { return (GetWindowLong(window, GWL_STYLE) & WS_POPUP) != 0; }
+
+bool HostsContainer(HWND window) {
+  IUnknown* control = HostedControl(window);
+  if (!control) return false;
+  IYrelControlContainer* container = nullptr;
+  const bool answers =
+      SUCCEEDED(control->QueryInterface(__uuidof(IYrelControlContainer), reinterpret_cast<void**>(&container)));
+  if (container) container->Release();
+  control->Release();
+  return answers;
+}
+
+}  // namespace
+
+IUnknown* HostedControl(HWND window) {
+  static const UINT getControl = RegisterWindowMessage("WM_ATLGETCONTROL");
+  if (!window || !IsWindow(window) || !getControl) return nullptr;
+  return reinterpret_cast<IUnknown*>(SendMessage(window, getControl, 0, 0));
+}
+
+HWND FindContainerWindow(HWND window) {
+  if (!window || !IsWindow(window)) return nullptr;
+  for (HWND w = GetParent(window); w && IsWindow(w); w = GetParent(w)) {
+    if (HostsContainer(w) || IsPopup(w)) return w;
+  }
+  return nullptr;
+}
+
+HWND FindHostWindow(HWND window) {
+  for (HWND w = window; w && IsWindow(w); w = GetParent(w)) {
+    if (IsPopup(w)) return nullptr;
+    if (IUnknown* control = HostedControl(w)) {
+      control->Release();
+      return w;
+    }
+  }
+  return nullptr;
+}
+
+bool IsInLockedContainer(HWND control) {
+  HWND window = FindContainerWindow(control);
+  IUnknown* hosted = window ? HostedControl(window) : nullptr;
+  if (!hosted) return false;
+  IYrelControlContainer* container = nullptr;
+  VARIANT_BOOL locked = VARIANT_FALSE;
+  if (SUCCEEDED(hosted->QueryInterface(__uuidof(IYrelControlContainer), reinterpret_cast<void**>(&container)))) {
+    if (FAILED(container->GetLocked(&locked))) locked = VARIANT_FALSE;
+    container->Release();
+  }
+  hosted->Release();
+  return locked != VARIANT_FALSE;
+}

@@ -1,0 +1,533 @@
+// The editor's context menu as a user opens it: a right click posted to a
+// dialog and taken by the main loop's share of the manager.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "main/configuration/tests/ManagerFixture.h"
+#include "platform/com/Utf16.h"
+#include "platform/win/Menus.h"
+#include "platform/win/WindowStyles.h"
+
+namespace {
+
+using yrel::testing::Manager;
+
+class EditorMenu : public Manager {
+ protected:
+  // Right-clicks the frame of dialog `index` at a client point and picks
+  // `choice` (0: none); the listing of the menu shown, empty when none was.
+  std::string RightClick(int index, POINT at, int choice, HWND target = nullptr) {
+    std::string listing;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer answer;
+      if (call.kind == yrel::platform::UiKind::Menu) {
+        listing = call.text;
+        answer.result = choice;
+      } else {
+        answer.result = IDYES;
+      }
+      return answer;
+    });
+    if (!target) target = FrameWindow(index);
+    PostMessage(target, WM_RBUTTONDOWN, 0, MAKELPARAM(at.x, at.y));
+    Pump();
+    yrel::platform::ClearUiScript();
+    return listing;
+  }
+  HWND FrameWindow(int index) const { return GetWindow(manager->GetDialogWindow(index), GW_CHILD); }
+  static std::vector<HWND> Children(HWND window) {
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+      children.push_back(child);
+    return children;
+  }
+  static void SetLocked(CYrelDialog* dialog, bool locked) {
+    dialog->put_Locked(locked ? VARIANT_TRUE : VARIANT_FALSE);
+  }
+  static bool Locked(CYrelDialog* dialog) {
+    VARIANT_BOOL locked = VARIANT_FALSE;
+    dialog->get_Locked(&locked);
+    return locked != VARIANT_FALSE;
+  }
+};
+
+const std::string kDeveloperItems =
+    "&Lock=148|&User Interface Editor=149|&Main Dialog=150|&Delete Dialog=152|&New Dialog=151|"
+    "Load Configuration=157|Save Configuration=156|&Insert=";
+
+TEST_F(EditorMenu, TheItemsFollowTheLockAndTheDeveloperMode) {
+  struct Case {
+    bool developer, locked;
+    std::string starts;  // the listing's beginning; empty: no menu
+  };
+  const Case cases[] = {
+      {false, true, ""},
+      {false, false, "&TabOrder=124|&Delete=123"},
+      {true, true, kDeveloperItems},
+      {true, false, "&TabOrder=124|&Delete=123|" + kDeveloperItems},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.developer ? "developer" : "user") + (c.locked ? ", locked" : ", unlocked"));
+    Dispose();
+    manager = NewManager();
+    if (c.developer) {
+      ASSERT_EQ(S_OK, manager->StartUp("Developer"));
+    } else {
+      Attach();
+    }
+    const int index = AddNamedDialog("Scan");
+    SetLocked(manager->GetDialog(index), c.locked);
+    const std::string listing = RightClick(index, {20, 20}, 0);
+    EXPECT_EQ(c.starts, listing.substr(0, c.starts.size()));
+    if (c.starts.empty()) EXPECT_EQ("", listing);
+    if (!c.developer) EXPECT_EQ(c.starts, listing);  // nothing more outside developer mode
+    EXPECT_EQ(index + 1, manager->GetDialogCount());
+  }
+}
+
+TEST_F(EditorMenu, AnInsertedControlIsCentredOnTheClick) {
+  struct Case {
+    int choice;
+    SIZE size;
+  };
+  const Case cases[] = {{128, {200, 200}}, {126, {50, 50}}, {133, {200, 30}}, {135, {60, 30}}};
+  ASSERT_EQ(S_OK, manager->StartUp("Developer"));
+  const int index = AddNamedDialog("Scan");
+  HWND dialog = manager->GetDialogWindow(index);
+  MoveWindow(dialog, 100, 100, 700, 600, TRUE);
+  HWND frame = FrameWindow(index);
+  RECT framePlace = {};
+  GetWindowRect(frame, &framePlace);
+  POINT frameOrigin = {framePlace.left, framePlace.top};
+  ScreenToClient(dialog, &frameOrigin);
+  ASSERT_EQ(0, frameOrigin.x);  // the frame fills the dialog's client area
+  ASSERT_EQ(0, frameOrigin.y);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.choice);
+    const std::vector<HWND> before = Children(frame);
+    const POINT click = {320, 250};
+    RightClick(index, click, c.choice);
+    const std::vector<HWND> after = Children(frame);
+    ASSERT_EQ(before.size() + 1, after.size());
+    HWND added = nullptr;
+    for (HWND child : after)
+      if (std::find(before.begin(), before.end(), child) == before.end()) added = child;
+    ASSERT_NE(nullptr, added);
+    RECT place = {};
+    GetWindowRect(added, &place);
+    POINT corner = {place.left, place.top};
+    ScreenToClient(frame, &corner);
+    EXPECT_EQ(click.x - c.size.cx / 2, corner.x);
+    EXPECT_EQ(click.y - c.size.cy / 2, corner.y);
+    EXPECT_EQ(c.size.cx, place.right - place.left);
+    EXPECT_EQ(c.size.cy, place.bottom - place.top);
+  }
+}
+
+TEST_F(EditorMenu, TheDevelopersItemsChangeTheDialog) {
+  ASSERT_EQ(S_OK, manager->StartUp("Developer"));
+  const int index = AddNamedDialog("Scan");
+  CYrelDialog* dialog = manager->GetDialog(index);
+  SetLocked(dialog, true);
+  RightClick(index, {20, 20}, 148);  // &Lock
+  EXPECT_FALSE(Locked(dialog));
+  RightClick(index, {20, 20}, 148);
+  EXPECT_TRUE(Locked(dialog));
+  RightClick(index, {20, 20}, 150);  // &Main Dialog
+  EXPECT_EQ(Main, manager->GetEntry(index)->kind);
+  RightClick(index, {20, 20}, 150);  // nobody else takes the role: refused
+  EXPECT_EQ(Main, manager->GetEntry(index)->kind);
+  const int count = manager->GetDialogCount();
+  RightClick(index, {20, 20}, 151);  // &New Dialog
+  ASSERT_EQ(count + 1, manager->GetDialogCount());
+  EXPECT_TRUE(manager->IsDialogOpen(count));
+  RightClick(index, {20, 20}, 152);  // &Delete Dialog, agreed
+  Pump();
+  EXPECT_EQ(-1, manager->FindDialogByName("Scan"));
+}
+
+TEST_F(EditorMenu, ItemsThatTheMenuDoesNotOfferDoNothing) {
+  Attach();
+  const int index = AddNamedDialog("Scan");
+  CYrelDialog* dialog = manager->GetDialog(index);
+  SetLocked(dialog, false);
+  const size_t controls = Children(FrameWindow(index)).size();
+  RightClick(index, {20, 20}, 148);  // &Lock is a developer's item
+  EXPECT_FALSE(Locked(dialog));
+  RightClick(index, {20, 20}, 128);  // so is &Insert
+  EXPECT_EQ(controls, Children(FrameWindow(index)).size());
+  RightClick(index, {20, 20}, 151);
+  EXPECT_EQ(index + 1, manager->GetDialogCount());
+}
+
+// A window hosting a control, as the control library's host windows do.
+struct HostedDouble : IUnknown {
+  STDMETHOD(QueryInterface)(REFIID iid, void** object) override {
+    if (iid != IID_IUnknown) return *object = nullptr, E_NOINTERFACE;
+    *object = this;
+    AddRef();
+    return S_OK;
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return static_cast<ULONG>(++refs); }
+  STDMETHOD_(ULONG, Release)() override { return static_cast<ULONG>(--refs); }
+  long refs = 0;
+};
+
+HostedDouble g_hosted;
+
+LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  static const UINT getControl = RegisterWindowMessage("WM_ATLGETCONTROL");
+  if (message == getControl) {
+    auto* control = reinterpret_cast<IUnknown*>(GetWindowLongPtr(window, GWLP_USERDATA));
+    if (!control) control = &g_hosted;
+    control->AddRef();
+    return reinterpret_cast<LRESULT>(control);
+  }
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+HWND MakeHost(HWND parent, int x, int y, bool visible = true, IUnknown* control = nullptr, SIZE size = {40, 30}) {
+  WNDCLASSEXA windowClass = {};
+  windowClass.cbSize = sizeof windowClass;
+  if (!GetClassInfoExA(GetModuleHandle(nullptr), "TestControlHost", &windowClass)) {
+    windowClass.lpfnWndProc = &HostProc;
+    windowClass.hInstance = GetModuleHandle(nullptr);
+    windowClass.lpszClassName = "TestControlHost";
+    RegisterClassExA(&windowClass);
+  }
+  HWND host = CreateWindowExA(0, "TestControlHost", "", WS_CHILD | (visible ? WS_VISIBLE : 0), x, y, size.cx,
+                              size.cy, parent, nullptr, GetModuleHandle(nullptr), nullptr);
+  SetWindowLongPtr(host, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
+  return host;
+}
+
+// A container control: what is added to it and its "Locked" property.
+struct ContainerDouble : IYrelControlContainer, IDispatch {
+  STDMETHOD(QueryInterface)(REFIID iid, void** object) override {
+    if (iid == IID_IUnknown || iid == __uuidof(IYrelControlContainer)) {
+      *object = static_cast<IYrelControlContainer*>(this);
+    } else if (iid == IID_IDispatch) {
+      *object = static_cast<IDispatch*>(this);
+    } else {
+      return *object = nullptr, E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return static_cast<ULONG>(++refs); }
+  STDMETHOD_(ULONG, Release)() override { return static_cast<ULONG>(--refs); }
+  STDMETHOD(Attach)(IYrelControlSite*, HWND) override { return S_OK; }
+  STDMETHOD(FilterMessage)(HWND, UINT, WPARAM, LPARAM, VARIANT_BOOL*, VARIANT_BOOL*) override { return S_OK; }
+  STDMETHOD(GetPropertyObject)(IDispatch**) override { return E_NOTIMPL; }
+  STDMETHOD(GetSelectedObject)(IDispatch**) override { return E_NOTIMPL; }
+  STDMETHOD(AddControl)(LPCOLESTR progId, LONG left, LONG top, LONG width, LONG height) override {
+    added.push_back(yrel::com::Utf16ToUtf8(progId) + " " + std::to_string(left) + " " + std::to_string(top) + " " +
+                    std::to_string(width) + " " + std::to_string(height));
+    return S_OK;
+  }
+  STDMETHOD(DragControl)(HWND, LONG, LONG) override { return E_NOTIMPL; }
+  STDMETHOD(GetLocked)(VARIANT_BOOL* value) override { return *value = locked ? VARIANT_TRUE : VARIANT_FALSE, S_OK; }
+  STDMETHOD(GetTypeInfoCount)(UINT* count) override { return *count = 0, S_OK; }
+  STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
+    if (count != 1 || yrel::com::Utf16ToUtf8(names[0]) != "Locked") return DISP_E_UNKNOWNNAME;
+    return ids[0] = 42, S_OK;
+  }
+  STDMETHOD(Invoke)(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
+                    UINT*) override {
+    if (id != 42) return DISP_E_MEMBERNOTFOUND;
+    if (flags & DISPATCH_PROPERTYPUT) {
+      if (params->cArgs != 1 || params->rgvarg[0].vt != VT_BOOL) return DISP_E_TYPEMISMATCH;
+      locked = params->rgvarg[0].boolVal != VARIANT_FALSE;
+      return S_OK;
+    }
+    result->vt = VT_BOOL;
+    result->boolVal = locked ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+  }
+  long refs = 0;
+  bool locked = false;
+  std::vector<std::string> added;
+};
+
+class TabOrder : public EditorMenu {
+ protected:
+  // Posts a left click at a screen point to the window holding the capture.
+  void ClickAt(POINT screen) {
+    HWND target = GetCapture() ? GetCapture() : WindowFromPoint(screen);
+    POINT client = screen;
+    ScreenToClient(target, &client);
+    PostMessage(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+    Pump();
+  }
+  void ClickLabelOf(HWND control) {
+    const CTabOrderEditor* editor = manager->GetTabOrderEditor();
+    ASSERT_NE(nullptr, editor);
+    for (int i = 0; i < editor->GetLabelCount(); ++i)
+      if (editor->GetLabel(i)->control == control) {
+        RECT place = {};
+        GetWindowRect(editor->GetLabel(i)->label->GetWindow(), &place);
+        return ClickAt({place.left + 2, place.top + 2});
+      }
+    FAIL() << "no label on the control";
+  }
+  // The hosts among the frame's children, in z-order.
+  std::vector<HWND> HostOrder(HWND frame, const std::vector<HWND>& hosts) {
+    std::vector<HWND> order;
+    for (HWND child : Children(frame))
+      if (std::find(hosts.begin(), hosts.end(), child) != hosts.end()) order.push_back(child);
+    return order;
+  }
+  // The number each control's label shows, 0 for none.
+  int NumberOf(HWND control) {
+    const CTabOrderEditor* editor = manager->GetTabOrderEditor();
+    for (int i = 0; editor && i < editor->GetLabelCount(); ++i)
+      if (editor->GetLabel(i)->control == control) {
+        const CTabOrderLabel* label = editor->GetLabel(i)->label;
+        RECT place = {}, host = {};
+        GetWindowRect(label->GetWindow(), &place);
+        GetWindowRect(control, &host);
+        EXPECT_EQ(host.left, place.left);  // over the control's corner
+        EXPECT_EQ(host.top, place.top);
+        EXPECT_TRUE(IsWindowVisible(label->GetWindow()));
+        return label->GetNumber();
+      }
+    return 0;
+  }
+};
+
+TEST_F(TabOrder, ClicksOnTheLabelsSetTheOrderAndRenumber) {
+  Attach();
+  const int index = AddNamedDialog("Scan");
+  HWND dialog = manager->GetDialogWindow(index);
+  MoveWindow(dialog, 100, 100, 600, 400, TRUE);
+  SetLocked(manager->GetDialog(index), false);
+  HWND frame = FrameWindow(index);
+  HWND a = MakeHost(frame, 20, 100), b = MakeHost(frame, 120, 100), c = MakeHost(frame, 220, 100);
+  HWND hidden = MakeHost(frame, 320, 100, false);
+  const std::vector<HWND> hosts = {a, b, c, hidden};
+  const std::vector<HWND> before = HostOrder(frame, hosts);
+  EXPECT_EQ("&TabOrder=124|&Delete=123", RightClick(index, {300, 300}, 124));
+  ASSERT_NE(nullptr, manager->GetTabOrderEditor());
+  EXPECT_EQ(3, manager->GetTabOrderEditor()->GetLabelCount());  // the hidden control has none
+  EXPECT_EQ(dialog, GetCapture());
+  int expected = 0;
+  for (HWND host : before) EXPECT_EQ(host == hidden ? 0 : ++expected, NumberOf(host));
+
+  ClickLabelOf(c);
+  ClickLabelOf(a);
+  ClickLabelOf(b);
+  ASSERT_NE(nullptr, manager->GetTabOrderEditor());
+  const std::vector<HWND> after = HostOrder(frame, hosts);
+  ASSERT_EQ(4u, after.size());
+  EXPECT_EQ(c, after[0]);
+  EXPECT_EQ(a, after[1]);
+  EXPECT_EQ(b, after[2]);
+  EXPECT_EQ(hidden, after[3]);
+  EXPECT_EQ(c, Children(frame).front());  // in front of every control not clicked
+  EXPECT_EQ(1, NumberOf(c));
+  EXPECT_EQ(2, NumberOf(a));
+  EXPECT_EQ(3, NumberOf(b));
+
+  // Clicking an already clicked control moves it behind the nearest clicked one above it.
+  ClickLabelOf(b);
+  EXPECT_EQ((std::vector<HWND>{c, a, b, hidden}), HostOrder(frame, hosts));
+
+  ClickAt({130, 390});  // beside every label
+  EXPECT_EQ(nullptr, manager->GetTabOrderEditor());
+  EXPECT_EQ(nullptr, GetCapture());
+  EXPECT_EQ((std::vector<HWND>{c, a, b, hidden}), HostOrder(frame, hosts));  // the order stays
+  EXPECT_EQ(0, g_hosted.refs);
+}
+
+TEST_F(TabOrder, WithoutVisibleControlsNothingIsNumberedAndTheFirstClickEndsTheMode) {
+  Attach();
+  const int index = AddNamedDialog("Scan");
+  SetLocked(manager->GetDialog(index), false);
+  MakeHost(FrameWindow(index), 20, 100, false);
+  RightClick(index, {20, 20}, 124);
+  ASSERT_NE(nullptr, manager->GetTabOrderEditor());
+  EXPECT_EQ(0, manager->GetTabOrderEditor()->GetLabelCount());
+  EXPECT_EQ(nullptr, GetCapture());
+  PostMessage(FrameWindow(index), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 30));
+  Pump();
+  EXPECT_EQ(nullptr, manager->GetTabOrderEditor());
+}
+
+TEST_F(TabOrder, ARightClickAndTheDialogsEndEndTheMode) {
+  Attach();
+  const int index = AddNamedDialog("Scan");
+  SetLocked(manager->GetDialog(index), false);
+  MakeHost(FrameWindow(index), 20, 100);
+  RightClick(index, {200, 20}, 124);
+  ASSERT_NE(nullptr, manager->GetTabOrderEditor());
+  RightClick(index, {200, 20}, 0);  // a right click ends it before its menu opens
+  EXPECT_EQ(nullptr, manager->GetTabOrderEditor());
+  RightClick(index, {200, 20}, 124);
+  ASSERT_NE(nullptr, manager->GetTabOrderEditor());
+  manager->CloseDialogAt(index);
+  Pump();
+  EXPECT_EQ(nullptr, manager->GetTabOrderEditor());
+}
+
+// The menu's items over windows that host controls.
+class EditorOnControls : public TabOrder {};
+
+TEST_F(EditorOnControls, DeleteRemovesTheControlTheRightClickSelected) {
+  Attach();
+  const int index = AddNamedDialog("Scan");
+  SetLocked(manager->GetDialog(index), false);
+  HWND host = MakeHost(FrameWindow(index), 20, 100);
+  EXPECT_EQ("&TabOrder=124|&Delete=123", RightClick(index, {5, 5}, 0, host));
+  EXPECT_EQ(host, manager->GetSelectedControl());
+  RightClick(index, {5, 5}, 123, host);
+  EXPECT_FALSE(IsWindow(host));
+  EXPECT_EQ(nullptr, manager->GetSelectedControl());
+  EXPECT_EQ(0, g_hosted.refs);
+}
+
+TEST_F(EditorOnControls, AContainerControlTakesTheInsertionAndTheLock) {
+  ASSERT_EQ(S_OK, manager->StartUp("Developer"));
+  const int index = AddNamedDialog("Scan");
+  CYrelDialog* dialog = manager->GetDialog(index);
+  MoveWindow(manager->GetDialogWindow(index), 100, 100, 700, 600, TRUE);
+  SetLocked(dialog, false);
+  ContainerDouble container;
+  HWND box = MakeHost(FrameWindow(index), 50, 60, true, static_cast<IYrelControlContainer*>(&container), {400, 300});
+  HWND inner = MakeHost(box, 10, 10);
+  RightClick(index, {30, 40}, 128, inner);  // "&Frame", 200 x 200, centred on the click
+  ASSERT_EQ(1u, container.added.size());
+  EXPECT_EQ("YrelControls.Frame.1 -60 -50 200 200", container.added[0]);  // (40, 50) in the box
+  RightClick(index, {30, 40}, 148, inner);  // "&Lock" goes to the container, not to the dialog
+  EXPECT_TRUE(container.locked);
+  EXPECT_FALSE(Locked(dialog));
+  EXPECT_TRUE(manager->IsContainerLocked(inner));
+  RightClick(index, {30, 40}, 148, inner);
+  EXPECT_FALSE(container.locked);
+  EXPECT_EQ(0, container.refs);
+}
+
+TEST_F(EditorOnControls, InALockedDialogOnlyAControlOfALockedContainerIsSelected) {
+  Attach();
+  const int index = AddNamedDialog("Scan");
+  SetLocked(manager->GetDialog(index), true);
+  ContainerDouble container;
+  HWND box = MakeHost(FrameWindow(index), 50, 60, true, static_cast<IYrelControlContainer*>(&container), {400, 300});
+  HWND inner = MakeHost(box, 10, 10);
+  for (bool locked : {false, true}) {
+    container.locked = locked;
+    PostMessage(inner, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    Pump();
+    EXPECT_EQ(locked ? inner : nullptr, manager->GetSelectedControl()) << locked;
+  }
+  EXPECT_EQ(0, container.refs);
+}
+
+// Records what the selection's view announces.
+struct ChangeSink : IPropertyNotifySink {
+  STDMETHOD(QueryInterface)(REFIID iid, void** object) override {
+    if (iid != IID_IUnknown && iid != __uuidof(IPropertyNotifySink)) return *object = nullptr, E_NOINTERFACE;
+    *object = static_cast<IPropertyNotifySink*>(this);
+    AddRef();
+    return S_OK;
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return static_cast<ULONG>(++refs); }
+  STDMETHOD_(ULONG, Release)() override { return static_cast<ULONG>(--refs); }
+  STDMETHOD(OnChanged)(DISPID dispid) override { return changed.push_back(dispid), S_OK; }
+  STDMETHOD(OnRequestEdit)(DISPID) override { return S_OK; }
+  std::vector<DISPID> Take() { return std::exchange(changed, {}); }
+  long refs = 0;
+  std::vector<DISPID> changed;
+};
+
+HRESULT PutLong(IDispatch* object, DISPID dispid, LONG value) {
+  VARIANT argument;
+  VariantInit(&argument);
+  argument.vt = VT_I4;
+  argument.lVal = value;
+  DISPID named = DISPID_PROPERTYPUT;
+  DISPPARAMS params = {&argument, &named, 1, 1};
+  return object->Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr,
+                        nullptr);
+}
+
+LONG GetLong(IDispatch* object, DISPID dispid) {
+  DISPPARAMS none = {};
+  VARIANT result;
+  VariantInit(&result);
+  EXPECT_EQ(S_OK, object->Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, &result,
+                                 nullptr, nullptr));
+  EXPECT_EQ(VT_I4, result.vt);
+  return result.lVal;
+}
+
+TEST_F(EditorOnControls, TheSelectionsPositionAndSizeAreEditedByDispid) {
+  Attach();
+  const int index = AddNamedDialog("Scan");
+  SetLocked(manager->GetDialog(index), false);
+  HWND host = MakeHost(FrameWindow(index), 20, 100);
+  IDispatch* view = nullptr;
+  ASSERT_EQ(S_OK, manager->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&view)));
+  EXPECT_TRUE(FAILED(PutLong(view, 1, 50)));  // nothing selected
+  IConnectionPointContainer* points = nullptr;
+  ASSERT_EQ(S_OK, view->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&points)));
+  IConnectionPoint* point = nullptr;
+  ASSERT_EQ(S_OK, points->FindConnectionPoint(__uuidof(IPropertyNotifySink), &point));
+  ChangeSink sink;
+  DWORD cookie = 0;
+  ASSERT_EQ(S_OK, point->Advise(static_cast<IPropertyNotifySink*>(&sink), &cookie));
+
+  PostMessage(host, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));  // selects it
+  Pump();
+  ASSERT_EQ(host, manager->GetSelectedControl());
+  EXPECT_EQ((std::vector<DISPID>{1, 2, 3, 4}), sink.Take());
+  EXPECT_EQ(20, GetLong(view, 1));
+  EXPECT_EQ(100, GetLong(view, 2));
+  EXPECT_EQ(40, GetLong(view, 3));
+  EXPECT_EQ(30, GetLong(view, 4));
+
+  struct Put {
+    DISPID dispid;
+    LONG value;
+    RECT expected;  // the control's rectangle in its parent afterwards
+    std::vector<DISPID> announced;
+  };
+  const Put puts[] = {
+      {1, 50, {50, 100, 90, 130}, {1}},     // moved, size kept
+      {2, 10, {50, 10, 90, 40}, {2}},
+      {3, 0, {50, 10, 51, 40}, {3}},        // at least 1 pixel
+      {4, 60, {50, 10, 51, 70}, {4}},
+      {1, 50, {50, 10, 51, 70}, {}},        // the same value: nothing happens
+  };
+  for (const Put& p : puts) {
+    SCOPED_TRACE(p.dispid);
+    EXPECT_EQ(S_OK, PutLong(view, p.dispid, p.value));
+    RECT place = {};
+    GetWindowRect(host, &place);
+    POINT corners[2] = {{place.left, place.top}, {place.right, place.bottom}};
+    ScreenToClient(FrameWindow(index), &corners[0]);
+    ScreenToClient(FrameWindow(index), &corners[1]);
+    EXPECT_EQ(p.expected.left, corners[0].x);
+    EXPECT_EQ(p.expected.top, corners[0].y);
+    EXPECT_EQ(p.expected.right, corners[1].x);
+    EXPECT_EQ(p.expected.bottom, corners[1].y);
+    EXPECT_EQ(p.announced, sink.Take());
+  }
+  MoveWindow(host, 70, 20, 1, 60, TRUE);  // moved from elsewhere: only Left and Top change
+  EXPECT_TRUE(manager->UpdateSelectionRect());
+  EXPECT_EQ((std::vector<DISPID>{1, 2}), sink.Take());
+  EXPECT_FALSE(manager->UpdateSelectionRect());
+  EXPECT_EQ(E_FAIL, manager->get_Left(nullptr));
+
+  EXPECT_EQ(S_OK, point->Unadvise(cookie));
+  point->Release();
+  points->Release();
+  view->Release();
+  EXPECT_EQ(0, sink.refs);
+}
+
+}  // namespace
