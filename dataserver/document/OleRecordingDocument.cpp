@@ -68,12 +68,12 @@ CImageDataStore* COleRecordingDocument::Store() const {
 
 CImageDataStore* COleRecordingDocument::SourceStore(IDispatch* source) {
   COleRecordingDocument* object = FromDispatch(source);
-  CImageDataStore* store = nullptr;
-  if (!object || !object->m_pDocument || !object->m_pDocument->GetMainStore(&store)) {
+  if (!object) {
     ReportUserInputError(kMsgInvalidSource);
     return nullptr;
   }
-  return store;
+  // A recording document without its data object: as for this document's own store.
+  return object->Store();
 }
 
 // ---- the document and its window ----

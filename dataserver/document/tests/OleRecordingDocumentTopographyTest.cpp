@@ -11,8 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "dataserver/document/OleMruList.h"
 #include "dataserver/document/OleRecordingDocument.h"
 #include "dataserver/document/tests/DispatchCalls.h"
+#include "dataserver/document/OleMruList.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/topography/testing/SyntheticZStack.h"
 
@@ -119,6 +121,24 @@ TEST_F(TopographyMacrosTest, CorrelateXYFindsASubPixelShift) {
                       {Disp(objects_[1]), I4(0), I4(40), I4(0), I4(40), I4(0), I4(0), I4(30), I4(0), I4(30), I4(0),
                        RefR8(&X), RefR8(&Y)})),
             "BOOL 0");
+}
+
+TEST_F(TopographyMacrosTest, ASecondOperandThatIsNoDocumentOrHasNoDataIsReported) {
+  Load(*documents_[0], MakeHeightMap(32, 32, [](int x, int y) { return Pattern(x, y); }));
+  double X = -1, Y = -1;
+  auto correlate = [&](IDispatch* with) {
+    return Text(Call(objects_[0], kCorrelateXY, {Disp(with), I4(0), I4(20), I4(0), I4(20), I4(0), I4(0), I4(20),
+                                                 I4(0), I4(20), I4(0), RefR8(&X), RefR8(&Y)}));
+  };
+  auto* foreign = new COleMruList;
+  EXPECT_EQ(correlate(foreign->GetIDispatch(FALSE)), "BOOL 0");
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Invalid source operand!"});
+  foreign->ExternalRelease();
+  // The second document's object outlives its document.
+  delete documents_[1];
+  documents_[1] = nullptr;
+  EXPECT_EQ(correlate(objects_[1]), "BOOL 0");
+  EXPECT_EQ(Shown(), std::vector<std::string>{"No access to image data!"});
 }
 
 TEST_F(TopographyMacrosTest, ANoiseLevelOfOneZeroesAnEightBitImage) {
