@@ -1072,14 +1072,13 @@ TEST_F(RootObject, TheScanControlAnswersWhatTheScanControllerSays) {
   CComVariant degrees;
   ASSERT_EQ(Call(scan, 17, DISPATCH_PROPERTYGET, {}, &degrees), S_OK);
   EXPECT_NEAR(degrees.dblVal, radians * 180.0 / M_PI, 1e-12);
-  if (SUCCEEDED(calibration->put_BiDirectionalShiftCorrectionY(M_PI / 4 / 100))) {
-    double stored = 0;
-    calibration->get_BiDirectionalShiftCorrectionY(&stored);
-    CComVariant y;
-    ASSERT_EQ(Call(scan, 18, DISPATCH_PROPERTYGET, {}, &y), S_OK);
-    EXPECT_NEAR(y.dblVal, stored * 180.0 / M_PI, 1e-12);
-    EXPECT_NEAR(y.dblVal, 45.0 / 100, 1e-3) << "the controller keeps its own step";
-  }
+  ASSERT_EQ(calibration->put_BiDirectionalShiftCorrectionY(M_PI / 4 / 100), S_OK);
+  double stored = 0;
+  calibration->get_BiDirectionalShiftCorrectionY(&stored);
+  CComVariant y;
+  ASSERT_EQ(Call(scan, 18, DISPATCH_PROPERTYGET, {}, &y), S_OK);
+  EXPECT_NEAR(y.dblVal, stored * 180.0 / M_PI, 1e-12);
+  EXPECT_NEAR(y.dblVal, 45.0 / 100, 1e-3) << "the controller keeps its own step";
 
   // Points per line of a point scan, the pinholes, triggers, the error queue, a read-back.
   CComPtr<IYrelScanHardwareInfo> info;
@@ -1101,26 +1100,27 @@ TEST_F(RootObject, TheScanControlAnswersWhatTheScanControllerSays) {
   EXPECT_EQ(Call(scan, 14, DISPATCH_METHOD, {CComVariant(LONG(0))}, nullptr), S_OK);
   EXPECT_EQ(Call(scan, 15, DISPATCH_METHOD, {CComVariant(SHORT(1)), CComVariant(LONG(0))}, nullptr), S_OK);
   LONG error = 5, any = 5;
-  kqv->GetHardware().Scancontrol().GetErrorMessages(&error, &any);
-  EXPECT_TRUE(any == 0 || any == 1);
+  const std::string queued = kqv->GetHardware().Scancontrol().GetErrorMessages(&error, &any).str();
+  EXPECT_EQ(any, queued.empty() ? 0 : 1) << queued;
+  EXPECT_TRUE(error == 0 || any == 1) << "an error is also a message";
   LONG none = 0, anyAgain = 5;
   EXPECT_EQ(kqv->GetHardware().Scancontrol().GetErrorMessages(&none, &anyAgain).str(), "") << "drained";
   EXPECT_EQ(anyAgain, 0);
   EXPECT_EQ(number(scan, 3, {}), 0.0) << "no scan runs";
   CKetraScancontrol& wrapper = kqv->GetHardware().Scancontrol();
-  if (wrapper.StartReadBack(1, 0) == 1) {
-    LONG positions = -1;
-    VARIANT vector = wrapper.GetReadBackVector(&positions);
-    EXPECT_TRUE(vector.vt & VT_ARRAY);
-    if (vector.vt & VT_ARRAY) {
-      LONG lower = 0, upper = -1;
-      SafeArrayGetLBound(vector.parray, 1, &lower);
-      SafeArrayGetUBound(vector.parray, 1, &upper);
-      EXPECT_EQ(upper - lower + 1, 2 * positions) << "an X and a Y for each position";
-    }
-    VariantClear(&vector);
-    EXPECT_TRUE(wrapper.StopScan());
+  ASSERT_NE(wrapper.StartReadBack(1, 0), 0) << "the read-back grab starts";
+  LONG positions = -1;
+  VARIANT vector = wrapper.GetReadBackVector(&positions);
+  EXPECT_GT(positions, 0);
+  EXPECT_TRUE(vector.vt & VT_ARRAY);
+  if (vector.vt & VT_ARRAY) {
+    LONG lower = 0, upper = -1;
+    SafeArrayGetLBound(vector.parray, 1, &lower);
+    SafeArrayGetUBound(vector.parray, 1, &upper);
+    EXPECT_EQ(upper - lower + 1, 2 * positions) << "an X and a Y for each position";
   }
+  VariantClear(&vector);
+  EXPECT_TRUE(wrapper.StopScan());
 }
 
 TEST_F(RootObject, TheFcsBridgeHandsTheDocumentTheRootForwardsEventsOpensPagesAndLetsGo) {
