@@ -1011,6 +1011,21 @@ TEST_F(RootObject, TheHardwareRootHandsOutTheDeviceObjectsOfTheBootedInstrument)
       EXPECT_EQ(road::CallLong(cameraObject.pdispVal, 6, {CComVariant(mode)}), rgb ? -1 : 0);
     }
   }
+
+  // Logged out, the hardware server's objects are gone: a root made before and one made after
+  // hand out no device object of the hardware server.
+  Pump();
+  ASSERT_TRUE(Yes(kLogout));
+  CComVariant after = Member(kHardware);
+  ASSERT_EQ(after.vt, VT_DISPATCH);
+  for (IDispatch* root : {hardware.pdispVal, after.pdispVal})
+    for (const auto& c : cases) {
+      if (c.member == 5 || c.member == 19) continue;  // bound through the data server's document
+      SCOPED_TRACE(c.member);
+      CComVariant object;
+      EXPECT_EQ(Call(root, c.member, DISPATCH_METHOD, {}, &object), S_FALSE);
+      EXPECT_TRUE(object.vt == VT_EMPTY || (object.vt == VT_DISPATCH && !object.pdispVal));
+    }
 }
 
 TEST_F(RootObject, TheScanControlAnswersWhatTheScanControllerSays) {
