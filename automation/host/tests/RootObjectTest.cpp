@@ -321,6 +321,44 @@ TEST_F(RootObject, TheLogInAndShutdownMembersFollowTheRootObjectsRules) {
   EXPECT_EQ(Call(kqv7, kConstants, DISPATCH_METHOD, {}, &byDispatch), S_OK);
 }
 
+TEST_F(RootObject, TheRootAnswersItsDispatchFormItsErrorInfoAndItsClassInformation) {
+  CComPtr<IUnknown> dual, dispatchOnly;
+  ASSERT_EQ(kqv7->QueryInterface(IID_IKqv, reinterpret_cast<void**>(&dual)), S_OK);
+  ASSERT_EQ(kqv7->QueryInterface(IID_DKqv, reinterpret_cast<void**>(&dispatchOnly)), S_OK);
+  EXPECT_EQ(dual.p, dispatchOnly.p) << "DKqv adds no members";
+
+  CComPtr<ISupportErrorInfo> errors;
+  ASSERT_EQ(kqv7->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(&errors)), S_OK);
+  EXPECT_EQ(errors->InterfaceSupportsErrorInfo(IID_IKqv), S_OK);
+  EXPECT_EQ(errors->InterfaceSupportsErrorInfo(IID_IDispatch), S_FALSE);
+  EXPECT_EQ(errors->InterfaceSupportsErrorInfo(IID_IKqvHardware), S_FALSE);
+
+  CComPtr<IProvideClassInfo2> classInfo;
+  ASSERT_EQ(kqv7->QueryInterface(IID_IProvideClassInfo2, reinterpret_cast<void**>(&classInfo)), S_OK);
+  CComPtr<ITypeInfo> coclass;
+  ASSERT_EQ(classInfo->GetClassInfo(&coclass), S_OK);
+  ASSERT_TRUE(coclass);
+  TYPEATTR* attributes = nullptr;
+  ASSERT_EQ(coclass->GetTypeAttr(&attributes), S_OK);
+  EXPECT_EQ(attributes->guid, CLSID_Kqv7);
+  EXPECT_EQ(attributes->typekind, TKIND_COCLASS);
+  coclass->ReleaseTypeAttr(attributes);
+
+  // The names a late-binding client asks for, served from the type library.
+  const struct {
+    const char16_t* name;
+    DISPID dispid;
+  } names[] = {{u"LoginEx", kLoginEx},       {u"StopScan", kStopScan},   {u"Constants", kConstants},
+               {u"DyeDatabase", 116},        {u"DyeDatabaseDialog", 115}, {u"AutoBCForAllTracks", kAutoBCForAllTracks},
+               {u"SelectedUpperPosition", 1}, {u"InitDone", kInitDone}};
+  for (const auto& n : names) {
+    LPOLESTR name = const_cast<LPOLESTR>(reinterpret_cast<const OLECHAR*>(n.name));
+    DISPID dispid = DISPID_UNKNOWN;
+    EXPECT_EQ(kqv7->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &dispid), S_OK);
+    EXPECT_EQ(dispid, n.dispid);
+  }
+}
+
 TEST_F(RootObject, AContinuousScanStartsReachesTheSinkAndStopScanWaitsForItsRealEnd) {
   ASSERT_NO_FATAL_FAILURE(LogIn());
   ASSERT_NO_FATAL_FAILURE(SetUpFrame());
