@@ -359,6 +359,45 @@ TEST_F(RootObject, TheRootAnswersItsDispatchFormItsErrorInfoAndItsClassInformati
   }
 }
 
+TEST_F(RootObject, AFailingLogOutAnswersTheFrameworksResultWithFalseAndStaysLoggedIn) {
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  Pump();
+  CKqvProxy<IDarvo>& document = kqv->GetDarvo().Document();
+  IDispatch* server = document.m_lpDispatch;
+  CComPtr<yrel::com::testing::DispatchInterposer> interposer;
+  interposer.Attach(yrel::com::testing::DispatchInterposer::Create(server));
+  document.m_lpDispatch = interposer;
+  constexpr DISPID kCloseAllImageWindowsOfTheServer = 103;
+  CComPtr<IKqv> root;
+  ASSERT_EQ(kqv7->QueryInterface(IID_IKqv, reinterpret_cast<void**>(&root)), S_OK);
+  const struct {
+    const char* what;
+    std::function<void()> rule;
+    HRESULT hr;
+  } cases[] = {
+      {"a failed call", [&] { interposer->FailAt(kCloseAllImageWindowsOfTheServer, E_ACCESSDENIED); }, E_ACCESSDENIED},
+      {"a dispatch exception", [&] { interposer->ThrowAt(kCloseAllImageWindowsOfTheServer, "refused"); },
+       DISP_E_EXCEPTION},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    interposer->Clear();
+    c.rule();
+    VARIANT_BOOL answer = VARIANT_TRUE;
+    EXPECT_EQ(root->Logout(&answer), c.hr);
+    EXPECT_EQ(answer, VARIANT_FALSE);
+    EXPECT_EQ(interposer->CountCalls(kCloseAllImageWindowsOfTheServer), 1);
+    interposer->ClearLog();
+    VARIANT_BOOL loggedIn = VARIANT_FALSE;
+    EXPECT_EQ(root->IsLoggedIn(&loggedIn), S_OK);
+    EXPECT_EQ(loggedIn, VARIANT_TRUE) << "the log-out did not get through";
+  }
+  interposer->Clear();
+  document.m_lpDispatch = server;
+  EXPECT_TRUE(Yes(kLogout)) << "the object stays usable";
+  EXPECT_FALSE(Yes(kIsLoggedIn));
+}
+
 TEST_F(RootObject, AContinuousScanStartsReachesTheSinkAndStopScanWaitsForItsRealEnd) {
   ASSERT_NO_FATAL_FAILURE(LogIn());
   ASSERT_NO_FATAL_FAILURE(SetUpFrame());
