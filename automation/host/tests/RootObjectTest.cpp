@@ -297,6 +297,14 @@ TEST_F(RootObject, TheLogInAndShutdownMembersFollowTheRootObjectsRules) {
   EXPECT_TRUE(noKetra.vt == VT_EMPTY || !noKetra.pdispVal) << "not logged in: no hardware-server document";
   ASSERT_TRUE(Yes(kLogin, {CComVariant(SHORT(1))})) << "a dummy boot";
   EXPECT_TRUE(Yes(kGetIsDummyBooted));
+  EXPECT_FALSE(Yes(kLoginEx, {CComVariant(DatabasePath().c_str()), CComVariant(SHORT(1))})) << "that mode again";
+  EXPECT_TRUE(Yes(kIsLoggedIn));
+  EXPECT_TRUE(Yes(kGetIsDummyBooted));
+  ASSERT_TRUE(Yes(kLoginEx, {CComVariant(DatabasePath().c_str()), CComVariant(SHORT(0))}))
+      << "another mode logs out and boots again";
+  EXPECT_TRUE(Yes(kIsLoggedIn));
+  EXPECT_FALSE(Yes(kGetIsDummyBooted));
+  ASSERT_TRUE(Yes(kLogin, {CComVariant(SHORT(1))})) << "and back to the dummy";
   EXPECT_TRUE(Yes(kUnInitialize));
   EXPECT_FALSE(Yes(kIsLoggedIn));
   EXPECT_TRUE(Yes(kInitDone)) << "the flag is never cleared";
