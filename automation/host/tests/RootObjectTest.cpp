@@ -320,6 +320,22 @@ TEST_F(RootObject, TheLogInAndShutdownMembersFollowTheRootObjectsRules) {
   app.reset();
   VARIANT_BOOL answer = VARIANT_TRUE;
   EXPECT_EQ(root->IsLoggedIn(&answer), E_UNEXPECTED);
+  // Detached comes first, also before a null out-pointer.
+  EXPECT_EQ(root->IsLoggedIn(nullptr), E_UNEXPECTED);
+  EXPECT_EQ(root->Tools(nullptr), E_UNEXPECTED);
+  EXPECT_EQ(root->Options(nullptr), E_UNEXPECTED);
+  EXPECT_EQ(root->Calibration(nullptr), E_UNEXPECTED);
+  EXPECT_EQ(root->Hardware(nullptr), E_UNEXPECTED);
+  EXPECT_EQ(root->StartContinuousScan(nullptr), E_UNEXPECTED);
+  EXPECT_EQ(root->GetIMicroscopeController(nullptr), E_UNEXPECTED);
+  EXPECT_EQ(root->StopScan(), E_UNEXPECTED);
+  EXPECT_EQ(root->put_SelectedUpperPosition(1.0), E_UNEXPECTED);
+  // Every member but the constants, as a late-binding client calls it.
+  for (DISPID member = 1; member <= 128; ++member) {
+    if (member == kConstants || (member >= 110 && member <= 114 && member != 113)) continue;
+    CComVariant ignored;
+    EXPECT_EQ(Call(kqv7, member, DISPATCH_METHOD | DISPATCH_PROPERTYGET, {}, &ignored), E_UNEXPECTED) << member;
+  }
   CComVariant result;
   EXPECT_EQ(Call(kqv7, kInitDone, DISPATCH_METHOD, {}, &result), E_UNEXPECTED);
   CComPtr<IKqvConstants> constants;
