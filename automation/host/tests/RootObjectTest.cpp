@@ -345,6 +345,46 @@ TEST_F(RootObject, TheLogInAndShutdownMembersFollowTheRootObjectsRules) {
   EXPECT_EQ(Call(kqv7, kConstants, DISPATCH_METHOD, {}, &byDispatch), S_OK);
 }
 
+// A stand controller class that cannot make its object.
+class RefusingStandFactory final : public IClassFactory {
+ public:
+  STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
+    *out = iid == IID_IUnknown || iid == IID_IClassFactory ? static_cast<IClassFactory*>(this) : nullptr;
+    return *out ? S_OK : E_NOINTERFACE;
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return 2; }
+  STDMETHOD_(ULONG, Release)() override { return 1; }
+  STDMETHOD(CreateInstance)(IUnknown*, REFIID, void** out) override {
+    *out = nullptr;
+    ++asked;
+    return E_OUTOFMEMORY;
+  }
+  STDMETHOD(LockServer)(BOOL) override { return S_OK; }
+  int asked = 0;
+};
+
+TEST_F(RootObject, WithoutAStandControllerTheInitialisationFailsAndALaterOneTriesAgain) {
+  RefusingStandFactory refusing;
+  DWORD registration = 0;
+  ASSERT_EQ(CoRegisterClassObject(CLSID_MicroscopeController, &refusing, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
+                                  &registration),
+            S_OK);
+  EXPECT_FALSE(Yes(kInitialize, {CComVariant("")}));
+  EXPECT_EQ(refusing.asked, 1);
+  EXPECT_FALSE(Yes(kInitDone)) << "the flag stays clear";
+  EXPECT_FALSE(Yes(kIsLoggedIn));
+  EXPECT_FALSE(Yes(kLogin, {CComVariant(SHORT(1))})) << "the log-in initialises first, and fails with it";
+  EXPECT_EQ(refusing.asked, 2);
+  EXPECT_EQ(kqv->GetMicroscopeController(), nullptr);
+  EXPECT_TRUE(Shown().empty()) << "nothing is shown";
+  ASSERT_EQ(CoRevokeClassObject(registration), S_OK);
+
+  EXPECT_TRUE(Yes(kInitialize, {CComVariant("")})) << "a later initialisation tries again";
+  EXPECT_TRUE(Yes(kInitDone));
+  EXPECT_NE(kqv->GetMicroscopeController(), nullptr);
+  EXPECT_EQ(refusing.asked, 2);
+}
+
 TEST_F(RootObject, TheRootAnswersItsDispatchFormItsErrorInfoAndItsClassInformation) {
   CComPtr<IUnknown> dual, dispatchOnly;
   ASSERT_EQ(kqv7->QueryInterface(IID_IKqv, reinterpret_cast<void**>(&dual)), S_OK);
