@@ -385,6 +385,58 @@ TEST_F(RootObject, WithoutAStandControllerTheInitialisationFailsAndALaterOneTrie
   EXPECT_EQ(refusing.asked, 2);
 }
 
+// The data server's document, handing out its current recording behind an
+// interposer that refuses the recording's hardware lock.
+class RefusedLockDocument final : public IDispatch {
+ public:
+  static constexpr DISPID kRecordingOfTheServer = 15, kLockHardwareOfTheRecording = 63;
+  explicit RefusedLockDocument(IDispatch* inner) : inner_(inner) {}
+  STDMETHOD(QueryInterface)(REFIID iid, void** out) override { return inner_->QueryInterface(iid, out); }
+  STDMETHOD_(ULONG, AddRef)() override { return 2; }
+  STDMETHOD_(ULONG, Release)() override { return 1; }
+  STDMETHOD(GetTypeInfoCount)(UINT* count) override { return inner_->GetTypeInfoCount(count); }
+  STDMETHOD(GetTypeInfo)(UINT i, LCID l, ITypeInfo** t) override { return inner_->GetTypeInfo(i, l, t); }
+  STDMETHOD(GetIDsOfNames)(REFIID r, LPOLESTR* n, UINT c, LCID l, DISPID* d) override {
+    return inner_->GetIDsOfNames(r, n, c, l, d);
+  }
+  STDMETHOD(Invoke)(DISPID id, REFIID r, LCID l, WORD flags, DISPPARAMS* p, VARIANT* v, EXCEPINFO* e,
+                    UINT* a) override {
+    const HRESULT hr = inner_->Invoke(id, r, l, flags, p, v, e, a);
+    if (id == kRecordingOfTheServer && hr == S_OK && v && v->vt == VT_DISPATCH && v->pdispVal) {
+      refusing.Release();
+      refusing.Attach(yrel::com::testing::DispatchInterposer::Create(v->pdispVal));
+      refusing->ThrowAt(kLockHardwareOfTheRecording, "locked");
+      v->pdispVal->Release();
+      v->pdispVal = refusing;
+      v->pdispVal->AddRef();
+    }
+    return hr;
+  }
+  CComPtr<yrel::com::testing::DispatchInterposer> refusing;
+
+ private:
+  IDispatch* inner_;
+};
+
+TEST_F(RootObject, ALogInWhoseRecordingResetFailsAnswersFalseWithTheHardwareBooted) {
+  ASSERT_TRUE(Yes(kInitialize, {CComVariant("")}));
+  CKqvProxy<IDarvo>& document = kqv->GetDarvo().Document();
+  IDispatch* server = document.m_lpDispatch;
+  RefusedLockDocument seen(server);
+  document.m_lpDispatch = &seen;
+  kqv->GetTools().ClearCalls();
+
+  EXPECT_FALSE(Yes(kLoginEx, {CComVariant(DatabasePath().c_str()), CComVariant(SHORT(0))}));
+  ASSERT_TRUE(seen.refusing) << "the log-in attached the current recording";
+  EXPECT_GE(seen.refusing->CountCalls(RefusedLockDocument::kLockHardwareOfTheRecording), 1);
+  EXPECT_EQ(ToolCalls("ResetRecordData").size(), 1u);
+  EXPECT_TRUE(ToolCalls("ApplyStartupConfiguration").empty()) << "no configuration after a failed reset";
+  EXPECT_TRUE(Yes(kIsLoggedIn)) << "the hardware is booted";
+  EXPECT_TRUE(kqv->GetHardware().Scancontrol().IsConnected());
+  EXPECT_TRUE(Yes(kLogout));
+  document.m_lpDispatch = server;
+}
+
 TEST_F(RootObject, TheRootAnswersItsDispatchFormItsErrorInfoAndItsClassInformation) {
   CComPtr<IUnknown> dual, dispatchOnly;
   ASSERT_EQ(kqv7->QueryInterface(IID_IKqv, reinterpret_cast<void**>(&dual)), S_OK);
