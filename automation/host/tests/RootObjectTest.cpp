@@ -385,12 +385,12 @@ TEST_F(RootObject, WithoutAStandControllerTheInitialisationFailsAndALaterOneTrie
   EXPECT_EQ(refusing.asked, 2);
 }
 
-// The data server's document, handing out its current recording behind an
-// interposer that refuses the recording's hardware lock.
-class RefusedLockDocument final : public IDispatch {
+// A test's stand-in in front of a server object (not reference counted):
+// everything goes to inner; a derived class changes what Invoke does.
+class ForwardingDispatch : public IDispatch {
  public:
-  static constexpr DISPID kRecordingOfTheServer = 15, kLockHardwareOfTheRecording = 63;
-  explicit RefusedLockDocument(IDispatch* inner) : inner_(inner) {}
+  explicit ForwardingDispatch(IDispatch* inner) : inner_(inner) {}
+  virtual ~ForwardingDispatch() = default;
   STDMETHOD(QueryInterface)(REFIID iid, void** out) override { return inner_->QueryInterface(iid, out); }
   STDMETHOD_(ULONG, AddRef)() override { return 2; }
   STDMETHOD_(ULONG, Release)() override { return 1; }
@@ -399,6 +399,17 @@ class RefusedLockDocument final : public IDispatch {
   STDMETHOD(GetIDsOfNames)(REFIID r, LPOLESTR* n, UINT c, LCID l, DISPID* d) override {
     return inner_->GetIDsOfNames(r, n, c, l, d);
   }
+
+ protected:
+  IDispatch* inner_;
+};
+
+// The data server's document, handing out its current recording behind an
+// interposer that refuses the recording's hardware lock.
+class RefusedLockDocument final : public ForwardingDispatch {
+ public:
+  static constexpr DISPID kRecordingOfTheServer = 15, kLockHardwareOfTheRecording = 63;
+  using ForwardingDispatch::ForwardingDispatch;
   STDMETHOD(Invoke)(DISPID id, REFIID r, LCID l, WORD flags, DISPPARAMS* p, VARIANT* v, EXCEPINFO* e,
                     UINT* a) override {
     const HRESULT hr = inner_->Invoke(id, r, l, flags, p, v, e, a);
@@ -413,9 +424,6 @@ class RefusedLockDocument final : public IDispatch {
     return hr;
   }
   CComPtr<yrel::com::testing::DispatchInterposer> refusing;
-
- private:
-  IDispatch* inner_;
 };
 
 TEST_F(RootObject, ALogInWhoseRecordingResetFailsAnswersFalseWithTheHardwareBooted) {
@@ -990,17 +998,9 @@ TEST_F(RootObject, TheSearchForAllTracksFollowsTheRegistryAndRaisesNoEvent) {
 
 // The data server's session seen through a dispatch that lets a test look
 // at, or fail, its StartAutoBC (DISPID 32); every other call goes through.
-class AutoBcWatch final : public IDispatch {
+class AutoBcWatch final : public ForwardingDispatch {
  public:
-  explicit AutoBcWatch(IDispatch* inner) : inner_(inner) {}
-  STDMETHOD(QueryInterface)(REFIID iid, void** out) override { return inner_->QueryInterface(iid, out); }
-  STDMETHOD_(ULONG, AddRef)() override { return 2; }
-  STDMETHOD_(ULONG, Release)() override { return 1; }
-  STDMETHOD(GetTypeInfoCount)(UINT* count) override { return inner_->GetTypeInfoCount(count); }
-  STDMETHOD(GetTypeInfo)(UINT i, LCID l, ITypeInfo** t) override { return inner_->GetTypeInfo(i, l, t); }
-  STDMETHOD(GetIDsOfNames)(REFIID r, LPOLESTR* n, UINT c, LCID l, DISPID* d) override {
-    return inner_->GetIDsOfNames(r, n, c, l, d);
-  }
+  using ForwardingDispatch::ForwardingDispatch;
   STDMETHOD(Invoke)(DISPID id, REFIID r, LCID l, WORD flags, DISPPARAMS* p, VARIANT* v, EXCEPINFO* e,
                     UINT* a) override {
     if (id == kStartAutoBCOfTheServer) {
@@ -1012,9 +1012,6 @@ class AutoBcWatch final : public IDispatch {
   static constexpr DISPID kStartAutoBCOfTheServer = 32;
   std::function<void()> onStart;
   bool fail = false;
-
- private:
-  IDispatch* inner_;
 };
 
 TEST_F(RootObject, TheSearchRunsInAOneFrameSetUpAndTheUsersSetUpComesBackOnEveryPath) {
