@@ -14,8 +14,9 @@ class CKetraLaserLines : public CKqvBase {
   CKetraLaserLines() { CKetraLaserLines::Initialize(); }
   ~CKetraLaserLines() override { Detach(); }
 
+  // FALSE, without asking, for a hardware object not bound to the server.
   BOOL Attach(CKqvProxy<IHardware>* hardware) {
-    if (!hardware) return FALSE;
+    if (!hardware || !hardware->m_lpDispatch) return FALSE;
     Reset();
     owner_ = hardware;
     IDispatch* lines = hardware->get_pLaserLines();

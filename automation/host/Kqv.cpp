@@ -200,10 +200,11 @@ BOOL CKqv::LoginEx(SHORT bootMode, LPCSTR database) {
     result = AttachHardware();
     if (result && stand_) result = SUCCEEDED(stand_->Initialize());
   }
+  // On a laser-scanning system the log-in answers what the recording's reset answered.
   if (facts_.kqv && result) {
-    const BOOL reset = tools_.ResetRecordData();
+    result = tools_.ResetRecordData();
     tools_.ApplyBeampathState(FALSE, 0);
-    if (reset) tools_.ApplyStartupConfiguration();
+    if (result) tools_.ApplyStartupConfiguration();
   }
   return result;
 }

@@ -215,8 +215,8 @@ STDMETHODIMP CKqvPeer::Constants(IKqvConstants** constants) {
 
 // A new tool functions object on every call; S_FALSE and none when it cannot be attached.
 STDMETHODIMP CKqvPeer::Tools(IDispatch** tools) {
-  if (!ClearObject(tools)) return E_INVALIDARG;
   if (!GetHost()) return E_UNEXPECTED;
+  if (!ClearObject(tools)) return E_INVALIDARG;
   return OnSite(GetHost(), [&](CKqv& site) -> HRESULT {
     IKqvTools* object = CoTools::Create(&site);
     if (!object) return S_FALSE;
@@ -226,8 +226,8 @@ STDMETHODIMP CKqvPeer::Tools(IDispatch** tools) {
 }
 // A new options object on every call; S_FALSE and none when it cannot be attached.
 STDMETHODIMP CKqvPeer::Options(IDispatch** options) {
-  if (!ClearObject(options)) return E_INVALIDARG;
   if (!GetHost()) return E_UNEXPECTED;
+  if (!ClearObject(options)) return E_INVALIDARG;
   return OnSite(GetHost(), [&](CKqv& site) -> HRESULT {
     IKqvOptions* object = CoOptions::Create(&site);
     if (!object) return S_FALSE;

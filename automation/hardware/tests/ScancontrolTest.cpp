@@ -239,9 +239,13 @@ TEST_F(Scancontrol, TheHardwareRootHandsOutANewBoundScanControlAndNoDeviceObject
 
   // The device objects need the hardware object, which this root lacks.
   using Member = HRESULT (STDMETHODCALLTYPE IKqvHardware::*)(IDispatch**);
-  const Member devices[] = {&IKqvHardware::KetraCollimators, &IKqvHardware::KetraLamps, &IKqvHardware::KetraServos,
-                            &IKqvHardware::KetraShutters,    &IKqvHardware::KetraTriggers, &IKqvHardware::KetraZfin,
-                            &IKqvHardware::AomDrv,           &IKqvHardware::KetraLasers};
+  const Member devices[] = {
+      &IKqvHardware::KetraFilterSets, &IKqvHardware::KetraObjectiveRevolver, &IKqvHardware::KetraAmplifiers,
+      &IKqvHardware::KetraPinholes,   &IKqvHardware::KetraFocus,             &IKqvHardware::KetraCollimators,
+      &IKqvHardware::KetraLamps,      &IKqvHardware::KetraLasers,            &IKqvHardware::KetraPmts,
+      &IKqvHardware::KetraServos,     &IKqvHardware::KetraShutters,          &IKqvHardware::KetraStages,
+      &IKqvHardware::KetraIntegrators, &IKqvHardware::KetraLaserLines,       &IKqvHardware::KetraTriggers,
+      &IKqvHardware::KetraZfin,       &IKqvHardware::AomDrv};
   for (Member member : devices) {
     IDispatch* object = reinterpret_cast<IDispatch*>(1);
     EXPECT_EQ((root.p->*member)(&object), S_FALSE);

@@ -185,7 +185,12 @@ TEST_F(BootFailure, SessionCallsWhileTheBootIsAwaitedAreRefusedAndTouchNothing) 
 
 TEST_F(BootFailure, AMemberWhoseServerCallFailsAnswersTheFailureAndTheObjectStaysUsable) {
   server.systemState = 2;
-  ASSERT_TRUE(kqv->LoginEx(0, nullptr)) << (Shown().empty() ? "" : Shown().front());
+  // Over the doubles the recording's reset, whose answer the log-in gives, does not get through;
+  // the hardware is booted all the same.
+  kqv->GetTools().ClearCalls();
+  EXPECT_FALSE(kqv->LoginEx(0, nullptr));
+  ASSERT_TRUE(kqv->IsLoggedIn()) << (Shown().empty() ? "" : Shown().front());
+  EXPECT_EQ(kqv->GetTools().Calls().front(), "ResetRecordData");
   CComPtr<IDispatch> info;
   info.Attach(CoKqvInfo::Create(kqv));
   ASSERT_TRUE(info);

@@ -297,6 +297,14 @@ TEST_F(RootObject, TheLogInAndShutdownMembersFollowTheRootObjectsRules) {
   EXPECT_TRUE(noKetra.vt == VT_EMPTY || !noKetra.pdispVal) << "not logged in: no hardware-server document";
   ASSERT_TRUE(Yes(kLogin, {CComVariant(SHORT(1))})) << "a dummy boot";
   EXPECT_TRUE(Yes(kGetIsDummyBooted));
+  EXPECT_FALSE(Yes(kLoginEx, {CComVariant(DatabasePath().c_str()), CComVariant(SHORT(1))})) << "that mode again";
+  EXPECT_TRUE(Yes(kIsLoggedIn));
+  EXPECT_TRUE(Yes(kGetIsDummyBooted));
+  ASSERT_TRUE(Yes(kLoginEx, {CComVariant(DatabasePath().c_str()), CComVariant(SHORT(0))}))
+      << "another mode logs out and boots again";
+  EXPECT_TRUE(Yes(kIsLoggedIn));
+  EXPECT_FALSE(Yes(kGetIsDummyBooted));
+  ASSERT_TRUE(Yes(kLogin, {CComVariant(SHORT(1))})) << "and back to the dummy";
   EXPECT_TRUE(Yes(kUnInitialize));
   EXPECT_FALSE(Yes(kIsLoggedIn));
   EXPECT_TRUE(Yes(kInitDone)) << "the flag is never cleared";
@@ -312,6 +320,22 @@ TEST_F(RootObject, TheLogInAndShutdownMembersFollowTheRootObjectsRules) {
   app.reset();
   VARIANT_BOOL answer = VARIANT_TRUE;
   EXPECT_EQ(root->IsLoggedIn(&answer), E_UNEXPECTED);
+  // Detached comes first, also before a null out-pointer.
+  EXPECT_EQ(root->IsLoggedIn(nullptr), E_UNEXPECTED);
+  EXPECT_EQ(root->Tools(nullptr), E_UNEXPECTED);
+  EXPECT_EQ(root->Options(nullptr), E_UNEXPECTED);
+  EXPECT_EQ(root->Calibration(nullptr), E_UNEXPECTED);
+  EXPECT_EQ(root->Hardware(nullptr), E_UNEXPECTED);
+  EXPECT_EQ(root->StartContinuousScan(nullptr), E_UNEXPECTED);
+  EXPECT_EQ(root->GetIMicroscopeController(nullptr), E_UNEXPECTED);
+  EXPECT_EQ(root->StopScan(), E_UNEXPECTED);
+  EXPECT_EQ(root->put_SelectedUpperPosition(1.0), E_UNEXPECTED);
+  // Every member but the constants, as a late-binding client calls it.
+  for (DISPID member = 1; member <= 128; ++member) {
+    if (member == kConstants || (member >= 110 && member <= 114 && member != 113)) continue;
+    CComVariant ignored;
+    EXPECT_EQ(Call(kqv7, member, DISPATCH_METHOD | DISPATCH_PROPERTYGET, {}, &ignored), E_UNEXPECTED) << member;
+  }
   CComVariant result;
   EXPECT_EQ(Call(kqv7, kInitDone, DISPATCH_METHOD, {}, &result), E_UNEXPECTED);
   CComPtr<IKqvConstants> constants;
@@ -319,6 +343,183 @@ TEST_F(RootObject, TheLogInAndShutdownMembersFollowTheRootObjectsRules) {
   EXPECT_TRUE(constants);
   CComVariant byDispatch;
   EXPECT_EQ(Call(kqv7, kConstants, DISPATCH_METHOD, {}, &byDispatch), S_OK);
+}
+
+// A stand controller class that cannot make its object.
+class RefusingStandFactory final : public IClassFactory {
+ public:
+  STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
+    *out = iid == IID_IUnknown || iid == IID_IClassFactory ? static_cast<IClassFactory*>(this) : nullptr;
+    return *out ? S_OK : E_NOINTERFACE;
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return 2; }
+  STDMETHOD_(ULONG, Release)() override { return 1; }
+  STDMETHOD(CreateInstance)(IUnknown*, REFIID, void** out) override {
+    *out = nullptr;
+    ++asked;
+    return E_OUTOFMEMORY;
+  }
+  STDMETHOD(LockServer)(BOOL) override { return S_OK; }
+  int asked = 0;
+};
+
+TEST_F(RootObject, WithoutAStandControllerTheInitialisationFailsAndALaterOneTriesAgain) {
+  RefusingStandFactory refusing;
+  DWORD registration = 0;
+  ASSERT_EQ(CoRegisterClassObject(CLSID_MicroscopeController, &refusing, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
+                                  &registration),
+            S_OK);
+  EXPECT_FALSE(Yes(kInitialize, {CComVariant("")}));
+  EXPECT_EQ(refusing.asked, 1);
+  EXPECT_FALSE(Yes(kInitDone)) << "the flag stays clear";
+  EXPECT_FALSE(Yes(kIsLoggedIn));
+  EXPECT_FALSE(Yes(kLogin, {CComVariant(SHORT(1))})) << "the log-in initialises first, and fails with it";
+  EXPECT_EQ(refusing.asked, 2);
+  EXPECT_EQ(kqv->GetMicroscopeController(), nullptr);
+  EXPECT_TRUE(Shown().empty()) << "nothing is shown";
+  ASSERT_EQ(CoRevokeClassObject(registration), S_OK);
+
+  EXPECT_TRUE(Yes(kInitialize, {CComVariant("")})) << "a later initialisation tries again";
+  EXPECT_TRUE(Yes(kInitDone));
+  EXPECT_NE(kqv->GetMicroscopeController(), nullptr);
+  EXPECT_EQ(refusing.asked, 2);
+}
+
+// A test's stand-in in front of a server object (not reference counted):
+// everything goes to inner; a derived class changes what Invoke does.
+class ForwardingDispatch : public IDispatch {
+ public:
+  explicit ForwardingDispatch(IDispatch* inner) : inner_(inner) {}
+  virtual ~ForwardingDispatch() = default;
+  STDMETHOD(QueryInterface)(REFIID iid, void** out) override { return inner_->QueryInterface(iid, out); }
+  STDMETHOD_(ULONG, AddRef)() override { return 2; }
+  STDMETHOD_(ULONG, Release)() override { return 1; }
+  STDMETHOD(GetTypeInfoCount)(UINT* count) override { return inner_->GetTypeInfoCount(count); }
+  STDMETHOD(GetTypeInfo)(UINT i, LCID l, ITypeInfo** t) override { return inner_->GetTypeInfo(i, l, t); }
+  STDMETHOD(GetIDsOfNames)(REFIID r, LPOLESTR* n, UINT c, LCID l, DISPID* d) override {
+    return inner_->GetIDsOfNames(r, n, c, l, d);
+  }
+
+ protected:
+  IDispatch* inner_;
+};
+
+// The data server's document, handing out its current recording behind an
+// interposer that refuses the recording's hardware lock.
+class RefusedLockDocument final : public ForwardingDispatch {
+ public:
+  static constexpr DISPID kRecordingOfTheServer = 15, kLockHardwareOfTheRecording = 63;
+  using ForwardingDispatch::ForwardingDispatch;
+  STDMETHOD(Invoke)(DISPID id, REFIID r, LCID l, WORD flags, DISPPARAMS* p, VARIANT* v, EXCEPINFO* e,
+                    UINT* a) override {
+    const HRESULT hr = inner_->Invoke(id, r, l, flags, p, v, e, a);
+    if (id == kRecordingOfTheServer && hr == S_OK && v && v->vt == VT_DISPATCH && v->pdispVal) {
+      refusing.Release();
+      refusing.Attach(yrel::com::testing::DispatchInterposer::Create(v->pdispVal));
+      refusing->ThrowAt(kLockHardwareOfTheRecording, "locked");
+      v->pdispVal->Release();
+      v->pdispVal = refusing;
+      v->pdispVal->AddRef();
+    }
+    return hr;
+  }
+  CComPtr<yrel::com::testing::DispatchInterposer> refusing;
+};
+
+TEST_F(RootObject, ALogInWhoseRecordingResetFailsAnswersFalseWithTheHardwareBooted) {
+  ASSERT_TRUE(Yes(kInitialize, {CComVariant("")}));
+  CKqvProxy<IDarvo>& document = kqv->GetDarvo().Document();
+  IDispatch* server = document.m_lpDispatch;
+  RefusedLockDocument seen(server);
+  document.m_lpDispatch = &seen;
+  kqv->GetTools().ClearCalls();
+
+  EXPECT_FALSE(Yes(kLoginEx, {CComVariant(DatabasePath().c_str()), CComVariant(SHORT(0))}));
+  ASSERT_TRUE(seen.refusing) << "the log-in attached the current recording";
+  EXPECT_GE(seen.refusing->CountCalls(RefusedLockDocument::kLockHardwareOfTheRecording), 1);
+  EXPECT_EQ(ToolCalls("ResetRecordData").size(), 1u);
+  EXPECT_TRUE(ToolCalls("ApplyStartupConfiguration").empty()) << "no configuration after a failed reset";
+  EXPECT_TRUE(Yes(kIsLoggedIn)) << "the hardware is booted";
+  EXPECT_TRUE(kqv->GetHardware().Scancontrol().IsConnected());
+  EXPECT_TRUE(Yes(kLogout));
+  document.m_lpDispatch = server;
+}
+
+TEST_F(RootObject, TheRootAnswersItsDispatchFormItsErrorInfoAndItsClassInformation) {
+  CComPtr<IUnknown> dual, dispatchOnly;
+  ASSERT_EQ(kqv7->QueryInterface(IID_IKqv, reinterpret_cast<void**>(&dual)), S_OK);
+  ASSERT_EQ(kqv7->QueryInterface(IID_DKqv, reinterpret_cast<void**>(&dispatchOnly)), S_OK);
+  EXPECT_EQ(dual.p, dispatchOnly.p) << "DKqv adds no members";
+
+  CComPtr<ISupportErrorInfo> errors;
+  ASSERT_EQ(kqv7->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(&errors)), S_OK);
+  EXPECT_EQ(errors->InterfaceSupportsErrorInfo(IID_IKqv), S_OK);
+  EXPECT_EQ(errors->InterfaceSupportsErrorInfo(IID_IDispatch), S_FALSE);
+  EXPECT_EQ(errors->InterfaceSupportsErrorInfo(IID_IKqvHardware), S_FALSE);
+
+  CComPtr<IProvideClassInfo2> classInfo;
+  ASSERT_EQ(kqv7->QueryInterface(IID_IProvideClassInfo2, reinterpret_cast<void**>(&classInfo)), S_OK);
+  CComPtr<ITypeInfo> coclass;
+  ASSERT_EQ(classInfo->GetClassInfo(&coclass), S_OK);
+  ASSERT_TRUE(coclass);
+  TYPEATTR* attributes = nullptr;
+  ASSERT_EQ(coclass->GetTypeAttr(&attributes), S_OK);
+  EXPECT_EQ(attributes->guid, CLSID_Kqv7);
+  EXPECT_EQ(attributes->typekind, TKIND_COCLASS);
+  coclass->ReleaseTypeAttr(attributes);
+
+  // The names a late-binding client asks for, served from the type library.
+  const struct {
+    const char16_t* name;
+    DISPID dispid;
+  } names[] = {{u"LoginEx", kLoginEx},       {u"StopScan", kStopScan},   {u"Constants", kConstants},
+               {u"DyeDatabase", 116},        {u"DyeDatabaseDialog", 115}, {u"AutoBCForAllTracks", kAutoBCForAllTracks},
+               {u"SelectedUpperPosition", 1}, {u"InitDone", kInitDone}};
+  for (const auto& n : names) {
+    LPOLESTR name = const_cast<LPOLESTR>(reinterpret_cast<const OLECHAR*>(n.name));
+    DISPID dispid = DISPID_UNKNOWN;
+    EXPECT_EQ(kqv7->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &dispid), S_OK);
+    EXPECT_EQ(dispid, n.dispid);
+  }
+}
+
+TEST_F(RootObject, AFailingLogOutAnswersTheFrameworksResultWithFalseAndStaysLoggedIn) {
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  Pump();
+  CKqvProxy<IDarvo>& document = kqv->GetDarvo().Document();
+  IDispatch* server = document.m_lpDispatch;
+  CComPtr<yrel::com::testing::DispatchInterposer> interposer;
+  interposer.Attach(yrel::com::testing::DispatchInterposer::Create(server));
+  document.m_lpDispatch = interposer;
+  constexpr DISPID kCloseAllImageWindowsOfTheServer = 103;
+  CComPtr<IKqv> root;
+  ASSERT_EQ(kqv7->QueryInterface(IID_IKqv, reinterpret_cast<void**>(&root)), S_OK);
+  const struct {
+    const char* what;
+    std::function<void()> rule;
+    HRESULT hr;
+  } cases[] = {
+      {"a failed call", [&] { interposer->FailAt(kCloseAllImageWindowsOfTheServer, E_ACCESSDENIED); }, E_ACCESSDENIED},
+      {"a dispatch exception", [&] { interposer->ThrowAt(kCloseAllImageWindowsOfTheServer, "refused"); },
+       DISP_E_EXCEPTION},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    interposer->Clear();
+    c.rule();
+    VARIANT_BOOL answer = VARIANT_TRUE;
+    EXPECT_EQ(root->Logout(&answer), c.hr);
+    EXPECT_EQ(answer, VARIANT_FALSE);
+    EXPECT_EQ(interposer->CountCalls(kCloseAllImageWindowsOfTheServer), 1);
+    interposer->ClearLog();
+    VARIANT_BOOL loggedIn = VARIANT_FALSE;
+    EXPECT_EQ(root->IsLoggedIn(&loggedIn), S_OK);
+    EXPECT_EQ(loggedIn, VARIANT_TRUE) << "the log-out did not get through";
+  }
+  interposer->Clear();
+  document.m_lpDispatch = server;
+  EXPECT_TRUE(Yes(kLogout)) << "the object stays usable";
+  EXPECT_FALSE(Yes(kIsLoggedIn));
 }
 
 TEST_F(RootObject, AContinuousScanStartsReachesTheSinkAndStopScanWaitsForItsRealEnd) {
@@ -797,17 +998,9 @@ TEST_F(RootObject, TheSearchForAllTracksFollowsTheRegistryAndRaisesNoEvent) {
 
 // The data server's session seen through a dispatch that lets a test look
 // at, or fail, its StartAutoBC (DISPID 32); every other call goes through.
-class AutoBcWatch final : public IDispatch {
+class AutoBcWatch final : public ForwardingDispatch {
  public:
-  explicit AutoBcWatch(IDispatch* inner) : inner_(inner) {}
-  STDMETHOD(QueryInterface)(REFIID iid, void** out) override { return inner_->QueryInterface(iid, out); }
-  STDMETHOD_(ULONG, AddRef)() override { return 2; }
-  STDMETHOD_(ULONG, Release)() override { return 1; }
-  STDMETHOD(GetTypeInfoCount)(UINT* count) override { return inner_->GetTypeInfoCount(count); }
-  STDMETHOD(GetTypeInfo)(UINT i, LCID l, ITypeInfo** t) override { return inner_->GetTypeInfo(i, l, t); }
-  STDMETHOD(GetIDsOfNames)(REFIID r, LPOLESTR* n, UINT c, LCID l, DISPID* d) override {
-    return inner_->GetIDsOfNames(r, n, c, l, d);
-  }
+  using ForwardingDispatch::ForwardingDispatch;
   STDMETHOD(Invoke)(DISPID id, REFIID r, LCID l, WORD flags, DISPPARAMS* p, VARIANT* v, EXCEPINFO* e,
                     UINT* a) override {
     if (id == kStartAutoBCOfTheServer) {
@@ -819,9 +1012,6 @@ class AutoBcWatch final : public IDispatch {
   static constexpr DISPID kStartAutoBCOfTheServer = 32;
   std::function<void()> onStart;
   bool fail = false;
-
- private:
-  IDispatch* inner_;
 };
 
 TEST_F(RootObject, TheSearchRunsInAOneFrameSetUpAndTheUsersSetUpComesBackOnEveryPath) {
@@ -1011,6 +1201,21 @@ TEST_F(RootObject, TheHardwareRootHandsOutTheDeviceObjectsOfTheBootedInstrument)
       EXPECT_EQ(road::CallLong(cameraObject.pdispVal, 6, {CComVariant(mode)}), rgb ? -1 : 0);
     }
   }
+
+  // Logged out, the hardware server's objects are gone: a root made before and one made after
+  // hand out no device object of the hardware server.
+  Pump();
+  ASSERT_TRUE(Yes(kLogout));
+  CComVariant after = Member(kHardware);
+  ASSERT_EQ(after.vt, VT_DISPATCH);
+  for (IDispatch* root : {hardware.pdispVal, after.pdispVal})
+    for (const auto& c : cases) {
+      if (c.member == 5 || c.member == 19) continue;  // bound through the data server's document
+      SCOPED_TRACE(c.member);
+      CComVariant object;
+      EXPECT_EQ(Call(root, c.member, DISPATCH_METHOD, {}, &object), S_FALSE);
+      EXPECT_TRUE(object.vt == VT_EMPTY || (object.vt == VT_DISPATCH && !object.pdispVal));
+    }
 }
 
 TEST_F(RootObject, TheScanControlAnswersWhatTheScanControllerSays) {
@@ -1072,14 +1277,13 @@ TEST_F(RootObject, TheScanControlAnswersWhatTheScanControllerSays) {
   CComVariant degrees;
   ASSERT_EQ(Call(scan, 17, DISPATCH_PROPERTYGET, {}, &degrees), S_OK);
   EXPECT_NEAR(degrees.dblVal, radians * 180.0 / M_PI, 1e-12);
-  if (SUCCEEDED(calibration->put_BiDirectionalShiftCorrectionY(M_PI / 4 / 100))) {
-    double stored = 0;
-    calibration->get_BiDirectionalShiftCorrectionY(&stored);
-    CComVariant y;
-    ASSERT_EQ(Call(scan, 18, DISPATCH_PROPERTYGET, {}, &y), S_OK);
-    EXPECT_NEAR(y.dblVal, stored * 180.0 / M_PI, 1e-12);
-    EXPECT_NEAR(y.dblVal, 45.0 / 100, 1e-3) << "the controller keeps its own step";
-  }
+  ASSERT_EQ(calibration->put_BiDirectionalShiftCorrectionY(M_PI / 4 / 100), S_OK);
+  double stored = 0;
+  calibration->get_BiDirectionalShiftCorrectionY(&stored);
+  CComVariant y;
+  ASSERT_EQ(Call(scan, 18, DISPATCH_PROPERTYGET, {}, &y), S_OK);
+  EXPECT_NEAR(y.dblVal, stored * 180.0 / M_PI, 1e-12);
+  EXPECT_NEAR(y.dblVal, 45.0 / 100, 1e-3) << "the controller keeps its own step";
 
   // Points per line of a point scan, the pinholes, triggers, the error queue, a read-back.
   CComPtr<IYrelScanHardwareInfo> info;
@@ -1101,26 +1305,27 @@ TEST_F(RootObject, TheScanControlAnswersWhatTheScanControllerSays) {
   EXPECT_EQ(Call(scan, 14, DISPATCH_METHOD, {CComVariant(LONG(0))}, nullptr), S_OK);
   EXPECT_EQ(Call(scan, 15, DISPATCH_METHOD, {CComVariant(SHORT(1)), CComVariant(LONG(0))}, nullptr), S_OK);
   LONG error = 5, any = 5;
-  kqv->GetHardware().Scancontrol().GetErrorMessages(&error, &any);
-  EXPECT_TRUE(any == 0 || any == 1);
+  const std::string queued = kqv->GetHardware().Scancontrol().GetErrorMessages(&error, &any).str();
+  EXPECT_EQ(any, queued.empty() ? 0 : 1) << queued;
+  EXPECT_TRUE(error == 0 || any == 1) << "an error is also a message";
   LONG none = 0, anyAgain = 5;
   EXPECT_EQ(kqv->GetHardware().Scancontrol().GetErrorMessages(&none, &anyAgain).str(), "") << "drained";
   EXPECT_EQ(anyAgain, 0);
   EXPECT_EQ(number(scan, 3, {}), 0.0) << "no scan runs";
   CKetraScancontrol& wrapper = kqv->GetHardware().Scancontrol();
-  if (wrapper.StartReadBack(1, 0) == 1) {
-    LONG positions = -1;
-    VARIANT vector = wrapper.GetReadBackVector(&positions);
-    EXPECT_TRUE(vector.vt & VT_ARRAY);
-    if (vector.vt & VT_ARRAY) {
-      LONG lower = 0, upper = -1;
-      SafeArrayGetLBound(vector.parray, 1, &lower);
-      SafeArrayGetUBound(vector.parray, 1, &upper);
-      EXPECT_EQ(upper - lower + 1, 2 * positions) << "an X and a Y for each position";
-    }
-    VariantClear(&vector);
-    EXPECT_TRUE(wrapper.StopScan());
+  ASSERT_NE(wrapper.StartReadBack(1, 0), 0) << "the read-back grab starts";
+  LONG positions = -1;
+  VARIANT vector = wrapper.GetReadBackVector(&positions);
+  EXPECT_GT(positions, 0);
+  EXPECT_TRUE(vector.vt & VT_ARRAY);
+  if (vector.vt & VT_ARRAY) {
+    LONG lower = 0, upper = -1;
+    SafeArrayGetLBound(vector.parray, 1, &lower);
+    SafeArrayGetUBound(vector.parray, 1, &upper);
+    EXPECT_EQ(upper - lower + 1, 2 * positions) << "an X and a Y for each position";
   }
+  VariantClear(&vector);
+  EXPECT_TRUE(wrapper.StopScan());
 }
 
 TEST_F(RootObject, TheFcsBridgeHandsTheDocumentTheRootForwardsEventsOpensPagesAndLetsGo) {
