@@ -18,6 +18,7 @@
 #include "uiroot/framework/LateCall.h"
 #include "uiroot/tests/HostedRoot.h"
 #include "platform/dao/DaoDatabase.h"
+#include "platform/win/WinHelp.h"
 #include "platform/instrument/install/InstrumentInstall.h"
 #include "platform/testing/TestHome.h"
 
@@ -310,6 +311,22 @@ TEST_F(GroupsOnTheInstrument, ARatioTrackAsEditedTrackHidesEveryLine) {
   for (const char* what : {"Excitation", "Wavelength", "Acquire", "LaserOn"})
     EXPECT_FALSE(Visible(Edited(1, what))) << what;
   EXPECT_TRUE(DoubleList("BeamPath.Laserlines.Wavelength").empty());
+}
+
+TEST_F(GroupsOnTheInstrument, TheImageAndHelpCommandsAnswerFromTheRealHost) {
+  // The simulated instrument scans and correlates: the help file of both.
+  yrel::platform::TakeHelpCalls();
+  EXPECT_EQ(Execute("DeviceInfo.Help"), S_OK);
+  const std::vector<yrel::platform::HelpCall> calls = yrel::platform::TakeHelpCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].file, "Kqv_Cirvexon.hlp");
+  EXPECT_EQ(calls[0].command, static_cast<UINT>(HELP_FINDER));
+  // The status window shows and hides, and the check follows it.
+  ASSERT_EQ(Execute("Image.ScanInfo"), S_OK);
+  EXPECT_TRUE(Checked("Image.ScanInfo"));
+  ASSERT_EQ(Execute("Image.ScanInfo"), S_OK);
+  EXPECT_FALSE(Checked("Image.ScanInfo"));
+  EXPECT_EQ(Execute("Image.CloseAllWindows"), S_OK) << "no image window holds unsaved data";
 }
 
 TEST_F(GroupsOnTheInstrument, TheOldDyeListsShowTheFluorescenceTableRowByRow) {
