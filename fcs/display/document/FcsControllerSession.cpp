@@ -436,7 +436,7 @@ BOOL CFcsControllerSession::XyzScanDialog() {
   int channel = GetProfileLong(kZScan, "Channel", 0, 0, 1);
   double position[3] = {};
   const BOOL placed = Guarded([&] {
-    return parameters->EnsureFcsDrivesInitialized(FALSE, TRUE) &&
+    return parameters->InitializeFcsDrives(FALSE, TRUE) &&
            parameters->QueryFcsStagePosition(position[0], position[1]) &&
            parameters->QueryFcsFocusPosition(position[2]);
   });

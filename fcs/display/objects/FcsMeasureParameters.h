@@ -294,9 +294,12 @@ class CFcsMeasureParameters : public CFcsDatabaseCommandTarget,
   // initialisation, then start.
   BOOL StartFcsMeasure();
   BOOL StartFcsMeasureOnePosition(LONG position);
-  // TRUE when stage and focus (unless the carrier has a negative number of
-  // positions) are initialised, or the initialisation dialog ended with OK.
-  BOOL EnsureFcsDrivesInitialized(BOOL checkStage = TRUE, BOOL checkFocus = TRUE);
+  // The stage, and the focus unless the carrier has a negative number of
+  // positions, through InitializeFcsDrives.
+  BOOL EnsureFcsDrivesInitialized();
+  // TRUE when the needed drives are initialised, or the initialisation
+  // dialog for those that are not ended with OK.
+  BOOL InitializeFcsDrives(BOOL stageNeeded, BOOL focusNeeded);
   BOOL GetCurrentStage(CSafeString& name);
   BOOL SetCurrentStage(const char* name);
   BOOL IsStage(const char* name);

@@ -314,17 +314,28 @@ BOOL CFcsMeasureParameters::StartFcsMeasureOnePosition(LONG position) {
   return AskControllerSilently(dispid::kDispStartMeasureOnePosition, {CComVariant(position)});
 }
 
-BOOL CFcsMeasureParameters::EnsureFcsDrivesInitialized(BOOL checkStage, BOOL checkFocus) {
+BOOL CFcsMeasureParameters::EnsureFcsDrivesInitialized() {
+  // A carrier without sample positions is measured without moving the focus.
+  const bool carrierWithoutPositions = m_sampleCarrier && m_sampleCarrier->GetNumberSamplePositions() < 0;
+  return InitializeFcsDrives(TRUE, carrierWithoutPositions ? FALSE : TRUE);
+}
+
+BOOL CFcsMeasureParameters::InitializeFcsDrives(BOOL stageNeeded, BOOL focusNeeded) {
   auto controller = Controller();
   if (!controller) return FALSE;
   const CFcsControllerDriver& c = *controller;
-  BOOL stage = TRUE, focus = TRUE;
-  if (checkStage) Check(c.CallBool(dispid::kDispIsStageInitialized, {}, stage));
-  const bool carrierWithoutPositions =
-      m_sampleCarrier && m_sampleCarrier->GetNumberSamplePositions() < 0;
-  if (checkFocus && !carrierWithoutPositions) Check(c.CallBool(dispid::kDispIsFocusInitialized, {}, focus));
-  if (stage && focus) return TRUE;
-  const BOOL confirmed = m_session->RunDriveInitializationDialog(!stage, !focus);
+  BOOL initialised = FALSE;
+  if (stageNeeded) {
+    Check(c.CallBool(dispid::kDispIsStageInitialized, {}, initialised));
+    if (initialised) stageNeeded = FALSE;
+  }
+  if (focusNeeded) {
+    initialised = FALSE;
+    Check(c.CallBool(dispid::kDispIsFocusInitialized, {}, initialised));
+    if (initialised) focusNeeded = FALSE;
+  }
+  if (!stageNeeded && !focusNeeded) return TRUE;
+  const BOOL confirmed = m_session->RunDriveInitializationDialog(stageNeeded, focusNeeded);
   // Whatever the dialog did, no initialisation is left half done.
   BOOL aborted = FALSE;
   c.CallBool(dispid::kDispAbortInitializeStage, {}, aborted);

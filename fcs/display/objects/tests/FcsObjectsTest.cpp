@@ -358,6 +358,13 @@ TEST_F(ControllerOperations, ACarrierWithoutPositionsNeedsNoFocus) {
   EXPECT_FALSE(parameters.EnsureFcsDrivesInitialized());
   ASSERT_EQ(link.dialogs.size(), 1u);
   EXPECT_EQ(link.dialogs[0], std::make_pair(FALSE, TRUE));
+  // Asked for directly, the focus is needed whatever the carrier holds; a drive not needed is not asked.
+  parameters.EnsureSampleCarrier()->SetNumberSamplePositions(-1);
+  EXPECT_FALSE(parameters.InitializeFcsDrives(FALSE, TRUE));
+  ASSERT_EQ(link.dialogs.size(), 2u);
+  EXPECT_EQ(link.dialogs[1], std::make_pair(FALSE, TRUE));
+  EXPECT_TRUE(parameters.InitializeFcsDrives(FALSE, FALSE));
+  EXPECT_EQ(link.dialogs.size(), 2u);
 }
 
 TEST_F(ControllerOperations, AFailedControllerCallIsThrownSilently) {
