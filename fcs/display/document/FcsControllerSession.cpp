@@ -255,18 +255,18 @@ BOOL Guarded(Operation operation) {
 
 BOOL CFcsControllerSession::IsMeasureRunning() {
   CFcsMeasureParameters* parameters = GetMeasureParameters();
-  return parameters && Guarded([&] { return parameters->IsMeasureRunning(); });
+  return parameters && Guarded([&] { return parameters->IsFcsMeasureRunning(); });
 }
 
 BOOL CFcsControllerSession::StopMeasure() {
   CFcsMeasureParameters* parameters = GetMeasureParameters();
-  return parameters && Guarded([&] { return parameters->StopMeasure(); });
+  return parameters && Guarded([&] { return parameters->StopFcsMeasure(); });
 }
 
 BOOL CFcsControllerSession::StopMeasureAndWait(DWORD timeoutMs) {
   CloseCountRateDisplay();
   CFcsMeasureParameters* parameters = GetMeasureParameters();
-  return parameters && Guarded([&] { return parameters->StopMeasureAndWait(timeoutMs); });
+  return parameters && Guarded([&] { return parameters->StopFcsMeasureAndWait(timeoutMs); });
 }
 
 // One parameters operation, FALSE without parameters or after a failed call.
@@ -274,36 +274,36 @@ BOOL CFcsControllerSession::StopMeasureAndWait(DWORD timeoutMs) {
   CFcsMeasureParameters* parameters = GetMeasureParameters(); \
   return parameters && Guarded([&] { return parameters->call; })
 
-BOOL CFcsControllerSession::MoveToMeasurePosition(LONG position) { FCS_PASS_ON(MoveToMeasurePosition(position)); }
+BOOL CFcsControllerSession::MoveToMeasurePosition(LONG position) { FCS_PASS_ON(MoveFcsToMeasurePosition(position)); }
 
 BOOL CFcsControllerSession::GetCurrentStagePosition(double& x, double& y) {
-  FCS_PASS_ON(GetCurrentStagePosition(x, y));
+  FCS_PASS_ON(QueryFcsStagePosition(x, y));
 }
 
-BOOL CFcsControllerSession::MoveStageToPosition(double x, double y) { FCS_PASS_ON(MoveStageToPosition(x, y)); }
+BOOL CFcsControllerSession::MoveStageToPosition(double x, double y) { FCS_PASS_ON(MoveFcsStageToPosition(x, y)); }
 
-BOOL CFcsControllerSession::UnlockStageDrives(BOOL unlock) { FCS_PASS_ON(UnlockStageDrives(unlock)); }
+BOOL CFcsControllerSession::UnlockStageDrives(BOOL unlock) { FCS_PASS_ON(UnlockFcsStageDrives(unlock)); }
 
-BOOL CFcsControllerSession::IsStageBusy() { FCS_PASS_ON(IsStageBusy()); }
+BOOL CFcsControllerSession::IsStageBusy() { FCS_PASS_ON(IsFcsStageBusy()); }
 
-BOOL CFcsControllerSession::GetCurrentFocusPosition(double& z) { FCS_PASS_ON(GetCurrentFocusPosition(z)); }
+BOOL CFcsControllerSession::GetCurrentFocusPosition(double& z) { FCS_PASS_ON(QueryFcsFocusPosition(z)); }
 
-BOOL CFcsControllerSession::MoveFocusToPosition(double z) { FCS_PASS_ON(MoveFocusToPosition(z)); }
+BOOL CFcsControllerSession::MoveFocusToPosition(double z) { FCS_PASS_ON(MoveFcsFocusToPosition(z)); }
 
-BOOL CFcsControllerSession::FocusToWorkPosition() { FCS_PASS_ON(FocusToWorkPosition()); }
+BOOL CFcsControllerSession::FocusToWorkPosition() { FCS_PASS_ON(MoveFcsFocusToWorkPosition()); }
 
-BOOL CFcsControllerSession::FocusToLoadPosition() { FCS_PASS_ON(FocusToLoadPosition()); }
+BOOL CFcsControllerSession::FocusToLoadPosition() { FCS_PASS_ON(MoveFcsFocusToLoadPosition()); }
 
-BOOL CFcsControllerSession::IsFocusBusy() { FCS_PASS_ON(IsFocusBusy()); }
+BOOL CFcsControllerSession::IsFocusBusy() { FCS_PASS_ON(IsFcsFocusBusy()); }
 
 BOOL CFcsControllerSession::SwitchCameraMirror(LONG flag) {
   if (flag & 0xFFFF) CheckTubusSlider();
-  FCS_PASS_ON(SwitchCameraMirror(flag));
+  FCS_PASS_ON(SwitchFcsCameraMirror(flag));
 }
 
-BOOL CFcsControllerSession::DisableLight(BOOL disable) { FCS_PASS_ON(DisableLighting(disable)); }
+BOOL CFcsControllerSession::DisableLight(BOOL disable) { FCS_PASS_ON(DisableFcsLighting(disable)); }
 
-BOOL CFcsControllerSession::CheckStageInitialization() { FCS_PASS_ON(CheckStageAndFocusInitialization()); }
+BOOL CFcsControllerSession::CheckStageInitialization() { FCS_PASS_ON(EnsureFcsDrivesInitialized()); }
 
 #undef FCS_PASS_ON
 
@@ -340,8 +340,8 @@ BOOL CFcsControllerSession::CheckTubusSlider() {
   CFcsMeasureParameters* parameters = GetMeasureParameters();
   if (!parameters) return TRUE;
   Guarded([&] {
-    parameters->SetSystemStateFcs();
-    if (!parameters->IsSystemStateFcs()) {
+    parameters->SetFcsSystemState();
+    if (!parameters->IsFcsSystemState()) {
       CFcsTubusSliderFcsDialog wait;
       wait.SetTarget(parameters);
       wait.Show(text);
@@ -363,7 +363,7 @@ BOOL CFcsControllerSession::StartPinholeAdjustDialog(LONG detector, const char* 
   CheckTubusSlider();
   CFcsMeasureParameters* parameters = GetMeasureParameters();
   if (!parameters || !axes || !IsConnected()) return FALSE;
-  if (!Guarded([&] { return parameters->WaitPinholeAdjustIdle(5000); })) return FALSE;
+  if (!Guarded([&] { return parameters->WaitForFcsPinholeAdjustEnd(5000); })) return FALSE;
   CFcsBeamPath* path = parameters->FindBeamPath();
   if (!path) return FALSE;
   const bool singleAxis = std::strlen(axes) < 2;
@@ -436,9 +436,9 @@ BOOL CFcsControllerSession::XyzScanDialog() {
   int channel = GetProfileLong(kZScan, "Channel", 0, 0, 1);
   double position[3] = {};
   const BOOL placed = Guarded([&] {
-    return parameters->CheckStageAndFocusInitialization(FALSE, TRUE) &&
-           parameters->GetCurrentStagePosition(position[0], position[1]) &&
-           parameters->GetCurrentFocusPosition(position[2]);
+    return parameters->InitializeFcsDrives(FALSE, TRUE) &&
+           parameters->QueryFcsStagePosition(position[0], position[1]) &&
+           parameters->QueryFcsFocusPosition(position[2]);
   });
   if (!placed) {
     restore();

@@ -80,7 +80,7 @@ BOOL CFcsSettingsDialog::SetUp() {
   for (LONG index = 0; index < 3; ++index) {
     double speed = -1;
     try {
-      speed = parameters->GetStageSpeed(index);
+      speed = parameters->QueryFcsStageSpeed(index);
     } catch (CFcsException* failure) {
       failure->Delete();
     }

@@ -185,7 +185,7 @@ BOOL CFcsMeasureEngine::PrepareDocument(CFcsDocument* document, CFcsMeasureParam
   int correlations = 0, channels = 0;
   CountCorrelations(*parameters, correlations, channels);
   const int kinetics = parameters->KineticsCount, repeats = parameters->MeasureRepeatCount;
-  const LONG correlationSize = parameters->GetCorrelationBufferSize();
+  const LONG correlationSize = parameters->QueryFcsCorrelationBufferSize();
   CSafeString usage, values, axis, marks, sections;
   const bool ok =
       data->AddDataSet(positions, kinetics, repeats, correlations, channels) &&
@@ -195,16 +195,16 @@ BOOL CFcsMeasureEngine::PrepareDocument(CFcsDocument* document, CFcsMeasureParam
       data->SetArraySizes(dataSet, correlationSize, parameters->SizeCountRate, parameters->SizeCrHistogram,
                           parameters->SizePdHistogram) &&
       data->GetCountRateBufferNames(dataSet, usage, values, axis, marks, sections) &&
-      parameters->SetCountRateBuffer(channels, kinetics, positions, repeats, parameters->SizeCountRate, axis, values,
+      parameters->SetFcsCountRateBuffer(channels, kinetics, positions, repeats, parameters->SizeCountRate, axis, values,
                                      marks, usage, sections) &&
       data->GetCorrelationBufferNames(dataSet, usage, values, axis, sections) &&
-      parameters->SetCorrelationBuffer(correlations, kinetics, positions, repeats, correlationSize, axis, values,
+      parameters->SetFcsCorrelationBuffer(correlations, kinetics, positions, repeats, correlationSize, axis, values,
                                        usage, sections) &&
       data->GetCountRateHistogramBufferNames(dataSet, usage, values, axis, sections) &&
-      parameters->SetCountRateHistogramBuffer(channels, kinetics, positions, repeats, parameters->SizeCrHistogram,
+      parameters->SetFcsCountRateHistogramBuffer(channels, kinetics, positions, repeats, parameters->SizeCrHistogram,
                                               axis, values, usage, sections) &&
       data->GetPulseDensityHistogramBufferNames(dataSet, usage, values, axis, sections) &&
-      parameters->SetPulseDensityHistogramBuffer(channels, kinetics, positions, repeats, parameters->SizePdHistogram,
+      parameters->SetFcsPulseDensityHistogramBuffer(channels, kinetics, positions, repeats, parameters->SizePdHistogram,
                                                  axis, values, usage, sections);
   if (!ok) {
     ReportOutOfMemory();
@@ -240,7 +240,7 @@ BOOL CFcsMeasureEngine::StartEngine(CFcsControllerSession* session, CFcsDocument
     if (!m_host || !CheckMeasureParameters(parameters) || !CheckAutoSaveFile(parameters) || m_fitJob) {
       throw new CFcsException();
     }
-    if (!parameters->CheckStageAndFocusInitialization()) {
+    if (!parameters->EnsureFcsDrivesInitialized()) {
       Finish();
       return FALSE;
     }
@@ -277,12 +277,12 @@ BOOL CFcsMeasureEngine::StartEngine(CFcsControllerSession* session, CFcsDocument
       throw new CLowOnMemoryError();
     }
     const LONG files = options->IsSaveRawData() ? options->GetRawFileCount() : 0;
-    if (!parameters->SetRawDataSaveParams(files, base, directory) ||
-        !parameters->MoveDuringMeasure(options->IsMoveDuringMeasure(), options->GetMoveVelocityIndex(),
+    if (!parameters->SetFcsRawDataSaveParams(files, base, directory) ||
+        !parameters->SetFcsMoveDuringMeasure(options->IsMoveDuringMeasure(), options->GetMoveVelocityIndex(),
                                        options->GetMoveDistance(), options->GetMoveAxis())) {
       throw new CSystemResourcesError(IDS_FCS_UNABLE_TO_START_MEASURE);
     }
-    const BOOL started = onePosition ? parameters->StartMeasureOnePosition(position) : parameters->StartMeasure();
+    const BOOL started = onePosition ? parameters->StartFcsMeasureOnePosition(position) : parameters->StartFcsMeasure();
     if (!started) throw new CSystemResourcesError(IDS_FCS_UNABLE_TO_START_MEASURE);
 
     m_document = target;

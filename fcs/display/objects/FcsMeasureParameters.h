@@ -254,59 +254,62 @@ class CFcsMeasureParameters : public CFcsDatabaseCommandTarget,
   // controller's order, then the high-bleach powers of the attenuators the
   // controller reports. FALSE at the first failing call.
   BOOL DownloadToController();
-  BOOL IsMeasureRunning();
-  BOOL StopMeasure();
+  BOOL IsFcsMeasureRunning();
+  BOOL StopFcsMeasure();
   // Stops, then polls the running state and the measure state every 100 ms
   // up to the time-out; TRUE when the measurement ended.
-  BOOL StopMeasureAndWait(DWORD timeoutMs);
+  BOOL StopFcsMeasureAndWait(DWORD timeoutMs);
   // Polls every 100 ms up to the time-out; TRUE when no adjustment runs.
-  BOOL WaitPinholeAdjustIdle(DWORD timeoutMs);
-  BOOL SetSystemStateFcs();
-  BOOL IsSystemStateFcs();
-  BOOL MoveToMeasurePosition(LONG position);
-  BOOL GetCurrentStagePosition(double& x, double& y);
-  BOOL MoveStageToPosition(double x, double y);
-  BOOL UnlockStageDrives(BOOL unlock);
-  BOOL IsStageBusy();
-  BOOL GetCurrentFocusPosition(double& z);
-  BOOL MoveFocusToPosition(double z);
-  BOOL FocusToWorkPosition();
-  BOOL FocusToLoadPosition();
-  BOOL IsFocusBusy();
-  BOOL DisableLighting(BOOL disable);
-  BOOL SwitchCameraMirror(LONG position);
+  BOOL WaitForFcsPinholeAdjustEnd(DWORD timeoutMs);
+  BOOL SetFcsSystemState();
+  BOOL IsFcsSystemState();
+  BOOL MoveFcsToMeasurePosition(LONG position);
+  BOOL QueryFcsStagePosition(double& x, double& y);
+  BOOL MoveFcsStageToPosition(double x, double y);
+  BOOL UnlockFcsStageDrives(BOOL unlock);
+  BOOL IsFcsStageBusy();
+  BOOL QueryFcsFocusPosition(double& z);
+  BOOL MoveFcsFocusToPosition(double z);
+  BOOL MoveFcsFocusToWorkPosition();
+  BOOL MoveFcsFocusToLoadPosition();
+  BOOL IsFcsFocusBusy();
+  BOOL DisableFcsLighting(BOOL disable);
+  BOOL SwitchFcsCameraMirror(LONG position);
   // Metres per second; -1 when the controller has no stage.
-  double GetStageSpeed(LONG index);
-  LONG GetCorrelationBufferSize();
-  BOOL SetCountRateBuffer(LONG channels, LONG kinetics, LONG positions, LONG repeats, LONG size, const char* time,
+  double QueryFcsStageSpeed(LONG index);
+  LONG QueryFcsCorrelationBufferSize();
+  BOOL SetFcsCountRateBuffer(LONG channels, LONG kinetics, LONG positions, LONG repeats, LONG size, const char* time,
                           const char* countRate, const char* cutData, const char* usage, const char* cutSections);
-  BOOL SetCountRateHistogramBuffer(LONG channels, LONG kinetics, LONG positions, LONG repeats, LONG size,
+  BOOL SetFcsCountRateHistogramBuffer(LONG channels, LONG kinetics, LONG positions, LONG repeats, LONG size,
                                    const char* timeDifference, const char* frequency, const char* usage,
                                    const char* cutSections);
-  BOOL SetPulseDensityHistogramBuffer(LONG channels, LONG kinetics, LONG positions, LONG repeats, LONG size,
+  BOOL SetFcsPulseDensityHistogramBuffer(LONG channels, LONG kinetics, LONG positions, LONG repeats, LONG size,
                                       const char* timeDifference, const char* frequency, const char* usage,
                                       const char* cutSections);
-  BOOL SetCorrelationBuffer(LONG channels, LONG kinetics, LONG positions, LONG repeats, LONG size, const char* time,
+  BOOL SetFcsCorrelationBuffer(LONG channels, LONG kinetics, LONG positions, LONG repeats, LONG size, const char* time,
                             const char* curve, const char* usage, const char* cutSections);
-  BOOL SetRawDataSaveParams(LONG files, const char* baseName, const char* directory);
-  BOOL MoveDuringMeasure(BOOL move, LONG speedIndex, double distance, BOOL alongY);
+  BOOL SetFcsRawDataSaveParams(LONG files, const char* baseName, const char* directory);
+  BOOL SetFcsMoveDuringMeasure(BOOL move, LONG speedIndex, double distance, BOOL alongY);
   // Ask IsHardwareOk first (32888 when it is not), then the drives'
   // initialisation, then start.
-  BOOL StartMeasure();
-  BOOL StartMeasureOnePosition(LONG position);
-  // TRUE when stage and focus (unless the carrier has a negative number of
-  // positions) are initialised, or the initialisation dialog ended with OK.
-  BOOL CheckStageAndFocusInitialization(BOOL checkStage = TRUE, BOOL checkFocus = TRUE);
+  BOOL StartFcsMeasure();
+  BOOL StartFcsMeasureOnePosition(LONG position);
+  // The stage, and the focus unless the carrier has a negative number of
+  // positions, through InitializeFcsDrives.
+  BOOL EnsureFcsDrivesInitialized();
+  // TRUE when the needed drives are initialised, or the initialisation
+  // dialog for those that are not ended with OK.
+  BOOL InitializeFcsDrives(BOOL stageNeeded, BOOL focusNeeded);
   BOOL GetCurrentStage(CSafeString& name);
   BOOL SetCurrentStage(const char* name);
   BOOL IsStage(const char* name);
   BOOL IsStepDac();
   // The drives' reference runs (silent without a controller).
-  BOOL IsStageOrFocusBusy();
-  BOOL IsStageInitialized();
-  BOOL IsFocusInitialized();
-  BOOL StartStageInitialization();
-  BOOL StartFocusInitialization();
+  BOOL IsFcsStageOrFocusBusy();
+  BOOL IsFcsStageInitialized();
+  BOOL IsFcsFocusInitialized();
+  BOOL StartFcsStageInitialization();
+  BOOL StartFcsFocusInitialization();
   BOOL IsAdditionalLaserShutter();
 
   // ---- IFcsRunParameters ----

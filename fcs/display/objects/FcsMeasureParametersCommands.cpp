@@ -92,17 +92,17 @@ BOOL CFcsMeasureParameters::AskControllerSilently(DISPID member, std::initialize
   return answer;
 }
 
-BOOL CFcsMeasureParameters::IsMeasureRunning() {
+BOOL CFcsMeasureParameters::IsFcsMeasureRunning() {
   return AskControllerSilently(dispid::kDispIsMeasureRunning, {});
 }
 
-BOOL CFcsMeasureParameters::StopMeasure() {
+BOOL CFcsMeasureParameters::StopFcsMeasure() {
   FCS_CONTROLLER_OR_SILENT_FALSE;
   Check(c.Call(dispid::kDispStopMeasure, {}));
   return TRUE;
 }
 
-BOOL CFcsMeasureParameters::StopMeasureAndWait(DWORD timeoutMs) {
+BOOL CFcsMeasureParameters::StopFcsMeasureAndWait(DWORD timeoutMs) {
   FCS_CONTROLLER_OR_FALSE;
   auto stoppedAndReady = [&] {
     BOOL running = FALSE;
@@ -122,7 +122,7 @@ BOOL CFcsMeasureParameters::StopMeasureAndWait(DWORD timeoutMs) {
   return stoppedAndReady();
 }
 
-BOOL CFcsMeasureParameters::WaitPinholeAdjustIdle(DWORD timeoutMs) {
+BOOL CFcsMeasureParameters::WaitForFcsPinholeAdjustEnd(DWORD timeoutMs) {
   FCS_CONTROLLER_OR_FALSE;
   auto idle = [&] {
     BOOL running = FALSE;
@@ -138,61 +138,61 @@ BOOL CFcsMeasureParameters::WaitPinholeAdjustIdle(DWORD timeoutMs) {
   return idle();
 }
 
-BOOL CFcsMeasureParameters::SetSystemStateFcs() {
+BOOL CFcsMeasureParameters::SetFcsSystemState() {
   return AskController(dispid::kDispSetSystemState, {CComVariant(dispid::kSystemStateFcs)});
 }
 
-BOOL CFcsMeasureParameters::IsSystemStateFcs() {
+BOOL CFcsMeasureParameters::IsFcsSystemState() {
   FCS_CONTROLLER_OR_FALSE;
   LONG state = 0;
   Check(c.CallLong(dispid::kDispGetSystemState, {}, state));
   return state == dispid::kSystemStateFcs;
 }
 
-BOOL CFcsMeasureParameters::MoveToMeasurePosition(LONG position) {
+BOOL CFcsMeasureParameters::MoveFcsToMeasurePosition(LONG position) {
   if (!HasController()) return FALSE;
-  if (!CheckStageAndFocusInitialization()) return FALSE;
+  if (!EnsureFcsDrivesInitialized()) return FALSE;
   return AskControllerSilently(dispid::kDispMoveToMeasurePosition, {CComVariant(position)});
 }
 
-BOOL CFcsMeasureParameters::GetCurrentStagePosition(double& x, double& y) {
+BOOL CFcsMeasureParameters::QueryFcsStagePosition(double& x, double& y) {
   return AskController(dispid::kDispGetCurrentStagePosition,
                        {CFcsControllerDriver::RefTo(&x), CFcsControllerDriver::RefTo(&y)});
 }
 
-BOOL CFcsMeasureParameters::MoveStageToPosition(double x, double y) {
+BOOL CFcsMeasureParameters::MoveFcsStageToPosition(double x, double y) {
   return AskController(dispid::kDispMoveStageToPosition, {CComVariant(x), CComVariant(y)});
 }
 
-BOOL CFcsMeasureParameters::UnlockStageDrives(BOOL unlock) {
+BOOL CFcsMeasureParameters::UnlockFcsStageDrives(BOOL unlock) {
   return AskController(dispid::kDispUnlockStageDrives, {CComVariant(unlock != FALSE)});
 }
 
-BOOL CFcsMeasureParameters::IsStageBusy() {
+BOOL CFcsMeasureParameters::IsFcsStageBusy() {
   return AskController(dispid::kDispIsStageBusy, {});
 }
 
-BOOL CFcsMeasureParameters::GetCurrentFocusPosition(double& z) {
+BOOL CFcsMeasureParameters::QueryFcsFocusPosition(double& z) {
   return AskController(dispid::kDispGetCurrentFocusPosition, {CFcsControllerDriver::RefTo(&z)});
 }
 
-BOOL CFcsMeasureParameters::MoveFocusToPosition(double z) {
+BOOL CFcsMeasureParameters::MoveFcsFocusToPosition(double z) {
   return AskController(dispid::kDispMoveFocusToPosition, {CComVariant(z)});
 }
 
-BOOL CFcsMeasureParameters::FocusToWorkPosition() {
+BOOL CFcsMeasureParameters::MoveFcsFocusToWorkPosition() {
   return AskController(dispid::kDispFocusToWorkPosition, {});
 }
 
-BOOL CFcsMeasureParameters::FocusToLoadPosition() {
+BOOL CFcsMeasureParameters::MoveFcsFocusToLoadPosition() {
   return AskController(dispid::kDispFocusToLoadPosition, {});
 }
 
-BOOL CFcsMeasureParameters::IsFocusBusy() {
+BOOL CFcsMeasureParameters::IsFcsFocusBusy() {
   return AskController(dispid::kDispIsFocusBusy, {});
 }
 
-BOOL CFcsMeasureParameters::DisableLighting(BOOL disable) {
+BOOL CFcsMeasureParameters::DisableFcsLighting(BOOL disable) {
   const BOOL done = AskController(dispid::kDispDisableLighting, {CComVariant(disable != FALSE)});
   // Clicks made while the light path switched are dropped.
   MSG message{};
@@ -201,11 +201,11 @@ BOOL CFcsMeasureParameters::DisableLighting(BOOL disable) {
   return done;
 }
 
-BOOL CFcsMeasureParameters::SwitchCameraMirror(LONG position) {
+BOOL CFcsMeasureParameters::SwitchFcsCameraMirror(LONG position) {
   return AskController(dispid::kDispSwitchCameraMirror, {CComVariant(position)});
 }
 
-double CFcsMeasureParameters::GetStageSpeed(LONG index) {
+double CFcsMeasureParameters::QueryFcsStageSpeed(LONG index) {
   auto controller = Controller();
   if (!controller) return 0;
   double speed = 0;
@@ -213,7 +213,7 @@ double CFcsMeasureParameters::GetStageSpeed(LONG index) {
   return speed;
 }
 
-LONG CFcsMeasureParameters::GetCorrelationBufferSize() {
+LONG CFcsMeasureParameters::QueryFcsCorrelationBufferSize() {
   auto controller = Controller(false);
   if (!controller) return 0;
   LONG size = 0;
@@ -231,7 +231,7 @@ BOOL SetBuffer(const CFcsControllerDriver& c, DISPID member, std::initializer_li
 
 }  // namespace
 
-BOOL CFcsMeasureParameters::SetCountRateBuffer(LONG channels, LONG kinetics, LONG positions, LONG repeats, LONG size,
+BOOL CFcsMeasureParameters::SetFcsCountRateBuffer(LONG channels, LONG kinetics, LONG positions, LONG repeats, LONG size,
                                                const char* time, const char* countRate, const char* cutData,
                                                const char* usage, const char* cutSections) {
   FCS_CONTROLLER_OR_SILENT_FALSE;
@@ -241,7 +241,7 @@ BOOL CFcsMeasureParameters::SetCountRateBuffer(LONG channels, LONG kinetics, LON
                     CComVariant(usage), CComVariant(cutSections)});
 }
 
-BOOL CFcsMeasureParameters::SetCountRateHistogramBuffer(LONG channels, LONG kinetics, LONG positions, LONG repeats,
+BOOL CFcsMeasureParameters::SetFcsCountRateHistogramBuffer(LONG channels, LONG kinetics, LONG positions, LONG repeats,
                                                         LONG size, const char* timeDifference, const char* frequency,
                                                         const char* usage, const char* cutSections) {
   FCS_CONTROLLER_OR_SILENT_FALSE;
@@ -251,7 +251,7 @@ BOOL CFcsMeasureParameters::SetCountRateHistogramBuffer(LONG channels, LONG kine
                     CComVariant(cutSections)});
 }
 
-BOOL CFcsMeasureParameters::SetPulseDensityHistogramBuffer(LONG channels, LONG kinetics, LONG positions,
+BOOL CFcsMeasureParameters::SetFcsPulseDensityHistogramBuffer(LONG channels, LONG kinetics, LONG positions,
                                                            LONG repeats, LONG size, const char* timeDifference,
                                                            const char* frequency, const char* usage,
                                                            const char* cutSections) {
@@ -262,7 +262,7 @@ BOOL CFcsMeasureParameters::SetPulseDensityHistogramBuffer(LONG channels, LONG k
                     CComVariant(cutSections)});
 }
 
-BOOL CFcsMeasureParameters::SetCorrelationBuffer(LONG channels, LONG kinetics, LONG positions, LONG repeats, LONG size,
+BOOL CFcsMeasureParameters::SetFcsCorrelationBuffer(LONG channels, LONG kinetics, LONG positions, LONG repeats, LONG size,
                                                  const char* time, const char* curve, const char* usage,
                                                  const char* cutSections) {
   FCS_CONTROLLER_OR_SILENT_FALSE;
@@ -272,20 +272,20 @@ BOOL CFcsMeasureParameters::SetCorrelationBuffer(LONG channels, LONG kinetics, L
                     CComVariant(cutSections)});
 }
 
-BOOL CFcsMeasureParameters::SetRawDataSaveParams(LONG files, const char* baseName, const char* directory) {
+BOOL CFcsMeasureParameters::SetFcsRawDataSaveParams(LONG files, const char* baseName, const char* directory) {
   FCS_CONTROLLER_OR_SILENT_FALSE;
   Check(c.Call(dispid::kDispSetRawDataSaveParams, {CComVariant(files), CComVariant(baseName), CComVariant(directory)}));
   return TRUE;
 }
 
-BOOL CFcsMeasureParameters::MoveDuringMeasure(BOOL move, LONG speedIndex, double distance, BOOL alongY) {
+BOOL CFcsMeasureParameters::SetFcsMoveDuringMeasure(BOOL move, LONG speedIndex, double distance, BOOL alongY) {
   FCS_CONTROLLER_OR_SILENT_FALSE;
   Check(c.Call(dispid::kDispMoveDuringMeasure,
                {CComVariant(move != FALSE), CComVariant(speedIndex), CComVariant(distance), CComVariant(alongY != FALSE)}));
   return TRUE;
 }
 
-BOOL CFcsMeasureParameters::StartMeasure() {
+BOOL CFcsMeasureParameters::StartFcsMeasure() {
   {
     FCS_CONTROLLER_OR_SILENT_FALSE;
     BOOL ok = FALSE;
@@ -295,11 +295,11 @@ BOOL CFcsMeasureParameters::StartMeasure() {
       return FALSE;
     }
   }
-  if (!CheckStageAndFocusInitialization()) return FALSE;
+  if (!EnsureFcsDrivesInitialized()) return FALSE;
   return AskControllerSilently(dispid::kDispStartMeasure, {});
 }
 
-BOOL CFcsMeasureParameters::StartMeasureOnePosition(LONG position) {
+BOOL CFcsMeasureParameters::StartFcsMeasureOnePosition(LONG position) {
   {
     FCS_CONTROLLER_OR_SILENT_FALSE;
     BOOL ok = FALSE;
@@ -310,21 +310,32 @@ BOOL CFcsMeasureParameters::StartMeasureOnePosition(LONG position) {
     }
   }
   // Without an own sample carrier there is no position to measure at.
-  if (!m_sampleCarrier || !CheckStageAndFocusInitialization()) return FALSE;
+  if (!m_sampleCarrier || !EnsureFcsDrivesInitialized()) return FALSE;
   return AskControllerSilently(dispid::kDispStartMeasureOnePosition, {CComVariant(position)});
 }
 
-BOOL CFcsMeasureParameters::CheckStageAndFocusInitialization(BOOL checkStage, BOOL checkFocus) {
+BOOL CFcsMeasureParameters::EnsureFcsDrivesInitialized() {
+  // A carrier without sample positions is measured without moving the focus.
+  const bool carrierWithoutPositions = m_sampleCarrier && m_sampleCarrier->GetNumberSamplePositions() < 0;
+  return InitializeFcsDrives(TRUE, carrierWithoutPositions ? FALSE : TRUE);
+}
+
+BOOL CFcsMeasureParameters::InitializeFcsDrives(BOOL stageNeeded, BOOL focusNeeded) {
   auto controller = Controller();
   if (!controller) return FALSE;
   const CFcsControllerDriver& c = *controller;
-  BOOL stage = TRUE, focus = TRUE;
-  if (checkStage) Check(c.CallBool(dispid::kDispIsStageInitialized, {}, stage));
-  const bool carrierWithoutPositions =
-      m_sampleCarrier && m_sampleCarrier->GetNumberSamplePositions() < 0;
-  if (checkFocus && !carrierWithoutPositions) Check(c.CallBool(dispid::kDispIsFocusInitialized, {}, focus));
-  if (stage && focus) return TRUE;
-  const BOOL confirmed = m_session->RunDriveInitializationDialog(!stage, !focus);
+  BOOL initialised = FALSE;
+  if (stageNeeded) {
+    Check(c.CallBool(dispid::kDispIsStageInitialized, {}, initialised));
+    if (initialised) stageNeeded = FALSE;
+  }
+  if (focusNeeded) {
+    initialised = FALSE;
+    Check(c.CallBool(dispid::kDispIsFocusInitialized, {}, initialised));
+    if (initialised) focusNeeded = FALSE;
+  }
+  if (!stageNeeded && !focusNeeded) return TRUE;
+  const BOOL confirmed = m_session->RunDriveInitializationDialog(stageNeeded, focusNeeded);
   // Whatever the dialog did, no initialisation is left half done.
   BOOL aborted = FALSE;
   c.CallBool(dispid::kDispAbortInitializeStage, {}, aborted);
@@ -368,16 +379,16 @@ BOOL CFcsMeasureParameters::IsAdditionalLaserShutter() {
 }
 
 
-BOOL CFcsMeasureParameters::IsStageOrFocusBusy() { return AskControllerSilently(dispid::kDispIsStageOrFocusBusy, {}); }
+BOOL CFcsMeasureParameters::IsFcsStageOrFocusBusy() { return AskControllerSilently(dispid::kDispIsStageOrFocusBusy, {}); }
 
-BOOL CFcsMeasureParameters::IsStageInitialized() { return AskControllerSilently(dispid::kDispIsStageInitialized, {}); }
+BOOL CFcsMeasureParameters::IsFcsStageInitialized() { return AskControllerSilently(dispid::kDispIsStageInitialized, {}); }
 
-BOOL CFcsMeasureParameters::IsFocusInitialized() { return AskControllerSilently(dispid::kDispIsFocusInitialized, {}); }
+BOOL CFcsMeasureParameters::IsFcsFocusInitialized() { return AskControllerSilently(dispid::kDispIsFocusInitialized, {}); }
 
-BOOL CFcsMeasureParameters::StartStageInitialization() {
+BOOL CFcsMeasureParameters::StartFcsStageInitialization() {
   return AskControllerSilently(dispid::kDispStartInitializeStage, {});
 }
 
-BOOL CFcsMeasureParameters::StartFocusInitialization() {
+BOOL CFcsMeasureParameters::StartFcsFocusInitialization() {
   return AskControllerSilently(dispid::kDispStartInitializeFocus, {});
 }

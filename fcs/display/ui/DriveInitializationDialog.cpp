@@ -60,11 +60,11 @@ void CDriveInitializationDialog::OnOK() {
   if (!m_parameters || m_timer) return;
   try {
     if (m_stage) {
-      if (!m_parameters->StartStageInitialization()) {
+      if (!m_parameters->StartFcsStageInitialization()) {
         ReportMessage(kMsgCannotStartStage);
         return;
       }
-    } else if (m_focus && !m_parameters->StartFocusInitialization()) {
+    } else if (m_focus && !m_parameters->StartFcsFocusInitialization()) {
       ReportMessage(kMsgCannotStartFocus);
       return;
     }
@@ -88,9 +88,9 @@ void CDriveInitializationDialog::OnTimer() {
     return;
   }
   try {
-    if (m_parameters->IsStageOrFocusBusy()) return;
-    const BOOL done = m_stage   ? m_parameters->IsStageInitialized()
-                      : m_focus ? m_parameters->IsFocusInitialized()
+    if (m_parameters->IsFcsStageOrFocusBusy()) return;
+    const BOOL done = m_stage   ? m_parameters->IsFcsStageInitialized()
+                      : m_focus ? m_parameters->IsFcsFocusInitialized()
                                 : TRUE;
     if (!done) {
       // The drive stopped without its reference.
@@ -98,7 +98,7 @@ void CDriveInitializationDialog::OnTimer() {
       return;
     }
     if (m_stage && m_focus) {
-      if (!m_parameters->StartFocusInitialization()) {
+      if (!m_parameters->StartFcsFocusInitialization()) {
         ReportMessage(kMsgCannotStartFocus);
         EndDialog(IDCANCEL);
         return;

@@ -74,7 +74,7 @@ CFcsTubusSliderFcsDialog::CFcsTubusSliderFcsDialog() { m_fontHeight = VerticalBa
 int CFcsTubusSliderFcsDialog::CheckDone() {
   if (!m_parameters) return 0;
   try {
-    return m_parameters->IsSystemStateFcs() ? IDOK : 0;
+    return m_parameters->IsFcsSystemState() ? IDOK : 0;
   } catch (CFcsException* failure) {
     failure->Delete();
     return 0;

@@ -219,8 +219,8 @@ void CFcsZScanDialog::OnFinished() {
   OnData();  // the last fetch
   if (!m_parameters || m_geometry.abscissaPoints < 2 || !m_diagram) return;
   double position = 0, other = 0;
-  const bool read = m_geometry.direction == 2 ? m_parameters->GetCurrentFocusPosition(position) != FALSE
-                                              : m_parameters->GetCurrentStagePosition(
+  const bool read = m_geometry.direction == 2 ? m_parameters->QueryFcsFocusPosition(position) != FALSE
+                                              : m_parameters->QueryFcsStagePosition(
                                                     m_geometry.direction == 0 ? position : other,
                                                     m_geometry.direction == 0 ? other : position) != FALSE;
   if (!read) return;
@@ -243,10 +243,10 @@ void CFcsZScanDialog::OnButtonUp() {
     const double target = Position(m_diagram->GetCursor1());
     double x = 0, y = 0;
     if (m_geometry.direction == 2) {
-      m_parameters->MoveFocusToPosition(target);
-    } else if (m_parameters->GetCurrentStagePosition(x, y)) {
-      if (m_geometry.direction == 0) m_parameters->MoveStageToPosition(target, y);
-      else m_parameters->MoveStageToPosition(x, target);
+      m_parameters->MoveFcsFocusToPosition(target);
+    } else if (m_parameters->QueryFcsStagePosition(x, y)) {
+      if (m_geometry.direction == 0) m_parameters->MoveFcsStageToPosition(target, y);
+      else m_parameters->MoveFcsStageToPosition(x, target);
     }
   }
   m_markerMoved = FALSE;

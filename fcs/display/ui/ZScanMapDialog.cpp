@@ -239,7 +239,7 @@ void CFcsZScan3DDialog::OnFinished() {
   const int n = m_geometry.abscissaPoints, m = m_geometry.ordinatePoints;
   if (!m_parameters || n < 2 || m < 2) return;
   double x = 0, y = 0, z = 0;
-  if (!m_parameters->GetCurrentStagePosition(x, y) || !m_parameters->GetCurrentFocusPosition(z)) return;
+  if (!m_parameters->QueryFcsStagePosition(x, y) || !m_parameters->QueryFcsFocusPosition(z)) return;
   const int d = m_geometry.direction;
   const double a = d == 5 ? y : x, o = d == 3 ? y : z;
   for (int k = 0; k < 2; ++k) {
@@ -270,16 +270,16 @@ void CFcsZScan3DDialog::MoveToMarker() {
                    static_cast<double>(r.bottom - m_markers[k].y) / (r.bottom - r.top) *
                        (m_geometry.ordinateEnd - m_geometry.ordinateStart + 2 * ho) + m_offsets[1];
   double x = 0, y = 0, z = 0;
-  if (!m_parameters->GetCurrentStagePosition(x, y) || !m_parameters->GetCurrentFocusPosition(z)) return;
+  if (!m_parameters->QueryFcsStagePosition(x, y) || !m_parameters->QueryFcsFocusPosition(z)) return;
   switch (m_geometry.direction) {
-    case 3: m_parameters->MoveStageToPosition(a, o); break;
+    case 3: m_parameters->MoveFcsStageToPosition(a, o); break;
     case 4:
-      m_parameters->MoveStageToPosition(a, y);
-      m_parameters->MoveFocusToPosition(o);
+      m_parameters->MoveFcsStageToPosition(a, y);
+      m_parameters->MoveFcsFocusToPosition(o);
       break;
     default:
-      m_parameters->MoveStageToPosition(x, a);
-      m_parameters->MoveFocusToPosition(o);
+      m_parameters->MoveFcsStageToPosition(x, a);
+      m_parameters->MoveFcsFocusToPosition(o);
       break;
   }
 }

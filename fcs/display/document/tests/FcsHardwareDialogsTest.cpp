@@ -130,7 +130,7 @@ TEST_F(HardwareDialogs, TheDriveWarningStartsStageThenFocusAndEndsAsTheDrivesRep
       answer.result = IDOK;  // Continue again: disabled, it does nothing
       return answer;
     });
-    const BOOL started = session.GetMeasureParameters()->StartMeasure();
+    const BOOL started = session.GetMeasureParameters()->StartFcsMeasure();
     EXPECT_EQ(started != FALSE, c.started);
     const std::vector<std::string> calls = standIn->Calls();
     auto at = calls.begin();
@@ -154,7 +154,7 @@ TEST_F(HardwareDialogs, TheDriveWarningStartsStageThenFocusAndEndsAsTheDrivesRep
   standIn->Answer(dispid::kDispIsStageInitialized, CComVariant(true));
   standIn->Answer(dispid::kDispIsFocusInitialized, CComVariant(true));
   standIn->ClearCalls();
-  ASSERT_TRUE(session.GetMeasureParameters()->StartMeasure());
+  ASSERT_TRUE(session.GetMeasureParameters()->StartFcsMeasure());
   for (const std::string& call : standIn->Calls()) EXPECT_EQ(call.find("Abort"), std::string::npos) << "no dialog, no abort";
 }
 

@@ -277,21 +277,21 @@ TEST_F(ControllerOperations, WithoutAConnectionTheMeasurementsOperationsFailSile
     bool reported;
   };
   const std::vector<Case> cases = {
-      {"IsMeasureRunning", [&] { return parameters.IsMeasureRunning(); }, false},
-      {"StopMeasure", [&] { return parameters.StopMeasure(); }, false},
-      {"StartMeasure", [&] { return parameters.StartMeasure(); }, false},
-      {"StartMeasureOnePosition", [&] { return parameters.StartMeasureOnePosition(0); }, false},
-      {"MoveToMeasurePosition", [&] { return parameters.MoveToMeasurePosition(0); }, false},
-      {"SetRawDataSaveParams", [&] { return parameters.SetRawDataSaveParams(1, "raw", "C:\\"); }, false},
-      {"IsStageOrFocusBusy", [&] { return parameters.IsStageOrFocusBusy(); }, false},
-      {"StartStageInitialization", [&] { return parameters.StartStageInitialization(); }, false},
+      {"IsFcsMeasureRunning", [&] { return parameters.IsFcsMeasureRunning(); }, false},
+      {"StopFcsMeasure", [&] { return parameters.StopFcsMeasure(); }, false},
+      {"StartFcsMeasure", [&] { return parameters.StartFcsMeasure(); }, false},
+      {"StartFcsMeasureOnePosition", [&] { return parameters.StartFcsMeasureOnePosition(0); }, false},
+      {"MoveFcsToMeasurePosition", [&] { return parameters.MoveFcsToMeasurePosition(0); }, false},
+      {"SetFcsRawDataSaveParams", [&] { return parameters.SetFcsRawDataSaveParams(1, "raw", "C:\\"); }, false},
+      {"IsFcsStageOrFocusBusy", [&] { return parameters.IsFcsStageOrFocusBusy(); }, false},
+      {"StartFcsStageInitialization", [&] { return parameters.StartFcsStageInitialization(); }, false},
       {"DownloadToController", [&] { return parameters.DownloadToController(); }, false},
-      {"GetCurrentStagePosition", [&] { return parameters.GetCurrentStagePosition(x, y); }, true},
-      {"IsStageBusy", [&] { return parameters.IsStageBusy(); }, true},
-      {"DisableLighting", [&] { return parameters.DisableLighting(TRUE); }, true},
-      {"StopMeasureAndWait", [&] { return parameters.StopMeasureAndWait(100); }, true},
-      {"WaitPinholeAdjustIdle", [&] { return parameters.WaitPinholeAdjustIdle(100); }, true},
-      {"IsSystemStateFcs", [&] { return parameters.IsSystemStateFcs(); }, true},
+      {"QueryFcsStagePosition", [&] { return parameters.QueryFcsStagePosition(x, y); }, true},
+      {"IsFcsStageBusy", [&] { return parameters.IsFcsStageBusy(); }, true},
+      {"DisableFcsLighting", [&] { return parameters.DisableFcsLighting(TRUE); }, true},
+      {"StopFcsMeasureAndWait", [&] { return parameters.StopFcsMeasureAndWait(100); }, true},
+      {"WaitForFcsPinholeAdjustEnd", [&] { return parameters.WaitForFcsPinholeAdjustEnd(100); }, true},
+      {"IsFcsSystemState", [&] { return parameters.IsFcsSystemState(); }, true},
   };
   for (IFcsControllerLink* link : std::initializer_list<IFcsControllerLink*>{nullptr, &unconnected}) {
     parameters.LinkToSession(link);
@@ -310,10 +310,10 @@ TEST_F(ControllerOperations, AWaitOfNoTimeAsksOnceMoreWithoutSleeping) {
   parameters.LinkToSession(&link);
   standIn->Answer(dispid::kDispIsPinholeAdjustRunning, CComVariant(true));
   yrel::platform::ManualClock clock;  // a sleep would never end
-  EXPECT_FALSE(parameters.WaitPinholeAdjustIdle(0));
+  EXPECT_FALSE(parameters.WaitForFcsPinholeAdjustEnd(0));
   EXPECT_EQ(Named(standIn->Calls(), "IsPinholeAdjustRunning").size(), 2u);
   standIn->Answer(dispid::kDispIsPinholeAdjustRunning, CComVariant(false));
-  EXPECT_TRUE(parameters.WaitPinholeAdjustIdle(0));
+  EXPECT_TRUE(parameters.WaitForFcsPinholeAdjustEnd(0));
 }
 
 TEST_F(ControllerOperations, AReportedHardwareErrorStopsTheStart) {
@@ -321,7 +321,7 @@ TEST_F(ControllerOperations, AReportedHardwareErrorStopsTheStart) {
   StandInLink link(standIn);
   parameters.LinkToSession(&link);
   standIn->Answer(dispid::kDispIsHardwareOk, CComVariant(false));
-  EXPECT_FALSE(parameters.StartMeasure());
+  EXPECT_FALSE(parameters.StartFcsMeasure());
   const std::vector<std::string> boxes = BoxTexts();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find("A hardware error was reported."), std::string::npos) << boxes[0];
@@ -333,7 +333,7 @@ TEST_F(ControllerOperations, UninitialisedDrivesAskForTheDialogAndAbortWhateverI
   StandInLink link(standIn);
   parameters.LinkToSession(&link);
   standIn->Answer(dispid::kDispIsStageInitialized, CComVariant(false));
-  EXPECT_FALSE(parameters.StartMeasure());
+  EXPECT_FALSE(parameters.StartFcsMeasure());
   ASSERT_EQ(link.dialogs.size(), 1u);
   EXPECT_EQ(link.dialogs[0], std::make_pair(TRUE, FALSE));
   const std::vector<std::string> calls = standIn->Calls();
@@ -342,7 +342,7 @@ TEST_F(ControllerOperations, UninitialisedDrivesAskForTheDialogAndAbortWhateverI
 
   link.dialogAnswer = TRUE;
   standIn->ClearCalls();
-  EXPECT_TRUE(parameters.StartMeasure());
+  EXPECT_TRUE(parameters.StartFcsMeasure());
   EXPECT_EQ(Named(standIn->Calls(), "StartMeasure").size(), 1u);
 }
 
@@ -352,12 +352,19 @@ TEST_F(ControllerOperations, ACarrierWithoutPositionsNeedsNoFocus) {
   parameters.LinkToSession(&link);
   standIn->Answer(dispid::kDispIsFocusInitialized, CComVariant(false));
   parameters.EnsureSampleCarrier()->SetNumberSamplePositions(-1);
-  EXPECT_TRUE(parameters.CheckStageAndFocusInitialization());
+  EXPECT_TRUE(parameters.EnsureFcsDrivesInitialized());
   EXPECT_TRUE(link.dialogs.empty());
   parameters.EnsureSampleCarrier()->SetNumberSamplePositions(2);
-  EXPECT_FALSE(parameters.CheckStageAndFocusInitialization());
+  EXPECT_FALSE(parameters.EnsureFcsDrivesInitialized());
   ASSERT_EQ(link.dialogs.size(), 1u);
   EXPECT_EQ(link.dialogs[0], std::make_pair(FALSE, TRUE));
+  // Asked for directly, the focus is needed whatever the carrier holds; a drive not needed is not asked.
+  parameters.EnsureSampleCarrier()->SetNumberSamplePositions(-1);
+  EXPECT_FALSE(parameters.InitializeFcsDrives(FALSE, TRUE));
+  ASSERT_EQ(link.dialogs.size(), 2u);
+  EXPECT_EQ(link.dialogs[1], std::make_pair(FALSE, TRUE));
+  EXPECT_TRUE(parameters.InitializeFcsDrives(FALSE, FALSE));
+  EXPECT_EQ(link.dialogs.size(), 2u);
 }
 
 TEST_F(ControllerOperations, AFailedControllerCallIsThrownSilently) {
@@ -366,7 +373,7 @@ TEST_F(ControllerOperations, AFailedControllerCallIsThrownSilently) {
   parameters.LinkToSession(&link);
   standIn->Fail(dispid::kDispIsMeasureRunning);
   try {
-    parameters.IsMeasureRunning();
+    parameters.IsFcsMeasureRunning();
     ADD_FAILURE() << "no exception";
   } catch (CFcsControllerError* failure) {
     EXPECT_EQ(failure->GetResult(), E_FAIL);

@@ -177,10 +177,10 @@ TEST_F(FcsSessionRootTest, AControllerRunFillsTheSharedBuffersOfAnOpenDocumentsD
   CSafeString usage, values, axis, marks, sections;
   ASSERT_TRUE(data->GetCountRateBufferNames(0, usage, values, axis, marks, sections));
   EXPECT_NE(std::string(values).find("kqv"), std::string::npos) << static_cast<const char*>(values);
-  ASSERT_TRUE(parameters->SetCountRateBuffer(kChannels, K, P, R, kSize, axis, values, marks, usage, sections));
+  ASSERT_TRUE(parameters->SetFcsCountRateBuffer(kChannels, K, P, R, kSize, axis, values, marks, usage, sections));
   ASSERT_TRUE(data->GetCorrelationBufferNames(0, usage, values, axis, sections));
-  ASSERT_TRUE(parameters->SetCorrelationBuffer(kCorrelations, K, P, R, kSize, axis, values, usage, sections));
-  ASSERT_TRUE(parameters->StartMeasure());
+  ASSERT_TRUE(parameters->SetFcsCorrelationBuffer(kCorrelations, K, P, R, kSize, axis, values, usage, sections));
+  ASSERT_TRUE(parameters->StartFcsMeasure());
   IDispatch* controller = nullptr;
   ASSERT_TRUE(root->GetController(&controller));
   const yrel::fcs::CFcsControllerDriver driver(controller);
