@@ -1,6 +1,7 @@
 // IYrelDialogCollection: the selected control's position and size, as the
 // property controls edit them, with its change notifications.
 #include "main/configuration/ConfigurationManager.h"
+#include "platform/com/PropertyNotifySink.h"
 #include "platform/win/WindowStyles.h"
 #include "platform/win/gdi/WinGdi.h"
 
