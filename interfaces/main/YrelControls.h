@@ -45,8 +45,11 @@ struct IYrelControlContainer : IUnknown {
   // Before dispatch; *consumed true drops the message.
   STDMETHOD(FilterMessage)(HWND window, UINT message, WPARAM wParam, LPARAM lParam, VARIANT_BOOL* goOn,
                            VARIANT_BOOL* consumed) PURE;
-  STDMETHOD(GetPropertyObject)(IDispatch** object) PURE;
-  STDMETHOD(GetSelectedObject)(IDispatch** object) PURE;
+  // The object whose properties the property controls show: the active
+  // dialog, or the dialog collection while a control is selected (null: none).
+  STDMETHOD(SetPropertyObject)(IDispatch* object) PURE;
+  // The selected control.
+  STDMETHOD(SetSelectedObject)(IDispatch* object) PURE;
   STDMETHOD(AddControl)(LPCOLESTR progId, LONG left, LONG top, LONG width, LONG height) PURE;
   STDMETHOD(DragControl)(HWND control, LONG x, LONG y) PURE;
   STDMETHOD(GetLocked)(VARIANT_BOOL* locked) PURE;

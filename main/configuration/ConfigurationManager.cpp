@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "main/configuration/HostedControls.h"
 #include "main/dialogs/StreamValues.h"
 #include "main/dialogs/YrelDialog.h"
 #include "main/host/ServerModule.h"
@@ -587,9 +588,34 @@ bool CConfigurationManager::UpdateSelectionRect() {
 }
 
 void CConfigurationManager::UpdatePropertyTargets() {
+  IDispatch* edited = nullptr;
+  IDispatch* control = nullptr;
+  if (m_selectedControl) {
+    edited = static_cast<IYrelDialogCollection*>(this);
+    edited->AddRef();
+    if (IUnknown* hosted = HostedControl(m_selectedControl)) {
+      if (FAILED(hosted->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&control)))) control = nullptr;
+      hosted->Release();
+    }
+  } else if (const int active = FindActiveDialog(); active >= 0) {
+    edited = static_cast<IYrelDialog*>(GetEntry(active)->dialog);
+    edited->AddRef();
+  }
   UpdateSelectionRect();
-  for (int i = 0; i < GetDialogCount(); ++i)
-    if (IsDialogOpen(i)) GetEntry(i)->dialog->RefreshCaptionActivation();
+  for (int i = 0; i < GetDialogCount(); ++i) {
+    if (!IsDialogOpen(i)) continue;
+    CYrelDialog* dialog = GetEntry(i)->dialog;
+    dialog->RefreshCaptionActivation();
+    IYrelControlContainer* container = nullptr;
+    if (dialog->GetFrame() && SUCCEEDED(dialog->GetFrame()->QueryInterface(__uuidof(IYrelControlContainer),
+                                                                          reinterpret_cast<void**>(&container)))) {
+      container->SetPropertyObject(edited);
+      if (control) container->SetSelectedObject(control);
+      container->Release();
+    }
+  }
+  if (control) control->Release();
+  if (edited) edited->Release();
 }
 
 // The change reports of the commands that follow the list.

@@ -1,6 +1,7 @@
 #include "main/configuration/HostedControls.h"
 
 #include "interfaces/main/YrelControls.h"
+#include "platform/atl/AtlHost.h"
 #include "platform/win/WindowStyles.h"
 
 namespace {
@@ -21,9 +22,8 @@ bool HostsContainer(HWND window) {
 }  // namespace
 
 IUnknown* HostedControl(HWND window) {
-  static const UINT getControl = RegisterWindowMessage("WM_ATLGETCONTROL");
-  if (!window || !IsWindow(window) || !getControl) return nullptr;
-  return reinterpret_cast<IUnknown*>(SendMessage(window, getControl, 0, 0));
+  IUnknown* control = nullptr;
+  return SUCCEEDED(AtlAxGetControl(window, &control)) ? control : nullptr;
 }
 
 HWND FindContainerWindow(HWND window) {

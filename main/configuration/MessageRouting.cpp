@@ -8,6 +8,7 @@
 #include "platform/base/ProcessId.h"
 #include "platform/base/ThreadObject.h"
 #include "platform/win/WindowStyles.h"
+#include "platform/win/gdi/WinGdi.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ bool RegisterAppWindowClass() {
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = &AppWindowProc;
   windowClass.hInstance = GetModuleHandle(nullptr);
+  windowClass.hIcon = LoadIcon(windowClass.hInstance, MAKEINTRESOURCE(kProgramIconId));
   windowClass.lpszClassName = kAppWindowClass;
   return RegisterClassExA(&windowClass) != 0;
 }

@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "platform/atl/AtlHost.h"
 #include "platform/base/Module.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/PropertyNotifySink.h"
 #include "platform/com/ServerRegistry.h"
+#include "platform/com/TaskMemory.h"
 #include "platform/com/Utf16.h"
 #include "platform/win/Controls.h"
 #include "platform/win/WindowMessages.h"
@@ -148,6 +151,8 @@ STDMETHODIMP CMultiPageFrame::QueryInterface(REFIID iid, void** object) {
     *object = static_cast<IConnectionPointContainer*>(this);
   else if (iid == __uuidof(IPersistStreamInit))
     *object = static_cast<IPersistStreamInit*>(this);
+  else if (iid == __uuidof(IPerPropertyBrowsing))
+    *object = static_cast<IPerPropertyBrowsing*>(this);
   else
     return E_NOINTERFACE;
   AddRef();
@@ -252,6 +257,8 @@ STDMETHODIMP CMultiPageFrame::put_Height(LONG value) {
 // The container.
 
 STDMETHODIMP CMultiPageFrame::Attach(IYrelControlSite* site, HWND parent) {
+  m_deleted.clear();
+  m_dragged = nullptr;
   for (auto& control : m_controls) {
     control->SetCommandDistributor(nullptr);
     control->DestroyWindowOnly();
@@ -263,6 +270,9 @@ STDMETHODIMP CMultiPageFrame::Attach(IYrelControlSite* site, HWND parent) {
   if (m_site) m_site->Release();
   m_site = nullptr;
   m_parent = nullptr;
+  // The targets may be the dialog itself: a detached frame keeps none.
+  SetPropertyObject(nullptr);
+  SetSelectedObject(nullptr);
   if (!site || !parent) return S_OK;
   if (!RegisterFrameClass()) return E_FAIL;
   site->AddRef();
@@ -289,13 +299,87 @@ STDMETHODIMP CMultiPageFrame::FilterMessage(HWND, UINT, WPARAM, LPARAM, VARIANT_
   return S_OK;
 }
 
-STDMETHODIMP CMultiPageFrame::GetPropertyObject(IDispatch** object) {
-  if (object) *object = nullptr;
-  return E_NOTIMPL;
+namespace {
+void Keep(IDispatch*& kept, IDispatch* object) {
+  if (object) object->AddRef();
+  if (kept) kept->Release();
+  kept = object;
 }
-STDMETHODIMP CMultiPageFrame::GetSelectedObject(IDispatch** object) {
-  if (object) *object = nullptr;
-  return E_NOTIMPL;
+}  // namespace
+
+STDMETHODIMP CMultiPageFrame::SetPropertyObject(IDispatch* object) {
+  Keep(m_propertyObject, object);
+  return S_OK;
+}
+STDMETHODIMP CMultiPageFrame::SetSelectedObject(IDispatch* object) {
+  Keep(m_selectedObject, object);
+  return S_OK;
+}
+
+// AutoFrameArrange's named values.
+
+namespace {
+struct NamedArrangement {
+  LONG value;
+  const char16_t* name;
+};
+constexpr NamedArrangement kArrangements[] = {{0, u"0 - Off"}, {1, u"1 - Arrange frames"}};
+}  // namespace
+
+STDMETHODIMP CMultiPageFrame::GetDisplayString(DISPID dispid, BSTR* text) {
+  if (dispid != kDispidAutoFrameArrange) return E_FAIL;
+  if (!text) return E_POINTER;
+  for (const NamedArrangement& a : kArrangements)
+    if (a.value == m_autoArrange) return (*text = SysAllocString(a.name)) ? S_OK : E_OUTOFMEMORY;
+  *text = BstrFromUtf8(std::to_string(m_autoArrange));
+  return *text ? S_OK : E_OUTOFMEMORY;
+}
+
+STDMETHODIMP CMultiPageFrame::MapPropertyToPage(DISPID dispid, CLSID* page) {
+  if (dispid != kDispidAutoFrameArrange) return E_FAIL;
+  if (page) *page = CLSID_NULL;
+  return PERPROP_E_NOPAGEAVAILABLE;
+}
+
+STDMETHODIMP CMultiPageFrame::GetPredefinedStrings(DISPID dispid, CALPOLESTR* strings, CADWORD* cookies) {
+  if (dispid != kDispidAutoFrameArrange) return E_FAIL;
+  if (!strings || !cookies) return E_POINTER;
+  constexpr ULONG count = sizeof kArrangements / sizeof kArrangements[0];
+  auto* names = static_cast<LPOLESTR*>(CoTaskMemAlloc(count * sizeof(LPOLESTR)));
+  auto* values = static_cast<DWORD*>(CoTaskMemAlloc(count * sizeof(DWORD)));
+  bool made = names && values;
+  for (ULONG i = 0; made && i < count; ++i) {
+    const size_t bytes = (std::char_traits<char16_t>::length(kArrangements[i].name) + 1) * sizeof(char16_t);
+    names[i] = static_cast<LPOLESTR>(CoTaskMemAlloc(bytes));
+    if (!names[i]) {
+      for (ULONG j = 0; j < i; ++j) CoTaskMemFree(names[j]);
+      made = false;
+      break;
+    }
+    std::memcpy(names[i], kArrangements[i].name, bytes);
+    values[i] = static_cast<DWORD>(kArrangements[i].value);
+  }
+  if (!made) {
+    CoTaskMemFree(names);
+    CoTaskMemFree(values);
+    return E_OUTOFMEMORY;
+  }
+  *strings = CALPOLESTR{count, names};
+  *cookies = CADWORD{count, values};
+  return S_OK;
+}
+
+STDMETHODIMP CMultiPageFrame::GetPredefinedValue(DISPID dispid, DWORD cookie, VARIANT* value) {
+  if (dispid != kDispidAutoFrameArrange) return E_FAIL;
+  if (!value) return E_POINTER;
+  for (const NamedArrangement& a : kArrangements)
+    if (static_cast<DWORD>(a.value) == cookie) {
+      VariantInit(value);
+      value->vt = VT_I4;
+      value->lVal = a.value;
+      return S_OK;
+    }
+  return E_INVALIDARG;
 }
 
 CFrameControl* CMultiPageFrame::AddBoundControl(const std::string& kind, const std::string& command,
@@ -317,7 +401,38 @@ STDMETHODIMP CMultiPageFrame::AddControl(LPCOLESTR progId, LONG left, LONG top, 
   return AddBoundControl(kind, "", "", RECT{left, top, left + width, top + height}) ? S_OK : E_INVALIDARG;
 }
 
-STDMETHODIMP CMultiPageFrame::DragControl(HWND, LONG, LONG) { return E_NOTIMPL; }
+STDMETHODIMP CMultiPageFrame::DragControl(HWND control, LONG x, LONG y) {
+  if (!m_window || !control) return E_INVALIDARG;
+  for (auto& c : m_controls)
+    if (c->Host() == control || c->Window() == control) {
+      // The control follows the mouse, held where it was grabbed, until the button is let go.
+      m_dragged = c.get();
+      m_grab = POINT{x, y};
+      SetCapture(m_window);
+      return S_OK;
+    }
+  return E_INVALIDARG;
+}
+
+bool CMultiPageFrame::OnDragMessage(UINT message, LPARAM lParam) {
+  if (!m_dragged) return false;
+  if (message == WM_MOUSEMOVE || message == WM_LBUTTONUP) {
+    const POINT at = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    RECT r = m_dragged->Place();
+    MoveWindow(m_dragged->Host(), at.x - m_grab.x, at.y - m_grab.y, r.right - r.left, r.bottom - r.top, TRUE);
+    m_dirty = true;
+    if (message == WM_LBUTTONUP) {
+      m_dragged = nullptr;
+      ReleaseCapture();
+    }
+    return true;
+  }
+  if (message == WM_CAPTURECHANGED) {
+    m_dragged = nullptr;
+    return true;
+  }
+  return false;
+}
 
 STDMETHODIMP CMultiPageFrame::GetLocked(VARIANT_BOOL* locked) { return get_Locked(locked); }
 
@@ -409,6 +524,7 @@ STDMETHODIMP CMultiPageFrame::Load(IStream* stream) {
     if (HRESULT seek = SeekTo(stream, at + static_cast<ULONG>(length)); FAILED(seek)) return seek;
   }
   for (auto& control : m_controls) control->SetCommandDistributor(nullptr);
+  m_dragged = nullptr;
   m_controls.clear();
   for (const Record& r : records)
     AddBoundControl(r.kind, r.command, r.caption, RECT{r.left, r.top, r.left + r.width, r.top + r.height});
@@ -417,6 +533,27 @@ STDMETHODIMP CMultiPageFrame::Load(IStream* stream) {
 }
 
 LRESULT CALLBACK CMultiPageFrame::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (auto* dragging = reinterpret_cast<CMultiPageFrame*>(GetWindowLongPtrA(window, GWLP_USERDATA)))
+    if (dragging->OnDragMessage(message, lParam)) return 0;
+  if (message == WM_PARENTNOTIFY && LOWORD(wParam) == WM_DESTROY && lParam) {
+    // A control's host destroyed from outside (the editor's Delete): the control goes with it.
+    auto* frame = reinterpret_cast<CMultiPageFrame*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (frame) {
+      auto& controls = frame->m_controls;
+      for (auto it = controls.begin(); it != controls.end(); ++it) {
+        if ((*it)->Host() != reinterpret_cast<HWND>(lParam)) continue;
+        // The host still holds the control until its last message: it dies later.
+        if (frame->m_dragged == it->get()) frame->m_dragged = nullptr;
+        (*it)->ForgetWindows();
+        (*it)->SetCommandDistributor(nullptr);
+        frame->m_deleted.push_back(std::move(*it));
+        controls.erase(it);
+        frame->m_dirty = true;
+        break;
+      }
+    }
+    return 0;
+  }
   if ((message == WM_COMMAND || message == WM_HSCROLL) && lParam) {
     auto* frame = reinterpret_cast<CMultiPageFrame*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (frame) {
@@ -471,14 +608,32 @@ void CFrameControl::CreateIn(HWND frame, int id) {
     case ControlRole::Group: windowClass = "BUTTON", style |= BS_GROUPBOX; break;
     case ControlRole::Placeholder: return;
   }
-  window_ = CreateWindowExA(0, windowClass, caption_.c_str(), style, place_.left, place_.top,
-                            place_.right - place_.left, place_.bottom - place_.top, frame,
+  // Each control lives in a host window, as the library's controls do, so
+  // the editor finds it under a click ("WM_ATLGETCONTROL").
+  if (!AtlAxWinInit()) return;
+  const int width = place_.right - place_.left, height = place_.bottom - place_.top;
+  host_ = CreateWindowExA(0, kAtlHostWindowClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, place_.left, place_.top,
+                          width, height, frame, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+  if (!host_) return;
+  AtlAxAttachControl(static_cast<IYrelCommandClient*>(this), host_, nullptr);
+  window_ = CreateWindowExA(0, windowClass, caption_.c_str(), style, 0, 0, width, height, host_,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
 }
 
+RECT CFrameControl::Place() const {
+  RECT r = {};
+  if (!host_ || !IsWindow(host_) || !GetWindowRect(host_, &r)) return place_;
+  MapWindowPoints(nullptr, GetParent(host_), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
 void CFrameControl::DestroyWindowOnly() {
-  if (window_ && IsWindow(window_)) DestroyWindow(window_);
-  window_ = nullptr;
+  place_ = Place();
+  // Forgotten first: the frame hears of the host's end and must not find it.
+  HWND host = host_, window = window_;
+  host_ = window_ = nullptr;
+  if (host && IsWindow(host)) DestroyWindow(host);
+  else if (window && IsWindow(window)) DestroyWindow(window);
 }
 
 STDMETHODIMP CFrameControl::SetCommandDistributor(IYrelCommandDistributor* distributor) {
@@ -571,7 +726,7 @@ void CFrameControl::Refresh() {
   if (!window_ || !distributor_ || !handle_) return;
   VARIANT_BOOL flag = VARIANT_FALSE;
   distributor_->IsVisible(handle_, &flag);
-  ShowWindow(window_, flag ? SW_SHOW : SW_HIDE);
+  ShowWindow(host_ ? host_ : window_, flag ? SW_SHOW : SW_HIDE);
   distributor_->IsEnabled(handle_, &flag);
   EnableWindow(window_, flag != VARIANT_FALSE);
   auto stringValue = [this] {

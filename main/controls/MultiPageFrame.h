@@ -15,6 +15,7 @@
 #include "interfaces/main/YrelControls.h"
 #include "platform/atl/IDispatchImpl.h"
 #include "platform/com/ConnectionPoint.h"
+#include "platform/com/PerPropertyBrowsing.h"
 #include "platform/com/Persist.h"
 #include "platform/com/Storage.h"
 
@@ -49,8 +50,12 @@ class CFrameControl;
 class CMultiPageFrame : public IDispatchImpl<IYrelMultiPageFrame>,
                         public IYrelControlContainer,
                         public IConnectionPointContainer,
-                        public IPersistStreamInit {
+                        public IPersistStreamInit,
+                        public IPerPropertyBrowsing {
  public:
+  // The named values of AutoFrameArrange (DISPID 11) a property browser offers.
+  static constexpr DISPID kDispidAutoFrameArrange = 11;
+
   CMultiPageFrame();
   virtual ~CMultiPageFrame();
 
@@ -63,8 +68,8 @@ class CMultiPageFrame : public IDispatchImpl<IYrelMultiPageFrame>,
   STDMETHOD(Attach)(IYrelControlSite* site, HWND parent) override;
   STDMETHOD(FilterMessage)(HWND window, UINT message, WPARAM wParam, LPARAM lParam, VARIANT_BOOL* goOn,
                            VARIANT_BOOL* consumed) override;
-  STDMETHOD(GetPropertyObject)(IDispatch** object) override;
-  STDMETHOD(GetSelectedObject)(IDispatch** object) override;
+  STDMETHOD(SetPropertyObject)(IDispatch* object) override;
+  STDMETHOD(SetSelectedObject)(IDispatch* object) override;
   STDMETHOD(AddControl)(LPCOLESTR progId, LONG left, LONG top, LONG width, LONG height) override;
   STDMETHOD(DragControl)(HWND control, LONG x, LONG y) override;
   STDMETHOD(GetLocked)(VARIANT_BOOL* locked) override;
@@ -81,7 +86,15 @@ class CMultiPageFrame : public IDispatchImpl<IYrelMultiPageFrame>,
   STDMETHOD(GetSizeMax)(ULARGE_INTEGER* size) override;
   STDMETHOD(InitNew)() override;
 
+  // IPerPropertyBrowsing, for AutoFrameArrange only.
+  STDMETHOD(GetDisplayString)(DISPID dispid, BSTR* text) override;
+  STDMETHOD(MapPropertyToPage)(DISPID dispid, CLSID* page) override;
+  STDMETHOD(GetPredefinedStrings)(DISPID dispid, CALPOLESTR* strings, CADWORD* cookies) override;
+  STDMETHOD(GetPredefinedValue)(DISPID dispid, DWORD cookie, VARIANT* value) override;
+
   HWND GetWindow() const { return m_window; }
+  IDispatch* GetPropertyObject() const { return m_propertyObject; }
+  IDispatch* GetSelectedObject() const { return m_selectedObject; }
   IYrelCommandDistributor* GetDistributor() const { return m_distributor; }
   // Adds a control of a kind bound to a command; the control's window when
   // the frame is attached.
@@ -92,6 +105,8 @@ class CMultiPageFrame : public IDispatchImpl<IYrelMultiPageFrame>,
  private:
   void Notify(DISPID dispid);
   void PlaceWindow();
+  // The mouse while a control is dragged; true when the message was the drag's.
+  bool OnDragMessage(UINT message, LPARAM lParam);
 
   LONG m_refs = 1;
   yrel::com::ConnectionPoint m_notify;
@@ -104,10 +119,15 @@ class CMultiPageFrame : public IDispatchImpl<IYrelMultiPageFrame>,
   LONG m_panel = 0;
   LONG m_reservedA = 0, m_reservedB = 0;
   IDispatch* m_backPicture = nullptr;
+  IDispatch* m_propertyObject = nullptr;
+  IDispatch* m_selectedObject = nullptr;
   LONG m_autoArrange = 0, m_arrangeDistance = 0;
   RECT m_place = {0, 0, 0, 0};
   bool m_dirty = false;
   std::vector<std::unique_ptr<CFrameControl>> m_controls;
+  std::vector<std::unique_ptr<CFrameControl>> m_deleted;  // hosts destroyed from outside
+  CFrameControl* m_dragged = nullptr;
+  POINT m_grab = {0, 0};
 };
 
 // A control of the frame: a child window bound to one command.
@@ -135,8 +155,14 @@ class CFrameControl : public IYrelCommandClient {
   const std::string& Kind() const { return kind_; }
   const std::string& Command() const { return command_; }
   const std::string& Caption() const { return caption_; }
-  RECT Place() const { return place_; }
+  // Where the control stands in its frame: its host window's place while
+  // it has one (the editor may have moved it), else the stored one.
+  RECT Place() const;
   HWND Window() const { return window_; }
+  // The "AtlAxWin" window that hosts the control's window.
+  HWND Host() const { return host_; }
+  // The host went (the editor deleted the control): no window is left to destroy.
+  void ForgetWindows() { host_ = window_ = nullptr; }
   LONG Handle() const { return handle_; }
 
  private:
@@ -145,6 +171,7 @@ class CFrameControl : public IYrelCommandClient {
   ControlRole role_;
   bool showsValue_;
   RECT place_;
+  HWND host_ = nullptr;
   HWND window_ = nullptr;
   IYrelCommandDistributor* distributor_ = nullptr;
   LONG handle_ = 0;

@@ -10,6 +10,7 @@
 #include "platform/com/Persist.h"
 #include "platform/com/ClassObjects.h"
 #include "platform/com/ServerRegistry.h"
+#include "platform/win/IconMessages.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/gdi/WinGdi.h"
 #include "platform/win/WindowMessages.h"
@@ -80,6 +81,8 @@ STDMETHODIMP CYrelDialog::QueryInterface(REFIID iid, void** object) {
   else if (iid == __uuidof(IYrelCommandClient)) *object = static_cast<IYrelCommandClient*>(this);
   else if (iid == __uuidof(IPropertyNotifySink)) *object = static_cast<IPropertyNotifySink*>(this);
   else if (iid == __uuidof(IConnectionPointContainer)) *object = static_cast<IConnectionPointContainer*>(this);
+  else if (iid == __uuidof(IYrelControlContainer)) *object = static_cast<IYrelControlContainer*>(&m_container);
+  else if (iid == __uuidof(IPerPropertyBrowsing)) *object = static_cast<IPerPropertyBrowsing*>(this);
   else return E_NOINTERFACE;
   AddRef();
   return S_OK;
@@ -212,6 +215,9 @@ void CYrelDialog::OnCreate() {
     m_frame = nullptr;
   }
   if (!ok) ShowResourceBox(m_window, kControlsFailedId);
+  HICON icon = LoadIcon(GetModuleHandle(nullptr), MAKEINTRESOURCE(kProgramIconId));
+  SendMessage(m_window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  SendMessage(m_window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
   IYrelCommandDistributor* distributor = nullptr;
   if (CHostLink::GetCommandDistributor(&distributor) && distributor) {
     m_server.SetDistributor(distributor);
@@ -678,3 +684,98 @@ HRESULT CYrelDialog::Load(IStream* stream) {
   PlaceWindow();
   return S_OK;
 }
+
+// The dialog as a container and a browsed object: the frame answers.
+
+namespace {
+constexpr DISPID kDispidAutoFrameArrange = 10;
+constexpr DISPID kFrameDispidAutoFrameArrange = 11;
+}  // namespace
+
+IYrelControlContainer* CYrelDialog::FrameContainer() const {
+  IYrelControlContainer* container = nullptr;
+  if (!m_frame || FAILED(m_frame->QueryInterface(__uuidof(IYrelControlContainer), reinterpret_cast<void**>(&container))))
+    return nullptr;
+  return container;
+}
+
+IPerPropertyBrowsing* CYrelDialog::FrameBrowsing(DISPID dispid) const {
+  IPerPropertyBrowsing* browsing = nullptr;
+  if (dispid != kDispidAutoFrameArrange || !m_frame ||
+      FAILED(m_frame->QueryInterface(__uuidof(IPerPropertyBrowsing), reinterpret_cast<void**>(&browsing))))
+    return nullptr;
+  return browsing;
+}
+
+STDMETHODIMP CYrelDialog::GetDisplayString(DISPID dispid, BSTR* text) {
+  IPerPropertyBrowsing* browsing = FrameBrowsing(dispid);
+  if (!browsing) return E_FAIL;
+  const HRESULT hr = browsing->GetDisplayString(kFrameDispidAutoFrameArrange, text);
+  browsing->Release();
+  return hr;
+}
+
+STDMETHODIMP CYrelDialog::MapPropertyToPage(DISPID dispid, CLSID* page) {
+  IPerPropertyBrowsing* browsing = FrameBrowsing(dispid);
+  if (!browsing) return E_FAIL;
+  const HRESULT hr = browsing->MapPropertyToPage(kFrameDispidAutoFrameArrange, page);
+  browsing->Release();
+  return hr;
+}
+
+STDMETHODIMP CYrelDialog::GetPredefinedStrings(DISPID dispid, CALPOLESTR* strings, CADWORD* cookies) {
+  IPerPropertyBrowsing* browsing = FrameBrowsing(dispid);
+  if (!browsing) return E_FAIL;
+  const HRESULT hr = browsing->GetPredefinedStrings(kFrameDispidAutoFrameArrange, strings, cookies);
+  browsing->Release();
+  return hr;
+}
+
+STDMETHODIMP CYrelDialog::GetPredefinedValue(DISPID dispid, DWORD cookie, VARIANT* value) {
+  IPerPropertyBrowsing* browsing = FrameBrowsing(dispid);
+  if (!browsing) return E_FAIL;  // the value stays as it was
+  const HRESULT hr = browsing->GetPredefinedValue(kFrameDispidAutoFrameArrange, cookie, value);
+  browsing->Release();
+  return hr;
+}
+
+STDMETHODIMP CYrelDialog::ContainerPart::Attach(IYrelControlSite*, HWND) { return E_NOTIMPL; }
+
+STDMETHODIMP CYrelDialog::ContainerPart::FilterMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                                       VARIANT_BOOL* goOn, VARIANT_BOOL* consumed) {
+  if (!goOn || !consumed) return E_INVALIDARG;
+  IYrelControlContainer* container = m_dialog->FrameContainer();
+  if (!container) return E_FAIL;
+  HRESULT hr = container->FilterMessage(window, message, wParam, lParam, goOn, consumed);
+  container->Release();
+  // A press that no control took, in an unlocked dialog, clears the selection.
+  if (SUCCEEDED(hr) && !*consumed && *goOn && message == WM_LBUTTONDOWN && !m_dialog->CHostLink::GetSelectedControl()) {
+    VARIANT_BOOL locked = VARIANT_FALSE;
+    if (FAILED(m_dialog->get_Locked(&locked))) return E_FAIL;
+    if (!locked) m_dialog->SelectControl(nullptr);
+  }
+  return hr;
+}
+
+#define YREL_FORWARD_TO_FRAME(call)                                  \
+  IYrelControlContainer* container = m_dialog->FrameContainer();    \
+  if (!container) return E_FAIL;                                     \
+  const HRESULT hr = container->call;                                \
+  container->Release();                                              \
+  return hr
+
+STDMETHODIMP CYrelDialog::ContainerPart::SetPropertyObject(IDispatch* object) {
+  YREL_FORWARD_TO_FRAME(SetPropertyObject(object));
+}
+STDMETHODIMP CYrelDialog::ContainerPart::SetSelectedObject(IDispatch* object) {
+  YREL_FORWARD_TO_FRAME(SetSelectedObject(object));
+}
+STDMETHODIMP CYrelDialog::ContainerPart::AddControl(LPCOLESTR progId, LONG left, LONG top, LONG width, LONG height) {
+  YREL_FORWARD_TO_FRAME(AddControl(progId, left, top, width, height));
+}
+STDMETHODIMP CYrelDialog::ContainerPart::DragControl(HWND control, LONG x, LONG y) {
+  YREL_FORWARD_TO_FRAME(DragControl(control, x, y));
+}
+STDMETHODIMP CYrelDialog::ContainerPart::GetLocked(VARIANT_BOOL* locked) { YREL_FORWARD_TO_FRAME(GetLocked(locked)); }
+
+#undef YREL_FORWARD_TO_FRAME

@@ -18,13 +18,18 @@
 #include "main/host/HostLink.h"
 #include "platform/atl/IDispatchImpl.h"
 #include "platform/com/ConnectionPoint.h"
+#include "platform/com/PerPropertyBrowsing.h"
 #include "platform/com/PropertyNotifySink.h"
+
+// The program's icon: every dialog's and the application window's.
+inline constexpr UINT kProgramIconId = 204;
 
 class CYrelDialog : public IYrelControlSite,
                     public IDispatchImpl<IYrelDialog>,
                     public CDialogMenu,
                     public IPropertyNotifySink,
                     public IConnectionPointContainer,
+                    public IPerPropertyBrowsing,
                     public CHostLink {
  public:
   static constexpr LONG kAdvancedCommandId = 1;
@@ -51,6 +56,12 @@ class CYrelDialog : public IYrelControlSite,
   // IConnectionPointContainer: one point, for IPropertyNotifySink.
   STDMETHOD(EnumConnectionPoints)(IEnumConnectionPoints** points) override;
   STDMETHOD(FindConnectionPoint)(REFIID iid, IConnectionPoint** point) override;
+
+  // IPerPropertyBrowsing: AutoFrameArrange (10) as the frame's DISPID 11.
+  STDMETHOD(GetDisplayString)(DISPID dispid, BSTR* text) override;
+  STDMETHOD(MapPropertyToPage)(DISPID dispid, CLSID* page) override;
+  STDMETHOD(GetPredefinedStrings)(DISPID dispid, CALPOLESTR* strings, CADWORD* cookies) override;
+  STDMETHOD(GetPredefinedValue)(DISPID dispid, DWORD cookie, VARIANT* value) override;
 
   // The window, as the configuration manager makes it: a captioned, sizable
   // popup of 100 x 100 pixels at (0, 0) with an empty caption.
@@ -96,6 +107,31 @@ class CYrelDialog : public IYrelControlSite,
   void Fire(DISPID dispid);
   void AdviseFrame(bool connect);
   IYrelControlSite* Site() { return static_cast<IYrelControlSite*>(this); }
+  // The frame's container, one reference; null without a frame or when it answers none.
+  IYrelControlContainer* FrameContainer() const;
+  // The frame's IPerPropertyBrowsing for the dialog's AutoFrameArrange, one reference; null otherwise.
+  IPerPropertyBrowsing* FrameBrowsing(DISPID dispid) const;
+
+  // The editor sees the dialog as a container: the calls go to the frame's.
+  // A part of the dialog (its identity), so its GetLocked stays apart from the menu's.
+  class ContainerPart : public IYrelControlContainer {
+   public:
+    explicit ContainerPart(CYrelDialog* dialog) : m_dialog(dialog) {}
+    STDMETHOD(QueryInterface)(REFIID iid, void** object) override { return m_dialog->QueryInterface(iid, object); }
+    STDMETHOD_(ULONG, AddRef)() override { return m_dialog->AddRef(); }
+    STDMETHOD_(ULONG, Release)() override { return m_dialog->Release(); }
+    STDMETHOD(Attach)(IYrelControlSite* site, HWND parent) override;
+    STDMETHOD(FilterMessage)(HWND window, UINT message, WPARAM wParam, LPARAM lParam, VARIANT_BOOL* goOn,
+                             VARIANT_BOOL* consumed) override;
+    STDMETHOD(SetPropertyObject)(IDispatch* object) override;
+    STDMETHOD(SetSelectedObject)(IDispatch* object) override;
+    STDMETHOD(AddControl)(LPCOLESTR progId, LONG left, LONG top, LONG width, LONG height) override;
+    STDMETHOD(DragControl)(HWND control, LONG x, LONG y) override;
+    STDMETHOD(GetLocked)(VARIANT_BOOL* locked) override;
+
+   private:
+    CYrelDialog* m_dialog;
+  };
 
   LONG m_refs = 1;
   HWND m_window = nullptr;
@@ -105,4 +141,5 @@ class CYrelDialog : public IYrelControlSite,
   BOOL m_rememberPosition = TRUE;
   CBuiltInCommandServer m_server;
   yrel::com::ConnectionPoint m_notify;
+  ContainerPart m_container{this};
 };

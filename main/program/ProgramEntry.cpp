@@ -4,6 +4,7 @@
 #include "main/program/ProgramCommandLine.h"
 #include "main/program/ProgramRegistration.h"
 #include "main/host/ServerModule.h"
+#include "platform/atl/AtlHost.h"
 #include "platform/base/Clock.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/Module.h"
@@ -76,6 +77,7 @@ int YrelEntry() {
     TakeFirstPlainArgument(configuration, tokens);
   }
   JoinArguments(remaining, tokens);
+  AtlAxWinInit();
   OleInitialize(nullptr);
 
   if (run) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "main/configuration/tests/ManagerFixture.h"
+#include "main/controls/MultiPageFrame.h"
 #include "platform/com/Utf16.h"
 #include "platform/win/Menus.h"
 #include "platform/win/WindowStyles.h"
@@ -222,8 +223,8 @@ struct ContainerDouble : IYrelControlContainer, IDispatch {
   STDMETHOD_(ULONG, Release)() override { return static_cast<ULONG>(--refs); }
   STDMETHOD(Attach)(IYrelControlSite*, HWND) override { return S_OK; }
   STDMETHOD(FilterMessage)(HWND, UINT, WPARAM, LPARAM, VARIANT_BOOL*, VARIANT_BOOL*) override { return S_OK; }
-  STDMETHOD(GetPropertyObject)(IDispatch**) override { return E_NOTIMPL; }
-  STDMETHOD(GetSelectedObject)(IDispatch**) override { return E_NOTIMPL; }
+  STDMETHOD(SetPropertyObject)(IDispatch*) override { return S_OK; }
+  STDMETHOD(SetSelectedObject)(IDispatch*) override { return S_OK; }
   STDMETHOD(AddControl)(LPCOLESTR progId, LONG left, LONG top, LONG width, LONG height) override {
     added.push_back(yrel::com::Utf16ToUtf8(progId) + " " + std::to_string(left) + " " + std::to_string(top) + " " +
                     std::to_string(width) + " " + std::to_string(height));
@@ -302,7 +303,7 @@ class TabOrder : public EditorMenu {
 
 TEST_F(TabOrder, ClicksOnTheLabelsSetTheOrderAndRenumber) {
   Attach();
-  const int index = AddNamedDialog("Scan");
+  const int index = AddNamedDialog("Scan", "Exit", false);
   HWND dialog = manager->GetDialogWindow(index);
   MoveWindow(dialog, 100, 100, 600, 400, TRUE);
   SetLocked(manager->GetDialog(index), false);
@@ -346,7 +347,7 @@ TEST_F(TabOrder, ClicksOnTheLabelsSetTheOrderAndRenumber) {
 
 TEST_F(TabOrder, WithoutVisibleControlsNothingIsNumberedAndTheFirstClickEndsTheMode) {
   Attach();
-  const int index = AddNamedDialog("Scan");
+  const int index = AddNamedDialog("Scan", "Exit", false);
   SetLocked(manager->GetDialog(index), false);
   MakeHost(FrameWindow(index), 20, 100, false);
   RightClick(index, {20, 20}, 124);
@@ -425,6 +426,54 @@ TEST_F(EditorOnControls, InALockedDialogOnlyAControlOfALockedContainerIsSelected
     EXPECT_EQ(locked ? inner : nullptr, manager->GetSelectedControl()) << locked;
   }
   EXPECT_EQ(0, container.refs);
+}
+
+TEST_F(EditorOnControls, TheLibrarysOwnControlsAreSelectedAndEveryFrameShowsTheEditedObjects) {
+  Attach();
+  const int scan = AddNamedDialog("Scan");  // holds one real button
+  const int stack = AddNamedDialog("Stack");
+  CYrelDialog* dialog = manager->GetDialog(scan);
+  auto* scanFrame = static_cast<CMultiPageFrame*>(dialog->GetFrame());
+  auto* stackFrame = static_cast<CMultiPageFrame*>(manager->GetDialog(stack)->GetFrame());
+  HWND buttonHost = GetWindow(FrameWindow(scan), GW_CHILD);
+  ASSERT_NE(nullptr, buttonHost);
+  HWND button = GetWindow(buttonHost, GW_CHILD);
+  ASSERT_NE(nullptr, button);
+
+  // Run mode: a click on the button is the button's, and the active dialog is what the property controls show.
+  SetLocked(dialog, true);
+  PostMessage(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  Pump();
+  EXPECT_EQ(nullptr, manager->GetSelectedControl());
+  IDispatch* scanDispatch = static_cast<IYrelDialog*>(dialog);
+  EXPECT_EQ(scanDispatch, scanFrame->GetPropertyObject());
+  EXPECT_EQ(scanDispatch, stackFrame->GetPropertyObject());
+
+  // Edit mode: the click selects the button's host; the frames show the dialog collection and the control.
+  SetLocked(dialog, false);
+  ContainerDouble shown;  // a control that answers IDispatch
+  HWND other = MakeHost(FrameWindow(stack), 20, 100, true, static_cast<IYrelControlContainer*>(&shown));
+  PostMessage(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  Pump();
+  EXPECT_EQ(buttonHost, manager->GetSelectedControl());
+  IDispatch* collection = static_cast<IYrelDialogCollection*>(manager);
+  EXPECT_EQ(collection, scanFrame->GetPropertyObject());
+  EXPECT_EQ(collection, stackFrame->GetPropertyObject());
+  EXPECT_EQ(nullptr, stackFrame->GetSelectedObject()) << "the library's button answers no IDispatch";
+  manager->SelectControl(other);
+  EXPECT_EQ(static_cast<IDispatch*>(&shown), scanFrame->GetSelectedObject());
+  EXPECT_EQ(static_cast<IDispatch*>(&shown), stackFrame->GetSelectedObject());
+
+  // Deleted through the editor's menu, the button leaves its frame's data too.
+  RightClick(scan, {5, 5}, 123, button);
+  EXPECT_FALSE(IsWindow(buttonHost));
+  EXPECT_EQ(nullptr, GetWindow(FrameWindow(scan), GW_CHILD));
+  manager->SelectControl(nullptr);
+  DestroyWindow(other);
+  manager->CloseDialogAt(stack);
+  manager->CloseDialogAt(scan);
+  Pump();
+  EXPECT_EQ(0, shown.refs) << "the frames let go of what they showed";
 }
 
 // Records what the selection's view announces.

@@ -87,8 +87,9 @@ class Manager : public ::testing::Test {
     for (int i = 0; i < 10000 && PeekMessage(&message, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessage(&message);
   }
 
-  // A dialog added and captioned, with one button bound to a command.
-  int AddNamedDialog(const char* caption, const char* command = "Exit") {
+  // A dialog added and captioned, with one button of the control library
+  // unless told otherwise.
+  int AddNamedDialog(const char* caption, const char* command = "Exit", bool withButton = true) {
     int index = -1;
     EXPECT_EQ(S_OK, manager->AddDialog(nullptr, &index, true, true));
     HWND window = manager->GetDialogWindow(index);
@@ -96,7 +97,7 @@ class Manager : public ::testing::Test {
     IYrelControlContainer* container = nullptr;
     IYrelMultiPageFrame* frame = manager->GetDialog(index)->GetFrame();
     EXPECT_NE(nullptr, frame);
-    if (frame && SUCCEEDED(frame->QueryInterface(__uuidof(IYrelControlContainer),
+    if (withButton && frame && SUCCEEDED(frame->QueryInterface(__uuidof(IYrelControlContainer),
                                                  reinterpret_cast<void**>(&container)))) {
       container->AddControl(u"YrelControls.Button.1", 10, 10, 80, 24);
       container->Release();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "main/distributor/testing/ScriptedCommandServer.h"
+#include "platform/atl/AtlHost.h"
 #include "platform/atl/CComBSTR.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/Bstr.h"
@@ -59,8 +60,10 @@ bool Called(const ScriptedCommandServer& server, const std::string& call) {
   return std::find(server.calls.begin(), server.calls.end(), call) != server.calls.end();
 }
 
-void Notify(HWND frame, HWND control, UINT code) {
-  SendMessage(frame, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code), reinterpret_cast<LPARAM>(control));
+// As a control tells its parent, the host window, which passes it on to the frame.
+void Notify(HWND, HWND control, UINT code) {
+  SendMessage(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code),
+              reinterpret_cast<LPARAM>(control));
 }
 
 TEST(FrameControls, EachKindShowsAndDrivesItsCommand) {
@@ -93,10 +96,10 @@ TEST(FrameControls, EachKindShowsAndDrivesItsCommand) {
        [](HWND, auto& s) { EXPECT_EQ(1, s.counts["SetDoubleValue"]); }},
       {"YrelControls.Slider.1", "msctls_trackbar32",
        [](auto& s) { s.minimum = 0, s.maximum = 100, s.longValue = 40, s.acceptsLong = true; },
-       [](HWND c, HWND f) {
+       [](HWND c, HWND) {
          EXPECT_EQ(40, SendMessage(c, TBM_GETPOS, 0, 0));
          SendMessage(c, TBM_SETPOS, TRUE, 70);
-         SendMessage(f, WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(c));
+         SendMessage(GetParent(c), WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(c));
        },
        [](HWND, auto& s) { EXPECT_TRUE(Called(s, "SetLongValue(0,70)")); }},
       {"YrelControls.List.1", "ListBox",
@@ -141,6 +144,22 @@ TEST(FrameControls, EachKindShowsAndDrivesItsCommand) {
       char windowClass[64] = {};
       GetClassName(control->Window(), windowClass, sizeof windowClass);
       EXPECT_STRCASEEQ(c.windowClass, windowClass) << c.progId;
+      // Hosted: the host window answers with the control and lies in the frame at the control's place.
+      HWND host = GetParent(control->Window());
+      EXPECT_EQ(host, control->Host()) << c.progId;
+      EXPECT_EQ(frame->GetWindow(), GetParent(host)) << c.progId;
+      IUnknown* hosted = nullptr;
+      ASSERT_EQ(S_OK, AtlAxGetControl(host, &hosted)) << c.progId;
+      IYrelCommandClient* client = nullptr;
+      EXPECT_EQ(S_OK, hosted->QueryInterface(__uuidof(IYrelCommandClient), reinterpret_cast<void**>(&client)));
+      EXPECT_EQ(static_cast<IYrelCommandClient*>(control), client) << c.progId;
+      if (client) client->Release();
+      hosted->Release();
+      RECT place = control->Place(), inHost = {};
+      EXPECT_EQ(5, place.left);
+      EXPECT_EQ(60, place.bottom);
+      GetWindowRect(control->Window(), &inHost);
+      EXPECT_EQ(145, inHost.right - inHost.left) << "the control fills its host";
       if (c.act) c.act(control->Window(), frame->GetWindow());
     }
     c.check(control->Window(), server);
@@ -150,6 +169,74 @@ TEST(FrameControls, EachKindShowsAndDrivesItsCommand) {
     d.UnregisterCommandServer(h);
   }
   EXPECT_EQ(nullptr, CMultiPageFrame().AddBoundControl("YrelControls.Unknown.1", "", "", RECT{}));
+  DestroyWindow(parent);
+  CoUninitialize();
+}
+
+TEST(FrameControls, TheEditorsMovesAndDeletionsOfHostsReachTheFrame) {
+  ASSERT_EQ(S_OK, CoInitialize(nullptr));
+  HWND parent = CreateWindowEx(0, "STATIC", "p", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr,
+                               nullptr);
+  CountedDistributor d;
+  SiteDouble site;
+  site.distributor = &d;
+  auto* frame = new CMultiPageFrame;
+  CFrameControl* moved = frame->AddBoundControl("YrelControls.Button.1", "", "Moved", RECT{5, 5, 50, 25});
+  CFrameControl* deleted = frame->AddBoundControl("YrelControls.Static.1", "", "Gone", RECT{5, 40, 50, 60});
+  ASSERT_EQ(S_OK, frame->Attach(&site, parent));
+  ASSERT_NE(nullptr, moved->Host());
+  MoveWindow(moved->Host(), 30, 70, 80, 40, TRUE);
+  RECT inHost = {};
+  GetWindowRect(moved->Window(), &inHost);
+  EXPECT_EQ(80, inHost.right - inHost.left) << "the control follows its host's size";
+  DestroyWindow(deleted->Host());  // the editor's Delete
+  // Detached and attached again, the frame keeps the moved control where it was put, and only it.
+  frame->Attach(nullptr, nullptr);
+  ASSERT_EQ(S_OK, frame->Attach(&site, parent));
+  HWND host = GetWindow(frame->GetWindow(), GW_CHILD);
+  ASSERT_NE(nullptr, host);
+  EXPECT_EQ(nullptr, GetWindow(host, GW_HWNDNEXT));
+  EXPECT_EQ("Moved", Text(GetWindow(host, GW_CHILD)));
+  RECT r = {};
+  GetWindowRect(host, &r);
+  MapWindowPoints(nullptr, frame->GetWindow(), reinterpret_cast<POINT*>(&r), 2);
+  EXPECT_EQ(30, r.left);
+  EXPECT_EQ(70, r.top);
+  EXPECT_EQ(110, r.right);
+  EXPECT_EQ(110, r.bottom);
+  frame->Attach(nullptr, nullptr);
+  frame->Release();
+  DestroyWindow(parent);
+  CoUninitialize();
+}
+
+TEST(FrameControls, ADraggedControlFollowsTheMouseHeldWhereItWasGrabbed) {
+  ASSERT_EQ(S_OK, CoInitialize(nullptr));
+  HWND parent = CreateWindowEx(0, "STATIC", "p", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr,
+                               nullptr);
+  CountedDistributor d;
+  SiteDouble site;
+  site.distributor = &d;
+  auto* frame = new CMultiPageFrame;
+  CFrameControl* control = frame->AddBoundControl("YrelControls.Button.1", "", "Drag me", RECT{10, 10, 70, 30});
+  ASSERT_EQ(S_OK, frame->Attach(&site, parent));
+  EXPECT_EQ(E_INVALIDARG, frame->DragControl(parent, 0, 0)) << "not one of its controls";
+  ASSERT_EQ(S_OK, frame->DragControl(control->Host(), 5, 4));
+  EXPECT_EQ(frame->GetWindow(), GetCapture());
+  SendMessage(frame->GetWindow(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(100, 80));
+  RECT r = control->Place();
+  EXPECT_EQ(95, r.left);
+  EXPECT_EQ(76, r.top);
+  SendMessage(frame->GetWindow(), WM_LBUTTONUP, 0, MAKELPARAM(200, 150));
+  r = control->Place();
+  EXPECT_EQ(195, r.left);
+  EXPECT_EQ(146, r.top);
+  EXPECT_EQ(60, r.right - r.left) << "its size is kept";
+  EXPECT_EQ(nullptr, GetCapture());
+  SendMessage(frame->GetWindow(), WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+  EXPECT_EQ(195, control->Place().left) << "the drag has ended";
+  frame->Attach(nullptr, nullptr);
+  frame->Release();
   DestroyWindow(parent);
   CoUninitialize();
 }

@@ -15,8 +15,11 @@
 #include "platform/com/ClassObjects.h"
 #include "platform/com/DispatchCall.h"
 #include "platform/com/Storage.h"
+#include "platform/com/TaskMemory.h"
+#include "platform/com/Utf16.h"
 #include "platform/com/testing/ServerLibraries.h"
 #include "platform/win/Controls.h"
+#include "platform/win/IconMessages.h"
 #include "platform/win/Menus.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WindowCapture.h"
@@ -146,6 +149,113 @@ TEST_F(Dialog, TheFrameFillsTheClientAreaAndFollowsItsSize) {
   std::tie(frame, client) = extent();
   EXPECT_EQ(client, frame);
   EXPECT_EQ(300, [&] { LONG w; dialog->get_Width(&w); return w; }());
+}
+
+TEST_F(Dialog, AsAContainerItForwardsToTheFrameAndAnUntakenPressClearsTheSelection) {
+  IYrelControlContainer* container = nullptr;
+  ASSERT_EQ(S_OK, dialog->QueryInterface(__uuidof(IYrelControlContainer), reinterpret_cast<void**>(&container)));
+  IUnknown* viaContainer = nullptr;
+  container->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&viaContainer));
+  IUnknown* viaDialog = nullptr;
+  dialog->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&viaDialog));
+  EXPECT_EQ(viaDialog, viaContainer) << "one object";
+  viaContainer->Release();
+  viaDialog->Release();
+  EXPECT_EQ(E_NOTIMPL, container->Attach(nullptr, nullptr));
+  auto* frame = static_cast<CMultiPageFrame*>(dialog->GetFrame());
+  EXPECT_EQ(S_OK, container->AddControl(u"YrelControls.Button.1", 4, 5, 60, 20));
+  ASSERT_NE(nullptr, ::GetWindow(frame->GetWindow(), GW_CHILD)) << "the frame holds the new control";
+  EXPECT_EQ(S_OK, container->SetPropertyObject(static_cast<IYrelDialog*>(dialog)));
+  EXPECT_EQ(static_cast<IDispatch*>(static_cast<IYrelDialog*>(dialog)), frame->GetPropertyObject());
+  container->SetPropertyObject(nullptr);
+  struct Case {
+    bool locked;
+    HWND selectedBefore;
+    UINT message;
+    int selectionsAfter;  // SelectControl(null) asked of the manager
+  };
+  const HWND other = Window();
+  for (const Case& c : {Case{false, nullptr, WM_LBUTTONDOWN, 1}, Case{true, nullptr, WM_LBUTTONDOWN, 0},
+                        Case{false, other, WM_LBUTTONDOWN, 0}, Case{false, nullptr, WM_MOUSEMOVE, 0}}) {
+    dialog->put_Locked(c.locked ? VARIANT_TRUE : VARIANT_FALSE);
+    VARIANT_BOOL locked = VARIANT_FALSE;
+    EXPECT_EQ(S_OK, container->GetLocked(&locked));
+    EXPECT_EQ(c.locked, locked != VARIANT_FALSE);
+    link.selected = c.selectedBefore;
+    link.selections = 0;
+    VARIANT_BOOL goOn = VARIANT_FALSE, consumed = VARIANT_TRUE;
+    EXPECT_EQ(S_OK, container->FilterMessage(Window(), c.message, 0, 0, &goOn, &consumed));
+    EXPECT_EQ(c.selectionsAfter, link.selections) << c.locked << " " << c.message;
+  }
+  VARIANT_BOOL flag = VARIANT_FALSE;
+  EXPECT_EQ(E_INVALIDARG, container->FilterMessage(Window(), WM_LBUTTONDOWN, 0, 0, nullptr, &flag));
+  container->Release();
+}
+
+TEST_F(Dialog, APropertyBrowserGetsAutoFrameArrangesNamedValuesFromTheFrame) {
+  IPerPropertyBrowsing* browsing = nullptr;
+  ASSERT_EQ(S_OK, dialog->QueryInterface(__uuidof(IPerPropertyBrowsing), reinterpret_cast<void**>(&browsing)));
+  CALPOLESTR strings = {};
+  CADWORD cookies = {};
+  ASSERT_EQ(S_OK, browsing->GetPredefinedStrings(10, &strings, &cookies));
+  ASSERT_EQ(2u, strings.cElems);
+  ASSERT_EQ(2u, cookies.cElems);
+  std::vector<std::string> names;
+  for (ULONG i = 0; i < strings.cElems; ++i) {
+    names.push_back(yrel::com::Utf16ToUtf8(strings.pElems[i]));
+    VARIANT value;
+    VariantInit(&value);
+    ASSERT_EQ(S_OK, browsing->GetPredefinedValue(10, cookies.pElems[i], &value));
+    EXPECT_EQ(VT_I4, value.vt);
+    // Putting the value makes the display string the name.
+    dialog->put_AutoFrameArrange(value.lVal);
+    BSTR shown = nullptr;
+    ASSERT_EQ(S_OK, browsing->GetDisplayString(10, &shown));
+    EXPECT_EQ(names.back(), yrel::com::BstrToUtf8(shown));
+    SysFreeString(shown);
+    CoTaskMemFree(strings.pElems[i]);
+  }
+  CoTaskMemFree(strings.pElems);
+  CoTaskMemFree(cookies.pElems);
+  EXPECT_NE(names[0], names[1]);
+  CLSID page = {};
+  EXPECT_EQ(PERPROP_E_NOPAGEAVAILABLE, browsing->MapPropertyToPage(10, &page));
+  // Only AutoFrameArrange is browsed.
+  BSTR text = nullptr;
+  EXPECT_EQ(E_FAIL, browsing->GetDisplayString(11, &text));
+  EXPECT_EQ(E_FAIL, browsing->MapPropertyToPage(6, &page));
+  EXPECT_EQ(E_FAIL, browsing->GetPredefinedStrings(1, &strings, &cookies));
+  VARIANT untouched;
+  VariantInit(&untouched);
+  untouched.vt = VT_I2;
+  untouched.iVal = 7;
+  browsing->GetPredefinedValue(6, 0, &untouched);
+  EXPECT_EQ(VT_I2, untouched.vt);
+  EXPECT_EQ(7, untouched.iVal);
+  browsing->Release();
+}
+
+TEST_F(Dialog, CarriesTheProgramsIconBigAndSmall) {
+  HICON icon = reinterpret_cast<HICON>(SendMessage(Window(), WM_GETICON, ICON_BIG, 0));
+  ASSERT_NE(nullptr, icon);
+  EXPECT_EQ(icon, reinterpret_cast<HICON>(SendMessage(Window(), WM_GETICON, ICON_SMALL, 0)));
+  EXPECT_NE(LoadIcon(nullptr, IDI_APPLICATION), icon) << "the program's own picture, not the system's";
+  // Drawn over grey: the green centre, the blue rim, the corners transparent.
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateBitmap(32, 32, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  RECT all{0, 0, 32, 32};
+  HBRUSH grey = CreateSolidBrush(RGB(0x80, 0x80, 0x80));
+  FillRect(dc, &all, grey);
+  DeleteObject(grey);
+  ASSERT_TRUE(DrawIcon(dc, 0, 0, icon));
+  EXPECT_EQ(RGB(0x40, 0xE0, 0x40), GetPixel(dc, 16, 16));
+  EXPECT_EQ(RGB(0x20, 0x40, 0xE0), GetPixel(dc, 16, 1));
+  EXPECT_EQ(RGB(0x10, 0x10, 0x30), GetPixel(dc, 16, 6));
+  EXPECT_EQ(RGB(0x80, 0x80, 0x80), GetPixel(dc, 0, 0));
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
 }
 
 TEST_F(Dialog, RenamingRegistersExactlyOneCommandOfItsOwn) {
@@ -393,14 +503,17 @@ TEST_F(Dialog, AButtonRunsItsCommandAndTheDisplayShowsTheNewValue) {
   MoveWindow(Window(), 0, 0, 200, 150, TRUE);
   HWND frame = ::GetWindow(Window(), GW_CHILD);
   ASSERT_NE(nullptr, frame);
-  HWND button = ::GetWindow(frame, GW_CHILD);
-  HWND display = button ? ::GetWindow(button, GW_HWNDNEXT) : nullptr;
+  // Each control in its host window.
+  HWND buttonHost = ::GetWindow(frame, GW_CHILD);
+  HWND displayHost = buttonHost ? ::GetWindow(buttonHost, GW_HWNDNEXT) : nullptr;
+  HWND button = buttonHost ? ::GetWindow(buttonHost, GW_CHILD) : nullptr;
+  HWND display = displayHost ? ::GetWindow(displayHost, GW_CHILD) : nullptr;
   ASSERT_NE(nullptr, display);
   char text[32] = {};
   GetWindowText(display, text, sizeof text);
   EXPECT_STREQ("41", text);
   const std::vector<DWORD> before = Picture(display);
-  SendMessage(frame, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), reinterpret_cast<LPARAM>(button));
+  SendMessage(buttonHost, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), reinterpret_cast<LPARAM>(button));
   EXPECT_EQ(1, counter.counts["ExecuteCommand"]);
   GetWindowText(display, text, sizeof text);
   EXPECT_STREQ("42", text);

@@ -67,7 +67,10 @@ HICON CreateIconIndirect(const ICONINFO* info) {
   return static_cast<HICON>(InsertObject(icon));
 }
 
-HICON LoadIconA(HINSTANCE, LPCSTR) {
+HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
+  // Without a module only the system's icons: all one picture here.
+  if (instance)
+    if (HICON own = LoadIconResource(instance, name)) return own;
   static HICON icon = static_cast<HICON>(InsertObject(StandardIcon(false)));
   return icon;
 }

@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "platform/base/LastError.h"
@@ -20,11 +21,14 @@ uint32_t Read(const BYTE* at, int bytes) {
 
 }  // namespace
 
-std::shared_ptr<IconObject> DecodeCursorFile(const BYTE* bytes, size_t size) {
-  // File header (reserved 0, type 2, count), then 16-byte directory entries.
-  if (size < 22 || Read(bytes, 2) != 0 || Read(bytes + 2, 2) != 2 || Read(bytes + 4, 2) == 0) return nullptr;
+std::shared_ptr<IconObject> DecodeIconFile(const BYTE* bytes, size_t size, bool cursor) {
+  // File header (reserved 0, type 1 icon or 2 cursor, count), then 16-byte
+  // directory entries; an icon's entry holds no hotspot.
+  if (!bytes || size < 22 || Read(bytes, 2) != 0 || Read(bytes + 2, 2) != (cursor ? 2u : 1u) ||
+      Read(bytes + 4, 2) == 0)
+    return nullptr;
   const BYTE* entry = bytes + 6;
-  const uint32_t hotX = Read(entry + 4, 2), hotY = Read(entry + 6, 2);
+  const uint32_t hotX = cursor ? Read(entry + 4, 2) : 0, hotY = cursor ? Read(entry + 6, 2) : 0;
   const size_t length = Read(entry + 8, 4), offset = Read(entry + 12, 4);
   if (offset > size || length > size - offset || length < 40) return nullptr;
   const BYTE* dib = bytes + offset;
@@ -33,9 +37,13 @@ std::shared_ptr<IconObject> DecodeCursorFile(const BYTE* bytes, size_t size) {
   const int height = static_cast<int32_t>(Read(dib + 8, 4)) / 2;  // colour and mask rows
   const int bits = static_cast<int>(Read(dib + 14, 2));
   if (headerSize < 40 || headerSize > length || width <= 0 || height <= 0 || width > 256 || height > 256 ||
-      (bits != 1 && bits != 32))
+      (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32))
     return nullptr;
-  const size_t colors = bits == 1 ? 2 : 0;
+  size_t colors = 0;
+  if (bits <= 8) {
+    const size_t used = Read(dib + 32, 4);
+    colors = used != 0 && used < (1u << bits) ? used : (1u << bits);
+  }
   const size_t colorStride = (static_cast<size_t>(width) * bits + 31) / 32 * 4;
   const size_t maskStride = (static_cast<size_t>(width) + 31) / 32 * 4;
   const size_t colorAt = headerSize + colors * 4, maskAt = colorAt + colorStride * height;
@@ -48,11 +56,12 @@ std::shared_ptr<IconObject> DecodeCursorFile(const BYTE* bytes, size_t size) {
     const BYTE* maskRow = dib + maskAt + maskStride * (height - 1 - y);
     for (int x = 0; x < width; ++x) {
       uint32_t color;
-      if (bits == 1) {
-        const BYTE* entryColor = dib + headerSize + 4 * ((colorRow[x / 8] >> (7 - x % 8)) & 1);
-        color = Read(entryColor, 3);
+      if (bits <= 8) {
+        const int perByte = 8 / bits;
+        const uint32_t index = (colorRow[x / perByte] >> (8 - bits * (x % perByte + 1))) & ((1u << bits) - 1);
+        color = index < colors ? Read(dib + headerSize + 4 * index, 3) : 0;
       } else {
-        color = Read(colorRow + 4 * x, 3);
+        color = Read(colorRow + (bits / 8) * x, 3);
       }
       icon->color->Set(x, y, color);
       icon->mask->Set(x, y, (maskRow[x / 8] >> (7 - x % 8)) & 1);
@@ -63,26 +72,35 @@ std::shared_ptr<IconObject> DecodeCursorFile(const BYTE* bytes, size_t size) {
   return icon;
 }
 
-HCURSOR LoadCursorResource(HINSTANCE module, LPCSTR name) {
-  HRSRC found = FindResourceA(module, name, RT_CURSOR);
+namespace {
+
+// One picture per module, type and name for the life of the process.
+HICON LoadIconFileResource(HINSTANCE module, LPCSTR name, bool cursor) {
+  HRSRC found = FindResourceA(module, name, cursor ? RT_CURSOR : RT_ICON);
   if (!found) return nullptr;
   static std::mutex lock;
-  static auto* made = new std::map<std::pair<HINSTANCE, std::string>, HCURSOR>;
+  static auto* made = new std::map<std::tuple<HINSTANCE, bool, std::string>, HICON>;
   const std::string key = IS_INTRESOURCE(name)
                               ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name))
                               : std::string(name);
   std::lock_guard<std::mutex> guard(lock);
-  auto it = made->find({module, key});
+  auto it = made->find({module, cursor, key});
   if (it != made->end()) return it->second;
-  auto icon = DecodeCursorFile(static_cast<const BYTE*>(LockResource(LoadResource(module, found))),
-                               SizeofResource(module, found));
+  auto icon = DecodeIconFile(static_cast<const BYTE*>(LockResource(LoadResource(module, found))),
+                             SizeofResource(module, found), cursor);
   if (!icon) {
     SetLastError(ERROR_INVALID_DATA);
     return nullptr;
   }
-  HCURSOR cursor = static_cast<HCURSOR>(InsertObject(icon));
-  (*made)[{module, key}] = cursor;
-  return cursor;
+  HICON handle = static_cast<HICON>(InsertObject(icon));
+  (*made)[{module, cursor, key}] = handle;
+  return handle;
 }
+
+}  // namespace
+
+HCURSOR LoadCursorResource(HINSTANCE module, LPCSTR name) { return LoadIconFileResource(module, name, true); }
+
+HICON LoadIconResource(HINSTANCE module, LPCSTR name) { return LoadIconFileResource(module, name, false); }
 
 }  // namespace yrel::platform::gdi

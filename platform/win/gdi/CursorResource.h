@@ -1,7 +1,7 @@
 #pragma once
-// Cursors from a module's CURSOR resources (the whole .cur file): the first
-// image of the file with its hotspot, made once per module and name and kept
-// as a shared cursor for the life of the process.
+// Cursors and icons from a module's CURSOR and ICON resources (the whole .cur
+// or .ico file): the first image of the file (with a cursor's hotspot), made
+// once per module and name and kept shared for the life of the process.
 #include <cstddef>
 #include <memory>
 
@@ -9,11 +9,13 @@
 
 namespace yrel::platform::gdi {
 
-// The first image of a .cur file (1 or 32 bits per pixel), or null when the
-// bytes are not one.
-std::shared_ptr<IconObject> DecodeCursorFile(const BYTE* bytes, size_t size);
+// The first image of a .cur (cursor true) or .ico file (1, 4, 8, 24 or 32
+// bits per pixel), or null when the bytes are not one.
+std::shared_ptr<IconObject> DecodeIconFile(const BYTE* bytes, size_t size, bool cursor);
 
 // The module's cursor resource, or null when it has none or it cannot be read.
 HCURSOR LoadCursorResource(HINSTANCE module, LPCSTR name);
+// The module's icon resource, or null when it has none or it cannot be read.
+HICON LoadIconResource(HINSTANCE module, LPCSTR name);
 
 }  // namespace yrel::platform::gdi
