@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "main/configuration/HostedControls.h"
 #include "main/dialogs/StreamValues.h"
@@ -550,7 +551,25 @@ void CConfigurationManager::SetActiveDialogWindow(HWND window) {
 bool CConfigurationManager::SelectControlWindow(HWND window) {
   m_selectedControl = window;
   UpdatePropertyTargets();
+  if (window) {
+    if (!m_editor) m_editor = new (std::nothrow) CControlEditor(this);
+    if (!m_editor) return false;
+    m_editor->Select(static_cast<IYrelDialogCollection*>(this), window);
+  } else if (CControlEditor* editor = std::exchange(m_editor, nullptr)) {
+    editor->Select(nullptr, nullptr);
+    editor->Release();
+  }
   return true;
+}
+
+bool CConfigurationManager::DragThroughDialog(HWND control, POINT grab) {
+  CYrelDialog* dialog = GetDialog(FindDialogByWindow(control));
+  IYrelControlContainer* container = nullptr;
+  if (!dialog || FAILED(dialog->QueryInterface(__uuidof(IYrelControlContainer), reinterpret_cast<void**>(&container))))
+    return false;
+  const HRESULT hr = container->DragControl(control, grab.x, grab.y);
+  container->Release();
+  return SUCCEEDED(hr);
 }
 
 bool CConfigurationManager::UpdateSelectionRect() {

@@ -17,6 +17,7 @@
 #include "interfaces/main/IYrelDialogCollection.h"
 #include "dataserver/foundation/SmallString.h"
 #include "main/configuration/PostedTexts.h"
+#include "main/configuration/ControlEditor.h"
 #include "main/configuration/TabOrderEditor.h"
 #include "main/distributor/BuiltInCommandServer.h"
 #include "main/host/HostLink.h"
@@ -173,6 +174,10 @@ class CConfigurationManager : public IDispatchImpl<IYrelDialogCollection>, publi
   void DeleteSelectedControl();
   // The tab-order mode, null while it is off.
   CTabOrderEditor* GetTabOrderEditor() const { return m_tabOrder.get(); }
+  // The selection editor, while a control is selected.
+  CControlEditor* GetControlEditor() const { return m_editor; }
+  // The editor's fallback: the control's dialog hands it to its container's drag.
+  bool DragThroughDialog(HWND control, POINT grab);
 
   // Routing and the application window.
   bool CreateAppWindow();
@@ -232,6 +237,7 @@ class CConfigurationManager : public IDispatchImpl<IYrelDialogCollection>, publi
   COwningArray<CSmallString> m_configurations;
   CPostedTexts m_posted;
   std::unique_ptr<CTabOrderEditor> m_tabOrder;
+  CControlEditor* m_editor = nullptr;  // one reference
   HWND m_appWindow = nullptr;
   HWND m_selectedControl = nullptr;
   HWND m_activeDialog = nullptr;

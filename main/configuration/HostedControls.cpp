@@ -45,6 +45,22 @@ HWND FindHostWindow(HWND window) {
   return nullptr;
 }
 
+HWND FindHostWindowUnder(HWND window, bool* container) {
+  if (container) *container = false;
+  for (HWND w = window; w && IsWindow(w); w = GetParent(w)) {
+    if (IsPopup(w)) {
+      if (container) *container = true;
+      return w;
+    }
+    if (IUnknown* control = HostedControl(w)) {
+      control->Release();
+      if (container) *container = HostsContainer(w);
+      return w;
+    }
+  }
+  return nullptr;
+}
+
 bool IsInLockedContainer(HWND control) {
   HWND window = FindContainerWindow(control);
   IUnknown* hosted = window ? HostedControl(window) : nullptr;

@@ -17,3 +17,7 @@ bool IsInLockedContainer(HWND control);
 // From the window itself upward, the first window hosting a control; null
 // when a popup-style window or the top is reached first.
 HWND FindHostWindow(HWND window);
+// Like FindHostWindow, but a popup-style window reached first is returned
+// with the flag set; for a hosting window the flag says whether its control
+// answers IYrelControlContainer.
+HWND FindHostWindowUnder(HWND window, bool* container);

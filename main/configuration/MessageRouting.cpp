@@ -87,57 +87,84 @@ BOOL CConfigurationManager::PreTranslateMessage(MSG* message) {
     return TRUE;
   }
   if (!message->hwnd || (GetWindowLong(message->hwnd, GWL_STYLE) & WS_DISABLED)) return FALSE;
-  const int index = FindDialogByWindow(message->hwnd);
-  if (index < 0) return FALSE;
-  DialogEntry* entry = GetEntry(index);
-  CYrelDialog* dialog = entry->dialog;
+  CKeepAlive alive(this);
   const UINT code = message->message;
-  if ((code == WM_LBUTTONDOWN || code == WM_NCLBUTTONDOWN) && !(entry->kind == UiEditor && m_editMode))
-    SetActiveDialogWindow(dialog->GetWindow());
   VARIANT_BOOL goOn = VARIANT_TRUE;
   VARIANT_BOOL locked = VARIANT_FALSE;
-  if (code == WM_RBUTTONDOWN && SUCCEEDED(dialog->get_Locked(&locked)) && (!locked || m_developer)) {
-    // The editor's context menu over the control under the click.
-    CKeepAlive alive(this);
-    m_tabOrder.reset();
-    POINT point = {static_cast<short>(LOWORD(message->lParam)), static_cast<short>(HIWORD(message->lParam))};
-    ClientToScreen(message->hwnd, &point);
-    SelectControl(FindHostWindow(message->hwnd));
-    ShowContextMenu(dialog->GetWindow(), message->hwnd, point.x, point.y, locked != VARIANT_FALSE, m_developer);
-    goOn = VARIANT_FALSE;
-    if (FindDialogByWindow(message->hwnd) != index) return FALSE;  // the menu closed or deleted the dialog
-    entry = GetEntry(index);
-    dialog = entry->dialog;
-  }
-  const bool leftClick =
-      code == WM_LBUTTONDOWN || code == WM_LBUTTONDBLCLK || code == WM_NCLBUTTONDOWN || code == kNcLeftDoubleClick;
-  const bool lockKnown = leftClick && SUCCEEDED(dialog->get_Locked(&locked));
-  if (lockKnown && locked) {
-    // Locked: a control whose own container is locked is selected, to be dragged out.
-    HWND control = FindHostWindow(message->hwnd);
-    if (control && IsInLockedContainer(control)) {
-      SelectControl(control);
+  if (const int index = FindDialogByWindow(message->hwnd); index >= 0) {
+    DialogEntry* entry = GetEntry(index);
+    CYrelDialog* dialog = entry->dialog;
+    if ((code == WM_LBUTTONDOWN || code == WM_NCLBUTTONDOWN) && !(entry->kind == UiEditor && m_editMode))
+      SetActiveDialogWindow(dialog->GetWindow());
+    if (code == WM_RBUTTONDOWN && SUCCEEDED(dialog->get_Locked(&locked)) && (!locked || m_developer)) {
+      // The editor's context menu over the control under the click.
+      m_tabOrder.reset();
+      POINT point = {static_cast<short>(LOWORD(message->lParam)), static_cast<short>(HIWORD(message->lParam))};
+      ClientToScreen(message->hwnd, &point);
+      SelectControl(FindHostWindow(message->hwnd));
+      ShowContextMenu(dialog->GetWindow(), message->hwnd, point.x, point.y, locked != VARIANT_FALSE, m_developer);
       goOn = VARIANT_FALSE;
+      if (FindDialogByWindow(message->hwnd) != index) return FALSE;  // the menu closed or deleted the dialog
+      dialog = GetEntry(index)->dialog;
     }
-  } else if (lockKnown) {
-    // Unlocked: the click selects the control under it, or none.
-    POINT point = {static_cast<short>(LOWORD(message->lParam)), static_cast<short>(HIWORD(message->lParam))};
-    if (code == WM_LBUTTONDOWN || code == WM_LBUTTONDBLCLK) ClientToScreen(message->hwnd, &point);
-    HWND control = FindHostWindow(message->hwnd);
-    SelectControl(control);
-    if (control) goOn = VARIANT_FALSE;
-    if (m_tabOrder) {
-      // The tab-order mode takes every click; one beside the labels ends it.
-      if (!m_tabOrder->ClickAt(point)) m_tabOrder.reset();
-      return TRUE;
+    const bool leftClick =
+        code == WM_LBUTTONDOWN || code == WM_LBUTTONDBLCLK || code == WM_NCLBUTTONDOWN || code == kNcLeftDoubleClick;
+    const bool lockKnown = leftClick && SUCCEEDED(dialog->get_Locked(&locked));
+    if (lockKnown && locked) {
+      // Locked: a control whose own container is locked is selected, to be dragged out.
+      HWND control = FindHostWindow(message->hwnd);
+      if (control && IsInLockedContainer(control)) {
+        SelectControl(control);
+        goOn = VARIANT_FALSE;
+      }
+    } else if (lockKnown) {
+      // Unlocked: the click selects the control under it, or none; the grips keep the selection.
+      POINT point = {static_cast<short>(LOWORD(message->lParam)), static_cast<short>(HIWORD(message->lParam))};
+      if (code == WM_LBUTTONDOWN || code == WM_LBUTTONDBLCLK) ClientToScreen(message->hwnd, &point);
+      if (m_editor && m_editor->IsGripWindow(message->hwnd)) {
+        goOn = VARIANT_FALSE;
+      } else {
+        HWND control = FindHostWindow(message->hwnd);
+        SelectControl(control);
+        if (control) goOn = VARIANT_FALSE;
+      }
+      if (m_tabOrder) {
+        // The tab-order mode takes every click; one beside the labels ends it.
+        if (!m_tabOrder->ClickAt(point)) m_tabOrder.reset();
+        return TRUE;
+      }
     }
   }
 
+  // The selection editor sees every message before the containers.
+  if (m_editor) {
+    VARIANT_BOOL consumed = VARIANT_FALSE;
+    if (SUCCEEDED(m_editor->FilterMessage(message->hwnd, code, message->wParam, message->lParam, &goOn, &consumed))) {
+      if (consumed) {
+        UpdateSelectionRect();
+        return TRUE;
+      }
+      if (!goOn) return FALSE;
+    }
+  }
+
+  const int index = FindDialogByWindow(message->hwnd);
+  if (index < 0) return FALSE;
+  CYrelDialog* dialog = GetEntry(index)->dialog;
   // The dialog's control container filters its messages.
   if (IYrelMultiPageFrame* frame = dialog->GetFrame()) {
     IYrelControlContainer* container = nullptr;
     if (SUCCEEDED(frame->QueryInterface(__uuidof(IYrelControlContainer), reinterpret_cast<void**>(&container)))) {
       VARIANT_BOOL consumed = VARIANT_FALSE;
+      if (code == WM_PAINT && m_selectedControl && FindDialogByWindow(m_selectedControl) == index &&
+          SUCCEEDED(dialog->get_Locked(&locked)) && !locked) {
+        // Painted first, so the editor's marks go over what the control drew.
+        TranslateMessage(message);
+        DispatchMessage(message);
+        container->FilterMessage(message->hwnd, code, message->wParam, message->lParam, &goOn, &consumed);
+        container->Release();
+        return TRUE;
+      }
       const HRESULT hr =
           container->FilterMessage(message->hwnd, code, message->wParam, message->lParam, &goOn, &consumed);
       container->Release();

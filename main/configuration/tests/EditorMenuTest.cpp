@@ -10,8 +10,12 @@
 #include "main/configuration/tests/ManagerFixture.h"
 #include "main/controls/MultiPageFrame.h"
 #include "platform/com/Utf16.h"
+#include "platform/base/ManualClock.h"
+#include "platform/win/InputState.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/Menus.h"
 #include "platform/win/WindowStyles.h"
+#include "platform/win/gdi/WinGdi.h"
 
 namespace {
 
@@ -230,7 +234,10 @@ struct ContainerDouble : IYrelControlContainer, IDispatch {
                     std::to_string(width) + " " + std::to_string(height));
     return S_OK;
   }
-  STDMETHOD(DragControl)(HWND, LONG, LONG) override { return E_NOTIMPL; }
+  STDMETHOD(DragControl)(HWND control, LONG x, LONG y) override {
+    dragged.push_back({control, POINT{x, y}});
+    return S_OK;
+  }
   STDMETHOD(GetLocked)(VARIANT_BOOL* value) override { return *value = locked ? VARIANT_TRUE : VARIANT_FALSE, S_OK; }
   STDMETHOD(GetTypeInfoCount)(UINT* count) override { return *count = 0, S_OK; }
   STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
@@ -253,6 +260,7 @@ struct ContainerDouble : IYrelControlContainer, IDispatch {
   long refs = 0;
   bool locked = false;
   std::vector<std::string> added;
+  std::vector<std::pair<HWND, POINT>> dragged;
 };
 
 class TabOrder : public EditorMenu {
@@ -577,6 +585,215 @@ TEST_F(EditorOnControls, TheSelectionsPositionAndSizeAreEditedByDispid) {
   points->Release();
   view->Release();
   EXPECT_EQ(0, sink.refs);
+}
+
+// The selection editor driven by the mouse and the keys as a user drives it.
+class ControlEditing : public EditorOnControls {
+ protected:
+  void SetUp() override {
+    EditorOnControls::SetUp();
+    Attach();
+    index = AddNamedDialog("Scan");  // its button stands at (10, 10), 80 x 24
+    MoveWindow(manager->GetDialogWindow(index), 100, 100, 500, 400, TRUE);
+    ShowWindow(manager->GetDialogWindow(index), SW_SHOW);
+    SetLocked(manager->GetDialog(index), false);
+    host = GetWindow(FrameWindow(index), GW_CHILD);
+    button = GetWindow(host, GW_CHILD);
+  }
+  // The host's rectangle in the frame's client coordinates.
+  RECT Place() const {
+    RECT r = {};
+    GetWindowRect(host, &r);
+    MapWindowPoints(nullptr, FrameWindow(index), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  }
+  static POINT Centre(HWND window) {
+    RECT r = {};
+    GetWindowRect(window, &r);
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+  // As the mouse reaches windows: the capture window hears it wherever it is.
+  void Mouse(UINT message, POINT screen, WPARAM flags = MK_LBUTTON) {
+    if (HWND capture = GetCapture()) {
+      POINT client = screen;
+      ScreenToClient(capture, &client);
+      yrel::platform::InjectMouse(WM_MOUSEMOVE, screen, flags);  // the cursor and the buttons
+      Pump();
+      PostMessage(capture, message, flags, MAKELPARAM(client.x, client.y));
+    } else {
+      yrel::platform::InjectMouse(message, screen, flags);
+    }
+    Pump();
+  }
+  // Each key is taken before the next changes the key states.
+  void Key(int key, std::initializer_list<int> held = {}) {
+    auto press = [&](UINT message, int k) {
+      yrel::platform::InjectKey(message, k, button);
+      Pump();
+    };
+    for (int h : held) press(WM_KEYDOWN, h);
+    press(WM_KEYDOWN, key);
+    press(WM_KEYUP, key);
+    for (int h : held) press(WM_KEYUP, h);
+  }
+  yrel::platform::ManualClock clock;
+  int index = -1;
+  HWND host = nullptr, button = nullptr;
+};
+
+TEST_F(ControlEditing, GripsSurroundTheSelectionAndAMoveCountsOnlyAfterTheDragDelay) {
+  ASSERT_NE(nullptr, button);
+  RECT start = {};
+  GetWindowRect(host, &start);
+  const POINT press = {start.left + 5, start.top + 5};
+  Mouse(WM_LBUTTONDOWN, press);  // selects the button and grabs it at once
+  CControlEditor* editor = manager->GetControlEditor();
+  ASSERT_NE(nullptr, editor);
+  EXPECT_EQ(host, editor->GetControlWindow());
+  EXPECT_EQ(CControlEditor::kMoveMode, editor->GetMode());
+  for (int i = 0; i < CControlEditor::kGripCount; ++i) EXPECT_FALSE(IsWindowVisible(editor->GetGripWindow(i)));
+
+  Mouse(WM_MOUSEMOVE, {press.x + 20, press.y + 10});  // within the delay: nothing follows
+  EXPECT_EQ(start.left, editor->GetTrackingRect().left);
+  clock.Advance(CControlEditor::DragDelay());
+  Mouse(WM_MOUSEMOVE, {press.x + 20, press.y + 10});
+  EXPECT_EQ(start.left + 20, editor->GetTrackingRect().left);
+  EXPECT_EQ(start.top + 10, editor->GetTrackingRect().top);
+  EXPECT_EQ((RECT{10, 10, 90, 34}).left, Place().left) << "the control waits for the release";
+  Mouse(WM_LBUTTONUP, {press.x + 20, press.y + 10}, 0);
+  EXPECT_EQ(30, Place().left);
+  EXPECT_EQ(20, Place().top);
+  EXPECT_EQ(80, Place().right - Place().left);
+  EXPECT_EQ(CControlEditor::kIdle, editor->GetMode());
+  EXPECT_EQ(nullptr, GetCapture());
+  // The grips stand around the moved control: 0 at its top-left, 3 at its bottom-right.
+  RECT now = {}, grip = {};
+  GetWindowRect(host, &now);
+  GetWindowRect(editor->GetGripWindow(0), &grip);
+  EXPECT_EQ(now.left - CControlEditor::kGripSize, grip.left);
+  EXPECT_EQ(now.top - CControlEditor::kGripSize, grip.top);
+  GetWindowRect(editor->GetGripWindow(3), &grip);
+  EXPECT_EQ(now.right, grip.left);
+  EXPECT_EQ(now.bottom, grip.top);
+  for (int i = 0; i < CControlEditor::kGripCount; ++i) EXPECT_TRUE(IsWindowVisible(editor->GetGripWindow(i))) << i;
+  // A press and release without a move leaves it where it is.
+  const POINT again = Centre(host);
+  Mouse(WM_LBUTTONDOWN, again);
+  Mouse(WM_LBUTTONUP, again, 0);
+  EXPECT_EQ(30, Place().left);
+  // Moved from elsewhere (a property control), the grips follow.
+  IDispatch* view = static_cast<IYrelDialogCollection*>(manager);
+  ASSERT_EQ(S_OK, PutLong(view, 1, 60));
+  GetWindowRect(host, &now);
+  GetWindowRect(editor->GetGripWindow(0), &grip);
+  EXPECT_EQ(now.left - CControlEditor::kGripSize, grip.left);
+}
+
+TEST_F(ControlEditing, AGripSizesTheControlButNeverBelowTheGripSize) {
+  Mouse(WM_LBUTTONDOWN, Centre(host));
+  Mouse(WM_LBUTTONUP, Centre(host), 0);
+  CControlEditor* editor = manager->GetControlEditor();
+  ASSERT_NE(nullptr, editor);
+  struct Case {
+    int grip;
+    POINT by;
+    RECT expected;  // in the frame
+  };
+  for (const Case& c : {Case{5, {30, 0}, {10, 10, 120, 34}}, Case{7, {0, 16}, {10, 10, 120, 50}},
+                        Case{4, {500, 0}, {112, 10, 120, 50}}, Case{0, {-12, -5}, {100, 5, 120, 50}}}) {
+    SCOPED_TRACE(c.grip);
+    const POINT from = Centre(editor->GetGripWindow(c.grip));
+    Mouse(WM_LBUTTONDOWN, from);
+    ASSERT_EQ(c.grip, editor->GetMode());
+    clock.Advance(CControlEditor::DragDelay());
+    Mouse(WM_MOUSEMOVE, {from.x + c.by.x, from.y + c.by.y});
+    Mouse(WM_LBUTTONUP, {from.x + c.by.x, from.y + c.by.y}, 0);
+    const RECT r = Place();
+    EXPECT_EQ(c.expected.left, r.left);
+    EXPECT_EQ(c.expected.top, r.top);
+    EXPECT_EQ(c.expected.right, r.right);
+    EXPECT_EQ(c.expected.bottom, r.bottom);
+  }
+}
+
+TEST_F(ControlEditing, ArrowKeysMoveOrSizeByOnePixelAndDeleteRemovesTheControl) {
+  Mouse(WM_LBUTTONDOWN, Centre(host));
+  Mouse(WM_LBUTTONUP, Centre(host), 0);
+  ASSERT_NE(nullptr, manager->GetControlEditor());
+  struct Case {
+    int key;
+    std::initializer_list<int> held;
+    RECT expected;
+  };
+  const Case cases[] = {
+      {VK_RIGHT, {VK_CONTROL}, {11, 10, 91, 34}},         // moves
+      {VK_DOWN, {VK_CONTROL}, {11, 11, 91, 35}},
+      {VK_LEFT, {VK_SHIFT}, {11, 11, 90, 35}},            // shrinks from the right
+      {VK_UP, {VK_SHIFT}, {11, 11, 90, 34}},
+      {VK_LEFT, {VK_CONTROL, VK_SHIFT}, {10, 11, 89, 34}},  // Ctrl wins: moves
+      {VK_LEFT, {}, {10, 11, 89, 34}},                    // a plain arrow is the control's
+  };
+  for (const Case& c : cases) {
+    Key(c.key, c.held);
+    const RECT r = Place();
+    EXPECT_EQ(c.expected.left, r.left) << c.key;
+    EXPECT_EQ(c.expected.top, r.top) << c.key;
+    EXPECT_EQ(c.expected.right, r.right) << c.key;
+    EXPECT_EQ(c.expected.bottom, r.bottom) << c.key;
+  }
+  Key(VK_DELETE);
+  EXPECT_FALSE(IsWindow(host));
+  EXPECT_EQ(nullptr, manager->GetSelectedControl());
+  EXPECT_EQ(nullptr, manager->GetControlEditor());
+  EXPECT_EQ(nullptr, GetWindow(FrameWindow(index), GW_CHILD)) << "the frame lost the control too";
+}
+
+TEST_F(ControlEditing, OutsideItsContainerTheControlIsHandedToTheLibrarysDrag) {
+  const POINT from = Centre(host);
+  Mouse(WM_LBUTTONDOWN, from);
+  CControlEditor* editor = manager->GetControlEditor();
+  ASSERT_NE(nullptr, editor);
+  clock.Advance(CControlEditor::DragDelay());
+  RECT dialog = {};
+  GetWindowRect(manager->GetDialogWindow(index), &dialog);
+  Mouse(WM_MOUSEMOVE, {dialog.right + 40, from.y});  // out of the dialog, its container
+  EXPECT_EQ(CControlEditor::kIdle, editor->GetMode());
+  EXPECT_TRUE(IsRectEmpty(&editor->GetTrackingRect()));
+  // The frame took the drag: the control follows the mouse in the frame until the release.
+  EXPECT_EQ(FrameWindow(index), GetCapture());
+  RECT frame = {};
+  GetWindowRect(FrameWindow(index), &frame);
+  Mouse(WM_MOUSEMOVE, {frame.left + 205, frame.top + 105});
+  Mouse(WM_LBUTTONUP, {frame.left + 205, frame.top + 105}, 0);
+  const RECT r = Place();
+  EXPECT_EQ(205 - (from.x - (frame.left + 10)), r.left);
+  EXPECT_EQ(nullptr, GetCapture());
+}
+
+TEST_F(ControlEditing, InALockedContainerAPressShowsNoGripsAndAnyDragIsTheLibrarys) {
+  ContainerDouble box;
+  box.locked = true;
+  HWND boxHost = MakeHost(FrameWindow(index), 150, 150, true, static_cast<IYrelControlContainer*>(&box), {200, 150});
+  HWND inner = MakeHost(boxHost, 10, 10);
+  SetLocked(manager->GetDialog(index), true);
+  RECT r = {};
+  GetWindowRect(inner, &r);
+  const POINT at = {r.left + 5, r.top + 5};
+  Mouse(WM_LBUTTONDOWN, at);
+  CControlEditor* editor = manager->GetControlEditor();
+  ASSERT_NE(nullptr, editor);
+  EXPECT_TRUE(editor->IsLocked());
+  EXPECT_EQ(nullptr, editor->GetGripWindow(0));
+  EXPECT_EQ(r.left, editor->GetTrackingRect().left) << "a frame shows where it is";
+  clock.Advance(CControlEditor::DragDelay());
+  Mouse(WM_MOUSEMOVE, {at.x + 3, at.y});
+  EXPECT_TRUE(IsRectEmpty(&editor->GetTrackingRect()));
+  ASSERT_EQ(1u, box.dragged.size());
+  EXPECT_EQ(inner, box.dragged[0].first);
+  EXPECT_EQ(5, box.dragged[0].second.x);
+  manager->SelectControl(nullptr);
+  DestroyWindow(boxHost);
+  EXPECT_EQ(0, box.refs);
 }
 
 }  // namespace
