@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/win/PeerWindows.h"
 #include "platform/win/ThreadQueue.h"
 #include "platform/win/WindowInternals.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -26,6 +27,8 @@ bool IsChildWindow(HWND hwnd) { return (GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_
 }  // namespace
 
 LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  // Another process of the program asked for this window to come to the front.
+  if (message == PeerRaiseMessage()) return SetForegroundWindow(hwnd), 0;
   switch (message) {
     case WM_NCCREATE: {
       auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);

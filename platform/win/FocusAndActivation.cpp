@@ -4,6 +4,7 @@
 
 #include "platform/base/LastError.h"
 #include "platform/win/ThreadQueue.h"
+#include "platform/win/PeerWindows.h"
 #include "platform/win/WindowInternals.h"
 
 using namespace yrel::platform::win;
@@ -89,6 +90,7 @@ HWND SetActiveWindow(HWND hwnd) {
 }
 
 BOOL SetForegroundWindow(HWND hwnd) {
+  if (IsPeerProxy(hwnd)) return RequestPeerRaise(hwnd) ? TRUE : FALSE;
   WindowPtr window = FindWindowObject(hwnd);
   if (!window || IsRootHandle(hwnd)) return FALSE;
   HWND root = GetAncestor(hwnd, GA_ROOT);

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <QGuiApplication>
 
+#include "platform/win/PeerWindows.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/WindowInternals.h"
@@ -158,6 +159,7 @@ NativeWindow* PeerOf(HWND hwnd) {
 }  // namespace
 
 void NativeShowChanged(HWND hwnd) {
+  NotePeerWindowChanged(hwnd);
   if (IsHeadless() || !IsGuiThread()) return;
   NativeWindow* peer = PeerOf(hwnd);
   if (WantsPeer(hwnd)) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/base/LastError.h"
+#include "platform/win/PeerWindows.h"
 #include "platform/win/ThreadQueue.h"
 #include "platform/win/WindowClassTable.h"
 #include "platform/win/Menus.h"
@@ -60,6 +61,7 @@ void FinishDestroy(HWND hwnd) {
   for (HWND child : children) FinishDestroy(child);
   CallWindowDirect(hwnd, WM_NCDESTROY, 0, 0);
   NativeDestroyed(hwnd);
+  NotePeerWindowChanged(hwnd);
   // A top-level window's menu goes with it.
   if (!(window->style & WS_CHILD) && window->id) {
     HMENU menu = reinterpret_cast<HMENU>(window->id);
@@ -187,6 +189,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     if (style & WS_MINIMIZE) show = SW_SHOWMINIMIZED;
     ShowWindow(hwnd, show);
   }
+  NotePeerWindowChanged(hwnd);
   return hwnd;
 }
 
@@ -326,6 +329,12 @@ WORD GetWindowWord(HWND hwnd, int index) { return static_cast<WORD>(GetWindowLon
 int GetWindowTextA(HWND hwnd, LPSTR text, int maxCount) {
   if (!text || maxCount <= 0) return 0;
   text[0] = 0;
+  if (PeerWindow peer; FindPeerWindow(hwnd, &peer)) {
+    const size_t n = std::min(peer.caption.size(), static_cast<size_t>(maxCount) - 1);
+    std::memcpy(text, peer.caption.data(), n);
+    text[n] = 0;
+    return static_cast<int>(n);
+  }
   if (!IsWindow(hwnd)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
@@ -399,6 +408,10 @@ HWND GetDlgItem(HWND dialog, int id) {
 }
 
 DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
+  if (PeerWindow peer; FindPeerWindow(hwnd, &peer)) {
+    if (processId) *processId = peer.processId;
+    return 0;  // a thread of another process: none of this one's
+  }
   std::lock_guard<std::recursive_mutex> guard(WindowLock());
   WindowPtr window = FindWindowObject(hwnd);
   if (!window) return 0;

@@ -3,6 +3,7 @@
 
 #include "platform/base/LastError.h"
 #include "platform/win/NonClientMetrics.h"
+#include "platform/win/PeerWindows.h"
 #include "platform/win/WindowInternals.h"
 
 using namespace yrel::platform::win;
@@ -85,6 +86,7 @@ void SetVisible(HWND hwnd, bool visible) {
 }  // namespace
 
 BOOL IsWindowVisible(HWND hwnd) {
+  if (PeerWindow peer; FindPeerWindow(hwnd, &peer)) return peer.visible ? TRUE : FALSE;
   std::lock_guard<std::recursive_mutex> guard(WindowLock());
   WindowPtr window = PeekWindowObject(hwnd);
   while (window) {
@@ -391,10 +393,12 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
   }
   SendMessageA(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
   InvalidateWhole(hwnd, true, false);
+  NotePeerWindowChanged(hwnd);
   return wasDisabled ? TRUE : FALSE;
 }
 
 BOOL IsWindowEnabled(HWND hwnd) {
+  if (PeerWindow peer; FindPeerWindow(hwnd, &peer)) return peer.enabled ? TRUE : FALSE;
   std::lock_guard<std::recursive_mutex> guard(WindowLock());
   WindowPtr window = PeekWindowObject(hwnd);
   return window && !(window->style & WS_DISABLED) ? TRUE : FALSE;

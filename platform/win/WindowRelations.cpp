@@ -5,6 +5,7 @@
 
 #include "platform/base/LastError.h"
 #include "platform/win/WindowClassTable.h"
+#include "platform/win/PeerWindows.h"
 #include "platform/win/WindowInternals.h"
 
 using namespace yrel::platform::win;
@@ -82,11 +83,18 @@ HWND GetAncestor(HWND hwnd, UINT flags) {
   return nullptr;
 }
 
-HWND GetWindow(HWND hwnd, UINT relation) {
+namespace {
+
+// The relation among this process's windows; *toPeers when the walk of the
+// top-level windows goes on into the peers' windows.
+HWND LocalWindow(HWND hwnd, UINT relation, bool* toPeers) {
   std::lock_guard<std::recursive_mutex> guard(WindowLock());
   WindowPtr window = FindWindowObject(hwnd);
   if (!window) return nullptr;
-  if (relation == GW_CHILD) return window->children.empty() ? nullptr : window->children.front();
+  if (relation == GW_CHILD) {
+    if (window->children.empty() && hwnd == DesktopHandle()) *toPeers = true;
+    return window->children.empty() ? nullptr : window->children.front();
+  }
   if (relation == GW_OWNER) return window->owner;
   if (relation == GW_ENABLEDPOPUP) {
     for (auto& other : AllWindows())
@@ -101,11 +109,23 @@ HWND GetWindow(HWND hwnd, UINT relation) {
   switch (relation) {
     case GW_HWNDFIRST: return siblings.front();
     case GW_HWNDLAST: return siblings.back();
-    case GW_HWNDNEXT: return it + 1 == siblings.end() ? nullptr : *(it + 1);
+    case GW_HWNDNEXT:
+      if (it + 1 != siblings.end()) return *(it + 1);
+      *toPeers = window->parent == DesktopHandle();
+      return nullptr;
     case GW_HWNDPREV: return it == siblings.begin() ? nullptr : *(it - 1);
   }
   SetLastError(ERROR_INVALID_PARAMETER);
   return nullptr;
+}
+
+}  // namespace
+
+HWND GetWindow(HWND hwnd, UINT relation) {
+  if (IsPeerProxy(hwnd)) return relation == GW_HWNDNEXT ? NextPeerWindow(hwnd) : nullptr;
+  bool toPeers = false;
+  HWND local = LocalWindow(hwnd, relation, &toPeers);
+  return toPeers ? FirstPeerWindow() : local;
 }
 
 HWND GetTopWindow(HWND hwnd) { return GetWindow(hwnd ? hwnd : DesktopHandle(), GW_CHILD); }

@@ -1,0 +1,102 @@
+// Application windows of another process of the same program: its windows
+// follow this process's own in the top-level walk, and bringing one to the
+// front asks that process to activate it.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "platform/testing/TestChild.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/WindowMessages.h"
+#include "platform/win/WindowStyles.h"
+
+namespace {
+
+using yrel::testing::StartTestChild;
+using yrel::testing::TestChildArgument;
+using yrel::testing::WaitTestChild;
+
+int g_activations = 0;
+
+LRESULT CALLBACK CountActivations(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) ++g_activations;
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+HWND MakeWindow(const char* caption, DWORD exStyle) {
+  WNDCLASSA existing = {};
+  if (!GetClassInfoA(nullptr, "PeerTestWindow", &existing)) {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = &CountActivations;
+    windowClass.lpszClassName = "PeerTestWindow";
+    RegisterClassA(&windowClass);
+  }
+  return CreateWindowExA(exStyle, "PeerTestWindow", caption, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100,
+                         nullptr, nullptr, nullptr, nullptr);
+}
+
+// The first window of the top-level walk captioned so, and where it stands in the walk.
+HWND FindInWalk(const std::string& caption, int* place = nullptr) {
+  int at = 0;
+  for (HWND w = GetTopWindow(GetDesktopWindow()); w; w = GetWindow(w, GW_HWNDNEXT), ++at) {
+    char text[100] = {};
+    GetWindowText(w, text, sizeof text);
+    if (caption == text) {
+      if (place) *place = at;
+      return w;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TEST(PeerWindows, ChildShowsItsApplicationWindowUntilItIsRaised) {
+  YREL_TEST_CHILD_ONLY();
+  HWND app = MakeWindow(TestChildArgument().c_str(), WS_EX_APPWINDOW);
+  ASSERT_NE(nullptr, app);
+  HWND other = MakeWindow("not published", 0);
+  SetActiveWindow(other);
+  g_activations = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (g_activations == 0 && std::chrono::steady_clock::now() < until) {
+    MSG message;
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&message);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(1, g_activations) << "raised by the other process";
+  EXPECT_EQ(app, GetForegroundWindow());
+  DestroyWindow(other);
+  DestroyWindow(app);
+}
+
+TEST(PeerWindows, TheWalkGoesOnIntoAnotherProcesssApplicationWindowsAndRaisesThem) {
+  HWND own = MakeWindow("own window", 0);
+  const std::string caption = "peer of " + std::to_string(getpid());
+  const int child = StartTestChild("PeerWindows.ChildShowsItsApplicationWindowUntilItIsRaised", caption);
+  ASSERT_GT(child, 0);
+  HWND peer = nullptr;
+  int place = -1;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!(peer = FindInWalk(caption, &place)) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_NE(nullptr, peer) << "the other process's window is in the walk";
+  int ownPlace = -1;
+  EXPECT_EQ(own, FindInWalk("own window", &ownPlace));
+  EXPECT_LT(ownPlace, place) << "this process's windows come first";
+  EXPECT_EQ(nullptr, FindInWalk("not published")) << "only application windows are published";
+  DWORD process = 0;
+  GetWindowThreadProcessId(peer, &process);
+  EXPECT_EQ(static_cast<DWORD>(child), process);
+  EXPECT_TRUE(IsWindowEnabled(peer));
+  EXPECT_TRUE(IsWindowVisible(peer));
+  EXPECT_FALSE(IsWindow(peer)) << "no window of this process";
+  EXPECT_EQ(0, SendMessage(peer, WM_GETTEXTLENGTH, 0, 0));
+  EXPECT_TRUE(SetForegroundWindow(peer));
+  EXPECT_EQ(0, WaitTestChild(child));
+  DestroyWindow(own);
+}
