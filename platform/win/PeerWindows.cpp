@@ -34,9 +34,10 @@ HWND MakeProxy(DWORD processId, uint32_t handle) {
                                 (handle & 0xFFFFFF));
 }
 
-// The folder shared by the processes of this executable.
+// The folder shared by the processes of this executable; never destroyed,
+// as the raise watcher may still look at it while the process ends.
 const fs::path& PeerFolder() {
-  static const fs::path folder = [] {
+  static const fs::path& folder = *new fs::path([] {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     fs::path base = runtime && *runtime ? fs::path(runtime) : fs::path("/tmp");
     std::error_code error;
@@ -49,7 +50,7 @@ const fs::path& PeerFolder() {
     fs::create_directories(dir, error);
     ::chmod((base / name).c_str(), 0700);
     return dir;
-  }();
+  }());
   return folder;
 }
 
@@ -64,17 +65,17 @@ bool IsAppWindow(const WindowObject& w) {
 void StartRaiseWatcher() {
   static std::once_flag once;
   std::call_once(once, [] {
-    std::thread([] {
-      const fs::path request = RaiseFile(static_cast<DWORD>(getpid()));
+    // The path is the thread's own: nothing it reads goes away while the process ends.
+    std::thread([request = RaiseFile(static_cast<DWORD>(getpid())).string()] {
       for (;;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        std::ifstream in(request);
+        FILE* in = std::fopen(request.c_str(), "r");
         if (!in) continue;
-        uint32_t handle = 0;
-        in >> handle;
-        in.close();
-        std::error_code error;
-        fs::remove(request, error);
+        unsigned long handle = 0;
+        const bool read = std::fscanf(in, "%lu", &handle) == 1;
+        std::fclose(in);
+        ::unlink(request.c_str());
+        if (!read) continue;
         HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(handle));
         if (WindowPtr w = PeekWindowObject(window); w && IsAppWindow(*w))
           PostMessageA(window, PeerRaiseMessage(), 0, 0);
@@ -113,7 +114,13 @@ void Publish() {
   StartRaiseWatcher();
 }
 
-thread_local std::vector<PeerWindow> t_snapshot;
+// The last look at the peers, shared by every thread; read again only when
+// the folder changed (a file written, renamed or removed) or a second passed,
+// so that a walk costs one status call.
+std::mutex g_snapshotLock;
+std::vector<PeerWindow> g_snapshot;
+struct timespec g_snapshotTime = {0, 0};
+std::chrono::steady_clock::time_point g_snapshotRead;
 
 std::vector<PeerWindow> ReadPeers() {
   std::vector<PeerWindow> peers;
@@ -154,26 +161,31 @@ void NotePeerWindowChanged(HWND hwnd) {
 bool IsPeerProxy(HWND hwnd) { return (reinterpret_cast<uint64_t>(hwnd) & kTagMask) == kProxyTag; }
 
 HWND FirstPeerWindow() {
-  // Walks come often: the peers are looked at again at most every 100 ms.
-  thread_local std::chrono::steady_clock::time_point t_read;
+  struct stat folder = {};
+  if (::stat(PeerFolder().c_str(), &folder) != 0) return nullptr;
   const auto now = std::chrono::steady_clock::now();
-  if (t_read == std::chrono::steady_clock::time_point() || now - t_read >= std::chrono::milliseconds(100)) {
-    t_snapshot = ReadPeers();
-    t_read = now;
+  std::lock_guard<std::mutex> guard(g_snapshotLock);
+  if (folder.st_mtim.tv_sec != g_snapshotTime.tv_sec || folder.st_mtim.tv_nsec != g_snapshotTime.tv_nsec ||
+      now - g_snapshotRead >= std::chrono::seconds(1)) {
+    g_snapshot = ReadPeers();
+    g_snapshotTime = folder.st_mtim;
+    g_snapshotRead = now;
   }
-  return t_snapshot.empty() ? nullptr : MakeProxy(t_snapshot.front().processId, t_snapshot.front().handle);
+  return g_snapshot.empty() ? nullptr : MakeProxy(g_snapshot.front().processId, g_snapshot.front().handle);
 }
 
 HWND NextPeerWindow(HWND proxy) {
-  for (size_t i = 0; i + 1 < t_snapshot.size(); ++i)
-    if (MakeProxy(t_snapshot[i].processId, t_snapshot[i].handle) == proxy)
-      return MakeProxy(t_snapshot[i + 1].processId, t_snapshot[i + 1].handle);
+  std::lock_guard<std::mutex> guard(g_snapshotLock);
+  for (size_t i = 0; i + 1 < g_snapshot.size(); ++i)
+    if (MakeProxy(g_snapshot[i].processId, g_snapshot[i].handle) == proxy)
+      return MakeProxy(g_snapshot[i + 1].processId, g_snapshot[i + 1].handle);
   return nullptr;
 }
 
 bool FindPeerWindow(HWND proxy, PeerWindow* window) {
   if (!IsPeerProxy(proxy)) return false;
-  for (const PeerWindow& peer : t_snapshot)
+  std::lock_guard<std::mutex> guard(g_snapshotLock);
+  for (const PeerWindow& peer : g_snapshot)
     if (MakeProxy(peer.processId, peer.handle) == proxy) {
       if (window) *window = peer;
       return true;

@@ -8,7 +8,7 @@
 // to bring its window to the front: the peer's watcher posts the request to
 // the window, whose default procedure makes it the foreground window.
 //
-// Threads: any; the walk's snapshot is per thread.
+// Threads: any.
 #include <cstdint>
 #include <string>
 
