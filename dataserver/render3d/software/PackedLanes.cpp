@@ -157,45 +157,57 @@ void MaximumLanes(BYTE* maxima, const uint16_t* lanes, int n, int lower, int upp
   }
 }
 
-void MaximumGroup(BYTE* maxima, const void* first, const void* second, int k, int type, const PackedWeights& weights,
-                  int lower, int upper) {
+void MaximumGroups(BYTE* maxima, const void* first, const void* second, int k, int groups, int type,
+                   const PackedWeights& weights, int lower, int upper) {
 #if defined(__SSE2__)
+  const PackedWeights w = weights;  // a local copy: the byte stores below cannot change it
   const int bytes = type == 2 ? 2 : 1;
   const BYTE* f = static_cast<const BYTE*>(first) + static_cast<size_t>(k) * bytes;
   const BYTE* s = static_cast<const BYTE*>(second) + static_cast<size_t>(k) * bytes;
-  const __m128i v = Lanes(f, s, type, weights, kMaximumSample);
-  const __m128i d = _mm_unpacklo_epi8(Load8(maxima), _mm_setzero_si128());
-  const __m128i below = _mm_or_si128(_mm_cmplt_epi16(v, _mm_set1_epi16(static_cast<short>(lower))),
-                                     _mm_cmpgt_epi16(v, _mm_set1_epi16(static_cast<short>(upper))));
-  const __m128i keep = _mm_or_si128(below, _mm_cmplt_epi16(v, d));
-  const __m128i result = _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, v));
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(maxima), _mm_packus_epi16(result, result));
+  const __m128i low = _mm_set1_epi16(static_cast<short>(lower)), high = _mm_set1_epi16(static_cast<short>(upper));
+  for (int n = 0; n < groups; ++n, f += 8 * bytes, s += 8 * bytes, maxima += 8) {
+    const __m128i v = Lanes(f, s, type, w, kMaximumSample);
+    const __m128i d = _mm_unpacklo_epi8(Load8(maxima), _mm_setzero_si128());
+    const __m128i outside = _mm_or_si128(_mm_cmplt_epi16(v, low), _mm_cmpgt_epi16(v, high));
+    const __m128i keep = _mm_or_si128(outside, _mm_cmplt_epi16(v, d));
+    const __m128i result = _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, v));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(maxima), _mm_packus_epi16(result, result));
+  }
 #else
-  uint16_t lanes[8];
-  InterpolateLanes(lanes, first, second, k, 8, type, weights, kMaximumSample);
-  MaximumLanes(maxima, lanes, 8, lower, upper);
+  for (int n = 0; n < groups; ++n, k += 8, maxima += 8) {
+    uint16_t lanes[8];
+    InterpolateLanes(lanes, first, second, k, 8, type, weights, kMaximumSample);
+    MaximumLanes(maxima, lanes, 8, lower, upper);
+  }
 #endif
 }
 
-void CompositeGroup(WORD* intensity, WORD* transmittance, const void* first, const void* second, int k, int type,
-                    const PackedWeights& weights, const OpacityRampLanes& ramp) {
+void CompositeGroups(WORD* intensity, WORD* transmittance, const void* first, const void* second, int k, int groups,
+                     int type, const PackedWeights& weights, const OpacityRampLanes& ramp) {
 #if defined(__SSE2__)
+  const PackedWeights w = weights;
   const int bytes = type == 2 ? 2 : 1;
   const BYTE* f = static_cast<const BYTE*>(first) + static_cast<size_t>(k) * bytes;
   const BYTE* s = static_cast<const BYTE*>(second) + static_cast<size_t>(k) * bytes;
-  const __m128i in = Lanes(f, s, type, weights, kTransparencyBias);
-  const __m128i scaled = _mm_mulhi_epi16(in, _mm_set1_epi16(static_cast<short>(ramp.slope)));
-  const __m128i raised = _mm_adds_epu16(scaled, _mm_set1_epi16(static_cast<short>(ramp.offset)));
-  const __m128i a = _mm_subs_epu16(raised, _mm_set1_epi16(static_cast<short>(ramp.threshold)));
-  const __m128i keep = _mm_subs_epu16(_mm_set1_epi16(1024), a);
-  __m128i* c = reinterpret_cast<__m128i*>(intensity);
-  __m128i* t = reinterpret_cast<__m128i*>(transmittance);
-  const __m128i cv = _mm_loadu_si128(c), tv = _mm_loadu_si128(t);
-  _mm_storeu_si128(c, _mm_slli_epi16(_mm_add_epi16(_mm_mulhi_epi16(cv, keep), _mm_mulhi_epi16(in, a)), 6));
-  _mm_storeu_si128(t, _mm_slli_epi16(_mm_mulhi_epi16(tv, keep), 6));
+  const __m128i slope = _mm_set1_epi16(static_cast<short>(ramp.slope));
+  const __m128i offset = _mm_set1_epi16(static_cast<short>(ramp.offset));
+  const __m128i threshold = _mm_set1_epi16(static_cast<short>(ramp.threshold));
+  const __m128i opaque = _mm_set1_epi16(1024);
+  for (int n = 0; n < groups; ++n, f += 8 * bytes, s += 8 * bytes, intensity += 8, transmittance += 8) {
+    const __m128i in = Lanes(f, s, type, w, kTransparencyBias);
+    const __m128i a = _mm_subs_epu16(_mm_adds_epu16(_mm_mulhi_epi16(in, slope), offset), threshold);
+    const __m128i keep = _mm_subs_epu16(opaque, a);
+    __m128i* c = reinterpret_cast<__m128i*>(intensity);
+    __m128i* t = reinterpret_cast<__m128i*>(transmittance);
+    const __m128i cv = _mm_loadu_si128(c), tv = _mm_loadu_si128(t);
+    _mm_storeu_si128(c, _mm_slli_epi16(_mm_add_epi16(_mm_mulhi_epi16(cv, keep), _mm_mulhi_epi16(in, a)), 6));
+    _mm_storeu_si128(t, _mm_slli_epi16(_mm_mulhi_epi16(tv, keep), 6));
+  }
 #else
-  uint16_t lanes[8];
-  InterpolateLanes(lanes, first, second, k, 8, type, weights, kTransparencyBias);
-  CompositeLanesOf(intensity, transmittance, lanes, 8, ramp);
+  for (int n = 0; n < groups; ++n, k += 8, intensity += 8, transmittance += 8) {
+    uint16_t lanes[8];
+    InterpolateLanes(lanes, first, second, k, 8, type, weights, kTransparencyBias);
+    CompositeLanesOf(intensity, transmittance, lanes, 8, ramp);
+  }
 #endif
 }

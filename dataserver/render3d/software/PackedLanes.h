@@ -59,6 +59,14 @@ inline void CompositeLanes(WORD* intensity, WORD* transmittance, const uint16_t*
 // n maxima raised by the lanes that lie within lower..upper.
 void MaximumLanes(BYTE* maxima, const uint16_t* lanes, int n, int lower, int upper);
 
+// Asks for the row that follows `row` in memory (the pass's next row pair
+// usually reads it: the rows of a slice lie one after the other); a hint
+// only, it reads nothing.
+inline void PrefetchFollowingRow(const void* row, int bytes) {
+  const BYTE* next = static_cast<const BYTE*>(row) + bytes;
+  for (int b = 0; b < bytes; b += 64) __builtin_prefetch(next + b);
+}
+
 // Byte-wise sum with saturation at 255.
 inline DWORD SaturatedByteSum(DWORD a, DWORD b) {
   DWORD out = 0;
@@ -69,10 +77,10 @@ inline DWORD SaturatedByteSum(DWORD a, DWORD b) {
   return out;
 }
 
-// Eight whole lanes at once, straight from the rows into the destination
-// (the samples k .. k + 8 of both rows exist): the same arithmetic as the
-// lane functions above.
-void MaximumGroup(BYTE* maxima, const void* first, const void* second, int k, int type, const PackedWeights& weights,
-                  int lower, int upper);
-void CompositeGroup(WORD* intensity, WORD* transmittance, const void* first, const void* second, int k, int type,
-                    const PackedWeights& weights, const OpacityRampLanes& ramp);
+// Groups of eight whole lanes, samples k .. k + 8 groups of both rows (they
+// exist), straight from the rows into the destination from its sample k on:
+// the same arithmetic as the lane functions above.
+void MaximumGroups(BYTE* maxima, const void* first, const void* second, int k, int groups, int type,
+                   const PackedWeights& weights, int lower, int upper);
+void CompositeGroups(WORD* intensity, WORD* transmittance, const void* first, const void* second, int k, int groups,
+                     int type, const PackedWeights& weights, const OpacityRampLanes& ramp);

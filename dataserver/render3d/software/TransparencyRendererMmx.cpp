@@ -141,14 +141,16 @@ HRESULT CTransparencyRendererMmx::ProjectSlice(int x0, int y0, int z0, int x1, i
     if (type != 1 && type != 2) return S_OK;
     const void* first = firstRows[c];
     const void* second = secondRows[c];
+    PrefetchFollowingRow(second, count * type);
     AlignRows(first, second, count, type, m_scratchA, m_scratchB);
     WORD** rows = static_cast<WORD**>(m_accumulators.GetAccessRoot());
     WORD* intensity = rows[2 * pair.row] + pair.column;
     WORD* transmittance = rows[2 * pair.row + 1] + pair.column;
     const OpacityRamp ramp = m_ramps.GetAt(c);
     const OpacityRampLanes lanesRamp = RampLanes(ramp);
-    int k = from;
-    for (; k + 8 <= to; k += 8) CompositeGroup(intensity + k, transmittance + k, first, second, k, type, weights, lanesRamp);
+    const int groups = (to - from) / 8;
+    CompositeGroups(intensity + from, transmittance + from, first, second, from, groups, type, weights, lanesRamp);
+    const int k = from + 8 * groups;
     if (k < to) {
       uint16_t lanes[8];
       InterpolateLanes(lanes, first, second, k, to - k, type, weights, kTransparencyBias);
