@@ -21,15 +21,15 @@ namespace {
 // A stage object with its channels and view matrix set as the pass sets
 // them: channel i reads data channel i; sampled (x, y, z) goes to column x
 // and row rowStep y + rowOffset.
-class Stages {
+class MaximumStageObject {
  public:
-  virtual ~Stages() = default;
+  virtual ~MaximumStageObject() = default;
   virtual CSliceRenderer& Object() = 0;
   virtual void Setup(const std::vector<int>& types, double rowStep, double rowOffset) = 0;
 };
 
 template <class Object>
-class StagesOf : public Stages, public Object {
+class MaximumStagesOf : public MaximumStageObject, public Object {
  public:
   CSliceRenderer& Object() override { return *this; }
   void Setup(const std::vector<int>& types, double rowStep, double rowOffset) override {
@@ -44,16 +44,16 @@ class StagesOf : public Stages, public Object {
   }
 };
 
-std::unique_ptr<Stages> Make(bool simd) {
-  if (simd) return std::make_unique<StagesOf<CMaximumProjectionRendererMmx>>();
-  return std::make_unique<StagesOf<CMaximumProjectionRenderer>>();
+std::unique_ptr<MaximumStageObject> MakeMaximumStages(bool simd) {
+  if (simd) return std::make_unique<MaximumStagesOf<CMaximumProjectionRendererMmx>>();
+  return std::make_unique<MaximumStagesOf<CMaximumProjectionRenderer>>();
 }
 
-constexpr int kColumns = 12, kRows = 3;
+constexpr int kMaximumColumns = 12, kMaximumRows = 3;
 
 // One frame of a single row pair (rows 0 and 1 of the volume, samples of
 // one value per channel); the finished output image.
-struct Frame {
+struct MaximumFrame {
   std::vector<int> types;
   std::vector<int> samples;  // per channel, every sample of both rows
   double lower = 0, upper = 1;
@@ -63,7 +63,7 @@ struct Frame {
   double brightness = 1;
 };
 
-std::vector<DWORD> Render(Stages& stages, const Frame& f, HRESULT* projected = nullptr, double rowStep = 1,
+std::vector<DWORD> RenderMaximumFrame(MaximumStageObject& stages, const MaximumFrame& f, HRESULT* projected = nullptr, double rowStep = 1,
                           double rowOffset = 0) {
   stages.Setup(f.types, rowStep, rowOffset);
   CRenderPropertyData settings;
@@ -75,7 +75,7 @@ std::vector<DWORD> Render(Stages& stages, const Frame& f, HRESULT* projected = n
     settings.SetChannelColor(static_cast<int>(c), f.colours[c]);
   }
   CTypedArray<DWORD> out;
-  EXPECT_TRUE(out.Create(4, 2, kRows, kColumns));
+  EXPECT_TRUE(out.Create(4, 2, kMaximumRows, kMaximumColumns));
   EXPECT_EQ(stages.Object().BeginProjection(&out, &settings), S_OK);
   std::vector<std::vector<BYTE>> bytes(f.types.size());
   std::vector<std::vector<WORD>> words(f.types.size());
@@ -89,12 +89,12 @@ std::vector<DWORD> Render(Stages& stages, const Frame& f, HRESULT* projected = n
   if (projected) *projected = hr;
   EXPECT_EQ(stages.Object().FinishProjection(&out, &settings), S_OK);
   const DWORD* p = static_cast<const DWORD*>(out.GetData());
-  return std::vector<DWORD>(p, p + kRows * kColumns);
+  return std::vector<DWORD>(p, p + kMaximumRows * kMaximumColumns);
 }
 
 // A pixel without coverage: each background byte b as (255 b) >> 8, in DIB
 // byte order, the fourth byte 255.
-DWORD BackgroundPixel(COLORREF bg) {
+DWORD UncoveredPixel(COLORREF bg) {
   auto byte = [bg](int k) { return ((((bg >> (8 * k)) & 0xFF) * 255) >> 8) & 0xFF; };
   return 0xFF000000u | byte(0) << 16 | byte(1) << 8 | byte(2);
 }
@@ -119,22 +119,22 @@ TEST(MaximumProjectionStages, ThresholdsDecideWhichSamplesRaiseTheMaximum) {
   for (bool simd : {false, true})
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (simd ? " (SIMD)" : " (plain)"));
-      Frame f;
+      MaximumFrame f;
       f.types = {c.type};
       f.samples = {c.sample};
       f.lower = c.lower, f.upper = c.upper;
       f.colours = {0xFFFFFF};
       f.background = 0;
-      std::unique_ptr<Stages> stages = Make(simd);
-      const std::vector<DWORD> out = Render(*stages, f);
-      for (int x = 0; x < kColumns; ++x) {
+      std::unique_ptr<MaximumStageObject> stages = MakeMaximumStages(simd);
+      const std::vector<DWORD> out = RenderMaximumFrame(*stages, f);
+      for (int x = 0; x < kMaximumColumns; ++x) {
         // White over black: every colour byte is the mix of the maximum m,
         // (m (255 m / 256) 255 / 256) >> 8, and the fourth byte 255 - m.
         const uint32_t m = x < f.count - 1 ? static_cast<uint32_t>(c.maximum) : 0;
         const uint32_t mixed = (m * (255 * m / 256) * 255 / 256) >> 8;
         EXPECT_EQ(out[x], (255 - m) << 24 | mixed << 16 | mixed << 8 | mixed) << x;
       }
-      for (int i = kColumns; i < kRows * kColumns; ++i) EXPECT_EQ(out[i], 0xFF000000u) << i;
+      for (int i = kMaximumColumns; i < kMaximumRows * kMaximumColumns; ++i) EXPECT_EQ(out[i], 0xFF000000u) << i;
     }
 }
 
@@ -143,18 +143,18 @@ TEST(MaximumProjectionStages, FullCoverageShowsTheChannelsColourByTheBrightness)
   // a byte of 255 with brightness 1 gives 252, the background is gone.
   for (bool simd : {false, true}) {
     SCOPED_TRACE(simd ? "SIMD" : "plain");
-    Frame f;
+    MaximumFrame f;
     f.types = {1, 1};
     f.samples = {255, 0};
     f.colours = {0x0000FF, 0x00FF00};  // red, green
     f.background = 0x808080;
-    std::unique_ptr<Stages> stages = Make(simd);
-    const std::vector<DWORD> out = Render(*stages, f);
+    std::unique_ptr<MaximumStageObject> stages = MakeMaximumStages(simd);
+    const std::vector<DWORD> out = RenderMaximumFrame(*stages, f);
     EXPECT_EQ(out[0], 0x00FC0000u);  // red in byte 2, coverage full
     EXPECT_EQ(out[f.count - 2], 0x00FC0000u);
     // Where no channel has a maximum the background shows, uncovered.
-    EXPECT_EQ(out[f.count - 1], BackgroundPixel(f.background));
-    EXPECT_EQ(out[kColumns], BackgroundPixel(f.background));
+    EXPECT_EQ(out[f.count - 1], UncoveredPixel(f.background));
+    EXPECT_EQ(out[kMaximumColumns], UncoveredPixel(f.background));
   }
 }
 
@@ -164,13 +164,13 @@ TEST(MaximumProjectionStages, APairOneRowApartFromAWholeRowFillsThatRowFromTheFi
   // reads sample k + 1 for column k); a count of 1 projects nothing.
   for (bool simd : {false, true}) {
     SCOPED_TRACE(simd ? "SIMD" : "plain");
-    std::unique_ptr<Stages> stages = Make(simd);
+    std::unique_ptr<MaximumStageObject> stages = MakeMaximumStages(simd);
     stages->Setup({1}, 1, 1);
     CRenderPropertyData settings;
     settings.SetLowerThreshold(0, 0.0);
     settings.SetUpperThreshold(0, 1.0);
     CTypedArray<DWORD> out;
-    ASSERT_TRUE(out.Create(4, 2, kRows, kColumns));
+    ASSERT_TRUE(out.Create(4, 2, kMaximumRows, kMaximumColumns));
     ASSERT_EQ(stages->Object().BeginProjection(&out, &settings), S_OK);
     BYTE first[16], second[16];
     for (int k = 0; k < 16; ++k) first[k] = static_cast<BYTE>(10 * k + 5), second[k] = 250;
@@ -180,10 +180,10 @@ TEST(MaximumProjectionStages, APairOneRowApartFromAWholeRowFillsThatRowFromTheFi
     ASSERT_EQ(stages->Object().ProjectSlice(0, 0, 0, 0, 1, 0, firstRows, secondRows, 9), S_OK);
     ASSERT_EQ(stages->Object().FinishProjection(&out, &settings), S_OK);
     const DWORD* p = static_cast<const DWORD*>(out.GetData());
-    for (int x = 0; x < kColumns; ++x) {
+    for (int x = 0; x < kMaximumColumns; ++x) {
       EXPECT_EQ(p[x] >> 24, 255u) << x;  // row 0 untouched
       const uint32_t m = x < 8 ? first[x + (simd ? 0 : 1)] : 0;
-      EXPECT_EQ(p[kColumns + x] >> 24, 255 - m) << x;
+      EXPECT_EQ(p[kMaximumColumns + x] >> 24, 255 - m) << x;
     }
   }
 }
@@ -195,15 +195,15 @@ TEST(MaximumProjectionStages, APairWithoutAWholeRowBetweenItsEndsIsRefusedOrSkip
   for (bool simd : {false, true}) {
     SCOPED_TRACE(simd ? "SIMD" : "plain");
     ClearRecordedError();
-    Frame f;
+    MaximumFrame f;
     f.types = {1};
     f.samples = {200};
-    std::unique_ptr<Stages> stages = Make(simd);
+    std::unique_ptr<MaximumStageObject> stages = MakeMaximumStages(simd);
     HRESULT projected = S_OK;
-    const std::vector<DWORD> out = Render(*stages, f, &projected, 0.5, 0.2);
+    const std::vector<DWORD> out = RenderMaximumFrame(*stages, f, &projected, 0.5, 0.2);
     EXPECT_EQ(projected, simd ? S_OK : E_UNEXPECTED);
     if (!simd) EXPECT_EQ(GetRecordedError(), E_UNEXPECTED);
-    for (DWORD p : out) EXPECT_EQ(p, BackgroundPixel(f.background));
+    for (DWORD p : out) EXPECT_EQ(p, UncoveredPixel(f.background));
   }
 }
 
