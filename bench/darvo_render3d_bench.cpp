@@ -1027,5 +1027,8 @@ int main(int argc, char** argv) {
   volume::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  // The phantom's store goes back to the image memory while that still
+  // exists (it ends with the other statics, before this global would).
+  volume::g_scene = volume::Scene{};
   return 0;
 }
