@@ -15,6 +15,7 @@
 #include "dataserver/render3d/core/RenderPropertyData.h"
 #include "dataserver/render3d/software/MaximumProjectionRenderer.h"
 #include "dataserver/render3d/software/MaximumProjectionRendererMmx.h"
+#include "dataserver/render3d/software/tests/UniformRows.h"
 
 namespace {
 
@@ -77,15 +78,8 @@ std::vector<DWORD> RenderMaximumFrame(MaximumStageObject& stages, const MaximumF
   CTypedArray<DWORD> out;
   EXPECT_TRUE(out.Create(4, 2, kMaximumRows, kMaximumColumns));
   EXPECT_EQ(stages.Object().BeginProjection(&out, &settings), S_OK);
-  std::vector<std::vector<BYTE>> bytes(f.types.size());
-  std::vector<std::vector<WORD>> words(f.types.size());
-  std::vector<const void*> rows(f.types.size());
-  for (size_t c = 0; c < f.types.size(); ++c) {
-    bytes[c].assign(static_cast<size_t>(f.count) + 8, static_cast<BYTE>(f.samples[c]));
-    words[c].assign(static_cast<size_t>(f.count) + 8, static_cast<WORD>(f.samples[c]));
-    rows[c] = f.types[c] == 1 ? static_cast<const void*>(bytes[c].data()) : words[c].data();
-  }
-  const HRESULT hr = stages.Object().ProjectSlice(0, 0, 0, 0, 1, 0, rows.data(), rows.data(), f.count);
+  const UniformRows rows(f.types, f.samples, f.count);
+  const HRESULT hr = stages.Object().ProjectSlice(0, 0, 0, 0, 1, 0, rows.Rows(), rows.Rows(), f.count);
   if (projected) *projected = hr;
   EXPECT_EQ(stages.Object().FinishProjection(&out, &settings), S_OK);
   const DWORD* p = static_cast<const DWORD*>(out.GetData());

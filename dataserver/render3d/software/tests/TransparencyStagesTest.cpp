@@ -13,6 +13,7 @@
 #include "dataserver/render3d/core/ColorConversion.h"
 #include "dataserver/render3d/core/RenderPropertyData.h"
 #include "dataserver/render3d/software/TransparencyRendererMmx.h"
+#include "dataserver/render3d/software/tests/UniformRows.h"
 
 namespace {
 
@@ -59,15 +60,8 @@ TransparencyResult RunTransparencyFrame(const TransparencyFrame& f, CRenderPrope
   EXPECT_EQ(stages.BeginProjection(&out, &settings), S_OK);
   const DWORD* p = static_cast<const DWORD*>(out.GetData());
   r.begun.assign(p, p + kTransparencyRows * kTransparencyColumns);
-  std::vector<std::vector<BYTE>> bytes(f.types.size());
-  std::vector<std::vector<WORD>> words(f.types.size());
-  std::vector<const void*> rows(f.types.size());
-  for (size_t c = 0; c < f.types.size(); ++c) {
-    bytes[c].assign(static_cast<size_t>(f.count) + 8, static_cast<BYTE>(f.samples[c]));
-    words[c].assign(static_cast<size_t>(f.count) + 8, static_cast<WORD>(f.samples[c]));
-    rows[c] = f.types[c] == 1 ? static_cast<const void*>(bytes[c].data()) : words[c].data();
-  }
-  EXPECT_EQ(stages.ProjectSlice(0, 0, 0, 0, 1, 0, rows.data(), rows.data(), f.count), S_OK);
+  const UniformRows rows(f.types, f.samples, f.count);
+  EXPECT_EQ(stages.ProjectSlice(0, 0, 0, 0, 1, 0, rows.Rows(), rows.Rows(), f.count), S_OK);
   EXPECT_EQ(stages.FinishProjection(&out, &settings), S_OK);
   r.finished.assign(p, p + kTransparencyRows * kTransparencyColumns);
   return r;
