@@ -148,6 +148,42 @@ void CompositeLanesOf(WORD* intensity, WORD* transmittance, const uint16_t* lane
 #endif
 }
 
+void AccumulateChannelLanes(WORD* values, uint32_t* const* sums, const uint16_t* lanes, const uint16_t* alpha,
+                            DWORD colour, bool assign) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i v = _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes)), 6);
+  const __m128i a = _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha)), 2);
+  __m128i terms[4];
+  for (int k = 0; k < 3; ++k) {
+    const __m128i c = _mm_set1_epi16(static_cast<short>((colour >> (8 * k)) & 0xFF));
+    terms[k] = _mm_mullo_epi16(_mm_srli_epi16(_mm_mullo_epi16(c, v), 8), v);
+  }
+  terms[3] = _mm_mullo_epi16(a, v);
+  __m128i* valuesOut = reinterpret_cast<__m128i*>(values);
+  _mm_storeu_si128(valuesOut, assign ? v : _mm_add_epi16(_mm_loadu_si128(valuesOut), v));
+  for (int k = 0; k < 4; ++k) {
+    __m128i* out = reinterpret_cast<__m128i*>(sums[k]);
+    __m128i low = _mm_unpacklo_epi16(terms[k], zero), high = _mm_unpackhi_epi16(terms[k], zero);
+    if (!assign) {
+      low = _mm_add_epi32(low, _mm_loadu_si128(out));
+      high = _mm_add_epi32(high, _mm_loadu_si128(out + 1));
+    }
+    _mm_storeu_si128(out, low);
+    _mm_storeu_si128(out + 1, high);
+  }
+#else
+  for (int l = 0; l < 8; ++l) {
+    const uint32_t v = lanes[l] >> 6, a = alpha[l] >> 2;
+    const uint32_t terms[4] = {static_cast<uint16_t>(((colour & 0xFF) * v) >> 8) * v,
+                               static_cast<uint16_t>((((colour >> 8) & 0xFF) * v) >> 8) * v,
+                               static_cast<uint16_t>((((colour >> 16) & 0xFF) * v) >> 8) * v, a * v};
+    values[l] = static_cast<WORD>(assign ? v : values[l] + v);
+    for (int k = 0; k < 4; ++k) sums[k][l] = assign ? terms[k] : sums[k][l] + terms[k];
+  }
+#endif
+}
+
 void MaximumLanes(BYTE* maxima, const uint16_t* lanes, int n, int lower, int upper) {
   // Comparisons on values offset by -128 as signed bytes, as unsigned ones.
   for (int l = 0; l < n; ++l) {

@@ -56,6 +56,13 @@ inline void CompositeLanes(WORD* intensity, WORD* transmittance, const uint16_t*
   CompositeLanesOf(intensity, transmittance, lanes, n, RampLanes(ramp));
 }
 
+// One channel's share of the value-weighted mix of several channels, eight
+// lanes: with V = lane >> 6 and A = alpha >> 2, the value sums get V (16-bit)
+// and the 32-bit sums the colour terms ((byte k of colour x V) >> 8) x V for
+// k = 0, 1, 2 and the weight term A x V; `assign` stores instead of adding.
+void AccumulateChannelLanes(WORD* values, uint32_t* const* sums, const uint16_t* lanes, const uint16_t* alpha,
+                            DWORD colour, bool assign);
+
 // n maxima raised by the lanes that lie within lower..upper.
 void MaximumLanes(BYTE* maxima, const uint16_t* lanes, int n, int lower, int upper);
 

@@ -158,12 +158,13 @@ HRESULT CTransparencyRendererMmx::ProjectSlice(int x0, int y0, int z0, int x1, i
     }
     return S_OK;
   }
-  const int padded = (count + 7) & ~7;
+  // Eight lanes past the last group's start: room for the whole last group.
+  const int padded = ((count + 7) & ~7) + 8;
   if ((m_valueSums.GetSize() < padded && !m_valueSums.SetSize(padded)) ||
       (m_channelSums.GetSize() < 4 * padded && !m_channelSums.SetSize(4 * padded)))
     return RecordOutOfMemory();
   WORD* values = m_valueSums.GetData();
-  uint32_t* sums = m_channelSums.GetData();
+  uint32_t* sums = m_channelSums.GetData();  // four planes: colour bytes 0, 1, 2 and the weight
   for (int i = 0; i < m_channelCount; ++i) {
     const int c = m_channelList.GetAt(i);
     const int type = m_dataTypes.GetAt(c);
@@ -171,31 +172,20 @@ HRESULT CTransparencyRendererMmx::ProjectSlice(int x0, int y0, int z0, int x1, i
     const OpacityRamp ramp = m_ramps.GetAt(c);
     const void* first = firstRows[c];
     const void* second = secondRows[c];
-    if (type == 1 || type == 2) AlignRows(first, second, count, type, m_scratchA, m_scratchB);
+    if (type == 1 || type == 2) {
+      PrefetchFollowingRow(second, count * type);
+      AlignRows(first, second, count, type, m_scratchA, m_scratchB);
+    }
     for (int k = from; k < to; k += 8) {
       const int n = to - k < 8 ? to - k : 8;
-      uint16_t lanes[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-      uint16_t alpha[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+      alignas(16) uint16_t lanes[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+      alignas(16) uint16_t alpha[8] = {0, 0, 0, 0, 0, 0, 0, 0};
       if (type == 1 || type == 2) {
         InterpolateLanes(lanes, first, second, k, n, type, weights, kTransparencyBias);
         OpacityLanes(alpha, lanes, ramp);
       }
-      for (int l = 0; l < n; ++l) {
-        const uint32_t v = static_cast<uint32_t>(lanes[l] >> 6);
-        const uint32_t a = static_cast<uint32_t>(alpha[l] >> 2);
-        uint32_t* cell = sums + 4 * (k + l);
-        const uint32_t terms[4] = {static_cast<uint32_t>(static_cast<uint16_t>(((colour & 0xFF) * v) >> 8) * v),
-                                   static_cast<uint32_t>(static_cast<uint16_t>((((colour >> 8) & 0xFF) * v) >> 8) * v),
-                                   static_cast<uint32_t>(static_cast<uint16_t>((((colour >> 16) & 0xFF) * v) >> 8) * v),
-                                   a * v};
-        if (i == 0) {
-          values[k + l] = static_cast<WORD>(v);
-          for (int b = 0; b < 4; ++b) cell[b] = terms[b];
-        } else {
-          values[k + l] = static_cast<WORD>(values[k + l] + v);
-          for (int b = 0; b < 4; ++b) cell[b] += terms[b];
-        }
-      }
+      uint32_t* const planes[4] = {sums + k, sums + padded + k, sums + 2 * padded + k, sums + 3 * padded + k};
+      AccumulateChannelLanes(values + k, planes, lanes, alpha, colour, i == 0);
     }
   }
   const uint32_t* reciprocals = m_reciprocals.GetData();
@@ -203,13 +193,12 @@ HRESULT CTransparencyRendererMmx::ProjectSlice(int x0, int y0, int z0, int x1, i
   DWORD* out = m_outputRows[pair.row] + pair.column;
   for (int k = from; k < to; ++k) {
     const uint64_t r = reciprocals[values[k] > last ? last : values[k]];
-    const uint32_t* cell = sums + 4 * k;
-    const uint32_t w = static_cast<uint32_t>((r * cell[3]) >> 16);
+    const uint32_t w = static_cast<uint32_t>((r * sums[3 * padded + k]) >> 16);
     const uint32_t keep = w >= 256 ? 0 : 256 - w;
     const DWORD old = out[k];
     DWORD result = 0;
     for (int b = 0; b < 3; ++b) {
-      const uint64_t colour = (r * cell[b]) >> 16;
+      const uint64_t colour = (r * sums[b * padded + k]) >> 16;
       uint64_t value = colour * w + ((old >> (8 * b)) & 0xFF) * keep;
       if (value > 0xFFFF) value = 0xFFFF;
       result |= static_cast<DWORD>(value >> 8) << (8 * b);
