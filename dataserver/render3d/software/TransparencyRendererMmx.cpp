@@ -191,6 +191,25 @@ HRESULT CTransparencyRendererMmx::ProjectSlice(int x0, int y0, int z0, int x1, i
   const uint32_t* reciprocals = m_reciprocals.GetData();
   const uint32_t last = static_cast<uint32_t>(m_reciprocals.GetSize() - 1);
   DWORD* out = m_outputRows[pair.row] + pair.column;
+  if (m_channelCount <= 257) {
+    // The value sums cannot wrap: every mean and weight is at most 255 and
+    // every product fits 32 bits.
+    const uint32_t* s0 = sums + from;
+    const uint32_t* s1 = sums + padded + from;
+    const uint32_t* s2 = sums + 2 * padded + from;
+    const uint32_t* s3 = sums + 3 * padded + from;
+    for (int k = from; k < to; ++k, ++s0, ++s1, ++s2, ++s3) {
+      const uint32_t r = reciprocals[values[k] > last ? last : values[k]];
+      const uint32_t w = (r * *s3) >> 16, keep = 256 - w;
+      const DWORD old = out[k];
+      auto mix = [&](uint32_t sum, int b) {
+        const uint32_t value = ((r * sum) >> 16) * w + ((old >> (8 * b)) & 0xFF) * keep;
+        return (value > 0xFFFF ? 0xFFu : value >> 8) << (8 * b);
+      };
+      out[k] = mix(*s0, 0) | mix(*s1, 1) | mix(*s2, 2) | ((((old >> 24) & 0xFF) * keep) >> 8) << 24;
+    }
+    return S_OK;
+  }
   for (int k = from; k < to; ++k) {
     const uint64_t r = reciprocals[values[k] > last ? last : values[k]];
     const uint32_t w = static_cast<uint32_t>((r * sums[3 * padded + k]) >> 16);
