@@ -196,7 +196,9 @@ TEST(MaximumProjectionStages, APairWithoutAWholeRowBetweenItsEndsIsRefusedOrSkip
     HRESULT projected = S_OK;
     const std::vector<DWORD> out = RenderMaximumFrame(*stages, f, &projected, 0.5, 0.2);
     EXPECT_EQ(projected, simd ? S_OK : E_UNEXPECTED);
-    if (!simd) EXPECT_EQ(GetRecordedError(), E_UNEXPECTED);
+    if (!simd) {
+      EXPECT_EQ(GetRecordedError(), E_UNEXPECTED);
+    }
     for (DWORD p : out) EXPECT_EQ(p, UncoveredPixel(f.background));
   }
 }
