@@ -52,8 +52,10 @@ void InterpolateLanes(uint16_t* out, const void* first, const void* second, int 
   const BYTE* f = static_cast<const BYTE*>(first) + static_cast<size_t>(k) * bytes;
   const BYTE* s = static_cast<const BYTE*>(second) + static_cast<size_t>(k) * bytes;
   // The tail: n + 1 samples of each row in a zero-filled buffer.
-  alignas(16) BYTE tailF[32] = {0}, tailS[32] = {0};
+  alignas(16) BYTE tailF[32], tailS[32];
   if (n < 8) {
+    std::memset(tailF, 0, sizeof tailF);
+    std::memset(tailS, 0, sizeof tailS);
     std::memcpy(tailF, f, static_cast<size_t>(n + 1) * bytes);
     std::memcpy(tailS, s, static_cast<size_t>(n + 1) * bytes);
     f = tailF;
@@ -182,6 +184,61 @@ void AccumulateChannelLanes(WORD* values, uint32_t* const* sums, const uint16_t*
     for (int k = 0; k < 4; ++k) sums[k][l] = assign ? terms[k] : sums[k][l] + terms[k];
   }
 #endif
+}
+
+namespace {
+
+inline DWORD MixOne(uint32_t r, uint32_t s0, uint32_t s1, uint32_t s2, uint32_t s3, DWORD old) {
+  const uint32_t w = (r * s3) >> 16, keep = 256 - w;
+  auto mix = [&](uint32_t sum, int b) {
+    const uint32_t value = ((r * sum) >> 16) * w + ((old >> (8 * b)) & 0xFF) * keep;
+    return (value > 0xFFFF ? 0xFFu : value >> 8) << (8 * b);
+  };
+  return mix(s0, 0) | mix(s1, 1) | mix(s2, 2) | ((((old >> 24) & 0xFF) * keep) >> 8) << 24;
+}
+
+#if defined(__SSE2__)
+// (a b) >> 16 of four 32-bit lanes whose products stay below 2^48.
+inline __m128i ProductShift16(__m128i a, __m128i b) {
+  const __m128i even = _mm_srli_epi64(_mm_mul_epu32(a, b), 16);
+  const __m128i odd = _mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32)), 16);
+  return _mm_or_si128(_mm_and_si128(even, _mm_set_epi32(0, -1, 0, -1)), _mm_slli_epi64(odd, 32));
+}
+#endif
+
+}  // namespace
+
+void MixChannelSums(DWORD* out, const WORD* values, const uint32_t* const* sums, const uint32_t* reciprocals,
+                    uint32_t last, int n) {
+  int k = 0;
+#if defined(__SSE2__)
+  const __m128i byteMask = _mm_set1_epi32(0xFF), limit = _mm_set1_epi32(255), full = _mm_set1_epi32(256);
+  for (; k + 4 <= n; k += 4) {
+    const __m128i r = _mm_set_epi32(
+        static_cast<int>(reciprocals[values[k + 3] > last ? last : values[k + 3]]),
+        static_cast<int>(reciprocals[values[k + 2] > last ? last : values[k + 2]]),
+        static_cast<int>(reciprocals[values[k + 1] > last ? last : values[k + 1]]),
+        static_cast<int>(reciprocals[values[k] > last ? last : values[k]]));
+    auto plane = [&](int b) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums[b] + k)); };
+    const __m128i w = ProductShift16(r, plane(3));
+    const __m128i keep = _mm_sub_epi32(full, w);
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + k));
+    // colour x W + old x keep as one multiply-add of the 16-bit halves.
+    const __m128i weights = _mm_or_si128(w, _mm_slli_epi32(keep, 16));
+    __m128i result = _mm_slli_epi32(_mm_srli_epi32(_mm_madd_epi16(_mm_slli_epi32(_mm_srli_epi32(old, 24), 16), weights), 8), 24);
+    for (int b = 0; b < 3; ++b) {
+      const __m128i colour = ProductShift16(r, plane(b));
+      const __m128i previous = _mm_and_si128(_mm_srli_epi32(old, 8 * b), byteMask);
+      const __m128i value = _mm_madd_epi16(_mm_or_si128(colour, _mm_slli_epi32(previous, 16)), weights);
+      const __m128i byte = _mm_min_epi16(_mm_srli_epi32(value, 8), limit);  // high halves are 0 on both sides
+      result = _mm_or_si128(result, _mm_slli_epi32(byte, 8 * b));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), result);
+  }
+#endif
+  for (; k < n; ++k)
+    out[k] = MixOne(reciprocals[values[k] > last ? last : values[k]], sums[0][k], sums[1][k], sums[2][k], sums[3][k],
+                    out[k]);
 }
 
 void MaximumLanes(BYTE* maxima, const uint16_t* lanes, int n, int lower, int upper) {

@@ -63,6 +63,14 @@ inline void CompositeLanes(WORD* intensity, WORD* transmittance, const uint16_t*
 void AccumulateChannelLanes(WORD* values, uint32_t* const* sums, const uint16_t* lanes, const uint16_t* alpha,
                             DWORD colour, bool assign);
 
+// The mix of up to 257 channels in front of n output pixels: with R the
+// reciprocal of a sample's value sum, W = (R x weight sum) >> 16 and colour k
+// = (R x sum k) >> 16 (each at most 255), byte k becomes min(0xFFFF, colour k
+// x W + old x (256 - W)) >> 8 and the fourth byte (old x (256 - W)) >> 8.
+// out, values and the four sum planes start at the first of the n samples.
+void MixChannelSums(DWORD* out, const WORD* values, const uint32_t* const* sums, const uint32_t* reciprocals,
+                    uint32_t last, int n);
+
 // n maxima raised by the lanes that lie within lower..upper.
 void MaximumLanes(BYTE* maxima, const uint16_t* lanes, int n, int lower, int upper);
 

@@ -194,20 +194,9 @@ HRESULT CTransparencyRendererMmx::ProjectSlice(int x0, int y0, int z0, int x1, i
   if (m_channelCount <= 257) {
     // The value sums cannot wrap: every mean and weight is at most 255 and
     // every product fits 32 bits.
-    const uint32_t* s0 = sums + from;
-    const uint32_t* s1 = sums + padded + from;
-    const uint32_t* s2 = sums + 2 * padded + from;
-    const uint32_t* s3 = sums + 3 * padded + from;
-    for (int k = from; k < to; ++k, ++s0, ++s1, ++s2, ++s3) {
-      const uint32_t r = reciprocals[values[k] > last ? last : values[k]];
-      const uint32_t w = (r * *s3) >> 16, keep = 256 - w;
-      const DWORD old = out[k];
-      auto mix = [&](uint32_t sum, int b) {
-        const uint32_t value = ((r * sum) >> 16) * w + ((old >> (8 * b)) & 0xFF) * keep;
-        return (value > 0xFFFF ? 0xFFu : value >> 8) << (8 * b);
-      };
-      out[k] = mix(*s0, 0) | mix(*s1, 1) | mix(*s2, 2) | ((((old >> 24) & 0xFF) * keep) >> 8) << 24;
-    }
+    const uint32_t* const planes[4] = {sums + from, sums + padded + from, sums + 2 * padded + from,
+                                       sums + 3 * padded + from};
+    MixChannelSums(out + from, values + from, planes, reciprocals, last, to - from);
     return S_OK;
   }
   for (int k = from; k < to; ++k) {

@@ -100,48 +100,80 @@ TEST(TransparencyStages, SeveralChannelsStartFromTheBackgroundAndFinishItOpaque)
 }
 
 TEST(TransparencyStages, TwoChannelsMixByValueInFrontOfTheBackground) {
-  // Samples a and b of a white and a green channel on a pair that sits on
-  // row 0 and its columns: each channel's lane I and opacity, then the mix
-  // from the formulas (value sums, reciprocal, weighted colour over the old
-  // pixel) and the finish (fourth byte x 255 >> 7).
-  const int pairs[][3] = {{200, 40, 1}, {255, 255, 1}, {90, 0, 1}, {3000, 1200, 2}, {4095, 0, 2}};
-  for (const auto& pair : pairs) {
-    SCOPED_TRACE(testing::Message() << pair[0] << ", " << pair[1] << ", type " << pair[2]);
-    TransparencyFrame f;
-    f.types = {pair[2], pair[2]};
-    f.samples = {pair[0], pair[1]};
-    f.maximum = 0.8;
+  // A white and a green channel on a pair that sits on row 0 and on the
+  // first row's samples (weight 0x4000 on sample k), every column its own
+  // pair of samples: each channel's lane I and opacity, then the mix from the
+  // formulas (value sums, reciprocal, weighted colour over the old pixel) and
+  // the finish (fourth byte x 255 >> 7).
+  for (int type : {1, 2}) {
+    SCOPED_TRACE(type);
+    const int count = 12;
+    std::vector<int> samples[2];
+    for (int k = 0; k < count; ++k) {
+      const int full = type == 1 ? 255 : 4095;
+      samples[0].push_back(k * full / (count - 1));          // a ramp up
+      samples[1].push_back((count - 1 - k) * full / (count - 1) * (k % 3) / 2);  // down, every third 0
+    }
+    TransparencyStageObject stages;
+    stages.Setup({type, type});
     CRenderPropertyData settings;
-    const TransparencyResult r = RunTransparencyFrame(f, settings);
+    const COLORREF background = 0x203040;
+    settings.SetBackgroundColor(background);
+    for (int c = 0; c < 2; ++c) {
+      settings.SetChannelColor(c, c == 0 ? 0xFFFFFF : 0x00FF00);
+      settings.SetTransparencyOffset(c, 0.0);
+      settings.SetTransparencyAscent(c, 1.0);
+      settings.SetTransparencyMaximum(c, 0.8);
+    }
+    CTypedArray<DWORD> out;
+    ASSERT_TRUE(out.Create(4, 2, kTransparencyRows, kTransparencyColumns));
+    ASSERT_EQ(stages.BeginProjection(&out, &settings), S_OK);
+    std::vector<BYTE> bytes[2];
+    std::vector<WORD> words[2];
+    const void* rows[2];
+    for (int c = 0; c < 2; ++c) {
+      for (int k = 0; k < count + 8; ++k) {
+        const int v = k < count ? samples[c][k] : 0;
+        bytes[c].push_back(static_cast<BYTE>(v));
+        words[c].push_back(static_cast<WORD>(v));
+      }
+      rows[c] = type == 1 ? static_cast<const void*>(bytes[c].data()) : words[c].data();
+    }
+    ASSERT_EQ(stages.ProjectSlice(0, 0, 0, 0, 1, 0, rows, rows, count), S_OK);
+    ASSERT_EQ(stages.FinishProjection(&out, &settings), S_OK);
+    const DWORD* finished = static_cast<const DWORD*>(out.GetData());
     const DWORD colours[2] = {0xFFFFFF, 0x00FF00};  // in DIB order
     const uint16_t on[4] = {0x4000, 0, 0, 0};
-    uint32_t valueSum = 0, sums[4] = {0, 0, 0, 0};
-    for (int c = 0; c < 2; ++c) {
-      const BYTE b[2] = {static_cast<BYTE>(pair[c]), static_cast<BYTE>(pair[c])};
-      const WORD w[2] = {static_cast<WORD>(pair[c]), static_cast<WORD>(pair[c])};
-      const void* row = pair[2] == 1 ? static_cast<const void*>(b) : w;
-      uint16_t lane[8] = {0}, alpha[8] = {0};
-      InterpolateLanes(lane, row, row, 0, 1, pair[2], MakePackedWeights(on), kTransparencyBias);
-      OpacityLanes(alpha, lane, CTransparencyRendererMmx::MakeOpacityRamp(0.0, 1.0, f.maximum));
-      const uint32_t v = lane[0] >> 6, a = alpha[0] >> 2;
-      valueSum += v;
-      for (int k = 0; k < 3; ++k) sums[k] += static_cast<uint16_t>((((colours[c] >> (8 * k)) & 0xFF) * v) >> 8) * v;
-      sums[3] += a * v;
+    const DWORD old = ColorSwapRedBlue(background) | 0x80000000u;
+    for (int k = 0; k + 1 < count; ++k) {
+      uint32_t valueSum = 0, sums[4] = {0, 0, 0, 0};
+      for (int c = 0; c < 2; ++c) {
+        const BYTE b[2] = {static_cast<BYTE>(samples[c][k]), 0};
+        const WORD w[2] = {static_cast<WORD>(samples[c][k]), 0};
+        const void* row = type == 1 ? static_cast<const void*>(b) : w;
+        uint16_t lane[8] = {0}, alpha[8] = {0};
+        InterpolateLanes(lane, row, row, 0, 1, type, MakePackedWeights(on), kTransparencyBias);
+        OpacityLanes(alpha, lane, CTransparencyRendererMmx::MakeOpacityRamp(0.0, 1.0, 0.8));
+        const uint32_t v = lane[0] >> 6, a = alpha[0] >> 2;
+        valueSum += v;
+        for (int j = 0; j < 3; ++j) sums[j] += static_cast<uint16_t>((((colours[c] >> (8 * j)) & 0xFF) * v) >> 8) * v;
+        sums[3] += a * v;
+      }
+      const uint64_t reciprocal = valueSum ? 0x10000 / valueSum : 0x10000;
+      const uint32_t weight = static_cast<uint32_t>((reciprocal * sums[3]) >> 16);
+      const uint32_t keep = weight >= 256 ? 0 : 256 - weight;
+      DWORD mixed = 0;
+      for (int j = 0; j < 3; ++j) {
+        uint64_t value = ((reciprocal * sums[j]) >> 16) * weight + ((old >> (8 * j)) & 0xFF) * keep;
+        if (value > 0xFFFF) value = 0xFFFF;
+        mixed |= static_cast<DWORD>(value >> 8) << (8 * j);
+      }
+      const uint32_t transmittance = (((old >> 24) * keep) >> 8) & 0xFF;
+      mixed |= (((transmittance * 255) >> 7) & 0xFF) << 24;
+      EXPECT_EQ(finished[k], mixed) << k;
     }
-    const uint64_t reciprocal = valueSum ? 0x10000 / valueSum : 0x10000;
-    const uint32_t weight = static_cast<uint32_t>((reciprocal * sums[3]) >> 16);
-    const uint32_t keep = weight >= 256 ? 0 : 256 - weight;
-    const DWORD old = ColorSwapRedBlue(f.background) | 0x80000000u;
-    DWORD mixed = 0;
-    for (int k = 0; k < 3; ++k) {
-      uint64_t value = ((reciprocal * sums[k]) >> 16) * weight + ((old >> (8 * k)) & 0xFF) * keep;
-      if (value > 0xFFFF) value = 0xFFFF;
-      mixed |= static_cast<DWORD>(value >> 8) << (8 * k);
-    }
-    const uint32_t transmittance = (((old >> 24) * keep) >> 8) & 0xFF;
-    mixed |= (((transmittance * 255) >> 7) & 0xFF) << 24;
-    for (int x = 0; x < f.count - 1; ++x) EXPECT_EQ(r.finished[x], mixed) << x;
-    EXPECT_EQ(r.finished[f.count - 1], old | 0xFF000000u);
+    EXPECT_EQ(finished[count - 1], old | 0xFF000000u);
+    EXPECT_EQ(finished[kTransparencyColumns], old | 0xFF000000u);
   }
 }
 
