@@ -10,7 +10,10 @@
 // into 512 x 512 through the renderer set in modes 3 and 5 (and mode 0 along
 // z), plain and SIMD objects forced, one core. Prints ms per frame and the
 // ratios: reference / plain (goal 3) and plain / SIMD (goal 2); then the
-// passes on worker pools of 1, 2, 4 and all cores (goal 3 at 4).
+// passes on worker pools of 1, 2, 4 and all cores (goal 3 at 4). Mode 0's
+// peer is the reference's shadow cast along z with the light at 45 degrees
+// between x and z, as the mode 0 pass lights; that cast is one channel's, so
+// mode 0 has a reference ratio with one channel only.
 //
 // Mode 2 (shadows at any rotation): the full frame at 128^3 and 256^3 for
 // each principal view axis, grey (one channel) and colour (three), plain
@@ -409,8 +412,10 @@ void BM_Reference(benchmark::State& state) {
     list[c].ascent = 0.1, list[c].lower = 0.1;
   }
   for (auto _ : state) {
-    auto out = ReferenceRayCaster::Cast(*scene.rays, list, view, kPicture, kPicture,
-                                        mode == 3 ? ReferenceRayCaster::Transparency : ReferenceRayCaster::Maximum);
+    auto out = mode == 0 ? ReferenceRayCaster::CastShadow(*scene.rays, list[0], view, 0, -45, kPicture, kPicture)
+                         : ReferenceRayCaster::Cast(*scene.rays, list, view, kPicture, kPicture,
+                                                    mode == 3 ? ReferenceRayCaster::Transparency
+                                                              : ReferenceRayCaster::Maximum);
     benchmark::DoNotOptimize(out.data());
   }
 }
@@ -879,6 +884,9 @@ void Register() {
           benchmark::RegisterBenchmark("BM_RendererSet", BM_RendererSet)
               ->Args({mode, bits, channels, simd})->Unit(benchmark::kMillisecond)->MinTime(1.0);
       }
+      if (channels == 1)
+        benchmark::RegisterBenchmark("BM_Reference", BM_Reference)
+            ->Args({0, bits, channels})->Unit(benchmark::kMillisecond)->Iterations(1);
       for (int simd : {0, 1})
         benchmark::RegisterBenchmark("BM_RendererSet", BM_RendererSet)
             ->Args({0, bits, channels, simd})->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -918,8 +926,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
           const std::string config = std::to_string(mode) + "/" + std::to_string(bits) + "/" + std::to_string(channels);
           const double plain = Find("BM_RendererSet/" + config + "/0"), simd = Find("BM_RendererSet/" + config + "/1");
           const double reference = Find("BM_Reference/" + config + "/iterations:1");
-          std::printf("  mode %d, %2d-bit, %d channel(s): reference %8.1f  plain %7.1f  SIMD %7.1f", mode, bits,
-                      channels, reference, plain, simd);
+          std::printf("  mode %d, %2d-bit, %d channel(s): reference ", mode, bits, channels);
+          if (reference > 0) std::printf("%8.1f", reference);
+          else std::printf("       -");
+          std::printf("  plain %7.1f  SIMD %7.1f", plain, simd);
           if (reference > 0 && plain > 0) std::printf("  reference/plain %5.2f", reference / plain);
           if (plain > 0 && simd > 0) std::printf("  plain/SIMD %5.2f", plain / simd);
           std::printf("\n");
@@ -1017,5 +1027,8 @@ int main(int argc, char** argv) {
   volume::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  // The phantom's store goes back to the image memory while that still
+  // exists (it ends with the other statics, before this global would).
+  volume::g_scene = volume::Scene{};
   return 0;
 }

@@ -43,11 +43,13 @@ HRESULT CMaximumProjectionRendererMmx::ProjectSlice(int x0, int y0, int z0, int 
     if (type != 1 && type != 2) continue;
     const void* first = firstRows[c];
     const void* second = secondRows[c];
+    PrefetchFollowingRow(second, count * type);
     AlignRows(first, second, count, type, m_ownScratchA, m_ownScratchB);
     BYTE* d = maxima[i][pair.row] + pair.column;
     const int lower = m_lower.GetAt(i), upper = m_upper.GetAt(i);
-    int k = from;
-    for (; k + 8 <= to; k += 8) MaximumGroup(d + k, first, second, k, type, weights, lower, upper);
+    const int groups = (to - from) / 8;
+    MaximumGroups(d + from, first, second, from, groups, type, weights, lower, upper);
+    const int k = from + 8 * groups;
     if (k < to) {
       uint16_t lanes[8];
       InterpolateLanes(lanes, first, second, k, to - k, type, weights, kMaximumSample);

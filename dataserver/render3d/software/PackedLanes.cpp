@@ -52,8 +52,10 @@ void InterpolateLanes(uint16_t* out, const void* first, const void* second, int 
   const BYTE* f = static_cast<const BYTE*>(first) + static_cast<size_t>(k) * bytes;
   const BYTE* s = static_cast<const BYTE*>(second) + static_cast<size_t>(k) * bytes;
   // The tail: n + 1 samples of each row in a zero-filled buffer.
-  alignas(16) BYTE tailF[32] = {0}, tailS[32] = {0};
+  alignas(16) BYTE tailF[32], tailS[32];
   if (n < 8) {
+    std::memset(tailF, 0, sizeof tailF);
+    std::memset(tailS, 0, sizeof tailS);
     std::memcpy(tailF, f, static_cast<size_t>(n + 1) * bytes);
     std::memcpy(tailS, s, static_cast<size_t>(n + 1) * bytes);
     f = tailF;
@@ -148,6 +150,97 @@ void CompositeLanesOf(WORD* intensity, WORD* transmittance, const uint16_t* lane
 #endif
 }
 
+void AccumulateChannelLanes(WORD* values, uint32_t* const* sums, const uint16_t* lanes, const uint16_t* alpha,
+                            DWORD colour, bool assign) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i v = _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes)), 6);
+  const __m128i a = _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha)), 2);
+  __m128i terms[4];
+  for (int k = 0; k < 3; ++k) {
+    const __m128i c = _mm_set1_epi16(static_cast<short>((colour >> (8 * k)) & 0xFF));
+    terms[k] = _mm_mullo_epi16(_mm_srli_epi16(_mm_mullo_epi16(c, v), 8), v);
+  }
+  terms[3] = _mm_mullo_epi16(a, v);
+  __m128i* valuesOut = reinterpret_cast<__m128i*>(values);
+  _mm_storeu_si128(valuesOut, assign ? v : _mm_add_epi16(_mm_loadu_si128(valuesOut), v));
+  for (int k = 0; k < 4; ++k) {
+    __m128i* out = reinterpret_cast<__m128i*>(sums[k]);
+    __m128i low = _mm_unpacklo_epi16(terms[k], zero), high = _mm_unpackhi_epi16(terms[k], zero);
+    if (!assign) {
+      low = _mm_add_epi32(low, _mm_loadu_si128(out));
+      high = _mm_add_epi32(high, _mm_loadu_si128(out + 1));
+    }
+    _mm_storeu_si128(out, low);
+    _mm_storeu_si128(out + 1, high);
+  }
+#else
+  for (int l = 0; l < 8; ++l) {
+    const uint32_t v = lanes[l] >> 6, a = alpha[l] >> 2;
+    const uint32_t terms[4] = {static_cast<uint16_t>(((colour & 0xFF) * v) >> 8) * v,
+                               static_cast<uint16_t>((((colour >> 8) & 0xFF) * v) >> 8) * v,
+                               static_cast<uint16_t>((((colour >> 16) & 0xFF) * v) >> 8) * v, a * v};
+    values[l] = static_cast<WORD>(assign ? v : values[l] + v);
+    for (int k = 0; k < 4; ++k) sums[k][l] = assign ? terms[k] : sums[k][l] + terms[k];
+  }
+#endif
+}
+
+namespace {
+
+inline DWORD MixOne(uint32_t r, uint32_t s0, uint32_t s1, uint32_t s2, uint32_t s3, DWORD old) {
+  const uint32_t w = (r * s3) >> 16, keep = 256 - w;
+  auto mix = [&](uint32_t sum, int b) {
+    const uint32_t value = ((r * sum) >> 16) * w + ((old >> (8 * b)) & 0xFF) * keep;
+    return (value > 0xFFFF ? 0xFFu : value >> 8) << (8 * b);
+  };
+  return mix(s0, 0) | mix(s1, 1) | mix(s2, 2) | ((((old >> 24) & 0xFF) * keep) >> 8) << 24;
+}
+
+#if defined(__SSE2__)
+// (a b) >> 16 of four 32-bit lanes whose products stay below 2^48.
+inline __m128i ProductShift16(__m128i a, __m128i b) {
+  const __m128i even = _mm_srli_epi64(_mm_mul_epu32(a, b), 16);
+  const __m128i odd = _mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32)), 16);
+  return _mm_or_si128(_mm_and_si128(even, _mm_set_epi32(0, -1, 0, -1)), _mm_slli_epi64(odd, 32));
+}
+#endif
+
+}  // namespace
+
+void MixChannelSums(DWORD* out, const WORD* values, const uint32_t* const* sums, const uint32_t* reciprocals,
+                    uint32_t last, int n) {
+  int k = 0;
+#if defined(__SSE2__)
+  const __m128i byteMask = _mm_set1_epi32(0xFF), limit = _mm_set1_epi32(255), full = _mm_set1_epi32(256);
+  for (; k + 4 <= n; k += 4) {
+    const __m128i r = _mm_set_epi32(
+        static_cast<int>(reciprocals[values[k + 3] > last ? last : values[k + 3]]),
+        static_cast<int>(reciprocals[values[k + 2] > last ? last : values[k + 2]]),
+        static_cast<int>(reciprocals[values[k + 1] > last ? last : values[k + 1]]),
+        static_cast<int>(reciprocals[values[k] > last ? last : values[k]]));
+    auto plane = [&](int b) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums[b] + k)); };
+    const __m128i w = ProductShift16(r, plane(3));
+    const __m128i keep = _mm_sub_epi32(full, w);
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + k));
+    // colour x W + old x keep as one multiply-add of the 16-bit halves.
+    const __m128i weights = _mm_or_si128(w, _mm_slli_epi32(keep, 16));
+    __m128i result = _mm_slli_epi32(_mm_srli_epi32(_mm_madd_epi16(_mm_slli_epi32(_mm_srli_epi32(old, 24), 16), weights), 8), 24);
+    for (int b = 0; b < 3; ++b) {
+      const __m128i colour = ProductShift16(r, plane(b));
+      const __m128i previous = _mm_and_si128(_mm_srli_epi32(old, 8 * b), byteMask);
+      const __m128i value = _mm_madd_epi16(_mm_or_si128(colour, _mm_slli_epi32(previous, 16)), weights);
+      const __m128i byte = _mm_min_epi16(_mm_srli_epi32(value, 8), limit);  // high halves are 0 on both sides
+      result = _mm_or_si128(result, _mm_slli_epi32(byte, 8 * b));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), result);
+  }
+#endif
+  for (; k < n; ++k)
+    out[k] = MixOne(reciprocals[values[k] > last ? last : values[k]], sums[0][k], sums[1][k], sums[2][k], sums[3][k],
+                    out[k]);
+}
+
 void MaximumLanes(BYTE* maxima, const uint16_t* lanes, int n, int lower, int upper) {
   // Comparisons on values offset by -128 as signed bytes, as unsigned ones.
   for (int l = 0; l < n; ++l) {
@@ -157,45 +250,57 @@ void MaximumLanes(BYTE* maxima, const uint16_t* lanes, int n, int lower, int upp
   }
 }
 
-void MaximumGroup(BYTE* maxima, const void* first, const void* second, int k, int type, const PackedWeights& weights,
-                  int lower, int upper) {
+void MaximumGroups(BYTE* maxima, const void* first, const void* second, int k, int groups, int type,
+                   const PackedWeights& weights, int lower, int upper) {
 #if defined(__SSE2__)
+  const PackedWeights w = weights;  // a local copy: the byte stores below cannot change it
   const int bytes = type == 2 ? 2 : 1;
   const BYTE* f = static_cast<const BYTE*>(first) + static_cast<size_t>(k) * bytes;
   const BYTE* s = static_cast<const BYTE*>(second) + static_cast<size_t>(k) * bytes;
-  const __m128i v = Lanes(f, s, type, weights, kMaximumSample);
-  const __m128i d = _mm_unpacklo_epi8(Load8(maxima), _mm_setzero_si128());
-  const __m128i below = _mm_or_si128(_mm_cmplt_epi16(v, _mm_set1_epi16(static_cast<short>(lower))),
-                                     _mm_cmpgt_epi16(v, _mm_set1_epi16(static_cast<short>(upper))));
-  const __m128i keep = _mm_or_si128(below, _mm_cmplt_epi16(v, d));
-  const __m128i result = _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, v));
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(maxima), _mm_packus_epi16(result, result));
+  const __m128i low = _mm_set1_epi16(static_cast<short>(lower)), high = _mm_set1_epi16(static_cast<short>(upper));
+  for (int n = 0; n < groups; ++n, f += 8 * bytes, s += 8 * bytes, maxima += 8) {
+    const __m128i v = Lanes(f, s, type, w, kMaximumSample);
+    const __m128i d = _mm_unpacklo_epi8(Load8(maxima), _mm_setzero_si128());
+    const __m128i outside = _mm_or_si128(_mm_cmplt_epi16(v, low), _mm_cmpgt_epi16(v, high));
+    const __m128i keep = _mm_or_si128(outside, _mm_cmplt_epi16(v, d));
+    const __m128i result = _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, v));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(maxima), _mm_packus_epi16(result, result));
+  }
 #else
-  uint16_t lanes[8];
-  InterpolateLanes(lanes, first, second, k, 8, type, weights, kMaximumSample);
-  MaximumLanes(maxima, lanes, 8, lower, upper);
+  for (int n = 0; n < groups; ++n, k += 8, maxima += 8) {
+    uint16_t lanes[8];
+    InterpolateLanes(lanes, first, second, k, 8, type, weights, kMaximumSample);
+    MaximumLanes(maxima, lanes, 8, lower, upper);
+  }
 #endif
 }
 
-void CompositeGroup(WORD* intensity, WORD* transmittance, const void* first, const void* second, int k, int type,
-                    const PackedWeights& weights, const OpacityRampLanes& ramp) {
+void CompositeGroups(WORD* intensity, WORD* transmittance, const void* first, const void* second, int k, int groups,
+                     int type, const PackedWeights& weights, const OpacityRampLanes& ramp) {
 #if defined(__SSE2__)
+  const PackedWeights w = weights;
   const int bytes = type == 2 ? 2 : 1;
   const BYTE* f = static_cast<const BYTE*>(first) + static_cast<size_t>(k) * bytes;
   const BYTE* s = static_cast<const BYTE*>(second) + static_cast<size_t>(k) * bytes;
-  const __m128i in = Lanes(f, s, type, weights, kTransparencyBias);
-  const __m128i scaled = _mm_mulhi_epi16(in, _mm_set1_epi16(static_cast<short>(ramp.slope)));
-  const __m128i raised = _mm_adds_epu16(scaled, _mm_set1_epi16(static_cast<short>(ramp.offset)));
-  const __m128i a = _mm_subs_epu16(raised, _mm_set1_epi16(static_cast<short>(ramp.threshold)));
-  const __m128i keep = _mm_subs_epu16(_mm_set1_epi16(1024), a);
-  __m128i* c = reinterpret_cast<__m128i*>(intensity);
-  __m128i* t = reinterpret_cast<__m128i*>(transmittance);
-  const __m128i cv = _mm_loadu_si128(c), tv = _mm_loadu_si128(t);
-  _mm_storeu_si128(c, _mm_slli_epi16(_mm_add_epi16(_mm_mulhi_epi16(cv, keep), _mm_mulhi_epi16(in, a)), 6));
-  _mm_storeu_si128(t, _mm_slli_epi16(_mm_mulhi_epi16(tv, keep), 6));
+  const __m128i slope = _mm_set1_epi16(static_cast<short>(ramp.slope));
+  const __m128i offset = _mm_set1_epi16(static_cast<short>(ramp.offset));
+  const __m128i threshold = _mm_set1_epi16(static_cast<short>(ramp.threshold));
+  const __m128i opaque = _mm_set1_epi16(1024);
+  for (int n = 0; n < groups; ++n, f += 8 * bytes, s += 8 * bytes, intensity += 8, transmittance += 8) {
+    const __m128i in = Lanes(f, s, type, w, kTransparencyBias);
+    const __m128i a = _mm_subs_epu16(_mm_adds_epu16(_mm_mulhi_epi16(in, slope), offset), threshold);
+    const __m128i keep = _mm_subs_epu16(opaque, a);
+    __m128i* c = reinterpret_cast<__m128i*>(intensity);
+    __m128i* t = reinterpret_cast<__m128i*>(transmittance);
+    const __m128i cv = _mm_loadu_si128(c), tv = _mm_loadu_si128(t);
+    _mm_storeu_si128(c, _mm_slli_epi16(_mm_add_epi16(_mm_mulhi_epi16(cv, keep), _mm_mulhi_epi16(in, a)), 6));
+    _mm_storeu_si128(t, _mm_slli_epi16(_mm_mulhi_epi16(tv, keep), 6));
+  }
 #else
-  uint16_t lanes[8];
-  InterpolateLanes(lanes, first, second, k, 8, type, weights, kTransparencyBias);
-  CompositeLanesOf(intensity, transmittance, lanes, 8, ramp);
+  for (int n = 0; n < groups; ++n, k += 8, intensity += 8, transmittance += 8) {
+    uint16_t lanes[8];
+    InterpolateLanes(lanes, first, second, k, 8, type, weights, kTransparencyBias);
+    CompositeLanesOf(intensity, transmittance, lanes, 8, ramp);
+  }
 #endif
 }

@@ -56,8 +56,31 @@ inline void CompositeLanes(WORD* intensity, WORD* transmittance, const uint16_t*
   CompositeLanesOf(intensity, transmittance, lanes, n, RampLanes(ramp));
 }
 
+// One channel's share of the value-weighted mix of several channels, eight
+// lanes: with V = lane >> 6 and A = alpha >> 2, the value sums get V (16-bit)
+// and the 32-bit sums the colour terms ((byte k of colour x V) >> 8) x V for
+// k = 0, 1, 2 and the weight term A x V; `assign` stores instead of adding.
+void AccumulateChannelLanes(WORD* values, uint32_t* const* sums, const uint16_t* lanes, const uint16_t* alpha,
+                            DWORD colour, bool assign);
+
+// The mix of up to 257 channels in front of n output pixels: with R the
+// reciprocal of a sample's value sum, W = (R x weight sum) >> 16 and colour k
+// = (R x sum k) >> 16 (each at most 255), byte k becomes min(0xFFFF, colour k
+// x W + old x (256 - W)) >> 8 and the fourth byte (old x (256 - W)) >> 8.
+// out, values and the four sum planes start at the first of the n samples.
+void MixChannelSums(DWORD* out, const WORD* values, const uint32_t* const* sums, const uint32_t* reciprocals,
+                    uint32_t last, int n);
+
 // n maxima raised by the lanes that lie within lower..upper.
 void MaximumLanes(BYTE* maxima, const uint16_t* lanes, int n, int lower, int upper);
+
+// Asks for the row that follows `row` in memory (the pass's next row pair
+// usually reads it: the rows of a slice lie one after the other); a hint
+// only, it reads nothing.
+inline void PrefetchFollowingRow(const void* row, int bytes) {
+  const BYTE* next = static_cast<const BYTE*>(row) + bytes;
+  for (int b = 0; b < bytes; b += 64) __builtin_prefetch(next + b);
+}
 
 // Byte-wise sum with saturation at 255.
 inline DWORD SaturatedByteSum(DWORD a, DWORD b) {
@@ -69,10 +92,10 @@ inline DWORD SaturatedByteSum(DWORD a, DWORD b) {
   return out;
 }
 
-// Eight whole lanes at once, straight from the rows into the destination
-// (the samples k .. k + 8 of both rows exist): the same arithmetic as the
-// lane functions above.
-void MaximumGroup(BYTE* maxima, const void* first, const void* second, int k, int type, const PackedWeights& weights,
-                  int lower, int upper);
-void CompositeGroup(WORD* intensity, WORD* transmittance, const void* first, const void* second, int k, int type,
-                    const PackedWeights& weights, const OpacityRampLanes& ramp);
+// Groups of eight whole lanes, samples k .. k + 8 groups of both rows (they
+// exist), straight from the rows into the destination from its sample k on:
+// the same arithmetic as the lane functions above.
+void MaximumGroups(BYTE* maxima, const void* first, const void* second, int k, int groups, int type,
+                   const PackedWeights& weights, int lower, int upper);
+void CompositeGroups(WORD* intensity, WORD* transmittance, const void* first, const void* second, int k, int groups,
+                     int type, const PackedWeights& weights, const OpacityRampLanes& ramp);

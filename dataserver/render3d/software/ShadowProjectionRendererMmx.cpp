@@ -43,23 +43,27 @@ HRESULT CShadowProjectionRendererMmx::ClassifySpan(DWORD* classified, const void
     return S_OK;
   }
   if (m_workRow.GetSize() < count * 6 && !m_workRow.SetSize(count * 6)) return RecordOutOfMemory();
-  // Six words per column: b0 w, b2 w, b1 w, b3 w, w, w.
+  // Six words per column: b0 w, b2 w, b1 w, b3 w, w, w; the first channel
+  // stores, the others add (32-bit wrapping).
   int32_t* sums = m_workRow.GetData();
   bool first = true;
   for (int c = 0; c < channels; ++c) {
     const int type = m_channelTypes.GetAt(c);
     if (type != 1 && type != 2) continue;
     const DWORD* table = m_channelTables[c].GetData();
-    const void* row = channelRows[c];
+    const BYTE* bytesRow = static_cast<const BYTE*>(channelRows[c]);
+    const WORD* wordsRow = static_cast<const WORD*>(channelRows[c]);
     for (int i = 0; i < count; ++i) {
-      const int s = type == 1 ? static_cast<const BYTE*>(row)[i] : static_cast<const WORD*>(row)[i];
+      const int s = type == 1 ? bytesRow[i] : wordsRow[i];
       const int w = type == 1 ? s * 16 : s;
       const DWORD e = table[s];
       int32_t* cell = sums + 6 * i;
 #if defined(__SSE2__)
-      // (b0, b2, b1, b3) against (w, w, w, w): one multiply-add per pair of lanes.
-      const __m128i bytes = _mm_set_epi32(static_cast<int>(e >> 24), static_cast<int>((e >> 8) & 0xFF),
-                                          static_cast<int>((e >> 16) & 0xFF), static_cast<int>(e & 0xFF));
+      // (b0, b2, b1, b3) as 32-bit lanes against w: one multiply-add per lane.
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i bytes = _mm_unpacklo_epi16(
+          _mm_shufflelo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(e)), zero), _MM_SHUFFLE(3, 1, 2, 0)),
+          zero);
       const __m128i products = _mm_madd_epi16(bytes, _mm_set1_epi32(w & 0xFFFF));
       __m128i* lanes = reinterpret_cast<__m128i*>(cell);
       _mm_storeu_si128(lanes, first ? products : _mm_add_epi32(_mm_loadu_si128(lanes), products));
@@ -68,8 +72,8 @@ HRESULT CShadowProjectionRendererMmx::ClassifySpan(DWORD* classified, const void
                             static_cast<int32_t>((e >> 8) & 0xFF) * w, static_cast<int32_t>(e >> 24) * w};
       for (int k = 0; k < 4; ++k) cell[k] = first ? p[k] : static_cast<int32_t>(static_cast<uint32_t>(cell[k]) + p[k]);
 #endif
-      cell[4] = first ? w : cell[4] + w;
-      cell[5] = first ? w : cell[5] + w;
+      cell[4] = first ? w : static_cast<int32_t>(static_cast<uint32_t>(cell[4]) + w);
+      cell[5] = cell[4];
     }
     first = false;
   }

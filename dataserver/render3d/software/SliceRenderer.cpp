@@ -103,9 +103,21 @@ HRESULT CSliceRenderer::Walk(IUnknown* source, const CRenderPropertyData& frame,
         for (int k = band; k < bandEnd; ++k) {
           const int section = sectionsUp ? k : sections - 1 - k;
           int a = lineOf(jb, false);
-          HRESULT hr = axis == 0 ? LoadLines(first, *current, time, section, a) : LoadLines(first, *current, time, a, section);
+          bool loaded = false;  // line a is in `first`
+          HRESULT hr = S_OK;
           for (int j = jb; j < je && hr >= 0; ++j) {
             const int b = lineOf(j, true);
+            // A worker reads only the pairs that may land on its band.
+            if (axis == 0 ? !PairMeetsBand(0, a, section, 0, b, section) : !PairMeetsBand(0, section, a, 0, section, b)) {
+              loaded = false;
+              a = b;
+              continue;
+            }
+            if (!loaded) {
+              hr = axis == 0 ? LoadLines(first, *current, time, section, a) : LoadLines(first, *current, time, a, section);
+              if (hr < 0) break;
+              loaded = true;
+            }
             hr = axis == 0 ? LoadLines(second, *next, time, section, b) : LoadLines(second, *next, time, b, section);
             if (hr < 0) break;
             hr = axis == 0 ? ProjectSlice(0, a, section, 0, b, section, first, second, nx)
@@ -141,6 +153,14 @@ HRESULT CSliceRenderer::Walk(IUnknown* source, const CRenderPropertyData& frame,
     for (int jb = 1; jb < nz; jb += kTile) {
       const int je = Smaller(jb + kTile, nz);
       int a = stepsUp ? jb - 1 : nz - jb;
+      // A worker skips the tiles none of whose pairs may land on its band
+      // (the rows are linear in x and z: the corners bound them).
+      const int za = a, zb = stepsUp ? je - 1 : nz - je;
+      const int xa = columnsUp ? b : nx - 1 - b, xb = columnsUp ? b + count - 1 : nx - count - b;
+      if (!PairMeetsBand(xa, 0, za, xb, 0, zb) && !PairMeetsBand(xa, 0, zb, xb, 0, za)) {
+        if (HRESULT hr2 = tileDone(count * (je - jb)); hr2 < 0) return hr2;
+        continue;
+      }
       HRESULT hr = LoadSlab(slabs[0], x0, a, time);
       if (hr < 0) return hr;
       for (int j = jb; j < je; ++j) {
@@ -164,6 +184,13 @@ HRESULT CSliceRenderer::Walk(IUnknown* source, const CRenderPropertyData& frame,
     }
   }
   return S_OK;
+}
+
+bool CSliceRenderer::PairMeetsBand(int x0, int y0, int z0, int x1, int y1, int z1) const {
+  if (m_bandFirst == -2147483647 - 1 && m_bandEnd == 2147483647) return true;
+  const double p = m_transformation.TransformY(x0, y0, z0), q = m_transformation.TransformY(x1, y1, z1);
+  const double low = std::floor(p < q ? p : q) - 1, high = std::ceil(p < q ? q : p) + 1;
+  return !(high < m_bandFirst || low >= m_bandEnd);
 }
 
 HRESULT CSliceRenderer::Render(IUnknown* dataSource, IUnknown* progressCallback, const CRenderPropertyData* settings) {

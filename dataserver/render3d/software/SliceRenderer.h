@@ -92,6 +92,9 @@ class CSliceRenderer : public CRenderStage {
   virtual CSliceRenderer* NewWorkerStages() const = 0;
   // The stages composite only row pairs that land on rows of their band.
   bool InBand(int row) const { return row >= m_bandFirst && row < m_bandEnd; }
+  // A pair of lines from these starts (or, for a tile, a box whose corners
+  // these are) may reach a row of the band; always true without bands.
+  bool PairMeetsBand(int x0, int y0, int z0, int x1, int y1, int z1) const;
 
   // Set by Render before BeginProjection.
   int m_channelCount = 0;            // rendered channels

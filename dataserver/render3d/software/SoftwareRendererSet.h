@@ -14,9 +14,24 @@
 // Other names for classes of this library and its base, mapped once:
 //   the dispatcher (CSoftwareRenderer): this set; its EnsureRenderObject,
 //     Render and Present as here.
-//   the projection pass base of modes 3 and 5: CSliceRenderer, which also
-//     holds the shear-warp view geometry and the row reading of those modes
-//     (the view geometry and slice plane buffer classes are not built).
+//   the projection pass base of modes 3 and 5 (CProjectionRendererBase):
+//     CSliceRenderer; its shear-warp geometry (CShearWarpGeometry):
+//     CViewGeometry, with GetProjection = GetViewMatrix, SetupLight =
+//     SetupDirection, GetLightProjection = GetDirectionMatrix, GetLightAxis =
+//     GetDirectionPrincipalAxis, GetWallsWidth/Height =
+//     GetDirectionWidth/Height, GetViewOpacityExponent = GetSliceDistance,
+//     GetLightOpacityExponent = GetDirectionSliceDistance,
+//     GetImageWindowMatrix = GetPresentationMatrix, GetWallsWindowMatrix =
+//     GetDirectionPresentationMatrix, GetViewOffsets = GetOffsets,
+//     GetFrameMatrix = GetOverlayMatrix, GetSurfaceSize = GetPictureSize;
+//     its block reader (CVolumeBlockReader): CSlicePlaneBuffer, FetchBlock =
+//     LoadPlane.
+//   CRenderDataSet::LoadRow = GetRow; CVirtualBlock's InitNullPointer = its
+//     constructor.
+//   the render objects' base with the line operations
+//     (CSoftwareRenderObject): CRenderStage, its SetVolumeExtent =
+//     ComputeExtents, DrawVolumeFrame = DrawOverlay, DrawLineAlt =
+//     DrawLineBehind; the render context (IRenderContext): IRenderDevice.
 //   the plain mode 3 object (CTransparencyRenderer): CWarpCompositingPass.
 //   CVirtualBlock: the kernels' operand block holder, here.
 //   render settings: GetZoom = GetProjectionZoom, GetObjectSetting =
@@ -26,7 +41,8 @@
 //     GetTimeIndex, the reduction factors = GetStepX/Y/Z, the sub-sampling =
 //     GetSubsampleBySkipping, IsChannelEnabled = GetChannelEnabled,
 //     GetListValue = GetChannelColor, the display thresholds =
-//     GetLowerThreshold/GetUpperThreshold, GetChannelTable =
+//     GetLowerThreshold/GetUpperThreshold (GetChannelLowerThreshold/
+//     GetChannelUpperThreshold), GetChannelTable =
 //     BuildTransferTableArgb (blue in byte 0).
 //   CDibSurface::Draw = Paint, Free = Release; ResolveColorRef = ResolveColor,
 //     ColorScaleSwapped = ScaleColorForDib; CProgressSink::AddProgress = Advance.

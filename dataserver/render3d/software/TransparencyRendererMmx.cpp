@@ -141,14 +141,16 @@ HRESULT CTransparencyRendererMmx::ProjectSlice(int x0, int y0, int z0, int x1, i
     if (type != 1 && type != 2) return S_OK;
     const void* first = firstRows[c];
     const void* second = secondRows[c];
+    PrefetchFollowingRow(second, count * type);
     AlignRows(first, second, count, type, m_scratchA, m_scratchB);
     WORD** rows = static_cast<WORD**>(m_accumulators.GetAccessRoot());
     WORD* intensity = rows[2 * pair.row] + pair.column;
     WORD* transmittance = rows[2 * pair.row + 1] + pair.column;
     const OpacityRamp ramp = m_ramps.GetAt(c);
     const OpacityRampLanes lanesRamp = RampLanes(ramp);
-    int k = from;
-    for (; k + 8 <= to; k += 8) CompositeGroup(intensity + k, transmittance + k, first, second, k, type, weights, lanesRamp);
+    const int groups = (to - from) / 8;
+    CompositeGroups(intensity + from, transmittance + from, first, second, from, groups, type, weights, lanesRamp);
+    const int k = from + 8 * groups;
     if (k < to) {
       uint16_t lanes[8];
       InterpolateLanes(lanes, first, second, k, to - k, type, weights, kTransparencyBias);
@@ -156,12 +158,13 @@ HRESULT CTransparencyRendererMmx::ProjectSlice(int x0, int y0, int z0, int x1, i
     }
     return S_OK;
   }
-  const int padded = (count + 7) & ~7;
+  // Eight lanes past the last group's start: room for the whole last group.
+  const int padded = ((count + 7) & ~7) + 8;
   if ((m_valueSums.GetSize() < padded && !m_valueSums.SetSize(padded)) ||
       (m_channelSums.GetSize() < 4 * padded && !m_channelSums.SetSize(4 * padded)))
     return RecordOutOfMemory();
   WORD* values = m_valueSums.GetData();
-  uint32_t* sums = m_channelSums.GetData();
+  uint32_t* sums = m_channelSums.GetData();  // four planes: colour bytes 0, 1, 2 and the weight
   for (int i = 0; i < m_channelCount; ++i) {
     const int c = m_channelList.GetAt(i);
     const int type = m_dataTypes.GetAt(c);
@@ -169,45 +172,41 @@ HRESULT CTransparencyRendererMmx::ProjectSlice(int x0, int y0, int z0, int x1, i
     const OpacityRamp ramp = m_ramps.GetAt(c);
     const void* first = firstRows[c];
     const void* second = secondRows[c];
-    if (type == 1 || type == 2) AlignRows(first, second, count, type, m_scratchA, m_scratchB);
+    if (type == 1 || type == 2) {
+      PrefetchFollowingRow(second, count * type);
+      AlignRows(first, second, count, type, m_scratchA, m_scratchB);
+    }
     for (int k = from; k < to; k += 8) {
       const int n = to - k < 8 ? to - k : 8;
-      uint16_t lanes[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-      uint16_t alpha[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+      alignas(16) uint16_t lanes[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+      alignas(16) uint16_t alpha[8] = {0, 0, 0, 0, 0, 0, 0, 0};
       if (type == 1 || type == 2) {
         InterpolateLanes(lanes, first, second, k, n, type, weights, kTransparencyBias);
         OpacityLanes(alpha, lanes, ramp);
       }
-      for (int l = 0; l < n; ++l) {
-        const uint32_t v = static_cast<uint32_t>(lanes[l] >> 6);
-        const uint32_t a = static_cast<uint32_t>(alpha[l] >> 2);
-        uint32_t* cell = sums + 4 * (k + l);
-        const uint32_t terms[4] = {static_cast<uint32_t>(static_cast<uint16_t>(((colour & 0xFF) * v) >> 8) * v),
-                                   static_cast<uint32_t>(static_cast<uint16_t>((((colour >> 8) & 0xFF) * v) >> 8) * v),
-                                   static_cast<uint32_t>(static_cast<uint16_t>((((colour >> 16) & 0xFF) * v) >> 8) * v),
-                                   a * v};
-        if (i == 0) {
-          values[k + l] = static_cast<WORD>(v);
-          for (int b = 0; b < 4; ++b) cell[b] = terms[b];
-        } else {
-          values[k + l] = static_cast<WORD>(values[k + l] + v);
-          for (int b = 0; b < 4; ++b) cell[b] += terms[b];
-        }
-      }
+      uint32_t* const planes[4] = {sums + k, sums + padded + k, sums + 2 * padded + k, sums + 3 * padded + k};
+      AccumulateChannelLanes(values + k, planes, lanes, alpha, colour, i == 0);
     }
   }
   const uint32_t* reciprocals = m_reciprocals.GetData();
   const uint32_t last = static_cast<uint32_t>(m_reciprocals.GetSize() - 1);
   DWORD* out = m_outputRows[pair.row] + pair.column;
+  if (m_channelCount <= 257) {
+    // The value sums cannot wrap: every mean and weight is at most 255 and
+    // every product fits 32 bits.
+    const uint32_t* const planes[4] = {sums + from, sums + padded + from, sums + 2 * padded + from,
+                                       sums + 3 * padded + from};
+    MixChannelSums(out + from, values + from, planes, reciprocals, last, to - from);
+    return S_OK;
+  }
   for (int k = from; k < to; ++k) {
     const uint64_t r = reciprocals[values[k] > last ? last : values[k]];
-    const uint32_t* cell = sums + 4 * k;
-    const uint32_t w = static_cast<uint32_t>((r * cell[3]) >> 16);
+    const uint32_t w = static_cast<uint32_t>((r * sums[3 * padded + k]) >> 16);
     const uint32_t keep = w >= 256 ? 0 : 256 - w;
     const DWORD old = out[k];
     DWORD result = 0;
     for (int b = 0; b < 3; ++b) {
-      const uint64_t colour = (r * cell[b]) >> 16;
+      const uint64_t colour = (r * sums[b * padded + k]) >> 16;
       uint64_t value = colour * w + ((old >> (8 * b)) & 0xFF) * keep;
       if (value > 0xFFFF) value = 0xFFFF;
       result |= static_cast<DWORD>(value >> 8) << (8 * b);

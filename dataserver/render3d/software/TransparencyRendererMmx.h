@@ -57,7 +57,7 @@ class CTransparencyRendererMmx : public CSliceRenderer {
  private:
   CTypedArray16 m_accumulators;  // rows 2G intensity, 2G + 1 transmittance
   CDynArray<WORD> m_valueSums;
-  CDynArray<uint32_t> m_channelSums;  // four per sample
+  CDynArray<uint32_t> m_channelSums;  // four planes (colour bytes 0, 1, 2, weight) of the padded row
   CDynArray<DWORD> m_channelColours;  // by data channel
   CDynArray<OpacityRamp> m_ramps;     // by data channel
   CDynArray<uint32_t> m_reciprocals;

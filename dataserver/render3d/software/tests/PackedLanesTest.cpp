@@ -180,38 +180,46 @@ TEST(PackedLanes, TheRowPairGeometryPlacesPairsOnTheirRow) {
 namespace {
 
 TEST(PackedLanes, WholeGroupsGiveWhatTheLaneFunctionsGive) {
+  // One to three groups from a sample k of 0 to 3 on.
   std::mt19937 random(9);
+  constexpr int kSamples = 28;
   for (int trial = 0; trial < 200; ++trial) {
     const int type = trial % 2 ? 2 : 1;
-    std::vector<BYTE> fb(9), sb(9);
-    std::vector<WORD> fw(9), sw(9);
-    for (int i = 0; i < 9; ++i) {
+    const int groups = 1 + trial % 3, k = (trial / 3) % 4;
+    std::vector<BYTE> fb(kSamples), sb(kSamples);
+    std::vector<WORD> fw(kSamples), sw(kSamples);
+    for (int i = 0; i < kSamples; ++i) {
       fb[i] = static_cast<BYTE>(random()), sb[i] = static_cast<BYTE>(random());
       fw[i] = static_cast<WORD>(random() % 4096), sw[i] = static_cast<WORD>(random() % 4096);
     }
     const void* f = type == 1 ? static_cast<const void*>(fb.data()) : fw.data();
     const void* s = type == 1 ? static_cast<const void*>(sb.data()) : sw.data();
-    const uint32_t j = random() % 0x8001, k = random() % 0x8001;
-    const uint16_t w[4] = {static_cast<uint16_t>((j * k) >> 16), static_cast<uint16_t>((k * (0x8000 - j)) >> 16),
-                           static_cast<uint16_t>((j * (0x8000 - k)) >> 16),
-                           static_cast<uint16_t>(((0x8000 - j) * (0x8000 - k)) >> 16)};
+    const uint32_t j = random() % 0x8001, q = random() % 0x8001;
+    const uint16_t w[4] = {static_cast<uint16_t>((j * q) >> 16), static_cast<uint16_t>((q * (0x8000 - j)) >> 16),
+                           static_cast<uint16_t>((j * (0x8000 - q)) >> 16),
+                           static_cast<uint16_t>(((0x8000 - j) * (0x8000 - q)) >> 16)};
     const PackedWeights weights = MakePackedWeights(w);
-    BYTE maxGroup[8], maxLanes[8];
-    for (int i = 0; i < 8; ++i) maxGroup[i] = maxLanes[i] = static_cast<BYTE>(random());
+    const int n = 8 * groups;
+    std::vector<BYTE> maxGroup(n), maxLanes(n);
+    for (int i = 0; i < n; ++i) maxGroup[i] = maxLanes[i] = static_cast<BYTE>(random());
     const int lower = static_cast<int>(random() % 128), upper = 128 + static_cast<int>(random() % 128);
-    MaximumGroup(maxGroup, f, s, 0, type, weights, lower, upper);
+    MaximumGroups(maxGroup.data(), f, s, k, groups, type, weights, lower, upper);
     uint16_t lanes[8];
-    InterpolateLanes(lanes, f, s, 0, 8, type, weights, kMaximumSample);
-    MaximumLanes(maxLanes, lanes, 8, lower, upper);
-    ASSERT_EQ(std::vector<BYTE>(maxGroup, maxGroup + 8), std::vector<BYTE>(maxLanes, maxLanes + 8)) << trial;
-    WORD cg[8], tg[8], cl[8], tl[8];
-    for (int i = 0; i < 8; ++i) cg[i] = cl[i] = static_cast<WORD>(random() % 16384), tg[i] = tl[i] = static_cast<WORD>(random() % 16385);
+    for (int g = 0; g < groups; ++g) {
+      InterpolateLanes(lanes, f, s, k + 8 * g, 8, type, weights, kMaximumSample);
+      MaximumLanes(maxLanes.data() + 8 * g, lanes, 8, lower, upper);
+    }
+    ASSERT_EQ(maxGroup, maxLanes) << trial;
+    std::vector<WORD> cg(n), tg(n), cl(n), tl(n);
+    for (int i = 0; i < n; ++i) cg[i] = cl[i] = static_cast<WORD>(random() % 16384), tg[i] = tl[i] = static_cast<WORD>(random() % 16385);
     const OpacityRampLanes ramp = RampLanes(CTransparencyRendererMmx::MakeOpacityRamp(0.1 * (trial % 5), 1.5, 0.9));
-    CompositeGroup(cg, tg, f, s, 0, type, weights, ramp);
-    InterpolateLanes(lanes, f, s, 0, 8, type, weights, kTransparencyBias);
-    CompositeLanesOf(cl, tl, lanes, 8, ramp);
-    ASSERT_EQ(std::vector<WORD>(cg, cg + 8), std::vector<WORD>(cl, cl + 8)) << trial;
-    ASSERT_EQ(std::vector<WORD>(tg, tg + 8), std::vector<WORD>(tl, tl + 8)) << trial;
+    CompositeGroups(cg.data(), tg.data(), f, s, k, groups, type, weights, ramp);
+    for (int g = 0; g < groups; ++g) {
+      InterpolateLanes(lanes, f, s, k + 8 * g, 8, type, weights, kTransparencyBias);
+      CompositeLanesOf(cl.data() + 8 * g, tl.data() + 8 * g, lanes, 8, ramp);
+    }
+    ASSERT_EQ(cg, cl) << trial;
+    ASSERT_EQ(tg, tl) << trial;
   }
 }
 

@@ -184,6 +184,70 @@ TEST(ShadowProjectionStages, CompositingAgreesBetweenVariantsWithinAFewUnitsOnRa
   for (int i = 0; i < 4 * n; ++i) EXPECT_NEAR(accP[i], accM[i], i % 4 == 3 ? 0 : 12) << i;
 }
 
+// The SIMD kernel's column formula, one column after the other.
+struct KernelRows {
+  std::vector<WORD> acc, light;
+  std::vector<BYTE> above;
+};
+
+void KernelModel(KernelRows& r, const std::vector<DWORD>& classified, const std::vector<BYTE>& behind,
+                 const std::vector<WORD>& gradients, double d) {
+  const uint32_t h = static_cast<uint32_t>((1.0 - d) * 65024);
+  uint32_t p = 0;
+  for (size_t i = 0; i < classified.size(); ++i) {
+    const uint32_t g = classified[i] >> 24;
+    const int a = r.above[i], b = behind[i];
+    r.above[i] = static_cast<BYTE>(g);
+    const int dx = static_cast<int>(p) - static_cast<int>(g), dy = a - static_cast<int>(g), dz = b - static_cast<int>(g);
+    const uint32_t e = static_cast<uint32_t>(std::abs(dx + dz));
+    const uint32_t q = gradients[dx * dx + dy * dy + dz * dz];
+    const uint32_t v = r.acc[4 * i + 3], light = r.light[i];
+    uint32_t w = ((q * e + h) * g) >> 16;
+    w = (w * light * v) >> 16;
+    for (int k = 0; k < 4; ++k)
+      r.acc[4 * i + k] = static_cast<WORD>(r.acc[4 * i + k] + ((((classified[i] >> (8 * k)) & 0xFF) * w) & 0xFFFF) / 256);
+    r.acc[4 * i + 3] = static_cast<WORD>((v * (256 - g)) >> 8);
+    r.light[i] = static_cast<WORD>((light * (256 - g)) >> 8);
+    p = g;
+  }
+}
+
+TEST(ShadowProjectionStages, TheSimdKernelFollowsItsColumnFormulaOnRandomRowsOfEveryLength) {
+  // Lengths around the eight-column groups; fresh columns (light and
+  // transmittance up to 256) and, in every third row, words beyond 256.
+  std::mt19937 random(29);
+  for (double d : {0.0, 0.35, 1.0}) {
+    Stages<CShadowProjectionRendererMmx> simd;
+    simd.SetShading(d);
+    std::vector<WORD> gradients(0x30000);
+    for (int k = 0; k < 0x30000; ++k) gradients[k] = k ? static_cast<WORD>(static_cast<int>(d * 45971.968 / std::sqrt(k))) : 0;
+    for (int n = 0; n <= 35; ++n) {
+      SCOPED_TRACE(testing::Message() << "d " << d << " count " << n);
+      const bool wide = n % 3 == 2;
+      KernelRows model;
+      model.acc.resize(4 * n), model.light.resize(n), model.above.resize(n);
+      std::vector<DWORD> classified(n);
+      std::vector<BYTE> behind(n);
+      for (int i = 0; i < n; ++i) {
+        classified[i] = static_cast<DWORD>(random());
+        if (random() % 4 == 0) classified[i] &= 0x00FFFFFF;  // transparent columns
+        behind[i] = static_cast<BYTE>(random());
+        model.above[i] = static_cast<BYTE>(random());
+        for (int k = 0; k < 3; ++k) model.acc[4 * i + k] = static_cast<WORD>(random());
+        model.acc[4 * i + 3] = static_cast<WORD>(wide && i % 5 == 1 ? random() : random() % 257);
+        model.light[i] = static_cast<WORD>(wide && i % 7 == 3 ? random() : random() % 257);
+      }
+      KernelRows run = model;
+      ASSERT_EQ(simd.CompositeSpan(run.acc.data(), run.light.data(), classified.data(), run.above.data(), behind.data(), n),
+                S_OK);
+      KernelModel(model, classified, behind, gradients, d);
+      EXPECT_EQ(run.acc, model.acc);
+      EXPECT_EQ(run.light, model.light);
+      EXPECT_EQ(run.above, model.above);
+    }
+  }
+}
+
 TEST(ShadowProjectionStages, StoreRowClampsColourAndHalvesTransmittances) {
   CShadowProjectionRenderer plain;
   const WORD acc[8] = {300, 12, 255, 256, 0, 0, 0, 1};

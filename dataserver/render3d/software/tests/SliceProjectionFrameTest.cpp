@@ -236,11 +236,20 @@ TEST_F(SliceProjectionBandsTest, EveryWorkerCountGivesTheSamePictureOnEveryObjec
   ball.bits = 12, ball.soft = 4;
   noise.level = 0.5;
   ASSERT_TRUE(phantom.Build(26, 22, 18, {ball, noise}));
+  // Views whose principal axes are z, y and x: turns about one axis, then a
+  // smaller one about another.
+  struct View {
+    int axis;
+    double first, second;
+    int firstAxis;  // 0: about y first, 1: about x first
+  };
+  const View views[] = {{0, 35, -20, 0}, {1, 75, 15, 1}, {2, 75, 15, 0}};
+  for (const View& view : views)
   for (int mode : {3, 5})
     for (int channels : {1, 2})
       for (ForcedProcessor processor : {ForcedProcessor::NoMmx, ForcedProcessor::MmxFamily6}) {
-        SCOPED_TRACE(testing::Message() << "mode " << mode << ", " << channels << " channel(s), processor "
-                                        << static_cast<int>(processor));
+        SCOPED_TRACE(testing::Message() << "axis " << view.axis << ", mode " << mode << ", " << channels
+                                        << " channel(s), processor " << static_cast<int>(processor));
         ForceProcessorFeatures(processor);
         CRenderPropertyData settings;
         PhantomSettings(settings, mode, 2);
@@ -248,8 +257,13 @@ TEST_F(SliceProjectionBandsTest, EveryWorkerCountGivesTheSamePictureOnEveryObjec
         settings.SetLowerThreshold(1, 0.3);
         if (channels == 1) settings.SetChannelEnabled(1, 0);
         CMatrix4 m;
-        m.RotateDegrees(35, 0, 1, 0);
-        m.RotateDegrees(-20, 1, 0, 0);
+        if (view.firstAxis == 0) {
+          m.RotateDegrees(view.first, 0, 1, 0);
+          m.RotateDegrees(view.second, 1, 0, 0);
+        } else {
+          m.RotateDegrees(view.first, 1, 0, 0);
+          m.RotateDegrees(view.second, 0, 1, 0);
+        }
         settings.SetTransformation(m);
         std::vector<DWORD> first;
         for (int workers : {1, 2, 3, 5, 64}) {
@@ -260,6 +274,7 @@ TEST_F(SliceProjectionBandsTest, EveryWorkerCountGivesTheSamePictureOnEveryObjec
           const CSliceRenderer* object = mode == 3 ? set.GetTransparencyObject() : set.GetMaximumProjectionObject();
           // One step per tile: 6 sections by 6 steps, or 32 columns by 6 steps.
           const int axis = object->GetPrincipalAxis();
+          EXPECT_EQ(axis, view.axis);
           const int tiles = axis == 0 ? 3 * 4 : axis == 1 ? 4 * 3 : 1 * 3;
           EXPECT_EQ(progress->steps.load(), tiles) << workers;
           progress->Release();

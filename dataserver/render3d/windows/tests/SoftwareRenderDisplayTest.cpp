@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "dataserver/image/tests/StoreTestSupport.h"
+#include "dataserver/render3d/core/ColorConversion.h"
 #include "dataserver/render3d/core/LibraryMessages.h"
+#include "dataserver/render3d/software/ShadowProjectionRendererBase.h"
 #include "dataserver/render3d/software/SliceRenderer.h"
 #include "dataserver/render3d/software/tests/FrameTestSupport.h"
 #include "dataserver/render3d/testing/RecordingProgress.h"
@@ -170,6 +172,62 @@ TEST_F(SoftwareRenderDisplayTest, AFailedOrAbortedFrameIsCodeThreeAndAModeWithou
   ASSERT_TRUE(PumpUntil([this] { return log.Count(CSoftwareRenderWindow::kNotifyFailed) == 2; }));
   ASSERT_TRUE(PumpUntil([this] { return log.Count(CSoftwareRenderWindow::kNotifyDone) == 1; }));
   EXPECT_EQ(display->frames, 3);
+}
+
+TEST_F(SoftwareRenderDisplayTest, ModesZeroOneThreeAndFiveShowTheirPicturesInTheWindowOnBothVariants) {
+  // A display per processor (a set keeps the objects it made); the window's
+  // pixels after the paint are the picture of the same frame presented into
+  // a bitmap of the window's size.
+  struct Shown {
+    ForcedProcessor processor;
+    int variant;
+  };
+  const Shown processors[] = {{ForcedProcessor::NoMmx, 0}, {ForcedProcessor::MmxFamily6, 1}};
+  ShowWindow(parent, SW_SHOW);  // a hidden parent's children are never painted
+  for (const Shown& p : processors)
+    for (int mode : {0, 1, 3, 5}) {
+      SCOPED_TRACE(::testing::Message() << "mode " << mode << " variant " << p.variant);
+      ForceProcessorFeatures(p.processor);
+      CRenderPropertyData frame;
+      PhantomSettings(frame, mode, 1);
+      frame.SetBackgroundColor(0x204060);
+      HeldDisplay* shown = new HeldDisplay;
+      ASSERT_EQ(shown->Create(parent, 80), S_OK);
+      ASSERT_EQ(shown->SetPosition(10, 10, 90, 70, TRUE), S_OK);
+      const int done = log.Count(CSoftwareRenderWindow::kNotifyDone);
+      ASSERT_EQ(shown->SetSceneAndRender(&frame, phantom->Image(), progress), S_OK);
+      ASSERT_TRUE(PumpUntil([&] { return !shown->IsBusy() && log.Count(CSoftwareRenderWindow::kNotifyDone) > done; }));
+      CSoftwareRendererSet& set = shown->GetRenderers();
+      auto warps = [&] {
+        return mode <= 1 ? set.GetShadowProjectionObject()->GetWarpCount()
+                         : (mode == 3 ? set.GetTransparencyObject() : set.GetMaximumProjectionObject())->GetWarpCount();
+      };
+      const int variant = mode <= 1 ? set.GetShadowProjectionObject()->GetVariant()
+                                    : (mode == 3 ? set.GetTransparencyObject() : set.GetMaximumProjectionObject())->GetVariant();
+      EXPECT_EQ(variant, p.variant);
+      // The window paints the frame after its notification.
+      ASSERT_TRUE(PumpUntil([&] { return warps() > 0; }));
+      CSoftwareRendererSet direct;
+      const std::vector<uint32_t> expected = RenderPicture(direct, phantom->Image(), frame, 80, 60);
+      ASSERT_EQ(expected.size(), 80u * 60u);
+      HDC dc = GetDC(shown->GetWindow());
+      ASSERT_NE(dc, nullptr);
+      int differing = 0, lit = 0;
+      const uint32_t background = ColorSwapRedBlue(0x204060);
+      for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x) {
+          const COLORREF c = GetPixel(dc, x, y);
+          const uint32_t want = expected[static_cast<size_t>(59 - y) * 80 + x];  // DIB rows bottom-up
+          differing += (c & 0xFF) != ((want >> 16) & 0xFF) || ((c >> 8) & 0xFF) != ((want >> 8) & 0xFF) ||
+                       ((c >> 16) & 0xFF) != (want & 0xFF);
+          lit += want != background;
+        }
+      ReleaseDC(shown->GetWindow(), dc);
+      EXPECT_EQ(differing, 0);
+      EXPECT_GT(lit, 200);  // the ball covers the middle
+      shown->Destroy();
+      shown->Release();
+    }
 }
 
 TEST_F(SoftwareRenderDisplayTest, MousePointsReachTheParentInItsCoordinates) {
