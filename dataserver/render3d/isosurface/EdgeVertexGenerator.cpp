@@ -15,6 +15,7 @@ void SetVertex(CSurfaceVertex* v, float x, float y, float z, DWORD flags) {
   v->link = nullptr;
   v->index = -1;
   v->flags = flags;
+  v->nx = v->ny = v->nz = 0;
 }
 
 // Two-byte samples count as 12-bit: above 4095 they are 4095, so that no
@@ -208,6 +209,87 @@ HRESULT CPlainEdgeVertexGenerator::CrossingsAlongZ16(CSurfaceVertex** slots, con
 HRESULT CPlainEdgeVertexGenerator::CrossingsAlongZ8(CSurfaceVertex** slots, const void* samples0, const void* samples1,
                                                     const BYTE* classes0, const BYTE* classes1, int count, DWORD flags,
                                                     float x0, float y, float z0) {
+  return Across(2, slots, static_cast<const BYTE*>(samples0), static_cast<const BYTE*>(samples1), classes0, classes1,
+                count, flags, x0, y, z0);
+}
+
+template <class S>
+HRESULT CEdgeVertexGeneratorFast::AlongX(CSurfaceVertex** slots, BYTE* classes, const S* s, int count, DWORD flags,
+                                         float x0, float y, float z) {
+  if (count < 2 || !store_ || !reciprocals_) return RecordError(E_UNEXPECTED);
+  CSurfaceVertex** cursor = store_->ReserveVertexSlots(static_cast<size_t>(count - 1));
+  if (!cursor) return GetRecordedError() < 0 ? GetRecordedError() : RecordOutOfMemory();
+  Classify(classes, s, count, static_cast<int>(threshold_));
+  const float t = static_cast<float>(threshold_);
+  float x = x0;
+  for (int k = 0; k + 1 < count; ++k, x += stepX_) {
+    if (classes[k] == classes[k + 1]) continue;
+    const int a = Level(s[k]);
+    const float f = (t - static_cast<float>(a)) * reciprocals_[Level(s[k + 1]) - a];
+    CSurfaceVertex* v = *cursor++;
+    SetVertex(v, x + f * stepX_, y, z, flags);
+    slots[k] = v;
+  }
+  store_->CommitVertexSlots(cursor);
+  return S_OK;
+}
+
+template <class S>
+HRESULT CEdgeVertexGeneratorFast::Across(int axis, CSurfaceVertex** slots, const S* s0, const S* s1, const BYTE* c0,
+                                         const BYTE* c1, int count, DWORD flags, float x0, float y, float z) {
+  if (count <= 0) return S_OK;
+  if (!store_ || !reciprocals_) return RecordError(E_UNEXPECTED);
+  CSurfaceVertex** cursor = store_->ReserveVertexSlots(static_cast<size_t>(count));
+  if (!cursor) return GetRecordedError() < 0 ? GetRecordedError() : RecordOutOfMemory();
+  const float t = static_cast<float>(threshold_);
+  const float step = axis == 1 ? stepY_ : stepZ_;
+  float x = x0;
+  for (int k = 0; k < count; ++k, x += stepX_) {
+    if (c0[k] == c1[k]) continue;
+    const int a = Level(s0[k]);
+    const float f = (t - static_cast<float>(a)) * reciprocals_[Level(s1[k]) - a];
+    CSurfaceVertex* v = *cursor++;
+    if (axis == 1)
+      SetVertex(v, x, y + step * f, z, flags);
+    else
+      SetVertex(v, x, y, z + step * f, flags);
+    slots[k] = v;
+  }
+  store_->CommitVertexSlots(cursor);
+  if (c0[0] != c1[0]) slots[0]->flags = flags | kVertexFaceX0;
+  if (c0[count - 1] != c1[count - 1]) slots[count - 1]->flags = flags | kVertexFaceXLast;
+  return S_OK;
+}
+
+HRESULT CEdgeVertexGeneratorFast::CrossingsAlongX16(CSurfaceVertex** slots, BYTE* classes, const void* samples,
+                                                    int count, DWORD flags, float x0, float y, float z) {
+  return AlongX(slots, classes, static_cast<const WORD*>(samples), count, flags, x0, y, z);
+}
+HRESULT CEdgeVertexGeneratorFast::CrossingsAlongX8(CSurfaceVertex** slots, BYTE* classes, const void* samples,
+                                                   int count, DWORD flags, float x0, float y, float z) {
+  return AlongX(slots, classes, static_cast<const BYTE*>(samples), count, flags, x0, y, z);
+}
+HRESULT CEdgeVertexGeneratorFast::CrossingsAlongY16(CSurfaceVertex** slots, const void* samples0,
+                                                    const void* samples1, const BYTE* classes0, const BYTE* classes1,
+                                                    int count, DWORD flags, float x0, float y0, float z) {
+  return Across(1, slots, static_cast<const WORD*>(samples0), static_cast<const WORD*>(samples1), classes0, classes1,
+                count, flags, x0, y0, z);
+}
+HRESULT CEdgeVertexGeneratorFast::CrossingsAlongY8(CSurfaceVertex** slots, const void* samples0, const void* samples1,
+                                                   const BYTE* classes0, const BYTE* classes1, int count, DWORD flags,
+                                                   float x0, float y0, float z) {
+  return Across(1, slots, static_cast<const BYTE*>(samples0), static_cast<const BYTE*>(samples1), classes0, classes1,
+                count, flags, x0, y0, z);
+}
+HRESULT CEdgeVertexGeneratorFast::CrossingsAlongZ16(CSurfaceVertex** slots, const void* samples0,
+                                                    const void* samples1, const BYTE* classes0, const BYTE* classes1,
+                                                    int count, DWORD flags, float x0, float y, float z0) {
+  return Across(2, slots, static_cast<const WORD*>(samples0), static_cast<const WORD*>(samples1), classes0, classes1,
+                count, flags, x0, y, z0);
+}
+HRESULT CEdgeVertexGeneratorFast::CrossingsAlongZ8(CSurfaceVertex** slots, const void* samples0, const void* samples1,
+                                                   const BYTE* classes0, const BYTE* classes1, int count, DWORD flags,
+                                                   float x0, float y, float z0) {
   return Across(2, slots, static_cast<const BYTE*>(samples0), static_cast<const BYTE*>(samples1), classes0, classes1,
                 count, flags, x0, y, z0);
 }

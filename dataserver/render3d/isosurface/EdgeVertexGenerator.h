@@ -8,7 +8,8 @@
 // corner codes of cubes and squares.
 //
 // The row operations are the variant's (CPlainEdgeVertexGenerator is the
-// portable one); 8-bit samples are BYTEs, others WORDs of 0..4095.
+// portable one, CEdgeVertexGeneratorFast adds the x step per sample instead
+// of multiplying); 8-bit samples are BYTEs, others WORDs of 0..4095.
 // Vertices come from the mesh store's vertex slots (reserved per line,
 // committed after it) and belong to the store.
 //
@@ -114,6 +115,31 @@ class CPlainEdgeVertexGenerator : public CEdgeVertexGenerator {
   template <class S>
   HRESULT AlongX(CSurfaceVertex** slots, BYTE* classes, const S* s, int count, DWORD flags, float x0, float y, float z);
   // axis 1: y, 2: z.
+  template <class S>
+  HRESULT Across(int axis, CSurfaceVertex** slots, const S* s0, const S* s1, const BYTE* c0, const BYTE* c1, int count,
+                 DWORD flags, float x0, float y, float z);
+};
+
+// The streamed surface's fast row operations: x positions accumulate the x
+// step column by column; empty rows across lines return at once.
+class CEdgeVertexGeneratorFast : public CEdgeVertexGenerator {
+ public:
+  HRESULT CrossingsAlongX16(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags,
+                            float x0, float y, float z) override;
+  HRESULT CrossingsAlongX8(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags, float x0,
+                           float y, float z) override;
+  HRESULT CrossingsAlongY16(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
+                            const BYTE* classes1, int count, DWORD flags, float x0, float y0, float z) override;
+  HRESULT CrossingsAlongY8(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
+                           const BYTE* classes1, int count, DWORD flags, float x0, float y0, float z) override;
+  HRESULT CrossingsAlongZ16(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
+                            const BYTE* classes1, int count, DWORD flags, float x0, float y, float z0) override;
+  HRESULT CrossingsAlongZ8(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
+                           const BYTE* classes1, int count, DWORD flags, float x0, float y, float z0) override;
+
+ private:
+  template <class S>
+  HRESULT AlongX(CSurfaceVertex** slots, BYTE* classes, const S* s, int count, DWORD flags, float x0, float y, float z);
   template <class S>
   HRESULT Across(int axis, CSurfaceVertex** slots, const S* s0, const S* s1, const BYTE* c0, const BYTE* c1, int count,
                  DWORD flags, float x0, float y, float z);
