@@ -137,15 +137,34 @@ TEST_F(SurfaceSceneTest, ChannelsShowInTheirMaterialsAndADisabledChannelIsAbsent
   EXPECT_EQ(At(int(lx), int(ly)), a);
 }
 
-TEST_F(SurfaceSceneTest, WithoutDeviceOrExtractorTheSceneFails) {
+TEST_F(SurfaceSceneTest, WithoutDeviceTheSceneFails) {
   VolumePhantom phantom;
   ASSERT_TRUE(phantom.Build(8, 8, 8, {PhantomChannel{}}));
   EXPECT_EQ(DrawSurfaceScene(nullptr, phantom.Image(), nullptr, settings), E_INVALIDARG);
   EXPECT_EQ(GetRecordedError(), E_INVALIDARG);
-  ClearRecordedError();
+}
+
+// Without a test's extractor mode 8 streams its surface slab by slab: the
+// sphere's silhouette has the projected radius.
+TEST_F(SurfaceSceneTest, TheStreamedSurfaceShowsASphereAtItsProjectedRadius) {
   DrawingSurfaceExtractor::Remove();
-  EXPECT_EQ(DrawSurfaceScene(device, phantom.Image(), nullptr, settings), E_NOTIMPL);
-  EXPECT_EQ(GetRecordedError(), E_NOTIMPL);
+  VolumePhantom phantom;
+  PhantomChannel ball;
+  ball.radius = 0.3;
+  ASSERT_TRUE(phantom.Build(48, 48, 48, {ball}));
+  ASSERT_EQ(DrawSurfaceScene(device, phantom.Image(), nullptr, settings), S_OK) << RecordedText();
+  EXPECT_EQ(DrawingSurfaceExtractor::s_channels, 0) << "not the test's extractor";
+  const double c = 23.5, r = 0.3 * 48;
+  double cx, cy, ex, ey;
+  Project(phantom, c, c, c, &cx, &cy);
+  Project(phantom, c + r, c, c, &ex, &ey);
+  const double radius = std::hypot(ex - cx, ey - cy);
+  ASSERT_GT(radius, 10);
+  EXPECT_NEAR(HalfWidth(static_cast<int>(cy)), radius, 1.0);
+  const COLORREF centre = At(static_cast<int>(cx), static_cast<int>(cy));
+  EXPECT_GT(GetRValue(centre), 60) << std::hex << centre << ": lit in the channel's red";
+  EXPECT_EQ(At(static_cast<int>(cx + radius + 3), static_cast<int>(cy)), kBackground);
+  EXPECT_EQ(At(2, 2), kBackground);
 }
 
 // The scales (drawn without the depth test) show along the outline of the
