@@ -221,8 +221,12 @@ HRESULT CEdgeVertexGeneratorFast::AlongX(CSurfaceVertex** slots, BYTE* classes, 
   if (!cursor) return GetRecordedError() < 0 ? GetRecordedError() : RecordOutOfMemory();
   Classify(classes, s, count, static_cast<int>(threshold_));
   const float t = static_cast<float>(threshold_);
+  const float step8 = 8 * stepX_;
   float x = x0;
   for (int k = 0; k + 1 < count; ++k, x += stepX_) {
+    // Eight edges at a time where no class changes.
+    while (k + 9 <= count && Eight(classes + k) == Eight(classes + k + 1)) k += 8, x += step8;
+    if (k + 1 >= count) break;
     if (classes[k] == classes[k + 1]) continue;
     const int a = Level(s[k]);
     const float f = (t - static_cast<float>(a)) * reciprocals_[Level(s[k + 1]) - a];
@@ -243,8 +247,11 @@ HRESULT CEdgeVertexGeneratorFast::Across(int axis, CSurfaceVertex** slots, const
   if (!cursor) return GetRecordedError() < 0 ? GetRecordedError() : RecordOutOfMemory();
   const float t = static_cast<float>(threshold_);
   const float step = axis == 1 ? stepY_ : stepZ_;
+  const float step8 = 8 * stepX_;
   float x = x0;
   for (int k = 0; k < count; ++k, x += stepX_) {
+    while (k + 8 <= count && Eight(c0 + k) == Eight(c1 + k)) k += 8, x += step8;
+    if (k >= count) break;
     if (c0[k] == c1[k]) continue;
     const int a = Level(s0[k]);
     const float f = (t - static_cast<float>(a)) * reciprocals_[Level(s1[k]) - a];
