@@ -95,8 +95,11 @@ class CEdgeVertexGenerator {
   CMeshStore* store_ = nullptr;
 };
 
-// The portable row operations.
-class CPlainEdgeVertexGenerator : public CEdgeVertexGenerator {
+// The row operations: kAccumulate false is the portable form (x from the
+// column index times the step); true the fast form, which adds the x step
+// column by column instead of multiplying.
+template <bool kAccumulate>
+class CEdgeVertexRows : public CEdgeVertexGenerator {
  public:
   HRESULT CrossingsAlongX16(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags,
                             float x0, float y, float z) override;
@@ -120,27 +123,6 @@ class CPlainEdgeVertexGenerator : public CEdgeVertexGenerator {
                  DWORD flags, float x0, float y, float z);
 };
 
-// The streamed surface's fast row operations: x positions accumulate the x
-// step column by column; empty rows across lines return at once.
-class CEdgeVertexGeneratorFast : public CEdgeVertexGenerator {
- public:
-  HRESULT CrossingsAlongX16(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags,
-                            float x0, float y, float z) override;
-  HRESULT CrossingsAlongX8(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags, float x0,
-                           float y, float z) override;
-  HRESULT CrossingsAlongY16(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
-                            const BYTE* classes1, int count, DWORD flags, float x0, float y0, float z) override;
-  HRESULT CrossingsAlongY8(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
-                           const BYTE* classes1, int count, DWORD flags, float x0, float y0, float z) override;
-  HRESULT CrossingsAlongZ16(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
-                            const BYTE* classes1, int count, DWORD flags, float x0, float y, float z0) override;
-  HRESULT CrossingsAlongZ8(CSurfaceVertex** slots, const void* samples0, const void* samples1, const BYTE* classes0,
-                           const BYTE* classes1, int count, DWORD flags, float x0, float y, float z0) override;
-
- private:
-  template <class S>
-  HRESULT AlongX(CSurfaceVertex** slots, BYTE* classes, const S* s, int count, DWORD flags, float x0, float y, float z);
-  template <class S>
-  HRESULT Across(int axis, CSurfaceVertex** slots, const S* s0, const S* s1, const BYTE* c0, const BYTE* c1, int count,
-                 DWORD flags, float x0, float y, float z);
-};
+class CPlainEdgeVertexGenerator : public CEdgeVertexRows<false> {};
+// The streamed surface's generator on processors that favour additions.
+class CEdgeVertexGeneratorFast : public CEdgeVertexRows<true> {};

@@ -42,22 +42,15 @@ HRESULT CStreamedSurfaceRenderer::Init(const CRenderPropertyData&) {
   return hr < 0 ? Recorded() : S_OK;
 }
 
-HRESULT CStreamedSurfaceRenderer::EmitCellRow(CellRows rows, const BYTE* codes, int count) {
+HRESULT CStreamedSurfaceRenderer::EmitRow(CellRows rows, const BYTE* codes, int count, bool cells) {
   if (!m_collector) return RecordError(E_UNEXPECTED);
   if (count <= 0) return S_OK;
-  CTriangleCollector::Cursor cursor = m_mesh.ReserveTriangleSlots(10 * static_cast<size_t>(count));
+  CTriangleCollector::Cursor cursor = m_mesh.ReserveTriangleSlots((cells ? 10u : 6u) * static_cast<size_t>(count));
   if (!cursor) return Recorded();
-  m_collector->PolygonizeCellRow(cursor, rows, codes, count);
-  m_mesh.CommitTriangleSlots(cursor);
-  return S_OK;
-}
-
-HRESULT CStreamedSurfaceRenderer::EmitCapRow(CellRows rows, const BYTE* codes, int count) {
-  if (!m_collector) return RecordError(E_UNEXPECTED);
-  if (count <= 0) return S_OK;
-  CTriangleCollector::Cursor cursor = m_mesh.ReserveTriangleSlots(6 * static_cast<size_t>(count));
-  if (!cursor) return Recorded();
-  m_collector->PolygonizeCapRow(cursor, rows, codes, count);
+  if (cells)
+    m_collector->PolygonizeCellRow(cursor, rows, codes, count);
+  else
+    m_collector->PolygonizeCapRow(cursor, rows, codes, count);
   m_mesh.CommitTriangleSlots(cursor);
   return S_OK;
 }

@@ -52,8 +52,9 @@ class CStreamedSurfaceRenderer : public CDeviceSurfaceExtractor {
 
   HRESULT FlushSlab(CProgressSink& sink);
   HRESULT FinishSurface(CProgressSink& sink);
-  HRESULT EmitCellRow(CellRows rows, const BYTE* codes, int count);
-  HRESULT EmitCapRow(CellRows rows, const BYTE* codes, int count);
+  // Reserve 10 records a cell (6 a square), polygonise, commit.
+  HRESULT EmitCellRow(CellRows rows, const BYTE* codes, int count) { return EmitRow(rows, codes, count, true); }
+  HRESULT EmitCapRow(CellRows rows, const BYTE* codes, int count) { return EmitRow(rows, codes, count, false); }
 
   // One triangle as it is drawn: positions, and the vertices' normal sums
   // or, on the volume's faces, one axis normal.
@@ -62,6 +63,7 @@ class CStreamedSurfaceRenderer : public CDeviceSurfaceExtractor {
   CTriangleCollector* GetCollector() const { return m_collector; }
 
  private:
+  HRESULT EmitRow(CellRows rows, const BYTE* codes, int count, bool cells);
   // Draws and frees the previous triangle generation.
   HRESULT OutputGeneration(CProgressSink& sink);
 

@@ -73,6 +73,21 @@ class SurfaceSceneTest : public ::testing::Test {
     return covered / 2.0;
   }
 
+  // The 48^3 phantom's ball of radius 0.3 covers a disc of its projected
+  // radius, within `tolerance` pixels, and nothing beyond it.
+  void ExpectDiscOfProjectedRadius(const VolumePhantom& phantom, double tolerance) {
+    const double c = 23.5, r = 0.3 * 48;
+    double cx, cy, ex, ey;
+    Project(phantom, c, c, c, &cx, &cy);
+    Project(phantom, c + r, c, c, &ex, &ey);
+    const double radius = std::hypot(ex - cx, ey - cy);
+    ASSERT_GT(radius, 10);
+    EXPECT_NEAR(HalfWidth(static_cast<int>(cy)), radius, tolerance);
+    EXPECT_NE(At(static_cast<int>(cx), static_cast<int>(cy)), kBackground);
+    EXPECT_EQ(At(static_cast<int>(cx + radius + 3), static_cast<int>(cy)), kBackground);
+    EXPECT_EQ(At(2, 2), kBackground);
+  }
+
   CRenderMemoryManager manager;
   GlBitmapTarget target{kSize, kSize};
   TestRenderWindow host{kSize, kSize, manager};
@@ -87,16 +102,7 @@ TEST_F(SurfaceSceneTest, ASphereShowsAsADiscOfItsProjectedRadius) {
   ASSERT_TRUE(phantom.Build(48, 48, 48, {ball}));
   ASSERT_EQ(DrawSurfaceScene(device, phantom.Image(), nullptr, settings), S_OK) << RecordedText();
   EXPECT_EQ(DrawingSurfaceExtractor::s_channels, 1);
-  const double c = 23.5, r = 0.3 * 48;
-  double cx, cy, ex, ey;
-  Project(phantom, c, c, c, &cx, &cy);
-  Project(phantom, c + r, c, c, &ex, &ey);
-  const double radius = std::hypot(ex - cx, ey - cy);
-  ASSERT_GT(radius, 10);
-  EXPECT_NEAR(HalfWidth(static_cast<int>(cy)), radius, 1.5);
-  EXPECT_NE(At(static_cast<int>(cx), static_cast<int>(cy)), kBackground);
-  EXPECT_EQ(At(static_cast<int>(cx + radius + 3), static_cast<int>(cy)), kBackground);
-  EXPECT_EQ(At(2, 2), kBackground);
+  ExpectDiscOfProjectedRadius(phantom, 1.5);
 }
 
 TEST_F(SurfaceSceneTest, AnImageWithoutVoxelSizesIsDrawnInPixelUnits) {
@@ -154,17 +160,9 @@ TEST_F(SurfaceSceneTest, TheStreamedSurfaceShowsASphereAtItsProjectedRadius) {
   ASSERT_TRUE(phantom.Build(48, 48, 48, {ball}));
   ASSERT_EQ(DrawSurfaceScene(device, phantom.Image(), nullptr, settings), S_OK) << RecordedText();
   EXPECT_EQ(DrawingSurfaceExtractor::s_channels, 0) << "not the test's extractor";
-  const double c = 23.5, r = 0.3 * 48;
-  double cx, cy, ex, ey;
-  Project(phantom, c, c, c, &cx, &cy);
-  Project(phantom, c + r, c, c, &ex, &ey);
-  const double radius = std::hypot(ex - cx, ey - cy);
-  ASSERT_GT(radius, 10);
-  EXPECT_NEAR(HalfWidth(static_cast<int>(cy)), radius, 1.0);
-  const COLORREF centre = At(static_cast<int>(cx), static_cast<int>(cy));
+  ExpectDiscOfProjectedRadius(phantom, 1.0);
+  const COLORREF centre = At(kSize / 2, kSize / 2);
   EXPECT_GT(GetRValue(centre), 60) << std::hex << centre << ": lit in the channel's red";
-  EXPECT_EQ(At(static_cast<int>(cx + radius + 3), static_cast<int>(cy)), kBackground);
-  EXPECT_EQ(At(2, 2), kBackground);
 }
 
 // The scales (drawn without the depth test) show along the outline of the

@@ -18,17 +18,12 @@
 
 using yrel::testing::FakeRenderDevice;
 using yrel::testing::SampleVolume;
+using yrel::testing::ThresholdSettings;
 
 namespace {
 
 constexpr double kSpherePi = 3.14159265358979323846;
 
-CRenderPropertyData& StreamSettings(double threshold) {
-  static CRenderPropertyData settings;
-  settings.Reset();
-  settings.SetLowerThreshold(0, threshold);
-  return settings;
-}
 
 // Random samples that never equal the threshold 127 (fraction 0.5).
 std::vector<int> RandomVolume(int nx, int ny, int nz, uint32_t seed) {
@@ -102,7 +97,7 @@ class StreamedSurface : public ::testing::Test {
     ClearRecordedError();
   }
   HRESULT Render(IUnknown* image, double threshold, IUnknown* progress = nullptr) {
-    return renderer.RenderChannel(device, image, progress, 0, StreamSettings(threshold));
+    return renderer.RenderChannel(device, image, progress, 0, ThresholdSettings(threshold));
   }
   FakeRenderDevice* device = new FakeRenderDevice;
   CStreamedSurfaceRenderer renderer;
@@ -298,7 +293,7 @@ TEST_F(StreamedSurface, TheNextChannelReleasesTheContextHeldBefore) {
   ASSERT_EQ(Render(volume.Image(), 0.5), S_OK);
   EXPECT_EQ(references(device), alone + 1) << "held while the renderer lives";
   auto* second = new FakeRenderDevice;
-  ASSERT_EQ(renderer.RenderChannel(second, volume.Image(), nullptr, 0, StreamSettings(0.5)), S_OK);
+  ASSERT_EQ(renderer.RenderChannel(second, volume.Image(), nullptr, 0, ThresholdSettings(0.5)), S_OK);
   EXPECT_EQ(references(device), alone);
   EXPECT_EQ(references(second), references(device) + 1);
   EXPECT_GT(Calls(*second, "DrawTriangles"), 0);
