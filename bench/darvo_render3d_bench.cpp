@@ -36,7 +36,8 @@
 // copies of each). Mode 8's streamed iso-surface of the 256^3 ball, plain
 // against fast edge vertex generator: cells/s, triangles/s, and the store's
 // peak bytes over the slabs beside what the whole mesh's records would take
-// (the peak must stay flat in the slab count: a small fraction).
+// (a small fraction), and the peak over noise 32 to 256 slices deep (it
+// must stay flat in the slab count).
 //
 // Texture slicing (mode 4): the 256^3 8-bit ball drawn by the pipeline on
 // Mesa into 512 x 512, steady frames against the reference ray caster's
@@ -686,6 +687,35 @@ void BM_StreamedSurface(benchmark::State& state) {
   state.counters["peak/whole mesh"] = static_cast<double>(peak) / whole;
 }
 BENCHMARK(BM_StreamedSurface)->ArgName("fast")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The store's peak against the slab count: noise of 256 x 256 samples per
+// slice, 32 to 256 slices deep, so every slab carries about the same
+// surface; the peak must not grow with the depth.
+void BM_StreamedSurfaceDepth(benchmark::State& state) {
+  const int depth = static_cast<int>(state.range(0));
+  static VolumePhantom* noise = nullptr;
+  static int built = 0;
+  if (built != depth) {
+    delete noise;
+    PhantomChannel c;
+    c.shape = PhantomChannel::Noise;
+    noise = new VolumePhantom;
+    if (!noise->Build(kVolume, kVolume, depth, {c}, 1, 1, 1)) std::fprintf(stderr, "phantom failed\n");
+    built = depth;
+  }
+  size_t peak = 0, triangles = 0;
+  for (auto _ : state) {
+    MeasuredStream stream(true);
+    if (stream.RenderChannel(nullptr, noise->Image(), nullptr, 0, DecimationSettings(0)) < 0) {
+      state.SkipWithError("streamed surface failed");
+      break;
+    }
+    peak = stream.peak, triangles = stream.triangles;
+  }
+  state.counters["peak MB"] = static_cast<double>(peak) / (1 << 20);
+  state.counters["triangles"] = static_cast<double>(triangles);
+}
+BENCHMARK(BM_StreamedSurfaceDepth)->ArgName("slices")->Arg(32)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The time from the first abort answer to the end of the build.
 class TimedAbortProgress : public yrel::testing::CRecordingProgress {
