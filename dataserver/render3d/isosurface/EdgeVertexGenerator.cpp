@@ -128,7 +128,9 @@ template <bool kAccumulate>
 template <class S>
 HRESULT CEdgeVertexRows<kAccumulate>::AlongX(CSurfaceVertex** slots, BYTE* classes, const S* s, int count,
                                              DWORD flags, float x0, float y, float z) {
-  if (count < 2 || !store_ || !reciprocals_) return RecordError(E_UNEXPECTED);
+  // A short row: the plain two-byte form calls it a bad argument.
+  if (count < 2) return RecordError(!kAccumulate && sizeof(S) == 2 ? E_INVALIDARG : E_UNEXPECTED);
+  if (!store_ || !reciprocals_) return RecordError(E_UNEXPECTED);
   CSurfaceVertex** cursor = store_->ReserveVertexSlots(static_cast<size_t>(count - 1));
   if (!cursor) return GetRecordedError() < 0 ? GetRecordedError() : RecordOutOfMemory();
   Classify(classes, s, count, static_cast<int>(threshold_));

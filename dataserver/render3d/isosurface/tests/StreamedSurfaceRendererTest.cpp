@@ -374,6 +374,14 @@ TEST(EdgeVertexGeneratorFast, EmptyRowsReturnAtOnceAndShortOrUnconfiguredOnesAre
   ASSERT_EQ(store.SetVertexRing(1), S_OK);
   ASSERT_EQ(fast.Init(1, 1, 1, 0.5, 1, &store), S_OK);
   EXPECT_EQ(fast.CrossingsAlongX(slots, classes, samples, 1, 1, 0, 0, 0), E_UNEXPECTED);
+  CPlainEdgeVertexGenerator plain;
+  for (int type : {1, 2}) {
+    ASSERT_EQ(plain.Init(1, 1, 1, 0.5, type, &store), S_OK);
+    ASSERT_EQ(fast.Init(1, 1, 1, 0.5, type, &store), S_OK);
+    EXPECT_EQ(plain.CrossingsAlongX(slots, classes, samples, 1, 1, 0, 0, 0), type == 1 ? E_UNEXPECTED : E_INVALIDARG);
+    EXPECT_EQ(fast.CrossingsAlongX(slots, classes, samples, 1, 1, 0, 0, 0), E_UNEXPECTED);
+  }
+  ASSERT_EQ(fast.Init(1, 1, 1, 0.5, 1, &store), S_OK);
   ClearRecordedError();
   ASSERT_EQ(fast.CrossingsAlongX(slots, classes, samples, 2, 1, 0, 0, 0), S_OK);
   ASSERT_NE(slots[0], nullptr);
