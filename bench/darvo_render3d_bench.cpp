@@ -36,7 +36,11 @@
 // 100,000-triangle mesh (build time, vertices sent per triangle, goal near 1;
 // beside it the whole unthinned ball, to tell the walk from the thinning);
 // 10^7 appended vertices to a paged array against a std::vector (moves and
-// copies of each).
+// copies of each). Mode 8's streamed iso-surface of the 256^3 ball, plain
+// against fast edge vertex generator: cells/s, triangles/s, and the store's
+// peak bytes over the slabs beside what the whole mesh's records would take
+// (a small fraction), and the peak over noise 32 to 256 slices deep (it
+// must stay flat in the slab count).
 //
 // Texture slicing (mode 4): the 256^3 8-bit ball drawn by the pipeline on
 // Mesa into 512 x 512, steady frames against the reference ray caster's
@@ -50,6 +54,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 
 #include <cstdio>
 #include <cstring>
@@ -72,6 +77,7 @@
 #include "dataserver/render3d/core/PagedArray.h"
 #include "dataserver/render3d/core/ImageSource.h"
 #include "dataserver/render3d/core/SharedLock.h"
+#include "dataserver/render3d/isosurface/StreamedSurfaceRenderer.h"
 #include "dataserver/render3d/isosurface/StripMesh.h"
 #include "dataserver/render3d/isosurface/SurfaceDecimator.h"
 #include "dataserver/render3d/testing/RecordingProgress.h"
@@ -631,6 +637,90 @@ void BM_Decimate(benchmark::State& state) {
   state.counters["peak/target"] = static_cast<double>(peak) / static_cast<double>(target);
   state.counters["triangles"] = triangles;
 }
+
+// The streamed surface with its generator chosen, noting the store's
+// bytes and the triangles drawn at every slab.
+class MeasuredStream : public CStreamedSurfaceRenderer {
+ public:
+  explicit MeasuredStream(bool fast) : m_fast(fast) {}
+  HRESULT Init(const CRenderPropertyData& settings) override {
+    const HRESULT hr = CStreamedSurfaceRenderer::Init(settings);
+    if (hr < 0) return hr;
+    delete m_generator;
+    m_generator = m_fast ? static_cast<CEdgeVertexGenerator*>(new CEdgeVertexGeneratorFast)
+                         : static_cast<CEdgeVertexGenerator*>(new CPlainEdgeVertexGenerator);
+    return S_OK;
+  }
+  HRESULT ReduceRow(CProgressSink& sink) override {
+    size_t count = 0;
+    GetMesh().GetTriangleSlots(-1, &count);
+    triangles += count;
+    peak = std::max(peak, GetMesh().GetCommittedBytes());
+    return CStreamedSurfaceRenderer::ReduceRow(sink);
+  }
+  HRESULT Finish(CProgressSink& sink) override {
+    size_t count = 0;
+    GetMesh().GetTriangleSlots(-1, &count);
+    triangles += count;
+    return CStreamedSurfaceRenderer::Finish(sink);
+  }
+  size_t peak = 0, triangles = 0;
+
+ private:
+  bool m_fast;
+};
+
+void BM_StreamedSurface(benchmark::State& state) {
+  const bool fast = state.range(0) != 0;
+  VolumePhantom& volume = DecimationVolume(0);
+  CRenderPropertyData& settings = DecimationSettings(0);
+  size_t peak = 0, triangles = 0;
+  for (auto _ : state) {
+    MeasuredStream stream(fast);
+    if (stream.RenderChannel(nullptr, volume.Image(), nullptr, 0, settings) < 0) {
+      state.SkipWithError("streamed surface failed");
+      break;
+    }
+    peak = stream.peak, triangles = stream.triangles;
+  }
+  const double cells = std::pow(kVolume - 1.0, 3);
+  state.counters["cells/s"] = benchmark::Counter(cells, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["triangles/s"] =
+      benchmark::Counter(static_cast<double>(triangles), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["peak MB"] = static_cast<double>(peak) / (1 << 20);
+  const double whole = static_cast<double>(triangles) * (sizeof(CSurfaceTriangle) + sizeof(CSurfaceVertex) / 2);
+  state.counters["peak/whole mesh"] = static_cast<double>(peak) / whole;
+}
+BENCHMARK(BM_StreamedSurface)->ArgName("fast")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The store's peak against the slab count: noise of 256 x 256 samples per
+// slice, 32 to 256 slices deep, so every slab carries about the same
+// surface; the peak must not grow with the depth.
+void BM_StreamedSurfaceDepth(benchmark::State& state) {
+  const int depth = static_cast<int>(state.range(0));
+  static VolumePhantom* noise = nullptr;
+  static int built = 0;
+  if (built != depth) {
+    delete noise;
+    PhantomChannel c;
+    c.shape = PhantomChannel::Noise;
+    noise = new VolumePhantom;
+    if (!noise->Build(kVolume, kVolume, depth, {c}, 1, 1, 1)) std::fprintf(stderr, "phantom failed\n");
+    built = depth;
+  }
+  size_t peak = 0, triangles = 0;
+  for (auto _ : state) {
+    MeasuredStream stream(true);
+    if (stream.RenderChannel(nullptr, noise->Image(), nullptr, 0, DecimationSettings(0)) < 0) {
+      state.SkipWithError("streamed surface failed");
+      break;
+    }
+    peak = stream.peak, triangles = stream.triangles;
+  }
+  state.counters["peak MB"] = static_cast<double>(peak) / (1 << 20);
+  state.counters["triangles"] = static_cast<double>(triangles);
+}
+BENCHMARK(BM_StreamedSurfaceDepth)->ArgName("slices")->Arg(32)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The time from the first abort answer to the end of the build.
 class TimedAbortProgress : public yrel::testing::CRecordingProgress {

@@ -1,6 +1,9 @@
 #include "dataserver/render3d/isosurface/DeviceSurfaceExtractor.h"
 
+#include <new>
+
 #include "dataserver/foundation/ErrorRegistry.h"
+#include "dataserver/render3d/isosurface/StreamedSurfaceRenderer.h"
 
 namespace {
 
@@ -27,6 +30,8 @@ DeviceSurfaceExtractorFactory InstallDeviceSurfaceExtractorFactory(DeviceSurface
 }
 
 CDeviceSurfaceExtractor* CreateDeviceSurfaceExtractor() {
-  if (!g_factory) return RecordError(E_NOTIMPL), nullptr;
-  return g_factory();
+  if (g_factory) return g_factory();
+  CDeviceSurfaceExtractor* extractor = new (std::nothrow) CStreamedSurfaceRenderer;
+  if (!extractor) RecordOutOfMemory();
+  return extractor;
 }

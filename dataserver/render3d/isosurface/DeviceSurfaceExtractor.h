@@ -4,10 +4,9 @@
 // so). DrawChannel keeps the device and runs the extraction of one channel;
 // the derived class draws what ReduceRow and Finish are given.
 //
-// The mode-8 extractor is installed through a factory: without one,
-// CreateDeviceSurfaceExtractor answers null and the scene records
-// E_NOTIMPL. The factory is set once at start-up (or by a test) on the
-// thread that renders; it is not guarded.
+// Mode 8's extractor is the streamed surface renderer; a test may install
+// a factory of its own in its place. The factory is set on the thread that
+// renders; it is not guarded.
 #include "dataserver/render3d/isosurface/SurfaceBuilder.h"
 #include "interfaces/render3d/RenderDevice.h"
 
@@ -27,8 +26,9 @@ class CDeviceSurfaceExtractor : public CSurfaceBuilder {
 };
 
 using DeviceSurfaceExtractorFactory = CDeviceSurfaceExtractor* (*)();
-// Null removes the factory; returns the one installed before.
+// Null restores the streamed surface renderer; returns the factory
+// installed before.
 DeviceSurfaceExtractorFactory InstallDeviceSurfaceExtractorFactory(DeviceSurfaceExtractorFactory factory);
-// A new extractor from the installed factory (the caller deletes it); null
-// with E_NOTIMPL recorded when none is installed.
+// A new extractor (the caller deletes it); null with E_OUTOFMEMORY
+// recorded when none can be made.
 CDeviceSurfaceExtractor* CreateDeviceSurfaceExtractor();

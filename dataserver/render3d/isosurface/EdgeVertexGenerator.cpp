@@ -15,6 +15,7 @@ void SetVertex(CSurfaceVertex* v, float x, float y, float z, DWORD flags) {
   v->link = nullptr;
   v->index = -1;
   v->flags = flags;
+  v->nx = v->ny = v->nz = 0;
 }
 
 // Two-byte samples count as 12-bit: above 4095 they are 4095, so that no
@@ -123,55 +124,60 @@ void CEdgeVertexGenerator::SquareCodes(BYTE* codes, const BYTE* a, const BYTE* b
   for (int k = 0; k < count; ++k) codes[k] = static_cast<BYTE>(a[k] | b[k] << 1 | c[k] << 2 | d[k] << 3);
 }
 
+template <bool kAccumulate>
 template <class S>
-HRESULT CPlainEdgeVertexGenerator::AlongX(CSurfaceVertex** slots, BYTE* classes, const S* s, int count, DWORD flags,
-                                          float x0, float y, float z) {
-  if (count < 2 || !store_ || !reciprocals_) return RecordError(E_UNEXPECTED);
+HRESULT CEdgeVertexRows<kAccumulate>::AlongX(CSurfaceVertex** slots, BYTE* classes, const S* s, int count,
+                                             DWORD flags, float x0, float y, float z) {
+  // A short row: the plain two-byte form calls it a bad argument.
+  if (count < 2) return RecordError(!kAccumulate && sizeof(S) == 2 ? E_INVALIDARG : E_UNEXPECTED);
+  if (!store_ || !reciprocals_) return RecordError(E_UNEXPECTED);
   CSurfaceVertex** cursor = store_->ReserveVertexSlots(static_cast<size_t>(count - 1));
   if (!cursor) return GetRecordedError() < 0 ? GetRecordedError() : RecordOutOfMemory();
   Classify(classes, s, count, static_cast<int>(threshold_));
   const float t = static_cast<float>(threshold_);
-  int k = 0;
-  for (;;) {
-    // Skip eight edges at a time where no class changes.
-    while (k + 9 <= count && Eight(classes + k) == Eight(classes + k + 1)) k += 8;
+  const float step8 = 8 * stepX_;
+  float x = x0;  // the accumulated x of column k
+  for (int k = 0; k + 1 < count; ++k, x += stepX_) {
+    // Eight edges at a time where no class changes.
+    while (k + 9 <= count && Eight(classes + k) == Eight(classes + k + 1)) k += 8, x += step8;
     if (k + 1 >= count) break;
-    const int end = k + 9 <= count ? k + 8 : count - 1;
-    for (; k < end; ++k) {
-      if (classes[k] == classes[k + 1]) continue;
-      const int a = Level(s[k]);
-      const float f = (t - static_cast<float>(a)) * reciprocals_[Level(s[k + 1]) - a];
-      CSurfaceVertex* v = *cursor++;
-      SetVertex(v, x0 + stepX_ * (static_cast<float>(k) + f), y, z, flags);
-      slots[k] = v;
-    }
+    if (classes[k] == classes[k + 1]) continue;
+    const int a = Level(s[k]);
+    const float f = (t - static_cast<float>(a)) * reciprocals_[Level(s[k + 1]) - a];
+    CSurfaceVertex* v = *cursor++;
+    SetVertex(v, kAccumulate ? x + f * stepX_ : x0 + stepX_ * (static_cast<float>(k) + f), y, z, flags);
+    slots[k] = v;
   }
   store_->CommitVertexSlots(cursor);
   return S_OK;
 }
 
+template <bool kAccumulate>
 template <class S>
-HRESULT CPlainEdgeVertexGenerator::Across(int axis, CSurfaceVertex** slots, const S* s0, const S* s1, const BYTE* c0,
-                                          const BYTE* c1, int count, DWORD flags, float x0, float y, float z) {
+HRESULT CEdgeVertexRows<kAccumulate>::Across(int axis, CSurfaceVertex** slots, const S* s0, const S* s1,
+                                             const BYTE* c0, const BYTE* c1, int count, DWORD flags, float x0, float y,
+                                             float z) {
   if (count <= 0) return S_OK;
   if (!store_ || !reciprocals_) return RecordError(E_UNEXPECTED);
   CSurfaceVertex** cursor = store_->ReserveVertexSlots(static_cast<size_t>(count));
   if (!cursor) return GetRecordedError() < 0 ? GetRecordedError() : RecordOutOfMemory();
   const float t = static_cast<float>(threshold_);
-  for (int k = 0; k < count; ++k) {
-    // Skip eight columns at a time where both lines have the same classes.
-    while (k + 8 <= count && Eight(c0 + k) == Eight(c1 + k)) k += 8;
+  const float step8 = 8 * stepX_;
+  float x = x0;
+  for (int k = 0; k < count; ++k, x += stepX_) {
+    // Eight columns at a time where both lines have the same classes.
+    while (k + 8 <= count && Eight(c0 + k) == Eight(c1 + k)) k += 8, x += step8;
     if (k >= count) break;
-    if (c0[k] != c1[k]) {
-      const int a = Level(s0[k]);
-      const float f = (t - static_cast<float>(a)) * reciprocals_[Level(s1[k]) - a];
-      CSurfaceVertex* v = *cursor++;
-      if (axis == 1)
-        SetVertex(v, x0 + k * stepX_, y + stepY_ * f, z, flags);
-      else
-        SetVertex(v, x0 + k * stepX_, y, z + stepZ_ * f, flags);
-      slots[k] = v;
-    }
+    if (c0[k] == c1[k]) continue;
+    const int a = Level(s0[k]);
+    const float f = (t - static_cast<float>(a)) * reciprocals_[Level(s1[k]) - a];
+    const float xk = kAccumulate ? x : x0 + k * stepX_;
+    CSurfaceVertex* v = *cursor++;
+    if (axis == 1)
+      SetVertex(v, xk, y + stepY_ * f, z, flags);
+    else
+      SetVertex(v, xk, y, z + stepZ_ * f, flags);
+    slots[k] = v;
   }
   store_->CommitVertexSlots(cursor);
   if (c0[0] != c1[0]) slots[0]->flags = flags | kVertexFaceX0;
@@ -179,35 +185,48 @@ HRESULT CPlainEdgeVertexGenerator::Across(int axis, CSurfaceVertex** slots, cons
   return S_OK;
 }
 
-HRESULT CPlainEdgeVertexGenerator::CrossingsAlongX16(CSurfaceVertex** slots, BYTE* classes, const void* samples,
-                                                     int count, DWORD flags, float x0, float y, float z) {
+template <bool kAccumulate>
+HRESULT CEdgeVertexRows<kAccumulate>::CrossingsAlongX16(CSurfaceVertex** slots, BYTE* classes, const void* samples,
+                                                        int count, DWORD flags, float x0, float y, float z) {
   return AlongX(slots, classes, static_cast<const WORD*>(samples), count, flags, x0, y, z);
 }
-HRESULT CPlainEdgeVertexGenerator::CrossingsAlongX8(CSurfaceVertex** slots, BYTE* classes, const void* samples,
-                                                    int count, DWORD flags, float x0, float y, float z) {
+template <bool kAccumulate>
+HRESULT CEdgeVertexRows<kAccumulate>::CrossingsAlongX8(CSurfaceVertex** slots, BYTE* classes, const void* samples,
+                                                       int count, DWORD flags, float x0, float y, float z) {
   return AlongX(slots, classes, static_cast<const BYTE*>(samples), count, flags, x0, y, z);
 }
-HRESULT CPlainEdgeVertexGenerator::CrossingsAlongY16(CSurfaceVertex** slots, const void* samples0,
-                                                     const void* samples1, const BYTE* classes0, const BYTE* classes1,
-                                                     int count, DWORD flags, float x0, float y0, float z) {
+template <bool kAccumulate>
+HRESULT CEdgeVertexRows<kAccumulate>::CrossingsAlongY16(CSurfaceVertex** slots, const void* samples0,
+                                                        const void* samples1, const BYTE* classes0,
+                                                        const BYTE* classes1, int count, DWORD flags, float x0,
+                                                        float y0, float z) {
   return Across(1, slots, static_cast<const WORD*>(samples0), static_cast<const WORD*>(samples1), classes0, classes1,
                 count, flags, x0, y0, z);
 }
-HRESULT CPlainEdgeVertexGenerator::CrossingsAlongY8(CSurfaceVertex** slots, const void* samples0, const void* samples1,
-                                                    const BYTE* classes0, const BYTE* classes1, int count, DWORD flags,
-                                                    float x0, float y0, float z) {
+template <bool kAccumulate>
+HRESULT CEdgeVertexRows<kAccumulate>::CrossingsAlongY8(CSurfaceVertex** slots, const void* samples0,
+                                                       const void* samples1, const BYTE* classes0,
+                                                       const BYTE* classes1, int count, DWORD flags, float x0,
+                                                       float y0, float z) {
   return Across(1, slots, static_cast<const BYTE*>(samples0), static_cast<const BYTE*>(samples1), classes0, classes1,
                 count, flags, x0, y0, z);
 }
-HRESULT CPlainEdgeVertexGenerator::CrossingsAlongZ16(CSurfaceVertex** slots, const void* samples0,
-                                                     const void* samples1, const BYTE* classes0, const BYTE* classes1,
-                                                     int count, DWORD flags, float x0, float y, float z0) {
+template <bool kAccumulate>
+HRESULT CEdgeVertexRows<kAccumulate>::CrossingsAlongZ16(CSurfaceVertex** slots, const void* samples0,
+                                                        const void* samples1, const BYTE* classes0,
+                                                        const BYTE* classes1, int count, DWORD flags, float x0,
+                                                        float y, float z0) {
   return Across(2, slots, static_cast<const WORD*>(samples0), static_cast<const WORD*>(samples1), classes0, classes1,
                 count, flags, x0, y, z0);
 }
-HRESULT CPlainEdgeVertexGenerator::CrossingsAlongZ8(CSurfaceVertex** slots, const void* samples0, const void* samples1,
-                                                    const BYTE* classes0, const BYTE* classes1, int count, DWORD flags,
-                                                    float x0, float y, float z0) {
+template <bool kAccumulate>
+HRESULT CEdgeVertexRows<kAccumulate>::CrossingsAlongZ8(CSurfaceVertex** slots, const void* samples0,
+                                                       const void* samples1, const BYTE* classes0,
+                                                       const BYTE* classes1, int count, DWORD flags, float x0,
+                                                       float y, float z0) {
   return Across(2, slots, static_cast<const BYTE*>(samples0), static_cast<const BYTE*>(samples1), classes0, classes1,
                 count, flags, x0, y, z0);
 }
+
+template class CEdgeVertexRows<false>;
+template class CEdgeVertexRows<true>;

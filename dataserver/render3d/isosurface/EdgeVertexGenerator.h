@@ -8,7 +8,8 @@
 // corner codes of cubes and squares.
 //
 // The row operations are the variant's (CPlainEdgeVertexGenerator is the
-// portable one); 8-bit samples are BYTEs, others WORDs of 0..4095.
+// portable one, CEdgeVertexGeneratorFast adds the x step per sample instead
+// of multiplying); 8-bit samples are BYTEs, others WORDs of 0..4095.
 // Vertices come from the mesh store's vertex slots (reserved per line,
 // committed after it) and belong to the store.
 //
@@ -94,8 +95,11 @@ class CEdgeVertexGenerator {
   CMeshStore* store_ = nullptr;
 };
 
-// The portable row operations.
-class CPlainEdgeVertexGenerator : public CEdgeVertexGenerator {
+// The row operations: kAccumulate false is the portable form (x from the
+// column index times the step); true the fast form, which adds the x step
+// column by column instead of multiplying.
+template <bool kAccumulate>
+class CEdgeVertexRows : public CEdgeVertexGenerator {
  public:
   HRESULT CrossingsAlongX16(CSurfaceVertex** slots, BYTE* classes, const void* samples, int count, DWORD flags,
                             float x0, float y, float z) override;
@@ -118,3 +122,7 @@ class CPlainEdgeVertexGenerator : public CEdgeVertexGenerator {
   HRESULT Across(int axis, CSurfaceVertex** slots, const S* s0, const S* s1, const BYTE* c0, const BYTE* c1, int count,
                  DWORD flags, float x0, float y, float z);
 };
+
+class CPlainEdgeVertexGenerator : public CEdgeVertexRows<false> {};
+// The streamed surface's generator on processors that favour additions.
+class CEdgeVertexGeneratorFast : public CEdgeVertexRows<true> {};

@@ -130,6 +130,7 @@ class FakeRenderDevice final : public IRenderDevice, public IErrorSourceImpl {
     if (HRESULT hr = Enter("DrawTriangles", {double(count)}); FAILED(hr)) return hr;
     if (count < 0 || (!vertices && count != 0)) return RecordError(E_INVALIDARG);
     triangles += count / 3;
+    if (count > 0) triangleVertices.insert(triangleVertices.end(), vertices, vertices + 6 * static_cast<size_t>(count));
     return S_OK;
   }
   STDMETHODIMP DrawTexturedQuad(ULONG texture, const FLOAT* vertices, LONG dimension, COLORREF color) override {
@@ -250,6 +251,7 @@ class FakeRenderDevice final : public IRenderDevice, public IErrorSourceImpl {
   bool recording = false;
   LONG booked = 0;
   LONG triangles = 0, quads = 0;
+  std::vector<FLOAT> triangleVertices;  // every DrawTriangles vertex: x, y, z, nx, ny, nz
 
  private:
   ~FakeRenderDevice() = default;

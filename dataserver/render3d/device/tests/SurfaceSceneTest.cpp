@@ -73,6 +73,21 @@ class SurfaceSceneTest : public ::testing::Test {
     return covered / 2.0;
   }
 
+  // The 48^3 phantom's ball of radius 0.3 covers a disc of its projected
+  // radius, within `tolerance` pixels, and nothing beyond it.
+  void ExpectDiscOfProjectedRadius(const VolumePhantom& phantom, double tolerance) {
+    const double c = 23.5, r = 0.3 * 48;
+    double cx, cy, ex, ey;
+    Project(phantom, c, c, c, &cx, &cy);
+    Project(phantom, c + r, c, c, &ex, &ey);
+    const double radius = std::hypot(ex - cx, ey - cy);
+    ASSERT_GT(radius, 10);
+    EXPECT_NEAR(HalfWidth(static_cast<int>(cy)), radius, tolerance);
+    EXPECT_NE(At(static_cast<int>(cx), static_cast<int>(cy)), kBackground);
+    EXPECT_EQ(At(static_cast<int>(cx + radius + 3), static_cast<int>(cy)), kBackground);
+    EXPECT_EQ(At(2, 2), kBackground);
+  }
+
   CRenderMemoryManager manager;
   GlBitmapTarget target{kSize, kSize};
   TestRenderWindow host{kSize, kSize, manager};
@@ -87,16 +102,7 @@ TEST_F(SurfaceSceneTest, ASphereShowsAsADiscOfItsProjectedRadius) {
   ASSERT_TRUE(phantom.Build(48, 48, 48, {ball}));
   ASSERT_EQ(DrawSurfaceScene(device, phantom.Image(), nullptr, settings), S_OK) << RecordedText();
   EXPECT_EQ(DrawingSurfaceExtractor::s_channels, 1);
-  const double c = 23.5, r = 0.3 * 48;
-  double cx, cy, ex, ey;
-  Project(phantom, c, c, c, &cx, &cy);
-  Project(phantom, c + r, c, c, &ex, &ey);
-  const double radius = std::hypot(ex - cx, ey - cy);
-  ASSERT_GT(radius, 10);
-  EXPECT_NEAR(HalfWidth(static_cast<int>(cy)), radius, 1.5);
-  EXPECT_NE(At(static_cast<int>(cx), static_cast<int>(cy)), kBackground);
-  EXPECT_EQ(At(static_cast<int>(cx + radius + 3), static_cast<int>(cy)), kBackground);
-  EXPECT_EQ(At(2, 2), kBackground);
+  ExpectDiscOfProjectedRadius(phantom, 1.5);
 }
 
 TEST_F(SurfaceSceneTest, AnImageWithoutVoxelSizesIsDrawnInPixelUnits) {
@@ -137,15 +143,26 @@ TEST_F(SurfaceSceneTest, ChannelsShowInTheirMaterialsAndADisabledChannelIsAbsent
   EXPECT_EQ(At(int(lx), int(ly)), a);
 }
 
-TEST_F(SurfaceSceneTest, WithoutDeviceOrExtractorTheSceneFails) {
+TEST_F(SurfaceSceneTest, WithoutDeviceTheSceneFails) {
   VolumePhantom phantom;
   ASSERT_TRUE(phantom.Build(8, 8, 8, {PhantomChannel{}}));
   EXPECT_EQ(DrawSurfaceScene(nullptr, phantom.Image(), nullptr, settings), E_INVALIDARG);
   EXPECT_EQ(GetRecordedError(), E_INVALIDARG);
-  ClearRecordedError();
+}
+
+// Without a test's extractor mode 8 streams its surface slab by slab: the
+// sphere's silhouette has the projected radius.
+TEST_F(SurfaceSceneTest, TheStreamedSurfaceShowsASphereAtItsProjectedRadius) {
   DrawingSurfaceExtractor::Remove();
-  EXPECT_EQ(DrawSurfaceScene(device, phantom.Image(), nullptr, settings), E_NOTIMPL);
-  EXPECT_EQ(GetRecordedError(), E_NOTIMPL);
+  VolumePhantom phantom;
+  PhantomChannel ball;
+  ball.radius = 0.3;
+  ASSERT_TRUE(phantom.Build(48, 48, 48, {ball}));
+  ASSERT_EQ(DrawSurfaceScene(device, phantom.Image(), nullptr, settings), S_OK) << RecordedText();
+  EXPECT_EQ(DrawingSurfaceExtractor::s_channels, 0) << "not the test's extractor";
+  ExpectDiscOfProjectedRadius(phantom, 1.0);
+  const COLORREF centre = At(kSize / 2, kSize / 2);
+  EXPECT_GT(GetRValue(centre), 60) << std::hex << centre << ": lit in the channel's red";
 }
 
 // The scales (drawn without the depth test) show along the outline of the

@@ -18,22 +18,17 @@ using yrel::testing::CollectingSurfaceBuilder;
 using yrel::testing::ExtractedMesh;
 using yrel::testing::PhantomChannel;
 using yrel::testing::SampleVolume;
+using yrel::testing::ThresholdSettings;
 using yrel::testing::VolumePhantom;
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-CRenderPropertyData& Settings(double threshold) {
-  static CRenderPropertyData settings;
-  settings.Reset();
-  settings.SetLowerThreshold(0, threshold);
-  return settings;
-}
 
 ExtractedMesh Extract(IUnknown* image, double threshold, HRESULT* result = nullptr) {
   CollectingSurfaceBuilder builder;
-  const HRESULT hr = builder.Run(image, nullptr, 0, Settings(threshold));
+  const HRESULT hr = builder.Run(image, nullptr, 0, ThresholdSettings(threshold));
   if (result) *result = hr;
   return builder.mesh;
 }
@@ -261,7 +256,7 @@ TEST(ExtractionPass, AnAbortDuringTheFirstLinePairEndsAfterTheFirstCap) {
   progress->abortAfter = 0;
   CollectingSurfaceBuilder builder;
   ClearRecordedError();
-  const HRESULT hr = builder.ExtractChannel(phantom.Image(), progress, 0, 0, Settings(0.5));
+  const HRESULT hr = builder.ExtractChannel(phantom.Image(), progress, 0, 0, ThresholdSettings(0.5));
   EXPECT_EQ(hr, E_ABORT);
   EXPECT_EQ(GetRecordedError(), E_ABORT);
   EXPECT_EQ(builder.slices, 1);
@@ -293,7 +288,7 @@ TEST(ExtractionPass, RunLeavesNothingInTheStoreAndReportsProgressPerLinePair) {
   auto* progress = yrel::testing::MakeRecordingProgress();
   ASSERT_NE(progress, nullptr);
   CollectingSurfaceBuilder builder;
-  EXPECT_EQ(builder.Run(phantom.Image(), progress, 1, Settings(0.5)), S_OK);
+  EXPECT_EQ(builder.Run(phantom.Image(), progress, 1, ThresholdSettings(0.5)), S_OK);
   EXPECT_EQ(builder.GetMesh().GetTriangleCount(), 0u);
   EXPECT_EQ(builder.GetMesh().GetCommittedBytes(), 0u);
   EXPECT_FALSE(builder.mesh.triangles.empty());
@@ -310,7 +305,7 @@ TEST(ExtractionPass, ThePassesRowsAreNoLongerCorrectedOnceItHasEnded) {
   PhantomChannel ball;
   ASSERT_TRUE(phantom.Build(12, 12, 12, {ball}, 1, 1, 1));
   CollectingSurfaceBuilder builder;
-  ASSERT_EQ(builder.ExtractChannel(phantom.Image(), nullptr, 0, 0, Settings(0.5)), S_OK);
+  ASSERT_EQ(builder.ExtractChannel(phantom.Image(), nullptr, 0, 0, ThresholdSettings(0.5)), S_OK);
   CMeshStore& store = builder.GetMesh();
   const size_t triangles = store.GetTriangleCount();
   ASSERT_GT(triangles, 0u);

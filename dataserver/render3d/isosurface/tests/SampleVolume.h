@@ -7,6 +7,7 @@
 #include "dataserver/image/ImageDataBridge.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/image/ImageGeometry.h"
+#include "dataserver/render3d/core/RenderPropertyData.h"
 
 namespace yrel::testing {
 
@@ -50,5 +51,14 @@ class SampleVolume {
   CImageDataStore* m_store = nullptr;
   IUnknown* m_bridge = nullptr;
 };
+
+// Default render settings with channel 0's threshold at `threshold`; one
+// object, reset on each call.
+inline CRenderPropertyData& ThresholdSettings(double threshold) {
+  static CRenderPropertyData settings;
+  settings.Reset();
+  settings.SetLowerThreshold(0, threshold);
+  return settings;
+}
 
 }  // namespace yrel::testing

@@ -287,14 +287,39 @@ TEST_F(InteractiveRenderWindowTest, EveryEnabledChannelsSurfaceShowsInItsColour)
   EXPECT_EQ(DrawingSurfaceExtractor::s_channels, 3) << "mode 8 draws only the enabled channels";
 }
 
-TEST_F(InteractiveRenderWindowTest, WithoutTheDeviceSurfaceExtractorASurfaceSceneFrameFails) {
+// Without a test's extractor mode 8 streams the ball's iso-surface slab by
+// slab: its disc has the projected radius within a pixel.
+TEST_F(InteractiveRenderWindowTest, TheStreamedSurfaceFrameShowsTheBallAtItsProjectedRadius) {
+  constexpr int kVolume = 32, kWindow = 64;
   VolumePhantom phantom;
-  ASSERT_TRUE(phantom.Build(16, 16, 16, {PhantomChannel{}}));
+  PhantomChannel ball;
+  ball.radius = 0.3;
+  ASSERT_TRUE(phantom.Build(kVolume, kVolume, kVolume, {ball}));
+  settings.SetBackgroundColor(RGB(0, 0, 0));
+  settings.SetViewAngle(4.0);
+  Colour(0, RGB(255, 0, 0));
+  const double c = (kVolume - 1) / 2.0, r = 0.3 * kVolume;
+  double cx, cy, ex, ey;
+  Project(kVolume, c, c, c, &cx, &cy);
+  Project(kVolume, c + r, c, c, &ex, &ey);
+  const double radius = ex - cx;
+  ASSERT_GT(radius, 10);
   settings.SetRenderMode(kRenderSurfaceVoxels);
   ASSERT_EQ(window->StartFrame(settings, FALSE, phantom.Image(), progress), S_OK);
   ASSERT_TRUE(FrameOver());
-  EXPECT_EQ(Host::Codes(), std::vector<WORD>{CHardwareRenderWindow::kFrameFailed});
-  EXPECT_FALSE(window->IsBusy());
+  EXPECT_EQ(Host::Codes().back(), CHardwareRenderWindow::kFrameSucceeded);
+  CDibSurface surface;
+  ASSERT_TRUE(window->WaitIdle());
+  ASSERT_EQ(window->CopyToBitmap(&surface, TRUE), S_OK);
+  const int row = static_cast<int>(cy);
+  const DWORD lit = Read(surface, static_cast<int>(cx), row);
+  EXPECT_GT(lit >> 16, ((lit >> 8) & 0xFF) + 60) << "the channel's red, " << std::hex << lit;
+  int covered = 0;
+  for (int x = 0; x < kWindow; ++x) covered += Read(surface, x, row) != 0;
+  const double offset = row + 0.5 - cy;
+  EXPECT_NEAR(covered / 2.0, std::sqrt(radius * radius - offset * offset), 1.0);
+  EXPECT_EQ(Read(surface, 1, 1), 0u);
+  EXPECT_EQ(DrawingSurfaceExtractor::s_channels, 0) << "not the test's extractor";
 }
 
 }  // namespace
