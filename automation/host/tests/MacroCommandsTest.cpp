@@ -239,3 +239,68 @@ TEST_F(MacroCommands, AProjectsFrameStaysOpenWhileAMacroRunsAndTheServerItemHasI
 }
 
 }  // namespace macro_commands
+
+namespace macro_commands {
+
+HWND EditorButton(int id) { return GetDlgItem(FindWindowA("YrelMacroEditor", nullptr), id); }
+constexpr int kEditorList = 1, kEditorView = 4, kEditorSave = 5;
+
+CFrameWnd* FrameOf(CKqvVbaDoc* doc) {
+  POSITION at = doc->GetFirstViewPosition();
+  CView* view = doc->GetNextView(at);
+  return view ? view->GetParentFrame() : nullptr;
+}
+
+// The editor asks its project's document, as the engine's host, to save and
+// to show it; a project's view made active is the project the editor shows.
+TEST_F(MacroCommands, TheEditorsSaveSavesTheProjectWithEvent1006AndItsViewShowsAndActivatesIt) {
+  ASSERT_EQ(doc->EditMacro("Module1.Count"), S_OK);
+  HWND save = EditorButton(kEditorSave), view = EditorButton(kEditorView), list = EditorButton(kEditorList);
+  ASSERT_TRUE(save && view && list);
+
+  // A project without a path asks for one; cancelled, nothing is written and no event follows.
+  events.seen.clear();
+  yrel::platform::SetUiScript({yrel::platform::UiAnswer{IDCANCEL}});
+  SendMessageA(save, BM_CLICK, 0, 0);
+  yrel::platform::AnswerEveryCall(IDOK);
+  Pump();
+  EXPECT_TRUE(events.seen.empty());
+  EXPECT_TRUE(doc->GetPathName().IsEmpty());
+
+  const std::string path = File("edited.qvb");
+  ASSERT_TRUE(SaveAs(doc, path));
+  const LONG revision = doc->Header().GetRevision();
+  std::filesystem::remove(path);
+  events.seen.clear();
+  SendMessageA(save, BM_CLICK, 0, 0);
+  Pump();
+  EXPECT_TRUE(std::filesystem::exists(path)) << "a project with a path is saved there without a question";
+  EXPECT_EQ(doc->Header().GetRevision(), revision + 1);
+  EXPECT_EQ(events.seen, (std::vector<LONG>{kqv7vba::eEventMacroSaved}));
+
+  // A second project's view made active: the editor shows its modules.
+  CKqvVbaDoc* second = NewProject();
+  ASSERT_TRUE(second && second != doc);
+  PutSource(second, "Alpha", "Sub A()\nEnd Sub\n");
+  PutSource(second, "Beta", "Sub B()\nEnd Sub\n");
+  CFrameWnd* first = FrameOf(doc);
+  CFrameWnd* other = FrameOf(second);
+  ASSERT_TRUE(first && other);
+  first->ActivateFrame();
+  EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 2) << "the first project's document module and Module1";
+  other->ActivateFrame();
+  EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 3) << "the second project's document module, Alpha and Beta";
+  auto* main = dynamic_cast<CMDIFrameWnd*>(app->GetMainFrame());
+  ASSERT_TRUE(main);
+  EXPECT_EQ(main->MDIGetActive(), other);
+
+  // The editor's "View Project" of the shown project brings its frame to the top.
+  ASSERT_EQ(doc->EditMacro("Module1.Count"), S_OK);
+  EXPECT_EQ(main->MDIGetActive(), other) << "showing a procedure activates no frame";
+  SendMessageA(view, BM_CLICK, 0, 0);
+  EXPECT_EQ(main->MDIGetActive(), first);
+  second->SetModifiedFlag(FALSE);
+  doc->SetModifiedFlag(FALSE);
+}
+
+}  // namespace macro_commands
