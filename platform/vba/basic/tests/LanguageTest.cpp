@@ -184,6 +184,20 @@ TEST(Language, DateFunctionsAddCountAndNameAsTheLanguageDoes) {
   });
 }
 
+TEST(Language, CurrencyKeepsFourDecimalsExactlyAndConvertsBothWays) {
+  RunCases({
+      {"a variable of the type", "Dim c As Currency\nc = 1.23456\nDebug.Print c; TypeName(c)", " 1.2346 Currency", 0},
+      {"text and whole numbers", "Debug.Print CCur(\"1.5\"); CCur(2); CStr(CCur(-0.0001))", " 1.5  2 -0.0001", 0},
+      {"arithmetic stays in the type", "Dim c As Currency\nc = 1.5\nc = c * 2\nDebug.Print c; TypeName(c + 1)",
+       " 3 Currency", 0},
+      {"division, difference, sign and comparison",
+       "Debug.Print CCur(1) / 4; CCur(2) - 0.5; -CCur(2); CCur(3) = 3; CCur(1) < 2", " 0.25  1.5 -2 TrueTrue", 0},
+      {"large amounts keep their digits", "Debug.Print CCur(-922337203685477)", "-922337203685477", 0},
+      {"beyond the range", "Debug.Print CCur(1E+16)", "", 6},
+      {"to integers rounds to even", "Debug.Print CLng(CCur(2.5)); CInt(CCur(3.5)); CDbl(CCur(0.25))", " 2  4  0.25", 0},
+  });
+}
+
 TEST(Language, IIfAndChooseTakeOneOfTheirArguments) {
   RunCases({
       {"IIf", "Debug.Print IIf(2 > 1, \"yes\", \"no\"); IIf(0, 1, 2)", "yes 2", 0},
