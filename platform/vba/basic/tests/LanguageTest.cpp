@@ -198,6 +198,23 @@ TEST(Language, CurrencyKeepsFourDecimalsExactlyAndConvertsBothWays) {
   });
 }
 
+TEST(Language, DateLiteralsAreDatesOfTheirCalendarDayAndTime) {
+  RunCases({
+      {"a day", "Dim d\nd = #1/2/2003#\nDebug.Print Year(d); Month(d); Day(d); TypeName(d)", " 2003  1  2 Date", 0},
+      {"a day and an afternoon", "Dim d\nd = #12/31/1999 1:05:09 PM#\nDebug.Print Day(d); Hour(d); Minute(d); Second(d)",
+       " 31  13  5  9", 0},
+      {"midnight and noon", "Debug.Print Hour(#12:00:00 AM#); Hour(#12:30 PM#); Hour(#0:15#)", " 0  12  0", 0},
+      {"a two-digit year", "Debug.Print Year(#3/4/29#); Year(#3/4/30#)", " 2029  1930", 0},
+      {"the serial's day", "Debug.Print CDbl(#12/30/1899#); CDbl(#1/1/1900#); CDbl(#12/29/1899 6:00#)", " 0  2 -1.25", 0},
+      {"compared and added", "Debug.Print #1/2/2003# > #1/1/2003#; Day(#2/28/2004# + 1)", "True 29", 0},
+      {"a constant", "Const start = #7/4/2021#\nDebug.Print Month(start)", " 7", 0},
+  });
+  for (const char* bad : {"Debug.Print #2/30/2003#", "Debug.Print #13/1/2003#", "Debug.Print #1/1/2003 25:00#",
+                          "Debug.Print #1/2/2003", "Debug.Print #abc#"})
+    EXPECT_EQ(RunBody(bad).error, -1) << bad;
+  EXPECT_EQ(RunBody("Close #1").error, -1) << "a file statement is still refused";
+}
+
 TEST(Language, IIfAndChooseTakeOneOfTheirArguments) {
   RunCases({
       {"IIf", "Debug.Print IIf(2 > 1, \"yes\", \"no\"); IIf(0, 1, 2)", "yes 2", 0},
