@@ -16,6 +16,8 @@
 #include "automation/data/CoDarvoLaser.h"
 #include "automation/data/CoDarvoMarkers.h"
 #include "automation/data/DarvoItemProxies.h"
+#include "platform/com/Utf16.h"
+#include "platform/vba/Apc.h"
 #include "automation/data/DarvoMruList.h"
 #include "automation/data/DarvoTrack.h"
 #include "automation/tools/ProgramOptions.h"
@@ -183,6 +185,56 @@ TEST_F(DataObjects, RecordedPutsCollapseToTheLastValueAndReplayAsTheyWerePut) {
                             "Markers.Description = \"say \"\"hi\"\"\"",
                             "Markers.TriggerIn = \"In1\"",
                         }));
+}
+
+// The recorded lines as the host's macro engine runs them, each object known
+// by its recorder variable's name: the objects come back to the recorded values.
+TEST_F(DataObjects, RecordedLinesRunByTheMacroEngineBringTheObjectsBackToTheirRecordedValues) {
+  CComPtr<IDispatch> track;
+  track.Attach(AddTrack("Track1", 1));
+  CComPtr<IDispatch> splitter = Make<CoDarvoBeamSplitter, IDarvoBeamSplitter>(AddBeamSplitter(track, "EF1", "A"));
+  CComPtr<IDispatch> light = Make<CoDarvoIlluminationChannel, IDarvoIlluminationChannel>(AddIllumination(track));
+  CComPtr<IDispatch> las = Make<CoDarvoLaser, IDarvoLaser>(AddLaser());
+  CComPtr<IDispatch> mark = Make<CoDarvoMarkers, IDarvoMarkers>(AddMarker());
+  Record();
+  Put(splitter, beam::kFilter, CComVariant("Second"));
+  Put(light, light::kPower, CComVariant(50.0));
+  Put(light, light::kAcquire, CComVariant(true));
+  Put(las, laser::kPower, CComVariant(10.5));
+  Put(las, laser::kAcquire, CComVariant(false));
+  Put(mark, marker::kDescription, CComVariant("say \"hi\""));
+  const std::vector<std::string> lines = Recorded();
+  ASSERT_EQ(lines.size(), 6u);
+  app->SetEngineRecorder(nullptr);
+
+  Put(splitter, beam::kFilter, CComVariant("First"));
+  Put(light, light::kPower, CComVariant(20.0));
+  Put(light, light::kAcquire, CComVariant(false));
+  Put(las, laser::kPower, CComVariant(1.0));
+  Put(las, laser::kAcquire, CComVariant(true));
+  Put(mark, marker::kDescription, CComVariant("other"));
+
+  IApc* engine = app->GetEngine();
+  ASSERT_TRUE(engine);
+  IApcProject* project = nullptr;
+  ASSERT_EQ(engine->CreateProject(&project), S_OK);
+  const std::pair<const char16_t*, IDispatch*> objects[] = {
+      {u"BeamSplitter", splitter}, {u"IlluminationChannel", light}, {u"Laser", las}, {u"Markers", mark}};
+  for (const auto& [name, object] : objects) EXPECT_EQ(project->AddItem(name, APC_ITEM_MODULE, object), S_OK);
+  std::string source = "Sub Replay()\n";
+  for (const std::string& line : lines) source += line + "\n";
+  source += "End Sub\n";
+  ASSERT_EQ(project->AddItem(u"Recorded", APC_ITEM_MODULE, nullptr), S_OK);
+  ASSERT_EQ(project->PutSource(u"Recorded", yrel::com::Utf8ToUtf16(source).c_str()), S_OK);
+  EXPECT_EQ(project->RunProcedure(u"Recorded", u"Replay"), S_OK) << source;
+  project->Release();
+
+  EXPECT_EQ(Text(Get(splitter, beam::kFilter)), "Second");
+  EXPECT_EQ(Get(light, light::kPower).dblVal, 50.0);
+  EXPECT_EQ(Get(light, light::kAcquire).boolVal, VARIANT_TRUE);
+  EXPECT_EQ(Get(las, laser::kPower).dblVal, 10.5);
+  EXPECT_EQ(Get(las, laser::kAcquire).boolVal, VARIANT_FALSE);
+  EXPECT_EQ(Text(Get(mark, marker::kDescription)), "say \"hi\"");
 }
 
 // ---- beam splitter ---------------------------------------------------------
