@@ -12,6 +12,7 @@
 #include "automation/core/KqvMember.h"
 #include "automation/data/CoDarvoBeamSplitter.h"
 #include "automation/data/CoDarvoChannelColors.h"
+#include "automation/data/CoDarvoDataChannel.h"
 #include "automation/data/CoDarvoIlluminationChannel.h"
 #include "automation/data/CoDarvoLaser.h"
 #include "automation/data/CoDarvoMarkers.h"
@@ -190,12 +191,14 @@ TEST_F(DataObjects, RecordedPutsCollapseToTheLastValueAndReplayAsTheyWerePut) {
 // The recorded lines as the host's macro engine runs them, each object known
 // by its recorder variable's name: the objects come back to the recorded values.
 TEST_F(DataObjects, RecordedLinesRunByTheMacroEngineBringTheObjectsBackToTheirRecordedValues) {
+  enum : DISPID { kBitsPerSample = 4, kRatioConstant1 = 10 };  // of the data channel
   CComPtr<IDispatch> track;
   track.Attach(AddTrack("Track1", 1));
   CComPtr<IDispatch> splitter = Make<CoDarvoBeamSplitter, IDarvoBeamSplitter>(AddBeamSplitter(track, "EF1", "A"));
   CComPtr<IDispatch> light = Make<CoDarvoIlluminationChannel, IDarvoIlluminationChannel>(AddIllumination(track));
   CComPtr<IDispatch> las = Make<CoDarvoLaser, IDarvoLaser>(AddLaser());
   CComPtr<IDispatch> mark = Make<CoDarvoMarkers, IDarvoMarkers>(AddMarker());
+  CComPtr<IDispatch> channel = Make<CoDarvoDataChannel, IDarvoDataChannel>(AddData(track, "Ch1"));
   Record();
   Put(splitter, beam::kFilter, CComVariant("Second"));
   Put(light, light::kPower, CComVariant(50.0));
@@ -203,8 +206,10 @@ TEST_F(DataObjects, RecordedLinesRunByTheMacroEngineBringTheObjectsBackToTheirRe
   Put(las, laser::kPower, CComVariant(10.5));
   Put(las, laser::kAcquire, CComVariant(false));
   Put(mark, marker::kDescription, CComVariant("say \"hi\""));
+  Put(channel, kBitsPerSample, CComVariant(LONG(12)));
+  Put(channel, kRatioConstant1, CComVariant(-3.5));
   const std::vector<std::string> lines = Recorded();
-  ASSERT_EQ(lines.size(), 6u);
+  ASSERT_EQ(lines.size(), 8u);
   app->SetEngineRecorder(nullptr);
 
   Put(splitter, beam::kFilter, CComVariant("First"));
@@ -213,13 +218,16 @@ TEST_F(DataObjects, RecordedLinesRunByTheMacroEngineBringTheObjectsBackToTheirRe
   Put(las, laser::kPower, CComVariant(1.0));
   Put(las, laser::kAcquire, CComVariant(true));
   Put(mark, marker::kDescription, CComVariant("other"));
+  Put(channel, kBitsPerSample, CComVariant(LONG(8)));
+  Put(channel, kRatioConstant1, CComVariant(1.0));
 
   IApc* engine = app->GetEngine();
   ASSERT_TRUE(engine);
   IApcProject* project = nullptr;
   ASSERT_EQ(engine->CreateProject(&project), S_OK);
   const std::pair<const char16_t*, IDispatch*> objects[] = {
-      {u"BeamSplitter", splitter}, {u"IlluminationChannel", light}, {u"Laser", las}, {u"Markers", mark}};
+      {u"BeamSplitter", splitter}, {u"IlluminationChannel", light}, {u"Laser", las}, {u"Markers", mark},
+      {u"DataChannel", channel}};
   for (const auto& [name, object] : objects) EXPECT_EQ(project->AddItem(name, APC_ITEM_MODULE, object), S_OK);
   std::string source = "Sub Replay()\n";
   for (const std::string& line : lines) source += line + "\n";
@@ -235,6 +243,8 @@ TEST_F(DataObjects, RecordedLinesRunByTheMacroEngineBringTheObjectsBackToTheirRe
   EXPECT_EQ(Get(las, laser::kPower).dblVal, 10.5);
   EXPECT_EQ(Get(las, laser::kAcquire).boolVal, VARIANT_FALSE);
   EXPECT_EQ(Text(Get(mark, marker::kDescription)), "say \"hi\"");
+  EXPECT_EQ(Get(channel, kBitsPerSample).lVal, 12);
+  EXPECT_EQ(Get(channel, kRatioConstant1).dblVal, -3.5);
 }
 
 // ---- beam splitter ---------------------------------------------------------
