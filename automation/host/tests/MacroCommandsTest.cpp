@@ -10,6 +10,7 @@
 #include "automation/host/MainFrame.h"
 #include "automation/core/EventRoute.h"
 #include "automation/tools/Tools.h"
+#include "interfaces/automation/IVobrinApp.h"
 #include "interfaces/automation/Kqv7VbaEnums.h"
 
 namespace macro_commands {
@@ -260,7 +261,7 @@ TEST_F(MacroCommands, TheEditorsSaveSavesTheProjectWithEvent1006AndItsViewShowsA
 
   // A project without a path asks for one; cancelled, nothing is written and no event follows.
   events.seen.clear();
-  yrel::platform::SetUiScript({yrel::platform::UiAnswer{IDCANCEL}});
+  yrel::platform::SetUiScript({yrel::platform::UiAnswer{0}});  // the save dialog cancelled
   SendMessageA(save, BM_CLICK, 0, 0);
   yrel::platform::AnswerEveryCall(IDOK);
   Pump();
@@ -301,6 +302,61 @@ TEST_F(MacroCommands, TheEditorsSaveSavesTheProjectWithEvent1006AndItsViewShowsA
   EXPECT_EQ(main->MDIGetActive(), first);
   second->SetModifiedFlag(FALSE);
   doc->SetModifiedFlag(FALSE);
+}
+
+}  // namespace macro_commands
+
+namespace macro_commands {
+
+// The load dialog loads the file chosen and a cancel is no failure; a save
+// keeps its directory as the last project path, which the application's
+// dual reads and sets.
+TEST_F(MacroCommands, TheLoadDialogLoadsTheChosenFileACancelIsNoFailureAndTheLastProjectPathFollowsSaves) {
+  const std::string path = File("chosen.qvb");
+  ASSERT_TRUE(SaveAs(doc, path));
+  CComPtr<IDispatch> dual;
+  dual.p = app->GetApplicationDispatch();
+  CComPtr<IVobrinApp> typed;
+  ASSERT_EQ(dual->QueryInterface(IID_IVobrinApp, reinterpret_cast<void**>(&typed)), S_OK);
+  auto lastPath = [&] {
+    BSTR text = nullptr;
+    EXPECT_EQ(typed->get_ProjectFilePath(&text), S_OK);
+    const std::string path = yrel::com::BstrToUtf8(text);
+    SysFreeString(text);
+    return path;
+  };
+  EXPECT_EQ(lastPath(), dir.string()) << "the saved project's directory";
+  doc->SetModifiedFlag(FALSE);
+  app->ProjectUnLoad(doc->GetTitle());
+  ASSERT_TRUE(app->Projects().empty());
+  Shown();
+
+  SHORT success = 0;
+  yrel::platform::SetUiScript({yrel::platform::UiAnswer{0}});
+  EXPECT_EQ(app->ProjectLoadDialog(&success), nullptr);
+  EXPECT_EQ(success, 1) << "a cancelled choice is no failure";
+  EXPECT_TRUE(app->Projects().empty());
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::OpenFile);
+
+  success = 0;
+  yrel::platform::SetUiScript({yrel::platform::UiAnswer{1, path}});
+  CComPtr<IVobrinProject> project;
+  project.p = app->ProjectLoadDialog(&success);
+  yrel::platform::AnswerEveryCall(IDOK);
+  ASSERT_TRUE(project);
+  EXPECT_EQ(success, 1);
+  ASSERT_EQ(app->Projects().size(), 1u);
+  EXPECT_EQ(app->Projects().front()->GetTitle(), "chosen.qvb");
+  EXPECT_TRUE(app->Projects().front()->MacroExists("Module1.Count"));
+
+  const std::string other = (dir / "elsewhere").string();
+  BSTR put = SysAllocString(yrel::com::Utf8ToUtf16(other).c_str());
+  EXPECT_EQ(typed->put_ProjectFilePath(put), S_OK);
+  SysFreeString(put);
+  EXPECT_EQ(lastPath(), other);
+  doc = app->Projects().front();
 }
 
 }  // namespace macro_commands
