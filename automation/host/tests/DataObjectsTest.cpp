@@ -500,6 +500,39 @@ TEST_F(DataObjects, NewLasersMarkersAndIlluminationChannelsTakeTheirDefaults) {
 
 // ---- channel colours --------------------------------------------------------
 
+// A macro counts, adds, changes by index and removes a colour through the engine.
+TEST_F(DataObjects, AMacroAddsChangesAndRemovesAChannelColourByLateBinding) {
+  CComPtr<IDispatch> object =
+      Make<CoDarvoChannelColors, IDarvoChannelColors>(kqv->GetDarvo().Document().PredefinedChannelColors());
+  ASSERT_TRUE(object);
+  CComVariant count;
+  ASSERT_EQ(Call(object, colors::kCount, DISPATCH_METHOD, {}, &count), S_OK);
+  IApc* engine = app->GetEngine();
+  ASSERT_TRUE(engine);
+  IApcProject* project = nullptr;
+  ASSERT_EQ(engine->CreateProject(&project), S_OK);
+  ASSERT_EQ(project->AddItem(u"ChannelColors", APC_ITEM_MODULE, object), S_OK);
+  ASSERT_EQ(project->AddItem(u"Colours", APC_ITEM_MODULE, nullptr), S_OK);
+  ASSERT_EQ(project->PutSource(u"Colours", u"Sub Change()\n"
+                                           u"  Dim n As Long, i As Long\n"
+                                           u"  n = ChannelColors.Count\n"
+                                           u"  i = ChannelColors.AddNew(&H123456)\n"
+                                           u"  Debug.Print \"added\"; i = n; ChannelColors.Count = n + 1\n"
+                                           u"  ChannelColors.Value(i) = &H654321\n"
+                                           u"  Debug.Print \"changed\"; ChannelColors.Value(i) = &H654321\n"
+                                           u"  Debug.Print \"removed\"; ChannelColors.Remove(i); ChannelColors.Count = n\n"
+                                           u"End Sub\n"),
+            S_OK);
+  yrel::vba::TakeMacroLog();
+  EXPECT_EQ(project->RunProcedure(u"Colours", u"Change"), S_OK);
+  project->Release();
+  EXPECT_EQ(yrel::vba::TakeMacroLog(),
+            (std::vector<std::string>{"addedTrueTrue", "changedTrue", "removedTrueTrue"}));
+  CComVariant after;
+  ASSERT_EQ(Call(object, colors::kCount, DISPATCH_METHOD, {}, &after), S_OK);
+  EXPECT_EQ(after.lVal, count.lVal);
+}
+
 TEST_F(DataObjects, TheChannelColoursAreCountedReadChangedAddedAndRemovedAtTheServer) {
   CComPtr<IDispatch> object =
       Make<CoDarvoChannelColors, IDarvoChannelColors>(kqv->GetDarvo().Document().PredefinedChannelColors());
