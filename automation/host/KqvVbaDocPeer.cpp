@@ -4,6 +4,8 @@
 #include "automation/host/KqvVbaDocPeer.h"
 
 #include "automation/core/KqvMember.h"
+#include "interfaces/automation/Kqv7VbaEnums.h"
+#include "platform/afx/View.h"
 
 namespace {
 
@@ -23,8 +25,35 @@ STDMETHODIMP CKqvVbaDocPeer::QueryInterface(REFIID iid, void** out) {
   if (!out) return E_POINTER;
   if (iid == IID_IConnectionPointContainer) *out = static_cast<IConnectionPointContainer*>(this);
   else if (iid == IID_IProvideClassInfo || iid == IID_IProvideClassInfo2) *out = static_cast<IProvideClassInfo2*>(this);
+  else if (iid == IID_IApcProjectHost) *out = static_cast<IApcProjectHost*>(this);
   else return CApcDualSite::QueryInterface(iid, out);
   AddRef();
+  return S_OK;
+}
+
+STDMETHODIMP CKqvVbaDocPeer::ShowProject() {
+  CKqvVbaDoc* doc = GetHost();
+  if (!doc) return E_UNEXPECTED;
+  CKqvModuleScope scope;
+  POSITION at = doc->GetFirstViewPosition();
+  CView* view = at ? doc->GetNextView(at) : nullptr;
+  if (CFrameWnd* frame = view ? view->GetParentFrame() : nullptr) {
+    frame->ActivateFrame();
+    ::BringWindowToTop(frame->m_hWnd);
+  }
+  return S_OK;
+}
+
+STDMETHODIMP CKqvVbaDocPeer::SaveProject() {
+  CKqvVbaDoc* doc = GetHost();
+  if (!doc) return E_UNEXPECTED;
+  CKqvModuleScope scope;
+  if (!doc->Save()) return E_FAIL;
+  if (CKqvVbaApp* app = CKqvVbaApp::Get()) {
+    VARIANT empty;
+    VariantInit(&empty);
+    app->PostEvent(kqv7vba::eEventMacroSaved, empty);
+  }
   return S_OK;
 }
 

@@ -2,6 +2,7 @@
 #include "automation/host/KqvVbaApp.h"
 #include "automation/host/ProjectWindows.h"
 
+#include "automation/host/KqvVbaDoc.h"
 #include "automation/host/MainFrame.h"
 #include "platform/vba/Apc.h"
 
@@ -30,6 +31,12 @@ LRESULT CChildFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 void CKqvVbaView::OnInitialUpdate() {
   selection_ = nullptr;
   CView::OnInitialUpdate();
+}
+
+void CKqvVbaView::OnActivateView(BOOL activate, CView* activated, CView* deactivated) {
+  CView::OnActivateView(activate, activated, deactivated);
+  auto* doc = DYNAMIC_DOWNCAST(CKqvVbaDoc, GetDocument());
+  if (activate && doc && doc->GetEngineProject()) doc->GetEngineProject()->Activate();
 }
 
 BOOL CKqvVbaSrvrItem::OnGetExtent(DWORD aspect, SIZE* size) {

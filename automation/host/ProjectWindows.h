@@ -1,7 +1,8 @@
 #pragma once
 // The windows of a macro project's template: the child frame, which closes
 // only when the macro engine agrees (a running macro keeps it open), the
-// view, which draws nothing itself and keeps its selected item, and the
+// view, which draws nothing itself, keeps its selected item and makes its
+// document's engine project the active one when it becomes active, and the
 // server item with its extent. This platform embeds no outside objects in
 // documents and has no in-place activation: no container item and no
 // in-place frame are made, and the insert-object command stays disabled.
@@ -27,6 +28,7 @@ class CKqvVbaView : public CView {
  public:
   void OnDraw(CDC*) override {}
   void OnInitialUpdate() override;
+  void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override;
   BOOL IsSelected(const CObject* item) const { return item && item == selection_; }
 
  private:

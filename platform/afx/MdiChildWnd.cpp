@@ -2,12 +2,14 @@
 
 #include "platform/afx/Document.h"
 #include "platform/afx/MdiFrameWnd.h"
+#include "platform/afx/View.h"
 #include "platform/afx/WinApp.h"
 
 IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
   ON_WM_CLOSE()
+  ON_MESSAGE(WM_MDIACTIVATE, OnMdiActivate)
 END_MESSAGE_MAP()
 
 BOOL CMDIChildWnd::LoadFrame(UINT, DWORD style, CWnd* parent, CCreateContext* context) {
@@ -37,6 +39,15 @@ void CMDIChildWnd::MDIActivate() {
 
 void CMDIChildWnd::MDIDestroy() {
   if (HWND client = ::GetParent(m_hWnd)) ::SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(m_hWnd), 0);
+}
+
+LRESULT CMDIChildWnd::OnMdiActivate(WPARAM deactivated, LPARAM activated) {
+  const LRESULT result = DefWindowProc(WM_MDIACTIVATE, deactivated, activated);
+  if (CView* view = GetActiveView()) {
+    const BOOL active = reinterpret_cast<HWND>(activated) == m_hWnd;
+    view->OnActivateView(active, active ? view : nullptr, active ? nullptr : view);
+  }
+  return result;
 }
 
 void CMDIChildWnd::OnClose() {

@@ -20,5 +20,7 @@ class CMDIChildWnd : public CFrameWnd {
 
  protected:
   void OnClose();
+  // The MDI client's activation: the active view learns that it became active or lost it.
+  LRESULT OnMdiActivate(WPARAM deactivated, LPARAM activated);
   DECLARE_MESSAGE_MAP()
 };

@@ -23,6 +23,8 @@ BOOL CView::PreCreateWindow(CREATESTRUCTA& cs) {
   return CWnd::PreCreateWindow(cs);
 }
 
+void CView::OnActivateView(BOOL, CView*, CView*) {}
+
 void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
 
 void CView::OnUpdate(CView*, LPARAM, CObject*) { Invalidate(TRUE); }

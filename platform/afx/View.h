@@ -23,6 +23,9 @@ class CView : public CWnd {
   virtual void OnInitialUpdate();
   virtual void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject);
   virtual void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr);
+  // The view's child frame became the active one of its MDI client (activate
+  // TRUE, with this view in `activated`) or another took its place.
+  virtual void OnActivateView(BOOL activate, CView* activated, CView* deactivated);
 
   // Printing: the steps OnFilePrint takes.
   virtual BOOL OnPreparePrinting(CPrintInfo* info);

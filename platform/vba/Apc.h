@@ -141,11 +141,26 @@ struct IApcProject : IUnknown {
   // (one at a time; null disconnects). With it, Load and Save use the older
   // layout: the project storage under the sub-storage of the sink's item name.
   STDMETHOD(ConnectLegacyEvents)(IApcLegacyEvents* sink) PURE;
+  // The project becomes the active one: the one the editor shows.
+  STDMETHOD(Activate)() PURE;
 
  protected:
   ~IApcProject() = default;
 };
 YREL_DECLARE_IID(IApcProject, 0x6B2E7C05, 0x4F1A, 0x4D6E, 0x9B, 0x30, 0x52, 0x1C, 0x7E, 0x08, 0x3D, 0x41);
+
+// What the engine asks of the host of a project, through the object of the
+// project's document item (APC_ITEM_DOCUMENT): to show the project (its
+// window to the top; the editor's "View Project") and to save it (the
+// editor's "Save"). A failure answer is the host's: the engine reports it.
+struct IApcProjectHost : IUnknown {
+  STDMETHOD(ShowProject)() PURE;
+  STDMETHOD(SaveProject)() PURE;
+
+ protected:
+  ~IApcProjectHost() = default;
+};
+YREL_DECLARE_IID(IApcProjectHost, 0x6B2E7C06, 0x4F1A, 0x4D6E, 0x9B, 0x30, 0x52, 0x1C, 0x7E, 0x08, 0x3D, 0x41);
 
 // The engine, as its host holds it.
 struct IApc : IUnknown {

@@ -139,6 +139,9 @@ class Engine final : public IApc {
     context_->application = application_;
     context_->hostName = hostName_;
     context_->showEditor = [this] { ShowEditor(true); };
+    context_->activated = [this] {
+      if (editor_.Visible()) ShowEditor(true);
+    };
     context_->forget = [this](engine::CApcProject* project) { editor_.Forget(project); };
     component_ = new MessageComponent;
     component_->AddRef();
@@ -262,6 +265,7 @@ class Engine final : public IApc {
     if (closed_) return S_OK;
     closed_ = true;
     context_->showEditor = nullptr;
+    context_->activated = nullptr;
     context_->forget = nullptr;
     editor_.Destroy();
     properties_.Destroy();

@@ -12,10 +12,13 @@
 #include "automation/core/KqvMember.h"
 #include "automation/data/CoDarvoBeamSplitter.h"
 #include "automation/data/CoDarvoChannelColors.h"
+#include "automation/data/CoDarvoDataChannel.h"
 #include "automation/data/CoDarvoIlluminationChannel.h"
 #include "automation/data/CoDarvoLaser.h"
 #include "automation/data/CoDarvoMarkers.h"
 #include "automation/data/DarvoItemProxies.h"
+#include "platform/com/Utf16.h"
+#include "platform/vba/Apc.h"
 #include "automation/data/DarvoMruList.h"
 #include "automation/data/DarvoTrack.h"
 #include "automation/tools/ProgramOptions.h"
@@ -183,6 +186,65 @@ TEST_F(DataObjects, RecordedPutsCollapseToTheLastValueAndReplayAsTheyWerePut) {
                             "Markers.Description = \"say \"\"hi\"\"\"",
                             "Markers.TriggerIn = \"In1\"",
                         }));
+}
+
+// The recorded lines as the host's macro engine runs them, each object known
+// by its recorder variable's name: the objects come back to the recorded values.
+TEST_F(DataObjects, RecordedLinesRunByTheMacroEngineBringTheObjectsBackToTheirRecordedValues) {
+  enum : DISPID { kBitsPerSample = 4, kRatioConstant1 = 10 };  // of the data channel
+  CComPtr<IDispatch> track;
+  track.Attach(AddTrack("Track1", 1));
+  CComPtr<IDispatch> splitter = Make<CoDarvoBeamSplitter, IDarvoBeamSplitter>(AddBeamSplitter(track, "EF1", "A"));
+  CComPtr<IDispatch> light = Make<CoDarvoIlluminationChannel, IDarvoIlluminationChannel>(AddIllumination(track));
+  CComPtr<IDispatch> las = Make<CoDarvoLaser, IDarvoLaser>(AddLaser());
+  CComPtr<IDispatch> mark = Make<CoDarvoMarkers, IDarvoMarkers>(AddMarker());
+  CComPtr<IDispatch> channel = Make<CoDarvoDataChannel, IDarvoDataChannel>(AddData(track, "Ch1"));
+  Record();
+  Put(splitter, beam::kFilter, CComVariant("Second"));
+  Put(light, light::kPower, CComVariant(50.0));
+  Put(light, light::kAcquire, CComVariant(true));
+  Put(las, laser::kPower, CComVariant(10.5));
+  Put(las, laser::kAcquire, CComVariant(false));
+  Put(mark, marker::kDescription, CComVariant("say \"hi\""));
+  Put(channel, kBitsPerSample, CComVariant(LONG(12)));
+  Put(channel, kRatioConstant1, CComVariant(-3.5));
+  const std::vector<std::string> lines = Recorded();
+  ASSERT_EQ(lines.size(), 8u);
+  app->SetEngineRecorder(nullptr);
+
+  Put(splitter, beam::kFilter, CComVariant("First"));
+  Put(light, light::kPower, CComVariant(20.0));
+  Put(light, light::kAcquire, CComVariant(false));
+  Put(las, laser::kPower, CComVariant(1.0));
+  Put(las, laser::kAcquire, CComVariant(true));
+  Put(mark, marker::kDescription, CComVariant("other"));
+  Put(channel, kBitsPerSample, CComVariant(LONG(8)));
+  Put(channel, kRatioConstant1, CComVariant(1.0));
+
+  IApc* engine = app->GetEngine();
+  ASSERT_TRUE(engine);
+  IApcProject* project = nullptr;
+  ASSERT_EQ(engine->CreateProject(&project), S_OK);
+  const std::pair<const char16_t*, IDispatch*> objects[] = {
+      {u"BeamSplitter", splitter}, {u"IlluminationChannel", light}, {u"Laser", las}, {u"Markers", mark},
+      {u"DataChannel", channel}};
+  for (const auto& [name, object] : objects) EXPECT_EQ(project->AddItem(name, APC_ITEM_MODULE, object), S_OK);
+  std::string source = "Sub Replay()\n";
+  for (const std::string& line : lines) source += line + "\n";
+  source += "End Sub\n";
+  ASSERT_EQ(project->AddItem(u"Recorded", APC_ITEM_MODULE, nullptr), S_OK);
+  ASSERT_EQ(project->PutSource(u"Recorded", yrel::com::Utf8ToUtf16(source).c_str()), S_OK);
+  EXPECT_EQ(project->RunProcedure(u"Recorded", u"Replay"), S_OK) << source;
+  project->Release();
+
+  EXPECT_EQ(Text(Get(splitter, beam::kFilter)), "Second");
+  EXPECT_EQ(Get(light, light::kPower).dblVal, 50.0);
+  EXPECT_EQ(Get(light, light::kAcquire).boolVal, VARIANT_TRUE);
+  EXPECT_EQ(Get(las, laser::kPower).dblVal, 10.5);
+  EXPECT_EQ(Get(las, laser::kAcquire).boolVal, VARIANT_FALSE);
+  EXPECT_EQ(Text(Get(mark, marker::kDescription)), "say \"hi\"");
+  EXPECT_EQ(Get(channel, kBitsPerSample).lVal, 12);
+  EXPECT_EQ(Get(channel, kRatioConstant1).dblVal, -3.5);
 }
 
 // ---- beam splitter ---------------------------------------------------------
@@ -437,6 +499,39 @@ TEST_F(DataObjects, NewLasersMarkersAndIlluminationChannelsTakeTheirDefaults) {
 }
 
 // ---- channel colours --------------------------------------------------------
+
+// A macro counts, adds, changes by index and removes a colour through the engine.
+TEST_F(DataObjects, AMacroAddsChangesAndRemovesAChannelColourByLateBinding) {
+  CComPtr<IDispatch> object =
+      Make<CoDarvoChannelColors, IDarvoChannelColors>(kqv->GetDarvo().Document().PredefinedChannelColors());
+  ASSERT_TRUE(object);
+  CComVariant count;
+  ASSERT_EQ(Call(object, colors::kCount, DISPATCH_METHOD, {}, &count), S_OK);
+  IApc* engine = app->GetEngine();
+  ASSERT_TRUE(engine);
+  IApcProject* project = nullptr;
+  ASSERT_EQ(engine->CreateProject(&project), S_OK);
+  ASSERT_EQ(project->AddItem(u"ChannelColors", APC_ITEM_MODULE, object), S_OK);
+  ASSERT_EQ(project->AddItem(u"Colours", APC_ITEM_MODULE, nullptr), S_OK);
+  ASSERT_EQ(project->PutSource(u"Colours", u"Sub Change()\n"
+                                           u"  Dim n As Long, i As Long\n"
+                                           u"  n = ChannelColors.Count\n"
+                                           u"  i = ChannelColors.AddNew(&H123456)\n"
+                                           u"  Debug.Print \"added\"; i = n; ChannelColors.Count = n + 1\n"
+                                           u"  ChannelColors.Value(i) = &H654321\n"
+                                           u"  Debug.Print \"changed\"; ChannelColors.Value(i) = &H654321\n"
+                                           u"  Debug.Print \"removed\"; ChannelColors.Remove(i); ChannelColors.Count = n\n"
+                                           u"End Sub\n"),
+            S_OK);
+  yrel::vba::TakeMacroLog();
+  EXPECT_EQ(project->RunProcedure(u"Colours", u"Change"), S_OK);
+  project->Release();
+  EXPECT_EQ(yrel::vba::TakeMacroLog(),
+            (std::vector<std::string>{"addedTrueTrue", "changedTrue", "removedTrueTrue"}));
+  CComVariant after;
+  ASSERT_EQ(Call(object, colors::kCount, DISPATCH_METHOD, {}, &after), S_OK);
+  EXPECT_EQ(after.lVal, count.lVal);
+}
 
 TEST_F(DataObjects, TheChannelColoursAreCountedReadChangedAddedAndRemovedAtTheServer) {
   CComPtr<IDispatch> object =

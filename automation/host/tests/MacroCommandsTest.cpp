@@ -10,6 +10,7 @@
 #include "automation/host/MainFrame.h"
 #include "automation/core/EventRoute.h"
 #include "automation/tools/Tools.h"
+#include "interfaces/automation/IVobrinApp.h"
 #include "interfaces/automation/Kqv7VbaEnums.h"
 
 namespace macro_commands {
@@ -236,6 +237,126 @@ TEST_F(MacroCommands, AProjectsFrameStaysOpenWhileAMacroRunsAndTheServerItemHasI
   EXPECT_EQ(extent.cx, 3000);
   EXPECT_EQ(extent.cy, 3000);
   EXPECT_FALSE(CKqvVbaSrvrItem::OnGetExtent(4, &extent)) << "other aspects are the framework's";
+}
+
+}  // namespace macro_commands
+
+namespace macro_commands {
+
+HWND EditorButton(int id) { return GetDlgItem(FindWindowA("YrelMacroEditor", nullptr), id); }
+constexpr int kEditorList = 1, kEditorView = 4, kEditorSave = 5;
+
+CFrameWnd* FrameOf(CKqvVbaDoc* doc) {
+  POSITION at = doc->GetFirstViewPosition();
+  CView* view = doc->GetNextView(at);
+  return view ? view->GetParentFrame() : nullptr;
+}
+
+// The editor asks its project's document, as the engine's host, to save and
+// to show it; a project's view made active is the project the editor shows.
+TEST_F(MacroCommands, TheEditorsSaveSavesTheProjectWithEvent1006AndItsViewShowsAndActivatesIt) {
+  ASSERT_EQ(doc->EditMacro("Module1.Count"), S_OK);
+  HWND save = EditorButton(kEditorSave), view = EditorButton(kEditorView), list = EditorButton(kEditorList);
+  ASSERT_TRUE(save && view && list);
+
+  // A project without a path asks for one; cancelled, nothing is written and no event follows.
+  events.seen.clear();
+  yrel::platform::SetUiScript({yrel::platform::UiAnswer{0}});  // the save dialog cancelled
+  SendMessageA(save, BM_CLICK, 0, 0);
+  yrel::platform::AnswerEveryCall(IDOK);
+  Pump();
+  EXPECT_TRUE(events.seen.empty());
+  EXPECT_TRUE(doc->GetPathName().IsEmpty());
+
+  const std::string path = File("edited.qvb");
+  ASSERT_TRUE(SaveAs(doc, path));
+  const LONG revision = doc->Header().GetRevision();
+  std::filesystem::remove(path);
+  events.seen.clear();
+  SendMessageA(save, BM_CLICK, 0, 0);
+  Pump();
+  EXPECT_TRUE(std::filesystem::exists(path)) << "a project with a path is saved there without a question";
+  EXPECT_EQ(doc->Header().GetRevision(), revision + 1);
+  EXPECT_EQ(events.seen, (std::vector<LONG>{kqv7vba::eEventMacroSaved}));
+
+  // A second project's view made active: the editor shows its modules.
+  CKqvVbaDoc* second = NewProject();
+  ASSERT_TRUE(second && second != doc);
+  PutSource(second, "Alpha", "Sub A()\nEnd Sub\n");
+  PutSource(second, "Beta", "Sub B()\nEnd Sub\n");
+  CFrameWnd* first = FrameOf(doc);
+  CFrameWnd* other = FrameOf(second);
+  ASSERT_TRUE(first && other);
+  first->ActivateFrame();
+  EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 2) << "the first project's document module and Module1";
+  other->ActivateFrame();
+  EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 3) << "the second project's document module, Alpha and Beta";
+  auto* main = dynamic_cast<CMDIFrameWnd*>(app->GetMainFrame());
+  ASSERT_TRUE(main);
+  EXPECT_EQ(main->MDIGetActive(), other);
+
+  // The editor's "View Project" of the shown project brings its frame to the top.
+  ASSERT_EQ(doc->EditMacro("Module1.Count"), S_OK);
+  EXPECT_EQ(main->MDIGetActive(), other) << "showing a procedure activates no frame";
+  SendMessageA(view, BM_CLICK, 0, 0);
+  EXPECT_EQ(main->MDIGetActive(), first);
+  second->SetModifiedFlag(FALSE);
+  doc->SetModifiedFlag(FALSE);
+}
+
+}  // namespace macro_commands
+
+namespace macro_commands {
+
+// The load dialog loads the file chosen and a cancel is no failure; a save
+// keeps its directory as the last project path, which the application's
+// dual reads and sets.
+TEST_F(MacroCommands, TheLoadDialogLoadsTheChosenFileACancelIsNoFailureAndTheLastProjectPathFollowsSaves) {
+  const std::string path = File("chosen.qvb");
+  ASSERT_TRUE(SaveAs(doc, path));
+  CComPtr<IDispatch> dual;
+  dual.p = app->GetApplicationDispatch();
+  CComPtr<IVobrinApp> typed;
+  ASSERT_EQ(dual->QueryInterface(IID_IVobrinApp, reinterpret_cast<void**>(&typed)), S_OK);
+  auto lastPath = [&] {
+    BSTR text = nullptr;
+    EXPECT_EQ(typed->get_ProjectFilePath(&text), S_OK);
+    const std::string path = yrel::com::BstrToUtf8(text);
+    SysFreeString(text);
+    return path;
+  };
+  EXPECT_EQ(lastPath(), dir.string()) << "the saved project's directory";
+  doc->SetModifiedFlag(FALSE);
+  app->ProjectUnLoad(doc->GetTitle());
+  ASSERT_TRUE(app->Projects().empty());
+  Shown();
+
+  SHORT success = 0;
+  yrel::platform::SetUiScript({yrel::platform::UiAnswer{0}});
+  EXPECT_EQ(app->ProjectLoadDialog(&success), nullptr);
+  EXPECT_EQ(success, 1) << "a cancelled choice is no failure";
+  EXPECT_TRUE(app->Projects().empty());
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::OpenFile);
+
+  success = 0;
+  yrel::platform::SetUiScript({yrel::platform::UiAnswer{1, path}});
+  CComPtr<IVobrinProject> project;
+  project.p = app->ProjectLoadDialog(&success);
+  yrel::platform::AnswerEveryCall(IDOK);
+  ASSERT_TRUE(project);
+  EXPECT_EQ(success, 1);
+  ASSERT_EQ(app->Projects().size(), 1u);
+  EXPECT_EQ(app->Projects().front()->GetTitle(), "chosen.qvb");
+  EXPECT_TRUE(app->Projects().front()->MacroExists("Module1.Count"));
+
+  const std::string other = (dir / "elsewhere").string();
+  BSTR put = SysAllocString(yrel::com::Utf8ToUtf16(other).c_str());
+  EXPECT_EQ(typed->put_ProjectFilePath(put), S_OK);
+  SysFreeString(put);
+  EXPECT_EQ(lastPath(), other);
+  doc = app->Projects().front();
 }
 
 }  // namespace macro_commands

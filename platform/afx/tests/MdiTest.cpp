@@ -112,4 +112,42 @@ TEST(Mdi, EachDocumentGetsAChildFrameAndCommandsFollowTheActiveOne) {
   EXPECT_TRUE(docTemplate->Documents().empty());
 }
 
+// A view that notes its activations by its document's title.
+class ActivatedView : public CView {
+  DECLARE_DYNCREATE(ActivatedView)
+ public:
+  void OnDraw(CDC*) override {}
+  void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override {
+    EXPECT_EQ(activate ? activated : deactivated, this);
+    g_heard.push_back((activate ? "+" : "-") + GetDocument()->GetTitle().str());
+  }
+};
+IMPLEMENT_DYNCREATE(ActivatedView, CView)
+
+TEST(Mdi, AChildFramesActivationTellsItsViewThatItBecameOrStoppedBeingActive) {
+  g_heard.clear();
+  CWinApp app("Mdi test");
+  auto* main = new MainFrame;
+  ASSERT_TRUE(main->LoadFrame(1));
+  app.m_pMainWnd = main;
+  auto* docTemplate =
+      new CMultiDocTemplate(4, RUNTIME_CLASS(NamedDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(ActivatedView));
+  app.AddDocTemplate(docTemplate);
+  CDocument* first = docTemplate->OpenDocumentFile(nullptr);
+  ASSERT_TRUE(first);
+  first->SetTitle("first");
+  CDocument* second = docTemplate->OpenDocumentFile(nullptr);
+  ASSERT_TRUE(second);
+  second->SetTitle("second");
+  POSITION p = first->GetFirstViewPosition();
+  CFrameWnd* firstChild = first->GetNextView(p)->GetParentFrame();
+  g_heard.clear();
+  main->MDIActivate(firstChild);
+  EXPECT_EQ(g_heard, (std::vector<std::string>{"-second", "+first"}));
+  g_heard.clear();
+  main->MDIActivate(firstChild);
+  EXPECT_TRUE(g_heard.empty()) << "the active child again changes nothing";
+  main->DestroyWindow();
+}
+
 }  // namespace

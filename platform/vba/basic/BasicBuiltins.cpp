@@ -1,6 +1,7 @@
 #include "platform/vba/basic/BasicBuiltins.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cwctype>
 #include <random>
@@ -114,6 +115,52 @@ double Serial(LONG y, LONG m, LONG d) {
   if (y < 100 || y > 9999 || !SystemTimeToVariantTime(&t, &base)) throw BasicError(kErrInvalidCall);
   return base + (d - 1);
 }
+
+// A date's calendar parts and its whole seconds from the serial of its day,
+// so that differences count the boundaries the language's DateDiff counts.
+struct DateParts {
+  SYSTEMTIME t;
+  double day;  // the serial of the date's day
+  long long seconds() const { return static_cast<long long>(day) * 86400 + t.wHour * 3600 + t.wMinute * 60 + t.wSecond; }
+};
+DateParts PartsAt(Args& a, size_t i) {
+  Value d;
+  ConvertTo(A(a, i), VT_DATE, d.get());
+  DateParts p{};
+  if (!VariantTimeToSystemTime(d.get()->date, &p.t)) throw BasicError(kErrInvalidCall);
+  p.day = Serial(p.t.wYear, p.t.wMonth, p.t.wDay);
+  return p;
+}
+double TimeOfDay(const SYSTEMTIME& t) { return (t.wHour * 3600.0 + t.wMinute * 60.0 + t.wSecond) / 86400.0; }
+// A date serial with its time of day (times of days before 1899-12-30 count away from zero).
+double WithTime(double day, double time) { return day < 0 ? day - time : day + time; }
+int DaysInMonth(LONG y, LONG m) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return m == 2 && leap ? 29 : kDays[m - 1];
+}
+std::string Interval(Args& a) {
+  std::string s = yrel::com::Utf16ToUtf8(Folded(S(a, 0)));
+  static const char* kIntervals[] = {"yyyy", "q", "m", "y", "d", "w", "ww", "h", "n", "s"};
+  for (const char* k : kIntervals)
+    if (s == k) return s;
+  throw BasicError(kErrInvalidCall);
+}
+long long FloorDiv(long long x, long long d) { return x / d - ((x % d != 0) && ((x < 0) != (d < 0))); }
+// Days from the week's first day (1 Sunday ... 7 Saturday) to a day's serial.
+int WeekdayFrom(double day, LONG first) {
+  const long long d = static_cast<long long>(day);
+  const int weekday = static_cast<int>(((d + 6) % 7 + 7) % 7);  // 0 for Sunday; serial 1 is a Sunday
+  return (weekday - (first - 1) + 7) % 7;
+}
+LONG FirstDay(Args& a, size_t i) {
+  const LONG first = Has(a, i) ? L(a, i) : 1;
+  if (first < 0 || first > 7) throw BasicError(kErrInvalidCall);
+  return first == 0 ? 1 : first;
+}
+const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                   "July",    "August",   "September", "October", "November", "December"};
+const char* const kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 std::mt19937& Random() {
   static std::mt19937 engine(12345);
@@ -434,6 +481,85 @@ const Builtin kBuiltins[] = {
     {"TimeSerial", 3, 3, [](Program&, Args& a) {
        return DateValue((L(a, 0) * 3600.0 + L(a, 1) * 60.0 + L(a, 2)) / 86400.0);
      }},
+    {"DateAdd", 3, 3, [](Program&, Args& a) {
+       const std::string k = Interval(a);
+       const double n = std::trunc(D(a, 1));
+       const DateParts p = PartsAt(a, 2);
+       const double time = TimeOfDay(p.t);
+       if (k == "yyyy" || k == "q" || k == "m") {
+         const double months = n * (k == "yyyy" ? 12 : k == "q" ? 3 : 1);
+         if (std::fabs(months) > 120000) throw BasicError(kErrInvalidCall);
+         LONG total = p.t.wYear * 12 + (p.t.wMonth - 1) + static_cast<LONG>(months);
+         const LONG y = total / 12, m = total % 12 + 1;
+         if (y < 100 || y > 9999) throw BasicError(kErrInvalidCall);
+         const LONG d = std::min<LONG>(p.t.wDay, DaysInMonth(y, m));  // the month's last day at most
+         return DateValue(WithTime(Serial(y, m, d), time));
+       }
+       double seconds = static_cast<double>(p.seconds());
+       if (k == "d" || k == "y" || k == "w") seconds += n * 86400;
+       else if (k == "ww") seconds += n * 7 * 86400;
+       else if (k == "h") seconds += n * 3600;
+       else if (k == "n") seconds += n * 60;
+       else seconds += n;
+       const double day = std::floor(seconds / 86400);
+       const double result = WithTime(day, (seconds - day * 86400) / 86400);
+       if (result < -657434 || result >= 2958466) throw BasicError(kErrInvalidCall);
+       return DateValue(result);
+     }},
+    {"DateDiff", 3, 5, [](Program&, Args& a) {
+       const std::string k = Interval(a);
+       const DateParts x = PartsAt(a, 1), y = PartsAt(a, 2);
+       long long r = 0;
+       if (k == "yyyy") r = y.t.wYear - x.t.wYear;
+       else if (k == "q") r = (y.t.wYear * 4 + (y.t.wMonth - 1) / 3) - (x.t.wYear * 4 + (x.t.wMonth - 1) / 3);
+       else if (k == "m") r = (y.t.wYear * 12 + y.t.wMonth) - (x.t.wYear * 12 + x.t.wMonth);
+       else if (k == "d" || k == "y") r = static_cast<long long>(y.day - x.day);
+       else if (k == "w") r = static_cast<long long>(y.day - x.day) / 7;
+       else if (k == "ww") {
+         // Week starts crossed: the first day of the week of each date.
+         const LONG first = FirstDay(a, 3);
+         r = (static_cast<long long>(y.day) - WeekdayFrom(y.day, first) -
+              (static_cast<long long>(x.day) - WeekdayFrom(x.day, first))) / 7;
+       } else {
+         const long long unit = k == "h" ? 3600 : k == "n" ? 60 : 1;
+         r = FloorDiv(y.seconds(), unit) - FloorDiv(x.seconds(), unit);
+       }
+       if (r < LONG_MIN || r > LONG_MAX) throw BasicError(kErrOverflow);
+       return Value::Int(static_cast<LONG>(r));
+     }},
+    {"DatePart", 2, 4, [](Program&, Args& a) {
+       const std::string k = Interval(a);
+       const DateParts p = PartsAt(a, 1);
+       const LONG first = FirstDay(a, 2);
+       LONG r = 0;
+       const double janFirst = Serial(p.t.wYear, 1, 1);
+       if (k == "yyyy") r = p.t.wYear;
+       else if (k == "q") r = (p.t.wMonth - 1) / 3 + 1;
+       else if (k == "m") r = p.t.wMonth;
+       else if (k == "y") r = static_cast<LONG>(p.day - janFirst) + 1;
+       else if (k == "d") r = p.t.wDay;
+       else if (k == "w") r = WeekdayFrom(p.day, first) + 1;
+       else if (k == "ww") r = static_cast<LONG>((p.day - janFirst + WeekdayFrom(janFirst, first)) / 7) + 1;
+       else if (k == "h") r = p.t.wHour;
+       else if (k == "n") r = p.t.wMinute;
+       else r = p.t.wSecond;
+       return Value::Int(r);
+     }},
+    {"DateValue", 1, 1, [](Program&, Args& a) { return DateValue(PartsAt(a, 0).day); }},
+    {"TimeValue", 1, 1, [](Program&, Args& a) { return DateValue(TimeOfDay(PartsAt(a, 0).t)); }},
+    {"MonthName", 1, 2, [](Program&, Args& a) {
+       const LONG m = L(a, 0);
+       if (m < 1 || m > 12) throw BasicError(kErrInvalidCall);
+       const std::string name = kMonthNames[m - 1];
+       return Value::Text(Has(a, 1) && ToBool(A(a, 1)) ? name.substr(0, 3) : name);
+     }},
+    {"WeekdayName", 1, 3, [](Program&, Args& a) {
+       const LONG w = L(a, 0);
+       const LONG first = FirstDay(a, 2);
+       if (w < 1 || w > 7) throw BasicError(kErrInvalidCall);
+       const std::string name = kDayNames[(w - 1 + first - 1) % 7];
+       return Value::Text(Has(a, 1) && ToBool(A(a, 1)) ? name.substr(0, 3) : name);
+     }},
     // Types.
     {"IsNumeric", 1, 1, [](Program&, Args& a) {
        const VARTYPE t = Deref(A(a, 0)).vt & ~VT_BYREF;
@@ -454,6 +580,16 @@ const Builtin kBuiltins[] = {
        VariantInit(&out);
        const VARTYPE t = Deref(A(a, 0)).vt & ~VT_BYREF;
        return Value::Bool(t == VT_DATE || (t == VT_BSTR && SUCCEEDED(VariantChangeType(&out, &A(a, 0), 0, VT_DATE))));
+     }},
+    {"IsError", 1, 1, [](Program&, Args& a) { return Value::Bool((Deref(A(a, 0)).vt & ~VT_BYREF) == VT_ERROR && !IsMissing(A(a, 0))); }},
+    // Choices: every argument is evaluated, as the language does.
+    {"IIf", 3, 3, [](Program&, Args& a) { return Value(a[ToBool(A(a, 0)) ? 1 : 2]); }},
+    {"Choose", 2, 64, [](Program&, Args& a) {
+       const double i = std::trunc(D(a, 0));
+       Value none;
+       none.get()->vt = VT_NULL;
+       if (i < 1 || i >= static_cast<double>(a.size())) return none;
+       return Value(a[static_cast<size_t>(i)]);
      }},
     {"TypeName", 1, 1, [](Program&, Args& a) { return TypeNameOf(A(a, 0)); }},
     {"VarType", 1, 1, [](Program&, Args& a) {

@@ -26,6 +26,78 @@ namespace {
 bool NameStart(unsigned char c) { return std::isalpha(c) || c >= 0x80; }
 bool NamePart(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
 
+// Days from 1899-12-30 (the date serial's day 0) to a day of the calendar.
+long long DaySerial(long long y, long long m, long long d) {
+  y -= m <= 2;
+  const long long era = (y >= 0 ? y : y - 399) / 400;
+  const long long yoe = y - era * 400;
+  const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468 - (-25569);  // 1970-01-01 is serial 25569
+}
+
+// A date literal's text, "m/d/yyyy", "h:mm[:ss] [AM|PM]" or both, as a
+// date serial; false when it is no date.
+bool DateLiteral(std::string_view text, double* serial) {
+  size_t i = 0;
+  auto skipSpace = [&] {
+    while (i < text.size() && text[i] == ' ') ++i;
+  };
+  auto number = [&](long long* value) {
+    const size_t start = i;
+    *value = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && i - start < 5)
+      *value = *value * 10 + (text[i++] - '0');
+    return i > start;
+  };
+  skipSpace();
+  long long a = 0, b = 0, c = 0;
+  double day = 0, time = 0;
+  bool any = false;
+  const size_t start = i;
+  if (number(&a) && i < text.size() && (text[i] == '/' || text[i] == '-')) {
+    const char separator = text[i++];
+    if (!number(&b) || i >= text.size() || text[i] != separator) return false;
+    ++i;
+    const size_t yearStart = i;
+    if (!number(&c)) return false;
+    if (i - yearStart <= 2) c += c < 30 ? 2000 : 1900;
+    if (a < 1 || a > 12 || c < 100 || c > 9999) return false;
+    static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (c % 4 == 0 && c % 100 != 0) || c % 400 == 0;
+    if (b < 1 || b > kDays[a - 1] || (a == 2 && b == 29 && !leap)) return false;
+    day = static_cast<double>(DaySerial(c, a, b));
+    any = true;
+    skipSpace();
+  } else {
+    i = start;
+  }
+  if (i < text.size()) {
+    long long h = 0, m = 0, sec = 0;
+    if (!number(&h) || i >= text.size() || text[i] != ':') return false;
+    ++i;
+    if (!number(&m)) return false;
+    if (i < text.size() && text[i] == ':') {
+      ++i;
+      if (!number(&sec)) return false;
+    }
+    skipSpace();
+    if (i + 1 < text.size() && (text[i + 1] == 'M' || text[i + 1] == 'm')) {
+      const char half = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+      if ((half != 'A' && half != 'P') || h < 1 || h > 12) return false;
+      h = (h % 12) + (half == 'P' ? 12 : 0);
+      i += 2;
+      skipSpace();
+    }
+    if (i != text.size() || h > 23 || m > 59 || sec > 59) return false;
+    time = (h * 3600.0 + m * 60.0 + sec) / 86400.0;
+    any = true;
+  }
+  if (!any) return false;
+  *serial = day < 0 ? day - time : day + time;
+  return true;
+}
+
 }  // namespace
 
 std::vector<Token> Tokenize(std::string_view s) {
@@ -194,6 +266,20 @@ std::vector<Token> Tokenize(std::string_view s) {
         t.integer = static_cast<LONGLONG>(value);
       }
       i = j;
+      push(std::move(t));
+      continue;
+    }
+    // A date literal: #m/d/yyyy#, #h:mm:ss AM#, or both; another '#' is an
+    // operator (the file statements', which the parser refuses by name).
+    const size_t close = c == '#' ? s.find('#', i + 1) : std::string_view::npos;
+    double serial = 0;
+    if (close != std::string_view::npos && close < s.find_first_of("\r\n", i + 1) &&
+        DateLiteral(s.substr(i + 1, close - i - 1), &serial)) {
+      Token t;
+      t.kind = Tok::Real;
+      t.real = serial;
+      t.suffix = 'D';  // a date
+      i = close + 1;
       push(std::move(t));
       continue;
     }

@@ -5,7 +5,8 @@
 // dropped; a statement separator ':' and a line end are both EndOfStatement
 // tokens, the line end marked so labels can be told apart. Numbers are
 // decimal, &H hexadecimal or &O octal, with the type characters % & ! # @;
-// strings are quoted with "" for a quote inside.
+// strings are quoted with "" for a quote inside; #m/d/yyyy h:mm:ss AM# is a
+// date (a Real token of suffix 'D').
 //
 // Bounded: a token list never grows beyond the text's length plus one.
 #include <string>

@@ -986,7 +986,7 @@ class Parser {
     if (At(Tok::Real)) {
       auto e = Node(ExprKind::Literal);
       e->real = Cur().real;
-      e->literalType = Cur().suffix == '!' ? VT_R4 : Cur().suffix == '@' ? VT_CY : VT_R8;
+      e->literalType = Cur().suffix == '!' ? VT_R4 : Cur().suffix == '@' ? VT_CY : Cur().suffix == 'D' ? VT_DATE : VT_R8;
       Next();
       return e;
     }

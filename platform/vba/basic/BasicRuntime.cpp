@@ -586,6 +586,7 @@ class Interpreter {
           case VT_BOOL: v->vt = VT_BOOL; v->boolVal = e->integer ? VARIANT_TRUE : VARIANT_FALSE; break;
           case VT_R4: v->vt = VT_R4; v->fltVal = static_cast<float>(e->real); break;
           case VT_CY: out = Value::Double(e->real); ConvertTo(*out.get(), VT_CY, out.get()); break;
+          case VT_DATE: v->vt = VT_DATE; v->date = e->real; break;
           case VT_BSTR: out = Value::Text(e->text); break;
           default: v->vt = VT_R8; v->dblVal = e->real; break;
         }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "platform/com/Bstr.h"
 #include "platform/com/Utf16.h"
@@ -182,6 +183,49 @@ Value NullValue() {
 
 bool IsNumeric(const VARIANT& v) { return Rank(Base(v)) > 0; }
 
+// Currency, a count of ten-thousandths in 64 bits: to it rounds to even at
+// four decimals (error 6 beyond its range); from it goes through Double,
+// and its text is exact, without trailing zeros.
+static void ConvertCurrency(const VARIANT& source, VARTYPE vt, VARIANT* out) {
+  if (vt == VT_CY && (source.vt & ~VT_BYREF) == VT_CY) {
+    const CY value = (source.vt & VT_BYREF) ? *source.pcyVal : source.cyVal;
+    QuickClear(out);
+    out->vt = VT_CY;
+    out->cyVal = value;
+    return;
+  }
+  if (vt == VT_CY) {
+    Value real;
+    ConvertTo(source, VT_R8, real.get());
+    const double d = real.get()->dblVal;
+    if (!(std::fabs(d) < 922337203685477.5807)) throw BasicError(kErrOverflow);
+    // The whole part exactly, the fraction rounded: large amounts keep their digits.
+    const double whole = std::trunc(d);
+    QuickClear(out);
+    out->vt = VT_CY;
+    out->cyVal.int64 = static_cast<LONGLONG>(whole) * 10000 + static_cast<LONGLONG>(std::nearbyint((d - whole) * 10000.0));
+    return;
+  }
+  const LONGLONG n = (source.vt & VT_BYREF) ? source.pcyVal->int64 : source.cyVal.int64;
+  if (vt != VT_BSTR) {
+    const Value real = Value::Double(static_cast<double>(n) / 10000.0);
+    Value converted;
+    ConvertTo(*real.get(), vt, converted.get());
+    QuickClear(out);
+    *out = *converted.get();
+    converted.get()->vt = VT_EMPTY;
+    return;
+  }
+  const unsigned long long magnitude = n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+  std::string text = (n < 0 ? "-" : "") + std::to_string(magnitude / 10000);
+  std::string fraction = std::to_string(magnitude % 10000 + 10000).substr(1);
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  if (!fraction.empty()) text += "." + fraction;
+  const Value t = Value::Text(text);
+  QuickClear(out);
+  VariantCopy(out, t.get());
+}
+
 void ConvertTo(const VARIANT& in, VARTYPE vt, VARIANT* out) {
   const VARIANT& source = Deref(in);
   // The common numeric cases without the general conversion.
@@ -214,6 +258,10 @@ void ConvertTo(const VARIANT& in, VARTYPE vt, VARIANT* out) {
       else out->bVal = static_cast<BYTE>(l);
       return;
     }
+  }
+  if ((vt == VT_CY || (source.vt & ~VT_BYREF) == VT_CY) && vt != VT_VARIANT) {
+    ConvertCurrency(source, vt, out);
+    return;
   }
   VARIANT result;
   VariantInit(&result);

@@ -13,7 +13,7 @@ namespace yrel::vba::editor {
 namespace {
 
 constexpr const char* kClass = "YrelMacroEditor";
-constexpr int kListId = 1, kTextId = 2, kErrorId = 3;
+constexpr int kListId = 1, kTextId = 2, kErrorId = 3, kViewId = 4, kSaveId = 5;
 
 std::string WindowText(HWND hwnd) {
   const int length = GetWindowTextLengthA(hwnd);
@@ -61,8 +61,12 @@ void CMacroEditor::Show(HWND owner, bool show, engine::CApcProject* project, con
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)), nullptr, nullptr);
     text_ = CreateWindowExA(0, WC_EDIT, "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL, 164, 0,
                             460, 420, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTextId)), nullptr, nullptr);
-    error_ = CreateWindowExA(0, WC_STATIC, "", WS_CHILD | WS_VISIBLE, 0, 424, 624, 20, window_,
+    error_ = CreateWindowExA(0, WC_STATIC, "", WS_CHILD | WS_VISIBLE, 0, 424, 444, 20, window_,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kErrorId)), nullptr, nullptr);
+    view_ = CreateWindowExA(0, WC_BUTTON, "View Project", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 448, 424, 92, 20,
+                            window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kViewId)), nullptr, nullptr);
+    save_ = CreateWindowExA(0, WC_BUTTON, "Save", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 544, 424, 80, 20, window_,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kSaveId)), nullptr, nullptr);
   }
   if (!window_) return;
   if (project && project != project_) {
@@ -83,7 +87,7 @@ void CMacroEditor::Destroy() {
     RemovePropA(window_, "editor");
     DestroyWindow(window_);
   }
-  window_ = list_ = text_ = error_ = nullptr;
+  window_ = list_ = text_ = error_ = view_ = save_ = nullptr;
 }
 
 void CMacroEditor::Forget(engine::CApcProject* project) {
@@ -128,6 +132,12 @@ void CMacroEditor::KeepText() {
     }
 }
 
+void CMacroEditor::Save() {
+  if (!project_) return;
+  KeepText();
+  if (FAILED(project_->RequestSave())) SetWindowTextA(error_, "The project was not saved.");
+}
+
 void CMacroEditor::ShowErrors() {
   std::string line;
   if (project_)
@@ -146,6 +156,12 @@ LRESULT CALLBACK CMacroEditor::Procedure(HWND hwnd, UINT message, WPARAM wParam,
   auto* self = static_cast<CMacroEditor*>(GetPropA(hwnd, "editor"));
   if (self && message == WM_COMMAND && LOWORD(wParam) == kListId && HIWORD(wParam) == LBN_SELCHANGE) {
     self->Select(static_cast<int>(SendMessageA(self->list_, LB_GETCURSEL, 0, 0)));
+    return 0;
+  }
+  if (self && message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED &&
+      (LOWORD(wParam) == kViewId || LOWORD(wParam) == kSaveId)) {
+    if (LOWORD(wParam) == kSaveId) self->Save();
+    else if (self->project_) self->project_->RequestShow();
     return 0;
   }
   if (self && message == WM_CLOSE) {

@@ -3,6 +3,8 @@
 // frame: the list of the shown project's modules, the text of the selected
 // one (edited text goes back to the project when another module is chosen
 // or the window hides) and the first compile error with its module and line.
+// "View Project" asks the project's host to show it; "Save" keeps the text
+// and asks the host to save the project (a refusal is shown on the error line).
 //
 // Owner: the engine (one editor per engine). Threads: the engine's thread.
 #include <string>
@@ -35,6 +37,8 @@ class CMacroEditor {
   HWND ModuleList() const { return list_; }
   HWND Text() const { return text_; }
   HWND ErrorLine() const { return error_; }
+  HWND ViewButton() const { return view_; }
+  HWND SaveButton() const { return save_; }
 
  private:
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -42,9 +46,10 @@ class CMacroEditor {
   void Select(int index);
   void KeepText();
   void ShowErrors();
+  void Save();
 
   std::string title_;
-  HWND window_ = nullptr, list_ = nullptr, text_ = nullptr, error_ = nullptr;
+  HWND window_ = nullptr, list_ = nullptr, text_ = nullptr, error_ = nullptr, view_ = nullptr, save_ = nullptr;
   engine::CApcProject* project_ = nullptr;  // borrowed; the project tells the editor when it goes
   std::string selected_;
 };

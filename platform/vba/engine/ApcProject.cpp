@@ -616,6 +616,34 @@ STDMETHODIMP CApcProject::ShowProcedure(LPCOLESTR itemName, LPCOLESTR procedure)
   return S_OK;
 }
 
+STDMETHODIMP CApcProject::Activate() {
+  if (ctx_->shown == this) return S_OK;
+  ctx_->shown = this;
+  ctx_->shownItem.clear();
+  if (ctx_->activated) ctx_->activated();
+  return S_OK;
+}
+
+HRESULT CApcProject::AskHost(HRESULT (*ask)(IApcProjectHost*)) {
+  for (const auto& item : items_) {
+    if (item->kind != APC_ITEM_DOCUMENT || !item->object) continue;
+    IApcProjectHost* host = nullptr;
+    if (FAILED(item->object->QueryInterface(IID_IApcProjectHost, reinterpret_cast<void**>(&host))) || !host) continue;
+    const HRESULT hr = ask(host);
+    host->Release();
+    return hr;
+  }
+  return E_NOINTERFACE;
+}
+
+HRESULT CApcProject::RequestShow() {
+  return AskHost([](IApcProjectHost* host) { return host->ShowProject(); });
+}
+
+HRESULT CApcProject::RequestSave() {
+  return AskHost([](IApcProjectHost* host) { return host->SaveProject(); });
+}
+
 STDMETHODIMP CApcProject::DeleteMember(LPCOLESTR itemName, LPCOLESTR member) {
   Item* item = FindItem(Narrow(itemName));
   if (!item) return E_INVALIDARG;

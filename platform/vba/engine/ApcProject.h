@@ -56,6 +56,7 @@ class CApcProject final : public IApcProject, public basic::RuntimeHost {
   STDMETHOD(ExecuteLine)(LPCOLESTR line) override;
   STDMETHOD(GetLastError)(LONG* number, BSTR* text, BSTR* module, LONG* line) override;
   STDMETHOD(ConnectLegacyEvents)(IApcLegacyEvents* sink) override;
+  STDMETHOD(Activate)() override;
 
   // RuntimeHost.
   bool FindConstant(const std::string& lowerName, VARIANT* value) override;
@@ -85,6 +86,10 @@ class CApcProject final : public IApcProject, public basic::RuntimeHost {
   };
   std::vector<ItemView> Items() const;
   std::string ShownProcedure() const { return shown_; }
+  // The editor's requests to the project's host (IApcProjectHost of the
+  // document item's object): E_NOINTERFACE without one, else the host's answer.
+  HRESULT RequestShow();
+  HRESULT RequestSave();
 
  private:
   ~CApcProject();
@@ -97,6 +102,7 @@ class CApcProject final : public IApcProject, public basic::RuntimeHost {
   void Advise(Item& item);
   void Unadvise(Item& item);
   void Clear();
+  HRESULT AskHost(HRESULT (*ask)(IApcProjectHost*));
 
   LONG refs_ = 0;
   std::shared_ptr<EngineContext> ctx_;

@@ -38,6 +38,7 @@ struct EngineContext {
   CApcProject* shown = nullptr;
   std::string shownItem;
   std::function<void()> showEditor;  // the engine's editor comes up with the shown project
+  std::function<void()> activated;   // another project is the shown one: a visible editor follows
   std::function<void(CApcProject*)> forget;  // a project goes: the editor lets go of it
   bool closed = false;
   void Detach();  // the engine closes: the application is let go

@@ -379,6 +379,102 @@ TEST_F(ProjectTest, TheEditorShowsTheProjectsModulesTheirTextAndTheFirstCompileE
   EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 0);
 }
 
+// The host of a project as the document item's object: counts the engine's
+// requests, keeps the module's source at a save, answers as told.
+class ProjectHost final : public IDispatch, public IApcProjectHost {
+ public:
+  STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
+    if (iid == IID_IUnknown || iid == IID_IDispatch) *out = static_cast<IDispatch*>(this);
+    else if (iid == IID_IApcProjectHost) *out = static_cast<IApcProjectHost*>(this);
+    else return *out = nullptr, E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return ++refs; }
+  STDMETHOD_(ULONG, Release)() override { return --refs; }
+  STDMETHOD(GetTypeInfoCount)(UINT* count) override { return *count = 0, S_OK; }
+  STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
+  STDMETHOD(Invoke)(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    return DISP_E_MEMBERNOTFOUND;
+  }
+  STDMETHOD(ShowProject)() override { return ++shows, answer; }
+  STDMETHOD(SaveProject)() override {
+    ++saves;
+    savedSource = Source(project, u"Module1");
+    return answer;
+  }
+  ULONG refs = 1;
+  int shows = 0, saves = 0;
+  HRESULT answer = S_OK;
+  IApcProject* project = nullptr;
+  std::string savedSource;
+};
+
+TEST_F(ProjectTest, TheEditorAsksTheProjectsHostToShowAndSaveItAndFollowsTheActiveProject) {
+  ASSERT_EQ(project->PutSource(u"Module1", u"Sub Main()\nEnd Sub\n"), S_OK);
+  ASSERT_EQ(project->ShowProcedure(u"Module1", u"Main"), S_OK);
+  HWND editor = FindWindowA("YrelMacroEditor", nullptr);
+  ASSERT_NE(editor, nullptr);
+  HWND list = GetDlgItem(editor, 1), text = GetDlgItem(editor, 2), error = GetDlgItem(editor, 3);
+  HWND view = GetDlgItem(editor, 4), save = GetDlgItem(editor, 5);
+  ASSERT_TRUE(view && save);
+  EXPECT_EQ(WindowText(view), "View Project");
+  EXPECT_EQ(WindowText(save), "Save");
+
+  // Without a host of the project nothing is saved, and the editor says so.
+  SendMessageA(save, BM_CLICK, 0, 0);
+  EXPECT_EQ(WindowText(error), "The project was not saved.");
+
+  ProjectHost host;
+  host.project = project;
+  ASSERT_EQ(project->AddItem(u"KqvVbaDocFile", APC_ITEM_DOCUMENT, &host), S_OK);
+  SendMessageA(view, BM_CLICK, 0, 0);
+  EXPECT_EQ(host.shows, 1);
+  EXPECT_EQ(host.saves, 0);
+  // The save keeps the edited text first: the host saves what the window shows.
+  SetWindowTextA(text, "Sub Main()\r\nDebug.Print 3\r\nEnd Sub\r\n");
+  SetWindowTextA(error, "");
+  SendMessageA(save, BM_CLICK, 0, 0);
+  EXPECT_EQ(host.saves, 1);
+  EXPECT_EQ(host.savedSource, "Sub Main()\nDebug.Print 3\nEnd Sub\n");
+  EXPECT_EQ(WindowText(error), "");
+  host.answer = E_FAIL;
+  SendMessageA(save, BM_CLICK, 0, 0);
+  EXPECT_EQ(host.saves, 2);
+  EXPECT_EQ(WindowText(error), "The project was not saved.");
+
+  // Another project made active is the one a visible editor shows.
+  IApcProject* other = nullptr;
+  ASSERT_EQ(engine->CreateProject(&other), S_OK);
+  ASSERT_EQ(other->AddItem(u"Alpha", APC_ITEM_MODULE, nullptr), S_OK);
+  ASSERT_EQ(other->AddItem(u"Beta", APC_ITEM_MODULE, nullptr), S_OK);
+  ASSERT_EQ(other->PutSource(u"Alpha", u"Sub A()\nEnd Sub\n"), S_OK);
+  EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 2);
+  ASSERT_EQ(other->Activate(), S_OK);
+  EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(WindowText(text), "Sub A()\r\nEnd Sub\r\n");
+  SendMessageA(view, BM_CLICK, 0, 0);
+  EXPECT_EQ(host.shows, 1) << "the other project has no host";
+  // Hidden, the editor stays hidden and comes up with the active project.
+  ASSERT_EQ(engine->put_EditorVisible(VARIANT_FALSE), S_OK);
+  ASSERT_EQ(project->Activate(), S_OK);
+  VARIANT_BOOL visible = VARIANT_TRUE;
+  ASSERT_EQ(engine->get_EditorVisible(&visible), S_OK);
+  EXPECT_EQ(visible, VARIANT_FALSE);
+  ASSERT_EQ(engine->put_EditorVisible(VARIANT_TRUE), S_OK);
+  char module[64] = {};
+  SendMessageA(list, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(module));
+  EXPECT_STREQ(module, "Module1");
+  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 0);
+  SendMessageA(view, BM_CLICK, 0, 0);
+  EXPECT_EQ(host.shows, 2);
+  other->Release();
+  project->Release();
+  project = nullptr;
+  EXPECT_EQ(host.refs, 1u) << "the project let go of its host";
+}
+
 }  // namespace
 }  // namespace vba_testing
 

@@ -144,6 +144,87 @@ TEST(Language, StringFunctionsWorkOnCharacters) {
   });
 }
 
+TEST(Language, DateFunctionsAddCountAndNameAsTheLanguageDoes) {
+  const std::string ymd = "Debug.Print Year(d); Month(d); Day(d); Hour(d); Minute(d)";
+  auto at = [&](const std::string& date) { return "Dim d\nd = " + date + "\n" + ymd; };
+  RunCases({
+      {"a month on from the 31st is the month's last day", at("DateAdd(\"m\", 1, DateSerial(2020, 1, 31))").c_str(),
+       " 2020  2  29  0  0", 0},
+      {"a year back from the 29th of February", at("DateAdd(\"yyyy\", -1, DateSerial(2020, 2, 29))").c_str(),
+       " 2019  2  28  0  0", 0},
+      {"quarters", at("DateAdd(\"q\", 2, DateSerial(2021, 11, 30))").c_str(), " 2022  5  30  0  0", 0},
+      {"hours over a year's end", at("DateAdd(\"h\", 25, DateSerial(2021, 12, 31))").c_str(), " 2022  1  1  1  0", 0},
+      {"minutes back", at("DateAdd(\"n\", -30, DateSerial(2022, 1, 1))").c_str(), " 2021  12  31  23  30", 0},
+      {"weeks", at("DateAdd(\"ww\", 1, DateSerial(2022, 1, 1))").c_str(), " 2022  1  8  0  0", 0},
+      {"before the serial's day 0", at("DateAdd(\"h\", 6, DateSerial(1899, 12, 29))").c_str(), " 1899  12  29  6  0", 0},
+      {"the time of day is kept", at("DateAdd(\"d\", 1, DateSerial(2020, 2, 28) + TimeSerial(7, 15, 0))").c_str(),
+       " 2020  2  29  7  15", 0},
+      {"an unknown interval", "Debug.Print DateAdd(\"x\", 1, Now)", "", 5},
+      {"beyond the last year", "Debug.Print DateAdd(\"yyyy\", 9000, DateSerial(2020, 1, 1))", "", 5},
+      {"days between", "Debug.Print DateDiff(\"d\", DateSerial(2020, 1, 1), DateSerial(2020, 3, 1)); "
+                       "DateDiff(\"d\", DateSerial(2020, 3, 1), DateSerial(2020, 1, 1))", " 60 -60", 0},
+      {"boundaries crossed, not lengths", "Debug.Print DateDiff(\"m\", DateSerial(2020, 1, 31), DateSerial(2020, 2, 1)); "
+                                          "DateDiff(\"yyyy\", DateSerial(2020, 12, 31), DateSerial(2021, 1, 1)); "
+                                          "DateDiff(\"h\", DateSerial(2020, 1, 1) + TimeSerial(23, 59, 0), DateSerial(2020, 1, 2))",
+       " 1  1  1", 0},
+      {"weeks: whole weeks and week starts", "Debug.Print DateDiff(\"w\", DateSerial(2022, 1, 1), DateSerial(2022, 1, 2)); "
+                                             "DateDiff(\"ww\", DateSerial(2022, 1, 1), DateSerial(2022, 1, 2)); "
+                                             "DateDiff(\"w\", DateSerial(2022, 1, 1), DateSerial(2022, 1, 15))",
+       " 0  1  2", 0},
+      {"parts", "Debug.Print DatePart(\"y\", DateSerial(2020, 3, 1)); DatePart(\"q\", DateSerial(2020, 8, 1)); "
+                "DatePart(\"w\", DateSerial(2022, 1, 2)); DatePart(\"ww\", DateSerial(2022, 1, 2)); "
+                "DatePart(\"w\", DateSerial(2022, 1, 2), 2)",
+       " 61  3  1  2  7", 0},
+      {"date and time values", "Dim t\nt = DateSerial(2020, 1, 1) + TimeSerial(6, 30, 0)\n"
+                               "Debug.Print Hour(TimeValue(t)); Day(TimeValue(t)); Day(DateValue(t)); Hour(DateValue(t))",
+       " 6  30  1  0", 0},
+      {"names", "Debug.Print MonthName(2); \" \"; MonthName(12, True); \" \"; WeekdayName(1); \" \"; WeekdayName(1, True, 2)",
+       "February Dec Sunday Mon", 0},
+      {"a month beyond twelve", "Debug.Print MonthName(13)", "", 5},
+  });
+}
+
+TEST(Language, CurrencyKeepsFourDecimalsExactlyAndConvertsBothWays) {
+  RunCases({
+      {"a variable of the type", "Dim c As Currency\nc = 1.23456\nDebug.Print c; TypeName(c)", " 1.2346 Currency", 0},
+      {"text and whole numbers", "Debug.Print CCur(\"1.5\"); CCur(2); CStr(CCur(-0.0001))", " 1.5  2 -0.0001", 0},
+      {"arithmetic stays in the type", "Dim c As Currency\nc = 1.5\nc = c * 2\nDebug.Print c; TypeName(c + 1)",
+       " 3 Currency", 0},
+      {"division, difference, sign and comparison",
+       "Debug.Print CCur(1) / 4; CCur(2) - 0.5; -CCur(2); CCur(3) = 3; CCur(1) < 2", " 0.25  1.5 -2 TrueTrue", 0},
+      {"large amounts keep their digits", "Debug.Print CCur(-922337203685477)", "-922337203685477", 0},
+      {"beyond the range", "Debug.Print CCur(1E+16)", "", 6},
+      {"to integers rounds to even", "Debug.Print CLng(CCur(2.5)); CInt(CCur(3.5)); CDbl(CCur(0.25))", " 2  4  0.25", 0},
+  });
+}
+
+TEST(Language, DateLiteralsAreDatesOfTheirCalendarDayAndTime) {
+  RunCases({
+      {"a day", "Dim d\nd = #1/2/2003#\nDebug.Print Year(d); Month(d); Day(d); TypeName(d)", " 2003  1  2 Date", 0},
+      {"a day and an afternoon", "Dim d\nd = #12/31/1999 1:05:09 PM#\nDebug.Print Day(d); Hour(d); Minute(d); Second(d)",
+       " 31  13  5  9", 0},
+      {"midnight and noon", "Debug.Print Hour(#12:00:00 AM#); Hour(#12:30 PM#); Hour(#0:15#)", " 0  12  0", 0},
+      {"a two-digit year", "Debug.Print Year(#3/4/29#); Year(#3/4/30#)", " 2029  1930", 0},
+      {"the serial's day", "Debug.Print CDbl(#12/30/1899#); CDbl(#1/1/1900#); CDbl(#12/29/1899 6:00#)", " 0  2 -1.25", 0},
+      {"compared and added", "Debug.Print #1/2/2003# > #1/1/2003#; Day(#2/28/2004# + 1)", "True 29", 0},
+      {"a constant", "Const start = #7/4/2021#\nDebug.Print Month(start)", " 7", 0},
+  });
+  for (const char* bad : {"Debug.Print #2/30/2003#", "Debug.Print #13/1/2003#", "Debug.Print #1/1/2003 25:00#",
+                          "Debug.Print #1/2/2003", "Debug.Print #abc#"})
+    EXPECT_EQ(RunBody(bad).error, -1) << bad;
+  EXPECT_EQ(RunBody("Close #1").error, -1) << "a file statement is still refused";
+}
+
+TEST(Language, IIfAndChooseTakeOneOfTheirArguments) {
+  RunCases({
+      {"IIf", "Debug.Print IIf(2 > 1, \"yes\", \"no\"); IIf(0, 1, 2)", "yes 2", 0},
+      {"Choose", "Debug.Print Choose(2, \"a\", \"b\", \"c\"); IsNull(Choose(4, \"a\")); IsNull(Choose(0, \"a\"))",
+       "bTrueTrue", 0},
+      {"a variable argument is copied", "Dim x\nx = 5\nDim y\ny = IIf(True, x, 0)\ny = y + 1\nDebug.Print x; y", " 5  6", 0},
+      {"IIf evaluates both sides", "Debug.Print IIf(True, 1, 1 / 0)", "", 11},
+  });
+}
+
 TEST(Language, ArraysHaveBoundsAndGrowWithReDim) {
   RunCases({
       {"fixed one-dimensional", "Dim a(3) As Integer\na(3) = 7\nDebug.Print LBound(a); UBound(a); a(3); a(0)", " 0  3  7  0", 0},
