@@ -54,10 +54,19 @@ class CFcsFileJob : public CFcsJob {
   BOOL CreateDocuments();
   void DestroyDocuments();
   BOOL PrepareImportDocuments();
-  BOOL OpenWindowsAndTitles();
-  BOOL AttachAndStart(int work);
+  // Opens each document's window and gives it its title.
+  BOOL SetTitles();
+  // Attaches the job to every document and starts the work.
+  BOOL AttachToDocuments(int work);
   void ShowWindows(BOOL show);
   BOOL RunOpen();
+  BOOL ReadDataFile(CFcsDocument& document, size_t file);
+  BOOL WriteDataFile(size_t file);
+  BOOL ExportJcamp(size_t file);
+  BOOL ImportJcamp(CFcsDocument& document, size_t file, int dataSet, int repeat, LONG fitAverageType);
+  BOOL CountJcampPoints(size_t file, int& correlationPoints, int& countRatePoints);
+  // The export's question for an existing file: IDYES, IDNO or kAnswerYesToAll.
+  static int ConfirmOverwrite(const char* path);
 
   IFcsMeasureHost* const m_host;
   std::vector<std::string> m_names;

@@ -1,18 +1,21 @@
 // File jobs through the document manager: a document saved and opened
 // again, quoted names, the "Continue ?" question, a damaged file refused
-// without a half-open document, and an export.
+// without a half-open document, an export, and a long save shown and
+// stopped in the "Remaining Operations..." dialog.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "dataserver/foundation/DarvoApp.h"
 #include "fcs/display/data/FcsData.h"
 #include "fcs/display/document/FcsDocument.h"
+#include "fcs/display/document/RemainingOperationsDialog.h"
 #include "fcs/display/evaluation/FcsFileJob.h"
 #include "fcs/display/files/FcsDataFile.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
@@ -156,15 +159,8 @@ TEST_F(FcsFileJobTest, ADamagedFileIsRefusedWithItsMessageAndLeavesNoDocument) {
   fs::resize_file(path, size / 2);
   const size_t before = Documents();
   // A worker's message reaches the user through the main frame.
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
-    if (message == kPostedTextMessage) return OnPostedText(lParam);
-    return DefWindowProcA(hwnd, message, wParam, lParam);
-  };
-  wc.lpszClassName = "FileJobTestMainFrame";
-  RegisterClassA(&wc);
-  HWND frame = CreateWindowExA(0, "FileJobTestMainFrame", "", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
-  app.SetMainFrame(frame);
+  HWND frame = yrel::fcs::testing::MakeReportingFrame(app);
+  ASSERT_NE(frame, nullptr);
   CFcsDocument* opened = manager->EvaluateFiles(path.c_str());
   ASSERT_NE(opened, nullptr) << "the job starts; the read fails on its thread";
   for (int i = 0; i < 500 && Documents() != before; ++i) {
@@ -189,6 +185,60 @@ TEST_F(FcsFileJobTest, AnExportWritesOneFilePerCurve) {
     EXPECT_TRUE(fs::exists(folder / name)) << name;
   }
   EXPECT_FALSE(fs::exists(folder / "export003.jdx"));
+}
+
+TEST_F(FcsFileJobTest, ALongSaveShowsItsProgressInTheRemainingOperationsDialogAndItsStopKeepsTheOldFile) {
+  // 96 positions, 10 repeats, 3 correlations of 500 points: long enough to be seen running.
+  CFcsDocument* document = root->CreateDocument();
+  IFcsData* data = document->GetData();
+  ASSERT_TRUE(data->AddDataSet(96, 1, 10, 3, 2));
+  CFcsMeasureParameters method;
+  ASSERT_TRUE(method.PrepareForImport(0));
+  method.EnsureSampleCarrier();
+  ASSERT_TRUE(data->SetMeasureParameters(0, &method));
+  ASSERT_TRUE(data->SetArraySizes(0, 500, 500, 500, 500));
+  const std::string path = (folder / "long.fcs").string();
+  std::ofstream(path) << "the previous save";
+  ASSERT_TRUE(manager->SaveDocument(path.c_str(), document));
+  CFcsJob* job = document->GetFirstJob(FALSE);
+  ASSERT_NE(job, nullptr);
+  job->AddRef();
+  std::string status;
+  double progress = -1;
+  bool running = false;
+  int dialogs = 0;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = IDOK;
+    if (call.kind != yrel::platform::UiKind::Dialog) return answer;
+    ++dialogs;
+    char text[64] = {};
+    GetDlgItemTextA(call.window, yrel::fcs::CRemainingOperationsDialog::kStatusText, text, sizeof text);
+    status = text;
+    for (int i = 0; i < 5000 && job->GetProgress() <= 0 && !job->IsDone(); ++i) Sleep(1);
+    progress = job->GetProgress();
+    running = !job->IsDone();
+    answer.result = IDCANCEL;
+    return answer;
+  });
+  {
+    yrel::fcs::CRemainingOperationsDialog dialog;
+    EXPECT_FALSE(dialog.RunModal(job)) << "cancelled";
+  }
+  yrel::platform::SetUiResponder(nullptr);
+  job->Stop(10000);
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(status, "Saving Files");
+  EXPECT_TRUE(running) << "the save was still running when it was cancelled";
+  EXPECT_GT(progress, 0.0);
+  EXPECT_LT(progress, 1.0);
+  EXPECT_TRUE(job->IsDone());
+  job->Release();
+  std::ifstream in(path);
+  const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, "the previous save") << "a stopped save keeps the old file";
+  EXPECT_FALSE(fs::exists(path + ".part"));
+  EXPECT_TRUE(BoxTexts().empty()) << "a stop says nothing";
 }
 
 }  // namespace
