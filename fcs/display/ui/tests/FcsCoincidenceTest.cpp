@@ -15,6 +15,31 @@
 
 namespace {
 
+// A 32-bit top-down bitmap selected into a memory context.
+struct Canvas {
+  Canvas(int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    pixels = static_cast<const DWORD*>(bits);
+    if (bitmap) dc = CreateCompatibleDC(nullptr);
+    if (dc) old = SelectObject(dc, bitmap);
+  }
+  ~Canvas() {
+    if (dc) SelectObject(dc, old), DeleteDC(dc);
+    if (bitmap) DeleteObject(bitmap);
+  }
+  HBITMAP bitmap = nullptr;
+  HDC dc = nullptr;
+  HGDIOBJ old = nullptr;
+  const DWORD* pixels = nullptr;
+};
+
 // A data set of one cross-correlation whose two traces have the rates given.
 CFcsData* TwoTraces(const std::vector<double>& first, const std::vector<double>& second) {
   auto* data = new CFcsData(&CFcsMeasureParameters::CreateForRun);
@@ -108,24 +133,15 @@ TEST(FcsCoincidence, TheDrawnSquareShowsTheImagesColoursCentredInAWideRectangle)
   CFcsCoincidenceDiagramView view;
   ASSERT_TRUE(view.BuildImage(*data, 0, 0));
   ASSERT_TRUE(view.IsReady());
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = 600;
-  info.bmiHeader.biHeight = -300;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP target = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  ASSERT_NE(target, nullptr);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, target);
-  ASSERT_TRUE(view.Draw(dc, RECT{0, 0, 600, 300}, 1.0));
+  Canvas canvas(600, 300);
+  ASSERT_TRUE(canvas.dc);
+  ASSERT_TRUE(view.Draw(canvas.dc, RECT{0, 0, 600, 300}, 1.0));
   GdiFlush();
   const RECT square = view.GetImageRect();
   EXPECT_EQ(square.bottom - square.top, 180);
   EXPECT_EQ(square.right - square.left, 180);
   EXPECT_EQ(square.left, (600 - 180) / 2) << "centred along the longer side";
-  const auto* pixels = static_cast<const DWORD*>(bits);
+  const DWORD* pixels = canvas.pixels;
   auto at = [&](int x, int y) { return pixels[y * 600 + x] & 0xFFFFFF; };
   const auto red = CFcsCoincidenceImage::PaletteEntry(255);
   const DWORD expected = (DWORD(red.red) << 16) | (DWORD(red.green) << 8) | red.blue;
@@ -134,9 +150,6 @@ TEST(FcsCoincidence, TheDrawnSquareShowsTheImagesColoursCentredInAWideRectangle)
   EXPECT_EQ(at(square.right - 20, square.top + 20), 0u);
   EXPECT_EQ(at(square.right - 20, square.bottom - 20), 0u);
   EXPECT_EQ(at(5, 5), 0xFFFFFFu) << "white around the diagram";
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  DeleteObject(target);
   data->Release();
 }
 
@@ -150,21 +163,12 @@ TEST(FcsCoincidence, BothAxesShowTheirTicksAlongTheSquareInKilohertz) {
   CFcsData* data = TwoTraces(first, second);
   CFcsCoincidenceDiagramView view;
   ASSERT_TRUE(view.BuildImage(*data, 0, 0));
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = 500;
-  info.bmiHeader.biHeight = -500;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP target = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  ASSERT_NE(target, nullptr);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, target);
-  ASSERT_TRUE(view.Draw(dc, RECT{0, 0, 500, 500}, 1.0));
+  Canvas canvas(500, 500);
+  ASSERT_TRUE(canvas.dc);
+  ASSERT_TRUE(view.Draw(canvas.dc, RECT{0, 0, 500, 500}, 1.0));
   GdiFlush();
   const RECT square = view.GetImageRect();
-  const auto* pixels = static_cast<const DWORD*>(bits);
+  const DWORD* pixels = canvas.pixels;
   auto dark = [&](int x, int y) { return (pixels[y * 500 + x] & 0xFFFFFF) == 0; };
   for (int a = 0; a < 2; ++a) {
     SCOPED_TRACE(a);
@@ -191,9 +195,6 @@ TEST(FcsCoincidence, BothAxesShowTheirTicksAlongTheSquareInKilohertz) {
       }
     }
   }
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  DeleteObject(target);
   data->Release();
 }
 
