@@ -10,35 +10,13 @@
 #include "dataserver/topography/DiagramAxis.h"
 #include "fcs/display/data/FcsData.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
+#include "fcs/display/testing/FcsCanvas.h"
 #include "fcs/display/ui/FcsPaneViews.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace {
 
-// A 32-bit top-down bitmap selected into a memory context.
-struct Canvas {
-  Canvas(int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    pixels = static_cast<const DWORD*>(bits);
-    if (bitmap) dc = CreateCompatibleDC(nullptr);
-    if (dc) old = SelectObject(dc, bitmap);
-  }
-  ~Canvas() {
-    if (dc) SelectObject(dc, old), DeleteDC(dc);
-    if (bitmap) DeleteObject(bitmap);
-  }
-  HBITMAP bitmap = nullptr;
-  HDC dc = nullptr;
-  HGDIOBJ old = nullptr;
-  const DWORD* pixels = nullptr;
-};
+using yrel::fcs::testing::Canvas;
 
 // A data set of one cross-correlation whose two traces have the rates given.
 CFcsData* TwoTraces(const std::vector<double>& first, const std::vector<double>& second) {
