@@ -152,6 +152,7 @@ BOOL CFcsFileJob::OpenFiles(const char* names) {
       DestroyDocuments();
       return FALSE;
     }
+    AskRawDataOptions();
     if (!AttachToDocuments(kFcsFileWorkOpen)) throw new CLowOnMemoryError();
     return TRUE;
   } catch (CFcsException* e) {
@@ -186,6 +187,28 @@ BOOL CFcsFileJob::ExportDocument(const char* path, CFcsDocument* document, BOOL 
   m_currentOnly = currentOnly;
   SetStatusTextId(IDS_FCS_SAVING_FILES);
   return AttachToDocuments(kFcsFileWorkExport);
+}
+
+void CFcsFileJob::AskRawDataOptions() {
+  m_fileRawOptions.assign(m_names.size(), m_rawOptions);
+  m_rawCancelled = -1;
+  if (!m_askRawOptions) return;
+  BOOL reuse = FALSE;
+  FcsRawDataOptions chosen = m_rawOptions;
+  for (int i = static_cast<int>(m_names.size()) - 1; i >= 0; --i) {
+    if (m_kinds[i] != kFcsFileRawData || !m_fileDocuments[i]) continue;
+    if (!reuse) {
+      for (;;) {
+        if (!m_askRawOptions(m_names[i].c_str(), chosen, reuse)) {
+          m_rawCancelled = i;
+          return;
+        }
+        if (chosen.channel1 || chosen.channel2) break;
+        ShowMessageText(kCategoryUserInput, "\"You must select at least one channel!\"");
+      }
+    }
+    m_fileRawOptions[i] = chosen;
+  }
 }
 
 // The formats' calls of the job's thread, per file i.
@@ -240,7 +263,7 @@ BOOL CFcsFileJob::RunOpen() {
   int jcamps = 0;
   const int files = static_cast<int>(m_names.size());
   for (int i = files - 1; i >= 0; --i) {
-    if (WaitForStopRequest(0)) return FALSE;
+    if (WaitForStopRequest(0) || i == m_rawCancelled) return FALSE;
     SetProgress(static_cast<double>(files - 1 - i) / files);
     CFcsDocument* document = m_fileDocuments[i];
     if (!document) continue;
@@ -266,7 +289,8 @@ BOOL CFcsFileJob::RunOpen() {
         }
         break;
       case kFcsFileRawData: {
-        if (!m_parameters || !recorrelation.SetUp(m_rawOptions, *m_parameters)) return FALSE;
+        const FcsRawDataOptions& options = size_t(i) < m_fileRawOptions.size() ? m_fileRawOptions[i] : m_rawOptions;
+        if (!m_parameters || !recorrelation.SetUp(options, *m_parameters)) return FALSE;
         recorrelation.RecorrelateRawFile(document, name, document->GetAutomationRoot());
         break;
       }

@@ -1,10 +1,12 @@
 #include "fcs/display/root/FcsDocumentManager.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "dataserver/foundation/MessageReporter.h"
+#include "fcs/display/app/RawDataOptionsDialog.h"
 #include "fcs/display/data/FcsMessages.h"
 #include "fcs/display/document/FcsControllerSession.h"
 #include "fcs/display/document/FcsDocument.h"
@@ -87,6 +89,20 @@ CFcsDocument* CFcsDocumentManager::EvaluateFiles(const char* name) {
   job->SetMergeImports(m_root->m_saveVx1FilesInSameDocument != 0);
   job->SetMeasureParameters(CurrentParameters(m_root));
   job->SetProgressDisplay(TRUE);
+  job->SetRawOptionsQuestion([this](const char* path, FcsRawDataOptions& options, BOOL& reuse) {
+    CRawDataOptionsDialog dialog(path, m_root->GetFrameOwner(), m_root->GetDocumentTemplate());
+    if (dialog.DoModal() != IDOK) return FALSE;
+    options.channel1 = dialog.m_channel1 != 0;
+    options.channel2 = dialog.m_channel2 != 0;
+    options.integrationTime = dialog.m_integrationTime * 0.001;
+    options.dustFilter = dialog.m_dustFilter;
+    options.thresholdHigh = dialog.m_thresholdHigh;
+    options.thresholdLow = dialog.m_thresholdLow;
+    options.averageType = dialog.m_average;
+    std::copy(dialog.Ranges(), dialog.Ranges() + 2 * CRangePickDialog::kRanges, options.cutSections);
+    reuse = dialog.m_useForNextFiles != 0;
+    return TRUE;
+  });
   CFcsDocument* document = nullptr;
   if (job->OpenFiles(list.c_str())) {
     document = job->FirstDocument();

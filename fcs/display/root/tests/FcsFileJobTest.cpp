@@ -1,11 +1,13 @@
 // File jobs through the document manager: a document saved and opened
 // again, quoted names, the "Continue ?" question, a damaged file refused
-// without a half-open document, an export, and a long save shown and
-// stopped in the "Remaining Operations..." dialog.
+// without a half-open document, an export, a long save shown and stopped
+// in the "Remaining Operations..." dialog, and raw photon files opened with
+// their "Raw Data" options.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,6 +25,7 @@
 #include "fcs/display/root/FcsSessionRoot.h"
 #include "fcs/display/testing/FcsSessionFixture.h"
 #include "fcs/display/testing/FcsUiCalls.h"
+#include "interfaces/hardware/FcsRawDataFormat.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/base/Clock.h"
 #include "platform/win/MessageBox.h"
@@ -239,6 +242,82 @@ TEST_F(FcsFileJobTest, ALongSaveShowsItsProgressInTheRemainingOperationsDialogAn
   EXPECT_EQ(kept, "the previous save") << "a stopped save keeps the old file";
   EXPECT_FALSE(fs::exists(path + ".part"));
   EXPECT_TRUE(BoxTexts().empty()) << "a stop says nothing";
+}
+
+// A raw photon file of 0.2 s: both channels together every 23 ticks,
+// channel 1 alone in between.
+void WriteRawFile(const fs::path& path) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(kFcsRawDataIdentification, kFcsRawDataIdentificationBytes);
+  for (int i = 0; i < 4000000 / 23; ++i) {
+    const uint16_t word = static_cast<uint16_t>((i % 2 ? 0x0300 : 0x0100) | 20);
+    const char bytes[2] = {static_cast<char>(word & 0xFF), static_cast<char>(word >> 8)};
+    out.write(bytes, 2);
+  }
+}
+
+TEST_F(FcsFileJobTest, RawFilesAskTheirOptionsUntilAChannelIsChosenOnceWhenKeptAndACancelEndsTheOpen) {
+  ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(CORRELIX_SERVER_PATH), S_OK);
+  const fs::path first = folder / "first.001", second = folder / "second.001";
+  WriteRawFile(first);
+  WriteRawFile(second);
+  const std::string names = "\"" + first.string() + "\" \"" + second.string() + "\"";
+  constexpr int kChannel1 = 2246, kUseForNext = 2256;
+  const struct Case {
+    const char* name;
+    std::vector<int> answers;      // per dialog: IDOK, IDCANCEL, or 0 for OK with no channel
+    bool keep;                     // "Use options for next Raw Data files to open"
+    size_t dialogs, noChannelBoxes;
+    std::vector<bool> read;        // per file: correlated
+  } cases[] = {
+      {"kept for the next file", {IDOK}, true, 1, 0, {true, true}},
+      {"asked per file", {IDOK, IDOK}, false, 2, 0, {true, true}},
+      {"no channel, then one", {0, IDOK}, true, 2, 1, {true, true}},
+      {"cancelled at the first asked", {IDCANCEL}, false, 1, 0, {false, false}},
+      {"cancelled at the second asked", {IDOK, IDCANCEL}, false, 2, 0, {false, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    size_t dialogs = 0;
+    std::vector<std::string> captions;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer answer;
+      answer.result = IDOK;
+      if (call.kind != yrel::platform::UiKind::Dialog) return answer;
+      const int scripted = dialogs < c.answers.size() ? c.answers[dialogs] : IDCANCEL;
+      ++dialogs;
+      char caption[512] = {};
+      GetWindowTextA(call.window, caption, sizeof caption);
+      captions.push_back(caption);
+      CheckDlgButton(call.window, kChannel1, scripted == 0 ? BST_UNCHECKED : BST_CHECKED);
+      CheckDlgButton(call.window, 2247, BST_UNCHECKED);
+      CheckDlgButton(call.window, kUseForNext, c.keep ? BST_CHECKED : BST_UNCHECKED);
+      answer.result = scripted == 0 ? IDOK : scripted;
+      return answer;
+    });
+    const size_t before = Documents();
+    CFcsDocument* opened = manager->EvaluateFiles(names.c_str());
+    ASSERT_NE(opened, nullptr);
+    std::vector<CFcsDocument*> made;
+    for (CDocument* d : root->GetDocumentTemplate()->Documents()) made.push_back(static_cast<CFcsDocument*>(d));
+    ASSERT_EQ(made.size(), before + 2);
+    for (size_t d = before; d < made.size(); ++d) ASSERT_TRUE(Settle(made[d]));
+    yrel::platform::SetUiResponder(nullptr);
+    EXPECT_EQ(dialogs, c.dialogs);
+    ASSERT_FALSE(captions.empty());
+    EXPECT_NE(captions[0].find("second.001"), std::string::npos) << "the last file is read first: " << captions[0];
+    const std::vector<std::string> boxes = BoxTexts();
+    EXPECT_EQ(static_cast<size_t>(std::count(boxes.begin(), boxes.end(), "\"You must select at least one channel!\"")),
+              c.noChannelBoxes);
+    for (size_t f = 0; f < 2; ++f) {
+      CFcsDocument* document = made[before + f];
+      EXPECT_EQ(std::string(static_cast<const char*>(document->GetTitle())),
+                "Raw Data File " + (f == 0 ? first : second).string());
+      EXPECT_EQ(document->GetData()->GetNumberDataSets() > 0, c.read[f]) << "file " << f;
+    }
+    root->CloseAllDocuments(FALSE);
+    Drain();
+  }
 }
 
 }  // namespace
