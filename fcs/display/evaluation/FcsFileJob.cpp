@@ -239,6 +239,11 @@ BOOL CFcsFileJob::CountJcampPoints(size_t i, int& correlationPoints, int& countR
   return CJcampFile::CountPoints(m_names[i].c_str(), correlationPoints, countRatePoints);
 }
 
+void CFcsFileJob::ShowWindows(BOOL show) {
+  for (CFcsDocument* document : m_documents)
+    if (document) document->PostCommandToViews(show ? kFcsCommandShowWindows : kFcsCommandHideWindows);
+}
+
 BOOL CFcsFileJob::RunOpen() {
   CFcsDocument* jcampDocument = nullptr;
   for (size_t i = 0; i < m_names.size(); ++i) {
@@ -255,6 +260,13 @@ BOOL CFcsFileJob::RunOpen() {
     }
     if (most > 0 && mostRates > 0) jcampDocument->GetData()->SetArraySizes(0, most, mostRates, -1, -1);
   }
+  // The windows stay hidden while their files are read; each shows again
+  // when its file is done, and every one whatever way the run ends.
+  ShowWindows(FALSE);
+  struct ShownAtTheEnd {
+    CFcsFileJob& job;
+    ~ShownAtTheEnd() { job.ShowWindows(TRUE); }
+  } shownAtTheEnd{*this};
   FcsElement head = Items().GetHead();
   head.correlation = 0;
   Items().SetHead(head);
@@ -298,6 +310,7 @@ BOOL CFcsFileJob::RunOpen() {
         break;
     }
     document->PostCommandToViews(kFcsCommandFitResults);
+    document->PostCommandToViews(kFcsCommandShowWindows);
   }
   SetProgress(1.0);
   return TRUE;

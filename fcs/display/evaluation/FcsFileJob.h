@@ -66,6 +66,8 @@ class CFcsFileJob : public CFcsJob {
   BOOL SetTitles();
   // Attaches the job to every document and starts the work.
   BOOL AttachToDocuments(int work);
+  // Hides or shows the windows of every document of the job (posted to
+  // their views, so the main thread does it).
   void ShowWindows(BOOL show);
   BOOL RunOpen();
   // Asks the options of every raw file in the order the files are read.

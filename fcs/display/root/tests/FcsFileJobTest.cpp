@@ -129,6 +129,38 @@ TEST_F(FcsFileJobTest, ASavedDocumentOpensAgainWithItsCurvesAndFits) {
   EXPECT_TRUE(BoxTexts().empty());
 }
 
+TEST_F(FcsFileJobTest, AnOpenedDocumentsWindowIsHiddenWhileItsFileIsReadAndShownAfterwards) {
+  // A large file, so that its reading can be seen.
+  CFcsDocument* document = root->CreateDocument();
+  IFcsData* data = document->GetData();
+  ASSERT_TRUE(data->AddDataSet(96, 1, 10, 3, 2));
+  CFcsMeasureParameters method;
+  ASSERT_TRUE(method.PrepareForImport(0));
+  method.EnsureSampleCarrier();
+  ASSERT_TRUE(data->SetMeasureParameters(0, &method));
+  ASSERT_TRUE(data->SetArraySizes(0, 500, 500, 500, 500));
+  const std::string path = (folder / "large.fcs").string();
+  ASSERT_TRUE(manager->SaveDocument(path.c_str(), document));
+  ASSERT_TRUE(Settle(document));
+  CFcsDocument* opened = manager->EvaluateFiles(path.c_str());
+  ASSERT_NE(opened, nullptr);
+  ASSERT_FALSE(opened->WindowSet().GetFrames().empty());
+  HWND frame = opened->WindowSet().GetFrames().front()->GetSafeHwnd();
+  EXPECT_TRUE(IsWindowVisible(frame)) << "the window opens before the reading starts";
+  bool hidden = false;
+  for (int i = 0; i < 2000 && opened->HasJobs(); ++i) {
+    Drain();
+    hidden = hidden || !IsWindowVisible(frame);
+    opened->GetFirstJob(TRUE);
+    Sleep(1);
+  }
+  ASSERT_TRUE(Settle(opened));
+  EXPECT_TRUE(hidden) << "hidden while its file was read";
+  EXPECT_TRUE(IsWindowVisible(frame)) << "shown again when it was done";
+  EXPECT_EQ(opened->GetData()->GetTotalNumberCorrelations(), 96 * 3);
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
 TEST_F(FcsFileJobTest, AnUnknownFileAmongGoodOnesAsksContinueAndYesOpensTheGoodOne) {
   CFcsDocument* document = Measured();
   const std::string good = (folder / "good.fcs").string(), bad = (folder / "bad.txt").string();
