@@ -1,6 +1,7 @@
 #include "fcs/display/root/FcsDocumentManager.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -56,8 +57,7 @@ CFcsDocument* CFcsDocumentManager::EvaluateFiles(const char* name) {
   RebuildWindowTable(m_root->GetDocumentTemplate());
   std::string list = name ? name : "";
   if (list.empty()) {
-    // The open dialog (one file at a time: the platform's dialog has no
-    // multiple selection).
+    // The open dialog, several files at a time.
     static const char filter[] =
         "All Files\0*.*\0Fcs Data Files\0*.fcs\0Raw Data Files\0*FcsRaw*.*1*;*FcsRaw*.*2*;*FcsRaw*.*3*;"
         "*FcsRaw*.*4*;*FcsRaw*.*5*;*FcsRaw*.*6*;*FcsRaw*.*7*;*FcsRaw*.*8*;*FcsRaw*.*9*\0";
@@ -71,15 +71,23 @@ CFcsDocument* CFcsDocumentManager::EvaluateFiles(const char* name) {
     ofn.lpstrFile = file.data();
     ofn.nMaxFile = static_cast<DWORD>(file.size() - 1);
     ofn.lpstrTitle = title;
-    ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+    ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY;
     std::string startFolder;
     m_root->EnterFcsFolder(startFolder);
     if (!startFolder.empty()) ofn.lpstrInitialDir = startFolder.c_str();
-    const BOOL chosen = GetOpenFileNameA(&ofn);
-    if (chosen) m_root->LeaveFcsFolder(fs_parent(file.data()));
-    if (!chosen) return nullptr;
-    const std::string path = file.data();
-    list = path.rfind('"', 0) == 0 ? path : "\"" + path + "\" ";
+    if (!GetOpenFileNameA(&ofn)) return nullptr;
+    // One path, or the folder and its names, each ended by a zero.
+    std::vector<std::string> paths;
+    const std::string folder = file.data();
+    const char* separator = folder.find('\\') == std::string::npos && folder.find('/') != std::string::npos ? "/" : "\\";
+    for (const char* name = file.data() + folder.size() + 1; *name; name += std::strlen(name) + 1) {
+      const bool whole = std::strchr(name, '\\') || std::strchr(name, '/');
+      const bool ended = !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
+      paths.push_back(whole ? std::string(name) : folder + (ended ? "" : separator) + name);
+    }
+    m_root->LeaveFcsFolder(paths.empty() ? fs_parent(folder.c_str()) : folder);
+    if (paths.empty()) paths.push_back(folder);
+    for (const std::string& path : paths) list += path.rfind('"', 0) == 0 ? path : "\"" + path + "\" ";
   }
   const size_t first = list.find_first_not_of(" \t"), last = list.find_last_not_of(" \t");
   if (first == std::string::npos) return nullptr;

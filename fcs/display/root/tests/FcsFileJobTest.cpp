@@ -28,6 +28,7 @@
 #include "interfaces/hardware/FcsRawDataFormat.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/base/Clock.h"
+#include "platform/win/CommonDialogs.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
@@ -158,6 +159,40 @@ TEST_F(FcsFileJobTest, AnOpenedDocumentsWindowIsHiddenWhileItsFileIsReadAndShown
   EXPECT_TRUE(hidden) << "hidden while its file was read";
   EXPECT_TRUE(IsWindowVisible(frame)) << "shown again when it was done";
   EXPECT_EQ(opened->GetData()->GetTotalNumberCorrelations(), 96 * 3);
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(FcsFileJobTest, TheEvaluateDialogOpensEveryFileChosen) {
+  CFcsDocument* document = Measured();
+  const std::string a = (folder / "a.fcs").string(), b = (folder / "b.fcs").string();
+  for (const std::string& path : {a, b}) {
+    ASSERT_TRUE(manager->SaveDocument(path.c_str(), document));
+    ASSERT_TRUE(Settle(document));
+  }
+  std::vector<yrel::platform::UiCall> asked;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = IDOK;
+    if (call.kind != yrel::platform::UiKind::OpenFile) return answer;
+    asked.push_back(call);
+    answer.text = a + "\n" + b;
+    return answer;
+  });
+  const size_t before = Documents();
+  CFcsDocument* opened = manager->EvaluateFiles(nullptr);
+  yrel::platform::SetUiResponder(nullptr);
+  ASSERT_NE(opened, nullptr);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].caption, "Evaluate");
+  EXPECT_NE(asked[0].style & OFN_ALLOWMULTISELECT, 0u);
+  ASSERT_EQ(Documents(), before + 2);
+  std::vector<std::string> titles;
+  for (CDocument* d : root->GetDocumentTemplate()->Documents()) {
+    ASSERT_TRUE(Settle(static_cast<CFcsDocument*>(d)));
+    titles.push_back(static_cast<const char*>(d->GetTitle()));
+  }
+  EXPECT_NE(std::find(titles.begin(), titles.end(), a), titles.end());
+  EXPECT_NE(std::find(titles.begin(), titles.end(), b), titles.end());
   EXPECT_TRUE(BoxTexts().empty());
 }
 
