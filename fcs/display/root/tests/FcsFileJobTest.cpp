@@ -73,6 +73,17 @@ class FcsFileJobTest : public FcsSessionFixture {
     }
     return document;
   }
+  // 96 positions, 10 repeats, 3 correlations of 500 points: a file whose
+  // saving and reading can be seen; null when it cannot be made.
+  CFcsDocument* Large() {
+    CFcsDocument* document = root->CreateDocument();
+    IFcsData* data = document->GetData();
+    CFcsMeasureParameters method;
+    if (!data->AddDataSet(96, 1, 10, 3, 2) || !method.PrepareForImport(0)) return nullptr;
+    method.EnsureSampleCarrier();
+    if (!data->SetMeasureParameters(0, &method) || !data->SetArraySizes(0, 500, 500, 500, 500)) return nullptr;
+    return document;
+  }
   // Handles the main thread's messages until the document's jobs are done.
   bool Settle(CFcsDocument* document) {
     for (int i = 0; i < 1000; ++i) {
@@ -131,15 +142,8 @@ TEST_F(FcsFileJobTest, ASavedDocumentOpensAgainWithItsCurvesAndFits) {
 }
 
 TEST_F(FcsFileJobTest, AnOpenedDocumentsWindowIsHiddenWhileItsFileIsReadAndShownAfterwards) {
-  // A large file, so that its reading can be seen.
-  CFcsDocument* document = root->CreateDocument();
-  IFcsData* data = document->GetData();
-  ASSERT_TRUE(data->AddDataSet(96, 1, 10, 3, 2));
-  CFcsMeasureParameters method;
-  ASSERT_TRUE(method.PrepareForImport(0));
-  method.EnsureSampleCarrier();
-  ASSERT_TRUE(data->SetMeasureParameters(0, &method));
-  ASSERT_TRUE(data->SetArraySizes(0, 500, 500, 500, 500));
+  CFcsDocument* document = Large();
+  ASSERT_NE(document, nullptr);
   const std::string path = (folder / "large.fcs").string();
   ASSERT_TRUE(manager->SaveDocument(path.c_str(), document));
   ASSERT_TRUE(Settle(document));
@@ -258,15 +262,8 @@ TEST_F(FcsFileJobTest, AnExportWritesOneFilePerCurve) {
 }
 
 TEST_F(FcsFileJobTest, ALongSaveShowsItsProgressInTheRemainingOperationsDialogAndItsStopKeepsTheOldFile) {
-  // 96 positions, 10 repeats, 3 correlations of 500 points: long enough to be seen running.
-  CFcsDocument* document = root->CreateDocument();
-  IFcsData* data = document->GetData();
-  ASSERT_TRUE(data->AddDataSet(96, 1, 10, 3, 2));
-  CFcsMeasureParameters method;
-  ASSERT_TRUE(method.PrepareForImport(0));
-  method.EnsureSampleCarrier();
-  ASSERT_TRUE(data->SetMeasureParameters(0, &method));
-  ASSERT_TRUE(data->SetArraySizes(0, 500, 500, 500, 500));
+  CFcsDocument* document = Large();
+  ASSERT_NE(document, nullptr);
   const std::string path = (folder / "long.fcs").string();
   std::ofstream(path) << "the previous save";
   ASSERT_TRUE(manager->SaveDocument(path.c_str(), document));
