@@ -3,15 +3,18 @@
 // track, the temperature interlock, an overrun, a stop in the middle of a
 // measurement phase, an unwritable raw data directory, refused starts, the
 // live display, the pinhole adjustment and the XYZ scan with what they
-// restore, and the stage and focus positions the data server reads.
+// restore and a failed move, the stage and focus positions the data server
+// reads with the drives' answers, and results never taken.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <thread>
 
 #include "hardware/tests/FcsClientFixture.h"
+#include "platform/base/ManualClock.h"
 
 namespace yrel::fcsclient {
 namespace {
@@ -487,6 +490,101 @@ TEST_F(FcsControllerRunTest, AWheelThatDoesNotArriveIsNamedInTheBusyReport) {
       << ::testing::PrintToString(messages);
   fcs->StopMeasure();
   CanGateway::Instance().SetRevolverStuck('O', 1, false);
+}
+
+// The focus members answer what the focus drive answered: a drive whose
+// line refuses the command gives FALSE, the same drive answering gives TRUE.
+TEST_F(FcsControllerRunTest, TheFocusMembersAnswerWhatTheDriveAnswered) {
+  const struct Case {
+    const char* name;
+    std::function<HRESULT(IFcsController*, VARIANT_BOOL*)> call;
+  } cases[] = {
+      {"MoveFocusToPosition", [](IFcsController* f, VARIANT_BOOL* ok) { return f->MoveFocusToPosition(3e-6, ok); }},
+      {"FocusToWorkPosition", [](IFcsController* f, VARIANT_BOOL* ok) { return f->FocusToWorkPosition(ok); }},
+      {"FocusToLoadPosition", [](IFcsController* f, VARIANT_BOOL* ok) { return f->FocusToLoadPosition(ok); }},
+  };
+  auto idle = [&] {
+    return WaitFor([&] {
+      VARIANT_BOOL busy = VARIANT_TRUE;
+      fcs->IsFocusBusy(&busy);
+      return !busy;
+    });
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(idle());
+    CanGateway::Instance().InjectFault('A', yrel::instrument::CanFault::SendFailure);
+    VARIANT_BOOL ok = VARIANT_TRUE;
+    EXPECT_EQ(c.call(fcs, &ok), S_OK);
+    EXPECT_EQ(ok, VARIANT_FALSE) << "the drive refused";
+    CanGateway::Instance().ClearFaults();
+    ok = VARIANT_FALSE;
+    EXPECT_EQ(c.call(fcs, &ok), S_OK);
+    EXPECT_EQ(ok, VARIANT_TRUE) << "the drive answered";
+  }
+}
+
+// A stage that stops answering in the middle of a scan along Y and the
+// focus ends the scan as incomplete; the points measured so far stay.
+TEST_F(FcsControllerRunTest, AFailedStageMoveEndsAnXyzScanAsIncomplete) {
+  Unpaced();
+  DescribeBeamPath();
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(fcs->StartXYZScan(5, 2, 4, 4, 0, 0, 300e-6, 10e-6, &ok), S_OK);
+  ASSERT_EQ(ok, VARIANT_TRUE);
+  auto points = [&] {
+    LONG n = 0;
+    fcs->GetXYZScanProgress(5, &n);
+    return n;
+  };
+  ASSERT_TRUE(WaitFor([&] { return points() >= 1; }));
+  CanGateway::Instance().InjectFault('O', yrel::instrument::CanFault::SendFailure);
+  const bool ended = WaitFor([&] {
+    VARIANT_BOOL running = VARIANT_TRUE;
+    fcs->IsXYZScanRunning(5, &running);
+    return !running;
+  });
+  CanGateway::Instance().ClearFaults();
+  ASSERT_TRUE(ended);
+  const LONG measured = points();
+  EXPECT_GE(measured, 1);
+  EXPECT_LT(measured, 16) << "the scan ended before its last point";
+  double data[16] = {};
+  LONG valid = 0;
+  fcs->GetXYZScanData(0, 5, 16, data, &valid);
+  EXPECT_EQ(valid, measured) << "the points measured so far stay readable";
+  EXPECT_GT(data[0], 0);
+  EXPECT_FALSE(log.Take().empty());
+}
+
+// Results that nobody takes put the light off after 2 s and fail the run
+// after 30 s; the clock is moved on rather than waited for.
+TEST_F(FcsControllerRunTest, ResultsNeverTakenFailTheRunAfterThirtySeconds) {
+  Unpaced();
+  PrepareHere(1.0, 2);
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(fcs->StartMeasureOnePosition(-1, &ok), S_OK);
+  ASSERT_TRUE(ok);
+  ASSERT_TRUE(WaitFor([&] { return State() == eFcsStateMeasuring && Lit(); })) << State();
+  ASSERT_TRUE(WaitFor([&] { return !Lit(); }, std::chrono::seconds(10))) << "the results were not taken";
+  ASSERT_TRUE(Running());
+  log.Take();
+  {
+    yrel::platform::ManualClock clock;
+    uint64_t moved = 0;
+    while (Running() && moved < 40000) {
+      clock.Advance(250);
+      moved += 250;
+      Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (moved == 25000) EXPECT_TRUE(Running()) << "still waiting for the results";
+    }
+    EXPECT_FALSE(Running());
+    EXPECT_GE(moved, 26000u);
+    EXPECT_LE(moved, 33000u);
+  }
+  EXPECT_EQ(log.Take(), std::vector<std::string>{"Measuring aborted"});
+  EXPECT_FALSE(Lit());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/win/FileDialogHost.h"
 #include "platform/win/FontDialogHost.h"
@@ -44,6 +45,36 @@ BOOL FileDialog(LPOPENFILENAMEA ofn, yrel::platform::UiKind kind) {
   call.style = ofn->Flags;
   yrel::platform::UiAnswer answer = yrel::platform::AskUi(call);
   if (!answer.result || answer.text.empty()) return FALSE;
+  // Several files (one name a line): "folder\0name\0name\0\0", the names of
+  // the first one's folder; a name of another folder keeps its path.
+  if (kind == yrel::platform::UiKind::OpenFile && (ofn->Flags & OFN_ALLOWMULTISELECT) &&
+      answer.text.find('\n') != std::string::npos) {
+    std::vector<std::string> names;
+    for (size_t at = 0; at <= answer.text.size();) {
+      const size_t end = std::min(answer.text.find('\n', at), answer.text.size());
+      if (end > at) names.push_back(answer.text.substr(at, end - at));
+      at = end + 1;
+    }
+    const size_t slash = names[0].find_last_of("/\\");
+    const std::string folder = slash == std::string::npos ? std::string() : names[0].substr(0, slash);
+    std::string list = folder + '\0';
+    for (const std::string& name : names) {
+      const bool here = !folder.empty() && name.size() > folder.size() + 1 && name.compare(0, folder.size(), folder) == 0 &&
+                        (name[folder.size()] == '\\' || name[folder.size()] == '/');
+      list += (here ? name.substr(folder.size() + 1) : name) + '\0';
+    }
+    list += '\0';
+    if (!ofn->lpstrFile || list.size() > ofn->nMaxFile) {
+      if (ofn->lpstrFile && ofn->nMaxFile >= 2) *reinterpret_cast<WORD*>(ofn->lpstrFile) = static_cast<WORD>(list.size());
+      t_error = FNERR_BUFFERTOOSMALL;
+      return FALSE;
+    }
+    std::memcpy(ofn->lpstrFile, list.data(), list.size());
+    ofn->nFileOffset = static_cast<WORD>(folder.size() + 1);
+    ofn->nFileExtension = 0;
+    if (answer.number > 0) ofn->nFilterIndex = static_cast<DWORD>(answer.number);
+    return TRUE;
+  }
   std::string path = answer.text;
   // A saved name without an extension takes the default one.
   size_t slash = path.find_last_of("/\\");

@@ -73,7 +73,13 @@ UiAnswer ShowQtDialog(const UiCall& call) {
   QStringList filters;
   for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i] + " (" + parts[i + 1].replace(';', ' ') + ")";
   QString chosen;
-  if (call.kind == UiKind::OpenFile) chosen = QFileDialog::getOpenFileName(nullptr, title, QString(), filters.join(";;"));
+  constexpr UINT kAllowMultiSelect = 0x00000200;  // OFN_ALLOWMULTISELECT
+  if (call.kind == UiKind::OpenFile && (call.style & kAllowMultiSelect)) {
+    // Several files, one name a line.
+    chosen = QFileDialog::getOpenFileNames(nullptr, title, QString(), filters.join(";;")).join('\n');
+  } else if (call.kind == UiKind::OpenFile) {
+    chosen = QFileDialog::getOpenFileName(nullptr, title, QString(), filters.join(";;"));
+  }
   else if (call.kind == UiKind::SaveFile) chosen = QFileDialog::getSaveFileName(nullptr, title, QString(), filters.join(";;"));
   if (call.kind == UiKind::ChooseColor) {
     QColor color = QColorDialog::getColor(Qt::white, nullptr, title);

@@ -77,6 +77,8 @@ class IFcsRunParameters {
   // repeats' results, else the fit of the averaged curve).
   virtual BOOL GetAutoSave(FcsSaveContent& content) const = 0;
   virtual LONG GetFitAverageType() const = 0;
+  // 0: no auto-print; else the print mode of each fitted element.
+  virtual LONG GetAutoPrintMode() const = 0;
 
   // The sample carrier, or null when the parameters have none.
   virtual IFcsCarrierLayout* GetCarrierLayout() = 0;

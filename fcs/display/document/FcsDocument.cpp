@@ -351,6 +351,12 @@ BOOL CFcsDocument::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* handlerInfo
       case kFcsCommandModifiedFlag:
         UpdateTitle();
         return TRUE;
+      case kFcsCommandHideWindows:
+      case kFcsCommandShowWindows:
+        for (CFrameWnd* frame : m_windows.GetFrames())
+          if (IsWindow(frame->GetSafeHwnd()))
+            ShowWindow(frame->GetSafeHwnd(), nID == kFcsCommandHideWindows ? SW_HIDE : SW_SHOW);
+        return TRUE;
       case kFcsCommandStopJob:
         RequestStopFirstJob();
         return TRUE;

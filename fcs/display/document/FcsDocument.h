@@ -45,6 +45,8 @@ enum FcsDocumentCommand : UINT {
   kFcsCommandWriteToMethodFlag = 1481,
   kFcsCommandModifiedFlag = 1496,
   kFcsCommandStopJob = 8502,
+  kFcsCommandHideWindows = 8503,  // the document's frames hidden while a job fills it
+  kFcsCommandShowWindows = 8504,  // and shown again
 };
 
 class CFcsDocument : public CDocument,

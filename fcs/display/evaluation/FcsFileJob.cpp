@@ -97,7 +97,7 @@ BOOL CFcsFileJob::PrepareImportDocuments() {
   return TRUE;
 }
 
-BOOL CFcsFileJob::OpenWindowsAndTitles() {
+BOOL CFcsFileJob::SetTitles() {
   for (size_t d = 0; d < m_documents.size(); ++d) {
     CFcsDocument* document = m_documents[d];
     size_t file = 0;
@@ -118,7 +118,7 @@ BOOL CFcsFileJob::OpenWindowsAndTitles() {
   return TRUE;
 }
 
-BOOL CFcsFileJob::AttachAndStart(int work) {
+BOOL CFcsFileJob::AttachToDocuments(int work) {
   m_work = work;
   for (CFcsDocument* document : m_documents) {
     if (!document->AttachJob(this)) return FALSE;
@@ -148,11 +148,12 @@ BOOL CFcsFileJob::OpenFiles(const char* names) {
       DestroyDocuments();
       return ReportOutOfMemory(), FALSE;
     }
-    if (!OpenWindowsAndTitles()) {
+    if (!SetTitles()) {
       DestroyDocuments();
       return FALSE;
     }
-    if (!AttachAndStart(kFcsFileWorkOpen)) throw new CLowOnMemoryError();
+    AskRawDataOptions();
+    if (!AttachToDocuments(kFcsFileWorkOpen)) throw new CLowOnMemoryError();
     return TRUE;
   } catch (CFcsException* e) {
     e->ShowMessage();
@@ -175,7 +176,7 @@ BOOL CFcsFileJob::SaveDocument(const char* path, CFcsDocument* document) {
   }
   if (cells > 0) SetProgressStep(1.0 / static_cast<double>(cells));
   SetStatusTextId(IDS_FCS_SAVING_FILES);
-  return AttachAndStart(kFcsFileWorkSave);
+  return AttachToDocuments(kFcsFileWorkSave);
 }
 
 BOOL CFcsFileJob::ExportDocument(const char* path, CFcsDocument* document, BOOL selectedOnly, BOOL currentOnly) {
@@ -185,7 +186,62 @@ BOOL CFcsFileJob::ExportDocument(const char* path, CFcsDocument* document, BOOL 
   m_selectedOnly = selectedOnly;
   m_currentOnly = currentOnly;
   SetStatusTextId(IDS_FCS_SAVING_FILES);
-  return AttachAndStart(kFcsFileWorkExport);
+  return AttachToDocuments(kFcsFileWorkExport);
+}
+
+void CFcsFileJob::AskRawDataOptions() {
+  m_fileRawOptions.assign(m_names.size(), m_rawOptions);
+  m_rawCancelled = -1;
+  if (!m_askRawOptions) return;
+  BOOL reuse = FALSE;
+  FcsRawDataOptions chosen = m_rawOptions;
+  for (int i = static_cast<int>(m_names.size()) - 1; i >= 0; --i) {
+    if (m_kinds[i] != kFcsFileRawData || !m_fileDocuments[i]) continue;
+    if (!reuse) {
+      for (;;) {
+        if (!m_askRawOptions(m_names[i].c_str(), chosen, reuse)) {
+          m_rawCancelled = i;
+          return;
+        }
+        if (chosen.channel1 || chosen.channel2) break;
+        ShowMessageText(kCategoryUserInput, "\"You must select at least one channel!\"");
+      }
+    }
+    m_fileRawOptions[i] = chosen;
+  }
+}
+
+// The formats' calls of the job's thread, per file i.
+BOOL CFcsFileJob::ReadDataFile(CFcsDocument& document, size_t i) {
+  return CFcsDataFile::Read(*document.GetData(), m_names[i].c_str(), m_kinds[i], this);
+}
+
+BOOL CFcsFileJob::WriteDataFile(size_t i) {
+  return CFcsDataFile::Write(*m_documents[i]->GetData(), m_names[i].c_str(), m_textForm, this);
+}
+
+int CFcsFileJob::ConfirmOverwrite(const char* path) {
+  CSafeString text;
+  text.Format("\"%s\"\nThe file already exists!\nOverwrite?", path);
+  return ShowAppMessageBox(text, kBoxYesYesToAllNo);
+}
+
+BOOL CFcsFileJob::ExportJcamp(size_t i) {
+  return CJcampFile::Export(*m_documents[i]->GetData(), m_names[i].c_str(), m_selectedOnly, m_currentOnly,
+                            &CFcsFileJob::ConfirmOverwrite, this);
+}
+
+BOOL CFcsFileJob::ImportJcamp(CFcsDocument& document, size_t i, int dataSet, int repeat, LONG fitAverageType) {
+  return CJcampFile::Import(*document.GetData(), dataSet, repeat, m_names[i].c_str(), fitAverageType, m_mergeImports);
+}
+
+BOOL CFcsFileJob::CountJcampPoints(size_t i, int& correlationPoints, int& countRatePoints) {
+  return CJcampFile::CountPoints(m_names[i].c_str(), correlationPoints, countRatePoints);
+}
+
+void CFcsFileJob::ShowWindows(BOOL show) {
+  for (CFcsDocument* document : m_documents)
+    if (document) document->PostCommandToViews(show ? kFcsCommandShowWindows : kFcsCommandHideWindows);
 }
 
 BOOL CFcsFileJob::RunOpen() {
@@ -198,12 +254,19 @@ BOOL CFcsFileJob::RunOpen() {
     for (size_t i = 0; i < m_names.size(); ++i) {
       if (m_kinds[i] != kFcsFileJcamp) continue;
       int points = 0, rates = 0;
-      if (!CJcampFile::CountPoints(m_names[i].c_str(), points, rates)) return FALSE;
+      if (!CountJcampPoints(i, points, rates)) return FALSE;
       most = std::max(most, points);
       mostRates = std::max(mostRates, rates);
     }
     if (most > 0 && mostRates > 0) jcampDocument->GetData()->SetArraySizes(0, most, mostRates, -1, -1);
   }
+  // The windows stay hidden while their files are read; each shows again
+  // when its file is done, and every one whatever way the run ends.
+  ShowWindows(FALSE);
+  struct ShownAtTheEnd {
+    CFcsFileJob& job;
+    ~ShownAtTheEnd() { job.ShowWindows(TRUE); }
+  } shownAtTheEnd{*this};
   FcsElement head = Items().GetHead();
   head.correlation = 0;
   Items().SetHead(head);
@@ -212,7 +275,7 @@ BOOL CFcsFileJob::RunOpen() {
   int jcamps = 0;
   const int files = static_cast<int>(m_names.size());
   for (int i = files - 1; i >= 0; --i) {
-    if (WaitForStopRequest(0)) return FALSE;
+    if (WaitForStopRequest(0) || i == m_rawCancelled) return FALSE;
     SetProgress(static_cast<double>(files - 1 - i) / files);
     CFcsDocument* document = m_fileDocuments[i];
     if (!document) continue;
@@ -221,7 +284,7 @@ BOOL CFcsFileJob::RunOpen() {
       case kFcsFileJcamp: {
         const int set = m_mergeImports ? 0 : jcamps, repeat = m_mergeImports ? jcamps : 0;
         ++jcamps;
-        if (!CJcampFile::Import(*document->GetData(), set, repeat, name, averageType, m_mergeImports)) return FALSE;
+        if (!ImportJcamp(*document, i, set, repeat, averageType)) return FALSE;
         if (!Items().Push(0, 0, repeat, 0, set)) throw new CLowOnMemoryError();
         FcsElement current = Items().GetHead();
         current.dataSet = set;
@@ -230,7 +293,7 @@ BOOL CFcsFileJob::RunOpen() {
       }
       case kFcsFileVersion20:
       case kFcsFileVersion21:
-        if (!CFcsDataFile::Read(*document->GetData(), name, m_kinds[i], this)) {
+        if (!ReadDataFile(*document, i)) {
           // A damaged file leaves no half-read document behind.
           document->SetModifiedFlag(FALSE);
           document->PostCommandToViews(kFcsCommandCloseWindow);
@@ -238,7 +301,8 @@ BOOL CFcsFileJob::RunOpen() {
         }
         break;
       case kFcsFileRawData: {
-        if (!m_parameters || !recorrelation.SetUp(m_rawOptions, *m_parameters)) return FALSE;
+        const FcsRawDataOptions& options = size_t(i) < m_fileRawOptions.size() ? m_fileRawOptions[i] : m_rawOptions;
+        if (!m_parameters || !recorrelation.SetUp(options, *m_parameters)) return FALSE;
         recorrelation.RecorrelateRawFile(document, name, document->GetAutomationRoot());
         break;
       }
@@ -246,6 +310,7 @@ BOOL CFcsFileJob::RunOpen() {
         break;
     }
     document->PostCommandToViews(kFcsCommandFitResults);
+    document->PostCommandToViews(kFcsCommandShowWindows);
   }
   SetProgress(1.0);
   return TRUE;
@@ -257,18 +322,10 @@ DWORD CFcsFileJob::Run() {
   try {
     if (m_work == kFcsFileWorkSave) {
       for (size_t i = 0; ok && i < m_documents.size(); ++i) {
-        ok = CFcsDataFile::Write(*m_documents[i]->GetData(), m_names[i].c_str(), m_textForm, this);
+        ok = WriteDataFile(i);
       }
     } else if (m_work == kFcsFileWorkExport) {
-      auto ask = [](const char* path) {
-        CSafeString text;
-        text.Format("\"%s\"\nThe file already exists!\nOverwrite?", path);
-        return ShowAppMessageBox(text, kBoxYesYesToAllNo);
-      };
-      for (size_t i = 0; ok && i < m_documents.size(); ++i) {
-        ok = CJcampFile::Export(*m_documents[i]->GetData(), m_names[i].c_str(), m_selectedOnly, m_currentOnly, ask,
-                                this);
-      }
+      for (size_t i = 0; ok && i < m_documents.size(); ++i) ok = ExportJcamp(i);
     } else {
       ok = RunOpen();
     }

@@ -4,11 +4,13 @@
 // documents on the caller's thread (names parsed, files recognised,
 // documents made, windows opened, the job attached) and does the reading,
 // writing or exporting on its own thread, through the formats: the FCS data
-// file, JCAMP-DX and the re-correlation of raw photon files.
+// file, JCAMP-DX and the re-correlation of raw photon files (whose "Raw
+// Data" options are asked on the caller's thread before the work starts).
 //
 // Owner: reference counted like every job (the manager's reference,
 // released after the start; the documents' job lists). Threads: OpenFiles,
 // SaveDocument and ExportDocument on the main thread; Run on its own.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,12 @@ class CFcsFileJob : public CFcsJob {
   // The session's current parameters (raw files take their sizes there).
   void SetMeasureParameters(CFcsMeasureParameters* parameters) { m_parameters = parameters; }
   void SetRawDataOptions(const FcsRawDataOptions& options) { m_rawOptions = options; }
+  // The "Raw Data" options question of a raw photon file (main thread):
+  // TRUE with the options and whether later raw files of the job take them
+  // without asking; FALSE for Cancel, which ends the job at that file.
+  // Without a question every raw file takes the options set above.
+  using RawOptionsQuestion = std::function<BOOL(const char* path, FcsRawDataOptions& options, BOOL& reuse)>;
+  void SetRawOptionsQuestion(RawOptionsQuestion ask) { m_askRawOptions = std::move(ask); }
   int GetFileKind(int file) const { return file >= 0 && file < int(m_kinds.size()) ? m_kinds[file] : 0; }
 
  protected:
@@ -54,10 +62,23 @@ class CFcsFileJob : public CFcsJob {
   BOOL CreateDocuments();
   void DestroyDocuments();
   BOOL PrepareImportDocuments();
-  BOOL OpenWindowsAndTitles();
-  BOOL AttachAndStart(int work);
+  // Opens each document's window and gives it its title.
+  BOOL SetTitles();
+  // Attaches the job to every document and starts the work.
+  BOOL AttachToDocuments(int work);
+  // Hides or shows the windows of every document of the job (posted to
+  // their views, so the main thread does it).
   void ShowWindows(BOOL show);
   BOOL RunOpen();
+  // Asks the options of every raw file in the order the files are read.
+  void AskRawDataOptions();
+  BOOL ReadDataFile(CFcsDocument& document, size_t file);
+  BOOL WriteDataFile(size_t file);
+  BOOL ExportJcamp(size_t file);
+  BOOL ImportJcamp(CFcsDocument& document, size_t file, int dataSet, int repeat, LONG fitAverageType);
+  BOOL CountJcampPoints(size_t file, int& correlationPoints, int& countRatePoints);
+  // The export's question for an existing file: IDYES, IDNO or kAnswerYesToAll.
+  static int ConfirmOverwrite(const char* path);
 
   IFcsMeasureHost* const m_host;
   std::vector<std::string> m_names;
@@ -70,5 +91,8 @@ class CFcsFileJob : public CFcsJob {
   BOOL m_selectedOnly = FALSE, m_currentOnly = FALSE;
   CFcsMeasureParameters* m_parameters = nullptr;
   FcsRawDataOptions m_rawOptions;
+  RawOptionsQuestion m_askRawOptions;
+  std::vector<FcsRawDataOptions> m_fileRawOptions;  // per file
+  int m_rawCancelled = -1;                           // the file whose options were cancelled
   int m_work = kFcsFileWorkOpen;
 };

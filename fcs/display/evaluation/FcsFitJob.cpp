@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
+#include "dataserver/foundation/DarvoException.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "fcs/display/data/FcsData.h"
 #include "fcs/display/data/FcsMessages.h"
@@ -199,9 +201,10 @@ BOOL CFcsFitJob::RunQueue() {
   IFcsData* data = Data();
   if (!data) throw new CInternalError(IDS_FCS_FIT_INVALID_PARAMETER);
   OpenCorrelator();
-  bool autoSaveOff = false;
+  bool autoSaveOff = false, autoPrintOff = false, firstRequest = true;
   FcsElement lastSaved{-1, -1, -1, -1, -1};
   FcsElement last{-1, -1, -1, -1, -1};
+  int lastG = -1;
   bool normalEnd = false;
   while (!m_stop) {
     FcsElement request;
@@ -221,6 +224,12 @@ BOOL CFcsFitJob::RunQueue() {
           autoSaveOff = true;
         }
       }
+      if (firstRequest) {
+        firstRequest = false;
+        autoPrintOff = !BeginAutoPrint(g);
+      }
+      if (!autoPrintOff) autoPrintOff = !AutoPrintElement(g, request.repeat);
+      lastG = g;
       if (!Items().Push(request)) throw new CLowOnMemoryError();
       if (m_document) m_document->PostCommandToViews(kFcsCommandFitResults);
       Sleep(100);
@@ -232,6 +241,7 @@ BOOL CFcsFitJob::RunQueue() {
     }
     Sleep(500);
   }
+  if (!m_stop && !firstRequest && !autoPrintOff) EndAutoPrint(lastG);
   // The points no fit reached are saved as they are.
   if (!autoSaveOff && last.dataSet >= 0) {
     int channels = 0, correlations = 0, repeats = 0, kinetics = 0, positions = 0;
@@ -260,6 +270,56 @@ BOOL CFcsFitJob::RunQueue() {
   }
   m_normalEnd = normalEnd;
   return normalEnd;
+}
+
+namespace {
+
+BOOL AutoPrintFailed() {
+  auto* e = new CUserInputError(IDS_FCS_AUTO_PRINT_FAILED);
+  e->ShowMessage();
+  e->Delete();
+  return FALSE;
+}
+
+}  // namespace
+
+LONG CFcsFitJob::AutoPrintModeOf(int g) {
+  IFcsData* data = Data();
+  IFcsRunParameters* parameters = data ? data->GetMeasureParameters(g) : nullptr;
+  if (!parameters) throw new CInternalError(IDS_FCS_INVALID_AUTO_PRINT);
+  return parameters->GetAutoPrintMode();
+}
+
+BOOL CFcsFitJob::BeginAutoPrint(int g) {
+  if (m_document->m_methodDevelopment || AutoPrintModeOf(g) == 0) return TRUE;
+  SetStatusTextId(IDS_FCS_AUTO_PRINT);
+  // There is no spooler: the pages go to the auto-save file's name with ".pdf".
+  CSafeString path;
+  BOOL opened = MakeAutoSaveFileName(path) && path.GetLength() > 4;
+  if (opened) {
+    std::string pdf(static_cast<const char*>(path), path.GetLength() - 4);
+    opened = m_document->WindowSet().BeginPrint((pdf + ".pdf").c_str());
+  }
+  SetStatusTextId(IDS_FCS_CALCULATING_FIT);
+  return opened ? TRUE : AutoPrintFailed();
+}
+
+BOOL CFcsFitJob::AutoPrintElement(int g, int repeat) {
+  const LONG mode = AutoPrintModeOf(g);
+  if (m_document->m_methodDevelopment || mode == 0) return TRUE;
+  SetStatusTextId(IDS_FCS_AUTO_PRINT);
+  const BOOL printed = m_document->WindowSet().PrintElement(g, repeat, mode);
+  SetStatusTextId(IDS_FCS_CALCULATING_FIT);
+  return printed ? TRUE : AutoPrintFailed();
+}
+
+BOOL CFcsFitJob::EndAutoPrint(int g) {
+  const LONG mode = AutoPrintModeOf(g);
+  if (m_document->m_methodDevelopment || mode == 0 || !m_document->WindowSet().IsPrinting()) return TRUE;
+  SetStatusTextId(IDS_FCS_AUTO_PRINT);
+  const BOOL closed = m_document->WindowSet().EndPrint();
+  SetStatusTextId(IDS_FCS_CALCULATING_FIT);
+  return closed ? TRUE : AutoPrintFailed();
 }
 
 BOOL CFcsFitJob::MakeAutoSaveFileName(CSafeString& name) {

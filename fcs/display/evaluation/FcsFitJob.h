@@ -2,8 +2,8 @@
 // CFcsFitJob: fits the diffusion model to a document's correlation curves
 // through its own correlator component (ICorrFit), on its own thread.
 // Queue mode (0): the measurement engine queues every finished element;
-// each is fitted into its fit record (which writes the design record too)
-// and auto-saved after the last correlation of its point. Single run (1):
+// each is fitted into its fit record (which writes the design record too),
+// auto-saved after the last correlation of its point and auto-printed. Single run (1):
 // one element fitted with its design settings; the kinds deriving from it
 // fit every correlation of a name (Apply to all) or refit an average.
 //
@@ -80,6 +80,14 @@ class CFcsFitJob : public CFcsJob {
  private:
   BOOL RunQueue();
   BOOL TakeRequest(FcsElement& request);
+  // The print run of a measurement: a PDF file beside the auto-save file,
+  // opened only when the run's auto-print mode is not 0, one page per
+  // element. Each FALSE after "Auto print failed.".
+  BOOL BeginAutoPrint(int g);
+  BOOL AutoPrintElement(int g, int repeat);
+  BOOL EndAutoPrint(int g);
+  // The element's auto-print mode; throws when g has no parameters.
+  LONG AutoPrintModeOf(int g);
 
   int m_first = -1, m_second = -1;
   CFcsDocument* m_document = nullptr;

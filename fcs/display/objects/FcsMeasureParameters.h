@@ -340,6 +340,7 @@ class CFcsMeasureParameters : public CFcsDatabaseCommandTarget,
     return AutoSave;
   }
   LONG GetFitAverageType() const override { return FitAverageType; }
+  LONG GetAutoPrintMode() const override { return AutoPrintMode; }
   IFcsCarrierLayout* GetCarrierLayout() override { return m_sampleCarrier.get(); }
   BOOL HasBeamPath() const override { return m_beamPath != nullptr; }
   BOOL GetDetectionChannelName(LONG channel, CSafeString& name) const override;

@@ -1,10 +1,13 @@
 #include "fcs/display/root/FcsDocumentManager.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "dataserver/foundation/MessageReporter.h"
+#include "fcs/display/app/RawDataOptionsDialog.h"
 #include "fcs/display/data/FcsMessages.h"
 #include "fcs/display/document/FcsControllerSession.h"
 #include "fcs/display/document/FcsDocument.h"
@@ -54,8 +57,7 @@ CFcsDocument* CFcsDocumentManager::EvaluateFiles(const char* name) {
   RebuildWindowTable(m_root->GetDocumentTemplate());
   std::string list = name ? name : "";
   if (list.empty()) {
-    // The open dialog (one file at a time: the platform's dialog has no
-    // multiple selection).
+    // The open dialog, several files at a time.
     static const char filter[] =
         "All Files\0*.*\0Fcs Data Files\0*.fcs\0Raw Data Files\0*FcsRaw*.*1*;*FcsRaw*.*2*;*FcsRaw*.*3*;"
         "*FcsRaw*.*4*;*FcsRaw*.*5*;*FcsRaw*.*6*;*FcsRaw*.*7*;*FcsRaw*.*8*;*FcsRaw*.*9*\0";
@@ -69,15 +71,23 @@ CFcsDocument* CFcsDocumentManager::EvaluateFiles(const char* name) {
     ofn.lpstrFile = file.data();
     ofn.nMaxFile = static_cast<DWORD>(file.size() - 1);
     ofn.lpstrTitle = title;
-    ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+    ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY;
     std::string startFolder;
     m_root->EnterFcsFolder(startFolder);
     if (!startFolder.empty()) ofn.lpstrInitialDir = startFolder.c_str();
-    const BOOL chosen = GetOpenFileNameA(&ofn);
-    if (chosen) m_root->LeaveFcsFolder(fs_parent(file.data()));
-    if (!chosen) return nullptr;
-    const std::string path = file.data();
-    list = path.rfind('"', 0) == 0 ? path : "\"" + path + "\" ";
+    if (!GetOpenFileNameA(&ofn)) return nullptr;
+    // One path, or the folder and its names, each ended by a zero.
+    std::vector<std::string> paths;
+    const std::string folder = file.data();
+    const char* separator = folder.find('\\') == std::string::npos && folder.find('/') != std::string::npos ? "/" : "\\";
+    for (const char* name = file.data() + folder.size() + 1; *name; name += std::strlen(name) + 1) {
+      const bool whole = std::strchr(name, '\\') || std::strchr(name, '/');
+      const bool ended = !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
+      paths.push_back(whole ? std::string(name) : folder + (ended ? "" : separator) + name);
+    }
+    m_root->LeaveFcsFolder(paths.empty() ? fs_parent(folder.c_str()) : folder);
+    if (paths.empty()) paths.push_back(folder);
+    for (const std::string& path : paths) list += path.rfind('"', 0) == 0 ? path : "\"" + path + "\" ";
   }
   const size_t first = list.find_first_not_of(" \t"), last = list.find_last_not_of(" \t");
   if (first == std::string::npos) return nullptr;
@@ -87,6 +97,20 @@ CFcsDocument* CFcsDocumentManager::EvaluateFiles(const char* name) {
   job->SetMergeImports(m_root->m_saveVx1FilesInSameDocument != 0);
   job->SetMeasureParameters(CurrentParameters(m_root));
   job->SetProgressDisplay(TRUE);
+  job->SetRawOptionsQuestion([this](const char* path, FcsRawDataOptions& options, BOOL& reuse) {
+    CRawDataOptionsDialog dialog(path, m_root->GetFrameOwner(), m_root->GetDocumentTemplate());
+    if (dialog.DoModal() != IDOK) return FALSE;
+    options.channel1 = dialog.m_channel1 != 0;
+    options.channel2 = dialog.m_channel2 != 0;
+    options.integrationTime = dialog.m_integrationTime * 0.001;
+    options.dustFilter = dialog.m_dustFilter;
+    options.thresholdHigh = dialog.m_thresholdHigh;
+    options.thresholdLow = dialog.m_thresholdLow;
+    options.averageType = dialog.m_average;
+    std::copy(dialog.Ranges(), dialog.Ranges() + 2 * CRangePickDialog::kRanges, options.cutSections);
+    reuse = dialog.m_useForNextFiles != 0;
+    return TRUE;
+  });
   CFcsDocument* document = nullptr;
   if (job->OpenFiles(list.c_str())) {
     document = job->FirstDocument();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <new>
+#include <string>
 
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/TextBuffer.h"
@@ -180,4 +181,73 @@ BOOL CCurveTable::CopyAsText(CSafeString& text) {
     return FALSE;
   }
   return TRUE;
+}
+
+BOOL CCurveTable::Draw(HDC dc, const RECT& rectangle, int firstRow, BOOL silent) {
+  if (!dc) return FALSE;
+  if ((m_fitted.empty() || m_fitted.size() != m_columns.size()) && !Layout(rectangle, silent)) return FALSE;
+  HFONT header = CreateFontA(-m_headerSize, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, m_headerFace.c_str());
+  HFONT value = CreateFontA(-m_valueSize, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, m_valueFace.c_str());
+  HPEN grid = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+  if (!header || !value || !grid) {
+    if (header) DeleteObject(header);
+    if (value) DeleteObject(value);
+    if (grid) DeleteObject(grid);
+    Report(kOutOfDrawingResources, silent);
+    return FALSE;
+  }
+  // Nothing goes outside the rectangle, also of a page's last, partial row.
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, rectangle.left, rectangle.top, rectangle.right, rectangle.bottom);
+  FillRect(dc, &rectangle, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  const int oldMode = SetBkMode(dc, TRANSPARENT);
+  const COLORREF oldColour = SetTextColor(dc, RGB(0, 0, 0));
+  HGDIOBJ oldPen = SelectObject(dc, grid), oldFont = SelectObject(dc, header);
+  const int count = static_cast<int>(m_columns.size());
+  const int first = std::max(0, firstRow);
+  const int rows = std::max(0, std::min(m_rowsPerPage, m_endIndex - m_firstIndex - first));
+  const int bottom = std::min<int>(rectangle.bottom, rectangle.top + m_headerHeight + rows * m_rowHeight);
+  bool ok = true;
+  int left = rectangle.left;
+  for (int c = 0; c < count; ++c) {
+    const int right = left + m_fitted[c];
+    RECT cell{left + 2, rectangle.top + 4, right - 2, rectangle.top + m_headerHeight - 4};
+    const char* title = m_columns[c].axis->GetTitle();
+    SelectObject(dc, header);
+    if (title && *title) DrawTextA(dc, title, -1, &cell, DT_CENTER | DT_NOPREFIX);
+    SelectObject(dc, value);
+    const CDiagramCurve& curve = *m_columns[c].curve;
+    for (int r = 0; r < rows && ok; ++r) {
+      const int k = m_firstIndex + first + r;
+      if (k < curve.GetFirstIndex() || k > curve.GetLastIndex()) continue;
+      const std::string text = Format(m_columns[c], curve.GetValue(k), ok);
+      const int top = rectangle.top + m_headerHeight + r * m_rowHeight;
+      RECT place{left + 2, top, right - 2, top + m_rowHeight};
+      if (ok) DrawTextA(dc, text.c_str(), -1, &place, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
+    // The column's right edge (the last column's inside the rectangle).
+    const int edge = c + 1 < count ? right : right - 1;
+    MoveToEx(dc, edge, rectangle.top, nullptr);
+    LineTo(dc, edge, bottom);
+    left = right;
+  }
+  // The frame's left and top edges, the line under the header and one under each row.
+  MoveToEx(dc, rectangle.left, rectangle.top, nullptr);
+  LineTo(dc, rectangle.left, bottom);
+  for (int r = -1; r <= rows; ++r) {
+    const int y = r < 0 ? rectangle.top : rectangle.top + m_headerHeight + r * m_rowHeight;
+    if (y >= rectangle.bottom) break;
+    MoveToEx(dc, rectangle.left, y, nullptr);
+    LineTo(dc, rectangle.right, y);
+  }
+  SelectObject(dc, oldFont);
+  SelectObject(dc, oldPen);
+  SetTextColor(dc, oldColour);
+  SetBkMode(dc, oldMode);
+  RestoreDC(dc, saved);
+  DeleteObject(header);
+  DeleteObject(value);
+  DeleteObject(grid);
+  if (!ok) Report(kMsgFcsLowOnMemory, silent);
+  return ok ? TRUE : FALSE;
 }

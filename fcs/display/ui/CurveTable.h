@@ -3,8 +3,8 @@
 // z-scan display and the diagram views fill: one column per curve (its
 // axis gives title, value formatting and scale), one row per sample index
 // over all curves. It lays its columns out in a rectangle (natural widths
-// measured once with its fonts, then fitted to the width) and copies itself
-// as tab-separated text.
+// measured once with its fonts, then fitted to the width), draws a page of
+// itself there and copies itself as tab-separated text.
 //
 // Owner: the view that shows it; it owns the axes and curves handed to it.
 // Threads: the main thread.
@@ -31,6 +31,12 @@ class CCurveTable {
   BOOL Layout(const RECT& rectangle, BOOL silent);
   // The header line and one line per index, tab-separated, CR LF ended.
   BOOL CopyAsText(CSafeString& text);
+  // Draws the table into the rectangle as laid out there (laid out first
+  // when it is not yet): white cells framed by grid lines, the titles
+  // centred in the header, one page of rows from row firstRow (0 is the
+  // first index) with each value right-aligned; a cell without a value
+  // stays empty. FALSE after "Out of drawing resources.".
+  BOOL Draw(HDC dc, const RECT& rectangle, int firstRow, BOOL silent);
 
   int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
   int GetFittedWidth(int column) const;

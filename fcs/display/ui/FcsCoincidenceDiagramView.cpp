@@ -2,11 +2,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
+#include "dataserver/topography/DiagramAxis.h"
 #include "fcs/display/CorvistoResource.h"
 #include "fcs/display/data/FcsDataInterface.h"
 #include "fcs/display/ui/FcsPaneViews.h"
+#include "fcs/display/ui/ScanMapRendering.h"
 #include "platform/afx/Dc.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -47,6 +50,8 @@ CFcsCoincidenceDiagramView::~CFcsCoincidenceDiagramView() { FreeBitmap(); }
 void CFcsCoincidenceDiagramView::FreeBitmap() {
   if (m_bitmap) DeleteObject(m_bitmap);
   m_bitmap = nullptr;
+  m_axes[0].reset();
+  m_axes[1].reset();
 }
 
 BOOL CFcsCoincidenceDiagramView::BuildImage(IFcsData& data, int g, int repeat) {
@@ -62,6 +67,26 @@ BOOL CFcsCoincidenceDiagramView::BuildImage(IFcsData& data, int g, int repeat) {
     return FALSE;
   }
   std::copy(m_image.Pixels().begin(), m_image.Pixels().end(), static_cast<BYTE*>(bits));
+  // Each channel's axis over its rates: kHz, 8 tick intervals, fonts of 9.
+  // The unit is part of the title: the axis reads unit texts from the data
+  // server's strings only.
+  CSafeString unit;
+  unit.LoadString(IDS_FCS_KHZ);
+  for (int axis = 0; axis < 2; ++axis) {
+    m_axes[axis].reset(new (std::nothrow) CDiagramAxis);
+    CDiagramAxis* a = m_axes[axis].get();
+    CSafeString title = m_image.GetTitle(axis);
+    if (!a || !title.AppendFormat(" (%s)", static_cast<const char*>(unit)) || !a->SetTitleText(title)) {
+      FreeBitmap();
+      m_image.Clear();
+      return FALSE;
+    }
+    a->SetUnitFactor(0, 0.001);
+    a->ResetZoom();
+    a->m_labelFontSize = a->m_titleFontSize = 9;
+    a->SetTickCount(8);
+    a->SetRange(m_image.GetMinimum(axis), m_image.GetMaximumRate(axis));
+  }
   return TRUE;
 }
 
@@ -92,36 +117,15 @@ BOOL CFcsCoincidenceDiagramView::Draw(HDC dc, const RECT& target, double scale) 
   GetTextExtentPoint32A(dc, "0", 1, &line);
   const int lineHeight = std::max<int>(line.cy, 1);
   SetBkMode(dc, TRANSPARENT);
-  // Axes: the lines along the bottom and left edges, the ranges in kHz at
-  // the ends and the titles.
-  MoveToEx(dc, square.left, square.bottom, nullptr);
-  LineTo(dc, square.right + 1, square.bottom);
-  MoveToEx(dc, square.left, square.bottom, nullptr);
-  LineTo(dc, square.left, square.top);
-  char text[64];
-  for (int axis = 0; axis < 2; ++axis) {
-    for (double rate : {m_image.GetMinimum(axis), m_image.GetMaximumRate(axis)}) {
-      std::snprintf(text, sizeof text, "%.1f", rate * 0.001);
-      const bool low = rate == m_image.GetMinimum(axis);
-      if (axis == 0) {
-        SetTextAlign(dc, TA_CENTER | TA_TOP);
-        TextOutA(dc, low ? square.left : square.right, square.bottom + lineHeight / 2, text, int(strlen(text)));
-      } else {
-        SetTextAlign(dc, TA_RIGHT | TA_TOP);
-        TextOutA(dc, square.left - lineHeight / 2, (low ? square.bottom : square.top) - lineHeight / 2, text,
-                 int(strlen(text)));
-      }
-    }
+  // Both axes along the square, at the drawing's scale.
+  for (int axis = 0; axis < 2; ++axis) m_axes[axis]->SetFontScale(s);
+  if (!scan_map::DrawAxis(dc, *m_axes[0], square, false, TRUE) ||
+      !scan_map::DrawAxis(dc, *m_axes[1], square, true, TRUE)) {
+    if (oldFont) SelectObject(dc, oldFont);
+    if (font) DeleteObject(font);
+    FillWhite(dc, target);
+    return FALSE;
   }
-  CSafeString unit;
-  unit.LoadString(IDS_FCS_KHZ);
-  CSafeString xTitle = m_image.GetTitle(0), yTitle = m_image.GetTitle(1);
-  xTitle.AppendFormat(" [%s]", static_cast<const char*>(unit));
-  yTitle.AppendFormat(" [%s]", static_cast<const char*>(unit));
-  SetTextAlign(dc, TA_CENTER | TA_TOP);
-  TextOutA(dc, (square.left + square.right) / 2, square.bottom + 2 * lineHeight, xTitle, xTitle.GetLength());
-  SetTextAlign(dc, TA_LEFT | TA_BOTTOM);
-  TextOutA(dc, square.left, square.top - lineHeight / 2, yTitle, yTitle.GetLength());
   // Legend: a box and a count per whole count from the maximum down to 0.
   const int box = static_cast<int>(25 * s), gap = static_cast<int>(5 * s);
   const int legendX = square.right + gap;

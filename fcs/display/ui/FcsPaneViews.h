@@ -5,8 +5,10 @@
 // its parent's kind; the table view keeps a check box per row.
 //
 // Owner: their frame. Threads: the main thread.
+#include <memory>
 #include <vector>
 
+#include "dataserver/topography/DiagramAxis.h"
 #include "fcs/display/ui/FcsCoincidenceImage.h"
 #include "fcs/display/ui/FcsView.h"
 
@@ -130,7 +132,9 @@ class CFcsCoincidenceDiagramView : public CFcsCoincidenceView {
   ~CFcsCoincidenceDiagramView() override;
   // From the document's data; FALSE leaves the view without an image.
   BOOL BuildImage(IFcsData& data, int g, int repeat);
-  BOOL IsReady() const { return m_bitmap != nullptr && m_image.IsReady(); }
+  BOOL IsReady() const { return m_bitmap != nullptr && m_image.IsReady() && m_axes[0] && m_axes[1]; }
+  // The axis of the first (0) or second (1) channel's rates, or null.
+  CDiagramAxis* GetAxis(int axis) const { return axis == 0 || axis == 1 ? m_axes[axis].get() : nullptr; }
   const CFcsCoincidenceImage& Image() const { return m_image; }
   HBITMAP GetBitmap() const { return m_bitmap; }
   // Diagram, axes and legend in the rectangle (a negative scale: screen
@@ -146,5 +150,6 @@ class CFcsCoincidenceDiagramView : public CFcsCoincidenceView {
   void FreeBitmap();
   CFcsCoincidenceImage m_image;
   HBITMAP m_bitmap = nullptr;
+  std::unique_ptr<CDiagramAxis> m_axes[2];  // counts per second, shown in kHz
   RECT m_square{};
 };

@@ -100,7 +100,8 @@ SIZE Extent(HDC dc, const char* text) {
   return size;
 }
 
-// An axis along the image rectangle: below it (x) or left of it (y).
+}  // namespace
+
 BOOL DrawAxis(HDC dc, CDiagramAxis& axis, const RECT& r, bool vertical, BOOL silent) {
   HPEN pen = axis.CreateAxisPen();
   HFONT title = axis.CreateTitleFont(), label = axis.CreateLabelFont();
@@ -161,6 +162,8 @@ BOOL DrawAxis(HDC dc, CDiagramAxis& axis, const RECT& r, bool vertical, BOOL sil
   DeleteObject(pen);
   return TRUE;
 }
+
+namespace {
 
 void DrawLegend(HDC dc, const RECT& legend, bool redGreen, double maximum) {
   HFONT font = CreateFontByName("MS Sans Serif", 8);

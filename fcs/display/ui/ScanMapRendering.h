@@ -5,7 +5,7 @@
 // layout of a map with its square, whole cells and legend, and its
 // drawing with axes, legend and cross marker into a device context.
 //
-// Window-free except ComposeMap, which draws into any context (screen,
+// Window-free except DrawAxis and ComposeMap, which draw into any context (screen,
 // memory bitmap, metafile). Any thread, with the caller's lock.
 #include <string>
 #include <vector>
@@ -38,6 +38,12 @@ std::vector<std::string> LegendLabels(double maximum);
 // "3D ZScan Data for ... : " and one line per row from the top, each value
 // in kHz ("%.4f") followed by a tab.
 std::string DataText(int direction, const std::vector<double>& values, int n, int m);
+
+// An axis along a rectangle, below it (x) or left of it (y): a label one
+// label height off and a tick mark of half a label height at each tick, the
+// axis line along the edge and the caption (below, or above the top left).
+// FALSE after "Out of drawing resources." (silent when asked).
+BOOL DrawAxis(HDC dc, CDiagramAxis& axis, const RECT& r, bool vertical, BOOL silent);
 
 // Draws a map into the picture rectangle of dc: white, the stretched
 // picture, both axes along the image rectangle, the legend and, when

@@ -70,6 +70,49 @@ TEST_F(CommonDialogTest, FileDialogsFillTheRecordFromTheAnswer) {
   EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_STRUCTSIZE));
 }
 
+TEST_F(CommonDialogTest, AMultipleSelectionListsTheFolderAndEachNameEndedByTwoZeros) {
+  struct Case {
+    const char* answer;
+    DWORD flags;
+    std::string expected;  // the buffer up to and with its final zeros
+    WORD offset;
+  } cases[] = {
+      {"C:\\Data\\a.fcs\nC:\\Data\\b.fcs", OFN_ALLOWMULTISELECT | OFN_EXPLORER,
+       std::string("C:\\Data\0a.fcs\0b.fcs\0\0", 21), 8},
+      {"C:\\Data\\a.fcs\nD:\\Other\\c.fcs\n", OFN_ALLOWMULTISELECT | OFN_EXPLORER,
+       std::string("C:\\Data\0a.fcs\0D:\\Other\\c.fcs\0\0", 30), 8},
+      {"C:\\Data\\a.fcs", OFN_ALLOWMULTISELECT | OFN_EXPLORER, std::string("C:\\Data\\a.fcs\0", 14), 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    char file[128];
+    std::memset(file, 'x', sizeof file);
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof(ofn);
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof(file);
+    ofn.Flags = c.flags;
+    Script(IDOK, c.answer);
+    ASSERT_TRUE(GetOpenFileNameA(&ofn));
+    EXPECT_EQ(std::string(file, c.expected.size()), c.expected);
+    EXPECT_EQ(ofn.nFileOffset, c.offset);
+    const auto calls = yrel::platform::TakeUiCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].style & OFN_ALLOWMULTISELECT, static_cast<UINT>(OFN_ALLOWMULTISELECT));
+  }
+  // A buffer too small for the list asks for its size.
+  char small[12] = {};
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof(ofn);
+  ofn.lpstrFile = small;
+  ofn.nMaxFile = sizeof(small);
+  ofn.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER;
+  Script(IDOK, "C:\\Data\\a.fcs\nC:\\Data\\b.fcs");
+  EXPECT_FALSE(GetOpenFileNameA(&ofn));
+  EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(FNERR_BUFFERTOOSMALL));
+  EXPECT_EQ(*reinterpret_cast<WORD*>(small), 21);
+}
+
 TEST_F(CommonDialogTest, ColourKeepsTheCustomColoursAndFontTakesFaceAndHeight) {
   COLORREF custom[16];
   for (int i = 0; i < 16; ++i) custom[i] = RGB(i, i, i);

@@ -75,16 +75,8 @@ class PinholeAdjust : public FcsSessionFixture {
     standIn->ClearCalls();
     BoxTexts();
     // The worker's messages reach the boxes through the main frame.
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
-      if (message == kPostedTextMessage) return OnPostedText(lParam);
-      return DefWindowProcA(hwnd, message, wParam, lParam);
-    };
-    wc.lpszClassName = "PinholeAdjustTestFrame";
-    RegisterClassA(&wc);
-    frame = CreateWindowExA(0, "PinholeAdjustTestFrame", "", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    frame = yrel::fcs::testing::MakeReportingFrame(app);
     ASSERT_NE(frame, nullptr);
-    app.SetMainFrame(frame);
   }
   void TearDown() override {
     app.SetMainFrame(nullptr);

@@ -6,7 +6,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <fstream>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -25,6 +28,7 @@
 #include "fcs/display/files/FcsDataFile.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/testing/FcsSessionFixture.h"
+#include "fcs/display/testing/FcsTestApp.h"
 #include "fcs/display/testing/FcsUiCalls.h"
 #include "interfaces/correlator/Correlix.h"
 #include "platform/base/WaitableObject.h"
@@ -179,6 +183,7 @@ class FcsFitJobTest : public ::testing::Test {
     method.MeasureTask.Assign("Fitted");
     method.AutoSaveDirectory.Assign(dir);
     method.AutoSave = dir[0] != 0;
+    method.AutoPrintMode = autoPrintMode;
     ASSERT_TRUE(data->SetMeasureParameters(0, &method));
     ASSERT_TRUE(data->ApplyMethodFitParameters(0, &method));
     ASSERT_TRUE(data->SetArraySizes(0, kPoints, 4, 4, 4));
@@ -193,6 +198,7 @@ class FcsFitJobTest : public ::testing::Test {
       ASSERT_TRUE(data->SetMeasureFlags(0, 0, 0, r, 0, 2));
     }
   }
+  LONG autoPrintMode = 0;
   FcsFitParameters& Design(int repeat) {
     return *document->GetContainer()->GetDataSet(0)->GetDesignRecord(0, 0, repeat, 0);
   }
@@ -381,6 +387,70 @@ TEST_F(FcsFitJobTest, TheMeasurementsQueueIsFittedAndAutoSavedPointByPoint) {
   job->Release();
   EXPECT_TRUE(TakeBoxTexts().empty());
   fs::remove_all(folder);
+}
+
+// The pages of a PDF file; -1 when there is none.
+int PdfPages(const fs::path& path) {
+  if (!fs::exists(path)) return -1;
+  std::ifstream in(path, std::ios::binary);
+  const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  int pages = 0;
+  for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
+    if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
+  return pages;
+}
+
+TEST_F(FcsFitJobTest, TheQueuePrintsEachFittedElementIntoAPdfBesideTheAutoSaveFile) {
+  struct Case {
+    const char* name;
+    LONG mode;
+    BOOL methodDevelopment;
+    bool folderExists;
+    int pages;      // -1: no file
+    int failures;   // "Auto print failed." boxes
+  } cases[] = {
+      {"printing", 1, FALSE, true, kRepeats + 1, 0},
+      {"mode 0", 0, FALSE, true, -1, 0},
+      {"method development", 1, TRUE, true, -1, 0},
+      {"no folder", 1, FALSE, false, -1, 1},
+  };
+  // The worker's reports become boxes through the main frame; printing needs
+  // the main thread's window system.
+  FcsTestApp app;
+  HWND frame = yrel::fcs::testing::MakeReportingFrame(app);
+  ASSERT_NE(frame, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = fs::temp_directory_path() / ("fitprint_" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    if (c.folderExists) fs::create_directories(folder);
+    delete document;
+    document = new CFcsDocument;
+    document->SetAutomationRoot(&host);
+    autoPrintMode = c.mode;
+    Measure({4.0, 5.0, 6.0}, 0, folder.string().c_str());
+    document->m_methodDevelopment = c.methodDevelopment;
+    auto* job = new CFcsFitJob;
+    ASSERT_TRUE(job->Setup(&host, document, kFcsFitQueueMode, 0, 0));
+    for (int r = 0; r < kRepeats; ++r) ASSERT_TRUE(job->EnqueueFit(0, 0, r, 0, 0));
+    ASSERT_TRUE(job->EnqueueFit(0, 0, -1, 0, 0));
+    job->EndOfQueue();
+    for (int i = 0; i < 2000 && !job->IsDone(); ++i) {
+      yrel::fcs::testing::DrainMessages();
+      Sleep(10);
+    }
+    ASSERT_TRUE(job->IsDone());
+    yrel::fcs::testing::DrainMessages();
+    EXPECT_TRUE(job->IsNormalEnd()) << "a failed print run stops no fit";
+    for (int r = 0; r < kRepeats; ++r) EXPECT_NEAR(Fit(r).FitNumberParticles, 4.0 + r, 1e-2) << r;
+    job->Release();
+    EXPECT_EQ(PdfPages(folder / "Fitted.pdf"), c.pages) << "one page per element";
+    const std::vector<std::string> boxes = TakeBoxTexts();
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), std::string("Auto print failed.")), c.failures);
+    fs::remove_all(folder);
+  }
+  app.SetMainFrame(nullptr);
+  DestroyWindow(frame);
 }
 
 // Runs a single-run job on its thread to its end.

@@ -506,15 +506,8 @@ TEST_F(FcsMeasureEngineTest, AnOverrunStopsTheRunWithItsMessage) {
   }
   SimulatedBoard::Instance().InjectFault(yrel::instrument::BoardFault::FcsOverrun);
   // The worker's message goes to the main frame.
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
-    if (message == kPostedTextMessage) return OnPostedText(lParam);
-    return DefWindowProcA(hwnd, message, wParam, lParam);
-  };
-  wc.lpszClassName = "EngineTestMainFrame";
-  RegisterClassA(&wc);
-  HWND frame = CreateWindowExA(0, "EngineTestMainFrame", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-  app.SetMainFrame(frame);
+  HWND frame = yrel::fcs::testing::MakeReportingFrame(app);
+  ASSERT_NE(frame, nullptr);
   ASSERT_TRUE(WaitDone(engine, document, 60));
   DrainMessages();
   EXPECT_EQ(engine->GetRunResult(), 0);

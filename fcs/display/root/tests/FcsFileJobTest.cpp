@@ -1,18 +1,23 @@
 // File jobs through the document manager: a document saved and opened
 // again, quoted names, the "Continue ?" question, a damaged file refused
-// without a half-open document, and an export.
+// without a half-open document, an export, a long save shown and stopped
+// in the "Remaining Operations..." dialog, and raw photon files opened with
+// their "Raw Data" options.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "dataserver/foundation/DarvoApp.h"
 #include "fcs/display/data/FcsData.h"
 #include "fcs/display/document/FcsDocument.h"
+#include "fcs/display/document/RemainingOperationsDialog.h"
 #include "fcs/display/evaluation/FcsFileJob.h"
 #include "fcs/display/files/FcsDataFile.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
@@ -20,8 +25,10 @@
 #include "fcs/display/root/FcsSessionRoot.h"
 #include "fcs/display/testing/FcsSessionFixture.h"
 #include "fcs/display/testing/FcsUiCalls.h"
+#include "interfaces/hardware/FcsRawDataFormat.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/base/Clock.h"
+#include "platform/win/CommonDialogs.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
@@ -64,6 +71,17 @@ class FcsFileJobTest : public FcsSessionFixture {
       EXPECT_TRUE(data->SetMeasureFlags(0, 0, 0, r, 0, 2));
       EXPECT_TRUE(data->SetFitNumberParticles(0, r, 3.5 + r));
     }
+    return document;
+  }
+  // 96 positions, 10 repeats, 3 correlations of 500 points: a file whose
+  // saving and reading can be seen; null when it cannot be made.
+  CFcsDocument* Large() {
+    CFcsDocument* document = root->CreateDocument();
+    IFcsData* data = document->GetData();
+    CFcsMeasureParameters method;
+    if (!data->AddDataSet(96, 1, 10, 3, 2) || !method.PrepareForImport(0)) return nullptr;
+    method.EnsureSampleCarrier();
+    if (!data->SetMeasureParameters(0, &method) || !data->SetArraySizes(0, 500, 500, 500, 500)) return nullptr;
     return document;
   }
   // Handles the main thread's messages until the document's jobs are done.
@@ -123,6 +141,65 @@ TEST_F(FcsFileJobTest, ASavedDocumentOpensAgainWithItsCurvesAndFits) {
   EXPECT_TRUE(BoxTexts().empty());
 }
 
+TEST_F(FcsFileJobTest, AnOpenedDocumentsWindowIsHiddenWhileItsFileIsReadAndShownAfterwards) {
+  CFcsDocument* document = Large();
+  ASSERT_NE(document, nullptr);
+  const std::string path = (folder / "large.fcs").string();
+  ASSERT_TRUE(manager->SaveDocument(path.c_str(), document));
+  ASSERT_TRUE(Settle(document));
+  CFcsDocument* opened = manager->EvaluateFiles(path.c_str());
+  ASSERT_NE(opened, nullptr);
+  ASSERT_FALSE(opened->WindowSet().GetFrames().empty());
+  HWND frame = opened->WindowSet().GetFrames().front()->GetSafeHwnd();
+  EXPECT_TRUE(IsWindowVisible(frame)) << "the window opens before the reading starts";
+  bool hidden = false;
+  for (int i = 0; i < 2000 && opened->HasJobs(); ++i) {
+    Drain();
+    hidden = hidden || !IsWindowVisible(frame);
+    opened->GetFirstJob(TRUE);
+    Sleep(1);
+  }
+  ASSERT_TRUE(Settle(opened));
+  EXPECT_TRUE(hidden) << "hidden while its file was read";
+  EXPECT_TRUE(IsWindowVisible(frame)) << "shown again when it was done";
+  EXPECT_EQ(opened->GetData()->GetTotalNumberCorrelations(), 96 * 3);
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(FcsFileJobTest, TheEvaluateDialogOpensEveryFileChosen) {
+  CFcsDocument* document = Measured();
+  const std::string a = (folder / "a.fcs").string(), b = (folder / "b.fcs").string();
+  for (const std::string& path : {a, b}) {
+    ASSERT_TRUE(manager->SaveDocument(path.c_str(), document));
+    ASSERT_TRUE(Settle(document));
+  }
+  std::vector<yrel::platform::UiCall> asked;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = IDOK;
+    if (call.kind != yrel::platform::UiKind::OpenFile) return answer;
+    asked.push_back(call);
+    answer.text = a + "\n" + b;
+    return answer;
+  });
+  const size_t before = Documents();
+  CFcsDocument* opened = manager->EvaluateFiles(nullptr);
+  yrel::platform::SetUiResponder(nullptr);
+  ASSERT_NE(opened, nullptr);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].caption, "Evaluate");
+  EXPECT_NE(asked[0].style & OFN_ALLOWMULTISELECT, 0u);
+  ASSERT_EQ(Documents(), before + 2);
+  std::vector<std::string> titles;
+  for (CDocument* d : root->GetDocumentTemplate()->Documents()) {
+    ASSERT_TRUE(Settle(static_cast<CFcsDocument*>(d)));
+    titles.push_back(static_cast<const char*>(d->GetTitle()));
+  }
+  EXPECT_NE(std::find(titles.begin(), titles.end(), a), titles.end());
+  EXPECT_NE(std::find(titles.begin(), titles.end(), b), titles.end());
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
 TEST_F(FcsFileJobTest, AnUnknownFileAmongGoodOnesAsksContinueAndYesOpensTheGoodOne) {
   CFcsDocument* document = Measured();
   const std::string good = (folder / "good.fcs").string(), bad = (folder / "bad.txt").string();
@@ -156,15 +233,8 @@ TEST_F(FcsFileJobTest, ADamagedFileIsRefusedWithItsMessageAndLeavesNoDocument) {
   fs::resize_file(path, size / 2);
   const size_t before = Documents();
   // A worker's message reaches the user through the main frame.
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
-    if (message == kPostedTextMessage) return OnPostedText(lParam);
-    return DefWindowProcA(hwnd, message, wParam, lParam);
-  };
-  wc.lpszClassName = "FileJobTestMainFrame";
-  RegisterClassA(&wc);
-  HWND frame = CreateWindowExA(0, "FileJobTestMainFrame", "", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
-  app.SetMainFrame(frame);
+  HWND frame = yrel::fcs::testing::MakeReportingFrame(app);
+  ASSERT_NE(frame, nullptr);
   CFcsDocument* opened = manager->EvaluateFiles(path.c_str());
   ASSERT_NE(opened, nullptr) << "the job starts; the read fails on its thread";
   for (int i = 0; i < 500 && Documents() != before; ++i) {
@@ -189,6 +259,129 @@ TEST_F(FcsFileJobTest, AnExportWritesOneFilePerCurve) {
     EXPECT_TRUE(fs::exists(folder / name)) << name;
   }
   EXPECT_FALSE(fs::exists(folder / "export003.jdx"));
+}
+
+TEST_F(FcsFileJobTest, ALongSaveShowsItsProgressInTheRemainingOperationsDialogAndItsStopKeepsTheOldFile) {
+  CFcsDocument* document = Large();
+  ASSERT_NE(document, nullptr);
+  const std::string path = (folder / "long.fcs").string();
+  std::ofstream(path) << "the previous save";
+  ASSERT_TRUE(manager->SaveDocument(path.c_str(), document));
+  CFcsJob* job = document->GetFirstJob(FALSE);
+  ASSERT_NE(job, nullptr);
+  job->AddRef();
+  std::string status;
+  double progress = -1;
+  bool running = false;
+  int dialogs = 0;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = IDOK;
+    if (call.kind != yrel::platform::UiKind::Dialog) return answer;
+    ++dialogs;
+    char text[64] = {};
+    GetDlgItemTextA(call.window, yrel::fcs::CRemainingOperationsDialog::kStatusText, text, sizeof text);
+    status = text;
+    for (int i = 0; i < 5000 && job->GetProgress() <= 0 && !job->IsDone(); ++i) Sleep(1);
+    progress = job->GetProgress();
+    running = !job->IsDone();
+    answer.result = IDCANCEL;
+    return answer;
+  });
+  {
+    yrel::fcs::CRemainingOperationsDialog dialog;
+    EXPECT_FALSE(dialog.RunModal(job)) << "cancelled";
+  }
+  yrel::platform::SetUiResponder(nullptr);
+  job->Stop(10000);
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(status, "Saving Files");
+  EXPECT_TRUE(running) << "the save was still running when it was cancelled";
+  EXPECT_GT(progress, 0.0);
+  EXPECT_LT(progress, 1.0);
+  EXPECT_TRUE(job->IsDone());
+  job->Release();
+  std::ifstream in(path);
+  const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, "the previous save") << "a stopped save keeps the old file";
+  EXPECT_FALSE(fs::exists(path + ".part"));
+  EXPECT_TRUE(BoxTexts().empty()) << "a stop says nothing";
+}
+
+// A raw photon file of 0.2 s: both channels together every 23 ticks,
+// channel 1 alone in between.
+void WriteRawFile(const fs::path& path) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(kFcsRawDataIdentification, kFcsRawDataIdentificationBytes);
+  for (int i = 0; i < 4000000 / 23; ++i) {
+    const uint16_t word = static_cast<uint16_t>((i % 2 ? 0x0300 : 0x0100) | 20);
+    const char bytes[2] = {static_cast<char>(word & 0xFF), static_cast<char>(word >> 8)};
+    out.write(bytes, 2);
+  }
+}
+
+TEST_F(FcsFileJobTest, RawFilesAskTheirOptionsUntilAChannelIsChosenOnceWhenKeptAndACancelEndsTheOpen) {
+  ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(CORRELIX_SERVER_PATH), S_OK);
+  const fs::path first = folder / "first.001", second = folder / "second.001";
+  WriteRawFile(first);
+  WriteRawFile(second);
+  const std::string names = "\"" + first.string() + "\" \"" + second.string() + "\"";
+  constexpr int kChannel1 = 2246, kUseForNext = 2256;
+  const struct Case {
+    const char* name;
+    std::vector<int> answers;      // per dialog: IDOK, IDCANCEL, or 0 for OK with no channel
+    bool keep;                     // "Use options for next Raw Data files to open"
+    size_t dialogs, noChannelBoxes;
+    std::vector<bool> read;        // per file: correlated
+  } cases[] = {
+      {"kept for the next file", {IDOK}, true, 1, 0, {true, true}},
+      {"asked per file", {IDOK, IDOK}, false, 2, 0, {true, true}},
+      {"no channel, then one", {0, IDOK}, true, 2, 1, {true, true}},
+      {"cancelled at the first asked", {IDCANCEL}, false, 1, 0, {false, false}},
+      {"cancelled at the second asked", {IDOK, IDCANCEL}, false, 2, 0, {false, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    size_t dialogs = 0;
+    std::vector<std::string> captions;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer answer;
+      answer.result = IDOK;
+      if (call.kind != yrel::platform::UiKind::Dialog) return answer;
+      const int scripted = dialogs < c.answers.size() ? c.answers[dialogs] : IDCANCEL;
+      ++dialogs;
+      char caption[512] = {};
+      GetWindowTextA(call.window, caption, sizeof caption);
+      captions.push_back(caption);
+      CheckDlgButton(call.window, kChannel1, scripted == 0 ? BST_UNCHECKED : BST_CHECKED);
+      CheckDlgButton(call.window, 2247, BST_UNCHECKED);
+      CheckDlgButton(call.window, kUseForNext, c.keep ? BST_CHECKED : BST_UNCHECKED);
+      answer.result = scripted == 0 ? IDOK : scripted;
+      return answer;
+    });
+    const size_t before = Documents();
+    CFcsDocument* opened = manager->EvaluateFiles(names.c_str());
+    ASSERT_NE(opened, nullptr);
+    std::vector<CFcsDocument*> made;
+    for (CDocument* d : root->GetDocumentTemplate()->Documents()) made.push_back(static_cast<CFcsDocument*>(d));
+    ASSERT_EQ(made.size(), before + 2);
+    for (size_t d = before; d < made.size(); ++d) ASSERT_TRUE(Settle(made[d]));
+    yrel::platform::SetUiResponder(nullptr);
+    EXPECT_EQ(dialogs, c.dialogs);
+    ASSERT_FALSE(captions.empty());
+    EXPECT_NE(captions[0].find("second.001"), std::string::npos) << "the last file is read first: " << captions[0];
+    const std::vector<std::string> boxes = BoxTexts();
+    EXPECT_EQ(static_cast<size_t>(std::count(boxes.begin(), boxes.end(), "\"You must select at least one channel!\"")),
+              c.noChannelBoxes);
+    for (size_t f = 0; f < 2; ++f) {
+      CFcsDocument* document = made[before + f];
+      EXPECT_EQ(std::string(static_cast<const char*>(document->GetTitle())),
+                "Raw Data File " + (f == 0 ? first : second).string());
+      EXPECT_EQ(document->GetData()->GetNumberDataSets() > 0, c.read[f]) << "file " << f;
+    }
+    root->CloseAllDocuments(FALSE);
+    Drain();
+  }
 }
 
 }  // namespace

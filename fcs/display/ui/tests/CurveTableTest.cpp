@@ -1,13 +1,16 @@
 // The curve table: its rows over curves of different index ranges, the
-// copied text, the skip mode of cut marks, and the layout in a rectangle.
+// copied text, the skip mode of cut marks, the layout in a rectangle and a
+// page drawn there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "dataserver/foundation/DarvoApp.h"
 #include "dataserver/topography/DiagramAxis.h"
 #include "dataserver/topography/DiagramCurve.h"
+#include "fcs/display/testing/FcsCanvas.h"
 #include "fcs/display/ui/CurveTable.h"
 
 namespace {
@@ -79,6 +82,51 @@ TEST(CurveTable, TheLayoutShrinksColumnsInProportionAndTheLastTakesTheRest) {
   EXPECT_EQ(table.GetEndIndex(), 100);
   ASSERT_GT(table.GetRowHeight(), 1);
   EXPECT_EQ(table.GetRowsPerPage(), (500 - table.GetHeaderHeight() - 1 + table.GetRowHeight()) / table.GetRowHeight());
+}
+
+TEST(CurveTable, APageIsDrawnInItsGridWithEachValueInItsCell) {
+  CDarvoApp app;
+  CCurveTable table;
+  Add(table, "Time", 0, 9, [](int k) { return k * 0.5; });
+  Add(table, "Rate", 5, 14, [](int k) { return 100.0 + k; });
+  constexpr int kWidth = 240, kHeight = 160;
+  const RECT area{0, 0, kWidth, kHeight};
+  ASSERT_TRUE(table.Layout(area, TRUE));
+  yrel::fcs::testing::Canvas canvas(kWidth, kHeight);
+  ASSERT_TRUE(canvas.dc);
+  HDC dc = canvas.dc;
+  const DWORD* pixels = canvas.pixels;
+  auto inked = [&](int left, int top, int right, int bottom) {  // any non-white pixel inside
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x)
+        if ((pixels[y * kWidth + x] & 0xFFFFFF) != 0xFFFFFF) return true;
+    return false;
+  };
+  const int split = table.GetFittedWidth(0), header = table.GetHeaderHeight(), row = table.GetRowHeight();
+  ASSERT_GT(row, 2);
+  // Cells inside their grid lines: (row index on the page, column) and whether it holds a value.
+  const struct Case {
+    int firstRow;
+    int pageRow, column;
+    bool value;
+  } cases[] = {
+      {0, 0, 0, true}, {0, 0, 1, false}, {0, 5, 1, true}, {10, 0, 0, false}, {10, 0, 1, true}, {10, 4, 1, true},
+      {10, 5, 0, false}, {10, 5, 1, false},  // past the last index
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.firstRow << ": " << c.pageRow << ", " << c.column);
+    ASSERT_TRUE(table.Draw(dc, area, c.firstRow, TRUE));
+    GdiFlush();
+    const int top = header + c.pageRow * row;
+    const int left = c.column == 0 ? 0 : split;
+    const int right = c.column == 0 ? split : kWidth - 1;
+    EXPECT_EQ(inked(left + 2, top + 1, right - 1, top + row), c.value);
+    EXPECT_TRUE(inked(2, 2, split - 1, header - 1)) << "the first title";
+    EXPECT_TRUE(inked(split + 2, 2, kWidth - 2, header - 1)) << "the second title";
+    const int rows = std::min(table.GetRowsPerPage(), 15 - c.firstRow);
+    for (int y = 1; y < std::min(kHeight, header + rows * row - 1); ++y) ASSERT_EQ(pixels[y * kWidth + split] & 0xFFFFFF, 0u) << y;
+    EXPECT_EQ(pixels[header * kWidth + split / 2] & 0xFFFFFF, 0u) << "the line under the header";
+  }
 }
 
 }  // namespace

@@ -1,17 +1,22 @@
 // The coincidence diagram: its palette, the image of two channels' count
-// rates, the legend, and the drawing compared pixel by pixel with the image.
+// rates, the legend, and the drawing compared pixel by pixel with the image
+// and the axes' ticks.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "dataserver/foundation/DarvoApp.h"
+#include "dataserver/topography/DiagramAxis.h"
 #include "fcs/display/data/FcsData.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
+#include "fcs/display/testing/FcsCanvas.h"
 #include "fcs/display/ui/FcsPaneViews.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace {
+
+using yrel::fcs::testing::Canvas;
 
 // A data set of one cross-correlation whose two traces have the rates given.
 CFcsData* TwoTraces(const std::vector<double>& first, const std::vector<double>& second) {
@@ -106,24 +111,15 @@ TEST(FcsCoincidence, TheDrawnSquareShowsTheImagesColoursCentredInAWideRectangle)
   CFcsCoincidenceDiagramView view;
   ASSERT_TRUE(view.BuildImage(*data, 0, 0));
   ASSERT_TRUE(view.IsReady());
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = 600;
-  info.bmiHeader.biHeight = -300;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP target = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  ASSERT_NE(target, nullptr);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, target);
-  ASSERT_TRUE(view.Draw(dc, RECT{0, 0, 600, 300}, 1.0));
+  Canvas canvas(600, 300);
+  ASSERT_TRUE(canvas.dc);
+  ASSERT_TRUE(view.Draw(canvas.dc, RECT{0, 0, 600, 300}, 1.0));
   GdiFlush();
   const RECT square = view.GetImageRect();
   EXPECT_EQ(square.bottom - square.top, 180);
   EXPECT_EQ(square.right - square.left, 180);
   EXPECT_EQ(square.left, (600 - 180) / 2) << "centred along the longer side";
-  const auto* pixels = static_cast<const DWORD*>(bits);
+  const DWORD* pixels = canvas.pixels;
   auto at = [&](int x, int y) { return pixels[y * 600 + x] & 0xFFFFFF; };
   const auto red = CFcsCoincidenceImage::PaletteEntry(255);
   const DWORD expected = (DWORD(red.red) << 16) | (DWORD(red.green) << 8) | red.blue;
@@ -132,9 +128,51 @@ TEST(FcsCoincidence, TheDrawnSquareShowsTheImagesColoursCentredInAWideRectangle)
   EXPECT_EQ(at(square.right - 20, square.top + 20), 0u);
   EXPECT_EQ(at(square.right - 20, square.bottom - 20), 0u);
   EXPECT_EQ(at(5, 5), 0xFFFFFFu) << "white around the diagram";
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  DeleteObject(target);
+  data->Release();
+}
+
+TEST(FcsCoincidence, BothAxesShowTheirTicksAlongTheSquareInKilohertz) {
+  CDarvoApp app;
+  std::vector<double> first(200), second(200);
+  for (int i = 0; i < 200; ++i) {
+    first[i] = 10000 + 200.0 * i;                // 10 to 49.8 kHz
+    second[i] = 20000 + 150.0 * ((i * 7) % 200);  // 20 to 49.85 kHz
+  }
+  CFcsData* data = TwoTraces(first, second);
+  CFcsCoincidenceDiagramView view;
+  ASSERT_TRUE(view.BuildImage(*data, 0, 0));
+  Canvas canvas(500, 500);
+  ASSERT_TRUE(canvas.dc);
+  ASSERT_TRUE(view.Draw(canvas.dc, RECT{0, 0, 500, 500}, 1.0));
+  GdiFlush();
+  const RECT square = view.GetImageRect();
+  const DWORD* pixels = canvas.pixels;
+  auto dark = [&](int x, int y) { return (pixels[y * 500 + x] & 0xFFFFFF) == 0; };
+  for (int a = 0; a < 2; ++a) {
+    SCOPED_TRACE(a);
+    CDiagramAxis* axis = view.GetAxis(a);
+    ASSERT_NE(axis, nullptr);
+    EXPECT_STREQ(axis->GetTitle(), a == 0 ? "Count Rate Channel 1 (kHz)" : "Count Rate Channel 2 (kHz)");
+    const double low = axis->GetScaleMinimum(), high = axis->GetScaleMaximum();
+    EXPECT_NEAR(low, a == 0 ? 10.0 : 20.0, 1e-9) << "the scale runs over the rates in kHz";
+    std::vector<int> ticks;
+    for (int i = 0; axis->HasTick(i); ++i) {
+      const double v = axis->GetTickValue(i);
+      ticks.push_back(a == 0 ? static_cast<int>(square.left + (v - low) * (square.right - square.left) / (high - low))
+                             : static_cast<int>(square.bottom - (v - low) * (square.bottom - square.top) / (high - low)));
+    }
+    ASSERT_GE(ticks.size(), 4u);
+    for (size_t i = 0; i < ticks.size(); ++i) {
+      // A tick mark outside the square at each tick, nothing half-way to the next.
+      if (a == 0) EXPECT_TRUE(dark(ticks[i], square.bottom + 2)) << "tick " << i;
+      else EXPECT_TRUE(dark(square.left - 2, ticks[i])) << "tick " << i;
+      if (i + 1 < ticks.size()) {
+        const int mid = (ticks[i] + ticks[i + 1]) / 2;
+        if (a == 0) EXPECT_FALSE(dark(mid, square.bottom + 2)) << "between ticks " << i;
+        else EXPECT_FALSE(dark(square.left - 2, mid)) << "between ticks " << i;
+      }
+    }
+  }
   data->Release();
 }
 
