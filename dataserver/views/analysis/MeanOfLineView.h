@@ -67,7 +67,8 @@ class CMeanOfLineView : public CMultiPaneRecordingView {
   void StartJob(BOOL force);
   void RecomputeAll();
   void OnOptionsChanged();
-  void OnSelectionChanged();
+  // force: measured anew even when the rectangle stays (new display values).
+  void OnSelectionChanged(BOOL force = FALSE);
   void OnRangeChanged();
   void OnResultsReady();
   void OnChannelsChanged();

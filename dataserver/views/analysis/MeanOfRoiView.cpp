@@ -518,8 +518,9 @@ BOOL CMeanOfRoiView::OnCommand(UINT command) {
       }
       return TRUE;
     case kRefreshAfterBrightness:
+      // The means are of display values: a new lookup table changes every region's.
       RefreshDisplayImage();
-      Calculate(FALSE, FALSE, FALSE);
+      Calculate(TRUE, FALSE, FALSE);
       RebuildTable();
       return TRUE;
     case kCmdRoiCopyTable:

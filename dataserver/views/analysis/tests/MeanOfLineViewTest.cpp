@@ -238,6 +238,30 @@ TEST_F(MeanOfLineViewTest, ARectangleDrawnWithTheMouseChoosesTheRangesAndIsMeasu
     ASSERT_DOUBLE_EQ(series->GetValue(t - t1), Expected(1, t, x1, x0 + 1, false)) << t;
 }
 
+TEST_F(MeanOfLineViewTest, AContrastChangeMeasuresTheSameRectangleThroughTheNewTable) {
+  ASSERT_NO_FATAL_FAILURE(Open(2));
+  SetRange(10, 40, 5, 30);
+  const int runs = view_->GetJob()->GetRunCount();
+  Command(kCmdLineRangeChanged);
+  ASSERT_EQ(view_->GetJob()->GetRunCount(), runs) << "the same rectangle alone measures nothing";
+  CChannelLookupTables* tables = nullptr;
+  ASSERT_TRUE(store_->GetLookupTables(&tables) && tables);
+  tables->SetContrast(-1, 0.75);
+  tables->DropUse();
+  ASSERT_NE(DisplayValue(0, 200), 200) << "the table changes the values";
+  // The brightness and contrast dialog's notice.
+  Command(CRecordingViewDocInterface::kRefreshAfterBrightness);
+  EXPECT_GT(view_->GetJob()->GetRunCount(), runs);
+  CDiagram* diagram = view_->GetDiagramPane(0)->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  for (int c = 0; c < 2; ++c) {
+    CDiagramSeries* series = diagram->GetYSeries(c);
+    ASSERT_EQ(series->GetCount(), 26);
+    for (int t = 4; t < 30; ++t)
+      ASSERT_DOUBLE_EQ(series->GetValue(t - 4), Expected(c, t, 9, 40, false)) << "channel " << c << " time " << t;
+  }
+}
+
 TEST_F(MeanOfLineViewTest, TheSelectionIsDrawnOnTheTimeImage) {
   ASSERT_NO_FATAL_FAILURE(Open(2));
   SetRange(11, 40, 6, 30);

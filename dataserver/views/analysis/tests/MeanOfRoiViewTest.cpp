@@ -1,9 +1,11 @@
 // The mean-of-regions mode in its image window: regions over patches of
 // known values give curves and table columns of those values through the
 // real calculation job, in each grouping of the diagrams; what a region
-// edit or a plane range recomputes; symbols and colours; print items; the
-// table's time decimals.
+// edit, a threshold, a contrast change, a plane range or the sliders
+// recompute; symbols and colours; print items; the table's time decimals.
 #include "dataserver/views/analysis/tests/MeanOfRoiViewTest.h"
+
+#include "dataserver/overlay/ChannelLookupTables.h"
 
 TEST_F(MeanOfRoiViewTest, CurvesFollowTheGroupingAndShowTheRegionMeans) {
   struct Case {
@@ -85,6 +87,100 @@ TEST_F(MeanOfRoiViewTest, ARegionEditMeasuresThatRegionOnlyAndAPlaneRangeEveryth
   ASSERT_NE(pane->GetDiagram(), nullptr);
   EXPECT_DOUBLE_EQ(pane->GetDiagram()->GetYSeries(1)->GetValue(3), PatchValue(0, 3, 1))
       << "all in one: channel 0, region 1, moved but still inside its patch";
+}
+
+// The curve of (channel, region) the job holds, one value per time point.
+static std::vector<double> Curve(CMeanOfRoiView* view, int channel, int region) {
+  int count = 0;
+  auto curve = view->GetJob() ? view->GetJob()->GetResultCurve(channel, region, &count) : nullptr;
+  return curve ? std::vector<double>(curve.get(), curve.get() + count) : std::vector<double>{};
+}
+
+TEST_F(MeanOfRoiViewTest, TheTimeSliderOnlyMovesTheCursorAndAThresholdMeasuresEverything) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  view_->Bar()->m_diagram.PressButton(kCmdMeanRoiAllInOne, TRUE);
+  Command(CMeanOfRoiView::kCmdRecalculate);
+  ASSERT_EQ(view_->GetJob()->GetMeasuredCount(), 0);
+  // A region moved but not yet reported: the time slider must not measure it.
+  ASSERT_TRUE(view_->Overlay()->MoveElement(1, 1, 0));
+  view_->Slice()->SetSecondSliderPos(2);
+  Command(2731);
+  EXPECT_EQ(view_->GetTimePosition(), 2) << "the diagrams' cursor";
+  EXPECT_EQ(view_->GetJob()->GetMeasuredCount(), 0) << "the time slider measures nothing";
+  Command(CMeanOfRoiView::kCmdRecalculate);
+  EXPECT_EQ(view_->GetJob()->GetMeasuredCount(), kChannels * kTimes) << "the moved region once reported";
+
+  // Channel 0's lower threshold above region 0's values and region 1's first one.
+  CMeanOfRoiDialogBar* bar = view_->Bar();
+  bar->m_lowEdit.SetWindowText("32");
+  bar->m_lowEdit.SendMessage(EM_SETMODIFY, TRUE);
+  bar->m_lowEdit.SendMessage(WM_CHAR, VK_RETURN);
+  Settle();
+  ASSERT_EQ(bar->GetLowThreshold(0), 32);
+  Command(kMeanRoiLowEdit);
+  EXPECT_EQ(view_->GetJob()->GetMeasuredCount(), kChannels * kRegions * kTimes) << "a threshold: everything";
+  struct Case {
+    int channel, region;
+    std::vector<double> expected;
+  } cases[] = {
+      {0, 0, {0, 0, 0, 0}},
+      {0, 1, {0, 1.0 * PatchValue(0, 1, 1), 1.0 * PatchValue(0, 2, 1), 1.0 * PatchValue(0, 3, 1)}},
+      {1, 0, {1.0 * PatchValue(1, 0, 0), 1.0 * PatchValue(1, 1, 0), 1.0 * PatchValue(1, 2, 0), 1.0 * PatchValue(1, 3, 0)}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Curve(view_, c.channel, c.region), c.expected) << "channel " << c.channel << " region " << c.region;
+}
+
+TEST_F(MeanOfRoiViewTest, ThePlaneSliderChoosesThePlaneOfRegionsWithoutRangesOfTheirOwn) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit, 0, 2));
+  view_->Bar()->m_diagram.PressButton(kCmdMeanRoiAllInOne, TRUE);
+  Command(kCmdMeanRoiAllInOne);
+  auto expected = [](int channel, int region, double plane) {
+    std::vector<double> v;
+    for (int t = 0; t < kTimes; ++t) v.push_back(PatchValue(channel, t, region) + 100 * plane);
+    return v;
+  };
+  ASSERT_TRUE(view_->Bar()->IsZRange()) << "regions use their own plane ranges by default";
+  EXPECT_EQ(Curve(view_, 1, 2), expected(1, 2, 0.5)) << "a region without a range: the whole stack";
+  view_->Bar()->m_zRangeCheck.SetCheck(BST_UNCHECKED);
+  ::SendMessage(view_->Bar()->m_hWnd, WM_COMMAND, kMeanRoiZRangeCheck, 0);
+  ASSERT_FALSE(view_->Bar()->IsZRange());
+  Command(CMeanOfRoiView::kCmdZRangeChanged);
+  EXPECT_EQ(Curve(view_, 1, 2), expected(1, 2, 0)) << "the plane slider's plane";
+  view_->Slice()->SetFirstSliderPos(1);
+  Command(2730);
+  EXPECT_EQ(view_->GetPlanePosition(), 1);
+  EXPECT_EQ(view_->GetJob()->GetMeasuredCount(), kChannels * kRegions * kTimes) << "another plane: everything";
+  for (int c = 0; c < kChannels; ++c)
+    for (int r = 0; r < kRegions; ++r) EXPECT_EQ(Curve(view_, c, r), expected(c, r, 1)) << c << " " << r;
+}
+
+TEST_F(MeanOfRoiViewTest, AContrastChangeMeasuresEveryRegionThroughTheNewTable) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  Command(CMeanOfRoiView::kCmdRecalculate);
+  CChannelLookupTables* tables = nullptr;
+  ASSERT_TRUE(store_->GetLookupTables(&tables) && tables);
+  tables->SetContrast(-1, 0.75);
+  std::vector<BYTE> table[kChannels];
+  for (int c = 0; c < kChannels; ++c) {
+    table[c].resize(256);
+    ASSERT_EQ(tables->GetTable8(c, table[c].data(), 0), 1);
+  }
+  tables->DropUse();
+  ASSERT_NE(table[1][PatchValue(1, 0, 0)], PatchValue(1, 0, 0)) << "the table changes the values";
+  // The brightness and contrast dialog's notice.
+  Command(CRecordingViewDocInterface::kRefreshAfterBrightness);
+  EXPECT_EQ(view_->GetJob()->GetMeasuredCount(), kChannels * kRegions * kTimes);
+  for (int c = 0; c < kChannels; ++c)
+    for (int r = 0; r < kRegions; ++r) {
+      std::vector<double> expected;
+      for (int t = 0; t < kTimes; ++t) expected.push_back(table[c][PatchValue(c, t, r)]);
+      EXPECT_EQ(Curve(view_, c, r), expected) << "channel " << c << " region " << r;
+    }
+  const int last = table[1][PatchValue(1, kTimes - 1, kRegions - 1)];
+  ASSERT_GT(last, 0);
+  EXPECT_NE(TableText().find("\t" + std::to_string(last) + ".0\r\n"), std::string::npos)
+      << "the table's last cell shows the new value: " << TableText();
 }
 
 TEST_F(MeanOfRoiViewTest, SwitchingAChannelOffHidesItsPaneWithoutANewCalculation) {

@@ -39,8 +39,8 @@
 
 inline constexpr int kChannels = 2, kTimes = 4, kLines = 40, kSamples = 50, kRegions = 3;
 
-// The value of every sample of region r's patch.
-inline int PatchValue(int c, int t, int r) { return 10 + 20 * r + 7 * t + 50 * c; }
+// The value of every sample of region r's patch (of plane 0; plane z adds 100 z).
+inline int PatchValue(int c, int t, int r, int z = 0) { return 10 + 20 * r + 7 * t + 50 * c + 100 * z; }
 
 class MeanOfRoiViewTest : public RecordingDocumentTest {
  protected:
@@ -56,26 +56,27 @@ class MeanOfRoiViewTest : public RecordingDocumentTest {
     CImageWindowPart::SetFactory(nullptr);
     RecordingDocumentTest::TearDown();
   }
-  void Open(int type, int imageKind = 0) {
+  void Open(int type, int imageKind = 0, int planes = 1) {
     CImageDataStore* store = nullptr;
     ASSERT_EQ(document_.GetMainStore(&store), 1);
     const int types[kChannels] = {type, type};
-    ASSERT_TRUE(store->Allocate(kChannels, kTimes, 1, kLines, kSamples, types, 0, nullptr));
+    ASSERT_TRUE(store->Allocate(kChannels, kTimes, planes, kLines, kSamples, types, 0, nullptr));
     store->SetTimeInterval(0.5);
     store->SetImageKind(imageKind);
     std::vector<WORD> line(kSamples);
     std::vector<BYTE> bytes(kSamples);
     for (int c = 0; c < kChannels; ++c)
       for (int t = 0; t < kTimes; ++t)
-        for (int y = 0; y < kLines; ++y) {
-          for (int x = 0; x < kSamples; ++x) {
-            const int r = (x - 2) / 15;
-            line[x] = static_cast<WORD>(x >= 2 && r < kRegions && y >= 2 && y < 30 ? PatchValue(c, t, r) : 0);
-            bytes[x] = static_cast<BYTE>(line[x]);
+        for (int z = 0; z < planes; ++z)
+          for (int y = 0; y < kLines; ++y) {
+            for (int x = 0; x < kSamples; ++x) {
+              const int r = (x - 2) / 15;
+              line[x] = static_cast<WORD>(x >= 2 && r < kRegions && y >= 2 && y < 30 ? PatchValue(c, t, r, z) : 0);
+              bytes[x] = static_cast<BYTE>(line[x]);
+            }
+            if (type == kImageType8Bit) store->WriteLine(c, t, z, y, kSamples, type, bytes.data());
+            else store->WriteLine(c, t, z, y, kSamples, type, line.data());
           }
-          if (type == kImageType8Bit) store->WriteLine(c, t, 0, y, kSamples, type, bytes.data());
-          else store->WriteLine(c, t, 0, y, kSamples, type, line.data());
-        }
     store_ = store;
     ASSERT_TRUE(document_.ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
     for (int r = 0; r < kRegions; ++r) {
