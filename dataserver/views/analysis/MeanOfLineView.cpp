@@ -327,6 +327,13 @@ void CMeanOfLineView::ResetModeAndDisplay() {
   RecomputeAll();
 }
 
+BOOL CMeanOfLineView::UpdateChannelControls() {
+  const BOOL updated = CMultiPaneRecordingView::UpdateChannelControls();
+  ResetModeAndDisplay();
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+  return updated;
+}
+
 std::vector<CRecordingView*> CMeanOfLineView::DrawnPanes() const {
   std::vector<CRecordingView*> panes;
   if (PaneShown(m_image)) panes.push_back(m_image);

@@ -374,10 +374,18 @@ void CMeanOfRoiView::ResetModeAndDisplay() {
     m_time = slice->GetSecondSliderPos();
   }
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
-  Calculate(FALSE, FALSE, TRUE);
+  // A reload keeps the regions but not the values under them.
+  Calculate(TRUE, FALSE, TRUE);
   RebuildTable();
   if (m_image) m_image->ApplyThresholdColors();
   UpdateTableButtons();
+}
+
+BOOL CMeanOfRoiView::UpdateChannelControls() {
+  const BOOL updated = CMultiPaneRecordingView::UpdateChannelControls();
+  ResetModeAndDisplay();
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+  return updated;
 }
 
 std::vector<CRecordingView*> CMeanOfRoiView::DrawnPanes() const {

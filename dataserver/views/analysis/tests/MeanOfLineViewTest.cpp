@@ -262,6 +262,30 @@ TEST_F(MeanOfLineViewTest, AContrastChangeMeasuresTheSameRectangleThroughTheNewT
   }
 }
 
+TEST_F(MeanOfLineViewTest, ANewChannelIsMeasuredWhenTheWindowsChannelsAreUpdated) {
+  ASSERT_NO_FATAL_FAILURE(Open(2));
+  SetRange(10, 40, 5, 30);
+  const int types[3] = {kImageType8Bit, kImageType8Bit, kImageType8Bit};
+  ASSERT_TRUE(store_->Allocate(3, kTimes, 1, 1, kSamples, types, 0, nullptr));
+  store_->SetTimeInterval(kInterval);
+  store_->SetVoxelSize(kVoxel, kVoxel, 1e-6);
+  for (int c = 0; c < 3; ++c)
+    for (int t = 0; t < kTimes; ++t) {
+      std::vector<BYTE> bytes(kSamples);
+      for (int x = 0; x < kSamples; ++x) bytes[x] = static_cast<BYTE>(Raw(c, t, x));
+      store_->WriteLine(c, t, 0, 0, kSamples, kImageType8Bit, bytes.data());
+    }
+  document_.ViewManager().UpdateChannels();
+  Settle();
+  EXPECT_EQ(view_->Bar()->m_channelCount, 3);
+  CDiagram* diagram = view_->GetDiagramPane(0)->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  ASSERT_EQ(diagram->GetYSeriesCount(), 3) << "all in one diagram: a curve per channel";
+  CDiagramSeries* series = diagram->GetYSeries(2);
+  ASSERT_EQ(series->GetCount(), 26);
+  for (int t = 4; t < 30; ++t) ASSERT_DOUBLE_EQ(series->GetValue(t - 4), Expected(2, t, 9, 40, false)) << t;
+}
+
 TEST_F(MeanOfLineViewTest, TheSelectionIsDrawnOnTheTimeImage) {
   ASSERT_NO_FATAL_FAILURE(Open(2));
   SetRange(11, 40, 6, 30);

@@ -183,6 +183,38 @@ TEST_F(MeanOfRoiViewTest, AContrastChangeMeasuresEveryRegionThroughTheNewTable) 
       << "the table's last cell shows the new value: " << TableText();
 }
 
+TEST_F(MeanOfRoiViewTest, NewDataOrNewChannelsAreMeasuredAgainUnderTheSameRegions) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  view_->Bar()->m_diagram.PressButton(kCmdMeanRoiPerChannel, TRUE);
+  Command(kCmdMeanRoiPerChannel);
+  auto expected = [](int channel, int region, int offset) {
+    std::vector<double> v;
+    for (int t = 0; t < kTimes; ++t) v.push_back(PatchValue(channel, t, region) + offset);
+    return v;
+  };
+  ASSERT_EQ(Curve(view_, 1, 2), expected(1, 2, 0));
+  // The recording reloaded with other values: the display is reset.
+  Write(store_, kChannels, kImageType8Bit, 1, 5);
+  view_->ResetModeAndDisplay();
+  Settle();
+  for (int c = 0; c < kChannels; ++c)
+    for (int r = 0; r < kRegions; ++r) EXPECT_EQ(Curve(view_, c, r), expected(c, r, 5)) << c << " " << r;
+  // A third channel: the window's channels are updated.
+  const int types[3] = {kImageType8Bit, kImageType8Bit, kImageType8Bit};
+  ASSERT_TRUE(store_->Allocate(3, kTimes, 1, kLines, kSamples, types, 0, nullptr));
+  store_->SetTimeInterval(0.5);
+  Write(store_, 3, kImageType8Bit, 1, 0);
+  document_.ViewManager().UpdateChannels();
+  Settle();
+  EXPECT_EQ(view_->Bar()->GetChannelCount(), 3);
+  EXPECT_EQ(view_->GetDiagramCount(), 3) << "one diagram per channel";
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < kRegions; ++r) EXPECT_EQ(Curve(view_, c, r), expected(c, r, 0)) << c << " " << r;
+  EXPECT_NE(TableText().find("\t" + std::to_string(PatchValue(2, kTimes - 1, kRegions - 1)) + ".0\r\n"),
+            std::string::npos)
+      << TableText();
+}
+
 TEST_F(MeanOfRoiViewTest, SwitchingAChannelOffHidesItsPaneWithoutANewCalculation) {
   ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
   view_->Bar()->m_diagram.PressButton(kCmdMeanRoiPerChannel, TRUE);

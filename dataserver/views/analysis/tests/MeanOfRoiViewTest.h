@@ -63,20 +63,7 @@ class MeanOfRoiViewTest : public RecordingDocumentTest {
     ASSERT_TRUE(store->Allocate(kChannels, kTimes, planes, kLines, kSamples, types, 0, nullptr));
     store->SetTimeInterval(0.5);
     store->SetImageKind(imageKind);
-    std::vector<WORD> line(kSamples);
-    std::vector<BYTE> bytes(kSamples);
-    for (int c = 0; c < kChannels; ++c)
-      for (int t = 0; t < kTimes; ++t)
-        for (int z = 0; z < planes; ++z)
-          for (int y = 0; y < kLines; ++y) {
-            for (int x = 0; x < kSamples; ++x) {
-              const int r = (x - 2) / 15;
-              line[x] = static_cast<WORD>(x >= 2 && r < kRegions && y >= 2 && y < 30 ? PatchValue(c, t, r, z) : 0);
-              bytes[x] = static_cast<BYTE>(line[x]);
-            }
-            if (type == kImageType8Bit) store->WriteLine(c, t, z, y, kSamples, type, bytes.data());
-            else store->WriteLine(c, t, z, y, kSamples, type, line.data());
-          }
+    Write(store, kChannels, type, planes, 0);
     store_ = store;
     ASSERT_TRUE(document_.ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
     for (int r = 0; r < kRegions; ++r) {
@@ -92,6 +79,24 @@ class MeanOfRoiViewTest : public RecordingDocumentTest {
     view_->Bar()->m_table.PressButton(kCmdRoiShowTable, TRUE);
     ASSERT_NE(view_->Overlay(), nullptr);
     ASSERT_EQ(view_->GetRegionCount(), kRegions);
+  }
+  // The patches of every channel, time point and plane, each value raised by `offset`.
+  static void Write(CImageDataStore* store, int channels, int type, int planes, int offset) {
+    std::vector<WORD> line(kSamples);
+    std::vector<BYTE> bytes(kSamples);
+    for (int c = 0; c < channels; ++c)
+      for (int t = 0; t < kTimes; ++t)
+        for (int z = 0; z < planes; ++z)
+          for (int y = 0; y < kLines; ++y) {
+            for (int x = 0; x < kSamples; ++x) {
+              const int r = (x - 2) / 15;
+              const bool inside = x >= 2 && r < kRegions && y >= 2 && y < 30;
+              line[x] = static_cast<WORD>(inside ? PatchValue(c, t, r, z) + offset : 0);
+              bytes[x] = static_cast<BYTE>(line[x]);
+            }
+            if (type == kImageType8Bit) store->WriteLine(c, t, z, y, kSamples, type, bytes.data());
+            else store->WriteLine(c, t, z, y, kSamples, type, line.data());
+          }
   }
   CImageDisplay* Display() { return document_.ViewManager().GetImageDisplay(); }
   // Sends a command to the view and waits until the job's results are shown.
