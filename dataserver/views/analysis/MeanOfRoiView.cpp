@@ -69,6 +69,10 @@ CVectorOverlay* CMeanOfRoiView::Overlay() const {
   CImageDisplay* display = Display();
   CImageDataStore* store = Store();
   if (!display || !store) return nullptr;
+  // The regions are the display's overlay in the mode's own layout (the
+  // numbered regions of the threshold display for plane images).
+  CDisplayParameters& p = display->Parameters();
+  p.m_displayMode = (p.m_displayMode & IDisplayMode::kMonoBit) | CMeanOfRoiViewXY::LayoutModeWord(store);
   return dynamic_cast<CVectorOverlay*>(display->GetImageOverlay(store, TRUE).Get());
 }
 

@@ -2,10 +2,13 @@
 // known values give curves and table columns of those values through the
 // real calculation job, in each grouping of the diagrams; what a region
 // edit, a threshold, a contrast change, a plane range or the sliders
-// recompute; symbols and colours; print items; the table's time decimals.
+// recompute; the threshold colours on the image; symbols and colours; print
+// items; the table's time decimals.
 #include "dataserver/views/analysis/tests/MeanOfRoiViewTest.h"
 
+#include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
+#include "platform/afx/Dc.h"
 
 TEST_F(MeanOfRoiViewTest, CurvesFollowTheGroupingAndShowTheRegionMeans) {
   struct Case {
@@ -215,6 +218,64 @@ TEST_F(MeanOfRoiViewTest, NewDataOrNewChannelsAreMeasuredAgainUnderTheSameRegion
       << TableText();
 }
 
+TEST_F(MeanOfRoiViewTest, TheImageShowsTheSamplesOutsideTheThresholdsInTheThresholdColours) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  // The real engine paints the marks.
+  InstallDisplayEngine();
+  Command(CMeanOfRoiView::kCmdRecalculate);
+  CMeanOfRoiDialogBar* bar = view_->Bar();
+  const COLORREF below = RGB(0, 0, 255), above = RGB(255, 255, 0);
+  bar->SetThresholdLowColor(below);
+  bar->SetThresholdHighColor(above);
+  // Channel 0 at time 0: region 0 (10) below, region 1 (30) inside, region 2 (50) above.
+  for (auto [edit, text] : {std::pair<CEdit*, const char*>{&bar->m_highEdit, "45"}, {&bar->m_lowEdit, "25"}}) {
+    edit->SetWindowText(text);
+    edit->SendMessage(EM_SETMODIFY, TRUE);
+    edit->SendMessage(WM_CHAR, VK_RETURN);
+    Settle();
+  }
+  ASSERT_EQ(bar->GetLowThreshold(0), 25);
+  ASSERT_EQ(bar->GetHighThreshold(0), 45);
+  Command(kMeanRoiLowEdit);
+  CMeanOfRoiViewXY* image = view_->GetImagePane();
+  image->SetFitToWindow(FALSE);
+  image->SetZoomIndex(0);
+  RECT placed{}, client{};
+  ASSERT_TRUE(image->CalcImageRect(&placed));
+  ASSERT_EQ(placed.right - placed.left, kSamples) << "one screen pixel per sample";
+  ::GetClientRect(image->m_hWnd, &client);
+  DibCanvas canvas(client.right, client.bottom, 24);
+  auto draw = [&] {
+    canvas.Fill(RGB(1, 2, 3));
+    CDC dc(canvas.Dc());
+    image->OnDraw(&dc);
+  };
+  draw();
+  // Inside each patch, clear of its region's outline.
+  auto at = [&](int region) { return canvas.At(placed.left + 3 + 15 * region, placed.top + 25); };
+  EXPECT_EQ(at(0), below);
+  EXPECT_NE(at(1), below);
+  EXPECT_NE(at(1), above) << "inside the window: the image";
+  EXPECT_EQ(at(2), above);
+  EXPECT_EQ(canvas.At(placed.left + 48, placed.top + 35), below) << "the dark background";
+  EXPECT_EQ(canvas.At(placed.left + 33, placed.top + 33), below) << "below the patches, the background";
+  EXPECT_EQ(canvas.At(placed.left + 33, placed.top + 3), above) << "the top of region 2's patch";
+  const COLORREF outline = static_cast<COLORREF>(view_->Overlay()->GetColor());
+  EXPECT_GT(canvas.Count(placed.left + 5, placed.top + 4, placed.left + 14, placed.top + 7, outline), 3)
+      << "the regions drawn over the marks";
+  // New colours and another time point: region 1 (37) stays inside, region 2 (57) above.
+  bar->SetThresholdLowColor(RGB(0, 255, 0));
+  Settle();
+  view_->Slice()->SetSecondSliderPos(1);
+  Command(2731);
+  draw();
+  EXPECT_EQ(at(0), RGB(0, 255, 0));
+  EXPECT_EQ(at(2), above);
+  EXPECT_NE(at(1), above);
+  EXPECT_NE(at(1), RGB(0, 255, 0));
+  SetDisplayRenderingEngine(&engine_);
+}
+
 TEST_F(MeanOfRoiViewTest, SwitchingAChannelOffHidesItsPaneWithoutANewCalculation) {
   ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
   view_->Bar()->m_diagram.PressButton(kCmdMeanRoiPerChannel, TRUE);
@@ -318,7 +379,8 @@ TEST_F(MeanOfRoiViewTest, PrintItemsPutTheImageRightOnWidePagesAndStackThemOnTal
 
 TEST_F(MeanOfRoiViewTest, ResettingARecordingOfRegionMeansMeasuresNothing) {
   ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit, 7 /* a mean-of-regions scan */));
-  Settle();
+  Command(CMeanOfRoiView::kCmdRecalculate);
+  ASSERT_NE(view_->GetJob(), nullptr) << "the regions measured once";
   const int measured = view_->GetJob() ? view_->GetJob()->GetMeasuredCount() : -1;
   ASSERT_TRUE(view_->Overlay()->MoveElement(0, 1, 0));
   view_->ResetModeAndDisplay();
