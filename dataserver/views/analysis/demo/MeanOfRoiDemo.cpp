@@ -20,6 +20,7 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/parameters/OleRecording.h"
 #include "dataserver/toolbars/measure/MeanOfRoiDialogBar.h"
 #include "dataserver/toolbars/tools/RoiColors.h"
 #include "dataserver/topography/Diagram.h"
@@ -72,14 +73,15 @@ int main(int argc, char** argv) {
   CRecordingViewManager& manager = document.ViewManager();
   if (!manager.CreateImageWindow(kViewModeXY, TRUE, TRUE)) return Fail("no image window");
   CFrameWnd* frame = manager.GetFrameWindow();
-  // The recording's numbered regions, which the mode measures.
-  CVectorOverlay* regions = nullptr;
-  if (!store->GetOverlay(4, &regions) || !regions) return Fail("no region overlay");
+  // The recording's regions, which the mode shows and measures.
+  COleRecording* recording = nullptr;
+  if (!store->GetRecording(&recording) || !recording) return Fail("no recording");
+  CVectorOverlay* regions = recording->GetRoiOverlay();
   for (int r = 0; r < kRegions; ++r) {
     const OverlayPoint corners[2] = {{5.0 + 15 * r, 5}, {13.0 + 15 * r, 20}};
-    if (!regions->AddElement(kOverlayRectangle, 2, corners)) return Fail("no region");
+    if (!regions || !regions->AddElement(kOverlayRectangle, 2, corners)) return Fail("no region");
   }
-  regions->DropUse();
+  recording->Release();
   if (!manager.SwitchMode(kViewModeMeanOfRoi, FALSE, FALSE)) return Fail("no switch to the mean-of-regions mode");
   auto* handle = dynamic_cast<CWindowModeView*>(manager.GetCurrentView());
   auto* view = handle ? dynamic_cast<CMeanOfRoiView*>(handle->GetView()) : nullptr;

@@ -341,6 +341,10 @@ TEST_F(MeanOfRoiViewTest, ARegionDrawnWithTheMouseIsMeasured) {
   ::SendMessage(image->m_hWnd, WM_LBUTTONUP, 0, at(12, 18));
   Settle();
   ASSERT_EQ(view_->GetRegionCount(), kRegions + 1);
+  COleRecording* recording = nullptr;
+  ASSERT_TRUE(store_->GetRecording(&recording) && recording);
+  EXPECT_EQ(recording->GetRoiOverlay()->GetElementCount(), kRegions + 1) << "drawn into the recording's regions";
+  recording->Release();
   int count = 0;
   auto curve = view_->GetJob()->GetResultCurve(1, kRegions, &count);
   ASSERT_NE(curve, nullptr) << "the new region was measured";

@@ -17,6 +17,7 @@
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/parameters/OleRecording.h"
 #include "dataserver/toolbars/controls/ChannelColorSelectCtrl.h"
 #include "dataserver/toolbars/measure/MeanOfRoiDialogBar.h"
 #include "dataserver/topography/Diagram.h"
@@ -67,15 +68,17 @@ class MeanOfRoiViewTest : public RecordingDocumentTest {
     Write(store, kChannels, type, planes, 0);
     store_ = store;
     ASSERT_TRUE(document_.ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
-    // The numbered regions of the recording, which the mode measures.
-    CVectorOverlay* regions = nullptr;
-    ASSERT_TRUE(store->GetOverlay(4, &regions) && regions);
+    // The recording's regions, which the mode shows and measures.
+    COleRecording* recording = nullptr;
+    ASSERT_TRUE(store->GetRecording(&recording) && recording);
+    CVectorOverlay* regions = recording->GetRoiOverlay();
+    ASSERT_NE(regions, nullptr);
     for (int r = 0; r < kRegions; ++r) {
       const OverlayPoint corners[2] = {{5.0 + 15 * r, 5}, {13.0 + 15 * r, 20}};
       EXPECT_TRUE(regions->AddElement(kOverlayRectangle, 2, corners));
     }
     regions->SetCurrentElement(kRegions - 1);
-    regions->DropUse();
+    recording->Release();
     ASSERT_TRUE(document_.ViewManager().SwitchMode(kViewModeMeanOfRoi, FALSE, TRUE));
     auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
     view_ = handle ? dynamic_cast<CMeanOfRoiView*>(handle->GetView()) : nullptr;
