@@ -226,7 +226,7 @@ void CMeanOfLineView::AfterRecompute(BOOL movePanes) {
   UpdateTableButtons();
 }
 
-void CMeanOfLineView::OnSelectionChanged() {
+void CMeanOfLineView::OnSelectionChanged(BOOL force) {
   CMeanOfLineDialogBar* bar = Bar();
   CVectorOverlay* overlay = Overlay();
   if (!PaneShown(this) || !bar || !overlay) return;
@@ -237,7 +237,7 @@ void CMeanOfLineView::OnSelectionChanged() {
     bar->SetTimeStart(static_cast<int>(std::trunc(std::min(k0.y, k1.y))));
     bar->SetTimeEnd(static_cast<int>(std::trunc(std::max(k0.y, k1.y))));
   }
-  StartJob(FALSE);
+  StartJob(force);
   AfterRecompute(GetDiagramCount() != m_diagramCount);
 }
 
@@ -325,6 +325,13 @@ void CMeanOfLineView::ResetModeAndDisplay() {
   if (m_image) m_image->ApplyThresholdColors();
   UpdateTableButtons();
   RecomputeAll();
+}
+
+BOOL CMeanOfLineView::UpdateChannelControls() {
+  const BOOL updated = CMultiPaneRecordingView::UpdateChannelControls();
+  ResetModeAndDisplay();
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+  return updated;
 }
 
 std::vector<CRecordingView*> CMeanOfLineView::DrawnPanes() const {
@@ -452,8 +459,9 @@ BOOL CMeanOfLineView::OnCommand(UINT command) {
     case kCmdSelectionChanged: OnSelectionChanged(); return TRUE;
     case kCmdResultReady: OnResultsReady(); return TRUE;
     case kRefreshAfterBrightness:
+      // The means are of display values: a new lookup table changes them all.
       RefreshDisplayImage();
-      OnSelectionChanged();
+      OnSelectionChanged(TRUE);
       RefreshTable();
       return TRUE;
     case CRecordingViewWithZoom::kZoomSlider:

@@ -67,7 +67,8 @@ class CMeanOfLineView : public CMultiPaneRecordingView {
   void StartJob(BOOL force);
   void RecomputeAll();
   void OnOptionsChanged();
-  void OnSelectionChanged();
+  // force: measured anew even when the rectangle stays (new display values).
+  void OnSelectionChanged(BOOL force = FALSE);
   void OnRangeChanged();
   void OnResultsReady();
   void OnChannelsChanged();
@@ -78,6 +79,8 @@ class CMeanOfLineView : public CMultiPaneRecordingView {
 
   // ---- the view base's operations ----
   void ResetModeAndDisplay() override;
+  // The channels changed: the display reset and the view redrawn.
+  BOOL UpdateChannelControls() override;
   void HideModeBars() override;
   void OnInitialUpdate() override;
   // Items: the image pane when shown, then each shown diagram pane.

@@ -16,6 +16,7 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/parameters/OleRecording.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/controls/ChannelColorSelectCtrl.h"
 #include "dataserver/toolbars/measure/MeanOfRoiDialogBar.h"
@@ -35,6 +36,9 @@
 IMPLEMENT_DYNCREATE(CMeanOfRoiView, CMultiPaneRecordingView)
 
 namespace {
+
+// The store's overlay slot the display draws in the threshold display.
+constexpr int kRegionOverlaySlot = 4;
 
 
 template <class Pane>
@@ -69,6 +73,21 @@ CVectorOverlay* CMeanOfRoiView::Overlay() const {
   CImageDisplay* display = Display();
   CImageDataStore* store = Store();
   if (!display || !store) return nullptr;
+  // The regions are the display's overlay in the mode's own layout; for
+  // plane images that is the recording's region overlay, which the threshold
+  // display draws and edits as its numbered regions.
+  CDisplayParameters& p = display->Parameters();
+  const DWORD word = CMeanOfRoiViewXY::LayoutModeWord(store);
+  p.m_displayMode = (p.m_displayMode & IDisplayMode::kMonoBit) | word;
+  COleRecording* recording = nullptr;
+  if (word == IDisplayMode::kMeanOfRoi && store->GetRecording(&recording) && recording) {
+    if (CVectorOverlay* regions = recording->GetRoiOverlay()) {
+      CVectorOverlay* bound = nullptr;
+      if (store->GetOverlay(kRegionOverlaySlot, &bound) && bound) bound->DropUse();
+      if (bound != regions) store->SetOverlay(kRegionOverlaySlot, regions);
+    }
+    recording->Release();
+  }
   return dynamic_cast<CVectorOverlay*>(display->GetImageOverlay(store, TRUE).Get());
 }
 
@@ -374,10 +393,18 @@ void CMeanOfRoiView::ResetModeAndDisplay() {
     m_time = slice->GetSecondSliderPos();
   }
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
-  Calculate(FALSE, FALSE, TRUE);
+  // A reload keeps the regions but not the values under them.
+  Calculate(TRUE, FALSE, TRUE);
   RebuildTable();
   if (m_image) m_image->ApplyThresholdColors();
   UpdateTableButtons();
+}
+
+BOOL CMeanOfRoiView::UpdateChannelControls() {
+  const BOOL updated = CMultiPaneRecordingView::UpdateChannelControls();
+  ResetModeAndDisplay();
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+  return updated;
 }
 
 std::vector<CRecordingView*> CMeanOfRoiView::DrawnPanes() const {
@@ -518,8 +545,9 @@ BOOL CMeanOfRoiView::OnCommand(UINT command) {
       }
       return TRUE;
     case kRefreshAfterBrightness:
+      // The means are of display values: a new lookup table changes every region's.
       RefreshDisplayImage();
-      Calculate(FALSE, FALSE, FALSE);
+      Calculate(TRUE, FALSE, FALSE);
       RebuildTable();
       return TRUE;
     case kCmdRoiCopyTable:

@@ -91,7 +91,10 @@ class CMeanOfRoiView : public CMultiPaneRecordingView {
   // ---- the view base's operations ----
   void UpdateControlBarButtons() override;
   void HideModeBars() override;
+  // Measures every region anew: the recording's data may be new.
   void ResetModeAndDisplay() override;
+  // The channels changed: the display reset and the view redrawn.
+  BOOL UpdateChannelControls() override;
   void OnSlicePositions(int plane, int time, int lambda) override;
   void OnInitialUpdate() override;
   // Items: 0 the image pane, i >= 1 the i-th visible diagram pane; wide

@@ -1,14 +1,20 @@
 #include "dataserver/views/analysis/MeanOfRoiViewXY.h"
 
 #include "dataserver/display/ImageDisplay.h"
+#include "dataserver/image/ImageDataStore.h"
 #include "dataserver/toolbars/measure/MeanOfRoiDialogBar.h"
 #include "dataserver/views/analysis/MeanOfRoiView.h"
+#include "dataserver/views/analysis/ThresholdMarks.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/WindowMessages.h"
 
 IMPLEMENT_DYNCREATE(CMeanOfRoiViewXY, CRecordingViewXY)
 
 namespace {
+
+// The display's marking colours of the samples below (index 255) and above
+// (254) the threshold window.
+constexpr int kMarkBelow = 8, kMarkAbove = 9;
 
 bool IsToolCommand(UINT id) {
   return id == kCmdRoiSelection || id == kCmdRoiRectangle || id == kCmdRoiEllipse || id == kCmdRoiCircle ||
@@ -62,7 +68,59 @@ void CMeanOfRoiViewXY::ApplyThresholds() {
 }
 
 void CMeanOfRoiViewXY::ApplyThresholdColors() {
+  CImageDisplay* display = GetBoundDisplay();
+  CMeanOfRoiDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
+  if (display && bar) {
+    display->Parameters().m_defaultColors[kMarkBelow] = bar->m_lowColorValue;
+    display->Parameters().m_defaultColors[kMarkAbove] = bar->m_highColorValue;
+    RefreshDisplayImage();
+  }
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+DWORD CMeanOfRoiViewXY::LayoutModeWord(CImageDataStore* store) {
+  if (!store) return IDisplayMode::kMeanOfRoi;
+  const CImageGeometry g = store->GetGeometry();
+  const int kind = store->GetImageKind();
+  // The XY view paints these as their x-z section whatever the word says.
+  const bool lineLayout = kind == 1 || kind == 9 || (g.m_nLines < 2 && g.m_nPlanes > 1 && g.m_nTimePoints > 1);
+  return lineLayout ? IDisplayMode::kXY : IDisplayMode::kMeanOfRoi;
+}
+
+void CMeanOfRoiViewXY::PrepareThresholdDisplay() {
+  CImageDisplay* display = GetBoundDisplay();
+  CImageDataStore* store = QueryRecording();
+  if (!display || !store || !store->HasData()) return;
+  const DWORD word = LayoutModeWord(store);
+  DisplayMode().SetModeWord(word);
+  if (word != IDisplayMode::kMeanOfRoi) return;
+  DisplayPosition().SetSectionZ(GetPlanePosition());
+  DisplayPosition().SetTimeIndex(GetTimePosition());
+  CMeanOfRoiDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
+  MarkThresholdChannel(display, store, bar ? bar->m_currentChannel : -1);
+}
+
+void CMeanOfRoiViewXY::OnDraw(CDC* dc) {
+  BeginUpdate();
+  PrepareThresholdDisplay();
+  CRecordingViewXY::OnDraw(dc);
+  EndUpdate();
+}
+
+BOOL CMeanOfRoiViewXY::DrawImageFitted(CDC* dc, const RECT* rect) {
+  BeginUpdate();
+  PrepareThresholdDisplay();
+  const BOOL drawn = CRecordingViewXY::DrawImageFitted(dc, rect);
+  EndUpdate();
+  return drawn;
+}
+
+BOOL CMeanOfRoiViewXY::DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) {
+  BeginUpdate();
+  PrepareThresholdDisplay();
+  const BOOL drawn = CRecordingViewXY::DrawToMetafile(dc, index, rect, scaleX, scaleY);
+  EndUpdate();
+  return drawn;
 }
 
 LRESULT CMeanOfRoiViewXY::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -81,7 +81,17 @@ BOOL CMeanOfRoiJob::Start(CImageDataStore* store, const CVectorOverlay* overlay,
   store->AddRef();
   FreePrepared();
   m_store = store;
-  m_display = display;
+  // The record's copy leaves out the per-channel thresholds the statistics need.
+  m_hasDisplay = m_display.CopyFrom(*display) != 0;
+  if (!m_hasDisplay) {
+    FreePrepared();
+    ReportMessage(kMsgLowOnMemory);
+    return FALSE;
+  }
+  for (int c = 0; c < display->m_rangeCount; ++c) {
+    m_display.SetRangeFirst(c, display->GetRangeFirst(c));
+    m_display.SetRangeLast(c, display->GetRangeLast(c));
+  }
   m_force = force;
   m_area = areaStatistic;
   m_notify = notifyWindow;
@@ -91,7 +101,7 @@ BOOL CMeanOfRoiJob::Start(CImageDataStore* store, const CVectorOverlay* overlay,
 }
 
 DWORD CMeanOfRoiJob::Run() {
-  if (!m_store || !m_display || m_regions.empty() || !m_channels) {
+  if (!m_store || !m_hasDisplay || m_regions.empty() || !m_channels) {
     FreePrepared();
     return 1;
   }
@@ -147,7 +157,7 @@ DWORD CMeanOfRoiJob::Run() {
         const Region& region = m_regions[r];
         double area = 0, mean = 0;
         if (!region.mask.bits.empty() &&
-            CalcRegionMean(m_display, m_store, c, t, std::min(region.first, lastPlane), std::min(region.last, lastPlane),
+            CalcRegionMean(&m_display, m_store, c, t, std::min(region.first, lastPlane), std::min(region.last, lastPlane),
                            reinterpret_cast<const BYTE*>(region.mask.bits.data()), region.mask.bounds, &area, &mean,
                            TRUE))
           value = m_area ? area : mean;

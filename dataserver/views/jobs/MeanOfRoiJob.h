@@ -28,8 +28,8 @@ class CMeanOfRoiJob : public CJobThread {
   CMeanOfRoiJob() = default;
   ~CMeanOfRoiJob() override;
 
-  // Prepares the masks and starts a run with the view's display parameters
-  // (which must outlive the run).
+  // Prepares the masks and starts a run with a copy of the view's display
+  // parameters (lookup and thresholds as they are at the start).
   // areaStatistic: the region's area instead of its mean intensity. Regions
   // without a range of their own (or with useRegionRanges off) cover planes
   // defaultFirst..defaultLast. FALSE without channels, time points or
@@ -66,7 +66,10 @@ class CMeanOfRoiJob : public CJobThread {
   BOOL m_resultArea = FALSE;
   int m_channels = 0;
   CImageDataStore* m_store = nullptr;
-  const CRenderParameters* m_display = nullptr;  // the view's, not owned
+  // The view's display parameters as they were at the start: the view may
+  // change or lose its own while a run reads them.
+  CRenderParameters m_display;
+  bool m_hasDisplay = false;
   BOOL m_force = TRUE;
   BOOL m_area = FALSE;
   HWND m_notify = nullptr;

@@ -18,6 +18,9 @@
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/drawing/testing/ScreenPicture.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/OverlayElement.h"
+#include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/parameters/OleRecording.h"
 #include "dataserver/toolbars/measure/MeanOfRoiDialogBar.h"
 #include "dataserver/toolbars/tools/RoiColors.h"
 #include "dataserver/topography/Diagram.h"
@@ -70,11 +73,15 @@ int main(int argc, char** argv) {
   CRecordingViewManager& manager = document.ViewManager();
   if (!manager.CreateImageWindow(kViewModeXY, TRUE, TRUE)) return Fail("no image window");
   CFrameWnd* frame = manager.GetFrameWindow();
-  CImageDisplay* display = manager.GetImageDisplay();
+  // The recording's regions, which the mode shows and measures.
+  COleRecording* recording = nullptr;
+  if (!store->GetRecording(&recording) || !recording) return Fail("no recording");
+  CVectorOverlay* regions = recording->GetRoiOverlay();
   for (int r = 0; r < kRegions; ++r) {
-    const DisplayOverlayPoint corners[2] = {{5.0 + 15 * r, 5}, {13.0 + 15 * r, 20}};
-    if (display->AddElement(store, 10, corners, 2) < 0) return Fail("no region");
+    const OverlayPoint corners[2] = {{5.0 + 15 * r, 5}, {13.0 + 15 * r, 20}};
+    if (!regions || !regions->AddElement(kOverlayRectangle, 2, corners)) return Fail("no region");
   }
+  recording->Release();
   if (!manager.SwitchMode(kViewModeMeanOfRoi, FALSE, FALSE)) return Fail("no switch to the mean-of-regions mode");
   auto* handle = dynamic_cast<CWindowModeView*>(manager.GetCurrentView());
   auto* view = handle ? dynamic_cast<CMeanOfRoiView*>(handle->GetView()) : nullptr;

@@ -2,15 +2,17 @@
 // and length of the line through the document's line-scan connector with
 // rotation and origin, the mouse (one element only, a click without drag
 // keeping the line, a locked line), free-shape curves reaching the peer,
-// the scanned line placed from the recording, and the profile drawn along
-// the line in pixels.
+// the scanned line placed from the recording, the profile drawn along the
+// line in pixels, and a running scan followed from its own thread.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dataserver/display/ImageDisplay.h"
+#include "dataserver/document/testing/ScriptedScanJob.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/OverlayElement.h"
@@ -62,16 +64,19 @@ class LinescanViewXYTest : public RecordingDocumentTest {
     document_.m_xLineScanLink.m_linkA = nullptr;
     RecordingDocumentTest::TearDown();
   }
-  // A line scan whose line lies centred on the plane image, turned by `lineRotation`.
-  void Open(double vx, double ox, double oy, double rotation, double lineRotation = 0) {
+  // A line scan whose line lies centred on the plane image, turned by
+  // `lineRotation`; of 8-bit or 12-bit samples.
+  void Open(double vx, double ox, double oy, double rotation, double lineRotation = 0, int lineType = kImageType8Bit) {
     CImageDataStore* main = nullptr;
     ASSERT_EQ(document_.GetMainStore(&main), 1);
     const int type = kImageType8Bit;
-    ASSERT_TRUE(main->Allocate(1, kTimes, 1, 1, kLineSamples, &type, 0, nullptr));
+    ASSERT_TRUE(main->Allocate(1, kTimes, 1, 1, kLineSamples, &lineType, 0, nullptr));
     for (int t = 0; t < kTimes; ++t) {
       std::vector<BYTE> line(kLineSamples);
-      for (int x = 0; x < kLineSamples; ++x) line[x] = static_cast<BYTE>(LineValue(t, x));
-      main->WriteLine(0, t, 0, 0, kLineSamples, type, line.data());
+      std::vector<WORD> words(kLineSamples);
+      for (int x = 0; x < kLineSamples; ++x) words[x] = line[x] = static_cast<BYTE>(LineValue(t, x));
+      if (lineType == kImageType8Bit) main->WriteLine(0, t, 0, 0, kLineSamples, lineType, line.data());
+      else main->WriteLine(0, t, 0, 0, kLineSamples, lineType, words.data());
     }
     main->SetImageKind(2);
     main->SetVoxelSize(vx, vx, 1e-6);
@@ -297,6 +302,49 @@ TEST_F(LinescanViewXYTest, ACurveScanShowsItsPathAndItsProfilesAlongTheBottomEdg
     EXPECT_NEAR(profile.y[static_cast<size_t>(j)], kH - LineValue(0, sample) * kH / (4.0 * 256), 1e-9) << j;
   }
   EXPECT_NEAR(drawings[2].y[2], kH - kH / 4.0, 1e-9) << "the frame a quarter of the image high";
+}
+
+TEST_F(LinescanViewXYTest, AScanFromItsOwnThreadDrawsTheNewestRepetitionOnTheWindowThread) {
+  // The scripted scan writes 16-bit samples: a 12-bit line scan.
+  ASSERT_NO_FATAL_FAILURE(Open(0.5e-6, 0, 0, 0, 0, kImageType12Bit));
+  ASSERT_EQ(document_.m_xLineScanLink.PlaceLine(), 1);
+  CImageDataStore* main = nullptr;
+  ASSERT_EQ(document_.GetMainStore(&main), 1);
+  auto pump = [] {
+    MSG msg;
+    for (int i = 0; i < 3; ++i)
+      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+  };
+  pump();
+  // The scan writes repetitions of one line with other values than the stored ones.
+  auto specimen = [](int, int t, int, int, int x) { return static_cast<WORD>((x * 37 + t * 400 + 7) % 4096); };
+  ScriptedScanJob* job = ScriptedScanJob::Create(main, 2, FALSE, specimen);
+  ASSERT_NE(job, nullptr);
+  const double R = std::min(kW, kH) / 2, k = R / 4096, baseline = kH / 2.0 + R / 2;
+  for (int repetitions : {1, 4, kTimes}) {
+    SCOPED_TRACE(repetitions);
+    ASSERT_TRUE(job->Advance(repetitions - job->GetLinesWritten()));
+    const int renders = engine_.renders;
+    std::thread scanThread([&] { view_->OnScanProgress(job); });
+    scanThread.join();
+    EXPECT_EQ(engine_.renders, renders) << "the scan's thread draws nothing";
+    EXPECT_EQ(view_->GetTimePosition(), repetitions - 1) << "the newest repetition";
+    pump();
+    EXPECT_GT(engine_.renders, renders) << "the window thread draws";
+    std::vector<CLinescanViewXY::Drawing> drawings;
+    ASSERT_TRUE(view_->ComputeProfileDrawings(&drawings));
+    ASSERT_FALSE(drawings.empty());
+    EXPECT_NEAR(drawings[0].y[0], baseline - specimen(0, repetitions - 1, 0, 0, 0) * k, 1e-9);
+  }
+  // The same progress once more changes nothing.
+  std::thread again([&] { view_->OnScanProgress(job); });
+  again.join();
+  EXPECT_EQ(view_->GetTimePosition(), kTimes - 1);
+  job->Stop(1000);
+  job->Release();
+  view_->OnScanProgress(nullptr);
+  pump();
+  EXPECT_EQ(view_->GetTimePosition(), kTimes - 1) << "the scan's end keeps the shown repetition";
 }
 
 }  // namespace linescan_xy_test

@@ -238,6 +238,54 @@ TEST_F(MeanOfLineViewTest, ARectangleDrawnWithTheMouseChoosesTheRangesAndIsMeasu
     ASSERT_DOUBLE_EQ(series->GetValue(t - t1), Expected(1, t, x1, x0 + 1, false)) << t;
 }
 
+TEST_F(MeanOfLineViewTest, AContrastChangeMeasuresTheSameRectangleThroughTheNewTable) {
+  ASSERT_NO_FATAL_FAILURE(Open(2));
+  SetRange(10, 40, 5, 30);
+  const int runs = view_->GetJob()->GetRunCount();
+  Command(kCmdLineRangeChanged);
+  ASSERT_EQ(view_->GetJob()->GetRunCount(), runs) << "the same rectangle alone measures nothing";
+  CChannelLookupTables* tables = nullptr;
+  ASSERT_TRUE(store_->GetLookupTables(&tables) && tables);
+  tables->SetContrast(-1, 0.75);
+  tables->DropUse();
+  ASSERT_NE(DisplayValue(0, 200), 200) << "the table changes the values";
+  // The brightness and contrast dialog's notice.
+  Command(CRecordingViewDocInterface::kRefreshAfterBrightness);
+  EXPECT_GT(view_->GetJob()->GetRunCount(), runs);
+  CDiagram* diagram = view_->GetDiagramPane(0)->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  for (int c = 0; c < 2; ++c) {
+    CDiagramSeries* series = diagram->GetYSeries(c);
+    ASSERT_EQ(series->GetCount(), 26);
+    for (int t = 4; t < 30; ++t)
+      ASSERT_DOUBLE_EQ(series->GetValue(t - 4), Expected(c, t, 9, 40, false)) << "channel " << c << " time " << t;
+  }
+}
+
+TEST_F(MeanOfLineViewTest, ANewChannelIsMeasuredWhenTheWindowsChannelsAreUpdated) {
+  ASSERT_NO_FATAL_FAILURE(Open(2));
+  SetRange(10, 40, 5, 30);
+  const int types[3] = {kImageType8Bit, kImageType8Bit, kImageType8Bit};
+  ASSERT_TRUE(store_->Allocate(3, kTimes, 1, 1, kSamples, types, 0, nullptr));
+  store_->SetTimeInterval(kInterval);
+  store_->SetVoxelSize(kVoxel, kVoxel, 1e-6);
+  for (int c = 0; c < 3; ++c)
+    for (int t = 0; t < kTimes; ++t) {
+      std::vector<BYTE> bytes(kSamples);
+      for (int x = 0; x < kSamples; ++x) bytes[x] = static_cast<BYTE>(Raw(c, t, x));
+      store_->WriteLine(c, t, 0, 0, kSamples, kImageType8Bit, bytes.data());
+    }
+  document_.ViewManager().UpdateChannels();
+  Settle();
+  EXPECT_EQ(view_->Bar()->m_channelCount, 3);
+  CDiagram* diagram = view_->GetDiagramPane(0)->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  ASSERT_EQ(diagram->GetYSeriesCount(), 3) << "all in one diagram: a curve per channel";
+  CDiagramSeries* series = diagram->GetYSeries(2);
+  ASSERT_EQ(series->GetCount(), 26);
+  for (int t = 4; t < 30; ++t) ASSERT_DOUBLE_EQ(series->GetValue(t - 4), Expected(2, t, 9, 40, false)) << t;
+}
+
 TEST_F(MeanOfLineViewTest, TheSelectionIsDrawnOnTheTimeImage) {
   ASSERT_NO_FATAL_FAILURE(Open(2));
   SetRange(11, 40, 6, 30);

@@ -1,9 +1,14 @@
 // The mean-of-regions mode in its image window: regions over patches of
 // known values give curves and table columns of those values through the
 // real calculation job, in each grouping of the diagrams; what a region
-// edit or a plane range recomputes; symbols and colours; print items; the
-// table's time decimals.
+// edit, a threshold, a contrast change, a plane range or the sliders
+// recompute; the threshold colours on the image; symbols and colours; print
+// items; the table's time decimals.
 #include "dataserver/views/analysis/tests/MeanOfRoiViewTest.h"
+
+#include "dataserver/display/engine/DisplayEngine.h"
+#include "dataserver/overlay/ChannelLookupTables.h"
+#include "platform/afx/Dc.h"
 
 TEST_F(MeanOfRoiViewTest, CurvesFollowTheGroupingAndShowTheRegionMeans) {
   struct Case {
@@ -87,6 +92,190 @@ TEST_F(MeanOfRoiViewTest, ARegionEditMeasuresThatRegionOnlyAndAPlaneRangeEveryth
       << "all in one: channel 0, region 1, moved but still inside its patch";
 }
 
+// The curve of (channel, region) the job holds, one value per time point.
+static std::vector<double> Curve(CMeanOfRoiView* view, int channel, int region) {
+  int count = 0;
+  auto curve = view->GetJob() ? view->GetJob()->GetResultCurve(channel, region, &count) : nullptr;
+  return curve ? std::vector<double>(curve.get(), curve.get() + count) : std::vector<double>{};
+}
+
+TEST_F(MeanOfRoiViewTest, TheTimeSliderOnlyMovesTheCursorAndAThresholdMeasuresEverything) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  view_->Bar()->m_diagram.PressButton(kCmdMeanRoiAllInOne, TRUE);
+  Command(CMeanOfRoiView::kCmdRecalculate);
+  ASSERT_EQ(view_->GetJob()->GetMeasuredCount(), 0);
+  // A region moved but not yet reported: the time slider must not measure it.
+  ASSERT_TRUE(view_->Overlay()->MoveElement(1, 1, 0));
+  view_->Slice()->SetSecondSliderPos(2);
+  Command(2731);
+  EXPECT_EQ(view_->GetTimePosition(), 2) << "the diagrams' cursor";
+  EXPECT_EQ(view_->GetJob()->GetMeasuredCount(), 0) << "the time slider measures nothing";
+  Command(CMeanOfRoiView::kCmdRecalculate);
+  EXPECT_EQ(view_->GetJob()->GetMeasuredCount(), kChannels * kTimes) << "the moved region once reported";
+
+  // Channel 0's lower threshold above region 0's values and region 1's first one.
+  CMeanOfRoiDialogBar* bar = view_->Bar();
+  bar->m_lowEdit.SetWindowText("32");
+  bar->m_lowEdit.SendMessage(EM_SETMODIFY, TRUE);
+  bar->m_lowEdit.SendMessage(WM_CHAR, VK_RETURN);
+  Settle();
+  ASSERT_EQ(bar->GetLowThreshold(0), 32);
+  Command(kMeanRoiLowEdit);
+  EXPECT_EQ(view_->GetJob()->GetMeasuredCount(), kChannels * kRegions * kTimes) << "a threshold: everything";
+  struct Case {
+    int channel, region;
+    std::vector<double> expected;
+  } cases[] = {
+      {0, 0, {0, 0, 0, 0}},
+      {0, 1, {0, 1.0 * PatchValue(0, 1, 1), 1.0 * PatchValue(0, 2, 1), 1.0 * PatchValue(0, 3, 1)}},
+      {1, 0, {1.0 * PatchValue(1, 0, 0), 1.0 * PatchValue(1, 1, 0), 1.0 * PatchValue(1, 2, 0), 1.0 * PatchValue(1, 3, 0)}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Curve(view_, c.channel, c.region), c.expected) << "channel " << c.channel << " region " << c.region;
+}
+
+TEST_F(MeanOfRoiViewTest, ThePlaneSliderChoosesThePlaneOfRegionsWithoutRangesOfTheirOwn) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit, 0, 2));
+  view_->Bar()->m_diagram.PressButton(kCmdMeanRoiAllInOne, TRUE);
+  Command(kCmdMeanRoiAllInOne);
+  auto expected = [](int channel, int region, double plane) {
+    std::vector<double> v;
+    for (int t = 0; t < kTimes; ++t) v.push_back(PatchValue(channel, t, region) + 100 * plane);
+    return v;
+  };
+  ASSERT_TRUE(view_->Bar()->IsZRange()) << "regions use their own plane ranges by default";
+  EXPECT_EQ(Curve(view_, 1, 2), expected(1, 2, 0.5)) << "a region without a range: the whole stack";
+  view_->Bar()->m_zRangeCheck.SetCheck(BST_UNCHECKED);
+  ::SendMessage(view_->Bar()->m_hWnd, WM_COMMAND, kMeanRoiZRangeCheck, 0);
+  ASSERT_FALSE(view_->Bar()->IsZRange());
+  Command(CMeanOfRoiView::kCmdZRangeChanged);
+  EXPECT_EQ(Curve(view_, 1, 2), expected(1, 2, 0)) << "the plane slider's plane";
+  view_->Slice()->SetFirstSliderPos(1);
+  Command(2730);
+  EXPECT_EQ(view_->GetPlanePosition(), 1);
+  EXPECT_EQ(view_->GetJob()->GetMeasuredCount(), kChannels * kRegions * kTimes) << "another plane: everything";
+  for (int c = 0; c < kChannels; ++c)
+    for (int r = 0; r < kRegions; ++r) EXPECT_EQ(Curve(view_, c, r), expected(c, r, 1)) << c << " " << r;
+}
+
+TEST_F(MeanOfRoiViewTest, AContrastChangeMeasuresEveryRegionThroughTheNewTable) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  Command(CMeanOfRoiView::kCmdRecalculate);
+  CChannelLookupTables* tables = nullptr;
+  ASSERT_TRUE(store_->GetLookupTables(&tables) && tables);
+  tables->SetContrast(-1, 0.75);
+  std::vector<BYTE> table[kChannels];
+  for (int c = 0; c < kChannels; ++c) {
+    table[c].resize(256);
+    ASSERT_EQ(tables->GetTable8(c, table[c].data(), 0), 1);
+  }
+  tables->DropUse();
+  ASSERT_NE(table[1][PatchValue(1, 0, 0)], PatchValue(1, 0, 0)) << "the table changes the values";
+  // The brightness and contrast dialog's notice.
+  Command(CRecordingViewDocInterface::kRefreshAfterBrightness);
+  EXPECT_EQ(view_->GetJob()->GetMeasuredCount(), kChannels * kRegions * kTimes);
+  for (int c = 0; c < kChannels; ++c)
+    for (int r = 0; r < kRegions; ++r) {
+      std::vector<double> expected;
+      for (int t = 0; t < kTimes; ++t) expected.push_back(table[c][PatchValue(c, t, r)]);
+      EXPECT_EQ(Curve(view_, c, r), expected) << "channel " << c << " region " << r;
+    }
+  const int last = table[1][PatchValue(1, kTimes - 1, kRegions - 1)];
+  ASSERT_GT(last, 0);
+  EXPECT_NE(TableText().find("\t" + std::to_string(last) + ".0\r\n"), std::string::npos)
+      << "the table's last cell shows the new value: " << TableText();
+}
+
+TEST_F(MeanOfRoiViewTest, NewDataOrNewChannelsAreMeasuredAgainUnderTheSameRegions) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  view_->Bar()->m_diagram.PressButton(kCmdMeanRoiPerChannel, TRUE);
+  Command(kCmdMeanRoiPerChannel);
+  auto expected = [](int channel, int region, int offset) {
+    std::vector<double> v;
+    for (int t = 0; t < kTimes; ++t) v.push_back(PatchValue(channel, t, region) + offset);
+    return v;
+  };
+  ASSERT_EQ(Curve(view_, 1, 2), expected(1, 2, 0));
+  // The recording reloaded with other values: the display is reset.
+  Write(store_, kChannels, kImageType8Bit, 1, 5);
+  view_->ResetModeAndDisplay();
+  Settle();
+  for (int c = 0; c < kChannels; ++c)
+    for (int r = 0; r < kRegions; ++r) EXPECT_EQ(Curve(view_, c, r), expected(c, r, 5)) << c << " " << r;
+  // A third channel: the window's channels are updated.
+  const int types[3] = {kImageType8Bit, kImageType8Bit, kImageType8Bit};
+  ASSERT_TRUE(store_->Allocate(3, kTimes, 1, kLines, kSamples, types, 0, nullptr));
+  store_->SetTimeInterval(0.5);
+  Write(store_, 3, kImageType8Bit, 1, 0);
+  document_.ViewManager().UpdateChannels();
+  Settle();
+  EXPECT_EQ(view_->Bar()->GetChannelCount(), 3);
+  EXPECT_EQ(view_->GetDiagramCount(), 3) << "one diagram per channel";
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < kRegions; ++r) EXPECT_EQ(Curve(view_, c, r), expected(c, r, 0)) << c << " " << r;
+  EXPECT_NE(TableText().find("\t" + std::to_string(PatchValue(2, kTimes - 1, kRegions - 1)) + ".0\r\n"),
+            std::string::npos)
+      << TableText();
+}
+
+TEST_F(MeanOfRoiViewTest, TheImageShowsTheSamplesOutsideTheThresholdsInTheThresholdColours) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  // The real engine paints the marks.
+  InstallDisplayEngine();
+  Command(CMeanOfRoiView::kCmdRecalculate);
+  CMeanOfRoiDialogBar* bar = view_->Bar();
+  const COLORREF below = RGB(0, 0, 255), above = RGB(255, 255, 0);
+  bar->SetThresholdLowColor(below);
+  bar->SetThresholdHighColor(above);
+  // Channel 0 at time 0: region 0 (10) below, region 1 (30) inside, region 2 (50) above.
+  for (auto [edit, text] : {std::pair<CEdit*, const char*>{&bar->m_highEdit, "45"}, {&bar->m_lowEdit, "25"}}) {
+    edit->SetWindowText(text);
+    edit->SendMessage(EM_SETMODIFY, TRUE);
+    edit->SendMessage(WM_CHAR, VK_RETURN);
+    Settle();
+  }
+  ASSERT_EQ(bar->GetLowThreshold(0), 25);
+  ASSERT_EQ(bar->GetHighThreshold(0), 45);
+  Command(kMeanRoiLowEdit);
+  CMeanOfRoiViewXY* image = view_->GetImagePane();
+  image->SetFitToWindow(FALSE);
+  image->SetZoomIndex(0);
+  RECT placed{}, client{};
+  ASSERT_TRUE(image->CalcImageRect(&placed));
+  ASSERT_EQ(placed.right - placed.left, kSamples) << "one screen pixel per sample";
+  ::GetClientRect(image->m_hWnd, &client);
+  DibCanvas canvas(client.right, client.bottom, 24);
+  auto draw = [&] {
+    canvas.Fill(RGB(1, 2, 3));
+    CDC dc(canvas.Dc());
+    image->OnDraw(&dc);
+  };
+  draw();
+  // Inside each patch, clear of its region's outline.
+  auto at = [&](int region) { return canvas.At(placed.left + 3 + 15 * region, placed.top + 25); };
+  EXPECT_EQ(at(0), below);
+  EXPECT_NE(at(1), below);
+  EXPECT_NE(at(1), above) << "inside the window: the image";
+  EXPECT_EQ(at(2), above);
+  EXPECT_EQ(canvas.At(placed.left + 48, placed.top + 35), below) << "the dark background";
+  EXPECT_EQ(canvas.At(placed.left + 33, placed.top + 33), below) << "below the patches, the background";
+  EXPECT_EQ(canvas.At(placed.left + 33, placed.top + 3), above) << "the top of region 2's patch";
+  const COLORREF outline = static_cast<COLORREF>(view_->Overlay()->GetColor());
+  EXPECT_GT(canvas.Count(placed.left + 5, placed.top + 4, placed.left + 14, placed.top + 7, outline), 3)
+      << "the regions drawn over the marks";
+  // New colours and another time point: region 1 (37) stays inside, region 2 (57) above.
+  bar->SetThresholdLowColor(RGB(0, 255, 0));
+  Settle();
+  view_->Slice()->SetSecondSliderPos(1);
+  Command(2731);
+  draw();
+  EXPECT_EQ(at(0), RGB(0, 255, 0));
+  EXPECT_EQ(at(2), above);
+  EXPECT_NE(at(1), above);
+  EXPECT_NE(at(1), RGB(0, 255, 0));
+  SetDisplayRenderingEngine(&engine_);
+}
+
 TEST_F(MeanOfRoiViewTest, SwitchingAChannelOffHidesItsPaneWithoutANewCalculation) {
   ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
   view_->Bar()->m_diagram.PressButton(kCmdMeanRoiPerChannel, TRUE);
@@ -152,6 +341,10 @@ TEST_F(MeanOfRoiViewTest, ARegionDrawnWithTheMouseIsMeasured) {
   ::SendMessage(image->m_hWnd, WM_LBUTTONUP, 0, at(12, 18));
   Settle();
   ASSERT_EQ(view_->GetRegionCount(), kRegions + 1);
+  COleRecording* recording = nullptr;
+  ASSERT_TRUE(store_->GetRecording(&recording) && recording);
+  EXPECT_EQ(recording->GetRoiOverlay()->GetElementCount(), kRegions + 1) << "drawn into the recording's regions";
+  recording->Release();
   int count = 0;
   auto curve = view_->GetJob()->GetResultCurve(1, kRegions, &count);
   ASSERT_NE(curve, nullptr) << "the new region was measured";
@@ -190,7 +383,8 @@ TEST_F(MeanOfRoiViewTest, PrintItemsPutTheImageRightOnWidePagesAndStackThemOnTal
 
 TEST_F(MeanOfRoiViewTest, ResettingARecordingOfRegionMeansMeasuresNothing) {
   ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit, 7 /* a mean-of-regions scan */));
-  Settle();
+  Command(CMeanOfRoiView::kCmdRecalculate);
+  ASSERT_NE(view_->GetJob(), nullptr) << "the regions measured once";
   const int measured = view_->GetJob() ? view_->GetJob()->GetMeasuredCount() : -1;
   ASSERT_TRUE(view_->Overlay()->MoveElement(0, 1, 0));
   view_->ResetModeAndDisplay();

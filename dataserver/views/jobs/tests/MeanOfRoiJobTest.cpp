@@ -1,8 +1,10 @@
 // Region means against plain sums over the regions' masks, reuse of the
-// curves of unchanged regions, and what a stopped run leaves.
+// curves of unchanged regions, what a stopped run leaves, and the display
+// settings a run measures with.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -21,15 +23,21 @@ constexpr int kChannels = 2, kTimes = 5, kPlanes = 3, kLines = 16, kSamples = 20
 
 int Value(int c, int t, int z, int y, int x) { return (x * 7 + y * 13 + z * 29 + t * 31 + c * 71) % 251; }
 
-// Stops the run at the given stop check.
+// Stops the run at the given stop check; with a gate, the first check
+// waits until the test opens it.
 class StoppingJob : public CMeanOfRoiJob {
  public:
   int stopAt = -1;
   BOOL WaitForStopRequest(DWORD timeout) override {
+    if (gated.exchange(false)) {
+      reached = true;
+      while (!open) std::this_thread::yield();
+    }
     if (stopAt >= 0 && checks++ >= stopAt) return TRUE;
     return CMeanOfRoiJob::WaitForStopRequest(timeout);
   }
   int checks = 0;
+  std::atomic<bool> gated{false}, reached{false}, open{false};
 };
 
 class MeanOfRoiJobTest : public ::testing::Test {
@@ -188,6 +196,20 @@ TEST_F(MeanOfRoiJobTest, AStoppedRunPostsNothingAndKeepsThePreviousCurves) {
   EXPECT_EQ(PostedResults(), 1);
   EXPECT_EQ(job_->GetMeasuredCount(), kChannels * kTimes);
   for (int c = 0; c < kChannels; ++c) Expect(c, 2, 0, kPlanes - 1, false);
+}
+
+TEST_F(MeanOfRoiJobTest, ARunMeasuresWithTheThresholdsOfItsStartWhateverTheViewSetsMeanwhile) {
+  for (int c = 0; c < kChannels; ++c) display_.SetRangeFirst(c, 0), display_.SetRangeLast(c, 255);
+  job_->gated = true;
+  ASSERT_TRUE(job_->Start(store_, overlay_, &display_, TRUE, FALSE, TRUE, 0, kPlanes - 1, notify_));
+  while (!job_->reached) std::this_thread::yield();
+  // The view's record changes while the run waits at its first stop check.
+  for (int c = 0; c < kChannels; ++c) display_.SetRangeFirst(c, 254), display_.SetRangeLast(c, 254);
+  job_->open = true;
+  for (int i = 0; job_->IsRunning() && i < 100000; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(PostedResults(), 1);
+  for (int c = 0; c < kChannels; ++c)
+    for (int r = 0; r < 3; ++r) Expect(c, r, 0, kPlanes - 1, false);
 }
 
 TEST_F(MeanOfRoiJobTest, NothingStartsWithoutRegions) {
