@@ -91,11 +91,9 @@ TEST_F(RegionSeriesTest, RunsToItsEndInTheFramesWindowStampedAtTheIntervalAndReo
   ExpectReopensIdentical(live);
 }
 
-// The live image shows the specimen inside the regions as the frame did.
-// Disabled: on the simulated instrument the regions' pixels of the live
-// image stay dark (the unit scans only the regions' 16 rows, and what it
-// delivers does not land on the regions' pixels).
-TEST_F(RegionSeriesTest, DISABLED_TheLiveImageShowsTheSpecimenInsideTheRegions) {
+// The live image shows the specimen inside the regions as the frame did:
+// the unit scans only the regions' rows, each where the frame has it.
+TEST_F(RegionSeriesTest, TheLiveImageShowsTheSpecimenInsideTheRegions) {
   ExpectChannelsShow(live, sights, kShapeSamples, kShapeLines);
 }
 
