@@ -1,8 +1,9 @@
 // Scans of regions driven through "Darvo.Document" on the booted simulated
 // instrument: the session's regions drawn by automation, a mean-of-regions
-// scan started after a frame, its table read back and checked against
-// what the simulated specimen holds under each region, then saved and
-// reopened.
+// series started after a frame, its live image checked against what the
+// simulated specimen holds, its time stamps, then saved and reopened. (The
+// regions' table itself is the window's second store, which no document
+// member hands out.)
 #include <string>
 #include <vector>
 
@@ -12,8 +13,14 @@ using namespace yrel::session::testing;
 
 namespace {
 
-class RegionScansTest : public ScanShapesTest {
+// Two channels of one track watched in three regions (the bead in focus,
+// a stretch of the ring, the empty background) over a time series of
+// three frames half a second apart, after a frame scanned into the window.
+class RegionSeriesTest : public ScanShapesTest {
  protected:
+  static constexpr int kFrames = 3;
+  static constexpr double kInterval = 0.5;  // seconds
+
   // The session's regions: one rectangle per box, its corners the box's
   // first sample and the one past its last (the mask covers the box).
   void DrawRegions(const std::vector<Box>& boxes) {
@@ -28,19 +35,8 @@ class RegionScansTest : public ScanShapesTest {
     ASSERT_EQ(Put(recording, recording::kUseROIs, true), S_OK);
   }
 
-  CComPtr<IDispatch> regions;
-};
-
-// Two channels of one track watched in three regions (the bead in focus,
-// a stretch of the ring, the empty background) over a time series of
-// three frames half a second apart, after a frame scanned into the window.
-class RegionSeriesTest : public RegionScansTest {
- protected:
-  static constexpr int kFrames = 3;
-  static constexpr double kInterval = 0.5;  // seconds
-
   void SetUp() override {
-    RegionScansTest::SetUp();
+    ScanShapesTest::SetUp();
     if (HasFatalFailure()) return;
     Shape(shape);
     ASSERT_FALSE(HasFatalFailure());
@@ -68,7 +64,7 @@ class RegionSeriesTest : public RegionScansTest {
 
   const std::vector<TrackShape> shape{TrackShape{2}};
   std::vector<Specimen::Sight> sights;
-  CComPtr<IDispatch> frame, live;
+  CComPtr<IDispatch> regions, frame, live;
 };
 
 // The window keeps the live image in its main store (the session's

@@ -23,6 +23,7 @@ namespace yrel::session::testing {
 using yrel::instrument::SimulatedBoard;
 using yrel::instrument::Specimen;
 using yrel::instrument::SpecimenSpectra;
+
 constexpr int kShapeSamples = 64, kShapeLines = 64;
 
 // A box of samples around a field position (field fractions).
