@@ -135,6 +135,11 @@ struct SimulatedBoard::State {
   float frequency = 600.0f;
   bool bidirectional = false;
   int pixels = 512, lines = 1, planes = 1, volumes = 1;
+  // The ramps' steps between positions and between lines and the lines'
+  // centre from the field's centre (DAC units): a block of lines (the scan
+  // regions' rows) lies where its offset puts it, at the frame's spacing.
+  double stepX = 0, stepY = 0;
+  int offsetY = 0;
   // How often the unit scans each line, plane and volume in a row
   // (C_PREP_SCAN_POSITIONING's repeats): a plane repeated four times for a
   // frame average is four planes of lines to the host; a line's repeats
@@ -354,8 +359,10 @@ struct SimulatedBoard::State {
         bytesPerSample = std::clamp(param(5), 1, 2);
         break;
       case 11:
-        if (c.Number() == 0) pixels = std::max(1, param(2));
-        if (c.Number() == 1) lines = std::max(1, param(2)), repeatY = std::clamp(param(3), 1, 256);
+        if (c.Number() == 0) pixels = std::max(1, param(2)), stepX = c.FloatParam(6);
+        if (c.Number() == 1)
+          lines = std::max(1, param(2)), repeatY = std::clamp(param(3), 1, 256), offsetY = param(1),
+          stepY = c.FloatParam(6);
         if (c.Number() == 2) planes = std::max(1, param(2)), repeatZ = std::clamp(param(3), 1, 256);
         if (c.Number() == 3) volumes = std::max(1, param(2)), repeatT = std::clamp(param(3), 1, 256);
         break;
@@ -530,10 +537,19 @@ struct SimulatedBoard::State {
   LinePlace PlaceOf(uint64_t line, uint32_t pixelsPerChannel, const SpecimenGeometry::Placement& at) const {
     const int y = static_cast<int>(line / LineCopies() % lines);
     LinePlace place;
-    place.v = (offset[1] - 2048) / 4095.0 + 0.5 + ((y + 0.5) / lines - 0.5) * zoom[1] / 4095.0 - at.shiftY;
+    const double centre = (offset[1] - 2048) / 4095.0 + 0.5 - at.shiftY;
+    if (stepX > 0 && stepY > 0 && std::isfinite(stepX) && std::isfinite(stepY)) {
+      // The zoomed field's width spans the positions of a line; the lines
+      // follow at their own step from their offset.
+      const double perStep = zoom[1] / 4095.0 / (pixels * stepX);
+      place.v = centre + (offsetY + (y + 0.5 - lines / 2.0) * stepY) * perStep;
+      place.height = stepY * perStep;
+    } else {
+      place.v = centre + ((y + 0.5) / lines - 0.5) * zoom[1] / 4095.0;
+      place.height = zoom[1] / 4095.0 / lines;
+    }
     place.du = zoom[0] / 4095.0 / pixelsPerChannel;
     place.u0 = (offset[0] - 2048) / 4095.0 + 0.5 - 0.5 * zoom[0] / 4095.0 - at.shiftX;
-    place.height = zoom[1] / 4095.0 / lines;
     return place;
   }
   // When the unit scans a line (seconds, platform clock).

@@ -21,9 +21,11 @@ enum : DISPID {
   kKetra = 14,
   kRecording = 15,
   kActiveRecordingDocument = 17,
+  kRoiList = 22,
   kRastrion = 24,
   kStartScan = 26,
   kStartContinuousScan = 27,
+  kStartScanMeanOfRois = 33,
   kBleach = 40,
   kOpenRecording = 55,
   kNewDatabase = 61,
@@ -56,6 +58,7 @@ enum : DISPID {
   kZoomY = 17,
   kScanMode = 20,
   kTimeSeries = 21,
+  kUseROIs = 25,
   kGetNumberOfChannels = 49,
   kTracks = 50,
 };
@@ -104,6 +107,12 @@ namespace data {
 enum : DISPID { kName = 1, kMMFIndex = 2, kColorRef = 3, kBitsPerSample = 5, kAcquire = 6 };
 }
 
+// IOleVectorOverlay (the session's regions, RoiList).
+namespace overlay {
+enum : DISPID { kGetNumberDrawingElements = 1, kRemoveAllDrawingElements = 4, kAddSimpleDrawingElement = 22 };
+enum : LONG { kRectangle = 4 };
+}
+
 // IRecordingDocument.
 namespace document {
 enum : DISPID {
@@ -121,6 +130,7 @@ enum : DISPID {
   kGetVoxelSizeZ = 26,
   kGetOriginZ = 32,
   kIsScanTypeLineScan = 40,
+  kIsScanTypeMeanOfRoi = 41,
   kGetTimeStamp = 50,
   kIsBusy = 59,
   kSaveToDatabase = 60,

@@ -12,6 +12,7 @@
 
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/parameters/OleDataChannel.h"
 #include "dataserver/parameters/OleDataChannels.h"
 #include "dataserver/parameters/OleDetectionChannel.h"
@@ -24,6 +25,7 @@
 #include "dataserver/session/DarvoTemplateServer.h"
 #include "dataserver/session/ScanJob.h"
 #include "dataserver/session/SessionOperations.h"
+#include "dataserver/session/testing/DarvoClient.h"
 #include "fcs/display/testing/FakeCorvisto.h"
 #include "interfaces/scan/OldRastrion.h"
 #include "interfaces/scan/YrelRastrion.h"
@@ -241,6 +243,93 @@ TEST_F(RealScanControllerTest, AContinuousScanRunsFrameAfterFrameUntilItIsStoppe
   size_t levels = 0;
   Survey(window->PeekMainStore(), lit, levels);
   EXPECT_EQ(lit, kLines);
+}
+
+// Mean-of-regions series on the real unit, of frames and of focus stacks,
+// the live image of the whole frame kept for every plane and time point
+// beside the table: each region's value at each time point is the mean of
+// that time point's image (all its planes) under the region.
+TEST_F(RealScanControllerTest, AMeanOfRegionsSeriesTablesTheMeansOfItsLiveImageUnderEachRegion) {
+  constexpr int kFrameLines = 32, kFrames = 3;
+  struct Case {
+    const char* mode;
+    int planes;
+  } cases[] = {{"Plane", 1}, {"Stack", 3}};
+  struct Region {
+    int x0, y0, x1, y1;  // the mask: [x0, x1) x [y0, y1)
+  } regions[] = {{4, 4, 12, 10}, {30, 16, 50, 28}, {60, 0, 64, 32}};
+  for (const Region& r : regions) {
+    const OverlayPoint corners[2] = {{r.x0, r.y0}, {r.x1, r.y1}};
+    ASSERT_GE(recording->GetRoiOverlay()->AddElement(kOverlayRectangle, corners, 2), 0);
+  }
+  root->Options().SetMeanOfRoiLiveImage(TRUE);
+  root->Options().SetMeanOfRoiWholeImage(1);
+  root->Options().SetMeanOfRoiTimeSlices(1);
+  CSessionOperations* operations = root->EnsureOperations();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    // A frame first, the window the regions' scan measures in.
+    recording->SetScanMode("Plane");
+    recording->SetLinesPerPlane(kFrameLines);
+    recording->SetPlanesPerVolume(1);
+    recording->SetTimeSeries(0);
+    recording->SetStacksPerRecord(1);
+    recording->SetUseROIs(0);
+    CRecordingDocument* window = operations->StartScan(nullptr, recording, FALSE);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(RunToEnd(CurrentJob()));
+    recording->SetScanMode(c.mode);
+    recording->SetPlanesPerVolume(c.planes);
+    recording->SetUseROIs(-1);
+    recording->SetTimeSeries(-1);
+    recording->SetStacksPerRecord(kFrames);
+    CRecordingDocument* started = nullptr;
+    {
+      // A stack's start waits for the focus to reach its first plane.
+      yrel::session::testing::ClockTicker ticker(clock.get());
+      started = operations->StartScanMeanOfRois(window, recording);
+    }
+    ASSERT_EQ(started, window);
+    CScanJob* job = CurrentJob();
+    ASSERT_NE(job, nullptr);
+    ASSERT_TRUE(RunToEnd(job));
+    EXPECT_EQ(job->GetResult(), 1u) << "the series ended by itself";
+    EXPECT_TRUE(Shown().empty());
+    CImageDataStore* table = nullptr;
+    ASSERT_TRUE(window->GetStore(2, &table, FALSE));
+    ASSERT_NE(table, nullptr);
+    CImageDataStore* live = window->PeekMainStore();
+    const CImageGeometry t = table->GetGeometry(), g = live->GetGeometry();
+    ASSERT_EQ(t.GetChannelDataType(0), kImageTypeFloat);
+    ASSERT_EQ(long(t.m_nPlanes), 3L) << "a plane per region";
+    ASSERT_EQ(long(t.m_nTimePoints), long(kFrames));
+    ASSERT_EQ(long(g.m_nSamples), long(kSamples));
+    ASSERT_EQ(long(g.m_nLines), long(kFrameLines));
+    ASSERT_EQ(long(g.m_nPlanes), long(c.planes)) << "the time slices kept";
+    ASSERT_EQ(long(g.m_nTimePoints), long(kFrames));
+    std::vector<BYTE> row(kSamples);
+    double least = 1e9, most = -1;
+    for (int time = 0; time < kFrames; ++time)
+      for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE("time point " + std::to_string(time) + ", region " + std::to_string(r));
+        const Region& region = regions[r];
+        double sum = 0;
+        for (int z = 0; z < c.planes; ++z)
+          for (int y = region.y0; y < region.y1; ++y) {
+            ASSERT_TRUE(live->ReadLine(0, time, z, y, kSamples, kImageType8Bit, row.data()));
+            for (int x = region.x0; x < region.x1; ++x) sum += row[size_t(x)];
+          }
+        const double mean = sum / ((region.x1 - region.x0) * (region.y1 - region.y0) * c.planes);
+        float value = -1;
+        ASSERT_TRUE(table->ReadLine(0, time, r, 0, 1, kImageTypeFloat, &value));
+        EXPECT_NEAR(value, mean, 1e-3);
+        least = std::min(least, mean);
+        most = std::max(most, mean);
+      }
+    EXPECT_GT(most, 1.0) << "the regions hold the specimen's photons";
+    EXPECT_GT(most, least) << "and differ";
+    window->OnCloseDocument();
+  }
 }
 
 }  // namespace

@@ -55,10 +55,14 @@ class BiDirectionalShiftWorkerTest : public CalibrationFixture {
     const double error = turned ? phaseY - server.shiftCorrectionY : phaseX - server.shiftCorrectionX;
     const int shift = int(std::lround(error * period / kHalfPi));
     const int lines = setup.RunningSet().GetScanDimensionY(), pixels = setup.RunningSet().GetScanDimensionX();
-    std::vector<uint16_t> samples(size_t(lines) * size_t(pixels));
+    // Each line holds the channels one after the other; only objectChannel
+    // sees the object, the others a flat field.
+    std::vector<uint16_t> samples(size_t(lines) * size_t(channels) * size_t(pixels));
     for (int line = 0; line < lines; ++line)
-      for (int x = 0; x < pixels; ++x)
-        samples[size_t(line) * pixels + x] = blank ? 1500 : Object(line % 2 ? x - shift : x);
+      for (int c = 0; c < channels; ++c)
+        for (int x = 0; x < pixels; ++x)
+          samples[(size_t(line) * channels + c) * pixels + x] =
+              blank || c != objectChannel ? 1500 : Object(line % 2 ? x - shift : x);
     std::vector<unsigned char> bytes(samples.size() * 2);
     std::memcpy(bytes.data(), samples.data(), bytes.size());
     return bytes;
@@ -75,6 +79,7 @@ class BiDirectionalShiftWorkerTest : public CalibrationFixture {
   double period = 0;
   double phaseX = 0.0, phaseY = 0.0;
   bool blank = false;
+  int channels = 1, objectChannel = 0;  // of the frame the unit sends
 };
 
 TEST_F(BiDirectionalShiftWorkerTest, BothScannersConvergeOnTheUnitsPhaseAndAreStored) {
@@ -141,6 +146,33 @@ TEST_F(BiDirectionalShiftWorkerTest, StartIsRefusedWhileTheUnitIsBusyOrThePixelP
   EXPECT_EQ(setup.LockFlags().Get(EScanLock::kRotation), 1);
   EXPECT_EQ(setup.LockFlags().Get(EScanLock::kHoldAll), 0);
   EXPECT_FALSE(worker.IsRunning());
+}
+
+// Two channels of the track: every channel of the calibration image counts,
+// so the object seen only by the second still gives both phases.
+TEST_F(BiDirectionalShiftWorkerTest, WithTwoChannelsTheOneThatSeesTheObjectGivesThePhases) {
+  CScanParameterSet& set = setup.EditSet();
+  int acquired = -1, other = -1;
+  for (int d = 0; d < set.GetDetectorCount(0); ++d) {
+    if (set.GetDetectorAcquire(0, d)) acquired = acquired < 0 ? d : acquired;
+    else if (other < 0 && model.GetDetectorIdentifier(d) / 100 == model.GetDetectorIdentifier(0) / 100) other = d;
+  }
+  ASSERT_GE(acquired, 0);
+  ASSERT_GE(other, 0) << "a second detector of the same kind";
+  ASSERT_TRUE(set.SetDetectorAcquire(0, other, 1));
+  ApplyUserSet();
+  channels = 2;
+  objectChannel = 1;  // the flat field comes first
+  phaseX = 4 * kHalfPi / period;
+  phaseY = -2 * kHalfPi / period;
+  ASSERT_TRUE(worker.Start(Calibration()));
+  ASSERT_EQ(worker.GetImage()->GetChannelCount(), 2) << "a channel per acquired channel";
+  EXPECT_EQ(WaitForEnd(worker), DWORD(TRUE));
+  EXPECT_EQ(events.events, std::vector<int>{eEventAutoDdsOk});
+  double x = 9, y = 9;
+  CScanCalibrationSettings::ReadBiDirectionalShiftCorrection(&x, &y);
+  EXPECT_NEAR(x, phaseX, kHalfPi / period);
+  EXPECT_NEAR(y, phaseY, kHalfPi / period);
 }
 
 }  // namespace

@@ -149,3 +149,42 @@ TEST_F(PmtArrayIntensityWorkerTest, TenBitSamplesFailTheStartAndTheUsersSetAndHo
 }
 
 }  // namespace
+
+namespace {
+
+// An array of two channels: the unit sends them as a pair, each pixel of
+// the first in a line's first half, of the second in its second half.
+class PmtArrayTwoChannelsTest : public PmtArrayIntensityWorkerTest {
+ protected:
+  PmtArrayTwoChannelsTest() { server.FindDevice("pPhotoDetectors", "PmtZOV1")->Answer("lOutputChannels", "2"); }
+  void ScansPair(int first, int second) {
+    server.onStartScan = [=, this](long) {
+      const int over = setup.GetSoftwareOversampling(&setup.RunningSet());
+      const size_t half = size_t(kPixels * over);
+      std::vector<unsigned char> frame(2 * half * kLines, 0);
+      for (int y = 0; y < kLines; ++y)
+        for (size_t i = 0; i < half; ++i) {
+          frame[size_t(y) * 2 * half + i] = uint8_t(first);
+          frame[size_t(y) * 2 * half + half + i] = uint8_t(second);
+        }
+      return std::vector<std::vector<unsigned char>>{frame};
+    };
+  }
+};
+
+TEST_F(PmtArrayTwoChannelsTest, EachChannelOfTheArrayGetsItsOwnResult) {
+  setup.EditSet().SetScanBitsPerSample(8);
+  ApplyUserSet();
+  ScansPair(64, 192);
+  CEngineRun run = Calibration();
+  run.target = &job;
+  ASSERT_TRUE(worker.Start(run));
+  ASSERT_EQ(WaitForEnd(worker), DWORD(TRUE));
+  ASSERT_EQ(worker.GetHistogram()->GetChannelCount(), 2);
+  EXPECT_DOUBLE_EQ(worker.GetIntensity(0), 64.0 / 256);
+  EXPECT_DOUBLE_EQ(worker.GetIntensity(1), 192.0 / 256);
+  EXPECT_EQ(worker.GetIntensity(2), 0.0) << "beyond the array's channels";
+  ExpectUsersSetBack();
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// Scans of regions driven through "Darvo.Document" on the booted simulated
+// instrument: the session's regions drawn by automation, a mean-of-regions
+// series started after a frame, its live image checked against what the
+// simulated specimen holds, its time stamps, then saved and reopened. (The
+// regions' table itself is the window's second store, which no document
+// member hands out.)
+#include <string>
+#include <vector>
+
+#include "dataserver/session/tests/client/ScanShapes.h"
+
+using namespace yrel::session::testing;
+
+namespace {
+
+// Two channels of one track watched in three regions (the bead in focus,
+// a stretch of the ring, the empty background) over a time series of
+// three frames half a second apart, after a frame scanned into the window.
+class RegionSeriesTest : public ScanShapesTest {
+ protected:
+  static constexpr int kFrames = 3;
+  static constexpr double kInterval = 0.5;  // seconds
+
+  // The session's regions: one rectangle per box, its corners the box's
+  // first sample and the one past its last (the mask covers the box).
+  void DrawRegions(const std::vector<Box>& boxes) {
+    regions = CallObject(session, darvo::kRoiList);
+    ASSERT_TRUE(regions);
+    Call(regions, overlay::kRemoveAllDrawingElements);
+    for (const Box& b : boxes)
+      ASSERT_EQ(CallLong(regions, overlay::kAddSimpleDrawingElement,
+                         {overlay::kRectangle, LONG(b.x0), LONG(b.y0), LONG(b.x1), LONG(b.y1)}),
+                -1);
+    ASSERT_EQ(CallLong(regions, overlay::kGetNumberDrawingElements), LONG(boxes.size()));
+    ASSERT_EQ(Put(recording, recording::kUseROIs, true), S_OK);
+  }
+
+  void SetUp() override {
+    ScanShapesTest::SetUp();
+    if (HasFatalFailure()) return;
+    Shape(shape);
+    ASSERT_FALSE(HasFatalFailure());
+    frame = ScanToEnd();
+    ASSERT_TRUE(frame);
+    sights = SightsOf(shape);
+    ExpectChannelsShow(frame, sights, kShapeSamples, kShapeLines);
+    const Box bead =
+        Around(Specimen::BeadX(kFocusedBead), Specimen::BeadY(kFocusedBead), kShapeSamples, kShapeLines, 2);
+    const int ringX = int((0.5 + Specimen::kRingRadius) * kShapeSamples);
+    const Box ring{ringX - 1, kShapeLines / 2 - 6, ringX + 2, kShapeLines / 2 + 6};
+    const Box empty{2, 30, 8, 34};
+    ASSERT_LT(TruthMean(empty, kShapeSamples, kShapeLines, sights[0], 0.0), Specimen::kBackground + 0.5)
+        << "the background box holds no structure";
+    DrawRegions({bead, ring, empty});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(Put(recording, recording::kTimeSeries, true), S_OK);
+    ASSERT_EQ(Put(recording, recording::kStacksPerRecord, LONG(kFrames)), S_OK);
+    ASSERT_EQ(Put(CallObject(CallObject(recording, recording::kTracks), collection::kItem, {LONG(0)}),
+                  track::kTimeBetweenStacks, kInterval),
+              S_OK);
+    live = ScanToEnd(darvo::kStartScanMeanOfRois);
+    ASSERT_TRUE(live);
+  }
+
+  const std::vector<TrackShape> shape{TrackShape{2}};
+  std::vector<Specimen::Sight> sights;
+  CComPtr<IDispatch> regions, frame, live;
+};
+
+// The window keeps the live image in its main store (the session's
+// default) and the regions' table beside it: the client sees one frame of
+// the two channels, stamped with the table's times one interval apart.
+TEST_F(RegionSeriesTest, RunsToItsEndInTheFramesWindowStampedAtTheIntervalAndReopensIdentical) {
+  EXPECT_EQ(live.p, frame.p) << "the frame's window";
+  EXPECT_EQ(CallLong(live, document::kIsScanTypeMeanOfRoi), 0) << "the live image";
+  EXPECT_EQ(CallLong(live, document::kGetDimensionChannels), 2);
+  EXPECT_EQ(CallLong(live, document::kGetDimensionX), kShapeSamples);
+  EXPECT_EQ(CallLong(live, document::kGetDimensionY), kShapeLines);
+  EXPECT_EQ(CallLong(live, document::kGetDimensionTime), 1);
+  std::vector<double> stamps;
+  for (LONG t = 0; t < kFrames; ++t) {
+    const CComVariant stamp = Call(live, document::kGetTimeStamp, {t});
+    ASSERT_EQ(stamp.vt, VT_R8) << "time stamp " << t;
+    stamps.push_back(stamp.dblVal);
+  }
+  for (int t = 1; t < kFrames; ++t) EXPECT_NEAR(stamps[t] - stamps[t - 1], kInterval, 0.01) << "frame " << t;
+  ExpectReopensIdentical(live);
+}
+
+// The live image shows the specimen inside the regions as the frame did:
+// the unit scans only the regions' rows, each where the frame has it.
+TEST_F(RegionSeriesTest, TheLiveImageShowsTheSpecimenInsideTheRegions) {
+  ExpectChannelsShow(live, sights, kShapeSamples, kShapeLines);
+}
+
+}  // namespace
