@@ -70,3 +70,9 @@ void CImageToolDialog::PostToOwner(int code) {
   if (m_owner && m_owner->m_hWnd && ::IsWindow(m_owner->m_hWnd))
     ::PostMessageA(m_owner->m_hWnd, WM_COMMAND, MAKEWPARAM(code, 0), 0);
 }
+
+LRESULT CImageToolDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The owner then decides again which of its tool windows stay shown.
+  if (message == WM_ACTIVATE) PostToOwner(kActivatedCommand);
+  return CExtendedDialog::WindowProc(message, wParam, lParam);
+}

@@ -31,6 +31,9 @@ class CImageToolDialog : public CExtendedDialog {
   static RECT PlaceBeside(const RECT& owner, const RECT& window, const RECT& screen, int verticalOffset);
   // Posts WM_COMMAND (code as the id, no parameter) to the owner.
   void PostToOwner(int code);
+  // Posted to the owner whenever the window is activated or deactivated.
+  static constexpr int kActivatedCommand = 1003;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   CWnd* m_owner = nullptr;
   BOOL m_userVisible = FALSE, m_viewEnabled = FALSE, m_frameActive = FALSE;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "dataserver/dialogs/ImageToolDialog.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "platform/win/Controls.h"
@@ -59,6 +61,28 @@ TEST_F(ImageToolDialogTest, ChangesArePostedToTheOwner) {
   ASSERT_TRUE(PeekMessageA(&msg, frame, WM_COMMAND, WM_COMMAND, PM_REMOVE));
   EXPECT_EQ(LOWORD(msg.wParam), 2335);
   EXPECT_EQ(msg.lParam, 0);
+}
+
+TEST_F(ImageToolDialogTest, ActivationAndDeactivationTellTheOwner) {
+  ASSERT_TRUE(dialog.CreateTool(kToolTemplate, CWnd::FromHandle(frame)));
+  dialog.SetViewEnabled(TRUE);
+  dialog.SetFrameActive(TRUE);
+  dialog.SetUserVisible(TRUE);
+  auto posted = [&] {
+    std::vector<UINT> commands;
+    MSG msg{};
+    while (PeekMessageA(&msg, frame, WM_COMMAND, WM_COMMAND, PM_REMOVE)) commands.push_back(LOWORD(msg.wParam));
+    return commands;
+  };
+  ::SetActiveWindow(frame);
+  posted();
+  ::SetActiveWindow(dialog.m_hWnd);
+  ASSERT_EQ(::GetActiveWindow(), dialog.m_hWnd);
+  EXPECT_EQ(posted(), std::vector<UINT>{1003});
+  ::SetActiveWindow(frame);
+  EXPECT_EQ(posted(), std::vector<UINT>{1003}) << "leaving the tool window tells the owner as well";
+  ::SetActiveWindow(frame);
+  EXPECT_TRUE(posted().empty()) << "no change of activation, no post";
 }
 
 TEST(ImageToolDialogPlacement, GoesToTheRoomierSideAndStaysOnTheScreen) {

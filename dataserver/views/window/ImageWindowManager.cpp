@@ -114,6 +114,17 @@ void CImageWindowManager::RestoreRememberedPalette() {
   palette->DropUse();
 }
 
+BOOL CImageWindowManager::GetPaletteCaption(CSafeString& out) {
+  auto* dialog = dynamic_cast<CColorPaletteDialog*>(m_bars.GetToolWindow(kToolPalette));
+  if (!dialog) return FALSE;
+  CImageDataStore* store = m_manager.GetDocument().PeekMainStore();
+  CChannelLookupTables* palette = nullptr;
+  if (store && store->HasData() && !store->GetPaletteTables(&palette)) palette = nullptr;
+  const BOOL made = dialog->GetPaletteCaption(out, palette);
+  if (palette) palette->DropUse();
+  return made;
+}
+
 void CImageWindowManager::Detach() {
   if (m_clock) {
     m_clock->Stop(kDefaultStopTimeoutMs);

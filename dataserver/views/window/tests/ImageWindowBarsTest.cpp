@@ -319,7 +319,19 @@ TEST_F(ImageWindowBarsTest, ToolWindowsShowWhileAskedEnabledAndTheirWindowActive
   ASSERT_EQ(::GetFocus(), popup);
   activation();
   EXPECT_TRUE(::IsWindowVisible(contrast->m_hWnd)) << "focus in the colour pop-up";
+  // The tool window tells the frame of its own activation: leaving it for
+  // another window hides it with no post of the frame's own.
+  ::SetActiveWindow(contrast->m_hWnd);
+  Pump();
+  ASSERT_EQ(::GetActiveWindow(), contrast->m_hWnd);
+  EXPECT_TRUE(::IsWindowVisible(contrast->m_hWnd)) << "the tool window counts as the image window";
+  ::SetActiveWindow(other.m_hWnd);
+  Pump();
+  EXPECT_FALSE(::IsWindowVisible(contrast->m_hWnd)) << "left for another window";
+  ::SetActiveWindow(Frame()->m_hWnd);
   ::SetFocus(ViewOf(kViewModeXY)->m_hWnd);
+  Pump();
+  EXPECT_TRUE(::IsWindowVisible(contrast->m_hWnd));
   Bars().EnableToolWindow(kToolContrast, FALSE);
   EXPECT_FALSE(::IsWindowVisible(contrast->m_hWnd)) << "a mode that cannot use it";
   other.DestroyWindow();
@@ -579,6 +591,54 @@ TEST_F(ImageWindowBarsTest, TheColourPaletteWindowChoosesShapesAndKeepsPalettes)
   EXPECT_EQ(palette->GetTableMode(), CChannelLookupTables::kLevels);
   palette->DropUse();
   std::filesystem::remove_all(folder);
+}
+
+// The window's title ends with the palette's caption: the one remembered at
+// opening, then each choice in the colour palette window, in both frames.
+TEST_F(ImageWindowBarsTest, TheTitleEndsWithThePalettesCaption) {
+  for (const BOOL topLevel : {TRUE, FALSE}) {
+    SCOPED_TRACE(topLevel ? "top-level window" : "window in the program's frame");
+    CMDIFrameWnd* main = nullptr;
+    if (!topLevel) {
+      main = new CMDIFrameWnd;
+      ASSERT_TRUE(main->LoadFrame(0));
+      app_->m_pMainWnd = main;
+    }
+    WriteProfileStringValue("RecordingDocumentFlags", "RememberedPalette", "Glow Scale");
+    Fill(*document_, 1, 1, 1, 16, 16);
+    document_->SetTitle("Cells");
+    ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, topLevel, TRUE));
+    const HWND frame = Frame()->m_hWnd;
+    auto title = [&] {
+      Pump();
+      char text[256] = {};
+      ::GetWindowTextA(frame, text, sizeof text);
+      return std::string(text);
+    };
+    const std::string start = topLevel ? "Cells - Recording document test" : "Cells";
+    EXPECT_EQ(title(), start + ", Palette : Glow Scale ") << "the remembered palette, with no palette window yet";
+    CRecordingView* view = ViewOf(kViewModeXY);
+    ASSERT_TRUE(view && view->ShowToolWindow(kToolPalette, TRUE));
+    auto* dialog = dynamic_cast<CColorPaletteDialog*>(Bars().GetToolWindow(kToolPalette));
+    ASSERT_TRUE(dialog && dialog->m_hWnd);
+    const struct {
+      int line;
+      const char* ends;
+    } choices[] = {{3, ", Palette : Rainbow "}, {1, ", Palette : Range Indicator "}, {0, ", Palette : No Palette "}};
+    for (const auto& c : choices) {
+      dialog->SelectLine(c.line);
+      EXPECT_EQ(title(), start + c.ends) << c.line;
+    }
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CColorPaletteDialog::kRampButton, BN_CLICKED), 0);
+    EXPECT_EQ(title(), start + ", Palette : Interactive Palette ") << "a shape being edited";
+    Frame()->DestroyWindow();
+    Pump();
+    if (main) {
+      app_->m_pMainWnd = nullptr;
+      main->DestroyWindow();
+      Pump();
+    }
+  }
 }
 
 }  // namespace
