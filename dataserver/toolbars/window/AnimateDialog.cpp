@@ -210,6 +210,7 @@ BOOL CAnimateDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CAnimateDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SHOWWINDOW && wParam) NotifyOwner();
   if (message == WM_DRAWITEM) {
     const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
     if (item && item->CtlType == ODT_BUTTON) {
@@ -345,6 +346,7 @@ void CAnimateDialog::SetPositions(int z, int time, int channel) {
   m_dims[0].current = z + 1;
   m_dims[1].current = time + 1;
   m_dims[2].current = channel + 1;
+  Layout();
   RefreshCurrentEdits();
 }
 

@@ -487,6 +487,12 @@ TEST_F(ImageWindowBarsTest, TheAnimationWindowDrivesTheWindowsClock) {
   animate->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
   EXPECT_FALSE(animate->m_userVisible);
   EXPECT_EQ(GetProfileLong("Animate", "Increment", 0, 0, 1000), 3) << "closing keeps the profile values";
+  while (PeekMessageA(&msg, Frame()->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+  }
+  ASSERT_TRUE(view->OnBarCommand(kCmdAnimationDialog));
+  ASSERT_TRUE(::IsWindowVisible(animate->m_hWnd));
+  ASSERT_TRUE(PeekMessageA(&msg, Frame()->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(LOWORD(msg.wParam), 3033u) << "showing the window tells the frame";
 }
 
 // The colour palette window of an image: its list, the commands it posts
