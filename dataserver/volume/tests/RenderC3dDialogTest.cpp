@@ -63,8 +63,12 @@ class RenderDialog : public ReportingTest {
   void PumpDialog() {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.hwnd == frame && msg.message == WM_COMMAND) posted.push_back(LOWORD(msg.wParam));
-      else DispatchMessageA(&msg);
+      // Activation notices (1003) come with every modal step; ImageToolDialogTest has them.
+      if (msg.hwnd == frame && msg.message == WM_COMMAND) {
+        if (LOWORD(msg.wParam) != CImageToolDialog::kActivatedCommand) posted.push_back(LOWORD(msg.wParam));
+      } else {
+        DispatchMessageA(&msg);
+      }
     }
   }
   std::string Text(int id) {

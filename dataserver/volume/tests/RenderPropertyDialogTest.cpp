@@ -36,8 +36,12 @@ class RenderPropertyDialogTest : public RenderFileTest {
     std::vector<int> codes;
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.hwnd == frame && msg.message == WM_COMMAND) codes.push_back(LOWORD(msg.wParam));
-      else DispatchMessageA(&msg);
+      // Activation notices (1003) come with every modal step; ImageToolDialogTest has them.
+      if (msg.hwnd == frame && msg.message == WM_COMMAND) {
+        if (LOWORD(msg.wParam) != CImageToolDialog::kActivatedCommand) codes.push_back(LOWORD(msg.wParam));
+      } else {
+        DispatchMessageA(&msg);
+      }
     }
     return codes;
   }
