@@ -24,18 +24,18 @@ BOOL CImageToolDialog::ApplyConditions() {
   return TRUE;
 }
 
-BOOL CImageToolDialog::SetUserVisible(BOOL visible) {
-  m_userVisible = visible ? TRUE : FALSE;
+BOOL CImageToolDialog::SetAttachment1(void* value) {
+  m_attachment1 = value;
   return ApplyConditions();
 }
 
-BOOL CImageToolDialog::SetViewEnabled(BOOL enabled) {
-  m_viewEnabled = enabled ? TRUE : FALSE;
+BOOL CImageToolDialog::SetAttachment2(void* value) {
+  m_attachment2 = value;
   return ApplyConditions();
 }
 
-BOOL CImageToolDialog::SetFrameActive(BOOL active) {
-  m_frameActive = active ? TRUE : FALSE;
+BOOL CImageToolDialog::SetAttachment3(void* value) {
+  m_attachment3 = value;
   return ApplyConditions();
 }
 

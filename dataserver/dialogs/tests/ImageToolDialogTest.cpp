@@ -37,20 +37,20 @@ class ImageToolDialogTest : public ReportingTest {
 };
 
 TEST_F(ImageToolDialogTest, TheWindowShowsExactlyWhileAllThreeConditionsHold) {
-  EXPECT_FALSE(dialog.SetUserVisible(TRUE)) << "no window yet: the condition is only kept";
+  EXPECT_FALSE(dialog.SetAttachment1(&dialog)) << "no window yet: the condition is only kept";
   CWnd* owner = CWnd::FromHandle(frame);
   EXPECT_FALSE(dialog.CreateTool(kToolTemplate, nullptr));
   ASSERT_TRUE(dialog.CreateTool(kToolTemplate, owner));
   EXPECT_FALSE(dialog.CreateTool(kToolTemplate, owner)) << "only one window";
   EXPECT_FALSE(Shown());
-  ASSERT_TRUE(dialog.SetViewEnabled(TRUE));
+  ASSERT_TRUE(dialog.SetAttachment2(&dialog));
   EXPECT_FALSE(Shown());
-  ASSERT_TRUE(dialog.SetFrameActive(TRUE));
+  ASSERT_TRUE(dialog.SetAttachment3(&dialog));
   EXPECT_TRUE(Shown());
-  dialog.SetViewEnabled(FALSE);
+  dialog.SetAttachment2(nullptr);
   EXPECT_FALSE(Shown());
-  dialog.SetViewEnabled(TRUE);
-  dialog.SetUserVisible(FALSE);
+  dialog.SetAttachment2(&dialog);
+  dialog.SetAttachment1(nullptr);
   EXPECT_FALSE(Shown());
 }
 
@@ -65,9 +65,9 @@ TEST_F(ImageToolDialogTest, ChangesArePostedToTheOwner) {
 
 TEST_F(ImageToolDialogTest, ActivationAndDeactivationTellTheOwner) {
   ASSERT_TRUE(dialog.CreateTool(kToolTemplate, CWnd::FromHandle(frame)));
-  dialog.SetViewEnabled(TRUE);
-  dialog.SetFrameActive(TRUE);
-  dialog.SetUserVisible(TRUE);
+  dialog.SetAttachment2(&dialog);
+  dialog.SetAttachment3(&dialog);
+  dialog.SetAttachment1(&dialog);
   auto posted = [&] {
     std::vector<UINT> commands;
     MSG msg{};

@@ -435,7 +435,7 @@ TEST_F(ImageWindowBarsTest, BrightnessAndContrastEditTheImagesTablesAndTellTheFr
   ASSERT_TRUE(tables->GetKnot(1, 1, knot));
   EXPECT_EQ(knot[0], 255);
   dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-  EXPECT_FALSE(dialog->m_userVisible);
+  EXPECT_EQ(dialog->m_attachment1, nullptr);
   EXPECT_FALSE(::IsWindowVisible(dialog->m_hWnd));
   tables->DropUse();
 }
@@ -470,7 +470,7 @@ TEST_F(ImageWindowBarsTest, TheAnimationWindowDrivesTheWindowsClock) {
   EXPECT_STREQ(text, "4") << "the end of the Z range";
   auto* part = dynamic_cast<CImageWindowManager*>(manager().GetWindowPart());
   ASSERT_NE(part, nullptr);
-  animate->SetViewEnabled(TRUE);
+  animate->SetAttachment2(animate);
   MSG msg;
   while (PeekMessageA(&msg, Frame()->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
   }
@@ -485,7 +485,7 @@ TEST_F(ImageWindowBarsTest, TheAnimationWindowDrivesTheWindowsClock) {
   EXPECT_FALSE(part->GetAnimationClock()->IsRunning()) << "a stopped player stops the clock";
   animate->m_increment = 3;
   animate->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-  EXPECT_FALSE(animate->m_userVisible);
+  EXPECT_EQ(animate->m_attachment1, nullptr);
   EXPECT_EQ(GetProfileLong("Animate", "Increment", 0, 0, 1000), 3) << "closing keeps the profile values";
   while (PeekMessageA(&msg, Frame()->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
   }
