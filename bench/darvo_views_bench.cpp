@@ -652,7 +652,7 @@ void AnimationClock(benchmark::State& state) {
     state.SkipWithError("no animation window");
     return;
   }
-  animate->SetViewEnabled(TRUE);
+  animate->SetAttachment2(animate);
   animate->m_slicesPerSecond[0] = 30;
   double jitter = 0, worst = 0, mean = 0;
   int burst = 0;

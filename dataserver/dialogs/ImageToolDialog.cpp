@@ -24,18 +24,18 @@ BOOL CImageToolDialog::ApplyConditions() {
   return TRUE;
 }
 
-BOOL CImageToolDialog::SetUserVisible(BOOL visible) {
-  m_userVisible = visible ? TRUE : FALSE;
+BOOL CImageToolDialog::SetAttachment1(void* value) {
+  m_attachment1 = value;
   return ApplyConditions();
 }
 
-BOOL CImageToolDialog::SetViewEnabled(BOOL enabled) {
-  m_viewEnabled = enabled ? TRUE : FALSE;
+BOOL CImageToolDialog::SetAttachment2(void* value) {
+  m_attachment2 = value;
   return ApplyConditions();
 }
 
-BOOL CImageToolDialog::SetFrameActive(BOOL active) {
-  m_frameActive = active ? TRUE : FALSE;
+BOOL CImageToolDialog::SetAttachment3(void* value) {
+  m_attachment3 = value;
   return ApplyConditions();
 }
 
@@ -69,4 +69,10 @@ void CImageToolDialog::PlaceBesideOwner() {
 void CImageToolDialog::PostToOwner(int code) {
   if (m_owner && m_owner->m_hWnd && ::IsWindow(m_owner->m_hWnd))
     ::PostMessageA(m_owner->m_hWnd, WM_COMMAND, MAKEWPARAM(code, 0), 0);
+}
+
+LRESULT CImageToolDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The owner then decides again which of its tool windows stay shown.
+  if (message == WM_ACTIVATE) PostToOwner(kActivatedCommand);
+  return CExtendedDialog::WindowProc(message, wParam, lParam);
 }

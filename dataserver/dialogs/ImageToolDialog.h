@@ -1,9 +1,9 @@
 #pragma once
 // CImageToolDialog: the base of the modeless tool windows of an image window
-// (3D rendering, render series, topography series). The window is visible
-// exactly while three conditions hold: the user asked for it, the owning
-// view is enabled and the image window is active. It places itself beside
-// the owner window and tells the owner of changes with posted commands.
+// (animation, brightness and contrast, palette, 3D rendering, thresholds,
+// filter, series). The window is visible exactly while the owner has set
+// all three attachments. It places itself beside the owner window and tells
+// the owner of its activation and its changes with posted commands.
 //
 // Owned by the image window, which creates the window on the first show
 // request and destroys it with itself; UI thread only.
@@ -17,12 +17,13 @@ class CImageToolDialog : public CExtendedDialog {
   // The modeless window from the template, a child of the owner's desktop;
   // FALSE when the window exists already or no owner is given.
   BOOL CreateTool(UINT templateId, CWnd* owner);
-  // Each stores its condition; with a window, shows, hides or raises it
-  // as the three conditions say. FALSE without a window.
-  virtual BOOL SetUserVisible(BOOL visible);
-  virtual BOOL SetViewEnabled(BOOL enabled);
-  virtual BOOL SetFrameActive(BOOL active);
-  BOOL ShouldBeVisible() const { return m_userVisible && m_viewEnabled && m_frameActive; }
+  // Each stores its attachment (opaque here; the owner decides what it is);
+  // with a window, shows or raises it while all three are set and hides it
+  // otherwise. FALSE without a window.
+  virtual BOOL SetAttachment1(void* value);
+  virtual BOOL SetAttachment2(void* value);
+  virtual BOOL SetAttachment3(void* value);
+  BOOL ShouldBeVisible() const { return m_attachment1 && m_attachment2 && m_attachment3 ? TRUE : FALSE; }
   // Beside the owner on the side with more screen room, top at the owner's
   // top plus the vertical offset, kept on the screen.
   void PlaceBesideOwner();
@@ -31,9 +32,17 @@ class CImageToolDialog : public CExtendedDialog {
   static RECT PlaceBeside(const RECT& owner, const RECT& window, const RECT& screen, int verticalOffset);
   // Posts WM_COMMAND (code as the id, no parameter) to the owner.
   void PostToOwner(int code);
+  // Posted to the owner whenever the window is activated or deactivated.
+  static constexpr int kActivatedCommand = 1003;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   CWnd* m_owner = nullptr;
-  BOOL m_userVisible = FALSE, m_viewEnabled = FALSE, m_frameActive = FALSE;
+  // Attachment 1 is cleared by Close; the image window's bar set gives
+  // itself for the user's request (1), the mode's enabling (2) and the
+  // window's activation (3).
+  void* m_attachment1 = nullptr;
+  void* m_attachment2 = nullptr;
+  void* m_attachment3 = nullptr;
   int m_verticalOffset = 0;
 
  protected:

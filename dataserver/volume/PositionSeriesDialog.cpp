@@ -55,7 +55,7 @@ BOOL CPositionSeriesDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
       case kDelete: DeletePosition(); return TRUE;
       case kClear: ClearList(); return TRUE;
       case kApplyCommand: PostToOwner(m_applyCode); return TRUE;
-      case IDCANCEL: SetUserVisible(FALSE); return TRUE;
+      case IDCANCEL: SetAttachment1(nullptr); return TRUE;
       case kSave:
       case kLoad: {
         CSafeString path;

@@ -116,14 +116,14 @@ CRenderC3dDialog::~CRenderC3dDialog() {
 
 BOOL CRenderC3dDialog::Create(CWnd* owner) { return CreateTool(WithTemplate(), owner); }
 
-BOOL CRenderC3dDialog::SetUserVisible(BOOL visible) {
-  return m_modalChild ? TRUE : CImageToolDialog::SetUserVisible(visible);
+BOOL CRenderC3dDialog::SetAttachment1(void* value) {
+  return m_modalChild ? TRUE : CImageToolDialog::SetAttachment1(value);
 }
-BOOL CRenderC3dDialog::SetViewEnabled(BOOL enabled) {
-  return m_modalChild ? TRUE : CImageToolDialog::SetViewEnabled(enabled);
+BOOL CRenderC3dDialog::SetAttachment2(void* value) {
+  return m_modalChild ? TRUE : CImageToolDialog::SetAttachment2(value);
 }
-BOOL CRenderC3dDialog::SetFrameActive(BOOL active) {
-  return m_modalChild ? TRUE : CImageToolDialog::SetFrameActive(active);
+BOOL CRenderC3dDialog::SetAttachment3(void* value) {
+  return m_modalChild ? TRUE : CImageToolDialog::SetAttachment3(value);
 }
 
 // ---- conversions -----------------------------------------------------------
@@ -553,7 +553,7 @@ BOOL CRenderC3dDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (code == BN_CLICKED) {
     switch (id) {
       case IDCANCEL:
-        SetUserVisible(FALSE);
+        SetAttachment1(nullptr);
         return TRUE;
       case kDefineButton: ToggleDefine(); return TRUE;
       case kAddToListButton: OnAddToList(); return TRUE;

@@ -49,9 +49,9 @@ class CRenderC3dDialog : public CImageToolDialog {
 
   BOOL Create(CWnd* owner);
   // While a modal child runs, the show conditions are left as they are.
-  BOOL SetUserVisible(BOOL visible) override;
-  BOOL SetViewEnabled(BOOL enabled) override;
-  BOOL SetFrameActive(BOOL active) override;
+  BOOL SetAttachment1(void* value) override;
+  BOOL SetAttachment2(void* value) override;
+  BOOL SetAttachment3(void* value) override;
   void ConnectImageDataPipe(IImageDataLink* link) { m_imageData = link; }
 
   void SetChannelCount(int n);

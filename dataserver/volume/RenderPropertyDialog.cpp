@@ -88,21 +88,21 @@ BOOL CRenderPropertyDialog::Create(CWnd* owner) {
   return CreateTool(PropertyTemplate(), owner);
 }
 
-BOOL CRenderPropertyDialog::SetUserVisible(BOOL visible) {
+BOOL CRenderPropertyDialog::SetAttachment1(void* value) {
   if (m_busy) return TRUE;
-  const BOOL result = CImageToolDialog::SetUserVisible(visible);
+  const BOOL result = CImageToolDialog::SetAttachment1(value);
   if (m_define) NotifyOwner();
   return result;
 }
-BOOL CRenderPropertyDialog::SetViewEnabled(BOOL enabled) {
+BOOL CRenderPropertyDialog::SetAttachment2(void* value) {
   if (m_busy) return TRUE;
-  const BOOL result = CImageToolDialog::SetViewEnabled(enabled);
+  const BOOL result = CImageToolDialog::SetAttachment2(value);
   if (m_define) NotifyOwner();
   return result;
 }
-BOOL CRenderPropertyDialog::SetFrameActive(BOOL active) {
+BOOL CRenderPropertyDialog::SetAttachment3(void* value) {
   if (m_busy) return TRUE;
-  const BOOL result = CImageToolDialog::SetFrameActive(active);
+  const BOOL result = CImageToolDialog::SetAttachment3(value);
   if (m_define) NotifyOwner();
   return result;
 }
@@ -331,7 +331,7 @@ BOOL CRenderPropertyDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
   if (code == BN_CLICKED) {
     switch (id) {
-      case IDCANCEL: SetUserVisible(FALSE); return TRUE;
+      case IDCANCEL: SetAttachment1(nullptr); return TRUE;
       case kDefineButton: ToggleDefine(); return TRUE;
       case kAddButton: OnAddToList(); return TRUE;
       case kRemoveButton: OnRemove(); return TRUE;

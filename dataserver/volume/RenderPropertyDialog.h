@@ -31,9 +31,9 @@ class CRenderPropertyDialog : public CImageToolDialog {
   // FALSE when the window exists or no owner is given.
   BOOL Create(CWnd* owner);
   // Nothing (TRUE) while a modal step runs; with Define set the owner hears of it.
-  BOOL SetUserVisible(BOOL visible) override;
-  BOOL SetViewEnabled(BOOL enabled) override;
-  BOOL SetFrameActive(BOOL active) override;
+  BOOL SetAttachment1(void* value) override;
+  BOOL SetAttachment2(void* value) override;
+  BOOL SetAttachment3(void* value) override;
   void NotifyOwner();
   // The views call it after they changed the record.
   void RefreshControls();

@@ -98,14 +98,14 @@ waitdrawn "Scan Control" 3
 grab "Scan Control" $work/scan_control.pgm
 screenshot $screens/scan_control.png
 press "Continuous"
-waitopen "Unnamed1 * - Darvo"
+waitopen "Unnamed1 * - Darvo, Palette : No Palette "
 wait 3000
 press "Stop"
-waitdrawn "Unnamed1 * - Darvo" 16
-grab "Unnamed1 * - Darvo" $work/image_window.pgm
+waitdrawn "Unnamed1 * - Darvo, Palette : No Palette " 16
+grab "Unnamed1 * - Darvo, Palette : No Palette " $work/image_window.pgm
 screenshot $screens/image_window.png
 $save
-waitclosed "Unnamed1 * - Darvo"
+waitclosed "Unnamed1 * - Darvo, Palette : No Palette "
 log operator done
 press "Exit"
 OPS

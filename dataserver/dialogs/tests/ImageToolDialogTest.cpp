@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "dataserver/dialogs/ImageToolDialog.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "platform/win/Controls.h"
@@ -35,20 +37,20 @@ class ImageToolDialogTest : public ReportingTest {
 };
 
 TEST_F(ImageToolDialogTest, TheWindowShowsExactlyWhileAllThreeConditionsHold) {
-  EXPECT_FALSE(dialog.SetUserVisible(TRUE)) << "no window yet: the condition is only kept";
+  EXPECT_FALSE(dialog.SetAttachment1(&dialog)) << "no window yet: the condition is only kept";
   CWnd* owner = CWnd::FromHandle(frame);
   EXPECT_FALSE(dialog.CreateTool(kToolTemplate, nullptr));
   ASSERT_TRUE(dialog.CreateTool(kToolTemplate, owner));
   EXPECT_FALSE(dialog.CreateTool(kToolTemplate, owner)) << "only one window";
   EXPECT_FALSE(Shown());
-  ASSERT_TRUE(dialog.SetViewEnabled(TRUE));
+  ASSERT_TRUE(dialog.SetAttachment2(&dialog));
   EXPECT_FALSE(Shown());
-  ASSERT_TRUE(dialog.SetFrameActive(TRUE));
+  ASSERT_TRUE(dialog.SetAttachment3(&dialog));
   EXPECT_TRUE(Shown());
-  dialog.SetViewEnabled(FALSE);
+  dialog.SetAttachment2(nullptr);
   EXPECT_FALSE(Shown());
-  dialog.SetViewEnabled(TRUE);
-  dialog.SetUserVisible(FALSE);
+  dialog.SetAttachment2(&dialog);
+  dialog.SetAttachment1(nullptr);
   EXPECT_FALSE(Shown());
 }
 
@@ -59,6 +61,28 @@ TEST_F(ImageToolDialogTest, ChangesArePostedToTheOwner) {
   ASSERT_TRUE(PeekMessageA(&msg, frame, WM_COMMAND, WM_COMMAND, PM_REMOVE));
   EXPECT_EQ(LOWORD(msg.wParam), 2335);
   EXPECT_EQ(msg.lParam, 0);
+}
+
+TEST_F(ImageToolDialogTest, ActivationAndDeactivationTellTheOwner) {
+  ASSERT_TRUE(dialog.CreateTool(kToolTemplate, CWnd::FromHandle(frame)));
+  dialog.SetAttachment2(&dialog);
+  dialog.SetAttachment3(&dialog);
+  dialog.SetAttachment1(&dialog);
+  auto posted = [&] {
+    std::vector<UINT> commands;
+    MSG msg{};
+    while (PeekMessageA(&msg, frame, WM_COMMAND, WM_COMMAND, PM_REMOVE)) commands.push_back(LOWORD(msg.wParam));
+    return commands;
+  };
+  ::SetActiveWindow(frame);
+  posted();
+  ::SetActiveWindow(dialog.m_hWnd);
+  ASSERT_EQ(::GetActiveWindow(), dialog.m_hWnd);
+  EXPECT_EQ(posted(), std::vector<UINT>{1003});
+  ::SetActiveWindow(frame);
+  EXPECT_EQ(posted(), std::vector<UINT>{1003}) << "leaving the tool window tells the owner as well";
+  ::SetActiveWindow(frame);
+  EXPECT_TRUE(posted().empty()) << "no change of activation, no post";
 }
 
 TEST(ImageToolDialogPlacement, GoesToTheRoomierSideAndStaysOnTheScreen) {

@@ -79,12 +79,12 @@ TEST_F(MainFrameViewCommandsTest, TheToolWindowCommandsOpenTheCurrentWindowsTool
     SCOPED_TRACE(c.command);
     EXPECT_TRUE(Available(c.command));
     CImageToolDialog* before = bars->GetToolWindow(c.tool);
-    EXPECT_FALSE(before && IsWindow(before->m_hWnd) && before->m_userVisible) << "not yet asked for";
+    EXPECT_FALSE(before && IsWindow(before->m_hWnd) && before->m_attachment1) << "not yet asked for";
     EXPECT_TRUE(Execute(c.command));
     CImageToolDialog* tool = bars->GetToolWindow(c.tool);
     ASSERT_NE(tool, nullptr);
     EXPECT_TRUE(IsWindow(tool->m_hWnd));
-    EXPECT_TRUE(tool->m_userVisible);
+    EXPECT_NE(tool->m_attachment1, nullptr);
   }
 }
 

@@ -210,6 +210,7 @@ BOOL CAnimateDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CAnimateDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SHOWWINDOW && wParam) NotifyOwner();
   if (message == WM_DRAWITEM) {
     const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
     if (item && item->CtlType == ODT_BUTTON) {
@@ -243,7 +244,7 @@ void CAnimateDialog::SaveProfile() const {
 
 BOOL CAnimateDialog::IsAnimating() {
   Locked hold(m_lock);
-  return m_userVisible && m_viewEnabled && m_player != kStop;
+  return m_attachment1 && m_attachment2 && m_player != kStop ? TRUE : FALSE;
 }
 
 int CAnimateDialog::GetSlicesPerSecond() {
@@ -297,7 +298,7 @@ bool CAnimateDialog::AllAt(bool ends) const {
 BOOL CAnimateDialog::Step() {
   {
     Locked hold(m_lock);
-    if (!m_userVisible && m_viewEnabled) return FALSE;
+    if (!m_attachment1 && m_attachment2) return FALSE;
     int d = m_player == kBackAndForth ? m_direction : m_player == kBackward ? -1 : m_player == kForward ? 1 : 0;
     if (d == 0) return FALSE;
     for (int i = 0; i < m_increment; ++i) {
@@ -345,6 +346,7 @@ void CAnimateDialog::SetPositions(int z, int time, int channel) {
   m_dims[0].current = z + 1;
   m_dims[1].current = time + 1;
   m_dims[2].current = channel + 1;
+  Layout();
   RefreshCurrentEdits();
 }
 
@@ -403,7 +405,7 @@ void CAnimateDialog::Press(int id) {
 void CAnimateDialog::CloseTool() {
   SaveProfile();
   Locked hold(m_lock);
-  m_userVisible = FALSE;
+  m_attachment1 = nullptr;
   ApplyConditions();
 }
 

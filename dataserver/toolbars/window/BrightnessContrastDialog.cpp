@@ -492,7 +492,7 @@ BOOL CBrightnessContrastDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam), code = HIWORD(wParam);
   if (code == BN_CLICKED) {
     switch (id) {
-      case IDCANCEL: SetUserVisible(FALSE); return TRUE;
+      case IDCANCEL: SetAttachment1(nullptr); return TRUE;
       case kResetButton: OnReset(); return TRUE;
       case kMoreButton: OnMore(); return TRUE;
       case kRampButton:

@@ -117,9 +117,9 @@ BOOL CColorPaletteDialog::Create(CWnd* owner) {
   return CreateTool(PaletteTemplate(), owner);
 }
 
-BOOL CColorPaletteDialog::SetUserVisible(BOOL visible) { return m_busy ? TRUE : CImageToolDialog::SetUserVisible(visible); }
-BOOL CColorPaletteDialog::SetViewEnabled(BOOL enabled) { return m_busy ? TRUE : CImageToolDialog::SetViewEnabled(enabled); }
-BOOL CColorPaletteDialog::SetFrameActive(BOOL active) { return m_busy ? TRUE : CImageToolDialog::SetFrameActive(active); }
+BOOL CColorPaletteDialog::SetAttachment1(void* value) { return m_busy ? TRUE : CImageToolDialog::SetAttachment1(value); }
+BOOL CColorPaletteDialog::SetAttachment2(void* value) { return m_busy ? TRUE : CImageToolDialog::SetAttachment2(value); }
+BOOL CColorPaletteDialog::SetAttachment3(void* value) { return m_busy ? TRUE : CImageToolDialog::SetAttachment3(value); }
 
 CChannelLookupTables* CColorPaletteDialog::HeldPalette() const {
   return m_tablesOwner ? m_tablesOwner->GetPaletteTables() : nullptr;
@@ -508,7 +508,7 @@ BOOL CColorPaletteDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
   if (code == BN_CLICKED) {
     switch (id) {
-      case IDCANCEL: SetUserVisible(FALSE); return TRUE;
+      case IDCANCEL: SetAttachment1(nullptr); return TRUE;
       case kRampButton:
       case kPolyLineButton:
       case kSplineButton: OnShape(id); return TRUE;

@@ -44,9 +44,9 @@ class CColorPaletteDialog : public CImageToolDialog {
   // FALSE when the window exists or no owner is given.
   BOOL Create(CWnd* owner);
   // Ignored (TRUE) while a modal step of Add to List or Import runs.
-  BOOL SetUserVisible(BOOL visible) override;
-  BOOL SetViewEnabled(BOOL enabled) override;
-  BOOL SetFrameActive(BOOL active) override;
+  BOOL SetAttachment1(void* value) override;
+  BOOL SetAttachment2(void* value) override;
+  BOOL SetAttachment3(void* value) override;
 
   // The palette shown; null or empty: none.
   void SetCurrentPalette(const char* name) { m_palette = name ? name : ""; }

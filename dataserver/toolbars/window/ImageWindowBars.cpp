@@ -314,7 +314,7 @@ BOOL CImageWindowBars::ShowToolWindow(int tool, BOOL show) {
   if (!IsLive(window)) return FALSE;
   // A window asked for from its image window shows at once, not at the next activation.
   if (show) UpdateToolWindowActivation();
-  window->SetUserVisible(show);
+  window->SetAttachment1(show ? this : nullptr);
   return TRUE;
 }
 
@@ -325,7 +325,7 @@ void CImageWindowBars::SetToolOwner(std::unique_ptr<IDisplayToolOwner> owner) {
 BOOL CImageWindowBars::EnableToolWindow(int tool, BOOL enable) {
   CImageToolDialog* window = GetToolWindow(tool);
   if (!window) return FALSE;
-  window->SetViewEnabled(enable);
+  window->SetAttachment2(enable ? this : nullptr);
   return TRUE;
 }
 
@@ -340,7 +340,7 @@ void CImageWindowBars::UpdateToolWindowActivation() {
       if (popup && popup == w) active = TRUE;
   }
   for (auto& tool : m_tools)
-    if (tool) tool->SetFrameActive(active);
+    if (tool) tool->SetAttachment3(active ? this : nullptr);
 }
 
 CRecordingViewStatusDialogBar* CImageWindowBars::StatusBar() const {

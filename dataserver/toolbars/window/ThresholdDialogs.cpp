@@ -76,7 +76,7 @@ BOOL CScriptedToolDialog::InitFailed() {
 
 BOOL CScriptedToolDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == IDCANCEL) {
-    SetUserVisible(FALSE);
+    SetAttachment1(nullptr);
     return TRUE;
   }
   return CImageToolDialog::OnCommand(wParam, lParam);

@@ -31,6 +31,7 @@
 #include "dataserver/topography/views/TopographyIsoLinesView.h"
 #include "dataserver/topography/views/TopographyProfileView.h"
 #include "dataserver/topography/views/TopographyPseudo3dView.h"
+#include "dataserver/volume/RenderPropertyDialog.h"
 #include "dataserver/topography/views/TopographyTableView.h"
 #include "dataserver/topography/views/TopographyZHistoView.h"
 #include "dataserver/volume/SeriesFileDialog.h"
@@ -457,6 +458,18 @@ void CTopographyView::AutoHeightThresholds() {
   ApplyHeightThresholds();
 }
 
+void CTopographyView::ApplyRenderProperties() {
+  CImageWindowBars* bars = GetBars();
+  auto* dialog = bars ? dynamic_cast<CRenderPropertyDialog*>(bars->GetToolWindow(kToolTopoRender)) : nullptr;
+  CTopographyPseudo3dView* surface = GetPseudo3dPane();
+  if (!dialog || !surface) return;
+  CRender3dPropertiesEx properties;
+  properties.CopyFrom(surface->GetRenderProperties());
+  static_cast<CRender3dProperties&>(properties).CopyFrom(dialog->m_record);
+  surface->SetRenderProperties(properties);
+  if (surface->m_hWnd) ::InvalidateRect(surface->m_hWnd, nullptr, FALSE);
+}
+
 void CTopographyView::ApplyHeightThresholds() {
   CZThresholdDialog* heights = HeightThresholds();
   CTopographyDialogBar* bar = Bar();
@@ -727,6 +740,7 @@ BOOL CTopographyView::OnCommand(UINT command, UINT code) {
     case kCmdTopoHeight: ShowToolWindow(kToolZThreshold, TRUE); return TRUE;
     case kCmdTopoAutoZ: AutoHeightThresholds(); return TRUE;
     case kCmdHeightThresholds: ApplyHeightThresholds(); return TRUE;
+    case CRenderPropertyDialog::kNotifyCommand: ApplyRenderProperties(); return TRUE;
     case kCmdTopoHorizontal:
     case kCmdTopoVertical:
     case kTopoPositionEdit:

@@ -92,6 +92,8 @@ class CTopographyView : public CMultiPaneRecordingView {
   void FinishComputation(int result);
   void AutoHeightThresholds();
   void ApplyHeightThresholds();
+  // 2336: the lit surface is drawn with the record of the surface rendering window.
+  void ApplyRenderProperties();
   void UpdateProfileLines();
   void RefreshAnalysisPanes();
   // 2211: the profile pane's cursors shown in the image pane.

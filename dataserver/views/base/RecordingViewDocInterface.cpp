@@ -5,6 +5,7 @@
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "platform/afx/FrameWnd.h"
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -134,6 +135,10 @@ void CRecordingViewDocInterface::ApplyPaletteMono(BOOL mono) {
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
+void CRecordingViewDocInterface::RefreshFrameTitle() {
+  if (CFrameWnd* frame = m_hWnd ? GetParentFrame() : nullptr) frame->OnUpdateFrameTitle(TRUE);
+}
+
 LRESULT CRecordingViewDocInterface::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CREATE) {
     const LRESULT created = CKqvScrollView::WindowProc(message, wParam, lParam);
@@ -156,14 +161,19 @@ LRESULT CRecordingViewDocInterface::WindowProc(UINT message, WPARAM wParam, LPAR
     }
     switch (command) {
       case kRefreshAfterBrightness:
+        RefreshDisplayImage();
+        return 0;
       case kRefreshAfterPalette:
         RefreshDisplayImage();
+        RefreshFrameTitle();
         return 0;
       case kPaletteToMono:
         ApplyPaletteMono(TRUE);
+        RefreshFrameTitle();
         return 0;
       case kPaletteToColour:
         ApplyPaletteMono(FALSE);
+        RefreshFrameTitle();
         return 0;
       default:
         break;

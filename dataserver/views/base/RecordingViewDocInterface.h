@@ -120,6 +120,8 @@ class CRecordingViewDocInterface : public CKqvScrollView, public IRecordingSourc
   void RefreshDisplayImage();
   // 2449, 2448: the palette switched mono on or off, when the options allow it.
   void ApplyPaletteMono(BOOL mono);
+  // The frame's title again, which ends with the palette's caption.
+  void RefreshFrameTitle();
 
  private:
   void EnsureBound();

@@ -256,6 +256,7 @@ void CRecordingViewWithOverlay::RedrawOverlayCells() {
 }
 
 void CRecordingViewWithOverlay::OnRefreshOverlay() {
+  RefreshFrameTitle();
   CImageDisplay* display = GetBoundDisplay();
   CImageDataStore* store = QueryRecording();
   if (!display || !store) return;

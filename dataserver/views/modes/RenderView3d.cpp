@@ -165,15 +165,15 @@ void CRenderView3d::UpdateControlBarButtons() {
     slices->EnableSecondSlider(TRUE);
     slices->EnableThirdSlider(TRUE);
   }
-  if (m_tools.appearance) m_tools.appearance->SetViewEnabled(TRUE);
-  if (m_tools.series) m_tools.series->SetViewEnabled(TRUE);
+  if (m_tools.appearance) m_tools.appearance->SetAttachment2(this);
+  if (m_tools.series) m_tools.series->SetAttachment2(this);
 }
 
 void CRenderView3d::HideModeBars() {
   CRecordingView::HideModeBars();
   if (m_client) m_client->GetRenderJob()->RequestStop();
-  if (m_tools.appearance) m_tools.appearance->SetViewEnabled(FALSE);
-  if (m_tools.series) m_tools.series->SetViewEnabled(FALSE);
+  if (m_tools.appearance) m_tools.appearance->SetAttachment2(nullptr);
+  if (m_tools.series) m_tools.series->SetAttachment2(nullptr);
 }
 
 void CRenderView3d::HandJobToDocument() {
@@ -191,7 +191,7 @@ void CRenderView3d::OnRenderMode() {
   if (!appearance || !bar) return;
   if (bar->IsShadowFront() || bar->IsShadowBack()) {
     appearance->ShowFeaturesShadowView();
-    if (m_tools.series) m_tools.series->SetUserVisible(FALSE);
+    if (m_tools.series) m_tools.series->SetAttachment1(nullptr);
   } else if (bar->IsShadowAnyView()) {
     appearance->ShowFeaturesShadow();
   } else if (bar->IsTransparencyBasic()) {
@@ -239,8 +239,8 @@ void CRenderView3d::OnRenderSeriesButton() {
   CRenderSeriesDialog* series = m_tools.series;
   if (!series) return;
   series->SetTimeSeriesAvailable(TimeCount() > 1);
-  series->SetViewEnabled(TRUE);
-  series->SetUserVisible(TRUE);
+  series->SetAttachment2(this);
+  series->SetAttachment1(this);
   IRenderProperties* properties = nullptr;
   if (m_client && m_client->GetRenderProperties(&properties)) {
     series->SetCurrentProperties(properties);
@@ -427,8 +427,8 @@ BOOL CRenderView3d::OnCommand(WPARAM wParam, LPARAM lParam) {
   switch (id) {
     case kCmdRenderProperties:
       if (m_tools.appearance) {
-        m_tools.appearance->SetViewEnabled(TRUE);
-        m_tools.appearance->SetUserVisible(TRUE);
+        m_tools.appearance->SetAttachment2(this);
+        m_tools.appearance->SetAttachment1(this);
       }
       return TRUE;
     case kCmdRenderSeries:

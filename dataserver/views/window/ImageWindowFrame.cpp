@@ -2,6 +2,7 @@
 
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/foundation/SafeString.h"
 #include "dataserver/views/base/RecordingView.h"
 #include "dataserver/views/window/ImageWindowManager.h"
 #include "dataserver/views/window/ImageWindowViewClasses.h"
@@ -61,4 +62,13 @@ void CImageWindowFrame::OnDestroy() {
 
 void CImageWindowFrame::NotifyActivated() {
   if (m_document) m_document->NotifyActivated();
+}
+
+void CImageWindowFrame::AppendPaletteCaption() {
+  auto* part = m_document ? dynamic_cast<CImageWindowManager*>(m_document->ViewManager().GetWindowPart()) : nullptr;
+  CSafeString caption;
+  if (!part || !m_frame.m_hWnd || !part->GetPaletteCaption(caption)) return;
+  CString title;
+  m_frame.GetWindowText(title);
+  m_frame.SetWindowText(title + static_cast<const char*>(caption));
 }

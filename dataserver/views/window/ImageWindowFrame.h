@@ -24,6 +24,9 @@ class CImageWindowFrame {
   void OnSysCommand(UINT command);
   void OnDestroy();
   void NotifyActivated();
+  // The frame's title as the framework made it, with the palette caption
+  // of its image appended.
+  void AppendPaletteCaption();
 
  private:
   CFrameWnd& m_frame;

@@ -114,6 +114,17 @@ void CImageWindowManager::RestoreRememberedPalette() {
   palette->DropUse();
 }
 
+BOOL CImageWindowManager::GetPaletteCaption(CSafeString& out) {
+  auto* dialog = dynamic_cast<CColorPaletteDialog*>(m_bars.GetToolWindow(kToolPalette));
+  if (!dialog) return FALSE;
+  CImageDataStore* store = m_manager.GetDocument().PeekMainStore();
+  CChannelLookupTables* palette = nullptr;
+  if (store && store->HasData() && !store->GetPaletteTables(&palette)) palette = nullptr;
+  const BOOL made = dialog->GetPaletteCaption(out, palette);
+  if (palette) palette->DropUse();
+  return made;
+}
+
 void CImageWindowManager::Detach() {
   if (m_clock) {
     m_clock->Stop(kDefaultStopTimeoutMs);
@@ -341,12 +352,12 @@ BOOL CImageWindowManager::IsToolWindowEnabled(int index) const {
   static constexpr int kEnabled[] = {kToolAnimation, kToolPalette, kToolContrast, kToolTopoRender, kToolRender3d};
   if (index < 0 || index >= static_cast<int>(std::size(kEnabled))) return FALSE;
   const CImageToolDialog* tool = m_bars.GetToolWindow(kEnabled[index]);
-  return tool && tool->m_viewEnabled;
+  return tool && tool->m_attachment2 ? TRUE : FALSE;
 }
 
 BOOL CImageWindowManager::IsToolWindowRequested(int index) const {
   static constexpr int kRequested[] = {kToolAnimation, kToolContrast, kToolContrast, kToolTopoRender, kToolRender3d};
   if (index < 0 || index >= static_cast<int>(std::size(kRequested))) return FALSE;
   const CImageToolDialog* tool = m_bars.GetToolWindow(kRequested[index]);
-  return tool && tool->m_userVisible;
+  return tool && tool->m_attachment1 ? TRUE : FALSE;
 }

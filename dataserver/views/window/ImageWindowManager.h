@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "dataserver/document/ImageWindowPart.h"
+#include "dataserver/foundation/SafeString.h"
 #include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -59,6 +60,10 @@ class CImageWindowManager : public CImageWindowPart {
   BOOL ShowAnimationWindow(BOOL show);
   BOOL IsToolWindowEnabled(int index) const;
   BOOL IsToolWindowRequested(int index) const;
+
+  // What the window's title ends with: the colour palette window's caption
+  // of the image's palette. FALSE without that window.
+  BOOL GetPaletteCaption(CSafeString& out);
 
   CRecordingViewStatusBar* GetStatusBar() const { return m_statusBar.get(); }
   // The mode a window being created opens in (kViewModeNone when none was asked).

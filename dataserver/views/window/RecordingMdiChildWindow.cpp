@@ -8,6 +8,11 @@ BOOL CRecordingMdiChildWindow::OnCreateClient(LPCREATESTRUCTA, CCreateContext* c
   return m_hooks.OnCreateClient(context);
 }
 
+void CRecordingMdiChildWindow::OnUpdateFrameTitle(BOOL addToTitle) {
+  CMDIChildFrameWnd::OnUpdateFrameTitle(addToTitle);
+  m_hooks.AppendPaletteCaption();
+}
+
 LRESULT CRecordingMdiChildWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_TIMER:

@@ -8,6 +8,11 @@ BOOL CRecordingVbFrameWindow::OnCreateClient(LPCREATESTRUCTA, CCreateContext* co
   return m_hooks.OnCreateClient(context);
 }
 
+void CRecordingVbFrameWindow::OnUpdateFrameTitle(BOOL addToTitle) {
+  CVbFrameWindow::OnUpdateFrameTitle(addToTitle);
+  m_hooks.AppendPaletteCaption();
+}
+
 LRESULT CRecordingVbFrameWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_TIMER:

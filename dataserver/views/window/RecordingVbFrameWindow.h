@@ -13,6 +13,7 @@ class CRecordingVbFrameWindow : public CVbFrameWindow {
   CRecordingVbFrameWindow() = default;
   CImageWindowFrame& Hooks() { return m_hooks; }
   BOOL OnCreateClient(LPCREATESTRUCTA cs, CCreateContext* context) override;
+  void OnUpdateFrameTitle(BOOL addToTitle) override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

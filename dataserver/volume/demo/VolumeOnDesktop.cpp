@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
   globals.shadowLightAzimut = std::numbers::pi / 3, globals.shadowLightElongation = 0;
   dialog.GetParameters().SetGlobals(globals);
   dialog.RefreshFromParameters();
-  dialog.SetUserVisible(TRUE), dialog.SetViewEnabled(TRUE), dialog.SetFrameActive(TRUE);
+  dialog.SetAttachment1(&dialog), dialog.SetAttachment2(&dialog), dialog.SetAttachment3(&dialog);
   dialog.PlaceBesideOwner();
   InvalidateRect(dialog.m_hWnd, nullptr, TRUE);
   Pump();

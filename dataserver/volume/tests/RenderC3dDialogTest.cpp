@@ -40,9 +40,9 @@ class RenderDialog : public ReportingTest {
     dialog = std::make_unique<CRenderC3dDialog>();
     dialog->SetChannelCount(channels);
     ASSERT_TRUE(dialog->Create(CWnd::FromHandle(frame)));
-    dialog->SetUserVisible(TRUE);
-    dialog->SetViewEnabled(TRUE);
-    dialog->SetFrameActive(TRUE);
+    dialog->SetAttachment1(dialog.get());
+    dialog->SetAttachment2(dialog.get());
+    dialog->SetAttachment3(dialog.get());
     Codes();
   }
   // The change codes posted to the owner since the last call.
@@ -63,8 +63,12 @@ class RenderDialog : public ReportingTest {
   void PumpDialog() {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.hwnd == frame && msg.message == WM_COMMAND) posted.push_back(LOWORD(msg.wParam));
-      else DispatchMessageA(&msg);
+      // Activation notices (1003) come with every modal step; ImageToolDialogTest has them.
+      if (msg.hwnd == frame && msg.message == WM_COMMAND) {
+        if (LOWORD(msg.wParam) != CImageToolDialog::kActivatedCommand) posted.push_back(LOWORD(msg.wParam));
+      } else {
+        DispatchMessageA(&msg);
+      }
     }
   }
   std::string Text(int id) {
@@ -225,8 +229,8 @@ TEST_F(RenderDialog, TheColourChooserIsModalAndKeepsCustomColours) {
     if (call.kind == yrel::platform::UiKind::ChooseColor) {
       preselected = call.text;
       // The image window hides its tool windows while the chooser runs: ignored.
-      EXPECT_TRUE(dialog->SetUserVisible(FALSE));
-      EXPECT_TRUE(dialog->SetFrameActive(FALSE));
+      EXPECT_TRUE(dialog->SetAttachment1(nullptr));
+      EXPECT_TRUE(dialog->SetAttachment3(nullptr));
       keptShown = ::IsWindowVisible(dialog->m_hWnd) != FALSE;
       a.color = RGB(10, 20, 30);
     }
@@ -242,7 +246,7 @@ TEST_F(RenderDialog, TheColourChooserIsModalAndKeepsCustomColours) {
   EXPECT_EQ(GetProfileLong("Render3D", "CustomColor15", 0, 0, 0xFFFFFF), 0xFFFFFF);
   EXPECT_EQ(Codes(), std::vector<int>{kCodeMaterial});
   // After the chooser the show requests work again.
-  dialog->SetUserVisible(FALSE);
+  dialog->SetAttachment1(nullptr);
   EXPECT_FALSE(::IsWindowVisible(dialog->m_hWnd));
   yrel::platform::AnswerEveryCall(0);  // cancelled
   dialog->OnColorButton(kBackgroundColorButton);

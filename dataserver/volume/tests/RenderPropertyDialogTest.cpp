@@ -36,8 +36,12 @@ class RenderPropertyDialogTest : public RenderFileTest {
     std::vector<int> codes;
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.hwnd == frame && msg.message == WM_COMMAND) codes.push_back(LOWORD(msg.wParam));
-      else DispatchMessageA(&msg);
+      // Activation notices (1003) come with every modal step; ImageToolDialogTest has them.
+      if (msg.hwnd == frame && msg.message == WM_COMMAND) {
+        if (LOWORD(msg.wParam) != CImageToolDialog::kActivatedCommand) codes.push_back(LOWORD(msg.wParam));
+      } else {
+        DispatchMessageA(&msg);
+      }
     }
     return codes;
   }
@@ -107,23 +111,23 @@ TEST_F(RenderPropertyDialogTest, BoundValuesGoToTheProfileAndTheOwner) {
   Codes();
   dialog->ToggleDefine();
   EXPECT_TRUE(dialog->IsDefining());
-  dialog->SetUserVisible(TRUE);
+  dialog->SetAttachment1(dialog.get());
   EXPECT_EQ(Codes(), (std::vector<int>{2336, 2336}));
 }
 
 TEST_F(RenderPropertyDialogTest, WhileTheColourDialogRunsTheAttachmentsAreLeftAlone) {
   Open();
-  dialog->SetUserVisible(TRUE);
-  dialog->SetViewEnabled(TRUE);
-  dialog->SetFrameActive(TRUE);
+  dialog->SetAttachment1(dialog.get());
+  dialog->SetAttachment2(dialog.get());
+  dialog->SetAttachment3(dialog.get());
   Codes();
   CRenderPropertyDialog* d = dialog.get();
   bool visibleDuring = false;
   yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
     yrel::platform::UiAnswer a;
     if (call.kind == yrel::platform::UiKind::ChooseColor) {
-      d->SetUserVisible(FALSE);  // the owner's change while the dialog runs
-      visibleDuring = d->m_userVisible != FALSE;
+      d->SetAttachment1(nullptr);  // the owner's change while the dialog runs
+      visibleDuring = d->m_attachment1 != nullptr;
       a.color = 0x00123456;
     }
     a.result = IDOK;

@@ -10,7 +10,7 @@ namespace {
 
 struct Player : CAnimateDialog {
   Player() {
-    m_userVisible = m_viewEnabled = m_frameActive = TRUE;
+    m_attachment1 = m_attachment2 = m_attachment3 = this;
     m_increment = 1;
   }
   std::vector<std::vector<int>> Run(int ticks) {
@@ -67,10 +67,10 @@ TEST(AnimateDialogTest, StopAndAttachmentsEndThePlay) {
   p.Press(CAnimateDialog::kForward);
   EXPECT_TRUE(p.Step());
   EXPECT_EQ(p.m_dims[0].current, 2) << "resumes from the current position";
-  p.m_userVisible = FALSE;
+  p.m_attachment1 = nullptr;
   EXPECT_FALSE(p.IsAnimating());
   EXPECT_FALSE(p.Step()) << "attachment 2 without attachment 1";
-  p.m_userVisible = TRUE;
+  p.m_attachment1 = &p;
   p.m_speedIndex = 1;
   EXPECT_EQ(p.GetSlicesPerSecond(), p.m_slicesPerSecond[1]);
 }

@@ -3,6 +3,7 @@
 // started, finished and shown, and the ".tgp" files written byte for byte,
 // read back, refused whole when damaged.
 #include "dataserver/topography/views/tests/TopographyViewTest.h"
+#include "dataserver/volume/RenderPropertyDialog.h"
 
 TEST_F(TopographyViewTest, TheModeHoldsItsSevenPanesInTheirRows) {
   ASSERT_NO_FATAL_FAILURE(Open());
@@ -400,4 +401,34 @@ TEST_F(TopographyViewTest, AutomaticHeightThresholdsSpanTheOccupiedLevels) {
     EXPECT_EQ(view_->Bar()->m_lowerThreshold, c.low);
     EXPECT_EQ(view_->Bar()->m_upperThreshold, c.high);
   }
+}
+
+// The surface rendering window's change reaches the lit surface through the
+// image window: its record replaces the common part, the view's own tilt,
+// rotation and height stay.
+TEST_F(TopographyViewTest, TheSurfaceRenderingWindowsRecordReachesTheLitSurface) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CImageWindowBars* bars = view_->GetBars();
+  ASSERT_NE(bars, nullptr);
+  ASSERT_TRUE(bars->ShowToolWindow(kToolTopoRender, TRUE));
+  auto* dialog = dynamic_cast<CRenderPropertyDialog*>(bars->GetToolWindow(kToolTopoRender));
+  ASSERT_TRUE(dialog && dialog->m_hWnd);
+  CTopographyPseudo3dView* surface = view_->GetPseudo3dPane();
+  ASSERT_NE(surface, nullptr);
+  CRender3dPropertiesEx before;
+  before.CopyFrom(surface->GetRenderProperties());
+  before.tilt = 30, before.rotation = 45, before.height = 0.5;
+  surface->SetRenderProperties(before);
+  dialog->m_record.materialShininess = 0.75;
+  dialog->m_record.lightDistance = 4.5;
+  dialog->m_record.backgroundColor = RGB(1, 2, 3);
+  dialog->NotifyOwner();
+  Pump();
+  const CRender3dPropertiesEx& now = surface->GetRenderProperties();
+  EXPECT_DOUBLE_EQ(now.materialShininess, 0.75);
+  EXPECT_DOUBLE_EQ(now.lightDistance, 4.5);
+  EXPECT_EQ(now.backgroundColor, RGB(1, 2, 3));
+  EXPECT_DOUBLE_EQ(now.tilt, 30);
+  EXPECT_DOUBLE_EQ(now.rotation, 45);
+  EXPECT_DOUBLE_EQ(now.height, 0.5);
 }

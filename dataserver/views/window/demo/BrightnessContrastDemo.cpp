@@ -79,8 +79,8 @@ int main(int argc, char** argv) {
   if (!view->ShowToolWindow(kToolContrast, TRUE)) return Fail("no brightness and contrast window");
   auto* dialog = dynamic_cast<CBrightnessContrastDialog*>(bars->GetToolWindow(kToolContrast));
   if (!dialog || !dialog->m_hWnd) return Fail("the tool window is not the brightness and contrast window");
-  dialog->SetViewEnabled(TRUE);
-  dialog->SetFrameActive(TRUE);
+  dialog->SetAttachment2(view);
+  dialog->SetAttachment3(frame);
   demo::Pump(30);
 
   // The first channel, contrast 75 %, as typed; then the shapes.

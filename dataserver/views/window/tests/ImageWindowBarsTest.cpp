@@ -319,7 +319,19 @@ TEST_F(ImageWindowBarsTest, ToolWindowsShowWhileAskedEnabledAndTheirWindowActive
   ASSERT_EQ(::GetFocus(), popup);
   activation();
   EXPECT_TRUE(::IsWindowVisible(contrast->m_hWnd)) << "focus in the colour pop-up";
+  // The tool window tells the frame of its own activation: leaving it for
+  // another window hides it with no post of the frame's own.
+  ::SetActiveWindow(contrast->m_hWnd);
+  Pump();
+  ASSERT_EQ(::GetActiveWindow(), contrast->m_hWnd);
+  EXPECT_TRUE(::IsWindowVisible(contrast->m_hWnd)) << "the tool window counts as the image window";
+  ::SetActiveWindow(other.m_hWnd);
+  Pump();
+  EXPECT_FALSE(::IsWindowVisible(contrast->m_hWnd)) << "left for another window";
+  ::SetActiveWindow(Frame()->m_hWnd);
   ::SetFocus(ViewOf(kViewModeXY)->m_hWnd);
+  Pump();
+  EXPECT_TRUE(::IsWindowVisible(contrast->m_hWnd));
   Bars().EnableToolWindow(kToolContrast, FALSE);
   EXPECT_FALSE(::IsWindowVisible(contrast->m_hWnd)) << "a mode that cannot use it";
   other.DestroyWindow();
@@ -423,7 +435,7 @@ TEST_F(ImageWindowBarsTest, BrightnessAndContrastEditTheImagesTablesAndTellTheFr
   ASSERT_TRUE(tables->GetKnot(1, 1, knot));
   EXPECT_EQ(knot[0], 255);
   dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-  EXPECT_FALSE(dialog->m_userVisible);
+  EXPECT_EQ(dialog->m_attachment1, nullptr);
   EXPECT_FALSE(::IsWindowVisible(dialog->m_hWnd));
   tables->DropUse();
 }
@@ -458,7 +470,7 @@ TEST_F(ImageWindowBarsTest, TheAnimationWindowDrivesTheWindowsClock) {
   EXPECT_STREQ(text, "4") << "the end of the Z range";
   auto* part = dynamic_cast<CImageWindowManager*>(manager().GetWindowPart());
   ASSERT_NE(part, nullptr);
-  animate->SetViewEnabled(TRUE);
+  animate->SetAttachment2(animate);
   MSG msg;
   while (PeekMessageA(&msg, Frame()->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
   }
@@ -473,8 +485,14 @@ TEST_F(ImageWindowBarsTest, TheAnimationWindowDrivesTheWindowsClock) {
   EXPECT_FALSE(part->GetAnimationClock()->IsRunning()) << "a stopped player stops the clock";
   animate->m_increment = 3;
   animate->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-  EXPECT_FALSE(animate->m_userVisible);
+  EXPECT_EQ(animate->m_attachment1, nullptr);
   EXPECT_EQ(GetProfileLong("Animate", "Increment", 0, 0, 1000), 3) << "closing keeps the profile values";
+  while (PeekMessageA(&msg, Frame()->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+  }
+  ASSERT_TRUE(view->OnBarCommand(kCmdAnimationDialog));
+  ASSERT_TRUE(::IsWindowVisible(animate->m_hWnd));
+  ASSERT_TRUE(PeekMessageA(&msg, Frame()->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(LOWORD(msg.wParam), 3033u) << "showing the window tells the frame";
 }
 
 // The colour palette window of an image: its list, the commands it posts
@@ -579,6 +597,54 @@ TEST_F(ImageWindowBarsTest, TheColourPaletteWindowChoosesShapesAndKeepsPalettes)
   EXPECT_EQ(palette->GetTableMode(), CChannelLookupTables::kLevels);
   palette->DropUse();
   std::filesystem::remove_all(folder);
+}
+
+// The window's title ends with the palette's caption: the one remembered at
+// opening, then each choice in the colour palette window, in both frames.
+TEST_F(ImageWindowBarsTest, TheTitleEndsWithThePalettesCaption) {
+  for (const BOOL topLevel : {TRUE, FALSE}) {
+    SCOPED_TRACE(topLevel ? "top-level window" : "window in the program's frame");
+    CMDIFrameWnd* main = nullptr;
+    if (!topLevel) {
+      main = new CMDIFrameWnd;
+      ASSERT_TRUE(main->LoadFrame(0));
+      app_->m_pMainWnd = main;
+    }
+    WriteProfileStringValue("RecordingDocumentFlags", "RememberedPalette", "Glow Scale");
+    Fill(*document_, 1, 1, 1, 16, 16);
+    document_->SetTitle("Cells");
+    ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, topLevel, TRUE));
+    const HWND frame = Frame()->m_hWnd;
+    auto title = [&] {
+      Pump();
+      char text[256] = {};
+      ::GetWindowTextA(frame, text, sizeof text);
+      return std::string(text);
+    };
+    const std::string start = topLevel ? "Cells - Recording document test" : "Cells";
+    EXPECT_EQ(title(), start + ", Palette : Glow Scale ") << "the remembered palette, with no palette window yet";
+    CRecordingView* view = ViewOf(kViewModeXY);
+    ASSERT_TRUE(view && view->ShowToolWindow(kToolPalette, TRUE));
+    auto* dialog = dynamic_cast<CColorPaletteDialog*>(Bars().GetToolWindow(kToolPalette));
+    ASSERT_TRUE(dialog && dialog->m_hWnd);
+    const struct {
+      int line;
+      const char* ends;
+    } choices[] = {{3, ", Palette : Rainbow "}, {1, ", Palette : Range Indicator "}, {0, ", Palette : No Palette "}};
+    for (const auto& c : choices) {
+      dialog->SelectLine(c.line);
+      EXPECT_EQ(title(), start + c.ends) << c.line;
+    }
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CColorPaletteDialog::kRampButton, BN_CLICKED), 0);
+    EXPECT_EQ(title(), start + ", Palette : Interactive Palette ") << "a shape being edited";
+    Frame()->DestroyWindow();
+    Pump();
+    if (main) {
+      app_->m_pMainWnd = nullptr;
+      main->DestroyWindow();
+      Pump();
+    }
+  }
 }
 
 }  // namespace

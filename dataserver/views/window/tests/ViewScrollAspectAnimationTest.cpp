@@ -231,7 +231,7 @@ TEST_F(ViewMainRoadTest, TheAnimationWindowPlaysTheStackThroughTheXYAndSplitView
   auto* animate = dynamic_cast<CAnimateDialog*>(Bars().GetToolWindow(kToolAnimation));
   ASSERT_NE(animate, nullptr);
   ASSERT_NE(animate->m_hWnd, nullptr);
-  animate->SetViewEnabled(TRUE);
+  animate->SetAttachment2(animate);
   animate->m_dims[2].use = FALSE;  // planes and time points only
   animate->m_slicesPerSecond[0] = 10;
   animate->Press(CAnimateDialog::kForward);
@@ -344,9 +344,9 @@ TEST_F(ViewMainRoadTest, TheToolWindowRequestsShowTheAnimationWindowAndAnswerIts
   ASSERT_NE(animate, nullptr);
   ASSERT_NE(contrast, nullptr);
   ASSERT_TRUE(part->ShowAnimationWindow(TRUE));
-  EXPECT_TRUE(animate->m_userVisible);
+  EXPECT_NE(animate->m_attachment1, nullptr);
   EXPECT_TRUE(part->IsToolWindowRequested(0));
-  contrast->m_userVisible = TRUE;
+  contrast->m_attachment1 = contrast;
   EXPECT_TRUE(part->IsToolWindowRequested(1));
   EXPECT_TRUE(part->IsToolWindowRequested(2)) << "the third query answers for brightness and contrast too";
   ASSERT_TRUE(part->ShowAnimationWindow(FALSE));
