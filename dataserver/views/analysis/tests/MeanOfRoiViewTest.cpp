@@ -102,6 +102,7 @@ static std::vector<double> Curve(CMeanOfRoiView* view, int channel, int region) 
 TEST_F(MeanOfRoiViewTest, TheTimeSliderOnlyMovesTheCursorAndAThresholdMeasuresEverything) {
   ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
   view_->Bar()->m_diagram.PressButton(kCmdMeanRoiAllInOne, TRUE);
+  Settle();  // the grouping's measurement ends before anything else is asked
   Command(CMeanOfRoiView::kCmdRecalculate);
   ASSERT_EQ(view_->GetJob()->GetMeasuredCount(), 0);
   // A region moved but not yet reported: the time slider must not measure it.
