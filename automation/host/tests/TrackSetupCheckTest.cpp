@@ -112,7 +112,11 @@ TEST_F(TrackSetupCheck, ANewNormalTrackTakesTheInstalledHardwareAndTheStandsSett
   EXPECT_EQ(track.GetSamplingMode(), 1);
   EXPECT_DOUBLE_EQ(track.GetSampleObservationTime(), 4.48e-6);
   EXPECT_EQ(track.GetTubeLensRevolver(), CString("Tubelens")) << "the stand's tube lens";
-  EXPECT_EQ(track.GetFieldStop(), CString("")) << "no field-stop servo";
+  EXPECT_EQ(track.GetFieldStop(), CString("LFB1")) << "the stand's field-stop servo";
+  EXPECT_EQ(track.GetCondensorRevolver(), CString("FW2")) << "the stand's reflector turret";
+  EXPECT_EQ(track.GetCondensorAperture(), CString("")) << "no condenser aperture servo";
+  EXPECT_DOUBLE_EQ(track.GetFieldStopValue(), 100.0) << "the servo at its power-on value, the end of its range";
+  EXPECT_EQ(track.GetCondensorFilter(), CString("Reflector FITC")) << "the turret's power-on position";
   EXPECT_EQ(Current().LockHardware(FALSE), FALSE);
 }
 
