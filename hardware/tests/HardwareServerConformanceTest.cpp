@@ -54,6 +54,9 @@ class ServerUnderTest {
   virtual bool DeliverEvents() { return false; }
   // Gives the double the FCS unit the simulated instrument has.
   virtual void AddFcsUnit() {}
+  // Whether the default stand of this implementation has devices of a stand
+  // collection (the simulated stand has no lamp the server drives).
+  virtual bool HasStandDevices(const std::string& collection) const { return true; }
 };
 
 class Double final : public ServerUnderTest {
@@ -106,6 +109,7 @@ class Server final : public ServerUnderTest {
     ASSERT_EQ(complete, VARIANT_TRUE);
   }
   IDispatch* Document() override { return document_; }
+  bool HasStandDevices(const std::string& collection) const override { return collection != "lamps"; }
   ~Server() override {
     if (document_) {
       VARIANT_BOOL ok;
@@ -299,11 +303,10 @@ TEST_P(HardwareServerConformance, StandDevicesAreFoundByTheirDatabaseNames) {
   if (HasFatalFailure()) return;
   CComPtr<IHardware> hardware = Hardware();
   ASSERT_TRUE(hardware);
-  int booted = 0;
   for (const StandCollection& c : kStandCollections) {
     CComPtr<IDispatch> collection = BootedCollection(hardware, c);
+    EXPECT_EQ(bool(collection), server->HasStandDevices(c.name)) << c.name;
     if (!collection) continue;
-    ++booted;
     CComPtr<IDispatch> typed;
     ASSERT_EQ(collection->QueryInterface(*c.iid, reinterpret_cast<void**>(&typed)), S_OK) << c.name;
     CComVariant exists, missing, item, none;
@@ -319,7 +322,6 @@ TEST_P(HardwareServerConformance, StandDevicesAreFoundByTheirDatabaseNames) {
     ASSERT_EQ(Call(collection, c.item, {CComVariant("No Such Device")}, &none), S_OK) << c.name;
     EXPECT_TRUE(none.vt == VT_EMPTY || (none.vt == VT_DISPATCH && none.pdispVal == nullptr)) << c.name;
   }
-  if (booted == 0) GTEST_SKIP() << "the stand's collections are not booted by this implementation yet";
 }
 
 TEST_P(HardwareServerConformance, StandDevicesAnswerTheMembersTheStandControllerReads) {
@@ -329,14 +331,13 @@ TEST_P(HardwareServerConformance, StandDevicesAnswerTheMembersTheStandController
   ASSERT_TRUE(hardware);
   auto device = [&](const StandCollection& c) -> CComPtr<IDispatch> {
     CComPtr<IDispatch> collection = BootedCollection(hardware, c);
+    EXPECT_EQ(bool(collection), server->HasStandDevices(c.name)) << c.name;
     if (!collection) return nullptr;
     CComVariant item;
     EXPECT_EQ(Call(collection, c.item, {CComVariant(c.device)}, &item), S_OK);
     return item.vt == VT_DISPATCH ? CComPtr<IDispatch>(item.pdispVal) : nullptr;
   };
-  int checked = 0;
   if (CComPtr<IDispatch> lamp = device(kStandCollections[0])) {
-    ++checked;
     CComVariant intensity, level, reflected;
     ASSERT_EQ(Call(lamp, 4, {}, &intensity), S_OK);
     EXPECT_EQ(intensity.vt, VT_R8);
@@ -346,7 +347,6 @@ TEST_P(HardwareServerConformance, StandDevicesAnswerTheMembersTheStandController
     EXPECT_EQ(reflected.vt, VT_I2);
   }
   if (CComPtr<IDispatch> servo = device(kStandCollections[1])) {
-    ++checked;
     CComVariant low, high, position;
     ASSERT_EQ(Call(servo, 18, {}, &low), S_OK);
     ASSERT_EQ(Call(servo, 19, {}, &high), S_OK);
@@ -357,7 +357,6 @@ TEST_P(HardwareServerConformance, StandDevicesAnswerTheMembersTheStandController
     EXPECT_EQ(position.vt, VT_R8);
   }
   if (CComPtr<IDispatch> shutter = device(kStandCollections[2])) {
-    ++checked;
     CComVariant value, motorized;
     ASSERT_EQ(Call(shutter, 1, {}, &value), S_OK);
     EXPECT_EQ(value.vt, VT_I4);
@@ -365,7 +364,6 @@ TEST_P(HardwareServerConformance, StandDevicesAnswerTheMembersTheStandController
     EXPECT_EQ(motorized.vt, VT_I2);
   }
   if (CComPtr<IDispatch> wheel = device(kStandCollections[3])) {
-    ++checked;
     CComVariant count, kind, first;
     ASSERT_EQ(Call(wheel, 1, {}, &count), S_OK);
     ASSERT_EQ(count.vt, VT_I4);
@@ -385,7 +383,6 @@ TEST_P(HardwareServerConformance, StandDevicesAnswerTheMembersTheStandController
     ASSERT_EQ(Call(wheel, 24, {CComVariant(count.lVal + 1)}, &none), S_OK);
     EXPECT_TRUE(none.vt == VT_EMPTY || (none.vt == VT_DISPATCH && none.pdispVal == nullptr));
   }
-  if (checked == 0) GTEST_SKIP() << "the stand's collections are not booted by this implementation yet";
 }
 
 // Records the property events of the hardware objects.
