@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <vector>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "hardware/testing/doubles/FakeFcsUnit.h"
@@ -54,9 +55,6 @@ class ServerUnderTest {
   virtual bool DeliverEvents() { return false; }
   // Gives the double the FCS unit the simulated instrument has.
   virtual void AddFcsUnit() {}
-  // Whether the default stand of this implementation has devices of a stand
-  // collection (the simulated stand has no lamp the server drives).
-  virtual bool HasStandDevices(const std::string& collection) const { return true; }
 };
 
 class Double final : public ServerUnderTest {
@@ -109,7 +107,6 @@ class Server final : public ServerUnderTest {
     ASSERT_EQ(complete, VARIANT_TRUE);
   }
   IDispatch* Document() override { return document_; }
-  bool HasStandDevices(const std::string& collection) const override { return collection != "lamps"; }
   ~Server() override {
     if (document_) {
       VARIANT_BOOL ok;
@@ -305,7 +302,7 @@ TEST_P(HardwareServerConformance, StandDevicesAreFoundByTheirDatabaseNames) {
   ASSERT_TRUE(hardware);
   for (const StandCollection& c : kStandCollections) {
     CComPtr<IDispatch> collection = BootedCollection(hardware, c);
-    EXPECT_EQ(bool(collection), server->HasStandDevices(c.name)) << c.name;
+    EXPECT_TRUE(collection) << c.name << " not booted";
     if (!collection) continue;
     CComPtr<IDispatch> typed;
     ASSERT_EQ(collection->QueryInterface(*c.iid, reinterpret_cast<void**>(&typed)), S_OK) << c.name;
@@ -331,7 +328,7 @@ TEST_P(HardwareServerConformance, StandDevicesAnswerTheMembersTheStandController
   ASSERT_TRUE(hardware);
   auto device = [&](const StandCollection& c) -> CComPtr<IDispatch> {
     CComPtr<IDispatch> collection = BootedCollection(hardware, c);
-    EXPECT_EQ(bool(collection), server->HasStandDevices(c.name)) << c.name;
+    EXPECT_TRUE(collection) << c.name << " not booted";
     if (!collection) return nullptr;
     CComVariant item;
     EXPECT_EQ(Call(collection, c.item, {CComVariant(c.device)}, &item), S_OK);
@@ -385,8 +382,9 @@ TEST_P(HardwareServerConformance, StandDevicesAnswerTheMembersTheStandController
   }
 }
 
-// Records the property events of the hardware objects.
-class PropertyEventSink : public CComObjectRootEx<CComSingleThreadModel>, public IDispatchImpl<_IHardwareEvent> {
+// Records the property events of the hardware objects; the server fires
+// them on its update thread.
+class PropertyEventSink : public CComObjectRootEx<CComMultiThreadModel>, public IDispatchImpl<_IHardwareEvent> {
  public:
   BEGIN_COM_MAP(PropertyEventSink)
   COM_INTERFACE_ENTRY(_IHardwareEvent)
@@ -394,7 +392,8 @@ class PropertyEventSink : public CComObjectRootEx<CComSingleThreadModel>, public
   END_COM_MAP()
   STDMETHODIMP ThrowEvent(LONG, VARIANT) override { return S_OK; }
   STDMETHODIMP ThrowPropertyEvent(LONG eventNr, BSTR name, LONG propertyNr, VARIANT value) override {
-    events.push_back({eventNr, name ? yrel::com::Utf16ToUtf8(name) : std::string(), propertyNr, value});
+    std::lock_guard<std::mutex> guard(lock_);
+    events_.push_back({eventNr, name ? yrel::com::Utf16ToUtf8(name) : std::string(), propertyNr, value});
     return S_OK;
   }
   struct Event {
@@ -403,7 +402,14 @@ class PropertyEventSink : public CComObjectRootEx<CComSingleThreadModel>, public
     LONG propertyNr;
     CComVariant value;
   };
-  std::vector<Event> events;
+  std::vector<Event> Events() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return events_;
+  }
+
+ private:
+  std::mutex lock_;
+  std::vector<Event> events_;
 };
 
 TEST_P(HardwareServerConformance, APutIsReportedWithTheDevicesDatabaseName) {
@@ -412,7 +418,8 @@ TEST_P(HardwareServerConformance, APutIsReportedWithTheDevicesDatabaseName) {
   CComPtr<IHardware> hardware = Hardware();
   ASSERT_TRUE(hardware);
   CComPtr<IDispatch> lamps = BootedCollection(hardware, kStandCollections[0]);
-  if (!lamps || !server->DeliverEvents()) GTEST_SKIP() << "no lamps, or events arrive on the server's own schedule";
+  ASSERT_TRUE(lamps);
+  server->DeliverEvents();
   CComObject<PropertyEventSink>* sink = nullptr;
   ASSERT_EQ(CComObject<PropertyEventSink>::CreateInstance(&sink), S_OK);
   sink->AddRef();
@@ -421,14 +428,19 @@ TEST_P(HardwareServerConformance, APutIsReportedWithTheDevicesDatabaseName) {
   CComVariant item;
   ASSERT_EQ(Call(lamps, 8, {CComVariant("HBO")}, &item), S_OK);
   ASSERT_EQ(item.vt, VT_DISPATCH);
-  CComVariant level(static_cast<LONG>(3));
+  CComVariant level(static_cast<LONG>(2));
   ASSERT_EQ(Call(item.pdispVal, 21, {level}, nullptr), S_OK);
-  server->DeliverEvents();
-  ASSERT_EQ(sink->events.size(), 1u);
-  EXPECT_EQ(sink->events[0].eventNr, eEventLamp);
-  EXPECT_EQ(sink->events[0].name, "HBO");
-  EXPECT_EQ(sink->events[0].propertyNr, eLampPropertyActiveLevel);
-  EXPECT_TRUE(sink->events[0].value == level);
+  // The double reports when told to, the server at its next poll of the lamp.
+  auto levels = [&] {
+    std::vector<PropertyEventSink::Event> found;
+    for (const PropertyEventSink::Event& e : sink->Events())
+      if (e.eventNr == eEventLamp && e.propertyNr == eLampPropertyActiveLevel && e.value == level) found.push_back(e);
+    return found;
+  };
+  for (int i = 0; i < 1000 && !server->DeliverEvents() && levels().empty(); ++i) Sleep(10);
+  const std::vector<PropertyEventSink::Event> told = levels();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].name, "HBO");
   ASSERT_EQ(AtlUnadvise(hardware, IID__IHardwareEvent, cookie), S_OK);
   sink->Release();
 }

@@ -9,8 +9,16 @@ const std::vector<CanNodeEntry>& CanNodes() {
       {"CANH", 'H', "PHLV STAND 3.10", "CAN node of the microscope stand"},
       {"CANI", 'I', "PIYREL KQV 2.00", "CAN node of the scan unit"},
       {"CANO", 'O', "POYREL STAGE 1.10", "CAN node of the XY stage"},
+      {"CANL", 'L', "PLYREL LAMP 1.00", "CAN node of the arc lamp's supply"},
   };
   return nodes;
+}
+
+const std::vector<LampEntry>& Lamps() {
+  static const std::vector<LampEntry> lamps = {
+      {"HBO", "Brivolt2", 'L', 120, true, "Mercury arc lamp of the reflected light"},
+  };
+  return lamps;
 }
 
 const std::vector<FocusDriveEntry>& FocusDrives() {
