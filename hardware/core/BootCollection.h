@@ -60,6 +60,9 @@ class BootCollection {
   // Re-reads what depends on the objectives the revolver holds; the
   // revolver asks after an objective change and after its reboot.
   virtual void RefreshObjectiveData() {}
+  // Ends the collection's own threads; the shutdown asks every collection
+  // before it deletes any, as a thread may use devices of another.
+  virtual void StopActivity() {}
 };
 
 using CollectionFactory = std::function<std::unique_ptr<BootCollection>()>;

@@ -429,6 +429,7 @@ void CHardwareSystem::Shutdown() {
       outside_.pop_back();
     }
   }
+  for (auto& collection : doomed) collection->StopActivity();
   for (auto& collection : doomed) collection->DeleteCollection();
   doomed.clear();
   systemInfo_.reset();

@@ -26,6 +26,16 @@ void ObjRevBoot::CreateObjects(BootContext& context) {
     if (auto* r = dynamic_cast<CObjectivRevolver*>(revolver)) r->CreateObjects(db);
 }
 
+void ObjRevBoot::StopActivity() {
+  // A move still running after the release's wait uses the focus until it
+  // ends: the focus goes only after that.
+  for (CObjRevOle* revolver : CObjRevOle::Devices().All())
+    if (auto* r = dynamic_cast<CObjectivRevolver*>(revolver)) {
+      r->Release();
+      r->JoinMover();
+    }
+}
+
 void ObjRevBoot::DeleteCollection() {
   for (CObjRevOle* revolver : CObjRevOle::Devices().All())
     if (auto* r = dynamic_cast<CObjectivRevolver*>(revolver)) r->Release();

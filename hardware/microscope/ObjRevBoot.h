@@ -13,6 +13,8 @@ class ObjRevBoot : public BootCollection {
   std::string Name() const override { return CObjRevColl::kTable; }
   void CreateObjects(BootContext& context) override;
   void DeleteCollection() override;
+  // Stops the revolvers' movers, which move the focus.
+  void StopActivity() override;
   IDispatch* Dispatch() override { return collection_.GetDispatch(); }
   CKqvObject* FindObjectByName(const std::string& name) override { return CObjRevOle::Devices().Find(name); }
   CKqvObject* FindObjectByIndex(long index) override { return CObjRevOle::Devices().ByIndex(index); }

@@ -393,6 +393,11 @@ bool CObjectivRevolver::StopMover(DWORD milliseconds) {
   return true;
 }
 
+void CObjectivRevolver::JoinMover() {
+  moverRun_ = false;
+  if (mover_.joinable()) mover_.join();
+}
+
 bool CObjectivRevolver::Release() {
   if (ManualControl() && polled_) {
     UnregisterFromPolling();

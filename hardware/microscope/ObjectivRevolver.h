@@ -56,6 +56,8 @@ class CObjectivRevolver : public CObjRevOle {
   void DeleteObjects();
   // Leaves polling and stops the mover (5000 ms); false while it still runs.
   bool Release();
+  // Waits for the mover's last move to end, however long it takes.
+  void JoinMover();
   void Update() override;
 
   bool SelectObjectiv(long position) override;

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <vector>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "hardware/testing/doubles/FakeFcsUnit.h"
@@ -299,11 +300,10 @@ TEST_P(HardwareServerConformance, StandDevicesAreFoundByTheirDatabaseNames) {
   if (HasFatalFailure()) return;
   CComPtr<IHardware> hardware = Hardware();
   ASSERT_TRUE(hardware);
-  int booted = 0;
   for (const StandCollection& c : kStandCollections) {
     CComPtr<IDispatch> collection = BootedCollection(hardware, c);
+    EXPECT_TRUE(collection) << c.name << " not booted";
     if (!collection) continue;
-    ++booted;
     CComPtr<IDispatch> typed;
     ASSERT_EQ(collection->QueryInterface(*c.iid, reinterpret_cast<void**>(&typed)), S_OK) << c.name;
     CComVariant exists, missing, item, none;
@@ -319,7 +319,6 @@ TEST_P(HardwareServerConformance, StandDevicesAreFoundByTheirDatabaseNames) {
     ASSERT_EQ(Call(collection, c.item, {CComVariant("No Such Device")}, &none), S_OK) << c.name;
     EXPECT_TRUE(none.vt == VT_EMPTY || (none.vt == VT_DISPATCH && none.pdispVal == nullptr)) << c.name;
   }
-  if (booted == 0) GTEST_SKIP() << "the stand's collections are not booted by this implementation yet";
 }
 
 TEST_P(HardwareServerConformance, StandDevicesAnswerTheMembersTheStandControllerReads) {
@@ -329,14 +328,13 @@ TEST_P(HardwareServerConformance, StandDevicesAnswerTheMembersTheStandController
   ASSERT_TRUE(hardware);
   auto device = [&](const StandCollection& c) -> CComPtr<IDispatch> {
     CComPtr<IDispatch> collection = BootedCollection(hardware, c);
+    EXPECT_TRUE(collection) << c.name << " not booted";
     if (!collection) return nullptr;
     CComVariant item;
     EXPECT_EQ(Call(collection, c.item, {CComVariant(c.device)}, &item), S_OK);
     return item.vt == VT_DISPATCH ? CComPtr<IDispatch>(item.pdispVal) : nullptr;
   };
-  int checked = 0;
   if (CComPtr<IDispatch> lamp = device(kStandCollections[0])) {
-    ++checked;
     CComVariant intensity, level, reflected;
     ASSERT_EQ(Call(lamp, 4, {}, &intensity), S_OK);
     EXPECT_EQ(intensity.vt, VT_R8);
@@ -346,7 +344,6 @@ TEST_P(HardwareServerConformance, StandDevicesAnswerTheMembersTheStandController
     EXPECT_EQ(reflected.vt, VT_I2);
   }
   if (CComPtr<IDispatch> servo = device(kStandCollections[1])) {
-    ++checked;
     CComVariant low, high, position;
     ASSERT_EQ(Call(servo, 18, {}, &low), S_OK);
     ASSERT_EQ(Call(servo, 19, {}, &high), S_OK);
@@ -357,7 +354,6 @@ TEST_P(HardwareServerConformance, StandDevicesAnswerTheMembersTheStandController
     EXPECT_EQ(position.vt, VT_R8);
   }
   if (CComPtr<IDispatch> shutter = device(kStandCollections[2])) {
-    ++checked;
     CComVariant value, motorized;
     ASSERT_EQ(Call(shutter, 1, {}, &value), S_OK);
     EXPECT_EQ(value.vt, VT_I4);
@@ -365,7 +361,6 @@ TEST_P(HardwareServerConformance, StandDevicesAnswerTheMembersTheStandController
     EXPECT_EQ(motorized.vt, VT_I2);
   }
   if (CComPtr<IDispatch> wheel = device(kStandCollections[3])) {
-    ++checked;
     CComVariant count, kind, first;
     ASSERT_EQ(Call(wheel, 1, {}, &count), S_OK);
     ASSERT_EQ(count.vt, VT_I4);
@@ -385,11 +380,11 @@ TEST_P(HardwareServerConformance, StandDevicesAnswerTheMembersTheStandController
     ASSERT_EQ(Call(wheel, 24, {CComVariant(count.lVal + 1)}, &none), S_OK);
     EXPECT_TRUE(none.vt == VT_EMPTY || (none.vt == VT_DISPATCH && none.pdispVal == nullptr));
   }
-  if (checked == 0) GTEST_SKIP() << "the stand's collections are not booted by this implementation yet";
 }
 
-// Records the property events of the hardware objects.
-class PropertyEventSink : public CComObjectRootEx<CComSingleThreadModel>, public IDispatchImpl<_IHardwareEvent> {
+// Records the property events of the hardware objects; the server fires
+// them on its update thread.
+class PropertyEventSink : public CComObjectRootEx<CComMultiThreadModel>, public IDispatchImpl<_IHardwareEvent> {
  public:
   BEGIN_COM_MAP(PropertyEventSink)
   COM_INTERFACE_ENTRY(_IHardwareEvent)
@@ -397,7 +392,8 @@ class PropertyEventSink : public CComObjectRootEx<CComSingleThreadModel>, public
   END_COM_MAP()
   STDMETHODIMP ThrowEvent(LONG, VARIANT) override { return S_OK; }
   STDMETHODIMP ThrowPropertyEvent(LONG eventNr, BSTR name, LONG propertyNr, VARIANT value) override {
-    events.push_back({eventNr, name ? yrel::com::Utf16ToUtf8(name) : std::string(), propertyNr, value});
+    std::lock_guard<std::mutex> guard(lock_);
+    events_.push_back({eventNr, name ? yrel::com::Utf16ToUtf8(name) : std::string(), propertyNr, value});
     return S_OK;
   }
   struct Event {
@@ -406,7 +402,14 @@ class PropertyEventSink : public CComObjectRootEx<CComSingleThreadModel>, public
     LONG propertyNr;
     CComVariant value;
   };
-  std::vector<Event> events;
+  std::vector<Event> Events() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return events_;
+  }
+
+ private:
+  std::mutex lock_;
+  std::vector<Event> events_;
 };
 
 TEST_P(HardwareServerConformance, APutIsReportedWithTheDevicesDatabaseName) {
@@ -415,7 +418,8 @@ TEST_P(HardwareServerConformance, APutIsReportedWithTheDevicesDatabaseName) {
   CComPtr<IHardware> hardware = Hardware();
   ASSERT_TRUE(hardware);
   CComPtr<IDispatch> lamps = BootedCollection(hardware, kStandCollections[0]);
-  if (!lamps || !server->DeliverEvents()) GTEST_SKIP() << "no lamps, or events arrive on the server's own schedule";
+  ASSERT_TRUE(lamps);
+  server->DeliverEvents();
   CComObject<PropertyEventSink>* sink = nullptr;
   ASSERT_EQ(CComObject<PropertyEventSink>::CreateInstance(&sink), S_OK);
   sink->AddRef();
@@ -424,14 +428,19 @@ TEST_P(HardwareServerConformance, APutIsReportedWithTheDevicesDatabaseName) {
   CComVariant item;
   ASSERT_EQ(Call(lamps, 8, {CComVariant("HBO")}, &item), S_OK);
   ASSERT_EQ(item.vt, VT_DISPATCH);
-  CComVariant level(static_cast<LONG>(3));
+  CComVariant level(static_cast<LONG>(2));
   ASSERT_EQ(Call(item.pdispVal, 21, {level}, nullptr), S_OK);
-  server->DeliverEvents();
-  ASSERT_EQ(sink->events.size(), 1u);
-  EXPECT_EQ(sink->events[0].eventNr, eEventLamp);
-  EXPECT_EQ(sink->events[0].name, "HBO");
-  EXPECT_EQ(sink->events[0].propertyNr, eLampPropertyActiveLevel);
-  EXPECT_TRUE(sink->events[0].value == level);
+  // The double reports when told to, the server at its next poll of the lamp.
+  auto levels = [&] {
+    std::vector<PropertyEventSink::Event> found;
+    for (const PropertyEventSink::Event& e : sink->Events())
+      if (e.eventNr == eEventLamp && e.propertyNr == eLampPropertyActiveLevel && e.value == level) found.push_back(e);
+    return found;
+  };
+  for (int i = 0; i < 1000 && !server->DeliverEvents() && levels().empty(); ++i) Sleep(10);
+  const std::vector<PropertyEventSink::Event> told = levels();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].name, "HBO");
   ASSERT_EQ(AtlUnadvise(hardware, IID__IHardwareEvent, cookie), S_OK);
   sink->Release();
 }

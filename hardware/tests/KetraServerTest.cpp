@@ -1911,3 +1911,58 @@ TEST_F(KetraServerTest, TheCollimatorsFollowTheRevolversObjectiveAfterAChangeAnd
 }
 
 }  // namespace
+
+namespace {
+
+// The stand's light manager (firmware block 64, parameter 6: 2 on, 1 off).
+long LightManagerOnTheStand() { return yrel::instrument::CanGateway::Instance().FirmwareValue('H', -1, 64, 6); }
+
+// On a stand with a light manager the threaded boot switches it off and the
+// first shutdown of the process puts the client's preference back; a later
+// shutdown leaves it as it is.
+TEST_F(KetraServerTest, TheThreadedBootSwitchesAKaspStandsLightManagerOffAndTheFirstShutdownRestoresIt) {
+  const std::string path = yrel::testing::TestHome() + "/Database/KaspStand.mdb";
+  ASSERT_TRUE(yrel::instrument::WriteDefaultHardwareDatabase(path, yrel::instrument::kDefaultProgramFile,
+                                                             yrel::instrument::kLightManagerStand));
+  SetRegistryLong(HKEY_CURRENT_USER, "Ketra", "AccessLightmanager", 1);
+  auto boot = [&] {
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    CComPtr<IDispatch> hardware;
+    EXPECT_EQ(document->bBootAllWithDatabase(1, CComBSTR(path.c_str()), &ok), S_OK);
+    EXPECT_EQ(ok, VARIANT_TRUE);
+    EXPECT_TRUE(WaitForBoot());
+    EXPECT_EQ(document->pHardwareObjects(&hardware), S_OK);
+    return CComQIPtr<IHardware>(hardware.p);
+  };
+  auto shutdown = [&] {
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    EXPECT_EQ(document->bBootAll(0, &ok), S_OK);
+  };
+  yrel::instrument::CanGateway::Instance().Reset();
+  ASSERT_EQ(LightManagerOnTheStand(), 2) << "the stand powers up with its light manager on";
+  CComQIPtr<IHardware> root = boot();
+  ASSERT_TRUE(root);
+  SHORT kasp = 0;
+  CComPtr<IDispatch> info;
+  ASSERT_EQ(root->get_pSystemInfo(&info), S_OK);
+  CComQIPtr<ISystemInfo> system(info.p);
+  ASSERT_TRUE(system);
+  ASSERT_EQ(system->bIsUlviktonKasp(&kasp), S_OK);
+  EXPECT_TRUE(kasp);
+  EXPECT_EQ(LightManagerOnTheStand(), 1) << "switched off by the threaded boot";
+  ASSERT_EQ(root->put_SwitchLightmanager(1), S_OK);
+  EXPECT_EQ(LightManagerOnTheStand(), 1) << "the preference waits for the shutdown";
+  root.Release();
+  shutdown();
+  EXPECT_EQ(LightManagerOnTheStand(), 2) << "the first shutdown restores the preference";
+
+  root = boot();
+  ASSERT_TRUE(root);
+  EXPECT_EQ(LightManagerOnTheStand(), 1) << "every threaded boot switches it off";
+  ASSERT_EQ(root->put_SwitchLightmanager(1), S_OK);
+  root.Release();
+  shutdown();
+  EXPECT_EQ(LightManagerOnTheStand(), 1) << "only the first shutdown of the process restores it";
+}
+
+}  // namespace

@@ -334,17 +334,25 @@ std::vector<DefaultTable> CanDeviceTables() {
     shutters.rows.push_back({T(entry.name), T(entry.kind), T(""), T(entry.summary), T(entry.control),
                              T(std::to_string(entry.subAddress)), COleVariant(short(entry.manual ? -1 : 0), VT_BOOL),
                              L(entry.open), L(entry.positions), N(0.0), T("")});
-  // The default stand has no lamp the server drives.
+  // The arc lamps on their supplies' nodes; "Available Lamps" keeps their
+  // reflected-light flags.
   DefaultTable lamps{"Ketra Lamps",
                      "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
                      "[Control] TEXT(50), [MinValue_Input] DOUBLE, [MaxValue_Input] DOUBLE, [MinValue_Output] DOUBLE, "
                      "[MaxValue_Output] DOUBLE, [Control Manual] YESNO, [Kind of FW Automation] TEXT(50), "
                      "[Is Reflected Light] YESNO, [Delay ms] LONG)",
                      {}};
+  DefaultTable availableLamps{"Available Lamps", "([ID Available] TEXT(50), [Is Reflected Light] YESNO)", {}};
+  for (const LampEntry& lamp : Lamps()) {
+    lamps.rows.push_back({T(lamp.name), T(lamp.kind), T(""), T(lamp.summary), T(NodeName(lamp.node)), N(0.0), N(10.0),
+                          N(0.0), N(10.0), COleVariant(short(lamp.manual ? -1 : 0), VT_BOOL), T(""),
+                          COleVariant(short(-1), VT_BOOL), L(1000)});
+    availableLamps.rows.push_back({T(lamp.name), COleVariant(short(-1), VT_BOOL)});
+  }
   return {dacs,        available, supplies, detectors, settle,      amplifiers, availableAmplifiers, status,
           signals,     dios,      integrators, observation, switches, scanners, zooms, focus, parameters,
           servos,      availableServos, calibrationServos, relays, filtersets, filters, placement, shutters,
-          objectiveRevolvers, sensors, lamps, stages, cameras};
+          objectiveRevolvers, sensors, lamps, availableLamps, stages, cameras};
 }
 
 }  // namespace yrel::instrument

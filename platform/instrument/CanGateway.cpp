@@ -81,6 +81,12 @@ void CanGateway::Reset() {
     parameter.doubleHex = entry.doubleHex;
     parameter.shortHex = entry.digits <= 2;
   }
+  for (const LampEntry& entry : Lamps()) {
+    auto it = nodes_.find(entry.node);
+    if (it == nodes_.end()) continue;
+    it->second.arcLamp = std::make_shared<Node::ArcLampModel>();
+    it->second.arcLamp->hours = entry.hours;
+  }
   for (const ShutterEntry& entry : Shutters()) {
     auto it = nodes_.find(entry.node);
     if (it == nodes_.end()) continue;
@@ -214,6 +220,8 @@ bool CanGateway::Execute(char letter, Node& node, const std::string& command, st
       case StageController::Result::Answered: answer = prefix + value; return true;
     }
   }
+  bool answered = false;
+  if (node.arcLamp && ArcLampCommand(*node.arcLamp, command, answer, prefix, answered)) return answered;
   if (command == "Ax" || command.rfind("AX", 0) == 0) {
     if (Firmware(node, command.substr(2), answer, prefix)) return true;
     if (!answer.empty()) return fail(kInvalidAddress);
@@ -484,6 +492,21 @@ bool CanGateway::ServoCommand(Node& node, const std::string& name, const std::st
   if (value < 0) return failed();
   answer = prefix + std::to_string(value);
   return true;
+}
+
+bool CanGateway::ArcLampCommand(Node::ArcLampModel& lamp, const std::string& command, std::string& answer,
+                                const std::string& prefix, bool& answered) {
+  answered = true;
+  if (command == "Cv1") return answer = prefix + std::to_string(lamp.value), true;
+  if (command == "Ct20") return answer = prefix + std::to_string(lamp.level), true;
+  if (command == "Ch20") return answer = prefix + std::to_string(lamp.hours), true;
+  answered = false;
+  long value = 0;
+  if (command.rfind("CV1,", 0) == 0 && ParseNumbers(command.substr(4), value, nullptr) && value >= 0 && value <= 255)
+    return lamp.value = value, true;
+  if (command.rfind("CT20,", 0) == 0 && ParseNumbers(command.substr(5), value, nullptr) && (value == 1 || value == 2))
+    return lamp.level = value, true;
+  return false;
 }
 
 bool CanGateway::RevolverCommand(Node& node, const std::string& name, const std::string& rest, std::string& answer,

@@ -168,7 +168,14 @@ class CanGateway : public SerialDevice {
       bool lamp = false;
     };
     std::map<int, ShutterModel> shutters;
+    struct ArcLampModel {
+      long value = 0, level = 1, hours = 0;
+    };
+    std::shared_ptr<ArcLampModel> arcLamp;
   };
+  // An arc lamp supply's commands; false when the command is not one of them.
+  static bool ArcLampCommand(Node::ArcLampModel& lamp, const std::string& command, std::string& answer,
+                             const std::string& prefix, bool& answered);
   bool ShutterCommand(Node& node, const std::string& name, const std::string& rest, std::string& answer,
                       const std::string& prefix);
   bool RevolverCommand(Node& node, const std::string& name, const std::string& rest, std::string& answer,

@@ -28,7 +28,8 @@ void SaveQuery(CDaoDatabase& database, const char* name, const char* sql) {
 
 }  // namespace
 
-bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::string& programFile) {
+bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::string& programFile,
+                                  const std::string& stand) {
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(posixPath).parent_path(), error);
   const std::string temporary = posixPath + ".new";
@@ -49,7 +50,7 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
        "([ID Available] TEXT(50), [ID Laser Module] TEXT(50), [ID Stand] TEXT(50), [ID Scan Unit] TEXT(50), "
        "[Version Name] TEXT(50), [f PH] DOUBLE, [f SC] DOUBLE, [ID Configuration] TEXT(50), [Channels] LONG, "
        "[NDD] YESNO, [ID FCS Unit] TEXT(50))",
-       {{T("YREL simulated confocal"), T("LM 3 lines"), T("Ulvi"), T("KQV7"), T("2.81"), N(45.0), N(39.0),
+       {{T("YREL simulated confocal"), T("LM 3 lines"), T(stand.c_str()), T("KQV7"), T("2.81"), N(45.0), N(39.0),
          T("Simulation"), L(3), B(false), T("FCS Unit 2")}}},
       {"Available Systems",
        "([ID Available] TEXT(50), [FCS Calibration Offset X] DOUBLE, [FCS Calibration Offset Y] DOUBLE, "

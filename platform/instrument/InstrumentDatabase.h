@@ -11,9 +11,16 @@ namespace yrel::instrument {
 constexpr const char* kDefaultDatabase = "Database\\KetraHardware.mdb";
 constexpr const char* kDefaultProgramFile = "bin\\YrelDsp.out";
 
+// The stand of the default database, and one with the stand's light manager
+// (reached on node "CANH").
+constexpr const char* kDefaultStand = "Ulvi";
+constexpr const char* kLightManagerStand = "UlviktonKasp";
+
 // Writes a new database at posixPath (replacing one that is there); the
-// electronics unit's record names programFile. False when it cannot be made.
-bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::string& programFile);
+// electronics unit's record names programFile, the system record the stand.
+// False when it cannot be made.
+bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::string& programFile,
+                                  const std::string& stand = kDefaultStand);
 
 // Writes the program image the simulated unit accepts.
 bool WriteDefaultProgramFile(const std::string& posixPath);

@@ -9,8 +9,16 @@ const std::vector<CanNodeEntry>& CanNodes() {
       {"CANH", 'H', "PHLV STAND 3.10", "CAN node of the microscope stand"},
       {"CANI", 'I', "PIYREL KQV 2.00", "CAN node of the scan unit"},
       {"CANO", 'O', "POYREL STAGE 1.10", "CAN node of the XY stage"},
+      {"CANL", 'L', "PLYREL LAMP 1.00", "CAN node of the arc lamp's supply"},
   };
   return nodes;
+}
+
+const std::vector<LampEntry>& Lamps() {
+  static const std::vector<LampEntry> lamps = {
+      {"HBO", "Brivolt2", 'L', 120, true, "Mercury arc lamp of the reflected light"},
+  };
+  return lamps;
 }
 
 const std::vector<FocusDriveEntry>& FocusDrives() {
@@ -44,6 +52,8 @@ const std::vector<ServoEntry>& Servos() {
        "Aperture stop of the stand"},
       {"FlapServo", "ServoF", 'H', 3, 0, 100, 0, 0.0, 1.0, 0.0, 100.0, 0, 2000, false, 1000.0,
        "Drive of the fluorescence flap"},
+      {"LFB1", "ServoF", 'H', 4, 0, 1000, 1000, 0.0, 0.01, 0.0, 10.0, 0, 3000, true, 1000.0,
+       "Field stop of the reflected light"},
       {"CollimatorDrive", "ServoKQV", 'I', 9, 0, 2000, 1000, -10.0, 0.01, -10.0, 10.0, 0, 4000, false, 2000.0,
        "Collimator lens drive of the scan unit"},
     };
@@ -62,6 +72,7 @@ const std::vector<RevolverEntry>& Revolvers() {
       // The stand's splitters towards the eyepiece and the TV port, each with mirror positions.
       {"Eyepiece Splitter", 'H', 11, 4, 1, false, "Splitter turret towards the eyepiece"},
       {"TV Splitter", 'H', 12, 4, 1, false, "Splitter turret towards the TV port"},
+      {"FW2", 'H', 13, 6, 1, false, "Reflector turret of the reflected light"},
       // The FCS unit's wheels: the detectors' emission filters, its beam
       // splitter and the two additional attenuation wheels.
       {"FCS_EF1", 'O', 1, 8, 1, false, "Emission filters of FCS detector 1"},
@@ -104,6 +115,9 @@ const std::vector<FilterEntry>& Filters() {
       {"TV Splitter", "None", 4, 4, 0, 0, 0, 1.0, "", "460414"},
       {"Tubelens", "Lens 1x", 1, 1, 0, 0, 0, 1.0, "", "480001"},
       {"Tubelens", "Lens KQV", 2, 2, 0, 0, 0, 1.0, "", "480002"},
+      {"FW2", "Reflector FITC", 1, 1, 520, 450, 590, 0.8, "BP", "481001"},
+      {"FW2", "Reflector Rhodamine", 2, 2, 600, 546, 650, 0.8, "BP", "481002"},
+      {"FW2", "Reflector DAPI", 3, 3, 460, 365, 500, 0.7, "BP", "481003"},
       // The wheels of the FCS detectors hold their filters at every other
       // position, so a detector is blocked between them.
       {"FCS_EF1", "BP 505-530", 1, 1, 517, 505, 530, 0.85, "BP", "490101"},
@@ -152,6 +166,7 @@ const std::vector<ShutterEntry>& Shutters() {
       {"Vis Slider", "Slider", "CANH", 'H', 8, 2, 1, 2, 2, true, "Visual observation slider"},
       {"Side Port Slider", "Slider", "CANH", 'H', 9, 3, 1, 2, 1, true, "Side port slider"},
       {"HAL Shutter", "FL Mode", "CANH", 'H', 10, 2, 1, 2, 1, false, "Shutter of the halogen lamp"},
+      {"Shutter Auflicht", "Shutter", "CANH", 'H', 14, 2, 1, 2, 2, false, "Shutter of the reflected light"},
       {"KQV Shutter", "Shutter", "CANI", 'I', 3, 2, 1, 2, 2, false, "Laser shutter of the scan unit"},
       {"Main Shutter", "Switch", "ArgonMains", 0, 0, 2, 1, 2, 2, false, "Main shutter"},
   };

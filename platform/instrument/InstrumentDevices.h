@@ -182,6 +182,19 @@ struct ShutterEntry {
   const char* summary;
 };
 
+// An arc lamp's supply on a node of its own: "Cv1" answers the intensity
+// value and "CV1,<v>" sets it, "Ct20" the active level and "CT20,<l>" sets
+// it, "Ch20" the burning hours.
+struct LampEntry {
+  const char* name;  // "ID Available"
+  const char* kind;  // "Brivolt2"
+  char node;
+  long hours;
+  bool manual;  // polled by the update thread
+  const char* summary;
+};
+
+const std::vector<LampEntry>& Lamps();
 const std::vector<CanNodeEntry>& CanNodes();
 const std::vector<ShutterEntry>& Shutters();
 const std::vector<RevolverEntry>& Revolvers();

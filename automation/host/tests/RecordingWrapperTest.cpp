@@ -85,9 +85,11 @@ TEST_F(RecordingWrapper, EachParameterGoesToItsMemberUnderItsRuleAndRaisesItsEve
       {"Nutation", 10, [](auto& r) { r.SetNutation(1.5); }, false, nullptr},
       {"Precession", 11, [](auto& r) { r.SetPrecession(2.5); }, false, nullptr},
       {"Sample0Z", 14, [](auto& r) { r.SetSample0Z(12.0); }, false, nullptr},
+      {"Objective", 15, [](auto& r) { r.SetObjective("Plan 20x/0.5"); }, false, nullptr},
       {"ZoomX", 16, [](auto& r) { r.SetZoomX(2.0); }, false, nullptr},
       {"ZoomY", 17, [](auto& r) { r.SetZoomY(2.0); }, false, nullptr},
       {"ZoomZ", 18, [](auto& r) { r.SetZoomZ(2.0); }, false, nullptr},
+      {"ScanType", 19, [](auto& r) { r.SetScanType("Spectral"); }, false, nullptr},
       {"SpecialScanMode", 22, [](auto& r) { r.SetSpecialScanMode("FocusStep"); }, false, "SpecialScanMode,1,FocusStep"},
       {"ScanDirection", 23, [](auto& r) { r.SetScanDirection(1); }, false, "ScanDirection,1,1"},
       {"UseROIs", 25, [](auto& r) { r.SetUseROIs(-1); }, false, "ScanUseROIs,1,-1"},
@@ -121,6 +123,23 @@ TEST_F(RecordingWrapper, EachParameterGoesToItsMemberUnderItsRuleAndRaisesItsEve
     p.set(wrapper);
     EXPECT_EQ(Puts(p.dispid), p.always ? 1 : 0) << p.name << ": the same value again";
     EXPECT_TRUE(OwnEvents().empty()) << p.name << ": no event for an unchanged value";
+  }
+  // The data server derives the field's origin from what it is given, so the
+  // origin's rule is shown with the value it holds.
+  const struct {
+    DISPID dispid;
+    double (CDarvoRecording::*get)();
+    void (CDarvoRecording::*set)(double);
+  } origins[] = {{12, &CDarvoRecording::GetSample0X, &CDarvoRecording::SetSample0X},
+                 {13, &CDarvoRecording::GetSample0Y, &CDarvoRecording::SetSample0Y}};
+  for (const auto& o : origins) {
+    const double held = (wrapper.*o.get)();
+    spy->ClearLog();
+    (wrapper.*o.set)(held);
+    EXPECT_EQ(Puts(o.dispid), 0) << o.dispid << ": the value the data server holds";
+    (wrapper.*o.set)(held + 25.0);
+    EXPECT_EQ(Puts(o.dispid), 1) << o.dispid << ": another value";
+    EXPECT_TRUE(OwnEvents().empty()) << o.dispid;
   }
 }
 

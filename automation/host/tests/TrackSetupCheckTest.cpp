@@ -96,12 +96,21 @@ TEST_F(TrackSetupCheck, ANewNormalTrackTakesTheInstalledHardwareAndTheStandsSett
   EXPECT_EQ(Names(track, "detection"), detectors);
   EXPECT_EQ(Names(track, "data"), detectors);
   EXPECT_EQ(Names(track, "splitters"), (std::vector<std::string>{"HT", "NT1", "NT2", "NT3"}));
-  EXPECT_EQ(Names(track, "illumination"), (std::vector<std::string>{"405", "488", "543"}));
-  for (LONG i = 0; i < track.GetIlluminationChannelCount(); ++i) {
+  EXPECT_EQ(Names(track, "illumination"), (std::vector<std::string>{"405", "488", "543", "HBO"}))
+      << "the laser lines, then the lamps";
+  const LONG wavelengths[] = {405, 488, 543, 0};
+  ASSERT_EQ(track.GetIlluminationChannelCount(), 4);
+  for (LONG i = 0; i < 4; ++i) {
     CDarvoIlluminationChannel line;
     ASSERT_TRUE(line.Attach(kqv, track.GetIlluminationChannelByIndex(i)));
-    EXPECT_DOUBLE_EQ(line.GetPower(), 0.1);
-    EXPECT_FALSE(line.GetAcquire());
+    const bool lamp = i == 3;
+    // The lamp's power is the intensity the stand reports of it (dark at
+    // power-up), not the 10.0 taken without a stand.
+    const double power = lamp ? 0.0 : 0.1;
+    EXPECT_EQ(line.GetWavelength(), wavelengths[i]) << i;
+    EXPECT_DOUBLE_EQ(line.GetPower(), power) << i;
+    EXPECT_DOUBLE_EQ(line.GetPowerABC1(), power) << i;
+    EXPECT_FALSE(line.GetAcquire()) << i;
   }
   EXPECT_EQ(Acquired(track), std::vector<std::string>{"Ch1"}) << "the channels of detection mode 2";
   EXPECT_TRUE(track.GetAcquire());
@@ -112,7 +121,11 @@ TEST_F(TrackSetupCheck, ANewNormalTrackTakesTheInstalledHardwareAndTheStandsSett
   EXPECT_EQ(track.GetSamplingMode(), 1);
   EXPECT_DOUBLE_EQ(track.GetSampleObservationTime(), 4.48e-6);
   EXPECT_EQ(track.GetTubeLensRevolver(), CString("Tubelens")) << "the stand's tube lens";
-  EXPECT_EQ(track.GetFieldStop(), CString("")) << "no field-stop servo";
+  EXPECT_EQ(track.GetFieldStop(), CString("LFB1")) << "the stand's field-stop servo";
+  EXPECT_EQ(track.GetCondensorRevolver(), CString("FW2")) << "the stand's reflector turret";
+  EXPECT_EQ(track.GetCondensorAperture(), CString("")) << "no condenser aperture servo";
+  EXPECT_DOUBLE_EQ(track.GetFieldStopValue(), 100.0) << "the servo at its power-on value, the end of its range";
+  EXPECT_EQ(track.GetCondensorFilter(), CString("Reflector FITC")) << "the turret's power-on position";
   EXPECT_EQ(Current().LockHardware(FALSE), FALSE);
 }
 
@@ -123,7 +136,7 @@ TEST_F(TrackSetupCheck, BleachAndRatioTracksTakeTheirOwnDefaults) {
   EXPECT_EQ(bleach.GetDetectionChannelCount(), 0);
   EXPECT_EQ(bleach.GetDataChannelCount(), 0);
   EXPECT_EQ(bleach.GetBeamSplitterCount(), 0);
-  EXPECT_EQ(Names(bleach, "illumination"), (std::vector<std::string>{"405", "488", "543"}));
+  EXPECT_EQ(Names(bleach, "illumination"), (std::vector<std::string>{"405", "488", "543", "HBO"}));
   EXPECT_TRUE(bleach.GetAcquire());
   EXPECT_EQ(bleach.GetName(), CString("Bleach"));
 
@@ -161,7 +174,7 @@ TEST_F(TrackSetupCheck, TheCheckMendsStaleNamesReportsWhatTheUserMustKnowAndASec
   };
   light("488", 488.0, true);  // a laser that is off
   light("633", 633.0, true);  // no such line
-  light("HBO", 0.0, true);    // no such lamp
+  light("XBO", 0.0, true);    // no such lamp
   CDarvoTrack track;
   stored.p->AddRef();
   ASSERT_TRUE(track.Attach(kqv, stored.p));
@@ -178,12 +191,13 @@ TEST_F(TrackSetupCheck, TheCheckMendsStaleNamesReportsWhatTheUserMustKnowAndASec
                                  "Track 'Old': \tPinhole: PHX not exist.\n"
                                  "Track 'Old': \tLaser for wavelength: 488 is not on.\n"
                                  "Track 'Old': \tIlluminationChannel: 633 not exist.\n"
-                                 "Track 'Old': \tIlluminationChannel: HBO not exist.\n");
+                                 "Track 'Old': \tIlluminationChannel: XBO not exist.\n");
   EXPECT_EQ(track.GetSamplingNumber(), 8);
   EXPECT_EQ(Names(track, "detection"), (std::vector<std::string>{"Ch1", "Ch2", "ChD", "TV", "TVR", "TVG", "TVB"}))
       << "the unknown detectors gone, the installed ones added";
   EXPECT_EQ(Names(track, "data"), (std::vector<std::string>{"Ch1", "Ch2", "ChD", "TV", "TVR", "TVG", "TVB"}));
-  EXPECT_EQ(Names(track, "illumination"), (std::vector<std::string>{"488", "405", "543"}));
+  EXPECT_EQ(Names(track, "illumination"), (std::vector<std::string>{"488", "405", "543", "HBO"}))
+      << "the unknown ones gone, the installed lines and lamp added";
   {
     CDarvoDetectionChannel ch1, ch2;
     ASSERT_TRUE(ch1.Attach(kqv, track.GetDetectionChannelByName("Ch1"), &track));

@@ -14,7 +14,10 @@ bool InstallSimulatedInstrument(const std::string& programFolder, DatabaseLayout
       !WriteDefaultDigiPotTable(programFolder + "/bin/DigiPotTable.bin") || !WriteDefaultLightFiles(programFolder) ||
       !WriteDefaultScannerCalibration(programFolder + "/bin") ||
       !(layout == DatabaseLayout::kRelease3 ? WriteRelease3HardwareDatabase(database, kDefaultProgramFile)
-                                            : WriteDefaultHardwareDatabase(database, kDefaultProgramFile)))
+                                            : WriteDefaultHardwareDatabase(database, kDefaultProgramFile,
+                                                                           layout == DatabaseLayout::kLightManagerStand
+                                                                               ? kLightManagerStand
+                                                                               : kDefaultStand)))
     return false;
   HKEY key = nullptr;
   if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Gorm Kvist Pelm GmbH\\Ketra\\Database", 0, nullptr,

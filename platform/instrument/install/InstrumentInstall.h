@@ -7,9 +7,10 @@
 namespace yrel::instrument {
 
 // The layout of the configuration database written: the hardware server's
-// default (which describes the simulated CAN bus and detection chain), or the
-// configuration tool's release 3 (which does not yet).
-enum class DatabaseLayout { kHardwareDefault, kRelease3 };
+// default (which describes the simulated CAN bus and detection chain), the
+// same on a stand with a light manager, or the configuration tool's release 3
+// (which does not yet).
+enum class DatabaseLayout { kHardwareDefault, kLightManagerStand, kRelease3 };
 
 // False when a file or the registry value cannot be written.
 bool InstallSimulatedInstrument(const std::string& programFolder,

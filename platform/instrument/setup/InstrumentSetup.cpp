@@ -6,16 +6,19 @@
 #include "platform/instrument/install/InstrumentInstall.h"
 
 int main(int argc, char** argv) {
-  // --release3 writes the configuration tool's release-3 database.
-  const bool release3 = argc == 3 && std::string(argv[1]) == "--release3";
-  if (argc != 2 && !release3) {
-    std::fprintf(stderr, "usage: %s [--release3] <program folder>\n", argv[0]);
+  // --release3 writes the configuration tool's release-3 database,
+  // --light-manager the default one on a stand with a light manager.
+  using yrel::instrument::DatabaseLayout;
+  DatabaseLayout layout = DatabaseLayout::kHardwareDefault;
+  const std::string option = argc == 3 ? argv[1] : "";
+  if (option == "--release3") layout = DatabaseLayout::kRelease3;
+  if (option == "--light-manager") layout = DatabaseLayout::kLightManagerStand;
+  if (argc != 2 && !(argc == 3 && layout != DatabaseLayout::kHardwareDefault)) {
+    std::fprintf(stderr, "usage: %s [--release3 | --light-manager] <program folder>\n", argv[0]);
     return 2;
   }
   const char* folder = argv[argc - 1];
-  using yrel::instrument::DatabaseLayout;
-  if (!yrel::instrument::InstallSimulatedInstrument(folder,
-                                                    release3 ? DatabaseLayout::kRelease3 : DatabaseLayout::kHardwareDefault)) {
+  if (!yrel::instrument::InstallSimulatedInstrument(folder, layout)) {
     std::fprintf(stderr, "cannot install the simulated instrument into %s\n", folder);
     return 1;
   }

@@ -76,6 +76,34 @@ TEST_F(CanGatewayTest, UnknownCommandsAndAddressesSetAFaultThatTheStatusReports)
   }
 }
 
+// The arc lamp's supply keeps its value and level within their ranges;
+// anything else on its node is a fault.
+TEST_F(CanGatewayTest, TheArcLampSupplyKeepsItsValueLevelAndHours) {
+  struct Case {
+    const char* sent;
+    const char* answer;
+    const char* status;  // after it
+  } cases[] = {
+      {"LPTv\r", "PLYREL LAMP 1.00", "PL0"},
+      {"LPCt20\r", "PL1", "PL0"},  // the first level at power-up
+      {"LPCh20\r", "PL120", "PL0"},
+      {"LPCv1\r", "PL0", "PL0"},
+      {"LPCV1,180\r", "-101", "PL0"},
+      {"LPCv1\r", "PL180", "PL0"},
+      {"LPCT20,2\r", "-101", "PL0"},
+      {"LPCt20\r", "PL2", "PL0"},
+      {"LPCT20,3\r", "-101", "PL64"},  // no third level
+      {"LPCt20\r", "PL2", "PL0"},
+      {"LPCV1,256\r", "-101", "PL64"},  // beyond the value range
+      {"LPCv1\r", "PL180", "PL0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Exchange(c.sent), c.answer) << c.sent;
+    EXPECT_EQ(Exchange("LPEb\r"), c.status) << c.sent;
+    if (std::string(c.status) != "PL0") Exchange("LPFs\r");
+  }
+}
+
 TEST_F(CanGatewayTest, VideoSwitchTracksClearLatchAndReadBack) {
   Exchange("VPCK138828\r");
   Exchange("VPCK271234\r");
