@@ -95,7 +95,10 @@ class CRecordArray {
     if (!archive.BeginBlock(blockName, version)) return 0;
     LONG count = GetSize();
     if (!archive.ExchangeLong("Count", count)) return 0;
-    if (!archive.IsWriting() && !SetCount(count)) return 0;
+    // Every stored record takes bytes of its own: a count beyond what is left
+    // to read comes from a damaged file and is refused before anything is made.
+    if (!archive.IsWriting() && (count < 0 || static_cast<DWORD>(count) > archive.GetUnreadSize() || !SetCount(count)))
+      return 0;
     for (Record& record : m_records)
       if (!record.Exchange(archive)) return 0;
     return archive.EndBlock() ? 1 : 0;

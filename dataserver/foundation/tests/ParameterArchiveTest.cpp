@@ -1,5 +1,7 @@
 #include "dataserver/foundation/ParameterArchive.h"
 
+#include "dataserver/foundation/RecordArray.h"
+
 #include "platform/win/GlobalMemory.h"
 
 #include <gtest/gtest.h>
@@ -433,3 +435,41 @@ TEST(ParameterArchiveText, BlocksAreReadInWrittenOrderAndUnreadSiblingsStayBehin
 }
 
 }  // namespace
+
+namespace {
+
+struct OneValue {
+  LONG value = 0;
+  BOOL Exchange(CParameterArchive& a) { return a.ExchangeLong("Value", value); }
+};
+
+}  // namespace
+
+TEST(RecordArrayArchive, ListsReadBackAndACountBeyondTheBytesLeftIsRefusedBeforeAnythingIsMade) {
+  for (const LONG stored : {LONG{2}, LONG{1000000000}}) {
+    CParameterArchive writer;
+    writer.SetTextForm(FALSE);
+    writer.StartWriting();
+    LONG version = 0x10000;
+    ASSERT_TRUE(writer.BeginBlock("List", version));
+    LONG count = stored;
+    ASSERT_TRUE(writer.ExchangeLong("Count", count));
+    for (LONG i = 0; i < 2; ++i) {
+      LONG value = 10 + i;
+      ASSERT_TRUE(writer.ExchangeLong("Value", value));
+    }
+    ASSERT_TRUE(writer.EndBlock());
+    CParameterArchive reader;
+    StartReadingFrom(reader, FALSE, Written(writer));
+    CRecordArray<OneValue> list;
+    const int read = list.Exchange(reader, "List");
+    if (stored == 2) {
+      ASSERT_EQ(1, read);
+      ASSERT_EQ(2, list.GetSize());
+      EXPECT_EQ(11, list.GetAt(1).value);
+    } else {
+      EXPECT_EQ(0, read) << "a damaged count";
+      EXPECT_EQ(0, list.GetSize());
+    }
+  }
+}
