@@ -8,6 +8,7 @@
 #include "interfaces/main/YrelControls.h"
 #include "main/configuration/ConfigurationManager.h"
 #include "main/configuration/HostedControls.h"
+#include "main/dialogs/DefaultWindowClass.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Module.h"
 #include "platform/com/ConnectionPoints.h"
@@ -33,20 +34,6 @@ namespace {
 constexpr char kGripClass[] = "YrelGripWindow";
 constexpr int g = CControlEditor::kGripSize;
 
-bool RegisterGripClass(WNDPROC proc) {
-  WNDCLASSEXA existing = {};
-  existing.cbSize = sizeof existing;
-  if (GetClassInfoExA(GetModuleHandle(nullptr), kGripClass, &existing)) return true;
-  WNDCLASSEXA windowClass = {};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-  windowClass.lpfnWndProc = proc;
-  windowClass.hInstance = GetModuleHandle(nullptr);
-  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  windowClass.lpszClassName = kGripClass;
-  return RegisterClassExA(&windowClass) != 0;
-}
 
 LPCSTR GripCursor(int index) {
   static const LPCSTR cursors[CControlEditor::kGripCount] = {IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZENESW, IDC_SIZENWSE,
@@ -99,7 +86,7 @@ CGripWindow::~CGripWindow() {
 }
 
 bool CGripWindow::Create(HWND owner) {
-  if (!RegisterGripClass(&WindowProc)) return false;
+  if (!RegisterDefaultWindowClass(kGripClass, &WindowProc)) return false;
   m_window = CreateWindowExA(0, kGripClass, "", WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, g, g, owner,
                              nullptr, GetModuleHandle(nullptr), this);
   return m_window != nullptr;

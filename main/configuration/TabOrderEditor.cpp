@@ -7,6 +7,7 @@
 
 #include "interfaces/main/YrelControls.h"
 #include "main/configuration/HostedControls.h"
+#include "main/dialogs/DefaultWindowClass.h"
 #include "platform/base/Module.h"
 #include "platform/win/WindowStyles.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -16,20 +17,6 @@ namespace {
 constexpr char kLabelClass[] = "YrelTabOrderLabel";
 constexpr DWORD kLabelStyle = WS_POPUP | WS_BORDER | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 
-bool RegisterLabelClass(WNDPROC proc) {
-  WNDCLASSEXA existing = {};
-  existing.cbSize = sizeof existing;
-  if (GetClassInfoExA(GetModuleHandle(nullptr), kLabelClass, &existing)) return true;
-  WNDCLASSEXA windowClass = {};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-  windowClass.lpfnWndProc = proc;
-  windowClass.hInstance = GetModuleHandle(nullptr);
-  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  windowClass.lpszClassName = kLabelClass;
-  return RegisterClassExA(&windowClass) != 0;
-}
 
 bool HostsVisibleControl(HWND window) {
   if (!IsWindowVisible(window)) return false;
@@ -48,7 +35,7 @@ CTabOrderLabel::~CTabOrderLabel() {
 }
 
 bool CTabOrderLabel::Create(HWND parent, POINT at) {
-  if (!RegisterLabelClass(&WindowProc)) return false;
+  if (!RegisterDefaultWindowClass(kLabelClass, &WindowProc)) return false;
   m_window = CreateWindowExA(0, kLabelClass, "", kLabelStyle, at.x, at.y, 10, 10, parent, nullptr,
                              GetModuleHandle(nullptr), this);
   return m_window != nullptr;

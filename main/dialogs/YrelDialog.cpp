@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "main/dialogs/DefaultWindowClass.h"
 #include "main/dialogs/SettingsStore.h"
 #include "main/dialogs/StreamValues.h"
 #include "platform/base/Module.h"
@@ -25,20 +26,6 @@ constexpr char kDialogClass[] = "YrelDialog";
 constexpr UINT kControlsFailedId = 121;
 constexpr DISPID kDispidCaption = -518;
 
-bool RegisterDialogClass() {
-  HINSTANCE module = GetModuleHandle(nullptr);
-  WNDCLASSEXA existing = {};
-  existing.cbSize = sizeof existing;
-  if (GetClassInfoExA(module, kDialogClass, &existing)) return true;
-  WNDCLASSEXA dialogClass = {};
-  dialogClass.cbSize = sizeof dialogClass;
-  dialogClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-  dialogClass.lpfnWndProc = &CYrelDialog::WindowProc;
-  dialogClass.hInstance = module;
-  dialogClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
-  dialogClass.lpszClassName = kDialogClass;
-  return RegisterClassExA(&dialogClass) != 0;
-}
 
 void ShowResourceBox(HWND owner, UINT id) {
   CSmallString text;
@@ -99,7 +86,7 @@ STDMETHODIMP_(ULONG) CYrelDialog::Release() {
 // The window.
 
 HWND CYrelDialog::CreateDialogWindow(HWND owner) {
-  if (m_window || !RegisterDialogClass()) return m_window;
+  if (m_window || !RegisterDefaultWindowClass(kDialogClass, &CYrelDialog::WindowProc)) return m_window;
   CreateWindowExA(0, kDialogClass, "",
                   WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0, 0, 100,
                   100, owner, nullptr, GetModuleHandle(nullptr), this);
