@@ -84,9 +84,10 @@ class FcsFileJobTest : public FcsSessionFixture {
     if (!data->SetMeasureParameters(0, &method) || !data->SetArraySizes(0, 500, 500, 500, 500)) return nullptr;
     return document;
   }
-  // Handles the main thread's messages until the document's jobs are done.
+  // Handles the main thread's messages until the document's jobs are done
+  // (a minute at most: the large file takes long under the sanitizers).
   bool Settle(CFcsDocument* document) {
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 6000; ++i) {
       Drain();
       document->GetFirstJob(TRUE);
       if (!document->HasJobs()) return true;
