@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -79,6 +80,7 @@ void CParameterArchive::StartWriting() {
   std::free(m_buffer);
   m_buffer = nullptr;
   m_size = 0;
+  m_allocated = 0;
   m_writing = TRUE;
   m_position = 0;
   m_blockStart = 0;
@@ -94,6 +96,7 @@ BOOL CParameterArchive::SetBuffer(const void* bytes, DWORD length) {
   std::free(m_buffer);
   m_buffer = copy;
   m_size = length;
+  m_allocated = length;
   m_position = 0;
   m_blockStart = 0;
   m_indexStart = -1;
@@ -154,11 +157,19 @@ BOOL CParameterArchive::Reserve(DWORD extra) {
   if (needed > 0xFFFFFF00ull) return FALSE;
   if (needed <= m_size && m_buffer) return TRUE;
   const DWORD grown = static_cast<DWORD>((needed + kGrowthStep - 1) / kGrowthStep * kGrowthStep);
-  // One byte more than the capacity keeps room for the text form's NUL.
-  auto* block = static_cast<BYTE*>(std::realloc(m_buffer, static_cast<size_t>(grown) + 1));
-  if (!block) return FALSE;
-  std::memset(block + m_size, 0, static_cast<size_t>(grown - m_size) + 1);
-  m_buffer = block;
+  // The capacity grows in steps; the block under it at least doubles, so that
+  // writing a large archive copies it a few times, not once per step. One
+  // byte more keeps room for the text form's NUL; bytes past the data are 0.
+  if (!m_buffer || grown > m_allocated) {
+    const unsigned long long doubled = 2ull * m_allocated;
+    const DWORD allocate = static_cast<DWORD>(std::min<unsigned long long>(std::max<unsigned long long>(grown, doubled), 0xFFFFFF00ull));
+    auto* block = static_cast<BYTE*>(std::realloc(m_buffer, static_cast<size_t>(allocate) + 1));
+    if (!block) return FALSE;
+    const DWORD zeroFrom = m_buffer ? std::min(m_size, m_allocated) : 0;
+    std::memset(block + zeroFrom, 0, static_cast<size_t>(allocate - zeroFrom) + 1);
+    m_buffer = block;
+    m_allocated = allocate;
+  }
   m_size = grown;
   return TRUE;
 }

@@ -123,6 +123,7 @@ class CParameterArchive {
   BYTE* m_buffer = nullptr;
   DWORD m_position = 0;    // bytes from the start
   DWORD m_size = 0;        // capacity while writing, data length while reading
+  DWORD m_allocated = 0;   // bytes of the block under the buffer (one more is kept)
   DWORD m_blockStart = 0;  // text form: where the next BEGIN/END search starts
   BOOL m_writing = FALSE;
   BOOL m_textForm = FALSE;
