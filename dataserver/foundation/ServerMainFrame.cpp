@@ -1,5 +1,7 @@
 #include "dataserver/foundation/ServerMainFrame.h"
 
+#include <cstdio>
+
 #include "dataserver/foundation/DarvoApp.h"
 #include "platform/base/EventObject.h"
 #include "platform/win/MessageBox.h"
@@ -16,6 +18,7 @@ BEGIN_MESSAGE_MAP(CServerMainFrame, CMDIFrameWnd)
   ON_MESSAGE(kRootNotificationMessage, OnRootNotification)
   ON_MESSAGE(kMessageBoxRequestMessage, OnMessageBoxRequest)
   ON_MESSAGE(kPropertyEventMessage, OnPropertyEvent)
+  ON_MESSAGE(WM_NCDESTROY, OnNcDestroy)
 END_MESSAGE_MAP()
 
 void CServerMainFrame::FollowHostEnabledState() {
@@ -72,4 +75,36 @@ LRESULT CServerMainFrame::OnPropertyEvent(WPARAM wParam, LPARAM lParam) {
   }
   m_app->DeliverPropertyEvent(record, reinterpret_cast<void*>(lParam));
   return 1;
+}
+
+LRESULT CServerMainFrame::OnNcDestroy(WPARAM wParam, LPARAM lParam) {
+  // What workers posted and the frame will never handle: the heap records
+  // are freed and a worker waiting for a box is let go with no answer.
+  MSG message;
+  while (::PeekMessageA(&message, m_hWnd, kPostedTextMessage, kPropertyEventMessage, PM_REMOVE)) {
+    if (message.hwnd != m_hWnd) {
+      ::DispatchMessageA(&message);
+      continue;
+    }
+    switch (message.message) {
+      case kPostedTextMessage:
+        if (auto* text = reinterpret_cast<char*>(message.lParam)) {
+          std::fprintf(stderr, "message: %s\n", text);  // kept in the log, as with no frame at all
+          delete[] text;
+        }
+        break;
+      case kMessageBoxRequestMessage:
+        if (auto* request = reinterpret_cast<MessageBoxRequest*>(message.lParam)) {
+          request->result = 0;
+          ::SetEvent(request->event);
+        }
+        break;
+      case kPropertyEventMessage:
+        delete reinterpret_cast<PropertyEventRecord*>(message.wParam);
+        break;
+      default:
+        break;
+    }
+  }
+  return DefWindowProc(WM_NCDESTROY, wParam, lParam);
 }

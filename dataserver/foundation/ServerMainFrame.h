@@ -4,7 +4,8 @@
 // its application (DarvoApp.h): 1026 a heap text shown with OK, 1027 a root
 // notification, 1028 a box request, 1029 a property event; it sends minimize
 // and close on to its owner and keeps its enabled state in step with the
-// host program's window.
+// host program's window. What is still posted when the window goes is
+// freed, and a worker waiting for a box is let go.
 //
 // Owner: the application that made it; it deletes itself when its window
 // is destroyed. Threads: the main thread.
@@ -31,6 +32,7 @@ class CServerMainFrame : public CMDIFrameWnd {
   LRESULT OnRootNotification(WPARAM wParam, LPARAM lParam);
   LRESULT OnMessageBoxRequest(WPARAM wParam, LPARAM lParam);
   LRESULT OnPropertyEvent(WPARAM wParam, LPARAM lParam);
+  LRESULT OnNcDestroy(WPARAM wParam, LPARAM lParam);
   // The frame follows the host window's enabled state.
   void FollowHostEnabledState();
   DECLARE_MESSAGE_MAP()

@@ -1,5 +1,6 @@
 #include "dataserver/foundation/WorkerThread.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -109,7 +110,10 @@ DWORD CWorkerThread::StopThread(DWORD timeoutMs) {
   if (queried) {
     ResumeThread(m_thread);
     SetThreadPriority(m_thread, GetThreadPriority(GetCurrentThread()));
-    if (RequestStop() && WaitForThreadEnd(m_thread, timeoutMs) != WAIT_TIMEOUT &&
+    // A thread past its routine is on its way out: it is waited for, never
+    // given up on a short wait.
+    const DWORD waitMs = m_running ? timeoutMs : std::max(timeoutMs, m_defaultStopMs);
+    if (RequestStop() && WaitForThreadEnd(m_thread, waitMs) != WAIT_TIMEOUT &&
         GetExitCodeThread(m_thread, &exitCode)) {
       CloseThreadHandle();
       return exitCode;

@@ -21,7 +21,6 @@ IMPLEMENT_DYNCREATE(CMainFrame, CServerMainFrame)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CServerMainFrame)
   ON_WM_CLOSE()
-  ON_WM_DESTROY()
   ON_MESSAGE(WM_ENABLE, OnEnable)
   ON_MESSAGE(WM_INITMENU, OnInitMenu)
   ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopup)
@@ -209,18 +208,6 @@ LRESULT CMainFrame::OnInitMenuPopup(WPARAM wParam, LPARAM lParam) {
 void CMainFrame::OnClose() {
   if (m_session && !(m_session->CloseAllDatabaseWindows() && m_session->CloseAllImageWindows(TRUE))) return;
   CMDIFrameWnd::OnClose();
-}
-
-void CMainFrame::OnDestroy() {
-  // No worker may wait forever for a box that will not come.
-  MSG msg;
-  while (::PeekMessageA(&msg, m_hWnd, kMessageBoxRequestMessage, kMessageBoxRequestMessage, PM_REMOVE)) {
-    auto* request = reinterpret_cast<MessageBoxRequest*>(msg.lParam);
-    if (!request) continue;
-    request->result = 0;
-    ::SetEvent(request->event);
-  }
-  CMDIFrameWnd::OnDestroy();
 }
 
 LRESULT CMainFrame::OnEnable(WPARAM wParam, LPARAM) {

@@ -57,7 +57,6 @@ class CMainFrame : public CServerMainFrame {
   void RebuildWindowList(HMENU menu);
 
   void OnClose();
-  void OnDestroy();
   LRESULT OnEnable(WPARAM wParam, LPARAM lParam);
   LRESULT OnInitMenu(WPARAM wParam, LPARAM lParam);
   LRESULT OnInitMenuPopup(WPARAM wParam, LPARAM lParam);

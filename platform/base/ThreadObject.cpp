@@ -7,6 +7,11 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
+#include <ctime>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include "platform/base/LastError.h"
 #include "platform/base/MutexObject.h"
@@ -71,14 +76,77 @@ struct StartBlock {
   std::function<DWORD()> body;
 };
 
+// A thread's end is seen by its waiters only once the thread is gone whole,
+// its thread-local and key destructors run (the toolkit's among them): a
+// waiter that goes on to end the process must not race them. A reaper joins
+// the threads whose routines have returned, one after another, and marks them
+// ended; one whose clean-up hangs is let go after a while.
+class ThreadReaper {
+ public:
+  static ThreadReaper& Get() {
+    static ThreadReaper* reaper = new ThreadReaper;  // outlives the exit handlers
+    return *reaper;
+  }
+  // False when no reaper can run: the caller ends the thread itself.
+  bool Take(pthread_t native, std::shared_ptr<ThreadObject> thread) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!running_ && !Start()) return false;
+    queue_.emplace_back(native, std::move(thread));
+    wake_.notify_one();
+    return true;
+  }
+
+ private:
+  static constexpr int kCleanUpLimitSeconds = 5;
+  ThreadReaper() { pthread_atfork(nullptr, nullptr, [] { Get().AfterFork(); }); }
+  // A child has none of the parent's threads, its reaper among them.
+  void AfterFork() {
+    new (&lock_) std::mutex;
+    new (&wake_) std::condition_variable;
+    queue_.clear();
+    running_ = false;
+  }
+  bool Start() {
+    try {
+      std::thread([this] { Run(); }).detach();
+    } catch (...) {
+      return false;
+    }
+    running_ = true;
+    return true;
+  }
+  void Run() {
+    for (;;) {
+      std::pair<pthread_t, std::shared_ptr<ThreadObject>> next;
+      {
+        std::unique_lock<std::mutex> guard(lock_);
+        wake_.wait(guard, [this] { return !queue_.empty(); });
+        next = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      timespec limit{};
+      clock_gettime(CLOCK_REALTIME, &limit);
+      limit.tv_sec += kCleanUpLimitSeconds;
+      if (pthread_timedjoin_np(next.first, nullptr, &limit) != 0) pthread_detach(next.first);
+      next.second->MarkEnded();
+    }
+  }
+  std::mutex lock_;
+  std::condition_variable wake_;
+  std::deque<std::pair<pthread_t, std::shared_ptr<ThreadObject>>> queue_;
+  bool running_ = false;
+};
+
 // Ends the thread's object however the routine leaves: by returning or
 // through ExitThread's unwinding. The body goes first: its code may live in a
 // library that is unloaded as soon as a waiter sees the thread end.
 struct EndOnExit {
-  ThreadObject* thread;
+  std::shared_ptr<ThreadObject> thread;
   StartBlock* block;
   ~EndOnExit() {
     block->body = nullptr;
+    if (ThreadReaper::Get().Take(pthread_self(), thread)) return;
+    pthread_detach(pthread_self());
     thread->MarkEnded();
   }
 };
@@ -88,7 +156,7 @@ void* ThreadStart(void* parameter) {
   std::shared_ptr<ThreadObject> thread = block->thread;
   t_threadId = thread->Id();
   t_current.object = thread;
-  EndOnExit end{thread.get(), block.get()};
+  EndOnExit end{thread, block.get()};
   if (!thread->WaitForStart()) return nullptr;
   DWORD exitCode = block->body();
   thread->SetExitCode(exitCode);
@@ -205,8 +273,7 @@ HANDLE StartThread(std::function<DWORD()> body, SIZE_T stackSize, DWORD flags, D
   DWORD id = g_nextThreadId.fetch_add(4);
   auto thread = std::make_shared<ThreadObject>(id, (flags & CREATE_SUSPENDED) ? 1 : 0);
   pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+  pthread_attr_init(&attributes);  // joinable: the reaper joins it (ThreadReaper)
   if (stackSize) {
     long page = sysconf(_SC_PAGESIZE);
     size_t size = std::max<size_t>(stackSize, PTHREAD_STACK_MIN);

@@ -371,6 +371,29 @@ TEST_F(MainFrameTest, ADestroyedFrameReleasesWaitingBoxRequests) {
   CloseHandle(request.event);
 }
 
+// Property events and texts a worker posted just before the frame went are
+// freed with it, not left in the queue.
+TEST_F(MainFrameTest, ADestroyedFrameFreesTheRecordsPostedToIt) {
+  struct Counted : IUnknown {
+    int references = 1;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override { return *out = nullptr, E_NOINTERFACE; }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
+    ULONG STDMETHODCALLTYPE Release() override { return --references; }
+  } parameter;
+  auto* record = new PropertyEventRecord();
+  record->parameter.vt = VT_UNKNOWN;
+  record->parameter.punkVal = &parameter;
+  parameter.AddRef();
+  ASSERT_TRUE(PostMessageA(hwnd, kPropertyEventMessage, reinterpret_cast<WPARAM>(record), 0));
+  auto* text = new char[6]{'l', 'a', 't', 'e', '!', 0};
+  ASSERT_TRUE(PostMessageA(hwnd, kPostedTextMessage, 0, reinterpret_cast<LPARAM>(text)));
+  DestroyWindow(hwnd);
+  EXPECT_EQ(parameter.references, 1) << "the record went with the frame";
+  EXPECT_TRUE(Boxes().empty()) << "nothing shown while the frame goes";
+  MSG left;
+  EXPECT_FALSE(PeekMessageA(&left, hwnd, kPostedTextMessage, kPropertyEventMessage, PM_REMOVE));
+}
+
 class MainDialogBarTest : public MainFrameTest {};
 
 TEST_F(MainDialogBarTest, BlocksStackAtTheMarginsAndTheBarAsksForTheirSize) {

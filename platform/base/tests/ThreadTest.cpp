@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "platform/base/EventObject.h"
@@ -190,6 +193,42 @@ TEST(Threads, ExitThreadEndsTheRoutineWithItsCodeAndUnwindsIt) {
   EXPECT_EQ(ExitCodeOf(thread), 1234u);
   EXPECT_TRUE(unwound);
   CloseHandle(thread);
+}
+
+// A waiter that goes on to end the process must not race what the thread
+// still runs on its way out: its thread-local destructors and its key
+// destructors (a toolkit's per-thread caches) have run when its handle is set.
+std::atomic<int> g_threadCleanUps{0};
+struct SlowThreadCleanUp {
+  bool used = false;
+  ~SlowThreadCleanUp() {
+    if (!used) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ++g_threadCleanUps;
+  }
+};
+thread_local SlowThreadCleanUp t_slowCleanUp;
+
+TEST(Threads, AThreadIsSeenEndedOnlyAfterItsThreadLocalAndKeyDestructors) {
+  g_threadCleanUps = 0;
+  static pthread_key_t key;
+  static std::atomic<int> keyCleanUps{0};
+  ASSERT_EQ(pthread_key_create(&key, [](void*) {
+              std::this_thread::sleep_for(std::chrono::milliseconds(150));
+              ++keyCleanUps;
+            }),
+            0);
+  HANDLE thread = Start([]() -> DWORD {
+    t_slowCleanUp.used = true;
+    pthread_setspecific(key, &key);
+    return 7;
+  });
+  EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+  EXPECT_EQ(g_threadCleanUps, 1);
+  EXPECT_EQ(keyCleanUps, 1);
+  EXPECT_EQ(ExitCodeOf(thread), 7u);
+  CloseHandle(thread);
+  pthread_key_delete(key);
 }
 
 TEST(Threads, CreateThreadAndTheRuntimeStartPassTheParameterAndReportIds) {
