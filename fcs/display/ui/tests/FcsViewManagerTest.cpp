@@ -69,16 +69,18 @@ class CountingTemplate : public CDocTemplate {
 };
 
 // One document with its view manager.
-struct Window {
-  Window(IFcsData* data, const char* title) {
+template <class Document>
+struct WindowOf {
+  WindowOf(IFcsData* data, const char* title) {
     manager.Attach(&document, data);
     document.manager = &manager;
     document.SetTitle(title);
   }
-  ~Window() { manager.DestroyWindows(); }
-  ManagedDocument document;
+  ~WindowOf() { manager.DestroyWindows(); }
+  Document document;
   CFcsViewManager manager;
 };
+using Window = WindowOf<ManagedDocument>;
 
 RECT WindowRect(HWND window) {
   RECT r{};
@@ -522,10 +524,9 @@ class RunningDocument : public ManagedDocument, public IFcsJobSource {
 
 TEST_F(FcsViewManager, OnlyTheShownViewWritesTheJobsStateIntoTheStatusBar) {
   HalfDoneJob job;
-  RunningDocument document;
-  CFcsViewManager manager;
-  manager.Attach(&document, &data);
-  document.manager = &manager;
+  WindowOf<RunningDocument> w(&data, "Run");
+  CFcsViewManager& manager = w.manager;
+  RunningDocument& document = w.document;
   ASSERT_TRUE(manager.CreateDisplayFrame(kFcsViewCorrelation, CFcsViewManager::kHostFrame));
   CFcsStatusBar* status = manager.GetStatusBar();
   CFcsView* shown = manager.GetCurrentView();
@@ -566,10 +567,9 @@ TEST_F(FcsViewManager, OnlyTheShownViewWritesTheJobsStateIntoTheStatusBar) {
 TEST_F(FcsViewManager, ATimerTickUpdatesTheMeasurementOnlyWhileTheRunningJobAsksTheViewsToPoll) {
   ASSERT_TRUE(data.AddDataSet(1, 1, 3, 1, 1));
   HalfDoneJob job;
-  RunningDocument document;
-  CFcsViewManager manager;
-  manager.Attach(&document, &data);
-  document.manager = &manager;
+  WindowOf<RunningDocument> w(&data, "Run");
+  CFcsViewManager& manager = w.manager;
+  RunningDocument& document = w.document;
   ASSERT_TRUE(manager.CreateDisplayFrame(kFcsViewCorrelation, CFcsViewManager::kHostFrame));
   auto* correlation = dynamic_cast<CFcsCorrelationView*>(manager.GetCurrentView());
   ASSERT_TRUE(correlation && correlation->GetTablePane());
