@@ -324,6 +324,14 @@ IDispatch* CFcsControllerSession::GetMeasureParametersDispatch() {
   return parameters ? parameters->GetAutomationObject() : nullptr;
 }
 
+IDispatch* CFcsControllerSession::GetMethodDatabaseDispatch() {
+  return EnsureMethodDatabase() ? m_methodDatabase->GetAutomationObject() : nullptr;
+}
+
+IDispatch* CFcsControllerSession::GetDeviceDispatch() {
+  return EnsureDevice() ? m_device->GetAutomationObject() : nullptr;
+}
+
 BOOL CFcsControllerSession::ResetDevice() {
   if (m_device) m_device->Invalidate();
   return TRUE;

@@ -113,6 +113,8 @@ class CFcsControllerSession : public IFcsOptionQuery, public IFcsControllerLink 
   // The current parameters' automation object with a reference for the
   // caller (made on first use); null when that fails.
   IDispatch* GetMeasureParametersDispatch();
+  IDispatch* GetMethodDatabaseDispatch();
+  IDispatch* GetDeviceDispatch();
   BOOL ResetDevice();
   BOOL IsWriteToMethodAllowed() const { return m_writeToMethodAllowed; }
   void SetWriteToMethodAllowed(LONG flag) { m_writeToMethodAllowed = (flag & 0xFFFF) != 0; }

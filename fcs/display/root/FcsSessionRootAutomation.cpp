@@ -101,15 +101,13 @@ STDMETHODIMP CFcsSessionRoot::MeasureParameters(IDispatch** parameters) {
 
 STDMETHODIMP CFcsSessionRoot::MethodDatabase(IDispatch** database) {
   FCS_RESULT(database)
-  CFcsControllerSession* session = GetControllerSession();
-  if (session && session->EnsureMethodDatabase()) *database = session->GetMethodDatabase()->GetAutomationObject();
+  if (CFcsControllerSession* session = GetControllerSession()) *database = session->GetMethodDatabaseDispatch();
   return S_OK;
 }
 
 STDMETHODIMP CFcsSessionRoot::Device(IDispatch** device) {
   FCS_RESULT(device)
-  CFcsControllerSession* session = GetControllerSession();
-  if (session && session->EnsureDevice()) *device = session->GetDevice()->GetAutomationObject();
+  if (CFcsControllerSession* session = GetControllerSession()) *device = session->GetDeviceDispatch();
   return S_OK;
 }
 

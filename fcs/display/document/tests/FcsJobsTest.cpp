@@ -136,11 +136,21 @@ TEST_F(FcsJobs, TheListDropsFinishedJobsAndTellsHowTheFirstJobsDisplayChanged) {
   EXPECT_FALSE(lost);
   EXPECT_EQ(list.Count(), 1);
   EXPECT_EQ(list.First(), shown);
+  auto* second = new CGatedJob(TRUE);
+  ASSERT_TRUE(list.Add(second, &gained, &lost));
+  EXPECT_FALSE(gained) << "the first job showed progress before and still does";
+  EXPECT_FALSE(lost);
+  EXPECT_EQ(list.Count(), 2);
   shown->Finish();
   EXPECT_EQ(list.First(), shown) << "without asking, nothing is dropped";
+  EXPECT_EQ(list.First(&lost), second);
+  EXPECT_TRUE(lost) << "the new first job shows no progress";
+  EXPECT_EQ(list.Count(), 1);
+  second->Finish();
   EXPECT_EQ(list.First(&lost), nullptr);
-  EXPECT_TRUE(lost);
+  EXPECT_FALSE(lost) << "the first job had no progress display to lose";
   EXPECT_EQ(list.Count(), 0);
+  second->Release();
   shown->Release();
   plain->Release();
 }

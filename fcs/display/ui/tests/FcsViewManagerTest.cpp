@@ -69,16 +69,18 @@ class CountingTemplate : public CDocTemplate {
 };
 
 // One document with its view manager.
-struct Window {
-  Window(IFcsData* data, const char* title) {
+template <class Document>
+struct WindowOf {
+  WindowOf(IFcsData* data, const char* title) {
     manager.Attach(&document, data);
     document.manager = &manager;
     document.SetTitle(title);
   }
-  ~Window() { manager.DestroyWindows(); }
-  ManagedDocument document;
+  ~WindowOf() { manager.DestroyWindows(); }
+  Document document;
   CFcsViewManager manager;
 };
+using Window = WindowOf<ManagedDocument>;
 
 RECT WindowRect(HWND window) {
   RECT r{};
@@ -508,8 +510,9 @@ class HalfDoneJob : public IFcsJobStatus {
   double GetProgress() const override { return 0.5; }
   BOOL GetFreeStatusText(CSafeString& text) const override { return text.Assign(" | Time left 00:00:03"); }
   BOOL IsDone() const override { return done; }
-  BOOL IsViewPolling() const override { return FALSE; }
+  BOOL IsViewPolling() const override { return polling; }
   BOOL done = FALSE;
+  BOOL polling = FALSE;
 };
 
 class RunningDocument : public ManagedDocument, public IFcsJobSource {
@@ -521,10 +524,9 @@ class RunningDocument : public ManagedDocument, public IFcsJobSource {
 
 TEST_F(FcsViewManager, OnlyTheShownViewWritesTheJobsStateIntoTheStatusBar) {
   HalfDoneJob job;
-  RunningDocument document;
-  CFcsViewManager manager;
-  manager.Attach(&document, &data);
-  document.manager = &manager;
+  WindowOf<RunningDocument> w(&data, "Run");
+  CFcsViewManager& manager = w.manager;
+  RunningDocument& document = w.document;
   ASSERT_TRUE(manager.CreateDisplayFrame(kFcsViewCorrelation, CFcsViewManager::kHostFrame));
   CFcsStatusBar* status = manager.GetStatusBar();
   CFcsView* shown = manager.GetCurrentView();
@@ -559,6 +561,38 @@ TEST_F(FcsViewManager, OnlyTheShownViewWritesTheJobsStateIntoTheStatusBar) {
   EXPECT_FALSE(status->IsStopShown());
   EXPECT_FALSE(status->IsProgressShown());
   EXPECT_STREQ(static_cast<const char*>(status->GetMessageText()), "Ready");
+  manager.DestroyWindows();
+}
+
+TEST_F(FcsViewManager, ATimerTickUpdatesTheMeasurementOnlyWhileTheRunningJobAsksTheViewsToPoll) {
+  ASSERT_TRUE(data.AddDataSet(1, 1, 3, 1, 1));
+  HalfDoneJob job;
+  WindowOf<RunningDocument> w(&data, "Run");
+  CFcsViewManager& manager = w.manager;
+  RunningDocument& document = w.document;
+  ASSERT_TRUE(manager.CreateDisplayFrame(kFcsViewCorrelation, CFcsViewManager::kHostFrame));
+  auto* correlation = dynamic_cast<CFcsCorrelationView*>(manager.GetCurrentView());
+  ASSERT_TRUE(correlation && correlation->GetTablePane());
+  ASSERT_TRUE(correlation->GetTablePane()->RebuildTable());
+  CFcsResultTable* table = manager.GetResultTable();
+  const int rows = table->GetRowCount();
+  ASSERT_TRUE(data.AddDataSet(1, 1, 1, 1, 1));  // the running job's new results
+  ASSERT_GT(table->CountResultRows(), rows);
+  document.job = &job;
+  const struct {
+    const char* name;
+    BOOL polling, done;
+    bool updated;
+  } cases[] = {{"a job that does not ask", FALSE, FALSE, false},
+               {"a finished job", TRUE, TRUE, false},
+               {"a running job that asks", TRUE, FALSE, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    job.polling = c.polling;
+    job.done = c.done;
+    SendMessageA(correlation->GetSafeHwnd(), WM_TIMER, kFcsViewTimer, 0);
+    EXPECT_EQ(table->GetRowCount() == table->CountResultRows(), c.updated) << table->GetRowCount();
+  }
   manager.DestroyWindows();
 }
 
