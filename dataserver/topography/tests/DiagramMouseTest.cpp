@@ -356,7 +356,7 @@ TEST_F(OffscreenBitmapReports, PrepareReusesItsBitmapAndRefusesWhatItCannotHold)
     RECT rect;
     BOOL silent;
   } cases[] = {{RECT{0, 0, 2049, 2048}, FALSE},        // more than 4,194,304 pixels
-               {RECT{0, 0, 100000, 100000}, FALSE},    // its product does not fit in 32 bits
+               {RECT{0, 0, 65536, 65537}, FALSE},      // wrapped to 32 bits the product is 65,536
                {RECT{1, 0, 10, 10}, FALSE},            // not at (0, 0)
                {RECT{0, 0, 2049, 2048}, TRUE}};
   for (const Case& c : cases) {

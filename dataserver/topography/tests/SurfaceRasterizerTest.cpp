@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/topography/Pseudo3dRenderer.h"
+#include "dataserver/topography/tests/StoredForm.h"
 
 namespace {
 
@@ -252,6 +255,54 @@ TEST(SurfaceRasterizer, GridCellsAreDrawnBackToFrontAndAPartialCellIsLeftOut) {
   ASSERT_TRUE(narrow.Render(canvas.Dc(), &target, RECT{0, 0, 8, kH}, planes[1].samples.data(), kW, kH, kW, -1, -1,
                             -1, FALSE));
   EXPECT_EQ(canvas.Count(0, 0, kCanvasW, kCanvasH, kSurfaceFill), 0);
+}
+
+// Only stored settings set the intensity range: zMin and zMax are the fifth
+// and sixth items (12 bytes each, the value after tag and size).
+void StoreIntensityRange(CPseudo3dRenderer& r, int zMin, int zMax) {
+  std::vector<BYTE> bytes = StoredBytes(r);
+  std::memcpy(bytes.data() + 4 * 12 + 8, &zMin, 4);
+  std::memcpy(bytes.data() + 5 * 12 + 8, &zMax, 4);
+  ASSERT_TRUE(ReadStored(r, bytes, bytes.size()));
+  ASSERT_EQ(r.GetZMinimum(), zMin);
+  ASSERT_EQ(r.GetZMaximum(), zMax);
+}
+
+TEST(SurfaceRasterizer, SamplesOutsideAStoredIntensityRangeTakeTheLevelsOfItsEnds) {
+  constexpr int kLow = 64, kHigh = 192;
+  for (const Plane& plane : Planes()) {
+    SCOPED_TRACE(plane.name);
+    std::vector<BYTE> clamped = plane.samples;
+    for (BYTE& v : clamped) v = static_cast<BYTE>(std::clamp<int>(v, kLow, kHigh));
+    ASSERT_NE(clamped, plane.samples) << "the plane leaves the range";
+    // The filled surface reads its tables by level: a sample beyond the
+    // range is drawn as the range's end.
+    CPseudo3dRenderer r;
+    SurfaceAlone(r, CPseudo3dRenderer::eSurfaceFilled, 30, 30);
+    StoreIntensityRange(r, kLow, kHigh);
+    DibCanvas drawn(kCanvasW, kCanvasH, 24), reference(kCanvasW, kCanvasH, 24);
+    RECT target{0, 0, kCanvasW, kCanvasH};
+    ASSERT_TRUE(r.Render(drawn.Dc(), &target, RECT{0, 0, kW, kH}, plane.samples.data(), kW, kH, kW, -1, -1, -1, FALSE));
+    ASSERT_TRUE(
+        r.Render(reference.Dc(), &target, RECT{0, 0, kW, kH}, clamped.data(), kW, kH, kW, -1, -1, -1, FALSE));
+    const std::vector<COLORREF> pixels = Pixels(drawn);
+    EXPECT_EQ(pixels, Pixels(reference));
+    EXPECT_GT(kCanvasW * kCanvasH - std::count(pixels.begin(), pixels.end(), kSurfaceBack), 3000);
+    // Palette profiles rise above the range; their faces keep to the level table.
+    CPseudo3dRenderer profiles;
+    SurfaceAlone(profiles, CPseudo3dRenderer::eSurfacePaletteProfiles, 30, 30);
+    StoreIntensityRange(profiles, kLow, kHigh);
+    DibCanvas faces(kCanvasW, kCanvasH, 24);
+    RECT again{0, 0, kCanvasW, kCanvasH};
+    ASSERT_TRUE(profiles.Render(faces.Dc(), &again, RECT{0, 0, kW, kH}, plane.samples.data(), kW, kH, kW, -1, -1, -1,
+                                FALSE));
+    std::set<COLORREF> allowed{kSurfaceBack, kLine};
+    for (int i = 0; i < 256; ++i) allowed.insert(PaletteColour(profiles.GetPalette(), i));
+    int painted = 0, strangers = 0;
+    for (const COLORREF c : Pixels(faces)) painted += c != kSurfaceBack && c != kLine, strangers += !allowed.count(c);
+    EXPECT_GT(painted, 2000);
+    EXPECT_EQ(strangers, 0) << "every face pixel is a palette colour";
+  }
 }
 
 TEST(SurfaceRasterizer, StraightFromAboveTheFilledSurfaceShowsEverySampleAlongItsFloorLine) {
