@@ -6,6 +6,10 @@
 #include <memory>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "dataserver/drawing/GdiScopes.h"
 #include "dataserver/topography/Pseudo3dRenderer.h"
 #include "dataserver/topography/SurfaceProjection.h"
@@ -66,7 +70,15 @@ class CellTools {
 
 // out[k] = max(out[k], row[k]); the buffers never overlap.
 void MaxInto(BYTE* __restrict out, const BYTE* __restrict row, int n) {
-  for (int k = 0; k < n; ++k) out[k] = out[k] < row[k] ? row[k] : out[k];
+  int k = 0;
+#if defined(__SSE2__)
+  for (; k + 16 <= n; k += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + k));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_max_epu8(a, b));
+  }
+#endif
+  for (; k < n; ++k) out[k] = out[k] < row[k] ? row[k] : out[k];
 }
 
 }  // namespace

@@ -100,6 +100,44 @@ TEST(DiagramZoom, ADragOfMoreThanTwoPixelsBothWaysZoomsBothAxes) {
   EXPECT_DOUBLE_EQ(y.GetVisibleMaximum(), 100);
 }
 
+TEST(DiagramZoom, TheRubberBandIsInvertedOnItsEdgeAndDrawingItTwiceRestoresThePixels) {
+  Drawn d;
+  d.Draw();
+  const RECT p = d.diagram.GetPlotRect();
+  EXPECT_FALSE(d.diagram.DrawZoomRectangle(nullptr, d.canvas.Dc())) << "no drag: nothing to draw";
+  ASSERT_TRUE(d.diagram.OnButtonDown(p.left + 70, p.top + 60));
+  ASSERT_TRUE(d.diagram.OnMouseMove(p.left + 20, p.top + 10));  // dragged up and left: normalised
+  const RECT band = d.diagram.GetZoomRect();
+  ASSERT_EQ(band.left, p.left + 20);
+  ASSERT_EQ(band.bottom, p.top + 60);
+  std::vector<COLORREF> before(600 * 400);
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 600; ++x) before[static_cast<size_t>(y) * 600 + x] = d.canvas.At(x, y);
+  ASSERT_TRUE(d.diagram.DrawZoomRectangle(nullptr, d.canvas.Dc()));
+  auto inverted = [](COLORREF c) { return RGB(255 - GetRValue(c), 255 - GetGValue(c), 255 - GetBValue(c)); };
+  int edge = 0, changedInside = 0, changedOutside = 0;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 600; ++x) {
+      const COLORREF was = before[static_cast<size_t>(y) * 600 + x], now = d.canvas.At(x, y);
+      const bool onEdge = ((x == band.left || x == band.right - 1) && y >= band.top && y < band.bottom) ||
+                          ((y == band.top || y == band.bottom - 1) && x >= band.left && x < band.right);
+      const bool inside = x > band.left && x < band.right - 1 && y > band.top && y < band.bottom - 1;
+      if (onEdge) edge += now == inverted(was);
+      else if (inside) changedInside += now != was;
+      else changedOutside += now != was;
+    }
+  EXPECT_EQ(edge, 2 * (band.right - band.left) + 2 * (band.bottom - band.top) - 4) << "the whole edge inverted";
+  EXPECT_EQ(changedInside, 0) << "not filled";
+  EXPECT_EQ(changedOutside, 0);
+  ASSERT_TRUE(d.diagram.DrawZoomRectangle(nullptr, d.canvas.Dc()));
+  int restored = 0;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 600; ++x) restored += d.canvas.At(x, y) == before[static_cast<size_t>(y) * 600 + x];
+  EXPECT_EQ(restored, 600 * 400);
+  d.diagram.OnButtonUp(p.left + 20, p.top + 10);
+  EXPECT_FALSE(d.diagram.DrawZoomRectangle(nullptr, d.canvas.Dc())) << "the drag is over";
+}
+
 TEST(DiagramZoom, LogarithmicAxesZoomInDecades) {
   auto* x = new CDiagramAxis;
   x->m_logarithmic = TRUE;
@@ -356,7 +394,7 @@ TEST_F(OffscreenBitmapReports, PrepareReusesItsBitmapAndRefusesWhatItCannotHold)
     RECT rect;
     BOOL silent;
   } cases[] = {{RECT{0, 0, 2049, 2048}, FALSE},        // more than 4,194,304 pixels
-               {RECT{0, 0, 100000, 100000}, FALSE},    // its product does not fit in 32 bits
+               {RECT{0, 0, 65536, 65537}, FALSE},      // wrapped to 32 bits the product is 65,536
                {RECT{1, 0, 10, 10}, FALSE},            // not at (0, 0)
                {RECT{0, 0, 2049, 2048}, TRUE}};
   for (const Case& c : cases) {

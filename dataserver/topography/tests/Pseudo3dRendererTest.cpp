@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -382,6 +383,110 @@ TEST(Pseudo3dRenderer, TheLayoutScalesTheLabelsAndChoosesTickCountsFromTheDataSh
   EXPECT_DOUBLE_EQ(r.GetXAxis()->GetFullMinimum(), 1e-5);
   EXPECT_DOUBLE_EQ(r.GetXAxis()->GetFullMaximum(), 1e-4 + 1e-5);
   EXPECT_DOUBLE_EQ(r.GetZAxis()->GetFullMaximum(), 256);
+}
+
+// Red pixels of a picture, and whether the pixel of a projected point is red.
+int RedPixels(const DibCanvas& canvas, int width, int height) {
+  return canvas.Count(0, 0, width, height, RGB(255, 0, 0));
+}
+
+bool RedAt(const DibCanvas& canvas, double x, double y) {
+  return canvas.At(static_cast<int>(x), static_cast<int>(y)) == RGB(255, 0, 0);
+}
+
+TEST(Pseudo3dRenderer, CursorLinesFollowTheSurfaceAlongTheirRowAndColumnInRed) {
+  const std::vector<BYTE> plane = Peak();
+  constexpr int kW = 40, kH = 30, kCanvasW = 300, kCanvasH = 220;
+  auto draw = [&](CPseudo3dRenderer& r, DibCanvas& canvas) {
+    RECT target{0, 0, kCanvasW, kCanvasH};
+    return r.Render(canvas.Dc(), &target, RECT{0, 0, kW, kH}, plane.data(), kW, kH, kW, -1, -1, -1, FALSE);
+  };
+  auto surfaceOnly = [](CPseudo3dRenderer& r, int mode) {
+    r.m_showXYAxes = r.m_showZAxis = r.m_showFrame = FALSE;
+    r.SetSurfaceMode(mode);
+    r.SetHeightPercent(40);
+  };
+  int floorPoints = 0;
+  for (const int mode : {CPseudo3dRenderer::eSurfaceFilled, CPseudo3dRenderer::eSurfaceGrid}) {
+    SCOPED_TRACE(mode);
+    CPseudo3dRenderer plain;
+    surfaceOnly(plain, mode);
+    DibCanvas none(kCanvasW, kCanvasH, 24);
+    ASSERT_TRUE(draw(plain, none));
+    ASSERT_EQ(RedPixels(none, kCanvasW, kCanvasH), 0) << "no cursor, no red";
+
+    struct Case {
+      int axis, position, shownAt;
+    } cases[] = {{1, 12, 12}, {1, 99, kH - 1}, {1, -4, 0}, {0, 17, 17}, {0, 60, kW - 1}, {0, -1, 0}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.axis) + " at " + std::to_string(c.position));
+      CPseudo3dRenderer r;
+      surfaceOnly(r, mode);
+      r.SetCursor(c.axis, TRUE, c.position);
+      DibCanvas canvas(kCanvasW, kCanvasH, 24);
+      ASSERT_TRUE(draw(r, canvas));
+      const CSurfaceProjection& p = *r.GetProjection();
+      // Along the line every sample's top, and the floor beyond both ends.
+      const bool row = c.axis == 1;
+      const int length = row ? kW : kH;
+      auto point = [&](double along, double z, double* x, double* y) {
+        const double px = row ? along : c.shownAt, py = row ? c.shownAt : along;
+        *x = p.ProjectX(px, py, z), *y = p.ProjectY(px, py, z);
+      };
+      int missing = 0;
+      for (int i = 0; i < length; ++i) {
+        const int value = plane[static_cast<size_t>(row ? c.shownAt * kW + i : i * kW + c.shownAt)];
+        double x, y;
+        point(i, value, &x, &y);
+        missing += !RedAt(canvas, x, y);
+      }
+      EXPECT_EQ(missing, 0) << "the line runs over the samples' tops";
+      // (The floor beyond an edge line may lie outside the picture.)
+      for (const double along : {-0.05 * length, 1.05 * length}) {
+        double x, y;
+        point(along, 0, &x, &y);
+        if (x < 2 || y < 2 || x > kCanvasW - 3 || y > kCanvasH - 3) continue;
+        ++floorPoints;
+        EXPECT_TRUE(RedAt(canvas, x, y)) << "the floor beyond the data at " << along;
+      }
+      // The clamped position draws the line inside the data, not its neighbour's.
+      auto differing = [&](int position) {
+        CPseudo3dRenderer other;
+        surfaceOnly(other, mode);
+        other.SetCursor(c.axis, TRUE, position);
+        DibCanvas picture(kCanvasW, kCanvasH, 24);
+        EXPECT_TRUE(draw(other, picture));
+        int n = 0;
+        for (int y = 0; y < kCanvasH; ++y)
+          for (int x = 0; x < kCanvasW; ++x) n += picture.At(x, y) != canvas.At(x, y);
+        return n;
+      };
+      EXPECT_EQ(differing(c.shownAt), 0);
+      EXPECT_GT(differing(c.shownAt == 0 ? 1 : c.shownAt - 1), 20);
+    }
+  }
+  EXPECT_GE(floorPoints, 8);
+  // The intensity cursor is a red mark on the z axis only: no line over the surface.
+  CPseudo3dRenderer axes;
+  WithAxes(axes);
+  axes.SetHeightPercent(40);
+  DibCanvas without(kCanvasW, kCanvasH, 24), with(kCanvasW, kCanvasH, 24);
+  ASSERT_TRUE(draw(axes, without));
+  EXPECT_EQ(RedPixels(without, kCanvasW, kCanvasH), 0);
+  axes.SetCursor(2, TRUE, 128);
+  ASSERT_TRUE(draw(axes, with));
+  const int red = RedPixels(with, kCanvasW, kCanvasH);
+  EXPECT_GT(red, 6) << "a mark three pixels wide";
+  // The mark is horizontal, at the projected height 128 of a floor corner.
+  const CSurfaceProjection& p = *axes.GetProjection();
+  int top = kCanvasH, bottom = -1;
+  for (int y = 0; y < kCanvasH; ++y)
+    if (with.Count(0, y, kCanvasW, y + 1, RGB(255, 0, 0)) > 0) top = std::min(top, y), bottom = std::max(bottom, y);
+  EXPECT_LE(bottom - top, 3);
+  bool atACorner = false;
+  for (const double x : {0.0, double(kW)})
+    for (const double y : {0.0, double(kH)}) atACorner |= std::fabs(p.ProjectY(x, y, 128) - (top + bottom) / 2.0) < 3;
+  EXPECT_TRUE(atACorner);
 }
 
 class Pseudo3dRendererReports : public ReportingTest {};

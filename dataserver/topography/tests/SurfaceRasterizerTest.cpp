@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/topography/Pseudo3dRenderer.h"
+#include "dataserver/topography/tests/StoredForm.h"
 
 namespace {
 
@@ -156,6 +159,56 @@ std::vector<COLORREF> ProfileReference(CPseudo3dRenderer& r, const std::vector<B
   return picture;
 }
 
+// The grid by brute force: every cell of the grid steps, counted from the
+// far edge, as the quadrilateral of its four projected corners; a pixel
+// shows the nearest cell (largest depth of its centre) that covers it, as
+// outline within half a pixel of the cell's edges, else as fill.
+std::vector<COLORREF> GridReference(const CPseudo3dRenderer& r, const std::vector<BYTE>& plane) {
+  const CSurfaceProjection& p = *r.GetProjection();
+  const int sx = r.m_gridStepX, sy = r.m_gridStepY;
+  const bool rowsFromFar = p.ProjectDepth(0, 0, 0) >= p.ProjectDepth(0, 1, 0);
+  const bool columnsFromFar = p.ProjectDepth(0, 0, 0) >= p.ProjectDepth(1, 0, 0);
+  std::vector<COLORREF> picture(static_cast<size_t>(kCanvasW) * kCanvasH, kSurfaceBack);
+  std::vector<double> depth(picture.size(), -1e300);
+  auto corner = [&](int x, int y, double* X, double* Y) {
+    const double z = plane[static_cast<size_t>(y) * kW + x];
+    *X = std::trunc(p.ProjectX(x, y, z)), *Y = std::trunc(p.ProjectY(x, y, z));
+  };
+  for (int ya = rowsFromFar ? kH - 1 : 0; ya >= 0 && ya < kH; ya += rowsFromFar ? -sy : sy) {
+    const int yb = ya + (rowsFromFar ? -sy : sy);
+    if (yb < 0 || yb >= kH) break;
+    for (int xa = columnsFromFar ? kW - 1 : 0; xa >= 0 && xa < kW; xa += columnsFromFar ? -sx : sx) {
+      const int xb = xa + (columnsFromFar ? -sx : sx);
+      if (xb < 0 || xb >= kW) break;
+      double X[4], Y[4];
+      corner(xa, ya, &X[0], &Y[0]), corner(xa, yb, &X[1], &Y[1]), corner(xb, yb, &X[2], &Y[2]), corner(xb, ya, &X[3], &Y[3]);
+      const double z = (plane[static_cast<size_t>(ya) * kW + xa] + plane[static_cast<size_t>(yb) * kW + xb]) / 2.0;
+      const double d = p.ProjectDepth((xa + xb) / 2.0, (ya + yb) / 2.0, z);
+      const int left = static_cast<int>(std::floor(*std::min_element(X, X + 4))) - 1;
+      const int right = static_cast<int>(std::ceil(*std::max_element(X, X + 4))) + 1;
+      const int top = static_cast<int>(std::floor(*std::min_element(Y, Y + 4))) - 1;
+      const int bottom = static_cast<int>(std::ceil(*std::max_element(Y, Y + 4))) + 1;
+      for (int py = std::max(top, 0); py <= std::min(bottom, kCanvasH - 1); ++py)
+        for (int px = std::max(left, 0); px <= std::min(right, kCanvasW - 1); ++px) {
+          bool inside = false;
+          double edge = 1e300;
+          for (int i = 0, j = 3; i < 4; j = i++) {
+            if ((Y[i] > py) != (Y[j] > py) && px < X[j] + (py - Y[j]) * (X[i] - X[j]) / (Y[i] - Y[j])) inside = !inside;
+            const double ex = X[i] - X[j], ey = Y[i] - Y[j], l2 = ex * ex + ey * ey;
+            const double t = l2 > 0 ? std::clamp(((px - X[j]) * ex + (py - Y[j]) * ey) / l2, 0.0, 1.0) : 0;
+            edge = std::min(edge, std::hypot(px - X[j] - t * ex, py - Y[j] - t * ey));
+          }
+          if (!inside && edge > 0.5) continue;
+          const size_t k = static_cast<size_t>(py) * kCanvasW + px;
+          if (d < depth[k]) continue;
+          depth[k] = d;
+          picture[k] = edge <= 0.5 ? kLine : kSurfaceFill;
+        }
+    }
+  }
+  return picture;
+}
+
 struct Comparison {
   int surface = 0;      // pixels the reference paints
   int coverage = 0;     // pixels painted in one picture only
@@ -223,6 +276,25 @@ TEST(SurfaceRasterizer, ProfilesAreCurtainsSeenFromTheFront) {
       }
 }
 
+TEST(SurfaceRasterizer, GridCellsAreWhatADepthBufferOfTheirQuadrilateralsShows) {
+  struct View {
+    double tip, turn;
+  } views[] = {{30, 30}, {45, 135}, {35, 250}};
+  for (const Plane& plane : Planes())
+    for (const View& v : views) {
+      SCOPED_TRACE(std::string(plane.name) + " turn " + std::to_string(v.turn));
+      CPseudo3dRenderer r;
+      SurfaceAlone(r, CPseudo3dRenderer::eSurfaceGrid, v.tip, v.turn);
+      DibCanvas canvas(kCanvasW, kCanvasH, 24);
+      RECT target{0, 0, kCanvasW, kCanvasH};
+      ASSERT_TRUE(r.Render(canvas.Dc(), &target, RECT{0, 0, kW, kH}, plane.samples.data(), kW, kH, kW, -1, -1, -1, FALSE));
+      const Comparison c = Compare(Pixels(canvas), GridReference(r, plane.samples));
+      EXPECT_GT(c.surface, 4000);
+      EXPECT_LT(c.coverage, c.surface / 100) << "where the cells are";
+      EXPECT_LT(c.colours, c.surface / 25) << "outlines and fills of the cell in front";
+    }
+}
+
 TEST(SurfaceRasterizer, GridCellsAreDrawnBackToFrontAndAPartialCellIsLeftOut) {
   const std::vector<Plane> planes = Planes();
   for (const double turn : {30.0, 150.0, 250.0}) {
@@ -252,6 +324,54 @@ TEST(SurfaceRasterizer, GridCellsAreDrawnBackToFrontAndAPartialCellIsLeftOut) {
   ASSERT_TRUE(narrow.Render(canvas.Dc(), &target, RECT{0, 0, 8, kH}, planes[1].samples.data(), kW, kH, kW, -1, -1,
                             -1, FALSE));
   EXPECT_EQ(canvas.Count(0, 0, kCanvasW, kCanvasH, kSurfaceFill), 0);
+}
+
+// Only stored settings set the intensity range: zMin and zMax are the fifth
+// and sixth items (12 bytes each, the value after tag and size).
+void StoreIntensityRange(CPseudo3dRenderer& r, int zMin, int zMax) {
+  std::vector<BYTE> bytes = StoredBytes(r);
+  std::memcpy(bytes.data() + 4 * 12 + 8, &zMin, 4);
+  std::memcpy(bytes.data() + 5 * 12 + 8, &zMax, 4);
+  ASSERT_TRUE(ReadStored(r, bytes, bytes.size()));
+  ASSERT_EQ(r.GetZMinimum(), zMin);
+  ASSERT_EQ(r.GetZMaximum(), zMax);
+}
+
+TEST(SurfaceRasterizer, SamplesOutsideAStoredIntensityRangeTakeTheLevelsOfItsEnds) {
+  constexpr int kLow = 64, kHigh = 192;
+  for (const Plane& plane : Planes()) {
+    SCOPED_TRACE(plane.name);
+    std::vector<BYTE> clamped = plane.samples;
+    for (BYTE& v : clamped) v = static_cast<BYTE>(std::clamp<int>(v, kLow, kHigh));
+    ASSERT_NE(clamped, plane.samples) << "the plane leaves the range";
+    // The filled surface reads its tables by level: a sample beyond the
+    // range is drawn as the range's end.
+    CPseudo3dRenderer r;
+    SurfaceAlone(r, CPseudo3dRenderer::eSurfaceFilled, 30, 30);
+    StoreIntensityRange(r, kLow, kHigh);
+    DibCanvas drawn(kCanvasW, kCanvasH, 24), reference(kCanvasW, kCanvasH, 24);
+    RECT target{0, 0, kCanvasW, kCanvasH};
+    ASSERT_TRUE(r.Render(drawn.Dc(), &target, RECT{0, 0, kW, kH}, plane.samples.data(), kW, kH, kW, -1, -1, -1, FALSE));
+    ASSERT_TRUE(
+        r.Render(reference.Dc(), &target, RECT{0, 0, kW, kH}, clamped.data(), kW, kH, kW, -1, -1, -1, FALSE));
+    const std::vector<COLORREF> pixels = Pixels(drawn);
+    EXPECT_EQ(pixels, Pixels(reference));
+    EXPECT_GT(kCanvasW * kCanvasH - std::count(pixels.begin(), pixels.end(), kSurfaceBack), 3000);
+    // Palette profiles rise above the range; their faces keep to the level table.
+    CPseudo3dRenderer profiles;
+    SurfaceAlone(profiles, CPseudo3dRenderer::eSurfacePaletteProfiles, 30, 30);
+    StoreIntensityRange(profiles, kLow, kHigh);
+    DibCanvas faces(kCanvasW, kCanvasH, 24);
+    RECT again{0, 0, kCanvasW, kCanvasH};
+    ASSERT_TRUE(profiles.Render(faces.Dc(), &again, RECT{0, 0, kW, kH}, plane.samples.data(), kW, kH, kW, -1, -1, -1,
+                                FALSE));
+    std::set<COLORREF> allowed{kSurfaceBack, kLine};
+    for (int i = 0; i < 256; ++i) allowed.insert(PaletteColour(profiles.GetPalette(), i));
+    int painted = 0, strangers = 0;
+    for (const COLORREF c : Pixels(faces)) painted += c != kSurfaceBack && c != kLine, strangers += !allowed.count(c);
+    EXPECT_GT(painted, 2000);
+    EXPECT_EQ(strangers, 0) << "every face pixel is a palette colour";
+  }
 }
 
 TEST(SurfaceRasterizer, StraightFromAboveTheFilledSurfaceShowsEverySampleAlongItsFloorLine) {

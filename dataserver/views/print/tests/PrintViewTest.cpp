@@ -158,6 +158,55 @@ TEST_F(SheetTest, ASurfaceTravelsToAnotherSheetWithItsSettings) {
   EXPECT_FALSE(item->OnRenderGlobalData(&format, &none)) << "caller-supplied memory is refused";
 }
 
+TEST_F(SheetTest, ASurfaceItemIsDrawnByThePseudo3dRendererOnScreenAndOnThePrinter) {
+  CParameterArchive archive;
+  WriteSurface(archive, 40, 30, 35.0);
+  BuiltBlock block([&](CClipboardRecordBlock& b) { b.AppendArchive(archive, Sized(320, 240)); });
+  ASSERT_TRUE(view->InsertFromData(block.format, block.handle, nullptr));
+  CPrintSheetItem* item = view->GetItem(0);
+  ASSERT_EQ(item->Kind(), CPrintSheetItem::eSurface);
+  const RECT target{0, 0, 320, 240};
+  DibCanvas drawn(320, 240, 24);
+  ASSERT_TRUE(item->Draw(drawn.Dc(), &target, 1.0, 1.0));
+  // The same settings read from the archive, drawn by a renderer of their own
+  // at the item's label and pen scales.
+  CPseudo3dRenderer renderer;
+  CRender3dProperties properties;
+  SurfacePicture picture;
+  archive.StartReading();
+  ASSERT_TRUE(ExchangeSurface(archive, renderer, properties, picture));
+  DibCanvas reference(320, 240, 24);
+  RECT rect = target;
+  ASSERT_TRUE(renderer.Render(reference.Dc(), &rect, picture.surfaceRect, picture.samples.data(), 40, 30, 40, 0.6,
+                              0.6, 0.6, TRUE));
+  int differing = 0, surface = 0;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) {
+      differing += drawn.At(x, y) != reference.At(x, y);
+      const COLORREF c = drawn.At(x, y);
+      surface += c != RGB(255, 255, 255) && c != RGB(0, 0, 0);
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(surface, 2000) << "the filled surface in its palette, not a blank item";
+  // On the printer's page the filled surface goes through the work bitmap: the same pixels.
+  HDC printer = view->PrinterDc();
+  ASSERT_TRUE(printer);
+  const auto folder = std::filesystem::temp_directory_path() / ("yrel-surface-item-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "surface.pdf").string();
+  DOCINFOA info{sizeof(DOCINFOA), "Surface", path.c_str(), nullptr, 0};
+  ASSERT_GT(StartDoc(printer, &info), 0);
+  ASSERT_GT(StartPage(printer), 0);
+  ASSERT_TRUE(item->Draw(printer, &target, 1.0, 1.0));
+  int printedDiffering = 0;
+  for (int y = 0; y < 240; y += 3)
+    for (int x = 0; x < 320; x += 3) printedDiffering += GetPixel(printer, x, y) != drawn.At(x, y);
+  EXPECT_EQ(printedDiffering, 0);
+  EndPage(printer);
+  EndDoc(printer);
+  std::filesystem::remove_all(folder);
+}
+
 TEST_F(SheetTest, HandlesResizeTheFrontItemAndPressesSelectAndMove) {
   BuiltBlock block([](CClipboardRecordBlock& b) {
     b.AppendMetafile(FilledPicture(RGB(255, 0, 0)), Sized(400, 400, 400, 400));
