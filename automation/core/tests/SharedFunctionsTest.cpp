@@ -11,7 +11,7 @@
 #include "automation/core/ArrayVariants.h"
 #include "automation/core/HostMessages.h"
 #include "automation/core/KqvModuleState.h"
-#include "automation/core/KqvServices.h"
+#include "automation/testing/NeutralServices.h"
 #include "automation/core/KqvMember.h"
 #include "automation/core/KqvVbaRecorder.h"
 #include "automation/core/ModuleVersion.h"
@@ -292,28 +292,14 @@ TEST(RecorderOutput, RepeatedAssignmentsOfOnePathKeepOnlyTheLast) {
 
 // The application's services as the shared functions use them: every box
 // and information window noted, each box answered by the button a test sets.
-class BoxServices final : public CKqvServices {
+class BoxServices final : public kqv::testing::NeutralServices {
  public:
-  HWND GetParentWindowHandle() const override { return nullptr; }
-  HWND GetMessageOwner() const override { return nullptr; }
   int ShowHostMessageBox(const char* text, UINT style) override {
     boxes.push_back({text, style});
     return button;
   }
   void ShowInformationWindow(const char* text) override { windows.push_back(text); }
   LONG GetInformationWindowSetting() const override { return setting; }
-  CEventRoute& GetEventRoute() override { return *static_cast<CEventRoute*>(nullptr); }
-  BOOL PostEvent(LONG, const VARIANT&) override { return FALSE; }
-  BOOL PostPropertyEvent(LONG, const char*, LONG, const VARIANT&) override { return FALSE; }
-  IDispatch* CreateEventHandler() override { return nullptr; }
-  void SetEventDeliveryEnabled(BOOL) override {}
-  BOOL IsEventDeliveryEnabled() const override { return FALSE; }
-  CRecorderOutput* GetRecorderOutput() override { return nullptr; }
-  void ShowBootProgress(SHORT) override {}
-  void HideBootProgress() override {}
-  BOOL IsLaserScanningSystem() const override { return FALSE; }
-  BOOL IsDataServerScanning() override { return FALSE; }
-  LONG GetCurrentTrackCount() override { return 0; }
 
   struct Box {
     std::string text;
@@ -347,11 +333,15 @@ TEST(HostMessages, EachBoxHasItsStyleAndTheQuestionsAnswerTheButtonOrNoForANullT
     ASSERT_EQ(services.boxes.size(), 1u) << c.what;
     EXPECT_EQ(services.boxes[0].text, "Save the recording?") << c.what;
     EXPECT_EQ(services.boxes[0].style, c.style) << c.what;
-    if (c.button) EXPECT_EQ(answer, c.button) << c.what << ": the button that closed the box";
+    if (c.button) {
+      EXPECT_EQ(answer, c.button) << c.what << ": the button that closed the box";
+    }
     services.boxes.clear();
     const int none = c.show(nullptr);
     EXPECT_TRUE(services.boxes.empty()) << c.what << ": a null text shows nothing";
-    if (c.button) EXPECT_EQ(none, IDNO) << c.what;
+    if (c.button) {
+      EXPECT_EQ(none, IDNO) << c.what;
+    }
   }
 
   // The information window: only for a setting of 1 to 19, its text ending in a line feed.
