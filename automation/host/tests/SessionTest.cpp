@@ -163,6 +163,29 @@ TEST_F(Session, InitializeReadsTheInstrumentsFactsAndConnectsTheDataServer) {
   EXPECT_EQ(kqv->Facts().ketraVersion.str(), direct.Text(2));
 }
 
+TEST_F(HostTest, WithoutAHardwareServerTheInitialisationSucceedsWithEmptyFactsAndNoFcsLink) {
+  // The data server and the stand controller, but no hardware server to ask.
+  for (const char* path : {DARVO_SERVER_PATH, STATIVO_SERVER_PATH})
+    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(path), S_OK) << path;
+  Start();
+  CKqv& kqv = app->GetKqv();
+  ASSERT_TRUE(kqv.Initialize(nullptr));
+  EXPECT_TRUE(CKqv::IsInitDone());
+  const CSystemFacts& facts = kqv.Facts();
+  for (const CString* text : {&facts.systemVersion, &facts.ketraVersion, &facts.databaseVersion, &facts.standType,
+                              &facts.configuration, &facts.fcsUnit})
+    EXPECT_TRUE(text->IsEmpty()) << text->str();
+  EXPECT_FALSE(facts.fcs || facts.kqv || facts.ulvi || facts.sidePort);
+  EXPECT_NE(kqv.GetMicroscopeController(), nullptr);
+  EXPECT_NE(kqv.GetDarvo().Document().m_lpDispatch, nullptr) << "the data server is connected all the same";
+  EXPECT_FALSE(kqv.GetFcs().IsConnected()) << "no FCS unit reported: the link is never connected";
+  EXPECT_FALSE(kqv.AttachHardware() && kqv.GetHardware().HasHardwareObjects());
+  EXPECT_TRUE(kqv.UnInitialize());
+  EXPECT_FALSE(kqv.GetFcs().IsConnected());
+  EXPECT_EQ(kqv.GetDarvo().Document().m_lpDispatch, nullptr);
+  EXPECT_TRUE(kqv.Initialize(nullptr)) << "the flag stays: no reconnection";
+}
+
 TEST_F(Session, InitializeWithTheDatabasePathReadsTheSameFacts) {
   ASSERT_TRUE(kqv->Initialize(DatabasePath().c_str()));
   DirectHardware direct;
