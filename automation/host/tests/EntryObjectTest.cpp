@@ -8,6 +8,7 @@
 #include "automation/host/ExternalInterface.h"
 #include "interfaces/automation/IKqvApplication.h"
 #include "platform/vba/Apc.h"
+#include "platform/vba/ApcControl.h"
 
 namespace {
 
@@ -25,6 +26,35 @@ TEST_F(HostTest, TheRootAndTheBridgeRefuseANullOutPointerAsAnInvalidArgument) {
   CComPtr<IKqv> root;
   EXPECT_EQ(entry->get_Kqv7(&root), S_OK);
   EXPECT_NE(root.p, nullptr);
+}
+
+TEST_F(HostTest, WithoutAnEngineTheEditorAnswersTrueAndTheEnginesLoopShareAnswersNothing) {
+  yrel::vba::EngineBehaviour failing;
+  failing.creationFails = true;
+  yrel::vba::SetEngineBehaviour(failing);
+  EXPECT_FALSE(app->InitInstance());
+  ASSERT_EQ(app->GetEngine(), nullptr);
+  CComObject<CoExternalInterface>* made = nullptr;
+  ASSERT_EQ(CComObject<CoExternalInterface>::CreateInstance(&made), S_OK);
+  CComPtr<IKqvApplication> entry(made);
+  VARIANT_BOOL shown = VARIANT_FALSE;
+  EXPECT_EQ(entry->ShowVBAEditor(1, &shown), S_OK);
+  EXPECT_EQ(shown, VARIANT_TRUE) << "also with no engine hosted";
+  VARIANT_BOOL running = VARIANT_TRUE;
+  EXPECT_EQ(entry->get_MacroRunning(&running), S_OK);
+  EXPECT_EQ(running, VARIANT_FALSE);
+  CComPtr<IVobrinMassageFilter> filter;
+  ASSERT_EQ(entry->QueryInterface(IID_IVobrinMassageFilter, reinterpret_cast<void**>(&filter)), S_OK);
+  VARIANT_BOOL handled = VARIANT_TRUE, more = VARIANT_TRUE;
+  EXPECT_EQ(filter->MessageFilter(nullptr, WM_KEYDOWN, 9, 0, &handled), S_OK);
+  EXPECT_EQ(handled, VARIANT_FALSE);
+  EXPECT_EQ(filter->DoIdle(&more), S_OK);
+  EXPECT_EQ(more, VARIANT_FALSE) << "no component: no idle work";
+  IUnknown* engine = reinterpret_cast<IUnknown*>(1);
+  EXPECT_EQ(filter->GetIApc(&engine), E_FAIL);
+  EXPECT_EQ(engine, nullptr);
+  entry.Release();
+  app->ExitInstance();
 }
 
 TEST(EntryObjectAlone, WithoutAnApplicationEveryMemberAnswersItsFailureAndClearsItsOutValues) {
