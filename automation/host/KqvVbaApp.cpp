@@ -320,7 +320,7 @@ void CKqvVbaApp::StopStopMacroThread() {
   stopLink_.reset();
 }
 
-void CKqvVbaApp::CloseToolWindows() { kqv_->GetTools().HideInitDialog(); }
+void CKqvVbaApp::CloseToolWindows() { kqv_->GetTools().CloseToolWindows(); }
 
 CString CKqvVbaApp::EnsureProjectExtension(LPCSTR path) {
   const CString extension = KqvLoadString(IDS_PROJECT_EXTENSION, ".qvb");

@@ -20,6 +20,8 @@
 #include "platform/com/ServerRegistry.h"
 #include "platform/com/testing/CountedDispatch.h"
 #include "platform/com/testing/ServerLibraries.h"
+#include "platform/instrument/install/InstrumentInstall.h"
+#include "platform/testing/TestHome.h"
 #include "platform/registry/Registry.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
@@ -82,27 +84,28 @@ void Pump() {
   }
 }
 
+// A client's sink: each event noted in one log shared by all sinks, with the sink's tag.
 class Sink final : public yrel::com::testing::CountedDispatch {
  public:
-  Sink() : CountedDispatch(IID__IKqvApplicationEvents) {}
+  Sink(std::string tag, std::vector<std::string>& log)
+      : CountedDispatch(IID__IKqvApplicationEvents), tag_(std::move(tag)), log_(log) {}
   STDMETHOD(Invoke)(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT*, EXCEPINFO*, UINT*) override {
-    Event event;
-    event.dispid = id;
-    event.number = p->rgvarg[p->cArgs - 1].lVal;
+    // Arguments stand last first.
+    std::string entry = tag_ + ":" + std::to_string(id) + ":" + std::to_string(p->rgvarg[p->cArgs - 1].lVal);
     if (id == 2 && p->cArgs == 4) {
-      event.name = p->rgvarg[2].vt == VT_BSTR ? yrel::com::BstrToUtf8(p->rgvarg[2].bstrVal) : "";
-      if (p->rgvarg[0].vt == VT_R8) event.value = p->rgvarg[0].dblVal;
+      names.push_back(p->rgvarg[2].vt == VT_BSTR ? yrel::com::BstrToUtf8(p->rgvarg[2].bstrVal) : "<none>");
+      entry += ":" + std::to_string(p->rgvarg[1].lVal) + ":" + std::to_string(p->rgvarg[0].dblVal);
+    } else if (id == 1 && p->cArgs == 2) {
+      entry += ":" + std::to_string(p->rgvarg[0].lVal);
     }
-    events.push_back(event);
+    log_.push_back(entry);
     return S_OK;
   }
-  struct Event {
-    DISPID dispid = 0;
-    LONG number = 0;
-    std::string name;
-    double value = -1;
-  };
-  std::vector<Event> events;
+  std::vector<std::string> names;
+
+ private:
+  std::string tag_;
+  std::vector<std::string>& log_;
 };
 
 class VobrinServer : public ::testing::Test {
@@ -290,6 +293,73 @@ TEST_F(VobrinServer, TheEntryObjectAnswersALateBindingClientByDispatchId) {
   CComPtr<IUnknown> engine;
   EXPECT_EQ(filter->GetIApc(&engine), S_OK);
   EXPECT_NE(engine.p, nullptr) << "the engine made for the host's frame";
+}
+
+TEST_F(VobrinServer, EventsRaisedAtItsHandlerReachEverySinkOfEveryEntryObjectAfterTheServersCallInPostingOrder) {
+  ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome()));
+  for (const char* path : {KETRA_SERVER_PATH, RASTRION_SERVER_PATH, DARVO_SERVER_PATH, STATIVO_SERVER_PATH})
+    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(path), S_OK) << path;
+  std::vector<std::string> log;
+  Sink a("A", log), b("B", log), c("C", log);
+  {
+    CComPtr<IKqvApplication> first, second;
+    ASSERT_EQ(first.CoCreateInstance(u"Kqv7Vba.Application"), S_OK);
+    ASSERT_EQ(second.CoCreateInstance(u"Kqv7Vba.Application"), S_OK);
+    DWORD cookies[3] = {};
+    ASSERT_EQ(AtlAdvise(first, static_cast<IDispatch*>(&a), IID__IKqvApplicationEvents, &cookies[0]), S_OK);
+    ASSERT_EQ(AtlAdvise(first, static_cast<IDispatch*>(&b), IID__IKqvApplicationEvents, &cookies[1]), S_OK);
+    ASSERT_EQ(AtlAdvise(second, static_cast<IDispatch*>(&c), IID__IKqvApplicationEvents, &cookies[2]), S_OK);
+
+    // The root connects the data server: from then on events are delivered.
+    CComPtr<IKqv> root;
+    ASSERT_EQ(first->get_Kqv7(&root), S_OK);
+    CComVariant done;
+    ASSERT_EQ(Call(root, 88, DISPATCH_METHOD, {CComVariant("")}, &done), S_OK);
+    ASSERT_EQ(done.boolVal, VARIANT_TRUE);
+    Pump();
+    log.clear();
+
+    // The handler a server gets, made by the library's own class object.
+    HMODULE library = LoadLibraryA(VOBRIN_SERVER_PATH);
+    ASSERT_TRUE(library);
+    using GetClassObject = HRESULT (*)(REFCLSID, REFIID, LPVOID*);
+    auto get = reinterpret_cast<GetClassObject>(GetProcAddress(library, "DllGetClassObject"));
+    CComPtr<IClassFactory> factory;
+    ASSERT_EQ(get(CLSID_EventInterface, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
+    CComPtr<IDispatch> handler;
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&handler)), S_OK);
+    const std::string longName(600, 'n');
+    ASSERT_EQ(Call(handler, 1, DISPATCH_METHOD, {CComVariant(LONG(7)), CComVariant(LONG(1002))}, nullptr), S_OK);
+    ASSERT_EQ(Call(handler, 2, DISPATCH_METHOD,
+                   {CComVariant(2.5), CComVariant(LONG(3)), CComVariant(longName.c_str()), CComVariant(LONG(21))},
+                   nullptr),
+              S_OK);
+    EXPECT_TRUE(log.empty()) << "nothing is delivered inside the server's call";
+    Pump();
+    // Each event in turn; the clients from the last made to the first, each one's sinks in advising order.
+    EXPECT_EQ(log, (std::vector<std::string>{"C:1:1002:7", "A:1:1002:7", "B:1:1002:7", "C:2:21:3:2.500000",
+                                             "A:2:21:3:2.500000", "B:2:21:3:2.500000"}));
+    ASSERT_EQ(a.names.size(), 1u);
+    EXPECT_EQ(a.names[0], longName.substr(0, 512)) << "the name arrives cut to 512 characters";
+
+    // One entry object going leaves the other's delivery on.
+    AtlUnadvise(second, IID__IKqvApplicationEvents, cookies[2]);
+    second.Release();
+    log.clear();
+    ASSERT_EQ(Call(handler, 1, DISPATCH_METHOD, {CComVariant(LONG(8)), CComVariant(LONG(1002))}, nullptr), S_OK);
+    Pump();
+    EXPECT_EQ(log, (std::vector<std::string>{"A:1:1002:8", "B:1:1002:8"}));
+
+    ASSERT_EQ(Call(root, 89, DISPATCH_METHOD, {}, &done), S_OK);
+    AtlUnadvise(first, IID__IKqvApplicationEvents, cookies[0]);
+    AtlUnadvise(first, IID__IKqvApplicationEvents, cookies[1]);
+    handler.Release();
+    factory.Release();
+    root.Release();
+    FreeLibrary(library);
+  }
+  Pump();
+  CoFreeUnusedLibraries();
 }
 
 }  // namespace

@@ -233,7 +233,8 @@ void CTools::ShowLaserDialog() {
 
 BOOL CTools::UpdateTracksFromHardware() {
   Record("UpdateTracksFromHardware");
-  return TRUE;
+  // The tracks' light follows the hardware; without tracks the recording is rebuilt.
+  return CheckTracks();
 }
 
 void CTools::RefreshLaserDialog() {

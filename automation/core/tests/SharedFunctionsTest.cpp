@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "automation/core/ArrayVariants.h"
+#include "automation/core/HostMessages.h"
+#include "automation/core/KqvModuleState.h"
+#include "automation/testing/NeutralServices.h"
 #include "automation/core/KqvMember.h"
 #include "automation/core/KqvVbaRecorder.h"
 #include "automation/core/ModuleVersion.h"
@@ -22,6 +26,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/vba/Apc.h"
 #include "platform/vba/testing/CollectingRecorder.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -283,6 +288,76 @@ TEST(RecorderOutput, RepeatedAssignmentsOfOnePathKeepOnlyTheLast) {
   EXPECT_FALSE(output.IsRecording());
   recorder.SetEngineRecorder(nullptr);
   EXPECT_EQ(engine.References(), 1u);
+}
+
+// The application's services as the shared functions use them: every box
+// and information window noted, each box answered by the button a test sets.
+class BoxServices final : public kqv::testing::NeutralServices {
+ public:
+  int ShowHostMessageBox(const char* text, UINT style) override {
+    boxes.push_back({text, style});
+    return button;
+  }
+  void ShowInformationWindow(const char* text) override { windows.push_back(text); }
+  LONG GetInformationWindowSetting() const override { return setting; }
+
+  struct Box {
+    std::string text;
+    UINT style;
+  };
+  std::vector<Box> boxes;
+  std::vector<std::string> windows;
+  int button = IDOK;
+  LONG setting = 0;
+};
+
+TEST(HostMessages, EachBoxHasItsStyleAndTheQuestionsAnswerTheButtonOrNoForANullText) {
+  BoxServices services;
+  CKqvServices* previous = KqvLibraryState().services;
+  KqvLibraryState().services = &services;
+  struct Case {
+    const char* what;
+    std::function<int(LPCSTR)> show;
+    UINT style;
+    int button;
+  } cases[] = {
+      {"information", [](LPCSTR t) { return ShowInformationMessage(t), 0; }, 64, 0},
+      {"error", [](LPCSTR t) { return ShowErrorMessage(t), 0; }, 16, 0},
+      {"yes or no", [](LPCSTR t) { return AskYesNoQuestion(t); }, 36, IDYES},
+      {"ok or cancel", [](LPCSTR t) { return AskOkCancelQuestion(t); }, 33, IDCANCEL},
+  };
+  for (const Case& c : cases) {
+    services.boxes.clear();
+    services.button = c.button ? c.button : IDOK;
+    const int answer = c.show("Save the recording?");
+    ASSERT_EQ(services.boxes.size(), 1u) << c.what;
+    EXPECT_EQ(services.boxes[0].text, "Save the recording?") << c.what;
+    EXPECT_EQ(services.boxes[0].style, c.style) << c.what;
+    if (c.button) {
+      EXPECT_EQ(answer, c.button) << c.what << ": the button that closed the box";
+    }
+    services.boxes.clear();
+    const int none = c.show(nullptr);
+    EXPECT_TRUE(services.boxes.empty()) << c.what << ": a null text shows nothing";
+    if (c.button) {
+      EXPECT_EQ(none, IDNO) << c.what;
+    }
+  }
+
+  // The information window: only for a setting of 1 to 19, its text ending in a line feed.
+  for (LONG setting : {0L, 1L, 19L, 20L, -3L}) {
+    services.windows.clear();
+    services.setting = setting;
+    ShowInfoDialog("Scan done");
+    ShowInfoDialog("Two lines\n");
+    if (setting >= 1 && setting <= 19) {
+      EXPECT_EQ(services.windows, (std::vector<std::string>{"Scan done\n", "Two lines\n"})) << setting;
+    } else {
+      EXPECT_TRUE(services.windows.empty()) << setting;
+    }
+  }
+  EXPECT_TRUE(services.boxes.empty()) << "the information window is no box";
+  KqvLibraryState().services = previous;
 }
 
 }  // namespace

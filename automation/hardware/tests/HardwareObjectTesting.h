@@ -14,6 +14,7 @@
 #include "automation/core/DarvoProxies.h"
 #include "automation/core/KetraProxies.h"
 #include "automation/core/KqvServices.h"
+#include "automation/testing/NeutralServices.h"
 #include "hardware/testing/doubles/FakeHardwareServer.h"
 #include "platform/atl/AtlBase.h"
 #include "platform/win/MessageBox.h"
@@ -99,22 +100,8 @@ class DataServerDocument final : public IDispatch {
 
 // The application object's services with the facts a test sets; the
 // refreshes after a hardware store are counted.
-class TestServices final : public CKqvServices {
+class TestServices final : public NeutralServices {
  public:
-  HWND GetParentWindowHandle() const override { return nullptr; }
-  HWND GetMessageOwner() const override { return nullptr; }
-  int ShowHostMessageBox(const char*, UINT) override { return IDOK; }
-  void ShowInformationWindow(const char*) override {}
-  LONG GetInformationWindowSetting() const override { return 0; }
-  CEventRoute& GetEventRoute() override { return *static_cast<CEventRoute*>(nullptr); }
-  BOOL PostEvent(LONG, const VARIANT&) override { return FALSE; }
-  BOOL PostPropertyEvent(LONG, const char*, LONG, const VARIANT&) override { return FALSE; }
-  IDispatch* CreateEventHandler() override { return nullptr; }
-  void SetEventDeliveryEnabled(BOOL) override {}
-  BOOL IsEventDeliveryEnabled() const override { return FALSE; }
-  CRecorderOutput* GetRecorderOutput() override { return nullptr; }
-  void ShowBootProgress(SHORT) override {}
-  void HideBootProgress() override {}
   BOOL IsLaserScanningSystem() const override { return laserScanning; }
   BOOL IsDataServerScanning() override { return dataServerScanning; }
   LONG GetCurrentTrackCount() override { return trackCount; }

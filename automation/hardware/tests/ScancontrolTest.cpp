@@ -271,4 +271,34 @@ TEST_F(Scancontrol, TheHardwareRootHandsOutANewBoundScanControlAndNoDeviceObject
   EXPECT_EQ(object, nullptr);
 }
 
+TEST_F(Scancontrol, ARebootTheControllerRefusesAnswersTheDispatchExceptionAndTheObjectStaysUsable) {
+  CKqvInterface owner;
+  CKqvProxy<IHardware> none;
+  CComPtr<IKqvHardware> root;
+  root.Attach(CoHardware::Create(&owner, &none, &darvo));
+  CComPtr<IDispatch> object;
+  ASSERT_EQ(root->KetraScancontrol(&object), S_OK);
+  CComPtr<IKetraScancontrol> scancontrol;
+  ASSERT_EQ(object->QueryInterface(IID_IKetraScancontrol, reinterpret_cast<void**>(&scancontrol)), S_OK);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    VARIANT_BOOL done = VARIANT_TRUE;
+    EXPECT_EQ(scancontrol->RebootDsp(&done), DISP_E_EXCEPTION) << attempt;
+    EXPECT_EQ(done, VARIANT_FALSE) << "the out-value stays cleared";
+    IErrorInfo* error = nullptr;
+    ASSERT_EQ(GetErrorInfo(0, &error), S_OK) << "an error object for the caller";
+    BSTR text = nullptr;
+    error->GetDescription(&text);
+    EXPECT_NE(SysStringLen(text), 0u);
+    SysFreeString(text);
+    error->Release();
+    // Still bound and answering.
+    rastrion.scanning = attempt == 0;
+    VARIANT_BOOL scanning = VARIANT_FALSE;
+    ASSERT_EQ(scancontrol->IsScanning(&scanning), S_OK);
+    EXPECT_EQ(scanning, attempt == 0 ? VARIANT_TRUE : VARIANT_FALSE);
+  }
+  EXPECT_EQ(Count("RebootDsp"), 2) << "each call reached the controller";
+  rastrion.scanning = false;
+}
+
 }  // namespace

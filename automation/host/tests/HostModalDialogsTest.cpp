@@ -14,6 +14,7 @@
 #include "automation/tools/InfoDialog.h"
 #include "automation/tools/InfoDialogModal.h"
 #include "automation/tools/KqvDialogs.h"
+#include "automation/tools/ProgramOptions.h"
 #include "automation/tools/Tools.h"
 #include "automation/tools/WinHandleList.h"
 #include "platform/vba/ApcControl.h"

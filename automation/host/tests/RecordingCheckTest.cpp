@@ -141,5 +141,24 @@ TEST_F(RecordingCheck, TheLightCheckRestoresTheOwnEventsOnEveryWayOut) {
   EXPECT_EQ(sink.Take(), std::vector<std::string>{"ThrowEvent(1002,empty)"});
 }
 
+TEST_F(RecordingCheck, TheRefreshAfterAHardwareStoreBringsTheTracksToTheHardwareAndTellsTheClients) {
+  // As a modulator driver's store that the server took drives it.
+  Shown();
+  Tools().ClearCalls();
+  app->UpdateTracksAndLaserDialog();
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Recording has no data.\nReset all data to default."});
+  EXPECT_GT(Current().GetTrackCount(), 0) << "rebuilt as the default recording";
+  EXPECT_EQ(Tools().Calls().front(), "UpdateTracksFromHardware");
+  Pump();
+  sink.Take();
+
+  // With tracks: each track's light follows the hardware, then "data changed".
+  EXPECT_TRUE(Tools().UpdateTracksFromHardware());
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_TRUE(AreOwnEventsEnabled());
+  Pump();
+  EXPECT_EQ(sink.Take(), std::vector<std::string>{"ThrowEvent(1002,empty)"});
+}
+
 }  // namespace
 }  // namespace kqv::testing

@@ -388,6 +388,17 @@ TEST_F(RootData, TheSpectraAndLaserLineWindowsAreMadeOnceAndForgottenWhenClosed)
   Member(kCloseAllDialogs);
   EXPECT_EQ(tools.GetSpectraDialog(), nullptr);
   EXPECT_EQ(tools.GetAOTFSelectDialog(), nullptr);
+
+  // The application's own close, as the log-out's end of the macro session runs it.
+  Member(kShowSpectraDialog, {CComVariant(true)});
+  Member(kShowAOTFSelectDialog, {CComVariant(true)});
+  ASSERT_TRUE(tools.GetSpectraDialog() && tools.GetAOTFSelectDialog());
+  const HWND spectraWindow = tools.GetSpectraDialog()->m_hWnd, linesWindow = tools.GetAOTFSelectDialog()->m_hWnd;
+  app->CloseToolWindows();
+  EXPECT_EQ(tools.GetSpectraDialog(), nullptr);
+  EXPECT_EQ(tools.GetAOTFSelectDialog(), nullptr);
+  EXPECT_FALSE(IsWindow(spectraWindow));
+  EXPECT_FALSE(IsWindow(linesWindow));
 }
 
 TEST_F(RootData, TheScannerCalibrationOpensItsServicePartOnlyThroughThePasswordGate) {

@@ -41,6 +41,8 @@
 #include "interfaces/automation/IKetraZfin.h"
 #include "interfaces/automation/IKqv.h"
 #include "interfaces/automation/Kqv7VbaEvents.h"
+#include "automation/tools/ProgramOptions.h"
+#include "platform/win/InputState.h"
 #include "interfaces/scan/ScanCalibration.h"
 #include "interfaces/scan/ScanHardwareInfo.h"
 #include "interfaces/scan/YrelRastrion.h"
@@ -565,6 +567,19 @@ TEST_F(RootObject, AContinuousScanStartsReachesTheSinkAndStopScanWaitsForItsReal
   const std::vector<BYTE> frame = road::GetSubregion(destination, 0, 128, 128, 1, 1, bytes);
   ASSERT_EQ(frame.size(), 128u * 128u);
   EXPECT_GT(*std::max_element(frame.begin(), frame.end()), 40) << "the specimen's beads";
+
+  // While it scans, a change of the active recording only sounds the error beep.
+  CProgramOptions& options = *app->GetProgramOptions();
+  const BOOL fastTrackSwitch = options.GetFastTrackSwitch();
+  options.SetFastTrackSwitch(TRUE);
+  kqv->GetTools().ClearCalls();
+  const unsigned beeps = yrel::platform::BeepCount();
+  app->PostEvent(kqv7vba::eEventDarvoActiveRecChanged, CComVariant(LONG(0)));
+  Pump();
+  EXPECT_EQ(yrel::platform::BeepCount(), beeps + 1);
+  EXPECT_TRUE(kqv->GetTools().Calls().empty()) << "no track walk, no recording check";
+  EXPECT_TRUE(options.GetFastTrackSwitch());
+  options.SetFastTrackSwitch(fastTrackSwitch);
 
   // StopScan on a helper thread's clock: it waits for the real end.
   std::optional<road::ClockTicker> ticking(std::in_place, clock.get());

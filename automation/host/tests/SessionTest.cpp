@@ -22,6 +22,7 @@
 #include "interfaces/scan/ScanHardwareInfo.h"
 #include "platform/atl/AtlBase.h"
 #include "platform/com/ClassObjects.h"
+#include "platform/com/testing/DispatchInterposer.h"
 #include "platform/com/testing/ServerLibraries.h"
 #include "platform/instrument/SimulatedBoard.h"
 #include "platform/instrument/install/InstrumentInstall.h"
@@ -160,6 +161,29 @@ TEST_F(Session, InitializeReadsTheInstrumentsFactsAndConnectsTheDataServer) {
   // A second initialisation touches no server.
   ASSERT_TRUE(kqv->Initialize("C:\\Elsewhere.mdb"));
   EXPECT_EQ(kqv->Facts().ketraVersion.str(), direct.Text(2));
+}
+
+TEST_F(HostTest, WithoutAHardwareServerTheInitialisationSucceedsWithEmptyFactsAndNoFcsLink) {
+  // The data server and the stand controller, but no hardware server to ask.
+  for (const char* path : {DARVO_SERVER_PATH, STATIVO_SERVER_PATH})
+    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(path), S_OK) << path;
+  Start();
+  CKqv& kqv = app->GetKqv();
+  ASSERT_TRUE(kqv.Initialize(nullptr));
+  EXPECT_TRUE(CKqv::IsInitDone());
+  const CSystemFacts& facts = kqv.Facts();
+  for (const CString* text : {&facts.systemVersion, &facts.ketraVersion, &facts.databaseVersion, &facts.standType,
+                              &facts.configuration, &facts.fcsUnit})
+    EXPECT_TRUE(text->IsEmpty()) << text->str();
+  EXPECT_FALSE(facts.fcs || facts.kqv || facts.ulvi || facts.sidePort);
+  EXPECT_NE(kqv.GetMicroscopeController(), nullptr);
+  EXPECT_NE(kqv.GetDarvo().Document().m_lpDispatch, nullptr) << "the data server is connected all the same";
+  EXPECT_FALSE(kqv.GetFcs().IsConnected()) << "no FCS unit reported: the link is never connected";
+  EXPECT_FALSE(kqv.AttachHardware() && kqv.GetHardware().HasHardwareObjects());
+  EXPECT_TRUE(kqv.UnInitialize());
+  EXPECT_FALSE(kqv.GetFcs().IsConnected());
+  EXPECT_EQ(kqv.GetDarvo().Document().m_lpDispatch, nullptr);
+  EXPECT_TRUE(kqv.Initialize(nullptr)) << "the flag stays: no reconnection";
 }
 
 TEST_F(Session, InitializeWithTheDatabasePathReadsTheSameFacts) {
@@ -422,6 +446,75 @@ TEST_F(Session, TheConstantsAndInformationAnswerALateBindingClientWithTheInstrum
   ASSERT_EQ(hardwareInfo->GetNumberDetectorsPerTrack(&perTrack), S_OK);
   EXPECT_GT(perTrack, 0);
   EXPECT_EQ(number(constants, 5, DISPATCH_PROPERTYGET), perTrack);
+}
+
+TEST_F(Session, TheInformationsLiveMembersAnswerNothingBeforeTheLogInAndTheSystemStateSwitchesTheBeamPathAfter) {
+  ASSERT_TRUE(kqv->Initialize(nullptr));
+  CComPtr<IDispatch> info;
+  info.Attach(CoKqvInfo::Create(kqv));
+  ASSERT_TRUE(info);
+  auto number = [&](DISPID member, std::vector<CComVariant> args = {}) {
+    CComVariant value;
+    EXPECT_EQ(Call(info, member, DISPATCH_METHOD, args, &value), S_OK) << member;
+    return value.vt == VT_I2 ? LONG(value.iVal) : value.vt == VT_I4 ? value.lVal : -1L;
+  };
+
+  // Before the log-in: no main connection, neutral answers with S_OK.
+  LONG normal = -1, monitor = -1, transmission = -1;
+  CComVariant done;
+  ASSERT_EQ(Call(info, 1, DISPATCH_METHOD, {RefI4(&transmission), RefI4(&monitor), RefI4(&normal)}, &done), S_OK);
+  EXPECT_EQ(done.boolVal, VARIANT_TRUE);
+  EXPECT_EQ(normal + monitor + transmission, 0);
+  EXPECT_EQ(number(9), 0) << "tube slider";
+  EXPECT_EQ(number(24), 0) << "no hardware busy";
+  EXPECT_EQ(number(22, {CComVariant(LONG(1))}), 0) << "no system state can be set";
+  LONG state = -1, kind = -1;
+  EXPECT_EQ(number(21, {RefI4(&kind), RefI4(&state)}), 0);
+  EXPECT_EQ(state, 0);
+  EXPECT_EQ(kind, 0);
+  CComVariant firmware;
+  ASSERT_EQ(Call(info, 8, DISPATCH_METHOD, {CComVariant("Dsp1")}, &firmware), S_OK);
+  EXPECT_EQ(firmware.vt, VT_BSTR);
+  EXPECT_EQ(SysStringLen(firmware.bstrVal), 0u);
+
+  // Logged in without the hardware (the tube slider moves at once): the state
+  // is set at the hardware and the beam path follows it, no scan running.
+  ASSERT_TRUE(kqv->LoginEx(1, DatabasePath().c_str()));
+  CTools& tools = kqv->GetTools();
+  for (LONG wanted : {3L, 1L}) {
+    tools.ClearCalls();
+    EXPECT_EQ(number(22, {CComVariant(wanted)}), 1) << wanted;
+    EXPECT_EQ(tools.Calls(), std::vector<std::string>{"ApplyBeampathState(0," + std::to_string(wanted) + ")"});
+    state = kind = -1;
+    EXPECT_NE(number(21, {RefI4(&kind), RefI4(&state)}), 0);
+    EXPECT_EQ(state, wanted) << "read back through the hardware server";
+    EXPECT_EQ(number(9), wanted) << "the tube slider's state is the system state";
+  }
+  EXPECT_EQ(number(24), 0) << "the idle instrument is not busy";
+}
+
+TEST_F(Session, LogOutHandsTheDataServersLaserOptionToTheLasersOffOnExitSetting) {
+  constexpr DISPID kAllLaserOffOnExit = 1;
+  for (SHORT option : {SHORT(1), SHORT(0)}) {
+    ASSERT_TRUE(kqv->LoginEx(0, DatabasePath().c_str()));
+    // The server's lasers behind a watch that notes what the host puts there.
+    COleDispatchDriver& lasers = kqv->GetHardware().Lasers().CollectionDriver();
+    ASSERT_TRUE(lasers.m_lpDispatch);
+    CComPtr<yrel::com::testing::DispatchInterposer> watch;
+    watch.Attach(yrel::com::testing::DispatchInterposer::Create(lasers.m_lpDispatch));
+    lasers.m_lpDispatch->Release();
+    lasers.m_lpDispatch = watch;
+    watch->AddRef();  // the driver's reference
+    kqv->GetOptions().SetShutdownLaserOffOnExit(option);
+    const SHORT stored = kqv->GetOptions().GetShutdownLaserOffOnExit();  // the data server's form of it
+    EXPECT_EQ(stored != 0, option != 0);
+    EXPECT_EQ(watch->CountCalls(kAllLaserOffOnExit), 0) << "only the log-out hands it over";
+    ASSERT_TRUE(kqv->Logout());
+    std::vector<std::string> puts;
+    for (const auto& call : watch->Log())
+      if (call.dispid == kAllLaserOffOnExit && call.kind == DISPATCH_PROPERTYPUT) puts.push_back(call.arguments.at(0));
+    EXPECT_EQ(puts, std::vector<std::string>{std::to_string(stored)}) << "the option, once, before the lasers go";
+  }
 }
 
 TEST_F(Session, LogOutAsksAboutModifiedRecordingsAndTheEndReleasesTheDataServer) {
