@@ -21,6 +21,7 @@
 #include "automation/data/DarvoRecording.h"
 #include "automation/data/DarvoTrack.h"
 #include "automation/data/DarvoSite.h"
+#include "automation/tools/Tools.h"
 
 namespace {
 
@@ -475,6 +476,8 @@ TEST_F(ChannelRules, TheOpticalQuantitiesUseTheChannelsPinholeAndWavelengths) {
   EXPECT_LE(found.dblVal, 1000.0);
   const double back = channel.CalculateAiryUnits(found.dblVal);
   EXPECT_TRUE(std::fabs(back - 1.0) < 0.05 || found.dblVal == 10.0 || found.dblVal == 1000.0) << back;
+  EXPECT_EQ(found.dblVal, CTools::CalcPinholeDiameterFromAiry(&channel, 1.0)) << "the tool functions' search";
+  EXPECT_EQ(CDarvoDetectionChannel().CalcPinholeDiameterFromAiry(1.0), 0.0) << "no track";
   // An unattached channel answers 0.
   CComObject<CoDarvoDetectionChannel>* none = nullptr;
   ASSERT_EQ(CComObject<CoDarvoDetectionChannel>::CreateInstance(&none), S_OK);
