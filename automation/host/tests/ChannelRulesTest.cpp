@@ -22,10 +22,12 @@
 #include "automation/data/DarvoTrack.h"
 #include "automation/data/DarvoSite.h"
 #include "automation/tools/Tools.h"
+#include "platform/com/testing/DispatchInterposer.h"
 
 namespace {
 
 using namespace kqv::testing;
+using yrel::com::testing::DispatchInterposer;
 
 namespace detection {
 enum : DISPID { kName = 1, kPointDetector = 2, kDetectorGainFirstImage = 3, kDetectorGainlastImage = 4,
@@ -625,6 +627,64 @@ TEST_F(ChannelRules, ARatioSourceIsTakenWhenItsTrackHasRoomAndItsCallReplays) {
   Call(object, data::kSetRatioSource1, DISPATCH_METHOD, {CComVariant("Ch1"), CComVariant(LONG(9))}, &taken);
   EXPECT_EQ(taken.boolVal, VARIANT_FALSE);
   EXPECT_EQ(direct.get_RatioTrack1(), 2);
+}
+
+TEST_F(ChannelRules, ARatioSourceIsRefusedSilentlyWhileAScanRunsAndWithAWordWhenItsTrackIsFull) {
+  const LONG perTrack = kqv->GetMaxActiveChannelsPerTrack();
+  ASSERT_GT(perTrack, 0);
+  ASSERT_LT(perTrack, 8) << "room for one channel more than the track may acquire";
+  std::vector<std::string> names;
+  for (LONG i = 1; i <= perTrack + 1; ++i) names.push_back("Ch" + std::to_string(i));
+  std::vector<const char*> list;
+  for (auto& n : names) list.push_back(n.c_str());
+  // Stored from 1: the source track is multiplex order 2.
+  CComPtr<IDispatch> source = Track("Source", 3, list);
+  CComPtr<IDispatch> ratio;
+  ratio.Attach(AddTrack("Ratio", 4, "ratio"));
+  CComPtr<IDispatch> r1;
+  r1.Attach(AddData(ratio, "R1"));
+  CComPtr<IDispatch> object = Make<CoDarvoDataChannel, IDarvoDataChannel>(r1.Detach());
+  CKqvProxy<IOleDataChannel> direct(Data(ratio, "R1"));
+  direct.put_Acquire(VARIANT_TRUE);
+  const CComVariant wanted(list[0]), order(LONG(2));
+
+  // While the scanner scans: refused without a word, nothing changed.
+  CKqvProxy<IOldRastrion>& rastrion = kqv->GetHardware().Scancontrol().Rastrion();
+  IDispatch* real = rastrion.m_lpDispatch;
+  DispatchInterposer* scanning = DispatchInterposer::Create(real);
+  scanning->AnswerAt(49, CComVariant(VARIANT_TRUE, VT_BOOL));
+  real->AddRef();
+  rastrion.AttachDispatch(scanning, TRUE);
+  Shown();
+  CComVariant taken(true);
+  ASSERT_EQ(Call(object, data::kSetRatioSource1, DISPATCH_METHOD, {wanted, order}, &taken), S_OK);
+  EXPECT_EQ(taken.boolVal, VARIANT_FALSE);
+  EXPECT_EQ(Put(object, data::kRatioTrack1, order), S_OK);
+  EXPECT_EQ(Put(object, data::kRatioChannel1, wanted), S_OK);
+  EXPECT_EQ(direct.get_RatioTrack1(), 0);
+  EXPECT_TRUE(direct.get_RatioChannel1().str().empty());
+  EXPECT_TRUE(Shown().empty()) << "nothing is said while a scan runs";
+  rastrion.AttachDispatch(real, TRUE);
+
+  // The source's track already acquires all it may: refused, and said so.
+  for (LONG i = 1; i <= perTrack; ++i) Data(source, list[size_t(i)]).put_Acquire(VARIANT_TRUE);
+  ASSERT_EQ(kqv::UpdateChannelAcquire(kqv), 1);
+  ASSERT_EQ(Detection(source, list[0]).get_Acquire(), 0);
+  Shown();
+  ASSERT_EQ(Call(object, data::kSetRatioSource1, DISPATCH_METHOD, {wanted, order}, &taken), S_OK);
+  EXPECT_EQ(taken.boolVal, VARIANT_FALSE);
+  EXPECT_EQ(direct.get_RatioTrack1(), 0);
+  EXPECT_EQ(Shown().size(), 1u) << "the full track is named once";
+
+  // With room again the same source is taken.
+  Data(source, list[1]).put_Acquire(VARIANT_FALSE);
+  ASSERT_EQ(kqv::UpdateChannelAcquire(kqv), 1);
+  Shown();
+  ASSERT_EQ(Call(object, data::kSetRatioSource1, DISPATCH_METHOD, {wanted, order}, &taken), S_OK);
+  EXPECT_EQ(taken.boolVal, VARIANT_TRUE);
+  EXPECT_EQ(direct.get_RatioTrack1(), 2);
+  EXPECT_EQ(direct.get_RatioChannel1().str(), names[0]);
+  EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(ChannelRules, ARatioChannelWhoseSourceIsGoneIsReleasedAndItsLoneSourcesSwitchedOff) {
