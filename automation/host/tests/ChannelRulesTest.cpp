@@ -8,6 +8,7 @@
 #include "automation/host/tests/DataFixture.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 
@@ -487,6 +488,127 @@ TEST_F(ChannelRules, TheOpticalQuantitiesUseTheChannelsPinholeAndWavelengths) {
   DOUBLE zero = 7.0;
   EXPECT_EQ(held->CalculateAiryUnits(&zero), S_OK);
   EXPECT_EQ(zero, 0.0);
+}
+
+TEST_F(ChannelRules, TheOpticalQuantitiesTakeTheirWavelengthsObjectiveAndZoomsAsTheRulesSay) {
+  constexpr DISPID kCalculateOptimalXYResolution = 42;
+  constexpr double kDiameter = 120.0;  // µm, above the Z resolutions' 1.0 that means "the channel's own"
+  CComPtr<IDispatch> track = Track("A", 1, {"Ch1"});
+  CDarvoTrack holder;
+  CComPtr<IDispatch> object = DetectionObject(holder, track, "Ch1");
+  CDarvoDetectionChannel channel;
+  ASSERT_TRUE(channel.Attach(kqv, holder.GetDetectionChannelByName("Ch1"), &holder));
+  ASSERT_TRUE(channel.SetHardwareDefaults(&holder));
+  channel.SetPinhole("PH1");
+  CKetraPinholes& pinholes = kqv->GetHardware().Pinholes();
+  ASSERT_TRUE(pinholes.Select("PH1"));
+
+  // A wheel the hardware does not know: no emission, and no excitation yet.
+  channel.SetFilterSet1("NoSuchWheel");
+  EXPECT_EQ(channel.GetFilter1Wavelength(), 0);
+  EXPECT_EQ(channel.GetMeanExcitationWavelength(&holder), 0);
+  EXPECT_DOUBLE_EQ(channel.CalculateAiryUnits(kDiameter), pinholes.GetAiryUnits(0.0, kDiameter));
+
+  // The acquired illumination channels' wavelengths, each cut to whole nanometres, make the mean.
+  const struct {
+    double wavelength;
+    bool acquired;
+  } lights[] = {{488.9, true}, {561.9, true}, {633.0, false}};  // cut first: 524, not 525
+  for (const auto& l : lights) {
+    CKqvProxy<IOleIlluminationChannel> light(AddIllumination(track));
+    light.put_Wavelength(l.wavelength);
+    light.put_Acquire(SHORT(l.acquired ? -1 : 0));
+  }
+  const LONG excitation = (488 + 561) / 2;
+  ASSERT_NE(pinholes.GetAiryUnits(excitation, kDiameter), pinholes.GetAiryUnits(0.0, kDiameter));
+  EXPECT_EQ(channel.GetMeanExcitationWavelength(&holder), excitation);
+  EXPECT_EQ(channel.GetMeanExcitationWavelength(nullptr), 0);
+  EXPECT_DOUBLE_EQ(channel.CalculateAiryUnits(kDiameter), pinholes.GetAiryUnits(excitation, kDiameter))
+      << "no emission: the mean excitation stands in";
+  EXPECT_DOUBLE_EQ(channel.CalculateZResolution(kDiameter), pinholes.GetZResolution(excitation, 0.0, kDiameter));
+
+  // A known filter: the emission is its wavelength, and the excitation passed is 0.
+  channel.SetFilterSet1("EF1");
+  channel.SetFilter1("BP 500-550");
+  const LONG emission = channel.GetFilter1Wavelength();
+  ASSERT_GT(emission, 0);
+  ASSERT_NE(pinholes.GetZResolution(0.0, emission, kDiameter), pinholes.GetZResolution(excitation, emission, kDiameter));
+  EXPECT_DOUBLE_EQ(channel.CalculateZResolution(kDiameter), pinholes.GetZResolution(0.0, emission, kDiameter));
+  EXPECT_DOUBLE_EQ(channel.CalculateTrackZResolution(kDiameter), pinholes.GetZResolution(0.0, emission, kDiameter));
+
+  // Optimal pixels: the recording's objective found on the revolver, the larger of the two zooms.
+  CKetraObjectives& revolver = kqv->GetHardware().Objectives();
+  ASSERT_GT(revolver.GetObjectiveCount(), 0);
+  LONG position = 0;
+  CString objective;
+  for (LONG p = 1; p <= revolver.GetObjectiveCount() && position == 0; ++p) {
+    objective = revolver.GetObjectiveName(p);
+    std::string lower = objective.str();
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (!objective.IsEmpty() && lower != objective.str()) position = p;  // one whose case can change
+  }
+  ASSERT_GT(position, 0);
+  CDarvoRecording& recording = kqv->GetCurrentRecording();
+  recording.SetObjective(objective);
+  recording.SetZoomX(1.0);
+  recording.SetZoomY(2.0);
+  const LONG atOne = revolver.CalcOptimalNoOfPixels(position, 1.0, emission);
+  const LONG atTwo = revolver.CalcOptimalNoOfPixels(position, 2.0, emission);
+  ASSERT_NE(atOne, atTwo) << "the zooms must give different numbers for the test to tell them apart";
+  CComVariant pixels;
+  ASSERT_EQ(Call(object, kCalculateOptimalXYResolution, DISPATCH_METHOD, {}, &pixels), S_OK);
+  EXPECT_EQ(pixels.lVal, std::max(atOne, atTwo));
+  EXPECT_EQ(channel.CalculateOptimalXYResolution(3.0), revolver.CalcOptimalNoOfPixels(position, 3.0, emission));
+  std::string other = objective.str();
+  std::transform(other.begin(), other.end(), other.begin(), [](unsigned char c) { return std::tolower(c); });
+  recording.SetObjective(other.c_str());
+  EXPECT_EQ(channel.CalculateOptimalXYResolution(0.0), 0) << "the objective's name is compared with its case";
+}
+
+TEST_F(ChannelRules, ASpectralChannelsTrackZResolutionUsesTheAcquiredMiddlesOfItsGroup) {
+  constexpr double kDiameter = 150.0;  // µm
+  std::vector<std::string> names;
+  for (LONG type = 1; type <= 8; ++type) names.push_back(kqv::MakeChannelName(type).str());
+  std::vector<const char*> group;
+  for (auto& n : names) group.push_back(n.c_str());
+  CComPtr<IDispatch> track = Track("Spectral", 1, group);
+  CDarvoTrack holder;
+  track.p->AddRef();
+  ASSERT_TRUE(holder.Attach(kqv, track));
+  // Ranges written straight to the server, so the grid does not move them.
+  const struct {
+    size_t channel;
+    double start, end;
+    bool acquired;
+  } ranges[] = {{0, 500.0, 520.0, true}, {1, 540.0, 580.0, true}, {2, 600.0, 700.0, false}};
+  for (const auto& r : ranges) {
+    CKqvProxy<IOleDetectionChannel> direct = Detection(track, group[r.channel]);
+    direct.put_ZovWavelengthStart1(r.start);
+    direct.put_ZovWavelengthEnd1(r.end);
+    direct.put_Acquire(SHORT(r.acquired ? -1 : 0));
+    direct.put_IdAvailablePinhole("PH1");
+  }
+  CDarvoDetectionChannel third;
+  ASSERT_TRUE(third.Attach(kqv, holder.GetDetectionChannelByName(group[2]), &holder));
+  CKetraPinholes& pinholes = kqv->GetHardware().Pinholes();
+  ASSERT_TRUE(pinholes.Select("PH1"));
+  const double mean = (510.0 + 560.0) / 2;
+  ASSERT_NE(pinholes.GetZResolution(0.0, mean, kDiameter), pinholes.GetZResolution(0.0, 650.0, kDiameter))
+      << "the wavelengths must give different thicknesses for the test to tell them apart";
+  EXPECT_DOUBLE_EQ(third.CalculateTrackZResolution(kDiameter), pinholes.GetZResolution(0.0, mean, kDiameter))
+      << "the acquired channels of the group, not this one's own range";
+  EXPECT_DOUBLE_EQ(third.CalculateZResolution(kDiameter), pinholes.GetZResolution(0.0, 650.0, kDiameter))
+      << "the channel's own middle";
+  // A channel of the group missing: 0.
+  CComPtr<IDispatch> partial = Track("Partial", 2, {group[0], group[1]});
+  CDarvoTrack partialHolder;
+  partial.p->AddRef();
+  ASSERT_TRUE(partialHolder.Attach(kqv, partial));
+  CDarvoDetectionChannel lone;
+  ASSERT_TRUE(lone.Attach(kqv, partialHolder.GetDetectionChannelByName(group[0]), &partialHolder));
+  lone.SetPinhole("PH1");
+  EXPECT_EQ(lone.CalculateTrackZResolution(kDiameter), 0.0);
+  EXPECT_EQ(CDarvoDetectionChannel().CalculateTrackZResolution(kDiameter), 0.0) << "no track";
 }
 
 // ---- data channel --------------------------------------------------------
