@@ -333,6 +333,32 @@ TEST_F(ChannelRules, APinholeDiameterSpreadsOnceThroughEveryChannelAndEnds) {
   EXPECT_EQ(Detection(tracks[1], "Ch3").get_PinholeDiameter(), 80.0);
 }
 
+TEST_F(ChannelRules, TheSpectraChannelKeepsItsPinholeAndGainToItselfAndItsKaltorTrack) {
+  // "ChS" (the spectral channel of the whole detector) is never spread to the tracks.
+  CComPtr<IDispatch> a = Track("A", 1, {"ChS", "Ch1"});
+  CComPtr<IDispatch> b = Track("B", 2, {"ChS", "Ch1"});
+  SetFastTrackSwitch(TRUE);
+  CDarvoTrack holder;
+  CComPtr<IDispatch> object = DetectionObject(holder, a, "ChS");
+  Put(object, detection::kPinholeDiameter, CComVariant(44.0));
+  Put(object, detection::kDetectorGain, CComVariant(321.0));
+  EXPECT_EQ(Detection(a, "ChS").get_PinholeDiameter(), 44.0);
+  EXPECT_EQ(Detection(a, "ChS").get_DetectorGainFirstImage(), 321.0);
+  EXPECT_NE(Detection(b, "ChS").get_PinholeDiameter(), 44.0);
+  EXPECT_NE(Detection(b, "ChS").get_DetectorGainFirstImage(), 321.0);
+  EXPECT_NE(Detection(a, "Ch1").get_PinholeDiameter(), 44.0);
+
+  // On a KALTOR system the pinhole goes to the channels of its own track,
+  // each by its own rule: Ch1 to the Ch1 of every track, ChS of the other track not.
+  KaltorSite kaltor(*kqv);
+  CDarvoTrack kaltorHolder;
+  CComPtr<IDispatch> onKaltor = DetectionObject(kaltorHolder, a, "ChS", &kaltor);
+  Put(onKaltor, detection::kPinholeDiameter, CComVariant(55.0));
+  EXPECT_EQ(Detection(a, "Ch1").get_PinholeDiameter(), 55.0);
+  EXPECT_EQ(Detection(b, "Ch1").get_PinholeDiameter(), 55.0);
+  EXPECT_NE(Detection(b, "ChS").get_PinholeDiameter(), 55.0);
+}
+
 TEST_F(ChannelRules, TheCompositeRulesMakeABoundedNumberOfServerCalls) {
   // Six tracks of eight channels, every rule spreading to all of them.
   constexpr LONG kTracks = 6, kChannels = 8;
