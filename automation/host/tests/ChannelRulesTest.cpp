@@ -23,12 +23,10 @@
 #include "automation/data/DarvoTrack.h"
 #include "automation/data/DarvoSite.h"
 #include "automation/tools/Tools.h"
-#include "platform/com/testing/DispatchInterposer.h"
 
 namespace {
 
 using namespace kqv::testing;
-using yrel::com::testing::DispatchInterposer;
 
 namespace detection {
 enum : DISPID { kName = 1, kPointDetector = 2, kDetectorGainFirstImage = 3, kDetectorGainlastImage = 4,
@@ -797,12 +795,7 @@ TEST_F(ChannelRules, ARatioSourceIsRefusedSilentlyWhileAScanRunsAndWithAWordWhen
   const CComVariant wanted(list[0]), order(LONG(2));
 
   // While the scanner scans: refused without a word, nothing changed.
-  CKqvProxy<IOldRastrion>& rastrion = kqv->GetHardware().Scancontrol().Rastrion();
-  IDispatch* real = rastrion.m_lpDispatch;
-  DispatchInterposer* scanning = DispatchInterposer::Create(real);
-  scanning->AnswerAt(49, CComVariant(VARIANT_TRUE, VT_BOOL));
-  real->AddRef();
-  rastrion.AttachDispatch(scanning, TRUE);
+  SetScannerScanning(true);
   Shown();
   CComVariant taken(true);
   ASSERT_EQ(Call(object, data::kSetRatioSource1, DISPATCH_METHOD, {wanted, order}, &taken), S_OK);
@@ -812,7 +805,7 @@ TEST_F(ChannelRules, ARatioSourceIsRefusedSilentlyWhileAScanRunsAndWithAWordWhen
   EXPECT_EQ(direct.get_RatioTrack1(), 0);
   EXPECT_TRUE(direct.get_RatioChannel1().str().empty());
   EXPECT_TRUE(Shown().empty()) << "nothing is said while a scan runs";
-  rastrion.AttachDispatch(real, TRUE);
+  SetScannerScanning(false);
 
   // The source's track already acquires all it may: refused, and said so.
   for (LONG i = 1; i <= perTrack; ++i) Data(source, list[size_t(i)]).put_Acquire(VARIANT_TRUE);
