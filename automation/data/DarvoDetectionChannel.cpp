@@ -6,6 +6,7 @@
 #include "automation/core/ChannelNames.h"
 #include "automation/core/OwnEvents.h"
 #include "automation/data/DarvoIlluminationChannel.h"
+#include "automation/data/PinholeSearch.h"
 #include "automation/data/DarvoRecording.h"
 #include "automation/data/DarvoSite.h"
 #include "automation/data/DarvoTrack.h"
@@ -452,22 +453,5 @@ LONG CDarvoDetectionChannel::CalculateOptimalXYResolution(double zoom) {
 
 double CDarvoDetectionChannel::CalcPinholeDiameterFromAiry(double airy) {
   if (!track_) return 0.0;
-  constexpr double kSmallest = 10.0, kLargest = 1000.0;
-  const double atSmallest = CalculateAiryUnits(kSmallest);
-  if (atSmallest == 0.0 || atSmallest > airy) return kSmallest;
-  const double atLargest = CalculateAiryUnits(kLargest);
-  if (atLargest == 0.0 || atLargest < airy) return kLargest;
-  double diameter = 500.0, step = 250.0;
-  int direction = 0;  // -1 down, +1 up
-  for (int trial = 0; trial < 200; ++trial) {
-    const double units = CalculateAiryUnits(diameter);
-    if (std::fabs(units - airy) < 0.01 || step < 1.0) return diameter;
-    const int next = units >= airy ? -1 : 1;
-    if (direction != 0 && next != direction) step /= 2.0;
-    direction = next;
-    diameter += next * step;
-    if (diameter < kSmallest) diameter = kSmallest;
-    if (diameter > kLargest) diameter = kLargest;
-  }
-  return diameter;
+  return kqv::SearchPinholeDiameter([&](double diameter) { return CalculateAiryUnits(diameter); }, airy, true);
 }

@@ -29,8 +29,11 @@ BOOL CDarvoLaser::ApplyHardwareDefaults() {
   if (!lasers.Select(name)) return TRUE;
   constexpr LONG kLaserOn = 1;
   SetAcquire(lasers.GetState() == kLaserOn ? 1 : 0);
-  double power = lasers.GetMaximumPower();
-  if (lasers.IsPowerChangeable()) power *= 0.75;
-  SetPower(power);
+  SetPower(DefaultPower(lasers.GetMaximumPower(), lasers.GetPowerChangeableFlags()));
   return TRUE;
+}
+
+double CDarvoLaser::DefaultPower(double maximum, LONG changeableFlags) {
+  constexpr LONG kPercentOrMilliwatt = 1 | 2;
+  return changeableFlags & kPercentOrMilliwatt ? maximum * 0.75 : maximum;
 }

@@ -20,7 +20,12 @@ class CDarvoLaser : public CDarvoObject<IOleLaser> {
   void SetAcquire(SHORT acquire);
 
   // Acquire and power from the hardware laser of this name (on: acquired;
-  // power its maximum, three quarters of it when the power can be changed).
-  // 0 when not connected; 1 otherwise, also when the hardware has no such laser.
+  // power DefaultPower of its maximum and flags). 0 when not connected; 1
+  // otherwise, also when the hardware has no such laser.
   BOOL ApplyHardwareDefaults();
+
+  // A new laser's power: three quarters of the maximum when the laser's
+  // power-changeability flags say percent (1) or milliwatts (2), else the
+  // maximum; the other flags (pump power and the like) do not count.
+  static double DefaultPower(double maximum, LONG changeableFlags);
 };

@@ -546,7 +546,7 @@ STDMETHODIMP CKqvPeer::put_AutoBCForAllTracks(VARIANT_BOOL value) {
   });
 }
 
-// --- Recordings, image documents, databases and dialogs: not built yet ---
+// --- The host's scanner calibration, spectra and filter-selection windows ---
 
 STDMETHODIMP CKqvPeer::ShowScannerCalibDialog(VARIANT_BOOL* result) {
   return OnSite(GetHost(), [&](CKqv& site) {

@@ -9,7 +9,7 @@
 #include "automation/data/DarvoTrack.h"
 #include "automation/data/KqvDarvo.h"
 #include "automation/hardware/KqvKetra.h"
-#include "automation/tools/PinholeSearch.h"
+#include "automation/data/PinholeSearch.h"
 #include "automation/tools/StageControlDialog.h"
 #include "automation/tools/Tools.h"
 #include "interfaces/automation/Kqv7VbaEnums.h"

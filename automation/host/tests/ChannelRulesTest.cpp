@@ -8,6 +8,7 @@
 #include "automation/host/tests/DataFixture.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 
@@ -21,6 +22,7 @@
 #include "automation/data/DarvoRecording.h"
 #include "automation/data/DarvoTrack.h"
 #include "automation/data/DarvoSite.h"
+#include "automation/tools/Tools.h"
 
 namespace {
 
@@ -329,6 +331,32 @@ TEST_F(ChannelRules, APinholeDiameterSpreadsOnceThroughEveryChannelAndEnds) {
   EXPECT_EQ(Detection(tracks[1], "Ch3").get_PinholeDiameter(), 80.0);
 }
 
+TEST_F(ChannelRules, TheSpectraChannelKeepsItsPinholeAndGainToItselfAndItsKaltorTrack) {
+  // "ChS" (the spectral channel of the whole detector) is never spread to the tracks.
+  CComPtr<IDispatch> a = Track("A", 1, {"ChS", "Ch1"});
+  CComPtr<IDispatch> b = Track("B", 2, {"ChS", "Ch1"});
+  SetFastTrackSwitch(TRUE);
+  CDarvoTrack holder;
+  CComPtr<IDispatch> object = DetectionObject(holder, a, "ChS");
+  Put(object, detection::kPinholeDiameter, CComVariant(44.0));
+  Put(object, detection::kDetectorGain, CComVariant(321.0));
+  EXPECT_EQ(Detection(a, "ChS").get_PinholeDiameter(), 44.0);
+  EXPECT_EQ(Detection(a, "ChS").get_DetectorGainFirstImage(), 321.0);
+  EXPECT_NE(Detection(b, "ChS").get_PinholeDiameter(), 44.0);
+  EXPECT_NE(Detection(b, "ChS").get_DetectorGainFirstImage(), 321.0);
+  EXPECT_NE(Detection(a, "Ch1").get_PinholeDiameter(), 44.0);
+
+  // On a KALTOR system the pinhole goes to the channels of its own track,
+  // each by its own rule: Ch1 to the Ch1 of every track, ChS of the other track not.
+  KaltorSite kaltor(*kqv);
+  CDarvoTrack kaltorHolder;
+  CComPtr<IDispatch> onKaltor = DetectionObject(kaltorHolder, a, "ChS", &kaltor);
+  Put(onKaltor, detection::kPinholeDiameter, CComVariant(55.0));
+  EXPECT_EQ(Detection(a, "Ch1").get_PinholeDiameter(), 55.0);
+  EXPECT_EQ(Detection(b, "Ch1").get_PinholeDiameter(), 55.0);
+  EXPECT_NE(Detection(b, "ChS").get_PinholeDiameter(), 55.0);
+}
+
 TEST_F(ChannelRules, TheCompositeRulesMakeABoundedNumberOfServerCalls) {
   // Six tracks of eight channels, every rule spreading to all of them.
   constexpr LONG kTracks = 6, kChannels = 8;
@@ -475,6 +503,8 @@ TEST_F(ChannelRules, TheOpticalQuantitiesUseTheChannelsPinholeAndWavelengths) {
   EXPECT_LE(found.dblVal, 1000.0);
   const double back = channel.CalculateAiryUnits(found.dblVal);
   EXPECT_TRUE(std::fabs(back - 1.0) < 0.05 || found.dblVal == 10.0 || found.dblVal == 1000.0) << back;
+  EXPECT_EQ(found.dblVal, CTools::CalcPinholeDiameterFromAiry(&channel, 1.0)) << "the tool functions' search";
+  EXPECT_EQ(CDarvoDetectionChannel().CalcPinholeDiameterFromAiry(1.0), 0.0) << "no track";
   // An unattached channel answers 0.
   CComObject<CoDarvoDetectionChannel>* none = nullptr;
   ASSERT_EQ(CComObject<CoDarvoDetectionChannel>::CreateInstance(&none), S_OK);
@@ -482,6 +512,127 @@ TEST_F(ChannelRules, TheOpticalQuantitiesUseTheChannelsPinholeAndWavelengths) {
   DOUBLE zero = 7.0;
   EXPECT_EQ(held->CalculateAiryUnits(&zero), S_OK);
   EXPECT_EQ(zero, 0.0);
+}
+
+TEST_F(ChannelRules, TheOpticalQuantitiesTakeTheirWavelengthsObjectiveAndZoomsAsTheRulesSay) {
+  constexpr DISPID kCalculateOptimalXYResolution = 42;
+  constexpr double kDiameter = 120.0;  // µm, above the Z resolutions' 1.0 that means "the channel's own"
+  CComPtr<IDispatch> track = Track("A", 1, {"Ch1"});
+  CDarvoTrack holder;
+  CComPtr<IDispatch> object = DetectionObject(holder, track, "Ch1");
+  CDarvoDetectionChannel channel;
+  ASSERT_TRUE(channel.Attach(kqv, holder.GetDetectionChannelByName("Ch1"), &holder));
+  ASSERT_TRUE(channel.SetHardwareDefaults(&holder));
+  channel.SetPinhole("PH1");
+  CKetraPinholes& pinholes = kqv->GetHardware().Pinholes();
+  ASSERT_TRUE(pinholes.Select("PH1"));
+
+  // A wheel the hardware does not know: no emission, and no excitation yet.
+  channel.SetFilterSet1("NoSuchWheel");
+  EXPECT_EQ(channel.GetFilter1Wavelength(), 0);
+  EXPECT_EQ(channel.GetMeanExcitationWavelength(&holder), 0);
+  EXPECT_DOUBLE_EQ(channel.CalculateAiryUnits(kDiameter), pinholes.GetAiryUnits(0.0, kDiameter));
+
+  // The acquired illumination channels' wavelengths, each cut to whole nanometres, make the mean.
+  const struct {
+    double wavelength;
+    bool acquired;
+  } lights[] = {{488.9, true}, {561.9, true}, {633.0, false}};  // cut first: 524, not 525
+  for (const auto& l : lights) {
+    CKqvProxy<IOleIlluminationChannel> light(AddIllumination(track));
+    light.put_Wavelength(l.wavelength);
+    light.put_Acquire(SHORT(l.acquired ? -1 : 0));
+  }
+  const LONG excitation = (488 + 561) / 2;
+  ASSERT_NE(pinholes.GetAiryUnits(excitation, kDiameter), pinholes.GetAiryUnits(0.0, kDiameter));
+  EXPECT_EQ(channel.GetMeanExcitationWavelength(&holder), excitation);
+  EXPECT_EQ(channel.GetMeanExcitationWavelength(nullptr), 0);
+  EXPECT_DOUBLE_EQ(channel.CalculateAiryUnits(kDiameter), pinholes.GetAiryUnits(excitation, kDiameter))
+      << "no emission: the mean excitation stands in";
+  EXPECT_DOUBLE_EQ(channel.CalculateZResolution(kDiameter), pinholes.GetZResolution(excitation, 0.0, kDiameter));
+
+  // A known filter: the emission is its wavelength, and the excitation passed is 0.
+  channel.SetFilterSet1("EF1");
+  channel.SetFilter1("BP 500-550");
+  const LONG emission = channel.GetFilter1Wavelength();
+  ASSERT_GT(emission, 0);
+  ASSERT_NE(pinholes.GetZResolution(0.0, emission, kDiameter), pinholes.GetZResolution(excitation, emission, kDiameter));
+  EXPECT_DOUBLE_EQ(channel.CalculateZResolution(kDiameter), pinholes.GetZResolution(0.0, emission, kDiameter));
+  EXPECT_DOUBLE_EQ(channel.CalculateTrackZResolution(kDiameter), pinholes.GetZResolution(0.0, emission, kDiameter));
+
+  // Optimal pixels: the recording's objective found on the revolver, the larger of the two zooms.
+  CKetraObjectives& revolver = kqv->GetHardware().Objectives();
+  ASSERT_GT(revolver.GetObjectiveCount(), 0);
+  LONG position = 0;
+  CString objective;
+  for (LONG p = 1; p <= revolver.GetObjectiveCount() && position == 0; ++p) {
+    objective = revolver.GetObjectiveName(p);
+    std::string lower = objective.str();
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (!objective.IsEmpty() && lower != objective.str()) position = p;  // one whose case can change
+  }
+  ASSERT_GT(position, 0);
+  CDarvoRecording& recording = kqv->GetCurrentRecording();
+  recording.SetObjective(objective);
+  recording.SetZoomX(1.0);
+  recording.SetZoomY(2.0);
+  const LONG atOne = revolver.CalcOptimalNoOfPixels(position, 1.0, emission);
+  const LONG atTwo = revolver.CalcOptimalNoOfPixels(position, 2.0, emission);
+  ASSERT_NE(atOne, atTwo) << "the zooms must give different numbers for the test to tell them apart";
+  CComVariant pixels;
+  ASSERT_EQ(Call(object, kCalculateOptimalXYResolution, DISPATCH_METHOD, {}, &pixels), S_OK);
+  EXPECT_EQ(pixels.lVal, std::max(atOne, atTwo));
+  EXPECT_EQ(channel.CalculateOptimalXYResolution(3.0), revolver.CalcOptimalNoOfPixels(position, 3.0, emission));
+  std::string other = objective.str();
+  std::transform(other.begin(), other.end(), other.begin(), [](unsigned char c) { return std::tolower(c); });
+  recording.SetObjective(other.c_str());
+  EXPECT_EQ(channel.CalculateOptimalXYResolution(0.0), 0) << "the objective's name is compared with its case";
+}
+
+TEST_F(ChannelRules, ASpectralChannelsTrackZResolutionUsesTheAcquiredMiddlesOfItsGroup) {
+  constexpr double kDiameter = 150.0;  // µm
+  std::vector<std::string> names;
+  for (LONG type = 1; type <= 8; ++type) names.push_back(kqv::MakeChannelName(type).str());
+  std::vector<const char*> group;
+  for (auto& n : names) group.push_back(n.c_str());
+  CComPtr<IDispatch> track = Track("Spectral", 1, group);
+  CDarvoTrack holder;
+  track.p->AddRef();
+  ASSERT_TRUE(holder.Attach(kqv, track));
+  // Ranges written straight to the server, so the grid does not move them.
+  const struct {
+    size_t channel;
+    double start, end;
+    bool acquired;
+  } ranges[] = {{0, 500.0, 520.0, true}, {1, 540.0, 580.0, true}, {2, 600.0, 700.0, false}};
+  for (const auto& r : ranges) {
+    CKqvProxy<IOleDetectionChannel> direct = Detection(track, group[r.channel]);
+    direct.put_ZovWavelengthStart1(r.start);
+    direct.put_ZovWavelengthEnd1(r.end);
+    direct.put_Acquire(SHORT(r.acquired ? -1 : 0));
+    direct.put_IdAvailablePinhole("PH1");
+  }
+  CDarvoDetectionChannel third;
+  ASSERT_TRUE(third.Attach(kqv, holder.GetDetectionChannelByName(group[2]), &holder));
+  CKetraPinholes& pinholes = kqv->GetHardware().Pinholes();
+  ASSERT_TRUE(pinholes.Select("PH1"));
+  const double mean = (510.0 + 560.0) / 2;
+  ASSERT_NE(pinholes.GetZResolution(0.0, mean, kDiameter), pinholes.GetZResolution(0.0, 650.0, kDiameter))
+      << "the wavelengths must give different thicknesses for the test to tell them apart";
+  EXPECT_DOUBLE_EQ(third.CalculateTrackZResolution(kDiameter), pinholes.GetZResolution(0.0, mean, kDiameter))
+      << "the acquired channels of the group, not this one's own range";
+  EXPECT_DOUBLE_EQ(third.CalculateZResolution(kDiameter), pinholes.GetZResolution(0.0, 650.0, kDiameter))
+      << "the channel's own middle";
+  // A channel of the group missing: 0.
+  CComPtr<IDispatch> partial = Track("Partial", 2, {group[0], group[1]});
+  CDarvoTrack partialHolder;
+  partial.p->AddRef();
+  ASSERT_TRUE(partialHolder.Attach(kqv, partial));
+  CDarvoDetectionChannel lone;
+  ASSERT_TRUE(lone.Attach(kqv, partialHolder.GetDetectionChannelByName(group[0]), &partialHolder));
+  lone.SetPinhole("PH1");
+  EXPECT_EQ(lone.CalculateTrackZResolution(kDiameter), 0.0);
+  EXPECT_EQ(CDarvoDetectionChannel().CalculateTrackZResolution(kDiameter), 0.0) << "no track";
 }
 
 // ---- data channel --------------------------------------------------------
@@ -622,6 +773,59 @@ TEST_F(ChannelRules, ARatioSourceIsTakenWhenItsTrackHasRoomAndItsCallReplays) {
   Call(object, data::kSetRatioSource1, DISPATCH_METHOD, {CComVariant("Ch1"), CComVariant(LONG(9))}, &taken);
   EXPECT_EQ(taken.boolVal, VARIANT_FALSE);
   EXPECT_EQ(direct.get_RatioTrack1(), 2);
+}
+
+TEST_F(ChannelRules, ARatioSourceIsRefusedSilentlyWhileAScanRunsAndWithAWordWhenItsTrackIsFull) {
+  const LONG perTrack = kqv->GetMaxActiveChannelsPerTrack();
+  ASSERT_GT(perTrack, 0);
+  ASSERT_LT(perTrack, 8) << "room for one channel more than the track may acquire";
+  std::vector<std::string> names;
+  for (LONG i = 1; i <= perTrack + 1; ++i) names.push_back("Ch" + std::to_string(i));
+  std::vector<const char*> list;
+  for (auto& n : names) list.push_back(n.c_str());
+  // Stored from 1: the source track is multiplex order 2.
+  CComPtr<IDispatch> source = Track("Source", 3, list);
+  CComPtr<IDispatch> ratio;
+  ratio.Attach(AddTrack("Ratio", 4, "ratio"));
+  CComPtr<IDispatch> r1;
+  r1.Attach(AddData(ratio, "R1"));
+  CComPtr<IDispatch> object = Make<CoDarvoDataChannel, IDarvoDataChannel>(r1.Detach());
+  CKqvProxy<IOleDataChannel> direct(Data(ratio, "R1"));
+  direct.put_Acquire(VARIANT_TRUE);
+  const CComVariant wanted(list[0]), order(LONG(2));
+
+  // While the scanner scans: refused without a word, nothing changed.
+  SetScannerScanning(true);
+  Shown();
+  CComVariant taken(true);
+  ASSERT_EQ(Call(object, data::kSetRatioSource1, DISPATCH_METHOD, {wanted, order}, &taken), S_OK);
+  EXPECT_EQ(taken.boolVal, VARIANT_FALSE);
+  EXPECT_EQ(Put(object, data::kRatioTrack1, order), S_OK);
+  EXPECT_EQ(Put(object, data::kRatioChannel1, wanted), S_OK);
+  EXPECT_EQ(direct.get_RatioTrack1(), 0);
+  EXPECT_TRUE(direct.get_RatioChannel1().str().empty());
+  EXPECT_TRUE(Shown().empty()) << "nothing is said while a scan runs";
+  SetScannerScanning(false);
+
+  // The source's track already acquires all it may: refused, and said so.
+  for (LONG i = 1; i <= perTrack; ++i) Data(source, list[size_t(i)]).put_Acquire(VARIANT_TRUE);
+  ASSERT_EQ(kqv::UpdateChannelAcquire(kqv), 1);
+  ASSERT_EQ(Detection(source, list[0]).get_Acquire(), 0);
+  Shown();
+  ASSERT_EQ(Call(object, data::kSetRatioSource1, DISPATCH_METHOD, {wanted, order}, &taken), S_OK);
+  EXPECT_EQ(taken.boolVal, VARIANT_FALSE);
+  EXPECT_EQ(direct.get_RatioTrack1(), 0);
+  EXPECT_EQ(Shown().size(), 1u) << "the full track is named once";
+
+  // With room again the same source is taken.
+  Data(source, list[1]).put_Acquire(VARIANT_FALSE);
+  ASSERT_EQ(kqv::UpdateChannelAcquire(kqv), 1);
+  Shown();
+  ASSERT_EQ(Call(object, data::kSetRatioSource1, DISPATCH_METHOD, {wanted, order}, &taken), S_OK);
+  EXPECT_EQ(taken.boolVal, VARIANT_TRUE);
+  EXPECT_EQ(direct.get_RatioTrack1(), 2);
+  EXPECT_EQ(direct.get_RatioChannel1().str(), names[0]);
+  EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(ChannelRules, ARatioChannelWhoseSourceIsGoneIsReleasedAndItsLoneSourcesSwitchedOff) {

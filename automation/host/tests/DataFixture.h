@@ -15,7 +15,9 @@
 #include "automation/core/KqvMember.h"
 #include "automation/data/DarvoItemProxies.h"
 #include "automation/data/DarvoRecording.h"
+#include "automation/hardware/KqvKetra.h"
 #include "automation/tools/ProgramOptions.h"
+#include "platform/com/testing/DispatchInterposer.h"
 #include "platform/vba/testing/CollectingRecorder.h"
 
 namespace kqv::testing {
@@ -112,6 +114,7 @@ class DataObjects : public Session {
     sink.Take();
   }
   void TearDown() override {
+    SetScannerScanning(false);
     if (app && app->GetProgramOptions()) app->GetProgramOptions()->SetFastTrackSwitch(fastTrackSwitch);
     if (cookie) AtlUnadvise(entry, IID__IKqvApplicationEvents, cookie);
     entry.Release();
@@ -210,12 +213,28 @@ class DataObjects : public Session {
     return own;
   }
   void SetFastTrackSwitch(BOOL on) { app->GetProgramOptions()->SetFastTrackSwitch(on); }
+  // The scan controller answers that it scans (on) or is its own self again (off).
+  void SetScannerScanning(bool on) {
+    CKqvProxy<IOldRastrion>& rastrion = kqv->GetHardware().Scancontrol().Rastrion();
+    if (on && !realScanner) {
+      realScanner = rastrion.m_lpDispatch;
+      yrel::com::testing::DispatchInterposer* scanning = yrel::com::testing::DispatchInterposer::Create(realScanner);
+      scanning->AnswerAt(kIsScanning, CComVariant(VARIANT_TRUE, VT_BOOL));
+      realScanner->AddRef();
+      rastrion.AttachDispatch(scanning, TRUE);
+    } else if (!on && realScanner) {
+      rastrion.AttachDispatch(realScanner, TRUE);
+      realScanner = nullptr;
+    }
+  }
 
   CComPtr<IKqvApplication> entry;
   EventSink sink;
   DWORD cookie = 0;
   CCollectingRecorder* recorder = nullptr;
   BOOL fastTrackSwitch = FALSE;
+  static constexpr DISPID kIsScanning = 49;  // of the scan controller
+  IDispatch* realScanner = nullptr;          // while SetScannerScanning(true)
 };
 
 }  // namespace kqv::testing

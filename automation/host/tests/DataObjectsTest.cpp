@@ -406,7 +406,7 @@ TEST_F(DataObjects, ALaserIsHeardBeforeItsFlagChangesAndTakesItsDefaultsFromTheH
     ASSERT_TRUE(lasers.SelectByIndex(index));
     const CString name = lasers.GetName();
     const bool on = lasers.GetState() == 1;
-    const double power = lasers.GetMaximumPower() * (lasers.IsPowerChangeable() ? 0.75 : 1.0);
+    const double power = lasers.GetMaximumPower() * (lasers.GetPowerChangeableFlags() & 3 ? 0.75 : 1.0);
     CDarvoLaser wrapper;
     ASSERT_TRUE(wrapper.Attach(kqv, AddLaser()));
     wrapper.SetName(name);
@@ -422,6 +422,19 @@ TEST_F(DataObjects, ALaserIsHeardBeforeItsFlagChangesAndTakesItsDefaultsFromTheH
   EXPECT_EQ(unknown.GetPower(), 3.0);
   CDarvoLaser detached;
   EXPECT_FALSE(detached.ApplyHardwareDefaults());
+}
+
+TEST(LaserDefaults, ThreeQuartersOfTheMaximumOnlyForPowerChangedInPercentOrMilliwatts) {
+  struct Case {
+    LONG flags;
+    double maximum, power;
+  } const cases[] = {
+      {0, 10.0, 10.0},  {1, 25.0, 18.75}, {2, 40.0, 30.0}, {3, 8.0, 6.0},
+      {28, 20.0, 20.0},  // pump power and the like, not the laser's own
+      {36, 20.0, 20.0},  {8, 5.0, 5.0},  {9, 4.0, 3.0},
+  };
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(CDarvoLaser::DefaultPower(c.maximum, c.flags), c.power) << "flags " << c.flags;
 }
 
 // ---- markers and the recent databases ---------------------------------------

@@ -11,7 +11,7 @@
 #include "automation/data/DarvoTimers.h"
 #include "automation/data/DarvoDetectionChannel.h"
 #include "automation/data/DarvoTrack.h"
-#include "automation/tools/PinholeSearch.h"
+#include "automation/data/PinholeSearch.h"
 #include <cmath>
 #include "automation/hardware/KqvKetra.h"
 #include "automation/host/tests/DataFixture.h"

@@ -256,19 +256,14 @@ TEST_F(TrackWrapper, SwitchingIsRefusedWhileAScanRuns) {
   CComPtr<IDispatch> a = Plain("A", 0, {"+Ch1", "Ch2"});
   CDarvoTrack track;
   Bind(track, a);
-  CKqvProxy<IOldRastrion>& rastrion = kqv->GetHardware().Scancontrol().Rastrion();
-  IDispatch* real = rastrion.m_lpDispatch;
-  DispatchInterposer* scanning = DispatchInterposer::Create(real);
-  scanning->AnswerAt(49, CComVariant(VARIANT_TRUE, VT_BOOL));
-  real->AddRef();
-  rastrion.AttachDispatch(scanning, TRUE);
+  SetScannerScanning(true);
   Shown();
   for (SHORT state : {SHORT(-1), SHORT(0)}) {
     EXPECT_FALSE(track.SwitchDetectionChannel(state ? 11 : 10, state, 0, 0)) << state;
     EXPECT_EQ(Shown(), std::vector<std::string>{"Switching channels not allowed during scan."});
   }
   EXPECT_EQ(Acquired(a), std::vector<std::string>{"Ch1"});
-  rastrion.AttachDispatch(real, TRUE);
+  SetScannerScanning(false);
 }
 
 TEST_F(TrackWrapper, AutomaticColoursComeFromTheFilterOrAreWhite) {

@@ -10,7 +10,7 @@
 #include <vector>
 #include <string>
 
-#include "automation/tools/PinholeSearch.h"
+#include "automation/data/PinholeSearch.h"
 #include "automation/tools/StoredKey.h"
 #include "automation/tools/Tools.h"
 #include "platform/testing/TestHome.h"

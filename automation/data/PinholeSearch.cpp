@@ -1,4 +1,4 @@
-#include "automation/tools/PinholeSearch.h"
+#include "automation/data/PinholeSearch.h"
 
 #include <algorithm>
 #include <cmath>
