@@ -11,9 +11,8 @@
 #include "automation/tools/ProgramOptions.h"
 #include "interfaces/automation/Kqv7VbaEvents.h"
 
+namespace kqv::testing {
 namespace {
-
-using namespace kqv::testing;
 
 class EventFilter : public DataObjects {
  protected:
@@ -94,3 +93,4 @@ TEST_F(EventFilter, TheAutomaticGainEventsShowTheScanControllersMessagesAndGoOn)
 }
 
 }  // namespace
+}  // namespace kqv::testing
