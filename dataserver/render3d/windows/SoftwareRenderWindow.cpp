@@ -4,6 +4,7 @@
 #include "dataserver/render3d/core/LibraryLock.h"
 #include "dataserver/render3d/windows/MouseForwarding.h"
 #include "platform/base/EventObject.h"
+#include "platform/base/ThreadObject.h"
 #include "platform/base/WaitableObject.h"
 #include "platform/com/Apartment.h"
 #include "platform/win/WindowMessages.h"
