@@ -217,7 +217,8 @@ int CRenderWindowFrame::OnCreate(HWND window) {
   m_window = window;
   RECT client{};
   ::GetClientRect(window, &client);
-  m_layout.Compute(client.right, client.bottom, m_current.GetRenderMode() <= 1);
+  m_layoutNoRotation = m_current.GetRenderMode() <= 1;
+  m_layout.Compute(client.right, client.bottom, m_layoutNoRotation);
   SetCheckStates();
   m_buttons[CFrameLayout::kRotateButton].SetChecked(m_mouseModes[0] == kModeRotate);
   m_buttons[CFrameLayout::kZoomButton].SetChecked(m_mouseModes[0] == kModeZoom);
@@ -236,7 +237,8 @@ int CRenderWindowFrame::OnCreate(HWND window) {
 }
 
 void CRenderWindowFrame::OnSize(int width, int height) {
-  m_layout.Compute(width, height, m_current.GetRenderMode() <= 1);
+  m_layoutNoRotation = m_current.GetRenderMode() <= 1;
+  m_layout.Compute(width, height, m_layoutNoRotation);
   for (int i = 0; i < CFrameLayout::kWheelCount; ++i) {
     const RECT& r = m_layout.wheels[i];
     if (m_wheels[i].GetWindow() && FAILED(m_wheels[i].PlaceControl(r.left, r.top, r.right, r.bottom, !IsEmpty(r)))) {

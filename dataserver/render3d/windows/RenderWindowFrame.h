@@ -141,6 +141,7 @@ class CRenderWindowFrame {
   LONG m_mouseModes[4] = {kModeRotate, kModeZoom, kModeShift, kModeZoom};
   LONG m_cursorMode = 0;
   CFrameLayout m_layout{};
+  bool m_layoutNoRotation = false;  // the layout in force is that of modes 0 and 1
   CAdjustControl m_wheels[CFrameLayout::kWheelCount];
   CSimpleBitmapButton m_buttons[CFrameLayout::kButtonCount];
   UINT_PTR m_timer = 0;

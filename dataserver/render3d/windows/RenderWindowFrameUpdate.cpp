@@ -33,11 +33,11 @@ HRESULT CRenderWindowFrame::Update(BOOL force, BOOL interactive, BOOL full) {
         break;
     }
   }
-  if ((oldMode <= 1) != (mode <= 1) && m_window) {
+  // Modes 0 and 1 have no rotation controls; the layout in force is
+  // compared, so that a first mode set before the window also lays out.
+  if (m_layoutNoRotation != (mode <= 1) && m_window) {
     RECT client{};
     ::GetClientRect(m_window, &client);
-    // The layout follows the current mode; the displays are placed below.
-    m_layout.Compute(client.right, client.bottom, mode <= 1);
     OnSize(client.right, client.bottom);
     InvalidateRect(m_window, nullptr, FALSE);
   }
