@@ -1,8 +1,11 @@
 #include "dataserver/render3d/windows/RenderWindowFrame.h"
 
+#include <new>
+
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/render3d/core/LibraryLock.h"
 #include "dataserver/render3d/core/LibraryMessages.h"
+#include "dataserver/render3d/windows/BitmapRenderJob.h"
 #include "platform/win/Resources.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WindowMessages.h"
@@ -127,6 +130,17 @@ HRESULT CRenderWindowFrame::GetViewSize(LONG* width, LONG* height) {
   *width = m_layout.view.right - m_layout.view.left;
   *height = m_layout.view.bottom - m_layout.view.top;
   return S_OK;
+}
+
+HRESULT CRenderWindowFrame::RenderToBitmap(HBITMAP bitmap) {
+  if (!bitmap || GetObjectType(bitmap) != OBJ_BITMAP) return RecordError(E_INVALIDARG);
+  auto* job = new (std::nothrow) CBitmapRenderJob;
+  if (!job) return RecordOutOfMemory();
+  HRESULT hr = job->GetWindow3d().SetRendererKind(m_applied.GetRendererType());
+  if (SUCCEEDED(hr)) hr = job->RenderToBitmap(bitmap, this, m_applied, m_imageObject);
+  job->Release();
+  if (hr == E_ABORT) ClearRecordedError();
+  return hr;
 }
 
 void CRenderWindowFrame::SetBenchmarkDisplay(BOOL flag) {

@@ -76,6 +76,9 @@ class CRenderWindowFrame {
   HRESULT SetImageSource(IUnknown* image);
   HRESULT GetViewSize(LONG* width, LONG* height);
   HRESULT Update(BOOL force, BOOL interactive, BOOL full);
+  // The view drawn into the bitmap (centred on white); E_INVALIDARG for a
+  // handle that is no bitmap, E_ABORT when the user aborted.
+  HRESULT RenderToBitmap(HBITMAP bitmap);
 
   void SetBenchmarkDisplay(BOOL flag);
   void SetDetailsDisplay(BOOL flag);
