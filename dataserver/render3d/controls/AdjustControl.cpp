@@ -71,13 +71,8 @@ LRESULT CAdjustControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       ReleaseCapture();
       if (m_moved) Notify(kReleased);
       return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT paint{};
-      HDC dc = BeginPaint(m_window, &paint);
-      if (dc) Paint(dc);
-      EndPaint(m_window, &paint);
-      return 0;
-    }
+    case WM_PAINT:
+      return OnPaintMessage();
     case WM_ERASEBKGND:
       return 0;
     default:
@@ -95,30 +90,14 @@ void CAdjustControl::BandStarts(double angle, double* starts, int* count) {
   for (; a >= 90.0; a -= 10.0) starts[(*count)++] = a;
 }
 
-HRESULT CAdjustControl::Paint(HDC dc) {
-  HDC own = nullptr;
-  if (!dc) {
-    if (!m_window) return RecordError(E_UNEXPECTED);
-    own = dc = GetDC(m_window);
-    if (!dc) {
-      const HRESULT hr = RecordOsError(kErrOsError);
-      ShowRecordedErrorsOnce();
-      return hr;
-    }
-  }
-  HRESULT hr = S_OK;
-  RECT face{};
-  if (!::GetClientRect(m_window, &face) || !DrawEdge(dc, &face, EDGE_SUNKEN, BF_RECT | BF_ADJUST)) {
-    hr = RecordOsError(kErrOsError);
-  } else {
-    double starts[64];
-    int count = 0;
-    BandStarts(m_angle, starts, &count);
-    for (int i = 0; i < count && SUCCEEDED(hr); ++i) hr = DrawRib(dc, face, starts[i], starts[i] + 10.0);
-  }
-  if (FAILED(hr)) ShowRecordedErrorsOnce();
-  if (own) ReleaseDC(m_window, own);
-  return hr;
+HRESULT CAdjustControl::PaintFace(HDC dc, const RECT& face) {
+  double starts[64];
+  int count = 0;
+  BandStarts(m_angle, starts, &count);
+  // A failing rib ends the painting.
+  for (int i = 0; i < count; ++i)
+    if (HRESULT hr = DrawRib(dc, face, starts[i], starts[i] + 10.0); FAILED(hr)) return hr;
+  return S_OK;
 }
 
 HRESULT CAdjustControl::DrawRib(HDC dc, const RECT& r, double a0, double a1) {

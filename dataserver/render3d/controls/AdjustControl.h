@@ -10,6 +10,7 @@
 // Owner: the render window frame; see CControlWindow. Threads: the thread
 // that created the window.
 #include "dataserver/render3d/controls/ControlWindow.h"
+#include "platform/win/gdi/GdiTypes.h"
 
 class CAdjustControl : public CControlWindow {
  public:
@@ -24,7 +25,6 @@ class CAdjustControl : public CControlWindow {
   // Degrees the drawn wheel turned; only the picture uses it.
   double GetAngle() const { return m_angle; }
   double GetDegreesPerPixel() const { return m_degreesPerPixel; }
-  HRESULT Paint(HDC dc);
   // Draws the band of ribs between the two angles (degrees) into the face.
   HRESULT DrawRib(HDC dc, const RECT& face, double a0, double a1);
   // The start angles of the bands Paint draws, in drawing order.
@@ -32,6 +32,8 @@ class CAdjustControl : public CControlWindow {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  UINT EdgeOf() const override { return EDGE_SUNKEN; }
+  HRESULT PaintFace(HDC dc, const RECT& face) override;
 
  private:
   void OnSize(int width, int height);

@@ -2,6 +2,7 @@
 
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/render3d/core/LibraryLock.h"
+#include "dataserver/render3d/core/LibraryWindowClass.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -25,18 +26,7 @@ HRESULT CControlWindow::CreateControl(const char* className, HWND parent, const 
   if (!parent || !IsWindow(parent)) return RecordError(E_INVALIDARG);
   const HINSTANCE instance = GetRenderLibraryInstance();
   if (!instance) return RecordError(E_UNEXPECTED);
-  WNDCLASSA info{};
-  if (!GetClassInfoA(instance, className, &info)) {
-    WNDCLASSA wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = &CControlWindow::StaticWindowProc;
-    wc.cbWndExtra = 4;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-    wc.lpszClassName = className;
-    if (!RegisterClassA(&wc)) return RecordOsError(kErrOsError);
-  }
+  if (HRESULT hr = EnsureLibraryWindowClass(instance, className, &CControlWindow::StaticWindowProc); FAILED(hr)) return hr;
   ClearRecordedError();
   HWND window = CreateWindowExA(0, className, className, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, rect.left,
                                 rect.top, rect.right - rect.left, rect.bottom - rect.top, parent,
@@ -48,6 +38,36 @@ HRESULT CControlWindow::CreateControl(const char* className, HWND parent, const 
   m_window = window;
   if (HRESULT hr = m_tooltip.SetText(tooltip); FAILED(hr)) return hr;
   return m_tooltip.SetOwner(window);
+}
+
+HRESULT CControlWindow::Paint(HDC dc) {
+  if (!m_window) return RecordError(E_UNEXPECTED);
+  HDC own = nullptr;
+  if (!dc) {
+    own = dc = GetDC(m_window);
+    if (!dc) {
+      const HRESULT hr = RecordOsError(kErrOsError);
+      ShowRecordedErrorsOnce();
+      return hr;
+    }
+  }
+  HRESULT hr = S_OK;
+  RECT face{};
+  if (!::GetClientRect(m_window, &face) || !DrawEdge(dc, &face, EdgeOf(), BF_RECT | BF_ADJUST))
+    hr = RecordOsError(kErrOsError);
+  else
+    hr = PaintFace(dc, face);
+  if (FAILED(hr)) ShowRecordedErrorsOnce();
+  if (own) ReleaseDC(m_window, own);
+  return hr;
+}
+
+LRESULT CControlWindow::OnPaintMessage() {
+  PAINTSTRUCT paint{};
+  HDC dc = BeginPaint(m_window, &paint);
+  if (dc) Paint(dc);
+  EndPaint(m_window, &paint);
+  return 0;
 }
 
 bool CControlWindow::RedrawNow() {

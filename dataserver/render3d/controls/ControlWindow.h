@@ -18,6 +18,10 @@ class CControlWindow {
   // hides it; E_UNEXPECTED without a window.
   HRESULT PlaceControl(int left, int top, int right, int bottom, BOOL show);
   HWND GetWindow() const { return m_window; }
+  // Draws the control into the DC (null: the window's own): the client
+  // rectangle's edge, then the face inside it. A failure is recorded,
+  // shown once and returned; E_UNEXPECTED without a window.
+  HRESULT Paint(HDC dc);
   CTooltip& GetTooltip() { return m_tooltip; }
 
  protected:
@@ -29,6 +33,11 @@ class CControlWindow {
   // a control's Create.
   HRESULT CreateControl(const char* className, HWND parent, const RECT& rect, UINT id, const char* tooltip);
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) = 0;
+  // The edge drawn around the face (EDGE_RAISED, EDGE_SUNKEN).
+  virtual UINT EdgeOf() const = 0;
+  virtual HRESULT PaintFace(HDC dc, const RECT& face) = 0;
+  // WM_PAINT: Paint between BeginPaint and EndPaint.
+  LRESULT OnPaintMessage();
   // Repaints at once; false (0x80100001 recorded) when that fails.
   bool RedrawNow();
   // Posts WM_COMMAND(id, code) with the control's window to the parent.

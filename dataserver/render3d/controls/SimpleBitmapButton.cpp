@@ -37,13 +37,8 @@ LRESULT CSimpleBitmapButton::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     case WM_LBUTTONUP:
       OnButtonUp();
       return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT paint{};
-      HDC dc = BeginPaint(m_window, &paint);
-      if (dc) Paint(dc);
-      EndPaint(m_window, &paint);
-      return 0;
-    }
+    case WM_PAINT:
+      return OnPaintMessage();
     case WM_ERASEBKGND:
       return 0;
     default:
@@ -100,28 +95,9 @@ void CSimpleBitmapButton::OnButtonUp() {
   if (m_releasePending) Notify(0);
 }
 
-HRESULT CSimpleBitmapButton::Paint(HDC dc) {
-  HDC own = nullptr;
-  if (!dc) {
-    if (!m_window) return RecordError(E_UNEXPECTED);
-    own = dc = GetDC(m_window);
-    if (!dc) {
-      const HRESULT hr = RecordOsError(kErrOsError);
-      ShowRecordedErrorsOnce();
-      return hr;
-    }
-  }
-  HRESULT hr = S_OK;
-  RECT rect{};
-  if (!::GetClientRect(m_window, &rect) ||
-      !DrawEdge(dc, &rect, (m_pressed || m_checked) ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_ADJUST))
-    hr = RecordOsError(kErrOsError);
-  else
-    hr = DrawTransparentBitmap(dc, rect, m_bitmapId);
-  if (FAILED(hr)) ShowRecordedErrorsOnce();
-  if (own) ReleaseDC(m_window, own);
-  return hr;
-}
+UINT CSimpleBitmapButton::EdgeOf() const { return (m_pressed || m_checked) ? EDGE_SUNKEN : EDGE_RAISED; }
+
+HRESULT CSimpleBitmapButton::PaintFace(HDC dc, const RECT& face) { return DrawTransparentBitmap(dc, face, m_bitmapId); }
 
 HRESULT CSimpleBitmapButton::DrawTransparentBitmap(HDC dc, const RECT& rect, UINT bitmapId) {
   const int w = rect.right - rect.left, h = rect.bottom - rect.top;

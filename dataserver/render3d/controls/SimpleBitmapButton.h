@@ -22,7 +22,6 @@ class CSimpleBitmapButton : public CControlWindow {
   HRESULT SetChecked(BOOL checked);
   BOOL IsChecked() const { return m_checked; }
   BOOL IsPressed() const { return m_pressed; }
-  HRESULT Paint(HDC dc);
 
   // Draws the resource bitmap centred and clipped (never scaled) into the
   // rectangle over the button face colour, its key-coloured pixels showing
@@ -31,6 +30,8 @@ class CSimpleBitmapButton : public CControlWindow {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  UINT EdgeOf() const override;
+  HRESULT PaintFace(HDC dc, const RECT& face) override;
 
  private:
   void OnButtonDown();

@@ -4,6 +4,7 @@
 
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/render3d/core/LibraryLock.h"
+#include "dataserver/render3d/core/LibraryWindowClass.h"
 #include "platform/base/Clock.h"
 #include "platform/base/MulDiv.h"
 #include "platform/win/SystemMetrics.h"
@@ -72,18 +73,7 @@ HRESULT CTooltip::OnMouseMove() {
 HRESULT CTooltip::CreatePopup() {
   const HINSTANCE instance = GetRenderLibraryInstance();
   if (!instance) return RecordError(E_UNEXPECTED);
-  WNDCLASSA info{};
-  if (!GetClassInfoA(instance, kWindowClass, &info)) {
-    WNDCLASSA wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = &CTooltip::WindowProc;
-    wc.cbWndExtra = 4;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-    wc.lpszClassName = kWindowClass;
-    if (!RegisterClassA(&wc)) return RecordOsError(kErrOsError);
-  }
+  if (HRESULT hr = EnsureLibraryWindowClass(instance, kWindowClass, &CTooltip::WindowProc); FAILED(hr)) return hr;
   ClearRecordedError();
   m_window = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kWindowClass, kWindowClass,
                              WS_POPUP | WS_CLIPSIBLINGS | WS_BORDER, -10, -10, 10, 10, nullptr, nullptr, instance, this);

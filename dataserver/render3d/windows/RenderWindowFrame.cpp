@@ -5,6 +5,7 @@
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/render3d/core/LibraryLock.h"
 #include "dataserver/render3d/core/LibraryMessages.h"
+#include "dataserver/render3d/core/LibraryWindowClass.h"
 #include "dataserver/render3d/windows/BitmapRenderJob.h"
 #include "platform/win/Resources.h"
 #include "platform/win/VirtualKeys.h"
@@ -67,18 +68,7 @@ HRESULT CRenderWindowFrame::Create(HWND parent, UINT childId, IUnknown* progress
   if ((m_window && IsWindow(m_window)) || (parent && !IsWindow(parent)) || !instance) return RecordError(E_UNEXPECTED);
   m_sink.Attach(progress);
   m_sink.SetFinished(true);
-  WNDCLASSA info{};
-  if (!GetClassInfoA(instance, kWindowClass, &info)) {
-    WNDCLASSA wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = &CRenderWindowFrame::WindowProc;
-    wc.cbWndExtra = 4;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-    wc.lpszClassName = kWindowClass;
-    if (!RegisterClassA(&wc)) return RecordOsError(kErrOsError);
-  }
+  if (HRESULT hr = EnsureLibraryWindowClass(instance, kWindowClass, &CRenderWindowFrame::WindowProc); FAILED(hr)) return hr;
   ClearRecordedError();
   const DWORD style = parent ? WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN : WS_POPUP | WS_CLIPCHILDREN;
   HWND window = CreateWindowExA(0, kWindowClass, kWindowClass, style, 0, 0, 20, 20, parent,
