@@ -71,10 +71,6 @@ LRESULT CAdjustControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       ReleaseCapture();
       if (m_moved) Notify(kReleased);
       return 0;
-    case WM_PAINT:
-      return OnPaintMessage();
-    case WM_ERASEBKGND:
-      return 0;
     default:
       return DefWindowProcA(m_window, message, wParam, lParam);
   }

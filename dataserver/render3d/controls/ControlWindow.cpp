@@ -107,5 +107,7 @@ LRESULT CALLBACK CControlWindow::StaticWindowProc(HWND window, UINT message, WPA
     control->m_window = nullptr;
     return DefWindowProcA(window, message, wParam, lParam);
   }
+  if (message == WM_PAINT) return control->OnPaintMessage();
+  if (message == WM_ERASEBKGND) return 0;
   return control->WindowProc(message, wParam, lParam);
 }

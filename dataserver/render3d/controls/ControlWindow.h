@@ -32,6 +32,7 @@ class CControlWindow {
   // The checks, class registration, creation (hidden) and tooltip set-up of
   // a control's Create.
   HRESULT CreateControl(const char* className, HWND parent, const RECT& rect, UINT id, const char* tooltip);
+  // Messages but WM_PAINT (Paint) and WM_ERASEBKGND (no erasing).
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) = 0;
   // The edge drawn around the face (EDGE_RAISED, EDGE_SUNKEN).
   virtual UINT EdgeOf() const = 0;

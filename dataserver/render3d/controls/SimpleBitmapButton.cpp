@@ -37,10 +37,6 @@ LRESULT CSimpleBitmapButton::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     case WM_LBUTTONUP:
       OnButtonUp();
       return 0;
-    case WM_PAINT:
-      return OnPaintMessage();
-    case WM_ERASEBKGND:
-      return 0;
     default:
       return DefWindowProcA(m_window, message, wParam, lParam);
   }

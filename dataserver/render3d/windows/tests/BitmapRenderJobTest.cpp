@@ -7,14 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "dataserver/image/tests/StoreTestSupport.h"
-#include "dataserver/render3d/software/tests/FrameTestSupport.h"
-#include "dataserver/render3d/testing/RecordingProgress.h"
-#include "dataserver/render3d/testing/VolumePhantom.h"
-#include "dataserver/render3d/windows/RenderWindowFrame.h"
-#include "dataserver/render3d/windows/tests/WindowTestSupport.h"
+#include "dataserver/render3d/windows/tests/RenderFrameTestSupport.h"
 
 namespace yrel::testing {
 namespace {
@@ -42,31 +35,11 @@ class TargetBitmap {
   DWORD* bits_ = nullptr;
 };
 
-class BitmapRenderJobTest : public StoreTest {
+class BitmapRenderJobTest : public RenderFrameTest {
  protected:
   void SetUp() override {
-    StoreTest::SetUp();
-    StartRenderWindows();
-    ClearRecordedError();
-    parent = CreateWindowExA(0, "Static", "parent", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 500, 460,
-                             nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(parent, nullptr);
-    PhantomChannel ball;
-    ball.bits = 8;
-    ASSERT_TRUE(phantom->Build(24, 20, 16, {ball}));
-    progress = MakeRecordingProgress();
-    frame = std::make_unique<CRenderWindowFrame>();
-    ASSERT_EQ(frame->Create(parent, 5, static_cast<IRenderProgress*>(progress)), S_OK);
-    ASSERT_EQ(frame->SetPosition(0, 0, 464, 436, TRUE), S_OK);
+    RenderFrameTest::SetUp();
     ASSERT_EQ(frame->SetImageSource(phantom->Image()), S_OK);
-  }
-  void TearDown() override {
-    frame.reset();
-    progress->Release();
-    DestroyWindow(parent);
-    phantom.reset();
-    ClearRecordedError();
-    StoreTest::TearDown();
   }
   // Renders a frame of the mode and waits until the display is done.
   void Show(int mode) {
@@ -77,10 +50,6 @@ class BitmapRenderJobTest : public StoreTest {
       return !frame->GetHardwareDisplay()->IsBusy() && !frame->GetSoftwareDisplay()->IsBusy();
     }));
   }
-  HWND parent = nullptr;
-  std::unique_ptr<VolumePhantom> phantom = std::make_unique<VolumePhantom>();
-  CComObject<CRecordingProgress>* progress = nullptr;
-  std::unique_ptr<CRenderWindowFrame> frame;
 };
 
 TEST_F(BitmapRenderJobTest, AHandleThatIsNoBitmapIsRefused) {
