@@ -96,15 +96,14 @@ HRESULT CRenderProgressDialog::RunModal(HWND centre, UINT templateId, HINSTANCE 
   if (m_dialog && IsWindow(m_dialog)) DestroyWindow(m_dialog);
   m_dialog = nullptr;
   if (started) {
-    const bool aborted = !m_workDone && m_sink->IsAbortRequested();
+    // The work's own result once it ended within the stop's wait (the
+    // abort flag alone does not tell: the work's own windows raise it when
+    // they stop); else it was given up.
     Stop(kStopTimeoutMs);
-    if (aborted) {
-      result = RecordError(E_ABORT);
-    } else if (m_workDone) {
+    if (m_workDone) {
       result = m_workResult;
       if (result == E_ABORT) RecordError(E_ABORT);
-    } else if (SUCCEEDED(result)) {
-      // The loop ended (a quit) before the work did.
+    } else {
       result = RecordError(E_ABORT);
     }
   }

@@ -187,5 +187,27 @@ TEST_F(RenderWindowFrameTest, AWheelTurnInAnimationModeKeepsTurningUntilAClickIn
   Settle();
 }
 
+TEST_F(RenderWindowFrameTest, TheViewShowsTheCursorOfTheDragMode) {
+  const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+  const HCURSOR zoom = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(300));
+  const HCURSOR shift = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(301));
+  ASSERT_NE(zoom, arrow);
+  ASSERT_NE(shift, arrow);
+  auto shownAt = [this](POINT screen) {
+    SetCursorPos(screen.x, screen.y);
+    SetCursor(nullptr);
+    EXPECT_EQ(SendMessageA(frame->GetWindow(), WM_SETCURSOR, reinterpret_cast<WPARAM>(frame->GetWindow()), 1), 1);
+    return GetCursor();
+  };
+  EXPECT_EQ(shownAt(ViewPoint(100, 100)), arrow) << "rotate";
+  frame->OnCommand(CRenderWindowFrame::kZoomModeId, 0);
+  EXPECT_EQ(shownAt(ViewPoint(100, 100)), zoom);
+  frame->OnCommand(CRenderWindowFrame::kShiftModeId, 0);
+  EXPECT_EQ(shownAt(ViewPoint(100, 100)), shift);
+  POINT strip{10, 10};
+  ClientToScreen(frame->GetWindow(), &strip);
+  EXPECT_EQ(shownAt(strip), arrow) << "outside the view";
+}
+
 }  // namespace
 }  // namespace yrel::testing
