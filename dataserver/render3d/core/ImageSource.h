@@ -38,6 +38,10 @@ class CImageSource {
   // Ends the lock, drops the interfaces and keeps the new host (null: none).
   void Attach(IUnknown* host);
   IUnknown* GetObject() const { return m_host; }
+#ifndef GetObject
+  // The spelling a later GDI header's GetObject macro turns calls into.
+  IUnknown* GetObjectA() const { return m_host; }
+#endif
   // 1 with the provider held (asked once per connection), else 0 recorded.
   int Connect();
   bool IsDirect() const { return m_direct != 0; }

@@ -7,6 +7,7 @@
 #include "dataserver/foundation/SafeString.h"
 #include "dataserver/render3d/core/LibraryLock.h"
 #include "dataserver/render3d/core/LibraryMessages.h"
+#include "dataserver/render3d/windows/ThreadWindows.h"
 #include "platform/base/Clock.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/ProcessId.h"
@@ -17,19 +18,6 @@
 
 namespace {
 
-
-// The visible, enabled top-level windows of the calling thread.
-std::vector<HWND> WindowsToDisable() {
-  std::vector<HWND> windows;
-  const DWORD thread = yrel::platform::CurrentQueueThreadId();
-  const DWORD process = GetCurrentProcessId();
-  for (HWND window = GetWindow(GetDesktopWindow(), GW_CHILD); window; window = GetWindow(window, GW_HWNDNEXT)) {
-    DWORD owner = 0;
-    if (GetWindowThreadProcessId(window, &owner) != thread || owner != process) continue;
-    if ((GetWindowLongPtrA(window, GWL_STYLE) & WS_VISIBLE) && IsWindowEnabled(window)) windows.push_back(window);
-  }
-  return windows;
-}
 
 bool SetTableText(HWND window, LONG id) {
   CSafeString text;
@@ -44,11 +32,11 @@ HRESULT CAbortWaitDialog::Run(HWND centreOn, HANDLE event) {
   m_startTime = GetTickCount();
   std::vector<HWND> disabled;
   try {
-    disabled = WindowsToDisable();
+    disabled = VisibleThreadWindows();
   } catch (const std::bad_alloc&) {
     return RecordOutOfMemory();
   }
-  for (auto it = disabled.rbegin(); it != disabled.rend(); ++it) EnableWindow(*it, FALSE);
+  DisableWindows(disabled);
 
   m_result = S_OK;
   ClearRecordedError();
@@ -59,12 +47,7 @@ HRESULT CAbortWaitDialog::Run(HWND centreOn, HANDLE event) {
     m_dialog = nullptr;
     result = FAILED(m_result) ? m_result : FAILED(GetRecordedError()) ? GetRecordedError() : RecordOsError(kErrOsError);
   } else {
-    RECT centre{}, own{};
-    if (centreOn && ::GetWindowRect(centreOn, &centre) && ::GetWindowRect(dialog, &own)) {
-      const int dx = ((centre.left + centre.right) - (own.left + own.right)) / 2;
-      const int dy = ((centre.top + centre.bottom) - (own.top + own.bottom)) / 2;
-      MoveWindow(dialog, own.left + dx, own.top + dy, own.right - own.left, own.bottom - own.top, TRUE);
-    }
+    CentreWindowOn(dialog, centreOn);
     ShowWindow(dialog, SW_SHOW);
     MSG msg;
     // Checked before the first message too: an event already set ends the
@@ -90,7 +73,7 @@ HRESULT CAbortWaitDialog::Run(HWND centreOn, HANDLE event) {
       DispatchMessageA(&msg);
     }
   }
-  for (HWND window : disabled) EnableWindow(window, TRUE);
+  EnableWindows(disabled);
   if (m_dialog && IsWindow(m_dialog)) DestroyWindow(m_dialog);
   m_dialog = nullptr;
   return result;

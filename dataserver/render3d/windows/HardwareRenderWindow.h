@@ -62,6 +62,8 @@ class CHardwareRenderWindow : public CRenderWindowBase {
   void SetUseXyTexturesOnly(BOOL flag) { m_xyOnly = flag; }
   void SetEnable3DTextures(BOOL flag) { m_textures3d = flag; }
   void SetEnable3DTextureInterpolation(BOOL flag) { m_interpolation3d = flag; }
+  // The surfaces extracted for render mode 7 (guarded by their own lock).
+  CSurfaceSet& GetSurfaces() { return m_surfaces; }
   // The text of the last statistics overlay (empty when none was drawn).
   std::string GetLastStatisticsText();
 

@@ -9,6 +9,7 @@
 #include "dataserver/render3d/device/BackEndRenderDevice.h"
 #include "dataserver/render3d/device/OpenGlRenderDevice.h"
 #include "dataserver/render3d/device/RenderMemoryManager.h"
+#include "dataserver/render3d/core/LibraryWindowClass.h"
 #include "dataserver/render3d/windows/MouseForwarding.h"
 #include "dataserver/render3d/windows/RenderWindowBase.h"
 #include "platform/win/WindowMessages.h"
@@ -36,19 +37,11 @@ void ShowErrorsWhenRecorded() {
 }  // namespace
 
 HRESULT CRenderWindowBase::RegisterClasses(HINSTANCE instance) {
-  WNDCLASSA info{};
   for (int i = 0; i < 2; ++i) {
     const char* name = i == 0 ? kWindowClass : kDisplayChangeClass;
-    if (GetClassInfoA(instance, name, &info)) continue;
-    WNDCLASSA wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
-    wc.lpfnWndProc = i == 0 ? &CRenderWindowBase::StaticWindowProc : &CRenderWindowBase::DisplayChangeProc;
-    wc.cbWndExtra = 4;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-    wc.lpszClassName = name;
-    if (!RegisterClassA(&wc)) return RecordOsError(kErrOsError);
+    WNDPROC procedure = i == 0 ? &CRenderWindowBase::StaticWindowProc : &CRenderWindowBase::DisplayChangeProc;
+    if (HRESULT hr = EnsureLibraryWindowClass(instance, name, procedure, CS_HREDRAW | CS_VREDRAW | CS_OWNDC); FAILED(hr))
+      return hr;
   }
   return S_OK;
 }

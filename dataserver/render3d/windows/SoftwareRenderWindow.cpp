@@ -2,8 +2,10 @@
 
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/render3d/core/LibraryLock.h"
+#include "dataserver/render3d/core/LibraryWindowClass.h"
 #include "dataserver/render3d/windows/MouseForwarding.h"
 #include "platform/base/EventObject.h"
+#include "platform/base/ThreadObject.h"
 #include "platform/base/WaitableObject.h"
 #include "platform/com/Apartment.h"
 #include "platform/win/WindowMessages.h"
@@ -22,18 +24,7 @@ HRESULT CSoftwareRenderWindow::Create(HWND parent, UINT id) {
   const HINSTANCE instance = GetRenderLibraryInstance();
   if ((m_window && IsWindow(m_window)) || (parent && !IsWindow(parent)) || !instance)
     return RecordError(E_UNEXPECTED);
-  WNDCLASSA info{};
-  if (!GetClassInfoA(instance, kWindowClass, &info)) {
-    WNDCLASSA wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = &CSoftwareRenderWindow::StaticWindowProc;
-    wc.cbWndExtra = 4;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-    wc.lpszClassName = kWindowClass;
-    if (!RegisterClassA(&wc)) return RecordOsError(kErrOsError);
-  }
+  if (HRESULT hr = EnsureLibraryWindowClass(instance, kWindowClass, &CSoftwareRenderWindow::StaticWindowProc); FAILED(hr)) return hr;
   m_parent = parent;
   ClearRecordedError();
   const DWORD style = parent ? WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN : WS_POPUP;

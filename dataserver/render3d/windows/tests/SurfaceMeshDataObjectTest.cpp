@@ -1,0 +1,122 @@
+// The render window's surface lending: E_FAIL while unbound, the counts of
+// a bound set, checked surface indices and 64-bit ranges that copy nothing
+// when refused, and a surface set of another window that loads the
+// surfaces through it unchanged.
+#include "dataserver/render3d/windows/SurfaceMeshDataObject.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <vector>
+
+#include "dataserver/foundation/ErrorRegistry.h"
+#include "dataserver/render3d/testing/FakeSurfaceSource.h"
+#include "dataserver/render3d/testing/VolumePhantom.h"
+#include "platform/atl/CComObject.h"
+
+namespace yrel::testing {
+namespace {
+
+class SurfaceMeshDataObjectTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearRecordedError();
+    PhantomChannel ball;
+    ASSERT_TRUE(phantom.Build(16, 16, 8, {ball}));
+    // Two surfaces of 30 vertices in strips of three, and 6 records of kind 5.
+    source = new FakeSurfaceSource;
+    source->surfaces.resize(2);
+    for (auto& s : source->surfaces) {
+      for (int i = 0; i < 30 * 6; ++i) s.kinds[0].records.push_back(static_cast<FLOAT>(i));
+      s.kinds[0].values.assign(10, 3);
+      for (int i = 0; i < 6 * 6; ++i) s.kinds[5].records.push_back(2.0f);
+    }
+    ASSERT_EQ(lent.LoadFromSource(static_cast<ISurfaceMeshData*>(source), phantom.Image()), S_OK);
+    ASSERT_EQ(CComObject<CSurfaceMeshDataObject>::CreateInstance(&object), S_OK);
+    object->AddRef();
+  }
+  void TearDown() override {
+    object->Release();
+    source->Release();
+    ClearRecordedError();
+  }
+  VolumePhantom phantom;
+  FakeSurfaceSource* source = nullptr;
+  CSurfaceSet lent;
+  CSharedLock ownerLock;
+  CComObject<CSurfaceMeshDataObject>* object = nullptr;
+};
+
+TEST_F(SurfaceMeshDataObjectTest, UnboundEveryOperationFails) {
+  LONG n = 0, m = 0;
+  FLOAT f[6];
+  EXPECT_EQ(object->GetSurfaceCount(&n), E_FAIL);
+  EXPECT_EQ(object->GetArrayKindCount(0, &n), E_FAIL);
+  EXPECT_EQ(object->GetArrayInfo(0, 0, &n, &m), E_FAIL);
+  EXPECT_EQ(object->CopyRecords(f, 0, 0, 0, 1), E_FAIL);
+  EXPECT_EQ(object->CopyValues(&n, 0, 0, 0, 1), E_FAIL);
+}
+
+TEST_F(SurfaceMeshDataObjectTest, ABoundSetIsLentInCheckedRanges) {
+  object->Bind(&lent, &ownerLock);
+  LONG count = 0, values = 0, records = 0;
+  ASSERT_EQ(object->GetSurfaceCount(&count), S_OK);
+  EXPECT_EQ(count, 2);
+  ASSERT_EQ(object->GetArrayKindCount(1, &count), S_OK);
+  EXPECT_EQ(count, 6);
+  ASSERT_EQ(object->GetArrayInfo(1, 0, &values, &records), S_OK);
+  EXPECT_EQ(values, 10);
+  EXPECT_EQ(records, 30);
+  std::vector<FLOAT> vertices(6 * 30, -1.0f);
+  ASSERT_EQ(object->CopyRecords(vertices.data(), 1, 0, 0, 30), S_OK);
+  EXPECT_EQ(vertices.back(), 179.0f);
+  // Refused: nothing is written.
+  const FLOAT untouched = -7.0f;
+  std::vector<FLOAT> guard(6 * 4, untouched);
+  LONG lengths[4] = {-7, -7, -7, -7};
+  const struct {
+    const char* what;
+    HRESULT hr;
+  } refused[] = {
+      {"surface at the count", object->GetArrayKindCount(2, &count)},
+      {"negative surface", object->GetArrayKindCount(-1, &count)},
+      {"info of a surface beyond", object->GetArrayInfo(5, 0, &values, &records)},
+      {"kind beyond five", object->GetArrayInfo(0, 6, &values, &records)},
+      {"null record count", object->GetArrayInfo(0, 0, &values, nullptr)},
+      {"records past the end", object->CopyRecords(guard.data(), 0, 0, 28, 4)},
+      {"records of a surface beyond", object->CopyRecords(guard.data(), 2, 0, 0, 1)},
+      {"a range that wraps in 32 bits", object->CopyRecords(guard.data(), 0, 0, 1, LONG_MAX)},
+      {"negative count", object->CopyValues(lengths, 0, 0, 0, -1)},
+      {"values that wrap in 32 bits", object->CopyValues(lengths, 0, 4, 1, LONG_MAX)},
+      {"values past the end", object->CopyValues(lengths, 0, 0, 8, 4)},
+      {"null destination", object->CopyValues(nullptr, 0, 0, 0, 1)},
+  };
+  for (const auto& r : refused) EXPECT_EQ(r.hr, E_INVALIDARG) << r.what;
+  for (FLOAT v : guard) EXPECT_EQ(v, untouched);
+  for (LONG v : lengths) EXPECT_EQ(v, -7);
+}
+
+TEST_F(SurfaceMeshDataObjectTest, AnotherSetLoadsTheLentSurfacesUnchanged) {
+  object->Bind(&lent, &ownerLock);
+  CSurfaceSet loaded;
+  ASSERT_EQ(loaded.LoadFromSource(static_cast<ISurfaceMeshData*>(object), phantom.Image()), S_OK);
+  LONG meshes = 0;
+  ASSERT_EQ(loaded.GetMeshCount(&meshes), S_OK);
+  ASSERT_EQ(meshes, 2);
+  for (LONG part = 0; part < 6; ++part) {
+    LONG p1 = 0, v1 = 0, p2 = 0, v2 = 0;
+    ASSERT_EQ(lent.GetPartInfo(1, part, &p1, &v1), S_OK);
+    ASSERT_EQ(loaded.GetPartInfo(1, part, &p2, &v2), S_OK);
+    EXPECT_EQ(p1, p2) << part;
+    EXPECT_EQ(v1, v2) << part;
+    std::vector<StripVertex> a(static_cast<size_t>(v1)), b(static_cast<size_t>(v2));
+    if (v1) {
+      ASSERT_EQ(lent.GetVertices(a.data(), 1, part, 0, v1), S_OK);
+      ASSERT_EQ(loaded.GetVertices(b.data(), 1, part, 0, v2), S_OK);
+      EXPECT_EQ(a.back().z, b.back().z) << part;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace yrel::testing
