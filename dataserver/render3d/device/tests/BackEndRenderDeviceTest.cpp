@@ -227,7 +227,9 @@ TEST_F(BackEndRenderDeviceTest, EachOperationMakesTheBackEndCallsOfItsRow) {
       {"thin smooth line",
        [&] { return device->DrawLine(line, 1, 1, RGB(255, 0, 0)); },
        {{"SetRenderState", {40, 1}}, {"DrawLine", {1, 2, 3, 4, 5, 6, 1, 0, 0}}, {"SetRenderState", {40, 0}}}},
-      {"thin line", [&] { return device->DrawLine(line, 0, 0, RGB(0, 0, 255)); }, {{"DrawLine", {1, 2, 3, 4, 5, 6, 0, 0, 1}}}},
+      {"thin line",
+       [&] { return device->DrawLine(line, 0, 0, RGB(0, 0, 255)); },
+       {{"DrawLine", {1, 2, 3, 4, 5, 6, 0, 0, 1}}}},
       {"7 vertices are 2 triangles", [&] { return device->DrawTriangles(lit, 7); }, {{"DrawTriangles", {2}}}},
       {"no vertices, nothing drawn", [&] { return device->DrawTriangles(nullptr, 0); }, {}},
       {"strips", [&] { return device->DrawTriangleStrips(lit, 7, lengths, 2); }, {{"DrawTriangleStrips", {2}}}},
@@ -356,7 +358,8 @@ TEST_F(BackEndRenderDeviceTest, BadPrimitiveCountsAreRefusedBeforeTheBackEnd) {
   }
   EXPECT_EQ(device->DrawTriangles(nullptr, 3), E_INVALIDARG);
   EXPECT_EQ(device->DrawTriangleStrips(nullptr, 0, nullptr, 0), S_OK);
-  EXPECT_EQ(backEnd.Count("DrawTriangleStrips") + backEnd.Count("DrawTriangleFans") + backEnd.Count("DrawTriangles"), 1);
+  EXPECT_EQ(backEnd.Count("DrawTriangleStrips"), 1) << "only the empty call";
+  EXPECT_EQ(backEnd.Count("DrawTriangleFans") + backEnd.Count("DrawTriangles"), 0);
 }
 
 TEST_F(BackEndRenderDeviceTest, TheTexturedQuadSetsStageZeroBindsTheIdAndDrawsSecondFirstThirdFourth) {
@@ -491,7 +494,8 @@ TEST_F(BackEndTextTest, TextBecomesAnOpaqueTextureOfItsColourOnTransparentWhite)
   ASSERT_EQ(backEnd.Count("DrawTexturedQuad"), 1);
   ASSERT_EQ(backEnd.Count("DeleteTexture"), 1);
   const auto log = backEnd.Log();
-  const auto created = std::find_if(log.begin(), log.end(), [](const auto& c) { return c.name == "CreateTextureArgb"; });
+  const auto created =
+      std::find_if(log.begin(), log.end(), [](const auto& c) { return c.name == "CreateTextureArgb"; });
   const int side = int(created->numbers[1]);
   EXPECT_EQ(created->numbers[2], side) << "square";
   EXPECT_GE(side, 32);
