@@ -330,20 +330,23 @@ HRESULT CBackEndRenderDevice::WideLine(const FLOAT* vertices, FLOAT width, float
   return S_OK;
 }
 
-STDMETHODIMP CBackEndRenderDevice::DrawTriangleStrips(const FLOAT* vertices, LONG vertexCount, const LONG* lengths,
-                                                      LONG stripCount) {
+HRESULT CBackEndRenderDevice::Strips(bool fans, const FLOAT* vertices, LONG vertexCount, const LONG* lengths,
+                                     LONG stripCount) {
   if (!m_backEnd) return RecordError(E_UNEXPECTED);
   if (!CountsFit(vertices, vertexCount, lengths, stripCount)) return RecordError(E_INVALIDARG);
-  const HRESULT hr = m_backEnd->DrawTriangleStrips(vertices, lengths, stripCount);
+  const HRESULT hr = fans ? m_backEnd->DrawTriangleFans(vertices, lengths, stripCount)
+                          : m_backEnd->DrawTriangleStrips(vertices, lengths, stripCount);
   return FAILED(hr) ? Failed(hr) : S_OK;
+}
+
+STDMETHODIMP CBackEndRenderDevice::DrawTriangleStrips(const FLOAT* vertices, LONG vertexCount, const LONG* lengths,
+                                                      LONG stripCount) {
+  return Strips(false, vertices, vertexCount, lengths, stripCount);
 }
 
 STDMETHODIMP CBackEndRenderDevice::DrawTriangleFans(const FLOAT* vertices, LONG vertexCount, const LONG* lengths,
                                                     LONG stripCount) {
-  if (!m_backEnd) return RecordError(E_UNEXPECTED);
-  if (!CountsFit(vertices, vertexCount, lengths, stripCount)) return RecordError(E_INVALIDARG);
-  const HRESULT hr = m_backEnd->DrawTriangleFans(vertices, lengths, stripCount);
-  return FAILED(hr) ? Failed(hr) : S_OK;
+  return Strips(true, vertices, vertexCount, lengths, stripCount);
 }
 
 STDMETHODIMP CBackEndRenderDevice::DrawTriangles(const FLOAT* vertices, LONG count) {

@@ -43,6 +43,7 @@ class CBackEndRenderDevice final : public CRenderDeviceBase {
   HRESULT States(std::initializer_list<std::pair<LONG, LONG>> states);
   HRESULT Unsupported();
   HRESULT CreateTexture(const BYTE* texels, LONG width, LONG height, LONG kind, bool paletted, ULONG* texture);
+  HRESULT Strips(bool fans, const FLOAT* vertices, LONG vertexCount, const LONG* lengths, LONG stripCount);
   HRESULT WideLine(const FLOAT* vertices, FLOAT width, float red, float green, float blue);
   HRESULT DrawTextQuad(const std::vector<std::string>& lines, FLOAT x, FLOAT y, FLOAT z, LPCOLESTR fontName,
                        LONG height, COLORREF color, bool centred, LONG viewWidth, LONG viewHeight);
