@@ -12,17 +12,12 @@
 
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/render3d/core/LibraryMessages.h"
+#include "dataserver/render3d/direct3d/tests/Direct3dTestSupport.h"
 #include "dataserver/foundation/StringTable.h"
 
 namespace {
 
 void Register(const char* path) { yrel::platform::RegisterLibraryAlias("DDRAW.DLL", path); }
-
-std::string RecordedText() {
-  HRESULT code = 0;
-  CSafeString text;
-  return GetRecordedErrorAndText(&code, &text) ? std::string(text) : std::string();
-}
 
 // Creates each device reported; a failed creation is skipped.
 struct Enumeration {
@@ -73,7 +68,7 @@ TEST_F(DirectDrawLibraryTest, AMissingLibraryOrEntryLeavesItUnboundWithTheSetUpE
     EXPECT_EQ(library.Load(), kErrNoDirect3dDevice) << c.what;
     EXPECT_FALSE(library.IsLoaded()) << c.what;
     EXPECT_EQ(GetRecordedError(), kErrNoDirect3dDevice) << c.what;
-    const std::string text = RecordedText();
+    const std::string text = yrel::testing::RecordedD3dText();
     EXPECT_NE(text.find("Unable to set up Direct3D device."), std::string::npos) << text;
     EXPECT_NE(text.find("Not installed? Version 7 and 8 are supported."), std::string::npos) << text;
     EXPECT_NE(text.find("Wrong display resolution?"), std::string::npos) << text;
