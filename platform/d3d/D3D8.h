@@ -20,6 +20,65 @@
 #define D3DPTEXTURECAPS_SQUAREONLY 0x00000020L
 #define D3DPTEXTURECAPS_ALPHAPALETTE 0x00000080L
 
+#define D3DTS_VIEW 2
+#define D3DTS_PROJECTION 3
+#define D3DTS_WORLD 256
+#define D3DCLEAR_TARGET 0x00000001L
+#define D3DCLEAR_ZBUFFER 0x00000002L
+#define D3DPT_LINELIST 2
+#define D3DPT_TRIANGLELIST 4
+#define D3DPT_TRIANGLESTRIP 5
+#define D3DFVF_XYZ 0x002
+#define D3DFVF_NORMAL 0x010
+#define D3DFVF_DIFFUSE 0x040
+#define D3DFVF_TEX1 0x100
+#define D3DLIGHT_POINT 1
+
+struct D3DMATRIX {
+  float m[4][4];
+};
+
+struct D3DVIEWPORT8 {
+  DWORD X;
+  DWORD Y;
+  DWORD Width;
+  DWORD Height;
+  float MinZ;
+  float MaxZ;
+};
+
+struct D3DCOLORVALUE {
+  float r, g, b, a;
+};
+
+struct D3DVECTOR {
+  float x, y, z;
+};
+
+struct D3DMATERIAL8 {
+  D3DCOLORVALUE Diffuse;
+  D3DCOLORVALUE Ambient;
+  D3DCOLORVALUE Specular;
+  D3DCOLORVALUE Emissive;
+  float Power;
+};
+
+struct D3DLIGHT8 {
+  DWORD Type;
+  D3DCOLORVALUE Diffuse;
+  D3DCOLORVALUE Specular;
+  D3DCOLORVALUE Ambient;
+  D3DVECTOR Position;
+  D3DVECTOR Direction;
+  float Range;
+  float Falloff;
+  float Attenuation0;
+  float Attenuation1;
+  float Attenuation2;
+  float Theta;
+  float Phi;
+};
+
 struct D3DDISPLAYMODE {
   UINT Width;
   UINT Height;
@@ -98,6 +157,18 @@ struct IDirect3DDevice8 : IUnknown {
   STDMETHOD(SetTexture)(DWORD stage, IDirect3DBaseTexture8* texture) = 0;
   STDMETHOD(SetPaletteEntries)(UINT palette, const PALETTEENTRY* entries) = 0;
   STDMETHOD(SetCurrentTexturePalette)(UINT palette) = 0;
+  STDMETHOD(BeginScene)() = 0;
+  STDMETHOD(EndScene)() = 0;
+  STDMETHOD(Clear)(DWORD count, const void* rects, DWORD flags, DWORD color, float z, DWORD stencil) = 0;
+  STDMETHOD(SetTransform)(DWORD state, const D3DMATRIX* matrix) = 0;
+  STDMETHOD(SetViewport)(const D3DVIEWPORT8* viewport) = 0;
+  STDMETHOD(SetMaterial)(const D3DMATERIAL8* material) = 0;
+  STDMETHOD(SetLight)(DWORD index, const D3DLIGHT8* light) = 0;
+  STDMETHOD(LightEnable)(DWORD index, BOOL enable) = 0;
+  STDMETHOD(SetRenderState)(DWORD state, DWORD value) = 0;
+  STDMETHOD(SetTextureStageState)(DWORD stage, DWORD type, DWORD value) = 0;
+  STDMETHOD(SetVertexShader)(DWORD shader) = 0;
+  STDMETHOD(DrawPrimitiveUP)(DWORD type, UINT primitiveCount, const void* vertices, UINT stride) = 0;
 };
 
 struct IDirect3D8 : IUnknown {

@@ -10,11 +10,9 @@
 #include <vector>
 
 #include "dataserver/foundation/ErrorRegistry.h"
-#include "dataserver/foundation/StringTable.h"
 #include "dataserver/render3d/core/LibraryMessages.h"
 #include "dataserver/render3d/direct3d/tests/Direct3dTestSupport.h"
-#include "dataserver/render3d/direct3d/tests/probe/ScriptedDirect3D8.h"
-#include "platform/base/Module.h"
+#include "dataserver/render3d/direct3d/tests/ScriptedDirect3D8Test.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -45,52 +43,7 @@ class DeviceSetUnderTest : public CDirect3D8DeviceSet {
   HRESULT GetTextureSizeRange(int*, int*, int*, int*) override { return E_NOTIMPL; }
 };
 
-class Direct3D8DeviceSetTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    ASSERT_EQ(RenderLibraryModuleStart(kRenderLibraryFailures, kRenderLibraryTexts), S_OK);
-  }
-  void SetUp() override {
-    yrel::platform::RegisterLibraryAlias("D3D8.DLL", SCRIPTED_D3D8);
-    probe = LoadLibraryA(SCRIPTED_D3D8);
-    ASSERT_NE(probe, nullptr);
-    setScript =
-        reinterpret_cast<SetScriptedD3D8Fn>(reinterpret_cast<void*>(GetProcAddress(probe, "SetScriptedD3D8")));
-    device = reinterpret_cast<GetScriptedD3D8DeviceFn>(
-        reinterpret_cast<void*>(GetProcAddress(probe, "GetScriptedD3D8Device")));
-    live = reinterpret_cast<ScriptedD3D8LiveFn>(reinterpret_cast<void*>(GetProcAddress(probe, "ScriptedD3D8Live")));
-    fill = reinterpret_cast<FillScriptedD3D8BackBufferFn>(
-        reinterpret_cast<void*>(GetProcAddress(probe, "FillScriptedD3D8BackBuffer")));
-    ASSERT_TRUE(setScript && device && live && fill);
-    window = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 40, 30, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(window, nullptr);
-    ClearRecordedError();
-  }
-  void TearDown() override {
-    set.Shutdown();
-    EXPECT_EQ(live(), 0) << "every interface released";
-    DestroyWindow(window);
-    FreeLibrary(probe);
-    ClearRecordedError();
-  }
-  HRESULT Start(BOOL hardware, BOOL vertices, BOOL backBuffer = TRUE, BOOL zBuffer = TRUE) {
-    setScript(&script);
-    return set.Initialize(hardware, vertices, backBuffer, zBuffer, window);
-  }
-  std::string Name(int adapter = 0) {
-    CSafeString text;
-    return SUCCEEDED(set.GetDeviceName(&text, adapter)) ? std::string(text) : std::string("(none)");
-  }
-
-  HMODULE probe = nullptr;
-  SetScriptedD3D8Fn setScript = nullptr;
-  GetScriptedD3D8DeviceFn device = nullptr;
-  ScriptedD3D8LiveFn live = nullptr;
-  FillScriptedD3D8BackBufferFn fill = nullptr;
-  HWND window = nullptr;
-  ScriptedD3D8 script;
-  DeviceSetUnderTest set;
-};
+using Direct3D8DeviceSetTest = yrel::testing::ScriptedDirect3D8Test<DeviceSetUnderTest>;
 
 TEST_F(Direct3D8DeviceSetTest, WithoutTheLibraryOrItsObjectTheSetUpFails) {
   yrel::platform::RegisterLibraryAlias("D3D8.DLL", "/nonexistent/d3d8.so");

@@ -5,6 +5,7 @@
 #include "dataserver/render3d/direct3d/tests/probe/ScriptedDirect3D8.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -12,6 +13,17 @@ namespace {
 ScriptedD3D8 g_script;
 ScriptedD3D8Device g_devices[4];
 int g_live = 0;
+std::vector<ScriptedD3D8Call> g_calls[4];
+char g_failing[24] = "";
+
+HRESULT Log(int adapter, const char* name, std::initializer_list<double> numbers) {
+  ScriptedD3D8Call call{};
+  std::strncpy(call.name, name, sizeof call.name - 1);
+  for (double n : numbers)
+    if (call.count < 20) call.numbers[call.count++] = n;
+  g_calls[adapter].push_back(call);
+  return std::strcmp(g_failing, name) == 0 ? E_FAIL : S_OK;
+}
 class Surface;
 Surface* g_backs[4] = {};
 
@@ -98,7 +110,7 @@ class Device : public Counted<IDirect3DDevice8> {
     *caps = D3DCAPS8{};
     caps->DeviceType = Seen().type;
     caps->TextureCaps = Script().textureCaps;
-    caps->MaxTextureWidth = caps->MaxTextureHeight = 2048;
+    caps->MaxTextureWidth = caps->MaxTextureHeight = Script().maxTextureSize;
     caps->MaxPrimitiveCount = Script().maxPrimitiveCount;
     return S_OK;
   }
@@ -143,6 +155,49 @@ class Device : public Counted<IDirect3DDevice8> {
   HRESULT STDMETHODCALLTYPE SetTexture(DWORD, IDirect3DBaseTexture8*) override { return S_OK; }
   HRESULT STDMETHODCALLTYPE SetPaletteEntries(UINT, const PALETTEENTRY*) override { return S_OK; }
   HRESULT STDMETHODCALLTYPE SetCurrentTexturePalette(UINT) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE BeginScene() override { return Log(index, "BeginScene", {}); }
+  HRESULT STDMETHODCALLTYPE EndScene() override { return Log(index, "EndScene", {}); }
+  HRESULT STDMETHODCALLTYPE Clear(DWORD, const void*, DWORD flags, DWORD color, float z, DWORD) override {
+    return Log(index, "Clear", {double(flags), double(color), z});
+  }
+  // The matrix row by row.
+  HRESULT STDMETHODCALLTYPE SetTransform(DWORD state, const D3DMATRIX* m) override {
+    const float* e = &m->m[0][0];
+    return Log(index, "SetTransform", {double(state), e[0], e[1], e[2], e[3], e[4], e[5], e[6], e[7], e[8], e[9],
+                                       e[10], e[11], e[12], e[13], e[14], e[15]});
+  }
+  HRESULT STDMETHODCALLTYPE SetViewport(const D3DVIEWPORT8* v) override {
+    return Log(index, "SetViewport",
+               {double(v->X), double(v->Y), double(v->Width), double(v->Height), v->MinZ, v->MaxZ});
+  }
+  HRESULT STDMETHODCALLTYPE SetMaterial(const D3DMATERIAL8* m) override {
+    return Log(index, "SetMaterial", {m->Diffuse.r, m->Specular.g, m->Ambient.b, m->Emissive.a, m->Power});
+  }
+  HRESULT STDMETHODCALLTYPE SetLight(DWORD i, const D3DLIGHT8* l) override {
+    return Log(index, "SetLight", {double(i), double(l->Type), l->Position.x, l->Position.y, l->Position.z,
+                                   l->Diffuse.r, l->Specular.g, l->Ambient.b, l->Range, l->Attenuation0});
+  }
+  HRESULT STDMETHODCALLTYPE LightEnable(DWORD i, BOOL on) override {
+    return Log(index, "LightEnable", {double(i), double(on)});
+  }
+  HRESULT STDMETHODCALLTYPE SetRenderState(DWORD state, DWORD value) override {
+    return Log(index, "SetRenderState", {double(state), double(value)});
+  }
+  HRESULT STDMETHODCALLTYPE SetTextureStageState(DWORD stage, DWORD type, DWORD value) override {
+    return Log(index, "SetTextureStageState", {double(stage), double(type), double(value)});
+  }
+  HRESULT STDMETHODCALLTYPE SetVertexShader(DWORD shader) override {
+    return Log(index, "SetVertexShader", {double(shader)});
+  }
+  // Type, count, stride and the first float of the first and last vertex.
+  HRESULT STDMETHODCALLTYPE DrawPrimitiveUP(DWORD type, UINT count, const void* data, UINT stride) override {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    const UINT vertices = type == D3DPT_TRIANGLELIST ? 3 * count : type == D3DPT_LINELIST ? 2 * count : count + 2;
+    float first = 0, last = 0;
+    std::memcpy(&first, bytes, sizeof first);
+    std::memcpy(&last, bytes + (vertices - 1) * stride, sizeof last);
+    return Log(index, "DrawPrimitiveUP", {double(type), double(count), double(stride), first, last});
+  }
   int index;
   Surface* back = nullptr;
 };
@@ -191,6 +246,7 @@ class Direct3D : public Counted<IDirect3D8> {
     created->back = new Surface(p->BackBufferWidth, p->BackBufferHeight, p->BackBufferFormat);
     g_backs[i] = created->back;
     g_devices[i] = ScriptedD3D8Device{true, type, behaviour, *p, 0, 0, 0};
+    g_calls[i].clear();
     *device = created;
     return S_OK;
   }
@@ -206,6 +262,13 @@ EXPORT IDirect3D8* Direct3DCreate8(UINT version) {
 EXPORT void SetScriptedD3D8(const ScriptedD3D8* script) { g_script = *script; }
 EXPORT const ScriptedD3D8Device* GetScriptedD3D8Device(int adapter) { return &g_devices[adapter]; }
 EXPORT int ScriptedD3D8Live() { return g_live; }
+EXPORT const ScriptedD3D8Call* GetScriptedD3D8Calls(int adapter, int* count) {
+  *count = static_cast<int>(g_calls[adapter].size());
+  return g_calls[adapter].data();
+}
+EXPORT void FailScriptedD3D8Call(const char* name) {
+  std::strncpy(g_failing, name ? name : "", sizeof g_failing - 1);
+}
 // Writes the bytes at the start of every row of the adapter's back buffer.
 EXPORT void FillScriptedD3D8BackBuffer(int adapter, const unsigned char* bytes, int count) {
   if (!g_backs[adapter]) return;

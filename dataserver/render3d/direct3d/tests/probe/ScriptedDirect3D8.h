@@ -11,6 +11,7 @@ struct ScriptedD3D8Adapter {
   D3DFORMAT depthFormats[7] = {D3DFMT_D24S8};
   DWORD textureCaps = D3DPTEXTURECAPS_ALPHAPALETTE;
   DWORD maxPrimitiveCount = 65535;
+  DWORD maxTextureSize = 2048;
   UINT availableTextureMemory = 32u << 20;
   bool createFails = false;
   HMONITOR monitor = nullptr;
@@ -32,9 +33,19 @@ struct ScriptedD3D8Device {
   int resets = 0, presents = 0, textures = 0;
 };
 
+// One logged drawing-side call of a device.
+struct ScriptedD3D8Call {
+  char name[24];
+  int count;
+  double numbers[20];
+};
+
 // Exported by the stand-in.
 typedef void (*SetScriptedD3D8Fn)(const ScriptedD3D8* script);
 typedef const ScriptedD3D8Device* (*GetScriptedD3D8DeviceFn)(int adapter);
 // Interfaces of the stand-in still alive.
 typedef int (*ScriptedD3D8LiveFn)();
+// The device's drawing-side calls since creation; `failing` names one to fail.
+typedef const ScriptedD3D8Call* (*GetScriptedD3D8CallsFn)(int adapter, int* count);
+typedef void (*FailScriptedD3D8CallFn)(const char* name);
 typedef void (*FillScriptedD3D8BackBufferFn)(int adapter, const unsigned char* bytes, int count);
