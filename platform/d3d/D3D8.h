@@ -6,6 +6,7 @@
 #include "platform/base/WinTypes.h"
 #include "platform/com/Unknown.h"
 #include "platform/d3d/D3D8Types.h"
+#include "platform/d3d/D3DCommon.h"
 #include "platform/win/gdi/GdiTypes.h"
 
 #define D3D_SDK_VERSION 120
@@ -20,24 +21,6 @@
 #define D3DPTEXTURECAPS_SQUAREONLY 0x00000020L
 #define D3DPTEXTURECAPS_ALPHAPALETTE 0x00000080L
 
-#define D3DTS_VIEW 2
-#define D3DTS_PROJECTION 3
-#define D3DTS_WORLD 256
-#define D3DCLEAR_TARGET 0x00000001L
-#define D3DCLEAR_ZBUFFER 0x00000002L
-#define D3DPT_LINELIST 2
-#define D3DPT_TRIANGLELIST 4
-#define D3DPT_TRIANGLESTRIP 5
-#define D3DFVF_XYZ 0x002
-#define D3DFVF_NORMAL 0x010
-#define D3DFVF_DIFFUSE 0x040
-#define D3DFVF_TEX1 0x100
-#define D3DLIGHT_POINT 1
-
-struct D3DMATRIX {
-  float m[4][4];
-};
-
 struct D3DVIEWPORT8 {
   DWORD X;
   DWORD Y;
@@ -45,14 +28,6 @@ struct D3DVIEWPORT8 {
   DWORD Height;
   float MinZ;
   float MaxZ;
-};
-
-struct D3DCOLORVALUE {
-  float r, g, b, a;
-};
-
-struct D3DVECTOR {
-  float x, y, z;
 };
 
 struct D3DMATERIAL8 {

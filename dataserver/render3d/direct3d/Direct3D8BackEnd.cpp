@@ -1,11 +1,10 @@
 #include "dataserver/render3d/direct3d/Direct3D8BackEnd.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/render3d/core/ColorConversion.h"
+#include "dataserver/render3d/direct3d/BackEndTransforms.h"
 
 namespace {
 
@@ -17,13 +16,6 @@ constexpr UINT kLitStride = 24;
 D3DCOLORVALUE Colour(const float* rgba) { return D3DCOLORVALUE{rgba[0], rgba[1], rgba[2], rgba[3]}; }
 
 }  // namespace
-
-D3DMATRIX ToD3dMatrix(const CMatrix4& matrix) {
-  D3DMATRIX out{};
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) out.m[i][j] = static_cast<float>(matrix.GetElement(j, i));
-  return out;
-}
 
 CDirect3D8BackEnd::CDirect3D8BackEnd() = default;
 
@@ -80,14 +72,7 @@ HRESULT CDirect3D8BackEnd::SetProjection(const CMatrix4& projection) {
 }
 
 HRESULT CDirect3D8BackEnd::Project(float* x, float* y, float* z, float inX, float inY, float inZ, BOOL invert) {
-  CMatrix4 m;
-  m.Assign(m_projection);
-  m.MultiplyBy(m_model);
-  if (invert && !m.MakeInverse()) return RecordError(E_UNEXPECTED);
-  *x = static_cast<float>(m.TransformX(inX, inY, inZ));
-  *y = static_cast<float>(m.TransformY(inX, inY, inZ));
-  *z = static_cast<float>(m.TransformZ(inX, inY, inZ));
-  return S_OK;
+  return ProjectThrough(m_projection, m_model, x, y, z, inX, inY, inZ, invert);
 }
 
 HRESULT CDirect3D8BackEnd::SetMaterial(const float* values) {
@@ -110,7 +95,7 @@ HRESULT CDirect3D8BackEnd::SetPointLight(int index, float x, float y, float z, c
   light.Ambient = Colour(ambient);
   light.Position = D3DVECTOR{x, y, z};
   light.Direction = D3DVECTOR{0, 0, 1};
-  light.Range = std::bit_cast<float>(uint32_t{0x5F7FFFFF});  // the root of the largest float
+  light.Range = PointLightRange();
   light.Falloff = 1.0f;
   light.Attenuation0 = 1.0f;
   light.Theta = 1.0f;

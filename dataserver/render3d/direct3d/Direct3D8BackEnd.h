@@ -47,6 +47,3 @@ class CDirect3D8BackEnd final : public CDirect3D8DeviceSet {
   CMatrix4 m_projection;
   CTriangleBatches m_batches;
 };
-
-// A row-vector matrix of the column-vector one.
-D3DMATRIX ToD3dMatrix(const CMatrix4& matrix);

@@ -1,6 +1,7 @@
 #pragma once
 // The script of the stand-in "D3D8.DLL" the device-set tests load: its
 // adapters, what each answers, and what the tests read back.
+#include "dataserver/render3d/direct3d/tests/probe/ScriptedCall.h"
 #include "platform/d3d/D3D8.h"
 
 struct ScriptedD3D8Adapter {
@@ -33,12 +34,7 @@ struct ScriptedD3D8Device {
   int resets = 0, presents = 0, textures = 0;
 };
 
-// One logged drawing-side call of a device.
-struct ScriptedD3D8Call {
-  char name[24];
-  int count;
-  double numbers[20];
-};
+using ScriptedD3D8Call = ScriptedCall;
 
 // Exported by the stand-in.
 typedef void (*SetScriptedD3D8Fn)(const ScriptedD3D8* script);
