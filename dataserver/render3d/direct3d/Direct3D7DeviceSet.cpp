@@ -7,6 +7,7 @@
 #include "dataserver/foundation/ErrorMessageTable.h"
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/render3d/core/LibraryMessages.h"
+#include "dataserver/render3d/direct3d/BackEndWindow.h"
 #include "dataserver/render3d/direct3d/Direct3D7Choice.h"
 #include "dataserver/render3d/direct3d/TextureMemory.h"
 #include "platform/win/SystemMetrics.h"
@@ -298,31 +299,14 @@ BOOL CDirect3D7DeviceSet::IsVisible(int i) {
 HRESULT CDirect3D7DeviceSet::GetMonitorRect(int i, RECT* rect) {
   Adapter* adapter = GetAdapter(i);
   if (!adapter) return RecordError(E_INVALIDARG);
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  if (adapter->monitor && GetMonitorInfoA(adapter->monitor, &info)) {
-    *rect = info.rcMonitor;
-    return S_OK;
-  }
-  if (!GetWindowRect(GetDesktopWindow(), rect)) return RecordOsError(kErrOsError);
-  return S_OK;
+  return BackEndMonitorArea(adapter->monitor, false, rect);
 }
 
 void CDirect3D7DeviceSet::UpdateVisibility() {
-  RECT window{};
-  const bool windowKnown = m_window && GetWindowRect(m_window, &window);
-  for (int i = 0; i < GetAdapterCount(); ++i) {
-    RECT monitor{}, common{};
-    GetAdapter(i)->visible =
-        windowKnown && SUCCEEDED(GetMonitorRect(i, &monitor)) ? IntersectRect(&common, &monitor, &window) : TRUE;
-  }
+  for (auto& adapter : m_adapters) adapter->visible = BackEndAdapterVisible(m_window, adapter->monitor, false);
 }
 
-HRESULT CDirect3D7DeviceSet::GetClientRect(RECT* rect) {
-  if (!IsWindow(m_window)) *rect = RECT{};
-  if (!::GetClientRect(m_window, rect)) return RecordOsError(kErrOsError);
-  return S_OK;
-}
+HRESULT CDirect3D7DeviceSet::GetClientRect(RECT* rect) { return BackEndClientRect(m_window, rect); }
 
 // Presentation and read-back.
 

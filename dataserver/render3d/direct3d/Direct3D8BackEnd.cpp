@@ -21,60 +21,6 @@ CDirect3D8BackEnd::CDirect3D8BackEnd() = default;
 
 CDirect3D8BackEnd::~CDirect3D8BackEnd() = default;
 
-template <typename Call>
-HRESULT CDirect3D8BackEnd::EachDevice(bool visibleOnly, Call call) {
-  for (int i = 0; i < GetAdapterCount(); ++i) {
-    if (visibleOnly && !IsAdapterVisible(i)) continue;
-    IDirect3DDevice8* device = GetDevice(i);
-    if (!device) return RecordError(E_UNEXPECTED);
-    if (FAILED(call(device))) return DeviceFailed(device);
-  }
-  return S_OK;
-}
-
-HRESULT CDirect3D8BackEnd::BeginScene() {
-  return EachDevice(false, [](IDirect3DDevice8* d) { return d->BeginScene(); });
-}
-
-HRESULT CDirect3D8BackEnd::EndScene() {
-  return EachDevice(false, [](IDirect3DDevice8* d) { return d->EndScene(); });
-}
-
-HRESULT CDirect3D8BackEnd::SetModelTransform(const CMatrix4& model) {
-  const D3DMATRIX world = ToD3dMatrix(model);
-  if (HRESULT hr = EachDevice(false, [&](IDirect3DDevice8* d) { return d->SetTransform(D3DTS_WORLD, &world); });
-      FAILED(hr))
-    return hr;
-  m_model.Assign(model);
-  return S_OK;
-}
-
-HRESULT CDirect3D8BackEnd::SetProjection(const CMatrix4& projection) {
-  RECT client{};
-  if (HRESULT hr = GetClientRect(&client); FAILED(hr)) return hr;
-  const D3DVIEWPORT8 viewport{DWORD(client.left), DWORD(client.top), DWORD(client.right - client.left),
-                              DWORD(client.bottom - client.top), 0.0f, 1.0f};
-  const bool empty = client.right <= client.left || client.bottom <= client.top;
-  const D3DMATRIX identity = ToD3dMatrix(CMatrix4()), matrix = ToD3dMatrix(projection), world = ToD3dMatrix(m_model);
-  if (HRESULT hr = EachDevice(false,
-                              [&](IDirect3DDevice8* d) {
-                                HRESULT r = d->SetTransform(D3DTS_WORLD, &identity);
-                                if (SUCCEEDED(r)) r = d->SetTransform(D3DTS_VIEW, &identity);
-                                if (SUCCEEDED(r) && !empty) r = d->SetViewport(&viewport);
-                                if (SUCCEEDED(r)) r = d->SetTransform(D3DTS_PROJECTION, &matrix);
-                                if (SUCCEEDED(r)) r = d->SetTransform(D3DTS_WORLD, &world);
-                                return r;
-                              });
-      FAILED(hr))
-    return hr;
-  m_projection.Assign(projection);
-  return S_OK;
-}
-
-HRESULT CDirect3D8BackEnd::Project(float* x, float* y, float* z, float inX, float inY, float inZ, BOOL invert) {
-  return ProjectThrough(m_projection, m_model, x, y, z, inX, inY, inZ, invert);
-}
-
 HRESULT CDirect3D8BackEnd::SetMaterial(const float* values) {
   D3DMATERIAL8 material{};
   material.Diffuse = Colour(values);
@@ -87,7 +33,6 @@ HRESULT CDirect3D8BackEnd::SetMaterial(const float* values) {
 
 HRESULT CDirect3D8BackEnd::SetPointLight(int index, float x, float y, float z, const float* diffuse,
                                          const float* specular, const float* ambient) {
-  if (index < 0) return RecordError(E_INVALIDARG);
   D3DLIGHT8 light{};
   light.Type = D3DLIGHT_POINT;
   light.Diffuse = Colour(diffuse);
@@ -100,38 +45,7 @@ HRESULT CDirect3D8BackEnd::SetPointLight(int index, float x, float y, float z, c
   light.Attenuation0 = 1.0f;
   light.Theta = 1.0f;
   light.Phi = 1.0f;
-  const D3DMATRIX identity = ToD3dMatrix(CMatrix4()), view = ToD3dMatrix(m_model);
-  return EachDevice(false, [&](IDirect3DDevice8* d) {
-    HRESULT r = d->SetTransform(D3DTS_VIEW, &identity);
-    if (SUCCEEDED(r)) r = d->SetLight(DWORD(index), &light);
-    if (SUCCEEDED(r)) r = d->SetTransform(D3DTS_VIEW, &view);
-    return r;
-  });
-}
-
-HRESULT CDirect3D8BackEnd::LightEnable(int index, BOOL on) {
-  if (index < 0) return RecordError(E_INVALIDARG);
-  return EachDevice(false, [&](IDirect3DDevice8* d) { return d->LightEnable(DWORD(index), on); });
-}
-
-HRESULT CDirect3D8BackEnd::SetRenderState(LONG state, LONG value) {
-  return EachDevice(false, [&](IDirect3DDevice8* d) { return d->SetRenderState(DWORD(state), DWORD(value)); });
-}
-
-HRESULT CDirect3D8BackEnd::SetTextureStageState(int stage, LONG type, LONG value) {
-  return EachDevice(false, [&](IDirect3DDevice8* d) {
-    return d->SetTextureStageState(DWORD(stage), DWORD(type), DWORD(value));
-  });
-}
-
-HRESULT CDirect3D8BackEnd::Clear(COLORREF color) {
-  const DWORD target = ColorSwapRedBlue(color);
-  const bool depth = HasZBuffer();
-  return EachDevice(false, [&](IDirect3DDevice8* d) {
-    HRESULT r = depth ? d->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0) : S_OK;
-    if (SUCCEEDED(r)) r = d->Clear(0, nullptr, D3DCLEAR_TARGET, target, 1.0f, 0);
-    return r;
-  });
+  return SetLightOnEach(index, light);
 }
 
 HRESULT CDirect3D8BackEnd::DrawTriangles(const float* vertices, int triangleCount) {

@@ -8,6 +8,7 @@
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/render3d/core/DibSurface.h"
 #include "dataserver/render3d/core/LibraryMessages.h"
+#include "dataserver/render3d/direct3d/BackEndWindow.h"
 #include "dataserver/render3d/direct3d/SurfacePixels.h"
 #include "dataserver/render3d/direct3d/TextureMemory.h"
 #include "platform/base/Module.h"
@@ -230,33 +231,14 @@ BOOL CDirect3D8DeviceSet::IsAdapterVisible(int i) {
 HRESULT CDirect3D8DeviceSet::GetAdapterWorkArea(RECT* rect, int i) {
   Adapter* adapter = GetAdapter(i);
   if (!adapter) return RecordError(E_INVALIDARG);
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  if (adapter->monitor && GetMonitorInfoA(adapter->monitor, &info)) {
-    *rect = info.rcWork;
-    return S_OK;
-  }
-  if (!GetWindowRect(GetDesktopWindow(), rect)) return RecordOsError(kErrOsError);
-  return S_OK;
+  return BackEndMonitorArea(adapter->monitor, true, rect);
 }
 
 void CDirect3D8DeviceSet::UpdateAdapterVisibility() {
-  RECT window{};
-  const bool windowKnown = m_window && GetWindowRect(m_window, &window);
-  for (int i = 0; i < GetAdapterCount(); ++i) {
-    Adapter* adapter = GetAdapter(i);
-    adapter->visible = TRUE;
-    RECT area{}, common{};
-    if (windowKnown && SUCCEEDED(GetAdapterWorkArea(&area, i)))
-      adapter->visible = IntersectRect(&common, &area, &window) ? TRUE : FALSE;
-  }
+  for (auto& adapter : m_adapters) adapter->visible = BackEndAdapterVisible(m_window, adapter->monitor, true);
 }
 
-HRESULT CDirect3D8DeviceSet::GetClientRect(RECT* rect) {
-  if (!IsWindow(m_window)) *rect = RECT{};
-  if (!::GetClientRect(m_window, rect)) return RecordOsError(kErrOsError);
-  return S_OK;
-}
+HRESULT CDirect3D8DeviceSet::GetClientRect(RECT* rect) { return BackEndClientRect(m_window, rect); }
 
 // Textures.
 

@@ -5,47 +5,16 @@
 #include "dataserver/render3d/direct3d/tests/probe/ScriptedDirect3D8.h"
 
 #include <cstring>
-#include <initializer_list>
 #include <vector>
+
+#include "dataserver/render3d/direct3d/tests/probe/ScriptedObjects.h"
 
 namespace {
 
 ScriptedD3D8 g_script;
 ScriptedD3D8Device g_devices[4];
-int g_live = 0;
-std::vector<ScriptedD3D8Call> g_calls[4];
-char g_failing[24] = "";
-
-HRESULT Log(int adapter, const char* name, std::initializer_list<double> numbers) {
-  ScriptedD3D8Call call{};
-  std::strncpy(call.name, name, sizeof call.name - 1);
-  for (double n : numbers)
-    if (call.count < 20) call.numbers[call.count++] = n;
-  g_calls[adapter].push_back(call);
-  return std::strcmp(g_failing, name) == 0 ? E_FAIL : S_OK;
-}
 class Surface;
 Surface* g_backs[4] = {};
-
-template <typename Interface>
-class Counted : public Interface {
- public:
-  Counted() { ++g_live; }
-  virtual ~Counted() { --g_live; }
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** object) override {
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
-
- private:
-  ULONG refs_ = 1;
-};
 
 // Rows of `bytes` each, 16 bytes of padding behind every row.
 struct Memory {
@@ -262,13 +231,8 @@ EXPORT IDirect3D8* Direct3DCreate8(UINT version) {
 EXPORT void SetScriptedD3D8(const ScriptedD3D8* script) { g_script = *script; }
 EXPORT const ScriptedD3D8Device* GetScriptedD3D8Device(int adapter) { return &g_devices[adapter]; }
 EXPORT int ScriptedD3D8Live() { return g_live; }
-EXPORT const ScriptedD3D8Call* GetScriptedD3D8Calls(int adapter, int* count) {
-  *count = static_cast<int>(g_calls[adapter].size());
-  return g_calls[adapter].data();
-}
-EXPORT void FailScriptedD3D8Call(const char* name) {
-  std::strncpy(g_failing, name ? name : "", sizeof g_failing - 1);
-}
+EXPORT const ScriptedD3D8Call* GetScriptedD3D8Calls(int adapter, int* count) { return LoggedCalls(adapter, count); }
+EXPORT void FailScriptedD3D8Call(const char* name) { FailCall(name); }
 // Writes the bytes at the start of every row of the adapter's back buffer.
 EXPORT void FillScriptedD3D8BackBuffer(int adapter, const unsigned char* bytes, int count) {
   if (!g_backs[adapter]) return;

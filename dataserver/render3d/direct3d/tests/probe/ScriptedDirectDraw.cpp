@@ -5,44 +5,13 @@
 #include "dataserver/render3d/direct3d/tests/probe/ScriptedDirectDraw.h"
 
 #include <cstring>
-#include <initializer_list>
 #include <vector>
+
+#include "dataserver/render3d/direct3d/tests/probe/ScriptedObjects.h"
 
 namespace {
 
 ScriptedDDraw g_script;
-std::vector<ScriptedCall> g_calls[3];
-char g_failing[24] = "";
-int g_live = 0;
-
-HRESULT Log(int driver, const char* name, std::initializer_list<double> numbers) {
-  ScriptedCall call{};
-  std::strncpy(call.name, name, sizeof call.name - 1);
-  for (double n : numbers)
-    if (call.count < 20) call.numbers[call.count++] = n;
-  g_calls[driver].push_back(call);
-  return std::strcmp(g_failing, name) == 0 ? E_FAIL : S_OK;
-}
-
-template <typename Interface>
-class Counted : public Interface {
- public:
-  Counted() { ++g_live; }
-  virtual ~Counted() { --g_live; }
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** object) override {
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
-
- private:
-  ULONG refs_ = 1;
-};
 
 class Palette : public Counted<IDirectDrawPalette> {};
 
@@ -282,9 +251,6 @@ EXPORT void SetScriptedDDraw(const ScriptedDDraw* script) {
   g_script = *script;
   for (auto& calls : g_calls) calls.clear();
 }
-EXPORT const ScriptedCall* GetScriptedDDrawCalls(int driver, int* count) {
-  *count = static_cast<int>(g_calls[driver].size());
-  return g_calls[driver].data();
-}
-EXPORT void FailScriptedDDrawCall(const char* name) { std::strncpy(g_failing, name ? name : "", sizeof g_failing - 1); }
+EXPORT const ScriptedCall* GetScriptedDDrawCalls(int driver, int* count) { return LoggedCalls(driver, count); }
+EXPORT void FailScriptedDDrawCall(const char* name) { FailCall(name); }
 EXPORT int ScriptedDDrawLive() { return g_live; }
