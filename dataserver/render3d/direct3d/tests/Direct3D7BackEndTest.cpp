@@ -14,6 +14,7 @@
 #include "dataserver/render3d/core/LibraryMessages.h"
 #include "dataserver/render3d/direct3d/tests/probe/ScriptedDirectDraw.h"
 #include "platform/base/Module.h"
+#include "platform/win/gdi/DisplayMetrics.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/WinUser.h"
 
@@ -284,6 +285,35 @@ TEST_F(Direct3D7BackEndTest, DrawingGoesOutInTheDevicesTerms) {
   fail("BeginScene");
   EXPECT_EQ(set.BeginScene(), kErrDirect3d);
   EXPECT_EQ(Count(1, "BeginScene"), 0u) << "the loop ends at the first failure";
+}
+
+// Two monitors side by side, one driver each: the second adapter neither
+// presents nor draws what lies on the first monitor; its blit is relative to
+// its own monitor once the window moves there.
+TEST_F(Direct3D7BackEndTest, AdaptersWhoseMonitorMissesTheWindowAreSkipped) {
+  const std::vector<yrel::platform::MonitorRect> saved = yrel::platform::DisplayMonitors();
+  yrel::platform::SetDisplayMonitors(
+      {{{0, 0, 1024, 768}, {0, 0, 1024, 740}}, {{1024, 0, 2048, 768}, {1024, 0, 2048, 740}}});
+  script.driverCount = 2;
+  script.drivers[0].monitor = reinterpret_cast<HMONITOR>(1);
+  script.drivers[1].monitor = reinterpret_cast<HMONITOR>(2);
+  ASSERT_EQ(Start(TRUE, FALSE), S_OK);
+  EXPECT_TRUE(set.IsVisible(0));
+  EXPECT_FALSE(set.IsVisible(1));
+  float quad[32] = {};
+  ASSERT_EQ(set.DrawTexturedQuad(quad), S_OK);
+  ASSERT_EQ(set.Present(), S_OK);
+  EXPECT_EQ(Count(0, "DrawPrimitive"), 1u);
+  EXPECT_EQ(Count(1, "DrawPrimitive"), 0u);
+  EXPECT_EQ(Count(1, "Blt"), 0u);
+  MoveWindow(window, 1100, 10, 40, 30, FALSE);
+  ASSERT_EQ(set.Resize(40, 30), S_OK);
+  EXPECT_FALSE(set.IsVisible(0));
+  ASSERT_EQ(set.Present(), S_OK);
+  EXPECT_EQ(Count(0, "Blt"), 1u) << "only the first present";
+  EXPECT_EQ(Numbers(Calls(1, "Blt").at(0)), (std::vector<double>{76, 10, 116, 40, 40, 30, DDBLT_WAIT}))
+      << "the window rectangle less the monitor's corner";
+  yrel::platform::SetDisplayMonitors(saved);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dataserver/render3d/direct3d/tests/ScriptedDirect3D8Test.h"
+#include "platform/win/gdi/DisplayMetrics.h"
 
 namespace {
 
@@ -215,6 +216,35 @@ TEST_F(Direct3D8BackEndTest, TextureCapabilitiesAndAFailingCall) {
   fail("");
   EXPECT_EQ(set.SetRenderState(kD3dRenderStateLighting, 1), S_OK);
   EXPECT_EQ(Numbers(Calls(1).back()), (std::vector<double>{kD3dRenderStateLighting, 1}));
+}
+
+// Two monitors side by side, one adapter each: what lies on the second only
+// is neither presented nor drawn by the first, and moving there swaps them.
+TEST_F(Direct3D8BackEndTest, AdaptersWhoseMonitorMissesTheWindowAreSkipped) {
+  const std::vector<yrel::platform::MonitorRect> saved = yrel::platform::DisplayMonitors();
+  yrel::platform::SetDisplayMonitors(
+      {{{0, 0, 1024, 768}, {0, 0, 1024, 740}}, {{1024, 0, 2048, 768}, {1024, 0, 2048, 740}}});
+  script.adapterCount = 2;
+  script.adapters[0].monitor = reinterpret_cast<HMONITOR>(1);
+  script.adapters[1].monitor = reinterpret_cast<HMONITOR>(2);
+  ASSERT_EQ(Start(TRUE, TRUE), S_OK);
+  EXPECT_TRUE(set.IsAdapterVisible(0));
+  EXPECT_FALSE(set.IsAdapterVisible(1));
+  float quad[32] = {};
+  ASSERT_EQ(set.DrawTexturedQuad(quad), S_OK);
+  ASSERT_EQ(set.DrawLine(0, 0, 0, 1, 1, 1, 1, 1, 1), S_OK);
+  ASSERT_EQ(set.Present(), S_OK);
+  EXPECT_EQ(device(0)->presents, 1);
+  EXPECT_EQ(device(1)->presents, 0);
+  EXPECT_EQ(Calls(0).size(), 4u);
+  EXPECT_EQ(Calls(1).size(), 2u) << "only the line, which goes to every adapter";
+  MoveWindow(window, 1100, 10, 40, 30, FALSE);
+  ASSERT_EQ(set.Resize(40, 30), S_OK);
+  EXPECT_FALSE(set.IsAdapterVisible(0));
+  EXPECT_TRUE(set.IsAdapterVisible(1));
+  ASSERT_EQ(set.Present(), S_OK);
+  EXPECT_EQ(device(1)->presents, 1);
+  yrel::platform::SetDisplayMonitors(saved);
 }
 
 }  // namespace
