@@ -11,6 +11,7 @@
 
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/render3d/core/LibraryMessages.h"
+#include "dataserver/render3d/direct3d/Direct3D8BackEnd.h"
 #include "dataserver/render3d/direct3d/tests/Direct3dTestSupport.h"
 #include "dataserver/render3d/direct3d/tests/ScriptedDirect3D8Test.h"
 #include "platform/win/WinUser.h"
@@ -18,32 +19,8 @@
 
 namespace {
 
-// The drawing members belong to the derived back-end; none is called here.
-class DeviceSetUnderTest : public CDirect3D8DeviceSet {
- public:
-  HRESULT BeginScene() override { return E_NOTIMPL; }
-  HRESULT EndScene() override { return E_NOTIMPL; }
-  HRESULT SetModelTransform(const CMatrix4&) override { return E_NOTIMPL; }
-  HRESULT SetProjection(const CMatrix4&) override { return E_NOTIMPL; }
-  HRESULT Project(float*, float*, float*, float, float, float, BOOL) override { return E_NOTIMPL; }
-  HRESULT SetMaterial(const float*) override { return E_NOTIMPL; }
-  HRESULT SetPointLight(int, float, float, float, const float*, const float*, const float*) override {
-    return E_NOTIMPL;
-  }
-  HRESULT LightEnable(int, BOOL) override { return E_NOTIMPL; }
-  HRESULT SetRenderState(LONG, LONG) override { return E_NOTIMPL; }
-  HRESULT Clear(COLORREF) override { return E_NOTIMPL; }
-  HRESULT DrawTriangles(const float*, int) override { return E_NOTIMPL; }
-  HRESULT DrawTriangleStrips(const float*, const int*, int) override { return E_NOTIMPL; }
-  HRESULT DrawTriangleFans(const float*, const int*, int) override { return E_NOTIMPL; }
-  HRESULT DrawTexturedQuad(const float*) override { return E_NOTIMPL; }
-  HRESULT DrawLine(float, float, float, float, float, float, float, float, float) override { return E_NOTIMPL; }
-  HRESULT SetTextureStageState(int, LONG, LONG) override { return E_NOTIMPL; }
-  BOOL RequiresSquareTextures() override { return FALSE; }
-  HRESULT GetTextureSizeRange(int*, int*, int*, int*) override { return E_NOTIMPL; }
-};
-
-using Direct3D8DeviceSetTest = yrel::testing::ScriptedDirect3D8Test<DeviceSetUnderTest>;
+// The device-set members, reached through the complete back-end.
+using Direct3D8DeviceSetTest = yrel::testing::ScriptedDirect3D8Test<CDirect3D8BackEnd>;
 
 TEST_F(Direct3D8DeviceSetTest, WithoutTheLibraryOrItsObjectTheSetUpFails) {
   yrel::platform::RegisterLibraryAlias("D3D8.DLL", "/nonexistent/d3d8.so");
