@@ -7,6 +7,7 @@
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/render3d/core/ColorConversion.h"
 #include "dataserver/render3d/device/ImageCache.h"
+#include "dataserver/render3d/device/TextLines.h"
 #include "platform/com/Utf16.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -532,21 +533,9 @@ STDMETHODIMP COpenGlRenderDevice::DrawText(BSTR text, FLOAT x, FLOAT y, FLOAT z,
                                            COLORREF color, LONG centred) {
   if (!m_binding) return RecordError(E_UNEXPECTED);
   const COLORREF resolved = ResolveColor(color);
-  std::vector<std::string> lines;
-  {
-    const std::string all =
-        text ? yrel::com::Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text), SysStringLen(text)))
-             : std::string();
-    size_t start = 0;
-    for (size_t end; (end = all.find('\n', start)) != std::string::npos; start = end + 1)
-      lines.push_back(all.substr(start, end - start));
-    if (start < all.size()) lines.push_back(all.substr(start));
-  }
+  const std::vector<std::string> lines = SplitTextLines(text);
   if (lines.empty()) return S_OK;
-  const std::string face =
-      fontName ? yrel::com::Utf16ToUtf8(reinterpret_cast<const char16_t*>(fontName)) : std::string("Arial");
-  HFONT font = CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
-                           PROOF_QUALITY, FF_SWISS | VARIABLE_PITCH, face.c_str());
+  HFONT font = CreateLabelFont(fontName, height);
   if (!font) return RecordOsError(kErrOsError);
   HDC desktop = GetDC(nullptr);
   HDC memory = nullptr;
@@ -561,15 +550,7 @@ STDMETHODIMP COpenGlRenderDevice::DrawText(BSTR text, FLOAT x, FLOAT y, FLOAT z,
   HGDIOBJ desktopFont = SelectObject(desktop, font);
   LONG widest = 0, total = 0;
   std::vector<LONG> lineHeights;
-  for (const std::string& line : lines) {
-    SIZE extent{};
-    const std::string measured = line.empty() ? std::string(" ") : line;
-    GetTextExtentPoint32A(desktop, measured.c_str(), static_cast<int>(measured.size()), &extent);
-    if (line.empty()) extent.cx = 0;
-    widest = std::max(widest, extent.cx);
-    lineHeights.push_back(extent.cy);
-    total += extent.cy;
-  }
+  MeasureTextLines(desktop, lines, &widest, &total, &lineHeights);
   SelectObject(desktop, desktopFont);
   const LONG paddedWidth = std::max<LONG>(32, (widest + 31) / 32 * 32);
   const LONG rows = total + 1;
@@ -627,35 +608,12 @@ STDMETHODIMP COpenGlRenderDevice::DrawText(BSTR text, FLOAT x, FLOAT y, FLOAT z,
 
 // Render memory: booked only by an accelerated context.
 
-STDMETHODIMP COpenGlRenderDevice::GetVideoMemoryInUse(LONG* bytes) {
-  if (!m_window || !m_binding || !bytes) return RecordError(E_UNEXPECTED);
-  if (!m_binding->IsAccelerated()) {
-    *bytes = 0;
-    return S_OK;
-  }
-  return m_window->GetVideoMemoryInUse(bytes);
-}
+STDMETHODIMP COpenGlRenderDevice::GetVideoMemoryInUse(LONG* bytes) { return WindowMemoryInUse(bytes); }
 
 STDMETHODIMP COpenGlRenderDevice::BookVideoMemory(LONG bytes, VARIANT_BOOL* overBudget) {
-  if (!m_window || !m_binding) return RecordError(E_UNEXPECTED);
-  if (!overBudget) return RecordError(E_INVALIDARG);
-  *overBudget = VARIANT_FALSE;
-  if (!m_binding->IsAccelerated()) return S_OK;
-  BOOL pending = FALSE;
-  const HRESULT hr = m_window->BookVideoMemory(bytes, &pending);
-  *overBudget = pending ? VARIANT_TRUE : VARIANT_FALSE;
-  return hr;
+  return WindowBook(bytes, overBudget);
 }
 
-STDMETHODIMP COpenGlRenderDevice::ReturnVideoMemory(LONG bytes) {
-  if (!m_window || !m_binding) return RecordError(E_UNEXPECTED);
-  if (!m_binding->IsAccelerated()) return S_OK;
-  return m_window->ReturnVideoMemory(bytes);
-}
+STDMETHODIMP COpenGlRenderDevice::ReturnVideoMemory(LONG bytes) { return WindowReturn(bytes); }
 
-STDMETHODIMP COpenGlRenderDevice::GetTrimRequest(LONG* bytes) {
-  if (!m_window) return RecordError(E_UNEXPECTED);
-  if (!bytes) return RecordError(E_INVALIDARG);
-  *bytes = m_window->GetTrimRequest();
-  return S_OK;
-}
+STDMETHODIMP COpenGlRenderDevice::GetTrimRequest(LONG* bytes) { return WindowTrimRequest(bytes); }

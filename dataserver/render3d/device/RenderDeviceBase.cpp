@@ -33,3 +33,36 @@ HRESULT CRenderDeviceBase::WindowBudget(LONG* bytes) {
   *bytes = 0;
   return S_OK;
 }
+
+HRESULT CRenderDeviceBase::WindowMemoryInUse(LONG* bytes) {
+  if (!m_window || !IsBound() || !bytes) return RecordError(E_UNEXPECTED);
+  if (!IsAccelerated()) {
+    *bytes = 0;
+    return S_OK;
+  }
+  return m_window->GetVideoMemoryInUse(bytes);
+}
+
+HRESULT CRenderDeviceBase::WindowBook(LONG bytes, VARIANT_BOOL* overBudget) {
+  if (!m_window || !IsBound()) return RecordError(E_UNEXPECTED);
+  if (!overBudget) return RecordError(E_INVALIDARG);
+  *overBudget = VARIANT_FALSE;
+  if (!IsAccelerated()) return S_OK;
+  BOOL pending = FALSE;
+  const HRESULT hr = m_window->BookVideoMemory(bytes, &pending);
+  *overBudget = pending ? VARIANT_TRUE : VARIANT_FALSE;
+  return hr;
+}
+
+HRESULT CRenderDeviceBase::WindowReturn(LONG bytes) {
+  if (!m_window || !IsBound()) return RecordError(E_UNEXPECTED);
+  if (!IsAccelerated()) return S_OK;
+  return m_window->ReturnVideoMemory(bytes);
+}
+
+HRESULT CRenderDeviceBase::WindowTrimRequest(LONG* bytes) {
+  if (!m_window) return RecordError(E_UNEXPECTED);
+  if (!bytes) return RecordError(E_INVALIDARG);
+  *bytes = m_window->GetTrimRequest();
+  return S_OK;
+}

@@ -33,6 +33,12 @@ class CRenderDeviceBase : public IRenderDevice, public IErrorSourceImpl {
   // GetVideoMemoryBudget: the window's budget for an accelerated device, 0
   // for another; E_UNEXPECTED unbound or without `bytes`.
   HRESULT WindowBudget(LONG* bytes);
+  // The render-memory members of IRenderDevice, the same for every device:
+  // bookings go through the window for an accelerated device only.
+  HRESULT WindowMemoryInUse(LONG* bytes);
+  HRESULT WindowBook(LONG bytes, VARIANT_BOOL* overBudget);
+  HRESULT WindowReturn(LONG bytes);
+  HRESULT WindowTrimRequest(LONG* bytes);
 
   // The device's own drawing side is bound (besides the window).
   virtual bool IsBound() const = 0;

@@ -39,8 +39,32 @@ enum : LONG {
   kD3dRenderStateLighting = 137,
   kD3dRenderStateNormalizeNormals = 143,
   kD3dRenderStateAmbientMaterialSource = 147,
+  kD3dRenderStateEdgeAntialias = 40,
+  kD3dRenderStateLocalViewer = 142,
+  kD3dRenderStateDiffuseMaterialSource = 145,
+  kD3dRenderStateSpecularMaterialSource = 146,
   kD3dShadeFlat = 1,
   kD3dShadeGouraud = 2,
+  kD3dCullNone = 1,
+  kD3dCullClockwise = 2,
+  kD3dBlendSourceAlpha = 5,
+  kD3dBlendInverseSourceAlpha = 6,
+};
+
+// Texture-stage states and the values the library sends.
+enum : LONG {
+  kD3dStageColorOp = 1,
+  kD3dStageColorArg1 = 2,
+  kD3dStageAlphaOp = 4,
+  kD3dStageAlphaArg1 = 5,
+  kD3dStageAddressU = 13,
+  kD3dStageAddressV = 14,
+  kD3dStageMagFilter = 16,
+  kD3dStageMinFilter = 17,
+  kD3dOpSelectArg1 = 2,
+  kD3dArgTexture = 2,
+  kD3dAddressClamp = 3,
+  kD3dFilterLinear = 2,
 };
 
 class IRenderBackEnd {

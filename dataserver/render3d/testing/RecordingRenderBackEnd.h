@@ -2,8 +2,9 @@
 // A render back-end for tests of what drives IRenderBackEnd: it draws
 // nothing but logs every call (name and numbers), answers the capabilities
 // it is given, hands out texture ids, takes its client rectangle from the
-// window given to Initialize (or a fixed one), and fails the member named
-// in `failing` with `failure`, recorded as a back-end records its errors.
+// window given to Initialize (or a fixed one), projects as the identity,
+// and fails the member named in `failing` with `failure`, recorded as a
+// back-end records its errors.
 //
 // Header-only; not locked, as a back-end is not; the log is guarded so a
 // test may read it while another thread draws.
@@ -52,6 +53,8 @@ class RecordingRenderBackEnd : public IRenderBackEnd {
     log_.clear();
   }
   int* deletions = nullptr;  // counts destructions when set
+  // The texels of the last CreateTextureArgb.
+  std::vector<DWORD> lastArgb;
 
   ~RecordingRenderBackEnd() override {
     if (deletions) ++*deletions;
@@ -94,9 +97,10 @@ class RecordingRenderBackEnd : public IRenderBackEnd {
     *id = free;
     return S_OK;
   }
-  HRESULT CreateTextureArgb(int id, int width, int height, const DWORD*) override {
+  HRESULT CreateTextureArgb(int id, int width, int height, const DWORD* pixels) override {
     if (HRESULT hr = Enter("CreateTextureArgb", {double(id), double(width), double(height)}); FAILED(hr))
       return hr;
+    lastArgb.assign(pixels, pixels + static_cast<size_t>(width) * height);
     textures_[id] = width * height * 4;
     return S_OK;
   }
@@ -106,7 +110,11 @@ class RecordingRenderBackEnd : public IRenderBackEnd {
     textures_[id] = width * height;
     return S_OK;
   }
-  HRESULT SetTexturePalette(const PALETTEENTRY*) override { return Enter("SetTexturePalette", {}); }
+  // Logs entry 1.
+  HRESULT SetTexturePalette(const PALETTEENTRY* entries) override {
+    return Enter("SetTexturePalette", {double(entries[1].peRed), double(entries[1].peGreen),
+                                       double(entries[1].peBlue), double(entries[1].peFlags)});
+  }
   void ReleaseAllTextures() override {
     Enter("ReleaseAllTextures", {});
     textures_.clear();
@@ -136,16 +144,23 @@ class RecordingRenderBackEnd : public IRenderBackEnd {
   BOOL HasBackBuffer() override { return Query("HasBackBuffer", backBuffer_); }
   HRESULT BeginScene() override { return Enter("BeginScene", {}); }
   HRESULT EndScene() override { return Enter("EndScene", {}); }
-  HRESULT SetModelTransform(const CMatrix4&) override { return Enter("SetModelTransform", {}); }
-  HRESULT SetProjection(const CMatrix4&) override { return Enter("SetProjection", {}); }
+  // Matrices are logged row by row.
+  HRESULT SetModelTransform(const CMatrix4& model) override { return Enter("SetModelTransform", Rows(model)); }
+  HRESULT SetProjection(const CMatrix4& projection) override { return Enter("SetProjection", Rows(projection)); }
   HRESULT Project(float* x, float* y, float* z, float inX, float inY, float inZ, BOOL invert) override {
     if (HRESULT hr = Enter("Project", {inX, inY, inZ, double(invert)}); FAILED(hr)) return hr;
     *x = inX, *y = inY, *z = inZ;
     return S_OK;
   }
-  HRESULT SetMaterial(const float*) override { return Enter("SetMaterial", {}); }
-  HRESULT SetPointLight(int index, float x, float y, float z, const float*, const float*, const float*) override {
-    return Enter("SetPointLight", {double(index), x, y, z});
+  HRESULT SetMaterial(const float* material) override {
+    return Enter("SetMaterial", std::vector<double>(material, material + 17));
+  }
+  // Index, position, then diffuse, specular and ambient RGBA.
+  HRESULT SetPointLight(int index, float x, float y, float z, const float* diffuse, const float* specular,
+                        const float* ambient) override {
+    std::vector<double> numbers{double(index), x, y, z};
+    for (const float* colour : {diffuse, specular, ambient}) numbers.insert(numbers.end(), colour, colour + 4);
+    return Enter("SetPointLight", std::move(numbers));
   }
   HRESULT LightEnable(int index, BOOL on) override { return Enter("LightEnable", {double(index), double(on)}); }
   HRESULT SetRenderState(LONG state, LONG value) override {
@@ -159,7 +174,9 @@ class RecordingRenderBackEnd : public IRenderBackEnd {
   HRESULT DrawTriangleFans(const float*, const int*, int count) override {
     return Enter("DrawTriangleFans", {double(count)});
   }
-  HRESULT DrawTexturedQuad(const float*) override { return Enter("DrawTexturedQuad", {}); }
+  HRESULT DrawTexturedQuad(const float* vertices) override {
+    return Enter("DrawTexturedQuad", std::vector<double>(vertices, vertices + 32));
+  }
   HRESULT DrawLine(float x1, float y1, float z1, float x2, float y2, float z2, float r, float g, float b) override {
     return Enter("DrawLine", {x1, y1, z1, x2, y2, z2, r, g, b});
   }
@@ -175,6 +192,12 @@ class RecordingRenderBackEnd : public IRenderBackEnd {
   int GetAdapterCount() override { return Query("GetAdapterCount", 0), adapters_; }
 
  private:
+  static std::vector<double> Rows(const CMatrix4& matrix) {
+    std::vector<double> numbers;
+    for (int row = 0; row < 4; ++row)
+      for (int column = 0; column < 4; ++column) numbers.push_back(matrix.GetElement(row, column));
+    return numbers;
+  }
   HRESULT Enter(const char* name, std::vector<double> numbers) {
     {
       std::lock_guard<std::mutex> hold(mutex_);

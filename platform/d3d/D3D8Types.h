@@ -1,0 +1,33 @@
+#pragma once
+// Direct3D 8 values the render back-ends use: surface formats, device
+// types and device-creation behaviour flags.
+#include "platform/base/WinTypes.h"
+
+typedef DWORD D3DFORMAT;
+#define D3DFMT_UNKNOWN 0
+#define D3DFMT_R8G8B8 20
+#define D3DFMT_A8R8G8B8 21
+#define D3DFMT_X8R8G8B8 22
+#define D3DFMT_R5G6B5 23
+#define D3DFMT_X1R5G5B5 24
+#define D3DFMT_A1R5G5B5 25
+#define D3DFMT_A4R4G4B4 26
+#define D3DFMT_X4R4G4B4 30
+#define D3DFMT_P8 41
+
+typedef DWORD D3DDEVTYPE;
+#define D3DDEVTYPE_HAL 1
+#define D3DDEVTYPE_REF 2
+
+#define D3DCREATE_FPU_PRESERVE 0x00000002L
+#define D3DCREATE_PUREDEVICE 0x00000010L
+#define D3DCREATE_SOFTWARE_VERTEXPROCESSING 0x00000020L
+#define D3DCREATE_HARDWARE_VERTEXPROCESSING 0x00000040L
+#define D3DCREATE_MIXED_VERTEXPROCESSING 0x00000080L
+
+#define D3DFMT_D32 71
+#define D3DFMT_D15S1 73
+#define D3DFMT_D24S8 75
+#define D3DFMT_D16 80
+#define D3DFMT_D24X8 77
+#define D3DFMT_D24X4S4 79
