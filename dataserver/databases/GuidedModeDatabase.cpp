@@ -134,7 +134,9 @@ BOOL CGuidedModeDatabase::DeleteCurrent() {
   if (!ProvideFile(path) || !sql.Format(kOneRecording, static_cast<int>(id))) return FALSE;
   CDaoDatabaseAccess access;
   // Deleted only when every row went: the relationships take the tree with it.
-  return OpenDatabase(access, path) && access.OpenRecordset(sql) && access.DeleteAll();
+  if (!OpenDatabase(access, path) || !access.OpenRecordset(sql) || !access.DeleteAll()) return FALSE;
+  ForgetCurrent();
+  return TRUE;
 }
 
 STDMETHODIMP CGuidedModeDatabase::Recording(IDispatch** recording) {

@@ -393,6 +393,7 @@ CRecordingDocument* CScanJob::StartJob(CDarvoSessionRoot* root, CRecordingDocume
     if (created) document->OnCloseDocument();
     return nullptr;
   }
+  document->SetScanned(TRUE);
   root->SetSelectionDestination(type == kPlaneSelectHorizontal || type == kVerticalPlaneSelectRange ||
                                         type == kPlaneSelectPoint
                                     ? document

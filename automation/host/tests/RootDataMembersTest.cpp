@@ -7,12 +7,16 @@
 #include "automation/core/SettingsRegistry.h"
 #include <strings.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "automation/tools/LaserDialog.h"
 #include "automation/data/DarvoRecording.h"
 #include "automation/data/DarvoTrack.h"
 #include "automation/data/DarvoIlluminationChannel.h"
+#include "fcs/display/testing/FakeCorvisto.h"
 #include "automation/tools/AOTFSelectDlg.h"
 #include "automation/tools/SpectraDialog.h"
 #include "automation/tools/StageControlDialog.h"
@@ -478,6 +482,38 @@ TEST_F(RootData, TheSplashWindowIsShownOnceAndNotAgainWhileItIsThere) {
   EXPECT_EQ(Member(kIsSplashScreen).boolVal, VARIANT_FALSE);
   EXPECT_EQ(Member(kShowSplashScreen, {CComVariant(false)}).boolVal, VARIANT_TRUE) << "and can come again";
   Member(kCloseAllDialogs);
+}
+
+TEST_F(RootData, OnAnFcsSystemTheScannerCalibrationOpensOnlyOnceTheMeasurementHasStopped) {
+  constexpr DISPID kShowScannerCalibDialog = 101;
+  yrel::fcs::testing::FakeCorvisto* fcs = yrel::fcs::testing::FakeCorvisto::Last();
+  ASSERT_NE(fcs, nullptr) << "the simulated instrument's FCS unit joins the data server";
+  const struct {
+    SHORT stopped;  // the FCS display server's answer to the stop
+    VARIANT_BOOL result;
+    bool shown;
+  } cases[] = {{0, VARIANT_FALSE, false}, {-1, VARIANT_TRUE, true}};
+  for (const auto& c : cases) {
+    fcs->stopAnswer = c.stopped;
+    auto stops = [&] {
+      const std::vector<std::string> calls = fcs->Calls();
+      return std::count(calls.begin(), calls.end(), "StopMeasureAndWait");
+    };
+    const auto stopsBefore = stops();
+    bool shown = false;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer answer;
+      if (call.kind == yrel::platform::UiKind::Dialog && call.caption == "Scanner Calibration") shown = true;
+      answer.result = IDOK;
+      return answer;
+    });
+    EXPECT_EQ(Member(kShowScannerCalibDialog).boolVal, c.result) << c.stopped;
+    EXPECT_EQ(shown, c.shown) << c.stopped;
+    EXPECT_EQ(stops(), stopsBefore + 1)
+        << "the measurement is asked to stop first";
+  }
+  fcs->stopAnswer = -1;
+  yrel::platform::AnswerEveryCall(IDOK);
 }
 
 TEST_F(RootData, TheFilterSelectionIsOfferedWhenAnAttenuatorChannelCarriesSeveralLines) {

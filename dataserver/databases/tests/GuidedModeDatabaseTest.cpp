@@ -127,7 +127,11 @@ TEST_F(GuidedModeDatabaseTest, DeletingTakesTheRecordingWithItsTree) {
   const std::vector<long> ids = DefaultWithMethods();
   EXPECT_FALSE(database->DeleteCurrent()) << "no current row";
   ASSERT_TRUE(database->MoveToIndex(1));
+  ASSERT_NE(database->CurrentRecording(), nullptr);
   EXPECT_TRUE(database->DeleteCurrent());
+  // The deleted row is no current record any more.
+  EXPECT_EQ(database->CurrentId(), 0);
+  EXPECT_EQ(database->CurrentRecording(), nullptr);
   EXPECT_EQ(Rows(defaultPath, "Recordings"), 2);
   EXPECT_EQ(Rows(defaultPath, "Tracks"), 2);
   EXPECT_FALSE(database->MoveToId(ids[1]));

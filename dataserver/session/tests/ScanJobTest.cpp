@@ -390,6 +390,21 @@ TEST_F(ScanJobTest, AVisibleScanReusesTheCurrentWindowAndAnInvisibleOneMakesANew
   EXPECT_TRUE(Shown().empty());
 }
 
+TEST_F(ScanJobTest, AWindowIsMarkedScannedOnceAScanStartsInItAndAMadeUpOneIsNot) {
+  Shape({"Plane", 8, 4, 1, 1});
+  CSessionOperations* operations = root->EnsureOperations();
+  CRecordingDocument* madeUp = operations->MakeNewImageDocument(8, 4, 1, 1, 1, 1, 0, FALSE);
+  ASSERT_NE(madeUp, nullptr);
+  EXPECT_FALSE(madeUp->GetScanned());
+  for (const BOOL visible : {TRUE, FALSE}) {
+    CRecordingDocument* scanned = operations->StartScan(nullptr, recording, visible);
+    ASSERT_NE(scanned, nullptr) << visible;
+    EXPECT_TRUE(scanned->GetScanned()) << visible;
+    ASSERT_TRUE(RunToEnd(CurrentJob()));
+  }
+  madeUp->OnCloseDocument();
+}
+
 TEST_F(ScanJobTest, AScanStartIsRefusedWithTheReasonWhenItCannotRun) {
   Shape({"Plane", 8, 4, 1, 1});
   CSessionOperations* operations = root->EnsureOperations();
