@@ -39,22 +39,39 @@ HRESULT CSeriesImageRenderer::CopyBitmapToImage(CImageSource& output, int positi
                                                 const CDibSurface& surface) {
   const int w = std::min(output.GetSamplesPerLine(), surface.GetWidth());
   const int h = std::min(output.GetLineCount(), surface.GetHeight());
-  const auto* bits = static_cast<const BYTE*>(surface.GetBits());
-  const size_t stride = static_cast<size_t>(surface.GetWidth()) * 4;
+  if (w <= 0 || h <= 0) return S_OK;
+  // The three channels' planes locked at once, through two more sources on
+  // the same image (a source keeps one lock open), so the bitmap is read in
+  // one pass.
+  CImageSource green, blue;
+  if (!green.Assign(&output) || !blue.Assign(&output)) return GetRecordedError() < 0 ? GetRecordedError() : RecordError(E_FAIL);
+  CImageSource* sources[3] = {&output, &green, &blue};
+  BYTE** planes[3] = {};
   HRESULT result = S_OK;
-  for (int y = 0; y < h && result == S_OK; ++y) {
-    const BYTE* row = bits + stride * static_cast<size_t>(h - 1 - y);
-    for (int c = 0; c < 3; ++c) {
-      auto* line = static_cast<BYTE*>(output.LockLine(c, timePoint, position, y, CImageSource::kWrite, 1));
-      if (!line) {
-        result = GetRecordedError() < 0 ? GetRecordedError() : RecordError(E_FAIL);
-        break;
+  for (int c = 0; c < 3 && result == S_OK; ++c) {
+    planes[c] = reinterpret_cast<BYTE**>(sources[c]->LockPlane(c, timePoint, position, CImageSource::kWrite, 1));
+    if (!planes[c]) result = GetRecordedError() < 0 ? GetRecordedError() : RecordError(E_FAIL);
+  }
+  if (result == S_OK) {
+    const auto* bits = static_cast<const DWORD*>(surface.GetBits());
+    const size_t stride = static_cast<size_t>(surface.GetWidth());
+    // The bitmap is bottom-up, 0x00RRGGBB.
+    for (int y = 0; y < h; ++y) {
+      const DWORD* pixel = bits + stride * static_cast<size_t>(h - 1 - y);
+      BYTE* __restrict red = planes[0][y];
+      BYTE* __restrict greenRow = planes[1][y];
+      BYTE* __restrict blueRow = planes[2][y];
+      for (int x = 0; x < w; ++x) {
+        const DWORD p = pixel[x];
+        red[x] = static_cast<BYTE>(p >> 16);
+        greenRow[x] = static_cast<BYTE>(p >> 8);
+        blueRow[x] = static_cast<BYTE>(p);
       }
-      const BYTE* pixel = row + (2 - c);
-      for (int x = 0; x < w; ++x, pixel += 4) line[x] = *pixel;
     }
   }
-  if (!output.Unlock() && result == S_OK) result = GetRecordedError() < 0 ? GetRecordedError() : RecordError(E_FAIL);
+  for (CImageSource* source : sources)
+    if (!source->Unlock() && result == S_OK)
+      result = GetRecordedError() < 0 ? GetRecordedError() : RecordError(E_FAIL);
   return result;
 }
 
