@@ -24,6 +24,7 @@
 #include "platform/atl/CComPtr.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/Variant.h"
+#include "platform/com/testing/AggregatingOuter.h"
 
 namespace {
 
@@ -92,6 +93,28 @@ TEST_F(RenderSeriesTest, OneIdentityAnswersTheSeriesItsLockErrorsAndProgress) {
   EXPECT_EQ(result.vt, VT_I4);
   EXPECT_EQ(result.lVal, 17);
   EXPECT_EQ(series->get_Progress(nullptr), E_INVALIDARG);
+}
+
+// Inside an outer object, the series and its own inner progress record
+// count and answer for the outer object.
+TEST_F(RenderSeriesTest, AnAggregatedSeriesHandsItsProgressRecordToItsOuterObject) {
+  IClassFactory* factory = GetLibraryClassFactory(CLSID_RenderSeries);
+  ASSERT_NE(factory, nullptr);
+  yrel::com::testing::AggregatingOuter outer;
+  ASSERT_EQ(factory->CreateInstance(&outer, IID_IUnknown, reinterpret_cast<void**>(&outer.inner)), S_OK);
+  IRenderProgress* progress = nullptr;
+  ASSERT_EQ(outer.QueryInterface(IID_IRenderProgress, reinterpret_cast<void**>(&progress)), S_OK);
+  EXPECT_EQ(outer.refs, 2u);
+  IUnknown* identity = nullptr;
+  ASSERT_EQ(progress->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity)), S_OK);
+  EXPECT_EQ(identity, static_cast<IUnknown*>(&outer));
+  identity->Release();
+  IRenderSeries* inner = nullptr;
+  ASSERT_EQ(progress->QueryInterface(IID_IRenderSeries, reinterpret_cast<void**>(&inner)), S_OK);
+  ASSERT_EQ(inner->put_Count(2), S_OK);
+  inner->Release();
+  progress->Release();
+  EXPECT_EQ(outer.refs, 1u);
 }
 
 TEST_F(RenderSeriesTest, IDispatchCallsTheMembersByDispid) {
@@ -274,6 +297,44 @@ TEST_F(RenderSeriesTest, ARotationSeriesOfACubeWritesEachFrameIntoItsSlice) {
   same.SetOutputImage(nullptr);
   EXPECT_NE(slices[0], slices[6]) << "the cube turned";
   EXPECT_NE(slices[0], slices[1]) << "frames between keys turn too";
+}
+
+// Previews and changes on another thread while a render runs: the render
+// keeps its output and its copy of the keys, and writes every slice.
+TEST_F(RenderSeriesTest, PreviewsAndChangesDuringARenderLeaveItsOutputAndKeys) {
+  VolumePhantom input;
+  PhantomChannel cube;
+  cube.shape = PhantomChannel::Box;
+  ASSERT_TRUE(input.Build(32, 32, 32, {cube}));
+  ASSERT_EQ(Base()->put_RenderMode(2), S_OK);
+  ASSERT_EQ(Base()->put_BackgroundColor(0), S_OK);
+  ASSERT_EQ(series->put_Count(3), S_OK);
+  const int frames = 24;
+  TestImage output;
+  ASSERT_TRUE(output.Build(48, 48, frames, 1, 3, kImageType8Bit));
+  IRenderSeries* raw = series;
+  std::atomic<bool> done{false};
+  HRESULT rendered = E_FAIL;
+  std::thread render([&] {
+    CoInitializeEx(nullptr, 0);
+    rendered = raw->Render(output.Image(), input.Image(), nullptr, 0x8000);
+    CoUninitialize();
+    done = true;
+  });
+  CComPtr<IRenderProperties> target;
+  ASSERT_EQ(CreateLibraryObject(CLSID_RenderProperties, IID_IRenderProperties, reinterpret_cast<void**>(&target)), S_OK);
+  int previews = 0;
+  while (!done) {
+    EXPECT_EQ(series->GetInterpolatedFrame(target, previews % 3, 0x9000), S_OK);
+    EXPECT_EQ(series->put_Count(previews % 2 ? 3 : 6), S_OK);
+    ++previews;
+  }
+  render.join();
+  EXPECT_EQ(rendered, S_OK) << "after " << previews << " previews";
+  for (int z = 0; z < frames; ++z) {
+    const auto plane = output.Plane(0, z);
+    EXPECT_GT(std::count_if(plane.begin(), plane.end(), [](uint8_t v) { return v > 0; }), 20) << "slice " << z;
+  }
 }
 
 }  // namespace
