@@ -207,13 +207,17 @@ STDMETHODIMP CRenderSeries::Assign(IUnknown* other) {
   CComPtr<IRenderSeries> source;
   if (FAILED(other->QueryInterface(IID_PPV_ARGS(&source))) || !source) return RecordError(E_INVALIDARG);
   if (source.p == static_cast<IRenderSeries*>(this)) return S_OK;
-  CExclusiveGuard hold(&m_lock);
-  if (!EnsureSeriesData()) return GetRecordedError();
-  // Into a scratch series first: a failure leaves this one as it was.
-  // It starts as this one, so what a copy leaves (the translations) stays.
+  // Into a scratch series first: a failure leaves this one as it was. It
+  // starts as this one, so what a copy leaves (the translations) stays. The
+  // other series is read with no hold of this one, so two series copied
+  // into each other on two threads cannot wait for each other.
   CRenderSeriesData scratch;
   CSharedLock scratchLock;
-  if (!scratch.Assign(m_data.get())) return RecordOutOfMemory();
+  {
+    CExclusiveGuard hold(&m_lock);
+    if (!EnsureSeriesData()) return GetRecordedError();
+    if (!scratch.Assign(m_data.get())) return RecordOutOfMemory();
+  }
   {
     CComPtr<IDispatch> base;
     HRESULT hr = source->get_Properties(&base);
@@ -229,6 +233,7 @@ STDMETHODIMP CRenderSeries::Assign(IUnknown* other) {
     if (HRESULT hr = CopyInto(scratch.GetKey(i), &scratchLock, frame); FAILED(hr)) return hr;
   }
   // Keys and base settings taken over; flags and images stay this series'.
+  CExclusiveGuard hold(&m_lock);
   if (HRESULT hr = ResizeCache(scratch.GetKeyCount()); FAILED(hr)) return hr;
   m_data->Keys().Swap(scratch.Keys());
   m_data->Base().TakeFrom(&scratch.Base());

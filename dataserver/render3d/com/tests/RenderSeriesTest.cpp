@@ -201,6 +201,42 @@ TEST_F(RenderSeriesTest, AFailingCopyLeavesTheSeriesAsItWas) {
   source->Release();
 }
 
+TEST_F(RenderSeriesTest, TwoSeriesCopiedIntoEachOtherOnTwoThreadsBothFinishWhole) {
+  CComPtr<IRenderSeries> other;
+  ASSERT_EQ(CreateLibraryObject(CLSID_RenderSeries, IID_IRenderSeries, reinterpret_cast<void**>(&other)), S_OK);
+  ASSERT_EQ(series->put_Count(3), S_OK);
+  ASSERT_EQ(other->put_Count(5), S_OK);
+  IRenderSeries* a = series;
+  IRenderSeries* b = other;
+  // A source that shrinks while it is read fails the copy (a key gone is
+  // E_INVALIDARG), which leaves the target whole; nothing else may fail.
+  std::atomic<int> failures{0};
+  auto copy = [&failures](IRenderSeries* into, IRenderSeries* from) {
+    CoInitializeEx(nullptr, 0);
+    for (int i = 0; i < 200; ++i) {
+      const HRESULT hr = into->Assign(from);
+      if (FAILED(hr) && hr != E_INVALIDARG) ++failures;
+    }
+    CoUninitialize();
+  };
+  std::thread one(copy, a, b), two(copy, b, a);
+  one.join();
+  two.join();
+  EXPECT_EQ(failures, 0);
+  LONG countA = 0, countB = 0;
+  ASSERT_EQ(series->get_Count(&countA), S_OK);
+  ASSERT_EQ(other->get_Count(&countB), S_OK);
+  EXPECT_TRUE((countA == 3 || countA == 5) && (countB == 3 || countB == 5));
+  for (IRenderSeries* each : {a, b}) {
+    LONG count = 0;
+    ASSERT_EQ(each->get_Count(&count), S_OK);
+    for (LONG k = 0; k < count; ++k) {
+      CComPtr<IDispatch> frame;
+      EXPECT_EQ(each->get_Frame(k, &frame), S_OK) << k;
+    }
+  }
+}
+
 // Output images the renderer refuses before it renders anything.
 TEST_F(RenderSeriesTest, OutputsThatAreNoEightBitColourImageAreRefused) {
   VolumePhantom input;
