@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/foundation/SafeString.h"
@@ -13,7 +12,6 @@
 #include "dataserver/render3d/stages/SurfaceSet.h"
 #include "dataserver/render3d/windows/HardwareRenderWindow.h"
 #include "interfaces/dataserver/ImageDataProvider.h"
-#include "interfaces/render3d/SurfaceMeshData.h"
 #include "platform/gl/WinGl.h"
 
 namespace {
