@@ -201,6 +201,32 @@ TEST_F(RenderSeriesTest, AFailingCopyLeavesTheSeriesAsItWas) {
   source->Release();
 }
 
+// A preview lets go of the last render's output (its frame count is the key
+// count again) and keeps the flags it was given.
+TEST_F(RenderSeriesTest, APreviewAfterARenderCountsTheKeysAndTakesItsFlags) {
+  VolumePhantom input;
+  ASSERT_TRUE(input.Build(8, 8, 8, {PhantomChannel{}}));
+  ASSERT_EQ(Base()->put_RenderMode(5), S_OK);
+  ASSERT_EQ(Base()->put_ViewAngle(5.0), S_OK);
+  ASSERT_EQ(series->put_Count(4), S_OK);
+  for (LONG k = 0; k < 4; ++k) ASSERT_EQ(Frame(k)->put_ViewAngle(10.0 * (k + 1)), S_OK);
+  TestImage output;
+  ASSERT_TRUE(output.Build(8, 8, 7, 1, 3, kImageType8Bit));
+  ASSERT_EQ(series->Render(output.Image(), input.Image(), nullptr, 0x1000), S_OK);
+  CComPtr<IRenderProperties> target;
+  ASSERT_EQ(CreateLibraryObject(CLSID_RenderProperties, IID_IRenderProperties, reinterpret_cast<void**>(&target)), S_OK);
+  struct Case {
+    LONG flags;
+    double angle;
+  } cases[] = {{0x1000, 20.0}, {0, 5.0}, {0x1000, 20.0}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(series->GetInterpolatedFrame(target, 1, c.flags), S_OK);
+    double angle = 0;
+    ASSERT_EQ(target->get_ViewAngle(&angle), S_OK);
+    EXPECT_NEAR(angle, c.angle, 1e-9) << "flags " << c.flags << ": key 1 of 4, not position 1 of 7";
+  }
+}
+
 TEST_F(RenderSeriesTest, TwoSeriesCopiedIntoEachOtherOnTwoThreadsBothFinishWhole) {
   CComPtr<IRenderSeries> other;
   ASSERT_EQ(CreateLibraryObject(CLSID_RenderSeries, IID_IRenderSeries, reinterpret_cast<void**>(&other)), S_OK);
