@@ -1,12 +1,16 @@
 // The series renderer: bitmaps into output slices, the mesh sharing rule,
 // the frame grid against the input's time points, the output's pixel size,
-// aborts, and the hardware modes rendered frame by frame through Mesa.
+// the progress it reports, aborts, and the hardware modes rendered frame by
+// frame through Mesa.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "dataserver/foundation/ErrorRegistry.h"
+#include "dataserver/foundation/SafeString.h"
+#include "dataserver/render3d/core/LibraryMessages.h"
+#include "dataserver/render3d/device/tests/DeviceTestSupport.h"
 #include "dataserver/render3d/stages/SurfaceSet.h"
 #include "dataserver/render3d/stages/VolumeTexturePipeline.h"
 #include "dataserver/render3d/testing/FakeSurfaceSource.h"
@@ -15,7 +19,7 @@
 #include "dataserver/render3d/testing/VolumePhantom.h"
 #include "dataserver/render3d/windows/SeriesRenderer.h"
 #include "dataserver/render3d/windows/tests/WindowTestSupport.h"
-#include "dataserver/render3d/device/tests/DeviceTestSupport.h"
+#include "platform/com/Bstr.h"
 
 namespace yrel::testing {
 namespace {
@@ -137,6 +141,13 @@ TEST_F(SeriesRendererTest, OnlyTheInputsRemainingTimePointsAreRenderedAndTheCopy
   EXPECT_EQ(total, 2.0);
   EXPECT_EQ(position, 2.0);
   EXPECT_EQ(finished, VARIANT_TRUE);
+  BSTR text = nullptr;
+  ASSERT_EQ(progress->get_Text(&text), S_OK);
+  ASSERT_NE(text, nullptr);
+  CSafeString expectedText;
+  ASSERT_TRUE(expectedText.LoadTableString(kTextRendering));
+  EXPECT_EQ(yrel::com::BstrToUtf8(text), std::string(static_cast<const char*>(expectedText)));
+  SysFreeString(text);
   // The output's pixel size: the input's diagonal over the smaller side.
   const double expected = std::sqrt(3.0) * 16 * 1e-7 / 10;
   EXPECT_NEAR(output.Store()->GetVoxelSizeX(), expected, expected * 1e-9);
