@@ -1,6 +1,7 @@
 #include "dataserver/calc/RenderSeriesJob.h"
 
 #include "dataserver/foundation/DarvoException.h"
+#include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/image/ImageDataBridge.h"
 #include "dataserver/image/ImageMessages.h"
 #include "platform/com/Apartment.h"
@@ -90,9 +91,15 @@ DWORD CRenderSeriesJob::Run() {
         if (m_progress) m_progress->Release();
         m_progress = progress;
       }
-      if (m_series)
-        m_series->Render(static_cast<IImageDataProvider*>(output), static_cast<IImageDataProvider*>(input), nullptr,
-                         GetFlagWord());
+      if (m_series) {
+        const HRESULT rendered = m_series->Render(static_cast<IImageDataProvider*>(output),
+                                                  static_cast<IImageDataProvider*>(input), nullptr, GetFlagWord());
+        // A stop asked for is no error; any other failure is shown.
+        if (FAILED(rendered) && rendered != E_ABORT) {
+          RecordFailureOf(m_series, rendered);
+          ShowRecordedErrors();
+        }
+      }
     }
     if (output) output->Release();
     if (input) input->Release();

@@ -6,6 +6,7 @@
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/render3d/com/Initialize.h"
 #include "dataserver/render3d/com/RenderProperties.h"
+#include "dataserver/render3d/com/RenderSeries.h"
 #include "dataserver/render3d/core/LibraryLock.h"
 #include "interfaces/render3d/RenderLibraryIds.h"
 
@@ -15,6 +16,8 @@ const LibraryClass kClasses[] = {
     {&CLSID_Initialize, "Yrel3D.Initialize", "Yrel3D.Initialize.2", "Both", &CLibraryObject<CInitialize>::CreateInstance},
     {&CLSID_RenderProperties, "Yrel3D.RenderProperties", "Yrel3D.RenderProperties.2", "Both",
      &CLibraryObject<CRenderProperties>::CreateInstance},
+    {&CLSID_RenderSeries, "Yrel3D.RenderSeries", "Yrel3D.RenderSeries.2", "Both",
+     &CLibraryObject<CRenderSeries>::CreateInstance},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 

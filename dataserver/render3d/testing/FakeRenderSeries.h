@@ -5,6 +5,7 @@
 // channel, the value 10 x (plane + 1) + channel plus the first sample of the
 // input's first line, so a test can tell each frame and channel apart and see
 // that the input was read. Its progress record takes the abort request.
+// IDispatch calls the members by DISPID.
 // Its entries and base properties are render properties stand-ins, made on
 // first use; every series call takes the series' shared/exclusive lock.
 // Header-only; one object answers both interfaces.
@@ -16,6 +17,7 @@
 
 #include "interfaces/dataserver/ImageBufferLock.h"
 #include "interfaces/dataserver/ImageDataProvider.h"
+#include "dataserver/render3d/com/InterfaceDispatch.h"
 #include "dataserver/render3d/testing/FakeRenderProperties.h"
 #include "interfaces/render3d/RenderSeries.h"
 
@@ -41,11 +43,8 @@ class FakeRenderSeries final : public IRenderSeries, public IRenderProgress {
     return left;
   }
 
-  // IDispatch: no names, no calls by number.
-  STDMETHODIMP GetTypeInfoCount(UINT* count) override { return count ? (*count = 0, S_OK) : E_POINTER; }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
+  // IDispatch from the interface's table.
+  YREL_LIBRARY_DISPATCH_MEMBERS(IRenderSeries)
 
   // IRenderSeries.
   STDMETHODIMP get_Properties(IDispatch** properties) override {

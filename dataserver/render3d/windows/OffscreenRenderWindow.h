@@ -34,6 +34,9 @@ class COffscreenRenderWindow : public CRenderWindowBase {
   void OnRenderDone() override {}
   HRESULT Resize(IRenderDevice*, CProgressSink*) override { return S_OK; }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The binding the pbuffer or bitmap way draws with during Render; null on
+  // the window way (the window's own binding).
+  COpenGlBinding* GetDrawBinding() const { return m_pbufferBinding; }
 
  private:
   HRESULT WindowPath(int width, int height, IUnknown* progress);

@@ -80,7 +80,12 @@ TEST_F(LibraryClassMapTest, TheMapMakesItsClassesAndHoldsTheModuleWhileTheyLive)
   EXPECT_STREQ(classes[1].progId, "Yrel3D.RenderProperties");
   EXPECT_STREQ(classes[1].versionedProgId, "Yrel3D.RenderProperties.2");
   EXPECT_STREQ(classes[1].threadingModel, "Both");
-  EXPECT_EQ(classes[2].clsid, nullptr);
+  ASSERT_NE(classes[2].clsid, nullptr);
+  EXPECT_EQ(*classes[2].clsid, CLSID_RenderSeries);
+  EXPECT_STREQ(classes[2].progId, "Yrel3D.RenderSeries");
+  EXPECT_STREQ(classes[2].versionedProgId, "Yrel3D.RenderSeries.2");
+  EXPECT_STREQ(classes[2].threadingModel, "Both");
+  EXPECT_EQ(classes[3].clsid, nullptr);
 }
 
 TEST_F(LibraryClassMapTest, AnUnknownClassOrAMissingOutPointerIsRefusedAndRecorded) {
