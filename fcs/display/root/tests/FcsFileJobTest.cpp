@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dataserver/foundation/DarvoApp.h"
@@ -416,6 +417,31 @@ TEST_F(FcsFileJobTest, RawFilesAreAskedTheirOptionsOneByOneAsTheyAreRead) {
     root->CloseAllDocuments(FALSE);
     Drain();
   }
+}
+
+// The session closes while the open job waits to ask a raw file's options:
+// the job ends at that file and nothing is asked of a closing session.
+TEST_F(FcsFileJobTest, ARawFileLeftToAskWhenTheSessionClosesEndsTheOpenWithoutADialog) {
+  ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(CORRELIX_SERVER_PATH), S_OK);
+  const fs::path first = folder / "first.001", second = folder / "second.001";
+  WriteRawFile(first);
+  WriteRawFile(second);
+  size_t dialogs = 0;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    if (call.kind == yrel::platform::UiKind::Dialog) ++dialogs;
+    answer.result = call.kind == yrel::platform::UiKind::Dialog ? IDOK : IDYES;
+    return answer;
+  });
+  const std::string names = "\"" + first.string() + "\" \"" + second.string() + "\"";
+  ASSERT_NE(manager->EvaluateFiles(names.c_str()), nullptr);
+  // The job's question waits for the main thread, which closes the session
+  // before it handles anything.
+  while (!(GetQueueStatus(QS_SENDMESSAGE) & QS_SENDMESSAGE)) std::this_thread::yield();
+  root.reset();
+  Drain();
+  yrel::platform::SetUiResponder(nullptr);
+  EXPECT_EQ(dialogs, 0u);
 }
 
 }  // namespace
