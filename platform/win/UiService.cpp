@@ -170,18 +170,19 @@ int DefaultMessageBoxAnswer(UINT style) {
   return buttons[std::min(index, buttons.size() - 1)];
 }
 
+void RunOnUiThread(const std::function<void()>& work) {
+  const DWORD main = IsGuiThread() ? 0 : win::MainQueueThreadId();
+  // Without a main thread loop (never during a session) the work runs here.
+  if (!main || !win::RunOnQueueThread(main, work)) work();
+}
+
 UiAnswer AskUi(const UiCall& request) {
   UiCall call = request;
   call.fromMainThread = IsGuiThread();
-  if (call.fromMainThread) return AnswerOnMainThread(call);
   // A worker's question is answered by the main thread's message loop.
   UiAnswer answer;
   answer.result = 0;
-  DWORD main = win::MainQueueThreadId();
-  if (!main || !win::RunOnQueueThread(main, [&] { answer = AnswerOnMainThread(call); })) {
-    // No main thread loop exists (never during a session): answer here.
-    answer = AnswerOnMainThread(call);
-  }
+  RunOnUiThread([&] { answer = AnswerOnMainThread(call); });
   return answer;
 }
 

@@ -53,6 +53,10 @@ std::vector<UiCall> TakeUiCalls();
 // Routes one call through the service (used by MessageBox and the dialogs).
 UiAnswer AskUi(const UiCall& call);
 
+// Runs work on the main thread, in its message loop, and waits for it (at
+// once when called there): how a worker shows a modal dialog of its own.
+void RunOnUiThread(const std::function<void()>& work);
+
 // The answer a headless box gives without a script: its default button.
 int DefaultMessageBoxAnswer(UINT style);
 

@@ -11,6 +11,7 @@
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "platform/com/Apartment.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/UiService.h"
 
 CFcsFileJob::CFcsFileJob(IFcsMeasureHost* host) : m_host(host) {}
 
@@ -152,7 +153,6 @@ BOOL CFcsFileJob::OpenFiles(const char* names) {
       DestroyDocuments();
       return FALSE;
     }
-    AskRawDataOptions();
     if (!AttachToDocuments(kFcsFileWorkOpen)) throw new CLowOnMemoryError();
     return TRUE;
   } catch (CFcsException* e) {
@@ -189,26 +189,25 @@ BOOL CFcsFileJob::ExportDocument(const char* path, CFcsDocument* document, BOOL 
   return AttachToDocuments(kFcsFileWorkExport);
 }
 
-void CFcsFileJob::AskRawDataOptions() {
-  m_fileRawOptions.assign(m_names.size(), m_rawOptions);
-  m_rawCancelled = -1;
-  if (!m_askRawOptions) return;
-  BOOL reuse = FALSE;
-  FcsRawDataOptions chosen = m_rawOptions;
-  for (int i = static_cast<int>(m_names.size()) - 1; i >= 0; --i) {
-    if (m_kinds[i] != kFcsFileRawData || !m_fileDocuments[i]) continue;
-    if (!reuse) {
-      for (;;) {
-        if (!m_askRawOptions(m_names[i].c_str(), chosen, reuse)) {
-          m_rawCancelled = i;
-          return;
-        }
-        if (chosen.channel1 || chosen.channel2) break;
-        ShowMessageText(kCategoryUserInput, "\"You must select at least one channel!\"");
+BOOL CFcsFileJob::TakeRawDataOptions(size_t file, FcsRawDataOptions& options) {
+  options = m_rawOptions;
+  if (!m_askRawOptions || m_reuseRawOptions) return TRUE;
+  BOOL answered = FALSE, reuse = FALSE;
+  // The dialog and its message are the main thread's; this thread waits.
+  yrel::platform::RunOnUiThread([&] {
+    while (m_askRawOptions(m_names[file].c_str(), options, reuse)) {
+      if (options.channel1 || options.channel2) {
+        answered = TRUE;
+        return;
       }
+      ShowMessageText(kCategoryUserInput, "\"You must select at least one channel!\"");
     }
-    m_fileRawOptions[i] = chosen;
+  });
+  if (answered && reuse) {
+    m_rawOptions = options;
+    m_reuseRawOptions = TRUE;
   }
+  return answered;
 }
 
 // The formats' calls of the job's thread, per file i.
@@ -270,12 +269,11 @@ BOOL CFcsFileJob::RunOpen() {
   FcsElement head = Items().GetHead();
   head.correlation = 0;
   Items().SetHead(head);
-  CFcsRawRecorrelation recorrelation;
   const LONG averageType = m_parameters ? m_parameters->FitAverageType : 0;
   int jcamps = 0;
   const int files = static_cast<int>(m_names.size());
   for (int i = files - 1; i >= 0; --i) {
-    if (WaitForStopRequest(0) || i == m_rawCancelled) return FALSE;
+    if (WaitForStopRequest(0)) return FALSE;
     SetProgress(static_cast<double>(files - 1 - i) / files);
     CFcsDocument* document = m_fileDocuments[i];
     if (!document) continue;
@@ -301,7 +299,11 @@ BOOL CFcsFileJob::RunOpen() {
         }
         break;
       case kFcsFileRawData: {
-        const FcsRawDataOptions& options = size_t(i) < m_fileRawOptions.size() ? m_fileRawOptions[i] : m_rawOptions;
+        // Asked between the files: a Cancel leaves the files read so far.
+        FcsRawDataOptions options;
+        if (!TakeRawDataOptions(i, options)) return FALSE;
+        document->PostCommandToViews(kFcsCommandShowWindows);
+        CFcsRawRecorrelation recorrelation;
         if (!m_parameters || !recorrelation.SetUp(options, *m_parameters)) return FALSE;
         recorrelation.RecorrelateRawFile(document, name, document->GetAutomationRoot());
         break;

@@ -5,7 +5,7 @@
 // documents made, windows opened, the job attached) and does the reading,
 // writing or exporting on its own thread, through the formats: the FCS data
 // file, JCAMP-DX and the re-correlation of raw photon files (whose "Raw
-// Data" options are asked on the caller's thread before the work starts).
+// Data" options are asked as each raw file comes up, between the files).
 //
 // Owner: reference counted like every job (the manager's reference,
 // released after the start; the documents' job lists). Threads: OpenFiles,
@@ -45,7 +45,8 @@ class CFcsFileJob : public CFcsJob {
   // The session's current parameters (raw files take their sizes there).
   void SetMeasureParameters(CFcsMeasureParameters* parameters) { m_parameters = parameters; }
   void SetRawDataOptions(const FcsRawDataOptions& options) { m_rawOptions = options; }
-  // The "Raw Data" options question of a raw photon file (main thread):
+  // The "Raw Data" options question of a raw photon file, asked on the
+  // main thread while the job's thread waits, before the file is read:
   // TRUE with the options and whether later raw files of the job take them
   // without asking; FALSE for Cancel, which ends the job at that file.
   // Without a question every raw file takes the options set above.
@@ -70,8 +71,9 @@ class CFcsFileJob : public CFcsJob {
   // their views, so the main thread does it).
   void ShowWindows(BOOL show);
   BOOL RunOpen();
-  // Asks the options of every raw file in the order the files are read.
-  void AskRawDataOptions();
+  // The options of the raw file about to be read (the job's thread): the
+  // kept ones, or asked until a channel is chosen; FALSE for Cancel.
+  BOOL TakeRawDataOptions(size_t file, FcsRawDataOptions& options);
   BOOL ReadDataFile(CFcsDocument& document, size_t file);
   BOOL WriteDataFile(size_t file);
   BOOL ExportJcamp(size_t file);
@@ -90,9 +92,8 @@ class CFcsFileJob : public CFcsJob {
   BOOL m_mergeImports = FALSE;
   BOOL m_selectedOnly = FALSE, m_currentOnly = FALSE;
   CFcsMeasureParameters* m_parameters = nullptr;
-  FcsRawDataOptions m_rawOptions;
+  FcsRawDataOptions m_rawOptions;   // the kept options once reuse was chosen
   RawOptionsQuestion m_askRawOptions;
-  std::vector<FcsRawDataOptions> m_fileRawOptions;  // per file
-  int m_rawCancelled = -1;                           // the file whose options were cancelled
+  BOOL m_reuseRawOptions = FALSE;   // later raw files take m_rawOptions unasked
   int m_work = kFcsFileWorkOpen;
 };

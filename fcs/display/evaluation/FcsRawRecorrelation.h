@@ -6,9 +6,9 @@
 // channel and, with both, their cross-correlation. The new data sets are
 // then fitted by a fit job.
 //
-// Owner: the open job, one object per batch of raw files (SetUp once per
-// file). Threads: the job's, with OLE initialised; the correlator made here
-// stays on that thread.
+// Owner: the open job, one object per raw file (set up, then correlated).
+// Threads: the job's, with OLE initialised; the correlator made here stays
+// on that thread.
 #include <vector>
 
 #include "platform/base/WinTypes.h"

@@ -97,8 +97,11 @@ CFcsDocument* CFcsDocumentManager::EvaluateFiles(const char* name) {
   job->SetMergeImports(m_root->m_saveVx1FilesInSameDocument != 0);
   job->SetMeasureParameters(CurrentParameters(m_root));
   job->SetProgressDisplay(TRUE);
-  job->SetRawOptionsQuestion([this](const char* path, FcsRawDataOptions& options, BOOL& reuse) {
-    CRawDataOptionsDialog dialog(path, m_root->GetFrameOwner(), m_root->GetDocumentTemplate());
+  // Asked while the job runs, so it may outlive this manager: it holds the
+  // root, which waits for its jobs, and asks nothing once the root closes.
+  job->SetRawOptionsQuestion([root = m_root](const char* path, FcsRawDataOptions& options, BOOL& reuse) {
+    if (root->IsClosing()) return FALSE;
+    CRawDataOptionsDialog dialog(path, root->GetFrameOwner(), root->GetDocumentTemplate());
     if (dialog.DoModal() != IDOK) return FALSE;
     options.channel1 = dialog.m_channel1 != 0;
     options.channel2 = dialog.m_channel2 != 0;

@@ -142,6 +142,8 @@ class CFcsSessionRoot : public CDocument,
   // Posts the code to the notification window; the count of pending ones.
   LONG PostNotification(LONG code);
   LONG GetPendingNotifications() const { return m_pendingNotifications; }
+  // TRUE once the root is being destroyed (main thread).
+  BOOL IsClosing() const { return m_closing; }
   // What the notification window does with a code on the main thread.
   void HandleNotification(LONG code);
 

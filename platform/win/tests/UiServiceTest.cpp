@@ -83,4 +83,23 @@ TEST_F(UiServiceTest, AWorkersQuestionWaitsForTheMainThreadsAnswer) {
   EXPECT_EQ(calls[0].text, "Overwrite?");
 }
 
+TEST_F(UiServiceTest, AWorkersWorkRunsOnTheMainThreadWhileTheWorkerWaits) {
+  const std::thread::id main = std::this_thread::get_id();
+  std::atomic<bool> ranOnMain{false}, returned{false};
+  std::thread worker([&] {
+    yrel::platform::RunOnUiThread([&] { ranOnMain = std::this_thread::get_id() == main; });
+    returned = true;
+  });
+  while (!(GetQueueStatus(QS_SENDMESSAGE) & QS_SENDMESSAGE)) std::this_thread::yield();
+  EXPECT_FALSE(returned.load()) << "the worker waits until the main thread takes the work";
+  MSG msg;
+  PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+  worker.join();
+  EXPECT_TRUE(ranOnMain.load());
+  EXPECT_TRUE(returned.load());
+  bool here = false;
+  yrel::platform::RunOnUiThread([&] { here = std::this_thread::get_id() == main; });
+  EXPECT_TRUE(here) << "on the main thread the work runs at once";
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dataserver/foundation/DarvoApp.h"
@@ -321,68 +322,126 @@ void WriteRawFile(const fs::path& path) {
   }
 }
 
-TEST_F(FcsFileJobTest, RawFilesAskTheirOptionsUntilAChannelIsChosenOnceWhenKeptAndACancelEndsTheOpen) {
+// Three raw files are read last to first, each asked its options as it
+// comes up: the answers given for one file show in its document before the
+// next is asked, "Use options for next Raw Data files to open" carries them
+// over to the rest, a dialog without a channel is asked again after the
+// message, and a Cancel ends the open where it stands.
+TEST_F(FcsFileJobTest, RawFilesAreAskedTheirOptionsOneByOneAsTheyAreRead) {
   ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(CORRELIX_SERVER_PATH), S_OK);
-  const fs::path first = folder / "first.001", second = folder / "second.001";
-  WriteRawFile(first);
-  WriteRawFile(second);
-  const std::string names = "\"" + first.string() + "\" \"" + second.string() + "\"";
-  constexpr int kChannel1 = 2246, kUseForNext = 2256;
+  const std::vector<fs::path> files = {folder / "first.001", folder / "second.001", folder / "third.001"};
+  std::string names;
+  for (const fs::path& file : files) {
+    WriteRawFile(file);
+    names += "\"" + file.string() + "\" ";
+  }
+  constexpr int kChannel1 = 2246, kChannel2 = 2247, kUseForNext = 2256;
+  constexpr int kNone = 0, kOne = 1, kBoth = 3;  // channels ticked
+  struct Answer {
+    int button;    // IDOK or IDCANCEL
+    int channels;  // kNone, kOne (channel 1) or kBoth
+    bool keep;     // "Use options for next Raw Data files to open"
+  };
   const struct Case {
     const char* name;
-    std::vector<int> answers;      // per dialog: IDOK, IDCANCEL, or 0 for OK with no channel
-    bool keep;                     // "Use options for next Raw Data files to open"
-    size_t dialogs, noChannelBoxes;
-    std::vector<bool> read;        // per file: correlated
+    std::vector<Answer> answers;  // one per dialog, in the order asked
+    std::vector<int> askedFor;    // per dialog: the file it names
+    size_t noChannelBoxes;
+    std::vector<int> dataSets;    // per file at the end
   } cases[] = {
-      {"kept for the next file", {IDOK}, true, 1, 0, {true, true}},
-      {"asked per file", {IDOK, IDOK}, false, 2, 0, {true, true}},
-      {"no channel, then one", {0, IDOK}, true, 2, 1, {true, true}},
-      {"cancelled at the first asked", {IDCANCEL}, false, 1, 0, {false, false}},
-      {"cancelled at the second asked", {IDOK, IDCANCEL}, false, 2, 0, {false, true}},
+      {"kept from the first file on", {{IDOK, kOne, true}}, {2}, 0, {1, 1, 1}},
+      {"asked per file, each with its own channels",
+       {{IDOK, kBoth, false}, {IDOK, kOne, false}, {IDOK, kBoth, false}}, {2, 1, 0}, 0, {3, 1, 3}},
+      {"kept from the second file on", {{IDOK, kOne, false}, {IDOK, kBoth, true}}, {2, 1}, 0, {3, 3, 1}},
+      {"no channel, asked again", {{IDOK, kNone, true}, {IDOK, kOne, false}, {IDOK, kBoth, false}, {IDOK, kOne, false}},
+       {2, 2, 1, 0}, 1, {1, 3, 1}},
+      {"no channel, then cancelled", {{IDOK, kNone, false}, {IDCANCEL, kOne, false}}, {2, 2}, 1, {0, 0, 0}},
+      {"cancelled at the first file", {{IDCANCEL, kOne, false}}, {2}, 0, {0, 0, 0}},
+      {"cancelled at the second file", {{IDOK, kBoth, false}, {IDCANCEL, kOne, true}}, {2, 1}, 0, {0, 0, 3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    size_t dialogs = 0;
+    const size_t before = Documents();
     std::vector<std::string> captions;
+    std::vector<std::vector<int>> seen;  // per dialog: each file's data sets when it was asked
     yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
       yrel::platform::UiAnswer answer;
       answer.result = IDOK;
       if (call.kind != yrel::platform::UiKind::Dialog) return answer;
-      const int scripted = dialogs < c.answers.size() ? c.answers[dialogs] : IDCANCEL;
-      ++dialogs;
+      const size_t d = captions.size();
       char caption[512] = {};
       GetWindowTextA(call.window, caption, sizeof caption);
       captions.push_back(caption);
-      CheckDlgButton(call.window, kChannel1, scripted == 0 ? BST_UNCHECKED : BST_CHECKED);
-      CheckDlgButton(call.window, 2247, BST_UNCHECKED);
-      CheckDlgButton(call.window, kUseForNext, c.keep ? BST_CHECKED : BST_UNCHECKED);
-      answer.result = scripted == 0 ? IDOK : scripted;
+      std::vector<int> sets;
+      const auto& all = root->GetDocumentTemplate()->Documents();
+      for (size_t i = before; i < all.size(); ++i)
+        sets.push_back(static_cast<CFcsDocument*>(all[i])->GetData()->GetNumberDataSets());
+      seen.push_back(sets);
+      const Answer given = d < c.answers.size() ? c.answers[d] : Answer{IDCANCEL, kOne, false};
+      CheckDlgButton(call.window, kChannel1, given.channels & 1 ? BST_CHECKED : BST_UNCHECKED);
+      CheckDlgButton(call.window, kChannel2, given.channels & 2 ? BST_CHECKED : BST_UNCHECKED);
+      CheckDlgButton(call.window, kUseForNext, given.keep ? BST_CHECKED : BST_UNCHECKED);
+      answer.result = given.button;
       return answer;
     });
-    const size_t before = Documents();
     CFcsDocument* opened = manager->EvaluateFiles(names.c_str());
     ASSERT_NE(opened, nullptr);
     std::vector<CFcsDocument*> made;
     for (CDocument* d : root->GetDocumentTemplate()->Documents()) made.push_back(static_cast<CFcsDocument*>(d));
-    ASSERT_EQ(made.size(), before + 2);
+    ASSERT_EQ(made.size(), before + files.size());
     for (size_t d = before; d < made.size(); ++d) ASSERT_TRUE(Settle(made[d]));
+    Drain();
     yrel::platform::SetUiResponder(nullptr);
-    EXPECT_EQ(dialogs, c.dialogs);
-    ASSERT_FALSE(captions.empty());
-    EXPECT_NE(captions[0].find("second.001"), std::string::npos) << "the last file is read first: " << captions[0];
+    ASSERT_EQ(captions.size(), c.askedFor.size());
+    for (size_t d = 0; d < captions.size(); ++d) {
+      const int asked = c.askedFor[d];
+      EXPECT_NE(captions[d].find(files[asked].filename().string()), std::string::npos)
+          << "dialog " << d << ": " << captions[d];
+      // Asked between the files: every file read before this one is done.
+      ASSERT_EQ(seen[d].size(), files.size());
+      for (int f = 0; f < static_cast<int>(files.size()); ++f)
+        EXPECT_EQ(seen[d][f], f > asked ? c.dataSets[f] : 0) << "dialog " << d << ", file " << f;
+    }
     const std::vector<std::string> boxes = BoxTexts();
     EXPECT_EQ(static_cast<size_t>(std::count(boxes.begin(), boxes.end(), "\"You must select at least one channel!\"")),
               c.noChannelBoxes);
-    for (size_t f = 0; f < 2; ++f) {
+    for (size_t f = 0; f < files.size(); ++f) {
       CFcsDocument* document = made[before + f];
-      EXPECT_EQ(std::string(static_cast<const char*>(document->GetTitle())),
-                "Raw Data File " + (f == 0 ? first : second).string());
-      EXPECT_EQ(document->GetData()->GetNumberDataSets() > 0, c.read[f]) << "file " << f;
+      EXPECT_EQ(std::string(static_cast<const char*>(document->GetTitle())), "Raw Data File " + files[f].string());
+      EXPECT_EQ(document->GetData()->GetNumberDataSets(), c.dataSets[f]) << "file " << f;
+      POSITION position = document->GetFirstViewPosition();
+      CView* view = position ? document->GetNextView(position) : nullptr;
+      ASSERT_NE(view, nullptr);
+      EXPECT_TRUE(IsWindowVisible(view->GetParentFrame()->GetSafeHwnd())) << "file " << f << " is shown again";
     }
     root->CloseAllDocuments(FALSE);
     Drain();
   }
+}
+
+// The session closes while the open job waits to ask a raw file's options:
+// the job ends at that file and nothing is asked of a closing session.
+TEST_F(FcsFileJobTest, ARawFileLeftToAskWhenTheSessionClosesEndsTheOpenWithoutADialog) {
+  ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(CORRELIX_SERVER_PATH), S_OK);
+  const fs::path first = folder / "first.001", second = folder / "second.001";
+  WriteRawFile(first);
+  WriteRawFile(second);
+  size_t dialogs = 0;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    if (call.kind == yrel::platform::UiKind::Dialog) ++dialogs;
+    answer.result = call.kind == yrel::platform::UiKind::Dialog ? IDOK : IDYES;
+    return answer;
+  });
+  const std::string names = "\"" + first.string() + "\" \"" + second.string() + "\"";
+  ASSERT_NE(manager->EvaluateFiles(names.c_str()), nullptr);
+  // The job's question waits for the main thread, which closes the session
+  // before it handles anything.
+  while (!(GetQueueStatus(QS_SENDMESSAGE) & QS_SENDMESSAGE)) std::this_thread::yield();
+  root.reset();
+  Drain();
+  yrel::platform::SetUiResponder(nullptr);
+  EXPECT_EQ(dialogs, 0u);
 }
 
 }  // namespace
