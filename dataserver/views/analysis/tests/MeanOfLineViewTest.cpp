@@ -116,6 +116,28 @@ class MeanOfLineViewTest : public RecordingDocumentTest {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
+  // The image pane shown, in rectangle drawing mode.
+  void ShowImageForDrawing() {
+    CMeanOfLineViewXT* image = view_->GetImagePane();
+    view_->Bar()->m_image.PressButton(kCmdLineShowImage, TRUE);
+    ::SendMessage(view_->Bar()->m_hWnd, WM_COMMAND, kCmdLineShowImage, 0);
+    Command(kCmdLineShowImage);
+    ASSERT_TRUE(::IsWindowVisible(image->m_hWnd));
+    view_->Bar()->SelectRectangleMode();
+    Command(kCmdLineRectangle);
+    ASSERT_EQ(image->GetDrawingMode(), 10);
+    ASSERT_TRUE(image->CalcImageLayout());
+    ASSERT_FALSE(image->GetCellRects().empty());
+  }
+  // A drag with the left button over the image pane.
+  void Drag(POINT from, POINT to) {
+    const HWND pane = view_->GetImagePane()->m_hWnd;
+    ::SendMessage(pane, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    ::SendMessage(pane, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((from.x + to.x) / 2, (from.y + to.y) / 2));
+    ::SendMessage(pane, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+    ::SendMessage(pane, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+    Settle();
+  }
   // The bar's range fields (1-based, inclusive) and the range command.
   void SetRange(int lineStart, int lineEnd, int timeStart, int timeEnd) {
     CMeanOfLineDialogBar* bar = view_->Bar();
@@ -202,16 +224,8 @@ TEST_F(MeanOfLineViewTest, EnteringTheModeMeasuresTheWholeLineAndTheRangeFieldsC
 
 TEST_F(MeanOfLineViewTest, ARectangleDrawnWithTheMouseChoosesTheRangesAndIsMeasured) {
   ASSERT_NO_FATAL_FAILURE(Open(2));
+  ASSERT_NO_FATAL_FAILURE(ShowImageForDrawing());
   CMeanOfLineViewXT* image = view_->GetImagePane();
-  view_->Bar()->m_image.PressButton(kCmdLineShowImage, TRUE);
-  ::SendMessage(view_->Bar()->m_hWnd, WM_COMMAND, kCmdLineShowImage, 0);
-  Command(kCmdLineShowImage);
-  ASSERT_TRUE(::IsWindowVisible(image->m_hWnd));
-  view_->Bar()->SelectRectangleMode();
-  Command(kCmdLineRectangle);
-  ASSERT_EQ(image->GetDrawingMode(), 10);
-  ASSERT_TRUE(image->CalcImageLayout());
-  ASSERT_FALSE(image->GetCellRects().empty());
   const RECT cell = image->GetCellRects().front();
   // Two points inside the image and the samples and time points under them.
   const POINT from{cell.left + (cell.right - cell.left) * 3 / 4, cell.top + (cell.bottom - cell.top) * 2 / 3};
@@ -220,11 +234,7 @@ TEST_F(MeanOfLineViewTest, ARectangleDrawnWithTheMouseChoosesTheRangesAndIsMeasu
   ASSERT_TRUE(image->HitTest(&from, &x0, &y0, &z, &t0, &ch));
   ASSERT_TRUE(image->HitTest(&to, &x1, &y1, &z, &t1, &ch));
   ASSERT_NE(x0, x1);
-  ::SendMessage(image->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
-  ::SendMessage(image->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((from.x + to.x) / 2, (from.y + to.y) / 2));
-  ::SendMessage(image->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
-  ::SendMessage(image->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
-  Settle();
+  Drag(from, to);
   EXPECT_EQ(view_->Overlay()->GetElementCount(), 1);
   EXPECT_TRUE(view_->Bar()->IsSelectionMode()) << "a finished rectangle brings the selection mode back";
   CMeanOfLineDialogBar* bar = view_->Bar();
@@ -242,15 +252,8 @@ TEST_F(MeanOfLineViewTest, ARectangleDrawnWithTheMouseChoosesTheRangesAndIsMeasu
 TEST_F(MeanOfLineViewTest, WithTheRealEngineARectangleIsDrawnWhereTheMouseDrewIt) {
   ASSERT_NO_FATAL_FAILURE(Open(2));
   InstallDisplayEngine();
+  ASSERT_NO_FATAL_FAILURE(ShowImageForDrawing());
   CMeanOfLineViewXT* image = view_->GetImagePane();
-  view_->Bar()->m_image.PressButton(kCmdLineShowImage, TRUE);
-  ::SendMessage(view_->Bar()->m_hWnd, WM_COMMAND, kCmdLineShowImage, 0);
-  Command(kCmdLineShowImage);
-  ASSERT_TRUE(::IsWindowVisible(image->m_hWnd));
-  view_->Bar()->SelectRectangleMode();
-  Command(kCmdLineRectangle);
-  ASSERT_EQ(image->GetDrawingMode(), 10);
-  ASSERT_TRUE(image->CalcImageLayout());
   const RECT cell = image->GetCellRects().front();
   // Rows not symmetric about the middle, so a rectangle drawn time downwards shows.
   const POINT from{cell.left + (cell.right - cell.left) * 3 / 4, cell.top + (cell.bottom - cell.top) * 9 / 10};
@@ -259,10 +262,7 @@ TEST_F(MeanOfLineViewTest, WithTheRealEngineARectangleIsDrawnWhereTheMouseDrewIt
   ASSERT_TRUE(image->HitTest(&from, &x0, &y0, &z, &t0, &ch));
   ASSERT_TRUE(image->HitTest(&to, &x1, &y1, &z, &t1, &ch));
   EXPECT_LT(t0, t1) << "the engine shows the last time point at the top";
-  ::SendMessage(image->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
-  ::SendMessage(image->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
-  ::SendMessage(image->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
-  Settle();
+  Drag(from, to);
   EXPECT_EQ(view_->Bar()->m_timeStart, t0 + 1);
   EXPECT_EQ(view_->Bar()->m_timeEnd, t1 + 1);
   RECT client{};
