@@ -252,7 +252,7 @@ int CImageDisplay::Paint(const ImagePaintRequest& request) {
   CRowBuffer* secondBuffer = nullptr;
   switch (code) {
     case 176: case 192: case 208: case 336: case 352: case 448:
-    case 288:  // the threshold marks of the mean-of-regions display
+    case 288: case 304:  // the threshold marks of the mean-of-regions and mean-of-line displays
       rowBuffer = GetRowBuffer(code);
       break;
     case 256: case 272:

@@ -1,10 +1,12 @@
 #include "dataserver/views/analysis/MeanOfLineViewXT.h"
 
 #include "dataserver/display/ImageDisplay.h"
+#include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/overlay/DisplayOverlay.h"
 #include "dataserver/toolbars/measure/MeanOfLineDialogBar.h"
 #include "dataserver/views/analysis/MeanOfLineView.h"
+#include "dataserver/views/analysis/ThresholdMarks.h"
 #include "platform/afx/Dc.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/WindowMessages.h"
@@ -34,9 +36,20 @@ void CMeanOfLineViewXT::OnInitialUpdate() {
   ResetControlBars(1);
 }
 
-void CMeanOfLineViewXT::OnDraw(CDC* dc) {
+void CMeanOfLineViewXT::MarkThresholds() {
+  CImageDisplay* display = GetBoundDisplay();
+  CImageDataStore* store = QueryRecording();
+  CMeanOfLineDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
+  if (!display || !store || !store->HasData()) return;
   SelectImageCell(0);
+  MarkThresholdChannel(display, store, bar ? bar->m_currentChannel : -1);
+}
+
+void CMeanOfLineViewXT::OnDraw(CDC* dc) {
+  BeginUpdate();
+  MarkThresholds();
   CRecordingViewXT::OnDraw(dc);
+  EndUpdate();
   if (dc && m_owner) {
     // The context is scrolled; the cells are in client coordinates.
     const CPoint scroll = GetScrollPosition();
@@ -45,6 +58,22 @@ void CMeanOfLineViewXT::OnDraw(CDC* dc) {
     CTimeImageRectangle::Draw(*this, m_owner->Overlay(), dc->GetSafeHdc());
     RestoreDC(dc->GetSafeHdc(), saved);
   }
+}
+
+BOOL CMeanOfLineViewXT::DrawImageFitted(CDC* dc, const RECT* rect) {
+  BeginUpdate();
+  MarkThresholds();
+  const BOOL drawn = CRecordingViewXT::DrawImageFitted(dc, rect);
+  EndUpdate();
+  return drawn;
+}
+
+BOOL CMeanOfLineViewXT::DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) {
+  BeginUpdate();
+  MarkThresholds();
+  const BOOL drawn = CRecordingViewXT::DrawToMetafile(dc, index, rect, scaleX, scaleY);
+  EndUpdate();
+  return drawn;
 }
 
 void CMeanOfLineViewXT::ApplyDrawingMode() {
@@ -63,6 +92,7 @@ BOOL CMeanOfLineViewXT::ApplyThresholds() {
     display->Parameters().SetRangeLast(c, bar->GetHighThreshold(c));
   }
   display->Parameters().SetPlane(bar->m_currentChannel);
+  MarkThresholds();
   return TRUE;
 }
 

@@ -24,11 +24,14 @@ class CMeanOfLineViewXT : public CRecordingViewXT {
 
   void OnInitialUpdate() override;
   void OnDraw(CDC* dc) override;
+  BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
+  BOOL DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) override;
   BOOL SelectImageCell(int index) override;
   // Selection mode 1, rectangle drawing 10, neither 0.
   void ApplyDrawingMode();
   int GetDrawingMode() const { return m_drawingMode; }
-  // The bar's thresholds become the display's (one pair per channel).
+  // The bar's thresholds become the display's (one pair per channel) and
+  // the bar's threshold channel is marked.
   BOOL ApplyThresholds();
   BOOL ApplyThresholdColors();
   // After a change of the overlay: 3010 to the view when it changed; a
@@ -40,6 +43,9 @@ class CMeanOfLineViewXT : public CRecordingViewXT {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // The marks of the bar's threshold channel for the display's time image.
+  void MarkThresholds();
+
   CMeanOfLineView* m_owner = nullptr;
   CTimeImageRectangle m_rectangle;
   int m_drawingMode = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dataserver/display/ImageDisplay.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
@@ -62,17 +63,34 @@ BOOL CTimeImageRectangle::OnMouse(CRecordingViewTimeImages& pane, CVectorOverlay
 
 BOOL CTimeImageRectangle::Draw(CRecordingViewTimeImages& pane, const CVectorOverlay* overlay, HDC dc) {
   OverlayPoint k0{}, k1{};
-  SIZE image{};
-  if (!overlay || !dc || !overlay->GetElementKnot(0, 0, &k0) || !overlay->GetElementKnot(0, 1, &k1) ||
-      !pane.CalcImageLayout() || pane.GetCellRects().empty() || !pane.GetImageSize(&image) || image.cx <= 0 ||
-      image.cy <= 0)
+  CImageDataStore* store = pane.QueryRecording();
+  CImageDisplay* display = pane.GetBoundDisplay();
+  if (!overlay || !dc || !store || !display || !overlay->GetElementKnot(0, 0, &k0) ||
+      !overlay->GetElementKnot(0, 1, &k1) || !pane.CalcImageLayout() || pane.GetCellRects().empty())
     return FALSE;
+  const CImageGeometry g = store->GetGeometry();
+  const double samples = g.m_nSamples, times = g.m_nTimePoints;
+  if (samples <= 0 || times <= 0) return FALSE;
   const RECT cell = pane.GetCellRects().front();
-  // Knots in (sample, time point); the image shows them across and down as its section does.
+  const CDisplayParameters& p = display->Parameters();
+  const bool timeVertical = pane.IsTimeVertical();
+  // The axes' directions as the engine paints them: the horizontal one runs
+  // backwards when its reverse flag is set, the vertical one when it is clear.
+  const bool reverseTime = timeVertical ? !p.m_axisGroupZoom[3] : p.m_axisGroupZoom[3] != 0;
+  const bool reverseSample = timeVertical ? p.m_axisGroupZoom[0] != 0 : !p.m_axisGroupZoom[0];
+  const double h = timeVertical ? samples : times, v = timeVertical ? times : samples;
+  const bool reverseH = timeVertical ? reverseSample : reverseTime, reverseV = timeVertical ? reverseTime : reverseSample;
+  // Boundary i of n elements along an extent; a stretched axis repeats every
+  // element but its last one.
+  auto along = [](double i, double n, LONG start, LONG end, bool reverse) {
+    const double extent = end - start;
+    double at = n > 1 && i < n ? i * (extent - 1) / (n - 1) : i * extent / n;
+    if (reverse) at = extent - at;
+    return static_cast<LONG>(start + at);
+  };
   auto at = [&](const OverlayPoint& k) {
-    const double h = pane.IsTimeVertical() ? k.x : k.y, v = pane.IsTimeVertical() ? k.y : k.x;
-    return POINT{static_cast<LONG>(cell.left + h * (cell.right - cell.left) / image.cx),
-                 static_cast<LONG>(cell.top + v * (cell.bottom - cell.top) / image.cy)};
+    const double kh = timeVertical ? k.x : k.y, kv = timeVertical ? k.y : k.x;
+    return POINT{along(kh, h, cell.left, cell.right, reverseH), along(kv, v, cell.top, cell.bottom, reverseV)};
   };
   const POINT a = at(k0), b = at(k1);
   HPEN pen = CreatePen(PS_SOLID, std::max(1, overlay->GetLineWidth()), static_cast<COLORREF>(overlay->GetColor()));

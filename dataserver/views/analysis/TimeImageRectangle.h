@@ -21,7 +21,8 @@ class CTimeImageRectangle {
   BOOL OnMouse(CRecordingViewTimeImages& pane, CVectorOverlay* overlay, UINT message, LPARAM lParam, BOOL* finished);
   BOOL IsTracking() const { return m_tracking; }
   // Element 0 of the overlay over the pane's image, in the overlay's line
-  // width and colour; FALSE when there is none or no image.
+  // width and colour, with the axes' directions and the stretch the display
+  // paints the image with; FALSE when there is none or no image.
   static BOOL Draw(CRecordingViewTimeImages& pane, const CVectorOverlay* overlay, HDC dc);
 
  private:

@@ -363,6 +363,54 @@ TEST_F(DisplayEngineTest, ScreenAndImagePointsAreInverseOnWholeVoxels) {
   EXPECT_EQ(failures, 0);
 }
 
+TEST_F(DisplayEngineTest, TheThresholdMarksOfATimeImageLieOnTheRowsOfTheSamplesTheyMark) {
+  // A line scan: 6 samples, 9 time points.
+  TestStore s(1, 9, 1, 1, 6, kImageType8Bit, kStorageMemory, 61);
+  const int low = 70, high = 180;
+  const int fixed[4] = {0, 0, 0, 0};
+  for (DWORD stretch : {0x0000u, 0x2000u})
+    for (double aspect : {1.0, 3.0})
+      for (int reverse : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "stretch " << stretch << " aspect " << aspect << " reverse T " << reverse);
+        CDisplayParameters p;
+        p.SetChannelColor(0, 0x00FF00);
+        p.m_displayMode = 2 | 0x130 | stretch;  // XT, the range indicator
+        p.m_zoom[3] = aspect;
+        p.m_axisGroupZoom[3] = reverse;
+        p.m_defaultColors[8] = 0xFF0000, p.m_defaultColors[9] = 0xFF00FF;
+        p.SetRangeFirst(0, low), p.SetRangeLast(0, high);
+        CRowBuffer marks;
+        ASSERT_EQ(ComputeRangeIndicator(&marks, &p, s.store(), 0, FALSE), 1);
+        RECT r{};
+        ASSERT_EQ(GetPaintRect(&r, &p, s.store(), 1, 1.0, FALSE), 1);
+        auto out = PaintAll(s.store(), p, r.right, r.bottom, &marks);
+        ASSERT_EQ(out->result, 1);
+        // Every sample at the pixel where the engine places it.
+        int below = 0, above = 0;
+        for (int t = 0; t < 9; ++t)
+          for (int x = 0; x < 6; ++x) {
+            POINT at{};
+            ASSERT_EQ(ImageToScreen(&at, x, 0, 0, t, &p, s.store(), 1.0, FALSE), 1);
+            ASSERT_TRUE(at.x >= 0 && at.x < r.right && at.y >= 0 && at.y < r.bottom);
+            const int v = s.SectionSample(0, 2, t, x, fixed);
+            const BYTE* px = out->Pixel(at.y, at.x);
+            SCOPED_TRACE(testing::Message() << "sample " << x << " time " << t << " at " << at.x << "," << at.y);
+            if (v < low) {
+              ++below;
+              ASSERT_EQ((std::vector<int>{px[0], px[1], px[2]}), (std::vector<int>{255, 0, 0}));
+            } else if (v > high) {
+              ++above;
+              ASSERT_EQ((std::vector<int>{px[0], px[1], px[2]}), (std::vector<int>{255, 0, 255}));
+            } else {
+              ASSERT_EQ((std::vector<int>{px[0], px[1], px[2]}), (std::vector<int>{0, v, 0})) << "the image";
+            }
+          }
+        EXPECT_GT(below, 0);
+        EXPECT_GT(above, 0);
+      }
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
+}
+
 TEST_F(DisplayEngineTest, ScreenPointsBeyondTheSectionGiveTheLastIndexAndDistancesUseVoxelSizes) {
   TestStore s(1, 4, 1, 3, 5, kImageType8Bit, kStorageMemory, 57);
   CDisplayParameters p;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dataserver/display/ImageDisplay.h"
+#include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/foundation/TextBuffer.h"
@@ -115,6 +116,28 @@ class MeanOfLineViewTest : public RecordingDocumentTest {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
+  // The image pane shown, in rectangle drawing mode.
+  void ShowImageForDrawing() {
+    CMeanOfLineViewXT* image = view_->GetImagePane();
+    view_->Bar()->m_image.PressButton(kCmdLineShowImage, TRUE);
+    ::SendMessage(view_->Bar()->m_hWnd, WM_COMMAND, kCmdLineShowImage, 0);
+    Command(kCmdLineShowImage);
+    ASSERT_TRUE(::IsWindowVisible(image->m_hWnd));
+    view_->Bar()->SelectRectangleMode();
+    Command(kCmdLineRectangle);
+    ASSERT_EQ(image->GetDrawingMode(), 10);
+    ASSERT_TRUE(image->CalcImageLayout());
+    ASSERT_FALSE(image->GetCellRects().empty());
+  }
+  // A drag with the left button over the image pane.
+  void Drag(POINT from, POINT to) {
+    const HWND pane = view_->GetImagePane()->m_hWnd;
+    ::SendMessage(pane, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    ::SendMessage(pane, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((from.x + to.x) / 2, (from.y + to.y) / 2));
+    ::SendMessage(pane, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+    ::SendMessage(pane, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+    Settle();
+  }
   // The bar's range fields (1-based, inclusive) and the range command.
   void SetRange(int lineStart, int lineEnd, int timeStart, int timeEnd) {
     CMeanOfLineDialogBar* bar = view_->Bar();
@@ -201,16 +224,8 @@ TEST_F(MeanOfLineViewTest, EnteringTheModeMeasuresTheWholeLineAndTheRangeFieldsC
 
 TEST_F(MeanOfLineViewTest, ARectangleDrawnWithTheMouseChoosesTheRangesAndIsMeasured) {
   ASSERT_NO_FATAL_FAILURE(Open(2));
+  ASSERT_NO_FATAL_FAILURE(ShowImageForDrawing());
   CMeanOfLineViewXT* image = view_->GetImagePane();
-  view_->Bar()->m_image.PressButton(kCmdLineShowImage, TRUE);
-  ::SendMessage(view_->Bar()->m_hWnd, WM_COMMAND, kCmdLineShowImage, 0);
-  Command(kCmdLineShowImage);
-  ASSERT_TRUE(::IsWindowVisible(image->m_hWnd));
-  view_->Bar()->SelectRectangleMode();
-  Command(kCmdLineRectangle);
-  ASSERT_EQ(image->GetDrawingMode(), 10);
-  ASSERT_TRUE(image->CalcImageLayout());
-  ASSERT_FALSE(image->GetCellRects().empty());
   const RECT cell = image->GetCellRects().front();
   // Two points inside the image and the samples and time points under them.
   const POINT from{cell.left + (cell.right - cell.left) * 3 / 4, cell.top + (cell.bottom - cell.top) * 2 / 3};
@@ -219,11 +234,7 @@ TEST_F(MeanOfLineViewTest, ARectangleDrawnWithTheMouseChoosesTheRangesAndIsMeasu
   ASSERT_TRUE(image->HitTest(&from, &x0, &y0, &z, &t0, &ch));
   ASSERT_TRUE(image->HitTest(&to, &x1, &y1, &z, &t1, &ch));
   ASSERT_NE(x0, x1);
-  ::SendMessage(image->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
-  ::SendMessage(image->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((from.x + to.x) / 2, (from.y + to.y) / 2));
-  ::SendMessage(image->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
-  ::SendMessage(image->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
-  Settle();
+  Drag(from, to);
   EXPECT_EQ(view_->Overlay()->GetElementCount(), 1);
   EXPECT_TRUE(view_->Bar()->IsSelectionMode()) << "a finished rectangle brings the selection mode back";
   CMeanOfLineDialogBar* bar = view_->Bar();
@@ -236,6 +247,40 @@ TEST_F(MeanOfLineViewTest, ARectangleDrawnWithTheMouseChoosesTheRangesAndIsMeasu
   ASSERT_EQ(series->GetCount(), t0 - t1 + 1);
   for (int t = t1; t <= t0; ++t)
     ASSERT_DOUBLE_EQ(series->GetValue(t - t1), Expected(1, t, x1, x0 + 1, false)) << t;
+}
+
+TEST_F(MeanOfLineViewTest, WithTheRealEngineARectangleIsDrawnWhereTheMouseDrewIt) {
+  ASSERT_NO_FATAL_FAILURE(Open(2));
+  InstallDisplayEngine();
+  ASSERT_NO_FATAL_FAILURE(ShowImageForDrawing());
+  CMeanOfLineViewXT* image = view_->GetImagePane();
+  const RECT cell = image->GetCellRects().front();
+  // Rows not symmetric about the middle, so a rectangle drawn time downwards shows.
+  const POINT from{cell.left + (cell.right - cell.left) * 3 / 4, cell.top + (cell.bottom - cell.top) * 9 / 10};
+  const POINT to{cell.left + (cell.right - cell.left) / 5, cell.top + (cell.bottom - cell.top) / 2};
+  int x0, y0, z, t0, ch, x1, y1, t1;
+  ASSERT_TRUE(image->HitTest(&from, &x0, &y0, &z, &t0, &ch));
+  ASSERT_TRUE(image->HitTest(&to, &x1, &y1, &z, &t1, &ch));
+  EXPECT_LT(t0, t1) << "the engine shows the last time point at the top";
+  Drag(from, to);
+  EXPECT_EQ(view_->Bar()->m_timeStart, t0 + 1);
+  EXPECT_EQ(view_->Bar()->m_timeEnd, t1 + 1);
+  RECT client{};
+  ::GetClientRect(image->m_hWnd, &client);
+  DibCanvas canvas(client.right, client.bottom, 24);
+  {
+    CDC dc(canvas.Dc());
+    image->OnDraw(&dc);
+  }
+  const COLORREF colour = static_cast<COLORREF>(view_->Overlay()->GetColor());
+  const int width = from.x - to.x;
+  for (const POINT& corner : {from, to}) {
+    SCOPED_TRACE(testing::Message() << "row " << corner.y);
+    EXPECT_GT(canvas.Count(to.x + 2, corner.y - 3, from.x - 2, corner.y + 4, colour), width / 2)
+        << "an edge through the pressed and the released point";
+  }
+  EXPECT_EQ(canvas.Count(to.x + 5, to.y + 5, from.x - 5, from.y - 5, colour), 0) << "nothing inside";
+  SetDisplayRenderingEngine(&engine_);
 }
 
 TEST_F(MeanOfLineViewTest, AContrastChangeMeasuresTheSameRectangleThroughTheNewTable) {
@@ -296,21 +341,116 @@ TEST_F(MeanOfLineViewTest, TheSelectionIsDrawnOnTheTimeImage) {
   const RECT cell = image->GetCellRects().front();
   RECT client{};
   ::GetClientRect(image->m_hWnd, &client);
-  DibCanvas canvas(client.right, client.bottom, 24);
-  {
-    CDC dc(canvas.Dc());
-    image->OnDraw(&dc);
-  }
   const COLORREF colour = static_cast<COLORREF>(view_->Overlay()->GetColor());
   const double sx = double(cell.right - cell.left) / kSamples, sy = double(cell.bottom - cell.top) / kTimes;
   const int left = static_cast<int>(cell.left + 10 * sx), right = static_cast<int>(cell.left + 40 * sx);
-  const int top = static_cast<int>(cell.top + 5 * sy), bottom = static_cast<int>(cell.top + 30 * sy);
-  EXPECT_GT(canvas.Count(left - 1, top + 2, left + 3, bottom - 2, colour), (bottom - top) / 2) << "the left edge";
-  EXPECT_GT(canvas.Count(left + 2, top - 1, right - 2, top + 3, colour), (right - left) / 2) << "the top edge";
-  EXPECT_EQ(canvas.Count(left + 5, top + 5, right - 5, bottom - 5, colour), 0) << "not filled";
+  // Time points 5..29: the last time point is in the top row unless the time axis is reversed.
+  CImageDisplay* display = document_.ViewManager().GetImageDisplay();
+  for (const bool down : {false, true}) {
+    SCOPED_TRACE(down ? "time downwards" : "time upwards");
+    display->Parameters().m_axisGroupZoom[3] = down ? 1 : 0;
+    DibCanvas canvas(client.right, client.bottom, 24);
+    {
+      CDC dc(canvas.Dc());
+      image->OnDraw(&dc);
+    }
+    const int top = static_cast<int>(cell.top + (down ? 5 : kTimes - 30) * sy);
+    const int bottom = static_cast<int>(cell.top + (down ? 30 : kTimes - 5) * sy);
+    EXPECT_GT(canvas.Count(left - 1, top + 2, left + 3, bottom - 2, colour), (bottom - top) / 2) << "the left edge";
+    EXPECT_GT(canvas.Count(left + 2, top - 1, right - 2, top + 3, colour), (right - left) / 2) << "the top edge";
+    EXPECT_GT(canvas.Count(left + 2, bottom - 3, right - 2, bottom + 1, colour), (right - left) / 2) << "the bottom";
+    EXPECT_EQ(canvas.Count(left + 5, top + 5, right - 5, bottom - 5, colour), 0) << "not filled";
+  }
+  display->Parameters().m_axisGroupZoom[3] = 0;
   // The selection is the view's own overlay, not the recording's.
   EXPECT_NE(view_->Overlay(),
             dynamic_cast<CVectorOverlay*>(document_.ViewManager().GetImageDisplay()->GetImageOverlay(store_, TRUE).Get()));
+}
+
+TEST_F(MeanOfLineViewTest, TheTimeImageMarksTheSamplesOutsideTheThresholdsAtTheirRows) {
+  ASSERT_NO_FATAL_FAILURE(Open(2));
+  // The real engine paints the image and the marks.
+  InstallDisplayEngine();
+  view_->Bar()->m_image.PressButton(kCmdLineShowImage, TRUE);
+  Command(kCmdLineShowImage);
+  CMeanOfLineDialogBar* bar = view_->Bar();
+  // Red and green channels never paint blue.
+  const COLORREF below = RGB(0, 0, 255), above = RGB(0, 255, 255);
+  bar->SetThresholdLowColor(below);
+  bar->SetThresholdHighColor(above);
+  Type(bar->m_highEdit, "180");
+  Type(bar->m_lowEdit, "60");
+  CMeanOfLineViewXT* image = view_->GetImagePane();
+  RECT client{};
+  ::GetClientRect(image->m_hWnd, &client);
+  DibCanvas canvas(client.right, client.bottom, 24);
+  // Each sample's pixel (the last time point in the top row unless the time
+  // axis is reversed), away from the cell's edges where the selection's
+  // outline lies.
+  CImageDisplay* display = document_.ViewManager().GetImageDisplay();
+  auto check = [&](int channel, int stretch) {
+    const bool down = display->Parameters().m_axisGroupZoom[3] != 0;
+    SCOPED_TRACE(testing::Message() << "threshold channel " << channel << ", time stretched " << stretch
+                                    << (down ? ", time downwards" : ""));
+    canvas.Fill(RGB(1, 2, 3));
+    {
+      CDC dc(canvas.Dc());
+      image->OnDraw(&dc);
+    }
+    ASSERT_TRUE(image->CalcImageLayout());
+    const RECT cell = image->GetCellRects().front();
+    ASSERT_EQ(cell.right - cell.left, kSamples) << "a pixel per sample";
+    ASSERT_EQ(cell.bottom - cell.top, (kTimes - 1) * stretch + 1) << "the last time point one row high";
+    const int low = bar->GetLowThreshold(channel), high = bar->GetHighThreshold(channel);
+    int checked = 0, marked[2] = {0, 0};
+    for (int t = 0; t < kTimes; ++t)
+      for (int x = 0; x < kSamples; ++x) {
+        const int row = t * stretch + (stretch - 1) / 2;
+        const int px = cell.left + x, py = down ? cell.top + row : cell.bottom - 1 - row;
+        if (px < cell.left + 4 || px >= cell.right - 4 || py < cell.top + 4 || py >= cell.bottom - 4) continue;
+        const int d = DisplayValue(channel, Raw(channel, t, x));
+        const COLORREF got = canvas.At(px, py);
+        ++checked;
+        if (d < low) {
+          ++marked[0];
+          ASSERT_EQ(got, below) << "sample " << x << " time " << t << " value " << d;
+        } else if (d > high) {
+          ++marked[1];
+          ASSERT_EQ(got, above) << "sample " << x << " time " << t << " value " << d;
+        } else if (stretch == 1) {
+          ASSERT_EQ(got, RGB(DisplayValue(0, Raw(0, t, x)), DisplayValue(1, Raw(1, t, x)), 0))
+              << "the image: sample " << x << " time " << t;
+        } else {
+          ASSERT_EQ(GetBValue(got), 0) << "the image: sample " << x << " time " << t << " value " << d;
+        }
+      }
+    EXPECT_GT(checked, kSamples * kTimes / 2);
+    EXPECT_GT(marked[0], 100);
+    EXPECT_GT(marked[1], 100);
+  };
+  check(0, 1);
+  // The other channel's thresholds and marks.
+  bar->m_channels.PressButtonAt(1, TRUE);
+  ::SendMessage(bar->m_hWnd, WM_COMMAND, kCmdLineChannel, 0);
+  Settle();
+  ASSERT_EQ(bar->m_currentChannel, 1);
+  Type(bar->m_highEdit, "150");
+  Type(bar->m_lowEdit, "90");
+  check(1, 1);
+  // Each time point three rows high.
+  display->Parameters().m_zoom[3] = 3.0;
+  display->InvalidateAllBitmaps(display);
+  static_cast<CRecordingView*>(image)->CalcImageLayout(TRUE, nullptr);
+  check(1, 3);
+  // Time downwards.
+  display->Parameters().m_axisGroupZoom[3] = 1;
+  display->InvalidateAllBitmaps(display);
+  check(1, 3);
+  display->Parameters().m_zoom[3] = 1.0;
+  display->InvalidateAllBitmaps(display);
+  static_cast<CRecordingView*>(image)->CalcImageLayout(TRUE, nullptr);
+  check(1, 1);
+  SetDisplayRenderingEngine(&engine_);
 }
 
 TEST_F(MeanOfLineViewTest, LengthsOverThresholdAndOneDiagramPerChannel) {
