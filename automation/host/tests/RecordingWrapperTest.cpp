@@ -124,8 +124,9 @@ TEST_F(RecordingWrapper, EachParameterGoesToItsMemberUnderItsRuleAndRaisesItsEve
     EXPECT_EQ(Puts(p.dispid), p.always ? 1 : 0) << p.name << ": the same value again";
     EXPECT_TRUE(OwnEvents().empty()) << p.name << ": no event for an unchanged value";
   }
-  // The data server derives the field's origin from what it is given, so the
-  // origin's rule is shown with the value it holds.
+  // The simulated scan head has no offset DACs, so the scan controller
+  // leaves the field's origin in the middle: the origin's rule is shown with
+  // the value the data server holds, which no put moves off 0.
   const struct {
     DISPID dispid;
     double (CDarvoRecording::*get)();
@@ -137,8 +138,10 @@ TEST_F(RecordingWrapper, EachParameterGoesToItsMemberUnderItsRuleAndRaisesItsEve
     spy->ClearLog();
     (wrapper.*o.set)(held);
     EXPECT_EQ(Puts(o.dispid), 0) << o.dispid << ": the value the data server holds";
-    (wrapper.*o.set)(held + 25.0);
+    EXPECT_EQ(held, 0.0) << o.dispid;
+    (wrapper.*o.set)(held - 3.5);
     EXPECT_EQ(Puts(o.dispid), 1) << o.dispid << ": another value";
+    EXPECT_EQ((wrapper.*o.get)(), 0.0) << o.dispid << ": no travel, no offset";
     EXPECT_TRUE(OwnEvents().empty()) << o.dispid;
   }
 }
