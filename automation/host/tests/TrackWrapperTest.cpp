@@ -395,6 +395,59 @@ TEST_F(TrackWrapper, ChannelsSwitchWithinTheLimitsAndTheBoxesSayWhy) {
   EXPECT_TRUE(third.SwitchDetectionChannel(11, -1, 0, 0)) << "a track that is not acquired is not held back";
 }
 
+TEST_F(TrackWrapper, ASwitchMakesTheMissingDataChannelAndSetsItsDepthUnderTheProgramOption) {
+  CComPtr<IDispatch> a = Plain("A", 0, {"+Ch1"});
+  CComPtr<IDispatch> b = Plain("B", 1, {"+Ch1"});
+  CComPtr<IDispatch> bleach = Plain("Bl", 2, {"+Ch1"}, "bleach");
+  AddDetection(a, "Ch2")->Release();  // no data channel of that name
+  app->GetProgramOptions()->SetTrackDataForAll(FALSE);  // on by default
+  CDarvoTrack track, other, bleaching;
+  Bind(track, a);
+  Bind(other, b);
+  Bind(bleaching, bleach);
+  auto bits = [&](CDarvoTrack& t, const char* name) {
+    CKqvProxy<IOleDataChannel> data(t.GetDataChannelByName(name));
+    return data.m_lpDispatch ? data.get_BitsPerSample() : -1L;
+  };
+  auto acquired = [&](const char* name) {
+    CKqvProxy<IOleDataChannel> data(track.GetDataChannelByName(name));
+    return data.m_lpDispatch ? LONG(data.get_Acquire() != 0) : -1L;
+  };
+  EXPECT_TRUE(track.SwitchDetectionChannel(11, 0, 0, 0));
+  EXPECT_EQ(acquired("Ch2"), 0) << "switched off, the data channel is made and not acquired";
+  EXPECT_TRUE(track.SwitchDetectionChannel(11, -1, 0, 12));
+  EXPECT_EQ(acquired("Ch2"), 1);
+  EXPECT_EQ(bits(track, "Ch2"), 12);
+  EXPECT_EQ(bits(other, "Ch1"), 8) << "without the option only this channel";
+  EXPECT_TRUE(track.SwitchDetectionChannel(11, -1, 0, 4));
+  EXPECT_EQ(bits(track, "Ch2"), 12) << "below 8 is ignored";
+  app->GetProgramOptions()->SetTrackDataForAll(TRUE);
+  EXPECT_TRUE(track.SwitchDetectionChannel(11, -1, 0, 16));
+  EXPECT_EQ(bits(track, "Ch1"), 16);
+  EXPECT_EQ(bits(other, "Ch1"), 16) << "with the option every data channel of every track";
+  EXPECT_EQ(bits(bleaching, "Ch1"), 8) << "but a bleach track's";
+  app->GetProgramOptions()->SetTrackDataForAll(FALSE);
+}
+
+TEST_F(TrackWrapper, ATrackSwitchedOffIsWrittenAndAnnounced) {
+  CComPtr<IDispatch> a = Plain("A", 0, {"+Ch1"});
+  CDarvoTrack track;
+  Bind(track, a);
+  ASSERT_TRUE(track.GetAcquire());
+  OwnEvents();
+  track.SetAcquire(TRUE);
+  EXPECT_TRUE(OwnEvents().empty()) << "already on";
+  track.SetAcquire(FALSE);
+  EXPECT_FALSE(track.GetAcquire());
+  EXPECT_EQ(OwnEvents(), std::vector<std::string>{"TrackAcquire,2,0"});
+  CDarvoTrack unbound;
+  unbound.SetAcquire(TRUE);
+  EXPECT_FALSE(unbound.GetAcquire());
+  LONG count = -1;
+  EXPECT_TRUE(unbound.GetNumberOfActiveChannels(&count));
+  EXPECT_EQ(count, 0);
+}
+
 TEST_F(TrackWrapper, SwitchingIsRefusedWhileAScanRuns) {
   CComPtr<IDispatch> a = Plain("A", 0, {"+Ch1", "Ch2"});
   CDarvoTrack track;
