@@ -256,6 +256,34 @@ TEST_F(TrackWrapper, CollectionsAddFindAndRemoveTheirEntries) {
   EXPECT_EQ(index, 0);
 }
 
+TEST_F(TrackWrapper, ATrackWhoseCollectionIsRefusedIsNotBoundAndAsksNothingMore) {
+  CComPtr<IDispatch> a = Plain("A", 0, {"+Ch1"});
+  for (DISPID collection : {25, 22, 24, 23}) {  // data, detection, beam splitters, illumination
+    for (bool thrown : {false, true}) {
+      DispatchInterposer* spy = DispatchInterposer::Create(a);
+      if (thrown)
+        spy->ThrowAt(collection, "refused");
+      else
+        spy->FailAt(collection, E_FAIL);
+      CDarvoTrack track;
+      spy->AddRef();
+      EXPECT_FALSE(track.Attach(kqv, spy)) << collection << " " << thrown;
+      EXPECT_FALSE(track.IsConnected());
+      spy->ClearLog();
+      EXPECT_EQ(track.GetDataChannelCount(), 0);
+      EXPECT_EQ(track.GetName(), CString(""));
+      EXPECT_TRUE(spy->Log().empty()) << "not connected: nothing is asked";
+      // The same track binds again once the collection is handed out.
+      spy->Clear();
+      spy->AddRef();
+      EXPECT_TRUE(track.Attach(kqv, spy)) << collection;
+      EXPECT_EQ(track.GetName(), CString("A"));
+      track.Detach();
+      spy->Release();
+    }
+  }
+}
+
 TEST_F(TrackWrapper, ANewMultiplexOrderTakesTheRatioSourcesAlong) {
   CComPtr<IDispatch> a = Plain("A", 0, {"+Ch1"}), b = Plain("B", 1, {"+Ch1"});
   CComPtr<IDispatch> ratio = Plain("R", 2, {}, "ratio");
