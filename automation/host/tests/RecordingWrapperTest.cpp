@@ -292,6 +292,30 @@ TEST_F(RecordingWrapper, LeavingThePointScanRoundsTheLineLengthAfterTheModeEvent
   EXPECT_EQ(Puts(20), 0);
 }
 
+TEST_F(RecordingWrapper, ANewScanModeBringsTheTracksInLineUnderTheProgramOption) {
+  PlainTrack("A", 0, {"Ch1"});
+  PlainTrack("B", 1, {"Ch1"});
+  auto number = [&](LONG order) {
+    CDarvoTrack track;
+    EXPECT_TRUE(track.Attach(kqv, Current().GetTrackByMultiplexOrder(order)));
+    return track.GetSamplingNumber();
+  };
+  auto put = [&](LONG order, LONG value) {
+    CKqvProxy<IOleTrack>(Current().GetTrackByMultiplexOrder(order)).put_SamplingNumber(value);
+  };
+  wrapper.SetScanMode("Plane");
+  for (BOOL all : {FALSE, TRUE}) {
+    app->GetProgramOptions()->SetTrackDataForAll(all);
+    put(0, 4);
+    put(1, 2);
+    wrapper.SetScanMode("Plane");
+    EXPECT_EQ(number(1), 2) << all << ": the same mode changes nothing";
+    wrapper.SetScanMode(all ? "Line" : "Stack");
+    EXPECT_EQ(number(1), all ? 4 : 2) << all << ": the first track's sampling for all";
+    wrapper.SetScanMode("Plane");
+  }
+}
+
 TEST_F(RecordingWrapper, CopyAsksTheTargetWithTheSourcesRecording) {
   CDarvoRecording source;
   IDispatch* real = spy->Inner();
