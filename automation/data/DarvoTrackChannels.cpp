@@ -146,7 +146,11 @@ BOOL CDarvoTrack::IsLambdaTrack() {
 }
 
 void CDarvoTrack::SetLambdaTrack(BOOL on) {
-  if (!m_bConnected || !DetectionChannelExists(kqv::MakeChannelName(9))) return;
+  if (!m_bConnected) return;
+  {
+    CDarvoDetectionChannel spectral;  // it must exist and bind
+    if (!spectral.Attach(owner_, GetDetectionChannelByName(kqv::MakeChannelName(9)), this)) return;
+  }
   SwitchDetectionChannel(9, on ? SHORT(-1) : SHORT(0), 0, 0);
   if (on) ResetBeamSplittersForLambda();
 }

@@ -275,8 +275,8 @@ BOOL CTools::FindAcquiringDetectionTrack(CDarvoRecording& recording, LONG channe
 }
 
 BOOL CTools::ShowLoadConfiguration(LONG mode, CDarvoTrack* track) {
-  HWND parent = application_ ? application_->GetParentWindowHandle() : nullptr;
-  CLoadConfiguration dialog(mode, track, *this, parent);
+  if (!application_) return FALSE;  // no main window to be modal over
+  CLoadConfiguration dialog(mode, track, *this, application_->GetParentWindowHandle());
   dialog.DoModal();
   return TRUE;
 }

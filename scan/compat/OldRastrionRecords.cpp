@@ -96,7 +96,10 @@ HRESULT COldRastrion::RecordingSet(VARIANT parameters) {
     request.point = used == eScanModePoint;
     CScanGeometry result;
     if (engine_->ComputeScanGeometry(request, result)) {
-      const double limitX = result.travelX * 500000.0, limitY = result.travelY * 500000.0;
+      // A field wider than the offset DACs leave a negative travel: no room,
+      // so the origin stays in the middle instead of at an edge.
+      const double limitX = std::max(result.travelX, 0.0) * 500000.0;
+      const double limitY = std::max(result.travelY, 0.0) * 500000.0;
       next.SetReal(Sample0X, std::clamp(next.Real(Sample0X), -limitX, limitX));
       next.SetReal(Sample0Y, std::clamp(next.Real(Sample0Y), -limitY, limitY));
     }

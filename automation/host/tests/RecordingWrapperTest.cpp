@@ -124,8 +124,9 @@ TEST_F(RecordingWrapper, EachParameterGoesToItsMemberUnderItsRuleAndRaisesItsEve
     EXPECT_EQ(Puts(p.dispid), p.always ? 1 : 0) << p.name << ": the same value again";
     EXPECT_TRUE(OwnEvents().empty()) << p.name << ": no event for an unchanged value";
   }
-  // The data server derives the field's origin from what it is given, so the
-  // origin's rule is shown with the value it holds.
+  // The simulated scan head has no offset DACs, so the scan controller
+  // leaves the field's origin in the middle: the origin's rule is shown with
+  // the value the data server holds, which no put moves off 0.
   const struct {
     DISPID dispid;
     double (CDarvoRecording::*get)();
@@ -137,10 +138,75 @@ TEST_F(RecordingWrapper, EachParameterGoesToItsMemberUnderItsRuleAndRaisesItsEve
     spy->ClearLog();
     (wrapper.*o.set)(held);
     EXPECT_EQ(Puts(o.dispid), 0) << o.dispid << ": the value the data server holds";
-    (wrapper.*o.set)(held + 25.0);
+    EXPECT_EQ(held, 0.0) << o.dispid;
+    (wrapper.*o.set)(held - 3.5);
     EXPECT_EQ(Puts(o.dispid), 1) << o.dispid << ": another value";
+    EXPECT_EQ((wrapper.*o.get)(), 0.0) << o.dispid << ": no travel, no offset";
     EXPECT_TRUE(OwnEvents().empty()) << o.dispid;
   }
+}
+
+TEST_F(RecordingWrapper, TheReadOnlyValuesAreTheDataServersMethods) {
+  CKqvProxy<IOleRecording> real(spy->Inner(), FALSE);
+  auto number = [](double v) { return std::to_string(v); };
+  const struct {
+    const char* name;
+    DISPID dispid;
+    std::function<std::string(CDarvoRecording&)> read;
+    std::function<std::string()> server;
+  } table[] = {
+      {"SampleData", 35, [](auto& r) { return r.GetSampleData().str(); }, [&] { return real.GetSampleData().str(); }},
+      {"SampleSpacing", 36, [&](auto& r) { return number(r.GetSampleSpacing()); },
+       [&] { return number(real.GetSampleSpacing()); }},
+      {"LineSpacing", 37, [&](auto& r) { return number(r.GetLineSpacing()); }, [&] { return number(real.GetLineSpacing()); }},
+      {"Sample0Time", 38, [&](auto& r) { return number(r.GetSample0Time()); }, [&] { return number(real.GetSample0Time()); }},
+      {"IsOrginalScanData", 39, [](auto& r) { return std::to_string(r.IsOrginalScanData()); },
+       [&] { return std::to_string(real.IsOriginalScanData()); }},
+      {"ProcessingSummary", 40, [](auto& r) { return r.GetProcessingSummary().str(); },
+       [&] { return real.GetProcessingSummary().str(); }},
+      {"FrameWidth", 46, [&](auto& r) { return number(r.GetFrameWidth()); }, [&] { return number(real.GetPlaneWidth()); }},
+      {"FrameHeight", 47, [&](auto& r) { return number(r.GetFrameHeight()); }, [&] { return number(real.GetPlaneHeight()); }},
+      {"StackDepth", 48, [&](auto& r) { return number(r.GetStackDepth()); }, [&] { return number(real.GetVolumeDepth()); }},
+      {"NumberOfChannels", 49, [](auto& r) { return std::to_string(r.GetNumberOfChannels()); },
+       [&] { return std::to_string(real.GetNumberOfChannels()); }},
+  };
+  wrapper.SetFramesPerStack(4);
+  wrapper.SetFrameSpacing(2.0);
+  for (const auto& row : table) {
+    spy->ClearLog();
+    const std::string got = row.read(wrapper);
+    ASSERT_EQ(spy->Log().size(), 1u) << row.name;
+    EXPECT_EQ(spy->Log()[0].dispid, row.dispid) << row.name;
+    EXPECT_EQ(spy->Log()[0].kind, DISPATCH_METHOD) << row.name;
+    EXPECT_EQ(got, row.server()) << row.name;
+  }
+  EXPECT_DOUBLE_EQ(wrapper.GetStackDepth(), wrapper.GetFrameSpacing() * 3) << "the stack's depth is the server's";
+  // Unbound: the neutral values, nothing asked.
+  CDarvoRecording unbound;
+  for (const auto& row : table) {
+    const std::string got = row.read(unbound);
+    EXPECT_TRUE(got.empty() || got == "0" || got == number(0.0)) << row.name << " " << got;
+  }
+}
+
+TEST_F(RecordingWrapper, ABoundWrapperBindsAnotherRecordingAndKeepsItsOwnerUntilReset) {
+  CComPtr<IDispatch> other;
+  other.Attach(kqv->GetDarvo().Document().Recording());
+  ASSERT_TRUE(other);
+  wrapper.SetName("first");
+  other.p->AddRef();
+  ASSERT_TRUE(wrapper.Attach(kqv, other));
+  EXPECT_TRUE(wrapper.IsConnected());
+  spy->ClearLog();
+  wrapper.GetName();
+  EXPECT_TRUE(spy->Log().empty()) << "the earlier recording is let go";
+  EXPECT_EQ(wrapper.GetOwner(), kqv);
+  wrapper.Detach();
+  EXPECT_FALSE(wrapper.IsConnected());
+  EXPECT_EQ(wrapper.GetOwner(), kqv) << "the owner outlives the binding";
+  wrapper.Reset();
+  EXPECT_EQ(wrapper.GetOwner(), nullptr);
+  EXPECT_FALSE(wrapper.Attach(nullptr, nullptr));
 }
 
 TEST_F(RecordingWrapper, AnUnboundWrapperAnswersNeutralValuesAndSendsNothing) {
@@ -224,6 +290,30 @@ TEST_F(RecordingWrapper, LeavingThePointScanRoundsTheLineLengthAfterTheModeEvent
   spy->ClearLog();
   wrapper.SetScanMode("Plane");
   EXPECT_EQ(Puts(20), 0);
+}
+
+TEST_F(RecordingWrapper, ANewScanModeBringsTheTracksInLineUnderTheProgramOption) {
+  PlainTrack("A", 0, {"Ch1"});
+  PlainTrack("B", 1, {"Ch1"});
+  auto number = [&](LONG order) {
+    CDarvoTrack track;
+    EXPECT_TRUE(track.Attach(kqv, Current().GetTrackByMultiplexOrder(order)));
+    return track.GetSamplingNumber();
+  };
+  auto put = [&](LONG order, LONG value) {
+    CKqvProxy<IOleTrack>(Current().GetTrackByMultiplexOrder(order)).put_SamplingNumber(value);
+  };
+  wrapper.SetScanMode("Plane");
+  for (BOOL all : {FALSE, TRUE}) {
+    app->GetProgramOptions()->SetTrackDataForAll(all);
+    put(0, 4);
+    put(1, 2);
+    wrapper.SetScanMode("Plane");
+    EXPECT_EQ(number(1), 2) << all << ": the same mode changes nothing";
+    wrapper.SetScanMode(all ? "Line" : "Stack");
+    EXPECT_EQ(number(1), all ? 4 : 2) << all << ": the first track's sampling for all";
+    wrapper.SetScanMode("Plane");
+  }
 }
 
 TEST_F(RecordingWrapper, CopyAsksTheTargetWithTheSourcesRecording) {

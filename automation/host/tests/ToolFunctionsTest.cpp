@@ -15,6 +15,7 @@
 #include <cmath>
 #include "automation/hardware/KqvKetra.h"
 #include "automation/host/tests/DataFixture.h"
+#include "automation/tools/Tools.h"
 #include "platform/win/Dialogs.h"
 
 namespace kqv::testing {
@@ -206,6 +207,17 @@ TEST_F(ToolFunctions, TheConfigurationDialogLoadsTheNameChosenIntoTheTrack) {
   yrel::platform::AnswerEveryCall(IDOK);
   CDarvoTrack unbound;
   EXPECT_FALSE(unbound.LoadSaveConfiguration()) << "no site";
+  // Tool functions without an application object show no dialog.
+  CTools alone;
+  int shown = 0;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall&) {
+    ++shown;
+    return yrel::platform::UiAnswer{};
+  });
+  EXPECT_FALSE(alone.ShowLoadConfiguration(1, &track));
+  EXPECT_FALSE(alone.ShowLoadConfiguration(0, nullptr));
+  EXPECT_EQ(shown, 0);
+  yrel::platform::AnswerEveryCall(IDOK);
 }
 
 TEST_F(ToolFunctions, OptimalPinholesGiveEveryAcquiringChannelTwiceTheZStep) {

@@ -109,6 +109,56 @@ TEST_F(TrackWrapper, EachPropertyGoesToItsMemberOnlyWhenItChanges) {
        "3", nullptr},
       {"TubeLensPosition", 46, [](auto& t) { t.SetTubeLensPosition("Lens 2"); },
        [&](auto& t) { return text(t.GetTubeLensPosition()); }, "Lens 2", nullptr},
+      {"SamplingMethod", 5, [](auto& t) { t.SetSamplingMethod(2); },
+       [](auto& t) { return std::to_string(t.GetSamplingMethod()); }, "2", nullptr},
+      {"Collimator1Value", 10, [](auto& t) { t.SetCollimator1Value(120); },
+       [](auto& t) { return std::to_string(t.GetCollimator1Value()); }, "120", nullptr},
+      {"Collimator2", 11, [](auto& t) { t.SetCollimator2("Collimator UV"); }, [&](auto& t) { return text(t.GetCollimator2()); },
+       "Collimator UV", nullptr},
+      {"Collimator2Value", 12, [](auto& t) { t.SetCollimator2Value(80); },
+       [](auto& t) { return std::to_string(t.GetCollimator2Value()); }, "80", nullptr},
+      {"IsBleachTrack", 14, [](auto& t) { t.SetBleachTrack(-1); }, [](auto& t) { return std::to_string(!!t.IsBleachTrack()); },
+       "1", nullptr},
+      {"UseBleachParameters", 16, [](auto& t) { t.SetUseBleachParameters(-1); },
+       [](auto& t) { return std::to_string(t.GetUseBleachParameters()); }, "-1", nullptr},
+      {"TriggerOut", 19, [](auto& t) { t.SetTriggerOut("Trigger2"); }, [&](auto& t) { return text(t.GetTriggerOut()); },
+       "Trigger2", nullptr},
+      {"IsRatioTrack", 20, [](auto& t) { t.SetRatioTrack(-1); }, [](auto& t) { return std::to_string(!!t.IsRatioTrack()); },
+       "1", nullptr},
+      {"CondensorFrontlens", 27, [](auto& t) { t.SetCondensorFrontlens("Front lens"); },
+       [&](auto& t) { return text(t.GetCondensorFrontlens()); }, "Front lens", nullptr},
+      {"CondensorFrontlensUse", 28, [](auto& t) { t.SetCondensorFrontlensUse(-1); },
+       [](auto& t) { return std::to_string(t.GetCondensorFrontlensUse()); }, "-1", nullptr},
+      {"FieldStop", 29, [](auto& t) { t.SetFieldStop("LFB1"); }, [&](auto& t) { return text(t.GetFieldStop()); }, "LFB1",
+       nullptr},
+      {"CondensorAperture", 31, [](auto& t) { t.SetCondensorAperture("Aperture"); },
+       [&](auto& t) { return text(t.GetCondensorAperture()); }, "Aperture", nullptr},
+      {"CondensorApertureValue", 32, [](auto& t) { t.SetCondensorApertureValue(0.25); },
+       [](auto& t) { return std::to_string(t.GetCondensorApertureValue()); }, std::to_string(0.25), nullptr},
+      {"CondensorRevolver", 33, [](auto& t) { t.SetCondensorRevolver("Revolver"); },
+       [&](auto& t) { return text(t.GetCondensorRevolver()); }, "Revolver", nullptr},
+      {"CondensorFilter", 34, [](auto& t) { t.SetCondensorFilter("DIC"); }, [&](auto& t) { return text(t.GetCondensorFilter()); },
+       "DIC", nullptr},
+      {"TransmissionFilter1", 35, [](auto& t) { t.SetTransmissionFilter1("ND 1"); },
+       [&](auto& t) { return text(t.GetTransmissionFilter1()); }, "ND 1", nullptr},
+      {"TransmissionFilter1Attenuation", 36, [](auto& t) { t.SetTransmissionFilter1Attenuation(0.5); },
+       [](auto& t) { return std::to_string(t.GetTransmissionFilter1Attenuation()); }, std::to_string(0.5), nullptr},
+      {"TransmissionFilter2", 37, [](auto& t) { t.SetTransmissionFilter2("ND 2"); },
+       [&](auto& t) { return text(t.GetTransmissionFilter2()); }, "ND 2", nullptr},
+      {"TransmissionFilter2Attenuation", 38, [](auto& t) { t.SetTransmissionFilter2Attenuation(0.75); },
+       [](auto& t) { return std::to_string(t.GetTransmissionFilter2Attenuation()); }, std::to_string(0.75), nullptr},
+      {"EnableBleachRepeat", 39, [](auto& t) { t.SetEnableBleachRepeat(-1); },
+       [](auto& t) { return std::to_string(t.GetEnableBleachRepeat()); }, "-1", nullptr},
+      {"EnableSpotBleachPosition", 41, [](auto& t) { t.SetEnableSpotBleachPosition(-1); },
+       [](auto& t) { return std::to_string(t.GetEnableSpotBleachPosition()); }, "-1", nullptr},
+      {"SpotBleachPositionX", 42, [](auto& t) { t.SetSpotBleachPositionX(1.5); },
+       [](auto& t) { return std::to_string(t.GetSpotBleachPositionX()); }, std::to_string(1.5), nullptr},
+      {"SpotBleachPositionY", 43, [](auto& t) { t.SetSpotBleachPositionY(-2.5); },
+       [](auto& t) { return std::to_string(t.GetSpotBleachPositionY()); }, std::to_string(-2.5), nullptr},
+      {"BleachPositionZ", 44, [](auto& t) { t.SetBleachPositionZ(3.25); },
+       [](auto& t) { return std::to_string(t.GetBleachPositionZ()); }, std::to_string(3.25), nullptr},
+      {"TubeLensRevolver", 45, [](auto& t) { t.SetTubeLensRevolver("Tube lens"); },
+       [&](auto& t) { return text(t.GetTubeLensRevolver()); }, "Tube lens", nullptr},
   };
   wrapper.SetBleachCount(3);
   OwnEvents();
@@ -135,6 +185,11 @@ TEST_F(TrackWrapper, EachPropertyGoesToItsMemberOnlyWhenItChanges) {
   EXPECT_EQ(unbound.GetTriggerOut(), CString("None"));
   EXPECT_EQ(unbound.GetName(), CString(""));
   EXPECT_EQ(unbound.GetMultiplexOrder(), 0);
+  EXPECT_EQ(unbound.GetBleachCount(), 0);
+  EXPECT_EQ(unbound.GetTimeBetweenStacks(), 0.0);
+  EXPECT_EQ(unbound.GetTubeLensPosition(), CString(""));
+  EXPECT_EQ(unbound.GetDataChannelCount(), 0);
+  EXPECT_FALSE(unbound.RemoveDetectionChannel(0));
   EXPECT_FALSE(unbound.AddDataChannel("Ch1"));
   EXPECT_EQ(unbound.GetDetectionChannelByIndex(0), nullptr);
 }
@@ -201,6 +256,34 @@ TEST_F(TrackWrapper, CollectionsAddFindAndRemoveTheirEntries) {
   EXPECT_EQ(index, 0);
 }
 
+TEST_F(TrackWrapper, ATrackWhoseCollectionIsRefusedIsNotBoundAndAsksNothingMore) {
+  CComPtr<IDispatch> a = Plain("A", 0, {"+Ch1"});
+  for (DISPID collection : {25, 22, 24, 23}) {  // data, detection, beam splitters, illumination
+    for (bool thrown : {false, true}) {
+      DispatchInterposer* spy = DispatchInterposer::Create(a);
+      if (thrown)
+        spy->ThrowAt(collection, "refused");
+      else
+        spy->FailAt(collection, E_FAIL);
+      CDarvoTrack track;
+      spy->AddRef();
+      EXPECT_FALSE(track.Attach(kqv, spy)) << collection << " " << thrown;
+      EXPECT_FALSE(track.IsConnected());
+      spy->ClearLog();
+      EXPECT_EQ(track.GetDataChannelCount(), 0);
+      EXPECT_EQ(track.GetName(), CString(""));
+      EXPECT_TRUE(spy->Log().empty()) << "not connected: nothing is asked";
+      // The same track binds again once the collection is handed out.
+      spy->Clear();
+      spy->AddRef();
+      EXPECT_TRUE(track.Attach(kqv, spy)) << collection;
+      EXPECT_EQ(track.GetName(), CString("A"));
+      track.Detach();
+      spy->Release();
+    }
+  }
+}
+
 TEST_F(TrackWrapper, ANewMultiplexOrderTakesTheRatioSourcesAlong) {
   CComPtr<IDispatch> a = Plain("A", 0, {"+Ch1"}), b = Plain("B", 1, {"+Ch1"});
   CComPtr<IDispatch> ratio = Plain("R", 2, {}, "ratio");
@@ -218,6 +301,94 @@ TEST_F(TrackWrapper, ANewMultiplexOrderTakesTheRatioSourcesAlong) {
   EXPECT_EQ(sources.get_RatioTrack2(), 1) << "the other source stays";
   const std::vector<std::string> events = OwnEvents();
   EXPECT_NE(std::find(events.begin(), events.end(), "MultiplexOrder,1,3"), events.end());
+}
+
+TEST_F(TrackWrapper, ANewMultiplexOrderGoesToTheTracksOwnSpectralRatioChannels) {
+  CComPtr<IDispatch> a = Plain("A", 0, {"+Ch1"});
+  CComPtr<IDispatch> rs1, rs8, r1;
+  rs1.Attach(AddData(a, "RS1", true));
+  rs8.Attach(AddData(a, "RS8", true));
+  r1.Attach(AddData(a, "R1", true));  // no spectral ratio channel: left alone
+  CKqvProxy<IOleDataChannel>(r1, FALSE).put_RatioTrack1(5L);
+  CDarvoTrack track;
+  Bind(track, a);
+  OwnEvents();
+  track.SetMultiplexOrder(2);
+  for (IDispatch* channel : {rs1.p, rs8.p}) {
+    CKqvProxy<IOleDataChannel> c(channel, FALSE);
+    EXPECT_EQ(c.get_RatioTrack1(), 2) << c.get_Name().str();
+    EXPECT_EQ(c.get_RatioTrack2(), 2) << c.get_Name().str();
+  }
+  EXPECT_EQ(CKqvProxy<IOleDataChannel>(r1, FALSE).get_RatioTrack1(), 5);
+  const std::vector<std::string> events = OwnEvents();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back(), "MultiplexOrder,1,2") << "the order's own event comes last";
+  EXPECT_EQ(std::count(events.begin(), events.end(), "RatioTrack1,1,2"), 2);
+  track.SetMultiplexOrder(2);
+  EXPECT_TRUE(OwnEvents().empty()) << "the same order again";
+}
+
+TEST_F(TrackWrapper, AllTracksSampleTimesSpareTheCameraTracksAndACameraTrackTakesItAlone) {
+  CComPtr<IDispatch> a = Plain("A", 0, {"+Ch1"}), b = Plain("B", 1, {"+Ch2"});
+  CComPtr<IDispatch> cam = Plain("C", 2, {"+TV"});
+  app->GetProgramOptions()->SetTrackDataForAll(TRUE);
+  CDarvoTrack first, camera, second;
+  Bind(first, a);
+  Bind(camera, cam);
+  Bind(second, b);
+  ASSERT_TRUE(camera.IsDetectionModeCamera());
+  camera.SetSampleObservationTime(1e-3);
+  EXPECT_TRUE(first.PutSampleObservationTime(4e-6));
+  EXPECT_DOUBLE_EQ(second.GetSampleObservationTime(), 4e-6);
+  EXPECT_DOUBLE_EQ(camera.GetSampleObservationTime(), 1e-3) << "a camera track keeps its exposure";
+  EXPECT_TRUE(camera.PutSampleObservationTime(2e-3));
+  EXPECT_DOUBLE_EQ(camera.GetSampleObservationTime(), 2e-3);
+  EXPECT_DOUBLE_EQ(first.GetSampleObservationTime(), 4e-6) << "the others keep theirs";
+  app->GetProgramOptions()->SetTrackDataForAll(FALSE);
+  EXPECT_TRUE(first.PutSampleObservationTime(8e-6));
+  EXPECT_DOUBLE_EQ(second.GetSampleObservationTime(), 4e-6);
+  EXPECT_DOUBLE_EQ(first.GetSampleObservationTime(), 8e-6);
+  // The other writers over all tracks, with the option set and without.
+  for (BOOL all : {TRUE, FALSE}) {
+    app->GetProgramOptions()->SetTrackDataForAll(all);
+    const double seconds = all ? 7.0 : 9.0;
+    const LONG method = all ? 1 : 2;
+    EXPECT_TRUE(first.PutTimeBetweenStacks(seconds));
+    EXPECT_TRUE(first.PutSamplingMethod(method));
+    EXPECT_EQ(first.GetTimeBetweenStacks(), seconds);
+    EXPECT_EQ(first.GetSamplingMethod(), method);
+    EXPECT_EQ(second.GetTimeBetweenStacks(), 7.0) << all;
+    EXPECT_EQ(second.GetSamplingMethod(), 1) << all;
+    EXPECT_EQ(camera.GetSamplingMethod(), 1) << all;
+  }
+}
+
+TEST_F(TrackWrapper, ThePinholeOfEveryChannelButNotOfBleachAndRatioTracks) {
+  CComPtr<IDispatch> a = Plain("A", 0, {"+Ch1", "Ch2"});
+  CComPtr<IDispatch> bleach = Plain("B", 1, {"+Ch1"}, "bleach");
+  auto diameters = [&](IDispatch* t) {
+    CDarvoTrack track;
+    Bind(track, t);
+    std::vector<std::string> all;
+    for (LONG i = 0; i < track.GetDetectionChannelCount(); ++i) {
+      CDarvoDetectionChannel channel;
+      EXPECT_TRUE(channel.Attach(kqv, track.GetDetectionChannelByIndex(i), &track));
+      all.push_back(std::to_string(long(channel.GetPinholeDiameter() + 0.5)));
+    }
+    return all;
+  };
+  const std::vector<std::string> bleachBefore = diameters(bleach);
+  CDarvoTrack track, bleaching;
+  Bind(track, a);
+  Bind(bleaching, bleach);
+  ASSERT_TRUE(bleaching.IsBleachTrack());
+  EXPECT_TRUE(bleaching.SetAllPinholeDiameter(150.0));
+  EXPECT_EQ(diameters(bleach), bleachBefore);
+  EXPECT_TRUE(track.SetAllPinholeDiameter(150.0));
+  const std::vector<std::string> after = diameters(a);
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[0], after[1]) << "both channels, also the one not acquired";
+  EXPECT_NE(after[0], "0");
 }
 
 // ---- channel switching ---------------------------------------------------------------
@@ -250,6 +421,59 @@ TEST_F(TrackWrapper, ChannelsSwitchWithinTheLimitsAndTheBoxesSayWhy) {
   EXPECT_EQ(Shown(), std::vector<std::string>{"Can't add new channels.\nMaximum total number of active channels reached!"});
   CKqvProxy<IOleTrack>(c, FALSE).put_Acquire(SHORT(0));
   EXPECT_TRUE(third.SwitchDetectionChannel(11, -1, 0, 0)) << "a track that is not acquired is not held back";
+}
+
+TEST_F(TrackWrapper, ASwitchMakesTheMissingDataChannelAndSetsItsDepthUnderTheProgramOption) {
+  CComPtr<IDispatch> a = Plain("A", 0, {"+Ch1"});
+  CComPtr<IDispatch> b = Plain("B", 1, {"+Ch1"});
+  CComPtr<IDispatch> bleach = Plain("Bl", 2, {"+Ch1"}, "bleach");
+  AddDetection(a, "Ch2")->Release();  // no data channel of that name
+  app->GetProgramOptions()->SetTrackDataForAll(FALSE);  // on by default
+  CDarvoTrack track, other, bleaching;
+  Bind(track, a);
+  Bind(other, b);
+  Bind(bleaching, bleach);
+  auto bits = [&](CDarvoTrack& t, const char* name) {
+    CKqvProxy<IOleDataChannel> data(t.GetDataChannelByName(name));
+    return data.m_lpDispatch ? data.get_BitsPerSample() : -1L;
+  };
+  auto acquired = [&](const char* name) {
+    CKqvProxy<IOleDataChannel> data(track.GetDataChannelByName(name));
+    return data.m_lpDispatch ? LONG(data.get_Acquire() != 0) : -1L;
+  };
+  EXPECT_TRUE(track.SwitchDetectionChannel(11, 0, 0, 0));
+  EXPECT_EQ(acquired("Ch2"), 0) << "switched off, the data channel is made and not acquired";
+  EXPECT_TRUE(track.SwitchDetectionChannel(11, -1, 0, 12));
+  EXPECT_EQ(acquired("Ch2"), 1);
+  EXPECT_EQ(bits(track, "Ch2"), 12);
+  EXPECT_EQ(bits(other, "Ch1"), 8) << "without the option only this channel";
+  EXPECT_TRUE(track.SwitchDetectionChannel(11, -1, 0, 4));
+  EXPECT_EQ(bits(track, "Ch2"), 12) << "below 8 is ignored";
+  app->GetProgramOptions()->SetTrackDataForAll(TRUE);
+  EXPECT_TRUE(track.SwitchDetectionChannel(11, -1, 0, 16));
+  EXPECT_EQ(bits(track, "Ch1"), 16);
+  EXPECT_EQ(bits(other, "Ch1"), 16) << "with the option every data channel of every track";
+  EXPECT_EQ(bits(bleaching, "Ch1"), 8) << "but a bleach track's";
+  app->GetProgramOptions()->SetTrackDataForAll(FALSE);
+}
+
+TEST_F(TrackWrapper, ATrackSwitchedOffIsWrittenAndAnnounced) {
+  CComPtr<IDispatch> a = Plain("A", 0, {"+Ch1"});
+  CDarvoTrack track;
+  Bind(track, a);
+  ASSERT_TRUE(track.GetAcquire());
+  OwnEvents();
+  track.SetAcquire(TRUE);
+  EXPECT_TRUE(OwnEvents().empty()) << "already on";
+  track.SetAcquire(FALSE);
+  EXPECT_FALSE(track.GetAcquire());
+  EXPECT_EQ(OwnEvents(), std::vector<std::string>{"TrackAcquire,2,0"});
+  CDarvoTrack unbound;
+  unbound.SetAcquire(TRUE);
+  EXPECT_FALSE(unbound.GetAcquire());
+  LONG count = -1;
+  EXPECT_TRUE(unbound.GetNumberOfActiveChannels(&count));
+  EXPECT_EQ(count, 0);
 }
 
 TEST_F(TrackWrapper, SwitchingIsRefusedWhileAScanRuns) {

@@ -233,6 +233,26 @@ TEST_F(CompatTest, ARecordingSetsTheGeometryOnlyWhenItChanged) {
   EXPECT_EQ(engine.CountCalls("ApplyScanSettings"), 0);
 }
 
+TEST_F(CompatTest, WithoutOffsetTravelTheOriginStaysInTheMiddle) {
+  // Travels as the set-up gives them when the field is wider than the
+  // offset DACs' room (or the scan head has no offset DACs).
+  const struct {
+    double travel, given, kept;
+  } cases[] = {{-624.6e-6, -3.5, 0.0}, {-624.6e-6, 20.0, 0.0}, {0.0, 5.0, 0.0}, {200e-6, -3.5, -3.5}, {200e-6, 150.0, 100.0}};
+  for (const auto& c : cases) {
+    engine.geometry.travelX = c.travel;
+    engine.geometry.travelY = c.travel;
+    Recording r = BaseRecording();
+    r.SetReal(recording::Sample0X, c.given);
+    r.SetReal(recording::Sample0Y, -c.given);
+    ByteVariant v(Bytes(r));
+    ASSERT_EQ(object->RecordingSet(v.value), S_OK);
+    EXPECT_DOUBLE_EQ(object->StoredRecording().Real(recording::Sample0X), c.kept) << c.travel << " " << c.given;
+    EXPECT_DOUBLE_EQ(object->StoredRecording().Real(recording::Sample0Y), -c.kept + 0.0) << c.travel << " " << c.given;
+    EXPECT_DOUBLE_EQ(Set().GetScanOffsetX(), c.kept * 1e-6) << c.travel << " " << c.given;
+  }
+}
+
 TEST_F(CompatTest, ScanModeCodesTranslateWithTheSpecialMode) {
   const struct {
     int code, special, mode;
