@@ -5,6 +5,9 @@
 #include "automation/VobrinResource.h"
 #include "automation/host/EventRecord.h"
 #include "automation/host/KqvVbaApp.h"
+#include "automation/host/KqvVbaDoc.h"
+#include "interfaces/automation/IVobrinProject.h"
+#include "platform/afx/MdiChildWnd.h"
 #include "automation/tools/AboutDlg.h"
 #include "platform/vba/Apc.h"
 #include "platform/win/WinUser.h"
@@ -63,7 +66,7 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return CMDIFrameWnd::WindowProc(message, wParam, lParam);
 }
 
-BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM) {
+BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (!application_) return FALSE;
   IApc* engine = application_->GetEngine();
   switch (LOWORD(wParam)) {
@@ -87,7 +90,45 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM) {
   }
   if (application_->IsProjectCommandEnabled(LOWORD(wParam), nullptr))
     return application_->OnProjectCommand(LOWORD(wParam));
-  return FALSE;
+  if (OnFileCommand(LOWORD(wParam))) return TRUE;
+  return CMDIFrameWnd::OnCommand(wParam, lParam);
+}
+
+BOOL CMainFrame::OnFileCommand(UINT id) {
+  SHORT success = 0;
+  IVobrinProject* made = nullptr;
+  CKqvVbaDoc* project = application_->ActiveProject();
+  switch (id) {
+    case ID_FILE_NEW:
+      made = application_->ProjectNew(&success);
+      break;
+    case ID_FILE_OPEN:
+      made = application_->ProjectLoadDialog(&success);
+      break;
+    case ID_FILE_SAVE:
+      if (project) project->Save();
+      return TRUE;
+    case ID_FILE_SAVE_AS:
+      if (project) project->SaveAs();
+      return TRUE;
+    case ID_FILE_CLOSE:
+      // As the child frame's close: the engine and the document may refuse.
+      if (CMDIChildWnd* child = MDIGetActive()) child->SendMessage(WM_CLOSE);
+      return TRUE;
+    case ID_APP_EXIT:
+      SendMessage(WM_CLOSE);
+      return TRUE;
+    case ID_WINDOW_CASCADE:
+      MDICascade();
+      return TRUE;
+    case ID_WINDOW_TILE_HORZ:
+      MDITile(MDITILE_HORIZONTAL);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+  if (made) made->Release();
+  return TRUE;
 }
 
 LRESULT CMainFrame::OnEventRecord(WPARAM kind, LPARAM lParam) {

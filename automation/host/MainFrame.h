@@ -4,7 +4,8 @@
 // records) and delivers the queued records in posting order, never one
 // inside another: records posted while a listener pumps messages wait in
 // the queue for the running delivery. It keeps the macro engine told of
-// its activation, closing and enabling, and serves the host's menu commands.
+// its activation, closing and enabling, and serves the host's menu commands
+// and keys (the framework's own commands go on to the active project).
 //
 // Owner: the application object (made at start-up, destroyed at exit; the
 // queue is freed with it). Threads: the client's apartment thread.
@@ -32,6 +33,9 @@ class CMainFrame : public CMDIFrameWnd {
     CEventRecord* record;
   };
   LRESULT OnEventRecord(WPARAM kind, LPARAM record);
+  // The framework's file and window items: new, open, save, save as and
+  // close of the active project, exit, cascade and tile; FALSE for other ids.
+  BOOL OnFileCommand(UINT id);
   void Discard();
 
   CKqvVbaApp* application_;
