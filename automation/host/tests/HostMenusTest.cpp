@@ -9,6 +9,8 @@
 
 #include "automation/VobrinResource.h"
 #include "automation/host/MainFrame.h"
+#include "automation/host/ProjectWindows.h"
+#include "platform/afx/PreviewView.h"
 #include "platform/afx/View.h"
 #include "platform/win/Accelerators.h"
 #include "platform/win/InputState.h"
@@ -195,6 +197,11 @@ class HostFrameMenus : public MacroProject {
     CView* view = doc->GetNextView(at);
     return view ? view->m_hWnd : nullptr;
   }
+  static CFrameWnd* ViewFrame(CKqvVbaDoc* doc) {
+    POSITION at = doc->GetFirstViewPosition();
+    CView* view = doc->GetNextView(at);
+    return view ? view->GetParentFrame() : nullptr;
+  }
   static void Drain() {
     MSG drained;
     while (PeekMessageA(&drained, nullptr, 0, 0, PM_REMOVE)) {
@@ -280,6 +287,49 @@ TEST_F(HostFrameMenus, KeysInAProjectsViewBecomeTheMainFramesCommands) {
   EXPECT_TRUE(Press(ViewOf(made), 'S', true));
   EXPECT_TRUE(std::filesystem::exists(File("Keys.qvb"))) << "Ctrl+S saves the active project";
   EXPECT_FALSE(made->IsModified());
+}
+
+// The print commands reach the active project's view: the framework prints
+// it (one empty page: the view draws nothing) or shows it in a preview.
+TEST_F(HostFrameMenus, ThePrintCommandsPrintAndPreviewTheActiveProjectsView) {
+  CKqvVbaDoc* doc = NewProject();
+  ASSERT_TRUE(doc);
+  for (UINT command : {ID_FILE_PRINT, ID_FILE_PRINT_DIRECT}) {
+    const std::string path = File(command == ID_FILE_PRINT ? "printed.pdf" : "direct.pdf");
+    yrel::platform::SetUiScript({yrel::platform::UiAnswer{IDOK, path}});
+    SendMessageA(Frame(), WM_COMMAND, command, 0);
+    yrel::platform::AnswerEveryCall(IDOK);
+    ASSERT_TRUE(std::filesystem::exists(path)) << command;
+    EXPECT_EQ(Bytes(path).rfind("%PDF", 0), 0u) << command;
+  }
+  CFrameWnd* frame = ViewFrame(doc);
+  ASSERT_TRUE(frame);
+  SendMessageA(Frame(), WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+  auto* preview = DYNAMIC_DOWNCAST(CPreviewView, frame->GetActiveView());
+  ASSERT_TRUE(preview) << "the preview takes the view's place";
+  preview->Close();
+  EXPECT_TRUE(DYNAMIC_DOWNCAST(CKqvVbaView, frame->GetActiveView()));
+}
+
+// Cascade sets the project frames off one from the other; tile lays them side by side.
+TEST_F(HostFrameMenus, TheWindowCommandsCascadeAndTileTheProjectFrames) {
+  CKqvVbaDoc* first = NewProject();
+  CKqvVbaDoc* second = NewProject();
+  ASSERT_TRUE(first && second);
+  HWND a = ViewFrame(first)->m_hWnd, b = ViewFrame(second)->m_hWnd;
+  auto place = [](HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r;
+  };
+  SendMessageA(Frame(), WM_COMMAND, ID_WINDOW_TILE_HORZ, 0);
+  RECT ra = place(a), rb = place(b);
+  EXPECT_TRUE(ra.bottom <= rb.top || rb.bottom <= ra.top) << "tiled frames do not overlap";
+  SendMessageA(Frame(), WM_COMMAND, ID_WINDOW_CASCADE, 0);
+  ra = place(a), rb = place(b);
+  EXPECT_NE(ra.left, rb.left);
+  EXPECT_NE(ra.top, rb.top);
+  EXPECT_TRUE(ra.bottom > rb.top && rb.bottom > ra.top) << "cascaded frames overlap";
 }
 
 }  // namespace host_menus
