@@ -10,6 +10,7 @@
 #include "platform/afx/MdiChildWnd.h"
 #include "automation/tools/AboutDlg.h"
 #include "platform/vba/Apc.h"
+#include "platform/win/Menus.h"
 #include "platform/win/WinUser.h"
 
 CMainFrame::CMainFrame(CKqvVbaApp* application) : application_(application) {}
@@ -47,6 +48,9 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       DestroyWindow();
       return 0;
     }
+    case WM_INITMENUPOPUP:
+      UpdatePopup(reinterpret_cast<HMENU>(wParam));
+      break;
     case WM_ENABLE: {
       const LRESULT result = CMDIFrameWnd::WindowProc(message, wParam, lParam);
       IApcMessageComponent* component = application_ ? application_->GetMessageComponent() : nullptr;
@@ -92,6 +96,31 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
     return application_->OnProjectCommand(LOWORD(wParam));
   if (OnFileCommand(LOWORD(wParam))) return TRUE;
   return CMDIFrameWnd::OnCommand(wParam, lParam);
+}
+
+void CMainFrame::UpdatePopup(HMENU popup) {
+  if (!application_ || !popup) return;
+  for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+    const UINT id = GetMenuItemID(popup, i);
+    BOOL enabled = FALSE, checked = FALSE;
+    switch (id) {
+      case ID_VBA_EDITOR:
+      case ID_PROPERTIES_WINDOW:
+        enabled = application_->GetEngine() != nullptr;
+        break;
+      case ID_RECORD_MACRO:
+      case ID_PAUSE_RECORDING:
+      case ID_RESUME_RECORDING:
+      case ID_STOP_RECORDING:
+      case ID_DESIGN_MODE:
+        enabled = application_->IsProjectCommandEnabled(id, &checked);
+        break;
+      default:
+        continue;
+    }
+    EnableMenuItem(popup, static_cast<UINT>(i), MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
+    CheckMenuItem(popup, static_cast<UINT>(i), MF_BYPOSITION | (checked ? MF_CHECKED : MF_UNCHECKED));
+  }
 }
 
 BOOL CMainFrame::OnFileCommand(UINT id) {

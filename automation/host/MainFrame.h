@@ -36,6 +36,9 @@ class CMainFrame : public CMDIFrameWnd {
   // The framework's file and window items: new, open, save, save as and
   // close of the active project, exit, cascade and tile; FALSE for other ids.
   BOOL OnFileCommand(UINT id);
+  // A pop-up about to open: the editor items enabled while the engine exists,
+  // the project items enabled and checked as the application says.
+  void UpdatePopup(HMENU popup);
   void Discard();
 
   CKqvVbaApp* application_;

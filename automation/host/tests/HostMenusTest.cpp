@@ -332,4 +332,39 @@ TEST_F(HostFrameMenus, TheWindowCommandsCascadeAndTileTheProjectFrames) {
   EXPECT_TRUE(ra.bottom > rb.top && rb.bottom > ra.top) << "cascaded frames overlap";
 }
 
+// A pop-up opened from the project menu shows its items enabled, grayed and
+// checked as the recorder and the project's mode are.
+TEST_F(HostFrameMenus, AnOpenedPopupShowsTheRecorderAndDesignModeStates) {
+  CKqvVbaDoc* doc = NewProject();
+  ASSERT_TRUE(doc);
+  HMENU bar = GetMenu(Frame());
+  ASSERT_EQ(GetMenuItemCount(bar), 7);
+  HMENU view = GetSubMenu(bar, 2), macros = GetSubMenu(bar, 4);
+  auto states = [&](HMENU popup, int index, std::initializer_list<UINT> ids) {
+    SendMessageA(Frame(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), index);
+    std::vector<std::string> shown;
+    for (UINT id : ids) {
+      const UINT state = GetMenuState(popup, id, MF_BYCOMMAND);
+      shown.push_back(std::string(state & MF_GRAYED ? "grayed" : "enabled") + (state & MF_CHECKED ? " checked" : ""));
+    }
+    return shown;
+  };
+  using Shown = std::vector<std::string>;
+  const auto recorder = {UINT{ID_RECORD_MACRO}, UINT{ID_PAUSE_RECORDING}, UINT{ID_RESUME_RECORDING},
+                         UINT{ID_STOP_RECORDING}};
+  EXPECT_EQ(states(macros, 4, recorder), (Shown{"enabled", "grayed", "grayed", "grayed"}));
+  SendMessageA(Frame(), WM_COMMAND, ID_RECORD_MACRO, 0);
+  ASSERT_TRUE(app->IsMacroRecording());
+  EXPECT_EQ(states(macros, 4, recorder), (Shown{"grayed", "enabled", "enabled", "enabled"}));
+  SendMessageA(Frame(), WM_COMMAND, ID_STOP_RECORDING, 0);
+  EXPECT_EQ(states(macros, 4, recorder), (Shown{"enabled", "grayed", "grayed", "grayed"}));
+
+  doc->GetEngineProject()->put_Mode(APC_MODE_RUN);
+  const auto editor = {UINT{ID_PROPERTIES_WINDOW}, UINT{ID_VBA_EDITOR}, UINT{ID_DESIGN_MODE}};
+  EXPECT_EQ(states(view, 2, editor), (Shown{"enabled", "enabled", "enabled"}));
+  SendMessageA(Frame(), WM_COMMAND, ID_DESIGN_MODE, 0);
+  EXPECT_EQ(states(view, 2, editor), (Shown{"enabled", "enabled", "enabled checked"}));
+  SendMessageA(Frame(), WM_COMMAND, ID_DESIGN_MODE, 0);
+}
+
 }  // namespace host_menus
