@@ -8,6 +8,7 @@
 #include "automation/host/KqvVbaDoc.h"
 #include "interfaces/automation/IVobrinProject.h"
 #include "platform/afx/MdiChildWnd.h"
+#include "platform/afx/RecentFileList.h"
 #include "automation/tools/AboutDlg.h"
 #include "platform/vba/Apc.h"
 #include "platform/win/Menus.h"
@@ -98,8 +99,50 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CMDIFrameWnd::OnCommand(wParam, lParam);
 }
 
+void CMainFrame::ShowRecentFiles(HMENU popup) {
+  int at = -1;
+  for (int i = 0; i < GetMenuItemCount(popup) && at < 0; ++i)
+    if (GetMenuItemID(popup, i) == ID_FILE_MRU_FILE1) at = i;
+  CRecentFileList* recent = application_->m_pRecentFileList;
+  if (at < 0 || !recent) return;
+  // The entries of the last showing go; the first item stays as the place.
+  for (UINT id = ID_FILE_MRU_FILE1 + 1; id < ID_FILE_MRU_FILE1 + 16; ++id) DeleteMenu(popup, id, MF_BYCOMMAND);
+  CString name;
+  if (!recent->GetDisplayName(name, 0, nullptr, 0)) {
+    ModifyMenuA(popup, static_cast<UINT>(at), MF_BYPOSITION | MF_STRING | MF_GRAYED, ID_FILE_MRU_FILE1, "Recent File");
+    return;
+  }
+  for (int i = 0; i < recent->GetSize() && recent->GetDisplayName(name, i, nullptr, 0); ++i) {
+    name.Replace("&", "&&");
+    CString text;
+    text.Format("&%d %s", i + 1, static_cast<LPCSTR>(name));
+    const UINT id = ID_FILE_MRU_FILE1 + static_cast<UINT>(i);
+    if (i == 0) ModifyMenuA(popup, static_cast<UINT>(at), MF_BYPOSITION | MF_STRING, id, text);
+    else InsertMenuA(popup, static_cast<UINT>(at + i), MF_BYPOSITION | MF_STRING, id, text);
+  }
+}
+
+BOOL CMainFrame::OpenRecentFile(UINT id) {
+  CRecentFileList* recent = application_->m_pRecentFileList;
+  const int index = static_cast<int>(id) - ID_FILE_MRU_FILE1;
+  if (!recent || index < 0 || index >= recent->GetSize() || index >= 16) return FALSE;
+  const CString path = (*recent)[index];
+  if (path.IsEmpty()) return TRUE;
+  SHORT success = 0;
+  IVobrinProject* project = application_->ProjectLoad(path, &success);
+  if (project) {
+    project->Release();
+  } else {
+    // A file that cannot be opened leaves the list.
+    recent->Remove(index);
+    recent->WriteList();
+  }
+  return TRUE;
+}
+
 void CMainFrame::UpdatePopup(HMENU popup) {
   if (!application_ || !popup) return;
+  ShowRecentFiles(popup);
   for (int i = 0; i < GetMenuItemCount(popup); ++i) {
     const UINT id = GetMenuItemID(popup, i);
     BOOL enabled = FALSE, checked = FALSE;
@@ -127,6 +170,7 @@ BOOL CMainFrame::OnFileCommand(UINT id) {
   SHORT success = 0;
   IVobrinProject* made = nullptr;
   CKqvVbaDoc* project = application_->ActiveProject();
+  if (id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + 16) return OpenRecentFile(id);
   switch (id) {
     case ID_FILE_NEW:
       made = application_->ProjectNew(&success);

@@ -34,11 +34,17 @@ class CMainFrame : public CMDIFrameWnd {
   };
   LRESULT OnEventRecord(WPARAM kind, LPARAM record);
   // The framework's file and window items: new, open, save, save as and
-  // close of the active project, exit, cascade and tile; FALSE for other ids.
+  // close of the active project, the recent files, exit, cascade and tile;
+  // FALSE for other ids.
   BOOL OnFileCommand(UINT id);
   // A pop-up about to open: the editor items enabled while the engine exists,
   // the project items enabled and checked as the application says.
   void UpdatePopup(HMENU popup);
+  // The recent files in place of the popup's "Recent File" item ("&1 name" ...,
+  // the one grayed "Recent File" while the list is empty).
+  void ShowRecentFiles(HMENU popup);
+  // Opens entry `id` of the recent files; one that cannot be opened leaves the list.
+  BOOL OpenRecentFile(UINT id);
   void Discard();
 
   CKqvVbaApp* application_;

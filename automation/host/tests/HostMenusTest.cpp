@@ -367,4 +367,48 @@ TEST_F(HostFrameMenus, AnOpenedPopupShowsTheRecorderAndDesignModeStates) {
   SendMessageA(Frame(), WM_COMMAND, ID_DESIGN_MODE, 0);
 }
 
+// Opened projects join the File menu's recent files, newest first, kept in
+// the profile; choosing one opens it, and one whose file is gone leaves the list.
+TEST_F(HostFrameMenus, OpenedProjectsAreTheRecentFilesOfTheFileMenu) {
+  auto recent = [&] {
+    HMENU file = GetSubMenu(GetMenu(Frame()), 0);
+    SendMessageA(Frame(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
+    std::vector<std::string> shown;
+    for (UINT id = ID_FILE_MRU_FILE1; id < ID_FILE_MRU_FILE1 + 4; ++id) {
+      char text[128] = {};
+      if (!GetMenuStringA(file, id, text, sizeof text, MF_BYCOMMAND)) continue;
+      std::string entry = text;
+      if (GetMenuState(file, id, MF_BYCOMMAND) & MF_GRAYED) entry += " (grayed)";
+      // The shown name ends with the file's name.
+      const size_t slash = entry.find_last_of("/\\");
+      if (entry.rfind("&", 0) == 0 && slash != std::string::npos) entry = entry.substr(0, 3) + entry.substr(slash + 1);
+      shown.push_back(entry);
+    }
+    return shown;
+  };
+  using Shown = std::vector<std::string>;
+  EXPECT_EQ(recent(), Shown{"Recent File (grayed)"});
+  for (const char* name : {"First.qvb", "Second.qvb"}) {
+    CKqvVbaDoc* made = NewProject();
+    ASSERT_TRUE(made && SaveAs(made, File(name)));
+    made->SetModifiedFlag(FALSE);
+    app->ProjectCloseAll();
+    ASSERT_TRUE(Load(File(name))) << name;
+    app->ProjectCloseAll();
+  }
+  EXPECT_EQ(recent(), (Shown{"&1 Second.qvb", "&2 First.qvb"}));
+  EXPECT_EQ(std::string(app->GetProfileString("Recent File List", "File1")), File("Second.qvb"));
+
+  SendMessageA(Frame(), WM_COMMAND, ID_FILE_MRU_FILE1 + 1, 0);
+  EXPECT_TRUE(app->FindProjectByPath(File("First.qvb").c_str())) << "the second entry opens";
+  EXPECT_EQ(recent(), (Shown{"&1 First.qvb", "&2 Second.qvb"}));
+  app->ProjectCloseAll();
+
+  std::filesystem::remove(File("Second.qvb"));
+  SendMessageA(Frame(), WM_COMMAND, ID_FILE_MRU_FILE1 + 1, 0);
+  EXPECT_TRUE(app->Projects().empty());
+  EXPECT_EQ(recent(), Shown{"&1 First.qvb"}) << "a file that is gone leaves the list";
+  EXPECT_TRUE(std::string(app->GetProfileString("Recent File List", "File2")).empty());
+}
+
 }  // namespace host_menus
