@@ -7,6 +7,7 @@
 #include "automation/host/KqvVbaApp.h"
 #include "automation/host/KqvVbaDoc.h"
 #include "interfaces/automation/IVobrinProject.h"
+#include "platform/afx/DocTemplate.h"
 #include "platform/afx/MdiChildWnd.h"
 #include "platform/afx/RecentFileList.h"
 #include "automation/tools/AboutDlg.h"
@@ -190,6 +191,14 @@ BOOL CMainFrame::OnFileCommand(UINT id) {
       return TRUE;
     case ID_APP_EXIT:
       SendMessage(WM_CLOSE);
+      return TRUE;
+    case ID_WINDOW_NEW:
+      // Another frame with a view of the active project.
+      if (project && project->GetDocTemplate()) {
+        CDocTemplate* projects = project->GetDocTemplate();
+        if (CFrameWnd* frame = projects->CreateNewFrame(project, MDIGetActive()))
+          projects->InitialUpdateFrame(frame, project, TRUE);
+      }
       return TRUE;
     case ID_WINDOW_CASCADE:
       MDICascade();

@@ -34,7 +34,8 @@ class CMainFrame : public CMDIFrameWnd {
   };
   LRESULT OnEventRecord(WPARAM kind, LPARAM record);
   // The framework's file and window items: new, open, save, save as and
-  // close of the active project, the recent files, exit, cascade and tile;
+  // close of the active project, the recent files, exit, a new window on the
+  // active project, cascade and tile;
   // FALSE for other ids.
   BOOL OnFileCommand(UINT id);
   // A pop-up about to open: the editor items enabled while the engine exists,

@@ -411,4 +411,27 @@ TEST_F(HostFrameMenus, OpenedProjectsAreTheRecentFilesOfTheFileMenu) {
   EXPECT_TRUE(std::string(app->GetProfileString("Recent File List", "File2")).empty());
 }
 
+// A new window shows the active project in a second frame; closing one of
+// the two leaves the project open, closing the last closes it.
+TEST_F(HostFrameMenus, ANewWindowIsASecondFrameOfTheActiveProject) {
+  CKqvVbaDoc* doc = NewProject();
+  ASSERT_TRUE(doc);
+  doc->SetModifiedFlag(FALSE);
+  CFrameWnd* first = ViewFrame(doc);
+  ASSERT_TRUE(first);
+  SendMessageA(Frame(), WM_COMMAND, ID_WINDOW_NEW, 0);
+  std::vector<CFrameWnd*> frames;
+  for (POSITION at = doc->GetFirstViewPosition(); at;)
+    if (CView* view = doc->GetNextView(at)) frames.push_back(view->GetParentFrame());
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_NE(frames[0], frames[1]);
+  EXPECT_TRUE(dynamic_cast<CChildFrame*>(frames[1]));
+  EXPECT_EQ(Bar(), kProject);
+  SendMessageA(frames[1]->m_hWnd, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(app->IsOpenProject(doc)) << "the project keeps its other frame";
+  SendMessageA(first->m_hWnd, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(app->Projects().empty());
+  EXPECT_EQ(Bar(), kMain);
+}
+
 }  // namespace host_menus
