@@ -62,12 +62,10 @@ bool Entries(const std::vector<ScriptToken>& tokens, std::vector<ACCEL>& entries
 }  // namespace
 
 HACCEL LoadAcceleratorsA(HINSTANCE instance, LPCSTR name) {
-  HRSRC found = FindResourceA(instance, name, RT_ACCELERATOR);
-  if (!found) return nullptr;
-  const std::string script(static_cast<const char*>(LockResource(LoadResource(instance, found))),
-                           SizeofResource(instance, found));
+  std::vector<ScriptToken> tokens;
+  if (!yrel::platform::ResourceScriptTokens(instance, name, RT_ACCELERATOR, tokens)) return nullptr;
   std::vector<ACCEL> entries;
-  if (!Entries(yrel::platform::ScriptTokens(script), entries) || entries.empty()) {
+  if (!Entries(tokens, entries) || entries.empty()) {
     SetLastError(ERROR_INVALID_DATA);
     return nullptr;
   }

@@ -89,12 +89,10 @@ class MenuParser {
 }  // namespace
 
 HMENU LoadMenuA(HINSTANCE instance, LPCSTR name) {
-  HRSRC found = FindResourceA(instance, name, RT_MENU);
-  if (!found) return nullptr;
-  const std::string script(static_cast<const char*>(LockResource(LoadResource(instance, found))),
-                           SizeofResource(instance, found));
+  std::vector<Token> tokens;
+  if (!yrel::platform::ResourceScriptTokens(instance, name, RT_MENU, tokens)) return nullptr;
   HMENU menu = CreateMenu();
-  if (!MenuParser(yrel::platform::ScriptTokens(script)).Items(menu)) {
+  if (!MenuParser(std::move(tokens)).Items(menu)) {
     DestroyMenu(menu);
     SetLastError(ERROR_INVALID_DATA);
     return nullptr;

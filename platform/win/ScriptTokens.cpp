@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/base/Resources.h"
+
 namespace yrel::platform {
 
 std::vector<ScriptToken> ScriptTokens(const std::string& script) {
@@ -30,6 +32,15 @@ std::vector<ScriptToken> ScriptTokens(const std::string& script) {
     }
   }
   return tokens;
+}
+
+bool ResourceScriptTokens(HINSTANCE instance, LPCSTR name, LPCSTR type, std::vector<ScriptToken>& tokens) {
+  HRSRC found = FindResourceA(instance, name, type);
+  if (!found) return false;
+  const std::string script(static_cast<const char*>(LockResource(LoadResource(instance, found))),
+                           SizeofResource(instance, found));
+  tokens = ScriptTokens(script);
+  return true;
 }
 
 }  // namespace yrel::platform

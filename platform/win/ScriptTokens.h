@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/WinTypes.h"
+
 namespace yrel::platform {
 
 struct ScriptToken {
@@ -13,5 +15,9 @@ struct ScriptToken {
 };
 
 std::vector<ScriptToken> ScriptTokens(const std::string& script);
+
+// The tokens of a module's script resource of a type (RT_MENU,
+// RT_ACCELERATOR); false when there is none (FindResource's error kept).
+bool ResourceScriptTokens(HINSTANCE instance, LPCSTR name, LPCSTR type, std::vector<ScriptToken>& tokens);
 
 }  // namespace yrel::platform
