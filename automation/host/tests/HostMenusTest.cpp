@@ -59,7 +59,7 @@ std::vector<Item> Loaded(UINT id) {
   return items;
 }
 
-// Pieces the menus share.
+// Runs of items the menus share.
 std::vector<Item> Join(std::initializer_list<std::vector<Item>> parts) {
   std::vector<Item> all;
   for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
