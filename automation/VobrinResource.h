@@ -1,5 +1,7 @@
 // Resource numbers of the automation host (Vobrin.rc and the code).
 #pragma once
+// The framework's own commands (relative, so that resource scripts find it too).
+#include "../platform/afx/CommandIds.h"
 
 // Strings.
 #define IDS_MAKER_KEY 26            // the maker's key below HKEY_CURRENT_USER
@@ -42,6 +44,9 @@
 #define IDR_MAINFRAME 128
 #define IDR_VOBRINTYPE 129
 #define IDR_KQV7APPLICATION 138
+#define IDR_SRVR_INPLACE 4      // menu and keys while edited in place as a server
+#define IDR_SRVR_EMBEDDED 5     // menu and keys while embedded as a server
+#define IDR_CNTR_INPLACE 6      // menu and keys while an item is active in place
 
 // Bitmaps and icons.
 #define IDB_DIALOG_BACKGROUND 134
@@ -129,4 +134,6 @@
 #define ID_RESUME_RECORDING 32782
 #define ID_STOP_RECORDING 32783
 #define ID_BOOT_DUMMY 32781
-#define ID_APP_ABOUT 57664
+// The view's Esc: cancel in-place editing as container and as server.
+#define ID_CANCEL_EDIT_CNTR 32768
+#define ID_CANCEL_EDIT_SRVR 32769

@@ -101,6 +101,7 @@ BOOL CKqvVbaApp::Start() {
   static CString registryKey;
   registryKey = KqvLoadString(IDS_REGISTRY_KEY, "Gorm Kvist Pelm GmbH");
   SetRegistryKey(registryKey);
+  LoadStdProfileSettings(4);
   if (!projects_) {
     projects_ = new CMultiDocTemplate(IDR_VOBRINTYPE, RUNTIME_CLASS(CKqvVbaDoc), RUNTIME_CLASS(CChildFrame),
                                       RUNTIME_CLASS(CKqvVbaView));

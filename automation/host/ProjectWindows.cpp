@@ -9,6 +9,12 @@
 IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
 IMPLEMENT_DYNCREATE(CKqvVbaView, CView)
 
+BEGIN_MESSAGE_MAP(CKqvVbaView, CView)
+  ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
+  ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrint)
+  ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
+END_MESSAGE_MAP()
+
 BOOL CChildFrame::EngineAllowsClose() {
   CKqvVbaApp* app = CKqvVbaApp::Get();
   IApcMessageComponent* component = app ? app->GetMessageComponent() : nullptr;

@@ -2,7 +2,8 @@
 // The windows of a macro project's template: the child frame, which closes
 // only when the macro engine agrees (a running macro keeps it open), the
 // view, which draws nothing itself, keeps its selected item and makes its
-// document's engine project the active one when it becomes active, and the
+// document's engine project the active one when it becomes active and prints
+// through the framework (print, print direct, preview), and the
 // server item with its extent. This platform embeds no outside objects in
 // documents and has no in-place activation: no container item and no
 // in-place frame are made, and the insert-object command stays disabled.
@@ -33,6 +34,7 @@ class CKqvVbaView : public CView {
 
  private:
   CObject* selection_ = nullptr;
+  DECLARE_MESSAGE_MAP()
 };
 
 // The server item: the document's extent for the content aspect.

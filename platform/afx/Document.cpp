@@ -21,11 +21,12 @@ void CDocument::SetTitle(LPCSTR title) {
     if (CFrameWnd* frame = view->GetParentFrame()) frame->OnUpdateFrameTitle(TRUE);
 }
 
-void CDocument::SetPathName(LPCSTR path, BOOL) {
+void CDocument::SetPathName(LPCSTR path, BOOL addToRecent) {
   m_strPathName = path;
   CString name(path);
   int slash = std::max(name.ReverseFind('/'), name.ReverseFind('\\'));
   SetTitle(name.Mid(slash + 1));
+  if (addToRecent && AfxGetApp()) AfxGetApp()->AddToRecentFileList(path);
 }
 
 void CDocument::AddView(CView* view) {

@@ -3,9 +3,14 @@
 #include <algorithm>
 
 #include "platform/afx/ControlBar.h"
+#include "platform/afx/Dialog.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/afx/View.h"
 #include "platform/afx/WinApp.h"
+#include "platform/base/Resources.h"
+#include "platform/win/Accelerators.h"
+#include "platform/win/Menus.h"
+#include "platform/win/WindowMessages.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 IMPLEMENT_DYNCREATE(CMiniFrameWnd, CFrameWnd)
@@ -19,6 +24,8 @@ END_MESSAGE_MAP()
 
 CFrameWnd::~CFrameWnd() {
   for (CControlBar* bar : m_listControlBars) bar->m_pDockSite = nullptr;
+  if (m_hAccelTable) DestroyAcceleratorTable(m_hAccelTable);
+  if (m_hMenuDefault && IsMenu(m_hMenuDefault)) DestroyMenu(m_hMenuDefault);  // not gone with the window
 }
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCTA& cs) {
@@ -32,10 +39,29 @@ BOOL CFrameWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& 
   return CreateEx(exStyle, className, title, style, rect, parent, 0, context);
 }
 
-BOOL CFrameWnd::LoadFrame(UINT, DWORD style, CWnd* parent, CCreateContext* context) {
+BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
   CString title = m_strTitle;
   if (title.IsEmpty() && AfxGetApp() && AfxGetApp()->m_pszAppName) title = AfxGetApp()->m_pszAppName;
-  return Create(nullptr, title, style, RECT{0, 0, 640, 480}, parent, nullptr, 0, context);
+  if (!Create(nullptr, title, style, RECT{0, 0, 640, 480}, parent, nullptr, 0, context)) return FALSE;
+  LoadMenuAndKeys(resourceId);
+  return TRUE;
+}
+
+void CFrameWnd::LoadMenuAndKeys(UINT resourceId) {
+  if (!resourceId) return;
+  HINSTANCE resources = AfxGetResourceHandle();
+  if (!m_hAccelTable) m_hAccelTable = LoadAcceleratorsA(resources, MAKEINTRESOURCE(resourceId));
+  if (!m_hMenuDefault) m_hMenuDefault = LoadMenuA(resources, MAKEINTRESOURCE(resourceId));
+  if (m_hMenuDefault && !(GetStyle() & WS_CHILD)) {
+    ::SetMenu(m_hWnd, m_hMenuDefault);
+    ::DrawMenuBar(m_hWnd);
+  }
+}
+
+BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
+  if (!msg || !m_hAccelTable || !m_hWnd) return FALSE;
+  if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return FALSE;
+  return ::TranslateAccelerator(m_hWnd, m_hAccelTable, msg) ? TRUE : FALSE;
 }
 
 int CFrameWnd::OnCreate(LPCREATESTRUCTA cs) {

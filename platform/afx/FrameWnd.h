@@ -3,6 +3,10 @@
 // its edges. Commands go first to the active view (and its document), then
 // to the frame, then to the application.
 //
+// LoadFrame gives the frame the menu (top-level frames) and the accelerator
+// table of its resource number; the frame translates the table's keys for
+// the messages of its windows into commands.
+//
 // Ownership: made by a document template or the program; it deletes itself
 // when its window is destroyed. Destroying the application's main frame
 // ends the message loop.
@@ -21,7 +25,8 @@ class CFrameWnd : public CWnd {
   CFrameWnd() = default;
   ~CFrameWnd() override;
 
-  // Makes the window titled by the document template's or the frame's title.
+  // Makes the window titled by the document template's or the frame's title,
+  // with the menu and the keys of resource `resourceId` where there are such.
   virtual BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW, CWnd* parent = nullptr,
                          CCreateContext* context = nullptr);
   BOOL Create(LPCSTR className, LPCSTR title, DWORD style = WS_OVERLAPPEDWINDOW, const RECT& rect = RECT{0, 0, 640, 480},
@@ -49,12 +54,19 @@ class CFrameWnd : public CWnd {
 
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* handlerInfo) override;
   BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
+  // A key of the accelerator table becomes the frame's WM_COMMAND.
+  BOOL PreTranslateMessage(MSG* msg) override;
 
   CString m_strTitle;
+  // The frame's own menu and keys from LoadFrame (null without); the frame destroys them.
+  HMENU m_hMenuDefault = nullptr;
+  HACCEL m_hAccelTable = nullptr;
   // Whether the frame deletes itself when its window is gone.
   BOOL m_bAutoDelete = TRUE;
 
  protected:
+  // The menu and the keys of the resource number.
+  void LoadMenuAndKeys(UINT resourceId);
   int OnCreate(LPCREATESTRUCTA cs);
   void OnSize(UINT type, int cx, int cy);
   void OnClose();

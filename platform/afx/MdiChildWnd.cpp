@@ -4,18 +4,36 @@
 #include "platform/afx/MdiFrameWnd.h"
 #include "platform/afx/View.h"
 #include "platform/afx/WinApp.h"
+#include "platform/win/Menus.h"
 
 IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
   ON_WM_CLOSE()
+  ON_WM_DESTROY()
   ON_MESSAGE(WM_MDIACTIVATE, OnMdiActivate)
 END_MESSAGE_MAP()
 
-BOOL CMDIChildWnd::LoadFrame(UINT, DWORD style, CWnd* parent, CCreateContext* context) {
+BOOL CMDIChildWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
   auto* frame = DYNAMIC_DOWNCAST(CMDIFrameWnd, parent ? parent : AfxGetMainWnd());
   if (!frame) return FALSE;
+  // Loaded first: the frame may become active while it is made.
+  LoadMenuAndKeys(resourceId);
   return Create(nullptr, m_strTitle, style, RECT{0, 0, 400, 300}, frame, context);
+}
+
+void CMDIChildWnd::ShowMenuOnFrame(BOOL own) {
+  CMDIFrameWnd* frame = GetMDIFrame();
+  if (!frame || !frame->m_hWnd) return;
+  HMENU menu = own && m_hMenuDefault ? m_hMenuDefault : frame->m_hMenuDefault;
+  if (!own && ::GetMenu(frame->m_hWnd) != m_hMenuDefault) return;  // another child's menu stays
+  ::SetMenu(frame->m_hWnd, menu);
+  ::DrawMenuBar(frame->m_hWnd);
+}
+
+void CMDIChildWnd::OnDestroy() {
+  if (m_hMenuDefault) ShowMenuOnFrame(FALSE);
+  CFrameWnd::OnDestroy();
 }
 
 BOOL CMDIChildWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& rect, CMDIFrameWnd* parent,
@@ -43,6 +61,10 @@ void CMDIChildWnd::MDIDestroy() {
 
 LRESULT CMDIChildWnd::OnMdiActivate(WPARAM deactivated, LPARAM activated) {
   const LRESULT result = DefWindowProc(WM_MDIACTIVATE, deactivated, activated);
+  if (m_hMenuDefault) {
+    if (reinterpret_cast<HWND>(activated) == m_hWnd) ShowMenuOnFrame(TRUE);
+    else if (!activated) ShowMenuOnFrame(FALSE);
+  }
   if (CView* view = GetActiveView()) {
     const BOOL active = reinterpret_cast<HWND>(activated) == m_hWnd;
     view->OnActivateView(active, active ? view : nullptr, active ? nullptr : view);

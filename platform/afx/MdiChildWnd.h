@@ -1,6 +1,8 @@
 #pragma once
 // A child frame inside an MDI frame's client, around one view of a document.
-// It deletes itself when its window is destroyed (as frames do).
+// It deletes itself when its window is destroyed (as frames do). The menu of
+// its resource number is the MDI frame's menu while the child is active; the
+// frame's own menu comes back when no child is.
 #include "platform/afx/FrameWnd.h"
 
 class CMDIFrameWnd;
@@ -20,6 +22,9 @@ class CMDIChildWnd : public CFrameWnd {
 
  protected:
   void OnClose();
+  void OnDestroy();
+  // Puts this child's menu (own) or the frame's own menu on the MDI frame.
+  void ShowMenuOnFrame(BOOL own);
   // The MDI client's activation: the active view learns that it became active or lost it.
   LRESULT OnMdiActivate(WPARAM deactivated, LPARAM activated);
   DECLARE_MESSAGE_MAP()

@@ -1,5 +1,8 @@
 #include "platform/afx/WinApp.h"
 
+#include "platform/afx/CommandIds.h"
+#include "platform/afx/RecentFileList.h"
+
 #include "platform/afx/AppSlot.h"
 
 #include "platform/afx/DocTemplate.h"
@@ -36,7 +39,22 @@ CWinApp::CWinApp(LPCSTR appName) : m_pszAppName(appName), m_pszProfileName(appNa
 
 CWinApp::~CWinApp() {
   for (CDocTemplate* t : templates_) delete t;
+  delete m_pRecentFileList;
   if (g_app == this) g_app = nullptr;
+}
+
+void CWinApp::LoadStdProfileSettings(UINT maxMru) {
+  delete m_pRecentFileList;
+  m_pRecentFileList = nullptr;
+  if (!maxMru) return;
+  m_pRecentFileList = new CRecentFileList(ID_FILE_MRU_FILE1, "Recent File List", "File%d", static_cast<int>(maxMru));
+  m_pRecentFileList->ReadList();
+}
+
+void CWinApp::AddToRecentFileList(LPCSTR path) {
+  if (!m_pRecentFileList || !path || !*path) return;
+  m_pRecentFileList->Add(path);
+  m_pRecentFileList->WriteList();
 }
 
 int CWinApp::Run() {

@@ -11,6 +11,7 @@
 
 class CDocTemplate;
 class CDocument;
+class CRecentFileList;
 class CWnd;
 
 class CWinApp : public CCmdTarget {
@@ -46,6 +47,14 @@ class CWinApp : public CCmdTarget {
   BOOL WriteProfileString(LPCSTR section, LPCSTR entry, LPCSTR value);
   BOOL GetProfileBinary(LPCSTR section, LPCSTR entry, LPBYTE* data, UINT* bytes);
   BOOL WriteProfileBinary(LPCSTR section, LPCSTR entry, const BYTE* data, UINT bytes);
+
+  // The recent-file list: `maxMru` entries ("Recent File List", "File1"...)
+  // read from the profile; without it (0) no list is kept.
+  void LoadStdProfileSettings(UINT maxMru = 4);
+  // Puts the file first in the recent-file list and writes the list back.
+  virtual void AddToRecentFileList(LPCSTR path);
+  // The list (owned by the application), or null.
+  CRecentFileList* m_pRecentFileList = nullptr;
 
   void AddDocTemplate(CDocTemplate* docTemplate);  // the application deletes its templates
   const std::vector<CDocTemplate*>& DocTemplates() const { return templates_; }

@@ -24,5 +24,10 @@ BOOL DestroyAcceleratorTable(HACCEL table);
 // Copies up to count entries (all when entries is null: answers the count).
 int CopyAcceleratorTableA(HACCEL table, LPACCEL entries, int count);
 #define CopyAcceleratorTable CopyAcceleratorTableA
+// The module's ACCELERATORS resource as a table; null when it has none
+// (ERROR_RESOURCE_NAME_NOT_FOUND) or its script cannot be read or is empty
+// (ERROR_INVALID_DATA). The caller destroys it.
+HACCEL LoadAcceleratorsA(HINSTANCE instance, LPCSTR name);
+#define LoadAccelerators LoadAcceleratorsA
 // True when the key-down message matched an entry and WM_COMMAND was sent.
 int TranslateAccelerator(HWND window, HACCEL table, LPMSG message);

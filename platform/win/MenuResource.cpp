@@ -1,7 +1,6 @@
 // Menus from a module's MENU resources: the script text the resource
 // compiler keeps ("POPUP", "MENUITEM" with a text and a numeric command,
 // "MENUITEM SEPARATOR", the flags GRAYED, INACTIVE and CHECKED).
-#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -10,41 +9,11 @@
 #include "platform/base/LastError.h"
 #include "platform/base/Resources.h"
 #include "platform/win/Menus.h"
+#include "platform/win/ScriptTokens.h"
 
 namespace {
 
-struct Token {
-  bool text = false;  // a quoted text
-  std::string value;
-};
-
-std::vector<Token> Tokens(const std::string& script) {
-  std::vector<Token> tokens;
-  for (size_t i = 0; i < script.size();) {
-    const char c = script[i];
-    if (std::isspace(static_cast<unsigned char>(c)) || c == ',') {
-      ++i;
-    } else if (c == '"') {
-      Token token;
-      token.text = true;
-      for (++i; i < script.size(); ++i) {
-        if (script[i] == '"' && i + 1 < script.size() && script[i + 1] == '"') token.value += '"', ++i;
-        else if (script[i] == '"') break;
-        else if (script[i] == '\\' && i + 1 < script.size() && script[i + 1] == 't') token.value += '\t', ++i;
-        else token.value += script[i];
-      }
-      ++i;
-      tokens.push_back(token);
-    } else {
-      Token token;
-      while (i < script.size() && !std::isspace(static_cast<unsigned char>(script[i])) && script[i] != ',' &&
-             script[i] != '"')
-        token.value += static_cast<char>(std::toupper(static_cast<unsigned char>(script[i++])));
-      tokens.push_back(token);
-    }
-  }
-  return tokens;
-}
+using Token = yrel::platform::ScriptToken;
 
 class MenuParser {
  public:
@@ -120,12 +89,10 @@ class MenuParser {
 }  // namespace
 
 HMENU LoadMenuA(HINSTANCE instance, LPCSTR name) {
-  HRSRC found = FindResourceA(instance, name, RT_MENU);
-  if (!found) return nullptr;
-  const std::string script(static_cast<const char*>(LockResource(LoadResource(instance, found))),
-                           SizeofResource(instance, found));
+  std::vector<Token> tokens;
+  if (!yrel::platform::ResourceScriptTokens(instance, name, RT_MENU, tokens)) return nullptr;
   HMENU menu = CreateMenu();
-  if (!MenuParser(Tokens(script)).Items(menu)) {
+  if (!MenuParser(std::move(tokens)).Items(menu)) {
     DestroyMenu(menu);
     SetLastError(ERROR_INVALID_DATA);
     return nullptr;
