@@ -18,6 +18,8 @@
 #include "automation/tools/InfoDialog.h"
 #include "automation/tools/KqvMessageBox.h"
 #include "platform/afx/OleControlSite.h"
+#include "platform/afx/ResourceScope.h"
+#include "platform/base/Module.h"
 #include "automation/tools/ProgramOptions.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/afx/Document.h"
@@ -109,6 +111,7 @@ BOOL CKqvVbaApp::Start() {
   }
 
   frame_ = new CMainFrame(this);
+  CAfxResourceScope ownResources(YREL_THIS_MODULE());  // menu and keys of the host, wherever it is loaded
   if (!frame_->LoadFrame(IDR_MAINFRAME, kFrameStyle, nullptr)) {
     frame_ = nullptr;  // a frame that could not be made deletes itself
     return FALSE;

@@ -4,6 +4,8 @@
 
 #include "automation/host/KqvVbaDoc.h"
 #include "automation/host/MainFrame.h"
+#include "platform/afx/ResourceScope.h"
+#include "platform/base/Module.h"
 #include "platform/vba/Apc.h"
 
 IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
@@ -26,6 +28,7 @@ BOOL CChildFrame::EngineAllowsClose() {
 BOOL CChildFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
   CKqvVbaApp* app = CKqvVbaApp::Get();
   if (!parent && app) parent = app->GetMainFrame();
+  CAfxResourceScope ownResources(YREL_THIS_MODULE());  // menu and keys of the host, wherever it is loaded
   return CMDIChildWnd::LoadFrame(resourceId, style, parent, context);
 }
 

@@ -23,6 +23,7 @@
 #include "platform/instrument/install/InstrumentInstall.h"
 #include "platform/testing/TestHome.h"
 #include "platform/registry/Registry.h"
+#include "platform/win/Menus.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
@@ -363,3 +364,18 @@ TEST_F(VobrinServer, EventsRaisedAtItsHandlerReachEverySinkOfEveryEntryObjectAft
 }
 
 }  // namespace
+
+// The host's hidden main frame takes its menu and keys from the library's own
+// resources, not from the program that loaded it.
+TEST_F(VobrinServer, TheHostsFrameCarriesItsMenuFromTheLibrarysOwnResources) {
+  CComPtr<IDispatch> application;
+  ASSERT_EQ(application.CoCreateInstance(u"Kqv7Vba.Application"), S_OK);
+  HWND frame = FindWindowA(nullptr, "Vobrin");
+  ASSERT_NE(frame, nullptr);
+  HMENU menu = GetMenu(frame);
+  ASSERT_NE(menu, nullptr) << "menu 128 found in the library";
+  ASSERT_GT(GetMenuItemCount(menu), 0);
+  char first[64] = {};
+  GetMenuStringA(menu, 0, first, sizeof first, MF_BYPOSITION);
+  EXPECT_STREQ(first, "&File");
+}

@@ -3,16 +3,10 @@
 // from the display server's own module (the library that holds this code),
 // then the previous resource module again. Around every dialog the display
 // server runs. Main thread.
-#include "platform/afx/Dialog.h"
+#include "platform/afx/ResourceScope.h"
 #include "platform/base/Module.h"
 
-class CFcsModuleResources {
+class CFcsModuleResources : public CAfxResourceScope {
  public:
-  CFcsModuleResources() : m_previous(AfxGetResourceHandle()) { AfxSetResourceHandle(YREL_THIS_MODULE()); }
-  ~CFcsModuleResources() { AfxSetResourceHandle(m_previous); }
-  CFcsModuleResources(const CFcsModuleResources&) = delete;
-  CFcsModuleResources& operator=(const CFcsModuleResources&) = delete;
-
- private:
-  HINSTANCE m_previous;
+  CFcsModuleResources() : CAfxResourceScope(YREL_THIS_MODULE()) {}
 };
