@@ -5,6 +5,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/DispatchCall.h"
 #include "platform/com/Persist.h"
+#include "platform/win/OlePicture.h"
 
 namespace {
 
@@ -105,14 +106,11 @@ HRESULT WriteVariant(const VARIANT* value, IStream* stream) {
     case VT_UNKNOWN: {
       // The COM stream form: the class, then what the object writes.
       IUnknown* object = value->punkVal;
-      if (!object) return WriteBytes(stream, &GUID_NULL, sizeof(GUID));
-      IPersistStreamInit* persist = nullptr;
-      if (HRESULT hr = object->QueryInterface(__uuidof(IPersistStreamInit), reinterpret_cast<void**>(&persist)); FAILED(hr))
+      if (!object) return OleSaveToStream(nullptr, stream);
+      IPersistStream* persist = nullptr;
+      if (HRESULT hr = object->QueryInterface(__uuidof(IPersistStream), reinterpret_cast<void**>(&persist)); FAILED(hr))
         return hr;
-      CLSID clsid = {};
-      HRESULT hr = persist->GetClassID(&clsid);
-      if (SUCCEEDED(hr)) hr = WriteBytes(stream, &clsid, sizeof clsid);
-      if (SUCCEEDED(hr)) hr = persist->Save(stream, TRUE);
+      const HRESULT hr = OleSaveToStream(persist, stream);
       persist->Release();
       return hr;
     }
@@ -148,13 +146,25 @@ HRESULT ReadVariant(VARIANT* value, IStream* stream) {
     }
     case VT_DISPATCH:
     case VT_UNKNOWN: {
-      // Only a null object can be read: what another class wrote carries no
+      // A null object or a picture: what another class wrote carries no
       // length, so the rest of the record could not be found after it.
+      ULONGLONG start = 0;
       CLSID clsid = {};
+      if (HRESULT hr = StreamPosition(stream, &start); FAILED(hr)) return hr;
       if (HRESULT hr = ReadBytes(stream, &clsid, sizeof clsid); FAILED(hr)) return hr;
-      if (clsid != GUID_NULL) return E_FAIL;
+      if (clsid == GUID_NULL) {
+        value->vt = type;
+        value->punkVal = nullptr;
+        return S_OK;
+      }
+      if (clsid != CLSID_StdPicture) return E_FAIL;
+      if (HRESULT hr = SeekStream(stream, start); FAILED(hr)) return hr;
+      IUnknown* picture = nullptr;
+      if (FAILED(OleLoadFromStream(stream, type == VT_DISPATCH ? IID_IDispatch : IID_IUnknown,
+                                   reinterpret_cast<void**>(&picture))))
+        return E_FAIL;
       value->vt = type;
-      value->punkVal = nullptr;
+      value->punkVal = picture;
       return S_OK;
     }
     case VT_EMPTY:

@@ -1,7 +1,7 @@
 #pragma once
 // Persistence of objects into a caller's stream or storage: IPersist (the
-// class identity), IPersistStreamInit (a stream, with a dirty flag and a
-// fresh start) and IPersistStorage (a structured storage). Any thread the
+// class identity), IPersistStream (a stream, with a dirty flag),
+// IPersistStreamInit (the same with a fresh start) and IPersistStorage (a structured storage). Any thread the
 // object allows.
 #include "platform/com/Storage.h"
 
@@ -12,6 +12,18 @@ struct IPersist : IUnknown {
   ~IPersist() = default;
 };
 YREL_DECLARE_IID(IPersist, 0x0000010C, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46);
+
+struct IPersistStream : IPersist {
+  // S_OK when there are unsaved changes, S_FALSE otherwise.
+  STDMETHOD(IsDirty)() PURE;
+  STDMETHOD(Load)(IStream* stream) PURE;
+  STDMETHOD(Save)(IStream* stream, BOOL clearDirty) PURE;
+  STDMETHOD(GetSizeMax)(ULARGE_INTEGER* size) PURE;
+
+ protected:
+  ~IPersistStream() = default;
+};
+YREL_DECLARE_IID(IPersistStream, 0x00000109, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46);
 
 struct IPersistStreamInit : IPersist {
   // S_OK when there are unsaved changes, S_FALSE otherwise.

@@ -1,14 +1,72 @@
 #include "platform/win/OlePicture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
+#include "platform/com/ClassObjects.h"
 #include "platform/com/TypeInfo.h"
+#include "platform/win/Resources.h"
 #include "platform/win/WinUser.h"
 
 namespace {
 
 constexpr LONG kHimetricPerInch = 2540;
+
+// The stream form's leading word: "lt", two zero bytes.
+constexpr DWORD kPictureMagic = 0x0000746C;
+// A stored picture larger than this is refused rather than allocated.
+constexpr DWORD kLargestPicture = 256u << 20;
+
+void PutWord(std::vector<BYTE>& out, size_t at, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out[at + i] = static_cast<BYTE>(value >> (8 * i));
+}
+
+// The bitmap as a .bmp file of 32-bit rows, bottom row first; empty when its
+// pixels cannot be read.
+std::vector<BYTE> BitmapFileBytes(HBITMAP bitmap, const BITMAP& info) {
+  if (!bitmap || info.bmWidth <= 0 || info.bmHeight <= 0) return {};
+  const size_t pixels = size_t(info.bmWidth) * size_t(info.bmHeight) * 4;
+  constexpr size_t kHeaders = 14 + 40;
+  std::vector<BYTE> file(kHeaders + pixels, 0);
+  BITMAPINFO header{};
+  header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  header.bmiHeader.biWidth = info.bmWidth;
+  header.bmiHeader.biHeight = info.bmHeight;
+  header.bmiHeader.biPlanes = 1;
+  header.bmiHeader.biBitCount = 32;
+  header.bmiHeader.biCompression = BI_RGB;
+  HDC screen = ::GetDC(nullptr);
+  const int lines = ::GetDIBits(screen, bitmap, 0, static_cast<UINT>(info.bmHeight), file.data() + kHeaders, &header,
+                                DIB_RGB_COLORS);
+  ::ReleaseDC(nullptr, screen);
+  if (lines != info.bmHeight) return {};
+  file[0] = 'B';
+  file[1] = 'M';
+  PutWord(file, 2, static_cast<uint32_t>(file.size()), 4);
+  PutWord(file, 10, kHeaders, 4);
+  PutWord(file, 14, 40, 4);
+  PutWord(file, 18, static_cast<uint32_t>(info.bmWidth), 4);
+  PutWord(file, 22, static_cast<uint32_t>(info.bmHeight), 4);
+  PutWord(file, 26, 1, 2);
+  PutWord(file, 28, 32, 2);
+  PutWord(file, 34, static_cast<uint32_t>(pixels), 4);
+  return file;
+}
+
+HRESULT ReadExactly(IStream* stream, void* bytes, ULONG count) {
+  ULONG read = 0;
+  const HRESULT hr = stream->Read(bytes, count, &read);
+  return FAILED(hr) ? hr : (read == count ? S_OK : E_FAIL);
+}
+
+HRESULT WriteExactly(IStream* stream, const void* bytes, ULONG count) {
+  ULONG written = 0;
+  const HRESULT hr = stream->Write(bytes, count, &written);
+  return FAILED(hr) ? hr : (written == count ? S_OK : STG_E_MEDIUMFULL);
+}
 
 LONG Rounded(LONGLONG numerator, LONGLONG denominator) {
   if (denominator == 0) return 0;
@@ -16,22 +74,20 @@ LONG Rounded(LONGLONG numerator, LONGLONG denominator) {
   return static_cast<LONG>(numerator >= 0 ? (numerator + half) / denominator : (numerator - half) / denominator);
 }
 
-// A bitmap picture. Sizes are fixed when it is made, at the screen's resolution.
-class BitmapPicture final : public IPicture, public IPictureDisp {
+// A bitmap picture. Sizes are fixed when its bitmap is given, at the screen's
+// resolution. One made for loading holds no bitmap until its Load.
+class BitmapPicture final : public IPicture, public IPictureDisp, public IPersistStream {
  public:
+  BitmapPicture() : bitmap_(nullptr), own_(TRUE), info_{} { ReadResolution(); }
   BitmapPicture(HBITMAP bitmap, const BITMAP& info, BOOL own) : bitmap_(bitmap), own_(own), info_(info) {
-    HDC screen = ::GetDC(nullptr);
-    dpiX_ = ::GetDeviceCaps(screen, LOGPIXELSX);
-    dpiY_ = ::GetDeviceCaps(screen, LOGPIXELSY);
-    ::ReleaseDC(nullptr, screen);
-    if (dpiX_ <= 0) dpiX_ = 96;
-    if (dpiY_ <= 0) dpiY_ = 96;
+    ReadResolution();
   }
 
   STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
     if (!object) return E_POINTER;
     if (riid == IID_IUnknown || riid == __uuidof(IPicture)) *object = static_cast<IPicture*>(this);
     else if (riid == IID_IDispatch || riid == __uuidof(IPictureDisp)) *object = static_cast<IPictureDisp*>(this);
+    else if (riid == __uuidof(IPersist) || riid == __uuidof(IPersistStream)) *object = static_cast<IPersistStream*>(this);
     else {
       *object = nullptr;
       return E_NOINTERFACE;
@@ -56,7 +112,7 @@ class BitmapPicture final : public IPicture, public IPictureDisp {
   }
   STDMETHODIMP get_Type(SHORT* type) override {
     if (!type) return E_POINTER;
-    *type = PICTYPE_BITMAP;
+    *type = bitmap_ ? PICTYPE_BITMAP : PICTYPE_NONE;
     return S_OK;
   }
   STDMETHODIMP get_Width(OLE_XSIZE_HIMETRIC* width) override {
@@ -72,6 +128,7 @@ class BitmapPicture final : public IPicture, public IPictureDisp {
   STDMETHODIMP Render(HDC dc, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS_HIMETRIC xSrc, OLE_YPOS_HIMETRIC ySrc,
                       OLE_XSIZE_HIMETRIC cxSrc, OLE_YSIZE_HIMETRIC cySrc, LPCRECT) override {
     if (!dc) return E_INVALIDARG;
+    if (!bitmap_) return E_FAIL;
     LONG himetricWidth = 0, himetricHeight = 0;
     get_Width(&himetricWidth);
     get_Height(&himetricHeight);
@@ -125,9 +182,58 @@ class BitmapPicture final : public IPicture, public IPictureDisp {
     return Table().Invoke(static_cast<IPictureDisp*>(this), member, flags, params, result, excepInfo, argErr);
   }
 
+  // IPersistStream
+  STDMETHODIMP GetClassID(CLSID* clsid) override {
+    if (!clsid) return E_POINTER;
+    *clsid = CLSID_StdPicture;
+    return S_OK;
+  }
+  STDMETHODIMP IsDirty() override { return S_FALSE; }
+  STDMETHODIMP Load(IStream* stream) override {
+    if (!stream) return E_POINTER;
+    DWORD header[2] = {0, 0};
+    if (FAILED(ReadExactly(stream, header, sizeof header)) || header[0] != kPictureMagic) return E_FAIL;
+    if (header[1] > kLargestPicture) return E_OUTOFMEMORY;
+    std::vector<BYTE> file(header[1]);
+    if (HRESULT hr = ReadExactly(stream, file.data(), header[1]); FAILED(hr)) return hr;
+    HBITMAP bitmap = yrel::platform::CreateBitmapFromFileBytes(file.data(), file.size());
+    BITMAP info{};
+    if (!bitmap || ::GetObject(bitmap, sizeof info, &info) != sizeof info) {
+      if (bitmap) ::DeleteObject(bitmap);
+      return E_FAIL;
+    }
+    if (bitmap_ && own_) ::DeleteObject(bitmap_);
+    bitmap_ = bitmap;
+    info_ = info;
+    own_ = TRUE;
+    return S_OK;
+  }
+  STDMETHODIMP Save(IStream* stream, BOOL) override {
+    if (!stream) return E_POINTER;
+    if (!bitmap_) return E_FAIL;
+    const std::vector<BYTE> file = BitmapFileBytes(bitmap_, info_);
+    if (file.empty() || file.size() > kLargestPicture) return E_FAIL;
+    const DWORD header[2] = {kPictureMagic, static_cast<DWORD>(file.size())};
+    if (HRESULT hr = WriteExactly(stream, header, sizeof header); FAILED(hr)) return hr;
+    return WriteExactly(stream, file.data(), static_cast<ULONG>(file.size()));
+  }
+  STDMETHODIMP GetSizeMax(ULARGE_INTEGER* size) override {
+    if (!size) return E_POINTER;
+    size->QuadPart = 8 + 14 + 40 + ULONGLONG(std::max<LONG>(info_.bmWidth, 0)) * std::max<LONG>(info_.bmHeight, 0) * 4;
+    return S_OK;
+  }
+
  private:
+  void ReadResolution() {
+    HDC screen = ::GetDC(nullptr);
+    dpiX_ = ::GetDeviceCaps(screen, LOGPIXELSX);
+    dpiY_ = ::GetDeviceCaps(screen, LOGPIXELSY);
+    ::ReleaseDC(nullptr, screen);
+    if (dpiX_ <= 0) dpiX_ = 96;
+    if (dpiY_ <= 0) dpiY_ = 96;
+  }
   ~BitmapPicture() {
-    if (own_) ::DeleteObject(bitmap_);
+    if (own_ && bitmap_) ::DeleteObject(bitmap_);
   }
   static const yrel::com::DispatchInterface& Table() { return yrel::com::DispatchTableOf<IPictureDisp>::Get(); }
 
@@ -152,5 +258,36 @@ HRESULT OleCreatePictureIndirect(LPPICTDESC desc, REFIID riid, BOOL own, void** 
   // On failure the picture ends without taking the caller's bitmap.
   if (FAILED(hr)) picture->Disown();
   picture->Release();
+  return hr;
+}
+
+HRESULT OleSaveToStream(IPersistStream* object, IStream* stream) {
+  if (!stream) return E_INVALIDARG;
+  if (!object) return WriteExactly(stream, &GUID_NULL, sizeof(GUID));
+  CLSID clsid = {};
+  HRESULT hr = object->GetClassID(&clsid);
+  if (SUCCEEDED(hr)) hr = WriteExactly(stream, &clsid, sizeof clsid);
+  if (SUCCEEDED(hr)) hr = object->Save(stream, TRUE);
+  return hr;
+}
+
+HRESULT OleLoadFromStream(IStream* stream, REFIID riid, void** object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  if (!stream) return E_INVALIDARG;
+  CLSID clsid = {};
+  if (HRESULT hr = ReadExactly(stream, &clsid, sizeof clsid); FAILED(hr)) return hr;
+  IPersistStream* persist = nullptr;
+  if (clsid == CLSID_StdPicture) {
+    persist = new BitmapPicture;
+  } else {
+    if (HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IPersistStream),
+                                      reinterpret_cast<void**>(&persist));
+        FAILED(hr))
+      return hr;
+  }
+  HRESULT hr = persist->Load(stream);
+  if (SUCCEEDED(hr)) hr = persist->QueryInterface(riid, object);
+  persist->Release();
   return hr;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // OLE picture objects: a bitmap wrapped for automation clients, which read
 // its handle, kind and size (in HIMETRIC, 0.01 mm, at the screen's
-// resolution) and render it onto a device context.
+// resolution) and render it onto a device context. A picture keeps itself in
+// a stream (IPersistStream): "lt" and two zero bytes, the byte count, then
+// the bitmap as a .bmp file.
 #include "platform/com/DispatchInterface.h"
+#include "platform/com/Persist.h"
 #include "platform/com/Unknown.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -58,3 +61,15 @@ YREL_DISPINTERFACE(IPictureDisp, IPICTUREDISP_MEMBERS, 0x7BF80981, 0xBF32, 0x101
 // deletes the bitmap when it ends. E_INVALIDARG for a description that is
 // not a valid bitmap; the caller keeps the bitmap then.
 HRESULT OleCreatePictureIndirect(LPPICTDESC desc, REFIID riid, BOOL own, void** object);
+
+// The standard picture class.
+inline constexpr CLSID CLSID_StdPicture = {0x0BE35204, 0x8F91, 0x11CE, {0x9D, 0xE3, 0x00, 0xAA, 0x00, 0x4B, 0xB8, 0x51}};
+
+// An object in the COM stream form: its class, then what its IPersistStream
+// writes. OleSaveToStream of a null object writes the null class.
+HRESULT OleSaveToStream(IPersistStream* object, IStream* stream);
+// Reads that form back into a new object answering `riid`: the picture class
+// is made here, any other through CoCreateInstance. REGDB_E_CLASSNOTREG when
+// the class is unknown (its bytes are left unread), the object's Load result
+// when its bytes are damaged.
+HRESULT OleLoadFromStream(IStream* stream, REFIID riid, void** object);

@@ -139,22 +139,26 @@ std::vector<BYTE> BitmapFileOf(HINSTANCE instance, LPCSTR name) {
 
 }  // namespace
 
-HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) {
-  std::vector<BYTE> bytes = BitmapFileOf(instance, name);
-  if (bytes.empty()) return nullptr;
+HBITMAP yrel::platform::CreateBitmapFromFileBytes(const BYTE* bytes, size_t size) {
   yrel::platform::gdi::DibLayout layout;
-  if (!yrel::platform::gdi::CheckBitmapFile(bytes.data(), bytes.size(), layout)) return nullptr;
+  if (!bytes || !yrel::platform::gdi::CheckBitmapFile(bytes, size, layout)) return nullptr;
   // The headers of a file sit at odd offsets: they are read from an aligned copy.
-  const std::vector<uint32_t> header = yrel::platform::gdi::AlignedBitmapInfo(bytes.data(), layout);
+  const std::vector<uint32_t> header = yrel::platform::gdi::AlignedBitmapInfo(bytes, layout);
   const auto* info = reinterpret_cast<const BITMAPINFO*>(header.data());
   // A device bitmap in the screen's format, as the resource loader gives one.
   HDC screen = GetDC(nullptr);
   HBITMAP bitmap = CreateCompatibleBitmap(screen, info->bmiHeader.biWidth, std::abs(info->bmiHeader.biHeight));
   if (bitmap && !SetDIBits(screen, bitmap, 0, static_cast<UINT>(std::abs(info->bmiHeader.biHeight)),
-                           bytes.data() + layout.pixelsAt, info, DIB_RGB_COLORS)) {
+                           bytes + layout.pixelsAt, info, DIB_RGB_COLORS)) {
     DeleteObject(bitmap);
     bitmap = nullptr;
   }
   ReleaseDC(nullptr, screen);
   return bitmap;
+}
+
+HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) {
+  std::vector<BYTE> bytes = BitmapFileOf(instance, name);
+  if (bytes.empty()) return nullptr;
+  return yrel::platform::CreateBitmapFromFileBytes(bytes.data(), bytes.size());
 }

@@ -25,6 +25,10 @@ bool AddStringTable(HINSTANCE module, const std::string& text, const std::vector
 // Keeps a bitmap given as the bytes of a .bmp file; false when they are not one.
 bool AddBitmapResource(HINSTANCE module, LPCSTR name, const std::vector<BYTE>& bmpFile);
 
+// A new device bitmap in the screen's format of the bytes of a .bmp file
+// (the caller deletes it), or null when they are not one.
+HBITMAP CreateBitmapFromFileBytes(const BYTE* bytes, size_t size);
+
 }  // namespace yrel::platform
 
 // A new bitmap of the resource (the caller deletes it), or null: a bitmap

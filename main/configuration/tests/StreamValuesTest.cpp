@@ -6,6 +6,9 @@
 #include <string>
 
 #include "platform/com/Bstr.h"
+#include "platform/win/OlePicture.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/gdi/WinGdi.h"
 
 namespace {
 
@@ -78,7 +81,70 @@ TEST(StreamValues, StringsCarryTheirTerminatorAndBadByteCountsAreRefused) {
   }
 }
 
-TEST(StreamValues, OnlyTheNullObjectCanBeReadBack) {
+// A picture goes out in the COM stream form (its class, "lt", the byte count,
+// the bitmap as a .bmp file) and comes back pixel for pixel; a damaged one
+// fails the record.
+TEST(StreamValues, APictureIsWrittenInItsStreamFormAndReadBackPixelForPixel) {
+  HDC screen = GetDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 3, 2);
+  HDC dc = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  const COLORREF colours[2][3] = {{RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)},
+                                  {RGB(10, 20, 30), RGB(255, 255, 255), RGB(0, 0, 0)}};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) SetPixel(dc, x, y, colours[y][x]);
+  SelectObject(dc, old);
+  PICTDESC desc{};
+  desc.cbSizeofstruct = sizeof desc;
+  desc.picType = PICTYPE_BITMAP;
+  desc.bmp.hbitmap = bitmap;
+  IDispatch* picture = nullptr;
+  ASSERT_EQ(S_OK, OleCreatePictureIndirect(&desc, IID_IDispatch, TRUE, reinterpret_cast<void**>(&picture)));
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_DISPATCH;
+  value.pdispVal = picture;
+  Memory memory;
+  ASSERT_EQ(S_OK, WriteVariant(&value, memory.stream));
+  ASSERT_EQ(S_OK, WriteVariant(&value, memory.stream)) << "twice, to read past the first";
+  const std::string bytes = memory.Bytes();
+  const size_t one = 2 + 16 + 8 + 14 + 40 + 3 * 2 * 4;
+  ASSERT_EQ(2 * one, bytes.size());
+  EXPECT_EQ(0, std::memcmp(bytes.data() + 2, &CLSID_StdPicture, 16));
+  EXPECT_EQ(std::string("lt\0\0", 4), bytes.substr(18, 4));
+  EXPECT_EQ("BM", bytes.substr(26, 2));
+  SeekStream(memory.stream, 0);
+  for (int copy = 0; copy < 2; ++copy) {
+    VARIANT back;
+    VariantInit(&back);
+    ASSERT_EQ(S_OK, ReadVariant(&back, memory.stream)) << copy;
+    ASSERT_EQ(VT_DISPATCH, back.vt);
+    ASSERT_NE(nullptr, back.pdispVal);
+    IPicture* read = nullptr;
+    ASSERT_EQ(S_OK, back.pdispVal->QueryInterface(__uuidof(IPicture), reinterpret_cast<void**>(&read)));
+    OLE_HANDLE handle = 0;
+    read->get_Handle(&handle);
+    HGDIOBJ was = SelectObject(dc, reinterpret_cast<HBITMAP>(static_cast<uintptr_t>(handle)));
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x) EXPECT_EQ(colours[y][x], GetPixel(dc, x, y)) << copy << " at " << x << "," << y;
+    SelectObject(dc, was);
+    read->Release();
+    VariantClear(&back);
+  }
+  // Cut inside the bitmap or with a wrong mark: the record fails.
+  for (const std::string& damaged : {bytes.substr(0, one - 5), bytes.substr(0, 18) + "xx" + bytes.substr(20, one - 20)}) {
+    Memory in(damaged);
+    VARIANT back;
+    VariantInit(&back);
+    EXPECT_EQ(E_FAIL, ReadVariant(&back, in.stream));
+    EXPECT_EQ(VT_EMPTY, back.vt);
+  }
+  picture->Release();
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+}
+
+TEST(StreamValues, OnlyTheNullObjectAndPicturesCanBeReadBack) {
   const std::string nullObject = std::string("\x0D\x00", 2) + std::string(16, '\0');
   Memory null(nullObject);
   VARIANT value;
