@@ -194,6 +194,13 @@ class BitmapPicture final : public IPicture, public IPictureDisp, public IPersis
     DWORD header[2] = {0, 0};
     if (FAILED(ReadExactly(stream, header, sizeof header)) || header[0] != kPictureMagic) return E_FAIL;
     if (header[1] > kLargestPicture) return E_OUTOFMEMORY;
+    // No more than the stream holds is made room for.
+    LARGE_INTEGER zero{};
+    ULARGE_INTEGER at{};
+    STATSTG stat{};
+    if (SUCCEEDED(stream->Seek(zero, STREAM_SEEK_CUR, &at)) && SUCCEEDED(stream->Stat(&stat, STATFLAG_NONAME)) &&
+        (stat.cbSize.QuadPart < at.QuadPart || stat.cbSize.QuadPart - at.QuadPart < header[1]))
+      return E_FAIL;
     std::vector<BYTE> file(header[1]);
     if (HRESULT hr = ReadExactly(stream, file.data(), header[1]); FAILED(hr)) return hr;
     HBITMAP bitmap = yrel::platform::CreateBitmapFromFileBytes(file.data(), file.size());
