@@ -9,58 +9,19 @@
 
 #include <vector>
 
+#include "dataserver/render3d/testing/RecordingEventSink.h"
 #include "interfaces/render3d/RenderWindowEvents.h"
 #include "platform/com/Variant.h"
 
 namespace {
 
-struct Call {
-  DISPID id;
-  GUID iid;
-  LCID locale;
-  WORD flags;
-  UINT arguments;
-  UINT named;
-  bool wantsResult;
-  LONG firstArgument;
-};
+using EventSink = yrel::testing::RecordingEventSink;
+using Call = EventSink::Call;
 
-// Records its calls; optionally fails them or unadvises itself.
-class EventSink final : public IDispatch {
- public:
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
-    if (!object) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == DIID_RenderWindowEvents) {
-      *object = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    return *object = nullptr, E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
-  STDMETHODIMP_(ULONG) Release() override { return --refs; }
-  STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  STDMETHODIMP Invoke(DISPID id, REFIID riid, LCID locale, WORD flags, DISPPARAMS* parameters, VARIANT* result,
-                      EXCEPINFO*, UINT*) override {
-    Call call{id, riid, locale, flags, 0, 0, result != nullptr, -1};
-    if (parameters) {
-      call.arguments = parameters->cArgs;
-      call.named = parameters->cNamedArgs;
-      if (parameters->cArgs && parameters->rgvarg && parameters->rgvarg[0].vt == VT_I4)
-        call.firstArgument = parameters->rgvarg[0].lVal;
-    }
-    calls.push_back(call);
-    if (leaveFrom) leaveFrom->Unadvise(cookie);
-    return failure;
-  }
-  ULONG refs = 1;
-  HRESULT failure = S_OK;
-  IConnectionPoint* leaveFrom = nullptr;
-  DWORD cookie = 0;
-  std::vector<Call> calls;
-};
+// Leaves the point from inside its event.
+void LeaveInside(EventSink& sink, IConnectionPoint* point) {
+  sink.onEvent = [&sink, point] { point->Unadvise(sink.cookie); };
+}
 
 IConnectionPointContainer* NoContainer(void*) { return nullptr; }
 
@@ -120,7 +81,7 @@ TEST_F(RenderWindowEventsTest, UnadvisedSinksAreLetGoAndCalledNoMore) {
 
 TEST_F(RenderWindowEventsTest, ASinkMayLeaveFromInsideItsEvent) {
   EventSink leaving, after;
-  leaving.leaveFrom = events.GetPoint();
+  LeaveInside(leaving, events.GetPoint());
   Advise(leaving);
   Advise(after);
   events.FireToSinks(kDispidRenderChanged, 0, nullptr);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dataserver/render3d/core/LibraryMessages.h"
+#include "dataserver/render3d/testing/RecordingEventSink.h"
 #include "dataserver/render3d/windows/tests/RenderFrameTestSupport.h"
 #include "dataserver/render3d/windows/tests/TargetBitmap.h"
 #include "interfaces/render3d/RenderWindowEvents.h"
@@ -23,37 +24,7 @@ namespace {
 
 const char* const kSettingsKey = "Software\\Gorm Kvist Pelm GmbH\\Yrel3D";
 
-// Records the events; optionally calls back into the window from one.
-class WindowSink final : public IDispatch {
- public:
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
-    if (!object) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == DIID_RenderWindowEvents) {
-      *object = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    return *object = nullptr, E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
-  STDMETHODIMP_(ULONG) Release() override { return --refs; }
-  STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    ids.push_back(id);
-    if (onEvent) onEvent();
-    return S_OK;
-  }
-  int Count(DISPID id) const {
-    int n = 0;
-    for (DISPID each : ids) n += each == id;
-    return n;
-  }
-  std::atomic<ULONG> refs{1};
-  std::vector<DISPID> ids;
-  std::function<void()> onEvent;
-};
+using WindowSink = RecordingEventSink;
 
 class RenderWindowTest : public StoreTest {
  protected:
