@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "dataserver/render3d/core/LibraryMessages.h"
@@ -319,6 +321,44 @@ TEST_F(RenderWindowTest, ALastReleaseFromInsideARenderToBitmapWaitsForItsEnd) {
   EXPECT_EQ(rendered, S_OK);
   EXPECT_NE(bitmap.At(80, 60), TargetBitmap::kMarker) << "the render went on to its end";
   EXPECT_EQ(sink.refs, 1u) << "the window ended after the render";
+}
+
+TEST_F(RenderWindowTest, AFrameWhoseWindowIsGoneCountsAsNoFrame) {
+  Make(2);
+  WaitIdle();
+  HWND handle = nullptr;
+  ASSERT_EQ(window->get_Window(&handle), S_OK);
+  DestroyWindow(handle);
+  EXPECT_EQ(window->get_Window(&handle), kErrNoRenderWindow);
+  EXPECT_EQ(handle, nullptr);
+  EXPECT_EQ(window->Move(0, 0, 10, 10, VARIANT_TRUE), kErrNoRenderWindow);
+  EXPECT_EQ(window->Update(VARIANT_FALSE), kErrNoRenderWindow);
+  ASSERT_EQ(window->Create(parent), S_OK) << "a new frame replaces it";
+  EXPECT_EQ(window->get_Window(&handle), S_OK);
+  EXPECT_TRUE(IsWindow(handle));
+}
+
+TEST_F(RenderWindowTest, ReadsOnAnotherThreadGoOnWhileNewFramesReplaceTheOld) {
+  Make(2);
+  WaitIdle();
+  std::atomic<bool> stop{false};
+  std::atomic<int> reads{0};
+  std::thread reader([&] {
+    while (!stop) {
+      VARIANT_BOOL rendering = VARIANT_FALSE;
+      double seconds = 0;
+      VARIANT value;
+      VariantInit(&value);
+      if (window->get_Rendering(&rendering) == S_OK && window->get_LastRenderTime(&seconds) == S_OK &&
+          window->GetRendererValue(0, &value) == S_OK && value.vt == VT_I4)
+        ++reads;
+    }
+  });
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(window->Create(parent), S_OK);
+  PumpUntil([&reads] { return reads > 100; }, std::chrono::seconds(10));
+  stop = true;
+  reader.join();
+  EXPECT_GT(reads.load(), 100);
 }
 
 }  // namespace
