@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dataserver/render3d/testing/FakeRenderLibrary.h"
+#include "dataserver/render3d/testing/RecordingEventSink.h"
 #include "dataserver/render3d/tests/RenderFileTest.h"
 #include "interfaces/render3d/RenderProperties.h"
 #include "interfaces/render3d/RenderSeries.h"
@@ -19,30 +20,7 @@
 
 namespace {
 
-// Records the dispatch ids invoked on it.
-class EventSink final : public IDispatch {
- public:
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
-    if (!object) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == DIID_RenderWindowEvents) {
-      *object = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    return *object = nullptr, E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
-  STDMETHODIMP_(ULONG) Release() override { return --refs; }
-  STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    ids.push_back(id);
-    return S_OK;
-  }
-  ULONG refs = 1;
-  std::vector<DISPID> ids;
-};
+using EventSink = yrel::testing::RecordingEventSink;
 
 class RenderWindowContract : public RenderFileTest {
  protected:
