@@ -11,6 +11,9 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/views/base/RecordingView.h"
+#include "dataserver/views/status/RecordingViewStatusBar.h"
+#include "dataserver/views/window/ImageWindowFrame.h"
+#include "platform/afx/FrameWnd.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/WinUser.h"
 
@@ -188,4 +191,14 @@ inline WindowPicture CaptureClient(HWND window) {
   picture.pixels.assign(bits, bits + static_cast<size_t>(picture.cx) * picture.cy);
   DeleteObject(shot);
   return picture;
+}
+
+// The image window's status bar after one tick of the frame's status timer
+// (the frame hands the tick to its current view); null without one.
+inline CRecordingViewStatusBar* TickStatusBar(CFrameWnd* frame) {
+  if (!frame || !frame->m_hWnd) return nullptr;
+  ::SendMessage(frame->m_hWnd, WM_TIMER, CImageWindowFrame::kTickTimer, 0);
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+  return dynamic_cast<CRecordingViewStatusBar*>(CWnd::FromHandlePermanent(::GetDlgItem(frame->m_hWnd, kStatusBarId)));
 }
