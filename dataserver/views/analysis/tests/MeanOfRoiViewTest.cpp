@@ -423,3 +423,44 @@ TEST(MeanOfRoiDiagram, ColoursAreScaledPerPart) {
   EXPECT_EQ(low, -2);
   EXPECT_EQ(high, 9);
 }
+
+TEST_F(MeanOfRoiViewTest, TheStatusLineShowsTheRunningJobAndReadyAgainAtItsEndInTheSameMode) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  Settle();
+  CFrameWnd* frame = document_.ViewManager().GetFrameWindow();
+  CRecordingViewStatusBar* status = TickStatusBar(frame);
+  ASSERT_NE(status, nullptr);
+  const std::string ready = static_cast<const char*>(status->GetText());
+  EXPECT_EQ(ready.rfind("Ready", 0), 0u) << ready;
+  const HWND stop = ::GetDlgItem(status->m_hWnd, kStatusStopButton);
+  EXPECT_FALSE(::IsWindowVisible(stop));
+
+  // The job waits for the samples while this thread holds them.
+  ASSERT_NE(store_->LockData(nullptr), nullptr);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, CMeanOfRoiView::kCmdRecalculate, 0);
+  ASSERT_NE(view_->GetJob(), nullptr);
+  ASSERT_TRUE(view_->GetJob()->IsRunning());
+  EXPECT_EQ(document_.GetCurrentScanJob(), static_cast<IBackgroundJob*>(view_->GetJob())) << "the document holds the job";
+  EXPECT_FALSE(document_.IsLiveScanRunning()) << "a calculation is no scan";
+  TickStatusBar(frame);
+  EXPECT_NE(std::string(static_cast<const char*>(status->GetText())), ready) << "the job's line, not the image's";
+  EXPECT_DOUBLE_EQ(status->GetFraction(), 0.0) << "nothing measured yet";
+  EXPECT_TRUE(::IsWindowVisible(stop));
+  EXPECT_EQ(document_.ViewManager().GetMode(), kViewModeMeanOfRoi);
+  store_->UnlockData();
+
+  Settle();
+  TickStatusBar(frame);
+  EXPECT_EQ(std::string(static_cast<const char*>(status->GetText())), ready);
+  EXPECT_FALSE(::IsWindowVisible(stop));
+  EXPECT_EQ(document_.GetCurrentScanJob(), nullptr) << "the finished job left the document";
+  EXPECT_EQ(document_.ViewManager().GetMode(), kViewModeMeanOfRoi) << "the mode stays";
+  auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+  EXPECT_EQ(handle ? handle->GetView() : nullptr, view_) << "the same view";
+  for (int c = 0; c < kChannels; ++c)
+    for (int r = 0; r < kRegions; ++r) {
+      std::vector<double> expected;
+      for (int t = 0; t < kTimes; ++t) expected.push_back(PatchValue(c, t, r));
+      EXPECT_EQ(Curve(view_, c, r), expected) << "channel " << c << " region " << r;
+    }
+}
