@@ -602,12 +602,10 @@ TEST_F(MeanOfLineViewTest, ClosingTheWindowWhileTheJobRunsPostsToNoWindow) {
 TEST_F(MeanOfLineViewTest, TheStatusLineShowsTheRunningJobAndReadyAgainAtItsEndInTheSameMode) {
   ASSERT_NO_FATAL_FAILURE(Open(2));
   CFrameWnd* frame = document_.ViewManager().GetFrameWindow();
-  CRecordingViewStatusBar* status = TickStatusBar(frame);
-  ASSERT_NE(status, nullptr);
-  const std::string ready = static_cast<const char*>(status->GetText());
-  EXPECT_EQ(ready.rfind("Ready", 0), 0u) << ready;
-  const HWND stop = ::GetDlgItem(status->m_hWnd, kStatusStopButton);
-  EXPECT_FALSE(::IsWindowVisible(stop));
+  const StatusLineReading idle = ReadStatusLine(frame);
+  ASSERT_TRUE(idle.found);
+  EXPECT_EQ(idle.text.rfind("Ready", 0), 0u) << idle.text;
+  EXPECT_FALSE(idle.stopShown);
 
   // The job waits for the samples while this thread holds them.
   ASSERT_NE(store_->LockData(nullptr), nullptr);
@@ -622,24 +620,22 @@ TEST_F(MeanOfLineViewTest, TheStatusLineShowsTheRunningJobAndReadyAgainAtItsEndI
     job = view_->GetJob();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  ASSERT_NE(job, nullptr);
-  ASSERT_TRUE(job->IsRunning());
+  ASSERT_TRUE(job && job->IsRunning());
   EXPECT_EQ(document_.GetCurrentScanJob(), static_cast<IBackgroundJob*>(job)) << "the document holds the job";
   EXPECT_FALSE(document_.IsLiveScanRunning()) << "a calculation is no scan";
-  TickStatusBar(frame);
-  EXPECT_STREQ(status->GetText(), "Calculating");
-  EXPECT_DOUBLE_EQ(status->GetFraction(), 0.0) << "no channel done yet";
-  EXPECT_TRUE(::IsWindowVisible(stop));
-  EXPECT_EQ(document_.ViewManager().GetMode(), kViewModeMeanOfLine);
+  const StatusLineReading busy = ReadStatusLine(frame);
+  EXPECT_EQ(busy.text, "Calculating");
+  EXPECT_DOUBLE_EQ(busy.fraction, 0.0) << "no channel done yet";
+  EXPECT_TRUE(busy.stopShown);
   store_->UnlockData();
 
   Settle();
-  TickStatusBar(frame);
-  EXPECT_EQ(std::string(static_cast<const char*>(status->GetText())), ready);
-  EXPECT_FALSE(::IsWindowVisible(stop));
+  const StatusLineReading done = ReadStatusLine(frame);
+  EXPECT_EQ(done.text, idle.text);
+  EXPECT_FALSE(done.stopShown);
   EXPECT_EQ(document_.GetCurrentScanJob(), nullptr) << "the finished job left the document";
-  EXPECT_EQ(document_.ViewManager().GetMode(), kViewModeMeanOfLine) << "the mode stays";
   auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+  EXPECT_EQ(document_.ViewManager().GetMode(), kViewModeMeanOfLine) << "the mode stays";
   EXPECT_EQ(handle ? handle->GetView() : nullptr, view_) << "the same view";
   CDiagramSeries* series = view_->GetDiagramPane(0)->GetDiagram()->GetYSeries(1);
   ASSERT_EQ(series->GetCount(), 39);

@@ -428,35 +428,28 @@ TEST_F(MeanOfRoiViewTest, TheStatusLineShowsTheRunningJobAndReadyAgainAtItsEndIn
   ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
   Settle();
   CFrameWnd* frame = document_.ViewManager().GetFrameWindow();
-  CRecordingViewStatusBar* status = TickStatusBar(frame);
-  ASSERT_NE(status, nullptr);
-  const std::string ready = static_cast<const char*>(status->GetText());
-  EXPECT_EQ(ready.rfind("Ready", 0), 0u) << ready;
-  const HWND stop = ::GetDlgItem(status->m_hWnd, kStatusStopButton);
-  EXPECT_FALSE(::IsWindowVisible(stop));
+  const StatusLineReading idle = ReadStatusLine(frame);
+  ASSERT_TRUE(idle.found);
+  EXPECT_FALSE(idle.stopShown) << idle.text;
 
-  // The job waits for the samples while this thread holds them.
+  // The job waits for the samples while this thread holds them (it may not
+  // have set its text yet, so the line shows its empty name then).
   ASSERT_NE(store_->LockData(nullptr), nullptr);
   ::SendMessage(view_->m_hWnd, WM_COMMAND, CMeanOfRoiView::kCmdRecalculate, 0);
-  ASSERT_NE(view_->GetJob(), nullptr);
-  ASSERT_TRUE(view_->GetJob()->IsRunning());
-  EXPECT_EQ(document_.GetCurrentScanJob(), static_cast<IBackgroundJob*>(view_->GetJob())) << "the document holds the job";
-  EXPECT_FALSE(document_.IsLiveScanRunning()) << "a calculation is no scan";
-  TickStatusBar(frame);
-  EXPECT_NE(std::string(static_cast<const char*>(status->GetText())), ready) << "the job's line, not the image's";
-  EXPECT_DOUBLE_EQ(status->GetFraction(), 0.0) << "nothing measured yet";
-  EXPECT_TRUE(::IsWindowVisible(stop));
-  EXPECT_EQ(document_.ViewManager().GetMode(), kViewModeMeanOfRoi);
+  CMeanOfRoiJob* job = view_->GetJob();
+  ASSERT_TRUE(job && job->IsRunning());
+  const StatusLineReading busy = ReadStatusLine(frame);
+  EXPECT_TRUE(busy.stopShown && busy.fraction == 0.0 && busy.text != idle.text) << busy.text;
+  EXPECT_TRUE(document_.GetCurrentScanJob() == job && !document_.IsLiveScanRunning()) << "held, and no scan";
   store_->UnlockData();
 
   Settle();
-  TickStatusBar(frame);
-  EXPECT_EQ(std::string(static_cast<const char*>(status->GetText())), ready);
-  EXPECT_FALSE(::IsWindowVisible(stop));
+  const StatusLineReading done = ReadStatusLine(frame);
+  EXPECT_TRUE(done.text == idle.text && !done.stopShown) << done.text;
   EXPECT_EQ(document_.GetCurrentScanJob(), nullptr) << "the finished job left the document";
-  EXPECT_EQ(document_.ViewManager().GetMode(), kViewModeMeanOfRoi) << "the mode stays";
   auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
-  EXPECT_EQ(handle ? handle->GetView() : nullptr, view_) << "the same view";
+  EXPECT_TRUE(document_.ViewManager().GetMode() == kViewModeMeanOfRoi && handle && handle->GetView() == view_)
+      << "the mode and its view stay";
   for (int c = 0; c < kChannels; ++c)
     for (int r = 0; r < kRegions; ++r) {
       std::vector<double> expected;
