@@ -214,7 +214,8 @@ void CMeanOfLineView::StartJob(BOOL force) {
     ReportMessage(kMsgLowOnMemory);
     return;
   }
-  m_job->Start(store, Overlay(), &display->Parameters(), this, force, IsLengthMode(), m_hWnd);
+  if (m_job->Start(store, Overlay(), &display->Parameters(), this, force, IsLengthMode(), m_hWnd))
+    ForwardToDocument(m_job);
 }
 
 void CMeanOfLineView::AfterRecompute(BOOL movePanes) {

@@ -310,6 +310,7 @@ BOOL CMeanOfRoiView::Calculate(BOOL recomputeAll, BOOL recreate, BOOL evenHidden
                       bar->IsZRange(), m_plane, m_plane, m_hWnd))
       return FALSE;
     if (recomputeAll) m_job->SetScale(1.0, TRUE);
+    ForwardToDocument(m_job);
   }
   const int n = GetDiagramPaneCount();
   if ((recreate || n != m_diagramCount) && !CreatePanes(n)) return FALSE;

@@ -283,6 +283,11 @@ void CRecordingView::UpdateStatusLine() {
   if (job->TakeNewData() && m_initialUpdateDone) OnScanProgress(job);
 }
 
+void CRecordingView::ForwardToDocument(IBackgroundJob* job) {
+  CRecordingDocument* document = GetRecordingDocument();
+  if (job && document) document->AddScanJob(job);
+}
+
 void CRecordingView::RefreshChannelColors() {
   CRecordingDocument* document = GetRecordingDocument();
   CImageDataStore* store = document ? document->PeekMainStore() : nullptr;

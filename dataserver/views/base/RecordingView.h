@@ -71,6 +71,9 @@ class CRecordingView : public CRecordingViewDocInterface {
   // job that delivered new samples gets OnScanProgress (job); once it has
   // finished, OnScanProgress (null) is called one time.
   void UpdateStatusLine();
+  // Hands a running calculation job to the document's job list, from which
+  // the status line shows its text and progress while it runs.
+  void ForwardToDocument(IBackgroundJob* job);
   // A running scan delivered samples (job), or the scan ended (null). The
   // base does nothing.
   virtual void OnScanProgress(IBackgroundJob*) {}

@@ -599,6 +599,49 @@ TEST_F(MeanOfLineViewTest, ClosingTheWindowWhileTheJobRunsPostsToNoWindow) {
   SUCCEED();
 }
 
+TEST_F(MeanOfLineViewTest, TheStatusLineShowsTheRunningJobAndReadyAgainAtItsEndInTheSameMode) {
+  ASSERT_NO_FATAL_FAILURE(Open(2));
+  CFrameWnd* frame = document_.ViewManager().GetFrameWindow();
+  const StatusLineReading idle = ReadStatusLine(frame);
+  ASSERT_TRUE(idle.found);
+  EXPECT_EQ(idle.text.rfind("Ready", 0), 0u) << idle.text;
+  EXPECT_FALSE(idle.stopShown);
+
+  // The job waits for the samples while this thread holds them.
+  ASSERT_NE(store_->LockData(nullptr), nullptr);
+  CMeanOfLineDialogBar* bar = view_->Bar();
+  bar->m_lineStart = 5, bar->m_lineEnd = 30, bar->m_timeStart = 2, bar->m_timeEnd = 40;
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, kCmdLineRangeChanged, 0);
+  CMeanOfLineJob* job = nullptr;
+  CSafeString text;
+  for (int i = 0; i < 5000 && !(job && job->IsRunning() && job->GetProgressText(text) && !text.IsEmpty()); ++i) {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+    job = view_->GetJob();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(job && job->IsRunning());
+  EXPECT_EQ(document_.GetCurrentScanJob(), static_cast<IBackgroundJob*>(job)) << "the document holds the job";
+  EXPECT_FALSE(document_.IsLiveScanRunning()) << "a calculation is no scan";
+  const StatusLineReading busy = ReadStatusLine(frame);
+  EXPECT_EQ(busy.text, "Calculating");
+  EXPECT_DOUBLE_EQ(busy.fraction, 0.0) << "no channel done yet";
+  EXPECT_TRUE(busy.stopShown);
+  store_->UnlockData();
+
+  Settle();
+  const StatusLineReading done = ReadStatusLine(frame);
+  EXPECT_EQ(done.text, idle.text);
+  EXPECT_FALSE(done.stopShown);
+  EXPECT_EQ(document_.GetCurrentScanJob(), nullptr) << "the finished job left the document";
+  auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+  EXPECT_EQ(document_.ViewManager().GetMode(), kViewModeMeanOfLine) << "the mode stays";
+  EXPECT_EQ(handle ? handle->GetView() : nullptr, view_) << "the same view";
+  CDiagramSeries* series = view_->GetDiagramPane(0)->GetDiagram()->GetYSeries(1);
+  ASSERT_EQ(series->GetCount(), 39);
+  for (int t = 1; t < 40; ++t) ASSERT_DOUBLE_EQ(series->GetValue(t - 1), Expected(1, t, 4, 30, false)) << t;
+}
+
 TEST_F(MeanOfLineViewTest, NineChannelsWithSymbolsStartTheSymbolsAgain) {
   ASSERT_NO_FATAL_FAILURE(Open(9));
   CChannelColorTable* table = nullptr;

@@ -423,3 +423,37 @@ TEST(MeanOfRoiDiagram, ColoursAreScaledPerPart) {
   EXPECT_EQ(low, -2);
   EXPECT_EQ(high, 9);
 }
+
+TEST_F(MeanOfRoiViewTest, TheStatusLineShowsTheRunningJobAndReadyAgainAtItsEndInTheSameMode) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  Settle();
+  CFrameWnd* frame = document_.ViewManager().GetFrameWindow();
+  const StatusLineReading idle = ReadStatusLine(frame);
+  ASSERT_TRUE(idle.found);
+  EXPECT_FALSE(idle.stopShown) << idle.text;
+
+  // The job waits for the samples while this thread holds them (it may not
+  // have set its text yet, so the line shows its empty name then).
+  ASSERT_NE(store_->LockData(nullptr), nullptr);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, CMeanOfRoiView::kCmdRecalculate, 0);
+  CMeanOfRoiJob* job = view_->GetJob();
+  ASSERT_TRUE(job && job->IsRunning());
+  const StatusLineReading busy = ReadStatusLine(frame);
+  EXPECT_TRUE(busy.stopShown && busy.fraction == 0.0 && busy.text != idle.text) << busy.text;
+  EXPECT_TRUE(document_.GetCurrentScanJob() == job && !document_.IsLiveScanRunning()) << "held, and no scan";
+  store_->UnlockData();
+
+  Settle();
+  const StatusLineReading done = ReadStatusLine(frame);
+  EXPECT_TRUE(done.text == idle.text && !done.stopShown) << done.text;
+  EXPECT_EQ(document_.GetCurrentScanJob(), nullptr) << "the finished job left the document";
+  auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+  EXPECT_TRUE(document_.ViewManager().GetMode() == kViewModeMeanOfRoi && handle && handle->GetView() == view_)
+      << "the mode and its view stay";
+  for (int c = 0; c < kChannels; ++c)
+    for (int r = 0; r < kRegions; ++r) {
+      std::vector<double> expected;
+      for (int t = 0; t < kTimes; ++t) expected.push_back(PatchValue(c, t, r));
+      EXPECT_EQ(Curve(view_, c, r), expected) << "channel " << c << " region " << r;
+    }
+}

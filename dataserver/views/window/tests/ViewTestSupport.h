@@ -3,6 +3,7 @@
 // store in grey and a 32-bit DIB section to draw into or capture a window.
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "dataserver/display/DisplayBitmap.h"
@@ -11,6 +12,9 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/views/base/RecordingView.h"
+#include "dataserver/views/status/RecordingViewStatusBar.h"
+#include "dataserver/views/window/ImageWindowFrame.h"
+#include "platform/afx/FrameWnd.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/WinUser.h"
 
@@ -188,4 +192,29 @@ inline WindowPicture CaptureClient(HWND window) {
   picture.pixels.assign(bits, bits + static_cast<size_t>(picture.cx) * picture.cy);
   DeleteObject(shot);
   return picture;
+}
+
+// What the image window's status line shows after one tick of the frame's
+// status timer (the frame hands the tick to its current view).
+struct StatusLineReading {
+  bool found = false;
+  std::string text;
+  double fraction = 0;
+  bool stopShown = false;
+};
+
+inline StatusLineReading ReadStatusLine(CFrameWnd* frame) {
+  StatusLineReading reading;
+  if (!frame || !frame->m_hWnd) return reading;
+  ::SendMessage(frame->m_hWnd, WM_TIMER, CImageWindowFrame::kTickTimer, 0);
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+  auto* bar =
+      dynamic_cast<CRecordingViewStatusBar*>(CWnd::FromHandlePermanent(::GetDlgItem(frame->m_hWnd, kStatusBarId)));
+  if (!bar) return reading;
+  reading.found = true;
+  reading.text = static_cast<const char*>(bar->GetText());
+  reading.fraction = bar->GetFraction();
+  reading.stopShown = ::IsWindowVisible(::GetDlgItem(bar->m_hWnd, kStatusStopButton)) != FALSE;
+  return reading;
 }
