@@ -1,6 +1,7 @@
 #include "dataserver/render3d/isosurface/AmbiguousCells.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 
 #include "dataserver/foundation/MultiDimArray.h"
+#include "platform/base/WinTypes.h"
 
 class CRingRowArray {
  public:
