@@ -7,12 +7,12 @@
 // WM_COMMAND(control id, 1) when a drag that moved is released; the parent
 // reads the pixels moved with TakeMovement.
 //
-// Owner: the render window frame; see CControlWindow. Threads: the thread
+// Owner: the render window frame; see CRenderControlWindow. Threads: the thread
 // that created the window.
-#include "dataserver/render3d/controls/ControlWindow.h"
+#include "dataserver/render3d/controls/RenderControlWindow.h"
 #include "platform/win/gdi/GdiTypes.h"
 
-class CAdjustControl : public CControlWindow {
+class CAdjustControl : public CRenderControlWindow {
  public:
   static constexpr const char* kWindowClass = "Yrel3DAdjustControl";
   enum : WORD { kTurned = 0, kReleased = 1 };

@@ -7,11 +7,11 @@
 // and when a press that began checked is released inside it (unchecked).
 // Notification: WM_COMMAND(control id, 0) with the button's window.
 //
-// Owner: the render window frame; see CControlWindow. Threads: the thread
+// Owner: the render window frame; see CRenderControlWindow. Threads: the thread
 // that created the window.
-#include "dataserver/render3d/controls/ControlWindow.h"
+#include "dataserver/render3d/controls/RenderControlWindow.h"
 
-class CSimpleBitmapButton : public CControlWindow {
+class CSimpleBitmapButton : public CRenderControlWindow {
  public:
   static constexpr const char* kWindowClass = "Yrel3DSimpleBitmapButton";
   static constexpr COLORREF kKeyColour = 0x00C0C0C0;

@@ -1,5 +1,7 @@
 #include "dataserver/render3d/isosurface/SurfaceMeshBuilder.h"
 
+#include <initializer_list>
+
 namespace {
 
 // A walk around one vertex meets each of its triangles at most once; the

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "dataserver/render3d/isosurface/AmbiguousCases.h"
 

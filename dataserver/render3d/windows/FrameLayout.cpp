@@ -1,6 +1,7 @@
 #include "dataserver/render3d/windows/FrameLayout.h"
 
 #include <algorithm>
+#include <iterator>
 
 void CFrameLayout::Compute(int w, int h, bool noRotation) {
   const RECT none{0, 0, 0, 0};

@@ -1,4 +1,4 @@
-#include "dataserver/render3d/controls/ControlWindow.h"
+#include "dataserver/render3d/controls/RenderControlWindow.h"
 
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/render3d/core/LibraryLock.h"
@@ -6,27 +6,27 @@
 #include "platform/win/WindowMessages.h"
 #include "platform/win/gdi/WinGdi.h"
 
-CControlWindow::~CControlWindow() {
+CRenderControlWindow::~CRenderControlWindow() {
   if (m_window && IsWindow(m_window)) {
     SetWindowLongPtrA(m_window, GWLP_USERDATA, 0);
     DestroyWindow(m_window);
   }
 }
 
-HRESULT CControlWindow::PlaceControl(int left, int top, int right, int bottom, BOOL show) {
+HRESULT CRenderControlWindow::PlaceControl(int left, int top, int right, int bottom, BOOL show) {
   if (!m_window || !IsWindow(m_window)) return RecordError(E_UNEXPECTED);
   MoveWindow(m_window, left, top, right - left, bottom - top, show);
   ShowWindow(m_window, show ? SW_SHOW : SW_HIDE);
   return S_OK;
 }
 
-HRESULT CControlWindow::CreateControl(const char* className, HWND parent, const RECT& rect, UINT id,
+HRESULT CRenderControlWindow::CreateControl(const char* className, HWND parent, const RECT& rect, UINT id,
                                       const char* tooltip) {
   if (m_window) return RecordError(E_UNEXPECTED);
   if (!parent || !IsWindow(parent)) return RecordError(E_INVALIDARG);
   const HINSTANCE instance = GetRenderLibraryInstance();
   if (!instance) return RecordError(E_UNEXPECTED);
-  if (HRESULT hr = EnsureLibraryWindowClass(instance, className, &CControlWindow::StaticWindowProc); FAILED(hr)) return hr;
+  if (HRESULT hr = EnsureLibraryWindowClass(instance, className, &CRenderControlWindow::StaticWindowProc); FAILED(hr)) return hr;
   ClearRecordedError();
   HWND window = CreateWindowExA(0, className, className, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, rect.left,
                                 rect.top, rect.right - rect.left, rect.bottom - rect.top, parent,
@@ -40,7 +40,7 @@ HRESULT CControlWindow::CreateControl(const char* className, HWND parent, const 
   return m_tooltip.SetOwner(window);
 }
 
-HRESULT CControlWindow::Paint(HDC dc) {
+HRESULT CRenderControlWindow::Paint(HDC dc) {
   if (!m_window) return RecordError(E_UNEXPECTED);
   HDC own = nullptr;
   if (!dc) {
@@ -62,7 +62,7 @@ HRESULT CControlWindow::Paint(HDC dc) {
   return hr;
 }
 
-LRESULT CControlWindow::OnPaintMessage() {
+LRESULT CRenderControlWindow::OnPaintMessage() {
   PAINTSTRUCT paint{};
   HDC dc = BeginPaint(m_window, &paint);
   if (dc) Paint(dc);
@@ -70,27 +70,27 @@ LRESULT CControlWindow::OnPaintMessage() {
   return 0;
 }
 
-bool CControlWindow::RedrawNow() {
+bool CRenderControlWindow::RedrawNow() {
   if (RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW)) return true;
   RecordOsError(kErrOsError);
   return false;
 }
 
-void CControlWindow::Notify(WORD code) {
+void CRenderControlWindow::Notify(WORD code) {
   const HWND parent = GetParent(m_window);
   if (parent) PostMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(m_window), code), reinterpret_cast<LPARAM>(m_window));
 }
 
-LRESULT CALLBACK CControlWindow::StaticWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK CRenderControlWindow::StaticWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    auto* control = create ? static_cast<CControlWindow*>(create->lpCreateParams) : nullptr;
+    auto* control = create ? static_cast<CRenderControlWindow*>(create->lpCreateParams) : nullptr;
     if (!control) return -1;
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
     control->m_window = window;
     return 0;
   }
-  auto* control = reinterpret_cast<CControlWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  auto* control = reinterpret_cast<CRenderControlWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
   if (!control) {
     switch (message) {
       case WM_SIZE:

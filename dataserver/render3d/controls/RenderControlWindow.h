@@ -1,5 +1,5 @@
 #pragma once
-// CControlWindow: what the render window's small controls share: a child
+// CRenderControlWindow: what the render window's small controls share: a child
 // window of a class of their own (registered once per module, the object
 // kept in GWLP_USERDATA), its tooltip, and its placing by the parent.
 //
@@ -9,10 +9,10 @@
 #include "dataserver/render3d/controls/Tooltip.h"
 #include "platform/win/WinUser.h"
 
-class CControlWindow {
+class CRenderControlWindow {
  public:
-  CControlWindow(const CControlWindow&) = delete;
-  CControlWindow& operator=(const CControlWindow&) = delete;
+  CRenderControlWindow(const CRenderControlWindow&) = delete;
+  CRenderControlWindow& operator=(const CRenderControlWindow&) = delete;
 
   // Moves the window to the rectangle (repainting when shown) and shows or
   // hides it; E_UNEXPECTED without a window.
@@ -25,9 +25,9 @@ class CControlWindow {
   CTooltip& GetTooltip() { return m_tooltip; }
 
  protected:
-  CControlWindow() = default;
+  CRenderControlWindow() = default;
   // Destroys a window that outlived its parent's end.
-  virtual ~CControlWindow();
+  virtual ~CRenderControlWindow();
 
   // The checks, class registration, creation (hidden) and tooltip set-up of
   // a control's Create.
