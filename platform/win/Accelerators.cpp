@@ -16,9 +16,11 @@ struct TableRegistry {
   uintptr_t next = 0x5A000;
 };
 
+// Kept to the process's end: frames destroyed from exit handlers still let
+// their tables go.
 TableRegistry& Tables() {
-  static TableRegistry registry;
-  return registry;
+  static TableRegistry* registry = new TableRegistry;
+  return *registry;
 }
 
 bool Held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
