@@ -19,3 +19,4 @@ void AppendGalleryBarPictures(std::vector<ButtonPicture>& pictures);
 void AppendLineBarPictures(std::vector<ButtonPicture>& pictures);
 // Shared by the overlay bar and the bars with region tools.
 void AppendOverlayToolPictures(std::vector<ButtonPicture>& pictures);
+void AppendTopographyBarPictures(std::vector<ButtonPicture>& pictures);

@@ -1,6 +1,7 @@
 #include "dataserver/toolbars/pictures/ButtonPictures.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/toolbars/pictures/BarPictures.h"
@@ -100,6 +101,29 @@ void PaintBackground(HDC dc, int w, int h) {
       if ((x + 2 * y) % 7 == 0) SetPixelV(dc, x, y, RGB(188, 188, 188));
 }
 
+// Ids under which the bars load a picture another id already names: the
+// first id shows the second one's picture, from the same file.
+struct PictureAlias {
+  const char* resource;
+  const char* of;
+};
+constexpr PictureAlias kAliases[] = {
+    {"#1150", "#5191"},  // set the line
+    {"#1148", "#5214"},  // measure on the line
+    {"#1253", "#1094"}, {"#1226", "#1091"}, {"#1250", "#1093"},  // the value table
+};
+
+void AppendAliases(std::vector<ButtonPicture>& pictures) {
+  for (const PictureAlias& alias : kAliases)
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+      if (std::strcmp(pictures[i].resource, alias.of) == 0) {
+        ButtonPicture copy = pictures[i];
+        copy.resource = alias.resource;
+        pictures.push_back(copy);
+        break;
+      }
+}
+
 }  // namespace
 
 const std::vector<ButtonPicture>& ButtonPictures() {
@@ -124,6 +148,8 @@ const std::vector<ButtonPicture>& ButtonPictures() {
     AppendGalleryBarPictures(all);
     AppendLineBarPictures(all);
     AppendOverlayToolPictures(all);
+    AppendTopographyBarPictures(all);
+    AppendAliases(all);
     return all;
   }();
   return pictures;

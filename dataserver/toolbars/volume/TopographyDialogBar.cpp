@@ -8,6 +8,8 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/toolbars/bars/TitledBarLayout.h"
+#include "dataserver/toolbars/controls/LineWidthBitmap.h"
+#include "platform/afx/Dialog.h"
 
 IMPLEMENT_DYNCREATE(CTopographyDialogBar, CDialogBarWithPipes)
 
@@ -27,45 +29,58 @@ struct Button {
   int id;
   const char* caption;
   int style, state;
+  int picture;  // the bitmap resource (the line width and colour take their popup's image)
 };
 const Button kButtons[] = {
-    {&CTopographyDialogBar::m_generate, kCmdTopoMaximum, "Maximum", kButtonRadio, kButtonEnabled | kButtonDown},
-    {&CTopographyDialogBar::m_generate, kCmdTopoCenter, "Center", kButtonRadio, kButtonEnabled},
-    {&CTopographyDialogBar::m_generate, kCmdTopoThresholdMethod, "First Thr.", kButtonRadio, kButtonEnabled},
-    {&CTopographyDialogBar::m_threshold, kCmdTopoIntensity, "Intensity", 0, kButtonEnabled},
-    {&CTopographyDialogBar::m_threshold, kCmdTopoHeight, "Height", 0, kButtonEnabled},
-    {&CTopographyDialogBar::m_threshold, kCmdTopoAutoZ, "Auto Z", 0, kButtonEnabled},
-    {&CTopographyDialogBar::m_filter, kCmdTopoFilterNone, "None", kButtonRadio, kButtonEnabled | kButtonDown},
-    {&CTopographyDialogBar::m_filter, kCmdTopoFilterGauss, "Gauss3", kButtonRadio, kButtonEnabled},
-    {&CTopographyDialogBar::m_filter, kCmdTopoFilterFft, "FFT", kButtonRadio, kButtonEnabled},
-    {&CTopographyDialogBar::m_geometry, kCmdTopoInverse, "Inverse", kButtonToggle, kButtonEnabled},
-    {&CTopographyDialogBar::m_geometry, kCmdTopoFit, "Fit", 0, kButtonEnabled},
-    {&CTopographyDialogBar::m_geometry, kCmdTopoFillHoles, "Fill Holes", kButtonToggle, kButtonEnabled},
-    {&CTopographyDialogBar::m_display, kCmdTopo2d, "2D", kButtonRadio, kButtonEnabled},
-    {&CTopographyDialogBar::m_display, kCmdTopoIsoLines, "Iso-Lines", kButtonRadio, kButtonEnabled},
-    {&CTopographyDialogBar::m_display, kCmdTopo3d, "3D", kButtonRadio, kButtonEnabled | kButtonDown},
-    {&CTopographyDialogBar::m_measure, kCmdTopoDiagram, "Diagram", kButtonToggle, kButtonEnabled},
-    {&CTopographyDialogBar::m_measure, kCmdTopoRoughness, "Roughn.", kButtonToggle, kButtonEnabled},
-    {&CTopographyDialogBar::m_measure, kCmdTopoVolume, "Volume", kButtonToggle, kButtonEnabled},
-    {&CTopographyDialogBar::m_profile, kCmdTopoHorizontal, "Horz.", kButtonRadio, kButtonEnabled | kButtonHidden},
+    {&CTopographyDialogBar::m_generate, kCmdTopoMaximum, "Maximum", kButtonRadio, kButtonEnabled | kButtonDown, 1247},
+    {&CTopographyDialogBar::m_generate, kCmdTopoCenter, "Center", kButtonRadio, kButtonEnabled, 1225},
+    {&CTopographyDialogBar::m_generate, kCmdTopoThresholdMethod, "First Thr.", kButtonRadio, kButtonEnabled, 1232},
+    {&CTopographyDialogBar::m_threshold, kCmdTopoIntensity, "Intensity", 0, kButtonEnabled, 1254},
+    {&CTopographyDialogBar::m_threshold, kCmdTopoHeight, "Height", 0, kButtonEnabled, 1256},
+    {&CTopographyDialogBar::m_threshold, kCmdTopoAutoZ, "Auto Z", 0, kButtonEnabled, 1255},
+    {&CTopographyDialogBar::m_filter, kCmdTopoFilterNone, "None", kButtonRadio, kButtonEnabled | kButtonDown, 1231},
+    {&CTopographyDialogBar::m_filter, kCmdTopoFilterGauss, "Gauss3", kButtonRadio, kButtonEnabled, 1229},
+    {&CTopographyDialogBar::m_filter, kCmdTopoFilterFft, "FFT", kButtonRadio, kButtonEnabled, 1229},
+    {&CTopographyDialogBar::m_geometry, kCmdTopoInverse, "Inverse", kButtonToggle, kButtonEnabled, 1240},
+    {&CTopographyDialogBar::m_geometry, kCmdTopoFit, "Fit", 0, kButtonEnabled, 1234},
+    {&CTopographyDialogBar::m_geometry, kCmdTopoFillHoles, "Fill Holes", kButtonToggle, kButtonEnabled, 1291},
+    {&CTopographyDialogBar::m_display, kCmdTopo2d, "2D", kButtonRadio, kButtonEnabled, 1009},
+    {&CTopographyDialogBar::m_display, kCmdTopoIsoLines, "Iso-Lines", kButtonRadio, kButtonEnabled, 1243},
+    {&CTopographyDialogBar::m_display, kCmdTopo3d, "3D", kButtonRadio, kButtonEnabled | kButtonDown, 1009},
+    {&CTopographyDialogBar::m_measure, kCmdTopoDiagram, "Diagram", kButtonToggle, kButtonEnabled, 1228},
+    {&CTopographyDialogBar::m_measure, kCmdTopoRoughness, "Roughn.", kButtonToggle, kButtonEnabled, 1249},
+    {&CTopographyDialogBar::m_measure, kCmdTopoVolume, "Volume", kButtonToggle, kButtonEnabled, 1257},
+    {&CTopographyDialogBar::m_profile, kCmdTopoHorizontal, "Horz.", kButtonRadio, kButtonEnabled | kButtonHidden, 1251},
     {&CTopographyDialogBar::m_profile, kCmdTopoVertical, "Vert.", kButtonRadio,
-     kButtonEnabled | kButtonDown | kButtonHidden},
-    {&CTopographyDialogBar::m_profile, 0, nullptr, kButtonSeparator, kButtonHidden},
-    {&CTopographyDialogBar::m_profile, kCmdTopoMoveLine, "Move", kButtonRadio, kButtonEnabled},
-    {&CTopographyDialogBar::m_profile, kCmdTopoSetLine, "Set", kButtonRadio, kButtonEnabled},
-    {&CTopographyDialogBar::m_profile, kCmdTopoLineWidth, "Width", 0, kButtonEnabled},
-    {&CTopographyDialogBar::m_profile, kCmdTopoMeasure, "Measure", kButtonToggle, kButtonEnabled},
-    {&CTopographyDialogBar::m_profile, kCmdTopoEqualScaling, "Equal", kButtonToggle, kButtonEnabled},
-    {&CTopographyDialogBar::m_profile, kCmdTopoColor, "Color", 0, kButtonEnabled},
-    {&CTopographyDialogBar::m_table, kCmdTopoShowTable, "Show", kButtonToggle, kButtonEnabled},
-    {&CTopographyDialogBar::m_table, kCmdTopoCopyTable, "Copy", 0, 0},
-    {&CTopographyDialogBar::m_table, kCmdTopoSaveTable, "Save", 0, 0},
+     kButtonEnabled | kButtonDown | kButtonHidden, 1252},
+    {&CTopographyDialogBar::m_profile, 0, nullptr, kButtonSeparator, kButtonHidden, 0},
+    {&CTopographyDialogBar::m_profile, kCmdTopoMoveLine, "Move", kButtonRadio, kButtonEnabled, 1157},
+    {&CTopographyDialogBar::m_profile, kCmdTopoSetLine, "Set", kButtonRadio, kButtonEnabled, 1150},
+    {&CTopographyDialogBar::m_profile, kCmdTopoLineWidth, "Width", 0, kButtonEnabled, 0},
+    {&CTopographyDialogBar::m_profile, kCmdTopoMeasure, "Measure", kButtonToggle, kButtonEnabled, 1148},
+    {&CTopographyDialogBar::m_profile, kCmdTopoEqualScaling, "Equal", kButtonToggle, kButtonEnabled, 1154},
+    {&CTopographyDialogBar::m_profile, kCmdTopoColor, "Color", 0, kButtonEnabled, 0},
+    {&CTopographyDialogBar::m_table, kCmdTopoShowTable, "Show", kButtonToggle, kButtonEnabled, 1253},
+    {&CTopographyDialogBar::m_table, kCmdTopoCopyTable, "Copy", 0, 0, 1226},
+    {&CTopographyDialogBar::m_table, kCmdTopoSaveTable, "Save", 0, 0, 1250},
 };
 
 struct Item {
   int id;
   const char* text;
+  int picture = 0;
 };
+
+// A list item with its picture: the module's bitmap, or for a negative
+// number the line of that width; without one the item keeps its text.
+BOOL AddListItem(CKqvToolbarControl& toolbar, int button, const Item& item) {
+  HBITMAP image = item.picture > 0   ? ::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(item.picture))
+                  : item.picture < 0 ? CreateLineWidthBitmap(-item.picture)
+                                     : nullptr;
+  if (toolbar.AddPopupItemFromHandle(button, item.id, image, image && item.picture < 0 ? nullptr : item.text)) return TRUE;
+  if (image) ::DeleteObject(image);
+  return FALSE;
+}
 
 SIZE Measure(CWnd* bar, const char* text) {
   RECT r{};
@@ -139,11 +154,11 @@ std::string CTopographyDialogBar::FilterText(int k) {
 void CTopographyDialogBar::BuildFitList() {
   const int previous = m_geometry.GetPopupSelectedId(kCmdTopoFit);
   m_geometry.ClearPopupItems(kCmdTopoFit);
-  std::vector<Item> items = {{kCmdTopoNoFit, "No fit"}, {kCmdTopoPlane, "Plane"}};
-  if (!m_singleLine) items.push_back({kCmdTopoManualTilt, "Manu Tilt"}), items.push_back({kCmdTopoThreePointTilt, "3 pt Tilt"});
-  items.push_back({kCmdTopoCylinder, "Cylinder"});
-  if (!m_singleLine) items.push_back({kCmdTopoSphere, "Sphere"});
-  for (const Item& i : items) m_geometry.AddPopupItemFromHandle(kCmdTopoFit, i.id, nullptr, i.text);
+  std::vector<Item> items = {{kCmdTopoNoFit, "No fit", 1234}, {kCmdTopoPlane, "Plane", 1235}};
+  if (!m_singleLine) items.push_back({kCmdTopoManualTilt, "Manu Tilt", 1246}), items.push_back({kCmdTopoThreePointTilt, "3 pt Tilt", 1292});
+  items.push_back({kCmdTopoCylinder, "Cylinder", 1233});
+  if (!m_singleLine) items.push_back({kCmdTopoSphere, "Sphere", 1236});
+  for (const Item& i : items) AddListItem(m_geometry, kCmdTopoFit, i);
   m_geometry.SetPopupBorder(kCmdTopoFit, 8);
   m_geometry.SetPopupLayout(kCmdTopoFit, 1, 4, FALSE);
   m_geometry.SetPopupUpdatesImage(kCmdTopoFit, TRUE);
@@ -157,10 +172,10 @@ void CTopographyDialogBar::BuildFitList() {
 void CTopographyDialogBar::Build3dList() {
   const int previous = m_display.GetPopupSelectedId(kCmdTopo3d);
   m_display.ClearPopupItems(kCmdTopo3d);
-  std::vector<Item> items = {{kCmdTopoProfiles, "Profiles"}};
-  if (!m_singleLine) items.push_back({kCmdTopoGrid, "Grid"}), items.push_back({kCmdTopoFilled, "Filled"});
-  items.push_back({kCmdTopoShaded, "Shaded"});
-  for (const Item& i : items) m_display.AddPopupItemFromHandle(kCmdTopo3d, i.id, nullptr, i.text);
+  std::vector<Item> items = {{kCmdTopoProfiles, "Profiles", 1009}};
+  if (!m_singleLine) items.push_back({kCmdTopoGrid, "Grid", 1008}), items.push_back({kCmdTopoFilled, "Filled", 1007});
+  items.push_back({kCmdTopoShaded, "Shaded", 1010});
+  for (const Item& i : items) AddListItem(m_display, kCmdTopo3d, i);
   m_display.SetPopupBorder(kCmdTopo3d, 8);
   m_display.SetPopupUpdatesImage(kCmdTopo3d, TRUE);
   m_display.SetPopupLayout(kCmdTopo3d, 1, 3, FALSE);
@@ -176,8 +191,11 @@ BOOL CTopographyDialogBar::CreateToolButtons() {
   for (CKqvToolbarControl* t :
        {&m_channels, &m_generate, &m_threshold, &m_filter, &m_geometry, &m_display, &m_measure, &m_table, &m_profile})
     t->RemoveAllButtons();
-  for (const Button& b : kButtons)
+  // A picture the module lacks leaves the button its caption alone.
+  for (const Button& b : kButtons) {
     if (!(this->*b.toolbar).AddButtonFromHandle(b.id, nullptr, b.caption, b.style, b.state)) return FALSE;
+    (this->*b.toolbar).SetButtonBitmapFromResource(b.id, b.picture);
+  }
   struct List {
     CKqvToolbarControl CTopographyDialogBar::*toolbar;
     int button;
@@ -187,26 +205,30 @@ BOOL CTopographyDialogBar::CreateToolButtons() {
   };
   const List lists[] = {
       {&CTopographyDialogBar::m_generate, kCmdTopoThresholdMethod,
-       {{kCmdTopoThresholdMethod, "First Thr."}, {kCmdTopoLastThreshold, "Last Thr."},
-        {kCmdTopoFirstMaximum, "First Max"}, {kCmdTopoLastMaximum, "Last Max."}},
+       {{kCmdTopoThresholdMethod, "First Thr.", 1232}, {kCmdTopoLastThreshold, "Last Thr.", 1245},
+        {kCmdTopoFirstMaximum, "First Max", 1293}, {kCmdTopoLastMaximum, "Last Max.", 1294}},
        8, 1, 2, true, true},
       {&CTopographyDialogBar::m_display, kCmdTopo2d,
-       {{kCmdTopo2dIntensity, "Intensity"}, {kCmdTopo2dHeight, "Height"}, {kCmdTopo2dGradient, "Gradient"}}, 8, 1, 3,
+       {{kCmdTopo2dIntensity, "Intensity", 1239}, {kCmdTopo2dHeight, "Height", 1258}, {kCmdTopo2dGradient, "Gradient", 1237}},
+       8, 1, 3,
        true, false},
       {&CTopographyDialogBar::m_display, kCmdTopoIsoLines,
-       {{kCmdTopoIsoIntensity, "Intensity"}, {kCmdTopoIsoHeight, "Height"}, {kCmdTopoIsoBlack, "Black"}}, 8, 1, 3,
+       {{kCmdTopoIsoIntensity, "Intensity", 1242}, {kCmdTopoIsoHeight, "Height", 1244}, {kCmdTopoIsoBlack, "Black", 1241}},
+       8, 1, 3,
        true, false},
       {&CTopographyDialogBar::m_measure, kCmdTopoDiagram,
-       {{kCmdTopoDiagramNone, "Diagram"}, {kCmdTopoProfileDiagram, "Profile"}, {kCmdTopoZHistogram, "z Histo"},
-        {kCmdTopoCurveOfTp, "Curve of tp"}, {kCmdTopoGradientHistogram, "Grad. Histo"}},
+       {{kCmdTopoDiagramNone, "Diagram", 1228}, {kCmdTopoProfileDiagram, "Profile", 1248},
+        {kCmdTopoZHistogram, "z Histo", 1259}, {kCmdTopoCurveOfTp, "Curve of tp", 1227},
+        {kCmdTopoGradientHistogram, "Grad. Histo", 1238}},
        8, 1, 5, true, false},
       {&CTopographyDialogBar::m_profile, kCmdTopoLineWidth,
-       {{2966, "1"}, {2967, "2"}, {2968, "3"}, {2969, "4"}, {2970, "5"}, {2971, "6"}}, 4, 2, 3, true, false},
+       {{2966, "1", -1}, {2967, "2", -2}, {2968, "3", -3}, {2969, "4", -4}, {2970, "5", -5}, {2971, "6", -6}}, 4, 2, 3,
+       true, false},
   };
   for (const List& l : lists) {
     CKqvToolbarControl& t = this->*l.toolbar;
     for (const Item& i : l.items)
-      if (!t.AddPopupItemFromHandle(l.button, i.id, nullptr, i.text)) return FALSE;
+      if (!AddListItem(t, l.button, i)) return FALSE;
     t.SetPopupBorder(l.button, l.border);
     t.SetPopupLayout(l.button, l.rows, l.columns, FALSE);
     t.SetPopupUpdatesImage(l.button, l.image);
@@ -393,6 +415,8 @@ void CTopographyDialogBar::SetFilterSize(int sizeMinusOne) {
 
 void CTopographyDialogBar::ApplyFilterText() {
   m_filter.SetButtonText(kCmdTopoFilterGauss, FilterText(m_filterSize).c_str());
+  // The median has a picture of its own; the Gauss and average sizes share one.
+  m_filter.SetButtonBitmapFromResource(kCmdTopoFilterGauss, m_filterSize == 0 ? 1230 : 1229);
 }
 
 void CTopographyDialogBar::OnFilterCommand() {

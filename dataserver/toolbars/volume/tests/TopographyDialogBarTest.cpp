@@ -3,6 +3,8 @@
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
+#include "dataserver/toolbars/testing/BarPictureChecks.h"
+#include "dataserver/toolbars/testing/ButtonPictureResources.h"
 #include "dataserver/toolbars/volume/TopographyDialogBar.h"
 #include "dataserver/toolbars/volume/tests/VolumeBarFixture.h"
 
@@ -198,6 +200,82 @@ TEST_F(TopographyBar, ASingleLineLimitsDisplaysAndFits) {
   Choose(bar->m_geometry, kCmdTopoFit, kCmdTopoManualTilt);
   EXPECT_TRUE(bar->IsTiltActive());
   EXPECT_EQ(Posted(), (std::vector<int>{kCmdTopoFit, kCmdTopoManualTilt}));
+}
+
+// Every button shows its picture in each look; the line width and colour
+// buttons take the image of their list's choice.
+TEST_F(TopographyBar, EveryButtonShowsItsPictureInEachLook) {
+  ASSERT_TRUE(AddButtonPictureResources());
+  Show();
+  const std::vector<CKqvToolbarControl*> toolbars = {&bar->m_generate, &bar->m_threshold, &bar->m_filter,
+                                                     &bar->m_geometry,  &bar->m_display,   &bar->m_measure,
+                                                     &bar->m_table,     &bar->m_profile};
+  const std::set<int> own = {kCmdTopoLineWidth, kCmdTopoColor};
+  // The profile and table toolbars are shown with the profile diagram.
+  bar->m_measure.PressButton(kCmdTopoDiagram, TRUE);
+  Choose(bar->m_measure, kCmdTopoDiagram, kCmdTopoProfileDiagram);
+  Pump();
+  ExpectPicturesOnEveryButton("Topography", toolbars, false, own);
+  ExpectFacesComposeThePictures("Topography", toolbars, own);
+  // In 2D the line tools replace the profile directions.
+  bar->m_display.PressButton(kCmdTopo2d, TRUE);
+  bar->SendMessage(WM_COMMAND, MAKEWPARAM(kCmdTopo2d, 0), 0);
+  Pump();
+  ASSERT_FALSE(bar->m_profile.GetButton(3)->IsHidden()) << "Move is shown in 2D";
+  ExpectFacesComposeThePictures("Topography in 2D", {&bar->m_profile}, own);
+}
+
+// A list's choice puts that item's picture on its button: each fit, the
+// display kinds, the diagrams and the threshold methods; the Gauss button
+// shows the median's picture only for the median.
+TEST_F(TopographyBar, AChoiceFromAListShowsItsPictureOnTheButton) {
+  ASSERT_TRUE(AddButtonPictureResources());
+  Show();
+  auto picture = [](int id) {
+    HBITMAP bitmap = ::LoadBitmapA(nullptr, MAKEINTRESOURCEA(id));
+    std::vector<COLORREF> pixels = bitmap ? PicturePixels(bitmap, SIZE{kBarPictureSize, kBarPictureSize}) : std::vector<COLORREF>{};
+    if (bitmap) ::DeleteObject(bitmap);
+    return pixels;
+  };
+  auto shown = [](CKqvToolbarControl& toolbar, int id) {
+    CToolbarButton* button = nullptr;
+    for (int i = 0; i < toolbar.GetButtonCount(); ++i)
+      if (toolbar.GetButton(i)->m_commandId == id) button = toolbar.GetButton(i);
+    return button && button->GetImage() ? PicturePixels(button->GetImage(), button->GetImageSize()) : std::vector<COLORREF>{};
+  };
+  struct Case {
+    CKqvToolbarControl CTopographyDialogBar::*toolbar;
+    int button, item, picture;
+  };
+  const Case cases[] = {
+      {&CTopographyDialogBar::m_geometry, kCmdTopoFit, kCmdTopoSphere, 1236},
+      {&CTopographyDialogBar::m_geometry, kCmdTopoFit, kCmdTopoPlane, 1235},
+      {&CTopographyDialogBar::m_display, kCmdTopo3d, kCmdTopoShaded, 1010},
+      {&CTopographyDialogBar::m_display, kCmdTopo3d, kCmdTopoGrid, 1008},
+      {&CTopographyDialogBar::m_display, kCmdTopo2d, kCmdTopo2dGradient, 1237},
+      {&CTopographyDialogBar::m_display, kCmdTopoIsoLines, kCmdTopoIsoBlack, 1241},
+      {&CTopographyDialogBar::m_measure, kCmdTopoDiagram, kCmdTopoCurveOfTp, 1227},
+      {&CTopographyDialogBar::m_generate, kCmdTopoThresholdMethod, kCmdTopoLastMaximum, 1294},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    const std::vector<COLORREF> expected = picture(c.picture);
+    ASSERT_FALSE(expected.empty());
+    Choose(bar.get()->*c.toolbar, c.button, c.item);
+    EXPECT_EQ(shown(bar.get()->*c.toolbar, c.button), expected);
+  }
+  bar->SetFilter(kCmdTopoFilterMedian);
+  bar->SetFilterSize(-1);
+  EXPECT_EQ(shown(bar->m_filter, kCmdTopoFilterGauss), picture(1230)) << "the median";
+  bar->SetFilterSize(2);
+  EXPECT_EQ(shown(bar->m_filter, kCmdTopoFilterGauss), picture(1229)) << "Gauss 5 x 5";
+  // The line widths are lines of their width: the chosen one's ink grows.
+  auto ink = [](const std::vector<COLORREF>& pixels) { return std::count(pixels.begin(), pixels.end(), RGB(0, 0, 0)); };
+  bar->m_profile.SelectPopupItemByIndex(kCmdTopoLineWidth, 0);
+  const auto thin = ink(shown(bar->m_profile, kCmdTopoLineWidth));
+  bar->m_profile.SelectPopupItemByIndex(kCmdTopoLineWidth, 5);
+  EXPECT_GT(ink(shown(bar->m_profile, kCmdTopoLineWidth)), thin);
+  EXPECT_GT(thin, 0);
 }
 
 }  // namespace
