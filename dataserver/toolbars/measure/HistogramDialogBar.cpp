@@ -51,39 +51,41 @@ const int kDrawingRadios[8] = {kCmdHistSelection, kCmdHistRectangle,       kCmdH
                                kCmdHistPolyline,  kCmdHistEllipse,         kCmdHistCircle,
                                kCmdHistHorizontalRange, kCmdHistVerticalRange};
 const char* const kToggleCaptions[3] = {"Channel Toggle", "Ch1", "Ch2"};
+const int kTogglePictures[3] = {5227, 5228, 5229};
 
 struct ButtonRow {
   int id;
   const char* caption;
   int style;
+  int picture;  // the bitmap resource; the width and colour buttons take their popup's image
 };
 
 const ButtonRow kMainButtons[] = {
-    {kCmdHistColocalisation, "Colocalisation", kButtonToggle},
-    {kCmdHistArea, "Area", kButtonToggle},
-    {kCmdHistCrosshair, "Crosshair", kButtonToggle},
-    {kCmdHistSkipBlack, "Skip Black", kButtonToggle},
-    {kCmdHistSkipWhite, "Skip White", kButtonToggle},
-    {kCmdHistSkip4Percent, "Skip 4 %", kButtonToggle},
-    {kCmdHistThreshold, "Threshold", 0},
-    {kCmdHistChannelToggle, "Channel Toggle", 0},
-    {kCmdHistShowTable, "Show Table", kButtonToggle},
-    {kCmdHistCopyTable, "Copy Table", 0},
-    {kCmdHistSaveTable, "Save Table", 0},
-    {kCmdHistCutMask, "Cut Mask", 0},
-    {kCmdHistInvertMask, "Invert Mask", kButtonToggle},
-    {kCmdHistCopyValues, "Copy Values", 0},
+    {kCmdHistColocalisation, "Colocalisation", kButtonToggle, 5220},
+    {kCmdHistArea, "Area", kButtonToggle, 5221},
+    {kCmdHistCrosshair, "Crosshair", kButtonToggle, 5222},
+    {kCmdHistSkipBlack, "Skip Black", kButtonToggle, 5223},
+    {kCmdHistSkipWhite, "Skip White", kButtonToggle, 5224},
+    {kCmdHistSkip4Percent, "Skip 4 %", kButtonToggle, 5225},
+    {kCmdHistThreshold, "Threshold", 0, 5226},
+    {kCmdHistChannelToggle, "Channel Toggle", 0, 5227},
+    {kCmdHistShowTable, "Show Table", kButtonToggle, 1094},
+    {kCmdHistCopyTable, "Copy Table", 0, 1091},
+    {kCmdHistSaveTable, "Save Table", 0, 1093},
+    {kCmdHistCutMask, "Cut Mask", 0, 5230},
+    {kCmdHistInvertMask, "Invert Mask", kButtonToggle, 5231},
+    {kCmdHistCopyValues, "Copy Values", 0, 5232},
 };
 
 const ButtonRow kDrawingButtons[] = {
-    {kCmdHistSelection, "Sel", kButtonRadio},     {kCmdHistRectangle, "Rect", kButtonRadio},
-    {kCmdHistFreeShape, "Free", kButtonRadio},    {kCmdHistPolyline, "Poly", kButtonRadio},
-    {kCmdHistEllipse, "Ell", kButtonRadio},       {kCmdHistCircle, "Circ", kButtonRadio},
-    {kCmdHistHorizontalRange, "HRng", kButtonRadio}, {kCmdHistVerticalRange, "VRng", kButtonRadio},
-    {kCmdHistDelete, "Del", 0},                   {kCmdHistLineWidth, "Width", 0},
-    {kCmdHistColor, "Color", 0},                  {kCmdHistMask, "Mask", kButtonToggle},
-    {kCmdHistFloodFill, "Fill", kButtonToggle},   {kCmdHistClearMask, "Clear", 0},
-    {kCmdHistLoadRois, "Load", 0},                {kCmdHistStoreRois, "Store", 0},
+    {kCmdHistSelection, "Sel", kButtonRadio, 1157},     {kCmdHistRectangle, "Rect", kButtonRadio, 1155},
+    {kCmdHistFreeShape, "Free", kButtonRadio, 1140},    {kCmdHistPolyline, "Poly", kButtonRadio, 1141},
+    {kCmdHistEllipse, "Ell", kButtonRadio, 1143},       {kCmdHistCircle, "Circ", kButtonRadio, 1137},
+    {kCmdHistHorizontalRange, "HRng", kButtonRadio, 5233}, {kCmdHistVerticalRange, "VRng", kButtonRadio, 5234},
+    {kCmdHistDelete, "Del", 0, 1142},                   {kCmdHistLineWidth, "Width", 0, 0},
+    {kCmdHistColor, "Color", 0, 0},                  {kCmdHistMask, "Mask", kButtonToggle, 5235},
+    {kCmdHistFloodFill, "Fill", kButtonToggle, 5236},   {kCmdHistClearMask, "Clear", 0, 5237},
+    {kCmdHistLoadRois, "Load", 0, 5238},                {kCmdHistStoreRois, "Store", 0, 5239},
 };
 
 BOOL AddColorPopup(CKqvToolbarControl& toolbar, int width, int height) {
@@ -114,10 +116,15 @@ BOOL CHistogramDialogBar::CreateToolButtons() {
   for (CKqvToolbarControl* t :
        {&m_main, &m_drawing, &m_lowColor, &m_highColor, &m_source1, &m_source2, &m_maskDisplayBar})
     t->RemoveAllButtons();
-  for (const ButtonRow& b : kMainButtons)
+  // A picture the module lacks leaves the button its caption alone.
+  for (const ButtonRow& b : kMainButtons) {
     if (!m_main.AddButtonFromHandle(b.id, nullptr, b.caption, b.style, kButtonEnabled)) return FALSE;
-  for (const ButtonRow& b : kDrawingButtons)
+    m_main.SetButtonBitmapFromResource(b.id, b.picture);
+  }
+  for (const ButtonRow& b : kDrawingButtons) {
     if (!m_drawing.AddButtonFromHandle(b.id, nullptr, b.caption, b.style, kButtonEnabled)) return FALSE;
+    m_drawing.SetButtonBitmapFromResource(b.id, b.picture);
+  }
   for (int w = 1; w <= 6; ++w) {
     HBITMAP image = CreateLineWidthBitmap(w);
     if (!image || !m_drawing.AddPopupItemFromHandle(kCmdHistLineWidth, 2965 + w, image, nullptr)) {
@@ -477,6 +484,7 @@ void CHistogramDialogBar::OnFloodFill() { m_drawing.ReleaseRadioButtons(); }
 void CHistogramDialogBar::OnChannelToggle() {
   m_channelToggle = (m_channelToggle + 1) % 3;
   m_main.SetButtonText(kCmdHistChannelToggle, kToggleCaptions[m_channelToggle]);
+  m_main.SetButtonBitmapFromResource(kCmdHistChannelToggle, kTogglePictures[m_channelToggle]);
 }
 
 void CHistogramDialogBar::OnSourceColor(UINT id) {
@@ -485,6 +493,7 @@ void CHistogramDialogBar::OnSourceColor(UINT id) {
   if (m_channelToggle != 0) {
     m_channelToggle = 0;
     m_main.SetButtonText(kCmdHistChannelToggle, kToggleCaptions[0]);
+    m_main.SetButtonBitmapFromResource(kCmdHistChannelToggle, kTogglePictures[0]);
   }
   Post(static_cast<int>(id));
 }

@@ -85,33 +85,34 @@ BOOL CMeanOfRoiDialogBar::CreateToolButtons() {
     int id;
     const char* caption;
     int style, state;
+    int picture;  // the bitmap resource; the width, colour and spot buttons take their popup's image
   } buttons[] = {
-      {&m_drawing, kCmdRoiSelection, "Sel", kButtonRadio, kButtonEnabled},
-      {&m_drawing, kCmdRoiRectangle, nullptr, kButtonRadio, kButtonEnabled},
-      {&m_drawing, kCmdRoiFreeShape, nullptr, kButtonRadio, kButtonEnabled},
-      {&m_drawing, kCmdRoiEllipse, nullptr, kButtonRadio, kButtonEnabled},
-      {&m_drawing, kCmdRoiCircle, nullptr, kButtonRadio, kButtonEnabled},
-      {&m_drawing, kCmdRoiPolyline, nullptr, kButtonRadio, kButtonEnabled},
-      {&m_drawing, kCmdRoiDelete, "Del", 0, kButtonEnabled},
-      {&m_drawing, kCmdRoiLineWidth, nullptr, 0, kButtonEnabled},
-      {&m_color, kCmdRoiColor, nullptr, 0, kButtonEnabled},
-      {&m_lowColor, kCmdMeanRoiLowColor, nullptr, 0, kButtonEnabled},
-      {&m_highColor, kCmdMeanRoiHighColor, nullptr, 0, kButtonEnabled},
-      {&m_diagram, kCmdMeanRoiAllInOne, "1", kButtonRadio, kButtonEnabled},
-      {&m_diagram, kCmdMeanRoiPerChannel, "Chan", kButtonRadio, kButtonEnabled},
-      {&m_diagram, kCmdMeanRoiPerRoi, "ROI", kButtonRadio, kButtonEnabled | kButtonDown},
-      {&m_diagram, kCmdMeanRoiMono, "Mono", kButtonToggle, kButtonEnabled},
-      {&m_diagram, kCmdMeanRoiArea, "Area", kButtonRadio, kButtonEnabled},
-      {&m_diagram, kCmdMeanRoiMean, "Mean", kButtonRadio, kButtonEnabled | kButtonDown},
-      {&m_table, kCmdRoiShowTable, "Show Table", kButtonToggle, kButtonEnabled},
-      {&m_table, kCmdRoiCopyTable, "Copy Table", 0, 0},
-      {&m_table, kCmdRoiSaveTable, "Save Table", 0, 0},
-      {&m_zRangeBar, kCmdMeanRoiZStart, "Set start", 0, 0},
-      {&m_zRangeBar, kCmdMeanRoiZEnd, "Set end", 0, 0},
-      {&m_zRangeBar, kCmdMeanRoiZReset, "Reset", 0, 0},
+      {&m_drawing, kCmdRoiSelection, "Sel", kButtonRadio, kButtonEnabled, 1157},
+      {&m_drawing, kCmdRoiRectangle, nullptr, kButtonRadio, kButtonEnabled, 1155},
+      {&m_drawing, kCmdRoiFreeShape, nullptr, kButtonRadio, kButtonEnabled, 1140},
+      {&m_drawing, kCmdRoiEllipse, nullptr, kButtonRadio, kButtonEnabled, 1143},
+      {&m_drawing, kCmdRoiCircle, nullptr, kButtonRadio, kButtonEnabled, 1137},
+      {&m_drawing, kCmdRoiPolyline, nullptr, kButtonRadio, kButtonEnabled, 1141},
+      {&m_drawing, kCmdRoiDelete, "Del", 0, kButtonEnabled, 1142},
+      {&m_drawing, kCmdRoiLineWidth, nullptr, 0, kButtonEnabled, 0},
+      {&m_color, kCmdRoiColor, nullptr, 0, kButtonEnabled, 0},
+      {&m_lowColor, kCmdMeanRoiLowColor, nullptr, 0, kButtonEnabled, 0},
+      {&m_highColor, kCmdMeanRoiHighColor, nullptr, 0, kButtonEnabled, 0},
+      {&m_diagram, kCmdMeanRoiAllInOne, "1", kButtonRadio, kButtonEnabled, 1190},
+      {&m_diagram, kCmdMeanRoiPerChannel, "Chan", kButtonRadio, kButtonEnabled, 1186},
+      {&m_diagram, kCmdMeanRoiPerRoi, "ROI", kButtonRadio, kButtonEnabled | kButtonDown, 1186},
+      {&m_diagram, kCmdMeanRoiMono, "Mono", kButtonToggle, kButtonEnabled, 1189},
+      {&m_diagram, kCmdMeanRoiArea, "Area", kButtonRadio, kButtonEnabled, 1184},
+      {&m_diagram, kCmdMeanRoiMean, "Mean", kButtonRadio, kButtonEnabled | kButtonDown, 1188},
+      {&m_table, kCmdRoiShowTable, "Show Table", kButtonToggle, kButtonEnabled, 1094},
+      {&m_table, kCmdRoiCopyTable, "Copy Table", 0, 0, 1091},
+      {&m_table, kCmdRoiSaveTable, "Save Table", 0, 0, 1093},
+      {&m_zRangeBar, kCmdMeanRoiZStart, "Set start", 0, 0, 0},
+      {&m_zRangeBar, kCmdMeanRoiZEnd, "Set end", 0, 0, 0},
+      {&m_zRangeBar, kCmdMeanRoiZReset, "Reset", 0, 0, 0},
   };
   for (const Button& b : buttons)
-    if (!AddToolButton(*b.toolbar, b.id, b.caption, b.style, b.state)) return FALSE;
+    if (!AddToolButton(*b.toolbar, b.id, b.caption, b.style, b.state, b.picture)) return FALSE;
   return m_drawing.SetFireOnPress(kCmdRoiLineWidth, TRUE) && m_color.SetFireOnPress(kCmdRoiColor, TRUE) &&
          m_lowColor.SetFireOnPress(kCmdMeanRoiLowColor, TRUE) && m_highColor.SetFireOnPress(kCmdMeanRoiHighColor, TRUE);
 }

@@ -11,6 +11,7 @@
 #include "dataserver/toolbars/tools/RoiColors.h"
 #include "dataserver/toolbars/measure/BarMeasures.h"
 #include "dataserver/toolbars/measure/RowTableScroll.h"
+#include "platform/afx/Dialog.h"
 
 using namespace bar_measures;
 
@@ -36,15 +37,18 @@ CRoiTableDialogBar::~CRoiTableDialogBar() {
 
 BOOL CRoiTableDialogBar::AddListButtons() {
   m_listToolbar.RemoveAllButtons();
-  return m_listToolbar.AddButtonFromHandle(kCmdRoiAddList, nullptr, "Add", 0, 0) &&
-         m_listToolbar.AddButtonFromHandle(kCmdRoiRemoveList, nullptr, "Remove", 0, 0);
+  return AddToolButton(m_listToolbar, kCmdRoiAddList, "Add", 0, 0, 1132) &&
+         AddToolButton(m_listToolbar, kCmdRoiRemoveList, "Remove", 0, 0, 1133);
 }
 
-BOOL CRoiTableDialogBar::AddToolButton(CKqvToolbarControl& toolbar, int id, const char* caption, int style,
-                                       int state) {
-  const int image = RoiToolImageOf(id);
-  HBITMAP bitmap = image ? CreateRoiTypeBitmap(image) : nullptr;
-  if (toolbar.AddButtonFromHandle(id, bitmap, bitmap ? nullptr : caption, style, state)) return TRUE;
+BOOL CRoiTableDialogBar::AddToolButton(CKqvToolbarControl& toolbar, int id, const char* caption, int style, int state,
+                                       int picture) {
+  // The module's picture; without it a region tool shows its shape and any
+  // other button its caption.
+  HBITMAP bitmap = picture ? ::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(picture)) : nullptr;
+  const int shape = bitmap ? 0 : RoiToolImageOf(id);
+  if (shape) bitmap = CreateRoiTypeBitmap(shape);
+  if (toolbar.AddButtonFromHandle(id, bitmap, caption, style, state)) return TRUE;
   if (bitmap) ::DeleteObject(bitmap);
   return FALSE;
 }

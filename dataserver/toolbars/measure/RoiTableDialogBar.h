@@ -100,7 +100,9 @@ class CRoiTableDialogBar : public CDialogBarWithPipes {
   // Adds "Add" and "Remove" to the list toolbar.
   BOOL AddListButtons();
   // Adds a drawing-tool button: the shape image of its command, or the caption.
-  static BOOL AddToolButton(CKqvToolbarControl& toolbar, int id, const char* caption, int style, int state);
+  // With the module's bitmap `picture` when it has one.
+  static BOOL AddToolButton(CKqvToolbarControl& toolbar, int id, const char* caption, int style, int state,
+                            int picture = 0);
   // Lays the bar out for its client size again: the owner measures the bar
   // with other sizes between two WM_SIZE.
   void LayoutToClient();

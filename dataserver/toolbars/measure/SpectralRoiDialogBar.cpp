@@ -66,32 +66,33 @@ BOOL CSpectralRoiDialogBar::CreateToolButtons() {
     int id;
     const char* caption;
     int style, state;
+    int picture;  // the bitmap resource; the width, colour and spot buttons take their popup's image
   } buttons[] = {
-      {&m_region, kCmdRoiSelection, "Sel", kButtonRadio, kButtonEnabled},
-      {&m_region, kCmdRoiFreeShape, nullptr, kButtonRadio, kButtonEnabled},
-      {&m_region, kCmdRoiCircle, nullptr, kButtonRadio, kButtonEnabled},
-      {&m_region, kCmdRoiRectangle, nullptr, kButtonRadio, kButtonEnabled},
-      {&m_region, kCmdRoiEllipse, nullptr, kButtonRadio, kButtonEnabled},
-      {&m_region, kCmdRoiPolyline, nullptr, kButtonRadio, kButtonEnabled},
-      {&m_region, kCmdRoiCrossHair, nullptr, kButtonRadio, kButtonEnabled},
-      {&m_region, kCmdRoiDelete, "Del", 0, kButtonEnabled},
-      {&m_region, kCmdRoiLineWidth, nullptr, 0, kButtonEnabled},
-      {&m_region, kCmdRoiColor, nullptr, 0, kButtonEnabled},
-      {&m_region, kCmdSpectralRoiSpotSize, nullptr, 0, kButtonEnabled},
-      {&m_region, kCmdSpectralRoiAce, "ACE", 0, kButtonEnabled},
-      {&m_image, kCmdSpectralRoiSingle, "Single", kButtonRadio, kButtonEnabled},
-      {&m_image, kCmdSpectralRoiCoded, "Coded", kButtonRadio, kButtonEnabled | kButtonDown},
-      {&m_image, kCmdSpectralRoiMax, "Max", kButtonRadio, kButtonEnabled},
-      {&m_diagram, kCmdSpectralRoiAllInOne, "1", kButtonRadio, kButtonEnabled | kButtonDown},
-      {&m_diagram, kCmdSpectralRoiPerRoi, "ROI", kButtonRadio, kButtonEnabled},
-      {&m_diagram, kCmdSpectralRoiPseudo3d, "2.5 D", kButtonRadio, kButtonEnabled},
-      {&m_diagram, kCmdSpectralRoiMono, "Mono", kButtonToggle, kButtonEnabled},
-      {&m_table, kCmdRoiShowTable, "Show Table", kButtonToggle, kButtonEnabled},
-      {&m_table, kCmdRoiCopyTable, "Copy Table", 0, 0},
-      {&m_table, kCmdRoiSaveTable, "Save Table", 0, 0},
+      {&m_region, kCmdRoiSelection, "Sel", kButtonRadio, kButtonEnabled, 1157},
+      {&m_region, kCmdRoiFreeShape, nullptr, kButtonRadio, kButtonEnabled, 1140},
+      {&m_region, kCmdRoiCircle, nullptr, kButtonRadio, kButtonEnabled, 1137},
+      {&m_region, kCmdRoiRectangle, nullptr, kButtonRadio, kButtonEnabled, 1155},
+      {&m_region, kCmdRoiEllipse, nullptr, kButtonRadio, kButtonEnabled, 1143},
+      {&m_region, kCmdRoiPolyline, nullptr, kButtonRadio, kButtonEnabled, 1141},
+      {&m_region, kCmdRoiCrossHair, nullptr, kButtonRadio, kButtonEnabled, 1279},
+      {&m_region, kCmdRoiDelete, "Del", 0, kButtonEnabled, 1142},
+      {&m_region, kCmdRoiLineWidth, nullptr, 0, kButtonEnabled, 0},
+      {&m_region, kCmdRoiColor, nullptr, 0, kButtonEnabled, 0},
+      {&m_region, kCmdSpectralRoiSpotSize, nullptr, 0, kButtonEnabled, 0},
+      {&m_region, kCmdSpectralRoiAce, "ACE", 0, kButtonEnabled, 1278},
+      {&m_image, kCmdSpectralRoiSingle, "Single", kButtonRadio, kButtonEnabled, 1065},
+      {&m_image, kCmdSpectralRoiCoded, "Coded", kButtonRadio, kButtonEnabled | kButtonDown, 1050},
+      {&m_image, kCmdSpectralRoiMax, "Max", kButtonRadio, kButtonEnabled, 1051},
+      {&m_diagram, kCmdSpectralRoiAllInOne, "1", kButtonRadio, kButtonEnabled | kButtonDown, 1190},
+      {&m_diagram, kCmdSpectralRoiPerRoi, "ROI", kButtonRadio, kButtonEnabled, 1186},
+      {&m_diagram, kCmdSpectralRoiPseudo3d, "2.5 D", kButtonRadio, kButtonEnabled, 1191},
+      {&m_diagram, kCmdSpectralRoiMono, "Mono", kButtonToggle, kButtonEnabled, 1189},
+      {&m_table, kCmdRoiShowTable, "Show Table", kButtonToggle, kButtonEnabled, 1094},
+      {&m_table, kCmdRoiCopyTable, "Copy Table", 0, 0, 1091},
+      {&m_table, kCmdRoiSaveTable, "Save Table", 0, 0, 1093},
   };
   for (const Button& b : buttons)
-    if (!AddToolButton(*b.toolbar, b.id, b.caption, b.style, b.state)) return FALSE;
+    if (!AddToolButton(*b.toolbar, b.id, b.caption, b.style, b.state, b.picture)) return FALSE;
   if (!AddPopups()) return FALSE;
   m_diagram.PressButton(static_cast<int>(GetProfileLong(kSection, "Diagram", kCmdSpectralRoiAllInOne, 0, 2147483647)),
                         TRUE);

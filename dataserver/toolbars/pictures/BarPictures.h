@@ -20,3 +20,5 @@ void AppendLineBarPictures(std::vector<ButtonPicture>& pictures);
 // Shared by the overlay bar and the bars with region tools.
 void AppendOverlayToolPictures(std::vector<ButtonPicture>& pictures);
 void AppendTopographyBarPictures(std::vector<ButtonPicture>& pictures);
+void AppendHistogramBarPictures(std::vector<ButtonPicture>& pictures);
+void AppendRegionBarPictures(std::vector<ButtonPicture>& pictures);

@@ -111,6 +111,10 @@ constexpr PictureAlias kAliases[] = {
     {"#1150", "#5191"},  // set the line
     {"#1148", "#5214"},  // measure on the line
     {"#1253", "#1094"}, {"#1226", "#1091"}, {"#1250", "#1093"},  // the value table
+    // the region tools of the histogram and region bars
+    {"#1140", "#5204"}, {"#1141", "#5201"}, {"#1143", "#5203"}, {"#1137", "#5206"}, {"#1142", "#5212"},
+    {"#1188", "#1128"},  // mean of the regions
+    {"#1050", "#5126"}, {"#1051", "#5127"},  // the lambda-coded and lambda-maximum selection images
 };
 
 void AppendAliases(std::vector<ButtonPicture>& pictures) {
@@ -149,6 +153,8 @@ const std::vector<ButtonPicture>& ButtonPictures() {
     AppendLineBarPictures(all);
     AppendOverlayToolPictures(all);
     AppendTopographyBarPictures(all);
+    AppendHistogramBarPictures(all);
+    AppendRegionBarPictures(all);
     AppendAliases(all);
     return all;
   }();

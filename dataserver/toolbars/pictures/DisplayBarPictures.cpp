@@ -28,12 +28,6 @@ void Lines(HDC dc, int left, int top, int right, int bottom, bool horizontal, CO
   }
 }
 
-// Axes of a diagram, the origin at the lower left.
-void Axes(HDC dc) {
-  PictureLine(dc, 1, 1, 1, 14, kPictureInk);
-  PictureLine(dc, 1, 14, 15, 14, kPictureInk);
-}
-
 void Curve(HDC dc, const POINT* points, int count, COLORREF color) {
   for (int i = 1; i < count; ++i) PictureLine(dc, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, color);
 }
@@ -65,13 +59,13 @@ const POINT kSpectrum[] = {{2, 13}, {4, 12}, {6, 8}, {8, 3}, {10, 7}, {12, 11}, 
 
 // Lambda maximum: a spectrum with its peak marked.
 void PaintLambdaMax(HDC dc, int w, int h) {
-  PictureClear(dc, w, h), Axes(dc), Curve(dc, kSpectrum, 7, kBlue);
+  PictureClear(dc, w, h), PictureAxes(dc), Curve(dc, kSpectrum, 7, kBlue);
   PictureLine(dc, 8, 1, 8, 13, kRed);
 }
 
 // Lambda mean: a spectrum with the level of its mean.
 void PaintLambdaMean(HDC dc, int w, int h) {
-  PictureClear(dc, w, h), Axes(dc), Curve(dc, kSpectrum, 7, kBlue);
+  PictureClear(dc, w, h), PictureAxes(dc), Curve(dc, kSpectrum, 7, kBlue);
   PictureLine(dc, 2, 10, 15, 10, kRed);
 }
 
@@ -109,7 +103,7 @@ void PaintGallery(HDC dc, int w, int h) {
 
 // Point scan: one point's intensity over time, a noisy trace.
 void PaintPointScan(HDC dc, int w, int h) {
-  PictureClear(dc, w, h), Axes(dc);
+  PictureClear(dc, w, h), PictureAxes(dc);
   const POINT trace[] = {{2, 9}, {4, 6}, {5, 10}, {7, 5}, {9, 8}, {10, 4}, {12, 9}, {14, 6}};
   Curve(dc, trace, 8, kGreen);
   PictureDisc(dc, 12, 1, 15, 4, kRed, kRed);
@@ -117,7 +111,7 @@ void PaintPointScan(HDC dc, int w, int h) {
 
 // Line scan: the line's intensity over time, in steps.
 void PaintLineScan(HDC dc, int w, int h) {
-  PictureClear(dc, w, h), Axes(dc);
+  PictureClear(dc, w, h), PictureAxes(dc);
   const POINT steps[] = {{2, 11}, {5, 11}, {5, 5}, {9, 5}, {9, 9}, {12, 9}, {12, 3}, {15, 3}};
   Curve(dc, steps, 8, kGreen);
 }
@@ -141,7 +135,7 @@ void PaintIntensityProfile(HDC dc, int w, int h) {
 
 // Histogram: bars of the counts.
 void PaintHistogram(HDC dc, int w, int h) {
-  PictureClear(dc, w, h), Axes(dc);
+  PictureClear(dc, w, h), PictureAxes(dc);
   const int heights[] = {3, 7, 11, 9, 5, 2};
   for (int i = 0; i < 6; ++i)
     PictureFill(dc, 3 + 2 * i, 14 - heights[i], 5 + 2 * i, 14, i % 2 ? kBlue : RGB(0, 128, 224));
@@ -149,7 +143,7 @@ void PaintHistogram(HDC dc, int w, int h) {
 
 // Profile: the intensity along a line, one peak.
 void PaintProfile(HDC dc, int w, int h) {
-  PictureClear(dc, w, h), Axes(dc);
+  PictureClear(dc, w, h), PictureAxes(dc);
   const POINT peak[] = {{2, 12}, {5, 11}, {7, 6}, {8, 3}, {9, 6}, {11, 11}, {15, 12}};
   Curve(dc, peak, 7, kRed);
 }
@@ -172,7 +166,7 @@ void PaintMeanOfLine(HDC dc, int w, int h) {
 
 // Scan mean of regions: a region and its mean over the scan.
 void PaintScanMeanOfRoi(HDC dc, int w, int h) {
-  PictureClear(dc, w, h), Axes(dc);
+  PictureClear(dc, w, h), PictureAxes(dc);
   PictureRing(dc, 9, 1, 15, 6, RGB(224, 160, 0));
   const POINT mean[] = {{2, 12}, {5, 10}, {8, 11}, {11, 8}, {14, 9}};
   Curve(dc, mean, 5, RGB(224, 160, 0));

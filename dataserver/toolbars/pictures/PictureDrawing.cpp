@@ -56,3 +56,8 @@ void PictureShape(HDC dc, const POINT* points, int count, COLORREF fill, COLORRE
 }
 
 void PictureClear(HDC dc, int width, int height) { PictureFill(dc, 0, 0, width, height, kPictureKeyColor); }
+
+void PictureAxes(HDC dc) {
+  PictureLine(dc, 1, 1, 1, 14, kPictureInk);
+  PictureLine(dc, 1, 14, 15, 14, kPictureInk);
+}

@@ -18,3 +18,5 @@ void PictureLine(HDC dc, int x0, int y0, int x1, int y1, COLORREF color);
 void PictureDisc(HDC dc, int left, int top, int right, int bottom, COLORREF fill, COLORREF edge);
 void PictureRing(HDC dc, int left, int top, int right, int bottom, COLORREF edge);
 void PictureShape(HDC dc, const POINT* points, int count, COLORREF fill, COLORREF edge);
+// A diagram's left and bottom axes, the origin at the lower left.
+void PictureAxes(HDC dc);

@@ -4,6 +4,7 @@
 #include "dataserver/toolbars/pictures/BarPictures.h"
 #include "dataserver/toolbars/pictures/PictureDrawing.h"
 
+namespace topography_pictures {
 namespace {
 
 constexpr COLORREF kSurface = RGB(0, 96, 192), kSlice = RGB(96, 96, 96), kMark = RGB(224, 0, 0),
@@ -184,18 +185,15 @@ void PaintIsoBlack(HDC dc, int w, int h) {
 
 // ---- measure --------------------------------------------------------------------
 
-void Axes(HDC dc) {
-  PictureLine(dc, 1, 0, 1, 14, kPictureInk), PictureLine(dc, 1, 14, 15, 14, kPictureInk);
-}
 // Diagram: axes with a curve.
 void PaintDiagram(HDC dc, int w, int h) {
-  PictureClear(dc, w, h), Axes(dc);
+  PictureClear(dc, w, h), PictureAxes(dc);
   const POINT c[] = {{2, 12}, {6, 5}, {9, 8}, {14, 2}};
   Polyline(dc, c, 4, kMark);
 }
 // Profile: a surface's cut along the line.
 void PaintProfileDiagram(HDC dc, int w, int h) {
-  PictureClear(dc, w, h), Axes(dc);
+  PictureClear(dc, w, h), PictureAxes(dc);
   PictureFill(dc, 2, 9, 6, 14, kSurface), PictureFill(dc, 6, 4, 10, 14, kSurface), PictureFill(dc, 10, 7, 15, 14, kSurface);
 }
 // Histograms of heights (blue) and gradients (grey).
@@ -203,11 +201,11 @@ void Bars(HDC dc, COLORREF color) {
   const int tops[] = {11, 6, 3, 7, 12};
   for (int i = 0; i < 5; ++i) PictureFill(dc, 3 + 2 * i + i / 2, tops[i], 5 + 2 * i + i / 2, 14, color);
 }
-void PaintHeightHistogram(HDC dc, int w, int h) { PictureClear(dc, w, h), Axes(dc), Bars(dc, kSurface); }
-void PaintGradientHistogram(HDC dc, int w, int h) { PictureClear(dc, w, h), Axes(dc), Bars(dc, kSlice); }
+void PaintHeightHistogram(HDC dc, int w, int h) { PictureClear(dc, w, h), PictureAxes(dc), Bars(dc, kSurface); }
+void PaintGradientHistogram(HDC dc, int w, int h) { PictureClear(dc, w, h), PictureAxes(dc), Bars(dc, kSlice); }
 // Curve of tp: the bearing ratio, an S curve falling across the diagram.
 void PaintCurveOfTp(HDC dc, int w, int h) {
-  PictureClear(dc, w, h), Axes(dc);
+  PictureClear(dc, w, h), PictureAxes(dc);
   const POINT c[] = {{2, 1}, {4, 3}, {6, 6}, {9, 9}, {12, 12}, {15, 13}};
   Polyline(dc, c, 6, kGreen);
 }
@@ -237,14 +235,16 @@ void PaintVerticalProfile(HDC dc, int w, int h) {
 }
 // Equal scaling: a square diagram whose axes carry the same steps.
 void PaintEqualScaling(HDC dc, int w, int h) {
-  PictureClear(dc, w, h), Axes(dc);
+  PictureClear(dc, w, h), PictureAxes(dc);
   for (int i = 4; i < 15; i += 4) PictureLine(dc, i + 1, 12, i + 1, 14, kPictureInk), PictureLine(dc, 1, 14 - i, 3, 14 - i, kPictureInk);
   PictureFrame(dc, 5, 2, 14, 11, kMark);
 }
 
 }  // namespace
+}  // namespace topography_pictures
 
 void AppendTopographyBarPictures(std::vector<ButtonPicture>& pictures) {
+  using namespace topography_pictures;
   const int s = kBarPictureSize;
   pictures.insert(pictures.end(), {
                                       {"#1247", "TopoMaximum.bmp", s, s, PaintMaximum},

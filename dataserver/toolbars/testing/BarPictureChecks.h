@@ -73,8 +73,11 @@ inline void ExpectFacesComposeThePictures(const std::string& bar, const std::vec
       const std::vector<COLORREF> pixels = PicturePixels(button->GetImage(), image);
       const RECT r = button->m_rect;
       const int w = r.right - r.left, h = r.bottom - r.top;
-      const int gap = std::max<int>((h - image.cy - button->MeasureText().cy - 7) / 3, 0);
-      const int left = r.left + (w - image.cx) / 2, top = r.top + gap + 3;
+      // Above its caption, or alone centred inside the edge.
+      const SIZE text = button->MeasureText();
+      const int gap = std::max<int>((h - image.cy - text.cy - 7) / 3, 0);
+      const int left = text.cx > 0 ? r.left + (w - image.cx) / 2 : r.left + 3 + (w - 7 - image.cx) / 2;
+      const int top = text.cx > 0 ? r.top + gap + 3 : r.top + 3 + (h - 7 - image.cy) / 2;
 
       enum Look { kRaised, kSunken, kDisabled };
       for (Look look : {kRaised, kSunken, kDisabled}) {

@@ -10,12 +10,14 @@
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/parameters/OleRecording.h"
+#include "dataserver/toolbars/controls/LineWidthBitmap.h"
 #include "dataserver/toolbars/controls/LineWidthPopup.h"
 #include "dataserver/toolbars/tools/NewRoiList.h"
 #include "dataserver/toolbars/tools/RoiColorPopup.h"
 #include "dataserver/toolbars/tools/RoiColors.h"
 #include "dataserver/toolbars/tools/RoiEditorTemplate.h"
 #include "platform/base/FileApi.h"
+#include "platform/afx/Dialog.h"
 #include "platform/win/Controls.h"
 #include "platform/win/MessageBox.h"
 
@@ -470,16 +472,35 @@ void CRoiEditorDialog::RemoveList() {
   if (deleted && m_owner) m_owner->FireDataServerEvent(kEventRoiFilesChanged, 0);
 }
 
+int CRoiEditorDialog::ToolPicture(int id) {
+  switch (id) {
+    case kToolSelect: return 1157;
+    case kToolRectangle: return 1155;
+    case kToolBezier: return 1140;
+    case kToolEllipse: return 1143;
+    case kToolCircle: return 1137;
+    case kToolPolyline: return 1141;
+    case kToolDelete: return 1142;
+    default: return 0;
+  }
+}
+
 void CRoiEditorDialog::DrawOwnerButton(const DRAWITEMSTRUCT& draw) {
   const int id = static_cast<int>(draw.CtlID);
   const RECT& r = draw.rcItem;
   HBITMAP picture = nullptr;
   if (id == kColorButton) {
     picture = CreateRoiColorSwatch(RECT{0, 0, r.right - r.left - 8, r.bottom - r.top - 8}, m_color);
+  } else if (id == kLineWidthButton) {
+    picture = CreateLineWidthBitmap(m_lineWidth);
+  } else if (const int bitmap = ToolPicture(id)) {
+    picture = ::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(bitmap));
   }
   const BOOL pressed = (draw.itemState & ODS_SELECTED) || (id == m_currentTool && id != kToolDelete);
+  // Without a picture a button shows its caption (the width its number).
   CSafeString text;
-  if (id == kLineWidthButton) text.Format("%ld", static_cast<long>(m_lineWidth));
+  if (!picture && id == kLineWidthButton) text.Format("%ld", static_cast<long>(m_lineWidth));
+  else if (!picture && id != kColorButton) GetControlText(id, text);
   DrawButtonFace(m_hWnd, draw.hDC, r, text, RGB(0, 0, 0), picture, 0, 0, (draw.itemState & ODS_FOCUS) != 0, pressed, 1);
   if (picture) DeleteObject(picture);
 }

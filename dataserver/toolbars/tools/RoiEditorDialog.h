@@ -44,6 +44,8 @@ class CRoiEditorDialog : public CExtendedDialog, public IOverlayEditPipe {
   const CRoiListCatalogue& Catalogue() const { return m_catalogue; }
   CRoiColorPopup* GetColorPopup() const { return m_colorPopup.get(); }
   CLineWidthPopup* GetLineWidthPopup() const { return m_widthPopup.get(); }
+  // The bitmap resource a tool button shows; 0 for the other buttons.
+  static int ToolPicture(int controlId);
 
   // Pipe: up calls from the views.
   LinkResult OnViewDetaching() override;

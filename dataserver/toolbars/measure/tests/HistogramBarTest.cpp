@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/toolbars/controls/ColorPalette.h"
 #include "dataserver/toolbars/testing/BarHostFrame.h"
+#include "dataserver/toolbars/testing/BarPictureChecks.h"
+#include "dataserver/toolbars/testing/ButtonPictureResources.h"
 #include "platform/win/VirtualKeys.h"
 
 namespace {
@@ -123,7 +126,55 @@ class HistogramBarTest : public ReportingTest {
   HistogramTestView view;
 };
 
+// The bar made after the program carries the button pictures.
+class HistogramBarPictures : public HistogramBarTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(AddButtonPictureResources());
+    HistogramBarTest::SetUp();
+  }
+  static std::vector<COLORREF> Shown(CKqvToolbarControl& toolbar, int id) {
+    for (int i = 0; i < toolbar.GetButtonCount(); ++i)
+      if (CToolbarButton* b = toolbar.GetButton(i); b->m_commandId == id && b->GetImage())
+        return PicturePixels(b->GetImage(), b->GetImageSize());
+    return {};
+  }
+  static std::vector<COLORREF> Picture(int id) {
+    HBITMAP bitmap = ::LoadBitmapA(nullptr, MAKEINTRESOURCEA(id));
+    std::vector<COLORREF> pixels = bitmap ? PicturePixels(bitmap, SIZE{kBarPictureSize, kBarPictureSize}) : std::vector<COLORREF>{};
+    if (bitmap) ::DeleteObject(bitmap);
+    return pixels;
+  }
+};
+
 }  // namespace
+
+// Every button of the main and drawing toolbars shows its own picture in
+// each look, in histogram and in scatter mode; the width and colour
+// buttons take their popup's image.
+TEST_F(HistogramBarPictures, EveryButtonShowsItsPictureInEachLook) {
+  const std::set<int> own = {kCmdHistLineWidth, kCmdHistColor};
+  const std::vector<CKqvToolbarControl*> toolbars = {&bar->m_main, &bar->m_drawing};
+  ExpectPicturesOnEveryButton("Histogram", toolbars, true, own);
+  ExpectFacesComposeThePictures("Histogram", toolbars, own);
+  Click(bar->m_main, kCmdHistColocalisation);
+  ExpectFacesComposeThePictures("Histogram in scatter mode", toolbars, own);
+}
+
+// The channel toggle shows both channels, the first, the second and both
+// again; a new source colour brings back both.
+TEST_F(HistogramBarPictures, TheChannelToggleShowsThePictureOfItsState) {
+  Click(bar->m_main, kCmdHistColocalisation);
+  ASSERT_FALSE(Picture(5227).empty());
+  EXPECT_EQ(Shown(bar->m_main, kCmdHistChannelToggle), Picture(5227));
+  for (int picture : {5228, 5229, 5227, 5228}) {
+    Click(bar->m_main, kCmdHistChannelToggle);
+    EXPECT_EQ(Shown(bar->m_main, kCmdHistChannelToggle), Picture(picture)) << picture;
+  }
+  bar->m_selectors[1].m_color = RGB(9, 8, 7);
+  bar->SendMessage(WM_COMMAND, MAKEWPARAM(kHistSourceColor2, 0), reinterpret_cast<LPARAM>(bar->m_selectors[1].m_hWnd));
+  EXPECT_EQ(Shown(bar->m_main, kCmdHistChannelToggle), Picture(5227));
+}
 
 TEST_F(HistogramBarTest, ChannelsBecomeButtonsAndSourcesWithTheirColours) {
   EXPECT_EQ(bar->m_channelCount, 3) << "counted from the colour table at creation";

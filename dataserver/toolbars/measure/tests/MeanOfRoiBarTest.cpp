@@ -8,6 +8,8 @@
 #include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/toolbars/measure/RoiTypeImage.h"
 #include "dataserver/toolbars/measure/tests/RegionBarFixture.h"
+#include "dataserver/toolbars/testing/BarPictureChecks.h"
+#include "dataserver/toolbars/testing/ButtonPictureResources.h"
 #include "dataserver/toolbars/tools/RoiColors.h"
 #include "platform/win/VirtualKeys.h"
 
@@ -363,4 +365,16 @@ TEST_F(MeanOfRoiBarTest, StoredSettingsAreReadWithDefaultsAndClamps) {
     EXPECT_EQ(fresh.m_lowColorValue, c.lowColor) << (c.low ? c.low : "none");
     EXPECT_EQ(fresh.m_highColorValue, RGB(0, 0, 255));
   }
+}
+
+// Every button but the width, colour and spot popups' shows the module's
+// picture in each look ("Chan" and "ROI" share one); the list buttons
+// theirs while disabled too.
+TEST_F(MeanOfRoiBarTest, EveryButtonShowsItsPictureInEachLook) {
+  ASSERT_TRUE(AddButtonPictureResources());
+  auto* shown = Open();
+  ASSERT_NE(shown, nullptr);
+  const std::vector<CKqvToolbarControl*> toolbars = {&shown->m_listToolbar, &shown->m_drawing, &shown->m_diagram, &shown->m_table};
+  ExpectPicturesOnEveryButton("Mean of regions", toolbars, false, {kCmdRoiLineWidth});
+  ExpectFacesComposeThePictures("Mean of regions", toolbars, {kCmdRoiLineWidth});
 }

@@ -7,6 +7,8 @@
 
 #include "dataserver/toolbars/measure/RoiTypeImage.h"
 #include "dataserver/toolbars/measure/tests/RegionBarFixture.h"
+#include "dataserver/toolbars/testing/BarPictureChecks.h"
+#include "dataserver/toolbars/testing/ButtonPictureResources.h"
 #include "dataserver/toolbars/tools/RoiColors.h"
 
 namespace {
@@ -184,4 +186,16 @@ TEST_F(SpectralRoiBarTest, ButtonsTheBarLeavesAloneStillReachTheView) {
   EXPECT_FALSE(overlay->IsElementEnabled(0));
   const std::vector<int> ids = CommandIds();
   EXPECT_NE(std::find(ids.begin(), ids.end(), kCmdRoiShownChangedAfter), ids.end());
+}
+
+// Every button but the width, colour and spot popups' shows the module's
+// picture in each look ("Chan" and "ROI" share one); the list buttons
+// theirs while disabled too.
+TEST_F(SpectralRoiBarTest, EveryButtonShowsItsPictureInEachLook) {
+  ASSERT_TRUE(AddButtonPictureResources());
+  auto* shown = Open();
+  ASSERT_NE(shown, nullptr);
+  const std::vector<CKqvToolbarControl*> toolbars = {&shown->m_listToolbar, &shown->m_region, &shown->m_image, &shown->m_diagram, &shown->m_table};
+  ExpectPicturesOnEveryButton("Spectral regions", toolbars, false, {kCmdRoiLineWidth, kCmdRoiColor, kCmdSpectralRoiSpotSize});
+  ExpectFacesComposeThePictures("Spectral regions", toolbars, {kCmdRoiLineWidth, kCmdRoiColor, kCmdSpectralRoiSpotSize});
 }

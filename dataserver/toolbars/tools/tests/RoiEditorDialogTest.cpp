@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/parameters/OleRecording.h"
+#include "dataserver/toolbars/testing/ButtonPictureResources.h"
 #include "dataserver/toolbars/tools/AddRoiListDialog.h"
 #include "dataserver/toolbars/controls/LineWidthPopup.h"
 #include "dataserver/toolbars/tools/RoiColorPopup.h"
@@ -261,6 +264,64 @@ TEST_F(RoiEditorTest, ThePopupsSetTheColourAndLineWidthOfAllRegions) {
   editor->GetColorPopup()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(cell.left + 2, cell.top + 2));
   ASSERT_TRUE(Scan()->GetElement(1, e));
   EXPECT_EQ(static_cast<COLORREF>(e.colour), GetAutoRoiColor(1));
+}
+
+// The owner-drawn buttons show their pictures: each tool its own (drawn
+// pressed while it is the current tool, Delete never), the width button a
+// line of the current width.
+TEST_F(RoiEditorTest, TheToolButtonsShowTheirPicturesAndTheCurrentOnePressed) {
+  ASSERT_TRUE(AddButtonPictureResources());
+  Open();
+  auto render = [this](int id) {
+    RECT r{};
+    ::GetClientRect(Item(id), &r);
+    DibCanvas canvas(r.right, r.bottom);
+    DRAWITEMSTRUCT draw{};
+    draw.CtlType = ODT_BUTTON;
+    draw.CtlID = static_cast<UINT>(id);
+    draw.hwndItem = Item(id);
+    draw.hDC = canvas.Dc();
+    draw.rcItem = r;
+    ::SendMessageA(editor->m_hWnd, WM_DRAWITEM, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&draw));
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < r.bottom; ++y)
+      for (int x = 0; x < r.right; ++x) pixels.push_back(canvas.At(x, y));
+    return pixels;
+  };
+  auto holds = [](const std::vector<COLORREF>& pixels, COLORREF c) { return std::count(pixels.begin(), pixels.end(), c) > 0; };
+  // A colour each picture has and no button face has.
+  struct Case {
+    int id;
+    COLORREF own;
+  } cases[] = {{kToolRectangle, RGB(224, 0, 0)},   {kToolBezier, RGB(160, 200, 255)}, {kToolEllipse, RGB(160, 200, 255)},
+               {kToolCircle, RGB(160, 200, 255)},  {kToolPolyline, RGB(160, 200, 255)}, {kToolDelete, RGB(224, 0, 0)},
+               {kToolSelect, RGB(255, 255, 255)}};
+  std::vector<std::vector<COLORREF>> faces;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_NE(CRoiEditorDialog::ToolPicture(c.id), 0);
+    Click(c.id == kToolRectangle ? kToolEllipse : kToolRectangle);  // another tool is current
+    const std::vector<COLORREF> up = render(c.id);
+    EXPECT_TRUE(holds(up, c.own)) << "the picture is drawn";
+    for (const auto& other : faces) EXPECT_NE(up, other) << "each tool its own picture";
+    faces.push_back(up);
+    Click(c.id);
+    const std::vector<COLORREF> now = render(c.id);
+    if (c.id == kToolDelete) EXPECT_EQ(now, up) << "Delete is never drawn pressed";
+    else EXPECT_NE(now, up) << "the current tool is drawn pressed";
+  }
+  auto ink = [](const std::vector<COLORREF>& pixels) { return std::count(pixels.begin(), pixels.end(), RGB(0, 0, 0)); };
+  Click(kLineWidthButton);
+  RECT cell{};
+  ASSERT_TRUE(editor->GetLineWidthPopup()->GetItemRect(0, &cell));
+  editor->GetLineWidthPopup()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(cell.left + 2, cell.top + 2));
+  ASSERT_EQ(editor->GetLineWidth(), 1);
+  const auto thin = ink(render(kLineWidthButton));
+  Click(kLineWidthButton);
+  ASSERT_TRUE(editor->GetLineWidthPopup()->GetItemRect(5, &cell));
+  editor->GetLineWidthPopup()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(cell.left + 2, cell.top + 2));
+  ASSERT_EQ(editor->GetLineWidth(), 6);
+  EXPECT_GT(ink(render(kLineWidthButton)), thin + 20) << "a line six pixels thick";
 }
 
 class RoiEditorListTest : public RoiEditorTest {
