@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "dataserver/display/DisplayBitmap.h"
 #include "dataserver/display/ImageDisplay.h"
@@ -189,17 +190,79 @@ BOOL CHistogramScatterView::PaintCells(HDC dc, const RECT& diagram) {
                       bitmap.GetMemoryDC(), 0, 0, kCells, kCells, SRCCOPY) != 0;
 }
 
+COLORREF CHistogramScatterView::ForegroundColor() const {
+  return IsDarkColor(m_background) ? RGB(0xCF, 0xCF, 0xCF) : RGB(0, 0, 0);
+}
+
+BOOL CHistogramScatterView::MeasureAxes(HDC dc, int labelFontSize, double scale, AxisMargins* m) {
+  CHistogramDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
+  CImageDataStore* store = m_owner ? m_owner->Store() : nullptr;
+  if (!bar || !store || !m) return FALSE;
+  *m = AxisMargins{};
+  SelectedFont font(dc, labelFontSize, scale > 0);
+  const int channels[2] = {bar->m_sourceChannel1, bar->m_sourceChannel2};
+  for (int axis = 0; axis < 2; ++axis) {
+    const int maximum = store->GetGeometry().GetChannelDataType(channels[axis]) == kImageType12Bit ? 4096 : 256;
+    CValueAxis ticks;
+    SetUpIntensityAxis(&ticks, maximum);
+    int widest = 0, tallest = 0, count = 0;
+    for (int i = 0;; ++i, ++count) {
+      char* text = ticks.GetTickLabel(i);
+      if (!text) break;
+      const SIZE size = TextSize(dc, text);
+      widest = std::max<int>(widest, size.cx), tallest = std::max<int>(tallest, size.cy);
+      if (axis == 0) m->lastXAt = ticks.GetTickValue(i) / maximum, m->lastXHalf = size.cx / 2;
+      StrFree(&text);
+    }
+    CSafeString name;
+    m_owner->GetChannelName(channels[axis], &name);
+    const std::string title = std::string("Intensity ") + static_cast<const char*>(name);
+    const int titleHeight = TextSize(dc, title.c_str()).cy;
+    if (axis == 0) m->wx = widest, m->hx = tallest, m->xTicks = count, m->xTitle = titleHeight;
+    else m->wy = widest, m->hy = tallest, m->yTicks = count, m->yTitle = titleHeight;
+  }
+  return TRUE;
+}
+
+RECT CHistogramScatterView::LayoutAroundDiagram(const RECT& d, const AxisMargins& m) {
+  RECT outer{d.left - (m.wy + 3 * m.hy / 2), d.top - m.hx / 2, d.right + m.hy / 2, d.bottom + 2 * m.hx};
+  // The last x label, centred on its tick, stays inside.
+  const LONG lastRight = d.left + static_cast<LONG>(m.lastXAt * (d.right - d.left)) + m.lastXHalf;
+  outer.right = std::max(outer.right, lastRight);
+  if (m.xTitle > 0) outer.bottom += m.hx / 2 + m.xTitle;
+  if (m.yTitle > 0) outer.top -= m.yTitle + m.hy / 2;
+  return outer;
+}
+
+RECT CHistogramScatterView::LayoutInsideRect(const RECT& available, const AxisMargins& m, RECT* outer) {
+  const int left = m.wy + 3 * m.hy / 2, top = m.hx / 2 + (m.yTitle > 0 ? m.yTitle + m.hy / 2 : 0),
+            bottom = 2 * m.hx + (m.xTitle > 0 ? m.hx / 2 + m.xTitle : 0);
+  RECT d{available.left + left, available.top + top, available.right - m.hy / 2, available.bottom - bottom};
+  // The last x label's overhang beyond the diagram comes off its width.
+  const LONG width = d.right - d.left;
+  const LONG overhang = static_cast<LONG>(m.lastXAt * width) + m.lastXHalf - width;
+  if (overhang > m.hy / 2) d.right -= overhang - m.hy / 2;
+  const LONG minHeight = static_cast<LONG>(m.hy) * m.yTicks, minWidth = static_cast<LONG>(1.5 * m.wx * m.xTicks);
+  RECT grown = available;
+  if (d.bottom - d.top < minHeight) grown.bottom += minHeight - (d.bottom - d.top), d.bottom = d.top + minHeight;
+  if (d.right - d.left < minWidth) grown.right += minWidth - (d.right - d.left), d.right = d.left + minWidth;
+  if (outer) *outer = grown;
+  return d;
+}
+
 void CHistogramScatterView::DrawAxes(HDC dc, const RECT& d, double scale, int fontSize) {
   CHistogramDialogBar* bar = m_owner ? m_owner->Bar() : nullptr;
   CImageDataStore* store = m_owner ? m_owner->Store() : nullptr;
   if (!bar || !store) return;
   CScatterThresholdDialog* thresholds = m_owner->Thresholds();
   SelectedFont font(dc, fontSize, scale > 0);
-  HPEN pen = ::CreatePen(PS_SOLID, scale >= 2 ? static_cast<int>(scale) : 1, RGB(0, 0, 0));
+  const COLORREF ink = ForegroundColor();
+  HPEN pen = ::CreatePen(PS_SOLID, scale >= 2 ? static_cast<int>(scale) : 1, ink);
   HGDIOBJ oldPen = ::SelectObject(dc, pen);
   ::SetBkMode(dc, TRANSPARENT);
-  ::SetTextColor(dc, RGB(0, 0, 0));
+  ::SetTextColor(dc, ink);
   const int channels[2] = {bar->m_sourceChannel1, bar->m_sourceChannel2};
+  int widestY = 0;
   for (int axis = 0; axis < 2; ++axis) {
     const int channel = channels[axis];
     const int maximum = store->GetGeometry().GetChannelDataType(channel) == kImageType12Bit ? 4096 : 256;
@@ -218,6 +281,7 @@ void CHistogramScatterView::DrawAxes(HDC dc, const RECT& d, double scale, int fo
         ::LineTo(dc, x, d.bottom + label.cy / 2);
         TextAt(dc, x - size.cx / 2, d.bottom + label.cy / 2, text);
       } else {
+        widestY = std::max<int>(widestY, size.cx);
         const int y = static_cast<int>(d.bottom - value * (d.bottom - d.top) / maximum);
         ::MoveToEx(dc, d.left - 1, y, nullptr);
         ::LineTo(dc, d.left - 1 - label.cy / 2, y);
@@ -255,7 +319,7 @@ void CHistogramScatterView::DrawAxes(HDC dc, const RECT& d, double scale, int fo
     const std::string title = std::string("Intensity ") + static_cast<const char*>(name);
     const SIZE size = TextSize(dc, title.c_str());
     if (axis == 0) TextAt(dc, (d.left + d.right - size.cx) / 2, d.bottom + 2 * label.cy, title.c_str());
-    else TextAt(dc, d.left - 4 * label.cx - label.cy, d.top - 3 * label.cy / 2, title.c_str());
+    else TextAt(dc, d.left - widestY - label.cy, d.top - 3 * label.cy / 2, title.c_str());
   }
   ::SelectObject(dc, oldPen);
   ::DeleteObject(pen);
@@ -266,8 +330,9 @@ int CHistogramScatterView::DrawFrequencyLegend(HDC dc, const RECT& bandIn, int f
   band.left += 10, band.right -= 10;
   if (band.right <= band.left || band.bottom <= band.top) return 0;
   SelectedFont font(dc, fontSize, scale > 0);
+  const COLORREF ink = ForegroundColor();
   ::SetBkMode(dc, TRANSPARENT);
-  ::SetTextColor(dc, RGB(0, 0, 0));
+  ::SetTextColor(dc, ink);
   const int line = TextSize(dc, "0").cy;
   const char* title = "Absolute Frequency";
   const SIZE titleSize = TextSize(dc, title);
@@ -280,7 +345,7 @@ int CHistogramScatterView::DrawFrequencyLegend(HDC dc, const RECT& bandIn, int f
     const SIZE size = TextSize(dc, text);
     const int left = std::clamp<int>(x - size.cx / 2, band.left, std::max<int>(band.left, band.right - size.cx));
     TextAt(dc, left, numbersTop, text);
-    DrawLineColor(dc, x, numbersTop, x, numbersTop - line, 1, RGB(0, 0, 0));
+    DrawLineColor(dc, x, numbersTop, x, numbersTop - line, 1, ink);
   }
   const int barBottom = band.bottom - line - static_cast<int>(1.5 * line);
   for (int x = band.left; x < band.right; ++x) {
@@ -311,26 +376,32 @@ void CHistogramScatterView::DrawQuadrants(HDC dc, const RECT& d, int fontSize) {
 BOOL CHistogramScatterView::DrawDiagram(HDC dc, const RECT& rect, double scale, BOOL axes, BOOL fit) {
   if (!dc || !m_owner || !m_owner->Store()) return FALSE;
   const int fontSize = std::max(1, static_cast<int>(std::fabs(scale) * 14));
-  int line = 0, labelWidth = 0;
+  const int labelFontSize = static_cast<int>(fontSize * 9 / 14.0 + 0.5);
+  int line = 0;
   {
     SelectedFont font(dc, fontSize, scale > 0);
     line = TextSize(dc, "0").cy;
-    labelWidth = TextSize(dc, "4096").cx;
   }
-  const int left = labelWidth + 3 * line / 2 + 4, top = 2 * line, bottom = 3 * line, legend = 4 * line;
-  RECT diagram{};
-  const LONG w = rect.right - rect.left, h = rect.bottom - rect.top;
+  AxisMargins margins;
+  if (!MeasureAxes(dc, labelFontSize, scale, &margins)) return FALSE;
+  RECT diagram{}, band{};
   if (fit) {
-    const LONG side = std::max<LONG>(16, std::min(w - left - line, h - top - bottom - legend));
-    diagram = RECT{rect.left + left, rect.top + top, rect.left + left + side, rect.top + top + side};
+    // The legend takes the bottom four lines; the diagram what the axes leave of the rest.
+    const RECT rest{rect.left, rect.top, rect.right, rect.bottom - 4 * line};
+    RECT outer{};
+    diagram = LayoutInsideRect(rest, margins, &outer);
+    band = RECT{outer.left, outer.bottom, outer.right, outer.bottom + 4 * line};
   } else {
-    const LONG outerW = left + kCells + line, outerH = top + kCells + bottom + legend;
-    const LONG x = rect.left + (w - outerW) / 2 + left, y = rect.top + (h - outerH) / 2 + top;
-    diagram = RECT{x, y, x + kCells, y + kCells};
+    // One device unit a cell, the diagram with its axes and legend centred.
+    const RECT at{0, 0, kCells, kCells};
+    const RECT outer = LayoutAroundDiagram(at, margins);
+    const LONG dx = rect.left + (rect.right - rect.left - (outer.right - outer.left)) / 2 - outer.left;
+    const LONG dy = rect.top + (rect.bottom - rect.top - (outer.bottom - outer.top + 4 * line)) / 2 - outer.top;
+    diagram = RECT{at.left + dx, at.top + dy, at.right + dx, at.bottom + dy};
+    band = RECT{outer.left + dx, outer.bottom + dy, outer.right + dx, outer.bottom + dy + 4 * line};
   }
-  FillRectBrush(dc, rect, RGB(255, 255, 255));
-  if (axes) DrawAxes(dc, diagram, scale, static_cast<int>(fontSize * 9 / 14.0 + 0.5));
-  const RECT band{diagram.left - left, diagram.bottom + bottom, diagram.right + line, diagram.bottom + bottom + legend};
+  FillRectBrush(dc, rect, m_background);
+  if (axes) DrawAxes(dc, diagram, scale, labelFontSize);
   if (DrawFrequencyLegend(dc, band, fontSize, scale) < 0) return FALSE;
   if (!PaintCells(dc, diagram)) return FALSE;
   if (m_owner->IsQuadrantMode()) {
@@ -347,14 +418,22 @@ BOOL CHistogramScatterView::DrawDiagram(HDC dc, const RECT& rect, double scale, 
 BOOL CHistogramScatterView::GetPreferredRect(RECT* rect) {
   if (!rect) return FALSE;
   HDC screen = ::GetDC(nullptr);
+  if (!screen) return FALSE;
   int line = 16, labelWidth = 32;
-  if (screen) {
+  {
     SelectedFont font(screen, 14, FALSE);
     line = TextSize(screen, "0").cy;
     labelWidth = TextSize(screen, "4096").cx;
-    ::ReleaseDC(nullptr, screen);
   }
-  *rect = RECT{0, 0, labelWidth + 3 * line / 2 + 4 + kCells + line, 2 * line + kCells + 3 * line + 4 * line};
+  AxisMargins margins;
+  const BOOL measured = MeasureAxes(screen, 9, -1.0, &margins);
+  ::ReleaseDC(nullptr, screen);
+  if (!measured) {  // no channels yet: room for four-digit labels
+    *rect = RECT{0, 0, labelWidth + 3 * line / 2 + kCells + line, kCells + 9 * line};
+    return TRUE;
+  }
+  const RECT outer = LayoutAroundDiagram(RECT{0, 0, kCells, kCells}, margins);
+  *rect = RECT{0, 0, outer.right - outer.left, outer.bottom - outer.top + 4 * line};
   return TRUE;
 }
 
@@ -370,7 +449,7 @@ void CHistogramScatterView::OnDraw(CDC* dc) {
   }
   HGDIOBJ old = ::SelectObject(memory, bitmap);
   BeginUpdate();
-  if (!DrawDiagram(memory, client, -1.0, TRUE, FALSE)) FillRectBrush(memory, client, RGB(255, 255, 255));
+  if (!DrawDiagram(memory, client, -1.0, TRUE, FALSE)) FillRectBrush(memory, client, m_background);
   EndUpdate();
   ::BitBlt(dc->GetSafeHdc(), 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
   ::SelectObject(memory, old);

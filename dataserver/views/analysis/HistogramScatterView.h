@@ -70,6 +70,23 @@ class CHistogramScatterView : public CRecordingView {
   // The clipboard text of CopyAreaValuesToClipboard.
   std::string AreaValuesText() const;
   BOOL GetPreferredRect(RECT* rect);
+  COLORREF GetBackgroundColor() const { return m_background; }
+  void SetBackgroundColor(COLORREF colour) { m_background = colour; }
+  // What the two axes' tick labels and titles take around the diagram, in
+  // device units: the tallest and widest x and y tick labels, the tick
+  // counts, the title heights, and where the last x label's centre lies
+  // (as a fraction of the width) with its half width.
+  struct AxisMargins {
+    int hx = 0, wx = 0, hy = 0, wy = 0, xTicks = 0, yTicks = 0, xTitle = 0, yTitle = 0;
+    double lastXAt = 0;
+    int lastXHalf = 0;
+  };
+  // The outer rectangle of a diagram with its axes.
+  static RECT LayoutAroundDiagram(const RECT& diagram, const AxisMargins& m);
+  // The diagram the margins leave of `available`, kept at its minimum size
+  // (the y labels stacked, 1.5 x labels side by side); *outer is `available`,
+  // grown by what the minimum needs beyond it.
+  static RECT LayoutInsideRect(const RECT& available, const AxisMargins& m, RECT* outer);
   // The whole pane (axes, cells, legend, quadrants) into rect.
   BOOL DrawDiagram(HDC dc, const RECT& rect, double scale, BOOL axes, BOOL fit);
 
@@ -86,6 +103,9 @@ class CHistogramScatterView : public CRecordingView {
  private:
   void PrepareDisplay();
   BOOL PaintCells(HDC dc, const RECT& diagram);
+  // The axes' margins with the label font of that size; FALSE without store or bar.
+  BOOL MeasureAxes(HDC dc, int labelFontSize, double scale, AxisMargins* margins);
+  COLORREF ForegroundColor() const;
   void DrawAxes(HDC dc, const RECT& diagram, double scale, int fontSize);
   int DrawFrequencyLegend(HDC dc, const RECT& band, int fontSize, double scale);
   void DrawQuadrants(HDC dc, const RECT& diagram, int fontSize);
@@ -106,6 +126,7 @@ class CHistogramScatterView : public CRecordingView {
   CRowBuffer m_inkMask;
   CRowBuffer m_imageRegion;
   RECT m_diagramRect{};
+  COLORREF m_background = RGB(255, 255, 255);
   BOOL m_dragging = FALSE;
   BOOL m_updatePosted = FALSE;
 };

@@ -592,3 +592,87 @@ TEST_F(HistogramScatterTest, TheScatterAxesCarryTheTicksOfAValueAxisOverTheChann
     Renew();
   }
 }
+
+// The margins around the diagram follow the axes' labels and titles; the
+// last x label's overhang moves the right edge; a rectangle too small for
+// the labels keeps the diagram's minimum and grows the outer rectangle.
+TEST(HistogramScatterLayout, MarginsComeFromTheLabelsAndTitles) {
+  using Margins = CHistogramScatterView::AxisMargins;
+  Margins m;
+  m.hx = 10, m.wx = 20, m.hy = 10, m.wy = 24, m.xTicks = 5, m.yTicks = 5, m.xTitle = 12, m.yTitle = 12;
+  m.lastXAt = 1.0, m.lastXHalf = 12;
+  struct Around {
+    double lastAt;
+    int xTitle, yTitle;
+    RECT outer;
+  } around[] = {
+      {1.0, 12, 12, {-39, -22, 268, 293}},  // the last label sticks out 12 past the end
+      {0.9, 12, 12, {-39, -22, 261, 293}},  // 230 + 12 is inside the hy / 2 margin
+      {1.0, 0, 0, {-39, -5, 268, 276}},     // no titles
+  };
+  for (const Around& c : around) {
+    Margins k = m;
+    k.lastXAt = c.lastAt, k.xTitle = c.xTitle, k.yTitle = c.yTitle;
+    const RECT o = CHistogramScatterView::LayoutAroundDiagram(RECT{0, 0, 256, 256}, k);
+    EXPECT_EQ(o.left, c.outer.left);
+    EXPECT_EQ(o.top, c.outer.top);
+    EXPECT_EQ(o.right, c.outer.right) << c.lastAt;
+    EXPECT_EQ(o.bottom, c.outer.bottom);
+  }
+  struct Inside {
+    RECT available, diagram, outer;
+  } inside[] = {
+      {{0, 0, 400, 300}, {39, 22, 388, 263}, {0, 0, 400, 300}},
+      {{0, 0, 100, 80}, {39, 22, 189, 72}, {0, 0, 201, 109}},  // at least 5 y labels high, 1.5 x 5 x labels wide
+  };
+  for (const Inside& c : inside) {
+    RECT outer{};
+    const RECT d = CHistogramScatterView::LayoutInsideRect(c.available, m, &outer);
+    EXPECT_EQ(d.left, c.diagram.left);
+    EXPECT_EQ(d.top, c.diagram.top);
+    EXPECT_EQ(d.right, c.diagram.right);
+    EXPECT_EQ(d.bottom, c.diagram.bottom);
+    EXPECT_EQ(outer.right, c.outer.right);
+    EXPECT_EQ(outer.bottom, c.outer.bottom);
+  }
+}
+
+// Drawn at its preferred size, everything the pane draws lies inside it;
+// on a dark background axes, labels and legend texts are light grey.
+TEST_F(HistogramScatterTest, ThePaneFitsItsLabelsAndDrawsLightOnADarkBackground) {
+  for (int type : {kImageType8Bit, kImageType12Bit}) {
+    SCOPED_TRACE(type);
+    ASSERT_NO_FATAL_FAILURE(OpenScatter(type));
+    SetThresholds(0, 0);
+    CHistogramScatterView* pane = view_->GetScatterPane();
+    RECT preferred{};
+    ASSERT_TRUE(pane->GetPreferredRect(&preferred));
+    constexpr int kBorder = 30;
+    const int w = preferred.right + 2 * kBorder, h = preferred.bottom + 2 * kBorder;
+    for (COLORREF background : {RGB(255, 255, 255), RGB(0, 0, 40)}) {
+      pane->SetBackgroundColor(background);
+      Surface surface(w, h);
+      ASSERT_TRUE(pane->DrawDiagram(surface.dc(), RECT{0, 0, w, h}, -1.0, TRUE, FALSE));
+      const bool dark = background != RGB(255, 255, 255);
+      const DWORD paper = ScatterPixel(background), ink = dark ? 0xCFCFCF : 0, other = dark ? 0 : 0xCFCFCF;
+      int outside = 0, inkPixels = 0, wrongInk = 0;
+      const RECT d = pane->GetDiagramRect();
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const DWORD p = surface.Pixel(x, y);
+          const bool inDiagram = x >= d.left && x < d.right && y >= d.top && y < d.bottom;
+          if (p != paper && (x < kBorder || y < kBorder || x >= w - kBorder || y >= h - kBorder)) ++outside;
+          // The axes' column left of the diagram holds the y labels and ticks only.
+          if (!inDiagram && x < d.left - 1 && y >= d.top && y < d.bottom && p != paper) {
+            inkPixels += p == ink;
+            wrongInk += p == other;
+          }
+        }
+      EXPECT_EQ(outside, 0) << "labels, titles and legend inside the preferred size";
+      EXPECT_GT(inkPixels, 30) << "y labels in the axis colour";
+      EXPECT_EQ(wrongInk, 0) << "no black labels on dark, no grey ones on white";
+    }
+    pane->SetBackgroundColor(RGB(255, 255, 255));
+    Renew();
+  }
+}
