@@ -1,11 +1,14 @@
 // The slice compositing driver with empty hooks: Render over a 512 x 512 x
 // 128 8-bit phantom, one and three channels, looking along each principal
-// axis, beside memcpy of the same samples (goals: within 3x of memcpy, the
-// x axis within 5x); Present of the last frame reusing its composition (hit)
-// and composing it again (miss); and the overlay with its three options
-// (frame, axes, scales) over an 800 x 600 picture (goal: under 2 ms).
+// axis, beside memcpy of the same samples, the ratio printed as x_memcpy
+// (goals: within 3x of memcpy, the x axis within 5x); Present of the last
+// frame reusing its composition (hit) and composing it again (miss); and the
+// overlay with its three options (frame, axes, scales) over an 800 x 600
+// picture (goal: under 2 ms).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -60,12 +63,33 @@ CRenderPropertyData* Settings(int axis, int channels) {
   return s;
 }
 
+// Seconds of the fastest of three memcpy of the bytes.
+double MemcpySeconds(size_t bytes) {
+  std::vector<unsigned char> from(bytes, 1), to(bytes);
+  double best = 1e30;
+  for (int k = 0; k < 3; ++k) {
+    const auto t0 = std::chrono::steady_clock::now();
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::ClobberMemory();
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  return best;
+}
+
 void BM_RenderEmptyHooks(benchmark::State& state) {
   const int axis = static_cast<int>(state.range(0)), channels = static_cast<int>(state.range(1));
   VolumePhantom& phantom = Phantom(channels);
   CRenderPropertyData* settings = Settings(axis, channels);
   EmptyHooks driver;
+  const size_t bytes = static_cast<size_t>(512) * 512 * 128 * channels;
+  double copy = MemcpySeconds(bytes);
+  const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) benchmark::DoNotOptimize(driver.Render(phantom.Image(), nullptr, settings));
+  const double each = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
+                      static_cast<double>(state.iterations());
+  copy = std::min(copy, MemcpySeconds(bytes));
+  // The render's time over memcpy's, both measured here under the same load.
+  state.counters["x_memcpy"] = each / copy;
   state.counters["axis"] = driver.GetPrincipalAxis();
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 512 * 512 * 128 * channels);
   delete settings;

@@ -1,11 +1,16 @@
 #pragma once
-// CRenderDataSetArray: the growable array of render data sets that the mode
-// 0/1 pass keeps, one per channel. Elements are whole objects, made, copied
-// and moved through the data set's own operations; an index out of range
-// reads the default element. Every operation reports failure as 0 and leaves
-// the previous elements in place when an allocation fails.
+// CRenderDataSetArray: the growable array of render data sets, one per
+// channel, of the render passes. It holds pointers to data sets that it
+// creates and deletes itself (the pointer table sized for exactly the
+// count); an index out of range reads the embedded default element. The
+// copying operations make, copy and move elements through the data set's
+// own operations; the taking form of InsertAt adopts a data set whole.
+// Every operation reports failure as 0 and leaves the array consistent
+// (the count says how many elements are valid).
 //
 // Owner: the render pass that builds it; one thread.
+#include <memory>
+
 #include "dataserver/render3d/stages/RenderDataSet.h"
 
 class CRenderDataSetArray {
@@ -22,19 +27,24 @@ class CRenderDataSetArray {
   virtual CRenderDataSet* GetAt(int index);
   virtual CRenderDataSet* ElementAt(int index);
   virtual int RemoveAt(int index);
+  // A copy of the source at 0..count (the elements from there move up).
   virtual int InsertAt(int index, const CRenderDataSet* source);
   virtual int Add(const CRenderDataSet* source);
   virtual CRenderDataSet* RemoveLast();
 
   // The render driver's operations. Reset: n fresh elements (FALSE when out
-  // of memory). Assign: copies of the other's elements (each its own
-  // connection to the image). GetOrCreate: element i, the array grown with
-  // fresh elements up to it; null for a negative index or out of memory.
+  // of memory; the count says how many were made). Assign: copies of the
+  // other's elements (each its own connection to the image). GetOrCreate:
+  // element i, the array grown with fresh elements up to it; null for a
+  // negative index or out of memory. InsertAt (taking): the data set itself
+  // becomes element i of 0..count, GetAt(i) answers it and the array deletes
+  // it; on FALSE (index outside, out of memory, null) it stays the caller's.
   // InsertNew: a fresh element at 0..count; null outside or out of memory.
   // Swap: exchanges the elements of two arrays (the defaults stay).
   BOOL Reset(int n);
   BOOL Assign(const CRenderDataSetArray* other);
   CRenderDataSet* GetOrCreate(int index);
+  BOOL InsertAt(int index, std::unique_ptr<CRenderDataSet>&& dataSet);
   CRenderDataSet* InsertNew(int index);
   void Swap(CRenderDataSetArray& other);
 
@@ -42,13 +52,21 @@ class CRenderDataSetArray {
   int GetSize() const { return m_count; }
   CRenderDataSet* GetDefault() { return &m_default; }
 
-  // Test seam: the next `count` block allocations fail.
+  // Test seam: the next `count` allocations (pointer tables and data sets)
+  // fail.
   static void FailNextAllocations(int count);
 
  private:
-  static CRenderDataSet* NewBlock(int n);
+  static CRenderDataSet** NewTable(int n);
+  static CRenderDataSet* NewItem();
+  // Grows the table to n entries (n > count) with fresh items, all or none.
+  bool Grow(int n);
+  // Deletes the items from the last down to position n; count n.
+  void Truncate(int n);
+  // Puts the item at index (0..count) into a table one entry longer.
+  bool Insert(int index, CRenderDataSet* item);
 
-  CRenderDataSet* m_block = nullptr;
+  CRenderDataSet** m_items = nullptr;
   CRenderDataSet m_default;
   CRenderDataSet m_removed;
   int m_count = 0;

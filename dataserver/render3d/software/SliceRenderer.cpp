@@ -126,10 +126,20 @@ HRESULT CSliceRenderer::Walk(IUnknown* source, const CRenderPropertyData& frame,
             std::swap(current, next);
             a = b;
           }
-          ReleaseLines(*current);
-          ReleaseLines(*next);
-          if (hr < 0) return hr;
+          if (hr < 0) {
+            ReleaseLines(*current);
+            ReleaseLines(*next);
+            return hr;
+          }
+          // The section's lines go; the planes stay held for the band's
+          // other sections, which read the same ones.
+          for (int i = 0; i < m_channelCount; ++i) {
+            current->GetAt(m_channelList.GetAt(i))->DropRow();
+            next->GetAt(m_channelList.GetAt(i))->DropRow();
+          }
         }
+        ReleaseLines(*current);
+        ReleaseLines(*next);
         if (HRESULT hr = tileDone((bandEnd - band) * (je - jb)); hr < 0) return hr;
       }
     }
@@ -150,6 +160,7 @@ HRESULT CSliceRenderer::Walk(IUnknown* source, const CRenderPropertyData& frame,
   for (int b = 0; b < nx; b += kSlabColumns) {
     const int count = Smaller(kSlabColumns, nx - b);
     const int x0 = columnsUp ? b : (nx - b - kSlabColumns < 0 ? 0 : nx - b - kSlabColumns);
+    int slabHeld = -1;  // the section slabs[0] holds of this block, -1 none
     for (int jb = 1; jb < nz; jb += kTile) {
       const int je = Smaller(jb + kTile, nz);
       int a = stepsUp ? jb - 1 : nz - jb;
@@ -158,10 +169,13 @@ HRESULT CSliceRenderer::Walk(IUnknown* source, const CRenderPropertyData& frame,
       const int za = a, zb = stepsUp ? je - 1 : nz - je;
       const int xa = columnsUp ? b : nx - 1 - b, xb = columnsUp ? b + count - 1 : nx - count - b;
       if (!PairMeetsBand(xa, 0, za, xb, 0, zb) && !PairMeetsBand(xa, 0, zb, xb, 0, za)) {
+        slabHeld = -1;
         if (HRESULT hr2 = tileDone(count * (je - jb)); hr2 < 0) return hr2;
         continue;
       }
-      HRESULT hr = LoadSlab(slabs[0], x0, a, time);
+      // The previous tile's last section is this one's first: kept.
+      HRESULT hr = a == slabHeld ? S_OK : LoadSlab(slabs[0], x0, a, time);
+      slabHeld = -1;
       if (hr < 0) return hr;
       for (int j = jb; j < je; ++j) {
         const int z1 = stepsUp ? j : nz - j - 1;
@@ -180,6 +194,7 @@ HRESULT CSliceRenderer::Walk(IUnknown* source, const CRenderPropertyData& frame,
         slabs[0].Swap(slabs[1]);
         a = z1;
       }
+      slabHeld = a;
       if (HRESULT hr2 = tileDone(count * (je - jb)); hr2 < 0) return hr2;
     }
   }

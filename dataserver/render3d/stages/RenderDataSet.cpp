@@ -170,15 +170,68 @@ void CRenderDataSet::ReleaseRow() {
 }
 
 void CRenderDataSet::ReleasePlanes() {
-  for (int k = 0; k < m_heldPlanes; ++k) PlaneSource(k).Unlock();
+  if (m_phases)
+    for (int k = 0; k < m_heldPlanes; ++k) PlaneSource(k).Unlock();
+  else
+    ReleaseKeptPlanes();
   m_heldPlanes = 0;
   m_heldChannel = -1;
+}
+
+void CRenderDataSet::ReleaseKeptPlanes() {
+  for (int e = 0; e < kKeptPlanes; ++e) {
+    if (!m_kept[e].table) continue;
+    KeptSource(e).Unlock();
+    m_kept[e].table = nullptr;
+  }
+}
+
+HRESULT CRenderDataSet::HoldKeptPlane(int channel, int time, int z) {
+  auto holds = [&](const KeptPlane& k) { return k.table && k.channel == channel && k.time == time && k.z == z; };
+  int chosen = -1;
+  for (int e = 0; e < kKeptPlanes && chosen < 0; ++e)
+    if (holds(m_kept[e])) chosen = e;
+  if (chosen < 0) {
+    // The further entries' sources, made when first wanted; without them
+    // entry 0 serves alone.
+    if (!m_keptSources) {
+      m_keptSources.reset(new (std::nothrow) CImageSourceArray);
+      if (m_keptSources &&
+          (!m_keptSources->Default().Assign(&m_source) || !m_keptSources->Reset(kKeptPlanes - 1)))
+        m_keptSources.reset();
+    }
+    const int entries = m_keptSources ? kKeptPlanes : 1;
+    // A free entry, else the least recently read.
+    chosen = 0;
+    for (int e = 0; e < entries; ++e) {
+      if (!m_kept[e].table) {
+        chosen = e;
+        break;
+      }
+      if (m_kept[e].used < m_kept[chosen].used) chosen = e;
+    }
+    KeptPlane& entry = m_kept[chosen];
+    if (entry.table) KeptSource(chosen).Unlock();
+    entry.table = KeptSource(chosen).LockPlane(channel, time, z * m_factorZ, CImageSource::kRead, 0);
+    if (!entry.table) {
+      const HRESULT hr = Recorded();
+      ReleasePlanes();
+      return hr;
+    }
+    entry.channel = channel, entry.time = time, entry.z = z;
+  }
+  m_kept[chosen].used = ++m_keptClock;
+  m_planes.GetData()[0] = m_kept[chosen].table;
+  m_heldPlanes = 1;
+  m_heldChannel = channel, m_heldTime = time, m_heldZ = z;
+  return S_OK;
 }
 
 CImageSource& CRenderDataSet::PlaneSource(int k) { return m_phases ? *m_phases->GetAt(k) : m_source; }
 
 HRESULT CRenderDataSet::HoldPlanes(int channel, int time, int z) {
   if (m_heldPlanes && channel == m_heldChannel && time == m_heldTime && z == m_heldZ) return S_OK;
+  if (!m_phases) return HoldKeptPlane(channel, time, z);
   ReleasePlanes();
   // Averaging reads the block's sz planes, one source each; otherwise the
   // block's first plane.
@@ -288,6 +341,7 @@ HRESULT CRenderDataSet::LoadSlice(int channel, int time, int z, void* out) {
 
 void CRenderDataSet::Clear() {
   ReleaseRow();
+  m_keptSources.reset();
   m_source.Attach(nullptr);
   m_phases.reset();
   m_bytes.Free();
@@ -362,6 +416,12 @@ void CRenderDataSet::TakeFrom(CRenderDataSet* other) {
   m_row = other->m_row, m_kind = other->m_kind;
   m_heldPlanes = other->m_heldPlanes, m_heldChannel = other->m_heldChannel;
   m_heldTime = other->m_heldTime, m_heldZ = other->m_heldZ;
+  m_keptSources = std::move(other->m_keptSources);
+  m_keptClock = other->m_keptClock;
+  for (int e = 0; e < kKeptPlanes; ++e) {
+    m_kept[e] = other->m_kept[e];
+    other->m_kept[e].table = nullptr;
+  }
   other->m_row = nullptr, other->m_kind = 0, other->m_heldPlanes = 0;
   other->Clear();
 }

@@ -12,8 +12,11 @@
 // copied clamped into the set's short row. Rows are read a block at a time:
 // the planes of a reduced slice (one image source per z offset of a block
 // while averaging) stay locked from the first row read of them until a row
-// of another slice or channel, ReleaseRow, Clear or the destructor. The
-// image's lock is held meanwhile: owners release the rows when a pass ends.
+// of another slice or channel, ReleaseRow, Clear or the destructor. Without
+// averaging the planes of the last few slices read stay locked (a walk that
+// steps across slices row by row comes back to them), the least recently
+// read making way for a new one. The image's lock is held meanwhile: owners
+// release the rows when a pass ends.
 //
 // Owner: the render job that loads it, on one thread; no lock of its own.
 // Several sets may read one image at once, each through its own sources.
@@ -48,6 +51,12 @@ class CRenderDataSet {
   int GetFlags() const { return m_kind; }
   // Gives back the planes held from the image; no row afterwards.
   void ReleaseRow();
+  // No row afterwards; the planes stay held for the rows read next (until
+  // ReleaseRow, Clear or the destructor).
+  void DropRow() {
+    m_row = nullptr;
+    m_kind = 0;
+  }
   // Every reduced row of slice z, one after the other in out (GetSizeX
   // samples each, one or two bytes by the kind): the rows of GetRow, read a
   // plane at a time where nothing is reduced. No row is held afterwards.
@@ -88,6 +97,17 @@ class CRenderDataSet {
   void ReleasePlanes();
   CImageSource& PlaneSource(int k);
   void CopyScalars(const CRenderDataSet& other);
+  // The planes kept locked without averaging: entry 0 through m_source, the
+  // others through m_keptSources (made when first wanted).
+  static constexpr int kKeptPlanes = 8;
+  struct KeptPlane {
+    void** table = nullptr;  // null: the entry holds no plane
+    int channel = 0, time = 0, z = 0;
+    unsigned used = 0;
+  };
+  HRESULT HoldKeptPlane(int channel, int time, int z);
+  CImageSource& KeptSource(int entry) { return entry == 0 ? m_source : *m_keptSources->GetAt(entry - 1); }
+  void ReleaseKeptPlanes();
 
   int m_flag = 1;
   CImageSource m_source;
@@ -110,6 +130,9 @@ class CRenderDataSet {
   CDynArray<int> m_wide;       // the data type of a channel wider than 16 bits, else 0
   CDynArray<WORD> m_narrowed;  // the block's lines of such a channel while averaging
   int m_kind = 0;
+  std::unique_ptr<CImageSourceArray> m_keptSources;
+  KeptPlane m_kept[kKeptPlanes];
+  unsigned m_keptClock = 0;
 };
 
 // Samples of a channel wider than 16 bits (data types above 3: 32-bit,

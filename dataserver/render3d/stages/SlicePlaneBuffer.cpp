@@ -85,14 +85,29 @@ inline void Transpose8x8(const T* const* l, int i, T* out, int stride) {
 }
 #endif
 
+// Lines this far ahead are fetched while a group is transposed: a band's
+// lines are a plane's stride apart, which the processor does not foresee.
+constexpr int kFetchAhead = 32;
+
 template <class T>
 void KernelTranspose(const TransposeOperands& ops, const void* const* lines, int x0, int y0, int n, int m,
                      void* const* target) {
   T* const base = static_cast<T*>(target[0]);
+  const size_t span = static_cast<size_t>(n) * sizeof(T) - 1;
+  for (int j = 0; j < kFetchAhead && j < m; ++j) {
+    const char* at = static_cast<const char*>(lines[y0 + j]) + static_cast<size_t>(x0) * sizeof(T);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + span);
+  }
   int j = 0;
   for (; j + 8 <= m; j += 8) {
     const T* l[8];
     for (int k = 0; k < 8; ++k) l[k] = static_cast<const T*>(lines[y0 + j + k]) + x0;
+    for (int k = j + kFetchAhead; k < j + kFetchAhead + 8 && k < m; ++k) {
+      const char* at = static_cast<const char*>(lines[y0 + k]) + static_cast<size_t>(x0) * sizeof(T);
+      __builtin_prefetch(at);
+      __builtin_prefetch(at + span);
+    }
     T* out = base + j;
     int i = 0;
     for (; i + 8 <= n; i += 8, out += ops.stride8) Transpose8x8(l, i, out, ops.stride);

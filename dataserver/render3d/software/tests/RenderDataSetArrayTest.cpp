@@ -1,6 +1,8 @@
 #include "dataserver/render3d/software/RenderDataSetArray.h"
 
 #include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -121,6 +123,64 @@ TEST_F(RenderDataSetArrayTest, TheDriversOperationsResetCopyGrowInsertAndSwap) {
   CRenderDataSetArray::FailNextAllocations(1);
   EXPECT_EQ(copy.GetOrCreate(9), nullptr);
   EXPECT_EQ(copy.GetSize(), 6);
+}
+
+// The references the image holds now (a probe's AddRef and Release).
+ULONG References(IUnknown* image) {
+  image->AddRef();
+  return image->Release();
+}
+
+TEST_F(RenderDataSetArrayTest, TheTakingInsertAdoptsTheDataSetItselfOrLeavesItToTheCaller) {
+  VolumePhantom phantom;
+  ASSERT_TRUE(phantom.Build(7, 3, 2, {PhantomChannel{PhantomChannel::RampX}}));
+  CRenderPropertyData settings;
+  const ULONG unheld = References(phantom.Image());
+  {
+    CRenderDataSetArray array;
+    ASSERT_EQ(array.SetSize(2), 1);
+    auto made = std::make_unique<CRenderDataSet>();
+    ASSERT_EQ(made->Init(phantom.Image(), &settings, 0), S_OK);
+    CRenderDataSet* raw = made.get();
+    // Refused: the index past the count, a null set, memory running out.
+    // The caller keeps the set and the array is unchanged.
+    EXPECT_FALSE(array.InsertAt(3, std::move(made)));
+    EXPECT_FALSE(array.InsertAt(-1, std::move(made)));
+    std::unique_ptr<CRenderDataSet> none;
+    EXPECT_FALSE(array.InsertAt(0, std::move(none)));
+    CRenderDataSetArray::FailNextAllocations(1);
+    EXPECT_FALSE(array.InsertAt(0, std::move(made)));
+    ASSERT_EQ(made.get(), raw);
+    EXPECT_EQ(array.GetSize(), 2);
+    // Taken: the element is the set itself, and stays so as the array
+    // grows, inserts before it and removes around it.
+    CRenderDataSet* before0 = array.GetAt(0);
+    CRenderDataSet* before1 = array.GetAt(1);
+    ASSERT_TRUE(array.InsertAt(1, std::move(made)));
+    EXPECT_EQ(made, nullptr);
+    ASSERT_EQ(array.GetSize(), 3);
+    const CRenderDataSet* order[] = {before0, raw, before1};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(array.GetAt(i), order[i]) << i;
+    ASSERT_NE(array.InsertNew(0), nullptr);
+    ASSERT_NE(array.GetOrCreate(6), nullptr);
+    EXPECT_EQ(array.GetAt(2), raw);
+    ASSERT_EQ(array.RemoveAt(0), 1);
+    ASSERT_EQ(array.RemoveAt(0), 1);
+    ASSERT_EQ(array.GetAt(0), raw);
+    // It reads its volume in place.
+    ASSERT_EQ(raw->GetRow(0, 0, 1, 2), S_OK);
+    EXPECT_EQ(static_cast<const BYTE*>(raw->GetByteTable())[4], phantom.Value(0, 4, 2, 1));
+    raw->ReleaseRow();
+    // Appending at the count takes as well.
+    auto appended = std::make_unique<CRenderDataSet>();
+    ASSERT_EQ(appended->Init(phantom.Image(), &settings, 0), S_OK);
+    CRenderDataSet* last = appended.get();
+    ASSERT_TRUE(array.InsertAt(array.GetSize(), std::move(appended)));
+    EXPECT_EQ(array.GetAt(array.GetSize() - 1), last);
+    EXPECT_GT(References(phantom.Image()), unheld);
+  }
+  // The array deleted the sets it took: their hold on the image is gone.
+  EXPECT_EQ(References(phantom.Image()), unheld);
 }
 
 }  // namespace

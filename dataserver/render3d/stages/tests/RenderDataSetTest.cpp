@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -372,6 +373,71 @@ TEST_F(RenderDataSetTest, CopiesReadTheSameRowsAndMovesNeedTheSameRowLength) {
   EXPECT_EQ(b.GetChannelCount(), 0);
   ASSERT_EQ(a.GetRow(0, 0, 1, 0), S_OK) << "the other's image";
   EXPECT_EQ(static_cast<const BYTE*>(a.GetByteTable())[5], (other.Value(0, 5, 0, 1) + other.Value(0, 5, 1, 1)) / 2);
+}
+
+// A walk that steps across slices row by row, coming back to slices read
+// before and ranging over more of them than are kept: every row holds the
+// stored samples, at most a few planes stay locked, DropRow keeps them for
+// the next rows, ReleaseRow gives them all back, and a move takes them along.
+TEST_F(RenderDataSetTest, RowsAcrossSlicesKeepAFewPlanesLockedUntilReleased) {
+  const int X = 5, Y = 3, Z = 24;
+  const int types[] = {kImageType8Bit};
+  ASSERT_EQ(store_->Allocate(1, 1, Z, Y, X, types, 0, nullptr), 1);
+  auto stored = [](int x, int y, int z) { return (x + 7 * y + 13 * z) & 0xFF; };
+  for (int z = 0; z < Z; ++z)
+    for (int y = 0; y < Y; ++y) {
+      BYTE line[X];
+      for (int x = 0; x < X; ++x) line[x] = static_cast<BYTE>(stored(x, y, z));
+      ASSERT_EQ(store_->WriteLine(0, 0, z, y, X, kImageType8Bit, line), 1);
+    }
+  CImageDataBridge* bridge = nullptr;
+  ASSERT_EQ(CreateImageDataBridge(&bridge), S_OK);
+  bridge->SetStore(store_);
+  IUnknown* image = nullptr;
+  ASSERT_EQ(bridge->QueryInterface(IID_PPV_ARGS(&image)), S_OK);
+  struct Case {
+    const char* name;
+    int stepZ;
+  };
+  for (const Case& c : {Case{"direct", 1}, Case{"every second slice", 2}}) {
+    SCOPED_TRACE(c.name);
+    CRenderPropertyData settings;
+    settings.SetStepZ(c.stepZ);
+    settings.SetSubsampleBySkipping(1);
+    CRenderDataSet set;
+    ASSERT_EQ(set.Init(image, &settings, 0), S_OK);
+    const int n = set.GetSizeZ();
+    // Up and down, then strides that revisit slices out of order.
+    std::vector<int> walk;
+    for (int z = 0; z < n; ++z) walk.push_back(z);
+    for (int z = n - 1; z >= 0; --z) walk.push_back(z);
+    for (int i = 0; i < 3 * n; ++i) walk.push_back(i * 5 % n);
+    int most = 0;
+    for (size_t i = 0; i < walk.size(); ++i) {
+      const int z = walk[i], y = static_cast<int>(i % Y);
+      ASSERT_EQ(set.GetRow(0, 0, z, y), S_OK) << z;
+      for (int x = 0; x < X; ++x) ASSERT_EQ(Sample(set, x), stored(x, y, z * c.stepZ)) << x << "," << y << "," << z;
+      if (i % 4 == 0) set.DropRow();
+      most = std::max(most, bridge->LockedSlotCount());
+    }
+    EXPECT_GE(most, 2);
+    EXPECT_LE(most, 8);
+    set.DropRow();
+    EXPECT_EQ(set.GetByteTable(), nullptr);
+    const int held = bridge->LockedSlotCount();
+    EXPECT_GT(held, 0) << "kept over DropRow";
+    CRenderDataSet moved;
+    moved.TakeFrom(&set);
+    EXPECT_EQ(bridge->LockedSlotCount(), held);
+    ASSERT_EQ(moved.GetRow(0, 0, walk.back(), 1), S_OK);
+    EXPECT_EQ(Sample(moved, 2), stored(2, 1, walk.back() * c.stepZ));
+    moved.ReleaseRow();
+    EXPECT_EQ(bridge->LockedSlotCount(), 0);
+    EXPECT_TRUE(LockableElsewhere());
+    ASSERT_EQ(moved.GetRow(0, 0, 1, 0), S_OK);
+  }
+  EXPECT_EQ(bridge->LockedSlotCount(), 0) << "given back by the destructor";
+  image->Release();
 }
 
 }  // namespace
