@@ -484,11 +484,15 @@ BOOL CHistogramView::UpdateColocalisationResult() {
     scatterMask.width = scatterMask.height = 256;
     scatterMaskUsed = &scatterMask;
   }
-  return m_job->Calculate(store, ImageOverlay(), m_scatter->GetOverlay(), nullptr, scatterMaskUsed,
-                          quadrant ? -1 : static_cast<int>(f1 * (range1 - 1)),
-                          quadrant ? -1 : static_cast<int>(f2 * (range2 - 1)),
-                          quadrant ? static_cast<int>(f1 * 255) : -1, quadrant ? static_cast<int>(f2 * 255) : -1,
-                          bar->m_sourceChannel1, bar->m_sourceChannel2, m_plane, m_time, m_hWnd);
+  const BOOL started =
+      m_job->Calculate(store, ImageOverlay(), m_scatter->GetOverlay(), nullptr, scatterMaskUsed,
+                       quadrant ? -1 : static_cast<int>(f1 * (range1 - 1)),
+                       quadrant ? -1 : static_cast<int>(f2 * (range2 - 1)),
+                       quadrant ? static_cast<int>(f1 * 255) : -1, quadrant ? static_cast<int>(f2 * 255) : -1,
+                       bar->m_sourceChannel1, bar->m_sourceChannel2, m_plane, m_time, m_hWnd);
+  // The document shows the running calculation in the window's status line.
+  if (started) ForwardToDocument(m_job);
+  return started;
 }
 
 void CHistogramView::OnColocalisationDone() {

@@ -676,3 +676,30 @@ TEST_F(HistogramScatterTest, ThePaneFitsItsLabelsAndDrawsLightOnADarkBackground)
     Renew();
   }
 }
+
+// The colocalisation job goes to the document, which holds it while it
+// runs and lets it go at its end; the table then shows its result.
+TEST_F(HistogramScatterTest, TheColocalisationJobIsHandedToTheDocumentWhileItRuns) {
+  ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit, 1024, 1024));
+  SetThresholds(0, 0);
+  Pump();
+  for (int i = 0; i < 5000 && view_->GetColocalisationJob() && view_->GetColocalisationJob()->IsRunning(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  Pump();
+  ASSERT_TRUE(view_->UpdateColocalisationResult());
+  IBackgroundJob* job = view_->GetColocalisationJob();
+  ASSERT_NE(job, nullptr);
+  // A million pairs are not counted before the next statement.
+  EXPECT_EQ(document_->GetCurrentScanJob(), job) << "the document holds the running calculation";
+  EXPECT_FALSE(document_->IsLiveScanRunning()) << "a calculation is no scan";
+  ASSERT_NO_FATAL_FAILURE(Colocalise());
+  for (int i = 0; i < 50 && document_->GetCurrentScanJob(); ++i) {
+    Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(document_->GetCurrentScanJob(), nullptr) << "the finished job left the document";
+  int pairs = 0;
+  for (int y = 0; y < 1024; ++y)
+    for (int x = 0; x < 1024; ++x) pairs += SampleValue(0, x, y, 256) < 255 && SampleValue(1, x, y, 256) < 255;
+  EXPECT_EQ(view_->GetColocalisationResult()->table.front().count, pairs) << "the table shows the job's count";
+}
