@@ -11,6 +11,7 @@
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/drawing/GdiScopes.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "platform/win/gdi/WinGdi.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -9,6 +10,7 @@
 #include "dataserver/display/testing/LookupTableEngine.h"
 #include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/overlay/VectorOverlay.h"
+#include "platform/win/gdi/WinGdi.h"
 
 namespace AnnotationLayerTests {
 namespace {
