@@ -112,11 +112,19 @@ class CImageDisplay : public CObject {
   void UseSharedOverlay2(int on) { m_useShared[1] = on; }
   IDisplayOverlay* GetSecondaryOverlay();
 
-  // Forwarders to the display overlay.
+  // Forwarders to the display overlay, the annotation layer views fill for
+  // a paint, in displayed-image pixels. Given an area, the line and the text
+  // unite it with the pixels they cover at unit zoom, so that a caller adding
+  // several elements collects one area to redraw.
   void RemoveAllDisplayElements();
   int AddDisplayRectangle(CImageDataStore* store, int left, int top, int right, int bottom, int lineWidth,
                           int colour);
+  int AddDisplayLine(CImageDataStore* store, int x1, int y1, int x2, int y2, int lineWidth, int colour,
+                     RECT* area = nullptr);
   int AddDisplayText(CImageDataStore* store, POINT position, int size, const char* text, int colour);
+  // A text whose top left corner lies between pixels; a size of 0 keeps the layer's font height.
+  int AddDisplayText(CImageDataStore* store, const DisplayOverlayPoint& position, int size, const char* text,
+                     int colour, RECT* area = nullptr);
   int AddDisplayElement(CImageDataStore* store, int type, int count, const DisplayOverlayPoint* knots, int lineWidth,
                         int colour);
   // Forwarders to the image overlay (and the shared ones where said).

@@ -1,12 +1,17 @@
 // The overlays of CImageDisplay: the slots chosen by display mode, the shared
 // overlays lent by other windows, and the operations the views forward.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "dataserver/display/DisplayRenderingEngine.h"
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/display/RowBuffer.h"
+#include "dataserver/drawing/GdiHelpers.h"
+#include "dataserver/drawing/GdiScopes.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "platform/win/gdi/WinGdi.h"
 
 namespace {
 
@@ -120,12 +125,74 @@ int CImageDisplay::AddDisplayRectangle(CImageDataStore*, int left, int top, int 
   return o->AddElement(kRectangleElement, corners, 2) >= 0 ? 1 : 0;
 }
 
-int CImageDisplay::AddDisplayText(CImageDataStore*, POINT position, int size, const char* text, int colour) {
+namespace {
+
+void UniteArea(RECT* area, const RECT& covered) {
+  if (!area) return;
+  RECT united;
+  UnionRect(&united, area, &covered);
+  *area = united;
+}
+
+// The pixels a pen of the width paints along the segment, its round ends included.
+RECT LineCover(int x1, int y1, int x2, int y2, int lineWidth) {
+  const int half = (std::max(lineWidth, 1) + 1) / 2;
+  return RECT{std::min(x1, x2) - half, std::min(y1, y2) - half, std::max(x1, x2) + half + 1,
+              std::max(y1, y2) + half + 1};
+}
+
+// Where a text element draws the text at unit zoom: its box in the font, at
+// the pixel that holds the point.
+bool TextCover(IDisplayOverlay* o, const DisplayOverlayPoint& at, int size, const char* text, RECT* out) {
+  LOGFONTA font{};
+  o->GetLabelFont(&font);
+  if (size > 0) font.lfHeight = size;
+  gdi_scope::Owned<HFONT> made(CreateFontIndirectA(&font));
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (!dc || !made.get()) {
+    if (dc) DeleteDC(dc);
+    return false;
+  }
+  bool measured;
+  {
+    gdi_scope::Selection selected(dc, made.get());
+    measured = selected.ok() && DrawTextCalc(dc, text, out, DT_NOPREFIX);
+  }
+  DeleteDC(dc);
+  if (measured) OffsetRect(out, static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.y)));
+  return measured;
+}
+
+}  // namespace
+
+int CImageDisplay::AddDisplayLine(CImageDataStore*, int x1, int y1, int x2, int y2, int lineWidth, int colour,
+                                  RECT* area) {
   DisplayOverlayRef o = GetDisplayOverlay(TRUE);
-  if (!o || !text) return 0;
+  if (!o) return 0;
+  o->SetLineWidth(lineWidth, FALSE);
   o->SetColor(colour, FALSE);
+  const DisplayOverlayPoint ends[2] = {{static_cast<double>(x1), static_cast<double>(y1)},
+                                       {static_cast<double>(x2), static_cast<double>(y2)}};
+  if (o->AddElement(kLineElement, ends, 2) < 0) return 0;
+  UniteArea(area, LineCover(x1, y1, x2, y2, lineWidth));
+  return 1;
+}
+
+int CImageDisplay::AddDisplayText(CImageDataStore* store, POINT position, int size, const char* text, int colour) {
   const DisplayOverlayPoint at{static_cast<double>(position.x), static_cast<double>(position.y)};
-  return o->AddText(at, size, text) >= 0 ? 1 : 0;
+  return AddDisplayText(store, at, size, text, colour);
+}
+
+int CImageDisplay::AddDisplayText(CImageDataStore*, const DisplayOverlayPoint& position, int size, const char* text,
+                                  int colour, RECT* area) {
+  if (!text || !std::isfinite(position.x) || !std::isfinite(position.y)) return 0;
+  DisplayOverlayRef o = GetDisplayOverlay(TRUE);
+  if (!o) return 0;
+  o->SetColor(colour, FALSE);
+  if (o->AddText(position, size, text) < 0) return 0;
+  RECT covered{};
+  if (area && TextCover(o.Get(), position, size, text, &covered)) UniteArea(area, covered);
+  return 1;
 }
 
 int CImageDisplay::AddDisplayElement(CImageDataStore*, int type, int count, const DisplayOverlayPoint* knots,

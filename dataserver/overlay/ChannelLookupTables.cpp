@@ -572,7 +572,20 @@ void CChannelLookupTables::ApplyPaletteCurves() {
 
 // ---- tables ----
 
-bool CChannelLookupTables::Build(Kind kind, int channel, bool raw, void* out) const {
+void CChannelLookupTables::GammaPowers(size_t channel, double* powers) const {
+  const double g = m_gamma.size() > channel ? m_gamma[channel] : 1.0;
+  // x^g as exp(g ln x) over a table of ln(j / 4095), the ends exact.
+  static const std::vector<double> logs = [] {
+    std::vector<double> l(4096);
+    for (int j = 1; j < 4096; ++j) l[j] = std::log(j / 4095.0);
+    return l;
+  }();
+  powers[0] = std::pow(0.0, g);
+  for (int j = 1; j < 4095; ++j) powers[j] = std::exp(g * logs[j]);
+  powers[4095] = 1.0;
+}
+
+bool CChannelLookupTables::Build(Kind kind, int channel, bool raw, void* out, const double* powers) const {
   if (!out || channel >= m_channels) {
     Invalid();
     return false;
@@ -667,15 +680,13 @@ bool CChannelLookupTables::Build(Kind kind, int channel, bool raw, void* out) co
         for (int i = 0; i < 256; ++i) put(i, std::pow(i / 255.0, g) * 255);
         return true;
       }
-      // x^g as exp(g ln x) over a table of ln(j / 4095), the ends exact.
-      static const std::vector<double> logs = [] {
-        std::vector<double> l(4096);
-        for (int j = 1; j < 4096; ++j) l[j] = std::log(j / 4095.0);
-        return l;
-      }();
+      std::array<double, 4096> own;
+      if (!powers) {
+        GammaPowers(c, own.data());
+        powers = own.data();
+      }
       const double top = wide ? 4095 : 255;
-      put(0, std::pow(0.0, g) * top);
-      for (int j = 1; j < 4095; ++j) put(j, std::exp(g * logs[j]) * top);
+      for (int j = 0; j < 4095; ++j) put(j, powers[j] * top);
       put(4095, top);
       return true;
     }
@@ -688,7 +699,20 @@ bool CChannelLookupTables::Build(Kind kind, int channel, bool raw, void* out) co
 bool CChannelLookupTables::BuildCaches(Kind kind) {
   const size_t n = static_cast<size_t>(std::max(m_channels, 0));
   try {
-    if (kind == k8 && m_cache8.size() != n) {
+    if (m_mode == kGamma && kind != k8 && m_cache12.size() != n && m_cache16.size() != n) {
+      // The 12-bit and 16-bit tables share their powers, the costly part.
+      std::vector<std::array<BYTE, 4096>> cache12(n);
+      std::vector<Curve> cache16(n);
+      std::vector<double> powers(4096);
+      for (size_t c = 0; c < n; ++c) {
+        GammaPowers(c, powers.data());
+        if (!Build(k12, static_cast<int>(c), false, cache12[c].data(), powers.data()) ||
+            !Build(k16, static_cast<int>(c), false, cache16[c].data(), powers.data()))
+          return false;
+      }
+      m_cache12.swap(cache12);
+      m_cache16.swap(cache16);
+    } else if (kind == k8 && m_cache8.size() != n) {
       std::vector<std::array<BYTE, 256>> cache(n);
       for (size_t c = 0; c < n; ++c)
         if (!Build(k8, static_cast<int>(c), false, cache[c].data())) return false;

@@ -114,8 +114,11 @@ class CChannelLookupTables : public CCountedObject {
   static Knots DefaultKnots(int count);
   static Curve IdentityCurve(bool scaled);
   bool NewCurves(std::vector<Curve>& curves);
-  // Fills n entries (256 or 4096) of BYTE or WORD output.
-  bool Build(Kind kind, int channel, bool raw, void* out) const;
+  // Fills n entries (256 or 4096) of BYTE or WORD output. The 4096-entry
+  // gamma tables take their powers from `powers` when given (GammaPowers).
+  bool Build(Kind kind, int channel, bool raw, void* out, const double* powers = nullptr) const;
+  // x^g for x = j / 4095, j = 0 .. 4095, with the channel's gamma.
+  void GammaPowers(size_t channel, double* powers) const;
   bool BuildCaches(Kind kind);
   int CopyTable(Kind kind, int channel, void* out, int raw);
   void FixKnotOrder(Knots& knots, int index) const;

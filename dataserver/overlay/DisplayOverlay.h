@@ -15,6 +15,7 @@ class CImageDataStore;
 
 // Element types of the overlay the display adds itself.
 constexpr int kRectangleElement = 10;
+constexpr int kLineElement = 11;
 
 // The overlay's request flags (ReadFlag): shown; the gesture continues and
 // the mouse should stay captured; an element was finished and the view

@@ -8,6 +8,7 @@
 #include "dataserver/display/testing/LookupTableEngine.h"
 #include "dataserver/drawing/testing/DibCanvas.h"
 
+namespace ImageDisplayOverlayTests {
 namespace {
 
 void SetMode(CImageDisplay& display, int code, int sub) {
@@ -240,6 +241,9 @@ TEST(ImageDisplayOverlays, ForwardersWithoutAnOverlayGiveTheNeutralValues) {
   } cases[] = {
       {"AddDisplayRectangle", [&] { return display.AddDisplayRectangle(nullptr, 0, 0, 2, 2, 1, 1); }, 0},
       {"AddDisplayText", [&] { return display.AddDisplayText(nullptr, POINT{1, 1}, 10, "t", 1); }, 0},
+      {"AddDisplayLine", [&] { return display.AddDisplayLine(nullptr, 0, 0, 2, 2, 1, 1, &area); }, 0},
+      {"AddDisplayText at a point between pixels",
+       [&] { return display.AddDisplayText(nullptr, DisplayOverlayPoint{1.5, 1.5}, 10, "t", 1, &area); }, 0},
       {"AddDisplayElement", [&] { return display.AddDisplayElement(nullptr, 2, 1, &knot, 1, 1); }, 0},
       {"SetCurrentElementEnabled", [&] { return display.SetCurrentElementEnabled(nullptr, TRUE); }, 0},
       {"IsCurrentElementEnabled", [&] { return display.IsCurrentElementEnabled(nullptr); }, 0},
@@ -272,6 +276,8 @@ TEST(ImageDisplayOverlays, ForwardersWithoutAnOverlayGiveTheNeutralValues) {
   for (const Case& c : cases) EXPECT_EQ(c.call(), c.neutral) << c.name;
   EXPECT_EQ(display.GetSecondaryOverlay(), nullptr);
   EXPECT_STREQ(text, "x");
+  const RECT untouched{1, 2, 3, 4};
+  EXPECT_TRUE(EqualRect(&area, &untouched));
   display.RemoveAllDisplayElements();
   display.RemoveAllElements(nullptr);
   display.SetDrawingMode(nullptr, 3);
@@ -440,3 +446,5 @@ TEST(ImageDisplayOverlays, ParametersOptionsAndMasksGoToTheImageOverlay) {
   for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(display.Parameters().m_zoom[i], zoom[i]) << "zoom given back";
   EXPECT_EQ(display.MakeRoiMask(nullptr, &bounds, image.Store(), 1, FALSE), 0) << "a bad index";
 }
+
+}  // namespace ImageDisplayOverlayTests
