@@ -26,6 +26,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/ConnectionPoint.h"
 #include "platform/com/ServerRegistry.h"
+#include "platform/com/Variant.h"
 #include "platform/registry/Registry.h"
 #include "platform/win/WinUser.h"
 
