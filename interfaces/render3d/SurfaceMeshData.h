@@ -5,8 +5,10 @@
 // a list of 24-byte records (vertices: position x, y, z and normal x, y, z
 // as floats), kind 4 one value and its records, kind 5 only records.
 //
-// Calls copy ranges into the caller's buffers. Failures: E_INVALIDARG for
-// null pointers, negative or out-of-range indices and ranges; E_FAIL when
+// Calls copy ranges into the caller's buffers, whose size in bytes the
+// caller gives. Failures: E_INVALIDARG for null pointers, negative or
+// out-of-range indices and ranges, and a range the buffer cannot hold
+// (nothing is copied then); E_FAIL when
 // the object has no surfaces to serve. Called in slot order by in-process
 // clients; it has no dispatch table.
 #include "platform/com/DispatchInterface.h"
@@ -15,8 +17,8 @@
   M(METHOD, 1, GetSurfaceCount, (LONG * count))                                             \
   M(METHOD, 2, GetArrayKindCount, (LONG surface, LONG* count))                              \
   M(METHOD, 3, GetArrayInfo, (LONG surface, LONG kind, LONG* valueCount, LONG* recordCount)) \
-  M(METHOD, 4, CopyRecords, (FLOAT * destination, LONG surface, LONG kind, LONG first, LONG count)) \
-  M(METHOD, 5, CopyValues, (LONG * destination, LONG surface, LONG kind, LONG first, LONG count))
+  M(METHOD, 4, CopyRecords, (FLOAT * destination, LONG destinationBytes, LONG surface, LONG kind, LONG first, LONG count)) \
+  M(METHOD, 5, CopyValues, (LONG * destination, LONG destinationBytes, LONG surface, LONG kind, LONG first, LONG count))
 
 struct ISurfaceMeshData : IDispatch {
   ISURFACEMESHDATA_MEMBERS(YREL_DISP_SLOT_)

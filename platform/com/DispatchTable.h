@@ -115,8 +115,9 @@ concept HasDispatchTable = requires { DispatchTableOf<T>::Get(); };
 
 template <class T>
 struct IsInterfacePointer : std::false_type {};
+// Handle types (HWND, HBITMAP) point to structures that are never complete.
 template <class T>
-  requires std::is_base_of_v<IUnknown, T>
+  requires requires { sizeof(T); } && std::is_base_of_v<IUnknown, T>
 struct IsInterfacePointer<T*> : std::true_type {};
 
 template <class T>

@@ -7,6 +7,7 @@
 #include "dataserver/render3d/com/Initialize.h"
 #include "dataserver/render3d/com/RenderProperties.h"
 #include "dataserver/render3d/com/RenderSeries.h"
+#include "dataserver/render3d/com/RenderWindow.h"
 #include "dataserver/render3d/core/LibraryLock.h"
 #include "interfaces/render3d/RenderLibraryIds.h"
 
@@ -18,6 +19,8 @@ const LibraryClass kClasses[] = {
      &CLibraryObject<CRenderProperties>::CreateInstance},
     {&CLSID_RenderSeries, "Yrel3D.RenderSeries", "Yrel3D.RenderSeries.2", "Both",
      &CLibraryObject<CRenderSeries>::CreateInstance},
+    {&CLSID_RenderWindow, "Yrel3D.RenderWindow", "Yrel3D.RenderWindow.2", "Both",
+     &CLibraryObject<CRenderWindow>::CreateInstance},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -258,6 +258,23 @@ HRESULT CRenderWindow::PutUserFlag(int flag, VARIANT_BOOL value) {
   return m_settings.StoreFlag(flag);
 }
 
+HRESULT CRenderWindow::get_BenchmarkDisplay(VARIANT_BOOL* value) { return GetUserFlag(CRenderWindowSettings::kBenchmarkDisplay, value); }
+HRESULT CRenderWindow::put_BenchmarkDisplay(VARIANT_BOOL value) { return PutUserFlag(CRenderWindowSettings::kBenchmarkDisplay, value); }
+HRESULT CRenderWindow::get_DetailsDisplay(VARIANT_BOOL* value) { return GetUserFlag(CRenderWindowSettings::kDetailsDisplay, value); }
+HRESULT CRenderWindow::put_DetailsDisplay(VARIANT_BOOL value) { return PutUserFlag(CRenderWindowSettings::kDetailsDisplay, value); }
+HRESULT CRenderWindow::get_HwUseDisplayLists(VARIANT_BOOL* value) { return GetUserFlag(CRenderWindowSettings::kHwUseDisplayLists, value); }
+HRESULT CRenderWindow::put_HwUseDisplayLists(VARIANT_BOOL value) { return PutUserFlag(CRenderWindowSettings::kHwUseDisplayLists, value); }
+HRESULT CRenderWindow::get_HwEnableTexturesIA(VARIANT_BOOL* value) { return GetUserFlag(CRenderWindowSettings::kHwEnableTexturesIA, value); }
+HRESULT CRenderWindow::put_HwEnableTexturesIA(VARIANT_BOOL value) { return PutUserFlag(CRenderWindowSettings::kHwEnableTexturesIA, value); }
+HRESULT CRenderWindow::get_HwEnablePaletteTextures(VARIANT_BOOL* value) { return GetUserFlag(CRenderWindowSettings::kHwEnablePaletteTextures, value); }
+HRESULT CRenderWindow::put_HwEnablePaletteTextures(VARIANT_BOOL value) { return PutUserFlag(CRenderWindowSettings::kHwEnablePaletteTextures, value); }
+HRESULT CRenderWindow::get_HwUseXyTexturesOnly(VARIANT_BOOL* value) { return GetUserFlag(CRenderWindowSettings::kHwUseXyTexturesOnly, value); }
+HRESULT CRenderWindow::put_HwUseXyTexturesOnly(VARIANT_BOOL value) { return PutUserFlag(CRenderWindowSettings::kHwUseXyTexturesOnly, value); }
+HRESULT CRenderWindow::get_HwEnable3DTextures(VARIANT_BOOL* value) { return GetUserFlag(CRenderWindowSettings::kHwEnable3DTextures, value); }
+HRESULT CRenderWindow::put_HwEnable3DTextures(VARIANT_BOOL value) { return PutUserFlag(CRenderWindowSettings::kHwEnable3DTextures, value); }
+HRESULT CRenderWindow::get_HwEnable3DTextureInterpolation(VARIANT_BOOL* value) { return GetUserFlag(CRenderWindowSettings::kHwEnable3DTextureInterpolation, value); }
+HRESULT CRenderWindow::put_HwEnable3DTextureInterpolation(VARIANT_BOOL value) { return PutUserFlag(CRenderWindowSettings::kHwEnable3DTextureInterpolation, value); }
+
 HRESULT CRenderWindow::get_HwVideoMemoryUsageRatio(double* ratio) {
   CSharedReadGuard hold(&m_lock);
   return m_settings.GetRatio(ratio);

@@ -15,10 +15,12 @@
 // until it returns, so the frame whose job is on the stack stays.
 //
 // Threads: the host's window thread; the frame's render threads fire
-// events. Free-threaded and aggregatable.
+// events. Free-threaded and aggregatable; IDispatch calls the members by
+// DISPID.
 #include <atomic>
 
 #include "dataserver/render3d/com/ErrorSourceImpl.h"
+#include "dataserver/render3d/com/InterfaceDispatch.h"
 #include "dataserver/render3d/com/LibraryObject.h"
 #include "dataserver/render3d/com/RenderWindowEvents.h"
 #include "dataserver/render3d/com/RenderWindowSettings.h"
@@ -29,6 +31,7 @@
 #include "dataserver/render3d/windows/RenderWindowFrame.h"
 #include "interfaces/render3d/RenderProgress.h"
 #include "interfaces/render3d/RenderProperties.h"
+#include "interfaces/render3d/RenderWindow.h"
 #include "interfaces/render3d/SurfaceMeshData.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ConnectionPoints.h"
@@ -38,6 +41,7 @@ class CRenderProgressForwarder;
 class CSurfaceMeshDataObject;
 
 class CRenderWindow : public CLibraryObject<CRenderWindow>,
+                      public IRenderWindow,
                       public IConnectionPointContainer,
                       public IErrorSourceImpl,
                       public ISharedLockImpl {
@@ -46,9 +50,11 @@ class CRenderWindow : public CLibraryObject<CRenderWindow>,
   ~CRenderWindow();
 
   BEGIN_COM_MAP(CRenderWindow)
-  COM_INTERFACE_ENTRY(IConnectionPointContainer)
+  COM_INTERFACE_ENTRY(IRenderWindow)
   COM_INTERFACE_ENTRY(ILastErrorSource)
   COM_INTERFACE_ENTRY(ISharedLock)
+  COM_INTERFACE_ENTRY2(IDispatch, IRenderWindow)
+  COM_INTERFACE_ENTRY(IConnectionPointContainer)
   COM_INTERFACE_ENTRY_AGGREGATE(IID_IRenderProperties, m_propertiesInner)
   COM_INTERFACE_ENTRY_AGGREGATE(IID_IRenderProgress, m_progressInner)
   COM_INTERFACE_ENTRY_AGGREGATE(IID_ISurfaceMeshData, m_meshesInner)
@@ -57,29 +63,13 @@ class CRenderWindow : public CLibraryObject<CRenderWindow>,
   HRESULT FinalConstruct();
   void FinalRelease();
 
-  // The window's operations.
-  HRESULT Create(HWND parent);
-  HRESULT get_Window(HWND* window);
-  HRESULT Move(LONG x, LONG y, LONG width, LONG height, VARIANT_BOOL show);
-  HRESULT GetViewSize(LONG* width, LONG* height);
-  HRESULT SetImage(IUnknown* image);
-  HRESULT RenderToBitmap(HBITMAP bitmap);
-  HRESULT Update(VARIANT_BOOL force);
-  HRESULT get_Properties(IDispatch** properties);
-  HRESULT get_Progress(IDispatch** progress);
-  HRESULT get_Rendering(VARIANT_BOOL* rendering);
-  HRESULT GetRendererName(LONG kind, BSTR* text);
-  HRESULT GetRendererVersion(LONG kind, BSTR* text);
-  HRESULT GetRendererCapabilities(LONG kind, BSTR* text);
-  HRESULT get_VideoMemorySize(LONG* bytes);
+  YREL_LIBRARY_DISPATCH_MEMBERS(IRenderWindow)
+  YREL_DISP_OVERRIDES(IRENDERWINDOW_MEMBERS)
+
   // The user settings (CRenderWindowSettings::Flag); a put is held, handed
   // to the frame and stored.
   HRESULT GetUserFlag(int flag, VARIANT_BOOL* value);
   HRESULT PutUserFlag(int flag, VARIANT_BOOL value);
-  HRESULT get_HwVideoMemoryUsageRatio(double* ratio);
-  HRESULT put_HwVideoMemoryUsageRatio(double ratio);
-  HRESULT get_LastRenderTime(double* seconds);
-  HRESULT GetRendererValue(LONG index, VARIANT* value);
 
   // IConnectionPointContainer: the one point, for IRenderWindowEvents.
   STDMETHOD(EnumConnectionPoints)(IEnumConnectionPoints** points) override;

@@ -132,12 +132,12 @@ HRESULT CSurfaceSet::LoadFromSource(IUnknown* sourceObject, IUnknown* image) {
       if ((hr = data.p->GetArrayInfo(j, part, &primitives, &count)) < 0) return RecordFailureOf(data.p, hr);
       for (LONG first = 0; first < count; first += kChunk) {
         const LONG chunk = count - first < kChunk ? count - first : kChunk;
-        if ((hr = data.p->CopyRecords(&vertices[0].x, j, part, first, chunk)) < 0) return RecordFailureOf(data.p, hr);
+        if ((hr = data.p->CopyRecords(&vertices[0].x, static_cast<LONG>(kChunk * sizeof(StripVertex)), j, part, first, chunk)) < 0) return RecordFailureOf(data.p, hr);
         if ((hr = mesh.SetVertices(vertices.get(), part, first, chunk)) < 0) return hr;
       }
       for (LONG first = 0; first < primitives; first += kChunk) {
         const LONG chunk = primitives - first < kChunk ? primitives - first : kChunk;
-        if ((hr = data.p->CopyValues(lengths.get(), j, part, first, chunk)) < 0) return RecordFailureOf(data.p, hr);
+        if ((hr = data.p->CopyValues(lengths.get(), static_cast<LONG>(kChunk * sizeof(LONG)), j, part, first, chunk)) < 0) return RecordFailureOf(data.p, hr);
         if ((hr = mesh.SetPrimitiveLengths(lengths.get(), part, first, chunk)) < 0) return hr;
       }
     }

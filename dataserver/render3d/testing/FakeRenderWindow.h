@@ -3,27 +3,32 @@
 // Renderer names: 0 is "OpenGL software" without a version, 1 "OpenGL
 // hardware" with the version "Mesa 23.2"; 2 to 4 fail, as on a machine
 // without Direct3D. The window part: a child window of the given parent
-// that shows the last picture; a maximum-intensity projection of the data
-// source (an image data bridge) over the planes of the properties' time
-// point and its enabled channels, grey, samples across and lines down
-// (8-bit data as it is, 12-bit shifted by 4, 16-bit by 8). It keeps its
-// render properties (a FakeRenderProperties), answers its progress record
-// (fraction, idle flag, text, abort) and fires the dispatch ids 1 to 3 to
-// the sinks advised at its connection point; Render fires 2 and then 3
-// around a synchronous rendering (keepBusy leaves it running).
+// that shows the last picture; a maximum-intensity projection of the image
+// (an image data bridge) over the planes of the properties' time point and
+// its enabled channels, grey, samples across and lines down (8-bit data as
+// it is, 12-bit shifted by 4, 16-bit by 8); its view is that picture's size
+// (the window's client size without an image). It keeps its render
+// properties (a FakeRenderProperties), answers its progress record
+// (fraction, idle flag, text, abort), holds the user options with their
+// defaults and fires the dispatch ids 1 to 3 to the sinks advised at its
+// connection point; Update fires 2 and then 3 around a synchronous
+// rendering (keepBusy leaves it running). Without its window, the
+// operations that need one return 0x8015000D.
 // Header-only; reference counted, starts with one reference; main thread.
 #include <algorithm>
 #include <atomic>
 #include <string>
 #include <vector>
 
+#include "dataserver/render3d/core/LibraryMessages.h"
 #include "dataserver/render3d/testing/FakeRenderProperties.h"
 #include "interfaces/dataserver/ImageBufferLock.h"
 #include "interfaces/dataserver/ImageDataProvider.h"
-#include "interfaces/render3d/RenderSeries.h"
+#include "interfaces/render3d/RenderProgress.h"
 #include "interfaces/render3d/RenderWindow.h"
 #include "platform/afx/Wnd.h"
 #include "platform/com/ConnectionPoint.h"
+#include "platform/com/Variant.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace yrel::testing {
@@ -33,16 +38,19 @@ class FakeRenderWindow final : public IRenderWindow, public IRenderProgress, pub
   FakeRenderWindow() : events_(&ContainerOf, this, DIID_RenderWindowEvents) { properties_ = new FakeRenderProperties; }
 
   // The calls made, for tests.
+  // The user options, with their defaults.
   struct Hardware {
-    LONG paletteTextures = 0, intensityAlphaTextures = 0, xyTexturesOnly = 0, displayLists = 1;
-    double textureShare = 0.8, referenceSize = 64.0 * 1048576.0;
+    VARIANT_BOOL benchmarkDisplay = 0, detailsDisplay = 0, displayLists = -1, intensityAlphaTextures = -1,
+                 paletteTextures = -1, xyTexturesOnly = 0, textures3d = 0, textureInterpolation = 0;
+    double textureShare = 0.8;
+    LONG videoMemory = 64 * 1048576;  // bytes
   };
-  std::vector<LONG> renders;           // the flags of Render
-  std::vector<RECT> placements;        // Place
+  std::vector<LONG> renders;           // Update: 1 forced, 0 not
+  std::vector<RECT> placements;        // Move
   std::vector<BOOL> placedVisible;
   int dataSourcesGiven = 0;
   Hardware hardware;
-  HRESULT failCreate = S_OK, failDataSource = S_OK, failImageSize = S_OK, failRender = S_OK;
+  HRESULT failCreate = S_OK, failDataSource = S_OK, failViewSize = S_OK, failRender = S_OK;
   // Progress record.
   double fraction = 0.0;
   bool idle = true;
@@ -128,23 +136,23 @@ class FakeRenderWindow final : public IRenderWindow, public IRenderProgress, pub
     if (left == 0) delete this;
     return left;
   }
+  // IDispatch from the interface's DISPID table.
   STDMETHODIMP GetTypeInfoCount(UINT* count) override { return count ? (*count = 0, S_OK) : E_POINTER; }
   STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
+  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* dispids) override {
+    return yrel::com::DispatchTableOf<IRenderWindow>::Get().GetIDsOfNames(names, count, dispids);
+  }
+  STDMETHODIMP Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                      EXCEPINFO* excepInfo, UINT* argErr) override {
+    return yrel::com::DispatchTableOf<IRenderWindow>::Get().Invoke(static_cast<IRenderWindow*>(this), member, flags,
+                                                                   params, result, excepInfo, argErr);
+  }
 
   // IRenderWindow.
-  STDMETHODIMP GetRendererName(LONG renderer, BSTR* name) override {
-    static const char* const kNames[] = {"OpenGL software", "OpenGL hardware"};
-    return Text(renderer, name, kNames);
-  }
-  STDMETHODIMP GetRendererVersion(LONG renderer, BSTR* version) override {
-    static const char* const kVersions[] = {"", "Mesa 23.2"};
-    return Text(renderer, version, kVersions);
-  }
-  STDMETHODIMP CreateInParent(HWND parent) override {
+  STDMETHODIMP Create(HWND parent) override {
     if (FAILED(failCreate)) return failCreate;
-    if (!parent || surface_.GetSafeHwnd()) return E_INVALIDARG;
+    if (!parent || !::IsWindow(parent)) return E_INVALIDARG;
+    if (surface_.GetSafeHwnd()) surface_.DestroyWindow();
     const RECT none{0, 0, 10, 10};
     surface_.owner = this;
     return surface_.Create(nullptr, "RenderWindow", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, none,
@@ -152,7 +160,31 @@ class FakeRenderWindow final : public IRenderWindow, public IRenderProgress, pub
                ? S_OK
                : E_FAIL;
   }
-  STDMETHODIMP put_DataSource(IUnknown* source) override {
+  STDMETHODIMP get_Window(HWND* window) override {
+    if (!window) return E_INVALIDARG;
+    *window = surface_.GetSafeHwnd();
+    return *window ? S_OK : kErrNoRenderWindow;
+  }
+  STDMETHODIMP Move(LONG x, LONG y, LONG cx, LONG cy, VARIANT_BOOL visible) override {
+    if (!surface_.GetSafeHwnd()) return kErrNoRenderWindow;
+    placements.push_back(RECT{x, y, x + cx, y + cy});
+    placedVisible.push_back(visible != 0);
+    ::MoveWindow(surface_.GetSafeHwnd(), x, y, cx, cy, TRUE);
+    ::ShowWindow(surface_.GetSafeHwnd(), visible ? SW_SHOW : SW_HIDE);
+    return S_OK;
+  }
+  STDMETHODIMP GetViewSize(LONG* width, LONG* height) override {
+    if (!width || !height) return E_INVALIDARG;
+    if (!surface_.GetSafeHwnd()) return kErrNoRenderWindow;
+    if (FAILED(failViewSize)) return failViewSize;
+    Project(width, height);
+    if (*width > 0) return S_OK;
+    RECT client{};
+    ::GetClientRect(surface_.GetSafeHwnd(), &client);
+    *width = client.right, *height = client.bottom;
+    return S_OK;
+  }
+  STDMETHODIMP SetImage(IUnknown* source) override {
     if (FAILED(failDataSource)) return failDataSource;
     if (source) source->AddRef();
     if (source_) source_->Release();
@@ -160,15 +192,11 @@ class FakeRenderWindow final : public IRenderWindow, public IRenderProgress, pub
     ++dataSourcesGiven;
     return S_OK;
   }
-  STDMETHODIMP GetImageSize(LONG* width, LONG* height) override {
-    if (!width || !height) return E_POINTER;
-    if (FAILED(failImageSize)) return failImageSize;
-    Project(width, height);
-    return *width > 0 ? S_OK : E_FAIL;
-  }
-  STDMETHODIMP RenderIntoDib(HBITMAP dib) override {
+  STDMETHODIMP RenderToBitmap(HBITMAP dib) override {
+    if (!dib) return E_INVALIDARG;
+    if (!surface_.GetSafeHwnd()) return kErrNoRenderWindow;
     DIBSECTION section{};
-    if (!dib || GetObjectA(dib, sizeof section, &section) != sizeof section || !section.dsBm.bmBits) return E_INVALIDARG;
+    if (GetObjectA(dib, sizeof section, &section) != sizeof section || !section.dsBm.bmBits) return E_INVALIDARG;
     LONG width = 0, height = 0;
     const std::vector<BYTE> picture = Project(&width, &height);
     const int bytes = section.dsBm.bmBitsPixel / 8;
@@ -182,47 +210,76 @@ class FakeRenderWindow final : public IRenderWindow, public IRenderProgress, pub
     }
     return S_OK;
   }
-  STDMETHODIMP Render(LONG newData) override {
+  STDMETHODIMP Update(VARIANT_BOOL force) override {
+    if (!surface_.GetSafeHwnd()) return kErrNoRenderWindow;
     if (FAILED(failRender)) return failRender;
-    renders.push_back(newData);
+    renders.push_back(force ? 1 : 0);
     idle = false;
     Fire(kDispidRenderStarted);
     fraction = keepBusy ? 0.5 : 1.0;
     idle = !keepBusy;
-    if (surface_.GetSafeHwnd()) ::InvalidateRect(surface_.GetSafeHwnd(), nullptr, FALSE);
+    ::InvalidateRect(surface_.GetSafeHwnd(), nullptr, FALSE);
     Fire(kDispidRenderFinished);
     return S_OK;
   }
-  STDMETHODIMP Place(LONG x, LONG y, LONG cx, LONG cy, VARIANT_BOOL visible) override {
-    if (!surface_.GetSafeHwnd()) return E_FAIL;
-    placements.push_back(RECT{x, y, x + cx, y + cy});
-    placedVisible.push_back(visible != 0);
-    ::MoveWindow(surface_.GetSafeHwnd(), x, y, cx, cy, TRUE);
-    ::ShowWindow(surface_.GetSafeHwnd(), visible ? SW_SHOW : SW_HIDE);
-    return S_OK;
-  }
-  STDMETHODIMP GetHardwareSettings(LONG* palette, LONG* alpha, LONG* xyOnly, LONG* lists, double* share,
-                                   double* reference) override {
-    if (!palette || !alpha || !xyOnly || !lists || !share || !reference) return E_POINTER;
-    *palette = hardware.paletteTextures, *alpha = hardware.intensityAlphaTextures, *xyOnly = hardware.xyTexturesOnly;
-    *lists = hardware.displayLists, *share = hardware.textureShare, *reference = hardware.referenceSize;
-    return S_OK;
-  }
-  STDMETHODIMP SetHardwareSettings(LONG palette, LONG alpha, LONG xyOnly, LONG lists, double share) override {
-    hardware.paletteTextures = palette, hardware.intensityAlphaTextures = alpha, hardware.xyTexturesOnly = xyOnly;
-    hardware.displayLists = lists, hardware.textureShare = share;
-    return S_OK;
-  }
-  STDMETHODIMP get_Properties(IRenderProperties** properties) override {
-    if (!properties) return E_POINTER;
+  STDMETHODIMP get_Properties(IDispatch** properties) override {
+    if (!properties) return E_INVALIDARG;
     properties_->AddRef();
     *properties = properties_;
     return S_OK;
   }
-  STDMETHODIMP get_Progress(IRenderProgress** progress) override {
-    if (!progress) return E_POINTER;
+  STDMETHODIMP get_Progress(IDispatch** progress) override {
+    if (!progress) return E_INVALIDARG;
     AddRef();
-    *progress = this;
+    *progress = static_cast<IRenderWindow*>(this);
+    return S_OK;
+  }
+  STDMETHODIMP get_Rendering(VARIANT_BOOL* rendering) override {
+    return rendering ? (*rendering = idle ? VARIANT_FALSE : VARIANT_TRUE, S_OK) : E_INVALIDARG;
+  }
+  STDMETHODIMP GetRendererName(LONG renderer, BSTR* name) override {
+    static const char* const kNames[] = {"OpenGL software", "OpenGL hardware"};
+    return Text(renderer, name, kNames);
+  }
+  STDMETHODIMP GetRendererVersion(LONG renderer, BSTR* version) override {
+    static const char* const kVersions[] = {"", "Mesa 23.2"};
+    return Text(renderer, version, kVersions);
+  }
+  STDMETHODIMP GetRendererCapabilities(LONG renderer, BSTR* text) override {
+    static const char* const kNone[] = {"", ""};
+    return Text(renderer, text, kNone);
+  }
+  STDMETHODIMP get_VideoMemorySize(LONG* bytes) override {
+    if (!bytes) return E_INVALIDARG;
+    *bytes = 0;
+    if (!surface_.GetSafeHwnd()) return E_FAIL;
+    *bytes = hardware.videoMemory;
+    return S_OK;
+  }
+#define YREL_FAKE_FLAG_(name, field)                                                                  \
+  STDMETHODIMP get_##name(VARIANT_BOOL* value) override {                                             \
+    return value ? (*value = hardware.field ? VARIANT_TRUE : VARIANT_FALSE, S_OK) : E_INVALIDARG;   \
+  }                                                                                                   \
+  STDMETHODIMP put_##name(VARIANT_BOOL value) override { return hardware.field = value ? -1 : 0, S_OK; }
+  YREL_FAKE_FLAG_(BenchmarkDisplay, benchmarkDisplay)
+  YREL_FAKE_FLAG_(DetailsDisplay, detailsDisplay)
+  YREL_FAKE_FLAG_(HwUseDisplayLists, displayLists)
+  YREL_FAKE_FLAG_(HwEnableTexturesIA, intensityAlphaTextures)
+  YREL_FAKE_FLAG_(HwEnablePaletteTextures, paletteTextures)
+  YREL_FAKE_FLAG_(HwUseXyTexturesOnly, xyTexturesOnly)
+  YREL_FAKE_FLAG_(HwEnable3DTextures, textures3d)
+  YREL_FAKE_FLAG_(HwEnable3DTextureInterpolation, textureInterpolation)
+#undef YREL_FAKE_FLAG_
+  STDMETHODIMP get_HwVideoMemoryUsageRatio(double* ratio) override {
+    return ratio ? (*ratio = hardware.textureShare, S_OK) : E_INVALIDARG;
+  }
+  STDMETHODIMP put_HwVideoMemoryUsageRatio(double ratio) override { return hardware.textureShare = ratio, S_OK; }
+  STDMETHODIMP get_LastRenderTime(double* seconds) override { return seconds ? (*seconds = 0.0, S_OK) : E_INVALIDARG; }
+  STDMETHODIMP GetRendererValue(LONG, VARIANT* value) override {
+    if (!value) return E_INVALIDARG;
+    VariantClear(value);
+    value->vt = VT_I4;
+    value->lVal = 0;
     return S_OK;
   }
 

@@ -6,6 +6,7 @@
 // first, count) and fails the member named in `failing` with `failure`.
 // Header-only; reference counted (starts with one reference); one thread.
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -74,20 +75,22 @@ class FakeSurfaceSource final : public ISurfaceMeshData, public ISharedLock {
     *recordCount = static_cast<LONG>(k->records.size() / 6);
     return S_OK;
   }
-  STDMETHODIMP CopyRecords(FLOAT* destination, LONG surface, LONG kind, LONG first, LONG count) override {
+  STDMETHODIMP CopyRecords(FLOAT* destination, LONG bytes, LONG surface, LONG kind, LONG first, LONG count) override {
     copies.push_back(Copy{"CopyRecords", kind, first, count});
     if (Fails("CopyRecords")) return failure;
     const Kind* k = KindOf(surface, kind);
-    if (!k || !destination || first < 0 || count < 0 || static_cast<size_t>(first + count) * 6 > k->records.size())
+    if (!k || !destination || first < 0 || count < 0 || static_cast<size_t>(first + count) * 6 > k->records.size() ||
+        static_cast<int64_t>(count) * 24 > bytes)
       return E_INVALIDARG;
     for (LONG i = 0; i < count * 6; ++i) destination[i] = k->records[static_cast<size_t>(first) * 6 + i];
     return S_OK;
   }
-  STDMETHODIMP CopyValues(LONG* destination, LONG surface, LONG kind, LONG first, LONG count) override {
+  STDMETHODIMP CopyValues(LONG* destination, LONG bytes, LONG surface, LONG kind, LONG first, LONG count) override {
     copies.push_back(Copy{"CopyValues", kind, first, count});
     if (Fails("CopyValues")) return failure;
     const Kind* k = KindOf(surface, kind);
-    if (!k || !destination || first < 0 || count < 0 || static_cast<size_t>(first + count) > k->values.size())
+    if (!k || !destination || first < 0 || count < 0 || static_cast<size_t>(first + count) > k->values.size() ||
+        static_cast<int64_t>(count) * 4 > bytes)
       return E_INVALIDARG;
     for (LONG i = 0; i < count; ++i) destination[i] = k->values[static_cast<size_t>(first) + i];
     return S_OK;

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "dataserver/render3d/RenderModule.h"
 #include "dataserver/render3d/RendererSelectDialog.h"
 #include "dataserver/render3d/testing/FakeRenderLibrary.h"
 #include "dataserver/render3d/tests/RenderFileTest.h"
+#include "platform/base/Module.h"
 #include "platform/com/Apartment.h"
 #include "platform/win/Controls.h"
 
@@ -46,6 +48,24 @@ TEST_F(RendererDialog, LabelsNameTheRenderersTheLibraryHas) {
                                               "Not available", "Not available"}));
   library->failWindow() = true;
   EXPECT_STREQ(CRendererSelectDialog::DescribeRenderer(0), "Not available");
+}
+
+// With the library's own render window the labels are its renderer texts:
+// the two OpenGL renderers of this machine, with the hardware one's version,
+// and no Direct3D.
+TEST_F(RendererDialog, OnTheLibraryTheLabelsAreItsRendererTexts) {
+  library.reset();
+  ASSERT_EQ(InitializeRenderModule(GetModuleHandleA(nullptr)), S_OK);
+  std::vector<std::string> labels;
+  for (int i = 0; i < CRendererSelectDialog::kRendererCount; ++i)
+    labels.push_back(static_cast<const char*>(CRendererSelectDialog::DescribeRenderer(i)));
+  TerminateRenderModule();
+  for (int i : {0, 1}) {
+    EXPECT_NE(labels[i], "Not available") << i;
+    EXPECT_NE(labels[i].rfind("Not supported", 0), 0u) << i << ": " << labels[i];
+  }
+  EXPECT_NE(labels[1].find("\nVersion "), std::string::npos) << labels[1];
+  for (int i : {2, 3, 4}) EXPECT_EQ(labels[i], "Not supported") << i;
 }
 
 TEST_F(RendererDialog, ChoicesAreReadBackAfterOk) {

@@ -1,14 +1,23 @@
 #include "dataserver/render3d/windows/SurfaceMeshDataObject.h"
 
+#include <cstdint>
+
 #include "dataserver/foundation/ErrorRegistry.h"
 
 namespace {
 
 constexpr LONG kKindCount = 6;
+constexpr int64_t kRecordBytes = 24;
+constexpr int64_t kValueBytes = 4;
 
 // A range of `count` elements from `first` inside `size`, in 64 bits.
 bool InRange(LONG first, LONG count, LONG size) {
   return first >= 0 && count >= 0 && static_cast<int64_t>(first) + count <= size;
+}
+
+// `count` elements of `bytes` each fit a buffer of `destinationBytes`.
+bool Fits(LONG count, int64_t bytes, LONG destinationBytes) {
+  return destinationBytes >= 0 && count * bytes <= destinationBytes;
 }
 
 }  // namespace
@@ -72,23 +81,26 @@ STDMETHODIMP CSurfaceMeshDataObject::GetArrayInfo(LONG surface, LONG kind, LONG*
   return surfaces->GetPartInfo(surface, kind, valueCount, recordCount);
 }
 
-STDMETHODIMP CSurfaceMeshDataObject::CopyRecords(FLOAT* destination, LONG surface, LONG kind, LONG first,
-                                                 LONG count) {
+STDMETHODIMP CSurfaceMeshDataObject::CopyRecords(FLOAT* destination, LONG destinationBytes, LONG surface, LONG kind,
+                                                 LONG first, LONG count) {
   if (!destination) return RecordError(E_INVALIDARG);
   YREL_MESH_HOLD();
   if (HRESULT hr = CheckSurface(surfaces, surface, kind); FAILED(hr)) return hr;
   LONG values = 0, records = 0;
   if (HRESULT hr = surfaces->GetPartInfo(surface, kind, &values, &records); FAILED(hr)) return hr;
-  if (!InRange(first, count, records)) return RecordError(E_INVALIDARG);
+  if (!InRange(first, count, records) || !Fits(count, kRecordBytes, destinationBytes))
+    return RecordError(E_INVALIDARG);
   return surfaces->GetVertices(reinterpret_cast<StripVertex*>(destination), surface, kind, first, count);
 }
 
-STDMETHODIMP CSurfaceMeshDataObject::CopyValues(LONG* destination, LONG surface, LONG kind, LONG first, LONG count) {
+STDMETHODIMP CSurfaceMeshDataObject::CopyValues(LONG* destination, LONG destinationBytes, LONG surface, LONG kind,
+                                                LONG first, LONG count) {
   if (!destination) return RecordError(E_INVALIDARG);
   YREL_MESH_HOLD();
   if (HRESULT hr = CheckSurface(surfaces, surface, kind); FAILED(hr)) return hr;
   LONG values = 0, records = 0;
   if (HRESULT hr = surfaces->GetPartInfo(surface, kind, &values, &records); FAILED(hr)) return hr;
-  if (!InRange(first, count, values)) return RecordError(E_INVALIDARG);
+  if (!InRange(first, count, values) || !Fits(count, kValueBytes, destinationBytes))
+    return RecordError(E_INVALIDARG);
   return surfaces->GetPrimitiveLengths(destination, surface, kind, first, count);
 }

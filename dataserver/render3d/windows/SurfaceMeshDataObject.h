@@ -6,8 +6,8 @@
 // copied out in ranges. Every call takes a shared hold of the owner's lock,
 // so the owner cannot replace the frame under a copy; without a bound
 // surface set it fails with E_FAIL. Surface indices are checked against
-// the count and ranges against the kind's sizes in 64 bits before anything
-// is copied (E_INVALIDARG).
+// the count, ranges against the kind's sizes and the caller's buffer in 64
+// bits before anything is copied (E_INVALIDARG).
 //
 // Owner: aggregated by the render window, which binds it to the surface
 // set of each new frame's hardware display (null: unbound). Any thread.
@@ -38,8 +38,10 @@ class CSurfaceMeshDataObject : public CLibraryObject<CSurfaceMeshDataObject>, pu
   STDMETHOD(GetSurfaceCount)(LONG* count) override;
   STDMETHOD(GetArrayKindCount)(LONG surface, LONG* count) override;
   STDMETHOD(GetArrayInfo)(LONG surface, LONG kind, LONG* valueCount, LONG* recordCount) override;
-  STDMETHOD(CopyRecords)(FLOAT* destination, LONG surface, LONG kind, LONG first, LONG count) override;
-  STDMETHOD(CopyValues)(LONG* destination, LONG surface, LONG kind, LONG first, LONG count) override;
+  STDMETHOD(CopyRecords)(FLOAT* destination, LONG destinationBytes, LONG surface, LONG kind, LONG first,
+                         LONG count) override;
+  STDMETHOD(CopyValues)(LONG* destination, LONG destinationBytes, LONG surface, LONG kind, LONG first,
+                        LONG count) override;
 
  private:
   // The bound set under the owner's shared hold; null (E_FAIL recorded) when unbound.

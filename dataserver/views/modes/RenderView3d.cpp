@@ -308,18 +308,34 @@ void CRenderView3d::OnRendererDialog() {
   CRendererSelectDialog dialog(kRendererDialogFull);
   const LONG kind = m_client->GetRendererKind();
   if (kind >= 0 && kind <= 4) dialog.m_renderer = static_cast<int>(kind);
-  LONG palette = 0, alpha = 0, xyOnly = 0, lists = 0;
-  double share = 0, reference = 0;
-  if (SUCCEEDED(window->GetHardwareSettings(&palette, &alpha, &xyOnly, &lists, &share, &reference))) {
-    dialog.m_paletteTextures = palette, dialog.m_intensityAlphaTextures = alpha;
-    dialog.m_xyTexturesOnly = xyOnly, dialog.m_displayLists = lists;
-    dialog.m_textureShare = share, dialog.m_referenceSize = reference;
+  // The board features are the window's user options; the texture share is of its video memory.
+  const struct {
+    BOOL CRendererSelectDialog::*field;
+    HRESULT (IRenderWindow::*get)(VARIANT_BOOL*);
+    HRESULT (IRenderWindow::*put)(VARIANT_BOOL);
+  } kFeatures[] = {
+      {&CRendererSelectDialog::m_paletteTextures, &IRenderWindow::get_HwEnablePaletteTextures,
+       &IRenderWindow::put_HwEnablePaletteTextures},
+      {&CRendererSelectDialog::m_intensityAlphaTextures, &IRenderWindow::get_HwEnableTexturesIA,
+       &IRenderWindow::put_HwEnableTexturesIA},
+      {&CRendererSelectDialog::m_xyTexturesOnly, &IRenderWindow::get_HwUseXyTexturesOnly,
+       &IRenderWindow::put_HwUseXyTexturesOnly},
+      {&CRendererSelectDialog::m_displayLists, &IRenderWindow::get_HwUseDisplayLists,
+       &IRenderWindow::put_HwUseDisplayLists},
+  };
+  for (const auto& feature : kFeatures) {
+    VARIANT_BOOL on = VARIANT_FALSE;
+    if (SUCCEEDED((window->*feature.get)(&on))) dialog.*feature.field = on ? TRUE : FALSE;
   }
+  double share = 0;
+  if (SUCCEEDED(window->get_HwVideoMemoryUsageRatio(&share))) dialog.m_textureShare = share;
+  LONG bytes = 0;
+  if (SUCCEEDED(window->get_VideoMemorySize(&bytes))) dialog.m_referenceSize = bytes;
   if (dialog.DoModal() == IDOK) {
     const LONG chosen = std::clamp(dialog.m_renderer, 0, 4);
     WriteProfileLong(kSection, kRendererKey, chosen);
-    window->SetHardwareSettings(dialog.m_paletteTextures, dialog.m_intensityAlphaTextures, dialog.m_xyTexturesOnly,
-                                dialog.m_displayLists, dialog.m_textureShare);
+    for (const auto& feature : kFeatures) (window->*feature.put)(dialog.*feature.field ? VARIANT_TRUE : VARIANT_FALSE);
+    window->put_HwVideoMemoryUsageRatio(dialog.m_textureShare);
     m_client->SetRendererKind(chosen);
     ApplyRenderSettings();
   }

@@ -142,11 +142,15 @@ BOOL CRendererClient::CreateRenderWindow(HWND parent) {
     return FALSE;
   m_window = window;
   SetRendererKind(m_rendererKind);
-  if ((m_dataSource && FAILED(window->put_DataSource(m_dataSource))) || FAILED(window->CreateInParent(parent))) {
+  if ((m_dataSource && FAILED(window->SetImage(m_dataSource))) || FAILED(window->Create(parent))) {
     ReleaseWindow();
     return FALSE;
   }
-  if (FAILED(window->get_Progress(&m_progress))) m_progress = nullptr;
+  IDispatch* progress = nullptr;
+  if (SUCCEEDED(window->get_Progress(&progress)) && progress) {
+    if (FAILED(progress->QueryInterface(IID_PPV_ARGS(&m_progress)))) m_progress = nullptr;
+    progress->Release();
+  }
   DWORD cookie = 0;
   if (SUCCEEDED(yrel::com::Advise(window, static_cast<IDispatch*>(this), DIID_RenderWindowEvents, &cookie))) {
     m_cookie = cookie;
@@ -163,18 +167,21 @@ BOOL CRendererClient::SetImageData(CImageDataStore* store) {
   bridge->SetStore(store);
   ReleaseInto(m_dataSource);
   m_dataSource = static_cast<IImageDataProvider*>(bridge);
-  return !m_window || SUCCEEDED(m_window->put_DataSource(m_dataSource));
+  return !m_window || SUCCEEDED(m_window->SetImage(m_dataSource));
 }
 
-BOOL CRendererClient::RequestRender(LONG newData) { return m_window && SUCCEEDED(m_window->Render(newData)); }
+// New image data forces a new frame; new settings leave it to the window's change analysis.
+BOOL CRendererClient::RequestRender(LONG newData) {
+  return m_window && SUCCEEDED(m_window->Update(newData ? VARIANT_TRUE : VARIANT_FALSE));
+}
 
 BOOL CRendererClient::PlaceWindow(int x, int y, int cx, int cy, BOOL visible) {
-  return m_window && SUCCEEDED(m_window->Place(x, y, cx, cy, visible ? VARIANT_TRUE : VARIANT_FALSE));
+  return m_window && SUCCEEDED(m_window->Move(x, y, cx, cy, visible ? VARIANT_TRUE : VARIANT_FALSE));
 }
 
 BOOL CRendererClient::GetImageSize(RECT* rect) {
   LONG width = 0, height = 0;
-  if (!rect || !m_window || FAILED(m_window->GetImageSize(&width, &height))) return FALSE;
+  if (!rect || !m_window || FAILED(m_window->GetViewSize(&width, &height))) return FALSE;
   *rect = RECT{0, 0, width, height};
   return TRUE;
 }
@@ -187,7 +194,7 @@ HBITMAP CRendererClient::RenderIntoDib() {
   void* bits = nullptr;
   HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (!dib) return nullptr;
-  if (FAILED(m_window->RenderIntoDib(dib))) {
+  if (FAILED(m_window->RenderToBitmap(dib))) {
     DeleteObject(dib);
     return nullptr;
   }
@@ -197,7 +204,11 @@ HBITMAP CRendererClient::RenderIntoDib() {
 BOOL CRendererClient::GetRenderProperties(IRenderProperties** out) {
   if (!out) return FALSE;
   *out = nullptr;
-  return m_window && SUCCEEDED(m_window->get_Properties(out)) && *out;
+  IDispatch* properties = nullptr;
+  if (!m_window || FAILED(m_window->get_Properties(&properties)) || !properties) return FALSE;
+  const HRESULT hr = properties->QueryInterface(IID_PPV_ARGS(out));
+  properties->Release();
+  return SUCCEEDED(hr) && *out;
 }
 
 BOOL CRendererClient::GetRenderWindow(IRenderWindow** out) {

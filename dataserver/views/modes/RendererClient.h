@@ -15,6 +15,7 @@
 #include <string>
 
 #include "interfaces/dataserver/IBackgroundJob.h"
+#include "interfaces/render3d/RenderProgress.h"
 #include "interfaces/render3d/RenderProperties.h"
 #include "interfaces/render3d/RenderSeries.h"
 #include "interfaces/render3d/RenderWindow.h"
@@ -69,7 +70,7 @@ class CRendererClient final : public IDispatch {
   BOOL SetImageData(CImageDataStore* store);
   BOOL RequestRender(LONG newData);
   BOOL PlaceWindow(int x, int y, int cx, int cy, BOOL visible);
-  // (0, 0, width, height) of the rendered picture.
+  // (0, 0, width, height) of the render view.
   BOOL GetImageSize(RECT* rect);
   // A 24-bit bottom-up DIB section of the picture, the caller's; null on failure.
   HBITMAP RenderIntoDib();

@@ -85,12 +85,18 @@ TEST_F(LibraryClassMapTest, TheMapMakesItsClassesAndHoldsTheModuleWhileTheyLive)
   EXPECT_STREQ(classes[2].progId, "Yrel3D.RenderSeries");
   EXPECT_STREQ(classes[2].versionedProgId, "Yrel3D.RenderSeries.2");
   EXPECT_STREQ(classes[2].threadingModel, "Both");
-  EXPECT_EQ(classes[3].clsid, nullptr);
+  ASSERT_NE(classes[3].clsid, nullptr);
+  EXPECT_EQ(*classes[3].clsid, CLSID_RenderWindow);
+  EXPECT_STREQ(classes[3].progId, "Yrel3D.RenderWindow");
+  EXPECT_STREQ(classes[3].versionedProgId, "Yrel3D.RenderWindow.2");
+  EXPECT_STREQ(classes[3].threadingModel, "Both");
+  EXPECT_EQ(classes[4].clsid, nullptr);
 }
 
 TEST_F(LibraryClassMapTest, AnUnknownClassOrAMissingOutPointerIsRefusedAndRecorded) {
   void* untouched = reinterpret_cast<void*>(0x1234);
-  EXPECT_EQ(CreateLibraryObject(CLSID_RenderWindow, IID_IUnknown, &untouched), CLASS_E_CLASSNOTAVAILABLE);
+  // The type library's id names no class.
+  EXPECT_EQ(CreateLibraryObject(LIBID_Yrel3D, IID_IUnknown, &untouched), CLASS_E_CLASSNOTAVAILABLE);
   EXPECT_EQ(untouched, reinterpret_cast<void*>(0x1234));
   EXPECT_EQ(GetRecordedError(), CLASS_E_CLASSNOTAVAILABLE);
   EXPECT_EQ(CreateLibraryObject(CLSID_Initialize, IID_IInitialize, nullptr), E_INVALIDARG);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "dataserver/render3d/windows/tests/TargetBitmap.h"
 #include "interfaces/render3d/RenderWindowEvents.h"
 #include "platform/atl/CComPtr.h"
+#include "platform/base/ProgramFolder.h"
+#include "platform/registry/Hive.h"
 #include "platform/win/Controls.h"
 
 namespace yrel::testing {
@@ -253,6 +256,60 @@ TEST_F(RenderWindowTest, UserSettingsAreHeldAndStoredForLaterWindows) {
   EXPECT_EQ(later->get_HwVideoMemoryUsageRatio(&ratio), S_OK);
   EXPECT_EQ(ratio, 1000.0);
   later->GetUnknown()->Release();
+}
+
+// While it lives, the user hive's file cannot be opened (a folder stands in
+// its place), so every registry write fails; the hive comes back after.
+class UnwritableUserHive {
+ public:
+  UnwritableUserHive() {
+    yrel::platform::CloseAllHives();
+    std::filesystem::rename(m_file, m_aside, m_error);
+    std::filesystem::create_directory(m_file);
+  }
+  ~UnwritableUserHive() {
+    yrel::platform::CloseAllHives();
+    std::filesystem::remove(m_file);
+    if (!m_error) std::filesystem::rename(m_aside, m_file);
+  }
+  UnwritableUserHive(const UnwritableUserHive&) = delete;
+  UnwritableUserHive& operator=(const UnwritableUserHive&) = delete;
+
+ private:
+  const std::filesystem::path m_file = std::filesystem::path(yrel::platform::ProgramFolder()) / "registry" / "user.db";
+  const std::filesystem::path m_aside = std::filesystem::path(yrel::platform::ProgramFolder()) / "registry" / "user.db.aside";
+  std::error_code m_error;
+};
+
+TEST_F(RenderWindowTest, AFailedRegistryWriteIsReportedAfterTheObjectAndItsFrameTookTheValue) {
+  using S = CRenderWindowSettings;
+  Make(2);
+  {
+    UnwritableUserHive blocked;
+    ASSERT_EQ(window->put_DetailsDisplay(VARIANT_TRUE), kErrOsError);
+    EXPECT_EQ(GetRecordedError(), kErrOsError);
+    VARIANT_BOOL flag = VARIANT_FALSE;
+    ASSERT_EQ(window->get_DetailsDisplay(&flag), S_OK);
+    EXPECT_EQ(flag, VARIANT_TRUE) << "held";
+    EXPECT_TRUE(window->GetFrame()->GetDetailsDisplay()) << "handed to the frame";
+    ASSERT_EQ(window->put_HwVideoMemoryUsageRatio(0.5), kErrOsError);
+    double ratio = 0;
+    ASSERT_EQ(window->get_HwVideoMemoryUsageRatio(&ratio), S_OK);
+    EXPECT_EQ(ratio, 0.5);
+  }
+  // Nothing reached the registry: a window made now reads the defaults.
+  CComObject<CRenderWindow>* later = nullptr;
+  ASSERT_EQ(CComObject<CRenderWindow>::CreateInstance(&later), S_OK);
+  later->AddRef();
+  VARIANT_BOOL flag = VARIANT_TRUE;
+  EXPECT_EQ(later->GetUserFlag(S::kDetailsDisplay, &flag), S_OK);
+  EXPECT_EQ(flag, VARIANT_FALSE);
+  double ratio = 0;
+  EXPECT_EQ(later->get_HwVideoMemoryUsageRatio(&ratio), S_OK);
+  EXPECT_EQ(ratio, S::kDefaultRatio);
+  later->GetUnknown()->Release();
+  // And writes work again.
+  EXPECT_EQ(window->put_DetailsDisplay(VARIANT_TRUE), S_OK);
 }
 
 TEST_F(RenderWindowTest, RendererNamesStartFromNotSupported) {

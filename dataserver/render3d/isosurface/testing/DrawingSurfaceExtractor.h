@@ -41,7 +41,11 @@ class DrawingSurfaceExtractor : public CDeviceSurfaceExtractor {
     InstallDeviceSurfaceExtractorFactory(&Make);
     s_channels = s_triangles = 0;
   }
-  static void Remove() { InstallDeviceSurfaceExtractorFactory(nullptr); }
+  // The counts start again, so a later test sees only its own.
+  static void Remove() {
+    InstallDeviceSurfaceExtractorFactory(nullptr);
+    s_channels = s_triangles = 0;
+  }
 
   static inline int s_channels = 0;
   static inline int s_triangles = 0;

@@ -53,8 +53,8 @@ TEST_F(SurfaceMeshDataObjectTest, UnboundEveryOperationFails) {
   EXPECT_EQ(object->GetSurfaceCount(&n), E_FAIL);
   EXPECT_EQ(object->GetArrayKindCount(0, &n), E_FAIL);
   EXPECT_EQ(object->GetArrayInfo(0, 0, &n, &m), E_FAIL);
-  EXPECT_EQ(object->CopyRecords(f, 0, 0, 0, 1), E_FAIL);
-  EXPECT_EQ(object->CopyValues(&n, 0, 0, 0, 1), E_FAIL);
+  EXPECT_EQ(object->CopyRecords(f, sizeof f, 0, 0, 0, 1), E_FAIL);
+  EXPECT_EQ(object->CopyValues(&n, sizeof n, 0, 0, 0, 1), E_FAIL);
 }
 
 TEST_F(SurfaceMeshDataObjectTest, ABoundSetIsLentInCheckedRanges) {
@@ -68,11 +68,12 @@ TEST_F(SurfaceMeshDataObjectTest, ABoundSetIsLentInCheckedRanges) {
   EXPECT_EQ(values, 10);
   EXPECT_EQ(records, 30);
   std::vector<FLOAT> vertices(6 * 30, -1.0f);
-  ASSERT_EQ(object->CopyRecords(vertices.data(), 1, 0, 0, 30), S_OK);
+  ASSERT_EQ(object->CopyRecords(vertices.data(), 24 * 30, 1, 0, 0, 30), S_OK);
   EXPECT_EQ(vertices.back(), 179.0f);
   // Refused: nothing is written.
   const FLOAT untouched = -7.0f;
   std::vector<FLOAT> guard(6 * 4, untouched);
+  const LONG guardBytes = 24 * 4;
   LONG lengths[4] = {-7, -7, -7, -7};
   const struct {
     const char* what;
@@ -83,17 +84,23 @@ TEST_F(SurfaceMeshDataObjectTest, ABoundSetIsLentInCheckedRanges) {
       {"info of a surface beyond", object->GetArrayInfo(5, 0, &values, &records)},
       {"kind beyond five", object->GetArrayInfo(0, 6, &values, &records)},
       {"null record count", object->GetArrayInfo(0, 0, &values, nullptr)},
-      {"records past the end", object->CopyRecords(guard.data(), 0, 0, 28, 4)},
-      {"records of a surface beyond", object->CopyRecords(guard.data(), 2, 0, 0, 1)},
-      {"a range that wraps in 32 bits", object->CopyRecords(guard.data(), 0, 0, 1, LONG_MAX)},
-      {"negative count", object->CopyValues(lengths, 0, 0, 0, -1)},
-      {"values that wrap in 32 bits", object->CopyValues(lengths, 0, 4, 1, LONG_MAX)},
-      {"values past the end", object->CopyValues(lengths, 0, 0, 8, 4)},
-      {"null destination", object->CopyValues(nullptr, 0, 0, 0, 1)},
+      {"records past the end", object->CopyRecords(guard.data(), guardBytes, 0, 0, 28, 4)},
+      {"records of a surface beyond", object->CopyRecords(guard.data(), guardBytes, 2, 0, 0, 1)},
+      {"a range that wraps in 32 bits", object->CopyRecords(guard.data(), guardBytes, 0, 0, 1, LONG_MAX)},
+      {"records beyond the buffer", object->CopyRecords(guard.data(), guardBytes - 1, 0, 0, 0, 4)},
+      {"records into a negative buffer size", object->CopyRecords(guard.data(), -1, 0, 0, 0, 0)},
+      {"negative count", object->CopyValues(lengths, sizeof lengths, 0, 0, 0, -1)},
+      {"values that wrap in 32 bits", object->CopyValues(lengths, sizeof lengths, 0, 4, 1, LONG_MAX)},
+      {"values past the end", object->CopyValues(lengths, sizeof lengths, 0, 0, 8, 4)},
+      {"values beyond the buffer", object->CopyValues(lengths, sizeof lengths - 1, 0, 0, 0, 4)},
+      {"null destination", object->CopyValues(nullptr, sizeof lengths, 0, 0, 0, 1)},
   };
   for (const auto& r : refused) EXPECT_EQ(r.hr, E_INVALIDARG) << r.what;
   for (FLOAT v : guard) EXPECT_EQ(v, untouched);
   for (LONG v : lengths) EXPECT_EQ(v, -7);
+  // A buffer just large enough takes the range.
+  EXPECT_EQ(object->CopyValues(lengths, sizeof lengths, 1, 0, 0, 4), S_OK);
+  EXPECT_NE(lengths[3], -7);
 }
 
 TEST_F(SurfaceMeshDataObjectTest, AnotherSetLoadsTheLentSurfacesUnchanged) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,7 +13,9 @@
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
+#include "dataserver/render3d/RenderModule.h"
 #include "dataserver/render3d/RendererSelectDialog.h"
+#include "dataserver/render3d/windows/RenderWindowFrame.h"
 #include "dataserver/render3d/testing/FakeRenderLibrary.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/volume/Render3dDialogBar.h"
@@ -23,6 +26,9 @@
 #include "dataserver/views/window/tests/ViewTestSupport.h"
 #include "dataserver/volume/RenderSeriesDialog.h"
 #include "platform/afx/FrameWnd.h"
+#include "platform/atl/CComPtr.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Module.h"
 #include "platform/com/Apartment.h"
 #include "platform/win/Controls.h"
 #include "platform/win/gdi/DisplayMetrics.h"
@@ -585,3 +591,104 @@ TEST_F(RenderView3dTest, TheRightButtonsRendererChoiceIsStoredAndHandedOn) {
   EXPECT_EQ(Properties().globals.rendererType, 3);
   EXPECT_EQ(window_->hardware.displayLists, 0);
 }
+
+namespace {
+
+// The same view on the library's own render window, registered by the
+// render module's start as the data server does it.
+class RenderView3dOnLibraryTest : public RenderView3dTest {
+ protected:
+  void SetUp() override {
+    RenderView3dTest::SetUp();
+    library_.reset();
+    ASSERT_EQ(InitializeRenderModule(GetModuleHandleA(nullptr)), S_OK);
+  }
+  void TearDown() override {
+    TearDownWindow();
+    RenderView3dTest::TearDown();
+    TerminateRenderModule();
+  }
+  // Delivers messages until the condition holds or a minute passed.
+  static bool PumpUntil(const std::function<bool()>& done) {
+    for (int round = 0; round < 60000; ++round) {
+      MSG msg;
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+      }
+      if (done()) return true;
+      Sleep(1);
+    }
+    return false;
+  }
+  void OpenOnLibrary() {
+    ASSERT_TRUE(document_.ViewManager().CreateImageWindow(kViewMode3d, TRUE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+    ASSERT_NE(handle, nullptr);
+    view_ = dynamic_cast<CRenderView3d*>(handle->GetView());
+    ASSERT_NE(view_, nullptr);
+    ASSERT_TRUE(view_->GetClient()->GetRenderWindow(&library_window_));
+    EXPECT_EQ(dynamic_cast<FakeRenderWindow*>(library_window_), nullptr) << "the library's window, not the stand-in";
+    view_->SetTools({&bar_, &slices_, nullptr, nullptr});
+  }
+  void TearDownWindow() {
+    if (library_window_) library_window_->Release();
+    library_window_ = nullptr;
+  }
+  IRenderWindow* library_window_ = nullptr;
+};
+
+TEST_F(RenderView3dOnLibraryTest, TheViewShowsTheRecordingInTheLibrarysWindow) {
+  OpenOnLibrary();
+  ASSERT_NE(library_window_, nullptr);
+  HWND child = nullptr;
+  ASSERT_EQ(library_window_->get_Window(&child), S_OK);
+  EXPECT_EQ(::GetParent(child), view_->m_hWnd);
+  EXPECT_NE(view_->GetClient()->GetCookie(), CRendererClient::kNotAdvised);
+  // The window covers the view's client area as the view is sized.
+  ::MoveWindow(view_->m_hWnd, 0, 0, 420, 380, TRUE);
+  RECT client{}, placed{};
+  ::GetClientRect(view_->m_hWnd, &client);
+  ::GetWindowRect(child, &placed);
+  EXPECT_EQ(placed.right - placed.left, client.right);
+  EXPECT_EQ(placed.bottom - placed.top, client.bottom);
+
+  // The copied picture has the render view's size (which depends on the
+  // mode's strips) and shows the volume over the background of its corner.
+  view_->ApplyRenderSettings();
+  LONG width = 0, height = 0;
+  ASSERT_EQ(library_window_->GetViewSize(&width, &height), S_OK);
+  EXPECT_GT(width, 0);
+  EXPECT_GT(height, 0);
+  HBITMAP dib = view_->RenderToBitmap(TRUE);
+  ASSERT_NE(dib, nullptr);
+  DIBSECTION section{};
+  ASSERT_EQ(GetObjectA(dib, sizeof section, &section), static_cast<int>(sizeof section));
+  EXPECT_EQ(section.dsBm.bmWidth, width);
+  EXPECT_EQ(section.dsBm.bmHeight, height);
+  const auto* bits = static_cast<const BYTE*>(section.dsBm.bmBits);
+  auto pixel = [&](int x, int y) {
+    const BYTE* p = bits + static_cast<size_t>(y) * section.dsBm.bmWidthBytes + 3 * x;
+    return static_cast<DWORD>(p[0] | p[1] << 8 | p[2] << 16);
+  };
+  const DWORD background = pixel(0, 0);
+  int shown = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) shown += pixel(x, y) != background;
+  EXPECT_GT(shown, width * height / 100) << "the volume is drawn";
+  EXPECT_NE(pixel(width / 2, height / 2), background) << "in the middle";
+  DeleteObject(dib);
+
+  // A user's reset of the view is event 1: the view takes the window's
+  // projection distance over.
+  view_->GetParameters().SetProjectionDistance(123.0);
+  ::SendMessageA(child, WM_COMMAND, MAKEWPARAM(CRenderWindowFrame::kResetButtonId, BN_CLICKED), 0);
+  CComPtr<IRenderProperties> properties;
+  ASSERT_TRUE(view_->GetClient()->GetRenderProperties(&properties));
+  double distance = 0;
+  ASSERT_EQ(properties->get_ProjectionDistance(&distance), S_OK);
+  EXPECT_TRUE(PumpUntil([&] { return view_->GetParameters().GetGlobals().projectionDistance == distance; }));
+  EXPECT_NE(distance, 123.0);
+}
+
+}  // namespace
