@@ -439,10 +439,12 @@ class Interpreter {
     // argument in place (a VARIANT* parameter), so the arguments take back
     // what the call left in them: each is then freed once, by its owner.
     const size_t n = args.size();
-    std::vector<VARIANT> raw(n);
+    VARIANT few[8];
+    std::vector<VARIANT> many(n > std::size(few) ? n : 0);
+    VARIANT* raw = n > std::size(few) ? many.data() : few;
     for (size_t i = 0; i < n; ++i) raw[n - 1 - i] = *args[i].get();
     DISPID putId = DISPID_PROPERTYPUT;
-    DISPPARAMS params{raw.data(), nullptr, static_cast<UINT>(n), 0};
+    DISPPARAMS params{raw, nullptr, static_cast<UINT>(n), 0};
     if ((flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) && n > 0) {
       params.rgdispidNamedArgs = &putId;
       params.cNamedArgs = 1;
@@ -487,6 +489,29 @@ class Interpreter {
     }
   }
 
+  // An argument list of the pool: one list per nesting level of calls, kept
+  // through the run, so a call allocates nothing once the run is warm.
+  class ArgList {
+   public:
+    explicit ArgList(Interpreter& in) : in_(in) {
+      if (in.lists_.size() <= in.level_) in.lists_.push_back(std::make_unique<std::vector<Value>>());
+      list_ = in.lists_[in.level_++].get();
+      list_->clear();
+    }
+    ~ArgList() {
+      list_->clear();
+      --in_.level_;
+    }
+    ArgList(const ArgList&) = delete;
+    ArgList& operator=(const ArgList&) = delete;
+    std::vector<Value>& operator*() { return *list_; }
+    std::vector<Value>* operator->() { return list_; }
+
+   private:
+    Interpreter& in_;
+    std::vector<Value>* list_;
+  };
+
   void Arguments(const std::vector<ExprPtr>& exprs, Frame* f, std::vector<Value>& out, bool refs) {
     out.resize(exprs.size());
     for (size_t i = 0; i < exprs.size(); ++i) {
@@ -519,6 +544,24 @@ class Interpreter {
     e->cachedDispid = *id;
     e->cachedIsMember = *member;
     e->cachedRun = p_.runSerial_;
+  }
+  // The object whose member e names; holder keeps it for the call. A global
+  // object the run holds already is used as it stands.
+  IDispatch* MemberObject(Expr* e, Frame* f, Value& holder) {
+    Expr* left = e->left.get();
+    if (!left) {
+      holder.Copy(*f->slots[e->withSlot].value.get());
+      return ObjectOf(*holder.get());
+    }
+    if (left->kind == ExprKind::Name && left->binding == Binding::Global && !left->hasArgs) {
+      IDispatch* object = nullptr;
+      DISPID id = DISPID_UNKNOWN;
+      bool member = false;
+      ResolveGlobal(left, &object, &id, &member);
+      if (!member) return object;
+    }
+    Eval(left, f, holder);
+    return ObjectOf(*holder.get());
   }
   bool IsErr(const Expr* e) const { return e && e->kind == ExprKind::Name && e->binding == Binding::Builtin && e->builtin == -2; }
 
@@ -554,10 +597,82 @@ class Interpreter {
 
   // ---- evaluation ----
   LONG EvalLong(const Expr* e, Frame* f) {
+    Number n;
     Value v;
-    Eval(e, f, v);
+    if (EvalNumber(e, f, &n, v)) return NumberToLong(n);
     ValueOfObject(v);
     return ToLong(*v.get());
+  }
+
+  // Evaluates e: true with its value in *n when that is a plain number, else
+  // false with the value in out. Numbers in arithmetic and comparisons, the
+  // variables and array elements they come from and the functions of one
+  // number are carried without VARIANTs; all else goes the general way.
+  bool EvalNumber(const Expr* ce, Frame* f, Number* n, Value& out) {
+    Expr* e = const_cast<Expr*>(ce);
+    switch (e->kind) {
+      case ExprKind::Literal:
+        switch (e->literalType) {
+          case VT_I2: n->vt = VT_I2, n->whole = true, n->i = static_cast<SHORT>(e->integer); return true;
+          case VT_I4: n->vt = VT_I4, n->whole = true, n->i = static_cast<LONG>(e->integer); return true;
+          case VT_R4: n->vt = VT_R4, n->whole = false, n->r = static_cast<float>(e->real); return true;
+          case VT_R8: n->vt = VT_R8, n->whole = false, n->r = e->real; return true;
+          default: break;
+        }
+        break;
+      case ExprKind::Paren: return EvalNumber(e->left.get(), f, n, out);
+      case ExprKind::Binary: {
+        Number x, y;
+        Value a, b;
+        const bool left = EvalNumber(e->left.get(), f, &x, a);
+        const bool right = EvalNumber(e->right.get(), f, &y, b);
+        if (left && right && NumberOperation(e->binOp, x, y, n)) return true;
+        if (left) WriteNumber(x, a.get());
+        if (right) WriteNumber(y, b.get());
+        if (e->binOp != BinOp::Is) {
+          ValueOfObject(a);
+          ValueOfObject(b);
+        }
+        out = Binary(e->binOp, *a.get(), *b.get());
+        return false;
+      }
+      case ExprKind::Name:
+        if (e->binding == Binding::Local && !e->hasArgs) {
+          const VARIANT& v = *f->slots[e->slot].value.get();
+          if (ReadNumber(v, n)) return true;
+          out.Copy(v);
+          return false;
+        }
+        if ((e->binding == Binding::Local || e->binding == Binding::ModuleVar) && e->hasArgs) {
+          if (SAFEARRAY* sa = ArrayIn(*VariableOf(e, f).value.get())) {
+            void* p = ElementPointer(sa, e->args, f);
+            ReadElement(sa, p, out.get());
+            if (ReadNumber(*out.get(), n)) return out.Clear(), true;
+            return false;
+          }
+          break;
+        }
+        if (e->binding == Binding::Builtin && e->builtin >= 0 && e->args.size() == 1 && e->args[0]) {
+          const Builtin& b = BuiltinAt(e->builtin);
+          if (!b.real) break;
+          Number x;
+          Value a;
+          if (EvalNumber(e->args[0].get(), f, &x, a)) {
+            n->vt = VT_R8;
+            n->whole = false;
+            n->r = b.real(NumberToDouble(x));
+            return true;
+          }
+          ArgList values(*this);
+          values->push_back(std::move(a));
+          out = b.call(p_, *values);
+          return false;
+        }
+        break;
+      default: break;
+    }
+    Eval(e, f, out);
+    return false;
   }
 
   // An object where a value is wanted: its default member.
@@ -607,14 +722,11 @@ class Interpreter {
         return;
       }
       case ExprKind::Binary: {
-        Value a, b;
-        Eval(e->left.get(), f, a);
-        Eval(e->right.get(), f, b);
-        if (e->binOp != BinOp::Is) {
-          ValueOfObject(a);
-          ValueOfObject(b);
+        Number n;
+        if (EvalNumber(e, f, &n, out)) {
+          out.Clear();
+          WriteNumber(n, out.get());
         }
-        out = Binary(e->binOp, *a.get(), *b.get());
         return;
       }
       default:
@@ -645,9 +757,9 @@ class Interpreter {
             }
             if ((held.vt & VT_ARRAY) || v.isArray) throw BasicError(kErrSubscript);
             if (IsObjectValue(held)) {
-              std::vector<Value> values;
-              Arguments(*args, f, values, true);
-              Invoke(ObjectOf(held), DISPID_VALUE, flags, values, result);
+              ArgList values(*this);
+              Arguments(*args, f, *values, true);
+              Invoke(ObjectOf(held), DISPID_VALUE, flags, *values, result);
               return;
             }
             throw BasicError(kErrTypeMismatch);
@@ -668,20 +780,8 @@ class Interpreter {
               return;
             }
             const Builtin& b = BuiltinAt(e->builtin);
-            // Argument lists are kept per nesting level, so a call allocates nothing.
-            thread_local std::vector<std::unique_ptr<std::vector<Value>>> lists;
-            thread_local size_t level = 0;
-            if (lists.size() <= level) lists.push_back(std::make_unique<std::vector<Value>>());
-            std::vector<Value>& values = *lists[level];
-            struct Level {
-              size_t& l;
-              std::vector<Value>& v;
-              ~Level() {
-                v.clear();
-                --l;
-              }
-            } scope{++level, values};
-            values.clear();
+            ArgList list(*this);
+            std::vector<Value>& values = *list;
             if (args) Arguments(*args, f, values, true);
             while (!values.empty() && IsMissing(*values.back().get()) && static_cast<int>(values.size()) > b.minArgs &&
                    args && !(*args)[values.size() - 1])
@@ -697,18 +797,18 @@ class Interpreter {
             DISPID id = DISPID_UNKNOWN;
             bool member = false;
             ResolveGlobal(e, &object, &id, &member);
-            std::vector<Value> values;
-            if (args) Arguments(*args, f, values, true);
+            ArgList values(*this);
+            if (args) Arguments(*args, f, *values, true);
             if (!member) {
               if (!args) {
                 if (statement) throw BasicError(kErrNoSuchMember);
                 *result = Value::Object(object);
                 return;
               }
-              Invoke(object, DISPID_VALUE, flags, values, result);
+              Invoke(object, DISPID_VALUE, flags, *values, result);
               return;
             }
-            Invoke(object, id, flags, values, result);
+            Invoke(object, id, flags, *values, result);
             return;
           }
           default: throw BasicError(kErrNotDefined, "Sub or Function not defined: " + e->text);
@@ -721,13 +821,11 @@ class Interpreter {
           return;
         }
         Value holder;
-        if (e->left) Eval(e->left.get(), f, holder);
-        else holder.Copy(*f->slots[e->withSlot].value.get());
-        IDispatch* object = ObjectOf(*holder.get());
+        IDispatch* object = MemberObject(e, f, holder);
         const DISPID id = MemberId(e, object);
-        std::vector<Value> values;
-        if (args) Arguments(*args, f, values, true);
-        Invoke(object, id, flags, values, result);
+        ArgList values(*this);
+        if (args) Arguments(*args, f, *values, true);
+        Invoke(object, id, flags, *values, result);
         return;
       }
       case ExprKind::Index: {
@@ -738,9 +836,9 @@ class Interpreter {
           if (result) ReadElement(sa, p, result->get());
           return;
         }
-        std::vector<Value> values;
-        if (args) Arguments(*args, f, values, true);
-        Invoke(ObjectOf(*base.get()), DISPID_VALUE, flags, values, result);
+        ArgList values(*this);
+        if (args) Arguments(*args, f, *values, true);
+        Invoke(ObjectOf(*base.get()), DISPID_VALUE, flags, *values, result);
         return;
       }
       default: {
@@ -815,7 +913,8 @@ class Interpreter {
 
   void Assign(Expr* target, const Expr* valueExpr, Frame* f, bool isSet) {
     Value value;
-    Eval(valueExpr, f, value);
+    Number n;
+    if (EvalNumber(valueExpr, f, &n, value)) WriteNumber(n, value.get());
     if (!isSet && IsObjectValue(*value.get())) ValueOfObject(value);
     if (isSet && !IsObjectValue(*value.get())) throw BasicError(kErrObjectRequired);
     Store(target, *value.get(), f, isSet);
@@ -843,10 +942,10 @@ class Interpreter {
               return;
             }
             if (IsObjectValue(held)) {
-              std::vector<Value> values;
-              Arguments(target->args, f, values, true);
-              values.emplace_back().Copy(value);
-              Invoke(ObjectOf(held), DISPID_VALUE, flags, values, nullptr);
+              ArgList values(*this);
+              Arguments(target->args, f, *values, true);
+              values->emplace_back().Copy(value);
+              Invoke(ObjectOf(held), DISPID_VALUE, flags, *values, nullptr);
               return;
             }
             throw BasicError(kErrSubscript);
@@ -856,10 +955,10 @@ class Interpreter {
             DISPID id = DISPID_UNKNOWN;
             bool member = false;
             ResolveGlobal(target, &object, &id, &member);
-            std::vector<Value> values;
-            if (target->hasArgs) Arguments(target->args, f, values, true);
-            values.emplace_back().Copy(value);
-            Invoke(object, member ? id : DISPID_VALUE, flags, values, nullptr);
+            ArgList values(*this);
+            if (target->hasArgs) Arguments(target->args, f, *values, true);
+            values->emplace_back().Copy(value);
+            Invoke(object, member ? id : DISPID_VALUE, flags, *values, nullptr);
             return;
           }
           default: throw BasicError(kErrWrongArguments, "Invalid assignment");
@@ -870,14 +969,12 @@ class Interpreter {
           return;
         }
         Value holder;
-        if (target->left) Eval(target->left.get(), f, holder);
-        else holder.Copy(*f->slots[target->withSlot].value.get());
-        IDispatch* object = ObjectOf(*holder.get());
+        IDispatch* object = MemberObject(target, f, holder);
         const DISPID id = MemberId(target, object);
-        std::vector<Value> values;
-        if (target->hasArgs) Arguments(target->args, f, values, true);
-        values.emplace_back().Copy(value);
-        Invoke(object, id, flags, values, nullptr);
+        ArgList values(*this);
+        if (target->hasArgs) Arguments(target->args, f, *values, true);
+        values->emplace_back().Copy(value);
+        Invoke(object, id, flags, *values, nullptr);
         return;
       }
       default: throw BasicError(kErrWrongArguments, "Invalid assignment");
@@ -940,9 +1037,19 @@ class Interpreter {
     e.line = line;
   }
 
-  bool InRange(const VARIANT& counter, const VARIANT& end, const VARIANT& step) {
-    const int c = Compare(counter, end);
-    return ToDouble(step) >= 0 ? c <= 0 : c >= 0;
+  // Whether the counter's value has not passed the end.
+  bool InRange(const Expr* counterExpr, Frame& f, const VARIANT& end, const VARIANT& step) {
+    Value counter;
+    Number c;
+    int order = 0;
+    if (EvalNumber(counterExpr, &f, &c, counter)) {
+      Number e;
+      if (ReadNumber(end, &e)) order = CompareNumbers(c, e);
+      else WriteNumber(c, counter.get()), order = Compare(*counter.get(), end);
+    } else {
+      order = Compare(*counter.get(), end);
+    }
+    return ToDouble(step) >= 0 ? order <= 0 : order >= 0;
   }
 
   int Step(const Instr& in, int pc, Frame& f) {
@@ -983,7 +1090,15 @@ class Interpreter {
       case Op::Jump: return in.target;
       case Op::JumpIfNot: {
         Value c;
-        Eval(in.a.get(), &f, c);
+        Number n;
+        if (EvalNumber(in.a.get(), &f, &n, c)) {
+          if (n.vt != VT_BOOL) {
+            WriteNumber(n, c.get());
+          } else {
+            const bool truth = n.i != 0;
+            return (in.mode ? truth : !truth) ? in.target : pc + 1;
+          }
+        }
         ValueOfObject(c);
         if (Deref(*c.get()).vt == VT_NULL) return in.mode ? pc + 1 : in.target;
         const bool truth = ToBool(*c.get());
@@ -1000,19 +1115,22 @@ class Interpreter {
         Store(in.a.get(), *start.get(), &f, false);
         f.slots[in.slot].value = std::move(end);
         f.slots[in.slot + 1].value = std::move(step);
-        Value counter;
-        Eval(in.a.get(), &f, counter);
-        return InRange(*counter.get(), *f.slots[in.slot].value.get(), *f.slots[in.slot + 1].value.get()) ? pc + 1 : in.target;
+        return InRange(in.a.get(), f, *f.slots[in.slot].value.get(), *f.slots[in.slot + 1].value.get()) ? pc + 1 : in.target;
       }
       case Op::ForNext: {
         const Instr& init = f.proc->code[in.target - 1];
-        Value counter;
-        Eval(init.a.get(), &f, counter);
         const Value& step = f.slots[in.slot + 1].value;
-        Value next = Binary(BinOp::Add, *counter.get(), *step.get());
+        Value counter, next;
+        Number c, s, sum;
+        const bool number = EvalNumber(init.a.get(), &f, &c, counter);
+        if (number && ReadNumber(*step.get(), &s) && NumberOperation(BinOp::Add, c, s, &sum)) {
+          WriteNumber(sum, next.get());
+        } else {
+          if (number) WriteNumber(c, counter.get());
+          next = Binary(BinOp::Add, *counter.get(), *step.get());
+        }
         Store(init.a.get(), *next.get(), &f, false);
-        Eval(init.a.get(), &f, counter);
-        return InRange(*counter.get(), *f.slots[in.slot].value.get(), *step.get()) ? in.target : pc + 1;
+        return InRange(init.a.get(), f, *f.slots[in.slot].value.get(), *step.get()) ? in.target : pc + 1;
       }
       case Op::ForEachInit: {
         Value items;
@@ -1195,6 +1313,8 @@ class Interpreter {
 
  private:
   Program& p_;
+  std::vector<std::unique_ptr<std::vector<Value>>> lists_;  // ArgList's pool
+  size_t level_ = 0;
 };
 
 // ---- Program ----

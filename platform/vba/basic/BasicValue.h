@@ -87,6 +87,28 @@ bool ToBool(const VARIANT& v);
 std::string ToText(const VARIANT& v);  // UTF-8; Null is error 94
 std::u16string ToText16(const VARIANT& v);
 
+// A plain number as the interpreter's fast paths carry it, without a
+// VARIANT: the type it has (VT_EMPTY, VT_BOOL, VT_UI1, VT_I2, VT_I4, VT_R4
+// or VT_R8), whole numbers exact in i (a Boolean -1 or 0), reals in r (a
+// Single already rounded to float).
+struct Number {
+  VARTYPE vt = VT_EMPTY;
+  bool whole = true;
+  LONGLONG i = 0;
+  double r = 0;
+};
+// False when the value is not a plain number (text, dates, objects, ...).
+bool ReadNumber(const VARIANT& v, Number* n);
+// *out is overwritten (it must own nothing).
+void WriteNumber(const Number& n, VARIANT* out);
+inline double NumberToDouble(const Number& n) { return n.whole ? static_cast<double>(n.i) : n.r; }
+LONG NumberToLong(const Number& n);  // error 6 outside Long, reals rounded to even
+int CompareNumbers(const Number& a, const Number& b);
+// + - * Mod and the comparisons of two plain numbers, with the language's
+// promotion and overflow; false when the kinds or the operator need the
+// general path (Binary).
+bool NumberOperation(BinOp op, const Number& a, const Number& b, Number* out);
+
 Value Binary(BinOp op, const VARIANT& a, const VARIANT& b);
 Value Unary(UnOp op, const VARIANT& a);
 // -1, 0 or 1; text compared by code units (binary compare).
