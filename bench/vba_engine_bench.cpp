@@ -77,31 +77,34 @@ constexpr const char16_t* kLoop =
 constexpr const char* kPerlLoop =
     "perl -e 'my @a = (0) x 100; for my $i (1 .. 1000000) { $a[$i % 100] = $a[$i % 100] * 0.5 + sqrt($i); }'";
 
+// One run of the loop in perl, its start included; negative when perl fails.
 double PerlSeconds() {
-  static double seconds = [] {
-    const auto start = std::chrono::steady_clock::now();
-    FILE* pipe = popen(kPerlLoop, "r");
-    if (!pipe) return -1.0;
-    const int status = pclose(pipe);
-    if (status != 0) return -1.0;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }();
-  return seconds;
+  const auto start = std::chrono::steady_clock::now();
+  FILE* pipe = popen(kPerlLoop, "r");
+  if (!pipe) return -1.0;
+  const int status = pclose(pipe);
+  if (status != 0) return -1.0;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The engine and perl take turns, so a change of the machine's load falls on both.
 void BM_ArithmeticLoopAgainstPerl(benchmark::State& state) {
   Engine e;
-  double total = 0;
+  double engine = 0, perl = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    if (FAILED(e.Run(kLoop, u"Loop"))) state.SkipWithError("the loop failed");
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (FAILED(e.Run(kLoop, u"Loop"))) return state.SkipWithError("the loop failed");
+    engine += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.PauseTiming();
+    const double once = PerlSeconds();
+    state.ResumeTiming();
+    if (once < 0) return state.SkipWithError("perl is not available");
+    perl += once;
   }
-  const double perl = PerlSeconds();
-  if (perl < 0) return state.SkipWithError("perl is not available");
-  state.counters["perl_s"] = perl;
-  state.counters["engine_s"] = total / double(state.iterations());
-  state.counters["perl_over_engine"] = perl / (total / double(state.iterations()));
+  const double n = double(state.iterations());
+  state.counters["perl_s"] = perl / n;
+  state.counters["engine_s"] = engine / n;
+  state.counters["perl_over_engine"] = perl / engine;
 }
 BENCHMARK(BM_ArithmeticLoopAgainstPerl)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -394,7 +394,13 @@ class Interpreter {
   }
 
   void* ElementPointer(SAFEARRAY* sa, const std::vector<ExprPtr>& args, Frame* f) {
-    if (args.size() != SafeArrayGetDim(sa) || args.size() > 2) throw BasicError(kErrSubscript);
+    if (args.size() != sa->cDims || args.size() > 2) throw BasicError(kErrSubscript);
+    if (args.size() == 1) {
+      if (!args[0]) throw BasicError(kErrSubscript);
+      const LONGLONG offset = static_cast<LONGLONG>(EvalLong(args[0].get(), f)) - sa->rgsabound[0].lLbound;
+      if (offset < 0 || offset >= static_cast<LONGLONG>(sa->rgsabound[0].cElements)) throw BasicError(kErrSubscript);
+      return static_cast<BYTE*>(sa->pvData) + static_cast<size_t>(offset) * sa->cbElements;
+    }
     LONG idx[2] = {0, 0};
     for (size_t i = 0; i < args.size(); ++i) {
       if (!args[i]) throw BasicError(kErrSubscript);

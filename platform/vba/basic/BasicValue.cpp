@@ -166,47 +166,10 @@ Value NullValue() {
 
 bool IsNumeric(const VARIANT& v) { return Rank(Base(v)) > 0; }
 
-bool ReadNumber(const VARIANT& in, Number* n) {
-  const VARIANT& v = Deref(in);
-  const bool ref = (v.vt & VT_BYREF) != 0;
-  n->vt = v.vt & ~VT_BYREF;
-  n->whole = true;
-  switch (n->vt) {
-    case VT_I2: n->i = ref ? *v.piVal : v.iVal; return true;
-    case VT_I4: n->i = ref ? *v.plVal : v.lVal; return true;
-    case VT_UI1: n->i = ref ? *v.pbVal : v.bVal; return true;
-    case VT_BOOL: n->i = (ref ? *v.pboolVal : v.boolVal) ? -1 : 0; return true;
-    case VT_EMPTY: n->i = 0; return !ref;
-    case VT_R4: n->r = ref ? *v.pfltVal : v.fltVal; n->whole = false; return true;
-    case VT_R8: n->r = ref ? *v.pdblVal : v.dblVal; n->whole = false; return true;
-    default: return false;
-  }
-}
-
-void WriteNumber(const Number& n, VARIANT* out) {
-  out->vt = n.vt;
-  switch (n.vt) {
-    case VT_I2: out->iVal = static_cast<SHORT>(n.i); return;
-    case VT_I4: out->lVal = static_cast<LONG>(n.i); return;
-    case VT_UI1: out->bVal = static_cast<BYTE>(n.i); return;
-    case VT_BOOL: out->boolVal = n.i ? VARIANT_TRUE : VARIANT_FALSE; return;
-    case VT_R4: out->fltVal = static_cast<float>(n.r); return;
-    case VT_R8: out->dblVal = n.r; return;
-    default: out->vt = VT_EMPTY; return;
-  }
-}
-
-LONG NumberToLong(const Number& n) {
+LONG RealToLong(double r) {
   LONG l = 0;
-  if (n.whole && n.i >= -2147483648LL && n.i <= 2147483647LL) return static_cast<LONG>(n.i);
-  if (!n.whole && RoundToLong(n.r, &l)) return l;
-  throw BasicError(kErrOverflow);
-}
-
-int CompareNumbers(const Number& a, const Number& b) {
-  if (a.whole && b.whole) return a.i < b.i ? -1 : a.i > b.i ? 1 : 0;
-  const double x = NumberToDouble(a), y = NumberToDouble(b);
-  return x < y ? -1 : x > y ? 1 : 0;
+  if (!RoundToLong(r, &l)) throw BasicError(kErrOverflow);
+  return l;
 }
 
 namespace {
@@ -252,7 +215,7 @@ bool NumberOperation(BinOp op, const Number& a, const Number& b, Number* out) {
         !(b.whole ? (y = static_cast<LONG>(b.i), true) : RoundToLong(b.r, &y)))
       throw BasicError(kErrOverflow);
     if (y == 0) throw BasicError(kErrDivisionByZero);
-    *out = WholeResult(static_cast<LONGLONG>(x) % y, small);
+    *out = WholeResult(y == -1 ? 0 : x % y, small);  // a 32-bit division, without its one overflow
     return true;
   }
   if (a.whole && b.whole) {

@@ -94,16 +94,54 @@ std::u16string ToText16(const VARIANT& v);
 struct Number {
   VARTYPE vt = VT_EMPTY;
   bool whole = true;
-  LONGLONG i = 0;
-  double r = 0;
+  union {
+    LONGLONG i = 0;
+    double r;
+  };
 };
 // False when the value is not a plain number (text, dates, objects, ...).
-bool ReadNumber(const VARIANT& v, Number* n);
+inline bool ReadNumber(const VARIANT& in, Number* n) {
+  const VARIANT& v = Deref(in);
+  const bool ref = (v.vt & VT_BYREF) != 0;
+  n->vt = v.vt & ~VT_BYREF;
+  n->whole = true;
+  switch (n->vt) {
+    case VT_I4: n->i = ref ? *v.plVal : v.lVal; return true;
+    case VT_R8: n->r = ref ? *v.pdblVal : v.dblVal; n->whole = false; return true;
+    case VT_R4: n->r = ref ? *v.pfltVal : v.fltVal; n->whole = false; return true;
+    case VT_I2: n->i = ref ? *v.piVal : v.iVal; return true;
+    case VT_UI1: n->i = ref ? *v.pbVal : v.bVal; return true;
+    case VT_BOOL: n->i = (ref ? *v.pboolVal : v.boolVal) ? -1 : 0; return true;
+    case VT_EMPTY: n->i = 0; return !ref;
+    default: return false;
+  }
+}
 // *out is overwritten (it must own nothing).
-void WriteNumber(const Number& n, VARIANT* out);
+inline void WriteNumber(const Number& n, VARIANT* out) {
+  out->vt = n.vt;
+  switch (n.vt) {
+    case VT_I4: out->lVal = static_cast<LONG>(n.i); return;
+    case VT_R8: out->dblVal = n.r; return;
+    case VT_R4: out->fltVal = static_cast<float>(n.r); return;
+    case VT_I2: out->iVal = static_cast<SHORT>(n.i); return;
+    case VT_UI1: out->bVal = static_cast<BYTE>(n.i); return;
+    case VT_BOOL: out->boolVal = n.i ? VARIANT_TRUE : VARIANT_FALSE; return;
+    default: out->vt = VT_EMPTY; return;
+  }
+}
 inline double NumberToDouble(const Number& n) { return n.whole ? static_cast<double>(n.i) : n.r; }
-LONG NumberToLong(const Number& n);  // error 6 outside Long, reals rounded to even
-int CompareNumbers(const Number& a, const Number& b);
+// Error 6 outside Long; reals rounded to even.
+LONG RealToLong(double r);
+inline LONG NumberToLong(const Number& n) {
+  if (!n.whole) return RealToLong(n.r);
+  if (n.i >= -2147483648LL && n.i <= 2147483647LL) return static_cast<LONG>(n.i);
+  return RealToLong(static_cast<double>(n.i));
+}
+inline int CompareNumbers(const Number& a, const Number& b) {
+  if (a.whole && b.whole) return a.i < b.i ? -1 : a.i > b.i ? 1 : 0;
+  const double x = NumberToDouble(a), y = NumberToDouble(b);
+  return x < y ? -1 : x > y ? 1 : 0;
+}
 // + - * Mod and the comparisons of two plain numbers, with the language's
 // promotion and overflow; false when the kinds or the operator need the
 // general path (Binary).
