@@ -126,6 +126,18 @@ void StoreThrough(VARIANT* target, const VARIANT& value) {
     *target->pparray = copy;
     return;
   }
+  {
+    Number n, c;
+    if (ReadNumber(value, &n) && ConvertNumber(n, t, &c)) {
+      switch (t) {
+        case VT_I4: *target->plVal = static_cast<LONG>(c.i); return;
+        case VT_R8: *target->pdblVal = c.r; return;
+        case VT_R4: *target->pfltVal = static_cast<float>(c.r); return;
+        case VT_I2: *target->piVal = static_cast<SHORT>(c.i); return;
+        default: *target->pbVal = static_cast<BYTE>(c.i); return;
+      }
+    }
+  }
   Value converted;
   ConvertTo(value, t, converted.get());
   VARIANT& c = *converted.get();
@@ -610,22 +622,32 @@ class Interpreter {
     return ToLong(*v.get());
   }
 
+  // A literal number or a local variable holding a plain number, read in
+  // place (false: e needs EvalNumber).
+  [[gnu::always_inline]] static bool LeafNumber(const Expr* e, const Frame* f, Number* n) {
+    if (e->kind == ExprKind::Name) {
+      return e->binding == Binding::Local && !e->hasArgs && ReadNumber(*f->slots[e->slot].value.get(), n);
+    }
+    if (e->kind != ExprKind::Literal) return false;
+    switch (e->literalType) {
+      case VT_I2: n->vt = VT_I2, n->whole = true, n->i = static_cast<SHORT>(e->integer); return true;
+      case VT_I4: n->vt = VT_I4, n->whole = true, n->i = static_cast<LONG>(e->integer); return true;
+      case VT_R4: n->vt = VT_R4, n->whole = false, n->r = static_cast<float>(e->real); return true;
+      case VT_R8: n->vt = VT_R8, n->whole = false, n->r = e->real; return true;
+      default: return false;
+    }
+  }
+
   // Evaluates e: true with its value in *n when that is a plain number, else
   // false with the value in out. Numbers in arithmetic and comparisons, the
   // variables and array elements they come from and the functions of one
   // number are carried without VARIANTs; all else goes the general way.
-  bool EvalNumber(const Expr* ce, Frame* f, Number* n, Value& out) {
+  [[gnu::always_inline]] bool EvalNumber(const Expr* e, Frame* f, Number* n, Value& out) {
+    return LeafNumber(e, f, n) || CompoundNumber(e, f, n, out);
+  }
+  bool CompoundNumber(const Expr* ce, Frame* f, Number* n, Value& out) {
     Expr* e = const_cast<Expr*>(ce);
     switch (e->kind) {
-      case ExprKind::Literal:
-        switch (e->literalType) {
-          case VT_I2: n->vt = VT_I2, n->whole = true, n->i = static_cast<SHORT>(e->integer); return true;
-          case VT_I4: n->vt = VT_I4, n->whole = true, n->i = static_cast<LONG>(e->integer); return true;
-          case VT_R4: n->vt = VT_R4, n->whole = false, n->r = static_cast<float>(e->real); return true;
-          case VT_R8: n->vt = VT_R8, n->whole = false, n->r = e->real; return true;
-          default: break;
-        }
-        break;
       case ExprKind::Paren: return EvalNumber(e->left.get(), f, n, out);
       case ExprKind::Binary: {
         Number x, y;
@@ -644,9 +666,7 @@ class Interpreter {
       }
       case ExprKind::Name:
         if (e->binding == Binding::Local && !e->hasArgs) {
-          const VARIANT& v = *f->slots[e->slot].value.get();
-          if (ReadNumber(v, n)) return true;
-          out.Copy(v);
+          out.Copy(*f->slots[e->slot].value.get());  // not a number (LeafNumber took those)
           return false;
         }
         if ((e->binding == Binding::Local || e->binding == Binding::ModuleVar) && e->hasArgs) {

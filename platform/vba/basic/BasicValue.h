@@ -16,6 +16,7 @@ namespace yrel::vba::basic {
 
 // Whether clearing a VARIANT frees something (else it is only marked empty).
 inline bool OwnsResources(VARTYPE vt) {
+  if (vt < VT_BSTR) return false;  // the numbers and Empty, the most common
   return !(vt & VT_BYREF) && (vt == VT_BSTR || vt == VT_DISPATCH || vt == VT_UNKNOWN || (vt & VT_ARRAY) || vt == VT_RECORD);
 }
 inline void QuickClear(VARIANT* v) {
@@ -100,12 +101,13 @@ struct Number {
   };
 };
 // False when the value is not a plain number (text, dates, objects, ...).
-inline bool ReadNumber(const VARIANT& in, Number* n) {
+[[gnu::always_inline]] inline bool ReadNumber(const VARIANT& in, Number* n) {
   const VARIANT& v = Deref(in);
   const bool ref = (v.vt & VT_BYREF) != 0;
-  n->vt = v.vt & ~VT_BYREF;
+  const VARTYPE t = v.vt & ~VT_BYREF;
+  n->vt = t;
   n->whole = true;
-  switch (n->vt) {
+  switch (t) {
     case VT_I4: n->i = ref ? *v.plVal : v.lVal; return true;
     case VT_R8: n->r = ref ? *v.pdblVal : v.dblVal; n->whole = false; return true;
     case VT_R4: n->r = ref ? *v.pfltVal : v.fltVal; n->whole = false; return true;
@@ -117,7 +119,7 @@ inline bool ReadNumber(const VARIANT& in, Number* n) {
   }
 }
 // *out is overwritten (it must own nothing).
-inline void WriteNumber(const Number& n, VARIANT* out) {
+[[gnu::always_inline]] inline void WriteNumber(const Number& n, VARIANT* out) {
   out->vt = n.vt;
   switch (n.vt) {
     case VT_I4: out->lVal = static_cast<LONG>(n.i); return;
@@ -146,6 +148,9 @@ inline int CompareNumbers(const Number& a, const Number& b) {
 // promotion and overflow; false when the kinds or the operator need the
 // general path (Binary).
 bool NumberOperation(BinOp op, const Number& a, const Number& b, Number* out);
+// A plain number as an Integer, Long, Single, Double or Byte, with the
+// language's rounding and overflow; false for other types.
+bool ConvertNumber(const Number& n, VARTYPE vt, Number* out);
 
 Value Binary(BinOp op, const VARIANT& a, const VARIANT& b);
 Value Unary(UnOp op, const VARIANT& a);
