@@ -672,6 +672,15 @@ class Interpreter {
         if ((e->binding == Binding::Local || e->binding == Binding::ModuleVar) && e->hasArgs) {
           if (SAFEARRAY* sa = ArrayIn(*VariableOf(e, f).value.get())) {
             void* p = ElementPointer(sa, e->args, f);
+            VARTYPE vt = VT_EMPTY;
+            SafeArrayGetVartype(sa, &vt);
+            switch (vt) {
+              case VT_R4: n->vt = vt, n->whole = false, n->r = *static_cast<FLOAT*>(p); return true;
+              case VT_R8: n->vt = vt, n->whole = false, n->r = *static_cast<DOUBLE*>(p); return true;
+              case VT_I4: n->vt = vt, n->whole = true, n->i = *static_cast<LONG*>(p); return true;
+              case VT_I2: n->vt = vt, n->whole = true, n->i = *static_cast<SHORT*>(p); return true;
+              default: break;
+            }
             ReadElement(sa, p, out.get());
             if (ReadNumber(*out.get(), n)) return out.Clear(), true;
             return false;
@@ -1063,6 +1072,27 @@ class Interpreter {
     e.line = line;
   }
 
+  // Next of a local counter holding a plain number of its declared type,
+  // with a numeric end and step: the sum stored in place as a Let stores it.
+  // *next 1 to loop again, 0 to leave; false when the general way is needed.
+  bool NumberForNext(const Expr* counter, Frame& f, const VARIANT& end, const VARIANT& step, int* next) {
+    if (counter->kind != ExprKind::Name || counter->binding != Binding::Local || counter->hasArgs) return false;
+    Variable& v = f.slots[counter->slot];
+    VARIANT* held = v.value.get();
+    Number c, s, e, sum, stored;
+    if (v.isConst || v.isArray || v.ref || !ReadNumber(*held, &c) || held->vt != c.vt || !ReadNumber(step, &s) ||
+        !ReadNumber(end, &e))
+      return false;
+    if (v.type != VT_VARIANT && v.type != c.vt) return false;
+    if (!NumberOperation(BinOp::Add, c, s, &sum)) return false;
+    if (v.type == VT_VARIANT) stored = sum;
+    else if (!ConvertNumber(sum, v.type, &stored)) return false;
+    WriteNumber(stored, held);
+    const int order = CompareNumbers(stored, e);
+    *next = (NumberToDouble(s) >= 0 ? order <= 0 : order >= 0) ? 1 : 0;
+    return true;
+  }
+
   // Whether the counter's value has not passed the end.
   bool InRange(const Expr* counterExpr, Frame& f, const VARIANT& end, const VARIANT& step) {
     Value counter;
@@ -1146,8 +1176,12 @@ class Interpreter {
       case Op::ForNext: {
         const Instr& init = f.proc->code[in.target - 1];
         const Value& step = f.slots[in.slot + 1].value;
+        int again = 0;
+        if (NumberForNext(init.a.get(), f, *f.slots[in.slot].value.get(), *step.get(), &again))
+          return again ? in.target : pc + 1;
         Value counter, next;
         Number c, s, sum;
+        // The general way: the counter stored as a Let stores it, then compared.
         const bool number = EvalNumber(init.a.get(), &f, &c, counter);
         if (number && ReadNumber(*step.get(), &s) && NumberOperation(BinOp::Add, c, s, &sum)) {
           WriteNumber(sum, next.get());

@@ -107,10 +107,11 @@ struct Number {
   const VARTYPE t = v.vt & ~VT_BYREF;
   n->vt = t;
   n->whole = true;
+  // The common kinds tested one by one: each call site learns its own.
+  if (t == VT_I4) return n->i = ref ? *v.plVal : v.lVal, true;
+  if (t == VT_R8) return n->r = ref ? *v.pdblVal : v.dblVal, n->whole = false, true;
+  if (t == VT_R4) return n->r = ref ? *v.pfltVal : v.fltVal, n->whole = false, true;
   switch (t) {
-    case VT_I4: n->i = ref ? *v.plVal : v.lVal; return true;
-    case VT_R8: n->r = ref ? *v.pdblVal : v.dblVal; n->whole = false; return true;
-    case VT_R4: n->r = ref ? *v.pfltVal : v.fltVal; n->whole = false; return true;
     case VT_I2: n->i = ref ? *v.piVal : v.iVal; return true;
     case VT_UI1: n->i = ref ? *v.pbVal : v.bVal; return true;
     case VT_BOOL: n->i = (ref ? *v.pboolVal : v.boolVal) ? -1 : 0; return true;
