@@ -11,6 +11,9 @@
 #include <string>
 #include <thread>
 
+#include <sys/resource.h>
+#include <time.h>
+
 #include "platform/atl/AtlBase.h"
 #include "platform/com/DispatchCall.h"
 #include "platform/vba/Apc.h"
@@ -77,34 +80,57 @@ constexpr const char16_t* kLoop =
 constexpr const char* kPerlLoop =
     "perl -e 'my @a = (0) x 100; for my $i (1 .. 1000000) { $a[$i % 100] = $a[$i % 100] * 0.5 + sqrt($i); }'";
 
-// One run of the loop in perl, its start included; negative when perl fails.
-double PerlSeconds() {
-  const auto start = std::chrono::steady_clock::now();
-  FILE* pipe = popen(kPerlLoop, "r");
-  if (!pipe) return -1.0;
-  const int status = pclose(pipe);
-  if (status != 0) return -1.0;
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// Processor time, which other work on a loaded machine does not inflate:
+// this thread's, and that of the children waited for.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+double ChildrenSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
-// The engine and perl take turns, so a change of the machine's load falls on both.
+struct Seconds {
+  double wall = 0, cpu = 0;
+};
+
+// One run of the loop in perl, its start included; false when perl fails.
+bool PerlRun(Seconds* spent) {
+  const double cpu = ChildrenSeconds();
+  const auto start = std::chrono::steady_clock::now();
+  FILE* pipe = popen(kPerlLoop, "r");
+  if (!pipe) return false;
+  const int status = pclose(pipe);
+  if (status != 0) return false;
+  spent->wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  spent->cpu += ChildrenSeconds() - cpu;
+  return true;
+}
+
+// The engine and perl take turns, so a change of the machine's load falls
+// on both; the ratio is of processor time, the wall-clock one beside it.
 void BM_ArithmeticLoopAgainstPerl(benchmark::State& state) {
   Engine e;
-  double engine = 0, perl = 0;
+  Seconds engine, perl;
   for (auto _ : state) {
+    const double cpu = ThreadSeconds();
     const auto start = std::chrono::steady_clock::now();
     if (FAILED(e.Run(kLoop, u"Loop"))) return state.SkipWithError("the loop failed");
-    engine += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    engine.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    engine.cpu += ThreadSeconds() - cpu;
     state.PauseTiming();
-    const double once = PerlSeconds();
+    const bool ran = PerlRun(&perl);
     state.ResumeTiming();
-    if (once < 0) return state.SkipWithError("perl is not available");
-    perl += once;
+    if (!ran) return state.SkipWithError("perl is not available");
   }
   const double n = double(state.iterations());
-  state.counters["perl_s"] = perl / n;
-  state.counters["engine_s"] = engine / n;
-  state.counters["perl_over_engine"] = perl / engine;
+  state.counters["perl_s"] = perl.cpu / n;
+  state.counters["engine_s"] = engine.cpu / n;
+  state.counters["perl_over_engine"] = perl.cpu / engine.cpu;
+  state.counters["perl_over_engine_wall"] = perl.wall / engine.wall;
 }
 BENCHMARK(BM_ArithmeticLoopAgainstPerl)->Unit(benchmark::kMillisecond)->Iterations(3);
 

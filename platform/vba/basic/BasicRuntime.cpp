@@ -162,10 +162,8 @@ void StoreThrough(VARIANT* target, const VARIANT& value) {
   }
 }
 
-// The VARIANT that a Let into this element type stores.
-void WriteElement(SAFEARRAY* sa, void* p, const VARIANT& value) {
-  VARTYPE vt = VT_EMPTY;
-  SafeArrayGetVartype(sa, &vt);
+// The VARIANT that a Let into an element of this type stores.
+void WriteElement(VARTYPE vt, void* p, const VARIANT& value) {
   VARIANT ref;
   VariantInit(&ref);
   ref.vt = VT_BYREF | vt;
@@ -650,19 +648,13 @@ class Interpreter {
     switch (e->kind) {
       case ExprKind::Paren: return EvalNumber(e->left.get(), f, n, out);
       case ExprKind::Binary: {
+        // The left operand's value, when not a number, waits in out. A
+        // right operand that is a leaf is read again by the general way
+        // when needed (reading it changes nothing).
         Number x, y;
-        Value a, b;
-        const bool left = EvalNumber(e->left.get(), f, &x, a);
-        const bool right = EvalNumber(e->right.get(), f, &y, b);
-        if (left && right && NumberOperation(e->binOp, x, y, n)) return true;
-        if (left) WriteNumber(x, a.get());
-        if (right) WriteNumber(y, b.get());
-        if (e->binOp != BinOp::Is) {
-          ValueOfObject(a);
-          ValueOfObject(b);
-        }
-        out = Binary(e->binOp, *a.get(), *b.get());
-        return false;
+        const bool left = EvalNumber(e->left.get(), f, &x, out);
+        if (left && LeafNumber(e->right.get(), f, &y) && NumberOperation(e->binOp, x, y, n)) return true;
+        return RightAndOperate(e, f, left, x, n, out);
       }
       case ExprKind::Name:
         if (e->binding == Binding::Local && !e->hasArgs) {
@@ -691,16 +683,13 @@ class Interpreter {
           const Builtin& b = BuiltinAt(e->builtin);
           if (!b.real) break;
           Number x;
-          Value a;
-          if (EvalNumber(e->args[0].get(), f, &x, a)) {
+          if (EvalNumber(e->args[0].get(), f, &x, out)) {
             n->vt = VT_R8;
             n->whole = false;
             n->r = b.real(NumberToDouble(x));
             return true;
           }
-          ArgList values(*this);
-          values->push_back(std::move(a));
-          out = b.call(p_, *values);
+          CallWithValue(b, out);
           return false;
         }
         break;
@@ -708,6 +697,30 @@ class Interpreter {
     }
     Eval(e, f, out);
     return false;
+  }
+
+  // The rest of a binary operation whose left operand is in *x (left true)
+  // or in out: the right operand evaluated, then the operation.
+  [[gnu::noinline]] bool RightAndOperate(const Expr* e, Frame* f, bool left, const Number& x, Number* n, Value& out) {
+    Number y;
+    Value b;
+    const bool right = EvalNumber(e->right.get(), f, &y, b);
+    if (left && right && NumberOperation(e->binOp, x, y, n)) return true;
+    if (left) out.Clear(), WriteNumber(x, out.get());
+    if (right) WriteNumber(y, b.get());
+    if (e->binOp != BinOp::Is) {
+      ValueOfObject(out);
+      ValueOfObject(b);
+    }
+    out = Binary(e->binOp, *out.get(), *b.get());
+    return false;
+  }
+
+  // A built-in function called with the one value in out (its result replaces it).
+  [[gnu::noinline]] void CallWithValue(const Builtin& b, Value& out) {
+    ArgList values(*this);
+    values->push_back(std::move(out));
+    out = b.call(p_, *values);
   }
 
   // An object where a value is wanted: its default member.
@@ -973,7 +986,7 @@ class Interpreter {
               VARTYPE vt = VT_VARIANT;
               SafeArrayGetVartype(sa, &vt);
               if (isSet && vt != VT_VARIANT && vt != VT_DISPATCH) throw BasicError(kErrTypeMismatch);
-              WriteElement(sa, p, value);
+              WriteElement(vt, p, value);
               return;
             }
             if (IsObjectValue(held)) {

@@ -194,7 +194,7 @@ Number BoolResult(bool b) {
 }  // namespace
 
 bool NumberOperation(BinOp op, const Number& a, const Number& b, Number* out) {
-  switch (op) {
+  if (op != BinOp::Add && op != BinOp::Sub && op != BinOp::Mul && op != BinOp::Mod) switch (op) {
     // Numbers compare as numbers whatever their kinds (Null and text are not numbers).
     case BinOp::Eq: *out = BoolResult(CompareNumbers(a, b) == 0); return true;
     case BinOp::Ne: *out = BoolResult(CompareNumbers(a, b) != 0); return true;
@@ -202,7 +202,6 @@ bool NumberOperation(BinOp op, const Number& a, const Number& b, Number* out) {
     case BinOp::Le: *out = BoolResult(CompareNumbers(a, b) <= 0); return true;
     case BinOp::Gt: *out = BoolResult(CompareNumbers(a, b) > 0); return true;
     case BinOp::Ge: *out = BoolResult(CompareNumbers(a, b) >= 0); return true;
-    case BinOp::Add: case BinOp::Sub: case BinOp::Mul: case BinOp::Mod: break;
     default: return false;
   }
   // Integers and reals of the common kinds, promoted as the general path does.
