@@ -962,10 +962,41 @@ class Interpreter {
   void Assign(Expr* target, const Expr* valueExpr, Frame* f, bool isSet) {
     Value value;
     Number n;
-    if (EvalNumber(valueExpr, f, &n, value)) WriteNumber(n, value.get());
+    if (EvalNumber(valueExpr, f, &n, value)) {
+      if (!isSet && NumberIntoElement(target, n, f)) return;
+      WriteNumber(n, value.get());
+    }
     if (!isSet && IsObjectValue(*value.get())) ValueOfObject(value);
     if (isSet && !IsObjectValue(*value.get())) throw BasicError(kErrObjectRequired);
     Store(target, *value.get(), f, isSet);
+  }
+
+  // A Let of a number into an array element of a numeric type, as Store
+  // does it, without a VARIANT; false when target is something else.
+  bool NumberIntoElement(Expr* target, const Number& n, Frame* f) {
+    if (target->kind != ExprKind::Name || !target->hasArgs ||
+        (target->binding != Binding::Local && target->binding != Binding::ModuleVar))
+      return false;
+    SAFEARRAY* sa = ArrayIn(*VariableOf(target, f).value.get());
+    if (!sa) return false;
+    void* p = ElementPointer(sa, target->args, f);
+    VARTYPE vt = VT_VARIANT;
+    SafeArrayGetVartype(sa, &vt);
+    Number c;
+    if (!ConvertNumber(n, vt, &c)) {
+      Value value;
+      WriteNumber(n, value.get());
+      WriteElement(vt, p, *value.get());
+      return true;
+    }
+    switch (vt) {
+      case VT_I4: *static_cast<LONG*>(p) = static_cast<LONG>(c.i); break;
+      case VT_R8: *static_cast<DOUBLE*>(p) = c.r; break;
+      case VT_R4: *static_cast<FLOAT*>(p) = static_cast<float>(c.r); break;
+      case VT_I2: *static_cast<SHORT*>(p) = static_cast<SHORT>(c.i); break;
+      default: *static_cast<BYTE*>(p) = static_cast<BYTE>(c.i); break;
+    }
+    return true;
   }
 
   void Store(Expr* target, const VARIANT& value, Frame* f, bool isSet) {

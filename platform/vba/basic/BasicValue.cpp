@@ -193,7 +193,7 @@ Number BoolResult(bool b) {
 
 }  // namespace
 
-bool NumberOperation(BinOp op, const Number& a, const Number& b, Number* out) {
+bool AnyNumberOperation(BinOp op, const Number& a, const Number& b, Number* out) {
   if (op != BinOp::Add && op != BinOp::Sub && op != BinOp::Mul && op != BinOp::Mod) switch (op) {
     // Numbers compare as numbers whatever their kinds (Null and text are not numbers).
     case BinOp::Eq: *out = BoolResult(CompareNumbers(a, b) == 0); return true;

@@ -5,6 +5,7 @@
 // banker's rounding to whole numbers, text and number mixed as the language
 // mixes them (error 13 when text is not a number), Null propagation, and
 // comparisons. All functions take by-reference VARIANTs as their targets.
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -148,7 +149,34 @@ inline int CompareNumbers(const Number& a, const Number& b) {
 // + - * Mod and the comparisons of two plain numbers, with the language's
 // promotion and overflow; false when the kinds or the operator need the
 // general path (Binary).
-bool NumberOperation(BinOp op, const Number& a, const Number& b, Number* out);
+bool AnyNumberOperation(BinOp op, const Number& a, const Number& b, Number* out);
+// The same, the commonest cases inline: + - * of Integers and Longs within
+// range, and of anything with a Double giving a finite Double.
+[[gnu::always_inline]] inline bool NumberOperation(BinOp op, const Number& a, const Number& b, Number* out) {
+  if (op == BinOp::Add || op == BinOp::Sub || op == BinOp::Mul) {
+    const VARTYPE ta = a.vt, tb = b.vt;
+    if ((ta == VT_I4 || ta == VT_I2) && (tb == VT_I4 || tb == VT_I2)) {
+      const LONGLONG r = op == BinOp::Add ? a.i + b.i : op == BinOp::Sub ? a.i - b.i : a.i * b.i;
+      const bool small = ta == VT_I2 && tb == VT_I2;
+      if (small ? (r >= -32768 && r <= 32767) : (r >= -2147483648LL && r <= 2147483647LL)) {
+        out->vt = small ? VT_I2 : VT_I4;
+        out->whole = true;
+        out->i = r;
+        return true;
+      }
+    } else if ((ta == VT_R8 || tb == VT_R8) && ta != VT_BOOL && tb != VT_BOOL && ta != VT_UI1 && tb != VT_UI1) {
+      const double x = NumberToDouble(a), y = NumberToDouble(b);
+      const double r = op == BinOp::Add ? x + y : op == BinOp::Sub ? x - y : x * y;
+      if (std::isfinite(r)) {
+        out->vt = VT_R8;
+        out->whole = false;
+        out->r = r;
+        return true;
+      }
+    }
+  }
+  return AnyNumberOperation(op, a, b, out);
+}
 // A plain number as an Integer, Long, Single, Double or Byte, with the
 // language's rounding and overflow; false for other types.
 bool ConvertNumber(const Number& n, VARTYPE vt, Number* out);
