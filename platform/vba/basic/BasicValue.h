@@ -153,8 +153,16 @@ bool AnyNumberOperation(BinOp op, const Number& a, const Number& b, Number* out)
 // The same, the commonest cases inline: + - * of Integers and Longs within
 // range, and of anything with a Double giving a finite Double.
 [[gnu::always_inline]] inline bool NumberOperation(BinOp op, const Number& a, const Number& b, Number* out) {
-  if (op == BinOp::Add || op == BinOp::Sub || op == BinOp::Mul) {
-    const VARTYPE ta = a.vt, tb = b.vt;
+  const VARTYPE ta = a.vt, tb = b.vt;
+  if (op == BinOp::Mod) {
+    // Integers and Longs by neither 0 nor -1 (the errors and the one overflow go the long way).
+    if ((ta == VT_I4 || ta == VT_I2) && (tb == VT_I4 || tb == VT_I2) && b.i != 0 && b.i != -1) {
+      out->vt = ta == VT_I2 && tb == VT_I2 ? VT_I2 : VT_I4;
+      out->whole = true;
+      out->i = static_cast<LONG>(a.i) % static_cast<LONG>(b.i);
+      return true;
+    }
+  } else if (op == BinOp::Add || op == BinOp::Sub || op == BinOp::Mul) {
     if ((ta == VT_I4 || ta == VT_I2) && (tb == VT_I4 || tb == VT_I2)) {
       const LONGLONG r = op == BinOp::Add ? a.i + b.i : op == BinOp::Sub ? a.i - b.i : a.i * b.i;
       const bool small = ta == VT_I2 && tb == VT_I2;
