@@ -136,9 +136,12 @@ BENCHMARK(BM_ArithmeticLoopAgainstPerl)->Unit(benchmark::kMillisecond)->Iteratio
 
 constexpr int kCalls = 100000;
 
+// The same pair made from C++ twice: through the platform's DispatchInvoke
+// (the peer of the goal), and straight through IDispatch::Invoke with its
+// arguments on the stack.
 void BM_LateBoundGetPutAgainstInvoke(benchmark::State& state) {
   Engine e;
-  double macro = 0, direct = 0;
+  double macro = 0, direct = 0, raw = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     e.Run(u"Sub Calls()\n  Dim i As Long, x As Long\n  For i = 1 To 100000\n    x = Application.Level\n"
@@ -152,10 +155,24 @@ void BM_LateBoundGetPutAgainstInvoke(benchmark::State& state) {
       yrel::com::DispatchInvoke(e.app, 1, DISPATCH_PROPERTYPUT, &value, 1, nullptr);
     }
     direct += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    start = std::chrono::steady_clock::now();
+    IDispatch* object = e.app;
+    for (int i = 0; i < kCalls; ++i) {
+      VARIANT value;
+      VariantInit(&value);
+      DISPPARAMS none{nullptr, nullptr, 0, 0};
+      object->Invoke(1, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &none, &value, nullptr,
+                     nullptr);
+      DISPID put = DISPID_PROPERTYPUT;
+      DISPPARAMS one{&value, &put, 1, 1};
+      object->Invoke(1, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &one, nullptr, nullptr, nullptr);
+    }
+    raw += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   state.counters["macro_us_per_pair"] = macro / double(state.iterations()) / kCalls * 1e6;
   state.counters["invoke_us_per_pair"] = direct / double(state.iterations()) / kCalls * 1e6;
   state.counters["macro_over_invoke"] = macro / direct;
+  state.counters["macro_over_raw_invoke"] = macro / raw;
 }
 BENCHMARK(BM_LateBoundGetPutAgainstInvoke)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -1,6 +1,7 @@
 #include "platform/vba/basic/BasicRuntime.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "platform/base/Clock.h"
 #include "platform/com/ClassObjects.h"
