@@ -62,7 +62,7 @@ VARIANT* Target(VARIANT* p) {
   return p;
 }
 
-SAFEARRAY* ArrayIn(const VARIANT& v) {
+[[gnu::always_inline]] inline SAFEARRAY* ArrayIn(const VARIANT& v) {
   const VARIANT& d = Deref(v);
   if (!(d.vt & VT_ARRAY)) return nullptr;
   return (d.vt & VT_BYREF) ? *d.pparray : d.parray;
@@ -613,7 +613,7 @@ class Interpreter {
   }
 
   // ---- evaluation ----
-  LONG EvalLong(const Expr* e, Frame* f) {
+  [[gnu::always_inline]] LONG EvalLong(const Expr* e, Frame* f) {
     Number n;
     Value v;
     if (EvalNumber(e, f, &n, v)) return NumberToLong(n);

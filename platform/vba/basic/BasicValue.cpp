@@ -282,27 +282,7 @@ static void ConvertCurrency(const VARIANT& source, VARTYPE vt, VARIANT* out) {
   VariantCopy(out, t.get());
 }
 
-bool ConvertNumber(const Number& n, VARTYPE vt, Number* out) {
-  switch (vt) {
-    case VT_R8: case VT_R4: {
-      const double d = NumberToDouble(n);
-      if (vt == VT_R4 && std::isfinite(d) && std::fabs(d) > 3.402823466e38) throw BasicError(kErrOverflow);
-      out->vt = vt;
-      out->whole = false;
-      out->r = vt == VT_R8 ? d : static_cast<float>(d);
-      return true;
-    }
-    case VT_I4: case VT_I2: case VT_UI1: {
-      const LONG l = NumberToLong(n);
-      if ((vt == VT_I2 && (l < -32768 || l > 32767)) || (vt == VT_UI1 && (l < 0 || l > 255))) throw BasicError(kErrOverflow);
-      out->vt = vt;
-      out->whole = true;
-      out->i = l;
-      return true;
-    }
-    default: return false;
-  }
-}
+void RaiseOverflow() { throw BasicError(kErrOverflow); }
 
 void ConvertTo(const VARIANT& in, VARTYPE vt, VARIANT* out) {
   const VARIANT& source = Deref(in);

@@ -187,7 +187,28 @@ bool AnyNumberOperation(BinOp op, const Number& a, const Number& b, Number* out)
 }
 // A plain number as an Integer, Long, Single, Double or Byte, with the
 // language's rounding and overflow; false for other types.
-bool ConvertNumber(const Number& n, VARTYPE vt, Number* out);
+[[noreturn]] void RaiseOverflow();
+[[gnu::always_inline]] inline bool ConvertNumber(const Number& n, VARTYPE vt, Number* out) {
+  switch (vt) {
+    case VT_R8: case VT_R4: {
+      const double d = NumberToDouble(n);
+      if (vt == VT_R4 && std::isfinite(d) && std::fabs(d) > 3.402823466e38) RaiseOverflow();
+      out->vt = vt;
+      out->whole = false;
+      out->r = vt == VT_R8 ? d : static_cast<float>(d);
+      return true;
+    }
+    case VT_I4: case VT_I2: case VT_UI1: {
+      const LONG l = NumberToLong(n);
+      if ((vt == VT_I2 && (l < -32768 || l > 32767)) || (vt == VT_UI1 && (l < 0 || l > 255))) RaiseOverflow();
+      out->vt = vt;
+      out->whole = true;
+      out->i = l;
+      return true;
+    }
+    default: return false;
+  }
+}
 
 Value Binary(BinOp op, const VARIANT& a, const VARIANT& b);
 Value Unary(UnOp op, const VARIANT& a);
