@@ -73,6 +73,7 @@ class Value {
 // The VARIANT behind any number of VT_BYREF|VT_VARIANT levels (a by-reference
 // scalar stays as it is).
 inline const VARIANT& Deref(const VARIANT& v) {
+  if (v.vt != (VT_BYREF | VT_VARIANT)) [[likely]] return v;
   const VARIANT* p = &v;
   for (int i = 0; i < 8 && p->vt == (VT_BYREF | VT_VARIANT) && p->pvarVal; ++i) p = p->pvarVal;
   return *p;
