@@ -123,11 +123,12 @@ struct Number {
 }
 // *out is overwritten (it must own nothing).
 [[gnu::always_inline]] inline void WriteNumber(const Number& n, VARIANT* out) {
-  out->vt = n.vt;
-  switch (n.vt) {
-    case VT_I4: out->lVal = static_cast<LONG>(n.i); return;
-    case VT_R8: out->dblVal = n.r; return;
-    case VT_R4: out->fltVal = static_cast<float>(n.r); return;
+  const VARTYPE t = n.vt;  // read once: out may share its memory's type
+  out->vt = t;
+  if (t == VT_I4) return void(out->lVal = static_cast<LONG>(n.i));
+  if (t == VT_R8) return void(out->dblVal = n.r);
+  if (t == VT_R4) return void(out->fltVal = static_cast<float>(n.r));
+  switch (t) {
     case VT_I2: out->iVal = static_cast<SHORT>(n.i); return;
     case VT_UI1: out->bVal = static_cast<BYTE>(n.i); return;
     case VT_BOOL: out->boolVal = n.i ? VARIANT_TRUE : VARIANT_FALSE; return;
