@@ -650,11 +650,13 @@ class Interpreter {
       case ExprKind::Paren: return EvalNumber(e->left.get(), f, n, out);
       case ExprKind::Binary: {
         // The left operand's value, when not a number, waits in out. A
-        // right operand that is a leaf is read again by the general way
-        // when needed (reading it changes nothing).
+        // right operand that is a leaf, or a function of one number of a
+        // leaf, is evaluated again by the general way when needed.
         Number x, y;
         const bool left = EvalNumber(e->left.get(), f, &x, out);
-        if (left && LeafNumber(e->right.get(), f, &y) && NumberOperation(e->binOp, x, y, n)) return true;
+        if (left && (LeafNumber(e->right.get(), f, &y) || RealOfLeaf(e->right.get(), f, &y)) &&
+            NumberOperation(e->binOp, x, y, n))
+          return true;
         return RightAndOperate(e, f, left, x, n, out);
       }
       case ExprKind::Name:
@@ -715,6 +717,20 @@ class Interpreter {
     }
     out = Binary(e->binOp, *out.get(), *b.get());
     return false;
+  }
+
+  // A function of one number applied to a leaf (Sqr(i)): it changes
+  // nothing either, so it may be evaluated again the general way.
+  bool RealOfLeaf(const Expr* e, const Frame* f, Number* n) {
+    if (e->kind != ExprKind::Name || e->binding != Binding::Builtin || e->builtin < 0 || e->args.size() != 1 || !e->args[0])
+      return false;
+    const Builtin& b = BuiltinAt(e->builtin);
+    Number x;
+    if (!b.real || !LeafNumber(e->args[0].get(), f, &x)) return false;
+    n->vt = VT_R8;
+    n->whole = false;
+    n->r = b.real(NumberToDouble(x));
+    return true;
   }
 
   // A built-in function called with the one value in out (its result replaces it).
