@@ -5,6 +5,7 @@
 // thread ends a busy loop.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -95,6 +96,12 @@ double ChildrenSeconds() {
 
 struct Seconds {
   double wall = 0, cpu = 0;
+  double best = 1e300;  // the least processor time of one run
+  void Add(double w, double c) {
+    wall += w;
+    cpu += c;
+    best = std::min(best, c);
+  }
 };
 
 // One run of the loop in perl, its start included; false when perl fails.
@@ -105,13 +112,13 @@ bool PerlRun(Seconds* spent) {
   if (!pipe) return false;
   const int status = pclose(pipe);
   if (status != 0) return false;
-  spent->wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  spent->cpu += ChildrenSeconds() - cpu;
+  spent->Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), ChildrenSeconds() - cpu);
   return true;
 }
 
 // The engine and perl take turns, so a change of the machine's load falls
-// on both; the ratio is of processor time, the wall-clock one beside it.
+// on both; the ratio is of processor time, with the wall-clock one and the
+// ratio of each side's best run beside it.
 void BM_ArithmeticLoopAgainstPerl(benchmark::State& state) {
   Engine e;
   Seconds engine, perl;
@@ -119,8 +126,7 @@ void BM_ArithmeticLoopAgainstPerl(benchmark::State& state) {
     const double cpu = ThreadSeconds();
     const auto start = std::chrono::steady_clock::now();
     if (FAILED(e.Run(kLoop, u"Loop"))) return state.SkipWithError("the loop failed");
-    engine.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    engine.cpu += ThreadSeconds() - cpu;
+    engine.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), ThreadSeconds() - cpu);
     state.PauseTiming();
     const bool ran = PerlRun(&perl);
     state.ResumeTiming();
@@ -131,6 +137,7 @@ void BM_ArithmeticLoopAgainstPerl(benchmark::State& state) {
   state.counters["engine_s"] = engine.cpu / n;
   state.counters["perl_over_engine"] = perl.cpu / engine.cpu;
   state.counters["perl_over_engine_wall"] = perl.wall / engine.wall;
+  state.counters["perl_over_engine_best"] = perl.best / engine.best;
 }
 BENCHMARK(BM_ArithmeticLoopAgainstPerl)->Unit(benchmark::kMillisecond)->Iterations(3);
 
