@@ -615,8 +615,9 @@ class Interpreter {
   // ---- evaluation ----
   [[gnu::always_inline]] LONG EvalLong(const Expr* e, Frame* f) {
     Number n;
+    if (LeafNumber(e, f, &n) || OperationOfLeaves(e, f, &n)) return NumberToLong(n);
     Value v;
-    if (EvalNumber(e, f, &n, v)) return NumberToLong(n);
+    if (CompoundNumber(e, f, &n, v)) return NumberToLong(n);
     ValueOfObject(v);
     return ToLong(*v.get());
   }
@@ -717,6 +718,14 @@ class Interpreter {
     }
     out = Binary(e->binOp, *out.get(), *b.get());
     return false;
+  }
+
+  // An operation of two leaves (i Mod 100) giving a number; leaves change
+  // nothing, so on false they may be read again the general way.
+  bool OperationOfLeaves(const Expr* e, const Frame* f, Number* n) {
+    Number x, y;
+    return e->kind == ExprKind::Binary && LeafNumber(e->left.get(), f, &x) && LeafNumber(e->right.get(), f, &y) &&
+           NumberOperation(e->binOp, x, y, n);
   }
 
   // A function of one number applied to a leaf (Sqr(i)): it changes
