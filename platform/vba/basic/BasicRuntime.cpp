@@ -1087,8 +1087,12 @@ class Interpreter {
   }
 
   // ---- statements ----
+  unsigned StopGeneration() const {
+    return p_.stopCounter_ ? p_.stopCounter_->load(std::memory_order_acquire) : p_.host_.StopGeneration();
+  }
+
   void CheckStop() {
-    if (p_.host_.StopGeneration() != p_.stopGeneration_) {
+    if (StopGeneration() != p_.stopGeneration_) {
       BasicError stop(kErrUserInterrupt);
       stop.uncatchable = true;
       throw stop;
@@ -1098,7 +1102,7 @@ class Interpreter {
       if (now - p_.lastKeepAlive_ >= 50) {
         p_.lastKeepAlive_ = now;
         p_.host_.KeepInputAlive();
-        if (p_.host_.StopGeneration() != p_.stopGeneration_) CheckStop();
+        if (StopGeneration() != p_.stopGeneration_) CheckStop();
       }
     }
   }
@@ -1652,6 +1656,7 @@ RunResult Program::Guarded(const std::function<void()>& body) {
   if (outermost) {
     ++runSerial_;
     stopGeneration_ = host_.StartGeneration();
+    stopCounter_ = host_.StopCounter();
     lastKeepAlive_ = GetTickCount64();
   }
   try {
