@@ -5,11 +5,15 @@
 // thread ends a busy loop.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
+
+#include <sys/resource.h>
+#include <time.h>
 
 #include "platform/atl/AtlBase.h"
 #include "platform/com/DispatchCall.h"
@@ -77,39 +81,74 @@ constexpr const char16_t* kLoop =
 constexpr const char* kPerlLoop =
     "perl -e 'my @a = (0) x 100; for my $i (1 .. 1000000) { $a[$i % 100] = $a[$i % 100] * 0.5 + sqrt($i); }'";
 
-double PerlSeconds() {
-  static double seconds = [] {
-    const auto start = std::chrono::steady_clock::now();
-    FILE* pipe = popen(kPerlLoop, "r");
-    if (!pipe) return -1.0;
-    const int status = pclose(pipe);
-    if (status != 0) return -1.0;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }();
-  return seconds;
+// Processor time, which other work on a loaded machine does not inflate:
+// this thread's, and that of the children waited for.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+double ChildrenSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
+struct Seconds {
+  double wall = 0, cpu = 0;
+  double best = 1e300;  // the least processor time of one run
+  void Add(double w, double c) {
+    wall += w;
+    cpu += c;
+    best = std::min(best, c);
+  }
+};
+
+// One run of the loop in perl, its start included; false when perl fails.
+bool PerlRun(Seconds* spent) {
+  const double cpu = ChildrenSeconds();
+  const auto start = std::chrono::steady_clock::now();
+  FILE* pipe = popen(kPerlLoop, "r");
+  if (!pipe) return false;
+  const int status = pclose(pipe);
+  if (status != 0) return false;
+  spent->Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), ChildrenSeconds() - cpu);
+  return true;
+}
+
+// The engine and perl take turns, so a change of the machine's load falls
+// on both; the ratio is of processor time, with the wall-clock one and the
+// ratio of each side's best run beside it.
 void BM_ArithmeticLoopAgainstPerl(benchmark::State& state) {
   Engine e;
-  double total = 0;
+  Seconds engine, perl;
   for (auto _ : state) {
+    const double cpu = ThreadSeconds();
     const auto start = std::chrono::steady_clock::now();
-    if (FAILED(e.Run(kLoop, u"Loop"))) state.SkipWithError("the loop failed");
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (FAILED(e.Run(kLoop, u"Loop"))) return state.SkipWithError("the loop failed");
+    engine.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), ThreadSeconds() - cpu);
+    state.PauseTiming();
+    const bool ran = PerlRun(&perl);
+    state.ResumeTiming();
+    if (!ran) return state.SkipWithError("perl is not available");
   }
-  const double perl = PerlSeconds();
-  if (perl < 0) return state.SkipWithError("perl is not available");
-  state.counters["perl_s"] = perl;
-  state.counters["engine_s"] = total / double(state.iterations());
-  state.counters["perl_over_engine"] = perl / (total / double(state.iterations()));
+  const double n = double(state.iterations());
+  state.counters["perl_s"] = perl.cpu / n;
+  state.counters["engine_s"] = engine.cpu / n;
+  state.counters["perl_over_engine"] = perl.cpu / engine.cpu;
+  state.counters["perl_over_engine_wall"] = perl.wall / engine.wall;
+  state.counters["perl_over_engine_best"] = perl.best / engine.best;
 }
 BENCHMARK(BM_ArithmeticLoopAgainstPerl)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 constexpr int kCalls = 100000;
 
+// The same pair made from C++ twice: through the platform's DispatchInvoke
+// (the peer of the goal), and straight through IDispatch::Invoke with its
+// arguments on the stack.
 void BM_LateBoundGetPutAgainstInvoke(benchmark::State& state) {
   Engine e;
-  double macro = 0, direct = 0;
+  double macro = 0, direct = 0, raw = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     e.Run(u"Sub Calls()\n  Dim i As Long, x As Long\n  For i = 1 To 100000\n    x = Application.Level\n"
@@ -123,10 +162,24 @@ void BM_LateBoundGetPutAgainstInvoke(benchmark::State& state) {
       yrel::com::DispatchInvoke(e.app, 1, DISPATCH_PROPERTYPUT, &value, 1, nullptr);
     }
     direct += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    start = std::chrono::steady_clock::now();
+    IDispatch* object = e.app;
+    for (int i = 0; i < kCalls; ++i) {
+      VARIANT value;
+      VariantInit(&value);
+      DISPPARAMS none{nullptr, nullptr, 0, 0};
+      object->Invoke(1, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &none, &value, nullptr,
+                     nullptr);
+      DISPID put = DISPID_PROPERTYPUT;
+      DISPPARAMS one{&value, &put, 1, 1};
+      object->Invoke(1, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &one, nullptr, nullptr, nullptr);
+    }
+    raw += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   state.counters["macro_us_per_pair"] = macro / double(state.iterations()) / kCalls * 1e6;
   state.counters["invoke_us_per_pair"] = direct / double(state.iterations()) / kCalls * 1e6;
   state.counters["macro_over_invoke"] = macro / direct;
+  state.counters["macro_over_raw_invoke"] = macro / raw;
 }
 BENCHMARK(BM_LateBoundGetPutAgainstInvoke)->Unit(benchmark::kMillisecond)->Iterations(3);
 

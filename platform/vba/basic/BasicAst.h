@@ -40,27 +40,26 @@ struct Expr;
 using ExprPtr = std::unique_ptr<Expr>;
 
 struct Expr {
+  // What the interpreter reads on every evaluation comes first, so a node's
+  // hot part shares a cache line or two.
   ExprKind kind = ExprKind::Literal;
-  int line = 0;
-  // Literal.
+  Binding binding = Binding::Unbound;  // how a name was bound, filled once
+  int slot = -1;                       // Local, ModuleVar (index), Const (index)
   VARTYPE literalType = VT_EMPTY;
-  LONGLONG integer = 0;
-  double real = 0;
-  std::string text;  // literal text, or the name of a Name or Member
-  // Operators.
   BinOp binOp = BinOp::Add;
   UnOp unOp = UnOp::Neg;
-  ExprPtr left, right;  // Member/Index: left is the object; With-member: left null
   // Arguments of a Name, Member or Index that was given "( )" (null entries: omitted).
   bool hasArgs = false;
-  std::vector<ExprPtr> args;
-  int withSlot = -1;  // a ".Member" inside With: the slot holding the With object
-  // Binding, filled once.
-  Binding binding = Binding::Unbound;
-  int slot = -1;                // Local, ModuleVar (index), Const (index)
-  Module* module = nullptr;     // ModuleVar, Const, Procedure
-  Procedure* procedure = nullptr;
   int builtin = -1;
+  LONGLONG integer = 0;
+  double real = 0;
+  ExprPtr left, right;  // operators' operands; Member/Index: left is the object; With-member: left null
+  std::vector<ExprPtr> args;
+  Module* module = nullptr;  // ModuleVar, Const, Procedure
+  Procedure* procedure = nullptr;
+  int withSlot = -1;  // a ".Member" inside With: the slot holding the With object
+  int line = 0;
+  std::string text;  // literal text, or the name of a Name or Member
   // Late binding cache: the object class (its virtual table) and DISPID.
   const void* cachedClass = nullptr;
   LONG cachedDispid = 0;

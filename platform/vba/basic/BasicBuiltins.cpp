@@ -46,10 +46,12 @@ Value Conv(Args& a, VARTYPE vt) {
   ConvertTo(A(a, 0), vt, out.get());
   return out;
 }
-Value Real(double r) {
+// Error 6 when a result is not finite.
+double Finite(double r) {
   if (!std::isfinite(r)) throw BasicError(kErrOverflow);
-  return Value::Double(r);
+  return r;
 }
+Value Real(double r) { return Value::Double(Finite(r)); }
 char16_t Lower(char16_t c) { return c < 0x80 ? static_cast<char16_t>(std::tolower(c)) : static_cast<char16_t>(std::towlower(c)); }
 char16_t Upper(char16_t c) { return c < 0x80 ? static_cast<char16_t>(std::toupper(c)) : static_cast<char16_t>(std::towupper(c)); }
 std::u16string Folded(std::u16string s) {
@@ -62,6 +64,24 @@ Value SameType(const VARIANT& like, double r) {
   Value out = Real(r);
   if (t == VT_I2 || t == VT_I4 || t == VT_UI1 || t == VT_R4 || t == VT_CY || t == VT_DATE) ConvertTo(*out.get(), t, out.get());
   return out;
+}
+// The functions of one number.
+double SquareRoot(double d) {
+  if (d < 0) throw BasicError(kErrInvalidCall);
+  return std::sqrt(d);
+}
+double Logarithm(double d) {
+  if (d <= 0) throw BasicError(kErrInvalidCall);
+  return std::log(d);
+}
+double Exponential(double d) { return Finite(std::exp(d)); }
+double Sine(double d) { return Finite(std::sin(d)); }
+double Cosine(double d) { return Finite(std::cos(d)); }
+double Tangent(double d) { return Finite(std::tan(d)); }
+double ArcTangent(double d) { return Finite(std::atan(d)); }
+template <double (*F)(double)>
+Value OfReal(Program&, Args& a) {
+  return Value::Double(F(D(a, 0)));
 }
 bool IsNullArg(Args& a, size_t i) { return (Deref(A(a, i)).vt & ~VT_BYREF) == VT_NULL; }
 
@@ -247,21 +267,13 @@ const Builtin kBuiltins[] = {
     // Numbers.
     {"Abs", 1, 1, [](Program&, Args& a) { return IsNullArg(a, 0) ? Value(a[0]) : SameType(A(a, 0), std::fabs(D(a, 0))); }},
     {"Sgn", 1, 1, [](Program&, Args& a) { const double d = D(a, 0); return Value::Short(d > 0 ? 1 : d < 0 ? -1 : 0); }},
-    {"Sqr", 1, 1, [](Program&, Args& a) {
-       const double d = D(a, 0);
-       if (d < 0) throw BasicError(kErrInvalidCall);
-       return Value::Double(std::sqrt(d));
-     }},
-    {"Exp", 1, 1, [](Program&, Args& a) { return Real(std::exp(D(a, 0))); }},
-    {"Log", 1, 1, [](Program&, Args& a) {
-       const double d = D(a, 0);
-       if (d <= 0) throw BasicError(kErrInvalidCall);
-       return Value::Double(std::log(d));
-     }},
-    {"Sin", 1, 1, [](Program&, Args& a) { return Real(std::sin(D(a, 0))); }},
-    {"Cos", 1, 1, [](Program&, Args& a) { return Real(std::cos(D(a, 0))); }},
-    {"Tan", 1, 1, [](Program&, Args& a) { return Real(std::tan(D(a, 0))); }},
-    {"Atn", 1, 1, [](Program&, Args& a) { return Real(std::atan(D(a, 0))); }},
+    {"Sqr", 1, 1, OfReal<SquareRoot>, SquareRoot},
+    {"Exp", 1, 1, OfReal<Exponential>, Exponential},
+    {"Log", 1, 1, OfReal<Logarithm>, Logarithm},
+    {"Sin", 1, 1, OfReal<Sine>, Sine},
+    {"Cos", 1, 1, OfReal<Cosine>, Cosine},
+    {"Tan", 1, 1, OfReal<Tangent>, Tangent},
+    {"Atn", 1, 1, OfReal<ArcTangent>, ArcTangent},
     {"Rnd", 0, 1, [](Program&, Args& a) {
        if (Has(a, 0) && D(a, 0) == 0) return Value::Double(0);
        Value v;

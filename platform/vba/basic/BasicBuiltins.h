@@ -16,6 +16,9 @@ struct Builtin {
   int minArgs;
   int maxArgs;
   Value (*call)(Program& program, std::vector<Value>& args);
+  // A function of one number giving a Double: the same function on the
+  // number itself, which the interpreter calls without an argument list.
+  double (*real)(double) = nullptr;
 };
 
 // The index of a built-in function ("Left" and "Left$" alike), or -1.

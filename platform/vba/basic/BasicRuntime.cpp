@@ -1,6 +1,7 @@
 #include "platform/vba/basic/BasicRuntime.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "platform/base/Clock.h"
 #include "platform/com/ClassObjects.h"
@@ -61,7 +62,7 @@ VARIANT* Target(VARIANT* p) {
   return p;
 }
 
-SAFEARRAY* ArrayIn(const VARIANT& v) {
+[[gnu::always_inline]] inline SAFEARRAY* ArrayIn(const VARIANT& v) {
   const VARIANT& d = Deref(v);
   if (!(d.vt & VT_ARRAY)) return nullptr;
   return (d.vt & VT_BYREF) ? *d.pparray : d.parray;
@@ -126,6 +127,18 @@ void StoreThrough(VARIANT* target, const VARIANT& value) {
     *target->pparray = copy;
     return;
   }
+  {
+    Number n, c;
+    if (ReadNumber(value, &n) && ConvertNumber(n, t, &c)) {
+      switch (t) {
+        case VT_I4: *target->plVal = static_cast<LONG>(c.i); return;
+        case VT_R8: *target->pdblVal = c.r; return;
+        case VT_R4: *target->pfltVal = static_cast<float>(c.r); return;
+        case VT_I2: *target->piVal = static_cast<SHORT>(c.i); return;
+        default: *target->pbVal = static_cast<BYTE>(c.i); return;
+      }
+    }
+  }
   Value converted;
   ConvertTo(value, t, converted.get());
   VARIANT& c = *converted.get();
@@ -150,10 +163,8 @@ void StoreThrough(VARIANT* target, const VARIANT& value) {
   }
 }
 
-// The VARIANT that a Let into this element type stores.
-void WriteElement(SAFEARRAY* sa, void* p, const VARIANT& value) {
-  VARTYPE vt = VT_EMPTY;
-  SafeArrayGetVartype(sa, &vt);
+// The VARIANT that a Let into an element of this type stores.
+void WriteElement(VARTYPE vt, void* p, const VARIANT& value) {
   VARIANT ref;
   VariantInit(&ref);
   ref.vt = VT_BYREF | vt;
@@ -394,7 +405,13 @@ class Interpreter {
   }
 
   void* ElementPointer(SAFEARRAY* sa, const std::vector<ExprPtr>& args, Frame* f) {
-    if (args.size() != SafeArrayGetDim(sa) || args.size() > 2) throw BasicError(kErrSubscript);
+    if (args.size() != sa->cDims || args.size() > 2) throw BasicError(kErrSubscript);
+    if (args.size() == 1) {
+      if (!args[0]) throw BasicError(kErrSubscript);
+      const LONGLONG offset = static_cast<LONGLONG>(EvalLong(args[0].get(), f)) - sa->rgsabound[0].lLbound;
+      if (offset < 0 || offset >= static_cast<LONGLONG>(sa->rgsabound[0].cElements)) throw BasicError(kErrSubscript);
+      return static_cast<BYTE*>(sa->pvData) + static_cast<size_t>(offset) * sa->cbElements;
+    }
     LONG idx[2] = {0, 0};
     for (size_t i = 0; i < args.size(); ++i) {
       if (!args[i]) throw BasicError(kErrSubscript);
@@ -439,10 +456,12 @@ class Interpreter {
     // argument in place (a VARIANT* parameter), so the arguments take back
     // what the call left in them: each is then freed once, by its owner.
     const size_t n = args.size();
-    std::vector<VARIANT> raw(n);
+    VARIANT few[8];
+    std::vector<VARIANT> many(n > std::size(few) ? n : 0);
+    VARIANT* raw = n > std::size(few) ? many.data() : few;
     for (size_t i = 0; i < n; ++i) raw[n - 1 - i] = *args[i].get();
     DISPID putId = DISPID_PROPERTYPUT;
-    DISPPARAMS params{raw.data(), nullptr, static_cast<UINT>(n), 0};
+    DISPPARAMS params{raw, nullptr, static_cast<UINT>(n), 0};
     if ((flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) && n > 0) {
       params.rgdispidNamedArgs = &putId;
       params.cNamedArgs = 1;
@@ -487,6 +506,29 @@ class Interpreter {
     }
   }
 
+  // An argument list of the pool: one list per nesting level of calls, kept
+  // through the run, so a call allocates nothing once the run is warm.
+  class ArgList {
+   public:
+    explicit ArgList(Interpreter& in) : in_(in) {
+      if (in.lists_.size() <= in.level_) in.lists_.push_back(std::make_unique<std::vector<Value>>());
+      list_ = in.lists_[in.level_++].get();
+      list_->clear();
+    }
+    ~ArgList() {
+      list_->clear();
+      --in_.level_;
+    }
+    ArgList(const ArgList&) = delete;
+    ArgList& operator=(const ArgList&) = delete;
+    std::vector<Value>& operator*() { return *list_; }
+    std::vector<Value>* operator->() { return list_; }
+
+   private:
+    Interpreter& in_;
+    std::vector<Value>* list_;
+  };
+
   void Arguments(const std::vector<ExprPtr>& exprs, Frame* f, std::vector<Value>& out, bool refs) {
     out.resize(exprs.size());
     for (size_t i = 0; i < exprs.size(); ++i) {
@@ -519,6 +561,24 @@ class Interpreter {
     e->cachedDispid = *id;
     e->cachedIsMember = *member;
     e->cachedRun = p_.runSerial_;
+  }
+  // The object whose member e names; holder keeps it for the call. A global
+  // object the run holds already is used as it stands.
+  IDispatch* MemberObject(Expr* e, Frame* f, Value& holder) {
+    Expr* left = e->left.get();
+    if (!left) {
+      holder.Copy(*f->slots[e->withSlot].value.get());
+      return ObjectOf(*holder.get());
+    }
+    if (left->kind == ExprKind::Name && left->binding == Binding::Global && !left->hasArgs) {
+      IDispatch* object = nullptr;
+      DISPID id = DISPID_UNKNOWN;
+      bool member = false;
+      ResolveGlobal(left, &object, &id, &member);
+      if (!member) return object;
+    }
+    Eval(left, f, holder);
+    return ObjectOf(*holder.get());
   }
   bool IsErr(const Expr* e) const { return e && e->kind == ExprKind::Name && e->binding == Binding::Builtin && e->builtin == -2; }
 
@@ -553,11 +613,140 @@ class Interpreter {
   }
 
   // ---- evaluation ----
-  LONG EvalLong(const Expr* e, Frame* f) {
+  [[gnu::always_inline]] LONG EvalLong(const Expr* e, Frame* f) {
+    Number n;
+    if (LeafNumber(e, f, &n) || OperationOfLeaves(e, f, &n)) return NumberToLong(n);
     Value v;
-    Eval(e, f, v);
+    if (CompoundNumber(e, f, &n, v)) return NumberToLong(n);
     ValueOfObject(v);
     return ToLong(*v.get());
+  }
+
+  // A literal number or a local variable holding a plain number, read in
+  // place (false: e needs EvalNumber).
+  [[gnu::always_inline]] static bool LeafNumber(const Expr* e, const Frame* f, Number* n) {
+    if (e->kind == ExprKind::Name) {
+      return e->binding == Binding::Local && !e->hasArgs && ReadNumber(*f->slots[e->slot].value.get(), n);
+    }
+    if (e->kind != ExprKind::Literal) return false;
+    switch (e->literalType) {
+      case VT_I2: n->vt = VT_I2, n->whole = true, n->i = static_cast<SHORT>(e->integer); return true;
+      case VT_I4: n->vt = VT_I4, n->whole = true, n->i = static_cast<LONG>(e->integer); return true;
+      case VT_R4: n->vt = VT_R4, n->whole = false, n->r = static_cast<float>(e->real); return true;
+      case VT_R8: n->vt = VT_R8, n->whole = false, n->r = e->real; return true;
+      default: return false;
+    }
+  }
+
+  // Evaluates e: true with its value in *n when that is a plain number, else
+  // false with the value in out. Numbers in arithmetic and comparisons, the
+  // variables and array elements they come from and the functions of one
+  // number are carried without VARIANTs; all else goes the general way.
+  [[gnu::always_inline]] bool EvalNumber(const Expr* e, Frame* f, Number* n, Value& out) {
+    return LeafNumber(e, f, n) || CompoundNumber(e, f, n, out);
+  }
+  bool CompoundNumber(const Expr* ce, Frame* f, Number* n, Value& out) {
+    Expr* e = const_cast<Expr*>(ce);
+    switch (e->kind) {
+      case ExprKind::Paren: return EvalNumber(e->left.get(), f, n, out);
+      case ExprKind::Binary: {
+        // The left operand's value, when not a number, waits in out. A
+        // right operand that is a leaf, or a function of one number of a
+        // leaf, is evaluated again by the general way when needed.
+        Number x, y;
+        const bool left = EvalNumber(e->left.get(), f, &x, out);
+        if (left && (LeafNumber(e->right.get(), f, &y) || RealOfLeaf(e->right.get(), f, &y)) &&
+            NumberOperation(e->binOp, x, y, n))
+          return true;
+        return RightAndOperate(e, f, left, x, n, out);
+      }
+      case ExprKind::Name:
+        if (e->binding == Binding::Local && !e->hasArgs) {
+          out.Copy(*f->slots[e->slot].value.get());  // not a number (LeafNumber took those)
+          return false;
+        }
+        if ((e->binding == Binding::Local || e->binding == Binding::ModuleVar) && e->hasArgs) {
+          if (SAFEARRAY* sa = ArrayIn(*VariableOf(e, f).value.get())) {
+            void* p = ElementPointer(sa, e->args, f);
+            VARTYPE vt = VT_EMPTY;
+            SafeArrayGetVartype(sa, &vt);
+            switch (vt) {
+              case VT_R4: n->vt = vt, n->whole = false, n->r = *static_cast<FLOAT*>(p); return true;
+              case VT_R8: n->vt = vt, n->whole = false, n->r = *static_cast<DOUBLE*>(p); return true;
+              case VT_I4: n->vt = vt, n->whole = true, n->i = *static_cast<LONG*>(p); return true;
+              case VT_I2: n->vt = vt, n->whole = true, n->i = *static_cast<SHORT*>(p); return true;
+              default: break;
+            }
+            ReadElement(sa, p, out.get());
+            if (ReadNumber(*out.get(), n)) return out.Clear(), true;
+            return false;
+          }
+          break;
+        }
+        if (e->binding == Binding::Builtin && e->builtin >= 0 && e->args.size() == 1 && e->args[0]) {
+          const Builtin& b = BuiltinAt(e->builtin);
+          if (!b.real) break;
+          Number x;
+          if (EvalNumber(e->args[0].get(), f, &x, out)) {
+            n->vt = VT_R8;
+            n->whole = false;
+            n->r = b.real(NumberToDouble(x));
+            return true;
+          }
+          CallWithValue(b, out);
+          return false;
+        }
+        break;
+      default: break;
+    }
+    Eval(e, f, out);
+    return false;
+  }
+
+  // The rest of a binary operation whose left operand is in *x (left true)
+  // or in out: the right operand evaluated, then the operation.
+  [[gnu::noinline]] bool RightAndOperate(const Expr* e, Frame* f, bool left, const Number& x, Number* n, Value& out) {
+    Number y;
+    Value b;
+    const bool right = EvalNumber(e->right.get(), f, &y, b);
+    if (left && right && NumberOperation(e->binOp, x, y, n)) return true;
+    if (left) out.Clear(), WriteNumber(x, out.get());
+    if (right) WriteNumber(y, b.get());
+    if (e->binOp != BinOp::Is) {
+      ValueOfObject(out);
+      ValueOfObject(b);
+    }
+    out = Binary(e->binOp, *out.get(), *b.get());
+    return false;
+  }
+
+  // An operation of two leaves (i Mod 100) giving a number; leaves change
+  // nothing, so on false they may be read again the general way.
+  bool OperationOfLeaves(const Expr* e, const Frame* f, Number* n) {
+    Number x, y;
+    return e->kind == ExprKind::Binary && LeafNumber(e->left.get(), f, &x) && LeafNumber(e->right.get(), f, &y) &&
+           NumberOperation(e->binOp, x, y, n);
+  }
+
+  // A function of one number applied to a leaf (Sqr(i)): it changes
+  // nothing either, so it may be evaluated again the general way.
+  bool RealOfLeaf(const Expr* e, const Frame* f, Number* n) {
+    if (e->kind != ExprKind::Name || e->binding != Binding::Builtin || e->builtin < 0 || e->args.size() != 1 || !e->args[0])
+      return false;
+    const Builtin& b = BuiltinAt(e->builtin);
+    Number x;
+    if (!b.real || !LeafNumber(e->args[0].get(), f, &x)) return false;
+    n->vt = VT_R8;
+    n->whole = false;
+    n->r = b.real(NumberToDouble(x));
+    return true;
+  }
+
+  // A built-in function called with the one value in out (its result replaces it).
+  [[gnu::noinline]] void CallWithValue(const Builtin& b, Value& out) {
+    ArgList values(*this);
+    values->push_back(std::move(out));
+    out = b.call(p_, *values);
   }
 
   // An object where a value is wanted: its default member.
@@ -607,14 +796,11 @@ class Interpreter {
         return;
       }
       case ExprKind::Binary: {
-        Value a, b;
-        Eval(e->left.get(), f, a);
-        Eval(e->right.get(), f, b);
-        if (e->binOp != BinOp::Is) {
-          ValueOfObject(a);
-          ValueOfObject(b);
+        Number n;
+        if (EvalNumber(e, f, &n, out)) {
+          out.Clear();
+          WriteNumber(n, out.get());
         }
-        out = Binary(e->binOp, *a.get(), *b.get());
         return;
       }
       default:
@@ -645,9 +831,9 @@ class Interpreter {
             }
             if ((held.vt & VT_ARRAY) || v.isArray) throw BasicError(kErrSubscript);
             if (IsObjectValue(held)) {
-              std::vector<Value> values;
-              Arguments(*args, f, values, true);
-              Invoke(ObjectOf(held), DISPID_VALUE, flags, values, result);
+              ArgList values(*this);
+              Arguments(*args, f, *values, true);
+              Invoke(ObjectOf(held), DISPID_VALUE, flags, *values, result);
               return;
             }
             throw BasicError(kErrTypeMismatch);
@@ -668,20 +854,8 @@ class Interpreter {
               return;
             }
             const Builtin& b = BuiltinAt(e->builtin);
-            // Argument lists are kept per nesting level, so a call allocates nothing.
-            thread_local std::vector<std::unique_ptr<std::vector<Value>>> lists;
-            thread_local size_t level = 0;
-            if (lists.size() <= level) lists.push_back(std::make_unique<std::vector<Value>>());
-            std::vector<Value>& values = *lists[level];
-            struct Level {
-              size_t& l;
-              std::vector<Value>& v;
-              ~Level() {
-                v.clear();
-                --l;
-              }
-            } scope{++level, values};
-            values.clear();
+            ArgList list(*this);
+            std::vector<Value>& values = *list;
             if (args) Arguments(*args, f, values, true);
             while (!values.empty() && IsMissing(*values.back().get()) && static_cast<int>(values.size()) > b.minArgs &&
                    args && !(*args)[values.size() - 1])
@@ -697,18 +871,18 @@ class Interpreter {
             DISPID id = DISPID_UNKNOWN;
             bool member = false;
             ResolveGlobal(e, &object, &id, &member);
-            std::vector<Value> values;
-            if (args) Arguments(*args, f, values, true);
+            ArgList values(*this);
+            if (args) Arguments(*args, f, *values, true);
             if (!member) {
               if (!args) {
                 if (statement) throw BasicError(kErrNoSuchMember);
                 *result = Value::Object(object);
                 return;
               }
-              Invoke(object, DISPID_VALUE, flags, values, result);
+              Invoke(object, DISPID_VALUE, flags, *values, result);
               return;
             }
-            Invoke(object, id, flags, values, result);
+            Invoke(object, id, flags, *values, result);
             return;
           }
           default: throw BasicError(kErrNotDefined, "Sub or Function not defined: " + e->text);
@@ -721,13 +895,11 @@ class Interpreter {
           return;
         }
         Value holder;
-        if (e->left) Eval(e->left.get(), f, holder);
-        else holder.Copy(*f->slots[e->withSlot].value.get());
-        IDispatch* object = ObjectOf(*holder.get());
+        IDispatch* object = MemberObject(e, f, holder);
         const DISPID id = MemberId(e, object);
-        std::vector<Value> values;
-        if (args) Arguments(*args, f, values, true);
-        Invoke(object, id, flags, values, result);
+        ArgList values(*this);
+        if (args) Arguments(*args, f, *values, true);
+        Invoke(object, id, flags, *values, result);
         return;
       }
       case ExprKind::Index: {
@@ -738,9 +910,9 @@ class Interpreter {
           if (result) ReadElement(sa, p, result->get());
           return;
         }
-        std::vector<Value> values;
-        if (args) Arguments(*args, f, values, true);
-        Invoke(ObjectOf(*base.get()), DISPID_VALUE, flags, values, result);
+        ArgList values(*this);
+        if (args) Arguments(*args, f, *values, true);
+        Invoke(ObjectOf(*base.get()), DISPID_VALUE, flags, *values, result);
         return;
       }
       default: {
@@ -815,10 +987,42 @@ class Interpreter {
 
   void Assign(Expr* target, const Expr* valueExpr, Frame* f, bool isSet) {
     Value value;
-    Eval(valueExpr, f, value);
+    Number n;
+    if (EvalNumber(valueExpr, f, &n, value)) {
+      if (!isSet && NumberIntoElement(target, n, f)) return;
+      WriteNumber(n, value.get());
+    }
     if (!isSet && IsObjectValue(*value.get())) ValueOfObject(value);
     if (isSet && !IsObjectValue(*value.get())) throw BasicError(kErrObjectRequired);
     Store(target, *value.get(), f, isSet);
+  }
+
+  // A Let of a number into an array element of a numeric type, as Store
+  // does it, without a VARIANT; false when target is something else.
+  bool NumberIntoElement(Expr* target, const Number& n, Frame* f) {
+    if (target->kind != ExprKind::Name || !target->hasArgs ||
+        (target->binding != Binding::Local && target->binding != Binding::ModuleVar))
+      return false;
+    SAFEARRAY* sa = ArrayIn(*VariableOf(target, f).value.get());
+    if (!sa) return false;
+    void* p = ElementPointer(sa, target->args, f);
+    VARTYPE vt = VT_VARIANT;
+    SafeArrayGetVartype(sa, &vt);
+    Number c;
+    if (!ConvertNumber(n, vt, &c)) {
+      Value value;
+      WriteNumber(n, value.get());
+      WriteElement(vt, p, *value.get());
+      return true;
+    }
+    switch (vt) {
+      case VT_I4: *static_cast<LONG*>(p) = static_cast<LONG>(c.i); break;
+      case VT_R8: *static_cast<DOUBLE*>(p) = c.r; break;
+      case VT_R4: *static_cast<FLOAT*>(p) = static_cast<float>(c.r); break;
+      case VT_I2: *static_cast<SHORT*>(p) = static_cast<SHORT>(c.i); break;
+      default: *static_cast<BYTE*>(p) = static_cast<BYTE>(c.i); break;
+    }
+    return true;
   }
 
   void Store(Expr* target, const VARIANT& value, Frame* f, bool isSet) {
@@ -839,14 +1043,14 @@ class Interpreter {
               VARTYPE vt = VT_VARIANT;
               SafeArrayGetVartype(sa, &vt);
               if (isSet && vt != VT_VARIANT && vt != VT_DISPATCH) throw BasicError(kErrTypeMismatch);
-              WriteElement(sa, p, value);
+              WriteElement(vt, p, value);
               return;
             }
             if (IsObjectValue(held)) {
-              std::vector<Value> values;
-              Arguments(target->args, f, values, true);
-              values.emplace_back().Copy(value);
-              Invoke(ObjectOf(held), DISPID_VALUE, flags, values, nullptr);
+              ArgList values(*this);
+              Arguments(target->args, f, *values, true);
+              values->emplace_back().Copy(value);
+              Invoke(ObjectOf(held), DISPID_VALUE, flags, *values, nullptr);
               return;
             }
             throw BasicError(kErrSubscript);
@@ -856,10 +1060,10 @@ class Interpreter {
             DISPID id = DISPID_UNKNOWN;
             bool member = false;
             ResolveGlobal(target, &object, &id, &member);
-            std::vector<Value> values;
-            if (target->hasArgs) Arguments(target->args, f, values, true);
-            values.emplace_back().Copy(value);
-            Invoke(object, member ? id : DISPID_VALUE, flags, values, nullptr);
+            ArgList values(*this);
+            if (target->hasArgs) Arguments(target->args, f, *values, true);
+            values->emplace_back().Copy(value);
+            Invoke(object, member ? id : DISPID_VALUE, flags, *values, nullptr);
             return;
           }
           default: throw BasicError(kErrWrongArguments, "Invalid assignment");
@@ -870,14 +1074,12 @@ class Interpreter {
           return;
         }
         Value holder;
-        if (target->left) Eval(target->left.get(), f, holder);
-        else holder.Copy(*f->slots[target->withSlot].value.get());
-        IDispatch* object = ObjectOf(*holder.get());
+        IDispatch* object = MemberObject(target, f, holder);
         const DISPID id = MemberId(target, object);
-        std::vector<Value> values;
-        if (target->hasArgs) Arguments(target->args, f, values, true);
-        values.emplace_back().Copy(value);
-        Invoke(object, id, flags, values, nullptr);
+        ArgList values(*this);
+        if (target->hasArgs) Arguments(target->args, f, *values, true);
+        values->emplace_back().Copy(value);
+        Invoke(object, id, flags, *values, nullptr);
         return;
       }
       default: throw BasicError(kErrWrongArguments, "Invalid assignment");
@@ -885,8 +1087,12 @@ class Interpreter {
   }
 
   // ---- statements ----
+  unsigned StopGeneration() const {
+    return p_.stopCounter_ ? p_.stopCounter_->load(std::memory_order_acquire) : p_.host_.StopGeneration();
+  }
+
   void CheckStop() {
-    if (p_.host_.StopGeneration() != p_.stopGeneration_) {
+    if (StopGeneration() != p_.stopGeneration_) {
       BasicError stop(kErrUserInterrupt);
       stop.uncatchable = true;
       throw stop;
@@ -896,7 +1102,7 @@ class Interpreter {
       if (now - p_.lastKeepAlive_ >= 50) {
         p_.lastKeepAlive_ = now;
         p_.host_.KeepInputAlive();
-        if (p_.host_.StopGeneration() != p_.stopGeneration_) CheckStop();
+        if (StopGeneration() != p_.stopGeneration_) CheckStop();
       }
     }
   }
@@ -940,9 +1146,40 @@ class Interpreter {
     e.line = line;
   }
 
-  bool InRange(const VARIANT& counter, const VARIANT& end, const VARIANT& step) {
-    const int c = Compare(counter, end);
-    return ToDouble(step) >= 0 ? c <= 0 : c >= 0;
+  // Next of a local counter holding a plain number of its declared type,
+  // with a numeric end and step: the sum stored in place as a Let stores it.
+  // *next 1 to loop again, 0 to leave; false when the general way is needed.
+  bool NumberForNext(const Expr* counter, Frame& f, const VARIANT& end, const VARIANT& step, int* next) {
+    if (counter->kind != ExprKind::Name || counter->binding != Binding::Local || counter->hasArgs) return false;
+    Variable& v = f.slots[counter->slot];
+    VARIANT* held = v.value.get();
+    Number c, s, e, sum, stored;
+    if (v.isConst || v.isArray || v.ref || !ReadNumber(*held, &c) || held->vt != c.vt || !ReadNumber(step, &s) ||
+        !ReadNumber(end, &e))
+      return false;
+    if (v.type != VT_VARIANT && v.type != c.vt) return false;
+    if (!NumberOperation(BinOp::Add, c, s, &sum)) return false;
+    if (v.type == VT_VARIANT) stored = sum;
+    else if (!ConvertNumber(sum, v.type, &stored)) return false;
+    WriteNumber(stored, held);
+    const int order = CompareNumbers(stored, e);
+    *next = (NumberToDouble(s) >= 0 ? order <= 0 : order >= 0) ? 1 : 0;
+    return true;
+  }
+
+  // Whether the counter's value has not passed the end.
+  bool InRange(const Expr* counterExpr, Frame& f, const VARIANT& end, const VARIANT& step) {
+    Value counter;
+    Number c;
+    int order = 0;
+    if (EvalNumber(counterExpr, &f, &c, counter)) {
+      Number e;
+      if (ReadNumber(end, &e)) order = CompareNumbers(c, e);
+      else WriteNumber(c, counter.get()), order = Compare(*counter.get(), end);
+    } else {
+      order = Compare(*counter.get(), end);
+    }
+    return ToDouble(step) >= 0 ? order <= 0 : order >= 0;
   }
 
   int Step(const Instr& in, int pc, Frame& f) {
@@ -983,7 +1220,15 @@ class Interpreter {
       case Op::Jump: return in.target;
       case Op::JumpIfNot: {
         Value c;
-        Eval(in.a.get(), &f, c);
+        Number n;
+        if (EvalNumber(in.a.get(), &f, &n, c)) {
+          if (n.vt != VT_BOOL) {
+            WriteNumber(n, c.get());
+          } else {
+            const bool truth = n.i != 0;
+            return (in.mode ? truth : !truth) ? in.target : pc + 1;
+          }
+        }
         ValueOfObject(c);
         if (Deref(*c.get()).vt == VT_NULL) return in.mode ? pc + 1 : in.target;
         const bool truth = ToBool(*c.get());
@@ -1000,19 +1245,26 @@ class Interpreter {
         Store(in.a.get(), *start.get(), &f, false);
         f.slots[in.slot].value = std::move(end);
         f.slots[in.slot + 1].value = std::move(step);
-        Value counter;
-        Eval(in.a.get(), &f, counter);
-        return InRange(*counter.get(), *f.slots[in.slot].value.get(), *f.slots[in.slot + 1].value.get()) ? pc + 1 : in.target;
+        return InRange(in.a.get(), f, *f.slots[in.slot].value.get(), *f.slots[in.slot + 1].value.get()) ? pc + 1 : in.target;
       }
       case Op::ForNext: {
         const Instr& init = f.proc->code[in.target - 1];
-        Value counter;
-        Eval(init.a.get(), &f, counter);
         const Value& step = f.slots[in.slot + 1].value;
-        Value next = Binary(BinOp::Add, *counter.get(), *step.get());
+        int again = 0;
+        if (NumberForNext(init.a.get(), f, *f.slots[in.slot].value.get(), *step.get(), &again))
+          return again ? in.target : pc + 1;
+        Value counter, next;
+        Number c, s, sum;
+        // The general way: the counter stored as a Let stores it, then compared.
+        const bool number = EvalNumber(init.a.get(), &f, &c, counter);
+        if (number && ReadNumber(*step.get(), &s) && NumberOperation(BinOp::Add, c, s, &sum)) {
+          WriteNumber(sum, next.get());
+        } else {
+          if (number) WriteNumber(c, counter.get());
+          next = Binary(BinOp::Add, *counter.get(), *step.get());
+        }
         Store(init.a.get(), *next.get(), &f, false);
-        Eval(init.a.get(), &f, counter);
-        return InRange(*counter.get(), *f.slots[in.slot].value.get(), *step.get()) ? in.target : pc + 1;
+        return InRange(init.a.get(), f, *f.slots[in.slot].value.get(), *step.get()) ? in.target : pc + 1;
       }
       case Op::ForEachInit: {
         Value items;
@@ -1195,6 +1447,8 @@ class Interpreter {
 
  private:
   Program& p_;
+  std::vector<std::unique_ptr<std::vector<Value>>> lists_;  // ArgList's pool
+  size_t level_ = 0;
 };
 
 // ---- Program ----
@@ -1402,6 +1656,7 @@ RunResult Program::Guarded(const std::function<void()>& body) {
   if (outermost) {
     ++runSerial_;
     stopGeneration_ = host_.StartGeneration();
+    stopCounter_ = host_.StopCounter();
     lastKeepAlive_ = GetTickCount64();
   }
   try {

@@ -54,6 +54,9 @@ class RuntimeHost {
   // generation its outermost call started at.
   virtual unsigned StopGeneration() const = 0;
   virtual unsigned StartGeneration() const { return StopGeneration(); }
+  // The counter StopGeneration reads, when the interpreter may read it
+  // itself on every statement (null: StopGeneration is asked).
+  virtual const std::atomic<unsigned>* StopCounter() const { return nullptr; }
 };
 
 // The language's Err object.
@@ -126,6 +129,7 @@ class Program {
   bool initialised_ = false;
   int depth_ = 0;
   unsigned stopGeneration_ = 0;
+  const std::atomic<unsigned>* stopCounter_ = nullptr;  // the host's, for the outermost run
   ErrState err_;
   ULONGLONG lastKeepAlive_ = 0;
   unsigned statements_ = 0;

@@ -150,23 +150,6 @@ Value StoreInteger(LONGLONG r, VARTYPE t) {
 
 bool IsNull(const VARIANT& v) { return Base(v) == VT_NULL; }
 
-// The common scalar kinds read without the general conversion: whole
-// numbers in *i (exact), reals in *r. False for others (text, dates, ...).
-bool FastNumber(const VARIANT& in, LONGLONG* i, double* r, bool* whole) {
-  const VARIANT& v = Deref(in);
-  const bool ref = (v.vt & VT_BYREF) != 0;
-  switch (v.vt & ~VT_BYREF) {
-    case VT_I2: *i = ref ? *v.piVal : v.iVal; *whole = true; return true;
-    case VT_I4: *i = ref ? *v.plVal : v.lVal; *whole = true; return true;
-    case VT_UI1: *i = ref ? *v.pbVal : v.bVal; *whole = true; return true;
-    case VT_BOOL: *i = (ref ? *v.pboolVal : v.boolVal) ? -1 : 0; *whole = true; return true;
-    case VT_EMPTY: *i = 0; *whole = true; return !ref;
-    case VT_R4: *r = ref ? *v.pfltVal : v.fltVal; *whole = false; return true;
-    case VT_R8: *r = ref ? *v.pdblVal : v.dblVal; *whole = false; return true;
-    default: return false;
-  }
-}
-
 // Banker's rounding of a real to a whole number within LONG; false when outside.
 bool RoundToLong(double r, LONG* out) {
   if (!(r > -2147483648.5 && r < 2147483647.5)) return false;
@@ -182,6 +165,79 @@ Value NullValue() {
 }  // namespace
 
 bool IsNumeric(const VARIANT& v) { return Rank(Base(v)) > 0; }
+
+LONG RealToLong(double r) {
+  LONG l = 0;
+  if (!RoundToLong(r, &l)) throw BasicError(kErrOverflow);
+  return l;
+}
+
+namespace {
+
+// A whole result in Integer or Long (error 6 beyond).
+Number WholeResult(LONGLONG r, bool small) {
+  if (small ? (r < -32768 || r > 32767) : (r < std::numeric_limits<LONG>::min() || r > std::numeric_limits<LONG>::max()))
+    throw BasicError(kErrOverflow);
+  Number n;
+  n.vt = small ? VT_I2 : VT_I4;
+  n.i = r;
+  return n;
+}
+
+Number BoolResult(bool b) {
+  Number n;
+  n.vt = VT_BOOL;
+  n.i = b ? -1 : 0;
+  return n;
+}
+
+}  // namespace
+
+bool AnyNumberOperation(BinOp op, const Number& a, const Number& b, Number* out) {
+  if (op != BinOp::Add && op != BinOp::Sub && op != BinOp::Mul && op != BinOp::Mod) switch (op) {
+    // Numbers compare as numbers whatever their kinds (Null and text are not numbers).
+    case BinOp::Eq: *out = BoolResult(CompareNumbers(a, b) == 0); return true;
+    case BinOp::Ne: *out = BoolResult(CompareNumbers(a, b) != 0); return true;
+    case BinOp::Lt: *out = BoolResult(CompareNumbers(a, b) < 0); return true;
+    case BinOp::Le: *out = BoolResult(CompareNumbers(a, b) <= 0); return true;
+    case BinOp::Gt: *out = BoolResult(CompareNumbers(a, b) > 0); return true;
+    case BinOp::Ge: *out = BoolResult(CompareNumbers(a, b) >= 0); return true;
+    default: return false;
+  }
+  // Integers and reals of the common kinds, promoted as the general path does.
+  const VARTYPE ta = a.vt, tb = b.vt;
+  if (ta == VT_BOOL || tb == VT_BOOL || ta == VT_UI1 || tb == VT_UI1) return false;
+  const bool small = (ta == VT_I2 || ta == VT_EMPTY) && (tb == VT_I2 || tb == VT_EMPTY);
+  if (op == BinOp::Mod) {
+    LONG x = 0, y = 0;
+    if (!(a.whole ? (x = static_cast<LONG>(a.i), true) : RoundToLong(a.r, &x)) ||
+        !(b.whole ? (y = static_cast<LONG>(b.i), true) : RoundToLong(b.r, &y)))
+      throw BasicError(kErrOverflow);
+    if (y == 0) throw BasicError(kErrDivisionByZero);
+    *out = WholeResult(y == -1 ? 0 : x % y, small);  // a 32-bit division, without its one overflow
+    return true;
+  }
+  if (a.whole && b.whole) {
+    const LONGLONG r = op == BinOp::Add ? a.i + b.i : op == BinOp::Sub ? a.i - b.i : a.i * b.i;
+    *out = WholeResult(r, small);
+    return true;
+  }
+  const double x = NumberToDouble(a), y = NumberToDouble(b);
+  const double r = op == BinOp::Add ? x + y : op == BinOp::Sub ? x - y : x * y;
+  if (!std::isfinite(r)) throw BasicError(kErrOverflow);
+  // Single with Single or Integer stays Single; with Long or Double it is Double.
+  const bool single = (ta == VT_R4 || tb == VT_R4) && ta != VT_R8 && tb != VT_R8 && ta != VT_I4 && tb != VT_I4;
+  out->whole = false;
+  if (single) {
+    if (std::fabs(r) > 3.402823466e38) throw BasicError(kErrOverflow);
+    out->vt = VT_R4;
+    out->r = static_cast<float>(r);
+  } else {
+    out->vt = VT_R8;
+    out->r = r;
+  }
+  return true;
+}
 
 // Currency, a count of ten-thousandths in 64 bits: to it rounds to even at
 // four decimals (error 6 beyond its range); from it goes through Double,
@@ -226,36 +282,16 @@ static void ConvertCurrency(const VARIANT& source, VARTYPE vt, VARIANT* out) {
   VariantCopy(out, t.get());
 }
 
+void RaiseOverflow() { throw BasicError(kErrOverflow); }
+
 void ConvertTo(const VARIANT& in, VARTYPE vt, VARIANT* out) {
   const VARIANT& source = Deref(in);
   // The common numeric cases without the general conversion.
-  if (vt == VT_I2 || vt == VT_I4 || vt == VT_R4 || vt == VT_R8 || vt == VT_UI1) {
-    LONGLONG i = 0;
-    double r = 0;
-    bool whole = false;
-    if (FastNumber(source, &i, &r, &whole)) {
-      if (vt == VT_R8 || vt == VT_R4) {
-        const double d = whole ? static_cast<double>(i) : r;
-        if (vt == VT_R4 && std::isfinite(d) && std::fabs(d) > 3.402823466e38) throw BasicError(kErrOverflow);
-        QuickClear(out);
-        out->vt = vt;
-        if (vt == VT_R8) out->dblVal = d;
-        else out->fltVal = static_cast<float>(d);
-        return;
-      }
-      LONG l = 0;
-      if (whole) {
-        if (i < -2147483648LL || i > 2147483647LL) throw BasicError(kErrOverflow);
-        l = static_cast<LONG>(i);
-      } else if (!RoundToLong(r, &l)) {
-        throw BasicError(kErrOverflow);
-      }
-      if ((vt == VT_I2 && (l < -32768 || l > 32767)) || (vt == VT_UI1 && (l < 0 || l > 255))) throw BasicError(kErrOverflow);
+  {
+    Number n, c;
+    if (ReadNumber(source, &n) && ConvertNumber(n, vt, &c)) {
       QuickClear(out);
-      out->vt = vt;
-      if (vt == VT_I4) out->lVal = l;
-      else if (vt == VT_I2) out->iVal = static_cast<SHORT>(l);
-      else out->bVal = static_cast<BYTE>(l);
+      WriteNumber(c, out);
       return;
     }
   }
@@ -280,24 +316,15 @@ void ConvertTo(const VARIANT& in, VARTYPE vt, VARIANT* out) {
 }
 
 LONG ToLong(const VARIANT& v) {
-  LONGLONG i = 0;
-  double r = 0;
-  bool whole = false;
-  if (FastNumber(v, &i, &r, &whole)) {
-    LONG l = 0;
-    if (whole && i >= -2147483648LL && i <= 2147483647LL) return static_cast<LONG>(i);
-    if (!whole && RoundToLong(r, &l)) return l;
-    throw BasicError(kErrOverflow);
-  }
+  Number n;
+  if (ReadNumber(v, &n)) return NumberToLong(n);
   Value out;
   ConvertTo(v, VT_I4, out.get());
   return out.get()->lVal;
 }
 double ToDouble(const VARIANT& v) {
-  LONGLONG i = 0;
-  double r = 0;
-  bool whole = false;
-  if (FastNumber(v, &i, &r, &whole)) return whole ? static_cast<double>(i) : r;
+  Number n;
+  if (ReadNumber(v, &n)) return NumberToDouble(n);
   Value out;
   ConvertTo(v, VT_R8, out.get());
   return out.get()->dblVal;
@@ -321,14 +348,8 @@ std::string ToText(const VARIANT& v) { return yrel::com::Utf16ToUtf8(ToText16(v)
 
 int Compare(const VARIANT& a, const VARIANT& b) {
   {
-    LONGLONG ia = 0, ib = 0;
-    double ra = 0, rb = 0;
-    bool wa = false, wb = false;
-    if (FastNumber(a, &ia, &ra, &wa) && FastNumber(b, &ib, &rb, &wb)) {
-      if (wa && wb) return ia < ib ? -1 : ia > ib ? 1 : 0;
-      const double x = wa ? static_cast<double>(ia) : ra, y = wb ? static_cast<double>(ib) : rb;
-      return x < y ? -1 : x > y ? 1 : 0;
-    }
+    Number x, y;
+    if (ReadNumber(a, &x) && ReadNumber(b, &y)) return CompareNumbers(x, y);
   }
   const VARTYPE ta = Base(a), tb = Base(b);
   if (IsObjectValue(a) || IsObjectValue(b) || (ta & VT_ARRAY) || (tb & VT_ARRAY)) throw BasicError(kErrTypeMismatch);
@@ -350,41 +371,10 @@ Value Binary(BinOp op, const VARIANT& aIn, const VARIANT& bIn) {
   const VARIANT& a = Deref(aIn);
   const VARIANT& b = Deref(bIn);
   if (op == BinOp::Add || op == BinOp::Sub || op == BinOp::Mul || op == BinOp::Mod) {
-    // Integers and reals of the common kinds, promoted as the general path does.
-    LONGLONG ia = 0, ib = 0;
-    double ra = 0, rb = 0;
-    bool wa = false, wb = false;
-    const VARTYPE ta0 = Base(a), tb0 = Base(b);
-    if (ta0 != VT_BOOL && tb0 != VT_BOOL && ta0 != VT_UI1 && tb0 != VT_UI1 && FastNumber(a, &ia, &ra, &wa) &&
-        FastNumber(b, &ib, &rb, &wb)) {
-      if (op == BinOp::Mod) {
-        LONG x = 0, y = 0;
-        if (!(wa ? (x = static_cast<LONG>(ia), true) : RoundToLong(ra, &x)) ||
-            !(wb ? (y = static_cast<LONG>(ib), true) : RoundToLong(rb, &y)))
-          throw BasicError(kErrOverflow);
-        if (y == 0) throw BasicError(kErrDivisionByZero);
-        const bool small = (ta0 == VT_I2 || ta0 == VT_EMPTY) && (tb0 == VT_I2 || tb0 == VT_EMPTY);
-        return StoreInteger(static_cast<LONGLONG>(x) % y, small ? VT_I2 : VT_I4);
-      }
-      if (wa && wb) {
-        const LONGLONG r = op == BinOp::Add ? ia + ib : op == BinOp::Sub ? ia - ib : ia * ib;
-        const bool small = (ta0 == VT_I2 || ta0 == VT_EMPTY) && (tb0 == VT_I2 || tb0 == VT_EMPTY);
-        return StoreInteger(r, small ? VT_I2 : VT_I4);
-      }
-      const double x = wa ? static_cast<double>(ia) : ra, y = wb ? static_cast<double>(ib) : rb;
-      const double r = op == BinOp::Add ? x + y : op == BinOp::Sub ? x - y : x * y;
-      if (!std::isfinite(r)) throw BasicError(kErrOverflow);
-      // Single with Single or Integer stays Single; with Long or Double it is Double.
-      const bool single = (ta0 == VT_R4 || tb0 == VT_R4) && ta0 != VT_R8 && tb0 != VT_R8 && ta0 != VT_I4 && tb0 != VT_I4;
+    Number x, y, r;
+    if (ReadNumber(a, &x) && ReadNumber(b, &y) && NumberOperation(op, x, y, &r)) {
       Value out;
-      if (single) {
-        if (std::fabs(r) > 3.402823466e38) throw BasicError(kErrOverflow);
-        out.get()->vt = VT_R4;
-        out.get()->fltVal = static_cast<float>(r);
-      } else {
-        out.get()->vt = VT_R8;
-        out.get()->dblVal = r;
-      }
+      WriteNumber(r, out.get());
       return out;
     }
   }

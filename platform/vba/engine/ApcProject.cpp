@@ -823,5 +823,6 @@ bool CApcProject::InputBox(const std::string& prompt, const std::string& title, 
 
 unsigned CApcProject::StopGeneration() const { return engine::StopGeneration(); }
 unsigned CApcProject::StartGeneration() const { return startGeneration_; }
+const std::atomic<unsigned>* CApcProject::StopCounter() const { return &engine::StopCounter(); }
 
 }  // namespace yrel::vba::engine

@@ -16,6 +16,7 @@
 //
 // Owner: its references (the host's document keeps one). Threads: the
 // engine's thread.
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,7 @@ class CApcProject final : public IApcProject, public basic::RuntimeHost {
                 std::string* answer) override;
   unsigned StopGeneration() const override;
   unsigned StartGeneration() const override;
+  const std::atomic<unsigned>* StopCounter() const override;
 
   // An event of an item's object arrived (the item's sink): runs
   // "<item>_<event>" with the event's arguments when the module has it.

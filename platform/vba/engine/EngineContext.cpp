@@ -28,6 +28,7 @@ void EngineContext::Detach() {
 
 void RequestStopAll() { g_stopGeneration.fetch_add(1, std::memory_order_release); }
 unsigned StopGeneration() { return g_stopGeneration.load(std::memory_order_acquire); }
+const std::atomic<unsigned>& StopCounter() { return g_stopGeneration; }
 RunningMacro::RunningMacro() : generation_(StopGeneration()) { g_running.fetch_add(1); }
 RunningMacro::~RunningMacro() { g_running.fetch_sub(1); }
 int RunningMacros() { return g_running.load(); }

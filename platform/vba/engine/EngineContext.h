@@ -47,6 +47,7 @@ struct EngineContext {
 // Every running macro ends at its next statement (error 18); any thread.
 void RequestStopAll();
 unsigned StopGeneration();
+const std::atomic<unsigned>& StopCounter();  // what StopGeneration reads
 // Counts a run while it lasts; the stop generation it started at is taken
 // before it counts, so a stop asked for once the run is seen running ends it.
 class RunningMacro {

@@ -246,6 +246,43 @@ TEST(Language, ArraysHaveBoundsAndGrowWithReDim) {
   });
 }
 
+TEST(Language, NumbersInElementsCountersAndOperatorsKeepTheirTypes) {
+  RunCases({
+      {"Single element with Integer stays Single, with Double is Double",
+       "Dim a(1) As Single\na(1) = 0.1\nDebug.Print TypeName(a(1) * 2); TypeName(a(1) * 2#)", "SingleDouble", 0},
+      {"element arithmetic and a built-in",
+       "Dim a(1) As Single\na(0) = 1.5\na(0) = a(0) * 0.5 + Sqr(4)\nDebug.Print a(0)", " 2.75", 0},
+      {"Single element rounds what it stores", "Dim a(0) As Single\na(0) = 0.1\nDebug.Print a(0) = 0.1; a(0) = CSng(0.1)",
+       "FalseTrue", 0},
+      {"Integer element overflows", "Dim a(1) As Integer\na(0) = 32767\na(0) = a(0) + 1", "", 6},
+      {"Byte element rounds to even, then overflows", "Dim b(1) As Byte\nb(0) = 2.5\nb(1) = 3.5\nDebug.Print b(0); b(1)\nb(0) = 255.5",
+       " 2  4", 6},
+      {"element below the lower bound", "Dim a(1 To 2) As Double\nDebug.Print a(0)", "", 9},
+      {"element index rounds to even", "Dim a(3) As Long\na(2) = 7\nDebug.Print a(2.5); a(1.5)", " 7  7", 0},
+      {"Variant element takes the sum's type", "Dim v(1)\nv(0) = 1.5\nv(1) = v(0) + 1\nDebug.Print v(1); TypeName(v(1))",
+       " 2.5 Double", 0},
+      {"text in a numeric element", "Dim a(0) As Double\na(0) = \"2.5\"\nDebug.Print a(0) * 2", " 5", 0},
+      {"Integer counter overflows past its end", "Dim i As Integer\nFor i = 32766 To 32767\nNext", "", 6},
+      {"Double step", "Dim x As Double\nFor x = 0 To 1 Step 0.25\nDebug.Print x;\nNext", " 0  0.25  0.5  0.75  1", 0},
+      {"Long counter counting down ends one past", "Dim n As Long\nFor n = 3 To 1 Step -1\nDebug.Print n;\nNext\nDebug.Print n",
+       " 3  2  1  0", 0},
+      {"Variant counter takes the step's type", "Dim v\nFor v = 1 To 2 Step 0.5\nNext\nDebug.Print v; TypeName(v)", " 2.5 Double", 0},
+      {"Integer counter rounds each sum to even", "Dim i As Integer\nFor i = 1 To 4 Step 1.5\nDebug.Print i;\nNext", " 1  2  4", 0},
+      {"Mod rounds reals and keeps the sign", "Debug.Print 7.5 Mod 2; -7 Mod 3; 5 Mod -1", " 0 -1  0", 0},
+      {"Mod by zero", "Debug.Print 5 Mod 0", "", 11},
+      {"Integer with Integer overflows, with Long does not", "Dim i As Integer, l As Long\ni = 200: l = 200\nDebug.Print i * l\nDebug.Print i * i",
+       " 40000", 6},
+      {"Long multiplication overflows", "Dim l As Long\nl = 65536\nl = l * l", "", 6},
+      {"Double overflow", "Dim d As Double\nd = 1E+308\nd = d * 10", "", 6},
+      {"comparisons of mixed numbers", "Debug.Print 1 = 1#; 2 < 2.5; CSng(0.1) = 0.1; Empty = 0", "TrueTrueFalseTrue", 0},
+      {"Booleans in arithmetic", "Dim b As Boolean\nb = True\nDebug.Print b + 1; TypeName(b + 1)", " 0 Integer", 0},
+      {"functions of one number", "Debug.Print Sqr(16); Exp(0); Log(1); Atn(0); Sqr(\"9\")", " 4  1  0  0  3", 0},
+      {"Sqr of a negative", "Debug.Print Sqr(-1)", "", 5},
+      {"Exp overflows", "Debug.Print Exp(1000)", "", 6},
+      {"Sqr of Null", "Debug.Print Sqr(Null)", "", 94},
+  });
+}
+
 TEST(Language, ArgumentsGoByReferenceUnlessByValOrParenthesised) {
   const char* kProcedures =
       "Sub AddOne(n As Integer)\nn = n + 1\nEnd Sub\n"
