@@ -10,9 +10,6 @@
 namespace {
 inline bool IsValidLevel(WORD v) { return v != 0 && v != kHoleMarker; }
 
-// sum / n as (sum * kReciprocal[n]) >> 17, exact for sums below 65536.
-constexpr unsigned kReciprocal[5] = {0, 131072, 65536, 43691, 32768};
-
 // A row table over a zero-filled CMultiDimArray of 16-bit elements.
 struct PyramidLevel {
   CMultiDimArray array;
@@ -74,7 +71,12 @@ void ReplaceAlongLine(WORD** lines, int x0, int x1, int y0, int y1, WORD newValu
 
 void FloodFillFrom(WORD** f, std::vector<POINT>& seeds, int x, int y, int width, int height, WORD fillValue,
                    WORD holeValue) {
-  const int right = width + 1, bottom = height + 1;
+  FillRegion(f, seeds, x, y, width + 2, height + 2, fillValue, holeValue);
+}
+
+void FillRegion(WORD** f, std::vector<POINT>& seeds, int x, int y, int columns, int rows, WORD fillValue,
+                WORD holeValue) {
+  const int right = columns - 1, bottom = rows - 1;
   seeds.clear();
   seeds.push_back(POINT{x, y});
   while (!seeds.empty()) {
@@ -121,26 +123,67 @@ BOOL MarkOutsideConvexHull(WORD** lines, int width, int height, WORD fillValue, 
       }
     };
     drawOutline(fillValue, holeValue);
-
-    const int fw = width + 2, fh = height + 2;
-    std::vector<WORD> framed(static_cast<size_t>(fw) * fh, fillValue);
-    std::vector<WORD*> rows(static_cast<size_t>(fh));
-    for (int y = 0; y < fh; ++y) rows[y] = &framed[static_cast<size_t>(y) * fw];
-    for (int y = 0; y < height; ++y) std::copy(lines[y], lines[y] + width, rows[y + 1] + 1);
+    // A frame of fillValue round the map would stop every fill at the
+    // border; filling in place within the map's bounds does the same
+    // without copying the map twice.
     std::vector<POINT> seeds;
-    seeds.reserve(static_cast<size_t>(width) * height / 2 + 1);
+    seeds.reserve(static_cast<size_t>(width) + height);
     auto seed = [&](int x, int y) {
-      if (rows[y + 1][x + 1] == holeValue) FloodFillFrom(rows.data(), seeds, x + 1, y + 1, width, height, fillValue, holeValue);
+      if (lines[y][x] == holeValue) FillRegion(lines, seeds, x, y, width, height, fillValue, holeValue);
     };
     for (int x = 0; x < width; ++x) seed(x, 0), seed(x, height - 1);
     for (int y = 0; y < height; ++y) seed(0, y), seed(width - 1, y);
-    for (int y = 0; y < height; ++y) std::copy(rows[y + 1] + 1, rows[y + 1] + 1 + width, lines[y]);
     drawOutline(holeValue, fillValue);
   } catch (const std::bad_alloc&) {
     return FALSE;
   }
   return TRUE;
 }
+
+namespace {
+// The two coarse neighbours of a fine index and their weights (3:1, or 4:0
+// where the second does not exist); the weights of a pixel sum to 16.
+struct Taps {
+  int index[2], weight[2];
+};
+Taps TapsOf(int fine, int coarseSize) {
+  const int k = fine / 2;
+  const int other = fine % 2 ? k + 1 : k - 1;
+  return other >= 0 && other < coarseSize ? Taps{{k, other}, {3, 1}} : Taps{{k, k}, {4, 0}};
+}
+
+// One coarse row spread over the fine columns: for each fine column the
+// 3:1 sum of its two coarse samples that have a height and their weight
+// (of 4). Narrow when no such sample exceeds kHeightTopLevel: then every
+// sum of a fine pixel (weights of 16) fits 16 bits.
+struct SpreadRow {
+  int coarseRow = -1;
+  bool narrow = false;
+  std::vector<WORD> sums;
+  std::vector<BYTE> weights;
+};
+
+void Spread(const WORD* c, int cw, std::vector<WORD>& valid, SpreadRow& out) {
+  unsigned highest = 0;
+  for (int j = 0; j < cw; ++j) {
+    const WORD v = c[j];
+    valid[j] = IsValidLevel(v) ? v : 0;
+    highest = std::max<unsigned>(highest, valid[j]);
+  }
+  out.narrow = highest <= static_cast<unsigned>(kHeightTopLevel);
+  WORD* s = out.sums.data();
+  BYTE* w = out.weights.data();
+  const WORD* v = valid.data();
+  auto has = [&](int j) { return static_cast<BYTE>(v[j] != 0); };
+  // truncated to 16 bits when not narrow; such rows take the exact road
+  s[0] = static_cast<WORD>(4 * v[0]), w[0] = static_cast<BYTE>(4 * has(0));
+  for (int j = 1; j < cw; ++j)
+    s[2 * j] = static_cast<WORD>(3 * v[j] + v[j - 1]), w[2 * j] = static_cast<BYTE>(3 * has(j) + has(j - 1));
+  for (int j = 0; j + 1 < cw; ++j)
+    s[2 * j + 1] = static_cast<WORD>(3 * v[j] + v[j + 1]), w[2 * j + 1] = static_cast<BYTE>(3 * has(j) + has(j + 1));
+  s[2 * cw - 1] = static_cast<WORD>(4 * v[cw - 1]), w[2 * cw - 1] = static_cast<BYTE>(4 * has(cw - 1));
+}
+}  // namespace
 
 BOOL FillHolesPyramid(WORD** lines, int width, int height) {
   if (width < 2 || height < 2) {
@@ -173,7 +216,8 @@ BOOL FillHolesPyramid(WORD** lines, int width, int height) {
         const unsigned valid = IsValidLevel(w);
         sum += valid * w, n += valid, holes |= w == kHoleMarker;
       }
-      out[j] = n ? static_cast<WORD>(sum * kReciprocal[n] >> 17) : kHoleMarker;
+      const unsigned mean = n == 4 ? sum >> 2 : n == 3 ? sum / 3 : n == 2 ? sum >> 1 : sum;
+      out[j] = n ? static_cast<WORD>(mean) : kHoleMarker;
     }
     anyHole = anyHole || holes;
     for (int j = full; j < cw; ++j) {
@@ -195,43 +239,76 @@ BOOL FillHolesPyramid(WORD** lines, int width, int height) {
   if (!anyHole) return TRUE;
   if (!FillHolesPyramid(c, cw, ch)) return FALSE;
 
-  // The two coarse neighbours of a fine index and their weights (3:1, or
-  // 4:0 where the second does not exist); the weights of a pixel sum to 16.
-  struct Taps {
-    int index[2], weight[2];
-  };
-  auto taps = [](int fine, int coarseSize) {
-    const int k = fine / 2;
-    const int other = fine % 2 ? k + 1 : k - 1;
-    return other >= 0 && other < coarseSize ? Taps{{k, other}, {3, 1}} : Taps{{k, k}, {4, 0}};
-  };
+  // Back up. Each coarse row is spread over the fine columns once (three
+  // rows kept: a fine row pair uses its own coarse row and the ones above
+  // and below); a fine row then sums two spread rows 3:1. Every pixel is
+  // computed and only hole markers take the result, so the holes' pattern
+  // costs no branches; pixels beside coarse samples without height divide
+  // by their smaller weight afterwards.
   std::vector<Taps> columns;
+  SpreadRow spread[3];
+  std::vector<WORD> valid;
   try {
     columns.resize(static_cast<size_t>(width));
+    valid.resize(static_cast<size_t>(cw));
+    for (SpreadRow& r : spread) r.sums.resize(2 * static_cast<size_t>(cw)), r.weights.resize(2 * static_cast<size_t>(cw));
   } catch (const std::bad_alloc&) {
     return FALSE;
   }
-  for (int x = 0; x < width; ++x) columns[x] = taps(x, cw);
+  for (int x = 0; x < width; ++x) columns[x] = TapsOf(x, cw);
+  auto spreadOf = [&](int k) -> const SpreadRow& {
+    SpreadRow& r = spread[k % 3];
+    if (r.coarseRow != k) Spread(c[k], cw, valid, r), r.coarseRow = k;
+    return r;
+  };
+  // one pixel as the weights give it, for the pixels beside samples without height
+  auto exact = [&](int x, const WORD* near, const WORD* far, const Taps& ty) -> WORD {
+    const Taps& tx = columns[x];
+    const WORD v[4] = {near[tx.index[0]], near[tx.index[1]], far[tx.index[0]], far[tx.index[1]]};
+    const unsigned w[4] = {unsigned(ty.weight[0] * tx.weight[0]), unsigned(ty.weight[0] * tx.weight[1]),
+                           unsigned(ty.weight[1] * tx.weight[0]), unsigned(ty.weight[1] * tx.weight[1])};
+    unsigned sum = 0, weights = 0;
+    for (int k = 0; k < 4; ++k) {
+      const unsigned used = IsValidLevel(v[k]) ? w[k] : 0;
+      sum += used * v[k], weights += used;
+    }
+    if (weights == 16) return static_cast<WORD>(std::clamp<unsigned>(sum >> 4, 1, kHeightTopLevel));
+    if (weights) return static_cast<WORD>(std::clamp<unsigned>(sum / weights, 1, kHeightTopLevel));
+    return kHoleMarker;
+  };
+  constexpr int kChunk = 256;
   for (int y = 0; y < height; ++y) {
-    const Taps ty = taps(y, ch);
-    const WORD* near = c[ty.index[0]];
-    const WORD* far = c[ty.index[1]];
+    const Taps ty = TapsOf(y, ch);
+    const WORD* nearRow = c[ty.index[0]];
+    const WORD* farRow = c[ty.index[1]];
+    const SpreadRow& nearSpread = spreadOf(ty.index[0]);
+    const SpreadRow& farSpread = spreadOf(ty.index[1]);
     WORD* row = lines[y];
-    for (int x = 0; x < width; ++x) {
-      if (row[x] != kHoleMarker) continue;
-      const Taps& tx = columns[x];
-      const WORD v[4] = {near[tx.index[0]], near[tx.index[1]], far[tx.index[0]], far[tx.index[1]]};
-      const unsigned w[4] = {unsigned(ty.weight[0] * tx.weight[0]), unsigned(ty.weight[0] * tx.weight[1]),
-                             unsigned(ty.weight[1] * tx.weight[0]), unsigned(ty.weight[1] * tx.weight[1])};
-      unsigned sum = 0, weights = 0;
-      for (int k = 0; k < 4; ++k) {
-        const unsigned used = IsValidLevel(v[k]) ? w[k] : 0;
-        sum += used * v[k], weights += used;
+    if (!nearSpread.narrow || !farSpread.narrow) {
+      for (int x = 0; x < width; ++x)
+        if (row[x] == kHoleMarker) row[x] = exact(x, nearRow, farRow, ty);
+      continue;
+    }
+    const unsigned a = static_cast<unsigned>(ty.weight[0]), b = static_cast<unsigned>(ty.weight[1]);
+    const WORD* ns = nearSpread.sums.data();
+    const WORD* fs = farSpread.sums.data();
+    const BYTE* nw = nearSpread.weights.data();
+    const BYTE* fw = farSpread.weights.data();
+    for (int x0 = 0; x0 < width; x0 += kChunk) {
+      const int x1 = std::min(width, x0 + kChunk);
+      unsigned partial = 0;
+      for (int x = x0; x < x1; ++x) {
+        // with weights of 16 the mean of levels 1..4095 stays in 1..4095
+        const WORD filled = static_cast<WORD>(static_cast<WORD>(a * ns[x] + b * fs[x]) >> 4);
+        const BYTE weight = static_cast<BYTE>(a * nw[x] + b * fw[x]);
+        const WORD r = row[x];
+        const bool hole = r == kHoleMarker;
+        row[x] = hole && weight == 16 ? filled : r;
+        partial |= hole & (weight != 16) & (weight != 0);
       }
-      if (weights == 16)
-        row[x] = static_cast<WORD>(std::clamp<unsigned>(sum >> 4, 1, kHeightTopLevel));
-      else if (weights)  // beside coarse samples without height
-        row[x] = static_cast<WORD>(std::clamp<unsigned>(sum / weights, 1, kHeightTopLevel));
+      if (partial)
+        for (int x = x0; x < x1; ++x)
+          if (row[x] == kHoleMarker) row[x] = exact(x, nearRow, farRow, ty);
     }
   }
   return TRUE;

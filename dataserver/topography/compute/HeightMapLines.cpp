@@ -2,12 +2,12 @@
 
 #include <vector>
 
-BOOL CHeightMapLines::Open(CImageDataStore* store, BOOL write, int type) {
+BOOL CHeightMapLines::Open(CImageDataStore* store, BOOL write, int type, int channel) {
   Release();
-  if (!store) return FALSE;
+  if (!store || channel < 0) return FALSE;
   m_access.SetStore(store);
-  void** rows = m_access.GetPlaneLines(0, 0, 0, write);
-  if (!rows || (type && m_access.GetChannelDataType(0) != type)) {
+  void** rows = m_access.GetPlaneLines(channel, 0, 0, write);
+  if (!rows || (type && m_access.GetChannelDataType(channel) != type)) {
     m_access.Release();
     return FALSE;
   }

@@ -17,8 +17,9 @@ class CHeightMapLines {
   CHeightMapLines(const CHeightMapLines&) = delete;
   CHeightMapLines& operator=(const CHeightMapLines&) = delete;
 
-  // FALSE when the store is null, empty, or not of `type` (0: any type).
-  BOOL Open(CImageDataStore* store, BOOL write, int type = kImageType12Bit);
+  // FALSE when the store is null, empty, or not of `type` (0: any type) in
+  // that channel.
+  BOOL Open(CImageDataStore* store, BOOL write, int type = kImageType12Bit, int channel = 0);
   void Release() {
     m_access.Release();
     m_rows = nullptr;
