@@ -164,13 +164,13 @@ struct SpreadRow {
 };
 
 void Spread(const WORD* c, int cw, std::vector<WORD>& valid, SpreadRow& out) {
-  unsigned highest = 0;
+  unsigned bits = 0;
   for (int j = 0; j < cw; ++j) {
     const WORD v = c[j];
     valid[j] = IsValidLevel(v) ? v : 0;
-    highest = std::max<unsigned>(highest, valid[j]);
+    bits |= valid[j];
   }
-  out.narrow = highest <= static_cast<unsigned>(kHeightTopLevel);
+  out.narrow = bits <= static_cast<unsigned>(kHeightTopLevel);  // no bit above the twelfth
   WORD* s = out.sums.data();
   BYTE* w = out.weights.data();
   const WORD* v = valid.data();
@@ -208,17 +208,28 @@ BOOL FillHolesPyramid(WORD** lines, int width, int height) {
     const WORD* b = 2 * i + 1 < height ? lines[2 * i + 1] : nullptr;
     WORD* out = c[i];
     const int full = b ? width / 2 : 0;
-    unsigned holes = 0;
-    for (int j = 0; j < full; ++j) {  // whole blocks, without branches
-      const WORD v[4] = {a[2 * j], a[2 * j + 1], b[2 * j], b[2 * j + 1]};
-      unsigned sum = 0, n = 0;
-      for (WORD w : v) {
-        const unsigned valid = IsValidLevel(w);
-        sum += valid * w, n += valid, holes |= w == kHoleMarker;
-      }
-      const unsigned mean = n == 4 ? sum >> 2 : n == 3 ? sum / 3 : n == 2 ? sum >> 1 : sum;
-      out[j] = n ? static_cast<WORD>(mean) : kHoleMarker;
+    // Whole blocks, without branches, so that the loop vectorises; sum / 3
+    // by multiplying is exact below 131072, that is for levels below 32768.
+    unsigned holes = 0, levels = 0;
+    for (int j = 0; j < full; ++j) {
+      const unsigned v0 = a[2 * j], v1 = a[2 * j + 1], v2 = b[2 * j], v3 = b[2 * j + 1];
+      const unsigned u0 = IsValidLevel(v0), u1 = IsValidLevel(v1), u2 = IsValidLevel(v2), u3 = IsValidLevel(v3);
+      const unsigned s0 = u0 * v0, s1 = u1 * v1, s2 = u2 * v2, s3 = u3 * v3;
+      const unsigned sum = s0 + s1 + s2 + s3, n = u0 + u1 + u2 + u3;
+      levels |= s0 | s1 | s2 | s3;
+      holes |= (v0 == kHoleMarker) | (v1 == kHoleMarker) | (v2 == kHoleMarker) | (v3 == kHoleMarker);
+      unsigned mean = n == 4 ? sum >> 2 : (sum * 43691u) >> 17;
+      mean = n == 2 ? sum >> 1 : mean;
+      mean = n == 1 ? sum : mean;
+      out[j] = static_cast<WORD>(n == 0 ? kHoleMarker : mean);
     }
+    if (levels & 0x8000)  // such levels divide by 3 exactly
+      for (int j = 0; j < full; ++j) {
+        unsigned sum = 0, n = 0;
+        for (WORD w : {a[2 * j], a[2 * j + 1], b[2 * j], b[2 * j + 1]})
+          if (IsValidLevel(w)) sum += w, ++n;
+        if (n == 3) out[j] = static_cast<WORD>(sum / 3);
+      }
     anyHole = anyHole || holes;
     for (int j = full; j < cw; ++j) {
       unsigned sum = 0, n = 0;
