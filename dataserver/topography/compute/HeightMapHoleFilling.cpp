@@ -175,13 +175,18 @@ void Spread(const WORD* c, int cw, std::vector<WORD>& valid, SpreadRow& out) {
   BYTE* w = out.weights.data();
   const WORD* v = valid.data();
   auto has = [&](int j) { return static_cast<BYTE>(v[j] != 0); };
-  // truncated to 16 bits when not narrow; such rows take the exact road
-  s[0] = static_cast<WORD>(4 * v[0]), w[0] = static_cast<BYTE>(4 * has(0));
-  for (int j = 1; j < cw; ++j)
-    s[2 * j] = static_cast<WORD>(3 * v[j] + v[j - 1]), w[2 * j] = static_cast<BYTE>(3 * has(j) + has(j - 1));
-  for (int j = 0; j + 1 < cw; ++j)
-    s[2 * j + 1] = static_cast<WORD>(3 * v[j] + v[j + 1]), w[2 * j + 1] = static_cast<BYTE>(3 * has(j) + has(j + 1));
-  s[2 * cw - 1] = static_cast<WORD>(4 * v[cw - 1]), w[2 * cw - 1] = static_cast<BYTE>(4 * has(cw - 1));
+  // Both fine columns of a coarse one in the same step, so that the stores
+  // pair up; at the ends the missing neighbour is the sample itself (4:0).
+  // Sums are truncated to 16 bits when not narrow; such rows take the exact road.
+  auto pair = [&](int j, int left, int right) {
+    s[2 * j] = static_cast<WORD>(3 * v[j] + v[left]);
+    s[2 * j + 1] = static_cast<WORD>(3 * v[j] + v[right]);
+    w[2 * j] = static_cast<BYTE>(3 * has(j) + has(left));
+    w[2 * j + 1] = static_cast<BYTE>(3 * has(j) + has(right));
+  };
+  pair(0, 0, std::min(1, cw - 1));
+  for (int j = 1; j + 1 < cw; ++j) pair(j, j - 1, j + 1);
+  if (cw > 1) pair(cw - 1, cw - 2, cw - 1);
 }
 }  // namespace
 
