@@ -111,7 +111,8 @@ void ScanBand(const CHeightMapLines& rows, int y0, int y1, bool statistics, cons
   const int lines = rows.Lines(), samples = rows.Samples();
   const int bl = std::max(1, static_cast<int>(0.2 * lines)), bs = std::max(1, static_cast<int>(0.2 * samples));
   const int blockColumns = (samples + bs - 1) / bs, blockRows = (lines + bl - 1) / bl;
-  std::vector<double> top, bottom;  // horizontal edge lengths of the rows above and below the cells
+  // horizontal edge lengths of the rows above and below the cells, vertical ones between them
+  std::vector<double> top, bottom, vertical;
   try {
     if (statistics) {
       out.counts.assign(4 * static_cast<size_t>(kLevels), 0);
@@ -119,7 +120,8 @@ void ScanBand(const CHeightMapLines& rows, int y0, int y1, bool statistics, cons
       out.low.assign(static_cast<size_t>(blockRows) * blockColumns, short(kLevels));
       out.high.assign(static_cast<size_t>(blockRows) * blockColumns, short(0));
     }
-    if (lengths) top.resize(static_cast<size_t>(samples)), bottom.resize(static_cast<size_t>(samples));
+    if (lengths)
+      for (auto* edges : {&top, &bottom, &vertical}) edges->resize(static_cast<size_t>(samples));
   } catch (const std::bad_alloc&) {
     return;
   }
@@ -130,7 +132,6 @@ void ScanBand(const CHeightMapLines& rows, int y0, int y1, bool statistics, cons
     const WORD* row = rows.Row(y0);
     for (int x = 0; x + 1 < samples; ++x) top[x] = lx[(row[x] & 0xFFF) - (row[x + 1] & 0xFFF)];
   }
-  double sums[4] = {0, 0, 0, 0};
   for (int y = y0; y < y1; ++y) {
     const WORD* __restrict row = rows.Row(y);
     if (statistics) {
@@ -154,32 +155,35 @@ void ScanBand(const CHeightMapLines& rows, int y0, int y1, bool statistics, cons
       }
     }
     if (!cellsWanted || y + 1 == lines) continue;
-    // The cells between this row and the next in one sweep: each edge length
-    // is looked up once (the vertical one on the right is the next cell's
-    // left), four chains of additions.
+    // The cells between this row and the next: each edge length is looked
+    // up once (a row's horizontal edges are the next cell row's top), then
+    // the cells are summed, without a test per cell when no pixel of the
+    // two rows lacks a height.
     const WORD* __restrict lower = rows.Row(y + 1);
     const double* __restrict t = top.data();
     double* __restrict b = bottom.data();
-    double left = ly[(row[0] & 0xFFF) - (lower[0] & 0xFFF)];
-    long long cells = 0;
-    auto cell = [&](int x, double& chain) {
-      const int l1 = lower[x + 1] & 0xFFF;
-      const double edge = lx[(lower[x] & 0xFFF) - l1];
-      const double right = ly[(row[x + 1] & 0xFFF) - l1];
-      b[x] = edge;
-      const int valid = (row[x] != 0) & (row[x + 1] != 0) & (lower[x] != 0) & (lower[x + 1] != 0);
-      const double area = (left + right) * (t[x] + edge);
-      chain += valid ? area : 0.0;
-      cells += valid;
-      left = right;
-    };
-    int x = 0;
-    for (; x + 4 < samples; x += 4) cell(x, sums[0]), cell(x + 1, sums[1]), cell(x + 2, sums[2]), cell(x + 3, sums[3]);
-    for (; x + 1 < samples; ++x) cell(x, sums[0]);
-    out.cells += cells;
+    double* __restrict v = vertical.data();
+    unsigned holes = 0;
+    for (int x = 0; x + 1 < samples; ++x) b[x] = lx[(lower[x] & 0xFFF) - (lower[x + 1] & 0xFFF)];
+    for (int x = 0; x < samples; ++x) v[x] = ly[(row[x] & 0xFFF) - (lower[x] & 0xFFF)];
+    for (int x = 0; x < samples; ++x) holes |= (row[x] == 0) | (lower[x] == 0);
+    double sum = 0;
+    if (!holes) {
+#pragma omp simd reduction(+ : sum)
+      for (int x = 0; x < samples - 1; ++x) sum += (v[x] + v[x + 1]) * (t[x] + b[x]);
+      out.cells += samples - 1;
+    } else {
+      long long cells = 0;
+      for (int x = 0; x + 1 < samples; ++x) {
+        const int valid = (row[x] != 0) & (row[x + 1] != 0) & (lower[x] != 0) & (lower[x + 1] != 0);
+        sum += valid ? (v[x] + v[x + 1]) * (t[x] + b[x]) : 0.0;
+        cells += valid;
+      }
+      out.cells += cells;
+    }
+    out.area += sum / 4;
     top.swap(bottom);
   }
-  out.area = (sums[0] + sums[1] + sums[2] + sums[3]) / 4;
   out.ok = true;
 }
 
@@ -187,8 +191,9 @@ void ScanBand(const CHeightMapLines& rows, int y0, int y1, bool statistics, cons
 BOOL ScanMap(const CHeightMapLines& rows, bool statistics, const EdgeLengths* lengths, MapScan& out) {
   const int lines = rows.Lines(), samples = rows.Samples();
   const long long pixels = static_cast<long long>(lines) * samples;
-  const int threads = pixels < (1 << 18) ? 1 : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
-  const int count = std::min(threads, lines);
+  // bands of at least 2^17 pixels, at most eight
+  const int machine = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  const int count = static_cast<int>(std::clamp<long long>(std::min<long long>(pixels >> 17, lines), 1, std::min(machine, 8)));
   std::vector<BandScan> bands;
   std::vector<std::thread> workers;
   try {
