@@ -190,24 +190,12 @@ void Spread(const WORD* c, int cw, std::vector<WORD>& valid, SpreadRow& out) {
 }
 }  // namespace
 
-BOOL FillHolesPyramid(WORD** lines, int width, int height) {
-  if (width < 2 || height < 2) {
-    if (height == 1) {
-      InterpolateRuns(lines[0], width, 1, true, true);
-    } else {  // a single column: its samples lie in separate rows
-      std::vector<WORD> column(static_cast<size_t>(height));
-      for (int k = 0; k < height; ++k) column[k] = lines[k][0];
-      InterpolateRuns(column.data(), height, 1, true, true);
-      for (int k = 0; k < height; ++k) lines[k][0] = column[k];
-    }
-    return TRUE;
-  }
-  const int cw = (width + 1) / 2, ch = (height + 1) / 2;
-  PyramidLevel coarse;
-  if (!coarse.Create(ch, cw)) return FALSE;
-  WORD** c = coarse.Rows();
+namespace {
+// Coarse rows i0..i1-1 as the means of the valid samples of their blocks;
+// true when a block holds a hole marker.
+bool AverageDown(WORD** lines, int width, int height, WORD** c, int cw, int i0, int i1) {
   bool anyHole = false;
-  for (int i = 0; i < ch; ++i) {
+  for (int i = i0; i < i1; ++i) {
     // an odd last row or column averages its partial block
     const WORD* a = lines[2 * i];
     const WORD* b = 2 * i + 1 < height ? lines[2 * i + 1] : nullptr;
@@ -252,15 +240,17 @@ BOOL FillHolesPyramid(WORD** lines, int width, int height) {
       out[j] = n == 4 ? static_cast<WORD>(sum >> 2) : n ? static_cast<WORD>(sum / n) : kHoleMarker;
     }
   }
-  if (!anyHole) return TRUE;
-  if (!FillHolesPyramid(c, cw, ch)) return FALSE;
+  return anyHole;
+}
 
-  // Back up. Each coarse row is spread over the fine columns once (three
-  // rows kept: a fine row pair uses its own coarse row and the ones above
-  // and below); a fine row then sums two spread rows 3:1. Every pixel is
-  // computed and only hole markers take the result, so the holes' pattern
-  // costs no branches; pixels beside coarse samples without height divide
-  // by their smaller weight afterwards.
+// Back up, fine rows y0..y1-1. Each coarse row is spread over the fine
+// columns once (three rows kept: a fine row pair uses its own coarse row
+// and the ones above and below); a fine row then sums two spread rows 3:1.
+// Every pixel is computed and only hole markers take the result, so the
+// holes' pattern costs no branches. Pixels beside coarse samples without
+// height divide by their smaller weight afterwards; markers no coarse
+// sample reaches become `unfilled`. False without memory.
+bool InterpolateUp(WORD** lines, int width, WORD** c, int cw, int ch, int y0, int y1, WORD unfilled) {
   std::vector<Taps> columns;
   SpreadRow spread[3];
   std::vector<WORD> valid;
@@ -269,7 +259,7 @@ BOOL FillHolesPyramid(WORD** lines, int width, int height) {
     valid.resize(static_cast<size_t>(cw));
     for (SpreadRow& r : spread) r.sums.resize(2 * static_cast<size_t>(cw)), r.weights.resize(2 * static_cast<size_t>(cw));
   } catch (const std::bad_alloc&) {
-    return FALSE;
+    return false;
   }
   for (int x = 0; x < width; ++x) columns[x] = TapsOf(x, cw);
   auto spreadOf = [&](int k) -> const SpreadRow& {
@@ -277,7 +267,7 @@ BOOL FillHolesPyramid(WORD** lines, int width, int height) {
     if (r.coarseRow != k) Spread(c[k], cw, valid, r), r.coarseRow = k;
     return r;
   };
-  // one pixel as the weights give it, for the pixels beside samples without height
+  // one pixel as the weights give it
   auto exact = [&](int x, const WORD* near, const WORD* far, const Taps& ty) -> WORD {
     const Taps& tx = columns[x];
     const WORD v[4] = {near[tx.index[0]], near[tx.index[1]], far[tx.index[0]], far[tx.index[1]]};
@@ -290,10 +280,10 @@ BOOL FillHolesPyramid(WORD** lines, int width, int height) {
     }
     if (weights == 16) return static_cast<WORD>(std::clamp<unsigned>(sum >> 4, 1, kHeightTopLevel));
     if (weights) return static_cast<WORD>(std::clamp<unsigned>(sum / weights, 1, kHeightTopLevel));
-    return kHoleMarker;
+    return unfilled;
   };
   constexpr int kChunk = 256;
-  for (int y = 0; y < height; ++y) {
+  for (int y = y0; y < y1; ++y) {
     const Taps ty = TapsOf(y, ch);
     const WORD* nearRow = c[ty.index[0]];
     const WORD* farRow = c[ty.index[1]];
@@ -319,7 +309,7 @@ BOOL FillHolesPyramid(WORD** lines, int width, int height) {
         const BYTE weight = static_cast<BYTE>(a * nw[x] + b * fw[x]);
         const WORD r = row[x];
         const bool hole = r == kHoleMarker;
-        row[x] = hole && weight == 16 ? filled : r;
+        row[x] = hole && weight == 16 ? filled : hole && weight == 0 ? unfilled : r;
         partial |= hole & (weight != 16) & (weight != 0);
       }
       if (partial)
@@ -327,8 +317,45 @@ BOOL FillHolesPyramid(WORD** lines, int width, int height) {
           if (row[x] == kHoleMarker) row[x] = exact(x, nearRow, farRow, ty);
     }
   }
-  return TRUE;
+  return true;
 }
+
+// The pyramid fill of one level; the hole markers it cannot fill become
+// `unfilled` (the coarser levels keep their markers).
+BOOL FillLevel(WORD** lines, int width, int height, WORD unfilled) {
+  if (width < 2 || height < 2) {
+    if (height == 1) {
+      InterpolateRuns(lines[0], width, 1, true, true);
+    } else {  // a single column: its samples lie in separate rows
+      std::vector<WORD> column(static_cast<size_t>(height));
+      for (int k = 0; k < height; ++k) column[k] = lines[k][0];
+      InterpolateRuns(column.data(), height, 1, true, true);
+      for (int k = 0; k < height; ++k) lines[k][0] = column[k];
+    }
+    if (unfilled != kHoleMarker)
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) lines[y][x] = lines[y][x] == kHoleMarker ? unfilled : lines[y][x];
+    return TRUE;
+  }
+  const int cw = (width + 1) / 2, ch = (height + 1) / 2;
+  PyramidLevel coarse;
+  if (!coarse.Create(ch, cw)) return FALSE;
+  WORD** c = coarse.Rows();
+  // large levels in bands of rows on a few threads
+  const int downBands = BandCount(static_cast<long long>(width) * height, ch);
+  bool holes[8] = {};
+  ForEachBand(downBands, ch, [&](int band, int i0, int i1) { holes[band] = AverageDown(lines, width, height, c, cw, i0, i1); });
+  if (std::none_of(holes, holes + downBands, [](bool h) { return h; })) return TRUE;
+  if (!FillLevel(c, cw, ch, kHoleMarker)) return FALSE;
+  const int upBands = BandCount(static_cast<long long>(width) * height, height);
+  bool done[8] = {};
+  ForEachBand(upBands, height,
+              [&](int band, int y0, int y1) { done[band] = InterpolateUp(lines, width, c, cw, ch, y0, y1, unfilled); });
+  return std::all_of(done, done + upBands, [](bool d) { return d; }) ? TRUE : FALSE;
+}
+}  // namespace
+
+BOOL FillHolesPyramid(WORD** lines, int width, int height) { return FillLevel(lines, width, height, kHoleMarker); }
 
 BOOL CTopographyWorker::FillHeightMapHoles(CImageDataStore* outputMap, CImageDataStore* sourceMap) {
   CHeightMapLines output, source;
@@ -345,10 +372,6 @@ BOOL CTopographyWorker::FillHeightMapHoles(CImageDataStore* outputMap, CImageDat
     for (int x = 0; x < width; ++x) out[x] = in[x] ? in[x] : kHoleMarker;
   }
   if (!MarkOutsideConvexHull(output.Rows(), width, height, 0, kHoleMarker)) return FALSE;
-  if (!FillHolesPyramid(output.Rows(), width, height)) return FALSE;
-  for (int y = 0; y < height; ++y) {
-    WORD* out = output.Row(y);
-    for (int x = 0; x < width; ++x) out[x] = out[x] == kHoleMarker ? 0 : out[x];
-  }
-  return TRUE;
+  // the markers the pyramid cannot reach become 0 as it writes back
+  return FillLevel(output.Rows(), width, height, 0);
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
-#include <thread>
 #include <vector>
 
 #include "dataserver/drawing/TextTable.h"
@@ -191,30 +190,14 @@ void ScanBand(const CHeightMapLines& rows, int y0, int y1, bool statistics, cons
 BOOL ScanMap(const CHeightMapLines& rows, bool statistics, const EdgeLengths* lengths, MapScan& out) {
   const int lines = rows.Lines(), samples = rows.Samples();
   const long long pixels = static_cast<long long>(lines) * samples;
-  // bands of at least 2^17 pixels, at most eight
-  const int machine = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-  const int count = static_cast<int>(std::clamp<long long>(std::min<long long>(pixels >> 17, lines), 1, std::min(machine, 8)));
+  const int count = BandCount(pixels, lines);
   std::vector<BandScan> bands;
-  std::vector<std::thread> workers;
   try {
     bands.resize(static_cast<size_t>(count));
-    workers.reserve(static_cast<size_t>(count));
   } catch (const std::bad_alloc&) {
     return FALSE;
   }
-  auto scan = [&](int i) {
-    ScanBand(rows, static_cast<int>(static_cast<long long>(lines) * i / count),
-             static_cast<int>(static_cast<long long>(lines) * (i + 1) / count), statistics, lengths, bands[i]);
-  };
-  for (int i = 1; i < count; ++i) {
-    try {
-      workers.emplace_back(scan, i);
-    } catch (const std::exception&) {  // no thread: the band is scanned here
-      scan(i);
-    }
-  }
-  scan(0);
-  for (std::thread& worker : workers) worker.join();
+  ForEachBand(count, lines, [&](int band, int y0, int y1) { ScanBand(rows, y0, y1, statistics, lengths, bands[band]); });
   for (const BandScan& band : bands) {
     if (!band.ok) return FALSE;
     out.area += band.area, out.cells += band.cells;

@@ -1,6 +1,7 @@
 // The hole fill against a plain pixel-by-pixel fill by the same rules (the
 // hull by its chains and a breadth-first flood from the border, the pyramid
-// one pixel and one weight at a time) on random maps of many shapes.
+// one pixel and one weight at a time) on random maps of many shapes, the
+// largest worked on in bands of rows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -151,7 +152,7 @@ TEST(HoleFillReference, RandomMapsAreFilledAsThePlainFillDoes) {
   struct Shape {
     int w, h;
   } shapes[] = {{1, 1},   {2, 2},   {1, 17}, {23, 1},  {2, 9},   {9, 2},   {3, 3},   {5, 7},
-                {16, 16}, {17, 15}, {33, 8}, {64, 48}, {65, 47}, {300, 3}, {3, 300}, {257, 129}};
+                {16, 16}, {17, 15}, {33, 8}, {64, 48}, {65, 47}, {300, 3}, {3, 300}, {257, 129}, {1031, 517}};
   std::mt19937 random(118);
   for (const Shape& shape : shapes)
     for (const double holes : {0.05, 0.3, 0.6, 0.9})
@@ -166,7 +167,7 @@ TEST(HoleFillReference, RandomMapsAreFilledAsThePlainFillDoes) {
             const bool hole = smooth ? (std::abs(x - cx) + std::abs(y - cy)) < holes * (shape.w + shape.h) / 3 ||
                                            unit(random) < holes / 4
                                      : unit(random) < holes;
-            source[y * shape.w + x] = hole ? 0 : smooth ? 1000 + 7 * x + 3 * y : level(random);
+            source[y * shape.w + x] = hole ? 0 : smooth ? std::min(4095, 1000 + 7 * x + 3 * y) : level(random);
           }
         CImageDataStore* input = MakeHeightMap(shape.w, shape.h, [&](int x, int y) {
           const int v = source[y * shape.w + x];
