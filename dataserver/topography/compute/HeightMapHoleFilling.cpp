@@ -366,11 +366,13 @@ BOOL CTopographyWorker::FillHeightMapHoles(CImageDataStore* outputMap, CImageDat
     InterpolateRuns(output.Row(0), width, 1, true, false);
     return TRUE;
   }
-  for (int y = 0; y < height; ++y) {
-    const WORD* in = source.Row(y);
-    WORD* out = output.Row(y);
-    for (int x = 0; x < width; ++x) out[x] = in[x] ? in[x] : kHoleMarker;
-  }
+  ForEachBand(BandCount(static_cast<long long>(width) * height, height), height, [&](int, int y0, int y1) {
+    for (int y = y0; y < y1; ++y) {
+      const WORD* in = source.Row(y);
+      WORD* out = output.Row(y);
+      for (int x = 0; x < width; ++x) out[x] = in[x] ? in[x] : kHoleMarker;
+    }
+  });
   if (!MarkOutsideConvexHull(output.Rows(), width, height, 0, kHoleMarker)) return FALSE;
   // the markers the pyramid cannot reach become 0 as it writes back
   return FillLevel(output.Rows(), width, height, 0);
