@@ -247,9 +247,10 @@ bool AverageDown(WORD** lines, int width, int height, WORD** c, int cw, int i0, 
 // columns once (three rows kept: a fine row pair uses its own coarse row
 // and the ones above and below); a fine row then sums two spread rows 3:1.
 // Every pixel is computed and only hole markers take the result, so the
-// holes' pattern costs no branches. Pixels beside coarse samples without
-// height divide by their smaller weight afterwards; markers no coarse
-// sample reaches become `unfilled`. False without memory.
+// holes' pattern costs no branches. A pixel beside coarse hole markers
+// would divide by its smaller weight afterwards (the coarse levels of this
+// fill hold either no marker or nothing else); markers no coarse sample
+// reaches become `unfilled`. False without memory.
 bool InterpolateUp(WORD** lines, int width, WORD** c, int cw, int ch, int y0, int y1, WORD unfilled) {
   std::vector<Taps> columns;
   SpreadRow spread[3];

@@ -1,7 +1,7 @@
 #include "dataserver/topography/compute/HeightMapLines.h"
 
 #include <algorithm>
-#include <system_error>
+#include <exception>
 #include <thread>
 #include <vector>
 
