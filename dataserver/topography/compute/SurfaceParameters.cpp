@@ -163,8 +163,12 @@ void ScanBand(const CHeightMapLines& rows, int y0, int y1, bool statistics, cons
     double* __restrict b = bottom.data();
     double* __restrict v = vertical.data();
     unsigned holes = 0;
-    for (int x = 0; x + 1 < samples; ++x) b[x] = lx[(lower[x] & 0xFFF) - (lower[x + 1] & 0xFFF)];
-    for (int x = 0; x < samples; ++x) v[x] = ly[(row[x] & 0xFFF) - (lower[x] & 0xFFF)];
+    for (int x = 0; x + 1 < samples; ++x) {
+      const int l = lower[x] & 0xFFF;
+      b[x] = lx[l - (lower[x + 1] & 0xFFF)];
+      v[x] = ly[(row[x] & 0xFFF) - l];
+    }
+    v[samples - 1] = ly[(row[samples - 1] & 0xFFF) - (lower[samples - 1] & 0xFFF)];
     for (int x = 0; x < samples; ++x) holes |= (row[x] == 0) | (lower[x] == 0);
     double sum = 0;
     if (!holes) {
