@@ -188,9 +188,7 @@ void Spread(const WORD* c, int cw, std::vector<WORD>& valid, SpreadRow& out) {
   for (int j = 1; j + 1 < cw; ++j) pair(j, j - 1, j + 1);
   if (cw > 1) pair(cw - 1, cw - 2, cw - 1);
 }
-}  // namespace
 
-namespace {
 // Coarse rows i0..i1-1 as the means of the valid samples of their blocks;
 // true when a block holds a hole marker.
 bool AverageDown(WORD** lines, int width, int height, WORD** c, int cw, int i0, int i1) {
