@@ -22,6 +22,9 @@ BOOL FillHolesPyramid(WORD** lines, int width, int height);
 // framed coordinates) to fillValue; the seed stack grows as needed.
 void FloodFillFrom(WORD** framed, std::vector<POINT>& seeds, int x, int y, int width, int height, WORD fillValue,
                    WORD holeValue);
+// The same fill of the rows 0..rows-1 and columns 0..columns-1 of any map.
+void FillRegion(WORD** lines, std::vector<POINT>& seeds, int x, int y, int columns, int rows, WORD fillValue,
+                WORD holeValue);
 // The pixels equal to oldValue on the Bresenham line from (x0, y0) to (x1,
 // y1), both ends included, become newValue.
 void ReplaceAlongLine(WORD** lines, int x0, int x1, int y0, int y1, WORD newValue, WORD oldValue);

@@ -1,13 +1,16 @@
 #include "dataserver/topography/compute/HeightMapLines.h"
 
+#include <algorithm>
+#include <exception>
+#include <thread>
 #include <vector>
 
-BOOL CHeightMapLines::Open(CImageDataStore* store, BOOL write, int type) {
+BOOL CHeightMapLines::Open(CImageDataStore* store, BOOL write, int type, int channel) {
   Release();
-  if (!store) return FALSE;
+  if (!store || channel < 0) return FALSE;
   m_access.SetStore(store);
-  void** rows = m_access.GetPlaneLines(0, 0, 0, write);
-  if (!rows || (type && m_access.GetChannelDataType(0) != type)) {
+  void** rows = m_access.GetPlaneLines(channel, 0, 0, write);
+  if (!rows || (type && m_access.GetChannelDataType(channel) != type)) {
     m_access.Release();
     return FALSE;
   }
@@ -49,4 +52,26 @@ BOOL CopyMapData(CImageDataStore* to, CImageDataStore* from) {
     if (!to->WriteLine(0, 0, 0, y, static_cast<int>(a.m_nSamples), type, line.data())) return FALSE;
   }
   return TRUE;
+}
+
+int BandCount(long long pixels, int rows) {
+  const int machine = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  return static_cast<int>(std::clamp<long long>(std::min<long long>(pixels >> 17, rows), 1, std::min(machine, 8)));
+}
+
+void ForEachBand(int bands, int rows, const std::function<void(int, int, int)>& work) {
+  auto run = [&](int band) {
+    work(band, static_cast<int>(static_cast<long long>(rows) * band / bands),
+         static_cast<int>(static_cast<long long>(rows) * (band + 1) / bands));
+  };
+  std::vector<std::thread> threads;
+  for (int band = 1; band < bands; ++band) {
+    try {
+      threads.emplace_back(run, band);
+    } catch (const std::exception&) {  // no thread (or no memory for one): the band runs here
+      run(band);
+    }
+  }
+  run(0);
+  for (std::thread& thread : threads) thread.join();
 }

@@ -2,6 +2,8 @@
 // CHeightMapLines: the line table of plane 0 of a one-channel map, held
 // under the store's image lock from Open until Release or destruction.
 // Also the few map helpers the computation shares. Used by one thread.
+#include <functional>
+
 #include "dataserver/image/ImageDataAccessor.h"
 #include "dataserver/image/ImageDataStore.h"
 
@@ -17,8 +19,9 @@ class CHeightMapLines {
   CHeightMapLines(const CHeightMapLines&) = delete;
   CHeightMapLines& operator=(const CHeightMapLines&) = delete;
 
-  // FALSE when the store is null, empty, or not of `type` (0: any type).
-  BOOL Open(CImageDataStore* store, BOOL write, int type = kImageType12Bit);
+  // FALSE when the store is null, empty, or not of `type` (0: any type) in
+  // that channel.
+  BOOL Open(CImageDataStore* store, BOOL write, int type = kImageType12Bit, int channel = 0);
   void Release() {
     m_access.Release();
     m_rows = nullptr;
@@ -43,6 +46,14 @@ void CopyMapCalibration(CImageDataStore* to, CImageDataStore* from);
 BOOL CopyMapData(CImageDataStore* to, CImageDataStore* from);
 // Lines and samples of a store (0 when empty).
 void GetMapSize(CImageDataStore* map, int& lines, int& samples);
+// The number of bands of rows a map of `pixels` in `rows` rows is worked on
+// in: bands of at least 2^17 pixels, at most eight and the machine's cores.
+int BandCount(long long pixels, int rows);
+// Runs work(band, firstRow, endRow) for `bands` equal bands of rows
+// 0..rows-1: band 0 on the calling thread, the others on threads of their
+// own (or on the calling thread when none can be started); returns when all
+// are done.
+void ForEachBand(int bands, int rows, const std::function<void(int, int, int)>& work);
 // A level clipped to 0..4095 and truncated toward zero.
 inline WORD ClipLevel(double v) {
   if (!(v >= 0)) return 0;

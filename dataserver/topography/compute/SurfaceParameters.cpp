@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
-#include "dataserver/display/engine/EngineEntryPoints.h"
 #include "dataserver/drawing/TextTable.h"
 #include "dataserver/topography/compute/HeightMapLines.h"
 #include "dataserver/topography/compute/TopographyParameters.h"
@@ -74,20 +74,161 @@ BOOL FormatLength(CSafeString& text, CSafeString& unit, double value) {
                          {"\xC2\xB5m", 1e6, {1e-6, 1e-7, 1e-8, 1e-9}});
 }
 
-BOOL ComputeHeightStatistics(CImageDataStore* map, int channel, int cutLevel, HeightStatistics& s) {
-  s = HeightStatistics{};
-  int lines = 0, samples = 0;
-  GetMapSize(map, lines, samples);
-  if (lines < 1 || samples < 1) return FALSE;
-  double dx, dy, lh;
-  LineAndCellSizes(map, lines, dx, dy, lh);
-  if (!(lh >= 1e-20)) return FALSE;
-  DWORD* histogram = nullptr;
-  int n = 0;
-  if (!ComputeRegionHistogram(&histogram, &n, map, channel, 0, 0, 0, 0, 0, lines - 1, 0, samples - 1, TRUE))
+namespace {
+// What the parameters need of a map, from one pass over its rows: the
+// level histogram, the level range of each block of the fifths and the
+// developed area of the cells with four valid pixels.
+struct MapScan {
+  std::vector<double> histogram;  // kLevels entries
+  double largestRange = 0, rangeSum = 0;
+  int blocks = 0;
+  double area = 0;
+  long long cells = 0;
+};
+
+constexpr int kLevels = 4096;
+
+// The edge lengths of a level difference -4096..4095 (index + 4096).
+struct EdgeLengths {
+  std::vector<double> x, y;
+};
+
+// What one band of rows adds to a scan.
+struct BandScan {
+  std::vector<DWORD> counts;  // four interleaved counters per level
+  std::vector<short> low, high;  // per block (block row by block column); high 0: no valid pixel
+  double area = 0;
+  long long cells = 0;
+  bool ok = false;
+};
+
+// Rows y0..y1-1: their histogram and the level ranges of their parts of
+// the blocks when `statistics`, and with `lengths` the cells whose top row
+// lies in the band.
+void ScanBand(const CHeightMapLines& rows, int y0, int y1, bool statistics, const EdgeLengths* lengths,
+              BandScan& out) {
+  const int lines = rows.Lines(), samples = rows.Samples();
+  const int bl = std::max(1, static_cast<int>(0.2 * lines)), bs = std::max(1, static_cast<int>(0.2 * samples));
+  const int blockColumns = (samples + bs - 1) / bs, blockRows = (lines + bl - 1) / bl;
+  // horizontal edge lengths of the rows above and below the cells, vertical ones between them
+  std::vector<double> top, bottom, vertical;
+  try {
+    if (statistics) {
+      out.counts.assign(4 * static_cast<size_t>(kLevels), 0);
+      // signed, so that the loops vectorise
+      out.low.assign(static_cast<size_t>(blockRows) * blockColumns, short(kLevels));
+      out.high.assign(static_cast<size_t>(blockRows) * blockColumns, short(0));
+    }
+    if (lengths)
+      for (auto* edges : {&top, &bottom, &vertical}) edges->resize(static_cast<size_t>(samples));
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  const double* __restrict lx = lengths ? lengths->x.data() + 4096 : nullptr;
+  const double* __restrict ly = lengths ? lengths->y.data() + 4096 : nullptr;
+  const bool cellsWanted = lengths && lines > 1;
+  if (cellsWanted) {
+    const WORD* row = rows.Row(y0);
+    for (int x = 0; x + 1 < samples; ++x) top[x] = lx[(row[x] & 0xFFF) - (row[x + 1] & 0xFFF)];
+  }
+  for (int y = y0; y < y1; ++y) {
+    const WORD* __restrict row = rows.Row(y);
+    if (statistics) {
+      // four counters per level: equal neighbours do not wait for each other's increment
+      DWORD* __restrict c = out.counts.data();
+      int x = 0;
+      for (; x + 4 <= samples; x += 4)
+        ++c[(row[x] & 0xFFF) * 4], ++c[(row[x + 1] & 0xFFF) * 4 + 1], ++c[(row[x + 2] & 0xFFF) * 4 + 2],
+            ++c[(row[x + 3] & 0xFFF) * 4 + 3];
+      for (; x < samples; ++x) ++c[(row[x] & 0xFFF) * 4];
+      short* low = &out.low[static_cast<size_t>(y / bl) * blockColumns];
+      short* high = &out.high[static_cast<size_t>(y / bl) * blockColumns];
+      for (int b = 0; b < blockColumns; ++b) {
+        const int x0 = b * bs, x1 = std::min(samples, x0 + bs);
+        short lo = low[b], hi = high[b];
+        for (int i = x0; i < x1; ++i) {
+          const short v = static_cast<short>(row[i] & 0xFFF);
+          lo = std::min(lo, v ? v : short(kLevels)), hi = std::max(hi, v);
+        }
+        low[b] = lo, high[b] = hi;
+      }
+    }
+    if (!cellsWanted || y + 1 == lines) continue;
+    // The cells between this row and the next: each edge length is looked
+    // up once (a row's horizontal edges are the next cell row's top), then
+    // the cells are summed, without a test per cell when no pixel of the
+    // two rows lacks a height.
+    const WORD* __restrict lower = rows.Row(y + 1);
+    const double* __restrict t = top.data();
+    double* __restrict b = bottom.data();
+    double* __restrict v = vertical.data();
+    unsigned holes = 0;
+    for (int x = 0; x + 1 < samples; ++x) {
+      const int l = lower[x] & 0xFFF;
+      b[x] = lx[l - (lower[x + 1] & 0xFFF)];
+      v[x] = ly[(row[x] & 0xFFF) - l];
+    }
+    v[samples - 1] = ly[(row[samples - 1] & 0xFFF) - (lower[samples - 1] & 0xFFF)];
+    for (int x = 0; x < samples; ++x) holes |= (row[x] == 0) | (lower[x] == 0);
+    double sum = 0;
+    if (!holes) {
+#pragma omp simd reduction(+ : sum)
+      for (int x = 0; x < samples - 1; ++x) sum += (v[x] + v[x + 1]) * (t[x] + b[x]);
+      out.cells += samples - 1;
+    } else {
+      long long cells = 0;
+      for (int x = 0; x + 1 < samples; ++x) {
+        const int valid = (row[x] != 0) & (row[x + 1] != 0) & (lower[x] != 0) & (lower[x + 1] != 0);
+        sum += valid ? (v[x] + v[x + 1]) * (t[x] + b[x]) : 0.0;
+        cells += valid;
+      }
+      out.cells += cells;
+    }
+    out.area += sum / 4;
+    top.swap(bottom);
+  }
+  out.ok = true;
+}
+
+// The whole map, in bands of rows on a few threads when it is large.
+BOOL ScanMap(const CHeightMapLines& rows, bool statistics, const EdgeLengths* lengths, MapScan& out) {
+  const int lines = rows.Lines(), samples = rows.Samples();
+  const long long pixels = static_cast<long long>(lines) * samples;
+  const int count = BandCount(pixels, lines);
+  std::vector<BandScan> bands;
+  try {
+    bands.resize(static_cast<size_t>(count));
+  } catch (const std::bad_alloc&) {
     return FALSE;
-  std::vector<double> h(histogram, histogram + n);
-  std::free(histogram);
+  }
+  ForEachBand(count, lines, [&](int band, int y0, int y1) { ScanBand(rows, y0, y1, statistics, lengths, bands[band]); });
+  for (const BandScan& band : bands) {
+    if (!band.ok) return FALSE;
+    out.area += band.area, out.cells += band.cells;
+  }
+  if (statistics) {
+    std::vector<double>& h = out.histogram;
+    h.assign(kLevels, 0.0);
+    for (const BandScan& band : bands) {
+      const DWORD* c = band.counts.data();
+      for (int k = 0; k < kLevels; ++k) h[k] += double(c[4 * k]) + c[4 * k + 1] + c[4 * k + 2] + c[4 * k + 3];
+    }
+    const BandScan& first = bands[0];
+    for (size_t b = 0; b < first.low.size(); ++b) {
+      int lo = first.low[b], hi = first.high[b];
+      for (const BandScan& band : bands) lo = std::min<int>(lo, band.low[b]), hi = std::max<int>(hi, band.high[b]);
+      if (hi == 0) continue;  // no valid pixel
+      out.largestRange = std::max(out.largestRange, double(hi - lo)), out.rangeSum += hi - lo, ++out.blocks;
+    }
+  }
+  return TRUE;
+}
+
+// The statistics from the histogram and the block ranges of a scan.
+BOOL FinishStatistics(const MapScan& scan, int lines, int samples, double dx, double dy, double lh, int cutLevel,
+                      HeightStatistics& s) {
+  const std::vector<double>& h = scan.histogram;
+  const int n = static_cast<int>(h.size());
   const int c = cutLevel > 0 ? cutLevel - 1 : 0;
   s.z = c * lh;
   double N = 0;
@@ -129,70 +270,56 @@ BOOL ComputeHeightStatistics(CImageDataStore* map, int channel, int cutLevel, He
   s.Sa = a1 / N * lh, s.Sq = sq * lh;
   s.Ssk = a3 / (N * sq * sq * sq);
   s.Sku = a4 / (N * sq * sq * sq * sq);
-
-  CHeightMapLines rows;
-  if (!rows.Open(map, FALSE)) return FALSE;
-  const int bl = std::max(1, static_cast<int>(0.2 * lines)), bs = std::max(1, static_cast<int>(0.2 * samples));
-  double largest = 0, ranges = 0;
-  int blocks = 0;
-  for (int by = 0; by < lines; by += bl)
-    for (int bx = 0; bx < samples; bx += bs) {
-      int low = 0x10000, high = -1;
-      for (int y = by; y < std::min(by + bl, lines); ++y)
-        for (int x = bx; x < std::min(bx + bs, samples); ++x)
-          if (const int v = rows.Row(y)[x]) low = std::min(low, v), high = std::max(high, v);
-      if (high < 0) continue;
-      largest = std::max(largest, double(high - low)), ranges += high - low, ++blocks;
-    }
-  s.Smax = largest * lh;
-  s.Sz = blocks ? ranges / blocks * lh : 0;
+  s.Smax = scan.largestRange * lh;
+  s.Sz = scan.blocks ? scan.rangeSum / scan.blocks * lh : 0;
   return TRUE;
 }
 
-BOOL ComputeDevelopedArea(CImageDataStore* map, int channel, double& ratio, double& area) {
-  ratio = area = 0;
-  if (channel != 0) return FALSE;
-  CHeightMapLines rows;
-  if (!rows.Open(map, FALSE)) return FALSE;
-  const int lines = rows.Lines(), samples = rows.Samples();
+// The statistics (when `s`) and the developed area (when `ratio` and
+// `area`) of channel `channel`, both from one pass over the map.
+BOOL ComputeMapParameters(CImageDataStore* map, int channel, int cutLevel, HeightStatistics* s, double* ratio,
+                          double* area) {
+  if (s) *s = HeightStatistics{};
+  if (area) *ratio = *area = 0;
+  int lines = 0, samples = 0;
+  GetMapSize(map, lines, samples);
+  if (lines < 1 || samples < 1) return FALSE;
   double dx, dy, lh;
   LineAndCellSizes(map, lines, dx, dy, lh);
-  if (!(dx >= 1e-10) || !(dy >= 1e-10) || !(lh >= 1e-10)) return FALSE;
-  std::vector<double> lx(8192), ly(8192);
-  for (int d = -4096; d < 4096; ++d) {
-    lx[d + 4096] = std::sqrt(dx * dx + (d * lh) * (d * lh));
-    ly[d + 4096] = lines == 1 ? 0.0 : std::sqrt(dy * dy + (d * lh) * (d * lh));
+  if (s && !(lh >= 1e-20)) return FALSE;
+  if (area && (channel != 0 || !(dx >= 1e-10) || !(dy >= 1e-10) || !(lh >= 1e-10))) return FALSE;
+  CHeightMapLines rows;
+  if (!rows.Open(map, FALSE, kImageType12Bit, channel)) return FALSE;
+  EdgeLengths lengths;
+  if (area) {
+    try {
+      lengths.x.resize(8192), lengths.y.resize(8192);
+    } catch (const std::bad_alloc&) {
+      return FALSE;
+    }
+    for (int d = -4096; d < 4096; ++d) {
+      lengths.x[d + 4096] = std::sqrt(dx * dx + (d * lh) * (d * lh));
+      lengths.y[d + 4096] = lines == 1 ? 0.0 : std::sqrt(dy * dy + (d * lh) * (d * lh));
+    }
   }
-  // Each edge length is looked up once: the vertical edges of a row pair and
-  // the horizontal edges of each row (a row's are the next cell row's top).
-  std::vector<double> across(static_cast<size_t>(samples)), top(static_cast<size_t>(samples)),
-      bottom(static_cast<size_t>(samples));
-  auto horizontal = [&](const WORD* row, std::vector<double>& out) {
-    for (int x = 0; x + 1 < samples; ++x) out[x] = lx[(row[x] & 0xFFF) - (row[x + 1] & 0xFFF) + 4096];
-  };
-  double sum = 0;
-  long long cells = 0;
-  if (lines > 1) horizontal(rows.Row(0), top);
-  for (int y = 0; y + 1 < lines; ++y) {
-    const WORD *upper = rows.Row(y), *lower = rows.Row(y + 1);
-    horizontal(lower, bottom);
-    for (int x = 0; x < samples; ++x) across[x] = ly[(upper[x] & 0xFFF) - (lower[x] & 0xFFF) + 4096];
-    // Two chains of additions, even and odd cells, without branches.
-    auto cell = [&](int x, double& chain) {
-      const int valid = (upper[x] != 0) & (upper[x + 1] != 0) & (lower[x] != 0) & (lower[x + 1] != 0);
-      chain += valid * ((across[x] + across[x + 1]) * (top[x] + bottom[x]));
-      cells += valid;
-    };
-    double even = 0, odd = 0;
-    int x = 0;
-    for (; x + 2 < samples; x += 2) cell(x, even), cell(x + 1, odd);
-    if (x + 1 < samples) cell(x, even);
-    sum += (even + odd) / 4;
-    top.swap(bottom);
+  MapScan scan;
+  if (!ScanMap(rows, s != nullptr, area ? &lengths : nullptr, scan)) return FALSE;
+  rows.Release();
+  if (s && !FinishStatistics(scan, lines, samples, dx, dy, lh, cutLevel, *s)) return FALSE;
+  if (area) {
+    *area = scan.area;
+    *ratio = scan.cells ? scan.area / (scan.cells * dx * dy) - 1 : 0;
   }
-  area = sum;
-  ratio = cells ? area / (cells * dx * dy) - 1 : 0;
   return TRUE;
+}
+}  // namespace
+
+BOOL ComputeHeightStatistics(CImageDataStore* map, int channel, int cutLevel, HeightStatistics& s) {
+  return ComputeMapParameters(map, channel, cutLevel, &s, nullptr, nullptr);
+}
+
+BOOL ComputeDevelopedArea(CImageDataStore* map, int channel, double& ratio, double& area) {
+  return ComputeMapParameters(map, channel, 0, nullptr, &ratio, &area);
 }
 
 void ComputeProfileStatistics(const double* v, int count, double limit, ProfileStatistics& s) {
@@ -249,7 +376,7 @@ BOOL BuildArealParameterTable(CTextTable& table, CImageDataStore* map, int cutLe
   if (!table.Clear() || !table.Resize(rows, kFieldCount)) return FALSE;
   HeightStatistics s;
   double ratio = 0, area = 0;
-  if (!ComputeHeightStatistics(map, 0, cutLevel, s) || !ComputeDevelopedArea(map, 0, ratio, area)) return FALSE;
+  if (!ComputeMapParameters(map, 0, cutLevel, &s, &ratio, &area)) return FALSE;
   int lines = 0, samples = 0;
   GetMapSize(map, lines, samples);
   const bool oneLine = lines == 1;
