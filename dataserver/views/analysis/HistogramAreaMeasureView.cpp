@@ -12,8 +12,12 @@
 #include "dataserver/foundation/UserInterfaceThread.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/foundation/MessageCodes.h"
+#include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/toolbars/measure/HistogramDialogBar.h"
+#include "dataserver/topography/DiagramMessages.h"
 #include "dataserver/views/analysis/HistogramView.h"
+#include "dataserver/views/base/MetafileClipboard.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/GlobalMemory.h"
 #include "platform/win/WinUser.h"
@@ -331,6 +335,55 @@ BOOL CHistogramAreaMeasureView::CalcPrintLayout(int item, const RECT* page, RECT
   const LONG top = std::max<LONG>(page->top, std::min<LONG>(split, page->bottom - size.cy));
   *rect = RECT{left, top, left + size.cx, top + size.cy};
   return TRUE;
+}
+
+BOOL CHistogramAreaMeasureView::PrintImage(CDC* dc, int part, const RECT& rect) {
+  if (part != 0 || !dc || ::GetObjectType(dc->GetSafeHdc()) != OBJ_ENHMETADC) return FALSE;
+  UpdateDisplayMode();
+  // Fitted: the longer side fills the rectangle, centred.
+  const int mode = ::SetStretchBltMode(dc->GetSafeHdc(), COLORONCOLOR);
+  const BOOL ok = DrawImageFitted(dc, &rect);
+  ::SetStretchBltMode(dc->GetSafeHdc(), mode);
+  if (!ok) ReportMessage(kMsgNoDrawingResources);
+  return ok;
+}
+
+BOOL CHistogramAreaMeasureView::CopyToClipboard() {
+  if (!m_hWnd) return FALSE;
+  RECT area{};
+  if (!CalcImageRect(&area)) return FALSE;
+  HDC screen = ::GetDC(m_hWnd);
+  const SIZE values = MeasureValues(screen, 10);
+  if (screen) ::ReleaseDC(m_hWnd, screen);
+  // The image and the values block, both ten times their screen size, the
+  // image centred above the values.
+  const LONG imageW = 10 * (area.right - area.left), imageH = 10 * (area.bottom - area.top);
+  const LONG valuesW = 10 * values.cx, valuesH = 10 * values.cy;
+  const LONG frameW = std::max(imageW, valuesW), frameH = imageH + valuesH;
+  const RECT imageRect{(frameW - imageW) / 2, 0, (frameW - imageW) / 2 + imageW, imageH};
+  const RECT valuesRect{0, imageH, valuesW, frameH};
+  BeginUpdate();
+  HDC recorder = ::CreateMetaFileA(nullptr);
+  BOOL drawn = FALSE;
+  if (recorder) {
+    ::SetMapMode(recorder, MM_ANISOTROPIC);
+    ::SetWindowOrgEx(recorder, 0, 0, nullptr);
+    ::SetWindowExtEx(recorder, frameW, frameH, nullptr);
+    CDC dc(recorder);
+    drawn = PrintImage(&dc, 0, imageRect);
+    // Outside single-channel mode there are no values.
+    if (drawn && valuesH > 0) DrawValues(recorder, 90, valuesRect);
+  }
+  HMETAFILE metafile = recorder ? ::CloseMetaFile(recorder) : nullptr;
+  EndUpdate();
+  if (recorder && !drawn) {
+    // The drawing has said what went wrong.
+    if (metafile) ::DeleteMetaFile(metafile);
+    return FALSE;
+  }
+  const BOOL handed = PutMetafileOnClipboard(m_hWnd, metafile, frameW, frameH, [this] { CopyDataToClipboard(); });
+  if (!handed) ReportMessage(kMsgLowOnMemory);
+  return handed;
 }
 
 BOOL CHistogramAreaMeasureView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) {

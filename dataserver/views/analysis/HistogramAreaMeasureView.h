@@ -64,6 +64,12 @@ class CHistogramAreaMeasureView : public CRecordingViewXY {
   BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
                        int* drawsScaled) override;
   BOOL DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) override;
+  // Part 0 on a metafile: the image stretched into rect with its aspect
+  // kept, centred; a failure reports "Out of drawing resources.".
+  virtual BOOL PrintImage(CDC* dc, int part, const RECT& rect);
+  // The pane's snapshot: the image with the values block under it as one
+  // metafile picture, then the view's own format.
+  BOOL CopyToClipboard() override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -4,6 +4,7 @@
 
 #include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/views/base/MetafileClipboard.h"
 #include "platform/afx/Dc.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/GlobalMemory.h"
@@ -376,7 +377,6 @@ BOOL CMultiPaneRecordingView::CopyPanesToClipboard(const std::vector<CRecordingV
   BOOL ok = FALSE;
   HDC metaDc = CreateMetaFileA(nullptr);
   HMETAFILE metafile = nullptr;
-  HGLOBAL block = nullptr;
   if (metaDc) {
     SetMapMode(metaDc, MM_ANISOTROPIC);
     SetWindowOrgEx(metaDc, 0, 0, nullptr);
@@ -388,22 +388,7 @@ BOOL CMultiPaneRecordingView::CopyPanesToClipboard(const std::vector<CRecordingV
     }
     metafile = CloseMetaFile(metaDc);
   }
-  if (metafile) block = GlobalAlloc(GMEM_MOVEABLE, sizeof(METAFILEPICT));
-  if (auto* picture = block ? static_cast<METAFILEPICT*>(GlobalLock(block)) : nullptr) {
-    picture->mm = MM_ANISOTROPIC;
-    picture->xExt = 10 * w;
-    picture->yExt = 10 * h;
-    picture->hMF = metafile;
-    GlobalUnlock(block);
-    if (::OpenClipboard(m_hWnd)) {
-      ok = ::EmptyClipboard() && ::SetClipboardData(CF_METAFILEPICT, block) != nullptr;
-      ::CloseClipboard();
-    }
-  }
-  if (!ok) {
-    ReportMessage(kMsgLowOnMemory);
-    if (block) GlobalFree(block);
-    if (metafile) DeleteMetaFile(metafile);
-  }
+  ok = PutMetafileOnClipboard(m_hWnd, metafile, 10 * w, 10 * h);
+  if (!ok) ReportMessage(kMsgLowOnMemory);
   return ok;
 }

@@ -13,6 +13,7 @@
 #include "dataserver/render3d/OpenGlSurface.h"
 #include "dataserver/render3d/RendererSelectDialog.h"
 #include "dataserver/topography/Pseudo3dRenderer.h"
+#include "dataserver/views/base/MetafileClipboard.h"
 #include "dataserver/views/base/WaitCursor.h"
 #include "dataserver/views/modes/Pseudo3dView.h"
 #include "dataserver/views/print/PrintProperties.h"
@@ -256,24 +257,9 @@ BOOL CPseudo3dView::CopyToClipboard() {
     if (metafile) ::DeleteMetaFile(metafile);
     return FALSE;
   }
-  HGLOBAL block = metafile ? GlobalAlloc(GHND, sizeof(METAFILEPICT)) : nullptr;
-  auto* header = block ? static_cast<METAFILEPICT*>(GlobalLock(block)) : nullptr;
-  if (header) {
-    header->mm = MM_ANISOTROPIC;
-    header->xExt = picture.right;
-    header->yExt = picture.bottom;
-    header->hMF = metafile;
-    GlobalUnlock(block);
-  }
-  const BOOL opened = header && ::OpenClipboard(m_hWnd);
-  const BOOL handed = opened && ::EmptyClipboard() && ::SetClipboardData(CF_METAFILEPICT, block) != nullptr;
   // The own format joins while the clipboard is still open.
-  if (handed) CopyDataToClipboard();
-  if (opened) ::CloseClipboard();
-  if (!handed) {
-    ReportMessage(kMsgLowMemory);
-    if (metafile) ::DeleteMetaFile(metafile);
-    if (block) GlobalFree(block);
-  }
+  const BOOL handed =
+      PutMetafileOnClipboard(m_hWnd, metafile, picture.right, picture.bottom, [this] { CopyDataToClipboard(); });
+  if (!handed) ReportMessage(kMsgLowMemory);
   return handed;
 }

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "dataserver/display/DisplayBitmap.h"
+#include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/display/engine/EngineEntryPoints.h"
 #include "dataserver/drawing/TextTable.h"
 #include "dataserver/topography/ValueAxis.h"
@@ -702,4 +703,80 @@ TEST_F(HistogramScatterTest, TheColocalisationJobIsHandedToTheDocumentWhileItRun
   for (int y = 0; y < 1024; ++y)
     for (int x = 0; x < 1024; ++x) pairs += SampleValue(0, x, y, 256) < 255 && SampleValue(1, x, y, 256) < 255;
   EXPECT_EQ(view_->GetColocalisationResult()->table.front().count, pairs) << "the table shows the job's count";
+}
+
+// The area pane's snapshot: its image, ten times its size, with the values
+// block under it in one metafile picture; played back at a tenth it shows
+// the image as the pane renders it and the values' text below.
+TEST_F(HistogramScatterTest, TheAreaPaneCopiesItsImageWithTheValuesUnderIt) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  view_->Bar()->m_main.PressButton(kCmdHistArea, TRUE);
+  Command(kCmdHistArea);
+  Pump();
+  view_->Bar()->SetStatistics(2e-8, 3.5, 42.7);
+  CHistogramAreaMeasureView* pane = view_->GetAreaMeasurePane();
+  ASSERT_TRUE(::IsWindowVisible(pane->m_hWnd));
+  const RECT image = pane->GetImageRect();
+  ASSERT_GT(image.right - image.left, 0);
+  ASSERT_TRUE(pane->CopyToClipboard());
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  HANDLE data = ::GetClipboardData(CF_METAFILEPICT);
+  ASSERT_NE(data, nullptr);
+  const METAFILEPICT picture = *static_cast<const METAFILEPICT*>(GlobalLock(data));
+  GlobalUnlock(data);
+  ::CloseClipboard();
+  const int imageW = image.right - image.left, imageH = image.bottom - image.top;
+  const int w = picture.xExt / 10, h = picture.yExt / 10;
+  EXPECT_EQ(picture.mm, MM_ANISOTROPIC);
+  EXPECT_GE(w, imageW);
+  ASSERT_GT(h, imageH) << "the values block under the image";
+  DibCanvas played(w, h, 24);
+  played.Fill(RGB(1, 2, 3));
+  SetMapMode(played.Dc(), MM_ANISOTROPIC);
+  SetWindowExtEx(played.Dc(), picture.xExt, picture.yExt, nullptr);
+  SetViewportExtEx(played.Dc(), w, h, nullptr);
+  ASSERT_TRUE(PlayMetaFile(played.Dc(), picture.hMF));
+  // The pane as it paints on screen, its image at the image rectangle.
+  auto screen = DrawIntoSurface(pane);
+  ASSERT_LE(image.right, screen->cx_);
+  ASSERT_LE(image.bottom, screen->cy_);
+  // The noise image is compared by its brightness and colours: scaling
+  // by ten and back may move an edge by a pixel.
+  const int left = (w - imageW) / 2;
+  double playedSum = 0, screenSum = 0;
+  int blank = 0;
+  for (int y = 0; y < imageH; ++y)
+    for (int x = 0; x < imageW; ++x) {
+      const COLORREF p = played.At(left + x, y);
+      blank += p == RGB(1, 2, 3);
+      playedSum += GetRValue(p) + GetGValue(p) + GetBValue(p);
+      screenSum += screen->Grey(image.left + x, image.top + y) * 3.0;
+    }
+  EXPECT_LT(blank, imageW + imageH) << "the image fills its place but for an edge";
+  EXPECT_NEAR(playedSum, screenSum, 0.05 * screenSum) << "the image as the pane paints it";
+  EXPECT_GT(played.Count(0, imageH, w, h, RGB(0, 0, 0)), 20) << "the values in black below";
+  ::CloseClipboard();
+  ::DeleteMetaFile(picture.hMF);
+}
+
+// The image is printed into metafiles only; a pane with nothing to render
+// reports "Out of drawing resources." and draws nothing.
+TEST_F(HistogramScatterTest, TheAreaPanesPrintImageFailsWithItsMessage) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  CHistogramAreaMeasureView* pane = view_->GetAreaMeasurePane();
+  DibCanvas canvas(64, 64);
+  CDC screenDc(canvas.Dc());
+  EXPECT_FALSE(pane->PrintImage(&screenDc, 0, RECT{0, 0, 64, 64})) << "not on a screen";
+  HDC recorder = ::CreateMetaFileA(nullptr);
+  ASSERT_NE(recorder, nullptr);
+  CDC metafileDc(recorder);
+  EXPECT_FALSE(pane->PrintImage(&metafileDc, 1, RECT{0, 0, 64, 64})) << "part 0 only";
+  yrel::platform::TakeUiCalls();
+  CHistogramAreaMeasureView empty;
+  EXPECT_FALSE(empty.PrintImage(&metafileDc, 0, RECT{0, 0, 64, 64}));
+  bool reported = false;
+  for (const auto& call : yrel::platform::TakeUiCalls()) reported = reported || call.text == "Out of drawing resources.";
+  EXPECT_TRUE(reported);
+  EXPECT_TRUE(pane->PrintImage(&metafileDc, 0, RECT{0, 0, 64, 64}));
+  ::DeleteMetaFile(::CloseMetaFile(recorder));
 }
