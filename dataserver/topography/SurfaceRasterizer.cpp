@@ -474,7 +474,16 @@ int CSurfaceRasterizer::RenderProfilesRaster(const RECT& data, const RECT& work,
       project(first + (reversed ? 0 : length - 1), l, zBase, &bx1, &by1);
       const POINT base0{Round(bx0), Round(by0)}, base1{Round(bx1), Round(by1)};
       // The outline before the fill: it is drawn over its own profile's fill.
-      for (size_t k = 0; k + 1 < count; ++k) segment(points[k], points[k + 1]);
+      // The segments between the points of one screen column cover the rows
+      // between their highest and lowest point: drawn as one vertical run.
+      for (size_t k = 0; k < count;) {
+        size_t e = k;
+        int high = points[k].y, low = high;
+        while (e + 1 < count && points[e + 1].x == points[k].x) ++e, high = std::min<int>(high, points[e].y), low = std::max<int>(low, points[e].y);
+        for (int y = high; e > k && y <= low; ++y) drawn.Put(points[k].x, y, line.b, line.g, line.r);
+        if (e + 1 < count) segment(points[e], points[e + 1]);
+        k = e + 1;
+      }
       segment(points[count - 1], base1);
       segment(base1, base0);
       segment(base0, points[0]);
