@@ -414,6 +414,12 @@ int CSurfaceRasterizer::RenderProfilesRaster(const RECT& data, const RECT& work,
       project(first + index, 0, 0, &x, &y);
       alongX[static_cast<size_t>(k)] = x, alongY[static_cast<size_t>(k)] = y;
     }
+    // Samples that surely share a screen column with the one before them
+    // (the widest position step, with room for rounding).
+    double widest = 0;
+    for (int k = 1; k < length; ++k)
+      widest = std::max(widest, alongX[static_cast<size_t>(k)] - alongX[static_cast<size_t>(k - 1)]);
+    const int sure = widest > 1e-6 ? std::max(0, static_cast<int>(std::min((1 - 1e-6) / widest, 1e6)) - 1) : 0;
     double valueY[256];
     {
       double x0, y0;
@@ -460,7 +466,13 @@ int CSurfaceRasterizer::RenderProfilesRaster(const RECT& data, const RECT& work,
         const double head = alongY[static_cast<size_t>(k)] + lineY + valueY[out[k]];
         double high = head, low = head, tail = head;
         int n = 1;
-        for (++k; k < length && HalfUp(alongX[static_cast<size_t>(k)] + lineX) < next; ++k, ++n) {
+        // After the first run, a run starts within one position's width of
+        // its column's left edge: its next `sure` samples need no test.
+        for (const int stop = k > 0 ? std::min(k + 1 + sure, length) : 0; ++k < stop; ++n) {
+          tail = alongY[static_cast<size_t>(k)] + lineY + valueY[out[k]];
+          high = std::min(high, tail), low = std::max(low, tail);
+        }
+        for (; k < length && HalfUp(alongX[static_cast<size_t>(k)] + lineX) < next; ++k, ++n) {
           tail = alongY[static_cast<size_t>(k)] + lineY + valueY[out[k]];
           high = std::min(high, tail), low = std::max(low, tail);
         }
