@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -25,9 +28,13 @@ constexpr int kMaxHeight = 65535;
 
 double Fraction(double v) { return v - std::floor(v); }
 
+// v + 0.5, kept in the int range; Round is its floor, so Round(v) >= c
+// exactly when HalfUp(v) >= c.
+double HalfUp(double v) { return std::clamp(v, -1e9, 1e9) + 0.5; }
+
 // floor(v + 0.5) without a library call: truncation moved down for negatives.
 int Round(double v) {
-  const double w = std::clamp(v, -1e9, 1e9) + 0.5;
+  const double w = HalfUp(v);
   const int t = static_cast<int>(w);
   return t - (t > w);
 }
@@ -245,34 +252,86 @@ int CSurfaceRasterizer::RenderFilledSurface(const RECT& work, const RECT& data, 
 
 namespace {
 
-// Runs of profile points in one screen column reduced to their first,
-// highest, lowest and last point, in their order: the outline through them
-// covers the same pixels of the column, and the fill reads only a run's
-// ends and its top, so a profile costs its screen width, not its samples.
-size_t CompactColumns(POINT* points, size_t count) {
-  size_t out = 0;
-  for (size_t i = 0; i < count;) {
-    size_t end = i + 1;
-    while (end < count && points[end].x == points[i].x) ++end;
-    if (end - i <= 2) {
-      for (size_t k = i; k < end; ++k) points[out++] = points[k];
-    } else {
-      size_t high = i, low = i;
-      for (size_t k = i + 1; k < end; ++k) {
-        if (points[k].y < points[high].y) high = k;
-        if (points[k].y > points[low].y) low = k;
-      }
-      size_t keep[4] = {i, std::min(high, low), std::max(high, low), end - 1};
-      POINT kept[4];
-      size_t n = 0;
-      for (size_t k = 0; k < 4; ++k)
-        if (n == 0 || keep[k] != keep[k - 1]) kept[n++] = points[keep[k]];
-      for (size_t k = 0; k < n; ++k) points[out++] = kept[k];
-    }
-    i = end;
+// The pixels of the work rectangle that nearer profiles have drawn, for
+// drawing the profiles front to back: a pixel takes the first profile that
+// reaches it, which is the picture the profiles painted back to front make,
+// while hidden pixels cost a test rather than a write. One mark per pixel,
+// and per screen column a run of rows known to be marked: a fill reaches
+// down to its base and the bases of the profiles behind lie higher, so
+// that run grows upward and most hidden rows are skipped as one.
+class DrawnPixels {
+ public:
+  DrawnPixels(const RECT& work, BYTE* bits, int bitmapStride)
+      : bits_(bits),
+        stride_(bitmapStride),
+        left_(work.left),
+        top_(work.top),
+        right_(work.right),
+        bottom_(work.bottom),
+        rows_(work.bottom - work.top),
+        marks_(static_cast<size_t>(work.right - work.left) * static_cast<size_t>(work.bottom - work.top)),
+        from_(static_cast<size_t>(work.right - work.left), 1),
+        to_(static_cast<size_t>(work.right - work.left), 0) {}
+
+  int Top() const { return top_; }
+  int Bottom() const { return bottom_; }
+
+  // One outline pixel, unless it lies outside or is drawn.
+  void Put(int x, int y, BYTE b, BYTE g, BYTE r) {
+    if (x < left_ || x >= right_ || y < top_ || y >= bottom_) return;
+    const size_t c = static_cast<size_t>(x - left_);
+    if (y >= from_[c] && y <= to_[c]) return;
+    BYTE& mark = marks_[c * static_cast<size_t>(rows_) + static_cast<size_t>(y - top_)];
+    if (mark) return;
+    mark = 1;
+    BYTE* q = Pixel(x, y);
+    q[0] = b, q[1] = g, q[2] = r;
   }
-  return out;
-}
+
+  // Rows high .. low (inside the rectangle, high <= low) of column x, each
+  // free pixel in colour(y).
+  template <class Colour>
+  void Fill(int x, int high, int low, const Colour& colour) {
+    const size_t c = static_cast<size_t>(x - left_);
+    int& from = from_[c];
+    int& to = to_[c];
+    if (from > to) {
+      Paint(x, high, low, colour);
+      from = high, to = low;
+      return;
+    }
+    Paint(x, high, std::min(low, from - 1), colour);
+    Paint(x, std::max(high, to + 1), low, colour);
+    if (high <= to + 1 && low >= from - 1)
+      from = std::min(from, high), to = std::max(to, low);
+    else
+      from = high, to = low;
+  }
+
+ private:
+  BYTE* Pixel(int x, int y) const {
+    return bits_ + static_cast<ptrdiff_t>(bottom_ - 1 - y) * stride_ + 3 * static_cast<ptrdiff_t>(x - left_);
+  }
+  template <class Colour>
+  void Paint(int x, int high, int low, const Colour& colour) {
+    if (low < high) return;
+    BYTE* mark = marks_.data() + static_cast<size_t>(x - left_) * static_cast<size_t>(rows_) +
+                 static_cast<size_t>(low - top_);
+    BYTE* q = Pixel(x, low);
+    // Upward on screen is upward in the bottom-up bitmap.
+    for (int y = low; y >= high; --y, --mark, q += stride_) {
+      if (*mark) continue;
+      *mark = 1;
+      colour(y, q);
+    }
+  }
+
+  BYTE* bits_;
+  ptrdiff_t stride_;
+  int left_, top_, right_, bottom_, rows_;
+  std::vector<BYTE> marks_;
+  std::vector<int> from_, to_;  // per column the marked run; empty while from > to
+};
 
 }  // namespace
 
@@ -317,69 +376,69 @@ int CSurfaceRasterizer::RenderProfilesRaster(const RECT& data, const RECT& work,
     const int lineCount = lineEnd - lineFirst;
     const int extra = apart < 1e-10 ? 1 : static_cast<int>(std::min(std::floor(1 / apart), double(lineCount)));
     const int merge = 1 + extra;
+    // The drawn profiles back to front: first line and lines merged.
+    std::vector<std::pair<int, int>> profiles;
+    for (int l = start; l >= lineFirst && l < lineEnd; l += direction * merge) {
+      // The line itself and the next merged lines, cut at the data's end.
+      int lines = merge;
+      while (lines > 1 && (l + direction * (lines - 1) < lineFirst || l + direction * (lines - 1) >= lineEnd)) --lines;
+      profiles.emplace_back(l, lines);
+    }
     // Screen x grows along the profile in this order.
     const double xPerPosition = rows ? P.Matrix(CSurfaceProjection::kX, 0) : P.Matrix(CSurfaceProjection::kX, 1);
     const bool reversed = xPerPosition < 0;
     std::vector<BYTE> merged(static_cast<size_t>(length) + 100);
-    std::vector<POINT> points(static_cast<size_t>(length) + 3);
-    // Bresenham: the start pixel and every pixel up to, not with, the end;
-    // the bitmap, bounds and colour held in locals for the whole call.
-    struct Outline {
-      BYTE* bits;
-      ptrdiff_t stride;
-      int left, top, right, bottom;
-      BYTE b, g, r;
-      void Put(int x, int y) const {
-        if (x < left || x >= right || y < top || y >= bottom) return;
-        BYTE* q = bits + static_cast<ptrdiff_t>(bottom - 1 - y) * stride + 3 * (x - left);
-        q[0] = b, q[1] = g, q[2] = r;
-      }
-      void Segment(POINT from, POINT to) const {
-        int x = from.x, y = from.y;
-        const int tx = to.x, ty = to.y;
-        if (x == tx && y == ty) return Put(x, y);
-        const int ddx = std::abs(tx - x), ddy = -std::abs(ty - y);
-        const int ix = x < tx ? 1 : -1, iy = y < ty ? 1 : -1;
-        int err = ddx + ddy;
-        while (x != tx || y != ty) {
-          Put(x, y);
-          const int e2 = 2 * err;
-          if (e2 >= ddy) err += ddy, x += ix;
-          if (e2 <= ddx) err += ddx, y += iy;
-        }
+    // A screen column's run of profile points keeps at most four: its first,
+    // highest, lowest and last.
+    std::vector<POINT> points(2 * static_cast<size_t>(length) + 4);
+    DrawnPixels drawn(work, bits, bitmapStride);
+    // Bresenham: the start pixel and every pixel up to, not with, the end.
+    auto segment = [&drawn, &line](POINT from, POINT to) {
+      int x = from.x, y = from.y;
+      const int tx = to.x, ty = to.y;
+      if (x == tx && y == ty) return drawn.Put(x, y, line.b, line.g, line.r);
+      const int ddx = std::abs(tx - x), ddy = -std::abs(ty - y);
+      const int ix = x < tx ? 1 : -1, iy = y < ty ? 1 : -1;
+      int err = ddx + ddy;
+      while (x != tx || y != ty) {
+        drawn.Put(x, y, line.b, line.g, line.r);
+        const int e2 = 2 * err;
+        if (e2 >= ddy) err += ddy, x += ix;
+        if (e2 <= ddx) err += ddx, y += iy;
       }
     };
-    const Outline outline{bits, bitmapStride, static_cast<int>(work.left), static_cast<int>(work.top),
-                          static_cast<int>(work.right), static_cast<int>(work.bottom), line.b, line.g, line.r};
-    auto segment = [&outline](POINT from, POINT to) { outline.Segment(from, to); };
     // The projection is linear: per-call tables of the screen offsets of
     // each position along the profile (in drawing order) and of each
     // sample value, and per profile the offset of its line.
     std::vector<double> alongX(static_cast<size_t>(length)), alongY(static_cast<size_t>(length));
-    std::vector<int> order(static_cast<size_t>(length));
     for (int k = 0; k < length; ++k) {
       const int index = reversed ? length - 1 - k : k;
-      order[static_cast<size_t>(k)] = index;
       double x, y;
       project(first + index, 0, 0, &x, &y);
       alongX[static_cast<size_t>(k)] = x, alongY[static_cast<size_t>(k)] = y;
     }
-    double valueX[256], valueY[256];
+    // Samples that surely share a screen column with the one before them
+    // (the widest position step, with room for rounding).
+    double widest = 0;
+    for (int k = 1; k < length; ++k)
+      widest = std::max(widest, alongX[static_cast<size_t>(k)] - alongX[static_cast<size_t>(k - 1)]);
+    const int sure = widest > 1e-6 ? std::max(0, static_cast<int>(std::min((1 - 1e-6) / widest, 1e6)) - 1) : 0;
+    double valueY[256];
     {
       double x0, y0;
       project(0, 0, 0, &x0, &y0);
       for (int v = 0; v < 256; ++v) {
         double x, y;
         project(0, 0, v, &x, &y);
-        valueX[v] = x - x0, valueY[v] = y - y0;
+        // Screen x does not depend on the value.
+        valueY[v] = y - y0;
       }
     }
     const size_t positionStep = rows ? 1 : static_cast<size_t>(stride);
     const ptrdiff_t lineStep = rows ? static_cast<ptrdiff_t>(stride) : 1;
-    for (int l = start; l >= lineFirst && l < lineEnd; l += direction * merge) {
-      // The line itself and the next merged lines, cut at the data's end.
-      int lines = merge;
-      while (lines > 1 && (l + direction * (lines - 1) < lineFirst || l + direction * (lines - 1) >= lineEnd)) --lines;
+    const int workTop = drawn.Top(), workBottom = drawn.Bottom();
+    for (auto profile = profiles.rbegin(); profile != profiles.rend(); ++profile) {
+      const int l = profile->first, lines = profile->second;
       const BYTE* origin = samples + (rows ? static_cast<size_t>(l) * stride + first
                                            : static_cast<size_t>(first) * stride + l);
       BYTE* out = merged.data();
@@ -395,68 +454,91 @@ int CSurfaceRasterizer::RenderProfilesRaster(const RECT& data, const RECT& work,
           out[k] = v;
         }
       }
+      if (reversed) std::reverse(out, out + length);
       double lineX, lineY, zeroX, zeroY;
       project(0, l, 0, &lineX, &lineY);
       project(0, 0, 0, &zeroX, &zeroY);
       lineX -= zeroX, lineY -= zeroY;
-      for (int k = 0; k < length; ++k) {
-        const BYTE v = out[order[static_cast<size_t>(k)]];
-        points[static_cast<size_t>(k)] = POINT{Round(alongX[static_cast<size_t>(k)] + lineX + valueX[v]),
-                                               Round(alongY[static_cast<size_t>(k)] + lineY + valueY[v])};
+      // The points, (round(screen x), round(screen y)) of each sample, a
+      // screen column's run at a time: rounding keeps the order, so the
+      // run's highest and lowest point are those of its exact heights.
+      size_t count = 0;
+      for (int k = 0; k < length;) {
+        const int column = Round(alongX[static_cast<size_t>(k)] + lineX);
+        const double next = column + 1.0;
+        const double head = alongY[static_cast<size_t>(k)] + lineY + valueY[out[k]];
+        double high = head, low = head, tail = head;
+        int n = 1;
+        // After the first run, a run starts within one position's width of
+        // its column's left edge: its next `sure` samples need no test.
+        for (const int stop = k > 0 ? std::min(k + 1 + sure, length) : 0; ++k < stop; ++n) {
+          tail = alongY[static_cast<size_t>(k)] + lineY + valueY[out[k]];
+          high = std::min(high, tail), low = std::max(low, tail);
+        }
+        for (; k < length && HalfUp(alongX[static_cast<size_t>(k)] + lineX) < next; ++k, ++n) {
+          tail = alongY[static_cast<size_t>(k)] + lineY + valueY[out[k]];
+          high = std::min(high, tail), low = std::max(low, tail);
+        }
+        points[count++] = POINT{column, Round(head)};
+        if (n > 2) points[count++] = POINT{column, Round(high)}, points[count++] = POINT{column, Round(low)};
+        if (n > 1) points[count++] = POINT{column, Round(tail)};
       }
-      const int count = static_cast<int>(CompactColumns(points.data(), static_cast<size_t>(length)));
       // The base under the last and the first sample.
       double bx0, by0, bx1, by1;
       project(first + (reversed ? length - 1 : 0), l, zBase, &bx0, &by0);
       project(first + (reversed ? 0 : length - 1), l, zBase, &bx1, &by1);
       const POINT base0{Round(bx0), Round(by0)}, base1{Round(bx1), Round(by1)};
+      // The outline before the fill: it is drawn over its own profile's fill.
+      // The segments between the points of one screen column cover the rows
+      // between their highest and lowest point: drawn as one vertical run.
+      for (size_t k = 0; k < count;) {
+        size_t e = k;
+        int high = points[k].y, low = high;
+        while (e + 1 < count && points[e + 1].x == points[k].x) ++e, high = std::min<int>(high, points[e].y), low = std::max<int>(low, points[e].y);
+        for (int y = high; e > k && y <= low; ++y) drawn.Put(points[k].x, y, line.b, line.g, line.r);
+        if (e + 1 < count) segment(points[e], points[e + 1]);
+        k = e + 1;
+      }
+      segment(points[count - 1], base1);
+      segment(base1, base0);
+      segment(base0, points[0]);
       // Fill, column by column from the base up to below the profile's top.
       const int c0 = std::max(std::min(base0.x, base1.x), static_cast<int>(work.left));
       const int c1 = std::min(std::max(base0.x, base1.x), static_cast<int>(work.right) - 1);
-      size_t next = 0;
+      const int last = static_cast<int>(levels.size()) - 1;
+      size_t at = 0;
       for (int c = c0; c <= c1; ++c) {
         const double tBase = base1.x != base0.x ? double(c - base0.x) / (base1.x - base0.x) : 0.0;
         const int baseY = Round(base0.y + tBase * (base1.y - base0.y));
-        while (next + 1 < static_cast<size_t>(count) && points[next + 1].x < c) ++next;
+        while (at + 1 < count && points[at + 1].x < c) ++at;
         int topY;
-        if (points[next].x == c || next + 1 >= static_cast<size_t>(count)) {
-          topY = points[next].y;
-          for (size_t k = next; k < static_cast<size_t>(count) && points[k].x == c; ++k) topY = std::min<int>(topY, points[k].y);
+        if (points[at].x == c || at + 1 >= count) {
+          topY = points[at].y;
+          for (size_t k = at; k < count && points[k].x == c; ++k) topY = std::min<int>(topY, points[k].y);
         } else {
-          const POINT& p1 = points[next];
-          const POINT& p2 = points[next + 1];
+          const POINT& p1 = points[at];
+          const POINT& p2 = points[at + 1];
           if (p2.x == c) {
             topY = p2.y;
-            for (size_t k = next + 1; k < static_cast<size_t>(count) && points[k].x == c; ++k)
-              topY = std::min<int>(topY, points[k].y);
+            for (size_t k = at + 1; k < count && points[k].x == c; ++k) topY = std::min<int>(topY, points[k].y);
           } else {
             topY = Round(p1.y + double(c - p1.x) * (p2.y - p1.y) / (p2.x - p1.x) - 0.5);
           }
         }
-        // Rows low down to above topY (upward on screen is upward in the
-        // bottom-up bitmap), the constants fixed outside the loop.
-        const int low = std::min(baseY, static_cast<int>(work.bottom) - 1);
-        const int high = std::max(topY + 1, static_cast<int>(work.top));
+        const int low = std::min(baseY, workBottom - 1);
+        const int high = std::max(topY + 1, workTop);
         if (low < high) continue;
-        BYTE* q = bits + static_cast<ptrdiff_t>(work.bottom - 1 - low) * bitmapStride + 3 * (c - work.left);
-        const ptrdiff_t up = bitmapStride;
         if (palette) {
           const Colour* table = levels.data();
-          const int last = static_cast<int>(levels.size()) - 1;
-          for (int y = low; y >= high; --y, q += up) {
+          drawn.Fill(c, high, low, [table, last, baseY](int y, BYTE* q) {
             const Colour k = table[std::min(baseY - y, last)];
             q[0] = k.b, q[1] = k.g, q[2] = k.r;
-          }
+          });
         } else {
           const BYTE b = fill.b, g = fill.g, r = fill.r;
-          for (int y = low; y >= high; --y, q += up) q[0] = b, q[1] = g, q[2] = r;
+          drawn.Fill(c, high, low, [b, g, r](int, BYTE* q) { q[0] = b, q[1] = g, q[2] = r; });
         }
       }
-      // The outline: the profile, down to the base, back along it and up.
-      for (int k = 0; k + 1 < count; ++k) segment(points[static_cast<size_t>(k)], points[static_cast<size_t>(k + 1)]);
-      segment(points[static_cast<size_t>(count - 1)], base1);
-      segment(base1, base0);
-      segment(base0, points[0]);
     }
   } catch (const std::bad_alloc&) {
     return 0;

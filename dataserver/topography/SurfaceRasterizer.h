@@ -2,9 +2,10 @@
 // CSurfaceRasterizer: draws the surface of a CPseudo3dRenderer after its
 // frame and axes: the filled surface by a floating-horizon walk along each
 // screen column's floor line (no per-pixel floating point: tables per call,
-// one clipping per column), the profiles back to front as filled vertical
-// polygons (merged by maximum where they lie closer than a pixel, so the
-// cost follows the screen, not the data), and the grid back to front as
+// one clipping per column), the profiles as filled vertical polygons with
+// the nearer in front (merged by maximum where they lie closer than a pixel;
+// in the work bitmap drawn front to back into the pixels still free, so
+// hidden parts are tested, not painted), and the grid back to front as
 // filled quadrilaterals. The filled surface and the raster profiles write
 // the renderer's 24-bit bottom-up work bitmap; the grid and the printer
 // profiles draw GDI polygons.
