@@ -2,7 +2,7 @@
 // 10 repeats x 3 correlations, 500-point traces and histograms) in both
 // forms beside their peers (fwrite/fread of the same bytes, snprintf/strtod
 // of the same numbers), at three sizes to show the growth, and the cost of
-// one auto-saved point as the file grows.
+// one auto-saved point as the file grows; the ratios are printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,11 +121,15 @@ void BM_SaveText(benchmark::State& state) { Save(state, true); }
 void BM_LoadText(benchmark::State& state) { Load(state, true); }
 
 // Peers: the same bytes through stdio.
+std::vector<char> BytesOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 void BM_FwriteSameBytes(benchmark::State& state) {
   App();
   CFcsDataFile::Write(*Cached(static_cast<int>(state.range(0))), PathOf(false).c_str(), FALSE, nullptr);
-  const size_t size = fs::file_size(PathOf(false));
-  std::vector<char> bytes(size, 1);
+  const std::vector<char> bytes = BytesOf(PathOf(false));
   const std::string path = Folder() + "/peer.bin";
   for (auto _ : state) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -131,7 +138,7 @@ void BM_FwriteSameBytes(benchmark::State& state) {
     fsync(fileno(f));
     std::fclose(f);
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
 
 void BM_FreadSameBytes(benchmark::State& state) {
@@ -147,25 +154,66 @@ void BM_FreadSameBytes(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
 }
 
-// Peers of the text form: as many numbers printed and parsed as it holds.
-int64_t NumbersOf(int positions) {
-  return int64_t(positions) * kRepeats * (2 * 3 * 2 * kPoints + kCorrelations * 2 * kCurve);
+// Peers of the text form: the numbers of the plate's tables, each with the
+// format its column is written in (precision, or -p for p significant
+// digits), as Plate fills them.
+struct Number {
+  double value;
+  int precision;
+};
+
+std::vector<Number> NumbersOf(int positions) {
+  std::vector<Number> numbers;
+  auto table = [&](int rows, double axisScale, int axisPrecision, int valuePrecision, bool marks) {
+    for (int i = 0; i < rows; ++i) {
+      if (marks) {
+        numbers.push_back({-1e150, 0});
+        continue;
+      }
+      numbers.push_back({i * 0.002 * axisScale, axisPrecision});
+      numbers.push_back({10000.0 + (i * 37) % 1000, valuePrecision});
+    }
+  };
+  for (int cell = 0; cell < positions * kRepeats; ++cell) {
+    for (int c = 0; c < 2; ++c) {
+      table(kPoints, 1.0, 5, 0, false);        // count rate
+      table(kPoints, 1000000.0, 3, -7, false);  // count rate histogram
+      table(kPoints, 1.0, 0, -7, false);        // pulse density histogram
+      table(kPoints, 1.0, 0, 0, true);          // cut marks
+    }
+    for (int j = 0; j < kCorrelations; ++j) table(kCurve, 100000.0, 3, 7, false);
+  }
+  return numbers;
+}
+
+int Print(char* line, size_t size, const Number& n) {
+  return n.precision >= 0 ? std::snprintf(line, size, "%.*f \t", n.precision, n.value)
+                          : std::snprintf(line, size, "%.*g \t", -n.precision, n.value);
 }
 
 void BM_SnprintfSameNumbers(benchmark::State& state) {
-  const int64_t n = NumbersOf(static_cast<int>(state.range(0)));
-  char line[64];
+  const std::vector<Number> numbers = NumbersOf(static_cast<int>(state.range(0)));
+  char line[512];
   for (auto _ : state) {
-    for (int64_t i = 0; i < n; ++i) benchmark::DoNotOptimize(std::snprintf(line, sizeof line, "%.7f \t", i * 0.001));
+    for (const Number& n : numbers) benchmark::DoNotOptimize(Print(line, sizeof line, n));
   }
+  state.counters["numbers"] = static_cast<double>(numbers.size());
 }
 
 void BM_StrtodSameNumbers(benchmark::State& state) {
-  const int64_t n = NumbersOf(static_cast<int>(state.range(0)));
-  const char* text = "12345.1234567 \t";
+  const std::vector<Number> numbers = NumbersOf(static_cast<int>(state.range(0)));
+  std::string text;
+  char line[512];
+  for (const Number& n : numbers) text.append(line, static_cast<size_t>(Print(line, sizeof line, n)));
   for (auto _ : state) {
-    for (int64_t i = 0; i < n; ++i) benchmark::DoNotOptimize(std::strtod(text, nullptr));
+    const char* p = text.c_str();
+    for (size_t i = 0; i < numbers.size(); ++i) {
+      char* end = nullptr;
+      benchmark::DoNotOptimize(std::strtod(p, &end));
+      p = end;
+    }
   }
+  state.counters["numbers"] = static_cast<double>(numbers.size());
 }
 
 // One auto-saved point after `state.range(0)` points already in the file.
@@ -184,13 +232,71 @@ void BM_AutoSavePoint(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SaveBinary)->Arg(24)->Arg(48)->Arg(96)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FwriteSameBytes)->Arg(24)->Arg(48)->Arg(96)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadBinary)->Arg(24)->Arg(48)->Arg(96)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FreadSameBytes)->Arg(24)->Arg(48)->Arg(96)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveText)->Arg(24)->Arg(96)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SnprintfSameNumbers)->Arg(24)->Arg(96)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadText)->Arg(24)->Arg(96)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StrtodSameNumbers)->Arg(24)->Arg(96)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AutoSavePoint)->Arg(1)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_MAIN();
+BENCHMARK(BM_SaveBinary)->Arg(24)->Arg(48)->Arg(96)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FwriteSameBytes)->Arg(24)->Arg(48)->Arg(96)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadBinary)->Arg(24)->Arg(48)->Arg(96)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FreadSameBytes)->Arg(24)->Arg(48)->Arg(96)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveText)->Arg(24)->Arg(96)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SnprintfSameNumbers)->Arg(24)->Arg(96)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadText)->Arg(24)->Arg(96)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StrtodSameNumbers)->Arg(24)->Arg(96)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AutoSavePoint)->Arg(1)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+namespace {
+
+// Prints each path's time over its peer's (the median when repeated).
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if (r.run_type == Run::RT_Aggregate && !median) continue;
+      if (!median && medians_.count(r.run_name.str())) continue;
+      times_[r.run_name.str()] = r.GetAdjustedRealTime();
+      if (median) medians_[r.run_name.str()] = true;
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\nRatios (time / time of the peer)\n");
+    for (const char* size : {"24", "48", "96"}) {
+      Print("save binary / fwrite", size, "BM_SaveBinary", "BM_FwriteSameBytes", size);
+      Print("load binary / fread", size, "BM_LoadBinary", "BM_FreadSameBytes", size);
+      Print("save text / snprintf", size, "BM_SaveText", "BM_SnprintfSameNumbers", size);
+      Print("load text / strtod", size, "BM_LoadText", "BM_StrtodSameNumbers", size);
+    }
+    std::printf("Growth (time at 96 positions / time at 24, linear: 4)\n");
+    for (const char* path : {"BM_SaveBinary", "BM_LoadBinary", "BM_SaveText", "BM_LoadText"}) {
+      Print(path + 3, "96/24", path, path, "96", "24");
+    }
+    std::printf("Auto-save point after 500 points / after 1 (flat: 1)\n");
+    Print("auto-save point", "500/1", "BM_AutoSavePoint", "BM_AutoSavePoint", "500/iterations:3", "1/iterations:3");
+  }
+
+ private:
+  double Time(const std::string& name, const std::string& arg) const {
+    for (const char* suffix : {"/real_time", ""}) {
+      auto it = times_.find(name + "/" + arg + suffix);
+      if (it != times_.end()) return it->second;
+    }
+    return 0;
+  }
+  void Print(const char* what, const char* size, const char* path, const char* peer, const char* arg,
+             const char* peerArg = nullptr) const {
+    const double a = Time(path, arg), b = Time(peer, peerArg ? peerArg : arg);
+    if (a > 0 && b > 0) std::printf("  %-24s %-6s %8.2f\n", what, size, a / b);
+  }
+  std::map<std::string, double> times_;
+  std::map<std::string, bool> medians_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
