@@ -23,6 +23,7 @@ constexpr double kSmallestFactor = 1e-50;
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
 bool EndsKeyword(char c) { return c == '\0' || IsBlank(c) || IsLineBreak(c) || c == '='; }
+bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 
 // Values are written on one line: CR and LF become backslash letters, and
 // a backslash that stands before "r", "n" or another backslash is doubled,
@@ -230,17 +231,19 @@ BOOL CParameterArchive::Reserve(DWORD extra) {
   const DWORD grown = static_cast<DWORD>((needed + kGrowthStep - 1) / kGrowthStep * kGrowthStep);
   // The capacity grows in steps; the block under it at least doubles, so that
   // writing a large archive copies it a few times, not once per step. One
-  // byte more keeps room for the text form's NUL; bytes past the data are 0.
+  // byte more keeps room for the text form's NUL.
+  const DWORD capacity = m_buffer ? m_size : 0;
   if (!m_buffer || grown > m_allocated) {
     const unsigned long long doubled = 2ull * m_allocated;
     const DWORD allocate = static_cast<DWORD>(std::min<unsigned long long>(std::max<unsigned long long>(grown, doubled), 0xFFFFFF00ull));
     auto* block = static_cast<BYTE*>(std::realloc(m_buffer, static_cast<size_t>(allocate) + 1));
     if (!block) return FALSE;
-    const DWORD zeroFrom = m_buffer ? std::min(m_size, m_allocated) : 0;
-    std::memset(block + zeroFrom, 0, static_cast<size_t>(allocate - zeroFrom) + 1);
     m_buffer = block;
     m_allocated = allocate;
   }
+  // Bytes of the capacity past the data (and the one behind it) read as 0;
+  // the block's rest is left untouched until the capacity reaches it.
+  std::memset(m_buffer + capacity, 0, static_cast<size_t>(grown - capacity) + 1);
   m_size = grown;
   return TRUE;
 }
@@ -404,34 +407,47 @@ long CParameterArchive::FindLine(DWORD from, const char* keyword, bool nested) c
 }
 
 long CParameterArchive::FindItemLine(const char* name) const {
-  // Names that hold a word end are looked up by a scan.
+  // Names that hold a word end, or that start with no letter (as the
+  // numbers of table rows do, which the index leaves out), are looked up by
+  // a scan.
+  if (!IsNameStart(*name)) return FindLine(m_position, name, true);
   for (const char* p = name; *p; ++p) {
     if (EndsKeyword(*p)) return FindLine(m_position, name, true);
   }
   if (m_indexStart != static_cast<long>(m_position)) {
     m_index.clear();
-    const char* text = reinterpret_cast<const char*>(m_buffer);
-    int depth = 0;
-    for (DWORD line = m_position; line < m_size; line = NextLine(line)) {
-      if (LineStartsWith(line, "BEGIN", nullptr)) {
-        ++depth;
-        continue;
-      }
-      if (LineStartsWith(line, "END", nullptr)) {
-        if (depth-- == 0) break;
-        continue;
-      }
-      if (depth != 0) continue;
-      DWORD start = line;
-      while (start < m_size && IsBlank(text[start])) ++start;
-      DWORD end = start;
-      while (end < m_size && !EndsKeyword(text[end])) ++end;
-      if (end > start) m_index.emplace(std::string_view(text + start, end - start), line);
-    }
     m_indexStart = static_cast<long>(m_position);
+    m_indexNext = m_position;
+    m_indexDepth = 0;
+    m_indexDone = false;
   }
-  const auto found = m_index.find(std::string_view(name));
-  return found == m_index.end() ? -1 : static_cast<long>(found->second);
+  const std::string_view wanted(name);
+  if (const auto found = m_index.find(wanted); found != m_index.end()) return static_cast<long>(found->second);
+  // The index grows as far as the lookups need: items are mostly asked for
+  // in written order, so the block is scanned once, and only up to its last
+  // item asked for.
+  const char* text = reinterpret_cast<const char*>(m_buffer);
+  while (!m_indexDone && m_indexNext < m_size) {
+    const DWORD line = m_indexNext;
+    m_indexNext = NextLine(line);
+    DWORD start = line;
+    while (start < m_size && IsBlank(text[start])) ++start;
+    const char first = start < m_size ? text[start] : '\0';
+    if (first == 'B' && LineStartsWith(line, "BEGIN", nullptr)) {
+      ++m_indexDepth;
+      continue;
+    }
+    if (first == 'E' && LineStartsWith(line, "END", nullptr)) {
+      if (m_indexDepth-- == 0) m_indexDone = true;
+      continue;
+    }
+    if (m_indexDepth != 0 || !IsNameStart(first)) continue;
+    DWORD end = start;
+    while (end < m_size && !EndsKeyword(text[end])) ++end;
+    const auto added = m_index.emplace(std::string_view(text + start, end - start), line);
+    if (added.second && added.first->first == wanted) return static_cast<long>(line);
+  }
+  return -1;
 }
 
 bool CParameterArchive::FindValue(const char* name, CSafeString& value) const {

@@ -125,8 +125,8 @@ class CParameterArchive {
   bool FindValue(const char* name, CSafeString& value) const;
   static bool IsReserved(const char* name);
   // The line of the first item of the current block whose first word is
-  // name, through an index of the block built on first use (reading is
-  // linear instead of one scan of the block per item).
+  // name, through an index of the block's items built as lookups need it
+  // (reading is linear instead of one scan of the block per item).
   long FindItemLine(const char* name) const;
 
   BYTE* m_buffer = nullptr;
@@ -139,6 +139,9 @@ class CParameterArchive {
   BOOL m_textForm = FALSE;
   CDynArray<DWORD> m_blocks;  // one offset per open block
   mutable long m_indexStart = -1;  // content start the index was built for
+  mutable DWORD m_indexNext = 0;   // the first line not indexed yet
+  mutable int m_indexDepth = 0;    // nesting there
+  mutable bool m_indexDone = false;  // the block's END was met
   // First words of the block's lines, as views into the buffer.
   mutable std::unordered_map<std::string_view, DWORD> m_index;
 };

@@ -334,6 +334,33 @@ TEST(ParameterArchiveNumbers, ItemsAreFoundBehindLinesLongerThanTheSearchWindowW
   }
 }
 
+TEST(ParameterArchiveNumbers, ItemsAreFoundInAnyOrderPastTablesAndBlocksTheFirstOfTwoWinning) {
+  const std::string text =
+      "BEGIN Outer 1\r\n\tFirst = 1\r\n\tTable = 2 1\r\n\t\t5 \t\r\n\t\tSecond \t\r\n"
+      "\tBEGIN Inner 1\r\n\t\tThird = 9\r\n\tEND\r\n\tThird = 3\r\n\t3D = 4\r\n\tFirst = 7\r\n"
+      "\t_Last = 5\r\nEND\r\nAfter = 6\r\n";
+  struct Case {
+    const char* name;
+    LONG expected;  // 0: not an item of the block
+  };
+  // Asked for backwards, forwards and twice: each reader asks in its order.
+  const std::vector<std::vector<Case>> orders = {
+      {{"_Last", 5}, {"3D", 4}, {"Third", 3}, {"First", 1}, {"After", 0}, {"5", 0}},
+      {{"First", 1}, {"Third", 3}, {"3D", 4}, {"_Last", 5}, {"Missing", 0}, {"Second", 0}},
+      {{"Missing", 0}, {"Third", 3}, {"Third", 3}, {"First", 1}}};
+  for (const auto& order : orders) {
+    CParameterArchive r;
+    ReadText(r, text);
+    LONG version = 0;
+    ASSERT_TRUE(r.BeginBlock("Outer", version));
+    for (const Case& c : order) {
+      LONG value = 0;
+      EXPECT_EQ(r.ExchangeLong(c.name, value) != FALSE, c.expected != 0) << c.name;
+      EXPECT_EQ(value, c.expected) << c.name;
+    }
+  }
+}
+
 TEST(ParameterArchiveNumbers, BytesReadInPlaceStayUnchangedAndANewWriteStartsItsOwnBuffer) {
   const std::string text = "BEGIN Block 10001\r\n\tValue = 42\r\nEND\r\n";
   const std::string before = text;
