@@ -154,6 +154,13 @@ void BM_FreadSameBytes(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
 }
 
+// Not a peer but the floor of a load: the same plate built from memory into
+// a new document (whose curves live in the data sets' shared buffers).
+void BM_BuildDocument(benchmark::State& state) {
+  App();
+  for (auto _ : state) benchmark::DoNotOptimize(Plate(static_cast<int>(state.range(0))).get());
+}
+
 // Peers of the text form: the numbers of the plate's tables, each with the
 // format its column is written in (precision, or -p for p significant
 // digits), as Plate fills them.
@@ -236,6 +243,7 @@ BENCHMARK(BM_SaveBinary)->Arg(24)->Arg(48)->Arg(96)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_FwriteSameBytes)->Arg(24)->Arg(48)->Arg(96)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadBinary)->Arg(24)->Arg(48)->Arg(96)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FreadSameBytes)->Arg(24)->Arg(48)->Arg(96)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BuildDocument)->Arg(24)->Arg(48)->Arg(96)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveText)->Arg(24)->Arg(96)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SnprintfSameNumbers)->Arg(24)->Arg(96)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadText)->Arg(24)->Arg(96)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -265,6 +273,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
       Print("load binary / fread", size, "BM_LoadBinary", "BM_FreadSameBytes", size);
       Print("save text / snprintf", size, "BM_SaveText", "BM_SnprintfSameNumbers", size);
       Print("load text / strtod", size, "BM_LoadText", "BM_StrtodSameNumbers", size);
+    }
+    std::printf("Floor of a load (time / building the same document from memory)\n");
+    for (const char* size : {"24", "48", "96"}) {
+      Print("load binary / build", size, "BM_LoadBinary", "BM_BuildDocument", size);
+      Print("load text / build", size, "BM_LoadText", "BM_BuildDocument", size);
     }
     std::printf("Growth (time at 96 positions / time at 24, linear: 4)\n");
     for (const char* path : {"BM_SaveBinary", "BM_LoadBinary", "BM_SaveText", "BM_LoadText"}) {

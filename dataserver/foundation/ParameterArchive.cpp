@@ -275,10 +275,14 @@ BOOL CParameterArchive::ReadItemHeader(DWORD tag, DWORD* size, DWORD* payload) c
 
 BOOL CParameterArchive::ExchangeBinaryItem(DWORD tag, void* bytes, DWORD size) {
   if (m_writing) {
-    const DWORD mark = m_position;
-    if (WriteWord(tag) && WriteWord(size) && Write(bytes, size)) return TRUE;
-    m_position = mark;
-    return FALSE;
+    // Header and payload in one step: most items are one number.
+    if (size > 0xFFFFFF00u - 8 || !Reserve(8 + size)) return FALSE;
+    const DWORD header[2] = {tag, size};
+    std::memcpy(m_buffer + m_position, header, 8);
+    if (size) std::memcpy(m_buffer + m_position + 8, bytes, size);
+    m_position += 8 + size;
+    m_buffer[m_position] = 0;
+    return TRUE;
   }
   DWORD found = 0, payload = 0;
   if (!ReadItemHeader(tag, &found, &payload) || found != size) return FALSE;
