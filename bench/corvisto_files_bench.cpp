@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "dataserver/foundation/DarvoApp.h"
@@ -311,5 +312,8 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  // The files written (some hundred megabytes) go with the run.
+  std::error_code ignored;
+  fs::remove_all(Folder(), ignored);
   return 0;
 }
