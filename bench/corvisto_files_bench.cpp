@@ -2,11 +2,15 @@
 // 10 repeats x 3 correlations, 500-point traces and histograms) in both
 // forms beside their peers (fwrite/fread of the same bytes, snprintf/strtod
 // of the same numbers), at three sizes to show the growth, and the cost of
-// one auto-saved point as the file grows; the ratios are printed at the end.
+// one auto-saved point as the file grows; a raw photon file correlated again
+// beside the correlator fed the same words from memory. The ratios are
+// printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,9 +23,14 @@
 #include <vector>
 
 #include "dataserver/foundation/DarvoApp.h"
+#include "fcs/correlator/core/DEZArezadirid.h"
+#include "fcs/correlator/testing/PhotonGenerator.h"
 #include "fcs/display/data/FcsData.h"
+#include "fcs/display/evaluation/FcsRawRecorrelation.h"
 #include "fcs/display/files/FcsDataFile.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
+#include "interfaces/correlator/Correlix.h"
+#include "interfaces/hardware/FcsRawDataFormat.h"
 
 namespace {
 
@@ -238,6 +247,89 @@ void BM_AutoSavePoint(benchmark::State& state) {
   }
 }
 
+// A raw photon file of both channels at 1 Mcps each: its seconds of photons
+// and the words behind the identification.
+constexpr double kRawRate = 1e6, kRawSeconds = 2.0;
+
+const std::vector<BYTE>& RawWords() {
+  static const std::vector<BYTE> bytes = [] {
+    using correlix::testing::PhotonGenerator;
+    const auto words = PhotonGenerator::Encode(PhotonGenerator::Poisson(kRawRate, kRawSeconds, kFcsOscillatorFrequency, 1),
+                                               PhotonGenerator::Poisson(kRawRate, kRawSeconds, kFcsOscillatorFrequency, 2));
+    std::vector<BYTE> out;
+    out.reserve(words.size() * 2);
+    for (uint16_t w : words) {
+      out.push_back(static_cast<BYTE>(w & 0xFF));
+      out.push_back(static_cast<BYTE>(w >> 8));
+    }
+    return out;
+  }();
+  return bytes;
+}
+
+std::string RawFile() {
+  static const std::string path = [] {
+    const std::string file = Folder() + "/Bench.001";
+    std::ofstream out(file, std::ios::binary);
+    out.write(kFcsRawDataIdentification, static_cast<std::streamsize>(kFcsRawDataIdentificationBytes));
+    out.write(reinterpret_cast<const char*>(RawWords().data()), static_cast<std::streamsize>(RawWords().size()));
+    return file;
+  }();
+  return path;
+}
+
+// Both channels: the two auto-correlations and the cross-correlation.
+IDEZArezadirid* SetUpRecorrelation(CFcsRawRecorrelation& recorrelation) {
+  IDEZArezadirid* correlator = correlix::DEZArezadirid::Create();
+  FcsRawDataOptions options;
+  options.channel1 = options.channel2 = TRUE;
+  CFcsMeasureParameters current;
+  current.PrepareForImport(0);
+  if (!recorrelation.SetUp(options, current, correlator)) {
+    correlator->Release();
+    return nullptr;
+  }
+  return correlator;
+}
+
+void BM_RecorrelateRawFile(benchmark::State& state) {
+  App();
+  const std::string path = RawFile();
+  CFcsRawRecorrelation recorrelation;
+  IDEZArezadirid* correlator = SetUpRecorrelation(recorrelation);
+  if (!correlator) return state.SkipWithError("set-up failed");
+  for (auto _ : state) {
+    Document data(new CFcsData(&CFcsMeasureParameters::CreateForRun));
+    std::vector<int> made;
+    if (!recorrelation.Recorrelate(*data, path.c_str(), made) || made.size() != 3) {
+      state.SkipWithError("re-correlation failed");
+      break;
+    }
+  }
+  correlator->Release();
+  state.counters["realtime_factor"] = benchmark::Counter(kRawSeconds, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// Peer: the same correlator, set up alike, fed the same words from memory in
+// the correlator bench's blocks.
+void BM_CorrelatorSameWords(benchmark::State& state) {
+  App();
+  const std::vector<BYTE>& bytes = RawWords();
+  CFcsRawRecorrelation recorrelation;
+  IDEZArezadirid* correlator = SetUpRecorrelation(recorrelation);
+  if (!correlator) return state.SkipWithError("set-up failed");
+  constexpr size_t kBlock = 1 << 15;
+  for (auto _ : state) {
+    correlator->MeasurementStart();
+    for (size_t i = 0; i < bytes.size(); i += kBlock) {
+      correlator->Append2RawData(const_cast<BYTE*>(bytes.data() + i), int(std::min(kBlock, bytes.size() - i)));
+    }
+    correlator->MeasurementOver();
+  }
+  correlator->Release();
+  state.counters["realtime_factor"] = benchmark::Counter(kRawSeconds, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 }  // namespace
 
 BENCHMARK(BM_SaveBinary)->Arg(24)->Arg(48)->Arg(96)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -250,6 +342,8 @@ BENCHMARK(BM_SnprintfSameNumbers)->Arg(24)->Arg(96)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_LoadText)->Arg(24)->Arg(96)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StrtodSameNumbers)->Arg(24)->Arg(96)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AutoSavePoint)->Arg(1)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_RecorrelateRawFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CorrelatorSameWords)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 namespace {
 
@@ -286,13 +380,21 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
     std::printf("Auto-save point after 500 points / after 1 (flat: 1)\n");
     Print("auto-save point", "500/1", "BM_AutoSavePoint", "BM_AutoSavePoint", "500/iterations:3", "1/iterations:3");
+    std::printf("Raw re-correlation, 3 modules at 1 Mcps (goal: >= 10x real time, <= 1.2x the correlator)\n");
+    const double recorrelate = Time("BM_RecorrelateRawFile", ""), correlate = Time("BM_CorrelatorSameWords", "");
+    if (recorrelate > 0) std::printf("  %-31s %8.2f\n", "real time / re-correlation", kRawSeconds / recorrelate);
+    if (recorrelate > 0 && correlate > 0) {
+      std::printf("  %-31s %8.2f\n", "re-correlation / correlator", recorrelate / correlate);
+    }
   }
 
  private:
+  // Seconds of a run by its name and arguments.
   double Time(const std::string& name, const std::string& arg) const {
+    const std::string base = arg.empty() ? name : name + "/" + arg;
     for (const char* suffix : {"/real_time", ""}) {
-      auto it = times_.find(name + "/" + arg + suffix);
-      if (it != times_.end()) return it->second;
+      auto it = times_.find(base + suffix);
+      if (it != times_.end()) return it->second * 1e-3;  // runs are in milliseconds
     }
     return 0;
   }
