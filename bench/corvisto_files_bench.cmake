@@ -1,1 +1,1 @@
-target_link_libraries(${name} PRIVATE corvisto_files corvisto_objects)
+target_link_libraries(${name} PRIVATE corvisto_files corvisto_objects corvisto_evaluation correlix_core correlix_testing)

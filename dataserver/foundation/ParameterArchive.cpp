@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/base/WinPrintf.h"
 #include "platform/com/OleDate.h"
 
 namespace {
@@ -21,6 +23,7 @@ constexpr double kSmallestFactor = 1e-50;
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
 bool EndsKeyword(char c) { return c == '\0' || IsBlank(c) || IsLineBreak(c) || c == '='; }
+bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 
 // Values are written on one line: CR and LF become backslash letters, and
 // a backslash that stands before "r", "n" or another backslash is doubled,
@@ -57,11 +60,60 @@ bool UnescapeLineBreaks(CSafeString& value) {
   return value.Assign(out.c_str(), static_cast<int>(out.size())) == 1;
 }
 
+// A number as strtod reads it at p (blanks skipped), std::from_chars where
+// that reads the same text: a digit first, or "-" and a digit, and no
+// hexadecimal "x" behind; strtod for the rest ("+", "inf", hexadecimal) and
+// for what is out of range. The text ends at last or at a NUL before it.
+bool StartsDecimal(const char* p, const char* last) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  return p < last && (digit(*p) || (*p == '-' && p + 1 < last && digit(p[1])));
+}
+
+bool EndsHexadecimal(const char* p, const char* last) { return p < last && (*p == 'x' || *p == 'X'); }
+
+double ReadDouble(const char* p, const char* last, const char** end) {
+  if (StartsDecimal(p, last)) {
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(p, last, value);
+    if (ec == std::errc() && !EndsHexadecimal(ptr, last)) {
+      *end = ptr;
+      return value;
+    }
+  }
+  char* stop = nullptr;
+  const double value = std::strtod(p, &stop);
+  *end = stop;
+  return value;
+}
+
+long ReadLong(const char* p, const char* last, const char** end) {
+  if (StartsDecimal(p, last)) {
+    long value = 0;
+    const auto [ptr, ec] = std::from_chars(p, last, value);
+    if (ec == std::errc()) {
+      *end = ptr;
+      return value;
+    }
+  }
+  char* stop = nullptr;
+  const long value = std::strtol(p, &stop, 10);
+  *end = stop;
+  return value;
+}
+
 }  // namespace
 
 CParameterArchive::CParameterArchive() = default;
 
-CParameterArchive::~CParameterArchive() { std::free(m_buffer); }
+CParameterArchive::~CParameterArchive() { ReleaseBuffer(); }
+
+void CParameterArchive::ReleaseBuffer() {
+  if (!m_inPlace) std::free(m_buffer);
+  m_buffer = nullptr;
+  m_inPlace = false;
+  m_index.clear();
+  m_indexStart = -1;
+}
 
 void CParameterArchive::StartReading() {
   if (m_writing) {
@@ -77,8 +129,7 @@ void CParameterArchive::StartReading() {
 }
 
 void CParameterArchive::StartWriting() {
-  std::free(m_buffer);
-  m_buffer = nullptr;
+  ReleaseBuffer();
   m_size = 0;
   m_allocated = 0;
   m_writing = TRUE;
@@ -93,7 +144,7 @@ BOOL CParameterArchive::SetBuffer(const void* bytes, DWORD length) {
   if (!copy) return FALSE;
   if (length > 0) std::memcpy(copy, bytes, length);
   copy[length] = 0;
-  std::free(m_buffer);
+  ReleaseBuffer();
   m_buffer = copy;
   m_size = length;
   m_allocated = length;
@@ -101,6 +152,27 @@ BOOL CParameterArchive::SetBuffer(const void* bytes, DWORD length) {
   m_blockStart = 0;
   m_indexStart = -1;
   return TRUE;
+}
+
+BOOL CParameterArchive::SetBufferInPlace(const void* bytes, DWORD length) {
+  if (!bytes) return FALSE;
+  ReleaseBuffer();
+  // Reading never writes to the buffer; only writing (which starts afresh)
+  // does.
+  m_buffer = static_cast<BYTE*>(const_cast<void*>(bytes));
+  m_inPlace = true;
+  m_size = length;
+  m_allocated = length;
+  m_position = 0;
+  m_blockStart = 0;
+  return TRUE;
+}
+
+const BYTE* CParameterArchive::GetWrittenBytes(DWORD* length) const {
+  if (m_position == 0 || !m_buffer) return nullptr;
+  // Every write leaves a NUL behind the data: the text form's end.
+  if (length) *length = m_position + (m_textForm ? 1 : 0);
+  return m_buffer;
 }
 
 BYTE* CParameterArchive::CopyBuffer(DWORD* length) const {
@@ -159,17 +231,19 @@ BOOL CParameterArchive::Reserve(DWORD extra) {
   const DWORD grown = static_cast<DWORD>((needed + kGrowthStep - 1) / kGrowthStep * kGrowthStep);
   // The capacity grows in steps; the block under it at least doubles, so that
   // writing a large archive copies it a few times, not once per step. One
-  // byte more keeps room for the text form's NUL; bytes past the data are 0.
+  // byte more keeps room for the text form's NUL.
+  const DWORD capacity = m_buffer ? m_size : 0;
   if (!m_buffer || grown > m_allocated) {
     const unsigned long long doubled = 2ull * m_allocated;
     const DWORD allocate = static_cast<DWORD>(std::min<unsigned long long>(std::max<unsigned long long>(grown, doubled), 0xFFFFFF00ull));
     auto* block = static_cast<BYTE*>(std::realloc(m_buffer, static_cast<size_t>(allocate) + 1));
     if (!block) return FALSE;
-    const DWORD zeroFrom = m_buffer ? std::min(m_size, m_allocated) : 0;
-    std::memset(block + zeroFrom, 0, static_cast<size_t>(allocate - zeroFrom) + 1);
     m_buffer = block;
     m_allocated = allocate;
   }
+  // Bytes of the capacity past the data (and the one behind it) read as 0;
+  // the block's rest is left untouched until the capacity reaches it.
+  std::memset(m_buffer + capacity, 0, static_cast<size_t>(grown - capacity) + 1);
   m_size = grown;
   return TRUE;
 }
@@ -201,10 +275,14 @@ BOOL CParameterArchive::ReadItemHeader(DWORD tag, DWORD* size, DWORD* payload) c
 
 BOOL CParameterArchive::ExchangeBinaryItem(DWORD tag, void* bytes, DWORD size) {
   if (m_writing) {
-    const DWORD mark = m_position;
-    if (WriteWord(tag) && WriteWord(size) && Write(bytes, size)) return TRUE;
-    m_position = mark;
-    return FALSE;
+    // Header and payload in one step: most items are one number.
+    if (size > 0xFFFFFF00u - 8 || !Reserve(8 + size)) return FALSE;
+    const DWORD header[2] = {tag, size};
+    std::memcpy(m_buffer + m_position, header, 8);
+    if (size) std::memcpy(m_buffer + m_position + 8, bytes, size);
+    m_position += 8 + size;
+    m_buffer[m_position] = 0;
+    return TRUE;
   }
   DWORD found = 0, payload = 0;
   if (!ReadItemHeader(tag, &found, &payload) || found != size) return FALSE;
@@ -286,12 +364,22 @@ BOOL CParameterArchive::WriteLine(const char* format, ...) {
 }
 
 DWORD CParameterArchive::NextLine(DWORD offset) const {
+  if (!m_buffer || offset >= m_size) return m_size;
   const char* text = reinterpret_cast<const char*>(m_buffer);
-  for (DWORD i = offset; i < m_size; ++i) {
-    if (IsLineBreak(text[i])) {
-      const char other = text[i] == '\r' ? '\n' : '\r';
-      return (i + 1 < m_size && text[i + 1] == other) ? i + 2 : i + 1;
-    }
+  const char* end = text + m_size;
+  // Library searches for CR and LF in short windows (the long tables' rows
+  // make this the text reader's inner loop; a window keeps files with one
+  // kind of line break from being searched to their end for the other).
+  constexpr size_t kWindow = 128;
+  for (const char* from = text + offset; from < end; from += kWindow) {
+    const size_t span = std::min(kWindow, static_cast<size_t>(end - from));
+    const char* stop = static_cast<const char*>(std::memchr(from, '\r', span));
+    const char* lf = static_cast<const char*>(std::memchr(from, '\n', stop ? static_cast<size_t>(stop - from) : span));
+    if (lf) stop = lf;
+    if (!stop) continue;
+    const DWORD i = static_cast<DWORD>(stop - text);
+    const char other = *stop == '\r' ? '\n' : '\r';
+    return (i + 1 < m_size && text[i + 1] == other) ? i + 2 : i + 1;
   }
   return m_size;
 }
@@ -323,34 +411,47 @@ long CParameterArchive::FindLine(DWORD from, const char* keyword, bool nested) c
 }
 
 long CParameterArchive::FindItemLine(const char* name) const {
-  // Names that hold a word end are looked up by a scan.
+  // Names that hold a word end, or that start with no letter (as the
+  // numbers of table rows do, which the index leaves out), are looked up by
+  // a scan.
+  if (!IsNameStart(*name)) return FindLine(m_position, name, true);
   for (const char* p = name; *p; ++p) {
     if (EndsKeyword(*p)) return FindLine(m_position, name, true);
   }
   if (m_indexStart != static_cast<long>(m_position)) {
     m_index.clear();
-    const char* text = reinterpret_cast<const char*>(m_buffer);
-    int depth = 0;
-    for (DWORD line = m_position; line < m_size; line = NextLine(line)) {
-      if (LineStartsWith(line, "BEGIN", nullptr)) {
-        ++depth;
-        continue;
-      }
-      if (LineStartsWith(line, "END", nullptr)) {
-        if (depth-- == 0) break;
-        continue;
-      }
-      if (depth != 0) continue;
-      DWORD start = line;
-      while (start < m_size && IsBlank(text[start])) ++start;
-      DWORD end = start;
-      while (end < m_size && !EndsKeyword(text[end])) ++end;
-      if (end > start) m_index.emplace(std::string(text + start, end - start), line);
-    }
     m_indexStart = static_cast<long>(m_position);
+    m_indexNext = m_position;
+    m_indexDepth = 0;
+    m_indexDone = false;
   }
-  const auto found = m_index.find(name);
-  return found == m_index.end() ? -1 : static_cast<long>(found->second);
+  const std::string_view wanted(name);
+  if (const auto found = m_index.find(wanted); found != m_index.end()) return static_cast<long>(found->second);
+  // The index grows as far as the lookups need: items are mostly asked for
+  // in written order, so the block is scanned once, and only up to its last
+  // item asked for.
+  const char* text = reinterpret_cast<const char*>(m_buffer);
+  while (!m_indexDone && m_indexNext < m_size) {
+    const DWORD line = m_indexNext;
+    m_indexNext = NextLine(line);
+    DWORD start = line;
+    while (start < m_size && IsBlank(text[start])) ++start;
+    const char first = start < m_size ? text[start] : '\0';
+    if (first == 'B' && LineStartsWith(line, "BEGIN", nullptr)) {
+      ++m_indexDepth;
+      continue;
+    }
+    if (first == 'E' && LineStartsWith(line, "END", nullptr)) {
+      if (m_indexDepth-- == 0) m_indexDone = true;
+      continue;
+    }
+    if (m_indexDepth != 0 || !IsNameStart(first)) continue;
+    DWORD end = start;
+    while (end < m_size && !EndsKeyword(text[end])) ++end;
+    const auto added = m_index.emplace(std::string_view(text + start, end - start), line);
+    if (added.second && added.first->first == wanted) return static_cast<long>(line);
+  }
+  return -1;
 }
 
 bool CParameterArchive::FindValue(const char* name, CSafeString& value) const {
@@ -568,31 +669,45 @@ BOOL CParameterArchive::ExchangeColumns(const char* name, int columns, int rows,
   if (m_writing) {
     const DWORD mark = m_position;
     bool ok = WriteLine("%s = %d %d\r\n", name, rows, columns);
-    // Rows are built in one buffer: fixed-point and integer texts are the
-    // same under every C runtime; only "%g" goes through the Windows rules.
-    std::string line;
+    // Rows are built in one buffer. The numbers come from std::to_chars,
+    // whose fixed-point and general texts are printf's (C locale) without
+    // its big-number arithmetic (a cut mark of -1e150 has 151 digits);
+    // general texts then take the Windows rules' three-digit exponent.
+    std::string line, general;
     char number[512];
-    CSafeString general;
+    // A number and its " \t" fit in 512 characters, as before.
+    char* const numberEnd = number + sizeof number - 3;
     for (int r = 0; ok && r < rows; ++r) {
       line.assign(static_cast<size_t>(m_blocks.GetSize()), '\t');
       for (int c = 0; ok && c < columns; ++c) {
         const Column& column = table[c];
-        int written = 0;
+        std::to_chars_result printed{};
         if (longs) {
-          written = std::snprintf(number, sizeof number, "%ld \t",
-                                  static_cast<long>(reinterpret_cast<const LONG*>(column.values)[r]));
+          printed = std::to_chars(number, numberEnd, static_cast<long>(reinterpret_cast<const LONG*>(column.values)[r]));
         } else if (column.precision >= 0) {
-          written = std::snprintf(number, sizeof number, "%.*f \t", column.precision, column.values[r] * column.factor);
+          printed = std::to_chars(number, numberEnd, column.values[r] * column.factor, std::chars_format::fixed,
+                                  column.precision);
         } else {
-          ok = general.Format("%.*g \t", -column.precision, column.values[r] * column.factor) != 0;
-          line.append(static_cast<const char*>(general), static_cast<size_t>(general.GetLength()));
+          const double value = column.values[r] * column.factor;
+          printed = std::to_chars(number, number + sizeof number, value, std::chars_format::general, -column.precision);
+          if (printed.ec == std::errc()) {
+            general.assign(number, printed.ptr);
+            yrel::platform::WidenExponent(general);
+          } else {
+            CSafeString formatted;
+            ok = formatted.Format("%.*g", -column.precision, value) != 0;
+            general.assign(static_cast<const char*>(formatted), static_cast<size_t>(formatted.GetLength()));
+          }
+          line += general;
+          line += " \t";
           continue;
         }
-        if (written < 0 || written >= static_cast<int>(sizeof number)) {
+        if (printed.ec != std::errc()) {
           ok = false;
           break;
         }
-        line.append(number, static_cast<size_t>(written));
+        line.append(number, printed.ptr);
+        line += " \t";
       }
       line += "\r\n";
       ok = ok && Write(line.data(), static_cast<DWORD>(line.size()));
@@ -611,37 +726,31 @@ BOOL CParameterArchive::ExchangeColumns(const char* name, int columns, int rows,
   }
   // The row lines follow the header line.
   const long headerLine = FindItemLine(name);
-  std::vector<std::vector<double>> read(static_cast<size_t>(columns), std::vector<double>(static_cast<size_t>(rows)));
+  std::vector<double> read(static_cast<size_t>(columns) * static_cast<size_t>(rows));
   DWORD line = NextLine(static_cast<DWORD>(headerLine));
   const char* text = reinterpret_cast<const char*>(m_buffer);
+  const char* last = text + m_size;
   for (int r = 0; r < rows; ++r) {
     if (line >= m_size) return FALSE;
     const char* p = text + line;
     for (int c = 0; c < columns; ++c) {
       while (IsBlank(*p)) ++p;
       if (IsLineBreak(*p) || *p == '\0') return FALSE;
-      char* end = nullptr;
-      double v = 0;
-      if (longs) {
-        const long value = std::strtol(p, &end, 10);
-        v = static_cast<double>(value);
-      } else {
-        v = std::strtod(p, &end) / table[c].factor;
-      }
+      const char* end = nullptr;
+      const double v = longs ? static_cast<double>(ReadLong(p, last, &end)) : ReadDouble(p, last, &end) / table[c].factor;
       if (end == p) return FALSE;
-      read[static_cast<size_t>(c)][static_cast<size_t>(r)] = v;
+      read[static_cast<size_t>(c) * static_cast<size_t>(rows) + static_cast<size_t>(r)] = v;
       p = end;
     }
     line = NextLine(line);
   }
   for (int c = 0; c < columns; ++c) {
-    for (int r = 0; r < rows; ++r) {
-      const double v = read[static_cast<size_t>(c)][static_cast<size_t>(r)];
-      if (longs) {
-        reinterpret_cast<LONG*>(table[c].values)[r] = static_cast<LONG>(v);
-      } else {
-        table[c].values[r] = v;
-      }
+    const double* column = read.data() + static_cast<size_t>(c) * static_cast<size_t>(rows);
+    if (longs) {
+      LONG* values = reinterpret_cast<LONG*>(table[c].values);
+      for (int r = 0; r < rows; ++r) values[r] = static_cast<LONG>(column[r]);
+    } else if (rows > 0) {
+      std::memcpy(table[c].values, column, sizeof(double) * static_cast<size_t>(rows));
     }
   }
   return TRUE;

@@ -11,6 +11,7 @@
 // Failures: every call returns FALSE and reports nothing; the position stays
 // where the failing call found it.
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "dataserver/foundation/DynArray.h"
@@ -32,9 +33,16 @@ class CParameterArchive {
 
   // A copy of the bytes to read (text form: a NUL is added behind them).
   BOOL SetBuffer(const void* bytes, DWORD length);
+  // The bytes are read where they stand, without a copy: they stay unchanged
+  // and alive while the archive reads them, and (text form) a NUL follows
+  // them.
+  BOOL SetBufferInPlace(const void* bytes, DWORD length);
   // A new block from malloc holding what was written (text form: with a NUL
   // that the length includes); null when nothing was written.
   BYTE* CopyBuffer(DWORD* length) const;
+  // The same bytes and length where they stand, valid until the next write;
+  // null when nothing was written.
+  const BYTE* GetWrittenBytes(DWORD* length) const;
   // The same through movable global memory blocks (the clipboard's): a
   // reader takes the whole block; a writer gets a new zero-filled block, or
   // null when nothing was written. The caller frees it (or hands it over).
@@ -97,6 +105,7 @@ class CParameterArchive {
   // longs is set (then values holds LONG*).
   BOOL ExchangeColumns(const char* name, int columns, int rows, Column* table, bool longs);
 
+  void ReleaseBuffer();
   BOOL Reserve(DWORD extra);
   BOOL Write(const void* bytes, DWORD count);
   BOOL WriteWord(DWORD word) { return Write(&word, 4); }
@@ -116,11 +125,12 @@ class CParameterArchive {
   bool FindValue(const char* name, CSafeString& value) const;
   static bool IsReserved(const char* name);
   // The line of the first item of the current block whose first word is
-  // name, through an index of the block built on first use (reading is
-  // linear instead of one scan of the block per item).
+  // name, through an index of the block's items built as lookups need it
+  // (reading is linear instead of one scan of the block per item).
   long FindItemLine(const char* name) const;
 
   BYTE* m_buffer = nullptr;
+  bool m_inPlace = false;  // m_buffer is the caller's (read only, not freed)
   DWORD m_position = 0;    // bytes from the start
   DWORD m_size = 0;        // capacity while writing, data length while reading
   DWORD m_allocated = 0;   // bytes of the block under the buffer (one more is kept)
@@ -129,5 +139,9 @@ class CParameterArchive {
   BOOL m_textForm = FALSE;
   CDynArray<DWORD> m_blocks;  // one offset per open block
   mutable long m_indexStart = -1;  // content start the index was built for
-  mutable std::unordered_map<std::string, DWORD> m_index;
+  mutable DWORD m_indexNext = 0;   // the first line not indexed yet
+  mutable int m_indexDepth = 0;    // nesting there
+  mutable bool m_indexDone = false;  // the block's END was met
+  // First words of the block's lines, as views into the buffer.
+  mutable std::unordered_map<std::string_view, DWORD> m_index;
 };

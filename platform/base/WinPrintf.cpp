@@ -36,14 +36,6 @@ void AppendUtf16(std::string& out, const char16_t* text) {
   }
 }
 
-// Widens the exponent of a printf'd floating-point number to three digits.
-void WidenExponent(std::string& text) {
-  size_t e = text.find_first_of("eE");
-  if (e == std::string::npos || e + 2 >= text.size() || (text[e + 1] != '+' && text[e + 1] != '-')) return;
-  size_t digits = text.size() - (e + 2);
-  if (digits < 3) text.insert(e + 2, 3 - digits, '0');
-}
-
 std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Printf(const char* format, ...) {
   char small[128];
@@ -239,6 +231,13 @@ std::string WinFormat(const char* format, ...) {
   std::string text = WinFormatV(format, args);
   va_end(args);
   return text;
+}
+
+void WidenExponent(std::string& text) {
+  size_t e = text.find_first_of("eE");
+  if (e == std::string::npos || e + 2 >= text.size() || (text[e + 1] != '+' && text[e + 1] != '-')) return;
+  size_t digits = text.size() - (e + 2);
+  if (digits < 3) text.insert(e + 2, 3 - digits, '0');
 }
 
 int WinFormatBoundedV(char* buffer, size_t size, const char* format, va_list arguments) {

@@ -24,6 +24,10 @@ std::string WinFormat(const char* format, ...);
 // size > 0) when the text and its NUL do not fit.
 int WinFormatBoundedV(char* buffer, size_t size, const char* format, va_list arguments);
 
+// Widens the exponent of a number printed by the C library to the three
+// digits of these rules ("1e+20" becomes "1e+020"); other texts stay.
+void WidenExponent(std::string& text);
+
 }  // namespace yrel::platform
 
 // As the Windows C runtime: the text is written when it fits count bytes

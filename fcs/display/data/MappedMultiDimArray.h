@@ -21,6 +21,9 @@ class CMappedMultiDimArray : public CMultiDimArray {
   BOOL IsMapped() const { return m_mapped; }
 
   void* AllocateBlock(size_t count, size_t elementSize) override;
+  // New blocks of both kinds read as zeros already (a new file's mapping,
+  // fresh committed memory): writing zeros would only touch every page.
+  int ZeroBlock(void*, size_t, size_t) override { return 1; }
   void FreeBlock(void* block, size_t count, size_t elementSize) override;
 
   // The name another process opens the block by; FALSE without a mapping.

@@ -19,7 +19,6 @@ namespace {
 struct FreeBlock {
   void operator()(void* block) const { std::free(block); }
 };
-using FileBytes = std::unique_ptr<BYTE, FreeBlock>;
 using FileText = std::unique_ptr<char, FreeBlock>;
 
 BOOL MessageText(CSafeString& out, DWORD code, ...) {
@@ -133,7 +132,7 @@ BOOL CFcsDataFile::Write(IFcsData& data, const char* path, BOOL textForm, IFcsEx
   archive.StartWriting();
   if (!data.ExchangeData(archive, TRUE, TRUE, TRUE, TRUE, progress, context)) return FALSE;
   DWORD length = 0;
-  FileBytes bytes(archive.CopyBuffer(&length));
+  const BYTE* bytes = archive.GetWrittenBytes(&length);
   if (!bytes) return ReportOutOfMemory(), FALSE;
   // The binary form ends with one NUL after its last item.
   const BYTE separator[2] = {static_cast<BYTE>(textForm ? '\r' : 0), '\n'};
@@ -151,7 +150,7 @@ BOOL CFcsDataFile::Write(IFcsData& data, const char* path, BOOL textForm, IFcsEx
       return FALSE;
     }
     written = WriteAll(file.Get(), kFcsHeader21, kFcsHeaderLength) &&
-              WriteAll(file.Get(), separator, textForm ? 2 : 1) && WriteAll(file.Get(), bytes.get(), length) &&
+              WriteAll(file.Get(), separator, textForm ? 2 : 1) && WriteAll(file.Get(), bytes, length) &&
               (textForm || WriteAll(file.Get(), &end, 1)) && FlushFileBuffers(file.Get());
     if (!file.Close()) written = FALSE;
   }
@@ -183,7 +182,8 @@ BOOL CFcsDataFile::Read(IFcsData& data, const char* path, int kind, IFcsExchange
   const bool text = whole.get()[kFcsHeaderLength] != 0;
   archive.SetTextForm(text);
   const DWORD start = text ? kFcsHeaderLength : kFcsHeaderLength + 1;
-  if (!archive.SetBuffer(whole.get() + start, length - start)) return ReportOutOfMemory(), FALSE;
+  // Read in place: ReadWholeFile leaves a NUL behind the bytes.
+  if (!archive.SetBufferInPlace(whole.get() + start, length - start)) return ReportOutOfMemory(), FALSE;
   archive.StartReading();
   if (kind == kFcsFileVersion20) data.SetSkipEndAbsolute(FALSE);
   return data.ExchangeData(archive, TRUE, TRUE, TRUE, TRUE, progress, context);
@@ -267,9 +267,9 @@ BOOL CFcsDataFile::AppendAutoSavePoint(IFcsData& data, int position, int kinetic
   }
   auto append = [&](CParameterArchive& archive, bool create) {
     DWORD length = 0;
-    FileBytes bytes(archive.CopyBuffer(&length));
+    const BYTE* bytes = archive.GetWrittenBytes(&length);
     if (!bytes) return ReportOutOfMemory(), FALSE;
-    return AppendArchive(path, bytes.get(), length, create);
+    return AppendArchive(path, bytes, length, create);
   };
   if (position == 0 && kinetic == 0 && repeat == 0) {
     CParameterArchive head;

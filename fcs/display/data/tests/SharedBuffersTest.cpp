@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 
 #include "dataserver/foundation/TempFileMapping.h"
@@ -60,6 +61,22 @@ TEST(SharedBuffers, ABufferIsNamedByItsPrivateFileAndGoesWithIt) {
   array.Free();
   EXPECT_NE(stat(posix.c_str(), &info), 0) << "the file goes with the array";
   EXPECT_FALSE(array.GetMappingName(name));
+}
+
+TEST(SharedBuffers, NewBuffersOfBothKindsReadAsZerosAfterFilledOnesWentBefore) {
+  for (BOOL mapped : {TRUE, FALSE}) {
+    CMappedMultiDimArray array;
+    array.SetMapped(mapped);
+    for (int round = 0; round < 3; ++round) {
+      ASSERT_TRUE(array.Create(sizeof(double), 3, 4, 50, 1000)) << mapped;
+      const auto* values = static_cast<const double*>(array.GetData());
+      size_t nonZero = 0;
+      for (size_t i = 0; i < array.GetElementCount(); ++i) nonZero += values[i] != 0.0;
+      EXPECT_EQ(nonZero, 0u) << (mapped ? "mapped" : "committed") << " round " << round;
+      std::fill_n(static_cast<double*>(array.GetData()), array.GetElementCount(), -1e150);
+      array.Free();
+    }
+  }
 }
 
 TEST(SharedBuffers, AClosedBlockHasAnEmptyMappingName) {
