@@ -494,6 +494,7 @@ TEST_F(CarrierPositionDialogTest, ZoomLetsTheCameraGoToTheCameraWindowSizedToIts
   const int frame = GetSystemMetrics(SM_CYDLGFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
   RECT window{}, view{}, asked{};
   bool whileZoomed = false, ended = false;
+  std::vector<std::string> zoomBoxes;
   yrel::platform::SetUiResponder([&](const UiCall& call) {
     yrel::platform::UiAnswer answer;
     answer.result = IDOK;
@@ -505,6 +506,14 @@ TEST_F(CarrierPositionDialogTest, ZoomLetsTheCameraGoToTheCameraWindowSizedToIts
     // The carrier's own view has let the camera go meanwhile.
     dialog->Camera().StartAcquisition(3);
     whileZoomed = !Boxes().empty();
+    // A failure of the window's own view is told by the window.
+    CCamera own;
+    own.Attach(zoomView);
+    own.ReleaseCamera();
+    own.StartAcquisition(3);
+    own.Detach();
+    for (const UiCall& box : yrel::platform::TakeUiCalls())
+      if (box.kind == UiKind::Box && box.owner == call.window) zoomBoxes.push_back(box.text);
     // The view asks for a client rectangle, then to be closed.
     auto* zoom = dynamic_cast<CCameraZoomDlg*>(CWnd::FromHandlePermanent(call.window));
     if (!zoom) return answer;
@@ -523,6 +532,7 @@ TEST_F(CarrierPositionDialogTest, ZoomLetsTheCameraGoToTheCameraWindowSizedToIts
   EXPECT_EQ(view.right, 256);
   EXPECT_EQ(view.bottom, 192);
   EXPECT_TRUE(whileZoomed) << "the camera was the window's";
+  EXPECT_EQ(zoomBoxes, std::vector<std::string>{"The camera is in use by another view."});
   ASSERT_TRUE(ended);
   EXPECT_EQ(asked.left, window.left);
   EXPECT_EQ(asked.top, window.top);
