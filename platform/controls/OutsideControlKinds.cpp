@@ -488,13 +488,12 @@ HRESULT COutsideCamera::Member(DISPID dispid, WORD, DISPPARAMS* params, VARIANT*
       return S_OK;
     }
     case outside::kCameraStart: {
-      long mode = 0;
+      long mode = 0;  // every mode shows the camera's pictures
       if (!outside::ArgumentLong(params, 0, &mode)) return DISP_E_TYPEMISMATCH;
       if (!m_holding) {
         Fail("The camera is in use by another view.");
         return S_OK;
       }
-      m_mode = mode;
       ++m_frame;
       if (HWND w = ControlWindow()) InvalidateRect(w, nullptr, FALSE);
       return S_OK;

@@ -91,8 +91,9 @@ class COutsideTable final : public COutsideControl<COutsideTable> {
 };
 
 // The camera view: the simulated camera's picture while the view holds the
-// camera. Starting (in any mode) fails while the camera is let go to
-// another view: failure event, the reason in the COM error information.
+// camera; each start (in any mode) shows the next picture. Starting fails
+// while the camera is let go to another view: failure event, the reason in
+// the COM error information.
 class COutsideCamera final : public COutsideControl<COutsideCamera> {
  public:
   static constexpr int kWidth = 256, kHeight = 192;
@@ -104,6 +105,5 @@ class COutsideCamera final : public COutsideControl<COutsideCamera> {
   void Fail(const char* reason);
 
   bool m_holding = true;
-  long m_mode = 0;
   int m_frame = 0;
 };

@@ -23,7 +23,7 @@ BOOL CCameraZoomDlg::OnInitDialog() {
   HWND view = ::GetDlgItem(m_hWnd, kView);
   if (!view) return TRUE;
   m_view.Attach(view);
-  long width = 0, height = 0;
+  LONG width = 0, height = 0;
   FcsCallQuietly([&] { m_view.GetImageSize(width, height); });
   const int frame = GetSystemMetrics(SM_CYDLGFRAME);
   RECT window{};
@@ -34,7 +34,7 @@ BOOL CCameraZoomDlg::OnInitDialog() {
   return TRUE;
 }
 
-void CCameraZoomDlg::OnViewResize(long, long, long right, long bottom) {
+void CCameraZoomDlg::OnViewResize(LONG, LONG, LONG right, LONG bottom) {
   RECT window{}, client{};
   ::GetWindowRect(m_hWnd, &window);
   ::GetClientRect(m_hWnd, &client);

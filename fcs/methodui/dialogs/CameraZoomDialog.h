@@ -17,7 +17,7 @@ class CCameraZoomDlg : public CDialog {
 
   // The view's requests: a client rectangle (the window keeps its top-left
   // corner), closing, and a failure told in a box.
-  void OnViewResize(long left, long top, long right, long bottom);
+  void OnViewResize(LONG left, LONG top, LONG right, LONG bottom);
   void OnViewClose() { EndDialog(IDOK); }
   void OnViewFailure();
 

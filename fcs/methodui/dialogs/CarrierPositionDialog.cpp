@@ -22,7 +22,7 @@ namespace {
 constexpr int kCarrier = 1004, kGridArea = 1159, kGridFrame = 1210, kPointedName = 1162, kChosenName = 1167;
 constexpr int kOrientation = 1236, kOrientationHint = 1235, kStep = 1233, kSpeed = 1301, kFocus = 1173;
 constexpr int kCamera = 1247, kZoom = 1250;
-constexpr long kContinuous = 3;
+constexpr LONG kContinuous = 3;
 constexpr int kStore = 1239, kReuse = 1240, kWork = 1244, kLoad = 1246, kFocusUp = 1241, kFocusDown = 1242;
 
 constexpr LONG kCarrierPositionOpened = 506, kCarrierPositionClosed = 507;

@@ -245,12 +245,12 @@ void CTransmissionSlider::SetFraction(double value) {
 
 // ---- camera view ----
 
-void CCamera::GetImageSize(long& width, long& height) {
+void CCamera::GetImageSize(LONG& width, LONG& height) {
   InvokeHelper(outside::kCameraSize, DISPATCH_METHOD, VT_EMPTY, nullptr, reinterpret_cast<const BYTE*>(VTS_PI4 VTS_PI4),
                &width, &height);
 }
 
-void CCamera::StartAcquisition(long mode) {
+void CCamera::StartAcquisition(LONG mode) {
   InvokeHelper(outside::kCameraStart, DISPATCH_METHOD, VT_EMPTY, nullptr, reinterpret_cast<const BYTE*>(VTS_I4), mode);
 }
 

@@ -70,8 +70,8 @@ class CTransmissionSlider {
 // (FcsCallQuietly).
 class CCamera : public CWnd {
  public:
-  void GetImageSize(long& width, long& height);
-  void StartAcquisition(long mode);  // 3: continuously
+  void GetImageSize(LONG& width, LONG& height);
+  void StartAcquisition(LONG mode);  // 3: continuously
   void ReleaseCamera();
   void TakeCamera();
   // The reason of the view's last failure, from the thread's COM error

@@ -329,12 +329,12 @@ TEST_F(OutsideControls, TheCameraViewShowsTheCameraWhileItHoldsItAndFailsToStart
   };
   CWnd view;
   ASSERT_TRUE(view.Attach(camera));
-  long width = 0, height = 0;
+  LONG width = 0, height = 0;
   view.InvokeHelper(outside::kCameraSize, DISPATCH_METHOD, VT_EMPTY, nullptr,
                     reinterpret_cast<const BYTE*>(VTS_PI4 VTS_PI4), &width, &height);
   EXPECT_EQ(width, 256);
   EXPECT_EQ(height, 192);
-  const long mode = 3;
+  const LONG mode = 3;
   const struct {
     DISPID member;
     int frame;  // the picture shown after it, -1 none
