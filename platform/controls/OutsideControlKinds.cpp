@@ -4,7 +4,9 @@
 #include <atomic>
 #include <cmath>
 
+#include "platform/com/ErrorInfo.h"
 #include "platform/com/SafeArray.h"
+#include "platform/instrument/camera/SensorModel.h"
 #include "platform/win/VirtualKeys.h"
 
 namespace outside {
@@ -471,4 +473,74 @@ LRESULT COutsideTable::OnMessage(HWND, UINT message, WPARAM, LPARAM lParam, bool
     Redraw();
   }
   return 0;
+}
+
+// ---- camera view ----
+HRESULT COutsideCamera::Member(DISPID dispid, WORD, DISPPARAMS* params, VARIANT*) {
+  switch (dispid) {
+    case outside::kCameraSize: {
+      if (!params || params->cArgs != 2) return DISP_E_BADPARAMCOUNT;
+      VARIANT* width = &params->rgvarg[1];  // arguments arrive last first
+      VARIANT* height = &params->rgvarg[0];
+      if (width->vt != (VT_BYREF | VT_I4) || height->vt != (VT_BYREF | VT_I4)) return DISP_E_TYPEMISMATCH;
+      *width->plVal = kWidth;
+      *height->plVal = kHeight;
+      return S_OK;
+    }
+    case outside::kCameraStart: {
+      long mode = 0;  // every mode shows the camera's pictures
+      if (!outside::ArgumentLong(params, 0, &mode)) return DISP_E_TYPEMISMATCH;
+      if (!m_holding) {
+        Fail("The camera is in use by another view.");
+        return S_OK;
+      }
+      ++m_frame;
+      if (HWND w = ControlWindow()) InvalidateRect(w, nullptr, FALSE);
+      return S_OK;
+    }
+    case outside::kCameraRelease:
+    case outside::kCameraTake:
+      m_holding = dispid == outside::kCameraTake;
+      if (HWND w = ControlWindow()) InvalidateRect(w, nullptr, FALSE);
+      return S_OK;
+    default: return DISP_E_MEMBERNOTFOUND;
+  }
+}
+
+void COutsideCamera::Fail(const char* reason) {
+  ICreateErrorInfo* create = nullptr;
+  if (SUCCEEDED(CreateErrorInfo(&create)) && create) {
+    BSTR text = yrel::com::BstrFromUtf8(reason);
+    create->SetDescription(text);
+    SysFreeString(text);
+    IErrorInfo* info = nullptr;
+    if (SUCCEEDED(create->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&info))) && info) {
+      SetErrorInfo(0, info);
+      info->Release();
+    }
+    create->Release();
+  }
+  Fire(outside::kCameraFailure);
+}
+
+void COutsideCamera::Paint(HWND, HDC dc, RECT client) {
+  if (!m_holding) {
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    return;
+  }
+  std::vector<DWORD> pixels(static_cast<size_t>(kWidth) * kHeight);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const DWORD grey = static_cast<DWORD>(yrel::instrument::SensorSample(x, y, m_frame, 0, 8)) & 0xFF;
+      pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)] = grey << 16 | grey << 8 | grey;
+    }
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = kWidth;
+  info.bmiHeader.biHeight = -kHeight;  // top line first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  SetDIBitsToDevice(dc, client.left, client.top, kWidth, kHeight, 0, 0, 0, kHeight, pixels.data(), &info,
+                    DIB_RGB_COLORS);
 }

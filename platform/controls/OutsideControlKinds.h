@@ -1,6 +1,6 @@
 #pragma once
 // The kinds of the outside dialog control library: label, frame, push,
-// option and radio buttons, slider and table.
+// option and radio buttons, slider, table and camera view.
 #include <map>
 #include <string>
 #include <vector>
@@ -88,4 +88,22 @@ class COutsideTable final : public COutsideControl<COutsideTable> {
   std::vector<long> m_rowFlags;
   long m_selected = -1;
   long m_currentRow = -1, m_currentColumn = -1;
+};
+
+// The camera view: the simulated camera's picture while the view holds the
+// camera; each start (in any mode) shows the next picture. Starting fails
+// while the camera is let go to another view: failure event, the reason in
+// the COM error information.
+class COutsideCamera final : public COutsideControl<COutsideCamera> {
+ public:
+  static constexpr int kWidth = 256, kHeight = 192;
+  static const CLSID& ClassId() { return CLSID_OutsideCamera; }
+  HRESULT Member(DISPID dispid, WORD flags, DISPPARAMS* params, VARIANT* result);
+  void Paint(HWND hwnd, HDC dc, RECT client);
+
+ private:
+  void Fail(const char* reason);
+
+  bool m_holding = true;
+  int m_frame = 0;
 };

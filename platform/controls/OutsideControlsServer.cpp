@@ -51,6 +51,7 @@ Factory<COutsideOptionButton> g_option;
 Factory<COutsideRadioButton> g_radio;
 Factory<COutsideSlider> g_slider;
 Factory<COutsideTable> g_table;
+Factory<COutsideCamera> g_camera;
 
 const Kind kKinds[] = {
     {{CLSID_OutsideLabel, "Outside label control", "OutsideControls.Label.1", "OutsideControls.Label", "Apartment", nullptr}, &g_label},
@@ -60,6 +61,7 @@ const Kind kKinds[] = {
     {{CLSID_OutsideRadioButton, "Outside radio button control", "OutsideControls.RadioButton.1", "OutsideControls.RadioButton", "Apartment", nullptr}, &g_radio},
     {{CLSID_OutsideSlider, "Outside slider control", "OutsideControls.Slider.1", "OutsideControls.Slider", "Apartment", nullptr}, &g_slider},
     {{CLSID_OutsideTable, "Outside table control", "OutsideControls.Table.1", "OutsideControls.Table", "Apartment", nullptr}, &g_table},
+    {{CLSID_OutsideCamera, "Outside camera view control", "OutsideControls.Camera.1", "OutsideControls.Camera", "Apartment", nullptr}, &g_camera},
 };
 
 }  // namespace

@@ -431,6 +431,17 @@ typedef struct tagNMLISTVIEW {
 // item texts of LPSTR_TEXTCALLBACKA asked for with LVN_GETDISPINFOA.
 #define LVM_SORTITEMS (LVM_FIRST + 48)
 #define LVN_GETDISPINFOA (LVN_FIRST - 50)
+// A row's rectangle (LVIR_BOUNDS: across every column), the first row shown,
+// the rows a page shows, scrolling a row into view, and the extended styles.
+#define LVM_GETITEMRECT (LVM_FIRST + 14)
+#define LVM_ENSUREVISIBLE (LVM_FIRST + 19)
+#define LVM_GETTOPINDEX (LVM_FIRST + 39)
+#define LVM_GETCOUNTPERPAGE (LVM_FIRST + 40)
+#define LVM_SETEXTENDEDLISTVIEWSTYLE (LVM_FIRST + 54)
+#define LVM_GETEXTENDEDLISTVIEWSTYLE (LVM_FIRST + 55)
+#define LVIR_BOUNDS 0
+#define LVS_EX_FULLROWSELECT 0x00000020
+#define LVCFMT_LEFT 0x0000
 typedef int(CALLBACK* PFNLVCOMPARE)(LPARAM, LPARAM, LPARAM);
 typedef struct tagNMLVDISPINFOA {
   NMHDR hdr;

@@ -1,7 +1,8 @@
 // The list view class in report style: columns of texts, rows with item
 // data and a selection, and the notifications of selection changes. A text
 // set as LPSTR_TEXTCALLBACKA is asked of the parent whenever it is needed;
-// rows sort by a comparison of their item data.
+// rows sort by a comparison of their item data. Rows above the first one
+// shown are scrolled away; a row is scrolled into view on request.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -30,9 +31,30 @@ struct ListViewState : ControlState {
   };
   std::vector<Column> columns;
   std::vector<Row> rows;
+  int top = 0;  // the first row shown
+  DWORD extendedStyle = 0;
 };
 
 bool Valid(const ListViewState& s, intptr_t i) { return i >= 0 && i < static_cast<intptr_t>(s.rows.size()); }
+
+// The rows that fit below the header (at least one).
+int RowsPerPage(HWND hwnd) {
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  return std::max(1, static_cast<int>(client.bottom - client.top - kHeaderHeight) / kRowHeight);
+}
+
+int ColumnsWidth(const ListViewState& s) {
+  int width = 0;
+  for (const auto& c : s.columns) width += c.width;
+  return width;
+}
+
+// The first row shown stays within the rows.
+void ClampTop(HWND hwnd, ListViewState& s) {
+  const int last = static_cast<int>(s.rows.size()) - RowsPerPage(hwnd);
+  s.top = std::max(0, std::min(s.top, last));
+}
 
 LRESULT CopyText(const std::string& text, LPSTR out, int max) {
   if (!out || max <= 0) return static_cast<LRESULT>(text.size());
@@ -119,6 +141,14 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         if (static_cast<intptr_t>(row.asked.size()) > index) row.asked.erase(row.asked.begin() + index);
       }
       return TRUE;
+    case LVM_GETCOLUMNA: {
+      auto* c = reinterpret_cast<LVCOLUMNA*>(lParam);
+      if (!c || index < 0 || index >= static_cast<intptr_t>(s.columns.size())) return FALSE;
+      const ListViewState::Column& column = s.columns[static_cast<size_t>(index)];
+      if (c->mask & LVCF_WIDTH) c->cx = column.width;
+      if (c->mask & LVCF_TEXT) CopyText(column.text, c->pszText, c->cchTextMax);
+      return TRUE;
+    }
     case LVM_GETCOLUMNWIDTH: return index >= 0 && index < static_cast<intptr_t>(s.columns.size()) ? s.columns[static_cast<size_t>(index)].width : 0;
     case LVM_SETCOLUMNWIDTH:
       if (index < 0 || index >= static_cast<intptr_t>(s.columns.size())) return FALSE;
@@ -144,6 +174,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       gone.lParam = s.rows[static_cast<size_t>(index)].param;
       NotifyHeader(hwnd, &gone.hdr, LVN_DELETEITEM);
       s.rows.erase(s.rows.begin() + index);
+      ClampTop(hwnd, s);
       InvalidateRect(hwnd, nullptr, TRUE);
       return TRUE;
     }
@@ -188,9 +219,13 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         return TRUE;
       }
       if (!Valid(s, index)) return FALSE;
+      // One row has the focus.
+      UINT others = item->state & item->stateMask & LVIS_FOCUSED;
       if ((item->state & item->stateMask & LVIS_SELECTED) && (GetWindowLongPtrA(hwnd, GWL_STYLE) & LVS_SINGLESEL))
+        others |= LVIS_SELECTED;
+      if (others)
         for (int i = 0; i < static_cast<int>(s.rows.size()); ++i)
-          if (i != index) SetState(hwnd, s, i, 0, LVIS_SELECTED);
+          if (i != index) SetState(hwnd, s, i, 0, others);
       SetState(hwnd, s, static_cast<int>(index), item->state, item->stateMask);
       return TRUE;
     }
@@ -204,6 +239,30 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       InvalidateRect(hwnd, nullptr, TRUE);
       return TRUE;
     }
+    case LVM_ENSUREVISIBLE: {
+      if (!Valid(s, index)) return FALSE;
+      const int row = static_cast<int>(index), page = RowsPerPage(hwnd);
+      if (row < s.top) s.top = row;
+      else if (row >= s.top + page) s.top = row - page + 1;
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return TRUE;
+    }
+    case LVM_GETTOPINDEX: return s.top;
+    case LVM_GETCOUNTPERPAGE: return RowsPerPage(hwnd);
+    case LVM_GETITEMRECT: {
+      auto* rect = reinterpret_cast<RECT*>(lParam);
+      if (!rect || !Valid(s, index)) return FALSE;
+      const int top = kHeaderHeight + (static_cast<int>(index) - s.top) * kRowHeight;
+      *rect = RECT{0, top, ColumnsWidth(s), top + kRowHeight};
+      return TRUE;
+    }
+    case LVM_SETEXTENDEDLISTVIEWSTYLE: {
+      const DWORD before = s.extendedStyle;
+      const DWORD mask = wParam ? static_cast<DWORD>(wParam) : ~0u;
+      s.extendedStyle = (before & ~mask) | (static_cast<DWORD>(lParam) & mask);
+      return before;
+    }
+    case LVM_GETEXTENDEDLISTVIEWSTYLE: return s.extendedStyle;
     case LVM_GETITEMSTATE: return Valid(s, index) ? static_cast<LRESULT>(s.rows[static_cast<size_t>(index)].state & lParam) : 0;
     case LVM_GETSELECTEDCOUNT:
       return std::count_if(s.rows.begin(), s.rows.end(), [](const ListViewState::Row& r) { return r.state & LVIS_SELECTED; });
@@ -230,7 +289,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         }
         return 0;
       }
-      int row = (y - kHeaderHeight) / kRowHeight;
+      int row = s.top + (y - kHeaderHeight) / kRowHeight;
       if (Valid(s, row)) Select(hwnd, s, row);
       NMHDR click{};
       NotifyHeader(hwnd, &click, message == WM_LBUTTONDOWN ? NM_CLICK : NM_DBLCLK);
@@ -252,8 +311,8 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         DrawTextA(hdc, c.text.c_str(), -1, &head, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         left += c.width;
       }
-      for (size_t r = 0; r < s.rows.size(); ++r) {
-        int top = kHeaderHeight + static_cast<int>(r) * kRowHeight;
+      for (size_t r = static_cast<size_t>(s.top); r < s.rows.size(); ++r) {
+        int top = kHeaderHeight + (static_cast<int>(r) - s.top) * kRowHeight;
         bool selected = s.rows[r].state & LVIS_SELECTED;
         if (selected) {
           RECT band{0, top, left, top + kRowHeight};

@@ -1,5 +1,7 @@
 #include "fcs/methodui/dialogs/CarrierPositionDialog.h"
 
+#include "fcs/methodui/dialogs/CameraZoomDialog.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +21,8 @@ namespace {
 // Controls of template 198.
 constexpr int kCarrier = 1004, kGridArea = 1159, kGridFrame = 1210, kPointedName = 1162, kChosenName = 1167;
 constexpr int kOrientation = 1236, kOrientationHint = 1235, kStep = 1233, kSpeed = 1301, kFocus = 1173;
+constexpr int kCamera = 1247, kZoom = 1250;
+constexpr LONG kContinuous = 3;
 constexpr int kStore = 1239, kReuse = 1240, kWork = 1244, kLoad = 1246, kFocusUp = 1241, kFocusDown = 1242;
 
 constexpr LONG kCarrierPositionOpened = 506, kCarrierPositionClosed = 507;
@@ -45,6 +49,7 @@ BEGIN_EVENTSINK_MAP(CCarrierPositionDlg, CHostedDialog)
   ON_EVENT(CCarrierPositionDlg, 1233, outside::kSliderChanging, OnStepChanging, VTS_NONE)
   ON_EVENT(CCarrierPositionDlg, 1210, outside::kMouseDown, OnFrameMouseDown, VTS_I2 VTS_I2 VTS_I4 VTS_I4)
   ON_EVENT(CCarrierPositionDlg, 1210, outside::kMouseMove, OnFrameMouseMove, VTS_I2 VTS_I2 VTS_I4 VTS_I4)
+  ON_EVENT(CCarrierPositionDlg, 1247, outside::kCameraFailure, OnCameraFailure, VTS_NONE)
 END_EVENTSINK_MAP()
 
 CCarrierPositionDlg::CCarrierPositionDlg(CWnd* parent) : CHostedDialog(kTemplate, parent) {}
@@ -52,6 +57,7 @@ CCarrierPositionDlg::CCarrierPositionDlg(CWnd* parent) : CHostedDialog(kTemplate
 CCarrierPositionDlg::~CCarrierPositionDlg() {
   if (m_hWnd && IsWindow(m_hWnd)) DestroyWindow();
   if (m_step.m_hWnd) m_step.Detach();
+  if (m_camera.m_hWnd) m_camera.Detach();
 }
 
 double CCarrierPositionDlg::StoredFocus() { return g_storedFocus; }
@@ -86,6 +92,7 @@ BOOL CCarrierPositionDlg::OnInitDialog() {
   m_grid.Attach(m_hWnd, kGridArea, kGridFrame);
   m_carrierValid = FALSE;
   if (HWND step = ::GetDlgItem(m_hWnd, kStep)) m_step.Attach(step);
+  if (HWND camera = ::GetDlgItem(m_hWnd, kCamera)) m_camera.Attach(camera);
   ::SendDlgItemMessageA(m_hWnd, kSpeed, CB_RESETCONTENT, 0, 0);
   for (const char* speed : {"1", "2", "3"})
     ::SendDlgItemMessageA(m_hWnd, kSpeed, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(speed));
@@ -103,6 +110,7 @@ BOOL CCarrierPositionDlg::OnInitDialog() {
   MarkCurrentChamber();
   NotifyAll(kCarrierPositionOpened, "");
   FcsCallQuietly([&] { link->corvisto.UnlockStageDrives(FALSE); });
+  if (m_camera.m_hWnd) FcsCallQuietly([&] { m_camera.StartAcquisition(kContinuous); });
   m_drivesLocked = TRUE;
   FcsCallQuietly([&] { link->corvisto.SwitchCameraMirror(1); });
   ShowStageSpeed(::GetDlgItem(m_hWnd, kSpeed), link);
@@ -328,8 +336,24 @@ BOOL CCarrierPositionDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     case kFocusDown: MoveFocus(m_focusZ - kFocusStep); return TRUE;
     case kWork: FcsCallQuietly([&] { link->corvisto.FocusToWorkPosition(); }); return TRUE;
     case kLoad: FcsCallQuietly([&] { link->corvisto.FocusToLoadPosition(); }); return TRUE;
+    case kZoom: ShowCameraZoom(); return TRUE;
     default: return CHostedDialog::OnCommand(wParam, lParam);
   }
+}
+
+void CCarrierPositionDlg::OnCameraFailure() {
+  if (!m_open) return;
+  const CString reason = CCamera::TakeFailureText();
+  if (!reason.IsEmpty()) ::MessageBoxA(m_hWnd, reason, nullptr, MB_OK);
+}
+
+void CCarrierPositionDlg::ShowCameraZoom() {
+  if (!m_camera.m_hWnd) return;
+  FcsCallQuietly([&] { m_camera.ReleaseCamera(); });
+  CCameraZoomDlg zoom;
+  zoom.DoModal();
+  FcsCallQuietly([&] { m_camera.TakeCamera(); });
+  FcsCallQuietly([&] { m_camera.StartAcquisition(kContinuous); });
 }
 
 void CCarrierPositionDlg::OnOK() {

@@ -2,7 +2,8 @@
 // "Carrier Position": a sample carrier of the method database drawn as its
 // grid of chambers; a click on a chamber or the arrow buttons move the
 // stage, the focus moves in fixed steps or to a stored position, and the
-// carrier is oriented by centring a chamber under the objective by hand.
+// carrier is oriented by centring a chamber under the objective by hand;
+// the camera view shows the sample, a failure of it is told.
 // Close makes the shown carrier that of the next measurement. The stage
 // key in use before the dialog opened is restored and the step written
 // back when the window goes.
@@ -32,6 +33,9 @@ class CCarrierPositionDlg : public CHostedDialog {
   void MoveFocus(double target);  // mm
   void StoreFocus();
   void RefreshFocusButtons();
+  // The camera window: the view lets the camera go to it while it runs.
+  void ShowCameraZoom();
+  CCamera& Camera() { return m_camera; }
 
   // The focus position kept for later runs (mm); -1000 or more is stored.
   static double StoredFocus();
@@ -60,6 +64,7 @@ class CCarrierPositionDlg : public CHostedDialog {
   void OnClickLeft() { StepStage(-1, 0); }
   void OnClickRight() { StepStage(1, 0); }
   void OnClickLaser();
+  void OnCameraFailure();
   void OnStepChanging();
   void OnFrameMouseDown(short button, short shift, long x, long y);
   void OnFrameMouseMove(short button, short shift, long x, long y);
@@ -78,6 +83,7 @@ class CCarrierPositionDlg : public CHostedDialog {
   BOOL m_orientation = FALSE;
   CBSlider m_step;  // micrometres
   BOOL m_open = FALSE;
+  CCamera m_camera;
   BOOL m_carrierValid = FALSE;
   double m_stageX = 0, m_stageY = 0;  // mm
   double m_focusZ = 0;                // mm

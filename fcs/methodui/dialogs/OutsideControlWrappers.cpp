@@ -8,6 +8,7 @@
 
 #include "interfaces/controls/OutsideControls.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/ErrorInfo.h"
 #include "platform/com/SafeArray.h"
 #include "platform/win/WinUser.h"
 
@@ -240,4 +241,34 @@ void CTransmissionSlider::SetFraction(double value) {
     }
   m_slider.SetValue(position);
   UpdateLabel();
+}
+
+// ---- camera view ----
+
+void CCamera::GetImageSize(LONG& width, LONG& height) {
+  InvokeHelper(outside::kCameraSize, DISPATCH_METHOD, VT_EMPTY, nullptr, reinterpret_cast<const BYTE*>(VTS_PI4 VTS_PI4),
+               &width, &height);
+}
+
+void CCamera::StartAcquisition(LONG mode) {
+  InvokeHelper(outside::kCameraStart, DISPATCH_METHOD, VT_EMPTY, nullptr, reinterpret_cast<const BYTE*>(VTS_I4), mode);
+}
+
+void CCamera::ReleaseCamera() {
+  InvokeHelper(outside::kCameraRelease, DISPATCH_METHOD, VT_EMPTY, nullptr, reinterpret_cast<const BYTE*>(VTS_NONE));
+}
+
+void CCamera::TakeCamera() {
+  InvokeHelper(outside::kCameraTake, DISPATCH_METHOD, VT_EMPTY, nullptr, reinterpret_cast<const BYTE*>(VTS_NONE));
+}
+
+CString CCamera::TakeFailureText() {
+  IErrorInfo* info = nullptr;
+  if (GetErrorInfo(0, &info) != S_OK || !info) return CString();
+  BSTR description = nullptr;
+  info->GetDescription(&description);
+  info->Release();
+  const CString text = description ? CString(yrel::com::BstrToUtf8(description).c_str()) : CString();
+  SysFreeString(description);
+  return text;
 }

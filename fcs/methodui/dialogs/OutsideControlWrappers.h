@@ -1,8 +1,8 @@
 #pragma once
 // Typed faces of the outside dialog controls that several dialogs share:
 // the table of measurement positions and of fit values, the option button's
-// state, the slider, and the 18-step transmission slider with its
-// percentage label. Each wrapper is attached to a control of its dialog.
+// state, the slider, the 18-step transmission slider with its percentage
+// label, and the camera view. Each wrapper is attached to a control of its dialog.
 //
 // Ownership: members of their dialog; the controls are the dialog's.
 // Threads: the host's main thread.
@@ -64,4 +64,17 @@ class CTransmissionSlider {
   CBSlider m_slider;
   HWND m_dialog = nullptr;
   int m_labelId = 0;
+};
+
+// The camera view: a dispatch failure of a call is its caller's to catch
+// (FcsCallQuietly).
+class CCamera : public CWnd {
+ public:
+  void GetImageSize(LONG& width, LONG& height);
+  void StartAcquisition(LONG mode);  // 3: continuously
+  void ReleaseCamera();
+  void TakeCamera();
+  // The reason of the view's last failure, from the thread's COM error
+  // information (taken, so asked once); empty when there is none.
+  static CString TakeFailureText();
 };

@@ -7,6 +7,7 @@
 #include "fcs/methodui/dialogs/CarrierDefinitionDialog.h"
 #include "fcs/methodui/dialogs/CarrierPositionDialog.h"
 #include "fcs/methodui/dialogs/MethodMeasurementDialog.h"
+#include "fcs/methodui/dialogs/MethodSelectionDialog.h"
 #include "fcs/methodui/dialogs/PinholeAdjustmentDialog.h"
 #include "fcs/methodui/link/FluxpanelModule.h"
 #include "platform/afx/DocTemplate.h"
@@ -114,6 +115,11 @@ CMethodMeasurementDlg* FcsDoc::GetMeasurementDialog() const {
   return m_measurement && m_measurement->m_hWnd && ::IsWindow(m_measurement->m_hWnd) ? m_measurement.get() : nullptr;
 }
 
+CString FcsDoc::GetMeasurementMethodName() {
+  if (!m_link || !GetMeasurementDialog()) return CString();
+  return TextOf([&] { return m_link->parameters.driver.get_MethodName(); });
+}
+
 CString FcsDoc::GetCurrentMethodName() {
   if (!m_link) return CString();
   CString name = TextOf([&] { return m_link->parameters.driver.get_MethodName(); });
@@ -154,7 +160,7 @@ BOOL FcsDoc::HostEvent(LONG eventNumber) {
 
 // ---- members ----
 
-// The windows of these members are not part of this module yet: a
+// The window of this member is not part of this module yet: a
 // connected call says so instead of answering success.
 #define FCS_WINDOW_MEMBER(name)              \
   STDMETHODIMP FcsDoc::name(SHORT* result) { \
@@ -162,9 +168,22 @@ BOOL FcsDoc::HostEvent(LONG eventNumber) {
     *result = VARIANT_FALSE;                 \
     return m_link ? E_NOTIMPL : S_OK;        \
   }
-FCS_WINDOW_MEMBER(MethodAdministration)
 FCS_WINDOW_MEMBER(MethodDevelopment)
 #undef FCS_WINDOW_MEMBER
+
+STDMETHODIMP FcsDoc::MethodAdministration(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = VARIANT_FALSE;
+  if (!m_link) return S_OK;
+  CMethodSelectionDlg dialog;
+  dialog.AttachLink(m_link.get());
+  dialog.SetOwnerDocument(this);
+  const CString method = GetCurrentMethodName();
+  FcsCallQuietly([&] { m_link->parameters.driver.put_MethodName(method); });
+  dialog.DoModal();
+  *result = VARIANT_TRUE;
+  return S_OK;
+}
 
 STDMETHODIMP FcsDoc::Measure(SHORT* result) {
   if (!result) return E_POINTER;

@@ -38,6 +38,9 @@ class FcsDoc : public CDocument, public AfxInterfacePart<FcsDoc, IFluxpanelDocum
   CString GetCurrentSampleCarrierName();
   // The measurement dialog while its window exists, else null.
   CMethodMeasurementDlg* GetMeasurementDialog() const;
+  // The current method while the measurement dialog's window exists, else
+  // empty: that method cannot be deleted.
+  CString GetMeasurementMethodName();
 
  private:
   BOOL Connect(IDispatch* kqv);

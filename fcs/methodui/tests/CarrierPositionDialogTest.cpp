@@ -3,20 +3,25 @@
 // opening and closing (506, 507, camera mirror, stage key and step), the
 // carrier taken over by Close, chamber clicks and arrow steps with a failed
 // move, orientation with and without a chosen chamber, the filled chamber
-// within 0.005 mm, focus steps and the stored focus, and the step slider.
+// within 0.005 mm, focus steps and the stored focus, the step slider, and
+// the camera view with its failure and the camera window.
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "fcs/methodui/dialogs/CameraZoomDialog.h"
 #include "fcs/methodui/dialogs/CarrierPositionDialog.h"
 #include "fcs/methodui/link/FluxpanelModule.h"
 #include "fcs/methodui/tests/FluxpanelTestSupport.h"
 #include "platform/afx/OleControlSite.h"
 #include "platform/afx/WinApp.h"
+#include "platform/instrument/camera/SensorModel.h"
 #include "platform/win/Controls.h"
+#include "platform/win/SystemMetrics.h"
 #include "platform/win/UiService.h"
 #include "platform/win/VirtualKeys.h"
+#include "platform/win/WindowCapture.h"
 #include "platform/win/WindowMessages.h"
 
 namespace carrier_position_test {
@@ -456,6 +461,89 @@ TEST_F(CarrierPositionDialogTest, TheSliderWritesTheStepAtOnceOnlyWhenTheStageWa
     EXPECT_NEAR(drives->steps.back(), 101e-6, 1e-12) << "written when the window goes: " << key;
     EXPECT_EQ(drives->parameters.key, key);
   }
+}
+
+TEST_F(CarrierPositionDialogTest, TheCameraViewRunsWithTheDialogAndItsFailureIsTold) {
+  Open();
+  CCamera& camera = dialog->Camera();
+  ASSERT_TRUE(camera.m_hWnd);
+  // Started once with the dialog: the camera's first picture is shown.
+  ShowWindow(dialog->m_hWnd, SW_SHOWNA);
+  UpdateWindow(camera.m_hWnd);
+  HBITMAP grab = yrel::platform::win::CaptureWindow(camera.m_hWnd);
+  BITMAP picture{};
+  GetObjectA(grab, sizeof picture, &picture);
+  const auto* bits = static_cast<const DWORD*>(picture.bmBits);
+  ASSERT_TRUE(bits && picture.bmWidth > 10 && picture.bmHeight > 7);
+  EXPECT_EQ(static_cast<int>(bits[7 * picture.bmWidth + 10] & 0xFF), yrel::instrument::SensorSample(10, 7, 1, 0, 8));
+  DeleteObject(grab);
+  const struct {
+    bool release;  // the view lets the camera go before it starts again
+    std::vector<std::string> boxes;
+  } cases[] = {{false, {}}, {true, {"The camera is in use by another view."}}};
+  for (const auto& c : cases) {
+    if (c.release) camera.ReleaseCamera();
+    camera.StartAcquisition(3);
+    EXPECT_EQ(Boxes(), c.boxes) << c.release;
+    camera.TakeCamera();
+  }
+}
+
+TEST_F(CarrierPositionDialogTest, ZoomLetsTheCameraGoToTheCameraWindowSizedToItsPicture) {
+  Open();
+  const int frame = GetSystemMetrics(SM_CYDLGFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
+  RECT window{}, view{}, asked{};
+  bool whileZoomed = false, ended = false;
+  std::vector<std::string> zoomBoxes;
+  yrel::platform::SetUiResponder([&](const UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = IDOK;
+    if (call.kind != UiKind::Dialog) return answer;
+    GetWindowRect(call.window, &window);
+    HWND zoomView = GetDlgItem(call.window, CCameraZoomDlg::kView);
+    GetWindowRect(zoomView, &view);
+    MapWindowPoints(nullptr, call.window, reinterpret_cast<POINT*>(&view), 2);
+    // The carrier's own view has let the camera go meanwhile.
+    dialog->Camera().StartAcquisition(3);
+    whileZoomed = !Boxes().empty();
+    // A failure of the window's own view is told by the window.
+    CCamera own;
+    own.Attach(zoomView);
+    own.ReleaseCamera();
+    own.StartAcquisition(3);
+    own.Detach();
+    for (const UiCall& box : yrel::platform::TakeUiCalls())
+      if (box.kind == UiKind::Box && box.owner == call.window) zoomBoxes.push_back(box.text);
+    // The view asks for a client rectangle, then to be closed.
+    auto* zoom = dynamic_cast<CCameraZoomDlg*>(CWnd::FromHandlePermanent(call.window));
+    if (!zoom) return answer;
+    zoom->OnViewResize(0, 0, 300, 200);
+    GetWindowRect(call.window, &asked);
+    zoom->OnViewClose();
+    ended = true;
+    return answer;
+  });
+  Command(1250);
+  yrel::platform::ClearUiScript();
+  EXPECT_EQ(window.right - window.left, 256 + 2 * frame);
+  EXPECT_EQ(window.bottom - window.top, 192 + caption + 2 * frame);
+  EXPECT_EQ(view.left, 0);
+  EXPECT_EQ(view.top, 0);
+  EXPECT_EQ(view.right, 256);
+  EXPECT_EQ(view.bottom, 192);
+  EXPECT_TRUE(whileZoomed) << "the camera was the window's";
+  EXPECT_EQ(zoomBoxes, std::vector<std::string>{"The camera is in use by another view."});
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(asked.left, window.left);
+  EXPECT_EQ(asked.top, window.top);
+  // The client's corner in the screen plus the right border: the client
+  // becomes 300 x 200.
+  EXPECT_EQ(asked.right - asked.left, 300 + 2 * frame);
+  EXPECT_EQ(asked.bottom - asked.top, 200 + caption + 2 * frame);
+  // Back: the carrier's view holds the camera again and has started.
+  EXPECT_TRUE(Boxes().empty());
+  dialog->Camera().StartAcquisition(3);
+  EXPECT_TRUE(Boxes().empty());
 }
 
 }  // namespace carrier_position_test

@@ -150,7 +150,7 @@ TEST_F(FluxpanelDocumentTest, ConnectingHoldsBothServersAndTheHostUntilNull) {
   EXPECT_EQ(Flag(18), 0);
 }
 
-TEST_F(FluxpanelDocumentTest, PinholeSampleCarrierAndAdjustRunTheirDialogsMeasureNeedsAMethodAndTheWindowsNotBuiltSaySo) {
+TEST_F(FluxpanelDocumentTest, TheModalMembersRunTheirDialogsMeasureNeedsAMethodAndTheWindowNotBuiltSaysSo) {
   ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(OUTSIDE_CONTROLS_PATH), S_OK);
   ASSERT_EQ(Connect(), -1);
   std::vector<std::string> dialogs;
@@ -164,19 +164,18 @@ TEST_F(FluxpanelDocumentTest, PinholeSampleCarrierAndAdjustRunTheirDialogsMeasur
     }
     return answer;
   });
+  EXPECT_EQ(Flag(1), -1);
   EXPECT_EQ(Flag(6), -1);
   EXPECT_EQ(Flag(10), -1);
   EXPECT_EQ(Flag(9), -1);
   EXPECT_EQ(Flag(7), -1);
   // While the carrier position opens, the FCS display server without an
   // instrument shows a message of its own.
-  EXPECT_EQ(dialogs, (std::vector<std::string>{"Pinhole Adjustment", "Carrier Definition", "Beam Path Definition",
+  EXPECT_EQ(dialogs, (std::vector<std::string>{"Method Selection", "Pinhole Adjustment", "Carrier Definition", "Beam Path Definition",
                                                "Info message ...", "Carrier Position"}))
       << "run modally through the UI service";
-  for (DISPID id : {1, 3}) {
-    VARIANT result;
-    EXPECT_EQ(Call(id, {}, &result), E_NOTIMPL) << id;
-  }
+  VARIANT notBuilt;
+  EXPECT_EQ(Call(3, {}, &notBuilt), E_NOTIMPL);
   // Without a method there is nothing to measure.
   yrel::platform::TakeUiCalls();
   EXPECT_EQ(Flag(2), 0);

@@ -15,19 +15,21 @@
 #include "platform/afx/OleDispatchDriver.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/ClassObjects.h"
+#include "platform/com/ErrorInfo.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/testing/ServerLibraries.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/gdi/WinGdi.h"
+#include "platform/instrument/camera/SensorModel.h"
 
 namespace {
 
 constexpr int kLabel = 1001, kFrame = 1012, kPush = 1010, kOption = 1020, kRadio = 1030, kSlider = 2250,
-              kTable = 1300;
+              kTable = 1300, kCamera = 1247;
 
 const char* const kScript = R"(
-500 DIALOGEX 0, 0, 260, 200
+500 DIALOGEX 0, 0, 460, 200
 STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION
 CAPTION "Controls"
 FONT 8, "MS Sans Serif"
@@ -39,6 +41,7 @@ BEGIN
   CONTROL "On", 1030, "{FD014923-4728-11D0-A268-0020AF394243}", NOT WS_VISIBLE | WS_DISABLED, 140, 50, 50, 14
   CONTROL "", 2250, "{FD7002D3-7FA7-11D0-A302-0020AF394243}", WS_VISIBLE, 10, 100, 200, 14
   CONTROL "", 1300, "{3484B1AC-CD77-11D2-8BB9-00C04FA9E953}", WS_VISIBLE, 10, 120, 240, 70
+  CONTROL "", 1247, "{3BCC1CA9-B9C4-11D2-8B8A-00C04FA9E953}", WS_VISIBLE, 260, 10, 190, 150
 END
 )";
 
@@ -63,6 +66,17 @@ class CControlsDialog final : public CDialog {
   }
   void OnSliderChanging() { seen.push_back({kSlider, outside::kSliderChanging, {}}); }
   void OnSliderChanged() { seen.push_back({kSlider, outside::kSliderChanged, {}}); }
+  void OnCameraFailure() {
+    IErrorInfo* info = nullptr;
+    BSTR text = nullptr;
+    if (GetErrorInfo(0, &info) == S_OK && info) {
+      info->GetDescription(&text);
+      info->Release();
+    }
+    failures.push_back(text ? yrel::com::BstrToUtf8(text) : "");
+    SysFreeString(text);
+  }
+  std::vector<std::string> failures;  // the camera's reasons
   DECLARE_EVENTSINK_MAP()
 };
 
@@ -73,6 +87,7 @@ BEGIN_EVENTSINK_MAP(CControlsDialog, CDialog)
   ON_EVENT(CControlsDialog, kFrame, outside::kMouseUp, OnFrameUp, VTS_I2 VTS_I2 VTS_I4 VTS_I4)
   ON_EVENT(CControlsDialog, kSlider, outside::kSliderChanging, OnSliderChanging, VTS_NONE)
   ON_EVENT(CControlsDialog, kSlider, outside::kSliderChanged, OnSliderChanged, VTS_NONE)
+  ON_EVENT(CControlsDialog, kCamera, outside::kCameraFailure, OnCameraFailure, VTS_NONE)
 END_EVENTSINK_MAP()
 
 // Presses and releases the left button at a point of a control's client area.
@@ -123,7 +138,7 @@ class OutsideControls : public ::testing::Test {
 };
 
 TEST_F(OutsideControls, TemplateItemsAreControlsWithTheirIdsTextsAndStates) {
-  for (int id : {kLabel, kFrame, kPush, kOption, kRadio, kSlider, kTable}) {
+  for (int id : {kLabel, kFrame, kPush, kOption, kRadio, kSlider, kTable, kCamera}) {
     HWND item = Item(id);
     ASSERT_NE(item, nullptr) << id;
     EXPECT_EQ(GetDlgCtrlID(item), id);
@@ -295,6 +310,55 @@ TEST_F(OutsideControls, APressedOptionButtonIsDrawnSunken) {
   EXPECT_NE(raised, sunken);
   auto brightness = [](DWORD c) { return (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF); };
   EXPECT_GT(brightness(raised), brightness(sunken));
+}
+
+TEST_F(OutsideControls, TheCameraViewShowsTheCameraWhileItHoldsItAndFailsToStartWithout) {
+  HWND camera = Item(kCamera);
+  ShowWindow(dialog.m_hWnd, SW_SHOWNA);
+  // The picture's pixel as the window shows it (grey), -1 when not shown.
+  auto pixel = [&](int x, int y) -> long {
+    InvalidateRect(camera, nullptr, FALSE);
+    UpdateWindow(camera);
+    HBITMAP grab = yrel::platform::win::CaptureWindow(camera);
+    BITMAP info{};
+    GetObjectA(grab, sizeof info, &info);
+    const auto* bits = static_cast<const DWORD*>(info.bmBits);
+    const long value = bits && x < info.bmWidth && y < info.bmHeight ? static_cast<long>(bits[y * info.bmWidth + x] & 0xFF) : -1;
+    DeleteObject(grab);
+    return value;
+  };
+  CWnd view;
+  ASSERT_TRUE(view.Attach(camera));
+  LONG width = 0, height = 0;
+  view.InvokeHelper(outside::kCameraSize, DISPATCH_METHOD, VT_EMPTY, nullptr,
+                    reinterpret_cast<const BYTE*>(VTS_PI4 VTS_PI4), &width, &height);
+  EXPECT_EQ(width, 256);
+  EXPECT_EQ(height, 192);
+  const LONG mode = 3;
+  const struct {
+    DISPID member;
+    int frame;  // the picture shown after it, -1 none
+    const char* failure;
+  } steps[] = {{0, 0, nullptr},
+               {outside::kCameraStart, 1, nullptr},
+               {outside::kCameraRelease, -1, nullptr},
+               {outside::kCameraStart, -1, "The camera is in use by another view."},
+               {outside::kCameraTake, 1, nullptr},
+               {outside::kCameraStart, 2, nullptr}};
+  for (const auto& step : steps) {
+    dialog.failures.clear();
+    if (step.member == outside::kCameraStart)
+      view.InvokeHelper(step.member, DISPATCH_METHOD, VT_EMPTY, nullptr, reinterpret_cast<const BYTE*>(VTS_I4), mode);
+    else if (step.member)
+      view.InvokeHelper(step.member, DISPATCH_METHOD, VT_EMPTY, nullptr, reinterpret_cast<const BYTE*>(VTS_NONE));
+    EXPECT_EQ(dialog.failures, step.failure ? std::vector<std::string>{step.failure} : std::vector<std::string>{})
+        << step.member;
+    for (const auto& at : {std::pair<int, int>{10, 7}, {200, 150}}) {
+      const long expected = step.frame < 0 ? 0 : yrel::instrument::SensorSample(at.first, at.second, step.frame, 0, 8);
+      EXPECT_EQ(pixel(at.first, at.second), expected) << step.member << " at " << at.first << "," << at.second;
+    }
+  }
+  view.Detach();
 }
 
 TEST_F(OutsideControls, ControlsEndWithTheirDialog) {

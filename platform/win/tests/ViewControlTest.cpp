@@ -63,6 +63,11 @@ TEST_F(ViewControlTest, ListViewRowsColumnsAndSelection) {
   sub.pszText = const_cast<LPSTR>("667 nm");
   SendMessageA(list, LVM_SETITEMTEXTA, 1, reinterpret_cast<LPARAM>(&sub));
   char text[16];
+  LVCOLUMNA read{LVCF_TEXT | LVCF_WIDTH, 0, 0, text, sizeof text, 0};
+  ASSERT_TRUE(SendMessageA(list, LVM_GETCOLUMNA, 1, reinterpret_cast<LPARAM>(&read)));
+  EXPECT_STREQ(text, "Peak");
+  EXPECT_EQ(read.cx, 80);
+  EXPECT_FALSE(SendMessageA(list, LVM_GETCOLUMNA, 2, reinterpret_cast<LPARAM>(&read)));
   LVITEMA get{};
   get.iSubItem = 1;
   get.pszText = text;
@@ -83,6 +88,13 @@ TEST_F(ViewControlTest, ListViewRowsColumnsAndSelection) {
   state.state = state.stateMask = LVIS_SELECTED;
   SendMessageA(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
   EXPECT_EQ(SendMessageA(list, LVM_GETITEMSTATE, 2, LVIS_SELECTED), 0);
+  // The focus moves: only one row has it.
+  LVITEMA focus{};
+  focus.state = focus.stateMask = LVIS_FOCUSED;
+  SendMessageA(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&focus));
+  EXPECT_EQ(SendMessageA(list, LVM_GETITEMSTATE, 2, LVIS_FOCUSED), 0);
+  EXPECT_EQ(SendMessageA(list, LVM_GETITEMSTATE, 1, LVIS_FOCUSED | LVIS_SELECTED), LVIS_FOCUSED);
+  EXPECT_EQ(SendMessageA(list, LVM_GETITEMSTATE, 0, LVIS_SELECTED), LVIS_SELECTED) << "the selection stays";
   LVITEMA param{};
   param.mask = LVIF_PARAM;
   param.iItem = 0;
@@ -214,6 +226,45 @@ TEST_F(ViewControlTest, TreeViewNavigationExpansionAndSelection) {
   EXPECT_EQ(SendMessageA(tree, TVM_GETCOUNT, 0, 0), 1);
   EXPECT_EQ(next(TVGN_CARET, nullptr), nullptr);
   EXPECT_EQ(std::count(codes_.begin(), codes_.end(), TVN_DELETEITEMA), 3);
+}
+
+// The list is 150 pixels high: an 18-pixel header and eight 16-pixel rows.
+TEST_F(ViewControlTest, ListViewScrollsARowIntoViewAndGivesItsRectangle) {
+  HWND list = Child(WC_LISTVIEW, LVS_REPORT | LVS_SINGLESEL);
+  LVCOLUMNA column{LVCF_TEXT | LVCF_WIDTH, 0, 80, const_cast<LPSTR>("Dye"), 0, 0};
+  SendMessageA(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
+  column.cx = 50;
+  SendMessageA(list, LVM_INSERTCOLUMNA, 1, reinterpret_cast<LPARAM>(&column));
+  for (int i = 0; i < 20; ++i) {
+    LVITEMA item{LVIF_TEXT | LVIF_PARAM, i, 0, 0, 0, const_cast<LPSTR>("row"), 0, 0, i};
+    SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+  }
+  ASSERT_EQ(SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0), 8);
+  const struct {
+    int row, top;
+  } cases[] = {{3, 0}, {15, 8}, {10, 8}, {2, 2}, {19, 12}, {25, 12}};
+  for (const auto& c : cases) {
+    SendMessageA(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(c.row), FALSE);
+    EXPECT_EQ(SendMessageA(list, LVM_GETTOPINDEX, 0, 0), c.top) << c.row;
+  }
+  // Row 14 is the third shown; its rectangle spans both columns, and a click
+  // there selects it.
+  RECT rect{};
+  ASSERT_TRUE(SendMessageA(list, LVM_GETITEMRECT, 14, reinterpret_cast<LPARAM>(&rect)));
+  EXPECT_EQ(rect.left, 0);
+  EXPECT_EQ(rect.right, 130);
+  EXPECT_EQ(rect.top, 18 + 2 * 16);
+  EXPECT_EQ(rect.bottom, 18 + 3 * 16);
+  EXPECT_FALSE(SendMessageA(list, LVM_GETITEMRECT, 20, reinterpret_cast<LPARAM>(&rect)));
+  SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, rect.top + 3));
+  EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 14);
+  // Deleting rows keeps a page shown.
+  for (int i = 0; i < 10; ++i) SendMessageA(list, LVM_DELETEITEM, 0, 0);
+  EXPECT_EQ(SendMessageA(list, LVM_GETTOPINDEX, 0, 0), 2);
+  // Extended styles: the old ones answered, the mask chooses what changes.
+  EXPECT_EQ(SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | 1), 0);
+  EXPECT_EQ(SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 1, 0), LVS_EX_FULLROWSELECT | 1);
+  EXPECT_EQ(SendMessageA(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0), LVS_EX_FULLROWSELECT);
 }
 
 }  // namespace
