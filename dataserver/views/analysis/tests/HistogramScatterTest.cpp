@@ -10,6 +10,7 @@
 
 #include "dataserver/display/DisplayBitmap.h"
 #include "dataserver/drawing/testing/DibCanvas.h"
+#include "dataserver/drawing/testing/MetafilePicture.h"
 #include "dataserver/display/engine/EngineEntryPoints.h"
 #include "dataserver/drawing/TextTable.h"
 #include "dataserver/topography/ValueAxis.h"
@@ -719,12 +720,8 @@ TEST_F(HistogramScatterTest, TheAreaPaneCopiesItsImageWithTheValuesUnderIt) {
   const RECT image = pane->GetImageRect();
   ASSERT_GT(image.right - image.left, 0);
   ASSERT_TRUE(pane->CopyToClipboard());
-  ASSERT_TRUE(::OpenClipboard(nullptr));
-  HANDLE data = ::GetClipboardData(CF_METAFILEPICT);
-  ASSERT_NE(data, nullptr);
-  const METAFILEPICT picture = *static_cast<const METAFILEPICT*>(GlobalLock(data));
-  GlobalUnlock(data);
-  ::CloseClipboard();
+  const METAFILEPICT picture = ClipboardMetafilePicture();
+  ASSERT_NE(picture.hMF, nullptr);
   const int imageW = image.right - image.left, imageH = image.bottom - image.top;
   const int w = picture.xExt / 10, h = picture.yExt / 10;
   EXPECT_EQ(picture.mm, MM_ANISOTROPIC);
@@ -732,10 +729,7 @@ TEST_F(HistogramScatterTest, TheAreaPaneCopiesItsImageWithTheValuesUnderIt) {
   ASSERT_GT(h, imageH) << "the values block under the image";
   DibCanvas played(w, h, 24);
   played.Fill(RGB(1, 2, 3));
-  SetMapMode(played.Dc(), MM_ANISOTROPIC);
-  SetWindowExtEx(played.Dc(), picture.xExt, picture.yExt, nullptr);
-  SetViewportExtEx(played.Dc(), w, h, nullptr);
-  ASSERT_TRUE(PlayMetaFile(played.Dc(), picture.hMF));
+  ASSERT_TRUE(PlayMetafilePicture(played, picture));
   // The pane as it paints on screen, its image at the image rectangle.
   auto screen = DrawIntoSurface(pane);
   ASSERT_LE(image.right, screen->cx_);
@@ -755,8 +749,6 @@ TEST_F(HistogramScatterTest, TheAreaPaneCopiesItsImageWithTheValuesUnderIt) {
   EXPECT_LT(blank, imageW + imageH) << "the image fills its place but for an edge";
   EXPECT_NEAR(playedSum, screenSum, 0.05 * screenSum) << "the image as the pane paints it";
   EXPECT_GT(played.Count(0, imageH, w, h, RGB(0, 0, 0)), 20) << "the values in black below";
-  ::CloseClipboard();
-  ::DeleteMetaFile(picture.hMF);
 }
 
 // The image is printed into metafiles only; a pane with nothing to render

@@ -14,6 +14,7 @@
 
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/drawing/testing/DibCanvas.h"
+#include "dataserver/drawing/testing/MetafilePicture.h"
 #include "dataserver/foundation/TextBuffer.h"
 #include "dataserver/foundation/ParameterArchive.h"
 #include "dataserver/image/ImageDataStore.h"
@@ -303,20 +304,13 @@ TEST_F(IntensityProfileViewTest, TheClipboardPictureHoldsTheSliceAndTheDataItemI
   Command(kCmdProfileSpotSlice);
   ASSERT_TRUE(::IsWindowVisible(view_->GetDiagramPane()->m_hWnd));
   ASSERT_TRUE(view_->CopyToClipboard());
-  ASSERT_TRUE(::OpenClipboard(nullptr));
-  HANDLE data = ::GetClipboardData(CF_METAFILEPICT);
-  ASSERT_NE(data, nullptr);
-  const METAFILEPICT picture = *static_cast<const METAFILEPICT*>(GlobalLock(data));
-  GlobalUnlock(data);
-  ::CloseClipboard();
+  const METAFILEPICT picture = ClipboardMetafilePicture();
+  ASSERT_NE(picture.hMF, nullptr);
   const int w = picture.xExt / 10, h = picture.yExt / 10;
   ASSERT_GT(w, 0);
   ASSERT_GT(h, 0);
   DibCanvas played(w, h, 24);
-  SetMapMode(played.Dc(), MM_ANISOTROPIC);
-  SetWindowExtEx(played.Dc(), picture.xExt, picture.yExt, nullptr);
-  SetViewportExtEx(played.Dc(), w, h, nullptr);
-  ASSERT_TRUE(PlayMetaFile(played.Dc(), picture.hMF));
+  ASSERT_TRUE(PlayMetafilePicture(played, picture));
   // The union starts at the landscape's corner; the diagram lies below it.
   const RECT landscape = CMultiPaneRecordingView::PaneRectIn(view_->GetPseudo3dPane(), view_->m_hWnd);
   RECT at = CMultiPaneRecordingView::PaneRectIn(view_->GetDiagramPane(), view_->m_hWnd);

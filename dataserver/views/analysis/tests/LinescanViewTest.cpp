@@ -16,6 +16,7 @@
 #include "dataserver/document/testing/ScriptedScanJob.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/drawing/testing/DibCanvas.h"
+#include "dataserver/drawing/testing/MetafilePicture.h"
 #include "dataserver/foundation/TextBuffer.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
@@ -284,20 +285,13 @@ TEST_F(LinescanViewTest, TheDiagramPaneDrawsOneCurvePerChannelAndTheClipboardGet
         << "curve " << c;
   EXPECT_GT(canvas.Count(0, plot.bottom, 600, 400, ScaleColor(0.5, view_->GetChannelColor(1))), 10) << "the legend";
   ASSERT_TRUE(view_->CopyToClipboard());
-  ASSERT_TRUE(::OpenClipboard(nullptr));
-  HANDLE data = ::GetClipboardData(CF_METAFILEPICT);
-  ASSERT_NE(data, nullptr);
-  const METAFILEPICT picture = *static_cast<const METAFILEPICT*>(GlobalLock(data));
-  GlobalUnlock(data);
-  ::CloseClipboard();
+  const METAFILEPICT picture = ClipboardMetafilePicture();
+  ASSERT_NE(picture.hMF, nullptr);
   RECT window{};
   ::GetClientRect(pane->m_hWnd, &window);
   EXPECT_EQ(picture.xExt, 10 * window.right);
   DibCanvas played(window.right, window.bottom, 24);
-  SetMapMode(played.Dc(), MM_ANISOTROPIC);
-  SetWindowExtEx(played.Dc(), picture.xExt, picture.yExt, nullptr);
-  SetViewportExtEx(played.Dc(), window.right, window.bottom, nullptr);
-  ASSERT_TRUE(PlayMetaFile(played.Dc(), picture.hMF));
+  ASSERT_TRUE(PlayMetafilePicture(played, picture));
   for (int c = 0; c < 2; ++c)
     EXPECT_GT(played.Count(0, 0, window.right, window.bottom, ScaleColor(0.5, view_->GetChannelColor(c))), 20)
         << "the replayed picture holds curve " << c;

@@ -18,6 +18,7 @@
 #include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/drawing/testing/DibCanvas.h"
+#include "dataserver/drawing/testing/MetafilePicture.h"
 #include "dataserver/foundation/TextBuffer.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
@@ -693,20 +694,13 @@ TEST_F(MeanOfLineViewTest, PrintItemsAndTheClipboardPictureHoldTheShownPanes) {
   EXPECT_GT(size.right, 0);
   // The clipboard's picture replayed: each diagram pane's curve in its channel's colour.
   ASSERT_TRUE(view_->CopyToClipboard());
-  ASSERT_TRUE(::OpenClipboard(nullptr));
-  HANDLE data = ::GetClipboardData(CF_METAFILEPICT);
-  ASSERT_NE(data, nullptr);
-  const METAFILEPICT picture = *static_cast<const METAFILEPICT*>(GlobalLock(data));
-  GlobalUnlock(data);
-  ::CloseClipboard();
+  const METAFILEPICT picture = ClipboardMetafilePicture();
+  ASSERT_NE(picture.hMF, nullptr);
   EXPECT_EQ(picture.mm, MM_ANISOTROPIC);
   const int w = picture.xExt / 10, h = picture.yExt / 10;
   ASSERT_GT(w, 0);
   DibCanvas played(w, h, 24);
-  SetMapMode(played.Dc(), MM_ANISOTROPIC);
-  SetWindowExtEx(played.Dc(), picture.xExt, picture.yExt, nullptr);
-  SetViewportExtEx(played.Dc(), w, h, nullptr);
-  ASSERT_TRUE(PlayMetaFile(played.Dc(), picture.hMF));
+  ASSERT_TRUE(PlayMetafilePicture(played, picture));
   for (int c = 0; c < 2; ++c) {
     const RECT at = CMultiPaneRecordingView::PaneRectIn(view_->GetDiagramPane(c), view_->m_hWnd);
     EXPECT_GT(played.Count(at.left, at.top, at.right, at.bottom, ScaleColor(0.5, view_->GetChannelColor(c))), 20)
