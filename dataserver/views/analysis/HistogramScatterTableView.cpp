@@ -68,6 +68,8 @@ BOOL CHistogramScatterTableView::BuildTable(const ColocalisationResult& result) 
   std::vector<double> values(static_cast<size_t>(rows));
   BOOL ok = TRUE;
   for (int c = 0; ok && c < kColumns; ++c) {
+    // A region column is shown only when there is more than one region of its kind.
+    if (!IsColumnShown(c, images, scatters)) continue;
     for (int j = 0; j < images; ++j)
       for (int k = 0; k < scatters; ++k) {
         const int r = j * scatters + k;

@@ -21,6 +21,11 @@ class CHistogramScatterTableView : public CMeasurementTableView {
   DECLARE_DYNCREATE(CHistogramScatterTableView)
  public:
   static constexpr int kColumns = 16;
+  // Columns 0 and 1 number the scatter and image regions; each is shown only
+  // when there is more than one region of its kind.
+  static bool IsColumnShown(int column, int imageRegions, int scatterRegions) {
+    return column == 0 ? scatterRegions > 1 : column == 1 ? imageRegions > 1 : true;
+  }
 
   CHistogramScatterTableView() = default;
 

@@ -115,15 +115,15 @@ TEST_F(HistogramScatterTest, CorrelationMeansAndCountsAgreeWithTheSamples) {
   ASSERT_EQ(lines.size(), 2u) << text;
   std::vector<std::string> cells;
   for (size_t at = 0, end = 0; end != std::string::npos; at = end + 1) cells.push_back(lines[1].substr(at, (end = lines[1].find('\t', at)) - at));
-  ASSERT_EQ(cells.size(), 16u);
-  EXPECT_EQ(cells[0], "1");
-  EXPECT_EQ(cells[1], "1");
-  EXPECT_EQ(cells[2], std::to_string(static_cast<int>(n)));
+  // One region of each kind: the two region columns are not shown.
+  ASSERT_EQ(cells.size(), 14u);
+  EXPECT_EQ(lines[0].rfind("Number Pixels \t", 0), 0u) << lines[0];
+  EXPECT_EQ(cells[0], std::to_string(static_cast<int>(n)));
   char expected[32];
   std::snprintf(expected, sizeof expected, "%.2f", r);
-  EXPECT_EQ(cells[14], expected);
-  for (int c = 9; c <= 12; ++c) EXPECT_EQ(cells[static_cast<size_t>(c)], "n.a.") << c;
-  EXPECT_NE(cells[13], "n.a.") << "the overlap of a region record is given";
+  EXPECT_EQ(cells[12], expected);
+  for (int c = 7; c <= 10; ++c) EXPECT_EQ(cells[static_cast<size_t>(c)], "n.a.") << c;
+  EXPECT_NE(cells[11], "n.a.") << "the overlap of a region record is given";
 }
 
 TEST_F(HistogramScatterTest, QuadrantsCountTheirPairsAndGiveTheCoefficients) {
@@ -771,4 +771,31 @@ TEST_F(HistogramScatterTest, TheAreaPanesPrintImageFailsWithItsMessage) {
   EXPECT_TRUE(reported);
   EXPECT_TRUE(pane->PrintImage(&metafileDc, 0, RECT{0, 0, 64, 64}));
   ::DeleteMetaFile(::CloseMetaFile(recorder));
+}
+
+// A region column is shown only with more than one region of its kind:
+// the quadrants' three records number their scatter regions, and rows go
+// by image region first.
+TEST_F(HistogramScatterTest, TheRegionColumnsShowOnlyWithMoreThanOneRegionOfTheirKind) {
+  EXPECT_FALSE(CHistogramScatterTableView::IsColumnShown(0, 1, 1));
+  EXPECT_FALSE(CHistogramScatterTableView::IsColumnShown(1, 1, 3));
+  EXPECT_TRUE(CHistogramScatterTableView::IsColumnShown(0, 1, 3));
+  EXPECT_TRUE(CHistogramScatterTableView::IsColumnShown(1, 2, 1));
+  EXPECT_TRUE(CHistogramScatterTableView::IsColumnShown(5, 0, 0));
+  ASSERT_NO_FATAL_FAILURE(OpenScatter(kImageType8Bit));
+  view_->Bar()->SetQuadrantMode();
+  SetThresholds(0.4, 0.3);
+  ASSERT_NO_FATAL_FAILURE(Colocalise());
+  ASSERT_EQ(view_->GetColocalisationResult()->records, 3);
+  const std::string text = TableText(view_->GetScatterTablePane());
+  const auto cells = CHistogramScatterTableView::SplitIntoCells(text);
+  ASSERT_GE(cells.size(), 4u);
+  EXPECT_EQ(cells[0][0], "Scatter Region ") << "a title's line break becomes a blank";
+  EXPECT_EQ(cells[0][1], "Number Pixels ") << "one image region: its column is not shown";
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(cells[static_cast<size_t>(k + 1)][0], std::to_string(k + 1));
+  // With no result at all the table is its header.
+  view_->GetScatterTablePane()->SetData(ColocalisationResult{});
+  const std::string header = TableText(view_->GetScatterTablePane());
+  EXPECT_EQ(std::count(header.begin(), header.end(), '\n'), 1) << header;
+  EXPECT_EQ(header.find("Region"), std::string::npos) << header;
 }
