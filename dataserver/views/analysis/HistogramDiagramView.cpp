@@ -156,6 +156,8 @@ BOOL CHistogramDiagramView::BuildDiagram(const HistogramData& data) {
   auto* xAxis = new (std::nothrow) CValueAxis;
   if (!xAxis) return lowMemory();
   xAxis->SetRange(0, (g.GetChannelDataType(channel) == kImageType12Bit ? 4096.0 : 256.0) / options.step);
+  // The axis counts bins; its labels read intensities.
+  xAxis->SetUnitFactor(0, options.step);
   xAxis->ResetZoom();
   xAxis->SetTitleText("Intensity");
   xAxis->m_labelFontSize = xAxis->m_titleFontSize = 9;

@@ -100,7 +100,20 @@ TEST_F(HistogramViewTest, DiagramsAndTableHoldTheCountsOfEveryStepAndIgnoreOptio
         std::snprintf(text, sizeof text, "Values found from Minimum = %d  to Maximum = %d .", low * c.step, high * c.step);
         EXPECT_EQ(pane->GetCurve().RangeText({c.step, c.black, c.highest, c.lowest4, kHistSamples * kHistLines}), text);
       }
-      EXPECT_DOUBLE_EQ(pane->GetDiagram()->GetXAxis()->GetFullMaximum(), (c.type == kImageType12Bit ? 4096.0 : 256.0) / c.step);
+      CDiagramAxis* x = pane->GetDiagram()->GetXAxis();
+      EXPECT_DOUBLE_EQ(x->GetFullMaximum(), (c.type == kImageType12Bit ? 4096.0 : 256.0) / c.step);
+      // The axis runs over bins and its labels give their intensities: the
+      // last label lies near the channel's top intensity, not its bin count.
+      const double top = c.type == kImageType12Bit ? 4096.0 : 256.0;
+      double last = -1;
+      for (int i = 0; i < 100; ++i) {
+        char* label = x->GetTickLabel(i);
+        if (!label) break;
+        last = std::atof(label);
+        StrFree(&label);
+      }
+      EXPECT_GE(last, 0.75 * top);
+      EXPECT_LE(last, top);
     }
     // The table: the intensity, then one column per channel, one row per bin.
     const auto rows = Cells(TableText(view_->GetTablePane()));
