@@ -48,6 +48,13 @@ class CScanMeanOfRoiView : public CMultiPaneRecordingView {
   static CImageDataStore* ReferenceImageOf(CImageDataStore* main, CImageDataStore* second);
   CImageDataStore* MeanData() const;
   CImageDataStore* ReferenceImage() const;
+  // The means of `channel` in `plane` for the first n time points (fewer
+  // when the data has fewer); FALSE (3311, silent when asked) unless the
+  // data holds floats.
+  static BOOL ReadMeans(CImageDataStore* data, int channel, int plane, int n, std::vector<double>* values,
+                        BOOL silent);
+  // The view and its panes read the means.
+  CImageDataStore* QueryRecording() const override { return MeanData(); }
 
   // ---- what the panes read ----
   CScanMeanOfRoiDialogBar* Bar() const;
