@@ -35,6 +35,11 @@
 #include "dataserver/views/analysis/MeanOfRoiTableView.h"
 #include "dataserver/views/analysis/MeanOfRoiView.h"
 #include "dataserver/views/analysis/MeasurementTablePainter.h"
+#include "dataserver/views/analysis/ScanMeanOfRoiDiagramView.h"
+#include "dataserver/views/analysis/ScanMeanOfRoiView.h"
+#include "dataserver/toolbars/measure/ScanMeanOfRoiDialogBar.h"
+#include "dataserver/topography/Diagram.h"
+#include "dataserver/topography/DiagramSeries.h"
 #include "dataserver/views/jobs/MeanOfRoiJob.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
@@ -345,11 +350,11 @@ TEST_F(RealScanControllerTest, AMeanOfRegionsSeriesTablesTheMeansOfItsLiveImageU
   }
 }
 
-// The regions' series shown in the mean-of-regions mode of its window: the
-// mode measures the kept live image under the window's regions, so its
-// curves and its table hold, per region and time point, what the scan
-// tabled.
-TEST_F(RealScanControllerTest, AMeanOfRegionsSeriesShownInTheMeanOfRegionsModeCurvesTheTabledMeans) {
+// The regions' series in its window: the scan-mean-of-regions mode it
+// opens in draws the tabled means; the mean-of-regions mode measures the
+// kept live image under the window's regions, so its curves and its table
+// hold, per region and time point, what the scan tabled.
+TEST_F(RealScanControllerTest, AMeanOfRegionsSeriesShownInBothRegionModesCurvesTheTabledMeans) {
   constexpr int kFrameLines = 32, kFrames = 3, kRegions = 3;
   yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
   RegisterImageWindowViews();
@@ -387,6 +392,31 @@ TEST_F(RealScanControllerTest, AMeanOfRegionsSeriesShownInTheMeanOfRegionsModeCu
   ASSERT_EQ(long(table->GetGeometry().m_nTimePoints), long(kFrames));
 
   if (!window->ViewManager().GetFrameWindow()) ASSERT_TRUE(window->ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  {
+    // The scan opened the window in the scan-mean-of-regions mode, which
+    // followed it to its last time point.
+    ASSERT_EQ(window->ViewManager().GetMode(), kViewModeScanMeanOfRoi);
+    auto* shown = dynamic_cast<CWindowModeView*>(window->ViewManager().GetCurrentView());
+    auto* scanView = shown ? dynamic_cast<CScanMeanOfRoiView*>(shown->GetView()) : nullptr;
+    ASSERT_NE(scanView, nullptr);
+    ASSERT_NE(scanView->Bar(), nullptr);
+    scanView->Bar()->m_diagram.PressButton(kCmdScanRoiAllInOne, TRUE);
+    ::SendMessage(scanView->m_hWnd, WM_COMMAND, kCmdScanRoiAllInOne, 0);
+    Pump();
+    EXPECT_EQ(scanView->MeanData(), table);
+    EXPECT_EQ(scanView->ReferenceImage(), window->PeekMainStore()) << "the live image beside the means";
+    EXPECT_EQ(scanView->GetTimeCount(), kFrames);
+    CScanMeanOfRoiDiagramView* pane = scanView->GetDiagramPane(0);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane->GetDiagram(), nullptr);
+    ASSERT_EQ(pane->GetDiagram()->GetYSeriesCount(), kRegions);
+    for (int r = 0; r < kRegions; ++r)
+      for (int t = 0; t < kFrames; ++t) {
+        float tabled = -1;
+        ASSERT_TRUE(table->ReadLine(0, t, r, 0, 1, kImageTypeFloat, &tabled));
+        EXPECT_FLOAT_EQ(pane->GetDiagram()->GetYSeries(r)->GetValue(t), tabled) << "region " << r << ", time " << t;
+      }
+  }
   ASSERT_TRUE(window->ViewManager().SwitchMode(kViewModeMeanOfRoi, FALSE, TRUE));
   auto* handle = dynamic_cast<CWindowModeView*>(window->ViewManager().GetCurrentView());
   CMeanOfRoiView* view = handle ? dynamic_cast<CMeanOfRoiView*>(handle->GetView()) : nullptr;

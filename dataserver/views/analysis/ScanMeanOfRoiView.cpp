@@ -379,7 +379,12 @@ void CScanMeanOfRoiView::OnScanProgress(IBackgroundJob* job) {
   BeginUpdate();
   ScanProgressReport report{};
   if (!job) {
+    // The scan ended: every time point it wrote is shown.
     m_follower.Forget();
+    CImageDataStore* data = MeanData();
+    const int count = data ? static_cast<int>(data->GetGeometry().m_nTimePoints) : 0;
+    if (count > 0 && count != m_timeCount && m_follower.Report(count, 0, 0) && m_hWnd)
+      ::PostMessage(m_hWnd, WM_COMMAND, kCmdLiveRefresh, 0);
   } else if (job->GetScanProgress(&report) &&
              m_follower.Report(static_cast<int>(report.time), static_cast<int>(report.line),
                                static_cast<int>(report.frames)) &&

@@ -4,7 +4,8 @@
 // 0 of line 0 holding the mean), three regions of which the second was not
 // scanned. Panes and series per arrangement, the table's columns and time
 // decimals, series styles and legends, following a growing recording with
-// one refresh per post, the time-range window following the newest data.
+// one refresh per post and shown whole at the scan's end, the time-range
+// window following the newest data.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -303,7 +304,11 @@ TEST_F(ScanMeanOfRoiViewTest, AGrowingRecordingIsFollowedWithOneRefreshPerPost) 
   EXPECT_EQ(view_->GetTablePane()->GetPainter()->GetEndRow() - view_->GetTablePane()->GetPainter()->GetFirstRow(), 4);
   view_->OnScanProgress(&job);
   EXPECT_FALSE(::PeekMessage(&msg, view_->m_hWnd, WM_COMMAND, WM_COMMAND, PM_NOREMOVE)) << "nothing new: no post";
+  // The scan's end shows every time point it wrote.
   view_->OnScanProgress(nullptr);
+  Pump();
+  EXPECT_EQ(view_->GetTimeCount(), kTimes);
+  EXPECT_EQ(view_->GetDiagramPane(0)->GetDiagram()->GetXSeries(0)->GetCount(), kTimes);
 }
 
 TEST_F(ScanMeanOfRoiViewTest, ATimeRangeWindowFollowsTheNewestDataUntilScrolledBack) {
