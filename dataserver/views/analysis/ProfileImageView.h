@@ -1,0 +1,40 @@
+#pragma once
+// CProfileImageView: the image pane of the profile mode. The profile line
+// is element 0 of the pane's overlay: a new line drawn replaces it, and
+// every change while the line is dragged is sent to the profile view
+// (2537) so that diagram and table follow it; the button-up is posted.
+// The diagram's markers are kept here as distances along the line.
+//
+// Ownership: created by the profile view, a child of it. Threads: the
+// user-interface thread.
+#include "dataserver/views/analysis/ProfileSampling.h"
+#include "dataserver/views/modes/RecordingViewXY.h"
+
+class CVectorOverlay;
+
+class CProfileImageView : public CRecordingViewXY {
+  DECLARE_DYNCREATE(CProfileImageView)
+ public:
+  static constexpr UINT kCmdLineChanged = 2537;
+
+  CProfileImageView() = default;
+
+  CVectorOverlay* Overlay() const;
+  // Type and knots of element 0; FALSE without overlay or element.
+  BOOL GetLineKnots(ProfileLine* line) const;
+  void SetMarkers(BOOL show1, BOOL show2, double distance1, double distance2);
+  BOOL IsMarker1Shown() const { return m_showMarker1; }
+  BOOL IsMarker2Shown() const { return m_showMarker2; }
+  double GetMarker1Distance() const { return m_distance1; }
+  double GetMarker2Distance() const { return m_distance2; }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void NotifyLineChanged(BOOL post);
+
+  BOOL m_showMarker1 = FALSE, m_showMarker2 = FALSE;
+  double m_distance1 = 0, m_distance2 = 0;
+  BOOL m_pressed = FALSE;
+};

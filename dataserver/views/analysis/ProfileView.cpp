@@ -1,0 +1,237 @@
+#include "dataserver/views/analysis/ProfileView.h"
+
+#include <cmath>
+#include <memory>
+#include <new>
+
+#include "dataserver/document/ImageWindowBars.h"
+#include "dataserver/document/RecordingViewModes.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/toolbars/bars/SliceDialogBar.h"
+#include "dataserver/toolbars/measure/LinscanXyDialogBar.h"
+#include "dataserver/toolbars/measure/ProfileDialogBar.h"
+#include "dataserver/views/analysis/AnalysisPane.h"
+#include "dataserver/views/analysis/ProfileDiagramView.h"
+#include "dataserver/views/analysis/ProfileImageView.h"
+#include "dataserver/views/analysis/ProfileTableView.h"
+#include "platform/afx/Dc.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/WindowMessages.h"
+
+IMPLEMENT_DYNCREATE(CRecordingViewProfile, CMultiPaneRecordingView)
+
+namespace {
+
+constexpr int kSelect = 1;
+constexpr UINT kCmdChannelsChanged = 1471, kCmdRefresh = 3038, kCmdRefreshPalette = 3044;
+
+bool Alive(CWnd* pane) { return pane && pane->m_hWnd; }
+
+}  // namespace
+
+CRecordingViewProfile::CRecordingViewProfile() = default;
+CRecordingViewProfile::~CRecordingViewProfile() = default;
+
+CProfileDialogBar* CRecordingViewProfile::Bar() const { return GetBar<CProfileDialogBar>(kBarProfile); }
+
+CRecordingView* CRecordingViewProfile::GetImagePaneView() { return m_image; }
+
+BOOL CRecordingViewProfile::CreatePanes() {
+  if (!m_hWnd) return FALSE;
+  auto layout = std::unique_ptr<CPaneLayout>(new (std::nothrow) CPaneLayout);
+  auto fail = [&] {
+    for (CWnd* pane : {static_cast<CWnd*>(m_image), static_cast<CWnd*>(m_diagram), static_cast<CWnd*>(m_table)})
+      if (Alive(pane)) pane->DestroyWindow();
+    m_image = nullptr, m_diagram = nullptr, m_table = nullptr;
+    return FALSE;
+  };
+  if (!layout || !layout->SplitIntoRows(3, 0)) return fail();
+  m_image = CreateAnalysisPane<CProfileImageView>(this);
+  if (!m_image) return fail();
+  m_image->SetViewMode(kViewModeXY);
+  m_image->OnInitialUpdate();
+  layout->SetPaneWindow(m_image, 1, 0);
+  m_diagram = MakeAnalysisPane<CProfileDiagramView>(this);
+  if (!m_diagram) return fail();
+  layout->SetPaneWindow(m_diagram, 1, 1);
+  m_table = MakeAnalysisPane<CProfileTableView>(this);
+  if (!m_table) return fail();
+  layout->SetPaneWindow(m_table, 1, 2);
+  layout->ShowPane(TRUE, 1, 0);
+  layout->ShowPane(TRUE, 1, 1);
+  layout->ShowPane(FALSE, 1, 2);
+  SetPaneLayout(std::move(layout));
+  return TRUE;
+}
+
+void CRecordingViewProfile::SetDefaultLine() {
+  CVectorOverlay* overlay = Alive(m_image) ? m_image->Overlay() : nullptr;
+  CImageDataStore* store = QueryRecording();
+  if (!overlay || !store) return;
+  OverlayPoint k0{}, k1{};
+  if (overlay->GetElementKnot(0, 0, &k0) && overlay->GetElementKnot(0, 1, &k1)) {
+    overlay->RemoveAllElements();
+  } else {
+    const IRecordingGeometry& g = Geometry();
+    const bool z = IsProfileVerticalAxisZ(g.IsZScan(), g.GetLineCount(), g.GetPlaneCount(), g.GetTimeCount());
+    const double vx = g.GetVoxelSizeX(), ratio = vx > 1e-10 ? g.GetVoxelSizeZ() / vx : 1.0;
+    const double h = z ? std::floor(std::floor(g.GetPlaneCount() * ratio) / 2) : std::floor(g.GetLineCount() / 2);
+    k0 = OverlayPoint{0, h}, k1 = OverlayPoint{static_cast<double>(g.GetSamplesPerLine()), h};
+  }
+  const OverlayPoint knots[2] = {k0, k1};
+  overlay->AddElement(kProfileOpenArrow, 2, knots);
+}
+
+void CRecordingViewProfile::OnMouseModeCommand() {
+  CProfileDialogBar* bar = Bar();
+  if (!bar || !Alive(m_image)) return;
+  // Tested in this order: the last pressed button of the list wins.
+  int kind = 0;
+  if (bar->IsMoveLineMode()) kind = kSelect;
+  if (bar->IsSetLineMode()) kind = kProfileOpenArrow;
+  if (bar->IsPolyLineMode()) kind = kProfilePolyLine;
+  if (bar->IsFreeShapeMode()) kind = kProfileCurve;
+  if (kind != 0) m_image->EnableOverlayEditing(kind);
+}
+
+void CRecordingViewProfile::OnLineChanged() {
+  if (!Alive(m_image)) return;
+  ProfileLine line;
+  if (!m_image->GetLineKnots(&line) || line.knots.size() < 2) return;
+  const int count = static_cast<int>(line.knots.size());
+  if (Alive(m_diagram)) m_diagram->SetLine(line.type, line.knots.data(), count);
+  if (Alive(m_table)) m_table->SetLine(line.type, line.knots.data(), count);
+}
+
+void CRecordingViewProfile::OnMarkersMoved() {
+  if (!Alive(m_diagram) || !Alive(m_image)) return;
+  BOOL shown1 = FALSE, shown2 = FALSE;
+  double d1 = 0, d2 = 0;
+  if (m_diagram->GetMarkers(&shown1, &shown2, &d1, &d2)) m_image->SetMarkers(shown1, shown2, d1, d2);
+}
+
+void CRecordingViewProfile::OnShowTable() {
+  CProfileDialogBar* bar = Bar();
+  if (!bar || !GetPaneLayout()) return;
+  GetPaneLayout()->ShowPane(bar->IsTableShown(), 1, 2);
+  MovePanes();
+}
+
+void CRecordingViewProfile::OnSliceChanged() {
+  CSliceDialogBar* slice = GetBar<CSliceDialogBar>(kBarSlice);
+  if (!slice) return;
+  const int plane = slice->GetFirstSliderPos(), time = slice->GetSecondSliderPos(), lambda = slice->GetThirdSliderPos();
+  if (Alive(m_diagram)) {
+    m_diagram->SetSlicePositions(plane, time, lambda);
+    m_diagram->Rebuild();
+  }
+  if (Alive(m_table)) {
+    m_table->SetSlicePositions(plane, time, lambda);
+    m_table->BuildTable(FALSE);
+    ::RedrawWindow(m_table->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  }
+}
+
+void CRecordingViewProfile::MovePanes() {
+  if (!GetPaneLayout() || !m_hWnd) return;
+  RECT area{};
+  ::GetClientRect(m_hWnd, &area);
+  GetPaneLayout()->MoveWindows(area, TRUE);
+  ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void CRecordingViewProfile::OnInitialUpdate() {
+  CMultiPaneRecordingView::OnInitialUpdate();
+  if (!GetPaneLayout() && !CreatePanes()) return;
+  if (CProfileDialogBar* bar = Bar()) bar->SelectSetLineMode();
+  m_image->EnableOverlayEditing(kProfileOpenArrow);
+  SetDefaultLine();
+  OnMouseModeCommand();
+  OnLineChanged();
+  OnShowTable();
+}
+
+BOOL CRecordingViewProfile::UpdateChannelControls() {
+  const BOOL result = CMultiPaneRecordingView::UpdateChannelControls();
+  if (Alive(m_image)) ::InvalidateRect(m_image->m_hWnd, nullptr, FALSE);
+  if (Alive(m_diagram)) m_diagram->Rebuild();
+  if (Alive(m_table)) m_table->Rebuild();
+  return result;
+}
+
+BOOL CRecordingViewProfile::CopyToClipboard() {
+  if (!Alive(m_image) || !Alive(m_diagram)) return FALSE;
+  BeginUpdate();
+  const BOOL ok = CopyPanesToClipboard({m_image, m_diagram}, 12.0);
+  EndUpdate();
+  return ok;
+}
+
+BOOL CRecordingViewProfile::DrawImageFitted(CDC* dc, const RECT* rect) {
+  if (!Alive(m_image) || !Alive(m_diagram)) return FALSE;
+  return DrawPanesFitted(dc, rect, {m_image, m_diagram});
+}
+
+BOOL CRecordingViewProfile::OnCommand(UINT command) {
+  switch (command) {
+    case kCmdLineMoveMode:
+    case kCmdLineSetMode:
+    case kCmdProfilePolyLineMode:
+    case kCmdProfileFreeShapeMode:
+      OnMouseModeCommand();
+      return TRUE;
+    case CProfileImageView::kCmdLineChanged:
+      OnLineChanged();
+      return TRUE;
+    case kCmdProfileDiagramInImage:
+      if (Alive(m_image)) ::InvalidateRect(m_image->m_hWnd, nullptr, TRUE);
+      return TRUE;
+    case kCmdProfileMarker1:
+      if (Alive(m_diagram)) m_diagram->OnMarker1();
+      OnMarkersMoved();
+      return TRUE;
+    case kCmdProfileMarker2:
+      if (Alive(m_diagram)) m_diagram->OnMarker2();
+      OnMarkersMoved();
+      return TRUE;
+    case kCmdProfileZoom:
+      if (Alive(m_diagram)) m_diagram->OnZoomMode();
+      OnMarkersMoved();
+      return TRUE;
+    case kCmdProfileAutozoom:
+      if (Alive(m_diagram)) m_diagram->OnAutoZoom();
+      return TRUE;
+    case CProfileDiagramView::kCmdMarkersMoved:
+      OnMarkersMoved();
+      return TRUE;
+    case kCmdProfileShowTable:
+      OnShowTable();
+      return TRUE;
+    case kCmdProfileCopyTable:
+      if (Alive(m_table)) m_table->CopyTable();
+      return TRUE;
+    case kCmdProfileSaveTable:
+      if (Alive(m_table)) m_table->SaveTable();
+      return TRUE;
+    case 2729:
+    case 2730:
+    case 2731:
+      OnSliceChanged();
+      return TRUE;
+    case kCmdChannelsChanged:
+    case kCmdRefresh:
+    case kCmdRefreshPalette:
+      if (Alive(m_image)) ::InvalidateRect(m_image->m_hWnd, nullptr, TRUE);
+      if (Alive(m_diagram)) m_diagram->Rebuild();
+      if (Alive(m_table)) m_table->Rebuild();
+      return FALSE;  // the base's handling as well
+    default:
+      return FALSE;
+  }
+}
+
+LRESULT CRecordingViewProfile::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && HIWORD(wParam) == 0 && OnCommand(LOWORD(wParam))) return 0;
+  return CMultiPaneRecordingView::WindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// CRecordingViewProfile: the profile display mode. The user draws a line
+// (straight, poly-line or free-shape curve) into the image; below it the
+// intensity of every channel taking part along the line is drawn against
+// the distance along it and, on request, listed in a table. The image pane
+// reports every change of the line (2537), the view hands diagram and
+// table a copy, and they sample it themselves; marker moves come back from
+// the diagram (2211) and go to the image pane.
+//
+// Pane tree: three rows: the image, the diagram, the table (hidden until
+// the bar's show-table button is down).
+//
+// Ownership: the view owns its pane tree; the pane windows are its
+// children. Threads: the user-interface thread.
+#include "dataserver/views/base/MultiPaneRecordingView.h"
+
+class CProfileDialogBar;
+class CProfileDiagramView;
+class CProfileImageView;
+class CProfileTableView;
+
+class CRecordingViewProfile : public CMultiPaneRecordingView {
+  DECLARE_DYNCREATE(CRecordingViewProfile)
+ public:
+  CRecordingViewProfile();
+  ~CRecordingViewProfile() override;
+
+  CProfileDialogBar* Bar() const;
+  CProfileImageView* GetImagePane() const { return m_image; }
+  CProfileDiagramView* GetDiagramPane() const { return m_diagram; }
+  CProfileTableView* GetTablePane() const { return m_table; }
+  CRecordingView* GetImagePaneView() override;
+
+  BOOL CreatePanes();
+  // The overlay's drawing kind from the bar's pressed mouse-mode button.
+  void OnMouseModeCommand();
+  void OnLineChanged();
+  void OnMarkersMoved();
+  void OnShowTable();
+  void OnSliceChanged();
+
+  void OnInitialUpdate() override;
+  BOOL UpdateChannelControls() override;
+  BOOL CopyToClipboard() override;
+  BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  BOOL OnCommand(UINT command);
+  void MovePanes();
+  // The line the view starts with: across the full width at half height.
+  void SetDefaultLine();
+
+  CProfileImageView* m_image = nullptr;
+  CProfileDiagramView* m_diagram = nullptr;
+  CProfileTableView* m_table = nullptr;
+};

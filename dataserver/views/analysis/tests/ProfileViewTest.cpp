@@ -1,0 +1,183 @@
+// The profile mode in its image window on a two-channel image whose rows
+// hold constant values: the line it starts with, diagram and table
+// following a changed line, the table row, the markers handed to the image
+// pane; and the display modes' rows of the two region and profile views.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/OverlayElement.h"
+#include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/toolbars/measure/ProfileDialogBar.h"
+#include "dataserver/topography/Diagram.h"
+#include "dataserver/topography/DiagramAxis.h"
+#include "dataserver/topography/DiagramSeries.h"
+#include "dataserver/views/analysis/ProfileDiagramView.h"
+#include "dataserver/views/analysis/ProfileImageView.h"
+#include "dataserver/views/analysis/ProfileTableView.h"
+#include "dataserver/views/analysis/ProfileView.h"
+#include "dataserver/views/analysis/ScanMeanOfRoiView.h"
+#include "dataserver/views/analysis/tests/PaneHostTest.h"
+#include "dataserver/views/window/ImageWindowViewClasses.h"
+
+namespace profile_view_test {
+namespace {
+
+constexpr int kChannels = 2, kSamples = 40, kLines = 30;
+
+// Every sample of row y of channel c.
+int RowValue(int c, int y) { return 10 + 3 * y + 50 * c; }
+
+class ProfileViewTest : public PaneHostTest {
+ protected:
+  void Open() {
+    const int types[kChannels] = {kImageType8Bit, kImageType8Bit};
+    ASSERT_TRUE(store_->Allocate(kChannels, 1, 1, kLines, kSamples, types, 0, nullptr));
+    std::vector<BYTE> row(kSamples);
+    for (int c = 0; c < kChannels; ++c)
+      for (int y = 0; y < kLines; ++y) {
+        std::fill(row.begin(), row.end(), static_cast<BYTE>(RowValue(c, y)));
+        ASSERT_TRUE(store_->WriteLine(c, 0, 0, y, kSamples, kImageType8Bit, row.data()));
+      }
+    ASSERT_NO_FATAL_FAILURE(ColourChannels({RGB(255, 0, 0), RGB(0, 255, 0)}));
+    ASSERT_TRUE(document_.ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+    ASSERT_TRUE(document_.ViewManager().SwitchMode(kViewModeProfile, FALSE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+    view_ = handle ? dynamic_cast<CRecordingViewProfile*>(handle->GetView()) : nullptr;
+    ASSERT_NE(view_, nullptr);
+    ASSERT_NE(view_->Bar(), nullptr);
+    ASSERT_NE(view_->GetImagePane(), nullptr);
+    ASSERT_NE(view_->GetDiagramPane(), nullptr);
+    ASSERT_NE(view_->GetTablePane(), nullptr);
+    ::MoveWindow(view_->m_hWnd, 0, 0, 800, 700, TRUE);
+    Pump();
+  }
+  static void Pump() {
+    MSG msg;
+    for (int i = 0; i < 3; ++i)
+      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+  }
+  void Command(UINT id) {
+    ::SendMessage(view_->m_hWnd, WM_COMMAND, id, 0);
+    Pump();
+  }
+  static bool IsShown(CWnd* pane) { return pane && pane->m_hWnd && ::IsWindowVisible(pane->m_hWnd); }
+  // The line replaced by one from (x0, y0) to (x1, y1), reported as the image pane does.
+  void DrawLine(double x0, double y0, double x1, double y1) {
+    CVectorOverlay* overlay = view_->GetImagePane()->Overlay();
+    ASSERT_NE(overlay, nullptr);
+    overlay->RemoveAllElements();
+    const OverlayPoint knots[2] = {{x0, y0}, {x1, y1}};
+    ASSERT_TRUE(overlay->AddElement(kProfileOpenArrow, 2, knots));
+    Command(CProfileImageView::kCmdLineChanged);
+  }
+
+  CRecordingViewProfile* view_ = nullptr;
+};
+
+TEST_F(ProfileViewTest, ItStartsWithAHorizontalArrowAcrossTheImageAtHalfHeightAndItsProfile) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ProfileLine line;
+  ASSERT_TRUE(view_->GetImagePane()->GetLineKnots(&line));
+  EXPECT_EQ(line.type, kProfileOpenArrow);
+  ASSERT_EQ(line.knots.size(), 2u);
+  EXPECT_EQ(line.knots[0].x, 0);
+  EXPECT_EQ(line.knots[0].y, kLines / 2);
+  EXPECT_EQ(line.knots[1].x, kSamples);
+  EXPECT_EQ(line.knots[1].y, kLines / 2);
+  EXPECT_EQ(view_->GetImagePane()->Overlay()->GetElementCount(), 1);
+  EXPECT_TRUE(view_->Bar()->IsSetLineMode());
+  CDiagram* diagram = view_->GetDiagramPane()->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  ASSERT_EQ(diagram->GetYSeriesCount(), kChannels);
+  const CDiagramSeries* x = diagram->GetXSeries(0);
+  ASSERT_GT(x->GetCount(), kSamples / 2);
+  for (int c = 0; c < kChannels; ++c)
+    for (int i = 0; i < x->GetCount(); ++i)
+      ASSERT_EQ(diagram->GetYSeries(c)->GetValue(i), RowValue(c, kLines / 2)) << "channel " << c << " sample " << i;
+  EXPECT_DOUBLE_EQ(diagram->GetXAxis()->GetFullMaximum(), x->GetCount() * x->GetStep())
+      << "the axis ends one spacing after the last sample";
+  EXPECT_DOUBLE_EQ(diagram->GetYAxis()->GetFullMaximum(), 256) << "8-bit data";
+  EXPECT_TRUE(IsShown(view_->GetImagePane()));
+  EXPECT_TRUE(IsShown(view_->GetDiagramPane()));
+  EXPECT_FALSE(IsShown(view_->GetTablePane())) << "the table waits for its button";
+}
+
+TEST_F(ProfileViewTest, DiagramAndTableFollowTheLineAndTheTableRowItsButton) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  view_->Bar()->m_table.PressButton(kCmdProfileShowTable, TRUE);
+  Command(kCmdProfileShowTable);
+  EXPECT_TRUE(IsShown(view_->GetTablePane()));
+  // A vertical line down column 5: the values rise with the row.
+  ASSERT_NO_FATAL_FAILURE(DrawLine(5, 0, 5, kLines - 1));
+  CDiagram* diagram = view_->GetDiagramPane()->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  const int n = diagram->GetXSeries(0)->GetCount();
+  ASSERT_GT(n, 2);
+  for (int c = 0; c < kChannels; ++c) {
+    const CDiagramSeries* y = diagram->GetYSeries(c);
+    EXPECT_EQ(y->GetValue(0), RowValue(c, 0)) << c;
+    EXPECT_EQ(y->GetValue(n - 1), RowValue(c, kLines - 1)) << c;
+    for (int i = 1; i < n; ++i) ASSERT_GE(y->GetValue(i), y->GetValue(i - 1)) << "channel " << c << " sample " << i;
+  }
+  EXPECT_EQ(view_->GetTablePane()->GetLine().knots.size(), 2u);
+  EXPECT_EQ(view_->GetTablePane()->GetLine().knots[1].y, kLines - 1) << "the table has the new line";
+  const CMeasurementTablePainter* painter = view_->GetTablePane()->GetPainter();
+  ASSERT_NE(painter, nullptr);
+  EXPECT_EQ(painter->GetEndRow() - painter->GetFirstRow(), n) << "a row per sample";
+  // A line of one point: no profile, the pane is empty.
+  CVectorOverlay* overlay = view_->GetImagePane()->Overlay();
+  overlay->RemoveAllElements();
+  const OverlayPoint one[1] = {{3, 3}};
+  overlay->AddElement(kProfilePolyLine, 1, one);
+  Command(CProfileImageView::kCmdLineChanged);
+  EXPECT_NE(view_->GetDiagramPane()->GetDiagram(), nullptr) << "fewer than two knots leave the panes as they were";
+  view_->Bar()->m_table.PressButton(kCmdProfileShowTable, FALSE);
+  Command(kCmdProfileShowTable);
+  EXPECT_FALSE(IsShown(view_->GetTablePane()));
+}
+
+TEST_F(ProfileViewTest, TheMarkersReachTheImagePaneAsDistancesAlongTheLine) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_FALSE(view_->GetImagePane()->IsMarker1Shown());
+  view_->Bar()->SelectMarker1();
+  Command(kCmdProfileMarker1);
+  CProfileDiagramView* pane = view_->GetDiagramPane();
+  EXPECT_EQ(pane->GetMouseMode(), CProfileDiagramView::kMarker1);
+  CDiagram* diagram = pane->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  diagram->SetCursor1(4);
+  diagram->SetCursor2(10);
+  Command(CProfileDiagramView::kCmdMarkersMoved);
+  EXPECT_TRUE(view_->GetImagePane()->IsMarker1Shown());
+  EXPECT_TRUE(view_->GetImagePane()->IsMarker2Shown());
+  const double step = diagram->GetXSeries(0)->GetStep();
+  ASSERT_GT(step, 0);
+  EXPECT_DOUBLE_EQ(view_->GetImagePane()->GetMarker1Distance(), 4 * step);
+  EXPECT_DOUBLE_EQ(view_->GetImagePane()->GetMarker2Distance(), 10 * step);
+  // A new line keeps the markers' indices.
+  ASSERT_NO_FATAL_FAILURE(DrawLine(0, 2, kSamples, 2));
+  ASSERT_NE(pane->GetDiagram(), nullptr);
+  EXPECT_EQ(pane->GetDiagram()->GetCursor1(), 4);
+  EXPECT_EQ(pane->GetDiagram()->GetCursor2(), 10);
+  view_->Bar()->m_markers.PressButton(kCmdProfileZoom, TRUE);
+  Command(kCmdProfileZoom);
+  EXPECT_EQ(pane->GetMouseMode(), CProfileDiagramView::kZoom);
+  EXPECT_FALSE(view_->GetImagePane()->IsMarker1Shown()) << "zoom mode hides the markers";
+}
+
+TEST(AnalysisModeRowsTest, TheProfileAndScanMeanOfRegionsModesHaveTheirViews) {
+  struct Case {
+    int mode;
+    CRuntimeClass* view;
+  } const cases[] = {{kViewModeProfile, RUNTIME_CLASS(CRecordingViewProfile)},
+                     {kViewModeScanMeanOfRoi, RUNTIME_CLASS(CScanMeanOfRoiView)}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ViewClassOfMode(c.mode), c.view) << c.mode;
+    EXPECT_EQ(ModeOfViewClass(c.view), c.mode) << c.mode;
+  }
+}
+
+}  // namespace
+}  // namespace profile_view_test
