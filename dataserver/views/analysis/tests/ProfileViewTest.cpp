@@ -19,6 +19,7 @@
 #include "dataserver/views/analysis/ProfileView.h"
 #include "dataserver/views/analysis/ScanMeanOfRoiView.h"
 #include "dataserver/views/analysis/tests/PaneHostTest.h"
+#include "dataserver/views/base/RecordingViewWithOverlay.h"
 #include "dataserver/views/window/ImageWindowViewClasses.h"
 
 namespace profile_view_test {
@@ -165,6 +166,38 @@ TEST_F(ProfileViewTest, TheMarkersReachTheImagePaneAsDistancesAlongTheLine) {
   Command(kCmdProfileZoom);
   EXPECT_EQ(pane->GetMouseMode(), CProfileDiagramView::kZoom);
   EXPECT_FALSE(view_->GetImagePane()->IsMarker1Shown()) << "zoom mode hides the markers";
+}
+
+TEST_F(ProfileViewTest, ALineDrawnWithTheMouseReplacesTheOldOneAndIsFollowedWhileDragged) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CProfileImageView* image = view_->GetImagePane();
+  ::MoveWindow(image->m_hWnd, 0, 0, 400, 300, TRUE);
+  image->SetFitToWindow(FALSE);
+  image->SetZoomIndex(0);
+  document_.ViewManager().SetMouseMode(CRecordingViewWithOverlay::kProfileMouseMode);
+  RECT placed{};
+  ASSERT_TRUE(image->CalcImageRect(&placed));
+  auto at = [&](int x, int y) { return MAKELPARAM(placed.left + x, placed.top + y); };
+  ::SendMessage(image->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at(8, 2));
+  ::SendMessage(image->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, at(8, 12));
+  // Before the button is let go the panes already sample the line so far.
+  const ProfileLine& dragged = view_->GetDiagramPane()->GetLine();
+  ASSERT_EQ(dragged.knots.size(), 2u);
+  EXPECT_NEAR(dragged.knots[1].y, 12, 1.0);
+  ASSERT_NE(view_->GetDiagramPane()->GetDiagram(), nullptr);
+  const CDiagramSeries* ch0 = view_->GetDiagramPane()->GetDiagram()->GetYSeries(0);
+  EXPECT_NEAR(ch0->GetValue(0), RowValue(0, 2), 3) << "the drag's start row";
+  ::SendMessage(image->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, at(8, 20));
+  ::SendMessage(image->m_hWnd, WM_LBUTTONUP, 0, at(8, 20));
+  Pump();  // the posted change
+  EXPECT_EQ(image->Overlay()->GetElementCount(), 1) << "the new line replaced the first";
+  ProfileLine line;
+  ASSERT_TRUE(image->GetLineKnots(&line));
+  ASSERT_EQ(line.knots.size(), 2u);
+  EXPECT_NEAR(line.knots[0].x, 8, 1.0);
+  EXPECT_NEAR(line.knots[1].y, 20, 1.0);
+  EXPECT_EQ(view_->GetTablePane()->GetLine().knots[1].y, line.knots[1].y) << "the table has it";
+  EXPECT_EQ(view_->GetDiagramPane()->GetLine().knots[1].y, line.knots[1].y);
 }
 
 TEST(AnalysisModeRowsTest, TheProfileAndScanMeanOfRegionsModesHaveTheirViews) {
