@@ -24,7 +24,7 @@ IMPLEMENT_DYNCREATE(CProfileDiagramView, CRecordingView)
 
 namespace {
 
-constexpr COLORREF kLightText = RGB(207, 207, 207);
+constexpr COLORREF kProfileLightText = RGB(207, 207, 207);
 
 }  // namespace
 
@@ -240,7 +240,7 @@ BOOL CProfileDiagramView::DrawInto(HDC dc, const RECT& rect) {
   const COLORREF background = m_background;
   m_diagram->SetFontScale(-1.0);
   m_diagram->SetBackground(TRUE, background);
-  m_diagram->SetForegroundColor(IsDarkColor(background) ? kLightText : RGB(0, 0, 0));
+  m_diagram->SetForegroundColor(IsDarkColor(background) ? kProfileLightText : RGB(0, 0, 0));
   ApplyChannelStyles();
   return m_diagram->DrawBuffered(dc, rect, TRUE);
 }
@@ -297,7 +297,7 @@ BOOL CProfileDiagramView::DrawToMetafile(CDC* dc, int item, const RECT* rect, do
   m_diagram->SetLineScale(s);
   const COLORREF background = m_background;
   m_diagram->SetBackground(TRUE, background);
-  m_diagram->SetForegroundColor(IsDarkColor(background) ? kLightText : RGB(0, 0, 0));
+  m_diagram->SetForegroundColor(IsDarkColor(background) ? kProfileLightText : RGB(0, 0, 0));
   ApplyChannelStyles();
   RECT plot = *rect;
   return m_diagram->Draw(dc->GetSafeHdc(), &plot, TRUE);

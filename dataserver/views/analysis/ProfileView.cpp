@@ -23,10 +23,10 @@ IMPLEMENT_DYNCREATE(CRecordingViewProfile, CMultiPaneRecordingView)
 
 namespace {
 
-constexpr int kSelect = 1;
-constexpr UINT kCmdChannelsChanged = 1471, kCmdRefresh = 3038, kCmdRefreshPalette = 3044;
+constexpr int kProfileSelect = 1;
+constexpr UINT kProfileChannelsChanged = 1471, kProfileRefresh = 3038, kProfileRefreshPalette = 3044;
 
-bool Alive(CWnd* pane) { return pane && pane->m_hWnd; }
+bool ProfilePaneAlive(CWnd* pane) { return pane && pane->m_hWnd; }
 
 }  // namespace
 
@@ -42,7 +42,7 @@ BOOL CRecordingViewProfile::CreatePanes() {
   auto layout = std::unique_ptr<CPaneLayout>(new (std::nothrow) CPaneLayout);
   auto fail = [&] {
     for (CWnd* pane : {static_cast<CWnd*>(m_image), static_cast<CWnd*>(m_diagram), static_cast<CWnd*>(m_table)})
-      if (Alive(pane)) pane->DestroyWindow();
+      if (ProfilePaneAlive(pane)) pane->DestroyWindow();
     m_image = nullptr, m_diagram = nullptr, m_table = nullptr;
     return FALSE;
   };
@@ -66,7 +66,7 @@ BOOL CRecordingViewProfile::CreatePanes() {
 }
 
 void CRecordingViewProfile::SetDefaultLine() {
-  CVectorOverlay* overlay = Alive(m_image) ? m_image->Overlay() : nullptr;
+  CVectorOverlay* overlay = ProfilePaneAlive(m_image) ? m_image->Overlay() : nullptr;
   CImageDataStore* store = QueryRecording();
   if (!overlay || !store) return;
   OverlayPoint k0{}, k1{};
@@ -85,10 +85,10 @@ void CRecordingViewProfile::SetDefaultLine() {
 
 void CRecordingViewProfile::OnMouseModeCommand() {
   CProfileDialogBar* bar = Bar();
-  if (!bar || !Alive(m_image)) return;
+  if (!bar || !ProfilePaneAlive(m_image)) return;
   // Tested in this order: the last pressed button of the list wins.
   int kind = 0;
-  if (bar->IsMoveLineMode()) kind = kSelect;
+  if (bar->IsMoveLineMode()) kind = kProfileSelect;
   if (bar->IsSetLineMode()) kind = kProfileOpenArrow;
   if (bar->IsPolyLineMode()) kind = kProfilePolyLine;
   if (bar->IsFreeShapeMode()) kind = kProfileCurve;
@@ -96,16 +96,16 @@ void CRecordingViewProfile::OnMouseModeCommand() {
 }
 
 void CRecordingViewProfile::OnLineChanged() {
-  if (!Alive(m_image)) return;
+  if (!ProfilePaneAlive(m_image)) return;
   ProfileLine line;
   if (!m_image->GetLineKnots(&line) || line.knots.size() < 2) return;
   const int count = static_cast<int>(line.knots.size());
-  if (Alive(m_diagram)) m_diagram->SetLine(line.type, line.knots.data(), count);
-  if (Alive(m_table)) m_table->SetLine(line.type, line.knots.data(), count);
+  if (ProfilePaneAlive(m_diagram)) m_diagram->SetLine(line.type, line.knots.data(), count);
+  if (ProfilePaneAlive(m_table)) m_table->SetLine(line.type, line.knots.data(), count);
 }
 
 void CRecordingViewProfile::OnMarkersMoved() {
-  if (!Alive(m_diagram) || !Alive(m_image)) return;
+  if (!ProfilePaneAlive(m_diagram) || !ProfilePaneAlive(m_image)) return;
   BOOL shown1 = FALSE, shown2 = FALSE;
   double d1 = 0, d2 = 0;
   if (m_diagram->GetMarkers(&shown1, &shown2, &d1, &d2)) m_image->SetMarkers(shown1, shown2, d1, d2);
@@ -122,11 +122,11 @@ void CRecordingViewProfile::OnSliceChanged() {
   CSliceDialogBar* slice = GetBar<CSliceDialogBar>(kBarSlice);
   if (!slice) return;
   const int plane = slice->GetFirstSliderPos(), time = slice->GetSecondSliderPos(), lambda = slice->GetThirdSliderPos();
-  if (Alive(m_diagram)) {
+  if (ProfilePaneAlive(m_diagram)) {
     m_diagram->SetSlicePositions(plane, time, lambda);
     m_diagram->Rebuild();
   }
-  if (Alive(m_table)) {
+  if (ProfilePaneAlive(m_table)) {
     m_table->SetSlicePositions(plane, time, lambda);
     m_table->BuildTable(FALSE);
     ::RedrawWindow(m_table->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
@@ -154,14 +154,14 @@ void CRecordingViewProfile::OnInitialUpdate() {
 
 BOOL CRecordingViewProfile::UpdateChannelControls() {
   const BOOL result = CMultiPaneRecordingView::UpdateChannelControls();
-  if (Alive(m_image)) ::InvalidateRect(m_image->m_hWnd, nullptr, FALSE);
-  if (Alive(m_diagram)) m_diagram->Rebuild();
-  if (Alive(m_table)) m_table->Rebuild();
+  if (ProfilePaneAlive(m_image)) ::InvalidateRect(m_image->m_hWnd, nullptr, FALSE);
+  if (ProfilePaneAlive(m_diagram)) m_diagram->Rebuild();
+  if (ProfilePaneAlive(m_table)) m_table->Rebuild();
   return result;
 }
 
 BOOL CRecordingViewProfile::CopyToClipboard() {
-  if (!Alive(m_image) || !Alive(m_diagram)) return FALSE;
+  if (!ProfilePaneAlive(m_image) || !ProfilePaneAlive(m_diagram)) return FALSE;
   BeginUpdate();
   const BOOL ok = CopyPanesToClipboard({m_image, m_diagram}, 12.0);
   EndUpdate();
@@ -169,7 +169,7 @@ BOOL CRecordingViewProfile::CopyToClipboard() {
 }
 
 BOOL CRecordingViewProfile::DrawImageFitted(CDC* dc, const RECT* rect) {
-  if (!Alive(m_image) || !Alive(m_diagram)) return FALSE;
+  if (!ProfilePaneAlive(m_image) || !ProfilePaneAlive(m_diagram)) return FALSE;
   return DrawPanesFitted(dc, rect, {m_image, m_diagram});
 }
 
@@ -185,22 +185,22 @@ BOOL CRecordingViewProfile::OnCommand(UINT command) {
       OnLineChanged();
       return TRUE;
     case kCmdProfileDiagramInImage:
-      if (Alive(m_image)) ::InvalidateRect(m_image->m_hWnd, nullptr, TRUE);
+      if (ProfilePaneAlive(m_image)) ::InvalidateRect(m_image->m_hWnd, nullptr, TRUE);
       return TRUE;
     case kCmdProfileMarker1:
-      if (Alive(m_diagram)) m_diagram->OnMarker1();
+      if (ProfilePaneAlive(m_diagram)) m_diagram->OnMarker1();
       OnMarkersMoved();
       return TRUE;
     case kCmdProfileMarker2:
-      if (Alive(m_diagram)) m_diagram->OnMarker2();
+      if (ProfilePaneAlive(m_diagram)) m_diagram->OnMarker2();
       OnMarkersMoved();
       return TRUE;
     case kCmdProfileZoom:
-      if (Alive(m_diagram)) m_diagram->OnZoomMode();
+      if (ProfilePaneAlive(m_diagram)) m_diagram->OnZoomMode();
       OnMarkersMoved();
       return TRUE;
     case kCmdProfileAutozoom:
-      if (Alive(m_diagram)) m_diagram->OnAutoZoom();
+      if (ProfilePaneAlive(m_diagram)) m_diagram->OnAutoZoom();
       return TRUE;
     case CProfileDiagramView::kCmdMarkersMoved:
       OnMarkersMoved();
@@ -209,22 +209,22 @@ BOOL CRecordingViewProfile::OnCommand(UINT command) {
       OnShowTable();
       return TRUE;
     case kCmdProfileCopyTable:
-      if (Alive(m_table)) m_table->CopyTable();
+      if (ProfilePaneAlive(m_table)) m_table->CopyTable();
       return TRUE;
     case kCmdProfileSaveTable:
-      if (Alive(m_table)) m_table->SaveTable();
+      if (ProfilePaneAlive(m_table)) m_table->SaveTable();
       return TRUE;
     case 2729:
     case 2730:
     case 2731:
       OnSliceChanged();
       return TRUE;
-    case kCmdChannelsChanged:
-    case kCmdRefresh:
-    case kCmdRefreshPalette:
-      if (Alive(m_image)) ::InvalidateRect(m_image->m_hWnd, nullptr, TRUE);
-      if (Alive(m_diagram)) m_diagram->Rebuild();
-      if (Alive(m_table)) m_table->Rebuild();
+    case kProfileChannelsChanged:
+    case kProfileRefresh:
+    case kProfileRefreshPalette:
+      if (ProfilePaneAlive(m_image)) ::InvalidateRect(m_image->m_hWnd, nullptr, TRUE);
+      if (ProfilePaneAlive(m_diagram)) m_diagram->Rebuild();
+      if (ProfilePaneAlive(m_table)) m_table->Rebuild();
       return FALSE;  // the base's handling as well
     default:
       return FALSE;

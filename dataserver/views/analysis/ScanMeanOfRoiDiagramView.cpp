@@ -28,16 +28,16 @@ IMPLEMENT_DYNCREATE(CScanMeanOfRoiDiagramView, CRecordingView)
 
 namespace {
 
-constexpr int kKinds[8] = {1, 2, 3, 5, 6, 7, 8, 9};
-constexpr int kPlainLine = 10;
-constexpr COLORREF kLightText = RGB(207, 207, 207);
+constexpr int kScanRoiKinds[8] = {1, 2, 3, 5, 6, 7, 8, 9};
+constexpr int kScanRoiPlainLine = 10;
+constexpr COLORREF kScanRoiLightText = RGB(207, 207, 207);
 
-int Cycles(const CScanMeanOfRoiDialogBar* bar) { return std::max(bar->m_cycles, 2); }
-double Range(const CScanMeanOfRoiDialogBar* bar) { return std::max(bar->m_timeRange, 0.001); }
+int ScanRoiCycles(const CScanMeanOfRoiDialogBar* bar) { return std::max(bar->m_cycles, 2); }
+double ScanRoiRange(const CScanMeanOfRoiDialogBar* bar) { return std::max(bar->m_timeRange, 0.001); }
 
 // The number of true entries before index i.
 template <class Test>
-int CountBefore(int i, Test test) {
+int ScanRoiCountBefore(int i, Test test) {
   int n = 0;
   for (int k = 0; k < i; ++k) n += test(k) ? 1 : 0;
   return n;
@@ -45,7 +45,7 @@ int CountBefore(int i, Test test) {
 
 }  // namespace
 
-int CScanMeanOfRoiDiagramView::KindOf(int n) { return kKinds[((n % 8) + 8) % 8]; }
+int CScanMeanOfRoiDiagramView::KindOf(int n) { return kScanRoiKinds[((n % 8) + 8) % 8]; }
 
 CScanMeanOfRoiDiagramView::CScanMeanOfRoiDiagramView() = default;
 CScanMeanOfRoiDiagramView::~CScanMeanOfRoiDiagramView() { m_tip.CloseTip(); }
@@ -71,9 +71,9 @@ bool CScanMeanOfRoiDiagramView::Follows(double, double oldMax) const {
   const std::vector<double> times = Times();
   if (!bar || times.empty()) return false;
   const double newest = *std::max_element(times.begin(), times.end());
-  if (bar->IsScalingTimeRange()) return newest - Range(bar) / 2 <= oldMax;
+  if (bar->IsScalingTimeRange()) return newest - ScanRoiRange(bar) / 2 <= oldMax;
   if (bar->IsScalingCycles()) {
-    const int n = static_cast<int>(times.size()), cycles = Cycles(bar);
+    const int n = static_cast<int>(times.size()), cycles = ScanRoiCycles(bar);
     return cycles < n && times[static_cast<size_t>(n - cycles / 2 - 1)] <= oldMax;
   }
   return newest - 0.001 <= oldMax;
@@ -89,7 +89,7 @@ void CScanMeanOfRoiDiagramView::ScaledRange(const std::vector<double>& times, bo
   if (!bar) return;
   auto time = [&](int i) { return times[static_cast<size_t>(std::clamp(i, 0, std::max(n - 1, 0)))]; };
   if (bar->IsScalingTimeRange()) {
-    const double d = Range(bar);
+    const double d = ScanRoiRange(bar);
     if (following) {
       if (*hi - d <= *lo) *hi = *lo + d;
       else *lo = *hi - d;
@@ -104,7 +104,7 @@ void CScanMeanOfRoiDiagramView::ScaledRange(const std::vector<double>& times, bo
       *lo = 0, *hi = d;
     }
   } else if (bar->IsScalingCycles()) {
-    const int cycles = Cycles(bar);
+    const int cycles = ScanRoiCycles(bar);
     if (cycles >= n) return;
     if (following) {
       if (n - 1 >= cycles) *lo = time(n - cycles - 1);
@@ -253,11 +253,11 @@ COLORREF CScanMeanOfRoiDiagramView::GetSeriesColor(int region, int channel) cons
 }
 
 int CScanMeanOfRoiDiagramView::GetSeriesSymbol(int region, int channel) const {
-  if (!m_owner) return kPlainLine;
+  if (!m_owner) return kScanRoiPlainLine;
   const ScanMeanOfRoiRegions regions = m_owner->Regions();
   const std::vector<int> on = m_owner->ChannelsOn();
   const int s = static_cast<int>(on.size());
-  const int e = CountBefore(region, [&](int k) { return regions.IsRoiEnabled(k); });
+  const int e = ScanRoiCountBefore(region, [&](int k) { return regions.IsRoiEnabled(k); });
   const int o = static_cast<int>(std::find(on.begin(), on.end(), channel) - on.begin());
   const int arrangement = m_owner->GetArrangement();
   if (m_owner->UsesSymbols()) {
@@ -265,7 +265,7 @@ int CScanMeanOfRoiDiagramView::GetSeriesSymbol(int region, int channel) const {
     if (arrangement == CScanMeanOfRoiView::kPerChannel) return KindOf(e);
     return KindOf(o);
   }
-  return arrangement == CScanMeanOfRoiView::kAllInOne && s >= 2 ? KindOf(e) : kPlainLine;
+  return arrangement == CScanMeanOfRoiView::kAllInOne && s >= 2 ? KindOf(e) : kScanRoiPlainLine;
 }
 
 int CScanMeanOfRoiDiagramView::GetSeriesLineStyle(int region, int channel) const {
@@ -273,7 +273,7 @@ int CScanMeanOfRoiDiagramView::GetSeriesLineStyle(int region, int channel) const
   const ScanMeanOfRoiRegions regions = m_owner->Regions();
   const std::vector<int> on = m_owner->ChannelsOn();
   const int s = static_cast<int>(on.size());
-  const int e = CountBefore(region, [&](int k) { return regions.IsRoiEnabled(k); });
+  const int e = ScanRoiCountBefore(region, [&](int k) { return regions.IsRoiEnabled(k); });
   const int o = static_cast<int>(std::find(on.begin(), on.end(), channel) - on.begin());
   const int arrangement = m_owner->GetArrangement();
   if (m_owner->UsesSymbols()) {
@@ -370,7 +370,7 @@ BOOL CScanMeanOfRoiDiagramView::DrawLegend(HDC dc, const RECT& rect, RECT* measu
     const COLORREF background = m_diagram->GetBackgroundColor();
     const RECT block{rect.left, rect.bottom - height, rect.right, rect.bottom};
     ok = FillRectFast(dc, block, background);
-    const COLORREF oldText = SetTextColor(dc, IsDarkColor(background) ? kLightText : RGB(0, 0, 0));
+    const COLORREF oldText = SetTextColor(dc, IsDarkColor(background) ? kScanRoiLightText : RGB(0, 0, 0));
     const COLORREF oldBack = SetBkColor(dc, background);
     for (size_t k = 0; k < entries.size(); ++k) {
       const LONG left = rect.left + static_cast<LONG>(k % static_cast<size_t>(columns)) * cell;
@@ -402,7 +402,7 @@ void CScanMeanOfRoiDiagramView::UpdateScrollBar() {
   info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
   bool shown = false;
   if (bar && IsLastPane() && bar->IsScalingTimeRange()) {
-    const double d = Range(bar);
+    const double d = ScanRoiRange(bar);
     const double f = count > 0 ? times[static_cast<size_t>(count - 1)] - times.front() : 0.0;
     if (f > d) {
       shown = true;
@@ -411,7 +411,7 @@ void CScanMeanOfRoiDiagramView::UpdateScrollBar() {
       info.nPos = static_cast<int>(shownMinimum * kScrollUnits / f);
     }
   } else if (bar && IsLastPane() && bar->IsScalingCycles()) {
-    const int cycles = Cycles(bar);
+    const int cycles = ScanRoiCycles(bar);
     if (cycles < count) {
       shown = true;
       int first = 0;
@@ -452,7 +452,7 @@ void CScanMeanOfRoiDiagramView::OnScroll(int code, int thumb) {
     start = span > 0 ? (*high - *low) * position / span : *low;
     end = start + bar->m_timeRange;
   } else if (bar->IsScalingCycles()) {
-    const int count = std::min(m_timeCount, static_cast<int>(times.size())), cycles = Cycles(bar);
+    const int count = std::min(m_timeCount, static_cast<int>(times.size())), cycles = ScanRoiCycles(bar);
     if (count == 0) return;
     start = position < count ? times[static_cast<size_t>(position)] : 0.0;
     end = position + cycles < count ? times[static_cast<size_t>(position + cycles)] : times[static_cast<size_t>(count - 1)];
@@ -507,7 +507,7 @@ void CScanMeanOfRoiDiagramView::PrepareColours(double scale) {
   m_diagram->SetLineScale(scale);
   const COLORREF background = m_owner ? m_owner->GetBackgroundColor() : RGB(255, 255, 255);
   m_diagram->SetBackground(TRUE, background);
-  m_diagram->SetForegroundColor(IsDarkColor(background) ? kLightText : RGB(0, 0, 0));
+  m_diagram->SetForegroundColor(IsDarkColor(background) ? kScanRoiLightText : RGB(0, 0, 0));
   ApplySeriesStyles();
 }
 

@@ -30,11 +30,11 @@ IMPLEMENT_DYNCREATE(CScanMeanOfRoiView, CMultiPaneRecordingView)
 
 namespace {
 
-constexpr int kMeanOfRoiKind = 7;
-constexpr UINT kCmdChannelsChanged = 1471, kCmdRefresh = 3038;
+constexpr int kScanRoiMeansKind = 7;
+constexpr UINT kScanRoiChannelsChanged = 1471, kScanRoiRefresh = 3038;
 
-bool HasData(CImageDataStore* store) { return store && store->HasData(); }
-bool IsMeans(CImageDataStore* store) { return HasData(store) && store->GetImageKind() == kMeanOfRoiKind; }
+bool ScanRoiHasData(CImageDataStore* store) { return store && store->HasData(); }
+bool ScanRoiIsMeans(CImageDataStore* store) { return ScanRoiHasData(store) && store->GetImageKind() == kScanRoiMeansKind; }
 
 }  // namespace
 
@@ -44,13 +44,13 @@ CScanMeanOfRoiView::~CScanMeanOfRoiView() = default;
 // ---- the two data sets ----
 
 CImageDataStore* CScanMeanOfRoiView::MeanDataOf(CImageDataStore* main, CImageDataStore* second) {
-  if (IsMeans(main)) return main;
-  return IsMeans(second) ? second : nullptr;
+  if (ScanRoiIsMeans(main)) return main;
+  return ScanRoiIsMeans(second) ? second : nullptr;
 }
 
 CImageDataStore* CScanMeanOfRoiView::ReferenceImageOf(CImageDataStore* main, CImageDataStore* second) {
-  if (IsMeans(main)) return HasData(second) && !IsMeans(second) ? second : nullptr;
-  return IsMeans(second) && HasData(main) ? main : nullptr;
+  if (ScanRoiIsMeans(main)) return ScanRoiHasData(second) && !ScanRoiIsMeans(second) ? second : nullptr;
+  return ScanRoiIsMeans(second) && ScanRoiHasData(main) ? main : nullptr;
 }
 
 CImageDataStore* CScanMeanOfRoiView::MeanData() const {
@@ -454,7 +454,7 @@ BOOL CScanMeanOfRoiView::OnCommand(UINT command) {
     case kCmdScanRoiShownChanged:
       OnChannelsChanged(TRUE);
       return TRUE;
-    case kCmdChannelsChanged:
+    case kScanRoiChannelsChanged:
       OnChannelsChanged(FALSE);
       return TRUE;
     case kScanRoiCyclesEdit:
@@ -474,7 +474,7 @@ BOOL CScanMeanOfRoiView::OnCommand(UINT command) {
       }
       return TRUE;
     }
-    case kCmdRefresh:
+    case kScanRoiRefresh:
       RebuildAllDiagrams();
       RefreshTable();
       return FALSE;  // the base's refresh as well
