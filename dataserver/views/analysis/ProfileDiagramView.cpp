@@ -8,13 +8,16 @@
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/foundation/SafeString.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/toolbars/measure/ProfileDialogBar.h"
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/topography/DiagramText.h"
 #include "dataserver/topography/LengthAxis.h"
 #include "dataserver/topography/ValueAxis.h"
 #include "dataserver/views/analysis/ChannelColours.h"
+#include "dataserver/views/analysis/MarkerTable.h"
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
 #include "platform/afx/Dc.h"
 #include "platform/win/WinUser.h"
@@ -232,17 +235,89 @@ void CProfileDiagramView::ApplyChannelStyles() {
       s->SetSimpleStyle(ScaleColor(scale, colours[static_cast<size_t>(m_channels[j])]), 1, PS_SOLID);
 }
 
-BOOL CProfileDiagramView::DrawInto(HDC dc, const RECT& rect) {
+BOOL CProfileDiagramView::FillMarkerCells(CStringMatrix* cells) const {
+  CImageDataStore* store = QueryRecording();
+  const CDiagramSeries* x = m_diagram ? m_diagram->GetXSeries(0) : nullptr;
+  if (!cells || !x || !store || !cells->Allocate(static_cast<int>(m_channels.size()) + 2, 4)) return FALSE;
+  cells->Set(0, 1, "Marker 1");
+  cells->Set(0, 2, "Marker 2");
+  cells->Set(0, 3, "Difference");
+  const int m1 = m_diagram->GetCursor1(), m2 = m_diagram->GetCursor2();
+  const double d1 = x->GetValue(m1) * 1e6, d2 = x->GetValue(m2) * 1e6;
+  cells->Set(1, 0, "Distance");
+  cells->Set(1, 1, FormatMarkerNumber("%0.2lf ", d1) + "µm");
+  cells->Set(1, 2, FormatMarkerNumber("%0.2lf ", d2) + "µm");
+  cells->Set(1, 3, FormatMarkerNumber("%0.2lf ", d2 - d1) + "µm");
+  CChannelColorTable* table = nullptr;
+  for (size_t k = 0; k < m_channels.size(); ++k) {
+    const CDiagramSeries* y = m_diagram->GetYSeries(static_cast<int>(k));
+    if (!y) return FALSE;
+    CSafeString name;
+    if (store->GetChannelColorTable(&table) && table) {
+      table->GetChannelName(name, m_channels[k]);
+      table->DropUse();
+    }
+    const double i1 = y->GetValue(m1), i2 = y->GetValue(m2);
+    const int row = static_cast<int>(k) + 2;
+    cells->Set(row, 0, std::string("Intensity ") + static_cast<const char*>(name));
+    cells->Set(row, 1, FormatMarkerNumber("%0.0lf ", i1));
+    cells->Set(row, 2, FormatMarkerNumber("%0.0lf ", i2));
+    cells->Set(row, 3, FormatMarkerNumber("%0.0lf ", i2 - i1));
+  }
+  return TRUE;
+}
+
+std::vector<std::pair<std::string, COLORREF>> CProfileDiagramView::LegendEntries() const {
+  std::vector<std::pair<std::string, COLORREF>> entries;
+  CImageDataStore* store = QueryRecording();
+  if (!store || !m_hWnd || Geometry().GetChannelCount() < 2) return entries;
+  const std::vector<COLORREF> colours = ChannelDisplayColours(store, Geometry().GetChannelCount());
+  const double scale = IsDarkColor(m_background) ? 1.0 : 0.5;
+  CChannelColorTable* table = nullptr;
+  if (!store->GetChannelColorTable(&table) || !table) return entries;
+  for (int c : m_channels) {
+    CSafeString name;
+    table->GetChannelName(name, c);
+    entries.emplace_back(static_cast<const char*>(name), ScaleColor(scale, colours[static_cast<size_t>(c)]));
+  }
+  table->DropUse();
+  return entries;
+}
+
+BOOL CProfileDiagramView::DrawInto(HDC dc, const RECT& rect, double scale) {
   if (!m_diagram) {
     FillRectBrush(dc, rect, RGB(255, 255, 255));
     return FALSE;
   }
-  const COLORREF background = m_background;
-  m_diagram->SetFontScale(-1.0);
-  m_diagram->SetBackground(TRUE, background);
-  m_diagram->SetForegroundColor(IsDarkColor(background) ? kProfileLightText : RGB(0, 0, 0));
+  RECT area = rect;
+  const CProfileDialogBar* bar = Bar();
+  CStringMatrix cells;
+  RECT table{};
+  // A table that cannot be made leaves the whole rectangle to the diagram.
+  if (bar && bar->IsMarkerMode() && FillMarkerCells(&cells) &&
+      DrawMarkerCells(dc, cells, area, m_background, TRUE, scale, &table)) {
+    FillRectBrush(dc, RECT{rect.left, rect.top, rect.right, table.bottom}, m_background);
+    DrawMarkerCells(dc, cells, area, m_background, FALSE, scale, &table);
+    area.top = table.bottom;
+  }
+  const std::vector<std::pair<std::string, COLORREF>> entries = LegendEntries();
+  std::vector<std::string> names;
+  for (const auto& e : entries) names.push_back(e.first);
+  RECT legend{}, preferred{};
+  m_diagram->SetFontScale(scale);
+  m_diagram->SetLineScale(scale);
+  const bool withLegend = !entries.empty() && MeasureChannelLegend(this, names, scale, &legend) &&
+                          m_diagram->MeasureMinimumSize(nullptr, &preferred, TRUE) &&
+                          legend.bottom + (preferred.bottom - preferred.top) < area.bottom;
+  if (withLegend) area.bottom -= legend.bottom;
+  m_diagram->SetBackground(TRUE, m_background);
+  m_diagram->SetForegroundColor(IsDarkColor(m_background) ? kProfileLightText : RGB(0, 0, 0));
   ApplyChannelStyles();
-  return m_diagram->DrawBuffered(dc, rect, TRUE);
+  const BOOL drawn = scale >= 0 ? m_diagram->Draw(dc, &area, TRUE) : m_diagram->DrawBuffered(dc, area, TRUE);
+  if (withLegend)
+    DrawChannelLegend(dc, RECT{area.left, area.bottom, area.right, area.bottom + legend.bottom}, entries, m_background,
+                      scale);
+  return drawn;
 }
 
 BOOL CProfileDiagramView::GetPreferredSize(RECT* rect) {
@@ -292,15 +367,7 @@ BOOL CProfileDiagramView::CalcPrintLayout(int item, const RECT* page, RECT* rect
 
 BOOL CProfileDiagramView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) {
   if (item != 0 || !dc || !rect || !m_diagram) return FALSE;
-  const double s = std::min(scaleX, scaleY) * 0.5;
-  m_diagram->SetFontScale(s);
-  m_diagram->SetLineScale(s);
-  const COLORREF background = m_background;
-  m_diagram->SetBackground(TRUE, background);
-  m_diagram->SetForegroundColor(IsDarkColor(background) ? kProfileLightText : RGB(0, 0, 0));
-  ApplyChannelStyles();
-  RECT plot = *rect;
-  return m_diagram->Draw(dc->GetSafeHdc(), &plot, TRUE);
+  return DrawInto(dc->GetSafeHdc(), *rect, std::min(scaleX, scaleY) * 0.5);
 }
 
 LRESULT CProfileDiagramView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -9,9 +9,12 @@
 // and the slice positions; it owns its diagram, rebuilt whole. Threads: the
 // user-interface thread.
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "dataserver/views/analysis/ProfileSampling.h"
+#include "dataserver/views/analysis/StringMatrix.h"
 #include "dataserver/views/base/RecordingView.h"
 
 class CDiagram;
@@ -47,7 +50,14 @@ class CProfileDiagramView : public CRecordingView {
   // Whether markers are shown and the distances (metres) at both.
   BOOL GetMarkers(BOOL* shown1, BOOL* shown2, double* distance1, double* distance2) const;
   BOOL GetPreferredSize(RECT* rect);
-  BOOL DrawInto(HDC dc, const RECT& rect);
+  // The marker table's cells: the heading row, the distances in µm, one
+  // row per channel of the series with its intensities.
+  BOOL FillMarkerCells(CStringMatrix* cells) const;
+  // The names and colours of the legend: none with fewer than two channels.
+  std::vector<std::pair<std::string, COLORREF>> LegendEntries() const;
+  // Marker table (when the markers are shown), diagram and legend into the
+  // rectangle; scale < 0: the screen.
+  BOOL DrawInto(HDC dc, const RECT& rect, double scale = -1.0);
 
   void OnInitialUpdate() override;
   void OnDraw(CDC* dc) override;

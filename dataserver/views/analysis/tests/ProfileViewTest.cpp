@@ -4,6 +4,8 @@
 // pane; and the display modes' rows of the two region and profile views.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "dataserver/image/ImageDataStore.h"
@@ -13,6 +15,8 @@
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/topography/DiagramAxis.h"
 #include "dataserver/topography/DiagramSeries.h"
+#include "dataserver/views/analysis/MarkerTable.h"
+#include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
 #include "dataserver/views/analysis/ProfileDiagramView.h"
 #include "dataserver/views/analysis/ProfileImageView.h"
 #include "dataserver/views/analysis/ProfileTableView.h"
@@ -198,6 +202,48 @@ TEST_F(ProfileViewTest, ALineDrawnWithTheMouseReplacesTheOldOneAndIsFollowedWhil
   EXPECT_NEAR(line.knots[1].y, 20, 1.0);
   EXPECT_EQ(view_->GetTablePane()->GetLine().knots[1].y, line.knots[1].y) << "the table has it";
   EXPECT_EQ(view_->GetDiagramPane()->GetLine().knots[1].y, line.knots[1].y);
+}
+
+TEST_F(ProfileViewTest, TheMarkerTableReadsOffDistancesAndIntensitiesAndTheLegendNamesTheChannels) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  // A vertical line: the intensities differ between the markers.
+  ASSERT_NO_FATAL_FAILURE(DrawLine(5, 0, 5, kLines - 1));
+  CProfileDiagramView* pane = view_->GetDiagramPane();
+  CDiagram* diagram = pane->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  diagram->SetCursor1(8);
+  diagram->SetCursor2(2);
+  CStringMatrix cells;
+  ASSERT_TRUE(pane->FillMarkerCells(&cells));
+  ASSERT_EQ(cells.Rows(), kChannels + 2);
+  const CDiagramSeries* x = diagram->GetXSeries(0);
+  const double d1 = x->GetValue(8) * 1e6, d2 = x->GetValue(2) * 1e6;
+  char text[64];
+  std::snprintf(text, sizeof text, "%0.2lf µm", d2 - d1);
+  EXPECT_EQ(cells.At(0, 1), "Marker 1");
+  EXPECT_EQ(cells.At(0, 3), "Difference");
+  EXPECT_EQ(cells.At(1, 0), "Distance");
+  EXPECT_EQ(cells.At(1, 3), text) << "marker 2 left of marker 1: a negative difference";
+  EXPECT_LT(d2 - d1, 0);
+  for (int c = 0; c < kChannels; ++c) {
+    const CDiagramSeries* y = diagram->GetYSeries(c);
+    EXPECT_EQ(cells.At(2 + c, 0), "Intensity Ch" + std::to_string(c + 1));
+    std::snprintf(text, sizeof text, "%0.0lf ", y->GetValue(2) - y->GetValue(8));
+    EXPECT_EQ(cells.At(2 + c, 3), text) << c;
+  }
+  const auto legend = pane->LegendEntries();
+  ASSERT_EQ(legend.size(), static_cast<size_t>(kChannels));
+  EXPECT_EQ(legend[0].first, "Ch1");
+  EXPECT_EQ(legend[1].second, ScaleColor(0.5, RGB(0, 255, 0))) << "half brightness on white";
+  // Painted with the markers on: the table lies above the plot.
+  view_->Bar()->SelectMarker1();
+  Command(kCmdProfileMarker1);
+  ::RedrawWindow(pane->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  RECT table{};
+  RECT client{};
+  ::GetClientRect(pane->m_hWnd, &client);
+  ASSERT_TRUE(DrawMarkerCells(nullptr, cells, client, RGB(255, 255, 255), TRUE, -1.0, &table));
+  EXPECT_GE(diagram->GetPlotRect().top, table.bottom) << "the plot starts below the marker table";
 }
 
 TEST(AnalysisModeRowsTest, TheProfileAndScanMeanOfRegionsModesHaveTheirViews) {
