@@ -95,6 +95,22 @@ void CRecordingViewProfile::OnMouseModeCommand() {
   if (kind != 0) m_image->EnableOverlayEditing(kind);
 }
 
+void CRecordingViewProfile::OnLineWidth() {
+  CProfileDialogBar* bar = Bar();
+  CVectorOverlay* overlay = ProfilePaneAlive(m_image) ? m_image->Overlay() : nullptr;
+  if (!bar || !overlay) return;
+  overlay->SetLineWidth(bar->GetLineWidth(), TRUE);
+  ::InvalidateRect(m_image->m_hWnd, nullptr, FALSE);
+}
+
+void CRecordingViewProfile::OnLineColor() {
+  CProfileDialogBar* bar = Bar();
+  CVectorOverlay* overlay = ProfilePaneAlive(m_image) ? m_image->Overlay() : nullptr;
+  if (!bar || !overlay) return;
+  overlay->SetColor(static_cast<int>(bar->GetDrawingColor()), TRUE);
+  ::InvalidateRect(m_image->m_hWnd, nullptr, FALSE);
+}
+
 void CRecordingViewProfile::OnLineChanged() {
   if (!ProfilePaneAlive(m_image)) return;
   ProfileLine line;
@@ -148,6 +164,8 @@ void CRecordingViewProfile::OnInitialUpdate() {
   m_image->EnableOverlayEditing(kProfileOpenArrow);
   SetDefaultLine();
   OnMouseModeCommand();
+  OnLineWidth();
+  OnLineColor();
   OnLineChanged();
   OnShowTable();
 }
@@ -174,6 +192,10 @@ BOOL CRecordingViewProfile::DrawImageFitted(CDC* dc, const RECT* rect) {
 }
 
 BOOL CRecordingViewProfile::OnCommand(UINT command) {
+  if (command >= kCmdProfileWidth1 && command <= kCmdProfileWidth6) {
+    OnLineWidth();
+    return TRUE;
+  }
   switch (command) {
     case kCmdLineMoveMode:
     case kCmdLineSetMode:
@@ -183,6 +205,9 @@ BOOL CRecordingViewProfile::OnCommand(UINT command) {
       return TRUE;
     case CProfileImageView::kCmdLineChanged:
       OnLineChanged();
+      return TRUE;
+    case kProfileColorWindowId:
+      OnLineColor();
       return TRUE;
     case kCmdProfileDiagramInImage:
       if (ProfilePaneAlive(m_image)) ::InvalidateRect(m_image->m_hWnd, nullptr, TRUE);

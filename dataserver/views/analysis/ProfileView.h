@@ -34,6 +34,9 @@ class CRecordingViewProfile : public CMultiPaneRecordingView {
   BOOL CreatePanes();
   // The overlay's drawing kind from the bar's pressed mouse-mode button.
   void OnMouseModeCommand();
+  // The bar's line width and colour for every element of the overlay.
+  void OnLineWidth();
+  void OnLineColor();
   void OnLineChanged();
   void OnMarkersMoved();
   void OnShowTable();

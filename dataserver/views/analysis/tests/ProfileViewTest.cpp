@@ -246,6 +246,30 @@ TEST_F(ProfileViewTest, TheMarkerTableReadsOffDistancesAndIntensitiesAndTheLegen
   EXPECT_GE(diagram->GetPlotRect().top, table.bottom) << "the plot starts below the marker table";
 }
 
+TEST_F(ProfileViewTest, TheBarsLineWidthAndColourReachTheLine) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  struct Case {
+    UINT command;
+    int width;
+  } const cases[] = {{kCmdProfileWidth1 + 2, 3}, {kCmdProfileWidth6, 6}, {kCmdProfileWidth1, 1}};
+  for (const Case& c : cases) {
+    view_->Bar()->m_widths.PressButton(static_cast<int>(c.command), TRUE);
+    ::SendMessage(view_->Bar()->m_hWnd, WM_COMMAND, c.command, 0);
+    Command(c.command);
+    EXPECT_EQ(view_->GetImagePane()->Overlay()->GetLineWidth(), c.width) << c.command;
+  }
+  // Another colour chosen in the bar's colour window.
+  CProfileColorSelectWindow& colours = view_->Bar()->m_colors;
+  ASSERT_TRUE(colours.m_hWnd);
+  const RECT cell = colours.GetCellRect(10);
+  ::SendMessage(colours.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON,
+                MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+  ASSERT_EQ(colours.GetSelectedIndex(), 10);
+  ASSERT_NE(CProfileColorSelectWindow::kColors[10], CProfileColorSelectWindow::kColors[3]);
+  Command(kProfileColorWindowId);
+  EXPECT_EQ(static_cast<COLORREF>(view_->GetImagePane()->Overlay()->GetColor()), CProfileColorSelectWindow::kColors[10]);
+}
+
 TEST(AnalysisModeRowsTest, TheProfileAndScanMeanOfRegionsModesHaveTheirViews) {
   struct Case {
     int mode;
