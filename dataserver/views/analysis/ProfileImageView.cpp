@@ -1,6 +1,12 @@
 #include "dataserver/views/analysis/ProfileImageView.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "dataserver/display/ImageDisplay.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/image/ImageGeometry.h"
+#include "platform/afx/Dc.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/WindowMessages.h"
@@ -27,6 +33,68 @@ BOOL CProfileImageView::GetLineKnots(ProfileLine* line) const {
 void CProfileImageView::SetMarkers(BOOL show1, BOOL show2, double distance1, double distance2) {
   m_showMarker1 = show1, m_showMarker2 = show2, m_distance1 = distance1, m_distance2 = distance2;
   if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+BOOL CProfileImageView::GetMarkerPoints(POINT* marker1, POINT* marker2) const {
+  ProfileLine line;
+  CImageDataStore* store = QueryRecording();
+  if (!store || !GetLineKnots(&line) || line.knots.size() < 2) return FALSE;
+  const IRecordingGeometry& g = Geometry();
+  const double distances[2] = {m_distance1, m_distance2};
+  POINT* points[2] = {marker1, marker2};
+  if (line.type == kProfilePolyLine || line.type == kProfileCurve) {
+    ProfilePlacement placement;
+    placement.plane = m_plane, placement.time = m_time;
+    placement.verticalZ = IsProfileVerticalAxisZ(g.IsZScan(), g.GetLineCount(), g.GetPlaneCount(), g.GetTimeCount());
+    placement.ratio = ProfileZRatio(placement.verticalZ, g.GetVoxelSizeX(), g.GetVoxelSizeZ());
+    ProfileSamples samples;
+    if (!SampleProfile(store, 0, line, placement, TRUE, TRUE, &samples) || samples.xs.empty() || samples.spacing <= 0)
+      return FALSE;
+    const int count = static_cast<int>(samples.xs.size());
+    for (int m = 0; m < 2; ++m) {
+      const int i = std::clamp(static_cast<int>(distances[m] / samples.spacing), 0, count - 1);
+      const size_t k = static_cast<size_t>(i);
+      const double y = placement.verticalZ ? samples.zs[k] / placement.ratio : samples.ys[k];
+      *points[m] = POINT{static_cast<LONG>(samples.xs[k]), static_cast<LONG>(y)};
+    }
+    return TRUE;
+  }
+  const CDoublePoint a = line.knots[0], b = line.knots[1];
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double length = std::sqrt(std::pow(g.GetVoxelSizeX() * dx, 2) + std::pow(g.GetVoxelSizeY() * dy, 2));
+  const bool placed = (std::fabs(dx) >= 0.001 || std::fabs(dy) >= 0.001) && length > 1e-10;
+  for (int m = 0; m < 2; ++m)
+    *points[m] = placed ? POINT{static_cast<LONG>(a.x + dx * distances[m] / length),
+                                static_cast<LONG>(a.y + dy * distances[m] / length)}
+                        : POINT{-1000, -1000};
+  return TRUE;
+}
+
+void CProfileImageView::OnDraw(CDC* dc) {
+  CRecordingViewXY::OnDraw(dc);
+  POINT points[2]{};
+  RECT image{};
+  CImageDataStore* store = QueryRecording();
+  if (!dc || !store || (!m_showMarker1 && !m_showMarker2) || !CalcImageRect(&image) ||
+      !GetMarkerPoints(&points[0], &points[1]))
+    return;
+  const CImageGeometry g = store->GetGeometry();
+  if (g.m_nSamples == 0 || g.m_nLines == 0) return;
+  const double sx = double(image.right - image.left) / g.m_nSamples, sy = double(image.bottom - image.top) / g.m_nLines;
+  // Marker 1 red, marker 2 blue: a stroke from the marker six pixels to the right.
+  const COLORREF colours[2] = {RGB(255, 0, 0), RGB(0, 0, 255)};
+  const BOOL shown[2] = {m_showMarker1, m_showMarker2};
+  HDC hdc = dc->GetSafeHdc();
+  for (int m = 0; m < 2; ++m) {
+    if (!shown[m]) continue;
+    const POINT at{static_cast<LONG>(image.left + points[m].x * sx), static_cast<LONG>(image.top + points[m].y * sy)};
+    const POINT stroke[2] = {at, POINT{at.x + 6, at.y}};
+    HPEN pen = CreatePen(PS_SOLID, 1, colours[m]);
+    HGDIOBJ old = SelectObject(hdc, pen);
+    Polyline(hdc, stroke, 2);
+    SelectObject(hdc, old);
+    DeleteObject(pen);
+  }
 }
 
 void CProfileImageView::NotifyLineChanged(BOOL post) {

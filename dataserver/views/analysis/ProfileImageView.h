@@ -27,6 +27,14 @@ class CProfileImageView : public CRecordingViewXY {
   BOOL IsMarker2Shown() const { return m_showMarker2; }
   double GetMarker1Distance() const { return m_distance1; }
   double GetMarker2Distance() const { return m_distance2; }
+  void SetSlicePositions(int plane, int time) { m_plane = plane, m_time = time; }
+  // Where the markers lie on the line, in image pixels: for poly-lines and
+  // curves at the sample the distance falls on, for straight lines along
+  // the line in physical length (whole pixels); both at -1000 for a
+  // straight line of no length. FALSE without a line.
+  BOOL GetMarkerPoints(POINT* marker1, POINT* marker2) const;
+
+  void OnDraw(CDC* dc) override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -37,4 +45,5 @@ class CProfileImageView : public CRecordingViewXY {
   BOOL m_showMarker1 = FALSE, m_showMarker2 = FALSE;
   double m_distance1 = 0, m_distance2 = 0;
   BOOL m_pressed = FALSE;
+  int m_plane = 0, m_time = 0;
 };

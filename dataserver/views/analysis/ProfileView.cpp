@@ -138,6 +138,7 @@ void CRecordingViewProfile::OnSliceChanged() {
   CSliceDialogBar* slice = GetBar<CSliceDialogBar>(kBarSlice);
   if (!slice) return;
   const int plane = slice->GetFirstSliderPos(), time = slice->GetSecondSliderPos(), lambda = slice->GetThirdSliderPos();
+  if (ProfilePaneAlive(m_image)) m_image->SetSlicePositions(plane, time);
   if (ProfilePaneAlive(m_diagram)) {
     m_diagram->SetSlicePositions(plane, time, lambda);
     m_diagram->Rebuild();

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "platform/afx/Dc.h"
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/toolbars/measure/ProfileDialogBar.h"
@@ -268,6 +270,62 @@ TEST_F(ProfileViewTest, TheBarsLineWidthAndColourReachTheLine) {
   ASSERT_NE(CProfileColorSelectWindow::kColors[10], CProfileColorSelectWindow::kColors[3]);
   Command(kProfileColorWindowId);
   EXPECT_EQ(static_cast<COLORREF>(view_->GetImagePane()->Overlay()->GetColor()), CProfileColorSelectWindow::kColors[10]);
+}
+
+TEST_F(ProfileViewTest, TheMarkersLieOnTheLineInTheImage) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CProfileImageView* image = view_->GetImagePane();
+  const double vx = store_->GetVoxelSizeX();
+  ASSERT_GT(vx, 1e-10);
+  POINT p1{}, p2{};
+  // The horizontal line it starts with: physical distances along x.
+  image->SetMarkers(TRUE, TRUE, 5 * vx, 12.5 * vx);
+  ASSERT_TRUE(image->GetMarkerPoints(&p1, &p2));
+  EXPECT_EQ(p1.x, 5);
+  EXPECT_EQ(p1.y, kLines / 2);
+  EXPECT_EQ(p2.x, 12) << "whole pixels";
+  // A line without length puts the markers off the image.
+  ASSERT_NO_FATAL_FAILURE(DrawLine(7, 7, 7.0005, 7));
+  ASSERT_TRUE(image->GetMarkerPoints(&p1, &p2));
+  EXPECT_EQ(p1.x, -1000);
+  EXPECT_EQ(p2.y, -1000);
+  // A poly-line: the first sample and, far beyond its end, the last one.
+  CVectorOverlay* overlay = image->Overlay();
+  overlay->RemoveAllElements();
+  const OverlayPoint knots[3] = {{0, 3}, {20, 3}, {20, 13}};
+  ASSERT_TRUE(overlay->AddElement(kProfilePolyLine, 3, knots));
+  Command(CProfileImageView::kCmdLineChanged);
+  image->SetMarkers(TRUE, TRUE, 0, 1.0);
+  ASSERT_TRUE(image->GetMarkerPoints(&p1, &p2));
+  EXPECT_EQ(p1.x, 0);
+  EXPECT_EQ(p1.y, 3);
+  EXPECT_NEAR(p2.x, 20, 1);
+  EXPECT_NEAR(p2.y, 13, 1);
+  // Painted: a red stroke right of marker 1, a blue one at marker 2.
+  ::MoveWindow(image->m_hWnd, 0, 0, 400, 300, TRUE);
+  image->SetFitToWindow(FALSE);
+  image->SetZoomIndex(0);
+  RECT placed{};
+  ASSERT_TRUE(image->CalcImageRect(&placed));
+  const double sx = double(placed.right - placed.left) / kSamples, sy = double(placed.bottom - placed.top) / kLines;
+  RECT client{};
+  ::GetClientRect(image->m_hWnd, &client);
+  DibCanvas canvas(client.right, client.bottom, 24);
+  {
+    CDC dc(canvas.Dc());
+    image->OnDraw(&dc);
+  }
+  const int x1 = placed.left + static_cast<int>(p1.x * sx), y1 = placed.top + static_cast<int>(p1.y * sy);
+  const int x2 = placed.left + static_cast<int>(p2.x * sx), y2 = placed.top + static_cast<int>(p2.y * sy);
+  EXPECT_GE(canvas.Count(x1, y1, x1 + 6, y1 + 1, RGB(255, 0, 0)), 5) << "marker 1";
+  EXPECT_GE(canvas.Count(x2, y2, x2 + 6, y2 + 1, RGB(0, 0, 255)), 5) << "marker 2";
+  image->SetMarkers(FALSE, FALSE, 0, 1.0);
+  DibCanvas hidden(client.right, client.bottom, 24);
+  {
+    CDC dc(hidden.Dc());
+    image->OnDraw(&dc);
+  }
+  EXPECT_EQ(hidden.Count(x2, y2, x2 + 6, y2 + 1, RGB(0, 0, 255)), 0) << "hidden markers are not drawn";
 }
 
 TEST(AnalysisModeRowsTest, TheProfileAndScanMeanOfRegionsModesHaveTheirViews) {
