@@ -375,6 +375,10 @@ void CScanMeanOfRoiView::OnInitialUpdate() {
   }
 }
 
+int CScanMeanOfRoiView::GetFitZoomIndex() const {
+  return m_image && ReferenceImage() ? m_image->GetFitZoomIndex() : kMinZoomIndex;
+}
+
 void CScanMeanOfRoiView::OnScanProgress(IBackgroundJob* job) {
   BeginUpdate();
   ScanProgressReport report{};

@@ -105,6 +105,9 @@ class CScanMeanOfRoiView : public CMultiPaneRecordingView {
 
   // ---- the view base's operations ----
   void OnInitialUpdate() override;
+  // The zoom the image is first shown with: the reference image's fit to
+  // the screen, the least zoom without one.
+  int GetFitZoomIndex() const override;
   void OnScanProgress(IBackgroundJob* job) override;
   void ResetModeAndDisplay() override;
   BOOL UpdateChannelControls() override;

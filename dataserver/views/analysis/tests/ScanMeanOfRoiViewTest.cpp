@@ -54,9 +54,9 @@ class ProgressJob final : public JobDouble {
 
 class ScanMeanOfRoiViewTest : public PaneHostTest {
  protected:
-  void Open() {
+  void Open(int imageSize = kSize) {
     const int image[kChannels] = {kImageType8Bit, kImageType8Bit};
-    ASSERT_TRUE(store_->Allocate(kChannels, kTimes, 1, kSize, kSize, image, 0, nullptr));
+    ASSERT_TRUE(store_->Allocate(kChannels, kTimes, 1, imageSize, imageSize, image, 0, nullptr));
     store_->SetImageKind(kImageKindFrameTimeSeries);
     ASSERT_TRUE(document_.GetStore(2, &means_, TRUE) && means_);
     const int floats[kChannels] = {kImageTypeFloat, kImageTypeFloat};
@@ -349,6 +349,17 @@ TEST_F(ScanMeanOfRoiViewTest, ATimeRangeWindowFollowsTheNewestDataUntilScrolledB
   ::SendMessage(view_->m_hWnd, WM_COMMAND, 3038, 0);
   Pump();
   EXPECT_EQ(range(), (std::pair<double, double>(0.0, 1.0)));
+}
+
+TEST_F(ScanMeanOfRoiViewTest, TheImageIsFirstShownAtTheReferenceImagesFitToTheScreen) {
+  // 768 >= 256 and 768 >= 512 hold, 768 >= 1024 does not.
+  yrel::platform::SetDisplayMonitors({{{0, 0, 1024, 768}, {0, 0, 1024, 768}}});
+  ASSERT_NO_FATAL_FAILURE(Open(512));
+  EXPECT_EQ(view_->GetFitZoomIndex(), -2);
+  // Without means there is no reference image: the least zoom.
+  document_.ReleaseStore(2);
+  EXPECT_EQ(view_->ReferenceImage(), nullptr);
+  EXPECT_EQ(view_->GetFitZoomIndex(), CRecordingView::kMinZoomIndex);
 }
 
 TEST_F(ScanMeanOfRoiViewTest, MeansOfOtherThanFloatDataAreRefused) {
