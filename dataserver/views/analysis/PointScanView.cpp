@@ -206,7 +206,11 @@ void CPointScanView::OnScanProgress(IBackgroundJob* job) {
   BeginUpdate();
   ScanProgressReport report{};
   if (!job) {
+    // The scan ended: every time point it wrote is shown.
     m_follower.Forget();
+    const int count = Geometry().GetTimeCount();
+    if (count > 0 && count != m_fillLevel && m_follower.Report(count, 0, 0) && m_hWnd)
+      ::PostMessage(m_hWnd, WM_COMMAND, kCmdFillLevelChanged, 0);
   } else if (job->GetScanProgress(&report) &&
              m_follower.Report(static_cast<int>(report.time), static_cast<int>(report.line),
                                static_cast<int>(report.frames)) &&

@@ -138,7 +138,12 @@ TEST_F(PointScanViewTest, ARunningScanIsFollowedWithOneRebuildPerPost) {
   EXPECT_EQ(diagram->GetXSeries(0)->GetCount(), 12 * kSamples) << "the curves end at the lines received";
   view_->OnScanProgress(&job);
   EXPECT_FALSE(::PeekMessage(&msg, view_->m_hWnd, WM_COMMAND, WM_COMMAND, PM_NOREMOVE)) << "nothing new: no post";
+  // The scan's end shows every time point it wrote.
   view_->OnScanProgress(nullptr);
+  Pump();
+  EXPECT_EQ(view_->GetFillLevel(), kLines);
+  ASSERT_NE(view_->GetDiagramPane(0)->GetDiagram(), nullptr);
+  EXPECT_EQ(view_->GetDiagramPane(0)->GetDiagram()->GetXSeries(0)->GetCount(), kLines * kSamples);
 }
 
 TEST_F(PointScanViewTest, AZoomInOneDiagramReachesEveryDiagramAndTheTable) {
