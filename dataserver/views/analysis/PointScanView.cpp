@@ -236,6 +236,31 @@ std::vector<CRecordingView*> CPointScanView::ShownDiagrams() const {
   return shown;
 }
 
+BOOL CPointScanView::GetContentSize(RECT* rect) {
+  CPaneLayout* layout = GetPaneLayout();
+  int gap = 0;
+  if (!rect || !layout || !m_table || !layout->GetSplitterGap(&gap, 2, 0, 0)) return FALSE;
+  std::vector<LONG> heights;
+  LONG widest = 0, sum = 0, stacked = 0;
+  for (CPointScanDiagramView* pane : m_diagrams) {
+    RECT r{};
+    if (!pane->GetPreferredRect(&r)) return FALSE;
+    heights.push_back(r.bottom - r.top);
+    widest = std::max<LONG>(widest, r.right - r.left);
+    sum += r.bottom - r.top;
+    stacked += r.bottom - r.top + gap;
+  }
+  const int n = static_cast<int>(heights.size());
+  if (sum > 0)
+    for (int j = 0; j < n; ++j) layout->SetPaneWeight(double(heights[static_cast<size_t>(j)]) * n / sum, 2, 0, j);
+  RECT table{};
+  m_table->GetTableExtent(&table);
+  layout->SetPaneWeight(sum, 1, 0);
+  layout->SetPaneWeight(table.bottom - table.top, 1, 1);
+  *rect = RECT{0, 0, std::max<LONG>(widest, table.right - table.left), stacked + gap + (table.bottom - table.top)};
+  return TRUE;
+}
+
 BOOL CPointScanView::CopyToClipboard() {
   const std::vector<CRecordingView*> shown = ShownDiagrams();
   if (shown.empty()) return FALSE;
