@@ -351,6 +351,39 @@ TEST_F(ScanMeanOfRoiViewTest, ATimeRangeWindowFollowsTheNewestDataUntilScrolledB
   EXPECT_EQ(range(), (std::pair<double, double>(0.0, 1.0)));
 }
 
+TEST_F(ScanMeanOfRoiViewTest, ACyclesWindowShowsTheNewestTimePointsAndScrollsByTimePoints) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CScanMeanOfRoiDialogBar* bar = view_->Bar();
+  bar->m_scaling.PressButton(kCmdScanRoiCycles, TRUE);
+  bar->m_cycles = 1;  // counts as 2
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, kCmdScanRoiCycles, 0);
+  Pump();
+  CScanMeanOfRoiDiagramView* pane = view_->GetDiagramPane(0);
+  const CDiagramAxis* axis = pane->GetDiagram()->GetXAxis();
+  EXPECT_DOUBLE_EQ(axis->GetFullMinimum(), kInterval * (kTimes - 3)) << "the last two cycles";
+  EXPECT_DOUBLE_EQ(axis->GetFullMaximum(), kInterval * (kTimes - 1));
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  ASSERT_TRUE(::GetScrollInfo(pane->m_hWnd, SB_HORZ, &info));
+  EXPECT_EQ(info.nMax, kTimes);
+  EXPECT_EQ(static_cast<int>(info.nPage), 2);
+  EXPECT_EQ(info.nPos, kTimes - 3) << "the first time point shown";
+  ::SendMessage(pane->m_hWnd, WM_HSCROLL, SB_LEFT, 0);
+  Pump();
+  axis = pane->GetDiagram()->GetXAxis();
+  EXPECT_DOUBLE_EQ(axis->GetFullMinimum(), 0.0);
+  EXPECT_DOUBLE_EQ(axis->GetFullMaximum(), 2 * kInterval) << "two cycles from the first time point";
+  // Back to the full range: no scroll bar, every time point.
+  bar->m_scaling.PressButton(kCmdScanRoiAutomatic, TRUE);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, kCmdScanRoiAutomatic, 0);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, 3038, 0);
+  Pump();
+  axis = pane->GetDiagram()->GetXAxis();
+  EXPECT_DOUBLE_EQ(axis->GetFullMinimum(), 0.0);
+  EXPECT_DOUBLE_EQ(axis->GetFullMaximum(), kInterval * (kTimes - 1));
+}
+
 TEST_F(ScanMeanOfRoiViewTest, TheImageIsFirstShownAtTheReferenceImagesFitToTheScreen) {
   // 768 >= 256 and 768 >= 512 hold, 768 >= 1024 does not.
   yrel::platform::SetDisplayMonitors({{{0, 0, 1024, 768}, {0, 0, 1024, 768}}});
