@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "dataserver/display/ImageDisplay.h"
+#include "dataserver/document/ImageWindowBars.h"
+#include "dataserver/toolbars/measure/ProfileDialogBar.h"
+#include "dataserver/views/analysis/ChannelColours.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/image/ImageGeometry.h"
 #include "platform/afx/Dc.h"
@@ -70,8 +73,98 @@ BOOL CProfileImageView::GetMarkerPoints(POINT* marker1, POINT* marker2) const {
   return TRUE;
 }
 
+std::vector<CProfileImageView::Drawing> CProfileImageView::DiagramInImage() const {
+  std::vector<Drawing> drawings;
+  ProfileLine line;
+  CImageDataStore* store = QueryRecording();
+  const CProfileDialogBar* bar = GetBar<CProfileDialogBar>(kBarProfile);
+  if (!store || !bar || !GetLineKnots(&line) || !IsStraightProfileType(line.type) || line.knots.size() < 2)
+    return drawings;
+  const IRecordingGeometry& g = Geometry();
+  ProfilePlacement placement;
+  placement.plane = m_plane, placement.time = m_time;
+  placement.verticalZ = IsProfileVerticalAxisZ(g.IsZScan(), g.GetLineCount(), g.GetPlaneCount(), g.GetTimeCount());
+  placement.ratio = ProfileZRatio(placement.verticalZ, g.GetVoxelSizeX(), g.GetVoxelSizeZ());
+  const double r = placement.ratio;
+  const double W = g.GetSamplesPerLine(), K = placement.verticalZ ? g.GetPlaneCount() : g.GetLineCount();
+  const double S = std::floor(std::min(W, K / r)) / 2;
+  // The ends clipped to the data, edge by edge.
+  double x0 = line.knots[0].x, y0 = line.knots[0].y * r, x1 = line.knots[1].x, y1 = line.knots[1].y * r;
+  auto clip = [&](bool onX, double limit, bool below) {
+    auto outside = [&](double x, double y) { return below ? (onX ? x < limit : y < limit) : (onX ? x >= limit : y >= limit); };
+    const bool out0 = outside(x0, y0), out1 = outside(x1, y1);
+    if (out0 && out1) return false;
+    if (!out0 && !out1) return true;
+    double& mx = out0 ? x0 : x1;
+    double& my = out0 ? y0 : y1;
+    const double ox = out0 ? x1 : x0, oy = out0 ? y1 : y0;
+    const double f = onX ? (limit - ox) / (mx - ox) : (limit - oy) / (my - oy);
+    const double nx = ox + (mx - ox) * f, ny = oy + (my - oy) * f;
+    mx = onX ? limit : nx, my = onX ? ny : limit;
+    return true;
+  };
+  if (!clip(true, 0, true) || !clip(true, W, false) || !clip(false, 0, true) || !clip(false, K, false)) return drawings;
+  y0 /= r, y1 /= r;
+  const double dx = x1 - x0, dy = y1 - y0;
+  if (std::fabs(dx) < 1e-10 && std::fabs(dy) < 1e-10) return drawings;
+  const double L = std::sqrt(dx * dx + dy * dy);
+  const double ux = dx / L, uy = dy / L;
+  // Across the line towards the top of the image; for a vertical line to
+  // its left when it runs down, to its right when it runs up.
+  double nx = 0, ny = 0;
+  if (std::fabs(dx) < 1e-10) nx = -uy, ny = 0;
+  else if (ux > 0) nx = uy, ny = -ux;
+  else nx = -uy, ny = ux;
+  const double cx = W / 2, cy = K / r / 2;
+  const double across = (cx - x0) * nx + (cy - y0) * ny - S / 2;
+  const double bx = x0 + nx * across, by = y0 + ny * across;
+  const double range = store->GetLargestDataType() == kImageType12Bit ? 4096 : 256;
+  const std::vector<COLORREF> colours = ChannelDisplayColours(store, g.GetChannelCount());
+  for (int c : ProfileChannels(g.IsLambdaStack(), 0, colours)) {
+    ProfileSamples samples;
+    if (!SampleProfile(store, c, line, placement, FALSE, TRUE, &samples) || samples.values.size() < 2) continue;
+    Drawing d;
+    d.colour = colours[static_cast<size_t>(c)];
+    const double n = static_cast<double>(samples.values.size());
+    for (size_t i = 0; i < samples.values.size(); ++i) {
+      const double along = static_cast<double>(i) * L / (n - 1), up = samples.values[i] * S / range;
+      d.points.push_back(CDoublePoint{bx + ux * along + nx * up, by + uy * along + ny * up});
+    }
+    drawings.push_back(std::move(d));
+  }
+  Drawing box;
+  box.colour = bar->GetDrawingColor();
+  const CDoublePoint b0{bx, by}, b1{bx + ux * L, by + uy * L};
+  box.points = {b0, b1, {b1.x + nx * S, b1.y + ny * S}, {b0.x + nx * S, b0.y + ny * S}, b0};
+  drawings.push_back(std::move(box));
+  return drawings;
+}
+
+void CProfileImageView::DrawPolylines(HDC dc, const std::vector<Drawing>& drawings) const {
+  RECT image{};
+  CImageDataStore* store = QueryRecording();
+  if (!dc || !store || !CalcImageRect(&image)) return;
+  const CImageGeometry g = store->GetGeometry();
+  if (g.m_nSamples == 0 || g.m_nLines == 0) return;
+  const double sx = double(image.right - image.left) / g.m_nSamples, sy = double(image.bottom - image.top) / g.m_nLines;
+  for (const Drawing& d : drawings) {
+    std::vector<POINT> window;
+    for (const CDoublePoint& p : d.points)
+      window.push_back(POINT{static_cast<LONG>(image.left + p.x * sx), static_cast<LONG>(image.top + p.y * sy)});
+    HPEN pen = CreatePen(PS_SOLID, 1, d.colour);
+    HGDIOBJ old = SelectObject(dc, pen);
+    Polyline(dc, window.data(), static_cast<int>(window.size()));
+    SelectObject(dc, old);
+    DeleteObject(pen);
+  }
+}
+
 void CProfileImageView::OnDraw(CDC* dc) {
   CRecordingViewXY::OnDraw(dc);
+  if (dc) {
+    const CProfileDialogBar* bar = GetBar<CProfileDialogBar>(kBarProfile);
+    if (bar && bar->IsDiagramInImage()) DrawPolylines(dc->GetSafeHdc(), DiagramInImage());
+  }
   POINT points[2]{};
   RECT image{};
   CImageDataStore* store = QueryRecording();

@@ -7,6 +7,8 @@
 //
 // Ownership: created by the profile view, a child of it. Threads: the
 // user-interface thread.
+#include <vector>
+
 #include "dataserver/views/analysis/ProfileSampling.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 
@@ -34,6 +36,19 @@ class CProfileImageView : public CRecordingViewXY {
   // straight line of no length. FALSE without a line.
   BOOL GetMarkerPoints(POINT* marker1, POINT* marker2) const;
 
+  // The profile drawn over the image ("Draw diagram in image"): one
+  // poly-line per channel taking part and the box around them, in image
+  // pixels. The box lies along the line clipped to the image, its short
+  // side half the smaller image extent, centred on the image centre across
+  // the line; the values rise away from the baseline towards the top of
+  // the image. Empty for lines that are not straight or have no length
+  // inside the image.
+  struct Drawing {
+    COLORREF colour = 0;
+    std::vector<CDoublePoint> points;
+  };
+  std::vector<Drawing> DiagramInImage() const;
+
   void OnDraw(CDC* dc) override;
 
  protected:
@@ -44,6 +59,8 @@ class CProfileImageView : public CRecordingViewXY {
 
   BOOL m_showMarker1 = FALSE, m_showMarker2 = FALSE;
   double m_distance1 = 0, m_distance2 = 0;
+  void DrawPolylines(HDC dc, const std::vector<Drawing>& drawings) const;
+
   BOOL m_pressed = FALSE;
   int m_plane = 0, m_time = 0;
 };

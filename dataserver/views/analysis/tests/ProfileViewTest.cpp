@@ -4,6 +4,7 @@
 // pane; and the display modes' rows of the two region and profile views.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -326,6 +327,71 @@ TEST_F(ProfileViewTest, TheMarkersLieOnTheLineInTheImage) {
     image->OnDraw(&dc);
   }
   EXPECT_EQ(hidden.Count(x2, y2, x2 + 6, y2 + 1, RGB(0, 0, 255)), 0) << "hidden markers are not drawn";
+}
+
+TEST_F(ProfileViewTest, TheDiagramInTheImageLiesInABoxAlongTheLineCentredOnTheImage) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CProfileImageView* image = view_->GetImagePane();
+  // S: half the smaller extent; the box is centred on the image centre across the line.
+  const double S = std::min(kSamples, kLines) / 2;
+  struct Case {
+    double x0, y0, x1, y1;
+    double nx, ny;  // the direction the values rise in
+  } const cases[] = {
+      {0, 15, kSamples, 15, 0, -1},        // the line it starts with: up
+      {30, 10, 2, 10, 0, -1},              // leftwards: still up
+      {20, 0, 20, kLines - 1, -1, 0},      // down: to its left
+      {20, kLines - 1, 20, 0, 1, 0},       // up: to its right
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " -> " << c.x1 << "," << c.y1);
+    ASSERT_NO_FATAL_FAILURE(DrawLine(c.x0, c.y0, c.x1, c.y1));
+    const auto drawings = image->DiagramInImage();
+    ASSERT_EQ(drawings.size(), static_cast<size_t>(kChannels) + 1) << "a curve per channel and the box";
+    const auto& box = drawings.back().points;
+    ASSERT_EQ(box.size(), 5u);
+    EXPECT_EQ(drawings.back().colour, view_->Bar()->GetDrawingColor());
+    // The box's middle line through the image centre.
+    const double midX = (box[0].x + box[3].x) / 2, midY = (box[0].y + box[3].y) / 2;
+    if (c.ny != 0) EXPECT_NEAR(midY, kLines / 2.0, 1e-9);
+    else EXPECT_NEAR(midX, kSamples / 2.0, 1e-9);
+    EXPECT_NEAR(box[3].x - box[0].x, c.nx * S, 1e-9);
+    EXPECT_NEAR(box[3].y - box[0].y, c.ny * S, 1e-9);
+    EXPECT_NEAR(box[4].x, box[0].x, 1e-12) << "closed";
+    for (int ch = 0; ch < kChannels; ++ch) {
+      const auto& curve = drawings[static_cast<size_t>(ch)];
+      ASSERT_GT(curve.points.size(), 2u);
+      EXPECT_EQ(curve.colour, ch == 0 ? RGB(255, 0, 0) : RGB(0, 255, 0));
+      // The first sample: its value above the baseline's start.
+      const ProfileLine& line = view_->GetDiagramPane()->GetLine();
+      const double first = RowValue(ch, static_cast<int>(line.knots[0].y));
+      const double up = (curve.points[0].x - box[0].x) * c.nx + (curve.points[0].y - box[0].y) * c.ny;
+      EXPECT_NEAR(up, first * S / 256, 1e-9) << "channel " << ch;
+    }
+  }
+  // A line outside the image draws nothing.
+  ASSERT_NO_FATAL_FAILURE(DrawLine(-10, -5, -2, -5));
+  EXPECT_TRUE(image->DiagramInImage().empty());
+  // Painted only with the bar's button down.
+  ASSERT_NO_FATAL_FAILURE(DrawLine(0, 15, kSamples, 15));
+  ::MoveWindow(image->m_hWnd, 0, 0, 400, 300, TRUE);
+  image->SetFitToWindow(FALSE);
+  image->SetZoomIndex(0);
+  RECT client{};
+  ::GetClientRect(image->m_hWnd, &client);
+  const COLORREF red = RGB(255, 0, 0);
+  auto painted = [&] {
+    DibCanvas canvas(client.right, client.bottom, 24);
+    {
+      CDC dc(canvas.Dc());
+      image->OnDraw(&dc);
+    }
+    return canvas.Count(0, 0, client.right, client.bottom, red);
+  };
+  const int without = painted();
+  view_->Bar()->m_diagramInImage.PressButton(kCmdProfileDiagramInImage, TRUE);
+  Command(kCmdProfileDiagramInImage);
+  EXPECT_GT(painted(), without + kSamples / 2) << "the first channel's curve in red";
 }
 
 TEST(AnalysisModeRowsTest, TheProfileAndScanMeanOfRegionsModesHaveTheirViews) {
