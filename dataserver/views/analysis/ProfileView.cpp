@@ -138,7 +138,10 @@ void CRecordingViewProfile::OnSliceChanged() {
   CSliceDialogBar* slice = GetBar<CSliceDialogBar>(kBarSlice);
   if (!slice) return;
   const int plane = slice->GetFirstSliderPos(), time = slice->GetSecondSliderPos(), lambda = slice->GetThirdSliderPos();
-  if (ProfilePaneAlive(m_image)) m_image->SetSlicePositions(plane, time);
+  if (ProfilePaneAlive(m_image)) {
+    ::SendMessage(m_image->m_hWnd, WM_COMMAND, 2730, 0);  // the pane reads the sliders itself
+    m_image->SetSlicePositions(plane, time);
+  }
   if (ProfilePaneAlive(m_diagram)) {
     m_diagram->SetSlicePositions(plane, time, lambda);
     m_diagram->Rebuild();
@@ -244,6 +247,13 @@ BOOL CRecordingViewProfile::OnCommand(UINT command) {
     case 2730:
     case 2731:
       OnSliceChanged();
+      return TRUE;
+    case 3020:
+    case 3023:
+    case 1373:
+    case 1374:
+      // Fitting and the aspect ratio are the image pane's.
+      if (ProfilePaneAlive(m_image)) ::SendMessage(m_image->m_hWnd, WM_COMMAND, command, 0);
       return TRUE;
     case kProfileChannelsChanged:
     case kProfileRefresh:

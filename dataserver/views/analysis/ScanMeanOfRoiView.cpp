@@ -482,6 +482,16 @@ BOOL CScanMeanOfRoiView::OnCommand(UINT command) {
       RebuildAllDiagrams();
       RefreshTable();
       return FALSE;  // the base's refresh as well
+    case 2729:
+    case 2730:
+    case 2731:
+    case 3020:
+    case 3023:
+    case 1373:
+    case 1374:
+      // Slice positions, fitting and the aspect ratio are the image pane's.
+      if (m_image && m_image->m_hWnd) ::SendMessage(m_image->m_hWnd, WM_COMMAND, command, 0);
+      return TRUE;
     default:
       return FALSE;
   }

@@ -19,6 +19,8 @@
 #include "dataserver/overlay/RecordingTimeLine.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/parameters/OleRecording.h"
+#include "dataserver/document/ImageWindowBars.h"
+#include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/measure/ScanMeanOfRoiDialogBar.h"
 #include "dataserver/toolbars/tools/RoiColors.h"
 #include "dataserver/topography/Diagram.h"
@@ -393,6 +395,18 @@ TEST_F(ScanMeanOfRoiViewTest, TheImageIsFirstShownAtTheReferenceImagesFitToTheSc
   document_.ReleaseStore(2);
   EXPECT_EQ(view_->ReferenceImage(), nullptr);
   EXPECT_EQ(view_->GetFitZoomIndex(), CRecordingView::kMinZoomIndex);
+}
+
+TEST_F(ScanMeanOfRoiViewTest, TheSliceBarMovesTheImagePanesTimePoint) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CSliceDialogBar* slice = view_->GetBar<CSliceDialogBar>(kBarSlice);
+  ASSERT_NE(slice, nullptr);
+  ASSERT_NE(view_->GetImagePane(), nullptr);
+  slice->SetSecondSliderPos(3);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, 2730, 0);
+  Pump();
+  EXPECT_EQ(view_->GetImagePane()->GetTimePosition(), 3) << "the live image's time point";
+  EXPECT_EQ(view_->GetDiagramPane(0)->GetDiagram()->GetXSeries(0)->GetCount(), kTimes) << "the curves stay whole";
 }
 
 TEST_F(ScanMeanOfRoiViewTest, MeansOfOtherThanFloatDataAreRefused) {
