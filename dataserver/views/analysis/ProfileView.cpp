@@ -1,5 +1,6 @@
 #include "dataserver/views/analysis/ProfileView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -180,6 +181,27 @@ BOOL CRecordingViewProfile::UpdateChannelControls() {
   if (ProfilePaneAlive(m_diagram)) m_diagram->Rebuild();
   if (ProfilePaneAlive(m_table)) m_table->Rebuild();
   return result;
+}
+
+BOOL CRecordingViewProfile::GetContentSize(RECT* rect) {
+  CPaneLayout* layout = GetPaneLayout();
+  int gap = 0;
+  if (!rect || !layout || !ProfilePaneAlive(m_image) || !ProfilePaneAlive(m_diagram) || !ProfilePaneAlive(m_table) ||
+      !layout->GetSplitterGap(&gap, 1, 0))
+    return FALSE;
+  SIZE image{};
+  RECT diagram{}, table{};
+  if (!m_image->GetContentExtent(&image) || !m_diagram->GetPreferredSize(&diagram)) return FALSE;
+  m_table->GetTableExtent(&table);
+  const LONG diagramWidth = std::max<LONG>(static_cast<LONG>((diagram.right - diagram.left) * 1.5), 400);
+  const LONG diagramHeight = static_cast<LONG>((diagram.bottom - diagram.top) * 1.5);
+  const LONG tableHeight = table.bottom - table.top;
+  layout->SetPaneWeight(image.cy, 1, 0);
+  layout->SetPaneWeight(diagramHeight, 1, 1);
+  layout->SetPaneWeight(tableHeight, 1, 2);
+  *rect = RECT{0, 0, std::max<LONG>({image.cx, diagramWidth, table.right - table.left}),
+               image.cy + tableHeight + diagramHeight + gap};
+  return TRUE;
 }
 
 BOOL CRecordingViewProfile::CopyToClipboard() {

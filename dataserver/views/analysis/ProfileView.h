@@ -42,6 +42,11 @@ class CRecordingViewProfile : public CMultiPaneRecordingView {
   void OnShowTable();
   void OnSliceChanged();
 
+  // The image's extent, the diagram's preferred size enlarged by half (at
+  // least 400 wide) and the table's, stacked; the rows take weights by
+  // their heights. FALSE without its three panes or a diagram.
+  BOOL GetContentSize(RECT* rect);
+
   void OnInitialUpdate() override;
   BOOL UpdateChannelControls() override;
   BOOL CopyToClipboard() override;

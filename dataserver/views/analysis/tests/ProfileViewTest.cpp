@@ -394,6 +394,29 @@ TEST_F(ProfileViewTest, TheDiagramInTheImageLiesInABoxAlongTheLineCentredOnTheIm
   EXPECT_GT(painted(), without + kSamples / 2) << "the first channel's curve in red";
 }
 
+TEST_F(ProfileViewTest, TheContentSizeStacksImageEnlargedDiagramAndTable) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  view_->Bar()->m_table.PressButton(kCmdProfileShowTable, TRUE);
+  Command(kCmdProfileShowTable);
+  RECT content{};
+  ASSERT_TRUE(view_->GetContentSize(&content));
+  SIZE image{};
+  RECT diagram{}, table{};
+  ASSERT_TRUE(view_->GetImagePane()->GetContentExtent(&image));
+  ASSERT_TRUE(view_->GetDiagramPane()->GetPreferredSize(&diagram));
+  ASSERT_TRUE(view_->GetTablePane()->GetTableExtent(&table));
+  const LONG diagramHeight = static_cast<LONG>((diagram.bottom - diagram.top) * 1.5);
+  const LONG diagramWidth = std::max<LONG>(static_cast<LONG>((diagram.right - diagram.left) * 1.5), 400);
+  EXPECT_EQ(content.right, std::max<LONG>({image.cx, diagramWidth, table.right - table.left}));
+  EXPECT_EQ(content.bottom,
+            image.cy + diagramHeight + (table.bottom - table.top) + view_->GetPaneLayout()->m_verticalGap);
+  // Laid out into it, the diagram row gets its enlarged height.
+  view_->GetPaneLayout()->MoveWindows(content, TRUE);
+  RECT shown{};
+  ::GetWindowRect(view_->GetDiagramPane()->m_hWnd, &shown);
+  EXPECT_NEAR(shown.bottom - shown.top, diagramHeight, 12);
+}
+
 TEST(AnalysisModeRowsTest, TheProfileAndScanMeanOfRegionsModesHaveTheirViews) {
   struct Case {
     int mode;
