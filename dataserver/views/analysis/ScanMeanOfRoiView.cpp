@@ -21,6 +21,7 @@
 #include "dataserver/views/analysis/ScanMeanOfRoiDiagramView.h"
 #include "dataserver/views/analysis/ScanMeanOfRoiTableView.h"
 #include "dataserver/views/analysis/ScanMeanOfRoiViewXY.h"
+#include "dataserver/views/analysis/StackedPanesSize.h"
 #include "interfaces/dataserver/IBackgroundJob.h"
 #include "platform/afx/Dc.h"
 #include "platform/win/WinUser.h"
@@ -421,6 +422,10 @@ std::vector<CRecordingView*> CScanMeanOfRoiView::ShownPanes() const {
   add(m_image);
   for (CScanMeanOfRoiDiagramView* pane : m_diagrams) add(pane);
   return shown;
+}
+
+BOOL CScanMeanOfRoiView::GetContentSize(RECT* rect) {
+  return StackedPanesContentSize(GetPaneLayout(), m_diagrams, m_table, m_image, rect);
 }
 
 BOOL CScanMeanOfRoiView::CopyToClipboard() {

@@ -111,6 +111,9 @@ class CScanMeanOfRoiView : public CMultiPaneRecordingView {
   void OnScanProgress(IBackgroundJob* job) override;
   void ResetModeAndDisplay() override;
   BOOL UpdateChannelControls() override;
+  // The diagrams' preferred sizes stacked beside the image's extent over
+  // the table; the tree's weights follow them.
+  BOOL GetContentSize(RECT* rect);
   BOOL CopyToClipboard() override;
   BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
 

@@ -8,6 +8,7 @@
 // window following the newest data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -407,6 +408,29 @@ TEST_F(ScanMeanOfRoiViewTest, TheSliceBarMovesTheImagePanesTimePoint) {
   Pump();
   EXPECT_EQ(view_->GetImagePane()->GetTimePosition(), 3) << "the live image's time point";
   EXPECT_EQ(view_->GetDiagramPane(0)->GetDiagram()->GetXSeries(0)->GetCount(), kTimes) << "the curves stay whole";
+}
+
+TEST_F(ScanMeanOfRoiViewTest, TheContentSizeStacksTheDiagramsBesideTheImageOverTheTable) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ShowTable();
+  Arrange(kCmdScanRoiPerChannel);
+  RECT content{};
+  ASSERT_TRUE(view_->GetContentSize(&content));
+  const int gap = view_->GetPaneLayout()->m_verticalGap;
+  LONG stacked = 0, widest = 0;
+  for (int j = 0; j < view_->GetDiagramPaneCount(); ++j) {
+    RECT r{};
+    ASSERT_TRUE(view_->GetDiagramPane(j)->GetPreferredSize(&r));
+    EXPECT_LE(r.right, 300) << "the width is capped";
+    stacked += r.bottom + gap;
+    widest = std::max<LONG>(widest, r.right);
+  }
+  SIZE image{};
+  RECT table{};
+  ASSERT_TRUE(view_->GetImagePane()->GetContentExtent(&image));
+  ASSERT_TRUE(view_->GetTablePane()->GetTableExtent(&table));
+  EXPECT_EQ(content.bottom, std::max<LONG>(stacked, image.cy) + gap + table.bottom);
+  EXPECT_EQ(content.right, std::max<LONG>(image.cx + widest + gap, table.right));
 }
 
 TEST_F(ScanMeanOfRoiViewTest, MeansOfOtherThanFloatDataAreRefused) {
