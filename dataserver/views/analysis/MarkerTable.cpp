@@ -5,6 +5,7 @@
 
 #include "dataserver/drawing/GdiHelpers.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/gdi/WinGdi.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
 #include "platform/afx/Dc.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/gdi/WinGdi.h"
 #include "platform/win/WindowMessages.h"
 
 IMPLEMENT_DYNCREATE(CProfileDiagramView, CRecordingView)

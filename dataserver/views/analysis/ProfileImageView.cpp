@@ -12,6 +12,7 @@
 #include "platform/afx/Dc.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/gdi/WinGdi.h"
 #include "platform/win/WindowMessages.h"
 
 IMPLEMENT_DYNCREATE(CProfileImageView, CRecordingViewXY)

@@ -18,6 +18,7 @@
 #include "dataserver/views/analysis/ProfileTableView.h"
 #include "platform/afx/Dc.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/gdi/WinGdi.h"
 #include "platform/win/WindowMessages.h"
 
 IMPLEMENT_DYNCREATE(CRecordingViewProfile, CMultiPaneRecordingView)

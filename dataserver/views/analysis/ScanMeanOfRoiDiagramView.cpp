@@ -22,6 +22,7 @@
 #include "dataserver/views/analysis/ScanMeanOfRoiView.h"
 #include "platform/afx/Dc.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/gdi/WinGdi.h"
 #include "platform/win/WindowMessages.h"
 
 IMPLEMENT_DYNCREATE(CScanMeanOfRoiDiagramView, CRecordingView)

@@ -25,6 +25,7 @@
 #include "interfaces/dataserver/IBackgroundJob.h"
 #include "platform/afx/Dc.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/gdi/WinGdi.h"
 #include "platform/win/WindowMessages.h"
 
 IMPLEMENT_DYNCREATE(CScanMeanOfRoiView, CMultiPaneRecordingView)

@@ -17,6 +17,7 @@
 #include "dataserver/display/PaneLayout.h"
 #include "dataserver/views/analysis/MeasurementTableView.h"
 #include "dataserver/views/base/RecordingView.h"
+#include "platform/win/gdi/WinGdi.h"
 
 template <class Diagram>
 BOOL StackedPanesContentSize(CPaneLayout* layout, const std::vector<Diagram*>& diagrams, CMeasurementTableView* table,
