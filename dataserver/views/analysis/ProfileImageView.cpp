@@ -234,8 +234,9 @@ LRESULT CProfileImageView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     }
     case WM_LBUTTONUP: {
       const LRESULT result = CRecordingViewXY::WindowProc(message, wParam, lParam);
-      if (m_pressed) NotifyLineChanged(TRUE);
+      const BOOL pressed = m_pressed;
       m_pressed = FALSE;
+      if (pressed) NotifyLineChanged(TRUE);
       return result;
     }
     default: break;

@@ -30,6 +30,8 @@ class CProfileImageView : public CRecordingViewXY {
   double GetMarker1Distance() const { return m_distance1; }
   double GetMarker2Distance() const { return m_distance2; }
   void SetSlicePositions(int plane, int time) { m_plane = plane, m_time = time; }
+  // The left button went down on the image and is not up yet.
+  BOOL IsPressed() const { return m_pressed; }
   // Where the markers lie on the line, in image pixels: for poly-lines and
   // curves at the sample the distance falls on, for straight lines along
   // the line in physical length (whole pixels); both at -1000 for a

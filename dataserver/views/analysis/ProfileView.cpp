@@ -94,7 +94,17 @@ void CRecordingViewProfile::OnMouseModeCommand() {
   if (bar->IsSetLineMode()) kind = kProfileOpenArrow;
   if (bar->IsPolyLineMode()) kind = kProfilePolyLine;
   if (bar->IsFreeShapeMode()) kind = kProfileCurve;
-  if (kind != 0) m_image->EnableOverlayEditing(kind);
+  // An element in progress keeps its kind.
+  if (kind != 0 && kind != m_image->GetDrawingKind()) m_image->EnableOverlayEditing(kind);
+}
+
+void CRecordingViewProfile::OnOverlayChanged() {
+  if (!ProfilePaneAlive(m_image) || m_image->IsPressed()) return;
+  OnMouseModeCommand();
+  CProfileDialogBar* bar = Bar();
+  CVectorOverlay* overlay = m_image->Overlay();
+  if (bar && overlay && overlay->GetLineWidth() != -1) bar->SetLineWidth(overlay->GetLineWidth());
+  ::InvalidateRect(m_image->m_hWnd, nullptr, FALSE);
 }
 
 void CRecordingViewProfile::OnLineWidth() {
@@ -102,7 +112,7 @@ void CRecordingViewProfile::OnLineWidth() {
   CVectorOverlay* overlay = ProfilePaneAlive(m_image) ? m_image->Overlay() : nullptr;
   if (!bar || !overlay) return;
   overlay->SetLineWidth(bar->GetLineWidth(), TRUE);
-  ::InvalidateRect(m_image->m_hWnd, nullptr, FALSE);
+  OnOverlayChanged();
 }
 
 void CRecordingViewProfile::OnLineColor() {
@@ -110,7 +120,7 @@ void CRecordingViewProfile::OnLineColor() {
   CVectorOverlay* overlay = ProfilePaneAlive(m_image) ? m_image->Overlay() : nullptr;
   if (!bar || !overlay) return;
   overlay->SetColor(static_cast<int>(bar->GetDrawingColor()), TRUE);
-  ::InvalidateRect(m_image->m_hWnd, nullptr, FALSE);
+  OnOverlayChanged();
 }
 
 void CRecordingViewProfile::OnLineChanged() {
@@ -229,9 +239,11 @@ BOOL CRecordingViewProfile::OnCommand(UINT command) {
     case kCmdProfilePolyLineMode:
     case kCmdProfileFreeShapeMode:
       OnMouseModeCommand();
+      OnOverlayChanged();
       return TRUE;
     case CProfileImageView::kCmdLineChanged:
       OnLineChanged();
+      OnOverlayChanged();
       return TRUE;
     case kProfileColorWindowId:
       OnLineColor();

@@ -34,6 +34,10 @@ class CRecordingViewProfile : public CMultiPaneRecordingView {
   BOOL CreatePanes();
   // The overlay's drawing kind from the bar's pressed mouse-mode button.
   void OnMouseModeCommand();
+  // After an edit or a bar change: the bar's mouse mode again when the
+  // overlay fell back to selecting, the bar showing the line's width, the
+  // image redrawn.
+  void OnOverlayChanged();
   // The bar's line width and colour for every element of the overlay.
   void OnLineWidth();
   void OnLineColor();

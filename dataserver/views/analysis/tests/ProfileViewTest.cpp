@@ -205,6 +205,7 @@ TEST_F(ProfileViewTest, ALineDrawnWithTheMouseReplacesTheOldOneAndIsFollowedWhil
   EXPECT_NEAR(line.knots[1].y, 20, 1.0);
   EXPECT_EQ(view_->GetTablePane()->GetLine().knots[1].y, line.knots[1].y) << "the table has it";
   EXPECT_EQ(view_->GetDiagramPane()->GetLine().knots[1].y, line.knots[1].y);
+  EXPECT_EQ(image->GetDrawingKind(), kProfileOpenArrow) << "the bar's mode stays after the line";
 }
 
 TEST_F(ProfileViewTest, TheMarkerTableReadsOffDistancesAndIntensitiesAndTheLegendNamesTheChannels) {
@@ -261,6 +262,11 @@ TEST_F(ProfileViewTest, TheBarsLineWidthAndColourReachTheLine) {
     Command(c.command);
     EXPECT_EQ(view_->GetImagePane()->Overlay()->GetLineWidth(), c.width) << c.command;
   }
+  // A width the line got elsewhere shows in the bar after the next change.
+  view_->GetImagePane()->Overlay()->SetLineWidth(4, TRUE);
+  Command(CProfileImageView::kCmdLineChanged);
+  EXPECT_EQ(view_->Bar()->GetLineWidth(), 4);
+  EXPECT_TRUE(view_->Bar()->m_widths.IsButtonDown(kCmdProfileWidth1 + 3));
   // Another colour chosen in the bar's colour window.
   CProfileColorSelectWindow& colours = view_->Bar()->m_colors;
   ASSERT_TRUE(colours.m_hWnd);
