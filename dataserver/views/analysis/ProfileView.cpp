@@ -186,6 +186,18 @@ void CRecordingViewProfile::OnInitialUpdate() {
   OnShowTable();
 }
 
+void CRecordingViewProfile::ResetModeAndDisplay() {
+  CMultiPaneRecordingView::ResetModeAndDisplay();
+  CImageDataStore* store = QueryRecording();
+  if (!store || store->GetImageKind() == 7 || !GetPaneLayout()) return;
+  if (CVectorOverlay* overlay = ProfilePaneAlive(m_image) ? m_image->Overlay() : nullptr)
+    overlay->SetPixelSize(store->GetVoxelSizeX(), store->GetVoxelSizeY());
+  OnSliceChanged();
+  OnMarkersMoved();
+  OnLineChanged();
+  OnShowTable();
+}
+
 BOOL CRecordingViewProfile::UpdateChannelControls() {
   const BOOL result = CMultiPaneRecordingView::UpdateChannelControls();
   if (ProfilePaneAlive(m_image)) ::InvalidateRect(m_image->m_hWnd, nullptr, FALSE);

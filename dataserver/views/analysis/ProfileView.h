@@ -52,6 +52,9 @@ class CRecordingViewProfile : public CMultiPaneRecordingView {
   BOOL GetContentSize(RECT* rect);
 
   void OnInitialUpdate() override;
+  // New data under the same line: slice positions, markers, the line's
+  // profile and the table row taken anew.
+  void ResetModeAndDisplay() override;
   BOOL UpdateChannelControls() override;
   BOOL CopyToClipboard() override;
   BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;

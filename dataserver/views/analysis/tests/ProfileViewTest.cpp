@@ -423,6 +423,24 @@ TEST_F(ProfileViewTest, TheContentSizeStacksImageEnlargedDiagramAndTable) {
   EXPECT_NEAR(shown.bottom - shown.top, diagramHeight, 12);
 }
 
+TEST_F(ProfileViewTest, NewDataUnderTheSameLineIsSampledAnew) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(DrawLine(0, 4, kSamples, 4));
+  ASSERT_EQ(view_->GetDiagramPane()->GetDiagram()->GetYSeries(1)->GetValue(3), RowValue(1, 4));
+  // The recording reloaded with other values.
+  std::vector<BYTE> row(kSamples, 200);
+  for (int y = 0; y < kLines; ++y) ASSERT_TRUE(store_->WriteLine(1, 0, 0, y, kSamples, kImageType8Bit, row.data()));
+  view_->ResetModeAndDisplay();
+  Pump();
+  ProfileLine line;
+  ASSERT_TRUE(view_->GetImagePane()->GetLineKnots(&line));
+  EXPECT_EQ(line.knots[0].y, 4) << "the line stays";
+  CDiagram* diagram = view_->GetDiagramPane()->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  EXPECT_EQ(diagram->GetYSeries(1)->GetValue(3), 200);
+  EXPECT_EQ(diagram->GetYSeries(0)->GetValue(3), RowValue(0, 4));
+}
+
 TEST(AnalysisModeRowsTest, TheProfileAndScanMeanOfRegionsModesHaveTheirViews) {
   struct Case {
     int mode;
