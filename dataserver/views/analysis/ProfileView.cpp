@@ -236,8 +236,36 @@ BOOL CRecordingViewProfile::CopyToClipboard() {
 }
 
 BOOL CRecordingViewProfile::DrawImageFitted(CDC* dc, const RECT* rect) {
-  if (!ProfilePaneAlive(m_image) || !ProfilePaneAlive(m_diagram)) return FALSE;
-  return DrawPanesFitted(dc, rect, {m_image, m_diagram});
+  if (!dc || !rect || !ProfilePaneAlive(m_image) || !ProfilePaneAlive(m_diagram)) return FALSE;
+  RECT imageRect{}, diagramRect{};
+  ::GetClientRect(m_image->m_hWnd, &imageRect);
+  ::GetClientRect(m_diagram->m_hWnd, &diagramRect);
+  const LONG hi = imageRect.bottom, hd = diagramRect.bottom;
+  const LONG split = hi + hd > 0 ? rect->top + (rect->bottom - rect->top) * hi / (hi + hd) : (rect->top + rect->bottom) / 2;
+  const RECT upper{rect->left, rect->top, rect->right, split}, lower{rect->left, split, rect->right, rect->bottom};
+  const BOOL image = m_image->DrawImageFitted(dc, &upper);
+  return m_diagram->DrawImageFitted(dc, &lower) && image;
+}
+
+CRecordingView* CRecordingViewProfile::PrintPane(int item) const {
+  if (item == 0 && ProfilePaneAlive(m_image)) return m_image;
+  if (item == 1 && ProfilePaneAlive(m_diagram)) return m_diagram;
+  return nullptr;
+}
+
+BOOL CRecordingViewProfile::CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX,
+                                            double* scaleY, int* keepAspect, int* drawsScaled) {
+  CRecordingView* pane = PrintPane(item);
+  if (!pane || !printable) return FALSE;
+  const LONG middle = (printable->top + printable->bottom) / 2;
+  const RECT half = item == 0 ? RECT{printable->left, printable->top, printable->right, middle}
+                              : RECT{printable->left, middle, printable->right, printable->bottom};
+  return pane->CalcPrintLayout(0, &half, rect, scaleX, scaleY, keepAspect, drawsScaled);
+}
+
+BOOL CRecordingViewProfile::DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) {
+  CRecordingView* pane = PrintPane(item);
+  return pane && pane->DrawToMetafile(dc, 0, rect, scaleX, scaleY);
 }
 
 BOOL CRecordingViewProfile::OnCommand(UINT command) {

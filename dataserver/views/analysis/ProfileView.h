@@ -57,7 +57,12 @@ class CRecordingViewProfile : public CMultiPaneRecordingView {
   void ResetModeAndDisplay() override;
   BOOL UpdateChannelControls() override;
   BOOL CopyToClipboard() override;
+  // The image over the diagram, split in proportion to their pane heights.
   BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
+  // Two items: the image in the upper half, the diagram in the lower one.
+  BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
+                       int* drawsScaled) override;
+  BOOL DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -65,6 +70,8 @@ class CRecordingViewProfile : public CMultiPaneRecordingView {
  private:
   BOOL OnCommand(UINT command);
   void MovePanes();
+  // The pane of print item 0 (image) or 1 (diagram); null for others.
+  CRecordingView* PrintPane(int item) const;
   // The line the view starts with: across the full width at half height.
   void SetDefaultLine();
 

@@ -441,6 +441,29 @@ TEST_F(ProfileViewTest, NewDataUnderTheSameLineIsSampledAnew) {
   EXPECT_EQ(diagram->GetYSeries(0)->GetValue(3), RowValue(0, 4));
 }
 
+TEST_F(ProfileViewTest, ItPrintsTheImageInTheUpperHalfAndTheDiagramInTheLowerOne) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  view_->Bar()->m_table.PressButton(kCmdProfileShowTable, TRUE);
+  Command(kCmdProfileShowTable);
+  const RECT page{0, 0, 2000, 3000};
+  struct Case {
+    int item;
+    BOOL laid;
+    LONG top, bottom;  // the half the item must lie in
+  } const cases[] = {{0, TRUE, 0, 1500}, {1, TRUE, 1500, 3000}, {2, FALSE, 0, 0}};
+  for (const Case& c : cases) {
+    RECT rect{};
+    double sx = 0, sy = 0;
+    int keep = 0, scaled = 0;
+    ASSERT_EQ(view_->CalcPrintLayout(c.item, &page, &rect, &sx, &sy, &keep, &scaled), c.laid) << c.item;
+    if (!c.laid) continue;
+    EXPECT_GE(rect.top, c.top) << c.item;
+    EXPECT_LE(rect.bottom, c.bottom) << c.item;
+    EXPECT_GT(rect.bottom - rect.top, 0) << c.item;
+  }
+  EXPECT_FALSE(view_->DrawToMetafile(nullptr, 2, &page, 1, 1)) << "the table is not printed";
+}
+
 TEST(AnalysisModeRowsTest, TheProfileAndScanMeanOfRegionsModesHaveTheirViews) {
   struct Case {
     int mode;
