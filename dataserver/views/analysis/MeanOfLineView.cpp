@@ -355,18 +355,8 @@ BOOL CMeanOfLineView::CalcPrintLayout(int item, const RECT* page, RECT* rect, do
   if (!pane || !page) return FALSE;
   const bool image = PaneShown(m_image);
   const int n = static_cast<int>(DrawnPanes().size()) - (image ? 1 : 0);
-  const LONG width = page->right - page->left, height = page->bottom - page->top;
-  RECT share = *page;
-  if (image && width > height) {
-    const LONG split = page->left + static_cast<LONG>(0.7 * width);
-    if (pane == m_image) share.left = split;
-    else if (n > 0)
-      share = RECT{page->left, page->top + (item - 1) * height / n, split, page->top + item * height / n};
-  } else {
-    const int count = n + (image ? 1 : 0);
-    if (count <= 0) return FALSE;
-    share = RECT{page->left, page->top + item * height / count, page->right, page->top + (item + 1) * height / count};
-  }
+  const RECT share = StackedPrintShare(*page, item, image, n);
+  if (::IsRectEmpty(&share)) return FALSE;
   return pane->CalcPrintLayout(0, &share, rect, scaleX, scaleY, keepAspect, drawsScaled);
 }
 

@@ -429,6 +429,30 @@ BOOL CScanMeanOfRoiView::GetContentSize(RECT* rect) {
   return StackedPanesContentSize(GetPaneLayout(), m_diagrams, m_table, m_image, rect);
 }
 
+std::vector<CRecordingView*> CScanMeanOfRoiView::PrintPanes() const {
+  std::vector<CRecordingView*> panes;
+  if (m_image && m_image->m_hWnd && ReferenceImage()) panes.push_back(m_image);
+  for (CScanMeanOfRoiDiagramView* pane : m_diagrams)
+    if (pane && pane->m_hWnd && ::IsWindowVisible(pane->m_hWnd)) panes.push_back(pane);
+  return panes;
+}
+
+BOOL CScanMeanOfRoiView::CalcPrintLayout(int item, const RECT* page, RECT* rect, double* scaleX, double* scaleY,
+                                         int* keepAspect, int* drawsScaled) {
+  const std::vector<CRecordingView*> panes = PrintPanes();
+  if (!page || item < 0 || item >= static_cast<int>(panes.size())) return FALSE;
+  const bool image = !panes.empty() && panes.front() == m_image;
+  const RECT share = StackedPrintShare(*page, item, image, static_cast<int>(panes.size()) - (image ? 1 : 0));
+  if (::IsRectEmpty(&share)) return FALSE;
+  return panes[static_cast<size_t>(item)]->CalcPrintLayout(0, &share, rect, scaleX, scaleY, keepAspect, drawsScaled);
+}
+
+BOOL CScanMeanOfRoiView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) {
+  const std::vector<CRecordingView*> panes = PrintPanes();
+  return item >= 0 && item < static_cast<int>(panes.size()) &&
+         panes[static_cast<size_t>(item)]->DrawToMetafile(dc, 0, rect, scaleX, scaleY);
+}
+
 BOOL CScanMeanOfRoiView::CopyToClipboard() {
   const std::vector<CRecordingView*> shown = ShownPanes();
   if (shown.empty()) return FALSE;

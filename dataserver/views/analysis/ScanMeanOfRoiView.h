@@ -116,6 +116,11 @@ class CScanMeanOfRoiView : public CMultiPaneRecordingView {
   BOOL GetContentSize(RECT* rect);
   BOOL CopyToClipboard() override;
   BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
+  // Item 0 is the image whenever there is a reference image, shown or not;
+  // then the shown diagrams.
+  BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
+                       int* drawsScaled) override;
+  BOOL DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -126,6 +131,7 @@ class CScanMeanOfRoiView : public CMultiPaneRecordingView {
   void OnOptionsChanged();
   void OnChannelsChanged(BOOL roiSelection);
   std::vector<CRecordingView*> ShownPanes() const;
+  std::vector<CRecordingView*> PrintPanes() const;
 
   int m_diagramCount = 0;
   CScanMeanOfRoiTableView* m_table = nullptr;

@@ -11,6 +11,9 @@
 //
 // A template over the diagram pane class (each offers GetPreferredSize);
 // FALSE when the layout or a pane cannot tell.
+//
+// Printed, the same views lay item 0 (the image, when they print one) and
+// the diagrams out by StackedPrintShare.
 #include <algorithm>
 #include <vector>
 
@@ -52,4 +55,21 @@ BOOL StackedPanesContentSize(CPaneLayout* layout, const std::vector<Diagram*>& d
                                             : std::max<LONG>(imageSize.cx + united.right + gap, tableSize.right);
   *rect = RECT{0, 0, width, std::max<LONG>(stacked, imageSize.cy) + gap + tableSize.bottom};
   return TRUE;
+}
+
+// The share of the page print item `item` gets: on a landscape page with
+// an image, the image the right 30 % and the diagrams stacked in the rest;
+// otherwise all items stacked in equal strips. Empty for no item.
+inline RECT StackedPrintShare(const RECT& page, int item, bool withImage, int diagramCount) {
+  const LONG width = page.right - page.left, height = page.bottom - page.top;
+  if (withImage && width > height) {
+    const LONG split = page.left + static_cast<LONG>(0.7 * width);
+    if (item == 0) return RECT{split, page.top, page.right, page.bottom};
+    if (diagramCount <= 0) return RECT{};
+    return RECT{page.left, page.top + (item - 1) * height / diagramCount, split,
+                page.top + item * height / diagramCount};
+  }
+  const int count = diagramCount + (withImage ? 1 : 0);
+  if (count <= 0) return RECT{};
+  return RECT{page.left, page.top + item * height / count, page.right, page.top + (item + 1) * height / count};
 }

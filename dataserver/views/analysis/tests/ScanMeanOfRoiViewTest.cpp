@@ -433,6 +433,41 @@ TEST_F(ScanMeanOfRoiViewTest, TheContentSizeStacksTheDiagramsBesideTheImageOverT
   EXPECT_EQ(content.right, std::max<LONG>(image.cx + widest + gap, table.right));
 }
 
+TEST_F(ScanMeanOfRoiViewTest, TheImageIsPrintItemZeroEvenWhenItsPaneIsHidden) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Arrange(kCmdScanRoiPerChannel);
+  view_->Bar()->m_imageTable.PressButton(kCmdScanRoiShowImage, FALSE);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, kCmdScanRoiShowImage, 0);
+  Pump();
+  ASSERT_FALSE(IsShown(view_->GetImagePane()));
+  struct Case {
+    RECT page;
+    int item;
+    BOOL laid;
+    RECT share;  // where the item must lie
+  } const cases[] = {
+      // Landscape: the image the right 30 %, the two diagrams stacked left of it.
+      {{0, 0, 3000, 2000}, 0, TRUE, {2100, 0, 3000, 2000}},
+      {{0, 0, 3000, 2000}, 1, TRUE, {0, 0, 2100, 1000}},
+      {{0, 0, 3000, 2000}, 2, TRUE, {0, 1000, 2100, 2000}},
+      // Portrait: three strips.
+      {{0, 0, 2000, 3000}, 0, TRUE, {0, 0, 2000, 1000}},
+      {{0, 0, 2000, 3000}, 2, TRUE, {0, 2000, 2000, 3000}},
+      {{0, 0, 2000, 3000}, 3, FALSE, {}},
+  };
+  for (const Case& c : cases) {
+    RECT rect{};
+    double sx = 0, sy = 0;
+    int keep = 0, scaled = 0;
+    ASSERT_EQ(view_->CalcPrintLayout(c.item, &c.page, &rect, &sx, &sy, &keep, &scaled), c.laid) << c.item;
+    if (!c.laid) continue;
+    EXPECT_GE(rect.left, c.share.left) << c.item;
+    EXPECT_GE(rect.top, c.share.top) << c.item;
+    EXPECT_LE(rect.right, c.share.right) << c.item;
+    EXPECT_LE(rect.bottom, c.share.bottom) << c.item;
+  }
+}
+
 TEST_F(ScanMeanOfRoiViewTest, MeansOfOtherThanFloatDataAreRefused) {
   ASSERT_NO_FATAL_FAILURE(Open());
   Shown();
