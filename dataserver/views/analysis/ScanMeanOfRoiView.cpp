@@ -369,6 +369,7 @@ void CScanMeanOfRoiView::OnInitialUpdate() {
   ApplyRoiSettings();
   if (CImageDataStore* data = MeanData()) m_timeCount = static_cast<int>(data->GetGeometry().m_nTimePoints);
   if (CreatePanes(GetDiagramCount())) {
+    if (m_image) m_image->ApplyRoiOverlay();
     SetTimeCount(m_timeCount);
     RebuildAllDiagrams();
     RefreshTable();
@@ -407,6 +408,7 @@ void CScanMeanOfRoiView::ResetModeAndDisplay() {
   RebuildAllDiagrams();
   RefreshTable();
   UpdateTableButtons();
+  if (m_image) m_image->ApplyRoiOverlay();
 }
 
 BOOL CScanMeanOfRoiView::UpdateChannelControls() {

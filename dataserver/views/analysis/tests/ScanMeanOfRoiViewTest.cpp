@@ -14,7 +14,10 @@
 #include <vector>
 
 #include "dataserver/display/engine/EngineMessages.h"
+#include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/views/base/DisplayMode.h"
+#include "platform/afx/Dc.h"
 #include "dataserver/image/ImageGeometry.h"
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/RecordingTimeLine.h"
@@ -465,6 +468,37 @@ TEST_F(ScanMeanOfRoiViewTest, TheImageIsPrintItemZeroEvenWhenItsPaneIsHidden) {
     EXPECT_GE(rect.top, c.share.top) << c.item;
     EXPECT_LE(rect.right, c.share.right) << c.item;
     EXPECT_LE(rect.bottom, c.share.bottom) << c.item;
+  }
+}
+
+TEST_F(ScanMeanOfRoiViewTest, TheImageIsPaintedInTheRegionsDisplayWithTheMeansRegions) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CVectorOverlay* bound = nullptr;
+  ASSERT_TRUE(store_->GetOverlay(4, &bound) && bound) << "the regions' slot of the image";
+  bound->DropUse();
+  EXPECT_EQ(bound, view_->GetRoiOverlay()) << "the means' regions";
+  CScanMeanOfRoiViewXY* image = view_->GetImagePane();
+  RECT client{};
+  ::GetClientRect(image->m_hWnd, &client);
+  DibCanvas canvas(std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1), 24);
+  {
+    CDC dc(canvas.Dc());
+    image->OnDraw(&dc);
+  }
+  EXPECT_EQ(image->DisplayMode().GetModeWord() & ~IDisplayMode::kMonoBit, 0x180u);
+  // Line layouts are painted as their section.
+  struct Case {
+    int kind, lines, planes, times;
+    DWORD word;
+  } const cases[] = {{kImageKindFrameTimeSeries, 8, 1, 4, 0x180}, {1, 1, 1, 4, 0x2181}, {9, 1, 3, 1, 0x2181},
+                     {kImageKindFrameTimeSeries, 1, 3, 4, 0x2181}, {kImageKindFrameTimeSeries, 1, 3, 1, 0x180}};
+  for (const Case& c : cases) {
+    CImageDataStore* other = nullptr;
+    ASSERT_TRUE(document_.GetStore(3, &other, TRUE) && other);
+    const int types[1] = {kImageType8Bit};
+    ASSERT_TRUE(other->Allocate(1, c.times, c.planes, c.lines, 8, types, 0, nullptr));
+    other->SetImageKind(c.kind);
+    EXPECT_EQ(CScanMeanOfRoiViewXY::ModeWord(other), c.word) << c.kind << " " << c.lines << " " << c.planes;
   }
 }
 
