@@ -203,7 +203,8 @@ LRESULT CProfileImageView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
   switch (message) {
     case WM_LBUTTONDOWN: {
       RECT image{};
-      m_pressed = CalcImageRect(&image) && ::PtInRect(&image, pt);
+      // Only overlay editing changes the line.
+      m_pressed = GetMouseMode() == kProfileMouseMode && CalcImageRect(&image) && ::PtInRect(&image, pt);
       const LRESULT result = CRecordingViewXY::WindowProc(message, wParam, lParam);
       CVectorOverlay* overlay = Overlay();
       CImageDisplay* display = GetBoundDisplay();

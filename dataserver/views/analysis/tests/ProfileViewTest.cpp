@@ -464,6 +464,26 @@ TEST_F(ProfileViewTest, ItPrintsTheImageInTheUpperHalfAndTheDiagramInTheLowerOne
   EXPECT_FALSE(view_->DrawToMetafile(nullptr, 2, &page, 1, 1)) << "the table is not printed";
 }
 
+TEST_F(ProfileViewTest, InTheZoomMouseModeClicksInTheImageZoomInAndOut) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CProfileImageView* image = view_->GetImagePane();
+  ::MoveWindow(image->m_hWnd, 0, 0, 400, 300, TRUE);
+  image->SetFitToWindow(FALSE);
+  image->SetZoomIndex(0);
+  document_.ViewManager().SetMouseMode(2);
+  RECT placed{};
+  ASSERT_TRUE(image->CalcImageRect(&placed));
+  const LPARAM at = MAKELPARAM((placed.left + placed.right) / 2, (placed.top + placed.bottom) / 2);
+  const int before = image->GetZoomIndex();
+  ::SendMessage(image->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  ::SendMessage(image->m_hWnd, WM_LBUTTONUP, 0, at);
+  EXPECT_EQ(image->GetZoomIndex(), before + 1);
+  ::SendMessage(image->m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, at);
+  EXPECT_EQ(image->GetZoomIndex(), before);
+  EXPECT_EQ(image->Overlay()->GetElementCount(), 1) << "zooming leaves the line alone";
+  EXPECT_FALSE(image->IsPressed()) << "no line edit under way";
+}
+
 TEST(AnalysisModeRowsTest, TheProfileAndScanMeanOfRegionsModesHaveTheirViews) {
   struct Case {
     int mode;
