@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,9 @@
 #include "dataserver/views/analysis/ScanMeanOfRoiViewXY.h"
 #include "dataserver/views/analysis/tests/PaneHostTest.h"
 #include "interfaces/dataserver/IBackgroundJob.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/GlobalMemory.h"
+#include "platform/win/UiService.h"
 
 namespace scan_mean_of_roi_view_test {
 namespace {
@@ -500,6 +506,34 @@ TEST_F(ScanMeanOfRoiViewTest, TheImageIsPaintedInTheRegionsDisplayWithTheMeansRe
     other->SetImageKind(c.kind);
     EXPECT_EQ(CScanMeanOfRoiViewXY::ModeWord(other), c.word) << c.kind << " " << c.lines << " " << c.planes;
   }
+}
+
+TEST_F(ScanMeanOfRoiViewTest, TheBarsTableButtonsSaveAndCopyTheTable) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ShowTable();
+  const std::string expected = TableText(view_->GetTablePane()->GetPainter());
+  ASSERT_NE(expected, "<none>");
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "scan_mean_of_roi_table";
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "means.txt").string();
+  { std::ofstream(path) << "an older and much longer file that the save replaces whole, every byte of it"; }
+  yrel::platform::UiAnswer answer;
+  answer.result = IDOK;
+  answer.text = path;
+  yrel::platform::SetUiScript({answer});
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, kCmdScanRoiSaveTable, 0);
+  Pump();
+  std::ifstream in(path, std::ios::binary);
+  const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(saved, expected + std::string(1, '\0')) << "the text and its closing zero";
+  std::filesystem::remove_all(folder);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, kCmdScanRoiCopyTable, 0);
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  HANDLE data = ::GetClipboardData(CF_TEXT);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(data))), expected);
+  GlobalUnlock(data);
+  ::CloseClipboard();
 }
 
 TEST_F(ScanMeanOfRoiViewTest, MeansOfOtherThanFloatDataAreRefused) {
