@@ -18,6 +18,7 @@
 #include "dataserver/topography/ValueAxis.h"
 #include "dataserver/views/analysis/ChannelColours.h"
 #include "dataserver/views/analysis/MarkerTable.h"
+#include "dataserver/views/print/PrintProperties.h"
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
 #include "platform/afx/Dc.h"
 #include "platform/win/WinUser.h"
@@ -285,7 +286,7 @@ std::vector<std::pair<std::string, COLORREF>> CProfileDiagramView::LegendEntries
   return entries;
 }
 
-BOOL CProfileDiagramView::DrawInto(HDC dc, const RECT& rect, double scale) {
+BOOL CProfileDiagramView::DrawInto(HDC dc, const RECT& rect, double scale, double tableScale, double legendScale) {
   if (!m_diagram) {
     FillRectBrush(dc, rect, RGB(255, 255, 255));
     return FALSE;
@@ -296,9 +297,9 @@ BOOL CProfileDiagramView::DrawInto(HDC dc, const RECT& rect, double scale) {
   RECT table{};
   // A table that cannot be made leaves the whole rectangle to the diagram.
   if (bar && bar->IsMarkerMode() && FillMarkerCells(&cells) &&
-      DrawMarkerCells(dc, cells, area, m_background, TRUE, scale, &table)) {
+      DrawMarkerCells(dc, cells, area, m_background, TRUE, tableScale, &table)) {
     FillRectBrush(dc, RECT{rect.left, rect.top, rect.right, table.bottom}, m_background);
-    DrawMarkerCells(dc, cells, area, m_background, FALSE, scale, &table);
+    DrawMarkerCells(dc, cells, area, m_background, FALSE, tableScale, &table);
     area.top = table.bottom;
   }
   const std::vector<std::pair<std::string, COLORREF>> entries = LegendEntries();
@@ -307,7 +308,7 @@ BOOL CProfileDiagramView::DrawInto(HDC dc, const RECT& rect, double scale) {
   RECT legend{}, preferred{};
   m_diagram->SetFontScale(scale);
   m_diagram->SetLineScale(scale);
-  const bool withLegend = !entries.empty() && MeasureChannelLegend(this, names, scale, &legend) &&
+  const bool withLegend = !entries.empty() && MeasureChannelLegend(this, names, legendScale, &legend) &&
                           m_diagram->MeasureMinimumSize(nullptr, &preferred, TRUE) &&
                           legend.bottom + (preferred.bottom - preferred.top) < area.bottom;
   if (withLegend) area.bottom -= legend.bottom;
@@ -317,7 +318,7 @@ BOOL CProfileDiagramView::DrawInto(HDC dc, const RECT& rect, double scale) {
   const BOOL drawn = scale >= 0 ? m_diagram->Draw(dc, &area, TRUE) : m_diagram->DrawBuffered(dc, area, TRUE);
   if (withLegend)
     DrawChannelLegend(dc, RECT{area.left, area.bottom, area.right, area.bottom + legend.bottom}, entries, m_background,
-                      scale);
+                      legendScale);
   return drawn;
 }
 
@@ -366,9 +367,31 @@ BOOL CProfileDiagramView::CalcPrintLayout(int item, const RECT* page, RECT* rect
   return TRUE;
 }
 
+CPrintProperties* CProfileDiagramView::GetPrintProperties() {
+  if (!m_printProperties) {
+    m_printProperties.reset(new (std::nothrow) CPrintProperties);
+    if (!m_printProperties) return nullptr;
+    m_printProperties->InitProfileDiagram();
+    m_printProperties->LoadFromProfile();
+  }
+  return m_printProperties.get();
+}
+
 BOOL CProfileDiagramView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) {
   if (item != 0 || !dc || !rect || !m_diagram) return FALSE;
-  return DrawInto(dc->GetSafeHdc(), *rect, std::min(scaleX, scaleY) * 0.5);
+  const double s = std::min(scaleX, scaleY);
+  const CPrintProperties* properties = GetPrintProperties();
+  const double axes = properties ? properties->GetFontEnlargement(0) : 1.0;
+  const double table = properties ? properties->GetFontEnlargement(1) : 1.0;
+  // The marker table leaves two pixels free at the bottom.
+  RECT area = *rect;
+  area.bottom -= 2;
+  return DrawInto(dc->GetSafeHdc(), area, axes * s * 0.5, table * s * 0.5, s);
+}
+
+BOOL CProfileDiagramView::DrawPageItem(int item, CWnd* owner, int screenX, int screenY) {
+  CPrintProperties* properties = item == 0 ? GetPrintProperties() : nullptr;
+  return properties && properties->TrackMenu(owner ? owner->m_hWnd : nullptr, screenX, screenY);
 }
 
 LRESULT CProfileDiagramView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

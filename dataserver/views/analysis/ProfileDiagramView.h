@@ -18,6 +18,7 @@
 #include "dataserver/views/base/RecordingView.h"
 
 class CDiagram;
+class CPrintProperties;
 class CProfileDialogBar;
 
 class CProfileDiagramView : public CRecordingView {
@@ -56,15 +57,20 @@ class CProfileDiagramView : public CRecordingView {
   // The names and colours of the legend: none with fewer than two channels.
   std::vector<std::pair<std::string, COLORREF>> LegendEntries() const;
   // Marker table (when the markers are shown), diagram and legend into the
-  // rectangle; scale < 0: the screen.
-  BOOL DrawInto(HDC dc, const RECT& rect, double scale = -1.0);
+  // rectangle, each at its own scale (< 0: the screen).
+  BOOL DrawInto(HDC dc, const RECT& rect, double scale = -1.0, double tableScale = -1.0, double legendScale = -1.0);
+  // The print look of the diagram (axis fonts, marker table), loaded on first use.
+  CPrintProperties* GetPrintProperties();
 
   void OnInitialUpdate() override;
   void OnDraw(CDC* dc) override;
   BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
   BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
                        int* drawsScaled) override;
+  // The axis fonts and the marker table enlarged as the print properties say.
   BOOL DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) override;
+  // Item 0: the print properties' menu.
+  BOOL DrawPageItem(int item, CWnd* owner, int screenX, int screenY) override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -82,4 +88,5 @@ class CProfileDiagramView : public CRecordingView {
   int m_plane = 0, m_time = 0, m_lambda = 0;
   BOOL m_clicked = FALSE;
   COLORREF m_background = RGB(255, 255, 255);
+  std::unique_ptr<CPrintProperties> m_printProperties;
 };

@@ -27,6 +27,8 @@
 #include "dataserver/views/analysis/ScanMeanOfRoiView.h"
 #include "dataserver/views/analysis/tests/PaneHostTest.h"
 #include "dataserver/views/base/RecordingViewWithOverlay.h"
+#include "dataserver/views/print/PrintProperties.h"
+#include "platform/win/UiService.h"
 #include "dataserver/views/window/ImageWindowViewClasses.h"
 
 namespace profile_view_test {
@@ -462,6 +464,16 @@ TEST_F(ProfileViewTest, ItPrintsTheImageInTheUpperHalfAndTheDiagramInTheLowerOne
     EXPECT_GT(rect.bottom - rect.top, 0) << c.item;
   }
   EXPECT_FALSE(view_->DrawToMetafile(nullptr, 2, &page, 1, 1)) << "the table is not printed";
+  // The diagram's item offers its print properties' menu.
+  yrel::platform::TakeUiCalls();
+  EXPECT_FALSE(view_->GetDiagramPane()->DrawPageItem(1, view_, 5, 5));
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
+  EXPECT_FALSE(view_->GetDiagramPane()->DrawPageItem(0, view_, 5, 5)) << "the menu was left without a choice";
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::Menu);
+  ASSERT_NE(view_->GetDiagramPane()->GetPrintProperties(), nullptr);
+  EXPECT_STREQ(view_->GetDiagramPane()->GetPrintProperties()->Section(), "ProfileDiagramPrintProperties");
 }
 
 TEST_F(ProfileViewTest, InTheZoomMouseModeClicksInTheImageZoomInAndOut) {
