@@ -154,6 +154,12 @@ BOOL BuildTableBesideImage(CDarvoSessionRoot* root, CRecordingDocument* window, 
   if (!FitsInMemory(geometry) || !table->Reallocate(geometry, changed)) return FALSE;
   table->SetImageKind(kImageKindMeanOfRoi);
   Describe(table, recording, FALSE, FALSE, 0.0);
+  // The table's recording is the scan's, its regions those the planes hold.
+  COleRecording* own = nullptr;
+  if (table->GetRecording(&own) && own) {
+    own->CopyFrom(recording);
+    own->Release();
+  }
   return TRUE;
 }
 

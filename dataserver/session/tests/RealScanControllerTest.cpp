@@ -5,12 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "dataserver/document/ImageWindowPart.h"
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/document/RecordingViewManager.h"
+#include "dataserver/document/RecordingViewModes.h"
+#include "dataserver/foundation/TextBuffer.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/parameters/OleDataChannel.h"
@@ -26,6 +32,17 @@
 #include "dataserver/session/ScanJob.h"
 #include "dataserver/session/SessionOperations.h"
 #include "dataserver/session/testing/DarvoClient.h"
+#include "dataserver/views/analysis/MeanOfRoiTableView.h"
+#include "dataserver/views/analysis/MeanOfRoiView.h"
+#include "dataserver/views/analysis/MeasurementTablePainter.h"
+#include "dataserver/views/analysis/ScanMeanOfRoiDiagramView.h"
+#include "dataserver/views/analysis/ScanMeanOfRoiView.h"
+#include "dataserver/toolbars/measure/ScanMeanOfRoiDialogBar.h"
+#include "dataserver/topography/Diagram.h"
+#include "dataserver/topography/DiagramSeries.h"
+#include "dataserver/views/jobs/MeanOfRoiJob.h"
+#include "dataserver/views/window/RegisterImageWindowViews.h"
+#include "dataserver/views/window/WindowModeView.h"
 #include "fcs/display/testing/FakeCorvisto.h"
 #include "interfaces/scan/OldRastrion.h"
 #include "interfaces/scan/YrelRastrion.h"
@@ -39,6 +56,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/testing/TestHome.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/gdi/DisplayMetrics.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
 
@@ -330,6 +348,115 @@ TEST_F(RealScanControllerTest, AMeanOfRegionsSeriesTablesTheMeansOfItsLiveImageU
     EXPECT_GT(most, least) << "and differ";
     window->OnCloseDocument();
   }
+}
+
+// The regions' series in its window: the scan-mean-of-regions mode it
+// opens in draws the tabled means; the mean-of-regions mode measures the
+// kept live image under the window's regions, so its curves and its table
+// hold, per region and time point, what the scan tabled.
+TEST_F(RealScanControllerTest, AMeanOfRegionsSeriesShownInBothRegionModesCurvesTheTabledMeans) {
+  constexpr int kFrameLines = 32, kFrames = 3, kRegions = 3;
+  yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
+  RegisterImageWindowViews();
+  struct FactoryReset {
+    ~FactoryReset() { CImageWindowPart::SetFactory(nullptr); }
+  } factoryReset;
+  const OverlayPoint corners[kRegions][2] = {{{4, 4}, {12, 10}}, {{30, 16}, {50, 28}}, {{60, 0}, {64, 32}}};
+  for (const auto& c : corners) ASSERT_GE(recording->GetRoiOverlay()->AddElement(kOverlayRectangle, c, 2), 0);
+  root->Options().SetMeanOfRoiLiveImage(TRUE);
+  root->Options().SetMeanOfRoiWholeImage(1);
+  root->Options().SetMeanOfRoiTimeSlices(1);
+  CSessionOperations* operations = root->EnsureOperations();
+  recording->SetLinesPerPlane(kFrameLines);
+  CRecordingDocument* window = operations->StartScan(nullptr, recording, FALSE);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  recording->SetUseROIs(-1);
+  recording->SetTimeSeries(-1);
+  recording->SetStacksPerRecord(kFrames);
+  CRecordingDocument* started = nullptr;
+  {
+    // The start meets the unit already scanning on the test clock.
+    yrel::session::testing::ClockTicker ticker(clock.get());
+    started = operations->StartScanMeanOfRois(window, recording);
+  }
+  ASSERT_EQ(started, window);
+  CScanJob* job = CurrentJob();
+  ASSERT_NE(job, nullptr);
+  ASSERT_TRUE(RunToEnd(job));
+  ASSERT_EQ(job->GetResult(), 1u) << "the series ended by itself";
+  EXPECT_TRUE(Shown().empty());
+  CImageDataStore* table = nullptr;
+  ASSERT_TRUE(window->GetStore(2, &table, FALSE) && table);
+  ASSERT_EQ(long(table->GetGeometry().m_nPlanes), long(kRegions));
+  ASSERT_EQ(long(table->GetGeometry().m_nTimePoints), long(kFrames));
+
+  if (!window->ViewManager().GetFrameWindow()) ASSERT_TRUE(window->ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  {
+    // The scan opened the window in the scan-mean-of-regions mode, which
+    // followed it to its last time point.
+    ASSERT_EQ(window->ViewManager().GetMode(), kViewModeScanMeanOfRoi);
+    auto* shown = dynamic_cast<CWindowModeView*>(window->ViewManager().GetCurrentView());
+    auto* scanView = shown ? dynamic_cast<CScanMeanOfRoiView*>(shown->GetView()) : nullptr;
+    ASSERT_NE(scanView, nullptr);
+    ASSERT_NE(scanView->Bar(), nullptr);
+    scanView->Bar()->m_diagram.PressButton(kCmdScanRoiAllInOne, TRUE);
+    ::SendMessage(scanView->m_hWnd, WM_COMMAND, kCmdScanRoiAllInOne, 0);
+    Pump();
+    EXPECT_EQ(scanView->MeanData(), table);
+    EXPECT_EQ(scanView->ReferenceImage(), window->PeekMainStore()) << "the live image beside the means";
+    EXPECT_EQ(scanView->GetTimeCount(), kFrames);
+    CScanMeanOfRoiDiagramView* pane = scanView->GetDiagramPane(0);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane->GetDiagram(), nullptr);
+    ASSERT_EQ(pane->GetDiagram()->GetYSeriesCount(), kRegions);
+    for (int r = 0; r < kRegions; ++r)
+      for (int t = 0; t < kFrames; ++t) {
+        float tabled = -1;
+        ASSERT_TRUE(table->ReadLine(0, t, r, 0, 1, kImageTypeFloat, &tabled));
+        EXPECT_FLOAT_EQ(pane->GetDiagram()->GetYSeries(r)->GetValue(t), tabled) << "region " << r << ", time " << t;
+      }
+  }
+  ASSERT_TRUE(window->ViewManager().SwitchMode(kViewModeMeanOfRoi, FALSE, TRUE));
+  auto* handle = dynamic_cast<CWindowModeView*>(window->ViewManager().GetCurrentView());
+  CMeanOfRoiView* view = handle ? dynamic_cast<CMeanOfRoiView*>(handle->GetView()) : nullptr;
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->GetRegionCount(), kRegions) << "the regions the scan measured";
+  for (int i = 0; i < 5000 && (!view->GetJob() || view->GetJob()->IsRunning()); ++i) {
+    Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  Pump();
+  ASSERT_NE(view->GetJob(), nullptr) << "entering the mode measures";
+  ASSERT_FALSE(view->GetJob()->IsRunning());
+  char* text = nullptr;
+  CMeasurementTablePainter* painter = view->GetTablePane() ? view->GetTablePane()->GetPainter() : nullptr;
+  ASSERT_TRUE(painter && painter->FormatAsText(&text));
+  const std::string tableText = text;
+  StrFree(&text);
+  double least = 1e9, most = -1;
+  std::vector<std::string> rows(kFrames);  // each time point's cells, region by region
+  for (int r = 0; r < kRegions; ++r) {
+    int count = 0;
+    const auto curve = view->GetJob()->GetResultCurve(0, r, &count);
+    ASSERT_TRUE(curve) << "region " << r;
+    ASSERT_EQ(count, kFrames);
+    for (int t = 0; t < kFrames; ++t) {
+      float tabled = -1;
+      ASSERT_TRUE(table->ReadLine(0, t, r, 0, 1, kImageTypeFloat, &tabled));
+      EXPECT_NEAR(curve[size_t(t)], tabled, 1e-3) << "region " << r << ", time point " << t;
+      char cell[32];
+      std::snprintf(cell, sizeof cell, "\t%.1f", double(tabled));
+      rows[size_t(t)] += cell;
+      least = std::min(least, double(tabled));
+      most = std::max(most, double(tabled));
+    }
+  }
+  for (int t = 0; t < kFrames; ++t)
+    EXPECT_NE(tableText.find(rows[size_t(t)] + "\r\n"), std::string::npos) << "time point " << t << ": " << tableText;
+  EXPECT_GT(most, 1.0) << "the regions hold the specimen's photons";
+  EXPECT_GT(most, least) << "and differ";
+  window->OnCloseDocument();
 }
 
 }  // namespace

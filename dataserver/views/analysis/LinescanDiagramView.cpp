@@ -16,6 +16,7 @@
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/topography/DiagramText.h"
 #include "dataserver/topography/ValueAxis.h"
+#include "dataserver/views/analysis/MarkerTable.h"
 #include "dataserver/views/analysis/RecordingViewLinescan.h"
 #include "interfaces/dataserver/IBackgroundJob.h"
 #include "platform/afx/Dc.h"
@@ -33,12 +34,6 @@ constexpr DWORD kMsgLinescanDiagramAbnormalEnd = 0x04000D5Fu;
 
 bool SameAxisRange(double a0, double a1, double b0, double b1) {
   return std::fabs(a0 - b0) < 1e-10 && std::fabs(a1 - b1) < 1e-10;
-}
-
-std::string FormatNumber(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
 }
 
 }  // namespace
@@ -246,9 +241,9 @@ BOOL CLinescanDiagramView::FillMarkerCells(CStringMatrix* cells) {
   const double metres = store->GetVoxelSizeX() * 1e6;
   const double d1 = x->GetValue(m1) * metres, d2 = x->GetValue(m2) * metres;
   cells->Set(1, 0, "Distance");
-  cells->Set(1, 1, FormatNumber("%0.2lf ", d1) + "µm");
-  cells->Set(1, 2, FormatNumber("%0.2lf ", d2) + "µm");
-  cells->Set(1, 3, FormatNumber("%0.2lf ", d2 - d1) + "µm");
+  cells->Set(1, 1, FormatMarkerNumber("%0.2lf ", d1) + "µm");
+  cells->Set(1, 2, FormatMarkerNumber("%0.2lf ", d2) + "µm");
+  cells->Set(1, 3, FormatMarkerNumber("%0.2lf ", d2 - d1) + "µm");
   for (size_t k = 0; k < channels.size(); ++k) {
     CDiagramSeries* y = m_diagram->GetYSeries(static_cast<int>(k));
     CSafeString name;
@@ -256,9 +251,9 @@ BOOL CLinescanDiagramView::FillMarkerCells(CStringMatrix* cells) {
     const double i1 = y->GetValue(m1), i2 = y->GetValue(m2);
     const int row = static_cast<int>(k) + 2;
     cells->Set(row, 0, std::string("Intensity ") + static_cast<const char*>(name));
-    cells->Set(row, 1, FormatNumber("%0.0lf ", i1));
-    cells->Set(row, 2, FormatNumber("%0.0lf ", i2));
-    cells->Set(row, 3, FormatNumber("%0.0lf ", i2 - i1));
+    cells->Set(row, 1, FormatMarkerNumber("%0.0lf ", i1));
+    cells->Set(row, 2, FormatMarkerNumber("%0.0lf ", i2));
+    cells->Set(row, 3, FormatMarkerNumber("%0.0lf ", i2 - i1));
   }
   return TRUE;
 }
@@ -274,59 +269,7 @@ BOOL CLinescanDiagramView::DrawMarkerTable(HDC dc, RECT* out, const RECT& area, 
   }
   CStringMatrix cells;
   if (!FillMarkerCells(&cells)) return FALSE;
-  HFONT font = scale >= 0 ? CreateFontByName("Arial", std::max(1, static_cast<int>(scale * 8)))
-                          : CreateFontByName("MS Sans Serif", 8);
-  if (!font) return FALSE;
-  HDC measureDc = dc ? dc : ::GetDC(nullptr);
-  HGDIOBJ old = SelectObject(measureDc, font);
-  std::vector<int> widths(4, 0);
-  int rowHeight = 0;
-  for (int r = 0; r < cells.Rows(); ++r)
-    for (int c = 0; c < 4; ++c) {
-      SIZE size{};
-      const std::string& text = cells.At(r, c);
-      GetTextExtentSafe(measureDc, text.empty() ? " " : text.c_str(), text.empty() ? 1 : static_cast<int>(text.size()),
-                        &size);
-      widths[static_cast<size_t>(c)] = std::max<int>(widths[static_cast<size_t>(c)], size.cx);
-      rowHeight = size.cy;
-    }
-  int total = 0;
-  for (int& w : widths) total += (w += 20);
-  const int areaWidth = area.right - area.left;
-  if (total < areaWidth) {
-    const int q = (areaWidth - total) / 4;
-    for (int c = 0; c < 3; ++c) widths[static_cast<size_t>(c)] += q;
-    widths[3] += areaWidth - total - 3 * q;
-    total = areaWidth;
-  }
-  if (!measureOnly && dc) {
-    const COLORREF background = m_owner->GetBackgroundColor();
-    const COLORREF text = IsDarkColor(background) ? kLinescanLightText : RGB(0, 0, 0);
-    const COLORREF oldText = SetTextColor(dc, text), oldBack = SetBkColor(dc, background);
-    const int oldMode = SetBkMode(dc, TRANSPARENT);
-    int y = area.top + 1;
-    for (int r = 0; r < cells.Rows(); ++r) {
-      int x = area.left + 1;
-      for (int c = 0; c < 4; ++c) {
-        const int w = widths[static_cast<size_t>(c)];
-        RECT cell{x, y, x + w, y + rowHeight};
-        const std::string& t = cells.At(r, c);
-        DrawTextA(dc, t.c_str(), static_cast<int>(t.size()), &cell, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
-        FrameRectColor(dc, RECT{x - 1, y - 1, x + w, y + rowHeight}, text);
-        x += w + 1;
-      }
-      y += rowHeight + 1;
-    }
-    SetBkMode(dc, oldMode);
-    SetTextColor(dc, oldText);
-    SetBkColor(dc, oldBack);
-  }
-  out->right = area.left + total;
-  out->bottom = cells.Rows() * (rowHeight + 1) + area.top + 1;
-  SelectObject(measureDc, old);
-  if (!dc) ::ReleaseDC(nullptr, measureDc);
-  DeleteObject(font);
-  return TRUE;
+  return DrawMarkerCells(dc, cells, area, m_owner->GetBackgroundColor(), measureOnly, scale, out);
 }
 
 BOOL CLinescanDiagramView::MeasureLegend(RECT* rect, double scale) {
@@ -334,46 +277,26 @@ BOOL CLinescanDiagramView::MeasureLegend(RECT* rect, double scale) {
   *rect = RECT{};
   if (!m_owner || m_owner->GetChannelCount() <= 1) return TRUE;
   if (!m_hWnd) return FALSE;
+  std::vector<std::string> names;
   for (int c : ShownChannels()) {
     CSafeString name;
     if (!m_owner->GetChannelName(c, &name)) return FALSE;
-    const std::string text = std::string(static_cast<const char*>(name)) + "          ";
-    RECT r{};
-    if (!MeasureTextInWindow(text.c_str(), this, &r, scale >= 0 ? "Arial" : "MS Sans Serif",
-                             scale >= 0 ? std::max(1, static_cast<int>(scale * 8)) : 10))
-      return FALSE;
-    rect->right += r.right - r.left;
-    rect->bottom = r.bottom - r.top;
+    names.emplace_back(static_cast<const char*>(name));
   }
-  return TRUE;
+  return MeasureChannelLegend(this, names, scale, rect);
 }
 
 void CLinescanDiagramView::DrawLegend(HDC dc, const RECT& rect, double scale) {
   if (!m_owner || !dc || m_owner->GetChannelCount() < 2) return;
   const COLORREF background = m_owner->GetBackgroundColor();
   const double factor = IsDarkColor(background) ? 1.0 : 0.5;
-  HFONT font = scale >= 0 ? CreateFontByName("Arial", std::max(1, static_cast<int>(scale * 8)))
-                          : CreateFontByName("MS Sans Serif", 10);
-  if (!font) return;
-  HGDIOBJ old = SelectObject(dc, font);
-  const COLORREF oldBack = SetBkColor(dc, background);
-  LONG x = rect.left;
+  std::vector<std::pair<std::string, COLORREF>> entries;
   for (int c : ShownChannels()) {
     CSafeString name;
     m_owner->GetChannelName(c, &name);
-    const std::string text = std::string(static_cast<const char*>(name)) + "          ";
-    SIZE size{};
-    GetTextExtentSafe(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    const COLORREF oldText = SetTextColor(dc, m_owner->GetDisplayColor(c, factor));
-    RECT cell{x, rect.top, x + size.cx, rect.bottom};
-    ExtTextOutA(dc, x, rect.top, ETO_OPAQUE | ETO_CLIPPED, &cell, text.c_str(), static_cast<UINT>(text.size()), nullptr);
-    SetTextColor(dc, oldText);
-    x += size.cx;
+    entries.emplace_back(static_cast<const char*>(name), m_owner->GetDisplayColor(c, factor));
   }
-  if (x < rect.right) FillRectFast(dc, RECT{x, rect.top, rect.right, rect.bottom}, background);
-  SetBkColor(dc, oldBack);
-  SelectObject(dc, old);
-  DeleteObject(font);
+  DrawChannelLegend(dc, rect, entries, background, scale);
 }
 
 BOOL CLinescanDiagramView::DrawInto(HDC dc, const RECT& rect, double scale, BOOL withLegend) {

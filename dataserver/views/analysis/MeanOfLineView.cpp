@@ -22,6 +22,7 @@
 #include "dataserver/views/analysis/MeanOfLineDiagramView.h"
 #include "dataserver/views/analysis/MeanOfLineTableView.h"
 #include "dataserver/views/analysis/MeanOfLineViewXT.h"
+#include "dataserver/views/analysis/StackedPanesSize.h"
 #include "dataserver/views/jobs/MeanOfLineJob.h"
 #include "platform/afx/CreateContext.h"
 #include "platform/afx/Dc.h"
@@ -354,18 +355,8 @@ BOOL CMeanOfLineView::CalcPrintLayout(int item, const RECT* page, RECT* rect, do
   if (!pane || !page) return FALSE;
   const bool image = PaneShown(m_image);
   const int n = static_cast<int>(DrawnPanes().size()) - (image ? 1 : 0);
-  const LONG width = page->right - page->left, height = page->bottom - page->top;
-  RECT share = *page;
-  if (image && width > height) {
-    const LONG split = page->left + static_cast<LONG>(0.7 * width);
-    if (pane == m_image) share.left = split;
-    else if (n > 0)
-      share = RECT{page->left, page->top + (item - 1) * height / n, split, page->top + item * height / n};
-  } else {
-    const int count = n + (image ? 1 : 0);
-    if (count <= 0) return FALSE;
-    share = RECT{page->left, page->top + item * height / count, page->right, page->top + (item + 1) * height / count};
-  }
+  const RECT share = StackedPrintShare(*page, item, image, n);
+  if (::IsRectEmpty(&share)) return FALSE;
   return pane->CalcPrintLayout(0, &share, rect, scaleX, scaleY, keepAspect, drawsScaled);
 }
 
@@ -387,37 +378,7 @@ BOOL CMeanOfLineView::CopyToClipboard() {
 }
 
 BOOL CMeanOfLineView::GetContentSize(RECT* rect) {
-  CPaneLayout* layout = GetPaneLayout();
-  int gap = 0;
-  if (!rect || !layout || !layout->GetSplitterGap(&gap, 3, 0, 0, 0)) return FALSE;
-  RECT united{};
-  LONG heights = 0, stacked = 0;
-  std::vector<RECT> sizes;
-  for (CMeanOfLineDiagramView* pane : m_diagrams) {
-    RECT r{};
-    if (!pane->GetPreferredSize(&r)) return FALSE;
-    sizes.push_back(r);
-    ::UnionRect(&united, &united, &r);
-    heights += r.bottom;
-    stacked += r.bottom + gap;
-  }
-  const int k = static_cast<int>(m_diagrams.size());
-  if (heights > 0)
-    for (int i = 0; i < k; ++i) layout->SetPaneWeight(double(sizes[static_cast<size_t>(i)].bottom) * k / heights, 3, 0, 0, i);
-  RECT table{};
-  if (m_table) m_table->GetTableExtent(&table);
-  layout->SetPaneWeight(table.bottom, 1, 1);
-  SIZE image{};
-  if (m_image) m_image->GetContentExtent(&image);
-  layout->SetPaneWeight(std::max<LONG>(stacked, image.cy), 1, 0);
-  if (!::IsRectEmpty(&united)) {
-    layout->SetPaneWeight(united.right, 2, 0, 0);
-    layout->SetPaneWeight(image.cx, 2, 0, 1);
-  }
-  const LONG width =
-      ::IsRectEmpty(&united) ? gap + 2 * image.cx : std::max<LONG>(image.cx + united.right + gap, table.right);
-  *rect = RECT{0, 0, width, std::max<LONG>(stacked, image.cy) + gap + table.bottom};
-  return TRUE;
+  return StackedPanesContentSize(GetPaneLayout(), m_diagrams, m_table, m_image, rect);
 }
 
 BOOL CMeanOfLineView::OnCommand(UINT command) {

@@ -206,7 +206,11 @@ void CPointScanView::OnScanProgress(IBackgroundJob* job) {
   BeginUpdate();
   ScanProgressReport report{};
   if (!job) {
+    // The scan ended: every time point it wrote is shown.
     m_follower.Forget();
+    const int count = Geometry().GetTimeCount();
+    if (count > 0 && count != m_fillLevel && m_follower.Report(count, 0, 0) && m_hWnd)
+      ::PostMessage(m_hWnd, WM_COMMAND, kCmdFillLevelChanged, 0);
   } else if (job->GetScanProgress(&report) &&
              m_follower.Report(static_cast<int>(report.time), static_cast<int>(report.line),
                                static_cast<int>(report.frames)) &&
@@ -230,6 +234,31 @@ std::vector<CRecordingView*> CPointScanView::ShownDiagrams() const {
   for (CPointScanDiagramView* pane : m_diagrams)
     if (pane && pane->m_hWnd && ::IsWindowVisible(pane->m_hWnd)) shown.push_back(pane);
   return shown;
+}
+
+BOOL CPointScanView::GetContentSize(RECT* rect) {
+  CPaneLayout* layout = GetPaneLayout();
+  int gap = 0;
+  if (!rect || !layout || !m_table || !layout->GetSplitterGap(&gap, 2, 0, 0)) return FALSE;
+  std::vector<LONG> heights;
+  LONG widest = 0, sum = 0, stacked = 0;
+  for (CPointScanDiagramView* pane : m_diagrams) {
+    RECT r{};
+    if (!pane->GetPreferredRect(&r)) return FALSE;
+    heights.push_back(r.bottom - r.top);
+    widest = std::max<LONG>(widest, r.right - r.left);
+    sum += r.bottom - r.top;
+    stacked += r.bottom - r.top + gap;
+  }
+  const int n = static_cast<int>(heights.size());
+  if (sum > 0)
+    for (int j = 0; j < n; ++j) layout->SetPaneWeight(double(heights[static_cast<size_t>(j)]) * n / sum, 2, 0, j);
+  RECT table{};
+  m_table->GetTableExtent(&table);
+  layout->SetPaneWeight(sum, 1, 0);
+  layout->SetPaneWeight(table.bottom - table.top, 1, 1);
+  *rect = RECT{0, 0, std::max<LONG>(widest, table.right - table.left), stacked + gap + (table.bottom - table.top)};
+  return TRUE;
 }
 
 BOOL CPointScanView::CopyToClipboard() {

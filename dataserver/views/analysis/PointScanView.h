@@ -49,6 +49,9 @@ class CPointScanView : public CMultiPaneRecordingView {
   void OnInitialUpdate() override;
   void OnScanProgress(IBackgroundJob* job) override;
   void ResetModeAndDisplay() override;
+  // The panes' preferred sizes stacked (diagrams, gaps, the table); the
+  // rows take weights by them. FALSE when a pane cannot tell.
+  BOOL GetContentSize(RECT* rect);
   BOOL CopyToClipboard() override;
   BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
   // The shown diagrams in row order, item n in the n-th of equal strips.

@@ -14,6 +14,10 @@
 
 class CImageDataStore;
 
+// What the profile panes report when they have no recording or channel:
+// "Abnormal termination of a program thread".
+constexpr DWORD kMsgProfileAbnormalEnd = 0x04000D5Fu;
+
 // Internal overlay types that give a profile.
 enum ProfileLineType : int {
   kProfileClosedArrow = 6,

@@ -19,12 +19,6 @@
 
 IMPLEMENT_DYNCREATE(CProfileTableView, CMeasurementTableView)
 
-namespace {
-
-constexpr DWORD kMsgProfileAbnormalEnd = 0x04000D5Fu;  // "Abnormal termination of a program thread"
-
-}  // namespace
-
 int CProfileTableView::DistanceDecimals(double voxelX) {
   if (voxelX > 1e-6) return 1;
   if (voxelX > 1e-7) return 2;

@@ -7,7 +7,9 @@
 #include "dataserver/views/analysis/MeanOfLineView.h"
 #include "dataserver/views/analysis/MeanOfRoiView.h"
 #include "dataserver/views/analysis/PointScanView.h"
+#include "dataserver/views/analysis/ProfileView.h"
 #include "dataserver/views/analysis/RecordingViewLinescan.h"
+#include "dataserver/views/analysis/ScanMeanOfRoiView.h"
 #include "dataserver/views/analysis/SpectralRoiView.h"
 #include "dataserver/topography/views/TopographyView.h"
 #include "dataserver/views/base/RecordingView.h"
@@ -51,7 +53,9 @@ CRuntimeClass* ViewClassOfMode(int viewMode) {
   if (viewMode == kViewModeXY23) return RUNTIME_CLASS(CRecordingViewSelectRange);
   if (viewMode == kViewModePseudo3d) return RUNTIME_CLASS(CPseudo3dView);
   if (viewMode == kViewModeHistogram) return RUNTIME_CLASS(CHistogramView);
+  if (viewMode == kViewModeProfile) return RUNTIME_CLASS(CRecordingViewProfile);
   if (viewMode == kViewModeMeanOfRoi) return RUNTIME_CLASS(CMeanOfRoiView);
+  if (viewMode == kViewModeScanMeanOfRoi) return RUNTIME_CLASS(CScanMeanOfRoiView);
   if (viewMode == kViewModeIntensityProfile) return RUNTIME_CLASS(CIntensityProfileView);
   if (viewMode == kViewModeMeanOfLine) return RUNTIME_CLASS(CMeanOfLineView);
   if (viewMode == kViewModeLinescan) return RUNTIME_CLASS(CRecordingViewLinescan);
@@ -80,7 +84,9 @@ int ModeOfViewClass(const CRuntimeClass* viewClass) {
   if (viewClass == RUNTIME_CLASS(CRecordingViewSelectRange)) return kViewModeXY23;
   if (viewClass == RUNTIME_CLASS(CPseudo3dView)) return kViewModePseudo3d;
   if (viewClass == RUNTIME_CLASS(CHistogramView)) return kViewModeHistogram;
+  if (viewClass == RUNTIME_CLASS(CRecordingViewProfile)) return kViewModeProfile;
   if (viewClass == RUNTIME_CLASS(CMeanOfRoiView)) return kViewModeMeanOfRoi;
+  if (viewClass == RUNTIME_CLASS(CScanMeanOfRoiView)) return kViewModeScanMeanOfRoi;
   if (viewClass == RUNTIME_CLASS(CIntensityProfileView)) return kViewModeIntensityProfile;
   if (viewClass == RUNTIME_CLASS(CMeanOfLineView)) return kViewModeMeanOfLine;
   if (viewClass == RUNTIME_CLASS(CRecordingViewLinescan)) return kViewModeLinescan;

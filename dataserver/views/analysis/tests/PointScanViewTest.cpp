@@ -4,6 +4,7 @@
 // post, and the diagrams' picture on the clipboard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
@@ -138,7 +139,43 @@ TEST_F(PointScanViewTest, ARunningScanIsFollowedWithOneRebuildPerPost) {
   EXPECT_EQ(diagram->GetXSeries(0)->GetCount(), 12 * kSamples) << "the curves end at the lines received";
   view_->OnScanProgress(&job);
   EXPECT_FALSE(::PeekMessage(&msg, view_->m_hWnd, WM_COMMAND, WM_COMMAND, PM_NOREMOVE)) << "nothing new: no post";
+  // The scan's end shows every time point it wrote.
   view_->OnScanProgress(nullptr);
+  Pump();
+  EXPECT_EQ(view_->GetFillLevel(), kLines);
+  ASSERT_NE(view_->GetDiagramPane(0)->GetDiagram(), nullptr);
+  EXPECT_EQ(view_->GetDiagramPane(0)->GetDiagram()->GetXSeries(0)->GetCount(), kLines * kSamples);
+}
+
+TEST_F(PointScanViewTest, TheContentSizeStacksThePanesPreferredSizesAndWeighsTheRowsByThem) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  view_->Bar()->m_diagram.PressButton(kCmdPointScanPerChannel, TRUE);
+  Command(kCmdPointScanPerChannel);
+  view_->Bar()->m_table.PressButton(kCmdPointScanShowTable, TRUE);
+  Command(kCmdPointScanShowTable);
+  ASSERT_EQ(view_->GetPaneCount(), kChannels);
+  RECT content{};
+  ASSERT_TRUE(view_->GetContentSize(&content));
+  const int gap = view_->GetPaneLayout()->m_verticalGap;
+  LONG widest = 0, stacked = 0;
+  for (int j = 0; j < kChannels; ++j) {
+    RECT r{};
+    ASSERT_TRUE(view_->GetDiagramPane(j)->GetPreferredRect(&r));
+    widest = std::max<LONG>(widest, r.right - r.left);
+    stacked += r.bottom - r.top + gap;
+  }
+  RECT table{};
+  ASSERT_TRUE(view_->GetTablePane()->GetTableExtent(&table));
+  EXPECT_EQ(content.right, std::max<LONG>(widest, table.right - table.left));
+  EXPECT_EQ(content.bottom, stacked + gap + (table.bottom - table.top));
+  // Laid out into that size, every diagram gets about its preferred height.
+  view_->GetPaneLayout()->MoveWindows(content, TRUE);
+  for (int j = 0; j < kChannels; ++j) {
+    RECT preferred{}, shown{};
+    view_->GetDiagramPane(j)->GetPreferredRect(&preferred);
+    ::GetWindowRect(view_->GetDiagramPane(j)->m_hWnd, &shown);
+    EXPECT_NEAR(shown.bottom - shown.top, preferred.bottom - preferred.top, 3) << "pane " << j;
+  }
 }
 
 TEST_F(PointScanViewTest, AZoomInOneDiagramReachesEveryDiagramAndTheTable) {

@@ -1,0 +1,512 @@
+// The profile mode in its image window on a two-channel image whose rows
+// hold constant values: the line it starts with, diagram and table
+// following a changed line, the table row, the markers handed to the image
+// pane; and the display modes' rows of the two region and profile views.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "dataserver/drawing/testing/DibCanvas.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "platform/afx/Dc.h"
+#include "dataserver/overlay/OverlayElement.h"
+#include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/toolbars/measure/ProfileDialogBar.h"
+#include "dataserver/topography/Diagram.h"
+#include "dataserver/topography/DiagramAxis.h"
+#include "dataserver/topography/DiagramSeries.h"
+#include "dataserver/views/analysis/MarkerTable.h"
+#include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
+#include "dataserver/views/analysis/ProfileDiagramView.h"
+#include "dataserver/views/analysis/ProfileImageView.h"
+#include "dataserver/views/analysis/ProfileTableView.h"
+#include "dataserver/views/analysis/ProfileView.h"
+#include "dataserver/views/analysis/ScanMeanOfRoiView.h"
+#include "dataserver/views/analysis/tests/PaneHostTest.h"
+#include "dataserver/views/base/RecordingViewWithOverlay.h"
+#include "dataserver/views/print/PrintProperties.h"
+#include "platform/win/UiService.h"
+#include "dataserver/views/window/ImageWindowViewClasses.h"
+
+namespace profile_view_test {
+namespace {
+
+constexpr int kChannels = 2, kSamples = 40, kLines = 30;
+
+// Every sample of row y of channel c.
+int RowValue(int c, int y) { return 10 + 3 * y + 50 * c; }
+
+class ProfileViewTest : public PaneHostTest {
+ protected:
+  void Open() {
+    const int types[kChannels] = {kImageType8Bit, kImageType8Bit};
+    ASSERT_TRUE(store_->Allocate(kChannels, 1, 1, kLines, kSamples, types, 0, nullptr));
+    std::vector<BYTE> row(kSamples);
+    for (int c = 0; c < kChannels; ++c)
+      for (int y = 0; y < kLines; ++y) {
+        std::fill(row.begin(), row.end(), static_cast<BYTE>(RowValue(c, y)));
+        ASSERT_TRUE(store_->WriteLine(c, 0, 0, y, kSamples, kImageType8Bit, row.data()));
+      }
+    ASSERT_NO_FATAL_FAILURE(ColourChannels({RGB(255, 0, 0), RGB(0, 255, 0)}));
+    ASSERT_TRUE(document_.ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+    ASSERT_TRUE(document_.ViewManager().SwitchMode(kViewModeProfile, FALSE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+    view_ = handle ? dynamic_cast<CRecordingViewProfile*>(handle->GetView()) : nullptr;
+    ASSERT_NE(view_, nullptr);
+    ASSERT_NE(view_->Bar(), nullptr);
+    ASSERT_NE(view_->GetImagePane(), nullptr);
+    ASSERT_NE(view_->GetDiagramPane(), nullptr);
+    ASSERT_NE(view_->GetTablePane(), nullptr);
+    ::MoveWindow(view_->m_hWnd, 0, 0, 800, 700, TRUE);
+    Pump();
+  }
+  static void Pump() {
+    MSG msg;
+    for (int i = 0; i < 3; ++i)
+      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+  }
+  void Command(UINT id) {
+    ::SendMessage(view_->m_hWnd, WM_COMMAND, id, 0);
+    Pump();
+  }
+  static bool IsShown(CWnd* pane) { return pane && pane->m_hWnd && ::IsWindowVisible(pane->m_hWnd); }
+  // The line replaced by one from (x0, y0) to (x1, y1), reported as the image pane does.
+  void DrawLine(double x0, double y0, double x1, double y1) {
+    CVectorOverlay* overlay = view_->GetImagePane()->Overlay();
+    ASSERT_NE(overlay, nullptr);
+    overlay->RemoveAllElements();
+    const OverlayPoint knots[2] = {{x0, y0}, {x1, y1}};
+    ASSERT_TRUE(overlay->AddElement(kProfileOpenArrow, 2, knots));
+    Command(CProfileImageView::kCmdLineChanged);
+  }
+
+  CRecordingViewProfile* view_ = nullptr;
+};
+
+TEST_F(ProfileViewTest, ItStartsWithAHorizontalArrowAcrossTheImageAtHalfHeightAndItsProfile) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ProfileLine line;
+  ASSERT_TRUE(view_->GetImagePane()->GetLineKnots(&line));
+  EXPECT_EQ(line.type, kProfileOpenArrow);
+  ASSERT_EQ(line.knots.size(), 2u);
+  EXPECT_EQ(line.knots[0].x, 0);
+  EXPECT_EQ(line.knots[0].y, kLines / 2);
+  EXPECT_EQ(line.knots[1].x, kSamples);
+  EXPECT_EQ(line.knots[1].y, kLines / 2);
+  EXPECT_EQ(view_->GetImagePane()->Overlay()->GetElementCount(), 1);
+  EXPECT_TRUE(view_->Bar()->IsSetLineMode());
+  CDiagram* diagram = view_->GetDiagramPane()->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  ASSERT_EQ(diagram->GetYSeriesCount(), kChannels);
+  const CDiagramSeries* x = diagram->GetXSeries(0);
+  ASSERT_GT(x->GetCount(), kSamples / 2);
+  for (int c = 0; c < kChannels; ++c)
+    for (int i = 0; i < x->GetCount(); ++i)
+      ASSERT_EQ(diagram->GetYSeries(c)->GetValue(i), RowValue(c, kLines / 2)) << "channel " << c << " sample " << i;
+  EXPECT_DOUBLE_EQ(diagram->GetXAxis()->GetFullMaximum(), x->GetCount() * x->GetStep())
+      << "the axis ends one spacing after the last sample";
+  EXPECT_DOUBLE_EQ(diagram->GetYAxis()->GetFullMaximum(), 256) << "8-bit data";
+  EXPECT_TRUE(IsShown(view_->GetImagePane()));
+  EXPECT_TRUE(IsShown(view_->GetDiagramPane()));
+  EXPECT_FALSE(IsShown(view_->GetTablePane())) << "the table waits for its button";
+}
+
+TEST_F(ProfileViewTest, DiagramAndTableFollowTheLineAndTheTableRowItsButton) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  view_->Bar()->m_table.PressButton(kCmdProfileShowTable, TRUE);
+  Command(kCmdProfileShowTable);
+  EXPECT_TRUE(IsShown(view_->GetTablePane()));
+  // A vertical line down column 5: the values rise with the row.
+  ASSERT_NO_FATAL_FAILURE(DrawLine(5, 0, 5, kLines - 1));
+  CDiagram* diagram = view_->GetDiagramPane()->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  const int n = diagram->GetXSeries(0)->GetCount();
+  ASSERT_GT(n, 2);
+  for (int c = 0; c < kChannels; ++c) {
+    const CDiagramSeries* y = diagram->GetYSeries(c);
+    EXPECT_EQ(y->GetValue(0), RowValue(c, 0)) << c;
+    EXPECT_EQ(y->GetValue(n - 1), RowValue(c, kLines - 1)) << c;
+    for (int i = 1; i < n; ++i) ASSERT_GE(y->GetValue(i), y->GetValue(i - 1)) << "channel " << c << " sample " << i;
+  }
+  EXPECT_EQ(view_->GetTablePane()->GetLine().knots.size(), 2u);
+  EXPECT_EQ(view_->GetTablePane()->GetLine().knots[1].y, kLines - 1) << "the table has the new line";
+  const CMeasurementTablePainter* painter = view_->GetTablePane()->GetPainter();
+  ASSERT_NE(painter, nullptr);
+  EXPECT_EQ(painter->GetEndRow() - painter->GetFirstRow(), n) << "a row per sample";
+  // A line of one point: no profile, the pane is empty.
+  CVectorOverlay* overlay = view_->GetImagePane()->Overlay();
+  overlay->RemoveAllElements();
+  const OverlayPoint one[1] = {{3, 3}};
+  overlay->AddElement(kProfilePolyLine, 1, one);
+  Command(CProfileImageView::kCmdLineChanged);
+  EXPECT_NE(view_->GetDiagramPane()->GetDiagram(), nullptr) << "fewer than two knots leave the panes as they were";
+  view_->Bar()->m_table.PressButton(kCmdProfileShowTable, FALSE);
+  Command(kCmdProfileShowTable);
+  EXPECT_FALSE(IsShown(view_->GetTablePane()));
+}
+
+TEST_F(ProfileViewTest, TheMarkersReachTheImagePaneAsDistancesAlongTheLine) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_FALSE(view_->GetImagePane()->IsMarker1Shown());
+  view_->Bar()->SelectMarker1();
+  Command(kCmdProfileMarker1);
+  CProfileDiagramView* pane = view_->GetDiagramPane();
+  EXPECT_EQ(pane->GetMouseMode(), CProfileDiagramView::kMarker1);
+  CDiagram* diagram = pane->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  diagram->SetCursor1(4);
+  diagram->SetCursor2(10);
+  Command(CProfileDiagramView::kCmdMarkersMoved);
+  EXPECT_TRUE(view_->GetImagePane()->IsMarker1Shown());
+  EXPECT_TRUE(view_->GetImagePane()->IsMarker2Shown());
+  const double step = diagram->GetXSeries(0)->GetStep();
+  ASSERT_GT(step, 0);
+  EXPECT_DOUBLE_EQ(view_->GetImagePane()->GetMarker1Distance(), 4 * step);
+  EXPECT_DOUBLE_EQ(view_->GetImagePane()->GetMarker2Distance(), 10 * step);
+  // A new line keeps the markers' indices.
+  ASSERT_NO_FATAL_FAILURE(DrawLine(0, 2, kSamples, 2));
+  ASSERT_NE(pane->GetDiagram(), nullptr);
+  EXPECT_EQ(pane->GetDiagram()->GetCursor1(), 4);
+  EXPECT_EQ(pane->GetDiagram()->GetCursor2(), 10);
+  view_->Bar()->m_markers.PressButton(kCmdProfileZoom, TRUE);
+  Command(kCmdProfileZoom);
+  EXPECT_EQ(pane->GetMouseMode(), CProfileDiagramView::kZoom);
+  EXPECT_FALSE(view_->GetImagePane()->IsMarker1Shown()) << "zoom mode hides the markers";
+}
+
+TEST_F(ProfileViewTest, ALineDrawnWithTheMouseReplacesTheOldOneAndIsFollowedWhileDragged) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CProfileImageView* image = view_->GetImagePane();
+  ::MoveWindow(image->m_hWnd, 0, 0, 400, 300, TRUE);
+  image->SetFitToWindow(FALSE);
+  image->SetZoomIndex(0);
+  document_.ViewManager().SetMouseMode(CRecordingViewWithOverlay::kProfileMouseMode);
+  RECT placed{};
+  ASSERT_TRUE(image->CalcImageRect(&placed));
+  auto at = [&](int x, int y) { return MAKELPARAM(placed.left + x, placed.top + y); };
+  ::SendMessage(image->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at(8, 2));
+  ::SendMessage(image->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, at(8, 12));
+  // Before the button is let go the panes already sample the line so far.
+  const ProfileLine& dragged = view_->GetDiagramPane()->GetLine();
+  ASSERT_EQ(dragged.knots.size(), 2u);
+  EXPECT_NEAR(dragged.knots[1].y, 12, 1.0);
+  ASSERT_NE(view_->GetDiagramPane()->GetDiagram(), nullptr);
+  const CDiagramSeries* ch0 = view_->GetDiagramPane()->GetDiagram()->GetYSeries(0);
+  EXPECT_NEAR(ch0->GetValue(0), RowValue(0, 2), 3) << "the drag's start row";
+  ::SendMessage(image->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, at(8, 20));
+  ::SendMessage(image->m_hWnd, WM_LBUTTONUP, 0, at(8, 20));
+  Pump();  // the posted change
+  EXPECT_EQ(image->Overlay()->GetElementCount(), 1) << "the new line replaced the first";
+  ProfileLine line;
+  ASSERT_TRUE(image->GetLineKnots(&line));
+  ASSERT_EQ(line.knots.size(), 2u);
+  EXPECT_NEAR(line.knots[0].x, 8, 1.0);
+  EXPECT_NEAR(line.knots[1].y, 20, 1.0);
+  EXPECT_EQ(view_->GetTablePane()->GetLine().knots[1].y, line.knots[1].y) << "the table has it";
+  EXPECT_EQ(view_->GetDiagramPane()->GetLine().knots[1].y, line.knots[1].y);
+  EXPECT_EQ(image->GetDrawingKind(), kProfileOpenArrow) << "the bar's mode stays after the line";
+}
+
+TEST_F(ProfileViewTest, TheMarkerTableReadsOffDistancesAndIntensitiesAndTheLegendNamesTheChannels) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  // A vertical line: the intensities differ between the markers.
+  ASSERT_NO_FATAL_FAILURE(DrawLine(5, 0, 5, kLines - 1));
+  CProfileDiagramView* pane = view_->GetDiagramPane();
+  CDiagram* diagram = pane->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  diagram->SetCursor1(8);
+  diagram->SetCursor2(2);
+  CStringMatrix cells;
+  ASSERT_TRUE(pane->FillMarkerCells(&cells));
+  ASSERT_EQ(cells.Rows(), kChannels + 2);
+  const CDiagramSeries* x = diagram->GetXSeries(0);
+  const double d1 = x->GetValue(8) * 1e6, d2 = x->GetValue(2) * 1e6;
+  char text[64];
+  std::snprintf(text, sizeof text, "%0.2lf µm", d2 - d1);
+  EXPECT_EQ(cells.At(0, 1), "Marker 1");
+  EXPECT_EQ(cells.At(0, 3), "Difference");
+  EXPECT_EQ(cells.At(1, 0), "Distance");
+  EXPECT_EQ(cells.At(1, 3), text) << "marker 2 left of marker 1: a negative difference";
+  EXPECT_LT(d2 - d1, 0);
+  for (int c = 0; c < kChannels; ++c) {
+    const CDiagramSeries* y = diagram->GetYSeries(c);
+    EXPECT_EQ(cells.At(2 + c, 0), "Intensity Ch" + std::to_string(c + 1));
+    std::snprintf(text, sizeof text, "%0.0lf ", y->GetValue(2) - y->GetValue(8));
+    EXPECT_EQ(cells.At(2 + c, 3), text) << c;
+  }
+  const auto legend = pane->LegendEntries();
+  ASSERT_EQ(legend.size(), static_cast<size_t>(kChannels));
+  EXPECT_EQ(legend[0].first, "Ch1");
+  EXPECT_EQ(legend[1].second, ScaleColor(0.5, RGB(0, 255, 0))) << "half brightness on white";
+  // Painted with the markers on: the table lies above the plot.
+  view_->Bar()->SelectMarker1();
+  Command(kCmdProfileMarker1);
+  ::RedrawWindow(pane->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  RECT table{};
+  RECT client{};
+  ::GetClientRect(pane->m_hWnd, &client);
+  ASSERT_TRUE(DrawMarkerCells(nullptr, cells, client, RGB(255, 255, 255), TRUE, -1.0, &table));
+  EXPECT_GE(diagram->GetPlotRect().top, table.bottom) << "the plot starts below the marker table";
+}
+
+TEST_F(ProfileViewTest, TheBarsLineWidthAndColourReachTheLine) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  struct Case {
+    UINT command;
+    int width;
+  } const cases[] = {{kCmdProfileWidth1 + 2, 3}, {kCmdProfileWidth6, 6}, {kCmdProfileWidth1, 1}};
+  for (const Case& c : cases) {
+    view_->Bar()->m_widths.PressButton(static_cast<int>(c.command), TRUE);
+    ::SendMessage(view_->Bar()->m_hWnd, WM_COMMAND, c.command, 0);
+    Command(c.command);
+    EXPECT_EQ(view_->GetImagePane()->Overlay()->GetLineWidth(), c.width) << c.command;
+  }
+  // A width the line got elsewhere shows in the bar after the next change.
+  view_->GetImagePane()->Overlay()->SetLineWidth(4, TRUE);
+  Command(CProfileImageView::kCmdLineChanged);
+  EXPECT_EQ(view_->Bar()->GetLineWidth(), 4);
+  EXPECT_TRUE(view_->Bar()->m_widths.IsButtonDown(kCmdProfileWidth1 + 3));
+  // Another colour chosen in the bar's colour window.
+  CProfileColorSelectWindow& colours = view_->Bar()->m_colors;
+  ASSERT_TRUE(colours.m_hWnd);
+  const RECT cell = colours.GetCellRect(10);
+  ::SendMessage(colours.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON,
+                MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+  ASSERT_EQ(colours.GetSelectedIndex(), 10);
+  ASSERT_NE(CProfileColorSelectWindow::kColors[10], CProfileColorSelectWindow::kColors[3]);
+  Command(kProfileColorWindowId);
+  EXPECT_EQ(static_cast<COLORREF>(view_->GetImagePane()->Overlay()->GetColor()), CProfileColorSelectWindow::kColors[10]);
+}
+
+TEST_F(ProfileViewTest, TheMarkersLieOnTheLineInTheImage) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CProfileImageView* image = view_->GetImagePane();
+  const double vx = store_->GetVoxelSizeX();
+  ASSERT_GT(vx, 1e-10);
+  POINT p1{}, p2{};
+  // The horizontal line it starts with: physical distances along x.
+  image->SetMarkers(TRUE, TRUE, 5 * vx, 12.5 * vx);
+  ASSERT_TRUE(image->GetMarkerPoints(&p1, &p2));
+  EXPECT_EQ(p1.x, 5);
+  EXPECT_EQ(p1.y, kLines / 2);
+  EXPECT_EQ(p2.x, 12) << "whole pixels";
+  // A line without length puts the markers off the image.
+  ASSERT_NO_FATAL_FAILURE(DrawLine(7, 7, 7.0005, 7));
+  ASSERT_TRUE(image->GetMarkerPoints(&p1, &p2));
+  EXPECT_EQ(p1.x, -1000);
+  EXPECT_EQ(p2.y, -1000);
+  // A poly-line: the first sample and, far beyond its end, the last one.
+  CVectorOverlay* overlay = image->Overlay();
+  overlay->RemoveAllElements();
+  const OverlayPoint knots[3] = {{0, 3}, {20, 3}, {20, 13}};
+  ASSERT_TRUE(overlay->AddElement(kProfilePolyLine, 3, knots));
+  Command(CProfileImageView::kCmdLineChanged);
+  image->SetMarkers(TRUE, TRUE, 0, 1.0);
+  ASSERT_TRUE(image->GetMarkerPoints(&p1, &p2));
+  EXPECT_EQ(p1.x, 0);
+  EXPECT_EQ(p1.y, 3);
+  EXPECT_NEAR(p2.x, 20, 1);
+  EXPECT_NEAR(p2.y, 13, 1);
+  // Painted: a red stroke right of marker 1, a blue one at marker 2.
+  ::MoveWindow(image->m_hWnd, 0, 0, 400, 300, TRUE);
+  image->SetFitToWindow(FALSE);
+  image->SetZoomIndex(0);
+  RECT placed{};
+  ASSERT_TRUE(image->CalcImageRect(&placed));
+  const double sx = double(placed.right - placed.left) / kSamples, sy = double(placed.bottom - placed.top) / kLines;
+  RECT client{};
+  ::GetClientRect(image->m_hWnd, &client);
+  DibCanvas canvas(client.right, client.bottom, 24);
+  {
+    CDC dc(canvas.Dc());
+    image->OnDraw(&dc);
+  }
+  const int x1 = placed.left + static_cast<int>(p1.x * sx), y1 = placed.top + static_cast<int>(p1.y * sy);
+  const int x2 = placed.left + static_cast<int>(p2.x * sx), y2 = placed.top + static_cast<int>(p2.y * sy);
+  EXPECT_GE(canvas.Count(x1, y1, x1 + 6, y1 + 1, RGB(255, 0, 0)), 5) << "marker 1";
+  EXPECT_GE(canvas.Count(x2, y2, x2 + 6, y2 + 1, RGB(0, 0, 255)), 5) << "marker 2";
+  image->SetMarkers(FALSE, FALSE, 0, 1.0);
+  DibCanvas hidden(client.right, client.bottom, 24);
+  {
+    CDC dc(hidden.Dc());
+    image->OnDraw(&dc);
+  }
+  EXPECT_EQ(hidden.Count(x2, y2, x2 + 6, y2 + 1, RGB(0, 0, 255)), 0) << "hidden markers are not drawn";
+}
+
+TEST_F(ProfileViewTest, TheDiagramInTheImageLiesInABoxAlongTheLineCentredOnTheImage) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CProfileImageView* image = view_->GetImagePane();
+  // S: half the smaller extent; the box is centred on the image centre across the line.
+  const double S = std::min(kSamples, kLines) / 2;
+  struct Case {
+    double x0, y0, x1, y1;
+    double nx, ny;  // the direction the values rise in
+  } const cases[] = {
+      {0, 15, kSamples, 15, 0, -1},        // the line it starts with: up
+      {30, 10, 2, 10, 0, -1},              // leftwards: still up
+      {20, 0, 20, kLines - 1, -1, 0},      // down: to its left
+      {20, kLines - 1, 20, 0, 1, 0},       // up: to its right
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " -> " << c.x1 << "," << c.y1);
+    ASSERT_NO_FATAL_FAILURE(DrawLine(c.x0, c.y0, c.x1, c.y1));
+    const auto drawings = image->DiagramInImage();
+    ASSERT_EQ(drawings.size(), static_cast<size_t>(kChannels) + 1) << "a curve per channel and the box";
+    const auto& box = drawings.back().points;
+    ASSERT_EQ(box.size(), 5u);
+    EXPECT_EQ(drawings.back().colour, view_->Bar()->GetDrawingColor());
+    // The box's middle line through the image centre.
+    const double midX = (box[0].x + box[3].x) / 2, midY = (box[0].y + box[3].y) / 2;
+    if (c.ny != 0) EXPECT_NEAR(midY, kLines / 2.0, 1e-9);
+    else EXPECT_NEAR(midX, kSamples / 2.0, 1e-9);
+    EXPECT_NEAR(box[3].x - box[0].x, c.nx * S, 1e-9);
+    EXPECT_NEAR(box[3].y - box[0].y, c.ny * S, 1e-9);
+    EXPECT_NEAR(box[4].x, box[0].x, 1e-12) << "closed";
+    for (int ch = 0; ch < kChannels; ++ch) {
+      const auto& curve = drawings[static_cast<size_t>(ch)];
+      ASSERT_GT(curve.points.size(), 2u);
+      EXPECT_EQ(curve.colour, ch == 0 ? RGB(255, 0, 0) : RGB(0, 255, 0));
+      // The first sample: its value above the baseline's start.
+      const ProfileLine& line = view_->GetDiagramPane()->GetLine();
+      const double first = RowValue(ch, static_cast<int>(line.knots[0].y));
+      const double up = (curve.points[0].x - box[0].x) * c.nx + (curve.points[0].y - box[0].y) * c.ny;
+      EXPECT_NEAR(up, first * S / 256, 1e-9) << "channel " << ch;
+    }
+  }
+  // A line outside the image draws nothing.
+  ASSERT_NO_FATAL_FAILURE(DrawLine(-10, -5, -2, -5));
+  EXPECT_TRUE(image->DiagramInImage().empty());
+  // Painted only with the bar's button down.
+  ASSERT_NO_FATAL_FAILURE(DrawLine(0, 15, kSamples, 15));
+  ::MoveWindow(image->m_hWnd, 0, 0, 400, 300, TRUE);
+  image->SetFitToWindow(FALSE);
+  image->SetZoomIndex(0);
+  RECT client{};
+  ::GetClientRect(image->m_hWnd, &client);
+  const COLORREF red = RGB(255, 0, 0);
+  auto painted = [&] {
+    DibCanvas canvas(client.right, client.bottom, 24);
+    {
+      CDC dc(canvas.Dc());
+      image->OnDraw(&dc);
+    }
+    return canvas.Count(0, 0, client.right, client.bottom, red);
+  };
+  const int without = painted();
+  view_->Bar()->m_diagramInImage.PressButton(kCmdProfileDiagramInImage, TRUE);
+  Command(kCmdProfileDiagramInImage);
+  EXPECT_GT(painted(), without + kSamples / 2) << "the first channel's curve in red";
+}
+
+TEST_F(ProfileViewTest, TheContentSizeStacksImageEnlargedDiagramAndTable) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  view_->Bar()->m_table.PressButton(kCmdProfileShowTable, TRUE);
+  Command(kCmdProfileShowTable);
+  RECT content{};
+  ASSERT_TRUE(view_->GetContentSize(&content));
+  SIZE image{};
+  RECT diagram{}, table{};
+  ASSERT_TRUE(view_->GetImagePane()->GetContentExtent(&image));
+  ASSERT_TRUE(view_->GetDiagramPane()->GetPreferredSize(&diagram));
+  ASSERT_TRUE(view_->GetTablePane()->GetTableExtent(&table));
+  const LONG diagramHeight = static_cast<LONG>((diagram.bottom - diagram.top) * 1.5);
+  const LONG diagramWidth = std::max<LONG>(static_cast<LONG>((diagram.right - diagram.left) * 1.5), 400);
+  EXPECT_EQ(content.right, std::max<LONG>({image.cx, diagramWidth, table.right - table.left}));
+  EXPECT_EQ(content.bottom,
+            image.cy + diagramHeight + (table.bottom - table.top) + view_->GetPaneLayout()->m_verticalGap);
+  // Laid out into it, the diagram row gets its enlarged height.
+  view_->GetPaneLayout()->MoveWindows(content, TRUE);
+  RECT shown{};
+  ::GetWindowRect(view_->GetDiagramPane()->m_hWnd, &shown);
+  EXPECT_NEAR(shown.bottom - shown.top, diagramHeight, 12);
+}
+
+TEST_F(ProfileViewTest, NewDataUnderTheSameLineIsSampledAnew) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(DrawLine(0, 4, kSamples, 4));
+  ASSERT_EQ(view_->GetDiagramPane()->GetDiagram()->GetYSeries(1)->GetValue(3), RowValue(1, 4));
+  // The recording reloaded with other values.
+  std::vector<BYTE> row(kSamples, 200);
+  for (int y = 0; y < kLines; ++y) ASSERT_TRUE(store_->WriteLine(1, 0, 0, y, kSamples, kImageType8Bit, row.data()));
+  view_->ResetModeAndDisplay();
+  Pump();
+  ProfileLine line;
+  ASSERT_TRUE(view_->GetImagePane()->GetLineKnots(&line));
+  EXPECT_EQ(line.knots[0].y, 4) << "the line stays";
+  CDiagram* diagram = view_->GetDiagramPane()->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  EXPECT_EQ(diagram->GetYSeries(1)->GetValue(3), 200);
+  EXPECT_EQ(diagram->GetYSeries(0)->GetValue(3), RowValue(0, 4));
+}
+
+TEST_F(ProfileViewTest, ItPrintsTheImageInTheUpperHalfAndTheDiagramInTheLowerOne) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  view_->Bar()->m_table.PressButton(kCmdProfileShowTable, TRUE);
+  Command(kCmdProfileShowTable);
+  const RECT page{0, 0, 2000, 3000};
+  struct Case {
+    int item;
+    BOOL laid;
+    LONG top, bottom;  // the half the item must lie in
+  } const cases[] = {{0, TRUE, 0, 1500}, {1, TRUE, 1500, 3000}, {2, FALSE, 0, 0}};
+  for (const Case& c : cases) {
+    RECT rect{};
+    double sx = 0, sy = 0;
+    int keep = 0, scaled = 0;
+    ASSERT_EQ(view_->CalcPrintLayout(c.item, &page, &rect, &sx, &sy, &keep, &scaled), c.laid) << c.item;
+    if (!c.laid) continue;
+    EXPECT_GE(rect.top, c.top) << c.item;
+    EXPECT_LE(rect.bottom, c.bottom) << c.item;
+    EXPECT_GT(rect.bottom - rect.top, 0) << c.item;
+  }
+  EXPECT_FALSE(view_->DrawToMetafile(nullptr, 2, &page, 1, 1)) << "the table is not printed";
+  // The diagram's item offers its print properties' menu.
+  yrel::platform::TakeUiCalls();
+  EXPECT_FALSE(view_->GetDiagramPane()->DrawPageItem(1, view_, 5, 5));
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
+  EXPECT_FALSE(view_->GetDiagramPane()->DrawPageItem(0, view_, 5, 5)) << "the menu was left without a choice";
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::Menu);
+  ASSERT_NE(view_->GetDiagramPane()->GetPrintProperties(), nullptr);
+  EXPECT_STREQ(view_->GetDiagramPane()->GetPrintProperties()->Section(), "ProfileDiagramPrintProperties");
+}
+
+TEST_F(ProfileViewTest, InTheZoomMouseModeClicksInTheImageZoomInAndOut) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CProfileImageView* image = view_->GetImagePane();
+  ::MoveWindow(image->m_hWnd, 0, 0, 400, 300, TRUE);
+  image->SetFitToWindow(FALSE);
+  image->SetZoomIndex(0);
+  document_.ViewManager().SetMouseMode(2);
+  RECT placed{};
+  ASSERT_TRUE(image->CalcImageRect(&placed));
+  const LPARAM at = MAKELPARAM((placed.left + placed.right) / 2, (placed.top + placed.bottom) / 2);
+  const int before = image->GetZoomIndex();
+  ::SendMessage(image->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  ::SendMessage(image->m_hWnd, WM_LBUTTONUP, 0, at);
+  EXPECT_EQ(image->GetZoomIndex(), before + 1);
+  ::SendMessage(image->m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, at);
+  EXPECT_EQ(image->GetZoomIndex(), before);
+  EXPECT_EQ(image->Overlay()->GetElementCount(), 1) << "zooming leaves the line alone";
+  EXPECT_FALSE(image->IsPressed()) << "no line edit under way";
+}
+
+TEST(AnalysisModeRowsTest, TheProfileAndScanMeanOfRegionsModesHaveTheirViews) {
+  struct Case {
+    int mode;
+    CRuntimeClass* view;
+  } const cases[] = {{kViewModeProfile, RUNTIME_CLASS(CRecordingViewProfile)},
+                     {kViewModeScanMeanOfRoi, RUNTIME_CLASS(CScanMeanOfRoiView)}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ViewClassOfMode(c.mode), c.view) << c.mode;
+    EXPECT_EQ(ModeOfViewClass(c.view), c.mode) << c.mode;
+  }
+}
+
+}  // namespace
+}  // namespace profile_view_test
