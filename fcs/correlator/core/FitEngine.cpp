@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "fcs/correlator/core/DiffusionModel.h"
 #include "fcs/correlator/core/EquationSolver.h"
+#include "fcs/correlator/core/ModelColumns.h"
 #include "fcs/correlator/core/StartValueEstimator.h"
 #include "interfaces/correlator/Correlix.h"
 
@@ -46,7 +48,8 @@ class Marquardt {
   int p_;
   int m_ = 0;
   std::vector<int> index_;  // parameter of each free position
-  std::vector<double> p_vec_, trial_, delta_, jacobian_, alpha_, damped_, beta_, values_, model_buffer_, column_;
+  std::vector<double> p_vec_, trial_, delta_, step_, jacobian_, alpha_, damped_, beta_, values_, column_;
+  std::optional<ModelColumns> columns_;
   double lambda_ = 0.01, chiCur_ = 0, chiNew_ = 1.7e308, chiMin_ = 1.7e308;
   bool close_ = false;
   bool clipped_ = false;  // the last Chi2 held a parameter back at its bounds
@@ -85,7 +88,7 @@ double Marquardt::Chi2(std::vector<double>& v) {
     Value(i) = v[k];
   }
   LoadValues(values_);
-  model_.Evaluate(values_.data(), dependent, d_.lagTimes, d_.count, d_.modelBuffer);
+  columns_->Evaluate(values_.data(), dependent, d_.modelBuffer);
   long double s = 0;
   size_t used = 0;
   for (uint32_t i = 0; i < d_.count; ++i) {
@@ -114,14 +117,14 @@ double Marquardt::Step(int free) const {
 // buffer holds G there.
 void Marquardt::Curvature() {
   const uint32_t n = d_.count;
-  std::vector<double> g(d_.modelBuffer, d_.modelBuffer + n);
+  const double* g = d_.modelBuffer;
   LoadValues(values_);
   for (int k = 0; k < m_; ++k) {
     const int i = index_[k];
     const double a = values_[i];
     const double h = Step(k);
     values_[i] = a + h;
-    model_.Evaluate(values_.data(), dependent, d_.lagTimes, n, column_.data());
+    columns_->Column(values_.data(), dependent, i, column_.data());
     for (uint32_t t = 0; t < n; ++t) jacobian_[t * m_ + k] = (column_[t] - g[t]) / h;
     values_[i] = a;
   }
@@ -148,6 +151,8 @@ void Marquardt::SetUp() {
   p_vec_.resize(m_);
   trial_.resize(m_);
   delta_.assign(m_, 0.0);
+  step_.resize(m_);
+  columns_.emplace(model_, d_.lagTimes, d_.count);
   jacobian_.resize(static_cast<size_t>(d_.count) * m_);
   column_.resize(d_.count);
   alpha_.resize(static_cast<size_t>(m_) * m_);
@@ -166,10 +171,9 @@ void Marquardt::Iterate() {
   if (chiNew_ < chiCur_) chiCur_ = chiNew_;
   damped_ = alpha_;
   for (int j = 0; j < m_; ++j) damped_[j * m_ + j] *= 1 + lambda_;
-  std::vector<double> step(m_);
-  const int solved = EquationSolver::Solve(damped_.data(), beta_.data(), step.data(), m_);
+  const int solved = EquationSolver::Solve(damped_.data(), beta_.data(), step_.data(), m_);
   if (solved == EquationSolver::kNoMemory) throw FitFailure{31, "Error while solving equation system"};
-  if (solved == EquationSolver::kSolved) delta_ = step;
+  if (solved == EquationSolver::kSolved) delta_ = step_;
   for (int k = 0; k < m_; ++k) trial_[k] = p_vec_[k] + delta_[k];
   chiNew_ = Chi2(trial_);
   // A step the bounds took back in part overshot: it is not accepted and does
