@@ -134,11 +134,16 @@ void Marquardt::Curvature() {
     const double w = d_.weights[t];
     if (!(w > 0)) continue;
     const double* row = &jacobian_[t * m_];
+    const double r = d_.values[t] - g[t];
+    // alpha is symmetric: its upper half is summed and mirrored below.
     for (int j = 0; j < m_; ++j) {
-      beta_[j] += (d_.values[t] - g[t]) * row[j] / w;
-      for (int k = 0; k < m_; ++k) alpha_[j * m_ + k] += row[j] * row[k] / w;
+      const double wj = row[j] / w;
+      beta_[j] += r * wj;
+      for (int k = j; k < m_; ++k) alpha_[j * m_ + k] += wj * row[k];
     }
   }
+  for (int j = 1; j < m_; ++j)
+    for (int k = 0; k < j; ++k) alpha_[j * m_ + k] = alpha_[k * m_ + j];
 }
 
 void Marquardt::SetUp() {

@@ -99,20 +99,24 @@ void AddPoint(const Terms& terms, size_t m, double t, double g, bool curvature, 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define CORRELIX_FOUR_LANES 1
 // The same operations as Value and AddPoint, four points at a time.
-__attribute__((target("avx2"))) void AddFourLanes(const Terms& terms, size_t m, const double* tau,
-                                                   const double* g, size_t groups, bool curvature, LaneSums& sums,
-                                                   size_t& used) {
+// The number of components and the triplet term are fixed per instance, so
+// the derivatives and sums stay in registers.
+template <int components, bool triplet, bool curvature>
+__attribute__((target("avx2"))) size_t AddFourLanes(const Terms& terms, const double* tau, const double* g,
+                                                     size_t groups, LaneSums& sums) {
+  constexpr size_t m = 1 + 2 * components + (triplet ? 2 : 0);
+  size_t used = 0;
   const __m256d one = _mm256_set1_pd(1.0), zero = _mm256_setzero_pd(), half = _mm256_set1_pd(0.5);
   const __m256d sign = _mm256_set1_pd(-0.0);
   __m256d acc[kMostSums];
-  const size_t nsums = curvature ? m + m * (m + 1) / 2 : 1;
+  constexpr size_t nsums = curvature ? m + m * (m + 1) / 2 : 1;
   for (size_t k = 0; k < nsums; ++k) acc[k] = _mm256_loadu_pd(sums.lane[k]);
-  const size_t k0 = 1 + 2 * static_cast<size_t>(terms.count);
+  constexpr size_t k0 = 1 + 2 * components;
   for (size_t group = 0; group < groups; ++group) {
     const __m256d t = _mm256_loadu_pd(tau + kLanes * group);
     __m256d sum = zero, ds = zero;
     __m256d grad[kMostQuantities];
-    for (int j = 0; j < terms.count; ++j) {
+    for (int j = 0; j < components; ++j) {
       const Terms::Component& p = terms.components[j];
       const __m256d itj = _mm256_set1_pd(p.itj);
       const __m256d u = t * itj, v = t * _mm256_set1_pd(p.is2tj);
@@ -129,7 +133,7 @@ __attribute__((target("avx2"))) void AddFourLanes(const Terms& terms, size_t m, 
       }
     }
     __m256d tm = one;
-    if (terms.triplet) {
+    if (triplet) {
       alignas(32) double lane[kLanes], e4[kLanes];
       _mm256_store_pd(lane, t);
       for (size_t l = 0; l < kLanes; ++l) e4[l] = std::exp(-lane[l] * terms.itt);
@@ -159,6 +163,18 @@ __attribute__((target("avx2"))) void AddFourLanes(const Terms& terms, size_t m, 
     }
   }
   for (size_t k = 0; k < nsums; ++k) _mm256_storeu_pd(sums.lane[k], acc[k]);
+  return used;
+}
+
+using FourLanes = size_t (*)(const Terms&, const double*, const double*, size_t, LaneSums&);
+
+template <bool curvature>
+FourLanes FourLanesFor(int components, bool triplet) {
+  static constexpr FourLanes table[3][2] = {
+      {AddFourLanes<1, false, curvature>, AddFourLanes<1, true, curvature>},
+      {AddFourLanes<2, false, curvature>, AddFourLanes<2, true, curvature>},
+      {AddFourLanes<3, false, curvature>, AddFourLanes<3, true, curvature>}};
+  return table[components - 1][triplet ? 1 : 0];
 }
 #endif
 
@@ -199,8 +215,10 @@ struct PreFit {
     const size_t m = Size();
     size_t used = 0, i = 0;
 #if defined(CORRELIX_FOUR_LANES)
-    if (!plain && __builtin_cpu_supports("avx2")) {
-      AddFourLanes(terms, m, tau, g, n / kLanes, curvature, sums, used);
+    if (!plain && terms.count >= 1 && __builtin_cpu_supports("avx2")) {
+      const FourLanes add = curvature ? FourLanesFor<true>(terms.count, terms.triplet)
+                                      : FourLanesFor<false>(terms.count, terms.triplet);
+      used = add(terms, tau, g, n / kLanes, sums);
       i = n / kLanes * kLanes;
     }
 #endif
