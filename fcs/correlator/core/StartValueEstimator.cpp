@@ -100,11 +100,14 @@ void AddPoint(const Terms& terms, size_t m, double t, double g, bool curvature, 
 #define CORRELIX_FOUR_LANES 1
 // The same operations as Value and AddPoint, four points at a time.
 // The number of components and the triplet term are fixed per instance, so
-// the derivatives and sums stay in registers.
+// the derivatives and sums stay in registers. The chi^2 pass keeps each
+// point's square roots, reciprocals and decays in `kept`; the curvature pass
+// comes at the vector of the last chi^2 pass and takes them from there.
 template <int components, bool triplet, bool curvature>
 __attribute__((target("avx2"))) size_t AddFourLanes(const Terms& terms, const double* tau, const double* g,
-                                                     size_t groups, LaneSums& sums) {
+                                                     size_t groups, LaneSums& sums, double* kept) {
   constexpr size_t m = 1 + 2 * components + (triplet ? 2 : 0);
+  constexpr size_t perGroup = kLanes * (2 * components + (triplet ? 1 : 0));
   size_t used = 0;
   const __m256d one = _mm256_set1_pd(1.0), zero = _mm256_setzero_pd(), half = _mm256_set1_pd(0.5);
   const __m256d sign = _mm256_set1_pd(-0.0);
@@ -114,6 +117,7 @@ __attribute__((target("avx2"))) size_t AddFourLanes(const Terms& terms, const do
   constexpr size_t k0 = 1 + 2 * components;
   for (size_t group = 0; group < groups; ++group) {
     const __m256d t = _mm256_loadu_pd(tau + kLanes * group);
+    double* keep = kept + perGroup * group;
     __m256d sum = zero, ds = zero;
     __m256d grad[kMostQuantities];
     for (int j = 0; j < components; ++j) {
@@ -121,8 +125,16 @@ __attribute__((target("avx2"))) size_t AddFourLanes(const Terms& terms, const do
       const __m256d itj = _mm256_set1_pd(p.itj);
       const __m256d u = t * itj, v = t * _mm256_set1_pd(p.is2tj);
       const __m256d a = one + u, b = _mm256_andnot_pd(sign, one + v);
-      const __m256d sb = _mm256_sqrt_pd(b);
-      const __m256d ir = one / (a * sb);
+      __m256d sb, ir;
+      if (curvature) {
+        sb = _mm256_loadu_pd(keep + kLanes * (2 * j));
+        ir = _mm256_loadu_pd(keep + kLanes * (2 * j + 1));
+      } else {
+        sb = _mm256_sqrt_pd(b);
+        ir = one / (a * sb);
+        _mm256_storeu_pd(keep + kLanes * (2 * j), sb);
+        _mm256_storeu_pd(keep + kLanes * (2 * j + 1), ir);
+      }
       const __m256d d = _mm256_set1_pd(p.amp) * ir;
       sum = sum + d;
       if (curvature) {
@@ -134,10 +146,13 @@ __attribute__((target("avx2"))) size_t AddFourLanes(const Terms& terms, const do
     }
     __m256d tm = one;
     if (triplet) {
-      alignas(32) double lane[kLanes], e4[kLanes];
-      _mm256_store_pd(lane, t);
-      for (size_t l = 0; l < kLanes; ++l) e4[l] = std::exp(-lane[l] * terms.itt);
-      const __m256d e = _mm256_load_pd(e4), tf = _mm256_set1_pd(terms.tf), itt = _mm256_set1_pd(terms.itt);
+      double* e4 = keep + kLanes * (2 * components);
+      if (!curvature) {
+        alignas(32) double lane[kLanes];
+        _mm256_store_pd(lane, t);
+        for (size_t l = 0; l < kLanes; ++l) e4[l] = std::exp(-lane[l] * terms.itt);
+      }
+      const __m256d e = _mm256_loadu_pd(e4), tf = _mm256_set1_pd(terms.tf), itt = _mm256_set1_pd(terms.itt);
       tm = one - tf * (one - e);
       if (curvature) {
         grad[k0] = _mm256_xor_pd(sign, one - e) * sum;
@@ -166,7 +181,7 @@ __attribute__((target("avx2"))) size_t AddFourLanes(const Terms& terms, const do
   return used;
 }
 
-using FourLanes = size_t (*)(const Terms&, const double*, const double*, size_t, LaneSums&);
+using FourLanes = size_t (*)(const Terms&, const double*, const double*, size_t, LaneSums&, double*);
 
 template <bool curvature>
 FourLanes FourLanesFor(int components, bool triplet) {
@@ -210,7 +225,7 @@ struct PreFit {
 
   // Chi^2 (curvature false) or beta and alpha of all points at q; returns
   // the number of points that count.
-  size_t Sums(const std::vector<double>& q, bool curvature, LaneSums& sums) const {
+  size_t Sums(const std::vector<double>& q, bool curvature, LaneSums& sums, std::vector<double>& kept) const {
     const Terms terms = Prepare(q);
     const size_t m = Size();
     size_t used = 0, i = 0;
@@ -218,7 +233,8 @@ struct PreFit {
     if (!plain && terms.count >= 1 && __builtin_cpu_supports("avx2")) {
       const FourLanes add = curvature ? FourLanesFor<true>(terms.count, terms.triplet)
                                       : FourLanesFor<false>(terms.count, terms.triplet);
-      used = add(terms, tau, g, n / kLanes, sums);
+      kept.resize(n / kLanes * kLanes * (2 * static_cast<size_t>(terms.count) + 1));
+      used = add(terms, tau, g, n / kLanes, sums, kept.data());
       i = n / kLanes * kLanes;
     }
 #endif
@@ -226,9 +242,9 @@ struct PreFit {
     return used;
   }
 
-  double Chi2(const std::vector<double>& q) const {
+  double Chi2(const std::vector<double>& q, std::vector<double>& kept) const {
     LaneSums sums;
-    const size_t used = Sums(q, false, sums);
+    const size_t used = Sums(q, false, sums, kept);
     return used ? sums.Total(0) / used : 1.7e308;
   }
 
@@ -241,13 +257,13 @@ struct PreFit {
   // Levenberg-Marquardt with weights 1/G; returns the final chi^2.
   double Run(std::vector<double>& q) const {
     const size_t m = Size();
-    std::vector<double> alpha(m * m), beta(m), damped(m * m), step(m), trial(m);
-    double chi2 = Chi2(q);
+    std::vector<double> alpha(m * m), beta(m), damped(m * m), step(m), trial(m), kept;
+    double chi2 = Chi2(q, kept);
     double damping = 10;
     int accepted = 0;
     for (;;) {
       LaneSums sums;
-      Sums(q, true, sums);
+      Sums(q, true, sums, kept);
       size_t pair = m;
       for (size_t r = 0; r < m; ++r) {
         beta[r] = sums.Total(r);
@@ -260,7 +276,7 @@ struct PreFit {
         for (size_t r = 0; r < m; ++r) damped[r * m + r] *= 1 + damping;
         if (EquationSolver::Solve(damped.data(), beta.data(), step.data(), m) != EquationSolver::kSolved) return chi2;
         for (size_t r = 0; r < m; ++r) trial[r] = Allowed(r, q[r] + step[r]) ? q[r] + step[r] : q[r];
-        const double c = Chi2(trial);
+        const double c = Chi2(trial, kept);
         if (c > 1e10) return chi2;
         if (c < chi2) {
           const double change = std::fabs(chi2 - c) / c;
