@@ -48,7 +48,7 @@ class Marquardt {
   int p_;
   int m_ = 0;
   std::vector<int> index_;  // parameter of each free position
-  std::vector<double> p_vec_, trial_, delta_, step_, jacobian_, alpha_, damped_, beta_, values_, column_;
+  std::vector<double> p_vec_, trial_, delta_, step_, jacobian_, alpha_, damped_, beta_, values_;
   std::optional<ModelColumns> columns_;
   double lambda_ = 0.01, chiCur_ = 0, chiNew_ = 1.7e308, chiMin_ = 1.7e308;
   bool close_ = false;
@@ -124,8 +124,10 @@ void Marquardt::Curvature() {
     const double a = values_[i];
     const double h = Step(k);
     values_[i] = a + h;
-    columns_->Column(values_.data(), dependent, i, column_.data());
-    for (uint32_t t = 0; t < n; ++t) jacobian_[t * m_ + k] = (column_[t] - g[t]) / h;
+    // The Jacobian is kept by columns, so each is formed in one run.
+    double* column = &jacobian_[static_cast<size_t>(k) * n];
+    columns_->Column(values_.data(), dependent, i, column);
+    for (uint32_t t = 0; t < n; ++t) column[t] = (column[t] - g[t]) / h;
     values_[i] = a;
   }
   std::fill(alpha_.begin(), alpha_.end(), 0.0);
@@ -133,13 +135,13 @@ void Marquardt::Curvature() {
   for (uint32_t t = 0; t < n; ++t) {
     const double w = d_.weights[t];
     if (!(w > 0)) continue;
-    const double* row = &jacobian_[t * m_];
+    const double* point = &jacobian_[t];
     const double r = d_.values[t] - g[t];
     // alpha is symmetric: its upper half is summed and mirrored below.
     for (int j = 0; j < m_; ++j) {
-      const double wj = row[j] / w;
+      const double wj = point[static_cast<size_t>(j) * n] / w;
       beta_[j] += r * wj;
-      for (int k = j; k < m_; ++k) alpha_[j * m_ + k] += wj * row[k];
+      for (int k = j; k < m_; ++k) alpha_[j * m_ + k] += wj * point[static_cast<size_t>(k) * n];
     }
   }
   for (int j = 1; j < m_; ++j)
@@ -159,7 +161,6 @@ void Marquardt::SetUp() {
   step_.resize(m_);
   columns_.emplace(model_, d_.lagTimes, d_.count);
   jacobian_.resize(static_cast<size_t>(d_.count) * m_);
-  column_.resize(d_.count);
   alpha_.resize(static_cast<size_t>(m_) * m_);
   damped_.resize(alpha_.size());
   beta_.resize(m_);
