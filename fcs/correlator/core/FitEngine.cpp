@@ -136,10 +136,10 @@ void Marquardt::Curvature() {
     const double w = d_.weights[t];
     if (!(w > 0)) continue;
     const double* point = &jacobian_[t];
-    const double r = d_.values[t] - g[t];
+    const double r = d_.values[t] - g[t], iw = 1 / w;
     // alpha is symmetric: its upper half is summed and mirrored below.
     for (int j = 0; j < m_; ++j) {
-      const double wj = point[static_cast<size_t>(j) * n] / w;
+      const double wj = point[static_cast<size_t>(j) * n] * iw;
       beta_[j] += r * wj;
       for (int k = j; k < m_; ++k) alpha_[j * m_ + k] += wj * point[static_cast<size_t>(k) * n];
     }
