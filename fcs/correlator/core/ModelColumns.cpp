@@ -9,7 +9,6 @@ ModelColumns::ModelColumns(const DiffusionModel& model, const double* tau, size_
       tau_(tau),
       n_(n),
       components_(model.components < 3 ? model.components : 3),
-      lateral_(3 * n),
       denominator_(3 * n),
       sum_(n),
       decay_(model.triplet ? n : 0),
@@ -21,9 +20,7 @@ void ModelColumns::Evaluate(const double* p, int dependent, double* out) {
     const double tau = tau_[i];
     long double d = 0;
     for (int j = 0; j < components_; ++j) {
-      const long double a = m.Lateral(j, tau);
-      const long double q = m.Denominator(j, a, tau);
-      lateral_[i * 3 + j] = a;
+      const long double q = m.Denominator(j, m.Lateral(j, tau), tau);
       denominator_[i * 3 + j] = q;
       d += m.Term(j, q);
     }
@@ -56,11 +53,7 @@ void ModelColumns::Column(const double* p, int dependent, int changed, double* o
       d = 0;
       for (int j = 0; j < components_; ++j) {
         long double q = denominator_[i * 3 + j];
-        if (j == component) {
-          q = m.Denominator(j, m.Lateral(j, tau), tau);
-        } else if (structure) {
-          q = m.Denominator(j, lateral_[i * 3 + j], tau);
-        }
+        if (j == component || structure) q = m.Denominator(j, m.Lateral(j, tau), tau);
         d += m.Term(j, q);
       }
     }

@@ -2,9 +2,9 @@
 // The model over all lags of a fit, keeping each lag's extended-precision
 // terms of the last full evaluation, so that a column with one parameter
 // changed forms again only what that parameter enters: the particle number
-// only the last division, S only the square roots, a fraction only the
-// terms' divisions, a diffusion time only its component, the triplet
-// quantities only the triplet factor. Every column has the bits of a full
+// only the last product, S and a diffusion time only the denominators they
+// enter, a fraction only the terms' divisions, the triplet quantities only
+// the triplet factor. Every column has the bits of a full
 // evaluation at the changed parameters. Buffers are taken once per fit.
 #include <cstddef>
 #include <vector>
@@ -28,9 +28,9 @@ class ModelColumns {
   const double* tau_;
   size_t n_;
   int components_;
-  // Per lag i and component j at [i * 3 + j]: lateral factor and denominator;
-  // per lag: sum of the terms, triplet decay and factor.
-  std::vector<long double> lateral_, denominator_, sum_, decay_, triplet_;
+  // Per lag i and component j at [i * 3 + j]: the denominator; per lag: sum
+  // of the terms, triplet decay and factor.
+  std::vector<long double> denominator_, sum_, decay_, triplet_;
 };
 
 }  // namespace correlix
