@@ -1,5 +1,6 @@
 #include "fcs/correlator/core/EquationSolver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -7,13 +8,24 @@
 namespace correlix {
 
 int EquationSolver::Solve(const double* a, const double* b, double* x, size_t n) {
-  std::vector<double> m, r;
-  try {
-    m.assign(a, a + n * n);
-    r.assign(b, b + n);
-  } catch (const std::bad_alloc&) {
-    return kNoMemory;
+  // The fit's systems (at most ten unknowns) are solved on the stack.
+  constexpr size_t kSmall = 10;
+  double smallM[kSmall * kSmall], smallR[kSmall];
+  std::vector<double> largeM, largeR;
+  double* m = smallM;
+  double* r = smallR;
+  if (n > kSmall) {
+    try {
+      largeM.resize(n * n);
+      largeR.resize(n);
+    } catch (const std::bad_alloc&) {
+      return kNoMemory;
+    }
+    m = largeM.data();
+    r = largeR.data();
   }
+  std::copy(a, a + n * n, m);
+  std::copy(b, b + n, r);
   for (size_t i = 0; i < n; ++i) {
     double scale = 0;
     for (size_t j = 0; j < n; ++j) scale = std::fmax(scale, std::fabs(m[i * n + j]));

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "fcs/correlator/core/DiffusionModel.h"
 #include "fcs/correlator/core/EquationSolver.h"
+#include "fcs/correlator/core/ModelColumns.h"
 #include "fcs/correlator/core/StartValueEstimator.h"
 #include "interfaces/correlator/Correlix.h"
 
@@ -46,7 +48,8 @@ class Marquardt {
   int p_;
   int m_ = 0;
   std::vector<int> index_;  // parameter of each free position
-  std::vector<double> p_vec_, trial_, delta_, jacobian_, alpha_, damped_, beta_, values_, model_buffer_, column_;
+  std::vector<double> p_vec_, trial_, delta_, step_, jacobian_, alpha_, damped_, beta_, values_;
+  std::optional<ModelColumns> columns_;
   double lambda_ = 0.01, chiCur_ = 0, chiNew_ = 1.7e308, chiMin_ = 1.7e308;
   bool close_ = false;
   bool clipped_ = false;  // the last Chi2 held a parameter back at its bounds
@@ -85,7 +88,7 @@ double Marquardt::Chi2(std::vector<double>& v) {
     Value(i) = v[k];
   }
   LoadValues(values_);
-  model_.Evaluate(values_.data(), dependent, d_.lagTimes, d_.count, d_.modelBuffer);
+  columns_->Evaluate(values_.data(), dependent, d_.modelBuffer);
   long double s = 0;
   size_t used = 0;
   for (uint32_t i = 0; i < d_.count; ++i) {
@@ -114,15 +117,17 @@ double Marquardt::Step(int free) const {
 // buffer holds G there.
 void Marquardt::Curvature() {
   const uint32_t n = d_.count;
-  std::vector<double> g(d_.modelBuffer, d_.modelBuffer + n);
+  const double* g = d_.modelBuffer;
   LoadValues(values_);
   for (int k = 0; k < m_; ++k) {
     const int i = index_[k];
     const double a = values_[i];
     const double h = Step(k);
     values_[i] = a + h;
-    model_.Evaluate(values_.data(), dependent, d_.lagTimes, n, column_.data());
-    for (uint32_t t = 0; t < n; ++t) jacobian_[t * m_ + k] = (column_[t] - g[t]) / h;
+    // The Jacobian is kept by columns, so each is formed in one run.
+    double* column = &jacobian_[static_cast<size_t>(k) * n];
+    columns_->Column(values_.data(), dependent, i, column);
+    for (uint32_t t = 0; t < n; ++t) column[t] = (column[t] - g[t]) / h;
     values_[i] = a;
   }
   std::fill(alpha_.begin(), alpha_.end(), 0.0);
@@ -130,12 +135,17 @@ void Marquardt::Curvature() {
   for (uint32_t t = 0; t < n; ++t) {
     const double w = d_.weights[t];
     if (!(w > 0)) continue;
-    const double* row = &jacobian_[t * m_];
+    const double* point = &jacobian_[t];
+    const double r = d_.values[t] - g[t], iw = 1 / w;
+    // alpha is symmetric: its upper half is summed and mirrored below.
     for (int j = 0; j < m_; ++j) {
-      beta_[j] += (d_.values[t] - g[t]) * row[j] / w;
-      for (int k = 0; k < m_; ++k) alpha_[j * m_ + k] += row[j] * row[k] / w;
+      const double wj = point[static_cast<size_t>(j) * n] * iw;
+      beta_[j] += r * wj;
+      for (int k = j; k < m_; ++k) alpha_[j * m_ + k] += wj * point[static_cast<size_t>(k) * n];
     }
   }
+  for (int j = 1; j < m_; ++j)
+    for (int k = 0; k < j; ++k) alpha_[j * m_ + k] = alpha_[k * m_ + j];
 }
 
 void Marquardt::SetUp() {
@@ -148,8 +158,9 @@ void Marquardt::SetUp() {
   p_vec_.resize(m_);
   trial_.resize(m_);
   delta_.assign(m_, 0.0);
+  step_.resize(m_);
+  columns_.emplace(model_, d_.lagTimes, d_.count);
   jacobian_.resize(static_cast<size_t>(d_.count) * m_);
-  column_.resize(d_.count);
   alpha_.resize(static_cast<size_t>(m_) * m_);
   damped_.resize(alpha_.size());
   beta_.resize(m_);
@@ -166,10 +177,9 @@ void Marquardt::Iterate() {
   if (chiNew_ < chiCur_) chiCur_ = chiNew_;
   damped_ = alpha_;
   for (int j = 0; j < m_; ++j) damped_[j * m_ + j] *= 1 + lambda_;
-  std::vector<double> step(m_);
-  const int solved = EquationSolver::Solve(damped_.data(), beta_.data(), step.data(), m_);
+  const int solved = EquationSolver::Solve(damped_.data(), beta_.data(), step_.data(), m_);
   if (solved == EquationSolver::kNoMemory) throw FitFailure{31, "Error while solving equation system"};
-  if (solved == EquationSolver::kSolved) delta_ = step;
+  if (solved == EquationSolver::kSolved) delta_ = step_;
   for (int k = 0; k < m_; ++k) trial_[k] = p_vec_[k] + delta_[k];
   chiNew_ = Chi2(trial_);
   // A step the bounds took back in part overshot: it is not accepted and does

@@ -4,14 +4,194 @@
 #include <cmath>
 #include <numeric>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
 #endif
 
 #include "fcs/correlator/core/EquationSolver.h"
 
 namespace correlix {
 namespace {
+
+constexpr size_t kLanes = 4;
+constexpr size_t kMostQuantities = 1 + 2 * 3 + 2;
+constexpr size_t kMostSums = kMostQuantities + kMostQuantities * (kMostQuantities + 1) / 2;
+
+// The products of a parameter vector that every lag needs, formed once.
+struct Terms {
+  struct Component {
+    double amp, itj, is2tj;  // amplitude, 1 / tau_j, 1 / (S^2 tau_j)
+  };
+  double is = 0;           // 1 / S
+  Component components[3];
+  int count = 0;
+  bool triplet = false;
+  double tf = 0, itt = 0;  // T and 1 / tau_T
+};
+
+// Sums kept in four partial sums, point i in partial i % 4, added up as
+// (0 + 1) + (2 + 3): the plain loop and the four-lane one add the same
+// numbers in the same order.
+struct LaneSums {
+  double lane[kMostSums][kLanes] = {};
+  double Total(size_t k) const { return (lane[k][0] + lane[k][1]) + (lane[k][2] + lane[k][3]); }
+};
+
+// Model value at one lag and, with `gradient`, its derivatives by the
+// pre-fit quantities.
+double Value(const Terms& terms, double t, double* gradient) {
+  double sum = 0, ds = 0;
+  for (int j = 0; j < terms.count; ++j) {
+    const Terms::Component& p = terms.components[j];
+    const double u = t * p.itj, v = t * p.is2tj;
+    const double a = 1 + u, b = std::fabs(1 + v);
+    const double sb = std::sqrt(b);
+    const double ir = 1 / (a * sb);
+    const double d = p.amp * ir;
+    sum += d;
+    if (gradient) {
+      const double ia = sb * ir, ib = 1 / b;
+      gradient[1 + 2 * j] = ir;
+      gradient[2 + 2 * j] = d * p.itj * (u * ia + 0.5 * v * ib);
+      ds += d * v * ib * terms.is;
+    }
+  }
+  double tm = 1;
+  if (terms.triplet) {
+    const size_t k = 1 + 2 * static_cast<size_t>(terms.count);
+    const double e = std::exp(-t * terms.itt);
+    tm = 1 - terms.tf * (1 - e);
+    if (gradient) {
+      gradient[k] = -(1 - e) * sum;
+      gradient[k + 1] = -terms.tf * e * t * terms.itt * terms.itt * sum;
+    }
+  }
+  if (gradient) {
+    gradient[0] = ds;
+    for (int j = 0; j < 2 * terms.count + 1; ++j) gradient[j] *= tm;
+  }
+  return 1 + tm * sum;
+}
+
+// One point's part of chi^2 (residual^2 / G), or of beta and the upper half
+// of alpha (weights 1 / G); points where the model is not positive add
+// nothing.
+void AddPoint(const Terms& terms, size_t m, double t, double g, bool curvature, LaneSums& sums, size_t lane,
+              size_t& used) {
+  double grad[kMostQuantities];
+  const double gm = Value(terms, t, curvature ? grad : nullptr);
+  if (!(gm > 0)) return;
+  ++used;
+  const double res = g - gm;
+  if (!curvature) {
+    sums.lane[0][lane] += res * res / gm;
+    return;
+  }
+  const double igm = 1 / gm;
+  size_t pair = m;
+  for (size_t r = 0; r < m; ++r) {
+    const double w = grad[r] * igm;
+    sums.lane[r][lane] += w * res;
+    for (size_t c = r; c < m; ++c, ++pair) sums.lane[pair][lane] += w * grad[c];
+  }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define CORRELIX_FOUR_LANES 1
+// The same operations as Value and AddPoint, four points at a time.
+// The number of components and the triplet term are fixed per instance, so
+// the derivatives and sums stay in registers. The chi^2 pass keeps each
+// point's square roots, reciprocals and decays in `kept`; the curvature pass
+// comes at the vector of the last chi^2 pass and takes them from there.
+template <int components, bool triplet, bool curvature>
+__attribute__((target("avx2"))) size_t AddFourLanes(const Terms& terms, const double* tau, const double* g,
+                                                     size_t groups, LaneSums& sums, double* kept) {
+  constexpr size_t m = 1 + 2 * components + (triplet ? 2 : 0);
+  constexpr size_t perGroup = kLanes * (2 * components + (triplet ? 1 : 0));
+  size_t used = 0;
+  const __m256d one = _mm256_set1_pd(1.0), zero = _mm256_setzero_pd(), half = _mm256_set1_pd(0.5);
+  const __m256d sign = _mm256_set1_pd(-0.0);
+  __m256d acc[kMostSums];
+  constexpr size_t nsums = curvature ? m + m * (m + 1) / 2 : 1;
+  for (size_t k = 0; k < nsums; ++k) acc[k] = _mm256_loadu_pd(sums.lane[k]);
+  constexpr size_t k0 = 1 + 2 * components;
+  for (size_t group = 0; group < groups; ++group) {
+    const __m256d t = _mm256_loadu_pd(tau + kLanes * group);
+    double* keep = kept + perGroup * group;
+    __m256d sum = zero, ds = zero;
+    __m256d grad[kMostQuantities];
+    for (int j = 0; j < components; ++j) {
+      const Terms::Component& p = terms.components[j];
+      const __m256d itj = _mm256_set1_pd(p.itj);
+      const __m256d u = t * itj, v = t * _mm256_set1_pd(p.is2tj);
+      const __m256d a = one + u, b = _mm256_andnot_pd(sign, one + v);
+      __m256d sb, ir;
+      if (curvature) {
+        sb = _mm256_loadu_pd(keep + kLanes * (2 * j));
+        ir = _mm256_loadu_pd(keep + kLanes * (2 * j + 1));
+      } else {
+        sb = _mm256_sqrt_pd(b);
+        ir = one / (a * sb);
+        _mm256_storeu_pd(keep + kLanes * (2 * j), sb);
+        _mm256_storeu_pd(keep + kLanes * (2 * j + 1), ir);
+      }
+      const __m256d d = _mm256_set1_pd(p.amp) * ir;
+      sum = sum + d;
+      if (curvature) {
+        const __m256d ia = sb * ir, ib = one / b;
+        grad[1 + 2 * j] = ir;
+        grad[2 + 2 * j] = d * itj * (u * ia + half * v * ib);
+        ds = ds + d * v * ib * _mm256_set1_pd(terms.is);
+      }
+    }
+    __m256d tm = one;
+    if (triplet) {
+      double* e4 = keep + kLanes * (2 * components);
+      if (!curvature) {
+        alignas(32) double lane[kLanes];
+        _mm256_store_pd(lane, t);
+        for (size_t l = 0; l < kLanes; ++l) e4[l] = std::exp(-lane[l] * terms.itt);
+      }
+      const __m256d e = _mm256_loadu_pd(e4), tf = _mm256_set1_pd(terms.tf), itt = _mm256_set1_pd(terms.itt);
+      tm = one - tf * (one - e);
+      if (curvature) {
+        grad[k0] = _mm256_xor_pd(sign, one - e) * sum;
+        grad[k0 + 1] = _mm256_xor_pd(sign, tf) * e * t * itt * itt * sum;
+      }
+    }
+    const __m256d gm = one + tm * sum;
+    const __m256d positive = _mm256_cmp_pd(gm, zero, _CMP_GT_OQ);
+    used += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm256_movemask_pd(positive))));
+    const __m256d res = _mm256_loadu_pd(g + kLanes * group) - gm;
+    if (!curvature) {
+      acc[0] = acc[0] + _mm256_and_pd(positive, res * res / gm);
+      continue;
+    }
+    grad[0] = ds;
+    for (size_t r = 0; r < k0; ++r) grad[r] = grad[r] * tm;
+    const __m256d igm = one / gm;
+    size_t pair = m;
+    for (size_t r = 0; r < m; ++r) {
+      const __m256d w = grad[r] * igm;
+      acc[r] = acc[r] + _mm256_and_pd(positive, w * res);
+      for (size_t c = r; c < m; ++c, ++pair) acc[pair] = acc[pair] + _mm256_and_pd(positive, w * grad[c]);
+    }
+  }
+  for (size_t k = 0; k < nsums; ++k) _mm256_storeu_pd(sums.lane[k], acc[k]);
+  return used;
+}
+
+using FourLanes = size_t (*)(const Terms&, const double*, const double*, size_t, LaneSums&, double*);
+
+template <bool curvature>
+FourLanes FourLanesFor(int components, bool triplet) {
+  static constexpr FourLanes table[3][2] = {
+      {AddFourLanes<1, false, curvature>, AddFourLanes<1, true, curvature>},
+      {AddFourLanes<2, false, curvature>, AddFourLanes<2, true, curvature>},
+      {AddFourLanes<3, false, curvature>, AddFourLanes<3, true, curvature>}};
+  return table[components - 1][triplet ? 1 : 0];
+}
+#endif
 
 // Pre-fit quantities: S, then per component amplitude and diffusion time,
 // then T and tau_T with the triplet term.
@@ -21,157 +201,51 @@ struct PreFit {
   const double* g;
   size_t n;
   double tauS;
-  bool plain;  // the point-by-point loops instead of the two-lane ones
+  bool plain;  // the point-by-point loop instead of the four-lane one
 
   size_t Size() const { return 1 + 2 * model.components + (model.triplet ? 2 : 0); }
-  static constexpr size_t kMostQuantities = 1 + 2 * 3 + 2;
 
-  // The products of a parameter vector that every lag needs, formed once.
-  struct Terms {
-    struct Component {
-      double amp, tj, s2tj, tj2, c2, c3;
-    };
-    double s = 0;
-    std::vector<Component> components;
-    double tf = 0, tt = 0;
-  };
-
-  void Prepare(const std::vector<double>& q, Terms& terms) const {
+  Terms Prepare(const std::vector<double>& q) const {
+    Terms terms;
     const double s = q[0];
-    terms.s = s;
-    terms.components.resize(static_cast<size_t>(model.components));
+    terms.is = 1 / s;
+    terms.count = model.components < 3 ? model.components : 3;  // fit types 1 to 6 have at most three
     for (int j = 0; j < model.components; ++j) {
       const double amp = q[1 + 2 * j], tj = q[2 + 2 * j];
-      terms.components[static_cast<size_t>(j)] = {amp, tj, s * s * tj, tj * tj, 2 * s * s * tj * tj, s * s * s * tj};
+      terms.components[j] = {amp, 1 / tj, 1 / (s * s * tj)};
     }
+    terms.triplet = model.triplet;
     if (model.triplet) {
       const size_t k = 1 + 2 * model.components;
       terms.tf = q[k];
-      terms.tt = q[k + 1];
+      terms.itt = 1 / q[k + 1];
     }
+    return terms;
   }
 
-  double Value(const Terms& terms, double t, double* gradient) const {
-    double sum = 0;
-    for (int j = 0; j < model.components; ++j) {
-      const Terms::Component& p = terms.components[static_cast<size_t>(j)];
-      const double a = 1 + t / p.tj, b = std::fabs(1 + t / p.s2tj);
-      const double r = a * std::sqrt(b);
-      const double d = p.amp / r;
-      sum += d;
-      if (gradient) {
-        gradient[1 + 2 * j] = 1 / r;
-        gradient[2 + 2 * j] = d * (t / (p.tj2 * a) + t / (p.c2 * b));
-        gradient[0] = (j == 0 ? 0 : gradient[0]) + d * t / (p.c3 * b);
-      }
-    }
-    double tm = 1;
-    if (model.triplet) {
-      const size_t k = 1 + 2 * model.components;
-      const double e = std::exp(-t / terms.tt);
-      tm = 1 - terms.tf * (1 - e);
-      if (gradient) {
-        gradient[k] = -(1 - e) * sum;
-        gradient[k + 1] = -terms.tf * e * t / (terms.tt * terms.tt) * sum;
-      }
-    }
-    if (gradient)
-      for (int j = 0; j < 2 * model.components + 1; ++j) gradient[j] *= tm;
-    return 1 + tm * sum;
-  }
-
-  // Value at every point into gm[0, n) and, with `gradient`, the
-  // derivatives into gradient[r * n + i]: the same operations in the same
-  // order as Value, two points at a time.
-  void Values(const Terms& terms, double* gm, double* gradient) const {
+  // Chi^2 (curvature false) or beta and alpha of all points at q; returns
+  // the number of points that count.
+  size_t Sums(const std::vector<double>& q, bool curvature, LaneSums& sums, std::vector<double>& kept) const {
+    const Terms terms = Prepare(q);
     const size_t m = Size();
-    size_t i = 0;
-#if defined(__SSE2__)
-    const __m128d one = _mm_set1_pd(1.0), zero = _mm_setzero_pd();
-    const __m128d sign = _mm_set1_pd(-0.0);
-    for (; i + 2 <= n; i += 2) {
-      const __m128d t = _mm_loadu_pd(tau + i);
-      __m128d sum = zero, g0 = zero;
-      for (int j = 0; j < model.components; ++j) {
-        const Terms::Component& p = terms.components[static_cast<size_t>(j)];
-        const __m128d a = one + t / _mm_set1_pd(p.tj);
-        const __m128d b = _mm_andnot_pd(sign, one + t / _mm_set1_pd(p.s2tj));
-        const __m128d r = a * _mm_sqrt_pd(b);
-        const __m128d d = _mm_set1_pd(p.amp) / r;
-        sum = sum + d;
-        if (gradient) {
-          _mm_storeu_pd(gradient + (1 + 2 * j) * n + i, one / r);
-          _mm_storeu_pd(gradient + (2 + 2 * j) * n + i,
-                        d * (t / (_mm_set1_pd(p.tj2) * a) + t / (_mm_set1_pd(p.c2) * b)));
-          g0 = g0 + d * t / (_mm_set1_pd(p.c3) * b);
-        }
-      }
-      if (gradient) _mm_storeu_pd(gradient + i, g0);
-      __m128d tm = one;
-      if (model.triplet) {
-        const size_t k = 1 + 2 * model.components;
-        alignas(16) double lane[2];
-        _mm_store_pd(lane, t);
-        const __m128d e = _mm_set_pd(std::exp(-lane[1] / terms.tt), std::exp(-lane[0] / terms.tt));
-        tm = one - _mm_set1_pd(terms.tf) * (one - e);
-        if (gradient) {
-          _mm_storeu_pd(gradient + k * n + i, _mm_xor_pd(sign, one - e) * sum);
-          _mm_storeu_pd(gradient + (k + 1) * n + i,
-                        _mm_set1_pd(-terms.tf) * e * t / _mm_set1_pd(terms.tt * terms.tt) * sum);
-        }
-      }
-      if (gradient)
-        for (int j = 0; j < 2 * model.components + 1; ++j)
-          _mm_storeu_pd(gradient + j * n + i, _mm_loadu_pd(gradient + j * n + i) * tm);
-      _mm_storeu_pd(gm + i, one + tm * sum);
+    size_t used = 0, i = 0;
+#if defined(CORRELIX_FOUR_LANES)
+    if (!plain && terms.count >= 1 && __builtin_cpu_supports("avx2")) {
+      const FourLanes add = curvature ? FourLanesFor<true>(terms.count, terms.triplet)
+                                      : FourLanesFor<false>(terms.count, terms.triplet);
+      kept.resize(n / kLanes * kLanes * (2 * static_cast<size_t>(terms.count) + 1));
+      used = add(terms, tau, g, n / kLanes, sums, kept.data());
+      i = n / kLanes * kLanes;
     }
 #endif
-    double point[kMostQuantities];
-    for (; i < n; ++i) {
-      gm[i] = Value(terms, tau[i], gradient ? point : nullptr);
-      for (size_t r = 0; gradient && r < m; ++r) gradient[r * n + i] = point[r];
-    }
+    for (; i < n; ++i) AddPoint(terms, m, tau[i], g[i], curvature, sums, i % kLanes, used);
+    return used;
   }
 
-  // The ratios x[i] * y[i] / gm[i] (y null: x[i] * x[i] / gm[i]) of all points.
-  void Ratios(const double* x, const double* y, const double* gm, double* out) const {
-    size_t i = 0;
-#if defined(__SSE2__)
-    for (; i + 2 <= n; i += 2) {
-      const __m128d a = _mm_loadu_pd(x + i), b = y ? _mm_loadu_pd(y + i) : a;
-      _mm_storeu_pd(out + i, a * b / _mm_loadu_pd(gm + i));
-    }
-#endif
-    for (; i < n; ++i) out[i] = x[i] * (y ? y[i] : x[i]) / gm[i];
-  }
-
-  // Work rows of one pass, taken once.
-  struct Work {
-    std::vector<double> gm, residual, gradient, ratio;
-  };
-
-  double Chi2(const std::vector<double>& q, Terms& terms, Work& work) const {
-    Prepare(q, terms);
-    double s = 0;
-    size_t k = 0;
-    if (plain) {
-      for (size_t i = 0; i < n; ++i) {
-        const double gm = Value(terms, tau[i], nullptr);
-        if (!(gm > 0)) continue;
-        s += (g[i] - gm) * (g[i] - gm) / gm;
-        ++k;
-      }
-    } else {
-      Values(terms, work.gm.data(), nullptr);
-      for (size_t i = 0; i < n; ++i) work.residual[i] = g[i] - work.gm[i];
-      Ratios(work.residual.data(), nullptr, work.gm.data(), work.ratio.data());
-      for (size_t i = 0; i < n; ++i) {
-        if (!(work.gm[i] > 0)) continue;
-        s += work.ratio[i];
-        ++k;
-      }
-    }
-    return k ? s / k : 1.7e308;
+  double Chi2(const std::vector<double>& q, std::vector<double>& kept) const {
+    LaneSums sums;
+    const size_t used = Sums(q, false, sums, kept);
+    return used ? sums.Total(0) / used : 1.7e308;
   }
 
   bool Allowed(size_t index, double v) const {
@@ -183,54 +257,18 @@ struct PreFit {
   // Levenberg-Marquardt with weights 1/G; returns the final chi^2.
   double Run(std::vector<double>& q) const {
     const size_t m = Size();
-    std::vector<double> alpha(m * m), beta(m), damped(m * m), step(m), grad(m), trial(m);
-    Terms terms;
-    Work work;
-    if (!plain) {
-      work.gm.resize(n);
-      work.residual.resize(n);
-      work.gradient.resize(n * m);
-      work.ratio.resize(n * (m + m * (m + 1) / 2));
-    }
-    double chi2 = Chi2(q, terms, work);
+    std::vector<double> alpha(m * m), beta(m), damped(m * m), step(m), trial(m), kept;
+    double chi2 = Chi2(q, kept);
     double damping = 10;
     int accepted = 0;
     for (;;) {
-      std::fill(alpha.begin(), alpha.end(), 0.0);
-      std::fill(beta.begin(), beta.end(), 0.0);
-      Prepare(q, terms);
-      if (plain) {
-        for (size_t i = 0; i < n; ++i) {
-          const double gm = Value(terms, tau[i], grad.data());
-          if (!(gm > 0)) continue;
-          // alpha is symmetric: its upper half is summed and mirrored below.
-          for (size_t r = 0; r < m; ++r) {
-            beta[r] += (g[i] - gm) * grad[r] / gm;
-            for (size_t c = r; c < m; ++c) alpha[r * m + c] += grad[r] * grad[c] / gm;
-          }
-        }
-      } else {
-        // Every point's terms first, two points at a time; then the sums in
-        // point order, as the plain loop adds them.
-        const double* gm = work.gm.data();
-        Values(terms, work.gm.data(), work.gradient.data());
-        for (size_t i = 0; i < n; ++i) work.residual[i] = g[i] - gm[i];
-        const double* gr = work.gradient.data();
-        double* ratio = work.ratio.data();
-        for (size_t r = 0; r < m; ++r) Ratios(work.residual.data(), gr + r * n, gm, ratio + r * n);
-        size_t column = m;
-        for (size_t r = 0; r < m; ++r)
-          for (size_t c = r; c < m; ++c, ++column) Ratios(gr + r * n, gr + c * n, gm, ratio + column * n);
-        for (size_t i = 0; i < n; ++i) {
-          if (!(gm[i] > 0)) continue;
-          for (size_t r = 0; r < m; ++r) beta[r] += ratio[r * n + i];
-          size_t pair = m;
-          for (size_t r = 0; r < m; ++r)
-            for (size_t c = r; c < m; ++c, ++pair) alpha[r * m + c] += ratio[pair * n + i];
-        }
+      LaneSums sums;
+      Sums(q, true, sums, kept);
+      size_t pair = m;
+      for (size_t r = 0; r < m; ++r) {
+        beta[r] = sums.Total(r);
+        for (size_t c = r; c < m; ++c, ++pair) alpha[r * m + c] = alpha[c * m + r] = sums.Total(pair);
       }
-      for (size_t r = 1; r < m; ++r)
-        for (size_t c = 0; c < r; ++c) alpha[r * m + c] = alpha[c * m + r];
       bool improved = false;
       while (!improved) {
         if (damping > 1e20) return chi2;
@@ -238,7 +276,7 @@ struct PreFit {
         for (size_t r = 0; r < m; ++r) damped[r * m + r] *= 1 + damping;
         if (EquationSolver::Solve(damped.data(), beta.data(), step.data(), m) != EquationSolver::kSolved) return chi2;
         for (size_t r = 0; r < m; ++r) trial[r] = Allowed(r, q[r] + step[r]) ? q[r] + step[r] : q[r];
-        const double c = Chi2(trial, terms, work);
+        const double c = Chi2(trial, kept);
         if (c > 1e10) return chi2;
         if (c < chi2) {
           const double change = std::fabs(chi2 - c) / c;
@@ -345,9 +383,7 @@ std::vector<double> StartValueEstimator::Estimate(const DiffusionModel& model, c
       }
     }
   }
-  // The two-lane loops keep a point's quantities on the stack.
-  const bool few = 1 + 2 * static_cast<size_t>(model.components) + 2 <= PreFit::kMostQuantities;
-  PreFit fit{model, tau, g, n, tauS, plain || !few};
+  PreFit fit{model, tau, g, n, tauS, plain};
   const int c = model.components;
   std::vector<double> best;
   double bestChi2 = 1e8;

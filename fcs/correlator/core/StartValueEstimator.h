@@ -13,8 +13,8 @@ namespace correlix {
 class StartValueEstimator {
  public:
   // Estimates in parameter order (DiffusionModel layout). The pre-fit forms
-  // its points two at a time; `plain` takes them one by one (the same
-  // numbers, kept to compare against).
+  // its points four at a time where the processor has the wide units;
+  // `plain` takes them one by one (the same numbers, kept to compare against).
   static std::vector<double> Estimate(const DiffusionModel& model, const double* tau, const double* g, size_t n,
                                       bool plain = false);
   // Eigenvector of the smallest eigenvalue of a symmetric 3 x 3 matrix.

@@ -355,3 +355,48 @@ TEST(StartValues, TwoPointFormAndPlainLoopGiveTheSameEstimates) {
 
 }  // namespace
 }  // namespace correlix
+
+#include "fcs/correlator/core/ModelColumns.h"
+
+namespace correlix {
+namespace model_columns {
+namespace {
+
+// A column with one parameter stepped, formed from the kept terms, has the
+// bits of the plain model at the stepped parameters, for every model, every
+// parameter and with or without a dependent fraction.
+TEST(ModelColumns, ColumnOfOneChangedParameterIsTheFullModelToTheBit) {
+  const auto x = LagGrid(199);
+  const double base[10] = {2.5, 4.5, 0.5, 30e-6, 0.3, 2e-3, 0.2, 80e-3, 0.2, 2e-6};
+  for (uint32_t type = 1; type <= 6; ++type) {
+    const DiffusionModel m = DiffusionModel::OfType(type);
+    for (int dependent : {-1, 0, m.components - 1}) {
+      std::vector<double> p(base, base + m.Parameters());
+      if (m.triplet) {
+        p[m.TripletFraction()] = 0.2;
+        p[m.TripletTime()] = 2e-6;
+      }
+      ModelColumns columns(m, x.data(), x.size());
+      std::vector<double> kept(x.size()), column(x.size()), full(x.size());
+      columns.Evaluate(p.data(), dependent, kept.data());
+      m.Evaluate(p.data(), dependent, x.data(), x.size(), full.data());
+      for (size_t i = 0; i < x.size(); ++i) ASSERT_EQ(std::bit_cast<uint64_t>(kept[i]), std::bit_cast<uint64_t>(full[i]));
+      for (int k = 0; k < m.Parameters(); ++k) {
+        std::vector<double> stepped = p;
+        stepped[k] *= 1.05;
+        columns.Column(stepped.data(), dependent, k, column.data());
+        m.Evaluate(stepped.data(), dependent, x.data(), x.size(), full.data());
+        size_t differ = 0;
+        for (size_t i = 0; i < x.size(); ++i) differ += std::bit_cast<uint64_t>(column[i]) != std::bit_cast<uint64_t>(full[i]);
+        EXPECT_EQ(differ, 0u) << "type " << type << " dependent " << dependent << " parameter " << k;
+        // The column leaves the kept terms alone.
+        columns.Column(p.data(), dependent, k, column.data());
+        EXPECT_EQ(column, kept) << "type " << type << " parameter " << k;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace model_columns
+}  // namespace correlix

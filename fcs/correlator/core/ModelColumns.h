@@ -1,0 +1,36 @@
+#pragma once
+// The model over all lags of a fit, keeping each lag's extended-precision
+// terms of the last full evaluation, so that a column with one parameter
+// changed forms again only what that parameter enters: the particle number
+// only the last product, S and a diffusion time only the denominators they
+// enter, a fraction only the terms' divisions, the triplet quantities only
+// the triplet factor. Every column has the bits of a full
+// evaluation at the changed parameters. Buffers are taken once per fit.
+#include <cstddef>
+#include <vector>
+
+#include "fcs/correlator/core/DiffusionModel.h"
+
+namespace correlix {
+
+class ModelColumns {
+ public:
+  ModelColumns(const DiffusionModel& model, const double* tau, size_t n);
+
+  // G at the parameters p into out; its terms are kept.
+  void Evaluate(const double* p, int dependent, double* out);
+  // G at p, which differs from the last evaluated vector in parameter
+  // `changed` only; the kept terms stay those of the last evaluation.
+  void Column(const double* p, int dependent, int changed, double* out) const;
+
+ private:
+  DiffusionModel model_;
+  const double* tau_;
+  size_t n_;
+  int components_;
+  // Per lag i and component j at [i * 3 + j]: the denominator; per lag: sum
+  // of the terms, triplet decay and factor.
+  std::vector<long double> denominator_, sum_, decay_, triplet_;
+};
+
+}  // namespace correlix
