@@ -660,24 +660,32 @@ TEST_F(RenderView3dOnLibraryTest, TheViewShowsTheRecordingInTheLibrarysWindow) {
   ASSERT_EQ(library_window_->GetViewSize(&width, &height), S_OK);
   EXPECT_GT(width, 0);
   EXPECT_GT(height, 0);
-  HBITMAP dib = view_->RenderToBitmap(TRUE);
-  ASSERT_NE(dib, nullptr);
-  DIBSECTION section{};
-  ASSERT_EQ(GetObjectA(dib, sizeof section, &section), static_cast<int>(sizeof section));
-  EXPECT_EQ(section.dsBm.bmWidth, width);
-  EXPECT_EQ(section.dsBm.bmHeight, height);
-  const auto* bits = static_cast<const BYTE*>(section.dsBm.bmBits);
-  auto pixel = [&](int x, int y) {
-    const BYTE* p = bits + static_cast<size_t>(y) * section.dsBm.bmWidthBytes + 3 * x;
-    return static_cast<DWORD>(p[0] | p[1] << 8 | p[2] << 16);
+  // The frame renders on the window's own thread: a copy taken before it is
+  // done shows the background, so the copy is taken again until it is.
+  int shown = 0, frameWidth = 0, frameHeight = 0;
+  DWORD background = 0, middle = 0;
+  auto copy = [&] {
+    HBITMAP dib = view_->RenderToBitmap(TRUE);
+    if (!dib) return false;
+    DIBSECTION section{};
+    if (GetObjectA(dib, sizeof section, &section) != static_cast<int>(sizeof section)) return DeleteObject(dib), false;
+    frameWidth = section.dsBm.bmWidth, frameHeight = section.dsBm.bmHeight;
+    const auto* bits = static_cast<const BYTE*>(section.dsBm.bmBits);
+    auto pixel = [&](int x, int y) {
+      const BYTE* p = bits + static_cast<size_t>(y) * section.dsBm.bmWidthBytes + 3 * x;
+      return static_cast<DWORD>(p[0] | p[1] << 8 | p[2] << 16);
+    };
+    background = pixel(0, 0), middle = pixel(frameWidth / 2, frameHeight / 2);
+    shown = 0;
+    for (int y = 0; y < frameHeight; ++y)
+      for (int x = 0; x < frameWidth; ++x) shown += pixel(x, y) != background;
+    DeleteObject(dib);
+    return shown > frameWidth * frameHeight / 100;
   };
-  const DWORD background = pixel(0, 0);
-  int shown = 0;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) shown += pixel(x, y) != background;
-  EXPECT_GT(shown, width * height / 100) << "the volume is drawn";
-  EXPECT_NE(pixel(width / 2, height / 2), background) << "in the middle";
-  DeleteObject(dib);
+  EXPECT_TRUE(PumpUntil(copy)) << "the volume is drawn";
+  EXPECT_EQ(frameWidth, width);
+  EXPECT_EQ(frameHeight, height);
+  EXPECT_NE(middle, background) << "in the middle";
 
   // A user's reset of the view is event 1: the view takes the window's
   // projection distance over.
