@@ -16,7 +16,7 @@ BOOL CreatePaneOf(CView*& out, CWnd* parent, CCreateContext* context, int config
   auto* pane = new (std::nothrow) Pane;
   out = pane;
   if (!pane) return FALSE;
-  if constexpr (std::is_base_of_v<CFcsCorrelationDiagramView, Pane>) {
+  if constexpr (std::is_base_of_v<CFcsDiagramPaneView, Pane>) {
     if (configuration >= 0) pane->SetConfiguration(configuration);
   }
   if (!parent || !parent->GetSafeHwnd() ||
@@ -30,16 +30,16 @@ BOOL CreatePaneOf(CView*& out, CWnd* parent, CCreateContext* context, int config
 }  // namespace
 
 BOOL CreateCountRatePane(CView*& pane, CWnd* parent, CCreateContext* context) {
-  return CreatePaneOf<CFcsCorrelationDiagramView>(pane, parent, context, 0);
+  return CreatePaneOf<CFcsDiagramPaneView>(pane, parent, context, 0);
 }
 BOOL CreateCorrelationPane(CView*& pane, CWnd* parent, CCreateContext* context) {
-  return CreatePaneOf<CFcsCorrelationDiagramView>(pane, parent, context, 1);
+  return CreatePaneOf<CFcsDiagramPaneView>(pane, parent, context, 1);
 }
 BOOL CreateCountRateHistogramPane(CView*& pane, CWnd* parent, CCreateContext* context) {
-  return CreatePaneOf<CFcsCorrelationDiagramView>(pane, parent, context, 2);
+  return CreatePaneOf<CFcsDiagramPaneView>(pane, parent, context, 2);
 }
 BOOL CreatePulseDensityHistogramPane(CView*& pane, CWnd* parent, CCreateContext* context) {
-  return CreatePaneOf<CFcsCorrelationDiagramView>(pane, parent, context, 3);
+  return CreatePaneOf<CFcsDiagramPaneView>(pane, parent, context, 3);
 }
 BOOL CreateResultTablePane(CView*& pane, CWnd* parent, CCreateContext* context) {
   return CreatePaneOf<CFcsTableView>(pane, parent, context);

@@ -21,7 +21,7 @@
 IMPLEMENT_DYNCREATE(CFcsCorrelationView, CFcsView)
 IMPLEMENT_DYNCREATE(CFcsFitView, CFcsView)
 IMPLEMENT_DYNCREATE(CFcsCoincidenceView, CFcsView)
-IMPLEMENT_DYNCREATE(CFcsCorrelationDiagramView, CFcsCorrelationView)
+IMPLEMENT_DYNCREATE(CFcsDiagramPaneView, CFcsCorrelationView)
 IMPLEMENT_DYNCREATE(CFcsTableView, CFcsView)
 IMPLEMENT_DYNCREATE(CFcsFitDiagramView, CFcsFitView)
 IMPLEMENT_DYNCREATE(CFcsFitDeviationDiagramView, CFcsFitView)

@@ -60,8 +60,8 @@ class CFcsCoincidenceView : public CFcsView {
 
 // A diagram of a correlation view: 0 count rate, 1 correlation curve,
 // 2 count-rate histogram, 3 pulse-density histogram.
-class CFcsCorrelationDiagramView : public CFcsCorrelationView {
-  DECLARE_DYNCREATE(CFcsCorrelationDiagramView)
+class CFcsDiagramPaneView : public CFcsCorrelationView {
+  DECLARE_DYNCREATE(CFcsDiagramPaneView)
  public:
   void SetConfiguration(int configuration) { m_configuration = configuration < 0 || configuration > 3 ? 0 : configuration; }
   // A pane: no table of its own.
