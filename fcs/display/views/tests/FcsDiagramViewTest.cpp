@@ -26,6 +26,9 @@
 #include "fcs/display/ui/FcsCorrelationDialogBar.h"
 #include "fcs/display/ui/FcsViewManager.h"
 #include "fcs/display/views/FcsCorrelationDiagramViews.h"
+#include "fcs/display/views/FcsViewRegistry.h"
+#include "fcs/display/ui/FcsPaneCreators.h"
+#include "platform/afx/CreateContext.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/GlobalMemory.h"
 #include "platform/win/UiService.h"
@@ -545,6 +548,42 @@ TEST_F(FcsDiagramViews, WithoutCurvesAPaneIsWhite) {
     EXPECT_EQ(picture.Count(RGB(255, 255, 255)), picture.width * picture.height) << c.name;
     pane->DestroyWindow();
   }
+}
+
+TEST_F(FcsDiagramViews, ThePaneCreatorsMakeTheseDiagramsOnTheDocument) {
+  RegisterFcsViews();
+  ASSERT_TRUE(Container().SetCurrentCorrelation(2, 0));
+  struct Case {
+    BOOL (*create)(CView*&, CWnd*, CCreateContext*);
+    bool (*is)(CView*);
+    int curves;  // y series after a refresh: traces and marks, one curve, no histogram values
+  } cases[] = {
+      {CreateCountRatePane, [](CView* v) { return dynamic_cast<CFcsCountRateDiagramView*>(v) != nullptr; }, 4},
+      {CreateCorrelationPane, [](CView* v) { return dynamic_cast<CFcsCorrelationDiagramView*>(v) != nullptr; }, 1},
+      {CreateCountRateHistogramPane,
+       [](CView* v) { return dynamic_cast<CFcsPulseDistanceHistogramDiagramView*>(v) != nullptr; }, 2},
+      {CreatePulseDensityHistogramPane,
+       [](CView* v) { return dynamic_cast<CFcsCountRateHistogramDiagramView*>(v) != nullptr; }, 2},
+  };
+  CCreateContext context;
+  context.m_pCurrentDoc = document;
+  for (const Case& c : cases) {
+    CView* made = nullptr;
+    ASSERT_TRUE(c.create(made, &parent, &context));
+    EXPECT_TRUE(c.is(made));
+    auto* pane = dynamic_cast<CFcsDiagramView*>(made);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->GetViewManager(), &document->WindowSet()) << "reached through the document";
+    pane->RefreshDiagram();
+    ASSERT_NE(pane->GetDiagram(), nullptr);
+    EXPECT_EQ(pane->GetDiagram()->GetYSeriesCount(), c.curves);
+    made->DestroyWindow();
+  }
+  // The correlation pane is the one with a run-time class of its own.
+  EXPECT_STREQ(RUNTIME_CLASS(CFcsCorrelationDiagramView)->m_lpszClassName, "CFcsCorrelationDiagramView");
+  CFcsCountRateDiagramView countRate;
+  EXPECT_EQ(countRate.GetRuntimeClass(), RUNTIME_CLASS(CFcsDiagramView));
+  for (int pane = 0; pane < 4; ++pane) SetFcsDiagramPaneMaker(pane, nullptr);
 }
 
 }  // namespace
