@@ -24,6 +24,7 @@
 #include "fcs/display/root/FcsSessionRoot.h"
 #include "fcs/display/testing/FcsSessionFixture.h"
 #include "fcs/display/ui/FcsCorrelationDialogBar.h"
+#include "fcs/display/ui/FcsResultTable.h"
 #include "fcs/display/ui/FcsViewManager.h"
 #include "fcs/display/views/FcsCorrelationDiagramViews.h"
 #include "fcs/display/views/FcsViewRegistry.h"
@@ -105,6 +106,12 @@ class FcsDiagramViews : public FcsSessionFixture {
     WriteProfileLong("FcsDiagramFlags", "CorrelationLogarithmicY", 0);
     WriteProfileLong("FcsDiagramFlags", "CountRateLogarithmicY", 0);
     WriteProfileLong("FcsDiagramFlags", "StartWithLowerFitLimit", 0);
+    WriteProfileLong("FcsCorrelation", "LetteringNumber", 1);
+    WriteProfileLong("FcsCorrelation", "LetteringCorType", 0);
+    WriteProfileLong("FcsCorrelation", "LetteringCarrier", 0);
+    WriteProfileLong("FcsCorrelation", "LetteringChamber", 0);
+    WriteProfileLong("FcsCorrelation", "LetteringKinetics", 0);
+    WriteProfileLong("FcsCorrelation", "LetteringCutInfo", 1);
     root = std::make_unique<CFcsSessionRoot>();
     document = root->CreateDocument();
     ASSERT_NE(document, nullptr);
@@ -548,6 +555,137 @@ TEST_F(FcsDiagramViews, WithoutCurvesAPaneIsWhite) {
     EXPECT_EQ(picture.Count(RGB(255, 255, 255)), picture.width * picture.height) << c.name;
     pane->DestroyWindow();
   }
+}
+
+TEST_F(FcsDiagramViews, LegendTextsFollowTheLetteringOptions) {
+  ASSERT_TRUE(Container().SetSelected(0, 1, TRUE));
+  ASSERT_TRUE(Container().SetSelected(2, 0, TRUE));
+  CFcsResultTable* table = document->WindowSet().GetResultTable();
+  ASSERT_NE(table, nullptr);
+  CSafeString name;
+  ASSERT_TRUE(Container().GetCorrelationName(2, name));
+  const std::string number = "Number " + std::to_string(table->RowOfMeasurement(2, 0) + 1);
+  // A carrier without chambers names the position, when it has one.
+  std::string place;
+  if (Container().GetChamberIndex(2) < 0 || Container().GetChamberRow(2) < 0 || Container().GetChamberColumn(2) < 0) {
+    if (Container().GetSamplePositionIndex(2) >= 0)
+      place = ", Position " + std::to_string(Container().GetSamplePositionIndex(2) + 1);
+  } else {
+    place = ", Chamber " + std::string(1, static_cast<char>('A' + Container().GetChamberRow(2))) + "/" +
+            std::to_string(Container().GetChamberColumn(2) + 1);
+  }
+  const char* keys[] = {"LetteringNumber", "LetteringCarrier", "LetteringChamber", "LetteringKinetics", "LetteringCorType"};
+  struct Case {
+    int on[5];
+    std::string second;  // the text of the cross-correlation's curve
+  } cases[] = {
+      {{1, 0, 0, 0, 0}, number},
+      {{0, 0, 0, 0, 0}, number},  // nothing chosen: the number
+      {{0, 1, 0, 0, 0}, "Carrier 1"},
+      {{0, 1, 1, 1, 0}, "Carrier 1" + place + ", Kinetics 1"},
+      {{1, 0, 0, 0, 1}, number + ", " + static_cast<const char*>(name)},
+  };
+  auto* pane = MakePane<CFcsCorrelationDiagramView>();
+  for (const Case& c : cases) {
+    for (int k = 0; k < 5; ++k) WriteProfileLong("FcsCorrelation", keys[k], c.on[k]);
+    ASSERT_TRUE(document->WindowSet().GetCorrelationBar()->InitBar());
+    pane->RefreshDiagram();
+    ASSERT_EQ(pane->GetLegendTexts().size(), 2u);
+    EXPECT_EQ(pane->GetLegendTexts()[1], c.second);
+  }
+  WriteProfileLong("FcsCorrelation", "LetteringNumber", 1);
+  WriteProfileLong("FcsCorrelation", "LetteringCorType", 0);
+  document->WindowSet().GetCorrelationBar()->InitBar();
+  pane->DestroyWindow();
+}
+
+TEST_F(FcsDiagramViews, TheLegendTakesAsManyColumnsAsTheWidthHolds) {
+  for (int r = -1; r < kRepeats; ++r) ASSERT_TRUE(Container().SetSelected(1, r, TRUE));
+  auto* pane = MakePane<CFcsCorrelationDiagramView>();
+  pane->RefreshDiagram();
+  ASSERT_EQ(pane->GetLegendTexts().size(), 4u);  // three repeats and the average
+  SIZE wide{};
+  ASSERT_TRUE(pane->DrawLegend(nullptr, RECT{0, 0, 4000, 300}, &wide, nullptr, -1));
+  EXPECT_EQ(pane->GetLegendColumns(), 4);
+  EXPECT_EQ(pane->GetLegendRows(), 1);
+  const int cell = (wide.cx + 20) / 4;
+  struct Case {
+    int width, columns, rows;
+  } cases[] = {{3 * cell - 20, 3, 2}, {2 * cell - 20, 2, 2}, {2 * cell - 21, 1, 4}, {5, 1, 4}};
+  for (const Case& c : cases) {
+    SIZE needed{};
+    RECT rest{};
+    ASSERT_TRUE(pane->DrawLegend(nullptr, RECT{0, 0, c.width, 300}, &needed, &rest, -1));
+    EXPECT_EQ(pane->GetLegendColumns(), c.columns) << c.width;
+    EXPECT_EQ(pane->GetLegendRows(), c.rows) << c.width;
+    EXPECT_EQ(needed.cx, c.columns * cell - 20);
+    EXPECT_EQ(needed.cy, c.rows * wide.cy);
+    EXPECT_EQ(rest.bottom, 300 - needed.cy) << "the diagram keeps what is above the legend";
+  }
+  // In the window: the legend's samples below the plot.
+  Picture picture(pane->GetSafeHwnd());
+  const int plotBottom = pane->GetDiagram()->GetPlotRect().bottom;
+  int samples = 0;
+  for (int y = plotBottom + 1; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) samples += picture.At(x, y) == RGB(0, 192, 192);
+  EXPECT_GT(samples, 10) << "channel 2's first curve sampled in the legend";
+  pane->DestroyWindow();
+}
+
+TEST_F(FcsDiagramViews, TheFitLimitRestrictionNarrowsOnlyTheAxes) {
+  ASSERT_TRUE(Container().SetCurrentCorrelation(0, 0));
+  ASSERT_TRUE(Container().SetSkipStart(0, 0, 10));
+  ASSERT_TRUE(Container().SetSkipEnd(0, 0, 30));
+  WriteProfileLong("FcsDiagramFlags", "StartWithLowerFitLimit", 1);
+  auto* pane = MakePane<CFcsCorrelationDiagramView>();
+  pane->RefreshDiagram();
+  CFcsDiagram* diagram = pane->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  EXPECT_DOUBLE_EQ(diagram->GetXAxis()->GetFullMinimum(), Tau(10));
+  EXPECT_DOUBLE_EQ(diagram->GetXAxis()->GetFullMaximum(), Tau(29));
+  EXPECT_EQ(diagram->GetYSeries(0)->GetCount(), kPoints) << "the curve keeps all points";
+  pane->OnMenuCommand(CFcsDiagramView::kCmdRestrictToFitLimits);
+  EXPECT_EQ(GetProfileLong("FcsDiagramFlags", "StartWithLowerFitLimit", 7, 0, 1), 0);
+  EXPECT_DOUBLE_EQ(diagram->GetXAxis()->GetFullMinimum(), Tau(0));
+  EXPECT_DOUBLE_EQ(diagram->GetXAxis()->GetFullMaximum(), Tau(kPoints - 1));
+  pane->DestroyWindow();
+}
+
+TEST_F(FcsDiagramViews, APictureIsTheDiagramAtItsScaleOrWhite) {
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  ReleaseDC(nullptr, screen);
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 600, -400, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(bitmap, nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  const auto count = [&](COLORREF colour) {
+    int n = 0;
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 600; ++x) n += GetPixel(dc, x, y) == colour;
+    return n;
+  };
+  auto* pane = MakePane<CFcsCorrelationDiagramView>();
+  PatBlt(dc, 0, 0, 600, 400, BLACKNESS);
+  ASSERT_TRUE(pane->DrawPicture(dc, 0, 0, 600, 400, 1.0, 1.0));
+  EXPECT_EQ(count(RGB(255, 255, 255)), 600 * 400) << "no diagram yet";
+  RECT preferred{};
+  ASSERT_TRUE(pane->GetPreferredSize(preferred));
+  EXPECT_EQ(preferred.right, 240);
+  EXPECT_EQ(preferred.bottom, 180);
+  ASSERT_TRUE(Container().SetCurrentCorrelation(1, 2));
+  pane->RefreshDiagram();
+  ASSERT_TRUE(pane->DrawPicture(dc, 0, 0, 600, 400, 1.0, 1.0));
+  EXPECT_GT(count(RGB(0, 192, 192)), 100) << "channel 2's curve";
+  ASSERT_TRUE(pane->GetPreferredSize(preferred));
+  EXPECT_GT(preferred.right, 0);
+  EXPECT_GT(preferred.bottom, 0);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  pane->DestroyWindow();
 }
 
 TEST_F(FcsDiagramViews, ThePaneCreatorsMakeTheseDiagramsOnTheDocument) {
