@@ -10,18 +10,14 @@
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/topography/DiagramCurve.h"
 #include "fcs/display/charts/FcsDiagram.h"
-#include "fcs/display/data/FcsMessages.h"
 #include "fcs/display/ui/CurveTable.h"
 #include "fcs/display/ui/FcsCorrelationDialogBar.h"
 #include "fcs/display/ui/FcsResultTable.h"
+#include "fcs/display/ui/FcsTextExport.h"
 #include "fcs/display/ui/FcsViewManager.h"
 #include "platform/afx/Dc.h"
-#include "platform/base/AtomicFile.h"
-#include "platform/base/PathLayer.h"
 #include "dataserver/dialogs/ImageFileDialog.h"
 #include "platform/win/CommonDialogs.h"
-#include "platform/win/Clipboard.h"
-#include "platform/win/GlobalMemory.h"
 #include "platform/win/Menus.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -566,33 +562,12 @@ BOOL CFcsDiagramView::GetValuesText(std::string& text) {
 
 BOOL CFcsDiagramView::CopyValues() {
   std::string text;
-  if (!GetValuesText(text)) return FALSE;
-  HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, text.size() + 1);
-  if (!block) return FALSE;
-  std::memcpy(::GlobalLock(block), text.c_str(), text.size() + 1);
-  ::GlobalUnlock(block);
-  if (!::OpenClipboard(GetSafeHwnd())) {
-    ::GlobalFree(block);
-    return FALSE;
-  }
-  ::EmptyClipboard();
-  const BOOL taken = ::SetClipboardData(CF_TEXT, block) != nullptr;
-  if (!taken) ::GlobalFree(block);
-  ::CloseClipboard();
-  return taken;
+  return GetValuesText(text) && CopyTextToClipboard(GetSafeHwnd(), text);
 }
 
 BOOL CFcsDiagramView::ExportValues(const char* path) {
   std::string text;
-  if (!GetValuesText(text)) return FALSE;
-  std::string posix;
-  // The text with its terminating zero byte is the whole file.
-  if (!path || !yrel::platform::ToPosixPath(path, posix) ||
-      !yrel::platform::WriteFileAtomically(posix, text.c_str(), text.size() + 1)) {
-    ReportMessage(kMsgFcsSplitLowOnMemory);
-    return FALSE;
-  }
-  return TRUE;
+  return GetValuesText(text) && WriteTextFile(path, text);
 }
 
 void CFcsDiagramView::Repaint() {

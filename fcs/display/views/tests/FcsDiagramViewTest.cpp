@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "fcs/display/root/FcsSessionRoot.h"
 #include "fcs/display/testing/FcsSessionFixture.h"
 #include "fcs/display/ui/FcsCorrelationDialogBar.h"
+#include "fcs/display/ui/FcsPaneViews.h"
 #include "fcs/display/ui/FcsResultTable.h"
 #include "fcs/display/ui/FcsViewManager.h"
 #include "fcs/display/views/FcsCorrelationDiagramViews.h"
@@ -31,6 +33,7 @@
 #include "fcs/display/ui/FcsPaneCreators.h"
 #include "platform/afx/CreateContext.h"
 #include "platform/win/Clipboard.h"
+#include "platform/win/CommonDialogs.h"
 #include "platform/win/GlobalMemory.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
@@ -143,6 +146,7 @@ class FcsDiagramViews : public FcsSessionFixture {
       method.m_correlations.GetRecord(c)->CorrelationChannelB = channels[c][1];
     }
     ASSERT_TRUE(data->SetMeasureParameters(0, &method));
+    ASSERT_TRUE(data->SetMethodName(0, "Rhodamine"));
     ASSERT_TRUE(data->SetArraySizes(0, kPoints, kPoints, kPoints, kPoints));
     std::vector<double> g(kPoints), tau(kPoints), rate(kPoints), time(kPoints), marks(kPoints);
     for (int r = 0; r < kRepeats; ++r) {
@@ -686,6 +690,47 @@ TEST_F(FcsDiagramViews, APictureIsTheDiagramAtItsScaleOrWhite) {
   DeleteObject(bitmap);
   DeleteDC(dc);
   pane->DestroyWindow();
+}
+
+// The result table below the diagrams: its text, copied and saved the same way.
+TEST_F(FcsDiagramViews, TheResultTableIsCopiedAndSavedWithTheMeasurementName) {
+  auto* view = dynamic_cast<CFcsCorrelationView*>(document->WindowSet().GetView(2));
+  ASSERT_NE(view, nullptr);
+  CFcsTableView* table = view->GetTablePane();
+  ASSERT_NE(table, nullptr);
+  CSafeString model;
+  ASSERT_TRUE(table->GetTableText(model));
+  ASSERT_GT(std::strlen(model), 0u);
+  const std::string named = std::string("Rhodamine\r\n") + static_cast<const char*>(model);
+  std::string text;
+  ASSERT_TRUE(table->GetNamedTableText(text));
+  EXPECT_EQ(text, named);
+
+  const std::string path = "/dev/shm/fcs_result_table_" + std::to_string(getpid()) + ".txt";
+  { std::ofstream(path) << "an older table that is longer than nothing"; }
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = call.kind == yrel::platform::UiKind::SaveFile ? IDOK : IDYES;  // yes: overwrite
+    answer.text = path;
+    return answer;
+  });
+  yrel::platform::TakeUiCalls();
+  SendMessageA(table->GetSafeHwnd(), WM_COMMAND, CFcsTableView::kSaveTableCommand, 0);
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_GE(calls.size(), 1u);
+  EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::SaveFile);
+  EXPECT_NE(calls[0].style & OFN_OVERWRITEPROMPT, 0u);
+  EXPECT_EQ(ReadFile(path), named + std::string(1, '\0')) << "replaced whole, with the zero byte";
+
+  SendMessageA(table->GetSafeHwnd(), WM_COMMAND, CFcsTableView::kCopyTableCommand, 0);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  HANDLE block = GetClipboardData(CF_TEXT);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(block))), named);
+  GlobalUnlock(block);
+  CloseClipboard();
+
+  std::remove(path.c_str());
 }
 
 TEST_F(FcsDiagramViews, ThePaneCreatorsMakeTheseDiagramsOnTheDocument) {
