@@ -692,6 +692,66 @@ TEST_F(FcsDiagramViews, APictureIsTheDiagramAtItsScaleOrWhite) {
   pane->DestroyWindow();
 }
 
+TEST_F(FcsDiagramViews, NormalisedCurvesAndTheirMarkersAreSharedThroughTheDocument) {
+  ASSERT_TRUE(Container().SetCurrentCorrelation(0, 0));
+  auto* pane = MakePane<CFcsCorrelationDiagramView>();
+  pane->RefreshDiagram();
+  pane->OnMenuCommand(CFcsDiagramView::kCmdNormalizeFirst);
+  CFcsDiagram* diagram = pane->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  const CDiagramSeries* y = diagram->GetYSeries(0);
+  // Scaled to 2.0 at the first marker (channel 1, the mean of 0 to 2).
+  EXPECT_NEAR((y->GetValue(0) + y->GetValue(1) + y->GetValue(2)) / 3.0, 2.0, 1e-12);
+  const double scale = 1.0 / ((G(0, 0, 0) + G(0, 0, 1) + G(0, 0, 2)) / 3.0 - 1.0);
+  EXPECT_NEAR(y->GetValue(40), scale * (G(0, 0, 40) - 1.0) + 1.0, 1e-12);
+  EXPECT_TRUE(diagram->m_cursor1XLine);
+  EXPECT_FALSE(diagram->m_cursor2XLine);
+
+  // Both markers; the second dragged from channel 20 to about channel 40.
+  pane->OnMenuCommand(CFcsDiagramView::kCmdNormalizeBoth);
+  Picture laidOut(pane->GetSafeHwnd());  // painted: the plot rectangle is known
+  const int from = static_cast<int>(std::lround(Column(*diagram, Tau(20))));
+  const int to = static_cast<int>(std::lround(Column(*diagram, Tau(40))));
+  const int row = (diagram->GetPlotRect().top + diagram->GetPlotRect().bottom) / 2;
+  SendMessageA(pane->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from, row));
+  SendMessageA(pane->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to, row));
+  SendMessageA(pane->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(to, row));
+  const CFcsViewManager::Normalization& shared = document->WindowSet().GetNormalization();
+  EXPECT_EQ(shared.mode, 3);
+  EXPECT_EQ(shared.firstMarker, 1);
+  EXPECT_NEAR(shared.secondMarker, 40, 1);
+  EXPECT_EQ(pane->m_secondMarker, shared.secondMarker);
+  EXPECT_NEAR(diagram->GetYSeries(0)->GetValue(shared.secondMarker), 1.0, 1e-12) << "shifted to 1.0 there";
+  pane->OnMenuCommand(CFcsDiagramView::kCmdNormalizeOff);
+  EXPECT_EQ(document->WindowSet().GetNormalization().mode, 0);
+  EXPECT_EQ(diagram->m_mouseMode, CDiagramBase::kMouseZoom);
+  pane->DestroyWindow();
+}
+
+// A pane that cannot make its axes: the rebuild fails.
+class AxislessPane : public MarkedPane {
+ public:
+  CDiagramAxis* CreateXAxis(double, double) override { return nullptr; }
+};
+
+TEST_F(FcsDiagramViews, AFailedRebuildIsReportedUnlessSilentAndLeavesAWhitePane) {
+  ASSERT_TRUE(Container().SetCurrentCorrelation(0, 0));
+  auto* pane = MakePane<AxislessPane>();
+  pane->marks = {0, 0, 0};
+  BoxTexts();
+  EXPECT_FALSE(pane->RebuildDiagram(TRUE));
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(pane->GetDiagram(), nullptr);
+  EXPECT_FALSE(pane->RebuildDiagram(FALSE));
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"System is low on memory."});
+  ::InvalidateRect(pane->GetSafeHwnd(), nullptr, FALSE);
+  Picture picture(pane->GetSafeHwnd());
+  EXPECT_EQ(picture.Count(RGB(255, 255, 255)), picture.width * picture.height);
+  std::string text;
+  EXPECT_FALSE(pane->GetValuesText(text));
+  pane->DestroyWindow();
+}
+
 // The result table below the diagrams: its text, copied and saved the same way.
 TEST_F(FcsDiagramViews, TheResultTableIsCopiedAndSavedWithTheMeasurementName) {
   auto* view = dynamic_cast<CFcsCorrelationView*>(document->WindowSet().GetView(2));
