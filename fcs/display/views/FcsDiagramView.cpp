@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "dataserver/drawing/GdiHelpers.h"
@@ -85,8 +87,7 @@ int CFcsDiagramView::GetCurveData(int, int, int, double**, double**, double**) {
 
 namespace {
 
-int GroupOf(IFcsData& data, int record, int repeat) {
-  (void)repeat;
+int GroupOf(IFcsData& data, int record) {
   if (data.GetCorrelationChannelB(record) != 0) return CFcsDiagramView::kGroupCross;
   return data.GetCorrelationChannelA(record) == 1 ? CFcsDiagramView::kGroupChannel1 : CFcsDiagramView::kGroupChannel2;
 }
@@ -105,7 +106,7 @@ std::vector<CurveEntry> EnumerateCurves(IFcsData& data, BOOL correlationKind) {
         const int k = data.GetRepeatCount(r);
         for (int s = 0; s < k + (k > 1 ? 1 : 0); ++s) {
           const int repeat = s < k ? s : -1;
-          if (data.GetSelected(r, repeat)) curves.push_back({r, repeat, 0, GroupOf(data, r, repeat)});
+          if (data.GetSelected(r, repeat)) curves.push_back({r, repeat, 0, GroupOf(data, r)});
         }
       }
       return curves;
@@ -124,7 +125,7 @@ std::vector<CurveEntry> EnumerateCurves(IFcsData& data, BOOL correlationKind) {
                 if (data.GetChannelIndexOfDataSet(d, c, 0) != h && data.GetChannelIndexOfDataSet(d, c, 1) != h) continue;
                 int record = -1;
                 if (!data.GetGlobalIndex(record, d, p, t, c)) break;
-                const int group = data.GetCorrelationChannelB(record) != 0 ? std::min(h, 1) : GroupOf(data, record, repeat);
+                const int group = data.GetCorrelationChannelB(record) != 0 ? std::min(h, 1) : GroupOf(data, record);
                 curves.push_back({record, repeat, h, group});
                 break;
               }
@@ -135,13 +136,13 @@ std::vector<CurveEntry> EnumerateCurves(IFcsData& data, BOOL correlationKind) {
   int record = -1, repeat = -1;
   if (!data.GetCurrentCorrelation(record, repeat) || record < 0) return curves;
   if (correlationKind) {
-    curves.push_back({record, repeat, 0, GroupOf(data, record, repeat)});
+    curves.push_back({record, repeat, 0, GroupOf(data, record)});
     return curves;
   }
   const int channels = data.GetNumberChannels(record);
   for (int i = 0; i < channels; ++i)
     if (UsesChannel(data, record, i)) {
-      const int group = data.GetCorrelationChannelB(record) != 0 ? std::min(i, 1) : GroupOf(data, record, repeat);
+      const int group = data.GetCorrelationChannelB(record) != 0 ? std::min(i, 1) : GroupOf(data, record);
       curves.push_back({record, repeat, i, group});
     }
   return curves;

@@ -12,6 +12,7 @@
 // Threads: the main thread.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fcs/display/ui/FcsView.h"
 

@@ -5,6 +5,7 @@
 // order; the values copied and exported byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
