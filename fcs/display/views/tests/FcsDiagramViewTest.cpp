@@ -221,6 +221,22 @@ TEST_F(FcsDiagramViews, TheCurrentCorrelationIsDrawnWhereItsValuesLie) {
   pane->DestroyWindow();
 }
 
+TEST_F(FcsDiagramViews, ACurrentEntryCommandRedrawsWithTheNewEntry) {
+  ASSERT_TRUE(Container().SetCurrentCorrelation(0, 0));
+  auto* pane = MakePane<CFcsCorrelationDiagramView>();
+  pane->RefreshDiagram();
+  ASSERT_EQ(pane->GetDiagram()->GetYSeries(0)->GetColor(), RGB(192, 192, 0));
+  ASSERT_TRUE(Container().SetCurrentCorrelation(1, 2));
+  SendMessageA(pane->GetSafeHwnd(), WM_COMMAND, CFcsDiagramView::kCmdCurrentEntryChanged, 0);
+  const CDiagramSeries* y = pane->GetDiagram()->GetYSeries(0);
+  EXPECT_EQ(y->GetColor(), RGB(0, 192, 192)) << "channel 2";
+  EXPECT_EQ(y->GetValue(7), G(1, 2, 7));
+  Picture picture(pane->GetSafeHwnd());
+  EXPECT_EQ(picture.Count(RGB(192, 192, 0)), 0);
+  EXPECT_GT(picture.Count(RGB(0, 192, 192)), 50);
+  pane->DestroyWindow();
+}
+
 TEST_F(FcsDiagramViews, SelectedEntriesGetOneCurveEachInEnumerationOrder) {
   // The average slot follows the three repeats; the cross-correlation is grey.
   ASSERT_TRUE(Container().SetSelected(0, 0, TRUE));
