@@ -284,10 +284,14 @@ BOOL CFcsDiagramView::RebuildDiagram(BOOL silent) {
         copy->SetRange(series->GetMinimum(), series->GetMaximum());
         copy->m_labelDecimals = std::max(6, shown->m_labelDecimals + 2);
         auto* curve = new CDiagramCurve;
-        std::vector<double> values(static_cast<size_t>(series->GetCount()));
-        for (int k = 0; k < series->GetCount(); ++k) values[static_cast<size_t>(k)] = series->GetValue(k);
-        if (!curve->SetValues(values.data(), series->GetCount()) || !m_valueTable->AddColumn(copy, curve, TRUE)) {
+        // The series holds its own doubles (filled above): copied once more.
+        const auto* values = static_cast<const double*>(series->GetData());
+        if (!curve->SetValues(values, series->GetCount())) {
+          delete curve;
           delete copy;
+          stop = true;
+        } else if (!m_valueTable->AddColumn(copy, curve, TRUE)) {
+          delete copy;  // the table has taken the curve
           stop = true;
         }
       }
