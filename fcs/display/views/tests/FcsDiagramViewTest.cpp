@@ -539,6 +539,14 @@ TEST_F(FcsDiagramViews, RunningRangesAreShadedAndTheMarkedRangeIsRead) {
   for (int y = diagram->GetPlotRect().top + 2; y < diagram->GetPlotRect().bottom - 2; ++y)
     grey += picture.At(column, y) == RGB(240, 240, 240);
   EXPECT_GT(grey, 20);
+  // Both markers as vertical lines of their colour at channels 5 and 15.
+  for (double t : {0.06, 0.16}) {
+    const int x = static_cast<int>(std::lround(Column(*diagram, t)));
+    int red = 0;
+    for (int y = diagram->GetPlotRect().top + 2; y < diagram->GetPlotRect().bottom - 2; ++y)
+      red += picture.Near(x, y, RGB(255, 0, 0), 1);
+    EXPECT_GT(red, (diagram->GetPlotRect().bottom - diagram->GetPlotRect().top) / 2) << "marker at " << t;
+  }
   pane->SetMeasureRunning(FALSE, RGB(255, 0, 0), nullptr, 0);
   EXPECT_EQ(diagram->m_mouseMode, CDiagramBase::kMouseZoom);
   pane->DestroyWindow();
