@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/topography/DiagramBand.h"
+#include "dataserver/topography/DiagramSeries.h"
 #include "dataserver/topography/TimeAxis.h"
 #include "fcs/display/charts/FcsDiagram.h"
 #include "fcs/display/ui/FcsCorrelationDialogBar.h"

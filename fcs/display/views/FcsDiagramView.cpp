@@ -10,8 +10,11 @@
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/topography/DiagramBand.h"
 #include "dataserver/topography/DiagramCurve.h"
+#include "dataserver/topography/DiagramSeries.h"
 #include "fcs/display/charts/FcsDiagram.h"
+#include "fcs/display/data/FcsDataInterface.h"
 #include "fcs/display/ui/CurveTable.h"
 #include "fcs/display/ui/FcsCorrelationDialogBar.h"
 #include "fcs/display/ui/FcsResultTable.h"
@@ -222,7 +225,8 @@ BOOL CFcsDiagramView::RebuildDiagram(BOOL silent) {
     m_diagram->SetGrid(TRUE, RGB(208, 208, 208), 0, PS_SOLID);
     m_diagram->m_fontSize = 9;
   }
-  m_valueTable = std::make_unique<CCurveTable>();
+  m_valueTable.reset();
+  m_valuePairs.clear();
   m_legendTexts.clear();
   Ranges ranges;
   int running[4] = {};
@@ -264,42 +268,20 @@ BOOL CFcsDiagramView::RebuildDiagram(BOOL silent) {
     }
   }
   if (ok) {
-    // The value table: each visible pair with its own linear axes.
+    // The value table's pairs: each visible one, with the precision its
+    // axes have now. The table itself is made when it is asked for.
     for (int i = 0; i < counter; ++i) {
       CDiagramSeries* xs = m_diagram->GetXSeries(i);
       CDiagramSeries* ys = m_diagram->GetYSeries(i);
-      if (!xs || !ys || !xs->IsVisible() || !ys->IsVisible()) continue;
-      bool stop = false;
-      for (int axis = 0; axis < 2 && !stop; ++axis) {
-        const BOOL isX = axis == 0;
-        CDiagramSeries* series = isX ? xs : ys;
-        CDiagramAxis* shown = isX ? m_diagram->GetXAxis() : m_diagram->GetYAxis();
-        CDiagramAxis* copy = isX ? CreateXAxis(0, 0) : CreateYAxis(0, 0);
-        if (!copy || !shown) {
-          delete copy;
-          stop = true;
-          break;
-        }
-        copy->SetLogarithmic(FALSE);
-        copy->SetRange(series->GetMinimum(), series->GetMaximum());
-        copy->m_labelDecimals = std::max(6, shown->m_labelDecimals + 2);
-        auto* curve = new CDiagramCurve;
-        // The series holds its own doubles (filled above): copied once more.
-        const auto* values = static_cast<const double*>(series->GetData());
-        if (!curve->SetValues(values, series->GetCount())) {
-          delete curve;
-          delete copy;
-          stop = true;
-        } else if (!m_valueTable->AddColumn(copy, curve, TRUE)) {
-          delete copy;  // the table has taken the curve
-          stop = true;
-        }
-      }
-      if (stop) break;
+      if (!xs || !ys || !xs->IsVisible() || !ys->IsVisible() || !m_diagram->GetXAxis() || !m_diagram->GetYAxis())
+        continue;
+      m_valuePairs.push_back({xs, ys, std::max(6, m_diagram->GetXAxis()->m_labelDecimals + 2),
+                              std::max(6, m_diagram->GetYAxis()->m_labelDecimals + 2)});
     }
   }
   if (!ok) {
     if (!silent) ReportOutOfMemory();
+    m_valuePairs.clear();
     m_diagram.reset();
     m_legendTexts.clear();
     return FALSE;
@@ -556,8 +538,37 @@ void CFcsDiagramView::OnDraw(CDC* dc) {
   Paint(dc->GetSafeHdc(), client);
 }
 
+BOOL CFcsDiagramView::BuildValueTable() {
+  if (m_valueTable) return TRUE;
+  if (!m_diagram) return FALSE;
+  m_valueTable = std::make_unique<CCurveTable>();
+  for (const ValuePair& pair : m_valuePairs) {
+    for (int axis = 0; axis < 2; ++axis) {
+      const BOOL isX = axis == 0;
+      const CDiagramSeries* series = isX ? pair.x : pair.y;
+      CDiagramAxis* copy = isX ? CreateXAxis(0, 0) : CreateYAxis(0, 0);
+      if (!copy) return TRUE;
+      copy->SetLogarithmic(FALSE);
+      copy->SetRange(series->GetMinimum(), series->GetMaximum());
+      copy->m_labelDecimals = isX ? pair.xDecimals : pair.yDecimals;
+      auto* curve = new CDiagramCurve;
+      // The series holds its own doubles: they are copied once, here.
+      if (!curve->SetValues(static_cast<const double*>(series->GetData()), series->GetCount())) {
+        delete curve;
+        delete copy;
+        return TRUE;
+      }
+      if (!m_valueTable->AddColumn(copy, curve, TRUE)) {
+        delete copy;  // the table has taken the curve
+        return TRUE;
+      }
+    }
+  }
+  return TRUE;
+}
+
 BOOL CFcsDiagramView::GetValuesText(std::string& text) {
-  if (!m_valueTable || m_valueTable->GetColumnCount() == 0) return FALSE;
+  if (!BuildValueTable() || m_valueTable->GetColumnCount() == 0) return FALSE;
   m_valueTable->Layout(RECT{0, 0, 100, 100}, TRUE);
   CSafeString table;
   if (!m_valueTable->CopyAsText(table)) return FALSE;
@@ -605,7 +616,7 @@ void CFcsDiagramView::OnMenuCommand(UINT id) {
       CopyValues();
       break;
     case kCmdExportValues: {
-      if (!m_valueTable) break;
+      if (m_valuePairs.empty()) break;
       CImageFileDialog dialog(FALSE, ".txt", ".txt", OFN_HIDEREADONLY, "Text - Files (*.txt)|*.txt|All Files (*.*)|*.*||",
                               GetSafeHwnd());
       if (dialog.DoModal() == IDOK) ExportValues(dialog.GetPathName().c_str());

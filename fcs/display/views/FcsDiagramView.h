@@ -18,6 +18,7 @@
 
 class CCurveTable;
 class CDiagramAxis;
+class CDiagramSeries;
 class CFcsCorrelationDialogBar;
 class CFcsDiagram;
 
@@ -103,6 +104,13 @@ class CFcsDiagramView : public CFcsView {
   static BOOL ReadFlag(const char* key, long defaultValue);
   void Paint(HDC dc, const RECT& client);
 
+  // The visible curve pairs of the last rebuild (the diagram's own series)
+  // and the table of their values, made from them on the first request.
+  struct ValuePair {
+    CDiagramSeries *x, *y;
+    int xDecimals, yDecimals;
+  };
+  std::vector<ValuePair> m_valuePairs;
   std::unique_ptr<CCurveTable> m_valueTable;
   const char* m_xLogKey = nullptr;
   const char* m_yLogKey = nullptr;
@@ -119,6 +127,7 @@ class CFcsDiagramView : public CFcsView {
 
  private:
   struct Ranges;
+  BOOL BuildValueTable();
   BOOL AddCurve(int record, int repeat, int channel, int group, int n, int& counter, Ranges& ranges);
   std::string LegendText(int record, int repeat, int channel) const;
   void StoreMarkers();
