@@ -677,6 +677,13 @@ TEST_F(FcsDiagramViews, TheFitLimitRestrictionNarrowsOnlyTheAxes) {
   EXPECT_EQ(GetProfileLong("FcsDiagramFlags", "StartWithLowerFitLimit", 7, 0, 1), 0);
   EXPECT_DOUBLE_EQ(diagram->GetXAxis()->GetFullMinimum(), Tau(0));
   EXPECT_DOUBLE_EQ(diagram->GetXAxis()->GetFullMaximum(), Tau(kPoints - 1));
+  // Equal limits: the trackers see no point and the axes stay as they were.
+  ASSERT_TRUE(Container().SetSkipEnd(0, 0, 10));
+  pane->OnMenuCommand(CFcsDiagramView::kCmdRestrictToFitLimits);
+  EXPECT_DOUBLE_EQ(diagram->GetXAxis()->GetFullMinimum(), Tau(0));
+  EXPECT_DOUBLE_EQ(diagram->GetXAxis()->GetFullMaximum(), Tau(kPoints - 1));
+  EXPECT_TRUE(diagram->GetYSeries(0)->IsVisible());
+  WriteProfileLong("FcsDiagramFlags", "StartWithLowerFitLimit", 0);
   pane->DestroyWindow();
 }
 
