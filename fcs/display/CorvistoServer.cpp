@@ -5,6 +5,7 @@
 
 #include "fcs/display/app/CorvistoApp.h"
 #include "fcs/display/root/FcsSessionRoot.h"
+#include "fcs/display/views/FcsViewRegistry.h"
 #include "interfaces/fcsdisplay/ICorvisto.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/afx/OleLock.h"
@@ -27,7 +28,11 @@ struct ModuleEnd {
   }
 } moduleEnd;
 
-bool Started() { return g_app && g_app->InitInstance(); }
+bool Started() {
+  if (!g_app) return false;
+  RegisterFcsViews();
+  return g_app->InitInstance();
+}
 
 }  // namespace
 

@@ -1,9 +1,9 @@
 #include "fcs/display/ui/FcsPaneCreators.h"
 
 #include <new>
-#include <type_traits>
 
 #include "platform/afx/CreateContext.h"
+#include "platform/afx/Document.h"
 #include "fcs/display/ui/FcsPaneViews.h"
 #include "platform/win/WinUser.h"
 
@@ -11,35 +11,54 @@ namespace {
 
 constexpr DWORD kPaneStyle = 0x50000000;  // child, visible
 
-template <typename Pane>
-BOOL CreatePaneOf(CView*& out, CWnd* parent, CCreateContext* context, int configuration = -1) {
-  auto* pane = new (std::nothrow) Pane;
-  out = pane;
+FcsPaneMaker g_diagramMakers[4] = {};
+
+BOOL CreatePaneWindow(CView* pane, CWnd* parent, CCreateContext* context) {
   if (!pane) return FALSE;
-  if constexpr (std::is_base_of_v<CFcsCorrelationDiagramView, Pane>) {
-    if (configuration >= 0) pane->SetConfiguration(configuration);
-  }
   if (!parent || !parent->GetSafeHwnd() ||
       !pane->Create(nullptr, nullptr, kPaneStyle, RECT{0, 0, 10, 10}, parent, 0, context)) {
     return FALSE;
   }
+  // A pane shows its parent's document, reached through the document's views.
+  if (context && context->m_pCurrentDoc) context->m_pCurrentDoc->AddView(pane);
   pane->OnInitialUpdate();
   return TRUE;
 }
 
+template <typename Pane>
+BOOL CreatePaneOf(CView*& out, CWnd* parent, CCreateContext* context) {
+  out = new (std::nothrow) Pane;
+  return CreatePaneWindow(out, parent, context);
+}
+
+BOOL CreateDiagramPane(CView*& out, CWnd* parent, CCreateContext* context, int configuration) {
+  if (FcsPaneMaker maker = g_diagramMakers[configuration]) {
+    out = maker();
+  } else {
+    auto* pane = new (std::nothrow) CFcsDiagramPaneView;
+    if (pane) pane->SetConfiguration(configuration);
+    out = pane;
+  }
+  return CreatePaneWindow(out, parent, context);
+}
+
 }  // namespace
 
+void SetFcsDiagramPaneMaker(int pane, FcsPaneMaker maker) {
+  if (pane >= 0 && pane < 4) g_diagramMakers[pane] = maker;
+}
+
 BOOL CreateCountRatePane(CView*& pane, CWnd* parent, CCreateContext* context) {
-  return CreatePaneOf<CFcsCorrelationDiagramView>(pane, parent, context, 0);
+  return CreateDiagramPane(pane, parent, context, 0);
 }
 BOOL CreateCorrelationPane(CView*& pane, CWnd* parent, CCreateContext* context) {
-  return CreatePaneOf<CFcsCorrelationDiagramView>(pane, parent, context, 1);
+  return CreateDiagramPane(pane, parent, context, 1);
 }
 BOOL CreateCountRateHistogramPane(CView*& pane, CWnd* parent, CCreateContext* context) {
-  return CreatePaneOf<CFcsCorrelationDiagramView>(pane, parent, context, 2);
+  return CreateDiagramPane(pane, parent, context, 2);
 }
 BOOL CreatePulseDensityHistogramPane(CView*& pane, CWnd* parent, CCreateContext* context) {
-  return CreatePaneOf<CFcsCorrelationDiagramView>(pane, parent, context, 3);
+  return CreateDiagramPane(pane, parent, context, 3);
 }
 BOOL CreateResultTablePane(CView*& pane, CWnd* parent, CCreateContext* context) {
   return CreatePaneOf<CFcsTableView>(pane, parent, context);

@@ -10,6 +10,13 @@ class CView;
 class CWnd;
 struct CCreateContext;
 
+// The diagram panes of a correlation view (0 count rate, 1 correlation
+// curve, 2 count-rate histogram, 3 pulse-density histogram) are made by the
+// makers the views library enters here; without one a pane is the plain
+// CFcsDiagramPaneView of that configuration.
+using FcsPaneMaker = CView* (*)();
+void SetFcsDiagramPaneMaker(int pane, FcsPaneMaker maker);
+
 BOOL CreateCountRatePane(CView*& pane, CWnd* parent, CCreateContext* context);
 BOOL CreateCorrelationPane(CView*& pane, CWnd* parent, CCreateContext* context);
 BOOL CreateCountRateHistogramPane(CView*& pane, CWnd* parent, CCreateContext* context);

@@ -11,6 +11,8 @@
 #include "fcs/display/ui/FcsDisplayBarTables.h"
 #include "fcs/display/ui/FcsPrintDialogBar.h"
 #include "fcs/display/ui/FcsTableDialogBar.h"
+#include "fcs/display/ui/FcsTextExport.h"
+#include "dataserver/dialogs/ImageFileDialog.h"
 #include "fcs/display/ui/FcsViewManager.h"
 #include "fcs/display/ui/FcsViewSelectDialogBar.h"
 #include "platform/afx/CreateContext.h"
@@ -21,7 +23,7 @@
 IMPLEMENT_DYNCREATE(CFcsCorrelationView, CFcsView)
 IMPLEMENT_DYNCREATE(CFcsFitView, CFcsView)
 IMPLEMENT_DYNCREATE(CFcsCoincidenceView, CFcsView)
-IMPLEMENT_DYNCREATE(CFcsCorrelationDiagramView, CFcsCorrelationView)
+IMPLEMENT_DYNCREATE(CFcsDiagramPaneView, CFcsCorrelationView)
 IMPLEMENT_DYNCREATE(CFcsTableView, CFcsView)
 IMPLEMENT_DYNCREATE(CFcsFitDiagramView, CFcsFitView)
 IMPLEMENT_DYNCREATE(CFcsFitDeviationDiagramView, CFcsFitView)
@@ -141,6 +143,30 @@ BOOL CFcsTableView::ExportTable(CReportTable& report, BOOL currentOnly, BOOL sel
   return table && table->ExportToReportTable(report, currentOnly, selectedOnly);
 }
 
+BOOL CFcsTableView::GetNamedTableText(std::string& text) {
+  CSafeString table, name;
+  if (!GetTableText(table)) return FALSE;
+  GetMethodName(0, name);
+  text = std::string(static_cast<const char*>(name)) + "\r\n" + static_cast<const char*>(table);
+  return TRUE;
+}
+
+BOOL CFcsTableView::CopyTableText() {
+  std::string text;
+  return GetNamedTableText(text) && CopyTextToClipboard(m_hWnd, text);
+}
+
+void CFcsTableView::SaveTableText() {
+  std::string text;
+  if (!GetNamedTableText(text)) return;
+  CSafeString name;
+  GetMethodName(0, name);
+  const std::string proposed = std::string(static_cast<const char*>(name)) + ".txt";
+  CImageFileDialog dialog(FALSE, ".txt", proposed.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                          "Text - Files (*.txt)|*.txt|All Files (*.*)|*.*||", m_hWnd);
+  if (dialog.DoModal() == IDOK) WriteTextFile(dialog.GetPathName().c_str(), text);
+}
+
 int CFcsTableView::OnMeasureProgress(IFcsJobStatus* job) {
   (void)job;
   CFcsResultTable* table = GetTable();
@@ -208,6 +234,16 @@ LRESULT CFcsTableView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_VSCROLL:
       Scroll(LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
       return 0;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == kCopyTableCommand) {
+        CopyTableText();
+        return 0;
+      }
+      if (LOWORD(wParam) == kSaveTableCommand) {
+        SaveTableText();
+        return 0;
+      }
+      break;
     default:
       break;
   }

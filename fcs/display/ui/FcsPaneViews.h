@@ -6,6 +6,7 @@
 //
 // Owner: their frame. Threads: the main thread.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "dataserver/topography/DiagramAxis.h"
@@ -60,8 +61,8 @@ class CFcsCoincidenceView : public CFcsView {
 
 // A diagram of a correlation view: 0 count rate, 1 correlation curve,
 // 2 count-rate histogram, 3 pulse-density histogram.
-class CFcsCorrelationDiagramView : public CFcsCorrelationView {
-  DECLARE_DYNCREATE(CFcsCorrelationDiagramView)
+class CFcsDiagramPaneView : public CFcsCorrelationView {
+  DECLARE_DYNCREATE(CFcsDiagramPaneView)
  public:
   void SetConfiguration(int configuration) { m_configuration = configuration < 0 || configuration > 3 ? 0 : configuration; }
   // A pane: no table of its own.
@@ -95,6 +96,14 @@ class CFcsTableView : public CFcsView {
   // The table's tab text (for the clipboard and files) and its report table.
   BOOL GetTableText(CSafeString& text);
   BOOL ExportTable(CReportTable& table, BOOL currentOnly, BOOL selectedOnly);
+  // The name of the document's first measurement, CR LF, the tab text.
+  BOOL GetNamedTableText(std::string& text);
+  // Commands 1377 and 1378: the named text onto the clipboard, or into a
+  // text file the save dialog chooses (proposed: the name and ".txt").
+  static constexpr UINT kCopyTableCommand = 1377;
+  static constexpr UINT kSaveTableCommand = 1378;
+  BOOL CopyTableText();
+  void SaveTableText();
 
   // New results: the rows are formatted again, or the table is rebuilt
   // when their number changed.

@@ -88,6 +88,12 @@ class CFcsViewManager : public CFcsDataForwarder {
   CFcsPrintDialogBar* GetPrintBar() const { return m_printBar.get(); }
   // Made on the first mode switch.
   CFcsResultTable* GetResultTable() const { return m_resultTable.get(); }
+  // The curve normalisation all correlation diagrams of the document
+  // share: mode (0 off, bit 0 first marker, bit 1 second) and channels.
+  struct Normalization {
+    int mode = 0, firstMarker = 1, secondMarker = 20;
+  };
+  Normalization& GetNormalization() { return m_normalization; }
   // The links the bars and the table continue to.
   IFcsOptionQuery& Settings() { return m_settings; }
   CFcsAccessLink& Access() { return m_access; }
@@ -158,6 +164,7 @@ class CFcsViewManager : public CFcsDataForwarder {
   std::unique_ptr<CFcsPrintDialogBar> m_printBar;
   std::unique_ptr<CFcsResultTable> m_resultTable;
   int m_mode = 0;
+  Normalization m_normalization;
   bool m_firstPlacement = true;
   HDC m_printer = nullptr;
   int m_pages = 0;

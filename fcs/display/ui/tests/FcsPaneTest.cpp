@@ -49,7 +49,7 @@ TEST_F(FcsPanes, EachCreatorMakesAVisibleChildOfItsKind) {
     EXPECT_EQ(GetParent(window), parent.GetSafeHwnd());
     EXPECT_EQ(static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)) & 0x50000000u, 0x50000000u);
     if (c.configuration >= 0) {
-      auto* diagram = dynamic_cast<CFcsCorrelationDiagramView*>(pane);
+      auto* diagram = dynamic_cast<CFcsDiagramPaneView*>(pane);
       ASSERT_NE(diagram, nullptr);
       EXPECT_EQ(diagram->GetConfiguration(), c.configuration);
     }

@@ -1,0 +1,766 @@
+#include "fcs/display/views/FcsDiagramView.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dataserver/drawing/GdiHelpers.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/topography/DiagramBand.h"
+#include "dataserver/topography/DiagramCurve.h"
+#include "dataserver/topography/DiagramSeries.h"
+#include "fcs/display/charts/FcsDiagram.h"
+#include "fcs/display/data/FcsDataInterface.h"
+#include "fcs/display/ui/CurveTable.h"
+#include "fcs/display/ui/FcsCorrelationDialogBar.h"
+#include "fcs/display/ui/FcsResultTable.h"
+#include "fcs/display/ui/FcsTextExport.h"
+#include "fcs/display/ui/FcsViewManager.h"
+#include "platform/afx/Dc.h"
+#include "dataserver/dialogs/ImageFileDialog.h"
+#include "platform/win/CommonDialogs.h"
+#include "platform/win/Menus.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/gdi/WinGdi.h"
+
+IMPLEMENT_DYNCREATE(CFcsDiagramView, CFcsView)
+
+namespace {
+
+constexpr COLORREF kPalette[4][4] = {
+    {RGB(192, 0, 0), RGB(192, 192, 0), RGB(127, 255, 0), RGB(127, 0, 0)},
+    {RGB(0, 0, 192), RGB(0, 192, 192), RGB(0, 255, 127), RGB(0, 0, 127)},
+    {RGB(0, 0, 0), RGB(128, 128, 128), RGB(64, 64, 64), RGB(192, 192, 192)},
+    {RGB(0, 128, 0), RGB(0, 128, 0), RGB(0, 128, 0), RGB(0, 128, 0)},
+};
+constexpr char kOnlyFitCurveKey[] = "OnlyFitCurve";
+constexpr double kHiddenMark = -1e150;
+constexpr int kLegendTextLimit = 255;
+
+// One curve of the enumeration: what the rebuild adds and the legend names.
+struct CurveEntry {
+  int record, repeat, channel, group;
+};
+
+}  // namespace
+
+// The six trackers of the axis ranges.
+struct CFcsDiagramView::Ranges {
+  double xMin = 1e50, xPositive = 1e50, xMax = 1e-50;
+  double yMin = 1e50, yPositive = 1e50, yMax = 1e-50;
+  void Take(const double* x, const double* y, int first, int count) {
+    for (int i = first; i < first + count; ++i) {
+      xMin = std::min(xMin, x[i]), xMax = std::max(xMax, x[i]);
+      if (x[i] > 0) xPositive = std::min(xPositive, x[i]);
+      yMin = std::min(yMin, y[i]), yMax = std::max(yMax, y[i]);
+      if (y[i] > 0) yPositive = std::min(yPositive, y[i]);
+    }
+  }
+};
+
+CFcsDiagramView::CFcsDiagramView() = default;
+CFcsDiagramView::~CFcsDiagramView() = default;
+
+BOOL CFcsDiagramView::ReadFlag(const char* key, long defaultValue) {
+  return key && GetProfileLong(kFlagsSection, key, defaultValue, 0, 1) != 0;
+}
+
+CFcsCorrelationDialogBar* CFcsDiagramView::GetCorrelationBar() const {
+  CFcsViewManager* manager = GetViewManager();
+  return manager ? manager->GetCorrelationBar() : nullptr;
+}
+
+COLORREF CFcsDiagramView::GetCurveColor(int group, int n) const {
+  if (!GetCorrelationBar() || group < 0 || group > 3) return RGB(0, 0, 0);
+  return kPalette[group][((n % 4) + 4) % 4];
+}
+
+COLORREF CFcsDiagramView::LightTint(COLORREF colour) {
+  const auto add = [](int c) { return std::min(255, c + 240); };
+  return RGB(add(GetRValue(colour)), add(GetGValue(colour)), add(GetBValue(colour)));
+}
+
+CDiagramAxis* CFcsDiagramView::CreateXAxis(double, double) { return nullptr; }
+CDiagramAxis* CFcsDiagramView::CreateYAxis(double, double) { return nullptr; }
+int CFcsDiagramView::GetCurveData(int, int, int, double**, double**, double**) { return 0; }
+
+namespace {
+
+int GroupOf(IFcsData& data, int record) {
+  if (data.GetCorrelationChannelB(record) != 0) return CFcsDiagramView::kGroupCross;
+  return data.GetCorrelationChannelA(record) == 1 ? CFcsDiagramView::kGroupChannel1 : CFcsDiagramView::kGroupChannel2;
+}
+
+BOOL UsesChannel(IFcsData& data, int record, int channel) {
+  return data.GetChannelIndex(record, 0) == channel || data.GetChannelIndex(record, 1) == channel;
+}
+
+// The curves the rebuild draws and the legend lists, in their order.
+std::vector<CurveEntry> EnumerateCurves(IFcsData& data, BOOL correlationKind) {
+  std::vector<CurveEntry> curves;
+  if (data.GetSelected(-1, -1)) {
+    if (correlationKind) {
+      const int records = data.GetTotalNumberCorrelations();
+      for (int r = 0; r < records; ++r) {
+        const int k = data.GetRepeatCount(r);
+        for (int s = 0; s < k + (k > 1 ? 1 : 0); ++s) {
+          const int repeat = s < k ? s : -1;
+          if (data.GetSelected(r, repeat)) curves.push_back({r, repeat, 0, GroupOf(data, r)});
+        }
+      }
+      return curves;
+    }
+    const int sets = data.GetNumberDataSets();
+    for (int d = 0; d < sets; ++d) {
+      int channels = 0, correlations = 0, repeats = 0, kinetics = 0, positions = 0;
+      if (!data.GetDataSetDimensions(d, channels, correlations, repeats, kinetics, positions)) break;
+      for (int p = 0; p < positions; ++p)
+        for (int t = 0; t < kinetics; ++t)
+          for (int s = 0; s < repeats + (repeats > 1 ? 1 : 0); ++s) {
+            const int repeat = s < repeats ? s : -1;
+            for (int h = 0; h < channels; ++h)
+              for (int c = 0; c < correlations; ++c) {
+                if (!data.GetSelectedOfDataSet(d, p, t, repeat, c)) continue;
+                if (data.GetChannelIndexOfDataSet(d, c, 0) != h && data.GetChannelIndexOfDataSet(d, c, 1) != h) continue;
+                int record = -1;
+                if (!data.GetGlobalIndex(record, d, p, t, c)) break;
+                const int group = data.GetCorrelationChannelB(record) != 0 ? std::min(h, 1) : GroupOf(data, record);
+                curves.push_back({record, repeat, h, group});
+                break;
+              }
+          }
+    }
+    return curves;
+  }
+  int record = -1, repeat = -1;
+  if (!data.GetCurrentCorrelation(record, repeat) || record < 0) return curves;
+  if (correlationKind) {
+    curves.push_back({record, repeat, 0, GroupOf(data, record)});
+    return curves;
+  }
+  const int channels = data.GetNumberChannels(record);
+  for (int i = 0; i < channels; ++i)
+    if (UsesChannel(data, record, i)) {
+      const int group = data.GetCorrelationChannelB(record) != 0 ? std::min(i, 1) : GroupOf(data, record);
+      curves.push_back({record, repeat, i, group});
+    }
+  return curves;
+}
+
+}  // namespace
+
+BOOL CFcsDiagramView::AddCurve(int record, int repeat, int channel, int group, int n, int& counter, Ranges& ranges) {
+  double *y = nullptr, *x = nullptr, *marks = nullptr;
+  int count = GetCurveData(record, repeat, channel, &y, &x, &marks);
+  if (!x || !y) count = 0;
+  const std::unique_ptr<double[]> ownY(y), ownX(x), ownMarks(marks);
+  UpdateCurrentEntry();
+  if (m_correlationKind && m_normalizationMode != 0) NormalizeCurve(y, count, nullptr, nullptr);
+  int first = 0, span = count;
+  if (m_correlationKind && m_useFitLimits) {
+    const int lower = std::min(GetFirstFitLimit(), GetLastFitLimit());
+    first = std::clamp(lower, 0, count);
+    span = std::clamp(std::abs(GetLastFitLimit() - GetFirstFitLimit()), 0, count - first);
+  }
+  if (count > 0) ranges.Take(x, y, first, span);
+
+  const COLORREF colour = GetCurveColor(group, n);
+  const auto fill = [&](int index, const double* values, CDiagramSeries*& target, BOOL isX) -> BOOL {
+    CDiagramSeries* series = isX ? m_diagram->GetXSeries(index) : m_diagram->GetYSeries(index);
+    if (!series) {
+      auto* made = new CDiagramSeries;
+      CDiagramSeries* keep = made;
+      if (!(isX ? m_diagram->AddXSeries(made, TRUE) : m_diagram->AddYSeries(made, TRUE))) {
+        delete made;
+        return FALSE;
+      }
+      series = keep;
+    }
+    series->ClearBands();
+    if (!series->SetDoubleValues(values, count, TRUE)) return FALSE;
+    series->SetVisible(count > 0);
+    target = series;
+    return TRUE;
+  };
+  CDiagramSeries *xs = nullptr, *ys = nullptr;
+  if (!fill(counter, x, xs, TRUE) || !fill(counter, y, ys, FALSE)) return FALSE;
+  ys->SetStyle(CDiagramSeries::kNoSymbol, colour, colour, 1, PS_SOLID, TRUE);
+  if (marks) {
+    ++counter;
+    std::vector<double> shown(marks, marks + count);
+    if (!fill(counter, x, xs, TRUE)) return FALSE;
+    int runStart = -1;
+    for (int i = 0; i < count; ++i) {
+      if (marks[i] > 0) {
+        shown[static_cast<size_t>(i)] = kHiddenMark;
+        if (runStart < 0) runStart = i;
+        continue;
+      }
+      if (runStart >= 0 && i - 1 > runStart) {
+        auto band = std::make_unique<CDiagramBand>();
+        band->m_fillColour = LightTint(colour);
+        band->m_first = runStart, band->m_last = i - 1;
+        band->m_penStyle = 2;
+        if (!xs->AddBand(band.get(), TRUE)) return FALSE;
+        band.release();
+      }
+      runStart = -1;
+    }
+    if (!fill(counter, shown.data(), ys, FALSE)) return FALSE;
+    ys->SetSimpleStyle(colour, 1, PS_SOLID);
+  }
+  ++counter;
+  return TRUE;
+}
+
+BOOL CFcsDiagramView::RebuildDiagram(BOOL silent) {
+  if (m_diagram) m_diagram->ClearBands();
+  m_useFitLimits = static_cast<int>(GetProfileLong(kFlagsSection, m_fitLimitKey, 0, 0, 1));
+  if (!m_diagram) {
+    m_diagram = std::make_unique<CFcsDiagram>();
+    m_diagram->SetGrid(TRUE, RGB(208, 208, 208), 0, PS_SOLID);
+    m_diagram->m_fontSize = 9;
+  }
+  m_valueTable.reset();
+  m_valuePairs.clear();
+  m_legendTexts.clear();
+  Ranges ranges;
+  int running[4] = {};
+  int counter = 0;
+  if (!GetCorrelationBar()) return FALSE;
+
+  BOOL ok = TRUE;
+  const std::vector<CurveEntry> curves = EnumerateCurves(*this, m_correlationKind);
+  for (const CurveEntry& c : curves) {
+    const int n = ++running[c.group];
+    if (!AddCurve(c.record, c.repeat, c.channel, c.group, n, counter, ranges)) {
+      ok = FALSE;
+      break;
+    }
+    m_legendTexts.push_back(LegendText(c.record, c.repeat, c.channel));
+  }
+  if (ok) {
+    for (int i = counter; i < m_diagram->GetYSeriesCount(); ++i) m_diagram->GetYSeries(i)->SetVisible(FALSE);
+    for (int i = counter; i < m_diagram->GetXSeriesCount(); ++i) m_diagram->GetXSeries(i)->SetVisible(FALSE);
+    if (ranges.xMin <= ranges.xMax && ranges.yMin <= ranges.yMax) {
+      for (int axis = 0; axis < 2 && ok; ++axis) {
+        const BOOL isX = axis == 0;
+        CDiagramAxis* current = isX ? m_diagram->GetXAxis() : m_diagram->GetYAxis();
+        if (!current) {
+          current = isX ? CreateXAxis(ranges.xMin, ranges.xMax) : CreateYAxis(ranges.yMin, ranges.yMax);
+          if (!current) {
+            ok = FALSE;
+            break;
+          }
+          isX ? m_diagram->SetXAxis(current) : m_diagram->SetYAxis(current);
+        }
+        const BOOL log = isX ? m_xLogarithmic : m_yLogarithmic;
+        current->SetLogarithmic(log);
+        if (isX)
+          current->SetRange(log ? ranges.xPositive : ranges.xMin, ranges.xMax);
+        else
+          current->SetRange(log ? ranges.yPositive : ranges.yMin, ranges.yMax);
+      }
+    }
+  }
+  if (ok) {
+    // The value table's pairs: each visible one, with the precision its
+    // axes have now. The table itself is made when it is asked for.
+    for (int i = 0; i < counter; ++i) {
+      CDiagramSeries* xs = m_diagram->GetXSeries(i);
+      CDiagramSeries* ys = m_diagram->GetYSeries(i);
+      if (!xs || !ys || !xs->IsVisible() || !ys->IsVisible() || !m_diagram->GetXAxis() || !m_diagram->GetYAxis())
+        continue;
+      m_valuePairs.push_back({xs, ys, std::max(6, m_diagram->GetXAxis()->m_labelDecimals + 2),
+                              std::max(6, m_diagram->GetYAxis()->m_labelDecimals + 2)});
+    }
+  }
+  if (!ok) {
+    if (!silent) ReportOutOfMemory();
+    m_valuePairs.clear();
+    m_diagram.reset();
+    m_legendTexts.clear();
+    return FALSE;
+  }
+  if (m_correlationKind && GetViewManager()) {
+    CopyNormalizationFromDocument();
+    UpdateMarkers();
+  }
+  return TRUE;
+}
+
+void CFcsDiagramView::CopyNormalizationFromDocument() {
+  CFcsViewManager* manager = GetViewManager();
+  if (!manager) return;
+  const CFcsViewManager::Normalization& shared = manager->GetNormalization();
+  m_normalizationMode = shared.mode;
+  m_firstMarker = shared.firstMarker;
+  m_secondMarker = shared.secondMarker;
+}
+
+void CFcsDiagramView::CopyNormalizationToDocument() {
+  CFcsViewManager* manager = GetViewManager();
+  if (!manager) return;
+  manager->GetNormalization() = {m_normalizationMode, m_firstMarker, m_secondMarker};
+}
+
+std::string CFcsDiagramView::LegendText(int record, int repeat, int channel) const {
+  CFcsCorrelationDialogBar* bar = GetCorrelationBar();
+  if (!bar) return std::string();
+  auto& data = const_cast<CFcsDiagramView&>(*this);
+  std::string text;
+  bool failed = false;
+  const auto add = [&](const std::string& part) {
+    if (part.empty() || failed) return;
+    const std::string joined = text.empty() ? part : text + ", " + part;
+    if (joined.size() > static_cast<size_t>(kLegendTextLimit)) {
+      failed = true;
+      return;
+    }
+    text = joined;
+  };
+  char buffer[64];
+  const bool anyOther = bar->IsLegendShown(kFcsLegendCarrier) || bar->IsLegendShown(kFcsLegendChamber) ||
+                        bar->IsLegendShown(kFcsLegendKinetics) || bar->IsLegendShown(kFcsLegendChannel);
+  if (bar->IsLegendShown(kFcsLegendNumber) || !anyOther) {
+    CFcsResultTable* table = GetViewManager() ? GetViewManager()->GetResultTable() : nullptr;
+    const int row = table ? table->RowOfMeasurement(record, repeat) : -1;
+    std::snprintf(buffer, sizeof(buffer), "Number %ld", static_cast<long>(row + 1));
+    add(buffer);
+  }
+  if (bar->IsLegendShown(kFcsLegendCarrier)) {
+    const int set = data.GetDataSetIndex(record);
+    if (set >= 0) {
+      std::snprintf(buffer, sizeof(buffer), "Carrier %ld", static_cast<long>(set + 1));
+      add(buffer);
+    }
+  }
+  if (bar->IsLegendShown(kFcsLegendChamber)) {
+    const int chamber = data.GetChamberIndex(record), row = data.GetChamberRow(record),
+              column = data.GetChamberColumn(record);
+    if (chamber < 0 || row < 0 || column < 0) {
+      const int position = data.GetSamplePositionIndex(record);
+      if (position >= 0) {
+        std::snprintf(buffer, sizeof(buffer), "Position %ld", static_cast<long>(position + 1));
+        add(buffer);
+      }
+    } else if (row < 26) {
+      std::snprintf(buffer, sizeof(buffer), "Chamber %c/%ld", 'A' + row, static_cast<long>(column + 1));
+      add(buffer);
+    } else {
+      std::snprintf(buffer, sizeof(buffer), "Chamber %ld/%ld", static_cast<long>(row + 1), static_cast<long>(column + 1));
+      add(buffer);
+    }
+  }
+  if (bar->IsLegendShown(kFcsLegendKinetics)) {
+    const int step = data.GetKineticsIndex(record);
+    if (step >= 0) {
+      std::snprintf(buffer, sizeof(buffer), "Kinetics %ld", static_cast<long>(step + 1));
+      add(buffer);
+    }
+  }
+  if (bar->IsLegendShown(kFcsLegendChannel)) {
+    CSafeString name;
+    const BOOL got = m_correlationKind ? data.GetCorrelationName(record, name) : data.GetChannelName(record, channel, name);
+    if (got) add(static_cast<const char*>(name));
+  }
+  return failed ? std::string() : text;
+}
+
+BOOL CFcsDiagramView::DrawLegend(HDC dc, const RECT& rect, SIZE* needed, RECT* remaining, double scale) {
+  if (remaining) *remaining = rect;
+  if (needed) *needed = SIZE{0, 0};
+  m_legendColumns = m_legendRows = 0;
+  if (!m_diagram) return FALSE;
+  // Every text must be there: one failed text empties the legend.
+  for (const std::string& t : m_legendTexts)
+    if (t.empty()) return FALSE;
+  const int entries = static_cast<int>(m_legendTexts.size());
+  if (entries < 2) return FALSE;
+  HDC screen = ::GetDC(nullptr);
+  HDC measure = screen ? ::CreateCompatibleDC(screen) : nullptr;
+  if (screen) ::ReleaseDC(nullptr, screen);
+  if (!measure) return FALSE;
+  HFONT font = scale >= 0 ? CreateFontByName("Arial", static_cast<int>(8 * scale)) : CreateFontByName("MS Sans Serif", -8);
+  const double sampleScale = scale < 0 ? 1.0 : scale;
+  HGDIOBJ old = font ? ::SelectObject(measure, font) : nullptr;
+  int widest = 0, tallest = 0;
+  for (const std::string& t : m_legendTexts) {
+    SIZE extent{};
+    ::GetTextExtentPoint32A(measure, t.c_str(), static_cast<int>(t.size()), &extent);
+    widest = std::max(widest, static_cast<int>(extent.cx));
+    tallest = std::max(tallest, static_cast<int>(extent.cy));
+  }
+  if (old) ::SelectObject(measure, old);
+  ::DeleteDC(measure);
+  RECT sample{};
+  CDiagramBase::GetLegendSampleSize(&sample, sampleScale);
+  const int sampleWidth = sample.right - sample.left, sampleHeight = sample.bottom - sample.top;
+  const int rowHeight = std::max(tallest, sampleHeight);
+  const int cell = widest + sampleWidth + 20;
+  const int width = rect.right - rect.left;
+  const int columns = std::clamp((width + 20) / std::max(cell, 1), 1, entries);
+  const int rows = (entries + columns - 1) / columns;
+  m_legendColumns = columns, m_legendRows = rows;
+  if (needed) *needed = SIZE{columns * cell - 20, rows * rowHeight};
+  const int top = rect.bottom - rows * rowHeight;
+  if (remaining) remaining->bottom = top;
+  if (!dc) {
+    if (font) ::DeleteObject(font);
+    return TRUE;
+  }
+  const BOOL direct = ::GetDeviceCaps(dc, TECHNOLOGY) != DT_RASDISPLAY;
+  HDC target = dc;
+  HBITMAP strip = nullptr;
+  HGDIOBJ oldStrip = nullptr;
+  int originX = rect.left, originY = top;
+  if (!direct) {
+    target = ::CreateCompatibleDC(dc);
+    strip = target ? ::CreateCompatibleBitmap(dc, width, rows * rowHeight) : nullptr;
+    if (strip) {
+      oldStrip = ::SelectObject(target, strip);
+      RECT all{0, 0, width, rows * rowHeight};
+      ::FillRect(target, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+      originX = 0, originY = 0;
+    } else {
+      if (target) ::DeleteDC(target);
+      target = dc;
+    }
+  }
+  HGDIOBJ oldFont = font ? ::SelectObject(target, font) : nullptr;
+  ::SetTextColor(target, RGB(0, 0, 0));
+  ::SetBkMode(target, TRANSPARENT);
+  for (int k = 0; k < entries; ++k) {
+    const int left = originX + (k % columns) * cell, cellTop = originY + (k / columns) * rowHeight;
+    const std::string& t = m_legendTexts[static_cast<size_t>(k)];
+    ::TextOutA(target, left, cellTop, t.c_str(), static_cast<int>(t.size()));
+    RECT box{left + widest, cellTop, left + widest + sampleWidth, cellTop + sampleHeight};
+    m_diagram->DrawLegendSample(target, sampleScale, box, k, TRUE);
+  }
+  if (oldFont) ::SelectObject(target, oldFont);
+  if (strip) {
+    ::BitBlt(dc, rect.left, top, width, rows * rowHeight, target, 0, 0, SRCCOPY);
+    ::SelectObject(target, oldStrip);
+    ::DeleteObject(strip);
+    ::DeleteDC(target);
+  }
+  if (font) ::DeleteObject(font);
+  return TRUE;
+}
+
+void CFcsDiagramView::UpdateMarkers() {
+  if (!m_correlationKind || !m_diagram) return;
+  m_diagram->SetCursor1(m_firstMarker);
+  m_diagram->SetCursor2(m_secondMarker);
+  m_diagram->m_cursor1XColour = m_diagram->m_cursor2XColour = RGB(0, 0, 0);
+  CFcsCorrelationDialogBar* bar = GetCorrelationBar();
+  if (m_normalizationMode != 0 && bar && bar->IsLegendShown(kFcsLegendMarkers)) {
+    m_diagram->m_mouseMode = CDiagramBase::kMouseCursor1X;
+    m_diagram->m_cursor1XLine = (m_normalizationMode & 1) != 0;
+    m_diagram->m_cursor2XLine = (m_normalizationMode & 2) != 0;
+    StoreMarkers();
+  } else {
+    m_diagram->m_cursor1XLine = m_diagram->m_cursor2XLine = FALSE;
+    m_diagram->m_mouseMode = CDiagramBase::kMouseZoom;
+  }
+}
+
+void CFcsDiagramView::StoreMarkers() {
+  if (!m_diagram) return;
+  m_firstMarker = m_diagram->GetCursor1();
+  m_secondMarker = m_diagram->GetCursor2();
+  if (m_normalizationMode == 3) {
+    if (m_firstMarker > m_secondMarker) std::swap(m_firstMarker, m_secondMarker);
+    if (m_firstMarker == m_secondMarker) m_firstMarker = m_secondMarker - 1;
+  }
+  if (m_correlationKind) CopyNormalizationToDocument();
+}
+
+void CFcsDiagramView::RefreshDiagram() {
+  UpdateCurrentEntry();
+  m_useFitLimits = static_cast<int>(GetProfileLong(kFlagsSection, m_fitLimitKey, 0, 0, 1));
+  const int before = m_normalizationMode;
+  CopyNormalizationFromDocument();
+  if (m_diagram && before != m_normalizationMode) m_diagram->SetYAxis(nullptr);
+  RebuildDiagram(TRUE);
+  if (GetSafeHwnd()) ::InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
+}
+
+BOOL CFcsDiagramView::GetPreferredSize(RECT& size) {
+  size = RECT{0, 0, 240, 180};
+  if (!m_diagram) return TRUE;
+  m_diagram->SetLineScale(-1);
+  m_diagram->SetFontScale(-1);
+  RECT measured{0, 0, 0, 0};
+  if (!m_diagram->MeasureMinimumSize(nullptr, &measured, TRUE) || measured.right <= 0) return TRUE;
+  LONG width = static_cast<LONG>((measured.right - measured.left) * 1.5);
+  LONG height = measured.bottom - measured.top;
+  SIZE legend{};
+  if (HasLegend()) DrawLegend(nullptr, RECT{0, 0, width, 0}, &legend, nullptr, -1);
+  size = RECT{0, 0, std::max(width, legend.cx), height + legend.cy};
+  return TRUE;
+}
+
+void CFcsDiagramView::Paint(HDC dc, const RECT& client) {
+  if (!m_diagram) {
+    ::FillRect(dc, &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    return;
+  }
+  m_diagram->SetLineScale(-1);
+  m_diagram->SetFontScale(-1);
+  RECT rest = client;
+  if (HasLegend()) DrawLegend(dc, client, nullptr, &rest, -1);
+  m_diagram->DrawBuffered(dc, rest, TRUE);
+}
+
+BOOL CFcsDiagramView::DrawPicture(HDC dc, int left, int top, int right, int bottom, double scaleX, double scaleY) {
+  RECT target{left, top, right, bottom};
+  if (!m_diagram) {
+    ::FillRect(dc, &target, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    return TRUE;
+  }
+  m_diagram->SetLineScale(0.8 * scaleX);
+  m_diagram->SetFontScale(0.8 * scaleY);
+  RECT rest = target;
+  if (HasLegend()) DrawLegend(dc, target, nullptr, &rest, 0.9 * scaleY);
+  m_diagram->Draw(dc, &rest, TRUE);
+  return TRUE;
+}
+
+void CFcsDiagramView::OnDraw(CDC* dc) {
+  if (!dc || !GetSafeHwnd()) return;
+  RECT client{};
+  ::GetClientRect(GetSafeHwnd(), &client);
+  Paint(dc->GetSafeHdc(), client);
+}
+
+BOOL CFcsDiagramView::BuildValueTable() {
+  if (m_valueTable) return TRUE;
+  if (!m_diagram) return FALSE;
+  m_valueTable = std::make_unique<CCurveTable>();
+  for (const ValuePair& pair : m_valuePairs) {
+    for (int axis = 0; axis < 2; ++axis) {
+      const BOOL isX = axis == 0;
+      const CDiagramSeries* series = isX ? pair.x : pair.y;
+      CDiagramAxis* copy = isX ? CreateXAxis(0, 0) : CreateYAxis(0, 0);
+      if (!copy) return TRUE;
+      copy->SetLogarithmic(FALSE);
+      copy->SetRange(series->GetMinimum(), series->GetMaximum());
+      copy->m_labelDecimals = isX ? pair.xDecimals : pair.yDecimals;
+      auto* curve = new CDiagramCurve;
+      // The series holds its own doubles: they are copied once, here.
+      if (!curve->SetValues(static_cast<const double*>(series->GetData()), series->GetCount())) {
+        delete curve;
+        delete copy;
+        return TRUE;
+      }
+      if (!m_valueTable->AddColumn(copy, curve, TRUE)) {
+        delete copy;  // the table has taken the curve
+        return TRUE;
+      }
+    }
+  }
+  return TRUE;
+}
+
+BOOL CFcsDiagramView::GetValuesText(std::string& text) {
+  if (!BuildValueTable() || m_valueTable->GetColumnCount() == 0) return FALSE;
+  m_valueTable->Layout(RECT{0, 0, 100, 100}, TRUE);
+  CSafeString table;
+  if (!m_valueTable->CopyAsText(table)) return FALSE;
+  text = static_cast<const char*>(table);
+  return TRUE;
+}
+
+BOOL CFcsDiagramView::CopyValues() {
+  std::string text;
+  return GetValuesText(text) && CopyTextToClipboard(GetSafeHwnd(), text);
+}
+
+BOOL CFcsDiagramView::ExportValues(const char* path) {
+  std::string text;
+  return GetValuesText(text) && WriteTextFile(path, text);
+}
+
+void CFcsDiagramView::Repaint() {
+  if (!GetSafeHwnd()) return;
+  ::InvalidateRect(GetSafeHwnd(), nullptr, TRUE);
+  ::UpdateWindow(GetSafeHwnd());
+}
+
+void CFcsDiagramView::OnMenuCommand(UINT id) {
+  const auto toggle = [](BOOL& flag, const char* key) {
+    flag = !flag;
+    if (key) WriteProfileLong(kFlagsSection, key, flag ? 1 : 0);
+  };
+  switch (id) {
+    case kCmdRestrictToFitLimits:
+      m_useFitLimits = !m_useFitLimits;
+      WriteProfileLong(kFlagsSection, m_fitLimitKey, m_useFitLimits);
+      RefreshDiagram();
+      break;
+    case kCmdNormalizeOff:
+    case kCmdNormalizeFirst:
+    case kCmdNormalizeSecond:
+    case kCmdNormalizeBoth:
+      m_normalizationMode = id == kCmdNormalizeOff ? 0 : static_cast<int>(id - kCmdNormalizeFirst + 1);
+      if (m_diagram) m_diagram->SetYAxis(nullptr);
+      CopyNormalizationToDocument();
+      RefreshDiagram();
+      break;
+    case kCmdCopyValues:
+      CopyValues();
+      break;
+    case kCmdExportValues: {
+      if (m_valuePairs.empty()) break;
+      CImageFileDialog dialog(FALSE, ".txt", ".txt", OFN_HIDEREADONLY, "Text - Files (*.txt)|*.txt|All Files (*.*)|*.*||",
+                              GetSafeHwnd());
+      if (dialog.DoModal() == IDOK) ExportValues(dialog.GetPathName().c_str());
+      break;
+    }
+    case kCmdResetZoom:
+      if (m_diagram && m_diagram->GetXAxis() && m_diagram->GetYAxis()) {
+        m_diagram->ShowFullRanges();
+        Repaint();
+      }
+      break;
+    case kCmdLogX:
+      toggle(m_xLogarithmic, m_xLogKey);
+      RefreshDiagram();
+      break;
+    case kCmdLogY:
+      toggle(m_yLogarithmic, m_yLogKey);
+      RefreshDiagram();
+      break;
+    case kCmdOnlyFitCurve:
+      toggle(m_onlyFitCurve, kOnlyFitCurveKey);
+      RefreshDiagram();
+      break;
+    default:
+      break;
+  }
+}
+
+void CFcsDiagramView::ShowContextMenu(POINT client) {
+  if (!m_diagram) return;
+  if (!m_inputEnabled || (!m_copyAllowed && !m_exportAllowed)) {
+    OnMenuCommand(kCmdResetZoom);
+    return;
+  }
+  HMENU menu = ::CreatePopupMenu();
+  HMENU normalized = ::CreatePopupMenu();
+  if (!menu || !normalized) {
+    if (menu) ::DestroyMenu(menu);
+    if (normalized) ::DestroyMenu(normalized);
+    ReportOutOfMemory();
+    return;
+  }
+  const auto check = [](BOOL on) { return static_cast<UINT>(MF_STRING | (on ? MF_CHECKED : MF_UNCHECKED)); };
+  ::AppendMenuA(menu, MF_STRING, kCmdResetZoom, "Reset Diagram Zoom");
+  ::AppendMenuA(menu, check(m_useFitLimits), kCmdRestrictToFitLimits, "Use fit limits to restrict view range");
+  ::AppendMenuA(normalized, check(m_normalizationMode == 0), kCmdNormalizeOff, "Off");
+  ::AppendMenuA(normalized, check(m_normalizationMode == 1), kCmdNormalizeFirst, "First Marker       ( on 2.0 )");
+  ::AppendMenuA(normalized, check(m_normalizationMode == 2), kCmdNormalizeSecond, "Second Marker  ( on 1.0 )");
+  ::AppendMenuA(normalized, check(m_normalizationMode == 3), kCmdNormalizeBoth, "Both Markers     ( on 2.0 and 1.0 )");
+  ::AppendMenuA(menu, check(m_normalizationMode != 0) | MF_POPUP, reinterpret_cast<UINT_PTR>(normalized),
+                "Normalized view");
+  if (m_copyAllowed) ::AppendMenuA(menu, MF_STRING, kCmdCopyValues, "Copy data to clipboard");
+  if (m_exportAllowed) ::AppendMenuA(menu, MF_STRING, kCmdExportValues, "Export data to file");
+  if (m_xLogKey) ::AppendMenuA(menu, check(m_xLogarithmic), kCmdLogX, "Abscissa logarithmic");
+  if (m_yLogKey) ::AppendMenuA(menu, check(m_yLogarithmic), kCmdLogY, "Ordinate logarithmic");
+  if (m_offersCorrelationCurveItem) ::AppendMenuA(menu, check(!m_onlyFitCurve), kCmdOnlyFitCurve, "View correlation curve");
+  POINT screen = client;
+  ::ClientToScreen(GetSafeHwnd(), &screen);
+  const UINT chosen = static_cast<UINT>(::TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, screen.x,
+                                                         screen.y, 0, GetSafeHwnd(), nullptr));
+  ::DestroyMenu(menu);
+  if (chosen) OnMenuCommand(chosen);
+}
+
+LRESULT CFcsDiagramView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps{};
+      RECT client{};
+      ::GetClientRect(GetSafeHwnd(), &client);
+      if (::GetUpdateRect(GetSafeHwnd(), nullptr, FALSE)) {
+        HDC dc = ::BeginPaint(GetSafeHwnd(), &ps);
+        Paint(dc, client);
+        ::EndPaint(GetSafeHwnd(), &ps);
+      } else {
+        HDC dc = ::GetDC(GetSafeHwnd());
+        Paint(dc, client);
+        ::ReleaseDC(GetSafeHwnd(), dc);
+      }
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+      if (m_diagram && m_diagram->OnButtonDown(x, y)) {
+        ::SetCapture(GetSafeHwnd());
+        m_dragging = TRUE;
+        if (m_diagram->m_mouseMode >= CDiagramBase::kMouseCursor1X)
+          ::InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
+        else
+          m_diagram->DrawZoomRectangle(GetSafeHwnd(), nullptr);
+      }
+      return 0;
+    case WM_MOUSEMOVE:
+      if (m_diagram && m_dragging && (wParam & MK_LBUTTON)) {
+        const BOOL marker = m_diagram->m_mouseMode >= CDiagramBase::kMouseCursor1X;
+        if (!marker) m_diagram->DrawZoomRectangle(GetSafeHwnd(), nullptr);
+        if (m_diagram->OnMouseMove(x, y)) {
+          if (marker)
+            ::InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
+          else
+            m_diagram->DrawZoomRectangle(GetSafeHwnd(), nullptr);
+        } else if (!marker) {
+          m_diagram->DrawZoomRectangle(GetSafeHwnd(), nullptr);
+        }
+      }
+      return 0;
+    case WM_LBUTTONUP:
+      if (m_dragging) {
+        ::ReleaseCapture();
+        m_dragging = FALSE;
+      }
+      if (m_diagram) {
+        const BOOL marker = m_diagram->m_mouseMode >= CDiagramBase::kMouseCursor1X;
+        if (m_diagram->OnButtonUp(x, y) && !marker && m_diagram->GetXAxis() && m_diagram->GetYAxis()) Repaint();
+        CFcsCorrelationDialogBar* bar = GetCorrelationBar();
+        if (marker && m_correlationKind && m_normalizationMode != 0 && bar && bar->IsLegendShown(kFcsLegendMarkers)) {
+          StoreMarkers();
+          RefreshDiagram();
+        }
+      }
+      return 0;
+    case WM_SETCURSOR:
+      if (m_diagram) {
+        POINT p{};
+        ::GetCursorPos(&p);
+        ::ScreenToClient(GetSafeHwnd(), &p);
+        if (m_dragging || m_diagram->SetCursorShape(p.x, p.y)) return TRUE;
+      }
+      ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
+      return TRUE;
+    case WM_RBUTTONDOWN:
+      CFcsView::WindowProc(message, wParam, lParam);
+      ShowContextMenu(POINT{x, y});
+      return 0;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == kCmdCurrentEntryChanged || LOWORD(wParam) == kCmdLetteringChanged) {
+        RefreshDiagram();
+        return 0;
+      }
+      break;
+    default:
+      break;
+  }
+  return CFcsView::WindowProc(message, wParam, lParam);
+}

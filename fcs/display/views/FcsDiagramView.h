@@ -1,0 +1,141 @@
+#pragma once
+// CFcsDiagramView: a pane that shows measured curves as a line diagram with
+// a legend strip beneath it. Every refresh rebuilds the diagram from the
+// view's own data operations: the curves of all selected entries, or of the
+// current entry when nothing is selected. Derived panes choose their data
+// and axes (CreateXAxis, CreateYAxis, GetCurveData); the base shows an
+// empty white pane. The diagram keeps its zoom, axes and markers across
+// rebuilds; the y axis is dropped when the normalisation mode changes so
+// that its title follows.
+//
+// Owner: its parent window (the framework deletes it with its window).
+// Threads: the main thread.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fcs/display/ui/FcsView.h"
+
+class CCurveTable;
+class CDiagramAxis;
+class CDiagramSeries;
+class CFcsCorrelationDialogBar;
+class CFcsDiagram;
+
+class CFcsDiagramView : public CFcsView {
+  DECLARE_DYNCREATE(CFcsDiagramView)
+ public:
+  // Palette groups: channel 1, channel 2, cross-correlation, fit curves.
+  enum { kGroupChannel1, kGroupChannel2, kGroupCross, kGroupFit };
+  // Commands of the context menu and of the panes around it.
+  enum : UINT {
+    kCmdRestrictToFitLimits = 862,
+    kCmdNormalizedView = 864,
+    kCmdOnlyFitCurve = 882,
+    kCmdNormalizeFirst = 883,
+    kCmdNormalizeSecond = 884,
+    kCmdNormalizeBoth = 885,
+    kCmdNormalizeOff = 886,
+    kCmdLetteringChanged = 1383,
+    kCmdCurrentEntryChanged = 1387,
+    kCmdCopyValues = 1388,
+    kCmdExportValues = 1469,
+    kCmdResetZoom = 1470,
+    kCmdLogX = 9749,
+    kCmdLogY = 9750,
+  };
+  static constexpr const char* kFlagsSection = "FcsDiagramFlags";
+
+  CFcsDiagramView();
+  ~CFcsDiagramView() override;
+
+  virtual BOOL RebuildDiagram(BOOL silent);
+  // A new axis (the range is not used), or null: no axis.
+  virtual CDiagramAxis* CreateXAxis(double minimum, double maximum);
+  virtual CDiagramAxis* CreateYAxis(double minimum, double maximum);
+  // New arrays (delete[] by the caller) and the number of points.
+  virtual int GetCurveData(int record, int repeat, int channel, double** y, double** x, double** marks);
+  virtual BOOL HasLegend() { return TRUE; }
+  virtual void UpdateMarkers();
+  virtual void RefreshDiagram();
+
+  void RefreshView() { RefreshDiagram(); }
+  BOOL GetPreferredSize(RECT& size) override;
+  BOOL CanCopyPicture() const { return TRUE; }
+  BOOL DrawPicture(HDC dc, int left, int top, int right, int bottom, double scaleX, double scaleY);
+  void EnableInput(BOOL enable) { m_inputEnabled = enable; }
+
+  // The colour of the running number n (from 1) in a group; black without
+  // a correlation bar.
+  COLORREF GetCurveColor(int group, int n) const;
+  static COLORREF LightTint(COLORREF colour);
+
+  // The legend texts of the last rebuild, one per curve pair.
+  const std::vector<std::string>& GetLegendTexts() const { return m_legendTexts; }
+  // Lays the legend out in the rectangle: rows and columns, the size it
+  // needs and the rectangle left above it; draws it unless dc is null.
+  BOOL DrawLegend(HDC dc, const RECT& rect, SIZE* needed, RECT* remaining, double scale);
+  int GetLegendColumns() const { return m_legendColumns; }
+  int GetLegendRows() const { return m_legendRows; }
+
+  // The values of the visible curves as tab text (header line, a line per
+  // point, CR LF ended); FALSE without a value table.
+  BOOL GetValuesText(std::string& text);
+  BOOL CopyValues();
+  // The text and its terminating zero byte as the whole file, replaced
+  // only when whole; FALSE (reported) when it cannot be written.
+  BOOL ExportValues(const char* path);
+  // A chosen context-menu command.
+  void OnMenuCommand(UINT id);
+  // Builds and tracks the context menu (or resets the zoom) at the point
+  // of the client area.
+  void ShowContextMenu(POINT client);
+
+  CFcsDiagram* GetDiagram() const { return m_diagram.get(); }
+  CFcsCorrelationDialogBar* GetCorrelationBar() const;
+  BOOL IsXLogarithmic() const { return m_xLogarithmic; }
+  BOOL IsYLogarithmic() const { return m_yLogarithmic; }
+  BOOL IsCorrelationKind() const { return m_correlationKind; }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnDraw(CDC* dc) override;
+  // Reads a log flag under its key (none: FALSE).
+  static BOOL ReadFlag(const char* key, long defaultValue);
+  void Paint(HDC dc, const RECT& client);
+
+  // The visible curve pairs of the last rebuild (the diagram's own series)
+  // and the table of their values, made from them on the first request.
+  struct ValuePair {
+    CDiagramSeries *x, *y;
+    int xDecimals, yDecimals;
+  };
+  std::vector<ValuePair> m_valuePairs;
+  std::unique_ptr<CCurveTable> m_valueTable;
+  const char* m_xLogKey = nullptr;
+  const char* m_yLogKey = nullptr;
+  BOOL m_xLogarithmic = FALSE;
+  BOOL m_yLogarithmic = FALSE;
+  BOOL m_copyAllowed = FALSE;
+  BOOL m_exportAllowed = FALSE;
+  BOOL m_inputEnabled = TRUE;
+  BOOL m_correlationKind = FALSE;
+  BOOL m_offersCorrelationCurveItem = FALSE;
+  std::unique_ptr<CFcsDiagram> m_diagram;
+  const char* m_fitLimitKey = "StartWithLowerFitLimit";
+  BOOL m_onlyFitCurve = FALSE;
+
+ private:
+  struct Ranges;
+  BOOL BuildValueTable();
+  BOOL AddCurve(int record, int repeat, int channel, int group, int n, int& counter, Ranges& ranges);
+  std::string LegendText(int record, int repeat, int channel) const;
+  void StoreMarkers();
+  void CopyNormalizationFromDocument();
+  void CopyNormalizationToDocument();
+  void Repaint();
+
+  std::vector<std::string> m_legendTexts;
+  int m_legendColumns = 0, m_legendRows = 0;
+  BOOL m_dragging = FALSE;
+};

@@ -1,0 +1,22 @@
+#include "fcs/display/views/FcsViewRegistry.h"
+
+#include <new>
+
+#include "fcs/display/ui/FcsPaneCreators.h"
+#include "fcs/display/views/FcsCorrelationDiagramViews.h"
+
+namespace {
+
+template <class Pane>
+CView* Make() {
+  return new (std::nothrow) Pane;
+}
+
+}  // namespace
+
+void RegisterFcsViews() {
+  SetFcsDiagramPaneMaker(0, Make<CFcsCountRateDiagramView>);
+  SetFcsDiagramPaneMaker(1, Make<CFcsCorrelationDiagramView>);
+  SetFcsDiagramPaneMaker(2, Make<CFcsPulseDistanceHistogramDiagramView>);
+  SetFcsDiagramPaneMaker(3, Make<CFcsCountRateHistogramDiagramView>);
+}

@@ -1,0 +1,865 @@
+// The diagram panes of an FCS document: curves of the entries written
+// through the data interface, drawn in real child windows of the
+// document's correlation view and checked by their pixels; the palette,
+// the cut bands and the running-measurement bands; the count-rate curve
+// order; the values copied and exported byte for byte.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/topography/DiagramAxis.h"
+#include "fcs/display/charts/FcsDiagram.h"
+#include "fcs/display/data/FcsData.h"
+#include "fcs/display/document/FcsDocument.h"
+#include "fcs/display/objects/FcsMeasureParameters.h"
+#include "fcs/display/root/FcsSessionRoot.h"
+#include "fcs/display/testing/FcsSessionFixture.h"
+#include "fcs/display/ui/FcsCorrelationDialogBar.h"
+#include "fcs/display/ui/FcsPaneViews.h"
+#include "fcs/display/ui/FcsResultTable.h"
+#include "fcs/display/ui/FcsViewManager.h"
+#include "fcs/display/views/FcsCorrelationDiagramViews.h"
+#include "fcs/display/views/FcsViewRegistry.h"
+#include "fcs/display/ui/FcsPaneCreators.h"
+#include "platform/afx/CreateContext.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/CommonDialogs.h"
+#include "platform/win/GlobalMemory.h"
+#include "platform/win/UiService.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/WindowCapture.h"
+#include "platform/win/gdi/WinGdi.h"
+
+namespace FcsDiagramViewTests {
+namespace {
+
+constexpr int kRepeats = 3;
+constexpr int kPoints = 64;
+constexpr int kCutFirst = 10, kCutLast = 19;  // the dust filter's cut points
+constexpr int kWidth = 480, kHeight = 360;
+
+double Tau(int i) { return 1e-6 * std::pow(1.2, i); }
+double G(int c, int r, int i) { return 1.0 + (0.1 + 0.05 * c + 0.01 * r) / (1.0 + Tau(i) / 4e-5); }
+double Rate(int ch, int r, int i) { return 20000.0 * (ch + 1) + 300.0 * r + 100.0 * (i % 7); }
+
+// A pixel grid of a captured window.
+struct Picture {
+  // The window paints its update region first.
+  explicit Picture(HWND window) : bitmap((UpdateWindow(window), yrel::platform::win::CaptureWindow(window))) {
+    DIBSECTION dib{};
+    if (bitmap && GetObjectA(bitmap, sizeof(dib), &dib) == sizeof(dib)) {
+      bits = static_cast<const DWORD*>(dib.dsBm.bmBits);
+      width = dib.dsBm.bmWidth, height = dib.dsBm.bmHeight;
+    }
+  }
+  ~Picture() {
+    if (bitmap) DeleteObject(bitmap);
+  }
+  COLORREF At(int x, int y) const {
+    const DWORD p = bits[static_cast<size_t>(y) * width + x];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  }
+  // The colour occurs within d pixels of (x, y).
+  bool Near(int x, int y, COLORREF colour, int d = 2) const {
+    for (int yy = std::max(0, y - d); yy <= std::min(height - 1, y + d); ++yy)
+      for (int xx = std::max(0, x - d); xx <= std::min(width - 1, x + d); ++xx)
+        if (At(xx, yy) == colour) return true;
+    return false;
+  }
+  int Count(COLORREF colour) const {
+    int n = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) n += At(x, y) == colour;
+    return n;
+  }
+  HBITMAP bitmap;
+  const DWORD* bits = nullptr;
+  int width = 0, height = 0;
+};
+
+// The pixel of a value on an axis of the diagram's last layout.
+double Column(const CFcsDiagram& d, double x) {
+  const CDiagramAxis& a = *d.GetXAxis();
+  const double u = CDiagramAxis::ToDisplayUnits(a.m_logarithmic ? std::log10(x) : x, a.GetCurrentFactor(), a.m_logarithmic);
+  const RECT& p = d.GetPlotRect();
+  return p.left + (u - a.GetScaleMinimum()) / (a.GetScaleMaximum() - a.GetScaleMinimum()) * (p.right - p.left);
+}
+double Row(const CFcsDiagram& d, double y) {
+  const CDiagramAxis& a = *d.GetYAxis();
+  const double u = CDiagramAxis::ToDisplayUnits(a.m_logarithmic ? std::log10(y) : y, a.GetCurrentFactor(), a.m_logarithmic);
+  const RECT& p = d.GetPlotRect();
+  return p.bottom - (u - a.GetScaleMinimum()) / (a.GetScaleMaximum() - a.GetScaleMinimum()) * (p.bottom - p.top);
+}
+
+class FcsDiagramViews : public FcsSessionFixture {
+ protected:
+  void SetUp() override {
+    FcsSessionFixture::SetUp();
+    WriteProfileLong("FcsDiagramFlags", "CorrelationLogarithmicX", 1);
+    WriteProfileLong("FcsDiagramFlags", "CorrelationLogarithmicY", 0);
+    WriteProfileLong("FcsDiagramFlags", "CountRateLogarithmicY", 0);
+    WriteProfileLong("FcsDiagramFlags", "StartWithLowerFitLimit", 0);
+    WriteProfileLong("FcsCorrelation", "LetteringNumber", 1);
+    WriteProfileLong("FcsCorrelation", "LetteringCorType", 0);
+    WriteProfileLong("FcsCorrelation", "LetteringCarrier", 0);
+    WriteProfileLong("FcsCorrelation", "LetteringChamber", 0);
+    WriteProfileLong("FcsCorrelation", "LetteringKinetics", 0);
+    WriteProfileLong("FcsCorrelation", "LetteringCutInfo", 1);
+    root = std::make_unique<CFcsSessionRoot>();
+    document = root->CreateDocument();
+    ASSERT_NE(document, nullptr);
+    Fill();
+    ASSERT_TRUE(document->OpenWindow(2, FALSE));
+    ASSERT_NE(document->WindowSet().GetCorrelationBar(), nullptr);
+    // The panes' own shown top window (the document's frame stays hidden).
+    HWND window = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, kWidth + 40, kHeight + 60,
+                                  nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(parent.Attach(window));
+  }
+  void TearDown() override {
+    if (HWND window = parent.Detach()) DestroyWindow(window);
+    root.reset();
+    FcsSessionFixture::TearDown();
+  }
+  // Two channels: their autocorrelations and the cross-correlation, three
+  // repeats, a dust-filter cut in every trace.
+  void Fill() {
+    IFcsData* data = document->GetData();
+    ASSERT_TRUE(data->AddDataSet(1, 1, kRepeats, 3, 2));
+    CFcsMeasureParameters method;
+    ASSERT_TRUE(method.PrepareForImport(0));
+    ASSERT_TRUE(method.m_correlations.SetCount(3));
+    const LONG channels[3][2] = {{1, 0}, {2, 0}, {1, 2}};
+    for (int c = 0; c < 3; ++c) {
+      method.m_correlations.GetRecord(c)->CorrelationChannelA = channels[c][0];
+      method.m_correlations.GetRecord(c)->CorrelationChannelB = channels[c][1];
+    }
+    ASSERT_TRUE(data->SetMeasureParameters(0, &method));
+    ASSERT_TRUE(data->SetMethodName(0, "Rhodamine"));
+    ASSERT_TRUE(data->SetArraySizes(0, kPoints, kPoints, kPoints, kPoints));
+    std::vector<double> g(kPoints), tau(kPoints), rate(kPoints), time(kPoints), marks(kPoints);
+    for (int r = 0; r < kRepeats; ++r) {
+      for (int c = 0; c < 3; ++c) {
+        for (int i = 0; i < kPoints; ++i) tau[i] = Tau(i), g[i] = G(c, r, i);
+        ASSERT_EQ(data->SetCorrelation(0, 0, 0, r, c, g.data(), tau.data(), kPoints), kPoints);
+      }
+      for (int ch = 0; ch < 2; ++ch) {
+        for (int i = 0; i < kPoints; ++i) {
+          time[i] = 0.01 * (i + 1);
+          rate[i] = Rate(ch, r, i);
+          marks[i] = i >= kCutFirst && i <= kCutLast ? 1.0 : 0.0;
+        }
+        ASSERT_EQ(data->SetCountRate(0, 0, 0, r, ch, rate.data(), time.data(), marks.data(), kPoints), kPoints);
+      }
+    }
+  }
+
+ public:
+  // A pane as the correlation view makes it: a visible child window of the
+  // document's view (by default this fixture's document).
+  template <class Pane>
+  Pane* MakePane(CFcsDocument* of = nullptr) {
+    auto* pane = new Pane;
+    pane->SetViewManager(&(of ? of : document)->WindowSet());
+    EXPECT_TRUE(pane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, kWidth, kHeight}, &parent, 7, nullptr));
+    return pane;
+  }
+  IFcsData& Container() { return *document->GetContainer(); }
+
+ protected:
+  std::unique_ptr<CFcsSessionRoot> root;
+  CFcsDocument* document = nullptr;
+  CWnd parent;
+};
+
+TEST_F(FcsDiagramViews, ThePaletteCyclesPerGroupAndTheTintAddsTwoHundredForty) {
+  auto* pane = MakePane<CFcsCorrelationDiagramView>();
+  struct Case {
+    int group, n;
+    COLORREF colour;
+  } cases[] = {{0, 1, RGB(192, 192, 0)}, {0, 2, RGB(127, 255, 0)}, {0, 3, RGB(127, 0, 0)}, {0, 4, RGB(192, 0, 0)},
+               {0, 5, RGB(192, 192, 0)}, {1, 1, RGB(0, 192, 192)}, {1, 2, RGB(0, 255, 127)}, {1, 4, RGB(0, 0, 192)},
+               {2, 1, RGB(128, 128, 128)}, {2, 3, RGB(192, 192, 192)}, {2, 4, RGB(0, 0, 0)}, {3, 2, RGB(0, 128, 0)}};
+  for (const Case& c : cases) EXPECT_EQ(pane->GetCurveColor(c.group, c.n), c.colour) << c.group << " " << c.n;
+  EXPECT_EQ(CFcsDiagramView::LightTint(RGB(192, 10, 0)), RGB(255, 250, 240));
+  CFcsCorrelationDiagramView lone;  // no correlation bar
+  EXPECT_EQ(lone.GetCurveColor(0, 1), RGB(0, 0, 0));
+  pane->DestroyWindow();
+}
+
+TEST_F(FcsDiagramViews, TheCurrentCorrelationIsDrawnWhereItsValuesLie) {
+  ASSERT_TRUE(Container().SetCurrentCorrelation(0, 1));
+  auto* pane = MakePane<CFcsCorrelationDiagramView>();
+  pane->RefreshDiagram();
+  CFcsDiagram* diagram = pane->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  ASSERT_NE(diagram->GetXAxis(), nullptr);
+  EXPECT_TRUE(diagram->GetXAxis()->m_logarithmic);
+  EXPECT_STREQ(diagram->GetYAxis()->GetTitle(), "G ( t )");
+  EXPECT_TRUE(pane->GetLegendTexts().size() == 1u) << "one curve: no legend strip";
+  Picture picture(pane->GetSafeHwnd());
+  ASSERT_NE(picture.bits, nullptr);
+  const COLORREF colour = RGB(192, 192, 0);  // channel 1, first curve
+  for (int i = 2; i < kPoints - 2; i += 5) {
+    const int x = static_cast<int>(std::lround(Column(*diagram, Tau(i))));
+    const int y = static_cast<int>(std::lround(Row(*diagram, G(0, 1, i))));
+    EXPECT_TRUE(picture.Near(x, y, colour)) << "point " << i << " at " << x << "," << y;
+    EXPECT_FALSE(picture.Near(x, y - 25, colour, 1)) << "nothing well above point " << i;
+  }
+  pane->DestroyWindow();
+}
+
+TEST_F(FcsDiagramViews, ACurrentEntryCommandRedrawsWithTheNewEntry) {
+  ASSERT_TRUE(Container().SetCurrentCorrelation(0, 0));
+  auto* pane = MakePane<CFcsCorrelationDiagramView>();
+  pane->RefreshDiagram();
+  ASSERT_EQ(pane->GetDiagram()->GetYSeries(0)->GetColor(), RGB(192, 192, 0));
+  ASSERT_TRUE(Container().SetCurrentCorrelation(1, 2));
+  SendMessageA(pane->GetSafeHwnd(), WM_COMMAND, CFcsDiagramView::kCmdCurrentEntryChanged, 0);
+  const CDiagramSeries* y = pane->GetDiagram()->GetYSeries(0);
+  EXPECT_EQ(y->GetColor(), RGB(0, 192, 192)) << "channel 2";
+  EXPECT_EQ(y->GetValue(7), G(1, 2, 7));
+  Picture picture(pane->GetSafeHwnd());
+  EXPECT_EQ(picture.Count(RGB(192, 192, 0)), 0);
+  EXPECT_GT(picture.Count(RGB(0, 192, 192)), 50);
+  pane->DestroyWindow();
+}
+
+TEST_F(FcsDiagramViews, SelectedEntriesGetOneCurveEachInEnumerationOrder) {
+  // The average slot follows the three repeats; the cross-correlation is grey.
+  ASSERT_TRUE(Container().SetSelected(0, 0, TRUE));
+  ASSERT_TRUE(Container().SetSelected(0, -1, TRUE));
+  ASSERT_TRUE(Container().SetSelected(2, 2, TRUE));
+  auto* pane = MakePane<CFcsCorrelationDiagramView>();
+  pane->RefreshDiagram();
+  CFcsDiagram* diagram = pane->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  struct Expected {
+    int record, repeat;
+    COLORREF colour;
+  } expected[] = {{0, 0, RGB(192, 192, 0)}, {0, -1, RGB(127, 255, 0)}, {2, 2, RGB(128, 128, 128)}};
+  for (int k = 0; k < 3; ++k) {
+    CDiagramSeries* y = diagram->GetYSeries(k);
+    ASSERT_NE(y, nullptr);
+    EXPECT_TRUE(y->IsVisible());
+    EXPECT_EQ(y->GetColor(), expected[k].colour) << k;
+    double *g = nullptr, *t = nullptr;
+    const int n = Container().GetCorrelation(expected[k].record, expected[k].repeat, &g, &t);
+    ASSERT_EQ(y->GetCount(), n);
+    for (int i = 0; i < n; ++i) EXPECT_EQ(y->GetValue(i), g[i]) << k << " " << i;
+    delete[] g;
+    delete[] t;
+  }
+  ASSERT_EQ(pane->GetLegendTexts().size(), 3u);
+  Picture picture(pane->GetSafeHwnd());
+  for (const Expected& e : expected) EXPECT_GT(picture.Count(e.colour), 20) << "curve and legend sample drawn";
+  EXPECT_GE(pane->GetLegendRows(), 1);
+  EXPECT_EQ(pane->GetLegendRows() * pane->GetLegendColumns() >= 3, true);
+  // Deselected: the curves beyond the new count go invisible.
+  ASSERT_TRUE(Container().SetSelected(2, 2, FALSE));
+  pane->RefreshDiagram();
+  EXPECT_FALSE(diagram->GetYSeries(2)->IsVisible());
+  pane->DestroyWindow();
+}
+
+TEST_F(FcsDiagramViews, CountRateTracesComeFirstAndTheCutIsShadedInTheTint) {
+  ASSERT_TRUE(Container().SetCurrentCorrelation(2, 0));  // the cross-correlation: both channels
+  auto* pane = MakePane<CFcsCountRateDiagramView>();
+  pane->RefreshDiagram();
+  CFcsDiagram* diagram = pane->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  ASSERT_EQ(diagram->GetYSeriesCount(), 4);
+  for (int ch = 0; ch < 2; ++ch) {
+    CDiagramSeries* trace = diagram->GetYSeries(ch);
+    CDiagramSeries* marks = diagram->GetYSeries(2 + ch);
+    ASSERT_EQ(trace->GetCount(), kPoints);
+    for (int i = 0; i < kPoints; ++i) {
+      EXPECT_EQ(trace->GetValue(i), Rate(ch, 0, i)) << "trace " << ch << " point " << i;
+      const bool cut = i >= kCutFirst && i <= kCutLast;
+      EXPECT_EQ(marks->GetValue(i), cut ? -1e150 : 0.0) << "marks " << ch << " point " << i;
+    }
+    const CDiagramSeries* x = diagram->GetXSeries(2 + ch);
+    ASSERT_EQ(x->GetBandCount(), 1);
+    EXPECT_EQ(x->GetBand(0)->m_first, kCutFirst);
+    EXPECT_EQ(x->GetBand(0)->m_last, kCutLast);
+    EXPECT_EQ(trace->GetColor(), ch == 0 ? RGB(192, 192, 0) : RGB(0, 192, 192));
+    EXPECT_EQ(x->GetBand(0)->m_fillColour, ch == 0 ? RGB(255, 255, 240) : RGB(240, 255, 255));
+  }
+  ASSERT_EQ(pane->GetLegendTexts().size(), 2u);
+  // One trace: its band in the pane.
+  ASSERT_TRUE(Container().SetCurrentCorrelation(0, 0));
+  pane->RefreshDiagram();
+  // The pairs of the earlier rebuild stay, hidden; the shown ones are the
+  // trace, then its marks.
+  std::vector<const CDiagramSeries*> shown;
+  for (int i = 0; i < diagram->GetYSeriesCount(); ++i)
+    if (diagram->GetYSeries(i)->IsVisible()) shown.push_back(diagram->GetYSeries(i));
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0]->GetValue(3), Rate(0, 0, 3));
+  EXPECT_EQ(shown[1]->GetValue(kCutFirst), -1e150);
+  Picture picture(pane->GetSafeHwnd());
+  const int inside = static_cast<int>(Column(*diagram, 0.01 * (kCutFirst + 5)));
+  const int outside = static_cast<int>(Column(*diagram, 0.01 * (kCutLast + 15)));
+  const COLORREF tint = RGB(255, 255, 240);
+  int tinted = 0, plain = 0;
+  for (int y = diagram->GetPlotRect().top + 2; y < diagram->GetPlotRect().bottom - 2; ++y) {
+    tinted += picture.At(inside, y) == tint;
+    plain += picture.At(outside, y) == tint;
+  }
+  EXPECT_GT(tinted, 20) << "the cut band at column " << inside;
+  EXPECT_EQ(plain, 0);
+  pane->DestroyWindow();
+}
+
+TEST_F(FcsDiagramViews, WithoutTheCutLetteringNoBandIsKept) {
+  WriteProfileLong("FcsCorrelation", "LetteringCutInfo", 0);
+  ASSERT_TRUE(document->WindowSet().GetCorrelationBar()->InitBar());
+  ASSERT_TRUE(Container().SetCurrentCorrelation(0, 0));
+  auto* pane = MakePane<CFcsCountRateDiagramView>();
+  pane->RefreshDiagram();
+  CFcsDiagram* diagram = pane->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  ASSERT_EQ(diagram->GetYSeriesCount(), 2);
+  for (int i = 0; i < diagram->GetXSeriesCount(); ++i) EXPECT_EQ(diagram->GetXSeries(i)->GetBandCount(), 0);
+  WriteProfileLong("FcsCorrelation", "LetteringCutInfo", 1);
+  pane->DestroyWindow();
+}
+
+// A pane whose curve the test hands over: the marks rule of the base.
+class MarkedPane : public CFcsDiagramView {
+ public:
+  std::vector<double> marks;
+  int GetCurveData(int, int, int, double** y, double** x, double** m) override {
+    const int n = static_cast<int>(marks.size());
+    *y = new double[n], *x = new double[n], *m = new double[n];
+    for (int i = 0; i < n; ++i) (*y)[i] = 1.0 + i, (*x)[i] = 0.1 * (i + 1), (*m)[i] = marks[i];
+    return n;
+  }
+  CDiagramAxis* CreateXAxis(double, double) override { return new CDiagramAxis; }
+  CDiagramAxis* CreateYAxis(double, double) override { return new CDiagramAxis; }
+};
+
+TEST_F(FcsDiagramViews, ARunOfMarkedPointsIsHiddenAndBandedOnlyWhenItEndsInside) {
+  ASSERT_TRUE(Container().SetCurrentCorrelation(0, 0));
+  struct Case {
+    std::vector<double> marks;
+    int first, last;  // -1: no band
+  } cases[] = {{{0, 1, 1, 1, 0}, 1, 3}, {{0, 1, 0}, -1, -1}, {{0, 1, 1}, -1, -1}, {{1, 1, 0, 0}, 0, 1}};
+  for (const Case& c : cases) {
+    auto* pane = MakePane<MarkedPane>();
+    pane->marks = c.marks;
+    ASSERT_TRUE(pane->RebuildDiagram(TRUE));
+    CFcsDiagram* diagram = pane->GetDiagram();
+    ASSERT_EQ(diagram->GetYSeriesCount(), 2);
+    for (size_t i = 0; i < c.marks.size(); ++i)
+      EXPECT_EQ(diagram->GetYSeries(1)->GetValue(static_cast<int>(i)), c.marks[i] > 0 ? -1e150 : c.marks[i]);
+    const CDiagramSeries* x = diagram->GetXSeries(1);
+    if (c.first < 0) {
+      EXPECT_EQ(x->GetBandCount(), 0) << c.marks.size();
+    } else {
+      ASSERT_EQ(x->GetBandCount(), 1);
+      EXPECT_EQ(x->GetBand(0)->m_first, c.first);
+      EXPECT_EQ(x->GetBand(0)->m_last, c.last);
+    }
+    pane->DestroyWindow();
+  }
+}
+
+TEST_F(FcsDiagramViews, LeadingZeroLagTimesAreLeftOut) {
+  std::vector<double> g(kPoints), tau(kPoints);
+  for (int i = 0; i < kPoints; ++i) tau[i] = i < 3 ? 0.0 : Tau(i), g[i] = G(1, 0, i);
+  tau[5] = 0.0;  // after the first valid point: kept
+  ASSERT_EQ(Container().SetCorrelation(0, 0, 0, 0, 1, g.data(), tau.data(), kPoints), kPoints);
+  auto* pane = MakePane<CFcsCorrelationDiagramView>();
+  double *y = nullptr, *x = nullptr, *m = nullptr;
+  const int n = pane->GetCurveData(1, 0, 0, &y, &x, &m);
+  ASSERT_EQ(n, kPoints - 3);
+  for (int i = 0; i < n; ++i) {
+    EXPECT_EQ(x[i], tau[i + 3]);
+    EXPECT_EQ(y[i], g[i + 3]);
+  }
+  EXPECT_EQ(m, nullptr);
+  delete[] y;
+  delete[] x;
+  for (int i = 0; i < kPoints; ++i) tau[i] = 0.0;
+  ASSERT_EQ(Container().SetCorrelation(0, 0, 0, 0, 1, g.data(), tau.data(), kPoints), kPoints);
+  y = x = nullptr;
+  EXPECT_EQ(pane->GetCurveData(1, 0, 0, &y, &x, &m), 0);
+  delete[] y;
+  delete[] x;
+  pane->DestroyWindow();
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(FcsDiagramViews, ValuesAreCopiedAndExportedByteForByteWithTheirZeroByte) {
+  ASSERT_TRUE(Container().SetCurrentCorrelation(0, 0));
+  auto* pane = MakePane<CFcsCorrelationDiagramView>();
+  pane->RefreshDiagram();
+  std::string text;
+  ASSERT_TRUE(pane->GetValuesText(text));
+  // A header and a line per point: lag time and G of each point.
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(text.substr(at, end - at));
+  ASSERT_EQ(lines.size(), static_cast<size_t>(kPoints + 1));
+  EXPECT_NE(lines[0].find("Time"), std::string::npos);
+  EXPECT_NE(lines[0].find("G ( t )"), std::string::npos);
+  for (int i : {0, 17, kPoints - 1}) {
+    double t = 0, g = 0;
+    ASSERT_EQ(std::sscanf(lines[static_cast<size_t>(i + 1)].c_str(), "%lf\t%lf", &t, &g), 2) << lines[i + 1];
+    EXPECT_NEAR(t, Tau(i) * 1e6, 1e-5 * Tau(i) * 1e6 + 1e-6) << "microseconds";
+    EXPECT_NEAR(g, G(0, 0, i), 1e-6);
+  }
+
+  // Through the menu as the user chooses it: the save dialog, then the file.
+  const std::string path = "/dev/shm/fcs_diagram_values_" + std::to_string(getpid()) + ".txt";
+  std::remove(path.c_str());
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = call.kind == yrel::platform::UiKind::SaveFile ? IDOK : IDCANCEL;
+    answer.text = path;
+    if (call.kind == yrel::platform::UiKind::Menu) answer.result = CFcsDiagramView::kCmdExportValues;
+    return answer;
+  });
+  yrel::platform::TakeUiCalls();
+  pane->ShowContextMenu(POINT{50, 50});
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::Menu);
+  for (const char* item : {"Reset Diagram Zoom", "Use fit limits to restrict view range", "Normalized view",
+                           "Copy data to clipboard", "Export data to file", "Abscissa logarithmic", "Ordinate logarithmic"})
+    EXPECT_NE(calls[0].text.find(item), std::string::npos) << item;
+  EXPECT_EQ(calls[0].text.find("View correlation curve"), std::string::npos);
+  EXPECT_EQ(calls[1].kind, yrel::platform::UiKind::SaveFile);
+  EXPECT_EQ(calls[1].text, "Text - Files (*.txt)|*.txt|All Files (*.*)|*.*");
+  const std::string written = ReadFile(path);
+  EXPECT_EQ(written, text + std::string(1, '\0'));
+
+  // Copy: the same text on the clipboard.
+  ASSERT_TRUE(pane->CopyValues());
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  HANDLE block = GetClipboardData(CF_TEXT);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(block))), text);
+  GlobalUnlock(block);
+  CloseClipboard();
+
+  // A target that cannot be replaced: reported, and the old content stays.
+  const std::string blocked = path + ".dir";
+  ASSERT_EQ(mkdir(blocked.c_str(), 0700), 0);
+  const std::string inside = blocked + "/kept";
+  { std::ofstream(inside) << "old"; }
+  yrel::platform::AnswerEveryCall(IDOK);
+  BoxTexts();
+  EXPECT_FALSE(pane->ExportValues(blocked.c_str()));
+  EXPECT_EQ(BoxTexts().size(), 1u);
+  EXPECT_EQ(ReadFile(inside), "old");
+  EXPECT_EQ(ReadFile(path), written) << "an earlier export untouched";
+  std::remove(inside.c_str());
+  rmdir(blocked.c_str());
+  std::remove(path.c_str());
+  pane->DestroyWindow();
+}
+
+TEST_F(FcsDiagramViews, WithInputOffARightClickOnlyResetsTheZoom) {
+  ASSERT_TRUE(Container().SetCurrentCorrelation(0, 0));
+  auto* pane = MakePane<CFcsCorrelationDiagramView>();
+  pane->RefreshDiagram();
+  CDiagramAxis* x = pane->GetDiagram()->GetXAxis();
+  const double full = x->GetFullMaximum();
+  x->m_visibleMaximum = x->GetFullMinimum() * 10;
+  pane->EnableInput(FALSE);
+  yrel::platform::TakeUiCalls();
+  SendMessageA(pane->GetSafeHwnd(), WM_RBUTTONDOWN, 0, MAKELPARAM(40, 40));
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty()) << "no menu";
+  EXPECT_DOUBLE_EQ(x->GetVisibleMaximum(), full);
+  pane->DestroyWindow();
+}
+
+TEST_F(FcsDiagramViews, LogFlagsFollowTheMenuAndThePane) {
+  ASSERT_TRUE(Container().SetCurrentCorrelation(0, 0));
+  auto* pane = MakePane<CFcsCorrelationDiagramView>();
+  pane->RefreshDiagram();
+  ASSERT_TRUE(pane->IsXLogarithmic());
+  pane->OnMenuCommand(CFcsDiagramView::kCmdLogX);
+  EXPECT_FALSE(pane->IsXLogarithmic());
+  EXPECT_FALSE(pane->GetDiagram()->GetXAxis()->m_logarithmic);
+  EXPECT_EQ(GetProfileLong("FcsDiagramFlags", "CorrelationLogarithmicX", 7, 0, 1), 0);
+  // The normalised view: the y axis is made again with its other title,
+  // and the document's other correlation panes take the mode.
+  pane->OnMenuCommand(CFcsDiagramView::kCmdNormalizeBoth);
+  EXPECT_STREQ(pane->GetDiagram()->GetYAxis()->GetTitle(), "G ( t )      ( normalized )");
+  EXPECT_EQ(document->WindowSet().GetNormalization().mode, 3);
+  auto* other = MakePane<CFcsCorrelationDiagramView>();
+  other->RefreshDiagram();
+  EXPECT_EQ(other->m_normalizationMode, 3);
+  other->DestroyWindow();
+  pane->DestroyWindow();
+}
+
+TEST_F(FcsDiagramViews, RunningRangesAreShadedAndTheMarkedRangeIsRead) {
+  ASSERT_TRUE(Container().SetCurrentCorrelation(0, 0));
+  auto* pane = MakePane<CFcsCountRateDiagramView>();
+  pane->RefreshDiagram();
+  CFcsDiagram* diagram = pane->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  const double ranges[] = {0.105, 0.195, 5.0, 6.0, 0.0, 0.3};  // inside; after the last point; no start
+  pane->SetMeasureRunning(TRUE, RGB(255, 0, 0), ranges, 3);
+  const CDiagramSeries* first = diagram->GetXSeries(0);
+  ASSERT_EQ(first->GetBandCount(), 1);
+  EXPECT_EQ(first->GetBand(0)->m_first, 10);  // time 0.11
+  EXPECT_EQ(first->GetBand(0)->m_last, 19);   // time 0.20
+  EXPECT_EQ(first->GetBand(0)->m_fillColour, RGB(240, 240, 240));
+  EXPECT_EQ(diagram->m_mouseMode, CDiagramBase::kMouseCursor1X);
+  double from = -1, to = -1;
+  EXPECT_FALSE(pane->GetMarkedRange(&from, nullptr));
+  EXPECT_EQ(from, -1);
+  ASSERT_TRUE(pane->GetMarkedRange(&from, &to));
+  EXPECT_DOUBLE_EQ(from, 0.06);
+  EXPECT_DOUBLE_EQ(to, 0.16);
+  Picture picture(pane->GetSafeHwnd());
+  const int column = static_cast<int>(Column(*diagram, 0.15));
+  int grey = 0;
+  for (int y = diagram->GetPlotRect().top + 2; y < diagram->GetPlotRect().bottom - 2; ++y)
+    grey += picture.At(column, y) == RGB(240, 240, 240);
+  EXPECT_GT(grey, 20);
+  // Both markers as vertical lines of their colour at channels 5 and 15.
+  for (double t : {0.06, 0.16}) {
+    const int x = static_cast<int>(std::lround(Column(*diagram, t)));
+    int red = 0;
+    for (int y = diagram->GetPlotRect().top + 2; y < diagram->GetPlotRect().bottom - 2; ++y)
+      red += picture.Near(x, y, RGB(255, 0, 0), 1);
+    EXPECT_GT(red, (diagram->GetPlotRect().bottom - diagram->GetPlotRect().top) / 2) << "marker at " << t;
+  }
+  pane->SetMeasureRunning(FALSE, RGB(255, 0, 0), nullptr, 0);
+  EXPECT_EQ(diagram->m_mouseMode, CDiagramBase::kMouseZoom);
+  pane->DestroyWindow();
+}
+
+TEST_F(FcsDiagramViews, WithoutCurvesAPaneIsWhite) {
+  CRuntimeClass* made = RUNTIME_CLASS(CFcsDiagramView);
+  auto* base = static_cast<CFcsDiagramView*>(made->CreateObject());
+  ASSERT_NE(base, nullptr);
+  delete base;
+  struct Case {
+    const char* name;
+    CFcsDiagramView* (*make)(FcsDiagramViews&, CFcsDocument*);
+  } cases[] = {
+      {"base", [](FcsDiagramViews& f, CFcsDocument* d) -> CFcsDiagramView* { return f.MakePane<CFcsDiagramView>(d); }},
+      {"histogram", [](FcsDiagramViews& f, CFcsDocument* d) -> CFcsDiagramView* {
+         return f.MakePane<CFcsCountRateHistogramDiagramView>(d);
+       }},
+      {"pulse distance", [](FcsDiagramViews& f, CFcsDocument* d) -> CFcsDiagramView* {
+         return f.MakePane<CFcsPulseDistanceHistogramDiagramView>(d);
+       }},
+  };
+  // A document without measurements.
+  CFcsDocument* empty = root->CreateDocument();
+  ASSERT_NE(empty, nullptr);
+  ASSERT_TRUE(empty->OpenWindow(2, FALSE));
+  for (const Case& c : cases) {
+    CFcsDiagramView* pane = c.make(*this, empty);
+    pane->RefreshDiagram();
+    if (pane->GetDiagram()) {
+      EXPECT_EQ(pane->GetDiagram()->GetXAxis(), nullptr) << c.name;
+    }
+    Picture picture(pane->GetSafeHwnd());
+    ASSERT_NE(picture.bits, nullptr);
+    EXPECT_EQ(picture.Count(RGB(255, 255, 255)), picture.width * picture.height) << c.name;
+    pane->DestroyWindow();
+  }
+}
+
+TEST_F(FcsDiagramViews, LegendTextsFollowTheLetteringOptions) {
+  ASSERT_TRUE(Container().SetSelected(0, 1, TRUE));
+  ASSERT_TRUE(Container().SetSelected(2, 0, TRUE));
+  CFcsResultTable* table = document->WindowSet().GetResultTable();
+  ASSERT_NE(table, nullptr);
+  CSafeString name;
+  ASSERT_TRUE(Container().GetCorrelationName(2, name));
+  const std::string number = "Number " + std::to_string(table->RowOfMeasurement(2, 0) + 1);
+  // A carrier without chambers names the position, when it has one.
+  std::string place;
+  if (Container().GetChamberIndex(2) < 0 || Container().GetChamberRow(2) < 0 || Container().GetChamberColumn(2) < 0) {
+    if (Container().GetSamplePositionIndex(2) >= 0)
+      place = ", Position " + std::to_string(Container().GetSamplePositionIndex(2) + 1);
+  } else {
+    place = ", Chamber " + std::string(1, static_cast<char>('A' + Container().GetChamberRow(2))) + "/" +
+            std::to_string(Container().GetChamberColumn(2) + 1);
+  }
+  const char* keys[] = {"LetteringNumber", "LetteringCarrier", "LetteringChamber", "LetteringKinetics", "LetteringCorType"};
+  struct Case {
+    int on[5];
+    std::string second;  // the text of the cross-correlation's curve
+  } cases[] = {
+      {{1, 0, 0, 0, 0}, number},
+      {{0, 0, 0, 0, 0}, number},  // nothing chosen: the number
+      {{0, 1, 0, 0, 0}, "Carrier 1"},
+      {{0, 1, 1, 1, 0}, "Carrier 1" + place + ", Kinetics 1"},
+      {{1, 0, 0, 0, 1}, number + ", " + static_cast<const char*>(name)},
+  };
+  auto* pane = MakePane<CFcsCorrelationDiagramView>();
+  for (const Case& c : cases) {
+    for (int k = 0; k < 5; ++k) WriteProfileLong("FcsCorrelation", keys[k], c.on[k]);
+    ASSERT_TRUE(document->WindowSet().GetCorrelationBar()->InitBar());
+    pane->RefreshDiagram();
+    ASSERT_EQ(pane->GetLegendTexts().size(), 2u);
+    EXPECT_EQ(pane->GetLegendTexts()[1], c.second);
+  }
+  WriteProfileLong("FcsCorrelation", "LetteringNumber", 1);
+  WriteProfileLong("FcsCorrelation", "LetteringCorType", 0);
+  document->WindowSet().GetCorrelationBar()->InitBar();
+  pane->DestroyWindow();
+}
+
+TEST_F(FcsDiagramViews, TheLegendTakesAsManyColumnsAsTheWidthHolds) {
+  for (int r = -1; r < kRepeats; ++r) ASSERT_TRUE(Container().SetSelected(1, r, TRUE));
+  auto* pane = MakePane<CFcsCorrelationDiagramView>();
+  pane->RefreshDiagram();
+  ASSERT_EQ(pane->GetLegendTexts().size(), 4u);  // three repeats and the average
+  SIZE wide{};
+  ASSERT_TRUE(pane->DrawLegend(nullptr, RECT{0, 0, 4000, 300}, &wide, nullptr, -1));
+  EXPECT_EQ(pane->GetLegendColumns(), 4);
+  EXPECT_EQ(pane->GetLegendRows(), 1);
+  const int cell = (wide.cx + 20) / 4;
+  struct Case {
+    int width, columns, rows;
+  } cases[] = {{3 * cell - 20, 3, 2}, {2 * cell - 20, 2, 2}, {2 * cell - 21, 1, 4}, {5, 1, 4}};
+  for (const Case& c : cases) {
+    SIZE needed{};
+    RECT rest{};
+    ASSERT_TRUE(pane->DrawLegend(nullptr, RECT{0, 0, c.width, 300}, &needed, &rest, -1));
+    EXPECT_EQ(pane->GetLegendColumns(), c.columns) << c.width;
+    EXPECT_EQ(pane->GetLegendRows(), c.rows) << c.width;
+    EXPECT_EQ(needed.cx, c.columns * cell - 20);
+    EXPECT_EQ(needed.cy, c.rows * wide.cy);
+    EXPECT_EQ(rest.bottom, 300 - needed.cy) << "the diagram keeps what is above the legend";
+  }
+  // In the window: the legend's samples below the plot.
+  Picture picture(pane->GetSafeHwnd());
+  const int plotBottom = pane->GetDiagram()->GetPlotRect().bottom;
+  int samples = 0;
+  for (int y = plotBottom + 1; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) samples += picture.At(x, y) == RGB(0, 192, 192);
+  EXPECT_GT(samples, 10) << "channel 2's first curve sampled in the legend";
+  pane->DestroyWindow();
+}
+
+TEST_F(FcsDiagramViews, TheFitLimitRestrictionNarrowsOnlyTheAxes) {
+  ASSERT_TRUE(Container().SetCurrentCorrelation(0, 0));
+  ASSERT_TRUE(Container().SetSkipStart(0, 0, 10));
+  ASSERT_TRUE(Container().SetSkipEnd(0, 0, 30));
+  WriteProfileLong("FcsDiagramFlags", "StartWithLowerFitLimit", 1);
+  auto* pane = MakePane<CFcsCorrelationDiagramView>();
+  pane->RefreshDiagram();
+  CFcsDiagram* diagram = pane->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  EXPECT_DOUBLE_EQ(diagram->GetXAxis()->GetFullMinimum(), Tau(10));
+  EXPECT_DOUBLE_EQ(diagram->GetXAxis()->GetFullMaximum(), Tau(29));
+  EXPECT_EQ(diagram->GetYSeries(0)->GetCount(), kPoints) << "the curve keeps all points";
+  pane->OnMenuCommand(CFcsDiagramView::kCmdRestrictToFitLimits);
+  EXPECT_EQ(GetProfileLong("FcsDiagramFlags", "StartWithLowerFitLimit", 7, 0, 1), 0);
+  EXPECT_DOUBLE_EQ(diagram->GetXAxis()->GetFullMinimum(), Tau(0));
+  EXPECT_DOUBLE_EQ(diagram->GetXAxis()->GetFullMaximum(), Tau(kPoints - 1));
+  // Equal limits: the trackers see no point and the axes stay as they were.
+  ASSERT_TRUE(Container().SetSkipEnd(0, 0, 10));
+  pane->OnMenuCommand(CFcsDiagramView::kCmdRestrictToFitLimits);
+  EXPECT_DOUBLE_EQ(diagram->GetXAxis()->GetFullMinimum(), Tau(0));
+  EXPECT_DOUBLE_EQ(diagram->GetXAxis()->GetFullMaximum(), Tau(kPoints - 1));
+  EXPECT_TRUE(diagram->GetYSeries(0)->IsVisible());
+  WriteProfileLong("FcsDiagramFlags", "StartWithLowerFitLimit", 0);
+  pane->DestroyWindow();
+}
+
+TEST_F(FcsDiagramViews, APictureIsTheDiagramAtItsScaleOrWhite) {
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  ReleaseDC(nullptr, screen);
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 600, -400, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(bitmap, nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  const auto count = [&](COLORREF colour) {
+    int n = 0;
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 600; ++x) n += GetPixel(dc, x, y) == colour;
+    return n;
+  };
+  auto* pane = MakePane<CFcsCorrelationDiagramView>();
+  PatBlt(dc, 0, 0, 600, 400, BLACKNESS);
+  ASSERT_TRUE(pane->DrawPicture(dc, 0, 0, 600, 400, 1.0, 1.0));
+  EXPECT_EQ(count(RGB(255, 255, 255)), 600 * 400) << "no diagram yet";
+  RECT preferred{};
+  ASSERT_TRUE(pane->GetPreferredSize(preferred));
+  EXPECT_EQ(preferred.right, 240);
+  EXPECT_EQ(preferred.bottom, 180);
+  ASSERT_TRUE(Container().SetCurrentCorrelation(1, 2));
+  pane->RefreshDiagram();
+  ASSERT_TRUE(pane->DrawPicture(dc, 0, 0, 600, 400, 1.0, 1.0));
+  EXPECT_GT(count(RGB(0, 192, 192)), 100) << "channel 2's curve";
+  ASSERT_TRUE(pane->GetPreferredSize(preferred));
+  EXPECT_GT(preferred.right, 0);
+  EXPECT_GT(preferred.bottom, 0);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  pane->DestroyWindow();
+}
+
+TEST_F(FcsDiagramViews, NormalisedCurvesAndTheirMarkersAreSharedThroughTheDocument) {
+  ASSERT_TRUE(Container().SetCurrentCorrelation(0, 0));
+  auto* pane = MakePane<CFcsCorrelationDiagramView>();
+  pane->RefreshDiagram();
+  pane->OnMenuCommand(CFcsDiagramView::kCmdNormalizeFirst);
+  CFcsDiagram* diagram = pane->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  const CDiagramSeries* y = diagram->GetYSeries(0);
+  // Scaled to 2.0 at the first marker (channel 1, the mean of 0 to 2).
+  EXPECT_NEAR((y->GetValue(0) + y->GetValue(1) + y->GetValue(2)) / 3.0, 2.0, 1e-12);
+  const double scale = 1.0 / ((G(0, 0, 0) + G(0, 0, 1) + G(0, 0, 2)) / 3.0 - 1.0);
+  EXPECT_NEAR(y->GetValue(40), scale * (G(0, 0, 40) - 1.0) + 1.0, 1e-12);
+  EXPECT_TRUE(diagram->m_cursor1XLine);
+  EXPECT_FALSE(diagram->m_cursor2XLine);
+
+  // Both markers; the second dragged from channel 20 to about channel 40.
+  pane->OnMenuCommand(CFcsDiagramView::kCmdNormalizeBoth);
+  Picture laidOut(pane->GetSafeHwnd());  // painted: the plot rectangle is known
+  const int from = static_cast<int>(std::lround(Column(*diagram, Tau(20))));
+  const int to = static_cast<int>(std::lround(Column(*diagram, Tau(40))));
+  const int row = (diagram->GetPlotRect().top + diagram->GetPlotRect().bottom) / 2;
+  SendMessageA(pane->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from, row));
+  SendMessageA(pane->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to, row));
+  SendMessageA(pane->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(to, row));
+  const CFcsViewManager::Normalization& shared = document->WindowSet().GetNormalization();
+  EXPECT_EQ(shared.mode, 3);
+  EXPECT_EQ(shared.firstMarker, 1);
+  EXPECT_NEAR(shared.secondMarker, 40, 1);
+  EXPECT_EQ(pane->m_secondMarker, shared.secondMarker);
+  EXPECT_NEAR(diagram->GetYSeries(0)->GetValue(shared.secondMarker), 1.0, 1e-12) << "shifted to 1.0 there";
+  pane->OnMenuCommand(CFcsDiagramView::kCmdNormalizeOff);
+  EXPECT_EQ(document->WindowSet().GetNormalization().mode, 0);
+  EXPECT_EQ(diagram->m_mouseMode, CDiagramBase::kMouseZoom);
+  pane->DestroyWindow();
+}
+
+// A pane that cannot make its axes: the rebuild fails.
+class AxislessPane : public MarkedPane {
+ public:
+  CDiagramAxis* CreateXAxis(double, double) override { return nullptr; }
+};
+
+TEST_F(FcsDiagramViews, AFailedRebuildIsReportedUnlessSilentAndLeavesAWhitePane) {
+  ASSERT_TRUE(Container().SetCurrentCorrelation(0, 0));
+  auto* pane = MakePane<AxislessPane>();
+  pane->marks = {0, 0, 0};
+  BoxTexts();
+  EXPECT_FALSE(pane->RebuildDiagram(TRUE));
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(pane->GetDiagram(), nullptr);
+  EXPECT_FALSE(pane->RebuildDiagram(FALSE));
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"System is low on memory."});
+  ::InvalidateRect(pane->GetSafeHwnd(), nullptr, FALSE);
+  Picture picture(pane->GetSafeHwnd());
+  EXPECT_EQ(picture.Count(RGB(255, 255, 255)), picture.width * picture.height);
+  std::string text;
+  EXPECT_FALSE(pane->GetValuesText(text));
+  pane->DestroyWindow();
+}
+
+// The result table below the diagrams: its text, copied and saved the same way.
+TEST_F(FcsDiagramViews, TheResultTableIsCopiedAndSavedWithTheMeasurementName) {
+  auto* view = dynamic_cast<CFcsCorrelationView*>(document->WindowSet().GetView(2));
+  ASSERT_NE(view, nullptr);
+  CFcsTableView* table = view->GetTablePane();
+  ASSERT_NE(table, nullptr);
+  CSafeString model;
+  ASSERT_TRUE(table->GetTableText(model));
+  ASSERT_GT(std::strlen(model), 0u);
+  const std::string named = std::string("Rhodamine\r\n") + static_cast<const char*>(model);
+  std::string text;
+  ASSERT_TRUE(table->GetNamedTableText(text));
+  EXPECT_EQ(text, named);
+
+  const std::string path = "/dev/shm/fcs_result_table_" + std::to_string(getpid()) + ".txt";
+  { std::ofstream(path) << "an older table that is longer than nothing"; }
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = call.kind == yrel::platform::UiKind::SaveFile ? IDOK : IDYES;  // yes: overwrite
+    answer.text = path;
+    return answer;
+  });
+  yrel::platform::TakeUiCalls();
+  SendMessageA(table->GetSafeHwnd(), WM_COMMAND, CFcsTableView::kSaveTableCommand, 0);
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_GE(calls.size(), 1u);
+  EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::SaveFile);
+  EXPECT_NE(calls[0].style & OFN_OVERWRITEPROMPT, 0u);
+  EXPECT_EQ(ReadFile(path), named + std::string(1, '\0')) << "replaced whole, with the zero byte";
+
+  SendMessageA(table->GetSafeHwnd(), WM_COMMAND, CFcsTableView::kCopyTableCommand, 0);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  HANDLE block = GetClipboardData(CF_TEXT);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(block))), named);
+  GlobalUnlock(block);
+  CloseClipboard();
+
+  std::remove(path.c_str());
+}
+
+TEST_F(FcsDiagramViews, ThePaneCreatorsMakeTheseDiagramsOnTheDocument) {
+  RegisterFcsViews();
+  ASSERT_TRUE(Container().SetCurrentCorrelation(2, 0));
+  struct Case {
+    BOOL (*create)(CView*&, CWnd*, CCreateContext*);
+    bool (*is)(CView*);
+    int curves;  // y series after a refresh: traces and marks, one curve, no histogram values
+  } cases[] = {
+      {CreateCountRatePane, [](CView* v) { return dynamic_cast<CFcsCountRateDiagramView*>(v) != nullptr; }, 4},
+      {CreateCorrelationPane, [](CView* v) { return dynamic_cast<CFcsCorrelationDiagramView*>(v) != nullptr; }, 1},
+      {CreateCountRateHistogramPane,
+       [](CView* v) { return dynamic_cast<CFcsPulseDistanceHistogramDiagramView*>(v) != nullptr; }, 2},
+      {CreatePulseDensityHistogramPane,
+       [](CView* v) { return dynamic_cast<CFcsCountRateHistogramDiagramView*>(v) != nullptr; }, 2},
+  };
+  CCreateContext context;
+  context.m_pCurrentDoc = document;
+  for (const Case& c : cases) {
+    CView* made = nullptr;
+    ASSERT_TRUE(c.create(made, &parent, &context));
+    EXPECT_TRUE(c.is(made));
+    auto* pane = dynamic_cast<CFcsDiagramView*>(made);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->GetViewManager(), &document->WindowSet()) << "reached through the document";
+    pane->RefreshDiagram();
+    ASSERT_NE(pane->GetDiagram(), nullptr);
+    EXPECT_EQ(pane->GetDiagram()->GetYSeriesCount(), c.curves);
+    made->DestroyWindow();
+  }
+  // The correlation pane is the one with a run-time class of its own.
+  EXPECT_STREQ(RUNTIME_CLASS(CFcsCorrelationDiagramView)->m_lpszClassName, "CFcsCorrelationDiagramView");
+  CFcsCountRateDiagramView countRate;
+  EXPECT_EQ(countRate.GetRuntimeClass(), RUNTIME_CLASS(CFcsDiagramView));
+  for (int pane = 0; pane < 4; ++pane) SetFcsDiagramPaneMaker(pane, nullptr);
+}
+
+}  // namespace
+}  // namespace FcsDiagramViewTests
