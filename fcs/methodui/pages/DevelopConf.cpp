@@ -160,6 +160,7 @@ void CDevelopConf::OnBeamPathChanged() {
   LoadLaserLines();
   m_updating = FALSE;
   ApplyPage(kApplyQuiet);
+  if (m_initialised && m_owner) m_owner->EvaluationPage().RefreshColumns();
   if (m_link->GetOpenCountRateChannels()) m_link->ShowCountRateWindows(m_usable, FALSE);
 }
 

@@ -9,6 +9,10 @@ BOOL CMethodOptimizationDlg::OnInitDialog() {
   FcsCallQuietly([&] { link->corvisto.SetWriteToMethodAllowed(static_cast<SHORT>(-1)); });
   m_configuration.SetLinks(link, this, GetOwnerDocument());
   m_configuration.m_channels = m_channels;
+  m_evaluation.SetLinks(link, this, nullptr);
+  m_evaluation.m_channels = m_channels;
+  m_evaluation.SetConfigurationPage(&m_configuration);
   PlacePage(m_configuration, *this, CDevelopConf::kTemplate);
+  PlacePage(m_evaluation, *this, CDevelopEvaluate::kTemplate);
   return TRUE;
 }

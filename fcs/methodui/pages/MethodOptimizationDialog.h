@@ -7,6 +7,7 @@
 // Threads: the host's main thread.
 #include "fcs/methodui/dialogs/HostedDialog.h"
 #include "fcs/methodui/pages/DevelopConf.h"
+#include "fcs/methodui/pages/DevelopEvaluate.h"
 
 class CMethodOptimizationDlg : public CHostedDialog {
  public:
@@ -15,6 +16,7 @@ class CMethodOptimizationDlg : public CHostedDialog {
   explicit CMethodOptimizationDlg(CWnd* parent = nullptr) : CHostedDialog(kTemplate, parent) {}
 
   CDevelopConf& ConfigurationPage() { return m_configuration; }
+  CDevelopEvaluate& EvaluationPage() { return m_evaluation; }
   LONG ChannelCount() const { return m_channels; }
 
   // ---- shared by the pages ----
@@ -30,5 +32,6 @@ class CMethodOptimizationDlg : public CHostedDialog {
 
  private:
   CDevelopConf m_configuration;
+  CDevelopEvaluate m_evaluation;
   LONG m_channels = 1;
 };
