@@ -8,6 +8,7 @@
 #include "fcs/methodui/dialogs/CarrierPositionDialog.h"
 #include "fcs/methodui/dialogs/MethodMeasurementDialog.h"
 #include "fcs/methodui/dialogs/PinholeAdjustmentDialog.h"
+#include "fcs/methodui/pages/MethodOptimizationDialog.h"
 #include "fcs/methodui/link/FluxpanelModule.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/afx/OleLock.h"
@@ -52,6 +53,7 @@ FcsDoc::FcsDoc() {
 FcsDoc::~FcsDoc() {
   DropEventHandler();
   m_measurement.reset();
+  m_optimization.reset();
   m_link.reset();
   AfxOleUnlockApp();
 }
@@ -106,12 +108,18 @@ void FcsDoc::Disconnect() {
     if (!carrier.IsEmpty()) FluxpanelApp()->WriteProfileString(kLastSettings, "Carrier", carrier);
   }
   m_propertyEvent = 0;
-  m_measurement.reset();  // its window goes before the link it uses
+  m_measurement.reset();  // the windows go before the link they use
+  m_optimization.reset();
   m_link.reset();
 }
 
 CMethodMeasurementDlg* FcsDoc::GetMeasurementDialog() const {
   return m_measurement && m_measurement->m_hWnd && ::IsWindow(m_measurement->m_hWnd) ? m_measurement.get() : nullptr;
+}
+
+CMethodOptimizationDlg* FcsDoc::GetOptimizationDialog() const {
+  return m_optimization && m_optimization->m_hWnd && ::IsWindow(m_optimization->m_hWnd) ? m_optimization.get()
+                                                                                          : nullptr;
 }
 
 CString FcsDoc::GetCurrentMethodName() {
@@ -163,7 +171,6 @@ BOOL FcsDoc::HostEvent(LONG eventNumber) {
     return m_link ? E_NOTIMPL : S_OK;        \
   }
 FCS_WINDOW_MEMBER(MethodAdministration)
-FCS_WINDOW_MEMBER(MethodDevelopment)
 #undef FCS_WINDOW_MEMBER
 
 STDMETHODIMP FcsDoc::Measure(SHORT* result) {
@@ -192,6 +199,30 @@ STDMETHODIMP FcsDoc::Measure(SHORT* result) {
     return S_OK;
   }
   ::ShowWindow(m_measurement->m_hWnd, SW_SHOW);
+  *result = VARIANT_TRUE;
+  return S_OK;
+}
+
+STDMETHODIMP FcsDoc::MethodDevelopment(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = VARIANT_FALSE;
+  if (!m_link) return S_OK;
+  if (CMethodOptimizationDlg* open = GetOptimizationDialog()) {
+    ::ShowWindow(open->m_hWnd, SW_SHOW);
+    FcsCallQuietly([&] { m_link->corvisto.SetWriteToMethodAllowed(static_cast<SHORT>(-1)); });
+    ::BringWindowToTop(open->m_hWnd);
+    *result = VARIANT_TRUE;
+    return S_OK;
+  }
+  m_optimization.reset(new (std::nothrow) CMethodOptimizationDlg);
+  if (!m_optimization) return S_OK;
+  m_optimization->AttachLink(m_link.get());
+  m_optimization->SetOwnerDocument(this);
+  if (!m_optimization->CreateModeless()) {
+    m_optimization.reset();
+    return S_OK;
+  }
+  ::ShowWindow(m_optimization->m_hWnd, SW_SHOW);
   *result = VARIANT_TRUE;
   return S_OK;
 }

@@ -15,6 +15,7 @@
 #include "platform/afx/InterfacePart.h"
 
 class CMethodMeasurementDlg;
+class CMethodOptimizationDlg;
 
 class FcsDoc : public CDocument, public AfxInterfacePart<FcsDoc, IFluxpanelDocument> {
   DECLARE_DYNCREATE(FcsDoc)
@@ -38,6 +39,9 @@ class FcsDoc : public CDocument, public AfxInterfacePart<FcsDoc, IFluxpanelDocum
   CString GetCurrentSampleCarrierName();
   // The measurement dialog while its window exists, else null.
   CMethodMeasurementDlg* GetMeasurementDialog() const;
+  // The method optimization window while its window exists (shown or
+  // hidden), else null.
+  CMethodOptimizationDlg* GetOptimizationDialog() const;
 
  private:
   BOOL Connect(IDispatch* kqv);
@@ -50,5 +54,6 @@ class FcsDoc : public CDocument, public AfxInterfacePart<FcsDoc, IFluxpanelDocum
   LONG m_propertyEvent = 0;
   std::unique_ptr<CFcsServerLink> m_link;
   std::unique_ptr<CMethodMeasurementDlg> m_measurement;  // modeless, owned here
+  std::unique_ptr<CMethodOptimizationDlg> m_optimization;  // made once, hidden on close
   BOOL m_modified = FALSE;
 };

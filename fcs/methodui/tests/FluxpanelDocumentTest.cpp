@@ -173,10 +173,8 @@ TEST_F(FluxpanelDocumentTest, PinholeSampleCarrierAndAdjustRunTheirDialogsMeasur
   EXPECT_EQ(dialogs, (std::vector<std::string>{"Pinhole Adjustment", "Carrier Definition", "Beam Path Definition",
                                                "Info message ...", "Carrier Position"}))
       << "run modally through the UI service";
-  for (DISPID id : {1, 3}) {
-    VARIANT result;
-    EXPECT_EQ(Call(id, {}, &result), E_NOTIMPL) << id;
-  }
+  VARIANT result;
+  EXPECT_EQ(Call(1, {}, &result), E_NOTIMPL) << "method administration";
   // Without a method there is nothing to measure.
   yrel::platform::TakeUiCalls();
   EXPECT_EQ(Flag(2), 0);
@@ -242,6 +240,26 @@ TEST_F(FluxpanelDocumentTest, APropertyEventWhileNotConnectedSetsNothing) {
   parameters.put_MethodName("Autocorr Cy5");
   EXPECT_EQ(Flag(12, {Object(nullptr)}), -1);
   EXPECT_EQ(LastSetting("Method"), "kept");
+}
+
+TEST_F(FluxpanelDocumentTest, MethodDevelopmentOpensTheOptimizationWindowOnceAndShowsItAgain) {
+  ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(OUTSIDE_CONTROLS_PATH), S_OK);
+  EXPECT_EQ(Flag(3), 0) << "not connected";
+  ASSERT_EQ(Connect(), -1);
+  auto optimization = [] { return FindWindowA(nullptr, "Method Optimization"); };
+  ASSERT_EQ(optimization(), nullptr);
+  EXPECT_EQ(Flag(3), -1);
+  HWND window = optimization();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(IsWindowVisible(window));
+  SendMessageA(window, WM_COMMAND, MAKEWPARAM(1145, BN_CLICKED), 0);  // "Close"
+  EXPECT_FALSE(IsWindowVisible(window));
+  EXPECT_EQ(Flag(3), -1);
+  EXPECT_EQ(optimization(), window) << "the same window shown again";
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_EQ(Flag(12, {Object(nullptr)}), -1);
+  EXPECT_FALSE(IsWindow(window)) << "destroyed with the link";
+  yrel::platform::ClearUiScript();
 }
 
 }  // namespace
