@@ -179,5 +179,30 @@ TEST_F(MethodOptimizationDialogTest, BroadcastsReachThePagesAndALoadedMethodIsTa
   EXPECT_EQ(std::string(text), "Method Optimization - " + stored);
 }
 
+TEST_F(MethodOptimizationDialogTest, WithOneDetectionChannelThePagesShowTheFirstChannelOnly) {
+  IDispatch* real = link->device.GetCurrentObject();
+  ASSERT_NE(real, nullptr);
+  DispatchInterposer* device = DispatchInterposer::Create(real);
+  real->Release();
+  device->AnswerAt(1, Long(1));  // GetNumberChannels
+  root = DispatchInterposer::Create(corvisto.p);
+  root->AnswerAt(9, Object(device));  // Device
+  device->Release();
+  link->corvisto.AttachDispatch(root);
+  window.AttachLink(link.get());
+  ASSERT_TRUE(window.CreateModeless());
+  ASSERT_EQ(window.ChannelCount(), 1);
+  Choose("488/633 CC  (RhGreen/Cy5)");
+  for (int id : {1031, 1034, 1083, 1102, 1087, 1227, 1220, 1175, 1073, 1190, 1122})
+    EXPECT_FALSE(Visible(GetDlgItem(Conf(), id))) << id;
+  char text[64] = {};
+  GetDlgItemTextA(Conf(), 1153, text, sizeof text);
+  EXPECT_EQ(std::string(text), "") << "only the first laser line is read";
+  GetDlgItemTextA(Conf(), 1036, text, sizeof text);
+  EXPECT_EQ(std::string(text), "") << "only the main splitter";
+  EXPECT_EQ(window.EvaluationPage().Columns(), 1);
+  EXPECT_EQ(link->parameters.driver.get_LaserCount(), 1);
+}
+
 }  // namespace
 }  // namespace method_optimization_test
