@@ -45,6 +45,7 @@
 #define IDD_FLUX_DEVELOP_CONFIGURATION 176
 #define IDD_FLUX_METHOD_OPTIMIZATION 218
 #define IDD_FLUX_DEVELOP_EVALUATION 178
+#define IDD_FLUX_DEVELOP_MEASUREMENT 177
 
 // Beam path definition: its texts, templates, element menu and cursor.
 #define IDS_FLUX_NO_BEAM_PATH_NAME 1017

@@ -211,6 +211,7 @@ STDMETHODIMP FcsDoc::MethodDevelopment(SHORT* result) {
     ::ShowWindow(open->m_hWnd, SW_SHOW);
     FcsCallQuietly([&] { m_link->corvisto.SetWriteToMethodAllowed(static_cast<SHORT>(-1)); });
     ::BringWindowToTop(open->m_hWnd);
+    open->RefreshSamplePage();
     *result = VARIANT_TRUE;
     return S_OK;
   }

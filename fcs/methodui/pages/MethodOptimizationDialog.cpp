@@ -23,6 +23,7 @@ END_EVENTSINK_MAP()
 CDevelopControlParent* CMethodOptimizationDlg::Page(int index) {
   switch (index) {
     case kConfigurationPage: return &m_configuration;
+    case kMeasurementPage: return &m_measurement;
     case kEvaluationPage: return &m_evaluation;
     default: return nullptr;
   }
@@ -36,10 +37,12 @@ BOOL CMethodOptimizationDlg::OnInitDialog() {
   m_methodLoaded = link->LoadMethod(method);
   FcsCallQuietly([&] { link->corvisto.SetWriteToMethodAllowed(static_cast<SHORT>(-1)); });
   m_configuration.SetLinks(link, this, GetOwnerDocument());
+  m_measurement.SetLinks(link, this, GetOwnerDocument());
   m_evaluation.SetLinks(link, this, nullptr);
   m_evaluation.SetConfigurationPage(&m_configuration);
-  m_configuration.m_channels = m_evaluation.m_channels = m_channels;
+  m_configuration.m_channels = m_measurement.m_channels = m_evaluation.m_channels = m_channels;
   PlacePage(m_configuration, *this, CDevelopConf::kTemplate);
+  PlacePage(m_measurement, *this, CDevelopMeas::kTemplate);
   PlacePage(m_evaluation, *this, CDevelopEvaluate::kTemplate);
   ShowPage(kConfigurationPage);
   return TRUE;
@@ -71,7 +74,13 @@ BOOL CMethodOptimizationDlg::ApplyAllPages(int mode) {
 }
 
 void CMethodOptimizationDlg::OnThrowEvent(long code, VARIANT* parameter) {
-  if (code == kNotifyOptionsChanged) return;  // the measurement page's alone
+  if (code == kNotifyOptionsChanged) {  // the measurement page's alone
+    if (m_measurement.m_hWnd) {
+      m_measurement.UpdateMovingStageText();
+      m_measurement.ReapplyPositionsMode();
+    }
+    return;
+  }
   if (code == kNotifyMethodLoaded) {
     const CString name = parameter && parameter->vt == VT_BSTR
                              ? CString(yrel::com::BstrToUtf8(parameter->bstrVal).c_str())
@@ -83,14 +92,45 @@ void CMethodOptimizationDlg::OnThrowEvent(long code, VARIANT* parameter) {
       if (page->m_hWnd) page->OnPageNotify(code, parameter);
 }
 
+void CMethodOptimizationDlg::OnThrowPropertyEvent(long, const char* objectName, long propertyNumber, VARIANT*) {
+  if (!m_measurement.m_hWnd || !objectName) return;
+  const CString object(objectName), key = m_measurement.CurrentStageKey();
+  const bool stage = object.CompareNoCase("Stage") == 0 && key == "Stage";
+  const bool piezo = object.CompareNoCase("StageP") == 0 && key == "StageP";
+  if (!stage && !piezo) return;
+  switch (propertyNumber) {
+    case 1:
+    case 2:
+      if (stage) m_measurement.UpdateStagePosition();
+      else m_measurement.UpdateStagePositionPiezo();
+      break;
+    case 6: m_measurement.LoadSpeed(); break;
+    case 7: m_measurement.LoadStageStep(); break;
+    default: break;
+  }
+}
+
+void CMethodOptimizationDlg::RefreshSamplePage() {
+  if (!m_measurement.m_hWnd) return;
+  m_measurement.SetImagePositionsMode(FcsCallOr(
+      [&]() -> BOOL { return GetLink()->parameters.sampleCarrier.driver.get_KqvPositions() != 0; }, FALSE));
+  m_measurement.RefreshSample();
+}
+
 // ---- buttons ----
 
 void CMethodOptimizationDlg::OnStart() {
   if (!ApplyAllPages(CDevelopControlParent::kApplyBeforeMeasure)) return;
   CFcsServerLink* link = GetLink();
   if (!link->EnsureScanStopped()) return;
-  // Without the measurement page the position is the current one.
-  const LONG position = -1, chamber = -1;
+  LONG position = -1, chamber = -1;
+  if (m_measurement.ImagePositionsMode() && m_measurement.PositionListOn())
+    position = m_measurement.SelectedPosition();
+  double x = 0, y = 0;
+  CCarrierGrid& grid = m_measurement.Grid();
+  if (FcsCallOr([&]() -> BOOL { return link->corvisto.GetCurrentStagePosition(&x, &y) != 0; }, FALSE) &&
+      grid.CellCount() > 0)
+    chamber = grid.NearestPosition(x * 1000, y * 1000);
   IDispatch* document =
       FcsCallOr([&] { return link->corvisto.StartMeasureOnePosition(position, chamber); }, static_cast<IDispatch*>(nullptr));
   if (document) document->Release();
@@ -134,6 +174,11 @@ void CMethodOptimizationDlg::ForgetUnstoredMethod() {
 void CMethodOptimizationDlg::Close() {
   ShowWindow(SW_HIDE);
   ForgetUnstoredMethod();
+  if (m_measurement.m_hWnd) {
+    m_measurement.SetImagePositionSelect(FALSE);
+    m_measurement.SetCrosshair(FALSE);
+    m_measurement.StoreStageStep();
+  }
   GetLink()->CloseCountRateWindows();
 }
 
@@ -155,6 +200,10 @@ LRESULT CMethodOptimizationDlg::WindowProc(UINT message, WPARAM wParam, LPARAM l
   }
   if (message == WM_DESTROY && GetLink()) {
     ForgetUnstoredMethod();
+    if (m_measurement.m_hWnd) {
+      m_measurement.SetImagePositionSelect(FALSE);
+      m_measurement.SetCrosshair(FALSE);
+    }
     const LRESULT result = CHostedDialog::WindowProc(message, wParam, lParam);
     GetLink()->CloseCountRateWindows();
     return result;

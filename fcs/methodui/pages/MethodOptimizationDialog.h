@@ -10,6 +10,7 @@
 #include "fcs/methodui/dialogs/HostedDialog.h"
 #include "fcs/methodui/pages/DevelopConf.h"
 #include "fcs/methodui/pages/DevelopEvaluate.h"
+#include "fcs/methodui/pages/DevelopMeas.h"
 
 class CMethodOptimizationDlg : public CHostedDialog {
  public:
@@ -19,6 +20,7 @@ class CMethodOptimizationDlg : public CHostedDialog {
   explicit CMethodOptimizationDlg(CWnd* parent = nullptr) : CHostedDialog(kTemplate, parent) {}
 
   CDevelopConf& ConfigurationPage() { return m_configuration; }
+  CDevelopMeas& MeasurementPage() { return m_measurement; }
   CDevelopEvaluate& EvaluationPage() { return m_evaluation; }
   LONG ChannelCount() const { return m_channels; }
   int VisiblePage() const { return m_page; }
@@ -29,6 +31,10 @@ class CMethodOptimizationDlg : public CHostedDialog {
   void ShowPage(int index);
 
   void OnThrowEvent(long code, VARIANT* parameter) override;
+  void OnThrowPropertyEvent(long eventNumber, const char* objectName, long propertyNumber,
+                            VARIANT* parameter) override;
+  // Asked to show again: the carrier's image-positions flag and the sample.
+  void RefreshSamplePage();
 
   // ---- buttons ----
   void OnStart();
@@ -60,6 +66,7 @@ class CMethodOptimizationDlg : public CHostedDialog {
   void ForgetUnstoredMethod();
 
   CDevelopConf m_configuration;
+  CDevelopMeas m_measurement;
   CDevelopEvaluate m_evaluation;
   int m_page = kConfigurationPage;
   LONG m_channels = 1;

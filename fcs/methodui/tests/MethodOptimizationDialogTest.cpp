@@ -102,6 +102,14 @@ TEST_F(MethodOptimizationDialogTest, AStartWithAnotherPageRefusingShowsThatPageA
 
   Choose(kMirror);  // all usable correlations again
   window.OnStart();
+  EXPECT_EQ(Asked(), "[No sample carrier name specified!\nDo you want to select one?] ");
+  EXPECT_EQ(window.VisiblePage(), 1) << "the measurement page refused";
+  EXPECT_EQ(root->CountCalls(kStartOne), 0);
+  // Positions in the image at the crosshair need no carrier and no position.
+  HWND measurement = window.MeasurementPage().m_hWnd;
+  SendMessageA(measurement, WM_COMMAND, MAKEWPARAM(1237, BN_CLICKED), 0);
+  ASSERT_TRUE(window.MeasurementPage().ImagePositionsMode());
+  window.OnStart();
   EXPECT_EQ(Asked(), "");
   ASSERT_EQ(root->CountCalls(kStartOne), 1);
   for (const auto& call : root->Log())
