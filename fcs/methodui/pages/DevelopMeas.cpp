@@ -138,7 +138,10 @@ BOOL CDevelopMeas::InitPage() {
   m_gridValid = FALSE;
   if (HWND table = ::GetDlgItem(m_hWnd, kTable)) {
     m_table.Attach(table);
-    FcsCallQuietly([&] { m_table.SetupPositionTable(link); });
+    FcsCallQuietly([&] {
+      m_table.SetProperty(outside::kTableColumns, VT_I4, 4L);  // number, x, y, z
+      m_table.SetupPositionTable(link);
+    });
   }
   const struct {
     CWnd* wrapper;

@@ -1,8 +1,8 @@
 // "Analysis Procedure", the method optimization window's second page,
 // against the FCS display server on the simulated instrument: the kinetics
 // checks and what applying writes, the hint of positions that fit into the
-// kinetics, the times reloaded from a loaded method, and the stage moved by
-// the arrow buttons.
+// kinetics, the times reloaded from a loaded method, the stage moved by the
+// arrow buttons, and positions picked in the data server's image.
 #include <string>
 #include <vector>
 
@@ -15,6 +15,53 @@ namespace develop_meas_test {
 namespace {
 
 using namespace fluxpanel::testing;
+using yrel::com::testing::DispatchInterposer;
+
+// The data server's document with positions picked in its image: IsFcsKqv
+// (119), FcsCanAddKqvPositions (120), the picked point FcsGetKqvCoordinates
+// (121, metres), the overlay (122, 123), the selection (125) and crosshair
+// (126) modes; the rest as the fixture's stand-in.
+class ImageDarvo final : public yrel::com::testing::CountedDispatch {
+ public:
+  explicit ImageDarvo(IDispatch* inner) : inner_(inner) {}
+  STDMETHOD(Invoke)(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                    EXCEPINFO* error, UINT* argError) override {
+    auto answer = [&](SHORT value) {
+      if (result) result->vt = VT_I2, result->iVal = value;
+      return S_OK;
+    };
+    switch (id) {
+      case 119:
+      case 120: return answer(-1);
+      case 121:
+        if (!params || params->cArgs != 3) return DISP_E_BADPARAMCOUNT;
+        *params->rgvarg[2].pdblVal = point[0];  // arguments arrive last first
+        *params->rgvarg[1].pdblVal = point[1];
+        *params->rgvarg[0].pdblVal = point[2];
+        return answer(-1);
+      case 122:
+      case 123: return S_OK;
+      case 125:
+      case 126: {
+        SHORT& mode = id == 125 ? selection : crosshair;
+        if (flags & DISPATCH_PROPERTYPUT) {
+          VARIANT v;
+          VariantInit(&v);
+          VariantChangeType(&v, &params->rgvarg[0], 0, VT_I2);
+          mode = v.iVal;
+          puts.push_back(std::to_string(id) + "=" + std::to_string(mode != 0));
+          return S_OK;
+        }
+        return answer(mode);
+      }
+      default: return inner_->Invoke(id, iid, lcid, flags, params, result, error, argError);
+    }
+  }
+  IDispatch* inner_;
+  SHORT selection = 0, crosshair = 0;
+  std::vector<std::string> puts;
+  double point[3] = {};
+};
 
 class DevelopMeasTest : public SimulatedInstrumentFixture {
  protected:
@@ -162,6 +209,76 @@ TEST_F(DevelopMeasTest, TheArrowsMoveTheStageByOneStep) {
       EXPECT_NEAR(std::stod(call.arguments[1]), y + a.dy * micrometres * 1e-6, 1e-9) << a.button;
     }
   }
+}
+
+TEST_F(DevelopMeasTest, PositionsPickedInTheImageAreAskedAboutListedAndStored) {
+  ImageDarvo image(&darvo);
+  link->darvo.AttachDispatch(&image, FALSE);
+  const struct {
+    bool piezo;
+    double x, y;  // micrometres
+    int answer;
+    bool asked, added;
+  } cases[] = {{false, -100, -10, IDNO, false, true},
+               {true, -40, -40, IDNO, false, true},
+               {true, -81, -10, IDNO, true, false},
+               {true, 1, -10, IDYES, true, true}};
+  for (const auto& c : cases) {
+    // A piezo stage where the case needs one.
+    IDispatch* realParameters = link->corvisto.MeasureParameters();
+    ASSERT_NE(realParameters, nullptr);
+    auto* parameters = DispatchInterposer::Create(realParameters);
+    realParameters->Release();
+    VARIANT piezo;
+    VariantInit(&piezo);
+    piezo.vt = VT_I2, piezo.iVal = c.piezo ? -1 : 0;
+    parameters->AnswerAt(85, piezo);  // IsStage
+    auto* root = DispatchInterposer::Create(corvisto.p);
+    root->AnswerAt(7, Object(parameters));  // MeasureParameters
+    parameters->Release();
+    link->corvisto.AttachDispatch(root);
+    ASSERT_TRUE(link->SelectSampleCarrier("single coverslip"));
+    link->parameters.sampleCarrier.driver.put_KqvPositions(static_cast<SHORT>(-1));
+    link->parameters.sampleCarrier.driver.put_NumberSamplePositions(0L);
+
+    CMethodOptimizationDlg dialog;
+    dialog.AttachLink(link.get());
+    ASSERT_TRUE(dialog.CreateModeless());
+    CDevelopMeas& meas = dialog.MeasurementPage();
+    HWND h = meas.m_hWnd;
+    ASSERT_TRUE(meas.ImagePositionsMode()) << "taken from the carrier";
+    EXPECT_EQ(std::string(static_cast<LPCSTR>(CString(link->parameters.driver.GetCurrentStage()))),
+              c.piezo ? "StageP" : "Stage");
+    SendMessageA(h, WM_COMMAND, MAKEWPARAM(1274, BN_CLICKED), 0);  // the position list
+    ASSERT_TRUE(meas.PositionListOn());
+    image.puts.clear();
+    meas.SetImagePositionSelect(TRUE);
+    EXPECT_EQ(image.puts, (std::vector<std::string>{"126=0", "125=1"})) << "the crosshair goes first";
+
+    image.point[0] = c.x * 1e-6, image.point[1] = c.y * 1e-6, image.point[2] = 2e-6;
+    yrel::platform::AnswerEveryCall(c.answer);
+    yrel::platform::TakeUiCalls();
+    meas.AddImagePosition();
+    const std::string asked = Asked();
+    yrel::platform::AnswerEveryCall(IDOK);
+    EXPECT_EQ(asked, c.asked ? "[Measure point out of piezo stage range, add?] " : "") << c.x;
+    const LONG rows = c.added ? 1 : 0;
+    EXPECT_EQ(meas.PositionTable().RowCount(), rows) << c.x;
+    EXPECT_EQ(link->parameters.sampleCarrier.driver.get_NumberSamplePositions(), rows) << "the list stored";
+    if (c.added) {
+      EXPECT_NEAR(link->parameters.sampleCarrier.driver.get_SamplePositionX(0L), c.x * 1e-6, 1e-9);
+      EXPECT_EQ(meas.SelectedPosition(), 0);
+      EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, 1174))) << "a row to delete";
+    }
+    image.puts.clear();
+    dialog.Close();
+    EXPECT_EQ(image.puts, (std::vector<std::string>{"125=0", "126=0"})) << "closing ends the picking";
+    dialog.DestroyWindow();
+    link->corvisto.AttachDispatch(corvisto.p, FALSE);
+  }
+  link->darvo.DetachDispatch();
+  darvo.AddRef();
+  link->darvo.AttachDispatch(&darvo);
 }
 
 }  // namespace
