@@ -281,5 +281,34 @@ TEST_F(DevelopMeasTest, PositionsPickedInTheImageAreAskedAboutListedAndStored) {
   link->darvo.AttachDispatch(&darvo);
 }
 
+TEST_F(DevelopMeasTest, BeforeAMeasurementTheCarrierMustBeOrientedAndOptionChangesReachThisPageAlone) {
+  ASSERT_TRUE(link->SelectSampleCarrier("single coverslip"));
+  link->parameters.sampleCarrier.driver.put_KqvPositions(static_cast<SHORT>(0));
+  Open();
+  ASSERT_TRUE(page().GridValid()) << "the carrier of the parameters is in the database";
+  ASSERT_FALSE(page().Grid().IsOriented());
+  yrel::platform::AnswerEveryCall(IDCANCEL);
+  yrel::platform::TakeUiCalls();
+  EXPECT_FALSE(page().ApplyPage(CDevelopControlParent::kApplyBeforeMeasure));
+  const std::vector<yrel::platform::UiCall> calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u) << "Cancel opens nothing";
+  EXPECT_EQ(calls[0].text, "The carrier is not adjusted. Do you want to adjust (orientate) it?");
+  EXPECT_EQ(calls[0].style & 0xF, static_cast<UINT>(MB_OKCANCEL));
+  yrel::platform::AnswerEveryCall(IDOK);
+  EXPECT_TRUE(page().ApplyPage(CDevelopControlParent::kApplyBeforeStore)) << "a method is stored without one";
+  EXPECT_EQ(Asked(), "");
+  EXPECT_EQ(page().SelectedPosition(), -1);
+
+  // The FCS display server's option change reaches this page alone: it
+  // writes its mode into the carrier again; the evaluation page keeps its
+  // print mode.
+  link->parameters.driver.put_AutoPrintMode(3L);
+  link->parameters.sampleCarrier.driver.put_KqvPositions(static_cast<SHORT>(-1));
+  VARIANT zero = Long(0);
+  window.OnThrowEvent(513, &zero);
+  EXPECT_EQ(link->parameters.sampleCarrier.driver.get_KqvPositions(), 0);
+  EXPECT_NE(IsDlgButtonChecked(window.EvaluationPage().m_hWnd, 1192), BST_CHECKED);
+}
+
 }  // namespace
 }  // namespace develop_meas_test
