@@ -281,32 +281,31 @@ TEST_F(DevelopMeasTest, PositionsPickedInTheImageAreAskedAboutListedAndStored) {
   link->darvo.AttachDispatch(&darvo);
 }
 
-TEST_F(DevelopMeasTest, BeforeAMeasurementTheCarrierMustBeOrientedAndOptionChangesReachThisPageAlone) {
-  ASSERT_TRUE(link->SelectSampleCarrier("single coverslip"));
-  link->parameters.sampleCarrier.driver.put_KqvPositions(static_cast<SHORT>(0));
+TEST_F(DevelopMeasTest, BeforeAMeasurementACarrierIsAskedForAndOptionChangesReachThisPageAlone) {
   Open();
-  ASSERT_TRUE(page().GridValid()) << "the carrier of the parameters is in the database";
-  ASSERT_FALSE(page().Grid().IsOriented());
+  ASSERT_FALSE(page().ImagePositionsMode());
+  ASSERT_FALSE(page().GridValid()) << "no carrier chosen yet";
   yrel::platform::AnswerEveryCall(IDCANCEL);
   yrel::platform::TakeUiCalls();
   EXPECT_FALSE(page().ApplyPage(CDevelopControlParent::kApplyBeforeMeasure));
   const std::vector<yrel::platform::UiCall> calls = yrel::platform::TakeUiCalls();
   ASSERT_EQ(calls.size(), 1u) << "Cancel opens nothing";
-  EXPECT_EQ(calls[0].text, "The carrier is not adjusted. Do you want to adjust (orientate) it?");
+  EXPECT_EQ(calls[0].text, "No sample carrier name specified!\nDo you want to select one?");
   EXPECT_EQ(calls[0].style & 0xF, static_cast<UINT>(MB_OKCANCEL));
   yrel::platform::AnswerEveryCall(IDOK);
   EXPECT_TRUE(page().ApplyPage(CDevelopControlParent::kApplyBeforeStore)) << "a method is stored without one";
   EXPECT_EQ(Asked(), "");
-  EXPECT_EQ(page().SelectedPosition(), -1);
 
   // The FCS display server's option change reaches this page alone: it
   // writes its mode into the carrier again; the evaluation page keeps its
   // print mode.
+  ASSERT_TRUE(link->SelectSampleCarrier("single coverslip"));
   link->parameters.driver.put_AutoPrintMode(3L);
   link->parameters.sampleCarrier.driver.put_KqvPositions(static_cast<SHORT>(-1));
   VARIANT zero = Long(0);
   window.OnThrowEvent(513, &zero);
   EXPECT_EQ(link->parameters.sampleCarrier.driver.get_KqvPositions(), 0);
+  EXPECT_TRUE(page().GridValid()) << "the sample section refreshed with the carrier";
   EXPECT_NE(IsDlgButtonChecked(window.EvaluationPage().m_hWnd, 1192), BST_CHECKED);
 }
 
