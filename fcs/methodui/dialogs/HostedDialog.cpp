@@ -204,8 +204,8 @@ BOOL CHostedDialog::NotifyAll(long code, LPCSTR text) {
   return TRUE;
 }
 
-BOOL CHostedDialog::GetComboText(int controlId, CString& text) const {
-  HWND combo = ::GetDlgItem(m_hWnd, controlId);
+BOOL CHostedDialog::GetComboText(int controlId, CString& text, HWND in) const {
+  HWND combo = ::GetDlgItem(in ? in : m_hWnd, controlId);
   if (!combo) return FALSE;
   char buffer[512] = {};
   ::GetWindowTextA(combo, buffer, sizeof(buffer));
@@ -222,8 +222,8 @@ BOOL CHostedDialog::GetComboText(int controlId, CString& text) const {
   return TRUE;
 }
 
-void CHostedDialog::FillCombo(int controlId, BOOL newEntry, LPCSTR name, BOOL selectNew, bool carriers) {
-  HWND combo = ::GetDlgItem(m_hWnd, controlId);
+void CHostedDialog::FillCombo(HWND in, int controlId, BOOL newEntry, LPCSTR name, BOOL selectNew, bool carriers) {
+  HWND combo = ::GetDlgItem(in ? in : m_hWnd, controlId);
   if (!combo) return;
   ::SendMessageA(combo, CB_RESETCONTENT, 0, 0);
   if (newEntry) {
@@ -246,9 +246,11 @@ void CHostedDialog::FillCombo(int controlId, BOOL newEntry, LPCSTR name, BOOL se
   ::SendMessageA(combo, CB_SETCURSEL, index == CB_ERR ? 0 : index, 0);
 }
 
-void CHostedDialog::FillCarrierCombo(BOOL newEntry, LPCSTR name) { FillCombo(1004, newEntry, name, FALSE, true); }
+void CHostedDialog::FillCarrierCombo(BOOL newEntry, LPCSTR name) { FillCombo(nullptr, 1004, newEntry, name, FALSE, true); }
 
-void CHostedDialog::FillBeamPathCombo(BOOL newEntry, LPCSTR name) { FillCombo(1011, newEntry, name, newEntry, false); }
+void CHostedDialog::FillBeamPathCombo(BOOL newEntry, LPCSTR name, HWND in) {
+  FillCombo(in, 1011, newEntry, name, newEntry, false);
+}
 
 void CHostedDialog::SetTitleSuffix(LPCSTR name) {
   char caption[512] = {};

@@ -33,9 +33,10 @@ class CHostedDialog : public CDialog, public CFcsLinkWindow {
   BOOL ReportInvalidField(CWnd* control, UINT stringId, BOOL ask);
   BOOL ReportInvalidFieldText(CWnd* control, LPCSTR text, BOOL ask);
   BOOL NotifyAll(long code, LPCSTR text);
-  BOOL GetComboText(int controlId, CString& text) const;
+  // The combo boxes are this dialog's, or those of `in` (a page of it).
+  BOOL GetComboText(int controlId, CString& text, HWND in = nullptr) const;
   void FillCarrierCombo(BOOL newEntry, LPCSTR name);
-  void FillBeamPathCombo(BOOL newEntry, LPCSTR name);
+  void FillBeamPathCombo(BOOL newEntry, LPCSTR name, HWND in = nullptr);
   void SetTitleSuffix(LPCSTR name);
 
   // A text of the module's string table with "%1" replaced by `insert`.
@@ -65,7 +66,7 @@ class CHostedDialog : public CDialog, public CFcsLinkWindow {
  private:
   void RestorePosition();
   void StorePosition();
-  void FillCombo(int controlId, BOOL newEntry, LPCSTR name, BOOL selectNew, bool carriers);
+  void FillCombo(HWND in, int controlId, BOOL newEntry, LPCSTR name, BOOL selectNew, bool carriers);
 
   CString m_positionSection;
   CFcsServerLink* m_link = nullptr;

@@ -9,6 +9,7 @@
 #include "fcs/methodui/dialogs/MethodMeasurementDialog.h"
 #include "fcs/methodui/dialogs/MethodSelectionDialog.h"
 #include "fcs/methodui/dialogs/PinholeAdjustmentDialog.h"
+#include "fcs/methodui/pages/MethodOptimizationDialog.h"
 #include "fcs/methodui/link/FluxpanelModule.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/afx/OleLock.h"
@@ -53,6 +54,7 @@ FcsDoc::FcsDoc() {
 FcsDoc::~FcsDoc() {
   DropEventHandler();
   m_measurement.reset();
+  m_optimization.reset();
   m_link.reset();
   AfxOleUnlockApp();
 }
@@ -107,7 +109,8 @@ void FcsDoc::Disconnect() {
     if (!carrier.IsEmpty()) FluxpanelApp()->WriteProfileString(kLastSettings, "Carrier", carrier);
   }
   m_propertyEvent = 0;
-  m_measurement.reset();  // its window goes before the link it uses
+  m_measurement.reset();  // the windows go before the link they use
+  m_optimization.reset();
   m_link.reset();
 }
 
@@ -118,6 +121,11 @@ CMethodMeasurementDlg* FcsDoc::GetMeasurementDialog() const {
 CString FcsDoc::GetMeasurementMethodName() {
   if (!m_link || !GetMeasurementDialog()) return CString();
   return TextOf([&] { return m_link->parameters.driver.get_MethodName(); });
+}
+
+CMethodOptimizationDlg* FcsDoc::GetOptimizationDialog() const {
+  return m_optimization && m_optimization->m_hWnd && ::IsWindow(m_optimization->m_hWnd) ? m_optimization.get()
+                                                                                          : nullptr;
 }
 
 CString FcsDoc::GetCurrentMethodName() {
@@ -160,17 +168,6 @@ BOOL FcsDoc::HostEvent(LONG eventNumber) {
 
 // ---- members ----
 
-// The window of this member is not part of this module yet: a
-// connected call says so instead of answering success.
-#define FCS_WINDOW_MEMBER(name)              \
-  STDMETHODIMP FcsDoc::name(SHORT* result) { \
-    if (!result) return E_POINTER;           \
-    *result = VARIANT_FALSE;                 \
-    return m_link ? E_NOTIMPL : S_OK;        \
-  }
-FCS_WINDOW_MEMBER(MethodDevelopment)
-#undef FCS_WINDOW_MEMBER
-
 STDMETHODIMP FcsDoc::MethodAdministration(SHORT* result) {
   if (!result) return E_POINTER;
   *result = VARIANT_FALSE;
@@ -211,6 +208,31 @@ STDMETHODIMP FcsDoc::Measure(SHORT* result) {
     return S_OK;
   }
   ::ShowWindow(m_measurement->m_hWnd, SW_SHOW);
+  *result = VARIANT_TRUE;
+  return S_OK;
+}
+
+STDMETHODIMP FcsDoc::MethodDevelopment(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = VARIANT_FALSE;
+  if (!m_link) return S_OK;
+  if (CMethodOptimizationDlg* open = GetOptimizationDialog()) {
+    ::ShowWindow(open->m_hWnd, SW_SHOW);
+    FcsCallQuietly([&] { m_link->corvisto.SetWriteToMethodAllowed(static_cast<SHORT>(-1)); });
+    ::BringWindowToTop(open->m_hWnd);
+    open->RefreshSamplePage();
+    *result = VARIANT_TRUE;
+    return S_OK;
+  }
+  m_optimization.reset(new (std::nothrow) CMethodOptimizationDlg);
+  if (!m_optimization) return S_OK;
+  m_optimization->AttachLink(m_link.get());
+  m_optimization->SetOwnerDocument(this);
+  if (!m_optimization->CreateModeless()) {
+    m_optimization.reset();
+    return S_OK;
+  }
+  ::ShowWindow(m_optimization->m_hWnd, SW_SHOW);
   *result = VARIANT_TRUE;
   return S_OK;
 }

@@ -15,6 +15,7 @@
 #include "platform/afx/InterfacePart.h"
 
 class CMethodMeasurementDlg;
+class CMethodOptimizationDlg;
 
 class FcsDoc : public CDocument, public AfxInterfacePart<FcsDoc, IFluxpanelDocument> {
   DECLARE_DYNCREATE(FcsDoc)
@@ -41,6 +42,9 @@ class FcsDoc : public CDocument, public AfxInterfacePart<FcsDoc, IFluxpanelDocum
   // The current method while the measurement dialog's window exists, else
   // empty: that method cannot be deleted.
   CString GetMeasurementMethodName();
+  // The method optimization window while its window exists (shown or
+  // hidden), else null.
+  CMethodOptimizationDlg* GetOptimizationDialog() const;
 
  private:
   BOOL Connect(IDispatch* kqv);
@@ -53,5 +57,6 @@ class FcsDoc : public CDocument, public AfxInterfacePart<FcsDoc, IFluxpanelDocum
   LONG m_propertyEvent = 0;
   std::unique_ptr<CFcsServerLink> m_link;
   std::unique_ptr<CMethodMeasurementDlg> m_measurement;  // modeless, owned here
+  std::unique_ptr<CMethodOptimizationDlg> m_optimization;  // made once, hidden on close
   BOOL m_modified = FALSE;
 };

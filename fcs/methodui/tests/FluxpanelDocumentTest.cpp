@@ -150,7 +150,7 @@ TEST_F(FluxpanelDocumentTest, ConnectingHoldsBothServersAndTheHostUntilNull) {
   EXPECT_EQ(Flag(18), 0);
 }
 
-TEST_F(FluxpanelDocumentTest, TheModalMembersRunTheirDialogsMeasureNeedsAMethodAndTheWindowNotBuiltSaysSo) {
+TEST_F(FluxpanelDocumentTest, TheModalMembersRunTheirDialogsAndMeasureNeedsAMethod) {
   ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(OUTSIDE_CONTROLS_PATH), S_OK);
   ASSERT_EQ(Connect(), -1);
   std::vector<std::string> dialogs;
@@ -174,8 +174,6 @@ TEST_F(FluxpanelDocumentTest, TheModalMembersRunTheirDialogsMeasureNeedsAMethodA
   EXPECT_EQ(dialogs, (std::vector<std::string>{"Method Selection", "Pinhole Adjustment", "Carrier Definition", "Beam Path Definition",
                                                "Info message ...", "Carrier Position"}))
       << "run modally through the UI service";
-  VARIANT notBuilt;
-  EXPECT_EQ(Call(3, {}, &notBuilt), E_NOTIMPL);
   // Without a method there is nothing to measure.
   yrel::platform::TakeUiCalls();
   EXPECT_EQ(Flag(2), 0);
@@ -241,6 +239,26 @@ TEST_F(FluxpanelDocumentTest, APropertyEventWhileNotConnectedSetsNothing) {
   parameters.put_MethodName("Autocorr Cy5");
   EXPECT_EQ(Flag(12, {Object(nullptr)}), -1);
   EXPECT_EQ(LastSetting("Method"), "kept");
+}
+
+TEST_F(FluxpanelDocumentTest, MethodDevelopmentOpensTheOptimizationWindowOnceAndShowsItAgain) {
+  ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(OUTSIDE_CONTROLS_PATH), S_OK);
+  EXPECT_EQ(Flag(3), 0) << "not connected";
+  ASSERT_EQ(Connect(), -1);
+  auto optimization = [] { return FindWindowA(nullptr, "Method Optimization"); };
+  ASSERT_EQ(optimization(), nullptr);
+  EXPECT_EQ(Flag(3), -1);
+  HWND window = optimization();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(IsWindowVisible(window));
+  SendMessageA(window, WM_COMMAND, MAKEWPARAM(1145, BN_CLICKED), 0);  // "Close"
+  EXPECT_FALSE(IsWindowVisible(window));
+  EXPECT_EQ(Flag(3), -1);
+  EXPECT_EQ(optimization(), window) << "the same window shown again";
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_EQ(Flag(12, {Object(nullptr)}), -1);
+  EXPECT_FALSE(IsWindow(window)) << "destroyed with the link";
+  yrel::platform::ClearUiScript();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // handler that records what it is told.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/com/DispatchCall.h"
 #include "platform/com/testing/CountedDispatch.h"
 #include "platform/com/testing/ServerLibraries.h"
+#include "platform/testing/TestHome.h"
 #include "platform/win/WinUser.h"
 
 namespace fluxpanel::testing {
@@ -114,6 +116,9 @@ class EventRecorder final : public yrel::com::testing::CountedDispatch {
 class CorvistoFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Every test starts from the method database the server carries, not
+    // from what an earlier test stored.
+    std::remove((yrel::testing::TestHome() + "/METHODS/Methods.mdb").c_str());
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
     ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(CORVISTO_SERVER_PATH), S_OK);
     CLSID clsid{};
