@@ -13,6 +13,7 @@
 #include "dataserver/topography/LengthAxis.h"
 #include "dataserver/topography/TimeAxis.h"
 #include "dataserver/topography/ValueAxis.h"
+#include "dataserver/views/analysis/PrintItemFit.h"
 #include "dataserver/views/analysis/IntensityProfileView.h"
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
 #include "platform/afx/Dc.h"
@@ -157,18 +158,10 @@ BOOL CIntensityProfileDiagramView::DrawImageFitted(CDC* dc, const RECT* rect) {
 
 BOOL CIntensityProfileDiagramView::CalcPrintLayout(int item, const RECT* page, RECT* rect, double* scaleX,
                                                    double* scaleY, int* keepAspect, int* drawsScaled) {
-  if (item != 0 || !page || !rect || !scaleX || !scaleY) return FALSE;
+  if (item != 0 || !page) return FALSE;
   RECT preferred{};
   if (!GetPreferredSize(&preferred)) return FALSE;
-  const LONG w = preferred.right, h = preferred.bottom;
-  *rect = preferred;
-  if (w > 0 && h > 0)
-    *scaleX = *scaleY = std::min(double(page->right - page->left) / w, double(page->bottom - page->top) / h);
-  if (keepAspect) *keepAspect = 0;
-  if (drawsScaled) *drawsScaled = 1;
-  ::OffsetRect(rect, static_cast<int>((page->left + page->right - w * *scaleX) / 2),
-               static_cast<int>((page->top + page->bottom - h * *scaleY) / 2));
-  return TRUE;
+  return FitPrintItemToPage(preferred, *page, rect, scaleX, scaleY, keepAspect, drawsScaled);
 }
 
 BOOL CIntensityProfileDiagramView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) {

@@ -16,6 +16,7 @@
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/topography/DiagramText.h"
 #include "dataserver/topography/ValueAxis.h"
+#include "dataserver/views/analysis/PrintItemFit.h"
 #include "dataserver/views/analysis/MarkerTable.h"
 #include "dataserver/views/analysis/RecordingViewLinescan.h"
 #include "interfaces/dataserver/IBackgroundJob.h"
@@ -433,18 +434,11 @@ BOOL CLinescanDiagramView::DrawImageFitted(CDC* dc, const RECT* rect) {
 
 BOOL CLinescanDiagramView::CalcPrintLayout(int item, const RECT* page, RECT* rect, double* scaleX, double* scaleY,
                                            int* keepAspect, int* drawsScaled) {
-  if (item != 0 || !m_diagram || !page || !rect || !scaleX || !scaleY) return FALSE;
+  if (item != 0 || !m_diagram || !page) return FALSE;
   RECT extent{};
   if (!GetDiagramExtent(&extent)) return FALSE;
-  const LONG w = static_cast<LONG>(extent.right * 1.5), h = static_cast<LONG>(extent.bottom * 1.5);
-  *rect = RECT{0, 0, w, h};
-  if (w > 0 && h > 0)
-    *scaleX = *scaleY = std::min(double(page->right - page->left) / w, double(page->bottom - page->top) / h);
-  if (keepAspect) *keepAspect = 0;
-  if (drawsScaled) *drawsScaled = 1;
-  ::OffsetRect(rect, static_cast<int>((page->left + page->right - w * *scaleX) * 0.5),
-               static_cast<int>((page->top + page->bottom - h * *scaleY) * 0.5));
-  return TRUE;
+  const RECT picture{0, 0, static_cast<LONG>(extent.right * 1.5), static_cast<LONG>(extent.bottom * 1.5)};
+  return FitPrintItemToPage(picture, *page, rect, scaleX, scaleY, keepAspect, drawsScaled);
 }
 
 BOOL CLinescanDiagramView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) {

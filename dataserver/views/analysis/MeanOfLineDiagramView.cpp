@@ -14,6 +14,7 @@
 #include "dataserver/topography/MetricLengthAxis.h"
 #include "dataserver/topography/TimeAxis.h"
 #include "dataserver/topography/ValueAxis.h"
+#include "dataserver/views/analysis/PrintItemFit.h"
 #include "dataserver/views/analysis/MeanOfLineView.h"
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
 #include "dataserver/views/jobs/MeanOfLineJob.h"
@@ -283,18 +284,10 @@ BOOL CMeanOfLineDiagramView::DrawImageFitted(CDC* dc, const RECT* rect) {
 
 BOOL CMeanOfLineDiagramView::CalcPrintLayout(int item, const RECT* page, RECT* rect, double* scaleX, double* scaleY,
                                              int* keepAspect, int* drawsScaled) {
-  if (item != 0 || !page || !rect || !scaleX || !scaleY) return FALSE;
+  if (item != 0 || !page) return FALSE;
   RECT preferred{};
   if (!GetPreferredSize(&preferred)) return FALSE;
-  const LONG w = preferred.right - preferred.left, h = preferred.bottom - preferred.top;
-  *rect = preferred;
-  if (w > 0 && h > 0)
-    *scaleX = *scaleY = std::min(double(page->right - page->left) / w, double(page->bottom - page->top) / h);
-  if (keepAspect) *keepAspect = 0;
-  if (drawsScaled) *drawsScaled = 1;
-  ::OffsetRect(rect, static_cast<int>((page->left + page->right - w * *scaleX) / 2),
-               static_cast<int>((page->top + page->bottom - h * *scaleY) / 2));
-  return TRUE;
+  return FitPrintItemToPage(preferred, *page, rect, scaleX, scaleY, keepAspect, drawsScaled);
 }
 
 BOOL CMeanOfLineDiagramView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) {

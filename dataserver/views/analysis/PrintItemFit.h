@@ -1,0 +1,9 @@
+#pragma once
+// A diagram pane's print item: its picture scaled to fit the page with one
+// scale for both axes and centred on it, drawn scaled by the pane.
+#include "platform/win/WinUser.h"
+
+// `item` is the picture in device units at scale 1; rect receives it moved
+// to the page's centre at the scale. FALSE for an empty page or item.
+BOOL FitPrintItemToPage(const RECT& item, const RECT& page, RECT* rect, double* scaleX, double* scaleY,
+                        int* keepAspect, int* drawsScaled);
