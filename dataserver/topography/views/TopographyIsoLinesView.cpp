@@ -1,10 +1,17 @@
 #include "dataserver/topography/views/TopographyIsoLinesView.h"
 
+#include <algorithm>
 #include <new>
 
+#include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/OverlayElement.h"
+#include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/toolbars/window/ThresholdDialogs.h"
+#include "dataserver/topography/compute/SurfaceParameters.h"
+#include "dataserver/topography/views/TopographyClipboardText.h"
+#include "dataserver/topography/views/TopographyParameterTable.h"
 #include "dataserver/toolbars/volume/TopographyDialogBar.h"
 #include "dataserver/topography/views/TopographyGradient.h"
 #include "dataserver/topography/views/TopographyView.h"
@@ -79,4 +86,94 @@ BOOL CTopographyIsoLinesView::GetOverlayLine(int index, TopographyProfileLine* l
   }
   overlay->DropUse();
   return found;
+}
+
+COLORREF CTopographyIsoLinesView::GetBackgroundColour() const {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  return bar && bar->GetDisplayItem() == kCmdTopoIsoBlack ? 0x000000 : 0xFFFFFF;
+}
+
+BOOL CTopographyIsoLinesView::IsLegendShown() const {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  const int item = bar ? bar->GetDisplayItem() : 0;
+  return item == kCmdTopo2dHeight || item == kCmdTopoIsoHeight;
+}
+
+BOOL CTopographyIsoLinesView::IsParameterTableShown() const {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  return bar && (bar->IsRoughness() || bar->IsVolume() || bar->m_showProcessing || bar->m_showValidRatio);
+}
+
+BOOL CTopographyIsoLinesView::GetLegendSource(LegendSource* source, COLORREF palette[256]) const {
+  CTopographyView* view = GetTopographyView();
+  CZThresholdDialog* heights = view ? view->HeightThresholds() : nullptr;
+  CImageDataStore* map = view ? view->GetHeightMap() : nullptr;
+  if (!source || !palette || !heights || !map || !map->HasData()) return FALSE;
+  BYTE red[256], green[256], blue[256];
+  CChannelLookupTables* tables = nullptr;
+  if (!map->GetLookupTables(&tables) || !tables) return FALSE;
+  const int got = tables->GetRgbPalette(red, green, blue);
+  tables->DropUse();
+  if (!got) return FALSE;
+  for (int i = 0; i < 256; ++i) palette[i] = RGB(red[i], green[i], blue[i]);
+  source->metresPerLevel = map->GetIntensityFactor(0) / 4095.0;
+  source->lower = heights->m_lower, source->upper = heights->m_upper;
+  source->palette = palette;
+  source->background = GetBackgroundColour();
+  return TRUE;
+}
+
+BOOL CTopographyIsoLinesView::BuildParameterTable(CTextTable& table) const {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  CZThresholdDialog* heights = view ? view->HeightThresholds() : nullptr;
+  if (!bar || !heights) return FALSE;
+  const double lower = heights->m_lower;
+  const int cut = static_cast<int>((bar->GetFillFraction() * (255 - lower) + lower) * 4095.0 / 255.0);
+  return BuildArealParameterTable(table, view->GetHeightMap(), cut, bar->IsRoughness(), bar->IsVolume(),
+                                  bar->m_showProcessing, bar->m_showValidRatio, m_validFraction, &m_parameters);
+}
+
+BOOL CTopographyIsoLinesView::CopyParametersToClipboard() {
+  CTextTable table;
+  if (!BuildParameterTable(table)) return FALSE;
+  return PlaceTextOnClipboard(m_hWnd, ParameterTableText(table));
+}
+
+void CTopographyIsoLinesView::DiscardParameterTable() {
+  m_table.reset();
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+void CTopographyIsoLinesView::OnDraw(CDC* dc) {
+  CRecordingViewXY::OnDraw(dc);
+  m_legendRect = m_tableRect = RECT{};
+  HDC hdc = dc ? dc->GetSafeHdc() : nullptr;
+  const RECT& image = GetImageRect();
+  if (!hdc || image.right <= image.left) return;
+  const int imageHeight = image.bottom - image.top;
+  int left = image.right;
+  if (IsLegendShown()) {
+    LegendSource source;
+    COLORREF palette[256];
+    RECT size{};
+    if (GetLegendSource(&source, palette) && MeasureLegend(source, -1, &size)) {
+      m_legendRect = RECT{left, image.top, left + size.right, image.top + std::max<LONG>(size.bottom, imageHeight)};
+      FillRectFast(hdc, m_legendRect, source.background);
+      DrawLegend(hdc, RECT{left, image.top, left + size.right, image.top + size.bottom}, source, -1);
+      left = m_legendRect.right;
+    }
+  }
+  if (!IsParameterTableShown()) return;
+  if (!m_table) {
+    m_table.reset(new (std::nothrow) CTextTable);
+    if (m_table && !BuildParameterTable(*m_table)) m_table.reset();
+  }
+  RECT size{};
+  if (!m_table || !DrawParameterTable(*m_table, m_hWnd, hdc, &size, TRUE, -1, GetBackgroundColour())) return;
+  m_tableRect = RECT{left, image.top, left + size.right, image.top + std::max<LONG>(size.bottom, imageHeight)};
+  DrawParameterTable(*m_table, m_hWnd, hdc, &m_tableRect, FALSE, -1, GetBackgroundColour());
 }

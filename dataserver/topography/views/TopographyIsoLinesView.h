@@ -5,11 +5,16 @@
 // iso-lines over height), its gradient image ("Gradient") or the intensity
 // map (the others); a missing or empty image falls back to the recording.
 // It keeps what the view hands it (the parameters, the valid fraction and
-// the profile pane's two markers). Iso-lines, the legend, the parameter
-// table, the line tool and the tilt controls are not drawn yet.
+// the profile pane's two markers). Right of the image it draws the height
+// colour legend (for the height displays) and the surface parameter table.
+// Iso-lines, the line tool and the tilt controls are not drawn yet.
 //
 // A child window of CTopographyView; owns its gradient image. UI thread only.
+#include <memory>
+
+#include "dataserver/drawing/TextTable.h"
 #include "dataserver/topography/compute/TopographyParameters.h"
+#include "dataserver/topography/views/TopographyLegend.h"
 #include "dataserver/topography/views/TopographyPane.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 
@@ -27,7 +32,10 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   // The shown image's samples and lines at the origin; 256 x 256 without one.
   BOOL GetPreferredSize(RECT* rect) const;
 
-  void SetParameters(const TopographyParameters& parameters) { m_parameters = parameters; }
+  void SetParameters(const TopographyParameters& parameters) {
+    m_parameters = parameters;
+    DiscardParameterTable();
+  }
   const TopographyParameters& GetParameters() const { return m_parameters; }
   void SetValidFraction(double fraction) { m_validFraction = fraction; }
   double GetValidFraction() const { return m_validFraction; }
@@ -43,10 +51,29 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   void DiscardGradientImage();
   CImageDataStore* GetGradientImage() const;
 
+  void OnDraw(CDC* dc) override;
+  // "Height" and "Iso-Lines" over height show the legend.
+  BOOL IsLegendShown() const;
+  // Roughness, volume, the processing parameters or the valid ratio is shown.
+  BOOL IsParameterTableShown() const;
+  // The height map's metres per level, the height thresholds and palette.
+  BOOL GetLegendSource(LegendSource* source, COLORREF palette[256]) const;
+  // A fresh table of the surface parameters as the bar selects them.
+  BOOL BuildParameterTable(CTextTable& table) const;
+  // Columns 1 to 4 of a fresh table on the clipboard; FALSE when it cannot be built.
+  BOOL CopyParametersToClipboard();
+  void DiscardParameterTable();
+  // Where the last drawing put the legend and the table (empty when not shown).
+  const RECT& GetLegendRect() const { return m_legendRect; }
+  const RECT& GetTableRect() const { return m_tableRect; }
+  COLORREF GetBackgroundColour() const;
+
  private:
   TopographyParameters m_parameters;
   double m_validFraction = 0;
   BOOL m_shown[2] = {};
   double m_distance[2] = {};
   mutable CImageDataStore* m_gradient = nullptr;
+  std::unique_ptr<CTextTable> m_table;  // cached until discarded
+  RECT m_legendRect{}, m_tableRect{};
 };

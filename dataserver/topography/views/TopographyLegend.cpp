@@ -54,7 +54,7 @@ BOOL ChooseLegendStep(double r, LegendSteps* steps) {
 
 std::string LegendLabel(const LegendSteps& steps, int i) {
   char text[64];
-  std::snprintf(text, sizeof text, "%*.*lf \xB5m", steps.width, steps.decimals, i * steps.step);
+  std::snprintf(text, sizeof text, "%*.*lf \xC2\xB5m", steps.width, steps.decimals, i * steps.step);
   return text;
 }
 

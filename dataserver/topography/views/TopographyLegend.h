@@ -17,7 +17,7 @@ struct LegendSteps {
 // The steps of a range in µm; FALSE below 1e-10.
 BOOL ChooseLegendStep(double rangeMicrometres, LegendSteps* steps);
 // The label of row i: i x step in the steps' width and decimals, " µm"
-// (the micro sign the single byte 0xB5).
+// (the micro sign in the texts' encoding, as the parameter tables write it).
 std::string LegendLabel(const LegendSteps& steps, int i);
 
 // What a legend shows: metres per level h, the height thresholds (8-bit

@@ -35,10 +35,10 @@ TEST(TopographyLegendTest, StepsCountsDecimalsAndWidthsFollowTheRange) {
 TEST(TopographyLegendTest, LabelsArePaddedToTheFieldWidthAndEndInMicrometres) {
   LegendSteps steps;
   ASSERT_TRUE(ChooseLegendStep(1.0, &steps));
-  EXPECT_EQ(LegendLabel(steps, 5), "0.5 \xB5m");
-  EXPECT_EQ(LegendLabel(steps, 10), "1.0 \xB5m");
+  EXPECT_EQ(LegendLabel(steps, 5), "0.5 \xC2\xB5m");
+  EXPECT_EQ(LegendLabel(steps, 10), "1.0 \xC2\xB5m");
   ASSERT_TRUE(ChooseLegendStep(12, &steps));
-  EXPECT_EQ(LegendLabel(steps, 3), " 6 \xB5m");
+  EXPECT_EQ(LegendLabel(steps, 3), " 6 \xC2\xB5m");
 }
 
 // One level is 1 µm: h = 255 / 4095 µm.

@@ -1,0 +1,105 @@
+// The topography image pane's legend and parameter table right of its
+// image, drawn into a bitmap of the pane, and the parameter clipboard text.
+#include "dataserver/topography/views/tests/TopographyViewTest.h"
+
+#include "dataserver/drawing/TextTable.h"
+#include "dataserver/topography/views/TopographyParameterTable.h"
+
+namespace TopographyImagePaneTests {
+namespace {
+
+class TopographyImagePaneTest : public TopographyViewTest {
+ protected:
+  void Show2d(int item) {
+    CTopographyDialogBar* bar = view_->Bar();
+    bar->m_display.PressButton(kCmdTopo2d, TRUE);
+    bar->m_display.SelectPopupItemById(kCmdTopo2d, item);
+    bar->UpdateControls();
+    Command(kCmdTopo2d);
+  }
+  std::unique_ptr<Surface> Draw(CTopographyIsoLinesView* pane) {
+    RECT client{};
+    ::GetClientRect(pane->m_hWnd, &client);
+    auto picture = std::make_unique<Surface>(client.right, client.bottom);
+    CDC dc(picture->dc());
+    pane->OnDraw(&dc);
+    return picture;
+  }
+};
+
+TEST_F(TopographyImagePaneTest, TheHeightDisplaysShowTheLegendAndTheSwitchesTheTableRightOfTheImage) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
+  ASSERT_NE(pane, nullptr);
+  struct Case {
+    int item;
+    bool roughness, legend, table;
+  } cases[] = {{kCmdTopo2dIntensity, false, false, false},
+               {kCmdTopo2dHeight, false, true, false},
+               {kCmdTopo2dHeight, true, true, true},
+               {kCmdTopo2dIntensity, true, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item * 10 + c.roughness);
+    view_->Bar()->m_measure.PressButton(kCmdTopoRoughness, c.roughness);
+    pane->DiscardParameterTable();
+    Show2d(c.item);
+    const std::unique_ptr<Surface> picture = Draw(pane);
+    const RECT image = pane->GetImageRect(), legend = pane->GetLegendRect(), table = pane->GetTableRect();
+    EXPECT_EQ(legend.right > legend.left, c.legend);
+    EXPECT_EQ(table.right > table.left, c.table);
+    if (c.legend) {
+      EXPECT_EQ(legend.left, image.right);
+      EXPECT_GE(legend.bottom - legend.top, image.bottom - image.top) << "at least as high as the image";
+      // The top box holds the highest colour of the height palette (red), the bottom one the lowest (blue).
+      LegendSource source;
+      COLORREF palette[256];
+      ASSERT_TRUE(pane->GetLegendSource(&source, palette));
+      RECT size{};
+      ASSERT_TRUE(MeasureLegend(source, -1, &size));
+      LegendSteps steps;
+      ASSERT_TRUE(ChooseLegendStep(LegendRange(source), &steps));
+      const int row = size.bottom / steps.count;
+      ASSERT_LT(legend.left + 17, picture->cx_);
+      ASSERT_LT(legend.top + steps.count * row, picture->cy_);
+      const DWORD top = picture->Pixel(legend.left + 17, legend.top + row / 2);
+      const DWORD bottom = picture->Pixel(legend.left + 17, legend.top + (steps.count - 1) * row + row / 2);
+      EXPECT_GT(static_cast<int>(top >> 16), 200) << std::hex << top;
+      EXPECT_GT(static_cast<int>(bottom & 0xFF), 200) << std::hex << bottom;
+    }
+    if (c.table) {
+      EXPECT_EQ(table.left, c.legend ? legend.right : image.right);
+      int ink = 0;
+      for (int y = table.top; y < std::min<LONG>(table.bottom, picture->cy_); ++y)
+        for (int x = table.left; x < std::min<LONG>(table.right, picture->cx_); ++x) ink += picture->Pixel(x, y) == 0;
+      EXPECT_GT(ink, 100) << "the parameters' texts";
+    }
+  }
+}
+
+TEST_F(TopographyImagePaneTest, TheParametersGoToTheClipboardWithoutTheirFirstColumn) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
+  ASSERT_NE(pane, nullptr);
+  view_->Bar()->m_measure.PressButton(kCmdTopoRoughness, TRUE);
+  view_->Bar()->m_showValidRatio = TRUE;
+  CTextTable table;
+  ASSERT_TRUE(pane->BuildParameterTable(table));
+  ASSERT_GT(table.GetLineCount(), 3);
+  ASSERT_TRUE(pane->CopyParametersToClipboard());
+  const std::string text = ClipboardText();
+  ASSERT_FALSE(text.empty());
+  // One line per row: fields 1 to 4, three tabs, CR LF.
+  size_t start = 0;
+  int lines = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2, ++lines) {
+    const std::string line = text.substr(start, end - start);
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 3) << line;
+    const std::string first = table.GetAt(lines, 1) ? table.GetAt(lines, 1) : "";
+    EXPECT_EQ(line.substr(0, line.find('\t')), first);
+  }
+  EXPECT_EQ(lines, table.GetLineCount());
+  EXPECT_EQ(start, text.size()) << "nothing after the last CR LF";
+}
+
+}  // namespace
+}  // namespace TopographyImagePaneTests
