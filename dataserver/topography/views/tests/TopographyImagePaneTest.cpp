@@ -20,7 +20,8 @@ class TopographyImagePaneTest : public TopographyViewTest {
   std::unique_ptr<Surface> Draw(CTopographyIsoLinesView* pane) {
     RECT client{};
     ::GetClientRect(pane->m_hWnd, &client);
-    auto picture = std::make_unique<Surface>(client.right, client.bottom);
+    // Room for the legend and the table beside an image that fills the pane.
+    auto picture = std::make_unique<Surface>(client.right + 800, std::max<LONG>(client.bottom, 600));
     CDC dc(picture->dc());
     pane->OnDraw(&dc);
     return picture;
