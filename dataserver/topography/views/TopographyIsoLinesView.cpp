@@ -15,7 +15,9 @@
 #include "dataserver/toolbars/volume/TopographyDialogBar.h"
 #include "dataserver/topography/views/TopographyGradient.h"
 #include "dataserver/topography/views/TopographyView.h"
+#include "platform/win/Menus.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/WindowMessages.h"
 
 IMPLEMENT_DYNCREATE(CTopographyIsoLinesView, CRecordingViewXY)
 
@@ -176,4 +178,45 @@ void CTopographyIsoLinesView::OnDraw(CDC* dc) {
   if (!m_table || !DrawParameterTable(*m_table, m_hWnd, hdc, &size, TRUE, -1, GetBackgroundColour())) return;
   m_tableRect = RECT{left, image.top, left + size.right, image.top + std::max<LONG>(size.bottom, imageHeight)};
   DrawParameterTable(*m_table, m_hWnd, hdc, &m_tableRect, FALSE, -1, GetBackgroundColour());
+}
+
+void CTopographyIsoLinesView::ShowContextMenu(POINT at) {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  if (!bar) return;
+  HMENU menu = ::CreatePopupMenu();
+  if (!menu) return;
+  if (IsParameterTableShown()) ::AppendMenuA(menu, MF_STRING, kCmdCopyParameters, "Copy parameters to clipboard");
+  ::AppendMenuA(menu, MF_STRING | (bar->m_showProcessing ? MF_CHECKED : 0), kCmdShowProcessing,
+                "Show processing parameters");
+  ::AppendMenuA(menu, MF_STRING | (bar->m_showValidRatio ? MF_CHECKED : 0), kCmdShowValidRatio,
+                "Ratio of Valid Data Points");
+  ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  ::AppendMenuA(menu, MF_STRING, CTopographyView::kCmdLoadParameters, "Load Calculation Parameters");
+  ::AppendMenuA(menu, MF_STRING, CTopographyView::kCmdSaveParameters, "Save Calculation Parameters");
+  POINT screen = at;
+  ::ClientToScreen(m_hWnd, &screen);
+  const UINT chosen = static_cast<UINT>(
+      ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0, m_hWnd, nullptr));
+  ::DestroyMenu(menu);
+  switch (chosen) {
+    case kCmdCopyParameters: CopyParametersToClipboard(); break;
+    case kCmdShowProcessing:
+    case kCmdShowValidRatio:
+      (chosen == kCmdShowProcessing ? bar->m_showProcessing : bar->m_showValidRatio) ^= TRUE;
+      DiscardParameterTable();
+      break;
+    case CTopographyView::kCmdLoadParameters:
+    case CTopographyView::kCmdSaveParameters:
+      ::PostMessage(view->m_hWnd, WM_COMMAND, chosen, reinterpret_cast<LPARAM>(m_hWnd));
+      break;
+    default: break;
+  }
+}
+
+LRESULT CTopographyIsoLinesView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_RBUTTONDOWN) return CRecordingViewXY::WindowProc(message, wParam, lParam);
+  const LRESULT result = CRecordingViewXY::WindowProc(message, wParam, lParam);
+  ShowContextMenu(POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))});
+  return result;
 }

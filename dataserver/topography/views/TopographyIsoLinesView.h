@@ -67,6 +67,15 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   const RECT& GetLegendRect() const { return m_legendRect; }
   const RECT& GetTableRect() const { return m_tableRect; }
   COLORREF GetBackgroundColour() const;
+  // The right-button menu's items.
+  static constexpr UINT kCmdCopyParameters = 1552, kCmdShowProcessing = 1720, kCmdShowValidRatio = 4422;
+  // The right-button menu at a client point: copy the parameters (when a
+  // table is shown), the two table switches, loading and saving the
+  // calculation parameters (posted to the topography view).
+  void ShowContextMenu(POINT at);
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   TopographyParameters m_parameters;

@@ -104,3 +104,54 @@ TEST_F(TopographyImagePaneTest, TheParametersGoToTheClipboardWithoutTheirFirstCo
 
 }  // namespace
 }  // namespace TopographyImagePaneTests
+
+namespace TopographyImagePaneTests {
+namespace {
+
+TEST_F(TopographyImagePaneTest, TheRightButtonMenuCopiesTogglesTheTableSwitchesAndAsksTheViewForParameterFiles) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
+  ASSERT_NE(pane, nullptr);
+  CTopographyDialogBar* bar = view_->Bar();
+  const std::string tail =
+      "Show processing parameters=1720|Ratio of Valid Data Points=4422|-|Load Calculation Parameters=4420|"
+      "Save Calculation Parameters=4421";
+  struct Case {
+    UINT choice;
+    std::string listing;
+  } cases[] = {{CTopographyIsoLinesView::kCmdShowProcessing, tail},
+               {CTopographyIsoLinesView::kCmdCopyParameters, "Copy parameters to clipboard=1552|" + tail},
+               {CTopographyIsoLinesView::kCmdShowProcessing, "Copy parameters to clipboard=1552|" + tail},
+               {CTopographyView::kCmdSaveParameters, tail}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.choice);
+    const BOOL processing = bar->m_showProcessing;
+    std::vector<yrel::platform::UiCall> asked;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      asked.push_back(call);
+      yrel::platform::UiAnswer answer;
+      answer.result = call.kind == yrel::platform::UiKind::Menu ? static_cast<int>(c.choice) : 0;
+      return answer;
+    });
+    ::SendMessage(pane->m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 10));
+    Pump();
+    yrel::platform::ClearUiScript();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked[0].kind, yrel::platform::UiKind::Menu);
+    EXPECT_EQ(asked[0].text, c.listing);
+    if (c.choice == CTopographyIsoLinesView::kCmdShowProcessing) {
+      EXPECT_EQ(bar->m_showProcessing, !processing);
+      EXPECT_EQ(pane->IsParameterTableShown(), bar->m_showProcessing);
+    } else if (c.choice == CTopographyIsoLinesView::kCmdCopyParameters) {
+      CTextTable table;
+      ASSERT_TRUE(pane->BuildParameterTable(table));
+      EXPECT_EQ(ClipboardText(), ParameterTableText(table));
+    } else {
+      ASSERT_EQ(asked.size(), 2u) << "the view asked for a file";
+      EXPECT_EQ(asked[1].kind, yrel::platform::UiKind::SaveFile);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace TopographyImagePaneTests
