@@ -220,3 +220,19 @@ LRESULT CTopographyIsoLinesView::WindowProc(UINT message, WPARAM wParam, LPARAM 
   ShowContextMenu(POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))});
   return result;
 }
+
+int CTopographyIsoLinesView::GetFittedSideWidth() const {
+  int width = 0;
+  RECT size{};
+  if (IsLegendShown()) {
+    LegendSource source;
+    COLORREF palette[256];
+    if (GetLegendSource(&source, palette) && MeasureLegend(source, -1, &size)) width += size.right;
+  }
+  if (IsParameterTableShown()) {
+    CTextTable table;
+    const CTextTable* shown = m_table ? m_table.get() : (BuildParameterTable(table) ? &table : nullptr);
+    if (shown && DrawParameterTable(*shown, m_hWnd, nullptr, &size, TRUE, -1, GetBackgroundColour())) width += size.right;
+  }
+  return width;
+}

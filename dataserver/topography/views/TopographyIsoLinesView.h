@@ -67,6 +67,8 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   const RECT& GetLegendRect() const { return m_legendRect; }
   const RECT& GetTableRect() const { return m_tableRect; }
   COLORREF GetBackgroundColour() const;
+  // Fitted to the window, the image leaves room for the legend and the table.
+  int GetFittedSideWidth() const override;
   // The right-button menu's items.
   static constexpr UINT kCmdCopyParameters = 1552, kCmdShowProcessing = 1720, kCmdShowValidRatio = 4422;
   // The right-button menu at a client point: copy the parameters (when a

@@ -155,3 +155,32 @@ TEST_F(TopographyImagePaneTest, TheRightButtonMenuCopiesTogglesTheTableSwitchesA
 
 }  // namespace
 }  // namespace TopographyImagePaneTests
+
+namespace TopographyImagePaneTests {
+namespace {
+
+TEST_F(TopographyImagePaneTest, FittedToTheWindowTheImageLeavesRoomForTheLegendAndTheTable) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
+  ASSERT_NE(pane, nullptr);
+  view_->Bar()->m_measure.PressButton(kCmdTopoRoughness, TRUE);
+  pane->DiscardParameterTable();
+  Show2d(kCmdTopo2dHeight);
+  pane->SetFitToWindow(TRUE);
+  ASSERT_TRUE(static_cast<CRecordingView*>(pane)->CalcImageLayout(TRUE, nullptr));
+  RECT client{};
+  pane->GetImageArea(&client);
+  const int side = pane->GetFittedSideWidth();
+  ASSERT_GT(side, 0);
+  const RECT image = pane->GetImageRect();
+  EXPECT_LE(image.right + side, client.right + 1);
+  EXPECT_GT(image.right, image.left);
+  const std::unique_ptr<Surface> picture = Draw(pane);
+  EXPECT_LE(pane->GetTableRect().right, client.right + 1) << "legend and table inside the pane";
+  // Fitted: it meets the area's height or the room's width.
+  EXPECT_TRUE(image.bottom - image.top >= client.bottom - client.top - 1 || image.right + side >= client.right - 1)
+      << image.right << " + " << side << " of " << client.right;
+}
+
+}  // namespace
+}  // namespace TopographyImagePaneTests
