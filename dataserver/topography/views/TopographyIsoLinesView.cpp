@@ -1,6 +1,8 @@
 #include "dataserver/topography/views/TopographyIsoLinesView.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <new>
 
 #include "dataserver/drawing/GdiHelpers.h"
@@ -16,6 +18,8 @@
 #include "dataserver/topography/views/TopographyGradient.h"
 #include "dataserver/topography/views/TopographyView.h"
 #include "platform/win/Menus.h"
+#include "platform/win/SystemMetrics.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/WindowMessages.h"
 
@@ -214,7 +218,96 @@ void CTopographyIsoLinesView::ShowContextMenu(POINT at) {
   }
 }
 
+int CTopographyIsoLinesView::TiltPosition(double slope) {
+  constexpr double kTenthsPerRadian = 1800.0 / 3.14159265358979323846;
+  // Truncated toward zero, past the rounding of tan and atan, so that a
+  // position read back from its own slope stays where it was.
+  const double tenths = std::atan(slope) * kTenthsPerRadian;
+  return std::clamp(static_cast<int>(tenths + std::copysign(1e-7, tenths)) + kTiltBarCentre, 0,
+                    kTiltBarMaximum - kTiltBarPage + 1);
+}
+
+double CTopographyIsoLinesView::TiltSlope(int position) {
+  return std::tan((position - kTiltBarCentre) * 0.1 * 3.14159265358979323846 / 180);
+}
+
+void CTopographyIsoLinesView::UpdateTiltControls() {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  if (!bar || !m_hWnd) return;
+  for (auto* slot : {&m_pitchBar, &m_yawBar}) {
+    if (*slot) continue;
+    const bool pitch = slot == &m_pitchBar;
+    slot->reset(new (std::nothrow) CScrollBar);
+    if (*slot && !(*slot)->Create(pitch ? SBS_HORZ : SBS_VERT, RECT{0, 0, 10, 10}, this, pitch ? kPitchBar : kYawBar))
+      slot->reset();
+    if (!*slot) return;
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE, 0, kTiltBarMaximum, kTiltBarPage, 0, 0};
+    (*slot)->SetScrollInfo(&info, FALSE);
+  }
+  m_pitchBar->SetScrollPos(TiltPosition(bar->m_tiltX), TRUE);
+  m_yawBar->SetScrollPos(TiltPosition(bar->m_tiltY), TRUE);
+  PositionScrollBars();
+  const int show = bar->IsTiltActive() ? SW_SHOW : SW_HIDE;
+  m_pitchBar->ShowWindow(show);
+  m_yawBar->ShowWindow(show);
+}
+
+void CTopographyIsoLinesView::PositionScrollBars() {
+  if (!m_pitchBar || !m_yawBar || !m_hWnd) return;
+  RECT client{};
+  GetClientRect(&client);
+  const int cx = std::max<LONG>(client.right, 100), cy = std::max<LONG>(client.bottom, 100);
+  const int v = GetSystemMetrics(SM_CXVSCROLL), h = GetSystemMetrics(SM_CYHSCROLL);
+  // The corner between them stays free for the overlay.
+  const RECT yaw{cx - v, 0, cx, cy - h}, pitch{0, cy - h, cx - v, cy};
+  m_yawBar->MoveWindow(&yaw, TRUE);
+  m_pitchBar->MoveWindow(&pitch, TRUE);
+}
+
+void CTopographyIsoLinesView::OnTiltScroll(UINT id, UINT code, int position) {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  CScrollBar* scroll = GetTiltBar(id);
+  if (!bar || !scroll) return;
+  const int last = kTiltBarMaximum - kTiltBarPage + 1;
+  const int line = (GetKeyState(VK_CONTROL) & 0x8000) ? 1 : 10;
+  int pos = scroll->GetScrollPos();
+  switch (code) {
+    case SB_LINEUP: pos -= line; break;
+    case SB_LINEDOWN: pos += line; break;
+    case SB_PAGEUP: pos -= kTiltBarPage; break;
+    case SB_PAGEDOWN: pos += kTiltBarPage; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: pos = position; break;
+    case SB_ENDSCROLL: m_tiltTip.clear(); return;
+    default: return;
+  }
+  pos = std::clamp(pos, 0, last);
+  scroll->SetScrollPos(pos, TRUE);
+  char text[32];
+  std::snprintf(text, sizeof text, "  %.1lf  ", (pos - kTiltBarCentre) * 0.1);
+  m_tiltTip = text;
+  (id == kPitchBar ? bar->m_tiltX : bar->m_tiltY) = TiltSlope(pos);
+  if (view->m_hWnd)
+    ::SendMessage(view->m_hWnd, WM_COMMAND, kCmdTopoManualTilt, reinterpret_cast<LPARAM>(m_hWnd));
+  ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
 LRESULT CTopographyIsoLinesView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_HSCROLL || message == WM_VSCROLL) {
+    const HWND from = reinterpret_cast<HWND>(lParam);
+    for (UINT id : {kPitchBar, kYawBar})
+      if (CScrollBar* bar = GetTiltBar(id); bar && from && bar->GetSafeHwnd() == from) {
+        OnTiltScroll(id, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+        return 0;
+      }
+  }
+  if (message == WM_SIZE) {
+    const LRESULT result = CRecordingViewXY::WindowProc(message, wParam, lParam);
+    if (wParam != SIZE_MINIMIZED) PositionScrollBars();
+    return result;
+  }
   if (message != WM_RBUTTONDOWN) return CRecordingViewXY::WindowProc(message, wParam, lParam);
   const LRESULT result = CRecordingViewXY::WindowProc(message, wParam, lParam);
   ShowContextMenu(POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))});

@@ -11,12 +11,14 @@
 //
 // A child window of CTopographyView; owns its gradient image. UI thread only.
 #include <memory>
+#include <string>
 
 #include "dataserver/drawing/TextTable.h"
 #include "dataserver/topography/compute/TopographyParameters.h"
 #include "dataserver/topography/views/TopographyLegend.h"
 #include "dataserver/topography/views/TopographyPane.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
+#include "platform/afx/ScrollBar.h"
 
 class CTopographyView;
 
@@ -69,6 +71,20 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   COLORREF GetBackgroundColour() const;
   // Fitted to the window, the image leaves room for the legend and the table.
   int GetFittedSideWidth() const override;
+  // The manual tilt's bars: pitch (horizontal) and yaw (vertical), 0..1699
+  // with a page of 100; the position is atan(slope) in tenths of a degree
+  // plus 800.
+  static constexpr UINT kPitchBar = 2209, kYawBar = 2210;
+  static constexpr int kTiltBarMaximum = 1699, kTiltBarPage = 100, kTiltBarCentre = 800;
+  static int TiltPosition(double slope);
+  static double TiltSlope(int position);
+  // Shown in the bar's manual-tilt mode (made on first need), hidden
+  // otherwise; set from the bar's pitch and yaw and placed.
+  void UpdateTiltControls();
+  CScrollBar* GetTiltBar(UINT id) const { return id == kPitchBar ? m_pitchBar.get() : m_yawBar.get(); }
+  // The value tip of a tilt bar while it moves ("  %.1lf  " degrees); empty otherwise.
+  const std::string& GetTiltTip() const { return m_tiltTip; }
+
   // The right-button menu's items.
   static constexpr UINT kCmdCopyParameters = 1552, kCmdShowProcessing = 1720, kCmdShowValidRatio = 4422;
   // The right-button menu at a client point: copy the parameters (when a
@@ -87,4 +103,8 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   mutable CImageDataStore* m_gradient = nullptr;
   std::unique_ptr<CTextTable> m_table;  // cached until discarded
   RECT m_legendRect{}, m_tableRect{};
+  std::unique_ptr<CScrollBar> m_pitchBar, m_yawBar;
+  std::string m_tiltTip;
+  void PositionScrollBars();
+  void OnTiltScroll(UINT id, UINT code, int position);
 };

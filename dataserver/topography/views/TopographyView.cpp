@@ -741,7 +741,13 @@ BOOL CTopographyView::OnCommand(UINT command, UINT code) {
       RefilterHeightMap();
       return TRUE;
     case kCmdTopoThreePointTilt:
-    case kCmdTopoManualTilt: FinishComputation(kTopographyRunDone); return TRUE;
+    case kCmdTopoManualTilt:
+      if (CTopographyIsoLinesView* image = GetIsoLinesPane()) image->UpdateTiltControls();
+      FinishComputation(kTopographyRunDone);
+      return TRUE;
+    case kCmdTiltDragEnded:
+      if (CTopographyIsoLinesView* image = GetIsoLinesPane()) image->UpdateTiltControls();
+      return TRUE;
     case kCmdTopoChannel:
       if (CTopographyThresholdDialog* thresholds = IntensityThresholds(); thresholds && GetStack() && Bar())
         thresholds->SetRange(GetStack()->GetGeometry().GetChannelDataType(std::max(0, Bar()->m_channel)) ==

@@ -184,3 +184,76 @@ TEST_F(TopographyImagePaneTest, FittedToTheWindowTheImageLeavesRoomForTheLegendA
 
 }  // namespace
 }  // namespace TopographyImagePaneTests
+
+namespace TopographyImagePaneTests {
+namespace {
+
+TEST_F(TopographyImagePaneTest, TheTiltBarsShowInManualTiltModeAndScrollThePitchAndYaw) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
+  ASSERT_NE(pane, nullptr);
+  CTopographyDialogBar* bar = view_->Bar();
+  const double kDegree = 3.14159265358979323846 / 180;
+  Show2d(kCmdTopo2dIntensity);
+  ASSERT_TRUE(::IsWindowVisible(pane->m_hWnd));
+  bar->m_tiltActive = TRUE;
+  bar->m_tiltX = std::tan(5 * kDegree);
+  bar->m_tiltY = 0;
+  Command(kCmdTopoManualTilt);
+  CScrollBar* pitch = pane->GetTiltBar(CTopographyIsoLinesView::kPitchBar);
+  CScrollBar* yaw = pane->GetTiltBar(CTopographyIsoLinesView::kYawBar);
+  ASSERT_NE(pitch, nullptr);
+  ASSERT_NE(yaw, nullptr);
+  EXPECT_TRUE(::IsWindowVisible(pitch->m_hWnd));
+  EXPECT_TRUE(::IsWindowVisible(yaw->m_hWnd));
+  EXPECT_EQ(pitch->GetScrollPos(), 850);
+  EXPECT_EQ(yaw->GetScrollPos(), 800);
+  // The yaw bar along the right edge, the pitch bar along the bottom left of it.
+  RECT client{}, yawRect{}, pitchRect{};
+  ::GetClientRect(pane->m_hWnd, &client);
+  ::GetWindowRect(yaw->m_hWnd, &yawRect);
+  ::GetWindowRect(pitch->m_hWnd, &pitchRect);
+  ::MapWindowPoints(nullptr, pane->m_hWnd, reinterpret_cast<POINT*>(&yawRect), 2);
+  ::MapWindowPoints(nullptr, pane->m_hWnd, reinterpret_cast<POINT*>(&pitchRect), 2);
+  EXPECT_EQ(yawRect.right, client.right);
+  EXPECT_EQ(pitchRect.bottom, client.bottom);
+  EXPECT_EQ(pitchRect.right, yawRect.left);
+  EXPECT_EQ(yawRect.bottom, pitchRect.top);
+  struct Case {
+    HWND bar;
+    UINT code;
+    int thumb, position;
+    const char* tip;
+  } cases[] = {{pitch->m_hWnd, SB_LINEDOWN, 0, 860, "  6.0  "},   {pitch->m_hWnd, SB_PAGEUP, 0, 760, "  -4.0  "},
+               {pitch->m_hWnd, SB_THUMBTRACK, 0, 0, "  -80.0  "}, {pitch->m_hWnd, SB_LINEUP, 0, 0, "  -80.0  "},
+               {yaw->m_hWnd, SB_THUMBTRACK, 5000, 1600, "  80.0  "}, {yaw->m_hWnd, SB_PAGEDOWN, 0, 1600, "  80.0  "},
+               {yaw->m_hWnd, SB_LINEUP, 0, 1590, "  79.0  "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.position);
+    const bool isPitch = c.bar == pitch->m_hWnd;
+    ::SendMessage(pane->m_hWnd, isPitch ? WM_HSCROLL : WM_VSCROLL, MAKEWPARAM(c.code, c.thumb),
+                  reinterpret_cast<LPARAM>(c.bar));
+    CScrollBar* scrolled = isPitch ? pitch : yaw;
+    EXPECT_EQ(scrolled->GetScrollPos(), c.position);
+    EXPECT_EQ(pane->GetTiltTip(), c.tip);
+    EXPECT_NEAR(isPitch ? bar->m_tiltX : bar->m_tiltY, std::tan((c.position - 800) * 0.1 * kDegree), 1e-12);
+  }
+  ::SendMessage(pane->m_hWnd, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(yaw->m_hWnd));
+  EXPECT_TRUE(pane->GetTiltTip().empty());
+  bar->m_tiltActive = FALSE;
+  Command(kCmdTopoManualTilt);
+  EXPECT_FALSE(::IsWindowVisible(pitch->m_hWnd));
+  EXPECT_FALSE(::IsWindowVisible(yaw->m_hWnd));
+}
+
+TEST(TopographyTiltPositionTest, PositionsAreTenthsOfADegreeAroundEightHundredAndReadBackUnchanged) {
+  EXPECT_EQ(CTopographyIsoLinesView::TiltPosition(0), 800);
+  EXPECT_EQ(CTopographyIsoLinesView::TiltPosition(1), 1250);
+  EXPECT_EQ(CTopographyIsoLinesView::TiltPosition(-1), 350);
+  EXPECT_EQ(CTopographyIsoLinesView::TiltPosition(1e9), 1600) << "kept in the bar's range";
+  for (int position = 0; position <= 1600; ++position)
+    ASSERT_EQ(CTopographyIsoLinesView::TiltPosition(CTopographyIsoLinesView::TiltSlope(position)), position);
+}
+
+}  // namespace
+}  // namespace TopographyImagePaneTests
