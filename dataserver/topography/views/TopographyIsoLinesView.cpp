@@ -248,6 +248,7 @@ void CTopographyIsoLinesView::UpdateTiltControls() {
   m_pitchBar->SetScrollPos(TiltPosition(bar->m_tiltX), TRUE);
   m_yawBar->SetScrollPos(TiltPosition(bar->m_tiltY), TRUE);
   PositionScrollBars();
+  m_picked = bar->IsThreePointTilt() ? 1 : 0;
   const int show = bar->IsTiltActive() ? SW_SHOW : SW_HIDE;
   m_pitchBar->ShowWindow(show);
   m_yawBar->ShowWindow(show);
@@ -294,7 +295,101 @@ void CTopographyIsoLinesView::OnTiltScroll(UINT id, UINT code, int position) {
   ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
+void CTopographyIsoLinesView::PickPoint(POINT at) {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  CImageDataStore* map = view ? view->GetHeightMap() : nullptr;
+  int x = 0, y = 0;
+  if (!bar || !HitTestInside(at, &x, &y)) return;
+  m_points[m_picked - 1] = POINT{x, y};
+  if (HDC dc = ::GetDC(m_hWnd)) {
+    HPEN red = ::CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+    HGDIOBJ old = ::SelectObject(dc, red);
+    ::MoveToEx(dc, at.x - 10, at.y, nullptr);
+    ::LineTo(dc, at.x + 11, at.y);
+    ::MoveToEx(dc, at.x, at.y - 10, nullptr);
+    ::LineTo(dc, at.x, at.y + 11);
+    ::SelectObject(dc, old);
+    ::DeleteObject(red);
+    ::ReleaseDC(m_hWnd, dc);
+  }
+  if (++m_picked < 4) return;
+  m_picked = 0;
+  double pitch = 0, yaw = 0;
+  int z[3] = {};
+  bool read = map && map->HasData();
+  for (int i = 0; read && i < 3; ++i) read = map->GetPixelValue(z[i], 0, 0, 0, m_points[i].y, m_points[i].x) != FALSE;
+  if (read) {
+    double dx = 0, dy = 0, dz = 0;
+    map->GetVoxelSize(dx, dy, dz);
+    const double h = map->GetIntensityFactor(0) / 4095.0;
+    const double x1 = m_points[0].x, y1 = m_points[0].y, x2 = m_points[1].x, y2 = m_points[1].y;
+    const double x3 = m_points[2].x, y3 = m_points[2].y;
+    const double z1 = z[0], z2 = z[1], z3 = z[2];
+    const double d = ((x2 - x1) * (y3 - y1) - (x3 - x1) * (y2 - y1)) * dx * dy;
+    if (std::fabs(d) > 1e-30) {
+      pitch = h * dy * ((z3 - z1) * (y2 - y1) - (z2 - z1) * (y3 - y1)) / d;
+      yaw = dx * ((x3 - x1) * (z2 - z1) - (x2 - x1) * (z3 - z1)) * h / d;
+    }
+  }
+  bar->m_tiltX -= pitch;
+  bar->m_tiltY -= yaw;
+  bar->SetTiltActive(FALSE);
+  bar->SetFitNone();
+  if (view->m_hWnd) ::SendMessage(view->m_hWnd, WM_COMMAND, kCmdTopoManualTilt, reinterpret_cast<LPARAM>(m_hWnd));
+}
+
+void CTopographyIsoLinesView::OnTiltDrag(POINT at) {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  if (!bar || (at.x == m_dragPoint.x && at.y == m_dragPoint.y)) return;
+  bar->m_tiltX += (at.x - m_dragPoint.x) * 0.005;
+  bar->m_tiltY += (at.y - m_dragPoint.y) * 0.005;
+  if (m_pitchBar) m_pitchBar->SetScrollPos(TiltPosition(bar->m_tiltX), TRUE);
+  if (m_yawBar) m_yawBar->SetScrollPos(TiltPosition(bar->m_tiltY), TRUE);
+  m_dragPoint = at;
+  if (view->m_hWnd) ::SendMessage(view->m_hWnd, WM_COMMAND, kCmdTopoManualTilt, reinterpret_cast<LPARAM>(m_hWnd));
+  ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
 LRESULT CTopographyIsoLinesView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const POINT at{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  const bool tilting = bar && bar->IsTiltActive();
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      if (tilting) {
+        m_dragPoint = at;
+        return 0;
+      }
+      if (m_picked >= 1) {
+        PickPoint(at);
+        return 0;
+      }
+      break;
+    case WM_MOUSEMOVE:
+      if (tilting && (wParam & MK_LBUTTON)) {
+        OnTiltDrag(at);
+        return 0;
+      }
+      break;
+    case WM_LBUTTONUP:
+      if (tilting) {
+        ::PostMessage(view->m_hWnd, WM_COMMAND, CTopographyView::kCmdTiltDragEnded, reinterpret_cast<LPARAM>(m_hWnd));
+        bar->SetTiltActive(FALSE);
+        bar->SetFitNone();
+      }
+      break;
+    case WM_RBUTTONDOWN:
+      if (m_picked) {
+        // A right click while picking only ends the picking.
+        m_picked = 0;
+        return 0;
+      }
+      break;
+    default: break;
+  }
   if (message == WM_HSCROLL || message == WM_VSCROLL) {
     const HWND from = reinterpret_cast<HWND>(lParam);
     for (UINT id : {kPitchBar, kYawBar})

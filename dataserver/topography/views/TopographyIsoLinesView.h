@@ -85,6 +85,10 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   // The value tip of a tilt bar while it moves ("  %.1lf  " degrees); empty otherwise.
   const std::string& GetTiltTip() const { return m_tiltTip; }
 
+  // Three-point tilt: 0 not picking, 1 to 3 the next point, set to 1 by
+  // UpdateTiltControls when the fit is "Plane defined by three points".
+  int GetPickedCount() const { return m_picked; }
+
   // The right-button menu's items.
   static constexpr UINT kCmdCopyParameters = 1552, kCmdShowProcessing = 1720, kCmdShowValidRatio = 4422;
   // The right-button menu at a client point: copy the parameters (when a
@@ -106,5 +110,11 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   std::unique_ptr<CScrollBar> m_pitchBar, m_yawBar;
   std::string m_tiltTip;
   void PositionScrollBars();
+  // A left click while picking; the third gives the tilt plane.
+  void PickPoint(POINT at);
+  void OnTiltDrag(POINT at);
+  POINT m_dragPoint{0, 0};
+  int m_picked = 0;
+  POINT m_points[3] = {};
   void OnTiltScroll(UINT id, UINT code, int position);
 };

@@ -257,3 +257,98 @@ TEST(TopographyTiltPositionTest, PositionsAreTenthsOfADegreeAroundEightHundredAn
 
 }  // namespace
 }  // namespace TopographyImagePaneTests
+
+namespace TopographyImagePaneTests {
+namespace {
+
+TEST_F(TopographyImagePaneTest, ADragInManualTiltModeTiltsByTheMovedPixelsAndEndsTheMode) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
+  ASSERT_NE(pane, nullptr);
+  Show2d(kCmdTopo2dIntensity);
+  CTopographyDialogBar* bar = view_->Bar();
+  bar->m_tiltX = bar->m_tiltY = 0;
+  bar->SetTiltActive(TRUE);
+  Command(kCmdTopoManualTilt);
+  ::SendMessage(pane->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));
+  ::SendMessage(pane->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(70, 40));
+  EXPECT_NEAR(bar->m_tiltX, 0.1, 1e-12);
+  EXPECT_NEAR(bar->m_tiltY, -0.05, 1e-12);
+  EXPECT_EQ(pane->GetTiltBar(CTopographyIsoLinesView::kPitchBar)->GetScrollPos(),
+            CTopographyIsoLinesView::TiltPosition(0.1));
+  ::SendMessage(pane->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(90, 90));
+  EXPECT_NEAR(bar->m_tiltX, 0.1, 1e-12) << "without the button nothing tilts";
+  ::SendMessage(pane->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(70, 40));
+  EXPECT_FALSE(bar->IsTiltActive());
+  Pump();  // the posted end of the drag hides the bars
+  EXPECT_FALSE(::IsWindowVisible(pane->GetTiltBar(CTopographyIsoLinesView::kPitchBar)->m_hWnd));
+}
+
+TEST_F(TopographyImagePaneTest, ThreePickedPointsGiveTheTiltPlaneAndCollinearOnesLeaveTheTilt) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
+  ASSERT_NE(pane, nullptr);
+  Show2d(kCmdTopo2dHeight);
+  CTopographyDialogBar* bar = view_->Bar();
+  CImageDataStore* map = view_->GetHeightMap();
+  const RECT image = pane->GetImageRect();
+  ASSERT_GT(image.right - image.left, 20);
+  auto at = [&](double u, double v) {
+    return POINT{static_cast<LONG>(image.left + u * (image.right - image.left)),
+                 static_cast<LONG>(image.top + v * (image.bottom - image.top))};
+  };
+  struct Case {
+    POINT points[3];
+    bool plane;
+  } cases[] = {{{at(0.2, 0.3), at(0.5, 0.5), at(0.3, 0.8)}, true},
+               {{at(0.2, 0.5), at(0.4, 0.5), at(0.6, 0.5)}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.plane);
+    bar->m_tiltX = 0.01, bar->m_tiltY = -0.02;
+    bar->m_geometry.SelectPopupItemById(kCmdTopoFit, kCmdTopoThreePointTilt);
+    Command(kCmdTopoThreePointTilt);
+    ASSERT_EQ(pane->GetPickedCount(), 1);
+    double x[3], y[3], z[3];
+    for (int i = 0; i < 3; ++i) {
+      int sx = 0, sy = 0, value = 0;
+      ASSERT_TRUE(pane->HitTestInside(c.points[i], &sx, &sy));
+      ASSERT_TRUE(map->GetPixelValue(value, 0, 0, 0, sy, sx));
+      x[i] = sx, y[i] = sy, z[i] = value;
+      ::SendMessage(pane->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.points[i].x, c.points[i].y));
+    }
+    EXPECT_EQ(pane->GetPickedCount(), 0);
+    EXPECT_FALSE(bar->IsThreePointTilt()) << "the fit selection is back to no fit";
+    double dx, dy, dz;
+    map->GetVoxelSize(dx, dy, dz);
+    const double h = map->GetIntensityFactor(0) / 4095.0;
+    const double d = ((x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0])) * dx * dy;
+    double pitch = 0, yaw = 0;
+    if (c.plane) {
+      ASSERT_GT(std::fabs(d), 1e-30);
+      pitch = h * dy * ((z[2] - z[0]) * (y[1] - y[0]) - (z[1] - z[0]) * (y[2] - y[0])) / d;
+      yaw = dx * ((x[2] - x[0]) * (z[1] - z[0]) - (x[1] - x[0]) * (z[2] - z[0])) * h / d;
+      EXPECT_TRUE(pitch != 0 || yaw != 0) << z[0] << " " << z[1] << " " << z[2];
+    } else {
+      EXPECT_EQ(d, 0) << "collinear";
+    }
+    EXPECT_NEAR(bar->m_tiltX, 0.01 - pitch, 1e-12);
+    EXPECT_NEAR(bar->m_tiltY, -0.02 - yaw, 1e-12);
+  }
+}
+
+TEST_F(TopographyImagePaneTest, ARightClickWhilePickingOnlyEndsThePicking) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
+  ASSERT_NE(pane, nullptr);
+  Show2d(kCmdTopo2dHeight);
+  view_->Bar()->m_geometry.SelectPopupItemById(kCmdTopoFit, kCmdTopoThreePointTilt);
+  Command(kCmdTopoThreePointTilt);
+  ASSERT_EQ(pane->GetPickedCount(), 1);
+  yrel::platform::TakeUiCalls();
+  ::SendMessage(pane->m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));
+  EXPECT_EQ(pane->GetPickedCount(), 0);
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty()) << "no menu";
+}
+
+}  // namespace
+}  // namespace TopographyImagePaneTests
