@@ -173,6 +173,7 @@ void CTopographyIsoLinesView::OnDraw(CDC* dc) {
       left = m_legendRect.right;
     }
   }
+  DrawMarkers(hdc);
   if (!IsParameterTableShown()) return;
   if (!m_table) {
     m_table.reset(new (std::nothrow) CTextTable);
@@ -423,4 +424,42 @@ int CTopographyIsoLinesView::GetFittedSideWidth() const {
     if (shown && DrawParameterTable(*shown, m_hWnd, nullptr, &size, TRUE, -1, GetBackgroundColour())) width += size.right;
   }
   return width;
+}
+
+BOOL CTopographyIsoLinesView::DrawMarkers(HDC dc) {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  CImageDataStore* map = view ? view->GetHeightMap() : nullptr;
+  TopographyProfileLine line{};
+  if (!dc || !bar || !map || (!m_shown[0] && !m_shown[1]) || !GetOverlayLine(0, &line)) return FALSE;
+  const double ddx = line.endX - line.startX, ddy = line.endY - line.startY;
+  if (std::fabs(ddx) < 0.001 && std::fabs(ddy) < 0.001) return FALSE;
+  double vx = 0, vy = 0, vz = 0;
+  map->GetVoxelSize(vx, vy, vz);
+  const double length = std::sqrt((vy * ddy) * (vy * ddy) + (vx * ddx) * (vx * ddx));
+  if (length <= 1e-10) return FALSE;
+  const RECT& image = GetImageRect();
+  const RECT& source = GetSourceRect();
+  const int sw = source.right - source.left, sh = source.bottom - source.top;
+  if (sw <= 0 || sh <= 0) return FALSE;
+  auto toClient = [&](double x, double y) {
+    return POINT{static_cast<LONG>(image.left + (x - source.left) * (image.right - image.left) / sw),
+                 static_cast<LONG>(image.top + (y - source.top) * (image.bottom - image.top) / sh)};
+  };
+  BOOL drawn = FALSE;
+  const COLORREF colours[2] = {0x0000FF, 0xFF0000};
+  for (int m = 0; m < 2; ++m) {
+    if (!m_shown[m]) continue;
+    const double t = m_distance[m] / length;
+    const int x = static_cast<int>(line.startX + t * ddx), y = static_cast<int>(line.startY + t * ddy);
+    HPEN pen = ::CreatePen(PS_SOLID, std::max(1, bar->GetProfileLineWidth()), colours[m]);
+    HGDIOBJ old = ::SelectObject(dc, pen);
+    const POINT from = toClient(x, y), to = toClient(x + 6, y);
+    ::MoveToEx(dc, from.x, from.y, nullptr);
+    ::LineTo(dc, to.x, to.y);
+    ::SelectObject(dc, old);
+    ::DeleteObject(pen);
+    drawn = TRUE;
+  }
+  return drawn;
 }

@@ -65,6 +65,10 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   // Columns 1 to 4 of a fresh table on the clipboard; FALSE when it cannot be built.
   BOOL CopyParametersToClipboard();
   void DiscardParameterTable();
+  // The profile pane's two markers on the first profile line: short lines
+  // from the points at their distances, 6 image pixels to the right, red and
+  // blue in the bar's line width. FALSE when nothing was drawn.
+  BOOL DrawMarkers(HDC dc);
   // Where the last drawing put the legend and the table (empty when not shown).
   const RECT& GetLegendRect() const { return m_legendRect; }
   const RECT& GetTableRect() const { return m_tableRect; }

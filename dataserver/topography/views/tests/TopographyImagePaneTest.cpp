@@ -3,6 +3,8 @@
 #include "dataserver/topography/views/tests/TopographyViewTest.h"
 
 #include "dataserver/drawing/TextTable.h"
+#include "dataserver/overlay/OverlayElement.h"
+#include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/topography/views/TopographyParameterTable.h"
 
 namespace TopographyImagePaneTests {
@@ -348,6 +350,58 @@ TEST_F(TopographyImagePaneTest, ARightClickWhilePickingOnlyEndsThePicking) {
   ::SendMessage(pane->m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));
   EXPECT_EQ(pane->GetPickedCount(), 0);
   EXPECT_TRUE(yrel::platform::TakeUiCalls().empty()) << "no menu";
+}
+
+}  // namespace
+}  // namespace TopographyImagePaneTests
+
+namespace TopographyImagePaneTests {
+namespace {
+
+TEST_F(TopographyImagePaneTest, TheMarkersSitAtTheirDistancesAlongTheFirstProfileLine) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
+  ASSERT_NE(pane, nullptr);
+  Show2d(kCmdTopo2dIntensity);
+  CVectorOverlay* overlay = nullptr;
+  ASSERT_TRUE(view_->GetStack()->GetOverlay(1, &overlay));
+  ASSERT_NE(overlay, nullptr);
+  while (overlay->GetElementCount() > 0 && overlay->RemoveElement(0)) {
+  }
+  const OverlayPoint line[2] = {{4, 10}, {44, 10}};
+  ASSERT_TRUE(overlay->AddElement(kOverlayLine, 2, line));
+  overlay->DropUse();
+  ASSERT_TRUE(static_cast<CRecordingView*>(pane)->CalcImageLayout(TRUE, nullptr));
+  double vx, vy, vz;
+  view_->GetHeightMap()->GetVoxelSize(vx, vy, vz);
+  const RECT image = pane->GetImageRect(), source = pane->GetSourceRect();
+  ASSERT_GT(source.right, source.left);
+  const double scale = double(image.right - image.left) / (source.right - source.left);
+  auto client = [&](double x) { return static_cast<int>(image.left + x * scale); };
+  const int row = static_cast<int>(image.top + 10 * (image.bottom - image.top) / double(source.bottom - source.top));
+  struct Case {
+    BOOL first, second;
+  } cases[] = {{TRUE, TRUE}, {TRUE, FALSE}, {FALSE, TRUE}, {FALSE, FALSE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first * 10 + c.second);
+    pane->SetMarkers(c.first, c.second, 10 * vx, 30 * vx);
+    RECT area{};
+    ::GetClientRect(pane->m_hWnd, &area);
+    Surface picture(area.right, area.bottom);
+    ::PatBlt(picture.dc(), 0, 0, area.right, area.bottom, WHITENESS);
+    EXPECT_EQ(pane->DrawMarkers(picture.dc()) != FALSE, c.first || c.second);
+    auto count = [&](double from, DWORD colour) {
+      int n = 0;
+      for (int y = row - 2; y <= row + 2; ++y)
+        for (int x = client(from); x < client(from + 6); ++x)
+          if (x >= 0 && y >= 0 && x < area.right && y < area.bottom) n += picture.Pixel(x, y) == colour;
+      return n;
+    };
+    // Marker 1 red 10 pixels along, marker 2 blue 30 pixels along, each 6 pixels long.
+    EXPECT_EQ(count(14, 0xFF0000) > 0, c.first != FALSE);
+    EXPECT_EQ(count(34, 0x0000FF) > 0, c.second != FALSE);
+    EXPECT_EQ(count(34, 0xFF0000), 0);
+  }
 }
 
 }  // namespace
