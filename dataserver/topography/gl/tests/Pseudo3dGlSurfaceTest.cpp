@@ -259,6 +259,31 @@ TEST_F(Pseudo3dGlSurfaceTest, AWorkerThatDoesNotStopKeepsItsSceneUntilItsEnd) {
   EXPECT_TRUE(scene.expired()) << "freed at the worker's end";
 }
 
+TEST(Pseudo3dGlSurfaceStopTest, InteractivePassesStopWhenLateBeforeHalfwayAndNeverWhenCoarseOrIntoADc) {
+  yrel::platform::ManualClock clock(10000);
+  CPseudo3dGlSurface* surface = new CPseudo3dGlSurface;
+  HDC memory = CreateCompatibleDC(nullptr);
+  struct Case {
+    bool toDc;
+    int coarse;
+    DWORD deadline;
+    int pastHalf, stop;
+  } cases[] = {{true, 0, 9000, 0, 0},    // into a device context: never
+               {false, 1, 9000, 0, 0},   // the coarse pass: never
+               {false, 0, 10060, 0, 0},  // before the deadline
+               {false, 0, 9990, 0, 1},   // late, fewer than half the rows drawn
+               {false, 0, 9990, 1, 0},   // late but past half: it completes
+               {false, 0, 4000, 1, 1}};  // only beyond twice the deadline
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.deadline * 10 + c.pastHalf);
+    int stopped = 0;
+    EXPECT_EQ(surface->ShouldStop(c.toDc ? memory : nullptr, 0, c.coarse, c.deadline, &stopped, c.pastHalf), c.stop);
+    EXPECT_EQ(stopped, c.stop);
+  }
+  DeleteDC(memory);
+  surface->Release();
+}
+
 TEST(Pseudo3dGlSurfaceMatrixTest, InvertsTransformsAndRefusesSingularMatrices) {
   // Column-major: scale 2, translate (1, 2, 3).
   double m[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 1, 2, 3, 1};
