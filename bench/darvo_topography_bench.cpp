@@ -10,6 +10,10 @@
 // transforms; CorrelateXY of 64 x 64 in 192 x 192 against a plain
 // multiply-add loop of the same count; the sphere fit of a 2048 x 2048 cap
 // (time and curvature error).
+// The lit surface on the OpenGL software renderer from 512 x 512 and
+// 2048 x 2048 planes into a 1000 x 800 window: the interactive drawing with
+// its coarse pass (goal under 120 ms) and the full-quality picture, beside
+// the filled software surface of the same plane.
 // The summary after the runs gives the ratios the goals speak of.
 #include <benchmark/benchmark.h>
 
@@ -36,6 +40,9 @@
 #include "dataserver/topography/compute/TopographyOperations.h"
 #include "dataserver/topography/compute/TopographyWorker.h"
 #include "dataserver/topography/testing/SyntheticZStack.h"
+#include "dataserver/topography/gl/Pseudo3dGlRendering.h"
+#include "platform/afx/Wnd.h"
+#include "platform/base/ThreadObject.h"
 
 namespace {
 
@@ -100,6 +107,59 @@ BENCHMARK(BM_SurfaceRender)
 
 // A diagram of `points` points along x 0..points-1 (stored doubles or
 // computed), a slow sine in y, the x axis zoomed to `percent` around the middle.
+// Args: plane side, pass (0 interactive into the window, 1 full quality into a bitmap).
+void BM_GlSurface(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0)), full = static_cast<int>(state.range(1));
+  const auto& plane = Plane(side);
+  CWnd parent;
+  if (!parent.CreateEx(0, nullptr, "bench", WS_POPUP | WS_VISIBLE, RECT{0, 0, kScreenWidth, kScreenHeight}, nullptr, 0))
+    return state.SkipWithError("no window");
+  CPseudo3dGlSurface* surface = new CPseudo3dGlSurface;
+  if (!surface->Window().CreateSurface(&parent, 2337) ||
+      !surface->Window().SetPosition(RECT{0, 0, kScreenWidth, kScreenHeight}, TRUE)) {
+    surface->Release();
+    return state.SkipWithError("no OpenGL window");
+  }
+  CRender3dProperties properties;
+  surface->SetRenderProperties(&properties);
+  CPseudo3dRenderer renderer;
+  renderer.SetXAxis(new CValueAxis);
+  renderer.SetYAxis(new CValueAxis);
+  renderer.SetZAxis(new CValueAxis);
+  renderer.SetSurfaceMode(CPseudo3dRenderer::eSurfaceOpenGl);
+  renderer.SetRainbowPalette();
+  renderer.m_gridStepX = renderer.m_gridStepY = 1;
+  renderer.SetTipAngle(TRUE, 30);
+  renderer.SetTurnAngle(TRUE, 30);
+  const RECT data{0, 0, side, side}, client{0, 0, kScreenWidth, kScreenHeight};
+  DibCanvas canvas(kScreenWidth, kScreenHeight, 24);
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const int drawn = full ? RenderOpenGlToDc(renderer, *surface, canvas.Dc(), client, data, plane.data(), side, side, side)
+                           : RenderOpenGl(renderer, *surface, client, data, plane.data(), side, side, side);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The worker's picture of an interrupted pass is not part of the interactive drawing.
+    state.PauseTiming();
+    surface->Stop(5000);
+    state.ResumeTiming();
+    if (!drawn) {
+      state.SkipWithError("the lit surface was not drawn");
+      break;
+    }
+  }
+  surface->Window().Destroy();
+  surface->Release();
+  parent.DestroyWindow();
+  Record(state, "gl/" + std::to_string(side) + "/" + std::to_string(full), seconds);
+}
+BENCHMARK(BM_GlSurface)
+    ->ArgNames({"side", "full"})
+    ->Args({512, 0})->Args({512, 1})->Args({2048, 0})->Args({2048, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurfaceRender)->ArgNames({"mode", "side", "step"})->Args({0, 512, 1})->Args({0, 2048, 1})
+    ->Unit(benchmark::kMillisecond);
+
 void BuildDiagram(CDiagram& diagram, int points, bool computedX, double percent) {
   auto* x = new CValueAxis;
   auto* y = new CValueAxis;
@@ -323,6 +383,15 @@ void Summary() {
     std::printf("%s: %.2f ms against %.2f ms = %.2f times (aim %.1f: %s)\n", what, 1000 * a, 1000 * b, r, goal,
                 r > 0 && r <= goal ? "met" : "missed");
   };
+  std::printf("\nThe lit surface on the OpenGL software renderer (1000 x 800):\n");
+  for (const int side : {512, 2048}) {
+    const double interactive = Seconds("gl/" + std::to_string(side) + "/0"), full = Seconds("gl/" + std::to_string(side) + "/1");
+    const double software = Seconds("surface/0/" + std::to_string(side) + "/1");
+    std::printf("  %4d x %4d: interactive %7.2f ms (goal 120 ms: %s), full quality %7.2f ms; filled software surface "
+                "%7.2f ms (interactive / software %.2f)\n",
+                side, side, 1000 * interactive, interactive > 0 && interactive < 0.12 ? "met" : "missed", 1000 * full,
+                1000 * software, software > 0 ? interactive / software : 0);
+  }
   std::printf("\nTopography computation:\n");
   against("  hole fill of 2048 x 2048, 30 percent holes, against a copy", "holefill", "copy", 20);
   against("  parameter table of 2048 x 2048 against a copy", "table", "copy", 10);

@@ -122,6 +122,9 @@ class CPseudo3dRenderer {
   // (negative: 1). 1, or 0 after a reported failure.
   int Render(HDC dc, RECT* targetRect, const RECT& dataRect, const BYTE* samples, int width, int height, int stride,
              double labelScaleX, double labelScaleY, double penWidth, BOOL silent);
+  // The axes' fonts (size 10 x labelScale, face), tick counts and ranges
+  // for a drawing of dataRect, as every drawing sets them.
+  void SetUpAxes(const RECT& dataRect, double labelScale, const char* face);
   // The lit surface (mode 4) through the installed surface renderer; FALSE
   // without one.
   BOOL RenderLit(HDC dc, const RECT& targetRect, const RECT& dataRect, const BYTE* samples, int width, int height,

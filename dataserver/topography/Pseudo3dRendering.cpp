@@ -232,6 +232,25 @@ int CPseudo3dRenderer::Render(HDC dc, RECT* targetRect, const RECT& dataRect, co
   return 1;
 }
 
+void CPseudo3dRenderer::SetUpAxes(const RECT& d, double labelScale, const char* face) {
+  if (!m_xAxis || !m_yAxis || !m_zAxis) return;
+  for (CDiagramAxis* axis : {m_xAxis.get(), m_yAxis.get(), m_zAxis.get()}) {
+    axis->m_labelFontSize = axis->m_titleFontSize = static_cast<int>(10 * labelScale);
+    axis->SetScreenFaceName(face);
+  }
+  const double dataWidth = d.right - d.left, dataHeight = d.bottom - d.top;
+  // Clamped before the conversion: aspects from a settings file can make the ratio anything.
+  auto ticks = [](double ratio) { return ratio >= 12 ? 12 : ratio >= 1 ? static_cast<int>(ratio) : 1; };
+  const int xTicks = dataHeight < 1 ? 12 : ticks(dataWidth * m_aspectX * 18 / dataHeight / m_aspectY);
+  const int yTicks = dataWidth < 1 ? 12 : ticks(dataHeight * m_aspectY * 18 / dataWidth / m_aspectX);
+  m_xAxis->SetTickCount(xTicks);
+  m_xAxis->SetRange(m_unitFactorX * d.left + m_unitOffsetX, m_unitFactorX * d.right + m_unitOffsetX);
+  m_yAxis->SetTickCount(yTicks);
+  m_yAxis->SetRange(m_unitFactorY * d.top + m_unitOffsetY, m_unitFactorY * d.bottom + m_unitOffsetY);
+  m_zAxis->SetTickCount(12);
+  m_zAxis->SetRange(m_unitFactorZ * m_zMin + m_unitOffsetZ, m_unitFactorZ * m_zMax + m_unitOffsetZ);
+}
+
 int CPseudo3dRenderer::Layout(Scene& sc) {
   const int s5 = static_cast<int>(5 * sc.s);
   const RECT& w = sc.work;
@@ -244,21 +263,7 @@ int CPseudo3dRenderer::Layout(Scene& sc) {
       return 0;
     }
     CDiagramAxis* axes[3] = {m_xAxis.get(), m_yAxis.get(), m_zAxis.get()};
-    for (CDiagramAxis* axis : axes) {
-      axis->m_labelFontSize = axis->m_titleFontSize = static_cast<int>(10 * sc.s);
-      axis->SetScreenFaceName(sc.face);
-    }
-    const double dataWidth = d.right - d.left, dataHeight = d.bottom - d.top;
-    // Clamped before the conversion: aspects from a settings file can make the ratio anything.
-    auto ticks = [](double ratio) { return ratio >= 12 ? 12 : ratio >= 1 ? static_cast<int>(ratio) : 1; };
-    const int xTicks = dataHeight < 1 ? 12 : ticks(dataWidth * m_aspectX * 18 / dataHeight / m_aspectY);
-    const int yTicks = dataWidth < 1 ? 12 : ticks(dataHeight * m_aspectY * 18 / dataWidth / m_aspectX);
-    m_xAxis->SetTickCount(xTicks);
-    m_xAxis->SetRange(m_unitFactorX * d.left + m_unitOffsetX, m_unitFactorX * d.right + m_unitOffsetX);
-    m_yAxis->SetTickCount(yTicks);
-    m_yAxis->SetRange(m_unitFactorY * d.top + m_unitOffsetY, m_unitFactorY * d.bottom + m_unitOffsetY);
-    m_zAxis->SetTickCount(12);
-    m_zAxis->SetRange(m_unitFactorZ * m_zMin + m_unitOffsetZ, m_unitFactorZ * m_zMax + m_unitOffsetZ);
+    SetUpAxes(d, sc.s, sc.face);
     SIZE titles[3], labels[3];
     for (int i = 0; i < 3; ++i) {
       Owned<HFONT> labelFont(axes[i]->CreateLabelFont()), titleFont(axes[i]->CreateTitleFont());

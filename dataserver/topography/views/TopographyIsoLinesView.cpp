@@ -1,14 +1,27 @@
 #include "dataserver/topography/views/TopographyIsoLinesView.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <new>
 
+#include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/OverlayElement.h"
+#include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/toolbars/window/ThresholdDialogs.h"
+#include "dataserver/topography/compute/SurfaceParameters.h"
+#include "dataserver/topography/views/TopographyClipboardText.h"
+#include "dataserver/topography/views/TopographyParameterTable.h"
 #include "dataserver/toolbars/volume/TopographyDialogBar.h"
 #include "dataserver/topography/views/TopographyGradient.h"
 #include "dataserver/topography/views/TopographyView.h"
+#include "platform/win/Menus.h"
+#include "platform/win/SystemMetrics.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/WindowMessages.h"
 
 IMPLEMENT_DYNCREATE(CTopographyIsoLinesView, CRecordingViewXY)
 
@@ -79,4 +92,374 @@ BOOL CTopographyIsoLinesView::GetOverlayLine(int index, TopographyProfileLine* l
   }
   overlay->DropUse();
   return found;
+}
+
+COLORREF CTopographyIsoLinesView::GetBackgroundColour() const {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  return bar && bar->GetDisplayItem() == kCmdTopoIsoBlack ? 0x000000 : 0xFFFFFF;
+}
+
+BOOL CTopographyIsoLinesView::IsLegendShown() const {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  const int item = bar ? bar->GetDisplayItem() : 0;
+  return item == kCmdTopo2dHeight || item == kCmdTopoIsoHeight;
+}
+
+BOOL CTopographyIsoLinesView::IsParameterTableShown() const {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  return bar && (bar->IsRoughness() || bar->IsVolume() || bar->m_showProcessing || bar->m_showValidRatio);
+}
+
+BOOL CTopographyIsoLinesView::GetLegendSource(LegendSource* source, COLORREF palette[256]) const {
+  CTopographyView* view = GetTopographyView();
+  CZThresholdDialog* heights = view ? view->HeightThresholds() : nullptr;
+  CImageDataStore* map = view ? view->GetHeightMap() : nullptr;
+  if (!source || !palette || !heights || !map || !map->HasData()) return FALSE;
+  BYTE red[256], green[256], blue[256];
+  CChannelLookupTables* tables = nullptr;
+  if (!map->GetLookupTables(&tables) || !tables) return FALSE;
+  const int got = tables->GetRgbPalette(red, green, blue);
+  tables->DropUse();
+  if (!got) return FALSE;
+  for (int i = 0; i < 256; ++i) palette[i] = RGB(red[i], green[i], blue[i]);
+  source->metresPerLevel = map->GetIntensityFactor(0) / 4095.0;
+  source->lower = heights->m_lower, source->upper = heights->m_upper;
+  source->palette = palette;
+  source->background = GetBackgroundColour();
+  return TRUE;
+}
+
+BOOL CTopographyIsoLinesView::BuildParameterTable(CTextTable& table) const {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  CZThresholdDialog* heights = view ? view->HeightThresholds() : nullptr;
+  if (!bar || !heights) return FALSE;
+  const double lower = heights->m_lower;
+  const int cut = static_cast<int>((bar->GetFillFraction() * (255 - lower) + lower) * 4095.0 / 255.0);
+  return BuildArealParameterTable(table, view->GetHeightMap(), cut, bar->IsRoughness(), bar->IsVolume(),
+                                  bar->m_showProcessing, bar->m_showValidRatio, m_validFraction, &m_parameters);
+}
+
+BOOL CTopographyIsoLinesView::CopyParametersToClipboard() {
+  CTextTable table;
+  if (!BuildParameterTable(table)) return FALSE;
+  return PlaceTextOnClipboard(m_hWnd, ParameterTableText(table));
+}
+
+void CTopographyIsoLinesView::DiscardParameterTable() {
+  m_table.reset();
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+void CTopographyIsoLinesView::OnDraw(CDC* dc) {
+  CRecordingViewXY::OnDraw(dc);
+  m_legendRect = m_tableRect = RECT{};
+  HDC hdc = dc ? dc->GetSafeHdc() : nullptr;
+  const RECT& image = GetImageRect();
+  if (!hdc || image.right <= image.left) return;
+  const int imageHeight = image.bottom - image.top;
+  int left = image.right;
+  if (IsLegendShown()) {
+    LegendSource source;
+    COLORREF palette[256];
+    RECT size{};
+    if (GetLegendSource(&source, palette) && MeasureLegend(source, -1, &size)) {
+      m_legendRect = RECT{left, image.top, left + size.right, image.top + std::max<LONG>(size.bottom, imageHeight)};
+      FillRectFast(hdc, m_legendRect, source.background);
+      DrawLegend(hdc, RECT{left, image.top, left + size.right, image.top + size.bottom}, source, -1);
+      left = m_legendRect.right;
+    }
+  }
+  DrawMarkers(hdc);
+  if (!IsParameterTableShown()) return;
+  if (!m_table) {
+    m_table.reset(new (std::nothrow) CTextTable);
+    if (m_table && !BuildParameterTable(*m_table)) m_table.reset();
+  }
+  RECT size{};
+  if (!m_table || !DrawParameterTable(*m_table, m_hWnd, hdc, &size, TRUE, -1, GetBackgroundColour())) return;
+  m_tableRect = RECT{left, image.top, left + size.right, image.top + std::max<LONG>(size.bottom, imageHeight)};
+  DrawParameterTable(*m_table, m_hWnd, hdc, &m_tableRect, FALSE, -1, GetBackgroundColour());
+}
+
+void CTopographyIsoLinesView::ShowContextMenu(POINT at) {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  if (!bar) return;
+  HMENU menu = ::CreatePopupMenu();
+  if (!menu) return;
+  if (IsParameterTableShown()) ::AppendMenuA(menu, MF_STRING, kCmdCopyParameters, "Copy parameters to clipboard");
+  ::AppendMenuA(menu, MF_STRING | (bar->m_showProcessing ? MF_CHECKED : 0), kCmdShowProcessing,
+                "Show processing parameters");
+  ::AppendMenuA(menu, MF_STRING | (bar->m_showValidRatio ? MF_CHECKED : 0), kCmdShowValidRatio,
+                "Ratio of Valid Data Points");
+  ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  ::AppendMenuA(menu, MF_STRING, CTopographyView::kCmdLoadParameters, "Load Calculation Parameters");
+  ::AppendMenuA(menu, MF_STRING, CTopographyView::kCmdSaveParameters, "Save Calculation Parameters");
+  POINT screen = at;
+  ::ClientToScreen(m_hWnd, &screen);
+  const UINT chosen = static_cast<UINT>(
+      ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0, m_hWnd, nullptr));
+  ::DestroyMenu(menu);
+  switch (chosen) {
+    case kCmdCopyParameters: CopyParametersToClipboard(); break;
+    case kCmdShowProcessing:
+    case kCmdShowValidRatio:
+      (chosen == kCmdShowProcessing ? bar->m_showProcessing : bar->m_showValidRatio) ^= TRUE;
+      DiscardParameterTable();
+      break;
+    case CTopographyView::kCmdLoadParameters:
+    case CTopographyView::kCmdSaveParameters:
+      ::PostMessage(view->m_hWnd, WM_COMMAND, chosen, reinterpret_cast<LPARAM>(m_hWnd));
+      break;
+    default: break;
+  }
+}
+
+int CTopographyIsoLinesView::TiltPosition(double slope) {
+  constexpr double kTenthsPerRadian = 1800.0 / 3.14159265358979323846;
+  // Truncated toward zero, past the rounding of tan and atan, so that a
+  // position read back from its own slope stays where it was.
+  const double tenths = std::atan(slope) * kTenthsPerRadian;
+  return std::clamp(static_cast<int>(tenths + std::copysign(1e-7, tenths)) + kTiltBarCentre, 0,
+                    kTiltBarMaximum - kTiltBarPage + 1);
+}
+
+double CTopographyIsoLinesView::TiltSlope(int position) {
+  return std::tan((position - kTiltBarCentre) * 0.1 * 3.14159265358979323846 / 180);
+}
+
+void CTopographyIsoLinesView::UpdateTiltControls() {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  if (!bar || !m_hWnd) return;
+  for (auto* slot : {&m_pitchBar, &m_yawBar}) {
+    if (*slot) continue;
+    const bool pitch = slot == &m_pitchBar;
+    slot->reset(new (std::nothrow) CScrollBar);
+    if (*slot && !(*slot)->Create(pitch ? SBS_HORZ : SBS_VERT, RECT{0, 0, 10, 10}, this, pitch ? kPitchBar : kYawBar))
+      slot->reset();
+    if (!*slot) return;
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE, 0, kTiltBarMaximum, kTiltBarPage, 0, 0};
+    (*slot)->SetScrollInfo(&info, FALSE);
+  }
+  m_pitchBar->SetScrollPos(TiltPosition(bar->m_tiltX), TRUE);
+  m_yawBar->SetScrollPos(TiltPosition(bar->m_tiltY), TRUE);
+  PositionScrollBars();
+  m_picked = bar->IsThreePointTilt() ? 1 : 0;
+  const int show = bar->IsTiltActive() ? SW_SHOW : SW_HIDE;
+  m_pitchBar->ShowWindow(show);
+  m_yawBar->ShowWindow(show);
+}
+
+void CTopographyIsoLinesView::PositionScrollBars() {
+  if (!m_pitchBar || !m_yawBar || !m_hWnd) return;
+  RECT client{};
+  GetClientRect(&client);
+  const int cx = std::max<LONG>(client.right, 100), cy = std::max<LONG>(client.bottom, 100);
+  const int v = GetSystemMetrics(SM_CXVSCROLL), h = GetSystemMetrics(SM_CYHSCROLL);
+  // The corner between them stays free for the overlay.
+  const RECT yaw{cx - v, 0, cx, cy - h}, pitch{0, cy - h, cx - v, cy};
+  m_yawBar->MoveWindow(&yaw, TRUE);
+  m_pitchBar->MoveWindow(&pitch, TRUE);
+}
+
+void CTopographyIsoLinesView::OnTiltScroll(UINT id, UINT code, int position) {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  CScrollBar* scroll = GetTiltBar(id);
+  if (!bar || !scroll) return;
+  const int last = kTiltBarMaximum - kTiltBarPage + 1;
+  const int line = (GetKeyState(VK_CONTROL) & 0x8000) ? 1 : 10;
+  int pos = scroll->GetScrollPos();
+  switch (code) {
+    case SB_LINEUP: pos -= line; break;
+    case SB_LINEDOWN: pos += line; break;
+    case SB_PAGEUP: pos -= kTiltBarPage; break;
+    case SB_PAGEDOWN: pos += kTiltBarPage; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: pos = position; break;
+    case SB_ENDSCROLL: m_tiltTip.clear(); return;
+    default: return;
+  }
+  pos = std::clamp(pos, 0, last);
+  scroll->SetScrollPos(pos, TRUE);
+  char text[32];
+  std::snprintf(text, sizeof text, "  %.1lf  ", (pos - kTiltBarCentre) * 0.1);
+  m_tiltTip = text;
+  (id == kPitchBar ? bar->m_tiltX : bar->m_tiltY) = TiltSlope(pos);
+  if (view->m_hWnd)
+    ::SendMessage(view->m_hWnd, WM_COMMAND, kCmdTopoManualTilt, reinterpret_cast<LPARAM>(m_hWnd));
+  ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void CTopographyIsoLinesView::PickPoint(POINT at) {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  CImageDataStore* map = view ? view->GetHeightMap() : nullptr;
+  int x = 0, y = 0;
+  if (!bar || !HitTestInside(at, &x, &y)) return;
+  m_points[m_picked - 1] = POINT{x, y};
+  if (HDC dc = ::GetDC(m_hWnd)) {
+    HPEN red = ::CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+    HGDIOBJ old = ::SelectObject(dc, red);
+    ::MoveToEx(dc, at.x - 10, at.y, nullptr);
+    ::LineTo(dc, at.x + 11, at.y);
+    ::MoveToEx(dc, at.x, at.y - 10, nullptr);
+    ::LineTo(dc, at.x, at.y + 11);
+    ::SelectObject(dc, old);
+    ::DeleteObject(red);
+    ::ReleaseDC(m_hWnd, dc);
+  }
+  if (++m_picked < 4) return;
+  m_picked = 0;
+  double pitch = 0, yaw = 0;
+  int z[3] = {};
+  bool read = map && map->HasData();
+  for (int i = 0; read && i < 3; ++i) read = map->GetPixelValue(z[i], 0, 0, 0, m_points[i].y, m_points[i].x) != FALSE;
+  if (read) {
+    double dx = 0, dy = 0, dz = 0;
+    map->GetVoxelSize(dx, dy, dz);
+    const double h = map->GetIntensityFactor(0) / 4095.0;
+    const double x1 = m_points[0].x, y1 = m_points[0].y, x2 = m_points[1].x, y2 = m_points[1].y;
+    const double x3 = m_points[2].x, y3 = m_points[2].y;
+    const double z1 = z[0], z2 = z[1], z3 = z[2];
+    const double d = ((x2 - x1) * (y3 - y1) - (x3 - x1) * (y2 - y1)) * dx * dy;
+    if (std::fabs(d) > 1e-30) {
+      pitch = h * dy * ((z3 - z1) * (y2 - y1) - (z2 - z1) * (y3 - y1)) / d;
+      yaw = dx * ((x3 - x1) * (z2 - z1) - (x2 - x1) * (z3 - z1)) * h / d;
+    }
+  }
+  bar->m_tiltX -= pitch;
+  bar->m_tiltY -= yaw;
+  bar->SetTiltActive(FALSE);
+  bar->SetFitNone();
+  if (view->m_hWnd) ::SendMessage(view->m_hWnd, WM_COMMAND, kCmdTopoManualTilt, reinterpret_cast<LPARAM>(m_hWnd));
+}
+
+void CTopographyIsoLinesView::OnTiltDrag(POINT at) {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  if (!bar || (at.x == m_dragPoint.x && at.y == m_dragPoint.y)) return;
+  bar->m_tiltX += (at.x - m_dragPoint.x) * 0.005;
+  bar->m_tiltY += (at.y - m_dragPoint.y) * 0.005;
+  if (m_pitchBar) m_pitchBar->SetScrollPos(TiltPosition(bar->m_tiltX), TRUE);
+  if (m_yawBar) m_yawBar->SetScrollPos(TiltPosition(bar->m_tiltY), TRUE);
+  m_dragPoint = at;
+  if (view->m_hWnd) ::SendMessage(view->m_hWnd, WM_COMMAND, kCmdTopoManualTilt, reinterpret_cast<LPARAM>(m_hWnd));
+  ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+LRESULT CTopographyIsoLinesView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const POINT at{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  const bool tilting = bar && bar->IsTiltActive();
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      if (tilting) {
+        m_dragPoint = at;
+        return 0;
+      }
+      if (m_picked >= 1) {
+        PickPoint(at);
+        return 0;
+      }
+      break;
+    case WM_MOUSEMOVE:
+      if (tilting && (wParam & MK_LBUTTON)) {
+        OnTiltDrag(at);
+        return 0;
+      }
+      break;
+    case WM_LBUTTONUP:
+      if (tilting) {
+        ::PostMessage(view->m_hWnd, WM_COMMAND, CTopographyView::kCmdTiltDragEnded, reinterpret_cast<LPARAM>(m_hWnd));
+        bar->SetTiltActive(FALSE);
+        bar->SetFitNone();
+      }
+      break;
+    case WM_RBUTTONDOWN:
+      if (m_picked) {
+        // A right click while picking only ends the picking.
+        m_picked = 0;
+        return 0;
+      }
+      break;
+    default: break;
+  }
+  if (message == WM_HSCROLL || message == WM_VSCROLL) {
+    const HWND from = reinterpret_cast<HWND>(lParam);
+    for (UINT id : {kPitchBar, kYawBar})
+      if (CScrollBar* bar = GetTiltBar(id); bar && from && bar->GetSafeHwnd() == from) {
+        OnTiltScroll(id, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+        return 0;
+      }
+  }
+  if (message == WM_SIZE) {
+    const LRESULT result = CRecordingViewXY::WindowProc(message, wParam, lParam);
+    if (wParam != SIZE_MINIMIZED) PositionScrollBars();
+    return result;
+  }
+  if (message != WM_RBUTTONDOWN) return CRecordingViewXY::WindowProc(message, wParam, lParam);
+  const LRESULT result = CRecordingViewXY::WindowProc(message, wParam, lParam);
+  ShowContextMenu(POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))});
+  return result;
+}
+
+int CTopographyIsoLinesView::GetFittedSideWidth() const {
+  int width = 0;
+  RECT size{};
+  if (IsLegendShown()) {
+    LegendSource source;
+    COLORREF palette[256];
+    if (GetLegendSource(&source, palette) && MeasureLegend(source, -1, &size)) width += size.right;
+  }
+  if (IsParameterTableShown()) {
+    CTextTable table;
+    const CTextTable* shown = m_table ? m_table.get() : (BuildParameterTable(table) ? &table : nullptr);
+    if (shown && DrawParameterTable(*shown, m_hWnd, nullptr, &size, TRUE, -1, GetBackgroundColour())) width += size.right;
+  }
+  return width;
+}
+
+BOOL CTopographyIsoLinesView::DrawMarkers(HDC dc) {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  CImageDataStore* map = view ? view->GetHeightMap() : nullptr;
+  TopographyProfileLine line{};
+  if (!dc || !bar || !map || (!m_shown[0] && !m_shown[1]) || !GetOverlayLine(0, &line)) return FALSE;
+  const double ddx = line.endX - line.startX, ddy = line.endY - line.startY;
+  if (std::fabs(ddx) < 0.001 && std::fabs(ddy) < 0.001) return FALSE;
+  double vx = 0, vy = 0, vz = 0;
+  map->GetVoxelSize(vx, vy, vz);
+  const double length = std::sqrt((vy * ddy) * (vy * ddy) + (vx * ddx) * (vx * ddx));
+  if (length <= 1e-10) return FALSE;
+  const RECT& image = GetImageRect();
+  const RECT& source = GetSourceRect();
+  const int sw = source.right - source.left, sh = source.bottom - source.top;
+  if (sw <= 0 || sh <= 0) return FALSE;
+  auto toClient = [&](double x, double y) {
+    return POINT{static_cast<LONG>(image.left + (x - source.left) * (image.right - image.left) / sw),
+                 static_cast<LONG>(image.top + (y - source.top) * (image.bottom - image.top) / sh)};
+  };
+  BOOL drawn = FALSE;
+  const COLORREF colours[2] = {0x0000FF, 0xFF0000};
+  for (int m = 0; m < 2; ++m) {
+    if (!m_shown[m]) continue;
+    const double t = m_distance[m] / length;
+    const int x = static_cast<int>(line.startX + t * ddx), y = static_cast<int>(line.startY + t * ddy);
+    HPEN pen = ::CreatePen(PS_SOLID, std::max(1, bar->GetProfileLineWidth()), colours[m]);
+    HGDIOBJ old = ::SelectObject(dc, pen);
+    const POINT from = toClient(x, y), to = toClient(x + 6, y);
+    ::MoveToEx(dc, from.x, from.y, nullptr);
+    ::LineTo(dc, to.x, to.y);
+    ::SelectObject(dc, old);
+    ::DeleteObject(pen);
+    drawn = TRUE;
+  }
+  return drawn;
 }

@@ -5,13 +5,20 @@
 // iso-lines over height), its gradient image ("Gradient") or the intensity
 // map (the others); a missing or empty image falls back to the recording.
 // It keeps what the view hands it (the parameters, the valid fraction and
-// the profile pane's two markers). Iso-lines, the legend, the parameter
-// table, the line tool and the tilt controls are not drawn yet.
+// the profile pane's two markers). Right of the image it draws the height
+// colour legend (for the height displays) and the surface parameter table.
+// Iso-lines, the line tool and the tilt controls are not drawn yet.
 //
 // A child window of CTopographyView; owns its gradient image. UI thread only.
+#include <memory>
+#include <string>
+
+#include "dataserver/drawing/TextTable.h"
 #include "dataserver/topography/compute/TopographyParameters.h"
+#include "dataserver/topography/views/TopographyLegend.h"
 #include "dataserver/topography/views/TopographyPane.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
+#include "platform/afx/ScrollBar.h"
 
 class CTopographyView;
 
@@ -27,7 +34,10 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   // The shown image's samples and lines at the origin; 256 x 256 without one.
   BOOL GetPreferredSize(RECT* rect) const;
 
-  void SetParameters(const TopographyParameters& parameters) { m_parameters = parameters; }
+  void SetParameters(const TopographyParameters& parameters) {
+    m_parameters = parameters;
+    DiscardParameterTable();
+  }
   const TopographyParameters& GetParameters() const { return m_parameters; }
   void SetValidFraction(double fraction) { m_validFraction = fraction; }
   double GetValidFraction() const { return m_validFraction; }
@@ -43,10 +53,72 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   void DiscardGradientImage();
   CImageDataStore* GetGradientImage() const;
 
+  void OnDraw(CDC* dc) override;
+  // "Height" and "Iso-Lines" over height show the legend.
+  BOOL IsLegendShown() const;
+  // Roughness, volume, the processing parameters or the valid ratio is shown.
+  BOOL IsParameterTableShown() const;
+  // The height map's metres per level, the height thresholds and palette.
+  BOOL GetLegendSource(LegendSource* source, COLORREF palette[256]) const;
+  // A fresh table of the surface parameters as the bar selects them.
+  BOOL BuildParameterTable(CTextTable& table) const;
+  // Columns 1 to 4 of a fresh table on the clipboard; FALSE when it cannot be built.
+  BOOL CopyParametersToClipboard();
+  void DiscardParameterTable();
+  // The profile pane's two markers on the first profile line: short lines
+  // from the points at their distances, 6 image pixels to the right, red and
+  // blue in the bar's line width. FALSE when nothing was drawn.
+  BOOL DrawMarkers(HDC dc);
+  // Where the last drawing put the legend and the table (empty when not shown).
+  const RECT& GetLegendRect() const { return m_legendRect; }
+  const RECT& GetTableRect() const { return m_tableRect; }
+  COLORREF GetBackgroundColour() const;
+  // Fitted to the window, the image leaves room for the legend and the table.
+  int GetFittedSideWidth() const override;
+  // The manual tilt's bars: pitch (horizontal) and yaw (vertical), 0..1699
+  // with a page of 100; the position is atan(slope) in tenths of a degree
+  // plus 800.
+  static constexpr UINT kPitchBar = 2209, kYawBar = 2210;
+  static constexpr int kTiltBarMaximum = 1699, kTiltBarPage = 100, kTiltBarCentre = 800;
+  static int TiltPosition(double slope);
+  static double TiltSlope(int position);
+  // Shown in the bar's manual-tilt mode (made on first need), hidden
+  // otherwise; set from the bar's pitch and yaw and placed.
+  void UpdateTiltControls();
+  CScrollBar* GetTiltBar(UINT id) const { return id == kPitchBar ? m_pitchBar.get() : m_yawBar.get(); }
+  // The value tip of a tilt bar while it moves ("  %.1lf  " degrees); empty otherwise.
+  const std::string& GetTiltTip() const { return m_tiltTip; }
+
+  // Three-point tilt: 0 not picking, 1 to 3 the next point, set to 1 by
+  // UpdateTiltControls when the fit is "Plane defined by three points".
+  int GetPickedCount() const { return m_picked; }
+
+  // The right-button menu's items.
+  static constexpr UINT kCmdCopyParameters = 1552, kCmdShowProcessing = 1720, kCmdShowValidRatio = 4422;
+  // The right-button menu at a client point: copy the parameters (when a
+  // table is shown), the two table switches, loading and saving the
+  // calculation parameters (posted to the topography view).
+  void ShowContextMenu(POINT at);
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
  private:
   TopographyParameters m_parameters;
   double m_validFraction = 0;
   BOOL m_shown[2] = {};
   double m_distance[2] = {};
   mutable CImageDataStore* m_gradient = nullptr;
+  std::unique_ptr<CTextTable> m_table;  // cached until discarded
+  RECT m_legendRect{}, m_tableRect{};
+  std::unique_ptr<CScrollBar> m_pitchBar, m_yawBar;
+  std::string m_tiltTip;
+  void PositionScrollBars();
+  // A left click while picking; the third gives the tilt plane.
+  void PickPoint(POINT at);
+  void OnTiltDrag(POINT at);
+  POINT m_dragPoint{0, 0};
+  int m_picked = 0;
+  POINT m_points[3] = {};
+  void OnTiltScroll(UINT id, UINT code, int position);
 };

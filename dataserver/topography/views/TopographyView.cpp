@@ -494,8 +494,38 @@ void CTopographyView::OnDisplayTypeChanged() {
   const BOOL before = IsRowVisible(kRowPseudo3d);
   UpdatePaneVisibility();
   const BOOL after = IsRowVisible(kRowPseudo3d);
-  if (!after || !before) RelayoutNow();
+  if (!after) {
+    RelayoutNow();
+    FitFrameToTwoDimensions();
+    if (CTopographyIsoLinesView* image = GetIsoLinesPane(); image && image->m_hWnd) {
+      image->OnRefreshOverlay();
+      ::InvalidateRect(image->m_hWnd, nullptr, TRUE);
+    }
+  } else if (!before) {
+    RelayoutNow();
+  }
   UpdateProfileLines();
+}
+
+void CTopographyView::FitFrameToTwoDimensions() {
+  CFrameWnd* frame = GetParentFrame();
+  if (IsFitToWindow() || !frame || !frame->m_hWnd || ::IsIconic(frame->m_hWnd)) return;
+  CTopographyIsoLinesView* image = GetIsoLinesPane();
+  if (::IsZoomed(frame->m_hWnd)) {
+    // A maximised frame keeps its size; only the image is laid out again.
+    if (image && image->m_hWnd) {
+      static_cast<CRecordingView*>(image)->CalcImageLayout(TRUE, nullptr);
+      ::RedrawWindow(image->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
+    return;
+  }
+  RECT preferred{}, area{};
+  if (!CalcFrameRect(&preferred, kAutomaticZoom, kAutomaticZoom)) return;
+  GetImageArea(&area);
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  const int wanted = preferred.right - preferred.left, wantedHeight = preferred.bottom - preferred.top;
+  if (width < wanted || height < wantedHeight || width > 1.4 * wanted || height > 1.4 * wantedHeight)
+    FitFrameToImage(TRUE, kAutomaticZoom, kAutomaticZoom);
 }
 
 void CTopographyView::OnDiagramChanged() {
@@ -711,7 +741,13 @@ BOOL CTopographyView::OnCommand(UINT command, UINT code) {
       RefilterHeightMap();
       return TRUE;
     case kCmdTopoThreePointTilt:
-    case kCmdTopoManualTilt: FinishComputation(kTopographyRunDone); return TRUE;
+    case kCmdTopoManualTilt:
+      if (CTopographyIsoLinesView* image = GetIsoLinesPane()) image->UpdateTiltControls();
+      FinishComputation(kTopographyRunDone);
+      return TRUE;
+    case kCmdTiltDragEnded:
+      if (CTopographyIsoLinesView* image = GetIsoLinesPane()) image->UpdateTiltControls();
+      return TRUE;
     case kCmdTopoChannel:
       if (CTopographyThresholdDialog* thresholds = IntensityThresholds(); thresholds && GetStack() && Bar())
         thresholds->SetRange(GetStack()->GetGeometry().GetChannelDataType(std::max(0, Bar()->m_channel)) ==

@@ -91,6 +91,10 @@ class CTopographyView : public CMultiPaneRecordingView {
   // result: the run's result code (0 success).
   void FinishComputation(int result);
   void AutoHeightThresholds();
+  // Back to the 2D display: a frame smaller than the view's preferred size
+  // or more than 1.4 times larger is fitted to it; a maximised frame keeps
+  // its size, a minimised one is left alone.
+  void FitFrameToTwoDimensions();
   void ApplyHeightThresholds();
   // 2336: the lit surface is drawn with the record of the surface rendering window.
   void ApplyRenderProperties();

@@ -111,7 +111,9 @@ BOOL CRecordingView::CalcImageRect(RECT* out) const {
   GetImageArea(&client);
   const int cx = client.right, cy = client.bottom;
   if (m_fitToWindow) {
-    *out = FitImageInto(extent, client);
+    RECT area = client;
+    area.right = std::max(area.left, area.right - static_cast<LONG>(GetFittedSideWidth()));
+    *out = FitImageInto(extent, area);
   } else {
     const CPoint scroll = GetScrollPosition();
     const int left = extent.cx > cx ? -scroll.x : (cx - extent.cx) / 2;

@@ -21,6 +21,8 @@
 #include "dataserver/toolbars/volume/Pseudo3dDialogBar.h"
 #include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/topography/Pseudo3dRenderer.h"
+#include "dataserver/topography/gl/Pseudo3dGlRendering.h"
+#include "dataserver/topography/SurfaceRenderer.h"
 #include "dataserver/topography/ValueAxis.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/VirtualKeys.h"
@@ -66,9 +68,20 @@ CPseudo3dView::CPseudo3dView() = default;
 
 CPseudo3dView::~CPseudo3dView() = default;
 
+void CPseudo3dView::ReleaseGlSurface::operator()(CPseudo3dGlSurface* surface) const {
+  // A worker still drawing holds its own reference and scene.
+  surface->ReleaseScene();
+  surface->Release();
+}
+
+COpenGlSurface* CPseudo3dView::GetOpenGlWindow() const { return m_glSurface ? &m_glSurface->Window() : nullptr; }
+
 void CPseudo3dView::SetRenderProperties(const CRender3dPropertiesEx& properties) {
   m_renderProperties.CopyFrom(properties);
-  if (m_openGl) m_openGl->SetRenderProperties(m_renderProperties);
+  if (m_glSurface) {
+    m_glSurface->Window().SetRenderProperties(m_renderProperties);
+    m_glSurface->SetRenderProperties(&m_renderProperties);
+  }
 }
 
 CPseudo3dDialogBar* CPseudo3dView::Pseudo3dBar() const {
@@ -103,13 +116,13 @@ void CPseudo3dView::OnInitialUpdate() {
   }
   CRecordingView::OnInitialUpdate();
   if (!CreateBars()) return;
-  m_openGl.reset(new (std::nothrow) COpenGlSurface);
-  if (!m_openGl) {
+  m_glSurface.reset(new (std::nothrow) CPseudo3dGlSurface);
+  if (!m_glSurface) {
     ReportMessage(kMsgLowMemory);
     return;
   }
-  m_openGl->SetCreationFlags(COpenGlSurface::kSurfaceFlags + (m_rendererKind == 1 ? COpenGlSurface::kHardware : 0));
-  if (!m_openGl->CreateSurface(this, kOpenGlWindow)) {
+  m_glSurface->Window().SetCreationFlags(COpenGlSurface::kSurfaceFlags + (m_rendererKind == 1 ? COpenGlSurface::kHardware : 0));
+  if (!m_glSurface->Window().CreateSurface(this, kOpenGlWindow)) {
     ReportMessage(kMsgNoRenderWindow);
     return;
   }
@@ -247,8 +260,8 @@ void CPseudo3dView::RecalcLayout(int cx, int cy) {
     if (m_turningBar && m_turningBar->GetSafeHwnd()) m_turningBar->MoveWindow(&turningBar, TRUE);
     AdjustImageRect(&m_imageRect);
   }
-  if (m_openGl)
-    m_openGl->MoveTo(m_imageRect, m_renderer && m_renderer->GetSurfaceMode() == CPseudo3dRenderer::eSurfaceOpenGl);
+  if (m_glSurface)
+    m_glSurface->Window().MoveTo(m_imageRect, m_renderer && m_renderer->GetSurfaceMode() == CPseudo3dRenderer::eSurfaceOpenGl);
 }
 
 void CPseudo3dView::ShowAngleBars(BOOL show) {
@@ -328,9 +341,15 @@ BOOL CPseudo3dView::DrawSurface(HDC dc, const RECT& rect, const Surface& surface
   m_renderer->SetPixelAspect(m_aspectRatio);
   ApplyColours();
   const BYTE* samples = surface.data.get();
-  if (m_renderer->GetSurfaceMode() == CPseudo3dRenderer::eSurfaceOpenGl)
-    return m_renderer->RenderLit(dc, rect, dataRect, samples, surface.width, surface.height, surface.width,
-                                 SurfaceLighting{&m_renderProperties, nullptr});
+  if (m_renderer->GetSurfaceMode() == CPseudo3dRenderer::eSurfaceOpenGl) {
+    // An installed surface renderer draws instead of the view's own surface.
+    if (GetSurfaceRenderer() || !m_glSurface)
+      return m_renderer->RenderLit(dc, rect, dataRect, samples, surface.width, surface.height, surface.width,
+                                   SurfaceLighting{&m_renderProperties, nullptr});
+    m_glSurface->SetRenderProperties(&m_renderProperties);
+    return RenderOpenGlToDc(*m_renderer, *m_glSurface, dc, rect, dataRect, samples, surface.width, surface.height,
+                            surface.width, labelScaleX, labelScaleY);
+  }
   RECT target = rect;
   return m_renderer->Render(dc, &target, dataRect, samples, surface.width, surface.height, surface.width, labelScaleX,
                             labelScaleY, penWidth, TRUE);
@@ -382,15 +401,27 @@ void CPseudo3dView::OnDraw(CDC* dc) {
 void CPseudo3dView::OnDrawItem(const DRAWITEMSTRUCT* item) {
   if (!item || item->CtlID != kOpenGlWindow) return;
   if (!m_renderer || m_renderer->GetSurfaceMode() != CPseudo3dRenderer::eSurfaceOpenGl) return;
-  if (m_openGl) m_openGl->SetRenderProperties(m_renderProperties);
+  if (m_glSurface) m_glSurface->Window().SetRenderProperties(m_renderProperties);
+  if (m_glSurface && !GetSurfaceRenderer()) {
+    // The surface draws into its own window with its own context.
+    Surface surface;
+    m_renderer->SetPixelAspect(m_aspectRatio);
+    ApplyColours();
+    m_glSurface->SetRenderProperties(&m_renderProperties);
+    if (!ExtractSurface(surface) ||
+        !RenderOpenGl(*m_renderer, *m_glSurface, item->rcItem, surface.dataRect, surface.data.get(), surface.width,
+                      surface.height, surface.width))
+      FillWhite(item->hDC, item->rcItem);
+    return;
+  }
   if (!DrawSurface(item->hDC, item->rcItem)) FillWhite(item->hDC, item->rcItem);
 }
 
 void CPseudo3dView::RedrawNow() {
   if (!GetSafeHwnd()) return;
-  if (m_diagramMode == kOpenGl && m_openGl) {
-    m_openGl->InvalidateSurface();
-    if (m_openGl->GetSafeHwnd()) m_openGl->UpdateWindow();
+  if (m_diagramMode == kOpenGl && m_glSurface) {
+    m_glSurface->Window().InvalidateSurface();
+    if (m_glSurface->Window().GetSafeHwnd()) m_glSurface->Window().UpdateWindow();
     return;
   }
   Invalidate(FALSE);
@@ -401,7 +432,7 @@ void CPseudo3dView::SetDiagramMode(UINT id) {
   if (id < kFilled || id > kOpenGl) return;
   m_diagramMode = id;
   if (m_renderer) m_renderer->SetSurfaceMode(CPseudo3dRenderer::ModeOfCommand(id));
-  if (m_openGl) m_openGl->Show(id == kOpenGl);
+  if (m_glSurface) m_glSurface->Window().Show(id == kOpenGl);
   RedrawNow();
   OnCommand(kCmdRefresh, 0);
 }
@@ -571,9 +602,9 @@ void CPseudo3dView::OnKeyDown(UINT key) {
 }
 
 void CPseudo3dView::ReleaseModeResources() {
-  if (m_openGl) {
-    if (m_openGl->GetSafeHwnd()) m_openGl->DestroyWindow();
-    m_openGl.reset();
+  if (m_glSurface) {
+    if (m_glSurface->Window().GetSafeHwnd()) m_glSurface->Window().DestroyWindow();
+    m_glSurface.reset();
   }
   CRecordingView::ReleaseModeResources();
 }
@@ -592,7 +623,7 @@ BOOL CPseudo3dView::OnCommand(WPARAM wParam, LPARAM lParam) {
       SetPaletteMode(id);
       return TRUE;
     case kCmdRefresh:
-      if (m_diagramMode == kOpenGl && m_openGl) m_openGl->InvalidateSurface();
+      if (m_diagramMode == kOpenGl && m_glSurface) m_glSurface->Window().InvalidateSurface();
       return TRUE;
     case kCmdGridA:
     case kCmdGridB:

@@ -19,6 +19,7 @@
 
 class CPseudo3dRenderer;
 class COpenGlSurface;
+class CPseudo3dGlSurface;
 class CPrintProperties;
 class CPseudo3dDialogBar;
 
@@ -119,7 +120,9 @@ class CPseudo3dView : public CRecordingView {
   const RECT& GetLabelRect(int bar) const { return m_labels[bar]; }  // 0 height, 1 tipping, 2 turning
   const RECT& GetCornerBox() const { return m_cornerBox; }
   CPseudo3dRenderer* GetRenderer() const { return m_renderer.get(); }
-  COpenGlSurface* GetOpenGlWindow() const { return m_openGl.get(); }
+  // The lit surface's child window (control id 2337), null before it is made.
+  COpenGlSurface* GetOpenGlWindow() const;
+  CPseudo3dGlSurface* GetGlSurface() const { return m_glSurface.get(); }
   CScrollBar* GetBar(UINT id) const;
   // The value tip of a bar drag: its text, empty when hidden.
   const std::string& GetValueTip() const { return m_valueTip; }
@@ -179,7 +182,10 @@ class CPseudo3dView : public CRecordingView {
   BOOL m_dragging = FALSE;
   int m_rendererKind = 1;
   std::unique_ptr<CScrollBar> m_heightBar, m_tippingBar, m_turningBar;
-  std::unique_ptr<COpenGlSurface> m_openGl;
+  struct ReleaseGlSurface {
+    void operator()(CPseudo3dGlSurface* surface) const;
+  };
+  std::unique_ptr<CPseudo3dGlSurface, ReleaseGlSurface> m_glSurface;
   std::string m_valueTip;
   int m_gridStep = 10;
   UINT m_palette = 0;

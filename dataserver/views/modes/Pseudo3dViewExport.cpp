@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "dataserver/topography/gl/Pseudo3dGlSurface.h"
 #include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ParameterArchive.h"
@@ -139,13 +140,13 @@ void CPseudo3dView::ChooseRenderer() {
   if (dialog.DoModal() != IDOK) return;
   m_rendererKind = std::clamp(dialog.m_renderer, 0, 1);
   WriteProfileLong("Render3D", "Renderer", m_rendererKind);
-  if (!m_openGl) m_openGl.reset(new (std::nothrow) COpenGlSurface);
-  if (!m_openGl) {
+  if (!m_glSurface) m_glSurface.reset(new (std::nothrow) CPseudo3dGlSurface);
+  if (!m_glSurface) {
     ReportMessage(kMsgLowMemory);
     return;
   }
-  m_openGl->SetCreationFlags(COpenGlSurface::kSurfaceFlags + (m_rendererKind == 1 ? COpenGlSurface::kHardware : 0));
-  if (!m_openGl->HasWindow() && m_hWnd) m_openGl->CreateSurface(this, kOpenGlWindow);
+  m_glSurface->Window().SetCreationFlags(COpenGlSurface::kSurfaceFlags + (m_rendererKind == 1 ? COpenGlSurface::kHardware : 0));
+  if (!m_glSurface->Window().HasWindow() && m_hWnd) m_glSurface->Window().CreateSurface(this, kOpenGlWindow);
 }
 
 BOOL CPseudo3dView::CalcPrintLayout(int item, const RECT* page, RECT* rect, double* scaleX, double* scaleY,

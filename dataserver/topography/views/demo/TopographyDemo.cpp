@@ -14,8 +14,10 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/toolbars/volume/TopographyDialogBar.h"
 #include "dataserver/toolbars/window/ImageWindowBars.h"
+#include "dataserver/render3d/OpenGlSurface.h"
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/topography/compute/TopographyWorker.h"
+#include "dataserver/topography/gl/Pseudo3dGlSurface.h"
 #include "dataserver/topography/testing/SyntheticZStack.h"
 #include "dataserver/topography/views/TopographyProfileView.h"
 #include "dataserver/topography/views/TopographyPseudo3dView.h"
@@ -122,6 +124,29 @@ int main(int argc, char** argv) {
   ::GetWindowRect(profile->m_hWnd, &profileRect);
   ::GetWindowRect(table->m_hWnd, &tableRect);
   if (tableRect.top < profileRect.bottom) return Fail("the table does not lie below the profile");
+  // The lit surface: the pane's OpenGL window in height colours.
+  bar->m_display.SelectPopupItemById(kCmdTopo3d, kCmdTopoShaded);
+  bar->UpdateControls();
+  Send(view, kCmdTopo3d);
+  demo::Pump(20);
+  COpenGlSurface* lit = surface->GetOpenGlWindow();
+  if (surface->GetGlSurface()) surface->GetGlSurface()->WaitUntilIdle(5000);
+  ::RedrawWindow(frame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  demo::Pump(30);
+  if (surface->GetGlSurface()) surface->GetGlSurface()->WaitUntilIdle(5000);
+  if (!lit || !::IsWindowVisible(lit->GetSafeHwnd())) return Fail("the lit surface's window is not shown");
+  ScreenPicture shaded;
+  if (!shaded.ok()) return Fail("no screen grab");
+  RECT litClient{};
+  ::GetClientRect(lit->GetSafeHwnd(), &litClient);
+  int litColoured = 0;
+  for (int y = 0; y < litClient.bottom; ++y)
+    for (int x = 0; x < litClient.right; ++x) {
+      const COLORREF c = shaded.At(lit->GetSafeHwnd(), x, y);
+      litColoured += GetRValue(c) != GetGValue(c) || GetGValue(c) != GetBValue(c);
+    }
+  std::printf("lit surface: %d pixels in height colours\n", litColoured);
+  if (litColoured < 1000) return Fail("the lit surface is not drawn in height colours");
   if (!screenshot.empty()) {
     if (!yrel::platform::win::SaveScreenshot(screenshot.c_str())) return Fail("no screenshot");
     std::printf("screenshot: %s\n", screenshot.c_str());

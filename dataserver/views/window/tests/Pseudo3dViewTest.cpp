@@ -21,6 +21,7 @@
 #include "dataserver/views/print/SurfaceArchive.h"
 #include "dataserver/render3d/OpenGlSurface.h"
 #include "dataserver/topography/Pseudo3dRenderer.h"
+#include "dataserver/topography/gl/Pseudo3dGlSurface.h"
 #include "dataserver/toolbars/volume/Pseudo3dDialogBar.h"
 #include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/topography/testing/FakeSurfaceRenderer.h"
@@ -582,4 +583,33 @@ TEST_F(Pseudo3dViewTest, AChannelChangeRedrawsAndPostsTheRefreshCommand) {
   MSG posted{};
   ASSERT_TRUE(::PeekMessage(&posted, view_->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
   EXPECT_EQ(LOWORD(posted.wParam), CPseudo3dView::kCmdRefresh);
+}
+
+TEST_F(Pseudo3dViewTest, WithoutAnInstalledSurfaceRendererTheLitModeDrawsThroughTheViewsOpenGlSurface) {
+  // Out of the way for this test: the view's own OpenGL surface draws.
+  ISurfaceRenderer* installed = SetSurfaceRenderer(nullptr);
+  view_->SetDiagramMode(1307);
+  ASSERT_NE(view_->GetGlSurface(), nullptr);
+  view_->GetGlSurface()->WaitUntilIdle(5000);
+  HWND window = view_->GetOpenGlWindow()->GetSafeHwnd();
+  ASSERT_TRUE(::IsWindowVisible(window));
+  const RECT image = view_->GetImageRect();
+  // The window's picture and a bitmap of the view show the same surface.
+  picture_ = DrawIntoSurface(view_);
+  HDC dc = ::GetDC(window);
+  int surfacePixels = 0, differing = 0;
+  for (int y = 0; y < image.bottom - image.top; y += 3)
+    for (int x = 0; x < image.right - image.left; x += 3) {
+      const COLORREF onScreen = ::GetPixel(dc, x, y);
+      const DWORD inBitmap = picture_->Pixel(image.left + x, image.top + y);
+      surfacePixels += onScreen != RGB(255, 255, 255);
+      const int d = std::abs(GetRValue(onScreen) - static_cast<int>(inBitmap >> 16)) +
+                    std::abs(GetGValue(onScreen) - static_cast<int>((inBitmap >> 8) & 0xFF)) +
+                    std::abs(GetBValue(onScreen) - static_cast<int>(inBitmap & 0xFF));
+      differing += d > 24;
+    }
+  ::ReleaseDC(window, dc);
+  SetSurfaceRenderer(installed);
+  EXPECT_GT(surfacePixels, 200) << "surface and axes in the window";
+  EXPECT_LT(differing, surfacePixels / 10);
 }

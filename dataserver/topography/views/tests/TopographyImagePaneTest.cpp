@@ -1,0 +1,408 @@
+// The topography image pane's legend and parameter table right of its
+// image, drawn into a bitmap of the pane, and the parameter clipboard text.
+#include "dataserver/topography/views/tests/TopographyViewTest.h"
+
+#include "dataserver/drawing/TextTable.h"
+#include "dataserver/overlay/OverlayElement.h"
+#include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/topography/views/TopographyParameterTable.h"
+
+namespace TopographyImagePaneTests {
+namespace {
+
+class TopographyImagePaneTest : public TopographyViewTest {
+ protected:
+  void Show2d(int item) {
+    CTopographyDialogBar* bar = view_->Bar();
+    bar->m_display.PressButton(kCmdTopo2d, TRUE);
+    bar->m_display.SelectPopupItemById(kCmdTopo2d, item);
+    bar->UpdateControls();
+    Command(kCmdTopo2d);
+  }
+  std::unique_ptr<Surface> Draw(CTopographyIsoLinesView* pane) {
+    RECT client{};
+    ::GetClientRect(pane->m_hWnd, &client);
+    // Room for the legend and the table beside an image that fills the pane.
+    auto picture = std::make_unique<Surface>(client.right + 800, std::max<LONG>(client.bottom, 600));
+    CDC dc(picture->dc());
+    pane->OnDraw(&dc);
+    return picture;
+  }
+};
+
+TEST_F(TopographyImagePaneTest, TheHeightDisplaysShowTheLegendAndTheSwitchesTheTableRightOfTheImage) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
+  ASSERT_NE(pane, nullptr);
+  struct Case {
+    int item;
+    bool roughness, legend, table;
+  } cases[] = {{kCmdTopo2dIntensity, false, false, false},
+               {kCmdTopo2dHeight, false, true, false},
+               {kCmdTopo2dHeight, true, true, true},
+               {kCmdTopo2dIntensity, true, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item * 10 + c.roughness);
+    view_->Bar()->m_measure.PressButton(kCmdTopoRoughness, c.roughness);
+    pane->DiscardParameterTable();
+    Show2d(c.item);
+    const std::unique_ptr<Surface> picture = Draw(pane);
+    const RECT image = pane->GetImageRect(), legend = pane->GetLegendRect(), table = pane->GetTableRect();
+    EXPECT_EQ(legend.right > legend.left, c.legend);
+    EXPECT_EQ(table.right > table.left, c.table);
+    if (c.legend) {
+      EXPECT_EQ(legend.left, image.right);
+      EXPECT_GE(legend.bottom - legend.top, image.bottom - image.top) << "at least as high as the image";
+      // The top box holds the highest colour of the height palette (red), the bottom one the lowest (blue).
+      LegendSource source;
+      COLORREF palette[256];
+      ASSERT_TRUE(pane->GetLegendSource(&source, palette));
+      RECT size{};
+      ASSERT_TRUE(MeasureLegend(source, -1, &size));
+      LegendSteps steps;
+      ASSERT_TRUE(ChooseLegendStep(LegendRange(source), &steps));
+      const int row = size.bottom / steps.count;
+      ASSERT_LT(legend.left + 17, picture->cx_);
+      ASSERT_LT(legend.top + steps.count * row, picture->cy_);
+      const DWORD top = picture->Pixel(legend.left + 17, legend.top + row / 2);
+      const DWORD bottom = picture->Pixel(legend.left + 17, legend.top + (steps.count - 1) * row + row / 2);
+      EXPECT_GT(static_cast<int>(top >> 16), 200) << std::hex << top;
+      EXPECT_GT(static_cast<int>(bottom & 0xFF), 200) << std::hex << bottom;
+    }
+    if (c.table) {
+      EXPECT_EQ(table.left, c.legend ? legend.right : image.right);
+      int ink = 0;
+      for (int y = table.top; y < std::min<LONG>(table.bottom, picture->cy_); ++y)
+        for (int x = table.left; x < std::min<LONG>(table.right, picture->cx_); ++x) ink += picture->Pixel(x, y) == 0;
+      EXPECT_GT(ink, 100) << "the parameters' texts";
+    }
+  }
+}
+
+TEST_F(TopographyImagePaneTest, TheParametersGoToTheClipboardWithoutTheirFirstColumn) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
+  ASSERT_NE(pane, nullptr);
+  view_->Bar()->m_measure.PressButton(kCmdTopoRoughness, TRUE);
+  view_->Bar()->m_showValidRatio = TRUE;
+  CTextTable table;
+  ASSERT_TRUE(pane->BuildParameterTable(table));
+  ASSERT_GT(table.GetLineCount(), 3);
+  ASSERT_TRUE(pane->CopyParametersToClipboard());
+  const std::string text = ClipboardText();
+  ASSERT_FALSE(text.empty());
+  // One line per row: fields 1 to 4, three tabs, CR LF.
+  size_t start = 0;
+  int lines = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2, ++lines) {
+    const std::string line = text.substr(start, end - start);
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 3) << line;
+    const std::string first = table.GetAt(lines, 1) ? table.GetAt(lines, 1) : "";
+    EXPECT_EQ(line.substr(0, line.find('\t')), first);
+  }
+  EXPECT_EQ(lines, table.GetLineCount());
+  EXPECT_EQ(start, text.size()) << "nothing after the last CR LF";
+}
+
+}  // namespace
+}  // namespace TopographyImagePaneTests
+
+namespace TopographyImagePaneTests {
+namespace {
+
+TEST_F(TopographyImagePaneTest, TheRightButtonMenuCopiesTogglesTheTableSwitchesAndAsksTheViewForParameterFiles) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
+  ASSERT_NE(pane, nullptr);
+  CTopographyDialogBar* bar = view_->Bar();
+  const std::string tail =
+      "Show processing parameters=1720|Ratio of Valid Data Points=4422|-|Load Calculation Parameters=4420|"
+      "Save Calculation Parameters=4421";
+  struct Case {
+    UINT choice;
+    std::string listing;
+  } cases[] = {{CTopographyIsoLinesView::kCmdShowProcessing, tail},
+               {CTopographyIsoLinesView::kCmdCopyParameters, "Copy parameters to clipboard=1552|" + tail},
+               {CTopographyIsoLinesView::kCmdShowProcessing, "Copy parameters to clipboard=1552|" + tail},
+               {CTopographyView::kCmdSaveParameters, tail}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.choice);
+    const BOOL processing = bar->m_showProcessing;
+    std::vector<yrel::platform::UiCall> asked;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      asked.push_back(call);
+      yrel::platform::UiAnswer answer;
+      answer.result = call.kind == yrel::platform::UiKind::Menu ? static_cast<int>(c.choice) : 0;
+      return answer;
+    });
+    ::SendMessage(pane->m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 10));
+    Pump();
+    yrel::platform::ClearUiScript();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked[0].kind, yrel::platform::UiKind::Menu);
+    EXPECT_EQ(asked[0].text, c.listing);
+    if (c.choice == CTopographyIsoLinesView::kCmdShowProcessing) {
+      EXPECT_EQ(bar->m_showProcessing, !processing);
+      EXPECT_EQ(pane->IsParameterTableShown(), bar->m_showProcessing);
+    } else if (c.choice == CTopographyIsoLinesView::kCmdCopyParameters) {
+      CTextTable table;
+      ASSERT_TRUE(pane->BuildParameterTable(table));
+      EXPECT_EQ(ClipboardText(), ParameterTableText(table));
+    } else {
+      ASSERT_EQ(asked.size(), 2u) << "the view asked for a file";
+      EXPECT_EQ(asked[1].kind, yrel::platform::UiKind::SaveFile);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace TopographyImagePaneTests
+
+namespace TopographyImagePaneTests {
+namespace {
+
+TEST_F(TopographyImagePaneTest, FittedToTheWindowTheImageLeavesRoomForTheLegendAndTheTable) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
+  ASSERT_NE(pane, nullptr);
+  view_->Bar()->m_measure.PressButton(kCmdTopoRoughness, TRUE);
+  pane->DiscardParameterTable();
+  Show2d(kCmdTopo2dHeight);
+  pane->SetFitToWindow(TRUE);
+  ASSERT_TRUE(static_cast<CRecordingView*>(pane)->CalcImageLayout(TRUE, nullptr));
+  RECT client{};
+  pane->GetImageArea(&client);
+  const int side = pane->GetFittedSideWidth();
+  ASSERT_GT(side, 0);
+  const RECT image = pane->GetImageRect();
+  EXPECT_LE(image.right + side, client.right + 1);
+  EXPECT_GT(image.right, image.left);
+  const std::unique_ptr<Surface> picture = Draw(pane);
+  EXPECT_LE(pane->GetTableRect().right, client.right + 1) << "legend and table inside the pane";
+  // Fitted: it meets the area's height or the room's width.
+  EXPECT_TRUE(image.bottom - image.top >= client.bottom - client.top - 1 || image.right + side >= client.right - 1)
+      << image.right << " + " << side << " of " << client.right;
+}
+
+}  // namespace
+}  // namespace TopographyImagePaneTests
+
+namespace TopographyImagePaneTests {
+namespace {
+
+TEST_F(TopographyImagePaneTest, TheTiltBarsShowInManualTiltModeAndScrollThePitchAndYaw) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
+  ASSERT_NE(pane, nullptr);
+  CTopographyDialogBar* bar = view_->Bar();
+  const double kDegree = 3.14159265358979323846 / 180;
+  Show2d(kCmdTopo2dIntensity);
+  ASSERT_TRUE(::IsWindowVisible(pane->m_hWnd));
+  bar->m_tiltActive = TRUE;
+  bar->m_tiltX = std::tan(5 * kDegree);
+  bar->m_tiltY = 0;
+  Command(kCmdTopoManualTilt);
+  CScrollBar* pitch = pane->GetTiltBar(CTopographyIsoLinesView::kPitchBar);
+  CScrollBar* yaw = pane->GetTiltBar(CTopographyIsoLinesView::kYawBar);
+  ASSERT_NE(pitch, nullptr);
+  ASSERT_NE(yaw, nullptr);
+  EXPECT_TRUE(::IsWindowVisible(pitch->m_hWnd));
+  EXPECT_TRUE(::IsWindowVisible(yaw->m_hWnd));
+  EXPECT_EQ(pitch->GetScrollPos(), 850);
+  EXPECT_EQ(yaw->GetScrollPos(), 800);
+  // The yaw bar along the right edge, the pitch bar along the bottom left of it.
+  RECT client{}, yawRect{}, pitchRect{};
+  ::GetClientRect(pane->m_hWnd, &client);
+  ::GetWindowRect(yaw->m_hWnd, &yawRect);
+  ::GetWindowRect(pitch->m_hWnd, &pitchRect);
+  ::MapWindowPoints(nullptr, pane->m_hWnd, reinterpret_cast<POINT*>(&yawRect), 2);
+  ::MapWindowPoints(nullptr, pane->m_hWnd, reinterpret_cast<POINT*>(&pitchRect), 2);
+  EXPECT_EQ(yawRect.right, client.right);
+  EXPECT_EQ(pitchRect.bottom, client.bottom);
+  EXPECT_EQ(pitchRect.right, yawRect.left);
+  EXPECT_EQ(yawRect.bottom, pitchRect.top);
+  struct Case {
+    HWND bar;
+    UINT code;
+    int thumb, position;
+    const char* tip;
+  } cases[] = {{pitch->m_hWnd, SB_LINEDOWN, 0, 860, "  6.0  "},   {pitch->m_hWnd, SB_PAGEUP, 0, 760, "  -4.0  "},
+               {pitch->m_hWnd, SB_THUMBTRACK, 0, 0, "  -80.0  "}, {pitch->m_hWnd, SB_LINEUP, 0, 0, "  -80.0  "},
+               {yaw->m_hWnd, SB_THUMBTRACK, 5000, 1600, "  80.0  "}, {yaw->m_hWnd, SB_PAGEDOWN, 0, 1600, "  80.0  "},
+               {yaw->m_hWnd, SB_LINEUP, 0, 1590, "  79.0  "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.position);
+    const bool isPitch = c.bar == pitch->m_hWnd;
+    ::SendMessage(pane->m_hWnd, isPitch ? WM_HSCROLL : WM_VSCROLL, MAKEWPARAM(c.code, c.thumb),
+                  reinterpret_cast<LPARAM>(c.bar));
+    CScrollBar* scrolled = isPitch ? pitch : yaw;
+    EXPECT_EQ(scrolled->GetScrollPos(), c.position);
+    EXPECT_EQ(pane->GetTiltTip(), c.tip);
+    EXPECT_NEAR(isPitch ? bar->m_tiltX : bar->m_tiltY, std::tan((c.position - 800) * 0.1 * kDegree), 1e-12);
+  }
+  ::SendMessage(pane->m_hWnd, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(yaw->m_hWnd));
+  EXPECT_TRUE(pane->GetTiltTip().empty());
+  bar->m_tiltActive = FALSE;
+  Command(kCmdTopoManualTilt);
+  EXPECT_FALSE(::IsWindowVisible(pitch->m_hWnd));
+  EXPECT_FALSE(::IsWindowVisible(yaw->m_hWnd));
+}
+
+TEST(TopographyTiltPositionTest, PositionsAreTenthsOfADegreeAroundEightHundredAndReadBackUnchanged) {
+  EXPECT_EQ(CTopographyIsoLinesView::TiltPosition(0), 800);
+  EXPECT_EQ(CTopographyIsoLinesView::TiltPosition(1), 1250);
+  EXPECT_EQ(CTopographyIsoLinesView::TiltPosition(-1), 350);
+  EXPECT_EQ(CTopographyIsoLinesView::TiltPosition(1e9), 1600) << "kept in the bar's range";
+  for (int position = 0; position <= 1600; ++position)
+    ASSERT_EQ(CTopographyIsoLinesView::TiltPosition(CTopographyIsoLinesView::TiltSlope(position)), position);
+}
+
+}  // namespace
+}  // namespace TopographyImagePaneTests
+
+namespace TopographyImagePaneTests {
+namespace {
+
+TEST_F(TopographyImagePaneTest, ADragInManualTiltModeTiltsByTheMovedPixelsAndEndsTheMode) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
+  ASSERT_NE(pane, nullptr);
+  Show2d(kCmdTopo2dIntensity);
+  CTopographyDialogBar* bar = view_->Bar();
+  bar->m_tiltX = bar->m_tiltY = 0;
+  bar->SetTiltActive(TRUE);
+  Command(kCmdTopoManualTilt);
+  ::SendMessage(pane->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));
+  ::SendMessage(pane->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(70, 40));
+  EXPECT_NEAR(bar->m_tiltX, 0.1, 1e-12);
+  EXPECT_NEAR(bar->m_tiltY, -0.05, 1e-12);
+  EXPECT_EQ(pane->GetTiltBar(CTopographyIsoLinesView::kPitchBar)->GetScrollPos(),
+            CTopographyIsoLinesView::TiltPosition(0.1));
+  ::SendMessage(pane->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(90, 90));
+  EXPECT_NEAR(bar->m_tiltX, 0.1, 1e-12) << "without the button nothing tilts";
+  ::SendMessage(pane->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(70, 40));
+  EXPECT_FALSE(bar->IsTiltActive());
+  Pump();  // the posted end of the drag hides the bars
+  EXPECT_FALSE(::IsWindowVisible(pane->GetTiltBar(CTopographyIsoLinesView::kPitchBar)->m_hWnd));
+}
+
+TEST_F(TopographyImagePaneTest, ThreePickedPointsGiveTheTiltPlaneAndCollinearOnesLeaveTheTilt) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
+  ASSERT_NE(pane, nullptr);
+  Show2d(kCmdTopo2dHeight);
+  CTopographyDialogBar* bar = view_->Bar();
+  CImageDataStore* map = view_->GetHeightMap();
+  const RECT image = pane->GetImageRect();
+  ASSERT_GT(image.right - image.left, 20);
+  auto at = [&](double u, double v) {
+    return POINT{static_cast<LONG>(image.left + u * (image.right - image.left)),
+                 static_cast<LONG>(image.top + v * (image.bottom - image.top))};
+  };
+  struct Case {
+    POINT points[3];
+    bool plane;
+  } cases[] = {{{at(0.2, 0.3), at(0.5, 0.5), at(0.3, 0.8)}, true},
+               {{at(0.2, 0.5), at(0.4, 0.5), at(0.6, 0.5)}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.plane);
+    bar->m_tiltX = 0.01, bar->m_tiltY = -0.02;
+    bar->m_geometry.SelectPopupItemById(kCmdTopoFit, kCmdTopoThreePointTilt);
+    Command(kCmdTopoThreePointTilt);
+    ASSERT_EQ(pane->GetPickedCount(), 1);
+    double x[3], y[3], z[3];
+    for (int i = 0; i < 3; ++i) {
+      int sx = 0, sy = 0, value = 0;
+      ASSERT_TRUE(pane->HitTestInside(c.points[i], &sx, &sy));
+      ASSERT_TRUE(map->GetPixelValue(value, 0, 0, 0, sy, sx));
+      x[i] = sx, y[i] = sy, z[i] = value;
+      ::SendMessage(pane->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.points[i].x, c.points[i].y));
+    }
+    EXPECT_EQ(pane->GetPickedCount(), 0);
+    EXPECT_FALSE(bar->IsThreePointTilt()) << "the fit selection is back to no fit";
+    double dx, dy, dz;
+    map->GetVoxelSize(dx, dy, dz);
+    const double h = map->GetIntensityFactor(0) / 4095.0;
+    const double d = ((x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0])) * dx * dy;
+    double pitch = 0, yaw = 0;
+    if (c.plane) {
+      ASSERT_GT(std::fabs(d), 1e-30);
+      pitch = h * dy * ((z[2] - z[0]) * (y[1] - y[0]) - (z[1] - z[0]) * (y[2] - y[0])) / d;
+      yaw = dx * ((x[2] - x[0]) * (z[1] - z[0]) - (x[1] - x[0]) * (z[2] - z[0])) * h / d;
+      EXPECT_TRUE(pitch != 0 || yaw != 0) << z[0] << " " << z[1] << " " << z[2];
+    } else {
+      EXPECT_EQ(d, 0) << "collinear";
+    }
+    EXPECT_NEAR(bar->m_tiltX, 0.01 - pitch, 1e-12);
+    EXPECT_NEAR(bar->m_tiltY, -0.02 - yaw, 1e-12);
+  }
+}
+
+TEST_F(TopographyImagePaneTest, ARightClickWhilePickingOnlyEndsThePicking) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
+  ASSERT_NE(pane, nullptr);
+  Show2d(kCmdTopo2dHeight);
+  view_->Bar()->m_geometry.SelectPopupItemById(kCmdTopoFit, kCmdTopoThreePointTilt);
+  Command(kCmdTopoThreePointTilt);
+  ASSERT_EQ(pane->GetPickedCount(), 1);
+  yrel::platform::TakeUiCalls();
+  ::SendMessage(pane->m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));
+  EXPECT_EQ(pane->GetPickedCount(), 0);
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty()) << "no menu";
+}
+
+}  // namespace
+}  // namespace TopographyImagePaneTests
+
+namespace TopographyImagePaneTests {
+namespace {
+
+TEST_F(TopographyImagePaneTest, TheMarkersSitAtTheirDistancesAlongTheFirstProfileLine) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
+  ASSERT_NE(pane, nullptr);
+  Show2d(kCmdTopo2dIntensity);
+  CVectorOverlay* overlay = nullptr;
+  ASSERT_TRUE(view_->GetStack()->GetOverlay(1, &overlay));
+  ASSERT_NE(overlay, nullptr);
+  while (overlay->GetElementCount() > 0 && overlay->RemoveElement(0)) {
+  }
+  const OverlayPoint line[2] = {{4, 10}, {44, 10}};
+  ASSERT_TRUE(overlay->AddElement(kOverlayLine, 2, line));
+  overlay->DropUse();
+  ASSERT_TRUE(static_cast<CRecordingView*>(pane)->CalcImageLayout(TRUE, nullptr));
+  double vx, vy, vz;
+  view_->GetHeightMap()->GetVoxelSize(vx, vy, vz);
+  const RECT image = pane->GetImageRect(), source = pane->GetSourceRect();
+  ASSERT_GT(source.right, source.left);
+  const double scale = double(image.right - image.left) / (source.right - source.left);
+  auto client = [&](double x) { return static_cast<int>(image.left + x * scale); };
+  const int row = static_cast<int>(image.top + 10 * (image.bottom - image.top) / double(source.bottom - source.top));
+  struct Case {
+    BOOL first, second;
+  } cases[] = {{TRUE, TRUE}, {TRUE, FALSE}, {FALSE, TRUE}, {FALSE, FALSE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first * 10 + c.second);
+    pane->SetMarkers(c.first, c.second, 10 * vx, 30 * vx);
+    RECT area{};
+    ::GetClientRect(pane->m_hWnd, &area);
+    Surface picture(area.right, area.bottom);
+    ::PatBlt(picture.dc(), 0, 0, area.right, area.bottom, WHITENESS);
+    EXPECT_EQ(pane->DrawMarkers(picture.dc()) != FALSE, c.first || c.second);
+    auto count = [&](double from, DWORD colour) {
+      int n = 0;
+      for (int y = row - 2; y <= row + 2; ++y)
+        for (int x = client(from); x < client(from + 6); ++x)
+          if (x >= 0 && y >= 0 && x < area.right && y < area.bottom) n += picture.Pixel(x, y) == colour;
+      return n;
+    };
+    // Marker 1 red 10 pixels along, marker 2 blue 30 pixels along, each 6 pixels long.
+    EXPECT_EQ(count(14, 0xFF0000) > 0, c.first != FALSE);
+    EXPECT_EQ(count(34, 0x0000FF) > 0, c.second != FALSE);
+    EXPECT_EQ(count(34, 0xFF0000), 0);
+  }
+}
+
+}  // namespace
+}  // namespace TopographyImagePaneTests
