@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/win/gdi/WinGdi.h"
+
 BOOL FitPrintItemToPage(const RECT& item, const RECT& page, RECT* rect, double* scaleX, double* scaleY,
                         int* keepAspect, int* drawsScaled) {
   if (!rect || !scaleX || !scaleY) return FALSE;
