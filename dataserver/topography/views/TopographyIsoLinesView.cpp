@@ -160,7 +160,12 @@ void CTopographyIsoLinesView::OnDraw(CDC* dc) {
   HDC hdc = dc ? dc->GetSafeHdc() : nullptr;
   const RECT& image = GetImageRect();
   if (!hdc || image.right <= image.left) return;
-  const int imageHeight = image.bottom - image.top;
+  // Fitted, legend and table are at least as high as the image; unfitted all
+  // three share the content's height.
+  SIZE content{};
+  const int imageHeight = !IsFitToWindow() && GetContentExtent(&content)
+                              ? std::max<int>(content.cy, image.bottom - image.top)
+                              : image.bottom - image.top;
   int left = image.right;
   if (IsLegendShown()) {
     LegendSource source;
@@ -410,20 +415,36 @@ LRESULT CTopographyIsoLinesView::WindowProc(UINT message, WPARAM wParam, LPARAM 
   return result;
 }
 
-int CTopographyIsoLinesView::GetFittedSideWidth() const {
-  int width = 0;
+void CTopographyIsoLinesView::MeasureSide(SIZE* legend, SIZE* table) const {
+  *legend = *table = SIZE{0, 0};
   RECT size{};
   if (IsLegendShown()) {
     LegendSource source;
     COLORREF palette[256];
-    if (GetLegendSource(&source, palette) && MeasureLegend(source, -1, &size)) width += size.right;
+    if (GetLegendSource(&source, palette) && MeasureLegend(source, -1, &size)) *legend = SIZE{size.right, size.bottom};
   }
   if (IsParameterTableShown()) {
-    CTextTable table;
-    const CTextTable* shown = m_table ? m_table.get() : (BuildParameterTable(table) ? &table : nullptr);
-    if (shown && DrawParameterTable(*shown, m_hWnd, nullptr, &size, TRUE, -1, GetBackgroundColour())) width += size.right;
+    CTextTable built;
+    const CTextTable* shown = m_table ? m_table.get() : (BuildParameterTable(built) ? &built : nullptr);
+    if (shown && DrawParameterTable(*shown, m_hWnd, nullptr, &size, TRUE, -1, GetBackgroundColour()))
+      *table = SIZE{size.right, size.bottom};
   }
-  return width;
+}
+
+int CTopographyIsoLinesView::GetSideWidth() const {
+  SIZE legend{}, table{};
+  MeasureSide(&legend, &table);
+  return legend.cx + table.cx;
+}
+
+BOOL CTopographyIsoLinesView::GetContentExtent(SIZE* out) const {
+  if (!CRecordingViewXY::GetContentExtent(out)) return FALSE;
+  if (IsFitToWindow()) return TRUE;
+  SIZE legend{}, table{};
+  MeasureSide(&legend, &table);
+  out->cx += legend.cx + table.cx;
+  out->cy = std::max({out->cy, legend.cy, table.cy});
+  return TRUE;
 }
 
 BOOL CTopographyIsoLinesView::DrawMarkers(HDC dc) {

@@ -73,8 +73,11 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   const RECT& GetLegendRect() const { return m_legendRect; }
   const RECT& GetTableRect() const { return m_tableRect; }
   COLORREF GetBackgroundColour() const;
-  // Fitted to the window, the image leaves room for the legend and the table.
-  int GetFittedSideWidth() const override;
+  // The legend's and the table's widths: fitted to the window the image
+  // leaves room for them, otherwise they widen the canvas, whose height is
+  // the largest of the image's, the legend's and the table's.
+  int GetSideWidth() const override;
+  BOOL GetContentExtent(SIZE* out) const override;
   // The manual tilt's bars: pitch (horizontal) and yaw (vertical), 0..1699
   // with a page of 100; the position is atan(slope) in tenths of a degree
   // plus 800.
@@ -114,6 +117,8 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   std::unique_ptr<CScrollBar> m_pitchBar, m_yawBar;
   std::string m_tiltTip;
   void PositionScrollBars();
+  // The legend's and the table's sizes on screen (zero when not shown).
+  void MeasureSide(SIZE* legend, SIZE* table) const;
   // A left click while picking; the third gives the tilt plane.
   void PickPoint(POINT at);
   void OnTiltDrag(POINT at);

@@ -112,13 +112,19 @@ BOOL CRecordingView::CalcImageRect(RECT* out) const {
   const int cx = client.right, cy = client.bottom;
   if (m_fitToWindow) {
     RECT area = client;
-    area.right = std::max(area.left, area.right - static_cast<LONG>(GetFittedSideWidth()));
+    area.right = std::max(area.left, area.right - static_cast<LONG>(GetSideWidth()));
     *out = FitImageInto(extent, area);
   } else {
     const CPoint scroll = GetScrollPosition();
     const int left = extent.cx > cx ? -scroll.x : (cx - extent.cx) / 2;
     const int top = extent.cy > cy ? -scroll.y : (cy - extent.cy) / 2;
     *out = RECT{left, top, left + extent.cx, top + extent.cy};
+    // The side beside the image lies in the content; the image keeps its own size.
+    SIZE image{};
+    if (GetSideWidth() > 0 && GetImageExtent(&image)) {
+      out->right = std::min(out->right, out->left + image.cx + static_cast<LONG>(GetStripWidth()));
+      out->bottom = std::min(out->bottom, out->top + image.cy + static_cast<LONG>(GetBandHeight()));
+    }
   }
   out->left = std::min(out->right, out->left + static_cast<LONG>(GetStripWidth()));
   out->bottom = std::max(out->top, out->bottom - static_cast<LONG>(GetBandHeight()));

@@ -171,8 +171,9 @@ class CRecordingView : public CRecordingViewDocInterface {
   BOOL GetSectionExtent(DWORD word, SIZE* out) const;
   // The width of an event-marker strip left of the image (0: none).
   virtual int GetStripWidth() const { return 0; }
-  // Width kept free right of a fitted image (a legend beside it); 0 here.
-  virtual int GetFittedSideWidth() const { return 0; }
+  // Width drawn right of the image (a legend beside it): a fitted image
+  // leaves it free, otherwise it is part of the content extent; 0 here.
+  virtual int GetSideWidth() const { return 0; }
   // The height of a band below the image (0: none), such as a colour bar.
   virtual int GetBandHeight() const { return 0; }
   // What the view lays out in its window at the zoom: the image, its strip

@@ -172,7 +172,7 @@ TEST_F(TopographyImagePaneTest, FittedToTheWindowTheImageLeavesRoomForTheLegendA
   ASSERT_TRUE(static_cast<CRecordingView*>(pane)->CalcImageLayout(TRUE, nullptr));
   RECT client{};
   pane->GetImageArea(&client);
-  const int side = pane->GetFittedSideWidth();
+  const int side = pane->GetSideWidth();
   ASSERT_GT(side, 0);
   const RECT image = pane->GetImageRect();
   EXPECT_LE(image.right + side, client.right + 1);
@@ -182,6 +182,38 @@ TEST_F(TopographyImagePaneTest, FittedToTheWindowTheImageLeavesRoomForTheLegendA
   // Fitted: it meets the area's height or the room's width.
   EXPECT_TRUE(image.bottom - image.top >= client.bottom - client.top - 1 || image.right + side >= client.right - 1)
       << image.right << " + " << side << " of " << client.right;
+}
+
+TEST_F(TopographyImagePaneTest, UnfittedTheLegendAndTheTableWidenTheCanvasBesideTheUnstretchedImage) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
+  ASSERT_NE(pane, nullptr);
+  view_->Bar()->m_measure.PressButton(kCmdTopoRoughness, TRUE);
+  pane->DiscardParameterTable();
+  Show2d(kCmdTopo2dHeight);
+  pane->SetFitToWindow(FALSE);  // lays the canvas out again
+  SIZE image{}, content{};
+  ASSERT_TRUE(static_cast<const CRecordingView*>(pane)->GetImageExtent(&image));
+  ASSERT_TRUE(pane->GetContentExtent(&content));
+  const int side = pane->GetSideWidth();
+  ASSERT_GT(side, 0);
+  EXPECT_EQ(content.cx, image.cx + side);
+  EXPECT_GE(content.cy, image.cy);
+  EXPECT_EQ(pane->GetVirtualSize().cx, content.cx) << "the zoom view scrolls the whole canvas";
+  const RECT placed = pane->GetImageRect();
+  EXPECT_EQ(placed.right - placed.left, image.cx) << "the image keeps its zoomed size";
+  EXPECT_EQ(placed.bottom - placed.top, image.cy);
+  const std::unique_ptr<Surface> picture = Draw(pane);
+  const RECT legend = pane->GetLegendRect(), table = pane->GetTableRect();
+  EXPECT_EQ(legend.left, placed.right);
+  EXPECT_EQ(table.left, legend.right);
+  EXPECT_EQ(table.right, placed.left + content.cx);
+  EXPECT_EQ(legend.bottom - legend.top, content.cy) << "all three share the largest height";
+  EXPECT_EQ(table.bottom - table.top, content.cy);
+  // Fitted again, the canvas is the image alone.
+  pane->SetFitToWindow(TRUE);
+  ASSERT_TRUE(pane->GetContentExtent(&content));
+  EXPECT_EQ(content.cx, image.cx);
 }
 
 }  // namespace
