@@ -17,6 +17,7 @@
 #include "dataserver/toolbars/volume/TopographyDialogBar.h"
 #include "dataserver/topography/views/TopographyGradient.h"
 #include "dataserver/topography/views/TopographyView.h"
+#include "platform/base/MulDiv.h"
 #include "platform/win/Menus.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/VirtualKeys.h"
@@ -445,6 +446,81 @@ BOOL CTopographyIsoLinesView::GetContentExtent(SIZE* out) const {
   out->cx += legend.cx + table.cx;
   out->cy = std::max({out->cy, legend.cy, table.cy});
   return TRUE;
+}
+
+int CTopographyIsoLinesView::GetPrintItemKind(int item) const {
+  SIZE legend{}, table{};
+  MeasureSide(&legend, &table);
+  const int kinds[3] = {0, legend.cx > 0 ? 1 : 2, legend.cx > 0 && table.cx > 0 ? 2 : -1};
+  const int count = 1 + (legend.cx > 0) + (table.cx > 0);
+  return item >= 0 && item < count ? kinds[item] : -1;
+}
+
+BOOL CTopographyIsoLinesView::LayoutPrintContent(const RECT& page, RECT* image, RECT* legend, RECT* table,
+                                                 double* scale, double* sideScale) const {
+  SIZE shown{}, legendSize{}, tableSize{};
+  if (!GetImageSize(&shown) || shown.cx <= 0 || shown.cy <= 0) return FALSE;
+  MeasureSide(&legendSize, &tableSize);
+  const LONG width = shown.cx + legendSize.cx + tableSize.cx;
+  const LONG height = std::max({shown.cy, legendSize.cy, tableSize.cy});
+  const LONG pw = page.right - page.left, ph = page.bottom - page.top;
+  if (pw <= 0 || ph <= 0) return FALSE;
+  const double s = std::min(static_cast<double>(pw) / width, static_cast<double>(ph) / height);
+  const int sw = static_cast<int>(width * s), sh = static_cast<int>(height * s);
+  const int left = page.left + (pw - sw) / 2, top = page.top + (ph - sh) / 2;
+  auto map = [&](LONG x0, LONG y0, LONG x1, LONG y1) {
+    return RECT{left + MulDiv(x0, sw, width), top + MulDiv(y0, sh, height), left + MulDiv(x1, sw, width),
+                top + MulDiv(y1, sh, height)};
+  };
+  *image = map(0, 0, shown.cx, shown.cy);
+  *legend = map(shown.cx, 0, shown.cx + legendSize.cx, height);
+  *table = map(shown.cx + legendSize.cx, 0, width, height);
+  *scale = s;
+  *sideScale = static_cast<double>(pw) / width * 0.1;
+  if (*sideScale < 1e-20) *sideScale = 1.0;
+  return TRUE;
+}
+
+BOOL CTopographyIsoLinesView::CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX,
+                                              double* scaleY, int* keepAspect, int* drawsScaled) {
+  const int kind = GetPrintItemKind(item);
+  RECT image{}, legend{}, table{};
+  double scale = 1, sideScale = 1;
+  if (kind < 0 || !printable || !rect || !LayoutPrintContent(*printable, &image, &legend, &table, &scale, &sideScale))
+    return FALSE;
+  if (drawsScaled) *drawsScaled = 1;
+  if (kind == 0) {
+    SIZE shown{};
+    GetImageSize(&shown);
+    *rect = RECT{image.left, image.top, image.left + shown.cx, image.top + shown.cy};
+    if (scaleX) *scaleX = scale;
+    if (scaleY) *scaleY = scale;
+    if (keepAspect) *keepAspect = 0;
+    return TRUE;
+  }
+  const RECT& placed = kind == 1 ? legend : table;
+  *rect = RECT{placed.left, placed.top, placed.left + static_cast<LONG>((placed.right - placed.left) / sideScale),
+               placed.top + static_cast<LONG>((placed.bottom - placed.top) / sideScale)};
+  if (scaleX) *scaleX = sideScale;
+  if (scaleY) *scaleY = sideScale;
+  if (keepAspect) *keepAspect = 1;
+  return TRUE;
+}
+
+BOOL CTopographyIsoLinesView::DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) {
+  const int kind = GetPrintItemKind(index);
+  HDC target = dc ? dc->GetSafeHdc() : nullptr;
+  if (kind < 0 || !target || !rect) return FALSE;
+  if (kind == 0) return CRecordingViewXY::DrawToMetafile(dc, 0, rect, scaleX, scaleY);
+  if (kind == 1) {
+    LegendSource source;
+    COLORREF palette[256];
+    return GetLegendSource(&source, palette) && DrawLegend(target, *rect, source, scaleX * 8);
+  }
+  CTextTable table;
+  RECT box = *rect;
+  return BuildParameterTable(table) &&
+         DrawParameterTable(table, m_hWnd, target, &box, FALSE, scaleX * 8, GetBackgroundColour());
 }
 
 BOOL CTopographyIsoLinesView::DrawMarkers(HDC dc) {

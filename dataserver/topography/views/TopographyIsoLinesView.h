@@ -78,6 +78,16 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   // the largest of the image's, the legend's and the table's.
   int GetSideWidth() const override;
   BOOL GetContentExtent(SIZE* out) const override;
+  // Print items: 0 the image, then the legend (when shown), then the
+  // parameter table (when shown). The content (image, legend and table side
+  // by side) is fitted into the page keeping its aspect and centred; the
+  // image is scaled by the page-to-content scale, legend and table draw at
+  // a tenth of the page-to-content width ratio (fonts eight times that).
+  BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
+                       int* drawsScaled) override;
+  BOOL DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) override;
+  // 0 the image, 1 the legend, 2 the table, -1 no such item.
+  int GetPrintItemKind(int item) const;
   // The manual tilt's bars: pitch (horizontal) and yaw (vertical), 0..1699
   // with a page of 100; the position is atan(slope) in tenths of a degree
   // plus 800.
@@ -119,6 +129,10 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   void PositionScrollBars();
   // The legend's and the table's sizes on screen (zero when not shown).
   void MeasureSide(SIZE* legend, SIZE* table) const;
+  // Image, legend and table of the printed content on the page, and the
+  // page-to-content scale; FALSE without an image.
+  BOOL LayoutPrintContent(const RECT& page, RECT* image, RECT* legend, RECT* table, double* scale,
+                          double* sideScale) const;
   // A left click while picking; the third gives the tilt plane.
   void PickPoint(POINT at);
   void OnTiltDrag(POINT at);

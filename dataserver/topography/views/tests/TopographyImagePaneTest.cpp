@@ -2,6 +2,9 @@
 // image, drawn into a bitmap of the pane, and the parameter clipboard text.
 #include "dataserver/topography/views/tests/TopographyViewTest.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "dataserver/drawing/TextTable.h"
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
@@ -214,6 +217,89 @@ TEST_F(TopographyImagePaneTest, UnfittedTheLegendAndTheTableWidenTheCanvasBeside
   pane->SetFitToWindow(TRUE);
   ASSERT_TRUE(pane->GetContentExtent(&content));
   EXPECT_EQ(content.cx, image.cx);
+}
+
+TEST_F(TopographyImagePaneTest, ThePrintItemsAreTheImageThenTheShownLegendAndTableSideBySideOnThePage) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
+  ASSERT_NE(pane, nullptr);
+  struct Case {
+    int item;
+    bool roughness;
+    std::vector<int> kinds;  // 0 image, 1 legend, 2 table
+  } cases[] = {{kCmdTopo2dIntensity, false, {0}},
+               {kCmdTopo2dHeight, false, {0, 1}},
+               {kCmdTopo2dHeight, true, {0, 1, 2}},
+               {kCmdTopo2dIntensity, true, {0, 2}}};
+  const RECT page{100, 50, 2100, 1550};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item * 10 + c.roughness);
+    view_->Bar()->m_measure.PressButton(kCmdTopoRoughness, c.roughness);
+    pane->DiscardParameterTable();
+    Show2d(c.item);
+    SIZE image{};
+    ASSERT_TRUE(pane->GetImageSize(&image));
+    const int contentWidth = image.cx + pane->GetSideWidth();
+    std::vector<RECT> rects;
+    std::vector<double> scales;
+    for (int i = 0;; ++i) {
+      RECT rect{};
+      double sx = 0, sy = 0;
+      int keep = -1, scaled = -1;
+      if (!pane->CalcPrintLayout(i, &page, &rect, &sx, &sy, &keep, &scaled)) break;
+      ASSERT_LT(i, 3);
+      EXPECT_EQ(pane->GetPrintItemKind(i), c.kinds[i]);
+      EXPECT_EQ(sx, sy);
+      EXPECT_EQ(scaled, 1) << "every item scalable";
+      EXPECT_EQ(keep, i == 0 ? 0 : 1);
+      rects.push_back(rect);
+      scales.push_back(sx);
+    }
+    ASSERT_EQ(rects.size(), c.kinds.size());
+    // The image at the page-to-content scale, the content centred in the page.
+    EXPECT_EQ(rects[0].right - rects[0].left, image.cx);
+    const double contentOnPage = contentWidth * scales[0];
+    EXPECT_LE(contentOnPage, page.right - page.left + 1);
+    EXPECT_LE(image.cy * scales[0], page.bottom - page.top + 1);
+    EXPECT_NEAR(rects[0].left - page.left, (page.right - page.left - contentOnPage) / 2, 1.5);
+    int right = rects[0].left + static_cast<int>(image.cx * scales[0]);
+    for (size_t i = 1; i < rects.size(); ++i) {
+      EXPECT_NEAR(scales[i], (page.right - page.left) / static_cast<double>(contentWidth) * 0.1, 1e-9);
+      EXPECT_NEAR(rects[i].left, right, 1.5) << "right of the item before";
+      right = rects[i].left + static_cast<int>((rects[i].right - rects[i].left) * scales[i]);
+    }
+    EXPECT_NEAR(right, rects[0].left + contentOnPage, 2.5) << "the last item ends the content";
+    EXPECT_FALSE(pane->DrawToMetafile(nullptr, 0, &page, 1, 1));
+    // The legend and the table draw at eight times their scale.
+    for (size_t i = 1; i < rects.size(); ++i) {
+      Surface picture(1200, 1200);
+      ::PatBlt(picture.dc(), 0, 0, 1200, 1200, WHITENESS);
+      CDC dc(picture.dc());
+      const RECT target{0, 0, 1200, 1200};
+      ASSERT_TRUE(pane->DrawToMetafile(&dc, static_cast<int>(i), &target, scales[i], scales[i]));
+      int red = 0, blue = 0, ink = 0, lowest = 1200;
+      for (int y = 0; y < 1200; ++y)
+        for (int x = 0; x < 1200; ++x) {
+          const DWORD p = picture.Pixel(x, y);
+          red += (p >> 16) > 200 && (p & 0xFF) < 80;
+          blue += (p & 0xFF) > 200 && (p >> 16) < 80;
+          if (p == 0) ++ink, lowest = std::min(lowest, 1200 - y);
+        }
+      if (c.kinds[i] == 1) {
+        EXPECT_GT(red, 100) << "the highest row's box";
+        EXPECT_GT(blue, 100) << "the lowest row's box";
+      } else {
+        EXPECT_GT(ink, 100) << "the parameters' texts";
+      }
+      RECT screen{};
+      if (c.kinds[i] == 2) {
+        CTextTable table;
+        ASSERT_TRUE(pane->BuildParameterTable(table));
+        ASSERT_TRUE(DrawParameterTable(table, pane->m_hWnd, nullptr, &screen, TRUE, -1, 0xFFFFFF));
+        EXPECT_GT(1200 - lowest, screen.bottom * 1.5) << "printed larger than on screen";
+      }
+    }
+  }
 }
 
 }  // namespace
