@@ -346,6 +346,45 @@ void CTopographyIsoLinesView::PickPoint(POINT at) {
   if (view->m_hWnd) ::SendMessage(view->m_hWnd, WM_COMMAND, kCmdTopoManualTilt, reinterpret_cast<LPARAM>(m_hWnd));
 }
 
+TopographyProfileLine CTopographyIsoLinesView::ParallelLine(const TopographyProfileLine& first, double x, double y) {
+  const double dx = first.endX - first.startX, dy = first.endY - first.startY;
+  const double length = std::sqrt(dx * dx + dy * dy);
+  if (length <= 0) return first;
+  // Moved along the unit normal by the point's signed distance from the line.
+  const double nx = -dy / length, ny = dx / length;
+  const double shift = (x - first.startX) * nx + (y - first.startY) * ny;
+  return TopographyProfileLine{first.startX + shift * nx, first.startY + shift * ny, first.endX + shift * nx,
+                               first.endY + shift * ny};
+}
+
+COLORREF CTopographyIsoLinesView::ParallelLineColour(int linesSoFar) {
+  static constexpr COLORREF kColours[6] = {0x0000FF, 0x007F00, 0xFF0000, 0x007F7F, 0x7F7F00, 0x7F007F};
+  return kColours[((linesSoFar % 6) + 6) % 6];
+}
+
+BOOL CTopographyIsoLinesView::AddParallelLine(POINT at) {
+  CTopographyView* view = GetTopographyView();
+  CImageDataStore* stack = view ? view->GetStack() : nullptr;
+  TopographyProfileLine first{};
+  int x = 0, y = 0;
+  if (!stack || !GetOverlayLine(0, &first) || !HitTestInside(at, &x, &y)) return FALSE;
+  int lines = 1;
+  for (TopographyProfileLine other{}; GetOverlayLine(lines, &other);) ++lines;
+  CVectorOverlay* overlay = nullptr;
+  if (!stack->GetOverlay(1, &overlay) || !overlay) return FALSE;
+  const TopographyProfileLine line = ParallelLine(first, x, y);
+  const OverlayPoint knots[2] = {{line.startX, line.startY}, {line.endX, line.endY}};
+  const BOOL added = overlay->AddElement(kOverlayLine, 2, knots);
+  if (added) overlay->SetElementColor(overlay->GetElementCount() - 1, ParallelLineColour(lines));
+  overlay->SetColor(0x0000FF, FALSE);
+  overlay->DropUse();
+  if (!added) return FALSE;
+  ::InvalidateRect(m_hWnd, nullptr, FALSE);
+  if (view->m_hWnd)
+    ::PostMessage(view->m_hWnd, WM_COMMAND, CTopographyView::kCmdProfileLineMoved, reinterpret_cast<LPARAM>(m_hWnd));
+  return TRUE;
+}
+
 void CTopographyIsoLinesView::OnTiltDrag(POINT at) {
   CTopographyView* view = GetTopographyView();
   CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
@@ -374,6 +413,7 @@ LRESULT CTopographyIsoLinesView::WindowProc(UINT message, WPARAM wParam, LPARAM 
         PickPoint(at);
         return 0;
       }
+      if (GetMouseMode() == kLineToolMode && (wParam & MK_CONTROL) && AddParallelLine(at)) return 0;
       break;
     case WM_MOUSEMOVE:
       if (tilting && (wParam & MK_LBUTTON)) {

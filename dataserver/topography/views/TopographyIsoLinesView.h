@@ -106,6 +106,16 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   // UpdateTiltControls when the fit is "Plane defined by three points".
   int GetPickedCount() const { return m_picked; }
 
+  // The line tool's Ctrl click: a line parallel to the first profile line
+  // through the image point, coloured by the number of lines so far
+  // (1 dark green, 2 blue, 3 olive, 4 teal, 5 purple, 6 red, then again).
+  static TopographyProfileLine ParallelLine(const TopographyProfileLine& first, double x, double y);
+  static COLORREF ParallelLineColour(int linesSoFar);
+  static constexpr int kLineToolMode = 4;
+  // Adds it to the overlay and posts the moved profile lines to the view;
+  // FALSE without a first line or outside the image.
+  BOOL AddParallelLine(POINT at);
+
   // The right-button menu's items.
   static constexpr UINT kCmdCopyParameters = 1552, kCmdShowProcessing = 1720, kCmdShowValidRatio = 4422;
   // The right-button menu at a client point: copy the parameters (when a

@@ -3,11 +3,13 @@
 #include "dataserver/topography/views/tests/TopographyViewTest.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "dataserver/drawing/TextTable.h"
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/document/RecordingViewManager.h"
 #include "dataserver/topography/views/TopographyParameterTable.h"
 
 namespace TopographyImagePaneTests {
@@ -300,6 +302,59 @@ TEST_F(TopographyImagePaneTest, ThePrintItemsAreTheImageThenTheShownLegendAndTab
       }
     }
   }
+}
+
+TEST_F(TopographyImagePaneTest, CtrlClicksWithTheLineToolAddParallelLinesThroughThePointInTurningColours) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
+  ASSERT_NE(pane, nullptr);
+  Show2d(kCmdTopo2dIntensity);
+  CVectorOverlay* overlay = nullptr;
+  ASSERT_TRUE(view_->GetStack()->GetOverlay(1, &overlay) && overlay);
+  while (overlay->GetElementCount() > 0 && overlay->RemoveElement(0)) {
+  }
+  TopographyProfileLine first{};
+  EXPECT_FALSE(pane->AddParallelLine(POINT{10, 10})) << "no first line";
+  const OverlayPoint slanted[2] = {{4, 10}, {40, 30}};
+  ASSERT_TRUE(overlay->AddElement(kOverlayLine, 2, slanted));
+  ASSERT_TRUE(pane->GetOverlayLine(0, &first));
+  const RECT image = pane->GetImageRect();
+  auto at = [&](double u, double v) {
+    return POINT{static_cast<LONG>(image.left + u * (image.right - image.left)),
+                 static_cast<LONG>(image.top + v * (image.bottom - image.top))};
+  };
+  // Without the line tool or without Ctrl a click adds nothing.
+  pane->GetViewManager()->SetMouseMode(0);
+  const POINT off = at(0.3, 0.2);
+  ::SendMessage(pane->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(off.x, off.y));
+  pane->GetViewManager()->SetMouseMode(CTopographyIsoLinesView::kLineToolMode);
+  ::SendMessage(pane->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(off.x, off.y));
+  ::SendMessage(pane->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(off.x, off.y));
+  TopographyProfileLine line{};
+  EXPECT_FALSE(pane->GetOverlayLine(1, &line));
+  const COLORREF colours[] = {0x007F00, 0xFF0000, 0x007F7F, 0x7F7F00, 0x7F007F, 0x0000FF};
+  const double length = std::hypot(first.endX - first.startX, first.endY - first.startY);
+  ASSERT_GT(length, 1);
+  for (int n = 1; n <= 6; ++n) {
+    SCOPED_TRACE(n);
+    const POINT click = at(0.1 + 0.12 * n, n % 2 ? 0.15 * n : 0.9 - 0.1 * n);
+    int x = 0, y = 0;
+    ASSERT_TRUE(pane->HitTestInside(click, &x, &y));
+    ::SendMessage(pane->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(click.x, click.y));
+    ::SendMessage(pane->m_hWnd, WM_LBUTTONUP, MK_CONTROL, MAKELPARAM(click.x, click.y));
+    ASSERT_TRUE(pane->GetOverlayLine(n, &line));
+    // Parallel, as long, and through the clicked image point.
+    const double ux = (first.endX - first.startX) / length, uy = (first.endY - first.startY) / length;
+    EXPECT_NEAR(line.endX - line.startX, first.endX - first.startX, 1e-6);
+    EXPECT_NEAR(line.endY - line.startY, first.endY - first.startY, 1e-6);
+    EXPECT_NEAR((x - line.startX) * uy - (y - line.startY) * ux, 0, 1e-6);
+    EXPECT_EQ(overlay->GetElementColor(overlay->GetElementCount() - 1), colours[n - 1]);
+    EXPECT_EQ(static_cast<COLORREF>(overlay->GetColor()), 0x0000FFu) << "drawing in red again";
+  }
+  EXPECT_EQ(CTopographyIsoLinesView::ParallelLineColour(12), 0x0000FFu);
+  EXPECT_EQ(CTopographyIsoLinesView::ParallelLineColour(7), 0x007F00u);
+  overlay->DropUse();
+  pane->GetViewManager()->SetMouseMode(0);
 }
 
 }  // namespace
