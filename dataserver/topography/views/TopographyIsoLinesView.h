@@ -6,8 +6,11 @@
 // map (the others); a missing or empty image falls back to the recording.
 // It keeps what the view hands it (the parameters, the valid fraction and
 // the profile pane's two markers). Right of the image it draws the height
-// colour legend (for the height displays) and the surface parameter table.
-// Iso-lines, the line tool and the tilt controls are not drawn yet.
+// colour legend (for the height displays) and the surface parameter table,
+// and prints them as items of their own beside the image. With the line
+// tool a Ctrl click adds a line parallel to the first profile line; the
+// manual tilt has its two scroll bars, a drag and three picked points.
+// Iso-lines are not drawn yet.
 //
 // A child window of CTopographyView; owns its gradient image. UI thread only.
 #include <memory>
