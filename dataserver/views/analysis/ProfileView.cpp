@@ -190,6 +190,14 @@ void CRecordingViewProfile::ResetModeAndDisplay() {
   CMultiPaneRecordingView::ResetModeAndDisplay();
   CImageDataStore* store = QueryRecording();
   if (!store || store->GetImageKind() == 7 || !GetPaneLayout()) return;
+  // Another recording may have other counts: the sliders take its ranges
+  // before the panes read their positions.
+  if (CSliceDialogBar* slice = GetBar<CSliceDialogBar>(kBarSlice)) {
+    slice->SetFirstSliderRange(0, std::max(0, GetPlaneCount() - 1));
+    slice->SetSecondSliderRange(0, std::max(0, GetTimeCount() - 1));
+    slice->SetThirdSliderRange(0, std::max(0, GetLambdaCount() - 1));
+  }
+  if (ProfilePaneAlive(m_image)) m_image->ApplySectionMode();
   if (CVectorOverlay* overlay = ProfilePaneAlive(m_image) ? m_image->Overlay() : nullptr)
     overlay->SetPixelSize(store->GetVoxelSizeX(), store->GetVoxelSizeY());
   OnSliceChanged();
