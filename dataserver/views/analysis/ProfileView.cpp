@@ -208,6 +208,8 @@ void CRecordingViewProfile::ResetModeAndDisplay() {
 
 BOOL CRecordingViewProfile::UpdateChannelControls() {
   const BOOL result = CMultiPaneRecordingView::UpdateChannelControls();
+  // A lambda stack's channel choice moves the lambda slider's range.
+  ResetModeAndDisplay();
   if (ProfilePaneAlive(m_image)) ::InvalidateRect(m_image->m_hWnd, nullptr, FALSE);
   if (ProfilePaneAlive(m_diagram)) m_diagram->Rebuild();
   if (ProfilePaneAlive(m_table)) m_table->Rebuild();

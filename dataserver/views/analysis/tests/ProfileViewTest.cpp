@@ -538,6 +538,10 @@ TEST_F(ProfileViewTest, AResetTakesTheRecordingsSliceRangesAndSectionMode) {
     EXPECT_EQ(slice->m_columns[1].maximum, 3) << c.kind;
     EXPECT_EQ(slice->m_columns[2].maximum, 0) << "no lambda stack";
   }
+  // A change of channels resets the display as well.
+  slice->SetSecondSliderRange(0, 9);
+  ASSERT_TRUE(view_->UpdateChannelControls());
+  EXPECT_EQ(slice->m_columns[1].maximum, 3);
 }
 
 }  // namespace
