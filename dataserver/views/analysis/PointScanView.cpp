@@ -229,6 +229,24 @@ void CPointScanView::ResetModeAndDisplay() {
   UpdateTableButtons();
 }
 
+void CPointScanView::OnRecordingSizeChanged() {
+  SetFillLevel(Geometry().GetTimeCount());
+  RebuildDiagrams();
+  RebuildTable();
+  UpdateControlBarButtons();
+}
+
+void CPointScanView::RefreshControls() {
+  if (CPointScanDialogBar* bar = Bar()) bar->SetTimeRangeInMilliseconds();
+  RebuildDiagrams();
+  RebuildTable();
+}
+
+void CPointScanView::OnDisplayRefreshed() {
+  UpdateControlBarButtons();
+  OnDiagramModeChanged();
+}
+
 std::vector<CRecordingView*> CPointScanView::ShownDiagrams() const {
   std::vector<CRecordingView*> shown;
   for (CPointScanDiagramView* pane : m_diagrams)

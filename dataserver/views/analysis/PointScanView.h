@@ -49,6 +49,13 @@ class CPointScanView : public CMultiPaneRecordingView {
   void OnInitialUpdate() override;
   void OnScanProgress(IBackgroundJob* job) override;
   void ResetModeAndDisplay() override;
+  // The recording grew or shrank: every time point it holds is shown.
+  void OnRecordingSizeChanged();
+  // The bar's time-range field in milliseconds, then diagrams and table anew.
+  void RefreshControls();
+  // The display was redrawn: the mode's buttons and bars, then the panes
+  // as the bar's diagram mode asks.
+  void OnDisplayRefreshed() override;
   // The panes' preferred sizes stacked (diagrams, gaps, the table); the
   // rows take weights by them. FALSE when a pane cannot tell.
   BOOL GetContentSize(RECT* rect);

@@ -190,6 +190,14 @@ void CRecordingViewProfile::ResetModeAndDisplay() {
   CMultiPaneRecordingView::ResetModeAndDisplay();
   CImageDataStore* store = QueryRecording();
   if (!store || store->GetImageKind() == 7 || !GetPaneLayout()) return;
+  // Another recording may have other counts: the sliders take its ranges
+  // before the panes read their positions.
+  if (CSliceDialogBar* slice = GetBar<CSliceDialogBar>(kBarSlice)) {
+    slice->SetFirstSliderRange(0, std::max(0, GetPlaneCount() - 1));
+    slice->SetSecondSliderRange(0, std::max(0, GetTimeCount() - 1));
+    slice->SetThirdSliderRange(0, std::max(0, GetLambdaCount() - 1));
+  }
+  if (ProfilePaneAlive(m_image)) m_image->ApplySectionMode();
   if (CVectorOverlay* overlay = ProfilePaneAlive(m_image) ? m_image->Overlay() : nullptr)
     overlay->SetPixelSize(store->GetVoxelSizeX(), store->GetVoxelSizeY());
   OnSliceChanged();
@@ -200,6 +208,8 @@ void CRecordingViewProfile::ResetModeAndDisplay() {
 
 BOOL CRecordingViewProfile::UpdateChannelControls() {
   const BOOL result = CMultiPaneRecordingView::UpdateChannelControls();
+  // A lambda stack's channel choice moves the lambda slider's range.
+  ResetModeAndDisplay();
   if (ProfilePaneAlive(m_image)) ::InvalidateRect(m_image->m_hWnd, nullptr, FALSE);
   if (ProfilePaneAlive(m_diagram)) m_diagram->Rebuild();
   if (ProfilePaneAlive(m_table)) m_table->Rebuild();

@@ -79,13 +79,16 @@ BOOL CRecordingViewXY::GetStripRect(RECT* out) const {
   return TRUE;
 }
 
-BOOL CRecordingViewXY::PaintImage(HDC target, HWND window, const RECT& image, const RECT& update) {
-  if (!QueryRecording()) return FALSE;
-  BeginUpdate();
-  // z-scans are drawn as their x-z section, other recordings as x-y planes.
+void CRecordingViewXY::ApplySectionMode() {
   const IRecordingGeometry& g = Geometry();
   if (g.IsZScan() || g.IsZScanTimeSeries()) DisplayMode().SetModeWord(0x2001);
   else if ((DisplayMode().GetModeWord() & ~IDisplayMode::kMonoBit) == 0x2001) DisplayMode().SetModeWord(0);
+}
+
+BOOL CRecordingViewXY::PaintImage(HDC target, HWND window, const RECT& image, const RECT& update) {
+  if (!QueryRecording()) return FALSE;
+  BeginUpdate();
+  ApplySectionMode();
   DisplayPosition().SetSectionZ(m_plane);
   DisplayPosition().SetTimeIndex(m_time);
   const BOOL painted = Renderer().Paint(target, window, update, image);

@@ -110,6 +110,9 @@ class CRecordingViewXY : public CRecordingViewWithOverlay {
   // The handle under pt (client coordinates), -1 for none.
   int HitTestFrame(POINT pt);
   const CScanAreaFrame& Frame() const { return m_frame; }
+  // The display's section mode as the recording asks: the x-z section of
+  // z-scans, x-y planes otherwise.
+  void ApplySectionMode();
   void HideModeBars() override {
     ResetFrame();
     CRecordingView::HideModeBars();

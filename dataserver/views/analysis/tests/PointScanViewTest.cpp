@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
@@ -12,6 +13,10 @@
 #include "dataserver/image/ImageGeometry.h"
 #include "dataserver/overlay/RecordingTimeLine.h"
 #include "dataserver/toolbars/measure/PointScanDialogBar.h"
+#include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
+#include "dataserver/toolbars/window/ImageWindowBars.h"
+#include "dataserver/document/ImageWindowBars.h"
+#include "dataserver/toolbars/window/ViewBarRules.h"
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/topography/DiagramAxis.h"
 #include "dataserver/topography/DiagramSeries.h"
@@ -20,6 +25,7 @@
 #include "dataserver/views/analysis/tests/PaneHostTest.h"
 #include "interfaces/dataserver/IBackgroundJob.h"
 #include "platform/win/Clipboard.h"
+#include "platform/win/Dialogs.h"
 
 namespace point_scan_view_test {
 
@@ -245,6 +251,81 @@ TEST_F(PointScanViewTest, TheDiagramsGoToTheClipboardAsAPicture) {
   ASSERT_TRUE(::OpenClipboard(nullptr));
   EXPECT_NE(::GetClipboardData(CF_METAFILEPICT), nullptr);
   ::CloseClipboard();
+}
+
+TEST_F(PointScanViewTest, ASizeChangeShowsEveryTimePointOfTheRecording) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  constexpr int kMore = 50;
+  std::vector<int> types(kChannels, kImageType8Bit);
+  ASSERT_TRUE(store_->Allocate(kChannels, kMore, 1, 1, kSamples, types.data(), 0, nullptr));
+  store_->SetImageKind(kImageKindPointScan);
+  for (int c = 0; c < kChannels; ++c)
+    for (int t = 0; t < kMore; ++t) {
+      std::vector<BYTE> row(kSamples, static_cast<BYTE>(t));
+      store_->WriteLine(c, t, 0, 0, kSamples, kImageType8Bit, row.data());
+    }
+  double* stamps = store_->GetTimeLine()->AllocateTimeStamps(kMore);
+  for (int t = 0; t < kMore; ++t) stamps[t] = 0.01 * t;
+  EXPECT_EQ(view_->GetFillLevel(), kLines) << "nothing follows before the view is told";
+  view_->OnRecordingSizeChanged();
+  EXPECT_EQ(view_->GetFillLevel(), kMore);
+  CDiagram* diagram = view_->GetDiagramPane(0)->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  EXPECT_EQ(diagram->GetXSeries(0)->GetCount(), kMore * kSamples);
+  EXPECT_EQ(diagram->GetYSeries(0)->GetValue((kMore - 1) * kSamples), kMore - 1) << "the newest line is read";
+  ASSERT_NE(view_->GetTablePane(), nullptr);
+  EXPECT_EQ(view_->GetTablePane()->GetRowCount(), kMore * kSamples);
+}
+
+TEST_F(PointScanViewTest, TheModeShowsItsBarAndOffersNoSlicesAnimationOrCrop) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CImageWindowBars* bars = view_->GetBars();
+  ASSERT_NE(bars, nullptr);
+  ASSERT_NE(bars->GetBar(kBarPointScan), nullptr);
+  EXPECT_TRUE(::IsWindowVisible(bars->GetBar(kBarPointScan)->m_hWnd));
+  // The copy button lies on the file buttons, the others on the tool buttons.
+  const struct {
+    ToolButton button;
+    bool enabled, files;
+  } kButtons[] = {{ToolButton::kChannels, true, false}, {ToolButton::kZoom, true, false},
+                  {ToolButton::kContrast, true, false}, {ToolButton::kPalette, true, false},
+                  {ToolButton::kCopy, true, true},      {ToolButton::kSlice, false, false},
+                  {ToolButton::kOverlay, false, false}, {ToolButton::kAnimate, false, false},
+                  {ToolButton::kCrop, false, false}};
+  CDialogBarSelectDialogBar* select = bars->Select();
+  for (const auto& b : kButtons) {
+    const int id = ToolButtonId(b.button);
+    EXPECT_EQ((b.files ? select->m_files : select->m_tools).IsButtonEnabled(id) != 0, b.enabled) << id;
+  }
+  // Leaving the mode takes its bar away.
+  ASSERT_TRUE(document_.ViewManager().SwitchMode(kViewModeXY, FALSE, TRUE));
+  Pump();
+  EXPECT_FALSE(::IsWindowVisible(bars->GetBar(kBarPointScan)->m_hWnd));
+}
+
+TEST_F(PointScanViewTest, ARefreshLaysThePanesOutAsTheBarsModeAsks) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  // The button goes down without its command: only the refresh tells the view.
+  view_->Bar()->m_diagram.PressButton(kCmdPointScanPerChannel, TRUE);
+  ASSERT_EQ(view_->GetPaneCount(), 1);
+  document_.ViewManager().GetCurrentView()->RefreshDisplay();
+  Pump();
+  ASSERT_EQ(view_->GetPaneCount(), kChannels);
+  for (int j = 0; j < kChannels; ++j) {
+    ASSERT_TRUE(Shown(view_->GetDiagramPane(j))) << j;
+    ASSERT_NE(view_->GetDiagramPane(j)->GetDiagram(), nullptr) << j;
+    EXPECT_EQ(view_->GetDiagramPane(j)->GetDiagram()->GetYSeriesCount(), 1) << j;
+  }
+}
+
+TEST_F(PointScanViewTest, RefreshedControlsShowTheTimeRangeInMilliseconds) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CPointScanDialogBar* bar = view_->Bar();
+  bar->m_timeRange = 0.25;
+  view_->RefreshControls();
+  char text[64] = {};
+  ASSERT_GT(::GetDlgItemTextA(bar->m_hWnd, kPointScanTimeRangeEdit, text, sizeof text), 0u);
+  EXPECT_DOUBLE_EQ(std::atof(text), 250.0) << text;
 }
 
 }  // namespace point_scan_view_test

@@ -9,12 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "dataserver/document/ImageWindowBars.h"
+#include "dataserver/document/RecordingDocument.h"
 #include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "platform/afx/Dc.h"
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/measure/ProfileDialogBar.h"
+#include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/topography/DiagramAxis.h"
 #include "dataserver/topography/DiagramSeries.h"
@@ -26,6 +30,7 @@
 #include "dataserver/views/analysis/ProfileView.h"
 #include "dataserver/views/analysis/ScanMeanOfRoiView.h"
 #include "dataserver/views/analysis/tests/PaneHostTest.h"
+#include "dataserver/views/base/DisplayMode.h"
 #include "dataserver/views/base/RecordingViewWithOverlay.h"
 #include "dataserver/views/print/PrintProperties.h"
 #include "platform/win/UiService.h"
@@ -506,6 +511,37 @@ TEST(AnalysisModeRowsTest, TheProfileAndScanMeanOfRegionsModesHaveTheirViews) {
     EXPECT_EQ(ViewClassOfMode(c.mode), c.view) << c.mode;
     EXPECT_EQ(ModeOfViewClass(c.view), c.mode) << c.mode;
   }
+}
+
+TEST_F(ProfileViewTest, AResetTakesTheRecordingsSliceRangesAndSectionMode) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NE(view_->GetBars(), nullptr);
+  auto* slice = dynamic_cast<CSliceDialogBar*>(view_->GetBars()->GetBar(kBarSlice));
+  ASSERT_NE(slice, nullptr);
+  // A stack of 3 planes and 4 time points in place of the single image.
+  const int types[kChannels] = {kImageType8Bit, kImageType8Bit};
+  ASSERT_TRUE(store_->Allocate(kChannels, 4, 3, kLines, kSamples, types, 0, nullptr));
+  // A z-scan takes its plane from y: one plane for the slider.
+  const struct {
+    int kind;
+    DWORD mode;  // the display's section mode, without the mono bit
+    int lastPlane;
+  } kCases[] = {{kImageKindZScan, 0x2001, 0}, {0, 0, 2}};
+  for (const auto& c : kCases) {
+    store_->SetImageKind(c.kind);
+    slice->SetFirstSliderRange(0, 9);
+    slice->SetFirstSliderPos(7);
+    view_->ResetModeAndDisplay();
+    EXPECT_EQ(view_->DisplayMode().GetModeWord() & ~IDisplayMode::kMonoBit, c.mode) << c.kind;
+    EXPECT_EQ(slice->m_columns[0].maximum, c.lastPlane) << c.kind;
+    EXPECT_EQ(slice->GetFirstSliderPos(), c.lastPlane) << "the plane is kept within the stack";
+    EXPECT_EQ(slice->m_columns[1].maximum, 3) << c.kind;
+    EXPECT_EQ(slice->m_columns[2].maximum, 0) << "no lambda stack";
+  }
+  // A change of channels resets the display as well.
+  slice->SetSecondSliderRange(0, 9);
+  ASSERT_TRUE(view_->UpdateChannelControls());
+  EXPECT_EQ(slice->m_columns[1].maximum, 3);
 }
 
 }  // namespace
