@@ -13,11 +13,13 @@
 #include "fcs/display/ui/FcsTableDialogBar.h"
 #include "fcs/display/ui/FcsTextExport.h"
 #include "dataserver/dialogs/ImageFileDialog.h"
+#include "fcs/display/data/FcsDataInterface.h"
 #include "fcs/display/ui/FcsViewManager.h"
 #include "fcs/display/ui/FcsViewSelectDialogBar.h"
 #include "platform/afx/CreateContext.h"
 #include "platform/afx/Dc.h"
 #include "platform/win/Controls.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/WinUser.h"
 
 IMPLEMENT_DYNCREATE(CFcsCorrelationView, CFcsView)
@@ -195,6 +197,138 @@ void CFcsTableView::OnDraw(CDC* dc) {
   table->Paint(dc->GetSafeHdc(), client, TRUE);
 }
 
+namespace {
+
+BOOL KeyHeld(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+}  // namespace
+
+void CFcsTableView::DeselectRows(int row) {
+  CFcsResultTable* table = GetTable();
+  IFcsData* data = table ? table->GetSource() : nullptr;
+  if (!data) return;
+  int m = -1, r = -1;
+  if (row >= 0) {
+    if (table->GetRowMeasurement(table->GetDataRow(row), &m, &r)) data->SetSelected(m, r, FALSE);
+    return;
+  }
+  for (int i = 0; i < table->GetRowCount(); ++i)
+    if (table->GetRowMeasurement(i, &m, &r)) data->SetSelected(m, r, FALSE);
+}
+
+void CFcsTableView::SelectRange(int row, int otherRow) {
+  CFcsResultTable* table = GetTable();
+  IFcsData* data = table ? table->GetSource() : nullptr;
+  if (!data || !m_multiSelection) return;
+  if (otherRow < 0) otherRow = row;
+  int m = -1, r = -1;
+  for (int i = std::min(row, otherRow); i <= std::max(row, otherRow); ++i)
+    if (table->GetRowMeasurement(table->GetDataRow(i), &m, &r)) data->SetSelected(m, r, TRUE);
+}
+
+void CFcsTableView::SetCurrentRow(int row) {
+  CFcsResultTable* table = GetTable();
+  if (!table) return;
+  table->SetCurrentRow(row);
+  int m = -1, r = -1;
+  if (IFcsData* data = table->GetSource())
+    if (table->GetRowMeasurement(table->GetDataRow(table->GetCurrentRow()), &m, &r)) data->SetCurrentCorrelation(m, r);
+}
+
+void CFcsTableView::BeginNavigation() {
+  CFcsResultTable* table = GetTable();
+  if (!table || m_addMode) return;
+  if (!m_multiSelection || !KeyHeld(VK_SHIFT)) {
+    DeselectRows(-1);
+    m_anchor = -1;
+  } else if (m_anchor < 0) {
+    m_anchor = table->GetCurrentRow();
+  }
+}
+
+void CFcsTableView::EndNavigation() {
+  CFcsResultTable* table = GetTable();
+  if (!table || !m_multiSelection || m_anchor < 0) return;
+  if (!m_addMode) DeselectRows(-1);
+  SelectRange(table->GetCurrentRow(), m_anchor);
+  ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+void CFcsTableView::PostEntryChanged() {
+  if (HWND parent = ::GetParent(m_hWnd))
+    ::PostMessageA(parent, WM_COMMAND, MAKEWPARAM(kEntryChangedCommand, 0), 0);
+}
+
+BOOL CFcsTableView::OnViewKeyDown(UINT key) {
+  CFcsResultTable* table = GetTable();
+  if (!table) return FALSE;
+  const BOOL ctrl = KeyHeld(VK_CONTROL);
+  const int current = table->GetCurrentRow();
+  const int page = std::max(1, table->GetRowsPerPage());
+  int row = current;
+  switch (key) {
+    case VK_RETURN:
+    case VK_SPACE:
+      if (m_addMode) {
+        int m = -1, r = -1;
+        if (IFcsData* data = table->GetSource())
+          if (table->GetRowMeasurement(table->GetDataRow(current), &m, &r)) data->SetSelected(m, r, !data->GetSelected(m, r));
+      }
+      ::InvalidateRect(m_hWnd, nullptr, FALSE);
+      ::UpdateWindow(m_hWnd);
+      return TRUE;
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME: {
+      BeginNavigation();
+      const BOOL rows = key == VK_PRIOR || key == VK_NEXT ? !ctrl : ctrl;
+      if (rows) {
+        if (key == VK_PRIOR) row = current - page;
+        else if (key == VK_NEXT) row = current + page;
+        else row = key == VK_END ? table->GetShownRowCount() - 1 : 0;
+        break;
+      }
+      RECT client{};
+      ::GetClientRect(m_hWnd, &client);
+      const int width = client.right - client.left;
+      const int offset = table->GetScrollOffset();
+      table->SetScrollOffset(key == VK_PRIOR ? offset - width : key == VK_NEXT ? offset + width
+                             : key == VK_END ? table->GetTotalWidth() : 0);
+      ::InvalidateRect(m_hWnd, nullptr, FALSE);
+      ::UpdateWindow(m_hWnd);
+      EndNavigation();
+      return TRUE;
+    }
+    case VK_LEFT:
+    case VK_RIGHT:
+      table->SetScrollOffset(table->GetScrollOffset() + (key == VK_LEFT ? -10 : 10));
+      ::InvalidateRect(m_hWnd, nullptr, FALSE);
+      ::UpdateWindow(m_hWnd);
+      return TRUE;
+    case VK_UP:
+    case VK_DOWN:
+      BeginNavigation();
+      row = current + (key == VK_UP ? -1 : 1);
+      break;
+    case VK_F8:
+      if (!KeyHeld(VK_SHIFT)) return FALSE;
+      m_addMode = !m_addMode;
+      if (m_addMode) SelectRange(current, -1);
+      ::InvalidateRect(m_hWnd, nullptr, FALSE);
+      ::UpdateWindow(m_hWnd);
+      return FALSE;
+    default:
+      return FALSE;
+  }
+  SetCurrentRow(row);
+  ::InvalidateRect(m_hWnd, nullptr, FALSE);
+  ::UpdateWindow(m_hWnd);
+  EndNavigation();
+  PostEntryChanged();
+  return TRUE;
+}
+
 void CFcsTableView::Scroll(int code, int position) {
   CFcsResultTable* table = GetTable();
   if (!table) return;
@@ -231,6 +365,9 @@ LRESULT CFcsTableView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (changed) ::InvalidateRect(m_hWnd, nullptr, FALSE);
       }
       return 0;
+    case WM_KEYDOWN:
+      if (OnViewKeyDown(static_cast<UINT>(wParam))) return 0;
+      break;
     case WM_VSCROLL:
       Scroll(LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
       return 0;

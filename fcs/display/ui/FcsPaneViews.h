@@ -101,6 +101,9 @@ class CFcsTableView : public CFcsView {
   // Commands 1377 and 1378: the named text onto the clipboard, or into a
   // text file the save dialog chooses (proposed: the name and ".txt").
   static constexpr UINT kCopyTableCommand = 1377;
+  // Posted to the parent after the current entry changed: the neighbouring
+  // panes follow.
+  static constexpr UINT kEntryChangedCommand = 1387;
   static constexpr UINT kSaveTableCommand = 1378;
   BOOL CopyTableText();
   void SaveTableText();
@@ -111,12 +114,30 @@ class CFcsTableView : public CFcsView {
   void UpdateDisplayMode() override;
   void OnDraw(CDC* dc) override;
 
+  // Selection: the data keeps each entry's selected flag, the table the
+  // current row. A negative row means all rows; a negative other row only
+  // the row itself.
+  void DeselectRows(int row);
+  void SelectRange(int row, int otherRow);
+  // The table limits the row; its entry becomes the data's current entry.
+  void SetCurrentRow(int row);
+  int GetAnchorRow() const { return m_anchor; }
+  BOOL IsAddMode() const { return m_addMode; }
+
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   void Scroll(int code, int position);
+  void BeginNavigation();
+  void EndNavigation();
+  // FALSE: the key is left to the default handling.
+  BOOL OnViewKeyDown(UINT key);
+  void PostEntryChanged();
   std::vector<BOOL> m_checked;
+  BOOL m_addMode = FALSE;         // Shift+F8: Enter and Space toggle single rows
+  int m_anchor = -1;              // where a Shift selection started
+  BOOL m_multiSelection = TRUE;
 };
 
 class CFcsFitDiagramView : public CFcsFitView {

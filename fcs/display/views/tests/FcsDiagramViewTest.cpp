@@ -36,6 +36,8 @@
 #include "platform/win/Clipboard.h"
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/GlobalMemory.h"
+#include "platform/win/InputState.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/WindowCapture.h"
@@ -823,6 +825,73 @@ TEST_F(FcsDiagramViews, TheResultTableIsCopiedAndSavedWithTheMeasurementName) {
   CloseClipboard();
 
   std::remove(path.c_str());
+}
+
+// Keys move the current row; Shift extends the selection from where it
+// started, Shift+F8 lets Space toggle single rows.
+TEST_F(FcsDiagramViews, TheResultTableSelectsRowsByKeyboard) {
+  auto* view = dynamic_cast<CFcsCorrelationView*>(document->WindowSet().GetView(2));
+  ASSERT_NE(view, nullptr);
+  CFcsTableView* pane = view->GetTablePane();
+  ASSERT_NE(pane, nullptr);
+  CFcsResultTable* table = pane->GetTable();
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(table->GetSource(), nullptr);
+  IFcsData& data = *table->GetSource();  // the document's data access
+  ASSERT_EQ(table->GetShownRowCount(), 12) << "three records of three repeats and their averages";
+  HWND window = pane->GetSafeHwnd();
+  auto press = [&](int key, bool down = true) {
+    yrel::platform::InjectKey(down ? WM_KEYDOWN : WM_KEYUP, key, window);
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  };
+  auto selected = [&]() {
+    std::vector<int> rows;
+    int m = -1, r = -1;
+    for (int row = 0; row < table->GetShownRowCount(); ++row)
+      if (table->GetRowMeasurement(table->GetDataRow(row), &m, &r) && data.GetSelected(m, r)) rows.push_back(row);
+    return rows;
+  };
+  auto currentIsRow = [&](int row) {
+    int m = -1, r = -1, g = -2, repeat = -2;
+    return table->GetRowMeasurement(table->GetDataRow(row), &m, &r) && data.GetCurrentCorrelation(g, repeat) &&
+           g == m && repeat == r;
+  };
+  pane->SetCurrentRow(3);
+  ASSERT_TRUE(currentIsRow(3));
+
+  struct Step {
+    const char* what;
+    std::vector<int> keys;  // pressed in turn (Shift, Ctrl held while listed first)
+    int current;
+    std::vector<int> selected;
+  };
+  const Step steps[] = {
+      {"Shift+Down twice from row 3", {VK_SHIFT, VK_DOWN, VK_DOWN}, 5, {3, 4, 5}},
+      {"Shift+Up shrinks from the same anchor", {VK_SHIFT, VK_UP}, 4, {3, 4}},
+      {"Down alone drops the selection", {VK_DOWN}, 5, {}},
+      {"Ctrl+End goes to the last row", {VK_CONTROL, VK_END}, 11, {}},
+      {"Ctrl+Home goes to the first row", {VK_CONTROL, VK_HOME}, 0, {}},
+      {"Shift+F8 selects the current row", {VK_SHIFT, VK_F8}, 0, {0}},
+      {"in add mode Down keeps the selection", {VK_DOWN, VK_DOWN}, 2, {0}},
+      {"and Space toggles the current row", {VK_SPACE}, 2, {0, 2}},
+      {"Space again takes it out", {VK_SPACE}, 2, {0}},
+  };
+  for (const Step& step : steps) {
+    std::vector<int> held;
+    for (int key : step.keys) {
+      press(key);
+      if (key == VK_SHIFT || key == VK_CONTROL) held.push_back(key);
+      else press(key, false);
+    }
+    for (int key : held) press(key, false);
+    EXPECT_EQ(table->GetCurrentRow(), step.current) << step.what;
+    EXPECT_TRUE(currentIsRow(step.current)) << step.what << ": the data's current entry follows";
+    EXPECT_EQ(selected(), step.selected) << step.what;
+  }
+  EXPECT_TRUE(pane->IsAddMode());
+  press(VK_SHIFT), press(VK_F8), press(VK_F8, false), press(VK_SHIFT, false);
+  EXPECT_FALSE(pane->IsAddMode()) << "Shift+F8 again ends it";
 }
 
 TEST_F(FcsDiagramViews, ThePaneCreatorsMakeTheseDiagramsOnTheDocument) {
