@@ -33,21 +33,6 @@ IMPLEMENT_DYNCREATE(CFcsFitParametersView, CFcsFitView)
 IMPLEMENT_DYNCREATE(CFcsFitTableView, CFcsTableView)
 IMPLEMENT_DYNCREATE(CFcsCoincidenceDiagramView, CFcsCoincidenceView)
 
-void CFcsTableView::SetRowCount(int rows) { m_checked.assign(rows > 0 ? static_cast<size_t>(rows) : 0, FALSE); }
-
-BOOL CFcsTableView::IsRowChecked(int row) const {
-  return row >= 0 && row < GetRowCount() && m_checked[row];
-}
-
-BOOL CFcsTableView::ToggleRow(int row) {
-  if (row < 0 || row >= GetRowCount()) return FALSE;
-  m_checked[row] = !m_checked[row];
-  if (m_hWnd)
-    if (HWND parent = ::GetParent(m_hWnd))
-      ::SendMessageA(parent, WM_COMMAND, MAKEWPARAM(kCheckBoxCommand, row), reinterpret_cast<LPARAM>(m_hWnd));
-  return TRUE;
-}
-
 namespace {
 
 // The display bar with the mode's button down, and the table bar while
@@ -118,7 +103,7 @@ BOOL CFcsTableView::RebuildTable() {
     table->SetHeading(c, kResultHeadings[c]);
     table->SetColumnShown(c, bar ? bar->IsColumnShown(c) : c != kResultOutliers);
   }
-  for (int r = 0; r < table->GetRowCount(); ++r) table->SetRowShown(r, 1);
+  ApplyRowVisibility();
   if (bar) {
     table->SetSelectionColour(bar->GetColour(kFcsSelectionColour));
     table->SetOutlierColour(bar->GetOutlierColour());
@@ -130,9 +115,85 @@ BOOL CFcsTableView::RebuildTable() {
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
     table->Layout(client);
+    UpdateCheckBoxes();
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
   }
   return TRUE;
+}
+
+BOOL CFcsTableView::ApplyRowVisibility() {
+  CFcsResultTable* table = GetTable();
+  IFcsData* data = table ? table->GetSource() : nullptr;
+  if (!table) return FALSE;
+  const BOOL hide = table->IsHidingUnusedRows();
+  int currentRow = table->GetDataRow(table->GetCurrentRow());
+  int m = -1, r = -1;
+  for (int row = 0; row < table->GetRowCount(); ++row) {
+    const BOOL excluded = data && table->GetRowMeasurement(row, &m, &r) && data->GetExcluded(m, r);
+    table->SetRowShown(row, !(hide && excluded));
+  }
+  // The current row stays on its entry while that is shown.
+  for (int displayRow = 0; displayRow < table->GetShownRowCount(); ++displayRow)
+    if (table->GetDataRow(displayRow) == currentRow) {
+      table->SetCurrentRow(displayRow);
+      break;
+    }
+  return TRUE;
+}
+
+int CFcsTableView::BoxesOnPage() const {
+  CFcsResultTable* table = GetTable();
+  if (!table) return 0;
+  return std::max(0, std::min(table->GetRowsPerPage(), table->GetShownRowCount() - table->GetFirstRow()));
+}
+
+void CFcsTableView::UpdateCheckBoxes() {
+  CFcsResultTable* table = GetTable();
+  if (!table || !m_hWnd) return;
+  const int n = BoxesOnPage();
+  if (m_boxes.GetCount() < n) {
+    const int side = table->GetRowHeight();
+    if (!m_boxes.Resize(n) || !m_boxes.CreateWindows(this, table->GetHeadingHeight(), side, side)) m_boxes.Clear();
+  }
+  SyncCheckBoxes();
+}
+
+void CFcsTableView::SyncCheckBoxes() {
+  CFcsResultTable* table = GetTable();
+  IFcsData* data = table ? table->GetSource() : nullptr;
+  if (!table) return;
+  const int n = BoxesOnPage();
+  for (int i = 0; i < m_boxes.GetCount(); ++i) {
+    HWND box = m_boxes.GetButton(i)->GetSafeHwnd();
+    if (!box) continue;
+    ::ShowWindow(box, i < n ? SW_SHOW : SW_HIDE);
+    int m = -1, r = -1;
+    if (i < n && table->GetRowMeasurement(table->GetDataRow(table->GetFirstRow() + i), &m, &r))
+      ::SendMessageA(box, BM_SETCHECK, data && data->GetExcluded(m, r) ? BST_UNCHECKED : BST_CHECKED, 0);
+  }
+}
+
+void CFcsTableView::CheckBoxClicked() {
+  CFcsResultTable* table = GetTable();
+  IFcsData* data = table ? table->GetSource() : nullptr;
+  if (!data) return;
+  const int n = std::min(BoxesOnPage(), m_boxes.GetCount());
+  for (int i = 0; i < n; ++i) {
+    HWND box = m_boxes.GetButton(i)->GetSafeHwnd();
+    int m = -1, r = -1;
+    if (!box || !table->GetRowMeasurement(table->GetDataRow(table->GetFirstRow() + i), &m, &r)) continue;
+    const BOOL ticked = ::SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    if (ticked == data->GetExcluded(m, r)) data->SetExcluded(m, r, !ticked);
+  }
+  ApplyRowVisibility();
+  if (m_hWnd) {
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    table->Layout(client);
+  }
+  UpdateCheckBoxes();
+  PostEntryChanged();
+  ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
 BOOL CFcsTableView::GetTableText(CSafeString& text) {
@@ -340,6 +401,7 @@ void CFcsTableView::Scroll(int code, int position) {
   else if (code == SB_PAGEDOWN) first += page;
   else if (code == SB_THUMBPOSITION || code == SB_THUMBTRACK) first = position;
   table->SetFirstRow(first);
+  SyncCheckBoxes();
   ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
@@ -365,6 +427,14 @@ LRESULT CFcsTableView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (changed) ::InvalidateRect(m_hWnd, nullptr, FALSE);
       }
       return 0;
+    case WM_SIZE: {
+      const LRESULT result = CFcsView::WindowProc(message, wParam, lParam);
+      if (table) {
+        table->Layout(RECT{0, 0, x, y});
+        UpdateCheckBoxes();
+      }
+      return result;
+    }
     case WM_KEYDOWN:
       if (OnViewKeyDown(static_cast<UINT>(wParam))) return 0;
       break;
@@ -374,6 +444,10 @@ LRESULT CFcsTableView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       if (LOWORD(wParam) == kCopyTableCommand) {
         CopyTableText();
+        return 0;
+      }
+      if (LOWORD(wParam) == kCheckBoxCommand) {
+        CheckBoxClicked();
         return 0;
       }
       if (LOWORD(wParam) == kSaveTableCommand) {

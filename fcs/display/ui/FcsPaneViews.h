@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dataserver/topography/DiagramAxis.h"
+#include "fcs/display/ui/CheckBoxColumn.h"
 #include "fcs/display/ui/FcsCoincidenceImage.h"
 #include "fcs/display/ui/FcsView.h"
 
@@ -82,12 +83,16 @@ class CFcsDiagramPaneView : public CFcsCorrelationView {
 class CFcsTableView : public CFcsView {
   DECLARE_DYNCREATE(CFcsTableView)
  public:
-  static constexpr int kCheckBoxCommand = 1569;
-  void SetRowCount(int rows);
-  int GetRowCount() const { return static_cast<int>(m_checked.size()); }
-  BOOL IsRowChecked(int row) const;
-  // Toggles the row's box; FALSE outside the rows.
-  BOOL ToggleRow(int row);
+  static constexpr UINT kCheckBoxCommand = CCheckBoxColumn::kCommand;
+  // One automatic box per row on the page, left of the table; a box is
+  // ticked while its entry is not excluded.
+  void UpdateCheckBoxes();
+  void SyncCheckBoxes();
+  // The entries whose box differs from them change their excluded flag.
+  void CheckBoxClicked();
+  const CCheckBoxColumn& GetCheckBoxes() const { return m_boxes; }
+  // A row is shown unless "HideUnusedRows" is on and its entry excluded.
+  BOOL ApplyRowVisibility();
 
   CFcsResultTable* GetTable() const;
   // Sizes the table (rows, 25) and applies the table bar; FALSE without a
@@ -134,7 +139,8 @@ class CFcsTableView : public CFcsView {
   // FALSE: the key is left to the default handling.
   BOOL OnViewKeyDown(UINT key);
   void PostEntryChanged();
-  std::vector<BOOL> m_checked;
+  int BoxesOnPage() const;
+  CCheckBoxColumn m_boxes;
   BOOL m_addMode = FALSE;         // Shift+F8: Enter and Space toggle single rows
   int m_anchor = -1;              // where a Shift selection started
   BOOL m_multiSelection = TRUE;

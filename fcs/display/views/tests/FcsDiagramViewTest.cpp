@@ -15,6 +15,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "dataserver/foundation/ProfileSettings.h"
@@ -892,6 +893,55 @@ TEST_F(FcsDiagramViews, TheResultTableSelectsRowsByKeyboard) {
   EXPECT_TRUE(pane->IsAddMode());
   press(VK_SHIFT), press(VK_F8), press(VK_F8, false), press(VK_SHIFT, false);
   EXPECT_FALSE(pane->IsAddMode()) << "Shift+F8 again ends it";
+}
+
+// A box per row on the page, ticked while its entry counts; a click
+// excludes the entry, and with unused rows hidden its row goes at once.
+TEST_F(FcsDiagramViews, TheResultTableCheckBoxesIncludeAndExcludeEntries) {
+  auto* view = dynamic_cast<CFcsCorrelationView*>(document->WindowSet().GetView(2));
+  ASSERT_NE(view, nullptr);
+  CFcsTableView* pane = view->GetTablePane();
+  ASSERT_NE(pane, nullptr);
+  CFcsResultTable* table = pane->GetTable();
+  ASSERT_NE(table, nullptr);
+  IFcsData& data = *table->GetSource();
+  auto entry = [&](int displayRow) {
+    int m = -1, r = -1;
+    EXPECT_TRUE(table->GetRowMeasurement(table->GetDataRow(displayRow), &m, &r));
+    return std::pair<int, int>(m, r);
+  };
+  const auto rowOne = entry(1), rowTwo = entry(2), rowThree = entry(3);
+  ASSERT_TRUE(data.SetExcluded(rowOne.first, rowOne.second, TRUE));
+  ASSERT_TRUE(pane->RebuildTable());
+  const int page = table->GetRowsPerPage();
+  ASSERT_GE(page, 4);
+  ASSERT_GE(pane->GetCheckBoxes().GetCount(), std::min(page, 12));
+  auto ticks = [&]() {
+    std::string marks;
+    for (int i = 0; i < std::min(4, pane->GetCheckBoxes().GetCount()); ++i) {
+      HWND box = pane->GetCheckBoxes().GetButton(i)->GetSafeHwnd();
+      marks += !box || !IsWindowVisible(box) ? '-' : SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED ? 'x' : 'o';
+    }
+    return marks;
+  };
+  EXPECT_EQ(ticks(), "xoxx") << "the entry of the second row is excluded";
+  HWND second = pane->GetCheckBoxes().GetButton(1)->GetSafeHwnd();
+  RECT box{};
+  GetWindowRect(second, &box);
+  EXPECT_EQ(box.bottom - box.top, table->GetRowHeight()) << "square boxes of the row height";
+  EXPECT_EQ(box.right - box.left, table->GetRowHeight());
+
+  SendMessageA(second, BM_CLICK, 0, 0);
+  EXPECT_FALSE(data.GetExcluded(rowOne.first, rowOne.second)) << "ticked again: included";
+  EXPECT_EQ(ticks(), "xxxx");
+  EXPECT_EQ(table->GetShownRowCount(), 12);
+
+  table->SetHideUnusedRows(TRUE);
+  SendMessageA(pane->GetCheckBoxes().GetButton(2)->GetSafeHwnd(), BM_CLICK, 0, 0);
+  EXPECT_TRUE(data.GetExcluded(rowTwo.first, rowTwo.second));
+  EXPECT_EQ(table->GetShownRowCount(), 11) << "its row is hidden at once";
+  EXPECT_EQ(entry(2), rowThree) << "the next row moved up into its place";
+  EXPECT_EQ(ticks(), "xxxx");
 }
 
 TEST_F(FcsDiagramViews, ThePaneCreatorsMakeTheseDiagramsOnTheDocument) {
