@@ -99,17 +99,10 @@ BOOL CFcsTableView::RebuildTable() {
     table->SetHideUnusedRows(bar->IsHidingUnusedRows());
   }
   if (!table->SetSize(table->CountResultRows(), kResultColumnCount)) return FALSE;
-  for (int c = 0; c < kResultColumnCount; ++c) {
-    table->SetHeading(c, kResultHeadings[c]);
-    table->SetColumnShown(c, bar ? bar->IsColumnShown(c) : c != kResultOutliers);
-  }
+  for (int c = 0; c < kResultColumnCount; ++c) table->SetHeading(c, kResultHeadings[c]);
+  ApplyColumnVisibility();
   ApplyRowVisibility();
-  if (bar) {
-    table->SetSelectionColour(bar->GetColour(kFcsSelectionColour));
-    table->SetOutlierColour(bar->GetOutlierColour());
-    table->SetFailedFitColour(bar->GetColour(kFcsUnsuccessfulFitColour));
-    table->SetFixedParameterColour(bar->GetColour(kFcsFixedParameterColour));
-  }
+  ApplyTableColors();
   if (!table->MeasureColumns(TRUE)) return FALSE;
   if (m_hWnd) {
     RECT client{};
@@ -133,11 +126,69 @@ BOOL CFcsTableView::ApplyRowVisibility() {
     table->SetRowShown(row, !(hide && excluded));
   }
   // The current row stays on its entry while that is shown.
-  for (int displayRow = 0; displayRow < table->GetShownRowCount(); ++displayRow)
-    if (table->GetDataRow(displayRow) == currentRow) {
-      table->SetCurrentRow(displayRow);
-      break;
-    }
+  const int displayRow = DisplayRowOf(currentRow);
+  if (displayRow >= 0) table->SetCurrentRow(displayRow);
+  return TRUE;
+}
+
+int CFcsTableView::DisplayRowOf(int dataRow) const {
+  CFcsResultTable* table = GetTable();
+  for (int displayRow = 0; table && displayRow < table->GetShownRowCount(); ++displayRow)
+    if (table->GetDataRow(displayRow) == dataRow) return displayRow;
+  return -1;
+}
+
+BOOL CFcsTableView::ApplyColumnVisibility() {
+  CFcsResultTable* table = GetTable();
+  CFcsTableDialogBar* bar = table ? GetViewManager()->GetTableBar() : nullptr;
+  if (!table) return FALSE;
+  for (int c = 0; c < table->GetColumnCount(); ++c)
+    table->SetColumnShown(c, c != kResultOutliers && (bar ? bar->IsColumnShown(c) : TRUE));
+  return bar != nullptr;
+}
+
+void CFcsTableView::ApplyTableColors() {
+  CFcsResultTable* table = GetTable();
+  CFcsTableDialogBar* bar = table ? GetViewManager()->GetTableBar() : nullptr;
+  if (!bar) return;
+  table->SetSelectionColour(bar->GetColour(kFcsSelectionColour));
+  table->SetOutlierColour(bar->GetOutlierColour());
+  table->SetFailedFitColour(bar->GetColour(kFcsUnsuccessfulFitColour));
+  table->SetFixedParameterColour(bar->GetColour(kFcsFixedParameterColour));
+}
+
+BOOL CFcsTableView::OnTableBarCommand(UINT command) {
+  CFcsResultTable* table = GetTable();
+  CFcsTableDialogBar* bar = table ? GetViewManager()->GetTableBar() : nullptr;
+  if (command != kFcsCmdColumnFlags && command != kFcsCmdResultColumnFlags && command != kFcsCmdColours &&
+      command != kFcsCmdOrderByCorrelation && command != kFcsCmdHideUnusedRows)
+    return FALSE;
+  if (!bar) return TRUE;
+  RECT client{};
+  if (m_hWnd) ::GetClientRect(m_hWnd, &client);
+  if (command == kFcsCmdColours) {
+    ApplyTableColors();
+  } else if (command == kFcsCmdColumnFlags || command == kFcsCmdResultColumnFlags) {
+    const int offset = table->GetScrollOffset();
+    ApplyColumnVisibility();
+    table->MeasureColumns(TRUE);
+    table->Layout(client);
+    table->SetScrollOffset(offset);
+    UpdateCheckBoxes();
+  } else {
+    if (command == kFcsCmdOrderByCorrelation) table->SetOrderByCorrelation(bar->IsOrderByCorrelation());
+    else table->SetHideUnusedRows(bar->IsHidingUnusedRows());
+    ApplyRowVisibility();
+    int g = -1, repeat = -1;
+    if (IFcsData* data = table->GetSource())
+      if (data->GetCurrentCorrelation(g, repeat)) {
+        const int displayRow = DisplayRowOf(table->RowOfMeasurement(g, repeat));
+        if (displayRow >= 0) table->SetCurrentRow(displayRow);
+      }
+    table->Layout(client);
+    UpdateCheckBoxes();
+  }
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
   return TRUE;
 }
 
@@ -446,6 +497,7 @@ LRESULT CFcsTableView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         CopyTableText();
         return 0;
       }
+      if (OnTableBarCommand(LOWORD(wParam))) return 0;
       if (LOWORD(wParam) == kCheckBoxCommand) {
         CheckBoxClicked();
         return 0;

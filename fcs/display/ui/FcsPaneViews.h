@@ -93,6 +93,10 @@ class CFcsTableView : public CFcsView {
   const CCheckBoxColumn& GetCheckBoxes() const { return m_boxes; }
   // A row is shown unless "HideUnusedRows" is on and its entry excluded.
   BOOL ApplyRowVisibility();
+  // From the table bar: its columns (the outlier column always hidden),
+  // and its colours.
+  BOOL ApplyColumnVisibility();
+  void ApplyTableColors();
 
   CFcsResultTable* GetTable() const;
   // Sizes the table (rows, 25) and applies the table bar; FALSE without a
@@ -140,6 +144,10 @@ class CFcsTableView : public CFcsView {
   BOOL OnViewKeyDown(UINT key);
   void PostEntryChanged();
   int BoxesOnPage() const;
+  // The display position of a data row, -1 while the row is hidden.
+  int DisplayRowOf(int dataRow) const;
+  // 1385, 1386, 1384, 1460 and 1503 from the table bar; FALSE for others.
+  BOOL OnTableBarCommand(UINT command);
   CCheckBoxColumn m_boxes;
   BOOL m_addMode = FALSE;         // Shift+F8: Enter and Space toggle single rows
   int m_anchor = -1;              // where a Shift selection started

@@ -29,6 +29,8 @@
 #include "fcs/display/ui/FcsCorrelationDialogBar.h"
 #include "fcs/display/ui/FcsPaneViews.h"
 #include "fcs/display/ui/FcsResultTable.h"
+#include "fcs/display/ui/FcsTableDialogBar.h"
+#include "fcs/display/ui/FcsDisplayBarTables.h"
 #include "fcs/display/ui/FcsViewManager.h"
 #include "fcs/display/views/FcsCorrelationDiagramViews.h"
 #include "fcs/display/views/FcsViewRegistry.h"
@@ -942,6 +944,55 @@ TEST_F(FcsDiagramViews, TheResultTableCheckBoxesIncludeAndExcludeEntries) {
   EXPECT_EQ(table->GetShownRowCount(), 11) << "its row is hidden at once";
   EXPECT_EQ(entry(2), rowThree) << "the next row moved up into its place";
   EXPECT_EQ(ticks(), "xxxx");
+}
+
+// The table bar's boxes: a column goes from the text, the outlier column
+// stays hidden, and hiding unused rows keeps the current entry current.
+TEST_F(FcsDiagramViews, TheResultTableFollowsTheTableBar) {
+  auto* view = dynamic_cast<CFcsCorrelationView*>(document->WindowSet().GetView(2));
+  ASSERT_NE(view, nullptr);
+  CFcsTableView* pane = view->GetTablePane();
+  ASSERT_NE(pane, nullptr);
+  CFcsResultTable* table = pane->GetTable();
+  CFcsTableDialogBar* bar = document->WindowSet().GetTableBar();
+  ASSERT_TRUE(table && bar);
+  IFcsData& data = *table->GetSource();
+  // The bar's setting as it keeps it, then its command to the pane.
+  auto apply = [&](const char* key, long value, UINT command) {
+    WriteProfileLong("FcsTableColumns", key, value);
+    ASSERT_TRUE(bar->InitBar());
+    SendMessageA(pane->GetSafeHwnd(), WM_COMMAND, command, 0);
+  };
+  auto header = [&]() {
+    CSafeString text;
+    EXPECT_TRUE(pane->GetTableText(text));
+    const std::string all = static_cast<const char*>(text);
+    return all.substr(0, all.find("\r\n"));
+  };
+  ASSERT_NE(header().find("Date"), std::string::npos);
+  apply("ColumnDate", 0, kFcsCmdColumnFlags);
+  EXPECT_FALSE(table->GetColumn(kResultDate)->shown);
+  EXPECT_EQ(header().find("Date"), std::string::npos) << header();
+  EXPECT_TRUE(table->GetColumn(kResultNumber)->shown);
+  EXPECT_FALSE(table->GetColumn(kResultOutliers)->shown);
+  apply("ColumnDate", 1, kFcsCmdColumnFlags);
+  EXPECT_NE(header().find("Date"), std::string::npos);
+
+  int m = -1, r = -1;
+  ASSERT_TRUE(table->GetRowMeasurement(table->GetDataRow(1), &m, &r));
+  ASSERT_TRUE(data.SetExcluded(m, r, TRUE));
+  pane->SetCurrentRow(6);
+  int g = -1, repeat = -1;
+  ASSERT_TRUE(data.GetCurrentCorrelation(g, repeat));
+  apply("HideUnusedRows", 1, kFcsCmdHideUnusedRows);
+  EXPECT_EQ(table->GetShownRowCount(), 11);
+  EXPECT_EQ(table->GetCurrentRow(), 5) << "the current entry moved up with its row";
+  int m2 = -1, r2 = -1;
+  ASSERT_TRUE(table->GetRowMeasurement(table->GetDataRow(table->GetCurrentRow()), &m2, &r2));
+  EXPECT_EQ(std::make_pair(m2, r2), std::make_pair(g, repeat));
+  apply("HideUnusedRows", 0, kFcsCmdHideUnusedRows);
+  EXPECT_EQ(table->GetShownRowCount(), 12);
+  EXPECT_EQ(table->GetCurrentRow(), 6);
 }
 
 TEST_F(FcsDiagramViews, ThePaneCreatorsMakeTheseDiagramsOnTheDocument) {
