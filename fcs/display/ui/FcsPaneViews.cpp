@@ -366,6 +366,48 @@ void CFcsTableView::EndNavigation() {
   ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
+void CFcsTableView::OnPress(int x, int y, BOOL shift, BOOL ctrl) {
+  CFcsResultTable* table = GetTable();
+  IFcsData* data = table->GetSource();
+  int m = -1, r = -1;
+  auto isSelected = [&](int displayRow) {
+    return data && table->GetRowMeasurement(table->GetDataRow(displayRow), &m, &r) && data->GetSelected(m, r);
+  };
+  BOOL anySelected = FALSE;
+  for (int row = 0; row < table->GetShownRowCount() && !anySelected; ++row) anySelected = isSelected(row);
+  if (!m_multiSelection || !shift) {
+    m_anchor = -1;
+    if (ctrl) {
+      if (!anySelected) SelectRange(table->GetCurrentRow(), -1);
+    } else if (anySelected) {
+      DeselectRows(-1);
+      ::InvalidateRect(m_hWnd, nullptr, FALSE);
+      PostEntryChanged();
+    }
+  } else if (m_anchor < 0) {
+    m_anchor = table->GetCurrentRow();
+  }
+  const int hit = table->IsNearColumnBorder(x) ? -1 : table->RowFromPoint(y);
+  int changed = 0;
+  ::SetCapture(m_hWnd);
+  table->OnMouseDown(this, x, y, POINT{0, 0}, &changed);
+  if (hit >= 0) SetCurrentRow(hit);
+  m_addMode = FALSE;
+  const int current = table->GetCurrentRow();
+  if (!ctrl) {
+    if (hit < 0) return;
+    DeselectRows(-1);
+    if (m_anchor >= 0) SelectRange(current, m_anchor);
+  } else if (m_anchor < 0) {
+    if (isSelected(current)) DeselectRows(current);
+    else SelectRange(current, -1);
+  } else {
+    SelectRange(current, m_anchor);
+  }
+  ::InvalidateRect(m_hWnd, nullptr, FALSE);
+  PostEntryChanged();
+}
+
 void CFcsTableView::PostEntryChanged() {
   if (HWND parent = ::GetParent(m_hWnd))
     ::PostMessageA(parent, WM_COMMAND, MAKEWPARAM(kEntryChangedCommand, 0), 0);
@@ -463,8 +505,7 @@ LRESULT CFcsTableView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_LBUTTONDOWN:
       if (!table) break;
-      ::SetCapture(m_hWnd);
-      if (table->OnMouseDown(this, x, y, POINT{0, 0}, &changed) && changed) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+      OnPress(x, y, (wParam & MK_SHIFT) != 0, (wParam & MK_CONTROL) != 0);
       return 0;
     case WM_MOUSEMOVE:
       if (table) table->OnMouseMove(this, x, y, POINT{0, 0});

@@ -143,6 +143,8 @@ class CFcsTableView : public CFcsView {
   // FALSE: the key is left to the default handling.
   BOOL OnViewKeyDown(UINT key);
   void PostEntryChanged();
+  // A press in the client area: the current row and the selection.
+  void OnPress(int x, int y, BOOL shift, BOOL ctrl);
   int BoxesOnPage() const;
   // The display position of a data row, -1 while the row is hidden.
   int DisplayRowOf(int dataRow) const;

@@ -995,6 +995,57 @@ TEST_F(FcsDiagramViews, TheResultTableFollowsTheTableBar) {
   EXPECT_EQ(table->GetCurrentRow(), 6);
 }
 
+// Presses on rows: a plain one only moves the current row, Ctrl toggles
+// single rows, Shift selects from where the range started.
+TEST_F(FcsDiagramViews, TheResultTableSelectsRowsByMouse) {
+  auto* view = dynamic_cast<CFcsCorrelationView*>(document->WindowSet().GetView(2));
+  ASSERT_NE(view, nullptr);
+  CFcsTableView* pane = view->GetTablePane();
+  ASSERT_NE(pane, nullptr);
+  CFcsResultTable* table = pane->GetTable();
+  ASSERT_NE(table, nullptr);
+  IFcsData& data = *table->GetSource();
+  ASSERT_GE(table->GetRowsPerPage(), 7);
+  int x = 3;
+  while (table->IsNearColumnBorder(x)) ++x;
+  auto press = [&](int row, WPARAM keys) {
+    const int y = table->GetHeadingHeight() + row * table->GetRowHeight() + table->GetRowHeight() / 2;
+    SendMessageA(pane->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(x, y));
+    SendMessageA(pane->GetSafeHwnd(), WM_LBUTTONUP, keys, MAKELPARAM(x, y));
+  };
+  auto selected = [&]() {
+    std::vector<int> rows;
+    int m = -1, r = -1;
+    for (int row = 0; row < table->GetShownRowCount(); ++row)
+      if (table->GetRowMeasurement(table->GetDataRow(row), &m, &r) && data.GetSelected(m, r)) rows.push_back(row);
+    return rows;
+  };
+  struct Step {
+    const char* what;
+    int row;
+    WPARAM keys;
+    int current;
+    std::vector<int> selected;
+  };
+  const Step steps[] = {
+      {"a plain press moves the current row", 1, 0, 1, {}},
+      {"Ctrl with nothing selected takes the current row too", 3, MK_CONTROL, 3, {1, 3}},
+      {"Ctrl on a selected row deselects only that row", 1, MK_CONTROL, 1, {3}},
+      {"Shift selects from the current row to the press", 5, MK_SHIFT, 5, {1, 2, 3, 4, 5}},
+      {"Shift again keeps the same start", 2, MK_SHIFT, 2, {1, 2}},
+      {"a plain press drops the selection", 6, 0, 6, {}},
+  };
+  for (const Step& step : steps) {
+    press(step.row, step.keys);
+    EXPECT_EQ(table->GetCurrentRow(), step.current) << step.what;
+    int m = -1, r = -1, g = -2, repeat = -2;
+    ASSERT_TRUE(table->GetRowMeasurement(table->GetDataRow(step.current), &m, &r));
+    ASSERT_TRUE(data.GetCurrentCorrelation(g, repeat));
+    EXPECT_EQ(std::make_pair(g, repeat), std::make_pair(m, r)) << step.what << ": the data's current entry";
+    EXPECT_EQ(selected(), step.selected) << step.what;
+  }
+}
+
 TEST_F(FcsDiagramViews, ThePaneCreatorsMakeTheseDiagramsOnTheDocument) {
   RegisterFcsViews();
   ASSERT_TRUE(Container().SetCurrentCorrelation(2, 0));
