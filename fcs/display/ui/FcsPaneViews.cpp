@@ -107,7 +107,7 @@ BOOL CFcsTableView::RebuildTable() {
   if (m_hWnd) {
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
-    table->Layout(client);
+    table->Layout(TableArea());
     UpdateCheckBoxes();
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
   }
@@ -172,7 +172,7 @@ BOOL CFcsTableView::OnTableBarCommand(UINT command) {
     const int offset = table->GetScrollOffset();
     ApplyColumnVisibility();
     table->MeasureColumns(TRUE);
-    table->Layout(client);
+    table->Layout(TableArea());
     table->SetScrollOffset(offset);
     UpdateCheckBoxes();
   } else {
@@ -185,7 +185,7 @@ BOOL CFcsTableView::OnTableBarCommand(UINT command) {
         const int displayRow = DisplayRowOf(table->RowOfMeasurement(g, repeat));
         if (displayRow >= 0) table->SetCurrentRow(displayRow);
       }
-    table->Layout(client);
+    table->Layout(TableArea());
     UpdateCheckBoxes();
   }
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
@@ -240,7 +240,7 @@ void CFcsTableView::CheckBoxClicked() {
   if (m_hWnd) {
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
-    table->Layout(client);
+    table->Layout(TableArea());
   }
   UpdateCheckBoxes();
   PostEntryChanged();
@@ -301,12 +301,29 @@ void CFcsTableView::OnDraw(CDC* dc) {
   if (!dc || !m_hWnd) return;
   RECT client{};
   ::GetClientRect(m_hWnd, &client);
+  HDC hdc = dc->GetSafeHdc();
   if (!table) {
-    FillRect(dc->GetSafeHdc(), &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    FillRect(hdc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     return;
   }
-  table->Layout(client);
-  table->Paint(dc->GetSafeHdc(), client, TRUE);
+  const RECT area = TableArea();
+  table->Layout(area);
+  // The check box strip: button face above the first row and below the
+  // last one; the boxes cover the rows between.
+  const int shown = std::max(0, table->GetShownRowCount() - table->GetFirstRow());
+  const int below = std::min<long>(client.bottom, table->GetHeadingHeight() + static_cast<long>(shown) * table->GetRowHeight());
+  const RECT top{client.left, client.top, area.left, std::min<long>(client.bottom, table->GetHeadingHeight())};
+  const RECT bottom{client.left, below, area.left, client.bottom};
+  FillRect(hdc, &top, GetSysColorBrush(COLOR_BTNFACE));
+  if (bottom.top < bottom.bottom) FillRect(hdc, &bottom, GetSysColorBrush(COLOR_BTNFACE));
+  table->Paint(hdc, area, TRUE);
+}
+
+RECT CFcsTableView::TableArea() const {
+  RECT area{};
+  if (m_hWnd) ::GetClientRect(m_hWnd, &area);
+  if (CFcsResultTable* table = GetTable()) area.left = std::min(area.right, area.left + table->GetRowHeight());
+  return area;
 }
 
 namespace {
@@ -387,10 +404,11 @@ void CFcsTableView::OnPress(int x, int y, BOOL shift, BOOL ctrl) {
   } else if (m_anchor < 0) {
     m_anchor = table->GetCurrentRow();
   }
-  const int hit = table->IsNearColumnBorder(x) ? -1 : table->RowFromPoint(y);
+  const int strip = TableArea().left;
+  const int hit = x < strip || table->IsNearColumnBorder(x - strip) ? -1 : table->RowFromPoint(y);
   int changed = 0;
   ::SetCapture(m_hWnd);
-  table->OnMouseDown(this, x, y, POINT{0, 0}, &changed);
+  table->OnMouseDown(this, x, y, POINT{strip, 0}, &changed);
   if (hit >= 0) SetCurrentRow(hit);
   m_addMode = FALSE;
   const int current = table->GetCurrentRow();
@@ -508,12 +526,12 @@ LRESULT CFcsTableView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       OnPress(x, y, (wParam & MK_SHIFT) != 0, (wParam & MK_CONTROL) != 0);
       return 0;
     case WM_MOUSEMOVE:
-      if (table) table->OnMouseMove(this, x, y, POINT{0, 0});
+      if (table) table->OnMouseMove(this, x, y, POINT{TableArea().left, 0});
       return 0;
     case WM_LBUTTONUP:
       if (!table) break;
       if (::GetCapture() == m_hWnd) ::ReleaseCapture();
-      if (table->OnMouseUp(this, x, y, POINT{0, 0}, &changed)) {
+      if (table->OnMouseUp(this, x, y, POINT{TableArea().left, 0}, &changed)) {
         // What the table took (a width, an order) is kept.
         table->SaveColumnLayout();
         if (changed) ::InvalidateRect(m_hWnd, nullptr, FALSE);
@@ -522,7 +540,7 @@ LRESULT CFcsTableView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE: {
       const LRESULT result = CFcsView::WindowProc(message, wParam, lParam);
       if (table) {
-        table->Layout(RECT{0, 0, x, y});
+        table->Layout(TableArea());
         UpdateCheckBoxes();
       }
       return result;

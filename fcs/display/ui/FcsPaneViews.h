@@ -146,6 +146,8 @@ class CFcsTableView : public CFcsView {
   // A press in the client area: the current row and the selection.
   void OnPress(int x, int y, BOOL shift, BOOL ctrl);
   int BoxesOnPage() const;
+  // The client area right of the check box strip (one row height wide).
+  RECT TableArea() const;
   // The display position of a data row, -1 while the row is hidden.
   int DisplayRowOf(int dataRow) const;
   // 1385, 1386, 1384, 1460 and 1503 from the table bar; FALSE for others.

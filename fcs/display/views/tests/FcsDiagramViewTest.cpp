@@ -1006,8 +1006,14 @@ TEST_F(FcsDiagramViews, TheResultTableSelectsRowsByMouse) {
   ASSERT_NE(table, nullptr);
   IFcsData& data = *table->GetSource();
   ASSERT_GE(table->GetRowsPerPage(), 7);
-  int x = 3;
-  while (table->IsNearColumnBorder(x)) ++x;
+  const int strip = table->GetRowHeight();  // the check boxes' column
+  int x = strip + 3;
+  while (table->IsNearColumnBorder(x - strip)) ++x;
+  {
+    Picture picture(pane->GetSafeHwnd());
+    ASSERT_GT(picture.width, strip);
+    EXPECT_EQ(picture.At(strip / 2, table->GetHeadingHeight() / 2), GetSysColor(COLOR_BTNFACE)) << "the strip above the boxes";
+  }
   auto press = [&](int row, WPARAM keys) {
     const int y = table->GetHeadingHeight() + row * table->GetRowHeight() + table->GetRowHeight() / 2;
     SendMessageA(pane->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(x, y));
