@@ -131,6 +131,18 @@ BOOL CFcsTableView::ApplyRowVisibility() {
   return TRUE;
 }
 
+void CFcsTableView::UpdateRow(int record, int repetition) {
+  CFcsResultTable* table = GetTable();
+  IFcsData* data = table ? table->GetSource() : nullptr;
+  if (!table) return;
+  const int row = table->RowOfMeasurement(record, repetition);
+  if (row < 0 || !table->SetRowFormatted(row, 0)) {
+    RebuildTable();
+    return;
+  }
+  table->SetRowShown(row, !(table->IsHidingUnusedRows() && data && data->GetExcluded(record, repetition)));
+}
+
 int CFcsTableView::DisplayRowOf(int dataRow) const {
   CFcsResultTable* table = GetTable();
   for (int displayRow = 0; table && displayRow < table->GetShownRowCount(); ++displayRow)
@@ -557,6 +569,16 @@ LRESULT CFcsTableView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       if (OnTableBarCommand(LOWORD(wParam))) return 0;
+      if (LOWORD(wParam) == kUpdateCurrentRowCommand) {
+        int g = -1, repeat = -1;
+        if (table && table->GetSource() && table->GetSource()->GetCurrentCorrelation(g, repeat)) {
+          UpdateRow(g, repeat);
+          table->Layout(TableArea());
+          SyncCheckBoxes();
+          ::InvalidateRect(m_hWnd, nullptr, FALSE);
+        }
+        return 0;
+      }
       if (LOWORD(wParam) == kCheckBoxCommand) {
         CheckBoxClicked();
         return 0;

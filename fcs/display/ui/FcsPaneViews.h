@@ -96,6 +96,10 @@ class CFcsTableView : public CFcsView {
   // From the table bar: its columns (the outlier column always hidden),
   // and its colours.
   BOOL ApplyColumnVisibility();
+  // The entry's row shown or hidden and formatted again; the table is
+  // rebuilt when the entry has no row.
+  static constexpr UINT kUpdateCurrentRowCommand = 1456;
+  void UpdateRow(int record, int repetition);
   void ApplyTableColors();
 
   CFcsResultTable* GetTable() const;

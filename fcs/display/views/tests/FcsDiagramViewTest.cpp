@@ -993,6 +993,20 @@ TEST_F(FcsDiagramViews, TheResultTableFollowsTheTableBar) {
   apply("HideUnusedRows", 0, kFcsCmdHideUnusedRows);
   EXPECT_EQ(table->GetShownRowCount(), 12);
   EXPECT_EQ(table->GetCurrentRow(), 6);
+
+  // The current entry excluded elsewhere: its row is formatted again and,
+  // with unused rows hidden, goes.
+  apply("HideUnusedRows", 1, kFcsCmdHideUnusedRows);
+  ASSERT_TRUE(data.SetExcluded(g, repeat, TRUE));
+  const int row = table->RowOfMeasurement(g, repeat);
+  ASSERT_TRUE(table->SetRowFormatted(row, 1));
+  SendMessageA(pane->GetSafeHwnd(), WM_COMMAND, CFcsTableView::kUpdateCurrentRowCommand, 0);
+  EXPECT_FALSE(table->IsRowFormatted(row));
+  EXPECT_EQ(table->GetShownRowCount(), 10);
+  ASSERT_TRUE(data.SetExcluded(g, repeat, FALSE));
+  SendMessageA(pane->GetSafeHwnd(), WM_COMMAND, CFcsTableView::kUpdateCurrentRowCommand, 0);
+  EXPECT_EQ(table->GetShownRowCount(), 11);
+  apply("HideUnusedRows", 0, kFcsCmdHideUnusedRows);
 }
 
 // Presses on rows: a plain one only moves the current row, Ctrl toggles
