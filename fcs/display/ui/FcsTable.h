@@ -96,6 +96,9 @@ class CFcsTable {
   int GetCurrentRow() const { return m_currentRow; }
   int GetFirstRow() const { return m_firstRow; }
   int GetTotalWidth() const { return m_totalWidth; }
+  int GetScrollOffset() const { return m_scrollOffset; }
+  // The rows wholly inside the client rectangle of the last layout.
+  int GetRowsPerPage() const { return m_fullyVisible; }
   int SetCurrentRow(int displayRow);
   int SetFirstRow(int displayRow);
   int SetScrollOffset(int pixels);

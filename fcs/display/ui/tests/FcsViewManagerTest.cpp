@@ -486,9 +486,11 @@ TEST_F(FcsViewManager, TheTableViewDrivesTheResultTableFromTheTableBar) {
   ::GetClientRect(pane->GetSafeHwnd(), &client);
   ASSERT_GT(client.right, wider);
   const int y = table->GetHeadingHeight() / 2;
-  ::SendMessageA(pane->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(border, y));
-  ::SendMessageA(pane->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(wider, y));
-  ::SendMessageA(pane->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(wider, y));
+  const int strip = table->GetRowHeight();  // the table starts right of the check boxes
+  ASSERT_GT(client.right, strip + wider);
+  ::SendMessageA(pane->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(strip + border, y));
+  ::SendMessageA(pane->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(strip + wider, y));
+  ::SendMessageA(pane->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(strip + wider, y));
   EXPECT_EQ(table->GetColumn(kResultNumber)->width, wider);
   EXPECT_EQ(GetProfileLong("FcsTableFlags", "FcsColumnsWidth1", 0, 0, 10000), wider);
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "dataserver/foundation/ProfileSettings.h"
@@ -28,6 +29,8 @@
 #include "fcs/display/ui/FcsCorrelationDialogBar.h"
 #include "fcs/display/ui/FcsPaneViews.h"
 #include "fcs/display/ui/FcsResultTable.h"
+#include "fcs/display/ui/FcsTableDialogBar.h"
+#include "fcs/display/ui/FcsDisplayBarTables.h"
 #include "fcs/display/ui/FcsViewManager.h"
 #include "fcs/display/views/FcsCorrelationDiagramViews.h"
 #include "fcs/display/views/FcsViewRegistry.h"
@@ -36,6 +39,8 @@
 #include "platform/win/Clipboard.h"
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/GlobalMemory.h"
+#include "platform/win/InputState.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/WindowCapture.h"
@@ -823,6 +828,242 @@ TEST_F(FcsDiagramViews, TheResultTableIsCopiedAndSavedWithTheMeasurementName) {
   CloseClipboard();
 
   std::remove(path.c_str());
+}
+
+// Keys move the current row; Shift extends the selection from where it
+// started, Shift+F8 lets Space toggle single rows.
+TEST_F(FcsDiagramViews, TheResultTableSelectsRowsByKeyboard) {
+  auto* view = dynamic_cast<CFcsCorrelationView*>(document->WindowSet().GetView(2));
+  ASSERT_NE(view, nullptr);
+  CFcsTableView* pane = view->GetTablePane();
+  ASSERT_NE(pane, nullptr);
+  CFcsResultTable* table = pane->GetTable();
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(table->GetSource(), nullptr);
+  IFcsData& data = *table->GetSource();  // the document's data access
+  ASSERT_EQ(table->GetShownRowCount(), 12) << "three records of three repeats and their averages";
+  HWND window = pane->GetSafeHwnd();
+  auto press = [&](int key, bool down = true) {
+    yrel::platform::InjectKey(down ? WM_KEYDOWN : WM_KEYUP, key, window);
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  };
+  auto selected = [&]() {
+    std::vector<int> rows;
+    int m = -1, r = -1;
+    for (int row = 0; row < table->GetShownRowCount(); ++row)
+      if (table->GetRowMeasurement(table->GetDataRow(row), &m, &r) && data.GetSelected(m, r)) rows.push_back(row);
+    return rows;
+  };
+  auto currentIsRow = [&](int row) {
+    int m = -1, r = -1, g = -2, repeat = -2;
+    return table->GetRowMeasurement(table->GetDataRow(row), &m, &r) && data.GetCurrentCorrelation(g, repeat) &&
+           g == m && repeat == r;
+  };
+  pane->SetCurrentRow(3);
+  ASSERT_TRUE(currentIsRow(3));
+
+  struct Step {
+    const char* what;
+    std::vector<int> keys;  // pressed in turn (Shift, Ctrl held while listed first)
+    int current;
+    std::vector<int> selected;
+  };
+  const Step steps[] = {
+      {"Shift+Down twice from row 3", {VK_SHIFT, VK_DOWN, VK_DOWN}, 5, {3, 4, 5}},
+      {"Shift+Up shrinks from the same anchor", {VK_SHIFT, VK_UP}, 4, {3, 4}},
+      {"Down alone drops the selection", {VK_DOWN}, 5, {}},
+      {"Ctrl+End goes to the last row", {VK_CONTROL, VK_END}, 11, {}},
+      {"Ctrl+Home goes to the first row", {VK_CONTROL, VK_HOME}, 0, {}},
+      {"Shift+F8 selects the current row", {VK_SHIFT, VK_F8}, 0, {0}},
+      {"in add mode Down keeps the selection", {VK_DOWN, VK_DOWN}, 2, {0}},
+      {"and Space toggles the current row", {VK_SPACE}, 2, {0, 2}},
+      {"Space again takes it out", {VK_SPACE}, 2, {0}},
+  };
+  for (const Step& step : steps) {
+    std::vector<int> held;
+    for (int key : step.keys) {
+      press(key);
+      if (key == VK_SHIFT || key == VK_CONTROL) held.push_back(key);
+      else press(key, false);
+    }
+    for (int key : held) press(key, false);
+    EXPECT_EQ(table->GetCurrentRow(), step.current) << step.what;
+    EXPECT_TRUE(currentIsRow(step.current)) << step.what << ": the data's current entry follows";
+    EXPECT_EQ(selected(), step.selected) << step.what;
+  }
+  EXPECT_TRUE(pane->IsAddMode());
+  press(VK_SHIFT), press(VK_F8), press(VK_F8, false), press(VK_SHIFT, false);
+  EXPECT_FALSE(pane->IsAddMode()) << "Shift+F8 again ends it";
+}
+
+// A box per row on the page, ticked while its entry counts; a click
+// excludes the entry, and with unused rows hidden its row goes at once.
+TEST_F(FcsDiagramViews, TheResultTableCheckBoxesIncludeAndExcludeEntries) {
+  auto* view = dynamic_cast<CFcsCorrelationView*>(document->WindowSet().GetView(2));
+  ASSERT_NE(view, nullptr);
+  CFcsTableView* pane = view->GetTablePane();
+  ASSERT_NE(pane, nullptr);
+  CFcsResultTable* table = pane->GetTable();
+  ASSERT_NE(table, nullptr);
+  IFcsData& data = *table->GetSource();
+  auto entry = [&](int displayRow) {
+    int m = -1, r = -1;
+    EXPECT_TRUE(table->GetRowMeasurement(table->GetDataRow(displayRow), &m, &r));
+    return std::pair<int, int>(m, r);
+  };
+  const auto rowOne = entry(1), rowTwo = entry(2), rowThree = entry(3);
+  ASSERT_TRUE(data.SetExcluded(rowOne.first, rowOne.second, TRUE));
+  ASSERT_TRUE(pane->RebuildTable());
+  const int page = table->GetRowsPerPage();
+  ASSERT_GE(page, 4);
+  ASSERT_GE(pane->GetCheckBoxes().GetCount(), std::min(page, 12));
+  auto ticks = [&]() {
+    std::string marks;
+    for (int i = 0; i < std::min(4, pane->GetCheckBoxes().GetCount()); ++i) {
+      HWND box = pane->GetCheckBoxes().GetButton(i)->GetSafeHwnd();
+      marks += !box || !IsWindowVisible(box) ? '-' : SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED ? 'x' : 'o';
+    }
+    return marks;
+  };
+  EXPECT_EQ(ticks(), "xoxx") << "the entry of the second row is excluded";
+  HWND second = pane->GetCheckBoxes().GetButton(1)->GetSafeHwnd();
+  RECT box{};
+  GetWindowRect(second, &box);
+  EXPECT_EQ(box.bottom - box.top, table->GetRowHeight()) << "square boxes of the row height";
+  EXPECT_EQ(box.right - box.left, table->GetRowHeight());
+
+  SendMessageA(second, BM_CLICK, 0, 0);
+  EXPECT_FALSE(data.GetExcluded(rowOne.first, rowOne.second)) << "ticked again: included";
+  EXPECT_EQ(ticks(), "xxxx");
+  EXPECT_EQ(table->GetShownRowCount(), 12);
+
+  table->SetHideUnusedRows(TRUE);
+  SendMessageA(pane->GetCheckBoxes().GetButton(2)->GetSafeHwnd(), BM_CLICK, 0, 0);
+  EXPECT_TRUE(data.GetExcluded(rowTwo.first, rowTwo.second));
+  EXPECT_EQ(table->GetShownRowCount(), 11) << "its row is hidden at once";
+  EXPECT_EQ(entry(2), rowThree) << "the next row moved up into its place";
+  EXPECT_EQ(ticks(), "xxxx");
+}
+
+// The table bar's boxes: a column goes from the text, the outlier column
+// stays hidden, and hiding unused rows keeps the current entry current.
+TEST_F(FcsDiagramViews, TheResultTableFollowsTheTableBar) {
+  auto* view = dynamic_cast<CFcsCorrelationView*>(document->WindowSet().GetView(2));
+  ASSERT_NE(view, nullptr);
+  CFcsTableView* pane = view->GetTablePane();
+  ASSERT_NE(pane, nullptr);
+  CFcsResultTable* table = pane->GetTable();
+  CFcsTableDialogBar* bar = document->WindowSet().GetTableBar();
+  ASSERT_TRUE(table && bar);
+  IFcsData& data = *table->GetSource();
+  // The bar's setting as it keeps it, then its command to the pane.
+  auto apply = [&](const char* key, long value, UINT command) {
+    WriteProfileLong("FcsTableColumns", key, value);
+    ASSERT_TRUE(bar->InitBar());
+    SendMessageA(pane->GetSafeHwnd(), WM_COMMAND, command, 0);
+  };
+  auto header = [&]() {
+    CSafeString text;
+    EXPECT_TRUE(pane->GetTableText(text));
+    const std::string all = static_cast<const char*>(text);
+    return all.substr(0, all.find("\r\n"));
+  };
+  ASSERT_NE(header().find("Date"), std::string::npos);
+  apply("ColumnDate", 0, kFcsCmdColumnFlags);
+  EXPECT_FALSE(table->GetColumn(kResultDate)->shown);
+  EXPECT_EQ(header().find("Date"), std::string::npos) << header();
+  EXPECT_TRUE(table->GetColumn(kResultNumber)->shown);
+  EXPECT_FALSE(table->GetColumn(kResultOutliers)->shown);
+  apply("ColumnDate", 1, kFcsCmdColumnFlags);
+  EXPECT_NE(header().find("Date"), std::string::npos);
+
+  int m = -1, r = -1;
+  ASSERT_TRUE(table->GetRowMeasurement(table->GetDataRow(1), &m, &r));
+  ASSERT_TRUE(data.SetExcluded(m, r, TRUE));
+  pane->SetCurrentRow(6);
+  int g = -1, repeat = -1;
+  ASSERT_TRUE(data.GetCurrentCorrelation(g, repeat));
+  apply("HideUnusedRows", 1, kFcsCmdHideUnusedRows);
+  EXPECT_EQ(table->GetShownRowCount(), 11);
+  EXPECT_EQ(table->GetCurrentRow(), 5) << "the current entry moved up with its row";
+  int m2 = -1, r2 = -1;
+  ASSERT_TRUE(table->GetRowMeasurement(table->GetDataRow(table->GetCurrentRow()), &m2, &r2));
+  EXPECT_EQ(std::make_pair(m2, r2), std::make_pair(g, repeat));
+  apply("HideUnusedRows", 0, kFcsCmdHideUnusedRows);
+  EXPECT_EQ(table->GetShownRowCount(), 12);
+  EXPECT_EQ(table->GetCurrentRow(), 6);
+
+  // The current entry excluded elsewhere: its row is formatted again and,
+  // with unused rows hidden, goes.
+  apply("HideUnusedRows", 1, kFcsCmdHideUnusedRows);
+  ASSERT_TRUE(data.SetExcluded(g, repeat, TRUE));
+  const int row = table->RowOfMeasurement(g, repeat);
+  ASSERT_TRUE(table->SetRowFormatted(row, 1));
+  SendMessageA(pane->GetSafeHwnd(), WM_COMMAND, CFcsTableView::kUpdateCurrentRowCommand, 0);
+  EXPECT_FALSE(table->IsRowFormatted(row));
+  EXPECT_EQ(table->GetShownRowCount(), 10);
+  ASSERT_TRUE(data.SetExcluded(g, repeat, FALSE));
+  SendMessageA(pane->GetSafeHwnd(), WM_COMMAND, CFcsTableView::kUpdateCurrentRowCommand, 0);
+  EXPECT_EQ(table->GetShownRowCount(), 11);
+  apply("HideUnusedRows", 0, kFcsCmdHideUnusedRows);
+}
+
+// Presses on rows: a plain one only moves the current row, Ctrl toggles
+// single rows, Shift selects from where the range started.
+TEST_F(FcsDiagramViews, TheResultTableSelectsRowsByMouse) {
+  auto* view = dynamic_cast<CFcsCorrelationView*>(document->WindowSet().GetView(2));
+  ASSERT_NE(view, nullptr);
+  CFcsTableView* pane = view->GetTablePane();
+  ASSERT_NE(pane, nullptr);
+  CFcsResultTable* table = pane->GetTable();
+  ASSERT_NE(table, nullptr);
+  IFcsData& data = *table->GetSource();
+  ASSERT_GE(table->GetRowsPerPage(), 7);
+  const int strip = table->GetRowHeight();  // the check boxes' column
+  int x = strip + 3;
+  while (table->IsNearColumnBorder(x - strip)) ++x;
+  {
+    Picture picture(pane->GetSafeHwnd());
+    ASSERT_GT(picture.width, strip);
+    EXPECT_EQ(picture.At(strip / 2, table->GetHeadingHeight() / 2), GetSysColor(COLOR_BTNFACE)) << "the strip above the boxes";
+  }
+  auto press = [&](int row, WPARAM keys) {
+    const int y = table->GetHeadingHeight() + row * table->GetRowHeight() + table->GetRowHeight() / 2;
+    SendMessageA(pane->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(x, y));
+    SendMessageA(pane->GetSafeHwnd(), WM_LBUTTONUP, keys, MAKELPARAM(x, y));
+  };
+  auto selected = [&]() {
+    std::vector<int> rows;
+    int m = -1, r = -1;
+    for (int row = 0; row < table->GetShownRowCount(); ++row)
+      if (table->GetRowMeasurement(table->GetDataRow(row), &m, &r) && data.GetSelected(m, r)) rows.push_back(row);
+    return rows;
+  };
+  struct Step {
+    const char* what;
+    int row;
+    WPARAM keys;
+    int current;
+    std::vector<int> selected;
+  };
+  const Step steps[] = {
+      {"a plain press moves the current row", 1, 0, 1, {}},
+      {"Ctrl with nothing selected takes the current row too", 3, MK_CONTROL, 3, {1, 3}},
+      {"Ctrl on a selected row deselects only that row", 1, MK_CONTROL, 1, {3}},
+      {"Shift selects from the current row to the press", 5, MK_SHIFT, 5, {1, 2, 3, 4, 5}},
+      {"Shift again keeps the same start", 2, MK_SHIFT, 2, {1, 2}},
+      {"a plain press drops the selection", 6, 0, 6, {}},
+  };
+  for (const Step& step : steps) {
+    press(step.row, step.keys);
+    EXPECT_EQ(table->GetCurrentRow(), step.current) << step.what;
+    int m = -1, r = -1, g = -2, repeat = -2;
+    ASSERT_TRUE(table->GetRowMeasurement(table->GetDataRow(step.current), &m, &r));
+    ASSERT_TRUE(data.GetCurrentCorrelation(g, repeat));
+    EXPECT_EQ(std::make_pair(g, repeat), std::make_pair(m, r)) << step.what << ": the data's current entry";
+    EXPECT_EQ(selected(), step.selected) << step.what;
+  }
 }
 
 TEST_F(FcsDiagramViews, ThePaneCreatorsMakeTheseDiagramsOnTheDocument) {
