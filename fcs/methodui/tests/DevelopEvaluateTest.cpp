@@ -21,6 +21,8 @@ class DevelopEvaluateTest : public SimulatedInstrumentFixture {
  protected:
   void TearDown() override {
     if (window.m_hWnd) window.DestroyWindow();
+    // The window outlives the fixture's link: it lets the link go first.
+    window.AttachLink(nullptr);
     SimulatedInstrumentFixture::TearDown();
   }
   void Open() {

@@ -24,6 +24,8 @@ class MethodOptimizationDialogTest : public SimulatedInstrumentFixture {
  protected:
   void TearDown() override {
     if (window.m_hWnd) window.DestroyWindow();
+    // The window outlives the fixture's link: it lets the link go first.
+    window.AttachLink(nullptr);
     SimulatedInstrumentFixture::TearDown();
   }
   void Open() {
