@@ -26,6 +26,11 @@ DispatchInterposer::DispatchInterposer(IDispatch* inner) : inner_(inner) {
   if (inner_) inner_->AddRef();
 }
 
+void DispatchInterposer::Clear() {
+  for (auto& [key, rule] : rules_) VariantClear(&rule.value);
+  rules_.clear();
+}
+
 DispatchInterposer::~DispatchInterposer() {
   for (auto& [key, rule] : rules_) VariantClear(&rule.value);
   if (inner_) inner_->Release();

@@ -34,7 +34,8 @@ class DispatchInterposer : public IDispatch {
   void FailAt(DISPID dispid, HRESULT hr, int call = 0);
   void ThrowAt(DISPID dispid, const char* description, int call = 0);
   void AnswerAt(DISPID dispid, const VARIANT& value, int call = 0);
-  void Clear() { rules_.clear(); }
+  // Lets go of every rule and its answer.
+  void Clear();
 
   const std::vector<Call>& Log() const { return log_; }
   // How often the DISPID was called (also the calls a rule answered).
