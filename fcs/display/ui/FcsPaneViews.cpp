@@ -323,8 +323,8 @@ void CFcsTableView::OnDraw(CDC* dc) {
   // The check box strip: button face above the first row and below the
   // last one; the boxes cover the rows between.
   const int shown = std::max(0, table->GetShownRowCount() - table->GetFirstRow());
-  const int below = std::min<long>(client.bottom, table->GetHeadingHeight() + static_cast<long>(shown) * table->GetRowHeight());
-  const RECT top{client.left, client.top, area.left, std::min<long>(client.bottom, table->GetHeadingHeight())};
+  const LONG below = std::min<LONG>(client.bottom, table->GetHeadingHeight() + shown * table->GetRowHeight());
+  const RECT top{client.left, client.top, area.left, std::min<LONG>(client.bottom, table->GetHeadingHeight())};
   const RECT bottom{client.left, below, area.left, client.bottom};
   FillRect(hdc, &top, GetSysColorBrush(COLOR_BTNFACE));
   if (bottom.top < bottom.bottom) FillRect(hdc, &bottom, GetSysColorBrush(COLOR_BTNFACE));
