@@ -57,7 +57,12 @@ TEST_F(DefaultRecording, TheResetGivesTheDefaultRecordingOfTheInstrument) {
   EXPECT_TRUE(AreOwnEventsEnabled()) << "restored";
   EXPECT_FALSE(Current().LockHardware(FALSE)) << "the hardware lock restored";
   Pump();
-  EXPECT_EQ(sink.Take(), std::vector<std::string>{"ThrowEvent(1002,empty)"}) << "one event, nothing while it ran";
+  // The devices' own property events (a lamp warming up) may come at any
+  // time; of the reset's events there is one, and nothing while it ran.
+  std::vector<std::string> events;
+  for (const std::string& e : sink.Take())
+    if (e.rfind("ThrowEvent(", 0) == 0) events.push_back(e);
+  EXPECT_EQ(events, std::vector<std::string>{"ThrowEvent(1002,empty)"}) << "one event, nothing while it ran";
   EXPECT_TRUE(Shown().empty()) << "no box";
 
   EXPECT_EQ(Current().GetName().str(), "Default");
