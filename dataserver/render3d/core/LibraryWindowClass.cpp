@@ -1,11 +1,10 @@
 #include "dataserver/render3d/core/LibraryWindowClass.h"
 
 #include "dataserver/foundation/ErrorRegistry.h"
+#include "platform/win/ModuleWindowClass.h"
 #include "platform/win/gdi/WinGdi.h"
 
 HRESULT EnsureLibraryWindowClass(HINSTANCE instance, const char* name, WNDPROC procedure, UINT style) {
-  WNDCLASSA info{};
-  if (GetClassInfoA(instance, name, &info)) return S_OK;
   WNDCLASSA wc{};
   wc.style = style;
   wc.lpfnWndProc = procedure;
@@ -14,5 +13,5 @@ HRESULT EnsureLibraryWindowClass(HINSTANCE instance, const char* name, WNDPROC p
   wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
   wc.lpszClassName = name;
-  return RegisterClassA(&wc) ? S_OK : RecordOsError(kErrOsError);
+  return RegisterModuleWindowClass(wc) ? S_OK : RecordOsError(kErrOsError);
 }

@@ -8,6 +8,7 @@
 #include "platform/base/ThreadObject.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/ModuleWindowClass.h"
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -69,7 +70,7 @@ void PrepareAppMessageBox() {
   windowClass.lpfnWndProc = WindowProcedure;
   windowClass.hInstance = YREL_THIS_MODULE();
   windowClass.lpszClassName = kWindowClass;
-  RegisterClassA(&windowClass);
+  RegisterModuleWindowClass(windowClass);
   g_window = CreateWindowExA(0, kWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, YREL_THIS_MODULE(), nullptr);
 }
 

@@ -25,6 +25,7 @@
 #include "interfaces/hardware/IHardware.h"
 #include "platform/atl/CComVariant.h"
 #include "platform/win/WindowStyles.h"
+#include "platform/win/ModuleWindowClass.h"
 #include "platform/win/WinUser.h"
 
 // The document template of the FCS documents: no frame or view class (the
@@ -69,7 +70,7 @@ HWND MakeNotificationWindow(CFcsSessionRoot* root) {
   windowClass.lpfnWndProc = NotificationProcedure;
   windowClass.hInstance = YREL_THIS_MODULE();
   windowClass.lpszClassName = kNotificationClass;
-  RegisterClassA(&windowClass);
+  RegisterModuleWindowClass(windowClass);
   HWND window = CreateWindowExA(0, kNotificationClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, YREL_THIS_MODULE(),
                                 nullptr);
   if (window) SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(root));

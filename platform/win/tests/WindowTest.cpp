@@ -1,4 +1,5 @@
 #include "platform/win/InputState.h"
+#include "platform/win/ModuleWindowClass.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/tests/WinTestFixture.h"
 
@@ -370,6 +371,34 @@ TEST_F(WindowTest, SubclassingReplacesTheProcedureAndCanCallTheOldOne) {
   recorder().Answer(WM_USER + 2, [](HWND, WPARAM, LPARAM) { return static_cast<LRESULT>(88); });
   EXPECT_EQ(SendMessageA(hwnd, WM_USER + 1, 0, 0), 77);
   EXPECT_EQ(SendMessageA(hwnd, WM_USER + 2, 0, 0), 88);
+}
+
+// A library loaded again registers its class again: the class left by the
+// earlier load names a procedure that is gone and must not be reused.
+LRESULT CALLBACK FirstLoadProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return message == WM_USER + 5 ? 1 : DefWindowProcA(hwnd, message, wParam, lParam);
+}
+LRESULT CALLBACK SecondLoadProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return message == WM_USER + 5 ? 2 : DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+TEST_F(WindowTest, AModuleClassReplacesAStaleProcedureAndKeepsItsOwn) {
+  WNDCLASSA first{};
+  first.lpfnWndProc = FirstLoadProcedure;
+  first.lpszClassName = "ReloadedLibraryClass";
+  const ATOM atom = RegisterModuleWindowClass(first);
+  ASSERT_NE(atom, 0);
+  EXPECT_EQ(RegisterModuleWindowClass(first), atom) << "the same procedure keeps its class";
+
+  WNDCLASSA second = first;
+  second.lpfnWndProc = SecondLoadProcedure;
+  ASSERT_NE(RegisterModuleWindowClass(second), 0);
+  HWND hwnd = CreateWindowExA(0, "ReloadedLibraryClass", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  created_.push_back(hwnd);
+  EXPECT_EQ(SendMessageA(hwnd, WM_USER + 5, 0, 0), 2) << "a window of the class runs the new procedure";
+  DestroyWindow(hwnd);
+  EXPECT_TRUE(UnregisterClassA("ReloadedLibraryClass", nullptr));
 }
 
 }  // namespace
