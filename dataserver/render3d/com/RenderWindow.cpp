@@ -30,9 +30,8 @@ void ReleaseInner(IUnknown*& inner) {
   inner = nullptr;
 }
 
-HRESULT Refused(const char* what) {
-  return RecordErrorFormat(E_UNEXPECTED, "%s is not possible while the render window renders", what);
-}
+// E_UNEXPECTED's text has no insert to say what was refused.
+HRESULT Refused() { return RecordError(E_UNEXPECTED); }
 
 }  // namespace
 
@@ -110,7 +109,7 @@ void CRenderWindow::HandSettingsTo(CRenderWindowFrame* frame) {
 }
 
 HRESULT CRenderWindow::Create(HWND parent) {
-  if (m_busy) return Refused("Making a new window");
+  if (m_busy) return Refused();
   CExclusiveGuard hold(&m_lock);
   if (parent && !IsWindow(parent)) return RecordError(E_INVALIDARG);
   if (m_frame) {
@@ -168,7 +167,7 @@ HRESULT CRenderWindow::GetViewSize(LONG* width, LONG* height) {
 }
 
 HRESULT CRenderWindow::SetImage(IUnknown* image) {
-  if (m_busy) return Refused("Changing the image");
+  if (m_busy) return Refused();
   CExclusiveGuard hold(&m_lock);
   m_image.Attach(image);
   return m_frame ? m_frame->SetImageSource(m_image.GetObject()) : S_OK;

@@ -23,6 +23,7 @@
 #include "platform/base/ProgramFolder.h"
 #include "platform/registry/Hive.h"
 #include "platform/win/Controls.h"
+#include "platform/win/UiService.h"
 
 namespace yrel::testing {
 namespace {
@@ -30,6 +31,9 @@ namespace {
 const char* const kSettingsKey = "Software\\Gorm Kvist Pelm GmbH\\Yrel3D";
 
 using WindowSink = RecordingEventSink;
+using yrel::platform::TakeUiCalls;
+using yrel::platform::UiCall;
+using yrel::platform::UiKind;
 
 class RenderWindowTest : public StoreTest {
  protected:
@@ -341,6 +345,7 @@ TEST_F(RenderWindowTest, ANewFrameOrImageFromInsideARenderToBitmapIsRefusedAndTh
   // A reset click waiting in the queue: the progress dialog's loop delivers
   // it while the render to another size runs, and the frame fires event 1.
   PostMessageA(frame->GetWindow(), WM_COMMAND, CRenderWindowFrame::kResetButtonId, 0);
+  TakeUiCalls();
   TargetBitmap bitmap(160, 120);
   inside = true;
   const HRESULT rendered = window->RenderToBitmap(bitmap.Handle());
@@ -351,6 +356,8 @@ TEST_F(RenderWindowTest, ANewFrameOrImageFromInsideARenderToBitmapIsRefusedAndTh
   ASSERT_TRUE(tried) << "the click arrived inside the render";
   EXPECT_EQ(nestedCreate, E_UNEXPECTED);
   EXPECT_EQ(nestedImage, E_UNEXPECTED);
+  for (const UiCall& call : TakeUiCalls())
+    EXPECT_NE(call.kind, UiKind::Box) << "a refusal only records its error: " << call.text;
   EXPECT_TRUE(IsWindow(frame->GetWindow()));
   Unadvise(cookie);
 }
