@@ -1,9 +1,11 @@
 // System colours, their brushes, icons and cursors.
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
 #include "platform/base/LastError.h"
+#include "platform/base/Resources.h"
 #include "platform/win/gdi/BlockTransfer.h"
 #include "platform/win/gdi/CursorResource.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -32,6 +34,47 @@ std::shared_ptr<IconObject> StandardIcon(bool cursor) {
       bool ink = cursor ? (x < 12 && y < 20 && x <= y) : (x >= 4 && x < 28 && y >= 4 && y < 28);
       icon->mask->Set(x, y, ink ? 0 : 1);
       icon->color->Set(x, y, ink ? 0x202020 : 0);
+    }
+  icon->shared = true;
+  return icon;
+}
+
+enum class SystemIconKind { Error, Question, Warning, Information };
+
+// The message-box icons: a red disc with a white cross, blue discs with a
+// white question mark or "i", a yellow triangle with a black exclamation mark.
+std::shared_ptr<IconObject> SystemIcon(SystemIconKind kind) {
+  auto icon = std::make_shared<IconObject>();
+  icon->color = std::make_shared<PixelSurface>(32, 32, 32, true);
+  icon->mask = std::make_shared<PixelSurface>(32, 32, 1, true);
+  // Surface values are 0x00RRGGBB.
+  const uint32_t ground = kind == SystemIconKind::Error     ? 0xC00000
+                          : kind == SystemIconKind::Warning ? 0xFFD800
+                                                            : 0x0050C0;
+  const uint32_t mark = kind == SystemIconKind::Warning ? 0x000000 : 0xFFFFFF;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const int dx = 2 * x - 31, dy = 2 * y - 31;
+      bool inside = dx * dx + dy * dy <= 28 * 28;
+      bool marked = false;
+      switch (kind) {
+        case SystemIconKind::Error:
+          marked = (std::abs(x - y) <= 2 || std::abs(x + y - 31) <= 2) && std::abs(dx) < 18 && std::abs(dy) < 18;
+          break;
+        case SystemIconKind::Question:
+          marked = (x >= 14 && x <= 17 && y >= 14 && y <= 20) || (x >= 14 && x <= 17 && y >= 23 && y <= 26) ||
+                   (y >= 7 && y <= 10 && x >= 11 && x <= 20) || (x >= 18 && x <= 21 && y >= 7 && y <= 15);
+          break;
+        case SystemIconKind::Warning:
+          inside = y >= 3 && y <= 29 && std::abs(2 * x - 31) <= (y - 3) * 31 / 26;
+          marked = x >= 14 && x <= 17 && ((y >= 10 && y <= 21) || (y >= 24 && y <= 26));
+          break;
+        case SystemIconKind::Information:
+          marked = x >= 14 && x <= 17 && ((y >= 6 && y <= 9) || (y >= 13 && y <= 25));
+          break;
+      }
+      icon->mask->Set(x, y, inside ? 0 : 1);
+      icon->color->Set(x, y, !inside ? 0 : marked ? mark : ground);
     }
   icon->shared = true;
   return icon;
@@ -68,11 +111,18 @@ HICON CreateIconIndirect(const ICONINFO* info) {
 }
 
 HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
-  // Without a module only the system's icons: all one picture here.
   if (instance)
     if (HICON own = LoadIconResource(instance, name)) return own;
-  static HICON icon = static_cast<HICON>(InsertObject(StandardIcon(false)));
-  return icon;
+  // The system's icons, each its own picture; any other name is the application's.
+  static const HICON icons[] = {
+      static_cast<HICON>(InsertObject(StandardIcon(false))),
+      static_cast<HICON>(InsertObject(SystemIcon(SystemIconKind::Error))),
+      static_cast<HICON>(InsertObject(SystemIcon(SystemIconKind::Question))),
+      static_cast<HICON>(InsertObject(SystemIcon(SystemIconKind::Warning))),
+      static_cast<HICON>(InsertObject(SystemIcon(SystemIconKind::Information))),
+  };
+  const ULONG_PTR id = IS_INTRESOURCE(name) ? reinterpret_cast<ULONG_PTR>(name) : 0;
+  return id >= 32512 && id <= 32516 ? icons[id - 32512] : icons[0];
 }
 
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {

@@ -1,8 +1,10 @@
 // Monochrome cursors made from AND/XOR planes, drawn over a grey background.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "platform/win/IconMessages.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace {
@@ -52,6 +54,47 @@ TEST(CursorTest, MissingPlanesOrSizeAreRefused) {
   EXPECT_EQ(CreateCursor(nullptr, 0, 0, 1, -1, plane, plane), nullptr);
   EXPECT_EQ(CreateCursor(nullptr, 0, 0, 1, 1, nullptr, plane), nullptr);
   EXPECT_EQ(CreateCursor(nullptr, 0, 0, 1, 1, plane, nullptr), nullptr);
+}
+
+// The message-box icons are told apart by their pictures: the pixel at
+// the centre and one on the disc's or triangle's ground, over grey.
+TEST(CursorTest, EachSystemIconHasItsOwnPictureAndTheirHandlesStay) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateBitmap(32, 32, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  const COLORREF grey = RGB(0x40, 0x80, 0xC0);
+  struct Case {
+    LPCSTR id;
+    COLORREF ground, atCentreColumn;  // (8, 16) and (15, 24)
+  } cases[] = {
+      {IDI_HAND, RGB(0xC0, 0, 0), RGB(0xC0, 0, 0)},
+      {IDI_QUESTION, RGB(0, 0x50, 0xC0), RGB(255, 255, 255)},
+      {IDI_EXCLAMATION, RGB(0xFF, 0xD8, 0), RGB(0, 0, 0)},
+      {IDI_ASTERISK, RGB(0, 0x50, 0xC0), RGB(255, 255, 255)},
+  };
+  std::vector<HICON> seen;
+  for (const Case& c : cases) {
+    HICON icon = LoadIconA(nullptr, c.id);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(LoadIconA(nullptr, c.id), icon) << "one handle per system icon";
+    EXPECT_TRUE(std::find(seen.begin(), seen.end(), icon) == seen.end());
+    seen.push_back(icon);
+    HBRUSH brush = CreateSolidBrush(grey);
+    RECT all{0, 0, 32, 32};
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    ASSERT_TRUE(DrawIconEx(dc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL));
+    EXPECT_EQ(GetPixel(dc, 0, 0), grey) << "the corner is transparent";
+    EXPECT_EQ(GetPixel(dc, 8, 16), c.ground);
+    EXPECT_EQ(GetPixel(dc, 15, 24), c.atCentreColumn);
+    EXPECT_TRUE(DestroyIcon(icon));
+    EXPECT_EQ(LoadIconA(nullptr, c.id), icon) << "a system icon outlives DestroyIcon";
+  }
+  EXPECT_EQ(LoadIconA(nullptr, IDI_ERROR), LoadIconA(nullptr, IDI_HAND));
+  EXPECT_TRUE(std::find(seen.begin(), seen.end(), LoadIconA(nullptr, IDI_APPLICATION)) == seen.end());
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
 }
 
 }  // namespace
