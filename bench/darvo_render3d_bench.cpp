@@ -1,7 +1,8 @@
 // The OpenGL render device on Mesa: a mesh of one million triangles drawn
 // in immediate mode and from a display list, against one glDrawArrays of
 // the same triangles; and the image cache's store and restore from 640 x
-// 480 to 1920 x 1080 against memcpy of the same bytes. Each run reports its
+// 480 to 1920 x 1080 against memcpy of the same bytes (`x_memcpy`), beside
+// the bare OpenGL read-back and draw calls they stand on. Each run reports its
 // time as a ratio of its peer's ("ratio" counter of the peer is 1).
 //
 // Then the software volume renderer against its reference ray caster: a 256^3
@@ -50,6 +51,8 @@
 // frame, statistic 10, frames/s); and 8 readers beside a writer on one
 // shared lock (holds/s of each kind).
 #include <benchmark/benchmark.h>
+
+#include "bench/support/CopyPair.h"
 
 #include <algorithm>
 #include <atomic>
@@ -236,13 +239,23 @@ void Sizes(benchmark::internal::Benchmark* b) {
   b->Args({640, 480})->Args({1024, 768})->Args({1920, 1080});
 }
 
+// The path's time over a memcpy of the cache's bytes, timed after it in the same run.
+void PrintOverMemcpy(benchmark::State& state, std::chrono::steady_clock::time_point start, size_t bytes) {
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+  bench_support::CopyPair peer(bytes);
+  state.counters["x_memcpy"] = seconds / peer.Seconds(std::max<int64_t>(state.iterations(), 50));
+}
+
 void BM_ImageCacheStore(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
   Target& target = Shared(width, height);
   if (!target.Ready()) return state.SkipWithError("no OpenGL context");
   CImageCache cache;
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) cache.Store(&target.binding, width, height, TRUE);
-  state.SetBytesProcessed(int64_t(state.iterations()) * width * height * 3);
+  PrintOverMemcpy(state, start, size_t(width) * height * 3);
 }
 BENCHMARK(BM_ImageCacheStore)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -253,13 +266,70 @@ void BM_ImageCacheRestore(benchmark::State& state) {
   CImageCache cache;
   cache.Store(&target.binding, width, height, TRUE);
   auto finish = Entry<void (*)()>(target.binding, "glFinish");
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     cache.Restore(&target.binding, TRUE);
     finish();
   }
-  state.SetBytesProcessed(int64_t(state.iterations()) * width * height * 3);
+  PrintOverMemcpy(state, start, size_t(width) * height * 3);
 }
 BENCHMARK(BM_ImageCacheRestore)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor the cache stands on: the one read-back and the one draw call
+// it makes, alone, on the same frame and bytes.
+void BM_BareReadPixelsRgb(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  Target& target = Shared(width, height);
+  if (!target.Ready()) return state.SkipWithError("no OpenGL context");
+  auto readPixels = Entry<void (*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*)>(target.binding, "glReadPixels");
+  auto pixelStore = Entry<void (*)(GLenum, GLint)>(target.binding, "glPixelStorei");
+  std::vector<unsigned char> rows(size_t(width) * size_t(height) * 3);
+  pixelStore(GL_PACK_ALIGNMENT, 1);
+  for (auto _ : state) {
+    readPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    benchmark::DoNotOptimize(rows.data());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * width * height * 3);
+}
+BENCHMARK(BM_BareReadPixelsRgb)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BareDrawPixelsRgb(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  Target& target = Shared(width, height);
+  if (!target.Ready()) return state.SkipWithError("no OpenGL context");
+  auto drawPixels = Entry<void (*)(GLsizei, GLsizei, GLenum, GLenum, const void*)>(target.binding, "glDrawPixels");
+  auto pixelStore = Entry<void (*)(GLenum, GLint)>(target.binding, "glPixelStorei");
+  auto rasterPos = Entry<void (*)(GLint, GLint, GLint)>(target.binding, "glRasterPos3i");
+  auto finish = Entry<void (*)()>(target.binding, "glFinish");
+  std::vector<unsigned char> rows(size_t(width) * size_t(height) * 3, 0x5A);
+  pixelStore(GL_UNPACK_ALIGNMENT, 1);
+  for (auto _ : state) {
+    rasterPos(-1, -1, 0);
+    drawPixels(width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    finish();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * width * height * 3);
+}
+BENCHMARK(BM_BareDrawPixelsRgb)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BareDrawPixelsBgra(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  Target& target = Shared(width, height);
+  if (!target.Ready()) return state.SkipWithError("no OpenGL context");
+  auto drawPixels = Entry<void (*)(GLsizei, GLsizei, GLenum, GLenum, const void*)>(target.binding, "glDrawPixels");
+  auto rasterPos = Entry<void (*)(GLint, GLint, GLint)>(target.binding, "glRasterPos3i");
+  auto disable = Entry<void (*)(GLenum)>(target.binding, "glDisable");
+  auto finish = Entry<void (*)()>(target.binding, "glFinish");
+  std::vector<unsigned char> rows(size_t(width) * size_t(height) * 4, 0x5A);
+  disable(GL_DEPTH_TEST);
+  for (auto _ : state) {
+    rasterPos(-1, -1, 0);
+    drawPixels(width, height, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+    finish();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * width * height * 3);
+}
+BENCHMARK(BM_BareDrawPixelsBgra)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The peer: memcpy of the cache's bytes.
 void BM_MemcpyFrame(benchmark::State& state) {

@@ -7,6 +7,8 @@
 // recording, with the overlay's texel and pixel rates.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/CopyPair.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -38,34 +40,7 @@ double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The peer: two buffers of `bytes` in one block, the target 64 bytes
-// further into its page than the source. With both at the same offset in
-// their pages this machine's memcpy falls to about a byte a cycle, which
-// would flatter the path.
-struct CopyPair {
-  std::vector<BYTE> block;
-  BYTE *from, *to;
-  size_t bytes;
-  explicit CopyPair(size_t size) : block((size + 4096) * 2 + 128, 1), bytes(size) {
-    from = block.data();
-    to = from + (size + 4095) / 4096 * 4096 + 64;
-  }
-  void Copy() {
-    std::memcpy(to, from, bytes);
-    benchmark::DoNotOptimize(to);
-    benchmark::ClobberMemory();
-  }
-  // Seconds a copy: the best of five runs of `count` copies.
-  double Seconds(int64_t count) {
-    double best = 1e30;
-    for (int run = 0; run < 5; ++run) {
-      const auto start = Clock::now();
-      for (int64_t i = 0; i < count; ++i) Copy();
-      best = std::min(best, SecondsSince(start) / double(count));
-    }
-    return best;
-  }
-};
+using bench_support::CopyPair;
 
 struct Volume {
   VolumePhantom phantom;
