@@ -293,42 +293,29 @@ void BM_BareReadPixelsRgb(benchmark::State& state) {
 }
 BENCHMARK(BM_BareReadPixelsRgb)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_BareDrawPixelsRgb(benchmark::State& state) {
+// The draw call alone, in the cache's RGB and in Mesa's own BGRA layout.
+void BareDrawPixels(benchmark::State& state, GLenum format, size_t bytesPerPixel) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
   Target& target = Shared(width, height);
   if (!target.Ready()) return state.SkipWithError("no OpenGL context");
   auto drawPixels = Entry<void (*)(GLsizei, GLsizei, GLenum, GLenum, const void*)>(target.binding, "glDrawPixels");
   auto pixelStore = Entry<void (*)(GLenum, GLint)>(target.binding, "glPixelStorei");
   auto rasterPos = Entry<void (*)(GLint, GLint, GLint)>(target.binding, "glRasterPos3i");
-  auto finish = Entry<void (*)()>(target.binding, "glFinish");
-  std::vector<unsigned char> rows(size_t(width) * size_t(height) * 3, 0x5A);
-  pixelStore(GL_UNPACK_ALIGNMENT, 1);
-  for (auto _ : state) {
-    rasterPos(-1, -1, 0);
-    drawPixels(width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-    finish();
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * width * height * 3);
-}
-BENCHMARK(BM_BareDrawPixelsRgb)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_BareDrawPixelsBgra(benchmark::State& state) {
-  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-  Target& target = Shared(width, height);
-  if (!target.Ready()) return state.SkipWithError("no OpenGL context");
-  auto drawPixels = Entry<void (*)(GLsizei, GLsizei, GLenum, GLenum, const void*)>(target.binding, "glDrawPixels");
-  auto rasterPos = Entry<void (*)(GLint, GLint, GLint)>(target.binding, "glRasterPos3i");
   auto disable = Entry<void (*)(GLenum)>(target.binding, "glDisable");
   auto finish = Entry<void (*)()>(target.binding, "glFinish");
-  std::vector<unsigned char> rows(size_t(width) * size_t(height) * 4, 0x5A);
+  std::vector<unsigned char> rows(size_t(width) * size_t(height) * bytesPerPixel, 0x5A);
+  pixelStore(GL_UNPACK_ALIGNMENT, 1);
   disable(GL_DEPTH_TEST);
   for (auto _ : state) {
     rasterPos(-1, -1, 0);
-    drawPixels(width, height, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+    drawPixels(width, height, format, GL_UNSIGNED_BYTE, rows.data());
     finish();
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * width * height * 3);
 }
+void BM_BareDrawPixelsRgb(benchmark::State& state) { BareDrawPixels(state, GL_RGB, 3); }
+void BM_BareDrawPixelsBgra(benchmark::State& state) { BareDrawPixels(state, GL_BGRA, 4); }
+BENCHMARK(BM_BareDrawPixelsRgb)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareDrawPixelsBgra)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The peer: memcpy of the cache's bytes.
