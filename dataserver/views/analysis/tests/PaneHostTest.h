@@ -52,6 +52,15 @@ class PaneHostTest : public RecordingDocumentTest {
     return pane;
   }
 
+  // What the document posts to its first view when its scan jobs changed
+  // (a scan into it ended): the recording may have changed its size.
+  void PostScanJobsChanged() {
+    POSITION position = document_.GetFirstViewPosition();
+    CView* first = position ? document_.GetNextView(position) : nullptr;
+    ASSERT_TRUE(first && first->m_hWnd);
+    ::PostMessage(first->m_hWnd, WM_COMMAND, 1771, 0);
+  }
+
   // Channel c gets colours[c] and the name "Ch" c + 1.
   void ColourChannels(const std::vector<COLORREF>& colours) {
     CChannelColorTable* table = nullptr;

@@ -32,6 +32,8 @@
 #include "dataserver/toolbars/tools/RoiColors.h"
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/topography/DiagramAxis.h"
+#include "dataserver/topography/HoursAxis.h"
+#include "dataserver/topography/MinutesAxis.h"
 #include "dataserver/topography/DiagramSeries.h"
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
 #include "dataserver/views/analysis/ScanMeanOfRoiDiagramView.h"
@@ -321,6 +323,82 @@ TEST_F(ScanMeanOfRoiViewTest, AGrowingRecordingIsFollowedWithOneRefreshPerPost) 
   Pump();
   EXPECT_EQ(view_->GetTimeCount(), kTimes);
   EXPECT_EQ(view_->GetDiagramPane(0)->GetDiagram()->GetXSeries(0)->GetCount(), kTimes);
+}
+
+TEST_F(ScanMeanOfRoiViewTest, ASizeChangeOfTheRecordingShowsEveryTimePointItHolds) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ShowTable();
+  constexpr int kMore = kTimes + 3;
+  const int floats[kChannels] = {kImageTypeFloat, kImageTypeFloat};
+  ASSERT_TRUE(means_->Allocate(kChannels, kMore, kScanned, 1, 1, floats, 0, nullptr));
+  means_->SetImageKind(7);
+  for (int c = 0; c < kChannels; ++c)
+    for (int t = 0; t < kMore; ++t)
+      for (int p = 0; p < kScanned; ++p) {
+        const float v = static_cast<float>(Mean(c, t, p));
+        ASSERT_TRUE(means_->WriteLine(c, t, p, 0, 1, kImageTypeFloat, &v));
+      }
+  double* stamps = means_->GetTimeLine()->AllocateTimeStamps(kMore);
+  ASSERT_NE(stamps, nullptr);
+  for (int t = 0; t < kMore; ++t) stamps[t] = kInterval * t;
+  ASSERT_EQ(view_->GetTimeCount(), kTimes) << "nothing follows before the view is told";
+  ASSERT_NO_FATAL_FAILURE(PostScanJobsChanged());
+  Pump();
+  EXPECT_EQ(view_->GetTimeCount(), kMore);
+  CDiagram* diagram = view_->GetDiagramPane(0)->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  ASSERT_EQ(diagram->GetXSeries(0)->GetCount(), kMore);
+  EXPECT_DOUBLE_EQ(diagram->GetXAxis()->GetFullMaximum(), kInterval * (kMore - 1)) << "the axis reaches the newest";
+  const CMeasurementTablePainter* painter = view_->GetTablePane()->GetPainter();
+  EXPECT_EQ(painter->GetEndRow() - painter->GetFirstRow(), kMore);
+}
+
+TEST_F(ScanMeanOfRoiViewTest, TheSessionsTimeUnitRescalesTheTimeRangeFieldAndTheTimeAxis) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CScanMeanOfRoiDialogBar* bar = view_->Bar();
+  bar->m_scaling.PressButton(kCmdScanRoiTimeRange, TRUE);
+  bar->m_timeRange = 90.0;
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, kCmdScanRoiTimeRange, 0);
+  Pump();
+  auto fieldText = [&] {
+    char text[64] = {};
+    ::GetDlgItemTextA(bar->m_hWnd, kScanRoiTimeRangeEdit, text, sizeof text);
+    return std::string(text);
+  };
+  struct Case {
+    int unit;
+    double field;
+    const char* axis;
+  } const cases[] = {{CRecordingView::kMinutes, 1.5, "minutes"},
+                     {CRecordingView::kHours, 90.0 / 3600, "hours"},
+                     {CRecordingView::kSeconds, 90.0, "seconds"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.axis);
+    document_.ViewManager().SetTimeUnit(c.unit);
+    EXPECT_EQ(view_->GetTimeUnit(), c.unit);
+    EXPECT_NEAR(std::stod(fieldText()), c.field, 1e-3) << fieldText();
+    CDiagram* diagram = view_->GetDiagramPane(0)->GetDiagram();
+    ASSERT_NE(diagram, nullptr);
+    const CDiagramAxis* axis = diagram->GetXAxis();
+    const bool minutes = dynamic_cast<const CMinutesAxis*>(axis) != nullptr,
+               hours = dynamic_cast<const CHoursAxis*>(axis) != nullptr;
+    EXPECT_EQ(minutes, c.unit == CRecordingView::kMinutes);
+    EXPECT_EQ(hours, c.unit == CRecordingView::kHours);
+  }
+}
+
+TEST_F(ScanMeanOfRoiViewTest, ADisplayRefreshLaysThePanesOutAsTheBarsArrangementAsks) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_EQ(view_->GetDiagramPaneCount(), 1);
+  // The button goes down without its command: only the refresh tells the view.
+  view_->Bar()->m_diagram.PressButton(kCmdScanRoiPerRoi, TRUE);
+  document_.ViewManager().RefreshCurrentDisplay();
+  Pump();
+  ASSERT_EQ(view_->GetDiagramPaneCount(), kScanned);
+  for (int i = 0; i < kScanned; ++i) {
+    ASSERT_TRUE(IsShown(view_->GetDiagramPane(i))) << i;
+    EXPECT_NE(view_->GetDiagramPane(i)->GetDiagram(), nullptr) << i;
+  }
 }
 
 TEST_F(ScanMeanOfRoiViewTest, ATimeRangeWindowFollowsTheNewestDataUntilScrolledBack) {
