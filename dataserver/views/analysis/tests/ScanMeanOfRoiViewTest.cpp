@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "dataserver/display/DisplayRenderingEngine.h"
+#include "dataserver/display/ImageDisplay.h"
+#include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/display/engine/EngineMessages.h"
 #include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/image/ImageDataStore.h"
@@ -26,6 +29,7 @@
 #include "dataserver/overlay/RecordingTimeLine.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/parameters/OleRecording.h"
+#include "dataserver/parameters/tests/RecordingTreeBuilder.h"
 #include "dataserver/document/ImageWindowBars.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/measure/ScanMeanOfRoiDialogBar.h"
@@ -97,6 +101,11 @@ class ScanMeanOfRoiViewTest : public PaneHostTest {
       ASSERT_TRUE(regions->AddElement(kOverlayRectangle, 2, corners));
     }
     for (int r = 0; r < kRegions; ++r) regions->SetElementEnabled(r, r != 1);
+    // As the scan leaves them: the live image's recording is the scan's too.
+    COleRecording* live = nullptr;
+    ASSERT_TRUE(store_->GetRecording(&live) && live);
+    live->CopyFrom(recording);
+    live->Release();
     recording->Release();
     ASSERT_TRUE(document_.ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
     ASSERT_TRUE(document_.ViewManager().SwitchMode(kViewModeScanMeanOfRoi, FALSE, TRUE));
@@ -131,6 +140,11 @@ class ScanMeanOfRoiViewTest : public PaneHostTest {
     view_->Bar()->m_imageTable.PressButton(kCmdScanRoiShowTable, TRUE);
     ::SendMessage(view_->m_hWnd, WM_COMMAND, kCmdScanRoiShowTable, 0);
     Pump();
+  }
+  // The regions the image pane's display draws over the image.
+  CVectorOverlay* ShownRegions() {
+    CImageDisplay* display = view_->GetImagePane()->GetBoundDisplay();
+    return display ? dynamic_cast<CVectorOverlay*>(display->GetImageOverlay(store_, FALSE).Get()) : nullptr;
   }
   static bool IsShown(CWnd* pane) { return pane && pane->m_hWnd && ::IsWindowVisible(pane->m_hWnd); }
   // The scanned plane of region r (the second region was not scanned).
@@ -557,11 +571,17 @@ TEST_F(ScanMeanOfRoiViewTest, TheImageIsPrintItemZeroEvenWhenItsPaneIsHidden) {
 
 TEST_F(ScanMeanOfRoiViewTest, TheImageIsPaintedInTheRegionsDisplayWithTheMeansRegions) {
   ASSERT_NO_FATAL_FAILURE(Open());
-  CVectorOverlay* bound = nullptr;
-  ASSERT_TRUE(store_->GetOverlay(4, &bound) && bound) << "the regions' slot of the image";
-  bound->DropUse();
-  EXPECT_EQ(bound, view_->GetRoiOverlay()) << "the means' regions";
   CScanMeanOfRoiViewXY* image = view_->GetImagePane();
+  const CVectorOverlay* shown = ShownRegions();
+  ASSERT_NE(shown, nullptr) << "the image display's overlay";
+  EXPECT_NE(shown, view_->GetRoiOverlay()) << "a copy";
+  ASSERT_EQ(shown->GetElementCount(), kRegions);
+  for (int r = 0; r < kRegions; ++r) {
+    OverlayPoint copied{}, scanned{};
+    ASSERT_TRUE(shown->GetElementKnot(r, 0, &copied) && view_->GetRoiOverlay()->GetElementKnot(r, 0, &scanned));
+    EXPECT_DOUBLE_EQ(copied.x, scanned.x) << "a frame scanned whole: unmoved " << r;
+    EXPECT_DOUBLE_EQ(copied.y, scanned.y) << r;
+  }
   RECT client{};
   ::GetClientRect(image->m_hWnd, &client);
   DibCanvas canvas(std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1), 24);
@@ -583,6 +603,91 @@ TEST_F(ScanMeanOfRoiViewTest, TheImageIsPaintedInTheRegionsDisplayWithTheMeansRe
     ASSERT_TRUE(other->Allocate(1, c.times, c.planes, c.lines, 8, types, 0, nullptr));
     other->SetImageKind(c.kind);
     EXPECT_EQ(CScanMeanOfRoiViewXY::ModeWord(other), c.word) << c.kind << " " << c.lines << " " << c.planes;
+  }
+}
+
+TEST_F(ScanMeanOfRoiViewTest, TheRegionsOverALiveImageFittedToThemAreMovedIntoIt) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  struct RealEngine {
+    IDisplayRenderingEngine* previous = GetDisplayRenderingEngine();
+    RealEngine() { InstallDisplayEngine(); }
+    ~RealEngine() { SetDisplayRenderingEngine(previous); }
+  } engine;
+  view_->Bar()->m_imageTable.PressButton(kCmdScanRoiShowImage, TRUE);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, kCmdScanRoiShowImage, 0);
+  Pump();
+  // The live image's recording is the scan's: its frame was fitted to the
+  // enabled regions, so the image begins at their bounding corner.
+  yrel::document::testing::RecordingTreeBuilder tree;
+  COleRecording* live = tree.recording;
+  tree.Track(1, {{"Ch1", true}}, {});
+  live->SetSamplesPerLine(kSize);
+  live->SetLinesPerPlane(kSize);
+  live->SetScanMode("MeanOfRoi");
+  live->SetUseROIs(-1);
+  live->SetFitFramesizeToROIs(-1);
+  const OverlayPoint corners[kRegions][2] = {{{4, 5}, {7, 9}}, {{1, 1}, {2, 2}}, {{9, 6}, {12, 11}}};
+  for (int r = 0; r < kRegions; ++r) ASSERT_TRUE(live->GetRoiOverlay()->AddElement(kOverlayRectangle, 2, corners[r]));
+  live->GetRoiOverlay()->SetElementEnabled(1, FALSE);
+  const long dx = live->GetRoiFrameLeft(), dy = live->GetRoiFrameTop();
+  ASSERT_GT(dx, 0);
+  ASSERT_GT(dy, 0);
+  store_->SetRecording(live);
+  for (int c = 0; c < kChannels; ++c)  // a grey image under the outlines
+    for (int t = 0; t < kTimes; ++t)
+      for (int y = 0; y < kSize; ++y) {
+        std::vector<BYTE> row(kSize, 100);
+        store_->WriteLine(c, t, 0, y, kSize, kImageType8Bit, row.data());
+      }
+  // The display refresh shows the regions anew.
+  document_.ViewManager().RefreshCurrentDisplay();
+  Pump();
+  CVectorOverlay* bound = ShownRegions();
+  ASSERT_NE(bound, nullptr);
+  ASSERT_EQ(bound->GetElementCount(), kRegions);
+  for (int r = 0; r < kRegions; ++r) {
+    OverlayPoint moved{}, kept{};
+    ASSERT_TRUE(bound->GetElementKnot(r, 0, &moved));
+    ASSERT_TRUE(live->GetRoiOverlay()->GetElementKnot(r, 0, &kept));
+    EXPECT_DOUBLE_EQ(moved.x, corners[r][0].x - dx) << r;
+    EXPECT_DOUBLE_EQ(moved.y, corners[r][0].y - dy) << r;
+    EXPECT_DOUBLE_EQ(kept.x, corners[r][0].x) << "the recording's regions stay " << r;
+  }
+  // Painted by the engine at one screen pixel per sample: the outlines lie
+  // at the moved corners, not where the recording has them.
+  CScanMeanOfRoiViewXY* pane = view_->GetImagePane();
+  pane->SetFitToWindow(FALSE);
+  pane->SetZoomIndex(0);
+  RECT image{}, client{};
+  ASSERT_TRUE(pane->CalcImageRect(&image));
+  ASSERT_EQ(image.right - image.left, kSize);
+  ::GetClientRect(pane->m_hWnd, &client);
+  DibCanvas canvas(client.right, client.bottom, 24);
+  {
+    CDC dc(canvas.Dc());
+    pane->OnDraw(&dc);
+  }
+  const COLORREF inside = canvas.At(image.left + 2, image.top + 2), outline = canvas.At(image.left, image.top);
+  ASSERT_NE(inside, outline) << "the first region's corner is outlined over the image";
+  // Pixels of the outline of (x0, y0)-(x1, y1) in outline colour, and the outline's length.
+  auto outlined = [&](int x0, int y0, int x1, int y1) {
+    int n = 0, length = 0;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        if (x == x0 || x == x1 || y == y0 || y == y1) {
+          ++length;
+          n += x >= 0 && y >= 0 && canvas.At(image.left + x, image.top + y) == outline;
+        }
+    return std::pair<int, int>(n, length);
+  };
+  for (int r : {0, 2}) {
+    SCOPED_TRACE(r);
+    const int x0 = static_cast<int>(corners[r][0].x), y0 = static_cast<int>(corners[r][0].y);
+    const int x1 = static_cast<int>(corners[r][1].x), y1 = static_cast<int>(corners[r][1].y);
+    const auto [moved, length] = outlined(x0 - dx, y0 - dy, x1 - dx, y1 - dy);
+    EXPECT_EQ(moved, length) << "the whole outline at the moved place";
+    const auto [unmoved, same] = outlined(x0, y0, x1, y1);
+    EXPECT_LT(unmoved, same) << "not at the recording's place";
   }
 }
 
