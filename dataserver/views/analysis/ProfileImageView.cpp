@@ -7,6 +7,7 @@
 #include "dataserver/document/ImageWindowBars.h"
 #include "dataserver/toolbars/measure/ProfileDialogBar.h"
 #include "dataserver/views/analysis/ChannelColours.h"
+#include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/image/ImageGeometry.h"
 #include "platform/afx/Dc.h"
@@ -243,4 +244,10 @@ LRESULT CProfileImageView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     default: break;
   }
   return CRecordingViewXY::WindowProc(message, wParam, lParam);
+}
+
+BOOL CProfileImageView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) {
+  if (item != 0 || !dc || !rect) return FALSE;
+  if (!IsMetafileDC(dc->GetSafeHdc())) return CRecordingViewXY::DrawToMetafile(dc, item, rect, scaleX, scaleY);
+  return DrawRenderingFitted(dc, *rect);
 }

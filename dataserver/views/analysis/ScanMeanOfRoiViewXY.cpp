@@ -3,6 +3,7 @@
 #include <new>
 
 #include "dataserver/display/ImageDisplay.h"
+#include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/image/ImageGeometry.h"
 #include "dataserver/overlay/VectorOverlay.h"
@@ -91,6 +92,16 @@ BOOL CScanMeanOfRoiViewXY::DrawImageFitted(CDC* dc, const RECT* rect) {
   BeginUpdate();
   PrepareDisplay();
   const BOOL drawn = CRecordingViewXY::DrawImageFitted(dc, rect);
+  EndUpdate();
+  return drawn;
+}
+
+BOOL CScanMeanOfRoiViewXY::DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) {
+  if (item != 0 || !dc || !rect) return FALSE;
+  if (!IsMetafileDC(dc->GetSafeHdc())) return CRecordingViewXY::DrawToMetafile(dc, item, rect, scaleX, scaleY);
+  BeginUpdate();
+  PrepareDisplay();
+  const BOOL drawn = DrawRenderingFitted(dc, *rect);
   EndUpdate();
   return drawn;
 }

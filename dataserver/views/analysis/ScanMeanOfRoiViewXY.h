@@ -32,6 +32,9 @@ class CScanMeanOfRoiViewXY : public CRecordingViewXY {
 
   void OnDraw(CDC* dc) override;
   BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
+  // Into a metafile (the clipboard's copy): the pane's picture fitted with
+  // its aspect; other devices as the image view prints.
+  BOOL DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) override;
 
  private:
   // Before a paint: the mode word, the shown plane and time.

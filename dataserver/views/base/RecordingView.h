@@ -217,6 +217,10 @@ class CRecordingView : public CRecordingViewDocInterface {
   // RenderToDC draws it, else OnDraw. Null, reported, without image data or
   // drawing resources.
   virtual HBITMAP RenderToBitmap(BOOL dib);
+  // What a metafile gets of an image pane: RenderToBitmap stretched into
+  // the largest rectangle of its aspect centred in rect (at least 1 x 1).
+  // FALSE, reported as out of drawing resources, when it cannot be drawn.
+  BOOL DrawRenderingFitted(CDC* dc, const RECT& rect);
   // The part of the client area (client coordinates) drawn as RenderToBitmap
   // draws, the part's corner at the bitmap's origin.
   HBITMAP RenderPartToBitmap(BOOL dib, const RECT& part);

@@ -12,6 +12,7 @@
 #include "dataserver/document/ImageWindowBars.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/drawing/testing/DibCanvas.h"
+#include "dataserver/drawing/testing/MetafilePicture.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "platform/afx/Dc.h"
 #include "dataserver/overlay/OverlayElement.h"
@@ -479,6 +480,57 @@ TEST_F(ProfileViewTest, ItPrintsTheImageInTheUpperHalfAndTheDiagramInTheLowerOne
   EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::Menu);
   ASSERT_NE(view_->GetDiagramPane()->GetPrintProperties(), nullptr);
   EXPECT_STREQ(view_->GetDiagramPane()->GetPrintProperties()->Section(), "ProfileDiagramPrintProperties");
+}
+
+TEST_F(ProfileViewTest, TheCopyPicturesTheViewWithTheImageAtTheTopAndTheDiagramEndingAtTheBottom) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  RealDisplayEngine engine;
+  // With the table shown the diagram's pane does not reach the bottom.
+  view_->Bar()->m_table.PressButton(kCmdProfileShowTable, TRUE);
+  Command(kCmdProfileShowTable);
+  CProfileImageView* image = view_->GetImagePane();
+  image->SetFitToWindow(FALSE);
+  image->SetZoomIndex(0);
+  Pump();
+  ASSERT_TRUE(view_->CopyToClipboard());
+  const METAFILEPICT picture = ClipboardMetafilePicture();
+  RECT client{};
+  ::GetClientRect(view_->m_hWnd, &client);
+  EXPECT_EQ(picture.mm, MM_ANISOTROPIC);
+  EXPECT_EQ(picture.xExt, 10 * client.right) << "the view's client area in tenths of a pixel";
+  EXPECT_EQ(picture.yExt, 10 * client.bottom);
+  DibCanvas canvas(client.right, client.bottom, 24);
+  canvas.Fill(RGB(255, 255, 255));
+  ASSERT_TRUE(PlayMetafilePicture(canvas, picture));
+  // The image pane's picture: the image as large as the pane's share holds
+  // it with its aspect, centred, white beside it.
+  const RECT pane = CMultiPaneRecordingView::PaneRectIn(image, view_->m_hWnd);
+  const int row = pane.top + (pane.bottom - pane.top) / 4;  // clear of the line at half height
+  int first = -1, last = -1;
+  for (int x = pane.left; x < pane.right; ++x)
+    if (canvas.At(x, row) != RGB(255, 255, 255)) {
+      if (first < 0) first = x;
+      last = x;
+    }
+  ASSERT_GE(first, 0) << "the image";
+  const double fitted = double(pane.bottom - pane.top) * kSamples / kLines;
+  EXPECT_NEAR(last + 1 - first, fitted, 3) << "the image's aspect kept";
+  EXPECT_NEAR((first + last + 1) / 2.0, (pane.left + pane.right) / 2.0, 2) << "centred";
+  // The picture is the pane's rendering: the line drawn over the image is in it.
+  const COLORREF line = static_cast<COLORREF>(image->Overlay()->GetColor());
+  int onLine = 0;
+  for (int y = pane.top + (pane.bottom - pane.top) * 2 / 5; y < pane.top + (pane.bottom - pane.top) * 3 / 5; ++y)
+    onLine = std::max(onLine, canvas.Count(first, y, last + 1, y + 1, line));
+  EXPECT_GT(onLine, (last - first) / 2) << "the line across the image";
+  // The diagram is drawn down to the bottom of the picture, over where the table lies on screen.
+  const RECT table = CMultiPaneRecordingView::PaneRectIn(view_->GetTablePane(), view_->m_hWnd);
+  ASSERT_GT(table.bottom - table.top, 20);
+  int lowest = -1;
+  for (int y = 0; y < canvas.Height(); ++y)
+    for (int x = 0; x < canvas.Width(); ++x)
+      if (canvas.At(x, y) != RGB(255, 255, 255)) lowest = y;
+  EXPECT_GT(lowest, table.top + (table.bottom - table.top) / 2);
+  EXPECT_LT(lowest, client.bottom - 1) << "20 units (2 pixels) off the edge";
 }
 
 TEST_F(ProfileViewTest, InTheZoomMouseModeClicksInTheImageZoomInAndOut) {

@@ -16,9 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "dataserver/display/DisplayRenderingEngine.h"
 #include "dataserver/display/ImageDisplay.h"
-#include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/display/engine/EngineMessages.h"
 #include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/image/ImageDataStore.h"
@@ -608,11 +606,7 @@ TEST_F(ScanMeanOfRoiViewTest, TheImageIsPaintedInTheRegionsDisplayWithTheMeansRe
 
 TEST_F(ScanMeanOfRoiViewTest, TheRegionsOverALiveImageFittedToThemAreMovedIntoIt) {
   ASSERT_NO_FATAL_FAILURE(Open());
-  struct RealEngine {
-    IDisplayRenderingEngine* previous = GetDisplayRenderingEngine();
-    RealEngine() { InstallDisplayEngine(); }
-    ~RealEngine() { SetDisplayRenderingEngine(previous); }
-  } engine;
+  RealDisplayEngine engine;
   view_->Bar()->m_imageTable.PressButton(kCmdScanRoiShowImage, TRUE);
   ::SendMessage(view_->m_hWnd, WM_COMMAND, kCmdScanRoiShowImage, 0);
   Pump();
