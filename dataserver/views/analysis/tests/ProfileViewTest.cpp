@@ -12,6 +12,7 @@
 #include "dataserver/document/ImageWindowBars.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/drawing/testing/DibCanvas.h"
+#include "dataserver/toolbars/bars/AspectRatioDialogBar.h"
 #include "dataserver/drawing/testing/MetafilePicture.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "platform/afx/Dc.h"
@@ -406,6 +407,32 @@ TEST_F(ProfileViewTest, TheDiagramInTheImageLiesInABoxAlongTheLineCentredOnTheIm
   view_->Bar()->m_diagramInImage.PressButton(kCmdProfileDiagramInImage, TRUE);
   Command(kCmdProfileDiagramInImage);
   EXPECT_GT(painted(), without + kSamples / 2) << "the first channel's curve in red";
+}
+
+TEST_F(ProfileViewTest, TheDiagramInAZImageTakesTheBoxFromTheStretchedHeight) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  // A z-scan of 11 planes, planes twice as far apart as samples: shown
+  // 22 pixels high, stretched further by the x-z bar's factor.
+  constexpr int kPlanes = 11;
+  const int types[kChannels] = {kImageType8Bit, kImageType8Bit};
+  ASSERT_TRUE(store_->Allocate(kChannels, 1, kPlanes, 1, kSamples, types, 0, nullptr));
+  store_->SetImageKind(kImageKindZScan);
+  store_->SetVoxelSize(1e-6, 1e-6, 2e-6);
+  ASSERT_NO_FATAL_FAILURE(DrawLine(0, 4, kSamples, 4));
+  CAspectRatioDialogBar* bar = view_->GetBars()->AspectXZ();
+  ASSERT_NE(bar, nullptr);
+  const struct {
+    double stretch;
+    double side;  // floor(min(40, 22 x stretch)) halved in whole pixels
+  } cases[] = {{1.0, 11}, {1.5, 16}, {0.5, 5}, {3.0, 20}, {0.0, 11} /* no factor: 1 */};
+  for (const auto& c : cases) {
+    bar->m_ratio = c.stretch;
+    const auto drawings = view_->GetImagePane()->DiagramInImage();
+    ASSERT_FALSE(drawings.empty()) << c.stretch;
+    const auto& box = drawings.back().points;
+    ASSERT_EQ(box.size(), 5u);
+    EXPECT_NEAR(std::hypot(box[3].x - box[0].x, box[3].y - box[0].y), c.side, 1e-9) << c.stretch;
+  }
 }
 
 TEST_F(ProfileViewTest, TheContentSizeStacksImageEnlargedDiagramAndTable) {
