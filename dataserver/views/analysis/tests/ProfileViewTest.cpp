@@ -259,6 +259,39 @@ TEST_F(ProfileViewTest, TheMarkerTableReadsOffDistancesAndIntensitiesAndTheLegen
   EXPECT_GE(diagram->GetPlotRect().top, table.bottom) << "the plot starts below the marker table";
 }
 
+TEST_F(ProfileViewTest, OverAMarkerTheDiagramShowsTheSizingCursorElseTheArrow) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  view_->Bar()->SelectMarker1();
+  Command(kCmdProfileMarker1);
+  CProfileDiagramView* pane = view_->GetDiagramPane();
+  ::RedrawWindow(pane->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const CDiagram* diagram = pane->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  const RECT plot = diagram->GetPlotRect();
+  const int y = (plot.top + plot.bottom) / 2;
+  // A column on a marker and one clear of both, as the diagram tells them.
+  int on = -1, off = -1;
+  for (int x = plot.left; x < plot.right && (on < 0 || off < 0); ++x) {
+    if (on < 0 && diagram->SetCursorShape(x, y)) on = x;
+    if (off < 0 && !diagram->SetCursorShape(x, y)) off = x;
+  }
+  ASSERT_GE(on, 0);
+  ASSERT_GE(off, 0);
+  const struct {
+    int x;
+    LPCSTR cursor;
+  } cases[] = {{on, IDC_SIZEWE}, {off, IDC_ARROW}};
+  for (const auto& c : cases) {
+    POINT at{c.x, y};
+    ::ClientToScreen(pane->m_hWnd, &at);
+    ::SetCursorPos(at.x, at.y);
+    ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
+    EXPECT_TRUE(::SendMessage(pane->m_hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(pane->m_hWnd),
+                              MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+    EXPECT_EQ(::GetCursor(), ::LoadCursorA(nullptr, c.cursor)) << "column " << c.x;
+  }
+}
+
 TEST_F(ProfileViewTest, TheBarsLineWidthAndColourReachTheLine) {
   ASSERT_NO_FATAL_FAILURE(Open());
   struct Case {
