@@ -19,6 +19,7 @@
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/display/engine/EngineMessages.h"
 #include "dataserver/drawing/testing/DibCanvas.h"
+#include "dataserver/drawing/testing/MetafilePicture.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/views/base/DisplayMode.h"
 #include "platform/afx/Dc.h"
@@ -683,6 +684,24 @@ TEST_F(ScanMeanOfRoiViewTest, TheRegionsOverALiveImageFittedToThemAreMovedIntoIt
     const auto [unmoved, same] = outlined(x0, y0, x1, y1);
     EXPECT_LT(unmoved, same) << "not at the recording's place";
   }
+  // The copy takes the pane's rendering, outlines and all, fitted into its share.
+  ASSERT_TRUE(view_->CopyToClipboard());
+  const METAFILEPICT picture = ClipboardMetafilePicture();
+  ASSERT_GT(picture.xExt, 0);
+  RECT all{};
+  for (CRecordingView* shown : view_->GetPaneViews(TRUE)) {
+    const RECT r = CMultiPaneRecordingView::PaneRectIn(shown, view_->m_hWnd);
+    if (::IsRectEmpty(&all)) all = r;
+    else ::UnionRect(&all, &all, &r);
+  }
+  DibCanvas copy(all.right - all.left, all.bottom - all.top, 24);
+  copy.Fill(RGB(255, 255, 255));
+  ASSERT_TRUE(PlayMetafilePicture(copy, picture));
+  RECT share = CMultiPaneRecordingView::PaneRectIn(pane, view_->m_hWnd);
+  ::OffsetRect(&share, -all.left, -all.top);
+  int outlines = 0;
+  for (int y = share.top; y < share.bottom; ++y) outlines += copy.Count(share.left, y, share.right, y + 1, outline);
+  EXPECT_GT(outlines, 4 * (share.bottom - share.top) / kSize) << "the outlines drawn over it";
 }
 
 TEST_F(ScanMeanOfRoiViewTest, TheBarsTableButtonsSaveAndCopyTheTable) {
