@@ -704,6 +704,54 @@ TEST_F(ScanMeanOfRoiViewTest, TheRegionsOverALiveImageFittedToThemAreMovedIntoIt
   EXPECT_GT(outlines, 4 * (share.bottom - share.top) / kSize) << "the outlines drawn over it";
 }
 
+TEST_F(ScanMeanOfRoiViewTest, TheRegionsComeFromTheLiveImageMovedOrFromTheSecondImageAsTheyStand) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  // A recording whose frame was fitted to its one region at (3, 4)-(8, 9).
+  auto fitted = [](bool usesRegions) {
+    yrel::document::testing::RecordingTreeBuilder tree;
+    COleRecording* recording = tree.recording;
+    recording->AddRef();  // outlives the builder
+    tree.Track(1, {{"Ch1", true}}, {});
+    recording->SetSamplesPerLine(kSize);
+    recording->SetLinesPerPlane(kSize);
+    recording->SetScanMode("MeanOfRoi");
+    recording->SetUseROIs(usesRegions ? -1 : 0);
+    recording->SetFitFramesizeToROIs(-1);
+    const OverlayPoint corners[2] = {{3, 4}, {8, 9}};
+    recording->GetRoiOverlay()->AddElement(kOverlayRectangle, 2, corners);
+    return recording;
+  };
+  const struct {
+    bool meansInMain;  // else the live image is the main store
+    bool usesRegions;
+    int count;         // regions shown
+    double x, y;       // the first knot shown
+  } cases[] = {{false, true, 1, 0, 0}, {true, true, 1, 3, 4}, {false, false, 0, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.meansInMain << c.usesRegions);
+    CImageDataStore* image = c.meansInMain ? means_ : store_;
+    CImageDataStore* means = c.meansInMain ? store_ : means_;
+    image->SetImageKind(kImageKindFrame);
+    means->SetImageKind(7);
+    COleRecording* recording = fitted(c.usesRegions);
+    if (c.usesRegions) ASSERT_GT(recording->GetRoiFrameLeft(), 0) << "a frame fitted to the region";
+    image->SetRecording(recording);
+    recording->Release();
+    CVectorOverlay* shown = view_->GetImagePane()->CopyShownRegions();
+    if (c.count == 0) {
+      EXPECT_EQ(shown, nullptr) << "no store that is not the means scanned regions";
+      continue;
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetElementCount(), c.count);
+    OverlayPoint knot{};
+    EXPECT_TRUE(shown->GetElementKnot(0, 0, &knot));
+    EXPECT_DOUBLE_EQ(knot.x, c.x);
+    EXPECT_DOUBLE_EQ(knot.y, c.y);
+    shown->Release();
+  }
+}
+
 TEST_F(ScanMeanOfRoiViewTest, TheBarsTableButtonsSaveAndCopyTheTable) {
   ASSERT_NO_FATAL_FAILURE(Open());
   ShowTable();
