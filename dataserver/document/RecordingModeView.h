@@ -52,6 +52,11 @@ class CRecordingModeView {
   // A running job delivered into the document (null: the job has ended);
   // the view refreshes its status and what the scan wrote.
   virtual void OnJobProgress(IBackgroundJob*) {}
+  // The recording changed its size; the view shows it anew.
+  virtual void OnRecordingSizeChanged() {}
+  // The session's time unit (0 seconds, 1 minutes, 2 hours) for the views
+  // that show times.
+  virtual void SetTimeUnit(int) {}
 
   // Renderings for window-image export: 24-bit bitmaps the caller deletes,
   // null from views that do not render (the least views render nothing).

@@ -162,7 +162,31 @@ void CRecordingViewManager::RefreshAfterScanStart() {
   if (CRecordingModeView* view = GetCurrentView()) view->Redraw();
 }
 
-void CRecordingViewManager::OnCommand1771() { RefreshAfterScanStart(); }
+void CRecordingViewManager::OnCommand1771() {
+  RefreshAfterScanStart();
+  OnRecordingSizeChanged();
+}
+
+void CRecordingViewManager::OnRecordingSizeChanged() {
+  switch (m_mode) {
+    case kViewModeIntensityProfile:
+    case kViewModeMeanOfRoi:
+    case kViewModeMeanOfLine:
+    case kViewModeLambdaCoded:
+    case kViewModeLambdaMax:
+      break;
+    default:
+      if (CRecordingModeView* view = GetCurrentView()) view->OnRecordingSizeChanged();
+      break;
+  }
+  FireImageWindowEvent(kImageWindowDisplaySwitched, 0);
+}
+
+void CRecordingViewManager::SetTimeUnit(int unit) {
+  m_timeUnit = unit;
+  for (const std::unique_ptr<CRecordingModeView>& view : m_views)
+    if (view) view->SetTimeUnit(unit);
+}
 
 BOOL CRecordingViewManager::OnCommand1003() {
   CRecordingModeView* view = GetCurrentView();

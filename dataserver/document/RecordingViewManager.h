@@ -145,8 +145,16 @@ class CRecordingViewManager {
 
   // ---- refresh ----
   void RefreshAfterScanStart();
-  // After a change of scan jobs: the current view reads its samples again.
+  // After a change of scan jobs: the current view reads its samples again
+  // and, as the recording may have changed its size, is told so.
   void OnCommand1771();
+  // The current view (not in the modes that compute from a whole
+  // recording) takes the recording's new size; then 205 fires.
+  void OnRecordingSizeChanged();
+  // Every view takes the session's time unit (seconds, minutes, hours).
+  void SetTimeUnit(int unit);
+  // The unit new views start with.
+  int GetTimeUnit() const { return m_timeUnit; }
   // Passed to the current view; FALSE when no view takes it.
   BOOL OnCommand1003();
   // A scan job progressed (null: it has ended). Analysis modes go back to the
@@ -240,6 +248,7 @@ class CRecordingViewManager {
   std::unique_ptr<CImageWindowPart> m_part;
   std::unique_ptr<CImageDisplay> m_display;
   std::unique_ptr<CRecordingModeView> m_views[kViewModeCount];
+  int m_timeUnit = 0;
   std::unique_ptr<CImageDisplay> m_secondDisplay;
   CRITICAL_SECTION m_updateLock;
   int m_mode = kViewModeNone;

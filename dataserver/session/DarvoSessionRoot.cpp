@@ -310,6 +310,7 @@ void CDarvoSessionRoot::RefreshAllImageWindows(BOOL full) {
     const std::vector<CDocument*> documents = m_pRecordingTemplate->Documents();
     for (CDocument* document : documents) {
       auto* recording = static_cast<CRecordingDocument*>(document);
+      recording->ViewManager().SetTimeUnit(m_options.GetMeanOfRoisUnit());
       recording->ViewManager().RecalculateLayout();
       if (full) recording->ViewManager().RedrawImage();
     }

@@ -579,6 +579,17 @@ TEST_F(RecordingFileOperationsTest, SavesIntoADatabaseRefreshItsOpenWindowsOnly)
   EXPECT_EQ(access(), (std::vector<BOOL>{TRUE, TRUE, TRUE}));
 }
 
+TEST_F(RecordingFileOperationsTest, RefreshingAllImageWindowsHandsTheirViewsTheOptionsTimeUnit) {
+  CRecordingDocument* first = MakeWindow("First");
+  CRecordingDocument* second = MakeWindow("Second");
+  for (long unit : {2L, 1L, 0L}) {
+    root->Options().SetMeanOfRoisUnit(unit);
+    root->RefreshAllImageWindows(FALSE);
+    EXPECT_EQ(first->ViewManager().GetTimeUnit(), unit);
+    EXPECT_EQ(second->ViewManager().GetTimeUnit(), unit);
+  }
+}
+
 TEST_F(RecordingFileOperationsTest, RecordingsCopiedInOneDatabaseWindowPasteIntoAnother) {
   for (const char* name : {"Alpha", "Beta"}) {
     CRecordingDocument* window = MakeWindow(name);

@@ -121,8 +121,11 @@ BOOL CScanMeanOfRoiDialogBar::Create(CWnd* parent, DWORD style, UINT id) {
 }
 
 void CScanMeanOfRoiDialogBar::UpdateTimeUnit() {
+  if (m_hWnd) ShowTimeRangeIn(CMeasureOptionCalls(SessionPipe()).GetMeanOfRoisUnit());
+}
+
+void CScanMeanOfRoiDialogBar::ShowTimeRangeIn(int unit) {
   if (!m_hWnd) return;
-  const int unit = CMeasureOptionCalls(SessionPipe()).GetMeanOfRoisUnit();
   m_helper.SetDisplayFactor(this, kScanRoiTimeRangeEdit, unit == 0 ? 1.0 : (unit == 1 ? 1.0 / 60 : 1.0 / 3600));
 }
 

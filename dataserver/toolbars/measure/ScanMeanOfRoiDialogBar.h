@@ -89,6 +89,8 @@ class CScanMeanOfRoiDialogBar : public CDialogBarWithPipes, private CDialogBarCo
   BOOL IsScalingCycles() const { return m_scaling.IsButtonDown(kCmdScanRoiCycles); }
   // The time-range edit shows seconds, minutes or hours as the option says.
   void UpdateTimeUnit();
+  // The same for a unit given (0 seconds, 1 minutes, 2 hours).
+  void ShowTimeRangeIn(int unit);
 
   int GetRoiCount() const { return static_cast<int>(m_rois.size()); }
   const std::vector<RoiRecord>& GetRois() const { return m_rois; }

@@ -512,16 +512,19 @@ LRESULT CLinescanDiagramView::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
       }
       break;
     case WM_SETCURSOR:
-      if (LOWORD(lParam) == HTCLIENT && m_diagram) {
-        POINT at{};
-        ::GetCursorPos(&at);
-        ::ScreenToClient(m_hWnd, &at);
-        if ((::GetKeyState(VK_LBUTTON) & 0x8000) || m_diagram->SetCursorShape(at.x, at.y)) return TRUE;
-        ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
-        return TRUE;
-      }
+      if (SetDiagramCursor(m_hWnd, m_diagram.get(), lParam)) return TRUE;
       break;
     default: break;
   }
   return CRecordingView::WindowProc(message, wParam, lParam);
+}
+
+BOOL CLinescanDiagramView::SetDiagramCursor(HWND window, const CDiagram* diagram, LPARAM lParam) {
+  if (LOWORD(lParam) != HTCLIENT || !diagram) return FALSE;
+  POINT at{};
+  ::GetCursorPos(&at);
+  ::ScreenToClient(window, &at);
+  if ((::GetKeyState(VK_LBUTTON) & 0x8000) || diagram->SetCursorShape(at.x, at.y)) return TRUE;
+  ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
+  return TRUE;
 }

@@ -36,6 +36,11 @@ class CLinescanDiagramView : public CRecordingView {
   // The samples of line 0 of plane 0 at `time` (8-bit read as bytes, any
   // other type as 16-bit values); FALSE when the store cannot give them.
   static BOOL ReadProfile(CImageDataStore* store, int channel, int time, std::vector<int>* values);
+  // WM_SETCURSOR over a diagram pane (the profile diagram's too): in the
+  // client area the diagram's own cursor while the left button is down or
+  // where it sets one (the sizing cursor over a marker), else the arrow;
+  // FALSE (not handled) outside the client area or without a diagram.
+  static BOOL SetDiagramCursor(HWND window, const CDiagram* diagram, LPARAM lParam);
 
   void SetOwner(CRecordingViewLinescan* owner) { m_owner = owner; }
   CDiagram* GetDiagram() const { return m_diagram.get(); }

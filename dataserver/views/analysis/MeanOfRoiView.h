@@ -31,7 +31,6 @@ class CMeanOfRoiView : public CMultiPaneRecordingView {
   DECLARE_DYNCREATE(CMeanOfRoiView)
  public:
   enum Grouping { kAllInOne = 0, kPerChannel = 1, kPerRoi = 2 };
-  enum TimeUnit { kSeconds = 0, kMinutes = 1, kHours = 2 };
   static constexpr UINT kCmdRecalculate = 3011, kCmdZRangeChanged = 4460, kCmdResultReady = 2605;
 
   CMeanOfRoiView();
@@ -59,8 +58,6 @@ class CMeanOfRoiView : public CMultiPaneRecordingView {
   // The background of the diagrams (white unless set).
   COLORREF GetBackgroundColor() const { return m_background; }
   void SetBackgroundColor(COLORREF colour) { m_background = colour; }
-  int GetTimeUnit() const { return m_timeUnit; }
-  void SetTimeUnit(int unit) { m_timeUnit = unit; }
   int GetTimePosition() const { return m_time; }
   int GetPlanePosition() const { return m_plane; }
 
@@ -128,5 +125,4 @@ class CMeanOfRoiView : public CMultiPaneRecordingView {
   CMeanOfRoiJob* m_job = nullptr;
   int m_plane = 0, m_time = 0;
   COLORREF m_background = RGB(255, 255, 255);
-  int m_timeUnit = kSeconds;
 };

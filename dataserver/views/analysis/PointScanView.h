@@ -50,9 +50,9 @@ class CPointScanView : public CMultiPaneRecordingView {
   void OnScanProgress(IBackgroundJob* job) override;
   void ResetModeAndDisplay() override;
   // The recording grew or shrank: every time point it holds is shown.
-  void OnRecordingSizeChanged();
+  void OnRecordingSizeChanged() override;
   // The bar's time-range field in milliseconds, then diagrams and table anew.
-  void RefreshControls();
+  void RefreshControls() override;
   // The display was redrawn: the mode's buttons and bars, then the panes
   // as the bar's diagram mode asks.
   void OnDisplayRefreshed() override;

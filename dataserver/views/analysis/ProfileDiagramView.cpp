@@ -17,6 +17,7 @@
 #include "dataserver/topography/LengthAxis.h"
 #include "dataserver/topography/ValueAxis.h"
 #include "dataserver/views/analysis/ChannelColours.h"
+#include "dataserver/views/analysis/LinescanDiagramView.h"
 #include "dataserver/views/analysis/MarkerTable.h"
 #include "dataserver/views/print/PrintProperties.h"
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
@@ -465,6 +466,9 @@ LRESULT CProfileDiagramView::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
         BuildDiagram(TRUE, FALSE, TRUE);
         ::InvalidateRect(m_hWnd, nullptr, FALSE);
       }
+      break;
+    case WM_SETCURSOR:
+      if (CLinescanDiagramView::SetDiagramCursor(m_hWnd, m_diagram.get(), lParam)) return TRUE;
       break;
     default: break;
   }

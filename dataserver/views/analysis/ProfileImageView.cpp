@@ -5,8 +5,11 @@
 
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/ImageWindowBars.h"
+#include "dataserver/toolbars/bars/AspectRatioDialogBar.h"
 #include "dataserver/toolbars/measure/ProfileDialogBar.h"
+#include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/views/analysis/ChannelColours.h"
+#include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/image/ImageGeometry.h"
 #include "platform/afx/Dc.h"
@@ -88,7 +91,13 @@ std::vector<CProfileImageView::Drawing> CProfileImageView::DiagramInImage() cons
   placement.ratio = ProfileZRatio(placement.verticalZ, g.GetVoxelSizeX(), g.GetVoxelSizeZ());
   const double r = placement.ratio;
   const double W = g.GetSamplesPerLine(), K = placement.verticalZ ? g.GetPlaneCount() : g.GetLineCount();
-  const double S = std::floor(std::min(W, K / r)) / 2;
+  // Z images are shown stretched by the x-z bar's factor; the box's short
+  // side is half the smaller shown extent (integer halving).
+  double c = 1;
+  if (placement.verticalZ && g.GetVoxelSizeZ() > 1e-10)
+    if (CImageWindowBars* bars = GetBars(); bars && bars->AspectXZ() && bars->AspectXZ()->m_ratio > 1e-10)
+      c = bars->AspectXZ()->m_ratio;
+  const double S = static_cast<double>(static_cast<long long>(std::floor(std::min(W, K * c / r))) / 2);
   // The ends clipped to the data, edge by edge.
   double x0 = line.knots[0].x, y0 = line.knots[0].y * r, x1 = line.knots[1].x, y1 = line.knots[1].y * r;
   auto clip = [&](bool onX, double limit, bool below) {
@@ -243,4 +252,10 @@ LRESULT CProfileImageView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     default: break;
   }
   return CRecordingViewXY::WindowProc(message, wParam, lParam);
+}
+
+BOOL CProfileImageView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) {
+  if (item != 0 || !dc || !rect) return FALSE;
+  if (!IsMetafileDC(dc->GetSafeHdc())) return CRecordingViewXY::DrawToMetafile(dc, item, rect, scaleX, scaleY);
+  return DrawRenderingFitted(dc, *rect);
 }

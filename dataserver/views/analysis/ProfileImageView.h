@@ -52,6 +52,9 @@ class CProfileImageView : public CRecordingViewXY {
   std::vector<Drawing> DiagramInImage() const;
 
   void OnDraw(CDC* dc) override;
+  // Into a metafile (the clipboard's copy): the pane's picture fitted with
+  // its aspect; other devices as the image view prints.
+  BOOL DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -7,6 +7,8 @@
 
 #include "dataserver/document/ImageWindowBars.h"
 #include "dataserver/document/RecordingViewModes.h"
+#include "dataserver/foundation/MessageCodes.h"
+#include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
@@ -16,6 +18,7 @@
 #include "dataserver/views/analysis/ProfileDiagramView.h"
 #include "dataserver/views/analysis/ProfileImageView.h"
 #include "dataserver/views/analysis/ProfileTableView.h"
+#include "dataserver/views/base/MetafileClipboard.h"
 #include "platform/afx/Dc.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -240,7 +243,29 @@ BOOL CRecordingViewProfile::GetContentSize(RECT* rect) {
 BOOL CRecordingViewProfile::CopyToClipboard() {
   if (!ProfilePaneAlive(m_image) || !ProfilePaneAlive(m_diagram)) return FALSE;
   BeginUpdate();
-  const BOOL ok = CopyPanesToClipboard({m_image, m_diagram}, 12.0);
+  // The picture is the view's client area in tenths of a pixel: the
+  // diagram at its bottom, kept 20 units off every edge, and the image
+  // pane at its top.
+  RECT view{}, image{}, diagram{};
+  ::GetClientRect(m_hWnd, &view);
+  ::GetClientRect(m_image->m_hWnd, &image);
+  ::GetClientRect(m_diagram->m_hWnd, &diagram);
+  const LONG cx = 10 * view.right, cy = 10 * view.bottom;
+  HMETAFILE metafile = nullptr;
+  if (HDC metaDc = CreateMetaFileA(nullptr)) {
+    SetMapMode(metaDc, MM_ANISOTROPIC);
+    SetWindowOrgEx(metaDc, 0, 0, nullptr);
+    SetWindowExtEx(metaDc, cx, cy, nullptr);
+    CDC dc(metaDc);
+    RECT lower{0, cy - 10 * diagram.bottom, 10 * diagram.right, cy};
+    ::InflateRect(&lower, -20, -20);
+    m_diagram->DrawToMetafile(&dc, 0, &lower, 12.0, 12.0);
+    const RECT upper{0, 0, 10 * image.right, 10 * image.bottom};
+    m_image->DrawToMetafile(&dc, 0, &upper, 12.0, 12.0);
+    metafile = CloseMetaFile(metaDc);
+  }
+  const BOOL ok = PutMetafileOnClipboard(m_hWnd, metafile, cx, cy);
+  if (!ok) ReportMessage(kMsgLowOnMemory);
   EndUpdate();
   return ok;
 }

@@ -417,6 +417,34 @@ BOOL CScanMeanOfRoiView::UpdateChannelControls() {
   return result;
 }
 
+void CScanMeanOfRoiView::OnRecordingSizeChanged() {
+  CImageDataStore* data = MeanData();
+  SetTimeCount(data ? static_cast<int>(data->GetGeometry().m_nTimePoints) : 0);
+  RebuildAllDiagrams();
+  RefreshTable();
+  if (m_image) {
+    m_image->ResetDisplay();
+    if (m_image->m_hWnd) m_image->Invalidate();
+    m_image->ApplyRoiOverlay();
+  }
+  UpdateControlBarButtons();
+}
+
+void CScanMeanOfRoiView::RefreshControls() {
+  if (CScanMeanOfRoiDialogBar* bar = Bar()) bar->ShowTimeRangeIn(GetTimeUnit());
+  RebuildAllDiagrams();
+  RefreshTable();
+}
+
+
+void CScanMeanOfRoiView::OnDisplayRefreshed() {
+  ApplyRoiSettings();
+  if (m_image && m_image->m_hWnd) m_image->Invalidate();
+  UpdateControlBarButtons();
+  if (m_image) m_image->ApplyRoiOverlay();
+  OnOptionsChanged();
+}
+
 std::vector<CRecordingView*> CScanMeanOfRoiView::ShownPanes() const {
   std::vector<CRecordingView*> shown;
   auto add = [&](CRecordingView* pane) {

@@ -36,7 +36,6 @@ class CScanMeanOfRoiView : public CMultiPaneRecordingView {
   DECLARE_DYNCREATE(CScanMeanOfRoiView)
  public:
   enum Arrangement { kAllInOne = 0, kPerChannel = 1, kPerRoi = 2 };
-  enum TimeUnit { kSeconds = 0, kMinutes = 1, kHours = 2 };
   static constexpr UINT kCmdLiveRefresh = 2672;
 
   CScanMeanOfRoiView();
@@ -73,8 +72,6 @@ class CScanMeanOfRoiView : public CMultiPaneRecordingView {
   BOOL HasWideChannel() const;
   COLORREF GetBackgroundColor() const { return m_background; }
   void SetBackgroundColor(COLORREF colour) { m_background = colour; }
-  int GetTimeUnit() const { return m_timeUnit; }
-  void SetTimeUnit(int unit) { m_timeUnit = unit; }
 
   // ---- panes ----
   // 1 in one diagram; the channels per channel; the planes of the means per region.
@@ -111,6 +108,13 @@ class CScanMeanOfRoiView : public CMultiPaneRecordingView {
   void OnScanProgress(IBackgroundJob* job) override;
   void ResetModeAndDisplay() override;
   BOOL UpdateChannelControls() override;
+  // Every time point the recording holds now, the image and its regions anew.
+  void OnRecordingSizeChanged() override;
+  // The time-range field in the view's time unit, then diagrams and table.
+  void RefreshControls() override;
+  // The display was redrawn: the regions, the mode's bars, then the panes
+  // as the bar's arrangement asks.
+  void OnDisplayRefreshed() override;
   // The diagrams' preferred sizes stacked beside the image's extent over
   // the table; the tree's weights follow them.
   BOOL GetContentSize(RECT* rect);
@@ -140,5 +144,4 @@ class CScanMeanOfRoiView : public CMultiPaneRecordingView {
   int m_timeCount = 0;
   CPointScanFollower m_follower;
   COLORREF m_background = RGB(255, 255, 255);
-  int m_timeUnit = kSeconds;
 };

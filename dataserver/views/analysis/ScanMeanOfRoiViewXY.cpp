@@ -1,8 +1,14 @@
 #include "dataserver/views/analysis/ScanMeanOfRoiViewXY.h"
 
+#include <new>
+
+#include "dataserver/display/ImageDisplay.h"
+#include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/image/ImageGeometry.h"
 #include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/parameters/OleRecording.h"
+#include "dataserver/views/analysis/ScanRegionsInImage.h"
 #include "dataserver/views/analysis/ScanMeanOfRoiView.h"
 #include "dataserver/views/base/DisplayMode.h"
 #include "dataserver/views/base/DisplayPosition.h"
@@ -12,8 +18,6 @@ IMPLEMENT_DYNCREATE(CScanMeanOfRoiViewXY, CRecordingViewXY)
 
 namespace {
 
-// The store's overlay slot the regions' display draws.
-constexpr int kScanRoiRegionSlot = 4;
 constexpr DWORD kScanRoiPlaneWord = 0x180, kScanRoiLineWord = 0x2181;
 
 }  // namespace
@@ -30,13 +34,40 @@ DWORD CScanMeanOfRoiViewXY::ModeWord(CImageDataStore* image) {
   return lineLayout ? kScanRoiLineWord : kScanRoiPlaneWord;
 }
 
+CVectorOverlay* CScanMeanOfRoiViewXY::CopyShownRegions() const {
+  // The recording of a store that is not the means and scanned regions.
+  auto scanned = [](CImageDataStore* store) -> COleRecording* {
+    COleRecording* recording = nullptr;
+    if (!store || store->GetImageKind() == 7 || !store->GetRecording(&recording) || !recording) return nullptr;
+    recording->Release();  // the store keeps it
+    const CVectorOverlay* regions = recording->GetUseROIs() ? recording->GetRoiOverlay() : nullptr;
+    return regions && regions->GetElementCount() > 0 ? recording : nullptr;
+  };
+  // The main store's image was fitted to its regions; the second store's
+  // image was scanned whole.
+  if (COleRecording* main = scanned(CRecordingViewDocInterface::QueryRecording()))
+    return CopyScanRegionsInImage(main);
+  COleRecording* second = scanned(QueryReferenceData());
+  if (!second) return nullptr;
+  auto* copy = new (std::nothrow) CVectorOverlay;
+  if (copy && copy->CopyFrom(second->GetRoiOverlay())) return copy;
+  if (copy) copy->Release();
+  return nullptr;
+}
+
 void CScanMeanOfRoiViewXY::ApplyRoiOverlay() {
   CImageDataStore* image = QueryRecording();
-  CVectorOverlay* regions = m_owner ? m_owner->GetRoiOverlay() : nullptr;
   if (!image || ModeWord(image) != kScanRoiPlaneWord) return;
-  CVectorOverlay* bound = nullptr;
-  if (image->GetOverlay(kScanRoiRegionSlot, &bound) && bound) bound->DropUse();
-  if (bound != regions) image->SetOverlay(kScanRoiRegionSlot, regions);
+  CVectorOverlay* shown = CopyShownRegions();
+  if (!shown) shown = new (std::nothrow) CVectorOverlay;  // no regions: an empty overlay
+  BeginUpdate();
+  // The display keeps an overlay of its own for the word; it takes a copy.
+  DisplayMode().SetModeWord(kScanRoiPlaneWord);
+  CImageDisplay* display = GetBoundDisplay();
+  if (display && shown) display->CopyOverlayFrom(image, shown);
+  EndUpdate();
+  if (shown) shown->Release();
+  OnRefreshOverlay();
   if (m_hWnd) Invalidate(FALSE);
 }
 
@@ -48,10 +79,6 @@ void CScanMeanOfRoiViewXY::PrepareDisplay() {
   if (word != kScanRoiPlaneWord) return;
   DisplayPosition().SetSectionZ(GetPlanePosition());
   DisplayPosition().SetTimeIndex(GetTimePosition());
-  CVectorOverlay* regions = m_owner ? m_owner->GetRoiOverlay() : nullptr;
-  CVectorOverlay* bound = nullptr;
-  if (image->GetOverlay(kScanRoiRegionSlot, &bound) && bound) bound->DropUse();
-  if (regions && bound != regions) image->SetOverlay(kScanRoiRegionSlot, regions);
 }
 
 void CScanMeanOfRoiViewXY::OnDraw(CDC* dc) {
@@ -65,6 +92,16 @@ BOOL CScanMeanOfRoiViewXY::DrawImageFitted(CDC* dc, const RECT* rect) {
   BeginUpdate();
   PrepareDisplay();
   const BOOL drawn = CRecordingViewXY::DrawImageFitted(dc, rect);
+  EndUpdate();
+  return drawn;
+}
+
+BOOL CScanMeanOfRoiViewXY::DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) {
+  if (item != 0 || !dc || !rect) return FALSE;
+  if (!IsMetafileDC(dc->GetSafeHdc())) return CRecordingViewXY::DrawToMetafile(dc, item, rect, scaleX, scaleY);
+  BeginUpdate();
+  PrepareDisplay();
+  const BOOL drawn = DrawRenderingFitted(dc, *rect);
   EndUpdate();
   return drawn;
 }

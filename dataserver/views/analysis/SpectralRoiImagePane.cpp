@@ -91,11 +91,7 @@ BOOL CSpectralRoiImagePane<Base>::DrawToMetafile(CDC* dc, int item, const RECT* 
   if (item != 0 || !dc || !rect) return FALSE;
   if (::GetDeviceCaps(dc->GetSafeHdc(), TECHNOLOGY) != DT_METAFILE && !IsMetafileDC(dc->GetSafeHdc()))
     return Base::DrawToMetafile(dc, item, rect, scaleX, scaleY);
-  HBITMAP bitmap = this->RenderToBitmap(TRUE);
-  if (!bitmap) return FALSE;
-  const BOOL drawn = DrawBitmapFitted(dc->GetSafeHdc(), *rect, bitmap);
-  ::DeleteObject(bitmap);
-  return drawn;
+  return this->DrawRenderingFitted(dc, *rect);
 }
 
 template <class Base>

@@ -37,6 +37,7 @@
 #include "platform/afx/Dc.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WinUser.h"
+#include "dataserver/views/analysis/ScanRegionsInImage.h"
 #include "platform/win/WindowMessages.h"
 
 IMPLEMENT_DYNCREATE(CSpectralRoiView, CMultiPaneRecordingView)
@@ -46,19 +47,12 @@ namespace {
 constexpr char kScanSection[] = "SpectralScan";
 constexpr DWORD kStopWaitMs = 5000;
 
-// The recording's scan regions serialised in image coordinates: a frame
-// fitted to the regions starts at their corner. Null without regions; the
-// recording's own overlay is left as it is.
+// The recording's scan regions serialised in image coordinates (null
+// without regions); the recording's own overlay is left as it is.
 BYTE* SaveScanRegionsInImage(COleRecording* recording, int* size) {
   *size = 0;
-  CVectorOverlay* regions = recording->GetRoiOverlay();
-  if (!regions) return nullptr;
-  const long dx = recording->GetRoiFrameLeft(), dy = recording->GetRoiFrameTop();
-  if (dx == 0 && dy == 0) return regions->SaveToBuffer(*size);
-  CVectorOverlay* moved = new (std::nothrow) CVectorOverlay;
-  BYTE* block = nullptr;
-  if (moved && moved->CopyFrom(regions) && moved->MoveElement(-1, static_cast<int>(-dx), static_cast<int>(-dy)))
-    block = moved->SaveToBuffer(*size);
+  CVectorOverlay* moved = CopyScanRegionsInImage(recording);
+  BYTE* block = moved ? moved->SaveToBuffer(*size) : nullptr;
   if (moved) moved->Release();
   return block;
 }

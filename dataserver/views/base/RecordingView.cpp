@@ -248,6 +248,8 @@ BOOL CRecordingView::CalcFrameRect(RECT* out, int zoomStep, int zoomIndex) {
 void CRecordingView::OnInitialUpdate() {
   CKqvScrollView::OnInitialUpdate();
   m_initialUpdateDone = TRUE;
+  if (CRecordingViewManager* manager = GetViewManager()) m_timeUnit = manager->GetTimeUnit();
+  m_shownSize = RecordingSize();
   UpdateScrollSizes();
   UpdateStatusLine();
 }

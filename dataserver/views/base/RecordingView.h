@@ -8,6 +8,7 @@
 // Ownership: made by its frame (CreateView) and deleted when its window is
 // destroyed; the view manager holds a handle only. Threads: the
 // user-interface thread; zoom changes run under the manager's update lock.
+#include <array>
 #include <functional>
 
 #include "dataserver/toolbars/window/ImageWindowBars.h"
@@ -161,6 +162,25 @@ class CRecordingView : public CRecordingViewDocInterface {
   // Every mode: the animation clock follows the tool window, the region
   // tools' display flags are cleared and the aspect ratio applied.
   virtual void ResetDisplay();
+  // The recording changed its size (a scan into it ended): the positions
+  // go to the middle of the new counts, the slice bar and the animation
+  // tool window take counts and positions, the mode's bars and the display
+  // are set up again and the status line is laid out anew (3013, posted).
+  virtual void OnRecordingSizeChanged();
+  // OnRecordingSizeChanged when the recording's counts (samples, lines,
+  // planes, time points, channels) differ from those the view last showed,
+  // so a scan that filled what it had allocated leaves the view where the
+  // scan left it; TRUE when it ran.
+  BOOL OnRecordingSizeMayHaveChanged();
+  // The mode's bars again and, while the status window shows, the frame
+  // laid out and the status window redrawn. Also run when the view's time
+  // unit changes.
+  virtual void RefreshControls();
+  // The unit the time-series diagrams and tables show times in.
+  enum TimeUnit { kSeconds = 0, kMinutes = 1, kHours = 2 };
+  int GetTimeUnit() const { return m_timeUnit; }
+  // A different unit refreshes the controls.
+  void SetTimeUnit(int unit);
   // The image unzoomed: samples x lines, for a z-scan its x-z section as
   // the display stretches it; FALSE without data.
   virtual BOOL GetImageSize(SIZE* samplesAndLines) const;
@@ -197,6 +217,10 @@ class CRecordingView : public CRecordingViewDocInterface {
   // RenderToDC draws it, else OnDraw. Null, reported, without image data or
   // drawing resources.
   virtual HBITMAP RenderToBitmap(BOOL dib);
+  // What a metafile gets of an image pane: RenderToBitmap stretched into
+  // the largest rectangle of its aspect centred in rect (at least 1 x 1).
+  // FALSE, reported as out of drawing resources, when it cannot be drawn.
+  BOOL DrawRenderingFitted(CDC* dc, const RECT& rect);
   // The part of the client area (client coordinates) drawn as RenderToBitmap
   // draws, the part's corner at the bitmap's origin.
   HBITMAP RenderPartToBitmap(BOOL dib, const RECT& part);
@@ -437,4 +461,8 @@ class CRecordingView : public CRecordingViewDocInterface {
   BOOL m_scanFinished = FALSE;
   BOOL m_initialUpdateDone = FALSE;
   BOOL m_fitToWindow = FALSE;
+  int m_timeUnit = kSeconds;
+  // The counts of the recording when the view last set itself up.
+  std::array<int, 5> m_shownSize{};
+  std::array<int, 5> RecordingSize() const;
 };

@@ -411,6 +411,70 @@ void CRecordingView::ResetDisplay() {
   ApplyAspectRatio();
 }
 
+void CRecordingView::OnRecordingSizeChanged() {
+  const int planes = GetPlaneCount(), times = GetTimeCount(), lambdas = GetLambdaCount();
+  m_planePosition = (planes - 1) / 2, m_timePosition = (times - 1) / 2, m_channelPosition = (lambdas - 1) / 2;
+  CImageWindowBars* bars = GetBars();
+  // The bar keeps ranges and positions while its window is hidden or not made yet.
+  if (CSliceDialogBar* slice = bars ? bars->Slice() : nullptr) {
+    slice->SetFirstSliderRange(0, planes - 1);
+    slice->SetSecondSliderRange(0, times - 1);
+    slice->SetThirdSliderRange(0, lambdas - 1);
+    slice->ShowFirstSlider(planes > 1);
+    slice->ShowSecondSlider(times > 1);
+    slice->ShowThirdSlider(lambdas > 1);
+    slice->SetSecondSliderPos(m_timePosition);
+    slice->SetFirstSliderPos(m_planePosition);
+    slice->SetThirdSliderPos(m_channelPosition);
+  }
+  if (CAnimateDialog* animation = GetAnimationWindow()) {
+    animation->SetDimensions(planes, times, planes);
+    animation->SetPositions(m_planePosition, m_timePosition, m_planePosition);
+  }
+  UpdateControlBarButtons();
+  ResetDisplay();
+  BeginUpdate();
+  IDisplayPosition& position = DisplayPosition();
+  position.SetSectionX(0);
+  position.SetSectionY(0);
+  position.SetSectionZ(m_planePosition);
+  position.SetTimeIndex(m_timePosition);
+  if (CImageDisplay* display = GetBoundDisplay()) display->InvalidateAllBitmaps(display);
+  EndUpdate();
+  if (CWnd* channels = bars ? bars->GetBar(kBarChannels) : nullptr; IsLive(channels))
+    ::InvalidateRect(channels->m_hWnd, nullptr, FALSE);
+  if (m_hWnd) ::PostMessage(m_hWnd, WM_COMMAND, MAKEWPARAM(kCmdRecalcStatusBar, 0), 0);
+}
+
+std::array<int, 5> CRecordingView::RecordingSize() const {
+  const IRecordingGeometry& g = Geometry();
+  return {g.GetSamplesPerLine(), g.GetLineCount(), g.GetPlaneCount(), g.GetTimeCount(), g.GetChannelCount()};
+}
+
+BOOL CRecordingView::OnRecordingSizeMayHaveChanged() {
+  const std::array<int, 5> size = RecordingSize();
+  if (size == m_shownSize) return FALSE;
+  m_shownSize = size;
+  OnRecordingSizeChanged();
+  return TRUE;
+}
+
+void CRecordingView::RefreshControls() {
+  UpdateControlBarButtons();
+  CImageWindowBars* bars = GetBars();
+  CWnd* status = bars ? bars->GetBar(kBarStatus) : nullptr;
+  if (!IsLive(status) || !::IsWindowVisible(status->m_hWnd)) return;
+  if (CFrameWnd* frame = GetParentFrame(); frame && frame->m_hWnd) frame->RecalcLayout();
+  ::RedrawWindow(status->m_hWnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void CRecordingView::SetTimeUnit(int unit) {
+  if (unit == m_timeUnit) return;
+  m_timeUnit = unit;
+  // Only the shown mode's controls are on the bars.
+  if (m_hWnd && IsCurrentView(this)) RefreshControls();
+}
+
 CAnimateDialog* CRecordingView::GetAnimationWindow() const {
   CImageWindowBars* bars = GetBars();
   return bars ? dynamic_cast<CAnimateDialog*>(bars->GetToolWindow(kToolAnimation)) : nullptr;

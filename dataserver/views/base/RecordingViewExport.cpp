@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/drawing/TextTable.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ParameterArchive.h"
@@ -57,6 +58,16 @@ HBITMAP CRecordingView::RenderToBitmap(BOOL dib) {
   RECT area{};
   GetImageArea(&area);  // the client area less the scroll bars
   return RenderPartToBitmap(dib, area);
+}
+
+BOOL CRecordingView::DrawRenderingFitted(CDC* dc, const RECT& rect) {
+  if (!dc) return FALSE;
+  HBITMAP bitmap = RenderToBitmap(TRUE);  // reports when it cannot be made
+  if (!bitmap) return FALSE;
+  const BOOL drawn = DrawBitmapFitted(dc->GetSafeHdc(), rect, bitmap);
+  ::DeleteObject(bitmap);
+  if (!drawn) ReportMessage(kMsgOutOfDrawingResources);
+  return drawn;
 }
 
 HBITMAP CRecordingView::DrawIntoNewBitmap(BOOL dib, int cx, int cy, const std::function<BOOL(HDC)>& draw) {

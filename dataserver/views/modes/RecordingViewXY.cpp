@@ -263,6 +263,12 @@ void CRecordingViewXY::ResetDisplay() {
   }
 }
 
+void CRecordingViewXY::OnRecordingSizeChanged() {
+  CRecordingViewWithOverlay::OnRecordingSizeChanged();
+  SetPositions(GetPlanePositionOfHotSpot(), GetTimePositionOfHotSpot());
+  if (m_hWnd) Invalidate(FALSE);
+}
+
 void CRecordingViewXY::OnAnimationMoved() {
   CAnimateDialog* animation = GetAnimationWindow();
   if (animation && animation->m_hWnd && ::IsWindow(animation->m_hWnd)) {

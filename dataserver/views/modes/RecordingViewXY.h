@@ -49,6 +49,8 @@ class CRecordingViewXY : public CRecordingViewWithOverlay {
   // The base's reset, and the animation tool window learns the counts and
   // the shown positions.
   void ResetDisplay() override;
+  // The base's set-up for the new counts; the image follows its positions.
+  void OnRecordingSizeChanged() override;
   // Frame fitting: the image's extent, but 2000 pixels wide when it is
   // wider than 800 (so that a wide image is fitted at a smaller zoom).
   BOOL GetImageExtent(RECT* out) override;

@@ -114,6 +114,14 @@ void CWindowModeView::OnJobProgress(IBackgroundJob*) {
   if (CRecordingView* view = GetView()) view->UpdateStatusLine();
 }
 
+void CWindowModeView::OnRecordingSizeChanged() {
+  if (CRecordingView* view = GetView()) view->OnRecordingSizeMayHaveChanged();
+}
+
+void CWindowModeView::SetTimeUnit(int unit) {
+  if (CRecordingView* view = GetView()) view->SetTimeUnit(unit);
+}
+
 BOOL CWindowModeView::ShowFullScreen() {
   CRecordingView* view = GetView();
   if (!view || !view->PrepareFullScreen()) return FALSE;

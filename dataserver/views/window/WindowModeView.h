@@ -38,6 +38,10 @@ class CWindowModeView : public CRecordingModeView {
   BOOL RunMenuCommand(UINT command) override;
   // The view updates its status line, which redraws what the job delivered.
   void OnJobProgress(IBackgroundJob* job) override;
+  // The view's own size change (when its counts changed) and time unit
+  // while its window exists.
+  void OnRecordingSizeChanged() override;
+  void SetTimeUnit(int unit) override;
   HBITMAP RenderToBitmap() override;
   // The x-y view's window and image bitmaps at a position, and its image bitmap.
   HBITMAP RenderImage(int timePoint, int plane) override;

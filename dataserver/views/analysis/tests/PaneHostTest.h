@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "dataserver/display/DisplayRenderingEngine.h"
+#include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/foundation/TextBuffer.h"
 #include "dataserver/overlay/ChannelColorTable.h"
@@ -17,6 +19,15 @@
 #include "dataserver/views/window/tests/ViewTestSupport.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/win/gdi/DisplayMetrics.h"
+
+// The display's real rendering engine while it lives, the one before after.
+struct RealDisplayEngine {
+  IDisplayRenderingEngine* previous = GetDisplayRenderingEngine();
+  RealDisplayEngine() { InstallDisplayEngine(); }
+  ~RealDisplayEngine() { SetDisplayRenderingEngine(previous); }
+  RealDisplayEngine(const RealDisplayEngine&) = delete;
+  RealDisplayEngine& operator=(const RealDisplayEngine&) = delete;
+};
 
 class PaneHostTest : public RecordingDocumentTest {
  protected:
@@ -50,6 +61,15 @@ class PaneHostTest : public RecordingDocumentTest {
     pane_ = pane;
     pane->OnInitialUpdate();
     return pane;
+  }
+
+  // What the document posts to its first view when its scan jobs changed
+  // (a scan into it ended): the recording may have changed its size.
+  void PostScanJobsChanged() {
+    POSITION position = document_.GetFirstViewPosition();
+    CView* first = position ? document_.GetNextView(position) : nullptr;
+    ASSERT_TRUE(first && first->m_hWnd);
+    ::PostMessage(first->m_hWnd, WM_COMMAND, 1771, 0);
   }
 
   // Channel c gets colours[c] and the name "Ch" c + 1.

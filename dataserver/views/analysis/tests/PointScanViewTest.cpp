@@ -267,7 +267,8 @@ TEST_F(PointScanViewTest, ASizeChangeShowsEveryTimePointOfTheRecording) {
   double* stamps = store_->GetTimeLine()->AllocateTimeStamps(kMore);
   for (int t = 0; t < kMore; ++t) stamps[t] = 0.01 * t;
   EXPECT_EQ(view_->GetFillLevel(), kLines) << "nothing follows before the view is told";
-  view_->OnRecordingSizeChanged();
+  ASSERT_NO_FATAL_FAILURE(PostScanJobsChanged());
+  Pump();
   EXPECT_EQ(view_->GetFillLevel(), kMore);
   CDiagram* diagram = view_->GetDiagramPane(0)->GetDiagram();
   ASSERT_NE(diagram, nullptr);
@@ -322,7 +323,8 @@ TEST_F(PointScanViewTest, RefreshedControlsShowTheTimeRangeInMilliseconds) {
   ASSERT_NO_FATAL_FAILURE(Open());
   CPointScanDialogBar* bar = view_->Bar();
   bar->m_timeRange = 0.25;
-  view_->RefreshControls();
+  // A change of the session's time unit refreshes the controls of every view.
+  document_.ViewManager().SetTimeUnit(CRecordingView::kMinutes);
   char text[64] = {};
   ASSERT_GT(::GetDlgItemTextA(bar->m_hWnd, kPointScanTimeRangeEdit, text, sizeof text), 0u);
   EXPECT_DOUBLE_EQ(std::atof(text), 250.0) << text;

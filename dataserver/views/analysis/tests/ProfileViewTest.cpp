@@ -12,6 +12,8 @@
 #include "dataserver/document/ImageWindowBars.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/drawing/testing/DibCanvas.h"
+#include "dataserver/toolbars/bars/AspectRatioDialogBar.h"
+#include "dataserver/drawing/testing/MetafilePicture.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "platform/afx/Dc.h"
 #include "dataserver/overlay/OverlayElement.h"
@@ -257,6 +259,39 @@ TEST_F(ProfileViewTest, TheMarkerTableReadsOffDistancesAndIntensitiesAndTheLegen
   EXPECT_GE(diagram->GetPlotRect().top, table.bottom) << "the plot starts below the marker table";
 }
 
+TEST_F(ProfileViewTest, OverAMarkerTheDiagramShowsTheSizingCursorElseTheArrow) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  view_->Bar()->SelectMarker1();
+  Command(kCmdProfileMarker1);
+  CProfileDiagramView* pane = view_->GetDiagramPane();
+  ::RedrawWindow(pane->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const CDiagram* diagram = pane->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  const RECT plot = diagram->GetPlotRect();
+  const int y = (plot.top + plot.bottom) / 2;
+  // A column on a marker and one clear of both, as the diagram tells them.
+  int on = -1, off = -1;
+  for (int x = plot.left; x < plot.right && (on < 0 || off < 0); ++x) {
+    if (on < 0 && diagram->SetCursorShape(x, y)) on = x;
+    if (off < 0 && !diagram->SetCursorShape(x, y)) off = x;
+  }
+  ASSERT_GE(on, 0);
+  ASSERT_GE(off, 0);
+  const struct {
+    int x;
+    LPCSTR cursor;
+  } cases[] = {{on, IDC_SIZEWE}, {off, IDC_ARROW}};
+  for (const auto& c : cases) {
+    POINT at{c.x, y};
+    ::ClientToScreen(pane->m_hWnd, &at);
+    ::SetCursorPos(at.x, at.y);
+    ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
+    EXPECT_TRUE(::SendMessage(pane->m_hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(pane->m_hWnd),
+                              MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+    EXPECT_EQ(::GetCursor(), ::LoadCursorA(nullptr, c.cursor)) << "column " << c.x;
+  }
+}
+
 TEST_F(ProfileViewTest, TheBarsLineWidthAndColourReachTheLine) {
   ASSERT_NO_FATAL_FAILURE(Open());
   struct Case {
@@ -407,6 +442,32 @@ TEST_F(ProfileViewTest, TheDiagramInTheImageLiesInABoxAlongTheLineCentredOnTheIm
   EXPECT_GT(painted(), without + kSamples / 2) << "the first channel's curve in red";
 }
 
+TEST_F(ProfileViewTest, TheDiagramInAZImageTakesTheBoxFromTheStretchedHeight) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  // A z-scan of 11 planes, planes twice as far apart as samples: shown
+  // 22 pixels high, stretched further by the x-z bar's factor.
+  constexpr int kPlanes = 11;
+  const int types[kChannels] = {kImageType8Bit, kImageType8Bit};
+  ASSERT_TRUE(store_->Allocate(kChannels, 1, kPlanes, 1, kSamples, types, 0, nullptr));
+  store_->SetImageKind(kImageKindZScan);
+  store_->SetVoxelSize(1e-6, 1e-6, 2e-6);
+  ASSERT_NO_FATAL_FAILURE(DrawLine(0, 4, kSamples, 4));
+  CAspectRatioDialogBar* bar = view_->GetBars()->AspectXZ();
+  ASSERT_NE(bar, nullptr);
+  const struct {
+    double stretch;
+    double side;  // floor(min(40, 22 x stretch)) halved in whole pixels
+  } cases[] = {{1.0, 11}, {1.5, 16}, {0.5, 5}, {3.0, 20}, {0.0, 11} /* no factor: 1 */};
+  for (const auto& c : cases) {
+    bar->m_ratio = c.stretch;
+    const auto drawings = view_->GetImagePane()->DiagramInImage();
+    ASSERT_FALSE(drawings.empty()) << c.stretch;
+    const auto& box = drawings.back().points;
+    ASSERT_EQ(box.size(), 5u);
+    EXPECT_NEAR(std::hypot(box[3].x - box[0].x, box[3].y - box[0].y), c.side, 1e-9) << c.stretch;
+  }
+}
+
 TEST_F(ProfileViewTest, TheContentSizeStacksImageEnlargedDiagramAndTable) {
   ASSERT_NO_FATAL_FAILURE(Open());
   view_->Bar()->m_table.PressButton(kCmdProfileShowTable, TRUE);
@@ -479,6 +540,57 @@ TEST_F(ProfileViewTest, ItPrintsTheImageInTheUpperHalfAndTheDiagramInTheLowerOne
   EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::Menu);
   ASSERT_NE(view_->GetDiagramPane()->GetPrintProperties(), nullptr);
   EXPECT_STREQ(view_->GetDiagramPane()->GetPrintProperties()->Section(), "ProfileDiagramPrintProperties");
+}
+
+TEST_F(ProfileViewTest, TheCopyPicturesTheViewWithTheImageAtTheTopAndTheDiagramEndingAtTheBottom) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  RealDisplayEngine engine;
+  // With the table shown the diagram's pane does not reach the bottom.
+  view_->Bar()->m_table.PressButton(kCmdProfileShowTable, TRUE);
+  Command(kCmdProfileShowTable);
+  CProfileImageView* image = view_->GetImagePane();
+  image->SetFitToWindow(FALSE);
+  image->SetZoomIndex(0);
+  Pump();
+  ASSERT_TRUE(view_->CopyToClipboard());
+  const METAFILEPICT picture = ClipboardMetafilePicture();
+  RECT client{};
+  ::GetClientRect(view_->m_hWnd, &client);
+  EXPECT_EQ(picture.mm, MM_ANISOTROPIC);
+  EXPECT_EQ(picture.xExt, 10 * client.right) << "the view's client area in tenths of a pixel";
+  EXPECT_EQ(picture.yExt, 10 * client.bottom);
+  DibCanvas canvas(client.right, client.bottom, 24);
+  canvas.Fill(RGB(255, 255, 255));
+  ASSERT_TRUE(PlayMetafilePicture(canvas, picture));
+  // The image pane's picture: the image as large as the pane's share holds
+  // it with its aspect, centred, white beside it.
+  const RECT pane = CMultiPaneRecordingView::PaneRectIn(image, view_->m_hWnd);
+  const int row = pane.top + (pane.bottom - pane.top) / 4;  // clear of the line at half height
+  int first = -1, last = -1;
+  for (int x = pane.left; x < pane.right; ++x)
+    if (canvas.At(x, row) != RGB(255, 255, 255)) {
+      if (first < 0) first = x;
+      last = x;
+    }
+  ASSERT_GE(first, 0) << "the image";
+  const double fitted = double(pane.bottom - pane.top) * kSamples / kLines;
+  EXPECT_NEAR(last + 1 - first, fitted, 3) << "the image's aspect kept";
+  EXPECT_NEAR((first + last + 1) / 2.0, (pane.left + pane.right) / 2.0, 2) << "centred";
+  // The picture is the pane's rendering: the line drawn over the image is in it.
+  const COLORREF line = static_cast<COLORREF>(image->Overlay()->GetColor());
+  int onLine = 0;
+  for (int y = pane.top + (pane.bottom - pane.top) * 2 / 5; y < pane.top + (pane.bottom - pane.top) * 3 / 5; ++y)
+    onLine = std::max(onLine, canvas.Count(first, y, last + 1, y + 1, line));
+  EXPECT_GT(onLine, (last - first) / 2) << "the line across the image";
+  // The diagram is drawn down to the bottom of the picture, over where the table lies on screen.
+  const RECT table = CMultiPaneRecordingView::PaneRectIn(view_->GetTablePane(), view_->m_hWnd);
+  ASSERT_GT(table.bottom - table.top, 20);
+  int lowest = -1;
+  for (int y = 0; y < canvas.Height(); ++y)
+    for (int x = 0; x < canvas.Width(); ++x)
+      if (canvas.At(x, y) != RGB(255, 255, 255)) lowest = y;
+  EXPECT_GT(lowest, table.top + (table.bottom - table.top) / 2);
+  EXPECT_LT(lowest, client.bottom - 1) << "20 units (2 pixels) off the edge";
 }
 
 TEST_F(ProfileViewTest, InTheZoomMouseModeClicksInTheImageZoomInAndOut) {

@@ -16,8 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "dataserver/display/ImageDisplay.h"
 #include "dataserver/display/engine/EngineMessages.h"
 #include "dataserver/drawing/testing/DibCanvas.h"
+#include "dataserver/drawing/testing/MetafilePicture.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/views/base/DisplayMode.h"
 #include "platform/afx/Dc.h"
@@ -26,12 +28,15 @@
 #include "dataserver/overlay/RecordingTimeLine.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/parameters/OleRecording.h"
+#include "dataserver/parameters/tests/RecordingTreeBuilder.h"
 #include "dataserver/document/ImageWindowBars.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/measure/ScanMeanOfRoiDialogBar.h"
 #include "dataserver/toolbars/tools/RoiColors.h"
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/topography/DiagramAxis.h"
+#include "dataserver/topography/HoursAxis.h"
+#include "dataserver/topography/MinutesAxis.h"
 #include "dataserver/topography/DiagramSeries.h"
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
 #include "dataserver/views/analysis/ScanMeanOfRoiDiagramView.h"
@@ -95,6 +100,11 @@ class ScanMeanOfRoiViewTest : public PaneHostTest {
       ASSERT_TRUE(regions->AddElement(kOverlayRectangle, 2, corners));
     }
     for (int r = 0; r < kRegions; ++r) regions->SetElementEnabled(r, r != 1);
+    // As the scan leaves them: the live image's recording is the scan's too.
+    COleRecording* live = nullptr;
+    ASSERT_TRUE(store_->GetRecording(&live) && live);
+    live->CopyFrom(recording);
+    live->Release();
     recording->Release();
     ASSERT_TRUE(document_.ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
     ASSERT_TRUE(document_.ViewManager().SwitchMode(kViewModeScanMeanOfRoi, FALSE, TRUE));
@@ -129,6 +139,11 @@ class ScanMeanOfRoiViewTest : public PaneHostTest {
     view_->Bar()->m_imageTable.PressButton(kCmdScanRoiShowTable, TRUE);
     ::SendMessage(view_->m_hWnd, WM_COMMAND, kCmdScanRoiShowTable, 0);
     Pump();
+  }
+  // The regions the image pane's display draws over the image.
+  CVectorOverlay* ShownRegions() {
+    CImageDisplay* display = view_->GetImagePane()->GetBoundDisplay();
+    return display ? dynamic_cast<CVectorOverlay*>(display->GetImageOverlay(store_, FALSE).Get()) : nullptr;
   }
   static bool IsShown(CWnd* pane) { return pane && pane->m_hWnd && ::IsWindowVisible(pane->m_hWnd); }
   // The scanned plane of region r (the second region was not scanned).
@@ -323,6 +338,82 @@ TEST_F(ScanMeanOfRoiViewTest, AGrowingRecordingIsFollowedWithOneRefreshPerPost) 
   EXPECT_EQ(view_->GetDiagramPane(0)->GetDiagram()->GetXSeries(0)->GetCount(), kTimes);
 }
 
+TEST_F(ScanMeanOfRoiViewTest, ASizeChangeOfTheRecordingShowsEveryTimePointItHolds) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ShowTable();
+  constexpr int kMore = kTimes + 3;
+  const int floats[kChannels] = {kImageTypeFloat, kImageTypeFloat};
+  ASSERT_TRUE(means_->Allocate(kChannels, kMore, kScanned, 1, 1, floats, 0, nullptr));
+  means_->SetImageKind(7);
+  for (int c = 0; c < kChannels; ++c)
+    for (int t = 0; t < kMore; ++t)
+      for (int p = 0; p < kScanned; ++p) {
+        const float v = static_cast<float>(Mean(c, t, p));
+        ASSERT_TRUE(means_->WriteLine(c, t, p, 0, 1, kImageTypeFloat, &v));
+      }
+  double* stamps = means_->GetTimeLine()->AllocateTimeStamps(kMore);
+  ASSERT_NE(stamps, nullptr);
+  for (int t = 0; t < kMore; ++t) stamps[t] = kInterval * t;
+  ASSERT_EQ(view_->GetTimeCount(), kTimes) << "nothing follows before the view is told";
+  ASSERT_NO_FATAL_FAILURE(PostScanJobsChanged());
+  Pump();
+  EXPECT_EQ(view_->GetTimeCount(), kMore);
+  CDiagram* diagram = view_->GetDiagramPane(0)->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  ASSERT_EQ(diagram->GetXSeries(0)->GetCount(), kMore);
+  EXPECT_DOUBLE_EQ(diagram->GetXAxis()->GetFullMaximum(), kInterval * (kMore - 1)) << "the axis reaches the newest";
+  const CMeasurementTablePainter* painter = view_->GetTablePane()->GetPainter();
+  EXPECT_EQ(painter->GetEndRow() - painter->GetFirstRow(), kMore);
+}
+
+TEST_F(ScanMeanOfRoiViewTest, TheSessionsTimeUnitRescalesTheTimeRangeFieldAndTheTimeAxis) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  CScanMeanOfRoiDialogBar* bar = view_->Bar();
+  bar->m_scaling.PressButton(kCmdScanRoiTimeRange, TRUE);
+  bar->m_timeRange = 90.0;
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, kCmdScanRoiTimeRange, 0);
+  Pump();
+  auto fieldText = [&] {
+    char text[64] = {};
+    ::GetDlgItemTextA(bar->m_hWnd, kScanRoiTimeRangeEdit, text, sizeof text);
+    return std::string(text);
+  };
+  struct Case {
+    int unit;
+    double field;
+    const char* axis;
+  } const cases[] = {{CRecordingView::kMinutes, 1.5, "minutes"},
+                     {CRecordingView::kHours, 90.0 / 3600, "hours"},
+                     {CRecordingView::kSeconds, 90.0, "seconds"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.axis);
+    document_.ViewManager().SetTimeUnit(c.unit);
+    EXPECT_EQ(view_->GetTimeUnit(), c.unit);
+    EXPECT_NEAR(std::stod(fieldText()), c.field, 1e-3) << fieldText();
+    CDiagram* diagram = view_->GetDiagramPane(0)->GetDiagram();
+    ASSERT_NE(diagram, nullptr);
+    const CDiagramAxis* axis = diagram->GetXAxis();
+    const bool minutes = dynamic_cast<const CMinutesAxis*>(axis) != nullptr,
+               hours = dynamic_cast<const CHoursAxis*>(axis) != nullptr;
+    EXPECT_EQ(minutes, c.unit == CRecordingView::kMinutes);
+    EXPECT_EQ(hours, c.unit == CRecordingView::kHours);
+  }
+}
+
+TEST_F(ScanMeanOfRoiViewTest, ADisplayRefreshLaysThePanesOutAsTheBarsArrangementAsks) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_EQ(view_->GetDiagramPaneCount(), 1);
+  // The button goes down without its command: only the refresh tells the view.
+  view_->Bar()->m_diagram.PressButton(kCmdScanRoiPerRoi, TRUE);
+  document_.ViewManager().RefreshCurrentDisplay();
+  Pump();
+  ASSERT_EQ(view_->GetDiagramPaneCount(), kScanned);
+  for (int i = 0; i < kScanned; ++i) {
+    ASSERT_TRUE(IsShown(view_->GetDiagramPane(i))) << i;
+    EXPECT_NE(view_->GetDiagramPane(i)->GetDiagram(), nullptr) << i;
+  }
+}
+
 TEST_F(ScanMeanOfRoiViewTest, ATimeRangeWindowFollowsTheNewestDataUntilScrolledBack) {
   ASSERT_NO_FATAL_FAILURE(Open());
   CScanMeanOfRoiDialogBar* bar = view_->Bar();
@@ -479,11 +570,17 @@ TEST_F(ScanMeanOfRoiViewTest, TheImageIsPrintItemZeroEvenWhenItsPaneIsHidden) {
 
 TEST_F(ScanMeanOfRoiViewTest, TheImageIsPaintedInTheRegionsDisplayWithTheMeansRegions) {
   ASSERT_NO_FATAL_FAILURE(Open());
-  CVectorOverlay* bound = nullptr;
-  ASSERT_TRUE(store_->GetOverlay(4, &bound) && bound) << "the regions' slot of the image";
-  bound->DropUse();
-  EXPECT_EQ(bound, view_->GetRoiOverlay()) << "the means' regions";
   CScanMeanOfRoiViewXY* image = view_->GetImagePane();
+  const CVectorOverlay* shown = ShownRegions();
+  ASSERT_NE(shown, nullptr) << "the image display's overlay";
+  EXPECT_NE(shown, view_->GetRoiOverlay()) << "a copy";
+  ASSERT_EQ(shown->GetElementCount(), kRegions);
+  for (int r = 0; r < kRegions; ++r) {
+    OverlayPoint copied{}, scanned{};
+    ASSERT_TRUE(shown->GetElementKnot(r, 0, &copied) && view_->GetRoiOverlay()->GetElementKnot(r, 0, &scanned));
+    EXPECT_DOUBLE_EQ(copied.x, scanned.x) << "a frame scanned whole: unmoved " << r;
+    EXPECT_DOUBLE_EQ(copied.y, scanned.y) << r;
+  }
   RECT client{};
   ::GetClientRect(image->m_hWnd, &client);
   DibCanvas canvas(std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1), 24);
@@ -505,6 +602,153 @@ TEST_F(ScanMeanOfRoiViewTest, TheImageIsPaintedInTheRegionsDisplayWithTheMeansRe
     ASSERT_TRUE(other->Allocate(1, c.times, c.planes, c.lines, 8, types, 0, nullptr));
     other->SetImageKind(c.kind);
     EXPECT_EQ(CScanMeanOfRoiViewXY::ModeWord(other), c.word) << c.kind << " " << c.lines << " " << c.planes;
+  }
+}
+
+TEST_F(ScanMeanOfRoiViewTest, TheRegionsOverALiveImageFittedToThemAreMovedIntoIt) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  RealDisplayEngine engine;
+  view_->Bar()->m_imageTable.PressButton(kCmdScanRoiShowImage, TRUE);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, kCmdScanRoiShowImage, 0);
+  Pump();
+  // The live image's recording is the scan's: its frame was fitted to the
+  // enabled regions, so the image begins at their bounding corner.
+  yrel::document::testing::RecordingTreeBuilder tree;
+  COleRecording* live = tree.recording;
+  tree.Track(1, {{"Ch1", true}}, {});
+  live->SetSamplesPerLine(kSize);
+  live->SetLinesPerPlane(kSize);
+  live->SetScanMode("MeanOfRoi");
+  live->SetUseROIs(-1);
+  live->SetFitFramesizeToROIs(-1);
+  const OverlayPoint corners[kRegions][2] = {{{4, 5}, {7, 9}}, {{1, 1}, {2, 2}}, {{9, 6}, {12, 11}}};
+  for (int r = 0; r < kRegions; ++r) ASSERT_TRUE(live->GetRoiOverlay()->AddElement(kOverlayRectangle, 2, corners[r]));
+  live->GetRoiOverlay()->SetElementEnabled(1, FALSE);
+  const long dx = live->GetRoiFrameLeft(), dy = live->GetRoiFrameTop();
+  ASSERT_GT(dx, 0);
+  ASSERT_GT(dy, 0);
+  store_->SetRecording(live);
+  for (int c = 0; c < kChannels; ++c)  // a grey image under the outlines
+    for (int t = 0; t < kTimes; ++t)
+      for (int y = 0; y < kSize; ++y) {
+        std::vector<BYTE> row(kSize, 100);
+        store_->WriteLine(c, t, 0, y, kSize, kImageType8Bit, row.data());
+      }
+  // The display refresh shows the regions anew.
+  document_.ViewManager().RefreshCurrentDisplay();
+  Pump();
+  CVectorOverlay* bound = ShownRegions();
+  ASSERT_NE(bound, nullptr);
+  ASSERT_EQ(bound->GetElementCount(), kRegions);
+  for (int r = 0; r < kRegions; ++r) {
+    OverlayPoint moved{}, kept{};
+    ASSERT_TRUE(bound->GetElementKnot(r, 0, &moved));
+    ASSERT_TRUE(live->GetRoiOverlay()->GetElementKnot(r, 0, &kept));
+    EXPECT_DOUBLE_EQ(moved.x, corners[r][0].x - dx) << r;
+    EXPECT_DOUBLE_EQ(moved.y, corners[r][0].y - dy) << r;
+    EXPECT_DOUBLE_EQ(kept.x, corners[r][0].x) << "the recording's regions stay " << r;
+  }
+  // Painted by the engine at one screen pixel per sample: the outlines lie
+  // at the moved corners, not where the recording has them.
+  CScanMeanOfRoiViewXY* pane = view_->GetImagePane();
+  pane->SetFitToWindow(FALSE);
+  pane->SetZoomIndex(0);
+  RECT image{}, client{};
+  ASSERT_TRUE(pane->CalcImageRect(&image));
+  ASSERT_EQ(image.right - image.left, kSize);
+  ::GetClientRect(pane->m_hWnd, &client);
+  DibCanvas canvas(client.right, client.bottom, 24);
+  {
+    CDC dc(canvas.Dc());
+    pane->OnDraw(&dc);
+  }
+  const COLORREF inside = canvas.At(image.left + 2, image.top + 2), outline = canvas.At(image.left, image.top);
+  ASSERT_NE(inside, outline) << "the first region's corner is outlined over the image";
+  // Pixels of the outline of (x0, y0)-(x1, y1) in outline colour, and the outline's length.
+  auto outlined = [&](int x0, int y0, int x1, int y1) {
+    int n = 0, length = 0;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        if (x == x0 || x == x1 || y == y0 || y == y1) {
+          ++length;
+          n += x >= 0 && y >= 0 && canvas.At(image.left + x, image.top + y) == outline;
+        }
+    return std::pair<int, int>(n, length);
+  };
+  for (int r : {0, 2}) {
+    SCOPED_TRACE(r);
+    const int x0 = static_cast<int>(corners[r][0].x), y0 = static_cast<int>(corners[r][0].y);
+    const int x1 = static_cast<int>(corners[r][1].x), y1 = static_cast<int>(corners[r][1].y);
+    const auto [moved, length] = outlined(x0 - dx, y0 - dy, x1 - dx, y1 - dy);
+    EXPECT_EQ(moved, length) << "the whole outline at the moved place";
+    const auto [unmoved, same] = outlined(x0, y0, x1, y1);
+    EXPECT_LT(unmoved, same) << "not at the recording's place";
+  }
+  // The copy takes the pane's rendering, outlines and all, fitted into its share.
+  ASSERT_TRUE(view_->CopyToClipboard());
+  const METAFILEPICT picture = ClipboardMetafilePicture();
+  ASSERT_GT(picture.xExt, 0);
+  RECT all{};
+  for (CRecordingView* shown : view_->GetPaneViews(TRUE)) {
+    const RECT r = CMultiPaneRecordingView::PaneRectIn(shown, view_->m_hWnd);
+    if (::IsRectEmpty(&all)) all = r;
+    else ::UnionRect(&all, &all, &r);
+  }
+  DibCanvas copy(all.right - all.left, all.bottom - all.top, 24);
+  copy.Fill(RGB(255, 255, 255));
+  ASSERT_TRUE(PlayMetafilePicture(copy, picture));
+  RECT share = CMultiPaneRecordingView::PaneRectIn(pane, view_->m_hWnd);
+  ::OffsetRect(&share, -all.left, -all.top);
+  int outlines = 0;
+  for (int y = share.top; y < share.bottom; ++y) outlines += copy.Count(share.left, y, share.right, y + 1, outline);
+  EXPECT_GT(outlines, 4 * (share.bottom - share.top) / kSize) << "the outlines drawn over it";
+}
+
+TEST_F(ScanMeanOfRoiViewTest, TheRegionsComeFromTheLiveImageMovedOrFromTheSecondImageAsTheyStand) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  // A recording whose frame was fitted to its one region at (3, 4)-(8, 9).
+  auto fitted = [](bool usesRegions) {
+    yrel::document::testing::RecordingTreeBuilder tree;
+    COleRecording* recording = tree.recording;
+    recording->AddRef();  // outlives the builder
+    tree.Track(1, {{"Ch1", true}}, {});
+    recording->SetSamplesPerLine(kSize);
+    recording->SetLinesPerPlane(kSize);
+    recording->SetScanMode("MeanOfRoi");
+    recording->SetUseROIs(usesRegions ? -1 : 0);
+    recording->SetFitFramesizeToROIs(-1);
+    const OverlayPoint corners[2] = {{3, 4}, {8, 9}};
+    recording->GetRoiOverlay()->AddElement(kOverlayRectangle, 2, corners);
+    return recording;
+  };
+  const struct {
+    bool meansInMain;  // else the live image is the main store
+    bool usesRegions;
+    int count;         // regions shown
+    double x, y;       // the first knot shown
+  } cases[] = {{false, true, 1, 0, 0}, {true, true, 1, 3, 4}, {false, false, 0, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.meansInMain << c.usesRegions);
+    CImageDataStore* image = c.meansInMain ? means_ : store_;
+    CImageDataStore* means = c.meansInMain ? store_ : means_;
+    image->SetImageKind(kImageKindFrame);
+    means->SetImageKind(7);
+    COleRecording* recording = fitted(c.usesRegions);
+    if (c.usesRegions) ASSERT_GT(recording->GetRoiFrameLeft(), 0) << "a frame fitted to the region";
+    image->SetRecording(recording);
+    recording->Release();
+    CVectorOverlay* shown = view_->GetImagePane()->CopyShownRegions();
+    if (c.count == 0) {
+      EXPECT_EQ(shown, nullptr) << "no store that is not the means scanned regions";
+      continue;
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetElementCount(), c.count);
+    OverlayPoint knot{};
+    EXPECT_TRUE(shown->GetElementKnot(0, 0, &knot));
+    EXPECT_DOUBLE_EQ(knot.x, c.x);
+    EXPECT_DOUBLE_EQ(knot.y, c.y);
+    shown->Release();
   }
 }
 

@@ -5,6 +5,7 @@
 // channels bar and the view manager's broadcasts of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/toolbars/bars/ChannelsDialogBar.h"
 #include "dataserver/toolbars/bars/DisplayDialogBar.h"
+#include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/window/BrightnessContrastDialog.h"
 #include "dataserver/overlay/RecordingTimeLine.h"
 #include "dataserver/toolbars/window/ColorPaletteDialog.h"
@@ -113,6 +115,36 @@ TEST_F(RecordingViewBaseTest, TheHotSpotStaysWithinTheCounts) {
   EXPECT_EQ(view_->GetPositionY(), 19);
   EXPECT_EQ(view_->GetPositionX(), 7);
   EXPECT_EQ(view_->GetPlanePositionOfHotSpot(), 2);
+}
+
+TEST_F(RecordingViewBaseTest, ARecordingThatChangedItsSizeIsShownFromTheMiddleOfItsNewCounts) {
+  Open(1, 2, 2, 20, 24);
+  view_->SetHotSpot(0, 1, 1, 5, 6);
+  // The scan into the recording ended with more time points and planes than it began with.
+  Fill(document_, 1, 7, 5, 20, 24);
+  events_.events.clear();
+  POSITION position = document_.GetFirstViewPosition();
+  CView* first = position ? document_.GetNextView(position) : nullptr;
+  ASSERT_TRUE(first && first->m_hWnd);
+  ::PostMessage(first->m_hWnd, WM_COMMAND, 1771, 0);
+  MSG msg;
+  for (int i = 0; i < 3; ++i)
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+  EXPECT_EQ(view_->GetTimePositionOfHotSpot(), 3);
+  EXPECT_EQ(view_->GetPlanePositionOfHotSpot(), 2);
+  const CDisplayParameters& p = document_.ViewManager().GetImageDisplay()->Parameters();
+  EXPECT_EQ(p.m_timeIndex, 3);
+  EXPECT_EQ(p.m_sectionZ, 2);
+  EXPECT_EQ(p.m_sectionX, 0);
+  EXPECT_EQ(p.m_sectionY, 0);
+  CSliceDialogBar* slice = view_->GetBars()->Slice();
+  ASSERT_NE(slice, nullptr);
+  EXPECT_EQ(slice->m_columns[0].maximum, 4) << "planes";
+  EXPECT_EQ(slice->m_columns[1].maximum, 6) << "time points";
+  EXPECT_EQ(slice->GetFirstSliderPos(), 2);
+  EXPECT_EQ(slice->GetSecondSliderPos(), 3);
+  EXPECT_NE(std::find(events_.events.begin(), events_.events.end(), 205), events_.events.end())
+      << "automation hears that the display was switched";
 }
 
 TEST_F(RecordingViewBaseTest, TheStatusLineShowsTheIntensityUnderTheMouseAndTheItemsSwitchedOn) {
