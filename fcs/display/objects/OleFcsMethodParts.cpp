@@ -7,6 +7,7 @@
 #include "fcs/display/objects/FcsSampleCarrier.h"
 #include "platform/afx/OleLock.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/ByteArrayVariant.h"
 #include "platform/dao/OleVariant.h"
 
 BEGIN_DISPATCH_MAP(COleFcsBeamPath, CCmdTarget)
@@ -291,8 +292,7 @@ STDMETHODIMP COleFcsSampleCarrier::get_SampleDistribution(VARIANT* value) {
     const BYTE flag = m_carrier->GetSampleInChamber(i) ? 1 : 0;
     bytes.insert(bytes.end(), {flag, 0, 0, 0});  // 32-bit little-endian
   }
-  COleVariant array(bytes);
-  return VariantCopy(value, &array);
+  return MakeByteArrayVariant(value, bytes.data(), static_cast<ULONG>(bytes.size())) ? S_OK : E_OUTOFMEMORY;
 }
 
 STDMETHODIMP COleFcsSampleCarrier::put_SampleDistribution(VARIANT value) {
