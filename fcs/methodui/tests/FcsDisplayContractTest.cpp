@@ -1,0 +1,240 @@
+// The FCS display server as the method-development interface relies on it,
+// held to one set of cases that runs against the server's own library (made
+// by ProgID, no instrument) and against the in-memory double the other
+// tests use, so that the double cannot drift from the server. Every case
+// works on records it makes itself and removes them again.
+#include <string>
+#include <vector>
+
+#include "fcs/display/testing/FakeCorvisto.h"
+#include "fcs/methodui/link/FcsServerLink.h"
+#include "fcs/methodui/tests/FluxpanelTestSupport.h"
+#include "platform/com/ByteArrayVariant.h"
+#include "platform/com/SafeArray.h"
+#include "platform/com/testing/DispatchInterposer.h"
+#include "platform/win/UiService.h"
+
+namespace fcs_display_contract {
+namespace {
+
+using namespace fluxpanel::testing;
+using yrel::fcs::testing::FakeCorvisto;
+
+constexpr const char* kPath = "Contract path";
+constexpr const char* kCarrier = "Contract carrier";
+constexpr const char* kMethod = "Contract method";
+
+enum class Server { Own, Double };
+
+class FcsDisplayContract : public ::testing::TestWithParam<Server> {
+ protected:
+  void SetUp() override {
+    std::remove((yrel::testing::TestHome() + "/METHODS/Methods.mdb").c_str());
+    yrel::platform::AnswerEveryCall(IDOK);
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    CLSID clsid = CLSID_Corvisto;
+    if (GetParam() == Server::Own) {
+      ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(CORVISTO_SERVER_PATH), S_OK);
+      ASSERT_EQ(CLSIDFromProgID(u"Corvisto.Document", &clsid), S_OK);
+    } else {
+      ASSERT_EQ(FakeCorvisto::RegisterFactory(&m_cookie), S_OK);
+    }
+    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                               reinterpret_cast<void**>(&corvisto)),
+              S_OK);
+    link = std::make_unique<CFcsServerLink>();
+    corvisto.p->AddRef();
+    link->corvisto.AttachDispatch(corvisto.p);
+    yrel::platform::TakeUiCalls();
+  }
+  void TearDown() override {
+    link.reset();
+    corvisto.Release();
+    if (m_cookie) FakeCorvisto::RevokeFactory(m_cookie);
+    Drain();
+    yrel::platform::ClearUiScript();
+    yrel::platform::TakeUiCalls();
+    CoFreeUnusedLibraries();
+    CoUninitialize();
+  }
+
+  CKqvProxy<IFcsMethodDatabase>& Database() { return link->methodDatabase.driver; }
+  // A beam path and a 2 x 4 carrier of the test's own in the database.
+  void AddRecords() {
+    ASSERT_TRUE(Database().BeamPathAdd());
+    link->methodDatabase.beamPath.driver.put_Name(kPath);
+    ASSERT_TRUE(Database().SampleCarrierAdd());
+    CKqvProxy<IFcsSampleCarrier>& carrier = link->methodDatabase.sampleCarrier.driver;
+    carrier.put_Name(kCarrier);
+    carrier.put_Rows(2L);
+    carrier.put_Columns(4L);
+  }
+  void RemoveRecords() {
+    if (Database().MethodMoveSilent(kMethod)) EXPECT_TRUE(Database().MethodDelete());
+    if (Database().SampleCarrierMoveSilent(kCarrier)) EXPECT_TRUE(Database().SampleCarrierDelete());
+    if (Database().BeamPathMoveSilent(kPath)) EXPECT_TRUE(Database().BeamPathDelete());
+    EXPECT_FALSE(Database().BeamPathMoveSilent(kPath)) << "deleted";
+    EXPECT_FALSE(Database().SampleCarrierMoveSilent(kCarrier)) << "deleted";
+  }
+  ULONG References(IUnknown* object) {
+    object->AddRef();
+    return object->Release();
+  }
+
+  CComPtr<IDispatch> corvisto;
+  std::unique_ptr<CFcsServerLink> link;
+
+ private:
+  DWORD m_cookie = 0;
+};
+
+TEST_P(FcsDisplayContract, RecordsAreFoundByNameCopiedIntoTheParametersAndAbsentNamesChangeNothing) {
+  AddRecords();
+  EXPECT_FALSE(Database().BeamPathMoveSilent("absent"));
+  EXPECT_EQ(Database().BeamPathName().str(), kPath) << "the current record stays";
+  EXPECT_FALSE(Database().SampleCarrierMoveSilent("absent"));
+  EXPECT_EQ(Database().SampleCarrierName().str(), kCarrier);
+
+  const struct {
+    const char* name;
+    BOOL found;
+  } paths[] = {{kPath, TRUE}, {"absent", FALSE}};
+  for (const auto& c : paths) {
+    EXPECT_EQ(link->SelectBeamPath(c.name), c.found) << c.name;
+    EXPECT_EQ(link->parameters.beamPath.driver.get_Name().str(), kPath) << c.name;
+  }
+  ASSERT_TRUE(link->SelectSampleCarrier(kCarrier));
+  EXPECT_EQ(link->parameters.sampleCarrier.driver.get_Name().str(), kCarrier);
+  EXPECT_EQ(link->parameters.sampleCarrier.driver.get_Rows(), 2);
+  EXPECT_EQ(link->parameters.sampleCarrier.driver.get_Columns(), 4);
+
+  // Without an instrument the parameters' own beam path is changed only by
+  // copying another into it: a write is refused with a message. Their
+  // carrier takes writes (it refuses them while an instrument is there).
+  yrel::platform::TakeUiCalls();
+  link->parameters.beamPath.driver.put_PinholeAdjustment(40000.0);
+  link->parameters.sampleCarrier.driver.put_Rows(5L);
+  const auto told = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].text.find("writing of \"Beam path\" properties is not allowed"), std::string::npos);
+  EXPECT_EQ(link->parameters.beamPath.driver.get_PinholeAdjustment(), 0.0);
+  EXPECT_EQ(link->parameters.sampleCarrier.driver.get_Rows(), 5);
+  ASSERT_TRUE(Database().SampleCarrierMoveSilent(kCarrier));
+  EXPECT_EQ(link->methodDatabase.sampleCarrier.driver.get_Rows(), 2) << "the stored carrier keeps its grid";
+  RemoveRecords();
+}
+
+TEST_P(FcsDisplayContract, TheSampleDistributionIsOne32BitValuePerChamberAndOnlyByteArraysFromZeroAreTaken) {
+  AddRecords();
+  CSampleCarrierForwarder& carrier = link->methodDatabase.sampleCarrier;
+  ASSERT_TRUE(carrier.SetSampleDistribution({1, 0, 1, 0, 0, 0, 0, 1}));
+  auto flags = [&] {
+    const std::vector<BYTE> bytes = carrier.GetSampleDistribution();
+    std::string seen;
+    for (size_t i = 0; i < bytes.size(); i += 4)
+      seen += (bytes[i] | bytes[i + 1] | bytes[i + 2] | bytes[i + 3]) ? '1' : '0';
+    return std::to_string(bytes.size()) + ":" + seen;
+  };
+  EXPECT_EQ(flags(), "32:10100001");
+
+  // Two values on a carrier of eight chambers set the first two only.
+  const BYTE two[] = {0, 0, 0, 0, 1, 0, 0, 0};
+  VARIANT value;
+  ASSERT_TRUE(MakeByteArrayVariant(&value, two, sizeof two));
+  carrier.driver.put_SampleDistribution(value);
+  ClearByteArrayVariant(&value);
+  EXPECT_EQ(flags(), "32:01100001");
+
+  // Not a one-dimensional byte array from index 0: nothing changes.
+  const BYTE all[32] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+  SAFEARRAYBOUND fromOne = {32, 1}, square[] = {{16, 0}, {2, 0}};
+  const struct {
+    const char* what;
+    SAFEARRAY* array;
+  } refused[] = {{"lower bound 1", SafeArrayCreate(VT_UI1, 1, &fromOne)},
+                 {"two dimensions", SafeArrayCreate(VT_UI1, 2, square)},
+                 {"long values", SafeArrayCreateVector(VT_I4, 0, 8)}};
+  for (const auto& c : refused) {
+    ASSERT_NE(c.array, nullptr) << c.what;
+    void* data = nullptr;
+    ASSERT_EQ(SafeArrayAccessData(c.array, &data), S_OK);
+    std::memcpy(data, all, sizeof all);
+    SafeArrayUnaccessData(c.array);
+    VARIANT wrong;
+    VariantInit(&wrong);
+    VARTYPE element = VT_UI1;
+    SafeArrayGetVartype(c.array, &element);
+    wrong.vt = VT_ARRAY | element, wrong.parray = c.array;
+    carrier.driver.put_SampleDistribution(wrong);
+    VariantClear(&wrong);
+    EXPECT_EQ(flags(), "32:01100001") << c.what;
+  }
+  RemoveRecords();
+}
+
+TEST_P(FcsDisplayContract, ParametersStoredAsAMethodAreLoadedBackByNameAndTheirBeamPathIsThenInUse) {
+  AddRecords();
+  CKqvProxy<IFcsMeasureParameters>& parameters = link->parameters.driver;
+  ASSERT_TRUE(link->SelectBeamPath(kPath));
+  parameters.put_MethodName(kMethod);
+  parameters.put_MeasureTime(7.5);
+  ASSERT_TRUE(link->corvisto.SaveMeasureParamsToMethodDb());
+  parameters.put_MeasureTime(3.0);
+  parameters.put_MethodName("edited");
+
+  EXPECT_FALSE(link->LoadMethod("absent"));
+  EXPECT_EQ(parameters.get_MeasureTime(), 3.0) << "an absent method changes nothing";
+  ASSERT_TRUE(link->LoadMethod(kMethod));
+  EXPECT_EQ(parameters.get_MeasureTime(), 7.5);
+  EXPECT_EQ(parameters.get_MethodName().str(), kMethod);
+  EXPECT_EQ(Database().MethodName().str(), kMethod);
+  EXPECT_EQ(Database().MethodBeamPathName().str(), kPath);
+  EXPECT_EQ(link->methodDatabase.methodParameters.driver.get_MeasureTime(), 7.5);
+
+  ASSERT_TRUE(Database().BeamPathMoveSilent(kPath));
+  EXPECT_TRUE(Database().IsBeamPathInUse());
+  EXPECT_FALSE(Database().BeamPathDelete()) << "a stored method uses it";
+  EXPECT_TRUE(Database().BeamPathMoveSilent(kPath));
+  RemoveRecords();
+}
+
+TEST_P(FcsDisplayContract, ReferencesStayBalancedAndEveryCallAsksTheRootAfresh) {
+  AddRecords();
+  ASSERT_TRUE(link->SelectBeamPath(kPath));
+  const ULONG root = References(corvisto);
+  for (int i = 0; i < 1000; ++i) {
+    ASSERT_EQ(link->parameters.beamPath.driver.get_Name().str(), kPath);
+    link->parameters.driver.get_MeasureTime();
+    link->methodDatabase.sampleCarrier.driver.get_Rows();
+  }
+  EXPECT_EQ(References(corvisto), root);
+
+  auto* interposer = yrel::com::testing::DispatchInterposer::Create(corvisto.p);
+  link->corvisto.AttachDispatch(interposer);  // the link's reference
+  link->parameters.beamPath.driver.get_Name();
+  EXPECT_EQ(interposer->CountCalls(7), 1) << "MeasureParameters";
+  interposer->FailAt(7, E_FAIL);
+  EXPECT_EQ(link->parameters.beamPath.driver.get_Name().str(), "") << "no current parameters: an empty read";
+  EXPECT_FALSE(link->SelectBeamPath(kPath));
+  interposer->Clear();
+  RemoveRecords();
+}
+
+// The stage key lives in the hardware server's FCS controller: without one
+// there is no stage to choose.
+TEST_P(FcsDisplayContract, WithoutAnInstrumentNoStageIsChosenOrReported) {
+  CKqvProxy<IFcsMeasureParameters>& parameters = link->parameters.driver;
+  for (const char* key : {"StageP", "Stage"}) {
+    parameters.SetCurrentStage(key);
+    EXPECT_EQ(parameters.GetCurrentStage().str(), "") << key;
+    EXPECT_EQ(parameters.IsStage(key), 0) << key;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothServers, FcsDisplayContract, ::testing::Values(Server::Own, Server::Double),
+                         [](const ::testing::TestParamInfo<Server>& info) {
+                           return info.param == Server::Own ? "DisplayServer" : "FakeCorvisto";
+                         });
+
+}  // namespace
+}  // namespace fcs_display_contract
