@@ -73,7 +73,7 @@ class FakeCorvisto : public CComObjectRootEx<CComMultiThreadModel>, public IDisp
   std::map<std::string, Position> m_stages;
   std::string m_stageKey = "Stage";
   DOUBLE m_focus = 0, m_stageStep = 1e-6;
-  LONG m_stageSpeed = 0;
+  LONG m_stageSpeed = 1;
   bool m_countRate[2] = {};
   bool m_writeToMethod = false;
 };

@@ -1,7 +1,9 @@
 // The FCS display server as the method-development interface relies on it,
 // held to one set of cases that runs against the server's own library (made
-// by ProgID, no instrument) and against the in-memory double the other
-// tests use, so that the double cannot drift from the server. Every case
+// by ProgID) and against the in-memory double the other tests use, so that
+// the double cannot drift from the server: once without an instrument, and
+// once with one (the server bound to the hardware server booted on the
+// simulated instrument, the double given a control program). Every case
 // works on records it makes itself and removes them again.
 #include <string>
 #include <vector>
@@ -9,6 +11,9 @@
 #include "fcs/display/testing/FakeCorvisto.h"
 #include "fcs/methodui/link/FcsServerLink.h"
 #include "fcs/methodui/tests/FluxpanelTestSupport.h"
+#include "interfaces/hardware/IHardware.h"
+#include "platform/instrument/SimulatedBoard.h"
+#include "platform/instrument/install/InstrumentInstall.h"
 #include "platform/com/ByteArrayVariant.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/testing/DispatchInterposer.h"
@@ -28,10 +33,27 @@ enum class Server { Own, Double };
 
 class FcsDisplayContract : public ::testing::TestWithParam<Server> {
  protected:
-  void SetUp() override {
+  void SetUp() override { Start(false); }
+  void Start(bool instrument) {
     std::remove((yrel::testing::TestHome() + "/METHODS/Methods.mdb").c_str());
     yrel::platform::AnswerEveryCall(IDOK);
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    if (instrument && GetParam() == Server::Own) {
+      ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(KETRA_SERVER_PATH), S_OK);
+      ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(CORRELIX_SERVER_PATH), S_OK);
+      ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome()));
+      yrel::instrument::SimulatedBoard::Instance().Reset();
+      ASSERT_EQ(hardware.CoCreateInstance(u"Ketra.Document"), S_OK);
+      VARIANT_BOOL booted = VARIANT_FALSE;
+      ASSERT_EQ(hardware->bBootAll(1, &booted), S_OK);
+      ASSERT_EQ(booted, VARIANT_TRUE);
+      VARIANT_BOOL complete = VARIANT_FALSE;
+      for (int i = 0; i < 5000 && !complete; ++i) {
+        hardware->bIsBootComplete(&complete);
+        if (!complete) Sleep(2);
+      }
+      ASSERT_EQ(complete, VARIANT_TRUE);
+    }
     CLSID clsid = CLSID_Corvisto;
     if (GetParam() == Server::Own) {
       ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(CORVISTO_SERVER_PATH), S_OK);
@@ -45,10 +67,22 @@ class FcsDisplayContract : public ::testing::TestWithParam<Server> {
     link = std::make_unique<CFcsServerLink>();
     corvisto.p->AddRef();
     link->corvisto.AttachDispatch(corvisto.p);
+    darvo.AddRef();
+    link->darvo.AttachDispatch(&darvo);
+    // The double takes any control program; the server takes the hardware server's.
+    if (instrument) link->corvisto.SetControlProgram(hardware ? static_cast<IDispatch*>(hardware.p) : &darvo);
+    m_instrument = instrument;
     yrel::platform::TakeUiCalls();
   }
   void TearDown() override {
+    if (link && m_instrument) link->corvisto.SetControlProgram(static_cast<IDispatch*>(nullptr));
     link.reset();
+    Drain();
+    if (hardware) {
+      VARIANT_BOOL done;
+      hardware->bBootAll(0, &done);
+    }
+    hardware.Release();
     corvisto.Release();
     if (m_cookie) FakeCorvisto::RevokeFactory(m_cookie);
     Drain();
@@ -82,10 +116,18 @@ class FcsDisplayContract : public ::testing::TestWithParam<Server> {
   }
 
   CComPtr<IDispatch> corvisto;
+  CComPtr<IKetra> hardware;
+  DarvoStandIn darvo;
   std::unique_ptr<CFcsServerLink> link;
 
  private:
   DWORD m_cookie = 0;
+  bool m_instrument = false;
+};
+
+class FcsDisplayOnInstrumentContract : public FcsDisplayContract {
+ protected:
+  void SetUp() override { Start(true); }
 };
 
 TEST_P(FcsDisplayContract, RecordsAreFoundByNameCopiedIntoTheParametersAndAbsentNamesChangeNothing) {
@@ -231,10 +273,86 @@ TEST_P(FcsDisplayContract, WithoutAnInstrumentNoStageIsChosenOrReported) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothServers, FcsDisplayContract, ::testing::Values(Server::Own, Server::Double),
-                         [](const ::testing::TestParamInfo<Server>& info) {
-                           return info.param == Server::Own ? "DisplayServer" : "FakeCorvisto";
-                         });
+TEST_P(FcsDisplayOnInstrumentContract, TheStageAndTheFocusGoWhereTheyAreSentAndTheStageIsChosenByKey) {
+  CKqvProxy<IFcsMeasureParameters>& parameters = link->parameters.driver;
+  CKqvProxy<ICorvisto>& root = link->corvisto;
+  EXPECT_EQ(parameters.GetCurrentStage().str(), "Stage");
+  EXPECT_NE(parameters.IsStage("Stage"), 0);
+  EXPECT_NE(parameters.IsStage("StageP"), 0);
+  EXPECT_NE(root.CheckStageInitialization(), 0);
+  EXPECT_EQ(root.IsMeasureRunning(), 0);
+
+  const struct {
+    double x, y, z;
+  } moves[] = {{0.001, -0.002, 0.0002}, {-0.0005, 0.0, 0.0}};
+  for (const auto& m : moves) {
+    EXPECT_NE(root.MoveStageToPosition(m.x, m.y), 0);
+    EXPECT_NE(root.MoveFocusToPosition(m.z), 0);
+    for (int i = 0; i < 500 && (root.IsStageBusy() || root.IsFocusBusy()); ++i) Sleep(10);
+    double x = 1, y = 1, z = 1;
+    EXPECT_NE(root.GetCurrentStagePosition(&x, &y), 0);
+    EXPECT_NE(root.GetCurrentFocusPosition(&z), 0);
+    // Within the drives' 10 nm steps.
+    EXPECT_NEAR(x, m.x, 1e-8);
+    EXPECT_NEAR(y, m.y, 1e-8);
+    EXPECT_NEAR(z, m.z, 1e-8);
+  }
+  for (const char* key : {"StageP", "Stage"}) {
+    parameters.SetCurrentStage(key);
+    EXPECT_EQ(parameters.GetCurrentStage().str(), key);
+  }
+  EXPECT_NE(root.DisableLight(static_cast<SHORT>(-1)), 0);
+  EXPECT_NE(root.DisableLight(static_cast<SHORT>(0)), 0);
+
+  // The arrows' step is kept within its range; the speed index too.
+  double lowest = -1, highest = -1, resolution = -1;
+  root.GetStageStepRange(&lowest, &highest, &resolution);
+  EXPECT_LT(lowest, highest);
+  EXPECT_GT(resolution, 0.0);
+  root.SetStageStep(2e-5);
+  EXPECT_EQ(root.GetStageStep(), 2e-5);
+  for (LONG speed : {2L, 0L}) {
+    root.put_StageSpeedIndex(speed);
+    EXPECT_EQ(root.get_StageSpeedIndex(), speed);
+  }
+}
+
+TEST_P(FcsDisplayOnInstrumentContract, CountRateWindowsOpenAndClosePerDetectionChannel) {
+  const struct {
+    LONG shown, open;
+  } cases[] = {{1, 1}, {2, 2}, {3, 3}, {0, 0}};
+  for (const auto& c : cases) {
+    link->ShowCountRateWindows(c.shown, FALSE);
+    EXPECT_EQ(link->GetOpenCountRateChannels(), c.open) << c.shown;
+  }
+  link->ShowCountRateWindows(3, FALSE);
+  link->CloseCountRateWindows();
+  EXPECT_EQ(link->GetOpenCountRateChannels(), 0);
+}
+
+TEST_P(FcsDisplayOnInstrumentContract, WithAnInstrumentTheParametersBeamPathTakesWritesAndTheirCarriersGridRefusesThem) {
+  AddRecords();
+  ASSERT_TRUE(link->SelectBeamPath(kPath));
+  ASSERT_TRUE(link->SelectSampleCarrier(kCarrier));
+  yrel::platform::TakeUiCalls();
+  link->parameters.beamPath.driver.put_PinholeAdjustment(40000.0);
+  EXPECT_EQ(link->parameters.beamPath.driver.get_PinholeAdjustment(), 40000.0);
+  link->parameters.sampleCarrier.driver.put_Rows(5L);
+  const auto told = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].text.find("writing of \"Sample carrier\" properties is not allowed"), std::string::npos);
+  EXPECT_EQ(link->parameters.sampleCarrier.driver.get_Rows(), 2);
+  ASSERT_TRUE(Database().BeamPathMoveSilent(kPath));
+  EXPECT_EQ(link->methodDatabase.beamPath.driver.get_PinholeAdjustment(), 0.0) << "the stored beam path is not written";
+  RemoveRecords();
+}
+
+std::string ServerName(const ::testing::TestParamInfo<Server>& info) {
+  return info.param == Server::Own ? "DisplayServer" : "FakeCorvisto";
+}
+INSTANTIATE_TEST_SUITE_P(BothServers, FcsDisplayContract, ::testing::Values(Server::Own, Server::Double), ServerName);
+INSTANTIATE_TEST_SUITE_P(BothServers, FcsDisplayOnInstrumentContract, ::testing::Values(Server::Own, Server::Double),
+                         ServerName);
 
 }  // namespace
 }  // namespace fcs_display_contract
