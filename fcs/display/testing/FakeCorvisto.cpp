@@ -179,9 +179,9 @@ SHORT FakeCorvisto::AdjustPinhole(LONG channel, bool x, bool y, bool z) {
   FakeFcsObject* path = FakeBeamPathOf(m_parameters);
   if (!path || channel < 0 || channel > 1) return 0;
   // Positive coordinates, distinct per channel, as an adjustment finds them.
-  if (x) path->Set(kPinholeX, CComVariant(120.0 + channel), {channel});
-  if (y) path->Set(kPinholeY, CComVariant(130.0 + channel), {channel});
-  if (z) path->Set(kPinholeZ, CComVariant(40.0 + channel), {channel});
+  if (x) path->Set(kPinholeX, CComVariant(120.0 + channel), channel);
+  if (y) path->Set(kPinholeY, CComVariant(130.0 + channel), channel);
+  if (z) path->Set(kPinholeZ, CComVariant(40.0 + channel), channel);
   return -1;
 }
 

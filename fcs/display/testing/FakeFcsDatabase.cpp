@@ -64,7 +64,7 @@ std::vector<BYTE> Distribution(FakeFcsObject* carrier) {
   const LONG chambers = Number(carrier->Get(kRows)) * Number(carrier->Get(kColumns));
   std::vector<BYTE> bytes;
   for (LONG i = 0; i < chambers; ++i)
-    bytes.insert(bytes.end(), {static_cast<BYTE>(Number(carrier->Get(kChamberFlags, {i})) ? 1 : 0), 0, 0, 0});
+    bytes.insert(bytes.end(), {static_cast<BYTE>(Number(carrier->Get(kChamberFlags, i)) ? 1 : 0), 0, 0, 0});
   return bytes;
 }
 
@@ -101,7 +101,7 @@ CComPtr<FakeFcsObject> MakeFakeSampleCarrier() {
     for (LONG i = 0; i < chambers && (i + 1) * 4 <= upper + 1; ++i) {
       LONG flag = 0;
       std::memcpy(&flag, bytes + i * 4, 4);
-      self->Set(kChamberFlags, CComVariant(flag != 0 ? 1L : 0L), {i});
+      self->Set(kChamberFlags, CComVariant(flag != 0 ? 1L : 0L), i);
     }
     SafeArrayUnaccessData(value.parray);
     return S_OK;

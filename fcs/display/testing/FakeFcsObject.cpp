@@ -32,12 +32,23 @@ FakeFcsObject* FakeFcsObject::Of(IDispatch* object) {
   return fake;
 }
 
-void FakeFcsObject::Set(DISPID dispid, const CComVariant& value, std::vector<LONG> index) {
-  m_values[{dispid, std::move(index)}] = value;
+FakeFcsObject::Key FakeFcsObject::KeyOf(DISPID dispid, const std::vector<CComVariant>& arguments) {
+  Key key{dispid, {}};
+  for (const CComVariant& argument : arguments) {
+    CComVariant text;
+    key.second.push_back(SUCCEEDED(VariantChangeType(&text, &argument, 0, VT_BSTR))
+                             ? yrel::com::BstrToUtf8(text.bstrVal)
+                             : std::string());
+  }
+  return key;
 }
 
-CComVariant FakeFcsObject::Get(DISPID dispid, std::vector<LONG> index) const {
-  auto it = m_values.find({dispid, std::move(index)});
+void FakeFcsObject::Set(DISPID dispid, const CComVariant& value, const std::vector<CComVariant>& arguments) {
+  m_values[KeyOf(dispid, arguments)] = value;
+}
+
+CComVariant FakeFcsObject::Get(DISPID dispid, const std::vector<CComVariant>& arguments) const {
+  auto it = m_values.find(KeyOf(dispid, arguments));
   return it == m_values.end() ? CComVariant() : it->second;
 }
 
@@ -96,20 +107,15 @@ STDMETHODIMP FakeFcsObject::Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISP
     if (result) VariantInit(result);
     return handler->second(arguments, result);
   }
-  std::vector<LONG> index;
-  for (const CComVariant& argument : arguments) {
-    CComVariant number;
-    if (FAILED(VariantChangeType(&number, &argument, 0, VT_I4))) return DISP_E_TYPEMISMATCH;
-    index.push_back(number.lVal);
-  }
+  const Key key = KeyOf(dispid, arguments);
   if (put) {
-    m_values[{dispid, index}] = CComVariant(params->rgvarg[0]);
+    m_values[key] = CComVariant(params->rgvarg[0]);
     return S_OK;
   }
   if (!result) return S_OK;
   const VARTYPE vt = member->HasRetval() ? member->params.back().vt : VT_EMPTY;
   FakeEmptyAnswer(vt, result);
-  auto held = m_values.find({dispid, index});
+  auto held = m_values.find(key);
   if (held == m_values.end()) return S_OK;
   if (vt == VT_VARIANT || vt == VT_EMPTY || vt == VT_DISPATCH) return VariantCopy(result, &held->second);
   VARIANT converted;

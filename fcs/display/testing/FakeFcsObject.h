@@ -9,6 +9,7 @@
 // Reference counted (Create gives one reference). Threads: the caller's.
 #include <functional>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -38,9 +39,12 @@ class FakeFcsObject : public IDispatch {
   void FailAt(DISPID dispid, HRESULT hr) { m_failures[dispid] = hr; }
   void ClearFailures() { m_failures.clear(); }
 
-  // What a get of dispid with these index arguments answers.
-  void Set(DISPID dispid, const CComVariant& value, std::vector<LONG> index = {});
-  CComVariant Get(DISPID dispid, std::vector<LONG> index = {}) const;
+  // What a get of dispid with these arguments answers (an index, a laser
+  // name, a wavelength: each argument as its text).
+  void Set(DISPID dispid, const CComVariant& value, const std::vector<CComVariant>& arguments = {});
+  CComVariant Get(DISPID dispid, const std::vector<CComVariant>& arguments = {}) const;
+  void Set(DISPID dispid, const CComVariant& value, LONG index) { Set(dispid, value, {CComVariant(index)}); }
+  CComVariant Get(DISPID dispid, LONG index) const { return Get(dispid, {CComVariant(index)}); }
   // Takes over every value of another object of the same interface.
   void CopyValuesFrom(const FakeFcsObject& other) { m_values = other.m_values; }
   void ClearValues() { m_values.clear(); }
@@ -59,7 +63,9 @@ class FakeFcsObject : public IDispatch {
   virtual ~FakeFcsObject() = default;
 
   const yrel::com::DispatchInterface& m_table;
-  std::map<std::pair<DISPID, std::vector<LONG>>, CComVariant> m_values;
+  using Key = std::pair<DISPID, std::vector<std::string>>;
+  static Key KeyOf(DISPID dispid, const std::vector<CComVariant>& arguments);
+  std::map<Key, CComVariant> m_values;
   std::map<DISPID, Handler> m_handlers, m_putHandlers;
   std::map<DISPID, HRESULT> m_failures;
   std::function<bool(DISPID)> m_putsAllowed;

@@ -347,6 +347,57 @@ TEST_P(FcsDisplayOnInstrumentContract, WithAnInstrumentTheParametersBeamPathTake
   RemoveRecords();
 }
 
+// Every read of an object's members that the interface declares (a
+// property get or a method that only answers) by DISPID: the declared type
+// comes back. Arguments are the first of their kind: index 0, an empty name,
+// 488 nm; members that change something (Set..., Copy) are left out.
+std::vector<std::string> Misanswered(IDispatch* object, const yrel::com::DispatchInterface& table) {
+  std::vector<std::string> wrong;
+  for (const yrel::com::DispatchMember* member : table.AllMembers()) {
+    if (member->kind == DISPATCH_PROPERTYPUT || member->kind == DISPATCH_PROPERTYPUTREF || !member->HasRetval() ||
+        member->name.rfind("Set", 0) == 0 || member->name == "Copy")
+      continue;
+    std::vector<CComVariant> arguments;
+    bool byReference = false;
+    for (UINT i = 0; i < member->ArgumentCount(); ++i) {
+      const yrel::com::DispatchParam& param = member->params[i];
+      byReference = byReference || param.byRef;
+      CComVariant argument = param.vt == VT_BSTR ? CComVariant("") : param.vt == VT_R8 ? CComVariant(488e-9)
+                                                                                     : CComVariant(0L);
+      if (param.vt != VT_BSTR && param.vt != VT_R8) argument.ChangeType(param.vt);
+      arguments.push_back(argument);
+    }
+    if (byReference) continue;
+    std::vector<VARIANT> given(arguments.rbegin(), arguments.rend());
+    DISPPARAMS params{given.data(), nullptr, static_cast<UINT>(given.size()), 0};
+    CComVariant result;
+    const HRESULT hr = object->Invoke(member->dispid, IID_NULL, 0, member->kind, &params, &result, nullptr, nullptr);
+    const VARTYPE declared = member->params.back().vt;
+    const bool typed = declared == VT_VARIANT ? result.vt == VT_EMPTY || result.vt == (VT_ARRAY | VT_UI1)
+                                              : result.vt == declared;
+    if (FAILED(hr) || !typed)
+      wrong.push_back(member->name + " hr " + std::to_string(hr) + " vt " + std::to_string(result.vt));
+  }
+  return wrong;
+}
+
+TEST_P(FcsDisplayContract, EveryReadOfTheObjectsAnswersWithItsDeclaredType) {
+  AddRecords();
+  CComPtr<IDispatch> path, carrier, parameters, device;
+  path.Attach(Database().BeamPath());
+  carrier.Attach(Database().SampleCarrierParameters());
+  parameters.Attach(link->corvisto.MeasureParameters());
+  device.Attach(link->corvisto.Device());
+  ASSERT_TRUE(path && carrier && parameters && device);
+  using yrel::com::DispatchTableOf;
+  EXPECT_EQ(Misanswered(path, DispatchTableOf<IFcsBeamPath>::Get()), std::vector<std::string>{});
+  EXPECT_EQ(Misanswered(carrier, DispatchTableOf<IFcsSampleCarrier>::Get()), std::vector<std::string>{});
+  EXPECT_EQ(Misanswered(parameters, DispatchTableOf<IFcsMeasureParameters>::Get()), std::vector<std::string>{});
+  EXPECT_EQ(Misanswered(device, DispatchTableOf<IFcsDevice>::Get()), std::vector<std::string>{});
+  path.Release(), carrier.Release();
+  RemoveRecords();
+}
+
 std::string ServerName(const ::testing::TestParamInfo<Server>& info) {
   return info.param == Server::Own ? "DisplayServer" : "FakeCorvisto";
 }
