@@ -297,13 +297,13 @@ STDMETHODIMP FakeCorvisto::GetStageStep(DOUBLE* value) {
 }
 STDMETHODIMP FakeCorvisto::SetStageStep(DOUBLE value) {
   Log("SetStageStep");
-  if (value > 0 && value <= 0.004) m_stageStep = value;
+  if (value >= stageStepRange[0] && value <= stageStepRange[1]) m_stageStep = value;
   return S_OK;
 }
 STDMETHODIMP FakeCorvisto::GetStageStepRange(DOUBLE* minimum, DOUBLE* maximum, DOUBLE* resolution) {
   Log("GetStageStepRange");
   if (!minimum || !maximum || !resolution) return E_POINTER;
-  *minimum = 0, *maximum = 0.004, *resolution = 1e-5;  // as the simulated instrument's stage
+  *minimum = stageStepRange[0], *maximum = stageStepRange[1], *resolution = stageStepRange[2];
   return S_OK;
 }
 

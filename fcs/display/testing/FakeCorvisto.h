@@ -40,6 +40,9 @@ class FakeCorvisto : public CComObjectRootEx<CComMultiThreadModel>, public IDisp
 
   std::vector<std::string> Calls();
   SHORT stopAnswer = -1, closeAnswer = -1, moveDuringMeasure = -1;
+  // GetStageStepRange's minimum, maximum and resolution in metres, as the
+  // simulated instrument's stage has them.
+  DOUBLE stageStepRange[3] = {0, 0.004, 1e-5};
   IDispatch* controlProgram = nullptr;  // not counted
   IDispatch* eventHandler = nullptr;    // not counted
 
