@@ -398,6 +398,58 @@ TEST_P(FcsDisplayContract, EveryReadOfTheObjectsAnswersWithItsDeclaredType) {
   RemoveRecords();
 }
 
+// Every property the interface lets write, at index 0 where it takes one,
+// written with a value of its declared type and read back: the texts of
+// what was written and what is read that differ.
+std::vector<std::string> Unkept(IDispatch* object, const yrel::com::DispatchInterface& table) {
+  std::vector<std::string> wrong;
+  for (const yrel::com::DispatchMember* member : table.AllMembers()) {
+    if (member->kind != DISPATCH_PROPERTYPUT) continue;
+    const UINT count = member->ArgumentCount();
+    const VARTYPE vt = member->params[count - 1].vt;
+    if (vt == VT_VARIANT) continue;  // the distribution has its own rules
+    CComVariant value = vt == VT_BSTR ? CComVariant("written") : vt == VT_R8 ? CComVariant(0.25)
+                        : vt == VT_DATE ? CComVariant(40000.0) : CComVariant(1L);
+    if (vt == VT_I2 || vt == VT_BOOL) value = CComVariant(static_cast<SHORT>(-1));
+    if (vt == VT_DATE) value.vt = VT_DATE;
+    std::vector<VARIANT> given(count - 1, CComVariant(0L));  // indexes
+    given.insert(given.begin(), value);                       // the put value is argument 0
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS put{given.data(), &named, count, 1};
+    const HRESULT written = object->Invoke(member->dispid, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr,
+                                           nullptr);
+    DISPPARAMS get{given.data() + 1, nullptr, count - 1, 0};
+    CComVariant back;
+    const HRESULT read = object->Invoke(member->dispid, IID_NULL, 0, DISPATCH_PROPERTYGET, &get, &back, nullptr,
+                                        nullptr);
+    CComVariant wanted, got;
+    wanted.ChangeType(VT_BSTR, &value);
+    got.ChangeType(VT_BSTR, &back);
+    const std::string want = yrel::com::BstrToUtf8(wanted.bstrVal);
+    const std::string have = got.vt == VT_BSTR ? yrel::com::BstrToUtf8(got.bstrVal) : std::string("?");
+    if (FAILED(written) || FAILED(read) || want != have) wrong.push_back(member->name + ": " + have);
+  }
+  return wrong;
+}
+
+TEST_P(FcsDisplayContract, EveryWritableMemberKeepsWhatIsWritten) {
+  AddRecords();
+  CComPtr<IDispatch> path, carrier, parameters;
+  path.Attach(Database().BeamPath());
+  carrier.Attach(Database().SampleCarrierParameters());
+  parameters.Attach(link->corvisto.MeasureParameters());
+  ASSERT_TRUE(path && carrier && parameters);
+  using yrel::com::DispatchTableOf;
+  EXPECT_EQ(Unkept(path, DispatchTableOf<IFcsBeamPath>::Get()), std::vector<std::string>{});
+  EXPECT_EQ(Unkept(carrier, DispatchTableOf<IFcsSampleCarrier>::Get()), std::vector<std::string>{});
+  EXPECT_EQ(Unkept(parameters, DispatchTableOf<IFcsMeasureParameters>::Get()), std::vector<std::string>{});
+  path.Release(), carrier.Release();
+  // The records were renamed by the writes.
+  link->methodDatabase.beamPath.driver.put_Name(kPath);
+  link->methodDatabase.sampleCarrier.driver.put_Name(kCarrier);
+  RemoveRecords();
+}
+
 std::string ServerName(const ::testing::TestParamInfo<Server>& info) {
   return info.param == Server::Own ? "DisplayServer" : "FakeCorvisto";
 }
