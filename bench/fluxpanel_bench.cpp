@@ -12,8 +12,10 @@
 // "ratio" is the path's time over its peer's.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 
 #include "fcs/methodui/link/FcsServerLink.h"

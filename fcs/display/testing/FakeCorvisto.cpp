@@ -1,6 +1,8 @@
 #include "fcs/display/testing/FakeCorvisto.h"
 
 #include <atomic>
+#include <string>
+#include <vector>
 
 #include "interfaces/fcsdisplay/IFcsDevice.h"
 #include "platform/com/Bstr.h"

@@ -12,7 +12,8 @@
 // and CloseAllImageWindows and the MoveDuringMeasure flag are set by the
 // test, and any member fails with `FailAt`. Tests register its class object
 // (RegisterFactory); the last object made is kept for inspection. A
-// conformance test holds it to the display server's own answers.
+// conformance test holds it to the display server's own answers. The
+// objects it hands out call back into it: clients let them go before it.
 #include <map>
 #include <mutex>
 #include <string>

@@ -5,6 +5,9 @@
 // once with one (the server bound to the hardware server booted on the
 // simulated instrument, the double given a control program). Every case
 // works on records it makes itself and removes them again.
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
