@@ -42,7 +42,8 @@ HRESULT AnswerObject(VARIANT* result, IDispatch* object) {
   return S_OK;
 }
 
-std::string Text(const CComVariant& value) {
+// Named apart from the controller stand-in's Text: the two share a unity batch.
+std::string TextOf(const CComVariant& value) {
   return value.vt == VT_BSTR ? yrel::com::BstrToUtf8(value.bstrVal) : std::string();
 }
 
@@ -166,7 +167,7 @@ FakeFcsMethodDatabase::FakeFcsMethodDatabase() {
   auto ofMethod = [this](DISPID field) {
     return [this, field](const Arguments&, VARIANT* result) {
       FakeFcsObject* method = m_methods.Current();
-      return AnswerText(result, method ? Text(method->Get(field)) : std::string());
+      return AnswerText(result, method ? TextOf(method->Get(field)) : std::string());
     };
   };
   self->On(6, ofMethod(kMethodCategory));
@@ -190,7 +191,7 @@ FakeFcsMethodDatabase::FakeFcsMethodDatabase() {
 
 std::string FakeFcsMethodDatabase::NameOf(FakeFcsObject* record) {
   if (!record) return std::string();
-  return Text(record->Get(kName));  // MethodName shares the DISPID
+  return TextOf(record->Get(kName));  // MethodName shares the DISPID
 }
 
 int FakeFcsMethodDatabase::Find(const List& list, const std::string& name) {
@@ -217,7 +218,7 @@ void FakeFcsMethodDatabase::Serve(List& list, DISPID moveIndex, DISPID move, DIS
     return AnswerShort(result, true);
   });
   auto byName = [rows](const Arguments& arguments, VARIANT* result) {
-    const int found = Find(*rows, arguments.empty() ? std::string() : Text(arguments[0]));
+    const int found = Find(*rows, arguments.empty() ? std::string() : TextOf(arguments[0]));
     if (found < 0) return AnswerShort(result, false);
     rows->current = found;
     return AnswerShort(result, true);
@@ -266,7 +267,7 @@ FakeFcsObject* FakeFcsMethodDatabase::AddSampleCarrier(const std::string& name, 
 
 bool FakeFcsMethodDatabase::StoreMethod(FakeFcsObject* parameters) {
   if (refuseStore || !parameters) return false;
-  const std::string name = Text(parameters->Get(kMethodName));
+  const std::string name = TextOf(parameters->Get(kMethodName));
   const int found = Find(m_methods, name);
   FakeFcsObject* method = found >= 0 ? m_methods.records[found].p : AddMethod(name);
   CopyFakeMeasureParameters(method, parameters);
