@@ -15,11 +15,13 @@
 #include "fcs/methodui/link/FcsServerLink.h"
 #include "fcs/methodui/tests/FluxpanelTestSupport.h"
 #include "interfaces/hardware/IHardware.h"
-#include "platform/instrument/SimulatedBoard.h"
-#include "platform/instrument/install/InstrumentInstall.h"
+#include "platform/base/Clock.h"
 #include "platform/com/ByteArrayVariant.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/testing/DispatchInterposer.h"
+#include "platform/instrument/SimulatedBoard.h"
+#include "platform/instrument/install/InstrumentInstall.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
 
 namespace fcs_display_contract {
