@@ -455,6 +455,40 @@ TEST_P(FcsDisplayContract, EveryWritableMemberKeepsWhatIsWritten) {
   RemoveRecords();
 }
 
+// What the server does only after a fit, the double does on request: a
+// result written into the method raises event 16 with the correlation's
+// number, only while writing is allowed.
+TEST(FakeCorvistoAlone, AFitResultWrittenIntoTheMethodRaisesEvent16OnlyWhileAllowed) {
+  ASSERT_EQ(CoInitialize(nullptr), S_OK);
+  DWORD cookie = 0;
+  ASSERT_EQ(FakeCorvisto::RegisterFactory(&cookie), S_OK);
+  {
+    CComPtr<IDispatch> object;
+    ASSERT_EQ(object.CoCreateInstance(CLSID_Corvisto, nullptr, CLSCTX_INPROC_SERVER), S_OK);
+    FakeCorvisto* server = FakeCorvisto::Last();
+    ASSERT_NE(server, nullptr);
+    CKqvProxy<ICorvisto> root(object, FALSE);
+    EventRecorder handler;
+    root.SetEventHandler(static_cast<IDispatch*>(&handler));
+    const struct {
+      SHORT allowed;
+      LONG correlation;
+      bool raised;
+    } cases[] = {{0, 1, false}, {-1, 3, true}, {0, 2, false}};
+    for (const auto& c : cases) {
+      root.SetWriteToMethodAllowed(c.allowed);
+      handler.events.clear();
+      EXPECT_EQ(server->WriteFitResultToMethod(c.correlation), c.raised);
+      ASSERT_EQ(handler.events.size(), c.raised ? 1u : 0u) << c.correlation;
+      if (c.raised) EXPECT_EQ(handler.events[0].number, 16);
+      if (c.raised) EXPECT_EQ(handler.events[0].vt, VT_I4) << "the correlation's number";
+    }
+    root.ReleaseEventHandler();
+  }
+  FakeCorvisto::RevokeFactory(cookie);
+  CoUninitialize();
+}
+
 std::string ServerName(const ::testing::TestParamInfo<Server>& info) {
   return info.param == Server::Own ? "DisplayServer" : "FakeCorvisto";
 }
