@@ -285,12 +285,23 @@ LRESULT COutsideSlider::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 }
 
 // ---- table ----
+namespace {
+constexpr long kMaxColumns = 1000;
+}  // namespace
+
 bool COutsideTable::ValidCell(long row, long column) const {
   return row >= 0 && row < static_cast<long>(m_rows.size()) && column >= 0 && column < m_columns;
 }
 
 void COutsideTable::Redraw() {
   if (HWND w = ControlWindow()) InvalidateRect(w, nullptr, TRUE);
+}
+
+void COutsideTable::SetColumnCount(long columns) {
+  m_columns = columns;
+  m_headings.resize(static_cast<size_t>(columns));
+  m_columnFlags.resize(static_cast<size_t>(columns));
+  for (auto& cells : m_rows) cells.resize(static_cast<size_t>(columns));
 }
 
 HRESULT COutsideTable::Member(DISPID dispid, WORD flags, DISPPARAMS* params, VARIANT* result) {
@@ -303,11 +314,8 @@ HRESULT COutsideTable::Member(DISPID dispid, WORD flags, DISPPARAMS* params, VAR
         if (result) result->vt = VT_I4, result->lVal = m_columns;
         return S_OK;
       }
-      if (!outside::ArgumentLong(params, 0, &value) || value < 0 || value > 1000) return DISP_E_TYPEMISMATCH;
-      m_columns = value;
-      m_headings.resize(static_cast<size_t>(value));
-      m_columnFlags.resize(static_cast<size_t>(value));
-      for (auto& cells : m_rows) cells.resize(static_cast<size_t>(value));
+      if (!outside::ArgumentLong(params, 0, &value) || value < 0 || value > kMaxColumns) return DISP_E_TYPEMISMATCH;
+      SetColumnCount(value);
       Redraw();
       return S_OK;
     case outside::kTableCurrentCell:
@@ -340,7 +348,9 @@ HRESULT COutsideTable::Member(DISPID dispid, WORD flags, DISPPARAMS* params, VAR
       return S_OK;
     case outside::kTableHeading:
       if (!outside::ArgumentLong(params, 0, &column) || !outside::ArgumentText(params, 1, &text)) return DISP_E_TYPEMISMATCH;
-      if (column < 0 || column >= m_columns) return DISP_E_BADINDEX;
+      // A heading names its column into being, as a table set up by its titles expects.
+      if (column < 0 || column >= kMaxColumns) return DISP_E_BADINDEX;
+      if (column >= m_columns) SetColumnCount(column + 1);
       m_headings[column] = text;
       Redraw();
       return S_OK;
@@ -357,7 +367,9 @@ HRESULT COutsideTable::Member(DISPID dispid, WORD flags, DISPPARAMS* params, VAR
       LONG low = 0, high = -1;
       SafeArrayGetLBound(texts, 1, &low);
       SafeArrayGetUBound(texts, 1, &high);
-      if (value > high - low + 1) return DISP_E_BADINDEX;
+      if (value > high - low + 1 || value > kMaxColumns) return DISP_E_BADINDEX;
+      // A row of more texts than columns widens the table rather than losing them.
+      if (value > m_columns) SetColumnCount(value);
       std::vector<Cell> cells(static_cast<size_t>(m_columns));
       for (long i = 0; i < value && i < m_columns; ++i) {
         BSTR item = nullptr;

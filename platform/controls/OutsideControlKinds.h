@@ -80,6 +80,8 @@ class COutsideTable final : public COutsideControl<COutsideTable> {
  private:
   bool ValidCell(long row, long column) const;
   void Redraw();
+  // Every row, heading and column flag follows the new count.
+  void SetColumnCount(long columns);
 
   long m_columns = 0;
   std::vector<std::string> m_headings;

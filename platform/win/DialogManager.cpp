@@ -315,10 +315,20 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
   if (msg->message == WM_KEYDOWN) {
     LRESULT code = msg->hwnd ? SendMessageA(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg)) : 0;
     switch (msg->wParam) {
-      case VK_TAB:
+      case VK_TAB: {
         if (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) break;
-        if (HWND next = GetNextDlgTabItem(dialog, GetFocus(), GetKeyState(VK_SHIFT) < 0)) SetFocus(next);
+        // A child dialog between the focus and this one that takes Tab
+        // itself (a page inside a dialog) keeps Tab among its own controls.
+        HWND focus = GetFocus(), scope = dialog;
+        for (HWND up = focus ? GetParent(focus) : nullptr; up && up != dialog; up = GetParent(up))
+          if (SendMessageA(up, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg)) &
+              (DLGC_WANTTAB | DLGC_WANTALLKEYS)) {
+            scope = up;
+            break;
+          }
+        if (HWND next = GetNextDlgTabItem(scope, focus, GetKeyState(VK_SHIFT) < 0)) SetFocus(next);
         return TRUE;
+      }
       case VK_RETURN: {
         if (code & DLGC_WANTALLKEYS) break;
         HWND focus = GetFocus();

@@ -7,6 +7,8 @@
 #include "fcs/display/objects/FcsSampleCarrier.h"
 #include "platform/afx/OleLock.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/ByteArrayVariant.h"
+#include "platform/com/SafeArray.h"
 #include "platform/dao/OleVariant.h"
 
 BEGIN_DISPATCH_MAP(COleFcsBeamPath, CCmdTarget)
@@ -291,14 +293,17 @@ STDMETHODIMP COleFcsSampleCarrier::get_SampleDistribution(VARIANT* value) {
     const BYTE flag = m_carrier->GetSampleInChamber(i) ? 1 : 0;
     bytes.insert(bytes.end(), {flag, 0, 0, 0});  // 32-bit little-endian
   }
-  COleVariant array(bytes);
-  return VariantCopy(value, &array);
+  return MakeByteArrayVariant(value, bytes.data(), static_cast<ULONG>(bytes.size())) ? S_OK : E_OUTOFMEMORY;
 }
 
 STDMETHODIMP COleFcsSampleCarrier::put_SampleDistribution(VARIANT value) {
   FCS_CARRIER_OR_UNEXPECTED;
   const VARIANT& held = value.vt == (VT_BYREF | VT_VARIANT) && value.pvarVal ? *value.pvarVal : value;
-  if (held.vt != (VT_ARRAY | VT_UI1)) return S_OK;
+  // Only a one-dimensional byte array from index 0 is a distribution.
+  LONG lower = -1;
+  if (held.vt != (VT_ARRAY | VT_UI1) || !held.parray || SafeArrayGetDim(held.parray) != 1 ||
+      FAILED(SafeArrayGetLBound(held.parray, 1, &lower)) || lower != 0)
+    return S_OK;
   const std::vector<BYTE> bytes = yrel::dao::VariantBytes(held);
   const LONG chambers = m_carrier->GetRows() * m_carrier->GetColumns();
   for (LONG i = 0; i < chambers && static_cast<size_t>(i) * 4 + 4 <= bytes.size(); ++i) {

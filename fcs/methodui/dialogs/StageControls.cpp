@@ -12,7 +12,9 @@ void FillStageStepSlider(CBSlider& slider, CFcsServerLink* link) {
     link->corvisto.GetStageStepRange(&minimum, &maximum, &resolution);
     const double step = link->corvisto.GetStageStep();
     slider.Setup(std::trunc(minimum * 1e6 + 0.5), std::trunc(maximum * 1e6 + 0.5), resolution * 1e6);
-    slider.SetValue(std::trunc(step * 1e6));
+    // Not truncated: 15 um is 14.999... um as a product, and the slider's
+    // value goes back to the server when the window closes.
+    slider.SetValue(step * 1e6);
   });
 }
 

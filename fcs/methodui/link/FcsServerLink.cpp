@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <string>
 
 #include "platform/com/Bstr.h"
+#include "platform/com/ByteArrayVariant.h"
 #include "platform/com/SafeArray.h"
 #include "platform/win/WinUser.h"
 
@@ -209,22 +209,12 @@ BOOL CSampleCarrierForwarder::SetSampleDistribution(const std::vector<LONG>& val
                                static_cast<BYTE>(u >> 24)});
   }
   VARIANT array;
-  VariantInit(&array);
-  array.parray = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
-  if (!array.parray) return FALSE;
-  array.vt = VT_ARRAY | VT_UI1;
-  void* data = nullptr;
-  if (FAILED(SafeArrayAccessData(array.parray, &data))) {
-    VariantClear(&array);
-    return FALSE;
-  }
-  if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
-  SafeArrayUnaccessData(array.parray);
+  if (!MakeByteArrayVariant(&array, bytes.data(), static_cast<ULONG>(bytes.size()))) return FALSE;
   const BOOL put = FcsCallOr([&]() -> BOOL {
     driver.put_SampleDistribution(array);
     return TRUE;
   }, FALSE);
-  VariantClear(&array);
+  ClearByteArrayVariant(&array);
   return put;
 }
 

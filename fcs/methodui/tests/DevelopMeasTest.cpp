@@ -283,6 +283,51 @@ TEST_F(DevelopMeasTest, PositionsPickedInTheImageAreAskedAboutListedAndStored) {
   link->darvo.AttachDispatch(&darvo);
 }
 
+TEST_F(DevelopMeasTest, TheStoredImagePositionsFillTheTableOnlyWithThePiezoStage) {
+  for (bool piezo : {true, false}) {
+    IDispatch* realParameters = link->corvisto.MeasureParameters();
+    ASSERT_NE(realParameters, nullptr);
+    auto* parameters = DispatchInterposer::Create(realParameters);
+    realParameters->Release();
+    VARIANT stage;
+    VariantInit(&stage);
+    stage.vt = VT_I2, stage.iVal = piezo ? -1 : 0;
+    parameters->AnswerAt(85, stage);  // IsStage
+    auto* root = DispatchInterposer::Create(corvisto.p);
+    root->AnswerAt(7, Object(parameters));  // MeasureParameters
+    parameters->Release();
+    link->corvisto.AttachDispatch(root);
+    ASSERT_TRUE(link->SelectSampleCarrier("single coverslip"));
+    CKqvProxy<IFcsSampleCarrier>& carrier = link->parameters.sampleCarrier.driver;
+    carrier.put_KqvPositions(static_cast<SHORT>(-1));
+    carrier.put_NumberSamplePositions(2L);
+    for (LONG i = 0; i < 2; ++i) {
+      carrier.put_SamplePositionX(i, -10e-6 * (i + 1));
+      carrier.put_SamplePositionY(i, -20e-6);
+      carrier.put_SamplePositionZ(i, 3e-6);
+    }
+
+    CMethodOptimizationDlg dialog;
+    dialog.AttachLink(link.get());
+    ASSERT_TRUE(dialog.CreateModeless());
+    CDevelopMeas& meas = dialog.MeasurementPage();
+    ASSERT_TRUE(meas.ImagePositionsMode());
+    CTable& table = meas.PositionTable();
+    if (piezo) {
+      ASSERT_EQ(table.RowCount(), 2);
+      EXPECT_EQ(table.GetCellText(1, 1).str(), "-20.0");
+      EXPECT_EQ(table.GetCellText(1, 2).str(), "-20.0");
+      EXPECT_EQ(table.GetCellText(1, 3).str(), "3.0");
+      EXPECT_EQ(meas.SelectedPosition(), 0) << "the first row is selected";
+    } else {
+      EXPECT_EQ(table.RowCount(), 0) << "the motorised stage keeps the table as it is";
+    }
+    dialog.Close();
+    dialog.DestroyWindow();
+    link->corvisto.AttachDispatch(corvisto.p, FALSE);
+  }
+}
+
 TEST_F(DevelopMeasTest, BeforeAMeasurementACarrierIsAskedForAndOptionChangesReachThisPageAlone) {
   Open();
   ASSERT_FALSE(page().ImagePositionsMode());

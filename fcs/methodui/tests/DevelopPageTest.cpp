@@ -15,6 +15,7 @@
 #include "platform/com/testing/ServerLibraries.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -28,6 +29,7 @@ FONT 8, "MS Sans Serif"
 BEGIN
   LTEXT "", 2000, 20, 30, 100, 50
   LTEXT "", 2001, 20, 150, 100, 20
+  EDITTEXT 2002, 150, 150, 60, 14
 END
 )";
 const char* const kPageTemplate = R"(
@@ -36,6 +38,7 @@ STYLE WS_CHILD | WS_VISIBLE
 FONT 8, "MS Sans Serif"
 BEGIN
   EDITTEXT 1005, 7, 7, 60, 14
+  EDITTEXT 1006, 80, 7, 60, 14
   CONTROL "", 1300, "{3484B1AC-CD77-11D2-8BB9-00C04FA9E953}", WS_VISIBLE, 7, 30, 180, 70
 END
 )";
@@ -107,6 +110,29 @@ TEST_F(DevelopPageTest, APageTakesThePlaceholdersPlaceAndIdentifierWithItsOutsid
   table.Detach();
   owner.DestroyWindow();
   EXPECT_FALSE(page.m_initialised) << "a page's window ends with its owner's";
+}
+
+TEST_F(DevelopPageTest, TabMovesThroughThePagesOwnControls) {
+  Page page;
+  ASSERT_TRUE(PlacePage(page, owner, kPage));
+  ShowWindow(owner.m_hWnd, SW_SHOW);
+  HWND first = GetDlgItem(page.m_hWnd, 1005), second = GetDlgItem(page.m_hWnd, 1006);
+  SetFocus(first);
+  ASSERT_EQ(GetFocus(), first);
+  // Tab as the owner's dialog manager meets it.
+  auto tab = [&] {
+    MSG msg{GetFocus(), WM_KEYDOWN, VK_TAB, 0};
+    const BOOL taken = IsDialogMessageA(owner.m_hWnd, &msg);
+    msg.message = WM_KEYUP;
+    IsDialogMessageA(owner.m_hWnd, &msg);
+    return taken;
+  };
+  // From 1005 the focus stays among the page's tab stops, never reaching the owner's 2002.
+  const HWND expected[] = {second, first, second};
+  for (HWND next : expected) {
+    EXPECT_TRUE(tab());
+    EXPECT_EQ(GetFocus(), next);
+  }
 }
 
 TEST_F(DevelopPageTest, WithoutThePlaceholderNothingIsMade) {

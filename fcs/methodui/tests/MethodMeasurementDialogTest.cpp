@@ -428,6 +428,12 @@ TEST_F(MethodMeasurementDialogTest, AnImagePointOutsideThePiezoRangeIsReportedAn
         << c.x;
     EXPECT_EQ(dialog->PositionTable().RowCount(), ++rows) << "added all the same: " << c.x;
   }
+  // The table keeps the coordinates and hands them to the carrier in metres.
+  CKqvProxy<IFcsSampleCarrier>& carrier = link->parameters.sampleCarrier.driver;
+  EXPECT_EQ(carrier.get_NumberSamplePositions(), rows);
+  EXPECT_NEAR(carrier.get_SamplePositionX(rows - 1), -10e-6, 1e-9);
+  EXPECT_NEAR(carrier.get_SamplePositionY(rows - 1), -80e-6, 1e-9);
+  EXPECT_NEAR(carrier.get_SamplePositionZ(rows - 1), 2e-6, 1e-9);
   // The window going switches the image selection off again.
   image.selections.clear();
   dialog->DestroyWindow();

@@ -284,6 +284,52 @@ TEST_F(OutsideControls, TableRowsCellsAndSelectionThroughItsMembers) {
   table.Detach();
 }
 
+TEST_F(OutsideControls, ATableSetUpByItsHeadingsOrAWiderRowKeepsEveryColumn) {
+  CWnd table;
+  ASSERT_TRUE(table.Attach(Item(kTable)));
+  static const BYTE* const heading = reinterpret_cast<const BYTE*>(VTS_I4 VTS_BSTR);
+  for (long c = 0; c < 4; ++c)
+    table.InvokeHelper(outside::kTableHeading, DISPATCH_METHOD, VT_EMPTY, nullptr, heading, c, "title");
+  LONG columns = 0;
+  table.GetProperty(outside::kTableColumns, VT_I4, &columns);
+  EXPECT_EQ(columns, 4) << "no column count was set";
+  auto writeRow = [&](long row, std::vector<const char*> items) {
+    SAFEARRAY* texts = SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(items.size()));
+    for (LONG i = 0; i < static_cast<LONG>(items.size()); ++i) {
+      BSTR item = yrel::com::BstrFromUtf8(items[i]);
+      SafeArrayPutElement(texts, &i, item);
+      SysFreeString(item);
+    }
+    VARIANT array;
+    VariantInit(&array);
+    array.vt = VT_ARRAY | VT_BSTR, array.parray = texts;
+    table.InvokeHelper(outside::kTableWriteRow, DISPATCH_METHOD, VT_EMPTY, nullptr,
+                       reinterpret_cast<const BYTE*>(VTS_I4 VTS_VARIANT VTS_I4), row, &array,
+                       static_cast<long>(items.size()));
+    VariantClear(&array);
+  };
+  auto read = [&](long r, long c) {
+    BSTR out = nullptr;
+    table.InvokeHelper(outside::kTableReadCell, DISPATCH_METHOD, VT_EMPTY, nullptr,
+                       reinterpret_cast<const BYTE*>(VTS_I4 VTS_I4 VTS_PBSTR), r, c, &out);
+    std::string text = yrel::com::BstrToUtf8(out);
+    SysFreeString(out);
+    return text;
+  };
+  writeRow(0, {"1", "-12.5", "3.0", "7.5"});
+  EXPECT_EQ(read(0, 3), "7.5");
+  writeRow(1, {"2", "1", "2", "3", "extra"});
+  table.GetProperty(outside::kTableColumns, VT_I4, &columns);
+  EXPECT_EQ(columns, 5);
+  EXPECT_EQ(read(1, 4), "extra");
+  EXPECT_EQ(read(0, 4), "") << "the earlier row grows an empty cell";
+  EXPECT_EQ(read(0, 1), "-12.5");
+  EXPECT_TRUE(FailsWithOleException([&] {
+    table.InvokeHelper(outside::kTableHeading, DISPATCH_METHOD, VT_EMPTY, nullptr, heading, -1L, "x");
+  }));
+  table.Detach();
+}
+
 TEST_F(OutsideControls, APressedOptionButtonIsDrawnSunken) {
   HWND option = Item(kOption);
   ShowWindow(dialog.m_hWnd, SW_SHOWNA);
