@@ -20,6 +20,8 @@
 #include "fcs/display/ui/ZScanDialog.h"
 #include "fcs/display/ui/ZScanMapDialog.h"
 #include "platform/instrument/SimulatedBoard.h"
+#include "platform/win/WindowCapture.h"
+#include "platform/win/gdi/WinGdi.h"
 
 namespace PositionScansOnInstrument {
 namespace {
@@ -29,6 +31,19 @@ using yrel::instrument::SimulatedBoard;
 
 // The stage's steps on the FCS node are 0.1 um.
 constexpr long kStepsPerMicrometre = 10;
+
+// The number of pixels of a colour inside a rectangle of a 32-bit top-down picture.
+int CountColour(HBITMAP picture, const RECT& r, COLORREF colour) {
+  DIBSECTION dib{};
+  if (!picture || !::GetObjectA(picture, sizeof dib, &dib) || !dib.dsBm.bmBits) return -1;
+  int n = 0;
+  for (int y = std::max<LONG>(r.top, 0); y < std::min<LONG>(r.bottom, dib.dsBm.bmHeight); ++y)
+    for (int x = std::max<LONG>(r.left, 0); x < std::min<LONG>(r.right, dib.dsBm.bmWidth); ++x) {
+      const BYTE* p = static_cast<const BYTE*>(dib.dsBm.bmBits) + y * dib.dsBm.bmWidthBytes + x * 4;
+      n += RGB(p[2], p[1], p[0]) == colour;
+    }
+  return n;
+}
 
 class PositionScans : public FcsInstrumentFixture {
  protected:
@@ -97,7 +112,18 @@ TEST_F(PositionScans, AnXScanShowsAndExportsTheControllersCountRatesOverTheBrigh
   std::vector<double> shown[2], measured[2];
   std::string text;
   BOOL exported = FALSE, failed = TRUE;
-  Run(dialog, [&] { return !dialog.IsScanning(); }, [&](HWND) {
+  int red = 0, blue = 0, marker = 0;
+  Run(dialog, [&] { return !dialog.IsScanning(); }, [&](HWND window) {
+    // The FCS diagram: channel 1 dark red, channel 2 dark blue, the marker red.
+    ::InvalidateRect(window, nullptr, TRUE);
+    Drain();
+    ::UpdateWindow(window);
+    HBITMAP picture = yrel::platform::win::CaptureWindow(window);
+    const RECT area = dialog.GetDiagramRect();
+    red = CountColour(picture, area, RGB(127, 0, 0));
+    blue = CountColour(picture, area, RGB(0, 0, 127));
+    marker = CountColour(picture, area, RGB(255, 0, 0));
+    ::DeleteObject(picture);
     for (int channel = 0; channel < 2; ++channel) {
       shown[channel] = dialog.GetChannel(channel);
       measured[channel] = ControllersScanData(channel, 0, 10);
@@ -117,6 +143,9 @@ TEST_F(PositionScans, AnXScanShowsAndExportsTheControllersCountRatesOverTheBrigh
     const auto brightest = std::max_element(measured[channel].begin(), measured[channel].end());
     EXPECT_EQ(brightest - measured[channel].begin(), 3) << "the bright chamber at 30 um";
   }
+  EXPECT_GT(red, 50) << "channel 1's curve";
+  EXPECT_GT(blue, 50) << "channel 2's curve";
+  EXPECT_GT(marker, 50) << "the marker line at the stage's X";
   EXPECT_TRUE(exported);
   EXPECT_FALSE(failed);
   EXPECT_EQ(Read(file), text + std::string(1, '\0')) << "the export is the copied text with its terminating zero";
