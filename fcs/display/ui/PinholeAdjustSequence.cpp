@@ -128,7 +128,10 @@ int CPinholeAdjustSequence::ScanAxis(int axis, bool coarse) {
       std::lock_guard<std::mutex> guard(m_data->lock);
       m_data->values = buffer;
       m_data->curve.clear();
-      if (buffer.size() > 1) {
+      // The live curve once the values span the four grid positions the
+      // smoothing needs; the first values of a scan only show as points.
+      const double last = w.start + static_cast<double>(buffer.size() - 1) * w.step;
+      if (buffer.size() > 1 && std::trunc(last) - std::trunc(w.start) + 1 >= 4) {
         int position = 0;
         CDynArray<double> values, curve;
         for (double v : buffer) values.Add(v);

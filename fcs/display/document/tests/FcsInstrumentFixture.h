@@ -82,6 +82,24 @@ class FcsInstrumentFixture : public ::testing::Test {
     CoUninitialize();
   }
 
+  // The stand's visual and side port sliders are moved by hand: visual 1
+  // with side port 2 is the FCS light path, visual 2 with side port 1 the
+  // eyepieces'.
+  static void MoveStandSlidersByHand(long vis, long sidePort) {
+    yrel::instrument::CanGateway::Instance().MoveShutterByHand('H', 8, vis);
+    yrel::instrument::CanGateway::Instance().MoveShutterByHand('H', 9, sidePort);
+  }
+  eSystemstate ControllersSystemState() {
+    eSystemstate state = eSystemstateUndefined;
+    fcs->GetSystemState(&state);
+    return state;
+  }
+  // Into the FCS light path, so that no tubus slider window opens.
+  bool MoveToFcsLightPath() {
+    MoveStandSlidersByHand(1, 2);
+    return PumpUntil([&] { return ControllersSystemState() == eSystemstateFCS; });
+  }
+
   // The session connected to the booted server, as the display server's
   // root connects it.
   bool ConnectSession() { return session->Connect(ketra) != FALSE; }

@@ -16,13 +16,6 @@
 namespace TubusSliderOnInstrument {
 namespace {
 
-using yrel::instrument::CanGateway;
-
-// The stand's visual and side port sliders on its CAN node; visual 1 with
-// side port 2 is the FCS light path, visual 2 with side port 1 the eyepieces.
-constexpr char kStandNode = 'H';
-constexpr int kVisSlider = 8, kSidePortSlider = 9;
-
 class TubusSliderOnInstrument : public FcsInstrumentFixture {
  protected:
   void SetUp() override {
@@ -34,21 +27,12 @@ class TubusSliderOnInstrument : public FcsInstrumentFixture {
                               nullptr, &key, nullptr),
               ERROR_SUCCESS);
     RegCloseKey(key);
-    MoveSlidersByHand(2, 1);
-    ASSERT_TRUE(PumpUntil([&] { return ControllersState() == eSystemstateVIS; }));
+    MoveStandSlidersByHand(2, 1);
+    ASSERT_TRUE(PumpUntil([&] { return ControllersSystemState() == eSystemstateVIS; }));
   }
   void TearDown() override {
     RegDeleteKeyA(HKEY_CURRENT_USER, CFcsTubusSliderFcsDialog::kPositionKey);
     FcsInstrumentFixture::TearDown();
-  }
-  static void MoveSlidersByHand(long vis, long sidePort) {
-    CanGateway::Instance().MoveShutterByHand(kStandNode, kVisSlider, vis);
-    CanGateway::Instance().MoveShutterByHand(kStandNode, kSidePortSlider, sidePort);
-  }
-  eSystemstate ControllersState() {
-    eSystemstate state = eSystemstateUndefined;
-    fcs->GetSystemState(&state);
-    return state;
   }
   static bool ReadCorner(DWORD& left, DWORD& top) {
     HKEY key = nullptr;
@@ -76,7 +60,7 @@ TEST_F(TubusSliderOnInstrument, TheWindowWaitsForTheSlidersByHandAndClosesWhenTh
     // A while later the user has moved the sliders.
     PumpUntil([] { return false; }, std::chrono::milliseconds(300));
     EXPECT_TRUE(::IsWindowVisible(call.window)) << "still waiting in the eyepieces' light path";
-    MoveSlidersByHand(1, 2);
+    MoveStandSlidersByHand(1, 2);
     closedByItself = PumpUntil([&] { return !::IsWindowVisible(call.window); }, std::chrono::seconds(10));
     return answer;
   });
@@ -84,7 +68,7 @@ TEST_F(TubusSliderOnInstrument, TheWindowWaitsForTheSlidersByHandAndClosesWhenTh
   yrel::platform::ClearUiScript();
   EXPECT_TRUE(opened);
   EXPECT_TRUE(closedByItself) << "closed when the controller reported the FCS light path";
-  EXPECT_EQ(ControllersState(), eSystemstateFCS);
+  EXPECT_EQ(ControllersSystemState(), eSystemstateFCS);
   const LONG units = GetDialogBaseUnits();
   const long h = 120 / (LOWORD(units) ? LOWORD(units) : 1), v = 240 / (HIWORD(units) ? HIWORD(units) : 1);
   DWORD left = 0, top = 0;
