@@ -128,10 +128,7 @@ int CPinholeAdjustSequence::ScanAxis(int axis, bool coarse) {
       std::lock_guard<std::mutex> guard(m_data->lock);
       m_data->values = buffer;
       m_data->curve.clear();
-      // The live curve once the values span the four grid positions the
-      // smoothing needs; the first values of a scan only show as points.
-      const double last = w.start + static_cast<double>(buffer.size() - 1) * w.step;
-      if (buffer.size() > 1 && std::trunc(last) - std::trunc(w.start) + 1 >= 4) {
+      if (buffer.size() > 1) {
         int position = 0;
         CDynArray<double> values, curve;
         for (double v : buffer) values.Add(v);
