@@ -30,6 +30,8 @@ class CountRateOnInstrument : public FcsInstrumentFixture {
     SimulatedBoard::Instance().SetFcsSample(sample);
     SimulatedBoard::Instance().SetUnpaced(true);
     ASSERT_TRUE(ConnectSession());
+    ASSERT_TRUE(MoveToFcsLightPath());
+    yrel::platform::TakeUiCalls();
   }
   static bool Near(double value, double expected) { return value > 0.85 * expected && value < 1.15 * expected; }
   FcsSample sample;
@@ -40,6 +42,8 @@ TEST_F(CountRateOnInstrument, TheWindowShowsTheSamplesRatesAndAnOverloadClosesIt
   ASSERT_TRUE(session->ShowCountRateDisplay(1, TRUE, TRUE));
   CCountRateDisplay* window = session->GetCountRateDisplay();
   ASSERT_NE(window, nullptr);
+  for (const auto& call : yrel::platform::TakeUiCalls())
+    EXPECT_NE(call.kind, yrel::platform::UiKind::Dialog) << "in the FCS light path no slider window opens";
   // The detectors warm up first; then each panel follows its detector.
   const double each[2] = {sample.countRate * sample.splitRatio, sample.countRate * (1 - sample.splitRatio)};
   EXPECT_TRUE(PumpUntil([&] { return Near(window->GetShownValue(0), each[0]) && Near(window->GetShownValue(1), each[1]); }))
