@@ -164,28 +164,43 @@ TEST_F(PositionScans, AnXScanShowsAndExportsTheControllersCountRatesOverTheBrigh
   }
 }
 
-TEST_F(PositionScans, DraggingTheXScansMarkerMovesTheStageThere) {
-  CFcsZScanDialog dialog(0, "X Scan", nullptr, session->GetMeasureParameters(), 2, 10, 0.0, 90e-6);
-  int before = -1, after = -1;
-  Run(dialog, [&] { return !dialog.IsScanning(); }, [&](HWND window) {
-    ASSERT_NE(dialog.GetDiagram(), nullptr);
-    before = dialog.GetDiagram()->GetCursor1();
-    const RECT area = dialog.GetDiagramRect();
-    const RECT& plot = dialog.GetDiagram()->GetPlotRect();
-    auto column = [&](int index) { return area.left + 4 + plot.left + (plot.right - plot.left) * index / 9; };
-    const int y = area.top + 4 + (plot.top + plot.bottom) / 2;
-    ::SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(column(before), y));
-    ::SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(column(7), y));
-    ::SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(column(7), y));
-    after = dialog.GetDiagram()->GetCursor1();
-  });
-  EXPECT_EQ(before, 5) << "the marker stood at the stage's 50 um";
-  EXPECT_EQ(after, 7);
-  double x = 0, y = 0, z = 0, ox = 0, oy = 0, oz = 0;
-  Offsets(ox, oy, oz);
-  ASSERT_TRUE(StageAndFocus(x, y, z));
-  EXPECT_NEAR(x, 70e-6 + ox, 0.2e-6) << "the stage went to point 7";
-  EXPECT_NEAR(y, 0.0, 0.2e-6);
+TEST_F(PositionScans, DraggingTheMarkerMovesTheStageOrTheFocusThere) {
+  struct Case {
+    int direction;
+    const char* title;
+    double end;       // metres; 10 points from 0
+    int before;       // the marker's point at the drive's place
+    int axis;         // 0 the stage's X, 2 the focus
+  };
+  // The stage stands at X 50 um, the focus at 0.
+  for (const Case& c : {Case{0, "X Scan", 90e-6, 5, 0}, Case{2, "Z Scan", 9e-6, 0, 2}}) {
+    SCOPED_TRACE(c.title);
+    double was[3] = {};
+    ASSERT_TRUE(StageAndFocus(was[0], was[1], was[2]));
+    CFcsZScanDialog dialog(c.direction, c.title, nullptr, session->GetMeasureParameters(), 2, 10, 0.0, c.end);
+    int before = -1, after = -1;
+    Run(dialog, [&] { return !dialog.IsScanning(); }, [&](HWND window) {
+      ASSERT_NE(dialog.GetDiagram(), nullptr);
+      before = dialog.GetDiagram()->GetCursor1();
+      const RECT area = dialog.GetDiagramRect();
+      const RECT& plot = dialog.GetDiagram()->GetPlotRect();
+      auto column = [&](int index) { return area.left + 4 + plot.left + (plot.right - plot.left) * index / 9; };
+      const int y = area.top + 4 + (plot.top + plot.bottom) / 2;
+      ::SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(column(before), y));
+      ::SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(column(7), y));
+      ::SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(column(7), y));
+      after = dialog.GetDiagram()->GetCursor1();
+    });
+    EXPECT_EQ(before, c.before) << "the marker stood at the drive's place";
+    EXPECT_EQ(after, 7);
+    double offset[3] = {}, now[3] = {};
+    Offsets(offset[0], offset[1], offset[2]);
+    ASSERT_TRUE(StageAndFocus(now[0], now[1], now[2]));
+    for (int axis = 0; axis < 3; ++axis) {
+      const double expected = axis == c.axis ? c.end * 7 / 9 + offset[axis] : was[axis];
+      EXPECT_NEAR(now[axis], expected, 0.2e-6) << "axis " << axis << (axis == c.axis ? ": went to point 7" : ": stayed");
+    }
+  }
 }
 
 TEST_F(PositionScans, AnXYMapShowsAndExportsTheControllersDataAndAClickMovesTheStageThere) {
