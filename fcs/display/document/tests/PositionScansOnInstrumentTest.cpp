@@ -4,6 +4,7 @@
 // keeps the old file), and moving the marker moves the stage and the focus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
