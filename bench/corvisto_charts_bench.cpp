@@ -53,10 +53,10 @@ void BuildCurve(CFcsDiagram& diagram, int bands) {
   ya->SetRange(0, 100);
   diagram.SetXAxis(xa);
   diagram.SetYAxis(ya);
-  auto* xs = new CDiagramSeries;
+  auto* xs = new CDiagramCurve;
   xs->SetDoubleValues(x.data(), n, TRUE);
   xs->SetVisible(TRUE);
-  auto* ys = new CDiagramSeries;
+  auto* ys = new CDiagramCurve;
   ys->SetDoubleValues(y.data(), n, TRUE);
   ys->SetSimpleStyle(RGB(0, 0, 200));
   ys->SetVisible(TRUE);

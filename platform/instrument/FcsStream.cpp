@@ -15,7 +15,9 @@ constexpr uint64_t kUnpacedPiece = 200000;
 
 }  // namespace
 
-FcsStream::FcsStream(std::function<bool(long*, long*)> stagePosition) : stagePosition_(std::move(stagePosition)) {}
+FcsStream::FcsStream(std::function<bool(long*, long*)> stagePosition,
+                     std::function<bool(int, long*, long*, long*)> pinholePosition)
+    : stagePosition_(std::move(stagePosition)), pinholePosition_(std::move(pinholePosition)) {}
 
 FcsStream::~FcsStream() = default;
 
@@ -41,6 +43,29 @@ void FcsStream::SetSample(const FcsSample& sample) {
 void FcsStream::SetPlaces(std::vector<Place> places) {
   places_ = std::move(places);
   place_ = -2;
+}
+
+void FcsStream::SetPinholeSpot(int detector, const PinholeSpot* spot) {
+  if (detector < 0 || detector > 1) return;
+  hasSpot_[detector] = spot != nullptr;
+  if (spot) spots_[detector] = *spot;
+}
+
+double FcsStream::PinholePass(int detector) const {
+  if (!hasSpot_[detector]) return 1.0;
+  long x = 0, y = 0, z = 0;
+  if (!pinholePosition_ || !pinholePosition_(detector, &x, &y, &z)) return 0.0;
+  const PinholeSpot& s = spots_[detector];
+  const double dx = double(x - s.x), dy = double(y - s.y), dz = double(z - s.z);
+  return std::exp(-(dx * dx + dy * dy) / (2 * s.lateralSigma * s.lateralSigma) -
+                  dz * dz / (2 * s.axialSigma * s.axialSigma));
+}
+
+void FcsStream::Thin(std::vector<uint64_t>& photons, double pass) {
+  if (pass >= 1.0) return;
+  std::bernoulli_distribution passes(std::max(pass, 0.0));
+  photons.erase(std::remove_if(photons.begin(), photons.end(), [&](uint64_t) { return !passes(thinning_); }),
+                photons.end());
 }
 
 bool FcsStream::Execute(int id, int32_t p0, int32_t p1, double now) {
@@ -111,6 +136,8 @@ void FcsStream::ProducePiece(uint64_t until) {
   const bool power = (parameter_ & kPower) != 0;
   specimen_->Advance(uint64_t(int64_t(until) - offset_), lit_[kFcsTrack], power && (parameter_ & kEnableA) ? &d1 : nullptr,
                      power && (parameter_ & kEnableB) ? &d2 : nullptr);
+  Thin(d1, PinholePass(0));
+  Thin(d2, PinholePass(1));
   for (uint64_t& t : d1) t = uint64_t(int64_t(t) + offset_);
   for (uint64_t& t : d2) t = uint64_t(int64_t(t) + offset_);
   encoder_.Add(d1, d2);

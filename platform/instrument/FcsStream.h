@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "platform/instrument/FcsSpecimen.h"
@@ -28,9 +29,18 @@ class FcsStream {
     long x = 0, y = 0, tolerance = 0;  // stage steps
     FcsSample sample;
   };
+  // The light spot a detector's pinhole is aligned on (drive values): its
+  // photons pass with exp(-(dx^2 + dy^2) / (2 lateral^2) - dz^2 / (2 axial^2))
+  // of the pinhole's offset from the centre. Without a spot all pass.
+  struct PinholeSpot {
+    long x = 0, y = 0, z = 0;
+    double lateralSigma = 1, axialSigma = 1;
+  };
 
-  // stagePosition tells where the stage stands (false: nowhere known).
-  explicit FcsStream(std::function<bool(long* x, long* y)> stagePosition);
+  // stagePosition tells where the stage stands (false: nowhere known),
+  // pinholePosition where a detector's (0, 1) pinhole drives stand.
+  explicit FcsStream(std::function<bool(long* x, long* y)> stagePosition,
+                     std::function<bool(int detector, long* x, long* y, long* z)> pinholePosition = {});
   ~FcsStream();
   FcsStream(FcsStream&&) = default;
   FcsStream& operator=(FcsStream&&) = default;
@@ -39,6 +49,8 @@ class FcsStream {
   void Reset();
   void SetSample(const FcsSample& sample);
   void SetPlaces(std::vector<Place> places);
+  // detector 0 or 1; null: no spot, every photon passes.
+  void SetPinholeSpot(int detector, const PinholeSpot* spot);
 
   // Plays a command of the FCS group (76-83); false for any other id.
   bool Execute(int id, int32_t p0, int32_t p1, double now);
@@ -59,8 +71,15 @@ class FcsStream {
   void Overrun();
   void ProducePiece(uint64_t until);
   const FcsSample& SampleHere(int* place) const;
+  // The share of a detector's photons its pinhole passes now.
+  double PinholePass(int detector) const;
+  void Thin(std::vector<uint64_t>& photons, double pass);
 
   std::function<bool(long*, long*)> stagePosition_;
+  std::function<bool(int, long*, long*, long*)> pinholePosition_;
+  bool hasSpot_[2] = {};
+  PinholeSpot spots_[2];
+  std::mt19937_64 thinning_{0x5eed};
   FcsSample sample_;
   std::vector<Place> places_;
   bool entered_ = false, running_ = false, overrun_ = false, overrunPending_ = false;

@@ -16,7 +16,7 @@ CREATE TABLE [Available Systems] ([ID Available] TEXT(50), [ID Configuration] TE
   [f SC] DOUBLE, [Channels] LONG, [FCS Calibration Offset X] DOUBLE, [FCS Calibration Offset Y] DOUBLE,
   [FCS Calibration Offset Z] DOUBLE);
 INSERT INTO [Available Systems] VALUES ('YREL simulated confocal', 'Simulation', 'Ulvi', 'KQV7', 'LM 3 lines',
-  'none', 0, 45.0, 39.0, 3, 0.12, -0.08, 0.35);
+  'none', 0, 45.0, 39.0, 3, 0.12e-6, -0.08e-6, 0.35e-6);
 
 CREATE TABLE [Potential Interfaces] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Version] TEXT(50));
 INSERT INTO [Potential Interfaces] VALUES ('Scsi Device', 'Scsi Device', '');

@@ -55,7 +55,7 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
       {"Available Systems",
        "([ID Available] TEXT(50), [FCS Calibration Offset X] DOUBLE, [FCS Calibration Offset Y] DOUBLE, "
        "[FCS Calibration Offset Z] DOUBLE)",
-       {{T("YREL simulated confocal"), N(0.12), N(-0.08), N(0.35)}}},
+       {{T("YREL simulated confocal"), N(0.12e-6), N(-0.08e-6), N(0.35e-6)}}},
       {"Available Interfaces", "([ID Available] TEXT(50), [Address] TEXT(50))",
        {{T("SCSI1"), T("0x0010")}}},
       {"Ketra Dsps",

@@ -118,8 +118,15 @@ struct SimulatedBoard::State {
   std::vector<LoggedCommand> log;
   std::vector<LoggedTransfer> transfers;
 
-  // FCS: the photon stream of the sample under the stage on node 'O'.
-  FcsStream fcs{[](long* x, long* y) { return CanGateway::Instance().StagePosition('O', x, y); }};
+  // FCS: the photon stream of the sample under the stage on node 'O', seen
+  // through the detectors' pinholes (their X, Y, Z drives at 21-23, 25-27).
+  FcsStream fcs{[](long* x, long* y) { return CanGateway::Instance().StagePosition('O', x, y); },
+                [](int detector, long* x, long* y, long* z) {
+                  const int first = 21 + 4 * detector;
+                  return CanGateway::Instance().ServoPosition('O', first, x) &&
+                         CanGateway::Instance().ServoPosition('O', first + 1, y) &&
+                         CanGateway::Instance().ServoPosition('O', first + 2, z);
+                }};
   std::vector<LoggedCommand> fcsLog;
 
   // The latest request.
@@ -791,6 +798,11 @@ void SimulatedBoard::Reset(const BoardIdentity& identity) {
 void SimulatedBoard::SetFcsSample(const FcsSample& sample) {
   std::lock_guard<std::mutex> guard(lock_);
   state_->fcs.SetSample(sample);
+}
+
+void SimulatedBoard::SetFcsPinholeSpot(int detector, const FcsPinholeSpot* spot) {
+  std::lock_guard<std::mutex> guard(lock_);
+  state_->fcs.SetPinholeSpot(detector, spot);
 }
 
 void SimulatedBoard::SetFcsPlaces(std::vector<FcsPlace> places) {

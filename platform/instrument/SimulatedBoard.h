@@ -33,6 +33,7 @@
 
 #include "platform/base/WinTypes.h"
 #include "platform/instrument/FcsSpecimen.h"
+#include "platform/instrument/FcsStream.h"
 
 namespace yrel::instrument {
 
@@ -135,6 +136,10 @@ class SimulatedBoard {
   };
   void SetFcsSample(const FcsSample& sample);
   void SetFcsPlaces(std::vector<FcsPlace> places);
+  // The light spot detector 0 or 1 sees through its pinhole (FcsStream);
+  // null, and Reset: none, every photon passes whatever the pinhole's place.
+  using FcsPinholeSpot = FcsStream::PinholeSpot;
+  void SetFcsPinholeSpot(int detector, const FcsPinholeSpot* spot);
   // The C_FCS_* commands received, in order (kept apart from CommandLog).
   std::vector<LoggedCommand> FcsCommandLog() const;
   // Photon words handed out since the last C_FCS_START; whether the stream runs.

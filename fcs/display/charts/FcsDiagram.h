@@ -8,6 +8,7 @@
 //
 // Owner: the view or dialog that draws it. Threads: the window thread.
 #include "dataserver/topography/Diagram.h"
+#include "fcs/display/charts/DiagramCurve.h"
 
 class CFcsDiagram : public CDiagram {
  public:

@@ -1,29 +1,34 @@
-// An X position scan of 40 points over a spot seen by both channels, run by
-// the controller session's measure parameters over the controller
-// stand-in; the profile dialog is read back from the screen (on a desktop)
-// or from the window's picture (headless) and checked against the data:
-// each channel's curve passes through its points in its colour, and the
-// marker line stands at the stage's X.
+// An X position scan of 40 points over a bright chamber, run on the
+// simulated instrument: the hardware server booted from its installation in
+// $YREL_HOME, the controller session connected to it and the scan measured
+// by its FCS controller. The profile dialog is read back from the screen
+// (on a desktop) or from the window's picture (headless) and checked
+// against the data it measured: each channel's curve passes through its
+// points in its colour, and the marker line stands at the stage's X.
 //
 //   corvisto_xscan_demo [--screenshot <file.png>]
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "dataserver/foundation/DarvoApp.h"
 #include "fcs/display/app/FcsModuleResources.h"
 #include "fcs/display/document/FcsControllerSession.h"
-#include "fcs/display/objects/FcsControllerDriver.h"
-#include "fcs/display/testing/FcsControllerStandIn.h"
-#include "hardware/testing/doubles/FakeFcsUnit.h"
 #include "fcs/display/ui/ZScanDialog.h"
-#include "hardware/testing/doubles/FakeDocumentClass.h"
-#include "hardware/testing/doubles/FakeHardwareServer.h"
+#include "interfaces/hardware/IFcsController.h"
+#include "interfaces/hardware/IHardware.h"
+#include "platform/atl/AtlBase.h"
 #include "platform/com/Apartment.h"
-#include "platform/com/ClassObjects.h"
+#include "platform/com/testing/ServerLibraries.h"
+#include "platform/instrument/SimulatedBoard.h"
+#include "platform/instrument/install/InstrumentInstall.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/WinUser.h"
@@ -34,6 +39,8 @@ namespace {
 
 constexpr int kPoints = 40;
 constexpr double kStart = 0, kEnd = 78e-6, kStageX = 40e-6;
+// The stage's steps on the FCS node are 0.1 um; the chamber is at 46 um.
+constexpr long kChamberSteps = 460, kChamberTolerance = 8;
 
 int Fail(const char* what) {
   std::fprintf(stderr, "corvisto_xscan_demo: %s\n", what);
@@ -46,9 +53,15 @@ void Pump() {
   yrel::platform::ProcessGuiEvents();
 }
 
-double Spot(int channel, int index) {
-  const double x = index * (kEnd - kStart) / (kPoints - 1) * 1e6;  // um
-  return (channel ? 20000.0 : 10000.0) + (channel ? 60000.0 : 90000.0) * std::exp(-0.5 * std::pow((x - 45) / 9, 2));
+// Waits, serving the window thread, until the condition holds.
+bool PumpUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
 }
 
 std::string ScreenshotPath(int argc, char** argv) {
@@ -63,33 +76,55 @@ COLORREF PixelOf(HDC dc, int x, int y) { return GetPixel(dc, x, y); }
 
 int main(int argc, char** argv) {
   const std::string screenshot = ScreenshotPath(argc, argv);
-  if (const char* home = std::getenv("YREL_HOME")) std::filesystem::create_directories(home);
+  const char* home = std::getenv("YREL_HOME");
+  if (!home) return Fail("no YREL_HOME");
+  std::filesystem::create_directories(home);
   if (FAILED(CoInitialize(nullptr))) return Fail("no COM");
   CDarvoApp app("X scan demo");
   yrel::platform::AnswerEveryCall(IDOK);
-  if (!yrel::hardware::testing::FakeDocumentClass::RegisterProgId()) return Fail("no hardware class");
-  yrel::hardware::testing::FakeHardwareServer server;
-  yrel::hardware::testing::AddFcsUnit(server);
-  auto* standIn = new yrel::fcs::testing::FcsControllerStandIn;
-  standIn->xyzProfile = Spot;
-  standIn->xyzBatch = 7;
-  server.fcsController = standIn;
+  if (FAILED(yrel::com::testing::RegisterServerLibrary(KETRA_SERVER_PATH))) return Fail("no hardware server");
+  if (!yrel::instrument::InstallSimulatedInstrument(home)) return Fail("no simulated instrument");
+  // Detector 1 sees 70 % of the light, so the two curves lie apart.
+  yrel::instrument::FcsSample plain;
+  plain.splitRatio = 0.7;
+  yrel::instrument::FcsSample bright = plain;
+  bright.countRate = 600e3;
+  yrel::instrument::SimulatedBoard::Instance().SetFcsSample(plain);
+  yrel::instrument::SimulatedBoard::Instance().SetFcsPlaces({{kChamberSteps, 0, kChamberTolerance, bright}});
+  yrel::instrument::SimulatedBoard::Instance().SetUnpaced(true);
   int result = 0;
   {
-    yrel::hardware::testing::FakeDocumentClass documentClass(server);
-    CLSID clsid{};
-    IDispatch* program = nullptr;
-    if (FAILED(CLSIDFromProgID(u"Ketra.Document", &clsid)) ||
-        FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&program))))
-      return Fail("no control program");
+    CComPtr<IKetra> ketra;
+    VARIANT_BOOL booted = VARIANT_FALSE;
+    if (FAILED(ketra.CoCreateInstance(u"Ketra.Document")) || FAILED(ketra->bBootAll(1, &booted)) || !booted)
+      return Fail("the hardware server does not boot");
+    if (!PumpUntil(
+            [&] {
+              VARIANT_BOOL complete = VARIANT_FALSE;
+              return SUCCEEDED(ketra->bIsBootComplete(&complete)) && complete;
+            },
+            std::chrono::seconds(60)))
+      return Fail("the boot does not end");
+    CComPtr<IDispatch> objects, controller;
+    CComQIPtr<IHardware> hardware;
+    CComPtr<IFcsController> fcs;
+    if (SUCCEEDED(ketra->pHardwareObjects(&objects))) hardware = objects.p;
+    if (!hardware || FAILED(hardware->get_pFcsController(&controller)) || !controller ||
+        FAILED(controller->QueryInterface(__uuidof(IFcsController), reinterpret_cast<void**>(&fcs))))
+      return Fail("no FCS controller");
     CFcsControllerSession session;
-    const BOOL connected = session.Connect(program);
-    program->Release();
-    if (!connected) return Fail("not connected");
-    yrel::fcs::CFcsControllerDriver(standIn).Call(yrel::fcs::kDispMoveStageToPosition,
-                                                  {CComVariant(kStageX), CComVariant(0.0)});
+    if (!session.Connect(ketra)) return Fail("not connected");
+    VARIANT_BOOL moved = VARIANT_FALSE;
+    fcs->MoveStageToPosition(kStageX, 0.0, &moved);
+    if (!moved || !PumpUntil(
+                      [&] {
+                        VARIANT_BOOL busy = VARIANT_TRUE;
+                        return SUCCEEDED(fcs->IsStageOrFocusBusy(&busy)) && !busy;
+                      },
+                      std::chrono::seconds(30)))
+      return Fail("the stage does not move");
     CFcsZScanDialog dialog(0, "X Scan", nullptr, session.GetMeasureParameters(), 2, kPoints, kStart, kEnd);
-    dialog.SetController(standIn);
+    dialog.SetController(controller);
     {
       CFcsModuleResources resources;
       if (!dialog.CreateModeless()) return Fail("no dialog");
@@ -138,8 +173,10 @@ int main(int argc, char** argv) {
     int failures = 0, checked = 0;
     for (int channel = 0; channel < 2; ++channel)
       for (int i = 2; i < kPoints - 2; i += 3) {
+        const std::vector<double>& measured = dialog.GetChannel(channel);
+        if (measured.size() != static_cast<size_t>(kPoints)) return Fail("the scan did not measure every point");
         const double x = kStart + i * (kEnd - kStart) / (kPoints - 1);
-        const int cx = column(x), cy = row(Spot(channel, i));
+        const int cx = column(x), cy = row(measured[static_cast<size_t>(i)]);
         bool found = false;
         for (int dy = -3; dy <= 3 && !found; ++dy)
           for (int dx = -1; dx <= 1 && !found; ++dx) found = PixelOf(dc, cx + dx, cy + dy) == kColours[channel];
@@ -171,13 +208,27 @@ int main(int argc, char** argv) {
     }
     dialog.OnCancel();
     dialog.DestroyWindow();
+    // The chamber stands out in both channels' profiles.
+    for (int channel = 0; channel < 2; ++channel) {
+      const std::vector<double>& measured = dialog.GetChannel(channel);
+      const auto brightest = std::max_element(measured.begin(), measured.end()) - measured.begin();
+      if (brightest != 23) {
+        std::fprintf(stderr, "channel %d: brightest at point %d, not at the chamber's point 23\n", channel + 1,
+                     static_cast<int>(brightest));
+        ++failures;
+      }
+    }
     if (failures) result = Fail("the picture does not show the scanned data");
     else
       std::printf("corvisto_xscan_demo: %d curve points and the marker line shown (%s)\n", checked,
                   headless ? "headless" : "screen");
+    session.Disconnect();
+    fcs->StopMeasure();
+    VARIANT_BOOL down = VARIANT_FALSE;
+    ketra->bBootAll(0, &down);
   }
-  standIn->Release();
   Pump();
+  CoFreeUnusedLibraries();
   CoUninitialize();
   return result;
 }

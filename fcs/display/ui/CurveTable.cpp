@@ -8,7 +8,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/TextBuffer.h"
 #include "dataserver/topography/DiagramAxis.h"
-#include "dataserver/topography/DiagramCurve.h"
+#include "fcs/display/charts/DiagramCurve.h"
 #include "fcs/display/data/FcsMessages.h"
 #include "fcs/display/ui/FcsTextExtent.h"
 #include "platform/win/WinUser.h"
@@ -96,8 +96,8 @@ BOOL CCurveTable::Measure(BOOL silent) {
   bool ok = true;
   for (size_t c = 0; c < n && ok; ++c) {
     const CDiagramCurve& curve = *m_columns[c].curve;
-    m_firstIndex = std::min(m_firstIndex, curve.GetFirstIndex());
-    m_endIndex = std::max(m_endIndex, curve.GetLastIndex() + 1);
+    m_firstIndex = std::min(m_firstIndex, curve.m_first);
+    m_endIndex = std::max(m_endIndex, curve.m_last + 1);
     for (double v : {curve.GetMinimum(), curve.GetMaximum()}) {
       const std::string text = Format(m_columns[c], v, ok);
       if (!ok) break;
@@ -144,8 +144,8 @@ BOOL CCurveTable::CopyAsText(CSafeString& text) {
   }
   int first = INT_MAX, end = 0;
   for (const Column& column : m_columns) {
-    first = std::min(first, column.curve->GetFirstIndex());
-    end = std::max(end, column.curve->GetLastIndex() + 1);
+    first = std::min(first, column.curve->m_first);
+    end = std::max(end, column.curve->m_last + 1);
   }
   if (end < first) first = end = 0;
   const int count = static_cast<int>(m_columns.size());
@@ -171,7 +171,7 @@ BOOL CCurveTable::CopyAsText(CSafeString& text) {
   for (int k = first; k < end && ok; ++k) {
     for (int c = 0; c < count; c = next(c)) {
       const CDiagramCurve& curve = *m_columns[c].curve;
-      if (k >= curve.GetFirstIndex() && k <= curve.GetLastIndex()) out += Format(m_columns[c], curve.GetValue(k), ok);
+      if (k >= curve.m_first && k <= curve.m_last) out += Format(m_columns[c], curve.GetValue(k), ok);
       if (next(c) < count) out += '\t';
     }
     out += "\r\n";
@@ -219,7 +219,7 @@ BOOL CCurveTable::Draw(HDC dc, const RECT& rectangle, int firstRow, BOOL silent)
     const CDiagramCurve& curve = *m_columns[c].curve;
     for (int r = 0; r < rows && ok; ++r) {
       const int k = m_firstIndex + first + r;
-      if (k < curve.GetFirstIndex() || k > curve.GetLastIndex()) continue;
+      if (k < curve.m_first || k > curve.m_last) continue;
       const std::string text = Format(m_columns[c], curve.GetValue(k), ok);
       const int top = rectangle.top + m_headerHeight + r * m_rowHeight;
       RECT place{left + 2, top, right - 2, top + m_rowHeight};

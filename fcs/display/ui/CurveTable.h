@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "dataserver/foundation/SafeString.h"
+#include "fcs/display/charts/DiagramCurve.h"
 #include "platform/base/WinTypes.h"
 
 class CDiagramAxis;
-class CDiagramCurve;
 
 class CCurveTable {
  public:

@@ -164,11 +164,11 @@ void CPinholeAdjustDialog::RebuildDiagram() {
   diagram->SetXAxis(x);
   diagram->SetYAxis(y);
   auto add = [&](const std::vector<double>& xs, const std::vector<double>& ys, COLORREF colour, bool computedX) {
-    auto* xs_ = new CDiagramSeries;
+    auto* xs_ = new CDiagramCurve;
     if (computedX) xs_->SetComputed(std::trunc(m_start), 1.0, static_cast<int>(ys.size()));
     else xs_->SetDoubleValues(xs.data(), static_cast<int>(xs.size()), TRUE);
     xs_->SetVisible(TRUE);
-    auto* ys_ = new CDiagramSeries;
+    auto* ys_ = new CDiagramCurve;
     ys_->SetDoubleValues(ys.data(), static_cast<int>(ys.size()), TRUE);
     ys_->SetSimpleStyle(colour);
     ys_->SetVisible(TRUE);

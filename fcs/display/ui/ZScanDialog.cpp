@@ -8,7 +8,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/WorkerThread.h"
 #include "dataserver/topography/DiagramAxis.h"
-#include "dataserver/topography/DiagramCurve.h"
+#include "fcs/display/charts/DiagramCurve.h"
 #include "fcs/display/CorvistoResource.h"
 #include "fcs/display/app/FcsModuleResources.h"
 #include "fcs/display/data/FcsMessages.h"
@@ -166,14 +166,14 @@ void CFcsZScanDialog::Rebuild() {
   diagram->SetYAxis(countAxis(low, high));
   std::vector<double> positions;
   for (int i = 0; i < m_geometry.abscissaPoints; ++i) positions.push_back(Position(i));
-  auto* x = new CDiagramSeries;
+  auto* x = new CDiagramCurve;
   x->SetDoubleValues(positions.data(), static_cast<int>(std::min(positions.size(), m_channels[0].size())), TRUE);
   x->SetVisible(TRUE);
   diagram->AddXSeries(x, TRUE);
   diagram->SetXAxis(positionAxis(m_geometry.abscissaStart + m_offset, m_geometry.abscissaEnd + m_offset));
   static const COLORREF kColours[2] = {RGB(127, 0, 0), RGB(0, 0, 127)};
   for (int channel = 0; channel < 2; ++channel) {
-    auto* y = new CDiagramSeries;
+    auto* y = new CDiagramCurve;
     y->SetDoubleValues(m_channels[channel].data(), static_cast<int>(m_channels[channel].size()), TRUE);
     y->SetSimpleStyle(kColours[channel], 1, PS_SOLID);
     y->SetVisible(TRUE);
@@ -183,7 +183,7 @@ void CFcsZScanDialog::Rebuild() {
   auto table = std::make_unique<CCurveTable>();
   auto column = [&](CDiagramAxis* axis, const std::vector<double>& values) {
     auto* curve = new CDiagramCurve;
-    curve->SetValues(values.data(), static_cast<int>(values.size()));
+    curve->SetDoubleValues(values.data(), static_cast<int>(values.size()), TRUE);
     table->AddColumn(axis, curve, TRUE);
   };
   std::vector<double> rawPositions;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "dataserver/topography/DiagramBand.h"
-#include "dataserver/topography/DiagramSeries.h"
+#include "fcs/display/charts/DiagramCurve.h"
 #include "dataserver/topography/TimeAxis.h"
 #include "fcs/display/charts/FcsDiagram.h"
 #include "fcs/display/ui/FcsCorrelationDialogBar.h"
@@ -77,7 +77,7 @@ void CFcsCountRateDiagramView::SetMeasureRunning(BOOL running, COLORREF markerCo
   } else {
     m_diagram->m_mouseMode = CDiagramBase::kMouseZoom;
   }
-  CDiagramSeries* first = m_diagram->GetXSeries(0);
+  CDiagramCurve* first = m_diagram->GetXSeries(0);
   if (!first) return;
   m_diagram->ClearBands();
   if (!running) {

@@ -11,8 +11,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/topography/DiagramBand.h"
-#include "dataserver/topography/DiagramCurve.h"
-#include "dataserver/topography/DiagramSeries.h"
+#include "fcs/display/charts/DiagramCurve.h"
 #include "fcs/display/charts/FcsDiagram.h"
 #include "fcs/display/data/FcsDataInterface.h"
 #include "fcs/display/ui/CurveTable.h"
@@ -169,11 +168,11 @@ BOOL CFcsDiagramView::AddCurve(int record, int repeat, int channel, int group, i
   if (count > 0) ranges.Take(x, y, first, span);
 
   const COLORREF colour = GetCurveColor(group, n);
-  const auto fill = [&](int index, const double* values, CDiagramSeries*& target, BOOL isX) -> BOOL {
-    CDiagramSeries* series = isX ? m_diagram->GetXSeries(index) : m_diagram->GetYSeries(index);
+  const auto fill = [&](int index, const double* values, CDiagramCurve*& target, BOOL isX) -> BOOL {
+    CDiagramCurve* series = isX ? m_diagram->GetXSeries(index) : m_diagram->GetYSeries(index);
     if (!series) {
-      auto* made = new CDiagramSeries;
-      CDiagramSeries* keep = made;
+      auto* made = new CDiagramCurve;
+      CDiagramCurve* keep = made;
       if (!(isX ? m_diagram->AddXSeries(made, TRUE) : m_diagram->AddYSeries(made, TRUE))) {
         delete made;
         return FALSE;
@@ -186,9 +185,9 @@ BOOL CFcsDiagramView::AddCurve(int record, int repeat, int channel, int group, i
     target = series;
     return TRUE;
   };
-  CDiagramSeries *xs = nullptr, *ys = nullptr;
+  CDiagramCurve *xs = nullptr, *ys = nullptr;
   if (!fill(counter, x, xs, TRUE) || !fill(counter, y, ys, FALSE)) return FALSE;
-  ys->SetStyle(CDiagramSeries::kNoSymbol, colour, colour, 1, PS_SOLID, TRUE);
+  ys->SetStyle(CDiagramCurve::kNoSymbol, colour, colour, 1, PS_SOLID, TRUE);
   if (marks) {
     ++counter;
     std::vector<double> shown(marks, marks + count);
@@ -271,8 +270,8 @@ BOOL CFcsDiagramView::RebuildDiagram(BOOL silent) {
     // The value table's pairs: each visible one, with the precision its
     // axes have now. The table itself is made when it is asked for.
     for (int i = 0; i < counter; ++i) {
-      CDiagramSeries* xs = m_diagram->GetXSeries(i);
-      CDiagramSeries* ys = m_diagram->GetYSeries(i);
+      CDiagramCurve* xs = m_diagram->GetXSeries(i);
+      CDiagramCurve* ys = m_diagram->GetYSeries(i);
       if (!xs || !ys || !xs->IsVisible() || !ys->IsVisible() || !m_diagram->GetXAxis() || !m_diagram->GetYAxis())
         continue;
       m_valuePairs.push_back({xs, ys, std::max(6, m_diagram->GetXAxis()->m_labelDecimals + 2),
@@ -545,7 +544,7 @@ BOOL CFcsDiagramView::BuildValueTable() {
   for (const ValuePair& pair : m_valuePairs) {
     for (int axis = 0; axis < 2; ++axis) {
       const BOOL isX = axis == 0;
-      const CDiagramSeries* series = isX ? pair.x : pair.y;
+      const CDiagramCurve* series = isX ? pair.x : pair.y;
       CDiagramAxis* copy = isX ? CreateXAxis(0, 0) : CreateYAxis(0, 0);
       if (!copy) return TRUE;
       copy->SetLogarithmic(FALSE);
@@ -553,7 +552,7 @@ BOOL CFcsDiagramView::BuildValueTable() {
       copy->m_labelDecimals = isX ? pair.xDecimals : pair.yDecimals;
       auto* curve = new CDiagramCurve;
       // The series holds its own doubles: they are copied once, here.
-      if (!curve->SetValues(static_cast<const double*>(series->GetData()), series->GetCount())) {
+      if (!curve->SetDoubleValues(static_cast<const double*>(series->GetData()), series->GetCount(), TRUE)) {
         delete curve;
         delete copy;
         return TRUE;

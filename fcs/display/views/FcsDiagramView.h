@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "fcs/display/charts/DiagramCurve.h"
 #include "fcs/display/ui/FcsView.h"
 
 class CCurveTable;
 class CDiagramAxis;
-class CDiagramSeries;
 class CFcsCorrelationDialogBar;
 class CFcsDiagram;
 
@@ -107,7 +107,7 @@ class CFcsDiagramView : public CFcsView {
   // The visible curve pairs of the last rebuild (the diagram's own series)
   // and the table of their values, made from them on the first request.
   struct ValuePair {
-    CDiagramSeries *x, *y;
+    CDiagramCurve *x, *y;
     int xDecimals, yDecimals;
   };
   std::vector<ValuePair> m_valuePairs;

@@ -260,14 +260,14 @@ TEST_F(SystemInfoDatabaseTest, FcsOffsetsComeFromTheSystemsOnlyRow) {
   const struct {
     const char* axis;
     double offset;
-  } axes[] = {{"x", 0.12}, {"Y", -0.08}, {"z", 0.35}, {"W", 0.12}, {"", 0.12}};
+  } axes[] = {{"x", 0.12e-6}, {"Y", -0.08e-6}, {"z", 0.35e-6}, {"W", 0.12e-6}, {"", 0.12e-6}};
   for (const auto& a : axes) EXPECT_DOUBLE_EQ(info->GetFcsCalibrationOffset(client_, a.axis), a.offset) << a.axis;
 
   ASSERT_TRUE(info->SetFcsCalibrationOffset(client_, "Z", 1.5));
   EXPECT_DOUBLE_EQ(info->KeptFcsOffset("z"), 1.5);
   auto again = Described({{"ID Available", "YREL simulated confocal"}});
   EXPECT_DOUBLE_EQ(again->GetFcsCalibrationOffset(client_, "Z"), 1.5);
-  EXPECT_DOUBLE_EQ(again->GetFcsCalibrationOffset(client_, "Y"), -0.08);
+  EXPECT_DOUBLE_EQ(again->GetFcsCalibrationOffset(client_, "Y"), -0.08e-6);
 }
 
 TEST_F(SystemInfoDatabaseTest, NoOrSeveralRowsGiveZeroAndWriteNothing) {

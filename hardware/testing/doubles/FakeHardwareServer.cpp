@@ -442,6 +442,8 @@ class FakeHardware final : public HardwareStubs,
   STDMETHOD(bGetSystemState)(LONG* state, LONG* kind, VARIANT_BOOL* known) override {
     if (!Enter("bGetSystemState")) return E_FAIL;
     if (state == nullptr || kind == nullptr || known == nullptr) return E_POINTER;
+    if (server_.systemStatePollsLeft > 0 && --server_.systemStatePollsLeft == 0)
+      ArriveAt(server_.requestedSystemState);
     if (!server_.StandInUse()) {
       *state = server_.systemState;
       *kind = server_.systemKind;
@@ -461,11 +463,16 @@ class FakeHardware final : public HardwareStubs,
     const bool motorised = server_.StandInUse() ? server_.Stand().sliderKind == eMotorized
                                                 : server_.systemKind == eMotorized;
     if (motorised) {
-      if (server_.StandInUse()) server_.Stand().systemState = state;
-      else server_.systemState = state;
+      server_.requestedSystemState = state;
+      server_.systemStatePollsLeft = std::max(server_.systemStatePolls, 0);
+      if (server_.systemStatePolls == 0) ArriveAt(state);
     }
     if (result) *result = motorised ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
+  }
+  void ArriveAt(LONG state) {
+    if (server_.StandInUse()) server_.Stand().systemState = state;
+    else server_.systemState = state;
   }
   STDMETHOD(bIsSystemModeBusy)(VARIANT_BOOL* result) override {
     if (!Enter("bIsSystemModeBusy")) return E_FAIL;

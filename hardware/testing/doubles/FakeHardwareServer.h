@@ -149,6 +149,13 @@ class FakeHardwareServer {
   // The system mode (1 scanning ... 4 TV), its switch's kind (2 motorised)
   // and whether it moves; bSetSystemState sets systemState.
   LONG systemState = 1, systemKind = 2;
+  // When a motorised switch arrives after bSetSystemState: 0 at once, n > 0
+  // at the n-th bGetSystemState after it, < 0 never.
+  int systemStatePolls = 0;
+  // The double's own: the state asked for and the polls until it arrives
+  // (0: none due).
+  LONG requestedSystemState = 0;
+  int systemStatePollsLeft = 0;
   VARIANT_BOOL systemModeBusy = VARIANT_FALSE;
   // The signal processor's grab buffers: waiting ones in order, and the
   // handles given back. WaitForNextGrabBuffer answers E_PENDING when none

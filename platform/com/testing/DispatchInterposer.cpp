@@ -27,6 +27,7 @@ DispatchInterposer::DispatchInterposer(IDispatch* inner) : inner_(inner) {
 }
 
 void DispatchInterposer::Clear() {
+  std::lock_guard<std::mutex> guard(lock_);
   for (auto& [key, rule] : rules_) VariantClear(&rule.value);
   rules_.clear();
 }
@@ -37,6 +38,7 @@ DispatchInterposer::~DispatchInterposer() {
 }
 
 void DispatchInterposer::FailAt(DISPID dispid, HRESULT hr, int call) {
+  std::lock_guard<std::mutex> guard(lock_);
   Rule& rule = rules_[{dispid, call}];
   VariantInit(&rule.value);
   rule.action = Action::Fail;
@@ -44,6 +46,7 @@ void DispatchInterposer::FailAt(DISPID dispid, HRESULT hr, int call) {
 }
 
 void DispatchInterposer::ThrowAt(DISPID dispid, const char* description, int call) {
+  std::lock_guard<std::mutex> guard(lock_);
   Rule& rule = rules_[{dispid, call}];
   VariantClear(&rule.value);  // a rule set again lets go of its earlier answer
   rule.action = Action::Throw;
@@ -51,6 +54,7 @@ void DispatchInterposer::ThrowAt(DISPID dispid, const char* description, int cal
 }
 
 void DispatchInterposer::AnswerAt(DISPID dispid, const VARIANT& value, int call) {
+  std::lock_guard<std::mutex> guard(lock_);
   Rule& rule = rules_[{dispid, call}];
   VariantClear(&rule.value);  // a rule set again lets go of its earlier answer
   rule.action = Action::Answer;
@@ -58,8 +62,20 @@ void DispatchInterposer::AnswerAt(DISPID dispid, const VARIANT& value, int call)
 }
 
 int DispatchInterposer::CountCalls(DISPID dispid) const {
+  std::lock_guard<std::mutex> guard(lock_);
   auto found = counts_.find(dispid);
   return found == counts_.end() ? 0 : found->second;
+}
+
+std::vector<DispatchInterposer::Call> DispatchInterposer::Log() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return log_;
+}
+
+void DispatchInterposer::ClearLog() {
+  std::lock_guard<std::mutex> guard(lock_);
+  log_.clear();
+  counts_.clear();
 }
 
 STDMETHODIMP DispatchInterposer::QueryInterface(REFIID iid, void** out) {
@@ -98,13 +114,16 @@ STDMETHODIMP DispatchInterposer::Invoke(DISPID dispid, REFIID iid, LCID lcid, WO
   Call call{dispid, kind, {}};
   if (params)
     for (UINT i = params->cArgs; i > 0; --i) call.arguments.push_back(ArgumentText(params->rgvarg[i - 1]));
+  std::unique_lock<std::mutex> guard(lock_);
   log_.push_back(std::move(call));
   const int number = ++counts_[dispid];
 
   auto rule = rules_.find({dispid, number});
   if (rule == rules_.end()) rule = rules_.find({dispid, 0});
-  if (rule == rules_.end()) return inner_ ? inner_->Invoke(dispid, iid, lcid, kind, params, result, error, argError)
-                                          : DISP_E_MEMBERNOTFOUND;
+  if (rule == rules_.end()) {
+    guard.unlock();  // the real object may call back or take its time
+    return inner_ ? inner_->Invoke(dispid, iid, lcid, kind, params, result, error, argError) : DISP_E_MEMBERNOTFOUND;
+  }
   switch (rule->second.action) {
     case Action::Fail:
       return rule->second.hr;

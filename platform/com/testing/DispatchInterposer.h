@@ -8,8 +8,11 @@
 // object's, so typed access goes around it.
 //
 // Owner: the test (reference counted; it holds one reference on the real
-// object until it is destroyed). Threads: the caller's.
+// object until it is destroyed). Threads: any (a window's worker may call
+// while the test reads the log); the log and the rules are kept under a lock.
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -37,10 +40,11 @@ class DispatchInterposer : public IDispatch {
   // Lets go of every rule and its answer.
   void Clear();
 
-  const std::vector<Call>& Log() const { return log_; }
+  // A copy of the calls so far.
+  std::vector<Call> Log() const;
   // How often the DISPID was called (also the calls a rule answered).
   int CountCalls(DISPID dispid) const;
-  void ClearLog() { log_.clear(); counts_.clear(); }
+  void ClearLog();
   IDispatch* Inner() const { return inner_; }
 
   STDMETHOD(QueryInterface)(REFIID iid, void** out) override;
@@ -62,11 +66,12 @@ class DispatchInterposer : public IDispatch {
     std::string description;
     VARIANT value{};  // VT_EMPTY until set
   };
+  mutable std::mutex lock_;
   std::map<std::pair<DISPID, int>, Rule> rules_;
   std::map<DISPID, int> counts_;
   std::vector<Call> log_;
   IDispatch* inner_;
-  ULONG refs_ = 1;
+  std::atomic<ULONG> refs_{1};
 };
 
 }  // namespace yrel::com::testing

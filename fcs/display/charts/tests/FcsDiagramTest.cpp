@@ -19,8 +19,8 @@ constexpr COLORREF kCurve = RGB(0, 0, 200);
 constexpr COLORREF kBand = RGB(255, 230, 120);
 constexpr COLORREF kGreyCut = RGB(160, 160, 160), kGrey = RGB(180, 180, 180);
 
-CDiagramSeries* Values(const std::vector<double>& values, COLORREF colour = kCurve) {
-  auto* s = new CDiagramSeries;
+CDiagramCurve* Values(const std::vector<double>& values, COLORREF colour = kCurve) {
+  auto* s = new CDiagramCurve;
   s->SetDoubleValues(values.data(), static_cast<int>(values.size()), TRUE);
   s->SetSimpleStyle(colour);
   s->SetVisible(TRUE);
@@ -44,8 +44,8 @@ struct Plot {
     diagram.SetXAxis(x);
     diagram.SetYAxis(y);
     diagram.SetGrid(FALSE, 0, 1, PS_SOLID);
-    CDiagramSeries* xs = Values(Ramp(31, 0, 1));
-    CDiagramSeries* ys = Values(std::vector<double>(31, 50.0));
+    CDiagramCurve* xs = Values(Ramp(31, 0, 1));
+    CDiagramCurve* ys = Values(std::vector<double>(31, 50.0));
     diagram.AddXSeries(xs, TRUE);
     diagram.AddYSeries(ys, TRUE);
   }
@@ -146,7 +146,7 @@ TEST(FcsDiagramBands, SegmentsInsideABandAreGreyAndTheRestKeepTheCurveColour) {
   for (bool banded : {false, true}) {
     SCOPED_TRACE(banded ? "band over 10..20" : "no band");
     Plot plot;
-    CDiagramSeries* y = Values(Ramp(31, 10, 2.5));
+    CDiagramCurve* y = Values(Ramp(31, 10, 2.5));
     plot.diagram.RemoveAll();
     auto* xa = new CValueAxis;
     xa->SetRange(0, 30);
@@ -154,7 +154,7 @@ TEST(FcsDiagramBands, SegmentsInsideABandAreGreyAndTheRestKeepTheCurveColour) {
     ya->SetRange(0, 100);
     plot.diagram.SetXAxis(xa);
     plot.diagram.SetYAxis(ya);
-    CDiagramSeries* x = Values(Ramp(31, 0, 1));
+    CDiagramCurve* x = Values(Ramp(31, 0, 1));
     plot.diagram.AddXSeries(x, TRUE);
     plot.diagram.AddYSeries(y, TRUE);
     if (banded) plot.Band(10, 20);
@@ -333,10 +333,10 @@ TEST(FcsDiagramTexts, HeaderLinesUseTheirOwnColours) {
 }
 
 TEST(FcsDiagramSeries, CopyFromOwnsItsValuesAndKeepsItsBands) {
-  CDiagramSeries source, copy;
+  CDiagramCurve source, copy;
   const double values[5] = {1, 2, 3, 4, 5};
   ASSERT_TRUE(source.SetDoubleValues(values, 5, TRUE));
-  source.SetStyle(CDiagramSeries::kCross, RGB(1, 2, 3), RGB(4, 5, 6), 2, PS_DASH, TRUE);
+  source.SetStyle(CDiagramCurve::kCross, RGB(1, 2, 3), RGB(4, 5, 6), 2, PS_DASH, TRUE);
   source.SetVisible(TRUE);
   source.m_first = 1, source.m_last = 3;
   source.SetLineScale(2.5);
@@ -347,7 +347,7 @@ TEST(FcsDiagramSeries, CopyFromOwnsItsValuesAndKeepsItsBands) {
   EXPECT_EQ(copy.GetCount(), 5);
   EXPECT_NE(copy.GetData(), source.GetData());
   for (int i = 0; i < 5; ++i) EXPECT_EQ(copy.GetValue(i), values[i]);
-  EXPECT_EQ(copy.GetSymbol(), CDiagramSeries::kCross);
+  EXPECT_EQ(copy.GetSymbol(), CDiagramCurve::kCross);
   EXPECT_EQ(copy.GetColor(), RGB(1, 2, 3));
   EXPECT_EQ(copy.GetFillColor(), RGB(4, 5, 6));
   EXPECT_EQ(copy.GetPenStyle(), PS_DASH);
@@ -362,7 +362,7 @@ TEST(FcsDiagramSeries, CopyFromOwnsItsValuesAndKeepsItsBands) {
   EXPECT_FALSE(copy.CopyFrom(nullptr));
   EXPECT_EQ(copy.GetValue(2), 3.0);
   // Integers and bytes: exactly their count.
-  CDiagramSeries ints, intCopy;
+  CDiagramCurve ints, intCopy;
   const int n[3] = {7, 8, 9};
   ints.SetIntValues(n, 3, TRUE);
   ASSERT_TRUE(intCopy.CopyFrom(&ints));
@@ -373,11 +373,11 @@ TEST(FcsDiagramSeries, CopyFromOwnsItsValuesAndKeepsItsBands) {
 TEST(FcsDiagramSeries, SwapCurvePairsExchangesYAndExistingXSeries) {
   CFcsDiagram diagram;
   for (int i = 0; i < 3; ++i) {
-    CDiagramSeries* y = Values({static_cast<double>(i)});
+    CDiagramCurve* y = Values({static_cast<double>(i)});
     diagram.AddYSeries(y, TRUE);
   }
   for (int i = 0; i < 2; ++i) {
-    CDiagramSeries* x = Values({10.0 + i});
+    CDiagramCurve* x = Values({10.0 + i});
     diagram.AddXSeries(x, TRUE);
   }
   EXPECT_FALSE(diagram.SwapCurvePairs(0, 3));

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "dataserver/foundation/DarvoApp.h"
 #include "fcs/display/document/FcsControllerSession.h"
+#include "fcs/display/document/tests/FcsInstrumentFixture.h"
 #include "fcs/display/objects/FcsControllerDriver.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/objects/FcsSampleCarrier.h"
@@ -27,57 +27,23 @@ namespace {
 
 namespace dispid = yrel::fcs;
 
-class RealHardwareServer : public ::testing::Test {
+class RealHardwareServer : public FcsInstrumentFixture {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(CoInitialize(nullptr), S_OK);
-    yrel::platform::TakeUiCalls();
-    yrel::platform::AnswerEveryCall(IDOK);
-    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(KETRA_SERVER_PATH), S_OK);
-    ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome()));
-    yrel::instrument::SimulatedBoard::Instance().Reset();
-    ASSERT_EQ(document.CoCreateInstance(u"Ketra.Document"), S_OK);
-    VARIANT_BOOL booted = VARIANT_FALSE;
-    ASSERT_EQ(document->bBootAll(1, &booted), S_OK);
-    ASSERT_EQ(booted, VARIANT_TRUE);
-    // The boot runs on its own thread; it is over once the server says so.
-    VARIANT_BOOL complete = VARIANT_FALSE;
-    for (int i = 0; i < 5000 && !complete; ++i) {
-      document->bIsBootComplete(&complete);
-      if (!complete) Sleep(2);
-    }
-    ASSERT_EQ(complete, VARIANT_TRUE);
-    yrel::platform::TakeUiCalls();
-  }
-  void TearDown() override {
-    if (document) {
-      VARIANT_BOOL ok;
-      document->bBootAll(0, &ok);
-    }
-    document.Release();
-    yrel::platform::ClearUiScript();
-    CoFreeUnusedLibraries();
-    CoUninitialize();
-  }
   // The FCS controller the booted server hands out, or null.
   CComPtr<IDispatch> ServersController() {
     CComVariant objects;
-    CComPtr<IHardware> hardware;
-    CComPtr<IDispatch> controller;
-    if (SUCCEEDED(yrel::com::DispatchInvoke(document, 3, DISPATCH_METHOD, nullptr, 0, &objects)) &&
+    CComPtr<IHardware> root;
+    CComPtr<IDispatch> handedOut;
+    if (SUCCEEDED(yrel::com::DispatchInvoke(ketra, 3, DISPATCH_METHOD, nullptr, 0, &objects)) &&
         objects.vt == VT_DISPATCH && objects.pdispVal &&
-        SUCCEEDED(objects.pdispVal->QueryInterface(IID_IHardware, reinterpret_cast<void**>(&hardware))))
-      hardware->get_pFcsController(&controller);
-    return controller;
+        SUCCEEDED(objects.pdispVal->QueryInterface(IID_IHardware, reinterpret_cast<void**>(&root))))
+      root->get_pFcsController(&handedOut);
+    return handedOut;
   }
-
-  CDarvoApp app;
-  CComPtr<IKetra> document;
 };
 
 TEST_F(RealHardwareServer, TheSessionsParametersAreReadBackFromTheServersControllerAfterTheConnection) {
-  CComPtr<IDispatch> controller = ServersController();
-  ASSERT_NE(controller, nullptr) << "the simulated instrument has an FCS unit";
+  ASSERT_NE(ServersController(), nullptr) << "the simulated instrument has an FCS unit";
   CFcsControllerSession session;
   ASSERT_TRUE(session.EnsureMeasureParameters());
   CFcsMeasureParameters* parameters = session.GetMeasureParameters();
@@ -107,7 +73,7 @@ TEST_F(RealHardwareServer, TheSessionsParametersAreReadBackFromTheServersControl
   carrier->m_rowGap = 0.009;
   carrier->m_columnGap = 0.0045;
 
-  ASSERT_TRUE(session.Connect(document));
+  ASSERT_TRUE(session.Connect(ketra));
   const yrel::fcs::CFcsControllerDriver driver(controller);
   const struct {
     DISPID member;
@@ -153,11 +119,11 @@ TEST_F(RealHardwareServer, TheSessionsParametersAreReadBackFromTheServersControl
 
 TEST_F(RealHardwareServer, AServerThatHandsOutNoControllerIsReportedOnceAndTheSessionStaysUnconnected) {
   VARIANT_BOOL down = VARIANT_FALSE;
-  ASSERT_EQ(document->bBootAll(0, &down), S_OK);
+  ASSERT_EQ(ketra->bBootAll(0, &down), S_OK);
   ASSERT_EQ(ServersController(), nullptr) << "a server that is shut down has no FCS controller";
   yrel::platform::TakeUiCalls();
   CFcsControllerSession session;
-  EXPECT_FALSE(session.Connect(document));
+  EXPECT_FALSE(session.Connect(ketra));
   EXPECT_FALSE(session.IsConnected());
   std::vector<std::string> boxes;
   for (const auto& call : yrel::platform::TakeUiCalls())

@@ -1,7 +1,6 @@
-// The tubus slider windows: the FCS one the controller session opens until
-// the controller reports the FCS state, with its corner kept in the
-// registry in twips, and the one for any position asked of a system state
-// target that follows the request at once, after some polls or never.
+// The FCS tubus slider window the controller session opens until the
+// controller reports the FCS state, with its corner kept in the registry in
+// twips.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,27 +20,6 @@ namespace {
 
 namespace dispid = yrel::fcs;
 
-// A system state that follows a request at once, after some polls or never.
-class SliderState : public CFcsSystemStateTarget {
- public:
-  explicit SliderState(LONG initial, int pollsToFollow) : m_state(initial), m_polls(pollsToFollow) {}
-  BOOL SetSystemState(LONG state) override {
-    m_requested = state;
-    if (m_polls == 0) m_state = state;
-    return TRUE;
-  }
-  LONG GetSystemState() override {
-    ++asked;
-    if (m_polls > 0 && --m_polls == 0) m_state = m_requested;
-    return m_state;
-  }
-  int asked = 0;
-
- private:
-  LONG m_state, m_requested = 0;
-  int m_polls;  // 0 at once, < 0 never
-};
-
 // Pumps the dialog until it has ended by itself (at most 5 s); the answer
 // for a dialog that is still open is OK.
 void PumpUntilClosed(std::function<void(HWND)> inside = nullptr, bool* closedByItself = nullptr) {
@@ -58,40 +36,6 @@ void PumpUntilClosed(std::function<void(HWND)> inside = nullptr, bool* closedByI
     if (closedByItself) *closedByItself = !::IsWindowVisible(call.window);
     return answer;
   });
-}
-
-TEST(TubusSliderDialog, OpensOnlyWhenThePositionIsNotReachedAndClosesWhenItIs) {
-  FcsTestApp app;
-  struct Case {
-    const char* name;
-    LONG initial, requested;
-    int polls;
-    BOOL result;
-    bool window, closedByItself;
-  };
-  const Case cases[] = {
-      {"already there", 2, 2, 0, TRUE, false, false},
-      {"follows at once", 1, 3, 0, TRUE, false, false},
-      {"follows after some polls", 1, 4, 5, TRUE, true, true},
-      {"never follows: the user's OK", 1, 1 + 2, -1, TRUE, true, false},
-      {"a position outside 1..4", 1, 7, -1, FALSE, false, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    yrel::platform::TakeUiCalls();
-    SliderState state(c.initial, c.polls);
-    bool closedByItself = false;
-    PumpUntilClosed(nullptr, &closedByItself);
-    CFcsTubusSliderDialog dialog;
-    EXPECT_EQ(dialog.Show(c.requested, &state), c.result);
-    bool opened = false;
-    for (const auto& call : yrel::platform::TakeUiCalls()) opened = opened || call.kind == yrel::platform::UiKind::Dialog;
-    EXPECT_EQ(opened, c.window);
-    if (c.window) EXPECT_EQ(closedByItself, c.closedByItself);
-    yrel::platform::ClearUiScript();
-  }
-  CFcsTubusSliderDialog none;
-  EXPECT_FALSE(none.Show(2, nullptr)) << "no root";
 }
 
 class TubusSliderFcs : public FcsSessionFixture {

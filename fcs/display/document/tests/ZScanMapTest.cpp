@@ -23,6 +23,7 @@
 #include "platform/afx/Wnd.h"
 #include "platform/win/WindowCapture.h"
 
+namespace ZScanMapOnStandIn {
 namespace {
 
 namespace dispid = yrel::fcs;
@@ -225,3 +226,4 @@ TEST_F(ZScanMap, ASliderMovedByTheUserRecoloursItsMapAndCloseStoresIt) {
 }
 
 }  // namespace
+}  // namespace ZScanMapOnStandIn

@@ -9,7 +9,7 @@
 
 #include "dataserver/foundation/DarvoApp.h"
 #include "dataserver/topography/DiagramAxis.h"
-#include "dataserver/topography/DiagramCurve.h"
+#include "fcs/display/charts/DiagramCurve.h"
 #include "fcs/display/testing/FcsCanvas.h"
 #include "fcs/display/ui/CurveTable.h"
 
@@ -23,8 +23,8 @@ void Add(CCurveTable& table, const char* title, int first, int last, double (*va
   std::vector<double> values(static_cast<size_t>(last + 1));
   for (int k = 0; k <= last; ++k) values[k] = value(k);
   auto* curve = new CDiagramCurve;
-  curve->SetValues(values.data(), last + 1);
-  curve->SetShownRange(first, last);
+  curve->SetDoubleValues(values.data(), last + 1, TRUE);
+  curve->m_first = first, curve->m_last = last;
   ASSERT_TRUE(table.AddColumn(axis, curve, TRUE));
   EXPECT_EQ(axis, nullptr) << "the table took the axis";
 }

@@ -233,7 +233,7 @@ TEST_F(FcsDiagramViews, ACurrentEntryCommandRedrawsWithTheNewEntry) {
   ASSERT_EQ(pane->GetDiagram()->GetYSeries(0)->GetColor(), RGB(192, 192, 0));
   ASSERT_TRUE(Container().SetCurrentCorrelation(1, 2));
   SendMessageA(pane->GetSafeHwnd(), WM_COMMAND, CFcsDiagramView::kCmdCurrentEntryChanged, 0);
-  const CDiagramSeries* y = pane->GetDiagram()->GetYSeries(0);
+  const CDiagramCurve* y = pane->GetDiagram()->GetYSeries(0);
   EXPECT_EQ(y->GetColor(), RGB(0, 192, 192)) << "channel 2";
   EXPECT_EQ(y->GetValue(7), G(1, 2, 7));
   Picture picture(pane->GetSafeHwnd());
@@ -256,7 +256,7 @@ TEST_F(FcsDiagramViews, SelectedEntriesGetOneCurveEachInEnumerationOrder) {
     COLORREF colour;
   } expected[] = {{0, 0, RGB(192, 192, 0)}, {0, -1, RGB(127, 255, 0)}, {2, 2, RGB(128, 128, 128)}};
   for (int k = 0; k < 3; ++k) {
-    CDiagramSeries* y = diagram->GetYSeries(k);
+    CDiagramCurve* y = diagram->GetYSeries(k);
     ASSERT_NE(y, nullptr);
     EXPECT_TRUE(y->IsVisible());
     EXPECT_EQ(y->GetColor(), expected[k].colour) << k;
@@ -287,15 +287,15 @@ TEST_F(FcsDiagramViews, CountRateTracesComeFirstAndTheCutIsShadedInTheTint) {
   ASSERT_NE(diagram, nullptr);
   ASSERT_EQ(diagram->GetYSeriesCount(), 4);
   for (int ch = 0; ch < 2; ++ch) {
-    CDiagramSeries* trace = diagram->GetYSeries(ch);
-    CDiagramSeries* marks = diagram->GetYSeries(2 + ch);
+    CDiagramCurve* trace = diagram->GetYSeries(ch);
+    CDiagramCurve* marks = diagram->GetYSeries(2 + ch);
     ASSERT_EQ(trace->GetCount(), kPoints);
     for (int i = 0; i < kPoints; ++i) {
       EXPECT_EQ(trace->GetValue(i), Rate(ch, 0, i)) << "trace " << ch << " point " << i;
       const bool cut = i >= kCutFirst && i <= kCutLast;
       EXPECT_EQ(marks->GetValue(i), cut ? -1e150 : 0.0) << "marks " << ch << " point " << i;
     }
-    const CDiagramSeries* x = diagram->GetXSeries(2 + ch);
+    const CDiagramCurve* x = diagram->GetXSeries(2 + ch);
     ASSERT_EQ(x->GetBandCount(), 1);
     EXPECT_EQ(x->GetBand(0)->m_first, kCutFirst);
     EXPECT_EQ(x->GetBand(0)->m_last, kCutLast);
@@ -308,7 +308,7 @@ TEST_F(FcsDiagramViews, CountRateTracesComeFirstAndTheCutIsShadedInTheTint) {
   pane->RefreshDiagram();
   // The pairs of the earlier rebuild stay, hidden; the shown ones are the
   // trace, then its marks.
-  std::vector<const CDiagramSeries*> shown;
+  std::vector<const CDiagramCurve*> shown;
   for (int i = 0; i < diagram->GetYSeriesCount(); ++i)
     if (diagram->GetYSeries(i)->IsVisible()) shown.push_back(diagram->GetYSeries(i));
   ASSERT_EQ(shown.size(), 2u);
@@ -370,7 +370,7 @@ TEST_F(FcsDiagramViews, ARunOfMarkedPointsIsHiddenAndBandedOnlyWhenItEndsInside)
     ASSERT_EQ(diagram->GetYSeriesCount(), 2);
     for (size_t i = 0; i < c.marks.size(); ++i)
       EXPECT_EQ(diagram->GetYSeries(1)->GetValue(static_cast<int>(i)), c.marks[i] > 0 ? -1e150 : c.marks[i]);
-    const CDiagramSeries* x = diagram->GetXSeries(1);
+    const CDiagramCurve* x = diagram->GetXSeries(1);
     if (c.first < 0) {
       EXPECT_EQ(x->GetBandCount(), 0) << c.marks.size();
     } else {
@@ -526,7 +526,7 @@ TEST_F(FcsDiagramViews, RunningRangesAreShadedAndTheMarkedRangeIsRead) {
   ASSERT_NE(diagram, nullptr);
   const double ranges[] = {0.105, 0.195, 5.0, 6.0, 0.0, 0.3};  // inside; after the last point; no start
   pane->SetMeasureRunning(TRUE, RGB(255, 0, 0), ranges, 3);
-  const CDiagramSeries* first = diagram->GetXSeries(0);
+  const CDiagramCurve* first = diagram->GetXSeries(0);
   ASSERT_EQ(first->GetBandCount(), 1);
   EXPECT_EQ(first->GetBand(0)->m_first, 10);  // time 0.11
   EXPECT_EQ(first->GetBand(0)->m_last, 19);   // time 0.20
@@ -736,7 +736,7 @@ TEST_F(FcsDiagramViews, NormalisedCurvesAndTheirMarkersAreSharedThroughTheDocume
   pane->OnMenuCommand(CFcsDiagramView::kCmdNormalizeFirst);
   CFcsDiagram* diagram = pane->GetDiagram();
   ASSERT_NE(diagram, nullptr);
-  const CDiagramSeries* y = diagram->GetYSeries(0);
+  const CDiagramCurve* y = diagram->GetYSeries(0);
   // Scaled to 2.0 at the first marker (channel 1, the mean of 0 to 2).
   EXPECT_NEAR((y->GetValue(0) + y->GetValue(1) + y->GetValue(2)) / 3.0, 2.0, 1e-12);
   const double scale = 1.0 / ((G(0, 0, 0) + G(0, 0, 1) + G(0, 0, 2)) / 3.0 - 1.0);
