@@ -320,6 +320,11 @@ LRESULT CFcsView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     ScrollReport(LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
     return 0;
   }
+  if (message == WM_SETFOCUS) {
+    const LRESULT result = CView::WindowProc(message, wParam, lParam);
+    if (auto* parent = dynamic_cast<CFcsView*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd)))) parent->OnPaneFocus(this);
+    return result;
+  }
   if (message == WM_DESTROY) {
     ::KillTimer(m_hWnd, kFcsViewTimer);
     if (m_layoutPrinter) DeleteDC(m_layoutPrinter);
