@@ -3,8 +3,12 @@
 #include <algorithm>
 
 #include "fcs/display/report/ReportEditor.h"
+#include "fcs/display/ui/FcsCorrelationDialogBar.h"
+#include "fcs/display/ui/FcsCorrelationViews.h"
 #include "fcs/display/ui/FcsDisplayBarTables.h"
+#include "fcs/display/ui/FcsPaneViews.h"
 #include "fcs/display/ui/FcsPrintDialogBar.h"
+#include "fcs/display/ui/FcsTableDialogBar.h"
 #include "fcs/display/ui/FcsViewManager.h"
 #include "fcs/display/ui/FcsViewSelectDialogBar.h"
 #include "platform/afx/PrintInfo.h"
@@ -27,12 +31,104 @@ BOOL CFcsReportView::GetPreferredSize(RECT& size) {
   return TRUE;
 }
 
-void CFcsPreviewView::OnEnterDisplayMode() {
+void CFcsDocuEditView::OnEnterDisplayMode() {
   CFcsViewManager* manager = GetViewManager();
   if (!manager) return;
   manager->ShowBar(manager->GetViewSelectBar(), TRUE);
-  manager->ShowBar(manager->GetPrintBar(), TRUE);
+  manager->ShowBar(manager->GetCorrelationBar(), FALSE);
+  manager->ShowBar(manager->GetTableBar(), FALSE);
+  manager->ShowBar(manager->GetPrintBar(), FALSE);
   if (CFcsViewSelectDialogBar* select = manager->GetViewSelectBar()) select->PressModeButton(kFcsCmdPreviewMode);
+}
+
+CFcsPreviewView::CFcsPreviewView() { SetKind(kFcsViewPreview); }
+CFcsPreviewView::~CFcsPreviewView() = default;
+
+void CFcsPreviewView::OnEnterDisplayMode() {
+  CFcsViewManager* manager = GetViewManager();
+  if (!manager) return;
+  CFcsViewSelectDialogBar* select = manager->GetViewSelectBar();
+  if (select)
+    for (UINT command : {kFcsCmdCopyGraphs, kFcsCmdCopyTable, kFcsCmdSaveTable}) select->EnableCommand(command, FALSE);
+  manager->ShowBar(select, TRUE);
+  manager->ShowBar(manager->GetCorrelationBar(), FALSE);
+  manager->ShowBar(manager->GetTableBar(), select && select->IsColumnsButtonDown());
+  manager->ShowBar(manager->GetPrintBar(), TRUE);
+  if (select) select->PressModeButton(kFcsCmdPreviewMode);
+}
+
+IFcsReport* CFcsPreviewView::GetReport() {
+  if (!m_builder) m_builder = MakeFcsReport(*this);
+  return m_builder.get();
+}
+
+BOOL CFcsPreviewView::RefreshReport() {
+  IFcsReport* report = GetReport();
+  const BOOL done = report && report->RefreshReport();
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+  return done;
+}
+
+void CFcsPreviewView::OnDisplayModeActivated() { RefreshReport(); }
+
+BOOL CFcsPreviewView::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
+  if (code == CN_COMMAND && !handlerInfo) {
+    switch (id) {
+      case kFcsCmdStandardReport:
+      case kFcsCmdFullReport:
+      case kFcsCmdCompressedReport:
+      case kFcsCmdPrintAll:
+      case kFcsCmdPrintSelection:
+      case kFcsCmdPrintCurrent:
+        RefreshReport();
+        return TRUE;
+      case kFcsCmdColumnFlags:
+      case kFcsCmdResultColumnFlags: {
+        // The result table takes the bar's columns first: the compressed report prints them.
+        CFcsViewManager* manager = GetViewManager();
+        auto* correlation = manager ? dynamic_cast<CFcsCorrelationView*>(manager->GetView(kFcsViewCorrelation)) : nullptr;
+        if (CFcsTableView* table = correlation ? correlation->GetTablePane() : nullptr) table->ApplyColumnVisibility();
+        RefreshReport();
+        return TRUE;
+      }
+      default:
+        break;
+    }
+  }
+  return CFcsReportView::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+BOOL CFcsPreviewView::ClearReport() {
+  CReportEditor* report = GetReportDocument();
+  if (!report) return FALSE;
+  report->Select(m_hWnd, -1, -1, 0, 0, FALSE);
+  report->InsertText(m_hWnd, "", 0, FALSE);
+  m_printed = 0;
+  m_autoPrintKind = 0;
+  if (IFcsReport* builder = GetReport()) builder->ResetEntries();
+  return TRUE;
+}
+
+BOOL CFcsPreviewView::AutoPrintEntry(int record, int repetition, int kind) {
+  CFcsViewManager* manager = GetViewManager();
+  CReportEditor* report = GetReportDocument();
+  IFcsReport* builder = GetReport();
+  if (!report || !builder || !manager || !manager->GetPrintInfo()) return FALSE;
+  m_autoPrintKind = kind;
+  if (kind != 1 && kind != 2) return TRUE;
+  if (!builder->BuildReport(record, repetition, kind, TRUE)) return FALSE;
+  // The last page may still grow: only the pages before it go out.
+  const int pages = report->GetPageCount();
+  return m_printed < pages - 1 ? PrintUpTo(pages - 1) : TRUE;
+}
+
+BOOL CFcsPreviewView::FinishAutoPrint() {
+  CFcsViewManager* manager = GetViewManager();
+  CReportEditor* report = GetReportDocument();
+  IFcsReport* builder = GetReport();
+  if (!report || !builder || !manager || !manager->GetPrintInfo()) return FALSE;
+  if (m_autoPrintKind == 3 && !builder->BuildReport(-1, -1, 3, TRUE)) return FALSE;
+  return PrintUpTo(report->GetPageCount());
 }
 
 void CFcsPreviewView::OnLeaveDisplayMode() {

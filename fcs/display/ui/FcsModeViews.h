@@ -7,6 +7,9 @@
 // information.
 //
 // Owner: their frame. Threads: the main thread.
+#include <memory>
+
+#include "fcs/display/ui/FcsReportLink.h"
 #include "fcs/display/ui/FcsView.h"
 
 class CFcsCutView : public CFcsView {
@@ -39,18 +42,40 @@ class CFcsReportView : public CFcsView {
   BOOL GetPreferredSize(RECT& size) override;
 };
 
+// Shown: the display bar alone, the preview's button down.
 class CFcsDocuEditView : public CFcsReportView {
   DECLARE_DYNCREATE(CFcsDocuEditView)
  public:
   CFcsDocuEditView() { SetKind(kFcsViewDocumentation); }
+  void OnEnterDisplayMode() override;
 };
 
+// Shown: the display bar without its copy and table buttons, the table bar
+// while "Columns" is down, and the print bar. Each refresh and each choice
+// of the print bar (kind, entries) or of the table bar's columns writes
+// the report again through the report link.
 class CFcsPreviewView : public CFcsReportView {
   DECLARE_DYNCREATE(CFcsPreviewView)
  public:
-  CFcsPreviewView() { SetKind(kFcsViewPreview); }
+  CFcsPreviewView();
+  ~CFcsPreviewView() override;
   void OnEnterDisplayMode() override;
   void OnLeaveDisplayMode() override;
+  void OnDisplayModeActivated() override;
+  BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
+  // The report builder (null without the views library's maker).
+  IFcsReport* GetReport();
+  BOOL RefreshReport();
+
+  // Automatic printing while measurements run: the report emptied; one
+  // entry appended (kinds 1 full and 2 standard; 3 compressed waits for
+  // the end) and its finished pages printed, the last page kept open; at
+  // the end the compressed report built and the rest printed. Each FALSE
+  // without the report, the print information or when printing fails.
+  BOOL ClearReport();
+  BOOL AutoPrintEntry(int record, int repetition, int kind);
+  BOOL FinishAutoPrint();
+  int GetAutoPrintKind() const { return m_autoPrintKind; }
 
   // Each 0 without the report document or the print information, or when
   // printing fails. Modes 1 and 2 print the pages up to `last`.
@@ -62,4 +87,6 @@ class CFcsPreviewView : public CFcsReportView {
  private:
   int PrintUpTo(int last);
   int m_printed = 0;
+  int m_autoPrintKind = 0;
+  std::unique_ptr<IFcsReport> m_builder;
 };
