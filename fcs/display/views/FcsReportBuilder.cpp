@@ -27,6 +27,8 @@
 #include "fcs/display/ui/FcsTableDialogBar.h"
 #include "fcs/display/ui/FcsViewManager.h"
 #include "fcs/display/views/FcsFitModel.h"
+#include "platform/base/MulDiv.h"
+#include "platform/base/WinPrintf.h"
 #include "platform/com/OleDate.h"
 #include "platform/win/WinUser.h"
 
@@ -35,14 +37,17 @@ namespace {
 constexpr double kNoLag = 1e-20;
 constexpr const char* kFlagsSection = "FcsDiagramFlags";
 constexpr int kPictureWidth = 5000, kPictureHeight = 1200;
+// Axes load their unit texts from the foundation's strings: "\xC2\xB5s".
+constexpr int kAxisMicroseconds = 4280;
 
+// The texts keep the number forms of the system's own runtime ("%.3E" of
+// 2.5 is "2.500E+000").
 std::string Format(const char* format, ...) {
-  char buffer[512];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
+  std::string text = yrel::platform::WinFormatV(format, args);
   va_end(args);
-  return buffer;
+  return text;
 }
 
 std::string Load(UINT id) {
@@ -77,7 +82,7 @@ enum : UINT {
   kChannel = 683, kResultTypeLabel = 787, kAverage = 789, kCountsPerMolecule = 751, kCountRate = 788,
   kComponents = 684, kDiffusionTime1 = 685, kFraction1 = 686, kParticles = 691, kStructure = 692,
   kTripletFraction = 693, kTripletTime = 694, kChi = 878, kCutSections = 880, kFit = 696, kSuccessful = 644,
-  kUnsuccessful = 697, kNotFitted = 642, kFixed = 698, kDeviationTitle = 645, kMicroseconds = 650, kTime = 209,
+  kUnsuccessful = 697, kNotFitted = 642, kFixed = 698, kDeviationTitle = 645, kTime = 209,
   kCorrelationTitle = 577, kNormalizedTitle = 865,
 };
 
@@ -195,7 +200,7 @@ BOOL CFcsReportBuilder::BuildHeaderText(BOOL full, int record, int repetition, s
       names.push_back(Format("Ch%ld: ", static_cast<long>(ch) + 1) + static_cast<const char*>(detector->Name));
       filters.push_back(Format("Ch%ld: %s", static_cast<long>(ch) + 1, static_cast<const char*>(detector->FilterName)));
       if (detector->PinholeDiameter > 0)
-        pinholes.push_back(Format("Ch%ld: %.0lf \xB5m", static_cast<long>(ch) + 1, detector->PinholeDiameter * 1e6));
+        pinholes.push_back(Format("Ch%ld: %.0lf \xC2\xB5m", static_cast<long>(ch) + 1, detector->PinholeDiameter * 1e6));
     }
     for (LONG i = 0; i < path->m_beamSplitters.GetSize(); ++i)
       if (const char* name = path->m_beamSplitters.GetRecord(i)->Filter; name && *name) splitters.push_back(name);
@@ -320,7 +325,7 @@ BOOL CFcsReportBuilder::BuildResultsText(BOOL full, int record, int repetition, 
       lines.push_back({kComponents, kResultComponents, Format("%ld", static_cast<long>(components))});
       for (int j = 0; j < components; ++j)
         lines.push_back({static_cast<UINT>(kDiffusionTime1 + 2 * j), kResultDiffusionTime1 + j,
-                         fixed(timeTypes[j], Format("%.0lf \xB5s", times[j] * 1e6))});
+                         fixed(timeTypes[j], Format("%.0lf \xC2\xB5s", times[j] * 1e6))});
       for (int j = 0; j < components; ++j)
         lines.push_back({static_cast<UINT>(kFraction1 + 2 * j), kResultFraction1 + j,
                          fixed(fractionTypes[j], Format("%.1lf %%", fractions[j] * 100.0))});
@@ -333,7 +338,7 @@ BOOL CFcsReportBuilder::BuildResultsText(BOOL full, int record, int repetition, 
                                Format("%.0lf %%", data.GetFitTripletFraction(g, r) * 100.0))});
         lines.push_back({kTripletTime, kResultTripletTime,
                          fixed(data.GetFitTripletLifetimeType(g, r),
-                               Format("%.2lf \xB5s", data.GetFitTripletLifetime(g, r) * 1e6))});
+                               Format("%.2lf \xC2\xB5s", data.GetFitTripletLifetime(g, r) * 1e6))});
       }
       lines.push_back({kChi, kResultChi, Format("%.3E", data.GetChi(g, r) * 0.001)});
       lines.push_back({kCutSections, kResultCutSections, Format("%d", static_cast<int>(data.GetNumberCutSections(g, r)))});
@@ -479,9 +484,10 @@ HENHMETAFILE CFcsReportBuilder::CreatePicture(int record, int repetition, BOOL d
     }
     auto* time = new CDiagramAxis;
     time->SetUnitFactor(0, 1000000.0);
-    time->SetUnitTextId(0, kMicroseconds);
-    time->SetAlternateUnitTextId(0, kMicroseconds);
+    time->SetUnitTextId(0, kAxisMicroseconds);
+    time->SetAlternateUnitTextId(0, kAxisMicroseconds);
     time->m_labelFontSize = time->m_titleFontSize = 9;
+    time->ResetZoom();
     time->SetTitleText(Load(kTime).c_str());
     time->SetTickCount(10);
     const BOOL logX = GetProfileLong(kFlagsSection, deviation ? "FitDeviationLogarithmicX" : "CorrelationLogarithmicX",
@@ -491,6 +497,7 @@ HENHMETAFILE CFcsReportBuilder::CreatePicture(int record, int repetition, BOOL d
     auto* g = new CDiagramAxis;
     g->SetUnitFactor(0, 1.0);
     g->m_labelFontSize = g->m_titleFontSize = 9;
+    g->ResetZoom();
     g->SetTitleText(Load(deviation ? kDeviationTitle
                                    : m_view.m_normalizationMode != 0 ? kNormalizedTitle : kCorrelationTitle)
                         .c_str());
@@ -507,11 +514,14 @@ HENHMETAFILE CFcsReportBuilder::CreatePicture(int record, int repetition, BOOL d
       diagram.SetCursor2(data.GetSkipEnd(record, repetition));
       diagram.m_cursor1XLine = diagram.m_cursor2XLine = !onlyFit;
     }
+    // 5000 x 1200 units of the screen's pixels: the frame says so in 0.01 mm.
     RECT frame{0, 0, kPictureWidth, kPictureHeight};
-    HDC recorder = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+    HDC screen = ::GetDC(nullptr);
+    const int dpiX = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96, dpiY = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    const RECT bounds{0, 0, MulDiv(kPictureWidth, 2540, dpiX), MulDiv(kPictureHeight, 2540, dpiY)};
+    HDC recorder = CreateEnhMetaFileA(screen, nullptr, &bounds, nullptr);
+    if (screen) ::ReleaseDC(nullptr, screen);
     if (!recorder) return nullptr;
-    SetMapMode(recorder, MM_ANISOTROPIC);
-    SetWindowExtEx(recorder, kPictureWidth, kPictureHeight, nullptr);
     ::FillRect(recorder, &frame, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     diagram.SetLineScale(5.0);
     diagram.SetFontScale(5.0);
