@@ -304,7 +304,7 @@ LRESULT CFcsView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     OnJobTimer();
     return 0;
   }
-  if (message == WM_COMMAND && LOWORD(wParam) == kFcsCmdPrintAll && m_report && m_kind == kFcsViewPreview) {
+  if (message == WM_COMMAND && LOWORD(wParam) == kFcsCmdPrint && m_report && m_kind == kFcsViewPreview) {
     PrintReport();
     return 0;
   }

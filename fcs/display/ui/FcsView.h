@@ -166,7 +166,8 @@ class CFcsView : public CView, public CFcsDataForwarder {
   void ShowJobStatus(IFcsJobStatus* job);
   // Pages of the preview, rows of the notes.
   void ScrollReport(int code, int position);
-  // The preview's "Print all": the report into the print dialog's file.
+  // The preview's "Start printing" (1209): the report into the print
+  // dialog's file.
   void PrintReport();
   int m_kind = kFcsViewCorrelation;
   int m_firstFitLimit = -1;

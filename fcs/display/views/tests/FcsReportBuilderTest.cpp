@@ -25,8 +25,11 @@
 #include "fcs/display/ui/FcsDisplayBarTables.h"
 #include "fcs/display/ui/FcsModeViews.h"
 #include "fcs/display/ui/FcsPrintDialogBar.h"
+#include "fcs/display/ui/FcsResultTable.h"
 #include "fcs/display/ui/FcsTableDialogBar.h"
 #include "fcs/display/ui/FcsViewManager.h"
+#include "fcs/display/ui/FcsViewSelectDialogBar.h"
+#include "fcs/display/ui/FcsCorrelationDialogBar.h"
 #include "fcs/display/views/FcsFitModel.h"
 #include "fcs/display/views/FcsReportBuilder.h"
 #include "fcs/display/views/FcsViewRegistry.h"
@@ -497,6 +500,66 @@ TEST_F(FcsReports, AutomaticPrintingPrintsFinishedPagesAfterEachEntryAndTheRestA
   ASSERT_TRUE(preview->FinishAutoPrint());
   EXPECT_GT(engine->GetObjectCount(), 0);
   EXPECT_EQ(preview->GetPrintedPages(), engine->GetPageCount());
+}
+
+
+TEST_F(FcsReports, ThePreviewWritesTheReportOnEachChoiceOfThePrintBarAndShowsItsBars) {
+  CFcsViewManager& windows = document->WindowSet();
+  ASSERT_TRUE(windows.SwitchDisplayMode(kFcsViewPreview, FALSE, TRUE));
+  CFcsViewSelectDialogBar* select = windows.GetViewSelectBar();
+  for (UINT button : {kFcsCmdCopyGraphs, kFcsCmdCopyTable, kFcsCmdSaveTable})
+    EXPECT_FALSE(select->Toolbar().IsButtonEnabled(static_cast<int>(button))) << button;
+  EXPECT_TRUE(::IsWindowVisible(print->GetSafeHwnd()));
+  EXPECT_FALSE(::IsWindowVisible(windows.GetCorrelationBar()->GetSafeHwnd()));
+  EXPECT_TRUE(select->Toolbar().IsButtonDown(kFcsCmdPreviewMode));
+  EXPECT_GT(engine->GetObjectCount(), 0) << "shown: the report was written";
+  const auto pictures = [&] {
+    int n = 0;
+    for (int i = 0; i < engine->GetObjectCount(); ++i) n += engine->GetObject(i)->kind == kReportPicture;
+    return n;
+  };
+  // Each choice reaches the preview as its command and writes the report again.
+  struct Step {
+    UINT button;
+    int pictures, entries;
+  } steps[] = {{kFcsCmdStandardReport, 3, 3}, {kFcsCmdFullReport, 6, 3}, {kFcsCmdPrintCurrent, 2, 1},
+               {kFcsCmdPrintSelection, 0, 0}, {kFcsCmdPrintAll, 6, 3},    {kFcsCmdCompressedReport, 0, 0}};
+  ASSERT_TRUE(Data().SetCurrentCorrelation(1, 0));
+  for (const Step& step : steps) {
+    Press(step.button);
+    ::SendMessageA(preview->GetSafeHwnd(), WM_COMMAND, step.button, 0);
+    EXPECT_EQ(pictures(), step.pictures) << step.button;
+    EXPECT_EQ(builder->GetEntriesWritten(), step.entries) << step.button;
+  }
+  // The table bar's column switches: the compressed table follows them.
+  const auto columns = [&] {
+    int n = 0;
+    for (int i = 0; i < engine->GetObjectCount(); ++i)
+      if (auto* t = dynamic_cast<CReportTable*>(engine->GetObject(i)->object)) n += t->GetColumns();
+    return n;
+  };
+  const int before = columns();
+  CFcsTableDialogBar* table = windows.GetTableBar();
+  ASSERT_TRUE(windows.ShowBar(table, TRUE));
+  ASSERT_TRUE(table->IsColumnShown(kResultCountRate));
+  ::SendMessageA(table->GetColumnBox(kResultCountRate), BM_SETCHECK, BST_UNCHECKED, 0);
+  table->OnCommand(kFcsCmdColumnFlags, 0);
+  table->OnCommand(kFcsCmdResultColumnFlags, 0);
+  ASSERT_FALSE(table->IsColumnShown(kResultCountRate));
+  ::SendMessageA(preview->GetSafeHwnd(), WM_COMMAND, kFcsCmdColumnFlags, 0);
+  EXPECT_EQ(columns(), before - 1);
+  // Scrolling down past the last page stops there.
+  Press(kFcsCmdFullReport);
+  ::SendMessageA(preview->GetSafeHwnd(), WM_COMMAND, kFcsCmdFullReport, 0);
+  ASSERT_GE(engine->GetPageCount(), 3);
+  for (int i = 0; i < 10; ++i) ::SendMessageA(preview->GetSafeHwnd(), WM_VSCROLL, SB_PAGEDOWN, 0);
+  EXPECT_EQ(engine->GetPreviewPage(), engine->GetPreviewPageCount() - 1);
+  ::SendMessageA(preview->GetSafeHwnd(), WM_VSCROLL, SB_LINEUP, 0);
+  EXPECT_EQ(engine->GetPreviewPage(), engine->GetPreviewPageCount() - 2);
+  // The notes show the same document, without the print bar.
+  ASSERT_TRUE(windows.SwitchDisplayMode(kFcsViewDocumentation, FALSE, TRUE));
+  EXPECT_FALSE(::IsWindowVisible(print->GetSafeHwnd()));
+  EXPECT_EQ(windows.GetView(kFcsViewDocumentation)->GetReportDocument(), engine);
 }
 
 }  // namespace
