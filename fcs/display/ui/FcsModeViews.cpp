@@ -12,6 +12,8 @@
 #include "fcs/display/ui/FcsViewManager.h"
 #include "fcs/display/ui/FcsViewSelectDialogBar.h"
 #include "platform/afx/PrintInfo.h"
+#include "platform/win/CommonDialogs.h"
+#include "platform/win/GlobalMemory.h"
 #include "platform/win/gdi/WinGdi.h"
 
 IMPLEMENT_DYNCREATE(CFcsCutView, CFcsView)
@@ -42,7 +44,7 @@ void CFcsDocuEditView::OnEnterDisplayMode() {
 }
 
 CFcsPreviewView::CFcsPreviewView() { SetKind(kFcsViewPreview); }
-CFcsPreviewView::~CFcsPreviewView() = default;
+CFcsPreviewView::~CFcsPreviewView() { FreePrinter(); }
 
 void CFcsPreviewView::OnEnterDisplayMode() {
   CFcsViewManager* manager = GetViewManager();
@@ -69,7 +71,10 @@ BOOL CFcsPreviewView::RefreshReport() {
   return done;
 }
 
-void CFcsPreviewView::OnDisplayModeActivated() { RefreshReport(); }
+void CFcsPreviewView::OnDisplayModeActivated() {
+  ApplyPrinter();
+  RefreshReport();
+}
 
 BOOL CFcsPreviewView::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
   if (code == CN_COMMAND && !handlerInfo) {
@@ -81,6 +86,16 @@ BOOL CFcsPreviewView::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo
       case kFcsCmdPrintSelection:
       case kFcsCmdPrintCurrent:
         RefreshReport();
+        return TRUE;
+      case kFcsCmdLandscape:
+      case kFcsCmdPortrait: {
+        CFcsViewManager* manager = GetViewManager();
+        CFcsPrintDialogBar* bar = manager ? manager->GetPrintBar() : nullptr;
+        if (bar && SetOrientation(bar->IsLandscape())) RefreshReport();
+        return TRUE;
+      }
+      case kFcsCmdPrintSetup:
+        PrinterSetup();
         return TRUE;
       case kFcsCmdColumnFlags:
       case kFcsCmdResultColumnFlags: {
@@ -96,6 +111,101 @@ BOOL CFcsPreviewView::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo
     }
   }
   return CFcsReportView::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+void CFcsPreviewView::FreePrinter() {
+  if (m_printer) DeleteDC(m_printer);
+  if (m_devNames) ::GlobalFree(m_devNames);
+  if (m_devMode) ::GlobalFree(m_devMode);
+  m_printer = nullptr;
+  m_devNames = m_devMode = nullptr;
+}
+
+BOOL CFcsPreviewView::TakeDefaultPrinter() {
+  if (m_devNames && m_devMode) return TRUE;
+  PRINTDLGA dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = m_hWnd;
+  dialog.Flags = PD_RETURNDEFAULT;
+  if (!::PrintDlgA(&dialog) || !dialog.hDevNames || !dialog.hDevMode) {
+    if (dialog.hDevNames) ::GlobalFree(dialog.hDevNames);
+    if (dialog.hDevMode) ::GlobalFree(dialog.hDevMode);
+    return FALSE;
+  }
+  m_devNames = dialog.hDevNames;
+  m_devMode = dialog.hDevMode;
+  return TRUE;
+}
+
+HDC CFcsPreviewView::CreatePrinterDC() {
+  if (!TakeDefaultPrinter()) return nullptr;
+  auto* names = static_cast<DEVNAMES*>(::GlobalLock(m_devNames));
+  auto* mode = static_cast<DEVMODEA*>(::GlobalLock(m_devMode));
+  HDC dc = names && mode ? CreateDCA(reinterpret_cast<const char*>(names) + names->wDriverOffset,
+                                     reinterpret_cast<const char*>(names) + names->wDeviceOffset, nullptr, mode)
+                         : nullptr;
+  ::GlobalUnlock(m_devMode);
+  ::GlobalUnlock(m_devNames);
+  return dc;
+}
+
+BOOL CFcsPreviewView::GetOrientation(BOOL& landscape) {
+  if (!TakeDefaultPrinter()) return FALSE;
+  auto* mode = static_cast<DEVMODEA*>(::GlobalLock(m_devMode));
+  const BOOL known = mode && (mode->dmFields & DM_ORIENTATION);
+  if (known) landscape = mode->dmOrientation == DMORIENT_LANDSCAPE;
+  ::GlobalUnlock(m_devMode);
+  return known;
+}
+
+BOOL CFcsPreviewView::SetOrientation(BOOL landscape) {
+  if (!TakeDefaultPrinter()) return FALSE;
+  auto* names = static_cast<DEVNAMES*>(::GlobalLock(m_devNames));
+  auto* mode = static_cast<DEVMODEA*>(::GlobalLock(m_devMode));
+  BOOL done = FALSE;
+  if (names && mode && (mode->dmFields & DM_ORIENTATION)) {
+    mode->dmOrientation = landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    char* device = reinterpret_cast<char*>(names) + names->wDeviceOffset;
+    done = DocumentPropertiesA(m_hWnd, nullptr, device, mode, mode, DM_IN_BUFFER | DM_OUT_BUFFER) == IDOK;
+  }
+  ::GlobalUnlock(m_devMode);
+  ::GlobalUnlock(m_devNames);
+  if (!done) return FALSE;
+  HDC printer = CreatePrinterDC();
+  if (!printer) return FALSE;
+  if (m_printer) DeleteDC(m_printer);
+  m_printer = printer;
+  ApplyPrinter();
+  return TRUE;
+}
+
+void CFcsPreviewView::ApplyPrinter() {
+  if (!m_printer) m_printer = CreatePrinterDC();
+  if (CReportEditor* report = GetReportDocument(); report && m_printer) report->SetPrinter(m_hWnd, m_printer);
+  CFcsViewManager* manager = GetViewManager();
+  if (CFcsPrintDialogBar* bar = manager ? manager->GetPrintBar() : nullptr) {
+    BOOL landscape = FALSE;
+    const BOOL known = GetOrientation(landscape);
+    bar->EnableOrientation(known);
+    if (known) bar->SetLandscape(landscape);
+  }
+}
+
+BOOL CFcsPreviewView::PrinterSetup() {
+  PRINTDLGA dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = m_hWnd;
+  dialog.Flags = PD_PRINTSETUP;
+  TakeDefaultPrinter();
+  dialog.hDevNames = m_devNames;
+  dialog.hDevMode = m_devMode;
+  if (!::PrintDlgA(&dialog)) return FALSE;
+  m_devNames = dialog.hDevNames;
+  m_devMode = dialog.hDevMode;
+  if (m_printer) DeleteDC(m_printer);
+  m_printer = CreatePrinterDC();
+  ApplyPrinter();
+  return RefreshReport();
 }
 
 BOOL CFcsPreviewView::ClearReport() {
@@ -152,7 +262,9 @@ int CFcsPreviewView::PrintUpTo(int last) {
   if (!report || !info || !m_hWnd) return 0;
   last = std::min(last, report->GetPageCount());
   if (last <= m_printed) return 1;
-  HDC printer = CreateDCA("WINSPOOL", "PDF", nullptr, nullptr);
+  // The chosen printer's settings (orientation); the PDF printer without a default.
+  HDC printer = CreatePrinterDC();
+  if (!printer) printer = CreateDCA("WINSPOOL", "PDF", nullptr, nullptr);
   if (!printer) return 0;
   int result = report->SetPrinter(m_hWnd, printer);
   if (result == kReportOk) {

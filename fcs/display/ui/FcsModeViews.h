@@ -77,6 +77,15 @@ class CFcsPreviewView : public CFcsReportView {
   BOOL FinishAutoPrint();
   int GetAutoPrintKind() const { return m_autoPrintKind; }
 
+  // The printer of the print dialog: the default printer's names and
+  // settings, taken on first use. FALSE without a default printer or a
+  // printer that has no orientation setting.
+  BOOL GetOrientation(BOOL& landscape);
+  // The driver takes the orientation and the report is laid out for it.
+  BOOL SetOrientation(BOOL landscape);
+  // 1210: the print dialog as printer set-up, then the report for its choice.
+  BOOL PrinterSetup();
+
   // Each 0 without the report document or the print information, or when
   // printing fails. Modes 1 and 2 print the pages up to `last`.
   int BeginReport();
@@ -86,6 +95,15 @@ class CFcsPreviewView : public CFcsReportView {
 
  private:
   int PrintUpTo(int last);
+  BOOL TakeDefaultPrinter();
+  void FreePrinter();
+  // A context of the chosen printer with its settings; null without one.
+  HDC CreatePrinterDC();
+  // The engine laid out for the printer's page, and the bar's orientation buttons.
+  void ApplyPrinter();
+  HGLOBAL m_devNames = nullptr;
+  HGLOBAL m_devMode = nullptr;
+  HDC m_printer = nullptr;  // the one the report is laid out for
   int m_printed = 0;
   int m_autoPrintKind = 0;
   std::unique_ptr<IFcsReport> m_builder;

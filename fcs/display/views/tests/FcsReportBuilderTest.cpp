@@ -35,6 +35,7 @@
 #include "fcs/display/views/FcsViewRegistry.h"
 #include "platform/afx/PrintInfo.h"
 #include "platform/base/PathLayer.h"
+#include "platform/win/CommonDialogs.h"
 #include "platform/win/Controls.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -560,6 +561,75 @@ TEST_F(FcsReports, ThePreviewWritesTheReportOnEachChoiceOfThePrintBarAndShowsIts
   ASSERT_TRUE(windows.SwitchDisplayMode(kFcsViewDocumentation, FALSE, TRUE));
   EXPECT_FALSE(::IsWindowVisible(print->GetSafeHwnd()));
   EXPECT_EQ(windows.GetView(kFcsViewDocumentation)->GetReportDocument(), engine);
+}
+
+std::string PdfInfo(const std::string& pdf) {
+  std::string info;
+  if (FILE* pipe = popen(("pdfinfo '" + pdf + "' 2>&1").c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) info += buffer;
+    pclose(pipe);
+  }
+  return info;
+}
+
+TEST_F(FcsReports, TheOrientationButtonsTurnThePrintersPagesAndTheReportIsLaidOutForThem) {
+  CFcsViewManager& windows = document->WindowSet();
+  ASSERT_TRUE(windows.SwitchDisplayMode(kFcsViewPreview, FALSE, TRUE));
+  BOOL landscape = TRUE;
+  ASSERT_TRUE(preview->GetOrientation(landscape));
+  EXPECT_FALSE(landscape) << "the default printer starts in portrait";
+  EXPECT_TRUE(print->Toolbar().IsButtonEnabled(kFcsCmdLandscape));
+  EXPECT_TRUE(print->Toolbar().IsButtonDown(kFcsCmdPortrait));
+  const ReportPageLayout portrait = engine->GetPageLayout();
+  Press(kFcsCmdLandscape);
+  ::SendMessageA(preview->GetSafeHwnd(), WM_COMMAND, kFcsCmdLandscape, 0);
+  ASSERT_TRUE(preview->GetOrientation(landscape));
+  EXPECT_TRUE(landscape);
+  const ReportPageLayout turned = engine->GetPageLayout();
+  EXPECT_GT(turned.page.right - turned.page.left, turned.page.bottom - turned.page.top) << "a wide page";
+  EXPECT_LT(portrait.page.right - portrait.page.left, portrait.page.bottom - portrait.page.top);
+  EXPECT_LT(turned.lines, portrait.lines);
+
+  // Printed pages come out in the chosen orientation.
+  std::string pdf;
+  ASSERT_TRUE(CreateFolderPath("C:\\Prints\\", TRUE));
+  ASSERT_TRUE(yrel::platform::ToPosixPath("C:\\Prints\\Turned.pdf", pdf));
+  windows.GetPrintInfo()->m_strOutput = "C:\\Prints\\Turned.pdf";
+  std::remove(pdf.c_str());
+  ASSERT_TRUE(preview->ClearReport());
+  ASSERT_TRUE(preview->AutoPrintEntry(0, 0, 1));
+  ASSERT_TRUE(preview->FinishAutoPrint());
+  const std::string info = PdfInfo(pdf);
+  std::remove(pdf.c_str());
+  const size_t size = info.find("Page size:");
+  ASSERT_NE(size, std::string::npos) << info;
+  double width = 0, height = 0;
+  ASSERT_EQ(std::sscanf(info.c_str() + size, "Page size: %lf x %lf", &width, &height), 2) << info;
+  EXPECT_GT(width, height) << info;
+
+  Press(kFcsCmdPortrait);
+  ::SendMessageA(preview->GetSafeHwnd(), WM_COMMAND, kFcsCmdPortrait, 0);
+  ASSERT_TRUE(preview->GetOrientation(landscape));
+  EXPECT_FALSE(landscape);
+}
+
+TEST_F(FcsReports, WithoutADefaultPrinterThePreviewStillWorksAndTheOrientationStaysOff) {
+  yrel::platform::SetDefaultPrinterPresent(false);
+  struct Restore {
+    ~Restore() { yrel::platform::SetDefaultPrinterPresent(true); }
+  } restore;
+  CFcsViewManager& windows = document->WindowSet();
+  ASSERT_TRUE(windows.SwitchDisplayMode(kFcsViewPreview, FALSE, TRUE));
+  BOOL landscape = FALSE;
+  EXPECT_FALSE(preview->GetOrientation(landscape));
+  EXPECT_FALSE(preview->SetOrientation(TRUE));
+  EXPECT_FALSE(print->Toolbar().IsButtonEnabled(kFcsCmdLandscape));
+  EXPECT_FALSE(print->Toolbar().IsButtonEnabled(kFcsCmdPortrait));
+  EXPECT_GT(engine->GetObjectCount(), 0) << "the report is written all the same";
+  const int rows = engine->GetRowCount();
+  ::SendMessageA(preview->GetSafeHwnd(), WM_COMMAND, kFcsCmdLandscape, 0);
+  EXPECT_EQ(engine->GetRowCount(), rows) << "the orientation commands do nothing";
 }
 
 }  // namespace
