@@ -64,6 +64,12 @@ class CFcsDiagramView : public CFcsView {
   // The view manager's and the multi-pane view's refreshes rebuild.
   void OnDisplayModeActivated() override { RefreshDiagram(); }
   void UpdateDisplayMode() override { RefreshDiagram(); }
+  // A running measurement's new values are drawn at each progress call.
+  int OnMeasureProgress(IFcsJobStatus* job) override {
+    (void)job;
+    RefreshDiagram();
+    return 1;
+  }
   BOOL CanCopyPicture() const override { return TRUE; }
   BOOL DrawPicture(HDC dc, int left, int top, int right, int bottom, double scaleX, double scaleY) override;
   void EnableInput(BOOL enable) override { m_inputEnabled = enable; }

@@ -19,6 +19,7 @@
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/root/FcsSessionRoot.h"
 #include "fcs/display/testing/FcsSessionFixture.h"
+#include "fcs/display/charts/FcsDiagram.h"
 #include "fcs/display/ui/FcsCorrelationDialogBar.h"
 #include "fcs/display/ui/FcsCorrelationViews.h"
 #include "fcs/display/ui/FcsDisplayBarTables.h"
@@ -527,6 +528,24 @@ TEST_F(FcsMultiPaneViews, ARunningMeasurementLocksTheButtonsTheTableAndTheLegend
   for (int item = 0; item < kFcsLegendCount; ++item)
     if (HWND box = bar->GetLegendBox(item)) EXPECT_TRUE(::IsWindowEnabled(box)) << item;
   EXPECT_TRUE(::IsWindowEnabled(view->GetTablePane()->GetSafeHwnd()));
+}
+
+TEST_F(FcsMultiPaneViews, ARunningMeasurementsNewValuesShowInThePanesAtItsProgress) {
+  CFcsCorrelationView* view = DocumentView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(document->GetContainer()->SetCurrentCorrelation(1, 0));
+  view->UpdateDisplayMode();
+  auto* curve = dynamic_cast<CFcsDiagramView*>(PaneAt(*view, 3, 0, 0, 1));
+  ASSERT_NE(curve, nullptr);
+  ASSERT_NE(curve->GetDiagram(), nullptr);
+  const double before = curve->GetDiagram()->GetYValue(0, 0);
+  // The engine writes the next values of the current entry.
+  std::vector<double> g(kPoints, 1.75), tau(kPoints);
+  for (int i = 0; i < kPoints; ++i) tau[i] = 1e-6 * std::pow(1.25, i);
+  ASSERT_EQ(document->GetData()->SetCorrelation(0, 0, 0, 0, 1, g.data(), tau.data(), kPoints), kPoints);
+  EXPECT_EQ(curve->GetDiagram()->GetYValue(0, 0), before) << "not before the progress call";
+  EXPECT_EQ(document->WindowSet().NotifyMeasureProgress(nullptr), 1);
+  EXPECT_DOUBLE_EQ(curve->GetDiagram()->GetYValue(0, 0), 1.75);
 }
 
 }  // namespace
