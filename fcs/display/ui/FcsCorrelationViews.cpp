@@ -61,6 +61,7 @@ void Redraw(HWND window) {
 void CFcsCorrelationView::OnEnterDisplayMode() {
   CFcsViewManager* manager = GetViewManager();
   if (!manager) return;
+  UpdateModeButtons();
   manager->ShowBar(manager->GetPrintBar(), FALSE);
   manager->ShowBar(manager->GetCorrelationBar(), TRUE);
   ShowModeBars(*manager, kFcsCmdCorrelationMode);
@@ -205,6 +206,7 @@ LRESULT CFcsCorrelationView::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
 void CFcsFitView::OnEnterDisplayMode() {
   CFcsViewManager* manager = GetViewManager();
   if (!manager) return;
+  UpdateModeButtons();
   manager->ShowBar(manager->GetPrintBar(), FALSE);
   manager->ShowBar(manager->GetCorrelationBar(), FALSE);
   ShowModeBars(*manager, kFcsCmdFitMode);

@@ -36,6 +36,7 @@ BOOL CFcsReportView::GetPreferredSize(RECT& size) {
 void CFcsDocuEditView::OnEnterDisplayMode() {
   CFcsViewManager* manager = GetViewManager();
   if (!manager) return;
+  UpdateModeButtons();
   manager->ShowBar(manager->GetViewSelectBar(), TRUE);
   manager->ShowBar(manager->GetCorrelationBar(), FALSE);
   manager->ShowBar(manager->GetTableBar(), FALSE);
@@ -49,6 +50,7 @@ CFcsPreviewView::~CFcsPreviewView() { FreePrinter(); }
 void CFcsPreviewView::OnEnterDisplayMode() {
   CFcsViewManager* manager = GetViewManager();
   if (!manager) return;
+  UpdateModeButtons();
   CFcsViewSelectDialogBar* select = manager->GetViewSelectBar();
   if (select)
     for (UINT command : {kFcsCmdCopyGraphs, kFcsCmdCopyTable, kFcsCmdSaveTable}) select->EnableCommand(command, FALSE);

@@ -249,8 +249,10 @@ void CFcsMultiPaneView::SetMeasureRunning(BOOL running, COLORREF value, const do
     pane->EnableInput(!running);
   }
   if (select) {
-    for (UINT button : kRunLockedButtons)
-      if (button != kFcsCmdReload || running) select->EnableCommand(button, !running);
+    if (running)
+      for (UINT button : kRunLockedButtons) select->EnableCommand(button, FALSE);
+    else
+      UpdateModeButtons();
     select->EnableCommand(kFcsCmdClose, !running);
   }
   if (CFcsCorrelationDialogBar* bar = manager ? manager->GetCorrelationBar() : nullptr) {

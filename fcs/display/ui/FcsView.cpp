@@ -11,8 +11,10 @@
 #include "fcs/display/ui/FcsFrameWindows.h"
 #include "fcs/display/ui/FcsJobStatus.h"
 #include "fcs/display/ui/FcsMethodInformationDialog.h"
+#include "fcs/display/ui/FcsResultTable.h"
 #include "fcs/display/ui/FcsStatusBar.h"
 #include "fcs/display/ui/FcsViewManager.h"
+#include "fcs/display/ui/FcsViewSelectDialogBar.h"
 #include "platform/afx/Dc.h"
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/GlobalMemory.h"
@@ -208,6 +210,48 @@ BOOL CFcsView::GetMarkedRange(double& start, double& end) const {
   start = m_marked[0];
   end = m_marked[1];
   return TRUE;
+}
+
+void CFcsView::UpdateModeButtons() {
+  CFcsViewSelectDialogBar* select = m_manager ? m_manager->GetViewSelectBar() : nullptr;
+  if (!select) return;
+  CFcsResultTable* table = m_manager->GetResultTable();
+  const bool rows = table && table->GetShownRowCount() > 0;
+  bool running = false;
+  if (auto* source = dynamic_cast<IFcsJobSource*>(GetDocument())) {
+    if (IFcsJobStatus* job = source->AcquireFirstJobStatus()) {
+      running = !job->IsDone();
+      source->ReleaseJobStatus(job);
+    }
+  }
+  CSafeString method;
+  const bool named = GetMethodName(0, method) && !method.IsEmpty();
+  const struct {
+    UINT command;
+    bool enabled;
+  } buttons[] = {{kFcsCmdCorrelationMode, true},
+                 {kFcsCmdFitMode, rows && !running},
+                 {kFcsCmdCoincidenceMode, rows && !running},
+                 {kFcsCmdReuse, named && !running},
+                 {kFcsCmdCutMode, false},
+                 {kFcsCmdCarrierMode, false},
+                 {kFcsCmdKineticsMode, false},
+                 {kFcsCmdDiagramsMode, false},
+                 {kFcsCmdPreviewMode, rows && !running},
+                 {kFcsCmdCopyGraphs, rows && !running},
+                 {kFcsCmdSaveData, rows && !running},
+                 {kFcsCmdExport, rows && !running},
+                 {kFcsCmdCopyTable, rows && !running},
+                 {kFcsCmdSaveTable, rows && !running},
+                 {kFcsCmdColumns, rows},
+                 {kFcsCmdInfo, rows},
+                 // The document does not say whether it was made from a raw data file.
+                 {kFcsCmdReload, false}};
+  for (const auto& button : buttons) {
+    const bool reserved = button.command >= kFcsCmdCutMode && button.command <= kFcsCmdDiagramsMode;
+    select->ShowCommand(button.command, !reserved);
+    select->EnableCommand(button.command, button.enabled);
+  }
 }
 
 void CFcsView::OnJobTimer() {

@@ -133,6 +133,11 @@ class CFcsView : public CView, public CFcsDataForwarder {
   // A pane of this view took the focus.
   virtual void OnPaneFocus(CFcsView* pane) { (void)pane; }
 
+  // The view-select bar's buttons enabled and shown for the document's
+  // state: the results shown in the table, a running job, a method name.
+  // The reserved kinds' buttons are hidden and off.
+  void UpdateModeButtons();
+
   // What the status line shows now.
   const CSafeString& GetStatusLine() const { return m_status; }
   // One tick of the 3627 timer (the timer calls it).

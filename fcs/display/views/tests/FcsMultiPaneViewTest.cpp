@@ -25,6 +25,7 @@
 #include "fcs/display/ui/FcsDisplayBarTables.h"
 #include "fcs/display/ui/FcsPaneCreators.h"
 #include "fcs/display/ui/FcsPaneViews.h"
+#include "fcs/display/ui/FcsResultTable.h"
 #include "fcs/display/ui/FcsViewManager.h"
 #include "fcs/display/ui/FcsViewSelectDialogBar.h"
 #include "fcs/display/views/FcsCorrelationDiagramViews.h"
@@ -546,6 +547,36 @@ TEST_F(FcsMultiPaneViews, ARunningMeasurementsNewValuesShowInThePanesAtItsProgre
   EXPECT_EQ(curve->GetDiagram()->GetYValue(0, 0), before) << "not before the progress call";
   EXPECT_EQ(document->WindowSet().NotifyMeasureProgress(nullptr), 1);
   EXPECT_DOUBLE_EQ(curve->GetDiagram()->GetYValue(0, 0), 1.75);
+}
+
+TEST_F(FcsMultiPaneViews, TheModeButtonsFollowTheResultsAndTheMethodName) {
+  CFcsViewManager& windows = document->WindowSet();
+  CKqvToolbarControl& select = windows.GetViewSelectBar()->Toolbar();
+  const auto enabled = [&](UINT button) { return select.IsButtonEnabled(static_cast<int>(button)) != FALSE; };
+  ASSERT_TRUE(windows.SwitchDisplayMode(kFcsViewFit, FALSE, TRUE));
+  ASSERT_GT(windows.GetResultTable()->GetShownRowCount(), 0);
+  struct Case {
+    UINT button;
+    bool on;
+  } withRows[] = {{kFcsCmdCorrelationMode, true}, {kFcsCmdFitMode, true},   {kFcsCmdCoincidenceMode, true},
+                  {kFcsCmdPreviewMode, true},     {kFcsCmdCopyGraphs, true}, {kFcsCmdColumns, true},
+                  {kFcsCmdInfo, true},            {kFcsCmdCutMode, false},   {kFcsCmdCarrierMode, false},
+                  {kFcsCmdKineticsMode, false},   {kFcsCmdDiagramsMode, false}, {kFcsCmdReuse, false},
+                  {kFcsCmdReload, false}};
+  for (const Case& c : withRows) EXPECT_EQ(enabled(c.button), c.on) << c.button;
+  // A method name allows "Reuse".
+  ASSERT_TRUE(document->GetData()->SetMethodName(0, "Rhodamine"));
+  ASSERT_TRUE(windows.SwitchDisplayMode(kFcsViewCorrelation, FALSE, TRUE));
+  EXPECT_TRUE(enabled(kFcsCmdReuse));
+  // A document without results: the modes that need them stay off, the correlation is on.
+  CFcsDocument* empty = root->CreateDocument();
+  ASSERT_NE(empty, nullptr);
+  ASSERT_TRUE(empty->OpenWindow(2, FALSE));
+  ASSERT_EQ(empty->WindowSet().GetResultTable()->GetShownRowCount(), 0);
+  CKqvToolbarControl& emptySelect = empty->WindowSet().GetViewSelectBar()->Toolbar();
+  EXPECT_TRUE(emptySelect.IsButtonEnabled(kFcsCmdCorrelationMode));
+  for (UINT button : {kFcsCmdFitMode, kFcsCmdPreviewMode, kFcsCmdColumns, kFcsCmdSaveTable, kFcsCmdInfo})
+    EXPECT_FALSE(emptySelect.IsButtonEnabled(static_cast<int>(button))) << button;
 }
 
 }  // namespace
