@@ -152,21 +152,21 @@ void CFcsMultiPaneView::OnButtonUp(POINT point) {
 }
 
 BOOL CFcsMultiPaneView::CopyPanesAsPicture() {
-  struct Piece {
+  struct Copied {
     CFcsView* pane;
     RECT rect;
   };
-  std::vector<Piece> pieces;
+  std::vector<Copied> copied;
   RECT united{0, 0, 0, 0};
   for (CFcsView* pane : GetFcsPanes()) {
     RECT rect{};
     ::GetWindowRect(pane->GetSafeHwnd(), &rect);
     if (::IsRectEmpty(&rect) || !::IsWindowVisible(pane->GetSafeHwnd()) || !pane->CanCopyPicture()) continue;
-    pieces.push_back({pane, rect});
+    copied.push_back({pane, rect});
     ::UnionRect(&united, &united, &rect);
   }
   const int width = united.right - united.left, height = united.bottom - united.top;
-  if (pieces.empty() || width <= 0 || height <= 0) return FALSE;
+  if (copied.empty() || width <= 0 || height <= 0) return FALSE;
   HDC recorder = CreateMetaFileA(nullptr);
   HMETAFILE picture = nullptr;
   HGLOBAL block = nullptr;
@@ -175,10 +175,10 @@ BOOL CFcsMultiPaneView::CopyPanesAsPicture() {
     SetMapMode(recorder, MM_ANISOTROPIC);
     SetWindowOrgEx(recorder, 0, 0, nullptr);
     SetWindowExtEx(recorder, kPictureScale * width, kPictureScale * height, nullptr);
-    for (const Piece& piece : pieces) {
-      RECT r = piece.rect;
+    for (const Copied& each : copied) {
+      RECT r = each.rect;
       ::OffsetRect(&r, -united.left, -united.top);
-      piece.pane->DrawPicture(recorder, kPictureScale * r.left, kPictureScale * r.top, kPictureScale * r.right,
+      each.pane->DrawPicture(recorder, kPictureScale * r.left, kPictureScale * r.top, kPictureScale * r.right,
                               kPictureScale * r.bottom, kPictureScale, kPictureScale);
     }
     picture = CloseMetaFile(recorder);
