@@ -1,0 +1,159 @@
+// Speed of the FCS document views beside their peers, the ratio printed as
+// the "ratio" counter: the correlation pane rebuilt from n selected entries
+// of m points against a memcpy of the curves' bytes (goal: within 4x), and
+// the standard report's time per entry at 10, 100 and 1,000 entries against
+// 10 (goal: within 1.5x).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "dataserver/foundation/DarvoApp.h"
+#include "fcs/display/charts/FcsDiagram.h"
+#include "fcs/display/data/FcsData.h"
+#include "fcs/display/data/FcsDataSet.h"
+#include "fcs/display/objects/FcsMeasureParameters.h"
+#include "fcs/display/report/ReportEditor.h"
+#include "fcs/display/ui/FcsFrameWindows.h"
+#include "fcs/display/ui/FcsViewManager.h"
+#include "fcs/display/views/FcsCorrelationDiagramViews.h"
+#include "fcs/display/views/FcsReportBuilder.h"
+#include "platform/afx/Document.h"
+#include "platform/win/WinUser.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+CDarvoApp& App() {
+  static CDarvoApp app("Views benchmark");
+  return app;
+}
+
+class Document : public CDocument, public IFcsFrameDocument {
+ public:
+  Document() { m_bAutoDelete = FALSE; }
+  BOOL AttachFrame(CFrameWnd* frame, int mode) override { return windows.AttachFrame(frame, mode); }
+  CWnd* GetCurrentView() override { return windows.GetCurrentView(); }
+  void ReleaseJobs() override {}
+  void DetachFrame(CFrameWnd* frame) override { windows.DetachFrame(frame); }
+  void MakeCurrentDocument() override {}
+  CFcsViewManager* GetViewManager() override { return &windows; }
+  CFcsViewManager windows;
+};
+
+// One data set of `entries` auto-correlations of `points` points, one
+// repeat, every entry complete, selected and fitted.
+struct Measured {
+  Measured(int entries, int points) : data(new CFcsData(&CFcsMeasureParameters::CreateForRun)) {
+    CFcsMeasureParameters method;
+    method.PrepareForImport(0);
+    method.m_correlations.SetCount(entries);
+    for (int c = 0; c < entries; ++c) method.m_correlations.GetRecord(c)->CorrelationChannelA = 1;
+    data->AddDataSet(1, 1, 1, entries, 1);
+    data->SetMeasureParameters(0, &method);
+    data->SetArraySizes(0, points, points, points, points);
+    std::vector<double> g(points), tau(points);
+    for (int i = 0; i < points; ++i) tau[i] = 1e-6 * (1.0 + i), g[i] = 1.0 + 0.3 / (1.0 + tau[i] / 5e-5);
+    for (int c = 0; c < entries; ++c) {
+      data->SetCorrelation(0, 0, 0, 0, c, g.data(), tau.data(), points);
+      data->SetMeasureFlags(0, 0, 0, 0, c, kCellComplete);
+      data->SetSelected(c, 0, TRUE);
+      data->SetFitState(c, 0, 1);
+      data->SetFitNumberComponents(c, 0, 1);
+      data->SetFitDiffusionTime1(c, 0, 5e-5);
+      data->SetFitFraction1(c, 0, 1.0);
+      data->SetFitNumberParticles(c, 0, 3.0);
+      data->SetFitStructureParam(c, 0, 5.0);
+      data->SetSkipStart(c, 0, 1);
+      data->SetSkipEnd(c, 0, points - 2);
+    }
+    data->SetCurrentCorrelation(0, 0);
+    document.windows.Attach(&document, data);
+  }
+  ~Measured() { data->Release(); }
+  CFcsData* data;
+  Document document;
+};
+
+void BM_CorrelationPaneRebuild(benchmark::State& state) {
+  App();
+  const int entries = static_cast<int>(state.range(0)), points = static_cast<int>(state.range(1));
+  Measured measured(entries, points);
+  // The window set's bars (the correlation bar gives the palette).
+  if (!measured.document.windows.CreateDisplayFrame(kFcsViewCorrelation, CFcsViewManager::kHostFrame)) {
+    state.SkipWithError("no document window");
+    return;
+  }
+  HWND parent = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
+  CWnd host;
+  host.Attach(parent);
+  auto* pane = new CFcsCorrelationDiagramView;
+  pane->SetViewManager(&measured.document.windows);
+  pane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 640, 480}, &host, 1, nullptr);
+  // The peer: the curves' values and lag times copied once.
+  const size_t bytes = static_cast<size_t>(entries) * points * 2 * sizeof(double);
+  std::vector<char> from(bytes, 1), to(bytes);
+  double rebuild = 0, copy = 0;
+  for (auto _ : state) {
+    auto t = Clock::now();
+    pane->RebuildDiagram(TRUE);
+    rebuild += Seconds(t);
+    t = Clock::now();
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::DoNotOptimize(to.data());
+    copy += Seconds(t);
+  }
+  state.counters["curves"] = pane->GetDiagram() ? pane->GetDiagram()->GetYSeriesCount() : 0;
+  state.counters["ratio"] = rebuild / copy;
+  state.counters["rebuild_ms"] = 1e3 * rebuild / state.iterations();
+  state.counters["memcpy_ms"] = 1e3 * copy / state.iterations();
+  pane->DestroyWindow();
+  host.Detach();
+  DestroyWindow(parent);
+  measured.document.windows.DestroyWindows();
+}
+BENCHMARK(BM_CorrelationPaneRebuild)
+    ->Args({1, 1000})
+    ->Args({1, 1000000})
+    ->Args({100, 10000})
+    ->Unit(benchmark::kMillisecond);
+
+// The standard report's time per entry (a plain view gives the builder its data).
+double ReportPerEntry(int entries, benchmark::State* state) {
+  Measured measured(entries, 200);
+  CFcsView view;
+  view.SetViewManager(&measured.document.windows);
+  view.SetReportDocument(measured.document.windows.GetReportEditor());
+  CFcsReportBuilder builder(view);
+  double total = 0;
+  int runs = 0;
+  const auto once = [&] {
+    auto t = Clock::now();
+    builder.BuildReport(-1, -1, CFcsReportBuilder::kStandard, TRUE);
+    total += Seconds(t);
+    ++runs;
+  };
+  if (state)
+    for (auto _ : *state) once();
+  else
+    once(), once();
+  return total / runs / entries;
+}
+
+void BM_StandardReportPerEntry(benchmark::State& state) {
+  App();
+  static const double reference = ReportPerEntry(10, nullptr);
+  const double perEntry = ReportPerEntry(static_cast<int>(state.range(0)), &state);
+  state.counters["us_per_entry"] = 1e6 * perEntry;
+  state.counters["ratio"] = perEntry / reference;
+}
+BENCHMARK(BM_StandardReportPerEntry)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();
