@@ -343,7 +343,7 @@ BOOL CFcsReportBuilder::BuildResultsText(BOOL full, int record, int repetition, 
       lines.push_back({kChi, kResultChi, Format("%.3E", data.GetChi(g, r) * 0.001)});
       lines.push_back({kCutSections, kResultCutSections, Format("%d", static_cast<int>(data.GetNumberCutSections(g, r)))});
     } else {
-      const UINT stateText = state == 2 ? kUnsuccessful : state == 0 ? kNotFitted : 0;
+      const UINT stateText = state == 2 ? UINT{kUnsuccessful} : state == 0 ? UINT{kNotFitted} : 0u;
       lines.push_back({kFit, -1, stateText ? Load(stateText) : ""});
     }
     size_t w = 0;

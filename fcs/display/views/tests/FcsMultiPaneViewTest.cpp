@@ -509,8 +509,11 @@ TEST_F(FcsMultiPaneViews, ARunningMeasurementLocksTheButtonsTheTableAndTheLegend
   view->SetMeasureRunning(TRUE, RGB(255, 0, 0), ranges, 10);
   for (UINT button : {1366u, 1367u, 1373u, 1376u, 1377u, 1378u, 1558u, 1799u, 1476u})
     EXPECT_FALSE(select->Toolbar().IsButtonEnabled(static_cast<int>(button))) << button;
-  for (int item = 0; item < kFcsLegendCount; ++item)
-    if (HWND box = bar->GetLegendBox(item)) EXPECT_FALSE(::IsWindowEnabled(box)) << item;
+  for (int item = 0; item < kFcsLegendCount; ++item) {
+    HWND box = bar->GetLegendBox(item);
+    ASSERT_NE(box, nullptr) << item;
+    EXPECT_FALSE(::IsWindowEnabled(box)) << item;
+  }
   EXPECT_FALSE(::IsWindowEnabled(view->GetTablePane()->GetSafeHwnd()));
   EXPECT_TRUE(bar->IsDiagramShown(kFcsCountRateDiagram)) << "the count rate forced on";
   EXPECT_FALSE(bar->IsDiagramShown(kFcsCountRateHistogram));
@@ -526,8 +529,11 @@ TEST_F(FcsMultiPaneViews, ARunningMeasurementLocksTheButtonsTheTableAndTheLegend
   view->SetMeasureRunning(FALSE, RGB(255, 0, 0), nullptr, 0);
   for (UINT button : {1366u, 1367u, 1373u, 1377u, 1476u})
     EXPECT_TRUE(select->Toolbar().IsButtonEnabled(static_cast<int>(button))) << button;
-  for (int item = 0; item < kFcsLegendCount; ++item)
-    if (HWND box = bar->GetLegendBox(item)) EXPECT_TRUE(::IsWindowEnabled(box)) << item;
+  for (int item = 0; item < kFcsLegendCount; ++item) {
+    HWND box = bar->GetLegendBox(item);
+    ASSERT_NE(box, nullptr) << item;
+    EXPECT_TRUE(::IsWindowEnabled(box)) << item;
+  }
   EXPECT_TRUE(::IsWindowEnabled(view->GetTablePane()->GetSafeHwnd()));
 }
 
