@@ -44,6 +44,13 @@ void CFcsDocuEditView::OnEnterDisplayMode() {
   if (CFcsViewSelectDialogBar* select = manager->GetViewSelectBar()) select->PressModeButton(kFcsCmdPreviewMode);
 }
 
+void CFcsDocuEditView::OnDisplayModeActivated() {
+  CFcsViewManager* manager = GetViewManager();
+  if (auto* preview = manager ? dynamic_cast<CFcsPreviewView*>(manager->GetView(kFcsViewPreview)) : nullptr)
+    preview->ApplyPrinter();
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
 CFcsPreviewView::CFcsPreviewView() { SetKind(kFcsViewPreview); }
 CFcsPreviewView::~CFcsPreviewView() { FreePrinter(); }
 

@@ -48,6 +48,8 @@ class CFcsDocuEditView : public CFcsReportView {
  public:
   CFcsDocuEditView() { SetKind(kFcsViewDocumentation); }
   void OnEnterDisplayMode() override;
+  // The pages laid out for the preview's printer again.
+  void OnDisplayModeActivated() override;
 };
 
 // Shown: the display bar without its copy and table buttons, the table bar
@@ -85,6 +87,9 @@ class CFcsPreviewView : public CFcsReportView {
   BOOL SetOrientation(BOOL landscape);
   // 1210: the print dialog as printer set-up, then the report for its choice.
   BOOL PrinterSetup();
+  // The report document laid out for the printer's page (the notes use it
+  // too), and the bar's orientation buttons.
+  void ApplyPrinter();
 
   // Each 0 without the report document or the print information, or when
   // printing fails. Modes 1 and 2 print the pages up to `last`.
@@ -99,8 +104,6 @@ class CFcsPreviewView : public CFcsReportView {
   void FreePrinter();
   // A context of the chosen printer with its settings; null without one.
   HDC CreatePrinterDC();
-  // The engine laid out for the printer's page, and the bar's orientation buttons.
-  void ApplyPrinter();
   HGLOBAL m_devNames = nullptr;
   HGLOBAL m_devMode = nullptr;
   HDC m_printer = nullptr;  // the one the report is laid out for

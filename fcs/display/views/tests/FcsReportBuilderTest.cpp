@@ -608,6 +608,13 @@ TEST_F(FcsReports, TheOrientationButtonsTurnThePrintersPagesAndTheReportIsLaidOu
   ASSERT_EQ(std::sscanf(info.c_str() + size, "Page size: %lf x %lf", &width, &height), 2) << info;
   EXPECT_GT(width, height) << info;
 
+  // The notes lay the shared document out for the same landscape pages.
+  engine->SetLinesPerPage(60);
+  ASSERT_NE(turned.lines, 60);
+  ASSERT_TRUE(windows.SwitchDisplayMode(kFcsViewDocumentation, FALSE, TRUE));
+  EXPECT_EQ(engine->GetPageLayout().lines, turned.lines);
+  EXPECT_EQ(engine->m_linesPerPage, turned.lines);
+  ASSERT_TRUE(windows.SwitchDisplayMode(kFcsViewPreview, FALSE, TRUE));
   Press(kFcsCmdPortrait);
   ::SendMessageA(preview->GetSafeHwnd(), WM_COMMAND, kFcsCmdPortrait, 0);
   ASSERT_TRUE(preview->GetOrientation(landscape));
