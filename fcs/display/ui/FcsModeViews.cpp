@@ -11,9 +11,11 @@
 #include "fcs/display/ui/FcsTableDialogBar.h"
 #include "fcs/display/ui/FcsViewManager.h"
 #include "fcs/display/ui/FcsViewSelectDialogBar.h"
+#include "platform/afx/Document.h"
 #include "platform/afx/PrintInfo.h"
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/GlobalMemory.h"
+#include "platform/win/UiService.h"
 #include "platform/win/gdi/WinGdi.h"
 
 IMPLEMENT_DYNCREATE(CFcsCutView, CFcsView)
@@ -105,6 +107,9 @@ BOOL CFcsPreviewView::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo
       }
       case kFcsCmdPrintSetup:
         PrinterSetup();
+        return TRUE;
+      case kFcsCmdPrint:
+        PrintReport();
         return TRUE;
       case kFcsCmdColumnFlags:
       case kFcsCmdResultColumnFlags: {
@@ -215,6 +220,31 @@ BOOL CFcsPreviewView::PrinterSetup() {
   m_printer = CreatePrinterDC();
   ApplyPrinter();
   return RefreshReport();
+}
+
+BOOL CFcsPreviewView::PrintReport() {
+  CReportEditor* report = GetReportDocument();
+  if (!report) return FALSE;
+  yrel::platform::UiCall call;
+  call.kind = yrel::platform::UiKind::PrintSetup;
+  call.owner = m_hWnd;
+  call.caption = "Print";
+  call.text = GetDocument() ? GetDocument()->GetTitle().str() : "";
+  const yrel::platform::UiAnswer answer = yrel::platform::AskUi(call);
+  if (!answer.result || answer.text.empty()) return FALSE;
+  HDC printer = CreatePrinterDC();
+  if (!printer) printer = CreateDCA("WINSPOOL", "PDF", nullptr, nullptr);
+  if (!printer) return ReportEditorError(kReportPrinterInit), FALSE;
+  int result = report->SetPrinter(m_hWnd, printer);
+  if (result == kReportOk) {
+    report->SetPrintOutput(answer.text.c_str());
+    result = report->PrintAll(m_hWnd, printer, kReportTitle);
+  }
+  DeleteDC(printer);
+  // The screen layout stays the one of the chosen printer.
+  if (m_printer) report->SetPrinter(m_hWnd, m_printer);
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+  return ReportEditorError(result) != 0;
 }
 
 BOOL CFcsPreviewView::ClearReport() {

@@ -87,6 +87,9 @@ class CFcsPreviewView : public CFcsReportView {
   BOOL SetOrientation(BOOL landscape);
   // 1210: the print dialog as printer set-up, then the report for its choice.
   BOOL PrinterSetup();
+  // 1209 "Start printing": every page as one job into the file the print
+  // dialog names, on the chosen printer's settings.
+  BOOL PrintReport();
   // The report document laid out for the printer's page (the notes use it
   // too), and the bar's orientation buttons.
   void ApplyPrinter();

@@ -21,7 +21,6 @@
 #include "platform/afx/Document.h"
 #include "platform/win/Controls.h"
 #include "platform/win/SystemMetrics.h"
-#include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -118,30 +117,6 @@ void CFcsView::ScrollReport(int code, int position) {
   m_report->m_topRow = top;
   m_report->ScrollCells(m_hWnd, nullptr, 0, change, nullptr);
   m_report->UpdateScrollBars(m_hWnd);
-}
-
-void CFcsView::PrintReport() {
-  // The print dialog names the PDF file the printer writes.
-  yrel::platform::UiCall call;
-  call.kind = yrel::platform::UiKind::PrintSetup;
-  call.owner = m_hWnd;
-  call.caption = "Print";
-  call.text = GetDocument() ? GetDocument()->GetTitle().str() : "";
-  const yrel::platform::UiAnswer answer = yrel::platform::AskUi(call);
-  if (!answer.result || answer.text.empty()) return;
-  HDC printer = CreateDCA("WINSPOOL", "PDF", nullptr, nullptr);
-  if (!printer) {
-    ReportEditorError(kReportPrinterInit);
-    return;
-  }
-  int result = m_report->SetPrinter(m_hWnd, printer);
-  if (result == kReportOk) {
-    m_report->SetPrintOutput(answer.text.c_str());
-    result = m_report->PrintAll(m_hWnd, printer, "Cirvexon 2 Report");
-  }
-  DeleteDC(printer);
-  ReportEditorError(result);
-  ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
 void CFcsView::ShowMethodInformation() {
@@ -346,10 +321,6 @@ BOOL CFcsView::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
 LRESULT CFcsView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_TIMER && wParam == kFcsViewTimer) {
     OnJobTimer();
-    return 0;
-  }
-  if (message == WM_COMMAND && LOWORD(wParam) == kFcsCmdPrint && m_report && m_kind == kFcsViewPreview) {
-    PrintReport();
     return 0;
   }
   if (message == WM_COMMAND && LOWORD(wParam) == kFcsCmdInfo) {

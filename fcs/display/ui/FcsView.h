@@ -171,9 +171,6 @@ class CFcsView : public CView, public CFcsDataForwarder {
   void ShowJobStatus(IFcsJobStatus* job);
   // Pages of the preview, rows of the notes.
   void ScrollReport(int code, int position);
-  // The preview's "Start printing" (1209): the report into the print
-  // dialog's file.
-  void PrintReport();
   int m_kind = kFcsViewCorrelation;
   int m_firstFitLimit = -1;
   int m_lastFitLimit = -1;

@@ -37,6 +37,7 @@
 #include "platform/base/PathLayer.h"
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/Controls.h"
+#include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -607,6 +608,23 @@ TEST_F(FcsReports, TheOrientationButtonsTurnThePrintersPagesAndTheReportIsLaidOu
   double width = 0, height = 0;
   ASSERT_EQ(std::sscanf(info.c_str() + size, "Page size: %lf x %lf", &width, &height), 2) << info;
   EXPECT_GT(width, height) << info;
+  // "Start printing" (1209): all pages into the file the print dialog names, landscape too.
+  ASSERT_TRUE(yrel::platform::ToPosixPath("C:\\Prints\\All.pdf", pdf));
+  std::remove(pdf.c_str());
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = IDOK;
+    if (call.kind == yrel::platform::UiKind::PrintSetup) answer.text = pdf;
+    return answer;
+  });
+  ::SendMessageA(preview->GetSafeHwnd(), WM_COMMAND, kFcsCmdPrint, 0);
+  yrel::platform::SetUiResponder(nullptr);
+  const std::string all = PdfInfo(pdf);
+  std::remove(pdf.c_str());
+  ASSERT_NE(all.find("Page size:"), std::string::npos) << all;
+  ASSERT_EQ(std::sscanf(all.c_str() + all.find("Page size:"), "Page size: %lf x %lf", &width, &height), 2);
+  EXPECT_GT(width, height) << all;
+  EXPECT_NE(all.find("Cirvexon 2 Report"), std::string::npos) << all;
 
   // The notes lay the shared document out for the same landscape pages.
   engine->SetLinesPerPage(60);
