@@ -2,7 +2,7 @@
 // the "ratio" counter: the correlation pane rebuilt from n selected entries
 // of m points against a memcpy of the curves' bytes (goal: within 4x), and
 // the standard report's time per entry at 10, 100 and 1,000 entries against
-// 10 (goal: within 1.5x).
+// 10 (goal: within 1.5x); 100 entries of 10^4 points rebuilt and painted.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -122,6 +122,48 @@ BENCHMARK(BM_CorrelationPaneRebuild)
     ->Args({1, 1000000})
     ->Args({100, 10000})
     ->Unit(benchmark::kMillisecond);
+
+// 100 selected entries of 10^4 points rebuilt and drawn into a 1200 x 800
+// picture (goal: within 100 ms), beside the rebuild alone.
+void BM_CorrelationPaneRebuildAndPaint(benchmark::State& state) {
+  App();
+  Measured measured(100, 10000);
+  if (!measured.document.windows.CreateDisplayFrame(kFcsViewCorrelation, CFcsViewManager::kHostFrame)) {
+    state.SkipWithError("no document window");
+    return;
+  }
+  HWND parent = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
+  CWnd host;
+  host.Attach(parent);
+  auto* pane = new CFcsCorrelationDiagramView;
+  pane->SetViewManager(&measured.document.windows);
+  pane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 640, 480}, &host, 1, nullptr);
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 1200, -800, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  double both = 0, rebuild = 0;
+  for (auto _ : state) {
+    auto t = Clock::now();
+    pane->RebuildDiagram(TRUE);
+    rebuild += Seconds(t);
+    pane->DrawPicture(dc, 0, 0, 1200, 800, 1.0, 1.0);
+    both += Seconds(t);
+  }
+  state.counters["rebuild_paint_ms"] = 1e3 * both / state.iterations();
+  state.counters["rebuild_ms"] = 1e3 * rebuild / state.iterations();
+  state.counters["ratio"] = both / rebuild;
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+  pane->DestroyWindow();
+  host.Detach();
+  DestroyWindow(parent);
+  measured.document.windows.DestroyWindows();
+}
+BENCHMARK(BM_CorrelationPaneRebuildAndPaint)->Unit(benchmark::kMillisecond);
 
 // The standard report's time per entry (a plain view gives the builder its data).
 double ReportPerEntry(int entries, benchmark::State* state) {
