@@ -275,7 +275,9 @@ void CFcsView::OnInitialUpdate() {
   CView::OnInitialUpdate();
   if (!m_manager)
     if (auto* document = dynamic_cast<IFcsFrameDocument*>(GetDocument())) m_manager = document->GetViewManager();
-  if (m_hWnd) ::SetTimer(m_hWnd, kFcsViewTimer, kFcsViewTimerPeriodMs, nullptr);
+  // A pane of a multi-pane view follows the job through its parent's timer.
+  const bool pane = m_hWnd && dynamic_cast<CFcsView*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd)));
+  if (m_hWnd && !pane) ::SetTimer(m_hWnd, kFcsViewTimer, kFcsViewTimerPeriodMs, nullptr);
   if (m_report && m_hWnd && m_kind == kFcsViewDocumentation && !ReportEditorError(m_report->Attach(m_hWnd)))
     m_report = nullptr;
   if (m_report && m_hWnd && m_kind == kFcsViewPreview) {

@@ -452,6 +452,10 @@ TEST_F(FcsMultiPaneViews, CommandsKeysAndTheRunningMeasurementReachThePanes) {
   ProbePane* probes[2] = {view->Probe(0), view->Probe(1)};
   ASSERT_NE(probes[0], nullptr);
   ASSERT_NE(probes[1], nullptr);
+  // The job timer runs in the view only; its calls reach the panes from there.
+  EXPECT_FALSE(::KillTimer(probes[0]->GetSafeHwnd(), kFcsViewTimer));
+  EXPECT_TRUE(::KillTimer(view->GetSafeHwnd(), kFcsViewTimer));
+  ::SetTimer(view->GetSafeHwnd(), kFcsViewTimer, kFcsViewTimerPeriodMs, nullptr);
   // The document's commands reach only the view; the others every pane.
   struct Case {
     UINT command;
