@@ -2,7 +2,8 @@
 // the "ratio" counter: the correlation pane rebuilt from n selected entries
 // of m points against a memcpy of the curves' bytes (goal: within 4x), and
 // the standard report's time per entry at 10, 100 and 1,000 entries against
-// 10 (goal: within 1.5x); 100 entries of 10^4 points rebuilt and painted.
+// 10 (goal: within 1.5x); 100 entries of 10^4 points rebuilt and painted;
+// the count-rate pane's rebuild per curve at 40 to 400 curves.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -164,6 +165,64 @@ void BM_CorrelationPaneRebuildAndPaint(benchmark::State& state) {
   measured.document.windows.DestroyWindows();
 }
 BENCHMARK(BM_CorrelationPaneRebuildAndPaint)->Unit(benchmark::kMillisecond);
+
+// The count-rate pane's rebuild per curve (traces and their cut marks moved
+// to the front pairwise) at 40 to 400 curves, against 40 (goal: within 1.5x).
+// `positions` sample positions of one auto-correlation: each selected entry
+// brings its channel's trace and cut marks, two curves.
+double CountRatePerCurve(int positions, benchmark::State* state) {
+  Measured measured(1, 10);
+  CFcsData& data = *measured.data;
+  CFcsMeasureParameters method;
+  method.PrepareForImport(0);
+  data.AddDataSet(positions, 1, 1, 1, 2);
+  data.SetMeasureParameters(1, &method);
+  data.SetArraySizes(1, 1000, 1000, 1000, 1000);
+  std::vector<double> rate(1000), time(1000), marks(1000), g(1000, 1.1), tau(1000);
+  for (int i = 0; i < 1000; ++i)
+    rate[i] = 20000.0 + i, time[i] = 0.001 * (i + 1), marks[i] = i % 100 < 5, tau[i] = 1e-6 * (i + 1);
+  data.SetSelected(0, 0, FALSE);
+  for (int p = 0; p < positions; ++p) {
+    data.SetCorrelation(1, p, 0, 0, 0, g.data(), tau.data(), 1000);
+    for (int ch = 0; ch < 2; ++ch) data.SetCountRate(1, p, 0, 0, ch, rate.data(), time.data(), marks.data(), 1000);
+    data.SetSelected(1 + p, 0, TRUE);
+  }
+  measured.document.windows.CreateDisplayFrame(kFcsViewCorrelation, CFcsViewManager::kHostFrame);
+  HWND parent = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
+  CWnd host;
+  host.Attach(parent);
+  auto* pane = new CFcsCountRateDiagramView;
+  pane->SetViewManager(&measured.document.windows);
+  pane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 640, 480}, &host, 1, nullptr);
+  double total = 0;
+  int runs = 0;
+  const auto once = [&] {
+    auto t = Clock::now();
+    pane->RebuildDiagram(TRUE);
+    total += Seconds(t);
+    ++runs;
+  };
+  if (state)
+    for (auto _ : *state) once();
+  else
+    for (int i = 0; i < 50; ++i) once();
+  const int curves = pane->GetDiagram() ? pane->GetDiagram()->GetYSeriesCount() : 0;
+  if (state) state->counters["curves"] = curves;
+  pane->DestroyWindow();
+  host.Detach();
+  DestroyWindow(parent);
+  measured.document.windows.DestroyWindows();
+  return curves > 0 ? total / runs / curves : 0.0;
+}
+
+void BM_CountRateRebuildPerCurve(benchmark::State& state) {
+  App();
+  static const double reference = CountRatePerCurve(20, nullptr);
+  const double perCurve = CountRatePerCurve(static_cast<int>(state.range(0)), &state);
+  state.counters["us_per_curve"] = 1e6 * perCurve;
+  state.counters["ratio"] = reference > 0 ? perCurve / reference : 0.0;
+}
+BENCHMARK(BM_CountRateRebuildPerCurve)->Arg(20)->Arg(60)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // The standard report's time per entry (a plain view gives the builder its data).
 double ReportPerEntry(int entries, benchmark::State* state) {
