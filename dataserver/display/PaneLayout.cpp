@@ -158,6 +158,16 @@ int CPaneLayout::SetPaneWeight(double weight, int depth, ...) {
   return 1;
 }
 
+int CPaneLayout::GetPaneWeight(double* weight, int depth, ...) {
+  va_list args;
+  va_start(args, depth);
+  Pane* pane = Entry(depth, args);
+  va_end(args);
+  if (!pane) return 0;
+  if (weight) *weight = pane->weight;
+  return 1;
+}
+
 int CPaneLayout::SetPaneFixedSize(int width, int height, int depth, ...) {
   va_list args;
   va_start(args, depth);

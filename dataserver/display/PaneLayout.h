@@ -39,6 +39,7 @@ class CPaneLayout {
   int IsPaneVisible(int* visible, int depth, ...);
   int ShowPane(int visible, int depth, ...);
   int SetPaneWeight(double weight, int depth, ...);
+  int GetPaneWeight(double* weight, int depth, ...);
   int SetPaneFixedSize(int width, int height, int depth, ...);
   // Fails silently on a bad path.
   int GetSplitterGap(int* gap, int depth, ...);

@@ -12,6 +12,7 @@
 #include "dataserver/topography/DiagramAxis.h"
 #include "fcs/display/ui/CheckBoxColumn.h"
 #include "fcs/display/ui/FcsCoincidenceImage.h"
+#include "fcs/display/ui/FcsCorrelationViews.h"
 #include "fcs/display/ui/FcsView.h"
 
 class CFcsResultTable;
@@ -19,40 +20,6 @@ class CReportTable;
 class IFcsData;
 
 class CFcsTableView;
-
-// Shown: the display and correlation bars, the table bar while "Columns"
-// is down, no print bar; at least 400 x 300 and the bars' height. The
-// lower half of the view is the result table, filled as results come.
-class CFcsCorrelationView : public CFcsView {
-  DECLARE_DYNCREATE(CFcsCorrelationView)
- public:
-  CFcsCorrelationView() { SetKind(kFcsViewCorrelation); }
-  void OnEnterDisplayMode() override;
-  void OnLeaveDisplayMode() override;
-  BOOL GetPreferredSize(RECT& size) override;
-  void OnInitialUpdate() override;
-  int OnMeasureProgress(IFcsJobStatus* job) override;
-  void UpdateDisplayMode() override;
-  // The result table pane (diagram panes do not make one); null before the
-  // initial update.
-  CFcsTableView* GetTablePane() const { return m_table; }
-
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-
- private:
-  void PlaceTable();
-  CFcsTableView* m_table = nullptr;  // a child window
-};
-
-// Shown: the display bar and the table bar while "Columns" is down.
-class CFcsFitView : public CFcsView {
-  DECLARE_DYNCREATE(CFcsFitView)
- public:
-  CFcsFitView() { SetKind(kFcsViewFit); }
-  void OnEnterDisplayMode() override;
-  BOOL GetPreferredSize(RECT& size) override;
-};
 
 class CFcsCoincidenceView : public CFcsView {
   DECLARE_DYNCREATE(CFcsCoincidenceView)
@@ -62,9 +29,10 @@ class CFcsCoincidenceView : public CFcsView {
 
 // A diagram of a correlation view: 0 count rate, 1 correlation curve,
 // 2 count-rate histogram, 3 pulse-density histogram.
-class CFcsDiagramPaneView : public CFcsCorrelationView {
+class CFcsDiagramPaneView : public CFcsView {
   DECLARE_DYNCREATE(CFcsDiagramPaneView)
  public:
+  CFcsDiagramPaneView() { SetKind(kFcsViewCorrelation); }
   void SetConfiguration(int configuration) { m_configuration = configuration < 0 || configuration > 3 ? 0 : configuration; }
   // A pane: no table of its own.
   void OnInitialUpdate() override { CFcsView::OnInitialUpdate(); }
@@ -162,14 +130,20 @@ class CFcsTableView : public CFcsView {
   BOOL m_multiSelection = TRUE;
 };
 
-class CFcsFitDiagramView : public CFcsFitView {
+class CFcsFitDiagramView : public CFcsView {
   DECLARE_DYNCREATE(CFcsFitDiagramView)
+ public:
+  CFcsFitDiagramView() { SetKind(kFcsViewFit); }
 };
-class CFcsFitDeviationDiagramView : public CFcsFitView {
+class CFcsFitDeviationDiagramView : public CFcsView {
   DECLARE_DYNCREATE(CFcsFitDeviationDiagramView)
+ public:
+  CFcsFitDeviationDiagramView() { SetKind(kFcsViewFit); }
 };
-class CFcsFitParametersView : public CFcsFitView {
+class CFcsFitParametersView : public CFcsView {
   DECLARE_DYNCREATE(CFcsFitParametersView)
+ public:
+  CFcsFitParametersView() { SetKind(kFcsViewFit); }
 };
 class CFcsFitTableView : public CFcsTableView {
   DECLARE_DYNCREATE(CFcsFitTableView)

@@ -11,15 +11,16 @@
 #include "fcs/display/ui/FcsFrameWindows.h"
 #include "fcs/display/ui/FcsJobStatus.h"
 #include "fcs/display/ui/FcsMethodInformationDialog.h"
+#include "fcs/display/ui/FcsResultTable.h"
 #include "fcs/display/ui/FcsStatusBar.h"
 #include "fcs/display/ui/FcsViewManager.h"
+#include "fcs/display/ui/FcsViewSelectDialogBar.h"
 #include "platform/afx/Dc.h"
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/GlobalMemory.h"
 #include "platform/afx/Document.h"
 #include "platform/win/Controls.h"
 #include "platform/win/SystemMetrics.h"
-#include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -118,30 +119,6 @@ void CFcsView::ScrollReport(int code, int position) {
   m_report->UpdateScrollBars(m_hWnd);
 }
 
-void CFcsView::PrintReport() {
-  // The print dialog names the PDF file the printer writes.
-  yrel::platform::UiCall call;
-  call.kind = yrel::platform::UiKind::PrintSetup;
-  call.owner = m_hWnd;
-  call.caption = "Print";
-  call.text = GetDocument() ? GetDocument()->GetTitle().str() : "";
-  const yrel::platform::UiAnswer answer = yrel::platform::AskUi(call);
-  if (!answer.result || answer.text.empty()) return;
-  HDC printer = CreateDCA("WINSPOOL", "PDF", nullptr, nullptr);
-  if (!printer) {
-    ReportEditorError(kReportPrinterInit);
-    return;
-  }
-  int result = m_report->SetPrinter(m_hWnd, printer);
-  if (result == kReportOk) {
-    m_report->SetPrintOutput(answer.text.c_str());
-    result = m_report->PrintAll(m_hWnd, printer, "Cirvexon 2 Report");
-  }
-  DeleteDC(printer);
-  ReportEditorError(result);
-  ::InvalidateRect(m_hWnd, nullptr, FALSE);
-}
-
 void CFcsView::ShowMethodInformation() {
   CFcsMethodInformationDialog dialog(this);
   dialog.m_accessor.SetParentLink(&m_accessor);
@@ -210,6 +187,48 @@ BOOL CFcsView::GetMarkedRange(double& start, double& end) const {
   return TRUE;
 }
 
+void CFcsView::UpdateModeButtons() {
+  CFcsViewSelectDialogBar* select = m_manager ? m_manager->GetViewSelectBar() : nullptr;
+  if (!select) return;
+  CFcsResultTable* table = m_manager->GetResultTable();
+  const bool rows = table && table->GetShownRowCount() > 0;
+  bool running = false;
+  if (auto* source = dynamic_cast<IFcsJobSource*>(GetDocument())) {
+    if (IFcsJobStatus* job = source->AcquireFirstJobStatus()) {
+      running = !job->IsDone();
+      source->ReleaseJobStatus(job);
+    }
+  }
+  CSafeString method;
+  const bool named = GetMethodName(0, method) && !method.IsEmpty();
+  const struct {
+    UINT command;
+    bool enabled;
+  } buttons[] = {{kFcsCmdCorrelationMode, true},
+                 {kFcsCmdFitMode, rows && !running},
+                 {kFcsCmdCoincidenceMode, rows && !running},
+                 {kFcsCmdReuse, named && !running},
+                 {kFcsCmdCutMode, false},
+                 {kFcsCmdCarrierMode, false},
+                 {kFcsCmdKineticsMode, false},
+                 {kFcsCmdDiagramsMode, false},
+                 {kFcsCmdPreviewMode, rows && !running},
+                 {kFcsCmdCopyGraphs, rows && !running},
+                 {kFcsCmdSaveData, rows && !running},
+                 {kFcsCmdExport, rows && !running},
+                 {kFcsCmdCopyTable, rows && !running},
+                 {kFcsCmdSaveTable, rows && !running},
+                 {kFcsCmdColumns, rows},
+                 {kFcsCmdInfo, rows},
+                 // The document does not say whether it was made from a raw data file.
+                 {kFcsCmdReload, false}};
+  for (const auto& button : buttons) {
+    const bool reserved = button.command >= kFcsCmdCutMode && button.command <= kFcsCmdDiagramsMode;
+    select->ShowCommand(button.command, !reserved);
+    select->EnableCommand(button.command, button.enabled);
+  }
+}
+
 void CFcsView::OnJobTimer() {
   auto* source = dynamic_cast<IFcsJobSource*>(GetDocument());
   IFcsJobStatus* job = source ? source->AcquireFirstJobStatus() : nullptr;
@@ -256,7 +275,9 @@ void CFcsView::OnInitialUpdate() {
   CView::OnInitialUpdate();
   if (!m_manager)
     if (auto* document = dynamic_cast<IFcsFrameDocument*>(GetDocument())) m_manager = document->GetViewManager();
-  if (m_hWnd) ::SetTimer(m_hWnd, kFcsViewTimer, kFcsViewTimerPeriodMs, nullptr);
+  // A pane of a multi-pane view follows the job through its parent's timer.
+  const bool pane = m_hWnd && dynamic_cast<CFcsView*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd)));
+  if (m_hWnd && !pane) ::SetTimer(m_hWnd, kFcsViewTimer, kFcsViewTimerPeriodMs, nullptr);
   if (m_report && m_hWnd && m_kind == kFcsViewDocumentation && !ReportEditorError(m_report->Attach(m_hWnd)))
     m_report = nullptr;
   if (m_report && m_hWnd && m_kind == kFcsViewPreview) {
@@ -304,10 +325,6 @@ LRESULT CFcsView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     OnJobTimer();
     return 0;
   }
-  if (message == WM_COMMAND && LOWORD(wParam) == kFcsCmdPrintAll && m_report && m_kind == kFcsViewPreview) {
-    PrintReport();
-    return 0;
-  }
   if (message == WM_COMMAND && LOWORD(wParam) == kFcsCmdInfo) {
     ShowMethodInformation();
     return 0;
@@ -319,6 +336,11 @@ LRESULT CFcsView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (m_report && message == WM_VSCROLL) {
     ScrollReport(LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
     return 0;
+  }
+  if (message == WM_SETFOCUS) {
+    const LRESULT result = CView::WindowProc(message, wParam, lParam);
+    if (auto* parent = dynamic_cast<CFcsView*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd)))) parent->OnPaneFocus(this);
+    return result;
   }
   if (message == WM_DESTROY) {
     ::KillTimer(m_hWnd, kFcsViewTimer);

@@ -105,16 +105,38 @@ class CFcsView : public CView, public CFcsDataForwarder {
   CFcsViewManager* GetViewManager() const { return m_manager; }
   void SetViewManager(CFcsViewManager* manager) { m_manager = manager; }
   // The four diagram switches the correlation bar holds; 0 without the bar.
-  int SetCorrelationDiagrams(BOOL countRate, BOOL correlation, BOOL countRateHistogram, BOOL pulseDensityHistogram);
-  int GetCorrelationDiagrams(BOOL* countRate, BOOL* correlation, BOOL* countRateHistogram,
-                             BOOL* pulseDensityHistogram) const;
+  virtual int SetCorrelationDiagrams(BOOL countRate, BOOL correlation, BOOL countRateHistogram,
+                                     BOOL pulseDensityHistogram);
+  virtual int GetCorrelationDiagrams(BOOL* countRate, BOOL* correlation, BOOL* countRateHistogram,
+                                     BOOL* pulseDensityHistogram) const;
   BOOL IsDiagramShown(int diagram) const;
   // The ranges the diagram window marks (ten pairs), and the one picked.
   void ShowSelectionRanges(const double* pairs, int count, BOOL enable);
   BOOL IsShowingSelectionRanges() const { return m_showRanges; }
   const double* SelectionRanges() const { return m_ranges; }
   void SetMarkedRange(double start, double end);
-  BOOL GetMarkedRange(double& start, double& end) const;
+  virtual BOOL GetMarkedRange(double& start, double& end) const;
+
+  // The calls a multi-pane view passes to its panes; nothing here.
+  // A running measurement's marker colour and time ranges (start, end
+  // pairs), or the end of the run.
+  virtual void SetMeasureRunning(BOOL running, COLORREF value, const double* ranges, int count) {
+    (void)running, (void)value, (void)ranges, (void)count;
+  }
+  virtual void EnableInput(BOOL enable) { (void)enable; }
+  // Whether and how the view draws itself into a picture (a metafile).
+  virtual BOOL CanCopyPicture() const { return FALSE; }
+  virtual BOOL DrawPicture(HDC dc, int left, int top, int right, int bottom, double scaleX, double scaleY) {
+    (void)dc, (void)left, (void)top, (void)right, (void)bottom, (void)scaleX, (void)scaleY;
+    return FALSE;
+  }
+  // A pane of this view took the focus.
+  virtual void OnPaneFocus(CFcsView* pane) { (void)pane; }
+
+  // The view-select bar's buttons enabled and shown for the document's
+  // state: the results shown in the table, a running job, a method name.
+  // The reserved kinds' buttons are hidden and off.
+  void UpdateModeButtons();
 
   // What the status line shows now.
   const CSafeString& GetStatusLine() const { return m_status; }
@@ -149,8 +171,6 @@ class CFcsView : public CView, public CFcsDataForwarder {
   void ShowJobStatus(IFcsJobStatus* job);
   // Pages of the preview, rows of the notes.
   void ScrollReport(int code, int position);
-  // The preview's "Print all": the report into the print dialog's file.
-  void PrintReport();
   int m_kind = kFcsViewCorrelation;
   int m_firstFitLimit = -1;
   int m_lastFitLimit = -1;

@@ -1,5 +1,8 @@
 #include "fcs/display/views/FcsCorrelationDiagramViews.h"
 
+#include <utility>
+#include <vector>
+
 #include <algorithm>
 #include <cstring>
 
@@ -58,9 +61,31 @@ BOOL CFcsCountRateDiagramView::RebuildDiagram(BOOL silent) {
   if (!CFcsDiagramView::RebuildDiagram(silent)) return FALSE;
   if (!m_diagram) return TRUE;
   // Traces and their mark curves alternate; the traces go to the front.
+  // The order is the one of neighbour swaps (k, k + 1) for k = j .. n - 3,
+  // j = 1 .. n / 2: for an even count the traces 0, 2, ..., then the marks
+  // 3, 5, ..., n - 3, 1, n - 1. It is reached in at most n swaps.
   const int n = m_diagram->GetYSeriesCount();
-  for (int j = 1; j <= n / 2; ++j)
-    for (int k = j; k <= n - 3; ++k) m_diagram->SwapCurvePairs(k, k + 1);
+  std::vector<int> order;
+  if (n % 2 == 0 && n >= 4) {
+    for (int i = 0; i < n; i += 2) order.push_back(i);
+    for (int i = 3; i <= n - 3; i += 2) order.push_back(i);
+    order.push_back(1);
+    order.push_back(n - 1);
+  } else {
+    for (int i = 0; i < n; ++i) order.push_back(i);
+    for (int j = 1; j <= n / 2; ++j)
+      for (int k = j; k <= n - 3; ++k) std::swap(order[k], order[k + 1]);
+  }
+  std::vector<int> at(n), holds(n);  // the place of each curve, the curve in each place
+  for (int i = 0; i < n; ++i) at[i] = holds[i] = i;
+  for (int i = 0; i < n; ++i) {
+    const int from = at[order[i]];
+    if (from == i) continue;
+    m_diagram->SwapCurvePairs(i, from);
+    std::swap(holds[i], holds[from]);
+    at[holds[i]] = i;
+    at[holds[from]] = from;
+  }
   CFcsCorrelationDialogBar* bar = GetCorrelationBar();
   if (!bar || !bar->IsLegendShown(kFcsLegendCutInfo)) m_diagram->ClearBands();
   return TRUE;

@@ -21,9 +21,10 @@ class CFcsCountRateDiagramView : public CFcsDiagramView {
   BOOL RebuildDiagram(BOOL silent) override;
   // While running the markers show and the ranges (start, end pairs in
   // seconds) are shaded; otherwise the markers go and the pane refreshes.
-  void SetMeasureRunning(BOOL running, COLORREF markerColour, const double* ranges, int pairs);
+  void SetMeasureRunning(BOOL running, COLORREF markerColour, const double* ranges, int pairs) override;
   // The plotted times at the smaller and the larger marker.
   BOOL GetMarkedRange(double* from, double* to) const;
+  BOOL GetMarkedRange(double& from, double& to) const override { return GetMarkedRange(&from, &to); }
 };
 
 class CFcsCorrelationDiagramView : public CFcsDiagramView {

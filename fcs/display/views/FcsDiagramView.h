@@ -61,9 +61,18 @@ class CFcsDiagramView : public CFcsView {
 
   void RefreshView() { RefreshDiagram(); }
   BOOL GetPreferredSize(RECT& size) override;
-  BOOL CanCopyPicture() const { return TRUE; }
-  BOOL DrawPicture(HDC dc, int left, int top, int right, int bottom, double scaleX, double scaleY);
-  void EnableInput(BOOL enable) { m_inputEnabled = enable; }
+  // The view manager's and the multi-pane view's refreshes rebuild.
+  void OnDisplayModeActivated() override { RefreshDiagram(); }
+  void UpdateDisplayMode() override { RefreshDiagram(); }
+  // A running measurement's new values are drawn at each progress call.
+  int OnMeasureProgress(IFcsJobStatus* job) override {
+    (void)job;
+    RefreshDiagram();
+    return 1;
+  }
+  BOOL CanCopyPicture() const override { return TRUE; }
+  BOOL DrawPicture(HDC dc, int left, int top, int right, int bottom, double scaleX, double scaleY) override;
+  void EnableInput(BOOL enable) override { m_inputEnabled = enable; }
 
   // The colour of the running number n (from 1) in a group; black without
   // a correlation bar.

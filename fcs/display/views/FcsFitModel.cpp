@@ -27,6 +27,21 @@ void CFcsFitModel::ReadDesign(IFcsData& data, int g, int repeat) {
   m_tripletLifetime = data.GetDesignFitTripletLifetime(g, repeat);
 }
 
+void CFcsFitModel::ReadFit(IFcsData& data, int g, int repeat) {
+  m_components = std::clamp<int>(data.GetFitNumberComponents(g, repeat), 1, 3);
+  m_triplet = data.GetUseTriplet(g, repeat) ? TRUE : FALSE;
+  m_particles = data.GetFitNumberParticles(g, repeat);
+  m_structure = data.GetFitStructureParam(g, repeat);
+  m_fraction[0] = data.GetFitFraction1(g, repeat);
+  m_fraction[1] = data.GetFitFraction2(g, repeat);
+  m_fraction[2] = data.GetFitFraction3(g, repeat);
+  m_diffusionTime[0] = data.GetFitDiffusionTime1(g, repeat);
+  m_diffusionTime[1] = data.GetFitDiffusionTime2(g, repeat);
+  m_diffusionTime[2] = data.GetFitDiffusionTime3(g, repeat);
+  m_tripletFraction = data.GetFitTripletFraction(g, repeat);
+  m_tripletLifetime = data.GetFitTripletLifetime(g, repeat);
+}
+
 BOOL CFcsFitModel::IsValid() const {
   if (m_components < 1 || m_components > 3 || !(m_particles >= kTiny)) return FALSE;
   for (int j = 0; j < m_components; ++j)

@@ -24,6 +24,8 @@ class CFcsFitModel {
 
   // The design parameters of the entry; the count is clamped to 1..3.
   void ReadDesign(IFcsData& data, int g, int repeat);
+  // The results of the entry's fit, the same way.
+  void ReadFit(IFcsData& data, int g, int repeat);
   // TRUE when the parameters give a model: diffusion times of the used
   // components, N and (with triplet) the lifetime at least 1e-20, and a
   // triplet fraction below 1.

@@ -550,7 +550,7 @@ TEST_F(FcsDocumentDialogs, TheNotesShowTheReportAndThePreviewPrintsItsPages) {
     if (call.kind == yrel::platform::UiKind::PrintSetup) answer.text = pdf;
     return answer;
   });
-  SendMessageA(preview->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(kFcsCmdPrintAll, 0), 0);
+  SendMessageA(preview->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(kFcsCmdPrint, 0), 0);
   std::string info;
   if (FILE* pipe = popen(("pdfinfo '" + pdf + "' 2>&1").c_str(), "r")) {
     char buffer[256];
