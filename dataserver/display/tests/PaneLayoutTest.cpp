@@ -11,6 +11,7 @@
 #include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 
+namespace pane_layout_test {
 namespace {
 
 class PaneLayoutTest : public ReportingTest {
@@ -350,3 +351,4 @@ TEST_F(PaneLayoutTest, WindowsAreCountedDepthFirstAndSplittingKeepsExistingPanes
   EXPECT_FALSE(::IsWindow(w[0]->m_hWnd));
   EXPECT_TRUE(::IsWindow(w[1]->m_hWnd)) << "only the tree's leaves are destroyed";
 }
+}  // namespace pane_layout_test

@@ -612,7 +612,7 @@ BOOL CSpectralRoiView::IsTimeImageRecording() const {
 DWORD CSpectralRoiView::GetSectionForm() const {
   if (IsTimeImageRecording()) return IDisplayMode::kXT;
   CImageDataStore* store = Store();
-  return store && IsVerticalSectionKind(store->GetImageKind()) ? IDisplayMode::kXY : 0;
+  return store && IsVerticalSectionKind(store->GetImageKind()) ? static_cast<DWORD>(IDisplayMode::kXY) : 0;
 }
 
 void CSpectralRoiView::ResetDisplay() {
