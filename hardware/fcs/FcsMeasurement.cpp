@@ -198,6 +198,10 @@ bool CFcsMeasurement::FailStart(const char* message) {
 }
 
 void CFcsMeasurement::StopMeasurementThread() {
+  // A client's stop and the display server's own stop at a run's end may
+  // come at once from two threads: one stops and drops the thread, the
+  // other waits for that and finds it gone.
+  std::lock_guard<std::mutex> guard(stopLock_);
   if (!measurement_) return;
   measurement_->Stop(10000);
   EndMeasurementRun(true);
@@ -233,7 +237,11 @@ bool CFcsMeasurement::StartMeasurementRun(bool onePosition) {
       StopMeasurementThread();
       lock.Take();
     }
-    measurement_ = std::make_unique<CFcsWorkerThread>("measurement", [this](const std::string& t) { c_.Report(t); });
+    {
+      auto worker = std::make_unique<CFcsWorkerThread>("measurement", [this](const std::string& t) { c_.Report(t); });
+      std::lock_guard<std::mutex> guard(stopLock_);
+      measurement_ = std::move(worker);
+    }
     try {
       run_ = c_.Parameters();
       runCorrelations_.clear();
@@ -275,11 +283,8 @@ bool CFcsMeasurement::StartMeasurementRun(bool onePosition) {
   if (failure) c_.Report(failure);
   if (measurement_) {
     lock.Release();
-    measurement_->Stop(10000);
+    StopMeasurementThread();
     lock.Take();
-    EndMeasurementRun(true);
-    Keep(std::move(measurement_));
-    measurement_.reset();
   }
   startPending_ = false;
   lock.Release();

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "hardware/fcs/FcsParameters.h"
@@ -137,6 +138,7 @@ class CFcsMeasurement {
   HANDLE measureDone_ = nullptr, repeatArmed_ = nullptr, repeatClosed_ = nullptr, bleachDone_ = nullptr;
   HANDLE buffersTaken_ = nullptr, pauseEnding_ = nullptr, startAbort_ = nullptr;
   std::unique_ptr<CFcsWorkerThread> acquisition_, measurement_;
+  std::mutex stopLock_;  // serialises the measurement thread's stop
   std::vector<std::unique_ptr<CFcsWorkerThread>> abandoned_;
   int moveSign_ = -1;  // the next oscillation of a move during the measurement
 };

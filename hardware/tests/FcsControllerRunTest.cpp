@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -179,6 +180,36 @@ TEST_F(FcsControllerRunTest, AStopInTheMiddleOfAPhaseEndsTheRunAsStoppedNotFaile
   const int64_t ticks = RawTicks(raw / "Here.001");
   EXPECT_GT(ticks, 0);
   EXPECT_LT(ticks, int64_t(60.0 * 2e7));
+}
+
+// A client's stop and the display server's own stop at a run's end can
+// come at once from two threads; the run ends once and nothing is freed
+// under the other.
+TEST_F(FcsControllerRunTest, TwoStopsAtOnceFromTwoThreadsEndTheRunOnce) {
+  Unpaced();
+  PrepareHere(60.0, 1);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    ASSERT_EQ(fcs->StartMeasureOnePosition(-1, &ok), S_OK);
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(WaitFor([&] { return State() == eFcsStateMeasuring; })) << State();
+    std::atomic<int> ready{0};
+    HRESULT answers[2] = {E_FAIL, E_FAIL};
+    auto stop = [&](int which) {
+      ++ready;
+      while (ready < 2) std::this_thread::yield();
+      answers[which] = fcs->StopMeasure();
+    };
+    std::thread other(stop, 1);
+    stop(0);
+    other.join();
+    EXPECT_EQ(answers[0], S_OK);
+    EXPECT_EQ(answers[1], S_OK);
+    EXPECT_FALSE(Running());
+    EXPECT_TRUE(WaitFor([&] { return State() == eFcsStateReady && !Lit(); }));
+  }
+  EXPECT_EQ(log.Take(), std::vector<std::string>()) << "a stop is no failure";
 }
 
 TEST_F(FcsControllerRunTest, AnUnwritableRawDirectoryIsReportedAndTheFilesSoFarStay) {
