@@ -11,7 +11,7 @@ namespace {
 
 constexpr DWORD kPaneStyle = 0x50000000;  // child, visible
 
-FcsPaneMaker g_diagramMakers[4] = {};
+FcsPaneMaker g_diagramMakers[kFcsPaneMakerCount] = {};
 
 BOOL CreatePaneWindow(CView* pane, CWnd* parent, CCreateContext* context) {
   if (!pane) return FALSE;
@@ -42,10 +42,18 @@ BOOL CreateDiagramPane(CView*& out, CWnd* parent, CCreateContext* context, int c
   return CreatePaneWindow(out, parent, context);
 }
 
+BOOL CreateFitPane(CView*& out, CWnd* parent, CCreateContext* context, int pane) {
+  if (FcsPaneMaker maker = g_diagramMakers[pane]) {
+    out = maker();
+    return CreatePaneWindow(out, parent, context);
+  }
+  return CreatePaneOf<CFcsFitView>(out, parent, context);
+}
+
 }  // namespace
 
 void SetFcsDiagramPaneMaker(int pane, FcsPaneMaker maker) {
-  if (pane >= 0 && pane < 4) g_diagramMakers[pane] = maker;
+  if (pane >= 0 && pane < kFcsPaneMakerCount) g_diagramMakers[pane] = maker;
 }
 
 BOOL CreateCountRatePane(CView*& pane, CWnd* parent, CCreateContext* context) {
@@ -64,13 +72,13 @@ BOOL CreateResultTablePane(CView*& pane, CWnd* parent, CCreateContext* context) 
   return CreatePaneOf<CFcsTableView>(pane, parent, context);
 }
 BOOL CreateFitCurvePane(CView*& pane, CWnd* parent, CCreateContext* context) {
-  return CreatePaneOf<CFcsFitDiagramView>(pane, parent, context);
+  return CreateFitPane(pane, parent, context, kFcsFitCurvePane);
 }
 BOOL CreateFitDeviationPane(CView*& pane, CWnd* parent, CCreateContext* context) {
-  return CreatePaneOf<CFcsFitDeviationDiagramView>(pane, parent, context);
+  return CreateFitPane(pane, parent, context, kFcsFitDeviationPane);
 }
 BOOL CreateFitParametersPane(CView*& pane, CWnd* parent, CCreateContext* context) {
-  return CreatePaneOf<CFcsFitParametersView>(pane, parent, context);
+  return CreateFitPane(pane, parent, context, kFcsFitParametersPane);
 }
 BOOL CreateFitTablePane(CView*& pane, CWnd* parent, CCreateContext* context) {
   return CreatePaneOf<CFcsFitTableView>(pane, parent, context);

@@ -162,15 +162,6 @@ class CFcsTableView : public CFcsView {
   BOOL m_multiSelection = TRUE;
 };
 
-class CFcsFitDiagramView : public CFcsFitView {
-  DECLARE_DYNCREATE(CFcsFitDiagramView)
-};
-class CFcsFitDeviationDiagramView : public CFcsFitView {
-  DECLARE_DYNCREATE(CFcsFitDeviationDiagramView)
-};
-class CFcsFitParametersView : public CFcsFitView {
-  DECLARE_DYNCREATE(CFcsFitParametersView)
-};
 class CFcsFitTableView : public CFcsTableView {
   DECLARE_DYNCREATE(CFcsFitTableView)
 };

@@ -4,6 +4,7 @@
 
 #include "fcs/display/ui/FcsPaneCreators.h"
 #include "fcs/display/views/FcsCorrelationDiagramViews.h"
+#include "fcs/display/views/FcsFitDiagramView.h"
 
 namespace {
 
@@ -19,4 +20,5 @@ void RegisterFcsViews() {
   SetFcsDiagramPaneMaker(1, Make<CFcsCorrelationDiagramView>);
   SetFcsDiagramPaneMaker(2, Make<CFcsPulseDistanceHistogramDiagramView>);
   SetFcsDiagramPaneMaker(3, Make<CFcsCountRateHistogramDiagramView>);
+  SetFcsDiagramPaneMaker(kFcsFitCurvePane, Make<CFcsFitDiagramView>);
 }

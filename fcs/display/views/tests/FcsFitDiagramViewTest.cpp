@@ -1,0 +1,291 @@
+// The fit pane of the fit view: the current entry's correlation curve and
+// the model of its design fit over the design range, drawn in a real child
+// window and checked by pixels; the markers as the design range, dragged
+// and moved by command; the cases without a fit curve.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/topography/DiagramSeries.h"
+#include "fcs/display/charts/FcsDiagram.h"
+#include "fcs/display/ui/FcsCorrelationDialogBar.h"
+#include "fcs/display/ui/FcsPaneCreators.h"
+#include "fcs/display/ui/FcsViewManager.h"
+#include "fcs/display/views/FcsFitDiagramView.h"
+#include "fcs/display/views/FcsViewRegistry.h"
+#include "fcs/display/views/tests/FcsPaneTestFixture.h"
+#include "platform/afx/CreateContext.h"
+#include "platform/win/WinUser.h"
+
+namespace FcsFitDiagramViewTests {
+namespace {
+
+using namespace FcsPaneTesting;
+
+constexpr double kParticles = 10.0, kDiffusion = 4e-5, kStructure = 5.0;
+constexpr int kStart = 5, kEnd = 50;
+
+// The model written out: one component, optionally a triplet.
+double Model(double tau, BOOL triplet = FALSE, double t = 0.0, double tauT = 1e-6) {
+  const double term = 1.0 / ((1.0 + tau / kDiffusion) * std::sqrt(1.0 + tau / (kStructure * kStructure * kDiffusion)));
+  const double factor = triplet ? 1.0 + t / (1.0 - t) * std::exp(-tau / tauT) : 1.0;
+  return 1.0 + factor * term / kParticles;
+}
+
+// A view of the document that counts the commands it is sent.
+class CommandSpy : public CFcsView {
+ public:
+  std::vector<UINT> commands;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_COMMAND) commands.push_back(LOWORD(wParam));
+    return CFcsView::WindowProc(message, wParam, lParam);
+  }
+};
+
+// A pane that counts its refreshes (the fit pane's linked pane).
+class RefreshCounter : public CFcsCorrelationDiagramView {
+ public:
+  int refreshes = 0;
+  void RefreshDiagram() override { ++refreshes; }
+};
+
+class FcsFitDiagram : public FcsDiagramViews {
+ protected:
+  void SetUp() override {
+    FcsDiagramViews::SetUp();
+    WriteProfileLong("FcsDiagramFlags", "FitDiagramX", 1);
+    WriteProfileLong("FcsDiagramFlags", "FitDiagramY", 0);
+    WriteProfileLong("FcsDiagramFlags", "OnlyFitCurve", 0);
+    ASSERT_TRUE(Container().SetCurrentCorrelation(0, 0));
+    Design();
+  }
+  // A successful one-component design fit of entry (0, 0) over 5..50.
+  void Design() {
+    IFcsData& data = Container();
+    ASSERT_TRUE(data.SetDesignFitNumberComponents(0, 0, 1));
+    ASSERT_TRUE(data.SetDesignUseTriplet(0, 0, FALSE));
+    ASSERT_TRUE(data.SetDesignFitNumberParticles(0, 0, kParticles));
+    ASSERT_TRUE(data.SetDesignFitStructureParam(0, 0, kStructure));
+    ASSERT_TRUE(data.SetDesignFitFraction1(0, 0, 1.0));
+    ASSERT_TRUE(data.SetDesignFitDiffusionTime1(0, 0, kDiffusion));
+    ASSERT_TRUE(data.SetDesignFitTripletFraction(0, 0, 0.0));
+    ASSERT_TRUE(data.SetDesignFitTripletLifetime(0, 0, 1e-6));
+    ASSERT_TRUE(data.SetDesignSkipStart(0, 0, kStart));
+    ASSERT_TRUE(data.SetDesignSkipEnd(0, 0, kEnd));
+    ASSERT_TRUE(data.SetDesignFitState(0, 0, 1));
+  }
+  // A pane that belongs to the document, as the fit view's panes do.
+  template <class Pane>
+  Pane* MakeDocumentPane() {
+    Pane* pane = MakePane<Pane>();
+    document->AddView(pane);
+    return pane;
+  }
+};
+
+TEST_F(FcsFitDiagram, TheModelIsDrawnInGreenOverTheDesignRangeAboveTheCurve) {
+  auto* pane = MakeDocumentPane<CFcsFitDiagramView>();
+  pane->RefreshDiagram();
+  CFcsDiagram* diagram = pane->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  ASSERT_EQ(diagram->GetYSeriesCount(), 2);
+  const CDiagramSeries* curve = diagram->GetYSeries(0);
+  const CDiagramSeries* fit = diagram->GetYSeries(1);
+  EXPECT_EQ(curve->GetCount(), kPoints);
+  EXPECT_EQ(curve->GetColor(), RGB(192, 0, 0)) << "channel 1, first palette column";
+  ASSERT_EQ(fit->GetCount(), kEnd - kStart + 1);
+  EXPECT_EQ(fit->GetColor(), RGB(0, 128, 0));
+  for (int i = 0; i < fit->GetCount(); ++i) {
+    EXPECT_EQ(diagram->GetXSeries(1)->GetValue(i), Tau(kStart + i));
+    EXPECT_NEAR(fit->GetValue(i), Model(Tau(kStart + i)), 1e-12) << i;
+  }
+  EXPECT_FALSE(pane->HasLegend());
+  EXPECT_TRUE(diagram->GetXAxis()->m_logarithmic);
+  EXPECT_EQ(diagram->m_mouseMode, CDiagramBase::kMouseCursor1X);
+  EXPECT_EQ(diagram->GetCursor1(), kStart);
+  EXPECT_EQ(diagram->GetCursor2(), kEnd);
+  EXPECT_EQ(diagram->m_cursor1XColour, RGB(0, 0, 255));
+  EXPECT_EQ(diagram->m_cursor2XColour, RGB(255, 0, 0));
+
+  Picture picture(pane->GetSafeHwnd());
+  ASSERT_NE(picture.bits, nullptr);
+  for (int i = kStart + 3; i < kEnd - 3; i += 6) {
+    const int x = static_cast<int>(std::lround(Column(*diagram, Tau(i))));
+    const int y = static_cast<int>(std::lround(Row(*diagram, Model(Tau(i)))));
+    EXPECT_TRUE(picture.Near(x, y, RGB(0, 128, 0))) << "fit point " << i;
+  }
+  for (int i : {1, 56, 61}) {  // outside the design range only the curve
+    const int x = static_cast<int>(std::lround(Column(*diagram, Tau(i))));
+    const int y = static_cast<int>(std::lround(Row(*diagram, G(0, 0, i))));
+    EXPECT_TRUE(picture.Near(x, y, RGB(192, 0, 0))) << "curve point " << i;
+    EXPECT_FALSE(picture.Near(x, y, RGB(0, 128, 0), 1)) << "no fit at " << i;
+  }
+  const int middle = (diagram->GetPlotRect().top + diagram->GetPlotRect().bottom) / 2;
+  EXPECT_TRUE(picture.Near(static_cast<int>(std::lround(Column(*diagram, Tau(kStart)))), middle, RGB(0, 0, 255)));
+  EXPECT_TRUE(picture.Near(static_cast<int>(std::lround(Column(*diagram, Tau(kEnd)))), middle, RGB(255, 0, 0)));
+  pane->DestroyWindow();
+}
+
+TEST_F(FcsFitDiagram, WithoutAValidDesignFitOnlyTheCurveAndTheRangeShow) {
+  struct Case {
+    const char* what;
+    LONG state, start, end, components;
+    BOOL triplet;
+    double tripletFraction;
+    int fitPoints;  // 0: no fit curve
+  } cases[] = {
+      {"the fit", 1, kStart, kEnd, 1, FALSE, 0.0, kEnd - kStart + 1},
+      {"a failed fit", 2, kStart, kEnd, 1, FALSE, 0.0, 0},
+      {"no fit yet", 0, kStart, kEnd, 1, FALSE, 0.0, 0},
+      {"an empty range", 1, 10, 10, 1, FALSE, 0.0, 0},
+      {"a reversed range", 1, 30, 20, 1, FALSE, 0.0, 0},
+      {"a triplet fraction above 1", 1, kStart, kEnd, 1, TRUE, 1.5, 0},
+      {"a triplet fraction of 1", 1, kStart, kEnd, 1, TRUE, 1.0, 0},
+      {"a triplet fraction of 0", 1, kStart, kEnd, 1, TRUE, 0.0, kEnd - kStart + 1},
+      {"an end beyond the curve", 1, kStart, 500, 1, FALSE, 0.0, kPoints - kStart},
+      {"no components stored", 1, kStart, kEnd, 0, FALSE, 0.0, kEnd - kStart + 1},
+  };
+  auto* pane = MakeDocumentPane<CFcsFitDiagramView>();
+  IFcsData& data = Container();
+  for (const Case& c : cases) {
+    ASSERT_TRUE(data.SetDesignFitState(0, 0, c.state));
+    ASSERT_TRUE(data.SetDesignSkipStart(0, 0, c.start));
+    ASSERT_TRUE(data.SetDesignSkipEnd(0, 0, c.end));
+    ASSERT_TRUE(data.SetDesignFitNumberComponents(0, 0, c.components));
+    ASSERT_TRUE(data.SetDesignUseTriplet(0, 0, c.triplet));
+    ASSERT_TRUE(data.SetDesignFitTripletFraction(0, 0, c.tripletFraction));
+    EXPECT_TRUE(pane->RebuildDiagram(FALSE)) << c.what;
+    CFcsDiagram* diagram = pane->GetDiagram();
+    ASSERT_NE(diagram, nullptr) << c.what;
+    EXPECT_EQ(diagram->GetYSeries(0)->GetCount(), kPoints) << c.what;
+    if (c.fitPoints == 0) {
+      EXPECT_EQ(diagram->GetYSeriesCount(), 1) << c.what;
+    } else {
+      ASSERT_EQ(diagram->GetYSeriesCount(), 2) << c.what;
+      EXPECT_EQ(diagram->GetYSeries(1)->GetCount(), c.fitPoints) << c.what;
+      EXPECT_NEAR(diagram->GetYSeries(1)->GetValue(3), Model(Tau(c.start + 3)), 1e-12) << c.what;
+    }
+    EXPECT_EQ(diagram->GetCursor1(), std::min<int>(c.start, kPoints - 1)) << c.what << ": the markers show the range";
+    EXPECT_EQ(diagram->GetCursor2(), std::min<int>(c.end, kPoints - 1)) << c.what;
+  }
+  pane->DestroyWindow();
+}
+
+TEST_F(FcsFitDiagram, OnlyTheFitCurveHidesTheCurveAndTheMarkers) {
+  WriteProfileLong("FcsDiagramFlags", "OnlyFitCurve", 1);
+  auto* pane = MakeDocumentPane<CFcsFitDiagramView>();
+  pane->RefreshDiagram();
+  CFcsDiagram* diagram = pane->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  EXPECT_FALSE(diagram->GetYSeries(0)->IsVisible());
+  EXPECT_TRUE(diagram->GetYSeries(1)->IsVisible());
+  EXPECT_FALSE(diagram->m_cursor1XLine);
+  EXPECT_FALSE(diagram->m_cursor2XLine);
+  std::string text;
+  ASSERT_TRUE(pane->GetValuesText(text));
+  const std::string header = text.substr(0, text.find("\r\n"));
+  EXPECT_EQ(std::count(header.begin(), header.end(), '\t'), 1) << "one pair of columns: " << header;
+  Picture picture(pane->GetSafeHwnd());
+  EXPECT_EQ(picture.Count(RGB(192, 0, 0)), 0);
+  EXPECT_GT(picture.Count(RGB(0, 128, 0)), 30);
+
+  // The menu item switches the curve back on.
+  pane->OnMenuCommand(CFcsDiagramView::kCmdOnlyFitCurve);
+  EXPECT_EQ(GetProfileLong("FcsDiagramFlags", "OnlyFitCurve", 9, 0, 9), 0);
+  EXPECT_TRUE(pane->GetDiagram()->GetYSeries(0)->IsVisible());
+  EXPECT_TRUE(pane->GetDiagram()->m_cursor1XLine);
+  pane->DestroyWindow();
+}
+
+TEST_F(FcsFitDiagram, DraggingAMarkerStoresTheDesignRangeAndTellsTheDocument) {
+  auto* pane = MakeDocumentPane<CFcsFitDiagramView>();
+  auto* spy = MakeDocumentPane<CommandSpy>();
+  pane->RefreshDiagram();
+  CFcsDiagram* diagram = pane->GetDiagram();
+  Picture laidOut(pane->GetSafeHwnd());
+  const int from = static_cast<int>(std::lround(Column(*diagram, Tau(kEnd))));
+  const int to = static_cast<int>(std::lround(Column(*diagram, Tau(40))));
+  const int row = (diagram->GetPlotRect().top + diagram->GetPlotRect().bottom) / 2;
+  SendMessageA(pane->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from, row));
+  SendMessageA(pane->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to, row));
+  SendMessageA(pane->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(to, row));
+  IFcsData& data = Container();
+  EXPECT_EQ(data.GetDesignSkipStart(0, 0), kStart);
+  EXPECT_NEAR(data.GetDesignSkipEnd(0, 0), 40, 1);
+  EXPECT_EQ(data.GetDesignSkipEnd(0, 0), diagram->GetCursor2());
+  EXPECT_GE(std::count(spy->commands.begin(), spy->commands.end(), CFcsFitDiagramView::kCmdFitRangeChanged), 1);
+
+  // The range changed elsewhere: 1475 moves the markers.
+  ASSERT_TRUE(data.SetDesignSkipStart(0, 0, 12));
+  ASSERT_TRUE(data.SetDesignSkipEnd(0, 0, 33));
+  SendMessageA(pane->GetSafeHwnd(), WM_COMMAND, CFcsFitDiagramView::kCmdFitRangeChanged, 0);
+  EXPECT_EQ(diagram->GetCursor1(), 12);
+  EXPECT_EQ(diagram->GetCursor2(), 33);
+  EXPECT_EQ(diagram->GetYSeries(1)->GetCount(), kEnd - kStart + 1) << "the curve waits for the next rebuild";
+  // A recomputed design fit (1455) rebuilds, and the linked pane follows.
+  RefreshCounter linked;
+  pane->SetLinkedView(&linked);
+  SendMessageA(pane->GetSafeHwnd(), WM_COMMAND, CFcsFitDiagramView::kCmdDesignFitRecomputed, 0);
+  EXPECT_EQ(linked.refreshes, 1);
+  ASSERT_NE(pane->GetDiagram(), nullptr);
+  EXPECT_EQ(pane->GetDiagram()->GetYSeries(1)->GetCount(), 33 - 12 + 1);
+  pane->SetLinkedView(nullptr);
+  spy->DestroyWindow();
+  pane->DestroyWindow();
+}
+
+TEST_F(FcsFitDiagram, NormalisationScalesTheFitLikeTheCurveAndTakesTheMarkers) {
+  CFcsCorrelationDialogBar* bar = document->WindowSet().GetCorrelationBar();
+  ASSERT_TRUE(bar->IsLegendShown(kFcsLegendMarkers));
+  document->WindowSet().GetNormalization() = {1, 3, 20};
+  auto* pane = MakeDocumentPane<CFcsFitDiagramView>();
+  pane->RefreshDiagram();
+  CFcsDiagram* diagram = pane->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  const CDiagramSeries* curve = diagram->GetYSeries(0);
+  EXPECT_NEAR((curve->GetValue(2) + curve->GetValue(3) + curve->GetValue(4)) / 3.0, 2.0, 1e-12);
+  const double factor = 1.0 / ((G(0, 0, 2) + G(0, 0, 3) + G(0, 0, 4)) / 3.0 - 1.0);
+  ASSERT_EQ(diagram->GetYSeriesCount(), 2);
+  EXPECT_NEAR(diagram->GetYSeries(1)->GetValue(10), factor * (Model(Tau(kStart + 10)) - 1.0) + 1.0, 1e-12);
+  EXPECT_EQ(diagram->GetCursor1(), 3);
+  EXPECT_EQ(diagram->GetCursor2(), 20);
+  EXPECT_EQ(diagram->m_cursor1XColour, RGB(0, 0, 0));
+  EXPECT_TRUE(diagram->m_cursor1XLine);
+  EXPECT_FALSE(diagram->m_cursor2XLine) << "mode 1 hides the second marker";
+  // A drag moves the normalisation marker, not the design range.
+  Picture laidOut(pane->GetSafeHwnd());
+  const int row = (diagram->GetPlotRect().top + diagram->GetPlotRect().bottom) / 2;
+  const int from = static_cast<int>(std::lround(Column(*diagram, Tau(3))));
+  const int to = static_cast<int>(std::lround(Column(*diagram, Tau(8))));
+  SendMessageA(pane->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from, row));
+  SendMessageA(pane->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to, row));
+  SendMessageA(pane->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(to, row));
+  EXPECT_EQ(Container().GetDesignSkipStart(0, 0), kStart);
+  EXPECT_EQ(Container().GetDesignSkipEnd(0, 0), kEnd);
+  document->WindowSet().GetNormalization() = {0, 1, 20};
+  pane->DestroyWindow();
+}
+
+TEST_F(FcsFitDiagram, ThePaneCreatorMakesTheFitPaneOnTheDocument) {
+  RegisterFcsViews();
+  CCreateContext context;
+  context.m_pCurrentDoc = document;
+  CView* made = nullptr;
+  ASSERT_TRUE(CreateFitCurvePane(made, &parent, &context));
+  auto* pane = dynamic_cast<CFcsFitDiagramView*>(made);
+  ASSERT_NE(pane, nullptr);
+  EXPECT_STREQ(made->GetRuntimeClass()->m_lpszClassName, "CFcsFitDiagramView");
+  pane->RefreshDiagram();
+  ASSERT_NE(pane->GetDiagram(), nullptr);
+  EXPECT_EQ(pane->GetDiagram()->GetYSeriesCount(), 2);
+  made->DestroyWindow();
+  for (int maker = 0; maker < kFcsPaneMakerCount; ++maker) SetFcsDiagramPaneMaker(maker, nullptr);
+}
+
+}  // namespace
+}  // namespace FcsFitDiagramViewTests
