@@ -4,6 +4,7 @@
 
 #include "fcs/display/ui/FcsPaneCreators.h"
 #include "fcs/display/views/FcsCorrelationDiagramViews.h"
+#include "fcs/display/views/FcsFitDeviationDiagramView.h"
 #include "fcs/display/views/FcsFitDiagramView.h"
 
 namespace {
@@ -21,4 +22,5 @@ void RegisterFcsViews() {
   SetFcsDiagramPaneMaker(2, Make<CFcsPulseDistanceHistogramDiagramView>);
   SetFcsDiagramPaneMaker(3, Make<CFcsCountRateHistogramDiagramView>);
   SetFcsDiagramPaneMaker(kFcsFitCurvePane, Make<CFcsFitDiagramView>);
+  SetFcsDiagramPaneMaker(kFcsFitDeviationPane, Make<CFcsFitDeviationDiagramView>);
 }

@@ -14,10 +14,12 @@
 #include "fcs/display/ui/FcsCorrelationDialogBar.h"
 #include "fcs/display/ui/FcsPaneCreators.h"
 #include "fcs/display/ui/FcsViewManager.h"
+#include "fcs/display/views/FcsFitDeviationDiagramView.h"
 #include "fcs/display/views/FcsFitDiagramView.h"
 #include "fcs/display/views/FcsViewRegistry.h"
 #include "fcs/display/views/tests/FcsPaneTestFixture.h"
 #include "platform/afx/CreateContext.h"
+#include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
 
 namespace FcsFitDiagramViewTests {
@@ -285,6 +287,168 @@ TEST_F(FcsFitDiagram, ThePaneCreatorMakesTheFitPaneOnTheDocument) {
   EXPECT_EQ(pane->GetDiagram()->GetYSeriesCount(), 2);
   made->DestroyWindow();
   for (int maker = 0; maker < kFcsPaneMakerCount; ++maker) SetFcsDiagramPaneMaker(maker, nullptr);
+}
+
+
+// The deviation pane: curve less model over the design range, in green.
+TEST_F(FcsFitDiagram, TheDeviationIsTheCurveLessTheModelOverTheDesignRange) {
+  WriteProfileDouble("FcsDiagramFlags", "ScalingRatio", 0.1, 2);
+  auto* pane = MakeDocumentPane<CFcsFitDeviationDiagramView>();
+  pane->RefreshDiagram();
+  CFcsDiagram* diagram = pane->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  ASSERT_EQ(diagram->GetYSeriesCount(), 1);
+  const CDiagramSeries* deviation = diagram->GetYSeries(0);
+  ASSERT_EQ(deviation->GetCount(), kEnd - kStart + 1);
+  EXPECT_EQ(deviation->GetColor(), RGB(0, 128, 0));
+  for (int i = 0; i < deviation->GetCount(); ++i) {
+    EXPECT_EQ(diagram->GetXSeries(0)->GetValue(i), Tau(kStart + i));
+    EXPECT_NEAR(deviation->GetValue(i), G(0, 0, kStart + i) - Model(Tau(kStart + i)), 1e-12) << i;
+  }
+  EXPECT_STREQ(diagram->GetYAxis()->GetTitle(), "G ( t ) - Fit deviation");
+  EXPECT_FALSE(diagram->GetYAxis()->m_logarithmic);
+  EXPECT_TRUE(diagram->GetXAxis()->m_logarithmic);
+  EXPECT_FALSE(pane->HasLegend());
+  Picture picture(pane->GetSafeHwnd());
+  for (int i = kStart + 2; i < kEnd - 2; i += 8) {
+    const int x = static_cast<int>(std::lround(Column(*diagram, Tau(i))));
+    const int y = static_cast<int>(std::lround(Row(*diagram, G(0, 0, i) - Model(Tau(i)))));
+    EXPECT_TRUE(picture.Near(x, y, RGB(0, 128, 0))) << "deviation point " << i;
+  }
+  std::string text;
+  ASSERT_TRUE(pane->GetValuesText(text));
+  EXPECT_NE(text.find("G ( t ) - Fit deviation"), std::string::npos) << text.substr(0, 80);
+  pane->DestroyWindow();
+}
+
+TEST_F(FcsFitDiagram, TheDeviationAxisSpansAtLeastTheRatioOfTheCurvesRange) {
+  double c = 0.0, low = 1e9, high = -1e9;
+  {
+    double lo = 1e9, hi = -1e9;
+    for (int i = 0; i < kPoints; ++i) lo = std::min(lo, G(0, 0, i)), hi = std::max(hi, G(0, 0, i));
+    c = hi - lo;
+    for (int i = kStart; i <= kEnd; ++i) {
+      const double d = G(0, 0, i) - Model(Tau(i));
+      low = std::min(low, d), high = std::max(high, d);
+    }
+  }
+  const double d = high - low;
+  ASSERT_GT(d, 0.0);
+  // The narrowest ratio leaves the deviations' own range, the others widen it.
+  ASSERT_LT(c * 0.01, d);
+  ASSERT_GT(c * 0.02, d);
+  struct Case {
+    double stored, ratio;  // the profile value and the ratio read from it
+  } cases[] = {{0.005, 0.01}, {0.02, 0.02}, {0.05, 0.05}, {0.5, 0.5}, {1.0, 1.0}, {2.0, 1.0}};
+  for (const Case& k : cases) {
+    WriteProfileDouble("FcsDiagramFlags", "ScalingRatio", k.stored, 6);
+    auto* pane = MakeDocumentPane<CFcsFitDeviationDiagramView>();
+    EXPECT_NEAR(pane->GetScalingRatio(), k.ratio, 1e-9) << k.stored;
+    pane->RefreshDiagram();
+    const CDiagramAxis* axis = pane->GetDiagram()->GetYAxis();
+    const double m = (low + high) / 2;
+    const double wanted = c * k.ratio > d ? c * k.ratio : d;
+    EXPECT_NEAR(axis->GetVisibleMinimum(), c * k.ratio > d ? m - wanted / 2 : low, 1e-12) << k.stored;
+    EXPECT_NEAR(axis->GetVisibleMaximum(), c * k.ratio > d ? m + wanted / 2 : high, 1e-12) << k.stored;
+    pane->DestroyWindow();
+  }
+}
+
+TEST_F(FcsFitDiagram, WithoutADesignFitTheDeviationPaneIsWhiteWithoutAMessage) {
+  struct Case {
+    const char* what;
+    LONG state, start, end;
+  } cases[] = {{"a failed fit", 2, kStart, kEnd}, {"an empty range", 1, 20, 20}, {"a reversed range", 1, 30, 10}};
+  auto* pane = MakeDocumentPane<CFcsFitDeviationDiagramView>();
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Container().SetDesignFitState(0, 0, c.state));
+    ASSERT_TRUE(Container().SetDesignSkipStart(0, 0, c.start));
+    ASSERT_TRUE(Container().SetDesignSkipEnd(0, 0, c.end));
+    yrel::platform::TakeUiCalls();
+    EXPECT_TRUE(pane->RebuildDiagram(FALSE)) << c.what;
+    EXPECT_EQ(pane->GetDiagram(), nullptr) << c.what;
+    EXPECT_TRUE(yrel::platform::TakeUiCalls().empty()) << c.what;
+    ::InvalidateRect(pane->GetSafeHwnd(), nullptr, FALSE);
+    Picture picture(pane->GetSafeHwnd());
+    EXPECT_EQ(picture.Count(RGB(255, 255, 255)), picture.width * picture.height) << c.what;
+  }
+  // No diagram: a right click shows no menu.
+  SendMessageA(pane->GetSafeHwnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(40, 40));
+  for (const yrel::platform::UiCall& call : yrel::platform::TakeUiCalls())
+    EXPECT_NE(call.kind, yrel::platform::UiKind::Menu);
+  pane->DestroyWindow();
+}
+
+TEST_F(FcsFitDiagram, TheScalingDialogSetsStoresAndAppliesTheRatio) {
+  WriteProfileDouble("FcsDiagramFlags", "ScalingRatio", 0.1, 2);
+  auto* pane = MakeDocumentPane<CFcsFitDeviationDiagramView>();
+  pane->RefreshDiagram();
+  struct Case {
+    const char* typed;
+    int button;
+    double ratio;  // afterwards
+    bool refused;  // far out of range: refused with a message, the dialog then cancelled; near: clamped
+  } cases[] = {{"25", IDOK, 0.25, false},  {"40", IDCANCEL, 0.25, false}, {"100", IDOK, 1.0, false},
+               {"0.2", IDOK, 0.01, false}, {"500", IDOK, 0.01, true},     {"37", IDOK, 0.37, false}};
+  for (const Case& c : cases) {
+    std::string shown;
+    int dialogCalls = 0, boxes = 0;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer answer;
+      answer.result = IDOK;
+      if (call.kind == yrel::platform::UiKind::Box) {
+        ++boxes;
+        return answer;
+      }
+      if (call.kind != yrel::platform::UiKind::Dialog) return answer;
+      if (dialogCalls++ > 0) {
+        answer.result = IDCANCEL;
+        return answer;
+      }
+      char text[32] = {};
+      GetDlgItemTextA(call.window, CFitDeviationScalinRatioDialog::kRatioEdit, text, sizeof(text));
+      shown = text;
+      // As typed: the field's text, marked as changed.
+      SetDlgItemTextA(call.window, CFitDeviationScalinRatioDialog::kRatioEdit, c.typed);
+      SendDlgItemMessageA(call.window, CFitDeviationScalinRatioDialog::kRatioEdit, EM_SETMODIFY, TRUE, 0);
+      answer.result = c.button;
+      return answer;
+    });
+    const double before = pane->GetScalingRatio();
+    SendMessageA(pane->GetSafeHwnd(), WM_COMMAND, CFcsFitDeviationDiagramView::kCmdScaling, 0);
+    yrel::platform::ClearUiScript();
+    EXPECT_EQ(shown, std::to_string(static_cast<int>(std::lround(before * 100)))) << "shown in percent";
+    EXPECT_NEAR(pane->GetScalingRatio(), c.ratio, 1e-12) << c.typed;
+    EXPECT_NEAR(GetProfileDouble("FcsDiagramFlags", "ScalingRatio", -1, -1, 9), c.ratio, 1e-12) << c.typed;
+    EXPECT_EQ(boxes > 0, c.refused) << c.typed;
+  }
+  pane->DestroyWindow();
+}
+
+TEST_F(FcsFitDiagram, TheDeviationMenuOffersScalingAndPostsItToTheParent) {
+  auto* pane = MakeDocumentPane<CFcsFitDeviationDiagramView>();
+  pane->RefreshDiagram();
+  std::vector<std::string> items;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = 0;
+    if (call.kind == yrel::platform::UiKind::Menu) items.push_back(call.text);
+    return answer;
+  });
+  SendMessageA(pane->GetSafeHwnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(40, 40));
+  yrel::platform::ClearUiScript();
+  ASSERT_EQ(items.size(), 1u);
+  for (const char* item : {"Reset Diagram Zoom", "Scaling", "Copy data to clipboard", "Export data to file"})
+    EXPECT_NE(items[0].find(item), std::string::npos) << item << " in " << items[0];
+  EXPECT_EQ(items[0].find("logarithmic"), std::string::npos) << "not the base menu";
+  // Scaling goes to the parent, which routes it back to the pane.
+  pane->OnDeviationMenuCommand(CFcsFitDeviationDiagramView::kCmdScaling);
+  MSG message{};
+  bool posted = false;
+  while (PeekMessageA(&message, parent.GetSafeHwnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE))
+    posted = posted || LOWORD(message.wParam) == CFcsFitDeviationDiagramView::kCmdScaling;
+  EXPECT_TRUE(posted);
+  pane->DestroyWindow();
 }
 
 }  // namespace
