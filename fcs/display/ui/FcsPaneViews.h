@@ -12,6 +12,7 @@
 #include "dataserver/topography/DiagramAxis.h"
 #include "fcs/display/ui/CheckBoxColumn.h"
 #include "fcs/display/ui/FcsCoincidenceImage.h"
+#include "fcs/display/ui/FcsTableView.h"
 #include "fcs/display/ui/FcsView.h"
 
 class CFcsResultTable;
@@ -74,97 +75,6 @@ class CFcsDiagramPaneView : public CFcsCorrelationView {
   int m_configuration = 0;
 };
 
-// The table of results: the window set's result table, sized to the
-// document's results with its headings, and showing the columns, colours
-// and row options the table bar chooses. The view paints it, scrolls it
-// and passes the mouse on; a column change the table accepts is kept in
-// the profile. Each row also has a check box: a click on a box toggles it
-// and sends the row's command (1569) to the parent window.
-class CFcsTableView : public CFcsView {
-  DECLARE_DYNCREATE(CFcsTableView)
- public:
-  static constexpr UINT kCheckBoxCommand = CCheckBoxColumn::kCommand;
-  // One automatic box per row on the page, left of the table; a box is
-  // ticked while its entry is not excluded.
-  void UpdateCheckBoxes();
-  void SyncCheckBoxes();
-  // The entries whose box differs from them change their excluded flag.
-  void CheckBoxClicked();
-  const CCheckBoxColumn& GetCheckBoxes() const { return m_boxes; }
-  // A row is shown unless "HideUnusedRows" is on and its entry excluded.
-  BOOL ApplyRowVisibility();
-  // From the table bar: its columns (the outlier column always hidden),
-  // and its colours.
-  BOOL ApplyColumnVisibility();
-  // The entry's row shown or hidden and formatted again; the table is
-  // rebuilt when the entry has no row.
-  static constexpr UINT kUpdateCurrentRowCommand = 1456;
-  void UpdateRow(int record, int repetition);
-  void ApplyTableColors();
-
-  CFcsResultTable* GetTable() const;
-  // Sizes the table (rows, 25) and applies the table bar; FALSE without a
-  // table or when sizing fails.
-  BOOL RebuildTable();
-  // The table's tab text (for the clipboard and files) and its report table.
-  BOOL GetTableText(CSafeString& text);
-  BOOL ExportTable(CReportTable& table, BOOL currentOnly, BOOL selectedOnly);
-  // The name of the document's first measurement, CR LF, the tab text.
-  BOOL GetNamedTableText(std::string& text);
-  // Commands 1377 and 1378: the named text onto the clipboard, or into a
-  // text file the save dialog chooses (proposed: the name and ".txt").
-  static constexpr UINT kCopyTableCommand = 1377;
-  // Posted to the parent after the current entry changed: the neighbouring
-  // panes follow.
-  static constexpr UINT kEntryChangedCommand = 1387;
-  static constexpr UINT kSaveTableCommand = 1378;
-  BOOL CopyTableText();
-  void SaveTableText();
-
-  // New results: the rows are formatted again, or the table is rebuilt
-  // when their number changed.
-  int OnMeasureProgress(IFcsJobStatus* job) override;
-  void UpdateDisplayMode() override;
-  void OnDraw(CDC* dc) override;
-
-  // Selection: the data keeps each entry's selected flag, the table the
-  // current row. A negative row means all rows; a negative other row only
-  // the row itself.
-  void DeselectRows(int row);
-  void SelectRange(int row, int otherRow);
-  // The table limits the row; its entry becomes the data's current entry.
-  void SetCurrentRow(int row);
-  int GetAnchorRow() const { return m_anchor; }
-  BOOL IsAddMode() const { return m_addMode; }
-
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-
- private:
-  void Scroll(int code, int position);
-  void BeginNavigation();
-  void EndNavigation();
-  // FALSE: the key is left to the default handling.
-  BOOL OnViewKeyDown(UINT key);
-  void PostEntryChanged();
-  // A press in the client area: the current row and the selection.
-  void OnPress(int x, int y, BOOL shift, BOOL ctrl);
-  int BoxesOnPage() const;
-  // The client area right of the check box strip (one row height wide).
-  RECT TableArea() const;
-  // The display position of a data row, -1 while the row is hidden.
-  int DisplayRowOf(int dataRow) const;
-  // 1385, 1386, 1384, 1460 and 1503 from the table bar; FALSE for others.
-  BOOL OnTableBarCommand(UINT command);
-  CCheckBoxColumn m_boxes;
-  BOOL m_addMode = FALSE;         // Shift+F8: Enter and Space toggle single rows
-  int m_anchor = -1;              // where a Shift selection started
-  BOOL m_multiSelection = TRUE;
-};
-
-class CFcsFitTableView : public CFcsTableView {
-  DECLARE_DYNCREATE(CFcsFitTableView)
-};
 // The coincidence diagram: the frequency image of the two channels' count
 // rates (CFcsCoincidenceImage) stretched into a square with its axes and a
 // colour legend beside it.
