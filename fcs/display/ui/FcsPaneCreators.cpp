@@ -42,12 +42,16 @@ BOOL CreateDiagramPane(CView*& out, CWnd* parent, CCreateContext* context, int c
   return CreatePaneWindow(out, parent, context);
 }
 
-BOOL CreateFitPane(CView*& out, CWnd* parent, CCreateContext* context, int pane) {
+BOOL CreateMadePane(CView*& out, CWnd* parent, CCreateContext* context, int pane, int kind) {
   if (FcsPaneMaker maker = g_diagramMakers[pane]) {
     out = maker();
     return CreatePaneWindow(out, parent, context);
   }
-  return CreatePaneOf<CFcsFitView>(out, parent, context);
+  // No maker: a plain view of the kind.
+  auto* plain = new (std::nothrow) CFcsView;
+  if (plain) plain->SetKind(kind);
+  out = plain;
+  return CreatePaneWindow(out, parent, context);
 }
 
 }  // namespace
@@ -72,17 +76,17 @@ BOOL CreateResultTablePane(CView*& pane, CWnd* parent, CCreateContext* context) 
   return CreatePaneOf<CFcsTableView>(pane, parent, context);
 }
 BOOL CreateFitCurvePane(CView*& pane, CWnd* parent, CCreateContext* context) {
-  return CreateFitPane(pane, parent, context, kFcsFitCurvePane);
+  return CreateMadePane(pane, parent, context, kFcsFitCurvePane, kFcsViewFit);
 }
 BOOL CreateFitDeviationPane(CView*& pane, CWnd* parent, CCreateContext* context) {
-  return CreateFitPane(pane, parent, context, kFcsFitDeviationPane);
+  return CreateMadePane(pane, parent, context, kFcsFitDeviationPane, kFcsViewFit);
 }
 BOOL CreateFitParametersPane(CView*& pane, CWnd* parent, CCreateContext* context) {
-  return CreateFitPane(pane, parent, context, kFcsFitParametersPane);
+  return CreateMadePane(pane, parent, context, kFcsFitParametersPane, kFcsViewFit);
 }
 BOOL CreateFitTablePane(CView*& pane, CWnd* parent, CCreateContext* context) {
   return CreatePaneOf<CFcsFitTableView>(pane, parent, context);
 }
 BOOL CreateCoincidencePane(CView*& pane, CWnd* parent, CCreateContext* context) {
-  return CreatePaneOf<CFcsCoincidenceDiagramView>(pane, parent, context);
+  return CreateMadePane(pane, parent, context, kFcsCoincidencePane, kFcsViewCoincidence);
 }

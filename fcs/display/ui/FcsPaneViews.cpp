@@ -26,7 +26,6 @@ IMPLEMENT_DYNCREATE(CFcsCorrelationView, CFcsView)
 IMPLEMENT_DYNCREATE(CFcsFitView, CFcsView)
 IMPLEMENT_DYNCREATE(CFcsCoincidenceView, CFcsView)
 IMPLEMENT_DYNCREATE(CFcsDiagramPaneView, CFcsCorrelationView)
-IMPLEMENT_DYNCREATE(CFcsCoincidenceDiagramView, CFcsCoincidenceView)
 
 namespace {
 

@@ -74,35 +74,3 @@ class CFcsDiagramPaneView : public CFcsCorrelationView {
  private:
   int m_configuration = 0;
 };
-
-// The coincidence diagram: the frequency image of the two channels' count
-// rates (CFcsCoincidenceImage) stretched into a square with its axes and a
-// colour legend beside it.
-class CFcsCoincidenceDiagramView : public CFcsCoincidenceView {
-  DECLARE_DYNCREATE(CFcsCoincidenceDiagramView)
- public:
-  static constexpr UINT kBuildCommand = 1387;
-  ~CFcsCoincidenceDiagramView() override;
-  // From the document's data; FALSE leaves the view without an image.
-  BOOL BuildImage(IFcsData& data, int g, int repeat);
-  BOOL IsReady() const { return m_bitmap != nullptr && m_image.IsReady() && m_axes[0] && m_axes[1]; }
-  // The axis of the first (0) or second (1) channel's rates, or null.
-  CDiagramAxis* GetAxis(int axis) const { return axis == 0 || axis == 1 ? m_axes[axis].get() : nullptr; }
-  const CFcsCoincidenceImage& Image() const { return m_image; }
-  HBITMAP GetBitmap() const { return m_bitmap; }
-  // Diagram, axes and legend in the rectangle (a negative scale: screen
-  // fonts at scale 1); FALSE leaves the rectangle white.
-  BOOL Draw(HDC dc, const RECT& target, double scale);
-  // The square the image is stretched into by the last Draw.
-  const RECT& GetImageRect() const { return m_square; }
-  static RECT PreferredRect() { return RECT{0, 0, 240, 180}; }
-  // The window's drawing: Draw into the client area with screen fonts.
-  void OnDraw(CDC* dc) override;
-
- private:
-  void FreeBitmap();
-  CFcsCoincidenceImage m_image;
-  HBITMAP m_bitmap = nullptr;
-  std::unique_ptr<CDiagramAxis> m_axes[2];  // counts per second, shown in kHz
-  RECT m_square{};
-};

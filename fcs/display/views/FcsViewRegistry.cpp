@@ -3,6 +3,7 @@
 #include <new>
 
 #include "fcs/display/ui/FcsPaneCreators.h"
+#include "fcs/display/views/FcsCoincidenceDiagramView.h"
 #include "fcs/display/views/FcsCorrelationDiagramViews.h"
 #include "fcs/display/views/FcsFitDeviationDiagramView.h"
 #include "fcs/display/views/FcsFitDiagramView.h"
@@ -23,4 +24,5 @@ void RegisterFcsViews() {
   SetFcsDiagramPaneMaker(3, Make<CFcsCountRateHistogramDiagramView>);
   SetFcsDiagramPaneMaker(kFcsFitCurvePane, Make<CFcsFitDiagramView>);
   SetFcsDiagramPaneMaker(kFcsFitDeviationPane, Make<CFcsFitDeviationDiagramView>);
+  SetFcsDiagramPaneMaker(kFcsCoincidencePane, Make<CFcsCoincidenceDiagramView>);
 }
