@@ -48,6 +48,7 @@ void CFitDeviationScalinRatioDialog::OnOK() {
 }
 
 CFcsFitDeviationDiagramView::CFcsFitDeviationDiagramView() {
+  SetKind(kFcsViewFit);
   m_copyAllowed = m_exportAllowed = TRUE;
   m_ratio = GetProfileDouble(kFlagsSection, kScalingRatioKey, 0.1, 0.01, 1.0);
   m_xLogKey = "FitDeviationLogarithmicX";

@@ -53,6 +53,7 @@ BOOL AppendFitSeries(CFcsDiagram& diagram, const double* values, int count, BOOL
 }  // namespace
 
 CFcsFitDiagramView::CFcsFitDiagramView() {
+  SetKind(kFcsViewFit);
   m_xLogKey = "FitDiagramX";
   m_yLogKey = "FitDiagramY";
   m_xLogarithmic = ReadFlag(m_xLogKey, 1);

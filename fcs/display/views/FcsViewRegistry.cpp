@@ -7,6 +7,7 @@
 #include "fcs/display/views/FcsCorrelationDiagramViews.h"
 #include "fcs/display/views/FcsFitDeviationDiagramView.h"
 #include "fcs/display/views/FcsFitDiagramView.h"
+#include "fcs/display/views/FcsFitParametersView.h"
 
 namespace {
 
@@ -24,5 +25,6 @@ void RegisterFcsViews() {
   SetFcsDiagramPaneMaker(3, Make<CFcsCountRateHistogramDiagramView>);
   SetFcsDiagramPaneMaker(kFcsFitCurvePane, Make<CFcsFitDiagramView>);
   SetFcsDiagramPaneMaker(kFcsFitDeviationPane, Make<CFcsFitDeviationDiagramView>);
+  SetFcsDiagramPaneMaker(kFcsFitParametersPane, Make<CFcsFitParametersView>);
   SetFcsDiagramPaneMaker(kFcsCoincidencePane, Make<CFcsCoincidenceDiagramView>);
 }

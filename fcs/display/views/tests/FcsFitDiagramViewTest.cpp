@@ -16,6 +16,7 @@
 #include "fcs/display/ui/FcsViewManager.h"
 #include "fcs/display/views/FcsFitDeviationDiagramView.h"
 #include "fcs/display/views/FcsFitDiagramView.h"
+#include "fcs/display/views/FcsFitParametersView.h"
 #include "fcs/display/views/FcsViewRegistry.h"
 #include "fcs/display/views/tests/FcsPaneTestFixture.h"
 #include "platform/afx/CreateContext.h"
@@ -273,22 +274,33 @@ TEST_F(FcsFitDiagram, NormalisationScalesTheFitLikeTheCurveAndTakesTheMarkers) {
   pane->DestroyWindow();
 }
 
-TEST_F(FcsFitDiagram, ThePaneCreatorMakesTheFitPaneOnTheDocument) {
+TEST_F(FcsFitDiagram, ThePaneCreatorsMakeTheFitPanesOnTheDocument) {
   RegisterFcsViews();
   CCreateContext context;
   context.m_pCurrentDoc = document;
-  CView* made = nullptr;
-  ASSERT_TRUE(CreateFitCurvePane(made, &parent, &context));
-  auto* pane = dynamic_cast<CFcsFitDiagramView*>(made);
-  ASSERT_NE(pane, nullptr);
-  EXPECT_STREQ(made->GetRuntimeClass()->m_lpszClassName, "CFcsFitDiagramView");
-  pane->RefreshDiagram();
-  ASSERT_NE(pane->GetDiagram(), nullptr);
-  EXPECT_EQ(pane->GetDiagram()->GetYSeriesCount(), 2);
-  made->DestroyWindow();
+  struct Case {
+    BOOL (*create)(CView*&, CWnd*, CCreateContext*);
+    const char* className;
+  } cases[] = {{CreateFitCurvePane, "CFcsFitDiagramView"},
+               {CreateFitDeviationPane, "CFcsFitDeviationDiagramView"},
+               {CreateFitParametersPane, "CFcsFitParametersView"}};
+  for (const Case& c : cases) {
+    CView* made = nullptr;
+    ASSERT_TRUE(c.create(made, &parent, &context)) << c.className;
+    EXPECT_STREQ(made->GetRuntimeClass()->m_lpszClassName, c.className);
+    auto* view = dynamic_cast<CFcsView*>(made);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetViewManager(), &document->WindowSet()) << c.className;
+    EXPECT_EQ(view->GetKind(), kFcsViewFit) << c.className;
+    if (auto* pane = dynamic_cast<CFcsFitDiagramView*>(made)) {
+      pane->RefreshDiagram();
+      ASSERT_NE(pane->GetDiagram(), nullptr);
+      EXPECT_EQ(pane->GetDiagram()->GetYSeriesCount(), 2);
+    }
+    made->DestroyWindow();
+  }
   for (int maker = 0; maker < kFcsPaneMakerCount; ++maker) SetFcsDiagramPaneMaker(maker, nullptr);
 }
-
 
 // The deviation pane: curve less model over the design range, in green.
 TEST_F(FcsFitDiagram, TheDeviationIsTheCurveLessTheModelOverTheDesignRange) {
@@ -449,6 +461,187 @@ TEST_F(FcsFitDiagram, TheDeviationMenuOffersScalingAndPostsItToTheParent) {
     posted = posted || LOWORD(message.wParam) == CFcsFitDeviationDiagramView::kCmdScaling;
   EXPECT_TRUE(posted);
   pane->DestroyWindow();
+}
+
+
+// The fit parameters form: what it shows of the design set, what it
+// stores back, Apply, the channel fields, copy and paste.
+class FitForm : public FcsFitDiagram {
+ protected:
+  CFcsFitParametersView* MakeForm() {
+    auto* form = MakeDocumentPane<CFcsFitParametersView>();
+    ::MoveWindow(form->GetSafeHwnd(), 0, 0, 420, 700, TRUE);
+    form->RefreshView();
+    return form;
+  }
+  // As typed: the field's text marked changed, then the focus leaves it.
+  static void Type(CFcsFitParametersView* form, int id, const char* text) {
+    HWND field = GetDlgItem(form->GetSafeHwnd(), id);
+    SetWindowTextA(field, text);
+    SendMessageA(field, EM_SETMODIFY, TRUE, 0);
+    SendMessageA(form->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(field));
+  }
+};
+
+TEST_F(FitForm, TheFormShowsTheDesignSetInItsUnits) {
+  ASSERT_TRUE(Container().SetDesignChi(0, 0, 2500.0));
+  ASSERT_TRUE(Container().SetDesignFitDiffusionTime1Type(0, 0, 0));
+  ASSERT_TRUE(Container().SetDesignFitFraction1Type(0, 0, 1));
+  auto* form = MakeForm();
+  EXPECT_EQ(form->GetShownRecord(), 0);
+  struct Field {
+    int id;
+    std::string text;
+  } fields[] = {{1440, "40.0"},   {1443, "100.0"}, {1446, "10.000"}, {1447, "5.0"},
+                {1473, "6"},      {1474, "51"},    {877, "2.500E+000"}};
+  for (const Field& f : fields) EXPECT_EQ(form->FieldText(f.id), f.text) << f.id;
+  char expected[32];
+  std::snprintf(expected, sizeof(expected), "%.3f", Tau(kStart) * 1e6);
+  EXPECT_EQ(form->FieldText(870), expected) << "the start channel's lag time in µs";
+  EXPECT_TRUE(form->ComponentsSelector().IsButtonDown(CFcsFitParametersView::kCmdOneComponent));
+  EXPECT_FALSE(form->TripletSelector().IsButtonDown(CFcsFitParametersView::kCmdTriplet));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(form->GetSafeHwnd(), 1441))) << "the second diffusion time needs 2 components";
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(form->GetSafeHwnd(), 1448))) << "the triplet fraction needs the triplet";
+  EXPECT_TRUE(form->Toolbar().IsButtonEnabled(CFcsFitParametersView::kCmdApply));
+  EXPECT_TRUE(form->Toolbar().IsButtonEnabled(CFcsFitParametersView::kCmdWriteToMethod)) << "the document has a method";
+  EXPECT_EQ(form->GetTypeIndex(0), 1) << "design type 0 shows Fix";
+  EXPECT_EQ(form->GetTypeIndex(3), 0) << "design type 1 shows Free";
+  form->DestroyWindow();
+}
+
+TEST_F(FitForm, StoredCountsAndRangesAreShownWithinTheirLimitsAndStoredSo) {
+  struct Case {
+    const char* what;
+    LONG components, start, end, state;
+    int shownComponents, shownStart, shownEnd;
+    LONG storedComponents, storedEnd;
+    bool applies;
+  } cases[] = {
+      {"no components", 0, kStart, kEnd, 1, 1, kStart + 1, kEnd + 1, 1, kEnd, true},
+      {"five components", 5, kStart, kEnd, 1, 3, kStart + 1, kEnd + 1, 3, kEnd, true},
+      {"an end beyond the curve", 1, kStart, 500, 1, 1, kStart + 1, kPoints, 1, kPoints - 1, true},
+      {"start and end on channel 10", 1, 10, 10, 1, 1, 11, kPoints, 1, kPoints - 1, true},
+      {"a failed fit", 1, kStart, kEnd, 2, 1, kStart + 1, kEnd + 1, 1, kEnd, false},
+  };
+  auto* form = MakeForm();
+  IFcsData& data = Container();
+  for (const Case& c : cases) {
+    ASSERT_TRUE(data.SetDesignFitNumberComponents(0, 0, c.components));
+    ASSERT_TRUE(data.SetDesignSkipStart(0, 0, c.start));
+    ASSERT_TRUE(data.SetDesignSkipEnd(0, 0, c.end));
+    ASSERT_TRUE(data.SetDesignFitState(0, 0, c.state));
+    form->Fill();
+    EXPECT_EQ(form->GetComponents(), c.shownComponents) << c.what;
+    EXPECT_EQ(form->GetStartChannel(), c.shownStart) << c.what;
+    EXPECT_EQ(form->GetEndChannel(), c.shownEnd) << c.what;
+    EXPECT_EQ(form->Toolbar().IsButtonEnabled(CFcsFitParametersView::kCmdApply) != FALSE, c.applies) << c.what;
+    EXPECT_EQ(form->Toolbar().IsButtonEnabled(CFcsFitParametersView::kCmdWriteToMethod) != FALSE, c.applies) << c.what;
+    form->ReadBack();
+    EXPECT_EQ(data.GetDesignFitNumberComponents(0, 0), c.storedComponents) << c.what;
+    EXPECT_EQ(data.GetDesignSkipEnd(0, 0), c.storedEnd) << c.what;
+  }
+  form->DestroyWindow();
+}
+
+TEST_F(FitForm, EnteredValuesAndTypesAreStoredAtOnce) {
+  auto* form = MakeForm();
+  IFcsData& data = Container();
+  Type(form, 1440, "60");
+  EXPECT_NEAR(data.GetDesignFitDiffusionTime1(0, 0), 6e-5, 1e-15);
+  EXPECT_EQ(form->FieldText(1440), "60.0");
+  Type(form, 1443, "75");
+  EXPECT_NEAR(data.GetDesignFitFraction1(0, 0), 0.75, 1e-12);
+  // Free (index 0) stores type 1, Fix type 0.
+  for (const auto& [index, type] : {std::pair<int, LONG>{0, 1}, std::pair<int, LONG>{1, 0}}) {
+    form->TypeSelector(0).SelectPopupItemByIndex(CFcsFitParametersView::kCmdFirstType, index);
+    SendMessageA(form->GetSafeHwnd(), WM_COMMAND, CFcsFitParametersView::kCmdFirstType, 0);
+    EXPECT_EQ(data.GetDesignFitDiffusionTime1Type(0, 0), type) << index;
+  }
+  // Two components: the second row's fields open.
+  form->ComponentsSelector().PressButton(CFcsFitParametersView::kCmdTwoComponents, TRUE);
+  SendMessageA(form->GetSafeHwnd(), WM_COMMAND, CFcsFitParametersView::kCmdTwoComponents, 0);
+  EXPECT_EQ(data.GetDesignFitNumberComponents(0, 0), 2);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(form->GetSafeHwnd(), 1441)));
+  form->DestroyWindow();
+}
+
+TEST_F(FitForm, ACrossCorrelationShowsAndTakesGOfZero) {
+  IFcsData& data = Container();
+  ASSERT_TRUE(data.SetCurrentCorrelation(2, 0));
+  ASSERT_TRUE(data.SetDesignFitNumberParticles(2, 0, 0.5));
+  auto* form = MakeForm();
+  EXPECT_EQ(form->GetShownRecord(), 2);
+  EXPECT_EQ(form->FieldText(1446), "3.000") << "G(0) = 1 + 1/N";
+  Type(form, 1446, "1.25");
+  EXPECT_NEAR(data.GetDesignFitNumberParticles(2, 0), 4.0, 1e-9);
+  Type(form, 1446, "1.0");
+  EXPECT_EQ(data.GetDesignFitNumberParticles(2, 0), 1000.0) << "G(0) - 1 below 1e-20";
+  form->DestroyWindow();
+}
+
+TEST_F(FitForm, ApplyMakesTheDesignSetTheFitResultAndTellsTheTable) {
+  IFcsData& data = Container();
+  ASSERT_TRUE(data.SetDesignChi(0, 0, 12.5));
+  ASSERT_TRUE(data.SetDesignFitFraction1Type(0, 0, 1));
+  auto* form = MakeForm();
+  auto* spy = MakeDocumentPane<CommandSpy>();
+  SendMessageA(form->GetSafeHwnd(), WM_COMMAND, CFcsFitParametersView::kCmdApply, 0);
+  EXPECT_EQ(data.GetFitNumberComponents(0, 0), 1);
+  EXPECT_EQ(data.GetFitDiffusionTime1(0, 0), kDiffusion);
+  EXPECT_EQ(data.GetFitNumberParticles(0, 0), kParticles);
+  EXPECT_EQ(data.GetFitStructureParam(0, 0), kStructure);
+  EXPECT_EQ(data.GetFitFraction1Type(0, 0), 1);
+  EXPECT_EQ(data.GetChi(0, 0), 12.5);
+  EXPECT_EQ(data.GetSkipStart(0, 0), kStart);
+  EXPECT_EQ(data.GetSkipEnd(0, 0), kEnd);
+  EXPECT_EQ(data.GetFitState(0, 0), 1);
+  EXPECT_NE(std::find(spy->commands.begin(), spy->commands.end(), CFcsFitParametersView::kCmdFitApplied),
+            spy->commands.end());
+  // A channel typed in: the design range moves and the fit pane is told.
+  spy->commands.clear();
+  Type(form, CFcsFitParametersView::kCmdStartChannel, "11");
+  EXPECT_EQ(data.GetDesignSkipStart(0, 0), 10);
+  EXPECT_NE(std::find(spy->commands.begin(), spy->commands.end(), CFcsFitParametersView::kCmdFitRangeChanged),
+            spy->commands.end());
+  spy->DestroyWindow();
+  form->DestroyWindow();
+}
+
+TEST_F(FitForm, TheFormIsCopiedAndPastedAsKeyValueLines) {
+  ASSERT_TRUE(Container().SetDesignFitDiffusionTime1Type(0, 0, 0));
+  auto* form = MakeForm();
+  const std::string text = form->GetFormText();
+  for (const char* line : {"NumbeComponents = 1\r\n", "Triplet = 0\r\n", "StartChannel = 6\r\n", "EndChannel = 51\r\n",
+                           "DiffusionTime1Type = 1\r\n", "DiffusionTime1 = 0.000040000\r\n", "Fraction1 = 1.000000000\r\n",
+                           "Particles = 10.000000000\r\n", "StructureParameter = 5.000000000\r\n", "TripletTime = "})
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in " << text;
+  IFcsData& data = Container();
+  ASSERT_TRUE(data.SetDesignFitDiffusionTime1(0, 0, 9e-5));
+  ASSERT_TRUE(data.SetDesignSkipStart(0, 0, 20));
+  form->Fill();
+  // Without the last key nothing is taken.
+  const std::string partial = text.substr(0, text.find("TripletTime = "));
+  EXPECT_FALSE(form->PasteFormText(partial));
+  EXPECT_EQ(data.GetDesignFitDiffusionTime1(0, 0), 9e-5);
+  EXPECT_TRUE(form->PasteFormText(text));
+  EXPECT_NEAR(data.GetDesignFitDiffusionTime1(0, 0), kDiffusion, 1e-12);
+  EXPECT_EQ(data.GetDesignSkipStart(0, 0), kStart);
+  EXPECT_EQ(form->FieldText(1440), "40.0");
+  // Through the clipboard.
+  ASSERT_TRUE(form->CopyForm());
+  ASSERT_TRUE(data.SetDesignFitStructureParam(0, 0, 7.0));
+  form->Fill();
+  SendMessageA(form->GetSafeHwnd(), WM_COMMAND, CFcsFitParametersView::kCmdPaste, 0);
+  EXPECT_NEAR(data.GetDesignFitStructureParam(0, 0), kStructure, 1e-12);
+  form->DestroyWindow();
+}
+
+TEST_F(FitForm, ChiSquareIsShownInExponentForm) {
+  struct Case {
+    double chi;
+    const char* text;
+  } cases[] = {{2500, "2.500E+000"}, {0, "0.000E+000"}, {12.5, "1.250E-002"}, {9999600, "1.000E+004"}};
+  for (const Case& c : cases) EXPECT_EQ(CFcsFitParametersView::FormatChi(c.chi), c.text) << c.chi;
 }
 
 }  // namespace
