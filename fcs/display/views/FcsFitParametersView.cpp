@@ -9,7 +9,11 @@
 #include <string>
 
 #include "dataserver/drawing/GdiHelpers.h"
+#include "dataserver/foundation/MessageReporter.h"
 #include "fcs/display/data/FcsDataInterface.h"
+#include "fcs/display/data/FcsMessages.h"
+#include "fcs/display/document/FcsDocument.h"
+#include "fcs/display/document/FcsDocumentHost.h"
 #include "fcs/display/ui/FcsTextExport.h"
 #include "fcs/display/views/FcsViewNotify.h"
 #include "platform/afx/Dc.h"
@@ -341,6 +345,32 @@ void CFcsFitParametersView::Apply() {
   SendCommandToDocumentViews(*this, kCmdFitApplied);
 }
 
+BOOL CFcsFitParametersView::StartFit(BOOL allEntries) {
+  auto* document = dynamic_cast<CFcsDocument*>(GetDocument());
+  if (!document) return FALSE;
+  const int g = m_record, r = m_repeat;
+  SetDesignFitNumberParticles(g, r, ParticlesFromField());
+  SetDesignFitStructureParam(g, r, m_values[7]);
+  SetDesignFitFraction1(g, r, m_values[3]);
+  SetDesignFitDiffusionTime1(g, r, m_values[0]);
+  SetDesignFitFraction2(g, r, m_values[4]);
+  SetDesignFitDiffusionTime2(g, r, m_values[1]);
+  SetDesignFitFraction3(g, r, m_values[5]);
+  SetDesignFitDiffusionTime3(g, r, m_values[2]);
+  SetDesignFitTripletFraction(g, r, m_values[8]);
+  SetDesignFitTripletLifetime(g, r, m_values[9]);
+  return document->RouteCommand(allEntries ? kFcsCommandApplyToAll : kFcsCommandFit, g, r);
+}
+
+BOOL CFcsFitParametersView::WriteToMethod() {
+  auto* document = dynamic_cast<CFcsDocument*>(GetDocument());
+  if (!document) {
+    ReportMessage(kMsgNoFcsDocument);
+    return FALSE;
+  }
+  return document->RouteCommand(kFcsCommandWriteToMethod, m_record, m_repeat);
+}
+
 std::string CFcsFitParametersView::GetFormText() {
   std::string text;
   char line[160];
@@ -597,6 +627,13 @@ LRESULT CFcsFitParametersView::WindowProc(UINT message, WPARAM wParam, LPARAM lP
           return 0;
         case kCmdApply:
           Apply();
+          return 0;
+        case kCmdPreview:
+        case kCmdApplyToAll:
+          StartFit(id == kCmdApplyToAll);
+          return 0;
+        case kCmdWriteToMethod:
+          WriteToMethod();
           return 0;
         case kCmdCopy:
           CopyForm();

@@ -58,6 +58,12 @@ class CFcsFitParametersView : public CFcsView {
   void RefreshView();
   // The design set into the entry's fit result, then 1456 to every view.
   void Apply();
+  // The field values into the design set, then the document's fit of the
+  // entry (Preview) or of every entry from it (Apply to all); nothing
+  // without a document.
+  BOOL StartFit(BOOL allEntries);
+  // The design set into the measurement method; reported without a document.
+  BOOL WriteToMethod();
   // The form as "key = value" lines; TRUE when it was put on the clipboard.
   std::string GetFormText();
   BOOL CopyForm();

@@ -18,6 +18,7 @@
 #include "fcs/display/views/FcsFitDiagramView.h"
 #include "fcs/display/views/FcsFitParametersView.h"
 #include "fcs/display/views/FcsViewRegistry.h"
+#include "fcs/display/testing/FcsUiCalls.h"
 #include "fcs/display/views/tests/FcsPaneTestFixture.h"
 #include "platform/afx/CreateContext.h"
 #include "platform/win/UiService.h"
@@ -642,6 +643,18 @@ TEST_F(FitForm, ChiSquareIsShownInExponentForm) {
     const char* text;
   } cases[] = {{2500, "2.500E+000"}, {0, "0.000E+000"}, {12.5, "1.250E-002"}, {9999600, "1.000E+004"}};
   for (const Case& c : cases) EXPECT_EQ(CFcsFitParametersView::FormatChi(c.chi), c.text) << c.chi;
+}
+
+
+TEST_F(FitForm, WithoutADocumentWritingToTheMethodIsReported) {
+  auto* form = MakePane<CFcsFitParametersView>();  // not one of the document's views
+  yrel::platform::TakeUiCalls();
+  EXPECT_FALSE(form->WriteToMethod());
+  EXPECT_FALSE(form->StartFit(FALSE));
+  const std::vector<yrel::platform::UiCall> calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].text, "Internal program error!\nFCM-Document object not available!");
+  form->DestroyWindow();
 }
 
 }  // namespace
