@@ -1,6 +1,7 @@
 #include "fcs/display/views/FcsFitDeviationDiagramView.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <memory>
 #include <vector>

@@ -1,6 +1,7 @@
 #include "fcs/display/views/FcsFitDiagramView.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
