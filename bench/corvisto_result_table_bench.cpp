@@ -11,6 +11,7 @@
 
 #include "dataserver/foundation/DarvoApp.h"
 #include "fcs/display/data/FcsData.h"
+#include "fcs/display/data/FcsDataSet.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/ui/FcsFrameWindows.h"
 #include "fcs/display/ui/FcsPaneViews.h"
@@ -56,6 +57,7 @@ struct Window {
     method.PrepareForImport(0);
     data->SetMeasureParameters(0, &method);
     for (int g = 0; g < kRows; ++g) {
+      data->SetMeasureFlags(0, g, 0, 0, 0, kCellComplete);
       data->SetFitState(g, 0, 1);
       data->SetFitNumberComponents(g, 0, 2);
       data->SetFitDiffusionTime1(g, 0, 4e-5 + g * 1e-9);
@@ -79,7 +81,7 @@ struct Window {
 
 void BM_ResultTableRebuild(benchmark::State& state) {
   Window window;
-  if (!window.pane || !window.pane->GetTable() || window.pane->GetTable()->GetRowCount() != kRows) {
+  if (!window.pane || !window.pane->GetTable() || window.pane->GetTable()->GetShownRowCount() != kRows) {
     state.SkipWithError("no result table of 10,000 rows");
     return;
   }

@@ -78,10 +78,8 @@ BOOL CFcsTableView::ApplyRowVisibility() {
   const BOOL hide = table->IsHidingUnusedRows();
   int currentRow = table->GetDataRow(table->GetCurrentRow());
   int m = -1, r = -1;
-  for (int row = 0; row < table->GetRowCount(); ++row) {
-    const BOOL excluded = data && table->GetRowMeasurement(row, &m, &r) && data->GetExcluded(m, r);
-    table->SetRowShown(row, !(hide && excluded));
-  }
+  for (int row = 0; row < table->GetRowCount(); ++row)
+    table->SetRowShown(row, table->GetRowMeasurement(row, &m, &r) && IsRowEntryShown(m, r, hide));
   // The current row stays on its entry while that is shown.
   const int displayRow = DisplayRowOf(currentRow);
   if (displayRow >= 0) table->SetCurrentRow(displayRow);
@@ -90,14 +88,20 @@ BOOL CFcsTableView::ApplyRowVisibility() {
 
 void CFcsTableView::UpdateRow(int record, int repetition) {
   CFcsResultTable* table = GetTable();
-  IFcsData* data = table ? table->GetSource() : nullptr;
   if (!table) return;
   const int row = table->RowOfMeasurement(record, repetition);
   if (row < 0 || !table->SetRowFormatted(row, 0)) {
     RebuildTable();
     return;
   }
-  table->SetRowShown(row, !(table->IsHidingUnusedRows() && data && data->GetExcluded(record, repetition)));
+  table->SetRowShown(row, IsRowEntryShown(record, repetition, table->IsHidingUnusedRows()));
+}
+
+BOOL CFcsTableView::IsRowEntryShown(int record, int repetition, BOOL hideUnused) const {
+  CFcsResultTable* table = GetTable();
+  IFcsData* data = table ? table->GetSource() : nullptr;
+  // Measured (started) entries only, the excluded ones not while unused rows are hidden.
+  return data && data->IsMeasured(record, repetition) && !(hideUnused && data->GetExcluded(record, repetition));
 }
 
 int CFcsTableView::DisplayRowOf(int dataRow) const {

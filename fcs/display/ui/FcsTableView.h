@@ -31,7 +31,8 @@ class CFcsTableView : public CFcsView {
   // The entries whose box differs from them change their excluded flag.
   void CheckBoxClicked();
   const CCheckBoxColumn& GetCheckBoxes() const { return m_boxes; }
-  // A row is shown unless "HideUnusedRows" is on and its entry excluded.
+  // A row is shown while its entry's measurement has started, unless
+  // "HideUnusedRows" is on and the entry is excluded.
   BOOL ApplyRowVisibility();
   // From the table bar: its columns (the outlier column always hidden),
   // and its colours.
@@ -121,6 +122,7 @@ class CFcsTableView : public CFcsView {
   RECT TableArea() const;
   // The display position of a data row, -1 while the row is hidden.
   int DisplayRowOf(int dataRow) const;
+  BOOL IsRowEntryShown(int record, int repetition, BOOL hideUnused) const;
   // 1385, 1386, 1384, 1460 and 1503 from the table bar; FALSE for others.
   BOOL OnTableBarCommand(UINT command);
   CCheckBoxColumn m_boxes;

@@ -13,6 +13,7 @@
 #include "dataserver/foundation/ProfileSettings.h"
 #include "fcs/display/CorvistoResource.h"
 #include "fcs/display/data/FcsData.h"
+#include "fcs/display/data/FcsDataSet.h"
 #include "fcs/display/data/FolderPaths.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/report/ReportTable.h"
@@ -448,6 +449,7 @@ TEST_F(FcsViewManager, TheBarsAndViewsReachTheDocumentThroughTheAccessChain) {
 
 TEST_F(FcsViewManager, TheTableViewDrivesTheResultTableFromTheTableBar) {
   ASSERT_TRUE(data.AddDataSet(1, 1, 3, 1, 1));
+  for (int r = 0; r < 3; ++r) ASSERT_TRUE(data.SetMeasureFlags(0, 0, 0, r, 0, kCellComplete));
   Window w(&data, "R1");
   ASSERT_TRUE(w.manager.CreateDisplayFrame(kFcsViewCorrelation, CFcsViewManager::kHostFrame));
   auto* correlation = dynamic_cast<CFcsCorrelationView*>(w.manager.GetCurrentView());

@@ -22,6 +22,7 @@
 #include "dataserver/topography/DiagramAxis.h"
 #include "fcs/display/charts/FcsDiagram.h"
 #include "fcs/display/data/FcsData.h"
+#include "fcs/display/data/FcsDataSet.h"
 #include "fcs/display/document/FcsDocument.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/root/FcsSessionRoot.h"
@@ -158,6 +159,7 @@ class FcsDiagramViews : public FcsSessionFixture {
       for (int c = 0; c < 3; ++c) {
         for (int i = 0; i < kPoints; ++i) tau[i] = Tau(i), g[i] = G(c, r, i);
         ASSERT_EQ(data->SetCorrelation(0, 0, 0, r, c, g.data(), tau.data(), kPoints), kPoints);
+        ASSERT_TRUE(data->SetMeasureFlags(0, 0, 0, r, c, kCellComplete));
       }
       for (int ch = 0; ch < 2; ++ch) {
         for (int i = 0; i < kPoints; ++i) {

@@ -345,5 +345,20 @@ TEST_F(FcsTablePane, TheFitTableSelectsNoRanges) {
   fit->DestroyWindow();
 }
 
+
+// Only entries whose measurement has started have a row; an average row
+// goes with its record's last repetition.
+TEST_F(FcsTablePane, EntriesNotYetMeasuredHaveNoRow) {
+  ASSERT_TRUE(data->SetMeasureFlags(0, 0, 0, 2, 1, 0));
+  ASSERT_TRUE(pane->RebuildTable());
+  EXPECT_EQ(table->GetShownRowCount(), 10);
+  for (int row = 0; row < table->GetShownRowCount(); ++row) EXPECT_NE(EntryOfRow(row).first == 1 &&
+                                                                      (EntryOfRow(row).second == 2 ||
+                                                                       EntryOfRow(row).second == -1), true) << row;
+  ASSERT_TRUE(data->SetMeasureFlags(0, 0, 0, 2, 1, 1));  // started
+  pane->UpdateRow(1, 2);
+  EXPECT_EQ(table->GetShownRowCount(), 11);
+}
+
 }  // namespace
 }  // namespace FcsTableViewTests
