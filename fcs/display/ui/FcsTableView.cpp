@@ -9,6 +9,7 @@
 #include "fcs/display/data/WorkQueue.h"
 #include "fcs/display/report/ReportTable.h"
 #include "fcs/display/ui/FcsDisplayBarTables.h"
+#include "fcs/display/ui/FcsFrameWindows.h"
 #include "fcs/display/ui/FcsJobStatus.h"
 #include "fcs/display/ui/FcsResultTable.h"
 #include "fcs/display/ui/FcsTableDialogBar.h"
@@ -207,7 +208,9 @@ void CFcsTableView::CheckBoxClicked() {
     int m = -1, r = -1;
     if (!box || !table->GetRowMeasurement(table->GetDataRow(table->GetFirstRow() + i), &m, &r)) continue;
     const BOOL ticked = ::SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    if (ticked == data->GetExcluded(m, r)) data->SetExcluded(m, r, !ticked);
+    if (ticked != data->GetExcluded(m, r)) continue;
+    data->SetExcluded(m, r, !ticked);
+    if (auto* document = dynamic_cast<IFcsFrameDocument*>(GetDocument())) document->OnEntryExcludedChanged(m, r);
   }
   ApplyRowVisibility();
   if (m_hWnd) {
