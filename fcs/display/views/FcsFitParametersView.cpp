@@ -50,17 +50,17 @@ struct Parameter {
 
 // Rows top to bottom; field 1440 + row, type selector 1430 + row.
 const Parameter kRows[CFcsFitParametersView::kParameters] = {
-    {"Diffusion Time 1", "\xB5s", "DiffusionTime1", 1.01e-7, 1e6, &IFcsData::GetDesignFitDiffusionTime1,
+    {"Diffusion Time 1", "µs", "DiffusionTime1", 1.01e-7, 1e6, &IFcsData::GetDesignFitDiffusionTime1,
      &IFcsData::SetDesignFitDiffusionTime1, &IFcsData::GetDesignFitDiffusionTime1Type,
      &IFcsData::SetDesignFitDiffusionTime1Type, &IFcsData::GetDesignFitStartDiffusionTime1,
      &IFcsData::SetDesignFitStartDiffusionTime1, &IFcsData::SetFitDiffusionTime1, &IFcsData::SetFitDiffusionTime1Type,
      &IFcsData::SetFitStartDiffusionTime1},
-    {"Diffusion Time 2", "\xB5s", "DiffusionTime2", 1.01e-7, 1e6, &IFcsData::GetDesignFitDiffusionTime2,
+    {"Diffusion Time 2", "µs", "DiffusionTime2", 1.01e-7, 1e6, &IFcsData::GetDesignFitDiffusionTime2,
      &IFcsData::SetDesignFitDiffusionTime2, &IFcsData::GetDesignFitDiffusionTime2Type,
      &IFcsData::SetDesignFitDiffusionTime2Type, &IFcsData::GetDesignFitStartDiffusionTime2,
      &IFcsData::SetDesignFitStartDiffusionTime2, &IFcsData::SetFitDiffusionTime2, &IFcsData::SetFitDiffusionTime2Type,
      &IFcsData::SetFitStartDiffusionTime2},
-    {"Diffusion Time 3", "\xB5s", "DiffusionTime3", 1.01e-7, 1e6, &IFcsData::GetDesignFitDiffusionTime3,
+    {"Diffusion Time 3", "µs", "DiffusionTime3", 1.01e-7, 1e6, &IFcsData::GetDesignFitDiffusionTime3,
      &IFcsData::SetDesignFitDiffusionTime3, &IFcsData::GetDesignFitDiffusionTime3Type,
      &IFcsData::SetDesignFitDiffusionTime3Type, &IFcsData::GetDesignFitStartDiffusionTime3,
      &IFcsData::SetDesignFitStartDiffusionTime3, &IFcsData::SetFitDiffusionTime3, &IFcsData::SetFitDiffusionTime3Type,
@@ -92,15 +92,15 @@ const Parameter kRows[CFcsFitParametersView::kParameters] = {
      &IFcsData::SetDesignFitTripletFractionType, &IFcsData::GetDesignFitStartTripletFraction,
      &IFcsData::SetDesignFitStartTripletFraction, &IFcsData::SetFitTripletFraction,
      &IFcsData::SetFitTripletFractionType, &IFcsData::SetFitStartTripletFraction},
-    {"Triplet Time", "\xB5s", "TripletTime", 1e-8, 1e6, &IFcsData::GetDesignFitTripletLifetime,
+    {"Triplet Time", "µs", "TripletTime", 1e-8, 1e6, &IFcsData::GetDesignFitTripletLifetime,
      &IFcsData::SetDesignFitTripletLifetime, &IFcsData::GetDesignFitTripletLifetimeType,
      &IFcsData::SetDesignFitTripletLifetimeType, &IFcsData::GetDesignFitStartTripletLifetime,
      &IFcsData::SetDesignFitStartTripletLifetime, &IFcsData::SetFitTripletLifetime,
      &IFcsData::SetFitTripletLifetimeType, &IFcsData::SetFitStartTripletLifetime},
 };
 
-const char* const kChannelLabels[4] = {"Start Channel", "End Channel", "Start Channel (in \xB5s)",
-                                       "End Channel  (in \xB5s)"};
+const char* const kChannelLabels[4] = {"Start Channel", "End Channel", "Start Channel (in µs)",
+                                       "End Channel  (in µs)"};
 const int kChannelFields[4] = {CFcsFitParametersView::kCmdStartChannel, CFcsFitParametersView::kCmdEndChannel,
                                CFcsFitParametersView::kCmdStartTime, CFcsFitParametersView::kCmdEndTime};
 
@@ -468,7 +468,7 @@ void CFcsFitParametersView::Layout(int cx, int cy, SIZE* needed) {
   labelWidth = std::max<int>(labelWidth, extent("Correlation").cx);
   labelWidth = std::max<int>(labelWidth, extent("Components").cx);
   for (const char* label : kChannelLabels) labelWidth = std::max<int>(labelWidth, extent(label).cx);
-  const int typeWidth = std::max<int>(extent(" Start ").cx, extent(" Free ").cx) + 12;
+  const int typeWidth = std::max<int>(extent(" Start ").cx, extent(" Free ").cx) * 2 + 12;
   int valueWidth = std::max<int>(extent("100000000.0000").cx + 8, 3 * 22);
   const SIZE letter = extent("C");
   const SIZE stateBox{20 * letter.cx + 4, 3 * letter.cy + 4};
@@ -486,34 +486,43 @@ void CFcsFitParametersView::Layout(int cx, int cy, SIZE* needed) {
   int gap = 4;
   if (cy > fixed + 3 * 4 + 12) gap = (cy - 17 * rowHeight - headerHeight - toolbarHeight - static_cast<int>(stateBox.cy) - 36) / 3;
   const int x0 = 10, x1 = x0 + labelWidth + gaps[0], x2 = x1 + typeWidth + gaps[1], x3 = x2 + valueWidth + gaps[2];
+  m_labels.clear();
+  const auto label = [&](const char* text, int left, int top) { m_labels.push_back({text, POINT{left, top + 3}}); };
   int y = 10;
   m_header = RECT{x0, y, x0 + content, y + headerHeight};
   y += headerHeight + gap;
   const auto place = [&](HWND window, int left, int top, int width, int height) {
     if (window) ::MoveWindow(window, left, top, width, height, TRUE);
   };
+  label("Components", x0, y);
   place(m_components.GetSafeHwnd(), x2, y, valueWidth, rowHeight);
   y += rowHeight;
+  label(" ", x0, y);
   place(m_triplet.GetSafeHwnd(), x2, y, valueWidth, rowHeight);
   y += rowHeight + 4;
+  const BOOL cross = IsCross();
   for (int k = 0; k < kParameters; ++k) {
     if (k == 3 || k == 6) y += 4;
+    label(k == kParticles && cross ? "Correlation" : kRows[k].label, x0, y);
     place(m_types[k].GetSafeHwnd(), x1, y, typeWidth, rowHeight);
     place(::GetDlgItem(m_hWnd, static_cast<int>(kCmdFirstValue) + k), x2, y, valueWidth, rowHeight);
+    label(kRows[k].unit, x3, y);
     y += rowHeight;
   }
+  label("chi \xC2\xB2", x0, y);
   place(::GetDlgItem(m_hWnd, kCmdChi), x2, y, valueWidth, rowHeight);
   y += rowHeight + 4;
-  for (int id : kChannelFields) {
-    place(::GetDlgItem(m_hWnd, id), x2, y, valueWidth, rowHeight);
+  for (int i = 0; i < 4; ++i) {
+    label(kChannelLabels[i], x0, y);
+    place(::GetDlgItem(m_hWnd, kChannelFields[i]), x2, y, valueWidth, rowHeight);
     y += rowHeight;
   }
   y += gap;
+  label("State", x0, y);
   m_state = RECT{x0 + stateLabel + gap, y, x0 + stateLabel + gap + static_cast<int>(stateBox.cx), y + static_cast<int>(stateBox.cy)};
   y += static_cast<int>(stateBox.cy) + gap;
   place(m_toolbar.GetSafeHwnd(), x0, y, content, toolbarHeight);
   y += toolbarHeight;
-  (void)x3;
   ::SelectObject(dc, oldFont);
   ::ReleaseDC(m_hWnd, dc);
   if (needed) *needed = SIZE{content + 20, y + 10};
@@ -563,16 +572,8 @@ void CFcsFitParametersView::OnDraw(CDC* dc) {
   ::FillRect(hdc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
   ::SetBkMode(hdc, TRANSPARENT);
   HGDIOBJ old = ::SelectObject(hdc, ::GetStockObject(DEFAULT_GUI_FONT));
-  for (int k = 0; k < kParameters; ++k) {
-    RECT field{};
-    HWND window = ::GetDlgItem(m_hWnd, static_cast<int>(kCmdFirstValue) + k);
-    if (!window) continue;
-    ::GetWindowRect(window, &field);
-    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&field), 2);
-    const char* label = k == kParticles && IsCross() ? "Correlation" : kRows[k].label;
-    ::TextOutA(hdc, 10, field.top + 3, label, static_cast<int>(std::strlen(label)));
-    ::TextOutA(hdc, field.right + 4, field.top + 3, kRows[k].unit, static_cast<int>(std::strlen(kRows[k].unit)));
-  }
+  for (const Label& label : m_labels)
+    ::TextOutA(hdc, label.at.x, label.at.y, label.text, static_cast<int>(std::strlen(label.text)));
   ::SelectObject(hdc, old);
   DrawTexts(hdc);
 }

@@ -10,6 +10,7 @@
 // Owner: the fit view (framework-deleted window). Threads: the main thread.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dataserver/dialogs/DialogControlHelper.h"
 #include "dataserver/toolbars/controls/KqvToolbarControl.h"
@@ -114,9 +115,11 @@ class CFcsFitParametersView : public CFcsView {
   BOOL m_filling = FALSE;  // the fill's own field updates are not changes
   BOOL m_created = FALSE;
   HFONT m_headerFont = nullptr;
-  struct Placed {
-    int id;
-    RECT rect;
+  // The drawn texts of the last layout: row labels and units.
+  struct Label {
+    const char* text;
+    POINT at;
   };
+  std::vector<Label> m_labels;
   RECT m_header{}, m_state{};
 };
