@@ -19,6 +19,7 @@ inline constexpr DWORD kMsgNoCurrentDirectory =
     kCategorySystemResources | kMessageAppendSystemText | IDS_FCS_NO_CURRENT_DIRECTORY;
 inline constexpr DWORD kMsgHardwareErrorReported = kCategoryInternal | IDS_FCS_HARDWARE_ERROR_REPORTED;
 inline constexpr DWORD kMsgNoSessionRoot = kCategoryInternal | IDS_FCS_NO_SESSION_ROOT;
+inline constexpr DWORD kMsgNoFcsDocument = kCategoryInternal | IDS_FCS_NO_FCS_DOCUMENT;
 inline constexpr DWORD kMsgNoImageData = kCategoryInternal | IDS_FCS_NO_IMAGE_DATA;
 inline constexpr DWORD kMsgNoMethodInformation = kCategoryInternal | IDS_FCS_NO_METHOD_INFORMATION;
 inline constexpr DWORD kMsgReuseWhileMeasuring = kCategoryUserInput | IDS_FCS_REUSE_WHILE_MEASURING;

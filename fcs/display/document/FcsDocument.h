@@ -24,6 +24,7 @@
 #include "fcs/display/app/RichTextDocument.h"
 #include "fcs/display/data/FcsDataForwarder.h"
 #include "fcs/display/data/FcsOptionQuery.h"
+#include "fcs/display/document/FcsDocumentHost.h"
 #include "fcs/display/ui/FcsJobStatus.h"
 #include "fcs/display/ui/FcsFrameWindows.h"
 #include "fcs/display/ui/FcsViewManager.h"
@@ -66,6 +67,8 @@ class CFcsDocument : public CDocument,
   IFcsData* GetData() { return &m_dataLink; }
   IFcsData* GetFcsData() override { return &m_dataLink; }
   CFcsViewManager* GetViewManager() override { return &m_windows; }
+  // The average of the entry's record is fitted again.
+  void OnEntryExcludedChanged(int g, int repeat) override { RouteCommand(kFcsCommandAverageFit, g, repeat); }
   // The container itself (made when missing; null when memory runs out).
   CFcsData* GetContainer();
 

@@ -87,6 +87,11 @@ class CFcsJob : public CWorkerThread, public IFcsJobStatus, public IFcsExchangeP
   BOOL GetFreeStatusText(CSafeString& text) const override;
   BOOL IsDone() const override { return m_done; }
   BOOL IsViewPolling() const override { return m_viewPolling; }
+  BOOL TakeAnnouncedElement(FcsElement& element) override { return m_items.Pop(element); }
+  BOOL GetCurrentElement(FcsElement& element) override {
+    element = m_items.GetHead();
+    return TRUE;
+  }
 
  protected:
   void OnRunEnd() override { Finish(); }

@@ -192,6 +192,12 @@ BOOL CFcsCorrelationView::OnCmdMsg(UINT id, int code, void* extra, void* handler
 }
 
 LRESULT CFcsCorrelationView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // A layout the table asked for from another thread goes back to it.
+  if (message == WM_COMMAND && LOWORD(wParam) == CFcsTableView::kLayoutCommand) {
+    CFcsTableView* table = GetTablePane();
+    if (table && ::IsWindow(table->GetSafeHwnd())) ::SendMessageA(table->GetSafeHwnd(), WM_COMMAND, wParam, lParam);
+    return 0;
+  }
   // Keys always work the result table, whichever pane had the focus.
   if (message == WM_KEYDOWN) {
     CFcsTableView* table = GetTablePane();

@@ -37,6 +37,12 @@ class IFcsFrameDocument {
   virtual IFcsData* GetFcsData() { return nullptr; }
   // The document's window set; null when it has none.
   virtual CFcsViewManager* GetViewManager() { return nullptr; }
+  // An entry's excluded flag changed: what depends on it is worked out
+  // again (nothing here).
+  virtual void OnEntryExcludedChanged(int g, int repeat) {
+    (void)g;
+    (void)repeat;
+  }
 };
 
 inline constexpr UINT_PTR kFcsFrameTick = 3627;

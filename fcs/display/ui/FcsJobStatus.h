@@ -4,6 +4,7 @@
 // views poll their measurement update at every tick. The job base of the
 // display server implements it; the document hands out its first job.
 #include "dataserver/foundation/SafeString.h"
+#include "fcs/display/data/WorkQueue.h"
 
 class IFcsJobStatus {
  public:
@@ -14,6 +15,17 @@ class IFcsJobStatus {
   virtual BOOL GetFreeStatusText(CSafeString& text) const = 0;
   virtual BOOL IsDone() const = 0;
   virtual BOOL IsViewPolling() const = 0;
+  // The next entry the job announced to the views since the last call
+  // (FALSE: none left), and the element it works on now (its correlation
+  // -1: every correlation of that position). A job without them says FALSE.
+  virtual BOOL TakeAnnouncedElement(FcsElement& element) {
+    (void)element;
+    return FALSE;
+  }
+  virtual BOOL GetCurrentElement(FcsElement& element) {
+    (void)element;
+    return FALSE;
+  }
 };
 
 // A document whose first job the views display.

@@ -11,7 +11,7 @@ namespace {
 
 constexpr DWORD kPaneStyle = 0x50000000;  // child, visible
 
-FcsPaneMaker g_diagramMakers[4] = {};
+FcsPaneMaker g_diagramMakers[kFcsPaneMakerCount] = {};
 
 BOOL CreatePaneWindow(CView* pane, CWnd* parent, CCreateContext* context) {
   if (!pane) return FALSE;
@@ -42,10 +42,22 @@ BOOL CreateDiagramPane(CView*& out, CWnd* parent, CCreateContext* context, int c
   return CreatePaneWindow(out, parent, context);
 }
 
+BOOL CreateMadePane(CView*& out, CWnd* parent, CCreateContext* context, int pane, int kind) {
+  if (FcsPaneMaker maker = g_diagramMakers[pane]) {
+    out = maker();
+    return CreatePaneWindow(out, parent, context);
+  }
+  // No maker: a plain view of the kind.
+  auto* plain = new (std::nothrow) CFcsView;
+  if (plain) plain->SetKind(kind);
+  out = plain;
+  return CreatePaneWindow(out, parent, context);
+}
+
 }  // namespace
 
 void SetFcsDiagramPaneMaker(int pane, FcsPaneMaker maker) {
-  if (pane >= 0 && pane < 4) g_diagramMakers[pane] = maker;
+  if (pane >= 0 && pane < kFcsPaneMakerCount) g_diagramMakers[pane] = maker;
 }
 
 BOOL CreateCountRatePane(CView*& pane, CWnd* parent, CCreateContext* context) {
@@ -64,17 +76,17 @@ BOOL CreateResultTablePane(CView*& pane, CWnd* parent, CCreateContext* context) 
   return CreatePaneOf<CFcsTableView>(pane, parent, context);
 }
 BOOL CreateFitCurvePane(CView*& pane, CWnd* parent, CCreateContext* context) {
-  return CreatePaneOf<CFcsFitDiagramView>(pane, parent, context);
+  return CreateMadePane(pane, parent, context, kFcsFitCurvePane, kFcsViewFit);
 }
 BOOL CreateFitDeviationPane(CView*& pane, CWnd* parent, CCreateContext* context) {
-  return CreatePaneOf<CFcsFitDeviationDiagramView>(pane, parent, context);
+  return CreateMadePane(pane, parent, context, kFcsFitDeviationPane, kFcsViewFit);
 }
 BOOL CreateFitParametersPane(CView*& pane, CWnd* parent, CCreateContext* context) {
-  return CreatePaneOf<CFcsFitParametersView>(pane, parent, context);
+  return CreateMadePane(pane, parent, context, kFcsFitParametersPane, kFcsViewFit);
 }
 BOOL CreateFitTablePane(CView*& pane, CWnd* parent, CCreateContext* context) {
   return CreatePaneOf<CFcsFitTableView>(pane, parent, context);
 }
 BOOL CreateCoincidencePane(CView*& pane, CWnd* parent, CCreateContext* context) {
-  return CreatePaneOf<CFcsCoincidenceDiagramView>(pane, parent, context);
+  return CreateMadePane(pane, parent, context, kFcsCoincidencePane, kFcsViewCoincidence);
 }

@@ -11,9 +11,18 @@ class CWnd;
 struct CCreateContext;
 
 // The diagram panes of a correlation view (0 count rate, 1 correlation
-// curve, 2 count-rate histogram, 3 pulse-density histogram) are made by the
-// makers the views library enters here; without one a pane is the plain
-// CFcsDiagramPaneView of that configuration.
+// curve, 2 count-rate histogram, 3 pulse-density histogram) and the panes
+// of the fit view (4 fit curve, 5 fit deviation, 6 fit parameters) and the
+// coincidence diagram (7) are made by the makers the views library enters
+// here; without one a pane is the plain CFcsDiagramPaneView of that
+// configuration, or a plain CFcsView of the fit or coincidence kind.
+enum {
+  kFcsFitCurvePane = 4,
+  kFcsFitDeviationPane = 5,
+  kFcsFitParametersPane = 6,
+  kFcsCoincidencePane = 7,
+  kFcsPaneMakerCount = 8
+};
 using FcsPaneMaker = CView* (*)();
 void SetFcsDiagramPaneMaker(int pane, FcsPaneMaker maker);
 

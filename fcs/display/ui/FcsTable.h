@@ -114,6 +114,8 @@ class CFcsTable {
   int OnMouseUp(CWnd* window, int x, int y, POINT origin, int* changed);
   int OnDoubleClick(int x, POINT origin);
   int IsNearColumnBorder(int x) const;
+  // A pressed column border or heading not yet released.
+  BOOL IsColumnDragInProgress() const { return m_resizeColumn != 0 || m_dragColumn != 0; }
   // 1-based display positions.
   int MoveColumn(int from, int to);
 

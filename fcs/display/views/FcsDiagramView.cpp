@@ -36,7 +36,6 @@ constexpr COLORREF kPalette[4][4] = {
     {RGB(0, 0, 0), RGB(128, 128, 128), RGB(64, 64, 64), RGB(192, 192, 192)},
     {RGB(0, 128, 0), RGB(0, 128, 0), RGB(0, 128, 0), RGB(0, 128, 0)},
 };
-constexpr char kOnlyFitCurveKey[] = "OnlyFitCurve";
 constexpr double kHiddenMark = -1e150;
 constexpr int kLegendTextLimit = 255;
 
@@ -266,18 +265,7 @@ BOOL CFcsDiagramView::RebuildDiagram(BOOL silent) {
       }
     }
   }
-  if (ok) {
-    // The value table's pairs: each visible one, with the precision its
-    // axes have now. The table itself is made when it is asked for.
-    for (int i = 0; i < counter; ++i) {
-      CDiagramCurve* xs = m_diagram->GetXSeries(i);
-      CDiagramCurve* ys = m_diagram->GetYSeries(i);
-      if (!xs || !ys || !xs->IsVisible() || !ys->IsVisible() || !m_diagram->GetXAxis() || !m_diagram->GetYAxis())
-        continue;
-      m_valuePairs.push_back({xs, ys, std::max(6, m_diagram->GetXAxis()->m_labelDecimals + 2),
-                              std::max(6, m_diagram->GetYAxis()->m_labelDecimals + 2)});
-    }
-  }
+  if (ok) CollectValuePairs(counter);
   if (!ok) {
     if (!silent) ReportOutOfMemory();
     m_valuePairs.clear();
@@ -290,6 +278,20 @@ BOOL CFcsDiagramView::RebuildDiagram(BOOL silent) {
     UpdateMarkers();
   }
   return TRUE;
+}
+
+void CFcsDiagramView::CollectValuePairs(int count) {
+  // Each visible pair, with the precision its axes have now. The table
+  // itself is made when it is asked for.
+  m_valuePairs.clear();
+  if (!m_diagram || !m_diagram->GetXAxis() || !m_diagram->GetYAxis()) return;
+  for (int i = 0; i < count; ++i) {
+    CDiagramCurve* xs = m_diagram->GetXSeries(i);
+    CDiagramCurve* ys = m_diagram->GetYSeries(i);
+    if (!xs || !ys || !xs->IsVisible() || !ys->IsVisible()) continue;
+    m_valuePairs.push_back({xs, ys, std::max(6, m_diagram->GetXAxis()->m_labelDecimals + 2),
+                            std::max(6, m_diagram->GetYAxis()->m_labelDecimals + 2)});
+  }
 }
 
 void CFcsDiagramView::CopyNormalizationFromDocument() {

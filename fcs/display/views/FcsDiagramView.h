@@ -45,6 +45,7 @@ class CFcsDiagramView : public CFcsView {
     kCmdLogY = 9750,
   };
   static constexpr const char* kFlagsSection = "FcsDiagramFlags";
+  static constexpr const char* kOnlyFitCurveKey = "OnlyFitCurve";
 
   CFcsDiagramView();
   ~CFcsDiagramView() override;
@@ -133,16 +134,21 @@ class CFcsDiagramView : public CFcsView {
   std::unique_ptr<CFcsDiagram> m_diagram;
   const char* m_fitLimitKey = "StartWithLowerFitLimit";
   BOOL m_onlyFitCurve = FALSE;
+  // The marker channels into the document's shared normalisation, and
+  // the document's normalisation into this pane.
+  void StoreMarkers();
+  void CopyNormalizationFromDocument();
+  // Invalidated, erased and painted now.
+  void Repaint();
+  // The pairs of the value table: each visible x and y series up to count.
+  void CollectValuePairs(int count);
 
  private:
   struct Ranges;
   BOOL BuildValueTable();
   BOOL AddCurve(int record, int repeat, int channel, int group, int n, int& counter, Ranges& ranges);
   std::string LegendText(int record, int repeat, int channel) const;
-  void StoreMarkers();
-  void CopyNormalizationFromDocument();
   void CopyNormalizationToDocument();
-  void Repaint();
 
   std::vector<std::string> m_legendTexts;
   int m_legendColumns = 0, m_legendRows = 0;

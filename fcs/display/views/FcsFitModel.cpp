@@ -66,6 +66,28 @@ BOOL CFcsFitModel::Evaluate(double tau, double& value) const {
   return TRUE;
 }
 
+int CFcsFitModel::EvaluateDesignRange(IFcsData& data, int g, int repeat, const double* lagTimes, int count, int& first,
+                                     std::vector<double>& model) {
+  model.clear();
+  first = 0;
+  if (!lagTimes || count <= 0 || data.GetDesignFitState(g, repeat) != 1) return 0;
+  const int start = data.GetDesignSkipStart(g, repeat);
+  const int end = std::min<int>(data.GetDesignSkipEnd(g, repeat), count - 1);
+  CFcsFitModel parameters;
+  parameters.ReadDesign(data, g, repeat);
+  if (start < 0 || start >= end || !parameters.IsValid()) return 0;
+  const int n = end - start + 1;
+  model.resize(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    if (!parameters.Evaluate(lagTimes[start + i], model[static_cast<size_t>(i)])) {
+      model.clear();
+      return 0;
+    }
+  }
+  first = start;
+  return n;
+}
+
 int CFcsFitModel::BuildFitCurve(IFcsData& data, int g, int repeat, double** values, double** lagTimes) {
   if (!values || !lagTimes) return 0;
   *values = nullptr;
@@ -74,24 +96,16 @@ int CFcsFitModel::BuildFitCurve(IFcsData& data, int g, int repeat, double** valu
   double *curve = nullptr, *tau = nullptr;
   const int count = data.GetCorrelation(g, repeat, &curve, &tau);
   delete[] curve;
-  const int start = data.GetDesignSkipStart(g, repeat);
-  const int end = std::min<int>(data.GetDesignSkipEnd(g, repeat), count - 1);
-  CFcsFitModel model;
-  model.ReadDesign(data, g, repeat);
-  if (!tau || start < 0 || start >= end || !model.IsValid()) {
+  std::vector<double> model;
+  int first = 0;
+  const int n = EvaluateDesignRange(data, g, repeat, tau, count, first, model);
+  if (n <= 0) {
     delete[] tau;
     return 0;
   }
-  const int n = end - start + 1;
-  std::memmove(tau, tau + start, sizeof(double) * n);
+  std::memmove(tau, tau + first, sizeof(double) * n);
   double* fit = new double[n];
-  for (int i = 0; i < n; ++i) {
-    if (!model.Evaluate(tau[i], fit[i])) {
-      delete[] fit;
-      delete[] tau;
-      return 0;
-    }
-  }
+  std::memcpy(fit, model.data(), sizeof(double) * n);
   *values = fit;
   *lagTimes = tau;
   return n;

@@ -7,6 +7,8 @@
 // with 1 to 3 components (a stored count outside is clamped) and the
 // triplet factor 1 without triplet. Times in seconds, fractions as
 // fractions. Plain value type.
+#include <vector>
+
 #include "platform/base/WinTypes.h"
 
 class IFcsData;
@@ -38,4 +40,9 @@ class CFcsFitModel {
   // cut to the last point of the curve). The arrays are new, freed by the
   // caller with delete[]; 0 and both null when there is no curve.
   static int BuildFitCurve(IFcsData& data, int g, int repeat, double** values, double** lagTimes);
+  // The same over a curve the caller has (count lag times): the model at
+  // the points first .. first + n - 1 of the entry's design range, n
+  // returned (0: no successful fit, an empty range or no model there).
+  static int EvaluateDesignRange(IFcsData& data, int g, int repeat, const double* lagTimes, int count, int& first,
+                                 std::vector<double>& model);
 };

@@ -12,7 +12,7 @@
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/foundation/SafeString.h"
 #include "dataserver/topography/DiagramAxis.h"
-#include "dataserver/topography/DiagramSeries.h"
+#include "fcs/display/charts/DiagramCurve.h"
 #include "fcs/display/app/FcsModuleResources.h"
 #include "fcs/display/charts/FcsDiagram.h"
 #include "fcs/display/data/FcsDataInterface.h"
@@ -460,13 +460,13 @@ HENHMETAFILE CFcsReportBuilder::CreatePicture(int record, int repetition, BOOL d
     diagram.SetGrid(TRUE, RGB(208, 208, 208), 1, PS_SOLID);
     diagram.SetForegroundColor(RGB(0, 0, 0));
     const auto addPair = [&](const double* xs, const double* ys, int n, int colour, BOOL visible) {
-      auto* sx = new CDiagramSeries;
-      auto* sy = new CDiagramSeries;
+      auto* sx = new CDiagramCurve;
+      auto* sy = new CDiagramCurve;
       sx->SetDoubleValues(xs, n, TRUE);
       sy->SetDoubleValues(ys, n, TRUE);
       sy->SetSimpleStyle(GetCurveColor(colour), 1, PS_SOLID);
       sx->SetVisible(visible), sy->SetVisible(visible);
-      CDiagramSeries *px = sx, *py = sy;
+      CDiagramCurve *px = sx, *py = sy;
       if (!diagram.AddXSeries(px, TRUE)) delete sx;
       if (!diagram.AddYSeries(py, TRUE)) delete sy;
     };

@@ -3,8 +3,12 @@
 #include <new>
 
 #include "fcs/display/ui/FcsPaneCreators.h"
+#include "fcs/display/views/FcsCoincidenceDiagramView.h"
 #include "fcs/display/views/FcsCorrelationDiagramViews.h"
 #include "fcs/display/views/FcsReportBuilder.h"
+#include "fcs/display/views/FcsFitDeviationDiagramView.h"
+#include "fcs/display/views/FcsFitDiagramView.h"
+#include "fcs/display/views/FcsFitParametersView.h"
 
 namespace {
 
@@ -21,4 +25,8 @@ void RegisterFcsViews() {
   SetFcsDiagramPaneMaker(2, Make<CFcsPulseDistanceHistogramDiagramView>);
   SetFcsDiagramPaneMaker(3, Make<CFcsCountRateHistogramDiagramView>);
   RegisterFcsReportBuilder();
+  SetFcsDiagramPaneMaker(kFcsFitCurvePane, Make<CFcsFitDiagramView>);
+  SetFcsDiagramPaneMaker(kFcsFitDeviationPane, Make<CFcsFitDeviationDiagramView>);
+  SetFcsDiagramPaneMaker(kFcsFitParametersPane, Make<CFcsFitParametersView>);
+  SetFcsDiagramPaneMaker(kFcsCoincidencePane, Make<CFcsCoincidenceDiagramView>);
 }

@@ -13,6 +13,8 @@
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/ui/FcsPaneCreators.h"
 #include "fcs/display/ui/FcsPaneViews.h"
+#include "fcs/display/views/FcsCoincidenceDiagramView.h"
+#include "fcs/display/views/FcsViewRegistry.h"
 #include "platform/afx/Wnd.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/WindowStyles.h"
@@ -91,6 +93,7 @@ int main(int argc, char** argv) {
   if (!window || !frame.Attach(window)) return Fail("no window");
   CView* diagram = nullptr;
   CView* table = nullptr;
+  RegisterFcsViews();
   if (!CreateCoincidencePane(diagram, &frame, nullptr) || !CreateResultTablePane(table, &frame, nullptr)) {
     return Fail("no panes");
   }

@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dataserver/foundation/ProfileSettings.h"
 #include "fcs/display/CorvistoResource.h"
 #include "fcs/display/data/FcsData.h"
+#include "fcs/display/data/FcsDataSet.h"
 #include "fcs/display/data/FolderPaths.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/report/ReportTable.h"
@@ -57,8 +59,10 @@ class ManagedDocument : public CDocument, public IFcsFrameDocument {
     if (code == CN_COMMAND && !handlerInfo && id == CFcsView::kStopJobCommand) ++stops;
     return CDocument::OnCmdMsg(id, code, extra, handlerInfo);
   }
+  void OnEntryExcludedChanged(int g, int repeat) override { excludedChanges.emplace_back(g, repeat); }
   CFcsViewManager* manager = nullptr;
   int stops = 0;
+  std::vector<std::pair<int, int>> excludedChanges;
 };
 
 // Counts the documents open at once.
@@ -450,6 +454,7 @@ TEST_F(FcsViewManager, TheBarsAndViewsReachTheDocumentThroughTheAccessChain) {
 
 TEST_F(FcsViewManager, TheTableViewDrivesTheResultTableFromTheTableBar) {
   ASSERT_TRUE(data.AddDataSet(1, 1, 3, 1, 1));
+  for (int r = 0; r < 3; ++r) ASSERT_TRUE(data.SetMeasureFlags(0, 0, 0, r, 0, kCellComplete));
   Window w(&data, "R1");
   ASSERT_TRUE(w.manager.CreateDisplayFrame(kFcsViewCorrelation, CFcsViewManager::kHostFrame));
   auto* correlation = dynamic_cast<CFcsCorrelationView*>(w.manager.GetCurrentView());
@@ -505,6 +510,28 @@ TEST_F(FcsViewManager, TheTableViewDrivesTheResultTableFromTheTableBar) {
   EXPECT_EQ(pane->OnMeasureProgress(nullptr), 1);
   EXPECT_EQ(table->GetRowCount(), table->CountResultRows());
   EXPECT_GT(table->GetRowCount(), 4);
+}
+
+// A box clicked: the entry's excluded flag flips and the document works out
+// again what depends on it.
+TEST_F(FcsViewManager, ATableBoxClickTellsTheDocumentWhichEntryChanged) {
+  ASSERT_TRUE(data.AddDataSet(1, 1, 3, 1, 1));
+  for (int r = 0; r < 3; ++r) ASSERT_TRUE(data.SetMeasureFlags(0, 0, 0, r, 0, kCellComplete));
+  Window w(&data, "R1");
+  ASSERT_TRUE(w.manager.CreateDisplayFrame(kFcsViewCorrelation, CFcsViewManager::kHostFrame));
+  auto* correlation = dynamic_cast<CFcsCorrelationView*>(w.manager.GetCurrentView());
+  ASSERT_NE(correlation, nullptr);
+  CFcsTableView* pane = correlation->GetTablePane();
+  ASSERT_NE(pane, nullptr);
+  ASSERT_EQ(pane->GetDocument(), &w.document);
+  ASSERT_GE(pane->GetCheckBoxes().GetCount(), 2);
+  int m = -1, r = -1;
+  CFcsResultTable* table = w.manager.GetResultTable();
+  ASSERT_TRUE(table->GetRowMeasurement(table->GetDataRow(1), &m, &r));
+  SendMessageA(pane->GetCheckBoxes().GetButton(1)->GetSafeHwnd(), BM_CLICK, 0, 0);
+  yrel::fcs::testing::DrainMessages();
+  EXPECT_TRUE(data.GetExcluded(m, r));
+  EXPECT_EQ(w.document.excludedChanges, (std::vector<std::pair<int, int>>{{m, r}}));
 }
 
 // A job that runs, as the document's first.

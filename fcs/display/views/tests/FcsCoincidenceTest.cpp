@@ -11,7 +11,7 @@
 #include "fcs/display/data/FcsData.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/testing/FcsCanvas.h"
-#include "fcs/display/ui/FcsPaneViews.h"
+#include "fcs/display/views/FcsCoincidenceDiagramView.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace {

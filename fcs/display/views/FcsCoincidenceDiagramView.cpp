@@ -1,4 +1,5 @@
-// The coincidence diagram view: its bitmap and its drawing.
+#include "fcs/display/views/FcsCoincidenceDiagramView.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -8,11 +9,12 @@
 #include "dataserver/topography/DiagramAxis.h"
 #include "fcs/display/CorvistoResource.h"
 #include "fcs/display/data/FcsDataInterface.h"
-#include "fcs/display/ui/FcsPaneViews.h"
 #include "fcs/display/ui/ScanMapRendering.h"
 #include "platform/afx/Dc.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
+
+IMPLEMENT_DYNCREATE(CFcsCoincidenceDiagramView, CFcsView)
 
 namespace {
 
@@ -171,4 +173,48 @@ void CFcsCoincidenceDiagramView::OnDraw(CDC* dc) {
   RECT client{};
   ::GetClientRect(GetSafeHwnd(), &client);
   Draw(dc->GetSafeHdc(), client, -1);
+}
+
+void CFcsCoincidenceDiagramView::RefreshView() {
+  int g = -1, repeat = -1;
+  if (GetCurrentCorrelation(g, repeat) && g >= 0) BuildImage(*this, g, repeat);
+  if (!m_hWnd) return;
+  ::UpdateWindow(m_hWnd);
+  ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+BOOL CFcsCoincidenceDiagramView::DrawPicture(HDC dc, int left, int top, int right, int bottom, double scaleX,
+                                             double scaleY) {
+  return Draw(dc, RECT{left, top, right, bottom}, 0.8 * std::max(scaleX, scaleY));
+}
+
+LRESULT CFcsCoincidenceDiagramView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      RECT client{};
+      ::GetClientRect(m_hWnd, &client);
+      if (::GetUpdateRect(m_hWnd, nullptr, FALSE)) {
+        PAINTSTRUCT ps{};
+        HDC dc = ::BeginPaint(m_hWnd, &ps);
+        Draw(dc, client, -1);
+        ::EndPaint(m_hWnd, &ps);
+      } else {
+        HDC dc = ::GetDC(m_hWnd);
+        Draw(dc, client, -1);
+        ::ReleaseDC(m_hWnd, dc);
+      }
+      return 0;
+    }
+    case WM_COMMAND:
+      if (LOWORD(wParam) == kBuildCommand) {
+        RefreshView();
+        return 0;
+      }
+      break;
+    default:
+      break;
+  }
+  return CFcsView::WindowProc(message, wParam, lParam);
 }

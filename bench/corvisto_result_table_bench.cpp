@@ -1,0 +1,116 @@
+// Speed of the correlation view's result table pane beside its peer, the
+// ratio printed as the "ratio" counter: the pane's rebuild of a table of
+// 10,000 fitted rows (sizing, headings, the table bar's columns, rows and
+// colours, the column measure) against snprintf of the 25 values of every
+// row once; "rebuild_ms" is the goal's measure (within 50 ms).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "dataserver/foundation/DarvoApp.h"
+#include "fcs/display/data/FcsData.h"
+#include "fcs/display/data/FcsDataSet.h"
+#include "fcs/display/objects/FcsMeasureParameters.h"
+#include "fcs/display/ui/FcsFrameWindows.h"
+#include "fcs/display/ui/FcsPaneViews.h"
+#include "fcs/display/ui/FcsResultTable.h"
+#include "fcs/display/ui/FcsViewManager.h"
+#include "platform/afx/Document.h"
+#include "platform/win/WinUser.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+constexpr int kRows = 10000;
+
+CDarvoApp& App() {
+  static CDarvoApp app("Result table benchmark");
+  return app;
+}
+
+class Document : public CDocument, public IFcsFrameDocument {
+ public:
+  Document() { m_bAutoDelete = FALSE; }
+  BOOL AttachFrame(CFrameWnd* frame, int mode) override { return windows.AttachFrame(frame, mode); }
+  CWnd* GetCurrentView() override { return windows.GetCurrentView(); }
+  void ReleaseJobs() override {}
+  void DetachFrame(CFrameWnd* frame) override { windows.DetachFrame(frame); }
+  void MakeCurrentDocument() override {}
+  CFcsViewManager* GetViewManager() override { return &windows; }
+  CFcsViewManager windows;
+};
+
+// 10,000 positions of one fitted autocorrelation in a document window.
+struct Window {
+  CFcsData* data = new CFcsData(&CFcsMeasureParameters::CreateForRun);
+  Document document;
+  CFcsTableView* pane = nullptr;
+  Window() {
+    App();
+    data->AddDataSet(kRows, 1, 1, 1, 1);
+    CFcsMeasureParameters method;
+    method.PrepareForImport(0);
+    data->SetMeasureParameters(0, &method);
+    for (int g = 0; g < kRows; ++g) {
+      data->SetMeasureFlags(0, g, 0, 0, 0, kCellComplete);
+      data->SetFitState(g, 0, 1);
+      data->SetFitNumberComponents(g, 0, 2);
+      data->SetFitDiffusionTime1(g, 0, 4e-5 + g * 1e-9);
+      data->SetFitDiffusionTime2(g, 0, 1e-3 + g * 1e-8);
+      data->SetFitFraction1(g, 0, 0.3 + g * 1e-5);
+      data->SetFitFraction2(g, 0, 0.7 - g * 1e-5);
+      data->SetFitNumberParticles(g, 0, 2.0 + g * 1e-3);
+      data->SetFitStructureParam(g, 0, 5.0);
+      data->SetChi(g, 0, 1234.0 + g);
+    }
+    document.windows.Attach(&document, data);
+    document.windows.CreateDisplayFrame(kFcsViewCorrelation, CFcsViewManager::kHostFrame);
+    if (auto* view = dynamic_cast<CFcsCorrelationView*>(document.windows.GetView(kFcsViewCorrelation)))
+      pane = view->GetTablePane();
+  }
+  ~Window() {
+    document.windows.DestroyWindows();
+    data->Release();
+  }
+};
+
+void BM_ResultTableRebuild(benchmark::State& state) {
+  Window window;
+  if (!window.pane || !window.pane->GetTable() || window.pane->GetTable()->GetShownRowCount() != kRows) {
+    state.SkipWithError("no result table of 10,000 rows");
+    return;
+  }
+  IFcsData& data = *window.data;
+  std::vector<char> buffer(static_cast<size_t>(kRows) * kResultColumnCount * 24);
+  double rebuild = 0, peer = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    benchmark::DoNotOptimize(window.pane->RebuildTable());
+    rebuild += Seconds(start);
+    // The peer: every row's values printed once.
+    start = Clock::now();
+    char* at = buffer.data();
+    char* end = buffer.data() + buffer.size();
+    for (int g = 0; g < kRows; ++g) {
+      const double values[5] = {data.GetFitDiffusionTime1(g, 0), data.GetFitDiffusionTime2(g, 0),
+                                data.GetFitFraction1(g, 0), data.GetFitNumberParticles(g, 0), data.GetChi(g, 0)};
+      for (int c = 0; c < kResultColumnCount; ++c)
+        at += std::snprintf(at, static_cast<size_t>(end - at), "%.3f\t", values[c % 5]);
+    }
+    benchmark::DoNotOptimize(at);
+    peer += Seconds(start);
+  }
+  state.counters["ratio"] = rebuild / peer;
+  state.counters["rebuild_ms"] = 1e3 * rebuild / state.iterations();
+  state.counters["snprintf_ms"] = 1e3 * peer / state.iterations();
+}
+BENCHMARK(BM_ResultTableRebuild)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
