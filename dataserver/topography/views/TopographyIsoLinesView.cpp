@@ -413,13 +413,16 @@ LRESULT CTopographyIsoLinesView::WindowProc(UINT message, WPARAM wParam, LPARAM 
         PickPoint(at);
         return 0;
       }
-      if (GetMouseMode() == kLineToolMode && (wParam & MK_CONTROL) && AddParallelLine(at)) return 0;
+      if (LRESULT result = 0; GetMouseMode() == kLineToolMode && OnLineToolMouse(message, wParam, at, &result))
+        return result;
       break;
     case WM_MOUSEMOVE:
       if (tilting && (wParam & MK_LBUTTON)) {
         OnTiltDrag(at);
         return 0;
       }
+      if (LRESULT result = 0; GetMouseMode() == kLineToolMode && OnLineToolMouse(message, wParam, at, &result))
+        return result;
       break;
     case WM_LBUTTONUP:
       if (tilting) {
@@ -427,6 +430,8 @@ LRESULT CTopographyIsoLinesView::WindowProc(UINT message, WPARAM wParam, LPARAM 
         bar->SetTiltActive(FALSE);
         bar->SetFitNone();
       }
+      if (LRESULT result = 0; GetMouseMode() == kLineToolMode && OnLineToolMouse(message, wParam, at, &result))
+        return result;
       break;
     case WM_RBUTTONDOWN:
       if (m_picked) {

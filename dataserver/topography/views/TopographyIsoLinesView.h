@@ -10,7 +10,9 @@
 // and prints them as items of their own beside the image. With the line
 // tool a Ctrl click adds a line parallel to the first profile line; the
 // manual tilt has its two scroll bars, a drag and three picked points.
-// Iso-lines are not drawn yet.
+// With the line tool a press starts the profile line ("Set line": a new one
+// drawn by the drag; "Move line": the first one dragged), the drag and the
+// release tell the view that the profile lines moved.
 //
 // A child window of CTopographyView; owns its gradient image. UI thread only.
 #include <memory>
@@ -119,6 +121,27 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   // FALSE without a first line or outside the image.
   BOOL AddParallelLine(POINT at);
 
+  // The line tool: 2972 "Move line" drags the first line (the overlay in
+  // select mode), 2903 "Set line" draws a new one; both make the line tool
+  // the recording's tool. Width (1 to 6) and colour come from the bar and
+  // go to new lines and the selected one.
+  void StartLineTool();
+  void ApplyLineWidth();
+  void ApplyLineColor();
+  // Capture follows the overlay's gesture, the bar the overlay's line
+  // width, and what changed is drawn at once.
+  BOOL UpdateMouseCapture();
+  // The overlay can be edited: it exists and is shown.
+  BOOL IsOverlayActive() const;
+  // A press of the line tool without Ctrl: the first line is made across
+  // the middle when there is none; "Set line" removes the lines (a new one
+  // is drawn), "Move line" the ones after the first; the overlay draws in
+  // the bar's colour.
+  void BeginProfileLine();
+  // "Set line" pressed, the default line unless there is one, width and
+  // colour applied, the tilt bars made.
+  void OnInitialUpdate() override;
+
   // The right-button menu's items.
   static constexpr UINT kCmdCopyParameters = 1552, kCmdShowProcessing = 1720, kCmdShowValidRatio = 4422;
   // The right-button menu at a client point: copy the parameters (when a
@@ -153,4 +176,7 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   int m_picked = 0;
   POINT m_points[3] = {};
   void OnTiltScroll(UINT id, UINT code, int position);
+  // The line tool's press, drag and release; TRUE when handled.
+  BOOL OnLineToolMouse(UINT message, WPARAM wParam, POINT at, LRESULT* result);
+  BOOL m_cursorConfined = FALSE;
 };

@@ -531,6 +531,15 @@ void CTopographyView::FitFrameToTwoDimensions() {
 void CTopographyView::OnDiagramChanged() {
   if (!Bar()) return;
   if (CTopographyPseudo3dView* surface = GetPseudo3dPane()) surface->ShowProfilePositions();
+  if (CTopographyIsoLinesView* image = GetIsoLinesPane()) {
+    // The profile diagram takes the line tool, drawing unless a line mode is down.
+    if (Bar()->IsProfileDiagram()) {
+      if (!Bar()->IsMoveLineMode() && !Bar()->IsSetLineMode()) Bar()->SelectSetLineMode();
+      image->StartLineTool();
+    } else if (image->GetMouseMode() == CTopographyIsoLinesView::kLineToolMode) {
+      image->ResetControlBars(0);
+    }
+  }
   UpdateProfileLines();
   for (CTopographyDiagramView* pane : {static_cast<CTopographyDiagramView*>(GetZHistoPane()),
                                        static_cast<CTopographyDiagramView*>(GetCurveOfTpPane())})
@@ -771,6 +780,16 @@ BOOL CTopographyView::OnCommand(UINT command, UINT code) {
     case kCmdTopoIsoBlack:
     case kCmdTopoIsoHeight: OnDisplayTypeChanged(); return TRUE;
     case kCmdTopoDiagram: OnDiagramChanged(); return TRUE;
+    case kCmdTopoMoveLine:
+    case kCmdTopoSetLine:
+      if (CTopographyIsoLinesView* image = GetIsoLinesPane()) image->StartLineTool();
+      return TRUE;
+    case kCmdTopoLineWidth:
+      if (CTopographyIsoLinesView* image = GetIsoLinesPane()) image->ApplyLineWidth();
+      return TRUE;
+    case kCmdTopoColor:
+      if (CTopographyIsoLinesView* image = GetIsoLinesPane()) image->ApplyLineColor();
+      return TRUE;
     case kCmdTopoShowTable: RelayoutNow(); return TRUE;
     case kCmdTopoIntensity: ShowToolWindow(kToolIntensityThreshold, TRUE); return TRUE;
     case kCmdTopoHeight: ShowToolWindow(kToolZThreshold, TRUE); return TRUE;

@@ -323,10 +323,12 @@ TEST_F(TopographyImagePaneTest, CtrlClicksWithTheLineToolAddParallelLinesThrough
     return POINT{static_cast<LONG>(image.left + u * (image.right - image.left)),
                  static_cast<LONG>(image.top + v * (image.bottom - image.top))};
   };
-  // Without the line tool or without Ctrl a click adds nothing.
+  // Without the line tool, or without Ctrl in "Move line" mode off the
+  // line, a click adds nothing.
   pane->GetViewManager()->SetMouseMode(0);
   const POINT off = at(0.3, 0.2);
   ::SendMessage(pane->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(off.x, off.y));
+  view_->Bar()->m_profile.PressButton(kCmdTopoMoveLine, TRUE);
   pane->GetViewManager()->SetMouseMode(CTopographyIsoLinesView::kLineToolMode);
   ::SendMessage(pane->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(off.x, off.y));
   ::SendMessage(pane->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(off.x, off.y));
