@@ -8,6 +8,7 @@
 #include "dataserver/display/DisplayRenderingEngine.h"
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/image/ImageDataStore.h"
 
 namespace {
 
@@ -36,7 +37,9 @@ class FrameGuard {
 
 CImageDisplay::CImageDisplay() = default;
 
-CImageDisplay::~CImageDisplay() = default;
+CImageDisplay::~CImageDisplay() {
+  if (m_isoMap) m_isoMap->Release();
+}
 
 RECT CImageDisplay::ZoomPlacement(const RECT& image) const {
   if (!IsZoomed()) return image;
@@ -352,8 +355,8 @@ int CImageDisplay::Paint(const ImagePaintRequest& request) {
   CRowBuffer* lambda = GetLambdaBuffer();
   DisplayOverlayRef overlays[2];
   const bool overlayElements = CollectPaintOverlays(overlays, store);
-  const bool showDirectly =
-      zoomed && (directOnDisplay || (!directOnComposition && !overlayElements && !lambda && viewSized));
+  const bool showDirectly = zoomed && !AreIsoLinesOn() &&
+                            (directOnDisplay || (!directOnComposition && !overlayElements && !lambda && viewSized));
   if (showDirectly) {
     const POINT origin{destination.left - image.left - part.left, destination.top - image.top - part.top};
     if (directOnDisplay && overlayElements) {
@@ -387,6 +390,7 @@ int CImageDisplay::Paint(const ImagePaintRequest& request) {
       !engine->RenderOverlayPass(&composition, image.left - update.left, g.view, rowBuffer, lambda, &m_parameters,
                                  store, silent))
     return 0;
+  if (AreIsoLinesOn() && !DrawIsoLines(composition, placed, g.source, silent)) return 0;
 
   if (!printing) {
     if (!directOnComposition) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <new>
 
+#include "dataserver/display/ImageDisplay.h"
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/OverlayElement.h"
@@ -57,11 +58,40 @@ CImageDataStore* CTopographyIsoLinesView::QueryRecording() const {
   CImageDataStore* shown = nullptr;
   if (bar) {
     const int item = bar->GetDisplayItem();
+    ShowIsoLines(item);
     if (item == kCmdTopo2dHeight || item == kCmdTopoIsoHeight) shown = view->GetHeightMap();
     else if (item == kCmdTopo2dGradient) shown = GetGradientImage();
     else shown = view->GetIntensityMap();
   }
   return shown && shown->HasData() ? shown : CRecordingViewXY::QueryRecording();
+}
+
+void CTopographyIsoLinesView::ShowIsoLines(int item) const {
+  CImageDisplay* display = GetBoundDisplay();
+  CTopographyView* view = GetTopographyView();
+  CImageDataStore* map = view ? view->GetHeightMap() : nullptr;
+  if (!display) return;
+  static constexpr COLORREF kBlack = 0x000000;
+  static constexpr COLORREF kTurns[6] = {0x0000FF, 0x00FFFF, 0x00FF00, 0xFFFF00, 0xFF0000, 0xFF00FF};
+  const bool on = map && map->HasData() &&
+                  (item == kCmdTopoIsoHeight || item == kCmdTopoIsoIntensity || item == kCmdTopoIsoBlack);
+  if (!on) display->SetIsoLines(nullptr, nullptr, 0, nullptr);
+  else if (item == kCmdTopoIsoHeight) display->SetIsoLines(map, &kBlack, 1, nullptr);
+  else display->SetIsoLines(map, kTurns, 6, item == kCmdTopoIsoBlack ? &kBlack : nullptr);
+}
+
+BOOL CTopographyIsoLinesView::ApplyIsoLineSettings() {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  CZThresholdDialog* heights = view ? view->HeightThresholds() : nullptr;
+  CImageDataStore* map = view ? view->GetHeightMap() : nullptr;
+  CImageDisplay* display = GetBoundDisplay();
+  if (!bar || !heights || !map || !display) return FALSE;
+  const double h = map->GetIntensityFactor(0) / 4095.0;
+  display->SetIsoLineSettings(bar->m_isoDistance * 4095.0 * h / 255, bar->m_isoOffset * 4095.0 * h / 255,
+                              heights->m_lower * h / 255, heights->m_upper * h / 255);
+  if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  return TRUE;
 }
 
 BOOL CTopographyIsoLinesView::GetPreferredSize(RECT* rect) const {
@@ -449,6 +479,10 @@ LRESULT CTopographyIsoLinesView::WindowProc(UINT message, WPARAM wParam, LPARAM 
         OnTiltScroll(id, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
         return 0;
       }
+  }
+  if (message == WM_DESTROY) {
+    // The display is the window's: the next mode starts without iso-lines.
+    if (CImageDisplay* display = GetBoundDisplay()) display->SetIsoLines(nullptr, nullptr, 0, nullptr);
   }
   if (message == WM_SIZE) {
     const LRESULT result = CRecordingViewXY::WindowProc(message, wParam, lParam);

@@ -34,8 +34,15 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   ~CTopographyIsoLinesView() override;
 
   CTopographyView* GetTopographyView() const;
-  // The store the pane shows for the bar's 2D choice.
+  // The store the pane shows for the bar's 2D choice; the display's
+  // iso-lines are set for it first: off, black over the height map
+  // ("Iso-Lines" over height), or in six colours in turn over the intensity
+  // map or on black.
   CImageDataStore* QueryRecording() const override;
+  // The display's iso-line distance, offset and limits from the bar's
+  // iso-line distance and offset and the height thresholds (8-bit levels of
+  // the height range), then drawn at once; FALSE without them.
+  BOOL ApplyIsoLineSettings();
   // The shown image's samples and lines at the origin; 256 x 256 without one.
   BOOL GetPreferredSize(RECT* rect) const;
 
@@ -163,6 +170,7 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   std::unique_ptr<CScrollBar> m_pitchBar, m_yawBar;
   std::string m_tiltTip;
   void PositionScrollBars();
+  void ShowIsoLines(int item) const;
   // The legend's and the table's sizes on screen (zero when not shown).
   void MeasureSide(SIZE* legend, SIZE* table) const;
   // Image, legend and table of the printed content on the page, and the
