@@ -27,7 +27,10 @@
 
 IMPLEMENT_DYNCREATE(CTopographyIsoLinesView, CRecordingViewXY)
 
-CTopographyIsoLinesView::~CTopographyIsoLinesView() { DiscardGradientImage(); }
+CTopographyIsoLinesView::~CTopographyIsoLinesView() {
+  CloseTiltTip();
+  DiscardGradientImage();
+}
 
 CTopographyView* CTopographyIsoLinesView::GetTopographyView() const {
   return m_hWnd ? dynamic_cast<CTopographyView*>(CWnd::FromHandle(::GetParent(m_hWnd))) : nullptr;
@@ -318,7 +321,10 @@ void CTopographyIsoLinesView::OnTiltScroll(UINT id, UINT code, int position) {
     case SB_PAGEDOWN: pos += kTiltBarPage; break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK: pos = position; break;
-    case SB_ENDSCROLL: m_tiltTip.clear(); return;
+    case SB_ENDSCROLL:
+      m_tiltTip.clear();
+      CloseTiltTip();
+      return;
     default: return;
   }
   pos = std::clamp(pos, 0, last);
@@ -326,10 +332,36 @@ void CTopographyIsoLinesView::OnTiltScroll(UINT id, UINT code, int position) {
   char text[32];
   std::snprintf(text, sizeof text, "  %.1lf  ", (pos - kTiltBarCentre) * 0.1);
   m_tiltTip = text;
+  ShowTiltTip(id);
   (id == kPitchBar ? bar->m_tiltX : bar->m_tiltY) = TiltSlope(pos);
   if (view->m_hWnd)
     ::SendMessage(view->m_hWnd, WM_COMMAND, kCmdTopoManualTilt, reinterpret_cast<LPARAM>(m_hWnd));
   ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void CTopographyIsoLinesView::ShowTiltTip(UINT id) {
+  CScrollBar* scroll = GetTiltBar(id);
+  if (!scroll || !scroll->m_hWnd || !m_hWnd) return;
+  RECT bar{};
+  ::GetWindowRect(scroll->m_hWnd, &bar);
+  const bool pitch = id == kPitchBar;
+  const POINT anchor = pitch ? POINT{(bar.left + bar.right) / 2, bar.top - 40}
+                             : POINT{bar.right + 40, (bar.top + bar.bottom) / 2};
+  if (CAnnotationWindow* tip = GetTiltTipWindow(); tip && tip->Update(m_tiltTip.c_str(), anchor.x, anchor.y, !pitch))
+    return;
+  auto* tip = new (std::nothrow) CAnnotationWindow;
+  m_tipWindow = nullptr, m_tipHwnd = nullptr;
+  if (!tip) return;
+  if (!tip->Show(this, m_tiltTip.c_str(), anchor.x, anchor.y, !pitch, 0)) {
+    if (!tip->m_hWnd) delete tip;
+    return;
+  }
+  m_tipWindow = tip, m_tipHwnd = tip->m_hWnd;
+}
+
+void CTopographyIsoLinesView::CloseTiltTip() {
+  if (CAnnotationWindow* tip = GetTiltTipWindow()) tip->DestroyWindow();
+  m_tipWindow = nullptr, m_tipHwnd = nullptr;
 }
 
 void CTopographyIsoLinesView::PickPoint(POINT at) {

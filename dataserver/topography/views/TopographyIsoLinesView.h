@@ -22,6 +22,7 @@
 #include "dataserver/topography/compute/TopographyParameters.h"
 #include "dataserver/topography/views/TopographyLegend.h"
 #include "dataserver/topography/views/TopographyPane.h"
+#include "dataserver/views/modes/AnnotationWindow.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "platform/afx/ScrollBar.h"
 
@@ -111,8 +112,11 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   // otherwise; set from the bar's pitch and yaw and placed.
   void UpdateTiltControls();
   CScrollBar* GetTiltBar(UINT id) const { return id == kPitchBar ? m_pitchBar.get() : m_yawBar.get(); }
-  // The value tip of a tilt bar while it moves ("  %.1lf  " degrees); empty otherwise.
+  // The value tip of a tilt bar while it moves ("  %.1lf  " degrees); empty
+  // otherwise. It is shown in a tip window centred 40 pixels above the pitch
+  // bar, or ending 40 pixels right of the yaw bar at its middle.
   const std::string& GetTiltTip() const { return m_tiltTip; }
+  CAnnotationWindow* GetTiltTipWindow() const { return m_tipHwnd && ::IsWindow(m_tipHwnd) ? m_tipWindow : nullptr; }
 
   // Three-point tilt: 0 not picking, 1 to 3 the next point, set to 1 by
   // UpdateTiltControls when the fit is "Plane defined by three points".
@@ -169,6 +173,11 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   RECT m_legendRect{}, m_tableRect{};
   std::unique_ptr<CScrollBar> m_pitchBar, m_yawBar;
   std::string m_tiltTip;
+  // The tip deletes itself with its window: it is used only while that lives.
+  CAnnotationWindow* m_tipWindow = nullptr;
+  HWND m_tipHwnd = nullptr;
+  void ShowTiltTip(UINT id);
+  void CloseTiltTip();
   void PositionScrollBars();
   void ShowIsoLines(int item) const;
   // The legend's and the table's sizes on screen (zero when not shown).

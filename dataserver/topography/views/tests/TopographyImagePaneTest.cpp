@@ -414,9 +414,28 @@ TEST_F(TopographyImagePaneTest, TheTiltBarsShowInManualTiltModeAndScrollThePitch
     EXPECT_EQ(scrolled->GetScrollPos(), c.position);
     EXPECT_EQ(pane->GetTiltTip(), c.tip);
     EXPECT_NEAR(isPitch ? bar->m_tiltX : bar->m_tiltY, std::tan((c.position - 800) * 0.1 * kDegree), 1e-12);
+    // The tip is a window of its own: centred 40 pixels above the pitch bar,
+    // ending 40 pixels right of the yaw bar at its middle.
+    CAnnotationWindow* tip = pane->GetTiltTipWindow();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(tip->m_hWnd));
+    EXPECT_EQ(tip->GetText(), c.tip);
+    RECT tipRect{}, barRect{};
+    ::GetWindowRect(tip->m_hWnd, &tipRect);
+    ::GetWindowRect(c.bar, &barRect);
+    if (isPitch) {
+      EXPECT_EQ(tipRect.bottom, barRect.top - 40);
+      EXPECT_NEAR((tipRect.left + tipRect.right) / 2.0, (barRect.left + barRect.right) / 2.0, 1);
+    } else {
+      EXPECT_EQ(tipRect.right, barRect.right + 40);
+      EXPECT_NEAR((tipRect.top + tipRect.bottom) / 2.0, (barRect.top + barRect.bottom) / 2.0, 1);
+    }
   }
+  const HWND tipWindow = pane->GetTiltTipWindow()->m_hWnd;
   ::SendMessage(pane->m_hWnd, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(yaw->m_hWnd));
   EXPECT_TRUE(pane->GetTiltTip().empty());
+  EXPECT_EQ(pane->GetTiltTipWindow(), nullptr);
+  EXPECT_FALSE(::IsWindow(tipWindow)) << "the tip window goes at the end of scrolling";
   bar->m_tiltActive = FALSE;
   Command(kCmdTopoManualTilt);
   EXPECT_FALSE(::IsWindowVisible(pitch->m_hWnd));
