@@ -622,7 +622,8 @@ BOOL CTopographyIsoLinesView::DrawToMetafile(CDC* dc, int index, const RECT* rec
   const int kind = GetPrintItemKind(index);
   HDC target = dc ? dc->GetSafeHdc() : nullptr;
   if (kind < 0 || !target || !rect) return FALSE;
-  if (kind == 0) return CRecordingViewXY::DrawToMetafile(dc, 0, rect, scaleX, scaleY);
+  if (kind == 0) return IsMetafileDC(target) ? DrawImageAtPrintZoom(target, *rect)
+                                              : CRecordingViewXY::DrawToMetafile(dc, 0, rect, scaleX, scaleY);
   if (kind == 1) {
     LegendSource source;
     COLORREF palette[256];
@@ -632,6 +633,42 @@ BOOL CTopographyIsoLinesView::DrawToMetafile(CDC* dc, int index, const RECT* rec
   RECT box = *rect;
   return BuildParameterTable(table) &&
          DrawParameterTable(table, m_hWnd, target, &box, FALSE, scaleX * 8, GetBackgroundColour());
+}
+
+BOOL CTopographyIsoLinesView::CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) {
+  const int kind = GetPrintItemKind(index);
+  if (kind <= 0 || !rect) return kind == 0 && CRecordingViewXY::CalcMetafileExtent(0, rect, scale, flags);
+  SIZE legend{}, table{};
+  MeasureSide(&legend, &table);
+  *rect = kind == 1 ? RECT{0, 0, legend.cx * 10, legend.cy * 10} : RECT{0, 0, table.cx * 12, table.cy * 10};
+  if (scale) *scale = 1.0;
+  if (flags) *flags = 0;
+  return TRUE;
+}
+
+BOOL CTopographyIsoLinesView::DrawImageAtPrintZoom(HDC target, const RECT& rect) {
+  SIZE image{};
+  if (!GetImageSize(&image) || image.cx <= 0 || image.cy <= 0) return FALSE;
+  const SIZE size = MetafilePictureSize(image);
+  HDC screen = ::GetDC(nullptr);
+  HDC memory = ::CreateCompatibleDC(screen);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, size.cx, size.cy);
+  ::ReleaseDC(nullptr, screen);
+  BOOL drawn = FALSE;
+  if (memory && bitmap) {
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    CDC dc(memory);
+    const RECT whole{0, 0, size.cx, size.cy};
+    if (DrawImageFitted(&dc, &whole)) {
+      ::SetStretchBltMode(target, COLORONCOLOR);
+      drawn = ::StretchBlt(target, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, memory, 0, 0,
+                           size.cx, size.cy, SRCCOPY);
+    }
+    ::SelectObject(memory, old);
+  }
+  if (bitmap) ::DeleteObject(bitmap);
+  if (memory) ::DeleteDC(memory);
+  return drawn;
 }
 
 BOOL CTopographyIsoLinesView::DrawMarkers(HDC dc) {

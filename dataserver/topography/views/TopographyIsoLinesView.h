@@ -98,7 +98,13 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   // a tenth of the page-to-content width ratio (fonts eight times that).
   BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
                        int* drawsScaled) override;
+  // On a metafile the image goes in at its print zoom (halved, to -4 at
+  // most, while above 2100 x 2100 pixels) and is stretched over the item.
   BOOL DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) override;
+  BOOL DrawImageAtPrintZoom(HDC target, const RECT& rect);
+  // The items' extents: the image at its print zoom (flag 1), the legend's
+  // size times 10, the table's times 12 across and 10 down (unit 1.0).
+  BOOL CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) override;
   // 0 the image, 1 the legend, 2 the table, -1 no such item.
   int GetPrintItemKind(int item) const;
   // The manual tilt's bars: pitch (horizontal) and yaw (vertical), 0..1699

@@ -600,3 +600,55 @@ TEST_F(TopographyImagePaneTest, TheMarkersSitAtTheirDistancesAlongTheFirstProfil
 
 }  // namespace
 }  // namespace TopographyImagePaneTests
+
+namespace TopographyImagePaneTests {
+namespace {
+
+TEST_F(TopographyImagePaneTest, OnAMetafileTheImageIsKeptAtItsZoomAndStretchedOverTheItem) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
+  ASSERT_NE(pane, nullptr);
+  Show2d(kCmdTopo2dHeight);
+  // A page-sized item far larger than the image.
+  const RECT item{0, 0, 3000, 2400};
+  HDC recording = ::CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(recording, nullptr);
+  BOOL drawn = FALSE;
+  {
+    CDC dc(recording);
+    drawn = pane->DrawToMetafile(&dc, 0, &item, 1.0, 1.0);
+  }
+  HENHMETAFILE picture = ::CloseEnhMetaFile(recording);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_TRUE(drawn);
+  const UINT bytes = ::GetEnhMetaFileBits(picture, 0, nullptr);
+  EXPECT_LT(bytes, 4u * kSamples * kLines + 4096) << "the image's own pixels, not the item's";
+  // Replayed, it covers the item in the height colours.
+  Surface replay(300, 240);
+  const RECT scaled{0, 0, 300, 240};
+  ASSERT_TRUE(::PlayEnhMetaFile(replay.dc(), picture, &scaled));
+  int white = 0;
+  for (int y = 0; y < 240; y += 6)
+    for (int x = 0; x < 300; x += 6) white += replay.Pixel(x, y) == 0xFFFFFFu;
+  EXPECT_LT(white, 10);
+  ::DeleteEnhMetaFile(picture);
+  // The items' extents: the image at its zoom, the legend ten times its size.
+  RECT extent{};
+  double unit = 0;
+  DWORD flags = 7;
+  ASSERT_TRUE(pane->CalcMetafileExtent(0, &extent, &unit, &flags));
+  EXPECT_EQ(extent.right, kSamples);
+  EXPECT_EQ(flags, 1u);
+  LegendSource source;
+  COLORREF palette[256];
+  RECT legend{};
+  ASSERT_TRUE(pane->GetLegendSource(&source, palette) && MeasureLegend(source, -1, &legend));
+  ASSERT_TRUE(pane->CalcMetafileExtent(1, &extent, &unit, &flags));
+  EXPECT_EQ(extent.right, legend.right * 10);
+  EXPECT_EQ(extent.bottom, legend.bottom * 10);
+  EXPECT_DOUBLE_EQ(unit, 1.0);
+  EXPECT_FALSE(pane->CalcMetafileExtent(2, &extent, &unit, &flags)) << "no table shown";
+}
+
+}  // namespace
+}  // namespace TopographyImagePaneTests
