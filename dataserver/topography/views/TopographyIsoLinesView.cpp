@@ -6,6 +6,7 @@
 #include <new>
 
 #include "dataserver/display/ImageDisplay.h"
+#include "dataserver/document/RecordingDocument.h"
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/OverlayElement.h"
@@ -102,6 +103,17 @@ BOOL CTopographyIsoLinesView::GetPreferredSize(RECT* rect) const {
   CImageDataStore* store = m_hWnd ? QueryRecording() : nullptr;
   const CImageGeometry g = store && store->HasData() ? store->GetGeometry() : CImageGeometry{};
   *rect = g.m_nSamples ? RECT{0, 0, static_cast<LONG>(g.m_nSamples), static_cast<LONG>(g.m_nLines)} : RECT{0, 0, 256, 256};
+  return TRUE;
+}
+
+BOOL CTopographyIsoLinesView::GetImageSize(SIZE* samplesAndLines) const {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* shown = m_hWnd && samplesAndLines ? QueryRecording() : nullptr;
+  if (!shown || (document && shown == document->PeekMainStore()))
+    return CRecordingViewXY::GetImageSize(samplesAndLines);
+  const CImageGeometry g = shown->GetGeometry();
+  if (!g.m_nSamples || !g.m_nLines) return FALSE;
+  *samplesAndLines = SIZE{static_cast<LONG>(g.m_nSamples), static_cast<LONG>(g.m_nLines)};
   return TRUE;
 }
 

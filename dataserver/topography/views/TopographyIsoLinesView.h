@@ -46,6 +46,9 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   BOOL ApplyIsoLineSettings();
   // The shown image's samples and lines at the origin; 256 x 256 without one.
   BOOL GetPreferredSize(RECT* rect) const;
+  // The shown map's samples and lines (its own plane, whatever the scan's
+  // kind); the recording's size before the first run.
+  BOOL GetImageSize(SIZE* samplesAndLines) const override;
 
   void SetParameters(const TopographyParameters& parameters) {
     m_parameters = parameters;

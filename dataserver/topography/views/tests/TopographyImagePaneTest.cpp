@@ -496,7 +496,7 @@ TEST_F(TopographyImagePaneTest, ThreePickedPointsGiveTheTiltPlaneAndCollinearOne
   struct Case {
     POINT points[3];
     bool plane;
-  } cases[] = {{{at(0.2, 0.3), at(0.5, 0.5), at(0.3, 0.8)}, true},
+  } cases[] = {{{at(0.02, 0.03), at(0.5, 0.5), at(0.3, 0.97)}, true},
                {{at(0.2, 0.5), at(0.4, 0.5), at(0.6, 0.5)}, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.plane);

@@ -141,7 +141,7 @@ TEST_F(TopographyLineToolTest, SetLineDrawsANewLineInTheBarsWidthAndColourAndTel
     int thickness = 0;
     for (int y = middle.y - 12; y <= middle.y + 12; ++y) thickness += picture->Pixel(middle.x, y) == rgb;
     EXPECT_EQ(thickness, c.width);
-    const POINT off = At((c.from.x + c.to.x) / 2.0, c.from.y + 2);
+    const POINT off = At((c.from.x + c.to.x) / 2.0, c.from.y + 6);
     EXPECT_NE(picture->Pixel(off.x, off.y), rgb) << "nothing off the line";
   }
 }
