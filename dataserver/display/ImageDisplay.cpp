@@ -8,7 +8,6 @@
 #include "dataserver/display/DisplayRenderingEngine.h"
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/foundation/MessageReporter.h"
-#include "dataserver/image/ImageDataStore.h"
 
 namespace {
 
@@ -37,9 +36,7 @@ class FrameGuard {
 
 CImageDisplay::CImageDisplay() = default;
 
-CImageDisplay::~CImageDisplay() {
-  if (m_isoMap) m_isoMap->Release();
-}
+CImageDisplay::~CImageDisplay() = default;
 
 RECT CImageDisplay::ZoomPlacement(const RECT& image) const {
   if (!IsZoomed()) return image;

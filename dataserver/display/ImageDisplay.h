@@ -234,7 +234,7 @@ class CImageDisplay : public CObject {
   // Iso-lines of a height map's first plane drawn over the painted image,
   // level after level in the colours in turn; with `under` they are drawn on
   // that colour instead of the image. A null map turns them off. The map is
-  // held (one use) while they are on.
+  // only passed on, as every store: the caller turns them off before it goes.
   void SetIsoLines(CImageDataStore* heightMap, const COLORREF* colours, int count, const COLORREF* under);
   BOOL AreIsoLinesOn() const { return m_isoMap != nullptr; }
   // A line every `distance` from `offset`, only between the lower and the

@@ -6,13 +6,10 @@
 
 #include "dataserver/display/DisplayRenderingEngine.h"
 #include "dataserver/display/ImageDisplay.h"
-#include "dataserver/image/ImageDataStore.h"
 
 void CImageDisplay::SetIsoLines(CImageDataStore* heightMap, const COLORREF* colours, int count,
                                 const COLORREF* under) {
   if (heightMap != m_isoMap) {
-    if (heightMap) heightMap->AddRef();
-    if (m_isoMap) m_isoMap->Release();
     m_isoMap = heightMap;
     m_isoMarksValid = FALSE;
   }
