@@ -46,7 +46,9 @@ BOOL CTopographyIsoLinesView::UpdateMouseCapture() {
   CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
   CImageDisplay* display = GetBoundDisplay();
   CImageDataStore* store = QueryRecording();
-  if (bar && display && store) {
+  // A width chosen in the overlay (a selected line's) goes to the bar when it changed something.
+  RECT area{};
+  if (bar && display && store && IsOverlayActive() && display->GetDirtyRect(store, &area, FALSE)) {
     const int width = display->GetLineWidth(store);
     if (width != -1) bar->SetProfileLineWidth(std::clamp(width, 1, 6));
   }
