@@ -43,6 +43,13 @@ class IDisplayRenderingEngine {
     (void)values, (void)count, (void)store, (void)channel, (void)from, (void)to, (void)silent;
     return -1;
   }
+  // Iso-line marks of the height map's first plane (XY) into `plane`:
+  // levels are step, offset, lower and upper limit in metres. -1 when the
+  // engine offers none.
+  virtual int ComputeIsoLines(CRowBuffer* plane, CImageDataStore* heightMap, const double levels[4], BOOL silent) {
+    (void)plane, (void)heightMap, (void)levels, (void)silent;
+    return -1;
+  }
   // The second pass into the composition bitmap of the modes with a row buffer.
   virtual int RenderOverlayPass(CDisplayBitmap* composition, int xOffset, const RECT& viewExtent,
                                 CRowBuffer* rowBuffer, CRowBuffer* lambdaBuffer, CDisplayParameters* parameters,

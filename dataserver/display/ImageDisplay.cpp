@@ -352,8 +352,8 @@ int CImageDisplay::Paint(const ImagePaintRequest& request) {
   CRowBuffer* lambda = GetLambdaBuffer();
   DisplayOverlayRef overlays[2];
   const bool overlayElements = CollectPaintOverlays(overlays, store);
-  const bool showDirectly =
-      zoomed && (directOnDisplay || (!directOnComposition && !overlayElements && !lambda && viewSized));
+  const bool showDirectly = zoomed && !AreIsoLinesOn() &&
+                            (directOnDisplay || (!directOnComposition && !overlayElements && !lambda && viewSized));
   if (showDirectly) {
     const POINT origin{destination.left - image.left - part.left, destination.top - image.top - part.top};
     if (directOnDisplay && overlayElements) {
@@ -387,6 +387,7 @@ int CImageDisplay::Paint(const ImagePaintRequest& request) {
       !engine->RenderOverlayPass(&composition, image.left - update.left, g.view, rowBuffer, lambda, &m_parameters,
                                  store, silent))
     return 0;
+  if (AreIsoLinesOn() && !DrawIsoLines(composition, placed, g.source, silent)) return 0;
 
   if (!printing) {
     if (!directOnComposition) {

@@ -230,6 +230,21 @@ class CImageDisplay : public CObject {
   // The element region masks are made of (-1: all enabled ones).
   int GetRegionElement() const { return -1; }
 
+  // ---- iso-lines (ImageDisplayIsoLines.cpp) ----
+  // Iso-lines of a height map's first plane drawn over the painted image,
+  // level after level in the colours in turn; with `under` they are drawn on
+  // that colour instead of the image. A null map turns them off. The map is
+  // only passed on, as every store: the caller turns them off before it goes.
+  void SetIsoLines(CImageDataStore* heightMap, const COLORREF* colours, int count, const COLORREF* under);
+  BOOL AreIsoLinesOn() const { return m_isoMap != nullptr; }
+  // A line every `distance` from `offset`, only between the lower and the
+  // upper limit (all in metres, the map's channel-0 scale / 4095 per level).
+  void SetIsoLineSettings(double distance, double offset, double lower, double upper);
+  // The marks of the last settings (0 none, else 0x80 + level modulo 128),
+  // made again when the settings or the map change; null without iso-lines
+  // or when the engine cannot make them.
+  const CRowBuffer* GetIsoLineMarks(BOOL silent);
+
   // The image rectangle as Paint places it: zoomed around the pan point and
   // moved to cover the given rectangle, or unchanged when fitted.
   RECT ZoomPlacement(const RECT& image) const;
@@ -282,4 +297,14 @@ class CImageDisplay : public CObject {
   RECT PasteFrameOnWindow() const;
   void DrawPasteFrame(HDC hdc, const RECT& window, const RECT& source) const;
   CDisplayColorBar m_colorBar;
+  // Iso-lines into the composition where it holds the image placed at
+  // `placed` (composition pixels) showing `source` (image pixels).
+  BOOL DrawIsoLines(CDisplayBitmap& composition, const RECT& placed, const RECT& source, BOOL silent);
+  CImageDataStore* m_isoMap = nullptr;
+  std::vector<COLORREF> m_isoColours;
+  BOOL m_isoUnder = FALSE;
+  COLORREF m_isoUnderColour = 0;
+  double m_isoLevels[4] = {1, 0, 0, 1};
+  std::unique_ptr<CRowBuffer> m_isoMarks;
+  BOOL m_isoMarksValid = FALSE;
 };

@@ -71,6 +71,13 @@ int CDisplayEngine::RenderOverlayPass(CDisplayBitmap* composition, int xOffset, 
   return PaintLabelOverlay(composition, target, rowBuffer, lambdaBuffer, parameters, store, silent);
 }
 
+int CDisplayEngine::ComputeIsoLines(CRowBuffer* plane, CImageDataStore* heightMap, const double levels[4],
+                                    BOOL silent) {
+  // The map's own XY plane, whatever section the view shows.
+  const CDisplayParameters xy;
+  return ::ComputeContourLines(plane, &xy, heightMap, 0, 0, 0, levels, silent);
+}
+
 IDisplayRenderingEngine* InstallDisplayEngine() {
   static CDisplayEngine engine;
   return SetDisplayRenderingEngine(&engine);

@@ -16,6 +16,7 @@
 //                        plane = lambda buffer) at (x offset, 0), the view's size
 //   IsStoreReadable      the store locks and its geometry can be painted
 //   GetLineProfile       the straight-line profile entry point
+//   ComputeIsoLines      ComputeContourLines of channel 0, time 0, plane 0
 //
 // One process-wide instance; InstallDisplayEngine puts it behind the seam
 // (the data server module calls it when loaded, tests in their fixture).
@@ -40,6 +41,7 @@ class CDisplayEngine final : public IDisplayRenderingEngine {
   int RenderOverlayPass(CDisplayBitmap* composition, int xOffset, const RECT& viewExtent, CRowBuffer* rowBuffer,
                         CRowBuffer* lambdaBuffer, CDisplayParameters* parameters, CImageDataStore* store,
                         BOOL silent) override;
+  int ComputeIsoLines(CRowBuffer* plane, CImageDataStore* heightMap, const double levels[4], BOOL silent) override;
 };
 
 // Installs the process's engine behind the seam; returns the one it replaced.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dataserver/render3d/GlContextHolder.h"
+#include "platform/win/WaitCursor.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -50,6 +51,7 @@ int RenderOpenGlToDc(CPseudo3dRenderer& renderer, CPseudo3dGlSurface& surface, H
                      const RECT& dataRect, const BYTE* samples, int width, int height, int stride,
                      double labelScaleX, double labelScaleY) {
   if (!renderer.GetProjection() || !dc) return 0;
+  CWaitCursor wait;
   const int targetWidth = targetRect.right - targetRect.left, targetHeight = targetRect.bottom - targetRect.top;
   if (targetWidth <= 0 || targetHeight <= 0) return 0;
   COpenGlSurface& window = surface.Window();

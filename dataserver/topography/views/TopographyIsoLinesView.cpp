@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <new>
 
+#include "dataserver/display/ImageDisplay.h"
+#include "dataserver/document/RecordingDocument.h"
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/OverlayElement.h"
@@ -26,7 +28,10 @@
 
 IMPLEMENT_DYNCREATE(CTopographyIsoLinesView, CRecordingViewXY)
 
-CTopographyIsoLinesView::~CTopographyIsoLinesView() { DiscardGradientImage(); }
+CTopographyIsoLinesView::~CTopographyIsoLinesView() {
+  CloseTiltTip();
+  DiscardGradientImage();
+}
 
 CTopographyView* CTopographyIsoLinesView::GetTopographyView() const {
   return m_hWnd ? dynamic_cast<CTopographyView*>(CWnd::FromHandle(::GetParent(m_hWnd))) : nullptr;
@@ -57,6 +62,7 @@ CImageDataStore* CTopographyIsoLinesView::QueryRecording() const {
   CImageDataStore* shown = nullptr;
   if (bar) {
     const int item = bar->GetDisplayItem();
+    ShowIsoLines(item);
     if (item == kCmdTopo2dHeight || item == kCmdTopoIsoHeight) shown = view->GetHeightMap();
     else if (item == kCmdTopo2dGradient) shown = GetGradientImage();
     else shown = view->GetIntensityMap();
@@ -64,11 +70,50 @@ CImageDataStore* CTopographyIsoLinesView::QueryRecording() const {
   return shown && shown->HasData() ? shown : CRecordingViewXY::QueryRecording();
 }
 
+void CTopographyIsoLinesView::ShowIsoLines(int item) const {
+  CImageDisplay* display = GetBoundDisplay();
+  CTopographyView* view = GetTopographyView();
+  CImageDataStore* map = view ? view->GetHeightMap() : nullptr;
+  if (!display) return;
+  static constexpr COLORREF kBlack = 0x000000;
+  static constexpr COLORREF kTurns[6] = {0x0000FF, 0x00FFFF, 0x00FF00, 0xFFFF00, 0xFF0000, 0xFF00FF};
+  const bool on = map && map->HasData() &&
+                  (item == kCmdTopoIsoHeight || item == kCmdTopoIsoIntensity || item == kCmdTopoIsoBlack);
+  if (!on) display->SetIsoLines(nullptr, nullptr, 0, nullptr);
+  else if (item == kCmdTopoIsoHeight) display->SetIsoLines(map, &kBlack, 1, nullptr);
+  else display->SetIsoLines(map, kTurns, 6, item == kCmdTopoIsoBlack ? &kBlack : nullptr);
+}
+
+BOOL CTopographyIsoLinesView::ApplyIsoLineSettings() {
+  CTopographyView* view = GetTopographyView();
+  CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
+  CZThresholdDialog* heights = view ? view->HeightThresholds() : nullptr;
+  CImageDataStore* map = view ? view->GetHeightMap() : nullptr;
+  CImageDisplay* display = GetBoundDisplay();
+  if (!bar || !heights || !map || !display) return FALSE;
+  const double h = map->GetIntensityFactor(0) / 4095.0;
+  display->SetIsoLineSettings(bar->m_isoDistance * 4095.0 * h / 255, bar->m_isoOffset * 4095.0 * h / 255,
+                              heights->m_lower * h / 255, heights->m_upper * h / 255);
+  if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  return TRUE;
+}
+
 BOOL CTopographyIsoLinesView::GetPreferredSize(RECT* rect) const {
   if (!rect) return FALSE;
   CImageDataStore* store = m_hWnd ? QueryRecording() : nullptr;
   const CImageGeometry g = store && store->HasData() ? store->GetGeometry() : CImageGeometry{};
   *rect = g.m_nSamples ? RECT{0, 0, static_cast<LONG>(g.m_nSamples), static_cast<LONG>(g.m_nLines)} : RECT{0, 0, 256, 256};
+  return TRUE;
+}
+
+BOOL CTopographyIsoLinesView::GetImageSize(SIZE* samplesAndLines) const {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* shown = m_hWnd && samplesAndLines ? QueryRecording() : nullptr;
+  if (!shown || (document && shown == document->PeekMainStore()))
+    return CRecordingViewXY::GetImageSize(samplesAndLines);
+  const CImageGeometry g = shown->GetGeometry();
+  if (!g.m_nSamples || !g.m_nLines) return FALSE;
+  *samplesAndLines = SIZE{static_cast<LONG>(g.m_nSamples), static_cast<LONG>(g.m_nLines)};
   return TRUE;
 }
 
@@ -288,7 +333,10 @@ void CTopographyIsoLinesView::OnTiltScroll(UINT id, UINT code, int position) {
     case SB_PAGEDOWN: pos += kTiltBarPage; break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK: pos = position; break;
-    case SB_ENDSCROLL: m_tiltTip.clear(); return;
+    case SB_ENDSCROLL:
+      m_tiltTip.clear();
+      CloseTiltTip();
+      return;
     default: return;
   }
   pos = std::clamp(pos, 0, last);
@@ -296,10 +344,36 @@ void CTopographyIsoLinesView::OnTiltScroll(UINT id, UINT code, int position) {
   char text[32];
   std::snprintf(text, sizeof text, "  %.1lf  ", (pos - kTiltBarCentre) * 0.1);
   m_tiltTip = text;
+  ShowTiltTip(id);
   (id == kPitchBar ? bar->m_tiltX : bar->m_tiltY) = TiltSlope(pos);
   if (view->m_hWnd)
     ::SendMessage(view->m_hWnd, WM_COMMAND, kCmdTopoManualTilt, reinterpret_cast<LPARAM>(m_hWnd));
   ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void CTopographyIsoLinesView::ShowTiltTip(UINT id) {
+  CScrollBar* scroll = GetTiltBar(id);
+  if (!scroll || !scroll->m_hWnd || !m_hWnd) return;
+  RECT bar{};
+  ::GetWindowRect(scroll->m_hWnd, &bar);
+  const bool pitch = id == kPitchBar;
+  const POINT anchor = pitch ? POINT{(bar.left + bar.right) / 2, bar.top - 40}
+                             : POINT{bar.right + 40, (bar.top + bar.bottom) / 2};
+  if (CAnnotationWindow* tip = GetTiltTipWindow(); tip && tip->Update(m_tiltTip.c_str(), anchor.x, anchor.y, !pitch))
+    return;
+  auto* tip = new (std::nothrow) CAnnotationWindow;
+  m_tipWindow = nullptr, m_tipHwnd = nullptr;
+  if (!tip) return;
+  if (!tip->Show(this, m_tiltTip.c_str(), anchor.x, anchor.y, !pitch, 0)) {
+    if (!tip->m_hWnd) delete tip;
+    return;
+  }
+  m_tipWindow = tip, m_tipHwnd = tip->m_hWnd;
+}
+
+void CTopographyIsoLinesView::CloseTiltTip() {
+  if (CAnnotationWindow* tip = GetTiltTipWindow()) tip->DestroyWindow();
+  m_tipWindow = nullptr, m_tipHwnd = nullptr;
 }
 
 void CTopographyIsoLinesView::PickPoint(POINT at) {
@@ -413,13 +487,16 @@ LRESULT CTopographyIsoLinesView::WindowProc(UINT message, WPARAM wParam, LPARAM 
         PickPoint(at);
         return 0;
       }
-      if (GetMouseMode() == kLineToolMode && (wParam & MK_CONTROL) && AddParallelLine(at)) return 0;
+      if (LRESULT result = 0; GetMouseMode() == kLineToolMode && OnLineToolMouse(message, wParam, at, &result))
+        return result;
       break;
     case WM_MOUSEMOVE:
       if (tilting && (wParam & MK_LBUTTON)) {
         OnTiltDrag(at);
         return 0;
       }
+      if (LRESULT result = 0; GetMouseMode() == kLineToolMode && OnLineToolMouse(message, wParam, at, &result))
+        return result;
       break;
     case WM_LBUTTONUP:
       if (tilting) {
@@ -427,6 +504,8 @@ LRESULT CTopographyIsoLinesView::WindowProc(UINT message, WPARAM wParam, LPARAM 
         bar->SetTiltActive(FALSE);
         bar->SetFitNone();
       }
+      if (LRESULT result = 0; GetMouseMode() == kLineToolMode && OnLineToolMouse(message, wParam, at, &result))
+        return result;
       break;
     case WM_RBUTTONDOWN:
       if (m_picked) {
@@ -444,6 +523,10 @@ LRESULT CTopographyIsoLinesView::WindowProc(UINT message, WPARAM wParam, LPARAM 
         OnTiltScroll(id, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
         return 0;
       }
+  }
+  if (message == WM_DESTROY) {
+    // The display is the window's: the next mode starts without iso-lines.
+    if (CImageDisplay* display = GetBoundDisplay()) display->SetIsoLines(nullptr, nullptr, 0, nullptr);
   }
   if (message == WM_SIZE) {
     const LRESULT result = CRecordingViewXY::WindowProc(message, wParam, lParam);
@@ -551,7 +634,8 @@ BOOL CTopographyIsoLinesView::DrawToMetafile(CDC* dc, int index, const RECT* rec
   const int kind = GetPrintItemKind(index);
   HDC target = dc ? dc->GetSafeHdc() : nullptr;
   if (kind < 0 || !target || !rect) return FALSE;
-  if (kind == 0) return CRecordingViewXY::DrawToMetafile(dc, 0, rect, scaleX, scaleY);
+  if (kind == 0) return IsMetafileDC(target) ? DrawImageAtPrintZoom(target, *rect)
+                                              : CRecordingViewXY::DrawToMetafile(dc, 0, rect, scaleX, scaleY);
   if (kind == 1) {
     LegendSource source;
     COLORREF palette[256];
@@ -561,6 +645,42 @@ BOOL CTopographyIsoLinesView::DrawToMetafile(CDC* dc, int index, const RECT* rec
   RECT box = *rect;
   return BuildParameterTable(table) &&
          DrawParameterTable(table, m_hWnd, target, &box, FALSE, scaleX * 8, GetBackgroundColour());
+}
+
+BOOL CTopographyIsoLinesView::CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) {
+  const int kind = GetPrintItemKind(index);
+  if (kind <= 0 || !rect) return kind == 0 && CRecordingViewXY::CalcMetafileExtent(0, rect, scale, flags);
+  SIZE legend{}, table{};
+  MeasureSide(&legend, &table);
+  *rect = kind == 1 ? RECT{0, 0, legend.cx * 10, legend.cy * 10} : RECT{0, 0, table.cx * 12, table.cy * 10};
+  if (scale) *scale = 1.0;
+  if (flags) *flags = 0;
+  return TRUE;
+}
+
+BOOL CTopographyIsoLinesView::DrawImageAtPrintZoom(HDC target, const RECT& rect) {
+  SIZE image{};
+  if (!GetImageSize(&image) || image.cx <= 0 || image.cy <= 0) return FALSE;
+  const SIZE size = MetafilePictureSize(image);
+  HDC screen = ::GetDC(nullptr);
+  HDC memory = ::CreateCompatibleDC(screen);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, size.cx, size.cy);
+  ::ReleaseDC(nullptr, screen);
+  BOOL drawn = FALSE;
+  if (memory && bitmap) {
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    CDC dc(memory);
+    const RECT whole{0, 0, size.cx, size.cy};
+    if (DrawImageFitted(&dc, &whole)) {
+      ::SetStretchBltMode(target, COLORONCOLOR);
+      drawn = ::StretchBlt(target, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, memory, 0, 0,
+                           size.cx, size.cy, SRCCOPY);
+    }
+    ::SelectObject(memory, old);
+  }
+  if (bitmap) ::DeleteObject(bitmap);
+  if (memory) ::DeleteDC(memory);
+  return drawn;
 }
 
 BOOL CTopographyIsoLinesView::DrawMarkers(HDC dc) {

@@ -10,7 +10,9 @@
 // and prints them as items of their own beside the image. With the line
 // tool a Ctrl click adds a line parallel to the first profile line; the
 // manual tilt has its two scroll bars, a drag and three picked points.
-// Iso-lines are not drawn yet.
+// With the line tool a press starts the profile line ("Set line": a new one
+// drawn by the drag; "Move line": the first one dragged), the drag and the
+// release tell the view that the profile lines moved.
 //
 // A child window of CTopographyView; owns its gradient image. UI thread only.
 #include <memory>
@@ -20,6 +22,7 @@
 #include "dataserver/topography/compute/TopographyParameters.h"
 #include "dataserver/topography/views/TopographyLegend.h"
 #include "dataserver/topography/views/TopographyPane.h"
+#include "dataserver/views/modes/AnnotationWindow.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "platform/afx/ScrollBar.h"
 
@@ -32,10 +35,20 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   ~CTopographyIsoLinesView() override;
 
   CTopographyView* GetTopographyView() const;
-  // The store the pane shows for the bar's 2D choice.
+  // The store the pane shows for the bar's 2D choice; the display's
+  // iso-lines are set for it first: off, black over the height map
+  // ("Iso-Lines" over height), or in six colours in turn over the intensity
+  // map or on black.
   CImageDataStore* QueryRecording() const override;
+  // The display's iso-line distance, offset and limits from the bar's
+  // iso-line distance and offset and the height thresholds (8-bit levels of
+  // the height range), then drawn at once; FALSE without them.
+  BOOL ApplyIsoLineSettings();
   // The shown image's samples and lines at the origin; 256 x 256 without one.
   BOOL GetPreferredSize(RECT* rect) const;
+  // The shown map's samples and lines (its own plane, whatever the scan's
+  // kind); the recording's size before the first run.
+  BOOL GetImageSize(SIZE* samplesAndLines) const override;
 
   void SetParameters(const TopographyParameters& parameters) {
     m_parameters = parameters;
@@ -88,7 +101,13 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   // a tenth of the page-to-content width ratio (fonts eight times that).
   BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
                        int* drawsScaled) override;
+  // On a metafile the image goes in at its print zoom (halved, to -4 at
+  // most, while above 2100 x 2100 pixels) and is stretched over the item.
   BOOL DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) override;
+  BOOL DrawImageAtPrintZoom(HDC target, const RECT& rect);
+  // The items' extents: the image at its print zoom (flag 1), the legend's
+  // size times 10, the table's times 12 across and 10 down (unit 1.0).
+  BOOL CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) override;
   // 0 the image, 1 the legend, 2 the table, -1 no such item.
   int GetPrintItemKind(int item) const;
   // The manual tilt's bars: pitch (horizontal) and yaw (vertical), 0..1699
@@ -102,8 +121,11 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   // otherwise; set from the bar's pitch and yaw and placed.
   void UpdateTiltControls();
   CScrollBar* GetTiltBar(UINT id) const { return id == kPitchBar ? m_pitchBar.get() : m_yawBar.get(); }
-  // The value tip of a tilt bar while it moves ("  %.1lf  " degrees); empty otherwise.
+  // The value tip of a tilt bar while it moves ("  %.1lf  " degrees); empty
+  // otherwise. It is shown in a tip window centred 40 pixels above the pitch
+  // bar, or ending 40 pixels right of the yaw bar at its middle.
   const std::string& GetTiltTip() const { return m_tiltTip; }
+  CAnnotationWindow* GetTiltTipWindow() const { return m_tipHwnd && ::IsWindow(m_tipHwnd) ? m_tipWindow : nullptr; }
 
   // Three-point tilt: 0 not picking, 1 to 3 the next point, set to 1 by
   // UpdateTiltControls when the fit is "Plane defined by three points".
@@ -118,6 +140,27 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   // Adds it to the overlay and posts the moved profile lines to the view;
   // FALSE without a first line or outside the image.
   BOOL AddParallelLine(POINT at);
+
+  // The line tool: 2972 "Move line" drags the first line (the overlay in
+  // select mode), 2903 "Set line" draws a new one; both make the line tool
+  // the recording's tool. Width (1 to 6) and colour come from the bar and
+  // go to new lines and the selected one.
+  void StartLineTool();
+  void ApplyLineWidth();
+  void ApplyLineColor();
+  // Capture follows the overlay's gesture, the bar the overlay's line
+  // width, and what changed is drawn at once.
+  BOOL UpdateMouseCapture();
+  // The overlay can be edited: it exists and is shown.
+  BOOL IsOverlayActive() const;
+  // A press of the line tool without Ctrl: the first line is made across
+  // the middle when there is none; "Set line" removes the lines (a new one
+  // is drawn), "Move line" the ones after the first; the overlay draws in
+  // the bar's colour.
+  void BeginProfileLine();
+  // "Set line" pressed, the default line unless there is one, width and
+  // colour applied, the tilt bars made.
+  void OnInitialUpdate() override;
 
   // The right-button menu's items.
   static constexpr UINT kCmdCopyParameters = 1552, kCmdShowProcessing = 1720, kCmdShowValidRatio = 4422;
@@ -139,7 +182,13 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   RECT m_legendRect{}, m_tableRect{};
   std::unique_ptr<CScrollBar> m_pitchBar, m_yawBar;
   std::string m_tiltTip;
+  // The tip deletes itself with its window: it is used only while that lives.
+  CAnnotationWindow* m_tipWindow = nullptr;
+  HWND m_tipHwnd = nullptr;
+  void ShowTiltTip(UINT id);
+  void CloseTiltTip();
   void PositionScrollBars();
+  void ShowIsoLines(int item) const;
   // The legend's and the table's sizes on screen (zero when not shown).
   void MeasureSide(SIZE* legend, SIZE* table) const;
   // Image, legend and table of the printed content on the page, and the
@@ -153,4 +202,7 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   int m_picked = 0;
   POINT m_points[3] = {};
   void OnTiltScroll(UINT id, UINT code, int position);
+  // The line tool's press, drag and release; TRUE when handled.
+  BOOL OnLineToolMouse(UINT message, WPARAM wParam, POINT at, LRESULT* result);
+  BOOL m_cursorConfined = FALSE;
 };

@@ -365,6 +365,7 @@ void CTopographyView::FinishComputation(int result) {
       const CImageGeometry g = m_heightMap->GetGeometry();
       bar->SetHorizontalProfileLimit(static_cast<int>(g.m_nLines));
       bar->SetVerticalProfileLimit(static_cast<int>(g.m_nSamples));
+      if (CTopographyIsoLinesView* image = GetIsoLinesPane()) image->ApplyIsoLineSettings();
       ApplyHeightColours();
     }
   }
@@ -377,6 +378,8 @@ void CTopographyView::FinishComputation(int result) {
     image->SetParameters(p);
     image->SetValidFraction(m_validFraction);
     image->Renderer().Invalidate();
+    // The pane now shows the maps, laid out at their size.
+    static_cast<CRecordingView*>(image)->CalcImageLayout(TRUE, nullptr);
     if (image->m_hWnd) ::InvalidateRect(image->m_hWnd, nullptr, TRUE);
   }
   if (CTopographyPseudo3dView* surface = GetPseudo3dPane()) {
@@ -479,8 +482,11 @@ void CTopographyView::ApplyHeightThresholds() {
   if (CTopographyCurveOfTpView* curve = GetCurveOfTpPane()) curve->Refresh();
   if (CTopographyProfileView* profile = GetProfilePane()) profile->RebuildAndRedraw();
   if (CTopographyPseudo3dView* surface = GetPseudo3dPane()) surface->RefreshSurface();
-  if (CTopographyIsoLinesView* image = GetIsoLinesPane(); image && image->m_hWnd)
+  if (CTopographyIsoLinesView* image = GetIsoLinesPane(); image && image->m_hWnd) {
+    image->DiscardParameterTable();
+    image->ApplyIsoLineSettings();
     ::InvalidateRect(image->m_hWnd, nullptr, TRUE);
+  }
 }
 
 // ---- display choices ----
@@ -531,6 +537,15 @@ void CTopographyView::FitFrameToTwoDimensions() {
 void CTopographyView::OnDiagramChanged() {
   if (!Bar()) return;
   if (CTopographyPseudo3dView* surface = GetPseudo3dPane()) surface->ShowProfilePositions();
+  if (CTopographyIsoLinesView* image = GetIsoLinesPane()) {
+    // The profile diagram takes the line tool, drawing unless a line mode is down.
+    if (Bar()->IsProfileDiagram()) {
+      if (!Bar()->IsMoveLineMode() && !Bar()->IsSetLineMode()) Bar()->SelectSetLineMode();
+      image->StartLineTool();
+    } else if (image->GetMouseMode() == CTopographyIsoLinesView::kLineToolMode) {
+      image->ResetControlBars(0);
+    }
+  }
   UpdateProfileLines();
   for (CTopographyDiagramView* pane : {static_cast<CTopographyDiagramView*>(GetZHistoPane()),
                                        static_cast<CTopographyDiagramView*>(GetCurveOfTpPane())})
@@ -771,6 +786,20 @@ BOOL CTopographyView::OnCommand(UINT command, UINT code) {
     case kCmdTopoIsoBlack:
     case kCmdTopoIsoHeight: OnDisplayTypeChanged(); return TRUE;
     case kCmdTopoDiagram: OnDiagramChanged(); return TRUE;
+    case kTopoIsoDistanceEdit:
+    case kTopoIsoOffsetEdit:
+      if (CTopographyIsoLinesView* image = GetIsoLinesPane()) image->ApplyIsoLineSettings();
+      return TRUE;
+    case kCmdTopoMoveLine:
+    case kCmdTopoSetLine:
+      if (CTopographyIsoLinesView* image = GetIsoLinesPane()) image->StartLineTool();
+      return TRUE;
+    case kCmdTopoLineWidth:
+      if (CTopographyIsoLinesView* image = GetIsoLinesPane()) image->ApplyLineWidth();
+      return TRUE;
+    case kCmdTopoColor:
+      if (CTopographyIsoLinesView* image = GetIsoLinesPane()) image->ApplyLineColor();
+      return TRUE;
     case kCmdTopoShowTable: RelayoutNow(); return TRUE;
     case kCmdTopoIntensity: ShowToolWindow(kToolIntensityThreshold, TRUE); return TRUE;
     case kCmdTopoHeight: ShowToolWindow(kToolZThreshold, TRUE); return TRUE;

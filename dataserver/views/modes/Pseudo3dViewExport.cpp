@@ -15,7 +15,7 @@
 #include "dataserver/render3d/RendererSelectDialog.h"
 #include "dataserver/topography/Pseudo3dRenderer.h"
 #include "dataserver/views/base/MetafileClipboard.h"
-#include "dataserver/views/base/WaitCursor.h"
+#include "platform/win/WaitCursor.h"
 #include "dataserver/views/modes/Pseudo3dView.h"
 #include "dataserver/views/print/PrintProperties.h"
 #include "dataserver/views/print/SurfaceArchive.h"

@@ -9,7 +9,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/toolbars/bars/DisplayDialogBar.h"
 #include "dataserver/toolbars/bars/PrintDialogBar.h"
-#include "dataserver/views/base/WaitCursor.h"
+#include "platform/win/WaitCursor.h"
 #include "dataserver/views/print/PrintProperties.h"
 #include "dataserver/views/print/PrintSheetGeometry.h"
 #include "dataserver/views/print/PrinterDialog.h"

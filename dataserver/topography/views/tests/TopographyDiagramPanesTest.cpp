@@ -619,6 +619,9 @@ TEST_F(TopographyViewTest, TheOverlaysLinesBecomeTheProfileLinesInOrder) {
   CVectorOverlay* overlay = nullptr;
   ASSERT_TRUE(view_->GetStack()->GetOverlay(1, &overlay));
   ASSERT_NE(overlay, nullptr);
+  // Without the line across the middle the pane starts with.
+  while (overlay->GetElementCount() > 0 && overlay->RemoveElement(0)) {
+  }
   const OverlayPoint a[2] = {{2, 3}, {40, 30}}, b[2] = {{24, 1}, {24, 38}};
   ASSERT_TRUE(overlay->AddElement(kOverlayRectangle, 2, a));  // not a line
   ASSERT_TRUE(overlay->AddElement(kOverlayLine, 2, a));

@@ -323,10 +323,12 @@ TEST_F(TopographyImagePaneTest, CtrlClicksWithTheLineToolAddParallelLinesThrough
     return POINT{static_cast<LONG>(image.left + u * (image.right - image.left)),
                  static_cast<LONG>(image.top + v * (image.bottom - image.top))};
   };
-  // Without the line tool or without Ctrl a click adds nothing.
+  // Without the line tool, or without Ctrl in "Move line" mode off the
+  // line, a click adds nothing.
   pane->GetViewManager()->SetMouseMode(0);
   const POINT off = at(0.3, 0.2);
   ::SendMessage(pane->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(off.x, off.y));
+  view_->Bar()->m_profile.PressButton(kCmdTopoMoveLine, TRUE);
   pane->GetViewManager()->SetMouseMode(CTopographyIsoLinesView::kLineToolMode);
   ::SendMessage(pane->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(off.x, off.y));
   ::SendMessage(pane->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(off.x, off.y));
@@ -412,9 +414,28 @@ TEST_F(TopographyImagePaneTest, TheTiltBarsShowInManualTiltModeAndScrollThePitch
     EXPECT_EQ(scrolled->GetScrollPos(), c.position);
     EXPECT_EQ(pane->GetTiltTip(), c.tip);
     EXPECT_NEAR(isPitch ? bar->m_tiltX : bar->m_tiltY, std::tan((c.position - 800) * 0.1 * kDegree), 1e-12);
+    // The tip is a window of its own: centred 40 pixels above the pitch bar,
+    // ending 40 pixels right of the yaw bar at its middle.
+    CAnnotationWindow* tip = pane->GetTiltTipWindow();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(tip->m_hWnd));
+    EXPECT_EQ(tip->GetText(), c.tip);
+    RECT tipRect{}, barRect{};
+    ::GetWindowRect(tip->m_hWnd, &tipRect);
+    ::GetWindowRect(c.bar, &barRect);
+    if (isPitch) {
+      EXPECT_EQ(tipRect.bottom, barRect.top - 40);
+      EXPECT_NEAR((tipRect.left + tipRect.right) / 2.0, (barRect.left + barRect.right) / 2.0, 1);
+    } else {
+      EXPECT_EQ(tipRect.right, barRect.right + 40);
+      EXPECT_NEAR((tipRect.top + tipRect.bottom) / 2.0, (barRect.top + barRect.bottom) / 2.0, 1);
+    }
   }
+  const HWND tipWindow = pane->GetTiltTipWindow()->m_hWnd;
   ::SendMessage(pane->m_hWnd, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(yaw->m_hWnd));
   EXPECT_TRUE(pane->GetTiltTip().empty());
+  EXPECT_EQ(pane->GetTiltTipWindow(), nullptr);
+  EXPECT_FALSE(::IsWindow(tipWindow)) << "the tip window goes at the end of scrolling";
   bar->m_tiltActive = FALSE;
   Command(kCmdTopoManualTilt);
   EXPECT_FALSE(::IsWindowVisible(pitch->m_hWnd));
@@ -475,7 +496,7 @@ TEST_F(TopographyImagePaneTest, ThreePickedPointsGiveTheTiltPlaneAndCollinearOne
   struct Case {
     POINT points[3];
     bool plane;
-  } cases[] = {{{at(0.2, 0.3), at(0.5, 0.5), at(0.3, 0.8)}, true},
+  } cases[] = {{{at(0.02, 0.03), at(0.5, 0.5), at(0.3, 0.97)}, true},
                {{at(0.2, 0.5), at(0.4, 0.5), at(0.6, 0.5)}, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.plane);
@@ -575,6 +596,58 @@ TEST_F(TopographyImagePaneTest, TheMarkersSitAtTheirDistancesAlongTheFirstProfil
     EXPECT_EQ(count(34, 0x0000FF) > 0, c.second != FALSE);
     EXPECT_EQ(count(34, 0xFF0000), 0);
   }
+}
+
+}  // namespace
+}  // namespace TopographyImagePaneTests
+
+namespace TopographyImagePaneTests {
+namespace {
+
+TEST_F(TopographyImagePaneTest, OnAMetafileTheImageIsKeptAtItsZoomAndStretchedOverTheItem) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
+  ASSERT_NE(pane, nullptr);
+  Show2d(kCmdTopo2dHeight);
+  // A page-sized item far larger than the image.
+  const RECT item{0, 0, 3000, 2400};
+  HDC recording = ::CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(recording, nullptr);
+  BOOL drawn = FALSE;
+  {
+    CDC dc(recording);
+    drawn = pane->DrawToMetafile(&dc, 0, &item, 1.0, 1.0);
+  }
+  HENHMETAFILE picture = ::CloseEnhMetaFile(recording);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_TRUE(drawn);
+  const UINT bytes = ::GetEnhMetaFileBits(picture, 0, nullptr);
+  EXPECT_LT(bytes, 4u * kSamples * kLines + 4096) << "the image's own pixels, not the item's";
+  // Replayed, it covers the item in the height colours.
+  Surface replay(300, 240);
+  const RECT scaled{0, 0, 300, 240};
+  ASSERT_TRUE(::PlayEnhMetaFile(replay.dc(), picture, &scaled));
+  int white = 0;
+  for (int y = 0; y < 240; y += 6)
+    for (int x = 0; x < 300; x += 6) white += replay.Pixel(x, y) == 0xFFFFFFu;
+  EXPECT_LT(white, 10);
+  ::DeleteEnhMetaFile(picture);
+  // The items' extents: the image at its zoom, the legend ten times its size.
+  RECT extent{};
+  double unit = 0;
+  DWORD flags = 7;
+  ASSERT_TRUE(pane->CalcMetafileExtent(0, &extent, &unit, &flags));
+  EXPECT_EQ(extent.right, kSamples);
+  EXPECT_EQ(flags, 1u);
+  LegendSource source;
+  COLORREF palette[256];
+  RECT legend{};
+  ASSERT_TRUE(pane->GetLegendSource(&source, palette) && MeasureLegend(source, -1, &legend));
+  ASSERT_TRUE(pane->CalcMetafileExtent(1, &extent, &unit, &flags));
+  EXPECT_EQ(extent.right, legend.right * 10);
+  EXPECT_EQ(extent.bottom, legend.bottom * 10);
+  EXPECT_DOUBLE_EQ(unit, 1.0);
+  EXPECT_FALSE(pane->CalcMetafileExtent(2, &extent, &unit, &flags)) << "no table shown";
 }
 
 }  // namespace
