@@ -8,6 +8,7 @@
 #include "interfaces/automation/Kqv7VbaEvents.h"
 #include "interfaces/stand/Stativo.h"
 #include "platform/com/ClassObjects.h"
+#include "platform/win/WaitCursor.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -26,16 +27,6 @@ void ReadFact(Read read) {
     e->Delete();
   }
 }
-
-// The wait cursor for a scope.
-class WaitCursor {
- public:
-  WaitCursor() : previous_(::SetCursor(::LoadCursorA(nullptr, IDC_WAIT))) {}
-  ~WaitCursor() { ::SetCursor(previous_); }
-
- private:
-  HCURSOR previous_;
-};
 
 }  // namespace
 
@@ -193,7 +184,7 @@ BOOL CKqv::Initialize(LPCSTR database) {
 }
 
 BOOL CKqv::LoginEx(SHORT bootMode, LPCSTR database) {
-  WaitCursor cursor;
+  CWaitCursor cursor;
   if (!Initialize(database)) return FALSE;
   BOOL result = darvo_.LoginAndBoot(bootMode, database, hardware_);
   if (result) {

@@ -114,6 +114,8 @@ class FcsMultiPaneViews : public FcsSessionFixture {
         for (int i = 0; i < kPoints; ++i) time[i] = 0.01 * (i + 1), rate[i] = 20000.0 * (ch + 1) + 100.0 * (i % 5);
         ASSERT_EQ(data->SetCountRate(0, 0, 0, r, ch, rate.data(), time.data(), marks.data(), kPoints), kPoints);
       }
+      // Measured: the result table shows a row once its entry's measurement started.
+      ASSERT_TRUE(data->SetMeasureFlags(0, 0, 0, r, 0, kCellComplete));
     }
     ASSERT_TRUE(document->GetContainer()->SetCurrentCorrelation(1, 0));
   }
