@@ -2043,6 +2043,25 @@ TEST_F(KetraServerTest, ASpectralScanUnitBootsItsDetectorAndSendsItsOutputsBandB
   EXPECT_DOUBLE_EQ(low, 400.0);
   EXPECT_DOUBLE_EQ(high, 700.0);
   EXPECT_NEAR(centre, 550.0, 1e-9);
+  // A move is busy from the write until the drive stands at the new centre.
+  ASSERT_EQ(grating->put_dPosition(500.0), S_OK);
+  SHORT moving = 0;
+  ASSERT_EQ(grating->bIsBusy(&moving), S_OK);
+  EXPECT_TRUE(moving) << "busy from the write on";
+  for (int i = 0; i < 2000 && moving; ++i) {
+    grating->bIsBusy(&moving);
+    if (moving) Sleep(2);
+  }
+  EXPECT_FALSE(moving);
+  long value = 0;
+  ASSERT_TRUE(inst::CanGateway::Instance().ServoPosition('I', 40, &value));
+  EXPECT_EQ(value, 1500) << "the drive stands at 500 nm when no longer busy";
+  ASSERT_EQ(grating->put_dPosition(550.0), S_OK);
+  for (int i = 0; i < 2000; ++i) {
+    grating->bIsBusy(&moving);
+    if (!moving) break;
+    Sleep(2);
+  }
 
   CComPtr<IYrelDsp> dsp = Dsp1();
   ASSERT_TRUE(dsp);
