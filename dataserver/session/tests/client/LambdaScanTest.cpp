@@ -115,10 +115,10 @@ TEST_F(LambdaScanTest, TheBeadsAndTheRingShowTheirDyesEmissionPeaksStepByStepAnd
     SCOPED_TRACE(std::to_string(steps) + " steps");
     SetUpLambdaTrack(steps);
     ASSERT_FALSE(HasFatalFailure());
-    // A scan's start does not see the grating's drive as busy while its
-    // move to the block's centre is under way, so the first lines may come
-    // while it moves: a first scan puts the grating there, the second is
-    // the one read.
+    // The scan's wait for its devices finds none busy (it looks their busy
+    // texts up in the program's resources, not the scan controller's), so
+    // the first lines may come while the grating still moves to the block's
+    // centre: a first scan puts it there, the second is the one read.
     ASSERT_TRUE(ScanToEnd());
     Call(session, darvo::kCloseAllImageWindows, {SHORT(0)});
     CComPtr<IDispatch> document = ScanToEnd();
