@@ -365,7 +365,9 @@ CRecordingDocument* CScanJob::StartJob(CDarvoSessionRoot* root, CRecordingDocume
       document = window;
   }
   if (!document) {
-    if (channels > 8) {
+    // At most eight detection channels; a lambda stack's one spectral
+    // channel gives an image channel for each of its steps.
+    if (recording->GetNumberOfChannels() > 8) {
       ReportInternalError(kMsgInvalidChannels);
       FinishFailedStart();
       return nullptr;
@@ -720,8 +722,8 @@ CRecordingDocument* CScanJob::CreateScanWindow(CDarvoSessionRoot* root, COleReco
     ReportInternalError(kMsgNoScanParameters);
     return nullptr;
   }
-  const long channels = recording->GetNumberOfImageChannels();
-  if (channels < 1 || channels > 8) {
+  const long channels = recording->GetNumberOfChannels();
+  if (channels < 1 || channels > 8 || recording->GetNumberOfImageChannels() < 1) {
     ReportInternalError(kMsgInvalidChannels);
     return nullptr;
   }

@@ -50,6 +50,10 @@
 #include "platform/instrument/InstrumentDatabase.h"
 #include "platform/instrument/InstrumentFiles.h"
 #include "platform/instrument/SimulatedBoard.h"
+#include "platform/instrument/Specimen.h"
+#include "platform/instrument/SpecimenDetection.h"
+#include "platform/instrument/SpecimenGeometry.h"
+#include "platform/instrument/SpecimenSpectra.h"
 #include "platform/base/WinError.h"
 #include "platform/dao/Dao.h"
 #include "platform/registry/Registry.h"
@@ -1963,6 +1967,181 @@ TEST_F(KetraServerTest, TheThreadedBootSwitchesAKaspStandsLightManagerOffAndTheF
   root.Release();
   shutdown();
   EXPECT_EQ(LightManagerOnTheStand(), 1) << "only the first shutdown of the process restores it";
+}
+
+}  // namespace
+
+namespace {
+
+// The spectral scan unit's instrument: its database names the spectral
+// detector, the grating and the unit that sends eight summing channels a
+// track. Eight neighbouring outputs routed one to each summing channel
+// under the reference line show the green beads' emission band by band as
+// the specimen holds it.
+TEST_F(KetraServerTest, ASpectralScanUnitBootsItsDetectorAndSendsItsOutputsBandByBandAsTheSpecimenHoldsThem) {
+  namespace inst = yrel::instrument;
+  const std::string home = yrel::testing::TestHome();
+  ASSERT_TRUE(inst::WriteDefaultProgramFile(home + "/bin/YrelDspSpectral.out", true));
+  const std::string path = home + "/Database/Spectral.mdb";
+  ASSERT_TRUE(inst::WriteDefaultHardwareDatabase(path, "bin\\YrelDspSpectral.out", inst::kDefaultStand, true));
+  inst::CanGateway::Instance().Reset();
+  SimulatedBoard::Instance().Reset();
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(document->bBootAllWithDatabase(1, CComBSTR(path.c_str()), &ok), S_OK);
+  ASSERT_EQ(ok, VARIANT_TRUE);
+  ASSERT_TRUE(WaitForBoot());
+  CComPtr<IDispatch> hardware;
+  ASSERT_EQ(document->pHardwareObjects(&hardware), S_OK);
+  CComQIPtr<IHardware> root(hardware.p);
+  ASSERT_TRUE(root);
+
+  CComPtr<IDispatch> object;
+  ASSERT_EQ(root->get_pSystemInfo(&object), S_OK);
+  CComQIPtr<ISystemInfo> system(object.p);
+  ASSERT_TRUE(system);
+  SHORT zov = 0;
+  ASSERT_EQ(system->bIsZOV(&zov), S_OK);
+  EXPECT_TRUE(zov);
+  object.Release();
+  ASSERT_EQ(root->get_pPhotoDetectors(&object), S_OK);
+  CComQIPtr<IPhotoDetector> detectors(object.p);
+  ASSERT_TRUE(detectors);
+  SHORT exists = 1;
+  detectors->bExists(CComBSTR(u"Pmt1"), &exists);
+  EXPECT_FALSE(exists) << "the spectral detector takes the first detector's place";
+  CComPtr<IDispatch> item;
+  ASSERT_EQ(detectors->pItem(CComVariant(u"PmtZOV1"), &item), S_OK);
+  CComQIPtr<IPhotoDetector> spectral(item.p);
+  ASSERT_TRUE(spectral);
+  LONG outputs = 0, type = 0;
+  double bandwidth = 0;
+  spectral->lOutputChannels(&outputs);
+  spectral->lDetectorType(&type);
+  spectral->dSpectralBandwidth(&bandwidth);
+  EXPECT_EQ(outputs, inst::kSpectralOutputs);
+  EXPECT_EQ(type, 6);
+  EXPECT_DOUBLE_EQ(bandwidth, inst::kSpectralBandNm);
+  CComBSTR status;
+  spectral->strStatus(&status);
+  EXPECT_EQ(yrel::com::BstrToUtf8(status), "connected") << "its supply and the supply's DAC are there";
+  // Switched on at the supplies' reference voltage: the specimen's reference gain.
+  ASSERT_EQ(spectral->put_bOn(1), S_OK);
+  ASSERT_EQ(spectral->put_dVoltage(200.0), S_OK);
+  EXPECT_EQ(inst::CanGateway::Instance().Register('A', "CV", 6), inst::SpecimenDetection::kReferenceRegister);
+  object.Release();
+  item.Release();
+  ASSERT_EQ(root->get_pServos(&object), S_OK);
+  CComQIPtr<IServo> servos(object.p);
+  ASSERT_TRUE(servos);
+  ASSERT_EQ(servos->pItem(CComVariant(u"GS1"), &item), S_OK);
+  CComQIPtr<IServo> grating(item.p);
+  ASSERT_TRUE(grating);
+  double low = 0, high = 0, centre = 0;
+  grating->dMinPosition(&low);
+  grating->dMaxPosition(&high);
+  grating->get_dPosition(&centre);
+  EXPECT_DOUBLE_EQ(low, 400.0);
+  EXPECT_DOUBLE_EQ(high, 700.0);
+  EXPECT_NEAR(centre, 550.0, 1e-9);
+  // A move is busy from the write until the drive stands at the new centre.
+  ASSERT_EQ(grating->put_dPosition(500.0), S_OK);
+  SHORT moving = 0;
+  ASSERT_EQ(grating->bIsBusy(&moving), S_OK);
+  EXPECT_TRUE(moving) << "busy from the write on";
+  for (int i = 0; i < 2000 && moving; ++i) {
+    grating->bIsBusy(&moving);
+    if (moving) Sleep(2);
+  }
+  EXPECT_FALSE(moving);
+  long value = 0;
+  ASSERT_TRUE(inst::CanGateway::Instance().ServoPosition('I', 40, &value));
+  EXPECT_EQ(value, 1500) << "the drive stands at 500 nm when no longer busy";
+  ASSERT_EQ(grating->put_dPosition(550.0), S_OK);
+  for (int i = 0; i < 2000; ++i) {
+    grating->bIsBusy(&moving);
+    if (!moving) break;
+    Sleep(2);
+  }
+
+  CComPtr<IYrelDsp> dsp = Dsp1();
+  ASSERT_TRUE(dsp);
+  VARIANT_BOOL board = VARIANT_FALSE;
+  ASSERT_EQ(dsp->IsZovInterfaceBoard(&board), S_OK);
+  EXPECT_EQ(board, VARIANT_TRUE);
+  object.Release();
+  ASSERT_EQ(root->get_pVideoSwitches(&object), S_OK);
+  CComQIPtr<IVideoSwitches> switches(object.p);
+  ASSERT_TRUE(switches);
+  CComPtr<IVideoSwitch> routing;
+  ASSERT_EQ(switches->ItemFromName(CComBSTR(u"VideoSwitch"), &routing), S_OK);
+  // Outputs 12-19 (bands from 502 to 587 nm) to summing channels 1-8.
+  constexpr int kFirst = 12;
+  ASSERT_EQ(routing->ClearVideoChannels(0), S_OK);
+  for (int k = 0; k < 8; ++k) ASSERT_EQ(routing->SetVideoChannel(0, kFirst + k + 1, k + 1, TRUE), S_OK);
+  ASSERT_EQ(routing->WriteSwitchRegister(), S_OK);
+  VARIANT_BOOL busy = VARIANT_TRUE;
+  for (int i = 0; i < 2000 && busy; ++i) {
+    routing->IsBusy(&busy);
+    if (busy) Sleep(2);
+  }
+  ASSERT_FALSE(busy);
+
+  constexpr int kPixels = 64, kLineCount = 64;
+  CComQIPtr<IYrelDspGrabBuffers> grab(dsp.p);
+  ASSERT_TRUE(grab);
+  ASSERT_EQ(dsp->SetTrackCount(1, 0, 0, 0, 0), S_OK);
+  ASSERT_EQ(dsp->SetZovInputDataType(8, TRUE), S_OK);
+  ASSERT_EQ(dsp->SetZovMultiplexer(0, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, FALSE, FALSE, FALSE, FALSE),
+            S_OK);
+  ASSERT_EQ(dsp->SetImageProcessingMode(8, 1, 1, FALSE), S_OK);
+  // The reference line: 488 nm at its reference power.
+  using yrel::instrument::SpecimenSpectra;
+  int line488 = -1;
+  for (int k = 0; k < SpecimenSpectra::kAotfChannels; ++k)
+    if (SpecimenSpectra::AotfChannelNm(k) == SpecimenSpectra::kReferenceNm) line488 = k;
+  ASSERT_GE(line488, 0);
+  const LONG referenceDac = LONG(std::lround(SpecimenSpectra::kReferencePower * 4095));
+  ASSERT_EQ(dsp->EnableAOTF(0, line488, TRUE), S_OK);
+  ASSERT_EQ(dsp->SetAOTFDac(0, line488, referenceDac, 0.0), S_OK);
+  ASSERT_EQ(dsp->SetScanFrequency(1000.0, 1.0), S_OK);
+  ASSERT_EQ(dsp->SetScanField(4095, 2048, kPixels, 1, 0, 0, 1.0f, 4095, 0, kLineCount, 1, 0, 0, 1.0f, 0, 0, 1, 1,
+                              1.0f, 1, 1, 0, 0, 0, 0, 0),
+            S_OK);
+  ASSERT_EQ(dsp->StartScan(SCANFLAG_CONTINUOUS), S_OK);
+  std::vector<BYTE> frame;
+  const size_t frameBytes = size_t(8) * kPixels * kLineCount;
+  for (int i = 0; i < 200 && frame.size() < frameBytes; ++i) {
+    long bytes = 0, stamps = 0, handle = 0;
+    void* data = nullptr;
+    ASSERT_EQ(grab->WaitForNextGrabBuffer(10.0, &bytes, &data, &stamps, &handle), S_OK);
+    const BYTE* begin = static_cast<const BYTE*>(data);
+    frame.insert(frame.end(), begin, begin + std::min(size_t(bytes), frameBytes - frame.size()));
+    ASSERT_EQ(grab->ReleaseGrabBuffer(handle), S_OK);
+  }
+  EXPECT_EQ(dsp->StopScan(), S_OK);
+  ASSERT_EQ(frame.size(), frameBytes);
+
+  // Each line carries the eight summing channels one after the other.
+  using yrel::instrument::Specimen;
+  const yrel::instrument::SpecimenGeometry::Placement at = yrel::instrument::SpecimenGeometry::FromDevices();
+  for (int k = 0; k < 8; ++k) {
+    SCOPED_TRACE("summing channel " + std::to_string(k));
+    Specimen::Sight sight = Specimen::Through(SpecimenSpectra::SpectralWindow(kFirst + k, centre),
+                                              SpecimenSpectra::kReferenceNm, SpecimenSpectra::kReferencePower);
+    for (double& d : sight.dye) d *= at.PassOf(0);
+    double measured = 0, truth = 0;
+    for (int y = 0; y < kLineCount; ++y)
+      for (int x = 0; x < kPixels; ++x) {
+        measured += frame[size_t(y) * 8 * kPixels + size_t(k) * kPixels + size_t(x)];
+        truth += Specimen::MeanPhotons((x + 0.5) / kPixels, (y + 0.5) / kLineCount, at.focusZ, sight);
+      }
+    measured /= kPixels * kLineCount;
+    truth /= kPixels * kLineCount;
+    // Within five standard deviations of the Poisson mean over the frame.
+    EXPECT_NEAR(measured, truth, 5 * std::sqrt(truth / (kPixels * kLineCount)) + 0.02);
+    EXPECT_GT(truth - sight.dark, 0.1) << "the band sees the specimen";
+  }
+  ASSERT_EQ(document->bBootAll(0, &ok), S_OK);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ std::vector<std::vector<COleVariant>> CanInterfaceRows() {
   return rows;
 }
 
-std::vector<DefaultTable> CanDeviceTables() {
+std::vector<DefaultTable> CanDeviceTables(bool spectral) {
   DefaultTable dacs{"Ketra DACs",
                     "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
                     "[Control Voltage] TEXT(50), [Control Voltage Groupaddress] TEXT(50), "
@@ -51,7 +51,10 @@ std::vector<DefaultTable> CanDeviceTables() {
                     "[Lower Limit] DOUBLE, [Upper Limit] DOUBLE)",
                     {}};
   DefaultTable available{"Available DACs", "([ID Available] TEXT(50), [Voltage] DOUBLE)", {}};
-  for (const CanDeviceEntry& device : CanDevices()) {
+  std::vector<CanDeviceEntry> converters = CanDevices();
+  if (spectral)
+    for (const CanDeviceEntry& device : SpectralCanDevices()) converters.push_back(device);
+  for (const CanDeviceEntry& device : converters) {
     const bool converter = device.kind == CanDeviceKind::Dac || device.kind == CanDeviceKind::Adc ||
                            device.kind == CanDeviceKind::SpectralRegister;
     if (!converter) continue;
@@ -77,13 +80,24 @@ std::vector<DefaultTable> CanDeviceTables() {
                          "[Next Optical Device] TEXT(50), [Next Electrical Device] TEXT(50), [Input Channel No] LONG, "
                          "[Detector Type] TEXT(50), [Output Channels] LONG, [Spectral Bandwidth] DOUBLE)",
                          {}};
+  // A spectral scan unit routes every descanned signal through the video
+  // switch: its detectors name no input of the electronics (0), the
+  // transmitted-light one the last of its four direct inputs.
+  std::vector<DetectorEntry> pointDetectors;
+  if (spectral) pointDetectors.push_back(SpectralDetector());
   for (const DetectorEntry& detector : Detectors()) {
+    if (spectral && detector.inputChannel == 1) continue;
+    pointDetectors.push_back(detector);
+    if (spectral) pointDetectors.back().inputChannel = std::string(detector.type) == "Intern" ? 0 : 4;
+  }
+  for (const DetectorEntry& detector : pointDetectors) {
+    const bool zov = std::string(detector.kind) == SpectralDetector().kind;
     supplies.rows.push_back({T(detector.supply), T("HVModule1"), T(""), T("High-voltage supply"), T(detector.dac),
                              N(1250.0), N(0.0), N(0.0), N(kSupplyVoltsPerDacVolt)});
     detectors.rows.push_back({T(detector.name), T(detector.kind), T(""), T(detector.supply), T(detector.summary),
                               N(detector.maxVoltage), N(detector.minVoltage), N(detector.alpha),
                               N(detector.calibrationGain), T(""), T(""), L(detector.inputChannel), T(detector.type),
-                              L(1), N(detector.bandwidth)});
+                              L(zov ? kSpectralOutputs : 1), N(detector.bandwidth)});
   }
   // Settle times of a voltage change (volts, milliseconds).
   DefaultTable settle{"Calibration PmtTime", "([U1] LONG, [U2] LONG, [Time] LONG)", {}};
@@ -159,8 +173,10 @@ std::vector<DefaultTable> CanDeviceTables() {
                         {}};
   for (const CanDeviceEntry& device : CanDevices())
     if (device.kind == CanDeviceKind::VideoSwitch)
+      // The spectral unit's switch also takes the three descanned
+      // detectors and the monitor diode after the 32 spectral outputs.
       switches.rows.push_back({T(device.name), T("Video Switch"), T(""), T(NodeName(device.node)), T(device.summary),
-                               L(32), L(8), L(8)});
+                               L(spectral ? kSpectralOutputs + 4 : 32), L(8), L(8)});
   // The galvanometer axes: the electronics unit's scan offset DACs drive
   // them.
   for (const auto& [name, channel] : {std::pair{"ScanDacX", 0L}, std::pair{"ScanDacY", 1L}})
@@ -218,7 +234,9 @@ std::vector<DefaultTable> CanDeviceTables() {
                       {}};
   DefaultTable availableServos{"Available Servos", "([ID Available] TEXT(50), [Default Value] LONG)", {}};
   DefaultTable calibrationServos{"Calibration Servos", "([ID Available] TEXT(50), [a0] DOUBLE, [a1] DOUBLE)", {}};
-  for (const ServoEntry& servo : Servos()) {
+  std::vector<ServoEntry> servoEntries = Servos();
+  if (spectral) servoEntries.push_back(GratingServo());
+  for (const ServoEntry& servo : servoEntries) {
     servos.rows.push_back({T(servo.name), T("Servo"), T(""), T(servo.summary), T(""), T(NodeName(servo.node)),
                            T(std::to_string(servo.subAddress)), L(servo.maximum), L(servo.minimum),
                            L(servo.defaultValue), L(servo.maxTimeMs), COleVariant(short(servo.manual ? -1 : 0), VT_BOOL),

@@ -15,7 +15,8 @@ namespace yrel::instrument {
 // "TimeOut ms".
 std::vector<std::vector<COleVariant>> CanInterfaceRows();
 
-// The device tables of the CAN devices.
-std::vector<DefaultTable> CanDeviceTables();
+// The device tables of the CAN devices; `spectral`: the spectral detector
+// in the first detector's place, with its supply and grating.
+std::vector<DefaultTable> CanDeviceTables(bool spectral = false);
 
 }  // namespace yrel::instrument

@@ -104,7 +104,9 @@ void CanGateway::Reset() {
     revolver.positions = entry.positions;
     revolver.position = revolver.target = entry.start;
   }
-  for (const ServoEntry& entry : Servos()) {
+  std::vector<ServoEntry> servos = Servos();
+  servos.push_back(GratingServo());
+  for (const ServoEntry& entry : servos) {
     auto it = nodes_.find(entry.node);
     if (it == nodes_.end()) continue;
     Servo& servo = it->second.servos[entry.subAddress];
@@ -113,7 +115,9 @@ void CanGateway::Reset() {
     servo.start = servo.target = entry.defaultValue;
     servo.speed = entry.speed;
   }
-  for (const CanDeviceEntry& device : CanDevices()) {
+  std::vector<CanDeviceEntry> devices = CanDevices();
+  for (const CanDeviceEntry& device : SpectralCanDevices()) devices.push_back(device);
+  for (const CanDeviceEntry& device : devices) {
     auto it = nodes_.find(device.node);
     if (it == nodes_.end()) continue;
     Node& node = it->second;

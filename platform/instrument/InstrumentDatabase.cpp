@@ -7,6 +7,7 @@
 #include "platform/base/AtomicFile.h"
 #include "platform/dao/Dao.h"
 #include "platform/instrument/CanDeviceRows.h"
+#include "platform/instrument/InstrumentDevices.h"
 #include "platform/instrument/LightDeviceRows.h"
 #include "platform/instrument/SimulatedBoard.h"
 
@@ -29,7 +30,7 @@ void SaveQuery(CDaoDatabase& database, const char* name, const char* sql) {
 }  // namespace
 
 bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::string& programFile,
-                                  const std::string& stand) {
+                                  const std::string& stand, bool spectral) {
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(posixPath).parent_path(), error);
   const std::string temporary = posixPath + ".new";
@@ -50,7 +51,7 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
        "([ID Available] TEXT(50), [ID Laser Module] TEXT(50), [ID Stand] TEXT(50), [ID Scan Unit] TEXT(50), "
        "[Version Name] TEXT(50), [f PH] DOUBLE, [f SC] DOUBLE, [ID Configuration] TEXT(50), [Channels] LONG, "
        "[NDD] YESNO, [ID FCS Unit] TEXT(50))",
-       {{T("YREL simulated confocal"), T("LM 3 lines"), T(stand.c_str()), T("KQV7"), T("2.81"), N(45.0), N(39.0),
+       {{T("YREL simulated confocal"), T("LM 3 lines"), T(stand.c_str()), T(spectral ? kSpectralScanUnit : "KQV7"), T("2.81"), N(45.0), N(39.0),
          T("Simulation"), L(3), B(false), T("FCS Unit 2")}}},
       {"Available Systems",
        "([ID Available] TEXT(50), [FCS Calibration Offset X] DOUBLE, [FCS Calibration Offset Y] DOUBLE, "
@@ -116,7 +117,7 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
        {{T("440320"), L(1)}, {T("440782"), L(2)}}},
   };
   tables.front().rows.insert(tables.front().rows.end(), can.begin(), can.end());
-  for (Table& table : CanDeviceTables()) tables.push_back(std::move(table));
+  for (Table& table : CanDeviceTables(spectral)) tables.push_back(std::move(table));
   tables.front().rows.push_back(RfDriverInterfaceRow());
   for (Table& table : LightDeviceTables()) tables.push_back(std::move(table));
   try {
@@ -160,10 +161,12 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
   return !error;
 }
 
-bool WriteDefaultProgramFile(const std::string& posixPath) {
+bool WriteDefaultProgramFile(const std::string& posixPath, bool spectral) {
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(posixPath).parent_path(), error);
-  const std::vector<BYTE> bytes = ProgramImage().Build();
+  ProgramImage image;
+  if (spectral) image.boardCode = kSpectralBoardCode;
+  const std::vector<BYTE> bytes = image.Build();
   return yrel::platform::WriteFileAtomically(posixPath, bytes.data(), bytes.size());
 }
 

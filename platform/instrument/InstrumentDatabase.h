@@ -19,10 +19,12 @@ constexpr const char* kLightManagerStand = "UlviktonKasp";
 // Writes a new database at posixPath (replacing one that is there); the
 // electronics unit's record names programFile, the system record the stand.
 // False when it cannot be made.
+// `spectral`: the scan unit carries the spectral detector (InstrumentDevices.h).
 bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::string& programFile,
-                                  const std::string& stand = kDefaultStand);
+                                  const std::string& stand = kDefaultStand, bool spectral = false);
 
-// Writes the program image the simulated unit accepts.
-bool WriteDefaultProgramFile(const std::string& posixPath);
+// Writes the program image the simulated unit accepts; `spectral`: for the
+// electronics unit of a spectral scan unit.
+bool WriteDefaultProgramFile(const std::string& posixPath, bool spectral = false);
 
 }  // namespace yrel::instrument

@@ -288,6 +288,27 @@ const std::vector<DetectorEntry>& Detectors() {
   return detectors;
 }
 
+const DetectorEntry& SpectralDetector() {
+  static const DetectorEntry detector{"PmtZOV1", "ZOV32", "ZOV", "HVSZ", "HVZ", "Spectral detector",
+                                      0, 200, 1000, 6.0, 500, kSpectralBandNm};
+  return detector;
+}
+
+const std::vector<CanDeviceEntry>& SpectralCanDevices() {
+  static const std::vector<CanDeviceEntry> devices = {
+      {"HVZ", CanDeviceKind::Dac, 'A', 6, "High voltage of the spectral detector", 12, 10.0, 5.0, 0.0, 10.0, 0, 4095,
+       655},
+  };
+  return devices;
+}
+
+const ServoEntry& GratingServo() {
+  // 0.1 nm per value from 350 nm; values 500-3500 put the centre from 400 to 700 nm.
+  static const ServoEntry servo{"GS1", "ServoKQV", 'I', 40, 500, 3500, 2000, 350.0, 0.1, 400.0, 700.0, 0, 3000, false,
+                                20000.0, "Grating of the spectral detector"};
+  return servo;
+}
+
 const CanNodeEntry* CanNodeOf(char letter) {
   for (const CanNodeEntry& node : CanNodes())
     if (node.letter == letter) return &node;

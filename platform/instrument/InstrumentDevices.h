@@ -3,6 +3,7 @@
 // serial port of the gateway, its nodes and the devices behind each node.
 // The gateway builds its models from it and the default database writes its
 // rows from it, so the two cannot disagree.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,20 @@ std::vector<CanDeviceEntry> LaserCanDevices();
 std::vector<ServoEntry> PinholeServos();
 // The servos of the FCS unit's two pinholes and its collimator.
 std::vector<ServoEntry> FcsServos();
+// The spectral detector of the instrument with a spectral scan unit: 32
+// outputs behind a grating, output i seeing a band of kSpectralBandNm
+// centred (i - 16) bands from the grating's centre wavelength; its supply
+// on a DAC of its own. The gateway always models the supply's DAC and the
+// grating's servo; only the spectral layout's database names them.
+constexpr int kSpectralOutputs = 32;
+constexpr double kSpectralBandNm = 10.7;
+// The scan unit and the board code of the electronics unit carrying it.
+constexpr const char* kSpectralScanUnit = "KQV7 ZOV";
+constexpr uint32_t kSpectralBoardCode = 6;
+const DetectorEntry& SpectralDetector();
+const std::vector<CanDeviceEntry>& SpectralCanDevices();
+// The grating servo: its position is the centre wavelength (nm).
+const ServoEntry& GratingServo();
 // The node record's name of a letter, or null.
 const CanNodeEntry* CanNodeOf(char letter);
 

@@ -1,6 +1,8 @@
 #include "platform/instrument/SimulatedBoard.h"
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
@@ -14,6 +16,7 @@
 #include "platform/instrument/Aspi.h"
 #include "platform/instrument/CanGateway.h"
 #include "platform/instrument/FcsStream.h"
+#include "platform/instrument/InstrumentDevices.h"
 #include "platform/instrument/Specimen.h"
 #include "platform/instrument/SpecimenBleaching.h"
 #include "platform/instrument/SpecimenDetection.h"
@@ -161,16 +164,32 @@ struct SimulatedBoard::State {
   // AOTF channels lit inside the lines (C_SET_AOTF_BITS) and their DAC
   // values (C_SET_AOTF_DAC), each amplifier's gain and offset values.
   // A track nobody set up sees input c on channel c under the reference line.
-  static constexpr int kTracks = 8, kAmplifiers = 4;
+  // The unit of a spectral scan unit has eight video channels per track.
+  static constexpr int kTracks = 8, kAmplifiers = 4, kVideoChannels = 8;
   int dataInputs[kTracks][kAmplifiers] = {{-1, -1, -1, -1}, {-1, -1, -1, -1}, {-1, -1, -1, -1}, {-1, -1, -1, -1},
                                           {-1, -1, -1, -1}, {-1, -1, -1, -1}, {-1, -1, -1, -1}, {-1, -1, -1, -1}};
   bool aotfSet[kTracks] = {};
   uint32_t aotfInside[kTracks] = {};
   int aotfDac[kTracks][SpecimenSpectra::kAotfChannels] = {};
-  int videoGain[kTracks][kAmplifiers] = {};
-  int videoOffset[kTracks][kAmplifiers] = {
-      {2047, 2047, 2047, 2047}, {2047, 2047, 2047, 2047}, {2047, 2047, 2047, 2047}, {2047, 2047, 2047, 2047},
-      {2047, 2047, 2047, 2047}, {2047, 2047, 2047, 2047}, {2047, 2047, 2047, 2047}, {2047, 2047, 2047, 2047}};
+  using VideoValues = std::array<std::array<int, kVideoChannels>, kTracks>;
+  static VideoValues Filled(int value) {
+    VideoValues values;
+    for (auto& track : values) track.fill(value);
+    return values;
+  }
+  VideoValues videoGain = Filled(0);
+  VideoValues videoOffset = Filled(SpecimenDetection::kOffsetZero);
+  // A spectral scan unit's board (board code 6 on): per track the summing
+  // channels it sends (C_ZOV_SET_DATA_SOURCES, bit k: channel k), each the
+  // sum of the video switch's inputs routed to it; the sample width its
+  // inputs deliver (C_ZOV_SET_DATA_TYPE: 8 or 16 bits, 1 or 256 a photon).
+  bool zovSet[kTracks] = {};
+  uint32_t zovSources[kTracks] = {};
+  int zovBits = 16;
+  bool SpectralBoard() const { return program.boardCode >= kSpectralBoardCode; }
+  bool SpectralTrack(int track) const {
+    return SpectralBoard() && track >= 0 && track < kTracks && zovSet[track];
+  }
   SpecimenBleaching bleaching;
   int slots[4] = {0, -1, -1, -1};
   int bytesPerSample = 1;
@@ -392,8 +411,9 @@ struct SimulatedBoard::State {
         break;
       case 23:
       case 24:
-        if (param(0) >= 0 && param(0) < kTracks && param(1) >= 0 && param(1) < kAmplifiers)
-          (id == 23 ? videoGain : videoOffset)[param(0)][param(1)] = std::clamp(param(2), 0, 4095);
+        if (param(0) >= 0 && param(0) < kTracks && param(1) >= 0 &&
+            param(1) < (SpectralBoard() ? kVideoChannels : kAmplifiers))
+          (id == 23 ? videoGain : videoOffset)[size_t(param(0))][size_t(param(1))] = std::clamp(param(2), 0, 4095);
         break;
       case 28:
         if (param(0) >= 0 && param(0) < kTracks && param(1) >= 0 && param(1) < SpecimenSpectra::kAotfChannels)
@@ -410,6 +430,23 @@ struct SimulatedBoard::State {
         }
         break;
       }
+      case 87:
+      case 88:
+        // The plain unit takes them as any command it does not know.
+        if (!SpectralBoard()) {
+          if (slot != 0) Answer(slot, id, std::vector<BYTE>(4, 0));
+        } else if (id == 87 && param(0) >= 0 && param(0) < kTracks) {
+          const uint32_t bits = static_cast<uint32_t>(param(1)) & 0xFF;
+          zovSet[param(0)] = true;
+          zovSources[param(0)] = bits;
+          channelsOfTrack[param(0)] = int(std::bitset<8>(bits).count());
+        } else if (id == 88 && (param(0) == 8 || param(0) == 16)) {
+          zovBits = param(0);
+        } else {
+          errorCode = 3;
+        }
+        if (SpectralBoard() && slot != 0) Answer(slot, id, std::vector<BYTE>(4, 0));
+        break;
       case 37:
         if (param(0) < 0 || param(0) > 4) {
           errorCode = 3;
@@ -506,6 +543,59 @@ struct SimulatedBoard::State {
     Specimen::Sight sight;
     double amplifierGain = 1, offsetUnits = 0;
   };
+  // The summing channel behind channel c of a spectral track: its c-th
+  // enabled one (-1: none).
+  int SummingChannelOf(int track, int c) const {
+    for (int k = 0, n = 0; k < kVideoChannels; ++k)
+      if (zovSources[track] & (1u << k) && n++ == c) return k;
+    return -1;
+  }
+  // What summing channel `sum` of a spectral track sees: each video switch
+  // input the track routes to it (1-32 the spectral detector's outputs
+  // under the grating's centre, 33-35 the descanned detectors on inputs
+  // 1-3 of the plain unit, 36 the monitor diode), through its pinhole.
+  Specimen::Sight SummedSight(int track, int sum, const SpecimenGeometry::Placement& at) const {
+    Specimen::Sight total;
+    total.dark = 0;
+    const CanGateway& gateway = CanGateway::Instance();
+    const ServoEntry& grating = GratingServo();
+    long value = grating.defaultValue;
+    gateway.ServoPosition(grating.node, grating.subAddress, &value);
+    const double centre = grating.a0 + grating.a1 * double(value);
+    const double spectralGain = SpecimenDetection::SpectralGain(SpecimenDetection::SupplyVolts(
+        gateway.Register('A', "CV", SpecimenDetection::SpectralSupplyRegister())));
+    for (int input = 1; input <= kSpectralOutputs + 4; ++input) {
+      const long word = gateway.Register('V', "CK", track * 16 + (input - 1) / 4 + 1);
+      if (((word >> (4 * ((input - 1) % 4))) & 0xF) != sum) continue;
+      Specimen::Sight seen;
+      seen.dye = {};
+      double gain = 1.0, pass = 1.0;
+      if (input <= kSpectralOutputs) {
+        const SpecimenSpectra::Window window = SpecimenSpectra::SpectralWindow(input - 1, centre);
+        ForEachLine(track, [&](double nm, double power) {
+          const Specimen::Sight s = Specimen::Through(window, nm, power);
+          for (size_t d = 0; d < seen.dye.size(); ++d) seen.dye[d] += s.dye[d];
+        });
+        gain = spectralGain;
+        pass = at.PassOf(0);
+      } else if (input < kSpectralOutputs + 4) {
+        const int plain = input - kSpectralOutputs;
+        ForEachLine(track, [&](double nm, double power) {
+          const Specimen::Sight s = Specimen::Through(plain, nm, power);
+          for (size_t d = 0; d < seen.dye.size(); ++d) seen.dye[d] += s.dye[d];
+        });
+        const int supply = SpecimenDetection::SupplyRegister(plain);
+        if (supply >= 0)
+          gain = SpecimenDetection::DetectorGain(plain, SpecimenDetection::SupplyVolts(gateway.Register('A', "CV", supply)));
+        pass = at.PassOf(plain);
+      } else {
+        continue;
+      }
+      for (size_t d = 0; d < seen.dye.size(); ++d) total.dye[d] += seen.dye[d] * gain * pass;
+      total.dark += Specimen::kBackground * gain;
+    }
+    return total;
+  }
   ChannelView ViewOf(int track, int c) const {
     ChannelView view;
     const int input = InputOf(track, c);
@@ -522,9 +612,23 @@ struct SimulatedBoard::State {
       view.sight.dark *= gain;
     }
     if (track >= 0 && track < kTracks && c >= 0 && c < kAmplifiers) {
-      view.amplifierGain = SpecimenDetection::AmplifierGain(videoGain[track][c]);
-      view.offsetUnits = SpecimenDetection::OffsetUnits(videoOffset[track][c]);
+      view.amplifierGain = SpecimenDetection::AmplifierGain(videoGain[size_t(track)][size_t(c)]);
+      view.offsetUnits = SpecimenDetection::OffsetUnits(videoOffset[size_t(track)][size_t(c)]);
     }
+    return view;
+  }
+  // A spectral track's channel c: its summing channel's sight and amplifier.
+  ChannelView SpectralViewOf(int track, int c, const SpecimenGeometry::Placement& at) const {
+    ChannelView view;
+    const int sum = SummingChannelOf(track, c);
+    if (sum < 0) {
+      view.sight.dye = {};
+      view.sight.dark = 0;
+      return view;
+    }
+    view.sight = SummedSight(track, sum, at);
+    view.amplifierGain = SpecimenDetection::AmplifierGain(videoGain[size_t(track)][size_t(sum)]);
+    view.offsetUnits = SpecimenDetection::OffsetUnits(videoOffset[size_t(track)][size_t(sum)]);
     return view;
   }
   // How strongly a track's lines excite each dye, relative to the reference line's power.
@@ -572,8 +676,12 @@ struct SimulatedBoard::State {
     const uint64_t frame = line / frameLines;
     const LinePlace place = PlaceOf(line, pixelsPerChannel, at);
     const uint32_t channel = uint32_t(4 * std::max(track, 0) + c);
-    ChannelView view = ViewOf(track, c);
-    for (double& d : view.sight.dye) d *= at.PassOf(InputOf(track, c));
+    const bool spectral = SpectralTrack(track);
+    ChannelView view = spectral ? SpectralViewOf(track, c, at) : ViewOf(track, c);
+    if (!spectral)
+      for (double& d : view.sight.dye) d *= at.PassOf(InputOf(track, c));
+    // The spectral board's inputs deliver 8 or 16 bits: 1 or 256 a photon.
+    const double perPhoton = !spectral ? SpecimenDetection::kUnitsPerPhoton : zovBits == 8 ? 1.0 : 256.0;
     const uint32_t draws = uint32_t(lineRepeat) * uint32_t(positionsPerPixel);
     // The bleached shares along the line's row.
     const bool bleached = bleaching.Active();
@@ -594,7 +702,9 @@ struct SimulatedBoard::State {
         for (int p = 0; p < positionsPerPixel; ++p) {
           const uint32_t n = Specimen::Photons(mean, frame, line % frameLines + (uint64_t(r) << 32),
                                                x | uint32_t(p) << 20, channel);
-          units += SpecimenDetection::Units(n, view.amplifierGain, view.offsetUnits);
+          units += spectral ? SpecimenDetection::Units(n, view.amplifierGain, view.offsetUnits, perPhoton,
+                                                       zovBits == 8 ? 0xFFu : 0xFFFFu)
+                            : SpecimenDetection::Units(n, view.amplifierGain, view.offsetUnits);
         }
       const uint32_t averaged = uint32_t(units / draws);
       uint32_t out;

@@ -16,8 +16,11 @@ uint64_t Mix(uint64_t z) {
 }  // namespace
 
 Specimen::Sight Specimen::Through(int input, double nm, double power) {
+  return Through(SpecimenSpectra::DetectorWindow(input), nm, power);
+}
+
+Specimen::Sight Specimen::Through(const SpecimenSpectra::Window& window, double nm, double power) {
   Sight sight;
-  const SpecimenSpectra::Window window = SpecimenSpectra::DetectorWindow(input);
   for (int dye = 0; dye < SpecimenSpectra::kDyes; ++dye)
     sight.dye[size_t(dye)] = SpecimenSpectra::Seen(dye, window, nm, power);
   return sight;

@@ -38,6 +38,8 @@ class Specimen {
   // The detector on a video input lit by one line at a power (the AOTF's
   // transmission, 0..1), at the reference gain.
   static Sight Through(int input, double nm, double power);
+  // A detector looking through a window under one line, at the reference gain.
+  static Sight Through(const SpecimenSpectra::Window& window, double nm, double power);
   // What a channel sees before anything is set: the detector on input
   // channel % 2 under 488 nm at the reference power (channel 0 green, 1 red).
   static Sight Reference(int channel);

@@ -39,6 +39,17 @@ int SpecimenDetection::SupplyRegister(int input) {
   return -1;
 }
 
+double SpecimenDetection::SpectralGain(double volts) {
+  if (!(volts > 0)) return 0.0;
+  return std::pow(volts / SupplyVolts(kReferenceRegister), SpectralDetector().alpha);
+}
+
+int SpecimenDetection::SpectralSupplyRegister() {
+  for (const CanDeviceEntry& dac : SpectralCanDevices())
+    if (std::string(dac.name) == SpectralDetector().dac) return dac.subAddress;
+  return -1;
+}
+
 double SpecimenDetection::AmplifierGain(int gainValue) { return std::pow(10.0, double(gainValue) / 4095.0); }
 
 double SpecimenDetection::OffsetUnits(int offsetValue) { return double(kOffsetZero - offsetValue); }
@@ -47,6 +58,14 @@ uint32_t SpecimenDetection::Units(uint32_t photons, double amplifierGain, double
   const double units =
       (double(std::min<uint32_t>(photons, kFullScale)) * kUnitsPerPhoton + offsetUnits) * amplifierGain;
   return units <= 0 ? 0u : units >= kFullScale ? kFullScale : uint32_t(units);
+}
+
+uint32_t SpecimenDetection::Units(uint32_t photons, double amplifierGain, double offsetUnits, double unitsPerPhoton,
+                                  uint32_t fullScale) {
+  const double units = (double(std::min<uint32_t>(photons, fullScale)) * unitsPerPhoton +
+                        offsetUnits * unitsPerPhoton / kUnitsPerPhoton) *
+                       amplifierGain;
+  return units <= 0 ? 0u : units >= fullScale ? fullScale : uint32_t(units);
 }
 
 }  // namespace yrel::instrument

@@ -35,10 +35,17 @@ class SpecimenDetection {
   // The CAN register of the supply's DAC that feeds the detector on a
   // video input (node 'A', "CV"); -1 without one.
   static int SupplyRegister(int input);
+  // The same for the spectral detector (every output alike).
+  static double SpectralGain(double volts);
+  static int SpectralSupplyRegister();
   static double AmplifierGain(int gainValue);
   static double OffsetUnits(int offsetValue);
   // One sample's 12-bit units from its photon count.
   static uint32_t Units(uint32_t photons, double amplifierGain, double offsetUnits);
+  // The same in another sample width: units per photon and full scale
+  // (the offset's units scaled alike).
+  static uint32_t Units(uint32_t photons, double amplifierGain, double offsetUnits, double unitsPerPhoton,
+                        uint32_t fullScale);
 };
 
 }  // namespace yrel::instrument

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/instrument/InstrumentDevices.h"
 #include "platform/instrument/LightDeviceRows.h"
 
 namespace yrel::instrument {
@@ -45,6 +46,12 @@ double SpecimenSpectra::EmissionShare(int dye, double lowNm, double highNm) {
 
 SpecimenSpectra::Window SpecimenSpectra::DetectorWindow(int input) {
   return input >= 0 && input < kDetectorInputs ? kWindows[input] : Window{};
+}
+
+SpecimenSpectra::Window SpecimenSpectra::SpectralWindow(int output, double centreNm) {
+  if (output < 0 || output >= kSpectralOutputs) return {};
+  const double low = centreNm + (output - kSpectralOutputs / 2 - 0.5) * kSpectralBandNm;
+  return {low, low + kSpectralBandNm};
 }
 
 double SpecimenSpectra::AotfChannelNm(int channel) { return double(LaserLineOfAotfChannel(channel + 1)); }

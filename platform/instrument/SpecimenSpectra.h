@@ -38,6 +38,10 @@ class SpecimenSpectra {
   };
   static Window DetectorWindow(int input);
   static constexpr int kDetectorInputs = 3;
+  // The band output i (0-31) of the spectral detector sees with its
+  // grating centred on centreNm: output 16 is centred there, each next one
+  // a band further.
+  static Window SpectralWindow(int output, double centreNm);
 
   // The wavelength of the unit's AOTF channel k (the database's channel
   // k + 1; 0 when it carries no line).

@@ -147,6 +147,10 @@ class CBeamPathGroup : public CComObjectRootEx<CComSingleThreadModel>,
   double GetMaximum(LONG id);
   double GetDoubleValue(LONG id);
   BOOL SetDoubleValueById(LONG id, double value);
+  // After a write of the spectral group's range: the range as the channel
+  // took it (it keeps to the bands the detector sees around the track's
+  // centre) in whole steps of w, steps fewer when the range was cut.
+  bool KeepWholeSteps(IDarvoDetectionChannel* detection, double w, bool* changed = nullptr);
   LONG GetLongValue(LONG id);
   BOOL GetChannelText(LONG id, CCommandText& text);
   OLE_COLOR GetChannelColor(LONG id);

@@ -402,7 +402,8 @@ BOOL CBeamPathGroup::ExecuteListSelectionById(LONG id, LONG index) {
       LONG n = static_cast<LONG>((e - s) / w + 0.5);
       const double most = GetMaximum(122);
       while (n > 0 && most + 0.001 < s + n * w) --n;
-      ok = SUCCEEDED(detection->put_ZovSpectralScanChannels(n)) && SUCCEEDED(detection->put_ZovWavelengthEnd1(s + n * w));
+      ok = SUCCEEDED(detection->put_ZovSpectralScanChannels(n)) && SUCCEEDED(detection->put_ZovWavelengthEnd1(s + n * w)) &&
+           KeepWholeSteps(detection, w);
     }
     ReleaseHeld(detection);
     if (!ok) return FALSE;

@@ -4,6 +4,7 @@
 #include "uiroot/beampath/BeamPathGroup.h"
 #include "uiroot/beampath/BeamPathHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "uiroot/beampath/DyeSpectraSource.h"
@@ -119,6 +120,20 @@ double CBeamPathGroup::GetDoubleValue(LONG id) {
   }
 }
 
+bool CBeamPathGroup::KeepWholeSteps(IDarvoDetectionChannel* detection, double w, bool* changed) {
+  double s = 0, e = 0;
+  LONG n = 0;
+  if (changed) *changed = false;
+  if (!detection || w <= 0 || FAILED(detection->get_ZovWavelengthStart1(&s)) ||
+      FAILED(detection->get_ZovWavelengthEnd1(&e)) || FAILED(detection->get_ZovSpectralScanChannels(&n)))
+    return false;
+  if (n <= 0 || std::fabs(s + n * w - e) <= 0.5) return true;
+  if (changed) *changed = true;
+  const LONG whole = std::max(LONG(0), static_cast<LONG>(std::floor((e - s) / w + 0.001)));
+  return SUCCEEDED(detection->put_ZovSpectralScanChannels(whole)) &&
+         SUCCEEDED(detection->put_ZovWavelengthEnd1(s + whole * w));
+}
+
 BOOL CBeamPathGroup::SetDoubleValueById(LONG id, double x) {
   if (In(id, 105, 112) || In(id, 114, 121)) {
     IDarvoDetectionChannel* detection = Detection(currentTrack_, ChannelOfCommand(id));
@@ -142,11 +157,13 @@ BOOL CBeamPathGroup::SetDoubleValueById(LONG id, double x) {
       ok = SUCCEEDED(detection->get_ZovWavelengthEnd1(&e)) && SUCCEEDED(detection->put_ZovWavelengthStart1(x));
       const LONG n = static_cast<LONG>((e - x) / w + 0.5);
       ok = ok && SUCCEEDED(detection->put_ZovSpectralScanChannels(n));
-      bool endMoved = false;
+      bool endMoved = false, cut = false;
       if (ok && std::fabs(n * w + x - e) > 0.5) {
         ok = SUCCEEDED(detection->put_ZovWavelengthEnd1(x + n * w));
         endMoved = true;
       }
+      ok = ok && KeepWholeSteps(detection, w, &cut);
+      endMoved = endMoved || cut;
       detection->Release();
       if (!ok) return FALSE;
       if (endMoved) Fire({122, 133});
@@ -169,9 +186,12 @@ BOOL CBeamPathGroup::SetDoubleValueById(LONG id, double x) {
       ok = SUCCEEDED(detection->put_ZovWavelengthStart1(end - n * w));
       startMoved = true;
     }
+    bool cut = false;
+    ok = ok && KeepWholeSteps(detection, w, &cut);
     detection->Release();
     if (!ok) return FALSE;
     if (startMoved) Fire({113});
+    if (cut) Fire({122});
     Fire({131, 133});
     return TRUE;
   }

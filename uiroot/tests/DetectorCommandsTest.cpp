@@ -4,10 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <string>
+#include <utility>
 
 #include "dataserver/session/testing/DarvoClient.h"
 #include "dataserver/session/testing/DarvoRoad.h"
 #include "interfaces/automation/IKetraPinholes.h"
+#include "platform/instrument/install/InstrumentInstall.h"
+#include "platform/testing/TestHome.h"
 #include "uiroot/tests/HostedRoot.h"
 
 namespace frontis::testing {
@@ -350,6 +354,72 @@ TEST_F(DetectorsOnTheInstrument, TheRatioRangeFollowsTheConstantsOfEachType) {
   EXPECT_EQ(c3, 0.0);
   EXPECT_EQ(c6, 7.0);
   EXPECT_TRUE(std::isfinite(DoubleOf("Detectors.Ratio.Const3")));
+}
+
+// The instrument with its spectral scan unit.
+class DetectorsOnTheSpectralInstrument : public DetectorsOnTheInstrument {
+ public:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome(),
+                                                             yrel::instrument::DatabaseLayout::kSpectralDetector));
+    setenv("YREL_SIMULATED_UNPACED", "1", 1);
+  }
+};
+
+// A lambda track's cells: acquiring its stack, the spectral group's one
+// channel; unmixing only, each acquired unmixed channel instead, and a
+// chosen one is found through its first source, the spectral group, so the
+// unmixing page shows and the choice is published.
+TEST_F(DetectorsOnTheSpectralInstrument, ALambdaTrackShowsItsStackOrItsUnmixedChannelsAndFindsTheirSource) {
+  ASSERT_TRUE(ClearTracks());
+  CComPtr<IDarvoTrack> lambda = AddTrack("Lambda", {{"ChS", 0x00FF00}});
+  ASSERT_TRUE(lambda);
+  {
+    CComPtr<IDispatch> track = road::CallObject(Tracks(), road::collection::kItem, {LONG(0)});
+    ASSERT_TRUE(track);
+    for (const auto& [name, color] : {std::pair{"RS1", LONG(0x0000FF)}, std::pair{"RS2", LONG(0xFF0000)}}) {
+      CComPtr<IDispatch> data = road::CallObject(road::CallObject(track, road::track::kDataChannels), road::collection::kAddNew);
+      ASSERT_TRUE(data);
+      ASSERT_EQ(road::Put(data, road::data::kName, name), S_OK);
+      ASSERT_EQ(road::Put(data, road::data::kColorRef, color), S_OK);
+      ASSERT_EQ(road::Put(data, road::data::kAcquire, true), S_OK);
+      SHORT found = 0;
+      CComPtr<IDarvoDataChannel> unmixed;
+      ASSERT_EQ(lambda->DataChannelObjectByName(CComBSTR(name), &found, &unmixed), S_OK);
+      ASSERT_TRUE(found && unmixed);
+      ASSERT_EQ(unmixed->put_RatioChannel1(CComBSTR("ChS")), S_OK);
+    }
+  }
+  VARIANT_BOOL isLambda = VARIANT_FALSE, set = VARIANT_FALSE;
+  ASSERT_EQ(lambda->get_IsLambdaTrack(&isLambda), S_OK);
+  ASSERT_TRUE(isLambda);
+  LONG order = -1;
+  ASSERT_EQ(lambda->get_MultiplexOrder(&order), S_OK);
+
+  ASSERT_EQ(lambda->SetLambdaDetectionMode(4, &set), S_OK);
+  ASSERT_TRUE(set);
+  DataChanged();
+  EXPECT_EQ(Grid(), (std::map<int, std::string>{{0, "ChS"}})) << "the stack";
+  EXPECT_EQ(ColorOf(Cell(0)), 0x00FF00u);
+  EXPECT_TRUE(Checked(Cell(0)));
+  EXPECT_TRUE(Checked("Detectors.Page.NormalChannel"));
+
+  ASSERT_EQ(lambda->SetLambdaDetectionMode(5, &set), S_OK);
+  ASSERT_TRUE(set);
+  DataChanged();
+  EXPECT_EQ(Grid(), (std::map<int, std::string>{{0, "RS1"}, {1, "RS2"}})) << "the unmixed channels";
+  EXPECT_EQ(ColorOf(Cell(0)), 0x0000FFu);
+  EXPECT_EQ(ColorOf(Cell(1)), 0xFF0000u);
+  ASSERT_EQ(Execute(Cell(1)), S_OK);
+  Pump();
+  EXPECT_TRUE(Checked(Cell(1)));
+  EXPECT_TRUE(Checked("Detectors.Page.UnmixChannel")) << "a detection and a data channel are held";
+  EXPECT_FALSE(Checked("Detectors.Page.NormalChannel"));
+  ULONG shared = 99;
+  ASSERT_TRUE(rootObject->Store().GetSharedLong(1, shared));
+  EXPECT_EQ(static_cast<LONG>(shared), order);
+  ASSERT_TRUE(rootObject->Store().GetSharedLong(0, shared));
+  EXPECT_EQ(shared, 2u) << "the data channel's index in the track";
 }
 
 }  // namespace

@@ -83,6 +83,7 @@ enum : DISPID {
   kDetectionChannels = 22,
   kIlluminationChannels = 23,
   kDataChannels = 25,
+  kZovCenterWavelength = 26,
 };
 }
 
@@ -93,7 +94,10 @@ enum : DISPID {
   kDetectorGainFirstImage = 3,
   kAmplifierGainFirstImage = 6,
   kAmplifierOffsetFirstImage = 8,
-  kAcquire = 20
+  kAcquire = 20,
+  kZovSpectralScanChannels = 27,
+  kZovWavelengthStart1 = 28,
+  kZovWavelengthEnd1 = 29,
 };
 }
 

@@ -10,14 +10,16 @@ namespace yrel::instrument {
 
 bool InstallSimulatedInstrument(const std::string& programFolder, DatabaseLayout layout) {
   const std::string database = programFolder + "/Database/KetraHardware.mdb";
-  if (!WriteDefaultProgramFile(programFolder + "/bin/YrelDsp.out") ||
+  const bool spectral = layout == DatabaseLayout::kSpectralDetector;
+  if (!WriteDefaultProgramFile(programFolder + "/bin/YrelDsp.out", spectral) ||
       !WriteDefaultDigiPotTable(programFolder + "/bin/DigiPotTable.bin") || !WriteDefaultLightFiles(programFolder) ||
       !WriteDefaultScannerCalibration(programFolder + "/bin") ||
       !(layout == DatabaseLayout::kRelease3 ? WriteRelease3HardwareDatabase(database, kDefaultProgramFile)
                                             : WriteDefaultHardwareDatabase(database, kDefaultProgramFile,
                                                                            layout == DatabaseLayout::kLightManagerStand
                                                                                ? kLightManagerStand
-                                                                               : kDefaultStand)))
+                                                                               : kDefaultStand,
+                                                                           spectral)))
     return false;
   HKEY key = nullptr;
   if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Gorm Kvist Pelm GmbH\\Ketra\\Database", 0, nullptr,

@@ -5,6 +5,7 @@
 // message pump running.
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -812,6 +813,198 @@ TEST_F(BeamPathOnTheInstrument, TheSpectralPassesAreRoundedUpAndNoChannelLimitGi
     group->Release();
     own->Release();
   }
+}
+
+// The instrument with its spectral scan unit: a normal track ("Ch2") and,
+// behind it, a lambda track whose spectral group "ChS" covers a range in
+// steps under 488 nm, then the recording's ratio track; the lambda track
+// waits off.
+class BeamPathOnTheSpectralInstrument : public HostedInstrument {
+ public:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome(),
+                                                             yrel::instrument::DatabaseLayout::kSpectralDetector));
+    setenv("YREL_SIMULATED_UNPACED", "1", 1);
+  }
+
+ protected:
+  void SetUp() override {
+    HostedInstrument::SetUp();
+    if (HasFatalFailure()) return;
+    namespace road = yrel::session::testing;
+    CComPtr<IDispatch> session;
+    ASSERT_EQ(kqv->ExternalDarvoObject(&session), S_OK);
+    CComPtr<IDispatch> settings = road::CallObject(session, road::darvo::kRecording);
+    ASSERT_TRUE(settings);
+    CComPtr<IDispatch> trackList = road::CallObject(settings, road::recording::kTracks);
+    ASSERT_TRUE(road::EmptyCollection(trackList));
+    struct Shape {
+      const char* track;
+      const char* channel;
+      bool acquire;
+    };
+    for (const Shape& shape : {Shape{"Track1", "Ch2", true}, Shape{"Lambda", "ChS", false}}) {
+      CComPtr<IDispatch> track = road::CallObject(trackList, road::collection::kAddNew);
+      ASSERT_TRUE(track);
+      ASSERT_EQ(road::Put(track, road::track::kName, shape.track), S_OK);
+      ASSERT_EQ(road::Put(track, road::track::kMultiplexOrder, LONG(road::CallLong(trackList, road::collection::kCount))),
+                S_OK);
+      ASSERT_EQ(road::Put(track, road::track::kSamplingNumber, LONG(1)), S_OK);
+      ASSERT_EQ(road::Put(track, road::track::kAcquire, SHORT(shape.acquire ? -1 : 0)), S_OK);
+      CComPtr<IDispatch> detector =
+          road::CallObject(road::CallObject(track, road::track::kDetectionChannels), road::collection::kAddNew);
+      ASSERT_EQ(road::Put(detector, road::detection::kName, shape.channel), S_OK);
+      ASSERT_EQ(road::Put(detector, road::detection::kAcquire, true), S_OK);
+      CComPtr<IDispatch> laser =
+          road::CallObject(road::CallObject(track, road::track::kIlluminationChannels), road::collection::kAddNew);
+      ASSERT_EQ(road::Put(laser, road::illumination::kName, "488"), S_OK);
+      ASSERT_EQ(road::Put(laser, road::illumination::kWavelength, 488.0), S_OK);
+      ASSERT_EQ(road::Put(laser, road::illumination::kDetectionChannelName, shape.channel), S_OK);
+      ASSERT_EQ(road::Put(laser, road::illumination::kAcquire, true), S_OK);
+      CComPtr<IDispatch> channel =
+          road::CallObject(road::CallObject(track, road::track::kDataChannels), road::collection::kAddNew);
+      ASSERT_EQ(road::Put(channel, road::data::kName, shape.channel), S_OK);
+      ASSERT_EQ(road::Put(channel, road::data::kBitsPerSample, LONG(8)), S_OK);
+      ASSERT_EQ(road::Put(channel, road::data::kAcquire, true), S_OK);
+      if (std::string(shape.channel) != "ChS") continue;
+      ASSERT_EQ(road::Put(track, road::track::kZovCenterWavelength, 550.0), S_OK);
+      ASSERT_EQ(road::Put(detector, road::detection::kZovSpectralScanChannels, LONG(8)), S_OK);
+      ASSERT_EQ(road::Put(detector, road::detection::kZovWavelengthStart1, 464.4), S_OK);
+      ASSERT_EQ(road::Put(detector, road::detection::kZovWavelengthEnd1, 635.6), S_OK);
+    }
+    CComPtr<IDispatch> ratio = road::CallObject(trackList, road::collection::kAddNew);
+    ASSERT_TRUE(ratio);
+    ASSERT_EQ(road::Put(ratio, road::track::kName, "Ratio"), S_OK);
+    ASSERT_EQ(road::Put(ratio, road::track::kMultiplexOrder, LONG(3)), S_OK);
+    ASSERT_EQ(road::Put(ratio, road::track::kAcquire, SHORT(0)), S_OK);
+    ASSERT_EQ(road::Put(settings, road::recording::kScanMode, "Plane"), S_OK);
+    ASSERT_EQ(road::Put(settings, road::recording::kSamplesPerLine, LONG(256)), S_OK);
+    ASSERT_EQ(road::Put(settings, road::recording::kLinesPerPlane, LONG(256)), S_OK);
+    CComPtr<IDarvoTrack> ratioTrack = Track(2);
+    ASSERT_TRUE(ratioTrack);
+    ASSERT_EQ(ratioTrack->put_IsRatioTrack(VARIANT_TRUE), S_OK);
+    DataChanged();
+  }
+  LONG LambdaMode(LONG order) {
+    CComPtr<IDarvoTrack> track = Track(order);
+    LONG mode = 0;
+    VARIANT_BOOL read = VARIANT_FALSE;
+    if (!track || FAILED(track->GetLambdaDetectionMode(&mode, &read)) || !read) return 0;
+    return mode;
+  }
+};
+
+// The lambda and unmixing modes switch the normal track off and the lambda
+// track on in its detection mode (4: the stack acquired, 5: unmixed only);
+// each is detected again from the tracks after a data change, and the
+// single-track mode gives the normal track back.
+TEST_F(BeamPathOnTheSpectralInstrument, TheLambdaAndUnmixingModesSwitchTheLambdaTrackAndAreDetectedAgain) {
+  CComPtr<IDarvoTrack> lambda = Track(1);
+  ASSERT_TRUE(lambda);
+  VARIANT_BOOL isLambda = VARIANT_FALSE;
+  ASSERT_EQ(lambda->get_IsLambdaTrack(&isLambda), S_OK);
+  ASSERT_TRUE(isLambda) << "its spectral group acquires";
+  EXPECT_TRUE(Checked("BeamPath.Mode.SingleTrack"));
+  EXPECT_TRUE(Visible("BeamPath.Mode.ZOVFrame")) << "the instrument has its spectral detector";
+  EXPECT_FALSE(Visible("BeamPath.Mode.LambdaRecordingFrame"));
+  struct Case {
+    const char* command;
+    LONG detectionMode;  // of the lambda track
+  } cases[] = {{"BeamPath.Mode.LambdaTrack", 4}, {"BeamPath.Mode.UnmixingTrack", 5}, {"BeamPath.Mode.LambdaTrack", 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    EXPECT_TRUE(Enabled(c.command));
+    ASSERT_EQ(Execute(c.command), S_OK);
+    EXPECT_TRUE(Checked(c.command));
+    EXPECT_FALSE(Checked("BeamPath.Mode.SingleTrack"));
+    EXPECT_TRUE(Checked("BeamPath.Mode.LambdaRecordingFrame"));
+    EXPECT_TRUE(Visible("BeamPath.Mode.LambdaRecordingFrame"));
+    EXPECT_FALSE(Acquires(0)) << "the normal track";
+    EXPECT_TRUE(Acquires(1)) << "the lambda track";
+    EXPECT_EQ(LambdaMode(1), c.detectionMode);
+    DataChanged();
+    EXPECT_TRUE(Checked(c.command)) << "detected again from the tracks";
+  }
+  // Back to one track: the normal track current before acquires again.
+  ASSERT_EQ(Execute("BeamPath.Mode.SingleTrack"), S_OK);
+  EXPECT_TRUE(Checked("BeamPath.Mode.SingleTrack"));
+  EXPECT_EQ(LongOf("BeamPath.Track.Name"), 0);
+  EXPECT_TRUE(Acquires(0));
+  EXPECT_FALSE(Acquires(1));
+  DataChanged();
+  EXPECT_TRUE(Checked("BeamPath.Mode.SingleTrack"));
+}
+
+// In the lambda mode the spectral group's range and step follow the
+// instrument's spectral detector (32 bands of 10.7 nm) and its grating
+// (centre 400-700 nm): the steps are one to four bands, a new step or end
+// keeps the range whole steps long within the reach, a new start moves the
+// end to a whole number of steps, and the passes follow the steps.
+TEST_F(BeamPathOnTheSpectralInstrument, TheSpectralRangeAndStepFollowTheDetectorAndTheGrating) {
+  ASSERT_EQ(Execute("BeamPath.Mode.LambdaTrack"), S_OK);
+  CComPtr<IDarvoTrack> lambda = Track(1);
+  ASSERT_TRUE(lambda);
+  SHORT found = 0;
+  CComPtr<IDarvoDetectionChannel> group;
+  ASSERT_EQ(lambda->DetectionChannelObjectByChannel(9, &found, &group), S_OK);
+  ASSERT_TRUE(group);
+  CComPtr<IKqvConstants> constants;
+  ASSERT_EQ(kqv->Constants(&constants), S_OK);
+  LONG most = 0;
+  ASSERT_EQ(constants->get_MaxActiveChannelsPerTrack(&most), S_OK);
+  ASSERT_GT(most, 0);
+  const std::string start = B + "DataChannel.WavelengthStart.ChZOV", end = B + "DataChannel.WavelengthEnd.ChZOV",
+                    step = B + "DataChannel.WavelengthStep.ChZOV", passes = B + "DataChannel.NumberOfPasses.ChZOV";
+  EXPECT_EQ(List(step), (std::vector<std::string>{"10.70", "21.40", "32.10", "42.80"}));
+  EXPECT_EQ(LongOf(step), 1) << "171.2 nm in 8 steps";
+  // The reach: the grating's centres, half the detector's 342.4 nm around them.
+  double low = 0, high = 0;
+  ASSERT_EQ(distributor.GetMinimum(Handle(start), &low), S_OK);
+  ASSERT_EQ(distributor.GetMaximum(Handle(end), &high), S_OK);
+  EXPECT_NEAR(low, 400.0 - 171.2, 1e-9);
+  EXPECT_NEAR(high, 700.0 + 171.2, 1e-9);
+
+  struct Case {
+    const char* what;
+    std::function<HRESULT()> change;
+    double start, end;
+    LONG steps;
+  } cases[] = {
+      {"one band a step", [&] { return distributor.ExecuteListSelection(Handle(step), 0); }, 464.4, 635.6, 16},
+      {"two bands a step", [&] { return distributor.ExecuteListSelection(Handle(step), 1); }, 464.4, 635.6, 8},
+      {"a new end", [&] { return distributor.SetDoubleValue(Handle(end), 700.0); }, 464.4, 464.4 + 11 * 21.4, 11},
+      // The track's channel puts a start on the band edges around its centre (550 nm).
+      {"a new start", [&] { return distributor.SetDoubleValue(Handle(start), 500.0); }, 550.0 - 5 * 10.7,
+       550.0 - 5 * 10.7 + 9 * 21.4, 9},
+      // The detector sees 16 bands either side of the track's centre: the
+      // channel cuts the end there, and the steps keep their width (before
+      // the mend 17 steps of 13.2 nm were left over the cut range).
+      {"an end beyond the reach", [&] { return distributor.SetDoubleValue(Handle(end), 900.0); }, 550.0 - 5 * 10.7,
+       550.0 - 5 * 10.7 + 10 * 21.4, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(c.change(), S_OK);
+    double s = 0, e = 0;
+    LONG n = 0;
+    ASSERT_EQ(group->get_ZovWavelengthStart1(&s), S_OK);
+    ASSERT_EQ(group->get_ZovWavelengthEnd1(&e), S_OK);
+    ASSERT_EQ(group->get_ZovSpectralScanChannels(&n), S_OK);
+    EXPECT_NEAR(s, c.start, 1e-9);
+    EXPECT_NEAR(e, c.end, 1e-9);
+    EXPECT_EQ(n, c.steps);
+    EXPECT_NEAR(DoubleOf(start), c.start, 1e-9);
+    EXPECT_NEAR(DoubleOf(end), c.end, 1e-9);
+    EXPECT_EQ(LongOf(passes), (c.steps + most - 1) / most);
+    EXPECT_LE(e, high + 0.001);
+    EXPECT_EQ(LongOf(step), c.steps == 16 ? 0 : 1) << "the step stays the one chosen";
+  }
+  // The centre of the track's grating.
+  ASSERT_EQ(distributor.SetDoubleValue(Handle(B + "Track.CenterWavelength"), 600.0), S_OK);
+  double centre = 0;
+  ASSERT_EQ(lambda->get_ZovCenterWavelength(&centre), S_OK);
+  EXPECT_DOUBLE_EQ(centre, 600.0);
+  EXPECT_DOUBLE_EQ(DoubleOf(B + "Track.CenterWavelength"), 600.0);
 }
 
 }  // namespace

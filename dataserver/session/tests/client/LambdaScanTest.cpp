@@ -1,0 +1,143 @@
+// A spectral (lambda) scan driven through "Darvo.Document" on the simulated
+// instrument with its spectral scan unit: one track whose spectral
+// detection channel "ChS" splits a wavelength range into steps, each step
+// an image channel of the scanned document. The beads' spectrum peaks in
+// the step that holds the green dye's emission peak, the ring's in the one
+// that holds the red dye's; the document reopens identical from its file.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "dataserver/session/tests/client/ScanShapes.h"
+#include "platform/instrument/install/InstrumentInstall.h"
+#include "platform/testing/TestHome.h"
+
+namespace LambdaScan {
+namespace {
+
+using namespace yrel::session::testing;
+
+class LambdaScanTest : public ScanShapesTest {
+ public:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome(),
+                                                             yrel::instrument::DatabaseLayout::kSpectralDetector));
+  }
+
+ protected:
+  static constexpr double kCentre = 550.0, kStart = 464.4, kEnd = 635.6;  // nm: 16 bands
+
+  // The one lambda track: "ChS" over the range in `steps` steps under 488
+  // nm, its data channel 8 bits.
+  void SetUpLambdaTrack(int steps) {
+    CComPtr<IDispatch> tracks = CallObject(recording, recording::kTracks);
+    ASSERT_TRUE(tracks);
+    for (LONG left = CallLong(tracks, collection::kCount); left > 0; --left)
+      Call(tracks, collection::kRemove, {LONG(0)});
+    CComPtr<IDispatch> track = CallObject(tracks, collection::kAddNew);
+    ASSERT_TRUE(track);
+    ASSERT_EQ(Put(track, track::kName, "Lambda"), S_OK);
+    ASSERT_EQ(Put(track, track::kMultiplexOrder, LONG(1)), S_OK);
+    ASSERT_EQ(Put(track, track::kAcquire, SHORT(-1)), S_OK);
+    ASSERT_EQ(Put(track, track::kZovCenterWavelength, kCentre), S_OK);
+    CComPtr<IDispatch> detector = CallObject(CallObject(track, track::kDetectionChannels), collection::kAddNew);
+    ASSERT_TRUE(detector);
+    ASSERT_EQ(Put(detector, detection::kName, "ChS"), S_OK);
+    ASSERT_EQ(Put(detector, detection::kAcquire, true), S_OK);
+    ASSERT_EQ(Put(detector, detection::kZovSpectralScanChannels, LONG(steps)), S_OK);
+    ASSERT_EQ(Put(detector, detection::kZovWavelengthStart1, kStart), S_OK);
+    ASSERT_EQ(Put(detector, detection::kZovWavelengthEnd1, kEnd), S_OK);
+    CComPtr<IDispatch> laser = CallObject(CallObject(track, track::kIlluminationChannels), collection::kAddNew);
+    ASSERT_TRUE(laser);
+    ASSERT_EQ(Put(laser, illumination::kName, "488"), S_OK);
+    ASSERT_EQ(Put(laser, illumination::kWavelength, 488.0), S_OK);
+    ASSERT_EQ(Put(laser, illumination::kPower, 10.0), S_OK);
+    ASSERT_EQ(Put(laser, illumination::kDetectionChannelName, "ChS"), S_OK);
+    ASSERT_EQ(Put(laser, illumination::kAcquire, true), S_OK);
+    CComPtr<IDispatch> channel = CallObject(CallObject(track, track::kDataChannels), collection::kAddNew);
+    ASSERT_TRUE(channel);
+    ASSERT_EQ(Put(channel, data::kName, "ChS"), S_OK);
+    ASSERT_EQ(Put(channel, data::kMMFIndex, LONG(0)), S_OK);
+    ASSERT_EQ(Put(channel, data::kBitsPerSample, LONG(8)), S_OK);
+    ASSERT_EQ(Put(channel, data::kAcquire, true), S_OK);
+    // Each pass of eight steps takes a track slot of the recording.
+    for (int pass = 1; pass < (steps + 7) / 8; ++pass) {
+      CComPtr<IDispatch> slot = CallObject(tracks, collection::kAddNew);
+      ASSERT_TRUE(slot);
+      ASSERT_EQ(Put(slot, track::kName, ("Pass" + std::to_string(pass + 1)).c_str()), S_OK);
+      ASSERT_EQ(Put(slot, track::kMultiplexOrder, LONG(pass + 1)), S_OK);
+      ASSERT_EQ(Put(slot, track::kAcquire, SHORT(0)), S_OK);
+    }
+    ASSERT_EQ(Put(recording, recording::kScanMode, "Plane"), S_OK);
+    ASSERT_EQ(Put(recording, recording::kSamplesPerLine, LONG(kShapeSamples)), S_OK);
+    ASSERT_EQ(Put(recording, recording::kLinesPerPlane, LONG(kShapeLines)), S_OK);
+    ASSERT_EQ(Put(recording, recording::kPlanesPerVolume, LONG(1)), S_OK);
+    ASSERT_EQ(Put(recording, recording::kStacksPerRecord, LONG(1)), S_OK);
+    ASSERT_EQ(Put(recording, recording::kTimeSeries, false), S_OK);
+    ASSERT_EQ(Put(recording, recording::kZoomX, 1.0), S_OK);
+    ASSERT_EQ(Put(recording, recording::kZoomY, 1.0), S_OK);
+    ASSERT_EQ(Shown(), "");
+    // On the real clock: the scan's wait for the grating to reach each
+    // block's centre counts real time, as the grating's drive does.
+    events->Clear();
+  }
+
+  // The step whose range holds a wavelength.
+  static int StepOf(double nm, int steps) { return int((nm - kStart) / ((kEnd - kStart) / steps)); }
+
+  // The mean of each step's image channel over a box.
+  static std::vector<double> Spectrum(IDispatch* document, const Box& box, int steps) {
+    std::vector<double> spectrum;
+    for (int c = 0; c < steps; ++c) {
+      const std::vector<BYTE> plane = Plane(document, c, kShapeSamples, kShapeLines);
+      EXPECT_EQ(plane.size(), size_t(kShapeSamples) * kShapeLines) << "step " << c;
+      spectrum.push_back(plane.empty() ? 0.0 : MeasuredMean(plane, box, kShapeSamples));
+    }
+    return spectrum;
+  }
+};
+
+// Two bands a step fill one pass of the detector's eight summing channels;
+// one band a step takes two passes, and its window sixteen image channels
+// of its one detection channel (a new window was refused for more than
+// eight image channels before the mend).
+TEST_F(LambdaScanTest, TheBeadsAndTheRingShowTheirDyesEmissionPeaksStepByStepAndTheScanReopensIdentical) {
+  const Box bead = Around(Specimen::BeadX(kFocusedBead), Specimen::BeadY(kFocusedBead), kShapeSamples, kShapeLines);
+  const Box ring{int((0.5 + Specimen::kRingRadius) * kShapeSamples), kShapeLines / 2 - 3,
+                 int((0.5 + Specimen::kRingRadius) * kShapeSamples) + 1, kShapeLines / 2 + 3};
+  const Box empty{2, 30, 8, 34};
+  struct Region {
+    const char* what;
+    Box box;
+    int dye;
+  } regions[] = {{"the bead", bead, SpecimenSpectra::kGreen}, {"the ring", ring, SpecimenSpectra::kRed}};
+  for (int steps : {8, 16}) {
+    SCOPED_TRACE(std::to_string(steps) + " steps");
+    SetUpLambdaTrack(steps);
+    ASSERT_FALSE(HasFatalFailure());
+    // The scan's wait for its devices finds none busy (it looks their busy
+    // texts up in the program's resources, not the scan controller's), so
+    // the first lines may come while the grating still moves to the block's
+    // centre: a first scan puts it there, the second is the one read.
+    ASSERT_TRUE(ScanToEnd());
+    Call(session, darvo::kCloseAllImageWindows, {SHORT(0)});
+    CComPtr<IDispatch> document = ScanToEnd();
+    ASSERT_TRUE(document);
+    ASSERT_EQ(CallLong(document, document::kGetDimensionChannels), LONG(steps)) << "one image channel a step";
+    const std::vector<double> background = Spectrum(document, empty, steps);
+    for (const Region& r : regions) {
+      SCOPED_TRACE(r.what);
+      const std::vector<double> spectrum = Spectrum(document, r.box, steps);
+      ASSERT_EQ(spectrum.size(), size_t(steps));
+      const int peak = int(std::max_element(spectrum.begin(), spectrum.end()) - spectrum.begin());
+      EXPECT_EQ(peak, StepOf(SpecimenSpectra::Of(r.dye).emissionPeak, steps));
+      EXPECT_GT(spectrum[size_t(peak)], 3 * background[size_t(peak)] + 3) << "well above the background";
+    }
+    ExpectReopensIdentical(document);
+    Call(session, darvo::kCloseAllImageWindows, {SHORT(0)});
+  }
+}
+
+}  // namespace
+}  // namespace LambdaScan
+
