@@ -300,6 +300,8 @@ STDMETHODIMP COleFcsSampleCarrier::put_SampleDistribution(VARIANT value) {
   const VARIANT& held = value.vt == (VT_BYREF | VT_VARIANT) && value.pvarVal ? *value.pvarVal : value;
   if (held.vt != (VT_ARRAY | VT_UI1)) return S_OK;
   const std::vector<BYTE> bytes = yrel::dao::VariantBytes(held);
+  // The grid as stored now: a carrier just made current has not read it yet.
+  m_carrier->ReadDistribution();
   const LONG chambers = m_carrier->GetRows() * m_carrier->GetColumns();
   for (LONG i = 0; i < chambers && static_cast<size_t>(i) * 4 + 4 <= bytes.size(); ++i) {
     const BYTE* p = &bytes[static_cast<size_t>(i) * 4];
@@ -318,6 +320,7 @@ STDMETHODIMP COleFcsSampleCarrier::get_SampleInChamber(LONG Index, SHORT* value)
 
 STDMETHODIMP COleFcsSampleCarrier::put_SampleInChamber(LONG Index, SHORT value) {
   FCS_CARRIER_OR_UNEXPECTED;
+  m_carrier->ReadDistribution();
   m_carrier->WriteSampleInChamber(Index, value != 0);
   return S_OK;
 }
