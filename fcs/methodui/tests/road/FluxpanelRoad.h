@@ -37,6 +37,8 @@ enum : DISPID {
   kMethodDatabase = 8,
   kIsMeasureRunning = 13,
   kEvaluate = 24,
+  kSaveMeasureParameters = 27,
+  kSetWriteToMethodAllowed = 28,
   kMethodAdministration = 1,  // Fluxpanel.Document
   kMeasure = 2,
   kMethodDevelopment = 3,

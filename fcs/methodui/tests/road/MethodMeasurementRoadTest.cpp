@@ -27,11 +27,19 @@ constexpr int kCarrierCombo = 1004, kOrientation = 1236, kCarrierFrame = 1210, k
 
 class MethodMeasurementRoad : public FluxpanelRoad {
  protected:
-  // The method's beam path adjusted earlier (its pinholes stored), and one
-  // chamber of the carrier marked for measuring, in the server's database.
+  // The method stored with one short run, its beam path adjusted earlier
+  // (its pinholes stored), and one chamber of the carrier marked for
+  // measuring, in the server's database.
   void Prepare() {
     database.AttachDispatch(road::CallObject(corvisto, kMethodDatabase).Detach());
     ASSERT_TRUE(database.MethodMoveSilent(kMethod));
+    {
+      CKqvProxy<IFcsMeasureParameters> stored;
+      stored.AttachDispatch(database.MethodMeasureParameters());
+      stored.put_MeasureTime(1.0);
+      stored.put_MeasureRepeatCount(1);
+      stored.put_Kinetics(0);
+    }
     const CString beamPath = database.MethodBeamPathName();
     ASSERT_TRUE(database.BeamPathMoveSilent(beamPath));
     CKqvProxy<IFcsBeamPath> stored;
@@ -48,23 +56,31 @@ class MethodMeasurementRoad : public FluxpanelRoad {
     for (LONG i = 0; i < carrier.get_Rows() * carrier.get_Columns(); ++i) carrier.put_SampleInChamber(i, i == 13 ? -1 : 0);
     ASSERT_TRUE(SwitchOnLaser("Argon"));
   }
+  // Yes to a question, OK to everything else.
+  static yrel::platform::UiAnswer AnswerAsTheUser(const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    const UINT buttons = call.style & 0xF;
+    answer.result = call.kind == yrel::platform::UiKind::Box && (buttons == MB_YESNO || buttons == MB_YESNOCANCEL)
+                        ? IDYES
+                        : IDOK;
+    return answer;
+  }
   // "Carrier Position" as the user works it: the carrier chosen, the
-  // orientation begun, the chamber "A - 1" found under the mouse and marked,
-  // the orientation ended at the stage's place; then "Close".
+  // chamber "A - 1" found under the mouse, the orientation begun, that
+  // chamber marked, the orientation ended at the stage's place; then "Close".
   static int WorkCarrierPosition(HWND dialog) {
     Choose(dialog, kCarrierCombo, kCarrier);
-    Command(dialog, kOrientation);
     HWND frame = GetDlgItem(dialog, kCarrierFrame);
     RECT r{};
     GetClientRect(frame, &r);
     for (int y = 0; y < r.bottom; y += 2)
       for (int x = 0; x < r.right; x += 2) {
         SendMessageA(frame, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
-        if (Text(dialog, kPointedName) == "A - 1") {
-          Click(dialog, kCarrierFrame, {x, y});
-          Command(dialog, kOrientation);
-          return IDOK;
-        }
+        if (Text(dialog, kPointedName) != "A - 1") continue;
+        Command(dialog, kOrientation);
+        Click(dialog, kCarrierFrame, {x, y});
+        Command(dialog, kOrientation);
+        return IDOK;
       }
     return IDCANCEL;
   }
@@ -72,10 +88,9 @@ class MethodMeasurementRoad : public FluxpanelRoad {
   CKqvProxy<IFcsMethodDatabase> database;
 };
 
-// Not yet passing: the road reaches "Carrier Position" from the window's
-// question, but the chamber is not yet found under the mouse there.
-TEST_F(MethodMeasurementRoad, DISABLED_AStoredMethodIsMeasuredWithAutoSaveAndTheSavedFileReopens) {
+TEST_F(MethodMeasurementRoad, AStoredMethodIsMeasuredWithAutoSaveAndTheSavedFileReopens) {
   Prepare();
+  if (HasFatalFailure()) return;
   std::string folder;
   ASSERT_TRUE(yrel::platform::TranslatePath(kFolder, folder));
   std::filesystem::remove_all(folder);
@@ -103,8 +118,7 @@ TEST_F(MethodMeasurementRoad, DISABLED_AStoredMethodIsMeasuredWithAutoSaveAndThe
       answer.result = WorkCarrierPosition(call.window);
       carrierWorked = answer.result == IDOK;
     } else {
-      const UINT buttons = call.style & 0xF;
-      answer.result = buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDYES : IDOK;
+      answer = AnswerAsTheUser(call);
     }
     return answer;
   });
@@ -119,17 +133,34 @@ TEST_F(MethodMeasurementRoad, DISABLED_AStoredMethodIsMeasuredWithAutoSaveAndThe
   Click(window, kStart);
   ASSERT_TRUE(PumpUntil([&] { return Measuring(); }, 10)) << Boxes();
   EXPECT_TRUE(PumpUntil([&] { return !Measuring(); }, 240)) << "the measurement ends";
-  ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(folder + "/road run.fcs"); }, 30))
-      << "auto-saved as the task's name in the folder; " << Boxes();
-  EXPECT_GT(std::filesystem::file_size(folder + "/road run.fcs"), 1000u);
-
-  // The saved file opens again with the measured task and carrier position.
+  // Auto-saved under the task's name in the folder, once the file has
+  // grown and stays as it is.
+  const std::string file = folder + "/road run.fcs";
+  std::uintmax_t size = 0;
+  int still = 0;
+  ASSERT_TRUE(PumpUntil([&] {
+    std::error_code error;
+    const std::uintmax_t now = std::filesystem::file_size(file, error);
+    still = !error && now == size && now > 0 ? still + 1 : 0;
+    size = error ? 0 : now;
+    return still > 100;
+  }, 60)) << Boxes();
+  EXPECT_GT(size, 1000u);
+  // The saved file opens again with the measured task and method.
   yrel::platform::AnswerEveryCall(IDOK);
   const std::string saved = std::string(kFolder) + "\\road run.fcs";
   CComPtr<IDispatch> reopened = road::CallObject(corvisto, kEvaluate, {CComVariant(saved.c_str())});
   ASSERT_TRUE(reopened) << Boxes();
+  // The file is read by a job: asked again each second while it runs.
+  CComPtr<IDispatch> first;
+  for (int second = 0; second < 30 && !first; ++second) {
+    PumpUntil([] { return false; }, 1);
+    yrel::platform::TakeUiCalls();
+    first = road::CallObject(reopened, 1, {CComVariant(LONG(0))});
+  }
+  ASSERT_TRUE(first) << "the first data set's parameters; " << Boxes();
   CKqvProxy<IFcsMeasureParameters> measured;
-  measured.AttachDispatch(road::CallObject(reopened, 1, {CComVariant(LONG(0))}).Detach());
+  measured.AttachDispatch(first.Detach());
   EXPECT_EQ(measured.get_MeasureTask().str(), "road run");
   EXPECT_EQ(measured.get_MethodName().str(), kMethod);
   EXPECT_EQ(measured.get_AutoSave() != 0, true);
