@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dataserver/session/testing/DarvoClient.h"
+#include "fcs/methodui/link/FcsProxies.h"
 #include "platform/atl/CComDispatchDriver.h"
 #include "platform/com/DispatchCall.h"
 #include "platform/instrument/SimulatedBoard.h"
@@ -77,6 +78,7 @@ class FluxpanelRoad : public kqv::testing::HostTest {
   void TearDown() override {
     if (document) road::Call(document, kSetKqvObject, {CComVariant(static_cast<IDispatch*>(nullptr))});
     document.Release();
+    database.ReleaseDispatch();
     Pump();
     corvisto.Release();
     session.Release();
@@ -146,6 +148,41 @@ class FluxpanelRoad : public kqv::testing::HostTest {
     return texts;
   }
 
+  // A stored method made ready to measure, as earlier work would leave it:
+  // one short run without kinetics, its beam path adjusted (the pinholes'
+  // positions stored), its laser switched on.
+  void PrepareStoredMethod(const char* method) {
+    database.AttachDispatch(road::CallObject(corvisto, kMethodDatabase).Detach());
+    ASSERT_TRUE(database.MethodMoveSilent(method));
+    {
+      CKqvProxy<IFcsMeasureParameters> stored;
+      stored.AttachDispatch(database.MethodMeasureParameters());
+      stored.put_MeasureTime(1.0);
+      stored.put_MeasureRepeatCount(1);
+      stored.put_Kinetics(0);
+    }
+    const CString beamPath = database.MethodBeamPathName();
+    ASSERT_TRUE(database.BeamPathMoveSilent(beamPath));
+    CKqvProxy<IFcsBeamPath> stored;
+    stored.AttachDispatch(database.BeamPath());
+    stored.put_PinholeAdjustment(40000.0);
+    for (LONG i = 0; i < stored.get_DetectorCount(); ++i) {
+      stored.put_DetectorPinholePositionX(i, 100.0);
+      stored.put_DetectorPinholePositionY(i, 100.0);
+      stored.put_DetectorPinholePositionZ(i, 50.0);
+    }
+    ASSERT_TRUE(SwitchOnLaser("Argon"));
+  }
+  // Yes to a question, OK to everything else.
+  static yrel::platform::UiAnswer AnswerAsTheUser(const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    const UINT buttons = call.style & 0xF;
+    answer.result = call.kind == yrel::platform::UiKind::Box && (buttons == MB_YESNO || buttons == MB_YESNOCANCEL)
+                        ? IDYES
+                        : IDOK;
+    return answer;
+  }
+
   // A laser of the simulated instrument switched on (state 1), through the
   // hardware server's document below the data server's.
   bool SwitchOnLaser(const char* name) {
@@ -165,6 +202,7 @@ class FluxpanelRoad : public kqv::testing::HostTest {
     return SUCCEEDED(CComDispatchDriver(laser.pdispVal).PutPropertyByName(u"lState", &on));
   }
 
+  CKqvProxy<IFcsMethodDatabase> database;
   CComPtr<IKqvApplication> entry;
   CComPtr<IDispatch> root, session, corvisto, document;
   HWND ui = nullptr;

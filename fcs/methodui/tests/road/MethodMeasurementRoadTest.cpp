@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <string>
 
-#include "fcs/methodui/link/FcsProxies.h"
 #include "platform/base/PathLayer.h"
 
 namespace measurement_road {
@@ -27,43 +26,15 @@ constexpr int kCarrierCombo = 1004, kOrientation = 1236, kCarrierFrame = 1210, k
 
 class MethodMeasurementRoad : public FluxpanelRoad {
  protected:
-  // The method stored with one short run, its beam path adjusted earlier
-  // (its pinholes stored), and one chamber of the carrier marked for
-  // measuring, in the server's database.
+  // The stored method and its beam path made ready, and one chamber of the
+  // carrier marked for measuring, in the server's database.
   void Prepare() {
-    database.AttachDispatch(road::CallObject(corvisto, kMethodDatabase).Detach());
-    ASSERT_TRUE(database.MethodMoveSilent(kMethod));
-    {
-      CKqvProxy<IFcsMeasureParameters> stored;
-      stored.AttachDispatch(database.MethodMeasureParameters());
-      stored.put_MeasureTime(1.0);
-      stored.put_MeasureRepeatCount(1);
-      stored.put_Kinetics(0);
-    }
-    const CString beamPath = database.MethodBeamPathName();
-    ASSERT_TRUE(database.BeamPathMoveSilent(beamPath));
-    CKqvProxy<IFcsBeamPath> stored;
-    stored.AttachDispatch(database.BeamPath());
-    stored.put_PinholeAdjustment(40000.0);
-    for (LONG i = 0; i < stored.get_DetectorCount(); ++i) {
-      stored.put_DetectorPinholePositionX(i, 100.0);
-      stored.put_DetectorPinholePositionY(i, 100.0);
-      stored.put_DetectorPinholePositionZ(i, 50.0);
-    }
+    PrepareStoredMethod(kMethod);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(database.SampleCarrierMoveSilent(kCarrier));
     CKqvProxy<IFcsSampleCarrier> carrier;
     carrier.AttachDispatch(database.SampleCarrierParameters());
     for (LONG i = 0; i < carrier.get_Rows() * carrier.get_Columns(); ++i) carrier.put_SampleInChamber(i, i == 13 ? -1 : 0);
-    ASSERT_TRUE(SwitchOnLaser("Argon"));
-  }
-  // Yes to a question, OK to everything else.
-  static yrel::platform::UiAnswer AnswerAsTheUser(const yrel::platform::UiCall& call) {
-    yrel::platform::UiAnswer answer;
-    const UINT buttons = call.style & 0xF;
-    answer.result = call.kind == yrel::platform::UiKind::Box && (buttons == MB_YESNO || buttons == MB_YESNOCANCEL)
-                        ? IDYES
-                        : IDOK;
-    return answer;
   }
   // "Carrier Position" as the user works it: the carrier chosen, the
   // chamber "A - 1" found under the mouse, the orientation begun, that
@@ -84,8 +55,6 @@ class MethodMeasurementRoad : public FluxpanelRoad {
       }
     return IDCANCEL;
   }
-
-  CKqvProxy<IFcsMethodDatabase> database;
 };
 
 TEST_F(MethodMeasurementRoad, AStoredMethodIsMeasuredWithAutoSaveAndTheSavedFileReopens) {
