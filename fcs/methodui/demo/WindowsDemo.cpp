@@ -3,12 +3,14 @@
 // desktop) or from the window's picture (headless) and checked against the
 // data they show:
 // - "Method Measurement" with the 8 x 12 carrier "96 well MTP": every
-//   chamber is green where the carrier marks a sample, white where not;
+//   chamber is filled green where the carrier marks a sample, left in the
+//   face colour where not;
 // - "Method Optimization" on its Instrumentation page: the thumbs of the
 //   transmission and pinhole sliders stand where their values put them, and
 //   the beam path's drawing shows the lines its splitter leads through.
 //
 //   fluxpanel_windows_demo --window measurement|instrumentation [--screenshot <file.png>]
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -158,7 +160,7 @@ int ShowMeasurement(Servers& s, const char* screenshot) {
   int failures = 0;
   for (int i = 0; i < dialog.Grid().CellCount(); ++i) {
     const COLORREF shown = picture.At(dialog.m_hWnd, dialog.m_hWnd, dialog.Grid().CellCentre(i));
-    const COLORREF expected = Marked(i, columns) ? RGB(0, 128, 0) : RGB(255, 255, 255);
+    const COLORREF expected = Marked(i, columns) ? RGB(0, 128, 0) : GetSysColor(COLOR_BTNFACE);
     if (shown != expected) {
       std::fprintf(stderr, "chamber %s: %06lx, not %06lx\n", static_cast<LPCSTR>(dialog.Grid().IndexName(i)),
                    static_cast<unsigned long>(shown), static_cast<unsigned long>(expected));
@@ -229,7 +231,7 @@ int ShowInstrumentation(Servers& s, const char* screenshot) {
     }
   }
   // The splitter leads to both channels: each line of the drawing that is
-  // shown stands black on the page.
+  // shown stands black on the page where no label lies over it.
   int drawn = 0;
   for (const int* ids : {kSplitterToChannel1, kSplitterToChannel2})
     for (int k = 0; k < (ids == kSplitterToChannel1 ? 3 : 2); ++k) {
@@ -237,7 +239,10 @@ int ShowInstrumentation(Servers& s, const char* screenshot) {
       if (!piece || !IsWindowVisible(piece)) continue;
       RECT r{};
       GetClientRect(piece, &r);
-      if (picture.At(piece, window.m_hWnd, POINT{r.right / 2, r.bottom / 2}) == RGB(0, 0, 0)) ++drawn;
+      int black = 0;
+      for (int y = 0; y < r.bottom; ++y)
+        for (int x = 0; x < r.right; ++x) black += picture.At(piece, window.m_hWnd, POINT{x, y}) == RGB(0, 0, 0);
+      if (black >= std::max<LONG>(r.right, r.bottom) / 4) ++drawn;
       else std::fprintf(stderr, "line %d of the beam path is shown but not drawn\n", ids[k]), ++failures;
     }
   if (drawn == 0) std::fprintf(stderr, "no piece of the beam path is drawn\n"), ++failures;
