@@ -235,17 +235,17 @@ int ShowInstrumentation(Servers& s, const char* screenshot) {
   int drawn = 0;
   for (const int* ids : {kSplitterToChannel1, kSplitterToChannel2})
     for (int k = 0; k < (ids == kSplitterToChannel1 ? 3 : 2); ++k) {
-      HWND piece = GetDlgItem(page, ids[k]);
-      if (!piece || !IsWindowVisible(piece)) continue;
+      HWND line = GetDlgItem(page, ids[k]);
+      if (!line || !IsWindowVisible(line)) continue;
       RECT r{};
-      GetClientRect(piece, &r);
+      GetClientRect(line, &r);
       int black = 0;
       for (int y = 0; y < r.bottom; ++y)
-        for (int x = 0; x < r.right; ++x) black += picture.At(piece, window.m_hWnd, POINT{x, y}) == RGB(0, 0, 0);
+        for (int x = 0; x < r.right; ++x) black += picture.At(line, window.m_hWnd, POINT{x, y}) == RGB(0, 0, 0);
       if (black >= std::max<LONG>(r.right, r.bottom) / 4) ++drawn;
       else std::fprintf(stderr, "line %d of the beam path is shown but not drawn\n", ids[k]), ++failures;
     }
-  if (drawn == 0) std::fprintf(stderr, "no piece of the beam path is drawn\n"), ++failures;
+  if (drawn == 0) std::fprintf(stderr, "no line of the beam path is drawn\n"), ++failures;
   if (screenshot && !yrel::platform::IsHeadless() && !yrel::platform::win::SaveScreenshot(screenshot))
     return Fail("no screenshot");
   window.DestroyWindow();
