@@ -134,8 +134,9 @@ class CCmdTarget : public CObject {
   static const AFX_EVENTSINKMAP* GetThisEventSinkMap() { return nullptr; }
   virtual const AFX_EVENTSINKMAP* GetEventSinkMap() const { return nullptr; }
   // Calls the handler the event sink map gives for the control's event;
-  // false when there is none or the arguments do not fit it.
-  BOOL OnEvent(UINT ctrlId, DISPID dispid, DISPPARAMS* params);
+  // false when there is none or the arguments do not fit it. A library's
+  // window overrides it to run its handlers under its own resources.
+  virtual BOOL OnEvent(UINT ctrlId, DISPID dispid, DISPPARAMS* params);
 
   LONG m_dwRef = 1;
 

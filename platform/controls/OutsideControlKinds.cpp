@@ -99,6 +99,8 @@ void COutsideFrame::Paint(HWND hwnd, HDC dc, RECT client) {
 }
 
 LRESULT COutsideFrame::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool* handled) {
+  // A frame shows what lies inside it: only its caption and edges are drawn on top.
+  if (message == WM_CREATE) SetWindowLongPtrA(hwnd, GWL_EXSTYLE, GetWindowLongPtrA(hwnd, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
   DISPID event = 0;
   if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) event = outside::kMouseDown;
   else if (message == WM_MOUSEMOVE) event = outside::kMouseMove;

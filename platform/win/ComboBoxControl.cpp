@@ -50,6 +50,14 @@ void UserSelect(HWND hwnd, ComboBoxState& state, int index) {
 LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   auto& state = State(hwnd);
+  if (message == WM_CREATE && (Style(hwnd) & 3) != CBS_SIMPLE) {
+    // As the system's: a drop-down combo box is as high as its field; the
+    // height it was made with is its list's, which drops down over others.
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    SetWindowPos(hwnd, nullptr, 0, 0, r.right - r.left, state.fieldHeight + 6,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   if (CommonControlMessage(hwnd, message, wParam, lParam, result)) return result;
   ItemList& items = state.items;
   int index = static_cast<int>(static_cast<intptr_t>(wParam));

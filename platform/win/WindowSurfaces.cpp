@@ -2,11 +2,15 @@
 // area that GetDC and BeginPaint draw into; a window's capture composes its
 // children's pictures over its own.
 #include <algorithm>
+#include <strings.h>
 
+#include "platform/win/Controls.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/WindowInternals.h"
 #include "platform/win/gdi/DeviceContext.h"
 #include "platform/win/gdi/WinGdi.h"
+#include "platform/win/WindowStyles.h"
+#include "platform/win/WinUser.h"
 
 using namespace yrel::platform::win;
 using yrel::platform::gdi::DcKind;
@@ -59,6 +63,22 @@ int ReleaseDC(HWND, HDC hdc) {
 
 namespace yrel::platform::win {
 
+namespace {
+
+// A group frame draws its caption and edges only, as the system's group
+// boxes do: a group box button, or a window marked see-through
+// (WS_EX_TRANSPARENT), such as an outside frame control.
+constexpr int kFrameCaptionBand = 16, kFrameEdge = 3;
+
+bool IsSeeThroughFrame(HWND hwnd) {
+  if (GetWindowLongPtrA(hwnd, GWL_EXSTYLE) & WS_EX_TRANSPARENT) return true;
+  char name[16] = {};
+  GetClassNameA(hwnd, name, sizeof name);
+  return strcasecmp(name, "Button") == 0 && (GetWindowLongPtrA(hwnd, GWL_STYLE) & 0x0F) == BS_GROUPBOX;
+}
+
+}  // namespace
+
 HBITMAP CaptureWindow(HWND hwnd) {
   auto surface = Backing(hwnd);
   if (!surface) return nullptr;
@@ -86,7 +106,18 @@ HBITMAP CaptureWindow(HWND hwnd) {
     GetClientRect(*it, &rect);
     HDC source = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(source, child);
-    BitBlt(target, origin.x, origin.y, rect.right, rect.bottom, source, 0, 0, SRCCOPY);
+    if (IsSeeThroughFrame(*it)) {
+      // Its caption band and its edges only: what lies inside shows through.
+      const int band = std::min<int>(kFrameCaptionBand, rect.bottom);
+      BitBlt(target, origin.x, origin.y, rect.right, band, source, 0, 0, SRCCOPY);
+      BitBlt(target, origin.x, origin.y + rect.bottom - kFrameEdge, rect.right, kFrameEdge, source, 0,
+             rect.bottom - kFrameEdge, SRCCOPY);
+      BitBlt(target, origin.x, origin.y, kFrameEdge, rect.bottom, source, 0, 0, SRCCOPY);
+      BitBlt(target, origin.x + rect.right - kFrameEdge, origin.y, kFrameEdge, rect.bottom, source,
+             rect.right - kFrameEdge, 0, SRCCOPY);
+    } else {
+      BitBlt(target, origin.x, origin.y, rect.right, rect.bottom, source, 0, 0, SRCCOPY);
+    }
     SelectObject(source, old);
     DeleteDC(source);
     DeleteObject(child);

@@ -305,6 +305,8 @@ STDMETHODIMP COleFcsSampleCarrier::put_SampleDistribution(VARIANT value) {
       FAILED(SafeArrayGetLBound(held.parray, 1, &lower)) || lower != 0)
     return S_OK;
   const std::vector<BYTE> bytes = yrel::dao::VariantBytes(held);
+  // The grid as stored now: a carrier just made current has not read it yet.
+  m_carrier->ReadDistribution();
   const LONG chambers = m_carrier->GetRows() * m_carrier->GetColumns();
   for (LONG i = 0; i < chambers && static_cast<size_t>(i) * 4 + 4 <= bytes.size(); ++i) {
     const BYTE* p = &bytes[static_cast<size_t>(i) * 4];
@@ -323,6 +325,7 @@ STDMETHODIMP COleFcsSampleCarrier::get_SampleInChamber(LONG Index, SHORT* value)
 
 STDMETHODIMP COleFcsSampleCarrier::put_SampleInChamber(LONG Index, SHORT value) {
   FCS_CARRIER_OR_UNEXPECTED;
+  m_carrier->ReadDistribution();
   m_carrier->WriteSampleInChamber(Index, value != 0);
   return S_OK;
 }

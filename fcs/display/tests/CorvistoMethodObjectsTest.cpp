@@ -19,6 +19,7 @@
 #include "platform/base/ManualClock.h"
 #include "dataserver/foundation/DatabaseAccess.h"
 #include "platform/dao/Dao.h"
+#include "platform/dao/OleVariant.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinUser.h"
 
@@ -480,6 +481,41 @@ TEST_F(CorvistoMethodDatabase, BoundListsReadTheMethodsRowsAndCountsResizeThem) 
   EXPECT_EQ(parameters.R8(6), 1.0) << "no date stamped";
   EXPECT_EQ(parameters.R8(35, {9}), 0.0);
   EXPECT_TRUE(Contains(Boxes(), "Invalid index"));
+}
+
+// Marks put on a carrier as the first call after it became current reach
+// its stored distribution (its grid is read first), and read back: the
+// whole distribution at once, or one chamber.
+TEST_F(CorvistoMethodDatabase, MarksPutRightAfterACarrierBecameCurrentAreStored) {
+  enum : DISPID { kDbCarrierMoveSilent = 16, kDbCarrierParameters = 21, kDistribution = 12, kInChamber = 13 };
+  struct Case {
+    const char* how;
+    bool whole;
+  };
+  for (const Case& c : {Case{"distribution", true}, Case{"one chamber", false}}) {
+    SCOPED_TRACE(c.how);
+    ASSERT_EQ(database.I2(kDbCarrierMoveSilent, {"single coverslip"}), -1);
+    ASSERT_EQ(database.I2(kDbCarrierMoveSilent, {"96 well MTP"}), -1);
+    CComPtr<IDispatch> carrierObject = database.Object(kDbCarrierParameters);
+    Late carrier(carrierObject);
+    const int chamber = c.whole ? 13 : 40;
+    if (c.whole) {
+      std::vector<BYTE> bytes(96 * 4, 0);
+      bytes[4 * chamber] = 1;
+      Value marks;
+      marks.v = COleVariant(bytes);
+      carrier.Put(kDistribution, {marks});
+    } else {
+      carrier.Put(kInChamber, {chamber, Value::I2(-1)});
+    }
+    const CComVariant stored = carrier.Get(kDistribution);
+    ASSERT_EQ(stored.vt, VT_ARRAY | VT_UI1);
+    const std::vector<BYTE> read = yrel::dao::VariantBytes(stored);
+    ASSERT_EQ(read.size(), 96u * 4) << "8 x 12 chambers";
+    EXPECT_EQ(read[4 * chamber], 1);
+    EXPECT_EQ(carrier.I2(kInChamber, {chamber}), -1);
+    carrier.Put(kInChamber, {chamber, Value::I2(0)});
+  }
 }
 
 // ---- measure parameters in memory ----

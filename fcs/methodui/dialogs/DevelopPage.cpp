@@ -1,13 +1,21 @@
 #include "fcs/methodui/dialogs/DevelopPage.h"
 
+#include "fcs/methodui/link/FluxpanelModule.h"
+
 #include "platform/win/Controls.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/win/WindowStyles.h"
 #include "platform/win/WinUser.h"
 
+BOOL CDialogControlParent::OnEvent(UINT ctrlId, DISPID dispid, DISPPARAMS* params) {
+  CFluxpanelResources resources;
+  return CDialog::OnEvent(ctrlId, dispid, params);
+}
+
 LRESULT CDialogControlParent::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   // The page takes Tab and every key itself.
   if (message == WM_GETDLGCODE) return DLGC_WANTTAB | DLGC_WANTALLKEYS;
+  CFluxpanelResources resources;
   return CDialog::WindowProc(message, wParam, lParam);
 }
 

@@ -21,6 +21,7 @@ class CDialogControlParent : public CDialog {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL OnEvent(UINT ctrlId, DISPID dispid, DISPPARAMS* params) override;
   void OnOK() override {}      // Enter and Escape belong to the owner
   void OnCancel() override {}
 

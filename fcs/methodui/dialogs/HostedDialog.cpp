@@ -84,7 +84,11 @@ INT_PTR CHostedDialog::DoModal() {
     return -1;
   }
   for (auto it = enabled.rbegin(); it != enabled.rend(); ++it) ::EnableWindow(*it, FALSE);
-  const INT_PTR result = CDialog::DoModal();
+  INT_PTR result = -1;
+  {
+    CFluxpanelResources resources;
+    result = CDialog::DoModal();
+  }
   for (HWND window : disabled)
     if (IsWindow(window) && ::IsWindowEnabled(window)) ::EnableWindow(window, FALSE);
   for (HWND window : enabled)
@@ -96,6 +100,7 @@ INT_PTR CHostedDialog::DoModal() {
 BOOL CHostedDialog::CreateModeless() {
   if (!m_link) return FALSE;
   HWND host = FindHostMainWindow();
+  CFluxpanelResources resources;
   return Create(m_templateId, host ? CWnd::FromHandle(host) : nullptr);
 }
 
@@ -141,7 +146,13 @@ void CHostedDialog::StorePosition() {
   WriteProfileLong(m_positionSection, kCenterY, (r.top + r.bottom) / 2);
 }
 
+BOOL CHostedDialog::OnEvent(UINT ctrlId, DISPID dispid, DISPPARAMS* params) {
+  CFluxpanelResources resources;
+  return CDialog::OnEvent(ctrlId, dispid, params);
+}
+
 LRESULT CHostedDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  CFluxpanelResources resources;
   switch (message) {
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {

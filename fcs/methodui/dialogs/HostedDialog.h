@@ -59,6 +59,7 @@ class CHostedDialog : public CDialog, public CFcsLinkWindow {
   void OnOK() override;
   void OnCancel() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL OnEvent(UINT ctrlId, DISPID dispid, DISPPARAMS* params) override;
 
   BOOL m_modal = FALSE;
   UINT m_templateId;

@@ -169,6 +169,7 @@ BOOL FcsDoc::HostEvent(LONG eventNumber) {
 // ---- members ----
 
 STDMETHODIMP FcsDoc::MethodAdministration(SHORT* result) {
+  CFluxpanelResources resources;
   if (!result) return E_POINTER;
   *result = VARIANT_FALSE;
   if (!m_link) return S_OK;
@@ -183,6 +184,7 @@ STDMETHODIMP FcsDoc::MethodAdministration(SHORT* result) {
 }
 
 STDMETHODIMP FcsDoc::Measure(SHORT* result) {
+  CFluxpanelResources resources;
   if (!result) return E_POINTER;
   *result = VARIANT_FALSE;
   if (!m_link) return S_OK;
@@ -213,6 +215,7 @@ STDMETHODIMP FcsDoc::Measure(SHORT* result) {
 }
 
 STDMETHODIMP FcsDoc::MethodDevelopment(SHORT* result) {
+  CFluxpanelResources resources;
   if (!result) return E_POINTER;
   *result = VARIANT_FALSE;
   if (!m_link) return S_OK;
@@ -238,6 +241,7 @@ STDMETHODIMP FcsDoc::MethodDevelopment(SHORT* result) {
 }
 
 STDMETHODIMP FcsDoc::SampleCarrier(SHORT* result) {
+  CFluxpanelResources resources;
   if (!result) return E_POINTER;
   *result = VARIANT_FALSE;
   if (!m_link) return S_OK;
@@ -249,6 +253,7 @@ STDMETHODIMP FcsDoc::SampleCarrier(SHORT* result) {
 }
 
 STDMETHODIMP FcsDoc::Pinhole(SHORT* result) {
+  CFluxpanelResources resources;
   if (!result) return E_POINTER;
   *result = VARIANT_FALSE;
   if (!m_link) return S_OK;
@@ -261,6 +266,7 @@ STDMETHODIMP FcsDoc::Pinhole(SHORT* result) {
 }
 
 STDMETHODIMP FcsDoc::Evaluate(SHORT* result) {
+  CFluxpanelResources resources;
   if (!result) return E_POINTER;
   *result = VARIANT_FALSE;
   if (!m_link) return S_OK;
@@ -271,18 +277,21 @@ STDMETHODIMP FcsDoc::Evaluate(SHORT* result) {
 }
 
 STDMETHODIMP FcsDoc::Laser(SHORT* result) {
+  CFluxpanelResources resources;
   if (!result) return E_POINTER;
   *result = FcsFlag(HostEvent(kEventDisplayLaserDlg));
   return S_OK;
 }
 
 STDMETHODIMP FcsDoc::Micro(SHORT* result) {
+  CFluxpanelResources resources;
   if (!result) return E_POINTER;
   *result = FcsFlag(HostEvent(kEventDisplayMicroDlg));
   return S_OK;
 }
 
 STDMETHODIMP FcsDoc::Options(SHORT* result) {
+  CFluxpanelResources resources;
   if (!result) return E_POINTER;
   *result = VARIANT_FALSE;
   if (!m_link) return S_OK;
@@ -300,6 +309,7 @@ STDMETHODIMP FcsDoc::Options(SHORT* result) {
 }
 
 STDMETHODIMP FcsDoc::HardwareSettings(SHORT* result) {
+  CFluxpanelResources resources;
   if (!result) return E_POINTER;
   *result = VARIANT_FALSE;
   if (!m_link) return S_OK;
@@ -309,6 +319,7 @@ STDMETHODIMP FcsDoc::HardwareSettings(SHORT* result) {
 }
 
 STDMETHODIMP FcsDoc::SetKqvObject(IDispatch* root, SHORT* result) {
+  CFluxpanelResources resources;
   if (!result) return E_POINTER;
   // A second root replaces the first only after the first has been let go
   // of in order: names stored, windows closed, link deleted.
@@ -318,6 +329,7 @@ STDMETHODIMP FcsDoc::SetKqvObject(IDispatch* root, SHORT* result) {
 }
 
 STDMETHODIMP FcsDoc::SetEventHandler(IDispatch* handler) {
+  CFluxpanelResources resources;
   DropEventHandler();
   if (!handler) return S_OK;
   m_eventHandler.reset(new (std::nothrow) CKqvProxy<IEventInterface>);
@@ -328,16 +340,19 @@ STDMETHODIMP FcsDoc::SetEventHandler(IDispatch* handler) {
 }
 
 STDMETHODIMP FcsDoc::ReleaseEventHandler() {
+  CFluxpanelResources resources;
   DropEventHandler();
   return S_OK;
 }
 
 STDMETHODIMP FcsDoc::ThrowEvent(LONG eventNumber, VARIANT parameter) {
+  CFluxpanelResources resources;
   if (m_link) m_link->Broadcast(eventNumber, &parameter);
   return S_OK;
 }
 
 STDMETHODIMP FcsDoc::ThrowPropertyEvent(LONG eventNumber, BSTR objectName, LONG propertyNumber, VARIANT parameter) {
+  CFluxpanelResources resources;
   if (!m_link) return S_OK;
   m_propertyEvent = 1;
   const std::string name = yrel::com::BstrToUtf8(objectName);
@@ -346,6 +361,7 @@ STDMETHODIMP FcsDoc::ThrowPropertyEvent(LONG eventNumber, BSTR objectName, LONG 
 }
 
 STDMETHODIMP FcsDoc::GetVersion(BSTR* version) {
+  CFluxpanelResources resources;
   if (!version) return E_POINTER;
   std::string text;
   const std::string path = yrel::platform::ModuleFilePath(YREL_THIS_MODULE());
@@ -364,6 +380,7 @@ STDMETHODIMP FcsDoc::GetVersion(BSTR* version) {
 }
 
 STDMETHODIMP FcsDoc::BeamPath(SHORT* result) {
+  CFluxpanelResources resources;
   if (!result) return E_POINTER;
   *result = VARIANT_FALSE;
   if (!m_link) return S_OK;
@@ -375,6 +392,7 @@ STDMETHODIMP FcsDoc::BeamPath(SHORT* result) {
 }
 
 STDMETHODIMP FcsDoc::Adjust(SHORT* result) {
+  CFluxpanelResources resources;
   if (!result) return E_POINTER;
   *result = VARIANT_FALSE;
   if (!m_link) return S_OK;
