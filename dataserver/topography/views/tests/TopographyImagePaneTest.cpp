@@ -738,3 +738,56 @@ TEST_F(TopographyImagePaneTest, CopiedAsOnePictureThePaneDrawsImageLegendTableAn
 
 }  // namespace
 }  // namespace TopographyImagePaneTests
+
+namespace TopographyImagePaneTests {
+namespace {
+
+TEST_F(TopographyImagePaneTest, ATableSwitchOfTheMenuLaysTheCanvasOutAgainAndLayoutFailuresAreReportedUnlessSilent) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
+  ASSERT_NE(pane, nullptr);
+  CTopographyDialogBar* bar = view_->Bar();
+  Show2d(kCmdTopo2dIntensity);
+  pane->SetFitToWindow(FALSE);
+  ASSERT_FALSE(pane->IsParameterTableShown());
+  SIZE image{};
+  ASSERT_TRUE(static_cast<const CRecordingView*>(pane)->GetImageExtent(&image));
+  ASSERT_EQ(pane->GetVirtualSize().cx, image.cx);
+  for (UINT choice : {CTopographyIsoLinesView::kCmdShowValidRatio, CTopographyIsoLinesView::kCmdShowValidRatio,
+                      CTopographyIsoLinesView::kCmdShowProcessing, CTopographyIsoLinesView::kCmdShowProcessing}) {
+    int asked = 0;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      ++asked;
+      yrel::platform::UiAnswer answer;
+      answer.result = call.kind == yrel::platform::UiKind::Menu ? static_cast<int>(choice) : 0;
+      return answer;
+    });
+    ::SendMessage(pane->m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 10));
+    Pump();
+    yrel::platform::ClearUiScript();
+    EXPECT_EQ(asked, 1) << "the menu and no message";
+    SCOPED_TRACE(std::to_string(choice) + (pane->IsParameterTableShown() ? " on" : " off"));
+    const int side = pane->GetSideWidth();
+    EXPECT_EQ(side > 0, pane->IsParameterTableShown() != FALSE);
+    EXPECT_EQ(pane->GetVirtualSize().cx, image.cx + side) << "the table widens the canvas at once";
+  }
+  EXPECT_FALSE(bar->m_showProcessing);
+  EXPECT_FALSE(bar->m_showValidRatio);
+  for (const std::string& text : Shown()) EXPECT_NE(text.find("Show processing parameters"), std::string::npos);
+  EXPECT_TRUE(pane->UpdateLayout(FALSE));
+  EXPECT_TRUE(Shown().empty());
+  // A pane with nothing to show cannot be laid out.
+  CTopographyIsoLinesView loose;
+  struct Case {
+    BOOL silent;
+    std::vector<std::string> shown;
+  } cases[] = {{FALSE, {"Can not calculate the screen size.\n No access to image data."}}, {TRUE, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.silent);
+    EXPECT_FALSE(loose.UpdateLayout(c.silent));
+    EXPECT_EQ(Shown(), c.shown);
+  }
+}
+
+}  // namespace
+}  // namespace TopographyImagePaneTests
