@@ -791,3 +791,45 @@ TEST_F(TopographyImagePaneTest, ATableSwitchOfTheMenuLaysTheCanvasOutAgainAndLay
 
 }  // namespace
 }  // namespace TopographyImagePaneTests
+
+namespace TopographyImagePaneTests {
+namespace {
+
+TEST_F(TopographyImagePaneTest, OnAPrinterOrBitmapTheImageItemIsDrawnUnzoomedAtTheItemsPosition) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
+  ASSERT_NE(pane, nullptr);
+  SIZE size{};
+  for (int item : {kCmdTopo2dHeight, kCmdTopo2dIntensity}) {
+    for (BOOL fitted : {TRUE, FALSE}) {
+      SCOPED_TRACE(item * 10 + fitted);
+      Show2d(item);
+      pane->SetFitToWindow(fitted);
+      ASSERT_TRUE(pane->GetImageSize(&size));
+      const std::unique_ptr<Surface> alone = ImageAlone(pane, size.cx, size.cy);
+      ASSERT_NE(alone, nullptr);
+      const RECT before = pane->GetImageRect();
+      const int zoom = pane->GetZoomIndex();
+      // An item four times the image's size: the image keeps its pixels.
+      const RECT rect{25, 15, 25 + 4 * size.cx, 15 + 4 * size.cy};
+      Surface picture(rect.right + 10, rect.bottom + 10);
+      FillRectFast(picture.dc(), RECT{0, 0, picture.cx_, picture.cy_}, RGB(3, 2, 1));
+      CDC dc(picture.dc());
+      ASSERT_TRUE(pane->DrawToMetafile(&dc, 0, &rect, 4.0, 4.0));
+      int differ = 0, outside = 0;
+      for (int y = 0; y < picture.cy_; ++y)
+        for (int x = 0; x < picture.cx_; ++x) {
+          const bool inImage = x >= rect.left && x < rect.left + size.cx && y >= rect.top && y < rect.top + size.cy;
+          if (inImage) differ += picture.Pixel(x, y) != alone->Pixel(x - rect.left, y - rect.top);
+          else outside += picture.Pixel(x, y) != 0x030201;
+        }
+      EXPECT_EQ(differ, 0) << "one pixel a sample at the item's top-left";
+      EXPECT_EQ(outside, 0) << "nothing else of the item";
+      EXPECT_EQ(pane->GetZoomIndex(), zoom) << "the view's zoom and layout stay";
+      EXPECT_TRUE(::EqualRect(&before, &pane->GetImageRect()));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace TopographyImagePaneTests
