@@ -127,6 +127,7 @@ const ModuleString kStrings[] = {
     {3443, "Can not build the statusbar for the new Window."},
     {3442, "Can not build the dialog window."},
     {3444, "Can not build the toolbar for the new Window."},
+    {3447, "Can not calculate the screen size.\n No access to image data."},
     {3425, "Images with variable x-dimensions are not supported."},
     {3426, "Images with variable y-dimensions are not supported."},
     {3427, "Reuse of parameters is not possible while scanning"},

@@ -8,6 +8,7 @@
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/drawing/GdiHelpers.h"
+#include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
@@ -261,6 +262,7 @@ void CTopographyIsoLinesView::ShowContextMenu(POINT at) {
     case kCmdShowValidRatio:
       (chosen == kCmdShowProcessing ? bar->m_showProcessing : bar->m_showValidRatio) ^= TRUE;
       DiscardParameterTable();
+      UpdateLayout(TRUE);
       break;
     case CTopographyView::kCmdLoadParameters:
     case CTopographyView::kCmdSaveParameters:
@@ -634,8 +636,7 @@ BOOL CTopographyIsoLinesView::DrawToMetafile(CDC* dc, int index, const RECT* rec
   const int kind = GetPrintItemKind(index);
   HDC target = dc ? dc->GetSafeHdc() : nullptr;
   if (kind < 0 || !target || !rect) return FALSE;
-  if (kind == 0) return IsMetafileDC(target) ? DrawImageAtPrintZoom(target, *rect)
-                                              : CRecordingViewXY::DrawToMetafile(dc, 0, rect, scaleX, scaleY);
+  if (kind == 0) return IsMetafileDC(target) ? DrawImageAtPrintZoom(target, *rect) : DrawImageUnzoomed(target, *rect);
   if (kind == 1) {
     LegendSource source;
     COLORREF palette[256];
@@ -671,7 +672,7 @@ BOOL CTopographyIsoLinesView::DrawImageAtPrintZoom(HDC target, const RECT& rect)
     HGDIOBJ old = ::SelectObject(memory, bitmap);
     CDC dc(memory);
     const RECT whole{0, 0, size.cx, size.cy};
-    if (DrawImageFitted(&dc, &whole)) {
+    if (CRecordingViewXY::DrawImageFitted(&dc, &whole)) {
       ::SetStretchBltMode(target, COLORONCOLOR);
       drawn = ::StretchBlt(target, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, memory, 0, 0,
                            size.cx, size.cy, SRCCOPY);
@@ -683,7 +684,9 @@ BOOL CTopographyIsoLinesView::DrawImageAtPrintZoom(HDC target, const RECT& rect)
   return drawn;
 }
 
-BOOL CTopographyIsoLinesView::DrawMarkers(HDC dc) {
+BOOL CTopographyIsoLinesView::DrawMarkers(HDC dc) { return DrawMarkersAt(dc, GetImageRect(), GetSourceRect()); }
+
+BOOL CTopographyIsoLinesView::DrawMarkersAt(HDC dc, const RECT& image, const RECT& source) {
   CTopographyView* view = GetTopographyView();
   CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
   CImageDataStore* map = view ? view->GetHeightMap() : nullptr;
@@ -695,8 +698,6 @@ BOOL CTopographyIsoLinesView::DrawMarkers(HDC dc) {
   map->GetVoxelSize(vx, vy, vz);
   const double length = std::sqrt((vy * ddy) * (vy * ddy) + (vx * ddx) * (vx * ddx));
   if (length <= 1e-10) return FALSE;
-  const RECT& image = GetImageRect();
-  const RECT& source = GetSourceRect();
   const int sw = source.right - source.left, sh = source.bottom - source.top;
   if (sw <= 0 || sh <= 0) return FALSE;
   auto toClient = [&](double x, double y) {
@@ -719,4 +720,77 @@ BOOL CTopographyIsoLinesView::DrawMarkers(HDC dc) {
     drawn = TRUE;
   }
   return drawn;
+}
+
+BOOL CTopographyIsoLinesView::DrawImageUnzoomed(HDC target, const RECT& rect) {
+  SIZE image{};
+  if (!target || !GetImageSize(&image) || image.cx <= 0 || image.cy <= 0 || !PrepareDisplay()) return FALSE;
+  const RECT placed{rect.left, rect.top, rect.left + image.cx, rect.top + image.cy};
+  CDC dc(target);
+  return CRecordingViewXY::DrawImageFitted(&dc, &placed);
+}
+
+BOOL CTopographyIsoLinesView::DrawImageFitted(CDC* dc, const RECT* rect) {
+  return dc && rect && DrawIntoRect(dc->GetSafeHdc(), *rect);
+}
+
+BOOL CTopographyIsoLinesView::DrawIntoRect(HDC dc, const RECT& rect) {
+  SIZE shown{};
+  if (!dc || rect.right <= rect.left || rect.bottom <= rect.top || !GetImageSize(&shown) || shown.cx <= 0 ||
+      shown.cy <= 0 || !PrepareDisplay())
+    return FALSE;
+  SIZE legendSize{}, tableSize{};
+  MeasureSide(&legendSize, &tableSize);
+  const COLORREF background = GetBackgroundColour();
+  FillRectFast(dc, rect, background);
+  const RECT room{rect.left, rect.top, std::max<LONG>(rect.left + 1, rect.right - legendSize.cx - tableSize.cx),
+                  rect.bottom};
+  RECT image = FitImageInto(shown, room);
+  ::OffsetRect(&image, rect.left - image.left, rect.top - image.top);
+  CDC target(dc);
+  if (!CRecordingViewXY::DrawImageFitted(&target, &image)) return FALSE;
+  const LONG height = std::max({image.bottom - image.top, legendSize.cy, tableSize.cy});
+  LONG left = image.right;
+  if (legendSize.cx > 0) {
+    LegendSource source;
+    COLORREF palette[256];
+    if (GetLegendSource(&source, palette))
+      DrawLegend(dc, RECT{left, image.top, left + legendSize.cx, image.top + legendSize.cy}, source, -1);
+    left += legendSize.cx;
+  }
+  if (tableSize.cx > 0) {
+    CTextTable built;
+    const CTextTable* table = m_table ? m_table.get() : (BuildParameterTable(built) ? &built : nullptr);
+    RECT box{left, image.top, left + tableSize.cx, image.top + height};
+    if (table) DrawParameterTable(*table, m_hWnd, dc, &box, FALSE, -1, background);
+  }
+  // A marker at the image's edge is as wide as the line: kept inside the copy.
+  const int saved = ::SaveDC(dc);
+  ::IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+  DrawMarkersAt(dc, image, RECT{0, 0, shown.cx, shown.cy});
+  ::RestoreDC(dc, saved);
+  return TRUE;
+}
+
+BOOL CTopographyIsoLinesView::PrepareDisplay() const {
+  CImageDataStore* shown = GetBoundDisplay() ? QueryRecording() : nullptr;
+  return shown && shown->HasData();
+}
+
+BOOL CTopographyIsoLinesView::UpdateLayout(BOOL silent) {
+  if (!PrepareDisplay()) {
+    ReportMessage(SilentIf(kMsgNoScreenSize, silent));
+    return FALSE;
+  }
+  if (IsParameterTableShown() && !m_table) {
+    m_table.reset(new (std::nothrow) CTextTable);
+    if (!m_table) {
+      ReportMessage(SilentIf(kMsgLayoutLowOnMemory, silent));
+      return FALSE;
+    }
+    if (!BuildParameterTable(*m_table)) m_table.reset();
+  }
+  UpdateScrollSizes();  // lays the image out again
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+  return TRUE;
 }

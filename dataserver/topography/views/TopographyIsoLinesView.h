@@ -85,6 +85,8 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   // from the points at their distances, 6 image pixels to the right, red and
   // blue in the bar's line width. FALSE when nothing was drawn.
   BOOL DrawMarkers(HDC dc);
+  // The same over an image placed at `image` that shows the part `source` (image pixels).
+  BOOL DrawMarkersAt(HDC dc, const RECT& image, const RECT& source);
   // Where the last drawing put the legend and the table (empty when not shown).
   const RECT& GetLegendRect() const { return m_legendRect; }
   const RECT& GetTableRect() const { return m_tableRect; }
@@ -105,6 +107,23 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   // most, while above 2100 x 2100 pixels) and is stretched over the item.
   BOOL DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) override;
   BOOL DrawImageAtPrintZoom(HDC target, const RECT& rect);
+  // Item 0 on a printer or a bitmap: the image at zoom 0, one pixel a
+  // sample, with its top-left at the item's.
+  BOOL DrawImageUnzoomed(HDC target, const RECT& rect);
+  // The pane as one picture (copying the window): the background filled,
+  // the image with its overlay fitted into the rectangle less the legend's
+  // and the table's widths at its top-left, legend and table right of it
+  // and at least as high, then the markers. FALSE without an image.
+  BOOL DrawIntoRect(HDC dc, const RECT& rect);
+  BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
+  // The display can show the pane's image: it is bound and has data.
+  BOOL PrepareDisplay() const;
+  // The legend and the table measured again (the table built when shown);
+  // FALSE when the display cannot be prepared ("Can not calculate the
+  // screen size." unless silent) or memory runs out (reported likewise).
+  BOOL UpdateLayout(BOOL silent);
+  static constexpr DWORD kMsgLayoutLowOnMemory = 0x13000D1Du;  // "System is low on memory."
+  static constexpr DWORD kMsgNoScreenSize = 0x14000D77u;       // "Can not calculate the screen size. ..."
   // The items' extents: the image at its print zoom (flag 1), the legend's
   // size times 10, the table's times 12 across and 10 down (unit 1.0).
   BOOL CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) override;

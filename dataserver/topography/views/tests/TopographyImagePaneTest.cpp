@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/drawing/TextTable.h"
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/VectorOverlay.h"
@@ -648,6 +649,186 @@ TEST_F(TopographyImagePaneTest, OnAMetafileTheImageIsKeptAtItsZoomAndStretchedOv
   EXPECT_EQ(extent.bottom, legend.bottom * 10);
   EXPECT_DOUBLE_EQ(unit, 1.0);
   EXPECT_FALSE(pane->CalcMetafileExtent(2, &extent, &unit, &flags)) << "no table shown";
+}
+
+}  // namespace
+}  // namespace TopographyImagePaneTests
+
+namespace TopographyImagePaneTests {
+namespace {
+
+// The image as the pane alone draws it, fitted into a bitmap of its own.
+std::unique_ptr<Surface> ImageAlone(CTopographyIsoLinesView* pane, int cx, int cy) {
+  auto alone = std::make_unique<Surface>(cx, cy);
+  CDC dc(alone->dc());
+  const RECT all{0, 0, cx, cy};
+  if (!pane->CRecordingViewXY::DrawImageFitted(&dc, &all)) return nullptr;
+  return alone;
+}
+
+TEST_F(TopographyImagePaneTest, CopiedAsOnePictureThePaneDrawsImageLegendTableAndMarkersIntoTheRectangle) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
+  ASSERT_NE(pane, nullptr);
+  view_->Bar()->m_measure.PressButton(kCmdTopoRoughness, TRUE);
+  pane->DiscardParameterTable();
+  Show2d(kCmdTopo2dHeight);
+  SIZE size{};
+  ASSERT_TRUE(pane->GetImageSize(&size));
+  const int side = pane->GetSideWidth();
+  ASSERT_GT(side, 0);
+  // Room for the image at twice its size beside legend and table, and higher.
+  const int cx = 2 * size.cx, cy = 2 * size.cy;
+  const RECT rect{30, 20, 30 + cx + side, 20 + cy + 400};
+  constexpr DWORD kSentinel = 0x030201;  // RGB(3, 2, 1) as the bitmap holds it
+  const std::unique_ptr<Surface> alone = ImageAlone(pane, cx, cy);
+  ASSERT_NE(alone, nullptr);
+  for (BOOL markers : {FALSE, TRUE}) {
+    SCOPED_TRACE(markers);
+    pane->SetMarkers(markers, FALSE, 0, 0);
+    Surface picture(rect.right + 30, rect.bottom + 30);
+    FillRectFast(picture.dc(), RECT{0, 0, picture.cx_, picture.cy_}, RGB(3, 2, 1));
+    CDC dc(picture.dc());
+    ASSERT_TRUE(pane->DrawImageFitted(&dc, &rect)) << "the window copy's road";
+    int differ = 0, notRed = 0;
+    for (int y = 0; y < cy; ++y)
+      for (int x = 0; x < cx; ++x) {
+        const DWORD got = picture.Pixel(rect.left + x, rect.top + y);
+        if (got == alone->Pixel(x, y)) continue;
+        ++differ;
+        notRed += got != 0xFF0000;
+      }
+    if (!markers) EXPECT_EQ(differ, 0) << "the image at the rectangle's top-left";
+    else EXPECT_GT(differ, 0) << "marker 1 over the image";
+    EXPECT_EQ(notRed, 0) << "only the red marker differs";
+    // Nothing outside the rectangle; the background below the image.
+    for (int x = 0; x < picture.cx_; ++x) {
+      EXPECT_EQ(picture.Pixel(x, rect.top - 1), kSentinel) << x;
+      EXPECT_EQ(picture.Pixel(x, rect.bottom), kSentinel) << x;
+    }
+    for (int y = 0; y < picture.cy_; ++y) {
+      EXPECT_EQ(picture.Pixel(rect.left - 1, y), kSentinel) << y;
+      EXPECT_EQ(picture.Pixel(rect.right, y), kSentinel) << y;
+    }
+    EXPECT_EQ(picture.Pixel(rect.left + cx / 2, rect.bottom - 2), 0xFFFFFFu);
+    // The legend right of the image: highest colour (red) on top, lowest (blue) at the bottom.
+    LegendSource source;
+    COLORREF palette[256];
+    ASSERT_TRUE(pane->GetLegendSource(&source, palette));
+    RECT legend{};
+    ASSERT_TRUE(MeasureLegend(source, -1, &legend));
+    LegendSteps steps;
+    ASSERT_TRUE(ChooseLegendStep(LegendRange(source), &steps));
+    const int row = legend.bottom / steps.count, at = rect.left + cx + 17;
+    EXPECT_GT(static_cast<int>(picture.Pixel(at, rect.top + row / 2) >> 16), 200);
+    EXPECT_GT(static_cast<int>(picture.Pixel(at, rect.top + (steps.count - 1) * row + row / 2) & 0xFF), 200);
+    // The table right of the legend.
+    int ink = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+      for (int x = rect.left + cx + legend.right; x < rect.right; ++x) ink += picture.Pixel(x, y) == 0;
+    EXPECT_GT(ink, 100) << "the parameters' texts";
+  }
+  pane->SetMarkers(FALSE, FALSE, 0, 0);
+  // Without an image to show nothing is drawn.
+  Surface empty(10, 10);
+  CDC dc(empty.dc());
+  const RECT none{0, 0, 0, 0};
+  EXPECT_FALSE(pane->DrawImageFitted(&dc, &none));
+}
+
+}  // namespace
+}  // namespace TopographyImagePaneTests
+
+namespace TopographyImagePaneTests {
+namespace {
+
+TEST_F(TopographyImagePaneTest, ATableSwitchOfTheMenuLaysTheCanvasOutAgainAndLayoutFailuresAreReportedUnlessSilent) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
+  ASSERT_NE(pane, nullptr);
+  CTopographyDialogBar* bar = view_->Bar();
+  Show2d(kCmdTopo2dIntensity);
+  pane->SetFitToWindow(FALSE);
+  ASSERT_FALSE(pane->IsParameterTableShown());
+  SIZE image{};
+  ASSERT_TRUE(static_cast<const CRecordingView*>(pane)->GetImageExtent(&image));
+  ASSERT_EQ(pane->GetVirtualSize().cx, image.cx);
+  for (UINT choice : {CTopographyIsoLinesView::kCmdShowValidRatio, CTopographyIsoLinesView::kCmdShowValidRatio,
+                      CTopographyIsoLinesView::kCmdShowProcessing, CTopographyIsoLinesView::kCmdShowProcessing}) {
+    int asked = 0;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      ++asked;
+      yrel::platform::UiAnswer answer;
+      answer.result = call.kind == yrel::platform::UiKind::Menu ? static_cast<int>(choice) : 0;
+      return answer;
+    });
+    ::SendMessage(pane->m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 10));
+    Pump();
+    yrel::platform::ClearUiScript();
+    EXPECT_EQ(asked, 1) << "the menu and no message";
+    SCOPED_TRACE(std::to_string(choice) + (pane->IsParameterTableShown() ? " on" : " off"));
+    const int side = pane->GetSideWidth();
+    EXPECT_EQ(side > 0, pane->IsParameterTableShown() != FALSE);
+    EXPECT_EQ(pane->GetVirtualSize().cx, image.cx + side) << "the table widens the canvas at once";
+  }
+  EXPECT_FALSE(bar->m_showProcessing);
+  EXPECT_FALSE(bar->m_showValidRatio);
+  for (const std::string& text : Shown()) EXPECT_NE(text.find("Show processing parameters"), std::string::npos);
+  EXPECT_TRUE(pane->UpdateLayout(FALSE));
+  EXPECT_TRUE(Shown().empty());
+  // A pane with nothing to show cannot be laid out.
+  CTopographyIsoLinesView loose;
+  struct Case {
+    BOOL silent;
+    std::vector<std::string> shown;
+  } cases[] = {{FALSE, {"Can not calculate the screen size.\n No access to image data."}}, {TRUE, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.silent);
+    EXPECT_FALSE(loose.UpdateLayout(c.silent));
+    EXPECT_EQ(Shown(), c.shown);
+  }
+}
+
+}  // namespace
+}  // namespace TopographyImagePaneTests
+
+namespace TopographyImagePaneTests {
+namespace {
+
+TEST_F(TopographyImagePaneTest, OnAPrinterOrBitmapTheImageItemIsDrawnUnzoomedAtTheItemsPosition) {
+  ASSERT_NO_FATAL_FAILURE(OpenAndRun());
+  CTopographyIsoLinesView* pane = view_->GetIsoLinesPane();
+  ASSERT_NE(pane, nullptr);
+  SIZE size{};
+  for (int item : {kCmdTopo2dHeight, kCmdTopo2dIntensity}) {
+    for (BOOL fitted : {TRUE, FALSE}) {
+      SCOPED_TRACE(item * 10 + fitted);
+      Show2d(item);
+      pane->SetFitToWindow(fitted);
+      ASSERT_TRUE(pane->GetImageSize(&size));
+      const std::unique_ptr<Surface> alone = ImageAlone(pane, size.cx, size.cy);
+      ASSERT_NE(alone, nullptr);
+      const RECT before = pane->GetImageRect();
+      const int zoom = pane->GetZoomIndex();
+      // An item four times the image's size: the image keeps its pixels.
+      const RECT rect{25, 15, 25 + 4 * size.cx, 15 + 4 * size.cy};
+      Surface picture(rect.right + 10, rect.bottom + 10);
+      FillRectFast(picture.dc(), RECT{0, 0, picture.cx_, picture.cy_}, RGB(3, 2, 1));
+      CDC dc(picture.dc());
+      ASSERT_TRUE(pane->DrawToMetafile(&dc, 0, &rect, 4.0, 4.0));
+      int differ = 0, outside = 0;
+      for (int y = 0; y < picture.cy_; ++y)
+        for (int x = 0; x < picture.cx_; ++x) {
+          const bool inImage = x >= rect.left && x < rect.left + size.cx && y >= rect.top && y < rect.top + size.cy;
+          if (inImage) differ += picture.Pixel(x, y) != alone->Pixel(x - rect.left, y - rect.top);
+          else outside += picture.Pixel(x, y) != 0x030201;
+        }
+      EXPECT_EQ(differ, 0) << "one pixel a sample at the item's top-left";
+      EXPECT_EQ(outside, 0) << "nothing else of the item";
+      EXPECT_EQ(pane->GetZoomIndex(), zoom) << "the view's zoom and layout stay";
+      EXPECT_TRUE(::EqualRect(&before, &pane->GetImageRect()));
+    }
+  }
 }
 
 }  // namespace
