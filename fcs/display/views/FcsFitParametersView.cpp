@@ -29,7 +29,7 @@ IMPLEMENT_DYNCREATE(CFcsFitParametersView, CFcsView)
 namespace {
 
 constexpr double kTiny = 1e-20;
-constexpr int kParticles = 6;  // the row of N
+constexpr int kParticlesRow = 6;  // the row of N
 constexpr int kFreeItem = 623, kFixItem = 621;
 
 // One parameter row: its texts, its field's binding, and the design and
@@ -208,13 +208,13 @@ std::string CFcsFitParametersView::FieldText(int id) const {
 BOOL CFcsFitParametersView::IsCross() { return GetCorrelationChannelB(m_record) != 0; }
 
 double CFcsFitParametersView::ParticlesFromField() const {
-  const double shown = m_values[kParticles];
+  const double shown = m_values[kParticlesRow];
   if (!const_cast<CFcsFitParametersView*>(this)->IsCross()) return shown;
   return shown - 1.0 >= kTiny ? 1.0 / (shown - 1.0) : 1000.0;
 }
 
 void CFcsFitParametersView::ShowParticles(double particles) {
-  m_values[kParticles] = !IsCross() ? particles : (particles < kTiny ? 1000.0 : 1.0 + 1.0 / particles);
+  m_values[kParticlesRow] = !IsCross() ? particles : (particles < kTiny ? 1000.0 : 1.0 + 1.0 / particles);
 }
 
 void CFcsFitParametersView::Fill() {
@@ -261,7 +261,7 @@ void CFcsFitParametersView::Fill() {
     const int id = static_cast<int>(kCmdFirstType) + k;
     m_types[k].SelectPopupItemByIndex(id, (data.*kRows[k].getType)(g, r) == 1 ? 0 : 1);
   }
-  ShowParticles(m_values[kParticles]);
+  ShowParticles(m_values[kParticlesRow]);
   for (int k = 0; k < kParameters; ++k) m_bindings->RefreshBinding(this, static_cast<int>(kCmdFirstValue) + k);
   for (int id : kChannelFields) m_bindings->RefreshBinding(this, id);
   ::SetDlgItemTextA(m_hWnd, kCmdChi, FormatChi(m_chi).c_str());
@@ -280,7 +280,7 @@ void CFcsFitParametersView::ReadBack() {
   for (int k = 0; k < kParameters; ++k) {
     const int index = GetTypeIndex(k);
     const LONG type = index == 0 ? 1 : index == 1 ? 0 : 2;
-    const double value = k == kParticles ? ParticlesFromField() : m_values[k];
+    const double value = k == kParticlesRow ? ParticlesFromField() : m_values[k];
     (data.*kRows[k].setType)(g, r, type);
     (data.*kRows[k].set)(g, r, value);
     if (type == 2) (data.*kRows[k].setStart)(g, r, value);
@@ -386,7 +386,7 @@ std::string CFcsFitParametersView::GetFormText() {
   for (int k = 0; k < kParameters; ++k) {
     const std::string typeKey = std::string(kRows[k].key) + "Type";
     integer(typeKey.c_str(), GetTypeIndex(k));
-    const double value = k == kParticles ? ParticlesFromField() : m_values[k];
+    const double value = k == kParticlesRow ? ParticlesFromField() : m_values[k];
     std::snprintf(line, sizeof(line), "%s = %.*lf\r\n", kRows[k].key, 9, value);
     text += line;
   }
@@ -426,7 +426,7 @@ BOOL CFcsFitParametersView::PasteFormText(const std::string& text) {
     m_types[k].SelectPopupItemByIndex(id, types[k] == 0 || types[k] == 1 ? static_cast<int>(types[k]) : -1);
     m_values[k] = values[k];
   }
-  ShowParticles(values[kParticles]);
+  ShowParticles(values[kParticlesRow]);
   m_triplet.PressButton(kCmdTriplet, triplet != 0);
   m_components.ReleaseRadioButtons();
   m_components.PressButton(components >= 3 ? kCmdThreeComponents : components == 2 ? kCmdTwoComponents
@@ -503,7 +503,7 @@ void CFcsFitParametersView::Layout(int cx, int cy, SIZE* needed) {
   const BOOL cross = IsCross();
   for (int k = 0; k < kParameters; ++k) {
     if (k == 3 || k == 6) y += 4;
-    label(k == kParticles && cross ? "Correlation" : kRows[k].label, x0, y);
+    label(k == kParticlesRow && cross ? "Correlation" : kRows[k].label, x0, y);
     place(m_types[k].GetSafeHwnd(), x1, y, typeWidth, rowHeight);
     place(::GetDlgItem(m_hWnd, static_cast<int>(kCmdFirstValue) + k), x2, y, valueWidth, rowHeight);
     label(kRows[k].unit, x3, y);
