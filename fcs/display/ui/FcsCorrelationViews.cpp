@@ -229,6 +229,9 @@ BOOL CFcsFitView::CreatePanes() {
   CView* parameters = deviation ? CreatePane(CreateFitParametersPane) : nullptr;
   CView* table = parameters ? CreatePane(CreateFitTablePane) : nullptr;
   ok = table != nullptr;
+  // The deviation follows the fit pane's refreshes.
+  if (auto* fitPane = dynamic_cast<CFcsView*>(fit); ok && fitPane)
+    fitPane->SetCompanionPane(dynamic_cast<CFcsView*>(deviation));
   RECT preferred{0, 0, 0, 0};
   if (auto* view = dynamic_cast<CFcsView*>(parameters); ok && view && !view->GetPreferredSize(preferred))
     preferred = RECT{0, 0, 0, 0};

@@ -11,7 +11,9 @@
 #include "dataserver/foundation/ProfileSettings.h"
 #include "fcs/display/charts/DiagramCurve.h"
 #include "fcs/display/charts/FcsDiagram.h"
+#include "dataserver/display/PaneLayout.h"
 #include "fcs/display/ui/FcsCorrelationDialogBar.h"
+#include "fcs/display/ui/FcsCorrelationViews.h"
 #include "fcs/display/ui/FcsPaneCreators.h"
 #include "fcs/display/ui/FcsViewManager.h"
 #include "fcs/display/views/FcsFitDeviationDiagramView.h"
@@ -241,6 +243,49 @@ TEST_F(FcsFitDiagram, DraggingAMarkerStoresTheDesignRangeAndTellsTheDocument) {
   pane->SetLinkedView(nullptr);
   spy->DestroyWindow();
   pane->DestroyWindow();
+}
+
+// In the fit view the deviation pane is the fit pane's companion: a marker
+// dragged on the fit pane gives the deviation its new range with the fit
+// pane's next refresh.
+TEST_F(FcsFitDiagram, InTheFitViewADraggedMarkerReachesTheDeviationPane) {
+  RegisterFcsViews();
+  auto* view = MakeDocumentPane<CFcsFitView>();
+  ASSERT_NE(view->GetPaneLayout(), nullptr);
+  CWnd* panes[2] = {};
+  ASSERT_TRUE(view->GetPaneLayout()->GetPaneWindow(&panes[0], 3, 0, 0, 0));
+  ASSERT_TRUE(view->GetPaneLayout()->GetPaneWindow(&panes[1], 3, 0, 0, 1));
+  auto* fit = dynamic_cast<CFcsFitDiagramView*>(panes[0]);
+  auto* deviation = dynamic_cast<CFcsFitDeviationDiagramView*>(panes[1]);
+  ASSERT_NE(fit, nullptr);
+  ASSERT_NE(deviation, nullptr);
+  EXPECT_EQ(fit->GetLinkedView(), deviation);
+  ASSERT_TRUE(view->ApplyPaneVisibility());
+  RECT client{};
+  ::GetClientRect(fit->GetSafeHwnd(), &client);
+  ASSERT_GT(client.right, 100) << "laid out";
+  ASSERT_TRUE(::IsWindowVisible(fit->GetSafeHwnd()));
+  fit->RefreshDiagram();
+  ASSERT_NE(deviation->GetDiagram(), nullptr) << "refreshed with the fit pane";
+  ASSERT_EQ(deviation->GetDiagram()->GetYSeries(0)->GetCount(), kEnd - kStart + 1);
+
+  CFcsDiagram* diagram = fit->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  Picture laidOut(fit->GetSafeHwnd());
+  const int from = static_cast<int>(std::lround(Column(*diagram, Tau(kEnd))));
+  const int to = static_cast<int>(std::lround(Column(*diagram, Tau(30))));
+  const int row = (diagram->GetPlotRect().top + diagram->GetPlotRect().bottom) / 2;
+  SendMessageA(fit->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from, row));
+  SendMessageA(fit->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to, row));
+  SendMessageA(fit->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(to, row));
+  const int end = Container().GetDesignSkipEnd(0, 0);
+  EXPECT_NEAR(end, 30, 1);
+  fit->RefreshDiagram();
+  ASSERT_NE(deviation->GetDiagram(), nullptr);
+  EXPECT_EQ(deviation->GetDiagram()->GetYSeries(0)->GetCount(), end - kStart + 1);
+  EXPECT_EQ(deviation->GetDiagram()->GetXSeries(0)->GetValue(end - kStart), Tau(end));
+  view->DestroyWindow();
+  for (int maker = 0; maker < kFcsPaneMakerCount; ++maker) SetFcsDiagramPaneMaker(maker, nullptr);
 }
 
 TEST_F(FcsFitDiagram, NormalisationScalesTheFitLikeTheCurveAndTakesTheMarkers) {
