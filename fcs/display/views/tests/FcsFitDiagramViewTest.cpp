@@ -4,7 +4,9 @@
 // and moved by command; the cases without a fit curve.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "fcs/display/testing/FcsUiCalls.h"
 #include "fcs/display/views/tests/FcsPaneTestFixture.h"
 #include "platform/afx/CreateContext.h"
+#include "platform/com/testing/ServerLibraries.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
 
@@ -649,6 +652,46 @@ TEST_F(FitForm, ApplyMakesTheDesignSetTheFitResultAndTellsTheTable) {
   EXPECT_EQ(data.GetDesignSkipStart(0, 0), 10);
   EXPECT_NE(std::find(spy->commands.begin(), spy->commands.end(), CFcsFitParametersView::kCmdFitRangeChanged),
             spy->commands.end());
+  spy->DestroyWindow();
+  form->DestroyWindow();
+}
+
+// Preview fits the entry with the form's values on the job's thread and
+// tells the views (1462); Apply to all fits every repeat of its name.
+TEST_F(FitForm, PreviewAndApplyToAllFitTheCurveWithTheFormsValues) {
+  ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(CORRELIX_SERVER_PATH), S_OK);
+  IFcsData& data = Container();
+  ASSERT_TRUE(data.SetDesignFitNumberParticlesType(0, 0, 1));
+  ASSERT_TRUE(data.SetDesignFitDiffusionTime1Type(0, 0, 1));
+  auto* form = MakeForm();
+  auto* spy = MakeDocumentPane<CommandSpy>();
+  const auto fitted = [&](int g, int r) {
+    for (int i = 0; i < 200 && data.GetDesignFitState(g, r) == 0; ++i) {
+      yrel::fcs::testing::DrainMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    for (int i = 0; i < 20; ++i) yrel::fcs::testing::DrainMessages();
+    return data.GetDesignFitState(g, r);
+  };
+  // The form shows N = 10 and tau = 40 us; N is typed as 3, the fit finds the curve's own.
+  Type(form, 1446, "3");
+  ASSERT_TRUE(data.SetDesignFitState(0, 0, 0));
+  SendMessageA(form->GetSafeHwnd(), WM_COMMAND, CFcsFitParametersView::kCmdPreview, 0);
+  ASSERT_EQ(fitted(0, 0), 1);
+  // The curve's amplitude is 0.1 with a 40 us decay: N near 10.
+  EXPECT_NEAR(data.GetDesignFitNumberParticles(0, 0), 10.0, 1.0) << "fitted from the typed start value";
+  EXPECT_NEAR(data.GetDesignFitDiffusionTime1(0, 0), 4e-5, 1e-5);
+  EXPECT_EQ(data.GetFitState(0, 0), 0) << "a preview leaves the fit result";
+  EXPECT_NE(std::find(spy->commands.begin(), spy->commands.end(), 1462u), spy->commands.end());
+
+  // Apply to all: the other repeats (amplitudes 0.11, 0.12) from this entry's settings.
+  for (int r = 1; r < kRepeats; ++r) ASSERT_TRUE(data.SetDesignFitState(0, r, 0));
+  SendMessageA(form->GetSafeHwnd(), WM_COMMAND, CFcsFitParametersView::kCmdApplyToAll, 0);
+  for (int r = kRepeats - 1; r >= 1; --r) {
+    ASSERT_EQ(fitted(0, r), 1) << r;
+    EXPECT_NEAR(data.GetDesignFitNumberParticles(0, r), 1.0 / (0.1 + 0.01 * r), 1.0) << r;
+  }
+  yrel::com::testing::UnregisterServerLibrary(CORRELIX_SERVER_PATH);
   spy->DestroyWindow();
   form->DestroyWindow();
 }
