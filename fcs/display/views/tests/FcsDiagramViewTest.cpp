@@ -42,6 +42,7 @@
 #include "platform/win/InputState.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/UiService.h"
+#include "platform/win/SystemMetrics.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -883,6 +884,11 @@ TEST_F(FcsDiagramViews, TheResultTableSelectsRowsByMouse) {
   CFcsResultTable* table = pane->GetTable();
   ASSERT_NE(table, nullptr);
   IFcsData& data = *table->GetSource();
+  // The table is a quarter of the view: made tall enough for the presses.
+  RECT area{};
+  ::GetClientRect(pane->GetSafeHwnd(), &area);
+  ::MoveWindow(pane->GetSafeHwnd(), 0, 0, area.right,
+               table->GetHeadingHeight() + 10 * table->GetRowHeight() + GetSystemMetrics(SM_CYHSCROLL), TRUE);
   ASSERT_GE(table->GetRowsPerPage(), 7);
   const int strip = table->GetRowHeight();  // the check boxes' column
   int x = strip + 3;
