@@ -20,6 +20,7 @@
 
 IMPLEMENT_DYNCREATE(CFcsCorrelationView, CFcsMultiPaneView)
 IMPLEMENT_DYNCREATE(CFcsFitView, CFcsMultiPaneView)
+IMPLEMENT_DYNCREATE(CFcsCoincidenceView, CFcsMultiPaneView)
 
 namespace {
 
@@ -192,12 +193,6 @@ BOOL CFcsCorrelationView::OnCmdMsg(UINT id, int code, void* extra, void* handler
 }
 
 LRESULT CFcsCorrelationView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  // A layout the table asked for from another thread goes back to it.
-  if (message == WM_COMMAND && LOWORD(wParam) == CFcsTableView::kLayoutCommand) {
-    CFcsTableView* table = GetTablePane();
-    if (table && ::IsWindow(table->GetSafeHwnd())) ::SendMessageA(table->GetSafeHwnd(), WM_COMMAND, wParam, lParam);
-    return 0;
-  }
   // Keys always work the result table, whichever pane had the focus.
   if (message == WM_KEYDOWN) {
     CFcsTableView* table = GetTablePane();
@@ -234,6 +229,9 @@ BOOL CFcsFitView::CreatePanes() {
   CView* parameters = deviation ? CreatePane(CreateFitParametersPane) : nullptr;
   CView* table = parameters ? CreatePane(CreateFitTablePane) : nullptr;
   ok = table != nullptr;
+  // The deviation follows the fit pane's refreshes.
+  if (auto* fitPane = dynamic_cast<CFcsView*>(fit); ok && fitPane)
+    fitPane->SetCompanionPane(dynamic_cast<CFcsView*>(deviation));
   RECT preferred{0, 0, 0, 0};
   if (auto* view = dynamic_cast<CFcsView*>(parameters); ok && view && !view->GetPreferredSize(preferred))
     preferred = RECT{0, 0, 0, 0};
@@ -259,6 +257,52 @@ BOOL CFcsFitView::ApplyPaneVisibility() {
   if (!tree->ShowPane(TRUE, 3, 0, 0, 0) || !tree->ShowPane(TRUE, 3, 0, 0, 1) || !tree->ShowPane(TRUE, 2, 0, 1) ||
       !tree->ShowPane(TRUE, 1, 1))
     return FALSE;
+  LayOutPanes();
+  Redraw(m_hWnd);
+  return TRUE;
+}
+
+// ---- coincidence view ----
+
+void CFcsCoincidenceView::OnEnterDisplayMode() {
+  CFcsViewManager* manager = GetViewManager();
+  if (!manager) return;
+  UpdateModeButtons();
+  manager->ShowBar(manager->GetPrintBar(), FALSE);
+  manager->ShowBar(manager->GetViewSelectBar(), TRUE);
+  manager->ShowBar(manager->GetCorrelationBar(), FALSE);
+  manager->ShowBar(manager->GetTableBar(), FALSE);
+  if (CFcsViewSelectDialogBar* select = manager->GetViewSelectBar()) select->PressModeButton(kFcsCmdCoincidenceMode);
+}
+
+void CFcsCoincidenceView::OnDisplayModeActivated() {
+  CFcsMultiPaneView::OnDisplayModeActivated();
+  ApplyPaneVisibility();
+}
+
+BOOL CFcsCoincidenceView::GetPreferredSize(RECT& size) { return PreferredDiagramSize(GetViewManager(), size); }
+
+BOOL CFcsCoincidenceView::CreatePanes() {
+  if (!ResetPaneLayout()) return FALSE;
+  CPaneLayout& tree = *GetPaneLayout();
+  CView* diagram = tree.SplitIntoRows(2, 0) ? CreatePane(CreateCoincidencePane) : nullptr;
+  CView* table = diagram ? CreatePane(CreateResultTablePane) : nullptr;
+  const bool ok = table && tree.SetPaneWindow(diagram, 1, 0) && tree.SetPaneWindow(table, 1, 1) &&
+                  tree.SetPaneWeight(3.0, 1, 0) && tree.SetPaneWeight(1.0, 1, 1);
+  if (!ok) {
+    for (CView* pane : {diagram, table})
+      if (pane && ::IsWindow(pane->GetSafeHwnd())) pane->DestroyWindow();
+    ResetPaneLayout();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CFcsCoincidenceView::ApplyPaneVisibility() {
+  CFcsViewManager* manager = GetViewManager();
+  CPaneLayout* tree = GetPaneLayout();
+  if (!manager || !manager->GetCorrelationBar() || !tree) return FALSE;
+  if (!tree->ShowPane(TRUE, 1, 0) || !tree->ShowPane(TRUE, 1, 1)) return FALSE;
   LayOutPanes();
   Redraw(m_hWnd);
   return TRUE;

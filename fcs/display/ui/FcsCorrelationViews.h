@@ -6,6 +6,8 @@
 // diagrams, and the pane weights are kept in the profile ("Ratio..." keys
 // of "FcsDiagramFlags"). The fit view (kind 3): fit curve and deviation
 // beside the fit parameters, above the fit table, with fixed weights.
+// The coincidence view (kind 4): the coincidence diagram above the result
+// table, fixed weights.
 //
 // Owner: their frame. Threads: the main thread.
 #include "fcs/display/ui/FcsMultiPaneView.h"
@@ -57,5 +59,17 @@ class CFcsFitView : public CFcsMultiPaneView {
   BOOL GetPreferredSize(RECT& size) override;
   BOOL CreatePanes() override;
   // All four panes, when the document has a correlation bar.
+  BOOL ApplyPaneVisibility() override;
+};
+
+class CFcsCoincidenceView : public CFcsMultiPaneView {
+  DECLARE_DYNCREATE(CFcsCoincidenceView)
+ public:
+  CFcsCoincidenceView() { SetKind(kFcsViewCoincidence); }
+  void OnEnterDisplayMode() override;
+  void OnDisplayModeActivated() override;
+  BOOL GetPreferredSize(RECT& size) override;
+  BOOL CreatePanes() override;
+  // Both panes, when the document has a correlation bar.
   BOOL ApplyPaneVisibility() override;
 };

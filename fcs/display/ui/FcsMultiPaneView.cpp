@@ -9,6 +9,7 @@
 #include "fcs/display/ui/FcsDisplayBarTables.h"
 #include "fcs/display/ui/FcsPaneLayout.h"
 #include "fcs/display/ui/FcsPaneViews.h"
+#include "fcs/display/ui/FcsTableView.h"
 #include "fcs/display/ui/FcsViewManager.h"
 #include "fcs/display/ui/FcsViewSelectDialogBar.h"
 #include "platform/afx/CreateContext.h"
@@ -327,6 +328,15 @@ LRESULT CFcsMultiPaneView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
       OnButtonUp(point);
       return result;
     }
+    case WM_COMMAND:
+      // A layout a table pane asked for from another thread goes back to it.
+      if (LOWORD(wParam) == CFcsTableView::kLayoutCommand) {
+        for (CWnd* pane : GetPanes())
+          if (dynamic_cast<CFcsTableView*>(pane) && ::IsWindow(pane->GetSafeHwnd()))
+            ::SendMessageA(pane->GetSafeHwnd(), WM_COMMAND, wParam, lParam);
+        return 0;
+      }
+      break;
     case WM_SETCURSOR:
       if (LOWORD(lParam) == HTCLIENT && reinterpret_cast<HWND>(wParam) == m_hWnd) return TRUE;
       break;

@@ -1,4 +1,3 @@
 #include "fcs/display/ui/FcsPaneViews.h"
 
-IMPLEMENT_DYNCREATE(CFcsCoincidenceView, CFcsView)
 IMPLEMENT_DYNCREATE(CFcsDiagramPaneView, CFcsView)

@@ -22,12 +22,6 @@ class IFcsData;
 
 class CFcsTableView;
 
-class CFcsCoincidenceView : public CFcsView {
-  DECLARE_DYNCREATE(CFcsCoincidenceView)
- public:
-  CFcsCoincidenceView() { SetKind(kFcsViewCoincidence); }
-};
-
 // A diagram of a correlation view: 0 count rate, 1 correlation curve,
 // 2 count-rate histogram, 3 pulse-density histogram.
 class CFcsDiagramPaneView : public CFcsView {

@@ -132,6 +132,8 @@ class CFcsView : public CView, public CFcsDataForwarder {
   }
   // A pane of this view took the focus.
   virtual void OnPaneFocus(CFcsView* pane) { (void)pane; }
+  // The pane refreshed together with this one (not owned; null clears).
+  virtual void SetCompanionPane(CFcsView* pane) { (void)pane; }
 
   // The view-select bar's buttons enabled and shown for the document's
   // state: the results shown in the table, a running job, a method name.

@@ -38,6 +38,8 @@ class CFcsCoincidenceDiagramView : public CFcsView {
 
   // The image of the data's current entry, drawn at once.
   void RefreshView();
+  // The multi-pane view's refresh reaches the pane by this name.
+  void OnDisplayModeActivated() override { RefreshView(); }
   BOOL GetPreferredSize(RECT& size) override {
     size = PreferredRect();
     return TRUE;

@@ -24,6 +24,8 @@ class CFcsFitDiagramView : public CFcsCorrelationDiagramView {
   // Not owned; null by default.
   void SetLinkedView(CFcsDiagramView* view) { m_linked = view; }
   CFcsDiagramView* GetLinkedView() const { return m_linked; }
+  // The fit view gives its deviation pane this way.
+  void SetCompanionPane(CFcsView* pane) override { m_linked = dynamic_cast<CFcsDiagramView*>(pane); }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

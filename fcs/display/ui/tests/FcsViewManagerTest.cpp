@@ -183,7 +183,7 @@ TEST_F(FcsViewManager, AttachingMakesAndLinksTheBarsAndBuildsTheStatusBar) {
 TEST_F(FcsViewManager, EachModeShowsItsBars) {
   // Results in the table: the fit, preview and "Columns" buttons are on.
   ASSERT_TRUE(data.AddDataSet(1, 1, 1, 1, 1));
-  ASSERT_TRUE(data.SetMeasureFlags(0, 0, 0, 0, 0, kCellComplete));
+  ASSERT_TRUE(data.SetMeasureFlags(0, 0, 0, 0, 0, kCellComplete));  // measured: it has a row
   Window w(&data, "R1");
   ASSERT_TRUE(w.manager.CreateDisplayFrame(kFcsViewCorrelation, CFcsViewManager::kHostFrame));
   const struct {

@@ -42,6 +42,7 @@
 #include "platform/win/InputState.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/UiService.h"
+#include "platform/win/SystemMetrics.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -883,7 +884,12 @@ TEST_F(FcsDiagramViews, TheResultTableSelectsRowsByMouse) {
   CFcsResultTable* table = pane->GetTable();
   ASSERT_NE(table, nullptr);
   IFcsData& data = *table->GetSource();
-  ASSERT_GE(table->GetRowsPerPage(), 6);
+  // The table is a quarter of the view: made tall enough for the presses.
+  RECT area{};
+  ::GetClientRect(pane->GetSafeHwnd(), &area);
+  ::MoveWindow(pane->GetSafeHwnd(), 0, 0, area.right,
+               table->GetHeadingHeight() + 10 * table->GetRowHeight() + GetSystemMetrics(SM_CYHSCROLL), TRUE);
+  ASSERT_GE(table->GetRowsPerPage(), 7);
   const int strip = table->GetRowHeight();  // the check boxes' column
   int x = strip + 3;
   while (table->IsNearColumnBorder(x - strip)) ++x;
@@ -917,7 +923,7 @@ TEST_F(FcsDiagramViews, TheResultTableSelectsRowsByMouse) {
       {"Ctrl on a selected row deselects only that row", 1, MK_CONTROL, 1, {3}},
       {"Shift selects from the current row to the press", 5, MK_SHIFT, 5, {1, 2, 3, 4, 5}},
       {"Shift again keeps the same start", 2, MK_SHIFT, 2, {1, 2}},
-      {"a plain press drops the selection", 0, 0, 0, {}},
+      {"a plain press drops the selection", 6, 0, 6, {}},
   };
   for (const Step& step : steps) {
     press(step.row, step.keys);

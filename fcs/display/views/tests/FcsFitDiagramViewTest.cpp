@@ -4,14 +4,18 @@
 // and moved by command; the cases without a fit curve.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "dataserver/foundation/ProfileSettings.h"
 #include "fcs/display/charts/DiagramCurve.h"
 #include "fcs/display/charts/FcsDiagram.h"
+#include "dataserver/display/PaneLayout.h"
 #include "fcs/display/ui/FcsCorrelationDialogBar.h"
+#include "fcs/display/ui/FcsCorrelationViews.h"
 #include "fcs/display/ui/FcsPaneCreators.h"
 #include "fcs/display/ui/FcsViewManager.h"
 #include "fcs/display/views/FcsFitDeviationDiagramView.h"
@@ -21,6 +25,7 @@
 #include "fcs/display/testing/FcsUiCalls.h"
 #include "fcs/display/views/tests/FcsPaneTestFixture.h"
 #include "platform/afx/CreateContext.h"
+#include "platform/com/testing/ServerLibraries.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
 
@@ -241,6 +246,49 @@ TEST_F(FcsFitDiagram, DraggingAMarkerStoresTheDesignRangeAndTellsTheDocument) {
   pane->SetLinkedView(nullptr);
   spy->DestroyWindow();
   pane->DestroyWindow();
+}
+
+// In the fit view the deviation pane is the fit pane's companion: a marker
+// dragged on the fit pane gives the deviation its new range with the fit
+// pane's next refresh.
+TEST_F(FcsFitDiagram, InTheFitViewADraggedMarkerReachesTheDeviationPane) {
+  RegisterFcsViews();
+  auto* view = MakeDocumentPane<CFcsFitView>();
+  ASSERT_NE(view->GetPaneLayout(), nullptr);
+  CWnd* panes[2] = {};
+  ASSERT_TRUE(view->GetPaneLayout()->GetPaneWindow(&panes[0], 3, 0, 0, 0));
+  ASSERT_TRUE(view->GetPaneLayout()->GetPaneWindow(&panes[1], 3, 0, 0, 1));
+  auto* fit = dynamic_cast<CFcsFitDiagramView*>(panes[0]);
+  auto* deviation = dynamic_cast<CFcsFitDeviationDiagramView*>(panes[1]);
+  ASSERT_NE(fit, nullptr);
+  ASSERT_NE(deviation, nullptr);
+  EXPECT_EQ(fit->GetLinkedView(), deviation);
+  ASSERT_TRUE(view->ApplyPaneVisibility());
+  RECT client{};
+  ::GetClientRect(fit->GetSafeHwnd(), &client);
+  ASSERT_GT(client.right, 100) << "laid out";
+  ASSERT_TRUE(::IsWindowVisible(fit->GetSafeHwnd()));
+  fit->RefreshDiagram();
+  ASSERT_NE(deviation->GetDiagram(), nullptr) << "refreshed with the fit pane";
+  ASSERT_EQ(deviation->GetDiagram()->GetYSeries(0)->GetCount(), kEnd - kStart + 1);
+
+  CFcsDiagram* diagram = fit->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  Picture laidOut(fit->GetSafeHwnd());
+  const int from = static_cast<int>(std::lround(Column(*diagram, Tau(kEnd))));
+  const int to = static_cast<int>(std::lround(Column(*diagram, Tau(30))));
+  const int row = (diagram->GetPlotRect().top + diagram->GetPlotRect().bottom) / 2;
+  SendMessageA(fit->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from, row));
+  SendMessageA(fit->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to, row));
+  SendMessageA(fit->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(to, row));
+  const int end = Container().GetDesignSkipEnd(0, 0);
+  EXPECT_NEAR(end, 30, 1);
+  fit->RefreshDiagram();
+  ASSERT_NE(deviation->GetDiagram(), nullptr);
+  EXPECT_EQ(deviation->GetDiagram()->GetYSeries(0)->GetCount(), end - kStart + 1);
+  EXPECT_EQ(deviation->GetDiagram()->GetXSeries(0)->GetValue(end - kStart), Tau(end));
+  view->DestroyWindow();
+  for (int maker = 0; maker < kFcsPaneMakerCount; ++maker) SetFcsDiagramPaneMaker(maker, nullptr);
 }
 
 TEST_F(FcsFitDiagram, NormalisationScalesTheFitLikeTheCurveAndTakesTheMarkers) {
@@ -604,6 +652,46 @@ TEST_F(FitForm, ApplyMakesTheDesignSetTheFitResultAndTellsTheTable) {
   EXPECT_EQ(data.GetDesignSkipStart(0, 0), 10);
   EXPECT_NE(std::find(spy->commands.begin(), spy->commands.end(), CFcsFitParametersView::kCmdFitRangeChanged),
             spy->commands.end());
+  spy->DestroyWindow();
+  form->DestroyWindow();
+}
+
+// Preview fits the entry with the form's values on the job's thread and
+// tells the views (1462); Apply to all fits every repeat of its name.
+TEST_F(FitForm, PreviewAndApplyToAllFitTheCurveWithTheFormsValues) {
+  ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(CORRELIX_SERVER_PATH), S_OK);
+  IFcsData& data = Container();
+  ASSERT_TRUE(data.SetDesignFitNumberParticlesType(0, 0, 1));
+  ASSERT_TRUE(data.SetDesignFitDiffusionTime1Type(0, 0, 1));
+  auto* form = MakeForm();
+  auto* spy = MakeDocumentPane<CommandSpy>();
+  const auto fitted = [&](int g, int r) {
+    for (int i = 0; i < 200 && data.GetDesignFitState(g, r) == 0; ++i) {
+      yrel::fcs::testing::DrainMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    for (int i = 0; i < 20; ++i) yrel::fcs::testing::DrainMessages();
+    return data.GetDesignFitState(g, r);
+  };
+  // The form shows N = 10 and tau = 40 us; N is typed as 3, the fit finds the curve's own.
+  Type(form, 1446, "3");
+  ASSERT_TRUE(data.SetDesignFitState(0, 0, 0));
+  SendMessageA(form->GetSafeHwnd(), WM_COMMAND, CFcsFitParametersView::kCmdPreview, 0);
+  ASSERT_EQ(fitted(0, 0), 1);
+  // The curve's amplitude is 0.1 with a 40 us decay: N near 10.
+  EXPECT_NEAR(data.GetDesignFitNumberParticles(0, 0), 10.0, 1.0) << "fitted from the typed start value";
+  EXPECT_NEAR(data.GetDesignFitDiffusionTime1(0, 0), 4e-5, 1e-5);
+  EXPECT_EQ(data.GetFitState(0, 0), 0) << "a preview leaves the fit result";
+  EXPECT_NE(std::find(spy->commands.begin(), spy->commands.end(), 1462u), spy->commands.end());
+
+  // Apply to all: the other repeats (amplitudes 0.11, 0.12) from this entry's settings.
+  for (int r = 1; r < kRepeats; ++r) ASSERT_TRUE(data.SetDesignFitState(0, r, 0));
+  SendMessageA(form->GetSafeHwnd(), WM_COMMAND, CFcsFitParametersView::kCmdApplyToAll, 0);
+  for (int r = kRepeats - 1; r >= 1; --r) {
+    ASSERT_EQ(fitted(0, r), 1) << r;
+    EXPECT_NEAR(data.GetDesignFitNumberParticles(0, r), 1.0 / (0.1 + 0.01 * r), 1.0) << r;
+  }
+  yrel::com::testing::UnregisterServerLibrary(CORRELIX_SERVER_PATH);
   spy->DestroyWindow();
   form->DestroyWindow();
 }

@@ -15,24 +15,31 @@
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/foundation/SafeString.h"
 #include "fcs/display/data/FcsData.h"
+#include "fcs/display/data/FcsDataSet.h"
 #include "fcs/display/document/FcsDocument.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/root/FcsSessionRoot.h"
 #include "fcs/display/testing/FcsSessionFixture.h"
+#include "fcs/display/testing/FcsUiCalls.h"
 #include "fcs/display/charts/FcsDiagram.h"
 #include "fcs/display/ui/FcsCorrelationDialogBar.h"
 #include "fcs/display/ui/FcsCorrelationViews.h"
 #include "fcs/display/ui/FcsDisplayBarTables.h"
 #include "fcs/display/ui/FcsPaneCreators.h"
 #include "fcs/display/ui/FcsPaneViews.h"
+#include "fcs/display/ui/FcsPrintDialogBar.h"
 #include "fcs/display/ui/FcsResultTable.h"
+#include "fcs/display/ui/FcsTableDialogBar.h"
+#include "fcs/display/ui/FcsTableView.h"
 #include "fcs/display/ui/FcsViewManager.h"
 #include "fcs/display/ui/FcsViewSelectDialogBar.h"
+#include "fcs/display/views/FcsCoincidenceDiagramView.h"
 #include "fcs/display/views/FcsCorrelationDiagramViews.h"
 #include "fcs/display/views/FcsViewRegistry.h"
 #include "platform/afx/CreateContext.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/GlobalMemory.h"
+#include "platform/win/InputState.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -109,13 +116,12 @@ class FcsMultiPaneViews : public FcsSessionFixture {
       for (int c = 0; c < 3; ++c) {
         for (int i = 0; i < kPoints; ++i) tau[i] = 1e-6 * std::pow(1.25, i), g[i] = 1.0 + 0.2 / (1.0 + tau[i] / 4e-5);
         ASSERT_EQ(data->SetCorrelation(0, 0, 0, r, c, g.data(), tau.data(), kPoints), kPoints);
+        ASSERT_TRUE(data->SetMeasureFlags(0, 0, 0, r, c, kCellComplete));  // measured: the entry has a row
       }
       for (int ch = 0; ch < 2; ++ch) {
         for (int i = 0; i < kPoints; ++i) time[i] = 0.01 * (i + 1), rate[i] = 20000.0 * (ch + 1) + 100.0 * (i % 5);
         ASSERT_EQ(data->SetCountRate(0, 0, 0, r, ch, rate.data(), time.data(), marks.data(), kPoints), kPoints);
       }
-      // Measured: the result table shows a row once its entry's measurement started.
-      ASSERT_TRUE(data->SetMeasureFlags(0, 0, 0, r, 0, kCellComplete));
     }
     ASSERT_TRUE(document->GetContainer()->SetCurrentCorrelation(1, 0));
   }
@@ -305,6 +311,88 @@ TEST_F(FcsMultiPaneViews, TheFitViewHasItsFixedTreeAndKeepsNoWeights) {
   ASSERT_NE(next, nullptr);
   ASSERT_TRUE(next->ApplyPaneVisibility());
   EXPECT_NEAR(PaneRect(PaneAt(*next, 1, 1)).top, table.top, 1) << "the fixed weights again";
+}
+
+TEST_F(FcsMultiPaneViews, TheCoincidenceViewShowsTheCurrentEntrysDiagramAboveAMultiSelectTable) {
+  auto* view = MakeView<CFcsCoincidenceView>();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->ApplyPaneVisibility());
+  auto* diagram = dynamic_cast<CFcsCoincidenceDiagramView*>(PaneAt(*view, 1, 0));
+  auto* table = dynamic_cast<CFcsTableView*>(PaneAt(*view, 1, 1));
+  ASSERT_NE(diagram, nullptr);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(dynamic_cast<CFcsFitTableView*>(table), nullptr);
+  EXPECT_TRUE(table->IsMultiSelection());
+  EXPECT_EQ(view->GetPanes().size(), 2u);
+  for (CWnd* pane : view->GetPanes()) EXPECT_TRUE(::IsWindowVisible(pane->GetSafeHwnd()));
+  const RECT top = PaneRect(diagram), bottom = PaneRect(table);
+  EXPECT_EQ(top.top, 0);
+  EXPECT_EQ(Width(top), kWidth);
+  EXPECT_EQ(Width(bottom), kWidth);
+  EXPECT_EQ(bottom.bottom, kHeight);
+  EXPECT_NEAR(static_cast<double>(Height(top)) / (Height(top) + Height(bottom)), 0.75, 0.03);
+  RECT preferred{};
+  ASSERT_TRUE(view->GetPreferredSize(preferred));
+  EXPECT_EQ(preferred.right, 400);
+  EXPECT_GE(preferred.bottom, 300);
+
+  // The view's refresh builds the current entry's picture in the pane; a
+  // new current entry from the table rebuilds it.
+  IFcsData& data = *document->GetData();
+  struct Case {
+    int g, repeat;
+  } entries[] = {{1, 0}, {2, 1}, {0, 1}};
+  for (const Case& c : entries) {
+    SCOPED_TRACE(c.g * 10 + c.repeat);
+    ASSERT_TRUE(data.SetCurrentCorrelation(c.g, c.repeat));
+    if (&c == entries) view->OnDisplayModeActivated();
+    else ::SendMessageA(view->GetSafeHwnd(), WM_COMMAND, CFcsTableView::kEntryChangedCommand, 0);
+    CFcsCoincidenceImage expected;
+    ASSERT_TRUE(expected.Build(data, c.g, c.repeat));
+    ASSERT_TRUE(diagram->IsReady());
+    EXPECT_EQ(diagram->Image().GetWidth(), expected.GetWidth());
+    EXPECT_EQ(diagram->Image().Pixels(), expected.Pixels());
+    EXPECT_EQ(diagram->Image().GetMaximumRate(0), expected.GetMaximumRate(0));
+  }
+
+  // Several rows selected with Shift in the view's table.
+  table->DeselectRows(-1);
+  table->SetCurrentRow(1);
+  const auto key = [&](UINT message, int code) {
+    yrel::platform::InjectKey(message, code, table->GetSafeHwnd());
+    yrel::fcs::testing::DrainMessages();
+  };
+  key(WM_KEYDOWN, VK_SHIFT);
+  for (int i = 0; i < 2; ++i) key(WM_KEYDOWN, VK_DOWN), key(WM_KEYUP, VK_DOWN);
+  key(WM_KEYUP, VK_SHIFT);
+  int selected = 0;
+  for (int row = 0; row < table->GetTable()->GetShownRowCount(); ++row) selected += table->GetTable()->IsRowSelected(row) != 0;
+  EXPECT_EQ(selected, 3);
+}
+
+TEST_F(FcsMultiPaneViews, TheCoincidenceModeShowsOnlyTheDisplayBar) {
+  CFcsViewManager& windows = document->WindowSet();
+  ASSERT_NE(DocumentView(), nullptr);
+  ::ShowWindow(::GetAncestor(DocumentView()->GetSafeHwnd(), GA_ROOT), SW_SHOW);
+  const auto shown = [](CWnd* bar) { return bar && bar->GetSafeHwnd() && ::IsWindowVisible(bar->GetSafeHwnd()); };
+  // "Columns" down brings the table bar in the fit mode, not here.
+  ASSERT_TRUE(windows.GetViewSelectBar()->Toolbar().PressButton(kFcsCmdColumns, TRUE));
+  ASSERT_TRUE(windows.SwitchDisplayMode(kFcsViewFit, TRUE, FALSE));
+  ASSERT_TRUE(shown(windows.GetTableBar()));
+  ASSERT_TRUE(windows.SwitchDisplayMode(kFcsViewCoincidence, TRUE, FALSE));
+  auto* view = dynamic_cast<CFcsCoincidenceView*>(windows.GetView(kFcsViewCoincidence));
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(shown(windows.GetViewSelectBar()));
+  EXPECT_FALSE(shown(windows.GetTableBar()));
+  EXPECT_FALSE(shown(windows.GetCorrelationBar()));
+  EXPECT_FALSE(shown(windows.GetPrintBar()));
+  EXPECT_TRUE(windows.GetViewSelectBar()->Toolbar().IsButtonDown(kFcsCmdCoincidenceMode));
+  EXPECT_FALSE(windows.GetViewSelectBar()->Toolbar().IsButtonDown(kFcsCmdCorrelationMode));
+  // Shown, it has its picture although the correlation bar is hidden.
+  auto* diagram = dynamic_cast<CFcsCoincidenceDiagramView*>(PaneAt(*view, 1, 0));
+  ASSERT_NE(diagram, nullptr);
+  EXPECT_TRUE(diagram->IsReady());
+  EXPECT_TRUE(::IsWindowVisible(diagram->GetSafeHwnd()));
 }
 
 // The clipboard's picture played into a bitmap of its own size.
