@@ -205,7 +205,11 @@ TEST_F(LightPath, TheStandsChangesReachTheTracksThroughTheEventDelivery) {
     Pump();
   };
   deliver(1, "fw4");
-  EXPECT_EQ(sink.Take(), (std::vector<std::string>{"ThrowPropertyEvent(1,fw4,0,empty)", "ThrowEvent(1020,empty)"}));
+  // Other devices' property events (a pinhole settling) may come at any time.
+  std::vector<std::string> events;
+  for (const std::string& e : sink.Take())
+    if (e.rfind("ThrowPropertyEvent(", 0) != 0 || e.find(",fw4,") != std::string::npos) events.push_back(e);
+  EXPECT_EQ(events, (std::vector<std::string>{"ThrowPropertyEvent(1,fw4,0,empty)", "ThrowEvent(1020,empty)"}));
   for (LONG index = 0; index < 3; ++index) {
     CDarvoTrack track;
     ASSERT_TRUE(track.Attach(kqv, Current().GetTrackByIndex(index)));

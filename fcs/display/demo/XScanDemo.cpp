@@ -130,7 +130,8 @@ int main(int argc, char** argv) {
       if (!dialog.CreateModeless()) return Fail("no dialog");
     }
     ::ShowWindow(dialog.GetSafeHwnd(), SW_SHOW);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    // A point takes about a second on the simulated unit, longer in the sanitized build.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(150);
     while ((dialog.IsScanning() || !dialog.GetDiagram()) && std::chrono::steady_clock::now() < end) {
       Pump();
       std::this_thread::sleep_for(std::chrono::milliseconds(10));

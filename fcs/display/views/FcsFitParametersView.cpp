@@ -1,6 +1,7 @@
 #include "fcs/display/views/FcsFitParametersView.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -237,8 +238,10 @@ void CFcsFitParametersView::Fill() {
     ::EnableWindow(::GetDlgItem(m_hWnd, static_cast<int>(kCmdFirstValue) + k), enabled[k]);
   }
   // The channels, 1-based, inside the curve; an empty curve has no lag times.
-  m_startChannel = GetDesignSkipStart(g, r) + 1;
-  m_endChannel = GetDesignSkipEnd(g, r) + 1;
+  // A stored end may be the largest count ("to the curve's end").
+  const auto oneBased = [](int skip) { return skip < std::numeric_limits<int>::max() ? skip + 1 : skip; };
+  m_startChannel = oneBased(GetDesignSkipStart(g, r));
+  m_endChannel = oneBased(GetDesignSkipEnd(g, r));
   double *curve = nullptr, *tau = nullptr;
   const int m = GetCorrelation(g, r, &curve, &tau);
   const std::unique_ptr<double[]> ownCurve(curve), ownTau(tau);

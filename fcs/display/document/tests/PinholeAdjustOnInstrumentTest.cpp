@@ -75,7 +75,7 @@ class PinholeAdjustOnInstrument : public FcsInstrumentFixture {
       auto* dialog = dynamic_cast<CPinholeAdjustDialog*>(CWnd::FromHandlePermanent(call.window));
       EXPECT_NE(dialog, nullptr);
       if (!dialog) return answer;
-      EXPECT_TRUE(PumpUntil([&] { return dialog->GetResult() >= 0; }, std::chrono::seconds(120)))
+      EXPECT_TRUE(PumpUntil([&] { return dialog->GetResult() >= 0; }, std::chrono::seconds(400)))
           << "the sequence did not end";
       answer.result = ::IsWindowEnabled(::GetDlgItem(call.window, IDOK)) ? IDOK : IDCANCEL;
       return answer;
