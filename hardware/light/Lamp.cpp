@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "hardware/core/HardwareEvents.h"
 #include "hardware/interfaces/InterfaceRegistry.h"
@@ -334,17 +335,26 @@ void CLamp::Fire(long property, double value, VARTYPE type) {
 }
 
 void CLamp::FireLampEvents(EventKind kind, long value) {
-  std::lock_guard<std::recursive_mutex> guard(eventLock_);
+  // The events go out after the lock: a listener may call the lamp back
+  // from this thread while another thread holds the lamp's object and
+  // waits for this lock.
+  struct Event {
+    long property;
+    double value;
+    VARTYPE type;
+  };
+  std::vector<Event> events;
+  std::unique_lock<std::recursive_mutex> guard(eventLock_);
   if (kind == kOnOff || kind == kRemote || kind == k3200K) {
     long& sent = kind == kOnOff ? sentOnOff_ : kind == kRemote ? sentRemote_ : sent3200K_;
     if (value != sent) {
-      Fire(kind == kOnOff ? 3 : kind == kRemote ? 4 : 5, double(value), VT_I2);
+      events.push_back({kind == kOnOff ? 3 : kind == kRemote ? 4 : 5, double(value), VT_I2});
       sent = value;
       RestartSettling();
     }
   } else if (kind == kArcPolled) {
     if (activeLevel_ != sentLevel_) {
-      Fire(6, double(activeLevel_), VT_I4);
+      events.push_back({6, double(activeLevel_), VT_I4});
       sentLevel_ = activeLevel_;
     }
   } else if (kind == kSettled) {
@@ -355,17 +365,19 @@ void CLamp::FireLampEvents(EventKind kind, long value) {
     KillSettling();
   }
   if (intensity_ != sentIntensity_) {
-    Fire(1, intensity_, VT_R8);
+    events.push_back({1, intensity_, VT_R8});
     sentIntensity_ = intensity_;
   }
   if (std::fabs(voltage_ - sentVoltage_) >= 0.1) {
-    Fire(2, voltage_, VT_R8);
+    events.push_back({2, voltage_, VT_R8});
     sentVoltage_ = voltage_;
   }
   if (lampHours_ != sentHours_) {
-    Fire(7, double(lampHours_), VT_I4);
+    events.push_back({7, double(lampHours_), VT_I4});
     sentHours_ = lampHours_;
   }
+  guard.unlock();
+  for (const Event& e : events) Fire(e.property, e.value, e.type);
 }
 
 void CLamp::RestartSettling() {
