@@ -113,25 +113,23 @@ bool CoCalibration::MeasureSignal(double& mean) {
   CComPtr<IDarvoRecordingDoc> document;
   if (FAILED(kqv_->StartInvisibleScan(&document)) || !document) return false;
   const uint64_t deadline = yrel::platform::NowMs() + static_cast<uint64_t>(kScanSeconds) * 1000u;
-  // The scan starts on the data server's side: first it runs, then it ends.
-  for (bool started = false; !started;) {
+  // The document holds its scan job from the start until the scan has ended;
+  // the hardware's flag alone misses a scan that starts and ends between two
+  // looks. Until either has been seen running, the scan has not begun.
+  for (bool seenRunning = false;;) {
     PumpMessages();
-    VARIANT_BOOL scanning = VARIANT_FALSE;
-    if (FAILED(scan->IsScanning(&scanning))) return false;
-    started = scanning != VARIANT_FALSE;
-    if (!started && yrel::platform::NowMs() > deadline) return false;
-    if (!started) Sleep(1);
-  }
-  for (;;) {
-    PumpMessages();
-    VARIANT_BOOL scanning = VARIANT_TRUE;
-    if (FAILED(scan->IsScanning(&scanning))) return false;
-    if (!scanning) break;
+    VARIANT_BOOL scanning = VARIANT_FALSE, busy = VARIANT_FALSE;
+    if (FAILED(scan->IsScanning(&scanning)) || FAILED(document->IsBusy(&busy))) return false;
+    if (scanning || busy) {
+      seenRunning = true;
+    } else if (seenRunning) {
+      break;
+    }
     if (yrel::platform::NowMs() > deadline) {
-      scan->StopScan();
+      if (seenRunning) scan->StopScan();
       return false;
     }
-    Sleep(2);
+    Sleep(seenRunning ? 2 : 1);
   }
   PumpMessages();
   LONG channels = 0, lines = 0;
