@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "automation/testing/FakeAutomationHost.h"
+#include "bench/support/FrontisProgram.h"
 #include "dataserver/session/testing/DarvoClient.h"
 #include "dataserver/session/testing/DarvoRoad.h"
 #include "fcs/display/testing/FakeCorvisto.h"
@@ -38,47 +39,11 @@ namespace {
 using kqv::testing::FakeAutomationHost;
 using Clock = std::chrono::steady_clock;
 
-void Pump() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-}
+using bench_support::Call;
+using bench_support::Pump;
 
-HRESULT Call(IDispatch* object, DISPID dispid, std::vector<CComVariant> args) {
-  std::vector<VARIANT> values(args.begin(), args.end());
-  CComVariant result;
-  return yrel::com::DispatchInvoke(object, dispid, DISPATCH_METHOD, values.data(), static_cast<UINT>(values.size()),
-                                   &result);
-}
-
-struct Program {
+struct Program : bench_support::FrontisProgram {
   Program() {
-    yrel::testing::SetUpTestHome();
-    CoInitialize(nullptr);
-    yrel::platform::AnswerEveryCall(IDOK);
-    ok = yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome());
-    for (const char* path : {FRONTIS_SERVER_PATH, VOBRIN_SERVER_PATH, KETRA_SERVER_PATH, RASTRION_SERVER_PATH,
-                             DARVO_SERVER_PATH, STATIVO_SERVER_PATH, DYEDB_SERVER_PATH})
-      ok = ok && SUCCEEDED(yrel::com::testing::RegisterServerLibrary(path));
-    DWORD cookie = 0;
-    ok = ok && SUCCEEDED(FakeAutomationHost::RegisterFactory(&cookie)) &&
-         SUCCEEDED(yrel::fcs::testing::FakeCorvisto::RegisterFactory(&cookie));
-    FakeAutomationHost::Forward(true);
-    CLSID clsid{};
-    ok = ok && SUCCEEDED(CLSIDFromProgID(u"Frontis.YrelRoot.1", &clsid)) &&
-         SUCCEEDED(root.CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER));
-    const std::string line = "-offline -db:\"" + yrel::testing::TestHome() + "/Database/KetraHardware.mdb\"";
-    ok = ok && SUCCEEDED(Call(root, 2, {CComVariant(line.c_str())})) &&
-         SUCCEEDED(Call(root, 1, {CComVariant(static_cast<IDispatch*>(&distributor))}));
-    VARIANT_BOOL go = 0;
-    VARIANT ref;
-    VariantInit(&ref);
-    ref.vt = VT_BYREF | VT_BOOL;
-    ref.pboolVal = &go;
-    ok = ok && SUCCEEDED(Call(root, 5, {CComVariant(ref)})) && go;
-    Pump();
     if (ok) SetUpRecording();
   }
   // Four normal tracks and the ratio track (the data server counts orders from 1).
@@ -152,9 +117,6 @@ struct Program {
     for (const std::string& name : names) notices += controls->Of(name).notices;
     return notices;
   }
-  bool ok = false;
-  yrel::testing::CountedDistributor distributor;
-  CComPtr<IDispatch> root;
   std::unique_ptr<frontis::testing::CRequeryClient> controls;
   std::vector<std::string> names;
 };
