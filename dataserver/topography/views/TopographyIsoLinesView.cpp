@@ -11,7 +11,6 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/OverlayElement.h"
-#include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/toolbars/window/ThresholdDialogs.h"
 #include "dataserver/topography/compute/SurfaceParameters.h"
@@ -19,6 +18,7 @@
 #include "dataserver/topography/views/TopographyParameterTable.h"
 #include "dataserver/toolbars/volume/TopographyDialogBar.h"
 #include "dataserver/topography/views/TopographyGradient.h"
+#include "dataserver/topography/views/TopographyHeightColours.h"
 #include "dataserver/topography/views/TopographyView.h"
 #include "platform/base/MulDiv.h"
 #include "platform/win/Menus.h"
@@ -166,11 +166,7 @@ BOOL CTopographyIsoLinesView::GetLegendSource(LegendSource* source, COLORREF pal
   CImageDataStore* map = view ? view->GetHeightMap() : nullptr;
   if (!source || !palette || !heights || !map || !map->HasData()) return FALSE;
   BYTE red[256], green[256], blue[256];
-  CChannelLookupTables* tables = nullptr;
-  if (!map->GetLookupTables(&tables) || !tables) return FALSE;
-  const int got = tables->GetRgbPalette(red, green, blue);
-  tables->DropUse();
-  if (!got) return FALSE;
+  if (!ReadHeightColours(map, red, green, blue)) return FALSE;
   for (int i = 0; i < 256; ++i) palette[i] = RGB(red[i], green[i], blue[i]);
   source->metresPerLevel = map->GetIntensityFactor(0) / 4095.0;
   source->lower = heights->m_lower, source->upper = heights->m_upper;
@@ -202,7 +198,11 @@ void CTopographyIsoLinesView::DiscardParameterTable() {
 }
 
 void CTopographyIsoLinesView::OnDraw(CDC* dc) {
-  CRecordingViewXY::OnDraw(dc);
+  PrepareDisplay();
+  {
+    const CHeightColourPaint colours(GetBoundDisplay(), ShowsHeightColours());
+    CRecordingViewXY::OnDraw(dc);
+  }
   m_legendRect = m_tableRect = RECT{};
   HDC hdc = dc ? dc->GetSafeHdc() : nullptr;
   const RECT& image = GetImageRect();
@@ -672,7 +672,7 @@ BOOL CTopographyIsoLinesView::DrawImageAtPrintZoom(HDC target, const RECT& rect)
     HGDIOBJ old = ::SelectObject(memory, bitmap);
     CDC dc(memory);
     const RECT whole{0, 0, size.cx, size.cy};
-    if (CRecordingViewXY::DrawImageFitted(&dc, &whole)) {
+    if (DrawImageInHeightColours(&dc, whole)) {
       ::SetStretchBltMode(target, COLORONCOLOR);
       drawn = ::StretchBlt(target, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, memory, 0, 0,
                            size.cx, size.cy, SRCCOPY);
@@ -727,7 +727,7 @@ BOOL CTopographyIsoLinesView::DrawImageUnzoomed(HDC target, const RECT& rect) {
   if (!target || !GetImageSize(&image) || image.cx <= 0 || image.cy <= 0 || !PrepareDisplay()) return FALSE;
   const RECT placed{rect.left, rect.top, rect.left + image.cx, rect.top + image.cy};
   CDC dc(target);
-  return CRecordingViewXY::DrawImageFitted(&dc, &placed);
+  return DrawImageInHeightColours(&dc, placed);
 }
 
 BOOL CTopographyIsoLinesView::DrawImageFitted(CDC* dc, const RECT* rect) {
@@ -748,7 +748,7 @@ BOOL CTopographyIsoLinesView::DrawIntoRect(HDC dc, const RECT& rect) {
   RECT image = FitImageInto(shown, room);
   ::OffsetRect(&image, rect.left - image.left, rect.top - image.top);
   CDC target(dc);
-  if (!CRecordingViewXY::DrawImageFitted(&target, &image)) return FALSE;
+  if (!DrawImageInHeightColours(&target, image)) return FALSE;
   const LONG height = std::max({image.bottom - image.top, legendSize.cy, tableSize.cy});
   LONG left = image.right;
   if (legendSize.cx > 0) {
@@ -773,8 +773,23 @@ BOOL CTopographyIsoLinesView::DrawIntoRect(HDC dc, const RECT& rect) {
 }
 
 BOOL CTopographyIsoLinesView::PrepareDisplay() const {
+  CTopographyView* view = GetTopographyView();
+  CZThresholdDialog* heights = view ? view->HeightThresholds() : nullptr;
+  CImageDataStore* map = view ? view->GetHeightMap() : nullptr;
+  if (heights && map) SetHeightRamp(map, heights->m_lower, heights->m_upper);
   CImageDataStore* shown = GetBoundDisplay() ? QueryRecording() : nullptr;
   return shown && shown->HasData();
+}
+
+BOOL CTopographyIsoLinesView::ShowsHeightColours() const {
+  CTopographyView* view = GetTopographyView();
+  CImageDataStore* map = view ? view->GetHeightMap() : nullptr;
+  return map && map->HasData() && QueryRecording() == map;
+}
+
+BOOL CTopographyIsoLinesView::DrawImageInHeightColours(CDC* dc, const RECT& rect) {
+  const CHeightColourPaint colours(GetBoundDisplay(), ShowsHeightColours());
+  return CRecordingViewXY::DrawImageFitted(dc, &rect);
 }
 
 BOOL CTopographyIsoLinesView::UpdateLayout(BOOL silent) {

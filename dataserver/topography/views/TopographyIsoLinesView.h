@@ -116,8 +116,14 @@ class CTopographyIsoLinesView : public CRecordingViewXY {
   // and at least as high, then the markers. FALSE without an image.
   BOOL DrawIntoRect(HDC dc, const RECT& rect);
   BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
-  // The display can show the pane's image: it is bound and has data.
+  // The display can show the pane's image: it is bound and has data. With
+  // the height thresholds the height map's ramp spreads their range over the
+  // height colours.
   BOOL PrepareDisplay() const;
+  // The pane shows the height map, painted through its ramp and palette.
+  BOOL ShowsHeightColours() const;
+  // The base's fitted image, in the height colours when the map is shown.
+  BOOL DrawImageInHeightColours(CDC* dc, const RECT& rect);
   // The legend and the table measured again (the table built when shown);
   // FALSE when the display cannot be prepared ("Can not calculate the
   // screen size." unless silent) or memory runs out (reported likewise).

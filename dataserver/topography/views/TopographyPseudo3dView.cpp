@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "dataserver/image/ImageDataStore.h"
-#include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/toolbars/volume/TopographyDialogBar.h"
 #include "dataserver/toolbars/window/ThresholdDialogs.h"
 #include "dataserver/topography/LengthAxis.h"
 #include "dataserver/topography/Pseudo3dRenderer.h"
+#include "dataserver/topography/views/TopographyHeightColours.h"
 #include "dataserver/topography/views/TopographyView.h"
 #include "platform/win/WinUser.h"
 
@@ -98,14 +98,9 @@ BOOL CTopographyPseudo3dView::RebuildColourTable() {
   CTopographyDialogBar* bar = view ? view->Bar() : nullptr;
   CImageDataStore* map = view ? view->GetHeightMap() : nullptr;
   if (!bar || !GetRenderer() || !map) return FALSE;
-  CChannelLookupTables* tables = nullptr;
-  if (!map->GetLookupTables(&tables) || !tables) return FALSE;
   BYTE table[768] = {};
-  // Planes blue, green, red: channel 0 is red, 1 green, 2 blue.
-  const BOOL read = tables->GetTable8(0, table + 512, 0) && tables->GetTable8(1, table + 256, 0) &&
-                    tables->GetTable8(2, table, 0);
-  tables->DropUse();
-  if (!read) return FALSE;
+  // Planes blue, green, red.
+  if (!ReadHeightColours(map, table + 512, table + 256, table)) return FALSE;
   const int p = std::clamp(static_cast<int>(bar->GetFillFraction() * 255), 0, 255);
   for (int plane = 0; plane < 3; ++plane) {
     BYTE* entries = table + plane * 256;

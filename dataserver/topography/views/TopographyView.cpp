@@ -17,7 +17,6 @@
 #include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/image/ImageDataStore.h"
-#include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/render3d/RenderFileIo.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/volume/TopographyDialogBar.h"
@@ -27,6 +26,7 @@
 #include "dataserver/topography/compute/TopographyWorker.h"
 #include "dataserver/topography/views/TopographyCurveOfTpView.h"
 #include "dataserver/topography/views/TopographyGradientHistoView.h"
+#include "dataserver/topography/views/TopographyHeightColours.h"
 #include "dataserver/topography/views/TopographyHistogramBins.h"
 #include "dataserver/topography/views/TopographyIsoLinesView.h"
 #include "dataserver/topography/views/TopographyProfileView.h"
@@ -324,20 +324,7 @@ void CTopographyView::RefilterHeightMap() {
   if (CRecordingDocument* document = GetRecordingDocument()) document->AddScanJob(m_worker);
 }
 
-void CTopographyView::ApplyHeightColours() {
-  CChannelLookupTables* tables = nullptr;
-  if (!m_heightMap || !m_heightMap->GetLookupTables(&tables) || !tables) return;
-  // Black for holes, then blue, cyan, green, yellow, red.
-  static constexpr int kInput[6] = {0, 1, 64, 128, 192, 255};
-  static constexpr int kOutput[3][6] = {{0, 0, 0, 0, 255, 255}, {0, 0, 255, 255, 255, 0}, {0, 255, 255, 0, 0, 0}};
-  tables->SetChannelCount(3);
-  tables->SetTableMode(3);
-  tables->SetKnotCount(6);
-  for (int c = 0; c < 3; ++c)
-    for (int k = 0; k < 6; ++k) tables->SetKnot(c, k, kInput[k], kOutput[c][k]);
-  tables->DropCaches();
-  tables->DropUse();
-}
+void CTopographyView::ApplyHeightColours() { SetHeightColours(m_heightMap); }
 
 void CTopographyView::FinishComputation(int result) {
   if (m_worker && !m_worker->IsFinished()) return;  // a run is still writing the maps
@@ -484,6 +471,7 @@ void CTopographyView::ApplyHeightThresholds() {
   if (CTopographyPseudo3dView* surface = GetPseudo3dPane()) surface->RefreshSurface();
   if (CTopographyIsoLinesView* image = GetIsoLinesPane(); image && image->m_hWnd) {
     image->DiscardParameterTable();
+    image->UpdateLayout(TRUE);  // the legend's labels follow the range
     image->ApplyIsoLineSettings();
     ::InvalidateRect(image->m_hWnd, nullptr, TRUE);
   }

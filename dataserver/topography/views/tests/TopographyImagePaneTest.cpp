@@ -662,7 +662,7 @@ std::unique_ptr<Surface> ImageAlone(CTopographyIsoLinesView* pane, int cx, int c
   auto alone = std::make_unique<Surface>(cx, cy);
   CDC dc(alone->dc());
   const RECT all{0, 0, cx, cy};
-  if (!pane->CRecordingViewXY::DrawImageFitted(&dc, &all)) return nullptr;
+  if (!pane->DrawImageInHeightColours(&dc, all)) return nullptr;
   return alone;
 }
 

@@ -4,6 +4,7 @@
 // intensity image or on black, and the rest of the picture is unchanged.
 #include "dataserver/topography/views/tests/TopographyViewTest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingViewManager.h"
 #include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/views/base/DisplayMode.h"
 
 namespace TopographyIsoLinePaneTests {
 namespace {
@@ -159,6 +161,90 @@ TEST_F(TopographyIsoLinePaneTest, TheDistanceOffsetAndLimitsPlaceTheLines) {
   Show(kCmdTopo2d, kCmdTopo2dGradient);
   Picture();
   EXPECT_FALSE(display->AreIsoLinesOn());
+}
+
+}  // namespace
+}  // namespace TopographyIsoLinePaneTests
+
+namespace TopographyIsoLinePaneTests {
+namespace {
+
+// The height colours over the 8-bit display levels: black, then blue, cyan,
+// green, yellow and red, straight lines between, as the bitmap's 0x00RRGGBB.
+DWORD HeightColour(int index) {
+  static constexpr int kAt[6] = {0, 1, 64, 128, 192, 255};
+  static constexpr int kRgb[3][6] = {{0, 0, 0, 0, 255, 255}, {0, 0, 255, 255, 255, 0}, {0, 255, 255, 0, 0, 0}};
+  DWORD colour = 0;
+  for (int c = 0; c < 3; ++c) {
+    int k = 0;
+    while (k < 4 && index >= kAt[k + 1]) ++k;
+    const double t = static_cast<double>(index - kAt[k]) / (kAt[k + 1] - kAt[k]);
+    const int v = std::clamp(static_cast<int>(kRgb[c][k] + t * (kRgb[c][k + 1] - kRgb[c][k])), 0, 255);
+    colour = colour << 8 | static_cast<DWORD>(v);
+  }
+  return colour;
+}
+
+// The ramp of the height thresholds: lower -> 0, upper -> 255, clamped.
+int RampIndex(int level12, int lower, int upper) {
+  const int level = level12 / 16;
+  if (upper <= lower) return level < lower ? 0 : 255;
+  return std::clamp((level - lower) * 255 / (upper - lower), 0, 255);
+}
+
+TEST_F(TopographyIsoLinePaneTest, TheHeightMapIsDrawnThroughTheThresholdRampInTheHeightColours) {
+  ASSERT_NO_FATAL_FAILURE(SetUpPane());
+  CZThresholdDialog* heights = view_->HeightThresholds();
+  CImageDisplay* display = pane_->GetBoundDisplay();
+  ASSERT_NE(display, nullptr);
+  const DWORD mono = display->Parameters().m_displayMode & IDisplayMode::kMonoBit;
+  const COLORREF channel0 = display->Parameters().GetChannelColor(0);
+  ASSERT_EQ(channel0, 0x0000FFu) << "the stack's one red channel";
+  Show(kCmdTopo2d, kCmdTopo2dHeight);
+  const std::vector<int> v = ReadPlane(view_->GetHeightMap());
+  struct Case {
+    int lower, upper;
+    size_t atLeastColours;
+  } cases[] = {{0, 255, 12}, {100, 200, 12}, {150, 151, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lower * 1000 + c.upper);
+    // As the height-threshold window tells the view.
+    heights->m_lower = c.lower, heights->m_upper = c.upper;
+    Command(CZThresholdDialog::kNotifyCommand);
+    const std::vector<DWORD> picture = Picture();
+    ASSERT_EQ(picture.size(), v.size());
+    std::set<DWORD> colours;
+    int below = 0, above = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+      const int index = RampIndex(v[i], c.lower, c.upper);
+      // The ramp's rounding may differ by one level.
+      bool near = false;
+      for (int k = std::max(0, index - 1); k <= std::min(255, index + 1); ++k) near = near || picture[i] == HeightColour(k);
+      ASSERT_TRUE(near) << "pixel " << i % kSamples << ", " << i / kSamples << " level " << v[i] << " drawn "
+                        << std::hex << picture[i] << " wanted " << HeightColour(index);
+      colours.insert(picture[i]);
+      below += index == 0, above += index == 255;
+    }
+    EXPECT_GE(colours.size(), c.atLeastColours) << "the range spread over the colours";
+    if (c.lower > 0) EXPECT_GT(below, 0) << "heights under the range are black";
+    if (c.upper < 255) EXPECT_GT(above, 0) << "heights over the range are red";
+    // The legend reads the same colours.
+    LegendSource source;
+    COLORREF palette[256];
+    ASSERT_TRUE(pane_->GetLegendSource(&source, palette));
+    EXPECT_EQ(source.lower, c.lower);
+    EXPECT_EQ(source.upper, c.upper);
+    for (int k = 0; k < 256; ++k) ASSERT_EQ(Rgb(palette[k]), HeightColour(k)) << "legend entry " << k;
+  }
+  // The display's own mono bit and channel colour are back after each paint,
+  // and the intensity map keeps its colour.
+  EXPECT_EQ(display->Parameters().m_displayMode & IDisplayMode::kMonoBit, mono);
+  EXPECT_EQ(display->Parameters().GetChannelColor(0), channel0);
+  Show(kCmdTopo2d, kCmdTopo2dIntensity);
+  std::set<DWORD> intensity;
+  for (DWORD p : Picture()) intensity.insert(p & 0x00FFFF);
+  EXPECT_EQ(intensity, std::set<DWORD>{0}) << "the red intensity channel, not mono";
+  heights->m_lower = 0, heights->m_upper = 255;
 }
 
 }  // namespace

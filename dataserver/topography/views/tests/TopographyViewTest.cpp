@@ -136,9 +136,9 @@ TEST_F(TopographyViewTest, TheRunEndsInAColouredHeightMapHandedToThePanes) {
     if (CTopographyPane* pane = view_->GetTopographyPane(row))
       EXPECT_DOUBLE_EQ(pane->GetValidFraction(), view_->GetValidFraction()) << row;
   EXPECT_DOUBLE_EQ(view_->GetParameters().intensityScale, 4095.0) << "a 12-bit channel";
-  // Height colours: black holes, blue, cyan, green, yellow, red.
+  // Height colours in the map's palette: black holes, blue, cyan, green, yellow, red.
   CChannelLookupTables* tables = nullptr;
-  ASSERT_TRUE(map->GetLookupTables(&tables));
+  ASSERT_TRUE(map->GetPaletteTables(&tables));
   ASSERT_NE(tables, nullptr);
   EXPECT_EQ(tables->GetChannelCount(), 3);
   const int expected[3][6] = {{0, 0, 0, 0, 255, 255}, {0, 0, 255, 255, 255, 0}, {0, 255, 255, 0, 0, 0}};
