@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -65,6 +67,49 @@ void Grey(float out[4], double amount) {
 void SetLineWidth(const COpenGlLibrary& gl, float width) {
   using LineWidth = void (*)(GLfloat);
   if (auto entry = reinterpret_cast<LineWidth>(reinterpret_cast<void (*)()>(gl.Entry("glLineWidth")))) entry(width);
+}
+
+// The surface strips go to the renderer as client arrays, one call a strip:
+// a vertex is its texture coordinate, normal and position (7 floats).
+class CStripArrays {
+ public:
+  static constexpr int kFloats = 7;
+  explicit CStripArrays(const COpenGlLibrary& gl)
+      : m_enable(reinterpret_cast<ClientState>(reinterpret_cast<void (*)()>(gl.Entry("glEnableClientState")))),
+        m_disable(reinterpret_cast<ClientState>(reinterpret_cast<void (*)()>(gl.Entry("glDisableClientState")))),
+        m_vertices(reinterpret_cast<Pointer>(reinterpret_cast<void (*)()>(gl.Entry("glVertexPointer")))),
+        m_normals(reinterpret_cast<NormalPointer>(reinterpret_cast<void (*)()>(gl.Entry("glNormalPointer")))),
+        m_texCoords(reinterpret_cast<Pointer>(reinterpret_cast<void (*)()>(gl.Entry("glTexCoordPointer")))),
+        m_draw(reinterpret_cast<DrawArrays>(reinterpret_cast<void (*)()>(gl.Entry("glDrawArrays")))) {}
+  bool Usable() const { return m_enable && m_disable && m_vertices && m_normals && m_texCoords && m_draw; }
+  // Points the three arrays at `strip` for the draws that follow.
+  void Bind(const float* strip) {
+    constexpr GLsizei stride = kFloats * sizeof(float);
+    m_texCoords(1, GL_FLOAT, stride, strip);
+    m_normals(GL_FLOAT, stride, strip + 1);
+    m_vertices(3, GL_FLOAT, stride, strip + 4);
+    for (GLenum array : {GL_TEXTURE_COORD_ARRAY, GL_NORMAL_ARRAY, GL_VERTEX_ARRAY}) m_enable(array);
+  }
+  void Unbind() {
+    for (GLenum array : {GL_TEXTURE_COORD_ARRAY, GL_NORMAL_ARRAY, GL_VERTEX_ARRAY}) m_disable(array);
+  }
+  void DrawStrip(int count) { m_draw(GL_TRIANGLE_STRIP, 0, count); }
+
+ private:
+  using ClientState = void(APIENTRY*)(GLenum);
+  using Pointer = void(APIENTRY*)(GLint, GLenum, GLsizei, const void*);
+  using NormalPointer = void(APIENTRY*)(GLenum, GLsizei, const void*);
+  using DrawArrays = void(APIENTRY*)(GLenum, GLint, GLsizei);
+  ClientState m_enable, m_disable;
+  Pointer m_vertices;
+  NormalPointer m_normals;
+  Pointer m_texCoords;
+  DrawArrays m_draw;
+};
+
+float* PutVertex(float* at, float texCoord, float nx, float ny, float nz, float x, float y, float z) {
+  at[0] = texCoord, at[1] = nx, at[2] = ny, at[3] = nz, at[4] = x, at[5] = y, at[6] = z;
+  return at + CStripArrays::kFloats;
 }
 
 bool DarkBackground(COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c) < 384; }
@@ -210,11 +255,6 @@ int CPseudo3dGlSurface::DrawPass(HDC dc, const Frame& f, int threaded, int coars
     if (ShouldStop(dc, threaded, coarse, deadline, stopped, (row - d.top) * 2 > h)) halted = true;
     return halted;
   };
-  auto vertex = [&](const VertexRow& r, int i) {
-    gl.glNormal3f(r.normals[3 * i], r.normals[3 * i + 1], r.normals[3 * i + 2]);
-    gl.glTexCoord1f(r.texCoords[i]);
-    gl.glVertex3f(r.positions[3 * i], r.positions[3 * i + 1], r.positions[3 * i + 2]);
-  };
   auto floorVertex = [&](const VertexRow& r, int i) {
     gl.glTexCoord1f(0);
     gl.glVertex3f(r.positions[3 * i], r.positions[3 * i + 1], 0);
@@ -233,26 +273,33 @@ int CPseudo3dGlSurface::DrawPass(HDC dc, const Frame& f, int threaded, int coars
   gl.glEnd();
   check(row);
   int current = 0;
+  // Each strip: two floor vertices at the left edge, the two rows'
+  // vertices in turn, two floor vertices at the right edge.
+  const int stripCount = 2 * columns + 4;
+  CStripArrays arrays(gl);
+  std::unique_ptr<float[]> strip(new (std::nothrow) float[static_cast<size_t>(stripCount) * CStripArrays::kFloats]);
+  if (!strip || !arrays.Usable()) return -1;
+  arrays.Bind(strip.get());
   while (!halted && row + stepY < d.bottom) {
     const int next = row + stepY;
     const VertexRow& a = rows[current];
     const VertexRow& b = rows[1 - current];
     BuildVertexRow(b, next, f, firstX, stepX, columns, zScale);
-    gl.glBegin(GL_TRIANGLE_STRIP);
-    gl.glNormal3f(-1, 0, 0);
-    gl.glTexCoord1f(0);
-    gl.glVertex3f(left, static_cast<float>(next), 0);
-    gl.glVertex3f(left, static_cast<float>(row), 0);
-    for (int i = 0; i < columns; ++i) vertex(b, i), vertex(a, i);
-    gl.glNormal3f(1, 0, 0);
-    gl.glTexCoord1f(0);
-    gl.glVertex3f(right, static_cast<float>(next), 0);
-    gl.glVertex3f(right, static_cast<float>(row), 0);
-    gl.glEnd();
+    const float fy = static_cast<float>(next), fr = static_cast<float>(row);
+    float* at = PutVertex(strip.get(), 0, -1, 0, 0, left, fy, 0);
+    at = PutVertex(at, 0, -1, 0, 0, left, fr, 0);
+    for (int i = 0; i < columns; ++i)
+      for (const VertexRow* r : {&b, &a})
+        at = PutVertex(at, r->texCoords[i], r->normals[3 * i], r->normals[3 * i + 1], r->normals[3 * i + 2],
+                       r->positions[3 * i], r->positions[3 * i + 1], r->positions[3 * i + 2]);
+    at = PutVertex(at, 0, 1, 0, 0, right, fy, 0);
+    PutVertex(at, 0, 1, 0, 0, right, fr, 0);
+    arrays.DrawStrip(stripCount);
     row = next;
     current = 1 - current;
     check(row);
   }
+  arrays.Unbind();
   if (!halted) {
     // The back wall, facing the last row's side.
     const VertexRow& last = rows[current];
