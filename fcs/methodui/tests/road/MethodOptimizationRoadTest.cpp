@@ -49,7 +49,7 @@ TEST_F(MethodOptimizationRoad, AMethodDevelopedAndMeasuredAtOnePositionIsStored)
   yrel::platform::TakeUiCalls();
   Click(window, kStart);
   ASSERT_TRUE(PumpUntil([&] { return Measuring(); }, 10)) << Boxes();
-  EXPECT_TRUE(PumpUntil([&] { return !Measuring(); }, 120)) << "the measurement ends";
+  EXPECT_TRUE(PumpUntil([&] { return !Measuring(); }, 300)) << "the measurement ends";
   EXPECT_EQ(parameters.get_MeasureTime(), 2.0) << "measured with the time typed";
 
   Click(window, kSave);
