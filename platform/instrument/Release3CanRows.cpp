@@ -44,7 +44,13 @@ const View kViews[] = {
 };
 
 // Tables of the device table copied as they stand (rows appended).
-const char* const kCopied[] = {"Calibration PmtTime", "Pixel Observation Percents", "Available Status Signals"};
+const char* const kCopied[] = {"Calibration PmtTime", "Pixel Observation Percents"};
+
+// The serial line settings of the ports are the port kind's, on its
+// catalogue record: the configuration tool fills the release-3 interface
+// records by position.
+constexpr const char* kSerialLines = "Potential Interfaces";
+constexpr size_t kFirstSerialColumn = 8;
 
 const char* kInterfaceColumns =
     "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), [Address] TEXT(50), "
@@ -161,10 +167,12 @@ ChainNames ReadChainNames(CDaoDatabase& database) {
 
 void WriteInterfaces(CDaoDatabase& database) {
   const std::vector<Column> columns = ColumnsOf(kInterfaceColumns);
-  std::vector<Column> stored(columns.begin() + 2, columns.end());
-  AddMissingColumns(database, "Available Interfaces", stored);
-  std::vector<std::string> names;
-  for (const Column& c : columns) names.push_back(c.name == "Kind" ? "ID Potential" : c.name);
+  std::vector<Column> serial{columns.front()};
+  serial.insert(serial.end(), columns.begin() + kFirstSerialColumn, columns.end());
+  AddMissingColumns(database, kSerialLines, std::vector<Column>(serial.begin() + 1, serial.end()));
+  std::vector<std::string> names, serialNames;
+  for (size_t i = 0; i < kFirstSerialColumn; ++i) names.push_back(columns[i].name == "Kind" ? "ID Potential" : columns[i].name);
+  for (const Column& c : serial) serialNames.push_back(c.name);
   for (std::vector<COleVariant> row : CanInterfaceRows()) {
     // The gateway's port and the nodes the release-3 layout names the
     // configuration tool's own way: "CANI" or "CANH" would become the bus
@@ -177,7 +185,13 @@ void WriteInterfaces(CDaoDatabase& database) {
       const std::string summary = Lookup(database, "Available Interfaces", "CANO", "Summary");
       if (!summary.empty()) row[3] = COleVariant(summary.c_str());
     }
-    Upsert(database, "Available Interfaces", names, row);
+    Upsert(database, "Available Interfaces", names, std::vector<COleVariant>(row.begin(), row.begin() + kFirstSerialColumn));
+    if (dao::VariantText(row[1]) == "SerialPort") {
+      std::string sql = "UPDATE [" + std::string(kSerialLines) + "] SET ";
+      for (size_t i = 1; i < serialNames.size(); ++i) sql += (i > 1 ? ", [" : "[") + serialNames[i] + "] = ?";
+      sql += " WHERE [ID Potential] = 'SerialPort'";
+      database.Execute(sql.c_str(), std::vector<COleVariant>(row.begin() + kFirstSerialColumn, row.end()));
+    }
     // The bus and its port are the simulated ones, not stand-ins.
     database.Execute("UPDATE [Available Interfaces] SET [Status] = '' WHERE [ID Available] = ? AND [Status] = 'Dummy'",
                      {row[0]});
@@ -245,10 +259,13 @@ std::vector<std::pair<std::string, std::string>> Release3CanQueries() {
   std::vector<std::pair<std::string, std::string>> queries;
   {
     std::string sql = "SELECT ";
-    for (const Column& c : ColumnsOf(kInterfaceColumns))
-      sql += (sql.size() > 7 ? ", " : "") +
-             (c.name == "Kind" ? std::string("[Potential Interfaces].Kind")
-                               : "[Available Interfaces].[" + c.name + "]");
+    const std::vector<Column> columns = ColumnsOf(kInterfaceColumns);
+    for (size_t i = 0; i < columns.size(); ++i) {
+      const std::string& name = columns[i].name;
+      sql += (i ? ", " : "") + (name == "Kind" ? std::string("[Potential Interfaces].Kind")
+                                : i < kFirstSerialColumn ? "[Available Interfaces].[" + name + "]"
+                                                         : "[" + std::string(kSerialLines) + "].[" + name + "]");
+    }
     sql += " FROM [Available Interfaces] INNER JOIN [Potential Interfaces] ON "
            "[Available Interfaces].[ID Potential] = [Potential Interfaces].[ID Potential];";
     queries.emplace_back("Ketra Interfaces", sql);
