@@ -40,11 +40,11 @@ const View kViews[] = {
     {"Ketra Integrators", "Available Integrators", nullptr},
     {"Ketra Amplifier", "Available Amplifiers", nullptr},
     {"Ketra Status", "Available Status", nullptr},
-    {"Ketra Video Switches", "Available Video Switches", "Potential Video Switches"},
+    {"Ketra Video Switches", "Available Video Switches", nullptr},
 };
 
 // Tables of the device table copied as they stand (rows appended).
-const char* const kCopied[] = {"Calibration PmtTime", "Pixel Observation Percents"};
+const char* const kCopied[] = {"Calibration PmtTime", "Pixel Observation Percents", "Available Status Signals"};
 
 // The serial line settings of the ports are the port kind's, on its
 // catalogue record: the configuration tool fills the release-3 interface
@@ -179,12 +179,10 @@ void WriteInterfaces(CDaoDatabase& database) {
     // record its Configuration page edits in place of "CANO".
     const std::string id = dao::VariantText(row[0]);
     if (id == "CANI" || id == "CANH" || id == kPiezoStagePortName) continue;
-    // The release-3 "CANO" keeps its summary: the configuration tool
-    // refreshes the record from its template whenever the two differ.
-    if (dao::VariantText(row[0]) == "CANO") {
-      const std::string summary = Lookup(database, "Available Interfaces", "CANO", "Summary");
-      if (!summary.empty()) row[3] = COleVariant(summary.c_str());
-    }
+    // A release-3 record keeps its summary: the configuration tool
+    // refreshes "CANO" from its template whenever the two differ.
+    const std::string summary = Lookup(database, "Available Interfaces", id, "Summary");
+    if (!summary.empty()) row[3] = COleVariant(summary.c_str());
     Upsert(database, "Available Interfaces", names, std::vector<COleVariant>(row.begin(), row.begin() + kFirstSerialColumn));
     if (dao::VariantText(row[1]) == "SerialPort") {
       std::string sql = "UPDATE [" + std::string(kSerialLines) + "] SET ";

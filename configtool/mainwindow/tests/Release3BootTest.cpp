@@ -12,6 +12,7 @@
 #include "configtool/testing/InstalledTool.h"
 #include "configtool/tools/SystemDatabase.h"
 #include "configtool/tools/Tools.h"
+#include "interfaces/hardware/IAmplifier.h"
 #include "interfaces/hardware/IHardware.h"
 #include "interfaces/hardware/IPhotoDetector.h"
 #include "platform/atl/AtlBase.h"
@@ -59,11 +60,13 @@ void Boot(const std::function<void(IHardware&)>& check) {
 }
 
 // A device of a collection by its database name, or null.
-CComPtr<IDispatch> Item(IHardware& hardware, HRESULT (IHardware::*getter)(IDispatch**), DISPID item,
-                        const std::string& name) {
+CComPtr<IDispatch> Item(IHardware& hardware, HRESULT (IHardware::*getter)(IDispatch**), const std::string& name) {
   CComPtr<IDispatch> collection;
   CComPtr<IDispatch> device;
   if ((hardware.*getter)(&collection) != S_OK || !collection) return device;
+  LPOLESTR member = const_cast<LPOLESTR>(u"pItem");
+  DISPID item = DISPID_UNKNOWN;
+  if (collection->GetIDsOfNames(IID_NULL, &member, 1, 0, &item) != S_OK) return device;
   CComVariant key(name.c_str()), result;
   DISPPARAMS args{&key, nullptr, 1, 0};
   if (collection->Invoke(item, IID_NULL, 0, DISPATCH_METHOD, &args, &result, nullptr, nullptr) == S_OK &&
@@ -86,6 +89,8 @@ struct Layout {
   std::map<std::string, std::string> dacNames;
   // The converters of chains the layout leaves switched off.
   std::set<std::string> off;
+  // The detectors' digital ports.
+  std::vector<std::string> dioNames;
 };
 
 void InstallDefault() {
@@ -113,9 +118,9 @@ void InstallRelease3() {
 
 TEST(Release3Boot, TheDetectionChainAndTheCanDevicesAnswerAsOnTheDefaultDatabase) {
   const Layout layouts[] = {
-      {"default", InstallDefault, {}, {}},
+      {"default", InstallDefault, {}, {}, {"DetectorPort"}},
       // The transmitted-light detector's chain stays off.
-      {"release 3", InstallRelease3, {{"HV1", "DAC2"}, {"HV2", "DAC3"}, {"HV3", "DAC511"}}, {"DAC511"}},
+      {"release 3", InstallRelease3, {{"HV1", "DAC2"}, {"HV2", "DAC3"}, {"HV3", "DAC511"}}, {"DAC511"}, {"DIO1", "DIO2"}},
   };
   for (const Layout& layout : layouts) {
     SCOPED_TRACE(layout.name);
@@ -128,7 +133,7 @@ TEST(Release3Boot, TheDetectionChainAndTheCanDevicesAnswerAsOnTheDefaultDatabase
         const auto renamed = layout.dacNames.find(device.name);
         const std::string name = renamed == layout.dacNames.end() ? device.name : renamed->second;
         SCOPED_TRACE(name);
-        CComPtr<IDispatch> dac = Item(hardware, &IHardware::get_pDACs, 7, name);
+        CComPtr<IDispatch> dac = Item(hardware, &IHardware::get_pDACs, name);
         if (layout.off.count(name)) {
           EXPECT_FALSE(dac);
           continue;
@@ -142,17 +147,35 @@ TEST(Release3Boot, TheDetectionChainAndTheCanDevicesAnswerAsOnTheDefaultDatabase
       // 600 V of 1250 V at 10 V full scale.
       for (const auto& [detectorName, sub] : {std::pair{"Pmt1", 1}, std::pair{"Pmt2", 2}}) {
         SCOPED_TRACE(detectorName);
-        CComQIPtr<IPhotoDetector> detector(Item(hardware, &IHardware::get_pPhotoDetectors, 6, detectorName).p);
+        CComQIPtr<IPhotoDetector> detector(Item(hardware, &IHardware::get_pPhotoDetectors, detectorName).p);
         ASSERT_TRUE(detector);
         EXPECT_EQ(detector->put_bOn(1), S_OK);
         EXPECT_EQ(detector->put_dVoltage(600.0), S_OK);
         const double expected = 600.0 / yrel::instrument::kSupplyVoltsPerDacVolt / 10.0 * 4095;
         EXPECT_NEAR(double(CanGateway::Instance().Register('A', "CV", sub)), expected, 2.0);
       }
-      for (const char* integrator : {"Int1", "Int2"})
-        EXPECT_TRUE(Item(hardware, &IHardware::get_pIntegrators, 6, integrator)) << integrator;
-      for (const char* amplifier : {"Amplifier1", "Amplifier2", "Amplifier3"})
-        EXPECT_TRUE(Item(hardware, &IHardware::get_pAmplifiers, 6, amplifier)) << amplifier;
+      // The amplifiers answer with the device table's gain range.
+      for (const char* name : {"Amplifier1", "Amplifier2", "Amplifier3"}) {
+        SCOPED_TRACE(name);
+        CComQIPtr<IAmplifier> amplifier(Item(hardware, &IHardware::get_pAmplifiers, name).p);
+        ASSERT_TRUE(amplifier);
+        double low = 0, high = 0;
+        EXPECT_EQ(amplifier->dMinGain(&low), S_OK);
+        EXPECT_EQ(amplifier->dMaxGain(&high), S_OK);
+        EXPECT_EQ(low, 1.0);
+        EXPECT_EQ(high, 10.0);
+      }
+      // The rest of the chain by the names each database gives it.
+      struct Present {
+        HRESULT (IHardware::*collection)(IDispatch**);
+        std::vector<std::string> names;
+      };
+      for (const Present& present : {Present{&IHardware::get_pIntegrators, {"Int1", "Int2"}},
+                                     Present{&IHardware::get_pDIOs, layout.dioNames},
+                                     Present{&IHardware::get_pStatus, {"DetectorStatus"}},
+                                     Present{&IHardware::get_pVideoSwitches, {"VideoSwitch"}},
+                                     Present{&IHardware::get_pInterfaces, {"COM1", "CAN1", "CAN2", "CANO"}}})
+        for (const std::string& name : present.names) EXPECT_TRUE(Item(hardware, present.collection, name)) << name;
       // Each node of the bus was asked for its firmware.
       const std::vector<std::string> sent = CanGateway::Instance().SentTexts();
       for (const char node : {'A', 'V', 'O'}) {
