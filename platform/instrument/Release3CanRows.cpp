@@ -171,7 +171,8 @@ void WriteInterfaces(CDaoDatabase& database) {
   serial.insert(serial.end(), columns.begin() + kFirstSerialColumn, columns.end());
   AddMissingColumns(database, kSerialLines, std::vector<Column>(serial.begin() + 1, serial.end()));
   std::vector<std::string> names, serialNames;
-  for (size_t i = 0; i < kFirstSerialColumn; ++i) names.push_back(columns[i].name == "Kind" ? "ID Potential" : columns[i].name);
+  for (size_t i = 0; i < kFirstSerialColumn; ++i)
+    names.push_back(columns[i].name == "Kind" ? "ID Potential" : columns[i].name);
   for (const Column& c : serial) serialNames.push_back(c.name);
   for (std::vector<COleVariant> row : CanInterfaceRows()) {
     // The gateway's port and the nodes the release-3 layout names the
@@ -183,7 +184,8 @@ void WriteInterfaces(CDaoDatabase& database) {
     // refreshes "CANO" from its template whenever the two differ.
     const std::string summary = Lookup(database, "Available Interfaces", id, "Summary");
     if (!summary.empty()) row[3] = COleVariant(summary.c_str());
-    Upsert(database, "Available Interfaces", names, std::vector<COleVariant>(row.begin(), row.begin() + kFirstSerialColumn));
+    Upsert(database, "Available Interfaces", names,
+           std::vector<COleVariant>(row.begin(), row.begin() + kFirstSerialColumn));
     if (dao::VariantText(row[1]) == "SerialPort") {
       std::string sql = "UPDATE [" + std::string(kSerialLines) + "] SET ";
       for (size_t i = 1; i < serialNames.size(); ++i) sql += (i > 1 ? ", [" : "[") + serialNames[i] + "] = ?";
@@ -196,31 +198,54 @@ void WriteInterfaces(CDaoDatabase& database) {
   }
 }
 
+std::vector<std::string> NamesOf(const char* ddl) {
+  std::vector<std::string> names;
+  for (const Column& c : ColumnsOf(ddl)) names.push_back(c.name);
+  return names;
+}
+
+void AppendRows(CDaoDatabase& database, const DefaultTable& table) {
+  AddMissingColumns(database, table.name, ColumnsOf(table.columns));
+  const std::vector<std::string> names = NamesOf(table.columns);
+  std::string sql = "INSERT INTO [" + std::string(table.name) + "] (";
+  for (size_t i = 0; i < names.size(); ++i) sql += (i ? ", [" : "[") + names[i] + "]";
+  sql += ") VALUES (";
+  for (size_t i = 0; i < names.size(); ++i) sql += i ? ", ?" : "?";
+  sql += ")";
+  for (const auto& row : table.rows) database.Execute(sql.c_str(), row);
+}
+
+// The release-3 integrators each name a port of their own where the device
+// table's share the detectors' port: each such name gets that port's row.
+void WritePortCopy(CDaoDatabase& database, const std::vector<DefaultTable>& tables, const std::string& shared,
+                   const std::string& name) {
+  for (const DefaultTable& dios : tables) {
+    if (std::string(dios.name) != "Ketra DIOs") continue;
+    AddMissingColumns(database, "Available DIOs", ColumnsOf(dios.columns));
+    for (std::vector<COleVariant> dio : dios.rows) {
+      if (dao::VariantText(dio[0]) != shared) continue;
+      dio[0] = COleVariant(name.c_str());
+      Upsert(database, "Available DIOs", NamesOf(dios.columns), dio);
+    }
+  }
+}
+
 }  // namespace
 
 void WriteRelease3CanRows(CDaoDatabase& database) {
   WriteInterfaces(database);
   const ChainNames chains = ReadChainNames(database);
-  for (DefaultTable& table : CanDeviceTables(false)) {
-    const std::vector<Column> columns = ColumnsOf(table.columns);
-    std::vector<std::string> names;
-    for (const Column& c : columns) names.push_back(c.name);
-    for (const char* copied : kCopied) {
-      if (std::string(table.name) != copied) continue;
-      AddMissingColumns(database, copied, columns);
-      std::string sql = "INSERT INTO [" + std::string(copied) + "] (";
-      for (size_t i = 0; i < names.size(); ++i) sql += (i ? ", [" : "[") + names[i] + "]";
-      sql += ") VALUES (";
-      for (size_t i = 0; i < names.size(); ++i) sql += i ? ", ?" : "?";
-      sql += ")";
-      for (const auto& row : table.rows) database.Execute(sql.c_str(), row);
-    }
+  const std::vector<DefaultTable> tables = CanDeviceTables(false);
+  for (const DefaultTable& table : tables) {
+    const std::string name = table.name;
+    for (const char* copied : kCopied)
+      if (name == copied) AppendRows(database, table);
     const View* view = nullptr;
     for (const View& v : kViews)
-      if (std::string(table.name) == v.name) view = &v;
+      if (name == v.name) view = &v;
     if (!view) continue;
-    AddMissingColumns(database, view->table, columns);
-    const std::string name = view->name;
+    const std::vector<std::string> names = NamesOf(table.columns);
+    AddMissingColumns(database, view->table, ColumnsOf(table.columns));
     for (std::vector<COleVariant> row : table.rows) {
       if (name == "Ketra DACs") Rename(row, 0, chains.dacs);
       if (name == "Ketra High Voltage Supplies") {
@@ -231,21 +256,9 @@ void WriteRelease3CanRows(CDaoDatabase& database) {
       if (name == "Ketra Integrators") {
         const auto port = chains.integratorPorts.find(dao::VariantText(row[0]));
         if (port != chains.integratorPorts.end()) {
-          // The release-3 integrators each name a port of their own: each
-          // is the detectors' port of the device table.
-          const std::string shared = dao::VariantText(row[size_t(IndexOf(names, "Control DIO"))]);
-          row[size_t(IndexOf(names, "Control DIO"))] = COleVariant(port->second.c_str());
-          for (const DefaultTable& dios : CanDeviceTables(false)) {
-            if (std::string(dios.name) != "Ketra DIOs") continue;
-            for (std::vector<COleVariant> dio : dios.rows)
-              if (dao::VariantText(dio[0]) == shared) {
-                dio[0] = COleVariant(port->second.c_str());
-                AddMissingColumns(database, "Available DIOs", ColumnsOf(dios.columns));
-                std::vector<std::string> dioNames;
-                for (const Column& c : ColumnsOf(dios.columns)) dioNames.push_back(c.name);
-                Upsert(database, "Available DIOs", dioNames, dio);
-              }
-          }
+          COleVariant& control = row[size_t(IndexOf(names, "Control DIO"))];
+          WritePortCopy(database, tables, dao::VariantText(control), port->second);
+          control = COleVariant(port->second.c_str());
         }
       }
       Upsert(database, view->table, names, row);
@@ -260,12 +273,13 @@ std::vector<std::pair<std::string, std::string>> Release3CanQueries() {
     const std::vector<Column> columns = ColumnsOf(kInterfaceColumns);
     for (size_t i = 0; i < columns.size(); ++i) {
       const std::string& name = columns[i].name;
-      sql += (i ? ", " : "") + (name == "Kind" ? std::string("[Potential Interfaces].Kind")
+      sql += (i ? ", " : "") + (name == "Kind"           ? std::string("[Potential Interfaces].Kind")
                                 : i < kFirstSerialColumn ? "[Available Interfaces].[" + name + "]"
                                                          : "[" + std::string(kSerialLines) + "].[" + name + "]");
     }
-    sql += " FROM [Available Interfaces] INNER JOIN [Potential Interfaces] ON "
-           "[Available Interfaces].[ID Potential] = [Potential Interfaces].[ID Potential];";
+    sql +=
+        " FROM [Available Interfaces] INNER JOIN [Potential Interfaces] ON "
+        "[Available Interfaces].[ID Potential] = [Potential Interfaces].[ID Potential];";
     queries.emplace_back("Ketra Interfaces", sql);
   }
   for (const DefaultTable& table : CanDeviceTables(false)) {
@@ -283,8 +297,9 @@ std::vector<std::pair<std::string, std::string>> Release3CanQueries() {
       }
       if (std::string(view.name) == "Ketra Point Detectors")
         // What the configuration tool reads of a detector beside the server's columns.
-        sql += ", a.[Interface] AS [Interface], p.[Max Voltage] AS [Max Voltage], "
-               "p.[Min Wavelength] AS [Min Wavelength], p.[Max Wavelength] AS [Max Wavelength]";
+        sql +=
+            ", a.[Interface] AS [Interface], p.[Max Voltage] AS [Max Voltage], "
+            "p.[Min Wavelength] AS [Min Wavelength], p.[Max Wavelength] AS [Max Wavelength]";
       sql += " FROM [" + std::string(view.table) + "] AS a";
       if (view.catalogue)
         sql += " LEFT JOIN [" + std::string(view.catalogue) + "] AS p ON a.[ID Potential] = p.[ID Potential]";

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "configtool/mainwindow/Form1.h"
@@ -93,9 +95,7 @@ struct Layout {
   std::vector<std::string> dioNames;
 };
 
-void InstallDefault() {
-  ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome()));
-}
+void InstallDefault() { ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome())); }
 
 // The release-3 database with the two confocal detector chains switched on
 // the Scan Head page and the FCS attenuation on the FCS page, and stored.
@@ -120,7 +120,11 @@ TEST(Release3Boot, TheDetectionChainAndTheCanDevicesAnswerAsOnTheDefaultDatabase
   const Layout layouts[] = {
       {"default", InstallDefault, {}, {}, {"DetectorPort"}},
       // The transmitted-light detector's chain stays off.
-      {"release 3", InstallRelease3, {{"HV1", "DAC2"}, {"HV2", "DAC3"}, {"HV3", "DAC511"}}, {"DAC511"}, {"DIO1", "DIO2"}},
+      {"release 3",
+       InstallRelease3,
+       {{"HV1", "DAC2"}, {"HV2", "DAC3"}, {"HV3", "DAC511"}},
+       {"DAC511"},
+       {"DIO1", "DIO2"}},
   };
   for (const Layout& layout : layouts) {
     SCOPED_TRACE(layout.name);
@@ -170,11 +174,11 @@ TEST(Release3Boot, TheDetectionChainAndTheCanDevicesAnswerAsOnTheDefaultDatabase
         HRESULT (IHardware::*collection)(IDispatch**);
         std::vector<std::string> names;
       };
-      for (const Present& present : {Present{&IHardware::get_pIntegrators, {"Int1", "Int2"}},
-                                     Present{&IHardware::get_pDIOs, layout.dioNames},
-                                     Present{&IHardware::get_pStatus, {"DetectorStatus"}},
-                                     Present{&IHardware::get_pVideoSwitches, {"VideoSwitch"}},
-                                     Present{&IHardware::get_pInterfaces, {"COM1", "CAN1", "CAN2", "CANO"}}})
+      for (const Present& present :
+           {Present{&IHardware::get_pIntegrators, {"Int1", "Int2"}}, Present{&IHardware::get_pDIOs, layout.dioNames},
+            Present{&IHardware::get_pStatus, {"DetectorStatus"}},
+            Present{&IHardware::get_pVideoSwitches, {"VideoSwitch"}},
+            Present{&IHardware::get_pInterfaces, {"COM1", "CAN1", "CAN2", "CANO"}}})
         for (const std::string& name : present.names) EXPECT_TRUE(Item(hardware, present.collection, name)) << name;
       // Each node of the bus was asked for its firmware.
       const std::vector<std::string> sent = CanGateway::Instance().SentTexts();
