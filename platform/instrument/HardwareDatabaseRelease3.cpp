@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/dao/Dao.h"
+#include "platform/instrument/Release3CanRows.h"
 
 namespace yrel::instrument {
 
@@ -432,34 +433,19 @@ UPDATE [Available Attenuator Channels] SET [FCS] = 0 WHERE [Wavelength] = 405
 }
 
 const std::vector<std::pair<std::string, std::string>>& Release3Queries() {
-  static const std::vector<std::pair<std::string, std::string>> queries = {
+  static const std::vector<std::pair<std::string, std::string>> queries = [] {
+    std::vector<std::pair<std::string, std::string>> all = Release3CanQueries();
+    const std::pair<const char*, const char*> views[] = {
       {"Ketra System",
        "SELECT [Available Systems].[ID Available], [Available Systems].[ID Laser Module], [Available Systems].[ID Stand], "
        "[Available Systems].[ID Scan Unit], [System Versions].[Version Name], [Available Systems].[f PH], "
        "[Available Systems].[f SC], [Available Systems].[ID Configuration], [Available Systems].Channels, "
        "[Available Systems].NDD, [Available Systems].[ID FCS Unit] FROM [Available Systems], [System Versions];"},
-      {"Ketra Interfaces",
-       "SELECT [Available Interfaces].[ID Available], [Potential Interfaces].Kind, [Available Interfaces].Status, "
-       "[Available Interfaces].Summary, [Available Interfaces].Address, [Available Interfaces].[Baud Rate], "
-       "[Available Interfaces].Control, [Potential Interfaces].Version FROM [Available Interfaces] INNER JOIN "
-       "[Potential Interfaces] ON [Available Interfaces].[ID Potential] = [Potential Interfaces].[ID Potential];"},
       {"Ketra Dsps",
        "SELECT [Available Dsps].[ID Available], [Potential Dsps].Kind, [Available Dsps].Status, [Potential Dsps].Clock, "
        "[Available Dsps].[Software File], [Available Dsps].Control, [Available Dsps].Summary, "
        "[Available Dsps].[Exchange XY], [Available Dsps].[Mirror X], [Available Dsps].[Mirror Y] FROM [Available Dsps] "
        "INNER JOIN [Potential Dsps] ON [Available Dsps].[ID Potential] = [Potential Dsps].[ID Potential];"},
-      {"Ketra Video Switches",
-       "SELECT [Available Video Switches].[ID Available], [Potential Video Switches].Kind, "
-       "[Available Video Switches].Status, [Available Video Switches].Control, [Available Video Switches].Summary "
-       "FROM [Available Video Switches] INNER JOIN [Potential Video Switches] ON "
-       "[Available Video Switches].[ID Potential] = [Potential Video Switches].[ID Potential];"},
-      {"Ketra Point Detectors",
-       "SELECT [Available Point Detectors].[ID Available], [Potential Point Detectors].Kind, "
-       "[Available Point Detectors].Status, [Available Point Detectors].Interface, [Available Point Detectors].Summary, "
-       "[Potential Point Detectors].[Max Voltage], [Potential Point Detectors].[Min Wavelength], "
-       "[Potential Point Detectors].[Max Wavelength], [Available Point Detectors].[Next Optical Device] FROM "
-       "[Available Point Detectors] INNER JOIN [Potential Point Detectors] ON "
-       "[Available Point Detectors].[ID Potential] = [Potential Point Detectors].[ID Potential];"},
       {"Ketra Lasers",
        "SELECT [Available Lasers].[ID Available], [Potential Lasers].Kind, [Available Lasers].Status, "
        "[Available Lasers].Interface, [Available Lasers].Summary, [Potential Lasers].Wavelength, "
@@ -510,7 +496,10 @@ const std::vector<std::pair<std::string, std::string>>& Release3Queries() {
        "[Potential Objective Lenses].[Immersion Medium Refractive Index] FROM [Available Objective Lenses] INNER JOIN "
        "[Potential Objective Lenses] ON [Available Objective Lenses].[ID Potential] = "
        "[Potential Objective Lenses].[ID Potential];"},
-  };
+    };
+    for (const auto& [name, sql] : views) all.emplace_back(name, sql);
+    return all;
+  }();
   return queries;
 }
 
@@ -540,6 +529,7 @@ bool WriteRelease3HardwareDatabase(const std::string& posixPath, const std::stri
     yrel::dao::CreateDatabaseFromScript(temporary, script);
     CDaoDatabase database;
     database.Open(temporary.c_str());
+    WriteRelease3CanRows(database);
     for (const auto& [name, sql] : Release3Queries()) {
       CDaoQueryDef query(&database);
       query.Create(name.c_str(), sql.c_str());

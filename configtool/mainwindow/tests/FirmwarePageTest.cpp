@@ -8,6 +8,7 @@
 #include "configtool/mainwindow/FileSystem.h"
 #include "configtool/mainwindow/tests/LaserPageFixture.h"
 #include "configtool/testing/DialogScript.h"
+#include "platform/instrument/InstrumentDevices.h"
 #include "platform/testing/TestHome.h"
 #include "platform/win/UiService.h"
 
@@ -39,8 +40,10 @@ class FirmwarePage : public tool::LaserPageFixture {
 TEST_F(FirmwarePage, ListsTheCanNodesAndLasersInUseWithTheFirstsVersion) {
   Start(kNodes);
   ShowPage();
-  EXPECT_EQ(Entries(f().Combo("ComboCanNode")), (std::vector<std::string>{"CANO", "CANI", "CANF"}));
-  EXPECT_EQ(f().Text("EFWVersion").Text(), "1.20");
+  // The installed bus's nodes of the detection electronics and the video
+  // switches come before the ones added here.
+  EXPECT_EQ(Entries(f().Combo("ComboCanNode")), (std::vector<std::string>{"CANO", "CAN1", "CAN2", "CANI", "CANF"}));
+  EXPECT_EQ(f().Text("EFWVersion").Text(), yrel::instrument::CanNodeOf('O')->version);
   EXPECT_EQ(f().Caption("LSummary").Caption(), "CAN bus of the motorised devices");
   EXPECT_FALSE(f().Button("CmdStoreFWVersion").Enabled());
   // A helium-neon laser is never listed, whatever its status.
@@ -60,7 +63,7 @@ TEST_F(FirmwarePage, StoringWritesOnlyTheChosenNodesVersion) {
   EXPECT_FALSE(f().Button("CmdStoreFWVersion").Enabled());
   // An edit not stored is lost when another node is chosen.
   f().Text("EFWVersion").SetText("edited");
-  f().Combo("ComboCanNode").SetListIndex(2);
+  f().Combo("ComboCanNode").SetListIndex(4);
   EXPECT_EQ(f().Text("EFWVersion").Text(), "");
   EXPECT_EQ(f().Caption("LSummary").Caption(), "");
   EXPECT_FALSE(f().Button("CmdStoreFWVersion").Enabled());

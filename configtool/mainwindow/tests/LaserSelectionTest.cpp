@@ -42,13 +42,18 @@ TEST_F(LaserSelection, TheArgonKryptonSwitchesTheArgonOffFirst) {
 TEST_F(LaserSelection, TheArgonsRewriteTheStatusSignalsAndExcludeEachOther) {
   Start("UPDATE [Available Lasers] SET [Status] = 'Do not use' WHERE [ID Available] = 'Argon';"
         "UPDATE [Available AOM Drivers] SET [Lines] = 6;"
-        "INSERT INTO [Available Status Signals] VALUES ('Spare', ' ', 'CANO', NULL);"
-        "INSERT INTO [Available Status Signals] VALUES ('Lower', ' ', 'CANO', 'argon');");
+        "INSERT INTO [Available Status Signals] ([ID Available], [Status], [Control], [Characteristic]) "
+        "VALUES ('Spare', ' ', 'CANO', NULL);"
+        "INSERT INTO [Available Status Signals] ([ID Available], [Status], [Control], [Characteristic]) "
+        "VALUES ('Lower', ' ', 'CANO', 'argon');");
   f().Check("CheckArgon2").Press();
-  EXPECT_EQ(Characteristics(), (std::vector<std::string>{"Argon/2", "Argon/2", "Interlock", "<Null>", "argon"}));
+  // The detectors' status signals stay as they are.
+  EXPECT_EQ(Characteristics(), (std::vector<std::string>{"Argon/2", "Argon/2", "Interlock", "HV Ready", "Overload",
+                                                         "Cooling", "<Null>", "argon"}));
   EXPECT_EQ(CheckedLines(), "405 458 477 488 514 543");
   f().Check("CheckArgon").Press();
-  EXPECT_EQ(Characteristics(), (std::vector<std::string>{"Argon", "Argon", "Interlock", "<Null>", "argon"}));
+  EXPECT_EQ(Characteristics(), (std::vector<std::string>{"Argon", "Argon", "Interlock", "HV Ready", "Overload",
+                                                         "Cooling", "<Null>", "argon"}));
   EXPECT_EQ(Status("Argon"), " ");
   EXPECT_EQ(Status("Argon/2"), "Do not use");
   EXPECT_FALSE(f().Check("CheckArgon2").Checked());

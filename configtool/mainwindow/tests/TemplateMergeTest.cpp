@@ -82,8 +82,8 @@ TEST_F(TemplateMerge, TheCanInterfaceIsRefreshedOnlyWhenItsSummaryDiffers) {
     form->TemplateDatabase()->Execute("INSERT INTO [Available Interfaces] VALUES ('CANO', ?, ?, 'CANO', NULL)",
                                       {c.templateSummary ? COleVariant(c.templateSummary) : yrel::dao::NullVariant(),
                                        COleVariant(c.address)});
-    OnWorkingCopy("UPDATE [Available Interfaces] SET [Address] = 'A', [Summary] = 'CAN bus of the motorised devices' "
-                  "WHERE [ID Available] = 'CANO'");
+    OnWorkingCopy("UPDATE [Available Interfaces] SET [Address] = 'A', [Summary] = 'CAN bus of the motorised devices', "
+                  "[Status] = 'Dummy' WHERE [ID Available] = 'CANO'");
     form->MergeTemplateRecords("Available Interfaces", "Available Interfaces", "ID Available");
     EXPECT_EQ(Tools::NullToEmpty(Tools::LookupField("Available Interfaces", "ID Available", "CANO", "Address")),
               c.refreshed ? "B" : "A");
@@ -141,7 +141,7 @@ TEST_F(TemplateMerge, AnFcsHeadKeepsItsOwnCanInterfaceAgainstARecordTable) {
     form->Option(fcs ? "OptionButtonFCSSideport" : "OptionButtonFCSNone").SetValue(true);
     form->ApplyRecordTable("Can Rows", "Scope", "Id Microscope");
     EXPECT_EQ(Tools::NullToEmpty(Tools::LookupField("Available Interfaces", "ID Available", "CANO", "Address")),
-              fcs ? "A" : "S");
+              fcs ? "O" : "S");
   }
 }
 

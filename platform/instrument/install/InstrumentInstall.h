@@ -7,10 +7,10 @@
 namespace yrel::instrument {
 
 // The layout of the configuration database written: the hardware server's
-// default (which describes the simulated CAN bus and detection chain), the
-// same on a stand with a light manager, or the configuration tool's release 3
-// (which does not yet), or the default with a spectral scan unit (the
-// spectral detector in the first detector's place).
+// default, the same on a stand with a light manager, the configuration
+// tool's release 3 (each describes the simulated CAN bus and detection
+// chain), or the default with a spectral scan unit (the spectral detector in
+// the first detector's place).
 enum class DatabaseLayout { kHardwareDefault, kLightManagerStand, kRelease3, kSpectralDetector };
 
 // False when a file or the registry value cannot be written.

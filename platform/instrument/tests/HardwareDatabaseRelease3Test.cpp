@@ -6,6 +6,7 @@
 #include "platform/dao/Dao.h"
 #include "platform/dao/testing/DaoFixture.h"
 #include "platform/instrument/HardwareDatabaseRelease3.h"
+#include "platform/instrument/InstrumentDevices.h"
 
 namespace {
 
@@ -54,6 +55,77 @@ TEST_F(Release3Database, AChangeThroughAViewReachesItsTable) {
   CDaoRecordset table(&database_);
   table.Open(dbOpenSnapshot, "SELECT * FROM [Available Interfaces] WHERE [ID Available] = 'HCS1'");
   EXPECT_EQ(VariantText(table.GetFieldValue("Address")), "0x0020");
+}
+
+TEST_F(Release3Database, TheBusAndItsNodesAreTheDeviceTables) {
+  CDaoRecordset port(&database_);
+  port.Open(dbOpenSnapshot, "SELECT * FROM [Ketra Interfaces] WHERE [ID Available] = 'COM1'");
+  ASSERT_FALSE(port.IsEOF());
+  EXPECT_EQ(VariantText(port.GetFieldValue("Kind")), "SerialPort");
+  EXPECT_EQ(VariantText(port.GetFieldValue("Status")), "");
+  EXPECT_EQ(VariantText(port.GetFieldValue("Software File")), yrel::instrument::kSerialLibraryFile);
+  EXPECT_EQ(port.GetFieldValue("Baud Rate").lVal, yrel::instrument::kGatewayBaudRate);
+  port.Close();
+  for (const yrel::instrument::CanNodeEntry& node : yrel::instrument::CanNodes()) {
+    SCOPED_TRACE(node.name);
+    CDaoRecordset records(&database_);
+    records.Open(dbOpenSnapshot, "SELECT * FROM [Ketra Interfaces] WHERE [ID Available] = ?", {COleVariant(node.name)});
+    // The configuration tool would take these for its bus record in place of "CANO".
+    if (std::string(node.name) == "CANI" || std::string(node.name) == "CANH") {
+      EXPECT_TRUE(records.IsEOF());
+      continue;
+    }
+    ASSERT_FALSE(records.IsEOF());
+    EXPECT_EQ(VariantText(records.GetFieldValue("Address")), std::string(1, node.letter));
+    EXPECT_EQ(VariantText(records.GetFieldValue("Kind")), "CanBusMk1");
+    EXPECT_EQ(VariantText(records.GetFieldValue("Control")), "COM1");
+    EXPECT_NE(VariantText(records.GetFieldValue("Status")), "Dummy");
+  }
+  // "CANO" is the device table's node 'O' but keeps the summary the tool's
+  // template has, so the tool's merges leave it so.
+  CDaoRecordset cano(&database_);
+  cano.Open(dbOpenSnapshot, "SELECT * FROM [Available Interfaces] WHERE [ID Available] = 'CANO'");
+  ASSERT_FALSE(cano.IsEOF());
+  EXPECT_EQ(VariantText(cano.GetFieldValue("Address")), "O");
+  EXPECT_EQ(VariantText(cano.GetFieldValue("Summary")), "CAN bus of the motorised devices");
+}
+
+TEST_F(Release3Database, TheDetectorChainsKeepTheirNamesAndTakeTheDeviceTablesAddresses) {
+  // The release-3 chain of each detector: its supply, the supply's DAC, and
+  // the device table's DAC it stands for (node record and sub-address).
+  const struct {
+    const char* detector;
+    const char* supply;
+    const char* dac;
+    const char* node;
+    const char* subAddress;
+  } chains[] = {{"Pmt1", "HV1", "DAC2", "CAN1", "1"}, {"Pmt2", "HV2", "DAC3", "CAN1", "2"},
+                {"PmtD", "HVSupply5", "DAC511", "CAN1", "3"}};
+  for (const auto& chain : chains) {
+    SCOPED_TRACE(chain.detector);
+    CDaoRecordset detector(&database_);
+    detector.Open(dbOpenSnapshot, "SELECT * FROM [Ketra Point Detectors] WHERE [ID Available] = ?",
+                  {COleVariant(chain.detector)});
+    ASSERT_FALSE(detector.IsEOF());
+    EXPECT_EQ(VariantText(detector.GetFieldValue("Control Gain")), chain.supply);
+    EXPECT_EQ(VariantText(detector.GetFieldValue("Status")), "Do not use");  // the tool switches it on
+    EXPECT_GT(detector.GetFieldValue("Alpha").dblVal, 0);
+    CDaoRecordset supply(&database_);
+    supply.Open(dbOpenSnapshot, "SELECT * FROM [Ketra High Voltage Supplies] WHERE [ID Available] = ?",
+                {COleVariant(chain.supply)});
+    ASSERT_FALSE(supply.IsEOF());
+    EXPECT_EQ(VariantText(supply.GetFieldValue("Control Voltage")), chain.dac);
+    CDaoRecordset dac(&database_);
+    dac.Open(dbOpenSnapshot, "SELECT * FROM [Ketra DACs] WHERE [ID Available] = ?", {COleVariant(chain.dac)});
+    ASSERT_FALSE(dac.IsEOF());
+    EXPECT_EQ(VariantText(dac.GetFieldValue("Control Voltage")), chain.node);
+    EXPECT_EQ(VariantText(dac.GetFieldValue("Control Voltage Subaddress")), chain.subAddress);
+  }
+  // The device table's own converters, with no release-3 record, are in use.
+  CDaoRecordset reference(&database_);
+  reference.Open(dbOpenSnapshot, "SELECT * FROM [Ketra DACs] WHERE [ID Available] = 'GainRef'");
+  ASSERT_FALSE(reference.IsEOF());
+  EXPECT_EQ(VariantText(reference.GetFieldValue("Status")), "");
 }
 
 TEST_F(Release3Database, AFailingWriteKeepsThePreviousFile) {

@@ -1,0 +1,24 @@
+#pragma once
+// The release-3 database's CAN bus and detection chain, written from the
+// instrument's device table (CanDeviceRows.h) so that the hardware server
+// reads through the release-3 views what the default database gives it.
+// The devices of the detectors' chains keep their release-3 names, which
+// the configuration tool switches; they take the device table's data.
+#include <string>
+#include <utility>
+#include <vector>
+
+class CDaoDatabase;
+
+namespace yrel::instrument {
+
+// Adds the serial port of the gateway, the CAN nodes and the detection
+// devices to a database the release-3 script has made. Throws CDaoException*.
+void WriteRelease3CanRows(CDaoDatabase& database);
+
+// The stored "Ketra" views over those tables: the interfaces, DACs, DIOs,
+// high-voltage supplies, point detectors, integrators, amplifiers, status
+// and video switches, with the columns of the default database's tables.
+std::vector<std::pair<std::string, std::string>> Release3CanQueries();
+
+}  // namespace yrel::instrument
