@@ -1,0 +1,19 @@
+#include "platform/d3d/Direct3dModules.h"
+
+#include <string>
+
+#include "platform/base/Module.h"
+
+namespace yrel::platform::d3d {
+
+void RegisterDirect3dModules() {
+  static const bool registered = [] {
+    std::string folder = ModuleFilePath(YREL_THIS_MODULE());
+    folder = folder.substr(0, folder.find_last_of('/') + 1);
+    for (const char* name : {"D3D8", "D3D8.DLL"}) RegisterLibraryAlias(name, (folder + "libyrel_d3d8.so").c_str());
+    return true;
+  }();
+  (void)registered;
+}
+
+}  // namespace yrel::platform::d3d
