@@ -7,13 +7,9 @@
 namespace yrel::platform::d3d {
 
 void RegisterDirect3dModules() {
-  static const bool registered = [] {
-    std::string folder = ModuleFilePath(YREL_THIS_MODULE());
-    folder = folder.substr(0, folder.find_last_of('/') + 1);
-    for (const char* name : {"D3D8", "D3D8.DLL"}) RegisterLibraryAlias(name, (folder + "libyrel_d3d8.so").c_str());
-    return true;
-  }();
-  (void)registered;
+  std::string folder = ModuleFilePath(YREL_THIS_MODULE());
+  folder = folder.substr(0, folder.find_last_of('/') + 1);
+  for (const char* name : {"D3D8", "D3D8.DLL"}) RegisterLibraryAlias(name, (folder + "libyrel_d3d8.so").c_str());
 }
 
 }  // namespace yrel::platform::d3d

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -202,9 +203,14 @@ HRESULT CDirect3DDevice8::Reset(D3DPRESENT_PARAMETERS* parameters) {
 }
 
 HRESULT CDirect3DDevice8::Present(const RECT* source, const RECT* destination, HWND window, const void*) {
-  if (source || destination || m_inScene) return D3DERR_INVALIDCALL;
+  if (source || destination) return D3DERR_INVALIDCALL;
   const int width = m_drawing.Width(), height = m_drawing.Height();
-  {
+  std::lock_guard<std::mutex> hold(m_frontLock);
+  if (m_inScene) {
+    // The window repaints from its thread while a frame is being drawn on
+    // another: it shows the last presented frame again.
+    if (m_sceneThread == std::this_thread::get_id()) return D3DERR_INVALIDCALL;
+  } else {
     InUse use(this);
     m_drawing.ReadPixels(0, 0, width, height, m_front.data(), width * 4);
   }
@@ -287,6 +293,7 @@ HRESULT CDirect3DDevice8::CopyRects(IDirect3DSurface8* source, const RECT* rects
 HRESULT CDirect3DDevice8::GetFrontBuffer(IDirect3DSurface8* target) {
   auto* to = static_cast<CDirect3DSurface8*>(target);
   if (!to || to->IsBackBuffer() || FormatBytes(to->Format()) != 4) return D3DERR_INVALIDCALL;
+  std::lock_guard<std::mutex> hold(m_frontLock);
   const UINT width = std::min<UINT>(to->Width(), UINT(m_drawing.Width()));
   const UINT height = std::min<UINT>(to->Height(), UINT(m_drawing.Height()));
   BYTE* out = to->Texels();
@@ -353,6 +360,7 @@ void CDirect3DDevice8::BindCurrentTexture() {
 
 HRESULT CDirect3DDevice8::BeginScene() {
   if (m_inScene || !m_drawing.Acquire()) return D3DERR_INVALIDCALL;
+  m_sceneThread = std::this_thread::get_id();
   m_inScene = true;
   return S_OK;
 }

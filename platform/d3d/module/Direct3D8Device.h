@@ -7,10 +7,14 @@
 // they changed (palette textures expanded through the current palette).
 //
 // Owner: reference counts; a surface or texture holds its device. Threads:
-// one thread at a time per device, as the render back-ends call it.
+// one thread at a time per device, as the render back-ends call it, except
+// that Present from another thread while a scene is open shows the last
+// presented frame again (a window repainting during a frame).
 #include <array>
 #include <atomic>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/d3d/D3D8.h"
@@ -152,12 +156,14 @@ class CDirect3DDevice8 final : public Counted<IDirect3DDevice8> {
   D3DPRESENT_PARAMETERS m_parameters{};
   HWND m_window = nullptr;
   CGlDrawing m_drawing;
-  bool m_inScene = false;
+  std::atomic<bool> m_inScene{false};
+  std::thread::id m_sceneThread;
   DWORD m_vertexShader = 0;
   CDirect3DTexture8* m_texture = nullptr;  // stage 0, held
   std::map<UINT, std::array<PALETTEENTRY, 256>> m_palettes;
   UINT m_currentPalette = 0;
   uint64_t m_paletteGeneration = 1;
+  std::mutex m_frontLock;  // guards m_front: the window thread presents it again during a frame
   std::vector<BYTE> m_front;  // the last presented picture, BGRA rows top-down
   std::vector<BYTE> m_expanded;
 };

@@ -314,12 +314,13 @@ void CGlDrawing::ApplyState(DWORD vertexFormat) {
   glBlendFunc(Blend(state(kSrcBlend)), Blend(state(kDestBlend)));
   enable(GL_ALPHA_TEST, state(kAlphaTestEnable));
   glAlphaFunc(Compare(state(kAlphaFunc)), (state(kAlphaRef) & 0xFF) / 255.0f);
-  // Culling is of the winding on the screen, whose y runs down; OpenGL's
-  // window y runs up, which turns the winding over.
+  // Both name the winding as it looks on the screen: culling clockwise (2)
+  // keeps OpenGL's counter-clockwise front faces, counter-clockwise (3)
+  // keeps clockwise ones.
   const DWORD cull = state(kCullMode);
   enable(GL_CULL_FACE, cull == 2 || cull == 3);
   glCullFace(GL_BACK);
-  glFrontFace(cull == 2 ? GL_CW : GL_CCW);
+  glFrontFace(cull == 2 ? GL_CCW : GL_CW);
   enable(GL_NORMALIZE, state(kNormalizeNormals));
 
   glMatrixMode(GL_PROJECTION);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/base/Module.h"
@@ -213,6 +215,30 @@ TEST_F(Direct3D8LayerTest, TheViewportAndRowsAreTopDownAsTheBackEndsReadThem) {
   EXPECT_EQ(device_->SetViewport(&outside), D3DERR_INVALIDCALL);
 }
 
+TEST_F(Direct3D8LayerTest, CullingNamesTheWindingAsItLooksOnTheScreen) {
+  MakeDevice();
+  ASSERT_EQ(device_->SetRenderState(137, FALSE), S_OK);
+  // Clip y runs up the screen: (-1,-1), (1,-1), (0,1) is counter-clockwise.
+  const Coloured counter[3] = {{-1, -1, 0.5f, 0xFFFFFFFF}, {1, -1, 0.5f, 0xFFFFFFFF}, {0, 1, 0.5f, 0xFFFFFFFF}};
+  const Coloured clockwise[3] = {counter[0], counter[2], counter[1]};
+  struct Case {
+    DWORD cull;
+    const Coloured* triangle;
+    bool drawn;
+  } cases[] = {{1, counter, true}, {1, clockwise, true}, {2, counter, true},
+               {2, clockwise, false}, {3, counter, false}, {3, clockwise, true}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(device_->SetRenderState(22, c.cull), S_OK);
+    ASSERT_EQ(device_->BeginScene(), S_OK);
+    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0), S_OK);
+    ASSERT_EQ(device_->SetVertexShader(D3DFVF_XYZ | D3DFVF_DIFFUSE), S_OK);
+    ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, c.triangle, sizeof(Coloured)), S_OK);
+    ASSERT_EQ(device_->EndScene(), S_OK);
+    EXPECT_EQ(At(Picture(), kSize / 2, kSize / 2), c.drawn ? 0xFFFFFFu : 0u)
+        << "cull mode " << c.cull << (c.triangle == counter ? ", counter-clockwise" : ", clockwise");
+  }
+}
+
 TEST_F(Direct3D8LayerTest, APointLightLightsAFaceTowardsItInItsColourAndAnUnlitFaceIsBlack) {
   MakeDevice();
   ASSERT_EQ(device_->SetRenderState(22, 1), S_OK);
@@ -314,6 +340,38 @@ TEST_F(Direct3D8LayerTest, PresentCopiesTheFrameIntoTheWindowAndKeepsItAsTheFron
   EXPECT_EQ(static_cast<const DWORD*>(locked.pBits)[(kSize - 3) * locked.Pitch / 4 + 2] & 0xFFFFFF, 0x102030u);
   front->UnlockRect();
   front->Release();
+}
+
+TEST_F(Direct3D8LayerTest, AWindowRepaintingDuringAFrameOnAnotherThreadShowsTheLastPresentedFrame) {
+  window_ = CreateWindowExA(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, kSize, kSize, nullptr, nullptr, nullptr,
+                            nullptr);
+  MakeDevice();
+  Unlit();
+  ASSERT_EQ(device_->BeginScene(), S_OK);
+  ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF00FF00, 1.0f, 0), S_OK);
+  ASSERT_EQ(device_->EndScene(), S_OK);
+  ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
+  // The next frame is open on a drawing thread, half drawn, while the
+  // window thread repaints.
+  std::promise<void> halfDrawn, repainted;
+  std::thread drawing([&] {
+    EXPECT_EQ(device_->BeginScene(), S_OK);
+    EXPECT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0), S_OK);
+    EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_INVALIDCALL) << "inside its own scene";
+    halfDrawn.set_value();
+    repainted.get_future().wait();
+    EXPECT_EQ(device_->EndScene(), S_OK);
+    EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
+  });
+  halfDrawn.get_future().wait();
+  HDC dc = GetDC(window_);
+  SetPixel(dc, 4, 4, RGB(0, 0, 255));
+  EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
+  EXPECT_EQ(GetPixel(dc, 4, 4), RGB(0, 255, 0)) << "the frame presented before";
+  repainted.set_value();
+  drawing.join();
+  EXPECT_EQ(GetPixel(dc, 4, 4), RGB(255, 0, 0));
+  ReleaseDC(window_, dc);
 }
 
 TEST_F(Direct3D8LayerTest, ResetResizesTheTargetAndKeepsTheTextures) {
