@@ -4,7 +4,10 @@
 // each path reports `x_memcpy`, its time over the memcpy's, timed in the
 // same run; the memcpy pairs also run as benchmarks of their own. Mode 4
 // through Mesa: frames per second of a turning 256x256x256 and 512x512x128
-// recording, with the overlay's texel and pixel rates.
+// recording, with the overlay's texel and pixel rates; and mode 4 of the
+// 256x256x256 recording at 512 x 512 in renderer kind 4 (the platform's
+// Direct3D on the same Mesa) beside kind 0 in the same run (`x_kind0`, goal
+// at most 1.5).
 #include <benchmark/benchmark.h>
 
 #include "bench/support/CopyPair.h"
@@ -24,6 +27,8 @@
 #include "dataserver/render3d/testing/VolumePhantom.h"
 #include "dataserver/render3d/windows/HardwareRenderWindow.h"
 #include "dataserver/render3d/windows/RenderWindowBase.h"
+#include "dataserver/render3d/direct3d/Direct3dBackEnds.h"
+#include "platform/d3d/Direct3dModules.h"
 #include "platform/gl/WinGl.h"
 #include "platform/win/WinUser.h"
 
@@ -207,6 +212,66 @@ void BM_Mode4Frames(benchmark::State& state) {
   window->Release();
   DestroyWindow(parent);
 }
+// Seconds per frame of mode 4 of the recording turning in a 512 x 512 window
+// of the renderer kind, after a first frame that loads the textures; 0 when
+// a frame failed.
+double Mode4FrameSeconds(LONG kind, IUnknown* image, int frames) {
+  constexpr int kPixels = 512;
+  HWND parent = CreateWindowExA(0, "Mode4BenchParent", "", WS_POPUP | WS_VISIBLE, 0, 0, kPixels, kPixels, nullptr,
+                                nullptr, nullptr, nullptr);
+  if (!parent) return 0;
+  auto* window = new CHardwareRenderWindow;
+  CRenderPropertyData settings;
+  settings.SetRenderMode(kRenderSurfaceAccurate);
+  settings.SetBackgroundColor(RGB(0, 0, 0));
+  bool ok = window->SetRendererKind(kind) == S_OK && window->Create(parent, 31) == S_OK &&
+            window->SetPosition(RECT{0, 0, kPixels, kPixels}, TRUE) == S_OK && PumpUntilIdle(window) &&
+            window->StartFrame(settings, FALSE, image, nullptr) == S_OK && PumpUntilIdle(window);
+  const auto start = Clock::now();
+  for (int i = 0; ok && i < frames; ++i) {
+    settings.Rotate(2.0, 0.3, 1.0, 0.0);
+    ok = window->StartFrame(settings, FALSE, image, nullptr) == S_OK && PumpUntilIdle(window);
+  }
+  const double seconds = SecondsSince(start) / frames;
+  window->Destroy();
+  window->Release();
+  DestroyWindow(parent);
+  return ok ? seconds : 0;
+}
+
+void BM_Mode4FramesKind4(benchmark::State& state) {
+  yrel::platform::gl::RegisterOpenGlModules();
+  yrel::platform::d3d::RegisterDirect3dModules();
+  RegisterDirect3dBackEnds();
+  SetRenderLibraryInstance(GetModuleHandleA(nullptr));
+  static const bool messages = RenderLibraryModuleStart(kRenderLibraryFailures, kRenderLibraryTexts) == S_OK;
+  if (!messages) return state.SkipWithError("no message tables");
+  SetVolumeRenderPipelineMaker(&CVolumeTexturePipeline::Make);
+  // The parents' class, unless the other mode 4 row made it.
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = &DefWindowProcA;
+  wc.lpszClassName = "Mode4BenchParent";
+  RegisterClassA(&wc);
+  VolumePhantom phantom;
+  PhantomChannel sphere{PhantomChannel::NoisySphere};
+  sphere.radius = 0.4;
+  if (!phantom.Build(256, 256, 256, {sphere})) return state.SkipWithError("no volume");
+  double kind4 = 0;
+  int frames = 0;
+  for (auto _ : state) {
+    const double seconds = Mode4FrameSeconds(4, phantom.Image(), 10);
+    if (seconds <= 0) return state.SkipWithError("a kind 4 frame failed");
+    state.SetIterationTime(seconds);
+    kind4 += seconds;
+    ++frames;
+  }
+  const double kind0 = Mode4FrameSeconds(0, phantom.Image(), 10);
+  if (kind0 <= 0) return state.SkipWithError("a kind 0 frame failed");
+  state.counters["kind0_ms"] = kind0 * 1e3;
+  state.counters["x_kind0"] = kind4 / frames / kind0;
+}
+BENCHMARK(BM_Mode4FramesKind4)->Iterations(2)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 BENCHMARK(BM_Mode4Frames)
     ->Args({256, 256, 256, 0})
     ->Args({256, 256, 256, 1})

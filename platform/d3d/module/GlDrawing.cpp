@@ -107,17 +107,15 @@ CGlDrawing::~CGlDrawing() {
   }
   Release();
   if (m_context) wglDeleteContext(m_context);
-  if (m_dc) {
-    SelectObject(m_dc, m_oldBitmap);
-    DeleteDC(m_dc);
-  }
-  if (m_bitmap) DeleteObject(m_bitmap);
+  if (m_pbufferDc) wglReleasePbufferDCARB(m_pbuffer, m_pbufferDc);
+  if (m_pbuffer) wglDestroyPbufferARB(m_pbuffer);
+  if (m_dc) DeleteDC(m_dc);
 }
 
 bool CGlDrawing::Acquire() {
   if (!m_context) return false;
   if (wglGetCurrentContext() == m_context) return true;
-  if (!wglMakeCurrent(m_dc, m_context)) return false;
+  if (!wglMakeCurrent(m_pbufferDc, m_context)) return false;
   if (m_framebuffer) glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
   return true;
 }
@@ -131,28 +129,19 @@ bool CGlDrawing::Create(int width, int height, int depthBits) {
   if (!m_context) {
     m_renderStates = DefaultRenderStates();
     m_world = m_view = m_projection = Identity();
-    // The context draws into the framebuffer object only; the memory DC
-    // gives it a pixel format and a surface.
+    // The context draws into the framebuffer object only; a pbuffer of one
+    // pixel gives it a surface that, unlike a bitmap, is not read back each
+    // time the context is released.
     m_dc = CreateCompatibleDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = 1;
-    info.bmiHeader.biHeight = 1;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!m_dc || !m_bitmap) return false;
-    m_oldBitmap = SelectObject(m_dc, m_bitmap);
-    PIXELFORMATDESCRIPTOR wanted{};
-    wanted.nSize = sizeof wanted;
-    wanted.nVersion = 1;
-    wanted.dwFlags = PFD_DRAW_TO_BITMAP | PFD_SUPPORT_OPENGL;
-    wanted.iPixelType = PFD_TYPE_RGBA;
-    wanted.cColorBits = 32;
-    const int format = ChoosePixelFormat(m_dc, &wanted);
-    if (!format || !SetPixelFormat(m_dc, format, &wanted) || !(m_context = wglCreateContext(m_dc))) return false;
+    if (!m_dc) return false;
+    const int wanted[] = {WGL_DRAW_TO_PBUFFER_ARB, TRUE, WGL_SUPPORT_OPENGL_ARB, TRUE, WGL_PIXEL_TYPE_ARB,
+                          WGL_TYPE_RGBA_ARB, WGL_COLOR_BITS_ARB, 24, 0};
+    int format = 0;
+    UINT count = 0;
+    if (!wglChoosePixelFormatARB(m_dc, wanted, nullptr, 1, &format, &count) || count == 0) return false;
+    if (!(m_pbuffer = wglCreatePbufferARB(m_dc, format, 1, 1, nullptr)) || !(m_pbufferDc = wglGetPbufferDCARB(m_pbuffer)) ||
+        !(m_context = wglCreateContext(m_pbufferDc)))
+      return false;
   }
   if (!Acquire()) return false;
   if (!m_framebuffer) {

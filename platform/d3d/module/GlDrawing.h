@@ -1,7 +1,7 @@
 #pragma once
 // CGlDrawing: the fixed-function device behind the layer's Direct3D
 // devices, drawn by Mesa through an OpenGL context of platform/gl on a
-// memory DC and a framebuffer object of the target's size. It keeps the
+// pbuffer and a framebuffer object of the target's size. It keeps the
 // Direct3D state (render and texture-stage states, row-vector transforms,
 // depth range 0..1, lights, material, the bound texture) and applies it at
 // each draw, so a device's state outlives a reset of its target.
@@ -83,9 +83,9 @@ class CGlDrawing {
   void ApplyState(DWORD vertexFormat);
   void ApplyTextureStage();
 
-  HDC m_dc = nullptr;
-  HBITMAP m_bitmap = nullptr;
-  HGDIOBJ m_oldBitmap = nullptr;
+  HDC m_dc = nullptr;  // a memory DC the pbuffer's format is chosen on
+  HPBUFFERARB m_pbuffer = nullptr;
+  HDC m_pbufferDc = nullptr;
   HGLRC m_context = nullptr;
   unsigned m_framebuffer = 0, m_colour = 0, m_depth = 0;
   int m_width = 0, m_height = 0, m_depthBits = 0;
