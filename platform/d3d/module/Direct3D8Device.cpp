@@ -116,10 +116,7 @@ CDirect3DTexture8::CDirect3DTexture8(CDirect3DDevice8* device, UINT width, UINT 
 }
 
 CDirect3DTexture8::~CDirect3DTexture8() {
-  {
-    InUse use(m_device);
-    m_device->Drawing().DeleteTexture(&m_gl);
-  }
+  m_device->Drawing().DeleteTexture(&m_gl);
   m_device->Release();
 }
 
@@ -184,7 +181,6 @@ UINT CDirect3DDevice8::GetAvailableTextureMem() { return kTextureMemory; }
 HRESULT CDirect3DDevice8::GetDeviceCaps(D3DCAPS8* caps) {
   if (!caps) return D3DERR_INVALIDCALL;
   *caps = LayerCaps(m_adapter, m_type);
-  InUse use(this);
   if (const int most = m_drawing.MaxTextureSize(); most > 0)
     caps->MaxTextureWidth = caps->MaxTextureHeight = std::min<DWORD>(caps->MaxTextureWidth, DWORD(most));
   return S_OK;
@@ -246,7 +242,6 @@ HRESULT CDirect3DDevice8::CreateTexture(UINT width, UINT height, UINT levels, DW
                                         DWORD pool, IDirect3DTexture8** texture) {
   if (!texture) return D3DERR_INVALIDCALL;
   *texture = nullptr;
-  InUse use(this);
   const UINT most = UINT(std::max(m_drawing.MaxTextureSize(), 1));
   if (width == 0 || height == 0 || width > most || height > most || levels > 1 || usage != 0 ||
       FormatBytes(format) == 0 || pool > D3DPOOL_MANAGED)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "platform/win/gdi/WinGdi.h"
 
@@ -101,6 +102,7 @@ constexpr GLfloat kDepthToGl[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0, 0, 0, -1
 
 CGlDrawing::~CGlDrawing() {
   if (m_context && Acquire()) {
+    DeleteDroppedTextures();
     if (m_framebuffer) glDeleteFramebuffers(1, &m_framebuffer);
     if (m_colour) glDeleteRenderbuffers(1, &m_colour);
     if (m_depth) glDeleteRenderbuffers(1, &m_depth);
@@ -167,6 +169,7 @@ bool CGlDrawing::Create(int width, int height, int depthBits) {
   glDrawBuffer(GL_COLOR_ATTACHMENT0);
   glReadBuffer(GL_COLOR_ATTACHMENT0);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+  if (!m_maxTexture) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTexture);
   m_width = width;
   m_height = height;
   m_depthBits = depthBits;
@@ -179,9 +182,15 @@ bool CGlDrawing::Create(int width, int height, int depthBits) {
   return true;
 }
 
-int CGlDrawing::MaxTextureSize() {
-  if (!m_maxTexture && Acquire()) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTexture);
-  return m_maxTexture;
+int CGlDrawing::MaxTextureSize() { return m_maxTexture; }
+
+void CGlDrawing::DeleteDroppedTextures() {
+  std::vector<unsigned> names;
+  {
+    std::lock_guard<std::mutex> hold(m_droppedLock);
+    names.swap(m_dropped);
+  }
+  if (!names.empty()) glDeleteTextures(GLsizei(names.size()), names.data());
 }
 
 void CGlDrawing::SetRenderState(DWORD state, DWORD value) { m_renderStates[state] = value; }
@@ -240,6 +249,7 @@ void CGlDrawing::Clear(DWORD count, const LONG* rects, DWORD flags, DWORD color,
 void CGlDrawing::BindTexture(GlTexture* texture, uint64_t generation, int width, int height, const BYTE* bgra) {
   m_textured = texture != nullptr;
   if (!texture || !Acquire()) return;
+  DeleteDroppedTextures();
   if (!texture->name) glGenTextures(1, &texture->name);
   glBindTexture(GL_TEXTURE_2D, texture->name);
   if (texture->uploaded != generation) {
@@ -252,7 +262,9 @@ void CGlDrawing::BindTexture(GlTexture* texture, uint64_t generation, int width,
 }
 
 void CGlDrawing::DeleteTexture(GlTexture* texture) {
-  if (texture->name && Acquire()) glDeleteTextures(1, &texture->name);
+  if (!texture->name) return;
+  std::lock_guard<std::mutex> hold(m_droppedLock);
+  m_dropped.push_back(texture->name);
   texture->name = 0;
 }
 

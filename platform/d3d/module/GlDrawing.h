@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "platform/d3d/D3DCommon.h"
@@ -57,6 +58,7 @@ class CGlDrawing {
   // Makes the context current on this thread; false when it cannot be.
   bool Acquire();
   void Release();
+  // Known once the target is made; 0 before.
   int MaxTextureSize();
 
   void SetRenderState(DWORD state, DWORD value);
@@ -73,6 +75,8 @@ class CGlDrawing {
   // Uploads top-down rows of BGRA bytes into the texture when `generation`
   // is newer than its texels; 0 unbinds.
   void BindTexture(GlTexture* texture, uint64_t generation, int width, int height, const BYTE* bgra);
+  // Its name is deleted the next time the context is in use on a thread;
+  // any thread may drop a texture.
   void DeleteTexture(GlTexture* texture);
   // A primitive of the Direct3D type from vertices of the flexible format.
   bool Draw(DWORD type, DWORD vertexFormat, UINT vertexCount, const void* vertices, UINT stride);
@@ -82,6 +86,7 @@ class CGlDrawing {
  private:
   void ApplyState(DWORD vertexFormat);
   void ApplyTextureStage();
+  void DeleteDroppedTextures();
 
   HDC m_dc = nullptr;  // a memory DC the pbuffer's format is chosen on
   HPBUFFERARB m_pbuffer = nullptr;
@@ -99,6 +104,8 @@ class CGlDrawing {
   std::map<DWORD, GlLight> m_lights;
   bool m_textured = false;
   int m_maxTexture = 0;
+  std::mutex m_droppedLock;
+  std::vector<unsigned> m_dropped;  // texture names no texture holds any more
 };
 
 }  // namespace yrel::platform::d3d
