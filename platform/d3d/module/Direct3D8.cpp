@@ -12,27 +12,10 @@
 #include "platform/d3d/module/GlDrawing.h"
 #include "platform/win/SystemMetrics.h"
 
-#define GL_GLEXT_PROTOTYPES 1
-#include "platform/gl/OpenGl.h"
 
 namespace yrel::platform::d3d {
 
 namespace {
-
-// The renderer's name, read once from a context made for the purpose.
-std::string RendererName() {
-  static const std::string name = [] {
-    CGlDrawing probe;
-    std::string text = "Mesa";
-    if (probe.Create(1, 1, 0) && probe.Acquire())
-      if (const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) text += std::string(" ") + renderer;
-    probe.Release();
-    return text;
-  }();
-  return name;
-}
-
-HMONITOR PrimaryMonitor() { return MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY); }
 
 bool IsDepthFormat(D3DFORMAT format) {
   return format == D3DFMT_D16 || format == D3DFMT_D24S8 || format == D3DFMT_D24X8 || format == D3DFMT_D32;
@@ -47,7 +30,7 @@ class CDirect3D8 final : public Counted<IDirect3D8> {
     std::memset(identifier, 0, sizeof *identifier);
     std::snprintf(identifier->Driver, sizeof identifier->Driver, "libyrel_d3d8.so");
     std::snprintf(identifier->Description, sizeof identifier->Description, "Direct3D on %s",
-                  RendererName().c_str());
+                  CGlDrawing::RendererName().c_str());
     return S_OK;
   }
 

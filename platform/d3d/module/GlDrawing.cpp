@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "platform/win/SystemMetrics.h"
 #include "platform/win/gdi/WinGdi.h"
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -99,6 +100,21 @@ D3DMATRIX Identity() {
 constexpr GLfloat kDepthToGl[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0, 0, 0, -1, 1};
 
 }  // namespace
+
+HMONITOR PrimaryMonitor() { return MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY); }
+
+std::string CGlDrawing::RendererName() {
+  static const std::string name = [] {
+    CGlDrawing probe;
+    std::string text = "Mesa";
+    if (probe.Create(1, 1, 0) && probe.Acquire())
+      if (const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER)))
+        text += std::string(" ") + renderer;
+    probe.Release();
+    return text;
+  }();
+  return name;
+}
 
 CGlDrawing::~CGlDrawing() {
   if (m_context && Acquire()) {

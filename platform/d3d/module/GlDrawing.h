@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <mutex>
 #include <vector>
 
@@ -42,8 +43,14 @@ struct GlTexture {
   uint64_t uploaded = 0;
 };
 
+// The monitor the layer's one adapter shows on.
+HMONITOR PrimaryMonitor();
+
 class CGlDrawing {
  public:
+  // "Mesa" and the renderer's name, read once.
+  static std::string RendererName();
+
   CGlDrawing() = default;
   ~CGlDrawing();
   CGlDrawing(const CGlDrawing&) = delete;

@@ -12,6 +12,7 @@
 #include "dataserver/render3d/core/LibraryMessages.h"
 #include "dataserver/render3d/direct3d/Direct3dBackEnds.h"
 #include "dataserver/render3d/windows/tests/RenderFrameTestSupport.h"
+#include "dataserver/render3d/windows/HardwareRenderWindow.h"
 #include "dataserver/render3d/windows/tests/TargetBitmap.h"
 #include "platform/d3d/Direct3dModules.h"
 
@@ -100,34 +101,60 @@ bool NearbyAlike(const std::vector<bool>& a, const std::vector<bool>& b, int x, 
   return false;
 }
 
+// The picture against kind 0's: the cube's coverage the same within a pixel
+// of its edges, the brightness close everywhere.
+void ExpectKindZerosPicture(const std::vector<DWORD>& reference, const std::vector<DWORD>& picture) {
+  ASSERT_EQ(picture.size(), reference.size());
+  const std::vector<bool> referenceCover = Covered(reference), cover = Covered(picture);
+  int covered = 0;
+  for (bool c : referenceCover) covered += c;
+  int apart = 0, far = 0;
+  long brightnessDifference = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const int i = y * kWidth + x;
+      if (cover[i] != referenceCover[i]) {
+        ++apart;
+        if (!NearbyAlike(cover, referenceCover, x, y)) ++far;
+      }
+      brightnessDifference += std::abs(Brightness(picture[i]) - Brightness(reference[i]));
+    }
+  EXPECT_EQ(far, 0) << apart << " pixels differ at the edges";
+  EXPECT_LT(apart, covered / 10);
+  EXPECT_LT(double(brightnessDifference) / (kWidth * kHeight), 6.0) << "mean brightness difference (of 765)";
+}
+
 TEST_F(Direct3dPictureTest, ModeFourOfACubeInEachDirect3dKindIsKindZerosPictureWithinAPixel) {
   const std::vector<DWORD> reference = Picture(0);
   ASSERT_EQ(reference.size(), size_t(kWidth * kHeight));
-  const std::vector<bool> referenceCover = Covered(reference);
   int covered = 0;
-  for (bool c : referenceCover) covered += c;
+  for (bool c : Covered(reference)) covered += c;
   ASSERT_GT(covered, kWidth * kHeight / 20) << "the cube shows in kind 0";
   ASSERT_LT(covered, kWidth * kHeight / 2);
   for (LONG kind : {2L, 3L, 4L}) {
     SCOPED_TRACE(kind);
-    const std::vector<DWORD> picture = Picture(kind);
-    ASSERT_EQ(picture.size(), reference.size());
-    const std::vector<bool> cover = Covered(picture);
-    int apart = 0, far = 0;
-    long brightnessDifference = 0;
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) {
-        const int i = y * kWidth + x;
-        if (cover[i] != referenceCover[i]) {
-          ++apart;
-          if (!NearbyAlike(cover, referenceCover, x, y)) ++far;
-        }
-        brightnessDifference += std::abs(Brightness(picture[i]) - Brightness(reference[i]));
-      }
-    EXPECT_EQ(far, 0) << apart << " pixels differ at the edges";
-    EXPECT_LT(apart, covered / 10);
-    EXPECT_LT(double(brightnessDifference) / (kWidth * kHeight), 6.0) << "mean brightness difference (of 765)";
+    ExpectKindZerosPicture(reference, Picture(kind));
   }
+}
+
+// Direct3D 7 takes over when Direct3D 8 cannot be loaded; its copy of the
+// back buffer into the bitmap is the frame.
+TEST_F(Direct3dPictureTest, WithoutDirect3d8TheKindsDrawThroughDirect3d7WithKindZerosPicture) {
+  const std::vector<DWORD> reference = Picture(0);
+  yrel::platform::RegisterLibraryAlias("D3D8.DLL", "/nonexistent/d3d8.so");
+  for (LONG kind : {2L, 4L}) {
+    SCOPED_TRACE(kind);
+    CComObject<CRenderWindow>* window = nullptr;
+    ASSERT_EQ(CComObject<CRenderWindow>::CreateInstance(&window), S_OK);
+    window->AddRef();
+    BSTR version = nullptr;
+    ASSERT_EQ(window->GetRendererVersion(kind, &version), S_OK);
+    EXPECT_EQ(yrel::com::BstrToUtf8(version), "7");
+    SysFreeString(version);
+    window->GetUnknown()->Release();
+    ExpectKindZerosPicture(reference, Picture(kind));
+  }
+  yrel::platform::d3d::RegisterDirect3dModules();
 }
 
 TEST_F(Direct3dPictureTest, TheWindowNamesTheLayersAdapterForEachDirect3dKind) {
@@ -148,8 +175,9 @@ TEST_F(Direct3dPictureTest, TheWindowNamesTheLayersAdapterForEachDirect3dKind) {
   window->GetUnknown()->Release();
 }
 
-TEST_F(Direct3dPictureTest, WithoutTheLayersModuleTheKindsSayNoDirect3dLibraryIsAvailable) {
+TEST_F(Direct3dPictureTest, WithoutTheLayersModulesTheKindsSayNoDirect3dLibraryIsAvailable) {
   yrel::platform::RegisterLibraryAlias("D3D8.DLL", "/nonexistent/d3d8.so");
+  yrel::platform::RegisterLibraryAlias("DDRAW.DLL", "/nonexistent/ddraw.so");
   CComObject<CRenderWindow>* window = nullptr;
   ASSERT_EQ(CComObject<CRenderWindow>::CreateInstance(&window), S_OK);
   window->AddRef();
@@ -158,6 +186,12 @@ TEST_F(Direct3dPictureTest, WithoutTheLayersModuleTheKindsSayNoDirect3dLibraryIs
   EXPECT_EQ(yrel::com::BstrToUtf8(name), "Not supported");
   SysFreeString(name);
   window->GetUnknown()->Release();
+  auto* hardware = new CHardwareRenderWindow;
+  ASSERT_EQ(hardware->SetRendererKind(4), S_OK);
+  EXPECT_EQ(hardware->Create(parent, 12), kErrNoDirect3dDevice);
+  EXPECT_EQ(GetRecordedError(), kErrNoDirect3dDevice);
+  hardware->Destroy();
+  hardware->Release();
   yrel::platform::d3d::RegisterDirect3dModules();
 }
 
