@@ -335,19 +335,23 @@ void CDirect3DDevice8::BindCurrentTexture() {
   if (t->Format() != D3DFMT_A8R8G8B8) {
     generation |= t->Format() == D3DFMT_P8 ? (m_paletteGeneration & 0xFFFFF) : 0;
     if (t->Gl().uploaded != generation) {
-      m_expanded.resize(texels * 4);
-      const auto found = m_palettes.find(m_currentPalette);
-      for (size_t i = 0; i < texels; ++i) {
-        BYTE* out = &m_expanded[4 * i];
-        if (t->Format() == D3DFMT_P8) {
-          const PALETTEENTRY e = found != m_palettes.end() ? found->second[t->Texels()[i]] : PALETTEENTRY{};
-          out[0] = e.peBlue, out[1] = e.peGreen, out[2] = e.peRed, out[3] = e.peFlags;
-        } else {  // X8R8G8B8: opaque
-          std::memcpy(out, &t->Texels()[4 * i], 3);
-          out[3] = 0xFF;
-        }
+      m_expanded.resize(texels);
+      const BYTE* in = t->Texels().data();
+      uint32_t* out = m_expanded.data();
+      if (t->Format() == D3DFMT_P8) {
+        // The palette as BGRA words, alpha from the entries' flags.
+        uint32_t words[256] = {};
+        if (const auto found = m_palettes.find(m_currentPalette); found != m_palettes.end())
+          for (int i = 0; i < 256; ++i) {
+            const PALETTEENTRY& e = found->second[size_t(i)];
+            words[i] = uint32_t(e.peBlue) | uint32_t(e.peGreen) << 8 | uint32_t(e.peRed) << 16 | uint32_t(e.peFlags) << 24;
+          }
+        for (size_t i = 0; i < texels; ++i) out[i] = words[in[i]];
+      } else {  // X8R8G8B8: opaque
+        std::memcpy(out, in, texels * 4);
+        for (size_t i = 0; i < texels; ++i) out[i] |= 0xFF000000u;
       }
-      upload = m_expanded.data();
+      upload = reinterpret_cast<const BYTE*>(m_expanded.data());
     }
   }
   m_drawing.BindTexture(&t->Gl(), generation, int(t->Width()), int(t->Height()), upload);

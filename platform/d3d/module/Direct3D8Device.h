@@ -165,7 +165,7 @@ class CDirect3DDevice8 final : public Counted<IDirect3DDevice8> {
   uint64_t m_paletteGeneration = 1;
   std::mutex m_frontLock;  // guards m_front: the window thread presents it again during a frame
   std::vector<BYTE> m_front;  // the last presented picture, BGRA rows top-down
-  std::vector<BYTE> m_expanded;
+  std::vector<uint32_t> m_expanded;  // texels as BGRA words for the upload
 };
 
 }  // namespace yrel::platform::d3d
