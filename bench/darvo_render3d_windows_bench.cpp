@@ -4,7 +4,12 @@
 // each path reports `x_memcpy`, its time over the memcpy's, timed in the
 // same run; the memcpy pairs also run as benchmarks of their own. Mode 4
 // through Mesa: frames per second of a turning 256x256x256 and 512x512x128
-// recording, with the overlay's texel and pixel rates.
+// recording, with the overlay's texel and pixel rates; and mode 4 of the
+// 256x256x256 recording at 512 x 512 in renderer kind 4 (the platform's
+// Direct3D on the same Mesa) beside kind 0 in the same run (`x_kind0`, goal
+// at most 1.5); the platform's Direct3D 8 drawing 100000 small strips, one
+// call each, beside one call of the same triangles (`x_one_batch`, and the
+// cost of one call in microseconds).
 #include <benchmark/benchmark.h>
 
 #include "bench/support/CopyPair.h"
@@ -24,6 +29,10 @@
 #include "dataserver/render3d/testing/VolumePhantom.h"
 #include "dataserver/render3d/windows/HardwareRenderWindow.h"
 #include "dataserver/render3d/windows/RenderWindowBase.h"
+#include "dataserver/render3d/direct3d/Direct3dBackEnds.h"
+#include "platform/base/Module.h"
+#include "platform/d3d/D3D8.h"
+#include "platform/d3d/Direct3dModules.h"
 #include "platform/gl/WinGl.h"
 #include "platform/win/WinUser.h"
 
@@ -207,6 +216,140 @@ void BM_Mode4Frames(benchmark::State& state) {
   window->Release();
   DestroyWindow(parent);
 }
+// Seconds per frame of mode 4 of the recording turning in a 512 x 512 window
+// of the renderer kind, after a first frame that loads the textures; 0 when
+// a frame failed.
+double Mode4FrameSeconds(LONG kind, IUnknown* image, int frames) {
+  constexpr int kPixels = 512;
+  HWND parent = CreateWindowExA(0, "Mode4BenchParent", "", WS_POPUP | WS_VISIBLE, 0, 0, kPixels, kPixels, nullptr,
+                                nullptr, nullptr, nullptr);
+  if (!parent) return 0;
+  auto* window = new CHardwareRenderWindow;
+  CRenderPropertyData settings;
+  settings.SetRenderMode(kRenderSurfaceAccurate);
+  settings.SetBackgroundColor(RGB(0, 0, 0));
+  bool ok = window->SetRendererKind(kind) == S_OK && window->Create(parent, 31) == S_OK &&
+            window->SetPosition(RECT{0, 0, kPixels, kPixels}, TRUE) == S_OK && PumpUntilIdle(window) &&
+            window->StartFrame(settings, FALSE, image, nullptr) == S_OK && PumpUntilIdle(window);
+  const auto start = Clock::now();
+  for (int i = 0; ok && i < frames; ++i) {
+    settings.Rotate(2.0, 0.3, 1.0, 0.0);
+    ok = window->StartFrame(settings, FALSE, image, nullptr) == S_OK && PumpUntilIdle(window);
+  }
+  const double seconds = SecondsSince(start) / frames;
+  window->Destroy();
+  window->Release();
+  DestroyWindow(parent);
+  return ok ? seconds : 0;
+}
+
+void BM_Mode4FramesKind4(benchmark::State& state) {
+  yrel::platform::gl::RegisterOpenGlModules();
+  yrel::platform::d3d::RegisterDirect3dModules();
+  RegisterDirect3dBackEnds();
+  SetRenderLibraryInstance(GetModuleHandleA(nullptr));
+  static const bool messages = RenderLibraryModuleStart(kRenderLibraryFailures, kRenderLibraryTexts) == S_OK;
+  if (!messages) return state.SkipWithError("no message tables");
+  SetVolumeRenderPipelineMaker(&CVolumeTexturePipeline::Make);
+  // The parents' class, unless the other mode 4 row made it.
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = &DefWindowProcA;
+  wc.lpszClassName = "Mode4BenchParent";
+  RegisterClassA(&wc);
+  VolumePhantom phantom;
+  PhantomChannel sphere{PhantomChannel::NoisySphere};
+  sphere.radius = 0.4;
+  if (!phantom.Build(256, 256, 256, {sphere})) return state.SkipWithError("no volume");
+  double kind4 = 0;
+  int frames = 0;
+  for (auto _ : state) {
+    const double seconds = Mode4FrameSeconds(4, phantom.Image(), 10);
+    if (seconds <= 0) return state.SkipWithError("a kind 4 frame failed");
+    state.SetIterationTime(seconds);
+    kind4 += seconds;
+    ++frames;
+  }
+  const double kind0 = Mode4FrameSeconds(0, phantom.Image(), 10);
+  if (kind0 <= 0) return state.SkipWithError("a kind 0 frame failed");
+  state.counters["kind0_ms"] = kind0 * 1e3;
+  state.counters["x_kind0"] = kind4 / frames / kind0;
+}
+BENCHMARK(BM_Mode4FramesKind4)->Iterations(2)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// A device of the platform's Direct3D 8 on a 256 x 256 target, unlit.
+struct LayerDevice {
+  HMODULE module = nullptr;
+  IDirect3D8* d3d = nullptr;
+  IDirect3DDevice8* device = nullptr;
+  LayerDevice() {
+    yrel::platform::d3d::RegisterDirect3dModules();
+    module = yrel::platform::LoadRegisteredLibrary("D3D8.DLL");
+    auto create = module ? reinterpret_cast<LPDIRECT3DCREATE8>(
+                               reinterpret_cast<void*>(GetProcAddress(module, "Direct3DCreate8")))
+                         : nullptr;
+    d3d = create ? create(D3D_SDK_VERSION) : nullptr;
+    D3DPRESENT_PARAMETERS p{};
+    p.BackBufferWidth = p.BackBufferHeight = 256;
+    p.BackBufferFormat = D3DFMT_X8R8G8B8;
+    p.Windowed = TRUE;
+    p.EnableAutoDepthStencil = TRUE;
+    p.AutoDepthStencilFormat = D3DFMT_D24S8;
+    if (d3d && d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &device) == S_OK) {
+      device->SetRenderState(137, FALSE);
+      device->SetVertexShader(D3DFVF_XYZ | D3DFVF_NORMAL);
+    }
+  }
+  ~LayerDevice() {
+    if (device) device->Release();
+    if (d3d) d3d->Release();
+    if (module) FreeLibrary(module);
+  }
+  // Seconds for one frame: the strips one call each, or all in one list.
+  double Frame(const std::vector<float>& strips, const std::vector<float>& list, int count, bool oneBatch) {
+    const auto start = Clock::now();
+    device->BeginScene();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    if (oneBatch)
+      device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, UINT(2 * count), list.data(), 24);
+    else
+      for (int i = 0; i < count; ++i) device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, &strips[size_t(i) * 24], 24);
+    device->EndScene();
+    IDirect3DSurface8* back = nullptr;
+    device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back);
+    D3DLOCKED_RECT locked{};
+    back->LockRect(&locked, nullptr, 0);  // waits for the drawing
+    back->UnlockRect();
+    back->Release();
+    return SecondsSince(start);
+  }
+};
+
+void BM_LayerSmallStrips(benchmark::State& state) {
+  constexpr int kStrips = 100000;
+  LayerDevice layer;
+  if (!layer.device) return state.SkipWithError("no device of the platform's Direct3D 8");
+  // Quads of two pixels across on a grid, as strips and as a triangle list.
+  std::vector<float> strips, list;
+  for (int i = 0; i < kStrips; ++i) {
+    const float x = -1 + 2.0f * float(i % 316) / 316, y = -1 + 2.0f * float(i / 316) / 317, d = 2.0f / 256;
+    const float v[4][3] = {{x, y, 0.5f}, {x, y + d, 0.5f}, {x + d, y, 0.5f}, {x + d, y + d, 0.5f}};
+    for (const auto& p : v) strips.insert(strips.end(), {p[0], p[1], p[2], 0, 0, -1});
+    for (int t : {0, 1, 2, 2, 1, 3}) list.insert(list.end(), {v[t][0], v[t][1], v[t][2], 0, 0, -1});
+  }
+  double many = 0;
+  for (auto _ : state) {
+    const double seconds = layer.Frame(strips, list, kStrips, false);
+    state.SetIterationTime(seconds);
+    many += seconds;
+  }
+  double one = 0;
+  for (int i = 0; i < 3; ++i) one += layer.Frame(strips, list, kStrips, true) / 3;
+  many /= double(state.iterations());
+  state.counters["x_one_batch"] = many / one;
+  state.counters["per_call_us"] = (many - one) / kStrips * 1e6;
+}
+BENCHMARK(BM_LayerSmallStrips)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 BENCHMARK(BM_Mode4Frames)
     ->Args({256, 256, 256, 0})
     ->Args({256, 256, 256, 1})

@@ -31,3 +31,8 @@ typedef DWORD D3DDEVTYPE;
 #define D3DFMT_D16 80
 #define D3DFMT_D24X8 77
 #define D3DFMT_D24X4S4 79
+
+// Results of the Direct3D 8 calls.
+#define D3DERR_NOTAVAILABLE static_cast<HRESULT>(0x8876086AL)
+#define D3DERR_INVALIDCALL static_cast<HRESULT>(0x8876086CL)
+#define D3DRTYPE_TEXTURE 3

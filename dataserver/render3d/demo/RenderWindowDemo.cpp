@@ -1,9 +1,10 @@
-// Two render windows of the library, made by class id as the 3D view makes
+// Three render windows of the library, made by class id as the 3D view makes
 // them, side by side in one top-level window over a recording of two
 // cubes: a red one (channel 1) left of the middle and a green one
 // (channel 2) right of it. The left window renders in mode 4 (OpenGL
-// volume textures), the right one in mode 3 (the software transparency
-// renderer). The program reads the windows back (from the screen on a
+// volume textures), the middle one in mode 3 (the software transparency
+// renderer), the right one in mode 4 in renderer kind 4 (the platform's
+// Direct3D on Mesa). The program reads the windows back (from the screen on a
 // desktop, from the window headless) and checks that each view shows the
 // red cube left and the green cube right of its centre, level with it,
 // the background in the view's corners, and the strip of wheels and
@@ -85,6 +86,7 @@ void Pump(int rounds) {
 // A window of the library in the host at x, rendering the recording in the mode.
 struct View {
   int mode = 0;
+  LONG kind = 1;
   int x = 0;
   CComPtr<IRenderWindow> window;
   FrameCounter events;
@@ -98,7 +100,7 @@ bool Make(View& view, HWND host, IUnknown* image) {
   CComPtr<IRenderProperties> p;
   if (FAILED(view.window->get_Properties(&dispatch)) || FAILED(dispatch->QueryInterface(IID_PPV_ARGS(&p))))
     return false;
-  p->put_RendererType(1);
+  p->put_RendererType(view.kind);
   p->put_RenderMode(view.mode);
   p->put_BackgroundColor(kBackground);
   p->put_DrawBackground(VARIANT_FALSE);
@@ -148,12 +150,15 @@ int main(int argc, char** argv) {
 
   CWnd host;
   if (!host.CreateEx(0, nullptr, "Render windows", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
-                     RECT{40, 40, 40 + 2 * kWidth, 40 + kHeight}, nullptr, 0))
+                     RECT{40, 40, 40 + 3 * kWidth, 40 + kHeight}, nullptr, 0))
     return Fail("no host window");
-  View views[2];
+  View views[3];
   views[0].mode = 4;
   views[1].mode = 3;
   views[1].x = kWidth;
+  views[2].mode = 4;
+  views[2].kind = 4;
+  views[2].x = 2 * kWidth;
   for (View& view : views)
     if (!Make(view, host.GetSafeHwnd(), phantom.Image())) return Fail("no render window");
   // Each window's frame is done when it reports it; a repaint then shows it.
@@ -219,9 +224,9 @@ int main(int argc, char** argv) {
         stripBackground += near(c, kBackground, 10);
       }
     if (view.events.failed) result = Fail("a frame failed");
-    std::printf("demo: mode %d, view %ldx%ld: red %.0f px at (%.1f, %.1f), green %.0f px at (%.1f, %.1f), centre "
+    std::printf("demo: mode %d, kind %ld, view %ldx%ld: red %.0f px at (%.1f, %.1f), green %.0f px at (%.1f, %.1f), centre "
                 "(%.1f, %.1f), %d background corners, strip %d px in %zu colours, %d frames done (%s)\n",
-                view.mode, static_cast<long>(viewWidth), static_cast<long>(viewHeight), red.n, red.X(), red.Y(),
+                view.mode, static_cast<long>(view.kind), static_cast<long>(viewWidth), static_cast<long>(viewHeight), red.n, red.X(), red.Y(),
                 green.n, green.X(), green.Y(), cx, cy, background, stripPixels, stripColours.size(), view.events.done,
                 headless ? "headless" : "screen");
     if (red.n < 200 || green.n < 200) result = Fail("a cube is missing");

@@ -4,6 +4,7 @@
 
 #include "dataserver/render3d/RenderModule.h"
 #include "dataserver/render3d/RendererSelectDialog.h"
+#include "dataserver/render3d/core/LibraryMessages.h"
 #include "dataserver/render3d/testing/FakeRenderLibrary.h"
 #include "dataserver/render3d/tests/RenderFileTest.h"
 #include "platform/base/Module.h"
@@ -52,7 +53,7 @@ TEST_F(RendererDialog, LabelsNameTheRenderersTheLibraryHas) {
 
 // With the library's own render window the labels are its renderer texts:
 // the two OpenGL renderers of this machine, with the hardware one's version,
-// and no Direct3D.
+// and the devices of the platform's Direct3D on Mesa chosen for kinds 2-4.
 TEST_F(RendererDialog, OnTheLibraryTheLabelsAreItsRendererTexts) {
   library.reset();
   ASSERT_EQ(InitializeRenderModule(GetModuleHandleA(nullptr)), S_OK);
@@ -65,7 +66,12 @@ TEST_F(RendererDialog, OnTheLibraryTheLabelsAreItsRendererTexts) {
     EXPECT_NE(labels[i].rfind("Not supported", 0), 0u) << i << ": " << labels[i];
   }
   EXPECT_NE(labels[1].find("\nVersion "), std::string::npos) << labels[1];
-  for (int i : {2, 3, 4}) EXPECT_EQ(labels[i], "Not supported") << i;
+  CSafeString reference;
+  ASSERT_TRUE(reference.LoadTableString(kTextReferenceRasterizer));
+  EXPECT_EQ(labels[2].rfind(static_cast<const char*>(reference), 0), 0u) << labels[2];
+  for (int i : {3, 4}) EXPECT_EQ(labels[i].rfind("Direct3D on Mesa ", 0), 0u) << i << ": " << labels[i];
+  EXPECT_NE(labels[3], labels[4]) << "software and hardware vertex processing";
+  for (int i : {2, 3, 4}) EXPECT_NE(labels[i].find("\nVersion 8"), std::string::npos) << i << ": " << labels[i];
 }
 
 TEST_F(RendererDialog, ChoicesAreReadBackAfterOk) {
