@@ -217,12 +217,7 @@ TEST_F(RealScanControllerTest, ClientsReachTheSessionsOwnScanControllerAndHardwa
 TEST_F(RealScanControllerTest, AFrameScanFillsTheWindowsStoreWithTheSpecimensLines) {
   CSessionOperations* operations = root->EnsureOperations();
   ASSERT_NE(operations, nullptr);
-  CRecordingDocument* window = nullptr;
-  {
-    // The start waits on the test clock for the devices to be ready.
-    yrel::session::testing::ClockTicker ticker(clock.get());
-    window = operations->StartScan(nullptr, recording, FALSE);
-  }
+  CRecordingDocument* window = operations->StartScan(nullptr, recording, FALSE);
   const auto texts = Shown();
   ASSERT_NE(window, nullptr) << (texts.empty() ? std::string("no message") : texts.front());
   CScanJob* job = CurrentJob();
@@ -248,12 +243,7 @@ TEST_F(RealScanControllerTest, AFrameScanFillsTheWindowsStoreWithTheSpecimensLin
 
 TEST_F(RealScanControllerTest, AContinuousScanRunsFrameAfterFrameUntilItIsStopped) {
   CSessionOperations* operations = root->EnsureOperations();
-  CRecordingDocument* window = nullptr;
-  {
-    // The start waits on the test clock for the devices to be ready.
-    yrel::session::testing::ClockTicker ticker(clock.get());
-    window = operations->StartContinuousScan(nullptr, recording, FALSE);
-  }
+  CRecordingDocument* window = operations->StartContinuousScan(nullptr, recording, FALSE);
   const auto texts = Shown();
   ASSERT_NE(window, nullptr) << (texts.empty() ? std::string("no message") : texts.front());
   CScanJob* job = CurrentJob();
@@ -303,12 +293,7 @@ TEST_F(RealScanControllerTest, AMeanOfRegionsSeriesTablesTheMeansOfItsLiveImageU
     recording->SetTimeSeries(0);
     recording->SetStacksPerRecord(1);
     recording->SetUseROIs(0);
-    CRecordingDocument* window = nullptr;
-    {
-      // The start waits on the test clock for the devices to be ready.
-      yrel::session::testing::ClockTicker ticker(clock.get());
-      window = operations->StartScan(nullptr, recording, FALSE);
-    }
+    CRecordingDocument* window = operations->StartScan(nullptr, recording, FALSE);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(RunToEnd(CurrentJob()));
     recording->SetScanMode(c.mode);
@@ -383,12 +368,7 @@ TEST_F(RealScanControllerTest, AMeanOfRegionsSeriesShownInBothRegionModesCurvesT
   root->Options().SetMeanOfRoiTimeSlices(1);
   CSessionOperations* operations = root->EnsureOperations();
   recording->SetLinesPerPlane(kFrameLines);
-  CRecordingDocument* window = nullptr;
-  {
-    // The start waits on the test clock for the devices to be ready.
-    yrel::session::testing::ClockTicker ticker(clock.get());
-    window = operations->StartScan(nullptr, recording, FALSE);
-  }
+  CRecordingDocument* window = operations->StartScan(nullptr, recording, FALSE);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(RunToEnd(CurrentJob()));
   recording->SetUseROIs(-1);
