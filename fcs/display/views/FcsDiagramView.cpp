@@ -1,6 +1,7 @@
 #include "fcs/display/views/FcsDiagramView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -515,7 +516,47 @@ void CFcsDiagramView::Paint(HDC dc, const RECT& client) {
   m_diagram->SetFontScale(-1);
   RECT rest = client;
   if (HasLegend()) DrawLegend(dc, client, nullptr, &rest, -1);
-  m_diagram->DrawBuffered(dc, rest, TRUE);
+  DrawDiagramWithin(dc, rest);
+}
+
+// The diagram's layout widens its rectangle when the x labels need more
+// room than it has (a narrow pane). The layout is then drawn on a rectangle
+// of the pane's shape that is wide enough, and shrunk evenly into the pane,
+// rather than its right part being cut off at the pane's edge. What the
+// layout adds below stays cut off, as in a buffered drawing.
+void CFcsDiagramView::DrawDiagramWithin(HDC dc, const RECT& rect) {
+  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  HDC memory = width > 0 && height > 0 ? ::CreateCompatibleDC(dc) : nullptr;
+  bool drawn = false;
+  RECT layout{0, 0, width, height};
+  for (int pass = 0; memory && pass < 2 && !drawn; ++pass) {
+    const int w = layout.right, h = layout.bottom;
+    HBITMAP bitmap = ::CreateCompatibleBitmap(dc, w, h);
+    HGDIOBJ old = bitmap ? ::SelectObject(memory, bitmap) : nullptr;
+    const bool selected = bitmap && ::GetCurrentObject(memory, OBJ_BITMAP) == bitmap;
+    if (selected && m_diagram->Draw(memory, &layout, TRUE)) {
+      if (pass == 0 && layout.right > w) {
+        // Once more, as wide as the layout asked and as high as the pane's shape gives.
+        layout = RECT{0, 0, layout.right, static_cast<LONG>(std::lround(double(h) * layout.right / w))};
+      } else if (pass == 0) {
+        drawn = ::BitBlt(dc, rect.left, rect.top, width, height, memory, 0, 0, SRCCOPY) != 0;
+        m_drawnScale = 1.0;
+      } else {
+        const int mode = ::SetStretchBltMode(dc, HALFTONE);
+        drawn = ::StretchBlt(dc, rect.left, rect.top, width, height, memory, 0, 0, w, h, SRCCOPY) != 0;
+        ::SetStretchBltMode(dc, mode);
+        m_drawnScale = double(width) / w;
+      }
+    }
+    if (old) ::SelectObject(memory, old);
+    if (bitmap) ::DeleteObject(bitmap);
+    if (!selected) break;
+  }
+  if (memory) ::DeleteDC(memory);
+  if (!drawn) {
+    m_diagram->DrawBuffered(dc, rect, TRUE);
+    m_drawnScale = 1.0;
+  }
 }
 
 BOOL CFcsDiagramView::DrawPicture(HDC dc, int left, int top, int right, int bottom, double scaleX, double scaleY) {
@@ -684,6 +725,9 @@ void CFcsDiagramView::ShowContextMenu(POINT client) {
 
 LRESULT CFcsDiagramView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
+  // The diagram takes the mouse where its layout has the point.
+  const int layoutX = static_cast<int>(std::lround(x / m_drawnScale));
+  const int layoutY = static_cast<int>(std::lround(y / m_drawnScale));
   switch (message) {
     case WM_ERASEBKGND:
       return 1;
@@ -703,7 +747,7 @@ LRESULT CFcsDiagramView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     }
     case WM_LBUTTONDOWN:
-      if (m_diagram && m_diagram->OnButtonDown(x, y)) {
+      if (m_diagram && m_diagram->OnButtonDown(layoutX, layoutY)) {
         ::SetCapture(GetSafeHwnd());
         m_dragging = TRUE;
         if (m_diagram->m_mouseMode >= CDiagramBase::kMouseCursor1X)
@@ -716,7 +760,7 @@ LRESULT CFcsDiagramView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       if (m_diagram && m_dragging && (wParam & MK_LBUTTON)) {
         const BOOL marker = m_diagram->m_mouseMode >= CDiagramBase::kMouseCursor1X;
         if (!marker) m_diagram->DrawZoomRectangle(GetSafeHwnd(), nullptr);
-        if (m_diagram->OnMouseMove(x, y)) {
+        if (m_diagram->OnMouseMove(layoutX, layoutY)) {
           if (marker)
             ::InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
           else
@@ -733,7 +777,7 @@ LRESULT CFcsDiagramView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       }
       if (m_diagram) {
         const BOOL marker = m_diagram->m_mouseMode >= CDiagramBase::kMouseCursor1X;
-        if (m_diagram->OnButtonUp(x, y) && !marker && m_diagram->GetXAxis() && m_diagram->GetYAxis()) Repaint();
+        if (m_diagram->OnButtonUp(layoutX, layoutY) && !marker && m_diagram->GetXAxis() && m_diagram->GetYAxis()) Repaint();
         CFcsCorrelationDialogBar* bar = GetCorrelationBar();
         if (marker && m_correlationKind && m_normalizationMode != 0 && bar && bar->IsLegendShown(kFcsLegendMarkers)) {
           StoreMarkers();
@@ -746,7 +790,9 @@ LRESULT CFcsDiagramView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         POINT p{};
         ::GetCursorPos(&p);
         ::ScreenToClient(GetSafeHwnd(), &p);
-        if (m_dragging || m_diagram->SetCursorShape(p.x, p.y)) return TRUE;
+        const int cx = static_cast<int>(std::lround(p.x / m_drawnScale));
+        const int cy = static_cast<int>(std::lround(p.y / m_drawnScale));
+        if (m_dragging || m_diagram->SetCursorShape(cx, cy)) return TRUE;
       }
       ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
       return TRUE;
