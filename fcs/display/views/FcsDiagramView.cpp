@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,12 +53,33 @@ struct CFcsDiagramView::Ranges {
   double xMin = 1e50, xPositive = 1e50, xMax = 1e-50;
   double yMin = 1e50, yPositive = 1e50, yMax = 1e-50;
   void Take(const double* x, const double* y, int first, int count) {
-    for (int i = first; i < first + count; ++i) {
-      xMin = std::min(xMin, x[i]), xMax = std::max(xMax, x[i]);
-      if (x[i] > 0) xPositive = std::min(xPositive, x[i]);
-      yMin = std::min(yMin, y[i]), yMax = std::max(yMax, y[i]);
-      if (y[i] > 0) yPositive = std::min(yPositive, y[i]);
+    TakeValues(x + first, count, xMin, xPositive, xMax);
+    TakeValues(y + first, count, yMin, yPositive, yMax);
+  }
+  // On locals in two lanes the compiler packs into one register: the
+  // members could alias the values, and a curve's points are many. A curve
+  // above 0 throughout has its smallest value as its smallest positive one;
+  // only others are read a second time for that.
+  static double Low(double value, double low) { return value < low ? value : low; }
+  static double High(double value, double high) { return value > high ? value : high; }
+  static void TakeValues(const double* v, int count, double& low, double& positive, double& high) {
+    if (count <= 0) return;
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    double lo0 = kInfinity, lo1 = kInfinity, hi0 = -kInfinity, hi1 = -kInfinity;
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+      lo0 = Low(v[i], lo0), lo1 = Low(v[i + 1], lo1);
+      hi0 = High(v[i], hi0), hi1 = High(v[i + 1], hi1);
     }
+    if (i < count) lo0 = Low(v[i], lo0), hi0 = High(v[i], hi0);
+    const double lo = Low(lo1, lo0), hi = High(hi1, hi0);
+    low = Low(lo, low), high = High(hi, high);
+    if (lo > 0) {
+      positive = Low(lo, positive);
+      return;
+    }
+    for (int j = 0; j < count; ++j)
+      if (v[j] > 0 && v[j] < positive) positive = v[j];
   }
 };
 
@@ -190,12 +212,13 @@ BOOL CFcsDiagramView::AddCurve(int record, int repeat, int channel, int group, i
   ys->SetStyle(CDiagramCurve::kNoSymbol, colour, colour, 1, PS_SOLID, TRUE);
   if (marks) {
     ++counter;
-    std::vector<double> shown(marks, marks + count);
+    // The marks are the view's own copy: the hidden points are marked in it.
+    double* shown = marks;
     if (!fill(counter, x, xs, TRUE)) return FALSE;
     int runStart = -1;
     for (int i = 0; i < count; ++i) {
       if (marks[i] > 0) {
-        shown[static_cast<size_t>(i)] = kHiddenMark;
+        shown[i] = kHiddenMark;
         if (runStart < 0) runStart = i;
         continue;
       }
@@ -209,7 +232,7 @@ BOOL CFcsDiagramView::AddCurve(int record, int repeat, int channel, int group, i
       }
       runStart = -1;
     }
-    if (!fill(counter, shown.data(), ys, FALSE)) return FALSE;
+    if (!fill(counter, shown, ys, FALSE)) return FALSE;
     ys->SetSimpleStyle(colour, 1, PS_SOLID);
   }
   ++counter;
@@ -234,13 +257,22 @@ BOOL CFcsDiagramView::RebuildDiagram(BOOL silent) {
 
   BOOL ok = TRUE;
   const std::vector<CurveEntry> curves = EnumerateCurves(*this, m_correlationKind);
-  for (const CurveEntry& c : curves) {
+  // The legend's row numbers, all found in one walk of the table.
+  std::vector<int> rows(curves.size(), -1);
+  if (CFcsResultTable* table = GetViewManager() ? GetViewManager()->GetResultTable() : nullptr) {
+    std::vector<std::pair<int, int>> entries;
+    entries.reserve(curves.size());
+    for (const CurveEntry& c : curves) entries.emplace_back(c.record, c.repeat);
+    rows = table->RowsOfMeasurements(entries);
+  }
+  for (size_t i = 0; i < curves.size(); ++i) {
+    const CurveEntry& c = curves[i];
     const int n = ++running[c.group];
     if (!AddCurve(c.record, c.repeat, c.channel, c.group, n, counter, ranges)) {
       ok = FALSE;
       break;
     }
-    m_legendTexts.push_back(LegendText(c.record, c.repeat, c.channel));
+    m_legendTexts.push_back(LegendText(c.record, c.channel, rows[i]));
   }
   if (ok) {
     for (int i = counter; i < m_diagram->GetYSeriesCount(); ++i) m_diagram->GetYSeries(i)->SetVisible(FALSE);
@@ -310,7 +342,7 @@ void CFcsDiagramView::CopyNormalizationToDocument() {
   manager->GetNormalization() = {m_normalizationMode, m_firstMarker, m_secondMarker};
 }
 
-std::string CFcsDiagramView::LegendText(int record, int repeat, int channel) const {
+std::string CFcsDiagramView::LegendText(int record, int channel, int row) const {
   CFcsCorrelationDialogBar* bar = GetCorrelationBar();
   if (!bar) return std::string();
   auto& data = const_cast<CFcsDiagramView&>(*this);
@@ -329,8 +361,6 @@ std::string CFcsDiagramView::LegendText(int record, int repeat, int channel) con
   const bool anyOther = bar->IsLegendShown(kFcsLegendCarrier) || bar->IsLegendShown(kFcsLegendChamber) ||
                         bar->IsLegendShown(kFcsLegendKinetics) || bar->IsLegendShown(kFcsLegendChannel);
   if (bar->IsLegendShown(kFcsLegendNumber) || !anyOther) {
-    CFcsResultTable* table = GetViewManager() ? GetViewManager()->GetResultTable() : nullptr;
-    const int row = table ? table->RowOfMeasurement(record, repeat) : -1;
     std::snprintf(buffer, sizeof(buffer), "Number %ld", static_cast<long>(row + 1));
     add(buffer);
   }

@@ -152,7 +152,8 @@ class CFcsDiagramView : public CFcsView {
   struct Ranges;
   BOOL BuildValueTable();
   BOOL AddCurve(int record, int repeat, int channel, int group, int n, int& counter, Ranges& ranges);
-  std::string LegendText(int record, int repeat, int channel) const;
+  // The legend entry of a curve whose entry has the table row (-1: none).
+  std::string LegendText(int record, int channel, int row) const;
   void CopyNormalizationToDocument();
 
   std::vector<std::string> m_legendTexts;

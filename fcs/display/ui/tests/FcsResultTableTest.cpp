@@ -97,6 +97,13 @@ TEST(FcsResultTable, WithoutOrderAPositionListsEachRepetitionOfAllItsCorrelation
   Show(table, data);
   EXPECT_EQ(RowMap(table), (Rows{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, -1}, {1, -1}, {2, -1},
                                  {3, 0}, {4, 0}, {5, 0}, {3, 1}, {4, 1}, {5, 1}, {3, -1}, {4, -1}, {5, -1}}));
+  // Looked up together, in any order, twice, or missing: as one at a time.
+  const Rows wanted{{5, -1}, {0, 0}, {4, 1}, {0, 0}, {7, 0}, {2, 2}, {3, 0}};
+  const std::vector<int> rows = table.RowsOfMeasurements(wanted);
+  ASSERT_EQ(rows.size(), wanted.size());
+  EXPECT_EQ(rows, (std::vector<int>{17, 0, 13, 0, -1, -1, 9}));
+  for (size_t i = 0; i < wanted.size(); ++i)
+    EXPECT_EQ(table.RowOfMeasurement(wanted[i].first, wanted[i].second), rows[i]) << i;
   table.SetOrderByCorrelation(TRUE);
   EXPECT_EQ(RowMap(table).front(), (std::pair<int, int>{0, 0}));
   EXPECT_EQ(RowMap(table)[2], (std::pair<int, int>{0, -1})) << "the order is rebuilt";
