@@ -7,6 +7,7 @@
 // coincidence histogram of 10^6 points against a memcpy of both traces.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -188,7 +189,9 @@ double CountRatePerCurve(int positions, benchmark::State* state) {
 
 void BM_CountRateRebuildPerCurve(benchmark::State& state) {
   App();
-  static const double reference = CountRatePerCurve(20, nullptr);
+  // The best of three: the first rebuilds of the program run cold.
+  static const double reference =
+      std::min({CountRatePerCurve(20, nullptr), CountRatePerCurve(20, nullptr), CountRatePerCurve(20, nullptr)});
   const double perCurve = CountRatePerCurve(static_cast<int>(state.range(0)), &state);
   state.counters["us_per_curve"] = 1e6 * perCurve;
   state.counters["ratio"] = reference > 0 ? perCurve / reference : 0.0;
