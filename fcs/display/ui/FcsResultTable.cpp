@@ -133,6 +133,18 @@ int CFcsResultTable::RowOfMeasurement(int measurement, int repetition) const {
 std::vector<int> CFcsResultTable::RowsOfMeasurements(const std::vector<std::pair<int, int>>& entries) const {
   std::vector<int> rows(entries.size(), -1);
   if (entries.empty()) return rows;
+  if (entries.size() <= 8) {
+    // A few: compared directly, without a map.
+    size_t left = entries.size();
+    int row = 0;
+    WalkRows(m_rows, [&](int m, int r) {
+      for (size_t i = 0; i < entries.size(); ++i)
+        if (rows[i] < 0 && entries[i].first == m && entries[i].second == r) rows[i] = row, --left;
+      ++row;
+      return left > 0;
+    });
+    return rows;
+  }
   std::unordered_map<long long, std::vector<size_t>> wanted;
   for (size_t i = 0; i < entries.size(); ++i)
     wanted[(static_cast<long long>(entries[i].first) << 32) ^ static_cast<unsigned>(entries[i].second)].push_back(i);

@@ -290,7 +290,8 @@ BOOL CFcsDiagramView::RebuildDiagram(BOOL silent) {
           isX ? m_diagram->SetXAxis(current) : m_diagram->SetYAxis(current);
         }
         const BOOL log = isX ? m_xLogarithmic : m_yLogarithmic;
-        current->SetLogarithmic(log);
+        // The new range below lays the ticks out again in any case.
+        if (current->m_logarithmic != (log ? TRUE : FALSE)) current->SetLogarithmic(log);
         if (isX)
           current->SetRange(log ? ranges.xPositive : ranges.xMin, ranges.xMax);
         else
