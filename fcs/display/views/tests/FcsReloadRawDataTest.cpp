@@ -29,6 +29,8 @@
 #include "fcs/display/views/FcsViewRegistry.h"
 #include "platform/base/Clock.h"
 #include "platform/com/testing/ServerLibraries.h"
+#include "platform/win/Controls.h"
+#include "platform/win/Dialogs.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
 
