@@ -5,69 +5,28 @@
 // row once; "rebuild_ms" is the goal's measure (within 50 ms).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
-#include "dataserver/foundation/DarvoApp.h"
-#include "fcs/display/data/FcsData.h"
-#include "fcs/display/data/FcsDataSet.h"
-#include "fcs/display/objects/FcsMeasureParameters.h"
-#include "fcs/display/ui/FcsFrameWindows.h"
+#include "bench/support/FcsDocumentBench.h"
 #include "fcs/display/ui/FcsPaneViews.h"
 #include "fcs/display/ui/FcsResultTable.h"
-#include "fcs/display/ui/FcsViewManager.h"
-#include "platform/afx/Document.h"
-#include "platform/win/WinUser.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+using bench_support::Clock;
+using bench_support::Seconds;
 
 constexpr int kRows = 10000;
-
-CDarvoApp& App() {
-  static CDarvoApp app("Result table benchmark");
-  return app;
-}
-
-class Document : public CDocument, public IFcsFrameDocument {
- public:
-  Document() { m_bAutoDelete = FALSE; }
-  BOOL AttachFrame(CFrameWnd* frame, int mode) override { return windows.AttachFrame(frame, mode); }
-  CWnd* GetCurrentView() override { return windows.GetCurrentView(); }
-  void ReleaseJobs() override {}
-  void DetachFrame(CFrameWnd* frame) override { windows.DetachFrame(frame); }
-  void MakeCurrentDocument() override {}
-  CFcsViewManager* GetViewManager() override { return &windows; }
-  CFcsViewManager windows;
-};
 
 // 10,000 positions of one fitted autocorrelation in a document window.
 struct Window {
   CFcsData* data = new CFcsData(&CFcsMeasureParameters::CreateForRun);
-  Document document;
+  bench_support::FcsBenchDocument document;
   CFcsTableView* pane = nullptr;
   Window() {
-    App();
-    data->AddDataSet(kRows, 1, 1, 1, 1);
-    CFcsMeasureParameters method;
-    method.PrepareForImport(0);
-    data->SetMeasureParameters(0, &method);
-    for (int g = 0; g < kRows; ++g) {
-      data->SetMeasureFlags(0, g, 0, 0, 0, kCellComplete);
-      data->SetFitState(g, 0, 1);
-      data->SetFitNumberComponents(g, 0, 2);
-      data->SetFitDiffusionTime1(g, 0, 4e-5 + g * 1e-9);
-      data->SetFitDiffusionTime2(g, 0, 1e-3 + g * 1e-8);
-      data->SetFitFraction1(g, 0, 0.3 + g * 1e-5);
-      data->SetFitFraction2(g, 0, 0.7 - g * 1e-5);
-      data->SetFitNumberParticles(g, 0, 2.0 + g * 1e-3);
-      data->SetFitStructureParam(g, 0, 5.0);
-      data->SetChi(g, 0, 1234.0 + g);
-    }
+    bench_support::App();
+    bench_support::FillFittedRows(*data, kRows, true);
     document.windows.Attach(&document, data);
     document.windows.CreateDisplayFrame(kFcsViewCorrelation, CFcsViewManager::kHostFrame);
     if (auto* view = dynamic_cast<CFcsCorrelationView*>(document.windows.GetView(kFcsViewCorrelation)))

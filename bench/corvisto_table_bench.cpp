@@ -6,63 +6,27 @@
 // again but measures none of their unchanged texts).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "fcs/display/data/FcsData.h"
-#include "fcs/display/objects/FcsMeasureParameters.h"
+#include "bench/support/FcsDocumentBench.h"
 #include "fcs/display/ui/FcsResultTable.h"
-#include "platform/win/gdi/WinGdi.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+using bench_support::Canvas;
+using bench_support::Clock;
+using bench_support::Seconds;
 
 constexpr int kRows = 5000;
-
-struct Canvas {
-  HDC dc = nullptr;
-  HBITMAP bitmap = nullptr;
-  HGDIOBJ old = nullptr;
-  void* bits = nullptr;
-  Canvas(int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    dc = CreateCompatibleDC(nullptr);
-    old = SelectObject(dc, bitmap);
-  }
-  ~Canvas() {
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(bitmap);
-  }
-};
 
 // 5,000 positions of one fitted auto-correlation, shown in a table.
 struct Results {
   CFcsData* data = new CFcsData(&CFcsMeasureParameters::CreateForRun);
   CFcsResultTable table;
   Results() {
-    data->AddDataSet(kRows, 1, 1, 1, 1);
-    CFcsMeasureParameters method;
-    method.PrepareForImport(0);
-    data->SetMeasureParameters(0, &method);
-    for (int g = 0; g < kRows; ++g) {
-      data->SetFitState(g, 0, 1);
-      data->SetFitNumberComponents(g, 0, 2);
-      data->SetFitDiffusionTime1(g, 0, 4e-5 + g * 1e-9);
-      data->SetFitDiffusionTime2(g, 0, 1e-3 + g * 1e-8);
-      data->SetFitFraction1(g, 0, 0.3 + g * 1e-5);
-      data->SetFitFraction2(g, 0, 0.7 - g * 1e-5);
-      data->SetFitNumberParticles(g, 0, 2.0 + g * 1e-3);
-      data->SetFitStructureParam(g, 0, 5.0);
-      data->SetChi(g, 0, 1234.0 + g);
-    }
+    bench_support::FillFittedRows(*data, kRows, false);
     table.SetSource(data);
     table.SetSize(table.CountResultRows(), kResultColumnCount);
     for (int c = 0; c < kResultColumnCount; ++c) table.SetColumnShown(c, 1);

@@ -3,49 +3,29 @@
 // of m points against a memcpy of the curves' bytes (goal: within 4x), and
 // the standard report's time per entry at 10, 100 and 1,000 entries against
 // 10 (goal: within 1.5x); 100 entries of 10^4 points rebuilt and painted;
-// the count-rate pane's rebuild per curve at 40 to 400 curves.
+// the count-rate pane's rebuild per curve at 40 to 400 curves; the
+// coincidence histogram of 10^6 points against a memcpy of both traces.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
-#include "dataserver/foundation/DarvoApp.h"
+#include "bench/support/CopyPair.h"
+#include "bench/support/FcsDocumentBench.h"
 #include "fcs/display/charts/FcsDiagram.h"
-#include "fcs/display/data/FcsData.h"
-#include "fcs/display/data/FcsDataSet.h"
-#include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/report/ReportEditor.h"
-#include "fcs/display/ui/FcsFrameWindows.h"
-#include "fcs/display/ui/FcsViewManager.h"
+#include "fcs/display/ui/FcsCoincidenceImage.h"
 #include "fcs/display/views/FcsCorrelationDiagramViews.h"
 #include "fcs/display/views/FcsReportBuilder.h"
-#include "platform/afx/Document.h"
 #include "platform/win/WinUser.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-CDarvoApp& App() {
-  static CDarvoApp app("Views benchmark");
-  return app;
-}
-
-class Document : public CDocument, public IFcsFrameDocument {
- public:
-  Document() { m_bAutoDelete = FALSE; }
-  BOOL AttachFrame(CFrameWnd* frame, int mode) override { return windows.AttachFrame(frame, mode); }
-  CWnd* GetCurrentView() override { return windows.GetCurrentView(); }
-  void ReleaseJobs() override {}
-  void DetachFrame(CFrameWnd* frame) override { windows.DetachFrame(frame); }
-  void MakeCurrentDocument() override {}
-  CFcsViewManager* GetViewManager() override { return &windows; }
-  CFcsViewManager windows;
-};
+using bench_support::App;
+using bench_support::Clock;
+using bench_support::Seconds;
+using Document = bench_support::FcsBenchDocument;
 
 // One data set of `entries` auto-correlations of `points` points, one
 // repeat, every entry complete, selected and fitted.
@@ -97,16 +77,14 @@ void BM_CorrelationPaneRebuild(benchmark::State& state) {
   pane->SetViewManager(&measured.document.windows);
   pane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 640, 480}, &host, 1, nullptr);
   // The peer: the curves' values and lag times copied once.
-  const size_t bytes = static_cast<size_t>(entries) * points * 2 * sizeof(double);
-  std::vector<char> from(bytes, 1), to(bytes);
+  bench_support::CopyPair peer(static_cast<size_t>(entries) * points * 2 * sizeof(double));
   double rebuild = 0, copy = 0;
   for (auto _ : state) {
     auto t = Clock::now();
     pane->RebuildDiagram(TRUE);
     rebuild += Seconds(t);
     t = Clock::now();
-    std::memcpy(to.data(), from.data(), bytes);
-    benchmark::DoNotOptimize(to.data());
+    peer.Copy();
     copy += Seconds(t);
   }
   state.counters["curves"] = pane->GetDiagram() ? pane->GetDiagram()->GetYSeriesCount() : 0;
@@ -139,26 +117,20 @@ void BM_CorrelationPaneRebuildAndPaint(benchmark::State& state) {
   auto* pane = new CFcsCorrelationDiagramView;
   pane->SetViewManager(&measured.document.windows);
   pane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 640, 480}, &host, 1, nullptr);
-  BITMAPINFO info{};
-  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 1200, -800, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, bitmap);
   double both = 0, rebuild = 0;
-  for (auto _ : state) {
-    auto t = Clock::now();
-    pane->RebuildDiagram(TRUE);
-    rebuild += Seconds(t);
-    pane->DrawPicture(dc, 0, 0, 1200, 800, 1.0, 1.0);
-    both += Seconds(t);
+  {
+    bench_support::Canvas canvas(1200, 800);
+    for (auto _ : state) {
+      auto t = Clock::now();
+      pane->RebuildDiagram(TRUE);
+      rebuild += Seconds(t);
+      pane->DrawPicture(canvas.dc, 0, 0, 1200, 800, 1.0, 1.0);
+      both += Seconds(t);
+    }
   }
   state.counters["rebuild_paint_ms"] = 1e3 * both / state.iterations();
   state.counters["rebuild_ms"] = 1e3 * rebuild / state.iterations();
   state.counters["ratio"] = both / rebuild;
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  DeleteObject(bitmap);
   pane->DestroyWindow();
   host.Detach();
   DestroyWindow(parent);
@@ -217,7 +189,9 @@ double CountRatePerCurve(int positions, benchmark::State* state) {
 
 void BM_CountRateRebuildPerCurve(benchmark::State& state) {
   App();
-  static const double reference = CountRatePerCurve(20, nullptr);
+  // The best of three: the first rebuilds of the program run cold.
+  static const double reference =
+      std::min({CountRatePerCurve(20, nullptr), CountRatePerCurve(20, nullptr), CountRatePerCurve(20, nullptr)});
   const double perCurve = CountRatePerCurve(static_cast<int>(state.range(0)), &state);
   state.counters["us_per_curve"] = 1e6 * perCurve;
   state.counters["ratio"] = reference > 0 ? perCurve / reference : 0.0;
@@ -254,6 +228,42 @@ void BM_StandardReportPerEntry(benchmark::State& state) {
   state.counters["ratio"] = perEntry / reference;
 }
 BENCHMARK(BM_StandardReportPerEntry)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The coincidence histogram of two count-rate traces of 10^6 points each,
+// against a memcpy of both traces' values and times (goal: within 3x).
+void BM_CoincidenceHistogram(benchmark::State& state) {
+  App();
+  const int points = static_cast<int>(state.range(0));
+  auto* data = new CFcsData(&CFcsMeasureParameters::CreateForRun);
+  CFcsMeasureParameters method;
+  method.PrepareForImport(0);
+  data->AddDataSet(1, 1, 1, 1, 2);
+  data->SetMeasureParameters(0, &method);
+  data->SetArraySizes(0, 10, points, 10, 10);
+  std::vector<double> rate(points), time(points), marks(points, 0.0);
+  for (int ch = 0; ch < 2; ++ch) {
+    for (int i = 0; i < points; ++i)
+      time[i] = 1e-5 * (i + 1), rate[i] = 20000.0 * (ch + 1) + 5000.0 * std::sin(0.001 * i * (ch + 1));
+    data->SetCountRate(0, 0, 0, 0, ch, rate.data(), time.data(), marks.data(), points);
+  }
+  bench_support::CopyPair peer(static_cast<size_t>(points) * 2 * 2 * sizeof(double));
+  CFcsCoincidenceImage image;
+  double built = 0, copied = 0;
+  for (auto _ : state) {
+    auto t = Clock::now();
+    benchmark::DoNotOptimize(image.Build(*data, 0, 0));
+    built += Seconds(t);
+    t = Clock::now();
+    peer.Copy();
+    copied += Seconds(t);
+  }
+  state.counters["maximum"] = image.GetMaximum();
+  state.counters["ratio"] = built / copied;
+  state.counters["build_ms"] = 1e3 * built / state.iterations();
+  state.counters["memcpy_ms"] = 1e3 * copied / state.iterations();
+  data->Release();
+}
+BENCHMARK(BM_CoincidenceHistogram)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -70,6 +70,52 @@ CFcsData* CFcsDocument::GetContainer() {
   return m_container;
 }
 
+void CFcsDocument::ReplaceContainer(CFcsData* fresh) {
+  CFcsData* old = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(m_lock);
+    old = m_container;
+    m_container = fresh;
+  }
+  if (old) old->Release();
+  m_windows.RefreshCurrentView();
+}
+
+// ---- made from a raw photon file ----
+
+void CFcsDocument::MarkMadeFromRawData(const char* path) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  m_origin = kFcsOriginRawDataFile;
+  m_rawDataPath = path ? path : "";
+}
+
+void CFcsDocument::SetRawDataOptions(const FcsRawDataOptions& options) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  m_rawDataOptions = options;
+  m_hasRawDataOptions = TRUE;
+}
+
+BOOL CFcsDocument::GetRawDataSource(CSafeString& path, FcsRawDataOptions& options) const {
+  std::lock_guard<std::mutex> hold(m_lock);
+  if (m_origin != kFcsOriginRawDataFile || m_rawDataPath.empty() || !m_hasRawDataOptions) return FALSE;
+  options = m_rawDataOptions;
+  return path.Assign(m_rawDataPath.c_str()) != 0;
+}
+
+int CFcsDocument::GetOrigin() const {
+  std::lock_guard<std::mutex> hold(m_lock);
+  return m_origin;
+}
+
+BOOL CFcsDocument::ReloadRawData() {
+  CSafeString path;
+  FcsRawDataOptions options;
+  if (!GetRawDataSource(path, options)) return FALSE;
+  GetFirstJob(TRUE);
+  if (HasJobs()) return FALSE;
+  return RouteCommand(kFcsCommandReloadRawData);
+}
+
 BOOL CFcsDocument::OpenWindow(int kind, BOOL activate) {
   if (!m_root) {
     ReportMessage(kMsgNoSessionRoot);
@@ -356,6 +402,8 @@ BOOL CFcsDocument::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* handlerInfo
         for (CFrameWnd* frame : m_windows.GetFrames())
           if (IsWindow(frame->GetSafeHwnd()))
             ShowWindow(frame->GetSafeHwnd(), nID == kFcsCommandHideWindows ? SW_HIDE : SW_SHOW);
+        // Shown again after a file was read into the data: the view reloads.
+        if (nID == kFcsCommandShowWindows) m_windows.RefreshCurrentView();
         return TRUE;
       case kFcsCommandStopJob:
         RequestStopFirstJob();

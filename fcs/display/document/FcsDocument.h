@@ -17,6 +17,7 @@
 // PostCommandToViews from theirs.
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "dataserver/foundation/SafeString.h"
@@ -25,6 +26,7 @@
 #include "fcs/display/data/FcsDataForwarder.h"
 #include "fcs/display/data/FcsOptionQuery.h"
 #include "fcs/display/document/FcsDocumentHost.h"
+#include "fcs/display/document/FcsRawDataOptions.h"
 #include "fcs/display/ui/FcsJobStatus.h"
 #include "fcs/display/ui/FcsFrameWindows.h"
 #include "fcs/display/ui/FcsViewManager.h"
@@ -133,6 +135,23 @@ class CFcsDocument : public CDocument,
   IFcsJobStatus* AcquireFirstJobStatus() override;
   void ReleaseJobStatus(IFcsJobStatus* job) override;
 
+  // ---- made from a raw photon file ----
+  // The open job marks a document it makes for a raw photon file (whose
+  // path the title shows after its 14-character prefix "Raw Data File ")
+  // and, from its thread, keeps the options the file is correlated with.
+  void MarkMadeFromRawData(const char* path);
+  void SetRawDataOptions(const FcsRawDataOptions& options);
+  // The file and its options; FALSE unless the document has both.
+  BOOL GetRawDataSource(CSafeString& path, FcsRawDataOptions& options) const;
+  int GetOrigin() const override;
+  // Routed to the root, which correlates the file again; nothing while a
+  // job of the document still works on its data.
+  BOOL ReloadRawData() override;
+  // Fresh data take the container's place (the caller's reference passes
+  // to the document) and the shown view is refreshed. Main thread, with
+  // no job attached: a job reaches the data through the document.
+  void ReplaceContainer(CFcsData* fresh);
+
   CRichTextDocument& Documentation() { return m_documentation; }
   // 1 for a document that measured one position or came from files (method
   // development); 0 while a whole measurement fills it.
@@ -168,7 +187,12 @@ class CFcsDocument : public CDocument,
   BOOL m_savePromptKind = FALSE;
   double m_ranges[20] = {};
   CDataLink m_dataLink{*this};
-  mutable std::mutex m_lock;     // the container's creation and the remembered view windows
+  int m_origin = kFcsOriginOther;
+  std::string m_rawDataPath;
+  FcsRawDataOptions m_rawDataOptions;
+  BOOL m_hasRawDataOptions = FALSE;
+  // the container, the remembered view windows and the raw data source
+  mutable std::mutex m_lock;
   mutable std::mutex m_jobLock;  // the job list (jobs attach from their threads)
   std::vector<HWND> m_viewWindows;
 };

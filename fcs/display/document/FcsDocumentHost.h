@@ -23,6 +23,7 @@ enum FcsRoutedCommand : UINT {
   kFcsCommandWriteToMethod = 1428,
   kFcsCommandApplyToAll = 1468,
   kFcsCommandAverageFit = 1569,
+  kFcsCommandReloadRawData = 1799,
 };
 
 class IFcsDocumentHost {

@@ -111,6 +111,7 @@ BOOL CFcsFileJob::SetTitles() {
       title.LoadString(IDS_FCS_RAW_DATA_FILE);
       title.Append(" ");
       title.Append(m_names[file].c_str());
+      document->MarkMadeFromRawData(m_names[file].c_str());
     } else {
       title.Assign(m_names[file].c_str());
     }
@@ -302,6 +303,7 @@ BOOL CFcsFileJob::RunOpen() {
         // Asked between the files: a Cancel leaves the files read so far.
         FcsRawDataOptions options;
         if (!TakeRawDataOptions(i, options)) return FALSE;
+        document->SetRawDataOptions(options);
         document->PostCommandToViews(kFcsCommandShowWindows);
         CFcsRawRecorrelation recorrelation;
         if (!m_parameters || !recorrelation.SetUp(options, *m_parameters)) return FALSE;

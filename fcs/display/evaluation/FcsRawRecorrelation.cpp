@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <vector>
 
+#include "dataserver/foundation/DarvoException.h"
+#include "fcs/display/data/FcsData.h"
 #include "fcs/display/data/FcsDataInterface.h"
 #include "fcs/display/data/IntervalList.h"
 #include "fcs/display/document/FcsDocument.h"
@@ -255,6 +258,23 @@ BOOL CFcsRawRecorrelation::RecorrelateRawFile(CFcsDocument* document, const char
   std::vector<int> made;
   const BOOL correlated = Recorrelate(*document->GetData(), path, made);
   if (!correlated) return FALSE;
+  return FitDataSets(document, made, host);
+}
+
+BOOL CFcsRawRecorrelation::ReloadRawFile(CFcsDocument* document, const char* path, IFcsDocumentHost* host) {
+  if (!document) return FALSE;
+  auto* fresh = new (std::nothrow) CFcsData(&CFcsMeasureParameters::CreateForRun);
+  if (!fresh) throw new CLowOnMemoryError();
+  std::vector<int> made;
+  if (!Recorrelate(*fresh, path, made)) {
+    fresh->Release();
+    return FALSE;
+  }
+  document->ReplaceContainer(fresh);
+  return FitDataSets(document, made, host);
+}
+
+BOOL CFcsRawRecorrelation::FitDataSets(CFcsDocument* document, const std::vector<int>& made, IFcsDocumentHost* host) {
   auto* fit = new CFcsFitJob;
   for (int set : made) fit->EnqueueFit(0, 0, 0, 0, set);
   fit->EndOfQueue();

@@ -11,6 +11,7 @@
 // on that thread.
 #include <vector>
 
+#include "fcs/display/document/FcsRawDataOptions.h"
 #include "platform/base/WinTypes.h"
 
 struct IDEZArezadirid;
@@ -18,16 +19,6 @@ class CFcsDocument;
 class CFcsMeasureParameters;
 class IFcsData;
 class IFcsDocumentHost;
-
-// The "Raw Data" options of one file.
-struct FcsRawDataOptions {
-  BOOL channel1 = TRUE, channel2 = FALSE;
-  double integrationTime = 2e-4;  // pulse-density integration, seconds
-  int dustFilter = 2;             // 0 automatic cut, 1 user cut, 2 none
-  double thresholdHigh = 70, thresholdLow = 70;  // per cent
-  LONG averageType = 0;
-  double cutSections[20] = {};  // ten (start, end) pairs, seconds
-};
 
 class CFcsRawRecorrelation {
  public:
@@ -46,12 +37,18 @@ class CFcsRawRecorrelation {
   BOOL Recorrelate(IFcsData& data, const char* path, std::vector<int>& made);
   // Recorrelate, then a fit job on the document for every data set made.
   BOOL RecorrelateRawFile(CFcsDocument* document, const char* path, IFcsDocumentHost* host);
+  // The document's raw file correlated again into fresh data, which take
+  // the place of the document's only when the whole file was correlated
+  // (FALSE leaves its data as they were); then fitted like an opened file.
+  // Throws CLowOnMemoryError.
+  BOOL ReloadRawFile(CFcsDocument* document, const char* path, IFcsDocumentHost* host);
 
   // Cut marks of a trace from the cut sections (start, end seconds).
   static void MarkCuts(const double* times, int n, const double* sections, int values, double* marks);
 
  private:
   void Release();
+  BOOL FitDataSets(CFcsDocument* document, const std::vector<int>& made, IFcsDocumentHost* host);
 
   IDEZArezadirid* m_correlator = nullptr;
   int m_modules = 0;

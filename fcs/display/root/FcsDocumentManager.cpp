@@ -16,12 +16,15 @@
 #include "fcs/display/evaluation/FcsFileJob.h"
 #include "fcs/display/evaluation/FcsFitJob.h"
 #include "fcs/display/evaluation/FcsMeasureEngine.h"
+#include "fcs/display/evaluation/FcsRawRecorrelation.h"
+#include "fcs/display/files/FcsDataFile.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/root/FcsSessionRoot.h"
 #include "fcs/display/ui/ExportFcsDialog.h"
 #include "fcs/display/ui/SaveFcsDialog.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/win/CommonDialogs.h"
+#include "platform/win/WaitCursor.h"
 
 namespace {
 
@@ -219,6 +222,35 @@ BOOL CFcsDocumentManager::WriteFitToMethod(CFcsMeasureParameters* parameters, CF
   try {
     if (!m_root || !(document = m_root->ResolveDocument(document))) return FALSE;
     return CFcsFitJob::WriteFitParametersToMethod(parameters, document->GetData(), g, repeat);
+  } catch (CFcsException* e) {
+    e->ShowMessage();
+    e->Delete();
+  } catch (...) {
+    ReportOutOfMemory();
+  }
+  return FALSE;
+}
+
+BOOL CFcsDocumentManager::ReloadRawData(CFcsDocument* document) {
+  if (!m_root || !(document = m_root->ResolveDocument(document))) return FALSE;
+  CSafeString path;
+  FcsRawDataOptions options;
+  if (!document->GetRawDataSource(path, options)) return FALSE;
+  CFcsMeasureParameters* current = CurrentParameters(m_root);
+  if (!current) return ReportMessage(kMsgNoMeasureParameters), FALSE;
+  CWaitCursor wait;
+  try {
+    // The file may have gone or been replaced since it was opened.
+    const char* name = path;
+    CSafeString messages;
+    int kind = kFcsFileUnknown;
+    if (!CFcsDataFile::DetectFileType(name, messages, kind)) return ShowMessageText(kCategoryUserInput, messages), FALSE;
+    if (kind != kFcsFileRawData) throw new CFcsException(kCategoryUserInput | IDS_FCS_DETECT_NOT_VALID, name);
+    CFcsRawRecorrelation recorrelation;
+    if (!recorrelation.SetUp(options, *current)) throw new CFcsException(kCategoryInternal | IDS_FCS_FIT_NO_MATH);
+    if (!recorrelation.ReloadRawFile(document, name, m_root))
+      throw new CFcsException(kCategoryUserInput | IDS_FCS_NO_CORRELATION_DATA, name);
+    return TRUE;
   } catch (CFcsException* e) {
     e->ShowMessage();
     e->Delete();

@@ -37,6 +37,10 @@ class CFcsDocumentManager {
   BOOL StartApplyToAllFit(CFcsDocument* document, int g, int repeat);
   BOOL StartAverageFit(CFcsDocument* document, int g, int repeat);
   BOOL WriteFitToMethod(CFcsMeasureParameters* parameters, CFcsDocument* document, int g, int repeat);
+  // A document made from a raw photon file: the file correlated again with
+  // the options it was opened with, under the wait cursor, in place of the
+  // document's data. A failure is reported and keeps the data.
+  BOOL ReloadRawData(CFcsDocument* document);
 
   // The documents and the frame windows that show them (the range-picking
   // dialog finds a clicked window's document here).

@@ -341,6 +341,8 @@ BOOL CFcsSessionRoot::RouteDocumentCommand(FcsRoutedCommand command, CFcsDocumen
       return manager->StartApplyToAllFit(document, first, second);
     case kFcsCommandAverageFit:
       return manager->StartAverageFit(document, first, second);
+    case kFcsCommandReloadRawData:
+      return manager->ReloadRawData(document);
     case kFcsCommandWriteToMethod: {
       CFcsControllerSession* session = GetControllerSession();
       if (!manager->WriteFitToMethod(session ? session->GetMeasureParameters() : nullptr, document, first, second)) {

@@ -51,19 +51,23 @@ void CFcsCoincidenceImage::Clear() {
 
 BOOL CFcsCoincidenceImage::Build(IFcsData& data, int g, int repeat) {
   Clear();
+  // The cut marks play no part: they are not copied out.
   Trace first, second;
-  first.n = data.GetCountRate(g, repeat, 0, &first.values, &first.times, &first.marks);
-  second.n = data.GetCountRate(g, repeat, 1, &second.values, &second.times, &second.marks);
+  first.n = data.GetCountRate(g, repeat, 0, &first.values, &first.times, nullptr);
+  second.n = data.GetCountRate(g, repeat, 1, &second.values, &second.times, nullptr);
   const int n = std::min(first.n, second.n);
   if (n < 2) return FALSE;
   const Trace* traces[2] = {&first, &second};
   for (int a = 0; a < 2; ++a) {
-    m_minimum[a] = 1e50;
-    m_maximumRate[a] = -1e50;
+    // On locals: the members could alias the values.
+    double low = 1e50, high = -1e50;
+    const double* values = traces[a]->values;
     for (int i = 0; i < n; ++i) {
-      m_minimum[a] = std::min(m_minimum[a], traces[a]->values[i]);
-      m_maximumRate[a] = std::max(m_maximumRate[a], traces[a]->values[i]);
+      low = values[i] < low ? values[i] : low;
+      high = values[i] > high ? values[i] : high;
     }
+    m_minimum[a] = low;
+    m_maximumRate[a] = high;
   }
   const double interval = (first.times[n - 1] - first.times[0]) / (n - 1);
   if (interval < 1e-10) return FALSE;

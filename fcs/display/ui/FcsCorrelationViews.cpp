@@ -75,6 +75,8 @@ void CFcsCorrelationView::OnLeaveDisplayMode() {
 void CFcsCorrelationView::OnDisplayModeActivated() {
   CFcsMultiPaneView::OnDisplayModeActivated();
   ApplyPaneVisibility();
+  // The buttons follow the rows of the table pane just rebuilt.
+  UpdateModeButtons();
 }
 
 void CFcsCorrelationView::UpdateDisplayMode() {

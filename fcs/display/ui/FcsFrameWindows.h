@@ -17,10 +17,12 @@ class CFrameWnd;
 class CWnd;
 struct CCreateContext;
 
-// What a document frame asks of its document.
 class IFcsData;
 class CFcsViewManager;
 
+enum FcsDocumentOrigin { kFcsOriginOther = 0, kFcsOriginRawDataFile = 3 };
+
+// What a document frame asks of its document.
 class IFcsFrameDocument {
  public:
   virtual ~IFcsFrameDocument() = default;
@@ -43,6 +45,12 @@ class IFcsFrameDocument {
     (void)g;
     (void)repeat;
   }
+  // Where the document's data came from (kFcsOriginRawDataFile: correlated
+  // from a raw photon file, which it can then correlate again).
+  virtual int GetOrigin() const { return kFcsOriginOther; }
+  // Correlates its raw photon file again in place of its data; FALSE, and
+  // the data kept, when it has none or that fails (reported).
+  virtual BOOL ReloadRawData() { return FALSE; }
 };
 
 inline constexpr UINT_PTR kFcsFrameTick = 3627;

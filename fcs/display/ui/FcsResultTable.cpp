@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <new>
+#include <unordered_map>
 
 #include "dataserver/foundation/MessageReporter.h"
 #include "fcs/display/CorvistoResource.h"
@@ -126,16 +127,39 @@ int CFcsResultTable::GetRowMeasurement(int row, int* measurement, int* repetitio
 }
 
 int CFcsResultTable::RowOfMeasurement(int measurement, int repetition) const {
-  int row = 0, found = -1;
+  return RowsOfMeasurements({{measurement, repetition}}).front();
+}
+
+std::vector<int> CFcsResultTable::RowsOfMeasurements(const std::vector<std::pair<int, int>>& entries) const {
+  std::vector<int> rows(entries.size(), -1);
+  if (entries.empty()) return rows;
+  if (entries.size() <= 8) {
+    // A few: compared directly, without a map.
+    size_t left = entries.size();
+    int row = 0;
+    WalkRows(m_rows, [&](int m, int r) {
+      for (size_t i = 0; i < entries.size(); ++i)
+        if (rows[i] < 0 && entries[i].first == m && entries[i].second == r) rows[i] = row, --left;
+      ++row;
+      return left > 0;
+    });
+    return rows;
+  }
+  std::unordered_map<long long, std::vector<size_t>> wanted;
+  for (size_t i = 0; i < entries.size(); ++i)
+    wanted[(static_cast<long long>(entries[i].first) << 32) ^ static_cast<unsigned>(entries[i].second)].push_back(i);
+  size_t left = wanted.size();
+  int row = 0;
   WalkRows(m_rows, [&](int m, int r) {
-    if (m == measurement && r == repetition) {
-      found = row;
-      return false;
+    const auto found = wanted.find((static_cast<long long>(m) << 32) ^ static_cast<unsigned>(r));
+    if (found != wanted.end() && rows[found->second.front()] < 0) {
+      for (size_t i : found->second) rows[i] = row;
+      --left;
     }
     ++row;
-    return true;
+    return left > 0;
   });
-  return found;
+  return rows;
 }
 
 int CFcsResultTable::IsRowSelected(int displayRow) {

@@ -10,6 +10,7 @@
 // by group, a group being the correlations recorded at one position.
 //
 // Owner: the table view of a document window. Threads: the main thread.
+#include <utility>
 #include <vector>
 
 #include "fcs/display/ui/FcsTable.h"
@@ -62,6 +63,9 @@ class CFcsResultTable : public CFcsTable {
   int CountResultRows() const;
   int GetRowMeasurement(int row, int* measurement, int* repetition) const;
   int RowOfMeasurement(int measurement, int repetition) const;
+  // The row of each (measurement, repetition) pair, -1 for none, found in
+  // one walk of the rows (a diagram's legend numbers all its curves).
+  std::vector<int> RowsOfMeasurements(const std::vector<std::pair<int, int>>& entries) const;
 
   void SetOrderByCorrelation(BOOL flag);
   void SetHideUnusedRows(BOOL flag);

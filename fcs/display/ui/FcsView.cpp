@@ -201,6 +201,8 @@ void CFcsView::UpdateModeButtons() {
   }
   CSafeString method;
   const bool named = GetMethodName(0, method) && !method.IsEmpty();
+  auto* document = dynamic_cast<IFcsFrameDocument*>(GetDocument());
+  const bool fromRawData = document && document->GetOrigin() == kFcsOriginRawDataFile;
   const struct {
     UINT command;
     bool enabled;
@@ -220,8 +222,7 @@ void CFcsView::UpdateModeButtons() {
                  {kFcsCmdSaveTable, rows && !running},
                  {kFcsCmdColumns, rows},
                  {kFcsCmdInfo, rows},
-                 // The document does not say whether it was made from a raw data file.
-                 {kFcsCmdReload, false}};
+                 {kFcsCmdReload, rows && fromRawData}};
   for (const auto& button : buttons) {
     const bool reserved = button.command >= kFcsCmdCutMode && button.command <= kFcsCmdDiagramsMode;
     select->ShowCommand(button.command, !reserved);
@@ -315,6 +316,10 @@ BOOL CFcsView::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
   }
   if (code == CN_COMMAND && !handlerInfo && id == kWriteToMethodCommand) {
     RefreshDisplay();
+    return TRUE;
+  }
+  if (code == CN_COMMAND && !handlerInfo && id == kFcsCmdReload) {
+    if (auto* document = dynamic_cast<IFcsFrameDocument*>(GetDocument())) document->ReloadRawData();
     return TRUE;
   }
   return CView::OnCmdMsg(id, code, extra, handlerInfo);

@@ -147,8 +147,9 @@ class CFcsView : public CView, public CFcsDataForwarder {
 
   void OnDraw(CDC* dc) override;
   void OnInitialUpdate() override;
-  // 1147 lets go of the window set, 1481 refreshes the view; 8502 goes on
-  // to the document, which stops its job.
+  // 1147 lets go of the window set, 1481 refreshes the view, 1799 has the
+  // document correlate its raw photon file again; 8502 goes on to the
+  // document, which stops its job.
   BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
   // Shows the method details of the document's current data set.
   void ShowMethodInformation();

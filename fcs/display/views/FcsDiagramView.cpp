@@ -1,8 +1,10 @@
 #include "fcs/display/views/FcsDiagramView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,12 +53,33 @@ struct CFcsDiagramView::Ranges {
   double xMin = 1e50, xPositive = 1e50, xMax = 1e-50;
   double yMin = 1e50, yPositive = 1e50, yMax = 1e-50;
   void Take(const double* x, const double* y, int first, int count) {
-    for (int i = first; i < first + count; ++i) {
-      xMin = std::min(xMin, x[i]), xMax = std::max(xMax, x[i]);
-      if (x[i] > 0) xPositive = std::min(xPositive, x[i]);
-      yMin = std::min(yMin, y[i]), yMax = std::max(yMax, y[i]);
-      if (y[i] > 0) yPositive = std::min(yPositive, y[i]);
+    TakeValues(x + first, count, xMin, xPositive, xMax);
+    TakeValues(y + first, count, yMin, yPositive, yMax);
+  }
+  // On locals in two lanes the compiler packs into one register: the
+  // members could alias the values, and a curve's points are many. A curve
+  // above 0 throughout has its smallest value as its smallest positive one;
+  // only others are read a second time for that.
+  static double Low(double value, double low) { return value < low ? value : low; }
+  static double High(double value, double high) { return value > high ? value : high; }
+  static void TakeValues(const double* v, int count, double& low, double& positive, double& high) {
+    if (count <= 0) return;
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    double lo0 = kInfinity, lo1 = kInfinity, hi0 = -kInfinity, hi1 = -kInfinity;
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+      lo0 = Low(v[i], lo0), lo1 = Low(v[i + 1], lo1);
+      hi0 = High(v[i], hi0), hi1 = High(v[i + 1], hi1);
     }
+    if (i < count) lo0 = Low(v[i], lo0), hi0 = High(v[i], hi0);
+    const double lo = Low(lo1, lo0), hi = High(hi1, hi0);
+    low = Low(lo, low), high = High(hi, high);
+    if (lo > 0) {
+      positive = Low(lo, positive);
+      return;
+    }
+    for (int j = 0; j < count; ++j)
+      if (v[j] > 0 && v[j] < positive) positive = v[j];
   }
 };
 
@@ -189,12 +212,13 @@ BOOL CFcsDiagramView::AddCurve(int record, int repeat, int channel, int group, i
   ys->SetStyle(CDiagramCurve::kNoSymbol, colour, colour, 1, PS_SOLID, TRUE);
   if (marks) {
     ++counter;
-    std::vector<double> shown(marks, marks + count);
+    // The marks are the view's own copy: the hidden points are marked in it.
+    double* shown = marks;
     if (!fill(counter, x, xs, TRUE)) return FALSE;
     int runStart = -1;
     for (int i = 0; i < count; ++i) {
       if (marks[i] > 0) {
-        shown[static_cast<size_t>(i)] = kHiddenMark;
+        shown[i] = kHiddenMark;
         if (runStart < 0) runStart = i;
         continue;
       }
@@ -208,7 +232,7 @@ BOOL CFcsDiagramView::AddCurve(int record, int repeat, int channel, int group, i
       }
       runStart = -1;
     }
-    if (!fill(counter, shown.data(), ys, FALSE)) return FALSE;
+    if (!fill(counter, shown, ys, FALSE)) return FALSE;
     ys->SetSimpleStyle(colour, 1, PS_SOLID);
   }
   ++counter;
@@ -233,13 +257,22 @@ BOOL CFcsDiagramView::RebuildDiagram(BOOL silent) {
 
   BOOL ok = TRUE;
   const std::vector<CurveEntry> curves = EnumerateCurves(*this, m_correlationKind);
-  for (const CurveEntry& c : curves) {
+  // The legend's row numbers, all found in one walk of the table.
+  std::vector<int> rows(curves.size(), -1);
+  if (CFcsResultTable* table = GetViewManager() ? GetViewManager()->GetResultTable() : nullptr) {
+    std::vector<std::pair<int, int>> entries;
+    entries.reserve(curves.size());
+    for (const CurveEntry& c : curves) entries.emplace_back(c.record, c.repeat);
+    rows = table->RowsOfMeasurements(entries);
+  }
+  for (size_t i = 0; i < curves.size(); ++i) {
+    const CurveEntry& c = curves[i];
     const int n = ++running[c.group];
     if (!AddCurve(c.record, c.repeat, c.channel, c.group, n, counter, ranges)) {
       ok = FALSE;
       break;
     }
-    m_legendTexts.push_back(LegendText(c.record, c.repeat, c.channel));
+    m_legendTexts.push_back(LegendText(c.record, c.channel, rows[i]));
   }
   if (ok) {
     for (int i = counter; i < m_diagram->GetYSeriesCount(); ++i) m_diagram->GetYSeries(i)->SetVisible(FALSE);
@@ -257,7 +290,8 @@ BOOL CFcsDiagramView::RebuildDiagram(BOOL silent) {
           isX ? m_diagram->SetXAxis(current) : m_diagram->SetYAxis(current);
         }
         const BOOL log = isX ? m_xLogarithmic : m_yLogarithmic;
-        current->SetLogarithmic(log);
+        // The new range below lays the ticks out again in any case.
+        if (current->m_logarithmic != (log ? TRUE : FALSE)) current->SetLogarithmic(log);
         if (isX)
           current->SetRange(log ? ranges.xPositive : ranges.xMin, ranges.xMax);
         else
@@ -309,7 +343,7 @@ void CFcsDiagramView::CopyNormalizationToDocument() {
   manager->GetNormalization() = {m_normalizationMode, m_firstMarker, m_secondMarker};
 }
 
-std::string CFcsDiagramView::LegendText(int record, int repeat, int channel) const {
+std::string CFcsDiagramView::LegendText(int record, int channel, int row) const {
   CFcsCorrelationDialogBar* bar = GetCorrelationBar();
   if (!bar) return std::string();
   auto& data = const_cast<CFcsDiagramView&>(*this);
@@ -328,8 +362,6 @@ std::string CFcsDiagramView::LegendText(int record, int repeat, int channel) con
   const bool anyOther = bar->IsLegendShown(kFcsLegendCarrier) || bar->IsLegendShown(kFcsLegendChamber) ||
                         bar->IsLegendShown(kFcsLegendKinetics) || bar->IsLegendShown(kFcsLegendChannel);
   if (bar->IsLegendShown(kFcsLegendNumber) || !anyOther) {
-    CFcsResultTable* table = GetViewManager() ? GetViewManager()->GetResultTable() : nullptr;
-    const int row = table ? table->RowOfMeasurement(record, repeat) : -1;
     std::snprintf(buffer, sizeof(buffer), "Number %ld", static_cast<long>(row + 1));
     add(buffer);
   }
@@ -515,7 +547,47 @@ void CFcsDiagramView::Paint(HDC dc, const RECT& client) {
   m_diagram->SetFontScale(-1);
   RECT rest = client;
   if (HasLegend()) DrawLegend(dc, client, nullptr, &rest, -1);
-  m_diagram->DrawBuffered(dc, rest, TRUE);
+  DrawDiagramWithin(dc, rest);
+}
+
+// The diagram's layout widens its rectangle when the x labels need more
+// room than it has (a narrow pane). The layout is then drawn on a rectangle
+// of the pane's shape that is wide enough, and shrunk evenly into the pane,
+// rather than its right part being cut off at the pane's edge. What the
+// layout adds below stays cut off, as in a buffered drawing.
+void CFcsDiagramView::DrawDiagramWithin(HDC dc, const RECT& rect) {
+  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  HDC memory = width > 0 && height > 0 ? ::CreateCompatibleDC(dc) : nullptr;
+  bool drawn = false;
+  RECT layout{0, 0, width, height};
+  for (int pass = 0; memory && pass < 2 && !drawn; ++pass) {
+    const int w = layout.right, h = layout.bottom;
+    HBITMAP bitmap = ::CreateCompatibleBitmap(dc, w, h);
+    HGDIOBJ old = bitmap ? ::SelectObject(memory, bitmap) : nullptr;
+    const bool selected = bitmap && ::GetCurrentObject(memory, OBJ_BITMAP) == bitmap;
+    if (selected && m_diagram->Draw(memory, &layout, TRUE)) {
+      if (pass == 0 && layout.right > w) {
+        // Once more, as wide as the layout asked and as high as the pane's shape gives.
+        layout = RECT{0, 0, layout.right, static_cast<LONG>(std::lround(double(h) * layout.right / w))};
+      } else if (pass == 0) {
+        drawn = ::BitBlt(dc, rect.left, rect.top, width, height, memory, 0, 0, SRCCOPY) != 0;
+        m_drawnScale = 1.0;
+      } else {
+        const int mode = ::SetStretchBltMode(dc, HALFTONE);
+        drawn = ::StretchBlt(dc, rect.left, rect.top, width, height, memory, 0, 0, w, h, SRCCOPY) != 0;
+        ::SetStretchBltMode(dc, mode);
+        m_drawnScale = double(width) / w;
+      }
+    }
+    if (old) ::SelectObject(memory, old);
+    if (bitmap) ::DeleteObject(bitmap);
+    if (!selected) break;
+  }
+  if (memory) ::DeleteDC(memory);
+  if (!drawn) {
+    m_diagram->DrawBuffered(dc, rect, TRUE);
+    m_drawnScale = 1.0;
+  }
 }
 
 BOOL CFcsDiagramView::DrawPicture(HDC dc, int left, int top, int right, int bottom, double scaleX, double scaleY) {
@@ -684,6 +756,9 @@ void CFcsDiagramView::ShowContextMenu(POINT client) {
 
 LRESULT CFcsDiagramView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
+  // The diagram takes the mouse where its layout has the point.
+  const int layoutX = static_cast<int>(std::lround(x / m_drawnScale));
+  const int layoutY = static_cast<int>(std::lround(y / m_drawnScale));
   switch (message) {
     case WM_ERASEBKGND:
       return 1;
@@ -703,7 +778,7 @@ LRESULT CFcsDiagramView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     }
     case WM_LBUTTONDOWN:
-      if (m_diagram && m_diagram->OnButtonDown(x, y)) {
+      if (m_diagram && m_diagram->OnButtonDown(layoutX, layoutY)) {
         ::SetCapture(GetSafeHwnd());
         m_dragging = TRUE;
         if (m_diagram->m_mouseMode >= CDiagramBase::kMouseCursor1X)
@@ -716,7 +791,7 @@ LRESULT CFcsDiagramView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       if (m_diagram && m_dragging && (wParam & MK_LBUTTON)) {
         const BOOL marker = m_diagram->m_mouseMode >= CDiagramBase::kMouseCursor1X;
         if (!marker) m_diagram->DrawZoomRectangle(GetSafeHwnd(), nullptr);
-        if (m_diagram->OnMouseMove(x, y)) {
+        if (m_diagram->OnMouseMove(layoutX, layoutY)) {
           if (marker)
             ::InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
           else
@@ -733,7 +808,7 @@ LRESULT CFcsDiagramView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       }
       if (m_diagram) {
         const BOOL marker = m_diagram->m_mouseMode >= CDiagramBase::kMouseCursor1X;
-        if (m_diagram->OnButtonUp(x, y) && !marker && m_diagram->GetXAxis() && m_diagram->GetYAxis()) Repaint();
+        if (m_diagram->OnButtonUp(layoutX, layoutY) && !marker && m_diagram->GetXAxis() && m_diagram->GetYAxis()) Repaint();
         CFcsCorrelationDialogBar* bar = GetCorrelationBar();
         if (marker && m_correlationKind && m_normalizationMode != 0 && bar && bar->IsLegendShown(kFcsLegendMarkers)) {
           StoreMarkers();
@@ -746,7 +821,9 @@ LRESULT CFcsDiagramView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         POINT p{};
         ::GetCursorPos(&p);
         ::ScreenToClient(GetSafeHwnd(), &p);
-        if (m_dragging || m_diagram->SetCursorShape(p.x, p.y)) return TRUE;
+        const int cx = static_cast<int>(std::lround(p.x / m_drawnScale));
+        const int cy = static_cast<int>(std::lround(p.y / m_drawnScale));
+        if (m_dragging || m_diagram->SetCursorShape(cx, cy)) return TRUE;
       }
       ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
       return TRUE;

@@ -106,6 +106,9 @@ class CFcsDiagramView : public CFcsView {
   BOOL IsXLogarithmic() const { return m_xLogarithmic; }
   BOOL IsYLogarithmic() const { return m_yLogarithmic; }
   BOOL IsCorrelationKind() const { return m_correlationKind; }
+  // Pane pixels per pixel of the diagram's layout in the last painting: 1,
+  // or less where a narrow pane got the layout shrunk into it.
+  double GetDrawnScale() const { return m_drawnScale; }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -113,6 +116,8 @@ class CFcsDiagramView : public CFcsView {
   // Reads a log flag under its key (none: FALSE).
   static BOOL ReadFlag(const char* key, long defaultValue);
   void Paint(HDC dc, const RECT& client);
+  // Buffered; a layout wider than the rectangle shrunk evenly into it.
+  void DrawDiagramWithin(HDC dc, const RECT& rect);
 
   // The visible curve pairs of the last rebuild (the diagram's own series)
   // and the table of their values, made from them on the first request.
@@ -147,10 +152,12 @@ class CFcsDiagramView : public CFcsView {
   struct Ranges;
   BOOL BuildValueTable();
   BOOL AddCurve(int record, int repeat, int channel, int group, int n, int& counter, Ranges& ranges);
-  std::string LegendText(int record, int repeat, int channel) const;
+  // The legend entry of a curve whose entry has the table row (-1: none).
+  std::string LegendText(int record, int channel, int row) const;
   void CopyNormalizationToDocument();
 
   std::vector<std::string> m_legendTexts;
   int m_legendColumns = 0, m_legendRows = 0;
   BOOL m_dragging = FALSE;
+  double m_drawnScale = 1.0;
 };

@@ -26,7 +26,7 @@
 #include "fcs/display/root/FcsSessionRoot.h"
 #include "fcs/display/testing/FcsSessionFixture.h"
 #include "fcs/display/testing/FcsUiCalls.h"
-#include "interfaces/hardware/FcsRawDataFormat.h"
+#include "fcs/display/testing/RawPhotonFile.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/base/Clock.h"
 #include "platform/win/CommonDialogs.h"
@@ -310,18 +310,6 @@ TEST_F(FcsFileJobTest, ALongSaveShowsItsProgressInTheRemainingOperationsDialogAn
   EXPECT_TRUE(BoxTexts().empty()) << "a stop says nothing";
 }
 
-// A raw photon file of 0.2 s: both channels together every 23 ticks,
-// channel 1 alone in between.
-void WriteRawFile(const fs::path& path) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(kFcsRawDataIdentification, kFcsRawDataIdentificationBytes);
-  for (int i = 0; i < 4000000 / 23; ++i) {
-    const uint16_t word = static_cast<uint16_t>((i % 2 ? 0x0300 : 0x0100) | 20);
-    const char bytes[2] = {static_cast<char>(word & 0xFF), static_cast<char>(word >> 8)};
-    out.write(bytes, 2);
-  }
-}
-
 // Three raw files are read last to first, each asked its options as it
 // comes up: the answers given for one file show in its document before the
 // next is asked, "Use options for next Raw Data files to open" carries them
@@ -332,7 +320,7 @@ TEST_F(FcsFileJobTest, RawFilesAreAskedTheirOptionsOneByOneAsTheyAreRead) {
   const std::vector<fs::path> files = {folder / "first.001", folder / "second.001", folder / "third.001"};
   std::string names;
   for (const fs::path& file : files) {
-    WriteRawFile(file);
+    yrel::fcs::testing::WriteRawPhotonFile(file);
     names += "\"" + file.string() + "\" ";
   }
   constexpr int kChannel1 = 2246, kChannel2 = 2247, kUseForNext = 2256;
@@ -424,8 +412,8 @@ TEST_F(FcsFileJobTest, RawFilesAreAskedTheirOptionsOneByOneAsTheyAreRead) {
 TEST_F(FcsFileJobTest, ARawFileLeftToAskWhenTheSessionClosesEndsTheOpenWithoutADialog) {
   ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(CORRELIX_SERVER_PATH), S_OK);
   const fs::path first = folder / "first.001", second = folder / "second.001";
-  WriteRawFile(first);
-  WriteRawFile(second);
+  yrel::fcs::testing::WriteRawPhotonFile(first);
+  yrel::fcs::testing::WriteRawPhotonFile(second);
   size_t dialogs = 0;
   yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
     yrel::platform::UiAnswer answer;

@@ -3,6 +3,8 @@
 // table from the document saved and read back from an FCS data file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -97,6 +99,22 @@ TEST(FcsResultTable, WithoutOrderAPositionListsEachRepetitionOfAllItsCorrelation
   Show(table, data);
   EXPECT_EQ(RowMap(table), (Rows{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, -1}, {1, -1}, {2, -1},
                                  {3, 0}, {4, 0}, {5, 0}, {3, 1}, {4, 1}, {5, 1}, {3, -1}, {4, -1}, {5, -1}}));
+  // Looked up together, in any order, twice, or missing: as one at a time,
+  // a few entries and many.
+  Rows many = RowMap(table);
+  std::reverse(many.begin(), many.end());
+  many.insert(many.begin() + 3, {{7, 0}, {0, 0}});
+  for (const Rows& wanted : {Rows{{5, -1}, {0, 0}, {4, 1}, {0, 0}, {7, 0}, {2, 2}, {3, 0}}, many}) {
+    const std::vector<int> rows = table.RowsOfMeasurements(wanted);
+    ASSERT_EQ(rows.size(), wanted.size());
+    for (size_t i = 0; i < wanted.size(); ++i)
+      EXPECT_EQ(rows[i], table.RowOfMeasurement(wanted[i].first, wanted[i].second)) << wanted.size() << " " << i;
+  }
+  EXPECT_EQ(table.RowsOfMeasurements({{5, -1}, {0, 0}, {4, 1}, {0, 0}, {7, 0}, {2, 2}, {3, 0}}),
+            (std::vector<int>{17, 0, 13, 0, -1, -1, 9}));
+  EXPECT_EQ(table.RowsOfMeasurements(many)[0], 17);
+  EXPECT_EQ(table.RowsOfMeasurements(many)[3], -1);
+  EXPECT_EQ(table.RowsOfMeasurements(many)[4], 0);
   table.SetOrderByCorrelation(TRUE);
   EXPECT_EQ(RowMap(table).front(), (std::pair<int, int>{0, 0}));
   EXPECT_EQ(RowMap(table)[2], (std::pair<int, int>{0, -1})) << "the order is rebuilt";

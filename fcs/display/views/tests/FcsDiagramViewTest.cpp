@@ -456,6 +456,48 @@ TEST_F(FcsDiagramViews, WithoutCurvesAPaneIsWhite) {
   }
 }
 
+// A pane narrower than the diagram's labels need: the whole diagram is
+// shrunk into it, so a step at the curve's right end still shows at the
+// pane's right edge instead of being cut off with the plot's right part.
+TEST_F(FcsDiagramViews, APaneNarrowerThanTheDiagramsLayoutShowsTheWholeDiagram) {
+  std::vector<double> g(kPoints, 1.1), tau(kPoints);
+  for (int i = 0; i < kPoints; ++i) tau[i] = Tau(i);
+  for (int i = kPoints - 4; i < kPoints; ++i) g[i] = 1.5;
+  ASSERT_EQ(Container().SetCorrelation(0, 0, 0, 0, 0, g.data(), tau.data(), kPoints), kPoints);
+  ASSERT_TRUE(Container().SetCurrentCorrelation(0, 0));
+  // The channel 1 colour (192, 192, 0), also where shrinking blends it.
+  const auto yellowish = [](COLORREF c) {
+    return GetRValue(c) - GetBValue(c) > 50 && GetGValue(c) - GetBValue(c) > 50;
+  };
+  auto* pane = MakePane<CFcsCorrelationDiagramView>();
+  pane->RefreshDiagram();
+  ASSERT_NE(pane->GetDiagram(), nullptr);
+  RECT needed{};
+  ASSERT_TRUE(pane->GetDiagram()->MeasureMinimumSize(nullptr, &needed, TRUE));
+  for (const int width : {kWidth, 110, 70}) {
+    SCOPED_TRACE(width);
+    ASSERT_TRUE(width == kWidth || width < needed.right - needed.left) << "narrower than the layout";
+    ::MoveWindow(pane->GetSafeHwnd(), 0, 0, width, kHeight, TRUE);
+    ::InvalidateRect(pane->GetSafeHwnd(), nullptr, FALSE);
+    Picture picture(pane->GetSafeHwnd());
+    ASSERT_NE(picture.bits, nullptr);
+    ASSERT_EQ(picture.width, width);
+    // Where the curve is high (the upper half) and where it is low.
+    int highLeft = width, highRight = -1, lowRight = -1;
+    for (int y = 0; y < picture.height; ++y)
+      for (int x = 0; x < width; ++x) {
+        if (!yellowish(picture.At(x, y))) continue;
+        if (y < picture.height / 2) highLeft = std::min(highLeft, x), highRight = std::max(highRight, x);
+        else lowRight = std::max(lowRight, x);
+      }
+    ASSERT_GE(highRight, 0) << "the step's top is drawn";
+    EXPECT_GT(highLeft, width * 3 / 4) << "and only at the right end";
+    EXPECT_GT(highRight, width * 9 / 10);
+    EXPECT_LE(lowRight, highLeft + 2) << "the low part ends where the step rises";
+  }
+  pane->DestroyWindow();
+}
+
 TEST_F(FcsDiagramViews, LegendTextsFollowTheLetteringOptions) {
   ASSERT_TRUE(Container().SetSelected(0, 1, TRUE));
   ASSERT_TRUE(Container().SetSelected(2, 0, TRUE));

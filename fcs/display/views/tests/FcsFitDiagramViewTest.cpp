@@ -275,9 +275,11 @@ TEST_F(FcsFitDiagram, InTheFitViewADraggedMarkerReachesTheDeviationPane) {
   CFcsDiagram* diagram = fit->GetDiagram();
   ASSERT_NE(diagram, nullptr);
   Picture laidOut(fit->GetSafeHwnd());
-  const int from = static_cast<int>(std::lround(Column(*diagram, Tau(kEnd))));
-  const int to = static_cast<int>(std::lround(Column(*diagram, Tau(30))));
-  const int row = (diagram->GetPlotRect().top + diagram->GetPlotRect().bottom) / 2;
+  // Where the pane shows the layout's points (shrunk when the pane is narrower).
+  const double scale = fit->GetDrawnScale();
+  const int from = static_cast<int>(std::lround(Column(*diagram, Tau(kEnd)) * scale));
+  const int to = static_cast<int>(std::lround(Column(*diagram, Tau(30)) * scale));
+  const int row = static_cast<int>(std::lround((diagram->GetPlotRect().top + diagram->GetPlotRect().bottom) / 2 * scale));
   SendMessageA(fit->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from, row));
   SendMessageA(fit->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to, row));
   SendMessageA(fit->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(to, row));
@@ -371,9 +373,11 @@ TEST_F(FcsFitDiagram, TheDeviationIsTheCurveLessTheModelOverTheDesignRange) {
   EXPECT_TRUE(diagram->GetXAxis()->m_logarithmic);
   EXPECT_FALSE(pane->HasLegend());
   Picture picture(pane->GetSafeHwnd());
+  // The layout is wider than the pane: it is drawn shrunk.
+  const double scale = pane->GetDrawnScale();
   for (int i = kStart + 2; i < kEnd - 2; i += 8) {
-    const int x = static_cast<int>(std::lround(Column(*diagram, Tau(i))));
-    const int y = static_cast<int>(std::lround(Row(*diagram, G(0, 0, i) - Model(Tau(i)))));
+    const int x = static_cast<int>(std::lround(Column(*diagram, Tau(i)) * scale));
+    const int y = static_cast<int>(std::lround(Row(*diagram, G(0, 0, i) - Model(Tau(i))) * scale));
     EXPECT_TRUE(picture.Near(x, y, RGB(0, 128, 0))) << "deviation point " << i;
   }
   std::string text;
