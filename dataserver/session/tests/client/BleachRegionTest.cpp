@@ -5,18 +5,12 @@
 // afterwards shows the beads inside it dimmer by the dose and the others
 // as before.
 #include <cmath>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/session/testing/SavedRegionList.h"
 #include "dataserver/session/tests/client/ScanShapes.h"
-#include "dataserver/toolbars/tools/RoiListFile.h"
-#include <fstream>
-#include "platform/base/PathLayer.h"
 #include "platform/instrument/SpecimenBleaching.h"
 
 namespace BleachRegionScans {
@@ -24,17 +18,6 @@ namespace {
 
 using namespace yrel::session::testing;
 using yrel::instrument::SpecimenBleaching;
-
-namespace more {
-enum : DISPID { kRoiFiles = 23, kIsValidBleachRoi = 112 };
-}
-namespace roifiles {
-enum : DISPID { kGetNumberFiles = 1, kGetROIsName = 2, kLoadBleachROI = 4, kReload = 5 };
-}
-namespace bleachtrack {
-enum : DISPID { kIsBleachTrack = 14, kIsBleachAfterScanNumber = 15, kUseBleachParameters = 16, kBleachScanNumber = 17,
-                kBleachCount = 21 };
-}
 
 constexpr int kSize = 128;
 
@@ -45,68 +28,35 @@ long LastParameter(int id, int index) {
     if (c.Identifier() == id) value = c.Param(index);
   return value;
 }
+
 // The bleach region: the middle square of the frame, in samples.
 constexpr int kFrom = kSize / 4, kTo = 3 * kSize / 4;
 
 class BleachRegionTest : public ScanShapesTest {
  protected:
   void TearDown() override {
-    std::filesystem::remove_all(Folder());
+    std::filesystem::remove_all(RegionListFolder());
     ScanShapesTest::TearDown();
   }
-  static std::filesystem::path Folder() {
-    std::string root;
-    EXPECT_TRUE(yrel::platform::ToPosixPath("C:\\", root));
-    return std::filesystem::path(root) / "ROIS";
-  }
-
-  // The region list a user saved before: one rectangle over the square,
-  // in the list file's layout (header text, description, region block).
   static void SaveRegionList(const char* description) {
-    std::filesystem::create_directories(Folder());
-    auto* overlay = new CVectorOverlay;
-    const OverlayPoint knots[] = {{double(kFrom), double(kFrom)}, {double(kTo), double(kTo)}};
-    overlay->AddElement(kOverlayRectangle, knots, 2);
-    int size = 0;
-    BYTE* block = overlay->SaveToBuffer(size);
-    overlay->DropUse();
-    ASSERT_TRUE(block);
-    std::string bytes(kRoiListHeader, kRoiListHeaderLength);
-    bytes.push_back('\0');
-    const int32_t length = int32_t(std::strlen(description));
-    bytes.append(reinterpret_cast<const char*>(&length), 4);
-    bytes.append(description);
-    bytes.push_back('\0');
-    bytes.append(reinterpret_cast<const char*>(block), size_t(size));
-    std::free(block);
-    std::ofstream(Folder() / "square.rls", std::ios::binary) << bytes;
+    ASSERT_TRUE(yrel::session::testing::SaveRegionList("square.rls", description, kFrom, kFrom, kTo, kTo));
   }
 
-  // The list loaded into the session's bleach regions by its name.
   void LoadBleachRegions(const char* description) {
-    CComPtr<IDispatch> files = CallObject(session, more::kRoiFiles);
-    ASSERT_TRUE(files);
-    ASSERT_EQ(CallLong(files, roifiles::kReload), -1);
-    const LONG count = CallLong(files, roifiles::kGetNumberFiles);
-    for (LONG i = 0; i < count; ++i) {
-      const CComVariant name = Call(files, roifiles::kGetROIsName, {i});
-      if (name.vt == VT_BSTR && yrel::com::BstrToUtf8(name.bstrVal) == description) {
-        ASSERT_EQ(CallLong(files, roifiles::kLoadBleachROI, {i}), -1);
-        return;
-      }
-    }
-    FAIL() << "the list \"" << description << "\" is not among the " << count << " lists";
+    ASSERT_TRUE(LoadBleachRegionList(session, description)) << "the list \"" << description << "\" loads";
   }
 
   // The recording's bleach track: the line it bleaches with at full power.
-  CComPtr<IDispatch> AddBleachTrack(double nm) {
+  // `used`: the bleach takes part in the time series.
+  CComPtr<IDispatch> AddBleachTrack(double nm, bool used = false) {
     CComPtr<IDispatch> tracks = CallObject(recording, recording::kTracks);
     CComPtr<IDispatch> bleach = CallObject(tracks, collection::kAddNew);
     EXPECT_TRUE(bleach);
     if (!bleach) return bleach;
     EXPECT_EQ(Put(bleach, track::kName, "Bleach"), S_OK);
     EXPECT_EQ(Put(bleach, track::kMultiplexOrder, LONG(CallLong(tracks, collection::kCount))), S_OK);
-    EXPECT_EQ(Put(bleach, bleachtrack::kIsBleachTrack, true), S_OK);
+    EXPECT_EQ(Put(bleach, track::kIsBleachTrack, true), S_OK);
+    EXPECT_EQ(Put(bleach, track::kAcquire, SHORT(used ? -1 : 0)), S_OK);
     CComPtr<IDispatch> laser = CallObject(CallObject(bleach, track::kIlluminationChannels), collection::kAddNew);
     EXPECT_EQ(Put(laser, illumination::kName, std::to_string(int(nm)).c_str()), S_OK);
     EXPECT_EQ(Put(laser, illumination::kWavelength, nm), S_OK);
@@ -137,12 +87,12 @@ TEST_F(BleachRegionTest, ALoadedRegionListMakesTheBleachRegionValidAndTheBleachD
   Shape({TrackShape{1, 1, 488, 10}}, kSize, kSize);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(AddBleachTrack(488));
-  EXPECT_EQ(CallLong(session, more::kIsValidBleachRoi), 0) << "no bleach region yet";
+  EXPECT_EQ(CallLong(session, darvo::kIsValidBleachRoi), 0) << "no bleach region yet";
   SaveRegionList("FRAP square");
   ASSERT_FALSE(HasFatalFailure());
   LoadBleachRegions("FRAP square");
   ASSERT_FALSE(HasFatalFailure());
-  EXPECT_NE(CallLong(session, more::kIsValidBleachRoi), 0);
+  EXPECT_NE(CallLong(session, darvo::kIsValidBleachRoi), 0);
 
   CComPtr<IDispatch> before = ScanToEnd();
   ASSERT_TRUE(before);
@@ -184,6 +134,63 @@ TEST_F(BleachRegionTest, ALoadedRegionListMakesTheBleachRegionValidAndTheBleachD
   ASSERT_LT(kept, 0.9) << "the bleach is clear of the noise";
   EXPECT_NEAR(BeadSignal(frame, true) / inside, kept, 0.05) << "the beads inside the region";
   EXPECT_NEAR(BeadSignal(frame, false) / outside, 1.0, 0.05) << "the beads outside it";
+}
+
+// A time series with a bleach after its second frame: the unit bleaches
+// the region between the frames on its own, so the frames before show the
+// region as bright as the rest and those after it darker by the bleach's
+// dose; the frames' own light fades inside and outside alike.
+TEST_F(BleachRegionTest, ATimeSeriesBleachesTheRegionAfterItsScanNumberAndOnlyThere) {
+  Shape({TrackShape{1, 1, 488, 10}}, kSize, kSize);
+  ASSERT_FALSE(HasFatalFailure());
+  constexpr int kFrames = 4, kBefore = 2;
+  CComPtr<IDispatch> bleach = AddBleachTrack(488, true);
+  ASSERT_TRUE(bleach);
+  ASSERT_EQ(Put(bleach, track::kUseBleachParameters, true), S_OK);
+  ASSERT_EQ(Put(bleach, track::kIsBleachAfterScanNumber, true), S_OK);
+  ASSERT_EQ(Put(bleach, track::kBleachScanNumber, LONG(kBefore)), S_OK);
+  ASSERT_EQ(Put(bleach, track::kBleachCount, LONG(1)), S_OK);
+  SaveRegionList("FRAP square");
+  ASSERT_FALSE(HasFatalFailure());
+  LoadBleachRegions("FRAP square");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(CallLong(session, darvo::kIsValidBleachRoi), 0);
+
+  // The reference: the beads before anything bleached.
+  CComPtr<IDispatch> before = ScanToEnd();
+  ASSERT_TRUE(before);
+  const std::vector<BYTE> reference = Plane(before, 0, kSize, kSize);
+  ASSERT_FALSE(reference.empty());
+  const double share = BeadSignal(reference, true) / BeadSignal(reference, false);
+  EXPECT_EQ(CallLong(session, darvo::kCloseAllImageWindows, {SHORT(0)}), -1);
+
+  constexpr double kRate = 0.5;
+  SimulatedBoard& board = SimulatedBoard::Instance();
+  board.SetBleaching(kRate, 0);
+  const uint64_t bleaches = board.BleachesRun();
+  ASSERT_EQ(Put(recording, recording::kTimeSeries, true), S_OK);
+  ASSERT_EQ(Put(recording, recording::kStacksPerRecord, LONG(kFrames)), S_OK);
+  ASSERT_EQ(Put(CallObject(CallObject(recording, recording::kTracks), collection::kItem, {LONG(0)}),
+                track::kTimeBetweenStacks, 0.5),
+            S_OK);
+  CComPtr<IDispatch> series = ScanToEnd();
+  ASSERT_TRUE(series);
+  board.SetBleaching(0, 0);
+  ASSERT_EQ(CallLong(series, document::kGetDimensionTime), kFrames);
+  EXPECT_EQ(board.BleachesRun(), bleaches + 1) << "the unit bleached once";
+  const double power = LinePower(4, 488);
+  ASSERT_GT(power, 0.9) << "the bleach track lights 488 nm at full power";
+  const double dose = SpecimenSpectra::Excitation(SpecimenSpectra::kGreen, 488) * power /
+                      SpecimenSpectra::kReferencePower * kSize / board.LineRate() * LastParameter(59, 0);
+  const double kept = SpecimenBleaching::AfterDose(kRate, dose);
+  ASSERT_LT(kept, 0.9) << "the bleach is clear of the noise";
+  for (int t = 0; t < kFrames; ++t) {
+    const std::vector<BYTE> frame = Plane(series, 0, kSize, kSize, 0, t);
+    ASSERT_FALSE(frame.empty()) << "frame " << t;
+    const double inside = BeadSignal(frame, true) / BeadSignal(frame, false) / share;
+    EXPECT_NEAR(inside, t < kBefore ? 1.0 : kept, 0.05) << "frame " << t;
+  }
+  ExpectReopensIdentical(series);
 }
 
 }  // namespace
