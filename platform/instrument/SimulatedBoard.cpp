@@ -197,7 +197,8 @@ struct SimulatedBoard::State {
   // lines of the bleach track (track 4, after the four scan tracks). A
   // bleach-only scan (start flag 0x40) sweeps it once the scan starts and
   // ends after its lines; a scan with bleach on event (0x800) sweeps it
-  // before the volume the volume event's BLEACH_GO names.
+  // before the volume the volume event's BLEACH_GO names, a software
+  // event's BLEACH_GO at once while a scan runs.
   static constexpr int kBleachTrack = 4;
   static constexpr uint32_t kActionBleachGo = 16;
   BleachMask bleachMask;
@@ -511,6 +512,7 @@ struct SimulatedBoard::State {
       }
       case 39:
         if (static_cast<uint32_t>(param(0)) & kActionScanGo) Go(now);
+        if ((static_cast<uint32_t>(param(0)) & kActionBleachGo) && scanning && !bleachOnly) BleachGo(now, -1);
         break;
       case 58:
         bleachMask.Set(c.Number(), c.words[1], &c.words[2]);
@@ -802,6 +804,14 @@ struct SimulatedBoard::State {
       }
   }
 
+  // A bleach go inside a scan (`origin`: the unit event that gave it): the
+  // sweep at once, reported as begun and done.
+  void BleachGo(double t, int32_t origin, const SpecimenGeometry::Placement& at = SpecimenGeometry::FromDevices()) {
+    events.push_back({11, Tick(t), origin});
+    Bleach(t, at);
+    events.push_back({12, Tick(t), origin});
+  }
+
   void FillLine(BYTE* out, uint64_t line, const SpecimenGeometry::Placement& at) const {
     const int channels = Channels();
     const int bps = bytesPerSample;
@@ -851,12 +861,8 @@ struct SimulatedBoard::State {
         if (freeRunning)
           StampLine(outbound.data() + size_t(i) * lineBytes, line);
         else {
-          if ((flags & 0x800) && bleachVolume >= 0 && line == uint64_t(bleachVolume) * frameLines) {
-            const uint64_t tick = Tick(LineTime(line));
-            events.push_back({11, tick, 8});
-            Bleach(LineTime(line), at);
-            events.push_back({12, tick, 8});
-          }
+          if ((flags & 0x800) && bleachVolume >= 0 && line == uint64_t(bleachVolume) * frameLines)
+            BleachGo(LineTime(line), 8, at);
           FillLine(outbound.data() + size_t(i) * lineBytes, line, at);
           BleachLine(line, lineBytes / uint32_t(Channels() * bytesPerSample), at);
         }

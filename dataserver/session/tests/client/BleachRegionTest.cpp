@@ -193,5 +193,76 @@ TEST_F(BleachRegionTest, ATimeSeriesBleachesTheRegionAfterItsScanNumberAndOnlyTh
   ExpectReopensIdentical(series);
 }
 
+// A bleach asked for while a time series runs: the unit bleaches the region
+// at once between the lines of the running series, so the frames scanned
+// before it show the region as bright as the rest and those after it
+// darker by the dose, and the series runs on to its end.
+TEST_F(BleachRegionTest, ABleachAskedForDuringATimeSeriesDarkensTheRegionFromThenOn) {
+  Shape({TrackShape{1, 1, 488, 10}}, kSize, kSize);
+  ASSERT_FALSE(HasFatalFailure());
+  constexpr int kFrames = 5;
+  CComPtr<IDispatch> bleach = AddBleachTrack(488, true);
+  ASSERT_TRUE(bleach);
+  ASSERT_EQ(Put(bleach, track::kBleachCount, LONG(1)), S_OK);
+  SaveRegionList("FRAP square");
+  ASSERT_FALSE(HasFatalFailure());
+  LoadBleachRegions("FRAP square");
+  ASSERT_FALSE(HasFatalFailure());
+
+  CComPtr<IDispatch> before = ScanToEnd();
+  ASSERT_TRUE(before);
+  const std::vector<BYTE> reference = Plane(before, 0, kSize, kSize);
+  ASSERT_FALSE(reference.empty());
+  const double share = BeadSignal(reference, true) / BeadSignal(reference, false);
+  EXPECT_EQ(CallLong(session, darvo::kCloseAllImageWindows, {SHORT(0)}), -1);
+
+  constexpr double kRate = 0.5;
+  SimulatedBoard& board = SimulatedBoard::Instance();
+  board.SetBleaching(kRate, 0);
+  const uint64_t bleaches = board.BleachesRun();
+  ASSERT_EQ(Put(recording, recording::kTimeSeries, true), S_OK);
+  ASSERT_EQ(Put(recording, recording::kStacksPerRecord, LONG(kFrames)), S_OK);
+  ASSERT_EQ(Put(CallObject(CallObject(recording, recording::kTracks), collection::kItem, {LONG(0)}),
+                track::kTimeBetweenStacks, 0.5),
+            S_OK);
+  CComPtr<IDispatch> series;
+  uint64_t linesBefore = 0;
+  {
+    ClientPump pump(clock.get());
+    {
+      ClockTicker ticker(clock.get());
+      series = CallObject(session, darvo::kStartScan);
+    }
+    ASSERT_TRUE(series) << Shown();
+    // Two frames in, the client asks for the bleach.
+    ASSERT_TRUE(pump.Until([&] { return board.LinesProduced() >= 2 * kSize; }));
+    linesBefore = board.LinesProduced();
+    EXPECT_NE(CallLong(session, darvo::kBleach, {LONG(0)}), 0) << Shown();
+    ASSERT_TRUE(pump.Until([&] { return board.BleachesRun() > bleaches; })) << "the unit bleaches";
+    EXPECT_TRUE(pump.UntilScanEnds(session)) << "the series runs on to its end";
+  }
+  board.SetBleaching(0, 0);
+  EXPECT_EQ(Shown(), "");
+  ASSERT_EQ(CallLong(series, document::kGetDimensionTime), kFrames);
+  EXPECT_EQ(board.BleachesRun(), bleaches + 1);
+  const double power = LinePower(4, 488);
+  ASSERT_GT(power, 0.9);
+  const double dose = SpecimenSpectra::Excitation(SpecimenSpectra::kGreen, 488) * power /
+                      SpecimenSpectra::kReferencePower * kSize / board.LineRate() * LastParameter(59, 0);
+  const double kept = SpecimenBleaching::AfterDose(kRate, dose);
+  // The frames wholly scanned before the client asked keep the region's
+  // share; the last frame, scanned after the bleach, shows the loss.
+  const int unbleached = int(linesBefore / kSize);
+  ASSERT_GE(unbleached, 2);
+  ASSERT_LT(unbleached, kFrames - 1) << "the bleach came before the last frame";
+  for (int t = 0; t < kFrames; ++t) {
+    const std::vector<BYTE> frame = Plane(series, 0, kSize, kSize, 0, t);
+    ASSERT_FALSE(frame.empty()) << "frame " << t;
+    const double inside = BeadSignal(frame, true) / BeadSignal(frame, false) / share;
+    if (t < unbleached) EXPECT_NEAR(inside, 1.0, 0.05) << "frame " << t;
+    if (t == kFrames - 1) EXPECT_NEAR(inside, kept, 0.05) << "frame " << t;
+  }
+}
+
 }  // namespace
 }  // namespace BleachRegionScans
