@@ -14,6 +14,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/instrument/Aspi.h"
+#include "platform/instrument/BleachMask.h"
 #include "platform/instrument/CanGateway.h"
 #include "platform/instrument/FcsStream.h"
 #include "platform/instrument/InstrumentDevices.h"
@@ -191,6 +192,21 @@ struct SimulatedBoard::State {
     return SpectralBoard() && track >= 0 && track < kTracks && zovSet[track];
   }
   SpecimenBleaching bleaching;
+  // The bleach: its region (C_SET_BLEACH_MASK), how often it is swept
+  // (C_SET_BLEACH_QUANTITY, or the scan field's bleach quantity), and the
+  // lines of the bleach track (track 4, after the four scan tracks). A
+  // bleach-only scan (start flag 0x40) sweeps it once the scan starts and
+  // ends after its lines; a scan with bleach on event (0x800) sweeps it
+  // before the volume the volume event's BLEACH_GO names, a software
+  // event's BLEACH_GO at once while a scan runs.
+  static constexpr int kBleachTrack = 4;
+  static constexpr uint32_t kActionBleachGo = 16;
+  BleachMask bleachMask;
+  int bleachQuantity = 1;
+  int bleachVolume = -1;
+  bool bleachOnly = false;
+  double bleachUntil = 0;
+  uint64_t bleaches = 0;
   int slots[4] = {0, -1, -1, -1};
   int bytesPerSample = 1;
   // The unit's sample arithmetic (C_SET_IMGPROC_MODE): a sample is the mean
@@ -261,6 +277,13 @@ struct SimulatedBoard::State {
   }
 
   void Update(double now) {
+    if (scanning && bleachOnly) {
+      if (now < bleachUntil) return;
+      scanning = bleachOnly = false;
+      events.push_back({12, Tick(bleachUntil), 0});
+      events.push_back({14, Tick(bleachUntil), 0});
+      return;
+    }
     if (scanning && awaitingGo && goAt > 0 && now >= goAt) Go(goAt);
     if (!scanning || awaitingGo) return;
     double elapsed = std::max(0.0, now - segmentStart);
@@ -307,6 +330,16 @@ struct SimulatedBoard::State {
     else
       linesTotal = frame * volumes * repeatT;
     scanning = true;
+    bleachOnly = (flags & 0x40) != 0;
+    if (bleachOnly) {
+      linesTotal = 0;
+      awaitingGo = false;
+      const int rows = std::max(1, bleachMask.RowSpan());
+      bleachUntil = now + double(bleachQuantity) * rows / lineRate;
+      events.push_back({11, Tick(now), -1});
+      Bleach(now, SpecimenGeometry::FromDevices());
+      return;
+    }
     if (!awaitingGo) events.push_back({13, Tick(now), 0});
   }
 
@@ -366,6 +399,10 @@ struct SimulatedBoard::State {
         break;
       case 7:
         Update(now);
+        if (scanning && bleachOnly) {
+          bleachOnly = false;
+          events.push_back({12, Tick(now), 0});
+        }
         if (scanning) {
           scanning = false;
           events.push_back({14, Tick(now), 0});
@@ -391,6 +428,7 @@ struct SimulatedBoard::State {
           stepY = c.FloatParam(6);
         if (c.Number() == 2) planes = std::max(1, param(2)), repeatZ = std::clamp(param(3), 1, 256);
         if (c.Number() == 3) volumes = std::max(1, param(2)), repeatT = std::clamp(param(3), 1, 256);
+        if (c.Number() == 6) bleachQuantity = std::max(1, param(2));
         break;
       case 13: {
         std::vector<BYTE> a(12, 0);
@@ -465,6 +503,7 @@ struct SimulatedBoard::State {
           eventActions[event] |= actions;
         else
           eventActions[event] &= ~actions;
+        if (event == 8 && (actions & kActionBleachGo)) bleachVolume = param(2) != 0 ? param(3) : -1;
         if (event == 9 && param(2) != 0) {
           const float start = c.FloatParam(4);
           timerStart = start > 0 && start < 1e6f ? start : 0.0;
@@ -473,6 +512,13 @@ struct SimulatedBoard::State {
       }
       case 39:
         if (static_cast<uint32_t>(param(0)) & kActionScanGo) Go(now);
+        if ((static_cast<uint32_t>(param(0)) & kActionBleachGo) && scanning && !bleachOnly) BleachGo(now, -1);
+        break;
+      case 58:
+        bleachMask.Set(c.Number(), c.words[1], &c.words[2]);
+        break;
+      case 59:
+        bleachQuantity = std::max(1, param(0));
         break;
       case 51:
         bidirectional = param(0) != 0;
@@ -741,6 +787,31 @@ struct SimulatedBoard::State {
                        LineTime(line));
   }
 
+  // The bleach track's lines sweep the bleach region `bleachQuantity`
+  // times: each run of a row gets the dose a scanned line leaves there.
+  void Bleach(double t, const SpecimenGeometry::Placement& at) {
+    ++bleaches;
+    const SpecimenBleaching::PerDye excitation = ExcitationOf(kBleachTrack);
+    if (!aotfSet[kBleachTrack]) return;
+    const double width = zoom[0] / 4095.0, positions = std::max(1, pixels);
+    const std::vector<BleachMask::Run> runs = bleachMask.Runs();
+    for (int q = 0; q < bleachQuantity; ++q)
+      for (const BleachMask::Run& run : runs) {
+        const LinePlace place = PlaceOf(uint64_t(run.row) * LineCopies(), 1, at);
+        const double u0 = place.u0 + run.from / positions * width, u1 = place.u0 + run.to / positions * width;
+        bleaching.Expose(excitation, (run.to - run.from) / positions / lineRate, u0, u1, place.v - place.height / 2,
+                         place.v + place.height / 2, t);
+      }
+  }
+
+  // A bleach go inside a scan (`origin`: the unit event that gave it): the
+  // sweep at once, reported as begun and done.
+  void BleachGo(double t, int32_t origin, const SpecimenGeometry::Placement& at = SpecimenGeometry::FromDevices()) {
+    events.push_back({11, Tick(t), origin});
+    Bleach(t, at);
+    events.push_back({12, Tick(t), origin});
+  }
+
   void FillLine(BYTE* out, uint64_t line, const SpecimenGeometry::Placement& at) const {
     const int channels = Channels();
     const int bps = bytesPerSample;
@@ -790,6 +861,8 @@ struct SimulatedBoard::State {
         if (freeRunning)
           StampLine(outbound.data() + size_t(i) * lineBytes, line);
         else {
+          if ((flags & 0x800) && bleachVolume >= 0 && line == uint64_t(bleachVolume) * frameLines)
+            BleachGo(LineTime(line), 8, at);
           FillLine(outbound.data() + size_t(i) * lineBytes, line, at);
           BleachLine(line, lineBytes / uint32_t(Channels() * bytesPerSample), at);
         }
@@ -978,6 +1051,11 @@ void SimulatedBoard::FireTriggerIn(int input) {
 void SimulatedBoard::SetBleaching(double ratePerDose, double recoverySeconds) {
   std::lock_guard<std::mutex> guard(lock_);
   state_->bleaching.SetRate(ratePerDose, recoverySeconds);
+}
+
+uint64_t SimulatedBoard::BleachesRun() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return state_->bleaches;
 }
 
 double SimulatedBoard::LineRate() const {

@@ -14,6 +14,14 @@
 // sets: grab data followed by a 2048-byte status block (answers, events, tick
 // counter, per-line time stamps). Every command record is logged.
 //
+// Bleach: C_SET_BLEACH_MASK keeps the bleach region (BleachMask); a scan
+// started with the bleach-only flag (0x40) sweeps it with the bleach track's
+// lines (track 4) C_SET_BLEACH_QUANTITY times and ends after its lines,
+// reporting bleach start and done (unit events 11, 12); a scan with bleach
+// on event (0x800) sweeps it before the volume that the volume event's
+// BLEACH_GO names, and a software event's BLEACH_GO (C_SW_EVENT) sweeps it
+// at once while a scan runs. The dose bleaches the specimen (SetBleaching).
+//
 // FCS: C_FCS_ENTER and C_FCS_LEAVE switch the FCS mode, C_FCS_PARAMETER the
 // detectors' enables (bits 0 and 1) and power (0x800), C_FCS_ILLUM the
 // excitation of a track, and between C_FCS_START and C_FCS_STOP the grab
@@ -123,6 +131,10 @@ class SimulatedBoard {
   // (SpecimenBleaching): the rate per dose and the recovery's time
   // constant in seconds. Reset restores the default: no bleaching.
   void SetBleaching(double ratePerDose, double recoverySeconds);
+  // The bleach region's sweeps begun since the reset (a bleach-only scan,
+  // a bleach on the volume event or a software event), whether or not a
+  // bleach line was lit.
+  uint64_t BleachesRun() const;
   // Lines per second of the scan running or last started.
   double LineRate() const;
 

@@ -22,6 +22,7 @@ enum : DISPID {
   kRecording = 15,
   kActiveRecordingDocument = 17,
   kRoiList = 22,
+  kRoiFiles = 23,
   kRastrion = 24,
   kStartScan = 26,
   kStartContinuousScan = 27,
@@ -33,8 +34,14 @@ enum : DISPID {
   kIsScanning = 45,
   kGetLastScanDestination = 46,
   kCloseAllImageWindows = 103,
+  kIsValidBleachRoi = 112,
 };
 }  // namespace darvo
+
+// IOleRoiFiles (the region list files, RoiFiles).
+namespace roifiles {
+enum : DISPID { kGetNumberFiles = 1, kGetROIsName = 2, kLoadScanROI = 3, kLoadBleachROI = 4, kReload = 5 };
+}
 
 // The client event handler the session calls (IEventInterface).
 namespace handler {
@@ -80,6 +87,11 @@ enum : DISPID {
   kMultiplexType = 7,
   kMultiplexOrder = 8,
   kAcquire = 13,
+  kIsBleachTrack = 14,
+  kIsBleachAfterScanNumber = 15,
+  kUseBleachParameters = 16,
+  kBleachScanNumber = 17,
+  kBleachCount = 21,
   kDetectionChannels = 22,
   kIlluminationChannels = 23,
   kDataChannels = 25,

@@ -3,14 +3,17 @@
 // simulated instrument, every command reached by name through the
 // program's distributor, the bleach settings kept by the host's tools.
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "dataserver/session/testing/DarvoClient.h"
 #include "dataserver/session/testing/DarvoRoad.h"
+#include "dataserver/session/testing/SavedRegionList.h"
 #include "interfaces/automation/IDarvoRecording.h"
 #include "interfaces/dataserver/IDyeDatabase.h"
+#include "platform/instrument/SimulatedBoard.h"
 #include "uiroot/testing/RequeryClient.h"
 #include "uiroot/framework/LateCall.h"
 #include "uiroot/tests/HostedRoot.h"
@@ -254,6 +257,40 @@ TEST_F(BleachOnTheInstrument, TheBleachStartsWhereTheScanModeOrARegionAllowsItAn
   LONG active = -1;
   ASSERT_EQ(recording->GetActiveTrackCount(&active), S_OK);
   EXPECT_EQ(Enabled("Bleach.Run.Bleach"), active >= 1);
+}
+
+// The same on the booted instrument: the unit itself runs the bleaches.
+class BleachOnTheBootedInstrument : public BleachOnTheInstrument {
+ protected:
+  BleachOnTheBootedInstrument() { bootMode = "-online"; }
+};
+
+// A frame scan's bleach with a region a macro loaded from a saved region
+// list: the data server announces the region's validity, the start turns
+// enabled, and it runs the bleach of the region on the unit to its end.
+TEST_F(BleachOnTheBootedInstrument, AFrameScansBleachStartsOnceALoadedRegionIsValidAndRunsToItsEnd) {
+  namespace road = yrel::session::testing;
+  auto& board = yrel::instrument::SimulatedBoard::Instance();
+  EXPECT_FALSE(Enabled("Bleach.Run.Bleach")) << "no region yet";
+  CRequeryClient client(&distributor);
+  ASSERT_EQ(client.Bind("Bleach.Run.Bleach"), S_OK);
+  CComPtr<IDispatch> session;
+  ASSERT_EQ(kqv->ExternalDarvoObject(&session), S_OK);
+  ASSERT_TRUE(road::SaveRegionList("middle.rls", "Middle", 64, 64, 192, 192));
+  ASSERT_TRUE(road::LoadBleachRegionList(session, "Middle"));
+  Pump();
+  EXPECT_GE(client.Of("Bleach.Run.Bleach").notices, 1) << "the data server told the region's validity";
+  VARIANT_BOOL region = VARIANT_FALSE;
+  ASSERT_EQ(kqv->IsValidBleachRoi(&region), S_OK);
+  EXPECT_EQ(region, VARIANT_TRUE);
+  EXPECT_TRUE(Enabled("Bleach.Run.Bleach"));
+
+  const uint64_t before = board.BleachesRun();
+  ASSERT_EQ(Execute("Bleach.Run.Bleach"), S_OK);
+  EXPECT_TRUE(PumpUntil([&] { return board.BleachesRun() > before && !board.Scanning() && !Scanning(); }, 60000))
+      << "the unit runs the bleach to its end";
+  EXPECT_EQ(board.BleachesRun(), before + 1);
+  std::filesystem::remove_all(road::RegionListFolder());
 }
 
 }  // namespace
