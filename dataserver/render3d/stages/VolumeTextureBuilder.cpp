@@ -7,6 +7,7 @@
 
 #include "dataserver/foundation/DynArray.h"
 #include "dataserver/foundation/ErrorRegistry.h"
+#include "dataserver/render3d/stages/RenderDataSet.h"
 #include "dataserver/render3d/stages/TexelRowKernels.h"
 
 namespace {
@@ -437,16 +438,23 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
     const BYTE* table;
     int entries;
     bool copied;  // locks copy the region (not in place): lines, not planes
+    int wide;     // bytes of a sample wider than two (narrowed a row at a time), else 0
   };
   std::vector<Channel> enabled;
+  bool anyWide = false;
   const int channels = image.GetChannelCount();
   for (int c = 0; c < channels; ++c) {
     if (!settings.GetChannelEnabled(c)) continue;
-    // 12- and 16-bit samples as they are; wider types converted to 16 bit.
-    Channel channel{c, 1, 1, nullptr, 0, false};
+    // Every channel is read as its own type, which the store holds; rows of
+    // 32-bit, float and 64-bit samples are narrowed to 0..4095 and then
+    // looked up as two-byte samples.
+    Channel channel{c, 1, 1, nullptr, 0, false, 0};
     const int own = image.GetDataType(c), bytes = CImageSource::BytesPerSampleOf(own);
-    if (bytes != 1) channel.bytes = 2, channel.type = bytes == 2 ? own : 3;
-    channel.copied = !image.IsDirect() || own != channel.type;
+    if (bytes == 0) return own == 0 ? GetRecordedError() : RecordError(E_UNEXPECTED);
+    channel.type = own;
+    if (bytes != 1) channel.bytes = 2;
+    if (bytes > 2) channel.wide = bytes, anyWide = true;
+    channel.copied = !image.IsDirect();
     if (tables && c < static_cast<int>(tables->tables.size()) && tables->format == format && tables->entries[c])
       channel.table = tables->tables[c].data(), channel.entries = tables->entries[c];
     enabled.push_back(channel);
@@ -489,21 +497,34 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
     if (!Grow(m_accumulators, stride * 5) || !GrowReciprocals(static_cast<int>(enabled.size())))
       return RecordOutOfMemory();
   }
-  if (axis == 2 && !Grow(m_column, static_cast<size_t>(columns) * 2)) return RecordOutOfMemory();
+  if ((axis == 2 || anyWide) && !Grow(m_column, static_cast<size_t>(columns) * 2)) return RecordOutOfMemory();
   const int time = settings.GetTimeIndex();
   // One channel's samples of one row: along a line from used x on, or (x
   // sections) gathered down the column of used x in a plane.
+  // A wide channel's row is narrowed into the column buffer first.
   const auto source = [&](const Channel& channel, const void* line) {
     TexelRowSource row;
-    row.samples = static_cast<const BYTE*>(line) + static_cast<size_t>(x0) * sx * channel.bytes;
     row.bytes = channel.bytes, row.step = sx;
     row.table = channel.table, row.entries = channel.entries;
+    if (channel.wide && line) {
+      auto* narrowed = reinterpret_cast<WORD*>(m_column.data());
+      NarrowSamples(narrowed, static_cast<const BYTE*>(line) + static_cast<size_t>(x0) * sx * channel.wide,
+                    channel.type, sx, columns);
+      row.samples = narrowed, row.step = 1;
+      return row;
+    }
+    row.samples = line ? static_cast<const BYTE*>(line) + static_cast<size_t>(x0) * sx * channel.bytes : nullptr;
     return row;
   };
   const auto gather = [&](const Channel& channel, void* const* lines) {
     TexelRowSource row = source(channel, nullptr);
     const size_t offset = static_cast<size_t>(x0) * sx;
-    if (channel.bytes == 1) {
+    if (channel.wide) {
+      auto* to = reinterpret_cast<WORD*>(m_column.data());
+      for (int i = 0; i < columns; ++i)
+        NarrowSamples(to + i, static_cast<const BYTE*>(lines[static_cast<size_t>(y0 + i) * sy]) + offset * channel.wide,
+                      channel.type, 1, 1);
+    } else if (channel.bytes == 1) {
       for (int i = 0; i < columns; ++i)
         m_column[i] = static_cast<const BYTE*>(lines[static_cast<size_t>(y0 + i) * sy])[offset];
     } else {
