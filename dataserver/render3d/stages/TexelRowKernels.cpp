@@ -124,9 +124,52 @@ __attribute__((target("avx2"))) int LookUpBytesWide(BYTE* out, const BYTE* in, c
   return i;
 }
 
+// Samples through a full table, 8 a step with AVX2 gathers: each lane
+// reads the 4 bytes at its entry, moved back to stay inside the table at
+// its end and shifted down by as much. Returns the texels done (a
+// multiple of 8).
+template <class T, int Size>
+__attribute__((target("avx2"))) int LookUpGathered(BYTE* out, const T* in, const BYTE* table, int entries,
+                                                   int count) {
+  const __m256i largest = _mm256_set1_epi32(sizeof(T) == 1 ? 255 : kMaxTwoByteSample);
+  const __m256i limit = _mm256_set1_epi32(entries * Size - 4);
+  const __m256i low = _mm256_set1_epi32(Size == 1 ? 0xFF : 0xFFFF);
+  const auto* base = reinterpret_cast<const int*>(table);
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    __m256i index;
+    if constexpr (sizeof(T) == 1)
+      index = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i)));
+    else
+      index = _mm256_min_epu32(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i))),
+                               largest);
+    if constexpr (Size == 4) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i), _mm256_i32gather_epi32(base, index, 4));
+      continue;
+    }
+    const __m256i offset = Size == 2 ? _mm256_slli_epi32(index, 1) : index;
+    const __m256i inside = _mm256_min_epu32(offset, limit);
+    const __m256i shift = _mm256_slli_epi32(_mm256_sub_epi32(offset, inside), 3);
+    const __m256i v = _mm256_and_si256(_mm256_srlv_epi32(_mm256_i32gather_epi32(base, inside, 1), shift), low);
+    // Lanes 0-3 and 4-7 packed within their halves, then the halves joined.
+    const __m256i words = _mm256_packus_epi32(v, v);
+    if constexpr (Size == 2) {
+      const __m256i joined = _mm256_permute4x64_epi64(words, 0x08);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm256_castsi256_si128(joined));
+    } else {
+      const __m256i bytes = _mm256_packus_epi16(words, words);
+      const __m256i joined = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 0, 4, 0, 4, 0, 4));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(joined));
+    }
+  }
+  return i;
+}
+
+bool g_wide = true;
+
 bool WideLookUpAvailable() {
   static const bool available = __builtin_cpu_supports("avx2");
-  return available;
+  return available && g_wide;
 }
 
 template <class T, int Size, bool Full, bool Unit>
@@ -136,6 +179,8 @@ void LookUpRow(BYTE* __restrict out, const T* __restrict in, int step, const BYT
   int i = 0;
   if constexpr (sizeof(T) == 1 && Size == 1 && Full && Unit) {
     if (count >= 32 && WideLookUpAvailable()) i = LookUpBytesWide(out, in, table, count);
+  } else if constexpr (Full && Unit) {
+    if (count >= 8 && WideLookUpAvailable()) i = LookUpGathered<T, Size>(out, in, table, entries, count);
   }
   if constexpr (Size == 1) {
     // Eight texels a store: fewer stores for the loads to be checked
@@ -272,6 +317,8 @@ void AccumulateRowOfType(int32_t* weights, int32_t* colours, bool add, const Tex
 }
 
 }  // namespace texel_rows
+
+void UseWideTexelKernels(bool wide) { texel_rows::g_wide = wide; }
 
 void WriteTexelRowPlain(BYTE* out, int size, const TexelRowSource& source, int count) {
   if (source.bytes == 1) return texel_rows::PlainWrite<uint8_t>(out, size, source, count);

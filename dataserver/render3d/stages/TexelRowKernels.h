@@ -21,6 +21,11 @@
 
 #include "platform/base/WinTypes.h"
 
+// Whether the row-wise kernels may take their AVX2 paths where the
+// processor has AVX2 (the default); off, they run their portable loops.
+// Process-wide; for comparisons, not while kernels run.
+void UseWideTexelKernels(bool wide);
+
 // One row of samples and the channel's table.
 struct TexelRowSource {
   const void* samples = nullptr;  // the first sample

@@ -1,4 +1,5 @@
-// The row-wise texel kernels give the texels of the plain per-texel loop:
+// The row-wise texel kernels give the texels of the plain per-texel loop,
+// with their AVX2 paths and without:
 // row by row for one- and two-byte samples (above 4095 too), every texel
 // size, full, short and missing tables and sampling steps; and whole tiles
 // and bricks of a recording through the builder, 8, 12 and 16 bit, one to
@@ -51,8 +52,21 @@ struct RowData {
   }
 };
 
+// Runs a test body with the AVX2 paths on (where the processor has them)
+// and off, and leaves them on.
+template <class Body>
+void WideAndPortable(Body body) {
+  for (bool wide : {true, false}) {
+    UseWideTexelKernels(wide);
+    SCOPED_TRACE(wide ? "wide" : "portable");
+    body();
+  }
+  UseWideTexelKernels(true);
+}
+
 TEST(TexelRowKernels, RowsOfTexelsMatchThePlainLoop) {
   // Below and above the widest step, neither a multiple of the unrolled ones.
+  WideAndPortable([] {
   for (const int kCount : {13, 47})
   for (const RowCase& c : RowCases()) {
     const RowData data(kCount * c.step, c.entries, c.size, 7u + c.entries + c.step + kCount);
@@ -63,6 +77,7 @@ TEST(TexelRowKernels, RowsOfTexelsMatchThePlainLoop) {
     EXPECT_EQ(fast, plain) << "bytes " << c.bytes << " size " << c.size << " entries " << c.entries << " step "
                            << c.step << " count " << kCount;
   }
+  });
 }
 
 TEST(TexelRowKernels, MixedRowsOfOneToThreeChannelsMatchThePlainLoop) {
