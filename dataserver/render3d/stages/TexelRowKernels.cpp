@@ -274,6 +274,12 @@ inline void Store(int32_t* weights, int32_t* colours, int i, int32_t weight, __m
   }
 }
 
+// The pair of texels 2j, 2j + 1 of eight: their lanes repeated four times.
+__attribute__((target("avx2"))) inline __m256i PairOf(__m256i eight, int j) {
+  return _mm256_permutevar8x32_epi32(eight, _mm256_setr_epi32(2 * j, 2 * j, 2 * j, 2 * j, 2 * j + 1, 2 * j + 1,
+                                                                  2 * j + 1, 2 * j + 1));
+}
+
 template <class T, bool Add, bool Full, bool Unit>
 void AccumulateLookedUp(int32_t* __restrict weights, int32_t* __restrict colours, const T* __restrict in, int step,
                         const BYTE* __restrict table, int entries, int count) {
@@ -353,8 +359,118 @@ void MixTexelRowPlain(BYTE* out, const int32_t* weights, const int32_t* colours,
   }
 }
 
+namespace texel_rows {
+
+// The largest limit whose weights times 255 fit 32 bits.
+constexpr size_t kWideMixLimit = 0x7FFFFFFF / 255;
+
+// Eight mixed texels a step with AVX2, where every weight lies below the
+// limit and every colour sum within 0 .. 255 x its weight: then the
+// product with the reciprocal (65536 / weight) stays below 2^24 and 32-bit
+// lanes give the plain loop's bytes. Other groups of eight go to it.
+__attribute__((target("avx2"))) int MixWide(BYTE* out, const int32_t* weights, const int32_t* colours, int count,
+                                            const int32_t* reciprocals, size_t limit) {
+  const __m256i last = _mm256_set1_epi32(static_cast<int>(limit - 1));
+  const __m256i round = _mm256_set1_epi32(2);
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + i));
+    bool inside = _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_max_epu32(w, last), last)) == -1;
+    if (!inside) {
+      MixTexelRowPlain(out + 4 * static_cast<size_t>(i), weights + i, colours + 4 * static_cast<size_t>(i), 8,
+                       reciprocals, limit);
+      continue;
+    }
+    const __m256i f = _mm256_i32gather_epi32(reciprocals, w, 4);
+    const __m256i bound = _mm256_mullo_epi32(w, _mm256_set1_epi32(255));
+    __m256i r[4];
+    __m256i within = _mm256_set1_epi32(-1);
+    for (int j = 0; j < 4; ++j) {
+      const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colours + 4 * static_cast<size_t>(i + 2 * j)));
+      const __m256i b = PairOf(bound, j);
+      within = _mm256_and_si256(within, _mm256_cmpeq_epi32(_mm256_max_epu32(c, b), b));
+      r[j] = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(c, PairOf(f, j)), round), 16);
+    }
+    if (_mm256_movemask_epi8(within) != -1) {
+      MixTexelRowPlain(out + 4 * static_cast<size_t>(i), weights + i, colours + 4 * static_cast<size_t>(i), 8,
+                       reciprocals, limit);
+      continue;
+    }
+    // Per half: texels 0, 2, 4, 6 (low) and 1, 3, 5, 7 (high) as bytes.
+    const __m256i bytes = _mm256_packus_epi16(_mm256_packus_epi32(r[0], r[1]), _mm256_packus_epi32(r[2], r[3]));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * static_cast<size_t>(i)),
+                        _mm256_permutevar8x32_epi32(bytes, order));
+  }
+  return i;
+}
+
+// All channels of a mix at once, their sums in registers: one-byte or
+// two-byte samples of every channel (all the same), every sample, full
+// tables. Bytes of the table times their sample sum to at most 255 x the
+// weight, so the products with 65536 / weight fit 32 bits.
+template <class T, int N>
+__attribute__((target("avx2"))) void MixRowsAtOnce(BYTE* out, const TexelRowSource* sources, int count,
+                                                   const int32_t* reciprocals) {
+  const T* in[N];
+  const BYTE* table[N];
+  for (int c = 0; c < N; ++c)
+    in[c] = static_cast<const T*>(sources[c].samples), table[c] = sources[c].table;
+  const __m128i round = _mm_set1_epi32(2);
+  for (int i = 0; i < count; ++i) {
+    __m128i colour = _mm_setzero_si128();
+    int32_t weight = 0;
+#pragma GCC unroll 4
+    for (int c = 0; c < N; ++c) {
+      const unsigned s = IndexOf<T, true>(in[c][i], 0);
+      weight += static_cast<int32_t>(s);
+      int32_t bytes;
+      std::memcpy(&bytes, table[c] + 4 * static_cast<size_t>(s), 4);
+      colour = _mm_add_epi32(colour, _mm_mullo_epi32(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(bytes)),
+                                                     _mm_set1_epi32(static_cast<int32_t>(s))));
+    }
+    const __m128i f = _mm_set1_epi32(reciprocals[weight]);
+    const __m128i r = _mm_srli_epi32(_mm_add_epi32(_mm_mullo_epi32(colour, f), round), 16);
+    const __m128i words = _mm_packus_epi32(r, r);
+    const int32_t texel = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+    std::memcpy(out + 4 * static_cast<size_t>(i), &texel, 4);
+  }
+}
+
+template <class T>
+bool MixRowsOfType(BYTE* out, const TexelRowSource* sources, int channels, int count, const int32_t* reciprocals) {
+  switch (channels) {
+    case 2: return MixRowsAtOnce<T, 2>(out, sources, count, reciprocals), true;
+    case 3: return MixRowsAtOnce<T, 3>(out, sources, count, reciprocals), true;
+    case 4: return MixRowsAtOnce<T, 4>(out, sources, count, reciprocals), true;
+    default: return false;
+  }
+}
+
+}  // namespace texel_rows
+
+bool MixTexelRowsAtOnce(BYTE* out, const TexelRowSource* sources, int channels, int count,
+                        const int32_t* reciprocals, size_t limit) {
+  if (channels < 1 || !texel_rows::WideLookUpAvailable()) return false;
+  const int bytes = sources[0].bytes;
+  for (int c = 0; c < channels; ++c) {
+    const TexelRowSource& s = sources[c];
+    if (s.bytes != bytes || s.step != 1 || !s.table || s.entries < (bytes == 1 ? 256 : 4096)) return false;
+  }
+  // Every weight sum must have its reciprocal.
+  if (static_cast<size_t>(channels) * (bytes == 1 ? 255 : texel_rows::kMaxTwoByteSample) >= limit) return false;
+  if (count <= 0) return true;
+  if (bytes == 1) return texel_rows::MixRowsOfType<uint8_t>(out, sources, channels, count, reciprocals);
+  return texel_rows::MixRowsOfType<uint16_t>(out, sources, channels, count, reciprocals);
+}
+
 void MixTexelRow(BYTE* out, const int32_t* weights, const int32_t* colours, int count, const int32_t* reciprocals,
                  size_t limit) {
+  if (count >= 8 && limit >= 1 && limit <= texel_rows::kWideMixLimit && texel_rows::WideLookUpAvailable()) {
+    const int done = texel_rows::MixWide(out, weights, colours, count, reciprocals, limit);
+    out += 4 * static_cast<size_t>(done), weights += done, colours += 4 * static_cast<size_t>(done);
+    count -= done;
+  }
   // The products of the four sums with the reciprocal in 64 bits (two
   // lanes at a time), shifted, then saturated to bytes: for sums of 0 and
   // above exactly the plain loop's min(x, 255); negative sums go to it.

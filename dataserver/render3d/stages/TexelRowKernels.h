@@ -51,3 +51,11 @@ void MixTexelRow(BYTE* out, const int32_t* weights, const int32_t* colours, int 
                  size_t limit);
 void MixTexelRowPlain(BYTE* out, const int32_t* weights, const int32_t* colours, int count,
                       const int32_t* reciprocals, size_t limit);
+
+// The texels of AccumulateTexelRow over each of `channels` sources, then
+// MixTexelRow, in one pass without the sums in memory; false (nothing
+// written) where it does not serve: no AVX2, sources of different sample
+// sizes, a step, a missing or short table, a limit below the sums, or
+// other than 2 to 4 channels.
+bool MixTexelRowsAtOnce(BYTE* out, const TexelRowSource* sources, int channels, int count,
+                        const int32_t* reciprocals, size_t limit);

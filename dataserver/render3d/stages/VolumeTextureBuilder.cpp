@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "dataserver/foundation/DynArray.h"
@@ -11,6 +12,9 @@
 #include "dataserver/render3d/stages/TexelRowKernels.h"
 
 namespace {
+
+// Mixed channels whose plane tables are held on the stack.
+constexpr size_t kMaxMixedChannels = 8;
 
 int PowerNotAbove(int value) {
   int t = 1;
@@ -489,10 +493,30 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
   const auto write = m_plain ? &WriteTexelRowPlain : &WriteTexelRow;
   const auto accumulate = m_plain ? &AccumulateTexelRowPlain : &AccumulateTexelRow;
   const auto mixRow = m_plain ? &MixTexelRowPlain : &MixTexelRow;
-  // Mixed rows gather in bands of about 8192 texels (rows of one section),
-  // a plane lock per band and channel where the lock is in place.
-  const int bandRows = axis == 0 ? std::max(1, std::min(rows, 8192 / columns)) : 1;
-  const size_t stride = static_cast<size_t>(bandRows) * columns;
+  // Mixed z sections locked in place hold every channel's plane at once,
+  // each in a source of its own, so that each row is summed and mixed in
+  // one pass through accumulators of one row. Other mixed z sections
+  // gather in bands of about 8192 texels (rows of one section), a plane
+  // lock per band and channel where the lock is in place.
+  const bool onePass =
+      mix && axis == 0 && std::none_of(enabled.begin(), enabled.end(), [](const Channel& c) { return c.copied; });
+  struct SourcesRelease {
+    std::vector<std::unique_ptr<CImageSource>>& sources;
+    ~SourcesRelease() {
+      for (auto& source : sources) source->Attach(nullptr);
+    }
+  } release{m_channelSources};
+  if (onePass) {
+    try {
+      while (m_channelSources.size() + 1 < enabled.size()) m_channelSources.push_back(std::make_unique<CImageSource>());
+    } catch (const std::bad_alloc&) {
+      return RecordOutOfMemory();
+    }
+    for (size_t e = 1; e < enabled.size(); ++e)
+      if (!m_channelSources[e - 1]->Assign(&image)) return GetRecordedError();
+  }
+  const int bandRows = onePass ? rows : axis == 0 ? std::max(1, std::min(rows, 8192 / columns)) : 1;
+  const size_t stride = static_cast<size_t>(onePass ? 1 : bandRows) * columns;
   if (mix) {
     if (!Grow(m_accumulators, stride * 5) || !GrowReciprocals(static_cast<int>(enabled.size())))
       return RecordOutOfMemory();
@@ -539,6 +563,35 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
   const auto band = [&](int d, int r0, int count) -> HRESULT {
     BYTE* out = first + d * sectionBytes + r0 * rowBytes;
     const int z = axis == 0 ? z0 + d : z0 + r0;
+    if (onePass) {
+      void** planes[kMaxMixedChannels];
+      std::vector<void**> more;
+      void*** lines = enabled.size() <= kMaxMixedChannels ? planes : (more.resize(enabled.size()), more.data());
+      for (size_t e = 0; e < enabled.size(); ++e) {
+        CImageSource& own = e == 0 ? image : *m_channelSources[e - 1];
+        lines[e] = own.LockPlane(enabled[e].index, time, z * sz, CImageSource::kRead, enabled[e].type);
+        if (!lines[e]) return GetRecordedError();
+      }
+      int32_t* weights = m_accumulators.data();
+      int32_t* colours = weights + stride;
+      TexelRowSource rowSources[kMaxMixedChannels];
+      const bool atOnce = !m_plain && !anyWide && enabled.size() <= kMaxMixedChannels;
+      for (int r = 0; r < count; ++r) {
+        const size_t line = static_cast<size_t>(y0 + r0 + r) * sy;
+        BYTE* row = out + r * rowBytes;
+        if (atOnce) {
+          for (size_t e = 0; e < enabled.size(); ++e) rowSources[e] = source(enabled[e], lines[e][line]);
+          if (MixTexelRowsAtOnce(row, rowSources, static_cast<int>(enabled.size()), columns, m_reciprocals.data(),
+                                 m_reciprocals.size()))
+            continue;
+        }
+        // Wide channels narrow into the one column buffer: summed one by one.
+        for (size_t e = 0; e < enabled.size(); ++e)
+          accumulate(weights, colours, e > 0, source(enabled[e], lines[e][line]), columns);
+        mixRow(row, weights, colours, columns, m_reciprocals.data(), m_reciprocals.size());
+      }
+      return S_OK;
+    }
     for (size_t e = 0; e < enabled.size(); ++e) {
       const Channel& channel = enabled[e];
       int32_t* weights = m_accumulators.data();

@@ -22,6 +22,7 @@
 // kept.
 // Failures are recorded for the calling thread and returned.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "dataserver/render3d/core/ImageSource.h"
@@ -136,5 +137,8 @@ class CVolumeTextureBuilder {
   std::vector<int32_t> m_accumulators;  // one band of mixed rows: weights, colours
   std::vector<int32_t> m_reciprocals;
   std::vector<BYTE> m_column;  // the samples of one x-section row
+  // Sources of the second and further mixed channels while an extraction
+  // holds their planes beside the first's; empty between extractions.
+  std::vector<std::unique_ptr<CImageSource>> m_channelSources;
   bool m_plain = false;
 };
