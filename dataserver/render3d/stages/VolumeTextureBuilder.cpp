@@ -1,5 +1,7 @@
 #include "dataserver/render3d/stages/VolumeTextureBuilder.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -12,6 +14,30 @@
 #include "dataserver/render3d/stages/TexelRowKernels.h"
 
 namespace {
+
+// A 16 x 16 block of bytes transposed in place: row j, byte i becomes
+// row i, byte j. Pairs, then quads, eights and halves interleaved.
+void TransposeBytes16(__m128i rows[16]) {
+  __m128i a[16], b[16], c[16];
+  for (int i = 0; i < 8; ++i) {  // a[8g + i]: columns 8g.. of rows 2i, 2i + 1
+    a[i] = _mm_unpacklo_epi8(rows[2 * i], rows[2 * i + 1]);
+    a[i + 8] = _mm_unpackhi_epi8(rows[2 * i], rows[2 * i + 1]);
+  }
+  for (int g = 0; g < 2; ++g)  // b[4q + i]: columns 4q.. of rows 4i..
+    for (int i = 0; i < 4; ++i) {
+      b[8 * g + i] = _mm_unpacklo_epi16(a[8 * g + 2 * i], a[8 * g + 2 * i + 1]);
+      b[8 * g + i + 4] = _mm_unpackhi_epi16(a[8 * g + 2 * i], a[8 * g + 2 * i + 1]);
+    }
+  for (int q = 0; q < 4; ++q)  // c[2p + i]: columns 2p, 2p + 1 of rows 8i..
+    for (int i = 0; i < 2; ++i) {
+      c[4 * q + i] = _mm_unpacklo_epi32(b[4 * q + 2 * i], b[4 * q + 2 * i + 1]);
+      c[4 * q + i + 2] = _mm_unpackhi_epi32(b[4 * q + 2 * i], b[4 * q + 2 * i + 1]);
+    }
+  for (int p = 0; p < 8; ++p) {
+    rows[2 * p] = _mm_unpacklo_epi64(c[2 * p], c[2 * p + 1]);
+    rows[2 * p + 1] = _mm_unpackhi_epi64(c[2 * p], c[2 * p + 1]);
+  }
+}
 
 // Mixed channels whose plane tables are held on the stack.
 constexpr size_t kMaxMixedChannels = 8;
@@ -225,6 +251,7 @@ std::vector<int> Origins(const std::vector<int>& tiles) {
 HRESULT CVolumeTextureBuilder::LayoutSliceTextures(std::vector<CSliceTexture>& records, CImageSource& image,
                                                    const CRenderPropertyData& settings, int format,
                                                    IRenderDevice* device) {
+  ForgetXSections();
   Geometry geometry;
   if (HRESULT hr = ReadGeometry(image, settings, device, false, geometry); FAILED(hr)) return hr;
   // Per stack: the axis held constant and the two varying ones (first the
@@ -288,6 +315,7 @@ HRESULT CVolumeTextureBuilder::LayoutSliceTextures(std::vector<CSliceTexture>& r
 HRESULT CVolumeTextureBuilder::LayoutBrickTextures(std::vector<CBrickTexture>& records, CImageSource& image,
                                                    const CRenderPropertyData& settings, int format,
                                                    IRenderDevice* device) {
+  ForgetXSections();
   Geometry geometry;
   if (HRESULT hr = ReadGeometry(image, settings, device, true, geometry); FAILED(hr)) return hr;
   std::vector<int> tiles[3];
@@ -347,6 +375,7 @@ HRESULT CVolumeTextureBuilder::LayoutBrickTextures(std::vector<CBrickTexture>& r
 
 HRESULT CVolumeTextureBuilder::BuildLookupTables(CVolumeLookupTables& tables, CImageSource& image,
                                                  const CRenderPropertyData& settings, bool force8Bit, int format) {
+  ForgetXSections();
   const int size = TexelSizeOf(format);
   if (!size) return RecordError(E_UNEXPECTED);
   const int channels = image.GetChannelCount();
@@ -388,6 +417,10 @@ HRESULT CVolumeTextureBuilder::BuildLookupTables(CVolumeLookupTables& tables, CI
     }
   }
   return S_OK;
+}
+
+void CVolumeTextureBuilder::ForgetXSections() {
+  for (XSectionBlock& block : m_xBlocks) block.host = nullptr;
 }
 
 bool CVolumeTextureBuilder::GrowReciprocals(int channelCount) {
@@ -559,6 +592,98 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
     row.samples = m_column.data(), row.step = 1;
     return row;
   };
+  // The samples of row r of this x section from a block of neighbouring
+  // sections, filled on the tile's first row; null where no block serves
+  // (wide channels, blocks too large, rows after the first missed, the
+  // plain loop, which reads each section by itself).
+  const auto xSections = [&](const Channel& channel, int r, HRESULT& hr) -> const BYTE* {
+    constexpr int kSections = 32;                // a cache line of one-byte samples
+    constexpr size_t kLargest = size_t(8) << 20;  // bytes of one block
+    hr = S_OK;
+    if (channel.wide || m_plain) return nullptr;
+    const void* host = image.GetObject();
+    XSectionBlock* block = nullptr;
+    for (XSectionBlock& b : m_xBlocks)
+      if (b.host == host && b.channel == channel.index && b.type == channel.type && b.time == time && b.sx == sx &&
+          b.sy == sy && b.sz == sz && b.y0 == y0 && b.z0 == z0 && b.columns == columns && b.rows == rows) {
+        block = &b;
+        break;
+      }
+    const size_t rowBytes = static_cast<size_t>(columns) * channel.bytes;
+    // Sections a cache line more than their size apart, so that the fill's
+    // stores to all of them do not share cache sets.
+    const size_t sectionBytes = static_cast<size_t>(rows) * rowBytes + 64;
+    if (block && x0 >= block->x && x0 < block->x + block->count) {
+      block->used = ++m_xClock;
+      return block->samples.data() + static_cast<size_t>(x0 - block->x) * sectionBytes + r * rowBytes;
+    }
+    if (r != 0) return nullptr;
+    const int count = std::min(kSections, n[0] - x0);
+    const size_t bytes = static_cast<size_t>(count) * sectionBytes;
+    if (bytes > kLargest) return nullptr;
+    if (!block) {
+      // A free block, a new one up to eight, else the least recently used.
+      for (XSectionBlock& b : m_xBlocks)
+        if (!b.host && (!block || b.used < block->used)) block = &b;
+      if (!block && m_xBlocks.size() < 8) {
+        try {
+          block = &m_xBlocks.emplace_back();
+        } catch (const std::bad_alloc&) {
+          return nullptr;
+        }
+      }
+      if (!block)
+        for (XSectionBlock& b : m_xBlocks)
+          if (!block || b.used < block->used) block = &b;
+    }
+    block->host = nullptr;
+    if (!Grow(block->samples, bytes)) return nullptr;
+    BYTE* to = block->samples.data();
+    for (int rr = 0; rr < rows; ++rr) {
+      void** lines = image.LockPlane(channel.index, time, (z0 + rr) * sz, CImageSource::kRead, channel.type);
+      if (!lines) {
+        hr = GetRecordedError();
+        return nullptr;
+      }
+      // Section by section, so that the lines (a cache line each) stay in
+      // the first-level cache after the first section while every
+      // section's row is written in order.
+      const size_t first = static_cast<size_t>(x0) * sx;
+      void* const* used = lines + static_cast<size_t>(y0) * sy;
+      for (int i = 0; i < columns; ++i)
+        __builtin_prefetch(static_cast<const BYTE*>(used[static_cast<size_t>(i) * sy]) + first * channel.bytes);
+      // One-byte samples side by side: 16 columns of 16 sections at a time
+      // through a byte transpose; the rest one by one.
+      int done = 0;
+      if (channel.bytes == 1 && sx == 1 && count == kSections) {
+        for (; done + 16 <= columns; done += 16)
+          for (int k = 0; k < kSections; k += 16) {
+            __m128i block[16];
+            for (int j = 0; j < 16; ++j)
+              block[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                  static_cast<const BYTE*>(used[static_cast<size_t>(done + j) * sy]) + first + k));
+            TransposeBytes16(block);
+            for (int j = 0; j < 16; ++j)
+              _mm_storeu_si128(reinterpret_cast<__m128i*>(to + (k + j) * sectionBytes + rr * rowBytes + done), block[j]);
+          }
+      }
+      for (int k = 0; k < count; ++k) {
+        const size_t at = first + static_cast<size_t>(k) * sx;
+        BYTE* row = to + k * sectionBytes + static_cast<size_t>(rr) * rowBytes;
+        if (channel.bytes == 1) {
+          for (int i = done; i < columns; ++i) row[i] = static_cast<const BYTE*>(used[static_cast<size_t>(i) * sy])[at];
+        } else {
+          auto* words = reinterpret_cast<uint16_t*>(row);
+          for (int i = 0; i < columns; ++i)
+            words[i] = static_cast<const uint16_t*>(used[static_cast<size_t>(i) * sy])[at];
+        }
+      }
+    }
+    block->host = host, block->channel = channel.index, block->type = channel.type, block->time = time;
+    block->sx = sx, block->sy = sy, block->sz = sz, block->y0 = y0, block->z0 = z0;
+    block->columns = columns, block->rows = rows, block->x = x0, block->count = count, block->used = ++m_xClock;
+    return block->samples.data();
+  };
   // One band of rows [r0, r0 + count) of section d through every channel.
   const auto band = [&](int d, int r0, int count) -> HRESULT {
     BYTE* out = first + d * sectionBytes + r0 * rowBytes;
@@ -610,6 +735,17 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
           else write(out + r * rowBytes, size, row, columns);
         }
         continue;
+      }
+      if (axis == 2) {
+        HRESULT hr;
+        if (const BYTE* cached = xSections(channel, r0, hr)) {
+          TexelRowSource row = source(channel, nullptr);
+          row.samples = cached, row.step = 1;
+          if (mix) accumulate(weights, colours, add, row, columns);
+          else write(out, size, row, columns);
+          continue;
+        }
+        if (FAILED(hr)) return hr;
       }
       void** lines = image.LockPlane(channel.index, time, z * sz, CImageSource::kRead, channel.type);
       if (!lines) return GetRecordedError();

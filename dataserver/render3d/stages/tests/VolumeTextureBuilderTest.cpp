@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/image/ImageDataBridge.h"
@@ -65,6 +66,7 @@ class TestVolume {
     store_->Release();
   }
   CImageSource source;
+  CImageDataStore* Store() const { return store_; }
 
  private:
   CImageDataStore* store_ = nullptr;
@@ -395,6 +397,60 @@ TEST_F(VolumeTexels, FloatRecordingsAreReadAsTheirOwnTypeAndNarrowedToTwelveBits
               << x << "," << y << "," << z;
         }
       }
+}
+
+TEST_F(VolumeTexels, TheXStackIsReadInBlocksOfNeighbouringSectionsThatNewTablesForget) {
+  // 70 x 20 x 9, an 8-bit and a 16-bit channel, against each section read
+  // by itself: the x stack in layout order, backwards and at random, one
+  // channel and both mixed, with sampling steps.
+  const auto value = [](int c, int x, int y, int z) { return (c * 37 + x * 7 + y * 13 + z * 29) % (c ? 4600 : 256); };
+  TestVolume volume(70, 20, 9, {kImageType8Bit, kImageType16Bit}, value);
+  FakeRenderDevice* device = new FakeRenderDevice;
+  CVolumeTextureBuilder plain;
+  plain.UsePlainLoop(true);
+  std::mt19937 random(3);
+  for (int step : {1, 2})
+    for (int enabled : {1, 2, 3}) {  // channel bits
+      settings.SetStepX(step), settings.SetStepY(step), settings.SetStepZ(1);
+      settings.SetChannelEnabled(0, enabled & 1);
+      settings.SetChannelEnabled(1, (enabled & 2) != 0);
+      const int format = enabled == 3 ? kTexelRgba : kTexelPalette;
+      std::vector<CSliceTexture> records;
+      ASSERT_EQ(builder.LayoutSliceTextures(records, volume.source, settings, format, device), S_OK);
+      CVolumeLookupTables tables;
+      ASSERT_EQ(builder.BuildLookupTables(tables, volume.source, settings, false, format), S_OK);
+      std::vector<CSliceTexture> stack;
+      for (const CSliceTexture& r : records)
+        if (r.axis == 2) stack.push_back(r);
+      ASSERT_GE(stack.size(), 35u / step);
+      std::vector<CSliceTexture> order = stack;
+      order.insert(order.end(), stack.rbegin(), stack.rend());
+      for (int i = 0; i < 40; ++i) order.push_back(stack[random() % stack.size()]);
+      std::vector<BYTE> want;
+      for (const CSliceTexture& r : order) {
+        ASSERT_EQ(builder.ExtractSlice(texels, r, &tables, settings, volume.source), S_OK);
+        ASSERT_EQ(plain.ExtractSlice(want, r, &tables, settings, volume.source), S_OK);
+        // Buffers only grow: the record's texels.
+        const size_t used = size_t(r.width) * r.height * TexelSizeOf(format);
+        texels.resize(used), want.resize(used);
+        ASSERT_EQ(texels, want) << "x " << r.x0 << " y " << r.y0 << " z " << r.z0 << " step " << step
+                                << " channels " << enabled;
+      }
+    }
+  // New samples of a section already read show once the tables are built.
+  std::vector<BYTE> bytes(70, 200);
+  CSliceTexture record = Record(2, 32, 16, 3, 0, 0, kTexelPalette);
+  settings.SetStepX(1), settings.SetStepY(1), settings.SetChannelEnabled(0, 1), settings.SetChannelEnabled(1, 0);
+  ASSERT_EQ(builder.ExtractSlice(texels, record, nullptr, settings, volume.source), S_OK);
+  EXPECT_EQ(texels[0], value(0, 3, 0, 0));
+  ASSERT_EQ(volume.Store()->WriteLine(0, 0, 0, 0, 70, kImageType8Bit, bytes.data()), 1);
+  CVolumeLookupTables tables;
+  ASSERT_EQ(builder.BuildLookupTables(tables, volume.source, settings, false, kTexelPalette), S_OK);
+  record.x0 = 4;
+  ASSERT_EQ(builder.ExtractSlice(texels, record, nullptr, settings, volume.source), S_OK);
+  EXPECT_EQ(texels[0], 200);
+  EXPECT_EQ(texels[1], value(0, 4, 1, 0));
+  device->Release();
 }
 
 TEST_F(VolumeTexels, LookupTablesPerFormat) {
