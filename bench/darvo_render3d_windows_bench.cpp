@@ -62,17 +62,20 @@ Volume& VolumeOf(int bits, int channels) {
 }
 
 // Arguments: axis (0 z, 1 y, 2 x), bits, channels, AVX2 kernels (1, where
-// the processor has them) or the portable ones (0).
+// the processor has them) or the portable ones (0), and for one channel
+// the texels: palette indices (0, the palette ramp, computed) or RGBA
+// through the colour table (1, looked up); mixed channels are RGBA.
 void BM_ExtractTile(benchmark::State& state) {
   const int axis = static_cast<int>(state.range(0)), bits = static_cast<int>(state.range(1));
   const int channels = static_cast<int>(state.range(2));
+  const bool colour = channels > 1 || state.range(4) != 0;
   UseWideTexelKernels(state.range(3) != 0);
   struct Restore {
     ~Restore() { UseWideTexelKernels(true); }
   } restore;
   Volume& volume = VolumeOf(bits, channels);
   CVolumeTextureBuilder builder;
-  const int format = channels == 1 ? kTexelPalette : kTexelRgba;
+  const int format = colour ? kTexelRgba : kTexelPalette;
   if (builder.BuildLookupTables(volume.tables, volume.source, volume.settings, false, format) != S_OK)
     return state.SkipWithError("no lookup tables");
   CSliceTexture record;
@@ -98,7 +101,10 @@ void BM_ExtractTile(benchmark::State& state) {
   CopyPair peer(bytes);
   state.counters["x_memcpy"] = seconds / peer.Seconds(std::max<int64_t>(state.iterations(), 100));
 }
-BENCHMARK(BM_ExtractTile)->ArgsProduct({{0, 1, 2}, {8, 16}, {1, 3}, {1, 0}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExtractTile)
+    ->ArgsProduct({{0, 1, 2}, {8, 16}, {1, 3}, {1, 0}, {0}})
+    ->ArgsProduct({{0, 1, 2}, {8, 16}, {1}, {1, 0}, {1}})
+    ->Unit(benchmark::kMicrosecond);
 
 // The same bytes as the tile, copied.
 void BM_ExtractTileMemcpy(benchmark::State& state) {

@@ -229,10 +229,51 @@ void BytesRow(BYTE* __restrict out, const T* __restrict in, int step, int count)
   }
 }
 
+// The palette ramp of a full table computed instead of looked up: entry
+// i = i x 255 / 256 (i - 1 above 0) for one-byte samples, i x 255 / 4096
+// of the clamped sample for two-byte ones.
+template <class T>
+inline BYTE RampOf(T sample) {
+  if constexpr (sizeof(T) == 1) return static_cast<BYTE>(sample - (sample != 0));
+  return static_cast<BYTE>((IndexOf<T, true>(sample, 0) * 255u) >> 12);
+}
+
+template <class T>
+__attribute__((target("avx2"))) int RampWide(BYTE* out, const T* in, int count) {
+  int i = 0;
+  if constexpr (sizeof(T) == 1) {
+    const __m256i one = _mm256_set1_epi8(1);
+    for (; i + 32 <= count; i += 32) {
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_subs_epu8(v, one));
+    }
+  } else {
+    // (s x 16) x 255 / 65536 of s up to 4095, 16 texels a step.
+    const __m256i largest = _mm256_set1_epi16(kMaxTwoByteSample), factor = _mm256_set1_epi16(255);
+    for (; i + 16 <= count; i += 16) {
+      const __m256i v = _mm256_min_epu16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i)), largest);
+      const __m256i texels = _mm256_mulhi_epu16(_mm256_slli_epi16(v, 4), factor);
+      const __m256i bytes = _mm256_packus_epi16(texels, texels);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                       _mm256_castsi256_si128(_mm256_permute4x64_epi64(bytes, 0x08)));
+    }
+  }
+  return i;
+}
+
+template <class T>
+void RampRow(BYTE* __restrict out, const T* __restrict in, int count) {
+  int i = WideLookUpAvailable() ? RampWide(out, in, count) : 0;
+  for (; i < count; ++i) out[i] = RampOf(in[i]);
+}
+
 template <class T, int Size, bool Unit>
 void WriteRow(BYTE* out, const TexelRowSource& source, int count) {
   const T* in = static_cast<const T*>(source.samples);
   if (!source.table) return BytesRow<T, Size, Unit>(out, in, source.step, count);
+  if constexpr (Size == 1 && Unit) {
+    if (source.ramp && source.entries == (sizeof(T) == 1 ? 256 : 4096)) return RampRow<T>(out, in, count);
+  }
   const bool full = source.entries >= (sizeof(T) == 1 ? 256 : 4096);
   if (full) return LookUpRow<T, Size, true, Unit>(out, in, source.step, source.table, source.entries, count);
   LookUpRow<T, Size, false, Unit>(out, in, source.step, source.table, source.entries, count);

@@ -33,6 +33,10 @@ struct TexelRowSource {
   int step = 1;                   // samples between two used ones
   const BYTE* table = nullptr;    // null: none
   int entries = 0;                // entries of the table
+  // The table is the palette ramp, entry i = i x 255 / entries, of 256
+  // entries (one-byte samples) or 4096 (two-byte ones): one-byte texels
+  // are then computed, not looked up. The plain loop reads the table.
+  bool ramp = false;
 };
 
 // `count` texels of `size` (1, 2 or 4) bytes.

@@ -39,6 +39,26 @@ void TransposeBytes16(__m128i rows[16]) {
   }
 }
 
+// Entry i = i x 255 / n of the palette format's tables.
+BYTE PaletteRampEntry(int i, int n) { return static_cast<BYTE>((i * 255) / n); }
+
+// Whether a table of n entries (256 or 4096) holds the palette ramp.
+bool IsPaletteRamp(const std::vector<BYTE>& table, int n) {
+  static const std::vector<BYTE> ramps[2] = {[] {
+                                               std::vector<BYTE> r(256);
+                                               for (int i = 0; i < 256; ++i) r[i] = PaletteRampEntry(i, 256);
+                                               return r;
+                                             }(),
+                                             [] {
+                                               std::vector<BYTE> r(4096);
+                                               for (int i = 0; i < 4096; ++i) r[i] = PaletteRampEntry(i, 4096);
+                                               return r;
+                                             }()};
+  if (n != 256 && n != 4096) return false;
+  const std::vector<BYTE>& ramp = ramps[n == 4096];
+  return table.size() >= ramp.size() && std::memcmp(table.data(), ramp.data(), ramp.size()) == 0;
+}
+
 // Mixed channels whose plane tables are held on the stack.
 constexpr size_t kMaxMixedChannels = 8;
 
@@ -395,7 +415,7 @@ HRESULT CVolumeTextureBuilder::BuildLookupTables(CVolumeLookupTables& tables, CI
     if (!Grow(table, static_cast<size_t>(n) * size)) return RecordOutOfMemory();
     tables.entries[c] = n;
     if (format == kTexelPalette) {
-      for (int i = 0; i < n; ++i) table[i] = static_cast<BYTE>((i * 255) / n);
+      for (int i = 0; i < n; ++i) table[i] = PaletteRampEntry(i, n);
       continue;
     }
     CDynArray<DWORD> colours;
@@ -476,6 +496,7 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
     int entries;
     bool copied;  // locks copy the region (not in place): lines, not planes
     int wide;     // bytes of a sample wider than two (narrowed a row at a time), else 0
+    bool ramp;    // the table is the palette ramp
   };
   std::vector<Channel> enabled;
   bool anyWide = false;
@@ -485,7 +506,7 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
     // Every channel is read as its own type, which the store holds; rows of
     // 32-bit, float and 64-bit samples are narrowed to 0..4095 and then
     // looked up as two-byte samples.
-    Channel channel{c, 1, 1, nullptr, 0, false, 0};
+    Channel channel{c, 1, 1, nullptr, 0, false, 0, false};
     const int own = image.GetDataType(c), bytes = CImageSource::BytesPerSampleOf(own);
     if (bytes == 0) return own == 0 ? GetRecordedError() : RecordError(E_UNEXPECTED);
     channel.type = own;
@@ -494,6 +515,7 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
     channel.copied = !image.IsDirect();
     if (tables && c < static_cast<int>(tables->tables.size()) && tables->format == format && tables->entries[c])
       channel.table = tables->tables[c].data(), channel.entries = tables->entries[c];
+    channel.ramp = format == kTexelPalette && channel.table && IsPaletteRamp(tables->tables[c], channel.entries);
     enabled.push_back(channel);
   }
   const bool mix = enabled.size() > 1;
@@ -562,7 +584,7 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
   const auto source = [&](const Channel& channel, const void* line) {
     TexelRowSource row;
     row.bytes = channel.bytes, row.step = sx;
-    row.table = channel.table, row.entries = channel.entries;
+    row.table = channel.table, row.entries = channel.entries, row.ramp = channel.ramp;
     if (channel.wide && line) {
       auto* narrowed = reinterpret_cast<WORD*>(m_column.data());
       NarrowSamples(narrowed, static_cast<const BYTE*>(line) + static_cast<size_t>(x0) * sx * channel.wide,

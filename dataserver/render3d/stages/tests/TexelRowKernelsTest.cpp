@@ -77,6 +77,19 @@ TEST(TexelRowKernels, RowsOfTexelsMatchThePlainLoop) {
     EXPECT_EQ(fast, plain) << "bytes " << c.bytes << " size " << c.size << " entries " << c.entries << " step "
                            << c.step << " count " << kCount;
   }
+  // Palette ramps marked as such are computed; the plain loop reads them.
+  for (const int kCount : {13, 47, 100})
+    for (int bytes : {1, 2}) {
+      const int entries = bytes == 1 ? 256 : 4096;
+      RowData data(kCount, 0, 1, 9u + kCount);
+      for (int i = 0; i < entries; ++i) data.table.push_back(static_cast<BYTE>(i * 255 / entries));
+      TexelRowSource source = data.Source({bytes, 1, entries, 1}, entries);
+      source.ramp = true;
+      std::vector<BYTE> fast(kCount + 1, 0xEE), plain(kCount + 1, 0xEE);
+      WriteTexelRow(fast.data(), 1, source, kCount);
+      WriteTexelRowPlain(plain.data(), 1, source, kCount);
+      EXPECT_EQ(fast, plain) << "ramp: bytes " << bytes << " count " << kCount;
+    }
   });
 }
 
