@@ -739,6 +739,22 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
       }
       return S_OK;
     }
+    if (axis == 2 && mix && !m_plain && enabled.size() <= kMaxMixedChannels) {
+      // X rows of every channel from their blocks: mixed in one pass.
+      TexelRowSource rowSources[kMaxMixedChannels];
+      size_t e = 0;
+      for (; e < enabled.size(); ++e) {
+        HRESULT hr;
+        const BYTE* cached = xSections(enabled[e], r0, hr);
+        if (FAILED(hr)) return hr;
+        if (!cached) break;
+        rowSources[e] = source(enabled[e], nullptr);
+        rowSources[e].samples = cached, rowSources[e].step = 1;
+      }
+      if (e == enabled.size() && MixTexelRowsAtOnce(out, rowSources, static_cast<int>(e), columns,
+                                                    m_reciprocals.data(), m_reciprocals.size()))
+        return S_OK;
+    }
     for (size_t e = 0; e < enabled.size(); ++e) {
       const Channel& channel = enabled[e];
       int32_t* weights = m_accumulators.data();
