@@ -59,6 +59,24 @@ bool IsPaletteRamp(const std::vector<BYTE>& table, int n) {
   return table.size() >= ramp.size() && std::memcmp(table.data(), ramp.data(), ramp.size()) == 0;
 }
 
+// An 8 x 8 block of two-byte samples transposed in place, as above.
+void TransposeWords8(__m128i rows[8]) {
+  __m128i a[8], b[8];
+  for (int i = 0; i < 4; ++i) {  // a[4g + i]: columns 4g.. of rows 2i, 2i + 1
+    a[i] = _mm_unpacklo_epi16(rows[2 * i], rows[2 * i + 1]);
+    a[i + 4] = _mm_unpackhi_epi16(rows[2 * i], rows[2 * i + 1]);
+  }
+  for (int g = 0; g < 2; ++g)  // b[2p + i]: columns 2p, 2p + 1 of rows 4i..
+    for (int i = 0; i < 2; ++i) {
+      b[4 * g + i] = _mm_unpacklo_epi32(a[4 * g + 2 * i], a[4 * g + 2 * i + 1]);
+      b[4 * g + i + 2] = _mm_unpackhi_epi32(a[4 * g + 2 * i], a[4 * g + 2 * i + 1]);
+    }
+  for (int p = 0; p < 4; ++p) {
+    rows[2 * p] = _mm_unpacklo_epi64(b[2 * p], b[2 * p + 1]);
+    rows[2 * p + 1] = _mm_unpackhi_epi64(b[2 * p], b[2 * p + 1]);
+  }
+}
+
 // Mixed channels whose plane tables are held on the stack.
 constexpr size_t kMaxMixedChannels = 8;
 
@@ -677,6 +695,20 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
       // One-byte samples side by side: 16 columns of 16 sections at a time
       // through a byte transpose; the rest one by one.
       int done = 0;
+      if (channel.bytes == 2 && sx == 1 && count == kSections) {
+        // Two-byte ones: 8 columns of 8 sections at a time.
+        for (; done + 8 <= columns; done += 8)
+          for (int k = 0; k < kSections; k += 8) {
+            __m128i block[8];
+            for (int j = 0; j < 8; ++j)
+              block[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                  static_cast<const uint16_t*>(used[static_cast<size_t>(done + j) * sy]) + first + k));
+            TransposeWords8(block);
+            for (int j = 0; j < 8; ++j)
+              _mm_storeu_si128(reinterpret_cast<__m128i*>(to + (k + j) * sectionBytes + rr * rowBytes + 2 * done),
+                               block[j]);
+          }
+      }
       if (channel.bytes == 1 && sx == 1 && count == kSections) {
         for (; done + 16 <= columns; done += 16)
           for (int k = 0; k < kSections; k += 16) {
@@ -696,7 +728,7 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
           for (int i = done; i < columns; ++i) row[i] = static_cast<const BYTE*>(used[static_cast<size_t>(i) * sy])[at];
         } else {
           auto* words = reinterpret_cast<uint16_t*>(row);
-          for (int i = 0; i < columns; ++i)
+          for (int i = done; i < columns; ++i)
             words[i] = static_cast<const uint16_t*>(used[static_cast<size_t>(i) * sy])[at];
         }
       }
