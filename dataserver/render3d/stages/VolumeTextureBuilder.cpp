@@ -289,7 +289,7 @@ std::vector<int> Origins(const std::vector<int>& tiles) {
 HRESULT CVolumeTextureBuilder::LayoutSliceTextures(std::vector<CSliceTexture>& records, CImageSource& image,
                                                    const CRenderPropertyData& settings, int format,
                                                    IRenderDevice* device) {
-  ForgetXSections();
+  ForgetSectionBlocks();
   Geometry geometry;
   if (HRESULT hr = ReadGeometry(image, settings, device, false, geometry); FAILED(hr)) return hr;
   // Per stack: the axis held constant and the two varying ones (first the
@@ -353,7 +353,7 @@ HRESULT CVolumeTextureBuilder::LayoutSliceTextures(std::vector<CSliceTexture>& r
 HRESULT CVolumeTextureBuilder::LayoutBrickTextures(std::vector<CBrickTexture>& records, CImageSource& image,
                                                    const CRenderPropertyData& settings, int format,
                                                    IRenderDevice* device) {
-  ForgetXSections();
+  ForgetSectionBlocks();
   Geometry geometry;
   if (HRESULT hr = ReadGeometry(image, settings, device, true, geometry); FAILED(hr)) return hr;
   std::vector<int> tiles[3];
@@ -413,7 +413,7 @@ HRESULT CVolumeTextureBuilder::LayoutBrickTextures(std::vector<CBrickTexture>& r
 
 HRESULT CVolumeTextureBuilder::BuildLookupTables(CVolumeLookupTables& tables, CImageSource& image,
                                                  const CRenderPropertyData& settings, bool force8Bit, int format) {
-  ForgetXSections();
+  ForgetSectionBlocks();
   const int size = TexelSizeOf(format);
   if (!size) return RecordError(E_UNEXPECTED);
   const int channels = image.GetChannelCount();
@@ -457,8 +457,8 @@ HRESULT CVolumeTextureBuilder::BuildLookupTables(CVolumeLookupTables& tables, CI
   return S_OK;
 }
 
-void CVolumeTextureBuilder::ForgetXSections() {
-  for (XSectionBlock& block : m_xBlocks) block.host = nullptr;
+void CVolumeTextureBuilder::ForgetSectionBlocks() {
+  for (SectionBlock& block : m_blocks) block.host = nullptr;
 }
 
 bool CVolumeTextureBuilder::GrowReciprocals(int channelCount) {
@@ -632,20 +632,22 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
     row.samples = m_column.data(), row.step = 1;
     return row;
   };
-  // The samples of row r of this x section from a block of neighbouring
-  // sections, filled on the tile's first row; null where no block serves
-  // (wide channels, blocks too large, rows after the first missed, the
-  // plain loop, which reads each section by itself).
-  const auto xSections = [&](const Channel& channel, int r, HRESULT& hr) -> const BYTE* {
-    constexpr int kSections = 32;                // a cache line of one-byte samples
+  // The samples of row r of this y or x section from a block of
+  // neighbouring sections, filled on the tile's first row; null where no
+  // block serves (wide channels, blocks too large, rows after the first
+  // missed, the plain loop, which reads each section by itself).
+  const auto blockRow = [&](const Channel& channel, int r, HRESULT& hr) -> const BYTE* {
+    constexpr int kSections = 32;                 // a cache line of one-byte samples
     constexpr size_t kLargest = size_t(8) << 20;  // bytes of one block
     hr = S_OK;
-    if (channel.wide || m_plain) return nullptr;
+    if (channel.wide || m_plain || axis == 0) return nullptr;
     const void* host = image.GetObject();
-    XSectionBlock* block = nullptr;
-    for (XSectionBlock& b : m_xBlocks)
-      if (b.host == host && b.channel == channel.index && b.type == channel.type && b.time == time && b.sx == sx &&
-          b.sy == sy && b.sz == sz && b.y0 == y0 && b.z0 == z0 && b.columns == columns && b.rows == rows) {
+    const int start = axis == 1 ? x0 : y0, at = axis == 1 ? y0 : x0;
+    SectionBlock* block = nullptr;
+    for (SectionBlock& b : m_blocks)
+      if (b.host == host && b.axis == axis && b.channel == channel.index && b.type == channel.type &&
+          b.time == time && b.sx == sx && b.sy == sy && b.sz == sz && b.start == start && b.z0 == z0 &&
+          b.columns == columns && b.rows == rows) {
         block = &b;
         break;
       }
@@ -653,27 +655,27 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
     // Sections a cache line more than their size apart, so that the fill's
     // stores to all of them do not share cache sets.
     const size_t sectionBytes = static_cast<size_t>(rows) * rowBytes + 64;
-    if (block && x0 >= block->x && x0 < block->x + block->count) {
-      block->used = ++m_xClock;
-      return block->samples.data() + static_cast<size_t>(x0 - block->x) * sectionBytes + r * rowBytes;
+    if (block && at >= block->first && at < block->first + block->count) {
+      block->used = ++m_blockClock;
+      return block->samples.data() + static_cast<size_t>(at - block->first) * sectionBytes + r * rowBytes;
     }
     if (r != 0) return nullptr;
-    const int count = std::min(kSections, n[0] - x0);
+    const int count = std::min(kSections, n[axis == 1 ? 1 : 0] - at);
     const size_t bytes = static_cast<size_t>(count) * sectionBytes;
     if (bytes > kLargest) return nullptr;
     if (!block) {
       // A free block, a new one up to eight, else the least recently used.
-      for (XSectionBlock& b : m_xBlocks)
+      for (SectionBlock& b : m_blocks)
         if (!b.host && (!block || b.used < block->used)) block = &b;
-      if (!block && m_xBlocks.size() < 8) {
+      if (!block && m_blocks.size() < 8) {
         try {
-          block = &m_xBlocks.emplace_back();
+          block = &m_blocks.emplace_back();
         } catch (const std::bad_alloc&) {
           return nullptr;
         }
       }
       if (!block)
-        for (XSectionBlock& b : m_xBlocks)
+        for (SectionBlock& b : m_blocks)
           if (!block || b.used < block->used) block = &b;
     }
     block->host = nullptr;
@@ -684,6 +686,22 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
       if (!lines) {
         hr = GetRecordedError();
         return nullptr;
+      }
+      if (axis == 1) {
+        // Lines y .. y + count of the plane, from used x on.
+        for (int k = 0; k < count; ++k) {
+          const BYTE* line = static_cast<const BYTE*>(lines[static_cast<size_t>(at + k) * sy]) +
+                             static_cast<size_t>(x0) * sx * channel.bytes;
+          BYTE* row = to + k * sectionBytes + static_cast<size_t>(rr) * rowBytes;
+          if (sx == 1) {
+            std::memcpy(row, line, rowBytes);
+          } else if (channel.bytes == 1) {
+            for (int i = 0; i < columns; ++i) row[i] = line[static_cast<size_t>(i) * sx];
+          } else {
+            for (int i = 0; i < columns; ++i) std::memcpy(row + 2 * i, line + 2 * static_cast<size_t>(i) * sx, 2);
+          }
+        }
+        continue;
       }
       // Section by section, so that the lines (a cache line each) stay in
       // the first-level cache after the first section while every
@@ -733,9 +751,10 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
         }
       }
     }
-    block->host = host, block->channel = channel.index, block->type = channel.type, block->time = time;
-    block->sx = sx, block->sy = sy, block->sz = sz, block->y0 = y0, block->z0 = z0;
-    block->columns = columns, block->rows = rows, block->x = x0, block->count = count, block->used = ++m_xClock;
+    block->host = host, block->axis = axis, block->channel = channel.index, block->type = channel.type;
+    block->time = time, block->sx = sx, block->sy = sy, block->sz = sz, block->start = start, block->z0 = z0;
+    block->columns = columns, block->rows = rows, block->first = at, block->count = count;
+    block->used = ++m_blockClock;
     return block->samples.data();
   };
   // One band of rows [r0, r0 + count) of section d through every channel.
@@ -771,13 +790,13 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
       }
       return S_OK;
     }
-    if (axis == 2 && mix && !m_plain && enabled.size() <= kMaxMixedChannels) {
-      // X rows of every channel from their blocks: mixed in one pass.
+    if (axis != 0 && mix && !m_plain && enabled.size() <= kMaxMixedChannels) {
+      // Y or X rows of every channel from their blocks: mixed in one pass.
       TexelRowSource rowSources[kMaxMixedChannels];
       size_t e = 0;
       for (; e < enabled.size(); ++e) {
         HRESULT hr;
-        const BYTE* cached = xSections(enabled[e], r0, hr);
+        const BYTE* cached = blockRow(enabled[e], r0, hr);
         if (FAILED(hr)) return hr;
         if (!cached) break;
         rowSources[e] = source(enabled[e], nullptr);
@@ -792,6 +811,17 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
       int32_t* weights = m_accumulators.data();
       int32_t* colours = weights + stride;
       const bool add = e > 0;
+      if (axis == 1) {
+        HRESULT hr;
+        if (const BYTE* cached = blockRow(channel, r0, hr)) {
+          TexelRowSource row = source(channel, nullptr);
+          row.samples = cached, row.step = 1;
+          if (mix) accumulate(weights, colours, add, row, columns);
+          else write(out, size, row, columns);
+          continue;
+        }
+        if (FAILED(hr)) return hr;
+      }
       if (axis == 1 || (axis == 0 && mix && channel.copied)) {
         // One line a row (y sections: the row's plane, line y).
         for (int r = 0; r < count; ++r) {
@@ -808,7 +838,7 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
       }
       if (axis == 2) {
         HRESULT hr;
-        if (const BYTE* cached = xSections(channel, r0, hr)) {
+        if (const BYTE* cached = blockRow(channel, r0, hr)) {
           TexelRowSource row = source(channel, nullptr);
           row.samples = cached, row.step = 1;
           if (mix) accumulate(weights, colours, add, row, columns);

@@ -137,19 +137,21 @@ class CVolumeTextureBuilder {
   std::vector<int32_t> m_accumulators;  // one band of mixed rows: weights, colours
   std::vector<int32_t> m_reciprocals;
   std::vector<BYTE> m_column;  // the samples of one x-section row
-  // X sections of one tile of rows, a block of neighbouring used x at a
-  // time, so that each line read serves the whole block: one block per
-  // channel and tile, forgotten when tables are built or a layout made.
-  struct XSectionBlock {
+  // Y or X sections of one tile of rows, a block of neighbouring sections
+  // at a time, so that each plane lock (Y) or line read (X) serves the
+  // whole block: one block per channel, axis and tile, forgotten when
+  // tables are built or a layout made.
+  struct SectionBlock {
     const void* host = nullptr;  // null: free
-    int channel = 0, type = 0, time = 0, sx = 0, sy = 0, sz = 0, y0 = 0, z0 = 0, columns = 0, rows = 0;
-    int x = 0, count = 0;       // used x of the first section, sections held
+    int axis = 0, channel = 0, type = 0, time = 0, sx = 0, sy = 0, sz = 0;
+    int start = 0, z0 = 0, columns = 0, rows = 0;  // the tile: first column, first row, sizes
+    int first = 0, count = 0;   // used y (Y) or x (X) of the first section, sections held
     std::vector<BYTE> samples;  // [section][row][column], samples of the channel's size
     unsigned used = 0;
   };
-  void ForgetXSections();
-  std::vector<XSectionBlock> m_xBlocks;
-  unsigned m_xClock = 0;
+  void ForgetSectionBlocks();
+  std::vector<SectionBlock> m_blocks;
+  unsigned m_blockClock = 0;
   // Sources of the second and further mixed channels while an extraction
   // holds their planes beside the first's; empty between extractions.
   std::vector<std::unique_ptr<CImageSource>> m_channelSources;

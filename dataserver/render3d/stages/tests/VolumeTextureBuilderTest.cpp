@@ -399,16 +399,17 @@ TEST_F(VolumeTexels, FloatRecordingsAreReadAsTheirOwnTypeAndNarrowedToTwelveBits
       }
 }
 
-TEST_F(VolumeTexels, TheXStackIsReadInBlocksOfNeighbouringSectionsThatNewTablesForget) {
-  // 70 x 20 x 9, an 8-bit and a 16-bit channel, against each section read
-  // by itself: the x stack in layout order, backwards and at random, one
-  // channel and both mixed, with sampling steps.
+TEST_F(VolumeTexels, TheYAndXStacksAreReadInBlocksOfNeighbouringSectionsThatNewTablesForget) {
+  // 70 x 40 x 9, an 8-bit and a 16-bit channel, against each section read
+  // by itself: the y and x stacks in layout order, backwards and at
+  // random, one channel and both mixed, with sampling steps.
   const auto value = [](int c, int x, int y, int z) { return (c * 37 + x * 7 + y * 13 + z * 29) % (c ? 4600 : 256); };
-  TestVolume volume(70, 20, 9, {kImageType8Bit, kImageType16Bit}, value);
+  TestVolume volume(70, 40, 9, {kImageType8Bit, kImageType16Bit}, value);
   FakeRenderDevice* device = new FakeRenderDevice;
   CVolumeTextureBuilder plain;
   plain.UsePlainLoop(true);
   std::mt19937 random(3);
+  for (int axis : {1, 2})
   for (int step : {1, 2})
     for (int enabled : {1, 2, 3}) {  // channel bits
       settings.SetStepX(step), settings.SetStepY(step), settings.SetStepZ(1);
@@ -421,7 +422,7 @@ TEST_F(VolumeTexels, TheXStackIsReadInBlocksOfNeighbouringSectionsThatNewTablesF
       ASSERT_EQ(builder.BuildLookupTables(tables, volume.source, settings, false, format), S_OK);
       std::vector<CSliceTexture> stack;
       for (const CSliceTexture& r : records)
-        if (r.axis == 2) stack.push_back(r);
+        if (r.axis == axis) stack.push_back(r);
       ASSERT_GE(stack.size(), 35u / step);
       std::vector<CSliceTexture> order = stack;
       order.insert(order.end(), stack.rbegin(), stack.rend());
@@ -433,8 +434,8 @@ TEST_F(VolumeTexels, TheXStackIsReadInBlocksOfNeighbouringSectionsThatNewTablesF
         // Buffers only grow: the record's texels.
         const size_t used = size_t(r.width) * r.height * TexelSizeOf(format);
         texels.resize(used), want.resize(used);
-        ASSERT_EQ(texels, want) << "x " << r.x0 << " y " << r.y0 << " z " << r.z0 << " step " << step
-                                << " channels " << enabled;
+        ASSERT_EQ(texels, want) << "axis " << axis << " x " << r.x0 << " y " << r.y0 << " z " << r.z0 << " step "
+                                << step << " channels " << enabled;
       }
     }
   // New samples of a section already read show once the tables are built.
