@@ -85,13 +85,14 @@ void BM_ExtractTile(benchmark::State& state) {
   record.height = axis == 0 ? kY : kZ;
   std::vector<BYTE> texels;
   const size_t bytes = size_t(record.width) * record.height * TexelSizeOf(format);
-  // X tiles run through the stack in order as the texture pipeline takes
-  // them (the builder reads neighbouring sections in blocks); the others
-  // repeat one tile.
-  int x = 0;
+  // Y and X tiles run through their stack in order as the texture
+  // pipeline takes them (the builder reads neighbouring sections in
+  // blocks); Z tiles repeat one tile.
+  int at = 0;
   const auto start = Clock::now();
   for (auto _ : state) {
-    if (axis == 2) record.x0 = x, x = (x + 1) % kX;
+    if (axis == 1) record.y0 = at, at = (at + 1) % kY;
+    if (axis == 2) record.x0 = at, at = (at + 1) % kX;
     if (builder.ExtractSlice(texels, record, &volume.tables, volume.settings, volume.source) != S_OK)
       return state.SkipWithError("extraction failed");
     benchmark::DoNotOptimize(texels.data());
