@@ -457,9 +457,8 @@ HRESULT CVolumeTextureBuilder::BuildLookupTables(CVolumeLookupTables& tables, CI
   return S_OK;
 }
 
-void CVolumeTextureBuilder::ForgetSectionBlocks() {
-  for (SectionBlock& block : m_blocks) block.host = nullptr;
-}
+// Their memory goes too: a builder kept between frames holds no blocks.
+void CVolumeTextureBuilder::ForgetSectionBlocks() { m_blocks.clear(); }
 
 bool CVolumeTextureBuilder::GrowReciprocals(int channelCount) {
   const size_t needed = static_cast<size_t>(channelCount) * 65536;
