@@ -709,33 +709,33 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
       void* const* used = lines + static_cast<size_t>(y0) * sy;
       for (int i = 0; i < columns; ++i)
         __builtin_prefetch(static_cast<const BYTE*>(used[static_cast<size_t>(i) * sy]) + first * channel.bytes);
-      // One-byte samples side by side: 16 columns of 16 sections at a time
-      // through a byte transpose; the rest one by one.
+      // Samples side by side through transposes: two-byte ones 8 columns
+      // of 8 sections at a time, one-byte ones 16 of 16; the rest one by one.
       int done = 0;
       if (channel.bytes == 2 && sx == 1 && count == kSections) {
-        // Two-byte ones: 8 columns of 8 sections at a time.
         for (; done + 8 <= columns; done += 8)
           for (int k = 0; k < kSections; k += 8) {
-            __m128i block[8];
+            __m128i square[8];
             for (int j = 0; j < 8; ++j)
-              block[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+              square[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
                   static_cast<const uint16_t*>(used[static_cast<size_t>(done + j) * sy]) + first + k));
-            TransposeWords8(block);
+            TransposeWords8(square);
             for (int j = 0; j < 8; ++j)
               _mm_storeu_si128(reinterpret_cast<__m128i*>(to + (k + j) * sectionBytes + rr * rowBytes + 2 * done),
-                               block[j]);
+                               square[j]);
           }
       }
       if (channel.bytes == 1 && sx == 1 && count == kSections) {
         for (; done + 16 <= columns; done += 16)
           for (int k = 0; k < kSections; k += 16) {
-            __m128i block[16];
+            __m128i square[16];
             for (int j = 0; j < 16; ++j)
-              block[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+              square[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
                   static_cast<const BYTE*>(used[static_cast<size_t>(done + j) * sy]) + first + k));
-            TransposeBytes16(block);
+            TransposeBytes16(square);
             for (int j = 0; j < 16; ++j)
-              _mm_storeu_si128(reinterpret_cast<__m128i*>(to + (k + j) * sectionBytes + rr * rowBytes + done), block[j]);
+              _mm_storeu_si128(reinterpret_cast<__m128i*>(to + (k + j) * sectionBytes + rr * rowBytes + done),
+                               square[j]);
           }
       }
       for (int k = 0; k < count; ++k) {
