@@ -1,5 +1,5 @@
 // Volume texel extraction (Z, Y and X tiles of one and three channels, 8
-// and 16 bit) against a memcpy of the same bytes, and a render window's
+// and 16 bit, AVX2 kernels and portable ones) against a memcpy of the same bytes, and a render window's
 // read-back into a bitmap (RGB to BGRX) against a memcpy of the bitmap:
 // each path reports `x_memcpy`, its time over the memcpy's, timed in the
 // same run; the memcpy pairs also run as benchmarks of their own. Mode 4
@@ -24,6 +24,7 @@
 #include "dataserver/render3d/core/DibSurface.h"
 #include "dataserver/render3d/core/LibraryLock.h"
 #include "dataserver/render3d/core/LibraryMessages.h"
+#include "dataserver/render3d/stages/TexelRowKernels.h"
 #include "dataserver/render3d/stages/VolumeTextureBuilder.h"
 #include "dataserver/render3d/stages/VolumeTexturePipeline.h"
 #include "dataserver/render3d/testing/VolumePhantom.h"
@@ -69,13 +70,21 @@ Volume& VolumeOf(int bits, int channels) {
   return bits == 8 ? (channels == 1 ? v8x1 : v8x3) : (channels == 1 ? v16x1 : v16x3);
 }
 
-// Arguments: axis (0 z, 1 y, 2 x), bits, channels.
+// Arguments: axis (0 z, 1 y, 2 x), bits, channels, AVX2 kernels (1, where
+// the processor has them) or the portable ones (0), and for one channel
+// the texels: palette indices (0, the palette ramp, computed) or RGBA
+// through the colour table (1, looked up); mixed channels are RGBA.
 void BM_ExtractTile(benchmark::State& state) {
   const int axis = static_cast<int>(state.range(0)), bits = static_cast<int>(state.range(1));
   const int channels = static_cast<int>(state.range(2));
+  const bool colour = channels > 1 || state.range(4) != 0;
+  UseWideTexelKernels(state.range(3) != 0);
+  struct Restore {
+    ~Restore() { UseWideTexelKernels(true); }
+  } restore;
   Volume& volume = VolumeOf(bits, channels);
   CVolumeTextureBuilder builder;
-  const int format = channels == 1 ? kTexelPalette : kTexelRgba;
+  const int format = colour ? kTexelRgba : kTexelPalette;
   if (builder.BuildLookupTables(volume.tables, volume.source, volume.settings, false, format) != S_OK)
     return state.SkipWithError("no lookup tables");
   CSliceTexture record;
@@ -85,8 +94,14 @@ void BM_ExtractTile(benchmark::State& state) {
   record.height = axis == 0 ? kY : kZ;
   std::vector<BYTE> texels;
   const size_t bytes = size_t(record.width) * record.height * TexelSizeOf(format);
+  // Y and X tiles run through their stack in order as the texture
+  // pipeline takes them (the builder reads neighbouring sections in
+  // blocks); Z tiles repeat one tile.
+  int at = 0;
   const auto start = Clock::now();
   for (auto _ : state) {
+    if (axis == 1) record.y0 = at, at = (at + 1) % kY;
+    if (axis == 2) record.x0 = at, at = (at + 1) % kX;
     if (builder.ExtractSlice(texels, record, &volume.tables, volume.settings, volume.source) != S_OK)
       return state.SkipWithError("extraction failed");
     benchmark::DoNotOptimize(texels.data());
@@ -96,7 +111,10 @@ void BM_ExtractTile(benchmark::State& state) {
   CopyPair peer(bytes);
   state.counters["x_memcpy"] = seconds / peer.Seconds(std::max<int64_t>(state.iterations(), 100));
 }
-BENCHMARK(BM_ExtractTile)->ArgsProduct({{0, 1, 2}, {8, 16}, {1, 3}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExtractTile)
+    ->ArgsProduct({{0, 1, 2}, {8, 16}, {1, 3}, {1, 0}, {0}})
+    ->ArgsProduct({{0, 1, 2}, {8, 16}, {1}, {1, 0}, {1}})
+    ->Unit(benchmark::kMicrosecond);
 
 // The same bytes as the tile, copied.
 void BM_ExtractTileMemcpy(benchmark::State& state) {

@@ -124,9 +124,52 @@ __attribute__((target("avx2"))) int LookUpBytesWide(BYTE* out, const BYTE* in, c
   return i;
 }
 
+// Samples through a full table, 8 a step with AVX2 gathers: each lane
+// reads the 4 bytes at its entry, moved back to stay inside the table at
+// its end and shifted down by as much. Returns the texels done (a
+// multiple of 8).
+template <class T, int Size>
+__attribute__((target("avx2"))) int LookUpGathered(BYTE* out, const T* in, const BYTE* table, int entries,
+                                                   int count) {
+  const __m256i largest = _mm256_set1_epi32(sizeof(T) == 1 ? 255 : kMaxTwoByteSample);
+  const __m256i limit = _mm256_set1_epi32(entries * Size - 4);
+  const __m256i low = _mm256_set1_epi32(Size == 1 ? 0xFF : 0xFFFF);
+  const auto* base = reinterpret_cast<const int*>(table);
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    __m256i index;
+    if constexpr (sizeof(T) == 1)
+      index = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i)));
+    else
+      index = _mm256_min_epu32(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i))),
+                               largest);
+    if constexpr (Size == 4) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i), _mm256_i32gather_epi32(base, index, 4));
+      continue;
+    }
+    const __m256i offset = Size == 2 ? _mm256_slli_epi32(index, 1) : index;
+    const __m256i inside = _mm256_min_epu32(offset, limit);
+    const __m256i shift = _mm256_slli_epi32(_mm256_sub_epi32(offset, inside), 3);
+    const __m256i v = _mm256_and_si256(_mm256_srlv_epi32(_mm256_i32gather_epi32(base, inside, 1), shift), low);
+    // Lanes 0-3 and 4-7 packed within their halves, then the halves joined.
+    const __m256i words = _mm256_packus_epi32(v, v);
+    if constexpr (Size == 2) {
+      const __m256i joined = _mm256_permute4x64_epi64(words, 0x08);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm256_castsi256_si128(joined));
+    } else {
+      const __m256i bytes = _mm256_packus_epi16(words, words);
+      const __m256i joined = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 0, 4, 0, 4, 0, 4));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(joined));
+    }
+  }
+  return i;
+}
+
+bool g_wide = true;
+
 bool WideLookUpAvailable() {
   static const bool available = __builtin_cpu_supports("avx2");
-  return available;
+  return available && g_wide;
 }
 
 template <class T, int Size, bool Full, bool Unit>
@@ -136,6 +179,8 @@ void LookUpRow(BYTE* __restrict out, const T* __restrict in, int step, const BYT
   int i = 0;
   if constexpr (sizeof(T) == 1 && Size == 1 && Full && Unit) {
     if (count >= 32 && WideLookUpAvailable()) i = LookUpBytesWide(out, in, table, count);
+  } else if constexpr (Full && Unit) {
+    if (count >= 8 && WideLookUpAvailable()) i = LookUpGathered<T, Size>(out, in, table, entries, count);
   }
   if constexpr (Size == 1) {
     // Eight texels a store: fewer stores for the loads to be checked
@@ -184,10 +229,51 @@ void BytesRow(BYTE* __restrict out, const T* __restrict in, int step, int count)
   }
 }
 
+// The palette ramp of a full table computed instead of looked up: entry
+// i = i x 255 / 256 (i - 1 above 0) for one-byte samples, i x 255 / 4096
+// of the clamped sample for two-byte ones.
+template <class T>
+inline BYTE RampOf(T sample) {
+  if constexpr (sizeof(T) == 1) return static_cast<BYTE>(sample - (sample != 0));
+  return static_cast<BYTE>((IndexOf<T, true>(sample, 0) * 255u) >> 12);
+}
+
+template <class T>
+__attribute__((target("avx2"))) int RampWide(BYTE* out, const T* in, int count) {
+  int i = 0;
+  if constexpr (sizeof(T) == 1) {
+    const __m256i one = _mm256_set1_epi8(1);
+    for (; i + 32 <= count; i += 32) {
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_subs_epu8(v, one));
+    }
+  } else {
+    // (s x 16) x 255 / 65536 of s up to 4095, 16 texels a step.
+    const __m256i largest = _mm256_set1_epi16(kMaxTwoByteSample), factor = _mm256_set1_epi16(255);
+    for (; i + 16 <= count; i += 16) {
+      const __m256i v = _mm256_min_epu16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i)), largest);
+      const __m256i texels = _mm256_mulhi_epu16(_mm256_slli_epi16(v, 4), factor);
+      const __m256i bytes = _mm256_packus_epi16(texels, texels);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                       _mm256_castsi256_si128(_mm256_permute4x64_epi64(bytes, 0x08)));
+    }
+  }
+  return i;
+}
+
+template <class T>
+void RampRow(BYTE* __restrict out, const T* __restrict in, int count) {
+  int i = WideLookUpAvailable() ? RampWide(out, in, count) : 0;
+  for (; i < count; ++i) out[i] = RampOf(in[i]);
+}
+
 template <class T, int Size, bool Unit>
 void WriteRow(BYTE* out, const TexelRowSource& source, int count) {
   const T* in = static_cast<const T*>(source.samples);
   if (!source.table) return BytesRow<T, Size, Unit>(out, in, source.step, count);
+  if constexpr (Size == 1 && Unit) {
+    if (source.ramp && source.entries == (sizeof(T) == 1 ? 256 : 4096)) return RampRow<T>(out, in, count);
+  }
   const bool full = source.entries >= (sizeof(T) == 1 ? 256 : 4096);
   if (full) return LookUpRow<T, Size, true, Unit>(out, in, source.step, source.table, source.entries, count);
   LookUpRow<T, Size, false, Unit>(out, in, source.step, source.table, source.entries, count);
@@ -227,6 +313,12 @@ inline void Store(int32_t* weights, int32_t* colours, int i, int32_t weight, __m
     weights[i] = weight;
     _mm_storeu_si128(at, colour);
   }
+}
+
+// The pair of texels 2j, 2j + 1 of eight: their lanes repeated four times.
+__attribute__((target("avx2"))) inline __m256i PairOf(__m256i eight, int j) {
+  return _mm256_permutevar8x32_epi32(eight, _mm256_setr_epi32(2 * j, 2 * j, 2 * j, 2 * j, 2 * j + 1, 2 * j + 1,
+                                                                  2 * j + 1, 2 * j + 1));
 }
 
 template <class T, bool Add, bool Full, bool Unit>
@@ -273,6 +365,8 @@ void AccumulateRowOfType(int32_t* weights, int32_t* colours, bool add, const Tex
 
 }  // namespace texel_rows
 
+void UseWideTexelKernels(bool wide) { texel_rows::g_wide = wide; }
+
 void WriteTexelRowPlain(BYTE* out, int size, const TexelRowSource& source, int count) {
   if (source.bytes == 1) return texel_rows::PlainWrite<uint8_t>(out, size, source, count);
   texel_rows::PlainWrite<uint16_t>(out, size, source, count);
@@ -306,8 +400,118 @@ void MixTexelRowPlain(BYTE* out, const int32_t* weights, const int32_t* colours,
   }
 }
 
+namespace texel_rows {
+
+// The largest limit whose weights times 255 fit 32 bits.
+constexpr size_t kWideMixLimit = 0x7FFFFFFF / 255;
+
+// Eight mixed texels a step with AVX2, where every weight lies below the
+// limit and every colour sum within 0 .. 255 x its weight: then the
+// product with the reciprocal (65536 / weight) stays below 2^24 and 32-bit
+// lanes give the plain loop's bytes. Other groups of eight go to it.
+__attribute__((target("avx2"))) int MixWide(BYTE* out, const int32_t* weights, const int32_t* colours, int count,
+                                            const int32_t* reciprocals, size_t limit) {
+  const __m256i last = _mm256_set1_epi32(static_cast<int>(limit - 1));
+  const __m256i round = _mm256_set1_epi32(2);
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + i));
+    bool inside = _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_max_epu32(w, last), last)) == -1;
+    if (!inside) {
+      MixTexelRowPlain(out + 4 * static_cast<size_t>(i), weights + i, colours + 4 * static_cast<size_t>(i), 8,
+                       reciprocals, limit);
+      continue;
+    }
+    const __m256i f = _mm256_i32gather_epi32(reciprocals, w, 4);
+    const __m256i bound = _mm256_mullo_epi32(w, _mm256_set1_epi32(255));
+    __m256i r[4];
+    __m256i within = _mm256_set1_epi32(-1);
+    for (int j = 0; j < 4; ++j) {
+      const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colours + 4 * static_cast<size_t>(i + 2 * j)));
+      const __m256i b = PairOf(bound, j);
+      within = _mm256_and_si256(within, _mm256_cmpeq_epi32(_mm256_max_epu32(c, b), b));
+      r[j] = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(c, PairOf(f, j)), round), 16);
+    }
+    if (_mm256_movemask_epi8(within) != -1) {
+      MixTexelRowPlain(out + 4 * static_cast<size_t>(i), weights + i, colours + 4 * static_cast<size_t>(i), 8,
+                       reciprocals, limit);
+      continue;
+    }
+    // Per half: texels 0, 2, 4, 6 (low) and 1, 3, 5, 7 (high) as bytes.
+    const __m256i bytes = _mm256_packus_epi16(_mm256_packus_epi32(r[0], r[1]), _mm256_packus_epi32(r[2], r[3]));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * static_cast<size_t>(i)),
+                        _mm256_permutevar8x32_epi32(bytes, order));
+  }
+  return i;
+}
+
+// All channels of a mix at once, their sums in registers: one-byte or
+// two-byte samples of every channel (all the same), every sample, full
+// tables. Bytes of the table times their sample sum to at most 255 x the
+// weight, so the products with 65536 / weight fit 32 bits.
+template <class T, int N>
+__attribute__((target("avx2"))) void MixRowsAtOnce(BYTE* out, const TexelRowSource* sources, int count,
+                                                   const int32_t* reciprocals) {
+  const T* in[N];
+  const BYTE* table[N];
+  for (int c = 0; c < N; ++c)
+    in[c] = static_cast<const T*>(sources[c].samples), table[c] = sources[c].table;
+  const __m128i round = _mm_set1_epi32(2);
+  for (int i = 0; i < count; ++i) {
+    __m128i colour = _mm_setzero_si128();
+    int32_t weight = 0;
+#pragma GCC unroll 4
+    for (int c = 0; c < N; ++c) {
+      const unsigned s = IndexOf<T, true>(in[c][i], 0);
+      weight += static_cast<int32_t>(s);
+      int32_t bytes;
+      std::memcpy(&bytes, table[c] + 4 * static_cast<size_t>(s), 4);
+      colour = _mm_add_epi32(colour, _mm_mullo_epi32(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(bytes)),
+                                                     _mm_set1_epi32(static_cast<int32_t>(s))));
+    }
+    const __m128i f = _mm_set1_epi32(reciprocals[weight]);
+    const __m128i r = _mm_srli_epi32(_mm_add_epi32(_mm_mullo_epi32(colour, f), round), 16);
+    const __m128i words = _mm_packus_epi32(r, r);
+    const int32_t texel = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+    std::memcpy(out + 4 * static_cast<size_t>(i), &texel, 4);
+  }
+}
+
+template <class T>
+bool MixRowsOfType(BYTE* out, const TexelRowSource* sources, int channels, int count, const int32_t* reciprocals) {
+  switch (channels) {
+    case 2: return MixRowsAtOnce<T, 2>(out, sources, count, reciprocals), true;
+    case 3: return MixRowsAtOnce<T, 3>(out, sources, count, reciprocals), true;
+    case 4: return MixRowsAtOnce<T, 4>(out, sources, count, reciprocals), true;
+    default: return false;
+  }
+}
+
+}  // namespace texel_rows
+
+bool MixTexelRowsAtOnce(BYTE* out, const TexelRowSource* sources, int channels, int count,
+                        const int32_t* reciprocals, size_t limit) {
+  if (channels < 1 || !texel_rows::WideLookUpAvailable()) return false;
+  const int bytes = sources[0].bytes;
+  for (int c = 0; c < channels; ++c) {
+    const TexelRowSource& s = sources[c];
+    if (s.bytes != bytes || s.step != 1 || !s.table || s.entries < (bytes == 1 ? 256 : 4096)) return false;
+  }
+  // Every weight sum must have its reciprocal.
+  if (static_cast<size_t>(channels) * (bytes == 1 ? 255 : texel_rows::kMaxTwoByteSample) >= limit) return false;
+  if (count <= 0) return true;
+  if (bytes == 1) return texel_rows::MixRowsOfType<uint8_t>(out, sources, channels, count, reciprocals);
+  return texel_rows::MixRowsOfType<uint16_t>(out, sources, channels, count, reciprocals);
+}
+
 void MixTexelRow(BYTE* out, const int32_t* weights, const int32_t* colours, int count, const int32_t* reciprocals,
                  size_t limit) {
+  if (count >= 8 && limit >= 1 && limit <= texel_rows::kWideMixLimit && texel_rows::WideLookUpAvailable()) {
+    const int done = texel_rows::MixWide(out, weights, colours, count, reciprocals, limit);
+    out += 4 * static_cast<size_t>(done), weights += done, colours += 4 * static_cast<size_t>(done);
+    count -= done;
+  }
   // The products of the four sums with the reciprocal in 64 bits (two
   // lanes at a time), shifted, then saturated to bytes: for sums of 0 and
   // above exactly the plain loop's min(x, 255); negative sums go to it.

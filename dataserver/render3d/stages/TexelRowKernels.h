@@ -21,6 +21,11 @@
 
 #include "platform/base/WinTypes.h"
 
+// Whether the row-wise kernels may take their AVX2 paths where the
+// processor has AVX2 (the default); off, they run their portable loops.
+// Process-wide; for comparisons, not while kernels run.
+void UseWideTexelKernels(bool wide);
+
 // One row of samples and the channel's table.
 struct TexelRowSource {
   const void* samples = nullptr;  // the first sample
@@ -28,6 +33,10 @@ struct TexelRowSource {
   int step = 1;                   // samples between two used ones
   const BYTE* table = nullptr;    // null: none
   int entries = 0;                // entries of the table
+  // The table is the palette ramp, entry i = i x 255 / entries, of 256
+  // entries (one-byte samples) or 4096 (two-byte ones): one-byte texels
+  // are then computed, not looked up. The plain loop reads the table.
+  bool ramp = false;
 };
 
 // `count` texels of `size` (1, 2 or 4) bytes.
@@ -46,3 +55,11 @@ void MixTexelRow(BYTE* out, const int32_t* weights, const int32_t* colours, int 
                  size_t limit);
 void MixTexelRowPlain(BYTE* out, const int32_t* weights, const int32_t* colours, int count,
                       const int32_t* reciprocals, size_t limit);
+
+// The texels of AccumulateTexelRow over each of `channels` sources, then
+// MixTexelRow, in one pass without the sums in memory; false (nothing
+// written) where it does not serve: no AVX2, sources of different sample
+// sizes, a step, a missing or short table, a limit below the sums, or
+// other than 2 to 4 channels.
+bool MixTexelRowsAtOnce(BYTE* out, const TexelRowSource* sources, int channels, int count,
+                        const int32_t* reciprocals, size_t limit);

@@ -1,15 +1,84 @@
 #include "dataserver/render3d/stages/VolumeTextureBuilder.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "dataserver/foundation/DynArray.h"
 #include "dataserver/foundation/ErrorRegistry.h"
+#include "dataserver/render3d/stages/RenderDataSet.h"
 #include "dataserver/render3d/stages/TexelRowKernels.h"
 
 namespace {
+
+// A 16 x 16 block of bytes transposed in place: row j, byte i becomes
+// row i, byte j. Pairs, then quads, eights and halves interleaved.
+void TransposeBytes16(__m128i rows[16]) {
+  __m128i a[16], b[16], c[16];
+  for (int i = 0; i < 8; ++i) {  // a[8g + i]: columns 8g.. of rows 2i, 2i + 1
+    a[i] = _mm_unpacklo_epi8(rows[2 * i], rows[2 * i + 1]);
+    a[i + 8] = _mm_unpackhi_epi8(rows[2 * i], rows[2 * i + 1]);
+  }
+  for (int g = 0; g < 2; ++g)  // b[4q + i]: columns 4q.. of rows 4i..
+    for (int i = 0; i < 4; ++i) {
+      b[8 * g + i] = _mm_unpacklo_epi16(a[8 * g + 2 * i], a[8 * g + 2 * i + 1]);
+      b[8 * g + i + 4] = _mm_unpackhi_epi16(a[8 * g + 2 * i], a[8 * g + 2 * i + 1]);
+    }
+  for (int q = 0; q < 4; ++q)  // c[2p + i]: columns 2p, 2p + 1 of rows 8i..
+    for (int i = 0; i < 2; ++i) {
+      c[4 * q + i] = _mm_unpacklo_epi32(b[4 * q + 2 * i], b[4 * q + 2 * i + 1]);
+      c[4 * q + i + 2] = _mm_unpackhi_epi32(b[4 * q + 2 * i], b[4 * q + 2 * i + 1]);
+    }
+  for (int p = 0; p < 8; ++p) {
+    rows[2 * p] = _mm_unpacklo_epi64(c[2 * p], c[2 * p + 1]);
+    rows[2 * p + 1] = _mm_unpackhi_epi64(c[2 * p], c[2 * p + 1]);
+  }
+}
+
+// Entry i = i x 255 / n of the palette format's tables.
+BYTE PaletteRampEntry(int i, int n) { return static_cast<BYTE>((i * 255) / n); }
+
+// Whether a table of n entries (256 or 4096) holds the palette ramp.
+bool IsPaletteRamp(const std::vector<BYTE>& table, int n) {
+  static const std::vector<BYTE> ramps[2] = {[] {
+                                               std::vector<BYTE> r(256);
+                                               for (int i = 0; i < 256; ++i) r[i] = PaletteRampEntry(i, 256);
+                                               return r;
+                                             }(),
+                                             [] {
+                                               std::vector<BYTE> r(4096);
+                                               for (int i = 0; i < 4096; ++i) r[i] = PaletteRampEntry(i, 4096);
+                                               return r;
+                                             }()};
+  if (n != 256 && n != 4096) return false;
+  const std::vector<BYTE>& ramp = ramps[n == 4096];
+  return table.size() >= ramp.size() && std::memcmp(table.data(), ramp.data(), ramp.size()) == 0;
+}
+
+// An 8 x 8 block of two-byte samples transposed in place, as above.
+void TransposeWords8(__m128i rows[8]) {
+  __m128i a[8], b[8];
+  for (int i = 0; i < 4; ++i) {  // a[4g + i]: columns 4g.. of rows 2i, 2i + 1
+    a[i] = _mm_unpacklo_epi16(rows[2 * i], rows[2 * i + 1]);
+    a[i + 4] = _mm_unpackhi_epi16(rows[2 * i], rows[2 * i + 1]);
+  }
+  for (int g = 0; g < 2; ++g)  // b[2p + i]: columns 2p, 2p + 1 of rows 4i..
+    for (int i = 0; i < 2; ++i) {
+      b[4 * g + i] = _mm_unpacklo_epi32(a[4 * g + 2 * i], a[4 * g + 2 * i + 1]);
+      b[4 * g + i + 2] = _mm_unpackhi_epi32(a[4 * g + 2 * i], a[4 * g + 2 * i + 1]);
+    }
+  for (int p = 0; p < 4; ++p) {
+    rows[2 * p] = _mm_unpacklo_epi64(b[2 * p], b[2 * p + 1]);
+    rows[2 * p + 1] = _mm_unpackhi_epi64(b[2 * p], b[2 * p + 1]);
+  }
+}
+
+// Mixed channels whose plane tables are held on the stack.
+constexpr size_t kMaxMixedChannels = 8;
 
 int PowerNotAbove(int value) {
   int t = 1;
@@ -220,6 +289,7 @@ std::vector<int> Origins(const std::vector<int>& tiles) {
 HRESULT CVolumeTextureBuilder::LayoutSliceTextures(std::vector<CSliceTexture>& records, CImageSource& image,
                                                    const CRenderPropertyData& settings, int format,
                                                    IRenderDevice* device) {
+  ForgetSectionBlocks();
   Geometry geometry;
   if (HRESULT hr = ReadGeometry(image, settings, device, false, geometry); FAILED(hr)) return hr;
   // Per stack: the axis held constant and the two varying ones (first the
@@ -283,6 +353,7 @@ HRESULT CVolumeTextureBuilder::LayoutSliceTextures(std::vector<CSliceTexture>& r
 HRESULT CVolumeTextureBuilder::LayoutBrickTextures(std::vector<CBrickTexture>& records, CImageSource& image,
                                                    const CRenderPropertyData& settings, int format,
                                                    IRenderDevice* device) {
+  ForgetSectionBlocks();
   Geometry geometry;
   if (HRESULT hr = ReadGeometry(image, settings, device, true, geometry); FAILED(hr)) return hr;
   std::vector<int> tiles[3];
@@ -342,6 +413,7 @@ HRESULT CVolumeTextureBuilder::LayoutBrickTextures(std::vector<CBrickTexture>& r
 
 HRESULT CVolumeTextureBuilder::BuildLookupTables(CVolumeLookupTables& tables, CImageSource& image,
                                                  const CRenderPropertyData& settings, bool force8Bit, int format) {
+  ForgetSectionBlocks();
   const int size = TexelSizeOf(format);
   if (!size) return RecordError(E_UNEXPECTED);
   const int channels = image.GetChannelCount();
@@ -361,7 +433,7 @@ HRESULT CVolumeTextureBuilder::BuildLookupTables(CVolumeLookupTables& tables, CI
     if (!Grow(table, static_cast<size_t>(n) * size)) return RecordOutOfMemory();
     tables.entries[c] = n;
     if (format == kTexelPalette) {
-      for (int i = 0; i < n; ++i) table[i] = static_cast<BYTE>((i * 255) / n);
+      for (int i = 0; i < n; ++i) table[i] = PaletteRampEntry(i, n);
       continue;
     }
     CDynArray<DWORD> colours;
@@ -384,6 +456,9 @@ HRESULT CVolumeTextureBuilder::BuildLookupTables(CVolumeLookupTables& tables, CI
   }
   return S_OK;
 }
+
+// Their memory goes too: a builder kept between frames holds no blocks.
+void CVolumeTextureBuilder::ForgetSectionBlocks() { m_blocks.clear(); }
 
 bool CVolumeTextureBuilder::GrowReciprocals(int channelCount) {
   const size_t needed = static_cast<size_t>(channelCount) * 65536;
@@ -437,18 +512,27 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
     const BYTE* table;
     int entries;
     bool copied;  // locks copy the region (not in place): lines, not planes
+    int wide;     // bytes of a sample wider than two (narrowed a row at a time), else 0
+    bool ramp;    // the table is the palette ramp
   };
   std::vector<Channel> enabled;
+  bool anyWide = false;
   const int channels = image.GetChannelCount();
   for (int c = 0; c < channels; ++c) {
     if (!settings.GetChannelEnabled(c)) continue;
-    // 12- and 16-bit samples as they are; wider types converted to 16 bit.
-    Channel channel{c, 1, 1, nullptr, 0, false};
+    // Every channel is read as its own type, which the store holds; rows of
+    // 32-bit, float and 64-bit samples are narrowed to 0..4095 and then
+    // looked up as two-byte samples.
+    Channel channel{c, 1, 1, nullptr, 0, false, 0, false};
     const int own = image.GetDataType(c), bytes = CImageSource::BytesPerSampleOf(own);
-    if (bytes != 1) channel.bytes = 2, channel.type = bytes == 2 ? own : 3;
-    channel.copied = !image.IsDirect() || own != channel.type;
+    if (bytes == 0) return own == 0 ? GetRecordedError() : RecordError(E_UNEXPECTED);
+    channel.type = own;
+    if (bytes != 1) channel.bytes = 2;
+    if (bytes > 2) channel.wide = bytes, anyWide = true;
+    channel.copied = !image.IsDirect();
     if (tables && c < static_cast<int>(tables->tables.size()) && tables->format == format && tables->entries[c])
       channel.table = tables->tables[c].data(), channel.entries = tables->entries[c];
+    channel.ramp = format == kTexelPalette && channel.table && IsPaletteRamp(tables->tables[c], channel.entries);
     enabled.push_back(channel);
   }
   const bool mix = enabled.size() > 1;
@@ -481,29 +565,62 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
   const auto write = m_plain ? &WriteTexelRowPlain : &WriteTexelRow;
   const auto accumulate = m_plain ? &AccumulateTexelRowPlain : &AccumulateTexelRow;
   const auto mixRow = m_plain ? &MixTexelRowPlain : &MixTexelRow;
-  // Mixed rows gather in bands of about 8192 texels (rows of one section),
-  // a plane lock per band and channel where the lock is in place.
-  const int bandRows = axis == 0 ? std::max(1, std::min(rows, 8192 / columns)) : 1;
-  const size_t stride = static_cast<size_t>(bandRows) * columns;
+  // Mixed z sections locked in place hold every channel's plane at once,
+  // each in a source of its own, so that each row is summed and mixed in
+  // one pass through accumulators of one row. Other mixed z sections
+  // gather in bands of about 8192 texels (rows of one section), a plane
+  // lock per band and channel where the lock is in place.
+  const bool onePass =
+      mix && axis == 0 && std::none_of(enabled.begin(), enabled.end(), [](const Channel& c) { return c.copied; });
+  struct SourcesRelease {
+    std::vector<std::unique_ptr<CImageSource>>& sources;
+    ~SourcesRelease() {
+      for (auto& source : sources) source->Attach(nullptr);
+    }
+  } release{m_channelSources};
+  if (onePass) {
+    try {
+      while (m_channelSources.size() + 1 < enabled.size()) m_channelSources.push_back(std::make_unique<CImageSource>());
+    } catch (const std::bad_alloc&) {
+      return RecordOutOfMemory();
+    }
+    for (size_t e = 1; e < enabled.size(); ++e)
+      if (!m_channelSources[e - 1]->Assign(&image)) return GetRecordedError();
+  }
+  const int bandRows = onePass ? rows : axis == 0 ? std::max(1, std::min(rows, 8192 / columns)) : 1;
+  const size_t stride = static_cast<size_t>(onePass ? 1 : bandRows) * columns;
   if (mix) {
     if (!Grow(m_accumulators, stride * 5) || !GrowReciprocals(static_cast<int>(enabled.size())))
       return RecordOutOfMemory();
   }
-  if (axis == 2 && !Grow(m_column, static_cast<size_t>(columns) * 2)) return RecordOutOfMemory();
+  if ((axis == 2 || anyWide) && !Grow(m_column, static_cast<size_t>(columns) * 2)) return RecordOutOfMemory();
   const int time = settings.GetTimeIndex();
   // One channel's samples of one row: along a line from used x on, or (x
   // sections) gathered down the column of used x in a plane.
+  // A wide channel's row is narrowed into the column buffer first.
   const auto source = [&](const Channel& channel, const void* line) {
     TexelRowSource row;
-    row.samples = static_cast<const BYTE*>(line) + static_cast<size_t>(x0) * sx * channel.bytes;
     row.bytes = channel.bytes, row.step = sx;
-    row.table = channel.table, row.entries = channel.entries;
+    row.table = channel.table, row.entries = channel.entries, row.ramp = channel.ramp;
+    if (channel.wide && line) {
+      auto* narrowed = reinterpret_cast<WORD*>(m_column.data());
+      NarrowSamples(narrowed, static_cast<const BYTE*>(line) + static_cast<size_t>(x0) * sx * channel.wide,
+                    channel.type, sx, columns);
+      row.samples = narrowed, row.step = 1;
+      return row;
+    }
+    row.samples = line ? static_cast<const BYTE*>(line) + static_cast<size_t>(x0) * sx * channel.bytes : nullptr;
     return row;
   };
   const auto gather = [&](const Channel& channel, void* const* lines) {
     TexelRowSource row = source(channel, nullptr);
     const size_t offset = static_cast<size_t>(x0) * sx;
-    if (channel.bytes == 1) {
+    if (channel.wide) {
+      auto* to = reinterpret_cast<WORD*>(m_column.data());
+      for (int i = 0; i < columns; ++i)
+        NarrowSamples(to + i, static_cast<const BYTE*>(lines[static_cast<size_t>(y0 + i) * sy]) + offset * channel.wide,
+                      channel.type, 1, 1);
+    } else if (channel.bytes == 1) {
       for (int i = 0; i < columns; ++i)
         m_column[i] = static_cast<const BYTE*>(lines[static_cast<size_t>(y0 + i) * sy])[offset];
     } else {
@@ -514,15 +631,196 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
     row.samples = m_column.data(), row.step = 1;
     return row;
   };
+  // The samples of row r of this y or x section from a block of
+  // neighbouring sections, filled on the tile's first row; null where no
+  // block serves (wide channels, blocks too large, rows after the first
+  // missed, the plain loop, which reads each section by itself).
+  const auto blockRow = [&](const Channel& channel, int r, HRESULT& hr) -> const BYTE* {
+    constexpr int kSections = 32;                 // a cache line of one-byte samples
+    constexpr size_t kLargest = size_t(8) << 20;  // bytes of one block
+    hr = S_OK;
+    if (channel.wide || m_plain || axis == 0) return nullptr;
+    const void* host = image.GetObject();
+    const int start = axis == 1 ? x0 : y0, at = axis == 1 ? y0 : x0;
+    SectionBlock* block = nullptr;
+    for (SectionBlock& b : m_blocks)
+      if (b.host == host && b.axis == axis && b.channel == channel.index && b.type == channel.type &&
+          b.time == time && b.sx == sx && b.sy == sy && b.sz == sz && b.start == start && b.z0 == z0 &&
+          b.columns == columns && b.rows == rows) {
+        block = &b;
+        break;
+      }
+    const size_t rowBytes = static_cast<size_t>(columns) * channel.bytes;
+    // Sections a cache line more than their size apart, so that the fill's
+    // stores to all of them do not share cache sets.
+    const size_t sectionBytes = static_cast<size_t>(rows) * rowBytes + 64;
+    if (block && at >= block->first && at < block->first + block->count) {
+      block->used = ++m_blockClock;
+      return block->samples.data() + static_cast<size_t>(at - block->first) * sectionBytes + r * rowBytes;
+    }
+    if (r != 0) return nullptr;
+    const int count = std::min(kSections, n[axis == 1 ? 1 : 0] - at);
+    const size_t bytes = static_cast<size_t>(count) * sectionBytes;
+    if (bytes > kLargest) return nullptr;
+    if (!block) {
+      // A free block, a new one up to eight, else the least recently used.
+      for (SectionBlock& b : m_blocks)
+        if (!b.host && (!block || b.used < block->used)) block = &b;
+      if (!block && m_blocks.size() < 8) {
+        try {
+          block = &m_blocks.emplace_back();
+        } catch (const std::bad_alloc&) {
+          return nullptr;
+        }
+      }
+      if (!block)
+        for (SectionBlock& b : m_blocks)
+          if (!block || b.used < block->used) block = &b;
+    }
+    block->host = nullptr;
+    if (!Grow(block->samples, bytes)) return nullptr;
+    BYTE* to = block->samples.data();
+    for (int rr = 0; rr < rows; ++rr) {
+      void** lines = image.LockPlane(channel.index, time, (z0 + rr) * sz, CImageSource::kRead, channel.type);
+      if (!lines) {
+        hr = GetRecordedError();
+        return nullptr;
+      }
+      if (axis == 1) {
+        // Lines y .. y + count of the plane, from used x on.
+        for (int k = 0; k < count; ++k) {
+          const BYTE* line = static_cast<const BYTE*>(lines[static_cast<size_t>(at + k) * sy]) +
+                             static_cast<size_t>(x0) * sx * channel.bytes;
+          BYTE* row = to + k * sectionBytes + static_cast<size_t>(rr) * rowBytes;
+          if (sx == 1) {
+            std::memcpy(row, line, rowBytes);
+          } else if (channel.bytes == 1) {
+            for (int i = 0; i < columns; ++i) row[i] = line[static_cast<size_t>(i) * sx];
+          } else {
+            for (int i = 0; i < columns; ++i) std::memcpy(row + 2 * i, line + 2 * static_cast<size_t>(i) * sx, 2);
+          }
+        }
+        continue;
+      }
+      // Section by section, so that the lines (a cache line each) stay in
+      // the first-level cache after the first section while every
+      // section's row is written in order.
+      const size_t first = static_cast<size_t>(x0) * sx;
+      void* const* used = lines + static_cast<size_t>(y0) * sy;
+      for (int i = 0; i < columns; ++i)
+        __builtin_prefetch(static_cast<const BYTE*>(used[static_cast<size_t>(i) * sy]) + first * channel.bytes);
+      // Samples side by side through transposes: two-byte ones 8 columns
+      // of 8 sections at a time, one-byte ones 16 of 16; the rest one by one.
+      int done = 0;
+      if (channel.bytes == 2 && sx == 1 && count == kSections) {
+        for (; done + 8 <= columns; done += 8)
+          for (int k = 0; k < kSections; k += 8) {
+            __m128i square[8];
+            for (int j = 0; j < 8; ++j)
+              square[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                  static_cast<const uint16_t*>(used[static_cast<size_t>(done + j) * sy]) + first + k));
+            TransposeWords8(square);
+            for (int j = 0; j < 8; ++j)
+              _mm_storeu_si128(reinterpret_cast<__m128i*>(to + (k + j) * sectionBytes + rr * rowBytes + 2 * done),
+                               square[j]);
+          }
+      }
+      if (channel.bytes == 1 && sx == 1 && count == kSections) {
+        for (; done + 16 <= columns; done += 16)
+          for (int k = 0; k < kSections; k += 16) {
+            __m128i square[16];
+            for (int j = 0; j < 16; ++j)
+              square[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                  static_cast<const BYTE*>(used[static_cast<size_t>(done + j) * sy]) + first + k));
+            TransposeBytes16(square);
+            for (int j = 0; j < 16; ++j)
+              _mm_storeu_si128(reinterpret_cast<__m128i*>(to + (k + j) * sectionBytes + rr * rowBytes + done),
+                               square[j]);
+          }
+      }
+      for (int k = 0; k < count; ++k) {
+        const size_t at = first + static_cast<size_t>(k) * sx;
+        BYTE* row = to + k * sectionBytes + static_cast<size_t>(rr) * rowBytes;
+        if (channel.bytes == 1) {
+          for (int i = done; i < columns; ++i) row[i] = static_cast<const BYTE*>(used[static_cast<size_t>(i) * sy])[at];
+        } else {
+          auto* words = reinterpret_cast<uint16_t*>(row);
+          for (int i = done; i < columns; ++i)
+            words[i] = static_cast<const uint16_t*>(used[static_cast<size_t>(i) * sy])[at];
+        }
+      }
+    }
+    block->host = host, block->axis = axis, block->channel = channel.index, block->type = channel.type;
+    block->time = time, block->sx = sx, block->sy = sy, block->sz = sz, block->start = start, block->z0 = z0;
+    block->columns = columns, block->rows = rows, block->first = at, block->count = count;
+    block->used = ++m_blockClock;
+    return block->samples.data();
+  };
   // One band of rows [r0, r0 + count) of section d through every channel.
   const auto band = [&](int d, int r0, int count) -> HRESULT {
     BYTE* out = first + d * sectionBytes + r0 * rowBytes;
     const int z = axis == 0 ? z0 + d : z0 + r0;
+    if (onePass) {
+      void** planes[kMaxMixedChannels];
+      std::vector<void**> more;
+      void*** lines = enabled.size() <= kMaxMixedChannels ? planes : (more.resize(enabled.size()), more.data());
+      for (size_t e = 0; e < enabled.size(); ++e) {
+        CImageSource& own = e == 0 ? image : *m_channelSources[e - 1];
+        lines[e] = own.LockPlane(enabled[e].index, time, z * sz, CImageSource::kRead, enabled[e].type);
+        if (!lines[e]) return GetRecordedError();
+      }
+      int32_t* weights = m_accumulators.data();
+      int32_t* colours = weights + stride;
+      TexelRowSource rowSources[kMaxMixedChannels];
+      const bool atOnce = !m_plain && !anyWide && enabled.size() <= kMaxMixedChannels;
+      for (int r = 0; r < count; ++r) {
+        const size_t line = static_cast<size_t>(y0 + r0 + r) * sy;
+        BYTE* row = out + r * rowBytes;
+        if (atOnce) {
+          for (size_t e = 0; e < enabled.size(); ++e) rowSources[e] = source(enabled[e], lines[e][line]);
+          if (MixTexelRowsAtOnce(row, rowSources, static_cast<int>(enabled.size()), columns, m_reciprocals.data(),
+                                 m_reciprocals.size()))
+            continue;
+        }
+        // Wide channels narrow into the one column buffer: summed one by one.
+        for (size_t e = 0; e < enabled.size(); ++e)
+          accumulate(weights, colours, e > 0, source(enabled[e], lines[e][line]), columns);
+        mixRow(row, weights, colours, columns, m_reciprocals.data(), m_reciprocals.size());
+      }
+      return S_OK;
+    }
+    if (axis != 0 && mix && !m_plain && enabled.size() <= kMaxMixedChannels) {
+      // Y or X rows of every channel from their blocks: mixed in one pass.
+      TexelRowSource rowSources[kMaxMixedChannels];
+      size_t e = 0;
+      for (; e < enabled.size(); ++e) {
+        HRESULT hr;
+        const BYTE* cached = blockRow(enabled[e], r0, hr);
+        if (FAILED(hr)) return hr;
+        if (!cached) break;
+        rowSources[e] = source(enabled[e], nullptr);
+        rowSources[e].samples = cached, rowSources[e].step = 1;
+      }
+      if (e == enabled.size() && MixTexelRowsAtOnce(out, rowSources, static_cast<int>(e), columns,
+                                                    m_reciprocals.data(), m_reciprocals.size()))
+        return S_OK;
+    }
     for (size_t e = 0; e < enabled.size(); ++e) {
       const Channel& channel = enabled[e];
       int32_t* weights = m_accumulators.data();
       int32_t* colours = weights + stride;
       const bool add = e > 0;
+      if (axis == 1) {
+        HRESULT hr;
+        if (const BYTE* cached = blockRow(channel, r0, hr)) {
+          TexelRowSource row = source(channel, nullptr);
+          row.samples = cached, row.step = 1;
+          if (mix) accumulate(weights, colours, add, row, columns);
+          else write(out, size, row, columns);
+          continue;
+        }
+        if (FAILED(hr)) return hr;
+      }
       if (axis == 1 || (axis == 0 && mix && channel.copied)) {
         // One line a row (y sections: the row's plane, line y).
         for (int r = 0; r < count; ++r) {
@@ -536,6 +834,17 @@ HRESULT CVolumeTextureBuilder::Extract(std::vector<BYTE>& texels, int axis, int 
           else write(out + r * rowBytes, size, row, columns);
         }
         continue;
+      }
+      if (axis == 2) {
+        HRESULT hr;
+        if (const BYTE* cached = blockRow(channel, r0, hr)) {
+          TexelRowSource row = source(channel, nullptr);
+          row.samples = cached, row.step = 1;
+          if (mix) accumulate(weights, colours, add, row, columns);
+          else write(out, size, row, columns);
+          continue;
+        }
+        if (FAILED(hr)) return hr;
       }
       void** lines = image.LockPlane(channel.index, time, z * sz, CImageSource::kRead, channel.type);
       if (!lines) return GetRecordedError();

@@ -22,6 +22,7 @@
 // kept.
 // Failures are recorded for the calling thread and returned.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "dataserver/render3d/core/ImageSource.h"
@@ -121,8 +122,8 @@ class CVolumeTextureBuilder {
   // One row of accumulators into 4-byte texels: the weight sums of the
   // `length` texels, then their four colour sums side by side.
   HRESULT MixRow(BYTE* out, const int32_t* accumulators, int length, int channelCount);
-  // The per-texel reference loop in place of the row-wise kernels (the
-  // same texels, slower); for comparisons.
+  // The per-texel reference loop in place of the row-wise kernels, each x
+  // section read by itself (the same texels, slower); for comparisons.
   void UsePlainLoop(bool plain) { m_plain = plain; }
 
  private:
@@ -136,5 +137,23 @@ class CVolumeTextureBuilder {
   std::vector<int32_t> m_accumulators;  // one band of mixed rows: weights, colours
   std::vector<int32_t> m_reciprocals;
   std::vector<BYTE> m_column;  // the samples of one x-section row
+  // Y or X sections of one tile of rows, a block of neighbouring sections
+  // at a time, so that each plane lock (Y) or line read (X) serves the
+  // whole block: one block per channel, axis and tile, forgotten when
+  // tables are built or a layout made.
+  struct SectionBlock {
+    const void* host = nullptr;  // null: free
+    int axis = 0, channel = 0, type = 0, time = 0, sx = 0, sy = 0, sz = 0;
+    int start = 0, z0 = 0, columns = 0, rows = 0;  // the tile: first column, first row, sizes
+    int first = 0, count = 0;   // used y (Y) or x (X) of the first section, sections held
+    std::vector<BYTE> samples;  // [section][row][column], samples of the channel's size
+    unsigned used = 0;
+  };
+  void ForgetSectionBlocks();
+  std::vector<SectionBlock> m_blocks;
+  unsigned m_blockClock = 0;
+  // Sources of the second and further mixed channels while an extraction
+  // holds their planes beside the first's; empty between extractions.
+  std::vector<std::unique_ptr<CImageSource>> m_channelSources;
   bool m_plain = false;
 };

@@ -1,4 +1,5 @@
-// The row-wise texel kernels give the texels of the plain per-texel loop:
+// The row-wise texel kernels give the texels of the plain per-texel loop,
+// with their AVX2 paths and without:
 // row by row for one- and two-byte samples (above 4095 too), every texel
 // size, full, short and missing tables and sampling steps; and whole tiles
 // and bricks of a recording through the builder, 8, 12 and 16 bit, one to
@@ -51,8 +52,21 @@ struct RowData {
   }
 };
 
+// Runs a test body with the AVX2 paths on (where the processor has them)
+// and off, and leaves them on.
+template <class Body>
+void WideAndPortable(Body body) {
+  for (bool wide : {true, false}) {
+    UseWideTexelKernels(wide);
+    SCOPED_TRACE(wide ? "wide" : "portable");
+    body(wide);
+  }
+  UseWideTexelKernels(true);
+}
+
 TEST(TexelRowKernels, RowsOfTexelsMatchThePlainLoop) {
   // Below and above the widest step, neither a multiple of the unrolled ones.
+  WideAndPortable([](bool) {
   for (const int kCount : {13, 47})
   for (const RowCase& c : RowCases()) {
     const RowData data(kCount * c.step, c.entries, c.size, 7u + c.entries + c.step + kCount);
@@ -63,19 +77,56 @@ TEST(TexelRowKernels, RowsOfTexelsMatchThePlainLoop) {
     EXPECT_EQ(fast, plain) << "bytes " << c.bytes << " size " << c.size << " entries " << c.entries << " step "
                            << c.step << " count " << kCount;
   }
+  // Palette ramps marked as such are computed; the plain loop reads them.
+  for (const int kCount : {13, 47, 100})
+    for (int bytes : {1, 2}) {
+      const int entries = bytes == 1 ? 256 : 4096;
+      RowData data(kCount, 0, 1, 9u + kCount);
+      for (int i = 0; i < entries; ++i) data.table.push_back(static_cast<BYTE>(i * 255 / entries));
+      TexelRowSource source = data.Source({bytes, 1, entries, 1}, entries);
+      source.ramp = true;
+      std::vector<BYTE> fast(kCount + 1, 0xEE), plain(kCount + 1, 0xEE);
+      WriteTexelRow(fast.data(), 1, source, kCount);
+      WriteTexelRowPlain(plain.data(), 1, source, kCount);
+      EXPECT_EQ(fast, plain) << "ramp: bytes " << bytes << " count " << kCount;
+    }
+  });
 }
 
 TEST(TexelRowKernels, MixedRowsOfOneToThreeChannelsMatchThePlainLoop) {
+  WideAndPortable([](bool wide) {
   constexpr int kCount = 29;
   std::vector<int32_t> reciprocals(3 * 65536);
   for (size_t i = 0; i < reciprocals.size(); ++i) reciprocals[i] = i == 0 ? 65536 : static_cast<int32_t>(65536 / i);
+  // Sums no accumulation gives: negative, colours above 255 x the weight,
+  // weights at and beyond the table's end, one such texel among ordinary ones.
+  std::mt19937 random(5);
+  for (int odd : {0, 3, 7, 11, 17}) {
+    std::vector<int32_t> sums(5 * kCount);
+    for (int i = 0; i < kCount; ++i) {
+      const int32_t weight = static_cast<int32_t>(random() % 12000);
+      sums[i] = weight;
+      for (int k = 0; k < 4; ++k) sums[kCount + 4 * i + k] = static_cast<int32_t>(random() % (255 * weight + 1));
+    }
+    const int32_t strange[][2] = {{-5, 100}, {40, 255 * 40 + 1}, {3 * 65536, 1000}, {1 << 30, -7}, {7, -1}};
+    const auto& pick = strange[odd % 5];
+    sums[odd] = pick[0], sums[kCount + 4 * odd + (odd & 3)] = pick[1];
+    std::vector<BYTE> fast(4 * kCount, 0xEE), plain(4 * kCount, 0xEE);
+    MixTexelRow(fast.data(), sums.data(), sums.data() + kCount, kCount, reciprocals.data(), reciprocals.size());
+    MixTexelRowPlain(plain.data(), sums.data(), sums.data() + kCount, kCount, reciprocals.data(),
+                     reciprocals.size());
+    EXPECT_EQ(fast, plain) << "odd texel " << odd;
+  }
   for (const RowCase& c : RowCases()) {
     if (c.size != 4) continue;
-    for (int channels = 1; channels <= 3; ++channels) {
+    for (int channels = 1; channels <= 4; ++channels) {
       std::vector<int32_t> fastSums(5 * kCount, -1), plainSums(5 * kCount, -1);
+      std::vector<RowData> data;
+      std::vector<TexelRowSource> sources;
+      for (int k = 0; k < channels; ++k) data.emplace_back(kCount * c.step, c.entries, 4, 11u * (k + 1) + c.entries);
       for (int k = 0; k < channels; ++k) {
-        const RowData data(kCount * c.step, c.entries, 4, 11u * (k + 1) + c.entries);
-        const TexelRowSource source = data.Source(c, c.entries);
+        const TexelRowSource source = data[k].Source(c, c.entries);
+        sources.push_back(source);
         AccumulateTexelRow(fastSums.data(), fastSums.data() + kCount, k > 0, source, kCount);
         AccumulateTexelRowPlain(plainSums.data(), plainSums.data() + kCount, k > 0, source, kCount);
       }
@@ -86,8 +137,19 @@ TEST(TexelRowKernels, MixedRowsOfOneToThreeChannelsMatchThePlainLoop) {
       MixTexelRowPlain(plain.data(), plainSums.data(), plainSums.data() + kCount, kCount, reciprocals.data(),
                        reciprocals.size());
       EXPECT_EQ(fast, plain) << "bytes " << c.bytes << " entries " << c.entries << " channels " << channels;
+      // All channels at once, where it serves: full tables, every sample,
+      // 2 to 4 channels, AVX2.
+      std::vector<BYTE> once(4 * kCount, 0xEE);
+      const bool serves = MixTexelRowsAtOnce(once.data(), sources.data(), channels, kCount, reciprocals.data(),
+                                             reciprocals.size());
+      const bool full = c.entries >= (c.bytes == 1 ? 256 : 4096);
+      EXPECT_EQ(serves, full && c.step == 1 && channels >= 2 && __builtin_cpu_supports("avx2") && wide)
+          << "bytes " << c.bytes << " entries " << c.entries << " step " << c.step << " channels " << channels;
+      EXPECT_EQ(once, serves ? plain : std::vector<BYTE>(4 * kCount, 0xEE))
+          << "at once: bytes " << c.bytes << " entries " << c.entries << " channels " << channels;
     }
   }
+  });
 }
 
 // Whole tiles and bricks of a noisy recording, cut at its edges.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/image/ImageDataBridge.h"
@@ -18,17 +19,31 @@
 namespace yrel::testing {
 namespace {
 
-// A recording volume whose channel c holds value(c, x, y, z).
+// A recording volume whose channel c holds value(c, x, y, z); 32-bit and
+// float channels are written as their own type.
 class TestVolume {
  public:
-  TestVolume(int sx, int sy, int sz, std::vector<int> types, std::function<int(int, int, int, int)> value) {
+  TestVolume(int sx, int sy, int sz, std::vector<int> types, std::function<double(int, int, int, int)> value) {
     store_ = new CImageDataStore;
     EXPECT_EQ(store_->Allocate(static_cast<int>(types.size()), 1, sz, sy, sx, types.data(), 0, nullptr), 1);
     store_->SetVoxelSize(2e-7, 3e-7, 5e-7);
     std::vector<uint8_t> bytes(static_cast<size_t>(sx) * sy);
     std::vector<uint16_t> words(bytes.size());
+    std::vector<DWORD> dwords(static_cast<size_t>(sx));
+    std::vector<float> floats(dwords.size());
     for (int c = 0; c < static_cast<int>(types.size()); ++c)
       for (int z = 0; z < sz; ++z) {
+        if (types[c] == kImageType32Bit || types[c] == kImageTypeFloat) {
+          for (int y = 0; y < sy; ++y) {
+            for (int x = 0; x < sx; ++x)
+              dwords[x] = static_cast<DWORD>(value(c, x, y, z)), floats[x] = static_cast<float>(value(c, x, y, z));
+            const bool real = types[c] == kImageTypeFloat;
+            EXPECT_EQ(store_->WriteLine(c, 0, z, y, sx, types[c],
+                                        real ? static_cast<const void*>(floats.data()) : dwords.data()),
+                      1);
+          }
+          continue;
+        }
         for (int y = 0; y < sy; ++y)
           for (int x = 0; x < sx; ++x) {
             bytes[size_t(y) * sx + x] = static_cast<uint8_t>(value(c, x, y, z));
@@ -51,6 +66,7 @@ class TestVolume {
     store_->Release();
   }
   CImageSource source;
+  CImageDataStore* Store() const { return store_; }
 
  private:
   CImageDataStore* store_ = nullptr;
@@ -318,6 +334,124 @@ TEST_F(VolumeTexels, TwelveBitRecordingsAreReadAsTheirSamplesAloneAndMixed) {
   const int a = value(0, 1, 0, 2) >> 4, b = value(1, 1, 0, 2) >> 4;
   const int mean = (a * a + b * b) * (65536 / (a + b)) + 2 >> 16;
   EXPECT_EQ(texels[4], mean);
+}
+
+TEST_F(VolumeTexels, FloatRecordingsAreReadAsTheirOwnTypeAndNarrowedToTwelveBits) {
+  // Two float channels; samples below 0, fractions and samples above 4095
+  // on every line. (The store copies no float regions, so they are read in
+  // place only.)
+  const auto value = [](int c, int x, int y, int z) -> double {
+    return -300.0 + 1500.0 * x + 200.0 * y + 700.0 * z + (c == 1 ? 0.75 - 40.0 * x : 0.0);
+  };
+  const auto narrowed = [&](int c, int x, int y, int z) {
+    return static_cast<int>(std::clamp(value(c, x, y, z), 0.0, 4095.0));
+  };
+  TestVolume volume(4, 3, 3, {kImageTypeFloat, kImageTypeFloat}, value);
+  CImageSource& image = volume.source;
+  CVolumeLookupTables tables;
+  ASSERT_EQ(builder.BuildLookupTables(tables, image, settings, false, kTexelPalette), S_OK);
+  ASSERT_EQ(tables.entries, (std::vector<int>{4096, 4096}));
+  settings.SetStepX(1);
+  for (int c = 0; c < 2; ++c) {
+    settings.SetChannelEnabled(c, 1);
+    settings.SetChannelEnabled(1 - c, 0);
+    for (int axis = 0; axis < 3; ++axis)
+      for (bool table : {true, false}) {
+        const CSliceTexture record = Record(axis, 4, 4, 0, 0, 0, kTexelPalette);
+        ASSERT_EQ(builder.ExtractSlice(texels, record, table ? &tables : nullptr, settings, image), S_OK)
+            << "channel " << c << " axis " << axis;
+        const int columns = axis == 2 ? 3 : 4;
+        for (int r = 0; r < 4; ++r)
+          for (int col = 0; col < 4; ++col) {
+            int want = 0;
+            if (r < 3 && col < columns) {
+              const int sample = axis == 0   ? narrowed(c, col, r, 0)
+                                 : axis == 1 ? narrowed(c, col, 0, r)
+                                             : narrowed(c, 0, col, r);
+              want = table ? tables.tables[c][sample] : sample >> 4;
+            }
+            EXPECT_EQ(texels[size_t(r) * 4 + col], want)
+                << "channel " << c << " axis " << axis << (table ? " table " : " ") << col << "," << r;
+          }
+      }
+  }
+  // Both mixed in a brick, with a sampling step: each weighed by its
+  // narrowed sample.
+  settings.SetChannelEnabled(0, 1);
+  settings.SetChannelEnabled(1, 1);
+  settings.SetStepX(2);
+  CVolumeLookupTables colours;
+  ASSERT_EQ(builder.BuildLookupTables(colours, image, settings, false, kTexelRgba), S_OK);
+  CBrickTexture brick;
+  brick.width = brick.height = brick.depth = 2, brick.format = kTexelRgba;
+  ASSERT_EQ(builder.ExtractBrick(texels, brick, &colours, settings, image), S_OK);
+  for (int z = 0; z < 2; ++z)
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 2; ++x) {
+        const int a = narrowed(0, 2 * x, y, z), b = narrowed(1, 2 * x, y, z);
+        const size_t at = 4 * (size_t(z) * 4 + size_t(y) * 2 + x);
+        for (int k = 0; k < 4; ++k) {
+          const int sum = a * colours.tables[0][4 * a + k] + b * colours.tables[1][4 * b + k];
+          const int f = a + b == 0 ? 65536 : 65536 / (a + b);
+          EXPECT_EQ(texels[at + k], std::min<int64_t>(255, (int64_t(f) * sum + 2) >> 16))
+              << x << "," << y << "," << z;
+        }
+      }
+}
+
+TEST_F(VolumeTexels, TheYAndXStacksAreReadInBlocksOfNeighbouringSectionsThatNewTablesForget) {
+  // 70 x 40 x 9, an 8-bit and a 16-bit channel, against each section read
+  // by itself: the y and x stacks in layout order, backwards and at
+  // random, one channel and both mixed, with sampling steps.
+  const auto value = [](int c, int x, int y, int z) { return (c * 37 + x * 7 + y * 13 + z * 29) % (c ? 4600 : 256); };
+  TestVolume volume(70, 40, 9, {kImageType8Bit, kImageType16Bit}, value);
+  FakeRenderDevice* device = new FakeRenderDevice;
+  CVolumeTextureBuilder plain;
+  plain.UsePlainLoop(true);
+  std::mt19937 random(3);
+  for (int axis : {1, 2})
+  for (int step : {1, 2})
+    for (int enabled : {1, 2, 3}) {  // channel bits
+      settings.SetStepX(step), settings.SetStepY(step), settings.SetStepZ(1);
+      settings.SetChannelEnabled(0, enabled & 1);
+      settings.SetChannelEnabled(1, (enabled & 2) != 0);
+      const int format = enabled == 3 ? kTexelRgba : kTexelPalette;
+      std::vector<CSliceTexture> records;
+      ASSERT_EQ(builder.LayoutSliceTextures(records, volume.source, settings, format, device), S_OK);
+      CVolumeLookupTables tables;
+      ASSERT_EQ(builder.BuildLookupTables(tables, volume.source, settings, false, format), S_OK);
+      std::vector<CSliceTexture> stack;
+      for (const CSliceTexture& r : records)
+        if (r.axis == axis) stack.push_back(r);
+      ASSERT_GE(stack.size(), 35u / step);
+      std::vector<CSliceTexture> order = stack;
+      order.insert(order.end(), stack.rbegin(), stack.rend());
+      for (int i = 0; i < 40; ++i) order.push_back(stack[random() % stack.size()]);
+      std::vector<BYTE> want;
+      for (const CSliceTexture& r : order) {
+        ASSERT_EQ(builder.ExtractSlice(texels, r, &tables, settings, volume.source), S_OK);
+        ASSERT_EQ(plain.ExtractSlice(want, r, &tables, settings, volume.source), S_OK);
+        // Buffers only grow: the record's texels.
+        const size_t used = size_t(r.width) * r.height * TexelSizeOf(format);
+        texels.resize(used), want.resize(used);
+        ASSERT_EQ(texels, want) << "axis " << axis << " x " << r.x0 << " y " << r.y0 << " z " << r.z0 << " step "
+                                << step << " channels " << enabled;
+      }
+    }
+  // New samples of a section already read show once the tables are built.
+  std::vector<BYTE> bytes(70, 200);
+  CSliceTexture record = Record(2, 32, 16, 3, 0, 0, kTexelPalette);
+  settings.SetStepX(1), settings.SetStepY(1), settings.SetChannelEnabled(0, 1), settings.SetChannelEnabled(1, 0);
+  ASSERT_EQ(builder.ExtractSlice(texels, record, nullptr, settings, volume.source), S_OK);
+  EXPECT_EQ(texels[0], value(0, 3, 0, 0));
+  ASSERT_EQ(volume.Store()->WriteLine(0, 0, 0, 0, 70, kImageType8Bit, bytes.data()), 1);
+  CVolumeLookupTables tables;
+  ASSERT_EQ(builder.BuildLookupTables(tables, volume.source, settings, false, kTexelPalette), S_OK);
+  record.x0 = 4;
+  ASSERT_EQ(builder.ExtractSlice(texels, record, nullptr, settings, volume.source), S_OK);
+  EXPECT_EQ(texels[0], 200);
+  EXPECT_EQ(texels[1], value(0, 4, 1, 0));
+  device->Release();
 }
 
 TEST_F(VolumeTexels, LookupTablesPerFormat) {
