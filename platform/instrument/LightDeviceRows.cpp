@@ -1,5 +1,6 @@
 #include "platform/instrument/LightDeviceRows.h"
 
+#include <iterator>
 #include <string>
 
 #include "platform/instrument/InstrumentDevices.h"
@@ -26,6 +27,13 @@ const LineEntry kLines[] = {
     {"Line 514", 514, 0, "Argon"},    {"Line 543", 543, 3, "HeNe543"},
 };
 
+// With the line choices the helium-neon channel carries the red line and
+// the green one waits free; the tunable laser has a fourth channel.
+const LineEntry kChoiceLines[] = {
+    {"Line 633", 633, 3, "HeNe633"},
+    {"Line 561", 561, 4, "Tunable561"},
+};
+
 struct ChannelEntry {
   long channel, line;
   double frequency;  // MHz, as the simulated driver starts
@@ -37,6 +45,26 @@ const ChannelEntry kChannels[] = {
     {2, 2, 115.5, "switchable"},
     {3, 1, 110.5, "fixed"},
 };
+
+const ChannelEntry kChoiceChannel = {4, 4, 125.5, "tunable"};
+
+std::vector<LineEntry> Lines(bool lineChoices) {
+  std::vector<LineEntry> lines(std::begin(kLines), std::end(kLines));
+  if (!lineChoices) return lines;
+  for (LineEntry& line : lines)
+    if (line.wavelength == 543) line.channel = 0;
+  lines.insert(lines.end(), std::begin(kChoiceLines), std::end(kChoiceLines));
+  return lines;
+}
+
+std::vector<ChannelEntry> Channels(bool lineChoices) {
+  std::vector<ChannelEntry> channels(std::begin(kChannels), std::end(kChannels));
+  if (!lineChoices) return channels;
+  for (ChannelEntry& channel : channels)
+    if (channel.channel == 3) channel.change = "switchable";
+  channels.push_back(kChoiceChannel);
+  return channels;
+}
 
 std::string CoefficientColumns() {
   std::string columns;
@@ -117,14 +145,16 @@ std::vector<COleVariant> RfDriverInterfaceRow() {
           T("none"), L(1000)};
 }
 
-std::vector<DefaultTable> LightDeviceTables() {
+std::vector<DefaultTable> LightDeviceTables(bool lineChoices) {
+  const std::vector<LineEntry> laserLines = Lines(lineChoices);
+  const std::vector<ChannelEntry> channels = Channels(lineChoices);
   static const std::string calibrationColumns = "([Wavelength] LONG" + CoefficientColumns() + ")";
   std::vector<DefaultTable> tables;
   tables.push_back({"Ketra AOMs",
                     "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
                     "[Next Optical Device] TEXT(50), [Lines] LONG, [Control OnOff] TEXT(50), [AOM On] TEXT(50), "
                     "[Control Power] TEXT(50))",
-                    {{T("AOTF1"), T("AOTF.nC"), T(""), T("AOTF of the visible lines"), T(""), L(3), T("Dsp1"),
+                    {{T("AOTF1"), T("AOTF.nC"), T(""), T("AOTF of the visible lines"), T(""), L(long(channels.size())), T("Dsp1"),
                       T("BL1=1"), T("AOTFPower")}}});
   tables.push_back({"Available AOM Drivers",
                     "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
@@ -146,7 +176,7 @@ std::vector<DefaultTable> LightDeviceTables() {
                      "[ID Available AOM] TEXT(50), [Calibration Wavelength] LONG, [Laser] TEXT(50))",
                      {}};
   DefaultTable calibration{"Calibration Attenuator Channels", calibrationColumns.c_str(), {}};
-  for (const LineEntry& line : kLines) {
+  for (const LineEntry& line : laserLines) {
     lines.rows.push_back({T(line.name), L(line.channel), L(line.wavelength), B(false), T("AOTF1"),
                           L(line.wavelength), T(line.laser)});
     // Nearly linear: 10 V give the full line.
@@ -164,7 +194,7 @@ std::vector<DefaultTable> LightDeviceTables() {
                          "[Line] LONG, [Frequency] DOUBLE, [Power] DOUBLE, [Kind of Wavelength Change] TEXT(20), "
                          "[FCS] YESNO, [AOM Off] TEXT(10))",
                          {}};
-  for (const ChannelEntry& c : kChannels)
+  for (const ChannelEntry& c : channels)
     aotfLines.rows.push_back({L(c.channel), T("AOTF.nC"), T(""), T("AOTF channel"), T("AOTFDac"), T("Dsp1"),
                               T("AOTFPower"), N(100.0), N(0.0), T("AOTF Driver"), L(c.line), N(c.frequency), N(-3.0),
                               T(c.change), B(true), T("0")});

@@ -19,9 +19,12 @@ constexpr int kRfDriverLines = 6;
 // The row of "Ketra Interfaces" for the driver's port, in that table's
 // column order.
 std::vector<COleVariant> RfDriverInterfaceRow();
-// The wavelength (nm) of the laser line an AOTF channel carries, 0 for none.
+// The wavelength (nm) of the laser line an AOTF channel carries by default,
+// 0 for none.
 long LaserLineOfAotfChannel(long channel);
-std::vector<DefaultTable> LightDeviceTables();
+// `lineChoices`: the helium-neon channel switchable between 543 nm and its
+// present 633 nm, and a tunable line (561 nm, 540-600 nm) on channel 4.
+std::vector<DefaultTable> LightDeviceTables(bool lineChoices = false);
 // The stored queries over those tables: "Ketra AOM Drivers" and "Ketra
 // Attenuator Channels" (keeping the dotted column names).
 void SaveLightQueries(CDaoDatabase& database);
