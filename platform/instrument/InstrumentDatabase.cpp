@@ -137,6 +137,7 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
   tables.front().rows.insert(tables.front().rows.end(), can.begin(), can.end());
   for (Table& table : CanDeviceTables(spectral, lineChoices)) tables.push_back(std::move(table));
   tables.front().rows.push_back(RfDriverInterfaceRow());
+  if (lineChoices) tables.front().rows.push_back(TunableRfDriverInterfaceRow());
   for (Table& table : LightDeviceTables(lineChoices)) tables.push_back(std::move(table));
   try {
     CDaoDatabase database;

@@ -1,6 +1,7 @@
 #include "platform/instrument/LightDeviceRows.h"
 
 #include <iterator>
+#include <utility>
 #include <string>
 
 #include "platform/instrument/InstrumentDevices.h"
@@ -38,15 +39,20 @@ struct ChannelEntry {
   long channel, line;
   double frequency;  // MHz, as the simulated driver starts
   const char* change;
+  const char* driver;
 };
+
+constexpr const char* kDriver = "AOTF Driver";
+constexpr const char* kTunableDriver = "Tunable AOTF Driver";
 
 const ChannelEntry kChannels[] = {
-    {1, 3, 120.5, "fixed"},
-    {2, 2, 115.5, "switchable"},
-    {3, 1, 110.5, "fixed"},
+    {1, 3, 120.5, "fixed", kDriver},
+    {2, 2, 115.5, "switchable", kDriver},
+    {3, 1, 110.5, "fixed", kDriver},
 };
 
-const ChannelEntry kChoiceChannel = {4, 4, 125.5, "tunable"};
+// The tunable laser's channel has a driver of its own, which tunes it.
+const ChannelEntry kChoiceChannel = {4, 1, 110.5, "tunable", kTunableDriver};
 
 std::vector<LineEntry> Lines(bool lineChoices) {
   std::vector<LineEntry> lines(std::begin(kLines), std::end(kLines));
@@ -145,6 +151,12 @@ std::vector<COleVariant> RfDriverInterfaceRow() {
           T("none"), L(1000)};
 }
 
+std::vector<COleVariant> TunableRfDriverInterfaceRow() {
+  return {T(kTunableRfDriverPortName), T("SerialPort"), T(""), T("Serial line of the tunable laser's RF driver"),
+          T(std::to_string(kTunableRfDriverPort).c_str()), L(19200), T(""), T(""), T(kSerialLibraryFile), T("n"),
+          L(8), L(1), T("none"), L(1000)};
+}
+
 std::vector<DefaultTable> LightDeviceTables(bool lineChoices) {
   const std::vector<LineEntry> laserLines = Lines(lineChoices);
   const std::vector<ChannelEntry> channels = Channels(lineChoices);
@@ -154,23 +166,33 @@ std::vector<DefaultTable> LightDeviceTables(bool lineChoices) {
                     "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
                     "[Next Optical Device] TEXT(50), [Lines] LONG, [Control OnOff] TEXT(50), [AOM On] TEXT(50), "
                     "[Control Power] TEXT(50))",
-                    {{T("AOTF1"), T("AOTF.nC"), T(""), T("AOTF of the visible lines"), T(""), L(long(channels.size())), T("Dsp1"),
-                      T("BL1=1"), T("AOTFPower")}}});
-  tables.push_back({"Available AOM Drivers",
-                    "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
-                    "[Control] TEXT(50), [Minimum Power] LONG, [Maximum Power] LONG, [Reset Time] LONG)",
-                    {{T("AOTF Driver"), T("AA.MOD.nC"), T(""), T("RF driver of the visible AOTF"),
-                      T(kRfDriverPortName), L(0), L(1023), L(0)}}});
+                    {{T("AOTF1"), T("AOTF.nC"), T(""), T("AOTF of the visible lines"), T(""),
+                      L(long(channels.size())), T("Dsp1"), T("BL1=1"), T("AOTFPower")}}});
+  DefaultTable drivers{"Available AOM Drivers",
+                       "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
+                       "[Control] TEXT(50), [Minimum Power] LONG, [Maximum Power] LONG, [Reset Time] LONG)",
+                       {{T(kDriver), T("AA.MOD.nC"), T(""), T("RF driver of the visible AOTF"), T(kRfDriverPortName),
+                         L(0), L(1023), L(0)}}};
   // 405 nm at 140 MHz: the frequency falls with the inverse wavelength.
-  tables.push_back({"Calibration AOM Drivers",
-                    "([ID Available] TEXT(50), [Lower Wavelength] LONG, [Upper Wavelength] LONG, "
-                    "[Minimum Frequency] DOUBLE, [Maximum Frequency] DOUBLE)",
-                    {{T("AOTF Driver"), L(405), L(633), N(405.0 * 140.0 / 633.0), N(140.0)}}});
-  tables.push_back({"AOM Drivers Power Calibration", "([ID Available] TEXT(50), [dBm] DOUBLE, [Power] LONG)",
-                    {{T("AOTF Driver"), N(-20.0), L(10)},
-                     {T("AOTF Driver"), N(-10.0), L(100)},
-                     {T("AOTF Driver"), N(0.0), L(400)},
-                     {T("AOTF Driver"), N(5.0), L(1000)}}});
+  DefaultTable ranges{"Calibration AOM Drivers",
+                      "([ID Available] TEXT(50), [Lower Wavelength] LONG, [Upper Wavelength] LONG, "
+                      "[Minimum Frequency] DOUBLE, [Maximum Frequency] DOUBLE)",
+                      {{T(kDriver), L(405), L(633), N(405.0 * 140.0 / 633.0), N(140.0)}}};
+  if (lineChoices) {
+    drivers.rows.push_back({T(kTunableDriver), T("AA.MOD.1C 90 - 130 MHz"), T(""),
+                            T("RF driver of the tunable laser's channel"), T(kTunableRfDriverPortName), L(0), L(1023),
+                            L(0)});
+    ranges.rows.push_back({T(kTunableDriver), L(540), L(600), N(405.0 * 140.0 / 600.0), N(405.0 * 140.0 / 540.0)});
+  }
+  DefaultTable power{"AOM Drivers Power Calibration", "([ID Available] TEXT(50), [dBm] DOUBLE, [Power] LONG)", {}};
+  std::vector<const char*> powered{kDriver};
+  if (lineChoices) powered.push_back(kTunableDriver);
+  for (const char* driver : powered)
+    for (const auto& [dBm, setting] : {std::pair{-20.0, 10L}, {-10.0, 100L}, {0.0, 400L}, {5.0, 1000L}})
+      power.rows.push_back({T(driver), N(dBm), L(setting)});
+  tables.push_back(std::move(drivers));
+  tables.push_back(std::move(ranges));
+  tables.push_back(std::move(power));
   DefaultTable lines{"Available Attenuator Channels",
                      "([ID Available] TEXT(50), [Channel No] LONG, [Wavelength] LONG, [Not Include] YESNO, "
                      "[ID Available AOM] TEXT(50), [Calibration Wavelength] LONG, [Laser] TEXT(50))",
@@ -196,7 +218,7 @@ std::vector<DefaultTable> LightDeviceTables(bool lineChoices) {
                          {}};
   for (const ChannelEntry& c : channels)
     aotfLines.rows.push_back({L(c.channel), T("AOTF.nC"), T(""), T("AOTF channel"), T("AOTFDac"), T("Dsp1"),
-                              T("AOTFPower"), N(100.0), N(0.0), T("AOTF Driver"), L(c.line), N(c.frequency), N(-3.0),
+                              T("AOTFPower"), N(100.0), N(0.0), T(c.driver), L(c.line), N(c.frequency), N(-3.0),
                               T(c.change), B(true), T("0")});
   tables.push_back(std::move(aotfLines));
   DefaultTable pinholes{"Ketra Pinholes",

@@ -15,10 +15,16 @@ constexpr int kRfDriverPort = 8;
 constexpr const char* kRfDriverPortName = "COM8";
 // The lines of the simulated RF driver.
 constexpr int kRfDriverLines = 6;
+// The one-line RF driver of the tunable laser's channel (only the database
+// with the line choices names it) and its port.
+constexpr int kTunableRfDriverPort = 10;
+constexpr const char* kTunableRfDriverPortName = "COM10";
 
 // The row of "Ketra Interfaces" for the driver's port, in that table's
 // column order.
 std::vector<COleVariant> RfDriverInterfaceRow();
+// The same for the tunable laser's driver.
+std::vector<COleVariant> TunableRfDriverInterfaceRow();
 // The wavelength (nm) of the laser line an AOTF channel carries by default,
 // 0 for none.
 long LaserLineOfAotfChannel(long channel);

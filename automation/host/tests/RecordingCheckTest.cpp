@@ -323,5 +323,38 @@ TEST_F(RecordingCheckWithLineChoices, RequestedLinesThatChannelsCarryLeaveTheCha
   EXPECT_EQ(std::count(log.begin(), log.end(), "lines:27"), 0) << "nothing to store";
 }
 
+TEST_F(RecordingCheckWithLineChoices, ARequestedRangeTunesTheTunableChannelWhenItLiesWithinTheChannelsRange) {
+  CKetraLaserLines& lines = kqv->GetHardware().LaserLines();
+  const LONG tunable = IndexOf(561);
+  ASSERT_GE(tunable, 0);
+  ASSERT_EQ(Tools().MakeIlluminationChannelName(tunable + 1).str(), "561 (540-600)");
+  CComPtr<IDispatch> track, detection, data;
+  track.Attach(AddTrack("Track1", 1));
+  detection.Attach(AddDetection(track, "Ch1", true));
+  data.Attach(AddData(track, "Ch1", true));
+  const struct {
+    LONG requested;
+    const char* name;
+    LONG tuned;  // nm the channel carries afterwards
+  } cases[] = {
+      {620, "620 (540-600)", 561},  // beyond the range: left alone
+      {540, "540 (540-600)", 540},  // the range's ends belong to it
+      {570, "570 (540-600)", 540},  // the channel's present line is requested as well: it stays
+  };
+  for (const auto& c : cases) {
+    // A new line each time: the track's own check switches off one the hardware cannot give.
+    CDarvoIlluminationChannel light;
+    ASSERT_TRUE(light.Attach(kqv, AddIllumination(track)));
+    light.SetName(c.name);
+    light.SetWavelength(c.requested);
+    light.SetAcquire(1);
+    const BOOL checked = Tools().CheckRecordData();
+    const std::vector<std::string> told = TakeInfoWindows(), boxes = Shown();
+    EXPECT_TRUE(checked) << c.name << ::testing::PrintToString(boxes);
+    EXPECT_EQ(lines.GetWavelengthFromIndex(tunable), c.tuned) << c.name;
+  }
+  EXPECT_EQ(Tools().MakeIlluminationChannelName(tunable + 1).str(), "540 (540-600)") << "the tuned line keeps its range";
+}
+
 }  // namespace
 }  // namespace kqv::testing
