@@ -1,13 +1,20 @@
 // The tool functions' check of the current recording against the simulated
 // instrument: what it removes, adds and corrects, what it tells in the
 // information window and the error box, and the light check after an
-// attenuator change.
+// attenuator change; on the instrument whose lines offer choices, the
+// switch of a switchable channel and the tuning of a tunable one.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "automation/core/OwnEvents.h"
 #include "automation/data/DarvoIlluminationChannel.h"
 #include "automation/data/DarvoLaser.h"
 #include "automation/data/DarvoTrack.h"
 #include "automation/host/tests/DataFixture.h"
 #include "automation/VobrinResource.h"
+#include "automation/hardware/KetraLaserLines.h"
+#include "automation/hardware/KetraScancontrol.h"
 #include "platform/instrument/install/InstrumentInstall.h"
 #include "platform/testing/TestHome.h"
 
