@@ -41,7 +41,7 @@ std::vector<std::vector<COleVariant>> CanInterfaceRows() {
   return rows;
 }
 
-std::vector<DefaultTable> CanDeviceTables(bool spectral) {
+std::vector<DefaultTable> CanDeviceTables(bool spectral, bool lineChoices) {
   DefaultTable dacs{"Ketra DACs",
                     "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
                     "[Control Voltage] TEXT(50), [Control Voltage Groupaddress] TEXT(50), "
@@ -251,7 +251,10 @@ std::vector<DefaultTable> CanDeviceTables(bool spectral) {
                       "[Open] LONG, [Close] LONG, [Initial Position] TEXT(10), [Delay ms] LONG, "
                       "[Next Optical Device] TEXT(50))",
                       {}};
-  for (const CanDeviceEntry& device : CanDevices())
+  std::vector<CanDeviceEntry> switched = CanDevices();
+  if (lineChoices)
+    for (const CanDeviceEntry& device : LineChoiceCanDevices()) switched.push_back(device);
+  for (const CanDeviceEntry& device : switched)
     if (device.kind == CanDeviceKind::Relay)
       relays.rows.push_back({T(device.name), T("Relais"), T(""), T(device.summary), T(NodeName(device.node)),
                              T(std::to_string(device.subAddress)), COleVariant(short(0), VT_BOOL), L(device.open),

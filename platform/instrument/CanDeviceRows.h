@@ -16,7 +16,8 @@ namespace yrel::instrument {
 std::vector<std::vector<COleVariant>> CanInterfaceRows();
 
 // The device tables of the CAN devices; `spectral`: the spectral detector
-// in the first detector's place, with its supply and grating.
-std::vector<DefaultTable> CanDeviceTables(bool spectral = false);
+// in the first detector's place, with its supply and grating;
+// `lineChoices`: with the red helium-neon laser's mains relay.
+std::vector<DefaultTable> CanDeviceTables(bool spectral = false, bool lineChoices = false);
 
 }  // namespace yrel::instrument

@@ -117,6 +117,7 @@ void CanGateway::Reset() {
   }
   std::vector<CanDeviceEntry> devices = CanDevices();
   for (const CanDeviceEntry& device : SpectralCanDevices()) devices.push_back(device);
+  for (const CanDeviceEntry& device : LineChoiceCanDevices()) devices.push_back(device);
   for (const CanDeviceEntry& device : devices) {
     auto it = nodes_.find(device.node);
     if (it == nodes_.end()) continue;

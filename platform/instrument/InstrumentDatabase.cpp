@@ -1,5 +1,6 @@
 #include "platform/instrument/InstrumentDatabase.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -30,7 +31,7 @@ void SaveQuery(CDaoDatabase& database, const char* name, const char* sql) {
 }  // namespace
 
 bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::string& programFile,
-                                  const std::string& stand, bool spectral) {
+                                  const std::string& stand, bool spectral, bool lineChoices) {
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(posixPath).parent_path(), error);
   const std::string temporary = posixPath + ".new";
@@ -116,10 +117,28 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
       {"Favourite Objective Lenses", "([ID Potential] TEXT(50), [Focus Speed] LONG)",
        {{T("440320"), L(1)}, {T("440782"), L(2)}}},
   };
+  auto named = [&](const char* name) -> Table& {
+    return *std::find_if(tables.begin(), tables.end(), [&](const Table& t) { return std::string(t.name) == name; });
+  };
+  if (lineChoices) {
+    // The red helium-neon laser and a tunable one without remote control
+    // (its range in nm).
+    Table& lasers = named("Ketra Lasers");
+    lasers.rows.push_back({T("HeNe633"), T("Laser Helium/Neon"), T(""), T("HeNe633Mains"), T("LaserLED"), T(""),
+                           B(false), B(false), T(""), L(0), L(0), T("Helium-neon laser 633 nm"), T(""), N(5.0), L(0),
+                           L(0), L(0), N(0.0)});
+    lasers.rows.push_back({T("Tunable561"), T("Laser Titan/Saphir"), T(""), T(""), T("LaserLED"), T(""), B(false),
+                           B(false), T(""), L(0), L(0), T("Tunable laser 540-600 nm"), T(""), N(20.0), L(0), L(540),
+                           L(600), N(0.0)});
+    Table& wavelengths = named("Available Laser Wavelength");
+    wavelengths.rows.push_back({T("HeNe633"), L(633)});
+    wavelengths.rows.push_back({T("Tunable561"), L(561)});
+  }
   tables.front().rows.insert(tables.front().rows.end(), can.begin(), can.end());
-  for (Table& table : CanDeviceTables(spectral)) tables.push_back(std::move(table));
+  for (Table& table : CanDeviceTables(spectral, lineChoices)) tables.push_back(std::move(table));
   tables.front().rows.push_back(RfDriverInterfaceRow());
-  for (Table& table : LightDeviceTables()) tables.push_back(std::move(table));
+  if (lineChoices) tables.front().rows.push_back(TunableRfDriverInterfaceRow());
+  for (Table& table : LightDeviceTables(lineChoices)) tables.push_back(std::move(table));
   try {
     CDaoDatabase database;
     database.Create(temporary.c_str());

@@ -20,8 +20,13 @@ constexpr const char* kLightManagerStand = "UlviktonKasp";
 // electronics unit's record names programFile, the system record the stand.
 // False when it cannot be made.
 // `spectral`: the scan unit carries the spectral detector (InstrumentDevices.h).
+// `lineChoices`: the laser lines offer choices: the helium-neon channel
+// switches between 543 nm and its present 633 nm (a red helium-neon laser
+// of its own), and a tunable laser's line (561 nm, tunable 540-600 nm) has
+// a fourth channel (LightDeviceRows.h).
 bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::string& programFile,
-                                  const std::string& stand = kDefaultStand, bool spectral = false);
+                                  const std::string& stand = kDefaultStand, bool spectral = false,
+                                  bool lineChoices = false);
 
 // Writes the program image the simulated unit accepts; `spectral`: for the
 // electronics unit of a spectral scan unit.

@@ -208,6 +208,9 @@ const std::vector<DetectorEntry>& Detectors();
 const std::vector<CanDeviceEntry>& CanDevices();
 // The lasers' converters, relays and warning light (part of CanDevices()).
 std::vector<CanDeviceEntry> LaserCanDevices();
+// The mains relay of the red helium-neon laser that only the database with
+// the line choices names (InstrumentDatabase.h); the gateway always models it.
+std::vector<CanDeviceEntry> LineChoiceCanDevices();
 // The servos of the pinholes' sizes and positions (part of Servos()).
 std::vector<ServoEntry> PinholeServos();
 // The servos of the FCS unit's two pinholes and its collimator.

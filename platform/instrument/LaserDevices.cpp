@@ -22,4 +22,10 @@ std::vector<CanDeviceEntry> LaserCanDevices() {
   };
 }
 
+std::vector<CanDeviceEntry> LineChoiceCanDevices() {
+  using K = CanDeviceKind;
+  return {{"HeNe633Mains", K::Relay, 'H', 7, "Mains relay of the red helium-neon laser", 0, 0, 0, 0, 0, 0, 1, 0, 0, 0,
+           "off"}};
+}
+
 }  // namespace yrel::instrument

@@ -1,5 +1,7 @@
 #include "platform/instrument/LightDeviceRows.h"
 
+#include <iterator>
+#include <utility>
 #include <string>
 
 #include "platform/instrument/InstrumentDevices.h"
@@ -26,17 +28,49 @@ const LineEntry kLines[] = {
     {"Line 514", 514, 0, "Argon"},    {"Line 543", 543, 3, "HeNe543"},
 };
 
+// With the line choices the helium-neon channel carries the red line and
+// the green one waits free; the tunable laser has a fourth channel.
+const LineEntry kChoiceLines[] = {
+    {"Line 633", 633, 3, "HeNe633"},
+    {"Line 561", 561, 4, "Tunable561"},
+};
+
 struct ChannelEntry {
   long channel, line;
   double frequency;  // MHz, as the simulated driver starts
   const char* change;
+  const char* driver;
 };
 
+constexpr const char* kDriver = "AOTF Driver";
+constexpr const char* kTunableDriver = "Tunable AOTF Driver";
+
 const ChannelEntry kChannels[] = {
-    {1, 3, 120.5, "fixed"},
-    {2, 2, 115.5, "switchable"},
-    {3, 1, 110.5, "fixed"},
+    {1, 3, 120.5, "fixed", kDriver},
+    {2, 2, 115.5, "switchable", kDriver},
+    {3, 1, 110.5, "fixed", kDriver},
 };
+
+// The tunable laser's channel has a driver of its own, which tunes it.
+const ChannelEntry kChoiceChannel = {4, 1, 110.5, "tunable", kTunableDriver};
+
+std::vector<LineEntry> Lines(bool lineChoices) {
+  std::vector<LineEntry> lines(std::begin(kLines), std::end(kLines));
+  if (!lineChoices) return lines;
+  for (LineEntry& line : lines)
+    if (line.wavelength == 543) line.channel = 0;
+  lines.insert(lines.end(), std::begin(kChoiceLines), std::end(kChoiceLines));
+  return lines;
+}
+
+std::vector<ChannelEntry> Channels(bool lineChoices) {
+  std::vector<ChannelEntry> channels(std::begin(kChannels), std::end(kChannels));
+  if (!lineChoices) return channels;
+  for (ChannelEntry& channel : channels)
+    if (channel.channel == 3) channel.change = "switchable";
+  channels.push_back(kChoiceChannel);
+  return channels;
+}
 
 std::string CoefficientColumns() {
   std::string columns;
@@ -117,36 +151,54 @@ std::vector<COleVariant> RfDriverInterfaceRow() {
           T("none"), L(1000)};
 }
 
-std::vector<DefaultTable> LightDeviceTables() {
+std::vector<COleVariant> TunableRfDriverInterfaceRow() {
+  return {T(kTunableRfDriverPortName), T("SerialPort"), T(""), T("Serial line of the tunable laser's RF driver"),
+          T(std::to_string(kTunableRfDriverPort).c_str()), L(19200), T(""), T(""), T(kSerialLibraryFile), T("n"),
+          L(8), L(1), T("none"), L(1000)};
+}
+
+std::vector<DefaultTable> LightDeviceTables(bool lineChoices) {
+  const std::vector<LineEntry> laserLines = Lines(lineChoices);
+  const std::vector<ChannelEntry> channels = Channels(lineChoices);
   static const std::string calibrationColumns = "([Wavelength] LONG" + CoefficientColumns() + ")";
   std::vector<DefaultTable> tables;
   tables.push_back({"Ketra AOMs",
                     "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
                     "[Next Optical Device] TEXT(50), [Lines] LONG, [Control OnOff] TEXT(50), [AOM On] TEXT(50), "
                     "[Control Power] TEXT(50))",
-                    {{T("AOTF1"), T("AOTF.nC"), T(""), T("AOTF of the visible lines"), T(""), L(3), T("Dsp1"),
-                      T("BL1=1"), T("AOTFPower")}}});
-  tables.push_back({"Available AOM Drivers",
-                    "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
-                    "[Control] TEXT(50), [Minimum Power] LONG, [Maximum Power] LONG, [Reset Time] LONG)",
-                    {{T("AOTF Driver"), T("AA.MOD.nC"), T(""), T("RF driver of the visible AOTF"),
-                      T(kRfDriverPortName), L(0), L(1023), L(0)}}});
+                    {{T("AOTF1"), T("AOTF.nC"), T(""), T("AOTF of the visible lines"), T(""),
+                      L(long(channels.size())), T("Dsp1"), T("BL1=1"), T("AOTFPower")}}});
+  DefaultTable drivers{"Available AOM Drivers",
+                       "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
+                       "[Control] TEXT(50), [Minimum Power] LONG, [Maximum Power] LONG, [Reset Time] LONG)",
+                       {{T(kDriver), T("AA.MOD.nC"), T(""), T("RF driver of the visible AOTF"), T(kRfDriverPortName),
+                         L(0), L(1023), L(0)}}};
   // 405 nm at 140 MHz: the frequency falls with the inverse wavelength.
-  tables.push_back({"Calibration AOM Drivers",
-                    "([ID Available] TEXT(50), [Lower Wavelength] LONG, [Upper Wavelength] LONG, "
-                    "[Minimum Frequency] DOUBLE, [Maximum Frequency] DOUBLE)",
-                    {{T("AOTF Driver"), L(405), L(633), N(405.0 * 140.0 / 633.0), N(140.0)}}});
-  tables.push_back({"AOM Drivers Power Calibration", "([ID Available] TEXT(50), [dBm] DOUBLE, [Power] LONG)",
-                    {{T("AOTF Driver"), N(-20.0), L(10)},
-                     {T("AOTF Driver"), N(-10.0), L(100)},
-                     {T("AOTF Driver"), N(0.0), L(400)},
-                     {T("AOTF Driver"), N(5.0), L(1000)}}});
+  DefaultTable ranges{"Calibration AOM Drivers",
+                      "([ID Available] TEXT(50), [Lower Wavelength] LONG, [Upper Wavelength] LONG, "
+                      "[Minimum Frequency] DOUBLE, [Maximum Frequency] DOUBLE)",
+                      {{T(kDriver), L(405), L(633), N(405.0 * 140.0 / 633.0), N(140.0)}}};
+  if (lineChoices) {
+    drivers.rows.push_back({T(kTunableDriver), T("AA.MOD.1C 90 - 130 MHz"), T(""),
+                            T("RF driver of the tunable laser's channel"), T(kTunableRfDriverPortName), L(0), L(1023),
+                            L(0)});
+    ranges.rows.push_back({T(kTunableDriver), L(540), L(600), N(405.0 * 140.0 / 600.0), N(405.0 * 140.0 / 540.0)});
+  }
+  DefaultTable power{"AOM Drivers Power Calibration", "([ID Available] TEXT(50), [dBm] DOUBLE, [Power] LONG)", {}};
+  std::vector<const char*> powered{kDriver};
+  if (lineChoices) powered.push_back(kTunableDriver);
+  for (const char* driver : powered)
+    for (const auto& [dBm, setting] : {std::pair{-20.0, 10L}, {-10.0, 100L}, {0.0, 400L}, {5.0, 1000L}})
+      power.rows.push_back({T(driver), N(dBm), L(setting)});
+  tables.push_back(std::move(drivers));
+  tables.push_back(std::move(ranges));
+  tables.push_back(std::move(power));
   DefaultTable lines{"Available Attenuator Channels",
                      "([ID Available] TEXT(50), [Channel No] LONG, [Wavelength] LONG, [Not Include] YESNO, "
                      "[ID Available AOM] TEXT(50), [Calibration Wavelength] LONG, [Laser] TEXT(50))",
                      {}};
   DefaultTable calibration{"Calibration Attenuator Channels", calibrationColumns.c_str(), {}};
-  for (const LineEntry& line : kLines) {
+  for (const LineEntry& line : laserLines) {
     lines.rows.push_back({T(line.name), L(line.channel), L(line.wavelength), B(false), T("AOTF1"),
                           L(line.wavelength), T(line.laser)});
     // Nearly linear: 10 V give the full line.
@@ -164,9 +216,9 @@ std::vector<DefaultTable> LightDeviceTables() {
                          "[Line] LONG, [Frequency] DOUBLE, [Power] DOUBLE, [Kind of Wavelength Change] TEXT(20), "
                          "[FCS] YESNO, [AOM Off] TEXT(10))",
                          {}};
-  for (const ChannelEntry& c : kChannels)
+  for (const ChannelEntry& c : channels)
     aotfLines.rows.push_back({L(c.channel), T("AOTF.nC"), T(""), T("AOTF channel"), T("AOTFDac"), T("Dsp1"),
-                              T("AOTFPower"), N(100.0), N(0.0), T("AOTF Driver"), L(c.line), N(c.frequency), N(-3.0),
+                              T("AOTFPower"), N(100.0), N(0.0), T(c.driver), L(c.line), N(c.frequency), N(-3.0),
                               T(c.change), B(true), T("0")});
   tables.push_back(std::move(aotfLines));
   DefaultTable pinholes{"Ketra Pinholes",

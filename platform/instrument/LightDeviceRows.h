@@ -15,13 +15,22 @@ constexpr int kRfDriverPort = 8;
 constexpr const char* kRfDriverPortName = "COM8";
 // The lines of the simulated RF driver.
 constexpr int kRfDriverLines = 6;
+// The one-line RF driver of the tunable laser's channel (only the database
+// with the line choices names it) and its port.
+constexpr int kTunableRfDriverPort = 10;
+constexpr const char* kTunableRfDriverPortName = "COM10";
 
 // The row of "Ketra Interfaces" for the driver's port, in that table's
 // column order.
 std::vector<COleVariant> RfDriverInterfaceRow();
-// The wavelength (nm) of the laser line an AOTF channel carries, 0 for none.
+// The same for the tunable laser's driver.
+std::vector<COleVariant> TunableRfDriverInterfaceRow();
+// The wavelength (nm) of the laser line an AOTF channel carries by default,
+// 0 for none.
 long LaserLineOfAotfChannel(long channel);
-std::vector<DefaultTable> LightDeviceTables();
+// `lineChoices`: the helium-neon channel switchable between 543 nm and its
+// present 633 nm, and a tunable line (561 nm, 540-600 nm) on channel 4.
+std::vector<DefaultTable> LightDeviceTables(bool lineChoices = false);
 // The stored queries over those tables: "Ketra AOM Drivers" and "Ketra
 // Attenuator Channels" (keeping the dotted column names).
 void SaveLightQueries(CDaoDatabase& database);

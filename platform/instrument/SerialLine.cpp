@@ -41,6 +41,7 @@ void SerialLines::Reset() {
   }
   Attach(kGatewayPort, CanGateway::Shared());
   Attach(kRfDriverPort, std::make_shared<RfDriver>(kRfDriverLines));
+  Attach(kTunableRfDriverPort, std::make_shared<RfDriver>(1));
   Attach(kPiezoStagePort, std::make_shared<PiezoStageController>());
 }
 

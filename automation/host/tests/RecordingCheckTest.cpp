@@ -1,12 +1,22 @@
 // The tool functions' check of the current recording against the simulated
 // instrument: what it removes, adds and corrects, what it tells in the
 // information window and the error box, and the light check after an
-// attenuator change.
+// attenuator change; on the instrument whose lines offer choices, the
+// switch of a switchable channel and the tuning of a tunable one.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "automation/core/OwnEvents.h"
+#include "automation/data/DarvoIlluminationChannel.h"
 #include "automation/data/DarvoLaser.h"
 #include "automation/data/DarvoTrack.h"
 #include "automation/host/tests/DataFixture.h"
 #include "automation/VobrinResource.h"
+#include "automation/hardware/KetraLaserLines.h"
+#include "automation/hardware/KetraScancontrol.h"
+#include "platform/instrument/install/InstrumentInstall.h"
+#include "platform/testing/TestHome.h"
 
 namespace kqv::testing {
 namespace {
@@ -158,6 +168,199 @@ TEST_F(RecordingCheck, TheRefreshAfterAHardwareStoreBringsTheTracksToTheHardware
   EXPECT_TRUE(AreOwnEventsEnabled());
   Pump();
   EXPECT_EQ(sink.Take(), std::vector<std::string>{"ThrowEvent(1002,empty)"});
+}
+
+// A server object seen through a dispatch that notes the members called in
+// one log shared by several objects, so their order across objects shows.
+// As a scanner it scans until it is halted.
+class LineCallLog final : public IDispatch {
+ public:
+  static constexpr DISPID kIsScanning = 49, kHalt = 48;  // of the scan controller
+  LineCallLog(IDispatch* inner, const char* who, std::vector<std::string>* log, bool scanning = false)
+      : inner_(inner), who_(who), log_(log), scanning_(scanning) {
+    inner_->AddRef();
+  }
+  STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
+    if (iid == IID_IUnknown || iid == IID_IDispatch) {
+      *out = static_cast<IDispatch*>(this);
+      AddRef();
+      return S_OK;
+    }
+    return inner_->QueryInterface(iid, out);
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return ++refs_; }
+  STDMETHOD_(ULONG, Release)() override {
+    const ULONG left = --refs_;
+    if (left == 0) {
+      inner_->Release();
+      delete this;
+    }
+    return left;
+  }
+  STDMETHOD(GetTypeInfoCount)(UINT* count) override { return inner_->GetTypeInfoCount(count); }
+  STDMETHOD(GetTypeInfo)(UINT i, LCID l, ITypeInfo** t) override { return inner_->GetTypeInfo(i, l, t); }
+  STDMETHOD(GetIDsOfNames)(REFIID r, LPOLESTR* n, UINT c, LCID l, DISPID* d) override {
+    return inner_->GetIDsOfNames(r, n, c, l, d);
+  }
+  STDMETHOD(Invoke)(DISPID id, REFIID r, LCID l, WORD flags, DISPPARAMS* p, VARIANT* v, EXCEPINFO* e,
+                    UINT* a) override {
+    if (scanning_ && id == kIsScanning && v) {
+      VariantInit(v);
+      v->vt = VT_BOOL;
+      v->boolVal = VARIANT_TRUE;
+      return S_OK;
+    }
+    if (id == kHalt) scanning_ = false;
+    log_->push_back(who_ + ":" + std::to_string(id));
+    return inner_->Invoke(id, r, l, flags, p, v, e, a);
+  }
+
+ private:
+  IDispatch* inner_;
+  std::string who_;
+  std::vector<std::string>* log_;
+  bool scanning_;
+  ULONG refs_ = 1;
+};
+
+// The instrument whose laser lines offer choices: its helium-neon channel is
+// switchable between 543 nm and its present 633 nm.
+class RecordingCheckWithLineChoices : public RecordingCheck {
+ protected:
+  void SetUp() override {
+    // Every test meets the channels as the database describes them.
+    ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome(),
+                                                             yrel::instrument::DatabaseLayout::kLineChoices));
+    RecordingCheck::SetUp();
+  }
+  static void TearDownTestSuite() {
+    ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome()));
+  }
+  LONG IndexOf(LONG nm) {
+    CKetraLaserLines& lines = kqv->GetHardware().LaserLines();
+    for (LONG j = 0; j < lines.GetCount(); ++j)
+      if (lines.GetWavelengthFromIndex(j) == nm) return j;
+    return -1;
+  }
+};
+
+TEST_F(RecordingCheckWithLineChoices, ARequestedLineSwitchesAnUnrequestedSwitchableChannelAfterTheScanStops) {
+  CKetraLaserLines& lines = kqv->GetHardware().LaserLines();
+  const LONG red = IndexOf(633), blue = IndexOf(488);
+  ASSERT_GE(red, 0);
+  ASSERT_GE(blue, 0);
+  ASSERT_LT(IndexOf(543), 0) << "no channel carries 543 nm yet";
+  ASSERT_EQ(lines.GetChannelStatusFromIndex(red).str(), "switchable");
+  ASSERT_EQ(lines.GetChannelStatusFromIndex(blue).str(), "switchable");
+  std::vector<LONG> choices;
+  for (LONG k = 0; k < lines.GetWavelengthsPerIndex(red); ++k) choices.push_back(lines.GetWavelengthFromIndexIndex(red, k));
+  ASSERT_NE(std::find(choices.begin(), choices.end(), 543), choices.end()) << "543 nm is one of its lines";
+
+  // A track asks for 488 nm, which a channel has, and for 543 nm.
+  CComPtr<IDispatch> track, detection, data;
+  track.Attach(AddTrack("Track1", 1));
+  detection.Attach(AddDetection(track, "Ch1", true));
+  data.Attach(AddData(track, "Ch1", true));
+  for (LONG nm : {488L, 543L}) {
+    CDarvoIlluminationChannel light;
+    ASSERT_TRUE(light.Attach(kqv, AddIllumination(track)));
+    light.SetName(std::to_string(nm).c_str());
+    light.SetWavelength(nm);
+    light.SetAcquire(1);
+  }
+
+  // A scan runs; the scanner and the laser lines note their calls in one log.
+  std::vector<std::string> log;
+  CKqvProxy<IOldRastrion>& scanner = kqv->GetHardware().Scancontrol().Rastrion();
+  CKqvProxy<ILaserLines>& driver = lines.LinesDriver();
+  IDispatch* realScanner = scanner.m_lpDispatch;
+  IDispatch* realLines = driver.m_lpDispatch;
+  realScanner->AddRef();
+  realLines->AddRef();
+  scanner.AttachDispatch(new LineCallLog(realScanner, "scanner", &log, true), TRUE);
+  driver.AttachDispatch(new LineCallLog(realLines, "lines", &log), TRUE);
+  const BOOL checked = Tools().CheckRecordData();
+  scanner.AttachDispatch(realScanner, TRUE);
+  driver.AttachDispatch(realLines, TRUE);
+  const std::vector<std::string> told = TakeInfoWindows(), boxes = Shown();
+  EXPECT_TRUE(checked) << ::testing::PrintToString(boxes) << ::testing::PrintToString(told);
+
+  EXPECT_EQ(lines.GetWavelengthFromIndex(red), 543) << "the channel of the unrequested line took the requested one";
+  EXPECT_EQ(lines.GetWavelengthFromIndex(blue), 488) << "a channel whose line is requested stays";
+  const auto at = [&](const std::string& call) { return std::find(log.begin(), log.end(), call) - log.begin(); };
+  const std::string store = "lines:27", halt = "scanner:48", switched = "lines:39";
+  ASSERT_EQ(std::count(log.begin(), log.end(), switched), 1) << "one switch";
+  ASSERT_EQ(std::count(log.begin(), log.end(), store), 1) << "the attenuator data stored once";
+  ASSERT_EQ(std::count(log.begin(), log.end(), halt), 1) << "the scan halted";
+  EXPECT_LT(at(switched), at(halt));
+  EXPECT_LT(at(halt), at(store)) << "the scan stops before the store";
+
+  // The line information of the channel tells the new line.
+  LONG wavelength = 0;
+  ASSERT_TRUE(lines.GetLineInfo(red, &wavelength, nullptr, nullptr, nullptr));
+  EXPECT_EQ(wavelength, 543);
+}
+
+TEST_F(RecordingCheckWithLineChoices, RequestedLinesThatChannelsCarryLeaveTheChannelsAlone) {
+  CKetraLaserLines& lines = kqv->GetHardware().LaserLines();
+  const LONG red = IndexOf(633);
+  ASSERT_GE(red, 0);
+  CComPtr<IDispatch> track, detection, data;
+  track.Attach(AddTrack("Track1", 1));
+  detection.Attach(AddDetection(track, "Ch1", true));
+  data.Attach(AddData(track, "Ch1", true));
+  for (LONG nm : {488L, 633L}) {
+    CDarvoIlluminationChannel light;
+    ASSERT_TRUE(light.Attach(kqv, AddIllumination(track)));
+    light.SetName(std::to_string(nm).c_str());
+    light.SetWavelength(nm);
+    light.SetAcquire(1);
+  }
+  std::vector<std::string> log;
+  CKqvProxy<ILaserLines>& driver = lines.LinesDriver();
+  IDispatch* realLines = driver.m_lpDispatch;
+  realLines->AddRef();
+  driver.AttachDispatch(new LineCallLog(realLines, "lines", &log), TRUE);
+  const BOOL checked = Tools().CheckRecordData();
+  driver.AttachDispatch(realLines, TRUE);
+  const std::vector<std::string> told = TakeInfoWindows(), boxes = Shown();
+  EXPECT_TRUE(checked) << ::testing::PrintToString(boxes) << ::testing::PrintToString(told);
+  EXPECT_EQ(lines.GetWavelengthFromIndex(red), 633);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "lines:39"), 0) << "no switch";
+  EXPECT_EQ(std::count(log.begin(), log.end(), "lines:27"), 0) << "nothing to store";
+}
+
+TEST_F(RecordingCheckWithLineChoices, ARequestedRangeTunesTheTunableChannelWhenItLiesWithinTheChannelsRange) {
+  CKetraLaserLines& lines = kqv->GetHardware().LaserLines();
+  const LONG tunable = IndexOf(561);
+  ASSERT_GE(tunable, 0);
+  ASSERT_EQ(Tools().MakeIlluminationChannelName(tunable + 1).str(), "561 (540-600)");
+  CComPtr<IDispatch> track, detection, data;
+  track.Attach(AddTrack("Track1", 1));
+  detection.Attach(AddDetection(track, "Ch1", true));
+  data.Attach(AddData(track, "Ch1", true));
+  const struct {
+    LONG requested;
+    const char* name;
+    LONG tuned;  // nm the channel carries afterwards
+  } cases[] = {
+      {620, "620 (540-600)", 561},  // beyond the range: left alone
+      {540, "540 (540-600)", 540},  // the range's ends belong to it
+      {570, "570 (540-600)", 540},  // the channel's present line is requested as well: it stays
+  };
+  for (const auto& c : cases) {
+    // A new line each time: the track's own check switches off one the hardware cannot give.
+    CDarvoIlluminationChannel light;
+    ASSERT_TRUE(light.Attach(kqv, AddIllumination(track)));
+    light.SetName(c.name);
+    light.SetWavelength(c.requested);
+    light.SetAcquire(1);
+    const BOOL checked = Tools().CheckRecordData();
+    const std::vector<std::string> told = TakeInfoWindows(), boxes = Shown();
+    EXPECT_TRUE(checked) << c.name << ::testing::PrintToString(boxes);
+    EXPECT_EQ(lines.GetWavelengthFromIndex(tunable), c.tuned) << c.name;
+  }
+  EXPECT_EQ(Tools().MakeIlluminationChannelName(tunable + 1).str(), "540 (540-600)") << "the tuned line keeps its range";
 }
 
 }  // namespace

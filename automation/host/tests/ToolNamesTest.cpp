@@ -6,6 +6,8 @@
 #include "automation/host/tests/DataFixture.h"
 #include "automation/tools/Tools.h"
 #include "platform/base/Environment.h"
+#include "platform/instrument/install/InstrumentInstall.h"
+#include "platform/testing/TestHome.h"
 
 namespace kqv::testing {
 namespace {
@@ -108,6 +110,24 @@ TEST_F(ToolNames, IlluminationNamesComeFromTheSimulatedLaserLines) {
   EXPECT_EQ(S(Tools().MakeIlluminationChannelName(count + 1)), "") << "a line that cannot be read";
   EXPECT_EQ(S(Tools().MakeIlluminationChannelName(0)), "");
   EXPECT_EQ(S(kqv::MakeTunableName(561, 540, 600)), "561 (540-600)");
+}
+
+// The instrument whose laser lines offer choices: besides the default
+// lines a tunable one and a switchable helium-neon channel at 633 nm.
+class ToolNamesWithLineChoices : public ToolNames {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome(),
+                                                             yrel::instrument::DatabaseLayout::kLineChoices));
+  }
+};
+
+TEST_F(ToolNamesWithLineChoices, ATunableLineIsNamedWithItsRangeAndAFixedOneWithItsWavelength) {
+  CKetraLaserLines& lines = kqv->GetHardware().LaserLines();
+  std::vector<std::string> names;
+  for (LONG line = 1; line <= lines.GetCount(); ++line) names.push_back(S(Tools().MakeIlluminationChannelName(line)));
+  EXPECT_EQ(names, (std::vector<std::string>{"405", "488", "561 (540-600)", "633"}));
+  EXPECT_EQ(S(Tools().MakeIlluminationChannelName(lines.GetCount() + 1)), "");
 }
 
 TEST_F(ToolNames, AFilterCountsOnlyInTheFilterSetOfItsName) {

@@ -19,7 +19,8 @@ bool InstallSimulatedInstrument(const std::string& programFolder, DatabaseLayout
                                                                            layout == DatabaseLayout::kLightManagerStand
                                                                                ? kLightManagerStand
                                                                                : kDefaultStand,
-                                                                           spectral)))
+                                                                           spectral,
+                                                                           layout == DatabaseLayout::kLineChoices)))
     return false;
   HKEY key = nullptr;
   if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Gorm Kvist Pelm GmbH\\Ketra\\Database", 0, nullptr,

@@ -10,8 +10,10 @@ namespace yrel::instrument {
 // default, the same on a stand with a light manager, the configuration
 // tool's release 3 (each describes the simulated CAN bus and detection
 // chain), or the default with a spectral scan unit (the spectral detector in
-// the first detector's place).
-enum class DatabaseLayout { kHardwareDefault, kLightManagerStand, kRelease3, kSpectralDetector };
+// the first detector's place), or the default whose laser lines offer
+// choices (a switchable 543/633 nm channel at 633 nm and a tunable 561 nm
+// line of 540-600 nm).
+enum class DatabaseLayout { kHardwareDefault, kLightManagerStand, kRelease3, kSpectralDetector, kLineChoices };
 
 // False when a file or the registry value cannot be written.
 bool InstallSimulatedInstrument(const std::string& programFolder,

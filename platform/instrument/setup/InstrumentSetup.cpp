@@ -8,15 +8,18 @@
 int main(int argc, char** argv) {
   // --release3 writes the configuration tool's release-3 database,
   // --light-manager the default one on a stand with a light manager,
-  // --spectral the default one with a spectral scan unit.
+  // --spectral the default one with a spectral scan unit,
+  // --line-choices the default one with a switchable and a tunable line.
   using yrel::instrument::DatabaseLayout;
   DatabaseLayout layout = DatabaseLayout::kHardwareDefault;
   const std::string option = argc == 3 ? argv[1] : "";
   if (option == "--release3") layout = DatabaseLayout::kRelease3;
   if (option == "--light-manager") layout = DatabaseLayout::kLightManagerStand;
   if (option == "--spectral") layout = DatabaseLayout::kSpectralDetector;
+  if (option == "--line-choices") layout = DatabaseLayout::kLineChoices;
   if (argc != 2 && !(argc == 3 && layout != DatabaseLayout::kHardwareDefault)) {
-    std::fprintf(stderr, "usage: %s [--release3 | --light-manager | --spectral] <program folder>\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--release3 | --light-manager | --spectral | --line-choices] <program folder>\n",
+                 argv[0]);
     return 2;
   }
   const char* folder = argv[argc - 1];
