@@ -56,6 +56,14 @@ bool FactFails(const char* name) {
   return std::find(g_script.failingFacts.begin(), g_script.failingFacts.end(), name) != g_script.failingFacts.end();
 }
 
+// A call the script makes fail: logged, then answered E_FAIL with nothing done.
+bool CallFails(const std::string& name) {
+  if (std::find(g_script.failingCalls.begin(), g_script.failingCalls.end(), name) == g_script.failingCalls.end())
+    return false;
+  Log(name + " failed");
+  return true;
+}
+
 // ---- tools ----
 
 class FakeTools : public CComObjectRootEx<CComSingleThreadModel>, public IDispatchImpl<IFakeKqvTools> {
@@ -64,6 +72,19 @@ class FakeTools : public CComObjectRootEx<CComSingleThreadModel>, public IDispat
   COM_INTERFACE_ENTRY(IFakeKqvTools)
   COM_INTERFACE_ENTRY(IDispatch)
   END_COM_MAP()
+  // Clients call the tool functions by name: a member the script makes fail
+  // answers before it runs.
+  STDMETHOD(Invoke)(DISPID member, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                    EXCEPINFO* excepInfo, UINT* argErr) override {
+    for (const std::string& failing : g_script.failingCalls) {
+      if (failing.rfind("Tools.", 0) != 0) continue;
+      const std::u16string name(failing.begin() + 6, failing.end());
+      LPOLESTR names[] = {const_cast<LPOLESTR>(name.c_str())};
+      DISPID id = DISPID_UNKNOWN;
+      if (SUCCEEDED(GetIDsOfNames(IID_NULL, names, 1, lcid, &id)) && id == member && CallFails(failing)) return E_FAIL;
+    }
+    return IDispatchImpl<IFakeKqvTools>::Invoke(member, riid, lcid, flags, params, result, excepInfo, argErr);
+  }
   STDMETHOD(LoadHardwareBootMode)(LONG* BootMode, VARIANT_BOOL* result) override {
     Log("Tools.LoadHardwareBootMode");
     if (!BootMode || !result) return E_POINTER;
@@ -364,6 +385,7 @@ class LoggedTools : public CComObjectRootEx<CComSingleThreadModel>, public IDisp
                     EXCEPINFO* error, UINT* argError) override {
     const auto found = names_.find(id);
     if (found != names_.end() && Logged(found->second, flags)) Log(Line(found->second, params));
+    if (found != names_.end() && CallFails("Tools." + found->second)) return E_FAIL;
     return hosts_->Invoke(id, iid, lcid, flags, params, result, error, argError);
   }
 
@@ -434,6 +456,126 @@ class FakeInfo : public CComObjectRootEx<CComSingleThreadModel>, public InfoDefa
     *type = g_script.standType ? yrel::com::BstrFromUtf8(g_script.standType) : nullptr;
     return S_OK;
   }
+};
+
+// Forwarding: the host's own information object, the system state's reads
+// and moves logged.
+class LoggedInfo : public CComObjectRootEx<CComSingleThreadModel>, public IDispatchImpl<IKqvInfo> {
+ public:
+  BEGIN_COM_MAP(LoggedInfo)
+  COM_INTERFACE_ENTRY(IKqvInfo)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+  void Bind(IKqvInfo* real) { real_ = real; }
+  STDMETHOD(NumberOfPmtsInSystem)(LONG * NormalPmt, LONG * MonitorPmt, LONG * TransmissionPmt, VARIANT_BOOL * result) override {
+    return real_->NumberOfPmtsInSystem(NormalPmt, MonitorPmt, TransmissionPmt, result);
+  }
+  STDMETHOD(VersionKetra)(BSTR * version) override {
+    return real_->VersionKetra(version);
+  }
+  STDMETHOD(VersionDarvo)(BSTR * version) override {
+    return real_->VersionDarvo(version);
+  }
+  STDMETHOD(VersionIs)(BSTR * version) override {
+    return real_->VersionIs(version);
+  }
+  STDMETHOD(StandType)(BSTR * type) override {
+    return real_->StandType(type);
+  }
+  STDMETHOD(StandSubType)(BSTR * type) override {
+    return real_->StandSubType(type);
+  }
+  STDMETHOD(SystemDbVersion)(BSTR * version) override {
+    return real_->SystemDbVersion(version);
+  }
+  STDMETHOD(FirmwareVersion)(BSTR Name, BSTR * version) override {
+    return real_->FirmwareVersion(Name, version);
+  }
+  STDMETHOD(GetTubusSliderState)(LONG * state) override {
+    return real_->GetTubusSliderState(state);
+  }
+  STDMETHOD(SystemVersion)(BSTR * version) override {
+    return real_->SystemVersion(version);
+  }
+  STDMETHOD(Configuration)(BSTR * name) override {
+    return real_->Configuration(name);
+  }
+  STDMETHOD(FCSUnit)(BSTR * name) override {
+    return real_->FCSUnit(name);
+  }
+  STDMETHOD(IsFCS)(VARIANT_BOOL * result) override {
+    return real_->IsFCS(result);
+  }
+  STDMETHOD(IsKQV)(VARIANT_BOOL * result) override {
+    return real_->IsKQV(result);
+  }
+  STDMETHOD(IsFS)(VARIANT_BOOL * result) override {
+    return real_->IsFS(result);
+  }
+  STDMETHOD(IsKaltor)(VARIANT_BOOL * result) override {
+    return real_->IsKaltor(result);
+  }
+  STDMETHOD(IsDravinel)(VARIANT_BOOL * result) override {
+    return real_->IsDravinel(result);
+  }
+  STDMETHOD(IsTolmarin)(VARIANT_BOOL * result) override {
+    return real_->IsTolmarin(result);
+  }
+  STDMETHOD(IsUlvikton)(VARIANT_BOOL * result) override {
+    return real_->IsUlvikton(result);
+  }
+  STDMETHOD(GetSystemState)(LONG * State, LONG * Kind, SHORT * result) override {
+    Log("Info.GetSystemState");
+    if (CallFails("Info.GetSystemState")) return E_FAIL;
+    return real_->GetSystemState(State, Kind, result);
+  }
+  STDMETHOD(SetSystemState)(LONG State, SHORT * result) override {
+    Log("Info.SetSystemState " + std::to_string(State));
+    if (CallFails("Info.SetSystemState")) return E_FAIL;
+    return real_->SetSystemState(State, result);
+  }
+  STDMETHOD(IsKaltorLaserModule)(VARIANT_BOOL * result) override {
+    return real_->IsKaltorLaserModule(result);
+  }
+  STDMETHOD(IsAnyHardwareBusy)(SHORT * result) override {
+    return real_->IsAnyHardwareBusy(result);
+  }
+  STDMETHOD(NumberOfExternalPmtsInSystem)(LONG * ExternalPmt, VARIANT_BOOL * result) override {
+    return real_->NumberOfExternalPmtsInSystem(ExternalPmt, result);
+  }
+  STDMETHOD(IsFiberOut)(VARIANT_BOOL * result) override {
+    return real_->IsFiberOut(result);
+  }
+  STDMETHOD(NumberOfNDDPmtsInSystem)(LONG * NDDPmt, VARIANT_BOOL * result) override {
+    return real_->NumberOfNDDPmtsInSystem(NDDPmt, result);
+  }
+  STDMETHOD(IsDravinel2)(VARIANT_BOOL * result) override {
+    return real_->IsDravinel2(result);
+  }
+  STDMETHOD(IsDuviroze2r)(VARIANT_BOOL * result) override {
+    return real_->IsDuviroze2r(result);
+  }
+  STDMETHOD(IsUlvikton100M)(VARIANT_BOOL * result) override {
+    return real_->IsUlvikton100M(result);
+  }
+  STDMETHOD(IsDizaruzo200D)(VARIANT_BOOL * result) override {
+    return real_->IsDizaruzo200D(result);
+  }
+  STDMETHOD(NumberOfZOVPmtsInSystem)(LONG * ZOVPmt, VARIANT_BOOL * result) override {
+    return real_->NumberOfZOVPmtsInSystem(ZOVPmt, result);
+  }
+  STDMETHOD(IsZOV)(VARIANT_BOOL * result) override {
+    return real_->IsZOV(result);
+  }
+  STDMETHOD(GetImageAxisState)(VARIANT_BOOL * pExchangeXY, VARIANT_BOOL * pMirrorX, VARIANT_BOOL * pMirrorY) override {
+    return real_->GetImageAxisState(pExchangeXY, pMirrorX, pMirrorY);
+  }
+  STDMETHOD(IsVelmoral)(VARIANT_BOOL * result) override {
+    return real_->IsVelmoral(result);
+  }
+
+ private:
+  CComPtr<IKqvInfo> real_;
 };
 
 class ConstantsDefaults : public IDispatchImpl<IKqvConstants> {
@@ -651,7 +793,15 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
   }
   STDMETHOD(Info)(IKqvInfo** info) override {
     Log("Info");
-    if (real_) return real_->Info(info);
+    if (real_) {
+      CComPtr<IKqvInfo> hosts;
+      const HRESULT hr = real_->Info(&hosts);
+      *info = nullptr;
+      if (FAILED(hr) || !hosts) return hr;
+      CComObject<LoggedInfo>* made = Make<LoggedInfo>();
+      made->Bind(hosts);
+      return Made(made, IID_IKqvInfo, reinterpret_cast<void**>(info));
+    }
     *info = nullptr;
     if (FAILED(g_script.info)) return g_script.info;
     return Made(Make<FakeInfo>(), IID_IKqvInfo, reinterpret_cast<void**>(info));
@@ -769,6 +919,7 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
 #define FAKE_HOST_FORWARD(name, params, args)         \
   STDMETHOD(name) params override {                   \
     Log(#name);                                       \
+    if (CallFails(#name)) return E_FAIL;              \
     return real_ ? real_->name args : E_NOTIMPL;      \
   }
   FAKE_HOST_FORWARD(StartScan, (IDarvoRecordingDoc * *document), (document))

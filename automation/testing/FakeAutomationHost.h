@@ -14,7 +14,7 @@
 //   members the real host does not
 //   serve yet (E_NOTIMPL: splash screen, dialog visibility, closing the
 //   dialogs and the image windows), which it answers as done.
-// Every call a client makes is logged by name.
+// Every call a client makes is logged by name; the script can make some fail.
 //
 // Register the class object for the process (RegisterFactory) and create by
 // CLSID_Kqv7Application. Owner: the client (COM references); the script and
@@ -132,6 +132,12 @@ struct FakeHostScript {
   const char* standUlvi = "Ulvi";
   const char* standDrav = "Drav";
   std::vector<std::string> failingFacts;
+  // Calls that fail (E_FAIL, nothing done, logged with " failed"), by the
+  // name they are logged with: the tool functions ("Tools.WaitForScanEnd"),
+  // the system state's read and move in forwarding mode
+  // ("Info.GetSystemState", "Info.SetSystemState") and the scan, recording
+  // and document members of the entry object ("StartContinuousScan").
+  std::vector<std::string> failingCalls;
   // FCS pages: each answers this (Evaluate below); a failing call when fcsPagesFail.
   bool fcsPageAnswer = true;
   bool fcsEvaluateAnswer = false;

@@ -219,6 +219,84 @@ TEST_F(ScanOnTheInstrument, ContinuousScanFillsTheImageWindowWithTheSpecimenAndS
   for (const char* command : {"Process.Duplicate", "Process.Contrast"}) EXPECT_EQ(Execute(command), S_OK) << command;
 }
 
+// Before a scan starts the group checks the stand's position: with the tube
+// slider at the eyepiece the motorized stand is moved to the scanning
+// position first; at the scanning position it is only read.
+TEST_F(ScanOnTheInstrument, AScanStartMovesTheStandToTheScanningPositionFirst) {
+  CComPtr<IKqvInfo> host;
+  ASSERT_EQ(kqv->Info(&host), S_OK);
+  LONG state = 0, kind = 0;
+  SHORT known = 0;
+  ASSERT_EQ(host->GetSystemState(&state, &kind, &known), S_OK);
+  ASSERT_EQ(kind, 2) << "the simulated stand's slider is motorized";
+  ASSERT_EQ(Execute("Scan.FrameSize.128"), S_OK);
+  struct Case {
+    LONG before;  // 3 the eyepiece, 1 the scanning position
+    bool moved;
+  };
+  for (const Case c : {Case{3, true}, Case{1, false}}) {
+    SHORT done = 0;
+    ASSERT_EQ(host->SetSystemState(c.before, &done), S_OK);
+    ASSERT_TRUE(done) << c.before;
+    FakeAutomationHost::TakeCalls();
+    ASSERT_EQ(Execute("Scan.Run.Continuous"), S_OK) << c.before;
+    const std::vector<std::string> calls = FakeAutomationHost::TakeCalls();
+    size_t read = calls.size(), move = calls.size(), start = calls.size();
+    for (size_t i = 0; i < calls.size(); ++i) {
+      if (calls[i] == "Info.GetSystemState" && read == calls.size()) read = i;
+      if (calls[i] == "Info.SetSystemState 1") move = i;
+      if (calls[i] == "StartContinuousScan") start = i;
+    }
+    ASSERT_LT(start, calls.size()) << c.before;
+    EXPECT_LT(read, start) << c.before;
+    if (c.moved)
+      EXPECT_TRUE(read < move && move < start) << "moved between the read and the start";
+    else
+      EXPECT_EQ(move, calls.size()) << "not moved";
+    ASSERT_EQ(host->GetSystemState(&state, &kind, &known), S_OK);
+    EXPECT_EQ(state, 1) << c.before;
+    ASSERT_EQ(Execute("Scan.Run.Stop"), S_OK);
+    EXPECT_FALSE(Scanning());
+  }
+}
+
+// A scan start whose stop-and-wait, position check or start call fails
+// reports the failure and leaves the instrument idle: a failed check starts
+// nothing, a failed move leaves the slider where it was.
+TEST_F(ScanOnTheInstrument, AFailedStepOfAScanStartFailsTheCommandAndStartsNothing) {
+  CComPtr<IKqvInfo> host;
+  ASSERT_EQ(kqv->Info(&host), S_OK);
+  ASSERT_EQ(Execute("Scan.FrameSize.128"), S_OK);
+  struct Case {
+    const char* failing;
+    bool started;  // the start call was made (and failed)
+  };
+  const Case cases[] = {{"Tools.WaitForScanEnd", false},
+                        {"Info.GetSystemState", false},
+                        {"Info.SetSystemState", false},
+                        {"StartContinuousScan", true}};
+  for (const Case& c : cases) {
+    SHORT done = 0;
+    ASSERT_EQ(host->SetSystemState(3, &done), S_OK);  // the eyepiece
+    FakeAutomationHost::Script().failingCalls = {c.failing};
+    FakeAutomationHost::TakeCalls();
+    EXPECT_EQ(Execute("Scan.Run.Continuous"), E_FAIL) << c.failing;
+    const std::vector<std::string> calls = FakeAutomationHost::TakeCalls();
+    FakeAutomationHost::Script().failingCalls.clear();
+    EXPECT_TRUE(CalledWith(calls, std::string(c.failing) + " failed")) << c.failing;
+    EXPECT_EQ(CalledWith(calls, "StartContinuousScan"), c.started) << c.failing;
+    EXPECT_FALSE(Scanning()) << c.failing;
+    LONG state = 0, kind = 0;
+    SHORT known = 0;
+    ASSERT_EQ(host->GetSystemState(&state, &kind, &known), S_OK);
+    if (std::string(c.failing).rfind("Info.", 0) == 0) EXPECT_EQ(state, 3) << c.failing << ": the slider stays";
+  }
+  // Nothing is left broken: the next start scans.
+  EXPECT_EQ(Execute("Scan.Run.Continuous"), S_OK);
+  EXPECT_TRUE(Scanning());
+  EXPECT_EQ(Execute("Scan.Run.Stop"), S_OK);
+}
+
 // While the host hands out no tool object, the
 // group knows the modes by the names the recording stores and stops and
 // waits through the scan control itself: a live scan still starts from
