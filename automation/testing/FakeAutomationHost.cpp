@@ -7,6 +7,9 @@
 #include "automation/core/ModeNames.h"
 #include "automation/core/SecondsSplit.h"
 #include "automation/testing/NotImplementedMembers.h"
+#include "interfaces/automation/IDarvoRecording.h"
+#include "interfaces/automation/IDarvoRecordingDoc.h"
+#include "interfaces/automation/IDarvoTrack.h"
 #include "interfaces/automation/IKetraScancontrol.h"
 #include "interfaces/automation/Kqv7Vba.h"
 #include "interfaces/dataserver/IDyeDatabase.h"
@@ -421,6 +424,147 @@ class LoggedTools : public CComObjectRootEx<CComSingleThreadModel>, public IDisp
   std::map<DISPID, std::string> names_;
 };
 
+// ---- the recording model (scripted) ----
+
+class TrackDefaults : public IDispatchImpl<IDarvoTrack> {
+ public:
+  YREL_DISP_NOT_IMPLEMENTED(IDARVOTRACK_MEMBERS)
+};
+
+// One track of the script's recording, by its index there.
+class FakeTrack : public CComObjectRootEx<CComSingleThreadModel>, public TrackDefaults {
+ public:
+  BEGIN_COM_MAP(FakeTrack)
+  COM_INTERFACE_ENTRY(IDarvoTrack)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+  void Bind(size_t index) { index_ = index; }
+  STDMETHOD(get_Acquire)(VARIANT_BOOL* value) override {
+    if (!value) return E_POINTER;
+    if (!Track()) return E_FAIL;
+    *value = Bool(Track()->acquired);
+    return S_OK;
+  }
+  STDMETHOD(put_Acquire)(VARIANT_BOOL value) override {
+    Log("Track.Acquire " + std::to_string(index_) + (value ? " TRUE" : " FALSE"));
+    if (!Track()) return E_FAIL;
+    Track()->acquired = value != VARIANT_FALSE;
+    return S_OK;
+  }
+  STDMETHOD(GetDetectionMode)(LONG* mode, VARIANT_BOOL* successful) override {
+    if (!mode || !successful) return E_POINTER;
+    if (!Track()) return E_FAIL;
+    *mode = Track()->detectionMode;
+    *successful = VARIANT_TRUE;
+    return S_OK;
+  }
+  // Answers only for a track with a lambda detection mode.
+  STDMETHOD(GetLambdaDetectionMode)(LONG* mode, VARIANT_BOOL* successful) override {
+    if (!mode || !successful) return E_POINTER;
+    if (!Track()) return E_FAIL;
+    *mode = Track()->lambda ? 1 : 0;
+    *successful = Bool(Track()->lambda);
+    return S_OK;
+  }
+
+ private:
+  FakeHostScript::Track* Track() const {
+    return index_ < g_script.tracks.size() ? &g_script.tracks[index_] : nullptr;
+  }
+  size_t index_ = 0;
+};
+
+class RecordingDefaults : public IDispatchImpl<IDarvoRecording> {
+ public:
+  YREL_DISP_NOT_IMPLEMENTED(IDARVORECORDING_MEMBERS)
+};
+
+// The script's recording: its scan mode texts, frame and stack sizes, the
+// time-series flag and its tracks; writes are logged.
+class FakeRecording : public CComObjectRootEx<CComSingleThreadModel>, public RecordingDefaults {
+ public:
+  BEGIN_COM_MAP(FakeRecording)
+  COM_INTERFACE_ENTRY(IDarvoRecording)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+  STDMETHOD(get_ScanMode)(BSTR* value) override { return TextOf(g_script.scanMode, value); }
+  STDMETHOD(put_ScanMode)(BSTR value) override { return Write("ScanMode", g_script.scanMode, value); }
+  STDMETHOD(get_SpecialScanMode)(BSTR* value) override { return TextOf(g_script.specialScanMode, value); }
+  STDMETHOD(put_SpecialScanMode)(BSTR value) override {
+    return Write("SpecialScanMode", g_script.specialScanMode, value);
+  }
+  STDMETHOD(get_FramesPerStack)(LONG* value) override { return NumberOf(g_script.framesPerStack, value); }
+  STDMETHOD(put_FramesPerStack)(LONG value) override { return Write("FramesPerStack", g_script.framesPerStack, value); }
+  STDMETHOD(get_SamplesPerLine)(LONG* value) override { return NumberOf(g_script.samplesPerLine, value); }
+  STDMETHOD(put_SamplesPerLine)(LONG value) override { return Write("SamplesPerLine", g_script.samplesPerLine, value); }
+  STDMETHOD(get_LinesPerFrame)(LONG* value) override { return NumberOf(g_script.linesPerFrame, value); }
+  STDMETHOD(put_LinesPerFrame)(LONG value) override { return Write("LinesPerFrame", g_script.linesPerFrame, value); }
+  STDMETHOD(get_TimeSeries)(VARIANT_BOOL* value) override {
+    if (!value) return E_POINTER;
+    *value = Bool(g_script.timeSeries);
+    return S_OK;
+  }
+  STDMETHOD(put_TimeSeries)(VARIANT_BOOL value) override {
+    Log(std::string("Recording.TimeSeries ") + (value ? "TRUE" : "FALSE"));
+    g_script.timeSeries = value != VARIANT_FALSE;
+    return S_OK;
+  }
+  STDMETHOD(TrackCount)(LONG* value) override { return NumberOf(LONG(g_script.tracks.size()), value); }
+  STDMETHOD(TrackObjectByIndex)(LONG index, SHORT* successful, IDarvoTrack** track) override {
+    return TrackAt(index, successful, track);
+  }
+  // The multiplex order is the tracks' order.
+  STDMETHOD(TrackObjectByMultiplexOrder)(LONG index, SHORT* successful, IDarvoTrack** track) override {
+    return TrackAt(index, successful, track);
+  }
+
+ private:
+  static HRESULT TextOf(const std::string& text, BSTR* value) {
+    if (!value) return E_POINTER;
+    *value = yrel::com::BstrFromUtf8(text.c_str());
+    return S_OK;
+  }
+  static HRESULT NumberOf(LONG number, LONG* value) {
+    if (!value) return E_POINTER;
+    *value = number;
+    return S_OK;
+  }
+  static HRESULT Write(const char* name, std::string& field, BSTR value) {
+    field = value ? yrel::com::BstrToUtf8(value) : std::string();
+    Log(std::string("Recording.") + name + " '" + field + "'");
+    return S_OK;
+  }
+  static HRESULT Write(const char* name, LONG& field, LONG value) {
+    Log(std::string("Recording.") + name + " " + std::to_string(value));
+    field = value;
+    return S_OK;
+  }
+  static HRESULT TrackAt(LONG index, SHORT* successful, IDarvoTrack** track) {
+    if (!successful || !track) return E_POINTER;
+    *track = nullptr;
+    *successful = 0;
+    if (index < 0 || size_t(index) >= g_script.tracks.size()) return S_OK;
+    CComObject<FakeTrack>* made = Make<FakeTrack>();
+    made->Bind(size_t(index));
+    *successful = 1;
+    return Made(made, IID_IDarvoTrack, reinterpret_cast<void**>(track));
+  }
+};
+
+class DocumentDefaults : public IDispatchImpl<IDarvoRecordingDoc> {
+ public:
+  YREL_DISP_NOT_IMPLEMENTED(IDARVORECORDINGDOC_MEMBERS)
+};
+
+// The document a scripted scan start hands out; it answers nothing itself.
+class FakeDocument : public CComObjectRootEx<CComSingleThreadModel>, public DocumentDefaults {
+ public:
+  BEGIN_COM_MAP(FakeDocument)
+  COM_INTERFACE_ENTRY(IDarvoRecordingDoc)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+};
+
 // ---- facts ----
 
 class InfoDefaults : public IDispatchImpl<IKqvInfo> {
@@ -450,6 +594,25 @@ class FakeInfo : public CComObjectRootEx<CComSingleThreadModel>, public InfoDefa
   FACT(IsDizaruzo200D, isDizaruzo200D)
   FACT(IsKaltorLaserModule, isKaltorLaserModule)
 #undef FACT
+  // The stand's tube slider: its position and kind; a move is taken when
+  // the script says so.
+  STDMETHOD(GetSystemState)(LONG* State, LONG* Kind, SHORT* result) override {
+    Log("Info.GetSystemState");
+    if (!State || !Kind || !result) return E_POINTER;
+    if (CallFails("Info.GetSystemState")) return E_FAIL;
+    *State = g_script.systemState;
+    *Kind = g_script.systemKind;
+    *result = 1;
+    return S_OK;
+  }
+  STDMETHOD(SetSystemState)(LONG State, SHORT* result) override {
+    Log("Info.SetSystemState " + std::to_string(State));
+    if (!result) return E_POINTER;
+    if (CallFails("Info.SetSystemState")) return E_FAIL;
+    if (g_script.systemMoves) g_script.systemState = State;
+    *result = g_script.systemMoves ? 1 : 0;
+    return S_OK;
+  }
   STDMETHOD(StandType)(BSTR* type) override {
     if (!type) return 0x80040520;
     if (FactFails("StandType")) return E_FAIL;
@@ -922,8 +1085,21 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
     if (CallFails(#name)) return E_FAIL;              \
     return real_ ? real_->name args : E_NOTIMPL;      \
   }
-  FAKE_HOST_FORWARD(StartScan, (IDarvoRecordingDoc * *document), (document))
-  FAKE_HOST_FORWARD(StartContinuousScan, (IDarvoRecordingDoc * *document), (document))
+  // Scripted with a recording: the instrument starts scanning and a document is handed out.
+#define FAKE_HOST_START(name)                                                                    \
+  STDMETHOD(name)(IDarvoRecordingDoc * *document) override {                                    \
+    Log(#name);                                                                                  \
+    if (CallFails(#name)) return E_FAIL;                                                         \
+    if (real_) return real_->name(document);                                                     \
+    if (!document) return E_POINTER;                                                             \
+    *document = nullptr;                                                                         \
+    if (!g_script.hasRecording) return E_NOTIMPL;                                                \
+    g_script.scanning = true;                                                                    \
+    return Made(Make<FakeDocument>(), IID_IDarvoRecordingDoc, reinterpret_cast<void**>(document)); \
+  }
+  FAKE_HOST_START(StartScan)
+  FAKE_HOST_START(StartContinuousScan)
+#undef FAKE_HOST_START
   FAKE_HOST_FORWARD(StartFastScan, (IDarvoRecordingDoc * *document), (document))
   FAKE_HOST_FORWARD(StartScanMeanOfRois, (IDarvoRecordingDoc * *document), (document))
   FAKE_HOST_FORWARD(StartAutoBC, (LONG order, IDarvoRecordingDoc** document), (order, document))
@@ -999,6 +1175,7 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
   STDMETHOD(DarvoRecording)(IDispatch** recording) override {
     if (real_) return real_->DarvoRecording(recording);
     *recording = nullptr;
+    if (g_script.hasRecording) return Made(Make<FakeRecording>(), IID_IDispatch, reinterpret_cast<void**>(recording));
     return S_FALSE;
   }
   STDMETHOD(Hardware)(IKqvHardware** hardware) override {

@@ -132,6 +132,24 @@ struct FakeHostScript {
   const char* standUlvi = "Ulvi";
   const char* standDrav = "Drav";
   std::vector<std::string> failingFacts;
+  // The recording (scripted, handed out when hasRecording): its scan mode
+  // texts, sizes, time-series flag and tracks in their index order (which is
+  // also their multiplex order). A scan start then starts the scan state
+  // above and hands out a document that answers nothing.
+  struct Track {
+    bool acquired = true;
+    LONG detectionMode = 0;  // 6: a camera track
+    bool lambda = false;     // a lambda detection mode answers
+  };
+  bool hasRecording = false;
+  std::vector<Track> tracks;
+  std::string scanMode = "Plane", specialScanMode = "NoSpecialMode";
+  LONG framesPerStack = 1, samplesPerLine = 512, linesPerFrame = 512;
+  bool timeSeries = false;
+  // The stand's tube slider (scripted): its position (1 scanning, 3
+  // eyepiece, 4 TV), its kind (2 motorized) and whether it takes a move.
+  LONG systemState = 1, systemKind = 2;
+  bool systemMoves = true;
   // Calls that fail (E_FAIL, nothing done, logged with " failed"), by the
   // name they are logged with: the tool functions ("Tools.WaitForScanEnd"),
   // the system state's read and move in forwarding mode

@@ -87,6 +87,67 @@ TEST_F(ScanCommands, AStopThatDoesNotEndTheScanInTimeStartsNothingAndFails) {
   EXPECT_EQ(List("Scan.Average.Method"), (std::vector<std::string>{"Mean", "Sum"}));
 }
 
+// The check of the stand's position before a scan start, over the
+// recording's tracks and the stand's slider: the tracks decide the position
+// a scan needs (none when both kinds or neither are acquired; a track with a
+// lambda detection mode is a scanning one and ends the walk), a motorized
+// slider is moved there, a manual one by the user through the slider
+// question; a refused move or a cancelled question starts nothing.
+TEST_F(ScanCommands, TheStandIsBroughtToThePositionTheAcquiredTracksNeedBeforeAStart) {
+  using Track = kqv::testing::FakeHostScript::Track;
+  const Track scanning{true, 0, false}, camera{true, 6, false}, idle{false, 0, false}, lambda{false, 0, true};
+  struct Case {
+    const char* name;
+    std::vector<Track> tracks;
+    LONG state, kind;
+    bool moves, confirmed;
+    const char* asked;  // the call that brings the stand there, or ""
+    bool read, started;
+  };
+  const Case cases[] = {
+      {"scanning track at the eyepiece", {scanning}, 3, 2, true, true, "Info.SetSystemState 1", true, true},
+      {"scanning track in place", {scanning}, 1, 2, true, true, "", true, true},
+      {"camera track alone", {idle, camera}, 1, 2, true, true, "Info.SetSystemState 4", true, true},
+      {"both kinds", {camera, scanning}, 3, 2, true, true, "", false, true},
+      {"nothing acquired", {idle, idle}, 3, 2, true, true, "", false, true},
+      {"lambda track ends the walk", {lambda, camera}, 4, 2, true, true, "Info.SetSystemState 1", true, true},
+      {"manual slider, moved by the user", {scanning}, 3, 1, true, true, "Tools.ShowTubusSliderDialog 1", true, true},
+      {"manual slider, question cancelled", {scanning}, 3, 1, true, false, "Tools.ShowTubusSliderDialog 1", true, false},
+      {"motorized slider refuses the move", {scanning}, 3, 2, false, true, "Info.SetSystemState 1", true, false},
+  };
+  FakeAutomationHost::Script().loggedIn = true;
+  FakeAutomationHost::Script().hasRecording = true;
+  Start("-offline");
+  for (const Case& c : cases) {
+    kqv::testing::FakeHostScript& script = FakeAutomationHost::Script();
+    script.scanning = false;
+    script.tracks = c.tracks;
+    script.systemState = c.state;
+    script.systemKind = c.kind;
+    script.systemMoves = c.moves;
+    script.sliderConfirmed = c.confirmed;
+    FakeAutomationHost::TakeCalls();
+    EXPECT_EQ(Execute("Scan.Run.Continuous"), c.started ? S_OK : E_FAIL) << c.name;
+    const std::vector<std::string> calls = FakeAutomationHost::TakeCalls();
+    size_t read = calls.size(), asked = calls.size(), start = calls.size();
+    for (size_t i = 0; i < calls.size(); ++i) {
+      if (calls[i] == "Info.GetSystemState" && read == calls.size()) read = i;
+      if (*c.asked && calls[i] == c.asked) asked = i;
+      if (calls[i] == "StartContinuousScan") start = i;
+    }
+    EXPECT_EQ(read < calls.size(), c.read) << c.name;
+    EXPECT_EQ(start < calls.size(), c.started) << c.name;
+    if (*c.asked) {
+      EXPECT_TRUE(read < asked && asked < calls.size()) << c.name << ": " << c.asked << " after the read";
+      if (c.started) EXPECT_LT(asked, start) << c.name << ": before the start";
+    }
+    for (const char* move : {"Info.SetSystemState 1", "Info.SetSystemState 4", "Tools.ShowTubusSliderDialog 1",
+                             "Tools.ShowTubusSliderDialog 4"})
+      if (std::string(move) != c.asked) EXPECT_FALSE(CalledWith(calls, move)) << c.name << ": " << move;
+    EXPECT_EQ(script.scanning, c.started) << c.name;
+  }
+}
+
 // The scripted host hands out no recording and no hardware: every group
 // still answers every question, neutrally, and refuses what needs them.
 TEST_F(ScanCommands, WithoutTheHostsObjectsEveryGroupAnswersWithoutBreaking) {
