@@ -67,6 +67,40 @@ bool CallFails(const std::string& name) {
   return true;
 }
 
+// ---- the instrument model (scripted) ----
+
+// When the scripted scan ends: a stop asked for ends it stopTakesMs later; a
+// started scan ends by itself scanTakesMs after its start.
+uint64_t g_stopAt = yrel::platform::kNoDeadline;
+uint64_t g_scanEndsAt = yrel::platform::kNoDeadline;
+
+void ScriptedScanStarts() {
+  g_script.scanning = true;
+  g_stopAt = yrel::platform::kNoDeadline;
+  g_scanEndsAt = g_script.scanTakesMs < 0 ? yrel::platform::kNoDeadline
+                                          : yrel::platform::NowMs() + uint64_t(g_script.scanTakesMs);
+}
+
+// Whether the scan has ended, waiting at most `seconds` on the clock; a stop
+// asked for while a stop is under way keeps its first time.
+bool ScriptedScanEnded(bool stop, LONG seconds) {
+  using namespace yrel::platform;
+  if (stop && g_script.scanning && g_script.stopEndsScan && g_stopAt == kNoDeadline)
+    g_stopAt = NowMs() + uint64_t(std::max<LONG>(g_script.stopTakesMs, 0));
+  const uint64_t deadline = DeadlineAfter(DWORD(std::max<LONG>(seconds, 0)) * 1000);
+  while (g_script.scanning) {
+    const uint64_t now = NowMs();
+    if (now >= g_stopAt || now >= g_scanEndsAt) {
+      g_script.scanning = false;
+      g_stopAt = g_scanEndsAt = kNoDeadline;
+      break;
+    }
+    if (now >= deadline) break;
+    Sleep(std::min<DWORD>(10, MsUntil(deadline)));
+  }
+  return !g_script.scanning;
+}
+
 // ---- tools ----
 
 class FakeTools : public CComObjectRootEx<CComSingleThreadModel>, public IDispatchImpl<IFakeKqvTools> {
@@ -118,8 +152,7 @@ class FakeTools : public CComObjectRootEx<CComSingleThreadModel>, public IDispat
     Log(std::string("Tools.WaitForScanEnd ") + (Stop ? "TRUE" : "FALSE") + " " + std::to_string(Seconds));
     if (!ended) return E_POINTER;
     if (!real_) {
-      if (Stop && g_script.stopEndsScan) g_script.scanning = false;
-      *ended = Bool(!g_script.scanning);
+      *ended = Bool(ScriptedScanEnded(Stop != VARIANT_FALSE, Seconds));
       return S_OK;
     }
     IKetraScancontrol* scan = ScanControl();
@@ -451,11 +484,14 @@ class FakeTrack : public CComObjectRootEx<CComSingleThreadModel>, public TrackDe
     Track()->acquired = value != VARIANT_FALSE;
     return S_OK;
   }
+  // Answers only for the special modes (2 advanced, 3 NDD, 6 camera), as the host's tracks.
   STDMETHOD(GetDetectionMode)(LONG* mode, VARIANT_BOOL* successful) override {
     if (!mode || !successful) return E_POINTER;
     if (!Track()) return E_FAIL;
-    *mode = Track()->detectionMode;
-    *successful = VARIANT_TRUE;
+    const LONG m = Track()->detectionMode;
+    const bool special = m == 2 || m == 3 || m == 6;
+    *mode = special ? m : 0;
+    *successful = Bool(special);
     return S_OK;
   }
   // Answers only for a track with a lambda detection mode.
@@ -1094,7 +1130,7 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
     if (!document) return E_POINTER;                                                             \
     *document = nullptr;                                                                         \
     if (!g_script.hasRecording) return E_NOTIMPL;                                                \
-    g_script.scanning = true;                                                                    \
+    ScriptedScanStarts();                                                                        \
     return Made(Make<FakeDocument>(), IID_IDarvoRecordingDoc, reinterpret_cast<void**>(document)); \
   }
   FAKE_HOST_START(StartScan)
@@ -1414,6 +1450,7 @@ using namespace host_double;
 FakeHostScript& FakeAutomationHost::Script() { return g_script; }
 void FakeAutomationHost::ResetScript() {
   g_script = FakeHostScript{};
+  g_stopAt = g_scanEndsAt = yrel::platform::kNoDeadline;
   g_forward = false;
   g_calls.clear();
   g_deinitializations = 0;

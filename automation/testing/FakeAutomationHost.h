@@ -88,11 +88,16 @@ struct FakeHostScript {
   // Tools: the saved hardware boot mode.
   bool bootModeSaved = false;
   LONG bootMode = 1;
-  // Tools, scripted: the instrument's scan state for WaitForScanEnd (a stop
-  // ends the scan unless stopEndsScan is false; a wait with the scan still
-  // running times out), the slider dialog's answer and the fast track switch.
+  // Tools, scripted: the instrument's scan state for WaitForScanEnd, on the
+  // clock (a manual one in a test): a stop ends the scan stopTakesMs after it
+  // is asked for, unless stopEndsScan is false; a started scan ends by itself
+  // scanTakesMs after its start (-1: it runs until stopped); a wait gives up
+  // after its seconds with the scan still running. Then the slider dialog's
+  // answer and the fast track switch.
   bool scanning = false;
   bool stopEndsScan = true;
+  LONG stopTakesMs = 0;
+  LONG scanTakesMs = -1;
   bool sliderConfirmed = true;
   bool fastTrackSwitch = false;
   // Tools: the names of the stored timer, marker and bleach settings (a
@@ -138,7 +143,7 @@ struct FakeHostScript {
   // above and hands out a document that answers nothing.
   struct Track {
     bool acquired = true;
-    LONG detectionMode = 0;  // 6: a camera track
+    LONG detectionMode = 0;  // 2 advanced, 3 NDD, 6 camera; any other: a plain scanning track
     bool lambda = false;     // a lambda detection mode answers
   };
   bool hasRecording = false;

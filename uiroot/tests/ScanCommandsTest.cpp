@@ -32,6 +32,7 @@
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
 #include "uiroot/groups/timeseries/TimeSeriesCommandGroup.h"
+#include "uiroot/testing/ClockDriver.h"
 #include "uiroot/testing/RequeryClient.h"
 #include "uiroot/tests/HostedRoot.h"
 
@@ -65,13 +66,17 @@ class Expecting : public Fixture {
 class ScanCommands : public Expecting<HostedRoot> {};
 
 TEST_F(ScanCommands, AStopThatDoesNotEndTheScanInTimeStartsNothingAndFails) {
+  ClockDriver clock;
   FakeAutomationHost::Script().loggedIn = true;
   FakeAutomationHost::Script().scanning = true;
   FakeAutomationHost::Script().stopEndsScan = false;
   Start("-offline");
   FakeAutomationHost::TakeCalls();
-  for (const char* run : {"Scan.Run.Continuous", "Scan.Run.Single", "Scan.Run.Stop", "Scan.Run.FastXY"})
+  for (const char* run : {"Scan.Run.Continuous", "Scan.Run.Single", "Scan.Run.Stop", "Scan.Run.FastXY"}) {
+    const uint64_t before = clock.Now();
     EXPECT_EQ(Execute(run), E_FAIL) << run;
+    EXPECT_GE(clock.Now() - before, 8000u) << run << ": the eight seconds were waited";
+  }
   const std::vector<std::string> calls = FakeAutomationHost::TakeCalls();
   EXPECT_TRUE(CalledWith(calls, "Tools.WaitForScanEnd TRUE 8"));
   for (const char* start : {"StartContinuousScan", "StartScan", "StartFastScan"})
@@ -85,6 +90,37 @@ TEST_F(ScanCommands, AStopThatDoesNotEndTheScanInTimeStartsNothingAndFails) {
   EXPECT_EQ(distributor.GetLongValue(Handle("Scan.FrameSize.PixelsX"), &pixels), S_OK);
   EXPECT_EQ(pixels, 0);
   EXPECT_EQ(List("Scan.Average.Method"), (std::vector<std::string>{"Mean", "Sum"}));
+}
+
+// A stop is waited for on the clock for up to eight seconds: one that ends
+// within them ends the command as soon as the scan has ended; one that
+// takes longer fails it with the scan still running, and a later stop finds
+// the scan ended once that stop's time has come.
+TEST_F(ScanCommands, AStopIsWaitedForOnTheClockForUpToEightSeconds) {
+  ClockDriver clock;
+  FakeAutomationHost::Script().loggedIn = true;
+  Start("-offline");
+  struct Case {
+    LONG stopTakesMs;
+    bool ends;
+  };
+  for (const Case c : {Case{0, true}, Case{3000, true}, Case{7600, true}, Case{12000, false}}) {
+    FakeAutomationHost::Script().scanning = true;
+    FakeAutomationHost::Script().stopTakesMs = c.stopTakesMs;
+    const uint64_t before = clock.Now();
+    EXPECT_EQ(Execute("Scan.Run.Stop"), c.ends ? S_OK : E_FAIL) << c.stopTakesMs;
+    const uint64_t waited = clock.Now() - before;
+    EXPECT_EQ(FakeAutomationHost::Script().scanning, !c.ends) << c.stopTakesMs;
+    if (c.ends) {
+      EXPECT_GE(waited, uint64_t(c.stopTakesMs)) << c.stopTakesMs;
+      EXPECT_LT(waited, uint64_t(c.stopTakesMs) + 1000) << c.stopTakesMs << ": not waited longer than the stop took";
+    } else {
+      EXPECT_GE(waited, 8000u) << c.stopTakesMs;
+      EXPECT_LT(waited, uint64_t(c.stopTakesMs)) << c.stopTakesMs;
+    }
+  }
+  EXPECT_EQ(Execute("Scan.Run.Stop"), S_OK) << "the stop under way ends the scan at its time";
+  EXPECT_FALSE(FakeAutomationHost::Script().scanning);
 }
 
 // The check of the stand's position before a scan start, over the
