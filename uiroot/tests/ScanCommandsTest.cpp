@@ -15,6 +15,7 @@
 #include "dataserver/session/testing/DarvoClient.h"
 #include "dataserver/session/testing/DarvoRoad.h"
 #include "fcs/display/testing/FakeCorvisto.h"
+#include "interfaces/automation/IDarvoRecordingDoc.h"
 #include "interfaces/automation/IKetraCameras.h"
 #include "interfaces/automation/IKetraScancontrol.h"
 #include "interfaces/stand/Stativo.h"
@@ -31,6 +32,7 @@
 #include "platform/testing/TestHome.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
+#include "uiroot/framework/LateCall.h"
 #include "uiroot/groups/timeseries/TimeSeriesCommandGroup.h"
 #include "uiroot/testing/ClockDriver.h"
 #include "uiroot/testing/RequeryClient.h"
@@ -121,6 +123,50 @@ TEST_F(ScanCommands, AStopIsWaitedForOnTheClockForUpToEightSeconds) {
   }
   EXPECT_EQ(Execute("Scan.Run.Stop"), S_OK) << "the stop under way ends the scan at its time";
   EXPECT_FALSE(FakeAutomationHost::Script().scanning);
+}
+
+// The double's scan, started through its entry object, ends by itself at
+// the time its script gives: a wait without a stop ends then, or gives up
+// after its seconds when the scan takes longer.
+TEST_F(ScanCommands, AStartedScanEndsByItselfOnTheClockOrTheWaitGivesUp) {
+  ClockDriver clock;
+  FakeAutomationHost::Script().loggedIn = true;
+  FakeAutomationHost::Script().hasRecording = true;
+  Start("-offline");
+  CComPtr<IKqv> host;
+  host.Attach(FakeAutomationHost::EntryObject());
+  ASSERT_TRUE(host);
+  CComPtr<IDispatch> tools;
+  ASSERT_EQ(host->Tools(&tools), S_OK);
+  struct Case {
+    LONG scanTakesMs;
+    bool ends;
+  };
+  for (const Case c : {Case{2000, true}, Case{12000, false}}) {
+    FakeAutomationHost::Script().scanTakesMs = c.scanTakesMs;
+    CComPtr<IDarvoRecordingDoc> document;
+    ASSERT_EQ(host->StartScan(&document), S_OK);
+    EXPECT_TRUE(document);
+    EXPECT_TRUE(FakeAutomationHost::Script().scanning);
+    const uint64_t before = clock.Now();
+    VARIANT stop;
+    VariantInit(&stop);
+    stop.vt = VT_BOOL;
+    stop.boolVal = VARIANT_FALSE;
+    VARIANT seconds;
+    VariantInit(&seconds);
+    seconds.vt = VT_I4;
+    seconds.lVal = 8;
+    CComVariant ended;
+    ASSERT_EQ(LateCall(tools, u"WaitForScanEnd", DISPATCH_METHOD, {stop, seconds}, &ended), S_OK);
+    const uint64_t waited = clock.Now() - before;
+    bool result = !c.ends;
+    ASSERT_TRUE(ResultBool(ended, result));
+    EXPECT_EQ(result, c.ends) << c.scanTakesMs;
+    EXPECT_EQ(FakeAutomationHost::Script().scanning, !c.ends) << c.scanTakesMs;
+    EXPECT_GE(waited, uint64_t(c.ends ? c.scanTakesMs : 8000)) << c.scanTakesMs;
+    EXPECT_LT(waited, uint64_t(c.ends ? c.scanTakesMs + 1000 : c.scanTakesMs)) << c.scanTakesMs;
+  }
 }
 
 // The check of the stand's position before a scan start, over the
