@@ -8,6 +8,7 @@
 // pixel there differs.
 #include <tiffio.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>

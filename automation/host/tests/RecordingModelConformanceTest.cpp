@@ -4,6 +4,7 @@
 // time-series flag written and read back, a track index past the last one,
 // the tracks' acquisition and detection modes, and the slider's position.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "automation/host/tests/DataFixture.h"
