@@ -1,4 +1,4 @@
-// shown_frame <grab.ppm> <frame file> <red,green,blue>: whether a grab of an
+// yrel_shown_frame <grab.ppm> <frame file> <red,green,blue>: whether a grab of an
 // image window shows a saved frame pixel for pixel. The frame is the first
 // picture of the file (8-bit grey samples); each sample v is shown through
 // the display's lookup of a channel of that colour at default levels: each
@@ -81,7 +81,7 @@ long Differences(const Picture& grab, const Frame& frame, const unsigned char lo
 int main(int argc, char** argv) {
   int colour[3] = {};
   if (argc != 4 || std::sscanf(argv[3], "%d,%d,%d", &colour[0], &colour[1], &colour[2]) != 3) {
-    std::fprintf(stderr, "usage: shown_frame <grab.ppm> <frame file> <red,green,blue>\n");
+    std::fprintf(stderr, "usage: yrel_shown_frame <grab.ppm> <frame file> <red,green,blue>\n");
     return 2;
   }
   Picture grab;
