@@ -7,6 +7,9 @@
 #include "automation/core/ModeNames.h"
 #include "automation/core/SecondsSplit.h"
 #include "automation/testing/NotImplementedMembers.h"
+#include "interfaces/automation/IDarvoRecording.h"
+#include "interfaces/automation/IDarvoRecordingDoc.h"
+#include "interfaces/automation/IDarvoTrack.h"
 #include "interfaces/automation/IKetraScancontrol.h"
 #include "interfaces/automation/Kqv7Vba.h"
 #include "interfaces/dataserver/IDyeDatabase.h"
@@ -56,6 +59,48 @@ bool FactFails(const char* name) {
   return std::find(g_script.failingFacts.begin(), g_script.failingFacts.end(), name) != g_script.failingFacts.end();
 }
 
+// A call the script makes fail: logged, then answered E_FAIL with nothing done.
+bool CallFails(const std::string& name) {
+  if (std::find(g_script.failingCalls.begin(), g_script.failingCalls.end(), name) == g_script.failingCalls.end())
+    return false;
+  Log(name + " failed");
+  return true;
+}
+
+// ---- the instrument model (scripted) ----
+
+// When the scripted scan ends: a stop asked for ends it stopTakesMs later; a
+// started scan ends by itself scanTakesMs after its start.
+uint64_t g_stopAt = yrel::platform::kNoDeadline;
+uint64_t g_scanEndsAt = yrel::platform::kNoDeadline;
+
+void ScriptedScanStarts() {
+  g_script.scanning = true;
+  g_stopAt = yrel::platform::kNoDeadline;
+  g_scanEndsAt = g_script.scanTakesMs < 0 ? yrel::platform::kNoDeadline
+                                          : yrel::platform::NowMs() + uint64_t(g_script.scanTakesMs);
+}
+
+// Whether the scan has ended, waiting at most `seconds` on the clock; a stop
+// asked for while a stop is under way keeps its first time.
+bool ScriptedScanEnded(bool stop, LONG seconds) {
+  using namespace yrel::platform;
+  if (stop && g_script.scanning && g_script.stopEndsScan && g_stopAt == kNoDeadline)
+    g_stopAt = NowMs() + uint64_t(std::max<LONG>(g_script.stopTakesMs, 0));
+  const uint64_t deadline = DeadlineAfter(DWORD(std::max<LONG>(seconds, 0)) * 1000);
+  while (g_script.scanning) {
+    const uint64_t now = NowMs();
+    if (now >= g_stopAt || now >= g_scanEndsAt) {
+      g_script.scanning = false;
+      g_stopAt = g_scanEndsAt = kNoDeadline;
+      break;
+    }
+    if (now >= deadline) break;
+    Sleep(std::min<DWORD>(10, MsUntil(deadline)));
+  }
+  return !g_script.scanning;
+}
+
 // ---- tools ----
 
 class FakeTools : public CComObjectRootEx<CComSingleThreadModel>, public IDispatchImpl<IFakeKqvTools> {
@@ -64,6 +109,19 @@ class FakeTools : public CComObjectRootEx<CComSingleThreadModel>, public IDispat
   COM_INTERFACE_ENTRY(IFakeKqvTools)
   COM_INTERFACE_ENTRY(IDispatch)
   END_COM_MAP()
+  // Clients call the tool functions by name: a member the script makes fail
+  // answers before it runs.
+  STDMETHOD(Invoke)(DISPID member, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                    EXCEPINFO* excepInfo, UINT* argErr) override {
+    for (const std::string& failing : g_script.failingCalls) {
+      if (failing.rfind("Tools.", 0) != 0) continue;
+      const std::u16string name(failing.begin() + 6, failing.end());
+      LPOLESTR names[] = {const_cast<LPOLESTR>(name.c_str())};
+      DISPID id = DISPID_UNKNOWN;
+      if (SUCCEEDED(GetIDsOfNames(IID_NULL, names, 1, lcid, &id)) && id == member && CallFails(failing)) return E_FAIL;
+    }
+    return IDispatchImpl<IFakeKqvTools>::Invoke(member, riid, lcid, flags, params, result, excepInfo, argErr);
+  }
   STDMETHOD(LoadHardwareBootMode)(LONG* BootMode, VARIANT_BOOL* result) override {
     Log("Tools.LoadHardwareBootMode");
     if (!BootMode || !result) return E_POINTER;
@@ -94,8 +152,7 @@ class FakeTools : public CComObjectRootEx<CComSingleThreadModel>, public IDispat
     Log(std::string("Tools.WaitForScanEnd ") + (Stop ? "TRUE" : "FALSE") + " " + std::to_string(Seconds));
     if (!ended) return E_POINTER;
     if (!real_) {
-      if (Stop && g_script.stopEndsScan) g_script.scanning = false;
-      *ended = Bool(!g_script.scanning);
+      *ended = Bool(ScriptedScanEnded(Stop != VARIANT_FALSE, Seconds));
       return S_OK;
     }
     IKetraScancontrol* scan = ScanControl();
@@ -364,6 +421,7 @@ class LoggedTools : public CComObjectRootEx<CComSingleThreadModel>, public IDisp
                     EXCEPINFO* error, UINT* argError) override {
     const auto found = names_.find(id);
     if (found != names_.end() && Logged(found->second, flags)) Log(Line(found->second, params));
+    if (found != names_.end() && CallFails("Tools." + found->second)) return E_FAIL;
     return hosts_->Invoke(id, iid, lcid, flags, params, result, error, argError);
   }
 
@@ -399,6 +457,150 @@ class LoggedTools : public CComObjectRootEx<CComSingleThreadModel>, public IDisp
   std::map<DISPID, std::string> names_;
 };
 
+// ---- the recording model (scripted) ----
+
+class TrackDefaults : public IDispatchImpl<IDarvoTrack> {
+ public:
+  YREL_DISP_NOT_IMPLEMENTED(IDARVOTRACK_MEMBERS)
+};
+
+// One track of the script's recording, by its index there.
+class FakeTrack : public CComObjectRootEx<CComSingleThreadModel>, public TrackDefaults {
+ public:
+  BEGIN_COM_MAP(FakeTrack)
+  COM_INTERFACE_ENTRY(IDarvoTrack)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+  void Bind(size_t index) { index_ = index; }
+  STDMETHOD(get_Acquire)(VARIANT_BOOL* value) override {
+    if (!value) return E_POINTER;
+    if (!Track()) return E_FAIL;
+    *value = Bool(Track()->acquired);
+    return S_OK;
+  }
+  STDMETHOD(put_Acquire)(VARIANT_BOOL value) override {
+    Log("Track.Acquire " + std::to_string(index_) + (value ? " TRUE" : " FALSE"));
+    if (!Track()) return E_FAIL;
+    Track()->acquired = value != VARIANT_FALSE;
+    return S_OK;
+  }
+  // Answers only for the special modes (2 advanced, 3 NDD, 6 camera), as the host's tracks.
+  STDMETHOD(GetDetectionMode)(LONG* mode, VARIANT_BOOL* successful) override {
+    if (!mode || !successful) return E_POINTER;
+    if (!Track()) return E_FAIL;
+    const LONG m = Track()->detectionMode;
+    const bool special = m == 2 || m == 3 || m == 6;
+    *mode = special ? m : 0;
+    *successful = Bool(special);
+    return S_OK;
+  }
+  // Answers only for a track with a lambda detection mode.
+  STDMETHOD(GetLambdaDetectionMode)(LONG* mode, VARIANT_BOOL* successful) override {
+    if (!mode || !successful) return E_POINTER;
+    if (!Track()) return E_FAIL;
+    *mode = Track()->lambda ? 1 : 0;
+    *successful = Bool(Track()->lambda);
+    return S_OK;
+  }
+
+ private:
+  FakeHostScript::Track* Track() const {
+    return index_ < g_script.tracks.size() ? &g_script.tracks[index_] : nullptr;
+  }
+  size_t index_ = 0;
+};
+
+class RecordingDefaults : public IDispatchImpl<IDarvoRecording> {
+ public:
+  YREL_DISP_NOT_IMPLEMENTED(IDARVORECORDING_MEMBERS)
+};
+
+// The script's recording: its scan mode texts, frame and stack sizes, the
+// time-series flag and its tracks; writes are logged.
+class FakeRecording : public CComObjectRootEx<CComSingleThreadModel>, public RecordingDefaults {
+ public:
+  BEGIN_COM_MAP(FakeRecording)
+  COM_INTERFACE_ENTRY(IDarvoRecording)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+  STDMETHOD(get_ScanMode)(BSTR* value) override { return TextOf(g_script.scanMode, value); }
+  STDMETHOD(put_ScanMode)(BSTR value) override { return Write("ScanMode", g_script.scanMode, value); }
+  STDMETHOD(get_SpecialScanMode)(BSTR* value) override { return TextOf(g_script.specialScanMode, value); }
+  STDMETHOD(put_SpecialScanMode)(BSTR value) override {
+    return Write("SpecialScanMode", g_script.specialScanMode, value);
+  }
+  STDMETHOD(get_FramesPerStack)(LONG* value) override { return NumberOf(g_script.framesPerStack, value); }
+  STDMETHOD(put_FramesPerStack)(LONG value) override { return Write("FramesPerStack", g_script.framesPerStack, value); }
+  STDMETHOD(get_SamplesPerLine)(LONG* value) override { return NumberOf(g_script.samplesPerLine, value); }
+  STDMETHOD(put_SamplesPerLine)(LONG value) override { return Write("SamplesPerLine", g_script.samplesPerLine, value); }
+  STDMETHOD(get_LinesPerFrame)(LONG* value) override { return NumberOf(g_script.linesPerFrame, value); }
+  STDMETHOD(put_LinesPerFrame)(LONG value) override { return Write("LinesPerFrame", g_script.linesPerFrame, value); }
+  STDMETHOD(get_TimeSeries)(VARIANT_BOOL* value) override {
+    if (!value) return E_POINTER;
+    *value = Bool(g_script.timeSeries);
+    return S_OK;
+  }
+  STDMETHOD(put_TimeSeries)(VARIANT_BOOL value) override {
+    Log(std::string("Recording.TimeSeries ") + (value ? "TRUE" : "FALSE"));
+    g_script.timeSeries = value != VARIANT_FALSE;
+    return S_OK;
+  }
+  STDMETHOD(TrackCount)(LONG* value) override { return NumberOf(LONG(g_script.tracks.size()), value); }
+  STDMETHOD(TrackObjectByIndex)(LONG index, SHORT* successful, IDarvoTrack** track) override {
+    return TrackAt(index, successful, track);
+  }
+  // The multiplex order is the tracks' order.
+  STDMETHOD(TrackObjectByMultiplexOrder)(LONG index, SHORT* successful, IDarvoTrack** track) override {
+    return TrackAt(index, successful, track);
+  }
+
+ private:
+  static HRESULT TextOf(const std::string& text, BSTR* value) {
+    if (!value) return E_POINTER;
+    *value = yrel::com::BstrFromUtf8(text.c_str());
+    return S_OK;
+  }
+  static HRESULT NumberOf(LONG number, LONG* value) {
+    if (!value) return E_POINTER;
+    *value = number;
+    return S_OK;
+  }
+  static HRESULT Write(const char* name, std::string& field, BSTR value) {
+    field = value ? yrel::com::BstrToUtf8(value) : std::string();
+    Log(std::string("Recording.") + name + " '" + field + "'");
+    return S_OK;
+  }
+  static HRESULT Write(const char* name, LONG& field, LONG value) {
+    Log(std::string("Recording.") + name + " " + std::to_string(value));
+    field = value;
+    return S_OK;
+  }
+  static HRESULT TrackAt(LONG index, SHORT* successful, IDarvoTrack** track) {
+    if (!successful || !track) return E_POINTER;
+    *track = nullptr;
+    *successful = 0;
+    if (index < 0 || size_t(index) >= g_script.tracks.size()) return S_OK;
+    CComObject<FakeTrack>* made = Make<FakeTrack>();
+    made->Bind(size_t(index));
+    *successful = 1;
+    return Made(made, IID_IDarvoTrack, reinterpret_cast<void**>(track));
+  }
+};
+
+class DocumentDefaults : public IDispatchImpl<IDarvoRecordingDoc> {
+ public:
+  YREL_DISP_NOT_IMPLEMENTED(IDARVORECORDINGDOC_MEMBERS)
+};
+
+// The document a scripted scan start hands out; it answers nothing itself.
+class FakeDocument : public CComObjectRootEx<CComSingleThreadModel>, public DocumentDefaults {
+ public:
+  BEGIN_COM_MAP(FakeDocument)
+  COM_INTERFACE_ENTRY(IDarvoRecordingDoc)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+};
+
 // ---- facts ----
 
 class InfoDefaults : public IDispatchImpl<IKqvInfo> {
@@ -428,12 +630,151 @@ class FakeInfo : public CComObjectRootEx<CComSingleThreadModel>, public InfoDefa
   FACT(IsDizaruzo200D, isDizaruzo200D)
   FACT(IsKaltorLaserModule, isKaltorLaserModule)
 #undef FACT
+  // The stand's tube slider: its position and kind; a move is taken when
+  // the script says so.
+  STDMETHOD(GetSystemState)(LONG* State, LONG* Kind, SHORT* result) override {
+    Log("Info.GetSystemState");
+    if (!State || !Kind || !result) return E_POINTER;
+    if (CallFails("Info.GetSystemState")) return E_FAIL;
+    *State = g_script.systemState;
+    *Kind = g_script.systemKind;
+    *result = 1;
+    return S_OK;
+  }
+  STDMETHOD(SetSystemState)(LONG State, SHORT* result) override {
+    Log("Info.SetSystemState " + std::to_string(State));
+    if (!result) return E_POINTER;
+    if (CallFails("Info.SetSystemState")) return E_FAIL;
+    if (g_script.systemMoves) g_script.systemState = State;
+    *result = g_script.systemMoves ? 1 : 0;
+    return S_OK;
+  }
   STDMETHOD(StandType)(BSTR* type) override {
     if (!type) return 0x80040520;
     if (FactFails("StandType")) return E_FAIL;
     *type = g_script.standType ? yrel::com::BstrFromUtf8(g_script.standType) : nullptr;
     return S_OK;
   }
+};
+
+// Forwarding: the host's own information object, the system state's reads
+// and moves logged.
+class LoggedInfo : public CComObjectRootEx<CComSingleThreadModel>, public IDispatchImpl<IKqvInfo> {
+ public:
+  BEGIN_COM_MAP(LoggedInfo)
+  COM_INTERFACE_ENTRY(IKqvInfo)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+  void Bind(IKqvInfo* real) { real_ = real; }
+  STDMETHOD(NumberOfPmtsInSystem)(LONG * NormalPmt, LONG * MonitorPmt, LONG * TransmissionPmt, VARIANT_BOOL * result) override {
+    return real_->NumberOfPmtsInSystem(NormalPmt, MonitorPmt, TransmissionPmt, result);
+  }
+  STDMETHOD(VersionKetra)(BSTR * version) override {
+    return real_->VersionKetra(version);
+  }
+  STDMETHOD(VersionDarvo)(BSTR * version) override {
+    return real_->VersionDarvo(version);
+  }
+  STDMETHOD(VersionIs)(BSTR * version) override {
+    return real_->VersionIs(version);
+  }
+  STDMETHOD(StandType)(BSTR * type) override {
+    return real_->StandType(type);
+  }
+  STDMETHOD(StandSubType)(BSTR * type) override {
+    return real_->StandSubType(type);
+  }
+  STDMETHOD(SystemDbVersion)(BSTR * version) override {
+    return real_->SystemDbVersion(version);
+  }
+  STDMETHOD(FirmwareVersion)(BSTR Name, BSTR * version) override {
+    return real_->FirmwareVersion(Name, version);
+  }
+  STDMETHOD(GetTubusSliderState)(LONG * state) override {
+    return real_->GetTubusSliderState(state);
+  }
+  STDMETHOD(SystemVersion)(BSTR * version) override {
+    return real_->SystemVersion(version);
+  }
+  STDMETHOD(Configuration)(BSTR * name) override {
+    return real_->Configuration(name);
+  }
+  STDMETHOD(FCSUnit)(BSTR * name) override {
+    return real_->FCSUnit(name);
+  }
+  STDMETHOD(IsFCS)(VARIANT_BOOL * result) override {
+    return real_->IsFCS(result);
+  }
+  STDMETHOD(IsKQV)(VARIANT_BOOL * result) override {
+    return real_->IsKQV(result);
+  }
+  STDMETHOD(IsFS)(VARIANT_BOOL * result) override {
+    return real_->IsFS(result);
+  }
+  STDMETHOD(IsKaltor)(VARIANT_BOOL * result) override {
+    return real_->IsKaltor(result);
+  }
+  STDMETHOD(IsDravinel)(VARIANT_BOOL * result) override {
+    return real_->IsDravinel(result);
+  }
+  STDMETHOD(IsTolmarin)(VARIANT_BOOL * result) override {
+    return real_->IsTolmarin(result);
+  }
+  STDMETHOD(IsUlvikton)(VARIANT_BOOL * result) override {
+    return real_->IsUlvikton(result);
+  }
+  STDMETHOD(GetSystemState)(LONG * State, LONG * Kind, SHORT * result) override {
+    Log("Info.GetSystemState");
+    if (CallFails("Info.GetSystemState")) return E_FAIL;
+    return real_->GetSystemState(State, Kind, result);
+  }
+  STDMETHOD(SetSystemState)(LONG State, SHORT * result) override {
+    Log("Info.SetSystemState " + std::to_string(State));
+    if (CallFails("Info.SetSystemState")) return E_FAIL;
+    return real_->SetSystemState(State, result);
+  }
+  STDMETHOD(IsKaltorLaserModule)(VARIANT_BOOL * result) override {
+    return real_->IsKaltorLaserModule(result);
+  }
+  STDMETHOD(IsAnyHardwareBusy)(SHORT * result) override {
+    return real_->IsAnyHardwareBusy(result);
+  }
+  STDMETHOD(NumberOfExternalPmtsInSystem)(LONG * ExternalPmt, VARIANT_BOOL * result) override {
+    return real_->NumberOfExternalPmtsInSystem(ExternalPmt, result);
+  }
+  STDMETHOD(IsFiberOut)(VARIANT_BOOL * result) override {
+    return real_->IsFiberOut(result);
+  }
+  STDMETHOD(NumberOfNDDPmtsInSystem)(LONG * NDDPmt, VARIANT_BOOL * result) override {
+    return real_->NumberOfNDDPmtsInSystem(NDDPmt, result);
+  }
+  STDMETHOD(IsDravinel2)(VARIANT_BOOL * result) override {
+    return real_->IsDravinel2(result);
+  }
+  STDMETHOD(IsDuviroze2r)(VARIANT_BOOL * result) override {
+    return real_->IsDuviroze2r(result);
+  }
+  STDMETHOD(IsUlvikton100M)(VARIANT_BOOL * result) override {
+    return real_->IsUlvikton100M(result);
+  }
+  STDMETHOD(IsDizaruzo200D)(VARIANT_BOOL * result) override {
+    return real_->IsDizaruzo200D(result);
+  }
+  STDMETHOD(NumberOfZOVPmtsInSystem)(LONG * ZOVPmt, VARIANT_BOOL * result) override {
+    return real_->NumberOfZOVPmtsInSystem(ZOVPmt, result);
+  }
+  STDMETHOD(IsZOV)(VARIANT_BOOL * result) override {
+    return real_->IsZOV(result);
+  }
+  STDMETHOD(GetImageAxisState)(VARIANT_BOOL * pExchangeXY, VARIANT_BOOL * pMirrorX, VARIANT_BOOL * pMirrorY) override {
+    return real_->GetImageAxisState(pExchangeXY, pMirrorX, pMirrorY);
+  }
+  STDMETHOD(IsVelmoral)(VARIANT_BOOL * result) override {
+    return real_->IsVelmoral(result);
+  }
+
+ private:
+  CComPtr<IKqvInfo> real_;
 };
 
 class ConstantsDefaults : public IDispatchImpl<IKqvConstants> {
@@ -651,7 +992,15 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
   }
   STDMETHOD(Info)(IKqvInfo** info) override {
     Log("Info");
-    if (real_) return real_->Info(info);
+    if (real_) {
+      CComPtr<IKqvInfo> hosts;
+      const HRESULT hr = real_->Info(&hosts);
+      *info = nullptr;
+      if (FAILED(hr) || !hosts) return hr;
+      CComObject<LoggedInfo>* made = Make<LoggedInfo>();
+      made->Bind(hosts);
+      return Made(made, IID_IKqvInfo, reinterpret_cast<void**>(info));
+    }
     *info = nullptr;
     if (FAILED(g_script.info)) return g_script.info;
     return Made(Make<FakeInfo>(), IID_IKqvInfo, reinterpret_cast<void**>(info));
@@ -769,10 +1118,24 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
 #define FAKE_HOST_FORWARD(name, params, args)         \
   STDMETHOD(name) params override {                   \
     Log(#name);                                       \
+    if (CallFails(#name)) return E_FAIL;              \
     return real_ ? real_->name args : E_NOTIMPL;      \
   }
-  FAKE_HOST_FORWARD(StartScan, (IDarvoRecordingDoc * *document), (document))
-  FAKE_HOST_FORWARD(StartContinuousScan, (IDarvoRecordingDoc * *document), (document))
+  // Scripted with a recording: the instrument starts scanning and a document is handed out.
+#define FAKE_HOST_START(name)                                                                    \
+  STDMETHOD(name)(IDarvoRecordingDoc * *document) override {                                    \
+    Log(#name);                                                                                  \
+    if (CallFails(#name)) return E_FAIL;                                                         \
+    if (real_) return real_->name(document);                                                     \
+    if (!document) return E_POINTER;                                                             \
+    *document = nullptr;                                                                         \
+    if (!g_script.hasRecording) return E_NOTIMPL;                                                \
+    ScriptedScanStarts();                                                                        \
+    return Made(Make<FakeDocument>(), IID_IDarvoRecordingDoc, reinterpret_cast<void**>(document)); \
+  }
+  FAKE_HOST_START(StartScan)
+  FAKE_HOST_START(StartContinuousScan)
+#undef FAKE_HOST_START
   FAKE_HOST_FORWARD(StartFastScan, (IDarvoRecordingDoc * *document), (document))
   FAKE_HOST_FORWARD(StartScanMeanOfRois, (IDarvoRecordingDoc * *document), (document))
   FAKE_HOST_FORWARD(StartAutoBC, (LONG order, IDarvoRecordingDoc** document), (order, document))
@@ -848,6 +1211,7 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
   STDMETHOD(DarvoRecording)(IDispatch** recording) override {
     if (real_) return real_->DarvoRecording(recording);
     *recording = nullptr;
+    if (g_script.hasRecording) return Made(Make<FakeRecording>(), IID_IDispatch, reinterpret_cast<void**>(recording));
     return S_FALSE;
   }
   STDMETHOD(Hardware)(IKqvHardware** hardware) override {
@@ -1086,6 +1450,7 @@ using namespace host_double;
 FakeHostScript& FakeAutomationHost::Script() { return g_script; }
 void FakeAutomationHost::ResetScript() {
   g_script = FakeHostScript{};
+  g_stopAt = g_scanEndsAt = yrel::platform::kNoDeadline;
   g_forward = false;
   g_calls.clear();
   g_deinitializations = 0;

@@ -14,7 +14,7 @@
 //   members the real host does not
 //   serve yet (E_NOTIMPL: splash screen, dialog visibility, closing the
 //   dialogs and the image windows), which it answers as done.
-// Every call a client makes is logged by name.
+// Every call a client makes is logged by name; the script can make some fail.
 //
 // Register the class object for the process (RegisterFactory) and create by
 // CLSID_Kqv7Application. Owner: the client (COM references); the script and
@@ -88,11 +88,16 @@ struct FakeHostScript {
   // Tools: the saved hardware boot mode.
   bool bootModeSaved = false;
   LONG bootMode = 1;
-  // Tools, scripted: the instrument's scan state for WaitForScanEnd (a stop
-  // ends the scan unless stopEndsScan is false; a wait with the scan still
-  // running times out), the slider dialog's answer and the fast track switch.
+  // Tools, scripted: the instrument's scan state for WaitForScanEnd, on the
+  // clock (a manual one in a test): a stop ends the scan stopTakesMs after it
+  // is asked for, unless stopEndsScan is false; a started scan ends by itself
+  // scanTakesMs after its start (-1: it runs until stopped); a wait gives up
+  // after its seconds with the scan still running. Then the slider dialog's
+  // answer and the fast track switch.
   bool scanning = false;
   bool stopEndsScan = true;
+  LONG stopTakesMs = 0;
+  LONG scanTakesMs = -1;
   bool sliderConfirmed = true;
   bool fastTrackSwitch = false;
   // Tools: the names of the stored timer, marker and bleach settings (a
@@ -132,6 +137,30 @@ struct FakeHostScript {
   const char* standUlvi = "Ulvi";
   const char* standDrav = "Drav";
   std::vector<std::string> failingFacts;
+  // The recording (scripted, handed out when hasRecording): its scan mode
+  // texts, sizes, time-series flag and tracks in their index order (which is
+  // also their multiplex order). A scan start then starts the scan state
+  // above and hands out a document that answers nothing.
+  struct Track {
+    bool acquired = true;
+    LONG detectionMode = 0;  // 2 advanced, 3 NDD, 6 camera; any other: a plain scanning track
+    bool lambda = false;     // a lambda detection mode answers
+  };
+  bool hasRecording = false;
+  std::vector<Track> tracks;
+  std::string scanMode = "Plane", specialScanMode = "NoSpecialMode";
+  LONG framesPerStack = 1, samplesPerLine = 512, linesPerFrame = 512;
+  bool timeSeries = false;
+  // The stand's tube slider (scripted): its position (1 scanning, 3
+  // eyepiece, 4 TV), its kind (2 motorized) and whether it takes a move.
+  LONG systemState = 1, systemKind = 2;
+  bool systemMoves = true;
+  // Calls that fail (E_FAIL, nothing done, logged with " failed"), by the
+  // name they are logged with: the tool functions ("Tools.WaitForScanEnd"),
+  // the system state's read and move in forwarding mode
+  // ("Info.GetSystemState", "Info.SetSystemState") and the scan, recording
+  // and document members of the entry object ("StartContinuousScan").
+  std::vector<std::string> failingCalls;
   // FCS pages: each answers this (Evaluate below); a failing call when fcsPagesFail.
   bool fcsPageAnswer = true;
   bool fcsEvaluateAnswer = false;

@@ -73,10 +73,10 @@ HWND FindEdit(HWND parent) {
 }
 
 // The client area of a window as the user sees it: cut from the screen on a
-// desktop, the window's own picture headless. Grey levels (the mean of red,
-// green and blue), row by row from the top; empty when there is no picture.
-std::vector<unsigned char> ShownGrey(HWND window, int& width, int& height) {
-  std::vector<unsigned char> grey;
+// desktop, the window's own picture headless. Red, green and blue bytes, row
+// by row from the top; empty when there is no picture.
+std::vector<unsigned char> Shown(HWND window, int& width, int& height) {
+  std::vector<unsigned char> rgb;
   RECT client = {};
   GetClientRect(window, &client);
   POINT origin = {0, 0};
@@ -87,24 +87,39 @@ std::vector<unsigned char> ShownGrey(HWND window, int& width, int& height) {
     ClientToScreen(window, &origin);
     picture = yrel::platform::win::GrabScreen();
   }
-  if (!picture) return grey;
+  if (!picture) return rgb;
   BITMAP bitmap = {};
   if (GetObject(picture, sizeof bitmap, &bitmap) && bitmap.bmBits && bitmap.bmBitsPixel == 32) {
     width = std::min<int>(client.right, bitmap.bmWidth - origin.x);
     height = std::min<int>(client.bottom, std::abs(bitmap.bmHeight) - origin.y);
     if (width > 0 && height > 0 && origin.x >= 0 && origin.y >= 0) {
-      grey.resize(size_t(width) * size_t(height));
+      rgb.resize(size_t(width) * size_t(height) * 3);
       const auto* bits = static_cast<const unsigned char*>(bitmap.bmBits);
       for (int y = 0; y < height; ++y) {
         const unsigned char* row = bits + size_t(y + origin.y) * size_t(bitmap.bmWidthBytes) + size_t(origin.x) * 4;
-        for (int x = 0; x < width; ++x)
-          grey[size_t(y) * size_t(width) + size_t(x)] =
-              static_cast<unsigned char>((row[4 * x] + row[4 * x + 1] + row[4 * x + 2]) / 3);
+        unsigned char* out = &rgb[size_t(y) * size_t(width) * 3];
+        for (int x = 0; x < width; ++x) {  // blue, green, red, unused
+          out[3 * x] = row[4 * x + 2];
+          out[3 * x + 1] = row[4 * x + 1];
+          out[3 * x + 2] = row[4 * x];
+        }
       }
     }
   }
   DeleteObject(picture);
+  return rgb;
+}
+
+// Grey levels of a picture: the mean of red, green and blue.
+std::vector<unsigned char> Grey(const std::vector<unsigned char>& rgb) {
+  std::vector<unsigned char> grey(rgb.size() / 3);
+  for (size_t i = 0; i < grey.size(); ++i)
+    grey[i] = static_cast<unsigned char>((rgb[3 * i] + rgb[3 * i + 1] + rgb[3 * i + 2]) / 3);
   return grey;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // Whether a picture shows at least `wanted` grey levels.
@@ -216,12 +231,16 @@ bool COperatorScript::Step() {
     }
     HWND window = FindVisible(GetDesktopWindow(), caption, false);
     int width = 0, height = 0;
-    const std::vector<unsigned char> grey = window ? ShownGrey(window, width, height) : std::vector<unsigned char>();
+    const std::vector<unsigned char> rgb = window ? Shown(window, width, height) : std::vector<unsigned char>();
+    const std::vector<unsigned char> grey = Grey(rgb);
     if (verb == "waitdrawn" && HasStructure(grey, levels)) return true;
     if (verb == "grab" && !grey.empty()) {
+      // A colour picture when the path asks for one (".ppm"), else grey.
+      const bool colour = EndsWith(path, ".ppm");
+      const std::vector<unsigned char>& pixels = colour ? rgb : grey;
       std::ofstream out(path, std::ios::binary);
-      out << "P5\n" << width << " " << height << "\n255\n";
-      out.write(reinterpret_cast<const char*>(grey.data()), std::streamsize(grey.size()));
+      out << (colour ? "P6\n" : "P5\n") << width << " " << height << "\n255\n";
+      out.write(reinterpret_cast<const char*>(pixels.data()), std::streamsize(pixels.size()));
       if (out) return true;
       m_failed = true;
       Log("operator failed: the picture could not be written to " + path);
@@ -230,6 +249,27 @@ bool COperatorScript::Step() {
     if (late) {
       m_failed = true;
       Log("operator failed: " + verb + " " + caption);
+    }
+    return false;
+  }
+  if (verb == "waitsteady") {
+    const std::string caption = Argument(in);
+    DWORD ms = 500;
+    in >> ms;
+    HWND window = FindVisible(GetDesktopWindow(), caption, false);
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb = window ? Shown(window, width, height) : std::vector<unsigned char>();
+    const DWORD now = GetTickCount();
+    if (rgb.empty() || rgb != m_steadyPicture) {
+      m_steadyPicture.swap(rgb);
+      m_steadySince = now;
+    } else if (now - m_steadySince >= ms) {
+      m_steadyPicture.clear();
+      return true;
+    }
+    if (late) {
+      m_failed = true;
+      Log("operator failed: waitsteady " + caption);
     }
     return false;
   }

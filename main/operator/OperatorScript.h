@@ -12,9 +12,12 @@
 //                            the visible window of that caption
 //   waitdrawn "<caption>" [n] waits until that window shows a picture of
 //                            n grey levels or more (16 when not given)
+//   waitsteady "<caption>" [ms] waits until that window's picture has stayed
+//                            the same for ms (500 when not given)
 //   grab "<caption>" <path>  saves the client area of that window as the
 //                            user sees it (cut from the screen on a desktop)
-//                            as a grey binary PGM file
+//                            as a grey binary PGM file, or in colour as a
+//                            binary PPM file when the path ends in ".ppm"
 //   screenshot <path>        saves the screen
 //   windows                  logs the visible windows of this program
 //   log <text>
@@ -48,6 +51,8 @@ class COperatorScript {
   std::vector<yrel::platform::UiAnswer> m_answers;
   size_t m_next = 0;
   DWORD m_waitStart = 0;
+  std::vector<unsigned char> m_steadyPicture;  // the picture a waitsteady step last saw
+  DWORD m_steadySince = 0;
   bool m_waiting = false;
   bool m_failed = false;
   UINT_PTR m_timer = 0;

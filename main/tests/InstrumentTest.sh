@@ -7,10 +7,12 @@
 # dialog moves the tube slider and shows where it stands, and the scan
 # group's commands are served by the real user-interface root (a frame-size
 # preset changes the pixel time the dialog shows, in µs); "Continuous"
-# scans the log-in's default recording live into an image window, "Stop"
-# ends it and "Save Image" stores the frame in the database, a TIFF file
-# of the preset's size with the specimen's structures; "Exit" ends it
-# with exit code 0. With a third argument the screenshots are kept there.
+# scans the log-in's default recording live into an image window (the tube
+# slider, left at the eyepiece, is at the scan head after the scan), "Stop"
+# ends it and "Save Image" stores the frame in the database, a TIFF file of
+# the preset's size with the specimen's structures, which the window shows
+# pixel for pixel; "Exit" ends it with exit code 0. With a third argument
+# the screenshots are kept there.
 set -uo pipefail
 program=$1
 build=$2
@@ -80,6 +82,10 @@ wait 1000
 log at scan head
 windows
 screenshot $screens/microscope.png
+press "Eyepiece"
+wait 1000
+log at eyepiece before the scan
+windows
 press "Close"
 waitclosed "Microscope"
 log at scan control
@@ -102,10 +108,19 @@ waitopen "Unnamed1 * - Darvo, Palette : No Palette "
 wait 3000
 press "Stop"
 waitdrawn "Unnamed1 * - Darvo, Palette : No Palette " 16
+waitsteady "Unnamed1 * - Darvo, Palette : No Palette " 1000
 grab "Unnamed1 * - Darvo, Palette : No Palette " $work/image_window.pgm
+grab "Unnamed1 * - Darvo, Palette : No Palette " $work/image_window.ppm
 screenshot $screens/image_window.png
 $save
 waitclosed "Unnamed1 * - Darvo, Palette : No Palette "
+press "Microscope..."
+waitopen "Microscope"
+wait 1000
+log at microscope after the scan
+windows
+press "Close"
+waitclosed "Microscope"
 log operator done
 press "Exit"
 OPS
@@ -128,12 +143,24 @@ after=$(sed -n '/^at 256/,$p' "$log" | grep -o '"[0-9.]* µs"' | head -n 1)
 # gain typed in is the one it shows when opened again; the microscope dialog's
 # tube-slider buttons follow the slider the operator moved.
 section() { sed -n "/^at $1\$/,/^at /p" "$log"; }
-section detectors | grep -q 'Button "Ch1" .* checked' || fail "the detectors dialog shows no checked channel"
-section detectors | grep -q 'Edit "[0-9.]*"' || fail "the detectors dialog shows no gain"
-section "detectors reopened" | grep -q 'Edit "250"' || fail "the gain typed in did not stay"
-section eyepiece | grep -q 'Button "Eyepiece" .* checked' || fail "the eyepiece position is not shown"
-section "scan head" | grep -q 'Button "Scan Head" .* checked' || fail "the scan-head position is not shown"
-section "scan head" | grep -q 'Button "Eyepiece" .* checked' && fail "the eyepiece is still shown after the scan head"
+# Whether a section has a line; grep reads the whole section (grep -q would
+# stop early and fail the pipeline by sed's broken pipe).
+shows() { section "$1" | grep -c -- "$2" >/dev/null; }
+shows detectors 'Button "Ch1" .* checked' || fail "the detectors dialog shows no checked channel"
+shows detectors 'Edit "[0-9.]*"' || fail "the detectors dialog shows no gain"
+shows "detectors reopened" 'Edit "250"' || fail "the gain typed in did not stay"
+shows eyepiece 'Button "Eyepiece" .* checked' || fail "the eyepiece position is not shown"
+shows "scan head" 'Button "Scan Head" .* checked' || fail "the scan-head position is not shown"
+shows "scan head" 'Button "Eyepiece" .* checked' && fail "the eyepiece is still shown after the scan head"
+# The scan started with the tube slider at the eyepiece: the stand was
+# moved to the scan head (the scan group's check of the stand's position
+# moves it before the start, and the scan controller would at its start).
+shows "eyepiece before the scan" 'Button "Eyepiece" .* checked' ||
+  fail "the slider was not at the eyepiece before the scan"
+shows "microscope after the scan" 'Button "Scan Head" .* checked' ||
+  fail "the scan did not move the slider to the scan head"
+shows "microscope after the scan" 'Button "Eyepiece" .* checked' &&
+  fail "the eyepiece is still shown after the scan"
 # The grab of the dialog as the user sees it: a grey picture of its client area.
 read -r magic width height _ < <(head -c 32 "$work/scan_control.pgm" | tr '\n' ' ')
 [ "$magic" = P5 ] && [ "${width:-0}" -gt 200 ] && [ "${height:-0}" -gt 150 ] ||
@@ -165,4 +192,8 @@ spread=$(convert "$saved[0]" -format '%[fx:standard_deviation]' info: 2>/dev/nul
 window_spread=$(convert "$work/image_window.pgm" -format '%[fx:standard_deviation]' info: 2>/dev/null)
 [ -n "$window_spread" ] && awk -v s="$window_spread" 'BEGIN { exit !(s > 0.02) }' ||
   fail "the image window shows no structure (spread $window_spread)"
+# The window grabbed once the scan stopped shows the saved frame pixel for
+# pixel through the display's lookup: the channel's red at default levels.
+compared=$("$build/bin/yrel_shown_frame" "$work/image_window.ppm" "$saved" 255,0,0) ||
+  fail "the image window does not show the saved frame: $compared"
 echo "instrument: passed (pixel time $before, then $after; saved $(basename "$saved"), spread $spread)"

@@ -15,6 +15,7 @@
 #include "dataserver/session/testing/DarvoClient.h"
 #include "dataserver/session/testing/DarvoRoad.h"
 #include "fcs/display/testing/FakeCorvisto.h"
+#include "interfaces/automation/IDarvoRecordingDoc.h"
 #include "interfaces/automation/IKetraCameras.h"
 #include "interfaces/automation/IKetraScancontrol.h"
 #include "interfaces/stand/Stativo.h"
@@ -31,7 +32,9 @@
 #include "platform/testing/TestHome.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
+#include "uiroot/framework/LateCall.h"
 #include "uiroot/groups/timeseries/TimeSeriesCommandGroup.h"
+#include "uiroot/testing/ClockDriver.h"
 #include "uiroot/testing/RequeryClient.h"
 #include "uiroot/tests/HostedRoot.h"
 
@@ -65,13 +68,17 @@ class Expecting : public Fixture {
 class ScanCommands : public Expecting<HostedRoot> {};
 
 TEST_F(ScanCommands, AStopThatDoesNotEndTheScanInTimeStartsNothingAndFails) {
+  ClockDriver clock;
   FakeAutomationHost::Script().loggedIn = true;
   FakeAutomationHost::Script().scanning = true;
   FakeAutomationHost::Script().stopEndsScan = false;
   Start("-offline");
   FakeAutomationHost::TakeCalls();
-  for (const char* run : {"Scan.Run.Continuous", "Scan.Run.Single", "Scan.Run.Stop", "Scan.Run.FastXY"})
+  for (const char* run : {"Scan.Run.Continuous", "Scan.Run.Single", "Scan.Run.Stop", "Scan.Run.FastXY"}) {
+    const uint64_t before = clock.Now();
     EXPECT_EQ(Execute(run), E_FAIL) << run;
+    EXPECT_GE(clock.Now() - before, 8000u) << run << ": the eight seconds were waited";
+  }
   const std::vector<std::string> calls = FakeAutomationHost::TakeCalls();
   EXPECT_TRUE(CalledWith(calls, "Tools.WaitForScanEnd TRUE 8"));
   for (const char* start : {"StartContinuousScan", "StartScan", "StartFastScan"})
@@ -85,6 +92,142 @@ TEST_F(ScanCommands, AStopThatDoesNotEndTheScanInTimeStartsNothingAndFails) {
   EXPECT_EQ(distributor.GetLongValue(Handle("Scan.FrameSize.PixelsX"), &pixels), S_OK);
   EXPECT_EQ(pixels, 0);
   EXPECT_EQ(List("Scan.Average.Method"), (std::vector<std::string>{"Mean", "Sum"}));
+}
+
+// A stop is waited for on the clock for up to eight seconds: one that ends
+// within them ends the command as soon as the scan has ended; one that
+// takes longer fails it with the scan still running, and a later stop finds
+// the scan ended once that stop's time has come.
+TEST_F(ScanCommands, AStopIsWaitedForOnTheClockForUpToEightSeconds) {
+  ClockDriver clock;
+  FakeAutomationHost::Script().loggedIn = true;
+  Start("-offline");
+  struct Case {
+    LONG stopTakesMs;
+    bool ends;
+  };
+  for (const Case c : {Case{0, true}, Case{3000, true}, Case{7600, true}, Case{12000, false}}) {
+    FakeAutomationHost::Script().scanning = true;
+    FakeAutomationHost::Script().stopTakesMs = c.stopTakesMs;
+    const uint64_t before = clock.Now();
+    EXPECT_EQ(Execute("Scan.Run.Stop"), c.ends ? S_OK : E_FAIL) << c.stopTakesMs;
+    const uint64_t waited = clock.Now() - before;
+    EXPECT_EQ(FakeAutomationHost::Script().scanning, !c.ends) << c.stopTakesMs;
+    if (c.ends) {
+      EXPECT_GE(waited, uint64_t(c.stopTakesMs)) << c.stopTakesMs;
+      EXPECT_LT(waited, uint64_t(c.stopTakesMs) + 1000) << c.stopTakesMs << ": not waited longer than the stop took";
+    } else {
+      EXPECT_GE(waited, 8000u) << c.stopTakesMs;
+      EXPECT_LT(waited, uint64_t(c.stopTakesMs)) << c.stopTakesMs;
+    }
+  }
+  EXPECT_EQ(Execute("Scan.Run.Stop"), S_OK) << "the stop under way ends the scan at its time";
+  EXPECT_FALSE(FakeAutomationHost::Script().scanning);
+}
+
+// The double's scan, started through its entry object, ends by itself at
+// the time its script gives: a wait without a stop ends then, or gives up
+// after its seconds when the scan takes longer.
+TEST_F(ScanCommands, AStartedScanEndsByItselfOnTheClockOrTheWaitGivesUp) {
+  ClockDriver clock;
+  FakeAutomationHost::Script().loggedIn = true;
+  FakeAutomationHost::Script().hasRecording = true;
+  Start("-offline");
+  CComPtr<IKqv> host;
+  host.Attach(FakeAutomationHost::EntryObject());
+  ASSERT_TRUE(host);
+  CComPtr<IDispatch> tools;
+  ASSERT_EQ(host->Tools(&tools), S_OK);
+  struct Case {
+    LONG scanTakesMs;
+    bool ends;
+  };
+  for (const Case c : {Case{2000, true}, Case{12000, false}}) {
+    FakeAutomationHost::Script().scanTakesMs = c.scanTakesMs;
+    CComPtr<IDarvoRecordingDoc> document;
+    ASSERT_EQ(host->StartScan(&document), S_OK);
+    EXPECT_TRUE(document);
+    EXPECT_TRUE(FakeAutomationHost::Script().scanning);
+    const uint64_t before = clock.Now();
+    VARIANT stop;
+    VariantInit(&stop);
+    stop.vt = VT_BOOL;
+    stop.boolVal = VARIANT_FALSE;
+    VARIANT seconds;
+    VariantInit(&seconds);
+    seconds.vt = VT_I4;
+    seconds.lVal = 8;
+    CComVariant ended;
+    ASSERT_EQ(LateCall(tools, u"WaitForScanEnd", DISPATCH_METHOD, {stop, seconds}, &ended), S_OK);
+    const uint64_t waited = clock.Now() - before;
+    bool result = !c.ends;
+    ASSERT_TRUE(ResultBool(ended, result));
+    EXPECT_EQ(result, c.ends) << c.scanTakesMs;
+    EXPECT_EQ(FakeAutomationHost::Script().scanning, !c.ends) << c.scanTakesMs;
+    EXPECT_GE(waited, uint64_t(c.ends ? c.scanTakesMs : 8000)) << c.scanTakesMs;
+    EXPECT_LT(waited, uint64_t(c.ends ? c.scanTakesMs + 1000 : c.scanTakesMs)) << c.scanTakesMs;
+  }
+}
+
+// The check of the stand's position before a scan start, over the
+// recording's tracks and the stand's slider: the tracks decide the position
+// a scan needs (none when both kinds or neither are acquired; a track with a
+// lambda detection mode is a scanning one and ends the walk), a motorized
+// slider is moved there, a manual one by the user through the slider
+// question; a refused move or a cancelled question starts nothing.
+TEST_F(ScanCommands, TheStandIsBroughtToThePositionTheAcquiredTracksNeedBeforeAStart) {
+  using Track = kqv::testing::FakeHostScript::Track;
+  const Track scanning{true, 0, false}, camera{true, 6, false}, idle{false, 0, false}, lambda{false, 0, true};
+  struct Case {
+    const char* name;
+    std::vector<Track> tracks;
+    LONG state, kind;
+    bool moves, confirmed;
+    const char* asked;  // the call that brings the stand there, or ""
+    bool read, started;
+  };
+  const Case cases[] = {
+      {"scanning track at the eyepiece", {scanning}, 3, 2, true, true, "Info.SetSystemState 1", true, true},
+      {"scanning track in place", {scanning}, 1, 2, true, true, "", true, true},
+      {"camera track alone", {idle, camera}, 1, 2, true, true, "Info.SetSystemState 4", true, true},
+      {"both kinds", {camera, scanning}, 3, 2, true, true, "", false, true},
+      {"nothing acquired", {idle, idle}, 3, 2, true, true, "", false, true},
+      {"lambda track ends the walk", {lambda, camera}, 4, 2, true, true, "Info.SetSystemState 1", true, true},
+      {"manual slider, moved by the user", {scanning}, 3, 1, true, true, "Tools.ShowTubusSliderDialog 1", true, true},
+      {"manual slider, question cancelled", {scanning}, 3, 1, true, false, "Tools.ShowTubusSliderDialog 1", true, false},
+      {"motorized slider refuses the move", {scanning}, 3, 2, false, true, "Info.SetSystemState 1", true, false},
+  };
+  FakeAutomationHost::Script().loggedIn = true;
+  FakeAutomationHost::Script().hasRecording = true;
+  Start("-offline");
+  for (const Case& c : cases) {
+    kqv::testing::FakeHostScript& script = FakeAutomationHost::Script();
+    script.scanning = false;
+    script.tracks = c.tracks;
+    script.systemState = c.state;
+    script.systemKind = c.kind;
+    script.systemMoves = c.moves;
+    script.sliderConfirmed = c.confirmed;
+    FakeAutomationHost::TakeCalls();
+    EXPECT_EQ(Execute("Scan.Run.Continuous"), c.started ? S_OK : E_FAIL) << c.name;
+    const std::vector<std::string> calls = FakeAutomationHost::TakeCalls();
+    size_t read = calls.size(), asked = calls.size(), start = calls.size();
+    for (size_t i = 0; i < calls.size(); ++i) {
+      if (calls[i] == "Info.GetSystemState" && read == calls.size()) read = i;
+      if (*c.asked && calls[i] == c.asked) asked = i;
+      if (calls[i] == "StartContinuousScan") start = i;
+    }
+    EXPECT_EQ(read < calls.size(), c.read) << c.name;
+    EXPECT_EQ(start < calls.size(), c.started) << c.name;
+    if (*c.asked) {
+      EXPECT_TRUE(read < asked && asked < calls.size()) << c.name << ": " << c.asked << " after the read";
+      if (c.started) EXPECT_LT(asked, start) << c.name << ": before the start";
+    }
+    for (const char* move : {"Info.SetSystemState 1", "Info.SetSystemState 4", "Tools.ShowTubusSliderDialog 1",
+                             "Tools.ShowTubusSliderDialog 4"})
+      if (std::string(move) != c.asked) EXPECT_FALSE(CalledWith(calls, move)) << c.name << ": " << move;
+    EXPECT_EQ(script.scanning, c.started) << c.name;
+  }
 }
 
 // The scripted host hands out no recording and no hardware: every group
@@ -217,6 +360,84 @@ TEST_F(ScanOnTheInstrument, ContinuousScanFillsTheImageWindowWithTheSpecimenAndS
   EXPECT_FALSE(Scanning());
   // With the scanned image window, the duplicate and the contrast copy make their documents.
   for (const char* command : {"Process.Duplicate", "Process.Contrast"}) EXPECT_EQ(Execute(command), S_OK) << command;
+}
+
+// Before a scan starts the group checks the stand's position: with the tube
+// slider at the eyepiece the motorized stand is moved to the scanning
+// position first; at the scanning position it is only read.
+TEST_F(ScanOnTheInstrument, AScanStartMovesTheStandToTheScanningPositionFirst) {
+  CComPtr<IKqvInfo> host;
+  ASSERT_EQ(kqv->Info(&host), S_OK);
+  LONG state = 0, kind = 0;
+  SHORT known = 0;
+  ASSERT_EQ(host->GetSystemState(&state, &kind, &known), S_OK);
+  ASSERT_EQ(kind, 2) << "the simulated stand's slider is motorized";
+  ASSERT_EQ(Execute("Scan.FrameSize.128"), S_OK);
+  struct Case {
+    LONG before;  // 3 the eyepiece, 1 the scanning position
+    bool moved;
+  };
+  for (const Case c : {Case{3, true}, Case{1, false}}) {
+    SHORT done = 0;
+    ASSERT_EQ(host->SetSystemState(c.before, &done), S_OK);
+    ASSERT_TRUE(done) << c.before;
+    FakeAutomationHost::TakeCalls();
+    ASSERT_EQ(Execute("Scan.Run.Continuous"), S_OK) << c.before;
+    const std::vector<std::string> calls = FakeAutomationHost::TakeCalls();
+    size_t read = calls.size(), move = calls.size(), start = calls.size();
+    for (size_t i = 0; i < calls.size(); ++i) {
+      if (calls[i] == "Info.GetSystemState" && read == calls.size()) read = i;
+      if (calls[i] == "Info.SetSystemState 1") move = i;
+      if (calls[i] == "StartContinuousScan") start = i;
+    }
+    ASSERT_LT(start, calls.size()) << c.before;
+    EXPECT_LT(read, start) << c.before;
+    if (c.moved)
+      EXPECT_TRUE(read < move && move < start) << "moved between the read and the start";
+    else
+      EXPECT_EQ(move, calls.size()) << "not moved";
+    ASSERT_EQ(host->GetSystemState(&state, &kind, &known), S_OK);
+    EXPECT_EQ(state, 1) << c.before;
+    ASSERT_EQ(Execute("Scan.Run.Stop"), S_OK);
+    EXPECT_FALSE(Scanning());
+  }
+}
+
+// A scan start whose stop-and-wait, position check or start call fails
+// reports the failure and leaves the instrument idle: a failed check starts
+// nothing, a failed move leaves the slider where it was.
+TEST_F(ScanOnTheInstrument, AFailedStepOfAScanStartFailsTheCommandAndStartsNothing) {
+  CComPtr<IKqvInfo> host;
+  ASSERT_EQ(kqv->Info(&host), S_OK);
+  ASSERT_EQ(Execute("Scan.FrameSize.128"), S_OK);
+  struct Case {
+    const char* failing;
+    bool started;  // the start call was made (and failed)
+  };
+  const Case cases[] = {{"Tools.WaitForScanEnd", false},
+                        {"Info.GetSystemState", false},
+                        {"Info.SetSystemState", false},
+                        {"StartContinuousScan", true}};
+  for (const Case& c : cases) {
+    SHORT done = 0;
+    ASSERT_EQ(host->SetSystemState(3, &done), S_OK);  // the eyepiece
+    FakeAutomationHost::Script().failingCalls = {c.failing};
+    FakeAutomationHost::TakeCalls();
+    EXPECT_EQ(Execute("Scan.Run.Continuous"), E_FAIL) << c.failing;
+    const std::vector<std::string> calls = FakeAutomationHost::TakeCalls();
+    FakeAutomationHost::Script().failingCalls.clear();
+    EXPECT_TRUE(CalledWith(calls, std::string(c.failing) + " failed")) << c.failing;
+    EXPECT_EQ(CalledWith(calls, "StartContinuousScan"), c.started) << c.failing;
+    EXPECT_FALSE(Scanning()) << c.failing;
+    LONG state = 0, kind = 0;
+    SHORT known = 0;
+    ASSERT_EQ(host->GetSystemState(&state, &kind, &known), S_OK);
+    if (std::string(c.failing).rfind("Info.", 0) == 0) EXPECT_EQ(state, 3) << c.failing << ": the slider stays";
+  }
+  // Nothing is left broken: the next start scans.
+  EXPECT_EQ(Execute("Scan.Run.Continuous"), S_OK);
+  EXPECT_TRUE(Scanning());
+  EXPECT_EQ(Execute("Scan.Run.Stop"), S_OK);
 }
 
 // While the host hands out no tool object, the

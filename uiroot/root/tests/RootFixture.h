@@ -15,6 +15,7 @@
 #include "platform/com/Bstr.h"
 #include "uiroot/framework/CommandGroup.h"
 #include "uiroot/root/YrelRoot.h"
+#include "uiroot/testing/ClockDriver.h"
 #include "uiroot/testing/RequeryClient.h"
 #include "uiroot/testing/TestCommandDistributor.h"
 
@@ -98,26 +99,6 @@ class CTestGroup : public CComObjectRootEx<CComSingleThreadModel>,
 };
 
 inline HRESULT FailingCreation(CGroupInstance&) { return E_OUTOFMEMORY; }
-
-// The test clock, advanced by 200 ms whenever a thread sleeps on it.
-class ClockDriver {
- public:
-  ClockDriver() : thread_([this] {
-      while (!stop_) {
-        if (clock_.WaitForTimedWaiters(1, std::chrono::milliseconds(5))) clock_.Advance(200);
-      }
-    }) {}
-  ~ClockDriver() {
-    stop_ = true;
-    thread_.join();
-  }
-  uint64_t Now() const { return clock_.Now(); }
-
- private:
-  yrel::platform::ManualClock clock_;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
 
 class RootTest : public ::testing::Test {
  protected:

@@ -1,0 +1,171 @@
+// The recording and the stand's tube slider as the user-interface root's
+// scan group uses them, answered alike by the scripted host double and by
+// the real host on the simulated instrument: the scan mode texts, sizes and
+// time-series flag written and read back, a track index past the last one,
+// the tracks' acquisition and detection modes, and the slider's position.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "automation/host/tests/DataFixture.h"
+#include "automation/testing/FakeAutomationHost.h"
+#include "interfaces/automation/IDarvoRecording.h"
+#include "interfaces/automation/IDarvoTrack.h"
+#include "interfaces/automation/IKqv.h"
+#include "interfaces/automation/IKqvInfo.h"
+#include "interfaces/automation/Kqv7Vba.h"
+#include "platform/com/Bstr.h"
+
+namespace kqv::testing {
+namespace recording_model {
+namespace {
+
+// One host's objects: its recording and its information object.
+struct HostObjects {
+  const char* name;
+  CComPtr<IDarvoRecording> recording;
+  CComPtr<IKqvInfo> info;
+};
+
+HRESULT ObjectsOf(IKqv* root, HostObjects& objects) {
+  CComPtr<IDispatch> recording;
+  HRESULT hr = root->DarvoRecording(&recording);
+  if (FAILED(hr) || !recording) return FAILED(hr) ? hr : E_FAIL;
+  hr = recording->QueryInterface(IID_IDarvoRecording, reinterpret_cast<void**>(&objects.recording));
+  if (FAILED(hr)) return hr;
+  return root->Info(&objects.info);
+}
+
+std::string TextOfBstr(BSTR text) { return text ? yrel::com::BstrToUtf8(text) : std::string(); }
+
+class RecordingModelConformance : public DataObjects {
+ protected:
+  void SetUp() override {
+    DataObjects::SetUp();
+    if (HasFatalFailure()) return;
+    CComVariant root;
+    ASSERT_EQ(Call(entry, 3, DISPATCH_PROPERTYGET, {}, &root), S_OK);
+    ASSERT_EQ(root.vt, VT_DISPATCH);
+    CComQIPtr<IKqv> realRoot(root.pdispVal);
+    ASSERT_TRUE(realRoot);
+    ASSERT_EQ(ObjectsOf(realRoot, hosts[0]), S_OK);
+    // The real recording holds one track after the fixture emptied it; the
+    // double's script the same.
+    AddTrack("Track1", 0)->Release();
+    FakeAutomationHost::ResetScript();
+    FakeHostScript& script = FakeAutomationHost::Script();
+    script.hasRecording = true;
+    script.tracks = {FakeHostScript::Track{}};
+    LONG state = 0, kind = 0;
+    SHORT known = 0;
+    ASSERT_EQ(hosts[0].info->GetSystemState(&state, &kind, &known), S_OK);
+    script.systemState = state;
+    script.systemKind = kind;
+    ASSERT_EQ(FakeAutomationHost::RegisterFactory(&cookie), S_OK);
+    ASSERT_EQ(fake.CoCreateInstance(CLSID_Kqv7Application, nullptr, CLSCTX_INPROC_SERVER), S_OK);
+    FakeAutomationHost::RevokeFactory(cookie);
+    cookie = 0;
+    CComPtr<IKqv> fakeRoot;
+    ASSERT_EQ(fake->get_Kqv7(&fakeRoot), S_OK);
+    ASSERT_EQ(ObjectsOf(fakeRoot, hosts[1]), S_OK);
+  }
+  void TearDown() override {
+    if (cookie) FakeAutomationHost::RevokeFactory(cookie);
+    hosts[0] = hosts[1] = HostObjects{};
+    fake.Release();
+    FakeAutomationHost::ResetScript();
+    DataObjects::TearDown();
+  }
+  HostObjects hosts[2] = {{"real host"}, {"double"}};
+  CComPtr<IKqvApplication> fake;
+  DWORD cookie = 0;
+};
+
+TEST_F(RecordingModelConformance, ScanModesSizesAndTheTimeSeriesFlagAreKeptAsWritten) {
+  for (HostObjects& host : hosts) {
+    IDarvoRecording* r = host.recording;
+    for (const char* mode : {"Line", "Plane", "Stack"}) {
+      ASSERT_EQ(r->put_ScanMode(CComBSTR(std::string_view(mode))), S_OK) << host.name << " " << mode;
+      CComBSTR read;
+      ASSERT_EQ(r->get_ScanMode(&read), S_OK) << host.name;
+      EXPECT_EQ(TextOfBstr(read), mode) << host.name;
+    }
+    ASSERT_EQ(r->put_SpecialScanMode(CComBSTR(u"NoSpecialMode")), S_OK) << host.name;
+    CComBSTR special;
+    ASSERT_EQ(r->get_SpecialScanMode(&special), S_OK) << host.name;
+    EXPECT_EQ(TextOfBstr(special), "NoSpecialMode") << host.name;
+    struct Size {
+      HRESULT (STDMETHODCALLTYPE IDarvoRecording::*put)(LONG);
+      HRESULT (STDMETHODCALLTYPE IDarvoRecording::*get)(LONG*);
+      LONG value;
+      const char* what;
+    };
+    for (const Size& size : {Size{&IDarvoRecording::put_FramesPerStack, &IDarvoRecording::get_FramesPerStack, 5,
+                                  "frames per stack"},
+                             Size{&IDarvoRecording::put_SamplesPerLine, &IDarvoRecording::get_SamplesPerLine, 256,
+                                  "samples per line"},
+                             Size{&IDarvoRecording::put_LinesPerFrame, &IDarvoRecording::get_LinesPerFrame, 128,
+                                  "lines per frame"}}) {
+      ASSERT_EQ((r->*size.put)(size.value), S_OK) << host.name << " " << size.what;
+      LONG read = -1;
+      ASSERT_EQ((r->*size.get)(&read), S_OK) << host.name << " " << size.what;
+      EXPECT_EQ(read, size.value) << host.name << " " << size.what;
+    }
+    for (VARIANT_BOOL flag : {VARIANT_TRUE, VARIANT_FALSE}) {
+      ASSERT_EQ(r->put_TimeSeries(flag), S_OK) << host.name;
+      VARIANT_BOOL read = flag ? VARIANT_FALSE : VARIANT_TRUE;
+      ASSERT_EQ(r->get_TimeSeries(&read), S_OK) << host.name;
+      EXPECT_EQ(read != VARIANT_FALSE, flag != VARIANT_FALSE) << host.name;
+    }
+  }
+}
+
+TEST_F(RecordingModelConformance, TracksAreFoundByIndexWithTheirAcquisitionAndDetectionModes) {
+  for (HostObjects& host : hosts) {
+    IDarvoRecording* r = host.recording;
+    LONG count = 0;
+    ASSERT_EQ(r->TrackCount(&count), S_OK) << host.name;
+    ASSERT_EQ(count, 1) << host.name;
+    for (LONG past : {count, LONG(-1)}) {
+      SHORT found = 1;
+      CComPtr<IDarvoTrack> none;
+      EXPECT_TRUE(SUCCEEDED(r->TrackObjectByIndex(past, &found, &none))) << host.name << " " << past;
+      EXPECT_EQ(found, 0) << host.name << " " << past;
+      EXPECT_FALSE(none) << host.name << " " << past;
+    }
+    SHORT found = 0;
+    CComPtr<IDarvoTrack> track;
+    ASSERT_EQ(r->TrackObjectByIndex(0, &found, &track), S_OK) << host.name;
+    ASSERT_TRUE(found && track) << host.name;
+    for (VARIANT_BOOL acquire : {VARIANT_FALSE, VARIANT_TRUE}) {
+      ASSERT_EQ(track->put_Acquire(acquire), S_OK) << host.name;
+      VARIANT_BOOL read = acquire ? VARIANT_FALSE : VARIANT_TRUE;
+      ASSERT_EQ(track->get_Acquire(&read), S_OK) << host.name;
+      EXPECT_EQ(read != VARIANT_FALSE, acquire != VARIANT_FALSE) << host.name;
+    }
+    // A plain scanning track has no special detection mode (NDD, camera or
+    // advanced) and no lambda one: neither question is answered.
+    LONG mode = -1;
+    VARIANT_BOOL answered = VARIANT_TRUE;
+    ASSERT_EQ(track->GetDetectionMode(&mode, &answered), S_OK) << host.name;
+    EXPECT_FALSE(answered) << host.name;
+    answered = VARIANT_TRUE;
+    ASSERT_EQ(track->GetLambdaDetectionMode(&mode, &answered), S_OK) << host.name;
+    EXPECT_FALSE(answered) << host.name << ": no lambda detection mode";
+  }
+}
+
+TEST_F(RecordingModelConformance, TheTubeSliderIsReadAlike) {
+  for (HostObjects& host : hosts) {
+    LONG state = 0, kind = 0;
+    SHORT known = 0;
+    ASSERT_EQ(host.info->GetSystemState(&state, &kind, &known), S_OK) << host.name;
+    EXPECT_TRUE(known) << host.name;
+    EXPECT_EQ(kind, 2) << host.name << ": motorized";
+    EXPECT_TRUE(state >= 1 && state <= 4) << host.name << ": " << state;
+  }
+}
+
+}  // namespace
+}  // namespace recording_model
+}  // namespace kqv::testing

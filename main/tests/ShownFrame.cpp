@@ -1,0 +1,126 @@
+// yrel_shown_frame <grab.ppm> <frame file> <red,green,blue>: whether a grab of an
+// image window shows a saved frame pixel for pixel. The frame is the first
+// picture of the file (8-bit grey samples); each sample v is shown through
+// the display's lookup of a channel of that colour at default levels: each
+// component c of the colour gives v * c / 255. The frame is searched for at
+// every place in the grab, drawn one pixel per sample; the place with the
+// fewest differing pixels is reported, and the exit code is 0 only when no
+// pixel there differs.
+#include <tiffio.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;  // red, green, blue, row by row from the top
+};
+
+bool ReadPpm(const char* path, Picture& picture) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int maximum = 0;
+  if (!(in >> magic >> picture.width >> picture.height >> maximum) || magic != "P6" || maximum != 255 ||
+      picture.width <= 0 || picture.height <= 0)
+    return false;
+  in.get();
+  picture.rgb.resize(size_t(picture.width) * size_t(picture.height) * 3);
+  return bool(in.read(reinterpret_cast<char*>(picture.rgb.data()), std::streamsize(picture.rgb.size())));
+}
+
+struct Frame {
+  int width = 0, height = 0;
+  std::vector<unsigned char> samples;
+};
+
+bool ReadFrame(const char* path, Frame& frame, std::string& why) {
+  TIFFSetWarningHandler(nullptr);  // the native file's own tags
+  TIFF* tiff = TIFFOpen(path, "r");
+  if (!tiff) return why = "not a TIFF file", false;
+  uint32_t width = 0, height = 0;
+  uint16_t bits = 0, samplesPerPixel = 1;
+  TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+  TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samplesPerPixel);
+  bool ok = width > 0 && height > 0 && bits == 8 && samplesPerPixel == 1 &&
+            size_t(TIFFScanlineSize(tiff)) == size_t(width);
+  if (!ok) why = "the first picture is not of 8-bit grey samples";
+  frame.width = int(width), frame.height = int(height);
+  frame.samples.resize(size_t(width) * height);
+  for (uint32_t y = 0; ok && y < height; ++y)
+    if (TIFFReadScanline(tiff, &frame.samples[size_t(y) * width], y) < 0) ok = false, why = "a row cannot be read";
+  TIFFClose(tiff);
+  return ok;
+}
+
+// The pixels differing at a place, counting no further than `enough`.
+long Differences(const Picture& grab, const Frame& frame, const unsigned char lookup[256][3], int left, int top,
+                 long enough) {
+  long differing = 0;
+  for (int y = 0; y < frame.height && differing < enough; ++y) {
+    const unsigned char* shown = &grab.rgb[(size_t(top + y) * grab.width + left) * 3];
+    const unsigned char* sample = &frame.samples[size_t(y) * frame.width];
+    for (int x = 0; x < frame.width; ++x, shown += 3) {
+      const unsigned char* wanted = lookup[sample[x]];
+      if (shown[0] != wanted[0] || shown[1] != wanted[1] || shown[2] != wanted[2]) ++differing;
+    }
+  }
+  return differing;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int colour[3] = {};
+  if (argc != 4 || std::sscanf(argv[3], "%d,%d,%d", &colour[0], &colour[1], &colour[2]) != 3) {
+    std::fprintf(stderr, "usage: yrel_shown_frame <grab.ppm> <frame file> <red,green,blue>\n");
+    return 2;
+  }
+  Picture grab;
+  Frame frame;
+  std::string why;
+  if (!ReadPpm(argv[1], grab)) {
+    std::printf("the grab %s is not a colour picture\n", argv[1]);
+    return 2;
+  }
+  if (!ReadFrame(argv[2], frame, why)) {
+    std::printf("the frame %s cannot be read: %s\n", argv[2], why.c_str());
+    return 2;
+  }
+  if (frame.width > grab.width || frame.height > grab.height) {
+    std::printf("the grab (%d x %d) is smaller than the frame (%d x %d)\n", grab.width, grab.height, frame.width,
+                frame.height);
+    return 1;
+  }
+  unsigned char lookup[256][3];
+  for (int v = 0; v < 256; ++v)
+    for (int c = 0; c < 3; ++c) lookup[v][c] = static_cast<unsigned char>(v * colour[c] / 255);
+
+  long fewest = std::numeric_limits<long>::max();
+  int left = 0, top = 0;
+  for (int y = 0; y + frame.height <= grab.height && fewest > 0; ++y)
+    for (int x = 0; x + frame.width <= grab.width && fewest > 0; ++x)
+      if (const long n = Differences(grab, frame, lookup, x, y, fewest); n < fewest) fewest = n, left = x, top = y;
+
+  std::printf("frame %d x %d at %d, %d of the grab (%d x %d): %ld pixels differ\n", frame.width, frame.height, left,
+              top, grab.width, grab.height, fewest);
+  int shownLines = 0;
+  for (int y = 0; y < frame.height && shownLines < 5; ++y)
+    for (int x = 0; x < frame.width && shownLines < 5; ++x) {
+      const unsigned char* shown = &grab.rgb[(size_t(top + y) * grab.width + left + x) * 3];
+      const unsigned char v = frame.samples[size_t(y) * frame.width + x];
+      if (shown[0] == lookup[v][0] && shown[1] == lookup[v][1] && shown[2] == lookup[v][2]) continue;
+      std::printf("  sample %d, %d = %d: shown %d,%d,%d, wanted %d,%d,%d\n", x, y, v, shown[0], shown[1], shown[2],
+                  lookup[v][0], lookup[v][1], lookup[v][2]);
+      ++shownLines;
+    }
+  return fewest == 0 ? 0 : 1;
+}
