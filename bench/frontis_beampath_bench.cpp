@@ -7,8 +7,10 @@
 // each notice. Reported per event: the UI thread's time, the notices and the
 // distributor questions the controls asked (seven per notice), and, beside
 // it, the same number of bare IDispatch::Invoke calls on a trivial object;
-// "ratio" is the event's time over the bare calls' time (the target is at
-// most 3; the event itself under 16 ms, one display frame).
+// "ratio" is the event's time over the bare calls' time in process, and
+// "ratio_at_50us" the same with 50 us added to every call, as a host in
+// another process costs (the target is at most 3; the event itself under
+// 16 ms in process, one display frame).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -208,6 +210,7 @@ void BM_BareInvokeCalls(benchmark::State& state) {
   state.counters["ms_for_calls_at_50us"] = (perRound + n * 50e-6) * 1000;
   state.counters["ms_event_at_50us"] = (eventSeconds + questionsPerEvent * 50e-6) * 1000;
   if (perRound > 0) state.counters["ratio"] = eventSeconds / perRound;
+  if (n > 0) state.counters["ratio_at_50us"] = (eventSeconds + questionsPerEvent * 50e-6) / (perRound + n * 50e-6);
 }
 
 BENCHMARK(BM_DataChangeOnFourTracks)->Iterations(20);
