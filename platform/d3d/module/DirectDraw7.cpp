@@ -412,6 +412,25 @@ class CDirect3D7 final : public Counted<IDirect3D7> {
   }
 };
 
+// The display driver's capabilities, as both DirectDraw objects give them.
+HRESULT DisplayCaps(DDCAPS* driver, DDCAPS* emulation) {
+  if (!driver && !emulation) return DDERR_INVALIDPARAMS;
+  for (DDCAPS* caps : {driver, emulation})
+    if (caps) {
+      caps->dwCaps = 0;
+      caps->dwCaps2 = DDCAPS2_CANRENDERWINDOWED;
+      caps->dwVidMemTotal = 256u << 20;  // Mesa's textures live in system memory
+    }
+  return S_OK;
+}
+
+class CDirectDraw final : public Counted<IDirectDraw> {
+ public:
+  HRESULT STDMETHODCALLTYPE GetCaps(DDCAPS* driver, DDCAPS* emulation) override {
+    return DisplayCaps(driver, emulation);
+  }
+};
+
 class CDirectDraw7 final : public Counted<IDirectDraw7> {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
@@ -472,14 +491,7 @@ class CDirectDraw7 final : public Counted<IDirectDraw7> {
     return *surface ? S_OK : E_OUTOFMEMORY;
   }
   HRESULT STDMETHODCALLTYPE GetCaps(DDCAPS* driver, DDCAPS* emulation) override {
-    if (!driver && !emulation) return DDERR_INVALIDPARAMS;
-    for (DDCAPS* caps : {driver, emulation})
-      if (caps) {
-        caps->dwCaps = 0;
-        caps->dwCaps2 = DDCAPS2_CANRENDERWINDOWED;
-        caps->dwVidMemTotal = 256u << 20;  // Mesa's textures live in system memory
-      }
-    return S_OK;
+    return DisplayCaps(driver, emulation);
   }
   HRESULT STDMETHODCALLTYPE GetDisplayMode(DDSURFACEDESC2* d) override {
     if (!d) return DDERR_INVALIDPARAMS;
@@ -504,6 +516,15 @@ extern "C" __attribute__((visibility("default"))) HRESULT WINAPI DirectDrawCreat
   *object = nullptr;
   if (guid || outer || !IsEqualIID(iid, IID_IDirectDraw7)) return DDERR_INVALIDPARAMS;  // the primary driver only
   *object = static_cast<IDirectDraw7*>(new (std::nothrow) yrel::platform::d3d::CDirectDraw7);
+  return *object ? S_OK : E_OUTOFMEMORY;
+}
+
+extern "C" __attribute__((visibility("default"))) HRESULT WINAPI DirectDrawCreate(GUID* guid, IDirectDraw** object,
+                                                                                   IUnknown* outer) {
+  if (!object) return DDERR_INVALIDPARAMS;
+  *object = nullptr;
+  if (guid || outer) return DDERR_INVALIDPARAMS;  // the primary driver only
+  *object = new (std::nothrow) yrel::platform::d3d::CDirectDraw;
   return *object ? S_OK : E_OUTOFMEMORY;
 }
 

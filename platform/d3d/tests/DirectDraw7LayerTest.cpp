@@ -164,6 +164,27 @@ TEST_F(DirectDraw7LayerTest, OneDriverOffersTheSoftwareHardwareAndTransformAndLi
   EXPECT_EQ(mode.ddpfPixelFormat.dwRGBBitCount, 32u);
 }
 
+TEST_F(DirectDraw7LayerTest, TheFirstDirectDrawObjectTellsTheMemoryTheDevicesOffer) {
+  auto create = reinterpret_cast<LPDIRECTDRAWCREATE>(reinterpret_cast<void*>(GetProcAddress(module_, "DirectDrawCreate")));
+  ASSERT_NE(create, nullptr);
+  GUID other{};
+  other.Data1 = 1;
+  IDirectDraw* first = reinterpret_cast<IDirectDraw*>(&other);
+  EXPECT_EQ(create(&other, &first, nullptr), DDERR_INVALIDPARAMS) << "the primary driver only";
+  EXPECT_EQ(first, nullptr);
+  EXPECT_EQ(create(nullptr, &first, reinterpret_cast<IUnknown*>(dd_)), DDERR_INVALIDPARAMS) << "no aggregation";
+  EXPECT_EQ(create(nullptr, nullptr, nullptr), DDERR_INVALIDPARAMS);
+  ASSERT_EQ(create(nullptr, &first, nullptr), S_OK);
+  DDCAPS caps{}, seven{};
+  EXPECT_EQ(first->GetCaps(nullptr, nullptr), DDERR_INVALIDPARAMS);
+  ASSERT_EQ(first->GetCaps(&caps, nullptr), S_OK);
+  ASSERT_EQ(dd_->GetCaps(&seven, nullptr), S_OK);
+  EXPECT_EQ(caps.dwVidMemTotal, seven.dwVidMemTotal);
+  // The memory the Direct3D 7 devices draw textures in is what the display reports.
+  EXPECT_GE(caps.dwVidMemTotal, 64u << 20);
+  EXPECT_EQ(first->Release(), 0u);
+}
+
 TEST_F(DirectDraw7LayerTest, ADeviceDrawsWithDepthIntoItsSurfaceAndTheBlitShowsItInTheWindow) {
   MakeDevice();
   ASSERT_EQ(device_->BeginScene(), S_OK);
