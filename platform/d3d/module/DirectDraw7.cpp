@@ -1,9 +1,10 @@
 // The module that "DDRAW.DLL" names: DirectDrawEnumerateExA,
-// DirectDrawCreateEx and the DirectDraw 7 and Direct3D 7 objects the render
+// DirectDrawCreateEx, DirectDrawCreate (the first DirectDraw object, for its
+// capabilities) and the DirectDraw 7 and Direct3D 7 objects the render
 // back-ends call. One display driver, the primary monitor, renders into
 // windows; its Direct3D offers the software, hardware-rasterizer and
 // transform-and-lighting devices, all drawn by Mesa through CGlDrawing into
-// the 3D surface they are made on, with 32-bit textures. The primary surface stands for the
+// the 3D surface they are made on, with 32-bit and palette textures. The primary surface stands for the
 // screen: a blit onto it draws into its clipper's window and is kept, so
 // locking or reading it gives what was shown.
 //
@@ -73,8 +74,25 @@ BITMAPINFO TopDown(int width, int height) {
 
 }  // namespace
 
-// Kept for the palette the back-end makes; no surface of the layer takes one.
-class CDirectDrawPalette final : public Counted<IDirectDrawPalette> {};
+// The entries of a texture palette, fixed when it is made. A palette
+// texture draws each texel as its entry with peFlags as alpha: the layer
+// knows no palette of the screen, only of textures, and the back-end's
+// slices keep the transparency its palette gives them.
+class CDirectDrawPalette final : public Counted<IDirectDrawPalette> {
+ public:
+  explicit CDirectDrawPalette(const PALETTEENTRY* entries) {
+    for (int i = 0; i < 256; ++i) {
+      const PALETTEENTRY& e = entries[i];
+      words[size_t(i)] =
+          uint32_t(e.peBlue) | uint32_t(e.peGreen) << 8 | uint32_t(e.peRed) << 16 | uint32_t(e.peFlags) << 24;
+    }
+  }
+  std::array<uint32_t, 256> words{};  // BGRA
+  const uint64_t id = ++s_made;
+
+ private:
+  static inline std::atomic<uint64_t> s_made{0};
+};
 
 class CDirectDrawClipper final : public Counted<IDirectDrawClipper> {
  public:
@@ -92,6 +110,7 @@ class CDirectDrawSurface7 final : public Counted<IDirectDrawSurface7> {
     memory.assign(static_cast<size_t>(Pitch()) * height, 0);
   }
   ~CDirectDrawSurface7() override {
+    if (palette) palette->Release();
     if (clipper) clipper->Release();
     if (depth) depth->Release();
   }
@@ -200,7 +219,14 @@ class CDirectDrawSurface7 final : public Counted<IDirectDrawSurface7> {
     clipper = static_cast<CDirectDrawClipper*>(set);
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE SetPalette(IDirectDrawPalette*) override { return DDERR_UNSUPPORTED; }
+  // Palette textures only.
+  HRESULT STDMETHODCALLTYPE SetPalette(IDirectDrawPalette* set) override {
+    if (!(format.dwFlags & DDPF_PALETTEINDEXED8)) return DDERR_UNSUPPORTED;
+    if (set) set->AddRef();
+    if (palette) palette->Release();
+    palette = static_cast<CDirectDrawPalette*>(set);
+    return S_OK;
+  }
 
   const DWORD caps;
   DWORD width, height;
@@ -209,6 +235,7 @@ class CDirectDrawSurface7 final : public Counted<IDirectDrawSurface7> {
   uint64_t generation = 1;
   GlTexture gl;
   CDirectDrawClipper* clipper = nullptr;
+  CDirectDrawPalette* palette = nullptr;
   CDirectDrawSurface7* depth = nullptr;
   std::shared_ptr<CGlDrawing> drawing;  // a 3D surface's, made with its first device
   std::function<bool()> inScene = [] { return false; };
@@ -249,9 +276,8 @@ class CDirect3DDevice7 final : public Counted<IDirect3DDevice7> {
   }
   HRESULT STDMETHODCALLTYPE EnumTextureFormats(LPD3DENUMPIXELFORMATSCALLBACK callback, LPVOID context) override {
     if (!callback) return DDERR_INVALIDPARAMS;
-    // No palette format: a palette made without DDPCAPS_ALPHA, as the
-    // back-end makes it, would draw a volume's slices opaque.
-    DDPIXELFORMAT formats[] = {Rgb32(true), Rgb32(false)};
+    DDPIXELFORMAT palette{sizeof(DDPIXELFORMAT), DDPF_PALETTEINDEXED8 | DDPF_RGB, 0, 8, 0, 0, 0, 0};
+    DDPIXELFORMAT formats[] = {Rgb32(true), Rgb32(false), palette};
     for (DDPIXELFORMAT& f : formats)
       if (callback(&f, context) == D3DENUMRET_CANCEL) break;
     return S_OK;
@@ -349,6 +375,22 @@ class CDirect3DDevice7 final : public Counted<IDirect3DDevice7> {
     CDirectDrawSurface7* t = m_texture;
     if (!t) return Drawing().BindTexture(nullptr, 0, 0, 0, nullptr);
     const BYTE* upload = t->memory.data();
+    if (t->format.dwFlags & DDPF_PALETTEINDEXED8) {
+      // Expanded through the palette it has when drawn: a new palette is
+      // a new generation of the texels.
+      const uint64_t generation = t->generation << 24 | (t->palette ? t->palette->id & 0xFFFFFF : 0);
+      if (t->gl.uploaded != generation) {
+        const size_t texels = size_t(t->width) * t->height;
+        m_expanded.resize(texels * 4);
+        auto* out = reinterpret_cast<uint32_t*>(m_expanded.data());
+        if (t->palette)
+          for (size_t i = 0; i < texels; ++i) out[i] = t->palette->words[t->memory[i]];
+        else
+          std::fill(out, out + texels, 0u);
+        upload = m_expanded.data();
+      }
+      return Drawing().BindTexture(&t->gl, generation, int(t->width), int(t->height), upload);
+    }
     if (!(t->format.dwFlags & DDPF_ALPHAPIXELS) && t->gl.uploaded != t->generation) {
       // Opaque texels: the unused byte is not alpha.
       m_expanded.assign(t->memory.begin(), t->memory.end());
@@ -453,11 +495,11 @@ class CDirectDraw7 final : public Counted<IDirectDraw7> {
   HRESULT STDMETHODCALLTYPE CreatePalette(DWORD flags, PALETTEENTRY* entries, IDirectDrawPalette** palette,
                                           IUnknown* outer) override {
     if (!palette || !entries || outer || !(flags & DDPCAPS_8BIT)) return DDERR_INVALIDPARAMS;
-    *palette = new (std::nothrow) CDirectDrawPalette;
+    *palette = new (std::nothrow) CDirectDrawPalette(entries);
     return *palette ? S_OK : E_OUTOFMEMORY;
   }
   // The primary surface (the screen), 3D surfaces, depth buffers, and
-  // 32-bit textures.
+  // 32-bit and palette textures.
   HRESULT STDMETHODCALLTYPE CreateSurface(DDSURFACEDESC2* d, IDirectDrawSurface7** surface,
                                           IUnknown* outer) override {
     if (!d || !surface || outer || !(d->dwFlags & DDSD_CAPS)) return DDERR_INVALIDPARAMS;
@@ -481,9 +523,11 @@ class CDirectDraw7 final : public Counted<IDirectDraw7> {
     } else if (caps & DDSCAPS_TEXTURE) {
       if (!(d->dwFlags & DDSD_PIXELFORMAT)) return DDERR_INVALIDPARAMS;
       format = d->ddpfPixelFormat;
-      if (!(format.dwFlags & DDPF_RGB) || (format.dwFlags & DDPF_PALETTEINDEXED8) || format.dwRGBBitCount != 32 ||
-          format.dwRBitMask != 0x00FF0000)
+      if (format.dwFlags & DDPF_PALETTEINDEXED8) {
+        format.dwRGBBitCount = 8;
+      } else if (!(format.dwFlags & DDPF_RGB) || format.dwRGBBitCount != 32 || format.dwRBitMask != 0x00FF0000) {
         return DDERR_UNSUPPORTED;
+      }
     } else if (!(caps & (DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE))) {
       return DDERR_UNSUPPORTED;
     }
