@@ -10,7 +10,8 @@
 //
 // Owner: reference counts; a device holds its target, a surface its
 // clipper and attached depth buffer. Threads: as the Direct3D 8
-// device (one thread at a time, the context released outside scenes).
+// device (one thread at a time; the context is released by a clear or a
+// read of the surface outside a scene).
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -300,10 +301,12 @@ class CDirect3DDevice7 final : public Counted<IDirect3DDevice7> {
     m_inScene = true;
     return S_OK;
   }
+  // The context stays current on this thread until its next clear or read
+  // of the surface: releasing it would make Mesa rasterize every scene of
+  // a frame on its own.
   HRESULT STDMETHODCALLTYPE EndScene() override {
     if (!m_inScene) return DDERR_INVALIDPARAMS;
     m_inScene = false;
-    Drawing().Release();
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE Clear(DWORD count, const void* rects, DWORD flags, DWORD color, float z, DWORD) override {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/base/Module.h"
@@ -293,6 +294,31 @@ TEST_F(DirectDraw7LayerTest, ATextureBlendsByItsAlphaOrItsPalettesAndAnOpaqueOne
     ASSERT_EQ(device_->SetTexture(0, nullptr), S_OK);
     texture->Release();
   }
+}
+
+TEST_F(DirectDraw7LayerTest, TheScenesOfAFrameKeepTheirThreadsContextUntilItReadsTheSurface) {
+  MakeDevice();
+  ASSERT_EQ(device_->BeginScene(), S_OK);
+  ASSERT_EQ(device_->EndScene(), S_OK);
+  auto sceneElsewhere = [&] {
+    HRESULT begun = E_FAIL;
+    std::thread other([&] {
+      begun = device_->BeginScene();
+      if (begun == S_OK) {
+        EXPECT_EQ(device_->EndScene(), S_OK);
+        EXPECT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0), S_OK) << "frees it again";
+      }
+    });
+    other.join();
+    return begun;
+  };
+  EXPECT_EQ(sceneElsewhere(), DDERR_INVALIDPARAMS) << "between two scenes of this thread's frame";
+  HDC dc = nullptr;
+  ASSERT_EQ(back_->GetDC(&dc), S_OK);
+  ASSERT_EQ(back_->ReleaseDC(dc), S_OK);
+  EXPECT_EQ(sceneElsewhere(), S_OK) << "once the frame was read";
+  EXPECT_EQ(device_->BeginScene(), S_OK);
+  EXPECT_EQ(device_->EndScene(), S_OK);
 }
 
 TEST_F(DirectDraw7LayerTest, WhatTheLayerDoesNotDrawIsRefused) {
