@@ -180,6 +180,11 @@ struct IDirectDraw7 : IUnknown {
   STDMETHOD(SetCooperativeLevel)(HWND window, DWORD flags) = 0;
 };
 
+// The first DirectDraw object: its capabilities tell the display's memory.
+struct IDirectDraw : IUnknown {
+  STDMETHOD(GetCaps)(DDCAPS* driver, DDCAPS* emulation) = 0;
+};
+
 YREL_DECLARE_IID(IDirectDraw7, 0x15E65EC0, 0x3B9C, 0x11D2, 0xB9, 0x2F, 0x00, 0x60, 0x97, 0x97, 0xEA, 0x5B);
 YREL_DECLARE_IID(IDirect3D7, 0xF5049E77, 0x4861, 0x11D2, 0xA4, 0x07, 0x00, 0xA0, 0xC9, 0x06, 0x29, 0xA8);
 

@@ -1,7 +1,9 @@
 #pragma once
-// DirectDraw 7 as a render back-end binds it at run time from "DDRAW.DLL":
-// the types of its two entry points and the enumeration flags. The library
-// itself is loaded through the platform's library table only.
+// DirectDraw as the render library binds it at run time from "DDRAW.DLL":
+// the types of the DirectDraw 7 back-end's two entry points, of the first
+// DirectDraw object's creation the video-memory probe calls, and the
+// enumeration flags. The library itself is loaded through the platform's
+// library table only.
 #include "platform/base/WinTypes.h"
 #include "platform/com/Guid.h"
 #include "platform/com/Unknown.h"
@@ -11,6 +13,9 @@
 typedef BOOL(WINAPI* LPDDENUMCALLBACKEXA)(GUID* guid, LPSTR description, LPSTR driverName, LPVOID context,
                                           HMONITOR monitor);
 typedef HRESULT(WINAPI* LPDIRECTDRAWCREATEEX)(GUID* guid, LPVOID* directDraw, REFIID iid, IUnknown* outer);
+struct IDirectDraw;
+// guid: null for the primary display device.
+typedef HRESULT(WINAPI* LPDIRECTDRAWCREATE)(GUID* guid, IDirectDraw** directDraw, IUnknown* outer);
 typedef HRESULT(WINAPI* LPDIRECTDRAWENUMERATEEXA)(LPDDENUMCALLBACKEXA callback, LPVOID context, DWORD flags);
 
 #define DDENUM_ATTACHEDSECONDARYDEVICES 0x00000001L

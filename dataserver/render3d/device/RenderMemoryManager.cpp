@@ -7,7 +7,9 @@
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/foundation/RegistryPath.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Module.h"
 #include "platform/base/SystemInfo.h"
+#include "platform/d3d/D3D7.h"
 #include "platform/win/SystemMetrics.h"
 
 namespace {
@@ -185,6 +187,32 @@ LONG CRenderMemoryManager::GetTrimRequest(CRenderMemoryClient* window) {
   return index < 0 ? 0 : Saturated(m_entries[index].trimRequest);
 }
 
+namespace {
+
+// The display memory the first DirectDraw object of the primary display
+// reports; 0 without the library, its entry or the object.
+int64_t DisplayDriverMemory() {
+  HMODULE library = yrel::platform::LoadRegisteredLibrary("DDRAW.DLL");
+  if (!library) return 0;
+  int64_t memory = 0;
+  auto create = reinterpret_cast<LPDIRECTDRAWCREATE>(reinterpret_cast<void*>(GetProcAddress(library, "DirectDrawCreate")));
+  IDirectDraw* directDraw = nullptr;
+  if (create && create(nullptr, &directDraw, nullptr) == S_OK && directDraw) {
+    // The record as large as the callers of this driver pass it.
+    union {
+      DDCAPS caps;
+      BYTE bytes[364];
+    } record{};
+    record.caps.dwSize = sizeof record.bytes;
+    if (directDraw->GetCaps(&record.caps, nullptr) == S_OK) memory = record.caps.dwVidMemTotal;
+    directDraw->Release();
+  }
+  FreeLibrary(library);
+  return memory;
+}
+
+}  // namespace
+
 int64_t CRenderMemoryManager::ProbeVideoMemorySize() {
   int64_t memory = 0;
   CRegistryPath registry;
@@ -198,6 +226,7 @@ int64_t CRenderMemoryManager::ProbeVideoMemorySize() {
       memory = static_cast<uint32_t>(value);
     }
   }
+  if (memory == 0) memory = DisplayDriverMemory();
   if (memory == 0) {
     // No video memory probe of a display driver on this system: physical memory.
     MEMORYSTATUS status{};

@@ -144,7 +144,9 @@ CDirect3DDevice8::~CDirect3DDevice8() {
 }
 
 void CDirect3DDevice8::Idle() {
-  if (!m_inScene) m_drawing.Release();
+  if (m_inScene) return;
+  m_drawing.Release();
+  if (m_parked && m_sceneThread == std::this_thread::get_id()) m_parked = false;
 }
 
 HRESULT CDirect3DDevice8::MakeTarget() {
@@ -202,10 +204,11 @@ HRESULT CDirect3DDevice8::Present(const RECT* source, const RECT* destination, H
   if (source || destination) return D3DERR_INVALIDCALL;
   const int width = m_drawing.Width(), height = m_drawing.Height();
   std::lock_guard<std::mutex> hold(m_frontLock);
-  if (m_inScene) {
+  const bool sceneThread = m_sceneThread == std::this_thread::get_id();
+  if (m_inScene && sceneThread) return D3DERR_INVALIDCALL;
+  if ((m_inScene || m_parked) && !sceneThread) {
     // The window repaints from its thread while a frame is being drawn on
     // another: it shows the last presented frame again.
-    if (m_sceneThread == std::this_thread::get_id()) return D3DERR_INVALIDCALL;
   } else {
     InUse use(this);
     m_drawing.ReadPixels(0, 0, width, height, m_front.data(), width * 4);
@@ -311,8 +314,17 @@ HRESULT CDirect3DDevice8::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture
 
 HRESULT CDirect3DDevice8::SetPaletteEntries(UINT palette, const PALETTEENTRY* entries) {
   if (!entries) return D3DERR_INVALIDCALL;
+  // Palette textures are expanded again only when the entries they are
+  // drawn through change: a caller may set the same palette every frame.
+  auto found = m_palettes.find(palette);
+  const bool same = found != m_palettes.end() && std::equal(entries, entries + 256, found->second.begin(),
+                                                           [](const PALETTEENTRY& a, const PALETTEENTRY& b) {
+                                                             return a.peRed == b.peRed && a.peGreen == b.peGreen &&
+                                                                    a.peBlue == b.peBlue && a.peFlags == b.peFlags;
+                                                           });
+  if (same) return S_OK;
   std::copy(entries, entries + 256, m_palettes[palette].begin());
-  ++m_paletteGeneration;
+  if (palette == m_currentPalette) ++m_paletteGeneration;
   return S_OK;
 }
 
@@ -358,7 +370,8 @@ void CDirect3DDevice8::BindCurrentTexture() {
 }
 
 HRESULT CDirect3DDevice8::BeginScene() {
-  if (m_inScene || !m_drawing.Acquire()) return D3DERR_INVALIDCALL;
+  if (m_inScene || (m_parked && m_sceneThread != std::this_thread::get_id()) || !m_drawing.Acquire())
+    return D3DERR_INVALIDCALL;
   m_sceneThread = std::this_thread::get_id();
   m_inScene = true;
   return S_OK;
@@ -367,7 +380,7 @@ HRESULT CDirect3DDevice8::BeginScene() {
 HRESULT CDirect3DDevice8::EndScene() {
   if (!m_inScene) return D3DERR_INVALIDCALL;
   m_inScene = false;
-  m_drawing.Release();
+  m_parked = true;
   return S_OK;
 }
 

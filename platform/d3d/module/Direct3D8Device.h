@@ -112,6 +112,10 @@ class CDirect3DDevice8 final : public Counted<IDirect3DDevice8> {
   HRESULT Setup(const D3DPRESENT_PARAMETERS& parameters, HWND focus);
   CGlDrawing& Drawing() { return m_drawing; }
   // Ends the use of the context on this thread unless a scene is open.
+  // A scene's end leaves it current on the scene's thread until that
+  // thread's next call that uses it outside a scene (a clear, present or
+  // read-back): releasing it flushes Mesa's drawing, and a frame of one
+  // scene per slice would be rasterized slice by slice.
   void Idle();
 
   UINT STDMETHODCALLTYPE GetAvailableTextureMem() override;
@@ -158,6 +162,7 @@ class CDirect3DDevice8 final : public Counted<IDirect3DDevice8> {
   CGlDrawing m_drawing;
   std::atomic<bool> m_inScene{false};
   std::thread::id m_sceneThread;
+  std::atomic<bool> m_parked{false};  // current on m_sceneThread between scenes
   DWORD m_vertexShader = 0;
   CDirect3DTexture8* m_texture = nullptr;  // stage 0, held
   std::map<UINT, std::array<PALETTEENTRY, 256>> m_palettes;

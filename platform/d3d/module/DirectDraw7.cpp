@@ -1,15 +1,17 @@
 // The module that "DDRAW.DLL" names: DirectDrawEnumerateExA,
-// DirectDrawCreateEx and the DirectDraw 7 and Direct3D 7 objects the render
+// DirectDrawCreateEx, DirectDrawCreate (the first DirectDraw object, for its
+// capabilities) and the DirectDraw 7 and Direct3D 7 objects the render
 // back-ends call. One display driver, the primary monitor, renders into
 // windows; its Direct3D offers the software, hardware-rasterizer and
 // transform-and-lighting devices, all drawn by Mesa through CGlDrawing into
-// the 3D surface they are made on, with 32-bit textures. The primary surface stands for the
+// the 3D surface they are made on, with 32-bit and palette textures. The primary surface stands for the
 // screen: a blit onto it draws into its clipper's window and is kept, so
 // locking or reading it gives what was shown.
 //
 // Owner: reference counts; a device holds its target, a surface its
 // clipper and attached depth buffer. Threads: as the Direct3D 8
-// device (one thread at a time, the context released outside scenes).
+// device (one thread at a time; the context is released by a clear or a
+// read of the surface outside a scene).
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -73,8 +75,25 @@ BITMAPINFO TopDown(int width, int height) {
 
 }  // namespace
 
-// Kept for the palette the back-end makes; no surface of the layer takes one.
-class CDirectDrawPalette final : public Counted<IDirectDrawPalette> {};
+// The entries of a texture palette, fixed when it is made. A palette
+// texture draws each texel as its entry with peFlags as alpha: the layer
+// knows no palette of the screen, only of textures, and the back-end's
+// slices keep the transparency its palette gives them.
+class CDirectDrawPalette final : public Counted<IDirectDrawPalette> {
+ public:
+  explicit CDirectDrawPalette(const PALETTEENTRY* entries) {
+    for (int i = 0; i < 256; ++i) {
+      const PALETTEENTRY& e = entries[i];
+      words[size_t(i)] =
+          uint32_t(e.peBlue) | uint32_t(e.peGreen) << 8 | uint32_t(e.peRed) << 16 | uint32_t(e.peFlags) << 24;
+    }
+  }
+  std::array<uint32_t, 256> words{};  // BGRA
+  const uint64_t id = ++s_made;
+
+ private:
+  static inline std::atomic<uint64_t> s_made{0};
+};
 
 class CDirectDrawClipper final : public Counted<IDirectDrawClipper> {
  public:
@@ -92,6 +111,7 @@ class CDirectDrawSurface7 final : public Counted<IDirectDrawSurface7> {
     memory.assign(static_cast<size_t>(Pitch()) * height, 0);
   }
   ~CDirectDrawSurface7() override {
+    if (palette) palette->Release();
     if (clipper) clipper->Release();
     if (depth) depth->Release();
   }
@@ -200,7 +220,14 @@ class CDirectDrawSurface7 final : public Counted<IDirectDrawSurface7> {
     clipper = static_cast<CDirectDrawClipper*>(set);
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE SetPalette(IDirectDrawPalette*) override { return DDERR_UNSUPPORTED; }
+  // Palette textures only.
+  HRESULT STDMETHODCALLTYPE SetPalette(IDirectDrawPalette* set) override {
+    if (!(format.dwFlags & DDPF_PALETTEINDEXED8)) return DDERR_UNSUPPORTED;
+    if (set) set->AddRef();
+    if (palette) palette->Release();
+    palette = static_cast<CDirectDrawPalette*>(set);
+    return S_OK;
+  }
 
   const DWORD caps;
   DWORD width, height;
@@ -209,6 +236,7 @@ class CDirectDrawSurface7 final : public Counted<IDirectDrawSurface7> {
   uint64_t generation = 1;
   GlTexture gl;
   CDirectDrawClipper* clipper = nullptr;
+  CDirectDrawPalette* palette = nullptr;
   CDirectDrawSurface7* depth = nullptr;
   std::shared_ptr<CGlDrawing> drawing;  // a 3D surface's, made with its first device
   std::function<bool()> inScene = [] { return false; };
@@ -249,9 +277,8 @@ class CDirect3DDevice7 final : public Counted<IDirect3DDevice7> {
   }
   HRESULT STDMETHODCALLTYPE EnumTextureFormats(LPD3DENUMPIXELFORMATSCALLBACK callback, LPVOID context) override {
     if (!callback) return DDERR_INVALIDPARAMS;
-    // No palette format: a palette made without DDPCAPS_ALPHA, as the
-    // back-end makes it, would draw a volume's slices opaque.
-    DDPIXELFORMAT formats[] = {Rgb32(true), Rgb32(false)};
+    DDPIXELFORMAT palette{sizeof(DDPIXELFORMAT), DDPF_PALETTEINDEXED8 | DDPF_RGB, 0, 8, 0, 0, 0, 0};
+    DDPIXELFORMAT formats[] = {Rgb32(true), Rgb32(false), palette};
     for (DDPIXELFORMAT& f : formats)
       if (callback(&f, context) == D3DENUMRET_CANCEL) break;
     return S_OK;
@@ -274,10 +301,12 @@ class CDirect3DDevice7 final : public Counted<IDirect3DDevice7> {
     m_inScene = true;
     return S_OK;
   }
+  // The context stays current on this thread until its next clear or read
+  // of the surface: releasing it would make Mesa rasterize every scene of
+  // a frame on its own.
   HRESULT STDMETHODCALLTYPE EndScene() override {
     if (!m_inScene) return DDERR_INVALIDPARAMS;
     m_inScene = false;
-    Drawing().Release();
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE Clear(DWORD count, const void* rects, DWORD flags, DWORD color, float z, DWORD) override {
@@ -349,6 +378,22 @@ class CDirect3DDevice7 final : public Counted<IDirect3DDevice7> {
     CDirectDrawSurface7* t = m_texture;
     if (!t) return Drawing().BindTexture(nullptr, 0, 0, 0, nullptr);
     const BYTE* upload = t->memory.data();
+    if (t->format.dwFlags & DDPF_PALETTEINDEXED8) {
+      // Expanded through the palette it has when drawn: a new palette is
+      // a new generation of the texels.
+      const uint64_t generation = t->generation << 24 | (t->palette ? t->palette->id & 0xFFFFFF : 0);
+      if (t->gl.uploaded != generation) {
+        const size_t texels = size_t(t->width) * t->height;
+        m_expanded.resize(texels * 4);
+        auto* out = reinterpret_cast<uint32_t*>(m_expanded.data());
+        if (t->palette)
+          for (size_t i = 0; i < texels; ++i) out[i] = t->palette->words[t->memory[i]];
+        else
+          std::fill(out, out + texels, 0u);
+        upload = m_expanded.data();
+      }
+      return Drawing().BindTexture(&t->gl, generation, int(t->width), int(t->height), upload);
+    }
     if (!(t->format.dwFlags & DDPF_ALPHAPIXELS) && t->gl.uploaded != t->generation) {
       // Opaque texels: the unused byte is not alpha.
       m_expanded.assign(t->memory.begin(), t->memory.end());
@@ -412,6 +457,25 @@ class CDirect3D7 final : public Counted<IDirect3D7> {
   }
 };
 
+// The display driver's capabilities, as both DirectDraw objects give them.
+HRESULT DisplayCaps(DDCAPS* driver, DDCAPS* emulation) {
+  if (!driver && !emulation) return DDERR_INVALIDPARAMS;
+  for (DDCAPS* caps : {driver, emulation})
+    if (caps) {
+      caps->dwCaps = 0;
+      caps->dwCaps2 = DDCAPS2_CANRENDERWINDOWED;
+      caps->dwVidMemTotal = 256u << 20;  // Mesa's textures live in system memory
+    }
+  return S_OK;
+}
+
+class CDirectDraw final : public Counted<IDirectDraw> {
+ public:
+  HRESULT STDMETHODCALLTYPE GetCaps(DDCAPS* driver, DDCAPS* emulation) override {
+    return DisplayCaps(driver, emulation);
+  }
+};
+
 class CDirectDraw7 final : public Counted<IDirectDraw7> {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
@@ -434,11 +498,11 @@ class CDirectDraw7 final : public Counted<IDirectDraw7> {
   HRESULT STDMETHODCALLTYPE CreatePalette(DWORD flags, PALETTEENTRY* entries, IDirectDrawPalette** palette,
                                           IUnknown* outer) override {
     if (!palette || !entries || outer || !(flags & DDPCAPS_8BIT)) return DDERR_INVALIDPARAMS;
-    *palette = new (std::nothrow) CDirectDrawPalette;
+    *palette = new (std::nothrow) CDirectDrawPalette(entries);
     return *palette ? S_OK : E_OUTOFMEMORY;
   }
   // The primary surface (the screen), 3D surfaces, depth buffers, and
-  // 32-bit textures.
+  // 32-bit and palette textures.
   HRESULT STDMETHODCALLTYPE CreateSurface(DDSURFACEDESC2* d, IDirectDrawSurface7** surface,
                                           IUnknown* outer) override {
     if (!d || !surface || outer || !(d->dwFlags & DDSD_CAPS)) return DDERR_INVALIDPARAMS;
@@ -462,9 +526,11 @@ class CDirectDraw7 final : public Counted<IDirectDraw7> {
     } else if (caps & DDSCAPS_TEXTURE) {
       if (!(d->dwFlags & DDSD_PIXELFORMAT)) return DDERR_INVALIDPARAMS;
       format = d->ddpfPixelFormat;
-      if (!(format.dwFlags & DDPF_RGB) || (format.dwFlags & DDPF_PALETTEINDEXED8) || format.dwRGBBitCount != 32 ||
-          format.dwRBitMask != 0x00FF0000)
+      if (format.dwFlags & DDPF_PALETTEINDEXED8) {
+        format.dwRGBBitCount = 8;
+      } else if (!(format.dwFlags & DDPF_RGB) || format.dwRGBBitCount != 32 || format.dwRBitMask != 0x00FF0000) {
         return DDERR_UNSUPPORTED;
+      }
     } else if (!(caps & (DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE))) {
       return DDERR_UNSUPPORTED;
     }
@@ -472,14 +538,7 @@ class CDirectDraw7 final : public Counted<IDirectDraw7> {
     return *surface ? S_OK : E_OUTOFMEMORY;
   }
   HRESULT STDMETHODCALLTYPE GetCaps(DDCAPS* driver, DDCAPS* emulation) override {
-    if (!driver && !emulation) return DDERR_INVALIDPARAMS;
-    for (DDCAPS* caps : {driver, emulation})
-      if (caps) {
-        caps->dwCaps = 0;
-        caps->dwCaps2 = DDCAPS2_CANRENDERWINDOWED;
-        caps->dwVidMemTotal = 256u << 20;  // Mesa's textures live in system memory
-      }
-    return S_OK;
+    return DisplayCaps(driver, emulation);
   }
   HRESULT STDMETHODCALLTYPE GetDisplayMode(DDSURFACEDESC2* d) override {
     if (!d) return DDERR_INVALIDPARAMS;
@@ -504,6 +563,15 @@ extern "C" __attribute__((visibility("default"))) HRESULT WINAPI DirectDrawCreat
   *object = nullptr;
   if (guid || outer || !IsEqualIID(iid, IID_IDirectDraw7)) return DDERR_INVALIDPARAMS;  // the primary driver only
   *object = static_cast<IDirectDraw7*>(new (std::nothrow) yrel::platform::d3d::CDirectDraw7);
+  return *object ? S_OK : E_OUTOFMEMORY;
+}
+
+extern "C" __attribute__((visibility("default"))) HRESULT WINAPI DirectDrawCreate(GUID* guid, IDirectDraw** object,
+                                                                                   IUnknown* outer) {
+  if (!object) return DDERR_INVALIDPARAMS;
+  *object = nullptr;
+  if (guid || outer) return DDERR_INVALIDPARAMS;  // the primary driver only
+  *object = new (std::nothrow) yrel::platform::d3d::CDirectDraw;
   return *object ? S_OK : E_OUTOFMEMORY;
 }
 

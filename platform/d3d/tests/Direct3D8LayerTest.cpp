@@ -347,31 +347,39 @@ TEST_F(Direct3D8LayerTest, AWindowRepaintingDuringAFrameOnAnotherThreadShowsTheL
                             nullptr);
   MakeDevice();
   Unlit();
-  ASSERT_EQ(device_->BeginScene(), S_OK);
-  ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF00FF00, 1.0f, 0), S_OK);
-  ASSERT_EQ(device_->EndScene(), S_OK);
-  ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
-  // The next frame is open on a drawing thread, half drawn, while the
-  // window thread repaints.
-  std::promise<void> halfDrawn, repainted;
-  std::thread drawing([&] {
-    EXPECT_EQ(device_->BeginScene(), S_OK);
-    EXPECT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0), S_OK);
-    EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_INVALIDCALL) << "inside its own scene";
-    halfDrawn.set_value();
-    repainted.get_future().wait();
-    EXPECT_EQ(device_->EndScene(), S_OK);
+  // Where the drawing thread stands when the window thread repaints: inside
+  // a scene, or between two scenes of one frame (its context kept).
+  for (const bool betweenScenes : {false, true}) {
+    SCOPED_TRACE(betweenScenes ? "between scenes" : "inside a scene");
+    ASSERT_EQ(device_->BeginScene(), S_OK) << "the context is free again after the last frame's present";
+    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF00FF00, 1.0f, 0), S_OK);
+    ASSERT_EQ(device_->EndScene(), S_OK);
+    ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
+    // The next frame is open on a drawing thread, half drawn, while the
+    // window thread repaints.
+    std::promise<void> halfDrawn, repainted;
+    std::thread drawing([&] {
+      EXPECT_EQ(device_->BeginScene(), S_OK);
+      EXPECT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0), S_OK);
+      EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_INVALIDCALL) << "inside its own scene";
+      if (betweenScenes) EXPECT_EQ(device_->EndScene(), S_OK);
+      halfDrawn.set_value();
+      repainted.get_future().wait();
+      if (betweenScenes) EXPECT_EQ(device_->BeginScene(), S_OK);
+      EXPECT_EQ(device_->EndScene(), S_OK);
+      EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
+    });
+    halfDrawn.get_future().wait();
+    HDC dc = GetDC(window_);
+    SetPixel(dc, 4, 4, RGB(0, 0, 255));
     EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
-  });
-  halfDrawn.get_future().wait();
-  HDC dc = GetDC(window_);
-  SetPixel(dc, 4, 4, RGB(0, 0, 255));
-  EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
-  EXPECT_EQ(GetPixel(dc, 4, 4), RGB(0, 255, 0)) << "the frame presented before";
-  repainted.set_value();
-  drawing.join();
-  EXPECT_EQ(GetPixel(dc, 4, 4), RGB(255, 0, 0));
-  ReleaseDC(window_, dc);
+    EXPECT_EQ(GetPixel(dc, 4, 4), RGB(0, 255, 0)) << "the frame presented before";
+    EXPECT_EQ(device_->BeginScene(), D3DERR_INVALIDCALL) << "the frame's context is the drawing thread's";
+    repainted.set_value();
+    drawing.join();
+    EXPECT_EQ(GetPixel(dc, 4, 4), RGB(255, 0, 0));
+    ReleaseDC(window_, dc);
+  }
 }
 
 TEST_F(Direct3D8LayerTest, ResetResizesTheTargetAndKeepsTheTextures) {

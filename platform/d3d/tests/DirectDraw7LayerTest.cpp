@@ -1,11 +1,12 @@
 // The layer's DirectDraw 7 and Direct3D 7 as the render back-end drives
 // them: loaded as "DDRAW.DLL", one display driver with three devices, a 3D
-// surface with an attached depth buffer that a device draws into, palette
+// surface with an attached depth buffer that a device draws into, 32-bit and palette
 // textures, the blit onto the primary surface into the clipper's window,
 // and the surfaces read back by lock and by DC.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/base/Module.h"
@@ -164,6 +165,27 @@ TEST_F(DirectDraw7LayerTest, OneDriverOffersTheSoftwareHardwareAndTransformAndLi
   EXPECT_EQ(mode.ddpfPixelFormat.dwRGBBitCount, 32u);
 }
 
+TEST_F(DirectDraw7LayerTest, TheFirstDirectDrawObjectTellsTheMemoryTheDevicesOffer) {
+  auto create = reinterpret_cast<LPDIRECTDRAWCREATE>(reinterpret_cast<void*>(GetProcAddress(module_, "DirectDrawCreate")));
+  ASSERT_NE(create, nullptr);
+  GUID other{};
+  other.Data1 = 1;
+  IDirectDraw* first = reinterpret_cast<IDirectDraw*>(&other);
+  EXPECT_EQ(create(&other, &first, nullptr), DDERR_INVALIDPARAMS) << "the primary driver only";
+  EXPECT_EQ(first, nullptr);
+  EXPECT_EQ(create(nullptr, &first, reinterpret_cast<IUnknown*>(dd_)), DDERR_INVALIDPARAMS) << "no aggregation";
+  EXPECT_EQ(create(nullptr, nullptr, nullptr), DDERR_INVALIDPARAMS);
+  ASSERT_EQ(create(nullptr, &first, nullptr), S_OK);
+  DDCAPS caps{}, seven{};
+  EXPECT_EQ(first->GetCaps(nullptr, nullptr), DDERR_INVALIDPARAMS);
+  ASSERT_EQ(first->GetCaps(&caps, nullptr), S_OK);
+  ASSERT_EQ(dd_->GetCaps(&seven, nullptr), S_OK);
+  EXPECT_EQ(caps.dwVidMemTotal, seven.dwVidMemTotal);
+  // The memory the Direct3D 7 devices draw textures in is what the display reports.
+  EXPECT_GE(caps.dwVidMemTotal, 64u << 20);
+  EXPECT_EQ(first->Release(), 0u);
+}
+
 TEST_F(DirectDraw7LayerTest, ADeviceDrawsWithDepthIntoItsSurfaceAndTheBlitShowsItInTheWindow) {
   MakeDevice();
   ASSERT_EQ(device_->BeginScene(), S_OK);
@@ -198,7 +220,7 @@ TEST_F(DirectDraw7LayerTest, ADeviceDrawsWithDepthIntoItsSurfaceAndTheBlitShowsI
   ASSERT_EQ(back_->ReleaseDC(backDc), S_OK);
 }
 
-TEST_F(DirectDraw7LayerTest, ATextureBlendsByItsAlphaAndAnOpaqueOneCoversWhatIsBehind) {
+TEST_F(DirectDraw7LayerTest, ATextureBlendsByItsAlphaOrItsPalettesAndAnOpaqueOneCoversWhatIsBehind) {
   MakeDevice();
   ASSERT_EQ(device_->SetRenderState(27, TRUE), S_OK);  // blending by the texel's alpha
   ASSERT_EQ(device_->SetRenderState(19, 5), S_OK);
@@ -208,32 +230,65 @@ TEST_F(DirectDraw7LayerTest, ATextureBlendsByItsAlphaAndAnOpaqueOneCoversWhatIsB
   const Textured quad[4] = {{-1, 1, 0.5f, 0, 0, -1, 0, 0}, {1, 1, 0.5f, 0, 0, -1, 1, 0},
                             {-1, -1, 0.5f, 0, 0, -1, 0, 1}, {1, -1, 0.5f, 0, 0, -1, 1, 1}};
   // Yellow texels of alpha 0x80 over a blue clear; the unused byte of an
-  // opaque format is not alpha.
+  // opaque format is not alpha; a palette texture's texel is its entry
+  // with peFlags as alpha, through the palette it has when drawn (a
+  // palette made as the back-end makes it: 8-bit, all 256 entries).
+  enum Kind { kArgb, kXrgb, kPalette, kRepaletted };
   struct Case {
-    bool alpha;
+    Kind kind;
     DWORD shown;
-  } cases[] = {{true, 0x80807F}, {false, 0xFFFF00}};
+  } cases[] = {{kArgb, 0x80807F}, {kXrgb, 0xFFFF00}, {kPalette, 0x80807F}, {kRepaletted, 0xFF0000}};
+  auto makePalette = [&](PALETTEENTRY entry) {
+    PALETTEENTRY entries[256] = {};
+    entries[7] = entry;
+    IDirectDrawPalette* palette = nullptr;
+    EXPECT_EQ(dd_->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr), S_OK);
+    return palette;
+  };
+  auto draw = [&] {
+    EXPECT_EQ(device_->BeginScene(), S_OK);
+    EXPECT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1.0f, 0), S_OK);
+    EXPECT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1,
+                                     const_cast<Textured*>(quad), 4, 0),
+              S_OK);
+    EXPECT_EQ(device_->EndScene(), S_OK);
+    return BackPixel(kSize / 2, kSize / 2);
+  };
   for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.kind));
+    const bool paletted = c.kind >= kPalette;
     DDSURFACEDESC2 d = Description(DDSCAPS_TEXTURE | DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM, 4, 4);
     d.dwFlags |= DDSD_PIXELFORMAT | DDSD_TEXTURESTAGE;
-    d.ddpfPixelFormat = DDPIXELFORMAT{sizeof(DDPIXELFORMAT), DWORD(DDPF_RGB | (c.alpha ? DDPF_ALPHAPIXELS : 0)), 0, 32,
-                                      0x00FF0000, 0x0000FF00, 0x000000FF, c.alpha ? 0xFF000000u : 0u};
+    d.ddpfPixelFormat = paletted ? DDPIXELFORMAT{sizeof(DDPIXELFORMAT), DDPF_PALETTEINDEXED8 | DDPF_RGB, 0, 8, 0, 0, 0, 0}
+                                 : DDPIXELFORMAT{sizeof(DDPIXELFORMAT), DWORD(DDPF_RGB | (c.kind == kArgb ? DDPF_ALPHAPIXELS : 0)),
+                                                 0, 32, 0x00FF0000, 0x0000FF00, 0x000000FF,
+                                                 c.kind == kArgb ? 0xFF000000u : 0u};
     IDirectDrawSurface7* texture = nullptr;
     ASSERT_EQ(dd_->CreateSurface(&d, &texture, nullptr), S_OK);
     DDSURFACEDESC2 locked{};
     locked.dwSize = sizeof locked;
     ASSERT_EQ(texture->Lock(nullptr, &locked, 0, nullptr), S_OK);
     for (DWORD y = 0; y < 4; ++y)
-      for (DWORD x = 0; x < 4; ++x) static_cast<DWORD*>(locked.lpSurface)[y * locked.lPitch / 4 + x] = 0x80FFFF00;
+      for (DWORD x = 0; x < 4; ++x) {
+        if (paletted)
+          static_cast<BYTE*>(locked.lpSurface)[y * locked.lPitch + x] = 7;
+        else
+          static_cast<DWORD*>(locked.lpSurface)[y * locked.lPitch / 4 + x] = 0x80FFFF00;
+      }
     ASSERT_EQ(texture->Unlock(nullptr), S_OK);
+    if (paletted) {
+      IDirectDrawPalette* palette = makePalette(PALETTEENTRY{0xFF, 0xFF, 0x00, 0x80});
+      ASSERT_EQ(texture->SetPalette(palette), S_OK);
+      palette->Release();
+    }
     ASSERT_EQ(device_->SetTexture(0, texture), S_OK);
-    ASSERT_EQ(device_->BeginScene(), S_OK);
-    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1.0f, 0), S_OK);
-    ASSERT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1,
-                                     const_cast<Textured*>(quad), 4, 0),
-              S_OK);
-    ASSERT_EQ(device_->EndScene(), S_OK);
-    const DWORD centre = BackPixel(kSize / 2, kSize / 2);
+    DWORD centre = draw();
+    if (c.kind == kRepaletted) {
+      IDirectDrawPalette* palette = makePalette(PALETTEENTRY{0xFF, 0x00, 0x00, 0xFF});
+      ASSERT_EQ(texture->SetPalette(palette), S_OK);
+      palette->Release();
+      centre = draw();
+    }
     for (int shift : {0, 8, 16})
       EXPECT_NEAR(int((centre >> shift) & 0xFF), int((c.shown >> shift) & 0xFF), 2) << std::hex << centre;
     ASSERT_EQ(device_->SetTexture(0, nullptr), S_OK);
@@ -241,13 +296,36 @@ TEST_F(DirectDraw7LayerTest, ATextureBlendsByItsAlphaAndAnOpaqueOneCoversWhatIsB
   }
 }
 
+TEST_F(DirectDraw7LayerTest, TheScenesOfAFrameKeepTheirThreadsContextUntilItReadsTheSurface) {
+  MakeDevice();
+  ASSERT_EQ(device_->BeginScene(), S_OK);
+  ASSERT_EQ(device_->EndScene(), S_OK);
+  auto sceneElsewhere = [&] {
+    HRESULT begun = E_FAIL;
+    std::thread other([&] {
+      begun = device_->BeginScene();
+      if (begun == S_OK) {
+        EXPECT_EQ(device_->EndScene(), S_OK);
+        EXPECT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0), S_OK) << "frees it again";
+      }
+    });
+    other.join();
+    return begun;
+  };
+  EXPECT_EQ(sceneElsewhere(), DDERR_INVALIDPARAMS) << "between two scenes of this thread's frame";
+  HDC dc = nullptr;
+  ASSERT_EQ(back_->GetDC(&dc), S_OK);
+  ASSERT_EQ(back_->ReleaseDC(dc), S_OK);
+  EXPECT_EQ(sceneElsewhere(), S_OK) << "once the frame was read";
+  EXPECT_EQ(device_->BeginScene(), S_OK);
+  EXPECT_EQ(device_->EndScene(), S_OK);
+}
+
 TEST_F(DirectDraw7LayerTest, WhatTheLayerDoesNotDrawIsRefused) {
   MakeDevice();
   DDSURFACEDESC2 rgb16 = Description(DDSCAPS_TEXTURE, 4, 4);
   rgb16.dwFlags |= DDSD_PIXELFORMAT;
   rgb16.ddpfPixelFormat = DDPIXELFORMAT{sizeof(DDPIXELFORMAT), DDPF_RGB, 0, 16, 0xF800, 0x07E0, 0x001F, 0};
-  DDSURFACEDESC2 p8 = rgb16;
-  p8.ddpfPixelFormat = DDPIXELFORMAT{sizeof(DDPIXELFORMAT), DDPF_RGB | DDPF_PALETTEINDEXED8, 0, 8, 0, 0, 0, 0};
   IDirectDrawSurface7* surface = nullptr;
   IDirect3DDevice7* other = nullptr;
   GUID unknown{};
@@ -257,7 +335,6 @@ TEST_F(DirectDraw7LayerTest, WhatTheLayerDoesNotDrawIsRefused) {
     HRESULT got, wanted;
   } cases[] = {
       {"a 16-bit texture", dd_->CreateSurface(&rgb16, &surface, nullptr), DDERR_UNSUPPORTED},
-      {"a palette texture", dd_->CreateSurface(&p8, &surface, nullptr), DDERR_UNSUPPORTED},
       {"a device of no offered kind", d3d_->CreateDevice(unknown, back_, &other), DDERR_INVALIDPARAMS},
       {"a device on the primary surface", d3d_->CreateDevice(IID_IUnknown, primary_, &other), DDERR_INVALIDPARAMS},
       {"drawing outside a scene",
