@@ -369,7 +369,11 @@ void CDirect3DDevice8::BindCurrentTexture() {
   m_drawing.BindTexture(&t->Gl(), generation, int(t->Width()), int(t->Height()), upload);
 }
 
+// A scene begins and ends under the front buffer's lock: a window thread's
+// Present may be reading the target back with the context current on its
+// own thread, and a scene begun meanwhile could not take the context.
 HRESULT CDirect3DDevice8::BeginScene() {
+  std::lock_guard<std::mutex> hold(m_frontLock);
   if (m_inScene || (m_parked && m_sceneThread != std::this_thread::get_id()) || !m_drawing.Acquire())
     return D3DERR_INVALIDCALL;
   m_sceneThread = std::this_thread::get_id();
@@ -378,6 +382,7 @@ HRESULT CDirect3DDevice8::BeginScene() {
 }
 
 HRESULT CDirect3DDevice8::EndScene() {
+  std::lock_guard<std::mutex> hold(m_frontLock);
   if (!m_inScene) return D3DERR_INVALIDCALL;
   m_inScene = false;
   m_parked = true;

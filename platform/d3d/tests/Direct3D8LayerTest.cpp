@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <atomic>
 #include <future>
 #include <string>
 #include <thread>
@@ -380,6 +381,38 @@ TEST_F(Direct3D8LayerTest, AWindowRepaintingDuringAFrameOnAnotherThreadShowsTheL
     EXPECT_EQ(GetPixel(dc, 4, 4), RGB(255, 0, 0));
     ReleaseDC(window_, dc);
   }
+}
+
+// The window thread repaints without pause while frames are drawn and
+// presented on another: every frame's scene still begins (a repaint reading
+// the target back holds the context only until the scene may take it).
+TEST_F(Direct3D8LayerTest, FramesBeginWhileTheWindowThreadRepaintsWithoutPause) {
+  window_ = CreateWindowExA(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, kSize, kSize, nullptr, nullptr, nullptr,
+                            nullptr);
+  MakeDevice();
+  Unlit();
+  std::atomic<bool> drawing{true};
+  std::atomic<int> refused{0}, frames{0};
+  std::thread render([&] {
+    for (int i = 0; i < 300; ++i) {
+      if (device_->BeginScene() != S_OK) {
+        ++refused;
+        continue;
+      }
+      device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u | DWORD(i), 1.0f, 0);
+      device_->EndScene();
+      if (device_->Present(nullptr, nullptr, nullptr, nullptr) == S_OK) ++frames;
+    }
+    drawing = false;
+  });
+  int repaints = 0;
+  while (drawing) {
+    device_->Present(nullptr, nullptr, nullptr, nullptr);
+    ++repaints;
+  }
+  render.join();
+  EXPECT_EQ(refused.load(), 0) << "scenes refused while the window thread repainted " << repaints << " times";
+  EXPECT_EQ(frames.load(), 300);
 }
 
 TEST_F(Direct3D8LayerTest, ResetResizesTheTargetAndKeepsTheTextures) {
