@@ -11,6 +11,7 @@
 #include "automation/data/DarvoIlluminationChannel.h"
 #include "automation/data/DarvoLaser.h"
 #include "automation/data/DarvoTrack.h"
+#include "automation/host/tests/CountedForwarder.h"
 #include "automation/host/tests/DataFixture.h"
 #include "automation/VobrinResource.h"
 #include "automation/hardware/KetraLaserLines.h"
@@ -173,34 +174,12 @@ TEST_F(RecordingCheck, TheRefreshAfterAHardwareStoreBringsTheTracksToTheHardware
 // A server object seen through a dispatch that notes the members called in
 // one log shared by several objects, so their order across objects shows.
 // As a scanner it scans until it is halted.
-class LineCallLog final : public IDispatch {
+class LineCallLog final : public kqv::testing::CountedForwarder {
  public:
   static constexpr DISPID kIsScanning = 49, kHalt = 48;  // of the scan controller
   LineCallLog(IDispatch* inner, const char* who, std::vector<std::string>* log, bool scanning = false)
-      : inner_(inner), who_(who), log_(log), scanning_(scanning) {
+      : CountedForwarder(inner), who_(who), log_(log), scanning_(scanning) {
     inner_->AddRef();
-  }
-  STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
-    if (iid == IID_IUnknown || iid == IID_IDispatch) {
-      *out = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    return inner_->QueryInterface(iid, out);
-  }
-  STDMETHOD_(ULONG, AddRef)() override { return ++refs_; }
-  STDMETHOD_(ULONG, Release)() override {
-    const ULONG left = --refs_;
-    if (left == 0) {
-      inner_->Release();
-      delete this;
-    }
-    return left;
-  }
-  STDMETHOD(GetTypeInfoCount)(UINT* count) override { return inner_->GetTypeInfoCount(count); }
-  STDMETHOD(GetTypeInfo)(UINT i, LCID l, ITypeInfo** t) override { return inner_->GetTypeInfo(i, l, t); }
-  STDMETHOD(GetIDsOfNames)(REFIID r, LPOLESTR* n, UINT c, LCID l, DISPID* d) override {
-    return inner_->GetIDsOfNames(r, n, c, l, d);
   }
   STDMETHOD(Invoke)(DISPID id, REFIID r, LCID l, WORD flags, DISPPARAMS* p, VARIANT* v, EXCEPINFO* e,
                     UINT* a) override {
@@ -216,11 +195,9 @@ class LineCallLog final : public IDispatch {
   }
 
  private:
-  IDispatch* inner_;
   std::string who_;
   std::vector<std::string>* log_;
   bool scanning_;
-  ULONG refs_ = 1;
 };
 
 // The instrument whose laser lines offer choices: its helium-neon channel is

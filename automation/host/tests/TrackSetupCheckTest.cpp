@@ -8,6 +8,7 @@
 #include "automation/data/DarvoIlluminationChannel.h"
 #include "automation/data/DarvoRecording.h"
 #include "automation/data/DarvoTrack.h"
+#include "automation/host/tests/CountedForwarder.h"
 #include "automation/host/tests/DataFixture.h"
 
 namespace kqv::testing {
@@ -15,31 +16,9 @@ namespace {
 
 // A server object tree seen through dispatches that count the puts a
 // client makes on any object reached from the root.
-class PutCounter final : public IDispatch {
+class PutCounter final : public kqv::testing::CountedForwarder {
  public:
-  PutCounter(IDispatch* inner, int* puts) : inner_(inner), puts_(puts) {}  // takes the reference over
-  STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
-    if (iid == IID_IUnknown || iid == IID_IDispatch) {
-      *out = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    return inner_->QueryInterface(iid, out);
-  }
-  STDMETHOD_(ULONG, AddRef)() override { return ++refs_; }
-  STDMETHOD_(ULONG, Release)() override {
-    const ULONG left = --refs_;
-    if (left == 0) {
-      inner_->Release();
-      delete this;
-    }
-    return left;
-  }
-  STDMETHOD(GetTypeInfoCount)(UINT* count) override { return inner_->GetTypeInfoCount(count); }
-  STDMETHOD(GetTypeInfo)(UINT i, LCID l, ITypeInfo** t) override { return inner_->GetTypeInfo(i, l, t); }
-  STDMETHOD(GetIDsOfNames)(REFIID r, LPOLESTR* n, UINT c, LCID l, DISPID* d) override {
-    return inner_->GetIDsOfNames(r, n, c, l, d);
-  }
+  PutCounter(IDispatch* inner, int* puts) : CountedForwarder(inner), puts_(puts) {}  // takes the reference over
   STDMETHOD(Invoke)(DISPID id, REFIID r, LCID l, WORD flags, DISPPARAMS* p, VARIANT* v, EXCEPINFO* e,
                     UINT* a) override {
     if (flags & DISPATCH_PROPERTYPUT) ++*puts_;
@@ -49,9 +28,7 @@ class PutCounter final : public IDispatch {
   }
 
  private:
-  IDispatch* inner_;
   int* puts_;
-  ULONG refs_ = 1;
 };
 
 class TrackSetupCheck : public DataObjects {
