@@ -784,20 +784,20 @@ LRESULT CFcsDiagramView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         if (m_diagram->m_mouseMode >= CDiagramBase::kMouseCursor1X)
           ::InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
         else
-          m_diagram->DrawZoomRectangle(GetSafeHwnd(), nullptr);
+          m_diagram->DrawZoomRectangle(GetSafeHwnd(), nullptr, m_drawnScale);
       }
       return 0;
     case WM_MOUSEMOVE:
       if (m_diagram && m_dragging && (wParam & MK_LBUTTON)) {
         const BOOL marker = m_diagram->m_mouseMode >= CDiagramBase::kMouseCursor1X;
-        if (!marker) m_diagram->DrawZoomRectangle(GetSafeHwnd(), nullptr);
+        if (!marker) m_diagram->DrawZoomRectangle(GetSafeHwnd(), nullptr, m_drawnScale);
         if (m_diagram->OnMouseMove(layoutX, layoutY)) {
           if (marker)
             ::InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
           else
-            m_diagram->DrawZoomRectangle(GetSafeHwnd(), nullptr);
+            m_diagram->DrawZoomRectangle(GetSafeHwnd(), nullptr, m_drawnScale);
         } else if (!marker) {
-          m_diagram->DrawZoomRectangle(GetSafeHwnd(), nullptr);
+          m_diagram->DrawZoomRectangle(GetSafeHwnd(), nullptr, m_drawnScale);
         }
       }
       return 0;

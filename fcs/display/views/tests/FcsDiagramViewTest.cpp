@@ -498,6 +498,60 @@ TEST_F(FcsDiagramViews, APaneNarrowerThanTheDiagramsLayoutShowsTheWholeDiagram) 
   pane->DestroyWindow();
 }
 
+// The rubber band of a zoom drag is drawn where the mouse went, also in a
+// pane the diagram's layout is shrunk into.
+TEST_F(FcsDiagramViews, TheZoomRectangleFollowsTheMouseInAShrunkPane) {
+  ASSERT_TRUE(Container().SetCurrentCorrelation(0, 0));
+  auto* pane = MakePane<CFcsCorrelationDiagramView>();
+  pane->RefreshDiagram();
+  CFcsDiagram* diagram = pane->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  for (const int width : {kWidth, 110}) {
+    SCOPED_TRACE(width);
+    ::MoveWindow(pane->GetSafeHwnd(), 0, 0, width, kHeight, TRUE);
+    ::InvalidateRect(pane->GetSafeHwnd(), nullptr, FALSE);
+    Picture before(pane->GetSafeHwnd());
+    ASSERT_NE(before.bits, nullptr);
+    const double scale = pane->GetDrawnScale();
+    ASSERT_TRUE(width == kWidth ? scale == 1.0 : scale < 0.9) << scale;
+    // Corners a third and two thirds into the plot as the pane shows it.
+    const RECT plot = diagram->GetPlotRect();
+    const auto shown = [scale](LONG from, LONG to, int thirds) {
+      return static_cast<int>(std::lround(scale * (from + (to - from) * thirds / 3.0)));
+    };
+    const POINT a{shown(plot.left, plot.right, 1), shown(plot.top, plot.bottom, 1)};
+    const POINT b{shown(plot.left, plot.right, 2), shown(plot.top, plot.bottom, 2)};
+    ASSERT_GT(b.x - a.x, 4);
+    ASSERT_GT(b.y - a.y, 4);
+    SendMessageA(pane->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(a.x, a.y));
+    SendMessageA(pane->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((a.x + b.x) / 2, (a.y + b.y) / 2));
+    SendMessageA(pane->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(b.x, b.y));
+    Picture during(pane->GetSafeHwnd());
+    ASSERT_NE(during.bits, nullptr);
+    ASSERT_EQ(during.width, before.width);
+    // What the drag changed: only the outline from a to b, and all of it.
+    int left = during.width, right = -1, top = during.height, bottom = -1, changed = 0;
+    for (int y = 0; y < during.height; ++y)
+      for (int x = 0; x < during.width; ++x) {
+        if (during.At(x, y) == before.At(x, y)) continue;
+        ++changed;
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        const bool onEdge = std::abs(x - a.x) <= 1 || std::abs(x - b.x) <= 1 || std::abs(y - a.y) <= 1 ||
+                            std::abs(y - b.y) <= 1;
+        ASSERT_TRUE(onEdge) << "changed inside or outside the outline at " << x << "," << y;
+      }
+    ASSERT_GT(changed, 0) << "the rectangle is drawn";
+    EXPECT_NEAR(left, a.x, 1);
+    EXPECT_NEAR(right, b.x, 1);
+    EXPECT_NEAR(top, a.y, 1);
+    EXPECT_NEAR(bottom, b.y, 1);
+    EXPECT_GE(changed, (b.x - a.x + b.y - a.y) * 3 / 2) << "the whole outline, not a part";
+    SendMessageA(pane->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(b.x, b.y));
+    pane->OnMenuCommand(CFcsDiagramView::kCmdResetZoom);
+  }
+  pane->DestroyWindow();
+}
+
 TEST_F(FcsDiagramViews, LegendTextsFollowTheLetteringOptions) {
   ASSERT_TRUE(Container().SetSelected(0, 1, TRUE));
   ASSERT_TRUE(Container().SetSelected(2, 0, TRUE));
