@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ProfileSettings.h"
@@ -56,23 +60,37 @@ struct CFcsDiagramView::Ranges {
     TakeValues(x + first, count, xMin, xPositive, xMax);
     TakeValues(y + first, count, yMin, yPositive, yMax);
   }
-  // On locals in two lanes the compiler packs into one register: the
-  // members could alias the values, and a curve's points are many. A curve
-  // above 0 throughout has its smallest value as its smallest positive one;
-  // only others are read a second time for that.
+  // On locals: the members could alias the values, and a curve's points are
+  // many. Eight lanes in four registers, so the compares do not wait on one
+  // another; the compiler leaves a reduction of this kind scalar. A NaN is
+  // passed over as in the scalar rest. A curve above 0 throughout has its
+  // smallest value as its smallest positive one; only others are read a
+  // second time for that.
   static double Low(double value, double low) { return value < low ? value : low; }
   static double High(double value, double high) { return value > high ? value : high; }
   static void TakeValues(const double* v, int count, double& low, double& positive, double& high) {
     if (count <= 0) return;
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
-    double lo0 = kInfinity, lo1 = kInfinity, hi0 = -kInfinity, hi1 = -kInfinity;
+    double lo = kInfinity, hi = -kInfinity;
     int i = 0;
-    for (; i + 2 <= count; i += 2) {
-      lo0 = Low(v[i], lo0), lo1 = Low(v[i + 1], lo1);
-      hi0 = High(v[i], hi0), hi1 = High(v[i + 1], hi1);
+#if defined(__SSE2__)
+    if (count >= 8) {
+      __m128d lo0 = _mm_set1_pd(kInfinity), lo1 = lo0, lo2 = lo0, lo3 = lo0;
+      __m128d hi0 = _mm_set1_pd(-kInfinity), hi1 = hi0, hi2 = hi0, hi3 = hi0;
+      for (; i + 8 <= count; i += 8) {
+        const __m128d a = _mm_loadu_pd(v + i), b = _mm_loadu_pd(v + i + 2);
+        const __m128d c = _mm_loadu_pd(v + i + 4), d = _mm_loadu_pd(v + i + 6);
+        // minpd answers its second operand where either is a NaN.
+        lo0 = _mm_min_pd(a, lo0), lo1 = _mm_min_pd(b, lo1), lo2 = _mm_min_pd(c, lo2), lo3 = _mm_min_pd(d, lo3);
+        hi0 = _mm_max_pd(a, hi0), hi1 = _mm_max_pd(b, hi1), hi2 = _mm_max_pd(c, hi2), hi3 = _mm_max_pd(d, hi3);
+      }
+      alignas(16) double lanes[2][2];
+      _mm_store_pd(lanes[0], _mm_min_pd(_mm_min_pd(lo0, lo1), _mm_min_pd(lo2, lo3)));
+      _mm_store_pd(lanes[1], _mm_max_pd(_mm_max_pd(hi0, hi1), _mm_max_pd(hi2, hi3)));
+      lo = Low(lanes[0][0], Low(lanes[0][1], lo)), hi = High(lanes[1][0], High(lanes[1][1], hi));
     }
-    if (i < count) lo0 = Low(v[i], lo0), hi0 = High(v[i], hi0);
-    const double lo = Low(lo1, lo0), hi = High(hi1, hi0);
+#endif
+    for (; i < count; ++i) lo = Low(v[i], lo), hi = High(v[i], hi);
     low = Low(lo, low), high = High(hi, high);
     if (lo > 0) {
       positive = Low(lo, positive);

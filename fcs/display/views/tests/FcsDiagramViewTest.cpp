@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -494,6 +495,43 @@ TEST_F(FcsDiagramViews, APaneNarrowerThanTheDiagramsLayoutShowsTheWholeDiagram) 
     EXPECT_GT(highLeft, width * 3 / 4) << "and only at the right end";
     EXPECT_GT(highRight, width * 9 / 10);
     EXPECT_LE(lowRight, highLeft + 2) << "the low part ends where the step rises";
+  }
+  pane->DestroyWindow();
+}
+
+// The axes span the shown points exactly: extremes in the first, a middle
+// and the last points, curves whose length leaves a rest past whole blocks
+// of eight, and a NaN passed over.
+TEST_F(FcsDiagramViews, TheAxesSpanTheCurvesExtremes) {
+  struct Case {
+    int skip;  // leading points without a lag time, not shown
+    int lowAt, highAt, nanAt;
+  } cases[] = {
+      {0, 0, kPoints - 1, -1}, {0, kPoints - 1, 0, -1}, {0, 9, 17, 40},  {3, 3, 60, -1},
+      {3, kPoints - 1, 62, 5}, {5, 58, 61, 59},         {57, 63, 57, 60}, {63, 63, 63, -1},
+  };
+  auto* pane = MakePane<CFcsCorrelationDiagramView>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "skip " << c.skip << " low " << c.lowAt << " high " << c.highAt);
+    std::vector<double> g(kPoints), tau(kPoints);
+    for (int i = 0; i < kPoints; ++i) tau[i] = i < c.skip ? 0.0 : Tau(i), g[i] = 1.1 + 0.001 * (i % 5);
+    g[c.lowAt] = 0.75, g[c.highAt] = c.highAt == c.lowAt ? 0.75 : 1.9;
+    if (c.nanAt >= 0) g[c.nanAt] = std::numeric_limits<double>::quiet_NaN();
+    ASSERT_EQ(Container().SetCorrelation(0, 0, 0, 0, 0, g.data(), tau.data(), kPoints), kPoints);
+    ASSERT_TRUE(Container().SetCurrentCorrelation(0, 0));
+    ASSERT_TRUE(pane->RebuildDiagram(TRUE));
+    const CDiagramAxis* x = pane->GetDiagram()->GetXAxis();
+    const CDiagramAxis* y = pane->GetDiagram()->GetYAxis();
+    ASSERT_TRUE(x && y);
+    ASSERT_FALSE(y->m_logarithmic);
+    if (c.skip < kPoints - 1) {
+      EXPECT_EQ(x->GetFullMinimum(), Tau(c.skip));
+      EXPECT_EQ(x->GetFullMaximum(), Tau(kPoints - 1));
+      EXPECT_EQ(y->GetFullMinimum(), 0.75);
+      EXPECT_EQ(y->GetFullMaximum(), c.highAt == c.lowAt ? 0.75 : 1.9);
+    } else {  // one point: the range widened evenly around it
+      EXPECT_NEAR((y->GetFullMinimum() + y->GetFullMaximum()) / 2, 0.75, 1e-12);
+    }
   }
   pane->DestroyWindow();
 }
