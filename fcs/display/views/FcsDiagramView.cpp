@@ -308,12 +308,18 @@ BOOL CFcsDiagramView::RebuildDiagram(BOOL silent) {
           isX ? m_diagram->SetXAxis(current) : m_diagram->SetYAxis(current);
         }
         const BOOL log = isX ? m_xLogarithmic : m_yLogarithmic;
-        // The new range below lays the ticks out again in any case.
-        if (current->m_logarithmic != (log ? TRUE : FALSE)) current->SetLogarithmic(log);
-        if (isX)
-          current->SetRange(log ? ranges.xPositive : ranges.xMin, ranges.xMax);
-        else
-          current->SetRange(log ? ranges.yPositive : ranges.yMin, ranges.yMax);
+        const double low = isX ? (log ? ranges.xPositive : ranges.xMin) : (log ? ranges.yPositive : ranges.yMin);
+        const double high = isX ? ranges.xMax : ranges.yMax;
+        // An axis showing its whole range, which stays, keeps its ticks: a
+        // running measurement rebuilds often with the same lag times. A
+        // zoomed one is reset as by any new range.
+        const bool same = current->m_logarithmic == (log ? TRUE : FALSE) && current->GetFullMinimum() == low &&
+                          current->GetFullMaximum() == high && current->m_visibleMinimum == low &&
+                          current->m_visibleMaximum == high;
+        if (same) continue;
+        // The new range lays the ticks out, for the log mode too.
+        current->m_logarithmic = log ? TRUE : FALSE;
+        current->SetRange(low, high);
       }
     }
   }

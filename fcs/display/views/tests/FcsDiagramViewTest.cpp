@@ -536,6 +536,62 @@ TEST_F(FcsDiagramViews, TheAxesSpanTheCurvesExtremes) {
   pane->DestroyWindow();
 }
 
+// A rebuild leaves both axes as a freshly built pane has them: the whole
+// range shown (a zoom undone) and the same ticks, whether the data stayed,
+// grew or the pane was zoomed before.
+TEST_F(FcsDiagramViews, ARebuildShowsTheWholeRangeWithTheTicksOfAFreshPane) {
+  const auto ticks = [](const CDiagramAxis& axis) {
+    std::vector<double> values;
+    for (int i = 0; axis.HasTick(i) && i < 100; ++i) values.push_back(axis.GetTickValue(i));
+    values.push_back(axis.m_labelDecimals);
+    return values;
+  };
+  struct Step {
+    bool zoom;
+    double high;  // the curve's largest value
+  } steps[] = {{false, 1.5}, {false, 1.5}, {true, 1.5}, {false, 2.5}, {true, 2.5}, {false, 1.25}};
+  std::vector<double> g(kPoints, 1.1), tau(kPoints);
+  for (int i = 0; i < kPoints; ++i) tau[i] = Tau(i);
+  auto* pane = MakePane<CFcsCorrelationDiagramView>();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(::testing::Message() << "zoom " << step.zoom << " high " << step.high);
+    g[10] = step.high;
+    ASSERT_EQ(Container().SetCorrelation(0, 0, 0, 0, 0, g.data(), tau.data(), kPoints), kPoints);
+    ASSERT_TRUE(Container().SetCurrentCorrelation(0, 0));
+    CFcsDiagram* diagram = pane->GetDiagram();
+    if (step.zoom) {
+      ASSERT_NE(diagram, nullptr);
+      ::InvalidateRect(pane->GetSafeHwnd(), nullptr, FALSE);
+      Picture laidOut(pane->GetSafeHwnd());
+      const RECT plot = diagram->GetPlotRect();
+      const int x0 = (plot.left * 2 + plot.right) / 3, x1 = (plot.left + plot.right * 2) / 3;
+      const int y0 = (plot.top * 2 + plot.bottom) / 3, y1 = (plot.top + plot.bottom * 2) / 3;
+      SendMessageA(pane->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x0, y0));
+      SendMessageA(pane->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x1, y1));
+      SendMessageA(pane->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(x1, y1));
+      ASSERT_LT(diagram->GetYAxis()->GetVisibleMaximum(), diagram->GetYAxis()->GetFullMaximum()) << "zoomed";
+      ASSERT_GT(diagram->GetXAxis()->GetVisibleMinimum(), diagram->GetXAxis()->GetFullMinimum());
+    }
+    ASSERT_TRUE(pane->RebuildDiagram(TRUE));
+    auto* fresh = MakePane<CFcsCorrelationDiagramView>();
+    ASSERT_TRUE(fresh->RebuildDiagram(TRUE));
+    diagram = pane->GetDiagram();
+    for (int axis = 0; axis < 2; ++axis) {
+      const CDiagramAxis* shown = axis ? diagram->GetYAxis() : diagram->GetXAxis();
+      const CDiagramAxis* made = axis ? fresh->GetDiagram()->GetYAxis() : fresh->GetDiagram()->GetXAxis();
+      ASSERT_TRUE(shown && made);
+      EXPECT_EQ(shown->GetFullMinimum(), made->GetFullMinimum()) << axis;
+      EXPECT_EQ(shown->GetFullMaximum(), made->GetFullMaximum()) << axis;
+      EXPECT_EQ(shown->GetVisibleMinimum(), made->GetVisibleMinimum()) << axis;
+      EXPECT_EQ(shown->GetVisibleMaximum(), made->GetVisibleMaximum()) << axis;
+      EXPECT_EQ(ticks(*shown), ticks(*made)) << axis;
+    }
+    EXPECT_EQ(diagram->GetYAxis()->GetFullMaximum(), step.high);
+    fresh->DestroyWindow();
+  }
+  pane->DestroyWindow();
+}
+
 // The rubber band of a zoom drag is drawn where the mouse went, also in a
 // pane the diagram's layout is shrunk into.
 TEST_F(FcsDiagramViews, TheZoomRectangleFollowsTheMouseInAShrunkPane) {
