@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
 #endif
 
 #include "dataserver/drawing/GdiHelpers.h"
@@ -50,6 +50,41 @@ struct CurveEntry {
   int record, repeat, channel, group;
 };
 
+double LowerOf(double value, double low) { return value < low ? value : low; }
+double HigherOf(double value, double high) { return value > high ? value : high; }
+
+// The smallest and largest of v[0 .. count) folded into low and high, whole
+// blocks of eight at a time in independent registers (the compiler leaves a
+// reduction of this kind scalar), where the processor has the wide
+// registers; answers how many values it took, the caller takes the rest.
+// min/max answer their second operand where either is a NaN: a NaN is
+// passed over as in the scalar rest.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx"))) int ScanExtremesWide(const double* v, int count, double& low, double& high) {
+  __m256d lo0 = _mm256_set1_pd(low), lo1 = lo0, hi0 = _mm256_set1_pd(high), hi1 = hi0;
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256d a = _mm256_loadu_pd(v + i), b = _mm256_loadu_pd(v + i + 4);
+    lo0 = _mm256_min_pd(a, lo0), lo1 = _mm256_min_pd(b, lo1);
+    hi0 = _mm256_max_pd(a, hi0), hi1 = _mm256_max_pd(b, hi1);
+  }
+  alignas(32) double lanes[2][4];
+  _mm256_store_pd(lanes[0], _mm256_min_pd(lo0, lo1));
+  _mm256_store_pd(lanes[1], _mm256_max_pd(hi0, hi1));
+  for (int k = 0; k < 4; ++k) low = LowerOf(lanes[0][k], low), high = HigherOf(lanes[1][k], high);
+  return i;
+}
+#endif
+
+int ScanExtremes(const double* v, int count, double& low, double& high) {
+  if (count < 8) return 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool wide = __builtin_cpu_supports("avx");
+  if (wide) return ScanExtremesWide(v, count, low, high);
+#endif
+  return 0;
+}
+
 }  // namespace
 
 // The six trackers of the axis ranges.
@@ -61,39 +96,16 @@ struct CFcsDiagramView::Ranges {
     TakeValues(y + first, count, yMin, yPositive, yMax);
   }
   // On locals: the members could alias the values, and a curve's points are
-  // many. Eight lanes in four registers, so the compares do not wait on one
-  // another; the compiler leaves a reduction of this kind scalar. A NaN is
-  // passed over as in the scalar rest. A curve above 0 throughout has its
-  // smallest value as its smallest positive one; only others are read a
-  // second time for that.
-  static double Low(double value, double low) { return value < low ? value : low; }
-  static double High(double value, double high) { return value > high ? value : high; }
+  // many. A curve above 0 throughout has its smallest value as its smallest
+  // positive one; only others are read a second time for that.
   static void TakeValues(const double* v, int count, double& low, double& positive, double& high) {
     if (count <= 0) return;
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
     double lo = kInfinity, hi = -kInfinity;
-    int i = 0;
-#if defined(__SSE2__)
-    if (count >= 8) {
-      __m128d lo0 = _mm_set1_pd(kInfinity), lo1 = lo0, lo2 = lo0, lo3 = lo0;
-      __m128d hi0 = _mm_set1_pd(-kInfinity), hi1 = hi0, hi2 = hi0, hi3 = hi0;
-      for (; i + 8 <= count; i += 8) {
-        const __m128d a = _mm_loadu_pd(v + i), b = _mm_loadu_pd(v + i + 2);
-        const __m128d c = _mm_loadu_pd(v + i + 4), d = _mm_loadu_pd(v + i + 6);
-        // minpd answers its second operand where either is a NaN.
-        lo0 = _mm_min_pd(a, lo0), lo1 = _mm_min_pd(b, lo1), lo2 = _mm_min_pd(c, lo2), lo3 = _mm_min_pd(d, lo3);
-        hi0 = _mm_max_pd(a, hi0), hi1 = _mm_max_pd(b, hi1), hi2 = _mm_max_pd(c, hi2), hi3 = _mm_max_pd(d, hi3);
-      }
-      alignas(16) double lanes[2][2];
-      _mm_store_pd(lanes[0], _mm_min_pd(_mm_min_pd(lo0, lo1), _mm_min_pd(lo2, lo3)));
-      _mm_store_pd(lanes[1], _mm_max_pd(_mm_max_pd(hi0, hi1), _mm_max_pd(hi2, hi3)));
-      lo = Low(lanes[0][0], Low(lanes[0][1], lo)), hi = High(lanes[1][0], High(lanes[1][1], hi));
-    }
-#endif
-    for (; i < count; ++i) lo = Low(v[i], lo), hi = High(v[i], hi);
-    low = Low(lo, low), high = High(hi, high);
+    for (int i = ScanExtremes(v, count, lo, hi); i < count; ++i) lo = LowerOf(v[i], lo), hi = HigherOf(v[i], hi);
+    low = LowerOf(lo, low), high = HigherOf(hi, high);
     if (lo > 0) {
-      positive = Low(lo, positive);
+      positive = LowerOf(lo, positive);
       return;
     }
     for (int j = 0; j < count; ++j)
