@@ -245,14 +245,19 @@ BOOL CFcsDiagramView::AddCurve(int record, int repeat, int channel, int group, i
     // The marks are the view's own copy: the hidden points are marked in it.
     double* shown = marks;
     if (!fill(counter, x, xs, TRUE)) return FALSE;
-    int runStart = -1;
-    for (int i = 0; i < count; ++i) {
-      if (marks[i] > 0) {
-        shown[i] = kHiddenMark;
-        if (runStart < 0) runStart = i;
+    // Each run of marked points is hidden; a run of two or more that a shown
+    // point ends gets a band. The walks run on locals: the run's start kept
+    // in memory across the stores cost more than the test itself.
+    const double* const mark = marks;
+    const int points = count;
+    for (int i = 0; i < points;) {
+      if (!(mark[i] > 0)) {
+        ++i;
         continue;
       }
-      if (runStart >= 0 && i - 1 > runStart) {
+      const int runStart = i;
+      while (i < points && mark[i] > 0) shown[i++] = kHiddenMark;
+      if (i < points && i - 1 > runStart) {
         auto band = std::make_unique<CDiagramBand>();
         band->m_fillColour = LightTint(colour);
         band->m_first = runStart, band->m_last = i - 1;
@@ -260,7 +265,6 @@ BOOL CFcsDiagramView::AddCurve(int record, int repeat, int channel, int group, i
         if (!xs->AddBand(band.get(), TRUE)) return FALSE;
         band.release();
       }
-      runStart = -1;
     }
     if (!fill(counter, shown, ys, FALSE)) return FALSE;
     ys->SetSimpleStyle(colour, 1, PS_SOLID);
