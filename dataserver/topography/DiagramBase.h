@@ -124,7 +124,8 @@ class CDiagramBase {
   BOOL OnMouseMove(int x, int y);
   BOOL OnButtonUp(int x, int y);
   // With the NOT operation (twice restores); into the window's context for a null dc.
-  BOOL DrawZoomRectangle(HWND window, HDC dc);
+  // scale maps the layout's pixels to the target's, for a drawing shrunk into a narrower window.
+  BOOL DrawZoomRectangle(HWND window, HDC dc, double scale = 1.0);
   static BOOL DrawRubberBand(const RECT& rect, HDC dc);
   void ShowFullRanges();
   BOOL MoveCursorTo(int x, int y, BOOL pick);

@@ -81,12 +81,20 @@ BOOL CDiagramBase::DrawRubberBand(const RECT& rect, HDC dc) {
   return TRUE;
 }
 
-BOOL CDiagramBase::DrawZoomRectangle(HWND window, HDC dc) {
+BOOL CDiagramBase::DrawZoomRectangle(HWND window, HDC dc, double scale) {
   if (IsRectEmpty(&m_zoomRect)) return FALSE;
-  if (dc) return DrawRubberBand(m_zoomRect, dc);
+  RECT shown = m_zoomRect;
+  if (scale > 0.0 && scale != 1.0) {
+    const auto at = [scale](LONG v) { return static_cast<LONG>(std::lround(v * scale)); };
+    shown = RECT{at(m_zoomRect.left), at(m_zoomRect.top), at(m_zoomRect.right), at(m_zoomRect.bottom)};
+    // Still a visible outline when shrinking squeezes a side to nothing.
+    if (shown.right <= shown.left) shown.right = shown.left + 1;
+    if (shown.bottom <= shown.top) shown.bottom = shown.top + 1;
+  }
+  if (dc) return DrawRubberBand(shown, dc);
   HDC own = ::GetDC(window);
   if (!own) return FALSE;
-  const BOOL drawn = DrawRubberBand(m_zoomRect, own);
+  const BOOL drawn = DrawRubberBand(shown, own);
   ::ReleaseDC(window, own);
   return drawn;
 }

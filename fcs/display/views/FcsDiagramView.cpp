@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ProfileSettings.h"
@@ -46,6 +50,41 @@ struct CurveEntry {
   int record, repeat, channel, group;
 };
 
+double LowerOf(double value, double low) { return value < low ? value : low; }
+double HigherOf(double value, double high) { return value > high ? value : high; }
+
+// The smallest and largest of v[0 .. count) folded into low and high, whole
+// blocks of eight at a time in independent registers (the compiler leaves a
+// reduction of this kind scalar), where the processor has the wide
+// registers; answers how many values it took, the caller takes the rest.
+// min/max answer their second operand where either is a NaN: a NaN is
+// passed over as in the scalar rest.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx"))) int ScanExtremesWide(const double* v, int count, double& low, double& high) {
+  __m256d lo0 = _mm256_set1_pd(low), lo1 = lo0, hi0 = _mm256_set1_pd(high), hi1 = hi0;
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256d a = _mm256_loadu_pd(v + i), b = _mm256_loadu_pd(v + i + 4);
+    lo0 = _mm256_min_pd(a, lo0), lo1 = _mm256_min_pd(b, lo1);
+    hi0 = _mm256_max_pd(a, hi0), hi1 = _mm256_max_pd(b, hi1);
+  }
+  alignas(32) double lanes[2][4];
+  _mm256_store_pd(lanes[0], _mm256_min_pd(lo0, lo1));
+  _mm256_store_pd(lanes[1], _mm256_max_pd(hi0, hi1));
+  for (int k = 0; k < 4; ++k) low = LowerOf(lanes[0][k], low), high = HigherOf(lanes[1][k], high);
+  return i;
+}
+#endif
+
+int ScanExtremes(const double* v, int count, double& low, double& high) {
+  if (count < 8) return 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool wide = __builtin_cpu_supports("avx");
+  if (wide) return ScanExtremesWide(v, count, low, high);
+#endif
+  return 0;
+}
+
 }  // namespace
 
 // The six trackers of the axis ranges.
@@ -56,26 +95,17 @@ struct CFcsDiagramView::Ranges {
     TakeValues(x + first, count, xMin, xPositive, xMax);
     TakeValues(y + first, count, yMin, yPositive, yMax);
   }
-  // On locals in two lanes the compiler packs into one register: the
-  // members could alias the values, and a curve's points are many. A curve
-  // above 0 throughout has its smallest value as its smallest positive one;
-  // only others are read a second time for that.
-  static double Low(double value, double low) { return value < low ? value : low; }
-  static double High(double value, double high) { return value > high ? value : high; }
+  // On locals: the members could alias the values, and a curve's points are
+  // many. A curve above 0 throughout has its smallest value as its smallest
+  // positive one; only others are read a second time for that.
   static void TakeValues(const double* v, int count, double& low, double& positive, double& high) {
     if (count <= 0) return;
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
-    double lo0 = kInfinity, lo1 = kInfinity, hi0 = -kInfinity, hi1 = -kInfinity;
-    int i = 0;
-    for (; i + 2 <= count; i += 2) {
-      lo0 = Low(v[i], lo0), lo1 = Low(v[i + 1], lo1);
-      hi0 = High(v[i], hi0), hi1 = High(v[i + 1], hi1);
-    }
-    if (i < count) lo0 = Low(v[i], lo0), hi0 = High(v[i], hi0);
-    const double lo = Low(lo1, lo0), hi = High(hi1, hi0);
-    low = Low(lo, low), high = High(hi, high);
+    double lo = kInfinity, hi = -kInfinity;
+    for (int i = ScanExtremes(v, count, lo, hi); i < count; ++i) lo = LowerOf(v[i], lo), hi = HigherOf(v[i], hi);
+    low = LowerOf(lo, low), high = HigherOf(hi, high);
     if (lo > 0) {
-      positive = Low(lo, positive);
+      positive = LowerOf(lo, positive);
       return;
     }
     for (int j = 0; j < count; ++j)
@@ -215,14 +245,19 @@ BOOL CFcsDiagramView::AddCurve(int record, int repeat, int channel, int group, i
     // The marks are the view's own copy: the hidden points are marked in it.
     double* shown = marks;
     if (!fill(counter, x, xs, TRUE)) return FALSE;
-    int runStart = -1;
-    for (int i = 0; i < count; ++i) {
-      if (marks[i] > 0) {
-        shown[i] = kHiddenMark;
-        if (runStart < 0) runStart = i;
+    // Each run of marked points is hidden; a run of two or more that a shown
+    // point ends gets a band. The walks run on locals: the run's start kept
+    // in memory across the stores cost more than the test itself.
+    const double* const mark = marks;
+    const int points = count;
+    for (int i = 0; i < points;) {
+      if (!(mark[i] > 0)) {
+        ++i;
         continue;
       }
-      if (runStart >= 0 && i - 1 > runStart) {
+      const int runStart = i;
+      while (i < points && mark[i] > 0) shown[i++] = kHiddenMark;
+      if (i < points && i - 1 > runStart) {
         auto band = std::make_unique<CDiagramBand>();
         band->m_fillColour = LightTint(colour);
         band->m_first = runStart, band->m_last = i - 1;
@@ -230,7 +265,6 @@ BOOL CFcsDiagramView::AddCurve(int record, int repeat, int channel, int group, i
         if (!xs->AddBand(band.get(), TRUE)) return FALSE;
         band.release();
       }
-      runStart = -1;
     }
     if (!fill(counter, shown, ys, FALSE)) return FALSE;
     ys->SetSimpleStyle(colour, 1, PS_SOLID);
@@ -290,12 +324,18 @@ BOOL CFcsDiagramView::RebuildDiagram(BOOL silent) {
           isX ? m_diagram->SetXAxis(current) : m_diagram->SetYAxis(current);
         }
         const BOOL log = isX ? m_xLogarithmic : m_yLogarithmic;
-        // The new range below lays the ticks out again in any case.
-        if (current->m_logarithmic != (log ? TRUE : FALSE)) current->SetLogarithmic(log);
-        if (isX)
-          current->SetRange(log ? ranges.xPositive : ranges.xMin, ranges.xMax);
-        else
-          current->SetRange(log ? ranges.yPositive : ranges.yMin, ranges.yMax);
+        const double low = isX ? (log ? ranges.xPositive : ranges.xMin) : (log ? ranges.yPositive : ranges.yMin);
+        const double high = isX ? ranges.xMax : ranges.yMax;
+        // An axis showing its whole range, which stays, keeps its ticks: a
+        // running measurement rebuilds often with the same lag times. A
+        // zoomed one is reset as by any new range.
+        const bool same = current->m_logarithmic == (log ? TRUE : FALSE) && current->GetFullMinimum() == low &&
+                          current->GetFullMaximum() == high && current->m_visibleMinimum == low &&
+                          current->m_visibleMaximum == high;
+        if (same) continue;
+        // The new range lays the ticks out, for the log mode too.
+        current->m_logarithmic = log ? TRUE : FALSE;
+        current->SetRange(low, high);
       }
     }
   }
@@ -784,20 +824,20 @@ LRESULT CFcsDiagramView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         if (m_diagram->m_mouseMode >= CDiagramBase::kMouseCursor1X)
           ::InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
         else
-          m_diagram->DrawZoomRectangle(GetSafeHwnd(), nullptr);
+          m_diagram->DrawZoomRectangle(GetSafeHwnd(), nullptr, m_drawnScale);
       }
       return 0;
     case WM_MOUSEMOVE:
       if (m_diagram && m_dragging && (wParam & MK_LBUTTON)) {
         const BOOL marker = m_diagram->m_mouseMode >= CDiagramBase::kMouseCursor1X;
-        if (!marker) m_diagram->DrawZoomRectangle(GetSafeHwnd(), nullptr);
+        if (!marker) m_diagram->DrawZoomRectangle(GetSafeHwnd(), nullptr, m_drawnScale);
         if (m_diagram->OnMouseMove(layoutX, layoutY)) {
           if (marker)
             ::InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
           else
-            m_diagram->DrawZoomRectangle(GetSafeHwnd(), nullptr);
+            m_diagram->DrawZoomRectangle(GetSafeHwnd(), nullptr, m_drawnScale);
         } else if (!marker) {
-          m_diagram->DrawZoomRectangle(GetSafeHwnd(), nullptr);
+          m_diagram->DrawZoomRectangle(GetSafeHwnd(), nullptr, m_drawnScale);
         }
       }
       return 0;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -494,6 +495,153 @@ TEST_F(FcsDiagramViews, APaneNarrowerThanTheDiagramsLayoutShowsTheWholeDiagram) 
     EXPECT_GT(highLeft, width * 3 / 4) << "and only at the right end";
     EXPECT_GT(highRight, width * 9 / 10);
     EXPECT_LE(lowRight, highLeft + 2) << "the low part ends where the step rises";
+  }
+  pane->DestroyWindow();
+}
+
+// The axes span the shown points exactly: extremes in the first, a middle
+// and the last points, curves whose length leaves a rest past whole blocks
+// of eight, and a NaN passed over.
+TEST_F(FcsDiagramViews, TheAxesSpanTheCurvesExtremes) {
+  struct Case {
+    int skip;  // leading points without a lag time, not shown
+    int lowAt, highAt, nanAt;
+  } cases[] = {
+      {0, 0, kPoints - 1, -1}, {0, kPoints - 1, 0, -1}, {0, 9, 17, 40},  {3, 3, 60, -1},
+      {3, kPoints - 1, 62, 5}, {5, 58, 61, 59},         {57, 63, 57, 60}, {63, 63, 63, -1},
+  };
+  auto* pane = MakePane<CFcsCorrelationDiagramView>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "skip " << c.skip << " low " << c.lowAt << " high " << c.highAt);
+    std::vector<double> g(kPoints), tau(kPoints);
+    for (int i = 0; i < kPoints; ++i) tau[i] = i < c.skip ? 0.0 : Tau(i), g[i] = 1.1 + 0.001 * (i % 5);
+    g[c.lowAt] = 0.75, g[c.highAt] = c.highAt == c.lowAt ? 0.75 : 1.9;
+    if (c.nanAt >= 0) g[c.nanAt] = std::numeric_limits<double>::quiet_NaN();
+    ASSERT_EQ(Container().SetCorrelation(0, 0, 0, 0, 0, g.data(), tau.data(), kPoints), kPoints);
+    ASSERT_TRUE(Container().SetCurrentCorrelation(0, 0));
+    ASSERT_TRUE(pane->RebuildDiagram(TRUE));
+    const CDiagramAxis* x = pane->GetDiagram()->GetXAxis();
+    const CDiagramAxis* y = pane->GetDiagram()->GetYAxis();
+    ASSERT_TRUE(x && y);
+    ASSERT_FALSE(y->m_logarithmic);
+    if (c.skip < kPoints - 1) {
+      EXPECT_EQ(x->GetFullMinimum(), Tau(c.skip));
+      EXPECT_EQ(x->GetFullMaximum(), Tau(kPoints - 1));
+      EXPECT_EQ(y->GetFullMinimum(), 0.75);
+      EXPECT_EQ(y->GetFullMaximum(), c.highAt == c.lowAt ? 0.75 : 1.9);
+    } else {  // one point: the range widened evenly around it
+      EXPECT_NEAR((y->GetFullMinimum() + y->GetFullMaximum()) / 2, 0.75, 1e-12);
+    }
+  }
+  pane->DestroyWindow();
+}
+
+// A rebuild leaves both axes as a freshly built pane has them: the whole
+// range shown (a zoom undone) and the same ticks, whether the data stayed,
+// grew or the pane was zoomed before.
+TEST_F(FcsDiagramViews, ARebuildShowsTheWholeRangeWithTheTicksOfAFreshPane) {
+  const auto ticks = [](const CDiagramAxis& axis) {
+    std::vector<double> values;
+    for (int i = 0; axis.HasTick(i) && i < 100; ++i) values.push_back(axis.GetTickValue(i));
+    values.push_back(axis.m_labelDecimals);
+    return values;
+  };
+  struct Step {
+    bool zoom;
+    double high;  // the curve's largest value
+  } steps[] = {{false, 1.5}, {false, 1.5}, {true, 1.5}, {false, 2.5}, {true, 2.5}, {false, 1.25}};
+  std::vector<double> g(kPoints, 1.1), tau(kPoints);
+  for (int i = 0; i < kPoints; ++i) tau[i] = Tau(i);
+  auto* pane = MakePane<CFcsCorrelationDiagramView>();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(::testing::Message() << "zoom " << step.zoom << " high " << step.high);
+    g[10] = step.high;
+    ASSERT_EQ(Container().SetCorrelation(0, 0, 0, 0, 0, g.data(), tau.data(), kPoints), kPoints);
+    ASSERT_TRUE(Container().SetCurrentCorrelation(0, 0));
+    CFcsDiagram* diagram = pane->GetDiagram();
+    if (step.zoom) {
+      ASSERT_NE(diagram, nullptr);
+      ::InvalidateRect(pane->GetSafeHwnd(), nullptr, FALSE);
+      Picture laidOut(pane->GetSafeHwnd());
+      const RECT plot = diagram->GetPlotRect();
+      const int x0 = (plot.left * 2 + plot.right) / 3, x1 = (plot.left + plot.right * 2) / 3;
+      const int y0 = (plot.top * 2 + plot.bottom) / 3, y1 = (plot.top + plot.bottom * 2) / 3;
+      SendMessageA(pane->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x0, y0));
+      SendMessageA(pane->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x1, y1));
+      SendMessageA(pane->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(x1, y1));
+      ASSERT_LT(diagram->GetYAxis()->GetVisibleMaximum(), diagram->GetYAxis()->GetFullMaximum()) << "zoomed";
+      ASSERT_GT(diagram->GetXAxis()->GetVisibleMinimum(), diagram->GetXAxis()->GetFullMinimum());
+    }
+    ASSERT_TRUE(pane->RebuildDiagram(TRUE));
+    auto* fresh = MakePane<CFcsCorrelationDiagramView>();
+    ASSERT_TRUE(fresh->RebuildDiagram(TRUE));
+    diagram = pane->GetDiagram();
+    for (int axis = 0; axis < 2; ++axis) {
+      const CDiagramAxis* shown = axis ? diagram->GetYAxis() : diagram->GetXAxis();
+      const CDiagramAxis* made = axis ? fresh->GetDiagram()->GetYAxis() : fresh->GetDiagram()->GetXAxis();
+      ASSERT_TRUE(shown && made);
+      EXPECT_EQ(shown->GetFullMinimum(), made->GetFullMinimum()) << axis;
+      EXPECT_EQ(shown->GetFullMaximum(), made->GetFullMaximum()) << axis;
+      EXPECT_EQ(shown->GetVisibleMinimum(), made->GetVisibleMinimum()) << axis;
+      EXPECT_EQ(shown->GetVisibleMaximum(), made->GetVisibleMaximum()) << axis;
+      EXPECT_EQ(ticks(*shown), ticks(*made)) << axis;
+    }
+    EXPECT_EQ(diagram->GetYAxis()->GetFullMaximum(), step.high);
+    fresh->DestroyWindow();
+  }
+  pane->DestroyWindow();
+}
+
+// The rubber band of a zoom drag is drawn where the mouse went, also in a
+// pane the diagram's layout is shrunk into.
+TEST_F(FcsDiagramViews, TheZoomRectangleFollowsTheMouseInAShrunkPane) {
+  ASSERT_TRUE(Container().SetCurrentCorrelation(0, 0));
+  auto* pane = MakePane<CFcsCorrelationDiagramView>();
+  pane->RefreshDiagram();
+  CFcsDiagram* diagram = pane->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  for (const int width : {kWidth, 110}) {
+    SCOPED_TRACE(width);
+    ::MoveWindow(pane->GetSafeHwnd(), 0, 0, width, kHeight, TRUE);
+    ::InvalidateRect(pane->GetSafeHwnd(), nullptr, FALSE);
+    Picture before(pane->GetSafeHwnd());
+    ASSERT_NE(before.bits, nullptr);
+    const double scale = pane->GetDrawnScale();
+    ASSERT_TRUE(width == kWidth ? scale == 1.0 : scale < 0.9) << scale;
+    // Corners a third and two thirds into the plot as the pane shows it.
+    const RECT plot = diagram->GetPlotRect();
+    const auto shown = [scale](LONG from, LONG to, int thirds) {
+      return static_cast<int>(std::lround(scale * (from + (to - from) * thirds / 3.0)));
+    };
+    const POINT a{shown(plot.left, plot.right, 1), shown(plot.top, plot.bottom, 1)};
+    const POINT b{shown(plot.left, plot.right, 2), shown(plot.top, plot.bottom, 2)};
+    ASSERT_GT(b.x - a.x, 4);
+    ASSERT_GT(b.y - a.y, 4);
+    SendMessageA(pane->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(a.x, a.y));
+    SendMessageA(pane->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((a.x + b.x) / 2, (a.y + b.y) / 2));
+    SendMessageA(pane->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(b.x, b.y));
+    Picture during(pane->GetSafeHwnd());
+    ASSERT_NE(during.bits, nullptr);
+    ASSERT_EQ(during.width, before.width);
+    // What the drag changed: only the outline from a to b, and all of it.
+    int left = during.width, right = -1, top = during.height, bottom = -1, changed = 0;
+    for (int y = 0; y < during.height; ++y)
+      for (int x = 0; x < during.width; ++x) {
+        if (during.At(x, y) == before.At(x, y)) continue;
+        ++changed;
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        const bool onEdge = std::abs(x - a.x) <= 1 || std::abs(x - b.x) <= 1 || std::abs(y - a.y) <= 1 ||
+                            std::abs(y - b.y) <= 1;
+        ASSERT_TRUE(onEdge) << "changed inside or outside the outline at " << x << "," << y;
+      }
+    ASSERT_GT(changed, 0) << "the rectangle is drawn";
+    EXPECT_NEAR(left, a.x, 1);
+    EXPECT_NEAR(right, b.x, 1);
+    EXPECT_NEAR(top, a.y, 1);
+    EXPECT_NEAR(bottom, b.y, 1);
+    EXPECT_GE(changed, (b.x - a.x + b.y - a.y) * 3 / 2) << "the whole outline, not a part";
+    SendMessageA(pane->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(b.x, b.y));
+    pane->OnMenuCommand(CFcsDiagramView::kCmdResetZoom);
   }
   pane->DestroyWindow();
 }
