@@ -524,7 +524,7 @@ struct SimulatedBoard::State {
         bleachQuantity = std::max(1, param(0));
         break;
       case 60:
-        // Numbered pieces of up to six positions; an empty piece ends the path.
+        // Numbered commands of up to six positions each; an empty one ends the path.
         if (c.Number() == 0) baseLineNext.clear();
         if (param(0) <= 0)
           baseLine = baseLineNext;
