@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 
 #include "platform/instrument/InstrumentDevices.h"
 
@@ -178,8 +179,15 @@ std::vector<DefaultTable> CanDeviceTables(bool spectral, bool lineChoices) {
       switches.rows.push_back({T(device.name), T("Video Switch"), T(""), T(NodeName(device.node)), T(device.summary),
                                L(spectral ? kSpectralOutputs + 4 : 32), L(8), L(8)});
   // The galvanometer axes: the electronics unit's scan offset DACs drive
-  // them.
-  for (const auto& [name, channel] : {std::pair{"ScanDacX", 0L}, std::pair{"ScanDacY", 1L}})
+  // them, under the names the scan controller sets them by (it centres a
+  // free-curve path with them).
+  for (const auto& [name, channel] : {std::pair{"DAC351", 0L}, std::pair{"DAC361", 1L}})
+    dacs.rows.push_back({T(name), T("unipolar"), T(""), T("Scan offset of the electronics unit"), T("Dsp"), T("0"),
+                         T("0"), T("10"), L(12), N(5.0), L(4095), L(0), N(10.0), N(0.0), N(0.0), N(1.0), L(22),
+                         L(channel), N(0.0), N(0.0)});
+  // The scan controller's offset DACs, on the same channels: what it sets
+  // to centre a free-curve path.
+  for (const auto& [name, channel] : {std::pair{"DAC351", 0L}, std::pair{"DAC361", 1L}})
     dacs.rows.push_back({T(name), T("unipolar"), T(""), T("Scan offset of the electronics unit"), T("Dsp"), T("0"),
                          T("0"), T("10"), L(12), N(5.0), L(4095), L(0), N(10.0), N(0.0), N(0.0), N(1.0), L(22),
                          L(channel), N(0.0), N(0.0)});
@@ -196,8 +204,8 @@ std::vector<DefaultTable> CanDeviceTables(bool spectral, bool lineChoices) {
                         "[Dead Line Time] DOUBLE, [Maximum Speed] LONG, [K2] DOUBLE, [K3] DOUBLE, [K4] DOUBLE, "
                         "[K5] DOUBLE, [Phi2] DOUBLE, [Phi3] DOUBLE, [Phi4] DOUBLE, [Phi5] DOUBLE)",
                         {}};
-  for (const auto& [name, axis] : {std::pair{"ScannerX", "X"}, std::pair{"ScannerY", "Y"}})
-    scanners.rows.push_back({T(name), T("Galvo"), T(""), T("Dsp"), T(std::string("ScanDac") + axis), N(10.0), N(-10.0),
+  for (const auto& [name, axis, dac] : {std::tuple{"ScannerX", "X", "DAC351"}, std::tuple{"ScannerY", "Y", "DAC361"}})
+    scanners.rows.push_back({T(name), T("Galvo"), T(""), T("Dsp"), T(dac), N(10.0), N(-10.0),
                              T(std::string(axis) == "X" ? "Fast axis" : "Slow axis"), N(20.0), N(16.0), T(axis), L(44),
                              N(15.0), L(13), N(0.0), N(0.0), N(0.0), N(0.0), N(0.0), N(0.0), N(0.0), N(0.0)});
   DefaultTable zooms{"Available Scanner Zooms", "([Frequency] DOUBLE, [Maximum Zoom] DOUBLE)",

@@ -203,6 +203,9 @@ struct SimulatedBoard::State {
   static constexpr uint32_t kActionBleachGo = 16;
   BleachMask bleachMask;
   int bleachQuantity = 1;
+  // The scanners' free-curve path (C_SET_BASE_LINE), packed X << 16 | Y DAC
+  // values; the command being filled in gathers into `baseLineNext`.
+  std::vector<uint32_t> baseLine, baseLineNext;
   int bleachVolume = -1;
   bool bleachOnly = false;
   double bleachUntil = 0;
@@ -520,6 +523,14 @@ struct SimulatedBoard::State {
       case 59:
         bleachQuantity = std::max(1, param(0));
         break;
+      case 60:
+        // Numbered commands of up to six positions each; an empty one ends the path.
+        if (c.Number() == 0) baseLineNext.clear();
+        if (param(0) <= 0)
+          baseLine = baseLineNext;
+        else
+          for (int i = 0; i < std::min(param(0), 6); ++i) baseLineNext.push_back(static_cast<uint32_t>(param(1 + i)));
+        break;
       case 51:
         bidirectional = param(0) != 0;
         break;
@@ -829,6 +840,15 @@ struct SimulatedBoard::State {
     if (c == 0) FillChannel(out, line, 0, 0, pixelsPerChannel, at);
   }
 
+  // A read-back line: the positions the scanners reached, the free-curve
+  // path as commanded (the simulated scanners follow it exactly), low word
+  // Y and high word X of each 4-byte sample, repeated over the line.
+  void ReadBackLine(BYTE* out) const {
+    std::memset(out, 0, lineBytes);
+    if (baseLine.empty()) return;
+    for (uint32_t i = 0; 4 * i + 3 < lineBytes; ++i) Put32(out + 4 * i, baseLine[i % baseLine.size()]);
+  }
+
   // The set buffer is zeroed: only the sequence bytes are written.
   void StampLine(BYTE* out, uint64_t line) const {
     for (uint32_t b = 0; b < 8 && b < lineBytes; ++b) out[b] = BYTE(line >> (8 * b));
@@ -863,8 +883,11 @@ struct SimulatedBoard::State {
         else {
           if ((flags & 0x800) && bleachVolume >= 0 && line == uint64_t(bleachVolume) * frameLines)
             BleachGo(LineTime(line), 8, at);
-          FillLine(outbound.data() + size_t(i) * lineBytes, line, at);
-          BleachLine(line, lineBytes / uint32_t(Channels() * bytesPerSample), at);
+          if (flags & 0x10)
+            ReadBackLine(outbound.data() + size_t(i) * lineBytes);
+          else
+            FillLine(outbound.data() + size_t(i) * lineBytes, line, at);
+          if (!(flags & 0x10)) BleachLine(line, lineBytes / uint32_t(Channels() * bytesPerSample), at);
         }
         const uint64_t tick = Tick(scanStart + LineOffset(line));
         Put32(status + kTimestampsOffset + 8 * i, uint32_t(tick));
@@ -1056,6 +1079,11 @@ void SimulatedBoard::SetBleaching(double ratePerDose, double recoverySeconds) {
 uint64_t SimulatedBoard::BleachesRun() const {
   std::lock_guard<std::mutex> guard(lock_);
   return state_->bleaches;
+}
+
+std::vector<uint32_t> SimulatedBoard::ScannerPath() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return state_->baseLine;
 }
 
 double SimulatedBoard::LineRate() const {

@@ -135,6 +135,9 @@ class SimulatedBoard {
   // a bleach on the volume event or a software event), whether or not a
   // bleach line was lit.
   uint64_t BleachesRun() const;
+  // The scanners' free-curve path as last received, packed X << 16 | Y
+  // DAC values (read-back scans report it); empty when none came.
+  std::vector<uint32_t> ScannerPath() const;
   // Lines per second of the scan running or last started.
   double LineRate() const;
 

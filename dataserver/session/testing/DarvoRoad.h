@@ -81,6 +81,7 @@ namespace track {
 enum : DISPID {
   kName = 1,
   kTimeBetweenStacks = 2,
+  kSampleObservationTime = 3,
   kSamplingMode = 4,
   kSamplingMethod = 5,
   kSamplingNumber = 6,
@@ -153,6 +154,11 @@ enum : DISPID {
   kGetSubregion = 71,
   kIsScanTypePointScan = 72,
 };
+}
+
+// IOldRastrion (the scan controller's compatibility object, Rastrion).
+namespace oldrastrion {
+enum : DISPID { kIsScanning = 49, kSetScannerPositions = 72, kGetReadBackState = 94 };
 }
 
 }  // namespace yrel::session::testing
