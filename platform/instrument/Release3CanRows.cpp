@@ -175,11 +175,9 @@ void WriteInterfaces(CDaoDatabase& database) {
     names.push_back(columns[i].name == "Kind" ? "ID Potential" : columns[i].name);
   for (const Column& c : serial) serialNames.push_back(c.name);
   for (std::vector<COleVariant> row : CanInterfaceRows()) {
-    // The gateway's port and the nodes the release-3 layout names the
-    // configuration tool's own way: "CANI" or "CANH" would become the bus
-    // record its Configuration page edits in place of "CANO".
+    // The piezo stage's serial line is no part of the release-3 layout.
     const std::string id = dao::VariantText(row[0]);
-    if (id == "CANI" || id == "CANH" || id == kPiezoStagePortName) continue;
+    if (id == kPiezoStagePortName) continue;
     // A release-3 record keeps its summary: the configuration tool
     // refreshes "CANO" from its template whenever the two differ.
     const std::string summary = Lookup(database, "Available Interfaces", id, "Summary");

@@ -178,11 +178,11 @@ TEST(Release3Boot, TheDetectionChainAndTheCanDevicesAnswerAsOnTheDefaultDatabase
            {Present{&IHardware::get_pIntegrators, {"Int1", "Int2"}}, Present{&IHardware::get_pDIOs, layout.dioNames},
             Present{&IHardware::get_pStatus, {"DetectorStatus"}},
             Present{&IHardware::get_pVideoSwitches, {"VideoSwitch"}},
-            Present{&IHardware::get_pInterfaces, {"COM1", "CAN1", "CAN2", "CANO"}}})
+            Present{&IHardware::get_pInterfaces, {"COM1", "CAN1", "CAN2", "CANH", "CANI", "CANO"}}})
         for (const std::string& name : present.names) EXPECT_TRUE(Item(hardware, present.collection, name)) << name;
       // Each node of the bus was asked for its firmware.
       const std::vector<std::string> sent = CanGateway::Instance().SentTexts();
-      for (const char node : {'A', 'V', 'O'}) {
+      for (const char node : {'A', 'V', 'H', 'I', 'O'}) {
         bool asked = false;
         for (const std::string& text : sent) asked = asked || (text.size() > 2 && text[0] == node && text[1] == 'P');
         EXPECT_TRUE(asked) << node;

@@ -70,11 +70,6 @@ TEST_F(Release3Database, TheBusAndItsNodesAreTheDeviceTables) {
     SCOPED_TRACE(node.name);
     CDaoRecordset records(&database_);
     records.Open(dbOpenSnapshot, "SELECT * FROM [Ketra Interfaces] WHERE [ID Available] = ?", {COleVariant(node.name)});
-    // The configuration tool would take these for its bus record in place of "CANO".
-    if (std::string(node.name) == "CANI" || std::string(node.name) == "CANH") {
-      EXPECT_TRUE(records.IsEOF());
-      continue;
-    }
     ASSERT_FALSE(records.IsEOF());
     EXPECT_EQ(VariantText(records.GetFieldValue("Address")), std::string(1, node.letter));
     EXPECT_EQ(VariantText(records.GetFieldValue("Kind")), "CanBusMk1");
