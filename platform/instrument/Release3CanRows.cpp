@@ -1,5 +1,6 @@
 #include "platform/instrument/Release3CanRows.h"
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <set>
@@ -41,6 +42,9 @@ const View kViews[] = {
     {"Ketra Amplifier", "Available Amplifiers", nullptr},
     {"Ketra Status", "Available Status", nullptr},
     {"Ketra Video Switches", "Available Video Switches", nullptr},
+    {"Ketra Servos", "Available Servos", nullptr},
+    {"Ketra ObjectivRevolvers", "Available Revolvers", nullptr},
+    {"Ketra Focus", "Available Focus Control", nullptr},
 };
 
 // Tables of the device table copied as they stand (rows appended).
@@ -100,15 +104,17 @@ bool EmptyText(const COleVariant& value) {
 // the device table leaves empty; a new one is added as it stands.
 void Upsert(CDaoDatabase& database, const std::string& table, const std::vector<std::string>& columns,
             const std::vector<COleVariant>& row) {
+  // The focus drives' rows begin with their kind.
+  const size_t id = size_t(std::find(columns.begin(), columns.end(), "ID Available") - columns.begin());
   CDaoRecordset records(&database);
-  records.Open(dbOpenDynaset, ("SELECT * FROM [" + table + "] WHERE [ID Available] = ?").c_str(), {row[0]});
+  records.Open(dbOpenDynaset, ("SELECT * FROM [" + table + "] WHERE [ID Available] = ?").c_str(), {row.at(id)});
   const bool present = !records.IsEOF();
   if (present)
     records.Edit();
   else
     records.AddNew();
   for (size_t i = 0; i < columns.size(); ++i) {
-    if (present && (i == 0 || columns[i] == "Status")) continue;
+    if (present && (i == id || columns[i] == "Status")) continue;
     if (present && EmptyText(row[i]) && records.GetFieldValue(columns[i].c_str()).vt != VT_NULL) continue;
     records.SetFieldValue(columns[i].c_str(), row[i]);
   }
