@@ -1,5 +1,6 @@
 #include "platform/instrument/Release3CanRows.h"
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <set>
@@ -41,6 +42,9 @@ const View kViews[] = {
     {"Ketra Amplifier", "Available Amplifiers", nullptr},
     {"Ketra Status", "Available Status", nullptr},
     {"Ketra Video Switches", "Available Video Switches", nullptr},
+    {"Ketra Servos", "Available Servos", nullptr},
+    {"Ketra ObjectivRevolvers", "Available Revolvers", nullptr},
+    {"Ketra Focus", "Available Focus Control", nullptr},
 };
 
 // Tables of the device table copied as they stand (rows appended).
@@ -100,15 +104,17 @@ bool EmptyText(const COleVariant& value) {
 // the device table leaves empty; a new one is added as it stands.
 void Upsert(CDaoDatabase& database, const std::string& table, const std::vector<std::string>& columns,
             const std::vector<COleVariant>& row) {
+  // The focus drives' rows begin with their kind.
+  const size_t id = size_t(std::find(columns.begin(), columns.end(), "ID Available") - columns.begin());
   CDaoRecordset records(&database);
-  records.Open(dbOpenDynaset, ("SELECT * FROM [" + table + "] WHERE [ID Available] = ?").c_str(), {row[0]});
+  records.Open(dbOpenDynaset, ("SELECT * FROM [" + table + "] WHERE [ID Available] = ?").c_str(), {row.at(id)});
   const bool present = !records.IsEOF();
   if (present)
     records.Edit();
   else
     records.AddNew();
   for (size_t i = 0; i < columns.size(); ++i) {
-    if (present && (i == 0 || columns[i] == "Status")) continue;
+    if (present && (i == id || columns[i] == "Status")) continue;
     if (present && EmptyText(row[i]) && records.GetFieldValue(columns[i].c_str()).vt != VT_NULL) continue;
     records.SetFieldValue(columns[i].c_str(), row[i]);
   }
@@ -175,11 +181,9 @@ void WriteInterfaces(CDaoDatabase& database) {
     names.push_back(columns[i].name == "Kind" ? "ID Potential" : columns[i].name);
   for (const Column& c : serial) serialNames.push_back(c.name);
   for (std::vector<COleVariant> row : CanInterfaceRows()) {
-    // The gateway's port and the nodes the release-3 layout names the
-    // configuration tool's own way: "CANI" or "CANH" would become the bus
-    // record its Configuration page edits in place of "CANO".
+    // The piezo stage's serial line is no part of the release-3 layout.
     const std::string id = dao::VariantText(row[0]);
-    if (id == "CANI" || id == "CANH" || id == kPiezoStagePortName) continue;
+    if (id == kPiezoStagePortName) continue;
     // A release-3 record keeps its summary: the configuration tool
     // refreshes "CANO" from its template whenever the two differ.
     const std::string summary = Lookup(database, "Available Interfaces", id, "Summary");

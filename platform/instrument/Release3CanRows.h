@@ -1,7 +1,9 @@
 #pragma once
-// The release-3 database's CAN bus and detection chain, written from the
-// instrument's device table (CanDeviceRows.h) so that the hardware server
-// reads through the release-3 views what the default database gives it.
+// The release-3 database's CAN bus, its detection chain and the servos,
+// objective revolver and focus drive of the stand and the scan unit,
+// written from the instrument's device table (CanDeviceRows.h) so that the
+// hardware server reads through the release-3 views what the default
+// database gives it.
 // The devices of the detectors' chains keep their release-3 names, which
 // the configuration tool switches; they take the device table's data.
 #include <string>
@@ -12,13 +14,14 @@ class CDaoDatabase;
 
 namespace yrel::instrument {
 
-// Adds the serial port of the gateway, the CAN nodes and the detection
-// devices to a database the release-3 script has made. Throws CDaoException*.
+// Adds the serial port of the gateway, the CAN nodes and their devices to
+// a database the release-3 script has made. Throws CDaoException*.
 void WriteRelease3CanRows(CDaoDatabase& database);
 
 // The stored "Ketra" views over those tables: the interfaces, DACs, DIOs,
-// high-voltage supplies, point detectors, integrators, amplifiers, status
-// and video switches, with the columns of the default database's tables.
+// high-voltage supplies, point detectors, integrators, amplifiers, status,
+// video switches, servos, objective revolvers and focus drives, with the
+// columns of the default database's tables.
 std::vector<std::pair<std::string, std::string>> Release3CanQueries();
 
 }  // namespace yrel::instrument

@@ -69,7 +69,9 @@ TEST_F(AotfDrivers, TheProgrammableAotfMakesItsLinesSwitchable) {
 }
 
 TEST_F(AotfDrivers, ADriverWithoutInterfaceTouchesNoInterfaceRecord) {
-  Start("UPDATE [Available AOM Drivers] SET [Control] = NULL WHERE [ID Available] = 'AOTF Driver'");
+  // The CAN bus's port as its re-apply leaves it, so only the driver could change it.
+  Start("UPDATE [Available AOM Drivers] SET [Control] = NULL WHERE [ID Available] = 'AOTF Driver';"
+        "UPDATE [Available Interfaces] SET [Status] = ' ' WHERE [ID Available] = 'COM1'");
   const auto interfaces = tool::DumpDatabase(*SystemDatabase())["table Available Interfaces"];
   f().Check("CheckProgrAOTF").Press();
   EXPECT_EQ(tool::DumpDatabase(*SystemDatabase())["table Available Interfaces"], interfaces);

@@ -165,9 +165,21 @@ TEST_F(ConfigurationPage, FlagsControlsAndTabsFollowTheSystemRecord) {
       {"a Tessiv database", "UPDATE [Available Systems] SET [ID Available] = 'Tessiv 2'",
        [](Form1& f) { EXPECT_EQ(f.Message(), "Warning : Database is Tessiv !"); }},
       {"no serial port carries the CAN bus",
-       "UPDATE [Available Interfaces] SET [Control] = 'COM9' WHERE [ID Available] = 'CANO'",
+       "UPDATE [Available Interfaces] SET [Control] = 'COM9' WHERE [ID Available] IN ('CANI', 'CANH', 'CANO')",
        [](Form1& f) { EXPECT_EQ(f.Combo("ComboConnection").ListIndex(), 0); }},
+      // The bus record is the scan unit's node, else the stand's, else "CANO".
       {"the CAN bus on the second port",
+       "UPDATE [Available Interfaces] SET [Control] = 'COM2' WHERE [ID Available] = 'CANI'",
+       [](Form1& f) { EXPECT_EQ(f.Combo("ComboConnection").Text(), "COM2"); }},
+      {"the stand's and the last node's ports are not read beside the scan unit's",
+       "UPDATE [Available Interfaces] SET [Control] = 'COM2' WHERE [ID Available] IN ('CANH', 'CANO')",
+       [](Form1& f) { EXPECT_EQ(f.Combo("ComboConnection").Text(), "COM1"); }},
+      {"without the scan unit's node the stand's is read",
+       "DELETE FROM [Available Interfaces] WHERE [ID Available] = 'CANI';"
+       "UPDATE [Available Interfaces] SET [Control] = 'COM2' WHERE [ID Available] = 'CANH'",
+       [](Form1& f) { EXPECT_EQ(f.Combo("ComboConnection").Text(), "COM2"); }},
+      {"with neither node \"CANO\" is read",
+       "DELETE FROM [Available Interfaces] WHERE [ID Available] IN ('CANI', 'CANH');"
        "UPDATE [Available Interfaces] SET [Control] = 'COM2' WHERE [ID Available] = 'CANO'",
        [](Form1& f) { EXPECT_EQ(f.Combo("ComboConnection").Text(), "COM2"); }},
       {"a spectral NLO option", "UPDATE [Available AOMs] SET [Status] = ' ' WHERE [ID Available] = 'AOM NLO'",

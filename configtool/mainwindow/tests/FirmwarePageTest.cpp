@@ -19,9 +19,10 @@ namespace tool = yrel::setarn::testing;
 namespace fs = std::filesystem;
 
 constexpr const char* kNodes =
-    "INSERT INTO [Available Interfaces] VALUES ('CANI', 'CanBusMk1', NULL, 'CAN bus of the scan head', 'I', 0, 'COM1', "
-    "'2.05');"
-    "INSERT INTO [Available Interfaces] VALUES ('CANH', 'CanBusMk1', 'Do not use', 'Unused bus', 'H', 0, 'COM1', '9');"
+    "UPDATE [Available Interfaces] SET [Status] = NULL, [Summary] = 'CAN bus of the scan head', [Version] = '2.05' "
+    "WHERE [ID Available] = 'CANI';"
+    "UPDATE [Available Interfaces] SET [Status] = 'Do not use', [Summary] = 'Unused bus', [Version] = '9' "
+    "WHERE [ID Available] = 'CANH';"
     "INSERT INTO [Available Interfaces] VALUES ('CANF', 'CanBusMk1', ' ', NULL, 'F', 0, 'COM1', NULL);"
     "UPDATE [Available Lasers] SET [Status] = ' ', [Version] = '4.1' WHERE [ID Available] = 'Krypton 413';"
     "UPDATE [Available Lasers] SET [Status] = NULL, [Version] = '7' WHERE [ID Available] = 'Chameleon';"
@@ -40,8 +41,8 @@ class FirmwarePage : public tool::LaserPageFixture {
 TEST_F(FirmwarePage, ListsTheCanNodesAndLasersInUseWithTheFirstsVersion) {
   Start(kNodes);
   ShowPage();
-  // The installed bus's nodes of the detection electronics and the video
-  // switches come before the ones added here.
+  // The installed bus's nodes in their order; the stand's node is off here,
+  // the one added comes last.
   EXPECT_EQ(Entries(f().Combo("ComboCanNode")), (std::vector<std::string>{"CANO", "CAN1", "CAN2", "CANI", "CANF"}));
   EXPECT_EQ(f().Text("EFWVersion").Text(), yrel::instrument::CanNodeOf('O')->version);
   EXPECT_EQ(f().Caption("LSummary").Caption(), "CAN bus of the motorised devices");

@@ -30,8 +30,6 @@ std::string Field(const char* table, const char* id, const char* field) {
 std::string Port(const char* id) { return Field("Available Interfaces", id, "Status"); }
 std::string Baud(const char* id) { return Field("Available Interfaces", id, "Baud Rate"); }
 
-// The CAN bus interface under the id the re-apply step reads.
-constexpr const char* kCani = "UPDATE [Available Interfaces] SET [ID Available] = 'CANI' WHERE [ID Available] = 'CANO';";
 
 class InterfaceConnections : public ::testing::Test {
  protected:
@@ -71,8 +69,8 @@ class InterfaceConnections : public ::testing::Test {
 };
 
 TEST_F(InterfaceConnections, MovingTheMicroscopeRewritesEveryCanInterfaceAndWarnsOfTheDriver) {
-  Start(std::string(kCani) +
-        "INSERT INTO [Available Interfaces] VALUES ('CANH', 'CanBusMk1', 'Dummy', 'Second CAN bus', 'H', 0, 'COM1', NULL);");
+  // The installed bus has the scan unit's and the stand's nodes.
+  Start("UPDATE [Available Interfaces] SET [Status] = 'Dummy' WHERE [ID Available] = 'CANH';");
   Choose("ComboConnection", "COM2");
   EXPECT_EQ(Field("Available Interfaces", "CANI", "Control"), "COM2");
   EXPECT_EQ(Field("Available Interfaces", "CANH", "Control"), "COM2");
@@ -93,8 +91,7 @@ TEST_F(InterfaceConnections, MovingTheMicroscopeRewritesEveryCanInterfaceAndWarn
 }
 
 TEST_F(InterfaceConnections, OneCheckGathersEveryConflictIntoOneWarning) {
-  Start(std::string(kCani) +
-        "UPDATE [Available Stages] SET [Status] = ' ', [Control] = 'COM1' WHERE [ID Available] = 'StageP';");
+  Start("UPDATE [Available Stages] SET [Status] = ' ', [Control] = 'COM1' WHERE [ID Available] = 'StageP';");
   Choose("ComboConnectionAOTF", "COM1");
   EXPECT_EQ(Field("Available AOM Drivers", "AOTF Driver", "Control"), "COM1");
   EXPECT_EQ(f().Message(), "Change Connection to Microscope ! Change Connection to Piezo Stage!");
@@ -108,7 +105,7 @@ TEST_F(InterfaceConnections, OneCheckGathersEveryConflictIntoOneWarning) {
 
 TEST_F(InterfaceConnections, ThePortInUseIsConfiguredAgainWithoutAWarning) {
   // The driver names no port yet, so the page shows none.
-  Start(std::string(kCani) + "UPDATE [Available Interfaces] SET [Baud Rate] = 1, [Status] = 'Dummy' WHERE [ID Available] = 'COM2';"
+  Start("UPDATE [Available Interfaces] SET [Baud Rate] = 1, [Status] = 'Dummy' WHERE [ID Available] = 'COM2';"
         "UPDATE [Available AOM Drivers] SET [Control] = '' WHERE [ID Available] = 'AOTF Driver';");
   Choose("ComboConnectionAOTF", "COM2");
   EXPECT_EQ(Port("COM2"), " ");
@@ -120,10 +117,9 @@ TEST_F(InterfaceConnections, ThePortInUseIsConfiguredAgainWithoutAWarning) {
 }
 
 TEST_F(InterfaceConnections, BothUvLasersMoveAndTheSecondWarnsOfTheFirst) {
-  Start(std::string(kCani) +
-        "UPDATE [Available Lasers] SET [Status] = ' ', [Control] = 'COM1' WHERE [ID Available] IN ('Enterprise', 'Krypton 413');"
+  Start("UPDATE [Available Lasers] SET [Status] = ' ', [Control] = 'COM1' WHERE [ID Available] IN ('Enterprise', 'Krypton 413');"
         "UPDATE [Available Systems] SET [ID Stand] = 'Ulvi';"
-        "UPDATE [Available Interfaces] SET [Control] = 'COM2' WHERE [ID Available] = 'CANI';"
+        "UPDATE [Available Interfaces] SET [Control] = 'COM2' WHERE [ID Available] IN ('CANI', 'CANH', 'CANO');"
         "UPDATE [Available AOM Drivers] SET [Control] = 'COM1' WHERE [ID Available] = 'AOTF Driver';");
   Choose("ComboConnectionUVLaser", "COM2");
   EXPECT_EQ(Field("Available Lasers", "Enterprise", "Control"), "COM2");
@@ -138,8 +134,7 @@ TEST_F(InterfaceConnections, BothUvLasersMoveAndTheSecondWarnsOfTheFirst) {
 }
 
 TEST_F(InterfaceConnections, TheUvLaserPortTakesTheEnterpriseSettings) {
-  Start(std::string(kCani) +
-        "UPDATE [Available Lasers] SET [Status] = ' ' WHERE [ID Available] IN ('Enterprise', 'Krypton 413');"
+  Start("UPDATE [Available Lasers] SET [Status] = ' ' WHERE [ID Available] IN ('Enterprise', 'Krypton 413');"
         "UPDATE [Available AOM Drivers] SET [Control] = 'COM1' WHERE [ID Available] = 'AOTF Driver';"
         "UPDATE [Available Interfaces] SET [Control] = 'COM1' WHERE [ID Available] = 'CANI';"
         "UPDATE [Available Lasers] SET [Control] = 'COM1' WHERE [ID Available] IN ('Enterprise', 'Krypton 413');");
@@ -148,8 +143,9 @@ TEST_F(InterfaceConnections, TheUvLaserPortTakesTheEnterpriseSettings) {
   EXPECT_EQ(f().Message(), "Change Connection to Enterprise Laser!");
 }
 
-TEST_F(InterfaceConnections, TheInstalledCanBusIdLeavesNoInterfaceAfterTheReapply) {
-  Start("UPDATE [Available Lasers] SET [Status] = ' ', [Control] = NULL WHERE [ID Available] = 'Mai Tai';");
+TEST_F(InterfaceConnections, ABusRecordedOnlyAsCanoLeavesNoInterfaceAfterTheReapply) {
+  Start("DELETE FROM [Available Interfaces] WHERE [ID Available] IN ('CANI', 'CANH');"
+        "UPDATE [Available Lasers] SET [Status] = ' ', [Control] = NULL WHERE [ID Available] = 'Mai Tai';");
   Choose("ComboConnectionPiezo", "COM1");
   EXPECT_EQ(Field("Available Stages", "StageP", "Control"), "COM1");  // no in-use test
   EXPECT_EQ(Baud("COM1"), "2400");
@@ -158,7 +154,7 @@ TEST_F(InterfaceConnections, TheInstalledCanBusIdLeavesNoInterfaceAfterTheReappl
 }
 
 TEST_F(InterfaceConnections, ATypedPortNameChangesNoQueryAndUndoesTheAction) {
-  Start(kCani);
+  Start("");
   const auto before = tool::DumpDatabase(*SystemDatabase());
   tool::DialogScript script({});
   forms::ComboBox& box = f().Combo("ComboConnectionAOTF");
@@ -171,7 +167,7 @@ TEST_F(InterfaceConnections, ATypedPortNameChangesNoQueryAndUndoesTheAction) {
 }
 
 TEST_F(InterfaceConnections, NothingIsWrittenWithoutAUserOrAUvLaser) {
-  Start(kCani);
+  Start("");
   const auto before = tool::DumpDatabase(*SystemDatabase());
   Choose("ComboConnectionUVLaser", "COM1");  // no UV laser in use
   f().HandlersActive = false;
@@ -181,7 +177,7 @@ TEST_F(InterfaceConnections, NothingIsWrittenWithoutAUserOrAUvLaser) {
 }
 
 TEST_F(InterfaceConnections, ConfiguringAnInterfaceKeepsItsIdAndAddress) {
-  Start(kCani);
+  Start("");
   f().ConfigureInterface("", true, "AOM");
   EXPECT_EQ(f().Message(), "No Interface");
   f().ConfigureInterface("COM1", true, "StageP");

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -17,8 +19,10 @@
 #include "interfaces/hardware/IAmplifier.h"
 #include "interfaces/hardware/IHardware.h"
 #include "interfaces/hardware/IPhotoDetector.h"
+#include "interfaces/hardware/IServo.h"
 #include "platform/atl/AtlBase.h"
 #include "platform/base/AccessToken.h"
+#include "platform/base/ManualClock.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/testing/ServerLibraries.h"
 #include "platform/instrument/CanGateway.h"
@@ -93,7 +97,22 @@ struct Layout {
   std::set<std::string> off;
   // The detectors' digital ports.
   std::vector<std::string> dioNames;
+  // The servos of the device table the layout leaves switched off.
+  std::set<std::string> servosOff;
 };
+
+// Moves a servo and waits on the manual clock until it is no longer busy.
+void MoveServo(IServo& servo, LONG value) {
+  yrel::platform::ManualClock clock;
+  ASSERT_EQ(servo.put_lValue(value), S_OK);
+  SHORT busy = 1;
+  for (int i = 0; i < 400 && busy; ++i) {
+    clock.Advance(50);
+    clock.WaitForTimedWaiters(1, std::chrono::seconds(2));
+    servo.bIsBusy(&busy);
+  }
+  EXPECT_EQ(busy, 0);
+}
 
 void InstallDefault() { ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome())); }
 
@@ -118,13 +137,15 @@ void InstallRelease3() {
 
 TEST(Release3Boot, TheDetectionChainAndTheCanDevicesAnswerAsOnTheDefaultDatabase) {
   const Layout layouts[] = {
-      {"default", InstallDefault, {}, {}, {"DetectorPort"}},
-      // The transmitted-light detector's chain stays off.
+      {"default", InstallDefault, {}, {}, {"DetectorPort"}, {}},
+      // The transmitted-light detector's chain, the fourth channel's pinhole
+      // and the reflected light's field stop stay off.
       {"release 3",
        InstallRelease3,
        {{"HV1", "DAC2"}, {"HV2", "DAC3"}, {"HV3", "DAC511"}},
        {"DAC511"},
-       {"DIO1", "DIO2"}},
+       {"DIO1", "DIO2"},
+       {"LFB1", "PH4 Size", "PH4 X", "PH4 Y"}},
   };
   for (const Layout& layout : layouts) {
     SCOPED_TRACE(layout.name);
@@ -169,6 +190,31 @@ TEST(Release3Boot, TheDetectionChainAndTheCanDevicesAnswerAsOnTheDefaultDatabase
         EXPECT_EQ(low, 1.0);
         EXPECT_EQ(high, 10.0);
       }
+      // The stand's and the scan unit's servos answer, and a move reaches
+      // each node.
+      for (const yrel::instrument::ServoEntry& entry : yrel::instrument::Servos()) {
+        SCOPED_TRACE(entry.name);
+        CComQIPtr<IServo> servo(Item(hardware, &IHardware::get_pServos, entry.name).p);
+        if (layout.servosOff.count(entry.name)) {
+          EXPECT_FALSE(servo);
+          continue;
+        }
+        EXPECT_TRUE(servo);
+        if (!servo) continue;
+        CComBSTR status;
+        servo->strStatus(&status);
+        EXPECT_EQ(yrel::com::BstrToUtf8(status), "connected");
+      }
+      for (const auto& [name, node, sub] : {std::tuple{"Servo2", 'H', 2}, std::tuple{"CollimatorDrive", 'I', 9}}) {
+        SCOPED_TRACE(name);
+        CComQIPtr<IServo> servo(Item(hardware, &IHardware::get_pServos, name).p);
+        ASSERT_TRUE(servo);
+        MoveServo(*servo, 640);
+        EXPECT_EQ(CanGateway::Instance().ServoValue(node, sub), 640);
+      }
+      for (const auto& [collection, name] :
+           {std::pair{&IHardware::get_pObjectiveRevolvers, "OBJREV"}, std::pair{&IHardware::get_pFocus, "Focus"}})
+        EXPECT_TRUE(Item(hardware, collection, name)) << name;
       // The rest of the chain by the names each database gives it.
       struct Present {
         HRESULT (IHardware::*collection)(IDispatch**);
@@ -178,11 +224,11 @@ TEST(Release3Boot, TheDetectionChainAndTheCanDevicesAnswerAsOnTheDefaultDatabase
            {Present{&IHardware::get_pIntegrators, {"Int1", "Int2"}}, Present{&IHardware::get_pDIOs, layout.dioNames},
             Present{&IHardware::get_pStatus, {"DetectorStatus"}},
             Present{&IHardware::get_pVideoSwitches, {"VideoSwitch"}},
-            Present{&IHardware::get_pInterfaces, {"COM1", "CAN1", "CAN2", "CANO"}}})
+            Present{&IHardware::get_pInterfaces, {"COM1", "CAN1", "CAN2", "CANH", "CANI", "CANO"}}})
         for (const std::string& name : present.names) EXPECT_TRUE(Item(hardware, present.collection, name)) << name;
       // Each node of the bus was asked for its firmware.
       const std::vector<std::string> sent = CanGateway::Instance().SentTexts();
-      for (const char node : {'A', 'V', 'O'}) {
+      for (const char node : {'A', 'V', 'H', 'I', 'O'}) {
         bool asked = false;
         for (const std::string& text : sent) asked = asked || (text.size() > 2 && text[0] == node && text[1] == 'P');
         EXPECT_TRUE(asked) << node;

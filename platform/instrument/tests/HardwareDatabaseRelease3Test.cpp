@@ -70,11 +70,6 @@ TEST_F(Release3Database, TheBusAndItsNodesAreTheDeviceTables) {
     SCOPED_TRACE(node.name);
     CDaoRecordset records(&database_);
     records.Open(dbOpenSnapshot, "SELECT * FROM [Ketra Interfaces] WHERE [ID Available] = ?", {COleVariant(node.name)});
-    // The configuration tool would take these for its bus record in place of "CANO".
-    if (std::string(node.name) == "CANI" || std::string(node.name) == "CANH") {
-      EXPECT_TRUE(records.IsEOF());
-      continue;
-    }
     ASSERT_FALSE(records.IsEOF());
     EXPECT_EQ(VariantText(records.GetFieldValue("Address")), std::string(1, node.letter));
     EXPECT_EQ(VariantText(records.GetFieldValue("Kind")), "CanBusMk1");
@@ -126,6 +121,35 @@ TEST_F(Release3Database, TheDetectorChainsKeepTheirNamesAndTakeTheDeviceTablesAd
   reference.Open(dbOpenSnapshot, "SELECT * FROM [Ketra DACs] WHERE [ID Available] = 'GainRef'");
   ASSERT_FALSE(reference.IsEOF());
   EXPECT_EQ(VariantText(reference.GetFieldValue("Status")), "");
+}
+
+TEST_F(Release3Database, TheStandsAndScanUnitsDevicesTakeTheDeviceTablesNodesAndKeepTheirStatus) {
+  // A release-3 record keeps the status the tool gave it; a new one is in use.
+  const struct {
+    const char* view;
+    const char* id;
+    const char* status;
+    const char* field;
+    const char* value;
+  } cases[] = {
+      {"Ketra Servos", "PH1 Size", "Do not use", "Control", "CANI"},
+      {"Ketra Servos", "LFB1", "Do not use", "Control Subaddress", "4"},
+      {"Ketra Servos", "Servo2", "", "Control", "CANH"},
+      {"Ketra Servos", "CollimatorDrive", "", "Control Subaddress", "9"},
+      {"Ketra ObjectivRevolvers", "OBJREV", " ", "Control Position", "CANH"},
+      {"Ketra Focus", "Focus", " ", "Control", "CAN1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    CDaoRecordset records(&database_);
+    records.Open(dbOpenSnapshot, ("SELECT * FROM [" + std::string(c.view) + "] WHERE [ID Available] = ?").c_str(),
+                 {COleVariant(c.id)});
+    ASSERT_FALSE(records.IsEOF());
+    EXPECT_EQ(VariantText(records.GetFieldValue("Status")), c.status);
+    EXPECT_EQ(VariantText(records.GetFieldValue(c.field)), c.value);
+    records.MoveNext();
+    EXPECT_TRUE(records.IsEOF()) << "one record";
+  }
 }
 
 TEST_F(Release3Database, AFailingWriteKeepsThePreviousFile) {
