@@ -166,6 +166,43 @@ TEST_F(RecordingModelConformance, TheTubeSliderIsReadAlike) {
   }
 }
 
+
+// A move of the tube slider: the booted stand's sliders are not the offline
+// system's simulated ones, and a stand of this kind moves only simulated
+// sliders; the move is refused (FALSE) and the slider stays. Offline every
+// move to a position the stand has takes and is reported TRUE (this stand
+// has no TV position). The double is scripted to match.
+void ExpectMovesAlike(HostObjects (&hosts)[2], bool moves) {
+  LONG start = 0, kind = 0;
+  SHORT known = 0;
+  ASSERT_EQ(hosts[0].info->GetSystemState(&start, &kind, &known), S_OK);
+  for (HostObjects& host : hosts) {
+    for (LONG to : {LONG(1), LONG(3), LONG(2), LONG(1)}) {
+      SHORT moved = moves ? 0 : 1;
+      ASSERT_EQ(host.info->SetSystemState(to, &moved), S_OK) << host.name << " to " << to;
+      EXPECT_EQ(moved != 0, moves) << host.name << " to " << to;
+      LONG state = 0;
+      ASSERT_EQ(host.info->GetSystemState(&state, &kind, &known), S_OK) << host.name;
+      EXPECT_TRUE(known) << host.name;
+      EXPECT_EQ(state, moves ? to : start) << host.name << " to " << to;
+    }
+  }
+}
+
+TEST_F(RecordingModelConformance, TheBootedStandRefusesToMoveItsSliders) {
+  FakeAutomationHost::Script().systemMoves = false;
+  ExpectMovesAlike(hosts, false);
+}
+
+class OfflineRecordingModelConformance : public RecordingModelConformance {
+ protected:
+  OfflineRecordingModelConformance() { bootMode = 1; }
+};
+
+TEST_F(OfflineRecordingModelConformance, TheOfflineStandMovesItsSlidersAndReportsIt) {
+  ExpectMovesAlike(hosts, true);
+}
+
 }  // namespace
 }  // namespace recording_model
 }  // namespace kqv::testing
