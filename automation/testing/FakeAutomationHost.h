@@ -151,6 +151,10 @@ struct FakeHostScript {
   std::string scanMode = "Plane", specialScanMode = "NoSpecialMode";
   LONG framesPerStack = 1, samplesPerLine = 512, linesPerFrame = 512;
   bool timeSeries = false;
+  double frameSpacing = 1.0;  // µm between planes
+  std::string objective;
+  // CreateBackupRecording hands out a recording of its own holding a copy
+  // of these settings; Copy between recordings takes them all.
   // The stand's tube slider (scripted): its position (1 scanning, 3
   // eyepiece, 4 TV), its kind (2 motorized) and whether it takes a move.
   LONG systemState = 1, systemKind = 2;
@@ -159,7 +163,9 @@ struct FakeHostScript {
   // name they are logged with: the tool functions ("Tools.WaitForScanEnd"),
   // the system state's read and move in forwarding mode
   // ("Info.GetSystemState", "Info.SetSystemState") and the scan, recording
-  // and document members of the entry object ("StartContinuousScan").
+  // and document members of the entry object ("StartContinuousScan",
+  // "CreateBackupRecording") and of the recording ("Recording.Copy",
+  // "Recording.StackDepth").
   std::vector<std::string> failingCalls;
   // FCS pages: each answers this (Evaluate below); a failing call when fcsPagesFail.
   bool fcsPageAnswer = true;

@@ -2,7 +2,8 @@
 // scan group uses them, answered alike by the scripted host double and by
 // the real host on the simulated instrument: the scan mode texts, sizes and
 // time-series flag written and read back, a track index past the last one,
-// the tracks' acquisition and detection modes, and the slider's position.
+// the tracks' acquisition and detection modes, the backup of the settings
+// and their copy back, the stack depth, and the slider's position and move.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@ struct HostObjects {
   const char* name;
   CComPtr<IDarvoRecording> recording;
   CComPtr<IKqvInfo> info;
+  CComPtr<IKqv> root;
 };
 
 HRESULT ObjectsOf(IKqv* root, HostObjects& objects) {
@@ -33,6 +35,7 @@ HRESULT ObjectsOf(IKqv* root, HostObjects& objects) {
   if (FAILED(hr) || !recording) return FAILED(hr) ? hr : E_FAIL;
   hr = recording->QueryInterface(IID_IDarvoRecording, reinterpret_cast<void**>(&objects.recording));
   if (FAILED(hr)) return hr;
+  objects.root = root;
   return root->Info(&objects.info);
 }
 
@@ -166,6 +169,89 @@ TEST_F(RecordingModelConformance, TheTubeSliderIsReadAlike) {
   }
 }
 
+
+// The settings a scan changes for a while and gets back from its backup.
+struct Settings {
+  const char* scanMode;
+  LONG frames, samples, lines;
+  double spacing;
+  bool timeSeries;
+};
+
+void Write(IDarvoRecording* r, const Settings& s, const char* host) {
+  ASSERT_EQ(r->put_ScanMode(CComBSTR(std::string_view(s.scanMode))), S_OK) << host;
+  ASSERT_EQ(r->put_FramesPerStack(s.frames), S_OK) << host;
+  ASSERT_EQ(r->put_SamplesPerLine(s.samples), S_OK) << host;
+  ASSERT_EQ(r->put_LinesPerFrame(s.lines), S_OK) << host;
+  ASSERT_EQ(r->put_FrameSpacing(s.spacing), S_OK) << host;
+  ASSERT_EQ(r->put_TimeSeries(s.timeSeries ? VARIANT_TRUE : VARIANT_FALSE), S_OK) << host;
+}
+
+void ExpectHolds(IDarvoRecording* r, const Settings& s, const std::string& what) {
+  CComBSTR mode;
+  LONG frames = 0, samples = 0, lines = 0;
+  double spacing = 0, depth = 0;
+  VARIANT_BOOL series = VARIANT_FALSE;
+  ASSERT_EQ(r->get_ScanMode(&mode), S_OK) << what;
+  ASSERT_EQ(r->get_FramesPerStack(&frames), S_OK) << what;
+  ASSERT_EQ(r->get_SamplesPerLine(&samples), S_OK) << what;
+  ASSERT_EQ(r->get_LinesPerFrame(&lines), S_OK) << what;
+  ASSERT_EQ(r->get_FrameSpacing(&spacing), S_OK) << what;
+  ASSERT_EQ(r->get_TimeSeries(&series), S_OK) << what;
+  ASSERT_EQ(r->StackDepth(&depth), S_OK) << what;
+  EXPECT_EQ(TextOfBstr(mode), s.scanMode) << what;
+  EXPECT_EQ(frames, s.frames) << what;
+  EXPECT_EQ(samples, s.samples) << what;
+  EXPECT_EQ(lines, s.lines) << what;
+  EXPECT_DOUBLE_EQ(spacing, s.spacing) << what;
+  EXPECT_EQ(series != VARIANT_FALSE, s.timeSeries) << what;
+  // The depth the stack range check compares, of a stack: spacing times the
+  // planes less one (the data server keeps it from the controller's record,
+  // which a line scan's single plane does not renew).
+  if (std::string_view(s.scanMode) == "Stack")
+    EXPECT_DOUBLE_EQ(depth, s.spacing * (s.frames - 1)) << what << ": stack depth";
+}
+
+TEST_F(RecordingModelConformance, ABackupHoldsTheSettingsUntilTheyAreCopiedBack) {
+  const Settings stack{"Stack", 5, 256, 128, 2.5, false}, fast{"Line", 1, 512, 1, 1.0, true};
+  for (HostObjects& host : hosts) {
+    IDarvoRecording* r = host.recording;
+    Write(r, stack, host.name);
+    CComPtr<IDispatch> made;
+    ASSERT_EQ(host.root->CreateBackupRecording(&made), S_OK) << host.name;
+    CComPtr<IDarvoRecording> backup;
+    ASSERT_TRUE(made) << host.name;
+    ASSERT_EQ(made->QueryInterface(IID_IDarvoRecording, reinterpret_cast<void**>(&backup)), S_OK) << host.name;
+    VARIANT_BOOL copied = VARIANT_FALSE;
+    ASSERT_EQ(backup->Copy(r, &copied), S_OK) << host.name;
+    EXPECT_TRUE(copied) << host.name;
+    ExpectHolds(backup, stack, std::string(host.name) + " backup");
+    Write(r, fast, host.name);
+    ExpectHolds(backup, stack, std::string(host.name) + " backup after the change");
+    ExpectHolds(r, fast, std::string(host.name) + " changed");
+    copied = VARIANT_FALSE;
+    ASSERT_EQ(r->Copy(backup, &copied), S_OK) << host.name;
+    EXPECT_TRUE(copied) << host.name;
+    ExpectHolds(r, stack, std::string(host.name) + " copied back");
+  }
+}
+
+TEST_F(RecordingModelConformance, ACopyFromWhatIsNoRecordingIsRefusedAndChangesNothing) {
+  const Settings stack{"Stack", 3, 256, 256, 4.0, false};
+  for (HostObjects& host : hosts) {
+    IDarvoRecording* r = host.recording;
+    Write(r, stack, host.name);
+    SHORT found = 0;
+    CComPtr<IDarvoTrack> track;
+    ASSERT_EQ(r->TrackObjectByIndex(0, &found, &track), S_OK) << host.name;
+    for (IDispatch* source : {static_cast<IDispatch*>(nullptr), static_cast<IDispatch*>(track.p)}) {
+      VARIANT_BOOL copied = VARIANT_TRUE;
+      EXPECT_TRUE(SUCCEEDED(r->Copy(source, &copied))) << host.name;
+      EXPECT_FALSE(copied) << host.name << (source ? " from a track" : " from nothing");
+      ExpectHolds(r, stack, std::string(host.name) + " after a refused copy");
+    }
+  }
+}
 
 // A move of the tube slider: the booted stand's sliders are not the offline
 // system's simulated ones, and a stand of this kind moves only simulated
