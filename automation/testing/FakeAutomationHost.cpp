@@ -487,6 +487,30 @@ class FakeTrack : public CComObjectRootEx<CComSingleThreadModel>, public TrackDe
     Track()->acquired = value != VARIANT_FALSE;
     return S_OK;
   }
+#define FAKE_TRACK_NUMBER(Name, field)                                                  \
+  STDMETHOD(get_##Name)(LONG * value) override {                                        \
+    if (!value) return E_POINTER;                                                       \
+    if (!Track()) return E_FAIL;                                                        \
+    *value = Track()->field;                                                            \
+    return S_OK;                                                                        \
+  }                                                                                     \
+  STDMETHOD(put_##Name)(LONG value) override {                                          \
+    Log("Track." #Name " " + std::to_string(index_) + " " + std::to_string(value));     \
+    if (!Track()) return E_FAIL;                                                        \
+    Track()->field = value;                                                             \
+    return S_OK;                                                                        \
+  }
+  FAKE_TRACK_NUMBER(SamplingMode, samplingMode)
+  FAKE_TRACK_NUMBER(SamplingMethod, samplingMethod)
+  FAKE_TRACK_NUMBER(SamplingNumber, samplingNumber)
+#undef FAKE_TRACK_NUMBER
+  STDMETHOD(NumberOfActiveChannels)(LONG* number, VARIANT_BOOL* successful) override {
+    if (!number || !successful) return E_POINTER;
+    if (!Track()) return E_FAIL;
+    *number = Track()->activeChannels;
+    *successful = VARIANT_TRUE;
+    return S_OK;
+  }
   // Answers only for the special modes (2 advanced, 3 NDD, 6 camera), as the host's tracks.
   STDMETHOD(GetDetectionMode)(LONG* mode, VARIANT_BOOL* successful) override {
     if (!mode || !successful) return E_POINTER;

@@ -145,6 +145,9 @@ struct FakeHostScript {
     bool acquired = true;
     LONG detectionMode = 0;  // 2 advanced, 3 NDD, 6 camera; any other: a plain scanning track
     bool lambda = false;     // a lambda detection mode answers
+    // Pixel averaging: its mode (1 line, 2 frame), method (1 mean, 2 sum) and count.
+    LONG samplingMode = 1, samplingMethod = 1, samplingNumber = 1;
+    LONG activeChannels = 0;  // acquired detection channels (NumberOfActiveChannels)
   };
   bool hasRecording = false;
   std::vector<Track> tracks;

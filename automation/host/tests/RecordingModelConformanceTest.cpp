@@ -158,6 +158,36 @@ TEST_F(RecordingModelConformance, TracksAreFoundByIndexWithTheirAcquisitionAndDe
   }
 }
 
+TEST_F(RecordingModelConformance, ATracksPixelAveragingIsKeptAsWrittenAndItsActiveChannelsCounted) {
+  struct Averaging {
+    LONG mode, method, number;
+  };
+  for (HostObjects& host : hosts) {
+    SHORT found = 0;
+    CComPtr<IDarvoTrack> track;
+    ASSERT_EQ(host.recording->TrackObjectByIndex(0, &found, &track), S_OK) << host.name;
+    ASSERT_TRUE(found && track) << host.name;
+    for (const Averaging& a : {Averaging{2, 2, 4}, Averaging{1, 1, 1}, Averaging{1, 2, 8}}) {
+      ASSERT_EQ(track->put_SamplingMode(a.mode), S_OK) << host.name;
+      ASSERT_EQ(track->put_SamplingMethod(a.method), S_OK) << host.name;
+      ASSERT_EQ(track->put_SamplingNumber(a.number), S_OK) << host.name;
+      LONG mode = 0, method = 0, number = 0;
+      ASSERT_EQ(track->get_SamplingMode(&mode), S_OK) << host.name;
+      ASSERT_EQ(track->get_SamplingMethod(&method), S_OK) << host.name;
+      ASSERT_EQ(track->get_SamplingNumber(&number), S_OK) << host.name;
+      EXPECT_EQ(mode, a.mode) << host.name;
+      EXPECT_EQ(method, a.method) << host.name;
+      EXPECT_EQ(number, a.number) << host.name;
+    }
+    // The fixture's track has no detection channels.
+    LONG active = -1;
+    VARIANT_BOOL answered = VARIANT_FALSE;
+    ASSERT_EQ(track->NumberOfActiveChannels(&active, &answered), S_OK) << host.name;
+    EXPECT_TRUE(answered) << host.name;
+    EXPECT_EQ(active, 0) << host.name;
+  }
+}
+
 TEST_F(RecordingModelConformance, TheTubeSliderIsReadAlike) {
   for (HostObjects& host : hosts) {
     LONG state = 0, kind = 0;
