@@ -11,6 +11,8 @@
 #include "interfaces/automation/IDarvoRecordingDoc.h"
 #include "interfaces/automation/IDarvoTrack.h"
 #include "interfaces/automation/IKetraScancontrol.h"
+#include "interfaces/automation/IKetraZfin.h"
+#include "interfaces/automation/IKqvHardware.h"
 #include "interfaces/automation/Kqv7Vba.h"
 #include "interfaces/dataserver/IDyeDatabase.h"
 #include "interfaces/stand/Stativo.h"
@@ -695,6 +697,82 @@ class FakeDocument : public CComObjectRootEx<CComSingleThreadModel>, public Docu
   END_COM_MAP()
 };
 
+// ---- the hardware (scripted) ----
+
+class ZfinDefaults : public IDispatchImpl<IKetraZfin> {
+ public:
+  YREL_DISP_NOT_IMPLEMENTED(IKETRAZFIN_MEMBERS)
+};
+
+// The script's z-drives; the selection is the script's, shared by every object.
+class FakeZfin : public CComObjectRootEx<CComSingleThreadModel>, public ZfinDefaults {
+ public:
+  BEGIN_COM_MAP(FakeZfin)
+  COM_INTERFACE_ENTRY(IKetraZfin)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+  STDMETHOD(Count)(LONG* count) override {
+    if (!count) return E_POINTER;
+    *count = LONG(g_script.zDrives.size());
+    return S_OK;
+  }
+  // By index (from 0) or by name.
+  STDMETHOD(Select)(VARIANT focus, VARIANT_BOOL* selected) override {
+    if (!selected) return E_POINTER;
+    LONG index = -1;
+    if (focus.vt == VT_BSTR) {
+      const std::string name = focus.bstrVal ? yrel::com::BstrToUtf8(focus.bstrVal) : std::string();
+      Log("Zfin.Select '" + name + "'");
+      auto found = std::find(g_script.zDrives.begin(), g_script.zDrives.end(), name);
+      if (found != g_script.zDrives.end()) index = LONG(found - g_script.zDrives.begin());
+    } else {
+      CComVariant number;
+      if (SUCCEEDED(VariantChangeType(&number, &focus, 0, VT_I4))) index = number.lVal;
+      Log("Zfin.Select " + std::to_string(index));
+      if (index >= LONG(g_script.zDrives.size())) index = -1;
+    }
+    g_script.zDriveSelected = index < 0 ? -1 : index;
+    *selected = Bool(g_script.zDriveSelected >= 0);
+    return S_OK;
+  }
+  STDMETHOD(IsSelected)(VARIANT_BOOL* selected) override {
+    if (!selected) return E_POINTER;
+    *selected = Bool(Selected() != nullptr);
+    return S_OK;
+  }
+  STDMETHOD(Name)(BSTR* name) override {
+    if (!name) return E_POINTER;
+    *name = yrel::com::BstrFromUtf8(Selected() ? Selected()->c_str() : "");
+    return S_OK;
+  }
+
+ private:
+  static const std::string* Selected() {
+    const LONG i = g_script.zDriveSelected;
+    return i >= 0 && size_t(i) < g_script.zDrives.size() ? &g_script.zDrives[size_t(i)] : nullptr;
+  }
+};
+
+class HardwareDefaults : public IDispatchImpl<IKqvHardware> {
+ public:
+  YREL_DISP_NOT_IMPLEMENTED(IKQVHARDWARE_MEMBERS)
+};
+
+// The hardware root: the device objects the script has.
+class FakeHardware : public CComObjectRootEx<CComSingleThreadModel>, public HardwareDefaults {
+ public:
+  BEGIN_COM_MAP(FakeHardware)
+  COM_INTERFACE_ENTRY(IKqvHardware)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+  STDMETHOD(KetraZfin)(IDispatch** object) override {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (CallFails("Hardware.KetraZfin")) return E_FAIL;
+    return Made(Make<FakeZfin>(), IID_IDispatch, reinterpret_cast<void**>(object));
+  }
+};
+
 // ---- facts ----
 
 class InfoDefaults : public IDispatchImpl<IKqvInfo> {
@@ -1322,6 +1400,7 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
   STDMETHOD(Hardware)(IKqvHardware** hardware) override {
     if (real_) return real_->Hardware(hardware);
     *hardware = nullptr;
+    if (g_script.hasHardware) return Made(Make<FakeHardware>(), IID_IKqvHardware, reinterpret_cast<void**>(hardware));
     return S_FALSE;
   }
 

@@ -158,6 +158,12 @@ struct FakeHostScript {
   std::string objective;
   // CreateBackupRecording hands out a recording of its own holding a copy
   // of these settings; Copy between recordings takes them all.
+  // The hardware root (scripted, handed out when hasHardware): its z-drives
+  // by name, one selected at a time (-1: none); a select of an index or a
+  // name it lacks selects none.
+  bool hasHardware = false;
+  std::vector<std::string> zDrives;
+  LONG zDriveSelected = -1;
   // The stand's tube slider (scripted): its position (1 scanning, 3
   // eyepiece, 4 TV), its kind (2 motorized) and whether it takes a move.
   LONG systemState = 1, systemKind = 2;

@@ -3,7 +3,8 @@
 // the real host on the simulated instrument: the scan mode texts, sizes and
 // time-series flag written and read back, a track index past the last one,
 // the tracks' acquisition and detection modes, the backup of the settings
-// and their copy back, the stack depth, and the slider's position and move.
+// and their copy back, the stack depth, the z-drive's selection, and the
+// slider's position and move.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "interfaces/automation/IDarvoRecording.h"
 #include "interfaces/automation/IDarvoTrack.h"
 #include "interfaces/automation/IKqv.h"
+#include "interfaces/automation/IKetraZfin.h"
+#include "interfaces/automation/IKqvHardware.h"
 #include "interfaces/automation/IKqvInfo.h"
 #include "interfaces/automation/Kqv7Vba.h"
 #include "platform/com/Bstr.h"
@@ -59,6 +62,9 @@ class RecordingModelConformance : public DataObjects {
     FakeHostScript& script = FakeAutomationHost::Script();
     script.hasRecording = true;
     script.tracks = {FakeHostScript::Track{}};
+    // The simulated instrument's one z-drive.
+    script.hasHardware = true;
+    script.zDrives = {"ZFIN"};
     LONG state = 0, kind = 0;
     SHORT known = 0;
     ASSERT_EQ(hosts[0].info->GetSystemState(&state, &kind, &known), S_OK);
@@ -185,6 +191,45 @@ TEST_F(RecordingModelConformance, ATracksPixelAveragingIsKeptAsWrittenAndItsActi
     ASSERT_EQ(track->NumberOfActiveChannels(&active, &answered), S_OK) << host.name;
     EXPECT_TRUE(answered) << host.name;
     EXPECT_EQ(active, 0) << host.name;
+  }
+}
+
+// One z-drive is selected by its index or its name; an index past the last
+// one, a negative one or a name no drive has selects none.
+TEST_F(RecordingModelConformance, AZDriveIsSelectedByIndexOrNameAndAMissOneSelectsNone) {
+  struct Selection {
+    CComVariant which;
+    bool selected;
+  };
+  const Selection selections[] = {{CComVariant(LONG(0)), true},  {CComVariant(LONG(1)), false},
+                                  {CComVariant("ZFIN"), true},   {CComVariant(LONG(-1)), false},
+                                  {CComVariant(LONG(0)), true},  {CComVariant("Nowhere"), false}};
+  for (HostObjects& host : hosts) {
+    CComPtr<IKqvHardware> hardware;
+    ASSERT_EQ(host.root->Hardware(&hardware), S_OK) << host.name;
+    ASSERT_TRUE(hardware) << host.name;
+    CComPtr<IDispatch> object;
+    ASSERT_EQ(hardware->KetraZfin(&object), S_OK) << host.name;
+    ASSERT_TRUE(object) << host.name;
+    CComPtr<IKetraZfin> zfin;
+    ASSERT_EQ(object->QueryInterface(IID_IKetraZfin, reinterpret_cast<void**>(&zfin)), S_OK) << host.name;
+    LONG count = 0;
+    ASSERT_EQ(zfin->Count(&count), S_OK) << host.name;
+    EXPECT_EQ(count, 1) << host.name;
+    for (const Selection& s : selections) {
+      CComVariant which(s.which);
+      const std::string what = std::string(host.name) + " " +
+                               (which.vt == VT_BSTR ? TextOfBstr(which.bstrVal) : std::to_string(which.lVal));
+      VARIANT_BOOL selected = s.selected ? VARIANT_FALSE : VARIANT_TRUE;
+      ASSERT_EQ(zfin->Select(which, &selected), S_OK) << what;
+      EXPECT_EQ(selected != VARIANT_FALSE, s.selected) << what;
+      VARIANT_BOOL is = s.selected ? VARIANT_FALSE : VARIANT_TRUE;
+      ASSERT_EQ(zfin->IsSelected(&is), S_OK) << what;
+      EXPECT_EQ(is != VARIANT_FALSE, s.selected) << what;
+      CComBSTR name;
+      ASSERT_EQ(zfin->Name(&name), S_OK) << what;
+      EXPECT_EQ(TextOfBstr(name), s.selected ? "ZFIN" : "") << what;
+    }
   }
 }
 
