@@ -11,6 +11,7 @@
 #include "interfaces/automation/IDarvoRecordingDoc.h"
 #include "interfaces/automation/IDarvoTrack.h"
 #include "interfaces/automation/IKetraScancontrol.h"
+#include "interfaces/automation/IKetraObjectiveRevolver.h"
 #include "interfaces/automation/IKetraZfin.h"
 #include "interfaces/automation/IKqvHardware.h"
 #include "interfaces/automation/Kqv7Vba.h"
@@ -704,6 +705,56 @@ class ZfinDefaults : public IDispatchImpl<IKetraZfin> {
   YREL_DISP_NOT_IMPLEMENTED(IKETRAZFIN_MEMBERS)
 };
 
+// A select by index (from 0) or by name among names: the index, or -1 for a miss.
+LONG SelectAmong(const std::vector<std::string>& names, const VARIANT& which, const char* log) {
+  LONG index = -1;
+  if (which.vt == VT_BSTR) {
+    const std::string name = which.bstrVal ? yrel::com::BstrToUtf8(which.bstrVal) : std::string();
+    Log(std::string(log) + ".Select '" + name + "'");
+    auto found = std::find(names.begin(), names.end(), name);
+    if (found != names.end()) index = LONG(found - names.begin());
+  } else {
+    CComVariant number;
+    if (SUCCEEDED(VariantChangeType(&number, const_cast<VARIANT*>(&which), 0, VT_I4))) index = number.lVal;
+    Log(std::string(log) + ".Select " + std::to_string(index));
+    if (index >= LONG(names.size())) index = -1;
+  }
+  return index < 0 ? -1 : index;
+}
+
+class RevolverDefaults : public IDispatchImpl<IKetraObjectiveRevolver> {
+ public:
+  YREL_DISP_NOT_IMPLEMENTED(IKETRAOBJECTIVEREVOLVER_MEMBERS)
+};
+
+// The script's objective revolvers; each object has its own selection.
+class FakeRevolver : public CComObjectRootEx<CComSingleThreadModel>, public RevolverDefaults {
+ public:
+  BEGIN_COM_MAP(FakeRevolver)
+  COM_INTERFACE_ENTRY(IKetraObjectiveRevolver)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+  STDMETHOD(Count)(LONG* count) override {
+    if (!count) return E_POINTER;
+    *count = LONG(g_script.revolvers.size());
+    return S_OK;
+  }
+  STDMETHOD(Select)(VARIANT revolver, VARIANT_BOOL* selected) override {
+    if (!selected) return E_POINTER;
+    selected_ = SelectAmong(g_script.revolvers, revolver, "Revolver");
+    *selected = Bool(selected_ >= 0);
+    return S_OK;
+  }
+  STDMETHOD(IsSelected)(VARIANT_BOOL* selected) override {
+    if (!selected) return E_POINTER;
+    *selected = Bool(selected_ >= 0 && size_t(selected_) < g_script.revolvers.size());
+    return S_OK;
+  }
+
+ private:
+  LONG selected_ = 0;
+};
+
 // The script's z-drives; the selection is the script's, shared by every object.
 class FakeZfin : public CComObjectRootEx<CComSingleThreadModel>, public ZfinDefaults {
  public:
@@ -719,19 +770,7 @@ class FakeZfin : public CComObjectRootEx<CComSingleThreadModel>, public ZfinDefa
   // By index (from 0) or by name.
   STDMETHOD(Select)(VARIANT focus, VARIANT_BOOL* selected) override {
     if (!selected) return E_POINTER;
-    LONG index = -1;
-    if (focus.vt == VT_BSTR) {
-      const std::string name = focus.bstrVal ? yrel::com::BstrToUtf8(focus.bstrVal) : std::string();
-      Log("Zfin.Select '" + name + "'");
-      auto found = std::find(g_script.zDrives.begin(), g_script.zDrives.end(), name);
-      if (found != g_script.zDrives.end()) index = LONG(found - g_script.zDrives.begin());
-    } else {
-      CComVariant number;
-      if (SUCCEEDED(VariantChangeType(&number, &focus, 0, VT_I4))) index = number.lVal;
-      Log("Zfin.Select " + std::to_string(index));
-      if (index >= LONG(g_script.zDrives.size())) index = -1;
-    }
-    g_script.zDriveSelected = index < 0 ? -1 : index;
+    g_script.zDriveSelected = SelectAmong(g_script.zDrives, focus, "Zfin");
     *selected = Bool(g_script.zDriveSelected >= 0);
     return S_OK;
   }
@@ -765,6 +804,12 @@ class FakeHardware : public CComObjectRootEx<CComSingleThreadModel>, public Hard
   COM_INTERFACE_ENTRY(IKqvHardware)
   COM_INTERFACE_ENTRY(IDispatch)
   END_COM_MAP()
+  STDMETHOD(KetraObjectiveRevolver)(IDispatch** object) override {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (CallFails("Hardware.KetraObjectiveRevolver")) return E_FAIL;
+    return Made(Make<FakeRevolver>(), IID_IDispatch, reinterpret_cast<void**>(object));
+  }
   STDMETHOD(KetraZfin)(IDispatch** object) override {
     if (!object) return E_POINTER;
     *object = nullptr;

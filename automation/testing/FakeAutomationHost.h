@@ -159,11 +159,13 @@ struct FakeHostScript {
   // CreateBackupRecording hands out a recording of its own holding a copy
   // of these settings; Copy between recordings takes them all.
   // The hardware root (scripted, handed out when hasHardware): its z-drives
-  // by name, one selected at a time (-1: none); a select of an index or a
-  // name it lacks selects none.
+  // by name, one selected at a time (-1: none), and its objective revolvers
+  // by name (each revolver object starts with the first one selected); a
+  // select of an index or a name it lacks selects none.
   bool hasHardware = false;
   std::vector<std::string> zDrives;
   LONG zDriveSelected = -1;
+  std::vector<std::string> revolvers;
   // The stand's tube slider (scripted): its position (1 scanning, 3
   // eyepiece, 4 TV), its kind (2 motorized) and whether it takes a move.
   LONG systemState = 1, systemKind = 2;

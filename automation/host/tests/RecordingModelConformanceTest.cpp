@@ -14,6 +14,7 @@
 #include "interfaces/automation/IDarvoRecording.h"
 #include "interfaces/automation/IDarvoTrack.h"
 #include "interfaces/automation/IKqv.h"
+#include "interfaces/automation/IKetraObjectiveRevolver.h"
 #include "interfaces/automation/IKetraZfin.h"
 #include "interfaces/automation/IKqvHardware.h"
 #include "interfaces/automation/IKqvInfo.h"
@@ -65,6 +66,7 @@ class RecordingModelConformance : public DataObjects {
     // The simulated instrument's one z-drive.
     script.hasHardware = true;
     script.zDrives = {"ZFIN"};
+    script.revolvers = {"OBJREV"};
     LONG state = 0, kind = 0;
     SHORT known = 0;
     ASSERT_EQ(hosts[0].info->GetSystemState(&state, &kind, &known), S_OK);
@@ -229,6 +231,47 @@ TEST_F(RecordingModelConformance, AZDriveIsSelectedByIndexOrNameAndAMissOneSelec
       CComBSTR name;
       ASSERT_EQ(zfin->Name(&name), S_OK) << what;
       EXPECT_EQ(TextOfBstr(name), s.selected ? "ZFIN" : "") << what;
+    }
+  }
+}
+
+// A new revolver object has the first revolver selected; a select by index
+// or name takes one, a miss selects none.
+TEST_F(RecordingModelConformance, ANewRevolverObjectHasTheFirstRevolverSelected) {
+  struct Selection {
+    CComVariant which;
+    bool selected;
+  };
+  const Selection selections[] = {{CComVariant(LONG(1)), false}, {CComVariant(LONG(0)), true},
+                                  {CComVariant(LONG(-1)), false}, {CComVariant("OBJREV"), true},
+                                  {CComVariant("Nowhere"), false}};
+  for (HostObjects& host : hosts) {
+    CComPtr<IKqvHardware> hardware;
+    ASSERT_EQ(host.root->Hardware(&hardware), S_OK) << host.name;
+    ASSERT_TRUE(hardware) << host.name;
+    for (int fresh = 0; fresh < 2; ++fresh) {
+      CComPtr<IDispatch> object;
+      ASSERT_EQ(hardware->KetraObjectiveRevolver(&object), S_OK) << host.name;
+      ASSERT_TRUE(object) << host.name;
+      CComPtr<IKetraObjectiveRevolver> revolver;
+      ASSERT_EQ(object->QueryInterface(IID_IKetraObjectiveRevolver, reinterpret_cast<void**>(&revolver)), S_OK);
+      VARIANT_BOOL is = VARIANT_FALSE;
+      ASSERT_EQ(revolver->IsSelected(&is), S_OK) << host.name;
+      EXPECT_TRUE(is) << host.name << ": a new object, " << fresh;
+      LONG count = 0;
+      ASSERT_EQ(revolver->Count(&count), S_OK) << host.name;
+      EXPECT_EQ(count, 1) << host.name;
+      for (const Selection& s : selections) {
+        CComVariant which(s.which);
+        const std::string what = std::string(host.name) + " " +
+                                 (which.vt == VT_BSTR ? TextOfBstr(which.bstrVal) : std::to_string(which.lVal));
+        VARIANT_BOOL selected = s.selected ? VARIANT_FALSE : VARIANT_TRUE;
+        ASSERT_EQ(revolver->Select(which, &selected), S_OK) << what;
+        EXPECT_EQ(selected != VARIANT_FALSE, s.selected) << what;
+        is = s.selected ? VARIANT_FALSE : VARIANT_TRUE;
+        ASSERT_EQ(revolver->IsSelected(&is), S_OK) << what;
+        EXPECT_EQ(is != VARIANT_FALSE, s.selected) << what;
+      }
     }
   }
 }
