@@ -11,6 +11,9 @@
 #include "interfaces/automation/IDarvoRecordingDoc.h"
 #include "interfaces/automation/IDarvoTrack.h"
 #include "interfaces/automation/IKetraScancontrol.h"
+#include "interfaces/automation/IKetraObjectiveRevolver.h"
+#include "interfaces/automation/IKetraZfin.h"
+#include "interfaces/automation/IKqvHardware.h"
 #include "interfaces/automation/Kqv7Vba.h"
 #include "interfaces/dataserver/IDyeDatabase.h"
 #include "interfaces/stand/Stativo.h"
@@ -464,14 +467,17 @@ class TrackDefaults : public IDispatchImpl<IDarvoTrack> {
   YREL_DISP_NOT_IMPLEMENTED(IDARVOTRACK_MEMBERS)
 };
 
-// One track of the script's recording, by its index there.
+// One track of a recording's tracks (the script's or a backup's), by its index there.
 class FakeTrack : public CComObjectRootEx<CComSingleThreadModel>, public TrackDefaults {
  public:
   BEGIN_COM_MAP(FakeTrack)
   COM_INTERFACE_ENTRY(IDarvoTrack)
   COM_INTERFACE_ENTRY(IDispatch)
   END_COM_MAP()
-  void Bind(size_t index) { index_ = index; }
+  // The track keeps its recording (whose tracks these are) alive.
+  void Bind(IUnknown* recording, std::vector<FakeHostScript::Track>* tracks, size_t index) {
+    recording_ = recording, tracks_ = tracks, index_ = index;
+  }
   STDMETHOD(get_Acquire)(VARIANT_BOOL* value) override {
     if (!value) return E_POINTER;
     if (!Track()) return E_FAIL;
@@ -482,6 +488,30 @@ class FakeTrack : public CComObjectRootEx<CComSingleThreadModel>, public TrackDe
     Log("Track.Acquire " + std::to_string(index_) + (value ? " TRUE" : " FALSE"));
     if (!Track()) return E_FAIL;
     Track()->acquired = value != VARIANT_FALSE;
+    return S_OK;
+  }
+#define FAKE_TRACK_NUMBER(Name, field)                                                  \
+  STDMETHOD(get_##Name)(LONG * value) override {                                        \
+    if (!value) return E_POINTER;                                                       \
+    if (!Track()) return E_FAIL;                                                        \
+    *value = Track()->field;                                                            \
+    return S_OK;                                                                        \
+  }                                                                                     \
+  STDMETHOD(put_##Name)(LONG value) override {                                          \
+    Log("Track." #Name " " + std::to_string(index_) + " " + std::to_string(value));     \
+    if (!Track()) return E_FAIL;                                                        \
+    Track()->field = value;                                                             \
+    return S_OK;                                                                        \
+  }
+  FAKE_TRACK_NUMBER(SamplingMode, samplingMode)
+  FAKE_TRACK_NUMBER(SamplingMethod, samplingMethod)
+  FAKE_TRACK_NUMBER(SamplingNumber, samplingNumber)
+#undef FAKE_TRACK_NUMBER
+  STDMETHOD(NumberOfActiveChannels)(LONG* number, VARIANT_BOOL* successful) override {
+    if (!number || !successful) return E_POINTER;
+    if (!Track()) return E_FAIL;
+    *number = Track()->activeChannels;
+    *successful = VARIANT_TRUE;
     return S_OK;
   }
   // Answers only for the special modes (2 advanced, 3 NDD, 6 camera), as the host's tracks.
@@ -505,8 +535,10 @@ class FakeTrack : public CComObjectRootEx<CComSingleThreadModel>, public TrackDe
 
  private:
   FakeHostScript::Track* Track() const {
-    return index_ < g_script.tracks.size() ? &g_script.tracks[index_] : nullptr;
+    return tracks_ && index_ < tracks_->size() ? &(*tracks_)[index_] : nullptr;
   }
+  CComPtr<IUnknown> recording_;
+  std::vector<FakeHostScript::Track>* tracks_ = nullptr;
   size_t index_ = 0;
 };
 
@@ -515,37 +547,91 @@ class RecordingDefaults : public IDispatchImpl<IDarvoRecording> {
   YREL_DISP_NOT_IMPLEMENTED(IDARVORECORDING_MEMBERS)
 };
 
-// The script's recording: its scan mode texts, frame and stack sizes, the
-// time-series flag and its tracks; writes are logged.
+// The script's recording, or a backup of it holding its own settings: the
+// scan mode texts, frame and stack sizes, plane spacing, objective, the
+// time-series flag and the tracks; writes are logged. The stack depth is
+// the spacing times the planes less one, as the data server keeps it. Copy
+// takes every setting from another recording of this double (named by the
+// id GetRecording gives); any other source is refused.
 class FakeRecording : public CComObjectRootEx<CComSingleThreadModel>, public RecordingDefaults {
  public:
   BEGIN_COM_MAP(FakeRecording)
   COM_INTERFACE_ENTRY(IDarvoRecording)
   COM_INTERFACE_ENTRY(IDispatch)
   END_COM_MAP()
-  STDMETHOD(get_ScanMode)(BSTR* value) override { return TextOf(g_script.scanMode, value); }
-  STDMETHOD(put_ScanMode)(BSTR value) override { return Write("ScanMode", g_script.scanMode, value); }
-  STDMETHOD(get_SpecialScanMode)(BSTR* value) override { return TextOf(g_script.specialScanMode, value); }
-  STDMETHOD(put_SpecialScanMode)(BSTR value) override {
-    return Write("SpecialScanMode", g_script.specialScanMode, value);
+  FakeRecording() : id_(++NextId()) { Live().push_back(this); }
+  ~FakeRecording() { Live().erase(std::find(Live().begin(), Live().end(), this)); }
+  // A backup: settings of its own, a copy of nothing yet.
+  void MakeBackup() { settings_ = &own_; }
+  STDMETHOD(GetRecording)(LONG* id) override {
+    if (!id) return E_POINTER;
+    *id = id_;
+    return S_OK;
   }
-  STDMETHOD(get_FramesPerStack)(LONG* value) override { return NumberOf(g_script.framesPerStack, value); }
-  STDMETHOD(put_FramesPerStack)(LONG value) override { return Write("FramesPerStack", g_script.framesPerStack, value); }
-  STDMETHOD(get_SamplesPerLine)(LONG* value) override { return NumberOf(g_script.samplesPerLine, value); }
-  STDMETHOD(put_SamplesPerLine)(LONG value) override { return Write("SamplesPerLine", g_script.samplesPerLine, value); }
-  STDMETHOD(get_LinesPerFrame)(LONG* value) override { return NumberOf(g_script.linesPerFrame, value); }
-  STDMETHOD(put_LinesPerFrame)(LONG value) override { return Write("LinesPerFrame", g_script.linesPerFrame, value); }
+  STDMETHOD(Copy)(IDispatch* source, VARIANT_BOOL* copied) override {
+    if (!copied) return E_POINTER;
+    *copied = VARIANT_FALSE;
+    Log(std::string(settings_ == &g_script ? "Recording" : "Backup") + ".Copy");
+    if (CallFails("Recording.Copy")) return E_FAIL;
+    CComQIPtr<IDarvoRecording> recording(source);
+    LONG id = 0;
+    if (!recording || FAILED(recording->GetRecording(&id))) return S_FALSE;
+    auto source_ = std::find_if(Live().begin(), Live().end(), [id](FakeRecording* r) { return r->id_ == id; });
+    if (source_ == Live().end()) return S_FALSE;
+    CopyFrom(*(*source_)->settings_);
+    *copied = VARIANT_TRUE;
+    return S_OK;
+  }
+  void CopyFrom(const FakeHostScript& from) {
+    FakeHostScript& to = *settings_;
+    if (&from == &to) return;
+    to.scanMode = from.scanMode, to.specialScanMode = from.specialScanMode, to.objective = from.objective;
+    to.framesPerStack = from.framesPerStack, to.samplesPerLine = from.samplesPerLine;
+    to.linesPerFrame = from.linesPerFrame, to.frameSpacing = from.frameSpacing;
+    to.timeSeries = from.timeSeries, to.tracks = from.tracks;
+  }
+  STDMETHOD(get_Objective)(BSTR* value) override { return TextOf(settings_->objective, value); }
+  STDMETHOD(put_Objective)(BSTR value) override { return Write("Objective", settings_->objective, value); }
+  STDMETHOD(get_FrameSpacing)(DOUBLE* value) override {
+    if (!value) return E_POINTER;
+    *value = settings_->frameSpacing;
+    return S_OK;
+  }
+  STDMETHOD(put_FrameSpacing)(DOUBLE value) override {
+    Log("Recording.FrameSpacing " + std::to_string(value));
+    settings_->frameSpacing = value;
+    return S_OK;
+  }
+  STDMETHOD(StackDepth)(DOUBLE* value) override {
+    if (!value) return E_POINTER;
+    if (CallFails("Recording.StackDepth")) return E_FAIL;
+    const FakeHostScript& r = *settings_;
+    *value = r.frameSpacing < 0 ? -1.0 : r.frameSpacing * double(r.framesPerStack - 1);
+    return S_OK;
+  }
+  STDMETHOD(get_ScanMode)(BSTR* value) override { return TextOf(settings_->scanMode, value); }
+  STDMETHOD(put_ScanMode)(BSTR value) override { return Write("ScanMode", settings_->scanMode, value); }
+  STDMETHOD(get_SpecialScanMode)(BSTR* value) override { return TextOf(settings_->specialScanMode, value); }
+  STDMETHOD(put_SpecialScanMode)(BSTR value) override {
+    return Write("SpecialScanMode", settings_->specialScanMode, value);
+  }
+  STDMETHOD(get_FramesPerStack)(LONG* value) override { return NumberOf(settings_->framesPerStack, value); }
+  STDMETHOD(put_FramesPerStack)(LONG value) override { return Write("FramesPerStack", settings_->framesPerStack, value); }
+  STDMETHOD(get_SamplesPerLine)(LONG* value) override { return NumberOf(settings_->samplesPerLine, value); }
+  STDMETHOD(put_SamplesPerLine)(LONG value) override { return Write("SamplesPerLine", settings_->samplesPerLine, value); }
+  STDMETHOD(get_LinesPerFrame)(LONG* value) override { return NumberOf(settings_->linesPerFrame, value); }
+  STDMETHOD(put_LinesPerFrame)(LONG value) override { return Write("LinesPerFrame", settings_->linesPerFrame, value); }
   STDMETHOD(get_TimeSeries)(VARIANT_BOOL* value) override {
     if (!value) return E_POINTER;
-    *value = Bool(g_script.timeSeries);
+    *value = Bool(settings_->timeSeries);
     return S_OK;
   }
   STDMETHOD(put_TimeSeries)(VARIANT_BOOL value) override {
     Log(std::string("Recording.TimeSeries ") + (value ? "TRUE" : "FALSE"));
-    g_script.timeSeries = value != VARIANT_FALSE;
+    settings_->timeSeries = value != VARIANT_FALSE;
     return S_OK;
   }
-  STDMETHOD(TrackCount)(LONG* value) override { return NumberOf(LONG(g_script.tracks.size()), value); }
+  STDMETHOD(TrackCount)(LONG* value) override { return NumberOf(LONG(settings_->tracks.size()), value); }
   STDMETHOD(TrackObjectByIndex)(LONG index, SHORT* successful, IDarvoTrack** track) override {
     return TrackAt(index, successful, track);
   }
@@ -575,16 +661,27 @@ class FakeRecording : public CComObjectRootEx<CComSingleThreadModel>, public Rec
     field = value;
     return S_OK;
   }
-  static HRESULT TrackAt(LONG index, SHORT* successful, IDarvoTrack** track) {
+  HRESULT TrackAt(LONG index, SHORT* successful, IDarvoTrack** track) {
     if (!successful || !track) return E_POINTER;
     *track = nullptr;
     *successful = 0;
-    if (index < 0 || size_t(index) >= g_script.tracks.size()) return S_OK;
+    if (index < 0 || size_t(index) >= settings_->tracks.size()) return S_OK;
     CComObject<FakeTrack>* made = Make<FakeTrack>();
-    made->Bind(size_t(index));
+    made->Bind(GetUnknown(), &settings_->tracks, size_t(index));
     *successful = 1;
     return Made(made, IID_IDarvoTrack, reinterpret_cast<void**>(track));
   }
+  static LONG& NextId() {
+    static LONG next = 0;
+    return next;
+  }
+  static std::vector<FakeRecording*>& Live() {
+    static std::vector<FakeRecording*> live;
+    return live;
+  }
+  const LONG id_;
+  FakeHostScript* settings_ = &g_script;
+  FakeHostScript own_;
 };
 
 class DocumentDefaults : public IDispatchImpl<IDarvoRecordingDoc> {
@@ -599,6 +696,126 @@ class FakeDocument : public CComObjectRootEx<CComSingleThreadModel>, public Docu
   COM_INTERFACE_ENTRY(IDarvoRecordingDoc)
   COM_INTERFACE_ENTRY(IDispatch)
   END_COM_MAP()
+};
+
+// ---- the hardware (scripted) ----
+
+class ZfinDefaults : public IDispatchImpl<IKetraZfin> {
+ public:
+  YREL_DISP_NOT_IMPLEMENTED(IKETRAZFIN_MEMBERS)
+};
+
+// A select by index (from 0) or by name among names: the index, or -1 for a miss.
+LONG SelectAmong(const std::vector<std::string>& names, const VARIANT& which, const char* log) {
+  LONG index = -1;
+  if (which.vt == VT_BSTR) {
+    const std::string name = which.bstrVal ? yrel::com::BstrToUtf8(which.bstrVal) : std::string();
+    Log(std::string(log) + ".Select '" + name + "'");
+    auto found = std::find(names.begin(), names.end(), name);
+    if (found != names.end()) index = LONG(found - names.begin());
+  } else {
+    CComVariant number;
+    if (SUCCEEDED(VariantChangeType(&number, const_cast<VARIANT*>(&which), 0, VT_I4))) index = number.lVal;
+    Log(std::string(log) + ".Select " + std::to_string(index));
+    if (index >= LONG(names.size())) index = -1;
+  }
+  return index < 0 ? -1 : index;
+}
+
+class RevolverDefaults : public IDispatchImpl<IKetraObjectiveRevolver> {
+ public:
+  YREL_DISP_NOT_IMPLEMENTED(IKETRAOBJECTIVEREVOLVER_MEMBERS)
+};
+
+// The script's objective revolvers; each object has its own selection.
+class FakeRevolver : public CComObjectRootEx<CComSingleThreadModel>, public RevolverDefaults {
+ public:
+  BEGIN_COM_MAP(FakeRevolver)
+  COM_INTERFACE_ENTRY(IKetraObjectiveRevolver)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+  STDMETHOD(Count)(LONG* count) override {
+    if (!count) return E_POINTER;
+    *count = LONG(g_script.revolvers.size());
+    return S_OK;
+  }
+  STDMETHOD(Select)(VARIANT revolver, VARIANT_BOOL* selected) override {
+    if (!selected) return E_POINTER;
+    selected_ = SelectAmong(g_script.revolvers, revolver, "Revolver");
+    *selected = Bool(selected_ >= 0);
+    return S_OK;
+  }
+  STDMETHOD(IsSelected)(VARIANT_BOOL* selected) override {
+    if (!selected) return E_POINTER;
+    *selected = Bool(selected_ >= 0 && size_t(selected_) < g_script.revolvers.size());
+    return S_OK;
+  }
+
+ private:
+  LONG selected_ = 0;
+};
+
+// The script's z-drives; the selection is the script's, shared by every object.
+class FakeZfin : public CComObjectRootEx<CComSingleThreadModel>, public ZfinDefaults {
+ public:
+  BEGIN_COM_MAP(FakeZfin)
+  COM_INTERFACE_ENTRY(IKetraZfin)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+  STDMETHOD(Count)(LONG* count) override {
+    if (!count) return E_POINTER;
+    *count = LONG(g_script.zDrives.size());
+    return S_OK;
+  }
+  // By index (from 0) or by name.
+  STDMETHOD(Select)(VARIANT focus, VARIANT_BOOL* selected) override {
+    if (!selected) return E_POINTER;
+    g_script.zDriveSelected = SelectAmong(g_script.zDrives, focus, "Zfin");
+    *selected = Bool(g_script.zDriveSelected >= 0);
+    return S_OK;
+  }
+  STDMETHOD(IsSelected)(VARIANT_BOOL* selected) override {
+    if (!selected) return E_POINTER;
+    *selected = Bool(Selected() != nullptr);
+    return S_OK;
+  }
+  STDMETHOD(Name)(BSTR* name) override {
+    if (!name) return E_POINTER;
+    *name = yrel::com::BstrFromUtf8(Selected() ? Selected()->c_str() : "");
+    return S_OK;
+  }
+
+ private:
+  static const std::string* Selected() {
+    const LONG i = g_script.zDriveSelected;
+    return i >= 0 && size_t(i) < g_script.zDrives.size() ? &g_script.zDrives[size_t(i)] : nullptr;
+  }
+};
+
+class HardwareDefaults : public IDispatchImpl<IKqvHardware> {
+ public:
+  YREL_DISP_NOT_IMPLEMENTED(IKQVHARDWARE_MEMBERS)
+};
+
+// The hardware root: the device objects the script has.
+class FakeHardware : public CComObjectRootEx<CComSingleThreadModel>, public HardwareDefaults {
+ public:
+  BEGIN_COM_MAP(FakeHardware)
+  COM_INTERFACE_ENTRY(IKqvHardware)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+  STDMETHOD(KetraObjectiveRevolver)(IDispatch** object) override {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (CallFails("Hardware.KetraObjectiveRevolver")) return E_FAIL;
+    return Made(Make<FakeRevolver>(), IID_IDispatch, reinterpret_cast<void**>(object));
+  }
+  STDMETHOD(KetraZfin)(IDispatch** object) override {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (CallFails("Hardware.KetraZfin")) return E_FAIL;
+    return Made(Make<FakeZfin>(), IID_IDispatch, reinterpret_cast<void**>(object));
+  }
 };
 
 // ---- facts ----
@@ -1144,7 +1361,18 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
                     (DOUBLE upper, DOUBLE lower, DOUBLE actual, IDarvoRecordingDoc** document),
                     (upper, lower, actual, document))
   FAKE_HOST_FORWARD(NewScanWindow, (IDarvoRecordingDoc * *document), (document))
-  FAKE_HOST_FORWARD(CreateBackupRecording, (IDispatch * *recording), (recording))
+  STDMETHOD(CreateBackupRecording)(IDispatch** recording) override {
+    Log("CreateBackupRecording");
+    if (CallFails("CreateBackupRecording")) return E_FAIL;
+    if (real_) return real_->CreateBackupRecording(recording);
+    if (!recording) return E_INVALIDARG;
+    *recording = nullptr;
+    if (!g_script.hasRecording) return S_FALSE;
+    CComObject<FakeRecording>* backup = Make<FakeRecording>();
+    backup->MakeBackup();
+    backup->CopyFrom(g_script);
+    return Made(backup, IID_IDispatch, reinterpret_cast<void**>(recording));
+  }
   FAKE_HOST_FORWARD(GetIsTimeSeriesPause, (VARIANT_BOOL * result), (result))
   FAKE_HOST_FORWARD(IsValidRoi, (VARIANT_BOOL * result), (result))
   FAKE_HOST_FORWARD(IsValidBleachRoi, (VARIANT_BOOL * result), (result))
@@ -1217,6 +1445,7 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
   STDMETHOD(Hardware)(IKqvHardware** hardware) override {
     if (real_) return real_->Hardware(hardware);
     *hardware = nullptr;
+    if (g_script.hasHardware) return Made(Make<FakeHardware>(), IID_IKqvHardware, reinterpret_cast<void**>(hardware));
     return S_FALSE;
   }
 

@@ -145,12 +145,27 @@ struct FakeHostScript {
     bool acquired = true;
     LONG detectionMode = 0;  // 2 advanced, 3 NDD, 6 camera; any other: a plain scanning track
     bool lambda = false;     // a lambda detection mode answers
+    // Pixel averaging: its mode (1 line, 2 frame), method (1 mean, 2 sum) and count.
+    LONG samplingMode = 1, samplingMethod = 1, samplingNumber = 1;
+    LONG activeChannels = 0;  // acquired detection channels (NumberOfActiveChannels)
   };
   bool hasRecording = false;
   std::vector<Track> tracks;
   std::string scanMode = "Plane", specialScanMode = "NoSpecialMode";
   LONG framesPerStack = 1, samplesPerLine = 512, linesPerFrame = 512;
   bool timeSeries = false;
+  double frameSpacing = 1.0;  // µm between planes
+  std::string objective;
+  // CreateBackupRecording hands out a recording of its own holding a copy
+  // of these settings; Copy between recordings takes them all.
+  // The hardware root (scripted, handed out when hasHardware): its z-drives
+  // by name, one selected at a time (-1: none), and its objective revolvers
+  // by name (each revolver object starts with the first one selected); a
+  // select of an index or a name it lacks selects none.
+  bool hasHardware = false;
+  std::vector<std::string> zDrives;
+  LONG zDriveSelected = -1;
+  std::vector<std::string> revolvers;
   // The stand's tube slider (scripted): its position (1 scanning, 3
   // eyepiece, 4 TV), its kind (2 motorized) and whether it takes a move.
   LONG systemState = 1, systemKind = 2;
@@ -159,7 +174,9 @@ struct FakeHostScript {
   // name they are logged with: the tool functions ("Tools.WaitForScanEnd"),
   // the system state's read and move in forwarding mode
   // ("Info.GetSystemState", "Info.SetSystemState") and the scan, recording
-  // and document members of the entry object ("StartContinuousScan").
+  // and document members of the entry object ("StartContinuousScan",
+  // "CreateBackupRecording") and of the recording ("Recording.Copy",
+  // "Recording.StackDepth").
   std::vector<std::string> failingCalls;
   // FCS pages: each answers this (Evaluate below); a failing call when fcsPagesFail.
   bool fcsPageAnswer = true;

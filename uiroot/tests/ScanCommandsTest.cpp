@@ -230,6 +230,60 @@ TEST_F(ScanCommands, TheStandIsBroughtToThePositionTheAcquiredTracksNeedBeforeAS
   }
 }
 
+// A scan with settings of its own (line selection, one plane of a stack,
+// a point selection) backs the recording up, scans with its settings and
+// copies the backup back, whether the start succeeds or fails.
+TEST_F(ScanCommands, AScanWithTemporarySettingsGivesTheRecordingItsSettingsBack) {
+  struct Case {
+    const char* command;
+    const char* start;    // the entry object's member that starts it
+    const char* failing;  // a call made to fail, or ""
+    bool started;
+  };
+  const Case cases[] = {
+      {"Scan.Run.StackXYScan", "StartScan", "", true},
+      {"Scan.Run.StackXYContinuousScan", "StartContinuousScan", "", true},
+      {"Scan.Run.LineSelection", "StartScan", "", true},
+      {"Scan.Run.StackXYScan", "StartScan", "StartScan", false},
+      {"Scan.Run.StackXYScan", "", "CreateBackupRecording", false},
+      {"Scan.Run.StackXYScan", "", "Recording.Copy", false},
+  };
+  FakeAutomationHost::Script().loggedIn = true;
+  FakeAutomationHost::Script().hasRecording = true;
+  Start("-offline");
+  for (const Case& c : cases) {
+    const std::string name = std::string(c.command) + (*c.failing ? std::string(", failing ") + c.failing : "");
+    kqv::testing::FakeHostScript& script = FakeAutomationHost::Script();
+    script.scanning = false;
+    script.tracks = {kqv::testing::FakeHostScript::Track{}};
+    script.scanMode = "Stack";
+    script.framesPerStack = 7;
+    script.linesPerFrame = 256;
+    script.frameSpacing = 1.5;
+    script.failingCalls.clear();
+    if (*c.failing) script.failingCalls = {c.failing};
+    FakeAutomationHost::TakeCalls();
+    EXPECT_EQ(Execute(c.command), c.started ? S_OK : E_FAIL) << name;
+    const std::vector<std::string> calls = FakeAutomationHost::TakeCalls();
+    size_t plane = calls.size(), start = calls.size(), back = calls.size();
+    for (size_t i = 0; i < calls.size(); ++i) {
+      if (calls[i] == "Recording.FramesPerStack 1") plane = i;
+      if (*c.start && calls[i] == c.start) start = i;
+      if (calls[i] == "Recording.Copy") back = i;
+    }
+    if (*c.start) {
+      EXPECT_LT(plane, start) << name << ": one plane set before the start";
+      EXPECT_LT(start, back) << name << ": the backup copied back after the start";
+    } else {
+      EXPECT_EQ(plane, calls.size()) << name << ": nothing written without a backup";
+    }
+    EXPECT_EQ(script.scanning, c.started) << name;
+    EXPECT_EQ(script.scanMode, "Stack") << name;
+    EXPECT_EQ(script.framesPerStack, 7) << name;
+    EXPECT_EQ(script.linesPerFrame, 256) << name;
+  }
+}
+
 // The scripted host hands out no recording and no hardware: every group
 // still answers every question, neutrally, and refuses what needs them.
 TEST_F(ScanCommands, WithoutTheHostsObjectsEveryGroupAnswersWithoutBreaking) {

@@ -98,7 +98,7 @@ class DataObjects : public Session {
   void SetUp() override {
     Session::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(kqv->LoginEx(0, DatabasePath().c_str())) << (Shown().empty() ? "" : Shown().front());
+    ASSERT_TRUE(kqv->LoginEx(bootMode, DatabasePath().c_str())) << (Shown().empty() ? "" : Shown().front());
     Pump();
     ASSERT_EQ(entry.CoCreateInstance(u"Kqv7Vba.Application"), S_OK);
     ASSERT_EQ(AtlAdvise(entry, static_cast<IDispatch*>(&sink), IID__IKqvApplicationEvents, &cookie), S_OK);
@@ -233,6 +233,8 @@ class DataObjects : public Session {
   DWORD cookie = 0;
   CCollectingRecorder* recorder = nullptr;
   BOOL fastTrackSwitch = FALSE;
+  // The log-in's boot: 0 boots the simulated instrument, non-zero an offline system.
+  SHORT bootMode = 0;
   static constexpr DISPID kIsScanning = 49;  // of the scan controller
   IDispatch* realScanner = nullptr;          // while SetScannerScanning(true)
 };

@@ -2,7 +2,9 @@
 // scan group uses them, answered alike by the scripted host double and by
 // the real host on the simulated instrument: the scan mode texts, sizes and
 // time-series flag written and read back, a track index past the last one,
-// the tracks' acquisition and detection modes, and the slider's position.
+// the tracks' acquisition and detection modes, the backup of the settings
+// and their copy back, the stack depth, the z-drive's selection, and the
+// slider's position and move.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,9 @@
 #include "interfaces/automation/IDarvoRecording.h"
 #include "interfaces/automation/IDarvoTrack.h"
 #include "interfaces/automation/IKqv.h"
+#include "interfaces/automation/IKetraObjectiveRevolver.h"
+#include "interfaces/automation/IKetraZfin.h"
+#include "interfaces/automation/IKqvHardware.h"
 #include "interfaces/automation/IKqvInfo.h"
 #include "interfaces/automation/Kqv7Vba.h"
 #include "platform/com/Bstr.h"
@@ -25,6 +30,7 @@ struct HostObjects {
   const char* name;
   CComPtr<IDarvoRecording> recording;
   CComPtr<IKqvInfo> info;
+  CComPtr<IKqv> root;
 };
 
 HRESULT ObjectsOf(IKqv* root, HostObjects& objects) {
@@ -33,6 +39,7 @@ HRESULT ObjectsOf(IKqv* root, HostObjects& objects) {
   if (FAILED(hr) || !recording) return FAILED(hr) ? hr : E_FAIL;
   hr = recording->QueryInterface(IID_IDarvoRecording, reinterpret_cast<void**>(&objects.recording));
   if (FAILED(hr)) return hr;
+  objects.root = root;
   return root->Info(&objects.info);
 }
 
@@ -56,6 +63,10 @@ class RecordingModelConformance : public DataObjects {
     FakeHostScript& script = FakeAutomationHost::Script();
     script.hasRecording = true;
     script.tracks = {FakeHostScript::Track{}};
+    // The simulated instrument's one z-drive.
+    script.hasHardware = true;
+    script.zDrives = {"ZFIN"};
+    script.revolvers = {"OBJREV"};
     LONG state = 0, kind = 0;
     SHORT known = 0;
     ASSERT_EQ(hosts[0].info->GetSystemState(&state, &kind, &known), S_OK);
@@ -155,6 +166,116 @@ TEST_F(RecordingModelConformance, TracksAreFoundByIndexWithTheirAcquisitionAndDe
   }
 }
 
+TEST_F(RecordingModelConformance, ATracksPixelAveragingIsKeptAsWrittenAndItsActiveChannelsCounted) {
+  struct Averaging {
+    LONG mode, method, number;
+  };
+  for (HostObjects& host : hosts) {
+    SHORT found = 0;
+    CComPtr<IDarvoTrack> track;
+    ASSERT_EQ(host.recording->TrackObjectByIndex(0, &found, &track), S_OK) << host.name;
+    ASSERT_TRUE(found && track) << host.name;
+    for (const Averaging& a : {Averaging{2, 2, 4}, Averaging{1, 1, 1}, Averaging{1, 2, 8}}) {
+      ASSERT_EQ(track->put_SamplingMode(a.mode), S_OK) << host.name;
+      ASSERT_EQ(track->put_SamplingMethod(a.method), S_OK) << host.name;
+      ASSERT_EQ(track->put_SamplingNumber(a.number), S_OK) << host.name;
+      LONG mode = 0, method = 0, number = 0;
+      ASSERT_EQ(track->get_SamplingMode(&mode), S_OK) << host.name;
+      ASSERT_EQ(track->get_SamplingMethod(&method), S_OK) << host.name;
+      ASSERT_EQ(track->get_SamplingNumber(&number), S_OK) << host.name;
+      EXPECT_EQ(mode, a.mode) << host.name;
+      EXPECT_EQ(method, a.method) << host.name;
+      EXPECT_EQ(number, a.number) << host.name;
+    }
+    // The fixture's track has no detection channels.
+    LONG active = -1;
+    VARIANT_BOOL answered = VARIANT_FALSE;
+    ASSERT_EQ(track->NumberOfActiveChannels(&active, &answered), S_OK) << host.name;
+    EXPECT_TRUE(answered) << host.name;
+    EXPECT_EQ(active, 0) << host.name;
+  }
+}
+
+// One z-drive is selected by its index or its name; an index past the last
+// one, a negative one or a name no drive has selects none.
+TEST_F(RecordingModelConformance, AZDriveIsSelectedByIndexOrNameAndAMissOneSelectsNone) {
+  struct Selection {
+    CComVariant which;
+    bool selected;
+  };
+  const Selection selections[] = {{CComVariant(LONG(0)), true},  {CComVariant(LONG(1)), false},
+                                  {CComVariant("ZFIN"), true},   {CComVariant(LONG(-1)), false},
+                                  {CComVariant(LONG(0)), true},  {CComVariant("Nowhere"), false}};
+  for (HostObjects& host : hosts) {
+    CComPtr<IKqvHardware> hardware;
+    ASSERT_EQ(host.root->Hardware(&hardware), S_OK) << host.name;
+    ASSERT_TRUE(hardware) << host.name;
+    CComPtr<IDispatch> object;
+    ASSERT_EQ(hardware->KetraZfin(&object), S_OK) << host.name;
+    ASSERT_TRUE(object) << host.name;
+    CComPtr<IKetraZfin> zfin;
+    ASSERT_EQ(object->QueryInterface(IID_IKetraZfin, reinterpret_cast<void**>(&zfin)), S_OK) << host.name;
+    LONG count = 0;
+    ASSERT_EQ(zfin->Count(&count), S_OK) << host.name;
+    EXPECT_EQ(count, 1) << host.name;
+    for (const Selection& s : selections) {
+      CComVariant which(s.which);
+      const std::string what = std::string(host.name) + " " +
+                               (which.vt == VT_BSTR ? TextOfBstr(which.bstrVal) : std::to_string(which.lVal));
+      VARIANT_BOOL selected = s.selected ? VARIANT_FALSE : VARIANT_TRUE;
+      ASSERT_EQ(zfin->Select(which, &selected), S_OK) << what;
+      EXPECT_EQ(selected != VARIANT_FALSE, s.selected) << what;
+      VARIANT_BOOL is = s.selected ? VARIANT_FALSE : VARIANT_TRUE;
+      ASSERT_EQ(zfin->IsSelected(&is), S_OK) << what;
+      EXPECT_EQ(is != VARIANT_FALSE, s.selected) << what;
+      CComBSTR name;
+      ASSERT_EQ(zfin->Name(&name), S_OK) << what;
+      EXPECT_EQ(TextOfBstr(name), s.selected ? "ZFIN" : "") << what;
+    }
+  }
+}
+
+// A new revolver object has the first revolver selected; a select by index
+// or name takes one, a miss selects none.
+TEST_F(RecordingModelConformance, ANewRevolverObjectHasTheFirstRevolverSelected) {
+  struct Selection {
+    CComVariant which;
+    bool selected;
+  };
+  const Selection selections[] = {{CComVariant(LONG(1)), false}, {CComVariant(LONG(0)), true},
+                                  {CComVariant(LONG(-1)), false}, {CComVariant("OBJREV"), true},
+                                  {CComVariant("Nowhere"), false}};
+  for (HostObjects& host : hosts) {
+    CComPtr<IKqvHardware> hardware;
+    ASSERT_EQ(host.root->Hardware(&hardware), S_OK) << host.name;
+    ASSERT_TRUE(hardware) << host.name;
+    for (int fresh = 0; fresh < 2; ++fresh) {
+      CComPtr<IDispatch> object;
+      ASSERT_EQ(hardware->KetraObjectiveRevolver(&object), S_OK) << host.name;
+      ASSERT_TRUE(object) << host.name;
+      CComPtr<IKetraObjectiveRevolver> revolver;
+      ASSERT_EQ(object->QueryInterface(IID_IKetraObjectiveRevolver, reinterpret_cast<void**>(&revolver)), S_OK);
+      VARIANT_BOOL is = VARIANT_FALSE;
+      ASSERT_EQ(revolver->IsSelected(&is), S_OK) << host.name;
+      EXPECT_TRUE(is) << host.name << ": a new object, " << fresh;
+      LONG count = 0;
+      ASSERT_EQ(revolver->Count(&count), S_OK) << host.name;
+      EXPECT_EQ(count, 1) << host.name;
+      for (const Selection& s : selections) {
+        CComVariant which(s.which);
+        const std::string what = std::string(host.name) + " " +
+                                 (which.vt == VT_BSTR ? TextOfBstr(which.bstrVal) : std::to_string(which.lVal));
+        VARIANT_BOOL selected = s.selected ? VARIANT_FALSE : VARIANT_TRUE;
+        ASSERT_EQ(revolver->Select(which, &selected), S_OK) << what;
+        EXPECT_EQ(selected != VARIANT_FALSE, s.selected) << what;
+        is = s.selected ? VARIANT_FALSE : VARIANT_TRUE;
+        ASSERT_EQ(revolver->IsSelected(&is), S_OK) << what;
+        EXPECT_EQ(is != VARIANT_FALSE, s.selected) << what;
+      }
+    }
+  }
+}
+
 TEST_F(RecordingModelConformance, TheTubeSliderIsReadAlike) {
   for (HostObjects& host : hosts) {
     LONG state = 0, kind = 0;
@@ -164,6 +285,126 @@ TEST_F(RecordingModelConformance, TheTubeSliderIsReadAlike) {
     EXPECT_EQ(kind, 2) << host.name << ": motorized";
     EXPECT_TRUE(state >= 1 && state <= 4) << host.name << ": " << state;
   }
+}
+
+
+// The settings a scan changes for a while and gets back from its backup.
+struct Settings {
+  const char* scanMode;
+  LONG frames, samples, lines;
+  double spacing;
+  bool timeSeries;
+};
+
+void Write(IDarvoRecording* r, const Settings& s, const char* host) {
+  ASSERT_EQ(r->put_ScanMode(CComBSTR(std::string_view(s.scanMode))), S_OK) << host;
+  ASSERT_EQ(r->put_FramesPerStack(s.frames), S_OK) << host;
+  ASSERT_EQ(r->put_SamplesPerLine(s.samples), S_OK) << host;
+  ASSERT_EQ(r->put_LinesPerFrame(s.lines), S_OK) << host;
+  ASSERT_EQ(r->put_FrameSpacing(s.spacing), S_OK) << host;
+  ASSERT_EQ(r->put_TimeSeries(s.timeSeries ? VARIANT_TRUE : VARIANT_FALSE), S_OK) << host;
+}
+
+void ExpectHolds(IDarvoRecording* r, const Settings& s, const std::string& what) {
+  CComBSTR mode;
+  LONG frames = 0, samples = 0, lines = 0;
+  double spacing = 0, depth = 0;
+  VARIANT_BOOL series = VARIANT_FALSE;
+  ASSERT_EQ(r->get_ScanMode(&mode), S_OK) << what;
+  ASSERT_EQ(r->get_FramesPerStack(&frames), S_OK) << what;
+  ASSERT_EQ(r->get_SamplesPerLine(&samples), S_OK) << what;
+  ASSERT_EQ(r->get_LinesPerFrame(&lines), S_OK) << what;
+  ASSERT_EQ(r->get_FrameSpacing(&spacing), S_OK) << what;
+  ASSERT_EQ(r->get_TimeSeries(&series), S_OK) << what;
+  ASSERT_EQ(r->StackDepth(&depth), S_OK) << what;
+  EXPECT_EQ(TextOfBstr(mode), s.scanMode) << what;
+  EXPECT_EQ(frames, s.frames) << what;
+  EXPECT_EQ(samples, s.samples) << what;
+  EXPECT_EQ(lines, s.lines) << what;
+  EXPECT_DOUBLE_EQ(spacing, s.spacing) << what;
+  EXPECT_EQ(series != VARIANT_FALSE, s.timeSeries) << what;
+  // The depth the stack range check compares, of a stack: spacing times the
+  // planes less one (the data server keeps it from the controller's record,
+  // which a line scan's single plane does not renew).
+  if (std::string_view(s.scanMode) == "Stack")
+    EXPECT_DOUBLE_EQ(depth, s.spacing * (s.frames - 1)) << what << ": stack depth";
+}
+
+TEST_F(RecordingModelConformance, ABackupHoldsTheSettingsUntilTheyAreCopiedBack) {
+  const Settings stack{"Stack", 5, 256, 128, 2.5, false}, fast{"Line", 1, 512, 1, 1.0, true};
+  for (HostObjects& host : hosts) {
+    IDarvoRecording* r = host.recording;
+    Write(r, stack, host.name);
+    CComPtr<IDispatch> made;
+    ASSERT_EQ(host.root->CreateBackupRecording(&made), S_OK) << host.name;
+    CComPtr<IDarvoRecording> backup;
+    ASSERT_TRUE(made) << host.name;
+    ASSERT_EQ(made->QueryInterface(IID_IDarvoRecording, reinterpret_cast<void**>(&backup)), S_OK) << host.name;
+    VARIANT_BOOL copied = VARIANT_FALSE;
+    ASSERT_EQ(backup->Copy(r, &copied), S_OK) << host.name;
+    EXPECT_TRUE(copied) << host.name;
+    ExpectHolds(backup, stack, std::string(host.name) + " backup");
+    Write(r, fast, host.name);
+    ExpectHolds(backup, stack, std::string(host.name) + " backup after the change");
+    ExpectHolds(r, fast, std::string(host.name) + " changed");
+    copied = VARIANT_FALSE;
+    ASSERT_EQ(r->Copy(backup, &copied), S_OK) << host.name;
+    EXPECT_TRUE(copied) << host.name;
+    ExpectHolds(r, stack, std::string(host.name) + " copied back");
+  }
+}
+
+TEST_F(RecordingModelConformance, ACopyFromWhatIsNoRecordingIsRefusedAndChangesNothing) {
+  const Settings stack{"Stack", 3, 256, 256, 4.0, false};
+  for (HostObjects& host : hosts) {
+    IDarvoRecording* r = host.recording;
+    Write(r, stack, host.name);
+    SHORT found = 0;
+    CComPtr<IDarvoTrack> track;
+    ASSERT_EQ(r->TrackObjectByIndex(0, &found, &track), S_OK) << host.name;
+    for (IDispatch* source : {static_cast<IDispatch*>(nullptr), static_cast<IDispatch*>(track.p)}) {
+      VARIANT_BOOL copied = VARIANT_TRUE;
+      EXPECT_TRUE(SUCCEEDED(r->Copy(source, &copied))) << host.name;
+      EXPECT_FALSE(copied) << host.name << (source ? " from a track" : " from nothing");
+      ExpectHolds(r, stack, std::string(host.name) + " after a refused copy");
+    }
+  }
+}
+
+// A move of the tube slider: the booted stand's sliders are not the offline
+// system's simulated ones, and a stand of this kind moves only simulated
+// sliders; the move is refused (FALSE) and the slider stays. Offline every
+// move to a position the stand has takes and is reported TRUE (this stand
+// has no TV position). The double is scripted to match.
+void ExpectMovesAlike(HostObjects (&hosts)[2], bool moves) {
+  LONG start = 0, kind = 0;
+  SHORT known = 0;
+  ASSERT_EQ(hosts[0].info->GetSystemState(&start, &kind, &known), S_OK);
+  for (HostObjects& host : hosts) {
+    for (LONG to : {LONG(1), LONG(3), LONG(2), LONG(1)}) {
+      SHORT moved = moves ? 0 : 1;
+      ASSERT_EQ(host.info->SetSystemState(to, &moved), S_OK) << host.name << " to " << to;
+      EXPECT_EQ(moved != 0, moves) << host.name << " to " << to;
+      LONG state = 0;
+      ASSERT_EQ(host.info->GetSystemState(&state, &kind, &known), S_OK) << host.name;
+      EXPECT_TRUE(known) << host.name;
+      EXPECT_EQ(state, moves ? to : start) << host.name << " to " << to;
+    }
+  }
+}
+
+TEST_F(RecordingModelConformance, TheBootedStandRefusesToMoveItsSliders) {
+  FakeAutomationHost::Script().systemMoves = false;
+  ExpectMovesAlike(hosts, false);
+}
+
+class OfflineRecordingModelConformance : public RecordingModelConformance {
+ protected:
+  OfflineRecordingModelConformance() { bootMode = 1; }
+};
+
+TEST_F(OfflineRecordingModelConformance, TheOfflineStandMovesItsSlidersAndReportsIt) {
+  ExpectMovesAlike(hosts, true);
 }
 
 }  // namespace

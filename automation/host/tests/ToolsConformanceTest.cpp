@@ -8,6 +8,8 @@
 #include "automation/testing/FakeAutomationHost.h"
 #include "interfaces/automation/IKqv.h"
 #include "interfaces/automation/Kqv7Vba.h"
+#include "platform/win/UiService.h"
+#include "platform/win/WinUser.h"
 
 namespace kqv::testing {
 namespace {
@@ -115,6 +117,47 @@ TEST_F(ToolsConformance, TheDoubleAnswersTheRootsToolCallsAsTheRealHostDoes) {
     if (c.expected) EXPECT_EQ(byReal, c.expected) << name;
     EXPECT_NE(byReal, "failed") << name;
   }
+}
+
+// A message of each kind is shown as a box of its buttons, and the button
+// pressed comes back alike: a note and a warning give -1, a question the
+// Yes or No pressed, a confirmation OK or Cancel; without a text nothing is
+// shown and a question is taken as No.
+TEST_F(ToolsConformance, MessagesAreShownAsTheirKindsBoxAndThePressedButtonComesBackAlike) {
+  struct Message {
+    LONG type;
+    bool text;
+    int pressed;      // the button the box's user presses
+    UINT buttons;     // the box's buttons, when one is shown
+    const char* answer;
+  };
+  const Message messages[] = {
+      {0, true, IDOK, MB_OK, "-1"},          {1, true, IDOK, MB_OK, "-1"},
+      {2, true, IDYES, MB_YESNO, "6"},       {2, true, IDNO, MB_YESNO, "7"},
+      {3, true, IDOK, MB_OKCANCEL, "1"},     {3, true, IDCANCEL, MB_OKCANCEL, "2"},
+      {2, false, IDYES, 0, "7"},             {0, false, IDOK, 0, "-1"},
+  };
+  for (const Message& m : messages) {
+    const std::string name = "kind " + std::to_string(m.type) + (m.text ? "" : " without text") + ", pressed " +
+                             std::to_string(m.pressed);
+    for (IDispatch* tools : {real.p, fakeTools.p}) {
+      const char* host = tools == real.p ? "real host" : "double";
+      yrel::platform::AnswerEveryCall(m.pressed);
+      yrel::platform::TakeUiCalls();
+      CComVariant text;
+      if (m.text) text = CComVariant("Range exceeds the limit");
+      else text.vt = VT_BSTR, text.bstrVal = nullptr;
+      EXPECT_EQ(Answer(tools, u"DisplayMessage", DISPATCH_METHOD, {text, CComVariant(m.type)}), m.answer)
+          << host << ": " << name;
+      const std::vector<yrel::platform::UiCall> shown = yrel::platform::TakeUiCalls();
+      ASSERT_EQ(shown.size(), m.buttons || m.text ? 1u : 0u) << host << ": " << name;
+      if (!shown.empty()) {
+        EXPECT_EQ(shown[0].text, "Range exceeds the limit") << host << ": " << name;
+        EXPECT_EQ(shown[0].style & 0xF, m.buttons) << host << ": " << name;
+      }
+    }
+  }
+  yrel::platform::ClearUiScript();
 }
 
 TEST_F(ToolsConformance, SecondsSplitAndTheBootModeComeBackThroughOutArgumentsAlike) {
