@@ -185,12 +185,6 @@ std::vector<DefaultTable> CanDeviceTables(bool spectral, bool lineChoices) {
     dacs.rows.push_back({T(name), T("unipolar"), T(""), T("Scan offset of the electronics unit"), T("Dsp"), T("0"),
                          T("0"), T("10"), L(12), N(5.0), L(4095), L(0), N(10.0), N(0.0), N(0.0), N(1.0), L(22),
                          L(channel), N(0.0), N(0.0)});
-  // The scan controller's offset DACs, on the same channels: what it sets
-  // to centre a free-curve path.
-  for (const auto& [name, channel] : {std::pair{"DAC351", 0L}, std::pair{"DAC361", 1L}})
-    dacs.rows.push_back({T(name), T("unipolar"), T(""), T("Scan offset of the electronics unit"), T("Dsp"), T("0"),
-                         T("0"), T("10"), L(12), N(5.0), L(4095), L(0), N(10.0), N(0.0), N(0.0), N(1.0), L(22),
-                         L(channel), N(0.0), N(0.0)});
   // The scan controller's zoom DACs: the electronics unit's scan zoom of
   // each axis (full scale: the whole field).
   for (const auto& [name, channel] : {std::pair{"DAC350", 0L}, std::pair{"DAC360", 1L}})

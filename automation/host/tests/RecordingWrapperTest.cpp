@@ -124,9 +124,9 @@ TEST_F(RecordingWrapper, EachParameterGoesToItsMemberUnderItsRuleAndRaisesItsEve
     EXPECT_EQ(Puts(p.dispid), p.always ? 1 : 0) << p.name << ": the same value again";
     EXPECT_TRUE(OwnEvents().empty()) << p.name << ": no event for an unchanged value";
   }
-  // The simulated scan head has no offset DACs, so the scan controller
-  // leaves the field's origin in the middle: the origin's rule is shown with
-  // the value the data server holds, which no put moves off 0.
+  // The origin's rule: the value the data server holds is not sent again,
+  // another one is and moves the field's origin (the simulated scan head
+  // has the scan controller's offset converters).
   const struct {
     DISPID dispid;
     double (CDarvoRecording::*get)();
@@ -141,8 +141,9 @@ TEST_F(RecordingWrapper, EachParameterGoesToItsMemberUnderItsRuleAndRaisesItsEve
     EXPECT_EQ(held, 0.0) << o.dispid;
     (wrapper.*o.set)(held - 3.5);
     EXPECT_EQ(Puts(o.dispid), 1) << o.dispid << ": another value";
-    EXPECT_EQ((wrapper.*o.get)(), 0.0) << o.dispid << ": no travel, no offset";
+    EXPECT_EQ((wrapper.*o.get)(), held - 3.5) << o.dispid << ": the offset taken";
     EXPECT_TRUE(OwnEvents().empty()) << o.dispid;
+    (wrapper.*o.set)(held);
   }
 }
 
