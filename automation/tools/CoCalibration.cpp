@@ -113,23 +113,19 @@ bool CoCalibration::MeasureSignal(double& mean) {
   CComPtr<IDarvoRecordingDoc> document;
   if (FAILED(kqv_->StartInvisibleScan(&document)) || !document) return false;
   const uint64_t deadline = yrel::platform::NowMs() + static_cast<uint64_t>(kScanSeconds) * 1000u;
-  // The document holds its scan job from the start until the scan has ended;
-  // the hardware's flag alone misses a scan that starts and ends between two
-  // looks. Until either has been seen running, the scan has not begun.
-  for (bool seenRunning = false;;) {
+  // The start is synchronous: the document is handed out holding its scan
+  // job, running or already ended (a point scan can end within the start
+  // call), so only the end is waited for.
+  for (;;) {
     PumpMessages();
     VARIANT_BOOL scanning = VARIANT_FALSE, busy = VARIANT_FALSE;
     if (FAILED(scan->IsScanning(&scanning)) || FAILED(document->IsBusy(&busy))) return false;
-    if (scanning || busy) {
-      seenRunning = true;
-    } else if (seenRunning) {
-      break;
-    }
+    if (!scanning && !busy) break;
     if (yrel::platform::NowMs() > deadline) {
-      if (seenRunning) scan->StopScan();
+      scan->StopScan();
       return false;
     }
-    Sleep(seenRunning ? 2 : 1);
+    Sleep(2);
   }
   PumpMessages();
   LONG channels = 0, lines = 0;
