@@ -253,17 +253,15 @@ BOOL CImageAcquisitionJob::BuildSpectralVideoGroups() {
       continue;
     }
     if (t >= CSpectralMaps::kTracks) return FALSE;
-    const auto& outputs = maps.tracks[size_t(t)].outputs;
-    int last = -1;
-    for (int o = 0; o < CSpectralTrackMap::kOutputs; ++o)
-      if (outputs[size_t(o)] >= 0) last = o;
-    // The outputs come in pairs.
-    const int slots = last < 0 ? 0 : (last / 2 + 1) * 2;
-    for (int o = 0; o < slots; ++o) {
+    const CSpectralTrackMap& track = maps.tracks[size_t(t)];
+    // A line holds the outputs the board's data sources enable, in their
+    // order: a multiplexed pair both, its odd slot empty without a source.
+    for (int o = 0; o < CSpectralTrackMap::kOutputs; ++o) {
+      if (!track.Carries(o, maps.multiplexed)) continue;
       CGrabSubChannel sub;
       sub.track = t;
-      sub.detector = outputs[size_t(o)];
-      sub.grabChannel = o;
+      sub.detector = track.outputs[size_t(o)];
+      sub.grabChannel = int(group.subChannels.size());
       if (sub.detector >= 0) {
         const int channel = set->GetTrackAcquire(t) && set->GetDetectorAcquire(t, sub.detector)
                                 ? map->FindDetectorChannel(t, sub.detector)

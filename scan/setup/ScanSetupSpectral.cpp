@@ -244,12 +244,8 @@ int CScanSetup::ApplySpectralMultiplexer() {
 
 int CScanSetup::SendSpectralMultiplexer(int track, const CSpectralTrackMap& map, int multiplexed) {
   BOOL lowHigh[8] = {}, groups[4] = {};
-  for (int p = 0; p < 4; ++p) {
-    const bool even = map.outputs[size_t(2 * p)] >= 0, odd = map.outputs[size_t(2 * p + 1)] >= 0;
-    lowHigh[2 * p] = even;
-    lowHigh[2 * p + 1] = odd || (even && multiplexed);
-    groups[p] = map.groups[size_t(p)] != 0;
-  }
+  for (int o = 0; o < CSpectralTrackMap::kOutputs; ++o) lowHigh[o] = map.Carries(o, multiplexed);
+  for (int p = 0; p < CSpectralTrackMap::kGroups; ++p) groups[p] = map.groups[size_t(p)] != 0;
   return access_->DspSetZovMultiplexer(track, lowHigh, groups) ? 1 : 0;
 }
 

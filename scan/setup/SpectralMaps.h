@@ -21,6 +21,15 @@ struct CSpectralTrackMap {
     outputs.fill(-1);
     groups.fill(0);
   }
+  // Whether the track's lines carry an output's samples, as the board's
+  // data sources are enabled: the even output of a pair when it has a
+  // source; the odd one when it has one, or while multiplexed when its even
+  // partner has one.
+  bool Carries(int output, int multiplexed) const {
+    if (output < 0 || output >= kOutputs) return false;
+    const bool even = outputs[size_t(output & ~1)] >= 0;
+    return output % 2 == 0 ? even : outputs[size_t(output)] >= 0 || (even && multiplexed);
+  }
   bool operator==(const CSpectralTrackMap&) const = default;
 };
 

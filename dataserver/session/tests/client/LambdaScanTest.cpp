@@ -6,6 +6,7 @@
 // that holds the red dye's; the document reopens identical from its file.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dataserver/session/tests/client/ScanShapes.h"
@@ -134,6 +135,92 @@ TEST_F(LambdaScanTest, TheBeadsAndTheRingShowTheirDyesEmissionPeaksStepByStepAnd
       EXPECT_GT(spectrum[size_t(peak)], 3 * background[size_t(peak)] + 3) << "well above the background";
     }
     ExpectReopensIdentical(document);
+    Call(session, darvo::kCloseAllImageWindows, {SHORT(0)});
+  }
+}
+
+// A plain track whose detection channels are the spectral unit's summing
+// channels "ChS1" ... each over its own band of the spectral detector: the
+// bead's green dye shows in the band over its emission peak, far less in a
+// band well above it. Up to four channels take the even outputs of the
+// board's switch; more take both outputs of a pair.
+TEST_F(LambdaScanTest, SummingChannelsShowTheBandsTheirRangesCover) {
+  const double peak = SpecimenSpectra::Of(SpecimenSpectra::kGreen).emissionPeak;
+  const Box bead = Around(Specimen::BeadX(kFocusedBead), Specimen::BeadY(kFocusedBead), kShapeSamples, kShapeLines);
+  const Box empty{2, 30, 8, 34};
+  // Each case: the channels' bands (nm); the first covers the green peak,
+  // the last lies far above it.
+  struct Case {
+    std::vector<std::pair<double, double>> bands;
+  } cases[] = {
+      {{{peak - 12, peak + 12}, {peak + 100, peak + 120}}},
+      {{{peak - 12, peak + 12}, {peak + 20, peak + 40}, {peak + 100, peak + 120}}},
+      {{{peak - 12, peak + 12}, {peak + 14, peak + 36}, {peak + 38, peak + 60}, {peak + 62, peak + 84},
+        {peak + 100, peak + 130}}},
+  };
+  for (const Case& c : cases) {
+    const int channels = int(c.bands.size());
+    SCOPED_TRACE(std::to_string(channels) + " channels");
+    CComPtr<IDispatch> tracks = CallObject(recording, recording::kTracks);
+    ASSERT_TRUE(tracks);
+    for (LONG left = CallLong(tracks, collection::kCount); left > 0; --left)
+      Call(tracks, collection::kRemove, {LONG(0)});
+    CComPtr<IDispatch> track = CallObject(tracks, collection::kAddNew);
+    ASSERT_TRUE(track);
+    ASSERT_EQ(Put(track, track::kName, "Bands"), S_OK);
+    ASSERT_EQ(Put(track, track::kMultiplexOrder, LONG(1)), S_OK);
+    ASSERT_EQ(Put(track, track::kAcquire, SHORT(-1)), S_OK);
+    ASSERT_EQ(Put(track, track::kZovCenterWavelength, kCentre), S_OK);
+    for (int k = 0; k < channels; ++k) {
+      const std::string name = "ChS" + std::to_string(k + 1);
+      CComPtr<IDispatch> detector = CallObject(CallObject(track, track::kDetectionChannels), collection::kAddNew);
+      ASSERT_TRUE(detector);
+      ASSERT_EQ(Put(detector, detection::kName, name.c_str()), S_OK);
+      ASSERT_EQ(Put(detector, detection::kAcquire, true), S_OK);
+      ASSERT_EQ(Put(detector, detection::kZovWavelengthStart1, c.bands[size_t(k)].first), S_OK);
+      ASSERT_EQ(Put(detector, detection::kZovWavelengthEnd1, c.bands[size_t(k)].second), S_OK);
+      CComPtr<IDispatch> laser = CallObject(CallObject(track, track::kIlluminationChannels), collection::kAddNew);
+      ASSERT_TRUE(laser);
+      ASSERT_EQ(Put(laser, illumination::kName, "488"), S_OK);
+      ASSERT_EQ(Put(laser, illumination::kWavelength, 488.0), S_OK);
+      ASSERT_EQ(Put(laser, illumination::kPower, 10.0), S_OK);
+      ASSERT_EQ(Put(laser, illumination::kDetectionChannelName, name.c_str()), S_OK);
+      ASSERT_EQ(Put(laser, illumination::kAcquire, true), S_OK);
+      CComPtr<IDispatch> channel = CallObject(CallObject(track, track::kDataChannels), collection::kAddNew);
+      ASSERT_TRUE(channel);
+      ASSERT_EQ(Put(channel, data::kName, name.c_str()), S_OK);
+      ASSERT_EQ(Put(channel, data::kMMFIndex, LONG(k)), S_OK);
+      ASSERT_EQ(Put(channel, data::kBitsPerSample, LONG(8)), S_OK);
+      ASSERT_EQ(Put(channel, data::kAcquire, true), S_OK);
+    }
+    ASSERT_EQ(Put(recording, recording::kScanMode, "Plane"), S_OK);
+    ASSERT_EQ(Put(recording, recording::kSamplesPerLine, LONG(kShapeSamples)), S_OK);
+    ASSERT_EQ(Put(recording, recording::kLinesPerPlane, LONG(kShapeLines)), S_OK);
+    ASSERT_EQ(Put(recording, recording::kPlanesPerVolume, LONG(1)), S_OK);
+    ASSERT_EQ(Put(recording, recording::kStacksPerRecord, LONG(1)), S_OK);
+    ASSERT_EQ(Put(recording, recording::kTimeSeries, false), S_OK);
+    ASSERT_EQ(Put(recording, recording::kZoomX, 1.0), S_OK);
+    ASSERT_EQ(Put(recording, recording::kZoomY, 1.0), S_OK);
+    ASSERT_EQ(Shown(), "");
+    events->Clear();
+    // As the lambda scan: the first scan moves the grating to the track's centre.
+    ASSERT_TRUE(ScanToEnd());
+    Call(session, darvo::kCloseAllImageWindows, {SHORT(0)});
+    CComPtr<IDispatch> document = ScanToEnd();
+    ASSERT_TRUE(document);
+    ASSERT_EQ(CallLong(document, document::kGetDimensionChannels), LONG(channels));
+    std::vector<double> atBead, atEmpty;
+    for (int k = 0; k < channels; ++k) {
+      const std::vector<BYTE> plane = Plane(document, k, kShapeSamples, kShapeLines);
+      ASSERT_EQ(plane.size(), size_t(kShapeSamples) * kShapeLines) << "channel " << k;
+      EXPECT_GT(*std::max_element(plane.begin(), plane.end()), 0) << "channel " << k << " holds data";
+      atBead.push_back(MeasuredMean(plane, bead, kShapeSamples));
+      atEmpty.push_back(MeasuredMean(plane, empty, kShapeSamples));
+    }
+    EXPECT_GT(atBead.front(), 3 * atEmpty.front() + 3) << "the band over the green peak sees the bead";
+    EXPECT_GT(atBead.front(), 4 * atBead.back() + 3) << "the band far above the peak sees much less of it";
+    for (int k = 0; k + 1 < channels; ++k)
+      EXPECT_GE(atBead[size_t(k)] + 2, atBead[size_t(k + 1)]) << "the bands above the peak fade, band " << k;
     Call(session, darvo::kCloseAllImageWindows, {SHORT(0)});
   }
 }
