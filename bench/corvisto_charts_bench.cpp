@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/support/DibCanvas.h"
 #include "dataserver/topography/DiagramAxis.h"
 #include "fcs/display/charts/FcsDiagram.h"
 #include "fcs/display/ui/PinholeMaximum.h"
@@ -23,25 +24,7 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
-// A 32-bit memory picture and its context.
-struct Canvas {
-  HDC dc = nullptr;
-  HBITMAP bitmap = nullptr;
-  HGDIOBJ old = nullptr;
-  void* bits = nullptr;
-  Canvas(int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    dc = CreateCompatibleDC(nullptr);
-    old = SelectObject(dc, bitmap);
-  }
-  ~Canvas() {
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(bitmap);
-  }
-};
+using bench_support::Canvas;
 
 void BuildCurve(CFcsDiagram& diagram, int bands) {
   constexpr int n = 10000;

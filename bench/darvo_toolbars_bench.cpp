@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/DibCanvas.h"
 #include "dataserver/foundation/CurveNumerics.h"
 #include "dataserver/foundation/DarvoApp.h"
 #include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
@@ -39,28 +40,7 @@
 
 namespace {
 
-class Dib {
- public:
-  Dib(int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    m_dc = CreateCompatibleDC(nullptr);
-    m_old = SelectObject(m_dc, m_bitmap);
-  }
-  ~Dib() {
-    SelectObject(m_dc, m_old);
-    DeleteDC(m_dc);
-    DeleteObject(m_bitmap);
-  }
-  HDC dc() const { return m_dc; }
-
- private:
-  HBITMAP m_bitmap = nullptr;
-  HDC m_dc = nullptr;
-  HGDIOBJ m_old = nullptr;
-};
+using Dib = bench_support::Canvas;
 
 struct XyWindow {
   std::unique_ptr<CDarvoApp> app = std::make_unique<CDarvoApp>();
@@ -119,7 +99,7 @@ double BlitSeconds(int width, int height) {
   Dib from(width, height), to(width, height);
   constexpr int kRuns = 200;
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < kRuns; ++i) BitBlt(to.dc(), 0, 0, width, height, from.dc(), 0, 0, SRCCOPY);
+  for (int i = 0; i < kRuns; ++i) BitBlt(to.dc, 0, 0, width, height, from.dc, 0, 0, SRCCOPY);
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRuns;
 }
 
@@ -130,7 +110,7 @@ void FullRepaintOfTheXyBars(benchmark::State& state) {
   double total = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    w.Repaint(target.dc());
+    w.Repaint(target.dc);
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   const double each = total / state.iterations();

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/DibCanvas.h"
 #include "dataserver/foundation/DarvoApp.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/toolbars/volume/CutDisplayWindow.h"
@@ -21,28 +22,7 @@
 
 namespace {
 
-class Dib {
- public:
-  Dib(int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    m_dc = CreateCompatibleDC(nullptr);
-    m_old = SelectObject(m_dc, m_bitmap);
-  }
-  ~Dib() {
-    SelectObject(m_dc, m_old);
-    DeleteDC(m_dc);
-    DeleteObject(m_bitmap);
-  }
-  HDC dc() const { return m_dc; }
-
- private:
-  HBITMAP m_bitmap = nullptr;
-  HDC m_dc = nullptr;
-  HGDIOBJ m_old = nullptr;
-};
+using Dib = bench_support::Canvas;
 
 using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
@@ -51,7 +31,7 @@ double BlitSeconds(int width, int height) {
   Dib from(width, height), to(width, height);
   constexpr int kRuns = 200;
   const auto start = Clock::now();
-  for (int i = 0; i < kRuns; ++i) BitBlt(to.dc(), 0, 0, width, height, from.dc(), 0, 0, SRCCOPY);
+  for (int i = 0; i < kRuns; ++i) BitBlt(to.dc, 0, 0, width, height, from.dc, 0, 0, SRCCOPY);
   return Seconds(start) / kRuns;
 }
 
@@ -66,7 +46,7 @@ void CutDisplayRedrawPerSliderStep(benchmark::State& state) {
     display.SetPitch(pitch = pitch >= 89 ? -89 : pitch + 1);
     C3dSketchBitmap canvas;
     display.RenderPicture(canvas, 130, 120);
-    canvas.Draw(target.dc(), RECT{0, 0, 130, 120});
+    canvas.Draw(target.dc, RECT{0, 0, 130, 120});
     total += Seconds(start);
   }
   const double each = total / state.iterations();
@@ -87,10 +67,10 @@ void PreviewRedrawPerMouseMove(benchmark::State& state) {
     ++step;
     if (kRamp) {
       dialog.m_rampThreshold = (step % 50) / 100.0, dialog.m_ramp = 0.4;
-      dialog.DrawTransparencyPreview(target.dc(), RECT{0, 0, kSize, kSize});
+      dialog.DrawTransparencyPreview(target.dc, RECT{0, 0, kSize, kSize});
     } else {
       dialog.m_values.lightElongation = (step % 360) * 0.0174;
-      dialog.DrawLightPreview(target.dc(), RECT{0, 0, kSize, kSize});
+      dialog.DrawLightPreview(target.dc, RECT{0, 0, kSize, kSize});
     }
     total += Seconds(start);
   }

@@ -1,10 +1,11 @@
 #pragma once
 // What the FCS display benchmarks share: the seconds since a time point,
 // the one application object of the program, a document whose window set
-// makes the views' frames and bars, fitted result rows, and a DIB section
+// makes the views' frames and bars, fitted result rows, and the canvas
 // to draw into.
 #include <chrono>
 
+#include "bench/support/DibCanvas.h"
 #include "dataserver/foundation/DarvoApp.h"
 #include "fcs/display/data/FcsData.h"
 #include "fcs/display/data/FcsDataSet.h"
@@ -12,7 +13,6 @@
 #include "fcs/display/ui/FcsFrameWindows.h"
 #include "fcs/display/ui/FcsViewManager.h"
 #include "platform/afx/Document.h"
-#include "platform/win/gdi/WinGdi.h"
 
 namespace bench_support {
 
@@ -60,27 +60,5 @@ inline void FillFittedRows(CFcsData& data, int rows, bool measured) {
     data.SetChi(g, 0, 1234.0 + g);
   }
 }
-
-// A 32-bit top-down DIB section selected into a memory device context.
-struct Canvas {
-  HDC dc = nullptr;
-  HBITMAP bitmap = nullptr;
-  HGDIOBJ old = nullptr;
-  void* bits = nullptr;
-  Canvas(int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    dc = CreateCompatibleDC(nullptr);
-    old = SelectObject(dc, bitmap);
-  }
-  ~Canvas() {
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(bitmap);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-};
 
 }  // namespace bench_support

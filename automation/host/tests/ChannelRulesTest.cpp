@@ -22,6 +22,7 @@
 #include "automation/data/DarvoRecording.h"
 #include "automation/data/DarvoTrack.h"
 #include "automation/data/DarvoSite.h"
+#include "automation/host/tests/CountedForwarder.h"
 #include "automation/tools/Tools.h"
 
 namespace {
@@ -66,31 +67,14 @@ class KaltorSite : public CKqvInterface, public CDarvoSite {
 // A server object tree seen through dispatches that count every call a
 // client makes on any object reached from the root (each object handed out
 // is wrapped in turn), so a rule's server calls can be counted.
-class CountingTree final : public IDispatch {
+class CountingTree final : public kqv::testing::CountedForwarder {
  public:
-  CountingTree(IDispatch* inner, int* calls) : inner_(inner), calls_(calls) {}  // takes the reference over
+  CountingTree(IDispatch* inner, int* calls) : CountedForwarder(inner), calls_(calls) {}  // takes the reference over
+  // Only the dispatch: another interface would reach the object past the count.
   STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
-    if (iid == IID_IUnknown || iid == IID_IDispatch) {
-      *out = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
+    if (iid == IID_IUnknown || iid == IID_IDispatch) return CountedForwarder::QueryInterface(iid, out);
     *out = nullptr;
     return E_NOINTERFACE;
-  }
-  STDMETHOD_(ULONG, AddRef)() override { return ++refs_; }
-  STDMETHOD_(ULONG, Release)() override {
-    const ULONG left = --refs_;
-    if (left == 0) {
-      inner_->Release();
-      delete this;
-    }
-    return left;
-  }
-  STDMETHOD(GetTypeInfoCount)(UINT* count) override { return inner_->GetTypeInfoCount(count); }
-  STDMETHOD(GetTypeInfo)(UINT i, LCID l, ITypeInfo** t) override { return inner_->GetTypeInfo(i, l, t); }
-  STDMETHOD(GetIDsOfNames)(REFIID r, LPOLESTR* n, UINT c, LCID l, DISPID* d) override {
-    return inner_->GetIDsOfNames(r, n, c, l, d);
   }
   STDMETHOD(Invoke)(DISPID id, REFIID r, LCID l, WORD flags, DISPPARAMS* p, VARIANT* v, EXCEPINFO* e,
                     UINT* a) override {
@@ -101,9 +85,7 @@ class CountingTree final : public IDispatch {
   }
 
  private:
-  IDispatch* inner_;
   int* calls_;
-  ULONG refs_ = 1;
 };
 
 // The root site with a current recording of its own, seen through a counting tree.
