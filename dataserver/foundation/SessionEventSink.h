@@ -50,7 +50,8 @@ class CSessionEventSink : public IDispatch {
   HRESULT Unadvise();
   BOOL IsAdvised() const { return m_cookie != kNotAdvised; }
   // No event reaches the target any more; returns once the events other
-  // threads are handing it have returned (one on this thread may go on).
+  // threads are handing it have returned (one on this thread may go on), so
+  // the target's handling there must not wait for the calling thread.
   void Detach();
 
   STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
@@ -66,8 +67,8 @@ class CSessionEventSink : public IDispatch {
   std::atomic<ULONG> m_references{1};
   std::mutex m_lock;
   std::condition_variable m_returned;
-  IEventSinkTarget* m_target;                // null once detached
-  std::vector<std::thread::id> m_handing;    // threads inside the target
+  IEventSinkTarget* m_target;               // null once detached
+  std::vector<std::thread::id> m_handing;  // threads inside the target
   IUnknown* m_source = nullptr;  // counted while advised
   DWORD m_cookie = kNotAdvised;
 };
