@@ -1,5 +1,6 @@
 #include "dataserver/foundation/SessionEventSink.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/com/Bstr.h"
@@ -62,10 +63,34 @@ HRESULT CSessionEventSink::Unadvise() {
   return hr;
 }
 
+void CSessionEventSink::Drop::operator()(CSessionEventSink* sink) const {
+  sink->Unadvise();
+  sink->Detach();
+  sink->Release();
+}
+
+void CSessionEventSink::Detach() {
+  std::unique_lock<std::mutex> guard(m_lock);
+  m_target = nullptr;
+  const std::thread::id self = std::this_thread::get_id();
+  m_returned.wait(guard, [&] {
+    return std::all_of(m_handing.begin(), m_handing.end(), [&](std::thread::id id) { return id == self; });
+  });
+}
+
+STDMETHODIMP_(ULONG) CSessionEventSink::AddRef() { return ++m_references; }
+
+STDMETHODIMP_(ULONG) CSessionEventSink::Release() {
+  const ULONG left = --m_references;
+  if (left == 0) delete this;
+  return left;
+}
+
 STDMETHODIMP CSessionEventSink::QueryInterface(REFIID iid, void** object) {
   if (!object) return E_POINTER;
   if (IsEqualGUID(iid, IID_IUnknown) || IsEqualGUID(iid, IID_IDispatch) || IsEqualGUID(iid, m_events)) {
     *object = static_cast<IDispatch*>(this);
+    AddRef();
     return S_OK;
   }
   *object = nullptr;
@@ -75,15 +100,29 @@ STDMETHODIMP CSessionEventSink::QueryInterface(REFIID iid, void** object) {
 STDMETHODIMP CSessionEventSink::Invoke(DISPID dispid, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
                                        UINT*) {
   if (!params || !params->rgvarg) return S_OK;
+  IEventSinkTarget* target;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!(target = m_target)) return S_OK;
+    m_handing.push_back(std::this_thread::get_id());
+  }
+  struct Leave {
+    CSessionEventSink* sink;
+    ~Leave() {
+      std::lock_guard<std::mutex> guard(sink->m_lock);
+      sink->m_handing.erase(std::find(sink->m_handing.begin(), sink->m_handing.end(), std::this_thread::get_id()));
+      sink->m_returned.notify_all();
+    }
+  } leave{this};
   // Arguments stand last first.
   LONG event = 0, property = 0;
   if (dispid == 1 && params->cArgs == 2 && LongOf(params->rgvarg[1], &event)) {
-    m_target.ThrowEventVariant(event, Value(params->rgvarg[0]));
+    target->ThrowEventVariant(event, Value(params->rgvarg[0]));
   } else if (dispid == 2 && params->cArgs == 4 && LongOf(params->rgvarg[3], &event) &&
              LongOf(params->rgvarg[1], &property)) {
     const VARIANT* name = Value(params->rgvarg[2]);
     const std::string text = name->vt == VT_BSTR ? yrel::com::BstrToUtf8(name->bstrVal) : std::string();
-    m_target.ThrowObjectPropertyChanged(event, text.c_str(), property, Value(params->rgvarg[0]));
+    target->ThrowObjectPropertyChanged(event, text.c_str(), property, Value(params->rgvarg[0]));
   }
   return S_OK;
 }

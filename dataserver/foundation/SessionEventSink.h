@@ -6,9 +6,19 @@
 // (event, object name, property, parameter) as a property event, which the
 // target moves to the main thread. Every other DISPID is ignored.
 //
-// Owner: the target; AddRef and Release answer 1. It holds the source
-// it is advised on until Unadvise. Threads: Advise and Unadvise on the main
+// Owner: the target, holding the first reference. A source firing on
+// another thread holds the sink for the length of an event, also one that
+// began before Unadvise, so a sink made with new ends through Drop: Unadvise,
+// Detach (the target gets nothing more once an event in progress elsewhere
+// has returned) and the owner's Release. It holds the source it is advised
+// on until Unadvise. Threads: Advise, Unadvise and Detach on the main
 // thread; Invoke on the source's threads.
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 #include "platform/com/Dispatch.h"
 #include "platform/com/Variant.h"
 
@@ -25,8 +35,12 @@ class CSessionEventSink : public IDispatch {
  public:
   static constexpr DWORD kNotAdvised = 0xFEFEFEFE;
 
-  CSessionEventSink(REFIID events, IEventSinkTarget& target) : m_events(events), m_target(target) {}
+  CSessionEventSink(REFIID events, IEventSinkTarget& target) : m_events(events), m_target(&target) {}
   ~CSessionEventSink() { Unadvise(); }
+  // Ends a sink made with new: the deleter of its owner's unique_ptr.
+  struct Drop {
+    void operator()(CSessionEventSink* sink) const;
+  };
   CSessionEventSink(const CSessionEventSink&) = delete;
   CSessionEventSink& operator=(const CSessionEventSink&) = delete;
 
@@ -35,10 +49,14 @@ class CSessionEventSink : public IDispatch {
   HRESULT Advise(IUnknown* source);
   HRESULT Unadvise();
   BOOL IsAdvised() const { return m_cookie != kNotAdvised; }
+  // No event reaches the target any more; returns once the events other
+  // threads are handing it have returned (one on this thread may go on), so
+  // the target's handling there must not wait for the calling thread.
+  void Detach();
 
   STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
-  STDMETHODIMP_(ULONG) AddRef() override { return 1; }
-  STDMETHODIMP_(ULONG) Release() override { return 1; }
+  STDMETHODIMP_(ULONG) AddRef() override;
+  STDMETHODIMP_(ULONG) Release() override;
   STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
   STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
   STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
@@ -46,7 +64,11 @@ class CSessionEventSink : public IDispatch {
 
  private:
   IID m_events;
-  IEventSinkTarget& m_target;
+  std::atomic<ULONG> m_references{1};
+  std::mutex m_lock;
+  std::condition_variable m_returned;
+  IEventSinkTarget* m_target;               // null once detached
+  std::vector<std::thread::id> m_handing;  // threads inside the target
   IUnknown* m_source = nullptr;  // counted while advised
   DWORD m_cookie = kNotAdvised;
 };

@@ -180,7 +180,7 @@ class CFcsSessionRoot : public CDocument,
   HWND m_notificationWindow = nullptr;
   CComPtr<IDispatch> m_controlProgram;
   CComPtr<IHardware> m_hardware;
-  std::unique_ptr<CSessionEventSink> m_hardwareSink;
+  std::unique_ptr<CSessionEventSink, CSessionEventSink::Drop> m_hardwareSink;
   BOOL m_isKqv = FALSE;
   std::atomic<LONG> m_pendingNotifications{0};
   BOOL m_closing = FALSE;

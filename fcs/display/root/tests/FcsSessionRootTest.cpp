@@ -3,6 +3,7 @@
 // client, and the jobs that outlive their documents.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -307,6 +308,40 @@ TEST_F(FcsSessionRootTest, ANotificationReachesTheClientOnTheMainThread) {
   root->PostNotification(10);
   Drain();
   EXPECT_EQ(handler.calls, (std::vector<std::string>{"1(2,0)", "2(10,Dsp1,1,empty)"}));
+}
+
+TEST_F(FcsSessionRootTest, UnbindingWhileTheHardwareFiresFromItsOwnThreadEndsTheSinkCleanly) {
+  // Bound and unbound again and again while a servo's thread fires plain
+  // and property events: an event on its way holds the sink the unbinding
+  // ends, so nothing is called on a freed sink.
+  IDispatch* program = ControlProgram();
+  std::atomic<bool> firing{true};
+  std::atomic<int> fired{0};
+  std::thread servo([&] {
+    VARIANT empty;
+    VariantInit(&empty);
+    while (firing) {
+      server.FireEvent(4, 1);
+      server.FirePropertyEvent(12, "Dsp1", 3, empty);
+      ++fired;
+    }
+  });
+  while (fired == 0) std::this_thread::yield();
+  constexpr int kCycles = 1000;
+  int bound = 0, advised = 0, left = 0;
+  for (int cycle = 0; cycle < kCycles; ++cycle) {
+    bound += root->Bind(program) ? 1 : 0;
+    advised += server.AdvisedSinks() == 1 ? 1 : 0;
+    root->Unbind();
+    left += static_cast<int>(server.AdvisedSinks());
+  }
+  firing = false;
+  servo.join();
+  program->Release();
+  EXPECT_EQ(bound, kCycles);
+  EXPECT_EQ(advised, kCycles);
+  EXPECT_EQ(left, 0) << "an unbound root left its sink advised";
+  EXPECT_FALSE(root->IsBound());
 }
 
 // A job that runs until it is asked to stop.
