@@ -398,19 +398,20 @@ std::string CFcsDiagramView::LegendText(int record, int channel, int row) const 
   bool failed = false;
   const auto add = [&](const std::string& part) {
     if (part.empty() || failed) return;
-    const std::string joined = text.empty() ? part : text + ", " + part;
-    if (joined.size() > static_cast<size_t>(kLegendTextLimit)) {
+    const size_t joined = text.empty() ? part.size() : text.size() + 2 + part.size();
+    if (joined > static_cast<size_t>(kLegendTextLimit)) {
       failed = true;
       return;
     }
-    text = joined;
+    if (!text.empty()) text += ", ";
+    text += part;
   };
   char buffer[64];
   const bool anyOther = bar->IsLegendShown(kFcsLegendCarrier) || bar->IsLegendShown(kFcsLegendChamber) ||
                         bar->IsLegendShown(kFcsLegendKinetics) || bar->IsLegendShown(kFcsLegendChannel);
   if (bar->IsLegendShown(kFcsLegendNumber) || !anyOther) {
-    std::snprintf(buffer, sizeof(buffer), "Number %ld", static_cast<long>(row + 1));
-    add(buffer);
+    // Each rebuild names every curve: no formatting call for the plain number.
+    add("Number " + std::to_string(static_cast<long>(row) + 1));
   }
   if (bar->IsLegendShown(kFcsLegendCarrier)) {
     const int set = data.GetDataSetIndex(record);
