@@ -210,7 +210,6 @@ BOOL CFcsDiagramView::AddCurve(int record, int repeat, int channel, int group, i
   int count = GetCurveData(record, repeat, channel, &y, &x, &marks);
   if (!x || !y) count = 0;
   std::unique_ptr<double[]> ownY(y), ownX(x), ownMarks(marks);
-  UpdateCurrentEntry();
   if (m_correlationKind && m_normalizationMode != 0) NormalizeCurve(y, count, nullptr, nullptr);
   int first = 0, span = count;
   if (m_correlationKind && m_useFitLimits) {
@@ -306,6 +305,8 @@ BOOL CFcsDiagramView::RebuildDiagram(BOOL silent) {
     for (const CurveEntry& c : curves) entries.emplace_back(c.record, c.repeat);
     rows = table->RowsOfMeasurements(entries);
   }
+  // The fit limits are the current entry's, the same for every curve.
+  if (!curves.empty()) UpdateCurrentEntry();
   for (size_t i = 0; i < curves.size(); ++i) {
     const CurveEntry& c = curves[i];
     const int n = ++running[c.group];
