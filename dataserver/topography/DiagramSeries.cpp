@@ -18,9 +18,13 @@ double Stored(const void* values, int index) {
 }  // namespace
 
 void CDiagramSeries::FreeData() {
-  if (m_ownsData) ::operator delete(m_values);
+  if (m_ownsData && m_arrayBlock)
+    delete[] static_cast<double*>(m_values);
+  else if (m_ownsData)
+    ::operator delete(m_values);
   m_values = nullptr;
   m_ownsData = FALSE;
+  m_arrayBlock = false;
   m_capacity = 0;
 }
 
@@ -80,6 +84,18 @@ BOOL CDiagramSeries::SetDoubleValues(const double* values, int count, BOOL silen
   m_dataType = kDoubles;
   SetWindow(n);
   return TRUE;
+}
+
+void CDiagramSeries::SetDoubleValues(std::unique_ptr<double[]>&& values, int count) {
+  FreeData();
+  const int n = values && count > 0 ? count : 0;
+  m_values = values.release();
+  m_ownsData = m_values ? TRUE : FALSE;
+  m_arrayBlock = m_values != nullptr;
+  m_capacity = n;
+  m_source = nullptr;
+  m_dataType = kDoubles;
+  SetWindow(n);
 }
 
 BOOL CDiagramSeries::SetDataSource(CDiagramDataSource* source, int count) {

@@ -34,6 +34,9 @@ class CDiagramSeries {
   BOOL SetIntValues(const int* values, int count, BOOL silent);
   // Reuses an owned double buffer that is large enough; else count + 100.
   BOOL SetDoubleValues(const double* values, int count, BOOL silent);
+  // Takes the buffer over instead of copying it (values empty afterwards):
+  // a caller that has just filled a buffer of its own spares a pass.
+  void SetDoubleValues(std::unique_ptr<double[]>&& values, int count);
   BOOL SetDataSource(CDiagramDataSource* source, int count);
 
   void SetVisible(BOOL visible) { m_visible = visible ? TRUE : FALSE; }
@@ -94,6 +97,7 @@ class CDiagramSeries {
 
   BOOL m_visible = FALSE;
   BOOL m_ownsData = FALSE;
+  bool m_arrayBlock = false;  // an owned buffer taken over: new[]'s, freed with delete[]
   int m_symbol = kNoSymbol;
   int m_dataType = kIntegers;
   int m_penStyle = PS_SOLID;

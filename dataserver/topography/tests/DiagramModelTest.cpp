@@ -2,8 +2,13 @@
 // and on failed allocations, markers, cursors, texts, font and line scales.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FailingAllocation.h"
@@ -101,6 +106,64 @@ TEST(DiagramSeries, DoubleBuffersAreReusedWhileTheyAreLargeEnough) {
   EXPECT_EQ(series.GetDataType(), CDiagramSeries::kBytes);
   ASSERT_TRUE(series.SetComputed(0, 1, 3));
   EXPECT_EQ(series.GetData(), nullptr) << "the owned buffer is freed";
+}
+
+// A buffer handed over is held as it is (no copy), whatever the series
+// held before; the copying setter and a copy of the series treat it as
+// any owned buffer.
+TEST(DiagramSeries, AHandedOverBufferIsHeldAsItIsAndTheSourceIsLeftEmpty) {
+  TenTimes source;
+  const std::vector<double> values = {3.5, -2.0, 7.25, 0.0, 1e-9};
+  const int n = static_cast<int>(values.size());
+  const std::function<void(CDiagramSeries&)> before[] = {
+      [](CDiagramSeries&) {},
+      [&](CDiagramSeries& s) { s.SetDoubleValues(values.data(), 2, TRUE); },
+      [](CDiagramSeries& s) {
+        const int ints[] = {1, 2, 3};
+        s.SetIntValues(ints, 3, TRUE);
+      },
+      [&](CDiagramSeries& s) { s.SetDataSource(&source, 9); },
+      [](CDiagramSeries& s) { s.SetComputed(1, 2, 7); },
+  };
+  for (size_t k = 0; k < std::size(before); ++k) {
+    SCOPED_TRACE(k);
+    CDiagramSeries series;
+    before[k](series);
+    std::unique_ptr<double[]> buffer(new double[values.size()]);
+    std::copy(values.begin(), values.end(), buffer.get());
+    const double* const raw = buffer.get();
+    series.SetDoubleValues(std::move(buffer), n);
+    EXPECT_EQ(buffer, nullptr) << "the source is emptied";
+    EXPECT_EQ(series.GetData(), raw) << "held, not copied";
+    EXPECT_TRUE(series.OwnsData());
+    EXPECT_EQ(series.GetDataSource(), nullptr);
+    EXPECT_FALSE(series.IsComputed());
+    EXPECT_EQ(series.GetDataType(), CDiagramSeries::kDoubles);
+    EXPECT_EQ(series.GetCount(), n);
+    EXPECT_EQ(series.GetCapacity(), n);
+    EXPECT_EQ(series.m_first, 0);
+    EXPECT_EQ(series.m_last, n - 1);
+    for (int i = 0; i < n; ++i) EXPECT_EQ(series.GetValue(i), values[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(series.GetMinimum(), -2.0);
+    EXPECT_EQ(series.GetMaximum(), 7.25);
+    CDiagramSeries copy;
+    ASSERT_TRUE(copy.CopyFrom(&series));
+    EXPECT_NE(copy.GetData(), raw);
+    for (int i = 0; i < n; ++i) EXPECT_EQ(copy.GetValue(i), values[static_cast<size_t>(i)]) << i;
+    // The copying setter fills the held buffer while it is large enough.
+    const double fewer[] = {9, 8};
+    ASSERT_TRUE(series.SetDoubleValues(fewer, 2, TRUE));
+    EXPECT_EQ(series.GetData(), raw);
+    EXPECT_EQ(series.GetValue(1), 8);
+    EXPECT_EQ(series.m_last, 1);
+  }
+  // Nothing handed over: an empty series, no buffer.
+  CDiagramSeries empty;
+  empty.SetDoubleValues(std::unique_ptr<double[]>(), 4);
+  EXPECT_EQ(empty.GetData(), nullptr);
+  EXPECT_FALSE(empty.OwnsData());
+  EXPECT_EQ(empty.GetCount(), 0);
+  EXPECT_EQ(empty.m_last, -1);
 }
 
 TEST(DiagramSeries, PenWidthsAndStylesFollowTheLineScale) {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -208,8 +209,7 @@ BOOL CFcsDiagramView::AddCurve(int record, int repeat, int channel, int group, i
   double *y = nullptr, *x = nullptr, *marks = nullptr;
   int count = GetCurveData(record, repeat, channel, &y, &x, &marks);
   if (!x || !y) count = 0;
-  const std::unique_ptr<double[]> ownY(y), ownX(x), ownMarks(marks);
-  UpdateCurrentEntry();
+  std::unique_ptr<double[]> ownY(y), ownX(x), ownMarks(marks);
   if (m_correlationKind && m_normalizationMode != 0) NormalizeCurve(y, count, nullptr, nullptr);
   int first = 0, span = count;
   if (m_correlationKind && m_useFitLimits) {
@@ -220,7 +220,10 @@ BOOL CFcsDiagramView::AddCurve(int record, int repeat, int channel, int group, i
   if (count > 0) ranges.Take(x, y, first, span);
 
   const COLORREF colour = GetCurveColor(group, n);
-  const auto fill = [&](int index, const double* values, CDiagramCurve*& target, BOOL isX) -> BOOL {
+  // The buffers just filled are handed over to the series, not copied;
+  // only x, which the marks' series shows too, is copied once.
+  const auto fill = [&](int index, std::unique_ptr<double[]>& values, bool handOver, CDiagramCurve*& target,
+                        BOOL isX) -> BOOL {
     CDiagramCurve* series = isX ? m_diagram->GetXSeries(index) : m_diagram->GetYSeries(index);
     if (!series) {
       auto* made = new CDiagramCurve;
@@ -232,19 +235,22 @@ BOOL CFcsDiagramView::AddCurve(int record, int repeat, int channel, int group, i
       series = keep;
     }
     series->ClearBands();
-    if (!series->SetDoubleValues(values, count, TRUE)) return FALSE;
+    if (handOver)
+      series->SetDoubleValues(std::move(values), count);
+    else if (!series->SetDoubleValues(values.get(), count, TRUE))
+      return FALSE;
     series->SetVisible(count > 0);
     target = series;
     return TRUE;
   };
   CDiagramCurve *xs = nullptr, *ys = nullptr;
-  if (!fill(counter, x, xs, TRUE) || !fill(counter, y, ys, FALSE)) return FALSE;
+  if (!fill(counter, ownX, !marks, xs, TRUE) || !fill(counter, ownY, true, ys, FALSE)) return FALSE;
   ys->SetStyle(CDiagramCurve::kNoSymbol, colour, colour, 1, PS_SOLID, TRUE);
   if (marks) {
     ++counter;
     // The marks are the view's own copy: the hidden points are marked in it.
     double* shown = marks;
-    if (!fill(counter, x, xs, TRUE)) return FALSE;
+    if (!fill(counter, ownX, true, xs, TRUE)) return FALSE;
     // Each run of marked points is hidden; a run of two or more that a shown
     // point ends gets a band. The walks run on locals: the run's start kept
     // in memory across the stores cost more than the test itself.
@@ -266,7 +272,7 @@ BOOL CFcsDiagramView::AddCurve(int record, int repeat, int channel, int group, i
         band.release();
       }
     }
-    if (!fill(counter, shown, ys, FALSE)) return FALSE;
+    if (!fill(counter, ownMarks, true, ys, FALSE)) return FALSE;
     ys->SetSimpleStyle(colour, 1, PS_SOLID);
   }
   ++counter;
@@ -299,6 +305,8 @@ BOOL CFcsDiagramView::RebuildDiagram(BOOL silent) {
     for (const CurveEntry& c : curves) entries.emplace_back(c.record, c.repeat);
     rows = table->RowsOfMeasurements(entries);
   }
+  // The fit limits are the current entry's, the same for every curve.
+  if (!curves.empty()) UpdateCurrentEntry();
   for (size_t i = 0; i < curves.size(); ++i) {
     const CurveEntry& c = curves[i];
     const int n = ++running[c.group];
@@ -391,19 +399,20 @@ std::string CFcsDiagramView::LegendText(int record, int channel, int row) const 
   bool failed = false;
   const auto add = [&](const std::string& part) {
     if (part.empty() || failed) return;
-    const std::string joined = text.empty() ? part : text + ", " + part;
-    if (joined.size() > static_cast<size_t>(kLegendTextLimit)) {
+    const size_t joined = text.empty() ? part.size() : text.size() + 2 + part.size();
+    if (joined > static_cast<size_t>(kLegendTextLimit)) {
       failed = true;
       return;
     }
-    text = joined;
+    if (!text.empty()) text += ", ";
+    text += part;
   };
   char buffer[64];
   const bool anyOther = bar->IsLegendShown(kFcsLegendCarrier) || bar->IsLegendShown(kFcsLegendChamber) ||
                         bar->IsLegendShown(kFcsLegendKinetics) || bar->IsLegendShown(kFcsLegendChannel);
   if (bar->IsLegendShown(kFcsLegendNumber) || !anyOther) {
-    std::snprintf(buffer, sizeof(buffer), "Number %ld", static_cast<long>(row + 1));
-    add(buffer);
+    // Each rebuild names every curve: no formatting call for the plain number.
+    add("Number " + std::to_string(static_cast<long>(row) + 1));
   }
   if (bar->IsLegendShown(kFcsLegendCarrier)) {
     const int set = data.GetDataSetIndex(record);

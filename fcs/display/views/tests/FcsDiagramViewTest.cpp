@@ -248,6 +248,44 @@ TEST_F(FcsDiagramViews, ARunOfMarkedPointsIsHiddenAndBandedOnlyWhenItEndsInside)
   }
 }
 
+// The rebuild hands its buffers over to the series: the pane draws the
+// same once every series holds a copy made by the copying setter instead.
+TEST_F(FcsDiagramViews, CurvesHandedOverDrawAsTheirCopies) {
+  ASSERT_TRUE(Container().SetCurrentCorrelation(0, 0));  // a trace and its marks
+  auto* pane = MakePane<CFcsCountRateDiagramView>();
+  pane->RefreshDiagram();
+  CFcsDiagram* diagram = pane->GetDiagram();
+  ASSERT_NE(diagram, nullptr);
+  ASSERT_EQ(diagram->GetYSeriesCount(), 2);
+  ::InvalidateRect(pane->GetSafeHwnd(), nullptr, FALSE);
+  Picture handedOver(pane->GetSafeHwnd());
+  ASSERT_GT(handedOver.Count(RGB(192, 192, 0)), 20) << "channel 1's trace";
+  ASSERT_GT(handedOver.Count(RGB(255, 255, 240)), 20) << "its cut band";
+  for (int i = 0; i < diagram->GetYSeriesCount(); ++i)
+    for (CDiagramCurve* series : {diagram->GetXSeries(i), diagram->GetYSeries(i)}) {
+      const int n = series->GetCount(), first = series->m_first, last = series->m_last;
+      std::vector<double> values(static_cast<size_t>(n));
+      for (int k = 0; k < n; ++k) values[static_cast<size_t>(k)] = series->GetValue(k);
+      const void* held = series->GetData();
+      series->SetComputed(0, 0, 0);  // frees the held buffer: the copy gets its own
+      ASSERT_TRUE(series->SetDoubleValues(values.data(), n, TRUE));
+      ASSERT_NE(series->GetData(), nullptr);
+      EXPECT_NE(series->GetCapacity(), n) << "a buffer of the copying setter, not " << held;
+      series->m_first = first, series->m_last = last;
+    }
+  ::InvalidateRect(pane->GetSafeHwnd(), nullptr, FALSE);
+  Picture copied(pane->GetSafeHwnd());
+  ASSERT_EQ(pane->GetDiagram(), diagram);
+  ASSERT_EQ(diagram->GetYSeries(0)->GetCapacity(), diagram->GetYSeries(0)->GetCount() + 100) << "not rebuilt";
+  ASSERT_EQ(copied.width, handedOver.width);
+  ASSERT_EQ(copied.height, handedOver.height);
+  int differing = 0;
+  for (int y = 0; y < copied.height; ++y)
+    for (int x = 0; x < copied.width; ++x) differing += copied.At(x, y) != handedOver.At(x, y);
+  EXPECT_EQ(differing, 0);
+  pane->DestroyWindow();
+}
+
 TEST_F(FcsDiagramViews, LeadingZeroLagTimesAreLeftOut) {
   std::vector<double> g(kPoints), tau(kPoints);
   for (int i = 0; i < kPoints; ++i) tau[i] = i < 3 ? 0.0 : Tau(i), g[i] = G(1, 0, i);
