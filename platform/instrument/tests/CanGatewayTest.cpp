@@ -111,8 +111,9 @@ TEST_F(CanGatewayTest, TheNonDescannedDetectorsNodesAnswerTheirChains) {
   for (const NddChainEntry& chain : NddChains()) {
     const std::string p(1, chain.node), a = "P" + p;
     SCOPED_TRACE(p);
-    const std::string supply = std::to_string(kNddSupplySubAddress), reference = std::to_string(kNddReferenceSubAddress),
-                      port = std::to_string(kNddPortSubAddress);
+    const std::string supply = std::to_string(kNddSupplySubAddress);
+    const std::string reference = std::to_string(kNddReferenceSubAddress);
+    const std::string port = std::to_string(kNddPortSubAddress);
     const struct {
       std::string sent, answer, status;
     } cases[] = {
