@@ -1,6 +1,7 @@
 #include "platform/instrument/CanDeviceRows.h"
 
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -28,12 +29,14 @@ const char* ConverterKind(CanDeviceKind kind) {
 
 }  // namespace
 
-std::vector<std::vector<COleVariant>> CanInterfaceRows() {
+std::vector<std::vector<COleVariant>> CanInterfaceRows(bool ndd) {
   std::vector<std::vector<COleVariant>> rows;
   rows.push_back({T(kGatewayPortName), T("SerialPort"), T(""), T("Serial line of the CAN gateway"),
                   T(std::to_string(kGatewayPort)), L(kGatewayBaudRate), T(""), T(""), T(kSerialLibraryFile), T("n"),
                   L(8), L(1), T("none"), L(1000)});
-  for (const CanNodeEntry& node : CanNodes())
+  std::vector<CanNodeEntry> nodes = CanNodes();
+  if (ndd) nodes.insert(nodes.end(), NddCanNodes().begin(), NddCanNodes().end());
+  for (const CanNodeEntry& node : nodes)
     rows.push_back({T(node.name), T("CanBusMk1"), T(""), T(node.summary), T(std::string(1, node.letter)), L(0),
                     T(kGatewayPortName), T(node.version), T(""), T(""), L(0), L(0), T(""), L(0)});
   rows.push_back({T(kPiezoStagePortName), T("SerialPort"), T(""), T("Serial line of the FCS unit's piezo stage"),
@@ -42,7 +45,16 @@ std::vector<std::vector<COleVariant>> CanInterfaceRows() {
   return rows;
 }
 
-std::vector<DefaultTable> CanDeviceTables(bool spectral, bool lineChoices) {
+std::vector<DefaultTable> CanDeviceTables(bool spectral, bool lineChoices, bool ndd) {
+  // The detectors the chains replace, and their DACs.
+  std::set<std::string> replaced;
+  if (ndd)
+    for (const NddChainEntry& chain : NddChains())
+      for (const DetectorEntry& detector : Detectors())
+        if (std::string(detector.name) == chain.detector.name) {
+          replaced.insert(detector.name);
+          replaced.insert(detector.dac);
+        }
   DefaultTable dacs{"Ketra DACs",
                     "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
                     "[Control Voltage] TEXT(50), [Control Voltage Groupaddress] TEXT(50), "
@@ -55,7 +67,9 @@ std::vector<DefaultTable> CanDeviceTables(bool spectral, bool lineChoices) {
   std::vector<CanDeviceEntry> converters = CanDevices();
   if (spectral)
     for (const CanDeviceEntry& device : SpectralCanDevices()) converters.push_back(device);
+  if (ndd) converters.insert(converters.end(), NddCanDevices().begin(), NddCanDevices().end());
   for (const CanDeviceEntry& device : converters) {
+    if (replaced.count(device.name)) continue;
     const bool converter = device.kind == CanDeviceKind::Dac || device.kind == CanDeviceKind::Adc ||
                            device.kind == CanDeviceKind::SpectralRegister;
     if (!converter) continue;
@@ -88,9 +102,12 @@ std::vector<DefaultTable> CanDeviceTables(bool spectral, bool lineChoices) {
   if (spectral) pointDetectors.push_back(SpectralDetector());
   for (const DetectorEntry& detector : Detectors()) {
     if (spectral && detector.inputChannel == 1) continue;
+    if (replaced.count(detector.name)) continue;
     pointDetectors.push_back(detector);
     if (spectral) pointDetectors.back().inputChannel = std::string(detector.type) == "Intern" ? 0 : 4;
   }
+  if (ndd)
+    for (const NddChainEntry& chain : NddChains()) pointDetectors.push_back(chain.detector);
   for (const DetectorEntry& detector : pointDetectors) {
     const bool zov = std::string(detector.kind) == SpectralDetector().kind;
     supplies.rows.push_back({T(detector.supply), T("HVModule1"), T(""), T("High-voltage supply"), T(detector.dac),
@@ -122,6 +139,12 @@ std::vector<DefaultTable> CanDeviceTables(bool spectral, bool lineChoices) {
                                N(10.0)});
     availableAmplifiers.rows.push_back({T(name), N(0.0)});
   }
+  // A non-descanned detector's amplifier has one reference for gain and offset.
+  if (ndd)
+    for (const NddChainEntry& chain : NddChains())
+      amplifiers.rows.push_back({T(chain.amplifier), T("Amplifier"), T(""), T("Amplifier of a non-descanned detector"),
+                                 T(chain.referenceDac), T(chain.referenceDac), L(chain.detector.inputChannel), N(1.0),
+                                 N(0.0), N(-1.0), N(1.0), N(1.0), N(10.0)});
   DefaultTable status{"Ketra Status",
                       "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Control] TEXT(50), "
                       "[Summary] TEXT(255), [Control Manual] YESNO, [Control Subaddress] TEXT(50))",
@@ -135,7 +158,9 @@ std::vector<DefaultTable> CanDeviceTables(bool spectral, bool lineChoices) {
                     "[Control Groupaddress] TEXT(50), [Control Subaddress] TEXT(50), [Resolution] LONG, "
                     "[Minimum] LONG, [Maximum] LONG, [Output] LONG, [Read Write] TEXT(10), [Summary] TEXT(255))",
                     {}};
-  for (const CanDeviceEntry& device : CanDevices()) {
+  std::vector<CanDeviceEntry> ports = CanDevices();
+  if (ndd) ports.insert(ports.end(), NddCanDevices().begin(), NddCanDevices().end());
+  for (const CanDeviceEntry& device : ports) {
     if (device.kind == CanDeviceKind::Status) {
       status.rows.push_back({T(device.name), T("Status"), T(""), T(NodeName(device.node)), T(device.summary),
                              COleVariant(short(0), VT_BOOL), T(std::to_string(device.subAddress))});
@@ -149,8 +174,9 @@ std::vector<DefaultTable> CanDeviceTables(bool spectral, bool lineChoices) {
                            T(std::to_string(device.subAddress)), L(16), L(0), L(device.maxInput), L(0), T("RW"),
                            T(device.summary)});
   }
-  // An integrator per channel on the detectors' port, and the spectral
-  // detector's integrator with its DigiPot table.
+  // An integrator per channel on the detectors' port, the spectral
+  // detector's integrator with its DigiPot table and the non-descanned
+  // detectors' on their own registers.
   DefaultTable integrators{"Ketra Integrators",
                            "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
                            "[Control DIO] TEXT(50), [Control DAC] TEXT(50), [Trigger Value] DOUBLE, "
@@ -158,14 +184,17 @@ std::vector<DefaultTable> CanDeviceTables(bool spectral, bool lineChoices) {
                            "[b1] DOUBLE, [b2] DOUBLE, [b3] DOUBLE, [s0] DOUBLE, [Clock] DOUBLE, "
                            "[Input Channel No] LONG)",
                            {}};
-  auto integrator = [&](const std::string& name, const char* kind, long channel) {
-    integrators.rows.push_back({T(name), T(kind), T(""), T("Integrator"), T("DetectorPort"), T(""), N(5.0), L(9),
+  auto integrator = [&](const std::string& name, const char* kind, long channel, const char* port = "DetectorPort") {
+    integrators.rows.push_back({T(name), T(kind), T(""), T("Integrator"), T(port), T(""), N(5.0), L(9),
                                 N(3.6), N(9.92), N(32.6), N(97.68), N(0.0), N(0.0), N(0.0), N(0.0), N(1.0), N(40.0),
                                 L(channel)});
   };
   integrator("Int1", "Integrator", 1);
   integrator("Int2", "Integrator", 2);
   integrator("IntSpectral", "IntegratorZOV", 3);
+  if (ndd)
+    for (const NddChainEntry& chain : NddChains())
+      integrator(chain.integrator, "Integrator", chain.detector.inputChannel, chain.port);
   DefaultTable observation{"Pixel Observation Percents", "([Pixel Time] DOUBLE, [Pixel Observation Percent] DOUBLE)",
                            {{N(1.0), N(70.0)}, {N(5.0), N(80.0)}, {N(50.0), N(90.0)}}};
   DefaultTable switches{"Ketra Video Switches",

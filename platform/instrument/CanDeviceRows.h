@@ -12,12 +12,14 @@ namespace yrel::instrument {
 // nodes, in the column order of that table: "ID Available", "Kind",
 // "Status", "Summary", "Address", "Baud Rate", "Control", "Version",
 // "Software File", "Parity", "Byte Size", "Stop Bits", "Flow Control",
-// "TimeOut ms".
-std::vector<std::vector<COleVariant>> CanInterfaceRows();
+// "TimeOut ms". `ndd`: with the non-descanned detectors' nodes.
+std::vector<std::vector<COleVariant>> CanInterfaceRows(bool ndd = false);
 
 // The device tables of the CAN devices; `spectral`: the spectral detector
 // in the first detector's place, with its supply and grating;
-// `lineChoices`: with the red helium-neon laser's mains relay.
-std::vector<DefaultTable> CanDeviceTables(bool spectral = false, bool lineChoices = false);
+// `lineChoices`: with the red helium-neon laser's mains relay; `ndd`: with
+// the non-descanned detectors' chains, each in the place of the detector of
+// its name and that detector's supply and DAC.
+std::vector<DefaultTable> CanDeviceTables(bool spectral = false, bool lineChoices = false, bool ndd = false);
 
 }  // namespace yrel::instrument

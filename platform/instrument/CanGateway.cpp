@@ -58,6 +58,7 @@ void CanGateway::Reset() {
   nodes_.clear();
   log_.clear();
   for (const CanNodeEntry& entry : CanNodes()) nodes_[entry.letter].version = entry.version;
+  for (const CanNodeEntry& entry : NddCanNodes()) nodes_[entry.letter].version = entry.version;
   for (const FocusDriveEntry& drive : FocusDrives()) {
     auto it = nodes_.find(drive.node);
     if (it != nodes_.end()) it->second.focus = std::make_shared<FocusDrive>();
@@ -118,6 +119,7 @@ void CanGateway::Reset() {
   std::vector<CanDeviceEntry> devices = CanDevices();
   for (const CanDeviceEntry& device : SpectralCanDevices()) devices.push_back(device);
   for (const CanDeviceEntry& device : LineChoiceCanDevices()) devices.push_back(device);
+  for (const CanDeviceEntry& device : NddCanDevices()) devices.push_back(device);
   for (const CanDeviceEntry& device : devices) {
     auto it = nodes_.find(device.node);
     if (it == nodes_.end()) continue;

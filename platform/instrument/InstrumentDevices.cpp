@@ -309,8 +309,57 @@ const ServoEntry& GratingServo() {
   return servo;
 }
 
+const std::vector<NddChainEntry>& NddChains() {
+  // Channels 5 to 8 of the electronics; the transmission PMT is NDD1's
+  // detector.
+  static const std::vector<NddChainEntry> chains = {
+      {{"PmtD", "PMT Side On", "NDD", "HVSupply5", "DAC511", "Non-descanned detector NDD1", 5, 200, 1000, 5.0, 450,
+        450},
+       "DAC521", "Amplifier5", "IntegratorD", "REG530", 'K'},
+      {{"NDD_Pmt6", "PMT Side On", "NDD", "HVSupply6", "DAC611", "Non-descanned detector NDD2", 6, 200, 1000, 5.0,
+        450, 450},
+       "DAC621", "Amplifier6", "Integrator6", "REG630", 'L'},
+      {{"NDD_Pmt7", "PMT Side On", "NDD", "HVSupply7", "DAC711", "Non-descanned detector NDD3", 7, 200, 1000, 5.0,
+        450, 450},
+       "DAC721", "Amplifier7", "Integrator7", "REG730", 'M'},
+      {{"NDD_Pmt8", "PMT Side On", "NDD", "HVSupply8", "DAC811", "Non-descanned detector NDD4", 8, 200, 1000, 5.0,
+        450, 450},
+       "DAC821", "Amplifier8", "Integrator8", "REG830", 'B'},
+  };
+  return chains;
+}
+
+const std::vector<CanNodeEntry>& NddCanNodes() {
+  static const std::vector<CanNodeEntry> nodes = {
+      {"CANK", 'K', "PKYREL NDD 1.00", "CAN node of the detector NDD1"},
+      {"CANM", 'M', "PMYREL NDD 1.00", "CAN node of the detector NDD3"},
+      {"CANB", 'B', "PBYREL NDD 1.00", "CAN node of the detector NDD4"},
+  };
+  return nodes;
+}
+
+const std::vector<CanDeviceEntry>& NddCanDevices() {
+  static const std::vector<CanDeviceEntry> devices = [] {
+    using K = CanDeviceKind;
+    std::vector<CanDeviceEntry> all;
+    for (const NddChainEntry& chain : NddChains()) {
+      // The supply's register powers on at 200 V out, as the confocal ones.
+      all.push_back({chain.detector.dac, K::Dac, chain.node, kNddSupplySubAddress,
+                     "High voltage of a non-descanned detector", 12, 10.0, 5.0, 0.0, 10.0, 0, 4095, 655});
+      all.push_back({chain.referenceDac, K::Dac, chain.node, kNddReferenceSubAddress,
+                     "Amplifier reference of a non-descanned detector", 12, 10.0, 5.0, 0.0, 10.0, 0, 4095});
+      all.push_back({chain.port, K::Dio, chain.node, kNddPortSubAddress,
+                     "Integrator register of a non-descanned detector", 0, 0, 0, 0, 0, 0, 0xFFFF});
+    }
+    return all;
+  }();
+  return devices;
+}
+
 const CanNodeEntry* CanNodeOf(char letter) {
   for (const CanNodeEntry& node : CanNodes())
+    if (node.letter == letter) return &node;
+  for (const CanNodeEntry& node : NddCanNodes())
     if (node.letter == letter) return &node;
   return nullptr;
 }

@@ -229,7 +229,31 @@ const DetectorEntry& SpectralDetector();
 const std::vector<CanDeviceEntry>& SpectralCanDevices();
 // The grating servo: its position is the centre wavelength (nm).
 const ServoEntry& GratingServo();
-// The node record's name of a letter, or null.
+// A non-descanned detector's chain on a CAN node of its own: the detector,
+// its high-voltage supply on the node's first DAC, the amplifier on the
+// second (its gain and offset reference), the integrator and its digital
+// register. The configuration tool switches each chain whole, so its
+// release-3 names are these. The gateway always models the nodes and their
+// devices; only the release-3 database names them (NDD1's chain then takes
+// the transmitted-light detector's place).
+struct NddChainEntry {
+  DetectorEntry detector;  // with its supply and the supply's DAC
+  const char* referenceDac;
+  const char* amplifier;
+  const char* integrator;
+  const char* port;  // the integrator's digital register
+  char node;
+};
+constexpr int kNddSupplySubAddress = 11;
+constexpr int kNddReferenceSubAddress = 21;
+constexpr int kNddPortSubAddress = 30;
+const std::vector<NddChainEntry>& NddChains();
+// The chains' nodes that nothing else uses; NDD2 shares the arc lamp
+// supply's node "CANL", whose commands it does not overlap.
+const std::vector<CanNodeEntry>& NddCanNodes();
+// The chains' converters and registers.
+const std::vector<CanDeviceEntry>& NddCanDevices();
+// The node record's name of a letter (also the chains' nodes), or null.
 const CanNodeEntry* CanNodeOf(char letter);
 
 }  // namespace yrel::instrument

@@ -158,6 +158,11 @@ struct ChainNames {
 ChainNames ReadChainNames(CDaoDatabase& database) {
   ChainNames names;
   for (const DetectorEntry& detector : Detectors()) {
+    // A detector with a chain of its own has its release-3 names already.
+    const auto chain = std::find_if(NddChains().begin(), NddChains().end(), [&](const NddChainEntry& c) {
+      return std::string(c.detector.name) == detector.name;
+    });
+    if (chain != NddChains().end()) continue;
     const std::string supply = Lookup(database, "Available Point Detectors", detector.name, "Control Gain");
     if (supply.empty()) continue;
     names.supplies[detector.supply] = supply;
@@ -180,7 +185,7 @@ void WriteInterfaces(CDaoDatabase& database) {
   for (size_t i = 0; i < kFirstSerialColumn; ++i)
     names.push_back(columns[i].name == "Kind" ? "ID Potential" : columns[i].name);
   for (const Column& c : serial) serialNames.push_back(c.name);
-  for (std::vector<COleVariant> row : CanInterfaceRows()) {
+  for (std::vector<COleVariant> row : CanInterfaceRows(true)) {
     // The piezo stage's serial line is no part of the release-3 layout.
     const std::string id = dao::VariantText(row[0]);
     if (id == kPiezoStagePortName) continue;
@@ -239,7 +244,7 @@ void WritePortCopy(CDaoDatabase& database, const std::vector<DefaultTable>& tabl
 void WriteRelease3CanRows(CDaoDatabase& database) {
   WriteInterfaces(database);
   const ChainNames chains = ReadChainNames(database);
-  const std::vector<DefaultTable> tables = CanDeviceTables(false);
+  const std::vector<DefaultTable> tables = CanDeviceTables(false, false, true);
   for (const DefaultTable& table : tables) {
     const std::string name = table.name;
     for (const char* copied : kCopied)
@@ -286,16 +291,21 @@ std::vector<std::pair<std::string, std::string>> Release3CanQueries() {
         "[Available Interfaces].[ID Potential] = [Potential Interfaces].[ID Potential];";
     queries.emplace_back("Ketra Interfaces", sql);
   }
-  for (const DefaultTable& table : CanDeviceTables(false)) {
+  for (const DefaultTable& table : CanDeviceTables(false, false, true)) {
     for (const View& view : kViews) {
       if (std::string(table.name) != view.name) continue;
       std::string sql = "SELECT ";
       bool first = true;
+      // An amplifier is in use with its gain reference: the configuration
+      // tool switches a detector's chain, which names no amplifier.
+      const bool amplifiers = std::string(view.name) == "Ketra Amplifier";
       for (const Column& c : ColumnsOf(table.columns)) {
         sql += first ? "" : ", ";
         first = false;
         if (view.catalogue && c.name == "Kind")
           sql += "Nz(a.[Kind], p.[Kind]) AS [Kind]";
+        else if (amplifiers && c.name == "Status")
+          sql += "Nz(d.[Status], a.[Status]) AS [Status]";
         else
           sql += "a.[" + c.name + "] AS [" + c.name + "]";
       }
@@ -307,6 +317,7 @@ std::vector<std::pair<std::string, std::string>> Release3CanQueries() {
       sql += " FROM [" + std::string(view.table) + "] AS a";
       if (view.catalogue)
         sql += " LEFT JOIN [" + std::string(view.catalogue) + "] AS p ON a.[ID Potential] = p.[ID Potential]";
+      if (amplifiers) sql += " LEFT JOIN [Available DACs] AS d ON a.[Control Gain] = d.[ID Available]";
       queries.emplace_back(view.name, sql + ";");
     }
   }

@@ -5,7 +5,9 @@
 // hardware server reads through the release-3 views what the default
 // database gives it.
 // The devices of the detectors' chains keep their release-3 names, which
-// the configuration tool switches; they take the device table's data.
+// the configuration tool switches; they take the device table's data. The
+// non-descanned detectors' chains are the device table's own, on their
+// nodes.
 #include <string>
 #include <utility>
 #include <vector>

@@ -18,6 +18,7 @@
 #include "configtool/tools/Tools.h"
 #include "interfaces/hardware/IAmplifier.h"
 #include "interfaces/hardware/IHardware.h"
+#include "interfaces/hardware/IIntegrator.h"
 #include "interfaces/hardware/IPhotoDetector.h"
 #include "interfaces/hardware/IServo.h"
 #include "platform/atl/AtlBase.h"
@@ -138,12 +139,13 @@ void InstallRelease3() {
 TEST(Release3Boot, TheDetectionChainAndTheCanDevicesAnswerAsOnTheDefaultDatabase) {
   const Layout layouts[] = {
       {"default", InstallDefault, {}, {}, {"DetectorPort"}, {}},
-      // The transmitted-light detector's chain, the fourth channel's pinhole
-      // and the reflected light's field stop stay off.
+      // The transmitted-light detector's supply is NDD1's on its own node
+      // (switched off), the fourth channel's pinhole and the reflected
+      // light's field stop stay off.
       {"release 3",
        InstallRelease3,
-       {{"HV1", "DAC2"}, {"HV2", "DAC3"}, {"HV3", "DAC511"}},
-       {"DAC511"},
+       {{"HV1", "DAC2"}, {"HV2", "DAC3"}},
+       {"HV3"},
        {"DIO1", "DIO2"},
        {"LFB1", "PH4 Size", "PH4 X", "PH4 Y"}},
   };
@@ -235,6 +237,80 @@ TEST(Release3Boot, TheDetectionChainAndTheCanDevicesAnswerAsOnTheDefaultDatabase
       }
     });
   }
+}
+
+// The release-3 database with the four non-descanned detectors' chains
+// switched on the NDD page, and stored.
+void InstallRelease3Ndd() {
+  tool::InstallTool();
+  Form1Options options;
+  options.wait = [](long) {};
+  Form1 form(options);
+  form.Load();
+  ASSERT_TRUE(SystemDatabase()) << form.Message();
+  tool::DialogScript script({}, {IDYES});
+  form.Check("CheckNDD").Press();
+  form.Tabs().SetTab(5);
+  form.Option("OptNDD").Press();
+  for (const char* box : {"CheckNDD1", "CheckNDD2", "CheckNDD3", "CheckNDD4"}) {
+    form.Check(box).Press();
+    ASSERT_TRUE(form.Check(box).Checked()) << box << ": " << form.Message();
+  }
+  form.Button("CmdStore").Press();
+  ASSERT_TRUE(SystemDatabase()) << form.Message();
+  form.Unload();
+}
+
+// A device's "strStatus", through its dispatch interface.
+std::string StatusOf(IDispatch* device) {
+  LPOLESTR member = const_cast<LPOLESTR>(u"strStatus");
+  DISPID id = DISPID_UNKNOWN;
+  if (!device || device->GetIDsOfNames(IID_NULL, &member, 1, 0, &id) != S_OK) return "";
+  CComVariant result;
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  if (device->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &none, &result, nullptr, nullptr) != S_OK ||
+      result.vt != VT_BSTR)
+    return "";
+  return yrel::com::BstrToUtf8(result.bstrVal);
+}
+
+TEST(Release3Boot, TheNonDescannedDetectorsSwitchedOnTheNddPageConnectOnTheirNodesAndTakeAGainCommand) {
+  InstallRelease3Ndd();
+  if (HasFatalFailure()) return;
+  Boot([](IHardware& hardware) {
+    for (const yrel::instrument::NddChainEntry& chain : yrel::instrument::NddChains()) {
+      const yrel::instrument::DetectorEntry& d = chain.detector;
+      SCOPED_TRACE(d.name);
+      const char node = chain.node;
+      EXPECT_EQ(StatusOf(Item(hardware, &IHardware::get_pInterfaces, yrel::instrument::CanNodeOf(node)->name)),
+                "connected");
+      for (const char* dac : {d.dac, chain.referenceDac})
+        EXPECT_EQ(StatusOf(Item(hardware, &IHardware::get_pDACs, dac)), "connected") << dac;
+      EXPECT_EQ(StatusOf(Item(hardware, &IHardware::get_pDIOs, chain.port)), "connected");
+      // The gain command reaches the supply's DAC on the detector's node:
+      // 600 V of 1250 V at 10 V full scale.
+      CComQIPtr<IPhotoDetector> detector(Item(hardware, &IHardware::get_pPhotoDetectors, d.name).p);
+      ASSERT_TRUE(detector);
+      EXPECT_EQ(StatusOf(detector), "connected");
+      EXPECT_EQ(detector->put_bOn(1), S_OK);
+      EXPECT_EQ(detector->put_dVoltage(600.0), S_OK);
+      const double expected = 600.0 / yrel::instrument::kSupplyVoltsPerDacVolt / 10.0 * 4095;
+      EXPECT_NEAR(double(CanGateway::Instance().Register(node, "CV", yrel::instrument::kNddSupplySubAddress)),
+                  expected, 2.0);
+      CComQIPtr<IAmplifier> amplifier(Item(hardware, &IHardware::get_pAmplifiers, chain.amplifier).p);
+      ASSERT_TRUE(amplifier);
+      EXPECT_EQ(StatusOf(amplifier), "connected");
+      double high = 0;
+      EXPECT_EQ(amplifier->dMaxGain(&high), S_OK);
+      EXPECT_EQ(high, 10.0);
+      // The integrator's mode reaches its register on the node.
+      CComQIPtr<IIntegrator> integrator(Item(hardware, &IHardware::get_pIntegrators, chain.integrator).p);
+      ASSERT_TRUE(integrator);
+      EXPECT_EQ(StatusOf(integrator), "connected");
+      EXPECT_EQ(integrator->put_lModeBits(6), S_OK);
+      EXPECT_EQ(CanGateway::Instance().Register(node, "CB", yrel::instrument::kNddPortSubAddress), 6);
+    }
+  });
 }
 
 }  // namespace

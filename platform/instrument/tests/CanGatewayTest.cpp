@@ -104,6 +104,40 @@ TEST_F(CanGatewayTest, TheArcLampSupplyKeepsItsValueLevelAndHours) {
   }
 }
 
+// Each non-descanned detector's node answers its supply's and reference's
+// converters and its integrator's register; NDD2's leave the arc lamp's
+// supply on the same node as it was.
+TEST_F(CanGatewayTest, TheNonDescannedDetectorsNodesAnswerTheirChains) {
+  for (const NddChainEntry& chain : NddChains()) {
+    const std::string p(1, chain.node), a = "P" + p;
+    SCOPED_TRACE(p);
+    const std::string supply = std::to_string(kNddSupplySubAddress);
+    const std::string reference = std::to_string(kNddReferenceSubAddress);
+    const std::string port = std::to_string(kNddPortSubAddress);
+    const struct {
+      std::string sent, answer, status;
+    } cases[] = {
+        {p + "PTv\r", CanNodeOf(chain.node)->version, a + "0"},
+        {p + "PCv" + supply + "\r", a + "655", a + "0"},  // 200 V out at power-up
+        {p + "PCV" + supply + ",1966\r", "-101", a + "0"},
+        {p + "PCv" + supply + "\r", a + "1966", a + "0"},
+        {p + "PCV" + reference + ",77\r", "-101", a + "0"},
+        {p + "PCv" + reference + "\r", a + "77", a + "0"},
+        {p + "PCB" + port + ",9\r", "-101", a + "0"},
+        {p + "PCb" + port + "\r", a + "9", a + "0"},
+        {p + "PCv" + port + "\r", "-101", a + "64"},  // the register is no converter
+        {p + "PCv12\r", "-101", a + "64"},            // nothing at that sub-address
+    };
+    for (const auto& c : cases) {
+      EXPECT_EQ(Exchange(c.sent), c.answer) << c.sent;
+      EXPECT_EQ(Exchange(p + "PEb\r"), c.status) << c.sent;
+      if (c.status != a + "0") Exchange(p + "PFs\r");
+    }
+  }
+  EXPECT_EQ(Exchange("LPCv1\r"), "PL0");
+  EXPECT_EQ(Exchange("LPCh20\r"), "PL120");
+}
+
 TEST_F(CanGatewayTest, VideoSwitchTracksClearLatchAndReadBack) {
   Exchange("VPCK138828\r");
   Exchange("VPCK271234\r");

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/dao/Dao.h"
 #include "platform/dao/testing/DaoFixture.h"
@@ -66,7 +67,9 @@ TEST_F(Release3Database, TheBusAndItsNodesAreTheDeviceTables) {
   EXPECT_EQ(VariantText(port.GetFieldValue("Software File")), yrel::instrument::kSerialLibraryFile);
   EXPECT_EQ(port.GetFieldValue("Baud Rate").lVal, yrel::instrument::kGatewayBaudRate);
   port.Close();
-  for (const yrel::instrument::CanNodeEntry& node : yrel::instrument::CanNodes()) {
+  std::vector<yrel::instrument::CanNodeEntry> nodes = yrel::instrument::CanNodes();
+  nodes.insert(nodes.end(), yrel::instrument::NddCanNodes().begin(), yrel::instrument::NddCanNodes().end());
+  for (const yrel::instrument::CanNodeEntry& node : nodes) {
     SCOPED_TRACE(node.name);
     CDaoRecordset records(&database_);
     records.Open(dbOpenSnapshot, "SELECT * FROM [Ketra Interfaces] WHERE [ID Available] = ?", {COleVariant(node.name)});
@@ -95,7 +98,8 @@ TEST_F(Release3Database, TheDetectorChainsKeepTheirNamesAndTakeTheDeviceTablesAd
     const char* node;
     const char* subAddress;
   } chains[] = {{"Pmt1", "HV1", "DAC2", "CAN1", "1"}, {"Pmt2", "HV2", "DAC3", "CAN1", "2"},
-                {"PmtD", "HVSupply5", "DAC511", "CAN1", "3"}};
+                {"PmtD", "HVSupply5", "DAC511", "CANK", "11"}, {"NDD_Pmt6", "HVSupply6", "DAC611", "CANL", "11"},
+                {"NDD_Pmt8", "HVSupply8", "DAC811", "CANB", "11"}};
   for (const auto& chain : chains) {
     SCOPED_TRACE(chain.detector);
     CDaoRecordset detector(&database_);
@@ -163,6 +167,29 @@ TEST_F(Release3Database, AFailingWriteKeepsThePreviousFile) {
   versions.Open(dbOpenSnapshot, "System Versions");
   EXPECT_EQ(VariantText(versions.GetFieldValue("Version Name")), "3.2");
   std::filesystem::remove_all(blocked);
+}
+
+TEST_F(Release3Database, AnAmplifierIsInUseWithItsGainReference) {
+  // The channels' amplifiers on the references in use; a non-descanned
+  // detector's on its chain's DAC, off until the tool switches the chain.
+  const struct {
+    const char* amplifier;
+    const char* status;
+  } cases[] = {{"Amplifier1", ""}, {"Amplifier5", "Do not use"}, {"Amplifier8", "Do not use"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.amplifier);
+    CDaoRecordset records(&database_);
+    records.Open(dbOpenSnapshot, "SELECT * FROM [Ketra Amplifier] WHERE [ID Available] = ?",
+                 {COleVariant(c.amplifier)});
+    ASSERT_FALSE(records.IsEOF());
+    EXPECT_EQ(VariantText(records.GetFieldValue("Status")), c.status);
+  }
+  database_.Execute("UPDATE [Available DACs] SET [Status] = ' ' WHERE [ID Available] = 'DAC521'");
+  CDaoRecordset records(&database_);
+  records.Open(dbOpenSnapshot, "SELECT * FROM [Ketra Amplifier] WHERE [ID Available] = 'Amplifier5'");
+  ASSERT_FALSE(records.IsEOF());
+  EXPECT_EQ(VariantText(records.GetFieldValue("Status")), " ");
+  EXPECT_EQ(VariantText(records.GetFieldValue("Control Gain")), "DAC521");
 }
 
 }  // namespace
