@@ -156,8 +156,9 @@ TEST_F(UnmixingScanTest, TheBeadsLandInTheGreenDyesChannelAndTheRingInTheRedDyes
       planes.push_back(Plane(document, dye, kShapeSamples, kShapeLines));
       ASSERT_EQ(planes.back().size(), size_t(kShapeSamples) * kShapeLines) << kDyes[dye];
     }
-    // The steps' dark counts unmix into both channels alike over the whole
-    // field; a dye's share is what lies above that floor.
+    // The steps' dark counts unmix into a floor of each channel over the
+    // whole field (not the same in both: a sample's empty steps are left out
+    // of its unmixing); a dye's share is what lies above its floor.
     double floor[SpecimenSpectra::kDyes];
     for (int dye = 0; dye < SpecimenSpectra::kDyes; ++dye)
       floor[dye] = MeasuredMean(planes[size_t(dye)], empty, kShapeSamples);
