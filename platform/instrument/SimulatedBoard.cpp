@@ -723,6 +723,26 @@ struct SimulatedBoard::State {
   // When the unit scans a line (seconds, platform clock).
   double LineTime(uint64_t line) const { return scanStart + LineOffset(line); }
 
+  // The dyes' densities along the line last filled. They depend on the
+  // places alone, so a line's channels (a spectral pass has eight) share them.
+  struct LineDensities {
+    double u0 = NAN, du = NAN, v = NAN, z = NAN;
+    std::vector<Specimen::PerDye> along;
+  };
+  mutable LineDensities densities;
+  const std::vector<Specimen::PerDye>& DensitiesAlong(const LinePlace& place, double z, uint32_t pixels) const {
+    LineDensities& d = densities;
+    if (d.u0 == place.u0 && d.du == place.du && d.v == place.v && d.z == z && d.along.size() == pixels)
+      return d.along;
+    d.along.resize(pixels);
+    for (uint32_t x = 0; x < pixels; ++x) d.along[x] = Specimen::Density(place.u0 + (x + 0.5) * place.du, place.v, z);
+    d.u0 = place.u0;
+    d.du = place.du;
+    d.v = place.v;
+    d.z = z;
+    return d.along;
+  }
+
   // The samples of one channel: the c-th channel of the track in a slot,
   // as ViewOf says it sees the specimen through its input's pinhole. `at`:
   // where the devices hold the specimen while the line is scanned.
@@ -740,6 +760,7 @@ struct SimulatedBoard::State {
     // The spectral board's inputs deliver 8 or 16 bits: 1 or 256 a photon.
     const double perPhoton = !spectral ? SpecimenDetection::kUnitsPerPhoton : zovBits == 8 ? 1.0 : 256.0;
     const uint32_t draws = uint32_t(lineRepeat) * uint32_t(positionsPerPixel);
+    const std::vector<Specimen::PerDye>& along = DensitiesAlong(place, at.focusZ, pixelsPerChannel);
     // The bleached shares along the line's row.
     const bool bleached = bleaching.Active();
     double shares[SpecimenSpectra::kDyes][SpecimenBleaching::kCells];
@@ -752,7 +773,7 @@ struct SimulatedBoard::State {
         const int cell = std::min(SpecimenBleaching::kCells - 1, int(u * SpecimenBleaching::kCells));
         for (int d = 0; d < SpecimenSpectra::kDyes; ++d) bright[size_t(d)] = shares[d][cell];
       }
-      const double mean = Specimen::MeanPhotons(u, place.v, at.focusZ, view.sight, bright);
+      const double mean = Specimen::MeanPhotons(along[x], view.sight, bright);
       // Each repeat of the line and each position of the pixel is a draw of its own.
       uint64_t units = 0;
       for (int r = 0; r < lineRepeat; ++r)

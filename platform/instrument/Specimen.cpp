@@ -57,7 +57,10 @@ Specimen::PerDye Specimen::Density(double x, double y, double z) {
 }
 
 double Specimen::MeanPhotons(double x, double y, double z, const Sight& sight, const PerDye& bright) {
-  const PerDye density = Density(x, y, z);
+  return MeanPhotons(Density(x, y, z), sight, bright);
+}
+
+double Specimen::MeanPhotons(const PerDye& density, const Sight& sight, const PerDye& bright) {
   double mean = sight.dark;
   for (size_t dye = 0; dye < density.size(); ++dye) mean += sight.dye[dye] * density[dye] * bright[dye];
   return mean;

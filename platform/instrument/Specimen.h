@@ -60,6 +60,8 @@ class Specimen {
   // Mean photons per sample a channel sees at a field position with the
   // focal plane at z, where `bright` of each dye is still unbleached.
   static double MeanPhotons(double x, double y, double z, const Sight& sight, const PerDye& bright = {1.0, 1.0});
+  // The same from the densities there.
+  static double MeanPhotons(const PerDye& density, const Sight& sight, const PerDye& bright);
   static double MeanPhotons(double x, double y, double z, int channel) {
     return MeanPhotons(x, y, z, Reference(channel));
   }

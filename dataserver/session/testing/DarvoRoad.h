@@ -21,6 +21,7 @@ enum : DISPID {
   kKetra = 14,
   kRecording = 15,
   kActiveRecordingDocument = 17,
+  kDyeDatabase = 21,
   kRoiList = 22,
   kRoiFiles = 23,
   kRastrion = 24,
@@ -121,7 +122,19 @@ enum : DISPID { kName = 1, kWavelength = 2, kPower = 3, kAcquire = 4, kDetection
 
 // IOleDataChannel.
 namespace data {
-enum : DISPID { kName = 1, kMMFIndex = 2, kColorRef = 3, kBitsPerSample = 5, kAcquire = 6 };
+enum : DISPID {
+  kName = 1,
+  kMMFIndex = 2,
+  kColorRef = 3,
+  kBitsPerSample = 5,
+  kAcquire = 6,
+  kRatioType = 7,
+  kRatioTrack1 = 8,
+  kRatioChannel1 = 10,
+  kDyeName = 22,
+  kDyeFolder = 23,
+};
+enum : LONG { kRatioUnmix = 6 };
 }
 
 // IOleVectorOverlay (the session's regions, RoiList).

@@ -2,8 +2,10 @@
 // simulated unit sees depends on where the focus drive and the stage stand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/instrument/CanGateway.h"
 #include "platform/instrument/InstrumentDevices.h"
@@ -95,6 +97,34 @@ TEST_F(SpecimenPlacementTest, TheUnitsLinesFollowTheFocusDrive) {
   const double expected = Specimen::kBackground + (inFocus - Specimen::kBackground) * std::exp(-2.0);
   EXPECT_NEAR(twoSigmasOff, expected, 0.15 * inFocus);
   EXPECT_LT(twoSigmasOff, 0.3 * inFocus);
+}
+
+// A line's samples are the specimen where the line lies, whatever lines,
+// channels and focal planes the unit filled before it.
+TEST_F(SpecimenPlacementTest, AUnitsLineDoesNotDependOnTheLinesFilledBeforeIt) {
+  SimulatedBoard& board = SimulatedBoard::Instance();
+  board.Reset();
+  constexpr uint32_t kPixels = 200;
+  constexpr uint64_t kLine = 250;  // through the middle: the ring and beads
+  const std::vector<BYTE> alone = board.ReferenceLine(kLine, 0, 1, kPixels);
+  ASSERT_GT(*std::max_element(alone.begin(), alone.end()), 4 * Specimen::kBackground);
+  CanGateway& gateway = CanGateway::Instance();
+  struct Case {
+    const char* before;
+    uint64_t line;
+    int channel;
+    long focusSteps;  // while the line before is filled
+    uint32_t pixels;
+  };
+  for (const Case& c : {Case{"the same line", kLine, 1, 0, kPixels}, Case{"another channel", kLine, 0, 0, kPixels},
+                        Case{"another line", kLine + 37, 1, 0, kPixels},
+                        Case{"another plane", kLine, 1, 60, kPixels}, Case{"a shorter line", kLine, 1, 0, kPixels / 2}}) {
+    SCOPED_TRACE(c.before);
+    gateway.Focus('A')->SetPosition(c.focusSteps);
+    board.ReferenceLine(c.line, 0, c.channel, c.pixels);
+    gateway.Focus('A')->SetPosition(0);
+    EXPECT_EQ(board.ReferenceLine(kLine, 0, 1, kPixels), alone);
+  }
 }
 
 // The unit's lines follow each detector's high voltage: more voltage, more

@@ -1,0 +1,179 @@
+// A spectral scan unmixed as it is scanned, driven through "Darvo.Document"
+// on the simulated instrument with its spectral scan unit: a lambda track
+// whose detection channel "ChS" is not acquired, with one data channel per
+// dye that unmixes the steps against the dye's emission spectrum from the
+// session's dye database. The specimen's green beads land in the green
+// dye's channel, its red ring in the red dye's.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "dataserver/session/tests/client/ScanShapes.h"
+#include "interfaces/dataserver/IDyeDatabase.h"
+#include "platform/com/testing/ServerLibraries.h"
+#include "platform/instrument/install/InstrumentInstall.h"
+#include "platform/testing/TestHome.h"
+
+namespace UnmixingScan {
+namespace {
+
+using namespace yrel::session::testing;
+
+constexpr char16_t kFolder[] = u"Specimen";
+constexpr const char* kDyes[SpecimenSpectra::kDyes] = {"Green", "Red"};
+
+class UnmixingScanTest : public ScanShapesTest {
+ public:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome(),
+                                                             yrel::instrument::DatabaseLayout::kSpectralDetector));
+  }
+
+ protected:
+  static constexpr double kCentre = 550.0, kStart = 464.4, kEnd = 635.6;  // nm: 16 bands
+
+  void SetUp() override {
+    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(DYEDB_SERVER_PATH), S_OK);
+    ScanShapesTest::SetUp();
+    if (HasFatalFailure()) return;
+    WriteSpecimenDyes();
+  }
+
+  // The specimen's two dyes written to the session's dye database, as a
+  // user measures a dye's emission into it: the emission every 2 nm.
+  void WriteSpecimenDyes() {
+    CComPtr<IDispatch> server = CallObject(session, darvo::kDyeDatabase);
+    ASSERT_TRUE(server) << "the session's dye database";
+    CComPtr<IDyeDatabase> database;
+    ASSERT_EQ(server->QueryInterface(__uuidof(IDyeDatabase), reinterpret_cast<void**>(&database)), S_OK);
+    VARIANT_BOOL exists = VARIANT_FALSE;
+    ASSERT_EQ(database->FolderExists(CComBSTR(kFolder), &exists), S_OK);
+    if (!exists) ASSERT_EQ(database->CreateFolder(CComBSTR(kFolder)), S_OK);
+    for (int dye = 0; dye < SpecimenSpectra::kDyes; ++dye) {
+      std::vector<double> points;
+      for (double nm = 400; nm <= 750; nm += 2) {
+        points.push_back(nm);
+        points.push_back(SpecimenSpectra::Emission(dye, nm));
+      }
+      const std::u16string name(kDyes[dye], kDyes[dye] + std::char_traits<char>::length(kDyes[dye]));
+      ASSERT_EQ(database->WriteDye(CComBSTR(name.c_str()), CComBSTR(kFolder), points.data(), LONG(points.size() / 2),
+                                   nullptr, 0, CComBSTR(u"")),
+                S_OK);
+    }
+  }
+
+  // The lambda track: "ChS" over the range in `steps` steps under 488 nm,
+  // its own data channel not acquired; an 8-bit spectral ratio channel
+  // ("RS1", "RS2") per dye unmixing its steps.
+  void SetUpUnmixingTrack(int steps) {
+    CComPtr<IDispatch> tracks = CallObject(recording, recording::kTracks);
+    ASSERT_TRUE(tracks);
+    for (LONG left = CallLong(tracks, collection::kCount); left > 0; --left)
+      Call(tracks, collection::kRemove, {LONG(0)});
+    CComPtr<IDispatch> track = CallObject(tracks, collection::kAddNew);
+    ASSERT_TRUE(track);
+    ASSERT_EQ(Put(track, track::kName, "Unmixing"), S_OK);
+    ASSERT_EQ(Put(track, track::kMultiplexOrder, LONG(1)), S_OK);
+    ASSERT_EQ(Put(track, track::kAcquire, SHORT(-1)), S_OK);
+    ASSERT_EQ(Put(track, track::kZovCenterWavelength, kCentre), S_OK);
+    CComPtr<IDispatch> detector = CallObject(CallObject(track, track::kDetectionChannels), collection::kAddNew);
+    ASSERT_TRUE(detector);
+    ASSERT_EQ(Put(detector, detection::kName, "ChS"), S_OK);
+    ASSERT_EQ(Put(detector, detection::kAcquire, true), S_OK);
+    ASSERT_EQ(Put(detector, detection::kZovSpectralScanChannels, LONG(steps)), S_OK);
+    ASSERT_EQ(Put(detector, detection::kZovWavelengthStart1, kStart), S_OK);
+    ASSERT_EQ(Put(detector, detection::kZovWavelengthEnd1, kEnd), S_OK);
+    CComPtr<IDispatch> laser = CallObject(CallObject(track, track::kIlluminationChannels), collection::kAddNew);
+    ASSERT_TRUE(laser);
+    ASSERT_EQ(Put(laser, illumination::kName, "488"), S_OK);
+    ASSERT_EQ(Put(laser, illumination::kWavelength, 488.0), S_OK);
+    ASSERT_EQ(Put(laser, illumination::kPower, 10.0), S_OK);
+    ASSERT_EQ(Put(laser, illumination::kDetectionChannelName, "ChS"), S_OK);
+    ASSERT_EQ(Put(laser, illumination::kAcquire, true), S_OK);
+    // The steps' own data channel, not acquired: the steps are unmixed, not stored.
+    CComPtr<IDispatch> stored = CallObject(CallObject(track, track::kDataChannels), collection::kAddNew);
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(Put(stored, data::kName, "ChS"), S_OK);
+    ASSERT_EQ(Put(stored, data::kBitsPerSample, LONG(8)), S_OK);
+    ASSERT_EQ(Put(stored, data::kAcquire, false), S_OK);
+    for (int dye = 0; dye < SpecimenSpectra::kDyes; ++dye) {
+      CComPtr<IDispatch> channel = CallObject(CallObject(track, track::kDataChannels), collection::kAddNew);
+      ASSERT_TRUE(channel);
+      ASSERT_EQ(Put(channel, data::kName, ("RS" + std::to_string(dye + 1)).c_str()), S_OK);
+      ASSERT_EQ(Put(channel, data::kMMFIndex, LONG(dye)), S_OK);
+      ASSERT_EQ(Put(channel, data::kBitsPerSample, LONG(8)), S_OK);
+      ASSERT_EQ(Put(channel, data::kAcquire, true), S_OK);
+      ASSERT_EQ(Put(channel, data::kRatioType, data::kRatioUnmix), S_OK);
+      ASSERT_EQ(Put(channel, data::kRatioTrack1, LONG(0)), S_OK);
+      ASSERT_EQ(Put(channel, data::kRatioChannel1, "ChS"), S_OK);
+      ASSERT_EQ(Put(channel, data::kDyeName, kDyes[dye]), S_OK);
+      ASSERT_EQ(Put(channel, data::kDyeFolder, "Specimen"), S_OK);
+    }
+    // Each pass of eight steps takes a track slot of the recording.
+    for (int pass = 1; pass < (steps + 7) / 8; ++pass) {
+      CComPtr<IDispatch> slot = CallObject(tracks, collection::kAddNew);
+      ASSERT_TRUE(slot);
+      ASSERT_EQ(Put(slot, track::kName, ("Pass" + std::to_string(pass + 1)).c_str()), S_OK);
+      ASSERT_EQ(Put(slot, track::kMultiplexOrder, LONG(pass + 1)), S_OK);
+      ASSERT_EQ(Put(slot, track::kAcquire, SHORT(0)), S_OK);
+    }
+    ASSERT_EQ(Put(recording, recording::kScanMode, "Plane"), S_OK);
+    ASSERT_EQ(Put(recording, recording::kSamplesPerLine, LONG(kShapeSamples)), S_OK);
+    ASSERT_EQ(Put(recording, recording::kLinesPerPlane, LONG(kShapeLines)), S_OK);
+    ASSERT_EQ(Put(recording, recording::kPlanesPerVolume, LONG(1)), S_OK);
+    ASSERT_EQ(Put(recording, recording::kStacksPerRecord, LONG(1)), S_OK);
+    ASSERT_EQ(Put(recording, recording::kTimeSeries, false), S_OK);
+    ASSERT_EQ(Put(recording, recording::kZoomX, 1.0), S_OK);
+    ASSERT_EQ(Put(recording, recording::kZoomY, 1.0), S_OK);
+    ASSERT_EQ(Shown(), "");
+    events->Clear();
+  }
+};
+
+TEST_F(UnmixingScanTest, TheBeadsLandInTheGreenDyesChannelAndTheRingInTheRedDyesAndTheScanReopensIdentical) {
+  const Box bead = Around(Specimen::BeadX(kFocusedBead), Specimen::BeadY(kFocusedBead), kShapeSamples, kShapeLines);
+  const Box ring{int((0.5 + Specimen::kRingRadius) * kShapeSamples), kShapeLines / 2 - 3,
+                 int((0.5 + Specimen::kRingRadius) * kShapeSamples) + 1, kShapeLines / 2 + 3};
+  const Box empty{2, 30, 8, 34};
+  struct Region {
+    const char* what;
+    Box box;
+    int dye;
+  } regions[] = {{"the bead", bead, SpecimenSpectra::kGreen}, {"the ring", ring, SpecimenSpectra::kRed}};
+  for (int steps : {8, 16}) {
+    SCOPED_TRACE(std::to_string(steps) + " steps");
+    SetUpUnmixingTrack(steps);
+    ASSERT_FALSE(HasFatalFailure());
+    // As the lambda scan: the first scan moves the grating to the block's centre.
+    ASSERT_TRUE(ScanToEnd());
+    Call(session, darvo::kCloseAllImageWindows, {SHORT(0)});
+    CComPtr<IDispatch> document = ScanToEnd();
+    ASSERT_TRUE(document);
+    ASSERT_EQ(CallLong(document, document::kGetDimensionChannels), LONG(SpecimenSpectra::kDyes))
+        << "one image channel a dye, none a step";
+    std::vector<std::vector<BYTE>> planes;
+    for (int dye = 0; dye < SpecimenSpectra::kDyes; ++dye) {
+      planes.push_back(Plane(document, dye, kShapeSamples, kShapeLines));
+      ASSERT_EQ(planes.back().size(), size_t(kShapeSamples) * kShapeLines) << kDyes[dye];
+    }
+    // The steps' dark counts unmix into a floor of each channel over the
+    // whole field (not the same in both: a sample's empty steps are left out
+    // of its unmixing); a dye's share is what lies above its floor.
+    double floor[SpecimenSpectra::kDyes];
+    for (int dye = 0; dye < SpecimenSpectra::kDyes; ++dye)
+      floor[dye] = MeasuredMean(planes[size_t(dye)], empty, kShapeSamples);
+    for (const Region& r : regions) {
+      SCOPED_TRACE(r.what);
+      const int other = 1 - r.dye;
+      const double own = MeasuredMean(planes[size_t(r.dye)], r.box, kShapeSamples) - floor[r.dye];
+      const double leak = MeasuredMean(planes[size_t(other)], r.box, kShapeSamples) - floor[other];
+      EXPECT_GT(own, 8) << "well above the floor in the " << kDyes[r.dye] << " dye's channel";
+      EXPECT_GT(own, 4 * std::max(leak, 0.0) + 3) << "far less in the " << kDyes[other] << " dye's channel";
+    }
+    ExpectReopensIdentical(document);
+    Call(session, darvo::kCloseAllImageWindows, {SHORT(0)});
+  }
+}
+
+}  // namespace
+}  // namespace UnmixingScan
