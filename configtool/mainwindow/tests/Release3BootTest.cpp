@@ -117,9 +117,8 @@ void MoveServo(IServo& servo, LONG value) {
 
 void InstallDefault() { ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome())); }
 
-// The release-3 database with the two confocal detector chains switched on
-// the Scan Head page and the FCS attenuation on the FCS page, and stored.
-void InstallRelease3() {
+// The release-3 database as the tool stores it after `edit`.
+void StoreRelease3(const std::function<void(Form1&)>& edit) {
   tool::InstallTool();
   Form1Options options;
   options.wait = [](long) {};
@@ -127,13 +126,21 @@ void InstallRelease3() {
   form.Load();
   ASSERT_TRUE(SystemDatabase()) << form.Message();
   tool::DialogScript script({}, {IDYES});
-  form.Check("CheckPmt1").Press();
-  form.Check("CheckPmt2").Press();
-  form.Tabs().SetTab(4);
-  form.Check("CheckFading").Press();
+  ASSERT_NO_FATAL_FAILURE(edit(form));
   form.Button("CmdStore").Press();
   ASSERT_TRUE(SystemDatabase()) << form.Message();
   form.Unload();
+}
+
+// The two confocal detector chains switched on the Scan Head page and the
+// FCS attenuation on the FCS page.
+void InstallRelease3() {
+  StoreRelease3([](Form1& form) {
+    form.Check("CheckPmt1").Press();
+    form.Check("CheckPmt2").Press();
+    form.Tabs().SetTab(4);
+    form.Check("CheckFading").Press();
+  });
 }
 
 TEST(Release3Boot, TheDetectionChainAndTheCanDevicesAnswerAsOnTheDefaultDatabase) {
@@ -239,26 +246,17 @@ TEST(Release3Boot, TheDetectionChainAndTheCanDevicesAnswerAsOnTheDefaultDatabase
   }
 }
 
-// The release-3 database with the four non-descanned detectors' chains
-// switched on the NDD page, and stored.
+// The four non-descanned detectors' chains switched on the NDD page.
 void InstallRelease3Ndd() {
-  tool::InstallTool();
-  Form1Options options;
-  options.wait = [](long) {};
-  Form1 form(options);
-  form.Load();
-  ASSERT_TRUE(SystemDatabase()) << form.Message();
-  tool::DialogScript script({}, {IDYES});
-  form.Check("CheckNDD").Press();
-  form.Tabs().SetTab(5);
-  form.Option("OptNDD").Press();
-  for (const char* box : {"CheckNDD1", "CheckNDD2", "CheckNDD3", "CheckNDD4"}) {
-    form.Check(box).Press();
-    ASSERT_TRUE(form.Check(box).Checked()) << box << ": " << form.Message();
-  }
-  form.Button("CmdStore").Press();
-  ASSERT_TRUE(SystemDatabase()) << form.Message();
-  form.Unload();
+  StoreRelease3([](Form1& form) {
+    form.Check("CheckNDD").Press();
+    form.Tabs().SetTab(5);
+    form.Option("OptNDD").Press();
+    for (const char* box : {"CheckNDD1", "CheckNDD2", "CheckNDD3", "CheckNDD4"}) {
+      form.Check(box).Press();
+      ASSERT_TRUE(form.Check(box).Checked()) << box << ": " << form.Message();
+    }
+  });
 }
 
 // A device's "strStatus", through its dispatch interface.

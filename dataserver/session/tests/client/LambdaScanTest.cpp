@@ -9,78 +9,25 @@
 #include <utility>
 #include <vector>
 
-#include "dataserver/session/tests/client/ScanShapes.h"
-#include "platform/instrument/install/InstrumentInstall.h"
-#include "platform/testing/TestHome.h"
+#include "dataserver/session/tests/client/SpectralUnitTest.h"
 
 namespace LambdaScan {
 namespace {
 
 using namespace yrel::session::testing;
 
-class LambdaScanTest : public ScanShapesTest {
- public:
-  static void SetUpTestSuite() {
-    ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome(),
-                                                             yrel::instrument::DatabaseLayout::kSpectralDetector));
-  }
-
+class LambdaScanTest : public SpectralUnitTest {
  protected:
-  static constexpr double kCentre = 550.0, kStart = 464.4, kEnd = 635.6;  // nm: 16 bands
-
   // The one lambda track: "ChS" over the range in `steps` steps under 488
   // nm, its data channel 8 bits.
   void SetUpLambdaTrack(int steps) {
-    CComPtr<IDispatch> tracks = CallObject(recording, recording::kTracks);
-    ASSERT_TRUE(tracks);
-    for (LONG left = CallLong(tracks, collection::kCount); left > 0; --left)
-      Call(tracks, collection::kRemove, {LONG(0)});
-    CComPtr<IDispatch> track = CallObject(tracks, collection::kAddNew);
-    ASSERT_TRUE(track);
-    ASSERT_EQ(Put(track, track::kName, "Lambda"), S_OK);
-    ASSERT_EQ(Put(track, track::kMultiplexOrder, LONG(1)), S_OK);
-    ASSERT_EQ(Put(track, track::kAcquire, SHORT(-1)), S_OK);
-    ASSERT_EQ(Put(track, track::kZovCenterWavelength, kCentre), S_OK);
-    CComPtr<IDispatch> detector = CallObject(CallObject(track, track::kDetectionChannels), collection::kAddNew);
-    ASSERT_TRUE(detector);
-    ASSERT_EQ(Put(detector, detection::kName, "ChS"), S_OK);
-    ASSERT_EQ(Put(detector, detection::kAcquire, true), S_OK);
+    CComPtr<IDispatch> track, detector, channel;
+    ASSERT_NO_FATAL_FAILURE(NewOnlyTrack("Lambda", track));
+    ASSERT_NO_FATAL_FAILURE(AddDetector(track, "ChS", kStart, kEnd, detector));
     ASSERT_EQ(Put(detector, detection::kZovSpectralScanChannels, LONG(steps)), S_OK);
-    ASSERT_EQ(Put(detector, detection::kZovWavelengthStart1, kStart), S_OK);
-    ASSERT_EQ(Put(detector, detection::kZovWavelengthEnd1, kEnd), S_OK);
-    CComPtr<IDispatch> laser = CallObject(CallObject(track, track::kIlluminationChannels), collection::kAddNew);
-    ASSERT_TRUE(laser);
-    ASSERT_EQ(Put(laser, illumination::kName, "488"), S_OK);
-    ASSERT_EQ(Put(laser, illumination::kWavelength, 488.0), S_OK);
-    ASSERT_EQ(Put(laser, illumination::kPower, 10.0), S_OK);
-    ASSERT_EQ(Put(laser, illumination::kDetectionChannelName, "ChS"), S_OK);
-    ASSERT_EQ(Put(laser, illumination::kAcquire, true), S_OK);
-    CComPtr<IDispatch> channel = CallObject(CallObject(track, track::kDataChannels), collection::kAddNew);
-    ASSERT_TRUE(channel);
-    ASSERT_EQ(Put(channel, data::kName, "ChS"), S_OK);
-    ASSERT_EQ(Put(channel, data::kMMFIndex, LONG(0)), S_OK);
-    ASSERT_EQ(Put(channel, data::kBitsPerSample, LONG(8)), S_OK);
-    ASSERT_EQ(Put(channel, data::kAcquire, true), S_OK);
-    // Each pass of eight steps takes a track slot of the recording.
-    for (int pass = 1; pass < (steps + 7) / 8; ++pass) {
-      CComPtr<IDispatch> slot = CallObject(tracks, collection::kAddNew);
-      ASSERT_TRUE(slot);
-      ASSERT_EQ(Put(slot, track::kName, ("Pass" + std::to_string(pass + 1)).c_str()), S_OK);
-      ASSERT_EQ(Put(slot, track::kMultiplexOrder, LONG(pass + 1)), S_OK);
-      ASSERT_EQ(Put(slot, track::kAcquire, SHORT(0)), S_OK);
-    }
-    ASSERT_EQ(Put(recording, recording::kScanMode, "Plane"), S_OK);
-    ASSERT_EQ(Put(recording, recording::kSamplesPerLine, LONG(kShapeSamples)), S_OK);
-    ASSERT_EQ(Put(recording, recording::kLinesPerPlane, LONG(kShapeLines)), S_OK);
-    ASSERT_EQ(Put(recording, recording::kPlanesPerVolume, LONG(1)), S_OK);
-    ASSERT_EQ(Put(recording, recording::kStacksPerRecord, LONG(1)), S_OK);
-    ASSERT_EQ(Put(recording, recording::kTimeSeries, false), S_OK);
-    ASSERT_EQ(Put(recording, recording::kZoomX, 1.0), S_OK);
-    ASSERT_EQ(Put(recording, recording::kZoomY, 1.0), S_OK);
-    ASSERT_EQ(Shown(), "");
-    // On the real clock: the scan's wait for the grating to reach each
-    // block's centre counts real time, as the grating's drive does.
-    events->Clear();
+    ASSERT_NO_FATAL_FAILURE(AddDataChannel(track, "ChS", 0, true, channel));
+    ASSERT_NO_FATAL_FAILURE(AddPassSlots(steps));
+    ASSERT_NO_FATAL_FAILURE(SetUpPlane());
   }
 
   // The step whose range holds a wavelength.
@@ -161,48 +108,16 @@ TEST_F(LambdaScanTest, SummingChannelsShowTheBandsTheirRangesCover) {
   for (const Case& c : cases) {
     const int channels = int(c.bands.size());
     SCOPED_TRACE(std::to_string(channels) + " channels");
-    CComPtr<IDispatch> tracks = CallObject(recording, recording::kTracks);
-    ASSERT_TRUE(tracks);
-    for (LONG left = CallLong(tracks, collection::kCount); left > 0; --left)
-      Call(tracks, collection::kRemove, {LONG(0)});
-    CComPtr<IDispatch> track = CallObject(tracks, collection::kAddNew);
-    ASSERT_TRUE(track);
-    ASSERT_EQ(Put(track, track::kName, "Bands"), S_OK);
-    ASSERT_EQ(Put(track, track::kMultiplexOrder, LONG(1)), S_OK);
-    ASSERT_EQ(Put(track, track::kAcquire, SHORT(-1)), S_OK);
-    ASSERT_EQ(Put(track, track::kZovCenterWavelength, kCentre), S_OK);
+    CComPtr<IDispatch> track;
+    ASSERT_NO_FATAL_FAILURE(NewOnlyTrack("Bands", track));
     for (int k = 0; k < channels; ++k) {
       const std::string name = "ChS" + std::to_string(k + 1);
-      CComPtr<IDispatch> detector = CallObject(CallObject(track, track::kDetectionChannels), collection::kAddNew);
-      ASSERT_TRUE(detector);
-      ASSERT_EQ(Put(detector, detection::kName, name.c_str()), S_OK);
-      ASSERT_EQ(Put(detector, detection::kAcquire, true), S_OK);
-      ASSERT_EQ(Put(detector, detection::kZovWavelengthStart1, c.bands[size_t(k)].first), S_OK);
-      ASSERT_EQ(Put(detector, detection::kZovWavelengthEnd1, c.bands[size_t(k)].second), S_OK);
-      CComPtr<IDispatch> laser = CallObject(CallObject(track, track::kIlluminationChannels), collection::kAddNew);
-      ASSERT_TRUE(laser);
-      ASSERT_EQ(Put(laser, illumination::kName, "488"), S_OK);
-      ASSERT_EQ(Put(laser, illumination::kWavelength, 488.0), S_OK);
-      ASSERT_EQ(Put(laser, illumination::kPower, 10.0), S_OK);
-      ASSERT_EQ(Put(laser, illumination::kDetectionChannelName, name.c_str()), S_OK);
-      ASSERT_EQ(Put(laser, illumination::kAcquire, true), S_OK);
-      CComPtr<IDispatch> channel = CallObject(CallObject(track, track::kDataChannels), collection::kAddNew);
-      ASSERT_TRUE(channel);
-      ASSERT_EQ(Put(channel, data::kName, name.c_str()), S_OK);
-      ASSERT_EQ(Put(channel, data::kMMFIndex, LONG(k)), S_OK);
-      ASSERT_EQ(Put(channel, data::kBitsPerSample, LONG(8)), S_OK);
-      ASSERT_EQ(Put(channel, data::kAcquire, true), S_OK);
+      CComPtr<IDispatch> detector, channel;
+      const auto& [from, to] = c.bands[size_t(k)];
+      ASSERT_NO_FATAL_FAILURE(AddDetector(track, name.c_str(), from, to, detector));
+      ASSERT_NO_FATAL_FAILURE(AddDataChannel(track, name.c_str(), LONG(k), true, channel));
     }
-    ASSERT_EQ(Put(recording, recording::kScanMode, "Plane"), S_OK);
-    ASSERT_EQ(Put(recording, recording::kSamplesPerLine, LONG(kShapeSamples)), S_OK);
-    ASSERT_EQ(Put(recording, recording::kLinesPerPlane, LONG(kShapeLines)), S_OK);
-    ASSERT_EQ(Put(recording, recording::kPlanesPerVolume, LONG(1)), S_OK);
-    ASSERT_EQ(Put(recording, recording::kStacksPerRecord, LONG(1)), S_OK);
-    ASSERT_EQ(Put(recording, recording::kTimeSeries, false), S_OK);
-    ASSERT_EQ(Put(recording, recording::kZoomX, 1.0), S_OK);
-    ASSERT_EQ(Put(recording, recording::kZoomY, 1.0), S_OK);
-    ASSERT_EQ(Shown(), "");
-    events->Clear();
+    ASSERT_NO_FATAL_FAILURE(SetUpPlane());
     // As the lambda scan: the first scan moves the grating to the track's centre.
     ASSERT_TRUE(ScanToEnd());
     Call(session, darvo::kCloseAllImageWindows, {SHORT(0)});

@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "dataserver/session/tests/client/ScanShapes.h"
+#include "dataserver/session/tests/client/SpectralUnitTest.h"
 #include "interfaces/dataserver/IDyeDatabase.h"
 #include "platform/com/testing/ServerLibraries.h"
-#include "platform/instrument/install/InstrumentInstall.h"
-#include "platform/testing/TestHome.h"
 
 namespace UnmixingScan {
 namespace {
@@ -22,16 +20,8 @@ using namespace yrel::session::testing;
 constexpr char16_t kFolder[] = u"Specimen";
 constexpr const char* kDyes[SpecimenSpectra::kDyes] = {"Green", "Red"};
 
-class UnmixingScanTest : public ScanShapesTest {
- public:
-  static void SetUpTestSuite() {
-    ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome(),
-                                                             yrel::instrument::DatabaseLayout::kSpectralDetector));
-  }
-
+class UnmixingScanTest : public SpectralUnitTest {
  protected:
-  static constexpr double kCentre = 550.0, kStart = 464.4, kEnd = 635.6;  // nm: 16 bands
-
   void SetUp() override {
     ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(DYEDB_SERVER_PATH), S_OK);
     ScanShapesTest::SetUp();
@@ -66,67 +56,24 @@ class UnmixingScanTest : public ScanShapesTest {
   // its own data channel not acquired; an 8-bit spectral ratio channel
   // ("RS1", "RS2") per dye unmixing its steps.
   void SetUpUnmixingTrack(int steps) {
-    CComPtr<IDispatch> tracks = CallObject(recording, recording::kTracks);
-    ASSERT_TRUE(tracks);
-    for (LONG left = CallLong(tracks, collection::kCount); left > 0; --left)
-      Call(tracks, collection::kRemove, {LONG(0)});
-    CComPtr<IDispatch> track = CallObject(tracks, collection::kAddNew);
-    ASSERT_TRUE(track);
-    ASSERT_EQ(Put(track, track::kName, "Unmixing"), S_OK);
-    ASSERT_EQ(Put(track, track::kMultiplexOrder, LONG(1)), S_OK);
-    ASSERT_EQ(Put(track, track::kAcquire, SHORT(-1)), S_OK);
-    ASSERT_EQ(Put(track, track::kZovCenterWavelength, kCentre), S_OK);
-    CComPtr<IDispatch> detector = CallObject(CallObject(track, track::kDetectionChannels), collection::kAddNew);
-    ASSERT_TRUE(detector);
-    ASSERT_EQ(Put(detector, detection::kName, "ChS"), S_OK);
-    ASSERT_EQ(Put(detector, detection::kAcquire, true), S_OK);
+    CComPtr<IDispatch> track, detector, stored;
+    ASSERT_NO_FATAL_FAILURE(NewOnlyTrack("Unmixing", track));
+    ASSERT_NO_FATAL_FAILURE(AddDetector(track, "ChS", kStart, kEnd, detector));
     ASSERT_EQ(Put(detector, detection::kZovSpectralScanChannels, LONG(steps)), S_OK);
-    ASSERT_EQ(Put(detector, detection::kZovWavelengthStart1, kStart), S_OK);
-    ASSERT_EQ(Put(detector, detection::kZovWavelengthEnd1, kEnd), S_OK);
-    CComPtr<IDispatch> laser = CallObject(CallObject(track, track::kIlluminationChannels), collection::kAddNew);
-    ASSERT_TRUE(laser);
-    ASSERT_EQ(Put(laser, illumination::kName, "488"), S_OK);
-    ASSERT_EQ(Put(laser, illumination::kWavelength, 488.0), S_OK);
-    ASSERT_EQ(Put(laser, illumination::kPower, 10.0), S_OK);
-    ASSERT_EQ(Put(laser, illumination::kDetectionChannelName, "ChS"), S_OK);
-    ASSERT_EQ(Put(laser, illumination::kAcquire, true), S_OK);
     // The steps' own data channel, not acquired: the steps are unmixed, not stored.
-    CComPtr<IDispatch> stored = CallObject(CallObject(track, track::kDataChannels), collection::kAddNew);
-    ASSERT_TRUE(stored);
-    ASSERT_EQ(Put(stored, data::kName, "ChS"), S_OK);
-    ASSERT_EQ(Put(stored, data::kBitsPerSample, LONG(8)), S_OK);
-    ASSERT_EQ(Put(stored, data::kAcquire, false), S_OK);
+    ASSERT_NO_FATAL_FAILURE(AddDataChannel(track, "ChS", -1, false, stored));
     for (int dye = 0; dye < SpecimenSpectra::kDyes; ++dye) {
-      CComPtr<IDispatch> channel = CallObject(CallObject(track, track::kDataChannels), collection::kAddNew);
-      ASSERT_TRUE(channel);
-      ASSERT_EQ(Put(channel, data::kName, ("RS" + std::to_string(dye + 1)).c_str()), S_OK);
-      ASSERT_EQ(Put(channel, data::kMMFIndex, LONG(dye)), S_OK);
-      ASSERT_EQ(Put(channel, data::kBitsPerSample, LONG(8)), S_OK);
-      ASSERT_EQ(Put(channel, data::kAcquire, true), S_OK);
+      CComPtr<IDispatch> channel;
+      const std::string name = "RS" + std::to_string(dye + 1);
+      ASSERT_NO_FATAL_FAILURE(AddDataChannel(track, name.c_str(), LONG(dye), true, channel));
       ASSERT_EQ(Put(channel, data::kRatioType, data::kRatioUnmix), S_OK);
       ASSERT_EQ(Put(channel, data::kRatioTrack1, LONG(0)), S_OK);
       ASSERT_EQ(Put(channel, data::kRatioChannel1, "ChS"), S_OK);
       ASSERT_EQ(Put(channel, data::kDyeName, kDyes[dye]), S_OK);
       ASSERT_EQ(Put(channel, data::kDyeFolder, "Specimen"), S_OK);
     }
-    // Each pass of eight steps takes a track slot of the recording.
-    for (int pass = 1; pass < (steps + 7) / 8; ++pass) {
-      CComPtr<IDispatch> slot = CallObject(tracks, collection::kAddNew);
-      ASSERT_TRUE(slot);
-      ASSERT_EQ(Put(slot, track::kName, ("Pass" + std::to_string(pass + 1)).c_str()), S_OK);
-      ASSERT_EQ(Put(slot, track::kMultiplexOrder, LONG(pass + 1)), S_OK);
-      ASSERT_EQ(Put(slot, track::kAcquire, SHORT(0)), S_OK);
-    }
-    ASSERT_EQ(Put(recording, recording::kScanMode, "Plane"), S_OK);
-    ASSERT_EQ(Put(recording, recording::kSamplesPerLine, LONG(kShapeSamples)), S_OK);
-    ASSERT_EQ(Put(recording, recording::kLinesPerPlane, LONG(kShapeLines)), S_OK);
-    ASSERT_EQ(Put(recording, recording::kPlanesPerVolume, LONG(1)), S_OK);
-    ASSERT_EQ(Put(recording, recording::kStacksPerRecord, LONG(1)), S_OK);
-    ASSERT_EQ(Put(recording, recording::kTimeSeries, false), S_OK);
-    ASSERT_EQ(Put(recording, recording::kZoomX, 1.0), S_OK);
-    ASSERT_EQ(Put(recording, recording::kZoomY, 1.0), S_OK);
-    ASSERT_EQ(Shown(), "");
-    events->Clear();
+    ASSERT_NO_FATAL_FAILURE(AddPassSlots(steps));
+    ASSERT_NO_FATAL_FAILURE(SetUpPlane());
   }
 };
 
