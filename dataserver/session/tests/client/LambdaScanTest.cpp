@@ -50,10 +50,7 @@ class LambdaScanTest : public SpectralUnitTest {
 // of its one detection channel (a new window was refused for more than
 // eight image channels before the mend).
 TEST_F(LambdaScanTest, TheBeadsAndTheRingShowTheirDyesEmissionPeaksStepByStepAndTheScanReopensIdentical) {
-  const Box bead = Around(Specimen::BeadX(kFocusedBead), Specimen::BeadY(kFocusedBead), kShapeSamples, kShapeLines);
-  const Box ring{int((0.5 + Specimen::kRingRadius) * kShapeSamples), kShapeLines / 2 - 3,
-                 int((0.5 + Specimen::kRingRadius) * kShapeSamples) + 1, kShapeLines / 2 + 3};
-  const Box empty{2, 30, 8, 34};
+  const Box bead = BeadBox(), ring = RingBox(), empty = kEmptyBox;
   struct Region {
     const char* what;
     Box box;
@@ -63,13 +60,7 @@ TEST_F(LambdaScanTest, TheBeadsAndTheRingShowTheirDyesEmissionPeaksStepByStepAnd
     SCOPED_TRACE(std::to_string(steps) + " steps");
     SetUpLambdaTrack(steps);
     ASSERT_FALSE(HasFatalFailure());
-    // The scan's wait for its devices finds none busy (it looks their busy
-    // texts up in the program's resources, not the scan controller's), so
-    // the first lines may come while the grating still moves to the block's
-    // centre: a first scan puts it there, the second is the one read.
-    ASSERT_TRUE(ScanToEnd());
-    Call(session, darvo::kCloseAllImageWindows, {SHORT(0)});
-    CComPtr<IDispatch> document = ScanToEnd();
+    CComPtr<IDispatch> document = ScanWithTheGratingInPlace();
     ASSERT_TRUE(document);
     ASSERT_EQ(CallLong(document, document::kGetDimensionChannels), LONG(steps)) << "one image channel a step";
     const std::vector<double> background = Spectrum(document, empty, steps);
@@ -93,8 +84,7 @@ TEST_F(LambdaScanTest, TheBeadsAndTheRingShowTheirDyesEmissionPeaksStepByStepAnd
 // board's switch; more take both outputs of a pair.
 TEST_F(LambdaScanTest, SummingChannelsShowTheBandsTheirRangesCover) {
   const double peak = SpecimenSpectra::Of(SpecimenSpectra::kGreen).emissionPeak;
-  const Box bead = Around(Specimen::BeadX(kFocusedBead), Specimen::BeadY(kFocusedBead), kShapeSamples, kShapeLines);
-  const Box empty{2, 30, 8, 34};
+  const Box bead = BeadBox(), empty = kEmptyBox;
   // Each case: the channels' bands (nm); the first covers the green peak,
   // the last lies far above it.
   struct Case {
@@ -118,10 +108,7 @@ TEST_F(LambdaScanTest, SummingChannelsShowTheBandsTheirRangesCover) {
       ASSERT_NO_FATAL_FAILURE(AddDataChannel(track, name.c_str(), LONG(k), true, channel));
     }
     ASSERT_NO_FATAL_FAILURE(SetUpPlane());
-    // As the lambda scan: the first scan moves the grating to the track's centre.
-    ASSERT_TRUE(ScanToEnd());
-    Call(session, darvo::kCloseAllImageWindows, {SHORT(0)});
-    CComPtr<IDispatch> document = ScanToEnd();
+    CComPtr<IDispatch> document = ScanWithTheGratingInPlace();
     ASSERT_TRUE(document);
     ASSERT_EQ(CallLong(document, document::kGetDimensionChannels), LONG(channels));
     std::vector<double> atBead, atEmpty;

@@ -22,6 +22,27 @@ class SpectralUnitTest : public ScanShapesTest {
  protected:
   static constexpr double kCentre = 550.0, kStart = 464.4, kEnd = 635.6;  // nm: 16 bands
 
+  // The focused bead, a stretch of the ring's right edge, an empty corner.
+  static Box BeadBox() {
+    return Around(Specimen::BeadX(kFocusedBead), Specimen::BeadY(kFocusedBead), kShapeSamples, kShapeLines);
+  }
+  static Box RingBox() {
+    const int x = int((0.5 + Specimen::kRingRadius) * kShapeSamples);
+    return Box{x, kShapeLines / 2 - 3, x + 1, kShapeLines / 2 + 3};
+  }
+  static constexpr Box kEmptyBox{2, 30, 8, 34};
+
+  // The scanned document of the second of two scans. The scan's wait for
+  // its devices finds none busy (it looks their busy texts up in the
+  // program's resources, not the scan controller's), so the first lines may
+  // come while the grating still moves to the block's centre: a first scan
+  // puts it there.
+  CComPtr<IDispatch> ScanWithTheGratingInPlace() {
+    if (!ScanToEnd()) return nullptr;
+    Call(session, darvo::kCloseAllImageWindows, {SHORT(0)});
+    return ScanToEnd();
+  }
+
   // Every track removed and one added in their place, acquired first.
   void NewOnlyTrack(const char* name, CComPtr<IDispatch>& track) {
     tracks_ = CallObject(recording, recording::kTracks);

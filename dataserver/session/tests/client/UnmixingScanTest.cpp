@@ -78,10 +78,7 @@ class UnmixingScanTest : public SpectralUnitTest {
 };
 
 TEST_F(UnmixingScanTest, TheBeadsLandInTheGreenDyesChannelAndTheRingInTheRedDyesAndTheScanReopensIdentical) {
-  const Box bead = Around(Specimen::BeadX(kFocusedBead), Specimen::BeadY(kFocusedBead), kShapeSamples, kShapeLines);
-  const Box ring{int((0.5 + Specimen::kRingRadius) * kShapeSamples), kShapeLines / 2 - 3,
-                 int((0.5 + Specimen::kRingRadius) * kShapeSamples) + 1, kShapeLines / 2 + 3};
-  const Box empty{2, 30, 8, 34};
+  const Box bead = BeadBox(), ring = RingBox(), empty = kEmptyBox;
   struct Region {
     const char* what;
     Box box;
@@ -91,10 +88,7 @@ TEST_F(UnmixingScanTest, TheBeadsLandInTheGreenDyesChannelAndTheRingInTheRedDyes
     SCOPED_TRACE(std::to_string(steps) + " steps");
     SetUpUnmixingTrack(steps);
     ASSERT_FALSE(HasFatalFailure());
-    // As the lambda scan: the first scan moves the grating to the block's centre.
-    ASSERT_TRUE(ScanToEnd());
-    Call(session, darvo::kCloseAllImageWindows, {SHORT(0)});
-    CComPtr<IDispatch> document = ScanToEnd();
+    CComPtr<IDispatch> document = ScanWithTheGratingInPlace();
     ASSERT_TRUE(document);
     ASSERT_EQ(CallLong(document, document::kGetDimensionChannels), LONG(SpecimenSpectra::kDyes))
         << "one image channel a dye, none a step";
