@@ -82,8 +82,8 @@ BOOL CDarvoSessionRoot::ConnectAndBoot(BOOL dummy, BootStep step, const char* da
       ReleaseHardware(FALSE);
       return FALSE;
     }
-    if (!m_pScanSink) m_pScanSink = std::make_unique<CSessionEventSink>(IID__IYrelRastrionEvents, *this);
-    if (!m_pHardwareSink) m_pHardwareSink = std::make_unique<CSessionEventSink>(IID__IHardwareEvent, *this);
+    if (!m_pScanSink) m_pScanSink.reset(new CSessionEventSink(IID__IYrelRastrionEvents, *this));
+    if (!m_pHardwareSink) m_pHardwareSink.reset(new CSessionEventSink(IID__IHardwareEvent, *this));
     m_scanHardwareReady = FALSE;
     LONG bootMode = 0;
     if (!CallLong(m_pKetra, kLBootMode, &bootMode)) {

@@ -347,7 +347,8 @@ class CDarvoSessionRoot : public CDocument,
   IUnknown* m_pRastrion = nullptr;   // the scan controller, counted
   IDispatch* m_pHardware = nullptr;  // IHardware of the hardware objects, counted
   struct ICorvisto* m_pCorvisto = nullptr;  // the FCS display server, counted; kept to the end
-  std::unique_ptr<CSessionEventSink> m_pScanSink, m_pHardwareSink;
+  // Dropped, not deleted: a server thread may still be handing an event in.
+  std::unique_ptr<CSessionEventSink, CSessionEventSink::Drop> m_pScanSink, m_pHardwareSink;
   std::unique_ptr<CStatusDialog> m_pStatusDialog;
   class COleRoiFiles* m_pRoiFiles = nullptr;  // made on the first request, kept for the session
   std::unique_ptr<class CRoiEditorDialog> m_pRoiEditor;  // made at the first open, kept for the session
