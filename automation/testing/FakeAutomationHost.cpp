@@ -7,6 +7,7 @@
 #include "automation/core/ModeNames.h"
 #include "automation/core/SecondsSplit.h"
 #include "automation/testing/NotImplementedMembers.h"
+#include "hardware/testing/doubles/FakeDocumentClass.h"
 #include "interfaces/automation/IDarvoRecording.h"
 #include "interfaces/automation/IDarvoRecordingDoc.h"
 #include "interfaces/automation/IDarvoTrack.h"
@@ -1262,9 +1263,27 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
     if (FAILED(g_script.controller)) return g_script.controller;
     if (!g_script.controllerAnswersInterface)
       return Made(Make<PlainUnknown>(), IID_IUnknown, reinterpret_cast<void**>(controller));
+    if (g_script.standHardware) return StandOverDoubles(controller);
     CComObject<FakeController>* made = Make<FakeController>();
     g_controller = made;
     return Made(made, IID_IUnknown, reinterpret_cast<void**>(controller));
+  }
+  // The stand controller as built, its hardware connection made to the
+  // script's hardware double while it initializes.
+  static HRESULT StandOverDoubles(IUnknown** controller) {
+    CLSID clsid{};
+    HRESULT hr = CLSIDFromProgID(u"STATIVO.Microscope", &clsid);
+    if (FAILED(hr)) return hr;
+    CComPtr<IMicroscopeController> made;
+    hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IMicroscopeController,
+                          reinterpret_cast<void**>(&made.p));
+    if (FAILED(hr)) return hr;
+    {
+      yrel::hardware::testing::FakeDocumentClass document(*g_script.standHardware);
+      hr = made->Initialize();
+    }
+    if (FAILED(hr)) return hr;
+    return made->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(controller));
   }
   STDMETHOD(DyeDatabase)(IDispatch** database) override {
     Log("DyeDatabase");

@@ -26,6 +26,10 @@
 #include "interfaces/automation/IKqvApplication.h"
 #include "platform/com/DispatchInterface.h"
 
+namespace yrel::hardware::testing {
+class FakeHardwareServer;
+}
+
 // The tool functions' members the user-interface root and its command
 // groups call, by name.
 #define IFAKEKQVTOOLS_MEMBERS(M)                                                                                  \
@@ -118,6 +122,11 @@ struct FakeHostScript {
   bool logoutAnswer = true;
   HRESULT controller = S_OK;             // GetIMicroscopeController; S_OK hands out a stand double
   bool controllerAnswersInterface = true;
+  // Not null: GetIMicroscopeController hands out the stand controller
+  // itself ("STATIVO.Microscope", its server registered by the test),
+  // initialized over this hardware double (the test's, kept alive by it
+  // longer than the controller) instead of the stand double.
+  yrel::hardware::testing::FakeHardwareServer* standHardware = nullptr;
   HRESULT dyeDatabase = S_OK;            // S_OK hands out a dye database double
   // Configuration changes.
   HRESULT restoreDialogs = S_OK, saveDialogs = S_OK, closeDialogs = S_OK, cancelMacros = S_OK;

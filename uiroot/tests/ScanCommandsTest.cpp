@@ -15,6 +15,8 @@
 #include "dataserver/session/testing/DarvoClient.h"
 #include "dataserver/session/testing/DarvoRoad.h"
 #include "fcs/display/testing/FakeCorvisto.h"
+#include "hardware/testing/doubles/FakeHardwareServer.h"
+#include "hardware/testing/doubles/FakeStandDevices.h"
 #include "interfaces/automation/IDarvoRecordingDoc.h"
 #include "interfaces/automation/IKetraCameras.h"
 #include "interfaces/automation/IKetraScancontrol.h"
@@ -282,6 +284,111 @@ TEST_F(ScanCommands, AScanWithTemporarySettingsGivesTheRecordingItsSettingsBack)
     EXPECT_EQ(script.framesPerStack, 7) << name;
     EXPECT_EQ(script.linesPerFrame, 256) << name;
   }
+}
+
+// The scripted host with the stand controller as built over the hardware
+// doubles: a standard stand and revolver whose catalogue gives each
+// objective its free working distance.
+class ScanOverTheStand : public ScanCommands {
+ protected:
+  void SetUp() override {
+    ScanCommands::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(STATIVO_SERVER_PATH), S_OK);
+    server.Stand().AddStandardStand();
+    server.Stand().AddStandardRevolver();
+    for (auto& entry : server.Stand().catalogue)
+      if (entry.summary == "Plan-Apochromat 20x/0.8") entry.distance = 0.55;
+      else if (entry.summary == "Plan-Apochromat 63x/1.4 Oil") entry.distance = 0.005;
+    kqv::testing::FakeHostScript& script = FakeAutomationHost::Script();
+    script.standHardware = &server;
+    script.loggedIn = true;
+    script.hasRecording = true;
+    script.tracks = {kqv::testing::FakeHostScript::Track{}};
+    script.scanMode = "Stack";
+    Start("-offline");
+  }
+  static std::vector<std::string> Messages(const std::vector<std::string>& calls) {
+    std::vector<std::string> shown;
+    for (const std::string& call : calls)
+      if (call.rfind("Tools.DisplayMessage", 0) == 0) shown.push_back(call);
+    return shown;
+  }
+  yrel::hardware::testing::FakeHardwareServer server;
+};
+
+// Depth d = spacing x (planes - 1) against the objective's distance w x 1000:
+// a stack not above it scans; above it, the message names the limit and the
+// objective and nothing starts; a failed read starts nothing and shows nothing.
+TEST_F(ScanOverTheStand, AStackScansOnlyWithinTheWorkingDistanceOfItsObjective) {
+  struct Case {
+    const char* name;
+    const char* command;
+    const char* start;
+    const char* objective;
+    LONG frames;
+    double spacing;
+    const char* failing;
+    bool started;
+    const char* message;  // shown, or ""
+  };
+  const char* const kAbove63 =
+      "Tools.DisplayMessage 1 'Range exceeds the limit of 5.00 µm for Plan-Apochromat 63x/1.4 Oil objective.\n"
+      " Reduce number of slices or interval !\n'";
+  const Case cases[] = {
+      {"well within", "Scan.Run.Stack", "StartScan", "Plan-Apochromat 20x/0.8", 11, 1.0, "", true, ""},
+      {"continuous, within", "Scan.Run.Continuous", "StartContinuousScan", "Plan-Apochromat 20x/0.8", 11, 1.0, "",
+       true, ""},
+      {"just at the limit", "Scan.Run.Stack", "StartScan", "Plan-Apochromat 63x/1.4 Oil", 11, 0.5, "", true, ""},
+      {"a step above", "Scan.Run.Stack", "StartScan", "Plan-Apochromat 63x/1.4 Oil", 12, 0.5, "", false, kAbove63},
+      {"continuous, above", "Scan.Run.Continuous", "StartContinuousScan", "Plan-Apochromat 63x/1.4 Oil", 6, 2.0, "",
+       false, kAbove63},
+      {"one plane is no stack", "Scan.Run.Stack", "StartScan", "Plan-Apochromat 63x/1.4 Oil", 1, 100.0, "", true, ""},
+      {"objective not in the catalogue", "Scan.Run.Stack", "StartScan", "Unknown 100x", 11, 1.0, "", false, ""},
+      {"depth not read", "Scan.Run.Stack", "StartScan", "Plan-Apochromat 20x/0.8", 11, 1.0, "Recording.StackDepth",
+       false, ""},
+  };
+  for (const Case& c : cases) {
+    kqv::testing::FakeHostScript& script = FakeAutomationHost::Script();
+    script.scanning = false;
+    script.objective = c.objective;
+    script.framesPerStack = c.frames;
+    script.frameSpacing = c.spacing;
+    script.failingCalls.clear();
+    if (*c.failing) script.failingCalls = {c.failing};
+    FakeAutomationHost::TakeCalls();
+    EXPECT_EQ(Execute(c.command), S_OK) << c.name << ": a refused stack is no failure";
+    const std::vector<std::string> calls = FakeAutomationHost::TakeCalls();
+    EXPECT_EQ(CalledWith(calls, c.start), c.started) << c.name;
+    EXPECT_EQ(script.scanning, c.started) << c.name;
+    const std::vector<std::string> shown = Messages(calls);
+    if (*c.message) {
+      EXPECT_EQ(shown, std::vector<std::string>{c.message}) << c.name;
+    } else {
+      EXPECT_TRUE(shown.empty()) << c.name << ": " << (shown.empty() ? "" : shown.front());
+    }
+    if (c.started) {
+      script.scanning = false;
+    }
+  }
+}
+
+// A range selection whose stack is too deep for the objective copies the
+// backup back and fails: the recording does not stay in ZScan.
+TEST_F(ScanOverTheStand, ARangeSelectionTooDeepForTheObjectiveLeavesTheRecordingAsItWas) {
+  kqv::testing::FakeHostScript& script = FakeAutomationHost::Script();
+  script.objective = "Plan-Apochromat 63x/1.4 Oil";
+  script.framesPerStack = 21;
+  script.frameSpacing = 1.0;
+  FakeAutomationHost::TakeCalls();
+  EXPECT_EQ(Execute("Scan.Run.StackRangeSelectScan"), E_FAIL);
+  const std::vector<std::string> calls = FakeAutomationHost::TakeCalls();
+  EXPECT_EQ(Messages(calls).size(), 1u);
+  EXPECT_FALSE(CalledWith(calls, "ScanVerticalFrameAndSelectRange"));
+  EXPECT_TRUE(CalledWith(calls, "Recording.Copy"));
+  EXPECT_EQ(script.scanMode, "Stack");
+  EXPECT_EQ(script.framesPerStack, 21);
+  EXPECT_FALSE(script.scanning);
 }
 
 // The scripted host hands out no recording and no hardware: every group
@@ -749,7 +856,8 @@ TEST_F(ScanOnTheInstrument, SpeedZoomAndFrameValuesGoToTheRecordingWithinTheirRa
   EXPECT_EQ(rotation, 0);
 }
 
-// The simulated stand's controller has no objective catalogue: the range
+// The simulated instrument's six-position revolver carries four objectives:
+// the stand controller cannot take the two empty positions in, so the range
 // check cannot read the working distance of the recording's objective.
 TEST_F(ScanOnTheInstrument, ARangeSelectionWhoseRangeCannotBeCheckedFailsAndLeavesTheRecordingAsItWas) {
   SetMode("Stack", "FocusStep");
