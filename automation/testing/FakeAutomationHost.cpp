@@ -1,6 +1,8 @@
 #include "automation/testing/FakeAutomationHost.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <iterator>
 
 #include "automation/core/ChannelNames.h"
@@ -11,7 +13,10 @@
 #include "interfaces/automation/IDarvoRecording.h"
 #include "interfaces/automation/IDarvoRecordingDoc.h"
 #include "interfaces/automation/IDarvoTrack.h"
+#include "interfaces/automation/IKetraCameras.h"
+#include "interfaces/automation/IKetraFocus.h"
 #include "interfaces/automation/IKetraScancontrol.h"
+#include "interfaces/automation/IKetraTriggers.h"
 #include "interfaces/automation/IKetraObjectiveRevolver.h"
 #include "interfaces/automation/IKetraZfin.h"
 #include "interfaces/automation/IKqvHardware.h"
@@ -41,6 +46,13 @@ DWORD g_cookie = 0;
 int g_deinitializations = 0;
 
 void Log(const std::string& call) { g_calls.push_back(call); }
+
+// A number as the log writes it: the shortest of %g.
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
 
 VARIANT_BOOL Bool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
 
@@ -785,11 +797,244 @@ class FakeZfin : public CComObjectRootEx<CComSingleThreadModel>, public ZfinDefa
     *name = yrel::com::BstrFromUtf8(Selected() ? Selected()->c_str() : "");
     return S_OK;
   }
+  STDMETHOD(ZfinType)(LONG* type) override { return OfSelected(type, g_script.zDriveType); }
+  STDMETHOD(GetMinPosition)(DOUBLE* position) override { return OfSelected(position, g_script.zDriveMinPosition); }
+  STDMETHOD(GetMaxPosition)(DOUBLE* position) override { return OfSelected(position, g_script.zDriveMaxPosition); }
+  STDMETHOD(GetMaxScanSize)(DOUBLE* range) override {
+    if (CallFails("Zfin.GetMaxScanSize")) return E_FAIL;
+    return OfSelected(range, g_script.zDriveMaxScanSize);
+  }
+  STDMETHOD(GetObjectivePosition)(LONG* position) override {
+    return OfSelected(position, g_script.zDriveObjectivePosition);
+  }
+  STDMETHOD(Leveling)(VARIANT_BOOL* done) override {
+    Log("Zfin.Leveling");
+    return OfSelected(done, Bool(g_script.zDriveLevels));
+  }
 
  private:
+  template <class T>
+  static HRESULT OfSelected(T* out, T value) {
+    if (!out) return E_POINTER;
+    *out = Selected() ? value : T{};
+    return S_OK;
+  }
   static const std::string* Selected() {
     const LONG i = g_script.zDriveSelected;
     return i >= 0 && size_t(i) < g_script.zDrives.size() ? &g_script.zDrives[size_t(i)] : nullptr;
+  }
+};
+
+class FocusDefaults : public IDispatchImpl<IKetraFocus> {
+ public:
+  YREL_DISP_NOT_IMPLEMENTED(IKETRAFOCUS_MEMBERS)
+};
+
+// The script's focus drive; moves are logged and take at once.
+class FakeFocus : public CComObjectRootEx<CComSingleThreadModel>, public FocusDefaults {
+ public:
+  BEGIN_COM_MAP(FakeFocus)
+  COM_INTERFACE_ENTRY(IKetraFocus)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+  STDMETHOD(IsSelected)(VARIANT_BOOL* selected) override {
+    if (!selected) return E_POINTER;
+    *selected = Bool(g_script.focusSelected);
+    return S_OK;
+  }
+  STDMETHOD(get_Position)(DOUBLE* position) override { return Read(position, g_script.focusPosition); }
+  STDMETHOD(put_Position)(DOUBLE position) override {
+    Log("Focus.Position " + Number(position));
+    if (CallFails("Focus.Position")) return E_FAIL;
+    if (g_script.focusSelected) g_script.focusPosition = position;
+    return S_OK;
+  }
+  STDMETHOD(MoveRelative)(DOUBLE offset) override {
+    Log("Focus.MoveRelative " + Number(offset));
+    if (CallFails("Focus.MoveRelative")) return E_FAIL;
+    if (g_script.focusSelected) g_script.focusPosition += offset;
+    return S_OK;
+  }
+  STDMETHOD(MinStackStep)(DOUBLE* step) override { return Read(step, g_script.focusMinStackStep); }
+  STDMETHOD(get_RefractionCorrection)(DOUBLE* value) override { return Read(value, g_script.refractionCorrection); }
+  STDMETHOD(put_RefractionCorrection)(DOUBLE value) override {
+    Log("Focus.RefractionCorrection " + Number(value));
+    if (g_script.focusSelected) g_script.refractionCorrection = value;
+    return S_OK;
+  }
+
+ private:
+  static HRESULT Read(DOUBLE* out, double value) {
+    if (!out) return E_POINTER;
+    *out = g_script.focusSelected ? value : 0.0;
+    return S_OK;
+  }
+};
+
+class CamerasDefaults : public IDispatchImpl<IKetraCameras> {
+ public:
+  YREL_DISP_NOT_IMPLEMENTED(IKETRACAMERAS_MEMBERS)
+};
+
+// The script's cameras and their modes; each object has its own selection.
+class FakeCameras : public CComObjectRootEx<CComSingleThreadModel>, public CamerasDefaults {
+ public:
+  BEGIN_COM_MAP(FakeCameras)
+  COM_INTERFACE_ENTRY(IKetraCameras)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+  using Mode = FakeHostScript::CameraMode;
+  STDMETHOD(Count)(LONG* count) override {
+    if (!count) return E_POINTER;
+    *count = LONG(g_script.cameras.size());
+    return S_OK;
+  }
+  STDMETHOD(Select)(VARIANT camera, VARIANT_BOOL* selected) override {
+    if (!selected) return E_POINTER;
+    std::vector<std::string> names;
+    for (size_t i = 0; i < g_script.cameras.size(); ++i) names.push_back("Camera" + std::to_string(i + 1));
+    selected_ = SelectAmong(names, camera, "Cameras");
+    *selected = Bool(selected_ >= 0);
+    return S_OK;
+  }
+  STDMETHOD(GetCameraNumberModes)(LONG* modes) override {
+    if (!modes) return E_POINTER;
+    *modes = Modes() ? LONG(Modes()->size()) : 0;
+    return S_OK;
+  }
+  STDMETHOD(GetCameraModeBinning)(LONG mode, LONG* binning) override {
+    return Of(mode, binning, [](const Mode& m) { return m.binning; });
+  }
+  STDMETHOD(GetCameraModeSuperSampling)(LONG mode, LONG* sampling) override {
+    return Of(mode, sampling, [](const Mode& m) { return m.superSampling; });
+  }
+  STDMETHOD(GetCameraModeRGB)(LONG mode, VARIANT_BOOL* colour) override {
+    return Of(mode, colour, [](const Mode& m) { return Bool(m.rgb); });
+  }
+  STDMETHOD(GetCameraModeFrameWidth)(LONG mode, LONG* pixels) override {
+    return Of(mode, pixels, [](const Mode& m) { return m.width; });
+  }
+  STDMETHOD(GetCameraModeFrameHeight)(LONG mode, LONG* pixels) override {
+    return Of(mode, pixels, [](const Mode& m) { return m.height; });
+  }
+
+ private:
+  const std::vector<Mode>* Modes() const {
+    return selected_ >= 0 && size_t(selected_) < g_script.cameras.size() ? &g_script.cameras[size_t(selected_)]
+                                                                          : nullptr;
+  }
+  template <class T, class Field>
+  HRESULT Of(LONG mode, T* out, Field field) const {
+    if (!out) return E_POINTER;
+    const std::vector<Mode>* modes = Modes();
+    *out = modes && mode >= 0 && size_t(mode) < modes->size() ? field((*modes)[size_t(mode)]) : T{};
+    return S_OK;
+  }
+  LONG selected_ = 0;
+};
+
+class TriggersDefaults : public IDispatchImpl<IKetraTriggers> {
+ public:
+  YREL_DISP_NOT_IMPLEMENTED(IKETRATRIGGERS_MEMBERS)
+};
+
+// The script's trigger lines.
+class FakeTriggers : public CComObjectRootEx<CComSingleThreadModel>, public TriggersDefaults {
+ public:
+  BEGIN_COM_MAP(FakeTriggers)
+  COM_INTERFACE_ENTRY(IKetraTriggers)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+  STDMETHOD(GetTriggerInCount)(LONG* count) override { return Count(g_script.triggersIn, count); }
+  STDMETHOD(GetTriggerOutCount)(LONG* count) override { return Count(g_script.triggersOut, count); }
+  STDMETHOD(GetTriggerInName)(LONG index, BSTR* name) override { return Name(g_script.triggersIn, index, name); }
+  STDMETHOD(GetTriggerOutName)(LONG index, BSTR* name) override { return Name(g_script.triggersOut, index, name); }
+
+ private:
+  static HRESULT Count(const std::vector<std::string>& names, LONG* count) {
+    if (!count) return E_POINTER;
+    *count = LONG(names.size());
+    return S_OK;
+  }
+  static HRESULT Name(const std::vector<std::string>& names, LONG index, BSTR* name) {
+    if (!name) return E_POINTER;
+    *name = nullptr;
+    if (index < 0 || size_t(index) >= names.size()) return E_INVALIDARG;
+    *name = yrel::com::BstrFromUtf8(names[size_t(index)].c_str());
+    return S_OK;
+  }
+};
+
+class ScancontrolDefaults : public IDispatchImpl<IKetraScancontrol> {
+ public:
+  YREL_DISP_NOT_IMPLEMENTED(IKETRASCANCONTROL_MEMBERS)
+};
+
+// The scan control over the instrument model's scan state and the script's
+// speeds; stops and phase writes are logged.
+class FakeScancontrol : public CComObjectRootEx<CComSingleThreadModel>, public ScancontrolDefaults {
+ public:
+  BEGIN_COM_MAP(FakeScancontrol)
+  COM_INTERFACE_ENTRY(IKetraScancontrol)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+  STDMETHOD(StopScan)() override {
+    Log("Scancontrol.StopScan");
+    ScriptedScanEnded(true, 0);
+    return S_OK;
+  }
+  STDMETHOD(FinishScan)() override {
+    Log("Scancontrol.FinishScan");
+    ScriptedScanEnded(true, 0);
+    return S_OK;
+  }
+  STDMETHOD(IsScanning)(VARIANT_BOOL* result) override {
+    if (!result) return E_POINTER;
+    *result = Bool(!ScriptedScanEnded(false, 0));
+    return S_OK;
+  }
+  STDMETHOD(CalculateSampleObservationTime)(LONG speed, LONG track, DOUBLE* time) override {
+    if (!time) return E_POINTER;
+    *time = 0.0;
+    const std::vector<double>& times = g_script.dwellTimes;
+    if (times.empty() || !TrackExists(track)) return S_OK;
+    *time = times[size_t(std::clamp<LONG>(speed, 0, LONG(times.size()) - 1))];
+    return S_OK;
+  }
+  STDMETHOD(ScanSpeed)(DOUBLE time, LONG track, LONG* speed) override {
+    if (!speed) return E_POINTER;
+    *speed = 0;
+    const std::vector<double>& times = g_script.dwellTimes;
+    if (!TrackExists(track)) return S_OK;
+    for (size_t i = 1; i < times.size(); ++i)
+      if (std::abs(times[i] - time) <= std::abs(times[size_t(*speed)] - time)) *speed = LONG(i);
+    return S_OK;
+  }
+  STDMETHOD(TotalTimePerFrame)(DOUBLE* time) override { return Answer(time, g_script.frameTime); }
+  STDMETHOD(MaxScanfieldHeightZoom1)(LONG visible, DOUBLE* height) override {
+    return Answer(height, visible ? g_script.fieldHeight : g_script.wholeFieldHeight);
+  }
+  STDMETHOD(get_PhaseShiftX)(DOUBLE* degrees) override { return Answer(degrees, g_script.phaseShiftX); }
+  STDMETHOD(put_PhaseShiftX)(DOUBLE degrees) override { return Write("PhaseShiftX", g_script.phaseShiftX, degrees); }
+  STDMETHOD(get_PhaseShiftY)(DOUBLE* degrees) override { return Answer(degrees, g_script.phaseShiftY); }
+  STDMETHOD(put_PhaseShiftY)(DOUBLE degrees) override { return Write("PhaseShiftY", g_script.phaseShiftY, degrees); }
+  STDMETHOD(GetPixelsXForPointScan)(LONG* pixels) override {
+    if (!pixels) return E_POINTER;
+    *pixels = g_script.pointScanSamples;
+    return S_OK;
+  }
+
+ private:
+  static bool TrackExists(LONG track) { return track >= 0 && size_t(track) < std::max<size_t>(g_script.tracks.size(), 1); }
+  static HRESULT Answer(DOUBLE* out, double value) {
+    if (!out) return E_POINTER;
+    *out = value;
+    return S_OK;
+  }
+  static HRESULT Write(const char* name, double& field, double value) {
+    Log(std::string("Scancontrol.") + name + " " + Number(value));
+    field = value;
+    return S_OK;
   }
 };
 
@@ -811,11 +1056,23 @@ class FakeHardware : public CComObjectRootEx<CComSingleThreadModel>, public Hard
     if (CallFails("Hardware.KetraObjectiveRevolver")) return E_FAIL;
     return Made(Make<FakeRevolver>(), IID_IDispatch, reinterpret_cast<void**>(object));
   }
-  STDMETHOD(KetraZfin)(IDispatch** object) override {
+  STDMETHOD(KetraZfin)(IDispatch** object) override { return Hand<FakeZfin>("Hardware.KetraZfin", object); }
+  STDMETHOD(KetraFocus)(IDispatch** object) override { return Hand<FakeFocus>("Hardware.KetraFocus", object); }
+  STDMETHOD(KetraCameras)(IDispatch** object) override { return Hand<FakeCameras>("Hardware.KetraCameras", object); }
+  STDMETHOD(KetraTriggers)(IDispatch** object) override {
+    return Hand<FakeTriggers>("Hardware.KetraTriggers", object);
+  }
+  STDMETHOD(KetraScancontrol)(IDispatch** object) override {
+    return Hand<FakeScancontrol>("Hardware.KetraScancontrol", object);
+  }
+
+ private:
+  template <class Object>
+  static HRESULT Hand(const char* call, IDispatch** object) {
     if (!object) return E_POINTER;
     *object = nullptr;
-    if (CallFails("Hardware.KetraZfin")) return E_FAIL;
-    return Made(Make<FakeZfin>(), IID_IDispatch, reinterpret_cast<void**>(object));
+    if (CallFails(call)) return E_FAIL;
+    return Made(Make<Object>(), IID_IDispatch, reinterpret_cast<void**>(object));
   }
 };
 

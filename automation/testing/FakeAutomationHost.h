@@ -175,6 +175,41 @@ struct FakeHostScript {
   std::vector<std::string> zDrives;
   LONG zDriveSelected = -1;
   std::vector<std::string> revolvers;
+  // The selected z-drive (every drive alike; 0, FALSE or nothing while none
+  // is selected): its type (1 galvo stage, 2 piezo stage, 3 piezo
+  // objective), its position range and largest scan in µm, the revolver
+  // position that carries a piezo objective (-1: none) and whether
+  // levelling with the focus succeeds. As the simulated instrument's.
+  LONG zDriveType = 1;
+  double zDriveMinPosition = -90.0, zDriveMaxPosition = 90.0, zDriveMaxScanSize = 180.0;
+  LONG zDriveObjectivePosition = -1;
+  bool zDriveLevels = true;
+  // The focus drive: whether one is selected, its position in µm (a put or
+  // a relative move takes it there at once), the smallest stack interval
+  // and the refraction correction.
+  bool focusSelected = true;
+  double focusPosition = 0.0, focusMinStackStep = 0.1, refractionCorrection = 1.0;
+  // The cameras, each with its modes (a new cameras object has the first
+  // camera selected; a mode past the last answers zeros).
+  struct CameraMode {
+    LONG width = 0, height = 0, binning = 1, superSampling = 0;
+    bool rgb = false;
+  };
+  std::vector<std::vector<CameraMode>> cameras;
+  // The trigger lines by name.
+  std::vector<std::string> triggersIn, triggersOut;
+  // The scan control: the pixel dwell time in seconds of each scan speed
+  // from 0 (a speed past the last has the last one's; a track past the
+  // recording's has none), a dwell time's speed being the one nearest to it
+  // (the higher of equals); the frame time; the scan field's height at zoom
+  // 1 of the visible and the whole field; the phase shifts; the samples of a
+  // point scan. Its scan state is the instrument model's above.
+  std::vector<double> dwellTimes = {2.048e-4, 2.048e-4, 1.024e-4, 5.12e-5,      2.56e-5,
+                                    1.28e-5,  6.4e-6,   3.2e-6,   2.51429e-6, 1.6e-6};
+  double frameTime = 0.0;
+  double fieldHeight = 997.549, wholeFieldHeight = 1693.25;
+  double phaseShiftX = 0.0, phaseShiftY = 0.0;
+  LONG pointScanSamples = 1000;
   // The stand's tube slider (scripted): its position (1 scanning, 3
   // eyepiece, 4 TV), its kind (2 motorized) and whether it takes a move.
   LONG systemState = 1, systemKind = 2;

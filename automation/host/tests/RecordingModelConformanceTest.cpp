@@ -3,8 +3,9 @@
 // the real host on the simulated instrument: the scan mode texts, sizes and
 // time-series flag written and read back, a track index past the last one,
 // the tracks' acquisition and detection modes, the backup of the settings
-// and their copy back, the stack depth, the z-drive's selection, and the
-// slider's position and move.
+// and their copy back, the stack depth, the z-drive's selection and facts,
+// the focus drive, the cameras' modes, the trigger lines, the scan
+// control's speeds and settings, and the slider's position and move.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,10 @@
 #include "interfaces/automation/IKqv.h"
 #include "interfaces/automation/IKetraObjectiveRevolver.h"
 #include "interfaces/automation/IKetraZfin.h"
+#include "interfaces/automation/IKetraCameras.h"
+#include "interfaces/automation/IKetraFocus.h"
+#include "interfaces/automation/IKetraScancontrol.h"
+#include "interfaces/automation/IKetraTriggers.h"
 #include "interfaces/automation/IKqvHardware.h"
 #include "interfaces/automation/IKqvInfo.h"
 #include "interfaces/automation/Kqv7Vba.h"
@@ -45,6 +50,17 @@ HRESULT ObjectsOf(IKqv* root, HostObjects& objects) {
 
 std::string TextOfBstr(BSTR text) { return text ? yrel::com::BstrToUtf8(text) : std::string(); }
 
+// The hardware object of a host by its getter, as the interface asked for.
+template <class I>
+CComPtr<I> HardwareObject(IKqv* root, HRESULT (STDMETHODCALLTYPE IKqvHardware::*getter)(IDispatch**), REFIID iid) {
+  CComPtr<IKqvHardware> hardware;
+  CComPtr<IDispatch> object;
+  CComPtr<I> typed;
+  if (SUCCEEDED(root->Hardware(&hardware)) && hardware && SUCCEEDED((hardware->*getter)(&object)) && object)
+    object->QueryInterface(iid, reinterpret_cast<void**>(&typed.p));
+  return typed;
+}
+
 class RecordingModelConformance : public DataObjects {
  protected:
   void SetUp() override {
@@ -67,6 +83,15 @@ class RecordingModelConformance : public DataObjects {
     script.hasHardware = true;
     script.zDrives = {"ZFIN"};
     script.revolvers = {"OBJREV"};
+    // Its camera's modes and its trigger lines.
+    script.cameras = {{{1300, 1030, 1, 0, false},
+                       {648, 514, 2, 0, false},
+                       {432, 342, 3, 0, false},
+                       {324, 256, 4, 0, false},
+                       {260, 206, 5, 0, false},
+                       {2600, 2060, 1, 2, false},
+                       {3900, 3090, 1, 3, false}}};
+    script.triggersIn = script.triggersOut = {"Trigger1", "Trigger2", "Trigger3", "Trigger4"};
     LONG state = 0, kind = 0;
     SHORT known = 0;
     ASSERT_EQ(hosts[0].info->GetSystemState(&state, &kind, &known), S_OK);
@@ -273,6 +298,184 @@ TEST_F(RecordingModelConformance, ANewRevolverObjectHasTheFirstRevolverSelected)
         EXPECT_EQ(is != VARIANT_FALSE, s.selected) << what;
       }
     }
+  }
+}
+
+// The selected z-drive's facts as the stack group reads them: a galvo stage
+// whose scan spans its position range, no piezo objective, levelling done;
+// with none selected the facts are zeros.
+TEST_F(RecordingModelConformance, TheSelectedZDriveGivesItsTypeRangeAndLevelling) {
+  for (HostObjects& host : hosts) {
+    CComPtr<IKetraZfin> zfin = HardwareObject<IKetraZfin>(host.root, &IKqvHardware::KetraZfin, IID_IKetraZfin);
+    ASSERT_TRUE(zfin) << host.name;
+    for (bool select : {true, false}) {
+      const std::string what = std::string(host.name) + (select ? ", selected" : ", none selected");
+      VARIANT_BOOL selected = VARIANT_FALSE;
+      ASSERT_EQ(zfin->Select(select ? CComVariant("ZFIN") : CComVariant("Nowhere"), &selected), S_OK) << what;
+      LONG type = -7, position = -7;
+      double low = -7, high = -7, size = -7;
+      VARIANT_BOOL levelled = VARIANT_FALSE;
+      ASSERT_EQ(zfin->ZfinType(&type), S_OK) << what;
+      ASSERT_EQ(zfin->GetMinPosition(&low), S_OK) << what;
+      ASSERT_EQ(zfin->GetMaxPosition(&high), S_OK) << what;
+      ASSERT_EQ(zfin->GetMaxScanSize(&size), S_OK) << what;
+      ASSERT_EQ(zfin->GetObjectivePosition(&position), S_OK) << what;
+      ASSERT_EQ(zfin->Leveling(&levelled), S_OK) << what;
+      if (select) {
+        EXPECT_EQ(type, 1) << what << ": a galvo stage";
+        EXPECT_LT(low, 0) << what;
+        EXPECT_GT(high, 0) << what;
+        EXPECT_NEAR(size, high - low, 1e-3) << what;
+        EXPECT_EQ(position, -1) << what;
+        EXPECT_NE(levelled, VARIANT_FALSE) << what;
+      } else {
+        EXPECT_EQ(type, 0) << what;
+        EXPECT_EQ(low, 0) << what;
+        EXPECT_EQ(high, 0) << what;
+        EXPECT_EQ(size, 0) << what;
+        EXPECT_EQ(position, 0) << what;
+        EXPECT_EQ(levelled, VARIANT_FALSE) << what;
+      }
+    }
+  }
+}
+
+// The focus drive as the stack group meets it: selected, its position
+// read, its smallest stack interval and refraction correction.
+TEST_F(RecordingModelConformance, TheFocusDriveIsSelectedWithItsStackStepAndCorrection) {
+  for (HostObjects& host : hosts) {
+    CComPtr<IKetraFocus> focus = HardwareObject<IKetraFocus>(host.root, &IKqvHardware::KetraFocus, IID_IKetraFocus);
+    ASSERT_TRUE(focus) << host.name;
+    VARIANT_BOOL selected = VARIANT_FALSE;
+    ASSERT_EQ(focus->IsSelected(&selected), S_OK) << host.name;
+    EXPECT_NE(selected, VARIANT_FALSE) << host.name;
+    double position = -7, step = -7, correction = -7;
+    EXPECT_EQ(focus->get_Position(&position), S_OK) << host.name;
+    ASSERT_EQ(focus->MinStackStep(&step), S_OK) << host.name;
+    EXPECT_DOUBLE_EQ(step, 0.1) << host.name;
+    ASSERT_EQ(focus->get_RefractionCorrection(&correction), S_OK) << host.name;
+    EXPECT_DOUBLE_EQ(correction, 1.0) << host.name;
+  }
+}
+
+// A new cameras object has the first camera selected; each mode gives its
+// frame, binning, super-sampling and colour; a mode past the last gives zeros.
+TEST_F(RecordingModelConformance, EachCameraModeGivesItsFrameBinningAndSampling) {
+  const FakeHostScript::CameraMode past{0, 0, 0, 0, false};
+  for (HostObjects& host : hosts) {
+    CComPtr<IKetraCameras> cameras =
+        HardwareObject<IKetraCameras>(host.root, &IKqvHardware::KetraCameras, IID_IKetraCameras);
+    ASSERT_TRUE(cameras) << host.name;
+    LONG count = 0, modes = 0;
+    ASSERT_EQ(cameras->Count(&count), S_OK) << host.name;
+    EXPECT_EQ(count, 1) << host.name;
+    ASSERT_EQ(cameras->GetCameraNumberModes(&modes), S_OK) << host.name;
+    const std::vector<FakeHostScript::CameraMode>& expected = FakeAutomationHost::Script().cameras.front();
+    ASSERT_EQ(modes, LONG(expected.size())) << host.name << ": before a select";
+    VARIANT_BOOL selected = VARIANT_FALSE;
+    ASSERT_EQ(cameras->Select(CComVariant(LONG(0)), &selected), S_OK) << host.name;
+    EXPECT_NE(selected, VARIANT_FALSE) << host.name;
+    for (LONG m = 0; m <= modes; ++m) {
+      const FakeHostScript::CameraMode& e = m < modes ? expected[size_t(m)] : past;
+      const std::string what = std::string(host.name) + ", mode " + std::to_string(m);
+      LONG width = -7, height = -7, binning = -7, sampling = -7;
+      VARIANT_BOOL rgb = VARIANT_TRUE;
+      ASSERT_EQ(cameras->GetCameraModeFrameWidth(m, &width), S_OK) << what;
+      ASSERT_EQ(cameras->GetCameraModeFrameHeight(m, &height), S_OK) << what;
+      ASSERT_EQ(cameras->GetCameraModeBinning(m, &binning), S_OK) << what;
+      ASSERT_EQ(cameras->GetCameraModeSuperSampling(m, &sampling), S_OK) << what;
+      ASSERT_EQ(cameras->GetCameraModeRGB(m, &rgb), S_OK) << what;
+      EXPECT_EQ(width, e.width) << what;
+      EXPECT_EQ(height, e.height) << what;
+      EXPECT_EQ(binning, e.binning) << what;
+      EXPECT_EQ(sampling, e.superSampling) << what;
+      EXPECT_EQ(rgb != VARIANT_FALSE, e.rgb) << what;
+    }
+  }
+}
+
+TEST_F(RecordingModelConformance, TheTriggerLinesAreCountedAndNamedInTheirOrder) {
+  for (HostObjects& host : hosts) {
+    CComPtr<IKetraTriggers> triggers =
+        HardwareObject<IKetraTriggers>(host.root, &IKqvHardware::KetraTriggers, IID_IKetraTriggers);
+    ASSERT_TRUE(triggers) << host.name;
+    struct Side {
+      const char* what;
+      HRESULT (STDMETHODCALLTYPE IKetraTriggers::*count)(LONG*);
+      HRESULT (STDMETHODCALLTYPE IKetraTriggers::*name)(LONG, BSTR*);
+    };
+    for (const Side& side : {Side{"in", &IKetraTriggers::GetTriggerInCount, &IKetraTriggers::GetTriggerInName},
+                             Side{"out", &IKetraTriggers::GetTriggerOutCount, &IKetraTriggers::GetTriggerOutName}}) {
+      LONG count = 0;
+      ASSERT_EQ(((*triggers).*side.count)(&count), S_OK) << host.name << " " << side.what;
+      std::vector<std::string> names;
+      for (LONG i = 0; i < count; ++i) {
+        CComBSTR name;
+        EXPECT_EQ(((*triggers).*side.name)(i, &name), S_OK) << host.name << " " << side.what << " " << i;
+        names.push_back(TextOfBstr(name));
+      }
+      EXPECT_EQ(names, (std::vector<std::string>{"Trigger1", "Trigger2", "Trigger3", "Trigger4"}))
+          << host.name << " " << side.what;
+    }
+  }
+}
+
+// The scan control as the scan group asks it: no scan runs; each speed's
+// dwell time gives that speed back (speed 0 is speed 1's time, a speed past
+// the fastest the fastest's); a track the recording lacks has no time; the
+// phase shifts keep what was written; the field and point-scan sizes.
+TEST_F(RecordingModelConformance, TheScanControlsSpeedsAndDwellTimesAnswerEachOther) {
+  struct Speed {
+    LONG speed;
+    LONG back;  // ScanSpeed of its dwell time
+  };
+  const Speed speeds[] = {{0, 1}, {1, 1}, {2, 2}, {5, 5}, {8, 8}, {9, 9}, {13, 9}};
+  for (HostObjects& host : hosts) {
+    CComPtr<IKetraScancontrol> scan =
+        HardwareObject<IKetraScancontrol>(host.root, &IKqvHardware::KetraScancontrol, IID_IKetraScancontrol);
+    ASSERT_TRUE(scan) << host.name;
+    VARIANT_BOOL scanning = VARIANT_TRUE;
+    ASSERT_EQ(scan->IsScanning(&scanning), S_OK) << host.name;
+    EXPECT_EQ(scanning, VARIANT_FALSE) << host.name;
+    double fastest = 0, slowest = 0;
+    ASSERT_EQ(scan->CalculateSampleObservationTime(9, 0, &fastest), S_OK);
+    ASSERT_EQ(scan->CalculateSampleObservationTime(1, 0, &slowest), S_OK);
+    EXPECT_GT(slowest, fastest) << host.name;
+    double previous = slowest * 2;
+    for (const Speed& s : speeds) {
+      const std::string what = std::string(host.name) + ", speed " + std::to_string(s.speed);
+      double time = -7;
+      ASSERT_EQ(scan->CalculateSampleObservationTime(s.speed, 0, &time), S_OK) << what;
+      EXPECT_GT(time, 0) << what;
+      EXPECT_LE(time, previous) << what << ": no slower than a lower speed";
+      previous = time;
+      LONG back = -7;
+      ASSERT_EQ(scan->ScanSpeed(time, 0, &back), S_OK) << what;
+      EXPECT_EQ(back, s.back) << what;
+    }
+    double none = -7;
+    ASSERT_EQ(scan->CalculateSampleObservationTime(5, 3, &none), S_OK) << host.name;
+    EXPECT_EQ(none, 0) << host.name << ": a track past the recording's";
+    for (double shift : {1.25, -0.5}) {
+      double x = 0, y = 0;
+      ASSERT_EQ(scan->put_PhaseShiftX(shift), S_OK) << host.name;
+      ASSERT_EQ(scan->put_PhaseShiftY(-shift), S_OK) << host.name;
+      ASSERT_EQ(scan->get_PhaseShiftX(&x), S_OK) << host.name;
+      ASSERT_EQ(scan->get_PhaseShiftY(&y), S_OK) << host.name;
+      EXPECT_NEAR(x, shift, 1e-3) << host.name;
+      EXPECT_NEAR(y, -shift, 1e-3) << host.name;
+    }
+    double visible = 0, whole = 0;
+    ASSERT_EQ(scan->MaxScanfieldHeightZoom1(1, &visible), S_OK) << host.name;
+    ASSERT_EQ(scan->MaxScanfieldHeightZoom1(0, &whole), S_OK) << host.name;
+    EXPECT_NEAR(visible, 997.549, 1e-3) << host.name;
+    EXPECT_NEAR(whole, 1693.25, 1e-2) << host.name;
+    LONG samples = 0;
+    ASSERT_EQ(scan->GetPixelsXForPointScan(&samples), S_OK) << host.name;
+    EXPECT_EQ(samples, 1000) << host.name;
+    ASSERT_EQ(scan->StopScan(), S_OK) << host.name;
+    ASSERT_EQ(scan->IsScanning(&scanning), S_OK) << host.name;
+    EXPECT_EQ(scanning, VARIANT_FALSE) << host.name;
   }
 }
 
