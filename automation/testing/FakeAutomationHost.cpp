@@ -11,6 +11,7 @@
 #include "automation/testing/NotImplementedMembers.h"
 #include "hardware/testing/doubles/FakeDocumentClass.h"
 #include "interfaces/automation/IDarvoRecording.h"
+#include "interfaces/automation/IDarvoMruList.h"
 #include "interfaces/automation/IDarvoRecordingDoc.h"
 #include "interfaces/automation/IDarvoTrack.h"
 #include "interfaces/automation/IKetraCameras.h"
@@ -197,7 +198,13 @@ class FakeTools : public CComObjectRootEx<CComSingleThreadModel>, public IDispat
       return S_OK;
     }
     const UINT style = Type == 2 ? MB_YESNO : Type == 3 ? MB_OKCANCEL : MB_OK;
-    const int result = MessageBoxA(nullptr, text.c_str(), "Yrel", style);
+    int result = 0;
+    if (!g_script.messageAnswers.empty()) {
+      result = int(g_script.messageAnswers.front());
+      g_script.messageAnswers.erase(g_script.messageAnswers.begin());
+    } else {
+      result = MessageBoxA(nullptr, text.c_str(), "Yrel", style);
+    }
     *answer = Type == 0 || Type == 1 ? -1 : result;
     return S_OK;
   }
@@ -601,7 +608,17 @@ class FakeRecording : public CComObjectRootEx<CComSingleThreadModel>, public Rec
     to.scanMode = from.scanMode, to.specialScanMode = from.specialScanMode, to.objective = from.objective;
     to.framesPerStack = from.framesPerStack, to.samplesPerLine = from.samplesPerLine;
     to.linesPerFrame = from.linesPerFrame, to.frameSpacing = from.frameSpacing;
-    to.timeSeries = from.timeSeries, to.tracks = from.tracks;
+    to.timeSeries = from.timeSeries, to.tracks = from.tracks, to.sample0Z = from.sample0Z;
+  }
+  STDMETHOD(get_Sample0Z)(DOUBLE* value) override {
+    if (!value) return E_POINTER;
+    *value = settings_->sample0Z;
+    return S_OK;
+  }
+  STDMETHOD(put_Sample0Z)(DOUBLE value) override {
+    Log("Recording.Sample0Z " + Number(value));
+    settings_->sample0Z = value;
+    return S_OK;
   }
   STDMETHOD(get_Objective)(BSTR* value) override { return TextOf(settings_->objective, value); }
   STDMETHOD(put_Objective)(BSTR value) override { return Write("Objective", settings_->objective, value); }
@@ -709,6 +726,31 @@ class FakeDocument : public CComObjectRootEx<CComSingleThreadModel>, public Docu
   COM_INTERFACE_ENTRY(IDarvoRecordingDoc)
   COM_INTERFACE_ENTRY(IDispatch)
   END_COM_MAP()
+};
+
+class MruDefaults : public IDispatchImpl<IDarvoMruList> {
+ public:
+  YREL_DISP_NOT_IMPLEMENTED(IDARVOMRULIST_MEMBERS)
+};
+
+// The script's recent image databases; a name past the last is empty.
+class FakeMruList : public CComObjectRootEx<CComSingleThreadModel>, public MruDefaults {
+ public:
+  BEGIN_COM_MAP(FakeMruList)
+  COM_INTERFACE_ENTRY(IDarvoMruList)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+  STDMETHOD(Count)(LONG* count) override {
+    if (!count) return E_POINTER;
+    *count = LONG(g_script.recentDatabases.size());
+    return S_OK;
+  }
+  STDMETHOD(get_Name)(LONG index, BSTR* name) override {
+    if (!name) return E_POINTER;
+    const bool known = index >= 0 && size_t(index) < g_script.recentDatabases.size();
+    *name = yrel::com::BstrFromUtf8(known ? g_script.recentDatabases[size_t(index)].c_str() : "");
+    return S_OK;
+  }
 };
 
 // ---- the hardware (scripted) ----
@@ -1265,6 +1307,9 @@ class FakeConstants : public CComObjectRootEx<CComSingleThreadModel>, public Con
   END_COM_MAP()
   STDMETHOD(get_StandUlvi)(BSTR* value) override { return Text("StandUlvi", g_script.standUlvi, value); }
   STDMETHOD(get_StandDrav)(BSTR* value) override { return Text("StandDrav", g_script.standDrav, value); }
+  STDMETHOD(GetNothingString)(BSTR* value) override {
+    return Text("GetNothingString", g_script.nothingString, value);
+  }
 
  private:
   static HRESULT Text(const char* name, const char* text, BSTR* value) {
@@ -1399,6 +1444,14 @@ void FakeDyeDatabase::FinalRelease() {
 }
 
 // ---- the entry object ----
+
+// A document of the script's, or none (S_OK either way).
+HRESULT ScriptedDocument(IDarvoRecordingDoc** document, bool made) {
+  if (!document) return E_POINTER;
+  *document = nullptr;
+  if (!made) return S_OK;
+  return Made(Make<FakeDocument>(), IID_IDarvoRecordingDoc, reinterpret_cast<void**>(document));
+}
 
 class KqvDefaults : public IDispatchImpl<IKqv> {
  public:
@@ -1660,26 +1713,69 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
   FAKE_HOST_FORWARD(StopScan, (), ())
   FAKE_HOST_FORWARD(get_DarvoRecordingActiveDocObject, (IDarvoRecordingDoc * *document), (document))
   FAKE_HOST_FORWARD(GetLastScanDestination, (IDarvoRecordingDoc * *document), (document))
-  FAKE_HOST_FORWARD(SaveRecording, (VARIANT_BOOL * result), (result))
-  FAKE_HOST_FORWARD(SaveRecordingAs, (VARIANT_BOOL * result), (result))
-  FAKE_HOST_FORWARD(ExportRecording, (VARIANT_BOOL * result), (result))
   FAKE_HOST_FORWARD(ExternalDarvoObject, (IDispatch * *darvo), (darvo))
   FAKE_HOST_FORWARD(ShowScannerCalibDialog, (VARIANT_BOOL * result), (result))
   FAKE_HOST_FORWARD(DoPasswordCheckDialog, (VARIANT_BOOL * result), (result))
   FAKE_HOST_FORWARD(TestGrid, (VARIANT_BOOL * result), (result))
   FAKE_HOST_FORWARD(RecordingDocCount, (LONG * count), (count))
-  FAKE_HOST_FORWARD(NewDatabase, (BSTR path, VARIANT_BOOL* result), (path, result))
-  FAKE_HOST_FORWARD(OpenDatabase, (BSTR name, VARIANT_BOOL* result), (name, result))
-  FAKE_HOST_FORWARD(ImportRecording, (BSTR path, IDarvoRecordingDoc** document), (path, document))
-  FAKE_HOST_FORWARD(get_MruDatabases, (IDispatch * *list), (list))
-  FAKE_HOST_FORWARD(OptionsDialog, (), ())
+  // The file members: scripted, they answer the script's fileAnswer.
+#define FAKE_HOST_DATABASE(name)                                                   \
+  STDMETHOD(name)(BSTR path, VARIANT_BOOL * result) override {                    \
+    Log(#name " '" + (path ? yrel::com::BstrToUtf8(path) : std::string()) + "'"); \
+    if (CallFails(#name)) return E_FAIL;                                           \
+    if (real_) return real_->name(path, result);                                   \
+    if (!result) return E_POINTER;                                                 \
+    *result = Bool(g_script.fileAnswer);                                           \
+    return S_OK;                                                                   \
+  }
+  FAKE_HOST_DATABASE(NewDatabase)
+  FAKE_HOST_DATABASE(OpenDatabase)
+#undef FAKE_HOST_DATABASE
+  STDMETHOD(ImportRecording)(BSTR path, IDarvoRecordingDoc** document) override {
+    Log("ImportRecording '" + (path ? yrel::com::BstrToUtf8(path) : std::string()) + "'");
+    if (CallFails("ImportRecording")) return E_FAIL;
+    if (real_) return real_->ImportRecording(path, document);
+    return ScriptedDocument(document, g_script.fileAnswer);
+  }
+  STDMETHOD(get_MruDatabases)(IDispatch** list) override {
+    Log("MruDatabases");
+    if (CallFails("MruDatabases")) return E_FAIL;
+    if (real_) return real_->get_MruDatabases(list);
+    if (!list) return E_POINTER;
+    return Made(Make<FakeMruList>(), IID_IDispatch, reinterpret_cast<void**>(list));
+  }
+  STDMETHOD(OptionsDialog)() override {
+    Log("OptionsDialog");
+    if (CallFails("OptionsDialog")) return E_FAIL;
+    return real_ ? real_->OptionsDialog() : S_OK;
+  }
   FAKE_HOST_FORWARD(OpenFluorescenceDatabase, (BSTR path, BSTR query, IDispatch** database), (path, query, database))
-  FAKE_HOST_FORWARD(DuplicateDarvoRecordingDocObject, (IDarvoRecordingDoc * *document), (document))
-  FAKE_HOST_FORWARD(NewRecordingWithCurrentBandC, (IDarvoRecordingDoc * *document), (document))
+#define FAKE_HOST_COPY(name)                                                 \
+  STDMETHOD(name)(IDarvoRecordingDoc * *document) override {                \
+    Log(#name);                                                              \
+    if (CallFails(#name)) return E_FAIL;                                     \
+    if (real_) return real_->name(document);                                 \
+    return ScriptedDocument(document, g_script.fileAnswer && g_script.hasRecording); \
+  }
+  FAKE_HOST_COPY(DuplicateDarvoRecordingDocObject)
+  FAKE_HOST_COPY(NewRecordingWithCurrentBandC)
+#undef FAKE_HOST_COPY
   FAKE_HOST_FORWARD(ChannelColors, (IDispatch * *colors), (colors))
   FAKE_HOST_FORWARD(get_GuidedModeDatabase, (IDispatch * *database), (database))
   FAKE_HOST_FORWARD(ReuseFromGuidedMode, (LONG id, VARIANT_BOOL* result), (id, result))
-#define FAKE_HOST_FORWARD_FLAG(name) FAKE_HOST_FORWARD(name, (VARIANT_BOOL * result), (result))
+  // The dialogs, calculations, saves and exports: scripted, each answers fileAnswer.
+#define FAKE_HOST_FORWARD_FLAG(name)                         \
+  STDMETHOD(name)(VARIANT_BOOL * result) override {          \
+    Log(#name);                                               \
+    if (CallFails(#name)) return E_FAIL;                      \
+    if (real_) return real_->name(result);                    \
+    if (!result) return E_POINTER;                            \
+    *result = Bool(g_script.fileAnswer);                      \
+    return S_OK;                                              \
+  }
+  FAKE_HOST_FORWARD_FLAG(SaveRecording)
+  FAKE_HOST_FORWARD_FLAG(SaveRecordingAs)
+  FAKE_HOST_FORWARD_FLAG(ExportRecording)
   FAKE_HOST_FORWARD_FLAG(MultiImagePrintWindow)
   FAKE_HOST_FORWARD_FLAG(ExportToGuidedMode)
   FAKE_HOST_FORWARD_FLAG(OpenGuidedModeDatabase)

@@ -103,6 +103,11 @@ struct FakeHostScript {
   LONG stopTakesMs = 0;
   LONG scanTakesMs = -1;
   bool sliderConfirmed = true;
+  // The buttons the next messages of DisplayMessage are answered with, in
+  // order (IDOK, IDCANCEL, IDYES, IDNO): each answers one message as that
+  // button would, without a box; when none is left the box is shown and the
+  // user interface answers it.
+  std::vector<LONG> messageAnswers;
   bool fastTrackSwitch = false;
   // Tools: the names of the stored timer, marker and bleach settings (a
   // bleach save adds a name not yet stored, in name order).
@@ -145,6 +150,7 @@ struct FakeHostScript {
   const char* standType = "Drav";  // null: a missing text
   const char* standUlvi = "Ulvi";
   const char* standDrav = "Drav";
+  const char* nothingString = "None";  // the entry a list offers for no choice
   std::vector<std::string> failingFacts;
   // The recording (scripted, handed out when hasRecording): its scan mode
   // texts, sizes, time-series flag and tracks in their index order (which is
@@ -164,6 +170,7 @@ struct FakeHostScript {
   LONG framesPerStack = 1, samplesPerLine = 512, linesPerFrame = 512;
   bool timeSeries = false;
   double frameSpacing = 1.0;  // µm between planes
+  double sample0Z = 0.0;      // µm from the first plane to the focus
   std::string objective;
   // CreateBackupRecording hands out a recording of its own holding a copy
   // of these settings; Copy between recordings takes them all.
@@ -222,6 +229,12 @@ struct FakeHostScript {
   // "CreateBackupRecording") and of the recording ("Recording.Copy",
   // "Recording.StackDepth").
   std::vector<std::string> failingCalls;
+  // The file and processing members (scripted): the answer of each dialog,
+  // calculation, save and export (a database opened, a document made by an
+  // import or a copy of the recording's window when it is true and there is
+  // a recording), and the image databases used last, most recent first.
+  bool fileAnswer = true;
+  std::vector<std::string> recentDatabases;
   // FCS pages: each answers this (Evaluate below); a failing call when fcsPagesFail.
   bool fcsPageAnswer = true;
   bool fcsEvaluateAnswer = false;

@@ -21,6 +21,7 @@
 #include "interfaces/automation/IKetraFocus.h"
 #include "interfaces/automation/IKetraScancontrol.h"
 #include "interfaces/automation/IKetraTriggers.h"
+#include "interfaces/automation/IKqvConstants.h"
 #include "interfaces/automation/IKqvHardware.h"
 #include "interfaces/automation/IKqvInfo.h"
 #include "interfaces/automation/Kqv7Vba.h"
@@ -417,6 +418,12 @@ TEST_F(RecordingModelConformance, TheTriggerLinesAreCountedAndNamedInTheirOrder)
       EXPECT_EQ(names, (std::vector<std::string>{"Trigger1", "Trigger2", "Trigger3", "Trigger4"}))
           << host.name << " " << side.what;
     }
+    // The entry the trigger lists offer first, for no trigger.
+    CComPtr<IKqvConstants> constants;
+    ASSERT_EQ(host.root->Constants(&constants), S_OK) << host.name;
+    CComBSTR nothing;
+    ASSERT_EQ(constants->GetNothingString(&nothing), S_OK) << host.name;
+    EXPECT_EQ(TextOfBstr(nothing), "None") << host.name;
   }
 }
 
@@ -497,6 +504,7 @@ struct Settings {
   LONG frames, samples, lines;
   double spacing;
   bool timeSeries;
+  double sample0Z;  // the focus's place in the stack
 };
 
 void Write(IDarvoRecording* r, const Settings& s, const char* host) {
@@ -506,6 +514,7 @@ void Write(IDarvoRecording* r, const Settings& s, const char* host) {
   ASSERT_EQ(r->put_LinesPerFrame(s.lines), S_OK) << host;
   ASSERT_EQ(r->put_FrameSpacing(s.spacing), S_OK) << host;
   ASSERT_EQ(r->put_TimeSeries(s.timeSeries ? VARIANT_TRUE : VARIANT_FALSE), S_OK) << host;
+  ASSERT_EQ(r->put_Sample0Z(s.sample0Z), S_OK) << host;
 }
 
 void ExpectHolds(IDarvoRecording* r, const Settings& s, const std::string& what) {
@@ -526,6 +535,9 @@ void ExpectHolds(IDarvoRecording* r, const Settings& s, const std::string& what)
   EXPECT_EQ(lines, s.lines) << what;
   EXPECT_DOUBLE_EQ(spacing, s.spacing) << what;
   EXPECT_EQ(series != VARIANT_FALSE, s.timeSeries) << what;
+  double z = -1;
+  ASSERT_EQ(r->get_Sample0Z(&z), S_OK) << what;
+  EXPECT_DOUBLE_EQ(z, s.sample0Z) << what;
   // The depth the stack range check compares, of a stack: spacing times the
   // planes less one (the data server keeps it from the controller's record,
   // which a line scan's single plane does not renew).
@@ -534,7 +546,7 @@ void ExpectHolds(IDarvoRecording* r, const Settings& s, const std::string& what)
 }
 
 TEST_F(RecordingModelConformance, ABackupHoldsTheSettingsUntilTheyAreCopiedBack) {
-  const Settings stack{"Stack", 5, 256, 128, 2.5, false}, fast{"Line", 1, 512, 1, 1.0, true};
+  const Settings stack{"Stack", 5, 256, 128, 2.5, false, 3.75}, fast{"Line", 1, 512, 1, 1.0, true, 0.0};
   for (HostObjects& host : hosts) {
     IDarvoRecording* r = host.recording;
     Write(r, stack, host.name);
@@ -558,7 +570,7 @@ TEST_F(RecordingModelConformance, ABackupHoldsTheSettingsUntilTheyAreCopiedBack)
 }
 
 TEST_F(RecordingModelConformance, ACopyFromWhatIsNoRecordingIsRefusedAndChangesNothing) {
-  const Settings stack{"Stack", 3, 256, 256, 4.0, false};
+  const Settings stack{"Stack", 3, 256, 256, 4.0, false, 2.0};
   for (HostObjects& host : hosts) {
     IDarvoRecording* r = host.recording;
     Write(r, stack, host.name);
