@@ -286,10 +286,11 @@ TEST_F(ScanCommands, AScanWithTemporarySettingsGivesTheRecordingItsSettingsBack)
   }
 }
 
-// The scripted host with the stand controller as built over the hardware
-// doubles: a standard stand and revolver whose catalogue gives each
-// objective its free working distance.
-class ScanOverTheStand : public ScanCommands {
+// The scripted host with its hardware objects (one z-drive, one revolver,
+// the focus drive, a camera, four trigger lines, the scan control) and the
+// stand controller as built over the hardware doubles: a standard stand and
+// revolver whose catalogue gives each objective its free working distance.
+class ScriptedInstrument : public ScanCommands {
  protected:
   void SetUp() override {
     ScanCommands::SetUp();
@@ -306,7 +307,21 @@ class ScanOverTheStand : public ScanCommands {
     script.hasRecording = true;
     script.tracks = {kqv::testing::FakeHostScript::Track{}};
     script.scanMode = "Stack";
+    script.hasHardware = true;
+    script.zDrives = {"ZFIN"};
+    script.revolvers = {"OBJREV"};
+    script.cameras = {{{1300, 1030, 1, 0, false}, {648, 514, 2, 0, false}, {2600, 2060, 1, 2, false},
+                       {640, 480, 1, 0, true}}};
+    script.triggersIn = {"In1", "In2"};
+    script.triggersOut = {"Out1", "Out2", "Out3"};
     Start("-offline");
+  }
+  // The focus drive at a position, announced as the host does when a move ends.
+  void FocusAt(double position) {
+    FakeAutomationHost::Script().focusPosition = position;
+    CComVariant value(position);
+    ASSERT_EQ(FakeAutomationHost::FirePropertyEvent(5, "Focus", 2, value), S_OK);
+    Pump();
   }
   static std::vector<std::string> Messages(const std::vector<std::string>& calls) {
     std::vector<std::string> shown;
@@ -320,7 +335,7 @@ class ScanOverTheStand : public ScanCommands {
 // Depth d = spacing x (planes - 1) against the objective's distance w x 1000:
 // a stack not above it scans; above it, the message names the limit and the
 // objective and nothing starts; a failed read starts nothing and shows nothing.
-TEST_F(ScanOverTheStand, AStackScansOnlyWithinTheWorkingDistanceOfItsObjective) {
+TEST_F(ScriptedInstrument, AStackScansOnlyWithinTheWorkingDistanceOfItsObjective) {
   struct Case {
     const char* name;
     const char* command;
@@ -375,7 +390,7 @@ TEST_F(ScanOverTheStand, AStackScansOnlyWithinTheWorkingDistanceOfItsObjective) 
 
 // A range selection whose stack is too deep for the objective copies the
 // backup back and fails: the recording does not stay in ZScan.
-TEST_F(ScanOverTheStand, ARangeSelectionTooDeepForTheObjectiveLeavesTheRecordingAsItWas) {
+TEST_F(ScriptedInstrument, ARangeSelectionTooDeepForTheObjectiveLeavesTheRecordingAsItWas) {
   kqv::testing::FakeHostScript& script = FakeAutomationHost::Script();
   script.objective = "Plan-Apochromat 63x/1.4 Oil";
   script.framesPerStack = 21;
@@ -389,6 +404,159 @@ TEST_F(ScanOverTheStand, ARangeSelectionTooDeepForTheObjectiveLeavesTheRecording
   EXPECT_EQ(script.scanMode, "Stack");
   EXPECT_EQ(script.framesPerStack, 21);
   EXPECT_FALSE(script.scanning);
+}
+
+// The scan group on the scripted instrument: the camera's modes give the
+// format list, the bidirectional corrections go to the scan control, and a
+// continuous scan runs on the instrument model until "Stop" ends it.
+TEST_F(ScriptedInstrument, TheScanGroupDescribesTheCameraWritesTheCorrectionsAndRunsAScan) {
+  EXPECT_EQ(List("Scan.Camera.Format"), (std::vector<std::string>{" 1300x1030 standard", " 648x514 binned 2x2",
+                                                                   " 2600x2060 scanned", "RGB 640x480 standard"}));
+  struct Correction {
+    const char* command;
+    double value;
+    const char* logged;
+  };
+  const Correction corrections[] = {{"Scan.BiDirectional_CorrectionX", 1.5, "Scancontrol.PhaseShiftX 1.5"},
+                                    {"Scan.BiDirectional_CorrectionY", -0.75, "Scancontrol.PhaseShiftY -0.75"}};
+  for (const Correction& c : corrections) {
+    FakeAutomationHost::TakeCalls();
+    ASSERT_EQ(distributor.SetDoubleValue(Handle(c.command), c.value), S_OK) << c.command;
+    EXPECT_TRUE(CalledWith(FakeAutomationHost::TakeCalls(), c.logged)) << c.command;
+    EXPECT_DOUBLE_EQ(DoubleOf(c.command), c.value) << c.command;
+  }
+  kqv::testing::FakeHostScript& script = FakeAutomationHost::Script();
+  script.framesPerStack = 1;
+  FakeAutomationHost::TakeCalls();
+  ASSERT_EQ(Execute("Scan.Run.Continuous"), S_OK);
+  EXPECT_TRUE(CalledWith(FakeAutomationHost::TakeCalls(), "StartContinuousScan"));
+  EXPECT_TRUE(script.scanning);
+  ASSERT_EQ(Execute("Scan.Run.Stop"), S_OK);
+  EXPECT_TRUE(CalledWith(FakeAutomationHost::TakeCalls(), "Tools.WaitForScanEnd TRUE 8"));
+  EXPECT_FALSE(script.scanning);
+}
+
+// "Stack.Page.ZSectioning" with the focus outside the stack brings the stack
+// to the focus; a move beyond the objective's working distance is asked
+// first (OK/Cancel), and a cancel or an objective without data moves nothing.
+TEST_F(ScriptedInstrument, ZSectioningAsksBeforeAMoveBeyondTheWorkingDistanceAndACancelMovesNothing) {
+  struct Case {
+    const char* name;
+    const char* objective;
+    double z;                     // the focus's place from the first plane
+    std::vector<LONG> answers;    // the buttons pressed
+    bool asked, moved;
+  };
+  const Case cases[] = {
+      {"within the distance", "Plan-Apochromat 20x/0.8", 50.0, {}, false, true},
+      {"beyond it, OK", "Plan-Apochromat 63x/1.4 Oil", 50.0, {IDOK}, true, true},
+      {"beyond it, cancelled", "Plan-Apochromat 63x/1.4 Oil", 50.0, {IDCANCEL}, true, false},
+      {"below the stack, cancelled", "Plan-Apochromat 63x/1.4 Oil", -20.0, {IDCANCEL}, true, false},
+      {"objective without data", "Unknown 100x", 50.0, {}, false, false},
+      {"focus inside the stack", "Plan-Apochromat 63x/1.4 Oil", 2.0, {}, false, false},
+  };
+  for (const Case& c : cases) {
+    kqv::testing::FakeHostScript& script = FakeAutomationHost::Script();
+    script.scanMode = "Stack";
+    script.specialScanMode = "FocusStep";
+    script.objective = c.objective;
+    script.framesPerStack = 5;
+    script.frameSpacing = 1.0;
+    script.sample0Z = c.z;
+    script.messageAnswers = c.answers;
+    ASSERT_NO_FATAL_FAILURE(FocusAt(100.0));
+    FakeAutomationHost::TakeCalls();
+    EXPECT_EQ(Execute("Stack.Page.ZSectioning"), S_OK) << c.name;
+    const std::vector<std::string> calls = FakeAutomationHost::TakeCalls();
+    bool asked = false;
+    for (const std::string& call : calls) asked = asked || call.rfind("Tools.DisplayMessage 3 ", 0) == 0;
+    EXPECT_EQ(asked, c.asked) << c.name;
+    EXPECT_TRUE(script.messageAnswers.empty()) << c.name << ": every scripted button was pressed";
+    EXPECT_EQ(CalledWith(calls, "Focus.Position " + std::to_string(int(100 - c.z))), c.moved) << c.name;
+    EXPECT_DOUBLE_EQ(script.sample0Z, c.moved ? 0.0 : c.z) << c.name;
+    EXPECT_DOUBLE_EQ(script.focusPosition, c.moved ? 100.0 - c.z : 100.0) << c.name;
+  }
+}
+
+// "Stack.Page.ZFINSectioning" levels the z-drive with the focus and puts the
+// focus in the middle of the stack; a drive that cannot be selected refuses it.
+TEST_F(ScriptedInstrument, TheZDrivePageLevelsTheDriveAndCentresTheStackOnTheFocus) {
+  kqv::testing::FakeHostScript& script = FakeAutomationHost::Script();
+  script.framesPerStack = 11;
+  script.frameSpacing = 2.0;
+  script.sample0Z = 4.0;
+  ASSERT_NO_FATAL_FAILURE(FocusAt(30.0));
+  FakeAutomationHost::TakeCalls();
+  ASSERT_EQ(Execute("Stack.Page.ZFINSectioning"), S_OK);
+  std::vector<std::string> calls = FakeAutomationHost::TakeCalls();
+  EXPECT_TRUE(CalledWith(calls, "Zfin.Leveling"));
+  EXPECT_TRUE(CalledWith(calls, "Recording.SpecialScanMode 'ZScanner'"));
+  EXPECT_DOUBLE_EQ(script.focusPosition, 30.0 - 4.0 + 10.0) << "the focus at the stack's middle";
+  EXPECT_DOUBLE_EQ(script.sample0Z, 10.0);
+  EXPECT_TRUE(Checked("Stack.Page.ZFINSectioning"));
+  script.zDrives.clear();
+  FakeAutomationHost::TakeCalls();
+  EXPECT_EQ(Execute("Stack.Page.ZFINSectioning"), E_FAIL);
+  EXPECT_FALSE(CalledWith(FakeAutomationHost::TakeCalls(), "Zfin.Leveling"));
+}
+
+// The time-series trigger lists offer no trigger first, then the
+// instrument's lines of their direction.
+TEST_F(ScriptedInstrument, TheTimeSeriesTriggerListsNameTheInstrumentsLines) {
+  const std::vector<std::string> in{"None", "In1", "In2"}, out{"None", "Out1", "Out2", "Out3"};
+  for (const char* list : {"TimeSeries.Start.TriggerIn", "TimeSeries.End.TriggerIn", "TimeSeries.Interval.TriggerIn",
+                           "TimeSeries.Marker1.TriggerIn"})
+    EXPECT_EQ(List(list), in) << list;
+  for (const char* list : {"TimeSeries.Start.TriggerOut", "TimeSeries.End.TriggerOut",
+                           "TimeSeries.Interval.TriggerOut", "TimeSeries.Marker1.TriggerOut"})
+    EXPECT_EQ(List(list), out) << list;
+}
+
+// Each file and processing command reaches its host member; the answer of a
+// dialog or calculation is the command's success, a save's or an export's
+// is not; a failing call fails the command. The recent databases are the
+// host's list and open by name.
+TEST_F(ScriptedInstrument, EachFileCommandReachesItsHostMemberAndTheRecentDatabasesOpenByName) {
+  struct Case {
+    const char* command;
+    const char* member;  // as logged
+    bool byAnswer;       // the host's answer is the command's success
+  };
+  const Case cases[] = {
+      {"File.NewDatabase", "NewDatabase ''", false},   {"File.OpenDatabase", "OpenDatabase ''", false},
+      {"File.Save", "SaveRecording", false},           {"File.SaveAs", "SaveRecordingAs", false},
+      {"File.Import", "ImportRecording ''", false},    {"File.Export", "ExportRecording", false},
+      {"File.MultiPrint", "MultiImagePrintWindow", true}, {"Process.Add", "CalculateAdd", true},
+      {"Process.Ratio", "CalculateRatio", true},       {"Process.Duplicate", "DuplicateDarvoRecordingDocObject", true},
+      {"Process.Contrast", "NewRecordingWithCurrentBandC", true}, {"3D.Projection", "CalculateProjection", true},
+      {"Options.Settings", "OptionsDialog", false},
+  };
+  kqv::testing::FakeHostScript& script = FakeAutomationHost::Script();
+  for (const Case& c : cases) {
+    for (bool answer : {true, false}) {
+      script.fileAnswer = answer;
+      script.failingCalls.clear();
+      FakeAutomationHost::TakeCalls();
+      EXPECT_EQ(Execute(c.command), answer || !c.byAnswer ? S_OK : E_FAIL) << c.command << ", answer " << answer;
+      EXPECT_TRUE(CalledWith(FakeAutomationHost::TakeCalls(), c.member)) << c.command;
+    }
+    const std::string member(c.member);
+    script.failingCalls = {member.substr(0, member.find(' '))};
+    EXPECT_EQ(Execute(c.command), E_FAIL) << c.command << ", failing";
+  }
+  script.failingCalls.clear();
+  script.fileAnswer = true;
+  script.recentDatabases = {"/data/Cells.mdb", "/data/Tissue µ.mdb"};
+  EXPECT_TRUE(Visible("File.RecentFile1"));
+  EXPECT_TRUE(Visible("File.RecentFile2"));
+  EXPECT_FALSE(Visible("File.RecentFile3"));
+  EXPECT_EQ(TextOf("File.RecentFile2"), "/data/Tissue µ.mdb");
+  FakeAutomationHost::TakeCalls();
+  EXPECT_EQ(Execute("File.RecentFile2"), S_OK);
+  EXPECT_TRUE(CalledWith(FakeAutomationHost::TakeCalls(), "OpenDatabase '/data/Tissue µ.mdb'"));
+  EXPECT_EQ(Execute("File.RecentFile3"), E_FAIL) << "no third database";
+  script.fileAnswer = false;
+  EXPECT_EQ(Execute("File.RecentFile1"), E_FAIL) << "a database the host did not open";
 }
 
 // The scripted host hands out no recording and no hardware: every group
