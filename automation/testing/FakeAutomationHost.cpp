@@ -609,7 +609,17 @@ class FakeRecording : public CComObjectRootEx<CComSingleThreadModel>, public Rec
     to.framesPerStack = from.framesPerStack, to.samplesPerLine = from.samplesPerLine;
     to.linesPerFrame = from.linesPerFrame, to.frameSpacing = from.frameSpacing;
     to.timeSeries = from.timeSeries, to.tracks = from.tracks, to.sample0Z = from.sample0Z;
+    to.startTriggerIn = from.startTriggerIn, to.startTriggerOut = from.startTriggerOut;
+    to.stopTriggerIn = from.stopTriggerIn, to.stopTriggerOut = from.stopTriggerOut;
   }
+#define FAKE_RECORDING_TEXT(Name, field)                                                    \
+  STDMETHOD(get_##Name)(BSTR * value) override { return TextOf(settings_->field, value); } \
+  STDMETHOD(put_##Name)(BSTR value) override { return Write(#Name, settings_->field, value); }
+  FAKE_RECORDING_TEXT(StartScanTriggerIn, startTriggerIn)
+  FAKE_RECORDING_TEXT(StartScanTriggerOut, startTriggerOut)
+  FAKE_RECORDING_TEXT(StopScanTriggerIn, stopTriggerIn)
+  FAKE_RECORDING_TEXT(StopScanTriggerOut, stopTriggerOut)
+#undef FAKE_RECORDING_TEXT
   STDMETHOD(get_Sample0Z)(DOUBLE* value) override {
     if (!value) return E_POINTER;
     *value = settings_->sample0Z;

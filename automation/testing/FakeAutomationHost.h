@@ -171,6 +171,8 @@ struct FakeHostScript {
   bool timeSeries = false;
   double frameSpacing = 1.0;  // µm between planes
   double sample0Z = 0.0;      // µm from the first plane to the focus
+  // The time series' trigger lines at its start and its end, by name.
+  std::string startTriggerIn, startTriggerOut, stopTriggerIn, stopTriggerOut;
   std::string objective;
   // CreateBackupRecording hands out a recording of its own holding a copy
   // of these settings; Copy between recordings takes them all.

@@ -6,6 +6,8 @@
 // scripted host shows the stop-and-wait time-out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -316,6 +318,13 @@ class ScriptedInstrument : public ScanCommands {
     script.triggersOut = {"Out1", "Out2", "Out3"};
     Start("-offline");
   }
+  // Tells the groups that the recording changed, as the host does.
+  void RecordingChanged() {
+    VARIANT none;
+    VariantInit(&none);
+    FakeAutomationHost::FireEvent(1002, none);
+    Pump();
+  }
   // The focus drive at a position, announced as the host does when a move ends.
   void FocusAt(double position) {
     FakeAutomationHost::Script().focusPosition = position;
@@ -510,6 +519,39 @@ TEST_F(ScriptedInstrument, TheTimeSeriesTriggerListsNameTheInstrumentsLines) {
   for (const char* list : {"TimeSeries.Start.TriggerOut", "TimeSeries.End.TriggerOut",
                            "TimeSeries.Interval.TriggerOut", "TimeSeries.Marker1.TriggerOut"})
     EXPECT_EQ(List(list), out) << list;
+  // A choice is the recording's trigger by name; the list shows the
+  // recording's one, in any case, and no trigger for a name it lacks.
+  struct Choice {
+    const char* list;
+    LONG index;
+    const char* logged;
+    std::string kqv::testing::FakeHostScript::*field;
+  };
+  using Script = kqv::testing::FakeHostScript;
+  const Choice choices[] = {
+      {"TimeSeries.Start.TriggerIn", 2, "Recording.StartScanTriggerIn 'In2'", &Script::startTriggerIn},
+      {"TimeSeries.Start.TriggerOut", 3, "Recording.StartScanTriggerOut 'Out3'", &Script::startTriggerOut},
+      {"TimeSeries.End.TriggerIn", 1, "Recording.StopScanTriggerIn 'In1'", &Script::stopTriggerIn},
+      {"TimeSeries.End.TriggerOut", 0, "Recording.StopScanTriggerOut 'None'", &Script::stopTriggerOut},
+  };
+  Script& script = FakeAutomationHost::Script();
+  for (const Choice& c : choices) {
+    FakeAutomationHost::TakeCalls();
+    ASSERT_EQ(distributor.ExecuteListSelection(Handle(c.list), c.index), S_OK) << c.list;
+    EXPECT_TRUE(CalledWith(FakeAutomationHost::TakeCalls(), c.logged)) << c.list;
+    EXPECT_EQ(LongOf(c.list), c.index) << c.list;
+    std::string& held = script.*c.field;
+    std::transform(held.begin(), held.end(), held.begin(), [](char ch) { return char(std::toupper(ch)); });
+    RecordingChanged();
+    EXPECT_EQ(LongOf(c.list), c.index) << c.list << ": " << held;
+    held = "Elsewhere";
+    RecordingChanged();
+    EXPECT_EQ(LongOf(c.list), 0) << c.list;
+  }
+  FakeAutomationHost::TakeCalls();
+  EXPECT_TRUE(FAILED(distributor.ExecuteListSelection(Handle("TimeSeries.Start.TriggerIn"), 3))) << "past the list";
+  for (const std::string& call : FakeAutomationHost::TakeCalls())
+    EXPECT_NE(call.rfind("Recording.StartScanTriggerIn", 0), 0u) << call;
 }
 
 // Each file and processing command reaches its host member; the answer of a

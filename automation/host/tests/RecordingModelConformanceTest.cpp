@@ -486,6 +486,33 @@ TEST_F(RecordingModelConformance, TheScanControlsSpeedsAndDwellTimesAnswerEachOt
   }
 }
 
+// The time series' start and end triggers are kept by name as written.
+TEST_F(RecordingModelConformance, TheTimeSeriesTriggersAreKeptByNameAsWritten) {
+  using Text = HRESULT (STDMETHODCALLTYPE IDarvoRecording::*)(BSTR*);
+  using Put = HRESULT (STDMETHODCALLTYPE IDarvoRecording::*)(BSTR);
+  struct Trigger {
+    const char* what;
+    Put put;
+    Text get;
+  };
+  const Trigger triggers[] = {
+      {"start in", &IDarvoRecording::put_StartScanTriggerIn, &IDarvoRecording::get_StartScanTriggerIn},
+      {"start out", &IDarvoRecording::put_StartScanTriggerOut, &IDarvoRecording::get_StartScanTriggerOut},
+      {"stop in", &IDarvoRecording::put_StopScanTriggerIn, &IDarvoRecording::get_StopScanTriggerIn},
+      {"stop out", &IDarvoRecording::put_StopScanTriggerOut, &IDarvoRecording::get_StopScanTriggerOut},
+  };
+  for (HostObjects& host : hosts) {
+    for (const Trigger& t : triggers) {
+      for (const char* name : {"Trigger2", "None", "Trigger4"}) {
+        ASSERT_EQ(((*host.recording).*t.put)(CComBSTR(std::string_view(name))), S_OK) << host.name << " " << t.what;
+        CComBSTR read;
+        ASSERT_EQ(((*host.recording).*t.get)(&read), S_OK) << host.name << " " << t.what;
+        EXPECT_EQ(TextOfBstr(read), name) << host.name << " " << t.what;
+      }
+    }
+  }
+}
+
 TEST_F(RecordingModelConformance, TheTubeSliderIsReadAlike) {
   for (HostObjects& host : hosts) {
     LONG state = 0, kind = 0;
