@@ -1578,12 +1578,16 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
   }
   STDMETHOD(GetIMicroscopeController)(IUnknown** controller) override {
     Log("GetIMicroscopeController");
+    if (g_script.standHardware) {
+      if (!controller) return E_POINTER;
+      *controller = nullptr;
+      return StandOverDoubles(controller);
+    }
     if (real_) return real_->GetIMicroscopeController(controller);
     *controller = nullptr;
     if (FAILED(g_script.controller)) return g_script.controller;
     if (!g_script.controllerAnswersInterface)
       return Made(Make<PlainUnknown>(), IID_IUnknown, reinterpret_cast<void**>(controller));
-    if (g_script.standHardware) return StandOverDoubles(controller);
     CComObject<FakeController>* made = Make<FakeController>();
     g_controller = made;
     return Made(made, IID_IUnknown, reinterpret_cast<void**>(controller));

@@ -130,7 +130,8 @@ struct FakeHostScript {
   // Not null: GetIMicroscopeController hands out the stand controller
   // itself ("STATIVO.Microscope", its server registered by the test),
   // initialized over this hardware double (the test's, kept alive by it
-  // longer than the controller) instead of the stand double.
+  // longer than the controller) instead of the stand double, in either
+  // mode (forwarding, instead of the real host's).
   yrel::hardware::testing::FakeHardwareServer* standHardware = nullptr;
   HRESULT dyeDatabase = S_OK;            // S_OK hands out a dye database double
   // Configuration changes.

@@ -255,6 +255,7 @@ class HostedInstrument : public HostedRoot {
     FakeAutomationHost::Forward(true);
     FakeAutomationHost::Script().handsOutTools = handsOutTools;
     FakeAutomationHost::Script().forwardsTools = !scriptedTools;
+    FakeAutomationHost::Script().standHardware = standHardware;
     ui = CreateWindowExA(0, "Static", "user interface", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
                          nullptr, nullptr);
     Start(std::string(bootMode) + " -db:\"" + yrel::testing::TestHome() + "/Database/KetraHardware.mdb\"");
@@ -370,6 +371,9 @@ class HostedInstrument : public HostedRoot {
   // The log-in's boot: "-offline" (the hardware's own simulation) or
   // "-online" (the simulated instrument's unit and devices booted).
   const char* bootMode = "-offline";
+  // Not null: the stand controller the host hands out runs over this
+  // hardware double instead of the real hardware server.
+  yrel::hardware::testing::FakeHardwareServer* standHardware = nullptr;
   DWORD fcsDisplayCookie = 0;
   HWND ui = nullptr;
   CComPtr<IKqv> kqv;

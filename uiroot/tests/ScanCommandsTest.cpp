@@ -1090,6 +1090,66 @@ TEST_F(ScanOnTheInstrument, ARangeSelectionWhoseRangeCannotBeCheckedFailsAndLeav
   EXPECT_FALSE(Scanning());
 }
 
+// The same check on the real host with the stand controller over the
+// hardware doubles, whose catalogue gives the simulated instrument's
+// objective 4.5 µm of working distance: the depth the data server gives the
+// stack against the objective's distance. (The stand double's own objective
+// in the light path, which the recording takes at the start, is unknown to
+// the hardware server, and a start fails with it: the recording gets the
+// instrument's objective back.)
+class ScanOnTheInstrumentWithTheStandDoubles : public ScanOnTheInstrument {
+ protected:
+  void SetUp() override {
+    server.Stand().AddStandardStand();
+    server.Stand().AddStandardRevolver();
+    yrel::hardware::testing::FakeStandDevices::CatalogueEntry entry;
+    entry.id = "440320";
+    entry.summary = "Plan 10x/0.3";
+    entry.producer = "Maker";
+    entry.distance = 0.0045;
+    server.Stand().catalogue.push_back(entry);
+    standHardware = &server;
+    ScanOnTheInstrument::SetUp();
+  }
+  yrel::hardware::testing::FakeHardwareServer server;
+};
+
+TEST_F(ScanOnTheInstrumentWithTheStandDoubles, AStackDeeperThanTheObjectivesWorkingDistanceIsNotScanned) {
+  struct Case {
+    LONG frames;
+    double spacing;
+    bool started;
+  };
+  const Case cases[] = {{1, 1.0, true}, {5, 1.0, true}, {10, 0.5, true}, {10, 1.0, false}, {2, 5.0, false}};
+  ASSERT_EQ(recording->put_Objective(CComBSTR(u"Plan 10x/0.3")), S_OK);
+  for (const Case& c : cases) {
+    const std::string name = std::to_string(c.frames) + " planes at " + std::to_string(c.spacing) + " µm";
+    SetMode("Stack", "FocusStep");
+    ASSERT_EQ(recording->put_FramesPerStack(c.frames), S_OK);
+    ASSERT_EQ(recording->put_FrameSpacing(c.spacing), S_OK);
+    double depth = 0;
+    ASSERT_EQ(recording->StackDepth(&depth), S_OK);
+    ASSERT_DOUBLE_EQ(depth, (c.frames - 1) * c.spacing) << name;
+    FakeAutomationHost::TakeCalls();
+    EXPECT_EQ(Execute("Scan.Run.Stack"), S_OK) << name;
+    const std::vector<std::string> calls = FakeAutomationHost::TakeCalls();
+    EXPECT_EQ(CalledWith(calls, "StartScan"), c.started) << name;
+    std::vector<std::string> shown;
+    for (const std::string& call : calls)
+      if (call.rfind("Tools.DisplayMessage", 0) == 0) shown.push_back(call);
+    if (c.started) {
+      EXPECT_TRUE(shown.empty()) << name;
+      scan->StopScan();
+      EXPECT_TRUE(PumpUntil([&] { return !Scanning(); }, 20000)) << name;
+    } else {
+      ASSERT_EQ(shown.size(), 1u) << name;
+      EXPECT_NE(shown[0].find("Range exceeds the limit of 4.50 µm for Plan 10x/0.3 objective."), std::string::npos)
+          << shown[0];
+      EXPECT_FALSE(Scanning()) << name;
+    }
+  }
+}
+
 // ---- the stack commands on the same road ----
 
 TEST_F(ScanOnTheInstrument, ZSectioningKeepsTheFocusAtItsSliceAndTheCurrentSliceInTheStack) {
