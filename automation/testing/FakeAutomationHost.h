@@ -103,12 +103,12 @@ struct FakeHostScript {
   LONG stopTakesMs = 0;
   LONG scanTakesMs = -1;
   bool sliderConfirmed = true;
+  bool fastTrackSwitch = false;
   // The buttons the next messages of DisplayMessage are answered with, in
   // order (IDOK, IDCANCEL, IDYES, IDNO): each answers one message as that
   // button would, without a box; when none is left the box is shown and the
   // user interface answers it.
   std::vector<LONG> messageAnswers;
-  bool fastTrackSwitch = false;
   // Tools: the names of the stored timer, marker and bleach settings (a
   // bleach save adds a name not yet stored, in name order).
   std::vector<std::string> savedTimers, savedMarkers, savedBleach;
@@ -214,7 +214,7 @@ struct FakeHostScript {
   // (the higher of equals); the frame time; the scan field's height at zoom
   // 1 of the visible and the whole field; the phase shifts; the samples of a
   // point scan. Its scan state is the instrument model's above.
-  std::vector<double> dwellTimes = {2.048e-4, 2.048e-4, 1.024e-4, 5.12e-5,      2.56e-5,
+  std::vector<double> dwellTimes = {2.048e-4, 2.048e-4, 1.024e-4, 5.12e-5, 2.56e-5,
                                     1.28e-5,  6.4e-6,   3.2e-6,   2.51429e-6, 1.6e-6};
   double frameTime = 0.0;
   double fieldHeight = 997.549, wholeFieldHeight = 1693.25;
@@ -229,8 +229,10 @@ struct FakeHostScript {
   // the system state's read and move in forwarding mode
   // ("Info.GetSystemState", "Info.SetSystemState") and the scan, recording
   // and document members of the entry object ("StartContinuousScan",
-  // "CreateBackupRecording") and of the recording ("Recording.Copy",
-  // "Recording.StackDepth").
+  // "CreateBackupRecording", the file members as "SaveRecording"), of the
+  // recording ("Recording.Copy", "Recording.StackDepth") and of the hardware
+  // ("Hardware.KetraFocus", "Zfin.GetMaxScanSize", "Focus.Position",
+  // "Focus.MoveRelative").
   std::vector<std::string> failingCalls;
   // The file and processing members (scripted): the answer of each dialog,
   // calculation, save and export (a database opened, a document made by an
