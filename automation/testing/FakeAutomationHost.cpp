@@ -611,7 +611,25 @@ class FakeRecording : public CComObjectRootEx<CComSingleThreadModel>, public Rec
     to.timeSeries = from.timeSeries, to.tracks = from.tracks, to.sample0Z = from.sample0Z;
     to.startTriggerIn = from.startTriggerIn, to.startTriggerOut = from.startTriggerOut;
     to.stopTriggerIn = from.stopTriggerIn, to.stopTriggerOut = from.stopTriggerOut;
+    to.startEvent = from.startEvent, to.stopEvent = from.stopEvent;
+    to.startTime = from.startTime, to.stopTime = from.stopTime;
   }
+#define FAKE_RECORDING_VALUE(Name, type, field)                     \
+  STDMETHOD(get_##Name)(type * value) override {                    \
+    if (!value) return E_POINTER;                                   \
+    *value = static_cast<type>(settings_->field);                   \
+    return S_OK;                                                    \
+  }                                                                 \
+  STDMETHOD(put_##Name)(type value) override {                      \
+    Log("Recording." #Name " " + Number(double(value)));            \
+    settings_->field = value;                                       \
+    return S_OK;                                                    \
+  }
+  FAKE_RECORDING_VALUE(StartScanEvent, LONG, startEvent)
+  FAKE_RECORDING_VALUE(StopScanEvent, LONG, stopEvent)
+  FAKE_RECORDING_VALUE(StartScanTime, DATE, startTime)
+  FAKE_RECORDING_VALUE(StopScanTime, DATE, stopTime)
+#undef FAKE_RECORDING_VALUE
 #define FAKE_RECORDING_TEXT(Name, field)                                                    \
   STDMETHOD(get_##Name)(BSTR * value) override { return TextOf(settings_->field, value); } \
   STDMETHOD(put_##Name)(BSTR value) override { return Write(#Name, settings_->field, value); }

@@ -172,7 +172,11 @@ struct FakeHostScript {
   bool timeSeries = false;
   double frameSpacing = 1.0;  // µm between planes
   double sample0Z = 0.0;      // µm from the first plane to the focus
-  // The time series' trigger lines at its start and its end, by name.
+  // The time series' start and end: how each comes (start 0 manual, 3 by a
+  // trigger, 4 at a time; end 0 manual, 1 by a trigger, 2 at a time), their
+  // times of day and trigger lines by name.
+  LONG startEvent = 0, stopEvent = 0;
+  double startTime = 0.0, stopTime = 0.0;
   std::string startTriggerIn, startTriggerOut, stopTriggerIn, stopTriggerOut;
   std::string objective;
   // CreateBackupRecording hands out a recording of its own holding a copy

@@ -554,6 +554,52 @@ TEST_F(ScriptedInstrument, TheTimeSeriesTriggerListsNameTheInstrumentsLines) {
     EXPECT_NE(call.rfind("Recording.StartScanTriggerIn", 0), 0u) << call;
 }
 
+// The time series starts and ends by hand, by a trigger or at a time of
+// day: the choice is the recording's, checked alone, and shows the trigger
+// line or the time it needs; a time goes to the recording as set.
+TEST_F(ScriptedInstrument, TheTimeSeriesStartAndEndComeByHandByATriggerOrAtATime) {
+  struct Case {
+    const char* command;
+    const char* logged;
+    const char* triggerLine;  // shown only with this choice
+    const char* time;         // the same
+    std::vector<const char*> others;
+  };
+  const Case cases[] = {
+      {"TimeSeries.Start.UseTrigger", "Recording.StartScanEvent 3", "TimeSeries.Start.TriggerIn",
+       "TimeSeries.Start.Time", {"TimeSeries.Start.Manual", "TimeSeries.Start.UseTime"}},
+      {"TimeSeries.Start.UseTime", "Recording.StartScanEvent 4", "TimeSeries.Start.TriggerIn",
+       "TimeSeries.Start.Time", {"TimeSeries.Start.Manual", "TimeSeries.Start.UseTrigger"}},
+      {"TimeSeries.Start.Manual", "Recording.StartScanEvent 0", "TimeSeries.Start.TriggerIn",
+       "TimeSeries.Start.Time", {"TimeSeries.Start.UseTrigger", "TimeSeries.Start.UseTime"}},
+      {"TimeSeries.End.UseTrigger", "Recording.StopScanEvent 1", "TimeSeries.End.TriggerIn", "TimeSeries.End.Time",
+       {"TimeSeries.End.Manual", "TimeSeries.End.UseTime"}},
+      {"TimeSeries.End.UseTime", "Recording.StopScanEvent 2", "TimeSeries.End.TriggerIn", "TimeSeries.End.Time",
+       {"TimeSeries.End.Manual", "TimeSeries.End.UseTrigger"}},
+      {"TimeSeries.End.Manual", "Recording.StopScanEvent 0", "TimeSeries.End.TriggerIn", "TimeSeries.End.Time",
+       {"TimeSeries.End.UseTrigger", "TimeSeries.End.UseTime"}},
+  };
+  for (const Case& c : cases) {
+    FakeAutomationHost::TakeCalls();
+    ASSERT_EQ(Execute(c.command), S_OK) << c.command;
+    EXPECT_TRUE(CalledWith(FakeAutomationHost::TakeCalls(), c.logged)) << c.command;
+    EXPECT_TRUE(Checked(c.command)) << c.command;
+    for (const char* other : c.others) EXPECT_FALSE(Checked(other)) << c.command << ": " << other;
+    const std::string choice(c.command);
+    EXPECT_EQ(Visible(c.triggerLine), choice.find("UseTrigger") != std::string::npos) << c.command;
+    EXPECT_EQ(Visible(c.time), choice.find("UseTime") != std::string::npos) << c.command;
+  }
+  kqv::testing::FakeHostScript& script = FakeAutomationHost::Script();
+  FakeAutomationHost::TakeCalls();
+  ASSERT_EQ(distributor.SetDoubleValue(Handle("TimeSeries.Start.Time"), 0.25), S_OK);
+  ASSERT_EQ(distributor.SetDoubleValue(Handle("TimeSeries.End.Time"), 0.75), S_OK);
+  const std::vector<std::string> calls = FakeAutomationHost::TakeCalls();
+  EXPECT_TRUE(CalledWith(calls, "Recording.StartScanTime 0.25"));
+  EXPECT_TRUE(CalledWith(calls, "Recording.StopScanTime 0.75"));
+  EXPECT_DOUBLE_EQ(script.startTime, 0.25);
+  EXPECT_DOUBLE_EQ(script.stopTime, 0.75);
+}
+
 // Each file and processing command reaches its host member; the answer of a
 // dialog or calculation is the command's success, a save's or an export's
 // is not; a failing call fails the command. The recent databases are the

@@ -513,6 +513,34 @@ TEST_F(RecordingModelConformance, TheTimeSeriesTriggersAreKeptByNameAsWritten) {
   }
 }
 
+// How the time series starts and ends, and their times, are kept as written.
+TEST_F(RecordingModelConformance, TheTimeSeriesStartAndEndAreKeptAsWritten) {
+  for (HostObjects& host : hosts) {
+    IDarvoRecording* r = host.recording;
+    for (LONG event : {3L, 4L, 0L}) {
+      LONG read = -1;
+      ASSERT_EQ(r->put_StartScanEvent(event), S_OK) << host.name;
+      ASSERT_EQ(r->get_StartScanEvent(&read), S_OK) << host.name;
+      EXPECT_EQ(read, event) << host.name << ": start";
+    }
+    for (LONG event : {1L, 2L, 0L}) {
+      LONG read = -1;
+      ASSERT_EQ(r->put_StopScanEvent(event), S_OK) << host.name;
+      ASSERT_EQ(r->get_StopScanEvent(&read), S_OK) << host.name;
+      EXPECT_EQ(read, event) << host.name << ": end";
+    }
+    for (DATE time : {0.25, 0.5}) {
+      DATE start = -1, stop = -1;
+      ASSERT_EQ(r->put_StartScanTime(time), S_OK) << host.name;
+      ASSERT_EQ(r->put_StopScanTime(time + 0.25), S_OK) << host.name;
+      ASSERT_EQ(r->get_StartScanTime(&start), S_OK) << host.name;
+      ASSERT_EQ(r->get_StopScanTime(&stop), S_OK) << host.name;
+      EXPECT_DOUBLE_EQ(start, time) << host.name;
+      EXPECT_DOUBLE_EQ(stop, time + 0.25) << host.name;
+    }
+  }
+}
+
 TEST_F(RecordingModelConformance, TheTubeSliderIsReadAlike) {
   for (HostObjects& host : hosts) {
     LONG state = 0, kind = 0;
