@@ -612,7 +612,20 @@ class FakeRecording : public CComObjectRootEx<CComSingleThreadModel>, public Rec
     to.startTriggerIn = from.startTriggerIn, to.startTriggerOut = from.startTriggerOut;
     to.stopTriggerIn = from.stopTriggerIn, to.stopTriggerOut = from.stopTriggerOut;
     to.startEvent = from.startEvent, to.stopEvent = from.stopEvent;
-    to.startTime = from.startTime, to.stopTime = from.stopTime;
+    to.startTime = from.startTime, to.stopTime = from.stopTime, to.stacksPerRecord = from.stacksPerRecord;
+  }
+  // As the data server: 1 while no time series; a write of what it reads now is not taken.
+  STDMETHOD(get_StacksPerRecord)(LONG* value) override {
+    if (!value) return E_POINTER;
+    *value = settings_->timeSeries ? settings_->stacksPerRecord : 1;
+    return S_OK;
+  }
+  STDMETHOD(put_StacksPerRecord)(LONG value) override {
+    Log("Recording.StacksPerRecord " + std::to_string(value));
+    LONG now = 0;
+    get_StacksPerRecord(&now);
+    if (value != now) settings_->stacksPerRecord = value;
+    return S_OK;
   }
 #define FAKE_RECORDING_VALUE(Name, type, field)                     \
   STDMETHOD(get_##Name)(type * value) override {                    \

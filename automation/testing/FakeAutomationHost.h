@@ -176,6 +176,8 @@ struct FakeHostScript {
   // trigger, 4 at a time; end 0 manual, 1 by a trigger, 2 at a time), their
   // times of day and trigger lines by name.
   LONG startEvent = 0, stopEvent = 0;
+  // The cycles of a time series (read as 1 while timeSeries is false).
+  LONG stacksPerRecord = 1;
   double startTime = 0.0, stopTime = 0.0;
   std::string startTriggerIn, startTriggerOut, stopTriggerIn, stopTriggerOut;
   std::string objective;

@@ -600,6 +600,39 @@ TEST_F(ScriptedInstrument, TheTimeSeriesStartAndEndComeByHandByATriggerOrAtATime
   EXPECT_DOUBLE_EQ(script.stopTime, 0.75);
 }
 
+// The number of cycles is the time series' own: read and written with the
+// time-series flag raised where the recording needs it (a 1, or any read),
+// the flag as it was afterwards on every path.
+TEST_F(ScriptedInstrument, TheCyclesAreReadAndSetWithTheTimeSeriesFlagGivenBack) {
+  struct Case {
+    bool series;
+    LONG set;       // -1: only read
+    LONG expected;  // the cycles the recording holds then
+  };
+  const Case cases[] = {{false, -1, 7}, {true, -1, 7}, {false, 20, 20}, {true, 20, 20},
+                        {false, 1, 1},  {true, 1, 1}};
+  kqv::testing::FakeHostScript& script = FakeAutomationHost::Script();
+  script.scanMode = "Plane";
+  for (const Case& c : cases) {
+    const std::string name = std::string(c.series ? "time series" : "no time series") + ", " +
+                             (c.set < 0 ? std::string("read") : "set " + std::to_string(c.set));
+    script.timeSeries = c.series;
+    script.stacksPerRecord = 7;
+    RecordingChanged();
+    if (c.set >= 0) {
+      FakeAutomationHost::TakeCalls();
+      ASSERT_EQ(distributor.SetLongValue(Handle("TimeSeries.End.Number"), c.set), S_OK) << name;
+      EXPECT_TRUE(CalledWith(FakeAutomationHost::TakeCalls(), "Recording.StacksPerRecord " + std::to_string(c.set)))
+          << name;
+    }
+    EXPECT_EQ(script.stacksPerRecord, c.expected) << name;
+    EXPECT_EQ(script.timeSeries, c.series) << name << ": the flag given back";
+    RecordingChanged();
+    EXPECT_EQ(LongOf("TimeSeries.End.Number"), c.expected) << name;
+    EXPECT_EQ(script.timeSeries, c.series) << name << ": the flag given back after the read";
+  }
+}
+
 // Each file and processing command reaches its host member; the answer of a
 // dialog or calculation is the command's success, a save's or an export's
 // is not; a failing call fails the command. The recent databases are the

@@ -541,6 +541,35 @@ TEST_F(RecordingModelConformance, TheTimeSeriesStartAndEndAreKeptAsWritten) {
   }
 }
 
+// The number of cycles reads 1 while the recording is no time series; a
+// number written then is kept for a time series, except a 1, which it reads
+// already and does not take.
+TEST_F(RecordingModelConformance, TheCyclesOfATimeSeriesAreKeptWhileItIsNone) {
+  struct Step {
+    bool series;   // the time-series flag while writing
+    LONG written;  // -1: nothing written
+    LONG readNow, readAsSeries;
+  };
+  const Step steps[] = {{true, 20, 20, 20}, {false, -1, 1, 20}, {false, 30, 1, 30}, {false, 1, 1, 30},
+                        {true, 1, 1, 1},    {false, 5, 1, 5}};
+  for (HostObjects& host : hosts) {
+    IDarvoRecording* r = host.recording;
+    int k = 0;
+    for (const Step& step : steps) {
+      const std::string what = std::string(host.name) + ", step " + std::to_string(k++);
+      ASSERT_EQ(r->put_TimeSeries(step.series ? VARIANT_TRUE : VARIANT_FALSE), S_OK) << what;
+      if (step.written >= 0) ASSERT_EQ(r->put_StacksPerRecord(step.written), S_OK) << what;
+      LONG n = -1;
+      ASSERT_EQ(r->get_StacksPerRecord(&n), S_OK) << what;
+      EXPECT_EQ(n, step.readNow) << what;
+      ASSERT_EQ(r->put_TimeSeries(VARIANT_TRUE), S_OK) << what;
+      ASSERT_EQ(r->get_StacksPerRecord(&n), S_OK) << what;
+      EXPECT_EQ(n, step.readAsSeries) << what << ", as a time series";
+    }
+    ASSERT_EQ(r->put_TimeSeries(VARIANT_FALSE), S_OK) << host.name;
+  }
+}
+
 TEST_F(RecordingModelConformance, TheTubeSliderIsReadAlike) {
   for (HostObjects& host : hosts) {
     LONG state = 0, kind = 0;
