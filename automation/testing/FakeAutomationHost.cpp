@@ -13,6 +13,7 @@
 #include "interfaces/automation/IDarvoRecording.h"
 #include "interfaces/automation/IDarvoMruList.h"
 #include "interfaces/automation/IDarvoRecordingDoc.h"
+#include "interfaces/automation/IDarvoTimers.h"
 #include "interfaces/automation/IDarvoTrack.h"
 #include "interfaces/automation/IKetraCameras.h"
 #include "interfaces/automation/IKetraFocus.h"
@@ -523,6 +524,18 @@ class FakeTrack : public CComObjectRootEx<CComSingleThreadModel>, public TrackDe
     Track()->field = value;                                                             \
     return S_OK;                                                                        \
   }
+  STDMETHOD(get_TimeBetweenStacks)(DOUBLE* value) override {
+    if (!value) return E_POINTER;
+    if (!Track()) return E_FAIL;
+    *value = Track()->timeBetweenStacks;
+    return S_OK;
+  }
+  STDMETHOD(put_TimeBetweenStacks)(DOUBLE value) override {
+    Log("Track.TimeBetweenStacks " + std::to_string(index_) + " " + Number(value));
+    if (!Track()) return E_FAIL;
+    Track()->timeBetweenStacks = value;
+    return S_OK;
+  }
   FAKE_TRACK_NUMBER(SamplingMode, samplingMode)
   FAKE_TRACK_NUMBER(SamplingMethod, samplingMethod)
   FAKE_TRACK_NUMBER(SamplingNumber, samplingNumber)
@@ -559,6 +572,57 @@ class FakeTrack : public CComObjectRootEx<CComSingleThreadModel>, public TrackDe
   }
   CComPtr<IUnknown> recording_;
   std::vector<FakeHostScript::Track>* tracks_ = nullptr;
+  size_t index_ = 0;
+};
+
+class TimerDefaults : public IDispatchImpl<IDarvoTimers> {
+ public:
+  YREL_DISP_NOT_IMPLEMENTED(IDARVOTIMERS_MEMBERS)
+};
+
+// A timer of the script's recording, by its index.
+class FakeTimer : public CComObjectRootEx<CComSingleThreadModel>, public TimerDefaults {
+ public:
+  BEGIN_COM_MAP(FakeTimer)
+  COM_INTERFACE_ENTRY(IDarvoTimers)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+  void Bind(std::vector<FakeHostScript::Timer>* timers, size_t index) { timers_ = timers, index_ = index; }
+  STDMETHOD(get_TimeInterval)(DOUBLE* value) override {
+    if (!value) return E_POINTER;
+    if (!Timer()) return E_FAIL;
+    *value = Timer()->interval;
+    return S_OK;
+  }
+  STDMETHOD(put_TimeInterval)(DOUBLE value) override {
+    Log("Timer.TimeInterval " + std::to_string(index_) + " " + Number(value));
+    if (!Timer()) return E_FAIL;
+    Timer()->interval = value;
+    return S_OK;
+  }
+  STDMETHOD(get_TriggerIn)(BSTR* value) override { return Text(value, &FakeHostScript::Timer::triggerIn); }
+  STDMETHOD(put_TriggerIn)(BSTR value) override { return Write("TriggerIn", value, &FakeHostScript::Timer::triggerIn); }
+  STDMETHOD(get_TriggerOut)(BSTR* value) override { return Text(value, &FakeHostScript::Timer::triggerOut); }
+  STDMETHOD(put_TriggerOut)(BSTR value) override {
+    return Write("TriggerOut", value, &FakeHostScript::Timer::triggerOut);
+  }
+
+ private:
+  FakeHostScript::Timer* Timer() const { return index_ < timers_->size() ? &(*timers_)[index_] : nullptr; }
+  HRESULT Text(BSTR* value, std::string FakeHostScript::Timer::*field) const {
+    if (!value) return E_POINTER;
+    if (!Timer()) return E_FAIL;
+    *value = yrel::com::BstrFromUtf8((Timer()->*field).c_str());
+    return S_OK;
+  }
+  HRESULT Write(const char* name, BSTR value, std::string FakeHostScript::Timer::*field) {
+    const std::string text = value ? yrel::com::BstrToUtf8(value) : std::string();
+    Log(std::string("Timer.") + name + " " + std::to_string(index_) + " '" + text + "'");
+    if (!Timer()) return E_FAIL;
+    Timer()->*field = text;
+    return S_OK;
+  }
+  std::vector<FakeHostScript::Timer>* timers_ = nullptr;
   size_t index_ = 0;
 };
 
@@ -613,6 +677,7 @@ class FakeRecording : public CComObjectRootEx<CComSingleThreadModel>, public Rec
     to.stopTriggerIn = from.stopTriggerIn, to.stopTriggerOut = from.stopTriggerOut;
     to.startEvent = from.startEvent, to.stopEvent = from.stopEvent;
     to.startTime = from.startTime, to.stopTime = from.stopTime, to.stacksPerRecord = from.stacksPerRecord;
+    to.timers = from.timers;
   }
   // As the data server: 1 while no time series; a write of what it reads now is not taken.
   STDMETHOD(get_StacksPerRecord)(LONG* value) override {
@@ -705,6 +770,21 @@ class FakeRecording : public CComObjectRootEx<CComSingleThreadModel>, public Rec
   STDMETHOD(TrackCount)(LONG* value) override { return NumberOf(LONG(settings_->tracks.size()), value); }
   STDMETHOD(TrackObjectByIndex)(LONG index, SHORT* successful, IDarvoTrack** track) override {
     return TrackAt(index, successful, track);
+  }
+  STDMETHOD(TimersCount)(LONG* value) override { return NumberOf(LONG(settings_->timers.size()), value); }
+  STDMETHOD(TimersObjectByIndex)(LONG index, SHORT* successful, IDarvoTimers** timer) override {
+    if (!successful || !timer) return E_POINTER;
+    *timer = nullptr;
+    *successful = 0;
+    if (index < 0 || size_t(index) >= settings_->timers.size()) return S_OK;
+    CComObject<FakeTimer>* made = Make<FakeTimer>();
+    made->Bind(&settings_->timers, size_t(index));
+    *successful = 1;
+    return Made(made, IID_IDarvoTimers, reinterpret_cast<void**>(timer));
+  }
+  STDMETHOD(TimeIntervalActivated)(LONG timer) override {
+    Log("Recording.TimeIntervalActivated " + std::to_string(timer));
+    return S_OK;
   }
   // The multiplex order is the tracks' order.
   STDMETHOD(TrackObjectByMultiplexOrder)(LONG index, SHORT* successful, IDarvoTrack** track) override {
@@ -1747,7 +1827,29 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
     backup->CopyFrom(g_script);
     return Made(backup, IID_IDispatch, reinterpret_cast<void**>(recording));
   }
-  FAKE_HOST_FORWARD(GetIsTimeSeriesPause, (VARIANT_BOOL * result), (result))
+  // The time series' pause, scripted: PauseTimeSeries holds it, ResumeTimeSeries goes on.
+  STDMETHOD(GetIsTimeSeriesPause)(VARIANT_BOOL* result) override {
+    Log("GetIsTimeSeriesPause");
+    if (CallFails("GetIsTimeSeriesPause")) return E_FAIL;
+    if (real_) return real_->GetIsTimeSeriesPause(result);
+    if (!result) return E_POINTER;
+    *result = Bool(g_script.timeSeriesPaused);
+    return S_OK;
+  }
+  STDMETHOD(PauseTimeSeries)() override {
+    Log("PauseTimeSeries");
+    if (CallFails("PauseTimeSeries")) return E_FAIL;
+    if (real_) return real_->PauseTimeSeries();
+    g_script.timeSeriesPaused = true;
+    return S_OK;
+  }
+  STDMETHOD(ResumeTimeSeries)(DOUBLE interval) override {
+    Log("ResumeTimeSeries " + Number(interval));
+    if (CallFails("ResumeTimeSeries")) return E_FAIL;
+    if (real_) return real_->ResumeTimeSeries(interval);
+    g_script.timeSeriesPaused = false;
+    return S_OK;
+  }
   FAKE_HOST_FORWARD(IsValidRoi, (VARIANT_BOOL * result), (result))
   FAKE_HOST_FORWARD(IsValidBleachRoi, (VARIANT_BOOL * result), (result))
   FAKE_HOST_FORWARD(DefineRoisModlessDialog, (VARIANT_BOOL * result), (result))

@@ -164,6 +164,7 @@ struct FakeHostScript {
     // Pixel averaging: its mode (1 line, 2 frame), method (1 mean, 2 sum) and count.
     LONG samplingMode = 1, samplingMethod = 1, samplingNumber = 1;
     LONG activeChannels = 0;  // acquired detection channels (NumberOfActiveChannels)
+    double timeBetweenStacks = 0.0;  // the time series' interval in seconds
   };
   bool hasRecording = false;
   std::vector<Track> tracks;
@@ -178,6 +179,15 @@ struct FakeHostScript {
   LONG startEvent = 0, stopEvent = 0;
   // The cycles of a time series (read as 1 while timeSeries is false).
   LONG stacksPerRecord = 1;
+  // The time series' timers (interval in seconds, trigger lines), and
+  // whether a running time series is paused (PauseTimeSeries and
+  // ResumeTimeSeries on the entry object).
+  struct Timer {
+    double interval = 0.0;
+    std::string triggerIn, triggerOut;
+  };
+  std::vector<Timer> timers;
+  bool timeSeriesPaused = false;
   double startTime = 0.0, stopTime = 0.0;
   std::string startTriggerIn, startTriggerOut, stopTriggerIn, stopTriggerOut;
   std::string objective;

@@ -316,6 +316,8 @@ class ScriptedInstrument : public ScanCommands {
                        {640, 480, 1, 0, true}}};
     script.triggersIn = {"In1", "In2"};
     script.triggersOut = {"Out1", "Out2", "Out3"};
+    script.tracks.front().timeBetweenStacks = 2.5;
+    script.timers = {{2.5, "", ""}, {10.0, "In1", "Out2"}};
     Start("-offline");
   }
   // Tells the groups that the recording changed, as the host does.
@@ -631,6 +633,44 @@ TEST_F(ScriptedInstrument, TheCyclesAreReadAndSetWithTheTimeSeriesFlagGivenBack)
     EXPECT_EQ(LongOf("TimeSeries.End.Number"), c.expected) << name;
     EXPECT_EQ(script.timeSeries, c.series) << name << ": the flag given back after the read";
   }
+}
+
+// "TimeSeries.Pause" holds a running time series and goes on with the
+// interval of the timer in use; choosing a timer gives the track its
+// interval and shows its trigger lines; a failing pause holds nothing.
+TEST_F(ScriptedInstrument, APausedTimeSeriesGoesOnWithTheIntervalOfTheTimerInUse) {
+  kqv::testing::FakeHostScript& script = FakeAutomationHost::Script();
+  script.scanMode = "Plane";
+  struct Step {
+    LONG timer;  // chosen first, or -1
+    const char* logged;
+    bool paused;
+  };
+  const Step steps[] = {{-1, "PauseTimeSeries", true},
+                        {-1, "ResumeTimeSeries 2.5", false},
+                        {1, "PauseTimeSeries", true},
+                        {-1, "ResumeTimeSeries 10", false}};
+  for (const Step& step : steps) {
+    const std::string name = std::string(step.logged) + (step.timer >= 0 ? " after a timer choice" : "");
+    FakeAutomationHost::TakeCalls();
+    if (step.timer >= 0) {
+      ASSERT_EQ(distributor.ExecuteListSelection(Handle("TimeSeries.Interval.Timers"), step.timer), S_OK) << name;
+      const std::vector<std::string> calls = FakeAutomationHost::TakeCalls();
+      EXPECT_TRUE(CalledWith(calls, "Track.TimeBetweenStacks 0 10")) << name;
+      EXPECT_TRUE(CalledWith(calls, "Recording.TimeIntervalActivated 1")) << name;
+      EXPECT_EQ(LongOf("TimeSeries.Interval.TriggerIn"), 1) << "the timer's In1";
+      EXPECT_EQ(LongOf("TimeSeries.Interval.TriggerOut"), 2) << "the timer's Out2";
+    }
+    ASSERT_EQ(Execute("TimeSeries.Pause"), S_OK) << name;
+    EXPECT_TRUE(CalledWith(FakeAutomationHost::TakeCalls(), step.logged)) << name;
+    EXPECT_EQ(script.timeSeriesPaused, step.paused) << name;
+  }
+  EXPECT_DOUBLE_EQ(script.tracks.front().timeBetweenStacks, 10.0);
+  script.failingCalls = {"PauseTimeSeries"};
+  EXPECT_EQ(Execute("TimeSeries.Pause"), E_FAIL);
+  EXPECT_FALSE(script.timeSeriesPaused);
+  script.failingCalls.clear();
+  EXPECT_TRUE(FAILED(distributor.ExecuteListSelection(Handle("TimeSeries.Interval.Timers"), 2))) << "no third timer";
 }
 
 // Each file and processing command reaches its host member; the answer of a

@@ -570,6 +570,22 @@ TEST_F(RecordingModelConformance, TheCyclesOfATimeSeriesAreKeptWhileItIsNone) {
   }
 }
 
+// A track's time-series interval is kept as written.
+TEST_F(RecordingModelConformance, ATracksTimeSeriesIntervalIsKeptAsWritten) {
+  for (HostObjects& host : hosts) {
+    CComPtr<IDarvoTrack> track;
+    SHORT found = 0;
+    ASSERT_EQ(host.recording->TrackObjectByIndex(0, &found, &track), S_OK) << host.name;
+    ASSERT_TRUE(found && track) << host.name;
+    for (double interval : {2.5, 10.0, 0.0}) {
+      double read = -1;
+      ASSERT_EQ(track->put_TimeBetweenStacks(interval), S_OK) << host.name;
+      ASSERT_EQ(track->get_TimeBetweenStacks(&read), S_OK) << host.name;
+      EXPECT_DOUBLE_EQ(read, interval) << host.name;
+    }
+  }
+}
+
 TEST_F(RecordingModelConformance, TheTubeSliderIsReadAlike) {
   for (HostObjects& host : hosts) {
     LONG state = 0, kind = 0;
