@@ -1827,12 +1827,14 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
     backup->CopyFrom(g_script);
     return Made(backup, IID_IDispatch, reinterpret_cast<void**>(recording));
   }
-  // The time series' pause, scripted: PauseTimeSeries holds it, ResumeTimeSeries goes on.
+  // The time series' pause, scripted with a recording (none is served
+  // without one): PauseTimeSeries holds it, ResumeTimeSeries goes on.
   STDMETHOD(GetIsTimeSeriesPause)(VARIANT_BOOL* result) override {
     Log("GetIsTimeSeriesPause");
     if (CallFails("GetIsTimeSeriesPause")) return E_FAIL;
     if (real_) return real_->GetIsTimeSeriesPause(result);
     if (!result) return E_POINTER;
+    if (!g_script.hasRecording) return E_NOTIMPL;
     *result = Bool(g_script.timeSeriesPaused);
     return S_OK;
   }
@@ -1840,6 +1842,7 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
     Log("PauseTimeSeries");
     if (CallFails("PauseTimeSeries")) return E_FAIL;
     if (real_) return real_->PauseTimeSeries();
+    if (!g_script.hasRecording) return E_NOTIMPL;
     g_script.timeSeriesPaused = true;
     return S_OK;
   }
@@ -1847,6 +1850,7 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
     Log("ResumeTimeSeries " + Number(interval));
     if (CallFails("ResumeTimeSeries")) return E_FAIL;
     if (real_) return real_->ResumeTimeSeries(interval);
+    if (!g_script.hasRecording) return E_NOTIMPL;
     g_script.timeSeriesPaused = false;
     return S_OK;
   }

@@ -181,7 +181,7 @@ struct FakeHostScript {
   LONG stacksPerRecord = 1;
   // The time series' timers (interval in seconds, trigger lines), and
   // whether a running time series is paused (PauseTimeSeries and
-  // ResumeTimeSeries on the entry object).
+  // ResumeTimeSeries on the entry object, served with a recording).
   struct Timer {
     double interval = 0.0;
     std::string triggerIn, triggerOut;
