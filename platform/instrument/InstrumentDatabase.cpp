@@ -93,7 +93,9 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
         {T("440762"), N(40.0), N(1.3), N(1.518), T("Plan Oil 40x/1.3"), T("Gorm Kvist Pelm"), N(0.2), L(1), L(2),
          B(false), N(0.17)},
         {T("440782"), N(63.0), N(1.4), N(1.518), T("Plan Oil 63x/1.4"), T("Gorm Kvist Pelm"), N(0.19), L(0), L(2),
-         B(false), N(0.17)}}},
+         B(false), N(0.17)},
+        // The placeholder a database holds for a free revolver position.
+        {T("000000"), N(1.0), N(0.1), N(1.0), T("Empty Position"), T(""), N(0.0), L(0), L(0), B(false), N(0.0)}}},
       // The fine focus on the electronics unit's z DAC (micrometres).
       {"Ketra ZFIN",
        "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Control] TEXT(50), [Summary] TEXT(255), "
@@ -113,7 +115,9 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
         {T("Plan Oil 40x/1.3"), T("OBJREV"), T("440762"), T(""), L(3), N(40.0), N(1.3), N(0.17), N(0.0),
          T("light blue")},
         {T("Plan Oil 63x/1.4"), T("OBJREV"), T("440782"), T(""), L(4), N(63.0), N(1.4), N(0.17), N(0.0),
-         T("dark blue")}}},
+         T("dark blue")},
+        {T("Empty Position"), T("OBJREV"), T("000000"), T(""), L(5), N(1.0), N(0.1), N(0.0), N(0.0), T("")},
+        {T("Empty Position"), T("OBJREV"), T("000000"), T(""), L(6), N(1.0), N(0.1), N(0.0), N(0.0), T("")}}},
       {"Favourite Objective Lenses", "([ID Potential] TEXT(50), [Focus Speed] LONG)",
        {{T("440320"), L(1)}, {T("440782"), L(2)}}},
   };

@@ -1185,10 +1185,12 @@ TEST_F(ScanOnTheInstrument, SpeedZoomAndFrameValuesGoToTheRecordingWithinTheirRa
   EXPECT_EQ(rotation, 0);
 }
 
-// The simulated instrument's six-position revolver carries four objectives:
-// the stand controller cannot take the two empty positions in, so the range
-// check cannot read the working distance of the recording's objective.
+// An objective the stand's catalogue does not hold: the range check cannot
+// read its working distance.
+constexpr const char16_t* kUncataloguedObjective = u"Plan 100x/1.45";
+
 TEST_F(ScanOnTheInstrument, ARangeSelectionWhoseRangeCannotBeCheckedFailsAndLeavesTheRecordingAsItWas) {
+  ASSERT_EQ(recording->put_Objective(CComBSTR(kUncataloguedObjective)), S_OK);
   SetMode("Stack", "FocusStep");
   ASSERT_EQ(recording->put_FramesPerStack(1025), S_OK);
   yrel::platform::TakeUiCalls();
@@ -1263,6 +1265,46 @@ TEST_F(ScanOnTheInstrumentWithTheStandDoubles, AStackDeeperThanTheObjectivesWork
     } else {
       ASSERT_EQ(shown.size(), 1u) << name;
       EXPECT_NE(shown[0].find("Range exceeds the limit of 4.50 µm for Plan 10x/0.3 objective."), std::string::npos)
+          << shown[0];
+      EXPECT_FALSE(Scanning()) << name;
+    }
+  }
+}
+
+// The instrument's own objective, Plan 10x/0.3, has 5.2 mm of working
+// distance in the stand's catalogue: the depth the data server gives the
+// stack is checked against it.
+TEST_F(ScanOnTheInstrument, AStackDeeperThanTheInstrumentsObjectiveReachesIsNotScanned) {
+  struct Case {
+    LONG frames;
+    double spacing;
+    bool started;
+  };
+  const Case cases[] = {{5, 1.0, true}, {2, 5200.0, true}, {2, 5210.0, false}, {3, 2700.0, false}};
+  ASSERT_EQ(recording->put_Objective(CComBSTR(u"Plan 10x/0.3")), S_OK);
+  for (const Case& c : cases) {
+    const std::string name = std::to_string(c.frames) + " planes at " + std::to_string(c.spacing) + " µm";
+    SetMode("Stack", "FocusStep");
+    ASSERT_EQ(recording->put_FramesPerStack(c.frames), S_OK);
+    ASSERT_EQ(recording->put_FrameSpacing(c.spacing), S_OK);
+    double depth = 0;
+    ASSERT_EQ(recording->StackDepth(&depth), S_OK);
+    ASSERT_DOUBLE_EQ(depth, (c.frames - 1) * c.spacing) << name;
+    FakeAutomationHost::TakeCalls();
+    yrel::platform::TakeUiCalls();
+    EXPECT_EQ(Execute("Scan.Run.Stack"), S_OK) << name;
+    const std::vector<std::string> calls = FakeAutomationHost::TakeCalls();
+    EXPECT_EQ(CalledWith(calls, "StartScan"), c.started) << name;
+    std::vector<std::string> shown;
+    for (const std::string& call : calls)
+      if (call.rfind("Tools.DisplayMessage", 0) == 0) shown.push_back(call);
+    if (c.started) {
+      EXPECT_TRUE(shown.empty()) << name;
+      scan->StopScan();
+      EXPECT_TRUE(PumpUntil([&] { return !Scanning(); }, 20000)) << name;
+    } else {
+      ASSERT_EQ(shown.size(), 1u) << name;
+      EXPECT_NE(shown[0].find("Range exceeds the limit of 5200.00 µm for Plan 10x/0.3 objective."), std::string::npos)
           << shown[0];
       EXPECT_FALSE(Scanning()) << name;
     }
@@ -1410,6 +1452,7 @@ TEST_F(ScanOnTheInstrument, MarksSetAtTwoFocusPositionsGiveTheSlicesAndTheStackF
 }
 
 TEST_F(ScanOnTheInstrument, ZSectioningWithTheFocusOutsideTheStackMovesNothingWhenTheRangeCannotBeChecked) {
+  ASSERT_EQ(recording->put_Objective(CComBSTR(kUncataloguedObjective)), S_OK);
   SetMode("Stack", "FocusStep");
   ASSERT_EQ(recording->put_FramesPerStack(5), S_OK);
   ASSERT_EQ(recording->put_FrameSpacing(1.0), S_OK);

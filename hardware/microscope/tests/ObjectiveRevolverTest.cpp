@@ -174,7 +174,7 @@ TEST_F(ObjectiveRevolverTest, TheDefaultRevolverBootsWithItsObjectivesAndFavouri
   ASSERT_TRUE(face);
   LONG count = 0, kind = -1;
   face->lCount(&count);
-  EXPECT_EQ(count, 4);  // objectives of this revolver
+  EXPECT_EQ(count, 6);  // four objectives and the placeholders of the two free positions
   CComQIPtr<IObjRev> collection(revolvers_.Dispatch());
   ASSERT_TRUE(collection);
   collection->lCount(&count);
@@ -250,7 +250,7 @@ TEST_F(ObjectiveRevolverTest, SelectionTurnsTheRevolverAndAnnouncesTheNewPositio
       {"name", [&] { return face->bSetByObjectiveID(CComBSTR(u"Plan Oil 63x/1.4"), &ok); }, 4, "Plan Oil 63x/1.4"},
       {"magnification within 0.01", [&] { return face->bSetByMagnification(40.005, &ok); }, 3, "Plan Oil 40x/1.3"},
       {"catalogue number", [&] { return face->bSetByPotentialID(CComBSTR(u"440640"), &ok); }, 2, "Plan 20x/0.5"},
-      {"position without objective", [&] { return face->bSetByPosition(6, &ok); }, 6, ""},
+      {"a free position's placeholder", [&] { return face->bSetByPosition(6, &ok); }, 6, "Empty Position"},
       {"position", [&] { return face->bSetByPosition(1, &ok); }, 1, "Plan 10x/0.3"},
   };
   for (const auto& c : cases) {
@@ -284,7 +284,7 @@ TEST_F(ObjectiveRevolverTest, RefusedAndNeedlessSelections) {
   EXPECT_TRUE(errors.Contains("Wrong Objective"));
   face->bSetByMagnification(41.0, &ok);
   EXPECT_EQ(ok, 0);
-  face->bSetByPotentialID(CComBSTR(u"000000"), &ok);
+  face->bSetByPotentialID(CComBSTR(u"999999"), &ok);
   EXPECT_EQ(ok, 0);
   // The objective in place: nothing moves.
   ok = 0;
@@ -370,7 +370,7 @@ TEST_F(ObjectiveRevolverTest, ReleaseDuringAMoveWaitsForItAndReportsAMoveThatOut
   EXPECT_GE(released.second, CObjectivRevolver::kMoverWaitMs);
   EXPECT_TRUE(errors.Contains("Objective revolver move still running"));
   // The revolver and its objects stay while the move runs; it ends on its own.
-  EXPECT_EQ(Revolver().ObjectiveCount(), 4);
+  EXPECT_EQ(Revolver().ObjectiveCount(), 6);
   testing::RunWithClock(clock_, [&] {
     while (Revolver().MoverRunning()) Sleep(10);
     return true;
