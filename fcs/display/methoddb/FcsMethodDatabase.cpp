@@ -136,6 +136,7 @@ CFcsSampleCarrier* CFcsMethodDatabase::EnsureSampleCarrierList() {
   std::unique_ptr<CFcsSampleCarrier> list(new (std::nothrow) CFcsSampleCarrier);
   if (!list) return ReportMessage(kMsgFcsLowOnMemory), nullptr;
   list->SetHandedOutByMethodDatabase(TRUE);
+  list->SetMirrors(this);
   if (!list->Open(m_access)) return nullptr;
   m_carriers = std::move(list);
   return m_carriers.get();

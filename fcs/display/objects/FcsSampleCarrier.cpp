@@ -188,30 +188,29 @@ BOOL CFcsSampleCarrier::CopyFrom(const CFcsSampleCarrier& from) {
   if (&from == this) return TRUE;
   auto& source = const_cast<CFcsSampleCarrier&>(from);
   if (source.IsBound()) {
-    // A bound source is read whole first: a value of exactly 0.0 is a value
-    // like any other and stops nothing. Failures keep what it held.
+    // The source's row first, as far as the first of its four geometry
+    // values that reads exactly 0.0 (that one is kept, the rest and the
+    // name are not re-read). Failures keep what it held.
     source.ReadDistribution();
-    source.ReadReferencePositionX();
-    source.ReadReferencePositionY();
-    source.ReadRowGap();
-    source.ReadColumnGap();
-    source.GetName();
-  }
-  if (!m_chambers.CopyFrom(source.m_chambers)) return FALSE;
-  try {
-    m_positions = source.m_positions;
-  } catch (const std::bad_alloc&) {
-    return FALSE;
+    const bool whole = source.ReadReferencePositionX() != 0.0 && source.ReadReferencePositionY() != 0.0 &&
+                       source.ReadRowGap() != 0.0 && source.ReadColumnGap() != 0.0;
+    if (whole) source.GetName();
   }
   if (!m_name.Assign(source.m_name)) return FALSE;
   m_referencePositionX = source.m_referencePositionX;
   m_referencePositionY = source.m_referencePositionY;
   m_rowGap = source.m_rowGap;
   m_columnGap = source.m_columnGap;
-  m_rows = source.m_rows;
-  m_columns = source.m_columns;
-  m_positionCount = source.m_positionCount;
   m_useExplicitPositions = source.m_useExplicitPositions;
+  if (!SetGrid(source.m_rows, source.m_columns)) return FALSE;
+  // A controller's carrier keeps the chambers and positions it follows.
+  if (m_owner && m_owner->HasController()) return TRUE;
+  if (!SetNumberSamplePositions(source.m_positionCount) || !m_chambers.CopyFrom(source.m_chambers)) return FALSE;
+  try {
+    m_positions = source.m_positions;
+  } catch (const std::bad_alloc&) {
+    return FALSE;
+  }
   return TRUE;
 }
 
