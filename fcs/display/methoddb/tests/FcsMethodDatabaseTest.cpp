@@ -18,6 +18,7 @@
 #include "fcs/display/testing/FcsControllerStandIn.h"
 #include "platform/base/PathLayer.h"
 #include "platform/dao/Dao.h"
+#include "platform/dao/OleVariant.h"
 #include "platform/dao/testing/DaoFixture.h"
 #include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/foundation/FileHelpers.h"
@@ -467,6 +468,30 @@ TEST_F(CarrierRows, ATemplateCarrierReadsItsGridGapsAndEmptyChambers) {
   EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
 }
 
+TEST_F(CarrierRows, TemplateCarriersStoreOneEmptyChamberByteEachPlusTheTrailingOne) {
+  struct Case {
+    const char* name;
+    size_t chambers;
+  };
+  for (const Case& c : {Case{"8 NUNC", 8}, Case{"96 well MTP", 96}, Case{"single coverslip", 1}}) {
+    CDaoRecordset rows(methods.Database());
+    rows.Open(dbOpenSnapshot, "SELECT [SampleDistribution] FROM [FcsSampleCarriers] WHERE [IDSampleCarrier] = ?",
+              {COleVariant(c.name)});
+    ASSERT_FALSE(rows.IsEOF()) << c.name;
+    const std::vector<BYTE> stored = yrel::dao::VariantBytes(rows.GetFieldValue("SampleDistribution"));
+    rows.Close();
+    EXPECT_EQ(stored.size(), c.chambers + 1) << c.name;
+    EXPECT_TRUE(std::all_of(stored.begin(), stored.end(), [](BYTE b) { return b == 0; })) << c.name;
+    // Read through a carrier: every chamber known and empty.
+    ASSERT_TRUE(carrier.SelectByName(c.name));
+    carrier.SetGrid(0, 0);
+    ASSERT_TRUE(carrier.ReadDistribution()) << c.name;
+    EXPECT_EQ(static_cast<size_t>(carrier.GetRows() * carrier.GetColumns()), c.chambers) << c.name;
+    EXPECT_EQ(carrier.CountMarkedChambers(), 0) << c.name;
+  }
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
+}
+
 TEST_F(CarrierRows, ChamberFlagsAndGridChangesTravelThroughTheRow) {
   ASSERT_TRUE(carrier.SelectByName("8 NUNC"));
   ASSERT_TRUE(other.SelectByName("8 NUNC"));
@@ -873,7 +898,7 @@ TEST_F(ConnectedCarriers, ACopyReReadsTheSourceUpToItsFirstZeroAndKeepsAControll
     ASSERT_TRUE(behind.Open(methods.Access()));
     ASSERT_TRUE(behind.SelectByName(c.carrier));
     ASSERT_TRUE(behind.SetName("Renamed"));
-    database->SetSampleInChamber(0, TRUE);
+    ASSERT_TRUE(database->WriteSampleInChamber(0, TRUE));  // in the row, which the copy re-reads
     owner.standIn.ClearCalls();
     ASSERT_TRUE(owned.CopyFrom(*database));
     EXPECT_STREQ(owned.m_name, c.renamedSeen ? "Renamed" : c.carrier);
