@@ -188,13 +188,15 @@ BOOL CFcsSampleCarrier::CopyFrom(const CFcsSampleCarrier& from) {
   if (&from == this) return TRUE;
   auto& source = const_cast<CFcsSampleCarrier&>(from);
   if (source.IsBound()) {
-    // The source's row first, as far as the first of its four geometry
-    // values that reads exactly 0.0 (that one is kept, the rest and the
-    // name are not re-read). Failures keep what it held.
+    // The source's row is read whole first: a value of exactly 0.0 is a
+    // value like any other (stopping there would copy the previous row's
+    // geometry and name). Failures keep what it held.
     source.ReadDistribution();
-    const bool whole = source.ReadReferencePositionX() != 0.0 && source.ReadReferencePositionY() != 0.0 &&
-                       source.ReadRowGap() != 0.0 && source.ReadColumnGap() != 0.0;
-    if (whole) source.GetName();
+    source.ReadReferencePositionX();
+    source.ReadReferencePositionY();
+    source.ReadRowGap();
+    source.ReadColumnGap();
+    source.GetName();
   }
   if (!m_name.Assign(source.m_name)) return FALSE;
   m_referencePositionX = source.m_referencePositionX;

@@ -885,13 +885,13 @@ class ConnectedCarriers : public ConnectedParts {
   CFcsSampleCarrier owned;
 };
 
-TEST_F(ConnectedCarriers, ACopyReReadsTheSourceUpToItsFirstZeroAndKeepsAControllersChambers) {
+TEST_F(ConnectedCarriers, ACopyReReadsTheWholeSourceRowAndKeepsAControllersChambers) {
   struct Case {
     const char* carrier;
-    bool renamedSeen;  // the source re-reads its name only without a 0.0 before it
+    double referenceY, rowGap;  // as the row holds them
   };
-  for (const Case& c : {Case{"8 NUNC", true}, Case{"single coverslip", false}}) {
-    ASSERT_TRUE(database->SelectByName(c.carrier)) << c.carrier;
+  for (const Case& c : {Case{"8 NUNC", -1.0, 0.011}, Case{"single coverslip", 0.0, 0.01}}) {
+    ASSERT_TRUE(database->SelectByName(c.carrier));
     ASSERT_TRUE(database->ReadDistribution());
     CFcsSampleCarrier behind;  // renames the row behind the source's back
     behind.SetHandedOutByMethodDatabase(TRUE);
@@ -899,9 +899,13 @@ TEST_F(ConnectedCarriers, ACopyReReadsTheSourceUpToItsFirstZeroAndKeepsAControll
     ASSERT_TRUE(behind.SelectByName(c.carrier));
     ASSERT_TRUE(behind.SetName("Renamed"));
     ASSERT_TRUE(database->WriteSampleInChamber(0, TRUE));  // in the row, which the copy re-reads
+    database->m_referencePositionY = 99.0;                  // stale in memory
+    database->m_rowGap = 99.0;
     owner.standIn.ClearCalls();
     ASSERT_TRUE(owned.CopyFrom(*database));
-    EXPECT_STREQ(owned.m_name, c.renamedSeen ? "Renamed" : c.carrier);
+    EXPECT_STREQ(owned.m_name, "Renamed") << c.carrier;
+    EXPECT_DOUBLE_EQ(owned.m_referencePositionY, c.referenceY) << c.carrier << ": a 0.0 before it stops no re-read";
+    EXPECT_DOUBLE_EQ(owned.m_rowGap, c.rowGap) << c.carrier;
     EXPECT_EQ(owned.GetRows() * owned.GetColumns(), database->GetRows() * database->GetColumns());
     EXPECT_EQ(owned.CountMarkedChambers(), 0) << "the controller's carrier keeps its own chambers";
     EXPECT_TRUE(owner.standIn.Calls().empty()) << "a copy sends nothing";
