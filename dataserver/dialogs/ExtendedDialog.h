@@ -18,6 +18,7 @@
 
 inline constexpr UINT kApplyCommand = 3;  // the dialogs' "Apply" button
 inline constexpr int kFirstPanelId = 2009, kLastPanelId = 2013;
+inline constexpr int kFirstFcsPanelId = 9620, kLastFcsPanelId = 9624;  // the FCS display server's
 inline constexpr UINT kProgramIcon = 100;
 
 class CExtendedDialog : public CDialog {
