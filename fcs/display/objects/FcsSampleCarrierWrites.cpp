@@ -8,6 +8,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "fcs/display/objects/FcsControllerDriver.h"
 #include "fcs/display/objects/FcsSampleCarrier.h"
+#include "platform/com/SafeArray.h"
 #include "platform/dao/OleVariant.h"
 
 using yrel::fcs::CFcsControllerDriver;
