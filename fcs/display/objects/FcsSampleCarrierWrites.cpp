@@ -1,5 +1,7 @@
 // CFcsSampleCarrier: the property writes as clients make them (mirrors, row,
 // controller) and the transfers to the controller.
+#include "fcs/display/objects/FcsSampleCarrier.h"
+
 #include <strings.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 
 #include "dataserver/foundation/MessageReporter.h"
 #include "fcs/display/objects/FcsControllerDriver.h"
-#include "fcs/display/objects/FcsSampleCarrier.h"
 #include "platform/com/SafeArray.h"
 #include "platform/dao/OleVariant.h"
 
