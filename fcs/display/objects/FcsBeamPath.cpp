@@ -59,8 +59,8 @@ const char* const kDetailTables[kFcsBeamPathLists] = {"FcsDetectors", "FcsAttenu
 const DISPID kCountMembers[kFcsBeamPathLists] = {kDispDetectorCount, kDispAttenuatorCount, kDispBeamSplitterCount,
                                                  kDispCollimatorCount};
 
-// How a list's load ended.
-// (kFailed: a controller call or the heap failed; reported as out of memory).
+// How a list's load ended (kFailed: a controller call or the heap failed,
+// which is reported as out of memory).
 enum class ListLoad { kLoaded, kNotOpened, kColumnUnread, kFailed };
 
 // Sends the entry's value of one column with the entry's index; columns the
