@@ -944,6 +944,52 @@ TEST_F(CorvistoMethodsOnInstrument, EveryTemplateMethodDownloadsToAnInstrumentTh
   }
 }
 
+TEST_F(CorvistoMethodsOnInstrument, TheInstrumentsControllerHoldsTheBeamPathAndCarrierTheParametersTakeAndWrite) {
+  Create();
+  SetControlProgram(ketra);
+  Late rootCalls(root.p);
+  CComPtr<IDispatch> databaseObject = rootCalls.Object(kRootMethodDatabase);
+  CComPtr<IDispatch> currentObject = rootCalls.Object(kRootMeasureParameters);
+  Late database(databaseObject), current(currentObject);
+  CComPtr<IFcsController> controller = InstrumentController(ketra);
+  ASSERT_TRUE(controller);
+  // The template beam path and carrier taken over: the controller reads back what they hold.
+  ASSERT_EQ(database.I2(kDbBeamPathMove, {"488/FITC"}), -1);
+  EXPECT_EQ(current.I2(78, {Value::Object(database.Object(31))}), -1);
+  ASSERT_EQ(database.I2(15, {"8 NUNC"}), -1);
+  EXPECT_EQ(current.I2(79, {Value::Object(database.Object(21))}), -1);
+  Late path(current.Object(75)), carrier(current.Object(76));
+  const LONG detectors = path.I4(3);
+  ASSERT_GT(detectors, 0);
+  LONG held = -1;
+  ASSERT_EQ(controller->get_DetectorCount(&held), S_OK);
+  EXPECT_EQ(held, detectors);
+  for (LONG i = 0; i < detectors; ++i) {
+    CComBSTR filterSet, pinhole;
+    ASSERT_EQ(controller->get_DetectorFilterSet(i, &filterSet), S_OK);
+    ASSERT_EQ(controller->get_DetectorPinholeName(i, &pinhole), S_OK);
+    EXPECT_EQ(yrel::com::BstrToUtf8(filterSet), path.Text(10, {i})) << i;
+    EXPECT_EQ(yrel::com::BstrToUtf8(pinhole), path.Text(5, {i})) << i;
+  }
+  LONG rows = 0, columns = 0;
+  controller->get_CarrierRows(&rows);
+  controller->get_CarrierColumns(&columns);
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(columns, 4);
+  // Writes reach it at once.
+  path.Put(21, {0, 37});
+  LONG position = 0;
+  ASSERT_EQ(controller->get_CollimatorPosition(0, &position), S_OK);
+  EXPECT_EQ(position, 37);
+  carrier.Put(3, {0.0042});
+  double y = 0;
+  ASSERT_EQ(controller->get_CarrierReferencePositionY(&y), S_OK);
+  EXPECT_DOUBLE_EQ(y, 0.0042);
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(controller->IsHardwareOk(&ok), S_OK);
+  EXPECT_EQ(ok, VARIANT_TRUE);
+}
+
 TEST_F(CorvistoMethodsOnInstrument, AMacroSavesAnEditedTemplateMethodDownloadsItAndMeasures) {
   Create();
   SetControlProgram(ketra);
