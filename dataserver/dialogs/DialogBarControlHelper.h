@@ -57,14 +57,15 @@ class CDialogBarControlHelper : public CDialogControlHelper {
   void OnValueChanged(int editId) override;
 
   BOOL AddIntControl(int* variable, int editId, int sliderId, int spinId, double resolution, double displayFactor,
-                     double minimum, double maximum, double lineStep, double pageStep) {
+                     double minimum, double maximum, double lineStep, double pageStep, BOOL exponent = FALSE) {
     return CDialogControlHelper::AddIntControl(m_owner, variable, editId, sliderId, spinId, resolution, displayFactor,
-                                               minimum, maximum, lineStep, pageStep);
+                                               minimum, maximum, lineStep, pageStep, exponent);
   }
   BOOL AddDoubleControl(double* variable, int editId, int sliderId, int spinId, double resolution,
-                        double displayFactor, double minimum, double maximum, double lineStep, double pageStep) {
+                        double displayFactor, double minimum, double maximum, double lineStep, double pageStep,
+                        BOOL exponent = FALSE) {
     return CDialogControlHelper::AddDoubleControl(m_owner, variable, editId, sliderId, spinId, resolution,
-                                                  displayFactor, minimum, maximum, lineStep, pageStep);
+                                                  displayFactor, minimum, maximum, lineStep, pageStep, exponent);
   }
 
   // Each creates the control in the owner with an empty rectangle, visible,

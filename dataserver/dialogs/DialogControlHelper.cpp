@@ -67,7 +67,7 @@ const CDialogControlHelper::Binding* CDialogControlHelper::FindBinding(int contr
 
 BOOL CDialogControlHelper::AddIntControl(CWnd* dialog, int* variable, int editId, int sliderId, int spinId,
                                          double resolution, double displayFactor, double minimum, double maximum,
-                                         double lineStep, double pageStep) {
+                                         double lineStep, double pageStep, BOOL exponent) {
   if (!variable) return FALSE;
   double clamped = Truncate(std::clamp(static_cast<double>(*variable), minimum, maximum));
   *variable = static_cast<int>(clamped);
@@ -77,12 +77,13 @@ BOOL CDialogControlHelper::AddIntControl(CWnd* dialog, int* variable, int editId
   b.editId = editId, b.sliderId = sliderId, b.spinId = spinId;
   b.resolution = resolution, b.displayFactor = displayFactor;
   b.minimum = minimum, b.maximum = maximum, b.lineStep = lineStep, b.pageStep = pageStep;
+  b.exponent = exponent;
   return AddBinding(dialog, b, clamped);
 }
 
 BOOL CDialogControlHelper::AddDoubleControl(CWnd* dialog, double* variable, int editId, int sliderId, int spinId,
                                             double resolution, double displayFactor, double minimum, double maximum,
-                                            double lineStep, double pageStep) {
+                                            double lineStep, double pageStep, BOOL exponent) {
   if (!variable) return FALSE;
   *variable = std::clamp(*variable, minimum, maximum);
   Binding b;
@@ -90,6 +91,7 @@ BOOL CDialogControlHelper::AddDoubleControl(CWnd* dialog, double* variable, int 
   b.editId = editId, b.sliderId = sliderId, b.spinId = spinId;
   b.resolution = resolution, b.displayFactor = displayFactor;
   b.minimum = minimum, b.maximum = maximum, b.lineStep = lineStep, b.pageStep = pageStep;
+  b.exponent = exponent;
   return AddBinding(dialog, b, *variable);
 }
 
@@ -157,8 +159,9 @@ BOOL CDialogControlHelper::AddBinding(CWnd* dialog, Binding b, double variable) 
 void CDialogControlHelper::ShowValue(CWnd* dialog, const Binding& b) {
   HWND edit = Control(dialog, b.editId);
   if (!edit) return;
-  char text[20];
-  std::snprintf(text, sizeof text, "%.*lf", Decimals(b.resolution * b.displayFactor), Current(b) * b.displayFactor);
+  char text[64];
+  std::snprintf(text, sizeof text, b.exponent ? "%.*E" : "%.*lf", Decimals(b.resolution * b.displayFactor),
+                Current(b) * b.displayFactor);
   ::SetWindowTextA(edit, text);
   ::SendMessageA(edit, EM_SETSEL, 0, -1);
   ::SendMessageA(edit, kEmScrollCaret, 0, 0);

@@ -36,6 +36,7 @@ class CDialogControlHelper {
     double sliderScale = 1;  // slider position = value x sliderScale
     double spinScale = 1;    // spin position = (value + spinOffset) x spinScale
     double spinOffset = 0;
+    BOOL exponent = FALSE;  // the edit shows "%.*E" rather than "%.*lf"
     BOOL spinReady = FALSE;
     CWnd* editObject = nullptr;  // the CNumericEdit attached, owned here
   };
@@ -61,10 +62,14 @@ class CDialogControlHelper {
     m_toControl = std::move(toControl);
   }
 
+  // exponent: the edit shows the value in exponent form, with the decimals
+  // of the resolution.
   BOOL AddIntControl(CWnd* dialog, int* variable, int editId, int sliderId, int spinId, double resolution,
-                     double displayFactor, double minimum, double maximum, double lineStep, double pageStep);
+                     double displayFactor, double minimum, double maximum, double lineStep, double pageStep,
+                     BOOL exponent = FALSE);
   BOOL AddDoubleControl(CWnd* dialog, double* variable, int editId, int sliderId, int spinId, double resolution,
-                        double displayFactor, double minimum, double maximum, double lineStep, double pageStep);
+                        double displayFactor, double minimum, double maximum, double lineStep, double pageStep,
+                        BOOL exponent = FALSE);
   BOOL RefreshBinding(CWnd* dialog, int controlId);
   BOOL SetBindingRange(CWnd* dialog, int controlId, double minimum, double maximum);
   BOOL GetBindingRange(int controlId, double* minimum, double* maximum) const;

@@ -18,6 +18,7 @@
 
 inline constexpr UINT kApplyCommand = 3;  // the dialogs' "Apply" button
 inline constexpr int kFirstPanelId = 2009, kLastPanelId = 2013;
+inline constexpr int kFirstFcsPanelId = 9620, kLastFcsPanelId = 9624;  // the FCS display server's
 inline constexpr UINT kProgramIcon = 100;
 
 class CExtendedDialog : public CDialog {
@@ -66,14 +67,15 @@ class CExtendedDialog : public CDialog {
   }
 
   BOOL AddIntControl(int* variable, int editId, int sliderId, int spinId, double resolution, double displayFactor,
-                     double minimum, double maximum, double lineStep, double pageStep) {
+                     double minimum, double maximum, double lineStep, double pageStep, BOOL exponent = FALSE) {
     return m_helper.AddIntControl(this, variable, editId, sliderId, spinId, resolution, displayFactor, minimum,
-                                  maximum, lineStep, pageStep);
+                                  maximum, lineStep, pageStep, exponent);
   }
   BOOL AddDoubleControl(double* variable, int editId, int sliderId, int spinId, double resolution,
-                        double displayFactor, double minimum, double maximum, double lineStep, double pageStep) {
+                        double displayFactor, double minimum, double maximum, double lineStep, double pageStep,
+                        BOOL exponent = FALSE) {
     return m_helper.AddDoubleControl(this, variable, editId, sliderId, spinId, resolution, displayFactor, minimum,
-                                     maximum, lineStep, pageStep);
+                                     maximum, lineStep, pageStep, exponent);
   }
   BOOL RefreshBinding(int controlId) { return m_helper.RefreshBinding(this, controlId); }
   BOOL SetBindingRange(int controlId, double minimum, double maximum) {

@@ -1,7 +1,8 @@
 // CExtendedDialog: the panel background. Group boxes 2009 to 2013 (the
-// first missing id ends the list) become sunken panels filled with the
-// button face, titled by their caption; the rest of the client area shows
-// the "DialogBackground" texture.
+// first missing id ends the list), or the FCS display server's placeholders
+// 9620 to 9624, become sunken panels filled with the button face, titled by
+// their caption; the rest of the client area shows the "DialogBackground"
+// texture.
 #include <string>
 
 #include "dataserver/dialogs/ExtendedDialog.h"
@@ -56,8 +57,24 @@ bool DrawTitle(HDC hdc, HFONT font, const std::string& text, RECT& panel) {
 
 }  // namespace
 
+namespace {
+
+// The panel placeholders of the libraries built on this framework: the data
+// server's (the first missing id ends its list) and the FCS display
+// server's (each one there is a panel). A dialog's first id picks its set.
+struct PanelIds {
+  int first, last;
+  bool missingEnds;
+};
+constexpr PanelIds kPanelSets[] = {{kFirstPanelId, kLastPanelId, true}, {kFirstFcsPanelId, kLastFcsPanelId, false}};
+
+}  // namespace
+
 bool CExtendedDialog::PaintPanels(HDC hdc) {
-  if (!hdc || !::GetDlgItem(m_hWnd, kFirstPanelId)) return false;
+  const PanelIds* set = nullptr;
+  for (const PanelIds& ids : kPanelSets)
+    if (!set && ::GetDlgItem(m_hWnd, ids.first)) set = &ids;
+  if (!hdc || !set) return false;
   RECT client;
   GetClientRect(&client);
   PanelTools tools;
@@ -66,9 +83,12 @@ bool CExtendedDialog::PaintPanels(HDC hdc) {
   tools.pattern = tools.texture ? ::CreatePatternBrush(tools.texture) : nullptr;
   if (!tools.face || !tools.pattern) return false;
   int top = client.top;
-  for (int id = kFirstPanelId; id <= kLastPanelId; ++id) {
+  for (int id = set->first; id <= set->last; ++id) {
     RECT p;
-    if (!m_helper.GetControlRect(this, id, &p)) break;
+    if (!m_helper.GetControlRect(this, id, &p)) {
+      if (set->missingEnds) break;
+      continue;
+    }
     if (::IsRectEmpty(&p)) continue;
     if (!PatternBand(hdc, tools.pattern, client.left, top, p.left, client.bottom) ||
         !PatternBand(hdc, tools.pattern, client.left, top, client.right, p.top) ||

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/afx/Afx.h"
 #include "platform/win/UiService.h"
@@ -82,6 +84,38 @@ TEST_F(HelperTest, PercentageBindingShowsWholePercentsAndScalesTheSlider) {
   EXPECT_DOUBLE_EQ(fraction, 0.8);
   EXPECT_EQ(EditText(), "80");
   EXPECT_EQ(helper.changes, 1);
+}
+
+TEST_F(HelperTest, TheExponentFlagShowsTheValueInExponentFormWithTheResolutionsDecimals) {
+  struct Case {
+    double value, resolution, scale;
+    BOOL exponent;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {42.0, 0.1, 1, TRUE, "4.2E+01"},
+      {42.0, 0.1, 1, FALSE, "42.0"},
+      {0.25, 0.5, 100, TRUE, "2E+01"},  // shown times the scale: 25 with the decimals of 50
+      {0.000123, 1e-6, 1, TRUE, "1.230000E-04"},
+      {0.000123, 1e-6, 1, FALSE, "0.000123"},
+      {-2600, 100, 1, TRUE, "-3E+03"},
+  };
+  std::vector<double> values;
+  for (const Case& c : cases) values.push_back(c.value);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const int edit = 100 + static_cast<int>(i);  // a field of its own for each binding
+    Make(WC_EDIT, edit, 120);
+    ASSERT_TRUE(helper.AddDoubleControl(&host, &values[i], edit, 0, 0, c.resolution, c.scale, -1e4, 1e4, c.resolution,
+                                        c.resolution, c.exponent))
+        << c.value;
+    char text[64] = {};
+    ::GetWindowTextA(Item(edit), text, sizeof text);
+    EXPECT_STREQ(text, c.shown) << c.value << (c.exponent ? " exponent" : " fixed");
+  }
+  int count = 1600;
+  ASSERT_TRUE(helper.AddIntControl(&host, &count, kEdit, 0, 0, 1, 1, 0, 10000, 1, 10, TRUE));
+  EXPECT_EQ(EditText(), "2E+03");
 }
 
 TEST_F(HelperTest, TypedValuesSnapWithinOneResolutionAndAreRefusedBeyond) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr UINT kTabbedTemplate = 3910, kGeneralPage = 3911, kAdvancedPage = 3912, kPanelTemplate = 3913;
+constexpr UINT kTabbedTemplate = 3910, kGeneralPage = 3911, kAdvancedPage = 3912, kPanelTemplate = 3913, kFcsPanelTemplate = 3914;
 constexpr int kTab = 1100, kGain = 1201, kAuto = 1202, kOffset = 1301, kHostButton = 1400;
 constexpr COLORREF kTexture = RGB(0, 128, 0);
 
@@ -45,6 +45,11 @@ void EnsureTemplates() {
     panels.items.push_back({WC_BUTTON, "Scan", kFirstPanelId, BS_GROUPBOX, 0, 10, 10, 100, 40});
     panels.items.push_back({WC_BUTTON, "", kFirstPanelId + 2, BS_GROUPBOX, 0, 10, 60, 100, 40});
     yrel::platform::AddDialogResource(nullptr, MAKEINTRESOURCE(kPanelTemplate), panels);
+    // The FCS display server's placeholders: 9622 without 9621 is a panel too.
+    DialogTemplate fcsPanels = panels;
+    fcsPanels.items[0].id = kFirstFcsPanelId;
+    fcsPanels.items[1].id = kFirstFcsPanelId + 2;
+    yrel::platform::AddDialogResource(nullptr, MAKEINTRESOURCE(kFcsPanelTemplate), fcsPanels);
 
     // The panel texture: plain green, so its pixels are told from the others.
     DibCanvas texture(8, 8);
@@ -196,6 +201,35 @@ TEST_F(ExtendedDialogTest, ClickOnADisabledDialogActivatesTheWindowThatBlocksIt)
   dialog.DestroyWindow();
   app->SetHostMainWindow(nullptr);
   ::DestroyWindow(host);
+}
+
+TEST_F(ExtendedDialogTest, EachSetOfPanelIdsKeepsItsOwnRuleForAMissingId) {
+  struct Case {
+    UINT templateId;
+    int first;
+    bool lowerIsPanel;  // the third id without the second
+  };
+  for (const Case& c : {Case{kPanelTemplate, kFirstPanelId, false}, Case{kFcsPanelTemplate, kFirstFcsPanelId, true}}) {
+    struct PanelDialog : CExtendedDialog {
+      explicit PanelDialog(UINT id) : CExtendedDialog(id, nullptr) {}
+    } dialog(c.templateId);
+    ASSERT_TRUE(dialog.CreateModeless()) << c.first;
+    RECT client, panel, lower;
+    dialog.GetClientRect(&client);
+    ASSERT_TRUE(dialog.GetControlRect(c.first, &panel));
+    ASSERT_TRUE(dialog.GetControlRect(c.first + 2, &lower));
+    DibCanvas canvas(client.right, client.bottom);
+    ASSERT_TRUE(::SendMessageA(dialog.m_hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(canvas.Dc()), 0)) << c.first;
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    EXPECT_EQ(canvas.At(1, 1), kTexture) << c.first;
+    EXPECT_EQ(canvas.At((panel.left + panel.right) / 2, panel.bottom - 4), face) << c.first;
+    EXPECT_TRUE(canvas.Holds(panel.left + 3, panel.top + 3, panel.right - 3, panel.top + 8, RGB(128, 128, 128)))
+        << c.first << ": the title strip";
+    EXPECT_EQ(canvas.At((lower.left + lower.right) / 2, (lower.top + lower.bottom) / 2),
+              c.lowerIsPanel ? face : kTexture)
+        << c.first;
+    dialog.DestroyWindow();
+  }
 }
 
 TEST_F(ExtendedDialogTest, PanelsAreSunkenButtonFacesOnTheTexture) {

@@ -1,5 +1,6 @@
 #include "fcs/display/methoddb/FcsMethodDatabase.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <string>
@@ -52,10 +53,46 @@ BOOL CFcsMethodDatabase::GetMethodDatabasePath(CSafeString& path) {
   return GetDefaultDataFilePath(path, "METHODS", "Methods", ".mdb");
 }
 
+namespace {
+
+// The engine's scripts know no binary values, so the template's carriers
+// get their distributions here: a zero byte per chamber (one for a carrier
+// without chambers), each row as its own edit.
+BOOL WriteTemplateDistributions(const char* path) {
+  CDaoDatabaseAccess access;
+  access.UseMessages(kMethodDatabaseMessages);
+  if (!access.Open(path, FALSE) || !access.OpenRecordset("SELECT * FROM [FcsSampleCarriers];")) return FALSE;
+  BOOL written = TRUE;
+  if (access.GetRecordCount() > 0) {
+    for (BOOL more = access.MoveFirst(TRUE); more && written; more = access.MoveNext(TRUE)) {
+      long rows = 0, columns = 0;
+      written = access.GetFieldLong(rows, "Rows", 0, 0, 0x7FFFFFFF) &&
+                access.GetFieldLong(columns, "Columns", 0, 0, 0x7FFFFFFF);
+      const long long chambers = static_cast<long long>(rows) * columns;
+      if (!written || chambers > (1 << 20)) return access.Close(), FALSE;
+      const std::vector<BYTE> empty(static_cast<size_t>(std::max<long long>(chambers, 1)), 0);
+      written = access.SetFieldBinary(empty.data(), static_cast<long>(empty.size()), "SampleDistribution", TRUE);
+    }
+  }
+  access.Close();
+  return written;
+}
+
+}  // namespace
+
 BOOL CFcsMethodDatabase::EnsureDatabaseFile(const char* path) {
   if (!path || !*path) return FALSE;
   if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) return TRUE;
-  return WriteDatabaseFromResource(YREL_THIS_MODULE(), kResourceName, path);
+  // Completed beside the target, which appears only when whole.
+  const std::string beside = std::string(path) + ".template";
+  if (!WriteDatabaseFromResource(YREL_THIS_MODULE(), kResourceName, beside.c_str())) return FALSE;
+  if (!WriteTemplateDistributions(beside.c_str()) ||
+      !MoveFileExA(beside.c_str(), path, MOVEFILE_REPLACE_EXISTING)) {
+    DeleteFileA(beside.c_str());
+    ReportMessage(kMsgDatabaseResourceError);
+    return FALSE;
+  }
+  return TRUE;
 }
 
 BOOL CFcsMethodDatabase::IsOpen() const { return m_access.IsOpen(); }
@@ -136,6 +173,7 @@ CFcsSampleCarrier* CFcsMethodDatabase::EnsureSampleCarrierList() {
   std::unique_ptr<CFcsSampleCarrier> list(new (std::nothrow) CFcsSampleCarrier);
   if (!list) return ReportMessage(kMsgFcsLowOnMemory), nullptr;
   list->SetHandedOutByMethodDatabase(TRUE);
+  list->SetMirrors(this);
   if (!list->Open(m_access)) return nullptr;
   m_carriers = std::move(list);
   return m_carriers.get();

@@ -22,6 +22,7 @@
 
 #include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/foundation/SafeString.h"
+#include "fcs/display/objects/FcsSampleCarrier.h"
 
 class CDaoDatabase;
 class CFcsBeamPath;
@@ -31,7 +32,7 @@ class COleFcsMethodDatabase;
 class IFcsControllerLink;
 struct IDispatch;
 
-class CFcsMethodDatabase {
+class CFcsMethodDatabase : public IFcsCarrierMirrors {
  public:
   CFcsMethodDatabase();
   ~CFcsMethodDatabase();
@@ -76,7 +77,7 @@ class CFcsMethodDatabase {
   BOOL SaveParametersAsMethod(CFcsMeasureParameters& parameters);
   // The other carriers that stand for the same carrier: the session's
   // current parameters' carrier, then the method list's; null past them.
-  CFcsSampleCarrier* GetSampleCarrierInstance(int index);
+  CFcsSampleCarrier* GetSampleCarrierInstance(int index) override;
   // Gives up the lists and closes the database.
   void ReleaseAll();
 

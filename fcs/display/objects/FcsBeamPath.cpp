@@ -11,11 +11,14 @@
 #include "fcs/display/CorvistoResource.h"
 #include "fcs/display/data/FcsMessages.h"
 #include "fcs/display/objects/FcsArchiveEntries.h"
+#include "fcs/display/objects/FcsControllerDriver.h"
 #include "fcs/display/objects/FcsRecordColumns.h"
 #include "fcs/display/objects/OleFcsMethodParts.h"
 #include "platform/com/Bstr.h"
 
 using namespace yrel::fcs::columns;
+using yrel::fcs::CFcsControllerDriver;
+using namespace yrel::fcs;  // the controller's dispatch identifiers
 
 namespace {
 
@@ -26,26 +29,81 @@ constexpr DWORD kMsgBeamPathAccess = kCategorySystemResources | IDS_FCS_DATABASE
 
 const Columns<FcsDetectorRecord> kDetectorColumns = {
     {"DetectorName", &FcsDetectorRecord::Name, nullptr, nullptr, false, false},
-    {"DetectorPinholeName", &FcsDetectorRecord::PinholeName, nullptr, nullptr, false, true},
-    {"DetectorPinholeDiameter", nullptr, &FcsDetectorRecord::PinholeDiameter, nullptr, false, false},
-    {"DetectorPinholePositionX", nullptr, &FcsDetectorRecord::PinholePositionX, nullptr, false, false},
-    {"DetectorPinholePositionY", nullptr, &FcsDetectorRecord::PinholePositionY, nullptr, false, false},
-    {"DetectorPinholePositionZ", nullptr, &FcsDetectorRecord::PinholePositionZ, nullptr, false, false},
-    {"DetectorFilterSet", &FcsDetectorRecord::FilterSet, nullptr, nullptr, false, true},
-    {"DetectorFilterName", &FcsDetectorRecord::FilterName, nullptr, nullptr, false, true}};
+    {"DetectorPinholeName", &FcsDetectorRecord::PinholeName, nullptr, nullptr, false, true, kDispDetectorPinholeName},
+    {"DetectorPinholeDiameter", nullptr, &FcsDetectorRecord::PinholeDiameter, nullptr, false, false,
+     kDispDetectorPinholeDiameter},
+    {"DetectorPinholePositionX", nullptr, &FcsDetectorRecord::PinholePositionX, nullptr, false, false,
+     kDispDetectorPinholePositionX},
+    {"DetectorPinholePositionY", nullptr, &FcsDetectorRecord::PinholePositionY, nullptr, false, false,
+     kDispDetectorPinholePositionY},
+    {"DetectorPinholePositionZ", nullptr, &FcsDetectorRecord::PinholePositionZ, nullptr, false, false,
+     kDispDetectorPinholePositionZ},
+    {"DetectorFilterSet", &FcsDetectorRecord::FilterSet, nullptr, nullptr, false, true, kDispDetectorFilterSet},
+    {"DetectorFilterName", &FcsDetectorRecord::FilterName, nullptr, nullptr, false, true, kDispDetectorFilterName}};
 const Columns<FcsAttenuatorRecord> kAttenuatorColumns = {
-    {"AttenuatorWavelength", nullptr, &FcsAttenuatorRecord::Wavelength, nullptr, false, true},
-    {"AttenuatorRelativePower", nullptr, &FcsAttenuatorRecord::RelativePower, nullptr, false, true},
-    {"AttenuatorAcquire", nullptr, nullptr, &FcsAttenuatorRecord::Acquire, true, true}};
+    {"AttenuatorWavelength", nullptr, &FcsAttenuatorRecord::Wavelength, nullptr, false, true, kDispAttenuatorWavelength},
+    {"AttenuatorRelativePower", nullptr, &FcsAttenuatorRecord::RelativePower, nullptr, false, true,
+     kDispAttenuatorRelativePower},
+    {"AttenuatorAcquire", nullptr, nullptr, &FcsAttenuatorRecord::Acquire, true, true, kDispAttenuatorAqcuire}};
 const Columns<FcsBeamSplitterRecord> kBeamSplitterColumns = {
-    {"BeamSplitterFilterSet", &FcsBeamSplitterRecord::FilterSet, nullptr, nullptr, false, true},
-    {"BeamSplitterFilter", &FcsBeamSplitterRecord::Filter, nullptr, nullptr, false, true}};
+    {"BeamSplitterFilterSet", &FcsBeamSplitterRecord::FilterSet, nullptr, nullptr, false, true,
+     kDispBeamSplitterFilterSet},
+    {"BeamSplitterFilter", &FcsBeamSplitterRecord::Filter, nullptr, nullptr, false, true, kDispBeamSplitterFilter}};
 const Columns<FcsCollimatorRecord> kCollimatorColumns = {
-    {"CollimatorName", &FcsCollimatorRecord::Name, nullptr, nullptr, false, true},
-    {"CollimatorPosition", nullptr, nullptr, &FcsCollimatorRecord::Position, false, true}};
+    {"CollimatorName", &FcsCollimatorRecord::Name, nullptr, nullptr, false, true, kDispCollimatorName},
+    {"CollimatorPosition", nullptr, nullptr, &FcsCollimatorRecord::Position, false, true, kDispCollimatorPosition}};
 
 const char* const kDetailTables[kFcsBeamPathLists] = {"FcsDetectors", "FcsAttenuators", "FcsBeamSplitters",
                                                        "FcsCollimators"};
+// The controller's count of each list.
+const DISPID kCountMembers[kFcsBeamPathLists] = {kDispDetectorCount, kDispAttenuatorCount, kDispBeamSplitterCount,
+                                                 kDispCollimatorCount};
+
+// How a list's load ended (kFailed: a controller call or the heap failed,
+// which is reported as out of memory).
+enum class ListLoad { kLoaded, kNotOpened, kColumnUnread, kFailed };
+
+// Sends the entry's value of one column with the entry's index; columns the
+// controller does not follow send nothing.
+template <class Record>
+HRESULT SendColumn(const CFcsControllerDriver& controller, const Column<Record>& column, const Record& record,
+                   LONG index) {
+  if (!column.controller) return S_OK;
+  return controller.PutAt(column.controller, index, CComVariant(ValueOf(column, record)));
+}
+
+// The rows of the open detail set become the list. With a controller every
+// row first sends the grown count, then each value right after it is read.
+template <class Record>
+ListLoad LoadAndSend(CDaoDatabaseAccess& details, const Columns<Record>& columns, CRecordArray<Record>& list,
+                     DISPID countMember, const CFcsControllerDriver* controller) {
+  list.SetCount(0);
+  if (details.GetRecordCount() == 0) return ListLoad::kLoaded;
+  for (BOOL more = details.MoveFirst(TRUE); more; more = details.MoveNext(TRUE)) {
+    const LONG index = list.GetSize();
+    if (!list.Add(Record())) return ListLoad::kFailed;
+    Record& record = *list.GetRecord(index);
+    if (controller && FAILED(controller->PutLong(countMember, index + 1))) return ListLoad::kFailed;
+    for (const Column<Record>& column : columns) {
+      if (!ReadColumn(details, column, record)) return ListLoad::kColumnUnread;
+      if (controller && FAILED(SendColumn(*controller, column, record, index))) return ListLoad::kFailed;
+    }
+  }
+  return ListLoad::kLoaded;
+}
+
+// Sends every entry of a list, after its count.
+template <class Record>
+bool SendList(const CFcsControllerDriver& controller, DISPID countMember, const Columns<Record>& columns,
+              std::initializer_list<const char*> order, const CRecordArray<Record>& list) {
+  if (FAILED(controller.PutLong(countMember, list.GetSize()))) return false;
+  for (LONG i = 0; i < list.GetSize(); ++i) {
+    const Record* record = list.GetRecord(i);
+    for (const char* name : order)
+      if (FAILED(SendColumn(controller, *FindColumn(columns, name), *record, i))) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -83,7 +141,7 @@ BOOL CFcsBeamPath::Refresh() {
   return Load();
 }
 
-BOOL CFcsBeamPath::LoadList(FcsBeamPathList list) {
+int CFcsBeamPath::LoadList(FcsBeamPathList list, const CFcsControllerDriver* controller) {
   CDaoDatabaseAccess& details = m_details[list];
   details.UseMessages({kCategorySystemResources | IDS_FCS_CANNOT_OPEN_DATABASE, kMsgBeamPathAccess,
                        kCategorySystemResources | IDS_FCS_CANNOT_READ_COLUMN,
@@ -92,20 +150,24 @@ BOOL CFcsBeamPath::LoadList(FcsBeamPathList list) {
   details.ShareDatabase(m_access);
   // The name is data: bound, never part of the SQL text.
   const std::string sql = std::string("SELECT * FROM [") + kDetailTables[list] + "] WHERE [IDBeamPath] = ?;";
-  if (!details.OpenRecordset(sql.c_str(), {COleVariant(static_cast<const char*>(m_name))})) {
-    ReportMessage(kMsgDetailRecordset, kDetailTables[list]);
-    return FALSE;
-  }
+  if (!details.OpenRecordset(sql.c_str(), {COleVariant(static_cast<const char*>(m_name))}))
+    return static_cast<int>(ListLoad::kNotOpened);
+  const DISPID count = kCountMembers[list];
+  ListLoad result;
   switch (list) {
-    case kFcsDetectors: return LoadRows(details, kDetectorColumns, m_detectors);
-    case kFcsAttenuators: return LoadRows(details, kAttenuatorColumns, m_attenuators);
-    case kFcsBeamSplitters: return LoadRows(details, kBeamSplitterColumns, m_beamSplitters);
-    default: return LoadRows(details, kCollimatorColumns, m_collimators);
+    case kFcsDetectors: result = LoadAndSend(details, kDetectorColumns, m_detectors, count, controller); break;
+    case kFcsAttenuators: result = LoadAndSend(details, kAttenuatorColumns, m_attenuators, count, controller); break;
+    case kFcsBeamSplitters:
+      result = LoadAndSend(details, kBeamSplitterColumns, m_beamSplitters, count, controller);
+      break;
+    default: result = LoadAndSend(details, kCollimatorColumns, m_collimators, count, controller); break;
   }
+  return static_cast<int>(result);
 }
 
 BOOL CFcsBeamPath::Load() {
   if (!IsBound()) return FALSE;
+  const auto controller = OwnerController(m_owner);
   if (m_access.IsEOF() || m_access.GetRecordCount() == 0 || !m_access.RereadCurrentRecord()) {
     for (CDaoDatabaseAccess& details : m_details) details.Close();
     EmptyLists();
@@ -115,15 +177,28 @@ BOOL CFcsBeamPath::Load() {
   for (CDaoDatabaseAccess& details : m_details) anyClosed = anyClosed || !details.Recordset();
   if (!anyClosed) return TRUE;
   ReadString(m_name, "IDBeamPath");
-  for (int list = 0; list < kFcsBeamPathLists; ++list) {
+  // The light stays off while the hardware follows the lists one value at
+  // a time.
+  const bool lightingBlocked = controller && SUCCEEDED(controller->Call(kDispDisableLighting, {CComVariant(true)}));
+  ListLoad result = controller && !lightingBlocked ? ListLoad::kFailed : ListLoad::kLoaded;
+  FcsBeamPathList failed = kFcsDetectors;
+  for (int list = 0; list < kFcsBeamPathLists && result == ListLoad::kLoaded; ++list) {
     if (m_details[list].Recordset()) continue;
-    if (!LoadList(static_cast<FcsBeamPathList>(list))) {
-      for (CDaoDatabaseAccess& details : m_details) details.Close();
-      EmptyLists();
-      return FALSE;
-    }
+    result = static_cast<ListLoad>(LoadList(static_cast<FcsBeamPathList>(list), controller.get()));
+    failed = static_cast<FcsBeamPathList>(list);
   }
-  return TRUE;
+  if (result != ListLoad::kLoaded) {
+    for (CDaoDatabaseAccess& details : m_details) details.Close();
+    EmptyLists();
+    // An unreadable column stays quiet, like the access that read it.
+    if (result == ListLoad::kNotOpened) ReportMessage(kMsgDetailRecordset, kDetailTables[failed]);
+    if (result == ListLoad::kFailed) ReportOutOfMemory();
+  }
+  if (lightingBlocked && FAILED(controller->Call(kDispDisableLighting, {CComVariant(false)}))) {
+    if (result == ListLoad::kLoaded) ReportOutOfMemory();
+    result = ListLoad::kFailed;
+  }
+  return result == ListLoad::kLoaded;
 }
 
 BOOL CFcsBeamPath::SetName(const char* name) {
@@ -140,12 +215,7 @@ BOOL CFcsBeamPath::SetPinholeAdjustment(double date) {
 
 LONG CFcsBeamPath::GetListCount(FcsBeamPathList list) {
   if (IsBound()) Load();
-  switch (list) {
-    case kFcsDetectors: return m_detectors.GetSize();
-    case kFcsAttenuators: return m_attenuators.GetSize();
-    case kFcsBeamSplitters: return m_beamSplitters.GetSize();
-    default: return m_collimators.GetSize();
-  }
+  return GetListSize(list);
 }
 
 BOOL CFcsBeamPath::ResizeDetailRows(FcsBeamPathList list, LONG count) {
@@ -177,26 +247,36 @@ BOOL CFcsBeamPath::SetListCount(FcsBeamPathList list, LONG count) {
     case kFcsBeamSplitters: resized = m_beamSplitters.SetCount(count); break;
     default: resized = m_collimators.SetCount(count); break;
   }
+  // The controller follows the list as it is now, also when it could not grow.
+  const auto controller = OwnerController(m_owner);
+  const bool sent = !controller || SUCCEEDED(controller->PutLong(kCountMembers[list], GetListSize(list)));
   MarkModified();
-  return resized || count == 0;
+  return (resized || count == 0) && sent;
 }
 
 namespace {
 
-// The entry's column: stored, then written to the entry's detail row.
+// The entry's column: stored, written to the entry's detail row, then sent
+// (a pinhole name is followed by the entry's diameter, which the controller
+// looks up per pinhole).
 template <class Record>
 BOOL SetEntryValue(CDaoDatabaseAccess& details, bool bound, const Columns<Record>& columns, CRecordArray<Record>& list,
-                   LONG index, const char* name, const COleVariant& value, bool& marks) {
+                   LONG index, const char* name, const COleVariant& value, const CFcsControllerDriver* controller,
+                   bool& marks) {
   const Column<Record>* column = FindColumn(columns, name);
+  marks = column && column->marksModified;
   Record* record = list.GetRecord(index);
   if (!column || !record) {
     ReportMessage(kMsgBeamPathIndex);
     return FALSE;
   }
-  marks = column->marksModified;
   if (!StoreValue(*column, *record, value)) return ReportOutOfMemory(), FALSE;
-  if (!bound) return TRUE;
-  return details.MoveTo(index, FALSE) && WriteValue(details, *column, *record);
+  const BOOL written = !bound || (details.MoveTo(index, FALSE) && WriteValue(details, *column, *record));
+  if (!controller) return written;
+  bool sent = SUCCEEDED(SendColumn(*controller, *column, *record, index));
+  if (sent && strcasecmp(column->name, "DetectorPinholeName") == 0)
+    sent = SUCCEEDED(SendColumn(*controller, *FindColumn(columns, "DetectorPinholeDiameter"), *record, index));
+  return written && sent;
 }
 
 template <class Record>
@@ -215,20 +295,22 @@ COleVariant GetEntryValue(const Columns<Record>& columns, CRecordArray<Record>& 
 BOOL CFcsBeamPath::SetListValue(FcsBeamPathList list, LONG index, const char* column, const COleVariant& value) {
   if (!CanWrite()) return FALSE;
   const bool bound = IsBound() && Load() && m_details[list].Recordset();
+  const auto owned = OwnerController(m_owner);
+  const CFcsControllerDriver* controller = owned.get();
   bool marks = false;
   BOOL done = FALSE;
   switch (list) {
     case kFcsDetectors:
-      done = SetEntryValue(m_details[list], bound, kDetectorColumns, m_detectors, index, column, value, marks);
+      done = SetEntryValue(m_details[list], bound, kDetectorColumns, m_detectors, index, column, value, controller, marks);
       break;
     case kFcsAttenuators:
-      done = SetEntryValue(m_details[list], bound, kAttenuatorColumns, m_attenuators, index, column, value, marks);
+      done = SetEntryValue(m_details[list], bound, kAttenuatorColumns, m_attenuators, index, column, value, controller, marks);
       break;
     case kFcsBeamSplitters:
-      done = SetEntryValue(m_details[list], bound, kBeamSplitterColumns, m_beamSplitters, index, column, value, marks);
+      done = SetEntryValue(m_details[list], bound, kBeamSplitterColumns, m_beamSplitters, index, column, value, controller, marks);
       break;
     default:
-      done = SetEntryValue(m_details[list], bound, kCollimatorColumns, m_collimators, index, column, value, marks);
+      done = SetEntryValue(m_details[list], bound, kCollimatorColumns, m_collimators, index, column, value, controller, marks);
       break;
   }
   if (marks) MarkModified();
@@ -280,9 +362,46 @@ BOOL ExchangeList(CParameterArchive& archive, const char* listName, const char* 
 BOOL CFcsBeamPath::CopyFrom(const CFcsBeamPath& source) {
   if (&source == this) return TRUE;
   m_pinholeAdjustment = source.m_pinholeAdjustment;
-  return m_name.Assign(source.m_name) && m_detectors.CopyFrom(source.m_detectors) &&
-         m_attenuators.CopyFrom(source.m_attenuators) && m_beamSplitters.CopyFrom(source.m_beamSplitters) &&
-         m_collimators.CopyFrom(source.m_collimators);
+  if (!m_name.Assign(source.m_name)) return FALSE;
+  const auto controller = OwnerController(m_owner);
+  const bool blocked = controller && SUCCEEDED(controller->Call(kDispDisableLighting, {CComVariant(true)}));
+  const BOOL copied = m_detectors.CopyFrom(source.m_detectors) && m_beamSplitters.CopyFrom(source.m_beamSplitters) &&
+                      m_collimators.CopyFrom(source.m_collimators) && m_attenuators.CopyFrom(source.m_attenuators);
+  const bool lifted = !blocked || SUCCEEDED(controller->Call(kDispDisableLighting, {CComVariant(false)}));
+  return copied && (!controller || blocked) && lifted;
+}
+
+LONG CFcsBeamPath::GetListSize(FcsBeamPathList list) const {
+  switch (list) {
+    case kFcsDetectors: return m_detectors.GetSize();
+    case kFcsAttenuators: return m_attenuators.GetSize();
+    case kFcsBeamSplitters: return m_beamSplitters.GetSize();
+    default: return m_collimators.GetSize();
+  }
+}
+
+BOOL CFcsBeamPath::TransferTo(const CFcsControllerDriver& controller) const {
+  if (FAILED(controller.Call(kDispDisableLighting, {CComVariant(true)}))) return FALSE;
+  const bool sent =
+      SendList(controller, kDispDetectorCount, kDetectorColumns,
+               {"DetectorFilterSet", "DetectorFilterName", "DetectorPinholeName", "DetectorPinholeDiameter",
+                "DetectorPinholePositionX", "DetectorPinholePositionY", "DetectorPinholePositionZ"},
+               m_detectors) &&
+      SendList(controller, kDispAttenuatorCount, kAttenuatorColumns,
+               {"AttenuatorWavelength", "AttenuatorRelativePower", "AttenuatorAcquire"}, m_attenuators) &&
+      SendList(controller, kDispBeamSplitterCount, kBeamSplitterColumns,
+               {"BeamSplitterFilterSet", "BeamSplitterFilter"}, m_beamSplitters) &&
+      SendList(controller, kDispCollimatorCount, kCollimatorColumns, {"CollimatorName", "CollimatorPosition"},
+               m_collimators);
+  // Lifted also after a failed list: a failed transfer never leaves the
+  // illumination blocked.
+  const bool lifted = SUCCEEDED(controller.Call(kDispDisableLighting, {CComVariant(false)}));
+  return sent && lifted;
+}
+
+BOOL CFcsBeamPath::TransferToController() {
+  const auto controller = OwnerController(m_owner);
+  return controller && TransferTo(*controller);
 }
 
 BOOL CFcsBeamPath::Serialize(CParameterArchive& archive) {

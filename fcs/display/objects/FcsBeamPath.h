@@ -10,7 +10,9 @@
 // write through: a value to its column of the entry's detail row, a count
 // to the number of detail rows. Writing is allowed on a beam path the
 // method database handed out, or one whose owner hands out a controller;
-// elsewhere it is refused with its message.
+// elsewhere it is refused with its message. While the owner hands out a
+// controller, every value loaded or written is also sent to it, so that
+// the hardware follows the beam path.
 //
 // Owner: its measure parameters, or the method database. Threads: one
 // thread at a time.
@@ -21,6 +23,9 @@
 
 class CParameterArchive;
 struct IDispatch;
+namespace yrel::fcs {
+class CFcsControllerDriver;
+}
 
 // The four lists of a beam path, in load order.
 enum FcsBeamPathList { kFcsDetectors, kFcsAttenuators, kFcsBeamSplitters, kFcsCollimators, kFcsBeamPathLists };
@@ -77,7 +82,13 @@ class CFcsBeamPath : public CFcsDatabaseCommandTarget {
   // goes.
   IDispatch* GetAutomationObject();
 
+  // The source's values as it holds them in memory; nothing is written.
+  // With an owner's controller the light is off while the lists change.
   BOOL CopyFrom(const CFcsBeamPath& source);
+  // The whole beam path as it is in memory to the owner's controller (FALSE
+  // without one), with the light off meanwhile.
+  BOOL TransferToController();
+  BOOL TransferTo(const yrel::fcs::CFcsControllerDriver& controller) const;
   // The block "BeamPath" of the method archive.
   BOOL Serialize(CParameterArchive& archive);
 
@@ -85,7 +96,9 @@ class CFcsBeamPath : public CFcsDatabaseCommandTarget {
   class COleFcsBeamPath* m_face = nullptr;
   BOOL CanWrite();
   void MarkModified();
-  BOOL LoadList(FcsBeamPathList list);
+  // How the list's load ended (a ListLoad of the implementation).
+  int LoadList(FcsBeamPathList list, const yrel::fcs::CFcsControllerDriver* controller);
+  LONG GetListSize(FcsBeamPathList list) const;
   void EmptyLists();
   BOOL ResizeDetailRows(FcsBeamPathList list, LONG count);
 

@@ -8,6 +8,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "fcs/display/CorvistoResource.h"
 #include "fcs/display/data/FcsMessages.h"
+#include "fcs/display/objects/FcsControllerDriver.h"
 #include "platform/afx/OleLock.h"
 #include "platform/base/SystemTime.h"
 
@@ -160,4 +161,12 @@ double CFcsDatabaseCommandTarget::ReadDate(double& member, const char* column) {
 BOOL CFcsDatabaseCommandTarget::WriteDate(double& member, double value, const char* column) {
   member = value;
   return !IsBound() || m_access.SetFieldDate(value, column, TRUE);
+}
+
+std::unique_ptr<yrel::fcs::CFcsControllerDriver> OwnerController(IFcsMethodPartOwner* owner) {
+  IDispatch* controller = nullptr;
+  if (!owner || !owner->GetFcsController(&controller) || !controller) return nullptr;
+  auto driver = std::make_unique<yrel::fcs::CFcsControllerDriver>(controller);
+  controller->Release();
+  return driver;
 }

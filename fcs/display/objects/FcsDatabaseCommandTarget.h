@@ -13,8 +13,15 @@
 //
 // Owner: the object that holds it (its measure parameters, the method
 // database). Threads: the thread of the automation call.
+#include <memory>
+
 #include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/foundation/SafeString.h"
+#include "platform/com/Dispatch.h"
+
+namespace yrel::fcs {
+class CFcsControllerDriver;
+}
 
 // The measure parameters that own a method part, as the part asks them.
 class IFcsMethodPartOwner {
@@ -22,9 +29,19 @@ class IFcsMethodPartOwner {
   virtual ~IFcsMethodPartOwner() = default;
   // Whether they hand out a controller (the part's values then follow it).
   virtual BOOL HasController() = 0;
+  // The controller with one reference for the caller; FALSE (and null) when
+  // they hand out none.
+  virtual BOOL GetFcsController(IDispatch** controller) {
+    if (controller) *controller = nullptr;
+    return FALSE;
+  }
   // Stamps the owner's method row with the time of a change.
   virtual void UpdateMethodDateTime() = 0;
 };
+
+// The owner's controller as a driver, null when it hands out none (or there
+// is no owner). Asked anew at every use: the session may connect or part.
+std::unique_ptr<yrel::fcs::CFcsControllerDriver> OwnerController(IFcsMethodPartOwner* owner);
 
 class CFcsDatabaseCommandTarget {
  public:

@@ -237,7 +237,7 @@ class CFcsMeasureParameters : public CFcsDatabaseCommandTarget,
   BOOL AttachToMeasureControl(IFcsControllerLink* session);
   // The attached session's controller with a reference added; FALSE (and
   // nothing said) without one.
-  BOOL GetFcsController(IDispatch** controller);
+  BOOL GetFcsController(IDispatch** controller) override;
   // Copies a whole parameter set (bound sources are read first). With a
   // controller the pinhole diameters and attenuator powers are matched to
   // the instrument's and the sample carrier stays; without one every list

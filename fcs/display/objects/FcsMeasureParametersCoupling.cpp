@@ -130,89 +130,12 @@ BOOL CFcsMeasureParameters::DownloadToController() {
 
 BOOL CFcsMeasureParameters::WriteBeamPath(const CFcsControllerDriver& c) {
   CFcsBeamPath* path = EnsureBeamPath();
-  if (!path) return FALSE;
-  if (FAILED(c.Call(dispid::kDispDisableLighting, {CComVariant(true)}))) return FALSE;
-  auto lists = [&]() -> bool {
-    if (FAILED(c.PutLong(dispid::kDispDetectorCount, path->m_detectors.GetSize()))) return false;
-    for (int i = 0; i < path->m_detectors.GetSize(); ++i) {
-      const FcsDetectorRecord* d = path->m_detectors.GetRecord(i);
-      if (FAILED(c.PutAt(dispid::kDispDetectorFilterSet, i, CComVariant(static_cast<const char*>(d->FilterSet)))) ||
-          FAILED(c.PutAt(dispid::kDispDetectorFilterName, i, CComVariant(static_cast<const char*>(d->FilterName)))) ||
-          FAILED(c.PutAt(dispid::kDispDetectorPinholeName, i, CComVariant(static_cast<const char*>(d->PinholeName)))) ||
-          FAILED(c.PutAt(dispid::kDispDetectorPinholeDiameter, i, CComVariant(d->PinholeDiameter))) ||
-          FAILED(c.PutAt(dispid::kDispDetectorPinholePositionX, i, CComVariant(d->PinholePositionX))) ||
-          FAILED(c.PutAt(dispid::kDispDetectorPinholePositionY, i, CComVariant(d->PinholePositionY))) ||
-          FAILED(c.PutAt(dispid::kDispDetectorPinholePositionZ, i, CComVariant(d->PinholePositionZ))))
-        return false;
-    }
-    if (FAILED(c.PutLong(dispid::kDispAttenuatorCount, path->m_attenuators.GetSize()))) return false;
-    for (int i = 0; i < path->m_attenuators.GetSize(); ++i) {
-      const FcsAttenuatorRecord* a = path->m_attenuators.GetRecord(i);
-      if (FAILED(c.PutAt(dispid::kDispAttenuatorWavelength, i, CComVariant(a->Wavelength))) ||
-          FAILED(c.PutAt(dispid::kDispAttenuatorRelativePower, i, CComVariant(a->RelativePower))) ||
-          FAILED(c.PutAt(dispid::kDispAttenuatorAqcuire, i, CComVariant(a->Acquire != 0))))
-        return false;
-    }
-    if (FAILED(c.PutLong(dispid::kDispBeamSplitterCount, path->m_beamSplitters.GetSize()))) return false;
-    for (int i = 0; i < path->m_beamSplitters.GetSize(); ++i) {
-      const FcsBeamSplitterRecord* b = path->m_beamSplitters.GetRecord(i);
-      if (FAILED(c.PutAt(dispid::kDispBeamSplitterFilterSet, i, CComVariant(static_cast<const char*>(b->FilterSet)))) ||
-          FAILED(c.PutAt(dispid::kDispBeamSplitterFilter, i, CComVariant(static_cast<const char*>(b->Filter)))))
-        return false;
-    }
-    if (FAILED(c.PutLong(dispid::kDispCollimatorCount, path->m_collimators.GetSize()))) return false;
-    for (int i = 0; i < path->m_collimators.GetSize(); ++i) {
-      const FcsCollimatorRecord* col = path->m_collimators.GetRecord(i);
-      if (FAILED(c.PutAt(dispid::kDispCollimatorName, i, CComVariant(static_cast<const char*>(col->Name)))) ||
-          FAILED(c.PutAt(dispid::kDispCollimatorPosition, i, CComVariant(col->Position))))
-        return false;
-    }
-    return true;
-  };
-  const bool written = lists();
-  // The lighting block is lifted also after a failed list, so a failed
-  // transfer never leaves the illumination blocked.
-  const bool lifted = SUCCEEDED(c.Call(dispid::kDispDisableLighting, {CComVariant(false)}));
-  return written && lifted;
+  return path && path->TransferTo(c);
 }
 
 BOOL CFcsMeasureParameters::WriteSampleCarrier(const CFcsControllerDriver& c) {
   CFcsSampleCarrier* carrier = EnsureSampleCarrier();
-  if (!carrier || FAILED(c.PutDouble(dispid::kDispCarrierReferencePositionX, carrier->m_referencePositionX)) ||
-      FAILED(c.PutDouble(dispid::kDispCarrierReferencePositionY, carrier->m_referencePositionY)) ||
-      FAILED(c.PutDouble(dispid::kDispCarrierRowGap, carrier->m_rowGap)) ||
-      FAILED(c.PutDouble(dispid::kDispCarrierColumnGap, carrier->m_columnGap))) {
-    return FALSE;
-  }
-  // Where the controller measures: the grid with its marked chambers, or
-  // the free sample positions with their used flags.
-  const LONG rows = carrier->GetRows(), columns = carrier->GetColumns();
-  if (FAILED(c.PutLong(dispid::kDispCarrierRows, rows)) || FAILED(c.PutLong(dispid::kDispCarrierColumns, columns)) ||
-      FAILED(c.PutBool(dispid::kDispUsePosArrayInsteadOfCarrier, carrier->UsesFreePositions()))) {
-    return FALSE;
-  }
-  const LONG free = carrier->GetFreePositionCount();
-  const LONG cells = carrier->UsesFreePositions() ? free : rows * columns;
-  std::vector<VARIANT_BOOL> use(static_cast<size_t>(std::max<LONG>(cells, 0)));
-  for (LONG i = 0; i < cells; ++i) {
-    const BOOL used = carrier->UsesFreePositions() ? carrier->IsSamplePositionUsed(i) : carrier->GetSampleInChamber(i);
-    use[static_cast<size_t>(i)] = used ? VARIANT_TRUE : VARIANT_FALSE;
-  }
-  if (free > 0) {
-    std::vector<double> x(static_cast<size_t>(free)), y(x.size()), z(x.size());
-    for (LONG i = 0; i < free; ++i) {
-      x[static_cast<size_t>(i)] = carrier->GetSamplePositionX(i);
-      y[static_cast<size_t>(i)] = carrier->GetSamplePositionY(i);
-      z[static_cast<size_t>(i)] = carrier->GetSamplePositionZ(i);
-    }
-    if (FAILED(c.Call(dispid::kDispSetSamplePostions,
-                      {CComVariant(free), CFcsControllerDriver::RefTo(x.data()), CFcsControllerDriver::RefTo(y.data()),
-                       CFcsControllerDriver::RefTo(z.data())}))) {
-      return FALSE;
-    }
-  }
-  return cells <= 0 || SUCCEEDED(c.Call(dispid::kDispSetSampleDistribution,
-                                        {CComVariant(cells), CFcsControllerDriver::RefTo(use.data())}));
+  return carrier && carrier->TransferTo(c);
 }
 
 

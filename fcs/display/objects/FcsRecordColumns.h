@@ -24,6 +24,7 @@ struct Column {
   LONG Record::*integer;
   bool boolean;
   bool marksModified;
+  LONG controller = 0;  // the controller's member that follows the value, 0 for none
 };
 
 template <class Record>
@@ -36,25 +37,30 @@ const Column<Record>* FindColumn(const Columns<Record>& columns, const char* nam
   return nullptr;
 }
 
+// Reads one column of the current detail row into the entry; FALSE when
+// it cannot be read.
+template <class Record>
+inline BOOL ReadColumn(CDaoDatabaseAccess& access, const Column<Record>& column, Record& record) {
+  if (column.text) return access.GetFieldString(record.*column.text, column.name, "");
+  if (column.number) return access.GetFieldDouble(record.*column.number, column.name, 0, -1e300, 1e300);
+  if (column.boolean) {
+    BOOL flag = FALSE;
+    if (!access.GetFieldBool(flag, column.name, FALSE)) return FALSE;
+    record.*column.integer = flag ? 1 : 0;
+    return TRUE;
+  }
+  long value = 0;
+  if (!access.GetFieldLong(value, column.name, 0, LONG_MIN, LONG_MAX)) return FALSE;
+  record.*column.integer = static_cast<LONG>(value);
+  return TRUE;
+}
+
 // Reads the current detail row into a new entry; FALSE when a column
 // cannot be read.
 template <class Record>
 inline BOOL ReadRow(CDaoDatabaseAccess& access, const Columns<Record>& columns, Record& record) {
-  for (const Column<Record>& column : columns) {
-    if (column.text) {
-      if (!access.GetFieldString(record.*column.text, column.name, "")) return FALSE;
-    } else if (column.number) {
-      if (!access.GetFieldDouble(record.*column.number, column.name, 0, -1e300, 1e300)) return FALSE;
-    } else if (column.boolean) {
-      BOOL flag = FALSE;
-      if (!access.GetFieldBool(flag, column.name, FALSE)) return FALSE;
-      record.*column.integer = flag ? 1 : 0;
-    } else {
-      long value = 0;
-      if (!access.GetFieldLong(value, column.name, 0, LONG_MIN, LONG_MAX)) return FALSE;
-      record.*column.integer = static_cast<LONG>(value);
-    }
-  }
+  for (const Column<Record>& column : columns)
+    if (!ReadColumn(access, column, record)) return FALSE;
   return TRUE;
 }
 

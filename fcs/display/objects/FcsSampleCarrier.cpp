@@ -188,8 +188,9 @@ BOOL CFcsSampleCarrier::CopyFrom(const CFcsSampleCarrier& from) {
   if (&from == this) return TRUE;
   auto& source = const_cast<CFcsSampleCarrier&>(from);
   if (source.IsBound()) {
-    // A bound source is read whole first: a value of exactly 0.0 is a value
-    // like any other and stops nothing. Failures keep what it held.
+    // The source's row is read whole first: a value of exactly 0.0 is a
+    // value like any other (stopping there would copy the previous row's
+    // geometry and name). Failures keep what it held.
     source.ReadDistribution();
     source.ReadReferencePositionX();
     source.ReadReferencePositionY();
@@ -197,21 +198,21 @@ BOOL CFcsSampleCarrier::CopyFrom(const CFcsSampleCarrier& from) {
     source.ReadColumnGap();
     source.GetName();
   }
-  if (!m_chambers.CopyFrom(source.m_chambers)) return FALSE;
-  try {
-    m_positions = source.m_positions;
-  } catch (const std::bad_alloc&) {
-    return FALSE;
-  }
   if (!m_name.Assign(source.m_name)) return FALSE;
   m_referencePositionX = source.m_referencePositionX;
   m_referencePositionY = source.m_referencePositionY;
   m_rowGap = source.m_rowGap;
   m_columnGap = source.m_columnGap;
-  m_rows = source.m_rows;
-  m_columns = source.m_columns;
-  m_positionCount = source.m_positionCount;
   m_useExplicitPositions = source.m_useExplicitPositions;
+  if (!SetGrid(source.m_rows, source.m_columns)) return FALSE;
+  // A controller's carrier keeps the chambers and positions it follows.
+  if (m_owner && m_owner->HasController()) return TRUE;
+  if (!SetNumberSamplePositions(source.m_positionCount) || !m_chambers.CopyFrom(source.m_chambers)) return FALSE;
+  try {
+    m_positions = source.m_positions;
+  } catch (const std::bad_alloc&) {
+    return FALSE;
+  }
   return TRUE;
 }
 

@@ -23,9 +23,20 @@
 #include "dataserver/foundation/SafeString.h"
 #include "fcs/display/data/FcsRunParameters.h"
 #include "fcs/display/objects/FcsDatabaseCommandTarget.h"
+#include "platform/com/Variant.h"
 
 class CParameterArchive;
+class CFcsSampleCarrier;
 struct IDispatch;
+
+// Where a carrier the method database handed out finds the other carriers
+// that may stand for the same one (the running measurement's, the current
+// method's), by index from 0; null past the last.
+class IFcsCarrierMirrors {
+ public:
+  virtual ~IFcsCarrierMirrors() = default;
+  virtual CFcsSampleCarrier* GetSampleCarrierInstance(int index) = 0;
+};
 
 class CFcsSampleCarrier : public CFcsDatabaseCommandTarget, public IFcsCarrierLayout {
  public:
@@ -35,6 +46,7 @@ class CFcsSampleCarrier : public CFcsDatabaseCommandTarget, public IFcsCarrierLa
   // ---- the bound row ----
   void SetOwner(IFcsMethodPartOwner* owner) { m_owner = owner; }
   void SetHandedOutByMethodDatabase(BOOL handedOut) { m_fromMethodDatabase = handedOut; }
+  void SetMirrors(IFcsCarrierMirrors* mirrors) { m_mirrors = mirrors; }
   // The name of the current row (empty without one); the rest is read
   // through when asked. Nothing is read for a controller-handing owner.
   BOOL Refresh() override;
@@ -101,6 +113,40 @@ class CFcsSampleCarrier : public CFcsDatabaseCommandTarget, public IFcsCarrierLa
   // goes.
   IDispatch* GetAutomationObject();
 
+  // ---- the automation setters ----
+  // Each as its property write: the write-path check where it has one, the
+  // same write on every mirror of the same name (ignoring case; the method
+  // database's carriers only), the row, then the controller of a
+  // controller-handing owner. FALSE when a step failed or, for the grid,
+  // when nothing could be sent.
+  BOOL PutName(const char* name);
+  BOOL PutReferencePositionX(double x);
+  BOOL PutReferencePositionY(double y);
+  BOOL PutRows(LONG rows);
+  BOOL PutColumns(LONG columns);
+  BOOL PutRowGap(double gap);
+  BOOL PutColumnGap(double gap);
+  // Whole 4-byte little-endian values of a byte array from index 0, at most
+  // one per chamber; anything else changes nothing.
+  BOOL PutSampleDistribution(const VARIANT& value);
+  BOOL PutSampleInChamber(LONG chamber, BOOL sample);
+  BOOL PutNumberSamplePositions(LONG count);
+  // axis 0 x, 1 y, 2 z; an index beyond the list grows it first.
+  BOOL PutSamplePosition(LONG position, int axis, double value);
+  BOOL PutKqvPositions(BOOL use);
+  // Clears every chamber, writes and sends the distribution.
+  BOOL ClearDistribution();
+
+  // To the owner's controller (FALSE without one): the grid and its flags,
+  // the explicit positions and their use, and all of it.
+  BOOL TransferDistribution();
+  BOOL TransferPositions();
+  BOOL TransferToController();
+  BOOL TransferTo(const yrel::fcs::CFcsControllerDriver& controller);
+
+  // The source's values (a bound source re-reads its row first); the flags
+  // and explicit positions only while this carrier's owner hands out no
+  // controller. Nothing is written or sent.
   BOOL CopyFrom(const CFcsSampleCarrier& source);
   // The block "SampleCarrier" of the method archive.
   BOOL Serialize(CParameterArchive& archive);
@@ -108,7 +154,15 @@ class CFcsSampleCarrier : public CFcsDatabaseCommandTarget, public IFcsCarrierLa
  private:
   class COleFcsSampleCarrier* m_face = nullptr;
   BOOL CanWrite();
+  // Runs the write on every mirror of this carrier's name.
+  template <class Write>
+  void Mirror(Write write);
+  HRESULT SendDistribution(const yrel::fcs::CFcsControllerDriver& controller);
+  HRESULT SendPositions(const yrel::fcs::CFcsControllerDriver& controller);
+  // Sends one property when the owner hands out a controller; TRUE without one.
+  BOOL SendValue(DISPID member, double value);
   IFcsMethodPartOwner* m_owner = nullptr;
+  IFcsCarrierMirrors* m_mirrors = nullptr;
   BOOL m_fromMethodDatabase = FALSE;
   LONG m_rows = 0, m_columns = 0;
   CDynArray<SHORT> m_chambers;  // rows x columns flags

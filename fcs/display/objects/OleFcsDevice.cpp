@@ -1,5 +1,6 @@
 #include "fcs/display/objects/OleFcsDevice.h"
 
+#include "fcs/display/objects/AutomationFlag.h"
 #include "fcs/display/objects/FcsDevice.h"
 #include "platform/afx/OleLock.h"
 #include "platform/com/Bstr.h"
@@ -27,8 +28,6 @@ HRESULT Text(const char* text, BSTR* value) {
 }
 
 std::string Name(BSTR name) { return yrel::com::BstrToUtf8(name); }
-
-SHORT Flag(BOOL value) { return value ? -1 : 0; }
 
 }  // namespace
 
@@ -140,7 +139,7 @@ FCS_PINHOLE_LIMIT(GetPinholeMaximumPositionZ, LONG, maximumZ)
 #define FCS_COLLIMATOR(suffix, which)                                                           \
   STDMETHODIMP COleFcsDevice::IsCollimator##suffix(SHORT* value) {                              \
     FCS_DEVICE_OR_FAIL(value);                                                                  \
-    *value = Flag(d.GetCollimator(which).present);                                              \
+    *value = AutomationFlag(d.GetCollimator(which).present);                                              \
     return S_OK;                                                                                \
   }                                                                                             \
   STDMETHODIMP COleFcsDevice::GetCollimatorName##suffix(BSTR* value) {                          \
@@ -180,18 +179,18 @@ STDMETHODIMP COleFcsDevice::GetRelativeLaserPower(BSTR LaserName, DOUBLE* value)
 
 STDMETHODIMP COleFcsDevice::SetRelativeLaserPower(BSTR LaserName, DOUBLE RelativePower, SHORT* value) {
   FCS_DEVICE_OR_FAIL(value);
-  *value = Flag(d.SetRelativeLaserPower(Name(LaserName).c_str(), RelativePower));
+  *value = AutomationFlag(d.SetRelativeLaserPower(Name(LaserName).c_str(), RelativePower));
   return S_OK;
 }
 
 STDMETHODIMP COleFcsDevice::IsLaserOn(BSTR LaserName, SHORT* value) {
   FCS_DEVICE_OR_FAIL(value);
-  *value = Flag(d.IsLaserOn(Name(LaserName).c_str()));
+  *value = AutomationFlag(d.IsLaserOn(Name(LaserName).c_str()));
   return S_OK;
 }
 
 STDMETHODIMP COleFcsDevice::IsLaserAvailable(BSTR LaserName, SHORT* value) {
   FCS_DEVICE_OR_FAIL(value);
-  *value = Flag(d.IsLaserAvailable(Name(LaserName).c_str()));
+  *value = AutomationFlag(d.IsLaserAvailable(Name(LaserName).c_str()));
   return S_OK;
 }

@@ -1,5 +1,6 @@
 #include "fcs/display/objects/OleFcsMeasureParameters.h"
 
+#include "fcs/display/objects/AutomationFlag.h"
 #include "fcs/display/objects/FcsControllerDriver.h"
 #include "fcs/display/objects/FcsFaceRegistry.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
@@ -44,8 +45,6 @@ HRESULT TextOut(const char* text, BSTR* value) {
 HRESULT TextIn(CSafeString& text, BSTR value) {
   return text.Assign(yrel::com::BstrToUtf8(value).c_str()) ? S_OK : E_OUTOFMEMORY;
 }
-
-SHORT Flag(BOOL value) { return value ? -1 : 0; }
 
 // An entry value as a number of the wanted type (0 for none).
 double AsDouble(const COleVariant& value) {
@@ -107,7 +106,7 @@ LONG AsLong(const COleVariant& value) {
 #define FCS_FLAG_PROPERTY(name, type, kind, controller)                            \
   STDMETHODIMP COleFcsMeasureParameters::get_##name(type* value) {                 \
     FCS_PARAMETERS_OR_FAIL(value);                                                 \
-    *value = Flag(p.ReadFlag(p.name, #name));                                      \
+    *value = AutomationFlag(p.ReadFlag(p.name, #name));                                      \
     return S_OK;                                                                   \
   }                                                                                \
   STDMETHODIMP COleFcsMeasureParameters::put_##name(type value) {                  \
@@ -230,7 +229,7 @@ STDMETHODIMP COleFcsMeasureParameters::SetCurrentStage(BSTR bstrKey) {
 
 STDMETHODIMP COleFcsMeasureParameters::IsStage(BSTR bstrKey, SHORT* value) {
   FCS_PARAMETERS_OR_FAIL(value);
-  *value = Flag(p.IsStage(yrel::com::BstrToUtf8(bstrKey).c_str()));
+  *value = AutomationFlag(p.IsStage(yrel::com::BstrToUtf8(bstrKey).c_str()));
   return S_OK;
 }
 
@@ -248,13 +247,13 @@ STDMETHODIMP COleFcsMeasureParameters::GetCurrentStage(BSTR* value) {
 
 STDMETHODIMP COleFcsMeasureParameters::IsStepDAC(VARIANT_BOOL* value) {
   FCS_PARAMETERS_OR_FAIL(value);
-  *value = Flag(p.IsStepDac());
+  *value = AutomationFlag(p.IsStepDac());
   return S_OK;
 }
 
 STDMETHODIMP COleFcsMeasureParameters::IsAdditionalLaserShutter(VARIANT_BOOL* value) {
   FCS_PARAMETERS_OR_FAIL(value);
-  *value = Flag(p.IsAdditionalLaserShutter());
+  *value = AutomationFlag(p.IsAdditionalLaserShutter());
   return S_OK;
 }
 
@@ -334,7 +333,7 @@ FCS_ENTRY_NUMBER(PinholeDiametersDiameter, kFcsPinholeDiameters, "PinholeDiamete
 #define FCS_ENTRY_FLAG(name, list, column)                                               \
   STDMETHODIMP COleFcsMeasureParameters::get_##name(LONG Index, SHORT* value) {          \
     FCS_PARAMETERS_OR_FAIL(value);                                                       \
-    *value = Flag(AsLong(p.GetListValue(list, Index, column)) != 0);                     \
+    *value = AutomationFlag(AsLong(p.GetListValue(list, Index, column)) != 0);                     \
     return S_OK;                                                                         \
   }                                                                                      \
   STDMETHODIMP COleFcsMeasureParameters::put_##name(LONG Index, SHORT value) {           \
@@ -407,7 +406,7 @@ STDMETHODIMP COleFcsMeasureParameters::Copy(IDispatch* Source, SHORT* value) {
   if (!source) return S_OK;
   try {
     if (!p.CopyParameters(*source)) return S_OK;
-    *value = Flag(!p.HasController() || p.DownloadToController());
+    *value = AutomationFlag(!p.HasController() || p.DownloadToController());
   } catch (CFcsControllerError* failure) {
     failure->Delete();
   }
@@ -419,7 +418,7 @@ STDMETHODIMP COleFcsMeasureParameters::SetBeamPath(IDispatch* BeamPath, SHORT* v
   *value = 0;
   CFcsBeamPath* source = BeamPath ? COleFcsBeamPath::FromDispatch(BeamPath) : nullptr;
   if (BeamPath && !source) return S_OK;
-  *value = Flag(p.ReplaceBeamPath(source));
+  *value = AutomationFlag(p.ReplaceBeamPath(source));
   return S_OK;
 }
 
@@ -428,6 +427,6 @@ STDMETHODIMP COleFcsMeasureParameters::SetSampleCarrier(IDispatch* SampleCarrier
   *value = 0;
   CFcsSampleCarrier* source = SampleCarrier ? COleFcsSampleCarrier::FromDispatch(SampleCarrier) : nullptr;
   if (SampleCarrier && !source) return S_OK;
-  *value = Flag(p.ReplaceSampleCarrier(source));
+  *value = AutomationFlag(p.ReplaceSampleCarrier(source));
   return S_OK;
 }

@@ -192,7 +192,7 @@ STDMETHODIMP COleFcsSampleCarrier::get_Name(BSTR* value) {
 
 STDMETHODIMP COleFcsSampleCarrier::put_Name(BSTR value) {
   FCS_CARRIER_OR_UNEXPECTED;
-  m_carrier->SetName(yrel::com::BstrToUtf8(value).c_str());
+  m_carrier->PutName(yrel::com::BstrToUtf8(value).c_str());
   return S_OK;
 }
 
@@ -204,7 +204,7 @@ STDMETHODIMP COleFcsSampleCarrier::put_Name(BSTR value) {
   }                                                                     \
   STDMETHODIMP COleFcsSampleCarrier::put_##property(DOUBLE value) {    \
     FCS_CARRIER_OR_UNEXPECTED;                                          \
-    m_carrier->Write##property(value);                                  \
+    m_carrier->Put##property(value);                                    \
     return S_OK;                                                        \
   }
 FCS_CARRIER_DOUBLE(ReferencePositionX)
@@ -222,7 +222,7 @@ STDMETHODIMP COleFcsSampleCarrier::get_Rows(LONG* value) {
 
 STDMETHODIMP COleFcsSampleCarrier::put_Rows(LONG value) {
   FCS_CARRIER_OR_UNEXPECTED;
-  m_carrier->WriteRows(value);
+  m_carrier->PutRows(value);
   return S_OK;
 }
 
@@ -235,7 +235,7 @@ STDMETHODIMP COleFcsSampleCarrier::get_Columns(LONG* value) {
 
 STDMETHODIMP COleFcsSampleCarrier::put_Columns(LONG value) {
   FCS_CARRIER_OR_UNEXPECTED;
-  m_carrier->WriteColumns(value);
+  m_carrier->PutColumns(value);
   return S_OK;
 }
 
@@ -247,24 +247,9 @@ STDMETHODIMP COleFcsSampleCarrier::get_NumberSamplePositions(LONG* value) {
 
 STDMETHODIMP COleFcsSampleCarrier::put_NumberSamplePositions(LONG value) {
   FCS_CARRIER_OR_UNEXPECTED;
-  m_carrier->SetNumberSamplePositions(value);
+  m_carrier->PutNumberSamplePositions(value);
   return S_OK;
 }
-
-namespace {
-
-// Sets one coordinate of explicit position index (0 x, 1 y, 2 z); an index
-// beyond the list grows it first.
-void SetCoordinate(CFcsSampleCarrier& carrier, LONG index, int axis, double value) {
-  if (index < 0) return;
-  if (index >= carrier.GetFreePositionCount() && !carrier.SetNumberSamplePositions(index + 1)) return;
-  double xyz[3] = {carrier.GetSamplePositionX(index), carrier.GetSamplePositionY(index),
-                   carrier.GetSamplePositionZ(index)};
-  xyz[axis] = value;
-  carrier.SetSamplePosition(index, xyz[0], xyz[1], xyz[2]);
-}
-
-}  // namespace
 
 #define FCS_CARRIER_POSITION(axisName, axis)                                          \
   STDMETHODIMP COleFcsSampleCarrier::get_SamplePosition##axisName(LONG Index, DOUBLE* value) { \
@@ -274,7 +259,7 @@ void SetCoordinate(CFcsSampleCarrier& carrier, LONG index, int axis, double valu
   }                                                                                   \
   STDMETHODIMP COleFcsSampleCarrier::put_SamplePosition##axisName(LONG Index, DOUBLE value) { \
     FCS_CARRIER_OR_UNEXPECTED;                                                        \
-    SetCoordinate(*m_carrier, Index, axis, value);                                    \
+    m_carrier->PutSamplePosition(Index, axis, value);                                 \
     return S_OK;                                                                      \
   }
 FCS_CARRIER_POSITION(X, 0)
@@ -298,21 +283,7 @@ STDMETHODIMP COleFcsSampleCarrier::get_SampleDistribution(VARIANT* value) {
 
 STDMETHODIMP COleFcsSampleCarrier::put_SampleDistribution(VARIANT value) {
   FCS_CARRIER_OR_UNEXPECTED;
-  const VARIANT& held = value.vt == (VT_BYREF | VT_VARIANT) && value.pvarVal ? *value.pvarVal : value;
-  // Only a one-dimensional byte array from index 0 is a distribution.
-  LONG lower = -1;
-  if (held.vt != (VT_ARRAY | VT_UI1) || !held.parray || SafeArrayGetDim(held.parray) != 1 ||
-      FAILED(SafeArrayGetLBound(held.parray, 1, &lower)) || lower != 0)
-    return S_OK;
-  const std::vector<BYTE> bytes = yrel::dao::VariantBytes(held);
-  // The grid as stored now: a carrier just made current has not read it yet.
-  m_carrier->ReadDistribution();
-  const LONG chambers = m_carrier->GetRows() * m_carrier->GetColumns();
-  for (LONG i = 0; i < chambers && static_cast<size_t>(i) * 4 + 4 <= bytes.size(); ++i) {
-    const BYTE* p = &bytes[static_cast<size_t>(i) * 4];
-    m_carrier->SetSampleInChamber(i, (p[0] | p[1] | p[2] | p[3]) != 0);
-  }
-  m_carrier->WriteDistribution();
+  m_carrier->PutSampleDistribution(value);
   return S_OK;
 }
 
@@ -325,8 +296,7 @@ STDMETHODIMP COleFcsSampleCarrier::get_SampleInChamber(LONG Index, SHORT* value)
 
 STDMETHODIMP COleFcsSampleCarrier::put_SampleInChamber(LONG Index, SHORT value) {
   FCS_CARRIER_OR_UNEXPECTED;
-  m_carrier->ReadDistribution();
-  m_carrier->WriteSampleInChamber(Index, value != 0);
+  m_carrier->PutSampleInChamber(Index, value != 0);
   return S_OK;
 }
 
@@ -338,6 +308,6 @@ STDMETHODIMP COleFcsSampleCarrier::get_KqvPositions(SHORT* value) {
 
 STDMETHODIMP COleFcsSampleCarrier::put_KqvPositions(SHORT value) {
   FCS_CARRIER_OR_UNEXPECTED;
-  m_carrier->SetUseFreePositions(value != 0);
+  m_carrier->PutKqvPositions(value != 0);
   return S_OK;
 }

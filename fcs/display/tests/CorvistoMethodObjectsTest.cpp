@@ -781,6 +781,72 @@ TEST_F(CorvistoParametersOnDouble, ACopiedMethodIsDownloadedInTheControllersOrde
   EXPECT_EQ(current.Text(1), "Autocorr Cy5");
 }
 
+TEST_F(CorvistoParametersOnDouble, TheConnectedBeamPathAndCarrierSendTheirWritesByDispid) {
+  Late current(currentObject);
+  CComPtr<IDispatch> pathObject = current.Object(75), carrierObject = current.Object(76);
+  Late path(pathObject), carrier(carrierObject);
+  struct Case {
+    const Late* object;
+    DISPID id;
+    std::vector<Value> args;
+    std::vector<std::string> sent;
+    bool refused;  // the carrier's write-path message
+  };
+  const std::vector<Case> cases = {
+      {&path, 3, {2}, {"DetectorCount=2"}, false},
+      {&path, 6, {0, 4e-5}, {"DetectorPinholeDiameter[0]=4e-05"}, false},
+      {&path, 5, {0, "FCS_PH2"}, {"DetectorPinholeName[0]=FCS_PH2", "DetectorPinholeDiameter[0]=4e-05"}, false},
+      {&path, 8, {1, 120.0}, {"DetectorPinholePositionY[1]=120"}, false},
+      {&path, 6, {5, 4e-5}, {}, false},  // no such detector: reported, nothing sent
+      {&path, 4, {0, "Channel 1"}, {}, false},
+      {&path, 16, {1}, {"BeamSplitterCount=1"}, false},
+      {&path, 17, {0, "FS 1"}, {"BeamSplitterFilterSet[0]=FS 1"}, false},
+      {&path, 12, {1}, {"AttenuatorCount=1"}, false},
+      {&path, 12, {3}, {}, false},  // the parameters' attenuators stay
+      {&path, 15, {0, Value::I2(-1)}, {"AttenuatorAqcuire[0]=-1"}, false},
+      {&carrier, 6, {0.02}, {}, true},
+      {&carrier, 2, {0.003}, {"CarrierReferencePositionX=0.003"}, false},
+      {&carrier, 8, {2}, {"UsePosArrayInsteadOfCarrier=0", "SetSamplePostions(0)"}, false},
+      {&carrier, 14, {Value::I2(-1)},
+       {"UsePosArrayInsteadOfCarrier=-1", "SetSamplePostions(2)", "CarrierRows=0", "CarrierColumns=0",
+        "SetSampleDistribution(0)"},
+       false},
+      {&carrier, 9, {1, 0.002}, {"UsePosArrayInsteadOfCarrier=-1", "SetSamplePostions(2)"}, false},
+  };
+  for (const Case& c : cases) {
+    Boxes();
+    standIn->ClearCalls();
+    c.object->Put(c.id, c.args);
+    EXPECT_EQ(standIn->Calls(), c.sent) << (c.object == &path ? "beam path " : "carrier ") << c.id;
+    EXPECT_EQ(Contains(Boxes(), "properties is not allowed"), c.refused) << c.id;
+  }
+  EXPECT_EQ(carrier.R8(9, {1}), 0.002);
+  EXPECT_EQ(carrier.I4(8), 2);
+}
+
+TEST_F(CorvistoParametersOnDouble, TheDatabasesCarrierPassesItsWritesToTheRunningCarrierOfTheSameName) {
+  Late database(databaseObject), current(currentObject);
+  ASSERT_EQ(database.I2(15, {"8 NUNC"}), -1);
+  CComPtr<IDispatch> stored = database.Object(21);
+  EXPECT_EQ(current.I2(79, {Value::Object(stored)}), -1) << "the running carrier is a copy of it";
+  Late carrier(stored), running(current.Object(76));
+  Boxes();
+  standIn->ClearCalls();
+  carrier.Put(2, {0.0045});
+  EXPECT_EQ(standIn->Calls(), std::vector<std::string>{"CarrierReferencePositionX=0.0045"});
+  EXPECT_EQ(running.R8(2), 0.0045);
+  carrier.Put(4, {3});
+  EXPECT_TRUE(Contains(Boxes(), "properties is not allowed")) << "the connected carrier refuses the grid";
+  EXPECT_EQ(carrier.I4(4), 3);
+  EXPECT_EQ(running.I4(4), 2);
+  // A carrier of another name passes nothing on.
+  ASSERT_EQ(database.I2(15, {"96 well MTP"}), -1);
+  standIn->ClearCalls();
+  carrier.Put(2, {0.001});
+  EXPECT_TRUE(standIn->Calls().empty());
+  EXPECT_EQ(running.R8(2), 0.0045);
+}
+
 TEST_F(CorvistoParametersOnDouble, AStartAsksTheHardwareAndTheDrivesAndAStopWaitsForTheReadyState) {
   Late rootCalls(root.p);
   Late current(currentObject);
@@ -876,6 +942,52 @@ TEST_F(CorvistoMethodsOnInstrument, EveryTemplateMethodDownloadsToAnInstrumentTh
     for (const std::string& box : Boxes())
       if (box.find("There is no attenuator for") != 0) ADD_FAILURE() << name << ": " << box;
   }
+}
+
+TEST_F(CorvistoMethodsOnInstrument, TheInstrumentsControllerHoldsTheBeamPathAndCarrierTheParametersTakeAndWrite) {
+  Create();
+  SetControlProgram(ketra);
+  Late rootCalls(root.p);
+  CComPtr<IDispatch> databaseObject = rootCalls.Object(kRootMethodDatabase);
+  CComPtr<IDispatch> currentObject = rootCalls.Object(kRootMeasureParameters);
+  Late database(databaseObject), current(currentObject);
+  CComPtr<IFcsController> controller = InstrumentController(ketra);
+  ASSERT_TRUE(controller);
+  // The template beam path and carrier taken over: the controller reads back what they hold.
+  ASSERT_EQ(database.I2(kDbBeamPathMove, {"488/FITC"}), -1);
+  EXPECT_EQ(current.I2(78, {Value::Object(database.Object(31))}), -1);
+  ASSERT_EQ(database.I2(15, {"8 NUNC"}), -1);
+  EXPECT_EQ(current.I2(79, {Value::Object(database.Object(21))}), -1);
+  Late path(current.Object(75)), carrier(current.Object(76));
+  const LONG detectors = path.I4(3);
+  ASSERT_GT(detectors, 0);
+  LONG held = -1;
+  ASSERT_EQ(controller->get_DetectorCount(&held), S_OK);
+  EXPECT_EQ(held, detectors);
+  for (LONG i = 0; i < detectors; ++i) {
+    CComBSTR filterSet, pinhole;
+    ASSERT_EQ(controller->get_DetectorFilterSet(i, &filterSet), S_OK);
+    ASSERT_EQ(controller->get_DetectorPinholeName(i, &pinhole), S_OK);
+    EXPECT_EQ(yrel::com::BstrToUtf8(filterSet), path.Text(10, {i})) << i;
+    EXPECT_EQ(yrel::com::BstrToUtf8(pinhole), path.Text(5, {i})) << i;
+  }
+  LONG rows = 0, columns = 0;
+  controller->get_CarrierRows(&rows);
+  controller->get_CarrierColumns(&columns);
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(columns, 4);
+  // Writes reach it at once.
+  path.Put(21, {0, 37});
+  LONG position = 0;
+  ASSERT_EQ(controller->get_CollimatorPosition(0, &position), S_OK);
+  EXPECT_EQ(position, 37);
+  carrier.Put(3, {0.0042});
+  double y = 0;
+  ASSERT_EQ(controller->get_CarrierReferencePositionY(&y), S_OK);
+  EXPECT_DOUBLE_EQ(y, 0.0042);
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(controller->IsHardwareOk(&ok), S_OK);
+  EXPECT_EQ(ok, VARIANT_TRUE);
 }
 
 TEST_F(CorvistoMethodsOnInstrument, AMacroSavesAnEditedTemplateMethodDownloadsItAndMeasures) {

@@ -77,11 +77,13 @@ TEST_F(ControllerSession, ConnectSendsTheFilterSetsThenTheWholeParameterSetInIts
       "CarrierReferencePositionY=-1",
       "CarrierRowGap=0",
       "CarrierColumnGap=0",
-      // Where to measure: the grid (no chambers marked here) and whether
-      // the free positions are used instead.
+      // Where to measure: the free positions are not used (none sent), then
+      // the grid without chambers.
+      "UsePosArrayInsteadOfCarrier=0",
+      "SetSamplePostions(0)",
       "CarrierRows=0",
       "CarrierColumns=0",
-      "UsePosArrayInsteadOfCarrier=0",
+      "SetSampleDistribution(0)",
       "AttenuatorCount",
   };
   EXPECT_EQ(From(calls, "WorkingDirection=0"), expected);

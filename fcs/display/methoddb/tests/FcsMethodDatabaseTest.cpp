@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,9 +13,12 @@
 #include "dataserver/foundation/DarvoApp.h"
 #include "dataserver/formats/LzwCodec.h"
 #include "fcs/display/methoddb/FcsMethodDatabase.h"
+#include "fcs/display/objects/FcsControllerDriver.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
+#include "fcs/display/testing/FcsControllerStandIn.h"
 #include "platform/base/PathLayer.h"
 #include "platform/dao/Dao.h"
+#include "platform/dao/OleVariant.h"
 #include "platform/dao/testing/DaoFixture.h"
 #include "dataserver/foundation/DatabaseAccess.h"
 #include "dataserver/foundation/FileHelpers.h"
@@ -463,6 +468,30 @@ TEST_F(CarrierRows, ATemplateCarrierReadsItsGridGapsAndEmptyChambers) {
   EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
 }
 
+TEST_F(CarrierRows, TemplateCarriersStoreOneEmptyChamberByteEachPlusTheTrailingOne) {
+  struct Case {
+    const char* name;
+    size_t chambers;
+  };
+  for (const Case& c : {Case{"8 NUNC", 8}, Case{"96 well MTP", 96}, Case{"single coverslip", 1}}) {
+    CDaoRecordset rows(methods.Database());
+    rows.Open(dbOpenSnapshot, "SELECT [SampleDistribution] FROM [FcsSampleCarriers] WHERE [IDSampleCarrier] = ?",
+              {COleVariant(c.name)});
+    ASSERT_FALSE(rows.IsEOF()) << c.name;
+    const std::vector<BYTE> stored = yrel::dao::VariantBytes(rows.GetFieldValue("SampleDistribution"));
+    rows.Close();
+    EXPECT_EQ(stored.size(), c.chambers + 1) << c.name;
+    EXPECT_TRUE(std::all_of(stored.begin(), stored.end(), [](BYTE b) { return b == 0; })) << c.name;
+    // Read through a carrier: every chamber known and empty.
+    ASSERT_TRUE(carrier.SelectByName(c.name));
+    carrier.SetGrid(0, 0);
+    ASSERT_TRUE(carrier.ReadDistribution()) << c.name;
+    EXPECT_EQ(static_cast<size_t>(carrier.GetRows() * carrier.GetColumns()), c.chambers) << c.name;
+    EXPECT_EQ(carrier.CountMarkedChambers(), 0) << c.name;
+  }
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
+}
+
 TEST_F(CarrierRows, ChamberFlagsAndGridChangesTravelThroughTheRow) {
   ASSERT_TRUE(carrier.SelectByName("8 NUNC"));
   ASSERT_TRUE(other.SelectByName("8 NUNC"));
@@ -679,6 +708,296 @@ TEST_F(CarrierRows, PartsOfUnconnectedParametersFollowTheirOwnersRules) {
   EXPECT_TRUE(owned->WriteRowGap(0.02)) << "a carrier of unconnected parameters writes";
   ASSERT_TRUE(other.SelectByName("8 NUNC"));
   EXPECT_DOUBLE_EQ(other.ReadRowGap(), 0.02);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- parts whose owner hands out a controller ----
+
+// Connected measure parameters as a part sees them: the stand-in is their
+// controller.
+class ConnectedOwner : public IFcsMethodPartOwner {
+ public:
+  BOOL HasController() override { return TRUE; }
+  BOOL GetFcsController(IDispatch** controller) override {
+    *controller = &standIn;
+    standIn.AddRef();
+    return TRUE;
+  }
+  void UpdateMethodDateTime() override {}
+  ~ConnectedOwner() override { standIn.Release(); }
+  // Reference counted; the owner's reference keeps it.
+  yrel::fcs::testing::FcsControllerStandIn& standIn = *new yrel::fcs::testing::FcsControllerStandIn;
+};
+
+// The member of a logged call ("DetectorCount=2" -> "DetectorCount").
+std::string Member(const std::string& call) { return call.substr(0, call.find_first_of("[=(")); }
+
+std::vector<std::string> Members(const std::vector<std::string>& calls) {
+  std::vector<std::string> members;
+  for (const std::string& call : calls) members.push_back(Member(call));
+  return members;
+}
+
+class ConnectedParts : public MethodDatabaseOpening {
+ protected:
+  void SetUp() override {
+    MethodDatabaseOpening::SetUp();
+    ASSERT_TRUE(methods.OpenMethodDatabase());
+    path.SetOwner(&owner);
+    ASSERT_TRUE(path.Open(methods.Access()));
+    ASSERT_TRUE(path.SelectByName("488/FITC"));
+    source.SetHandedOutByMethodDatabase(TRUE);
+    ASSERT_TRUE(source.Open(methods.Access()));
+    ASSERT_TRUE(source.SelectByName("488/FITC"));
+    ASSERT_EQ(source.GetListCount(kFcsDetectors), 2);
+    yrel::platform::TakeUiCalls();
+    owner.standIn.ClearCalls();
+  }
+  CFcsMethodDatabase methods;
+  ConnectedOwner owner;
+  CFcsBeamPath path, source;
+};
+
+TEST_F(ConnectedParts, ABeamPathLoadsWithTheLightOffSendingEachRowsCountThenItsValues) {
+  ASSERT_EQ(path.GetListCount(kFcsDetectors), 2) << "the first access loads";
+  const std::vector<std::string> detector = {"DetectorCount", "DetectorPinholeName", "DetectorPinholeDiameter",
+                                             "DetectorPinholePositionX", "DetectorPinholePositionY",
+                                             "DetectorPinholePositionZ", "DetectorFilterSet", "DetectorFilterName"};
+  std::vector<std::string> wanted = {"DisableLighting"};
+  for (int row = 0; row < 2; ++row) wanted.insert(wanted.end(), detector.begin(), detector.end());
+  for (const char* member : {"AttenuatorCount", "AttenuatorWavelength", "AttenuatorRelativePower",
+                             "AttenuatorAqcuire", "BeamSplitterCount", "BeamSplitterFilterSet", "BeamSplitterFilter",
+                             "BeamSplitterCount", "BeamSplitterFilterSet", "BeamSplitterFilter", "CollimatorCount",
+                             "CollimatorName", "CollimatorPosition", "DisableLighting"})
+    wanted.push_back(member);
+  const std::vector<std::string> calls = owner.standIn.Calls();
+  EXPECT_EQ(Members(calls), wanted);
+  ASSERT_EQ(calls.size(), wanted.size());
+  EXPECT_EQ(calls.front(), "DisableLighting(-1)");
+  EXPECT_EQ(calls.back(), "DisableLighting(0)");
+  EXPECT_EQ(calls[1], "DetectorCount=1");
+  EXPECT_EQ(calls[9], "DetectorCount=2");
+  EXPECT_EQ(calls[calls.size() - 2], "CollimatorPosition[0]=22");
+  owner.standIn.ClearCalls();
+  EXPECT_EQ(path.GetListCount(kFcsCollimators), 1);
+  EXPECT_TRUE(owner.standIn.Calls().empty()) << "loaded lists are not sent again";
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
+}
+
+TEST_F(ConnectedParts, AControllerThatFailsDuringTheLoadLeavesEmptyListsAndTheLightOn) {
+  owner.standIn.Fail(yrel::fcs::kDispBeamSplitterFilter);
+  EXPECT_EQ(path.GetListCount(kFcsDetectors), 0);
+  const std::vector<std::string> calls = owner.standIn.Calls();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back(), "DisableLighting(0)");
+  EXPECT_EQ(path.GetListCount(kFcsAttenuators), 0);
+  const auto boxes = yrel::platform::TakeUiCalls();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_NE(boxes[0].text.find("low on memory"), std::string::npos) << boxes[0].text;
+}
+
+TEST_F(ConnectedParts, WritesSendTheirControllerMemberAndAPinholeNameItsDiameterToo) {
+  ASSERT_EQ(path.GetListCount(kFcsDetectors), 2);
+  const COleVariant diameter = path.GetListValue(kFcsDetectors, 1, "DetectorPinholeDiameter");
+  char diameterText[32];
+  std::snprintf(diameterText, sizeof diameterText, "%g", diameter.dblVal);
+  struct Case {
+    FcsBeamPathList list;
+    LONG index;
+    const char* column;
+    COleVariant value;
+    std::vector<std::string> sent;
+  };
+  const std::vector<Case> cases = {
+      {kFcsDetectors, 1, "DetectorPinholeName", COleVariant("FCS_PH2"),
+       {"DetectorPinholeName[1]=FCS_PH2", std::string("DetectorPinholeDiameter[1]=") + diameterText}},
+      {kFcsDetectors, 0, "DetectorPinholeDiameter", COleVariant(7e-5), {"DetectorPinholeDiameter[0]=7e-05"}},
+      {kFcsDetectors, 0, "DetectorPinholePositionZ", COleVariant(12.0), {"DetectorPinholePositionZ[0]=12"}},
+      {kFcsDetectors, 0, "DetectorName", COleVariant("Renamed"), {}},
+      {kFcsDetectors, 1, "DetectorFilterSet", COleVariant("FCS_EF2"), {"DetectorFilterSet[1]=FCS_EF2"}},
+      {kFcsAttenuators, 0, "AttenuatorRelativePower", COleVariant(0.5), {"AttenuatorRelativePower[0]=0.5"}},
+      {kFcsAttenuators, 0, "AttenuatorAcquire", COleVariant(0L), {"AttenuatorAqcuire[0]=0"}},
+      {kFcsBeamSplitters, 1, "BeamSplitterFilter", COleVariant("HFT 488"), {"BeamSplitterFilter[1]=HFT 488"}},
+      {kFcsCollimators, 0, "CollimatorPosition", COleVariant(31L), {"CollimatorPosition[0]=31"}},
+      {kFcsDetectors, 5, "DetectorFilterSet", COleVariant("X"), {}},  // outside the list: reported, nothing sent
+  };
+  for (const Case& c : cases) {
+    owner.standIn.ClearCalls();
+    path.SetListValue(c.list, c.index, c.column, c.value);
+    EXPECT_EQ(owner.standIn.Calls(), c.sent) << c.column << "[" << c.index << "]";
+  }
+  owner.standIn.ClearCalls();
+  EXPECT_TRUE(path.SetListCount(kFcsBeamSplitters, 1));
+  EXPECT_TRUE(path.SetListCount(kFcsAttenuators, 3)) << "an owner's attenuators stay";
+  EXPECT_EQ(owner.standIn.Calls(), std::vector<std::string>{"BeamSplitterCount=1"});
+  ASSERT_TRUE(source.SelectByName("488/FITC"));
+  EXPECT_EQ(source.GetListCount(kFcsBeamSplitters), 1) << "the count reached the rows";
+  EXPECT_EQ(source.GetListValue(kFcsCollimators, 0, "CollimatorPosition").lVal, 31);
+}
+
+TEST_F(ConnectedParts, ACopyKeepsTheLightOffAndTheTransferSendsTheWholePathInTheControllersOrder) {
+  EXPECT_TRUE(path.CopyFrom(source));
+  EXPECT_EQ(owner.standIn.Calls(), (std::vector<std::string>{"DisableLighting(-1)", "DisableLighting(0)"}))
+      << "a copy writes and sends no value";
+  EXPECT_EQ(path.m_detectors.GetSize(), 2);
+  EXPECT_EQ(path.m_beamSplitters.GetSize(), 2);
+  owner.standIn.ClearCalls();
+  ASSERT_TRUE(path.TransferToController());
+  const std::vector<std::string> detector = {"DetectorFilterSet", "DetectorFilterName", "DetectorPinholeName",
+                                             "DetectorPinholeDiameter", "DetectorPinholePositionX",
+                                             "DetectorPinholePositionY", "DetectorPinholePositionZ"};
+  std::vector<std::string> wanted = {"DisableLighting", "DetectorCount"};
+  for (int row = 0; row < 2; ++row) wanted.insert(wanted.end(), detector.begin(), detector.end());
+  for (const char* member : {"AttenuatorCount", "AttenuatorWavelength", "AttenuatorRelativePower",
+                             "AttenuatorAqcuire", "BeamSplitterCount", "BeamSplitterFilterSet", "BeamSplitterFilter",
+                             "BeamSplitterFilterSet", "BeamSplitterFilter", "CollimatorCount", "CollimatorName",
+                             "CollimatorPosition", "DisableLighting"})
+    wanted.push_back(member);
+  const std::vector<std::string> calls = owner.standIn.Calls();
+  EXPECT_EQ(Members(calls), wanted);
+  EXPECT_EQ(calls.back(), "DisableLighting(0)");
+  // A failing list stops the transfer; the light is switched on again.
+  owner.standIn.ClearCalls();
+  owner.standIn.Fail(yrel::fcs::kDispAttenuatorCount);
+  EXPECT_FALSE(path.TransferToController());
+  const std::vector<std::string> failed = owner.standIn.Calls();
+  ASSERT_GE(failed.size(), 2u);
+  EXPECT_EQ(failed[failed.size() - 2], "AttenuatorCount=1");
+  EXPECT_EQ(failed.back(), "DisableLighting(0)");
+  CFcsBeamPath alone;
+  EXPECT_FALSE(alone.TransferToController()) << "no owner, no controller";
+}
+
+// Sample carriers: the database's carrier and the connected parameters' one.
+class ConnectedCarriers : public ConnectedParts {
+ protected:
+  void SetUp() override {
+    ConnectedParts::SetUp();
+    database = methods.EnsureSampleCarrierList();
+    ASSERT_NE(database, nullptr);
+    owned.SetOwner(&owner);
+    yrel::platform::TakeUiCalls();
+  }
+  CFcsSampleCarrier* database = nullptr;
+  CFcsSampleCarrier owned;
+};
+
+TEST_F(ConnectedCarriers, ACopyReReadsTheWholeSourceRowAndKeepsAControllersChambers) {
+  struct Case {
+    const char* carrier;
+    double referenceY, rowGap;  // as the row holds them
+  };
+  for (const Case& c : {Case{"8 NUNC", -1.0, 0.011}, Case{"single coverslip", 0.0, 0.01}}) {
+    ASSERT_TRUE(database->SelectByName(c.carrier));
+    ASSERT_TRUE(database->ReadDistribution());
+    CFcsSampleCarrier behind;  // renames the row behind the source's back
+    behind.SetHandedOutByMethodDatabase(TRUE);
+    ASSERT_TRUE(behind.Open(methods.Access()));
+    ASSERT_TRUE(behind.SelectByName(c.carrier));
+    ASSERT_TRUE(behind.SetName("Renamed"));
+    ASSERT_TRUE(database->WriteSampleInChamber(0, TRUE));  // in the row, which the copy re-reads
+    database->m_referencePositionY = 99.0;                  // stale in memory
+    database->m_rowGap = 99.0;
+    owner.standIn.ClearCalls();
+    ASSERT_TRUE(owned.CopyFrom(*database));
+    EXPECT_STREQ(owned.m_name, "Renamed") << c.carrier;
+    EXPECT_DOUBLE_EQ(owned.m_referencePositionY, c.referenceY) << c.carrier << ": a 0.0 before it stops no re-read";
+    EXPECT_DOUBLE_EQ(owned.m_rowGap, c.rowGap) << c.carrier;
+    EXPECT_EQ(owned.GetRows() * owned.GetColumns(), database->GetRows() * database->GetColumns());
+    EXPECT_EQ(owned.CountMarkedChambers(), 0) << "the controller's carrier keeps its own chambers";
+    EXPECT_TRUE(owner.standIn.Calls().empty()) << "a copy sends nothing";
+    CFcsSampleCarrier unowned;
+    ASSERT_TRUE(unowned.CopyFrom(*database));
+    EXPECT_EQ(unowned.CountMarkedChambers(), 1) << "a carrier without controller takes the chambers";
+    ASSERT_TRUE(behind.SetName(c.carrier));
+  }
+}
+
+TEST_F(ConnectedCarriers, WritesReachCarriersOfTheSameNameWhichKeepTheirOwnRulesAndController) {
+  ASSERT_TRUE(database->SelectByName("8 NUNC"));
+  ASSERT_TRUE(database->ReadDistribution());
+  ASSERT_TRUE(owned.CopyFrom(*database));
+  // The mirrors the database asks for: this connected carrier.
+  struct Mirrors : IFcsCarrierMirrors {
+    CFcsSampleCarrier* carrier = nullptr;
+    CFcsSampleCarrier* GetSampleCarrierInstance(int index) override { return index == 0 ? carrier : nullptr; }
+  } mirrors;
+  mirrors.carrier = &owned;
+  database->SetMirrors(&mirrors);
+  struct Case {
+    const char* name;
+    std::function<BOOL(CFcsSampleCarrier&)> write;
+    std::vector<std::string> sent;
+    bool refusedByTheMirror;
+  };
+  const std::vector<Case> cases = {
+      {"reference X", [](CFcsSampleCarrier& c) { return c.PutReferencePositionX(0.004); },
+       {"CarrierReferencePositionX=0.004"}, false},
+      {"rows", [](CFcsSampleCarrier& c) { return c.PutRows(3); }, {}, true},
+      {"row gap", [](CFcsSampleCarrier& c) { return c.PutRowGap(0.02); }, {}, true},
+      {"chamber 5", [](CFcsSampleCarrier& c) { return c.PutSampleInChamber(5, TRUE); },
+       {"CarrierRows=2", "CarrierColumns=4", "SetSampleDistribution(8)"}, false},
+      {"positions", [](CFcsSampleCarrier& c) { return c.PutNumberSamplePositions(2); },
+       {"UsePosArrayInsteadOfCarrier=0", "SetSamplePostions(0)"}, false},
+  };
+  for (const Case& c : cases) {
+    owner.standIn.ClearCalls();
+    yrel::platform::TakeUiCalls();
+    c.write(*database);
+    EXPECT_EQ(owner.standIn.Calls(), c.sent) << c.name;
+    const auto boxes = yrel::platform::TakeUiCalls();
+    EXPECT_EQ(boxes.size(), c.refusedByTheMirror ? 1u : 0u) << c.name;
+    if (c.refusedByTheMirror && !boxes.empty())
+      EXPECT_NE(boxes[0].text.find("\"Sample carrier\" properties is not allowed"), std::string::npos);
+  }
+  EXPECT_EQ(owned.GetRows(), 2) << "the connected carrier refused the grid";
+  EXPECT_EQ(database->GetRows(), 3) << "the database's carrier took it";
+  EXPECT_TRUE(owned.GetSampleInChamber(5));
+  EXPECT_DOUBLE_EQ(owned.m_referencePositionX, 0.004);
+  // The explicit positions in use, then a carrier of another name.
+  owner.standIn.ClearCalls();
+  EXPECT_TRUE(owned.PutKqvPositions(TRUE));
+  EXPECT_EQ(owner.standIn.Calls(), (std::vector<std::string>{"UsePosArrayInsteadOfCarrier=-1", "SetSamplePostions(2)",
+                                                             "CarrierRows=2", "CarrierColumns=4",
+                                                             "SetSampleDistribution(8)"}));
+  ASSERT_TRUE(database->SelectByName("96 well MTP"));
+  owner.standIn.ClearCalls();
+  EXPECT_TRUE(database->PutReferencePositionX(0.001));
+  EXPECT_TRUE(owner.standIn.Calls().empty()) << "another name is no mirror";
+  database->SetMirrors(&methods);
+}
+
+TEST_F(ConnectedCarriers, TheTransferSendsGeometryPositionsThenTheGridAndAnEmptyGridAsSizeZero) {
+  struct Case {
+    const char* carrier;
+    std::vector<std::string> sent;
+  };
+  const std::vector<Case> cases = {
+      {"8 NUNC",
+       {"CarrierReferencePositionX=-1", "CarrierReferencePositionY=-1", "CarrierRowGap=0.011", "CarrierColumnGap=0.011",
+        "UsePosArrayInsteadOfCarrier=0", "SetSamplePostions(0)", "CarrierRows=2", "CarrierColumns=4",
+        "SetSampleDistribution(8)"}},
+      {nullptr,  // a carrier without grid
+       {"CarrierReferencePositionX=-1", "CarrierReferencePositionY=-1", "CarrierRowGap=0", "CarrierColumnGap=0",
+        "UsePosArrayInsteadOfCarrier=0", "SetSamplePostions(0)", "CarrierRows=0", "CarrierColumns=0",
+        "SetSampleDistribution(0)"}},
+  };
+  for (const Case& c : cases) {
+    CFcsSampleCarrier carrier;
+    carrier.SetOwner(&owner);
+    if (c.carrier) {
+      ASSERT_TRUE(database->SelectByName(c.carrier));
+      ASSERT_TRUE(database->ReadDistribution());
+      ASSERT_TRUE(carrier.CopyFrom(*database));
+    }
+    owner.standIn.ClearCalls();
+    EXPECT_TRUE(carrier.TransferToController());
+    EXPECT_EQ(owner.standIn.Calls(), c.sent) << (c.carrier ? c.carrier : "no grid");
+  }
+  EXPECT_FALSE(CFcsSampleCarrier().TransferToController()) << "no owner, no controller";
 }
 
 }  // namespace
