@@ -55,23 +55,29 @@ double LowerOf(double value, double low) { return value < low ? value : low; }
 double HigherOf(double value, double high) { return value > high ? value : high; }
 
 // The smallest and largest of v[0 .. count) folded into low and high, whole
-// blocks of eight at a time in independent registers (the compiler leaves a
-// reduction of this kind scalar), where the processor has the wide
+// blocks of sixteen at a time in independent registers (the compiler leaves
+// a reduction of this kind scalar), where the processor has the wide
 // registers; answers how many values it took, the caller takes the rest.
-// min/max answer their second operand where either is a NaN: a NaN is
-// passed over as in the scalar rest.
+// Four chains per extreme cover the latency of min/max, so the scan runs
+// at the rate the values load. min/max answer their second operand where
+// either is a NaN: a NaN is passed over as in the scalar rest.
 #if defined(__x86_64__) && defined(__GNUC__)
 __attribute__((target("avx"))) int ScanExtremesWide(const double* v, int count, double& low, double& high) {
-  __m256d lo0 = _mm256_set1_pd(low), lo1 = lo0, hi0 = _mm256_set1_pd(high), hi1 = hi0;
+  __m256d lo[4], hi[4];
+  for (int k = 0; k < 4; ++k) lo[k] = _mm256_set1_pd(low), hi[k] = _mm256_set1_pd(high);
   int i = 0;
-  for (; i + 8 <= count; i += 8) {
-    const __m256d a = _mm256_loadu_pd(v + i), b = _mm256_loadu_pd(v + i + 4);
-    lo0 = _mm256_min_pd(a, lo0), lo1 = _mm256_min_pd(b, lo1);
-    hi0 = _mm256_max_pd(a, hi0), hi1 = _mm256_max_pd(b, hi1);
+  for (; i + 16 <= count; i += 16)
+    for (int k = 0; k < 4; ++k) {
+      const __m256d a = _mm256_loadu_pd(v + i + 4 * k);
+      lo[k] = _mm256_min_pd(a, lo[k]), hi[k] = _mm256_max_pd(a, hi[k]);
+    }
+  for (; i + 4 <= count; i += 4) {
+    const __m256d a = _mm256_loadu_pd(v + i);
+    lo[0] = _mm256_min_pd(a, lo[0]), hi[0] = _mm256_max_pd(a, hi[0]);
   }
   alignas(32) double lanes[2][4];
-  _mm256_store_pd(lanes[0], _mm256_min_pd(lo0, lo1));
-  _mm256_store_pd(lanes[1], _mm256_max_pd(hi0, hi1));
+  _mm256_store_pd(lanes[0], _mm256_min_pd(_mm256_min_pd(lo[0], lo[1]), _mm256_min_pd(lo[2], lo[3])));
+  _mm256_store_pd(lanes[1], _mm256_max_pd(_mm256_max_pd(hi[0], hi[1]), _mm256_max_pd(hi[2], hi[3])));
   for (int k = 0; k < 4; ++k) low = LowerOf(lanes[0][k], low), high = HigherOf(lanes[1][k], high);
   return i;
 }
@@ -281,7 +287,7 @@ BOOL CFcsDiagramView::AddCurve(int record, int repeat, int channel, int group, i
 
 BOOL CFcsDiagramView::RebuildDiagram(BOOL silent) {
   if (m_diagram) m_diagram->ClearBands();
-  m_useFitLimits = static_cast<int>(GetProfileLong(kFlagsSection, m_fitLimitKey, 0, 0, 1));
+  m_useFitLimits = static_cast<int>(m_fitLimitFlag.Get());
   if (!m_diagram) {
     m_diagram = std::make_unique<CFcsDiagram>();
     m_diagram->SetGrid(TRUE, RGB(208, 208, 208), 0, PS_SOLID);
@@ -564,7 +570,7 @@ void CFcsDiagramView::StoreMarkers() {
 
 void CFcsDiagramView::RefreshDiagram() {
   UpdateCurrentEntry();
-  m_useFitLimits = static_cast<int>(GetProfileLong(kFlagsSection, m_fitLimitKey, 0, 0, 1));
+  m_useFitLimits = static_cast<int>(m_fitLimitFlag.Get());
   const int before = m_normalizationMode;
   CopyNormalizationFromDocument();
   if (m_diagram && before != m_normalizationMode) m_diagram->SetYAxis(nullptr);
@@ -717,12 +723,12 @@ void CFcsDiagramView::Repaint() {
 void CFcsDiagramView::OnMenuCommand(UINT id) {
   const auto toggle = [](BOOL& flag, const char* key) {
     flag = !flag;
-    if (key) WriteProfileLong(kFlagsSection, key, flag ? 1 : 0);
+    if (key) CFcsDiagramFlag::Write(key, flag ? 1 : 0);
   };
   switch (id) {
     case kCmdRestrictToFitLimits:
       m_useFitLimits = !m_useFitLimits;
-      WriteProfileLong(kFlagsSection, m_fitLimitKey, m_useFitLimits);
+      CFcsDiagramFlag::Write(m_fitLimitFlag.GetKey(), m_useFitLimits);
       RefreshDiagram();
       break;
     case kCmdNormalizeOff:

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fcs/display/charts/DiagramCurve.h"
+#include "fcs/display/views/FcsDiagramFlag.h"
 #include "fcs/display/ui/FcsView.h"
 
 class CCurveTable;
@@ -44,7 +45,7 @@ class CFcsDiagramView : public CFcsView {
     kCmdLogX = 9749,
     kCmdLogY = 9750,
   };
-  static constexpr const char* kFlagsSection = "FcsDiagramFlags";
+  static constexpr const char* kFlagsSection = CFcsDiagramFlag::kSection;
   static constexpr const char* kOnlyFitCurveKey = "OnlyFitCurve";
 
   CFcsDiagramView();
@@ -137,7 +138,8 @@ class CFcsDiagramView : public CFcsView {
   BOOL m_correlationKind = FALSE;
   BOOL m_offersCorrelationCurveItem = FALSE;
   std::unique_ptr<CFcsDiagram> m_diagram;
-  const char* m_fitLimitKey = "StartWithLowerFitLimit";
+  // Whether the axes show only the current entry's fit range.
+  CFcsDiagramFlag m_fitLimitFlag{"StartWithLowerFitLimit", 0};
   BOOL m_onlyFitCurve = FALSE;
   // The marker channels into the document's shared normalisation, and
   // the document's normalisation into this pane.

@@ -66,7 +66,7 @@ CDiagramAxis* CFcsFitDeviationDiagramView::CreateYAxis(double minimum, double ma
 }
 
 BOOL CFcsFitDeviationDiagramView::RebuildDiagram(BOOL silent) {
-  m_useFitLimits = static_cast<int>(GetProfileLong(kFlagsSection, m_fitLimitKey, 0, 0, 1));
+  m_useFitLimits = static_cast<int>(m_fitLimitFlag.Get());
   m_valuePairs.clear();
   m_valueTable.reset();
   m_diagram = std::make_unique<CFcsDiagram>();

@@ -71,7 +71,7 @@ BOOL CFcsFitDiagramView::NormalizationMarkersShown() const {
 
 BOOL CFcsFitDiagramView::RebuildDiagram(BOOL silent) {
   m_onlyFitCurve = GetProfileLong(kFlagsSection, kOnlyFitCurveKey, 0, 0, 1) != 0;
-  m_useFitLimits = static_cast<int>(GetProfileLong(kFlagsSection, m_fitLimitKey, 0, 0, 1));
+  m_useFitLimits = static_cast<int>(m_fitLimitFlag.Get());
   CopyNormalizationFromDocument();
   // A new diagram every time: the fit pane starts unzoomed.
   m_valuePairs.clear();
