@@ -63,21 +63,22 @@ double HigherOf(double value, double high) { return value > high ? value : high;
 // either is a NaN: a NaN is passed over as in the scalar rest.
 #if defined(__x86_64__) && defined(__GNUC__)
 __attribute__((target("avx"))) int ScanExtremesWide(const double* v, int count, double& low, double& high) {
-  __m256d lo[4], hi[4];
-  for (int k = 0; k < 4; ++k) lo[k] = _mm256_set1_pd(low), hi[k] = _mm256_set1_pd(high);
+  __m256d lo0 = _mm256_set1_pd(low), lo1 = lo0, lo2 = lo0, lo3 = lo0;
+  __m256d hi0 = _mm256_set1_pd(high), hi1 = hi0, hi2 = hi0, hi3 = hi0;
   int i = 0;
-  for (; i + 16 <= count; i += 16)
-    for (int k = 0; k < 4; ++k) {
-      const __m256d a = _mm256_loadu_pd(v + i + 4 * k);
-      lo[k] = _mm256_min_pd(a, lo[k]), hi[k] = _mm256_max_pd(a, hi[k]);
-    }
+  for (; i + 16 <= count; i += 16) {
+    const __m256d a = _mm256_loadu_pd(v + i), b = _mm256_loadu_pd(v + i + 4);
+    const __m256d c = _mm256_loadu_pd(v + i + 8), d = _mm256_loadu_pd(v + i + 12);
+    lo0 = _mm256_min_pd(a, lo0), lo1 = _mm256_min_pd(b, lo1), lo2 = _mm256_min_pd(c, lo2), lo3 = _mm256_min_pd(d, lo3);
+    hi0 = _mm256_max_pd(a, hi0), hi1 = _mm256_max_pd(b, hi1), hi2 = _mm256_max_pd(c, hi2), hi3 = _mm256_max_pd(d, hi3);
+  }
   for (; i + 4 <= count; i += 4) {
     const __m256d a = _mm256_loadu_pd(v + i);
-    lo[0] = _mm256_min_pd(a, lo[0]), hi[0] = _mm256_max_pd(a, hi[0]);
+    lo0 = _mm256_min_pd(a, lo0), hi0 = _mm256_max_pd(a, hi0);
   }
   alignas(32) double lanes[2][4];
-  _mm256_store_pd(lanes[0], _mm256_min_pd(_mm256_min_pd(lo[0], lo[1]), _mm256_min_pd(lo[2], lo[3])));
-  _mm256_store_pd(lanes[1], _mm256_max_pd(_mm256_max_pd(hi[0], hi[1]), _mm256_max_pd(hi[2], hi[3])));
+  _mm256_store_pd(lanes[0], _mm256_min_pd(_mm256_min_pd(lo0, lo1), _mm256_min_pd(lo2, lo3)));
+  _mm256_store_pd(lanes[1], _mm256_max_pd(_mm256_max_pd(hi0, hi1), _mm256_max_pd(hi2, hi3)));
   for (int k = 0; k < 4; ++k) low = LowerOf(lanes[0][k], low), high = HigherOf(lanes[1][k], high);
   return i;
 }
