@@ -46,11 +46,6 @@ constexpr COLORREF kPalette[4][4] = {
 constexpr double kHiddenMark = -1e150;
 constexpr int kLegendTextLimit = 255;
 
-// One curve of the enumeration: what the rebuild adds and the legend names.
-struct CurveEntry {
-  int record, repeat, channel, group;
-};
-
 double LowerOf(double value, double low) { return value < low ? value : low; }
 double HigherOf(double value, double high) { return value > high ? value : high; }
 
@@ -149,6 +144,8 @@ int CFcsDiagramView::GetCurveData(int, int, int, double**, double**, double**) {
 
 namespace {
 
+using CurveEntry = CFcsDiagramView::CurveEntry;
+
 int GroupOf(IFcsData& data, int record) {
   if (data.GetCorrelationChannelB(record) != 0) return CFcsDiagramView::kGroupCross;
   return data.GetCorrelationChannelA(record) == 1 ? CFcsDiagramView::kGroupChannel1 : CFcsDiagramView::kGroupChannel2;
@@ -158,9 +155,10 @@ BOOL UsesChannel(IFcsData& data, int record, int channel) {
   return data.GetChannelIndex(record, 0) == channel || data.GetChannelIndex(record, 1) == channel;
 }
 
-// The curves the rebuild draws and the legend lists, in their order.
-std::vector<CurveEntry> EnumerateCurves(IFcsData& data, BOOL correlationKind) {
-  std::vector<CurveEntry> curves;
+// The curves the rebuild draws and the legend lists, in their order, into
+// curves (emptied first).
+void EnumerateCurves(IFcsData& data, BOOL correlationKind, std::vector<CurveEntry>& curves) {
+  curves.clear();
   if (data.GetSelected(-1, -1)) {
     if (correlationKind) {
       const int records = data.GetTotalNumberCorrelations();
@@ -171,7 +169,7 @@ std::vector<CurveEntry> EnumerateCurves(IFcsData& data, BOOL correlationKind) {
           if (data.GetSelected(r, repeat)) curves.push_back({r, repeat, 0, GroupOf(data, r)});
         }
       }
-      return curves;
+      return;
     }
     const int sets = data.GetNumberDataSets();
     for (int d = 0; d < sets; ++d) {
@@ -193,13 +191,13 @@ std::vector<CurveEntry> EnumerateCurves(IFcsData& data, BOOL correlationKind) {
               }
           }
     }
-    return curves;
+    return;
   }
   int record = -1, repeat = -1;
-  if (!data.GetCurrentCorrelation(record, repeat) || record < 0) return curves;
+  if (!data.GetCurrentCorrelation(record, repeat) || record < 0) return;
   if (correlationKind) {
     curves.push_back({record, repeat, 0, GroupOf(data, record)});
-    return curves;
+    return;
   }
   const int channels = data.GetNumberChannels(record);
   for (int i = 0; i < channels; ++i)
@@ -207,7 +205,7 @@ std::vector<CurveEntry> EnumerateCurves(IFcsData& data, BOOL correlationKind) {
       const int group = data.GetCorrelationChannelB(record) != 0 ? std::min(i, 1) : GroupOf(data, record);
       curves.push_back({record, repeat, i, group});
     }
-  return curves;
+  return;
 }
 
 }  // namespace
@@ -303,15 +301,16 @@ BOOL CFcsDiagramView::RebuildDiagram(BOOL silent) {
   if (!GetCorrelationBar()) return FALSE;
 
   BOOL ok = TRUE;
-  const std::vector<CurveEntry> curves = EnumerateCurves(*this, m_correlationKind);
+  EnumerateCurves(*this, m_correlationKind, m_curves);
+  const std::vector<CurveEntry>& curves = m_curves;
   // The legend's row numbers, all found in one walk of the table.
-  std::vector<int> rows(curves.size(), -1);
+  std::vector<int> rows;
   if (CFcsResultTable* table = GetViewManager() ? GetViewManager()->GetResultTable() : nullptr) {
-    std::vector<std::pair<int, int>> entries;
-    entries.reserve(curves.size());
-    for (const CurveEntry& c : curves) entries.emplace_back(c.record, c.repeat);
-    rows = table->RowsOfMeasurements(entries);
+    m_curveKeys.clear();
+    for (const CurveEntry& c : curves) m_curveKeys.emplace_back(c.record, c.repeat);
+    rows = table->RowsOfMeasurements(m_curveKeys);
   }
+  if (rows.size() != curves.size()) rows.assign(curves.size(), -1);
   // The fit limits are the current entry's, the same for every curve.
   if (!curves.empty()) UpdateCurrentEntry();
   for (size_t i = 0; i < curves.size(); ++i) {

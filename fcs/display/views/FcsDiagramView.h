@@ -12,6 +12,7 @@
 // Threads: the main thread.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fcs/display/charts/DiagramCurve.h"
@@ -47,6 +48,12 @@ class CFcsDiagramView : public CFcsView {
   };
   static constexpr const char* kFlagsSection = CFcsDiagramFlag::kSection;
   static constexpr const char* kOnlyFitCurveKey = "OnlyFitCurve";
+
+  // One curve of a rebuild: its entry, repeat (-1: the average), channel
+  // and palette group.
+  struct CurveEntry {
+    int record, repeat, channel, group;
+  };
 
   CFcsDiagramView();
   ~CFcsDiagramView() override;
@@ -159,6 +166,10 @@ class CFcsDiagramView : public CFcsView {
   void CopyNormalizationToDocument();
 
   std::vector<std::string> m_legendTexts;
+  // A rebuild's curves and their (entry, repeat) pairs, kept for the next
+  // one: a running measurement rebuilds many times a second.
+  std::vector<CurveEntry> m_curves;
+  std::vector<std::pair<int, int>> m_curveKeys;
   int m_legendColumns = 0, m_legendRows = 0;
   BOOL m_dragging = FALSE;
   double m_drawnScale = 1.0;
