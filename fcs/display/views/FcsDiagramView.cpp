@@ -226,9 +226,9 @@ BOOL CFcsDiagramView::AddCurve(int record, int repeat, int channel, int group, i
 
   const COLORREF colour = GetCurveColor(group, n);
   // The buffers just filled are handed over to the series, not copied;
-  // only x, which the marks' series shows too, is copied once.
-  const auto fill = [&](int index, std::unique_ptr<double[]>& values, bool handOver, CDiagramCurve*& target,
-                        BOOL isX) -> BOOL {
+  // the marks' series shows the trace's x buffer itself.
+  const auto fill = [&](int index, std::unique_ptr<double[]>& values, CDiagramCurve* sharedWith,
+                        CDiagramCurve*& target, BOOL isX) -> BOOL {
     CDiagramCurve* series = isX ? m_diagram->GetXSeries(index) : m_diagram->GetYSeries(index);
     if (!series) {
       auto* made = new CDiagramCurve;
@@ -240,22 +240,23 @@ BOOL CFcsDiagramView::AddCurve(int record, int repeat, int channel, int group, i
       series = keep;
     }
     series->ClearBands();
-    if (handOver)
+    if (!sharedWith || !sharedWith->GetData())
       series->SetDoubleValues(std::move(values), count);
-    else if (!series->SetDoubleValues(values.get(), count, TRUE))
+    else if (!series->ShareDoubleValues(*sharedWith))
       return FALSE;
     series->SetVisible(count > 0);
     target = series;
     return TRUE;
   };
   CDiagramCurve *xs = nullptr, *ys = nullptr;
-  if (!fill(counter, ownX, !marks, xs, TRUE) || !fill(counter, ownY, true, ys, FALSE)) return FALSE;
+  if (!fill(counter, ownX, nullptr, xs, TRUE) || !fill(counter, ownY, nullptr, ys, FALSE)) return FALSE;
   ys->SetStyle(CDiagramCurve::kNoSymbol, colour, colour, 1, PS_SOLID, TRUE);
   if (marks) {
     ++counter;
     // The marks are the view's own copy: the hidden points are marked in it.
     double* shown = marks;
-    if (!fill(counter, ownX, true, xs, TRUE)) return FALSE;
+    CDiagramCurve* const traceX = xs;
+    if (!fill(counter, ownX, traceX, xs, TRUE)) return FALSE;
     // Each run of marked points is hidden; a run of two or more that a shown
     // point ends gets a band. The walks run on locals: the run's start kept
     // in memory across the stores cost more than the test itself.
@@ -277,7 +278,7 @@ BOOL CFcsDiagramView::AddCurve(int record, int repeat, int channel, int group, i
         band.release();
       }
     }
-    if (!fill(counter, ownMarks, true, ys, FALSE)) return FALSE;
+    if (!fill(counter, ownMarks, nullptr, ys, FALSE)) return FALSE;
     ys->SetSimpleStyle(colour, 1, PS_SOLID);
   }
   ++counter;
