@@ -11,6 +11,7 @@
 #include "dataserver/topography/DiagramAxis.h"
 #include "fcs/display/charts/DiagramCurve.h"
 #include "fcs/display/charts/FcsDiagram.h"
+#include "fcs/display/ui/CurveTable.h"
 #include "fcs/display/views/FcsFitModel.h"
 #include "platform/win/Menus.h"
 #include "platform/win/WinUser.h"

@@ -10,6 +10,7 @@
 #include "dataserver/topography/DiagramAxis.h"
 #include "fcs/display/charts/DiagramCurve.h"
 #include "fcs/display/charts/FcsDiagram.h"
+#include "fcs/display/ui/CurveTable.h"
 #include "fcs/display/ui/FcsCorrelationDialogBar.h"
 #include "fcs/display/views/FcsFitModel.h"
 #include "fcs/display/views/FcsViewNotify.h"
