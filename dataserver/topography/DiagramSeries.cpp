@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/foundation/MessageReporter.h"
@@ -236,6 +238,17 @@ BOOL CDiagramSeries::AddBand(CDiagramBand* band, BOOL silent) {
     return FALSE;
   }
   return TRUE;
+}
+
+void CDiagramSeries::MoveBandsTo(std::vector<std::unique_ptr<CDiagramBand>>& spare) {
+  try {
+    spare.reserve(spare.size() + m_bands.size());
+  } catch (const std::bad_alloc&) {
+    m_bands.clear();
+    return;
+  }
+  for (auto& band : m_bands) spare.push_back(std::move(band));
+  m_bands.clear();
 }
 
 BOOL CDiagramSeries::CopyFrom(const CDiagramSeries* other) {

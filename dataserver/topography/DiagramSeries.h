@@ -82,6 +82,9 @@ class CDiagramSeries {
   // low on memory." (silent when asked) when the list cannot grow.
   BOOL AddBand(CDiagramBand* band, BOOL silent);
   void ClearBands() { m_bands.clear(); }
+  // Moves the bands to the end of spare and empties the list, for a caller
+  // that adds bands again soon (freed instead when spare cannot grow).
+  void MoveBandsTo(std::vector<std::unique_ptr<CDiagramBand>>& spare);
   int GetBandCount() const { return static_cast<int>(m_bands.size()); }
   const CDiagramBand* GetBand(int index) const {
     return index >= 0 && index < GetBandCount() ? m_bands[static_cast<size_t>(index)].get() : nullptr;

@@ -229,6 +229,33 @@ TEST(DiagramSeries, ASharedBufferStaysWithEachSeriesUntilItIsFilledAgain) {
   }
 }
 
+// Bands moved out keep their order behind what the spare list held, and
+// the series draws none of them any more.
+TEST(DiagramSeries, BandsMovedOutJoinTheSpareListInOrder) {
+  CDiagramSeries series;
+  std::vector<CDiagramBand*> added;
+  for (int i = 0; i < 3; ++i) {
+    auto* band = new CDiagramBand;
+    band->m_first = i, band->m_last = i + 2;
+    ASSERT_TRUE(series.AddBand(band, TRUE));
+    added.push_back(band);
+  }
+  std::vector<std::unique_ptr<CDiagramBand>> spare;
+  spare.push_back(std::make_unique<CDiagramBand>());
+  const CDiagramBand* held = spare[0].get();
+  series.MoveBandsTo(spare);
+  EXPECT_EQ(series.GetBandCount(), 0);
+  EXPECT_EQ(series.GetBand(0), nullptr);
+  ASSERT_EQ(spare.size(), 4u);
+  EXPECT_EQ(spare[0].get(), held);
+  for (size_t i = 0; i < added.size(); ++i) {
+    EXPECT_EQ(spare[i + 1].get(), added[i]) << i;
+    EXPECT_EQ(spare[i + 1]->m_first, static_cast<int>(i));
+  }
+  series.MoveBandsTo(spare);
+  EXPECT_EQ(spare.size(), 4u) << "nothing more to move";
+}
+
 TEST(DiagramSeries, PenWidthsAndStylesFollowTheLineScale) {
   CDiagramSeries series;
   series.SetStyle(CDiagramSeries::kSquare, RGB(1, 2, 3), RGB(4, 5, 6), 3, PS_DOT, TRUE);

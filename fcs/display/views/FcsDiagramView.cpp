@@ -270,7 +270,14 @@ BOOL CFcsDiagramView::AddCurve(int record, int repeat, int channel, int group, i
       const int runStart = i;
       while (i < points && mark[i] > 0) shown[i++] = kHiddenMark;
       if (i < points && i - 1 > runStart) {
-        auto band = std::make_unique<CDiagramBand>();
+        std::unique_ptr<CDiagramBand> band;
+        if (!m_spareBands.empty()) {
+          band = std::move(m_spareBands.back());
+          m_spareBands.pop_back();
+          *band = CDiagramBand();
+        } else {
+          band = std::make_unique<CDiagramBand>();
+        }
         band->m_fillColour = LightTint(colour);
         band->m_first = runStart, band->m_last = i - 1;
         band->m_penStyle = 2;
@@ -286,7 +293,8 @@ BOOL CFcsDiagramView::AddCurve(int record, int repeat, int channel, int group, i
 }
 
 BOOL CFcsDiagramView::RebuildDiagram(BOOL silent) {
-  if (m_diagram) m_diagram->ClearBands();
+  if (m_diagram)
+    for (int i = 0; i < m_diagram->GetXSeriesCount(); ++i) m_diagram->GetXSeries(i)->MoveBandsTo(m_spareBands);
   m_useFitLimits = static_cast<int>(m_fitLimitFlag.Get());
   if (!m_diagram) {
     m_diagram = std::make_unique<CFcsDiagram>();

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "dataserver/topography/DiagramBand.h"
 #include "fcs/display/charts/DiagramCurve.h"
 #include "fcs/display/views/FcsDiagramFlag.h"
 #include "fcs/display/ui/FcsView.h"
@@ -170,6 +171,9 @@ class CFcsDiagramView : public CFcsView {
   // one: a running measurement rebuilds many times a second.
   std::vector<CurveEntry> m_curves;
   std::vector<std::pair<int, int>> m_curveKeys;
+  // The bands of the last rebuild, given out again by the next: a trace
+  // brings a band for each cut.
+  std::vector<std::unique_ptr<CDiagramBand>> m_spareBands;
   int m_legendColumns = 0, m_legendRows = 0;
   BOOL m_dragging = FALSE;
   double m_drawnScale = 1.0;
