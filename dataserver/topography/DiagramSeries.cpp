@@ -3,12 +3,27 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/foundation/MessageReporter.h"
 
 namespace {
+
+// A stored block held by several series, freed the way it was allocated.
+struct SharedBlock {
+  void* block = nullptr;
+  bool array = false;  // new[]'s
+  ~SharedBlock() {
+    if (array)
+      delete[] static_cast<double*>(block);
+    else
+      ::operator delete(block);
+  }
+};
 
 template <class T>
 double Stored(const void* values, int index) {
@@ -18,7 +33,9 @@ double Stored(const void* values, int index) {
 }  // namespace
 
 void CDiagramSeries::FreeData() {
-  if (m_ownsData && m_arrayBlock)
+  if (m_shared)
+    m_shared.reset();
+  else if (m_ownsData && m_arrayBlock)
     delete[] static_cast<double*>(m_values);
   else if (m_ownsData)
     ::operator delete(m_values);
@@ -66,7 +83,7 @@ BOOL CDiagramSeries::SetIntValues(const int* values, int count, BOOL silent) {
 
 BOOL CDiagramSeries::SetDoubleValues(const double* values, int count, BOOL silent) {
   const int n = count > 0 ? count : 0;
-  if (!(m_ownsData && m_dataType == kDoubles && m_values && m_capacity >= n)) {
+  if (!(m_ownsData && !m_shared && m_dataType == kDoubles && m_values && m_capacity >= n)) {
     FreeData();
     void* block = ::operator new((static_cast<size_t>(n) + 100) * sizeof(double), std::nothrow);
     if (!block) {
@@ -96,6 +113,33 @@ void CDiagramSeries::SetDoubleValues(std::unique_ptr<double[]>&& values, int cou
   m_source = nullptr;
   m_dataType = kDoubles;
   SetWindow(n);
+}
+
+BOOL CDiagramSeries::ShareDoubleValues(CDiagramSeries& other) {
+  if (&other == this) return TRUE;
+  if (other.m_source || !other.m_values || !other.m_ownsData || other.m_dataType != kDoubles) return FALSE;
+  if (!other.m_shared) {
+    // The holder is made first: a failure leaves the block with the other.
+    std::shared_ptr<SharedBlock> holder;
+    try {
+      holder = std::make_shared<SharedBlock>();
+    } catch (const std::bad_alloc&) {
+      return FALSE;
+    }
+    holder->block = other.m_values, holder->array = other.m_arrayBlock;
+    other.m_shared = std::shared_ptr<void>(holder, other.m_values);
+  }
+  std::shared_ptr<void> held = other.m_shared;
+  FreeData();
+  m_shared = std::move(held);
+  m_values = m_shared.get();
+  m_ownsData = TRUE;
+  m_arrayBlock = other.m_arrayBlock;
+  m_capacity = other.m_capacity;
+  m_source = nullptr;
+  m_dataType = kDoubles;
+  SetWindow(other.m_count);
+  return TRUE;
 }
 
 BOOL CDiagramSeries::SetDataSource(CDiagramDataSource* source, int count) {
@@ -194,6 +238,17 @@ BOOL CDiagramSeries::AddBand(CDiagramBand* band, BOOL silent) {
     return FALSE;
   }
   return TRUE;
+}
+
+void CDiagramSeries::MoveBandsTo(std::vector<std::unique_ptr<CDiagramBand>>& spare) {
+  try {
+    spare.reserve(spare.size() + m_bands.size());
+  } catch (const std::bad_alloc&) {
+    m_bands.clear();
+    return;
+  }
+  for (auto& band : m_bands) spare.push_back(std::move(band));
+  m_bands.clear();
 }
 
 BOOL CDiagramSeries::CopyFrom(const CDiagramSeries* other) {

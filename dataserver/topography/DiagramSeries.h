@@ -4,7 +4,8 @@
 // buffer of bytes, 32-bit integers or doubles that it owns) or sourced
 // (values from a CDiagramDataSource it does not own). The window
 // [m_first, m_last] is what is drawn and searched; every fill sets it to
-// the whole series, users may narrow it.
+// the whole series, users may narrow it. Series may hold one stored buffer
+// of doubles together (ShareDoubleValues).
 //
 // Owner: the diagram it is added to. Drawing thread only.
 #include <memory>
@@ -37,6 +38,11 @@ class CDiagramSeries {
   // Takes the buffer over instead of copying it (values empty afterwards):
   // a caller that has just filled a buffer of its own spares a pass.
   void SetDoubleValues(std::unique_ptr<double[]>&& values, int count);
+  // Shows the other's stored doubles without a copy: both hold the buffer
+  // until the last of them lets it go, and neither fills it again in
+  // place. FALSE, this series unchanged, when the other stores no doubles
+  // or memory runs out.
+  BOOL ShareDoubleValues(CDiagramSeries& other);
   BOOL SetDataSource(CDiagramDataSource* source, int count);
 
   void SetVisible(BOOL visible) { m_visible = visible ? TRUE : FALSE; }
@@ -76,6 +82,9 @@ class CDiagramSeries {
   // low on memory." (silent when asked) when the list cannot grow.
   BOOL AddBand(CDiagramBand* band, BOOL silent);
   void ClearBands() { m_bands.clear(); }
+  // Moves the bands to the end of spare and empties the list, for a caller
+  // that adds bands again soon (freed instead when spare cannot grow).
+  void MoveBandsTo(std::vector<std::unique_ptr<CDiagramBand>>& spare);
   int GetBandCount() const { return static_cast<int>(m_bands.size()); }
   const CDiagramBand* GetBand(int index) const {
     return index >= 0 && index < GetBandCount() ? m_bands[static_cast<size_t>(index)].get() : nullptr;
@@ -98,6 +107,8 @@ class CDiagramSeries {
   BOOL m_visible = FALSE;
   BOOL m_ownsData = FALSE;
   bool m_arrayBlock = false;  // an owned buffer taken over: new[]'s, freed with delete[]
+  // Set while the owned buffer is held together with other series.
+  std::shared_ptr<void> m_shared;
   int m_symbol = kNoSymbol;
   int m_dataType = kIntegers;
   int m_penStyle = PS_SOLID;

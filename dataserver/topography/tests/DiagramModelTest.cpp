@@ -166,6 +166,96 @@ TEST(DiagramSeries, AHandedOverBufferIsHeldAsItIsAndTheSourceIsLeftEmpty) {
   EXPECT_EQ(empty.m_last, -1);
 }
 
+// Series sharing a buffer show it without a copy; each keeps its values
+// until it is filled again, and a refill of one never writes into the
+// other's values. Only stored doubles can be shared.
+TEST(DiagramSeries, ASharedBufferStaysWithEachSeriesUntilItIsFilledAgain) {
+  const std::vector<double> values = {4.0, -1.5, 9.25, 0.5};
+  const int n = static_cast<int>(values.size());
+  const double other[] = {7, 8};
+  const std::function<void(CDiagramSeries&)> fills[] = {
+      [&](CDiagramSeries& s) {
+        std::unique_ptr<double[]> buffer(new double[values.size()]);
+        std::copy(values.begin(), values.end(), buffer.get());
+        s.SetDoubleValues(std::move(buffer), n);
+      },
+      [&](CDiagramSeries& s) { ASSERT_TRUE(s.SetDoubleValues(values.data(), n, TRUE)); },
+  };
+  for (size_t k = 0; k < std::size(fills); ++k) {
+    SCOPED_TRACE(k);
+    const auto expectValues = [&](const CDiagramSeries& s) {
+      ASSERT_EQ(s.GetCount(), n);
+      for (int i = 0; i < n; ++i) EXPECT_EQ(s.GetValue(i), values[static_cast<size_t>(i)]) << i;
+    };
+    auto owner = std::make_unique<CDiagramSeries>();
+    fills[k](*owner);
+    CDiagramSeries a, b;
+    ASSERT_TRUE(a.ShareDoubleValues(*owner));
+    ASSERT_TRUE(b.ShareDoubleValues(a));
+    EXPECT_EQ(a.GetData(), owner->GetData()) << "shown, not copied";
+    EXPECT_EQ(b.GetData(), owner->GetData());
+    EXPECT_EQ(a.m_last, n - 1);
+    expectValues(a);
+    // The copying setter takes a buffer of its own though the shared one is large enough.
+    ASSERT_TRUE(owner->SetDoubleValues(other, 2, TRUE));
+    EXPECT_NE(owner->GetData(), a.GetData());
+    EXPECT_EQ(owner->GetValue(1), 8);
+    expectValues(a);
+    owner.reset();
+    expectValues(a);
+    ASSERT_TRUE(a.SetComputed(0, 1, 3));
+    expectValues(b);
+    CDiagramSeries copy;
+    ASSERT_TRUE(copy.CopyFrom(&b));
+    EXPECT_NE(copy.GetData(), b.GetData());
+    expectValues(copy);
+  }
+  TenTimes source;
+  const int ints[] = {1, 2};
+  const std::function<void(CDiagramSeries&)> unshareable[] = {
+      [](CDiagramSeries&) {},
+      [](CDiagramSeries& s) { s.SetComputed(1, 2, 5); },
+      [&](CDiagramSeries& s) { s.SetDataSource(&source, 4); },
+      [&](CDiagramSeries& s) { s.SetIntValues(ints, 2, TRUE); },
+  };
+  for (size_t k = 0; k < std::size(unshareable); ++k) {
+    SCOPED_TRACE(k);
+    CDiagramSeries from, series;
+    unshareable[k](from);
+    ASSERT_TRUE(series.SetDoubleValues(other, 2, TRUE));
+    EXPECT_FALSE(series.ShareDoubleValues(from));
+    EXPECT_EQ(series.GetCount(), 2) << "unchanged";
+    EXPECT_EQ(series.GetValue(0), 7);
+  }
+}
+
+// Bands moved out keep their order behind what the spare list held, and
+// the series draws none of them any more.
+TEST(DiagramSeries, BandsMovedOutJoinTheSpareListInOrder) {
+  CDiagramSeries series;
+  std::vector<CDiagramBand*> added;
+  for (int i = 0; i < 3; ++i) {
+    auto* band = new CDiagramBand;
+    band->m_first = i, band->m_last = i + 2;
+    ASSERT_TRUE(series.AddBand(band, TRUE));
+    added.push_back(band);
+  }
+  std::vector<std::unique_ptr<CDiagramBand>> spare;
+  spare.push_back(std::make_unique<CDiagramBand>());
+  const CDiagramBand* held = spare[0].get();
+  series.MoveBandsTo(spare);
+  EXPECT_EQ(series.GetBandCount(), 0);
+  EXPECT_EQ(series.GetBand(0), nullptr);
+  ASSERT_EQ(spare.size(), 4u);
+  EXPECT_EQ(spare[0].get(), held);
+  for (size_t i = 0; i < added.size(); ++i) {
+    EXPECT_EQ(spare[i + 1].get(), added[i]) << i;
+    EXPECT_EQ(spare[i + 1]->m_first, static_cast<int>(i));
+  }
+  series.MoveBandsTo(spare);
+  EXPECT_EQ(spare.size(), 4u) << "nothing more to move";
+}
+
 TEST(DiagramSeries, PenWidthsAndStylesFollowTheLineScale) {
   CDiagramSeries series;
   series.SetStyle(CDiagramSeries::kSquare, RGB(1, 2, 3), RGB(4, 5, 6), 3, PS_DOT, TRUE);

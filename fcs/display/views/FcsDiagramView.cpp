@@ -46,32 +46,34 @@ constexpr COLORREF kPalette[4][4] = {
 constexpr double kHiddenMark = -1e150;
 constexpr int kLegendTextLimit = 255;
 
-// One curve of the enumeration: what the rebuild adds and the legend names.
-struct CurveEntry {
-  int record, repeat, channel, group;
-};
-
 double LowerOf(double value, double low) { return value < low ? value : low; }
 double HigherOf(double value, double high) { return value > high ? value : high; }
 
 // The smallest and largest of v[0 .. count) folded into low and high, whole
-// blocks of eight at a time in independent registers (the compiler leaves a
-// reduction of this kind scalar), where the processor has the wide
+// blocks of sixteen at a time in independent registers (the compiler leaves
+// a reduction of this kind scalar), where the processor has the wide
 // registers; answers how many values it took, the caller takes the rest.
-// min/max answer their second operand where either is a NaN: a NaN is
-// passed over as in the scalar rest.
+// Four chains per extreme cover the latency of min/max, so the scan runs
+// at the rate the values load. min/max answer their second operand where
+// either is a NaN: a NaN is passed over as in the scalar rest.
 #if defined(__x86_64__) && defined(__GNUC__)
 __attribute__((target("avx"))) int ScanExtremesWide(const double* v, int count, double& low, double& high) {
-  __m256d lo0 = _mm256_set1_pd(low), lo1 = lo0, hi0 = _mm256_set1_pd(high), hi1 = hi0;
+  __m256d lo0 = _mm256_set1_pd(low), lo1 = lo0, lo2 = lo0, lo3 = lo0;
+  __m256d hi0 = _mm256_set1_pd(high), hi1 = hi0, hi2 = hi0, hi3 = hi0;
   int i = 0;
-  for (; i + 8 <= count; i += 8) {
+  for (; i + 16 <= count; i += 16) {
     const __m256d a = _mm256_loadu_pd(v + i), b = _mm256_loadu_pd(v + i + 4);
-    lo0 = _mm256_min_pd(a, lo0), lo1 = _mm256_min_pd(b, lo1);
-    hi0 = _mm256_max_pd(a, hi0), hi1 = _mm256_max_pd(b, hi1);
+    const __m256d c = _mm256_loadu_pd(v + i + 8), d = _mm256_loadu_pd(v + i + 12);
+    lo0 = _mm256_min_pd(a, lo0), lo1 = _mm256_min_pd(b, lo1), lo2 = _mm256_min_pd(c, lo2), lo3 = _mm256_min_pd(d, lo3);
+    hi0 = _mm256_max_pd(a, hi0), hi1 = _mm256_max_pd(b, hi1), hi2 = _mm256_max_pd(c, hi2), hi3 = _mm256_max_pd(d, hi3);
+  }
+  for (; i + 4 <= count; i += 4) {
+    const __m256d a = _mm256_loadu_pd(v + i);
+    lo0 = _mm256_min_pd(a, lo0), hi0 = _mm256_max_pd(a, hi0);
   }
   alignas(32) double lanes[2][4];
-  _mm256_store_pd(lanes[0], _mm256_min_pd(lo0, lo1));
-  _mm256_store_pd(lanes[1], _mm256_max_pd(hi0, hi1));
+  _mm256_store_pd(lanes[0], _mm256_min_pd(_mm256_min_pd(lo0, lo1), _mm256_min_pd(lo2, lo3)));
+  _mm256_store_pd(lanes[1], _mm256_max_pd(_mm256_max_pd(hi0, hi1), _mm256_max_pd(hi2, hi3)));
   for (int k = 0; k < 4; ++k) low = LowerOf(lanes[0][k], low), high = HigherOf(lanes[1][k], high);
   return i;
 }
@@ -142,6 +144,8 @@ int CFcsDiagramView::GetCurveData(int, int, int, double**, double**, double**) {
 
 namespace {
 
+using CurveEntry = CFcsDiagramView::CurveEntry;
+
 int GroupOf(IFcsData& data, int record) {
   if (data.GetCorrelationChannelB(record) != 0) return CFcsDiagramView::kGroupCross;
   return data.GetCorrelationChannelA(record) == 1 ? CFcsDiagramView::kGroupChannel1 : CFcsDiagramView::kGroupChannel2;
@@ -151,9 +155,10 @@ BOOL UsesChannel(IFcsData& data, int record, int channel) {
   return data.GetChannelIndex(record, 0) == channel || data.GetChannelIndex(record, 1) == channel;
 }
 
-// The curves the rebuild draws and the legend lists, in their order.
-std::vector<CurveEntry> EnumerateCurves(IFcsData& data, BOOL correlationKind) {
-  std::vector<CurveEntry> curves;
+// The curves the rebuild draws and the legend lists, in their order, into
+// curves (emptied first).
+void EnumerateCurves(IFcsData& data, BOOL correlationKind, std::vector<CurveEntry>& curves) {
+  curves.clear();
   if (data.GetSelected(-1, -1)) {
     if (correlationKind) {
       const int records = data.GetTotalNumberCorrelations();
@@ -164,7 +169,7 @@ std::vector<CurveEntry> EnumerateCurves(IFcsData& data, BOOL correlationKind) {
           if (data.GetSelected(r, repeat)) curves.push_back({r, repeat, 0, GroupOf(data, r)});
         }
       }
-      return curves;
+      return;
     }
     const int sets = data.GetNumberDataSets();
     for (int d = 0; d < sets; ++d) {
@@ -186,13 +191,13 @@ std::vector<CurveEntry> EnumerateCurves(IFcsData& data, BOOL correlationKind) {
               }
           }
     }
-    return curves;
+    return;
   }
   int record = -1, repeat = -1;
-  if (!data.GetCurrentCorrelation(record, repeat) || record < 0) return curves;
+  if (!data.GetCurrentCorrelation(record, repeat) || record < 0) return;
   if (correlationKind) {
     curves.push_back({record, repeat, 0, GroupOf(data, record)});
-    return curves;
+    return;
   }
   const int channels = data.GetNumberChannels(record);
   for (int i = 0; i < channels; ++i)
@@ -200,7 +205,7 @@ std::vector<CurveEntry> EnumerateCurves(IFcsData& data, BOOL correlationKind) {
       const int group = data.GetCorrelationChannelB(record) != 0 ? std::min(i, 1) : GroupOf(data, record);
       curves.push_back({record, repeat, i, group});
     }
-  return curves;
+  return;
 }
 
 }  // namespace
@@ -221,9 +226,9 @@ BOOL CFcsDiagramView::AddCurve(int record, int repeat, int channel, int group, i
 
   const COLORREF colour = GetCurveColor(group, n);
   // The buffers just filled are handed over to the series, not copied;
-  // only x, which the marks' series shows too, is copied once.
-  const auto fill = [&](int index, std::unique_ptr<double[]>& values, bool handOver, CDiagramCurve*& target,
-                        BOOL isX) -> BOOL {
+  // the marks' series shows the trace's x buffer itself.
+  const auto fill = [&](int index, std::unique_ptr<double[]>& values, CDiagramCurve* sharedWith,
+                        CDiagramCurve*& target, BOOL isX) -> BOOL {
     CDiagramCurve* series = isX ? m_diagram->GetXSeries(index) : m_diagram->GetYSeries(index);
     if (!series) {
       auto* made = new CDiagramCurve;
@@ -235,22 +240,23 @@ BOOL CFcsDiagramView::AddCurve(int record, int repeat, int channel, int group, i
       series = keep;
     }
     series->ClearBands();
-    if (handOver)
+    if (!sharedWith || !sharedWith->GetData())
       series->SetDoubleValues(std::move(values), count);
-    else if (!series->SetDoubleValues(values.get(), count, TRUE))
+    else if (!series->ShareDoubleValues(*sharedWith))
       return FALSE;
     series->SetVisible(count > 0);
     target = series;
     return TRUE;
   };
   CDiagramCurve *xs = nullptr, *ys = nullptr;
-  if (!fill(counter, ownX, !marks, xs, TRUE) || !fill(counter, ownY, true, ys, FALSE)) return FALSE;
+  if (!fill(counter, ownX, nullptr, xs, TRUE) || !fill(counter, ownY, nullptr, ys, FALSE)) return FALSE;
   ys->SetStyle(CDiagramCurve::kNoSymbol, colour, colour, 1, PS_SOLID, TRUE);
   if (marks) {
     ++counter;
     // The marks are the view's own copy: the hidden points are marked in it.
     double* shown = marks;
-    if (!fill(counter, ownX, true, xs, TRUE)) return FALSE;
+    CDiagramCurve* const traceX = xs;
+    if (!fill(counter, ownX, traceX, xs, TRUE)) return FALSE;
     // Each run of marked points is hidden; a run of two or more that a shown
     // point ends gets a band. The walks run on locals: the run's start kept
     // in memory across the stores cost more than the test itself.
@@ -264,7 +270,14 @@ BOOL CFcsDiagramView::AddCurve(int record, int repeat, int channel, int group, i
       const int runStart = i;
       while (i < points && mark[i] > 0) shown[i++] = kHiddenMark;
       if (i < points && i - 1 > runStart) {
-        auto band = std::make_unique<CDiagramBand>();
+        std::unique_ptr<CDiagramBand> band;
+        if (!m_spareBands.empty()) {
+          band = std::move(m_spareBands.back());
+          m_spareBands.pop_back();
+          *band = CDiagramBand();
+        } else {
+          band = std::make_unique<CDiagramBand>();
+        }
         band->m_fillColour = LightTint(colour);
         band->m_first = runStart, band->m_last = i - 1;
         band->m_penStyle = 2;
@@ -272,7 +285,7 @@ BOOL CFcsDiagramView::AddCurve(int record, int repeat, int channel, int group, i
         band.release();
       }
     }
-    if (!fill(counter, ownMarks, true, ys, FALSE)) return FALSE;
+    if (!fill(counter, ownMarks, nullptr, ys, FALSE)) return FALSE;
     ys->SetSimpleStyle(colour, 1, PS_SOLID);
   }
   ++counter;
@@ -280,8 +293,9 @@ BOOL CFcsDiagramView::AddCurve(int record, int repeat, int channel, int group, i
 }
 
 BOOL CFcsDiagramView::RebuildDiagram(BOOL silent) {
-  if (m_diagram) m_diagram->ClearBands();
-  m_useFitLimits = static_cast<int>(GetProfileLong(kFlagsSection, m_fitLimitKey, 0, 0, 1));
+  if (m_diagram)
+    for (int i = 0; i < m_diagram->GetXSeriesCount(); ++i) m_diagram->GetXSeries(i)->MoveBandsTo(m_spareBands);
+  m_useFitLimits = static_cast<int>(m_fitLimitFlag.Get());
   if (!m_diagram) {
     m_diagram = std::make_unique<CFcsDiagram>();
     m_diagram->SetGrid(TRUE, RGB(208, 208, 208), 0, PS_SOLID);
@@ -296,15 +310,16 @@ BOOL CFcsDiagramView::RebuildDiagram(BOOL silent) {
   if (!GetCorrelationBar()) return FALSE;
 
   BOOL ok = TRUE;
-  const std::vector<CurveEntry> curves = EnumerateCurves(*this, m_correlationKind);
+  EnumerateCurves(*this, m_correlationKind, m_curves);
+  const std::vector<CurveEntry>& curves = m_curves;
   // The legend's row numbers, all found in one walk of the table.
-  std::vector<int> rows(curves.size(), -1);
+  std::vector<int> rows;
   if (CFcsResultTable* table = GetViewManager() ? GetViewManager()->GetResultTable() : nullptr) {
-    std::vector<std::pair<int, int>> entries;
-    entries.reserve(curves.size());
-    for (const CurveEntry& c : curves) entries.emplace_back(c.record, c.repeat);
-    rows = table->RowsOfMeasurements(entries);
+    m_curveKeys.clear();
+    for (const CurveEntry& c : curves) m_curveKeys.emplace_back(c.record, c.repeat);
+    rows = table->RowsOfMeasurements(m_curveKeys);
   }
+  if (rows.size() != curves.size()) rows.assign(curves.size(), -1);
   // The fit limits are the current entry's, the same for every curve.
   if (!curves.empty()) UpdateCurrentEntry();
   for (size_t i = 0; i < curves.size(); ++i) {
@@ -564,7 +579,7 @@ void CFcsDiagramView::StoreMarkers() {
 
 void CFcsDiagramView::RefreshDiagram() {
   UpdateCurrentEntry();
-  m_useFitLimits = static_cast<int>(GetProfileLong(kFlagsSection, m_fitLimitKey, 0, 0, 1));
+  m_useFitLimits = static_cast<int>(m_fitLimitFlag.Get());
   const int before = m_normalizationMode;
   CopyNormalizationFromDocument();
   if (m_diagram && before != m_normalizationMode) m_diagram->SetYAxis(nullptr);
@@ -717,12 +732,12 @@ void CFcsDiagramView::Repaint() {
 void CFcsDiagramView::OnMenuCommand(UINT id) {
   const auto toggle = [](BOOL& flag, const char* key) {
     flag = !flag;
-    if (key) WriteProfileLong(kFlagsSection, key, flag ? 1 : 0);
+    if (key) CFcsDiagramFlag::Write(key, flag ? 1 : 0);
   };
   switch (id) {
     case kCmdRestrictToFitLimits:
       m_useFitLimits = !m_useFitLimits;
-      WriteProfileLong(kFlagsSection, m_fitLimitKey, m_useFitLimits);
+      CFcsDiagramFlag::Write(m_fitLimitFlag.GetKey(), m_useFitLimits);
       RefreshDiagram();
       break;
     case kCmdNormalizeOff:

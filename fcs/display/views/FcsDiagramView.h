@@ -12,9 +12,12 @@
 // Threads: the main thread.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "dataserver/topography/DiagramBand.h"
 #include "fcs/display/charts/DiagramCurve.h"
+#include "fcs/display/views/FcsDiagramFlag.h"
 #include "fcs/display/ui/FcsView.h"
 
 class CCurveTable;
@@ -44,8 +47,14 @@ class CFcsDiagramView : public CFcsView {
     kCmdLogX = 9749,
     kCmdLogY = 9750,
   };
-  static constexpr const char* kFlagsSection = "FcsDiagramFlags";
+  static constexpr const char* kFlagsSection = CFcsDiagramFlag::kSection;
   static constexpr const char* kOnlyFitCurveKey = "OnlyFitCurve";
+
+  // One curve of a rebuild: its entry, repeat (-1: the average), channel
+  // and palette group.
+  struct CurveEntry {
+    int record, repeat, channel, group;
+  };
 
   CFcsDiagramView();
   ~CFcsDiagramView() override;
@@ -137,7 +146,8 @@ class CFcsDiagramView : public CFcsView {
   BOOL m_correlationKind = FALSE;
   BOOL m_offersCorrelationCurveItem = FALSE;
   std::unique_ptr<CFcsDiagram> m_diagram;
-  const char* m_fitLimitKey = "StartWithLowerFitLimit";
+  // Whether the axes show only the current entry's fit range.
+  CFcsDiagramFlag m_fitLimitFlag{"StartWithLowerFitLimit", 0};
   BOOL m_onlyFitCurve = FALSE;
   // The marker channels into the document's shared normalisation, and
   // the document's normalisation into this pane.
@@ -157,6 +167,13 @@ class CFcsDiagramView : public CFcsView {
   void CopyNormalizationToDocument();
 
   std::vector<std::string> m_legendTexts;
+  // A rebuild's curves and their (entry, repeat) pairs, kept for the next
+  // one: a running measurement rebuilds many times a second.
+  std::vector<CurveEntry> m_curves;
+  std::vector<std::pair<int, int>> m_curveKeys;
+  // The bands of the last rebuild, given out again by the next: a trace
+  // brings a band for each cut.
+  std::vector<std::unique_ptr<CDiagramBand>> m_spareBands;
   int m_legendColumns = 0, m_legendRows = 0;
   BOOL m_dragging = FALSE;
   double m_drawnScale = 1.0;

@@ -11,6 +11,7 @@
 #include "dataserver/topography/DiagramAxis.h"
 #include "fcs/display/charts/DiagramCurve.h"
 #include "fcs/display/charts/FcsDiagram.h"
+#include "fcs/display/ui/CurveTable.h"
 #include "fcs/display/views/FcsFitModel.h"
 #include "platform/win/Menus.h"
 #include "platform/win/WinUser.h"
@@ -66,7 +67,7 @@ CDiagramAxis* CFcsFitDeviationDiagramView::CreateYAxis(double minimum, double ma
 }
 
 BOOL CFcsFitDeviationDiagramView::RebuildDiagram(BOOL silent) {
-  m_useFitLimits = static_cast<int>(GetProfileLong(kFlagsSection, m_fitLimitKey, 0, 0, 1));
+  m_useFitLimits = static_cast<int>(m_fitLimitFlag.Get());
   m_valuePairs.clear();
   m_valueTable.reset();
   m_diagram = std::make_unique<CFcsDiagram>();

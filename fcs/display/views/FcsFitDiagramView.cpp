@@ -10,6 +10,7 @@
 #include "dataserver/topography/DiagramAxis.h"
 #include "fcs/display/charts/DiagramCurve.h"
 #include "fcs/display/charts/FcsDiagram.h"
+#include "fcs/display/ui/CurveTable.h"
 #include "fcs/display/ui/FcsCorrelationDialogBar.h"
 #include "fcs/display/views/FcsFitModel.h"
 #include "fcs/display/views/FcsViewNotify.h"
@@ -71,7 +72,7 @@ BOOL CFcsFitDiagramView::NormalizationMarkersShown() const {
 
 BOOL CFcsFitDiagramView::RebuildDiagram(BOOL silent) {
   m_onlyFitCurve = GetProfileLong(kFlagsSection, kOnlyFitCurveKey, 0, 0, 1) != 0;
-  m_useFitLimits = static_cast<int>(GetProfileLong(kFlagsSection, m_fitLimitKey, 0, 0, 1));
+  m_useFitLimits = static_cast<int>(m_fitLimitFlag.Get());
   CopyNormalizationFromDocument();
   // A new diagram every time: the fit pane starts unzoomed.
   m_valuePairs.clear();

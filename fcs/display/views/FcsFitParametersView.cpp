@@ -29,7 +29,7 @@ IMPLEMENT_DYNCREATE(CFcsFitParametersView, CFcsView)
 
 namespace {
 
-constexpr double kTiny = 1e-20;
+constexpr double kNegligible = 1e-20;
 constexpr int kParticlesRow = 6;  // the row of N
 constexpr int kFreeItem = 623, kFixItem = 621;
 
@@ -211,11 +211,11 @@ BOOL CFcsFitParametersView::IsCross() { return GetCorrelationChannelB(m_record) 
 double CFcsFitParametersView::ParticlesFromField() const {
   const double shown = m_values[kParticlesRow];
   if (!const_cast<CFcsFitParametersView*>(this)->IsCross()) return shown;
-  return shown - 1.0 >= kTiny ? 1.0 / (shown - 1.0) : 1000.0;
+  return shown - 1.0 >= kNegligible ? 1.0 / (shown - 1.0) : 1000.0;
 }
 
 void CFcsFitParametersView::ShowParticles(double particles) {
-  m_values[kParticlesRow] = !IsCross() ? particles : (particles < kTiny ? 1000.0 : 1.0 + 1.0 / particles);
+  m_values[kParticlesRow] = !IsCross() ? particles : (particles < kNegligible ? 1000.0 : 1.0 + 1.0 / particles);
 }
 
 void CFcsFitParametersView::Fill() {

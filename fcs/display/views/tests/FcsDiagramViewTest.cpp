@@ -785,6 +785,37 @@ TEST_F(FcsDiagramViews, TheFitLimitRestrictionNarrowsOnlyTheAxes) {
   pane->DestroyWindow();
 }
 
+// The restriction chosen in one pane reaches another at its next rebuild,
+// both ways, though neither reads the profile at every rebuild.
+TEST_F(FcsDiagramViews, AFitLimitChoiceOfOnePaneIsSeenByAnotherAtItsNextRebuild) {
+  ASSERT_TRUE(Container().SetCurrentCorrelation(0, 0));
+  ASSERT_TRUE(Container().SetSkipStart(0, 0, 10));
+  ASSERT_TRUE(Container().SetSkipEnd(0, 0, 30));
+  auto* chooser = MakePane<CFcsCorrelationDiagramView>();
+  auto* other = MakePane<CFcsCorrelationDiagramView>();
+  const auto range = [&] {
+    const CDiagramAxis* x = other->GetDiagram() ? other->GetDiagram()->GetXAxis() : nullptr;
+    return x ? std::make_pair(x->GetFullMinimum(), x->GetFullMaximum()) : std::make_pair(-1.0, -1.0);
+  };
+  ASSERT_TRUE(other->RebuildDiagram(TRUE));
+  ASSERT_TRUE(other->RebuildDiagram(TRUE));
+  EXPECT_EQ(range(), std::make_pair(Tau(0), Tau(kPoints - 1)));
+  for (const bool restricted : {true, false}) {
+    SCOPED_TRACE(restricted ? "restricted" : "whole range");
+    chooser->OnMenuCommand(CFcsDiagramView::kCmdRestrictToFitLimits);
+    ASSERT_EQ(GetProfileLong("FcsDiagramFlags", "StartWithLowerFitLimit", 7, 0, 1), restricted ? 1 : 0);
+    ASSERT_TRUE(other->RebuildDiagram(TRUE));
+    EXPECT_EQ(range(), restricted ? std::make_pair(Tau(10), Tau(29)) : std::make_pair(Tau(0), Tau(kPoints - 1)));
+  }
+  // A pane made after a direct write of the profile reads it.
+  WriteProfileLong("FcsDiagramFlags", "StartWithLowerFitLimit", 1);
+  auto* later = MakePane<CFcsCorrelationDiagramView>();
+  ASSERT_TRUE(later->RebuildDiagram(TRUE));
+  EXPECT_DOUBLE_EQ(later->GetDiagram()->GetXAxis()->GetFullMinimum(), Tau(10));
+  WriteProfileLong("FcsDiagramFlags", "StartWithLowerFitLimit", 0);
+  for (CFcsDiagramView* pane : {chooser, other, later}) pane->DestroyWindow();
+}
+
 TEST_F(FcsDiagramViews, APictureIsTheDiagramAtItsScaleOrWhite) {
   HDC screen = GetDC(nullptr);
   HDC dc = CreateCompatibleDC(screen);
