@@ -777,6 +777,43 @@ class ScanOnTheInstrument : public Expecting<HostedInstrument> {
     return track;
   }
 
+  // Stacks of the recording's objective "Plan 10x/0.3" run by "Scan.Run.Stack":
+  // each starts, or is refused with the range message naming `limit`.
+  struct StackCase {
+    LONG frames;
+    double spacing;
+    bool started;
+  };
+  void ExpectStacksCheckedAgainstTheObjective(const std::vector<StackCase>& cases, const std::string& limit) {
+    ASSERT_EQ(recording->put_Objective(CComBSTR(u"Plan 10x/0.3")), S_OK);
+    const std::string message = "Range exceeds the limit of " + limit + " for Plan 10x/0.3 objective.";
+    for (const StackCase& c : cases) {
+      const std::string name = std::to_string(c.frames) + " planes at " + std::to_string(c.spacing) + " µm";
+      SetMode("Stack", "FocusStep");
+      ASSERT_EQ(recording->put_FramesPerStack(c.frames), S_OK);
+      ASSERT_EQ(recording->put_FrameSpacing(c.spacing), S_OK);
+      double depth = 0;
+      ASSERT_EQ(recording->StackDepth(&depth), S_OK);
+      ASSERT_DOUBLE_EQ(depth, (c.frames - 1) * c.spacing) << name;
+      FakeAutomationHost::TakeCalls();
+      EXPECT_EQ(Execute("Scan.Run.Stack"), S_OK) << name;
+      const std::vector<std::string> calls = FakeAutomationHost::TakeCalls();
+      EXPECT_EQ(CalledWith(calls, "StartScan"), c.started) << name;
+      std::vector<std::string> shown;
+      for (const std::string& call : calls)
+        if (call.rfind("Tools.DisplayMessage", 0) == 0) shown.push_back(call);
+      if (c.started) {
+        EXPECT_TRUE(shown.empty()) << name;
+        scan->StopScan();
+        EXPECT_TRUE(PumpUntil([&] { return !Scanning(); }, 20000)) << name;
+      } else {
+        ASSERT_EQ(shown.size(), 1u) << name;
+        EXPECT_NE(shown[0].find(message), std::string::npos) << shown[0];
+        EXPECT_FALSE(Scanning()) << name;
+      }
+    }
+  }
+
   // Pumps until the active image window's first 128-sample lines hold the
   // specimen (a non-zero sum); whether they came within 20 s.
   bool FramesReachTheImageWindow() {
@@ -1236,79 +1273,16 @@ class ScanOnTheInstrumentWithTheStandDoubles : public ScanOnTheInstrument {
 };
 
 TEST_F(ScanOnTheInstrumentWithTheStandDoubles, AStackDeeperThanTheObjectivesWorkingDistanceIsNotScanned) {
-  struct Case {
-    LONG frames;
-    double spacing;
-    bool started;
-  };
-  const Case cases[] = {{1, 1.0, true}, {5, 1.0, true}, {10, 0.5, true}, {10, 1.0, false}, {2, 5.0, false}};
-  ASSERT_EQ(recording->put_Objective(CComBSTR(u"Plan 10x/0.3")), S_OK);
-  for (const Case& c : cases) {
-    const std::string name = std::to_string(c.frames) + " planes at " + std::to_string(c.spacing) + " µm";
-    SetMode("Stack", "FocusStep");
-    ASSERT_EQ(recording->put_FramesPerStack(c.frames), S_OK);
-    ASSERT_EQ(recording->put_FrameSpacing(c.spacing), S_OK);
-    double depth = 0;
-    ASSERT_EQ(recording->StackDepth(&depth), S_OK);
-    ASSERT_DOUBLE_EQ(depth, (c.frames - 1) * c.spacing) << name;
-    FakeAutomationHost::TakeCalls();
-    EXPECT_EQ(Execute("Scan.Run.Stack"), S_OK) << name;
-    const std::vector<std::string> calls = FakeAutomationHost::TakeCalls();
-    EXPECT_EQ(CalledWith(calls, "StartScan"), c.started) << name;
-    std::vector<std::string> shown;
-    for (const std::string& call : calls)
-      if (call.rfind("Tools.DisplayMessage", 0) == 0) shown.push_back(call);
-    if (c.started) {
-      EXPECT_TRUE(shown.empty()) << name;
-      scan->StopScan();
-      EXPECT_TRUE(PumpUntil([&] { return !Scanning(); }, 20000)) << name;
-    } else {
-      ASSERT_EQ(shown.size(), 1u) << name;
-      EXPECT_NE(shown[0].find("Range exceeds the limit of 4.50 µm for Plan 10x/0.3 objective."), std::string::npos)
-          << shown[0];
-      EXPECT_FALSE(Scanning()) << name;
-    }
-  }
+  ExpectStacksCheckedAgainstTheObjective(
+      {{1, 1.0, true}, {5, 1.0, true}, {10, 0.5, true}, {10, 1.0, false}, {2, 5.0, false}}, "4.50 µm");
 }
 
 // The instrument's own objective, Plan 10x/0.3, has 5.2 mm of working
 // distance in the stand's catalogue: the depth the data server gives the
 // stack is checked against it.
 TEST_F(ScanOnTheInstrument, AStackDeeperThanTheInstrumentsObjectiveReachesIsNotScanned) {
-  struct Case {
-    LONG frames;
-    double spacing;
-    bool started;
-  };
-  const Case cases[] = {{5, 1.0, true}, {2, 5200.0, true}, {2, 5210.0, false}, {3, 2700.0, false}};
-  ASSERT_EQ(recording->put_Objective(CComBSTR(u"Plan 10x/0.3")), S_OK);
-  for (const Case& c : cases) {
-    const std::string name = std::to_string(c.frames) + " planes at " + std::to_string(c.spacing) + " µm";
-    SetMode("Stack", "FocusStep");
-    ASSERT_EQ(recording->put_FramesPerStack(c.frames), S_OK);
-    ASSERT_EQ(recording->put_FrameSpacing(c.spacing), S_OK);
-    double depth = 0;
-    ASSERT_EQ(recording->StackDepth(&depth), S_OK);
-    ASSERT_DOUBLE_EQ(depth, (c.frames - 1) * c.spacing) << name;
-    FakeAutomationHost::TakeCalls();
-    yrel::platform::TakeUiCalls();
-    EXPECT_EQ(Execute("Scan.Run.Stack"), S_OK) << name;
-    const std::vector<std::string> calls = FakeAutomationHost::TakeCalls();
-    EXPECT_EQ(CalledWith(calls, "StartScan"), c.started) << name;
-    std::vector<std::string> shown;
-    for (const std::string& call : calls)
-      if (call.rfind("Tools.DisplayMessage", 0) == 0) shown.push_back(call);
-    if (c.started) {
-      EXPECT_TRUE(shown.empty()) << name;
-      scan->StopScan();
-      EXPECT_TRUE(PumpUntil([&] { return !Scanning(); }, 20000)) << name;
-    } else {
-      ASSERT_EQ(shown.size(), 1u) << name;
-      EXPECT_NE(shown[0].find("Range exceeds the limit of 5200.00 µm for Plan 10x/0.3 objective."), std::string::npos)
-          << shown[0];
-      EXPECT_FALSE(Scanning()) << name;
-    }
-  }
+  ExpectStacksCheckedAgainstTheObjective({{5, 1.0, true}, {2, 5200.0, true}, {2, 5210.0, false}, {3, 2700.0, false}},
+                                         "5200.00 µm");
 }
 
 // ---- the stack commands on the same road ----
