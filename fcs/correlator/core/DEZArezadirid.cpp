@@ -1,6 +1,8 @@
 #include "fcs/correlator/core/DEZArezadirid.h"
 
+#include <algorithm>
 #include <new>
+#include <thread>
 
 #include "fcs/correlator/core/CorrFit.h"
 #include "fcs/correlator/core/CorrModule.h"
@@ -9,6 +11,17 @@
 namespace correlix {
 namespace {
 HRESULT Fail(HRESULT hr) { return ErrorReporter::Report(hr); }
+
+struct Block {
+  const std::vector<CorrModule*>* modules;
+  const uint32_t* const* intervals;
+  const uint32_t* counts;
+};
+
+void RouteOne(void* context, size_t k) {
+  const Block& b = *static_cast<const Block*>(context);
+  (*b.modules)[k]->RouteBlock(b.intervals[1], b.counts[1], b.intervals[2], b.counts[2]);
+}
 }  // namespace
 
 DEZArezadirid* DEZArezadirid::Create() { return new (std::nothrow) DEZArezadirid(); }
@@ -48,6 +61,19 @@ STDMETHODIMP DEZArezadirid::MeasurementStart() {
     if (!m->IsReady()) return Fail(CORRELIX_E_CHECK_PARAMETER);
   if (decoder_) decoder_->Reset();
   for (CorrModule* m : modules_) m->StartMeasurement();
+  int threads = chainThreads_;
+  if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  threads = std::min(threads, static_cast<int>(modules_.size()));
+  if (threads <= 1) {
+    workers_.reset();
+  } else if (!workers_ || workers_->Threads() != threads) {
+    workers_.reset();
+    try {
+      workers_ = std::make_unique<ModuleWorkers>(threads);
+    } catch (const std::bad_alloc&) {
+      // The chains then all run in the caller's thread.
+    }
+  }
   std::lock_guard<std::mutex> hold(lock_);
   measuring_ = true;
   aborted_ = false;
@@ -82,7 +108,12 @@ STDMETHODIMP DEZArezadirid::Append2RawData(BYTE* buffer, INT bytes) {
     return Fail(E_OUTOFMEMORY);
   }
   // A module whose chain failed on this block keeps accepting further blocks.
-  for (CorrModule* m : modules_) m->RouteBlock(intervals[1], counts[1], intervals[2], counts[2]);
+  if (workers_ && workers_->Threads() > 1) {
+    Block block{&modules_, intervals, counts};
+    workers_->Run(modules_.size(), RouteOne, &block);
+  } else {
+    for (CorrModule* m : modules_) m->RouteBlock(intervals[1], counts[1], intervals[2], counts[2]);
+  }
   return S_OK;
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // The correlator: up to 10 correlation modules fed with the photon words of
-// one measurement. No thread of its own: Append2RawData decodes and runs
-// every module's chain in the caller's thread. The lock guards only the
+// one measurement. Append2RawData decodes in the caller's thread and runs the
+// modules' chains there and, with several modules, on worker threads beside
+// it; it returns when every chain has had the block. The lock guards only the
 // measuring flag. Ends with its last reference; the modules may outlive it.
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "fcs/correlator/core/ComObject.h"
+#include "fcs/correlator/core/ModuleWorkers.h"
 #include "fcs/correlator/core/PhotonWordDecoder.h"
 #include "interfaces/correlator/Correlix.h"
 
@@ -30,6 +32,10 @@ class DEZArezadirid : public ComObject<IDEZArezadirid> {
 
   // True when the last measurement ended by the user's abort.
   bool MeasurementAborted() const { return aborted_; }
+  // Threads the modules' chains may use, the caller's included: 1 keeps every
+  // chain in the caller's thread, 0 (the default) takes one per module up to
+  // the processor count. Takes effect at the next MeasurementStart.
+  void SetChainThreads(int threads) { chainThreads_ = threads; }
 
  private:
   DEZArezadirid() = default;
@@ -43,6 +49,8 @@ class DEZArezadirid : public ComObject<IDEZArezadirid> {
   bool aborted_ = false;
   std::vector<CorrModule*> modules_;
   std::unique_ptr<PhotonWordDecoder> decoder_;
+  int chainThreads_ = 0;
+  std::unique_ptr<ModuleWorkers> workers_;
 };
 
 }  // namespace correlix
