@@ -3,69 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "fcs/correlator/core/VectorVariants.h"
+#include "fcs/correlator/core/MmxKernels.h"
 
 namespace correlix {
-namespace {
-
-// G[i] += sum over r < count of a[r] * b[r + 9 + i], count a multiple of 8;
-// also the sums of a and b over the reference bins.
-// Groups of 8 reference bins that are all empty (low count rates, early
-// stages) are passed over; the products are summed in 32 bits while the bin
-// maxima rule out an overflow there. Lane j of acc[i] sums the reference bins
-// r = j (mod 8): parts of the same exact sum.
-CORRELIX_VECTOR_VARIANTS
-void AccumulateLags(const uint32_t* a, const uint32_t* b, size_t count, uint64_t* g, uint64_t* sumA,
-                    uint64_t* sumB) {
-  uint32_t maxA = 0;
-  uint64_t sum = 0;
-  for (size_t r = 0; r < count; ++r) {
-    maxA = std::max(maxA, a[r]);
-    sum += a[r];
-  }
-  *sumA = sum;
-  uint32_t maxB = maxA;
-  if (b != a) {
-    maxB = 0;
-    sum = 0;
-    for (size_t r = 0; r < count; ++r) {
-      maxB = std::max(maxB, b[r]);
-      sum += b[r];
-    }
-  }
-  *sumB = sum;
-  for (size_t r = count; r < count + 16; ++r) maxB = std::max(maxB, b[r]);
-  if (maxA == 0 || maxB == 0) return;
-  if (static_cast<uint64_t>(maxA) * maxB * count < (1ull << 32)) {
-    Lanes32x8 acc[8] = {};
-    for (size_t r0 = 0; r0 < count; r0 += 8) {
-      uint64_t w[4];
-      std::memcpy(w, a + r0, sizeof w);
-      if (!(w[0] | w[1] | w[2] | w[3])) continue;
-      Lanes32x8 x;
-      std::memcpy(&x, a + r0, sizeof x);
-      for (int i = 0; i < 8; ++i) {
-        Lanes32x8 y;
-        std::memcpy(&y, b + r0 + 9 + i, sizeof y);
-        acc[i] += x * y;
-      }
-    }
-    for (int i = 0; i < 8; ++i) {
-      uint32_t s = 0;
-      for (int j = 0; j < 8; ++j) s += acc[i][j];
-      g[i] += s;
-    }
-  } else {
-    for (size_t r = 0; r < count; ++r) {
-      const uint64_t x = a[r];
-      if (!x) continue;
-      const uint32_t* y = b + r + 9;
-      for (int i = 0; i < 8; ++i) g[i] += x * y[i];
-    }
-  }
-}
-
-}  // namespace
 
 void MmxTauStage::Feed(const uint32_t* a, const uint32_t* b, size_t count) {
   if (count == 0) return;
