@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "fcs/correlator/core/MmxKernels.h"
 #include "fcs/correlator/core/VectorVariants.h"
 #include "interfaces/correlator/Correlix.h"
 
@@ -163,14 +164,9 @@ void MmxCorrelation::Read(int limit) {
 void MmxCorrelation::CompleteWindow() {
   // The window's bins are emptied as they are summed; the margin moves to the front.
   uint32_t* fine = fine_.data();
-  for (int j = 0; j < 1024; ++j) {
-    binsB_[j] = fine[2 * j] + fine[2 * j + 1];
-    fine[2 * j] = fine[2 * j + 1] = 0;
-  }
-  for (int j = 0; j < 16; ++j) {
-    fine[j] = fine[2048 + j];
-    fine[2048 + j] = 0;
-  }
+  PairSums(fine, 1024, binsB_.data());
+  std::memcpy(fine, fine + 2048, 16 * sizeof(uint32_t));
+  std::memset(fine + 16, 0, (kFineBins - 16) * sizeof(uint32_t));
   if (chain_) {
     if (cross_) {
       chain_->Feed(coarse_.data(), binsB_.data(), 1024);

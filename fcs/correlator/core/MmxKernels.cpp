@@ -235,4 +235,23 @@ void AccumulateLags(const uint32_t* a, const uint32_t* b, size_t count, uint64_t
   }
 }
 
+void PairSumsPlain(const uint32_t* in, size_t n, uint32_t* out) {
+  for (size_t k = 0; k < n; ++k) out[k] = in[2 * k] + in[2 * k + 1];
+}
+
+CORRELIX_VECTOR_VARIANTS
+void PairSums(const uint32_t* in, size_t n, uint32_t* out) {
+  size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    Lanes32x8 lo, hi;
+    CORRELIX_LOAD8(lo, in + 2 * k);
+    CORRELIX_LOAD8(hi, in + 2 * k + 8);
+    const Lanes32x8 even = __builtin_shuffle(lo, hi, Lanes32x8{0, 2, 4, 6, 8, 10, 12, 14});
+    const Lanes32x8 odd = __builtin_shuffle(lo, hi, Lanes32x8{1, 3, 5, 7, 9, 11, 13, 15});
+    const Lanes32x8 sum = even + odd;
+    std::memcpy(out + k, &sum, sizeof sum);
+  }
+  for (; k < n; ++k) out[k] = in[2 * k] + in[2 * k + 1];
+}
+
 }  // namespace correlix

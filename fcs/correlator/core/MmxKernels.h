@@ -26,4 +26,9 @@ void AccumulateLags(const uint32_t* a, const uint32_t* b, size_t count, uint64_t
 void AccumulateLagsPlain(const uint32_t* a, const uint32_t* b, size_t count, uint64_t* g, uint64_t* sumA,
                          uint64_t* sumB);
 
+// out[k] = in[2k] + in[2k + 1] for k < n: bins merged pairwise into bins of
+// twice the width.
+void PairSums(const uint32_t* in, size_t n, uint32_t* out);
+void PairSumsPlain(const uint32_t* in, size_t n, uint32_t* out);
+
 }  // namespace correlix

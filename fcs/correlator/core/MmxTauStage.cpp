@@ -40,17 +40,10 @@ void MmxTauStage::Feed(const uint32_t* a, const uint32_t* b, size_t count) {
     const size_t held = coarseA_.size();
     coarseA_.resize(held + 8 * emitted);
     if (cross) coarseB_.resize(held + 8 * emitted);
-    for (size_t e = 0; e < emitted; ++e) {
-      const size_t g = first + 2 * e;
-      const uint32_t* na = wa + 8 * g + 8;
-      uint32_t* oa = coarseA_.data() + held + 8 * e;
-      for (int i = 0; i < 8; ++i) oa[i] = na[2 * i] + na[2 * i + 1];
-      if (cross) {
-        const uint32_t* nb = wb + 8 * g + 8;
-        uint32_t* ob = coarseB_.data() + held + 8 * e;
-        for (int i = 0; i < 8; ++i) ob[i] = nb[2 * i] + nb[2 * i + 1];
-      }
-    }
+    // The emitted groups' 16 bins follow each other in the window.
+    const size_t from = 8 * first + 8;
+    PairSums(wa + from, 8 * emitted, coarseA_.data() + held);
+    if (cross) PairSums(wb + from, 8 * emitted, coarseB_.data() + held);
     if (coarseA_.size() >= kBatch) FeedNext();
   }
   if (groups % 2) toggle_ = !toggle_;

@@ -68,6 +68,20 @@ INSTANTIATE_TEST_SUITE_P(
                       LagCase{"HalfChunkTail", 8 * 9, 31, 0.0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Lengths around the 8-lane steps; values over the whole 32-bit range, so
+// that sums wrap the same way.
+TEST(PairSums, EqualThePlainLoop) {
+  std::mt19937 rng(3);
+  for (size_t n : {0, 1, 7, 8, 9, 16, 1024, 1031}) {
+    std::vector<uint32_t> in(2 * n + 1);
+    for (auto& x : in) x = rng();
+    std::vector<uint32_t> got(n + 1, 0xDEADBEEF), want(n + 1, 0xDEADBEEF);
+    PairSums(in.data(), n, got.data());
+    PairSumsPlain(in.data(), n, want.data());
+    EXPECT_EQ(got, want) << n << " sums";
+  }
+}
+
 }  // namespace
 }  // namespace mmx_kernels
 }  // namespace correlix
