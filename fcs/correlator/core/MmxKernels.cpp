@@ -93,58 +93,63 @@ bool HasAvx2() {
 // Bins below 2^15 as 16-bit lanes: each madd forms the products of two
 // neighbouring reference bins with one lag and adds them in a 32-bit lane.
 // The lanes wrap like the 32-bit ones and end at the same exact sum.
-// Narrows n bins (n a multiple of 8) to 16 bits; the bins are below 2^15.
-__attribute__((target("avx2"))) void Narrow(const uint32_t* from, size_t n, int16_t* to) {
+// Narrows n bins (n a multiple of 8) to 16 bits, saturating, and finds their
+// maximum; returns their sum, which is exact while the maximum is below 2^15
+// (the 32-bit lanes then hold at most kChunk / 8 + 2 bins each).
+__attribute__((target("avx2"))) uint64_t Narrow(const uint32_t* from, size_t n, int16_t* to, uint32_t* max) {
+  __m256i top = _mm256_setzero_si256();
+  __m256i sum = _mm256_setzero_si256();
   size_t r = 0;
   for (; r + 16 <= n; r += 16) {
     const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + r));
     const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + r + 8));
+    top = _mm256_max_epu32(top, _mm256_max_epu32(lo, hi));
+    sum = _mm256_add_epi32(sum, _mm256_add_epi32(lo, hi));
     const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(lo, hi), 0xD8);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(to + r), packed);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + r), packed);
   }
   if (r < n) {
     const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + r));
-    _mm_store_si128(reinterpret_cast<__m128i*>(to + r),
-                    _mm_packs_epi32(_mm256_castsi256_si128(x), _mm256_extracti128_si256(x, 1)));
+    top = _mm256_max_epu32(top, x);
+    sum = _mm256_add_epi32(sum, x);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + r),
+                     _mm_packs_epi32(_mm256_castsi256_si128(x), _mm256_extracti128_si256(x, 1)));
   }
+  alignas(32) uint32_t tops[8], sums[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(tops), top);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(sums), sum);
+  uint32_t m = 0;
+  uint64_t total = 0;
+  for (int j = 0; j < 8; ++j) {
+    m = std::max(m, tops[j]);
+    total += sums[j];
+  }
+  *max = m;
+  return total;
 }
 
-// Bins below 2^15 as 16-bit lanes: each madd forms the products of two
-// neighbouring reference bins with one lag and adds them in a 32-bit lane.
-// The lanes wrap like the 32-bit ones and end at the same exact sum.
-__attribute__((target("avx2"))) void Lanes16Lags(const uint32_t* a, const uint32_t* b, size_t count, uint64_t* g) {
-  alignas(32) int16_t a16[kChunk];
-  alignas(32) int16_t b16[kChunk + 32];
+// 16-bit products over n reference bins (n a multiple of 8) of narrowed
+// bins: each madd forms the products of two neighbouring reference bins
+// with one lag and adds them in a 32-bit lane. With every bin below 2^15 and
+// maxA * maxB * n below 2^32 the lanes end at the exact sums.
+__attribute__((target("avx2"))) void MaddLags(const int16_t* x16, const int16_t* b16, size_t n, uint64_t* g) {
   __m256i acc[8];
   for (auto& v : acc) v = _mm256_setzero_si256();
-  for (size_t c0 = 0; c0 < count; c0 += kChunk) {
-    const size_t n = std::min(count - c0, kChunk);
-    // n + 16 bins of B are read, with zeros after them; in auto correlation
-    // the reference bins are the first n of them.
-    Narrow(b + c0, n + 16, b16);
-    _mm_store_si128(reinterpret_cast<__m128i*>(b16 + n + 16), _mm_setzero_si128());
-    _mm_store_si128(reinterpret_cast<__m128i*>(b16 + n + 24), _mm_setzero_si128());
-    const int16_t* x16 = b16;
-    if (a != b) {
-      Narrow(a + c0, n, a16);
-      x16 = a16;
-    }
-    size_t r = 0;
-    for (; r + 16 <= n; r += 16) {
-      const __m256i x = _mm256_load_si256(reinterpret_cast<const __m256i*>(x16 + r));
-      const int16_t* y = b16 + r + 9;
-      for (int i = 0; i < 8; ++i)
-        acc[i] = _mm256_add_epi32(
-            acc[i], _mm256_madd_epi16(x, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(y + i))));
-    }
-    if (r < n) {
-      // The last 8 reference bins: the upper half of the lanes gets zeros.
-      const __m256i x = _mm256_zextsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(x16 + r)));
-      const int16_t* y = b16 + r + 9;
-      for (int i = 0; i < 8; ++i)
-        acc[i] = _mm256_add_epi32(
-            acc[i], _mm256_madd_epi16(x, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(y + i))));
-    }
+  size_t r = 0;
+  for (; r + 16 <= n; r += 16) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x16 + r));
+    const int16_t* y = b16 + r + 9;
+    for (int i = 0; i < 8; ++i)
+      acc[i] =
+          _mm256_add_epi32(acc[i], _mm256_madd_epi16(x, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(y + i))));
+  }
+  if (r < n) {
+    // The last 8 reference bins: the upper half of the lanes gets zeros.
+    const __m256i x = _mm256_zextsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x16 + r)));
+    const int16_t* y = b16 + r + 9;
+    for (int i = 0; i < 8; ++i)
+      acc[i] =
+          _mm256_add_epi32(acc[i], _mm256_madd_epi16(x, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(y + i))));
   }
   for (int i = 0; i < 8; ++i) {
     alignas(32) uint32_t lanes[8];
@@ -153,6 +158,58 @@ __attribute__((target("avx2"))) void Lanes16Lags(const uint32_t* a, const uint32
     for (uint32_t v : lanes) s += v;
     g[i] += s;
   }
+}
+
+uint64_t Sum(const uint32_t* v, size_t n) {
+  uint64_t s = 0;
+  for (size_t r = 0; r < n; ++r) s += v[r];
+  return s;
+}
+
+// Chunk by chunk: the bins are narrowed, measured and summed in one pass;
+// a chunk whose bins pass the 16-bit bounds falls back to the 64-bit
+// products, and with `listing` a chunk with fewer photons than groups takes
+// the listed groups instead.
+__attribute__((target("avx2"))) void Lanes16Lags(const uint32_t* a, const uint32_t* b, size_t count, uint64_t* g,
+                                                 uint64_t* sumA, uint64_t* sumB, bool listing) {
+  alignas(32) int16_t a16[kChunk];
+  alignas(32) int16_t b16[kChunk + 32];
+  uint64_t totalA = 0, totalB = 0;
+  for (size_t c0 = 0; c0 < count; c0 += kChunk) {
+    const size_t n = std::min(count - c0, kChunk);
+    const uint32_t* ac = a + c0;
+    const uint32_t* bc = b + c0;
+    // n + 16 bins of B are read, with zeros after them; in auto correlation
+    // the reference bins are the first n of them.
+    uint32_t maxB = 0, maxTail = 0, maxA = 0;
+    uint64_t sb = Narrow(bc, n, b16, &maxB);
+    Narrow(bc + n, 16, b16 + n, &maxTail);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(b16 + n + 16), _mm256_setzero_si256());
+    const int16_t* x16 = b16;
+    uint64_t sa = sb;
+    maxA = maxB;
+    if (a != b) {
+      sa = Narrow(ac, n, a16, &maxA);
+      x16 = a16;
+    }
+    maxB = std::max(maxB, maxTail);
+    if (maxA >= 32768) sa = Sum(ac, n);
+    if (maxB >= 32768) sb = a == b ? sa : Sum(bc, n);
+    totalA += sa;
+    totalB += sb;
+    if (maxA == 0 || maxB == 0) continue;
+    if (static_cast<uint64_t>(maxA) * maxB * n >= (1ull << 32)) {
+      WideLags(ac, bc, n, g);
+    } else if (maxA >= 32768 || maxB >= 32768) {
+      GroupLags(ac, bc, n, g, listing);
+    } else if (listing && 8 * sa < n) {
+      GroupLags(ac, bc, n, g, true);
+    } else {
+      MaddLags(x16, b16, n, g);
+    }
+  }
+  *sumA = totalA;
+  *sumB = totalB;
 }
 #endif
 
@@ -199,39 +256,26 @@ void AccumulateLagsPlain(const uint32_t* a, const uint32_t* b, size_t count, uin
 
 void AccumulateLags(const uint32_t* a, const uint32_t* b, size_t count, uint64_t* g, uint64_t* sumA, uint64_t* sumB,
                     LagPath path) {
+#ifdef CORRELIX_HAS_LANES16
+  if ((path == LagPath::Automatic || path == LagPath::Lanes16) && HasAvx2()) {
+    Lanes16Lags(a, b, count, g, sumA, sumB, path == LagPath::Automatic);
+    return;
+  }
+#endif
   const Extent e = Measure(a, b, count);
   *sumA = e.sumA;
   *sumB = e.sumB;
   if (e.maxA == 0 || e.maxB == 0) return;
   const bool lanes = static_cast<uint64_t>(e.maxA) * e.maxB * count < (1ull << 32);
-#ifdef CORRELIX_HAS_LANES16
-  const bool lanes16 = lanes && e.maxA < 32768 && e.maxB < 32768 && HasAvx2();
-#else
-  const bool lanes16 = false;
-#endif
   if (path == LagPath::Automatic) {
     // Fewer photons than groups: most groups are empty and are passed over.
-    if (!lanes) {
-      path = LagPath::Wide;
-    } else if (8 * e.sumA < count) {
-      path = LagPath::Listed;
-    } else {
-      path = lanes16 ? LagPath::Lanes16 : LagPath::Lanes32;
-    }
+    path = !lanes ? LagPath::Wide : 8 * e.sumA < count ? LagPath::Listed : LagPath::Lanes32;
   }
-  if (!lanes || (path == LagPath::Lanes16 && !lanes16)) path = LagPath::Wide;
-  switch (path) {
-    case LagPath::Lanes32:
-    case LagPath::Listed:
-      GroupLags(a, b, count, g, path == LagPath::Listed);
-      return;
-#ifdef CORRELIX_HAS_LANES16
-    case LagPath::Lanes16:
-      Lanes16Lags(a, b, count, g);
-      return;
-#endif
-    default:
-      WideLags(a, b, count, g);
+  if (!lanes || path == LagPath::Lanes16) path = LagPath::Wide;
+  if (path == LagPath::Lanes32 || path == LagPath::Listed) {
+    GroupLags(a, b, count, g, path == LagPath::Listed);
+  } else {
+    WideLags(a, b, count, g);
   }
 }
 
@@ -239,18 +283,28 @@ void PairSumsPlain(const uint32_t* in, size_t n, uint32_t* out) {
   for (size_t k = 0; k < n; ++k) out[k] = in[2 * k] + in[2 * k + 1];
 }
 
-CORRELIX_VECTOR_VARIANTS
-void PairSums(const uint32_t* in, size_t n, uint32_t* out) {
+#ifdef CORRELIX_HAS_LANES16
+// Even and odd bins gathered by two in-lane shuffles, added, and the 64-bit
+// quarters put back in order.
+__attribute__((target("avx2"))) size_t PairSums8(const uint32_t* in, size_t n, uint32_t* out) {
   size_t k = 0;
   for (; k + 8 <= n; k += 8) {
-    Lanes32x8 lo, hi;
-    CORRELIX_LOAD8(lo, in + 2 * k);
-    CORRELIX_LOAD8(hi, in + 2 * k + 8);
-    const Lanes32x8 even = __builtin_shuffle(lo, hi, Lanes32x8{0, 2, 4, 6, 8, 10, 12, 14});
-    const Lanes32x8 odd = __builtin_shuffle(lo, hi, Lanes32x8{1, 3, 5, 7, 9, 11, 13, 15});
-    const Lanes32x8 sum = even + odd;
-    std::memcpy(out + k, &sum, sizeof sum);
+    const __m256 lo = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 2 * k)));
+    const __m256 hi = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 2 * k + 8)));
+    const __m256i even = _mm256_castps_si256(_mm256_shuffle_ps(lo, hi, 0x88));
+    const __m256i odd = _mm256_castps_si256(_mm256_shuffle_ps(lo, hi, 0xDD));
+    const __m256i sum = _mm256_permute4x64_epi64(_mm256_add_epi32(even, odd), 0xD8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), sum);
   }
+  return k;
+}
+#endif
+
+void PairSums(const uint32_t* in, size_t n, uint32_t* out) {
+  size_t k = 0;
+#ifdef CORRELIX_HAS_LANES16
+  if (HasAvx2()) k = PairSums8(in, n, out);
+#endif
   for (; k < n; ++k) out[k] = in[2 * k] + in[2 * k + 1];
 }
 

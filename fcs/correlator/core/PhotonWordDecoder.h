@@ -3,8 +3,9 @@
 // hardware channel. Word: low byte T (ticks from the previous word's last slot
 // to this word's first slot), high byte four slots one tick apart, channel 1
 // on the even bits, channel 2 on the odd bits. One decoder per correlator;
-// used from the feeding thread only. The running remainders carry the time
-// since each channel's last photon across blocks.
+// used from the feeding thread, except that the two channels may be decoded
+// on two threads at once. The running remainders carry the time since each
+// channel's last photon across blocks.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -25,11 +26,16 @@ class PhotonWordDecoder {
   // Both channels in one pass over the bytes: the same as DecodeBytes for
   // channel 1, then for channel 2.
   void DecodeBytesBoth(const uint8_t* bytes, size_t words, const uint32_t* out[2], uint32_t intervals[2]);
+  // The word-by-word loop that carries the remainder from word to word; the
+  // members above give the same intervals and remainders.
+  const uint32_t* DecodeBytesPlain(const uint8_t* bytes, size_t words, int channel, uint32_t* intervals);
   uint32_t Remainder(int channel) const { return remainder_[channel - 1]; }
 
  private:
   template <bool First, bool Second, class Word>
   void DecodeWords(const Word& word, size_t count, uint32_t intervals[2]);
+  // Photon times from the block's start, then their differences.
+  uint32_t Finish(int ch, uint32_t* last, uint32_t end);
   uint32_t remainder_[2] = {0, 0};
   std::vector<uint32_t> out_[2];
 };
