@@ -56,6 +56,7 @@ class CorrModule : public ComObject<ICorrModule> {
   void EndMeasurement(bool aborted);
   bool Aborted() const { return aborted_; }
   ULONG ChannelA() const { return channelA_; }
+  bool Cross() const { return cross_; }
   ULONG ChannelB() const { return channelB_; }
   Distributor& Chain() { return chain_; }
 

@@ -74,6 +74,28 @@ STDMETHODIMP DEZArezadirid::SetNumberOfCorrelationModules(INT count) {
   return S_OK;
 }
 
+// Threads for the chains: one per module up to the processor count or the
+// count set. Without memory for them the chains run in the caller's thread.
+void DEZArezadirid::SpreadChains() {
+  int threads = chainThreads_;
+  if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  threads = std::min(threads, static_cast<int>(modules_.size()));
+  try {
+    byLoad_.clear();
+    for (bool cross : {true, false})
+      for (CorrModule* m : modules_)
+        if (m->Cross() == cross) byLoad_.push_back(m);
+    if (threads <= 1) {
+      workers_.reset();
+    } else if (!workers_ || workers_->Threads() != threads) {
+      workers_.reset();
+      workers_ = std::make_unique<ModuleWorkers>(threads);
+    }
+  } catch (const std::bad_alloc&) {
+    workers_.reset();
+  }
+}
+
 STDMETHODIMP DEZArezadirid::MeasurementStart() {
   ErrorReporter::Clear();
   if (Measuring()) return Fail(CORRELIX_E_MEASURING);
@@ -81,19 +103,7 @@ STDMETHODIMP DEZArezadirid::MeasurementStart() {
     if (!m->IsReady()) return Fail(CORRELIX_E_CHECK_PARAMETER);
   if (decoder_) decoder_->Reset();
   for (CorrModule* m : modules_) m->StartMeasurement();
-  int threads = chainThreads_;
-  if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  threads = std::min(threads, static_cast<int>(modules_.size()));
-  if (threads <= 1) {
-    workers_.reset();
-  } else if (!workers_ || workers_->Threads() != threads) {
-    workers_.reset();
-    try {
-      workers_ = std::make_unique<ModuleWorkers>(threads);
-    } catch (const std::bad_alloc&) {
-      // The chains then all run in the caller's thread.
-    }
-  }
+  SpreadChains();
   std::lock_guard<std::mutex> hold(lock_);
   measuring_ = true;
   aborted_ = false;
@@ -137,7 +147,7 @@ STDMETHODIMP DEZArezadirid::Append2RawData(BYTE* buffer, INT bytes) {
   }
   // A module whose chain failed on this block keeps accepting further blocks.
   if (spread) {
-    Block block{&modules_, intervals, counts};
+    Block block{&byLoad_, intervals, counts};
     workers_->Run(modules_.size(), RouteOne, &block);
   } else {
     for (CorrModule* m : modules_) m->RouteBlock(intervals[1], counts[1], intervals[2], counts[2]);

@@ -43,6 +43,7 @@ class DEZArezadirid : public ComObject<IDEZArezadirid> {
   bool Measuring();
   void ReleaseModules();
   HRESULT End(bool aborted);
+  void SpreadChains();
 
   std::mutex lock_;
   bool measuring_ = false;
@@ -51,6 +52,9 @@ class DEZArezadirid : public ComObject<IDEZArezadirid> {
   std::unique_ptr<PhotonWordDecoder> decoder_;
   int chainThreads_ = 0;
   std::unique_ptr<ModuleWorkers> workers_;
+  // The modules as the threads take them: cross correlations, the heavier
+  // chains, first.
+  std::vector<CorrModule*> byLoad_;
 };
 
 }  // namespace correlix

@@ -1,6 +1,5 @@
 #include "fcs/correlator/core/ModuleWorkers.h"
 
-#include <algorithm>
 #include <system_error>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -22,32 +21,31 @@ void Pause() {
 // short spin saves a sleep and a wake-up per block.
 constexpr int kSpins = 20000;
 
-// Waits until `value` differs from `seen`; returns the new value.
-uint32_t AwaitChange(const std::atomic<uint32_t>& value, uint32_t seen) {
+template <class T>
+T AwaitChange(const std::atomic<T>& value, T seen) {
   for (int i = 0; i < kSpins; ++i) {
-    const uint32_t now = value.load(std::memory_order_acquire);
+    const T now = value.load(std::memory_order_acquire);
     if (now != seen) return now;
     Pause();
   }
   for (;;) {
     value.wait(seen, std::memory_order_acquire);
-    const uint32_t now = value.load(std::memory_order_acquire);
+    const T now = value.load(std::memory_order_acquire);
     if (now != seen) return now;
   }
 }
+
+uint32_t RoundOf(uint64_t state) { return static_cast<uint32_t>(state >> 32); }
+size_t NextOf(uint64_t state) { return static_cast<size_t>((state >> 16) & 0xFFFF); }
+size_t JobsOf(uint64_t state) { return static_cast<size_t>(state & 0xFFFF); }
 
 }  // namespace
 
 ModuleWorkers::ModuleWorkers(int threads) {
   for (int t = 1; t < threads; ++t) {
-    auto worker = std::make_unique<Worker>();
     try {
-      const int index = static_cast<int>(workers_.size());
-      Worker* w = worker.get();
-      workers_.push_back(std::move(worker));
-      w->thread = std::thread([this, index] { Loop(index); });
+      threads_.emplace_back([this] { Loop(); });
     } catch (const std::system_error&) {
-      workers_.pop_back();
       break;
     }
   }
@@ -55,47 +53,45 @@ ModuleWorkers::ModuleWorkers(int threads) {
 
 ModuleWorkers::~ModuleWorkers() {
   stop_.store(true, std::memory_order_release);
-  for (auto& w : workers_) {
-    w->go.fetch_add(1, std::memory_order_release);
-    w->go.notify_one();
-  }
-  for (auto& w : workers_) w->thread.join();
+  state_.fetch_add(uint64_t{1} << 32, std::memory_order_release);
+  state_.notify_all();
+  for (auto& t : threads_) t.join();
 }
 
-void ModuleWorkers::RunShare(size_t first) const {
-  const size_t step = workers_.size() + 1;
-  for (size_t k = first; k < jobs_; k += step) job_(context_, k);
-}
-
-void ModuleWorkers::Loop(int index) {
-  Worker& self = *workers_[static_cast<size_t>(index)];
-  uint32_t seen = 0;
+void ModuleWorkers::Work(uint32_t round) {
+  uint64_t s = state_.load(std::memory_order_acquire);
   for (;;) {
-    seen = AwaitChange(self.go, seen);
+    if (RoundOf(s) != round || NextOf(s) >= JobsOf(s)) return;
+    if (!state_.compare_exchange_weak(s, s + (uint64_t{1} << 16), std::memory_order_acq_rel,
+                                      std::memory_order_acquire))
+      continue;
+    // The round cannot end before this job is done, so job_ is still its own.
+    job_(context_, NextOf(s));
+    if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == JobsOf(s)) done_.notify_one();
+    s = state_.load(std::memory_order_acquire);
+  }
+}
+
+void ModuleWorkers::Loop() {
+  uint64_t seen = state_.load(std::memory_order_acquire);
+  for (;;) {
+    seen = AwaitChange(state_, seen);
     if (stop_.load(std::memory_order_acquire)) return;
-    RunShare(static_cast<size_t>(index) + 1);
-    self.done.store(seen, std::memory_order_release);
-    self.done.notify_one();
+    Work(RoundOf(seen));
   }
 }
 
 void ModuleWorkers::Run(size_t jobs, Job job, void* context) {
-  jobs_ = jobs;
+  if (jobs == 0) return;
   job_ = job;
   context_ = context;
-  // Workers without a module in this block are not woken.
-  const size_t busy = jobs > 1 ? std::min(workers_.size(), jobs - 1) : 0;
-  for (size_t t = 0; t < busy; ++t) {
-    workers_[t]->go.fetch_add(1, std::memory_order_release);
-    workers_[t]->go.notify_one();
-  }
-  RunShare(0);
-  for (size_t t = 0; t < busy; ++t) {
-    Worker& w = *workers_[t];
-    const uint32_t target = w.go.load(std::memory_order_relaxed);
-    uint32_t now = w.done.load(std::memory_order_acquire);
-    while (now != target) now = AwaitChange(w.done, now);
-  }
+  done_.store(0, std::memory_order_relaxed);
+  const uint32_t round = RoundOf(state_.load(std::memory_order_relaxed)) + 1;
+  state_.store((uint64_t{round} << 32) | jobs, std::memory_order_release);
+  if (jobs > 1) state_.notify_all();
+  Work(round);
+  uint32_t now = done_.load(std::memory_order_acquire);
+  while (now != jobs) now = AwaitChange(done_, now);
 }
 
 }  // namespace correlix

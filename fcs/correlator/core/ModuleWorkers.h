@@ -1,14 +1,14 @@
 #pragma once
-// Spreads the correlation modules of one block over a few threads: the
-// caller's thread takes modules 0, T, 2T, ..., worker t modules t, t + T, ...
-// (T threads in all), and Run returns when every module has had the block.
-// A module is always driven by one thread at a time and sees its blocks in
-// order, so its results are those of the one-thread chain. The workers spin
-// briefly between blocks before they sleep; owned by the correlator.
+// Spreads the jobs of one block (the channels' decoding, then the
+// correlation modules) over the caller's thread and a few worker threads:
+// every thread takes the next job not yet taken until none is left, and Run
+// returns when all are done. A module is driven by one thread at a time and
+// sees its blocks in order, so its results are those of the one-thread
+// chain. The workers spin briefly between blocks before they sleep; owned
+// by the correlator.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <thread>
 #include <vector>
 
@@ -18,6 +18,7 @@ class ModuleWorkers {
  public:
   // Job k of a block; called with k = 0 .. jobs - 1.
   using Job = void (*)(void* context, size_t k);
+  static constexpr size_t kMaxJobs = 0xFFFF;
 
   // `threads` counts the caller's thread; fewer are used when fewer can be started.
   explicit ModuleWorkers(int threads);
@@ -25,24 +26,25 @@ class ModuleWorkers {
   ModuleWorkers(const ModuleWorkers&) = delete;
   ModuleWorkers& operator=(const ModuleWorkers&) = delete;
 
-  int Threads() const { return static_cast<int>(workers_.size()) + 1; }
+  int Threads() const { return static_cast<int>(threads_.size()) + 1; }
+  // At most kMaxJobs jobs.
   void Run(size_t jobs, Job job, void* context);
 
  private:
-  struct Worker {
-    std::atomic<uint32_t> go{0};    // blocks handed to this worker
-    std::atomic<uint32_t> done{0};  // blocks it has finished
-    std::thread thread;
-  };
-  void Loop(int index);
-  void RunShare(size_t first) const;
+  void Loop();
+  // Takes and runs jobs of the round `round` while any is left.
+  void Work(uint32_t round);
 
-  std::vector<std::unique_ptr<Worker>> workers_;
+  // Round number (high 32 bits), next job (bits 16..31), job count (low 16
+  // bits) in one word, so that a thread late from an earlier round can never
+  // take a job of the current one.
+  std::atomic<uint64_t> state_{0};
+  std::atomic<uint32_t> done_{0};
   std::atomic<bool> stop_{false};
-  // The current block; written before the workers' go counters move on.
-  size_t jobs_ = 0;
+  // The current round's job; written before state_ announces the round.
   Job job_ = nullptr;
   void* context_ = nullptr;
+  std::vector<std::thread> threads_;
 };
 
 }  // namespace correlix
