@@ -18,25 +18,11 @@ struct Block {
   const uint32_t* counts;
 };
 
-struct Decoding {
-  PhotonWordDecoder* decoder;
-  const BYTE* bytes;
-  size_t words;
-  const uint32_t** intervals;
-  uint32_t* counts;
-  bool failed[2];
-};
+void CountPart(void* decoder, size_t k) { static_cast<PhotonWordDecoder*>(decoder)->CountPart(k); }
+void DecodePart(void* decoder, size_t k) { static_cast<PhotonWordDecoder*>(decoder)->DecodePart(k); }
 
-// Channel k + 1 of a block.
-void DecodeOne(void* context, size_t k) {
-  Decoding& d = *static_cast<Decoding*>(context);
-  const int channel = static_cast<int>(k) + 1;
-  try {
-    d.intervals[channel] = d.decoder->DecodeBytes(d.bytes, d.words, channel, &d.counts[channel]);
-  } catch (const std::bad_alloc&) {
-    d.failed[k] = true;
-  }
-}
+// Below this many words a block is decoded in one piece.
+constexpr size_t kWordsToSplit = 4096;
 
 void RouteOne(void* context, size_t k) {
   const Block& b = *static_cast<const Block*>(context);
@@ -127,23 +113,23 @@ STDMETHODIMP DEZArezadirid::Append2RawData(BYTE* buffer, INT bytes) {
   }
   const uint32_t* intervals[3] = {nullptr, nullptr, nullptr};
   uint32_t counts[3] = {0, 0, 0};
-  // With threads beside the caller's, each channel is decoded on its own.
+  // With threads beside the caller's, the words are decoded in parts.
   const bool spread = workers_ && workers_->Threads() > 1;
-  if (spread && use[1] && use[2]) {
-    Decoding d{decoder_.get(), buffer, words, intervals, counts, {false, false}};
-    workers_->Run(2, DecodeOne, &d);
-    if (d.failed[0] || d.failed[1]) return Fail(E_OUTOFMEMORY);
-  } else {
-    try {
-      if (use[1] && use[2]) {
-        decoder_->DecodeBytesBoth(buffer, words, intervals + 1, counts + 1);
-      } else {
-        for (int channel = 1; channel <= 2; ++channel)
-          if (use[channel]) intervals[channel] = decoder_->DecodeBytes(buffer, words, channel, &counts[channel]);
-      }
-    } catch (const std::bad_alloc&) {
-      return Fail(E_OUTOFMEMORY);
+  try {
+    if (spread && use[1] && use[2] && words >= kWordsToSplit) {
+      decoder_->Split(buffer, words, static_cast<size_t>(workers_->Threads()));
+      workers_->Run(decoder_->Parts(), CountPart, decoder_.get());
+      decoder_->Place();
+      workers_->Run(decoder_->Parts(), DecodePart, decoder_.get());
+      decoder_->Join(intervals + 1, counts + 1);
+    } else if (use[1] && use[2]) {
+      decoder_->DecodeBytesBoth(buffer, words, intervals + 1, counts + 1);
+    } else {
+      for (int channel = 1; channel <= 2; ++channel)
+        if (use[channel]) intervals[channel] = decoder_->DecodeBytes(buffer, words, channel, &counts[channel]);
     }
+  } catch (const std::bad_alloc&) {
+    return Fail(E_OUTOFMEMORY);
   }
   // A module whose chain failed on this block keeps accepting further blocks.
   if (spread) {

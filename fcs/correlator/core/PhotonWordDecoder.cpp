@@ -1,5 +1,6 @@
 #include "fcs/correlator/core/PhotonWordDecoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -18,11 +19,18 @@ typedef uint32_t Lanes32x4 __attribute__((vector_size(16)));
 struct PatternEntry {
   uint32_t written[4];
   uint32_t first, count, keep, last;
-  Lanes32x4 at;  // the photons' slots, in order
+};
+
+// Per pattern byte, both channels: their photons' slots and counts, in one
+// line of the cache.
+struct alignas(64) SlotEntry {
+  Lanes32x4 at[2];
+  uint32_t count[2];
 };
 
 struct PatternTables {
   std::array<PatternEntry, 256> channel[2];
+  std::array<SlotEntry, 256> slots;
   PatternTables() {
     for (int ch = 0; ch < 2; ++ch) {
       for (int p = 0; p < 256; ++p) {
@@ -39,8 +47,10 @@ struct PatternTables {
           }
         }
         step[n] = static_cast<uint32_t>(n == 0 ? 3 : 3 - last);
-        PatternEntry e{{0, step[1], step[2], step[3]}, step[0], n, n == 0 ? ~0u : 0u, n == 0 ? 0u : step[n], at};
+        PatternEntry e{{0, step[1], step[2], step[3]}, step[0], n, n == 0 ? ~0u : 0u, n == 0 ? 0u : step[n]};
         channel[ch][p] = e;
+        slots[p].at[ch] = at;
+        slots[p].count[ch] = n;
       }
     }
   }
@@ -136,38 +146,29 @@ void PhotonWordDecoder::DecodeWords(const Word& word, size_t count, uint32_t int
   for (size_t i = 0; i < count; ++i) {
     const uint16_t w = word(i);
     const uint32_t slot0 = time + (w & 0xFFu);
+    const SlotEntry& e = tables.slots[w >> 8];
     if (First) {
-      const PatternEntry& e = tables.channel[0][w >> 8];
-      const Lanes32x4 t = e.at + slot0;
+      const Lanes32x4 t = e.at[0] + slot0;
       std::memcpy(o1, &t, sizeof t);
-      o1 += e.count;
+      o1 += e.count[0];
     }
     if (Second) {
-      const PatternEntry& e = tables.channel[1][w >> 8];
-      const Lanes32x4 t = e.at + slot0;
+      const Lanes32x4 t = e.at[1] + slot0;
       std::memcpy(o2, &t, sizeof t);
-      o2 += e.count;
+      o2 += e.count[1];
     }
-    time = slot0 + 3;
+    time += (w & 0xFFu) + 3;
   }
   if (First) intervals[0] = Finish(0, o1, time);
   if (Second) intervals[1] = Finish(1, o2, time);
 }
 
-// Turns the photon times out_[ch][0 .. last) into intervals, from the back
-// so that every difference still sees the time before it; the remainder is
-// the time from the last photon to the block's end.
-uint32_t PhotonWordDecoder::Finish(int ch, uint32_t* last, uint32_t end) {
-  uint32_t* t = out_[ch].data();
-  size_t k = static_cast<size_t>(last - t);
-  const uint32_t n = static_cast<uint32_t>(k);
-  uint32_t& r = remainder_[ch];
-  if (n == 0) {
-    r += end;
-    t[0] = r;
-    return 0;
-  }
-  const uint32_t lastTime = t[n - 1];
+namespace {
+
+// t[k] -= t[k - 1] for k = n - 1 down to 1, from the back so that every
+// difference still sees the time before it.
+void Difference(uint32_t* t, size_t n) {
+  size_t k = n;
   for (; k >= 9; k -= 8) {
     Lanes32x8 now, before;
     std::memcpy(&now, t + k - 8, sizeof now);
@@ -176,10 +177,126 @@ uint32_t PhotonWordDecoder::Finish(int ch, uint32_t* last, uint32_t end) {
     std::memcpy(t + k - 8, &now, sizeof now);
   }
   for (; k >= 2; --k) t[k - 1] -= t[k - 2];
+}
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("popcnt", "default")))
+#endif
+void CountPhotons(const uint8_t* bytes, size_t first, size_t end, uint32_t count[2]) {
+  // Channel 1 on the even bits of the pattern bytes, channel 2 on the odd ones.
+  uint64_t one = 0, two = 0;
+  size_t i = first;
+  for (; i + 4 <= end; i += 4) {
+    uint64_t x;
+    std::memcpy(&x, bytes + 2 * i, sizeof x);
+    one += static_cast<uint64_t>(__builtin_popcountll(x & 0x5500550055005500ull));
+    two += static_cast<uint64_t>(__builtin_popcountll(x & 0xAA00AA00AA00AA00ull));
+  }
+  for (; i < end; ++i) {
+    one += static_cast<uint64_t>(__builtin_popcount(bytes[2 * i + 1] & 0x55u));
+    two += static_cast<uint64_t>(__builtin_popcount(bytes[2 * i + 1] & 0xAAu));
+  }
+  count[0] = static_cast<uint32_t>(one);
+  count[1] = static_cast<uint32_t>(two);
+}
+
+}  // namespace
+
+// Turns the photon times out_[ch][0 .. last) into intervals; the remainder
+// is the time from the last photon to the block's end.
+uint32_t PhotonWordDecoder::Finish(int ch, uint32_t* last, uint32_t end) {
+  uint32_t* t = out_[ch].data();
+  const uint32_t n = static_cast<uint32_t>(last - t);
+  uint32_t& r = remainder_[ch];
+  if (n == 0) {
+    r += end;
+    t[0] = r;
+    return 0;
+  }
+  const uint32_t lastTime = t[n - 1];
+  Difference(t, n);
   t[0] += r;
   r = end - lastTime;
   t[n] = r;
   return n;
+}
+
+void PhotonWordDecoder::Split(const uint8_t* bytes, size_t words, size_t parts) {
+  parts = std::max<size_t>(1, std::min(parts, kMaxParts));
+  bytes_ = bytes;
+  parts_ = parts;
+  for (size_t k = 0; k < parts; ++k) {
+    part_[k] = Part{};
+    part_[k].first = words * k / parts;
+    part_[k].end = words * (k + 1) / parts;
+  }
+}
+
+void PhotonWordDecoder::CountPart(size_t k) { CountPhotons(bytes_, part_[k].first, part_[k].end, part_[k].count); }
+
+void PhotonWordDecoder::Place() {
+  size_t at[2] = {0, 0};
+  for (size_t k = 0; k < parts_; ++k) {
+    for (int ch = 0; ch < 2; ++ch) {
+      part_[k].at[ch] = at[ch];
+      at[ch] += part_[k].count[ch];
+    }
+  }
+  for (int ch = 0; ch < 2; ++ch)
+    if (out_[ch].size() < at[ch] + 4) out_[ch].resize(at[ch] + 4);
+}
+
+// As DecodeWords, into the part's place; near the part's end the four lanes
+// a word writes would reach into the next part, so there the photons are
+// written one by one.
+void PhotonWordDecoder::DecodePart(size_t k) {
+  Part& part = part_[k];
+  const SlotEntry* slots = Tables().slots.data();
+  uint32_t* begin[2] = {out_[0].data() + part.at[0], out_[1].data() + part.at[1]};
+  uint32_t n[2] = {0, 0};
+  uint32_t time = 0;
+  for (size_t i = part.first; i < part.end; ++i) {
+    const uint16_t w = WordAt(bytes_, i);
+    const uint32_t slot0 = time + (w & 0xFFu);
+    const SlotEntry& e = slots[w >> 8];
+    for (int ch = 0; ch < 2; ++ch) {
+      const Lanes32x4 t = e.at[ch] + slot0;
+      if (n[ch] + 4 <= part.count[ch]) {
+        std::memcpy(begin[ch] + n[ch], &t, sizeof t);
+      } else {
+        for (uint32_t j = 0; j < e.count[ch]; ++j) begin[ch][n[ch] + j] = t[j];
+      }
+      n[ch] += e.count[ch];
+    }
+    time += (w & 0xFFu) + 3;
+  }
+  part.length = time;
+  for (int ch = 0; ch < 2; ++ch) {
+    if (part.count[ch] == 0) continue;
+    part.last[ch] = begin[ch][part.count[ch] - 1];
+    Difference(begin[ch], part.count[ch]);
+  }
+}
+
+void PhotonWordDecoder::Join(const uint32_t* out[2], uint32_t intervals[2]) {
+  for (int ch = 0; ch < 2; ++ch) {
+    uint32_t r = remainder_[ch];
+    size_t total = 0;
+    for (size_t k = 0; k < parts_; ++k) {
+      const Part& part = part_[k];
+      if (part.count[ch] == 0) {
+        r += part.length;
+        continue;
+      }
+      out_[ch][part.at[ch]] += r;
+      r = part.length - part.last[ch];
+      total += part.count[ch];
+    }
+    out_[ch][total] = r;
+    remainder_[ch] = r;
+    out[ch] = out_[ch].data();
+    intervals[ch] = static_cast<uint32_t>(total);
+  }
 }
 
 }  // namespace correlix
