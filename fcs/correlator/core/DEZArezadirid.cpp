@@ -12,11 +12,10 @@ namespace correlix {
 namespace {
 HRESULT Fail(HRESULT hr) { return ErrorReporter::Report(hr); }
 
-struct Block {
-  const std::vector<CorrModule*>* modules;
-  const uint32_t* const* intervals;
-  const uint32_t* counts;
-};
+void RunJob(void* jobs, size_t k) {
+  const ChainJob& job = static_cast<const ChainJob*>(jobs)[k];
+  job.module->RunStages(job.first, job.end);
+}
 
 void CountPart(void* decoder, size_t k) { static_cast<PhotonWordDecoder*>(decoder)->CountPart(k); }
 void DecodePart(void* decoder, size_t k) { static_cast<PhotonWordDecoder*>(decoder)->DecodePart(k); }
@@ -24,10 +23,6 @@ void DecodePart(void* decoder, size_t k) { static_cast<PhotonWordDecoder*>(decod
 // Below this many words a block is decoded in one piece.
 constexpr size_t kWordsToSplit = 4096;
 
-void RouteOne(void* context, size_t k) {
-  const Block& b = *static_cast<const Block*>(context);
-  (*b.modules)[k]->RouteBlock(b.intervals[1], b.counts[1], b.intervals[2], b.counts[2]);
-}
 }  // namespace
 
 DEZArezadirid* DEZArezadirid::Create() { return new (std::nothrow) DEZArezadirid(); }
@@ -60,12 +55,12 @@ STDMETHODIMP DEZArezadirid::SetNumberOfCorrelationModules(INT count) {
   return S_OK;
 }
 
-// Threads for the chains: one per module up to the processor count or the
+// Threads for the chains: two per module up to the processor count or the
 // count set. Without memory for them the chains run in the caller's thread.
 void DEZArezadirid::SpreadChains() {
   int threads = chainThreads_;
   if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  threads = std::min(threads, static_cast<int>(modules_.size()));
+  threads = std::min(threads, 2 * static_cast<int>(modules_.size()));
   try {
     byLoad_.clear();
     for (bool cross : {true, false})
@@ -133,12 +128,26 @@ STDMETHODIMP DEZArezadirid::Append2RawData(BYTE* buffer, INT bytes) {
   }
   // A module whose chain failed on this block keeps accepting further blocks.
   if (spread) {
-    Block block{&byLoad_, intervals, counts};
-    workers_->Run(modules_.size(), RouteOne, &block);
+    RunSpread(intervals, counts);
   } else {
     for (CorrModule* m : modules_) m->RouteBlock(intervals[1], counts[1], intervals[2], counts[2]);
   }
   return S_OK;
+}
+
+// Every module's chain as one job, or as two where the engine may run apart
+// from the traces and histograms; the engines, the longer jobs, go first.
+void DEZArezadirid::RunSpread(const uint32_t* const* intervals, const uint32_t* counts) {
+  size_t n = 0, prepared = 0;
+  for (CorrModule* m : byLoad_) {
+    if (!m->PrepareBlock(intervals[1], counts[1], intervals[2], counts[2])) continue;
+    prepared_[prepared++] = m;
+    jobs_[n++] = m->Splittable() ? ChainJob{m, 0, 1} : ChainJob{m, 0, 4};
+  }
+  for (size_t i = 0, engines = n; i < engines; ++i)
+    if (jobs_[i].end == 1) jobs_[n++] = ChainJob{jobs_[i].module, 1, 4};
+  workers_->Run(n, RunJob, jobs_);
+  for (size_t i = 0; i < prepared; ++i) prepared_[i]->FinishBlock();
 }
 
 HRESULT DEZArezadirid::End(bool aborted) {

@@ -17,6 +17,12 @@ namespace correlix {
 
 class CorrModule;
 
+// Stage slots first .. end - 1 of one module's chain on its prepared block.
+struct ChainJob {
+  CorrModule* module;
+  int first, end;
+};
+
 class DEZArezadirid : public ComObject<IDEZArezadirid> {
  public:
   static constexpr int kMaxModules = 10;
@@ -44,6 +50,7 @@ class DEZArezadirid : public ComObject<IDEZArezadirid> {
   void ReleaseModules();
   HRESULT End(bool aborted);
   void SpreadChains();
+  void RunSpread(const uint32_t* const* intervals, const uint32_t* counts);
 
   std::mutex lock_;
   bool measuring_ = false;
@@ -55,6 +62,9 @@ class DEZArezadirid : public ComObject<IDEZArezadirid> {
   // The modules as the threads take them: cross correlations, the heavier
   // chains, first.
   std::vector<CorrModule*> byLoad_;
+  // One block's jobs and the modules that have one.
+  ChainJob jobs_[2 * kMaxModules] = {};
+  CorrModule* prepared_[kMaxModules] = {};
 };
 
 }  // namespace correlix

@@ -69,6 +69,16 @@ HRESULT MmxCorrelation::CutNotify() {
   return S_OK;
 }
 
+// The refusals of Process, and its first allocation.
+bool MmxCorrelation::Accepts(const uint32_t* a, uint32_t countA, const uint32_t* b, uint32_t countB) {
+  if (!a || countA == 0) return false;
+  if (cross_ && (!b || countB == 0)) return false;
+  std::lock_guard<std::mutex> hold(lock_);
+  if (fine_.empty()) return false;
+  return !(cross_ && (static_cast<int64_t>(writerA_) + a[0] >= (1ll << 31) ||
+                      static_cast<int64_t>(writerB_) + b[0] >= (1ll << 31)));
+}
+
 HRESULT MmxCorrelation::Process(const uint32_t* a, uint32_t countA, const uint32_t* b, uint32_t countB) {
   if (!a || countA == 0) return E_INVALIDARG;
   if (cross_ && (!b || countB == 0)) return E_INVALIDARG;

@@ -36,6 +36,7 @@ class MmxCorrelation : public CorrBase {
   bool IsReady() override { return frequency_ != 0.0f; }
   HRESULT SetOscillatorFrequency(float hertz) override;
   HRESULT Reset() override;
+  bool Accepts(const uint32_t* a, uint32_t countA, const uint32_t* b, uint32_t countB) override;
 
   // Raw sums, for checks against a brute-force count.
   struct Counts {

@@ -73,7 +73,9 @@ void ModuleWorkers::Work(uint32_t round) {
 }
 
 void ModuleWorkers::Loop() {
-  uint64_t seen = state_.load(std::memory_order_acquire);
+  // From the state the workers were made with: a thread that starts late
+  // still sees every change since.
+  uint64_t seen = 0;
   for (;;) {
     seen = AwaitChange(state_, seen);
     if (stop_.load(std::memory_order_acquire)) return;
