@@ -90,7 +90,6 @@ HRESULT MmxCorrelation::Process(const uint32_t* a, uint32_t countA, const uint32
     if (fine_.empty()) {
       fine_.assign(kFineBins, 0);
       coarse_.assign(kFineBins / 2, 0);
-      binsB_.resize(1024);
     }
   } catch (const std::bad_alloc&) {
     fine_.clear();
@@ -173,17 +172,15 @@ void MmxCorrelation::Read(int limit) {
 
 void MmxCorrelation::CompleteWindow() {
   // The window's bins are emptied as they are summed; the margin moves to the front.
+  // The target's fine bins merged pairwise go straight into stage 0's window.
   uint32_t* fine = fine_.data();
-  PairSums(fine, 1024, binsB_.data());
+  if (chain_) {
+    PairSums(fine, 1024, chain_->Input(cross_, 0, 1024));
+    if (cross_) std::memcpy(chain_->Input(false, 0, 1024), coarse_.data(), 1024 * sizeof(uint32_t));
+    chain_->Enter(1024, cross_);
+  }
   std::memcpy(fine, fine + 2048, 16 * sizeof(uint32_t));
   std::memset(fine + 16, 0, (kFineBins - 16) * sizeof(uint32_t));
-  if (chain_) {
-    if (cross_) {
-      chain_->Feed(coarse_.data(), binsB_.data(), 1024);
-    } else {
-      chain_->Feed(binsB_.data(), binsB_.data(), 1024);
-    }
-  }
   if (advance_ > 32768) {
     time_ += advance_;
     advance_ = 0;

@@ -65,7 +65,6 @@ class MmxCorrelation : public CorrBase {
   uint64_t readInCall_ = 0;
   std::vector<uint32_t> fine_;    // target channel, 4-tick bins; 16-bit counters held in 32 bits
   std::vector<uint32_t> coarse_;  // channel A in cross correlation, 8-tick bins
-  std::vector<uint32_t> binsB_;  // the target's 8-tick bins of the completed window
   int writerA_ = -1, writerB_ = -1, reader_ = -1;
   // Channel-A photons written but not yet read, as intervals; reading starts at unreadHead_.
   std::vector<uint32_t> unread_;

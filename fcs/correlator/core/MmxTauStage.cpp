@@ -7,19 +7,29 @@
 
 namespace correlix {
 
+uint32_t* MmxTauStage::Input(bool b, size_t at, size_t count) {
+  std::vector<uint32_t>& work = b ? workB_ : workA_;
+  // Never shrunk: the bins written so far stay, and nothing is filled twice.
+  if (work.size() < 16 + at + count) work.resize(16 + at + count);
+  return work.data() + 16 + at;
+}
+
 void MmxTauStage::Feed(const uint32_t* a, const uint32_t* b, size_t count) {
   if (count == 0) return;
   const bool cross = a != b;
+  std::memcpy(Input(false, 0, count), a, count * sizeof(uint32_t));
+  if (cross) std::memcpy(Input(true, 0, count), b, count * sizeof(uint32_t));
+  Enter(count, cross);
+}
+
+void MmxTauStage::Enter(size_t count, bool cross) {
+  if (count == 0) return;
   // Window: the 16 bins of the two previous groups, then the new ones.
-  workA_.resize(16 + count);
-  std::memcpy(workA_.data(), historyA_, sizeof historyA_);
-  std::memcpy(workA_.data() + 16, a, count * sizeof(uint32_t));
-  const uint32_t* wa = workA_.data();
+  uint32_t* wa = workA_.data();
+  std::memcpy(wa, historyA_, sizeof historyA_);
   const uint32_t* wb = wa;
   if (cross) {
-    workB_.resize(16 + count);
     std::memcpy(workB_.data(), historyB_, sizeof historyB_);
-    std::memcpy(workB_.data() + 16, b, count * sizeof(uint32_t));
     wb = workB_.data();
   }
   // The reference bins are the oldest 8 of each 24-bin window.
@@ -29,22 +39,21 @@ void MmxTauStage::Feed(const uint32_t* a, const uint32_t* b, size_t count) {
   sb_ += sumB;
   v_ += count;
 
-  // Every second group, the newest 16 bins become 8 bins of the next stage;
-  // they wait until a batch is worth the next stage's call.
+  // Every second group, the newest 16 bins become 8 bins of the next stage,
+  // written straight into its window; they wait there until a batch is
+  // worth the next stage's call.
   const size_t groups = count / 8;
   if (next_) {
     if (cross != pendingCross_) FeedNext();
     pendingCross_ = cross;
     const size_t first = toggle_ ? 0 : 1;
     const size_t emitted = (groups - first + 1) / 2;
-    const size_t held = coarseA_.size();
-    coarseA_.resize(held + 8 * emitted);
-    if (cross) coarseB_.resize(held + 8 * emitted);
     // The emitted groups' 16 bins follow each other in the window.
     const size_t from = 8 * first + 8;
-    PairSums(wa + from, 8 * emitted, coarseA_.data() + held);
-    if (cross) PairSums(wb + from, 8 * emitted, coarseB_.data() + held);
-    if (coarseA_.size() >= kBatch) FeedNext();
+    PairSums(wa + from, 8 * emitted, next_->Input(false, held_, 8 * emitted));
+    if (cross) PairSums(wb + from, 8 * emitted, next_->Input(true, held_, 8 * emitted));
+    held_ += 8 * emitted;
+    if (held_ >= kBatch) FeedNext();
   }
   if (groups % 2) toggle_ = !toggle_;
   std::memcpy(historyA_, wa + count, sizeof historyA_);
@@ -52,10 +61,10 @@ void MmxTauStage::Feed(const uint32_t* a, const uint32_t* b, size_t count) {
 }
 
 void MmxTauStage::FeedNext() {
-  if (coarseA_.empty()) return;
-  next_->Feed(coarseA_.data(), pendingCross_ ? coarseB_.data() : coarseA_.data(), coarseA_.size());
-  coarseA_.clear();
-  coarseB_.clear();
+  if (held_ == 0) return;
+  const size_t count = held_;
+  held_ = 0;
+  next_->Enter(count, pendingCross_);
 }
 
 void MmxTauStage::Flush() {
