@@ -237,15 +237,4 @@ BENCHMARK(FitAgainstScipy)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-
-namespace {
-void CrossOnly(benchmark::State& state) {
-  correlix::ForceEngine(correlix::Engine::Packed);
-  const Trace& t = PhotonTrace(1e6, 1.0);
-  correlix::DEZArezadirid* c = MakeCorrelator({{state.range(0), 1, 2}}, 1);
-  for (auto _ : state) Run(c, t.bytes);
-  c->Release();
-}
-BENCHMARK(CrossOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-}
 BENCHMARK_MAIN();
