@@ -308,4 +308,72 @@ void PairSums(const uint32_t* in, size_t n, uint32_t* out) {
   for (; k < n; ++k) out[k] = in[2 * k] + in[2 * k + 1];
 }
 
+size_t WritePhotonsPlain(const uint32_t* intervals, size_t count, int* writer, int end, int shift, uint32_t mask,
+                         uint32_t* bins) {
+  int w = *writer;
+  size_t i = 0;
+  for (; i < count; ++i) {
+    const int64_t p = static_cast<int64_t>(w) + intervals[i];
+    if (p > end) break;
+    const int64_t bin = p < 0 ? 0 : p >> shift;
+    bins[bin] = (bins[bin] + 1) & mask;
+    w = static_cast<int>(p);
+  }
+  *writer = w;
+  return i;
+}
+
+#ifdef CORRELIX_HAS_LANES16
+// Eight positions at a time from a prefix sum in lanes, while no interval of
+// the eight could carry a position past 2^31; the bins are then counted one
+// by one, in order.
+__attribute__((target("avx2"))) size_t WritePhotons8(const uint32_t* intervals, size_t count, int* writer, int end,
+                                                     int shift, uint32_t mask, uint32_t* bins) {
+  int w = *writer;
+  size_t i = 0;
+  const __m256i limit = _mm256_set1_epi32(end);
+  const __m256i large = _mm256_set1_epi32(~((1 << 24) - 1));
+  alignas(32) int32_t at[8];
+  alignas(32) int32_t pos[8];
+  while (i + 8 <= count) {
+    __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(intervals + i));
+    // Intervals of 2^24 or more leave the window anyway: the plain loop takes these eight.
+    if (!_mm256_testz_si256(large, x)) {
+      *writer = w;
+      const size_t n = WritePhotonsPlain(intervals + i, 8, writer, end, shift, mask, bins);
+      w = *writer;
+      i += n;
+      if (n < 8) return i;
+      continue;
+    }
+    x = _mm256_add_epi32(x, _mm256_slli_si256(x, 4));
+    x = _mm256_add_epi32(x, _mm256_slli_si256(x, 8));
+    const __m256i low = _mm256_permute2x128_si256(x, x, 0x08);  // the low half's sums into the high half
+    x = _mm256_add_epi32(x, _mm256_shuffle_epi32(low, 0xFF));
+    const __m256i p = _mm256_add_epi32(x, _mm256_set1_epi32(w));
+    const unsigned over = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(p, limit))));
+    const int accepted = over ? __builtin_ctz(over) : 8;
+    const __m256i bin = _mm256_srai_epi32(_mm256_max_epi32(p, _mm256_setzero_si256()), shift);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), bin);
+    for (int j = 0; j < accepted; ++j) bins[at[j]] = (bins[at[j]] + 1) & mask;
+    if (accepted == 0) break;
+    _mm256_store_si256(reinterpret_cast<__m256i*>(pos), p);
+    w = pos[accepted - 1];
+    i += static_cast<size_t>(accepted);
+    if (accepted < 8) break;
+  }
+  *writer = w;
+  if (i + 8 > count) i += WritePhotonsPlain(intervals + i, count - i, writer, end, shift, mask, bins);
+  return i;
+}
+#endif
+
+size_t WritePhotons(const uint32_t* intervals, size_t count, int* writer, int end, int shift, uint32_t mask,
+                    uint32_t* bins) {
+#ifdef CORRELIX_HAS_LANES16
+  if (HasAvx2()) return WritePhotons8(intervals, count, writer, end, shift, mask, bins);
+#endif
+  return WritePhotonsPlain(intervals, count, writer, end, shift, mask, bins);
+}
+
 }  // namespace correlix
