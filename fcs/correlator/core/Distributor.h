@@ -34,7 +34,9 @@ class Distributor : public CutListener {
   // block as Run does; Finish ends the block. Stages(0, 1) and Stages(1, 4)
   // may run at the same time when Splittable: no filter is set and the
   // engine accepts the block, so that the later stages see the block exactly
-  // when Run would hand it on to them.
+  // when Run would hand it on to them. Only an exception in the engine (a
+  // failing allocation) is not foreseen: Run would then skip the later
+  // stages, which have already run.
   bool Prepare(const IntervalBlock& block);
   HRESULT Stages(int first, int end);
   bool Splittable();
