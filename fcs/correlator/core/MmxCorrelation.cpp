@@ -200,7 +200,13 @@ void MmxCorrelation::ProcessAuto(const uint32_t* a, uint32_t count) {
     uint32_t* fine = fine_.data();
     int w = writerA_;
     const uint32_t first = i;
-    i += static_cast<uint32_t>(WritePhotons(a + i, count - i, &w, kWindowEnd, 2, 0xFFFFu, fine));
+    while (i < count) {
+      const int64_t p = static_cast<int64_t>(w) + a[i];
+      if (p > kWindowEnd) break;
+      fine[p / 4] = (fine[p / 4] + 1) & 0xFFFFu;
+      w = static_cast<int>(p);
+      ++i;
+    }
     unread_.insert(unread_.end(), a + first, a + i);
     writerA_ = w;
     const bool blocked = i < count;
@@ -218,13 +224,25 @@ void MmxCorrelation::ProcessCross(const uint32_t* a, uint32_t countA, const uint
     int wa = writerA_;
     uint32_t* coarse = coarse_.data();
     const size_t first = ia;
-    ia += WritePhotons(backlogA_.data() + ia, backlogA_.size() - ia, &wa, kWindowEnd, 3, ~0u, coarse);
+    while (ia < backlogA_.size()) {
+      const int64_t p = static_cast<int64_t>(wa) + backlogA_[ia];
+      if (p > kWindowEnd) break;
+      ++coarse[p / 8];
+      wa = static_cast<int>(p);
+      ++ia;
+    }
     unread_.insert(unread_.end(), backlogA_.begin() + static_cast<std::ptrdiff_t>(first),
                    backlogA_.begin() + static_cast<std::ptrdiff_t>(ia));
     writerA_ = wa;
     int wb = writerB_;
     uint32_t* fine = fine_.data();
-    ib += WritePhotons(backlogB_.data() + ib, backlogB_.size() - ib, &wb, kWindowEnd, 2, 0xFFFFu, fine);
+    while (ib < backlogB_.size()) {
+      const int64_t p = static_cast<int64_t>(wb) + backlogB_[ib];
+      if (p > kWindowEnd) break;
+      fine[p / 4] = (fine[p / 4] + 1) & 0xFFFFu;
+      wb = static_cast<int>(p);
+      ++ib;
+    }
     writerB_ = wb;
     const bool blockedA = ia < backlogA_.size();
     const bool blockedB = ib < backlogB_.size();

@@ -31,14 +31,4 @@ void AccumulateLagsPlain(const uint32_t* a, const uint32_t* b, size_t count, uin
 void PairSums(const uint32_t* in, size_t n, uint32_t* out);
 void PairSumsPlain(const uint32_t* in, size_t n, uint32_t* out);
 
-// Writes photons into bins from the writer position *writer: each interval
-// moves the position on, and while it stays at or below `end` the bin
-// position >> shift (0 for the position -1 at the start) counts one more,
-// wrapped to `mask`. Returns the number of photons written; *writer ends on
-// the last one's position.
-size_t WritePhotons(const uint32_t* intervals, size_t count, int* writer, int end, int shift, uint32_t mask,
-                    uint32_t* bins);
-size_t WritePhotonsPlain(const uint32_t* intervals, size_t count, int* writer, int end, int shift, uint32_t mask,
-                         uint32_t* bins);
-
 }  // namespace correlix

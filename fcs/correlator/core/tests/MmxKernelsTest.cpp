@@ -82,59 +82,6 @@ TEST(PairSums, EqualThePlainLoop) {
   }
 }
 
-struct WriteCase {
-  const char* name;
-  uint32_t maxInterval;
-  double bigShare;  // share of intervals beyond the window, up to 2^32 - 1
-  int writer;       // start position
-  int shift;
-  uint32_t mask;
-  uint32_t fill;  // the bins' value before, to see them wrap
-};
-
-class WritePhotonsAgainstPlain : public ::testing::TestWithParam<WriteCase> {};
-
-// Several calls in a row as the engine makes them: each goes on from the
-// photon the last one stopped at, at the window's start again.
-TEST_P(WritePhotonsAgainstPlain, BinsPositionAndCountEqualThePlainLoop) {
-  const WriteCase& c = GetParam();
-  std::mt19937 rng(5);
-  std::uniform_int_distribution<uint32_t> small(0, c.maxInterval), big(8256, 0xFFFFFFFFu);
-  std::bernoulli_distribution isBig(c.bigShare);
-  std::vector<uint32_t> intervals(5000);
-  for (auto& x : intervals) x = isBig(rng) ? big(rng) : small(rng);
-  constexpr int kEnd = 8255;
-  std::vector<uint32_t> bins(2064 + 8, c.fill), want(bins);
-  int w = c.writer, wantW = c.writer;
-  size_t at = 0, wantAt = 0, calls = 0;
-  while (wantAt < intervals.size() && calls < 5000) {
-    const size_t n = WritePhotons(intervals.data() + at, intervals.size() - at, &w, kEnd, c.shift, c.mask, bins.data());
-    const size_t m =
-        WritePhotonsPlain(intervals.data() + wantAt, intervals.size() - wantAt, &wantW, kEnd, c.shift, c.mask, want.data());
-    ASSERT_EQ(n, m) << "call " << calls;
-    ASSERT_EQ(w, wantW) << "call " << calls;
-    at += n;
-    wantAt += m;
-    ++calls;
-    // The next photon lies beyond the window: start it again, as the engine
-    // does, and pass over an interval no window takes.
-    w = wantW = (calls % 3 == 0) ? -1 : 0;
-    if (at < intervals.size() && intervals[at] > 8256) ++at, ++wantAt;
-  }
-  EXPECT_EQ(bins, want);
-  EXPECT_GT(wantAt, 100u);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Kernels, WritePhotonsAgainstPlain,
-    ::testing::Values(WriteCase{"FineBinsDense", 20, 0.0, -1, 2, 0xFFFFu, 0},
-                      WriteCase{"FineBinsWrapAtSixteenBits", 3, 0.0, 0, 2, 0xFFFFu, 0xFFFE},
-                      WriteCase{"CoarseBinsWrapAtThirtyTwoBits", 50, 0.0, 100, 3, ~0u, 0xFFFFFFFEu},
-                      WriteCase{"ZeroIntervals", 1, 0.0, -1, 2, 0xFFFFu, 0},
-                      WriteCase{"SomeIntervalsBeyondTheWindow", 400, 0.01, 8000, 3, ~0u, 7},
-                      WriteCase{"ManyIntervalsBeyondTheWindow", 1000, 0.3, 0, 2, 0xFFFFu, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 }  // namespace
 }  // namespace mmx_kernels
 }  // namespace correlix
