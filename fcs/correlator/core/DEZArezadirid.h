@@ -1,8 +1,8 @@
 #pragma once
 // The correlator: up to 10 correlation modules fed with the photon words of
-// one measurement. Append2RawData decodes in the caller's thread and runs the
-// modules' chains there and, with several modules, on worker threads beside
-// it; it returns when every chain has had the block. The lock guards only the
+// one measurement. Append2RawData decodes the words and runs the modules'
+// chains in the caller's thread or, with several modules, on worker threads
+// beside it as well; it returns when every chain has had the block. The lock guards only the
 // measuring flag. Ends with its last reference; the modules may outlive it.
 #include <memory>
 #include <mutex>
@@ -39,7 +39,7 @@ class DEZArezadirid : public ComObject<IDEZArezadirid> {
   // True when the last measurement ended by the user's abort.
   bool MeasurementAborted() const { return aborted_; }
   // Threads the modules' chains may use, the caller's included: 1 keeps every
-  // chain in the caller's thread, 0 (the default) takes one per module up to
+  // chain in the caller's thread, 0 (the default) takes two per module up to
   // the processor count. Takes effect at the next MeasurementStart.
   void SetChainThreads(int threads) { chainThreads_ = threads; }
 
