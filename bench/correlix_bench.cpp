@@ -3,6 +3,7 @@
 // and the model fit against scipy's curve_fit on the same curve.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -54,8 +55,9 @@ struct ModuleSetup {
   ULONG a, b;
 };
 
-IDEZArezadirid* MakeCorrelator(const std::vector<ModuleSetup>& setups) {
-  IDEZArezadirid* c = correlix::DEZArezadirid::Create();
+correlix::DEZArezadirid* MakeCorrelator(const std::vector<ModuleSetup>& setups, int threads = 1) {
+  correlix::DEZArezadirid* c = correlix::DEZArezadirid::Create();
+  c->SetChainThreads(threads);
   c->SetNumberOfCorrelationModules(int(setups.size()));
   for (size_t i = 0; i < setups.size(); ++i) {
     ICorrModule* m = nullptr;
@@ -76,24 +78,44 @@ void Run(IDEZArezadirid* c, const std::vector<BYTE>& bytes) {
 }
 
 // Two auto-correlations and one cross-correlation: decode, correlate,
-// count-rate traces and both histograms, on one core.
+// count-rate traces and both histograms, on one core or with the modules
+// spread over threads; the spread run also times the one-core chain on the
+// same trace and prints both against real time.
 void ModuleChain(benchmark::State& state) {
   correlix::ForceEngine(state.range(1) ? correlix::Engine::Portable : correlix::Engine::Packed);
+  const bool spread = state.range(2) != 0;
   const double rate = state.range(0) * 1e3;
   const Trace& t = PhotonTrace(rate, std::min(1.0, 2e6 / rate));
-  IDEZArezadirid* c = MakeCorrelator({{0, 1, 0}, {0, 2, 0}, {1, 1, 2}});
+  const std::vector<ModuleSetup> setups = {{0, 1, 0}, {0, 2, 0}, {1, 1, 2}};
+  double oneCore = 0;
+  if (spread) {
+    correlix::DEZArezadirid* single = MakeCorrelator(setups, 1);
+    std::vector<double> times;
+    for (int i = 0; i < 3; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      Run(single, t.bytes);
+      times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    single->Release();
+    std::sort(times.begin(), times.end());
+    oneCore = times[1];
+  }
+  correlix::DEZArezadirid* c = MakeCorrelator(setups, spread ? 0 : 1);
   for (auto _ : state) Run(c, t.bytes);
   c->Release();
   correlix::ForceEngine(correlix::Engine::Automatic);
   const double photons = double(t.channel1.size() + t.channel2.size());
   state.counters["photons_per_s"] = benchmark::Counter(photons, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["realtime_factor"] = benchmark::Counter(t.seconds, benchmark::Counter::kIsIterationInvariantRate);
-  state.SetLabel(state.range(1) ? "portable engine" : "packed engine");
+  if (spread) state.counters["one_core_realtime_factor"] = t.seconds / oneCore;
+  state.SetLabel(std::string(state.range(1) ? "portable engine" : "packed engine") +
+                 (spread ? ", modules spread" : ", one core"));
 }
 BENCHMARK(ModuleChain)
-    ->ArgsProduct({{100, 1000, 5000}, {0, 1}})
-    ->ArgNames({"kHz_per_channel", "portable"})
-    ->Unit(benchmark::kMillisecond);
+    ->ArgsProduct({{100, 1000, 5000}, {0, 1}, {0, 1}})
+    ->ArgNames({"kHz_per_channel", "portable", "spread"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 std::string Python() {
   for (const char* p : {"/usr/bin/python3", "/bin/python3"})

@@ -20,6 +20,9 @@ class CorrBase : public ChainStage {
   virtual bool IsReady() = 0;
   virtual HRESULT SetOscillatorFrequency(float hertz) = 0;
   virtual HRESULT Reset() = 0;
+  // True when Process will succeed on this block (barring a failing
+  // allocation); false when it may refuse it or cannot tell.
+  virtual bool Accepts(const uint32_t*, uint32_t, const uint32_t*, uint32_t) { return false; }
 };
 
 }  // namespace correlix

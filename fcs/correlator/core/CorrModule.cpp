@@ -378,8 +378,7 @@ STDMETHODIMP CorrModule::GetICorrFit(ICorrFit** fit) {
   return S_OK;
 }
 
-HRESULT CorrModule::RouteBlock(const uint32_t* c1, uint32_t n1, const uint32_t* c2, uint32_t n2) {
-  if (!initialised_) return CORRELIX_E_MODULE_NOT_INITIALIZED;
+IntervalBlock CorrModule::Route(const uint32_t* c1, uint32_t n1, const uint32_t* c2, uint32_t n2) const {
   auto pick = [&](ULONG channel, IntervalBlock& block, bool first) {
     const uint32_t* p = channel == 1 ? c1 : channel == 2 ? c2 : nullptr;
     const uint32_t n = channel == 1 ? n1 : channel == 2 ? n2 : 0;
@@ -389,7 +388,28 @@ HRESULT CorrModule::RouteBlock(const uint32_t* c1, uint32_t n1, const uint32_t* 
   IntervalBlock block;
   pick(channelA_, block, true);
   pick(channelB_, block, false);
+  return block;
+}
+
+HRESULT CorrModule::RouteBlock(const uint32_t* c1, uint32_t n1, const uint32_t* c2, uint32_t n2) {
+  if (!initialised_) return CORRELIX_E_MODULE_NOT_INITIALIZED;
+  const IntervalBlock block = Route(c1, n1, c2, n2);
   return Guarded([&] { return chain_.Run(block); });
+}
+
+bool CorrModule::PrepareBlock(const uint32_t* c1, uint32_t n1, const uint32_t* c2, uint32_t n2) {
+  if (!initialised_) return false;
+  bool run = false;
+  // An exception while gathering ends the block, as in RouteBlock.
+  Guarded([&] {
+    run = chain_.Prepare(Route(c1, n1, c2, n2));
+    return S_OK;
+  });
+  return run;
+}
+
+HRESULT CorrModule::RunStages(int first, int end) {
+  return Guarded([&] { return chain_.Stages(first, end); });
 }
 
 bool CorrModule::IsReady() {

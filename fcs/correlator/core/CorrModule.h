@@ -50,12 +50,22 @@ class CorrModule : public ComObject<ICorrModule> {
 
   // Used by the correlator.
   HRESULT RouteBlock(const uint32_t* channel1, uint32_t count1, const uint32_t* channel2, uint32_t count2);
+  // RouteBlock in parts, for the chain threads: PrepareBlock routes and
+  // gathers (false: nothing to run), RunStages runs stage slots first ..
+  // end - 1 (exceptions give 1064), FinishBlock ends the block. Between them
+  // RunStages(0, 1) and RunStages(1, 4) may run on two threads at once when
+  // Splittable(); otherwise RunStages(0, 4) runs alone.
+  bool PrepareBlock(const uint32_t* channel1, uint32_t count1, const uint32_t* channel2, uint32_t count2);
+  bool Splittable() { return chain_.Splittable(); }
+  HRESULT RunStages(int first, int end);
+  void FinishBlock() { chain_.Finish(); }
   bool IsReady();
   void StartMeasurement();
   // Ends the measurement; held-back data are processed unless it was aborted.
   void EndMeasurement(bool aborted);
   bool Aborted() const { return aborted_; }
   ULONG ChannelA() const { return channelA_; }
+  bool Cross() const { return cross_; }
   ULONG ChannelB() const { return channelB_; }
   Distributor& Chain() { return chain_; }
 
@@ -70,6 +80,7 @@ class CorrModule : public ComObject<ICorrModule> {
   HRESULT ApplyDefaults();
 
   Distributor chain_;
+  IntervalBlock Route(const uint32_t* c1, uint32_t n1, const uint32_t* c2, uint32_t n2) const;
   bool initialised_ = false;
   bool measuring_ = false;
   bool aborted_ = false;

@@ -1,6 +1,8 @@
 #include "fcs/correlator/core/DEZArezadirid.h"
 
+#include <algorithm>
 #include <new>
+#include <thread>
 
 #include "fcs/correlator/core/CorrFit.h"
 #include "fcs/correlator/core/CorrModule.h"
@@ -9,6 +11,18 @@
 namespace correlix {
 namespace {
 HRESULT Fail(HRESULT hr) { return ErrorReporter::Report(hr); }
+
+void RunJob(void* jobs, size_t k) {
+  const ChainJob& job = static_cast<const ChainJob*>(jobs)[k];
+  job.module->RunStages(job.first, job.end);
+}
+
+void CountPart(void* decoder, size_t k) { static_cast<PhotonWordDecoder*>(decoder)->CountPart(k); }
+void DecodePart(void* decoder, size_t k) { static_cast<PhotonWordDecoder*>(decoder)->DecodePart(k); }
+
+// Below this many words a block is decoded in one piece.
+constexpr size_t kWordsToSplit = 4096;
+
 }  // namespace
 
 DEZArezadirid* DEZArezadirid::Create() { return new (std::nothrow) DEZArezadirid(); }
@@ -41,6 +55,28 @@ STDMETHODIMP DEZArezadirid::SetNumberOfCorrelationModules(INT count) {
   return S_OK;
 }
 
+// Threads for the chains: two per module up to the processor count or the
+// count set. Without memory for them the chains run in the caller's thread.
+void DEZArezadirid::SpreadChains() {
+  int threads = chainThreads_;
+  if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  threads = std::min(threads, 2 * static_cast<int>(modules_.size()));
+  try {
+    byLoad_.clear();
+    for (bool cross : {true, false})
+      for (CorrModule* m : modules_)
+        if (m->Cross() == cross) byLoad_.push_back(m);
+    if (threads <= 1) {
+      workers_.reset();
+    } else if (!workers_ || workers_->Threads() != threads) {
+      workers_.reset();
+      workers_ = std::make_unique<ModuleWorkers>(threads);
+    }
+  } catch (const std::bad_alloc&) {
+    workers_.reset();
+  }
+}
+
 STDMETHODIMP DEZArezadirid::MeasurementStart() {
   ErrorReporter::Clear();
   if (Measuring()) return Fail(CORRELIX_E_MEASURING);
@@ -48,6 +84,7 @@ STDMETHODIMP DEZArezadirid::MeasurementStart() {
     if (!m->IsReady()) return Fail(CORRELIX_E_CHECK_PARAMETER);
   if (decoder_) decoder_->Reset();
   for (CorrModule* m : modules_) m->StartMeasurement();
+  SpreadChains();
   std::lock_guard<std::mutex> hold(lock_);
   measuring_ = true;
   aborted_ = false;
@@ -71,8 +108,16 @@ STDMETHODIMP DEZArezadirid::Append2RawData(BYTE* buffer, INT bytes) {
   }
   const uint32_t* intervals[3] = {nullptr, nullptr, nullptr};
   uint32_t counts[3] = {0, 0, 0};
+  // With threads beside the caller's, the words are decoded in parts.
+  const bool spread = workers_ && workers_->Threads() > 1;
   try {
-    if (use[1] && use[2]) {
+    if (spread && use[1] && use[2] && words >= kWordsToSplit) {
+      decoder_->Split(buffer, words, static_cast<size_t>(workers_->Threads()));
+      workers_->Run(decoder_->Parts(), CountPart, decoder_.get());
+      decoder_->Place();
+      workers_->Run(decoder_->Parts(), DecodePart, decoder_.get());
+      decoder_->Join(intervals + 1, counts + 1);
+    } else if (use[1] && use[2]) {
       decoder_->DecodeBytesBoth(buffer, words, intervals + 1, counts + 1);
     } else {
       for (int channel = 1; channel <= 2; ++channel)
@@ -82,8 +127,27 @@ STDMETHODIMP DEZArezadirid::Append2RawData(BYTE* buffer, INT bytes) {
     return Fail(E_OUTOFMEMORY);
   }
   // A module whose chain failed on this block keeps accepting further blocks.
-  for (CorrModule* m : modules_) m->RouteBlock(intervals[1], counts[1], intervals[2], counts[2]);
+  if (spread) {
+    RunSpread(intervals, counts);
+  } else {
+    for (CorrModule* m : modules_) m->RouteBlock(intervals[1], counts[1], intervals[2], counts[2]);
+  }
   return S_OK;
+}
+
+// Every module's chain as one job, or as two where the engine may run apart
+// from the traces and histograms; the engines, the longer jobs, go first.
+void DEZArezadirid::RunSpread(const uint32_t* const* intervals, const uint32_t* counts) {
+  size_t n = 0, prepared = 0;
+  for (CorrModule* m : byLoad_) {
+    if (!m->PrepareBlock(intervals[1], counts[1], intervals[2], counts[2])) continue;
+    prepared_[prepared++] = m;
+    jobs_[n++] = m->Splittable() ? ChainJob{m, 0, 1} : ChainJob{m, 0, 4};
+  }
+  for (size_t i = 0, engines = n; i < engines; ++i)
+    if (jobs_[i].end == 1) jobs_[n++] = ChainJob{jobs_[i].module, 1, 4};
+  workers_->Run(n, RunJob, jobs_);
+  for (size_t i = 0; i < prepared; ++i) prepared_[i]->FinishBlock();
 }
 
 HRESULT DEZArezadirid::End(bool aborted) {

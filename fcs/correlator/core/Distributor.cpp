@@ -21,15 +21,15 @@ void Distributor::DropHeld() {
   heldB_.clear();
 }
 
-HRESULT Distributor::Run(const IntervalBlock& block) {
-  if (block.countA == 0 && block.countB == 0 && active_) return S_OK;
+bool Distributor::Prepare(const IntervalBlock& block) {
+  if (block.countA == 0 && block.countB == 0 && active_) return false;
   IntervalBlock b = block;
   if (gathering_) {
     if (active_ && heldA_.size() + block.countA < kGatherLimit &&
         (!cross_ || heldB_.size() + block.countB < kGatherLimit)) {
       heldA_.insert(heldA_.end(), block.a, block.a + block.countA);
       heldB_.insert(heldB_.end(), block.b, block.b + block.countB);
-      return S_OK;
+      return false;
     }
     if (!heldA_.empty() || !heldB_.empty()) {
       heldA_.insert(heldA_.end(), block.a, block.a + block.countA);
@@ -38,23 +38,39 @@ HRESULT Distributor::Run(const IntervalBlock& block) {
            static_cast<uint32_t>(heldB_.size())};
     }
   }
+  prepared_ = b;
+  if (b.countA != 0 || b.countB != 0) return true;
+  DropHeld();
+  return false;
+}
+
+HRESULT Distributor::Stages(int first, int end) { return Distribute(prepared_, first, end); }
+
+bool Distributor::Splittable() {
+  if (userCut || autoCut || baseLine) return false;
+  const IntervalBlock& b = prepared_;
+  // A skipped engine cannot fail.
+  if (b.countA == 0 || (cross_ && b.countB == 0)) return true;
+  return engine_->Accepts(b.a, b.countA, b.b, b.countB);
+}
+
+HRESULT Distributor::Run(const IntervalBlock& block) {
+  if (!Prepare(block)) return S_OK;
   HRESULT hr = S_OK;
-  if (b.countA != 0 || b.countB != 0) {
-    try {
-      hr = Distribute(b);
-    } catch (...) {
-      DropHeld();
-      throw;
-    }
+  try {
+    hr = Distribute(prepared_, 0, 4);
+  } catch (...) {
+    DropHeld();
+    throw;
   }
   DropHeld();
   return hr;
 }
 
-HRESULT Distributor::Distribute(const IntervalBlock& block) {
+HRESULT Distributor::Distribute(const IntervalBlock& block, int first, int end) {
   BlockFilter* cut = userCut ? static_cast<BlockFilter*>(userCut.get()) : autoCut.get();
   // Only the engine sees the cut; the traces and histograms show all data.
-  for (int i = 0; i < 4; ++i) {
+  for (int i = first; i < end; ++i) {
     IntervalBlock b = block;
     if (i == 0 && cut) {
       HRESULT hr = cut->Process(b);

@@ -28,6 +28,19 @@ class Distributor : public CutListener {
   DensityHistogramStage& DensityHistograms() { return density_; }
 
   HRESULT Run(const IntervalBlock& block);
+  // Run in parts, for stages on two threads: Prepare routes the block
+  // through the gathering and returns false when there is nothing to run;
+  // Stages(first, end) runs stage slots first .. end - 1 on the prepared
+  // block as Run does; Finish ends the block. Stages(0, 1) and Stages(1, 4)
+  // may run at the same time when Splittable: no filter is set and the
+  // engine accepts the block, so that the later stages see the block exactly
+  // when Run would hand it on to them. Only an exception in the engine (a
+  // failing allocation) is not foreseen: Run would then skip the later
+  // stages, which have already run.
+  bool Prepare(const IntervalBlock& block);
+  HRESULT Stages(int first, int end);
+  bool Splittable();
+  void Finish() { DropHeld(); }
   void Activate() { active_ = true; }
   // End of a measurement: the held-back data and the auto cut's last block
   // are processed, unless the measurement was aborted, when they are dropped.
@@ -48,7 +61,8 @@ class Distributor : public CutListener {
   void NotifyCut() override;
 
  private:
-  HRESULT Distribute(const IntervalBlock& block);
+  HRESULT Distribute(const IntervalBlock& block, int first, int end);
+  IntervalBlock prepared_;
 
   std::unique_ptr<CorrBase> engine_;
   IntervalHistogramStage intervals_;

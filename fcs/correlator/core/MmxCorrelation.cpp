@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "fcs/correlator/core/MmxKernels.h"
 #include "fcs/correlator/core/VectorVariants.h"
 #include "interfaces/correlator/Correlix.h"
 
@@ -68,6 +69,16 @@ HRESULT MmxCorrelation::CutNotify() {
   return S_OK;
 }
 
+// The refusals of Process, and its first allocation.
+bool MmxCorrelation::Accepts(const uint32_t* a, uint32_t countA, const uint32_t* b, uint32_t countB) {
+  if (!a || countA == 0) return false;
+  if (cross_ && (!b || countB == 0)) return false;
+  std::lock_guard<std::mutex> hold(lock_);
+  if (fine_.empty()) return false;
+  return !(cross_ && (static_cast<int64_t>(writerA_) + a[0] >= (1ll << 31) ||
+                      static_cast<int64_t>(writerB_) + b[0] >= (1ll << 31)));
+}
+
 HRESULT MmxCorrelation::Process(const uint32_t* a, uint32_t countA, const uint32_t* b, uint32_t countB) {
   if (!a || countA == 0) return E_INVALIDARG;
   if (cross_ && (!b || countB == 0)) return E_INVALIDARG;
@@ -79,7 +90,6 @@ HRESULT MmxCorrelation::Process(const uint32_t* a, uint32_t countA, const uint32
     if (fine_.empty()) {
       fine_.assign(kFineBins, 0);
       coarse_.assign(kFineBins / 2, 0);
-      binsB_.resize(1024);
     }
   } catch (const std::bad_alloc&) {
     fine_.clear();
@@ -162,22 +172,15 @@ void MmxCorrelation::Read(int limit) {
 
 void MmxCorrelation::CompleteWindow() {
   // The window's bins are emptied as they are summed; the margin moves to the front.
+  // The target's fine bins merged pairwise go straight into stage 0's window.
   uint32_t* fine = fine_.data();
-  for (int j = 0; j < 1024; ++j) {
-    binsB_[j] = fine[2 * j] + fine[2 * j + 1];
-    fine[2 * j] = fine[2 * j + 1] = 0;
-  }
-  for (int j = 0; j < 16; ++j) {
-    fine[j] = fine[2048 + j];
-    fine[2048 + j] = 0;
-  }
   if (chain_) {
-    if (cross_) {
-      chain_->Feed(coarse_.data(), binsB_.data(), 1024);
-    } else {
-      chain_->Feed(binsB_.data(), binsB_.data(), 1024);
-    }
+    PairSums(fine, 1024, chain_->Input(cross_, 0, 1024));
+    if (cross_) std::memcpy(chain_->Input(false, 0, 1024), coarse_.data(), 1024 * sizeof(uint32_t));
+    chain_->Enter(1024, cross_);
   }
+  std::memcpy(fine, fine + 2048, 16 * sizeof(uint32_t));
+  std::memset(fine + 16, 0, (kFineBins - 16) * sizeof(uint32_t));
   if (advance_ > 32768) {
     time_ += advance_;
     advance_ = 0;

@@ -36,6 +36,7 @@ class MmxCorrelation : public CorrBase {
   bool IsReady() override { return frequency_ != 0.0f; }
   HRESULT SetOscillatorFrequency(float hertz) override;
   HRESULT Reset() override;
+  bool Accepts(const uint32_t* a, uint32_t countA, const uint32_t* b, uint32_t countB) override;
 
   // Raw sums, for checks against a brute-force count.
   struct Counts {
@@ -64,7 +65,6 @@ class MmxCorrelation : public CorrBase {
   uint64_t readInCall_ = 0;
   std::vector<uint32_t> fine_;    // target channel, 4-tick bins; 16-bit counters held in 32 bits
   std::vector<uint32_t> coarse_;  // channel A in cross correlation, 8-tick bins
-  std::vector<uint32_t> binsB_;  // the target's 8-tick bins of the completed window
   int writerA_ = -1, writerB_ = -1, reader_ = -1;
   // Channel-A photons written but not yet read, as intervals; reading starts at unreadHead_.
   std::vector<uint32_t> unread_;

@@ -15,6 +15,11 @@ class MmxTauStage {
   explicit MmxTauStage(std::unique_ptr<MmxTauStage> next) : next_(std::move(next)) {}
   // Enters `count` bins (a multiple of 8) of A and B; b may equal a.
   void Feed(const uint32_t* a, const uint32_t* b, size_t count);
+  // The same without the copy: the bins are first written to Input(false,
+  // 0, count) and, in cross correlation, to Input(true, 0, count); the room
+  // stays valid until the next Input or Enter.
+  uint32_t* Input(bool b, size_t at, size_t count);
+  void Enter(size_t count, bool cross);
   // A cut: keep a stretch of at least 24 bins, else fall back to the last checkpoint.
   void CutNotify();
   // Hands the held bins on through all later stages.
@@ -42,7 +47,10 @@ class MmxTauStage {
   uint32_t historyB_[16] = {};
   bool toggle_ = false;
   bool pendingCross_ = false;
-  std::vector<uint32_t> workA_, workB_, coarseA_, coarseB_;
+  // The window: 16 bins of history, then the new bins. The bins emitted
+  // for the next stage wait in its window; held_ counts them.
+  std::vector<uint32_t> workA_, workB_;
+  size_t held_ = 0;
   std::unique_ptr<MmxTauStage> next_;
 };
 

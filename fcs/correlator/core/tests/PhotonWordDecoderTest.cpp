@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <thread>
 #include <vector>
 
 #include "fcs/correlator/testing/PhotonGenerator.h"
@@ -96,6 +98,86 @@ TEST(PhotonWordDecoder, BothChannelsAtOnceEqualOneChannelAtATime) {
     }
   }
 }
+
+struct PlainCase {
+  const char* name;
+  double photonShare;        // chance of a photon per slot and channel
+  int minT, maxT;            // T runs over minT .. maxT
+  std::vector<size_t> blocks;  // words per block, in order
+  size_t parts;                // for the decoding in parts
+};
+
+class DecodeAgainstPlain : public ::testing::TestWithParam<PlainCase> {};
+
+// Both channels at once, each alone and both in parts on several threads
+// against the word-by-word loop, over blocks of odd and empty lengths, so
+// that the remainders carry over.
+TEST_P(DecodeAgainstPlain, IntervalsAndRemaindersEqualTheWordByWordLoop) {
+  const PlainCase& c = GetParam();
+  std::mt19937 rng(17);
+  std::bernoulli_distribution photon(c.photonShare), rare(8 * c.photonShare);
+  std::uniform_int_distribution<int> t(c.minT, c.maxT);
+  PhotonWordDecoder plain, both, single, parted;
+  uint64_t photons = 0;
+  for (size_t words : c.blocks) {
+    std::vector<uint8_t> bytes(2 * words);
+    for (size_t i = 0; i < words; ++i) {
+      int pattern = 0;
+      if (c.photonShare >= 0.01) {
+        for (int bit = 0; bit < 8; ++bit) pattern |= photon(rng) << bit;
+      } else if (rare(rng)) {
+        pattern = 1 << (rng() % 8);  // one draw a word for rare photons
+      }
+      bytes[2 * i] = static_cast<uint8_t>(t(rng));
+      bytes[2 * i + 1] = static_cast<uint8_t>(pattern);
+    }
+    const uint32_t* out[2] = {};
+    uint32_t n[2] = {};
+    both.DecodeBytesBoth(bytes.data(), words, out, n);
+    // In parts, each part on a thread of its own, the parts counted and
+    // decoded in reverse order.
+    const uint32_t* inParts[2] = {};
+    uint32_t partsN[2] = {};
+    parted.Split(bytes.data(), words, c.parts);
+    for (size_t k = parted.Parts(); k-- > 0;) parted.CountPart(k);
+    parted.Place();
+    {
+      std::vector<std::thread> threads;
+      for (size_t k = parted.Parts(); k-- > 0;) threads.emplace_back([&parted, k] { parted.DecodePart(k); });
+      for (auto& t : threads) t.join();
+    }
+    parted.Join(inParts, partsN);
+    for (int ch = 1; ch <= 2; ++ch) {
+      uint32_t m = 0, k = 0;
+      const uint32_t* want = plain.DecodeBytesPlain(bytes.data(), words, ch, &m);
+      const std::vector<uint32_t> expected(want, want + m + 1);
+      const uint32_t* alone = single.DecodeBytes(bytes.data(), words, ch, &k);
+      ASSERT_EQ(n[ch - 1], m) << "channel " << ch << ", block of " << words;
+      ASSERT_EQ(k, m) << "channel " << ch << ", block of " << words;
+      EXPECT_EQ(std::vector<uint32_t>(out[ch - 1], out[ch - 1] + m + 1), expected) << "channel " << ch;
+      EXPECT_EQ(std::vector<uint32_t>(alone, alone + m + 1), expected) << "channel " << ch;
+      ASSERT_EQ(partsN[ch - 1], m) << "channel " << ch << ", block of " << words;
+      EXPECT_EQ(std::vector<uint32_t>(inParts[ch - 1], inParts[ch - 1] + m + 1), expected) << "channel " << ch;
+      EXPECT_EQ(parted.Remainder(ch), plain.Remainder(ch));
+      EXPECT_EQ(both.Remainder(ch), plain.Remainder(ch));
+      photons += m;
+    }
+  }
+  EXPECT_EQ(photons > 0, c.photonShare > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, DecodeAgainstPlain,
+    ::testing::Values(PlainCase{"Dense", 0.6, 0, 255, {1, 7, 8, 9, 17, 4096, 333}, 3},
+                      PlainCase{"Sparse", 0.02, 0, 255, {0, 1000, 3, 0, 2049}, 16},
+                      PlainCase{"NoPhotons", 0.0, 0, 255, {5, 100}, 4},
+                      PlainCase{"EveryPhotonAndNoGaps", 1.0, 0, 0, {64, 1, 15}, 7},
+                      // 17 million words of about 256 ticks without a photon:
+                      // the remainders pass 2^32 ticks and wrap alike
+                      PlainCase{"GapBeyondThirtyTwoBits", 0.0, 250, 255,
+                                {1u << 22, 1u << 22, 1u << 22, 1u << 22, 1u << 20}, 5},
+                      PlainCase{"MixedBlocks", 0.1, 0, 40, {12345, 0, 1, 2, 3, 8191}, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace correlix
