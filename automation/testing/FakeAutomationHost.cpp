@@ -18,6 +18,7 @@
 #include "interfaces/automation/IKetraCameras.h"
 #include "interfaces/automation/IKetraFocus.h"
 #include "interfaces/automation/IKetraScancontrol.h"
+#include "interfaces/automation/IKetraPmts.h"
 #include "interfaces/automation/IKetraTriggers.h"
 #include "interfaces/automation/IKetraObjectiveRevolver.h"
 #include "interfaces/automation/IKetraZfin.h"
@@ -1128,6 +1129,74 @@ class FakeTriggers : public CComObjectRootEx<CComSingleThreadModel>, public Trig
   }
 };
 
+class PmtsDefaults : public IDispatchImpl<IKetraPmts> {
+ public:
+  YREL_DISP_NOT_IMPLEMENTED(IKETRAPMTS_MEMBERS)
+};
+
+// The script's point detectors; each object has its own selection.
+class FakePmts : public CComObjectRootEx<CComSingleThreadModel>, public PmtsDefaults {
+ public:
+  BEGIN_COM_MAP(FakePmts)
+  COM_INTERFACE_ENTRY(IKetraPmts)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+  using Pmt = FakeHostScript::Pmt;
+  STDMETHOD(Count)(LONG* count) override {
+    if (!count) return E_POINTER;
+    *count = LONG(g_script.pmts.size());
+    return S_OK;
+  }
+  STDMETHOD(Exist)(BSTR pmtName, VARIANT_BOOL* exists) override {
+    if (!exists) return E_POINTER;
+    const std::string name = pmtName ? yrel::com::BstrToUtf8(pmtName) : std::string();
+    const std::vector<std::string> names = Names();
+    *exists = Bool(std::find(names.begin(), names.end(), name) != names.end());
+    return S_OK;
+  }
+  // By index (from 0) or by name; a miss selects none.
+  STDMETHOD(Select)(VARIANT pmt, VARIANT_BOOL* selected) override {
+    if (!selected) return E_POINTER;
+    *selected = VARIANT_FALSE;
+    const LONG index = SelectAmong(Names(), pmt, "Pmts");
+    if (CallFails("Pmts.Select")) return E_FAIL;
+    selected_ = index;
+    *selected = Bool(selected_ >= 0);
+    return S_OK;
+  }
+  STDMETHOD(IsSelected)(VARIANT_BOOL* selected) override {
+    if (!selected) return E_POINTER;
+    *selected = Bool(Selected() != nullptr);
+    return S_OK;
+  }
+  STDMETHOD(Name)(BSTR* name) override {
+    if (!name) return E_POINTER;
+    *name = yrel::com::BstrFromUtf8(Selected() ? Selected()->name.c_str() : "");
+    return S_OK;
+  }
+  STDMETHOD(MinVoltage)(DOUBLE* voltage) override { return Of(voltage, &Pmt::minVoltage, 0.0); }
+  STDMETHOD(MaxVoltage)(DOUBLE* voltage) override { return Of(voltage, &Pmt::maxVoltage, 0.0); }
+  STDMETHOD(SpectralChannels)(LONG* channels) override { return Of(channels, &Pmt::spectralChannels, LONG(1)); }
+  STDMETHOD(SpectralBandwidth)(DOUBLE* bandwidth) override { return Of(bandwidth, &Pmt::spectralBandwidth, 0.0); }
+
+ private:
+  static std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const Pmt& pmt : g_script.pmts) names.push_back(pmt.name);
+    return names;
+  }
+  const Pmt* Selected() const {
+    return selected_ >= 0 && size_t(selected_) < g_script.pmts.size() ? &g_script.pmts[size_t(selected_)] : nullptr;
+  }
+  template <class T>
+  HRESULT Of(T* out, T Pmt::*field, T none) const {
+    if (!out) return E_POINTER;
+    *out = Selected() ? Selected()->*field : none;
+    return S_OK;
+  }
+  LONG selected_ = 0;
+};
+
 class ScancontrolDefaults : public IDispatchImpl<IKetraScancontrol> {
  public:
   YREL_DISP_NOT_IMPLEMENTED(IKETRASCANCONTROL_MEMBERS)
@@ -1228,6 +1297,7 @@ class FakeHardware : public CComObjectRootEx<CComSingleThreadModel>, public Hard
   STDMETHOD(KetraScancontrol)(IDispatch** object) override {
     return Hand<FakeScancontrol>("Hardware.KetraScancontrol", object);
   }
+  STDMETHOD(KetraPmts)(IDispatch** object) override { return Hand<FakePmts>("Hardware.KetraPmts", object); }
 
  private:
   template <class Object>

@@ -224,6 +224,18 @@ struct FakeHostScript {
   std::vector<std::vector<CameraMode>> cameras;
   // The trigger lines by name.
   std::vector<std::string> triggersIn, triggersOut;
+  // The point detectors by name, in their order (a new detectors object
+  // has the first one selected; names are matched with case; with none
+  // selected every fact is 0 but one spectral channel): the voltage range,
+  // the spectral channels and their bandwidth in nm. As the simulated
+  // instrument's.
+  struct Pmt {
+    std::string name;
+    double minVoltage = 200.0, maxVoltage = 1000.0;
+    LONG spectralChannels = 1;
+    double spectralBandwidth = 350.0;
+  };
+  std::vector<Pmt> pmts;
   // The scan control: the pixel dwell time in seconds of each scan speed
   // from 0 (a speed past the last has the last one's; a track past the
   // recording's has none), a dwell time's speed being the one nearest to it
@@ -247,8 +259,8 @@ struct FakeHostScript {
   // and document members of the entry object ("StartContinuousScan",
   // "CreateBackupRecording", the file members as "SaveRecording"), of the
   // recording ("Recording.Copy", "Recording.StackDepth") and of the hardware
-  // ("Hardware.KetraFocus", "Zfin.GetMaxScanSize", "Focus.Position",
-  // "Focus.MoveRelative").
+  // ("Hardware.KetraFocus", "Hardware.KetraPmts", "Zfin.GetMaxScanSize",
+  // "Focus.Position", "Focus.MoveRelative", "Pmts.Select").
   std::vector<std::string> failingCalls;
   // The file and processing members (scripted): the answer of each dialog,
   // calculation, save and export (a database opened, a document made by an

@@ -4,8 +4,9 @@
 // time-series flag written and read back, a track index past the last one,
 // the tracks' acquisition and detection modes, the backup of the settings
 // and their copy back, the stack depth, the z-drive's selection and facts,
-// the focus drive, the cameras' modes, the trigger lines, the scan
-// control's speeds and settings, and the slider's position and move.
+// the focus drive, the cameras' modes, the trigger lines, the point
+// detectors, the scan control's speeds and settings, and the slider's
+// position and move.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "interfaces/automation/IKetraZfin.h"
 #include "interfaces/automation/IKetraCameras.h"
 #include "interfaces/automation/IKetraFocus.h"
+#include "interfaces/automation/IKetraPmts.h"
 #include "interfaces/automation/IKetraScancontrol.h"
 #include "interfaces/automation/IKetraTriggers.h"
 #include "interfaces/automation/IKqvConstants.h"
@@ -93,6 +95,8 @@ class RecordingModelConformance : public DataObjects {
                        {2600, 2060, 1, 2, false},
                        {3900, 3090, 1, 3, false}}};
     script.triggersIn = script.triggersOut = {"Trigger1", "Trigger2", "Trigger3", "Trigger4"};
+    // Its point detectors: two channel detectors and the transmission one.
+    script.pmts = {{"Pmt1", 200.0, 1000.0, 1, 350.0}, {"Pmt2", 200.0, 1000.0, 1, 350.0}, {"PmtD", 200.0, 1000.0, 1, 450.0}};
     LONG state = 0, kind = 0;
     SHORT known = 0;
     ASSERT_EQ(hosts[0].info->GetSystemState(&state, &kind, &known), S_OK);
@@ -424,6 +428,84 @@ TEST_F(RecordingModelConformance, TheTriggerLinesAreCountedAndNamedInTheirOrder)
     CComBSTR nothing;
     ASSERT_EQ(constants->GetNothingString(&nothing), S_OK) << host.name;
     EXPECT_EQ(TextOfBstr(nothing), "None") << host.name;
+  }
+}
+
+// The point detectors as the detector and beam-path groups ask them: a new
+// object has the first selected; a select by index or name (with case)
+// takes one with its voltage range and spectral band, a miss selects none
+// (its facts zeros but one spectral channel); a name is known with case
+// and asking leaves the selection as it was.
+TEST_F(RecordingModelConformance, TheDetectorsAreSelectedWithTheirVoltageRangeAndSpectralBand) {
+  struct Facts {
+    const char* name;  // "" for none selected
+    double minVoltage, maxVoltage;
+    LONG channels;
+    double bandwidth;
+  };
+  const Facts none{"", 0.0, 0.0, 1, 0.0}, pmt1{"Pmt1", 200.0, 1000.0, 1, 350.0}, pmt2{"Pmt2", 200.0, 1000.0, 1, 350.0},
+              pmtD{"PmtD", 200.0, 1000.0, 1, 450.0};
+  struct Selection {
+    CComVariant which;
+    const Facts& facts;
+  };
+  const Selection selections[] = {{CComVariant(LONG(2)), pmtD},   {CComVariant(LONG(3)), none},
+                                  {CComVariant("Pmt2"), pmt2},    {CComVariant(LONG(-1)), none},
+                                  {CComVariant("Pmt1"), pmt1},    {CComVariant("pmt2"), none},
+                                  {CComVariant(LONG(1)), pmt2},   {CComVariant("Nowhere"), none}};
+  struct Known {
+    const char* name;
+    bool exists;
+  };
+  const Known known[] = {{"Pmt1", true}, {"PmtD", true}, {"pmt1", false}, {"Nowhere", false}, {"", false}};
+  for (HostObjects& host : hosts) {
+    auto expectFacts = [&](IKetraPmts* pmts, const Facts& f, const std::string& what) {
+      VARIANT_BOOL is = VARIANT_TRUE;
+      CComBSTR name;
+      double low = -7, high = -7, bandwidth = -7;
+      LONG channels = -7;
+      ASSERT_EQ(pmts->IsSelected(&is), S_OK) << what;
+      ASSERT_EQ(pmts->Name(&name), S_OK) << what;
+      ASSERT_EQ(pmts->MinVoltage(&low), S_OK) << what;
+      ASSERT_EQ(pmts->MaxVoltage(&high), S_OK) << what;
+      ASSERT_EQ(pmts->SpectralChannels(&channels), S_OK) << what;
+      ASSERT_EQ(pmts->SpectralBandwidth(&bandwidth), S_OK) << what;
+      EXPECT_EQ(is != VARIANT_FALSE, *f.name != 0) << what;
+      EXPECT_EQ(TextOfBstr(name), f.name) << what;
+      EXPECT_DOUBLE_EQ(low, f.minVoltage) << what;
+      EXPECT_DOUBLE_EQ(high, f.maxVoltage) << what;
+      EXPECT_EQ(channels, f.channels) << what;
+      EXPECT_DOUBLE_EQ(bandwidth, f.bandwidth) << what;
+    };
+    for (int fresh = 0; fresh < 2; ++fresh) {
+      CComPtr<IKetraPmts> pmts = HardwareObject<IKetraPmts>(host.root, &IKqvHardware::KetraPmts, IID_IKetraPmts);
+      ASSERT_TRUE(pmts) << host.name;
+      expectFacts(pmts, pmt1, std::string(host.name) + ": a new object, " + std::to_string(fresh));
+      LONG count = 0;
+      ASSERT_EQ(pmts->Count(&count), S_OK) << host.name;
+      EXPECT_EQ(count, 3) << host.name;
+      for (const Selection& s : selections) {
+        CComVariant which(s.which);
+        const std::string what = std::string(host.name) + " select " +
+                                 (which.vt == VT_BSTR ? TextOfBstr(which.bstrVal) : std::to_string(which.lVal));
+        VARIANT_BOOL selected = *s.facts.name ? VARIANT_FALSE : VARIANT_TRUE;
+        ASSERT_EQ(pmts->Select(which, &selected), S_OK) << what;
+        EXPECT_EQ(selected != VARIANT_FALSE, *s.facts.name != 0) << what;
+        expectFacts(pmts, s.facts, what);
+      }
+      // The last selection (none) stays while names are asked for; so does one.
+      for (const Facts* held : {&none, &pmtD}) {
+        VARIANT_BOOL selected = VARIANT_FALSE;
+        ASSERT_EQ(pmts->Select(CComVariant(*held->name ? held->name : "Nowhere"), &selected), S_OK) << host.name;
+        for (const Known& k : known) {
+          const std::string what = std::string(host.name) + " exists '" + k.name + "' while '" + held->name + "'";
+          VARIANT_BOOL exists = k.exists ? VARIANT_FALSE : VARIANT_TRUE;
+          ASSERT_EQ(pmts->Exist(CComBSTR(std::string_view(k.name)), &exists), S_OK) << what;
+          EXPECT_EQ(exists != VARIANT_FALSE, k.exists) << what;
+          expectFacts(pmts, *held, what);
+        }
+      }
+    }
   }
 }
 
