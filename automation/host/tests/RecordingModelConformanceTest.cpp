@@ -5,8 +5,8 @@
 // the tracks' acquisition and detection modes, the backup of the settings
 // and their copy back, the stack depth, the z-drive's selection and facts,
 // the focus drive, the cameras' modes, the trigger lines, the point
-// detectors, the scan control's speeds and settings, and the slider's
-// position and move.
+// detectors, the scan control's speeds and settings, the time series'
+// timers, and the slider's position and move.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "automation/host/tests/DataFixture.h"
 #include "automation/testing/FakeAutomationHost.h"
 #include "interfaces/automation/IDarvoRecording.h"
+#include "interfaces/automation/IDarvoTimers.h"
 #include "interfaces/automation/IDarvoTrack.h"
 #include "interfaces/automation/IKqv.h"
 #include "interfaces/automation/IKetraObjectiveRevolver.h"
@@ -665,6 +666,70 @@ TEST_F(RecordingModelConformance, ATracksTimeSeriesIntervalIsKeptAsWritten) {
       ASSERT_EQ(track->get_TimeBetweenStacks(&read), S_OK) << host.name;
       EXPECT_DOUBLE_EQ(read, interval) << host.name;
     }
+  }
+}
+
+// The time series' timers: each keeps the interval and trigger lines
+// written through any of its objects, apart from the others' (a new one
+// triggers on nothing); an index past the last or below the first has
+// none; telling the recording which timer is in use is taken.
+TEST_F(RecordingModelConformance, EachTimerKeepsItsIntervalAndTriggerLinesAsWritten) {
+  VARIANT_BOOL added = VARIANT_FALSE;
+  for (const char16_t* name : {u"Timer1", u"Timer2"}) {
+    ASSERT_EQ(hosts[0].recording->TimersAddNew(CComBSTR(name), &added), S_OK);
+    ASSERT_TRUE(added);
+  }
+  FakeAutomationHost::Script().timers = {{0.0, "None", "None"}, {0.0, "None", "None"}};
+  struct Setting {
+    LONG timer;
+    double interval;
+    const char *in, *out;
+  };
+  const Setting settings[] = {{0, 2.5, "Trigger2", "None"}, {1, 0.001, "None", "Trigger4"},
+                              {0, 10.0, "Trigger1", "Trigger3"}, {1, 0.0, "Trigger3", "Trigger1"}};
+  for (HostObjects& host : hosts) {
+    IDarvoRecording* r = host.recording;
+    LONG count = 0;
+    ASSERT_EQ(r->TimersCount(&count), S_OK) << host.name;
+    ASSERT_EQ(count, 2) << host.name;
+    for (LONG past : {count, LONG(-1)}) {
+      SHORT found = 1;
+      CComPtr<IDarvoTimers> none;
+      EXPECT_TRUE(SUCCEEDED(r->TimersObjectByIndex(past, &found, &none))) << host.name << " " << past;
+      EXPECT_EQ(found, 0) << host.name << " " << past;
+      EXPECT_FALSE(none) << host.name << " " << past;
+    }
+    auto timerAt = [&](LONG i) {
+      SHORT found = 0;
+      CComPtr<IDarvoTimers> timer;
+      EXPECT_EQ(r->TimersObjectByIndex(i, &found, &timer), S_OK) << host.name << " timer " << i;
+      EXPECT_TRUE(found && timer) << host.name << " timer " << i;
+      return timer;
+    };
+    Setting held[2] = {{0, 0.0, "None", "None"}, {1, 0.0, "None", "None"}};
+    for (const Setting& s : settings) {
+      CComPtr<IDarvoTimers> writer = timerAt(s.timer);
+      ASSERT_TRUE(writer) << host.name;
+      ASSERT_EQ(writer->put_TimeInterval(s.interval), S_OK) << host.name;
+      ASSERT_EQ(writer->put_TriggerIn(CComBSTR(std::string_view(s.in))), S_OK) << host.name;
+      ASSERT_EQ(writer->put_TriggerOut(CComBSTR(std::string_view(s.out))), S_OK) << host.name;
+      held[s.timer] = s;
+      for (const Setting& h : held) {
+        const std::string what = std::string(host.name) + ", timer " + std::to_string(h.timer) + " after a write to " +
+                                 std::to_string(s.timer) + " of " + std::to_string(s.interval);
+        CComPtr<IDarvoTimers> reader = timerAt(h.timer);
+        ASSERT_TRUE(reader) << what;
+        double interval = -1;
+        CComBSTR in, out;
+        ASSERT_EQ(reader->get_TimeInterval(&interval), S_OK) << what;
+        ASSERT_EQ(reader->get_TriggerIn(&in), S_OK) << what;
+        ASSERT_EQ(reader->get_TriggerOut(&out), S_OK) << what;
+        EXPECT_DOUBLE_EQ(interval, h.interval) << what;
+        EXPECT_EQ(TextOfBstr(in), h.in) << what;
+        EXPECT_EQ(TextOfBstr(out), h.out) << what;
+      }
+    }
+    for (LONG timer : {LONG(1), LONG(2)}) EXPECT_EQ(r->TimeIntervalActivated(timer), S_OK) << host.name;
   }
 }
 
