@@ -110,7 +110,9 @@ struct FakeHostScript {
   // user interface answers it.
   std::vector<LONG> messageAnswers;
   // Tools: the names of the stored timer, marker and bleach settings (a
-  // bleach save adds a name not yet stored, in name order).
+  // save adds a name not yet stored, in name order; the recording's timer
+  // and marker saves keep its timers or markers under the name, which a
+  // load of it brings back; a load of a name not stored answers FALSE).
   std::vector<std::string> savedTimers, savedMarkers, savedBleach;
   // Tools: the stand configurations of the eight quick-access buttons (name
   // and caption each) and the beam splitters' filter-set names by channel.
@@ -187,6 +189,12 @@ struct FakeHostScript {
     std::string triggerIn, triggerOut;
   };
   std::vector<Timer> timers;
+  // The time series' markers (description, trigger lines); SetMarker on
+  // the entry object places one (TRUE) only while the scripted scan runs.
+  struct Marker {
+    std::string description, triggerIn, triggerOut;
+  };
+  std::vector<Marker> markers;
   bool timeSeriesPaused = false;
   double startTime = 0.0, stopTime = 0.0;
   std::string startTriggerIn, startTriggerOut, stopTriggerIn, stopTriggerOut;
@@ -257,8 +265,11 @@ struct FakeHostScript {
   // the system state's read and move in forwarding mode
   // ("Info.GetSystemState", "Info.SetSystemState") and the scan, recording
   // and document members of the entry object ("StartContinuousScan",
-  // "CreateBackupRecording", the file members as "SaveRecording"), of the
-  // recording ("Recording.Copy", "Recording.StackDepth") and of the hardware
+  // "CreateBackupRecording", "SetMarker", the file members as
+  // "SaveRecording"), of the
+  // recording ("Recording.Copy", "Recording.StackDepth",
+  // "Recording.SaveTimerSetting", "Recording.LoadMarkerSetting" and the
+  // other two alike), of the hardware
   // ("Hardware.KetraFocus", "Hardware.KetraPmts", "Zfin.GetMaxScanSize",
   // "Focus.Position", "Focus.MoveRelative", "Pmts.Select").
   std::vector<std::string> failingCalls;

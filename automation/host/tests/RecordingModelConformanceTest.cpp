@@ -6,13 +6,17 @@
 // and their copy back, the stack depth, the z-drive's selection and facts,
 // the focus drive, the cameras' modes, the trigger lines, the point
 // detectors, the scan control's speeds and settings, the time series'
-// timers, and the slider's position and move.
+// timers and markers and their saved settings, and the slider's position
+// and move.
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "automation/host/tests/DataFixture.h"
 #include "automation/testing/FakeAutomationHost.h"
+#include "interfaces/automation/IDarvoMarkers.h"
 #include "interfaces/automation/IDarvoRecording.h"
 #include "interfaces/automation/IDarvoTimers.h"
 #include "interfaces/automation/IDarvoTrack.h"
@@ -730,6 +734,176 @@ TEST_F(RecordingModelConformance, EachTimerKeepsItsIntervalAndTriggerLinesAsWrit
       }
     }
     for (LONG timer : {LONG(1), LONG(2)}) EXPECT_EQ(r->TimeIntervalActivated(timer), S_OK) << host.name;
+  }
+}
+
+// The names of the stored timer or marker settings, as the time-series
+// group reads them from the tool functions by name.
+std::vector<std::string> SavedSettingNames(IKqv* root, bool timers) {
+  std::vector<std::string> names;
+  CComPtr<IDispatch> tools;
+  if (FAILED(root->Tools(&tools)) || !tools) return names;
+  auto dispid = [&](const char16_t* name) {
+    DISPID id = DISPID_UNKNOWN;
+    LPOLESTR text = const_cast<LPOLESTR>(name);
+    tools->GetIDsOfNames(IID_NULL, &text, 1, 0, &id);
+    return id;
+  };
+  CComVariant count;
+  if (FAILED(Call(tools, dispid(timers ? u"GetSavedTimerSettingNumber" : u"GetSavedMarkerSettingNumber"),
+                  DISPATCH_METHOD, {}, &count)) ||
+      FAILED(count.ChangeType(VT_I4)))
+    return names;
+  const DISPID nameId = dispid(timers ? u"GetSavedTimerSettingName" : u"GetSavedMarkerSettingName");
+  for (LONG i = 0; i < count.lVal; ++i) {
+    CComVariant name;
+    if (SUCCEEDED(Call(tools, nameId, DISPATCH_METHOD, {CComVariant(i)}, &name)) && name.vt == VT_BSTR)
+      names.push_back(TextOfBstr(name.bstrVal));
+  }
+  return names;
+}
+
+// Adds the named timers and markers to the real recording, and the same,
+// triggering on nothing, to the double's.
+void AddTimersAndMarkers(IDarvoRecording* real, size_t timers, size_t markers) {
+  VARIANT_BOOL added = VARIANT_FALSE;
+  FakeHostScript& script = FakeAutomationHost::Script();
+  for (size_t i = 1; i <= timers; ++i) {
+    ASSERT_EQ(real->TimersAddNew(CComBSTR(std::string_view("Timer" + std::to_string(i))), &added), S_OK);
+    ASSERT_TRUE(added);
+    script.timers.push_back({0.0, "None", "None"});
+  }
+  for (size_t i = 1; i <= markers; ++i) {
+    ASSERT_EQ(real->MarkersAddNew(CComBSTR(std::string_view("Marker" + std::to_string(i))), &added), S_OK);
+    ASSERT_TRUE(added);
+    script.markers.push_back({"", "None", "None"});
+  }
+}
+
+// The time series' markers: each keeps its description and trigger lines
+// through any of its objects (a new one has no description and triggers
+// on nothing); none past the last; with no scan running no marker is set.
+TEST_F(RecordingModelConformance, EachMarkerKeepsItsDescriptionAndTriggerLinesAndNoneIsSetWithoutAScan) {
+  AddTimersAndMarkers(hosts[0].recording, 0, 2);
+  struct Setting {
+    LONG marker;
+    const char *description, *in, *out;
+  };
+  const Setting settings[] = {{1, "Drug added", "Trigger1", "None"}, {0, "Wash \xC2\xB5M", "None", "Trigger3"},
+                              {1, "", "Trigger4", "Trigger2"}};
+  for (HostObjects& host : hosts) {
+    IDarvoRecording* r = host.recording;
+    LONG count = 0;
+    ASSERT_EQ(r->MarkersCount(&count), S_OK) << host.name;
+    ASSERT_EQ(count, 2) << host.name;
+    for (LONG past : {count, LONG(-1)}) {
+      SHORT found = 1;
+      CComPtr<IDarvoMarkers> none;
+      EXPECT_TRUE(SUCCEEDED(r->MarkersObjectByIndex(past, &found, &none))) << host.name << " " << past;
+      EXPECT_EQ(found, 0) << host.name << " " << past;
+      EXPECT_FALSE(none) << host.name << " " << past;
+    }
+    auto markerAt = [&](LONG i) {
+      SHORT found = 0;
+      CComPtr<IDarvoMarkers> marker;
+      EXPECT_EQ(r->MarkersObjectByIndex(i, &found, &marker), S_OK) << host.name << " marker " << i;
+      EXPECT_TRUE(found && marker) << host.name << " marker " << i;
+      return marker;
+    };
+    Setting held[2] = {{0, "", "None", "None"}, {1, "", "None", "None"}};
+    for (const Setting& s : settings) {
+      CComPtr<IDarvoMarkers> writer = markerAt(s.marker);
+      ASSERT_TRUE(writer) << host.name;
+      ASSERT_EQ(writer->put_Description(CComBSTR(std::string_view(s.description))), S_OK) << host.name;
+      ASSERT_EQ(writer->put_TriggerIn(CComBSTR(std::string_view(s.in))), S_OK) << host.name;
+      ASSERT_EQ(writer->put_TriggerOut(CComBSTR(std::string_view(s.out))), S_OK) << host.name;
+      held[s.marker] = s;
+      for (const Setting& h : held) {
+        const std::string what = std::string(host.name) + ", marker " + std::to_string(h.marker) +
+                                 " after a write to " + std::to_string(s.marker) + " of '" + s.description + "'";
+        CComPtr<IDarvoMarkers> reader = markerAt(h.marker);
+        ASSERT_TRUE(reader) << what;
+        CComBSTR description, in, out;
+        ASSERT_EQ(reader->get_Description(&description), S_OK) << what;
+        ASSERT_EQ(reader->get_TriggerIn(&in), S_OK) << what;
+        ASSERT_EQ(reader->get_TriggerOut(&out), S_OK) << what;
+        EXPECT_EQ(TextOfBstr(description), h.description) << what;
+        EXPECT_EQ(TextOfBstr(in), h.in) << what;
+        EXPECT_EQ(TextOfBstr(out), h.out) << what;
+      }
+    }
+    for (LONG number : {LONG(0), LONG(1), LONG(2)}) {
+      VARIANT_BOOL set = VARIANT_TRUE;
+      ASSERT_EQ(host.root->SetMarker(number, &set), S_OK) << host.name << " " << number;
+      EXPECT_EQ(set, VARIANT_FALSE) << host.name << " marker " << number << " with no scan";
+    }
+  }
+}
+
+// A saved timer or marker setting is listed by its name and brings back
+// the timers' intervals or the markers' descriptions it was saved with; a
+// name never saved loads nothing and changes nothing.
+TEST_F(RecordingModelConformance, ASavedTimerOrMarkerSettingIsListedAndBringsBackWhatItHeld) {
+  AddTimersAndMarkers(hosts[0].recording, 1, 1);
+  for (HostObjects& host : hosts) {
+    IDarvoRecording* r = host.recording;
+    SHORT found = 0;
+    CComPtr<IDarvoTimers> timer;
+    CComPtr<IDarvoMarkers> marker;
+    ASSERT_EQ(r->TimersObjectByIndex(0, &found, &timer), S_OK) << host.name;
+    ASSERT_EQ(r->MarkersObjectByIndex(0, &found, &marker), S_OK) << host.name;
+    ASSERT_TRUE(timer && marker) << host.name;
+    struct Kind {
+      bool timers;
+      const char* saved;
+      HRESULT (STDMETHODCALLTYPE IDarvoRecording::*save)(BSTR, VARIANT_BOOL*);
+      HRESULT (STDMETHODCALLTYPE IDarvoRecording::*load)(BSTR, VARIANT_BOOL*);
+      std::function<void(int)> write;
+      std::function<std::string()> read;
+    };
+    const Kind kinds[] = {
+        {true, "Every 2.5 s", &IDarvoRecording::SaveTimerSetting, &IDarvoRecording::LoadTimerSetting,
+         [&](int k) { ASSERT_EQ(timer->put_TimeInterval(k == 0 ? 2.5 : 10.0), S_OK); },
+         [&] {
+           double interval = -1;
+           EXPECT_EQ(timer->get_TimeInterval(&interval), S_OK);
+           return std::to_string(interval);
+         }},
+        {false, "Drug", &IDarvoRecording::SaveMarkerSetting, &IDarvoRecording::LoadMarkerSetting,
+         [&](int k) { ASSERT_EQ(marker->put_Description(CComBSTR(k == 0 ? u"Drug added" : u"Washed")), S_OK); },
+         [&] {
+           CComBSTR description;
+           EXPECT_EQ(marker->get_Description(&description), S_OK);
+           return TextOfBstr(description);
+         }},
+    };
+    for (const Kind& kind : kinds) {
+      const std::string what = std::string(host.name) + (kind.timers ? ", timers" : ", markers");
+      kind.write(0);
+      const std::string saved = kind.read();
+      VARIANT_BOOL done = VARIANT_FALSE;
+      ASSERT_EQ(((*r).*kind.save)(CComBSTR(std::string_view(kind.saved)), &done), S_OK) << what;
+      EXPECT_NE(done, VARIANT_FALSE) << what;
+      const std::vector<std::string> names = SavedSettingNames(host.root, kind.timers);
+      EXPECT_NE(std::find(names.begin(), names.end(), kind.saved), names.end()) << what << ": listed";
+      kind.write(1);
+      const std::string changed = kind.read();
+      ASSERT_NE(changed, saved) << what;
+      done = VARIANT_TRUE;
+      ASSERT_EQ(((*r).*kind.load)(CComBSTR(u"Never saved"), &done), S_OK) << what;
+      EXPECT_EQ(done, VARIANT_FALSE) << what << ": a name never saved";
+      EXPECT_EQ(kind.read(), changed) << what << ": unchanged by a name never saved";
+      done = VARIANT_FALSE;
+      ASSERT_EQ(((*r).*kind.load)(CComBSTR(std::string_view(kind.saved)), &done), S_OK) << what;
+      EXPECT_NE(done, VARIANT_FALSE) << what;
+      // A load replaces the objects; the first one is asked again.
+      timer.Release();
+      marker.Release();
+      ASSERT_EQ(r->TimersObjectByIndex(0, &found, &timer), S_OK) << what;
+      ASSERT_EQ(r->MarkersObjectByIndex(0, &found, &marker), S_OK) << what;
+      ASSERT_TRUE(timer && marker) << what;
+      EXPECT_EQ(kind.read(), saved) << what << ": brought back";
+    }
   }
 }
 
