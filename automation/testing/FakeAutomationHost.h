@@ -263,15 +263,14 @@ struct FakeHostScript {
   // Calls that fail (E_FAIL, nothing done, logged with " failed"), by the
   // name they are logged with: the tool functions ("Tools.WaitForScanEnd"),
   // the system state's read and move in forwarding mode
-  // ("Info.GetSystemState", "Info.SetSystemState") and the scan, recording
-  // and document members of the entry object ("StartContinuousScan",
+  // ("Info.GetSystemState", "Info.SetSystemState"), the scan, recording and
+  // document members of the entry object ("StartContinuousScan",
   // "CreateBackupRecording", "SetMarker", the file members as
-  // "SaveRecording"), of the
-  // recording ("Recording.Copy", "Recording.StackDepth",
-  // "Recording.SaveTimerSetting", "Recording.LoadMarkerSetting" and the
-  // other two alike), of the hardware
-  // ("Hardware.KetraFocus", "Hardware.KetraPmts", "Zfin.GetMaxScanSize",
-  // "Focus.Position", "Focus.MoveRelative", "Pmts.Select").
+  // "SaveRecording"), of the recording ("Recording.Copy",
+  // "Recording.StackDepth", "Recording.SaveTimerSetting" and its load and
+  // the marker ones alike) and of the hardware ("Hardware.KetraFocus",
+  // "Hardware.KetraPmts", "Zfin.GetMaxScanSize", "Focus.Position",
+  // "Focus.MoveRelative", "Pmts.Select").
   std::vector<std::string> failingCalls;
   // The file and processing members (scripted): the answer of each dialog,
   // calculation, save and export (a database opened, a document made by an
