@@ -13,11 +13,13 @@
 #include "interfaces/automation/IDarvoRecording.h"
 #include "interfaces/automation/IDarvoMruList.h"
 #include "interfaces/automation/IDarvoRecordingDoc.h"
+#include "interfaces/automation/IDarvoMarkers.h"
 #include "interfaces/automation/IDarvoTimers.h"
 #include "interfaces/automation/IDarvoTrack.h"
 #include "interfaces/automation/IKetraCameras.h"
 #include "interfaces/automation/IKetraFocus.h"
 #include "interfaces/automation/IKetraScancontrol.h"
+#include "interfaces/automation/IKetraPmts.h"
 #include "interfaces/automation/IKetraTriggers.h"
 #include "interfaces/automation/IKetraObjectiveRevolver.h"
 #include "interfaces/automation/IKetraZfin.h"
@@ -626,6 +628,50 @@ class FakeTimer : public CComObjectRootEx<CComSingleThreadModel>, public TimerDe
   size_t index_ = 0;
 };
 
+class MarkerDefaults : public IDispatchImpl<IDarvoMarkers> {
+ public:
+  YREL_DISP_NOT_IMPLEMENTED(IDARVOMARKERS_MEMBERS)
+};
+
+// A marker of the script's recording, by its index.
+class FakeMarker : public CComObjectRootEx<CComSingleThreadModel>, public MarkerDefaults {
+ public:
+  BEGIN_COM_MAP(FakeMarker)
+  COM_INTERFACE_ENTRY(IDarvoMarkers)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+  using Marker = FakeHostScript::Marker;
+  void Bind(std::vector<Marker>* markers, size_t index) { markers_ = markers, index_ = index; }
+  STDMETHOD(get_Description)(BSTR* value) override { return Text(value, &Marker::description); }
+  STDMETHOD(put_Description)(BSTR value) override { return Write("Description", value, &Marker::description); }
+  STDMETHOD(get_TriggerIn)(BSTR* value) override { return Text(value, &Marker::triggerIn); }
+  STDMETHOD(put_TriggerIn)(BSTR value) override { return Write("TriggerIn", value, &Marker::triggerIn); }
+  STDMETHOD(get_TriggerOut)(BSTR* value) override { return Text(value, &Marker::triggerOut); }
+  STDMETHOD(put_TriggerOut)(BSTR value) override { return Write("TriggerOut", value, &Marker::triggerOut); }
+
+ private:
+  Marker* Held() const { return index_ < markers_->size() ? &(*markers_)[index_] : nullptr; }
+  HRESULT Text(BSTR* value, std::string Marker::*field) const {
+    if (!value) return E_POINTER;
+    if (!Held()) return E_FAIL;
+    *value = yrel::com::BstrFromUtf8((Held()->*field).c_str());
+    return S_OK;
+  }
+  HRESULT Write(const char* name, BSTR value, std::string Marker::*field) {
+    const std::string text = value ? yrel::com::BstrToUtf8(value) : std::string();
+    Log(std::string("Marker.") + name + " " + std::to_string(index_) + " '" + text + "'");
+    if (!Held()) return E_FAIL;
+    Held()->*field = text;
+    return S_OK;
+  }
+  std::vector<Marker>* markers_ = nullptr;
+  size_t index_ = 0;
+};
+
+// The timers and markers kept by the recording's saves, by setting name.
+std::map<std::string, std::vector<FakeHostScript::Timer>> g_timerSettings;
+std::map<std::string, std::vector<FakeHostScript::Marker>> g_markerSettings;
+
 class RecordingDefaults : public IDispatchImpl<IDarvoRecording> {
  public:
   YREL_DISP_NOT_IMPLEMENTED(IDARVORECORDING_MEMBERS)
@@ -677,7 +723,7 @@ class FakeRecording : public CComObjectRootEx<CComSingleThreadModel>, public Rec
     to.stopTriggerIn = from.stopTriggerIn, to.stopTriggerOut = from.stopTriggerOut;
     to.startEvent = from.startEvent, to.stopEvent = from.stopEvent;
     to.startTime = from.startTime, to.stopTime = from.stopTime, to.stacksPerRecord = from.stacksPerRecord;
-    to.timers = from.timers;
+    to.timers = from.timers, to.markers = from.markers;
   }
   // As the data server: 1 while no time series; a write of what it reads now is not taken.
   STDMETHOD(get_StacksPerRecord)(LONG* value) override {
@@ -782,6 +828,29 @@ class FakeRecording : public CComObjectRootEx<CComSingleThreadModel>, public Rec
     *successful = 1;
     return Made(made, IID_IDarvoTimers, reinterpret_cast<void**>(timer));
   }
+  STDMETHOD(MarkersCount)(LONG* value) override { return NumberOf(LONG(settings_->markers.size()), value); }
+  STDMETHOD(MarkersObjectByIndex)(LONG index, SHORT* successful, IDarvoMarkers** marker) override {
+    if (!successful || !marker) return E_POINTER;
+    *marker = nullptr;
+    *successful = 0;
+    if (index < 0 || size_t(index) >= settings_->markers.size()) return S_OK;
+    CComObject<FakeMarker>* made = Make<FakeMarker>();
+    made->Bind(&settings_->markers, size_t(index));
+    *successful = 1;
+    return Made(made, IID_IDarvoMarkers, reinterpret_cast<void**>(marker));
+  }
+  STDMETHOD(SaveTimerSetting)(BSTR name, VARIANT_BOOL* saved) override {
+    return Save("SaveTimerSetting", name, saved, g_script.savedTimers, g_timerSettings, settings_->timers);
+  }
+  STDMETHOD(LoadTimerSetting)(BSTR name, VARIANT_BOOL* loaded) override {
+    return Load("LoadTimerSetting", name, loaded, g_script.savedTimers, g_timerSettings, settings_->timers);
+  }
+  STDMETHOD(SaveMarkerSetting)(BSTR name, VARIANT_BOOL* saved) override {
+    return Save("SaveMarkerSetting", name, saved, g_script.savedMarkers, g_markerSettings, settings_->markers);
+  }
+  STDMETHOD(LoadMarkerSetting)(BSTR name, VARIANT_BOOL* loaded) override {
+    return Load("LoadMarkerSetting", name, loaded, g_script.savedMarkers, g_markerSettings, settings_->markers);
+  }
   STDMETHOD(TimeIntervalActivated)(LONG timer) override {
     Log("Recording.TimeIntervalActivated " + std::to_string(timer));
     return S_OK;
@@ -792,6 +861,37 @@ class FakeRecording : public CComObjectRootEx<CComSingleThreadModel>, public Rec
   }
 
  private:
+  template <class Kept>
+  static HRESULT Save(const char* call, BSTR name, VARIANT_BOOL* saved, std::vector<std::string>& names,
+                      std::map<std::string, Kept>& kept, const Kept& now) {
+    const std::string text = name ? yrel::com::BstrToUtf8(name) : std::string();
+    Log(std::string("Recording.") + call + " '" + text + "'");
+    if (!saved) return E_POINTER;
+    *saved = VARIANT_FALSE;
+    if (CallFails(std::string("Recording.") + call)) return E_FAIL;
+    if (std::find(names.begin(), names.end(), text) == names.end()) {
+      names.push_back(text);
+      std::sort(names.begin(), names.end());
+    }
+    kept[text] = now;
+    *saved = VARIANT_TRUE;
+    return S_OK;
+  }
+  // A stored name whose setting this double did not save loads and changes nothing.
+  template <class Kept>
+  static HRESULT Load(const char* call, BSTR name, VARIANT_BOOL* loaded, const std::vector<std::string>& names,
+                      const std::map<std::string, Kept>& kept, Kept& now) {
+    const std::string text = name ? yrel::com::BstrToUtf8(name) : std::string();
+    Log(std::string("Recording.") + call + " '" + text + "'");
+    if (!loaded) return E_POINTER;
+    *loaded = VARIANT_FALSE;
+    if (CallFails(std::string("Recording.") + call)) return E_FAIL;
+    if (std::find(names.begin(), names.end(), text) == names.end()) return S_OK;
+    auto found = kept.find(text);
+    if (found != kept.end()) now = found->second;
+    *loaded = VARIANT_TRUE;
+    return S_OK;
+  }
   static HRESULT TextOf(const std::string& text, BSTR* value) {
     if (!value) return E_POINTER;
     *value = yrel::com::BstrFromUtf8(text.c_str());
@@ -1128,6 +1228,74 @@ class FakeTriggers : public CComObjectRootEx<CComSingleThreadModel>, public Trig
   }
 };
 
+class PmtsDefaults : public IDispatchImpl<IKetraPmts> {
+ public:
+  YREL_DISP_NOT_IMPLEMENTED(IKETRAPMTS_MEMBERS)
+};
+
+// The script's point detectors; each object has its own selection.
+class FakePmts : public CComObjectRootEx<CComSingleThreadModel>, public PmtsDefaults {
+ public:
+  BEGIN_COM_MAP(FakePmts)
+  COM_INTERFACE_ENTRY(IKetraPmts)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+  using Pmt = FakeHostScript::Pmt;
+  STDMETHOD(Count)(LONG* count) override {
+    if (!count) return E_POINTER;
+    *count = LONG(g_script.pmts.size());
+    return S_OK;
+  }
+  STDMETHOD(Exist)(BSTR pmtName, VARIANT_BOOL* exists) override {
+    if (!exists) return E_POINTER;
+    const std::string name = pmtName ? yrel::com::BstrToUtf8(pmtName) : std::string();
+    const std::vector<std::string> names = Names();
+    *exists = Bool(std::find(names.begin(), names.end(), name) != names.end());
+    return S_OK;
+  }
+  // By index (from 0) or by name; a miss selects none.
+  STDMETHOD(Select)(VARIANT pmt, VARIANT_BOOL* selected) override {
+    if (!selected) return E_POINTER;
+    *selected = VARIANT_FALSE;
+    const LONG index = SelectAmong(Names(), pmt, "Pmts");
+    if (CallFails("Pmts.Select")) return E_FAIL;
+    selected_ = index;
+    *selected = Bool(selected_ >= 0);
+    return S_OK;
+  }
+  STDMETHOD(IsSelected)(VARIANT_BOOL* selected) override {
+    if (!selected) return E_POINTER;
+    *selected = Bool(Selected() != nullptr);
+    return S_OK;
+  }
+  STDMETHOD(Name)(BSTR* name) override {
+    if (!name) return E_POINTER;
+    *name = yrel::com::BstrFromUtf8(Selected() ? Selected()->name.c_str() : "");
+    return S_OK;
+  }
+  STDMETHOD(MinVoltage)(DOUBLE* voltage) override { return Of(voltage, &Pmt::minVoltage, 0.0); }
+  STDMETHOD(MaxVoltage)(DOUBLE* voltage) override { return Of(voltage, &Pmt::maxVoltage, 0.0); }
+  STDMETHOD(SpectralChannels)(LONG* channels) override { return Of(channels, &Pmt::spectralChannels, LONG(1)); }
+  STDMETHOD(SpectralBandwidth)(DOUBLE* bandwidth) override { return Of(bandwidth, &Pmt::spectralBandwidth, 0.0); }
+
+ private:
+  static std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const Pmt& pmt : g_script.pmts) names.push_back(pmt.name);
+    return names;
+  }
+  const Pmt* Selected() const {
+    return selected_ >= 0 && size_t(selected_) < g_script.pmts.size() ? &g_script.pmts[size_t(selected_)] : nullptr;
+  }
+  template <class T>
+  HRESULT Of(T* out, T Pmt::*field, T none) const {
+    if (!out) return E_POINTER;
+    *out = Selected() ? Selected()->*field : none;
+    return S_OK;
+  }
+  LONG selected_ = 0;
+};
+
 class ScancontrolDefaults : public IDispatchImpl<IKetraScancontrol> {
  public:
   YREL_DISP_NOT_IMPLEMENTED(IKETRASCANCONTROL_MEMBERS)
@@ -1228,6 +1396,7 @@ class FakeHardware : public CComObjectRootEx<CComSingleThreadModel>, public Hard
   STDMETHOD(KetraScancontrol)(IDispatch** object) override {
     return Hand<FakeScancontrol>("Hardware.KetraScancontrol", object);
   }
+  STDMETHOD(KetraPmts)(IDispatch** object) override { return Hand<FakePmts>("Hardware.KetraPmts", object); }
 
  private:
   template <class Object>
@@ -1854,6 +2023,16 @@ class FakeKqv : public CComObjectRootEx<CComSingleThreadModel>, public KqvDefaul
     g_script.timeSeriesPaused = false;
     return S_OK;
   }
+  // A marker is placed only in a running scan, one of the recording's.
+  STDMETHOD(SetMarker)(LONG number, VARIANT_BOOL* result) override {
+    Log("SetMarker " + std::to_string(number));
+    if (CallFails("SetMarker")) return E_FAIL;
+    if (real_) return real_->SetMarker(number, result);
+    if (!result) return E_POINTER;
+    if (!g_script.hasRecording) return E_NOTIMPL;
+    *result = Bool(!ScriptedScanEnded(false, 0) && number >= 0 && size_t(number) < g_script.markers.size());
+    return S_OK;
+  }
   FAKE_HOST_FORWARD(IsValidRoi, (VARIANT_BOOL * result), (result))
   FAKE_HOST_FORWARD(IsValidBleachRoi, (VARIANT_BOOL * result), (result))
   FAKE_HOST_FORWARD(DefineRoisModlessDialog, (VARIANT_BOOL * result), (result))
@@ -2202,6 +2381,8 @@ using namespace host_double;
 FakeHostScript& FakeAutomationHost::Script() { return g_script; }
 void FakeAutomationHost::ResetScript() {
   g_script = FakeHostScript{};
+  g_timerSettings.clear();
+  g_markerSettings.clear();
   g_stopAt = g_scanEndsAt = yrel::platform::kNoDeadline;
   g_forward = false;
   g_calls.clear();

@@ -110,7 +110,9 @@ struct FakeHostScript {
   // user interface answers it.
   std::vector<LONG> messageAnswers;
   // Tools: the names of the stored timer, marker and bleach settings (a
-  // bleach save adds a name not yet stored, in name order).
+  // save adds a name not yet stored, in name order; the recording's timer
+  // and marker saves keep its timers or markers under the name, which a
+  // load of it brings back; a load of a name not stored answers FALSE).
   std::vector<std::string> savedTimers, savedMarkers, savedBleach;
   // Tools: the stand configurations of the eight quick-access buttons (name
   // and caption each) and the beam splitters' filter-set names by channel.
@@ -187,6 +189,12 @@ struct FakeHostScript {
     std::string triggerIn, triggerOut;
   };
   std::vector<Timer> timers;
+  // The time series' markers (description, trigger lines); SetMarker on
+  // the entry object places one (TRUE) only while the scripted scan runs.
+  struct Marker {
+    std::string description, triggerIn, triggerOut;
+  };
+  std::vector<Marker> markers;
   bool timeSeriesPaused = false;
   double startTime = 0.0, stopTime = 0.0;
   std::string startTriggerIn, startTriggerOut, stopTriggerIn, stopTriggerOut;
@@ -224,6 +232,18 @@ struct FakeHostScript {
   std::vector<std::vector<CameraMode>> cameras;
   // The trigger lines by name.
   std::vector<std::string> triggersIn, triggersOut;
+  // The point detectors by name, in their order (a new detectors object
+  // has the first one selected; names are matched with case; with none
+  // selected every fact is 0 but one spectral channel): the voltage range,
+  // the spectral channels and their bandwidth in nm. As the simulated
+  // instrument's.
+  struct Pmt {
+    std::string name;
+    double minVoltage = 200.0, maxVoltage = 1000.0;
+    LONG spectralChannels = 1;
+    double spectralBandwidth = 350.0;
+  };
+  std::vector<Pmt> pmts;
   // The scan control: the pixel dwell time in seconds of each scan speed
   // from 0 (a speed past the last has the last one's; a track past the
   // recording's has none), a dwell time's speed being the one nearest to it
@@ -243,12 +263,14 @@ struct FakeHostScript {
   // Calls that fail (E_FAIL, nothing done, logged with " failed"), by the
   // name they are logged with: the tool functions ("Tools.WaitForScanEnd"),
   // the system state's read and move in forwarding mode
-  // ("Info.GetSystemState", "Info.SetSystemState") and the scan, recording
-  // and document members of the entry object ("StartContinuousScan",
-  // "CreateBackupRecording", the file members as "SaveRecording"), of the
-  // recording ("Recording.Copy", "Recording.StackDepth") and of the hardware
-  // ("Hardware.KetraFocus", "Zfin.GetMaxScanSize", "Focus.Position",
-  // "Focus.MoveRelative").
+  // ("Info.GetSystemState", "Info.SetSystemState"), the scan, recording and
+  // document members of the entry object ("StartContinuousScan",
+  // "CreateBackupRecording", "SetMarker", the file members as
+  // "SaveRecording"), of the recording ("Recording.Copy",
+  // "Recording.StackDepth", "Recording.SaveTimerSetting" and its load and
+  // the marker ones alike) and of the hardware ("Hardware.KetraFocus",
+  // "Hardware.KetraPmts", "Zfin.GetMaxScanSize", "Focus.Position",
+  // "Focus.MoveRelative", "Pmts.Select").
   std::vector<std::string> failingCalls;
   // The file and processing members (scripted): the answer of each dialog,
   // calculation, save and export (a database opened, a document made by an

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -671,6 +672,93 @@ TEST_F(ScriptedInstrument, APausedTimeSeriesGoesOnWithTheIntervalOfTheTimerInUse
   EXPECT_FALSE(script.timeSeriesPaused);
   script.failingCalls.clear();
   EXPECT_TRUE(FAILED(distributor.ExecuteListSelection(Handle("TimeSeries.Interval.Timers"), 2))) << "no third timer";
+}
+
+// A marker's trigger lines and description are its recording's (the
+// description cut to 30 characters); a marker is set only in a running
+// scan and only one the recording has.
+TEST_F(ScriptedInstrument, TheMarkersShowTheirLinesAndAreSetOnlyInARunningScan) {
+  kqv::testing::FakeHostScript& script = FakeAutomationHost::Script();
+  script.markers = {{"Drug", "In1", "Out2"}, {"", "None", "None"}};
+  RecordingChanged();
+  EXPECT_EQ(LongOf("TimeSeries.Marker1.TriggerIn"), 1);
+  EXPECT_EQ(LongOf("TimeSeries.Marker1.TriggerOut"), 2);
+  EXPECT_EQ(TextOf("TimeSeries.Marker1.Description"), "Drug");
+  ASSERT_EQ(distributor.ExecuteListSelection(Handle("TimeSeries.Marker2.TriggerOut"), 3), S_OK);
+  EXPECT_EQ(script.markers[1].triggerOut, "Out3");
+  const std::string longer = "Wash with 10 µM drug, then rest 5 min";  // 37 characters
+  ASSERT_EQ(distributor.SetStringValue(Handle("TimeSeries.Marker2.Description"), CComBSTR(std::string_view(longer))),
+            S_OK);
+  EXPECT_EQ(script.markers[1].description, "Wash with 10 µM drug, then res");
+  struct Case {
+    const char* command;
+    bool scanning;
+    HRESULT result;
+    const char* logged;
+  };
+  const Case cases[] = {{"TimeSeries.Marker1.Set", false, E_FAIL, "SetMarker 0"},
+                        {"TimeSeries.Marker1.Set", true, S_OK, "SetMarker 0"},
+                        {"TimeSeries.Marker2.Set", true, S_OK, "SetMarker 1"},
+                        {"TimeSeries.Marker3.Set", true, E_FAIL, "SetMarker 2"},
+                        {"TimeSeries.Marker2.Set", false, E_FAIL, "SetMarker 1"}};
+  for (const Case& c : cases) {
+    const std::string name = std::string(c.command) + (c.scanning ? " scanning" : " idle");
+    script.scanning = c.scanning;
+    FakeAutomationHost::TakeCalls();
+    EXPECT_EQ(Execute(c.command), c.result) << name;
+    EXPECT_TRUE(CalledWith(FakeAutomationHost::TakeCalls(), c.logged)) << name;
+  }
+  script.scanning = true;
+  script.failingCalls = {"SetMarker"};
+  EXPECT_EQ(Execute("TimeSeries.Marker1.Set"), E_FAIL) << "a failing placement";
+  script.failingCalls.clear();
+  script.scanning = false;
+}
+
+// A timer or marker setting saved under a typed name is listed, brings
+// back the timers or markers it was saved with, and is deleted by name.
+TEST_F(ScriptedInstrument, TimerAndMarkerSettingsAreSavedLoadedAndDeletedByName) {
+  kqv::testing::FakeHostScript& script = FakeAutomationHost::Script();
+  script.markers = {{"Drug", "In1", "Out2"}};
+  RecordingChanged();
+  struct Kind {
+    const char *list, *save, *load, *remove;
+    std::vector<std::string> kqv::testing::FakeHostScript::*saved;
+    std::function<void(bool)> change;  // true: as saved
+    std::function<bool()> asSaved;
+  };
+  const Kind kinds[] = {
+      {"TimeSeries.Interval.SavedTimers", "TimeSeries.Interval.SaveTimer", "TimeSeries.Interval.LoadTimer",
+       "TimeSeries.Interval.DeleteTimer", &kqv::testing::FakeHostScript::savedTimers,
+       [&](bool saved) { script.timers[1].interval = saved ? 10.0 : 60.0; },
+       [&] { return script.timers.size() == 2 && script.timers[1].interval == 10.0; }},
+      {"TimeSeries.Marker.SavedMarkers", "TimeSeries.Marker.SaveMarker", "TimeSeries.Marker.LoadMarker",
+       "TimeSeries.Marker.DeleteMarker", &kqv::testing::FakeHostScript::savedMarkers,
+       [&](bool saved) { script.markers[0].description = saved ? "Drug" : "Washed"; },
+       [&] { return script.markers.size() == 1 && script.markers[0].description == "Drug"; }},
+  };
+  for (const Kind& k : kinds) {
+    std::vector<std::string>& names = script.*k.saved;
+    names = {"Other"};
+    RecordingChanged();
+    k.change(true);
+    ASSERT_EQ(distributor.SetStringValue(Handle(k.list), CComBSTR(u"Baseline")), S_OK) << k.list;
+    ASSERT_EQ(Execute(k.save), S_OK) << k.save;
+    EXPECT_EQ(names, (std::vector<std::string>{"Baseline", "Other"})) << k.save;
+    EXPECT_EQ(List(k.list), names) << k.list;
+    EXPECT_EQ(TextOf(k.list), "Baseline") << k.list << ": the saved one chosen";
+    k.change(false);
+    EXPECT_FALSE(k.asSaved()) << k.list;
+    ASSERT_EQ(Execute(k.load), S_OK) << k.load;
+    EXPECT_TRUE(k.asSaved()) << k.load << ": brought back";
+    script.failingCalls = {std::string("Recording.") + (k.saved == &kqv::testing::FakeHostScript::savedTimers
+                                                            ? "SaveTimerSetting" : "SaveMarkerSetting")};
+    EXPECT_EQ(Execute(k.save), E_FAIL) << k.save << ", failing";
+    script.failingCalls.clear();
+    FakeAutomationHost::TakeCalls();
+    ASSERT_EQ(Execute(k.remove), S_OK) << k.remove;
+    EXPECT_EQ(names, (std::vector<std::string>{"Other"})) << k.remove;
+  }
 }
 
 // Each file and processing command reaches its host member; the answer of a

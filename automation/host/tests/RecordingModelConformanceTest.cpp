@@ -4,21 +4,28 @@
 // time-series flag written and read back, a track index past the last one,
 // the tracks' acquisition and detection modes, the backup of the settings
 // and their copy back, the stack depth, the z-drive's selection and facts,
-// the focus drive, the cameras' modes, the trigger lines, the scan
-// control's speeds and settings, and the slider's position and move.
+// the focus drive, the cameras' modes, the trigger lines, the point
+// detectors, the scan control's speeds and settings, the time series'
+// timers and markers and their saved settings, and the slider's position
+// and move.
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "automation/host/tests/DataFixture.h"
 #include "automation/testing/FakeAutomationHost.h"
+#include "interfaces/automation/IDarvoMarkers.h"
 #include "interfaces/automation/IDarvoRecording.h"
+#include "interfaces/automation/IDarvoTimers.h"
 #include "interfaces/automation/IDarvoTrack.h"
 #include "interfaces/automation/IKqv.h"
 #include "interfaces/automation/IKetraObjectiveRevolver.h"
 #include "interfaces/automation/IKetraZfin.h"
 #include "interfaces/automation/IKetraCameras.h"
 #include "interfaces/automation/IKetraFocus.h"
+#include "interfaces/automation/IKetraPmts.h"
 #include "interfaces/automation/IKetraScancontrol.h"
 #include "interfaces/automation/IKetraTriggers.h"
 #include "interfaces/automation/IKqvConstants.h"
@@ -93,6 +100,8 @@ class RecordingModelConformance : public DataObjects {
                        {2600, 2060, 1, 2, false},
                        {3900, 3090, 1, 3, false}}};
     script.triggersIn = script.triggersOut = {"Trigger1", "Trigger2", "Trigger3", "Trigger4"};
+    // Its point detectors: two channel detectors and the transmission one.
+    script.pmts = {{"Pmt1", 200.0, 1000.0, 1, 350.0}, {"Pmt2", 200.0, 1000.0, 1, 350.0}, {"PmtD", 200.0, 1000.0, 1, 450.0}};
     LONG state = 0, kind = 0;
     SHORT known = 0;
     ASSERT_EQ(hosts[0].info->GetSystemState(&state, &kind, &known), S_OK);
@@ -427,6 +436,84 @@ TEST_F(RecordingModelConformance, TheTriggerLinesAreCountedAndNamedInTheirOrder)
   }
 }
 
+// The point detectors as the detector and beam-path groups ask them: a new
+// object has the first selected; a select by index or name (with case)
+// takes one with its voltage range and spectral band, a miss selects none
+// (its facts zeros but one spectral channel); a name is known with case
+// and asking leaves the selection as it was.
+TEST_F(RecordingModelConformance, TheDetectorsAreSelectedWithTheirVoltageRangeAndSpectralBand) {
+  struct Facts {
+    const char* name;  // "" for none selected
+    double minVoltage, maxVoltage;
+    LONG channels;
+    double bandwidth;
+  };
+  const Facts none{"", 0.0, 0.0, 1, 0.0}, pmt1{"Pmt1", 200.0, 1000.0, 1, 350.0}, pmt2{"Pmt2", 200.0, 1000.0, 1, 350.0},
+              pmtD{"PmtD", 200.0, 1000.0, 1, 450.0};
+  struct Selection {
+    CComVariant which;
+    const Facts& facts;
+  };
+  const Selection selections[] = {{CComVariant(LONG(2)), pmtD},   {CComVariant(LONG(3)), none},
+                                  {CComVariant("Pmt2"), pmt2},    {CComVariant(LONG(-1)), none},
+                                  {CComVariant("Pmt1"), pmt1},    {CComVariant("pmt2"), none},
+                                  {CComVariant(LONG(1)), pmt2},   {CComVariant("Nowhere"), none}};
+  struct Known {
+    const char* name;
+    bool exists;
+  };
+  const Known known[] = {{"Pmt1", true}, {"PmtD", true}, {"pmt1", false}, {"Nowhere", false}, {"", false}};
+  for (HostObjects& host : hosts) {
+    auto expectFacts = [&](IKetraPmts* pmts, const Facts& f, const std::string& what) {
+      VARIANT_BOOL is = VARIANT_TRUE;
+      CComBSTR name;
+      double low = -7, high = -7, bandwidth = -7;
+      LONG channels = -7;
+      ASSERT_EQ(pmts->IsSelected(&is), S_OK) << what;
+      ASSERT_EQ(pmts->Name(&name), S_OK) << what;
+      ASSERT_EQ(pmts->MinVoltage(&low), S_OK) << what;
+      ASSERT_EQ(pmts->MaxVoltage(&high), S_OK) << what;
+      ASSERT_EQ(pmts->SpectralChannels(&channels), S_OK) << what;
+      ASSERT_EQ(pmts->SpectralBandwidth(&bandwidth), S_OK) << what;
+      EXPECT_EQ(is != VARIANT_FALSE, *f.name != 0) << what;
+      EXPECT_EQ(TextOfBstr(name), f.name) << what;
+      EXPECT_DOUBLE_EQ(low, f.minVoltage) << what;
+      EXPECT_DOUBLE_EQ(high, f.maxVoltage) << what;
+      EXPECT_EQ(channels, f.channels) << what;
+      EXPECT_DOUBLE_EQ(bandwidth, f.bandwidth) << what;
+    };
+    for (int fresh = 0; fresh < 2; ++fresh) {
+      CComPtr<IKetraPmts> pmts = HardwareObject<IKetraPmts>(host.root, &IKqvHardware::KetraPmts, IID_IKetraPmts);
+      ASSERT_TRUE(pmts) << host.name;
+      expectFacts(pmts, pmt1, std::string(host.name) + ": a new object, " + std::to_string(fresh));
+      LONG count = 0;
+      ASSERT_EQ(pmts->Count(&count), S_OK) << host.name;
+      EXPECT_EQ(count, 3) << host.name;
+      for (const Selection& s : selections) {
+        CComVariant which(s.which);
+        const std::string what = std::string(host.name) + " select " +
+                                 (which.vt == VT_BSTR ? TextOfBstr(which.bstrVal) : std::to_string(which.lVal));
+        VARIANT_BOOL selected = *s.facts.name ? VARIANT_FALSE : VARIANT_TRUE;
+        ASSERT_EQ(pmts->Select(which, &selected), S_OK) << what;
+        EXPECT_EQ(selected != VARIANT_FALSE, *s.facts.name != 0) << what;
+        expectFacts(pmts, s.facts, what);
+      }
+      // The last selection (none) stays while names are asked for; so does one.
+      for (const Facts* held : {&none, &pmtD}) {
+        VARIANT_BOOL selected = VARIANT_FALSE;
+        ASSERT_EQ(pmts->Select(CComVariant(*held->name ? held->name : "Nowhere"), &selected), S_OK) << host.name;
+        for (const Known& k : known) {
+          const std::string what = std::string(host.name) + " exists '" + k.name + "' while '" + held->name + "'";
+          VARIANT_BOOL exists = k.exists ? VARIANT_FALSE : VARIANT_TRUE;
+          ASSERT_EQ(pmts->Exist(CComBSTR(std::string_view(k.name)), &exists), S_OK) << what;
+          EXPECT_EQ(exists != VARIANT_FALSE, k.exists) << what;
+          expectFacts(pmts, *held, what);
+        }
+      }
+    }
+  }
+}
+
 // The scan control as the scan group asks it: no scan runs; each speed's
 // dwell time gives that speed back (speed 0 is speed 1's time, a speed past
 // the fastest the fastest's); a track the recording lacks has no time; the
@@ -582,6 +669,240 @@ TEST_F(RecordingModelConformance, ATracksTimeSeriesIntervalIsKeptAsWritten) {
       ASSERT_EQ(track->put_TimeBetweenStacks(interval), S_OK) << host.name;
       ASSERT_EQ(track->get_TimeBetweenStacks(&read), S_OK) << host.name;
       EXPECT_DOUBLE_EQ(read, interval) << host.name;
+    }
+  }
+}
+
+// The time series' timers: each keeps the interval and trigger lines
+// written through any of its objects, apart from the others' (a new one
+// triggers on nothing); an index past the last or below the first has
+// none; telling the recording which timer is in use is taken.
+TEST_F(RecordingModelConformance, EachTimerKeepsItsIntervalAndTriggerLinesAsWritten) {
+  VARIANT_BOOL added = VARIANT_FALSE;
+  for (const char16_t* name : {u"Timer1", u"Timer2"}) {
+    ASSERT_EQ(hosts[0].recording->TimersAddNew(CComBSTR(name), &added), S_OK);
+    ASSERT_TRUE(added);
+  }
+  FakeAutomationHost::Script().timers = {{0.0, "None", "None"}, {0.0, "None", "None"}};
+  struct Setting {
+    LONG timer;
+    double interval;
+    const char *in, *out;
+  };
+  const Setting settings[] = {{0, 2.5, "Trigger2", "None"}, {1, 0.001, "None", "Trigger4"},
+                              {0, 10.0, "Trigger1", "Trigger3"}, {1, 0.0, "Trigger3", "Trigger1"}};
+  for (HostObjects& host : hosts) {
+    IDarvoRecording* r = host.recording;
+    LONG count = 0;
+    ASSERT_EQ(r->TimersCount(&count), S_OK) << host.name;
+    ASSERT_EQ(count, 2) << host.name;
+    for (LONG past : {count, LONG(-1)}) {
+      SHORT found = 1;
+      CComPtr<IDarvoTimers> none;
+      EXPECT_TRUE(SUCCEEDED(r->TimersObjectByIndex(past, &found, &none))) << host.name << " " << past;
+      EXPECT_EQ(found, 0) << host.name << " " << past;
+      EXPECT_FALSE(none) << host.name << " " << past;
+    }
+    auto timerAt = [&](LONG i) {
+      SHORT found = 0;
+      CComPtr<IDarvoTimers> timer;
+      EXPECT_EQ(r->TimersObjectByIndex(i, &found, &timer), S_OK) << host.name << " timer " << i;
+      EXPECT_TRUE(found && timer) << host.name << " timer " << i;
+      return timer;
+    };
+    Setting held[2] = {{0, 0.0, "None", "None"}, {1, 0.0, "None", "None"}};
+    for (const Setting& s : settings) {
+      CComPtr<IDarvoTimers> writer = timerAt(s.timer);
+      ASSERT_TRUE(writer) << host.name;
+      ASSERT_EQ(writer->put_TimeInterval(s.interval), S_OK) << host.name;
+      ASSERT_EQ(writer->put_TriggerIn(CComBSTR(std::string_view(s.in))), S_OK) << host.name;
+      ASSERT_EQ(writer->put_TriggerOut(CComBSTR(std::string_view(s.out))), S_OK) << host.name;
+      held[s.timer] = s;
+      for (const Setting& h : held) {
+        const std::string what = std::string(host.name) + ", timer " + std::to_string(h.timer) + " after a write to " +
+                                 std::to_string(s.timer) + " of " + std::to_string(s.interval);
+        CComPtr<IDarvoTimers> reader = timerAt(h.timer);
+        ASSERT_TRUE(reader) << what;
+        double interval = -1;
+        CComBSTR in, out;
+        ASSERT_EQ(reader->get_TimeInterval(&interval), S_OK) << what;
+        ASSERT_EQ(reader->get_TriggerIn(&in), S_OK) << what;
+        ASSERT_EQ(reader->get_TriggerOut(&out), S_OK) << what;
+        EXPECT_DOUBLE_EQ(interval, h.interval) << what;
+        EXPECT_EQ(TextOfBstr(in), h.in) << what;
+        EXPECT_EQ(TextOfBstr(out), h.out) << what;
+      }
+    }
+    for (LONG timer : {LONG(1), LONG(2)}) EXPECT_EQ(r->TimeIntervalActivated(timer), S_OK) << host.name;
+  }
+}
+
+// The names of the stored timer or marker settings, as the time-series
+// group reads them from the tool functions by name.
+std::vector<std::string> SavedSettingNames(IKqv* root, bool timers) {
+  std::vector<std::string> names;
+  CComPtr<IDispatch> tools;
+  if (FAILED(root->Tools(&tools)) || !tools) return names;
+  auto dispid = [&](const char16_t* name) {
+    DISPID id = DISPID_UNKNOWN;
+    LPOLESTR text = const_cast<LPOLESTR>(name);
+    tools->GetIDsOfNames(IID_NULL, &text, 1, 0, &id);
+    return id;
+  };
+  CComVariant count;
+  if (FAILED(Call(tools, dispid(timers ? u"GetSavedTimerSettingNumber" : u"GetSavedMarkerSettingNumber"),
+                  DISPATCH_METHOD, {}, &count)) ||
+      FAILED(count.ChangeType(VT_I4)))
+    return names;
+  const DISPID nameId = dispid(timers ? u"GetSavedTimerSettingName" : u"GetSavedMarkerSettingName");
+  for (LONG i = 0; i < count.lVal; ++i) {
+    CComVariant name;
+    if (SUCCEEDED(Call(tools, nameId, DISPATCH_METHOD, {CComVariant(i)}, &name)) && name.vt == VT_BSTR)
+      names.push_back(TextOfBstr(name.bstrVal));
+  }
+  return names;
+}
+
+// Adds the named timers and markers to the real recording, and the same,
+// triggering on nothing, to the double's.
+void AddTimersAndMarkers(IDarvoRecording* real, size_t timers, size_t markers) {
+  VARIANT_BOOL added = VARIANT_FALSE;
+  FakeHostScript& script = FakeAutomationHost::Script();
+  for (size_t i = 1; i <= timers; ++i) {
+    ASSERT_EQ(real->TimersAddNew(CComBSTR(std::string_view("Timer" + std::to_string(i))), &added), S_OK);
+    ASSERT_TRUE(added);
+    script.timers.push_back({0.0, "None", "None"});
+  }
+  for (size_t i = 1; i <= markers; ++i) {
+    ASSERT_EQ(real->MarkersAddNew(CComBSTR(std::string_view("Marker" + std::to_string(i))), &added), S_OK);
+    ASSERT_TRUE(added);
+    script.markers.push_back({"", "None", "None"});
+  }
+}
+
+// The time series' markers: each keeps its description and trigger lines
+// through any of its objects (a new one has no description and triggers
+// on nothing); none past the last; with no scan running no marker is set.
+TEST_F(RecordingModelConformance, EachMarkerKeepsItsDescriptionAndTriggerLinesAndNoneIsSetWithoutAScan) {
+  AddTimersAndMarkers(hosts[0].recording, 0, 2);
+  struct Setting {
+    LONG marker;
+    const char *description, *in, *out;
+  };
+  const Setting settings[] = {{1, "Drug added", "Trigger1", "None"}, {0, "Wash \xC2\xB5M", "None", "Trigger3"},
+                              {1, "", "Trigger4", "Trigger2"}};
+  for (HostObjects& host : hosts) {
+    IDarvoRecording* r = host.recording;
+    LONG count = 0;
+    ASSERT_EQ(r->MarkersCount(&count), S_OK) << host.name;
+    ASSERT_EQ(count, 2) << host.name;
+    for (LONG past : {count, LONG(-1)}) {
+      SHORT found = 1;
+      CComPtr<IDarvoMarkers> none;
+      EXPECT_TRUE(SUCCEEDED(r->MarkersObjectByIndex(past, &found, &none))) << host.name << " " << past;
+      EXPECT_EQ(found, 0) << host.name << " " << past;
+      EXPECT_FALSE(none) << host.name << " " << past;
+    }
+    auto markerAt = [&](LONG i) {
+      SHORT found = 0;
+      CComPtr<IDarvoMarkers> marker;
+      EXPECT_EQ(r->MarkersObjectByIndex(i, &found, &marker), S_OK) << host.name << " marker " << i;
+      EXPECT_TRUE(found && marker) << host.name << " marker " << i;
+      return marker;
+    };
+    Setting held[2] = {{0, "", "None", "None"}, {1, "", "None", "None"}};
+    for (const Setting& s : settings) {
+      CComPtr<IDarvoMarkers> writer = markerAt(s.marker);
+      ASSERT_TRUE(writer) << host.name;
+      ASSERT_EQ(writer->put_Description(CComBSTR(std::string_view(s.description))), S_OK) << host.name;
+      ASSERT_EQ(writer->put_TriggerIn(CComBSTR(std::string_view(s.in))), S_OK) << host.name;
+      ASSERT_EQ(writer->put_TriggerOut(CComBSTR(std::string_view(s.out))), S_OK) << host.name;
+      held[s.marker] = s;
+      for (const Setting& h : held) {
+        const std::string what = std::string(host.name) + ", marker " + std::to_string(h.marker) +
+                                 " after a write to " + std::to_string(s.marker) + " of '" + s.description + "'";
+        CComPtr<IDarvoMarkers> reader = markerAt(h.marker);
+        ASSERT_TRUE(reader) << what;
+        CComBSTR description, in, out;
+        ASSERT_EQ(reader->get_Description(&description), S_OK) << what;
+        ASSERT_EQ(reader->get_TriggerIn(&in), S_OK) << what;
+        ASSERT_EQ(reader->get_TriggerOut(&out), S_OK) << what;
+        EXPECT_EQ(TextOfBstr(description), h.description) << what;
+        EXPECT_EQ(TextOfBstr(in), h.in) << what;
+        EXPECT_EQ(TextOfBstr(out), h.out) << what;
+      }
+    }
+    for (LONG number : {LONG(0), LONG(1), LONG(2)}) {
+      VARIANT_BOOL set = VARIANT_TRUE;
+      ASSERT_EQ(host.root->SetMarker(number, &set), S_OK) << host.name << " " << number;
+      EXPECT_EQ(set, VARIANT_FALSE) << host.name << " marker " << number << " with no scan";
+    }
+  }
+}
+
+// A saved timer or marker setting is listed by its name and brings back
+// the timers' intervals or the markers' descriptions it was saved with; a
+// name never saved loads nothing and changes nothing.
+TEST_F(RecordingModelConformance, ASavedTimerOrMarkerSettingIsListedAndBringsBackWhatItHeld) {
+  AddTimersAndMarkers(hosts[0].recording, 1, 1);
+  for (HostObjects& host : hosts) {
+    IDarvoRecording* r = host.recording;
+    SHORT found = 0;
+    CComPtr<IDarvoTimers> timer;
+    CComPtr<IDarvoMarkers> marker;
+    ASSERT_EQ(r->TimersObjectByIndex(0, &found, &timer), S_OK) << host.name;
+    ASSERT_EQ(r->MarkersObjectByIndex(0, &found, &marker), S_OK) << host.name;
+    ASSERT_TRUE(timer && marker) << host.name;
+    struct Kind {
+      bool timers;
+      const char* saved;
+      HRESULT (STDMETHODCALLTYPE IDarvoRecording::*save)(BSTR, VARIANT_BOOL*);
+      HRESULT (STDMETHODCALLTYPE IDarvoRecording::*load)(BSTR, VARIANT_BOOL*);
+      std::function<void(int)> write;
+      std::function<std::string()> read;
+    };
+    const Kind kinds[] = {
+        {true, "Every 2.5 s", &IDarvoRecording::SaveTimerSetting, &IDarvoRecording::LoadTimerSetting,
+         [&](int k) { ASSERT_EQ(timer->put_TimeInterval(k == 0 ? 2.5 : 10.0), S_OK); },
+         [&] {
+           double interval = -1;
+           EXPECT_EQ(timer->get_TimeInterval(&interval), S_OK);
+           return std::to_string(interval);
+         }},
+        {false, "Drug", &IDarvoRecording::SaveMarkerSetting, &IDarvoRecording::LoadMarkerSetting,
+         [&](int k) { ASSERT_EQ(marker->put_Description(CComBSTR(k == 0 ? u"Drug added" : u"Washed")), S_OK); },
+         [&] {
+           CComBSTR description;
+           EXPECT_EQ(marker->get_Description(&description), S_OK);
+           return TextOfBstr(description);
+         }},
+    };
+    for (const Kind& kind : kinds) {
+      const std::string what = std::string(host.name) + (kind.timers ? ", timers" : ", markers");
+      kind.write(0);
+      const std::string saved = kind.read();
+      VARIANT_BOOL done = VARIANT_FALSE;
+      ASSERT_EQ(((*r).*kind.save)(CComBSTR(std::string_view(kind.saved)), &done), S_OK) << what;
+      EXPECT_NE(done, VARIANT_FALSE) << what;
+      const std::vector<std::string> names = SavedSettingNames(host.root, kind.timers);
+      EXPECT_NE(std::find(names.begin(), names.end(), kind.saved), names.end()) << what << ": listed";
+      kind.write(1);
+      const std::string changed = kind.read();
+      ASSERT_NE(changed, saved) << what;
+      done = VARIANT_TRUE;
+      ASSERT_EQ(((*r).*kind.load)(CComBSTR(u"Never saved"), &done), S_OK) << what;
+      EXPECT_EQ(done, VARIANT_FALSE) << what << ": a name never saved";
+      EXPECT_EQ(kind.read(), changed) << what << ": unchanged by a name never saved";
+      done = VARIANT_FALSE;
+      ASSERT_EQ(((*r).*kind.load)(CComBSTR(std::string_view(kind.saved)), &done), S_OK) << what;
+      EXPECT_NE(done, VARIANT_FALSE) << what;
+      // A load replaces the objects; the first one is asked again.
+      timer.Release();
+      marker.Release();
+      ASSERT_EQ(r->TimersObjectByIndex(0, &found, &timer), S_OK) << what;
+      ASSERT_EQ(r->MarkersObjectByIndex(0, &found, &marker), S_OK) << what;
+      ASSERT_TRUE(timer && marker) << what;
+      EXPECT_EQ(kind.read(), saved) << what << ": brought back";
     }
   }
 }
