@@ -810,7 +810,7 @@ int CFcsDataSet::GetSamplePositionIndex(int position) const {
   if (!carrier || !carrier->UsesFreePositions() || position < 0) return -1;
   int found = 0;
   for (LONG i = 0; i < carrier->GetFreePositionCount(); ++i)
-    if (carrier->IsSamplePositionUsed(i) && found++ == position) return static_cast<int>(i);
+    if (carrier->GetPositionUsage(i) && found++ == position) return static_cast<int>(i);
   return -1;
 }
 
@@ -829,7 +829,7 @@ BOOL CFcsDataSet::SelectSamplePosition(int position) {
   if (!carrier) return FALSE;
   if (carrier->UsesFreePositions()) {
     for (LONG i = 0; i < carrier->GetFreePositionCount(); ++i)
-      if (!carrier->SetSamplePositionUsed(i, i == position)) return FALSE;
+      if (!carrier->SetPositionUsage(i, i == position ? 1 : 0)) return FALSE;
     return TRUE;
   }
   const LONG chambers = carrier->GetRows() * carrier->GetColumns();

@@ -32,10 +32,12 @@ class IFcsCarrierLayout {
   // Metres.
   virtual double GetSamplePositionX(LONG position) const = 0;
   virtual double GetSamplePositionY(LONG position) const = 0;
-  virtual BOOL IsSamplePositionUsed(LONG position) const = 0;
+  // The usage of an explicit position (non-zero: measured), 0 outside the list.
+  virtual LONG GetPositionUsage(LONG position) const = 0;
   // Where the wells lie: the first well's centre and the gaps (metres).
   virtual void GetWellGeometry(double& referenceX, double& referenceY, double& rowGap, double& columnGap) const = 0;
-  virtual BOOL SetSamplePositionUsed(LONG position, BOOL used) = 0;
+  // An index beyond the list grows it first; FALSE for a negative index.
+  virtual BOOL SetPositionUsage(LONG position, LONG usage) = 0;
 };
 
 class IFcsRunParameters {

@@ -174,14 +174,8 @@ BOOL CFcsSampleCarrier::SetSamplePosition(LONG position, double x, double y, dou
   return TRUE;
 }
 
-BOOL CFcsSampleCarrier::IsSamplePositionUsed(LONG position) const {
-  return position >= 0 && position < GetFreePositionCount() && m_positions[position].usage ? TRUE : FALSE;
-}
-
-BOOL CFcsSampleCarrier::SetSamplePositionUsed(LONG position, BOOL used) {
-  if (position < 0 || position >= GetFreePositionCount()) return FALSE;
-  m_positions[position].usage = used ? 1 : 0;
-  return TRUE;
+LONG CFcsSampleCarrier::GetPositionUsage(LONG position) const {
+  return position >= 0 && position < GetFreePositionCount() ? m_positions[position].usage : 0;
 }
 
 BOOL CFcsSampleCarrier::CopyFrom(const CFcsSampleCarrier& from) {

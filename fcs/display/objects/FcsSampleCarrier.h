@@ -99,8 +99,10 @@ class CFcsSampleCarrier : public CFcsDatabaseCommandTarget, public IFcsCarrierLa
   double GetSamplePositionY(LONG position) const override;
   double GetSamplePositionZ(LONG position) const;
   BOOL SetSamplePosition(LONG position, double x, double y, double z);
-  BOOL IsSamplePositionUsed(LONG position) const override;
-  BOOL SetSamplePositionUsed(LONG position, BOOL used) override;
+  LONG GetPositionUsage(LONG position) const override;
+  // Like a coordinate write: grows the list, mirrors, sends the positions.
+  // FALSE when nothing was stored or a controller refused the positions.
+  BOOL SetPositionUsage(LONG position, LONG usage) override;
   void GetWellGeometry(double& referenceX, double& referenceY, double& rowGap, double& columnGap) const override {
     referenceX = m_referencePositionX;
     referenceY = m_referencePositionY;

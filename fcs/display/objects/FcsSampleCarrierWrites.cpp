@@ -123,6 +123,16 @@ BOOL CFcsSampleCarrier::PutSamplePosition(LONG position, int axis, double value)
   return TransferPositions();
 }
 
+BOOL CFcsSampleCarrier::SetPositionUsage(LONG position, LONG usage) {
+  if (position < 0) return FALSE;
+  if (position >= GetFreePositionCount() && !SetNumberSamplePositions(position + 1)) return ReportOutOfMemory(), FALSE;
+  m_positions[static_cast<size_t>(position)].usage = usage;
+  Mirror([position, usage](CFcsSampleCarrier& mirror) { mirror.SetPositionUsage(position, usage); });
+  // The data sets select positions on carriers without controller too.
+  const auto controller = OwnerController(m_owner);
+  return !controller || SUCCEEDED(SendPositions(*controller));
+}
+
 BOOL CFcsSampleCarrier::PutKqvPositions(BOOL use) {
   SetUseFreePositions(use);
   const BOOL positions = TransferPositions();

@@ -321,7 +321,7 @@ TEST(FcsDataSet, FreeSamplePositionsAreCountedByTheirUseAndOneCanBeSelected) {
   carrier->SetUseFreePositions(TRUE);
   carrier->SetNumberSamplePositions(4);
   for (LONG i = 0; i < 4; ++i) carrier->SetSamplePosition(i, 1e-3 * i, -1e-3 * i, 0);
-  carrier->SetSamplePositionUsed(1, FALSE);
+  carrier->SetPositionUsage(1, 0);
   EXPECT_EQ(set->GetSamplePositionIndex(1), 2);
   EXPECT_DOUBLE_EQ(set->GetSamplePositionX(1), 2e-3);
   EXPECT_DOUBLE_EQ(set->GetSamplePositionY(2), -3e-3);

@@ -1000,4 +1000,59 @@ TEST_F(ConnectedCarriers, TheTransferSendsGeometryPositionsThenTheGridAndAnEmpty
   EXPECT_FALSE(CFcsSampleCarrier().TransferToController()) << "no owner, no controller";
 }
 
+TEST_F(ConnectedCarriers, APositionsUsageGrowsTheListReachesTheMirrorsAndSendsThePositions) {
+  ASSERT_TRUE(database->SelectByName("8 NUNC"));
+  ASSERT_TRUE(owned.CopyFrom(*database));
+  ASSERT_TRUE(owned.PutKqvPositions(TRUE));
+  struct Mirrors : IFcsCarrierMirrors {
+    CFcsSampleCarrier* carrier = nullptr;
+    CFcsSampleCarrier* GetSampleCarrierInstance(int index) override { return index == 0 ? carrier : nullptr; }
+  } mirrors;
+  mirrors.carrier = &owned;
+  database->SetMirrors(&mirrors);
+  CFcsSampleCarrier alone;  // no owner: nothing to send, still stored
+  struct Case {
+    const char* name;
+    CFcsSampleCarrier* carrier;
+    LONG index, usage;
+    DISPID failing;  // 0: the controller answers
+    BOOL result;
+    LONG countAfter;                  // of the carrier written
+    LONG ownedCountAfter, ownedUsage;  // the connected carrier, at `index`
+    std::vector<std::string> sent;
+  };
+  const std::vector<Case> cases = {
+      {"negative index", &alone, -1, 0, 0, FALSE, 0, 0, 0, {}},
+      {"beyond an empty list", &alone, 3, 0, 0, TRUE, 4, 0, 0, {}},
+      {"connected, grows", &owned, 1, 0, 0, TRUE, 2, 2, 0,
+       {"UsePosArrayInsteadOfCarrier=-1", "SetSamplePostions(2)"}},
+      {"connected, inside", &owned, 0, 7, 0, TRUE, 2, 2, 7, {"UsePosArrayInsteadOfCarrier=-1", "SetSamplePostions(2)"}},
+      {"the database's carrier passes it on", database, 2, 0, 0, TRUE, 3, 3, 0,
+       {"UsePosArrayInsteadOfCarrier=-1", "SetSamplePostions(3)"}},
+      // Last: the stand-in keeps failing from here on.
+      {"refused by the controller", &owned, 0, 0, yrel::fcs::kDispSetSamplePostions, FALSE, 3, 3, 0,
+       {"UsePosArrayInsteadOfCarrier=-1", "SetSamplePostions(3)"}},
+  };
+  for (const Case& c : cases) {
+    owner.standIn.ClearCalls();
+    if (c.failing) owner.standIn.Fail(c.failing);
+    EXPECT_EQ(c.carrier->SetPositionUsage(c.index, c.usage), c.result) << c.name;
+    EXPECT_EQ(c.carrier->GetFreePositionCount(), c.countAfter) << c.name;
+    EXPECT_EQ(c.carrier->GetNumberSamplePositions(), c.countAfter) << c.name;
+    if (c.index >= 0) EXPECT_EQ(c.carrier->GetPositionUsage(c.index), c.usage) << c.name << ": stored even when refused";
+    EXPECT_EQ(owned.GetFreePositionCount(), c.ownedCountAfter) << c.name;
+    EXPECT_EQ(owned.GetPositionUsage(c.index), c.ownedUsage) << c.name;
+    EXPECT_EQ(owner.standIn.Calls(), c.sent) << c.name;
+  }
+  // New entries of a grown list are at the origin and measured.
+  for (LONG i = 0; i < 3; ++i) {
+    EXPECT_EQ(alone.GetPositionUsage(i), 1) << i;
+    EXPECT_DOUBLE_EQ(alone.GetSamplePositionX(i), 0.0) << i;
+    EXPECT_DOUBLE_EQ(alone.GetSamplePositionZ(i), 0.0) << i;
+  }
+  EXPECT_EQ(alone.GetPositionUsage(4), 0) << "outside the list";
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
+  database->SetMirrors(&methods);
+}
+
 }  // namespace
