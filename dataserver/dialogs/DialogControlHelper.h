@@ -114,6 +114,8 @@ class CDialogControlHelper {
   static BOOL LimitText(CWnd* owner, int id, int count);
   static int GetTabSel(CWnd* owner, int id);
   static BOOL RedrawControl(CWnd* owner, int id, BOOL erase);
+  // Sends the font to the control and redraws it.
+  static BOOL SetDlgItemFont(HWND window, int id, HFONT font);
 
   // Combo boxes, by the owner's window handle. Item data goes on the item the
   // box reports as added (a sorted box may insert it anywhere).

@@ -149,3 +149,10 @@ BOOL CDialogControlHelper::RedrawControl(CWnd* owner, int id, BOOL erase) {
   UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | (erase ? RDW_ERASE : RDW_NOERASE);
   return ::RedrawWindow(control, nullptr, nullptr, flags);
 }
+
+BOOL CDialogControlHelper::SetDlgItemFont(HWND window, int id, HFONT font) {
+  HWND control = window ? ::GetDlgItem(window, id) : nullptr;
+  if (!control) return FALSE;
+  ::SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  return ::RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}

@@ -70,6 +70,16 @@ BOOL Draw3dFrame(HDC hdc, const RECT& r, BOOL sunken) {
          FillRectFast(hdc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, bottomRight);
 }
 
+BOOL DrawFrame3D(HWND window, const RECT& rect, BOOL sunken) {
+  if (::IsRectEmpty(&rect)) return TRUE;
+  if (!window) return FALSE;
+  HDC dc = ::GetDC(window);
+  if (!dc) return FALSE;
+  const BOOL drawn = Draw3dFrame(dc, rect, sunken);
+  ::ReleaseDC(window, dc);
+  return drawn;
+}
+
 BOOL FillRectBrush(HDC hdc, const RECT& rect, COLORREF color) {
   HBRUSH brush = CreateSolidBrush(color);
   if (!brush) return FALSE;

@@ -57,6 +57,9 @@ BOOL DrawResourceTextPlain(HWND window, HDC hdc, UINT id, RECT* rect, UINT forma
                            COLORREF backColor, int backgroundMode);
 
 BOOL Draw3dFrame(HDC hdc, const RECT& rect, BOOL sunken);
+// The same one-pixel frame in a window's client area; an empty rectangle
+// draws nothing and succeeds.
+BOOL DrawFrame3D(HWND window, const RECT& rect, BOOL sunken);
 BOOL FillRectFast(HDC hdc, const RECT& rect, COLORREF color);
 BOOL FillRectBrush(HDC hdc, const RECT& rect, COLORREF color);
 BOOL FrameRectColor(HDC hdc, const RECT& rect, COLORREF color);

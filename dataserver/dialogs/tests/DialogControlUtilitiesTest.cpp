@@ -364,3 +364,58 @@ TEST(MouseForwardButton, PassesItsMouseMessagesToTheParentInTheParentsCoordinate
   ::DestroyWindow(button);
   parent.DestroyWindow();
 }
+
+namespace DialogWindowFrames {
+namespace {
+
+TEST_F(UtilitiesTest, AWindowsFrameHasItsLightAndShadowEdgesByItsSinking) {
+  host.ShowWindow(SW_SHOW);
+  const COLORREF light = ::GetSysColor(COLOR_BTNHIGHLIGHT), shadow = ::GetSysColor(COLOR_BTNSHADOW);
+  struct Case {
+    RECT rect;
+    BOOL sunken;
+    COLORREF topLeft, bottomRight;
+  };
+  const Case cases[] = {{RECT{250, 100, 300, 140}, FALSE, light, shadow}, {RECT{250, 100, 300, 140}, TRUE, shadow, light}};
+  for (const Case& c : cases) {
+    HDC hdc = ::GetDC(host.m_hWnd);
+    ::FillRectFast(hdc, RECT{240, 90, 310, 150}, RGB(0, 0, 255));
+    ASSERT_TRUE(DrawFrame3D(host.m_hWnd, c.rect, c.sunken));
+    EXPECT_EQ(::GetPixel(hdc, 250, 120), c.topLeft) << c.sunken;   // left edge
+    EXPECT_EQ(::GetPixel(hdc, 275, 100), c.topLeft) << c.sunken;   // top edge
+    EXPECT_EQ(::GetPixel(hdc, 299, 120), c.bottomRight) << c.sunken;  // right edge
+    EXPECT_EQ(::GetPixel(hdc, 275, 139), c.bottomRight) << c.sunken;  // bottom edge
+    EXPECT_EQ(::GetPixel(hdc, 275, 120), RGB(0, 0, 255)) << "the inside is left alone";
+    EXPECT_EQ(::GetPixel(hdc, 300, 120), RGB(0, 0, 255)) << "the right end is outside";
+    ::ReleaseDC(host.m_hWnd, hdc);
+  }
+  HDC hdc = ::GetDC(host.m_hWnd);
+  ::FillRectFast(hdc, RECT{240, 90, 310, 150}, RGB(0, 0, 255));
+  ::ReleaseDC(host.m_hWnd, hdc);
+  EXPECT_TRUE(DrawFrame3D(host.m_hWnd, RECT{260, 110, 260, 130}, TRUE)) << "empty: nothing to draw";
+  EXPECT_TRUE(DrawFrame3D(nullptr, RECT{0, 0, 0, 0}, FALSE));
+  hdc = ::GetDC(host.m_hWnd);
+  EXPECT_EQ(::GetPixel(hdc, 260, 120), RGB(0, 0, 255));
+  ::ReleaseDC(host.m_hWnd, hdc);
+  EXPECT_FALSE(DrawFrame3D(nullptr, RECT{0, 0, 5, 5}, FALSE));
+}
+
+TEST_F(UtilitiesTest, AControlsFontIsSentToTheControlOnly) {
+  HFONT font = ::CreateFontA(-13, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+  ASSERT_NE(font, nullptr);
+  const HFONT before = reinterpret_cast<HFONT>(::SendMessageA(::GetDlgItem(host.m_hWnd, kList), WM_GETFONT, 0, 0));
+  struct Case {
+    HWND window;
+    int id;
+    BOOL result;
+  };
+  for (const Case& c : {Case{host.m_hWnd, kEdit, TRUE}, Case{host.m_hWnd, 999, FALSE}, Case{nullptr, kEdit, FALSE}})
+    EXPECT_EQ(CDialogControlHelper::SetDlgItemFont(c.window, c.id, font), c.result) << c.id;
+  EXPECT_EQ(reinterpret_cast<HFONT>(::SendMessageA(::GetDlgItem(host.m_hWnd, kEdit), WM_GETFONT, 0, 0)), font);
+  EXPECT_EQ(reinterpret_cast<HFONT>(::SendMessageA(::GetDlgItem(host.m_hWnd, kList), WM_GETFONT, 0, 0)), before);
+  ::SendMessageA(::GetDlgItem(host.m_hWnd, kEdit), WM_SETFONT, 0, FALSE);
+  ::DeleteObject(font);
+}
+
+}  // namespace
+}  // namespace DialogWindowFrames
