@@ -5,15 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dataserver/dialogs/DialogFrameworkIds.h"
 #include "dataserver/foundation/SafeString.h"
 #include "platform/afx/Dialog.h"
 #include "platform/afx/WinApp.h"
 
 namespace {
 
-constexpr UINT kStringUnparsable = 3716;
 constexpr UINT kEmScrollCaret = 0x00B7;
-constexpr UINT kStringOutOfRange = 3267;
 
 HWND Control(CWnd* dialog, int id) { return id && dialog ? ::GetDlgItem(dialog->m_hWnd, id) : nullptr; }
 
@@ -203,7 +202,7 @@ BOOL CDialogControlHelper::EditToValue(CWnd* dialog, Binding& b) {
   if (line[0] == '\0') return FALSE;
   double parsed = 0;
   if (std::sscanf(line, "%lf", &parsed) != 1) {
-    Refuse(dialog, b, TextOf(kStringUnparsable));
+    Refuse(dialog, b, TextOf(CurrentDialogFrameworkIds().unparsable));
     return FALSE;
   }
   double v = parsed / b.displayFactor;
@@ -217,7 +216,7 @@ BOOL CDialogControlHelper::EditToValue(CWnd* dialog, Binding& b) {
   if (std::isnan(v)) {
     int decimals = Decimals(b.resolution * b.displayFactor);
     CSafeString text;
-    text.Format(TextOf(kStringOutOfRange), decimals,
+    text.Format(TextOf(CurrentDialogFrameworkIds().outOfRange), decimals,
                 parsed, decimals, b.minimum * b.displayFactor, decimals, b.maximum * b.displayFactor);
     Refuse(dialog, b, text);
     return FALSE;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "dataserver/dialogs/ActiveModelessWindow.h"
+#include "dataserver/dialogs/DialogFrameworkIds.h"
 #include "dataserver/foundation/DarvoApp.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "platform/base/Module.h"
@@ -107,7 +108,9 @@ BOOL CExtendedDialog::CreateModeless() {
 BOOL CExtendedDialog::OnInitDialog() {
   m_helper.TabPages().FillTabControls(this);
   if (m_isModeless) {
-    HICON icon = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCE(kProgramIcon));
+    HINSTANCE iconModule = nullptr;
+    const UINT iconId = CurrentDialogFrameworkIds(&iconModule).icon;
+    HICON icon = ::LoadIconA(iconModule, MAKEINTRESOURCE(iconId));
     ::SendMessageA(m_hWnd, WM_SETICON, kIconBig, reinterpret_cast<LPARAM>(icon));
     ::SendMessageA(m_hWnd, WM_SETICON, kIconSmall, reinterpret_cast<LPARAM>(icon));
   }

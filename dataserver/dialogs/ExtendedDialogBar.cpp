@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "dataserver/dialogs/DialogFrameworkIds.h"
 #include "dataserver/foundation/ModuleStrings.h"
 #include "platform/win/WinUser.h"
 
@@ -39,8 +40,9 @@ CSize CExtendedDialogBar::CalcLayout(int, int) { return CSize(0, 0); }
 
 BOOL CExtendedDialogBar::Create(CWnd* parent, DWORD style, UINT id) {
   if (!m_helper.Font().GetSafeHandle() && !m_helper.Font().CreatePointFont(80, "MS Sans Serif")) return FALSE;
-  EnsureDialogBarTemplate();
-  if (!CDialogBar::Create(parent, kDialogBarTemplate, style, id)) return FALSE;
+  const UINT barTemplate = CurrentDialogFrameworkIds().barTemplate;
+  if (barTemplate == kDialogBarTemplate) EnsureDialogBarTemplate();
+  if (!CDialogBar::Create(parent, barTemplate, style, id)) return FALSE;
   m_helper.SetNotifyWindow(parent);
   SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(m_helper.Font())), FALSE);
   m_barId = id;

@@ -290,3 +290,9 @@
 #define IDB_FCS_SELECTION 6027
 #define IDB_FCS_CURRENT 6028
 
+
+// The dialog framework's own ids in this module.
+#define IDI_FCS_DIALOG 5001
+#define IDD_FCS_DIALOG_BAR 4056
+#define IDS_FCS_EDIT_NOT_A_NUMBER 102
+#define IDS_FCS_VALUE_OUT_OF_RANGE 28722

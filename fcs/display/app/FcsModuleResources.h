@@ -3,10 +3,20 @@
 // from the display server's own module (the library that holds this code),
 // then the previous resource module again. Around every dialog the display
 // server runs. Main thread.
+#include "dataserver/dialogs/DialogFrameworkIds.h"
+#include "fcs/display/CorvistoResource.h"
 #include "platform/afx/ResourceScope.h"
 #include "platform/base/Module.h"
 
 class CFcsModuleResources : public CAfxResourceScope {
  public:
-  CFcsModuleResources() : CAfxResourceScope(YREL_THIS_MODULE()) {}
+  CFcsModuleResources() : CAfxResourceScope(YREL_THIS_MODULE()) {
+    // The dialog framework takes this module's icon, bar and texts while its
+    // resources are current.
+    static const bool registered = (RegisterDialogFrameworkIds(YREL_THIS_MODULE(),
+                                                               {IDI_FCS_DIALOG, IDD_FCS_DIALOG_BAR,
+                                                                IDS_FCS_EDIT_NOT_A_NUMBER, IDS_FCS_VALUE_OUT_OF_RANGE}),
+                                    true);
+    (void)registered;
+  }
 };

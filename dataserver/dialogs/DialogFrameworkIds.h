@@ -1,0 +1,22 @@
+#pragma once
+// The resource ids the dialog framework itself uses (dialog icon, default
+// bar template, the two validation texts). A server that carries its own set
+// in its resource module registers it for that module; the framework takes the
+// set of the resource module current when it needs one, the data server's for
+// any other module.
+#include "platform/win/WinUser.h"
+
+struct DialogFrameworkIds {
+  UINT icon;         // big and small icon of a modeless dialog
+  UINT barTemplate;  // CExtendedDialogBar::Create's template
+  UINT unparsable;   // "Unable to determine the value in the edit field."
+  UINT outOfRange;   // value, minimum and maximum, each as "%.*lf"
+};
+
+// Any thread; a module registered again gets the new set.
+void RegisterDialogFrameworkIds(HINSTANCE module, const DialogFrameworkIds& ids);
+// The set of `module`, the data server's when it registered none.
+DialogFrameworkIds DialogFrameworkIdsOf(HINSTANCE module);
+// The set of the current resource module (AfxGetResourceHandle) and the
+// module its icon loads from.
+DialogFrameworkIds CurrentDialogFrameworkIds(HINSTANCE* iconModule = nullptr);
