@@ -5,6 +5,11 @@
 #include <vector>
 
 #include "dataserver/dialogs/DialogBarControlHelper.h"
+#include "dataserver/dialogs/DialogFrameworkIds.h"
+#include "dataserver/dialogs/ExtendedDialog.h"
+#include "dataserver/dialogs/ExtendedDialogBar.h"
+#include "platform/afx/ResourceScope.h"
+#include "platform/base/Module.h"
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/dialogs/MouseForwardButton.h"
 #include "dataserver/drawing/testing/DibCanvas.h"
@@ -419,3 +424,39 @@ TEST_F(UtilitiesTest, AControlsFontIsSentToTheControlOnly) {
 
 }  // namespace
 }  // namespace DialogWindowFrames
+
+namespace DialogFrameworkIdSets {
+namespace {
+
+TEST(DialogFrameworkIds, EachModuleAnswersItsOwnSetAndAnyOtherTheDataServers) {
+  // Two stand-in module handles; only their identity matters here.
+  static const char first = 0, second = 0;
+  HINSTANCE a = reinterpret_cast<HINSTANCE>(const_cast<char*>(&first));
+  HINSTANCE b = reinterpret_cast<HINSTANCE>(const_cast<char*>(&second));
+  RegisterDialogFrameworkIds(a, {1, 2, 3, 4});
+  RegisterDialogFrameworkIds(a, {11, 12, 13, 14});  // again: the new set
+  RegisterDialogFrameworkIds(nullptr, {21, 22, 23, 24});  // no module: ignored
+  struct Case {
+    HINSTANCE module;
+    UINT icon, bar, unparsable, outOfRange;
+  };
+  for (const Case& c : {Case{a, 11, 12, 13, 14}, Case{b, kProgramIcon, kDialogBarTemplate, 3716, 3267},
+                        Case{nullptr, kProgramIcon, kDialogBarTemplate, 3716, 3267}}) {
+    const DialogFrameworkIds ids = DialogFrameworkIdsOf(c.module);
+    EXPECT_EQ(ids.icon, c.icon);
+    EXPECT_EQ(ids.barTemplate, c.bar);
+    EXPECT_EQ(ids.unparsable, c.unparsable);
+    EXPECT_EQ(ids.outOfRange, c.outOfRange);
+  }
+  HINSTANCE iconModule = nullptr;
+  {
+    CAfxResourceScope scope(a);
+    EXPECT_EQ(CurrentDialogFrameworkIds(&iconModule).icon, 11u);
+    EXPECT_EQ(iconModule, a) << "a registered module's icon is its own";
+  }
+  EXPECT_EQ(CurrentDialogFrameworkIds(&iconModule).icon, kProgramIcon);
+  EXPECT_EQ(iconModule, ::GetModuleHandleA(nullptr)) << "the data server's icon is the program's";
+}
+
+}  // namespace
+}  // namespace DialogFrameworkIdSets
