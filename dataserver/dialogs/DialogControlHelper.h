@@ -121,6 +121,8 @@ class CDialogControlHelper {
   // box reports as added (a sorted box may insert it anywhere).
   static BOOL AddComboResourceString(HWND owner, int id, UINT stringId);
   static BOOL AddComboString(HWND owner, int id, const char* text, DWORD_PTR itemData);
+  // Without item data; FALSE when the box does not answer its item count.
+  static BOOL AddComboString(HWND owner, int id, const char* text);
   static BOOL ResetCombo(HWND owner, int id);
   static BOOL SetComboSel(HWND owner, int id, int index);
   static int GetComboSel(HWND owner, int id);

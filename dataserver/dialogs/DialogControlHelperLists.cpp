@@ -50,6 +50,12 @@ BOOL CDialogControlHelper::AddComboString(HWND owner, int id, const char* text, 
   return AddWithData(combo, CB_ADDSTRING, CB_SETITEMDATA, text, itemData);
 }
 
+BOOL CDialogControlHelper::AddComboString(HWND owner, int id, const char* text) {
+  HWND combo = Item(owner, id);
+  if (!combo || !text || ::SendMessageA(combo, CB_GETCOUNT, 0, 0) < 0) return FALSE;
+  return ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)) >= 0;
+}
+
 BOOL CDialogControlHelper::ResetCombo(HWND owner, int id) {
   HWND combo = Item(owner, id);
   if (!combo) return FALSE;

@@ -460,3 +460,27 @@ TEST(DialogFrameworkIds, EachModuleAnswersItsOwnSetAndAnyOtherTheDataServers) {
 
 }  // namespace
 }  // namespace DialogFrameworkIdSets
+
+namespace DialogComboTexts {
+namespace {
+
+TEST_F(UtilitiesTest, ATextAloneIsAddedToTheComboOnlyWhenTheBoxAnswers) {
+  struct Case {
+    int id;
+    const char* text;
+    BOOL result;
+    int countAfter;
+  };
+  for (const Case& c : {Case{kCombo, "Beta", TRUE, 1}, Case{kCombo, "Alpha", TRUE, 2}, Case{999, "Gamma", FALSE, 2},
+                        Case{kCombo, nullptr, FALSE, 2}}) {
+    EXPECT_EQ(CDialogControlHelper::AddComboString(host.m_hWnd, c.id, c.text), c.result) << c.id;
+    EXPECT_EQ(CDialogControlHelper::GetComboCount(host.m_hWnd, kCombo), c.countAfter) << (c.text ? c.text : "null");
+  }
+  CSafeString first;
+  ASSERT_TRUE(CDialogControlHelper::GetComboItemText(host.m_hWnd, kCombo, 0, first));
+  EXPECT_STREQ(first, "Alpha") << "the sorted box places it";
+  EXPECT_EQ(::SendMessageA(::GetDlgItem(host.m_hWnd, kCombo), CB_GETITEMDATA, 0, 0), 0);
+}
+
+}  // namespace
+}  // namespace DialogComboTexts
