@@ -10,7 +10,6 @@
 #include "fcs/display/charts/DiagramCurve.h"
 #include "dataserver/topography/TimeAxis.h"
 #include "fcs/display/charts/FcsDiagram.h"
-#include "fcs/display/data/FcsData.h"
 #include "fcs/display/ui/FcsCorrelationDialogBar.h"
 #include "platform/win/WinUser.h"
 
@@ -56,32 +55,6 @@ CDiagramAxis* CFcsCountRateDiagramView::CreateYAxis(double, double) {
 
 int CFcsCountRateDiagramView::GetCurveData(int record, int repeat, int channel, double** y, double** x, double** marks) {
   return GetCountRate(record, repeat, channel, y, x, marks);
-}
-
-int CFcsCountRateDiagramView::ReadCurveData(int record, int repeat, int channel) {
-  // The chain's last link holds the data; only the container reads into
-  // buffers it is given.
-  IFcsData* link = this;
-  for (int hops = 0; hops < 16 && link->GetNext(); ++hops) link = link->GetNext();
-  auto* container = dynamic_cast<CFcsData*>(link);
-  if (!container) return -1;
-  // The count-rate arrays always carry cut marks, so the marks buffer is
-  // always filled. A read with no buffers answers 0, so start with room.
-  if (m_readY.empty()) {
-    m_readY.resize(1024);
-    m_readX.resize(1024);
-    m_readMarks.resize(1024);
-  }
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    const int capacity = static_cast<int>(m_readY.size());
-    const int n = container->ReadCountRate(record, repeat, channel, m_readY.data(), m_readX.data(),
-                                           m_readMarks.data(), capacity);
-    if (n >= 0) return n;
-    m_readY.resize(static_cast<size_t>(-n));
-    m_readX.resize(static_cast<size_t>(-n));
-    m_readMarks.resize(static_cast<size_t>(-n));
-  }
-  return -1;
 }
 
 BOOL CFcsCountRateDiagramView::RebuildDiagram(BOOL silent) {

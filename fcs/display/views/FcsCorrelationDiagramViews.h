@@ -16,8 +16,6 @@ class CFcsCountRateDiagramView : public CFcsDiagramView {
   CDiagramAxis* CreateXAxis(double minimum, double maximum) override;
   CDiagramAxis* CreateYAxis(double minimum, double maximum) override;
   int GetCurveData(int record, int repeat, int channel, double** y, double** x, double** marks) override;
-  // The container's trace into the reused buffers, when the chain ends in one.
-  int ReadCurveData(int record, int repeat, int channel) override;
   // Traces to the front (trace k samples legend entry k); the cut bands
   // only with the "cut info" lettering.
   BOOL RebuildDiagram(BOOL silent) override;

@@ -142,8 +142,6 @@ CDiagramAxis* CFcsDiagramView::CreateXAxis(double, double) { return nullptr; }
 CDiagramAxis* CFcsDiagramView::CreateYAxis(double, double) { return nullptr; }
 int CFcsDiagramView::GetCurveData(int, int, int, double**, double**, double**) { return 0; }
 
-int CFcsDiagramView::ReadCurveData(int, int, int) { return -1; }
-
 namespace {
 
 using CurveEntry = CFcsDiagramView::CurveEntry;
@@ -214,18 +212,9 @@ void EnumerateCurves(IFcsData& data, BOOL correlationKind, std::vector<CurveEntr
 
 BOOL CFcsDiagramView::AddCurve(int record, int repeat, int channel, int group, int n, int& counter, Ranges& ranges) {
   double *y = nullptr, *x = nullptr, *marks = nullptr;
-  std::unique_ptr<double[]> ownY, ownX, ownMarks;
-  int count = ReadCurveData(record, repeat, channel);
-  // Read into the pane's buffers: the series copy them into their own.
-  const bool borrowed = count >= 0;
-  if (borrowed) {
-    y = m_readY.data(), x = m_readX.data();
-    marks = m_readMarks.empty() ? nullptr : m_readMarks.data();
-  } else {
-    count = GetCurveData(record, repeat, channel, &y, &x, &marks);
-    ownY.reset(y), ownX.reset(x), ownMarks.reset(marks);
-  }
+  int count = GetCurveData(record, repeat, channel, &y, &x, &marks);
   if (!x || !y) count = 0;
+  std::unique_ptr<double[]> ownY(y), ownX(x), ownMarks(marks);
   if (m_correlationKind && m_normalizationMode != 0) NormalizeCurve(y, count, nullptr, nullptr);
   int first = 0, span = count;
   if (m_correlationKind && m_useFitLimits) {
@@ -238,7 +227,7 @@ BOOL CFcsDiagramView::AddCurve(int record, int repeat, int channel, int group, i
   const COLORREF colour = GetCurveColor(group, n);
   // The buffers just filled are handed over to the series, not copied;
   // the marks' series shows the trace's x buffer itself.
-  const auto fill = [&](int index, std::unique_ptr<double[]>& values, const double* read, CDiagramCurve* sharedWith,
+  const auto fill = [&](int index, std::unique_ptr<double[]>& values, CDiagramCurve* sharedWith,
                         CDiagramCurve*& target, BOOL isX) -> BOOL {
     CDiagramCurve* series = isX ? m_diagram->GetXSeries(index) : m_diagram->GetYSeries(index);
     if (!series) {
@@ -251,26 +240,23 @@ BOOL CFcsDiagramView::AddCurve(int record, int repeat, int channel, int group, i
       series = keep;
     }
     series->ClearBands();
-    if (sharedWith && sharedWith->GetData()) {
-      if (!series->ShareDoubleValues(*sharedWith)) return FALSE;
-    } else if (borrowed) {
-      if (!series->SetDoubleValues(read, count, TRUE)) return FALSE;
-    } else {
+    if (!sharedWith || !sharedWith->GetData())
       series->SetDoubleValues(std::move(values), count);
-    }
+    else if (!series->ShareDoubleValues(*sharedWith))
+      return FALSE;
     series->SetVisible(count > 0);
     target = series;
     return TRUE;
   };
   CDiagramCurve *xs = nullptr, *ys = nullptr;
-  if (!fill(counter, ownX, x, nullptr, xs, TRUE) || !fill(counter, ownY, y, nullptr, ys, FALSE)) return FALSE;
+  if (!fill(counter, ownX, nullptr, xs, TRUE) || !fill(counter, ownY, nullptr, ys, FALSE)) return FALSE;
   ys->SetStyle(CDiagramCurve::kNoSymbol, colour, colour, 1, PS_SOLID, TRUE);
   if (marks) {
     ++counter;
     // The marks are the view's own copy: the hidden points are marked in it.
     double* shown = marks;
     CDiagramCurve* const traceX = xs;
-    if (!fill(counter, ownX, x, traceX, xs, TRUE)) return FALSE;
+    if (!fill(counter, ownX, traceX, xs, TRUE)) return FALSE;
     // Each run of marked points is hidden; a run of two or more that a shown
     // point ends gets a band. The walks run on locals: the run's start kept
     // in memory across the stores cost more than the test itself.
@@ -299,7 +285,7 @@ BOOL CFcsDiagramView::AddCurve(int record, int repeat, int channel, int group, i
         band.release();
       }
     }
-    if (!fill(counter, ownMarks, shown, nullptr, ys, FALSE)) return FALSE;
+    if (!fill(counter, ownMarks, nullptr, ys, FALSE)) return FALSE;
     ys->SetSimpleStyle(colour, 1, PS_SOLID);
   }
   ++counter;

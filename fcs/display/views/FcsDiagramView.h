@@ -65,9 +65,6 @@ class CFcsDiagramView : public CFcsView {
   virtual CDiagramAxis* CreateYAxis(double minimum, double maximum);
   // New arrays (delete[] by the caller) and the number of points.
   virtual int GetCurveData(int record, int repeat, int channel, double** y, double** x, double** marks);
-  // The curve into the pane's reused buffers (m_readY, m_readX, m_readMarks):
-  // the number of points, or -1 when this pane reads through GetCurveData.
-  virtual int ReadCurveData(int record, int repeat, int channel);
   virtual BOOL HasLegend() { return TRUE; }
   virtual void UpdateMarkers();
   virtual void RefreshDiagram();
@@ -123,8 +120,6 @@ class CFcsDiagramView : public CFcsView {
   double GetDrawnScale() const { return m_drawnScale; }
 
  protected:
-  // ReadCurveData's buffers, kept from one curve and rebuild to the next.
-  std::vector<double> m_readY, m_readX, m_readMarks;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnDraw(CDC* dc) override;
   // Reads a log flag under its key (none: FALSE).
