@@ -177,7 +177,7 @@ double CountRatePerCurve(int positions, benchmark::State* state) {
   if (state)
     for (auto _ : *state) once();
   else
-    for (int i = 0; i < 50; ++i) once();
+    for (int i = 0; i < 500; ++i) once();
   const int curves = pane->GetDiagram() ? pane->GetDiagram()->GetYSeriesCount() : 0;
   if (state) state->counters["curves"] = curves;
   pane->DestroyWindow();
@@ -189,10 +189,11 @@ double CountRatePerCurve(int positions, benchmark::State* state) {
 
 void BM_CountRateRebuildPerCurve(benchmark::State& state) {
   App();
-  // The best of three: the first rebuilds of the program run cold.
-  static const double reference =
-      std::min({CountRatePerCurve(20, nullptr), CountRatePerCurve(20, nullptr), CountRatePerCurve(20, nullptr)});
+  // The 40-curve reference is measured right before and after each case in
+  // the same run, so a change of the machine's load reaches both alike.
+  const double before = CountRatePerCurve(20, nullptr);
   const double perCurve = CountRatePerCurve(static_cast<int>(state.range(0)), &state);
+  const double reference = (before + CountRatePerCurve(20, nullptr)) / 2;
   state.counters["us_per_curve"] = 1e6 * perCurve;
   state.counters["ratio"] = reference > 0 ? perCurve / reference : 0.0;
 }

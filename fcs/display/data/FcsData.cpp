@@ -133,6 +133,12 @@ int CFcsData::GetCountRate(int g, int repeat, int channel, double** values, doub
   return set->GetCountRate(at.position, at.kinetics, repeat, channel, values, times, cutMarks);
 }
 
+int CFcsData::ReadCountRate(int g, int repeat, int channel, double* values, double* times, double* cutMarks,
+                            int capacity) {
+  FCS_RESOLVE(0);
+  return set->ReadCountRate(at.position, at.kinetics, repeat, channel, values, times, cutMarks, capacity);
+}
+
 int CFcsData::GetCountRateHistogram(int g, int repeat, int channel, double** values, double** axis) {
   for (double** out : {values, axis})
     if (out) *out = nullptr;

@@ -38,6 +38,10 @@ class CFcsData : public IFcsData {
   // The selection flags counted through SetSelected.
   int GetSelectedCount() const { return m_selectedCount.load(); }
 
+  // The count rate of g into the caller's buffers (CFcsDataSet::ReadCountRate);
+  // 0 for an invalid g.
+  int ReadCountRate(int g, int repeat, int channel, double* values, double* times, double* cutMarks, int capacity);
+
   // The container never forwards: its next is its parent link (none).
   IFcsData* GetNext() override { return GetParentLink(); }
 

@@ -43,13 +43,6 @@ T* Elements(const CMultiDimArray& array) {
   return static_cast<T*>(array.GetData());
 }
 
-// new[] copies of a stretch of doubles; null when memory runs out.
-double* CopyOf(const double* from, int n) {
-  double* copy = new (std::nothrow) double[static_cast<size_t>(n)];
-  if (copy) std::memcpy(copy, from, sizeof(double) * static_cast<size_t>(n));
-  return copy;
-}
-
 void Clear(double** out) {
   if (out) *out = nullptr;
 }
@@ -302,43 +295,41 @@ int CFcsDataSet::Usage(const CurveKind& kind, int position, int kinetics, int re
   return std::clamp<LONG>(used, 0, kind.size);
 }
 
-int CFcsDataSet::CopyOut(const CurveKind& kind, int width, int position, int kinetics, int repeat, int inner,
-                         int excludeCorrelation, double** values, double** axis, double** cutMarks) const {
-  Clear(values);
-  Clear(axis);
-  Clear(cutMarks);
-  if (!InCell(position, kinetics) || inner < 0 || inner >= width || !kind.size || !values || !axis) return 0;
+int CFcsDataSet::PointsOut(const CurveKind& kind, int width, int position, int kinetics, int repeat,
+                           int inner) const {
+  if (!InCell(position, kinetics) || inner < 0 || inner >= width || !kind.size) return 0;
   if (repeat >= m_repeats) return 0;
+  if (repeat >= 0 || m_repeats == 1) return Usage(kind, position, kinetics, repeat >= 0 ? repeat : 0, inner, width);
+  int n = 0;
+  for (int r = 0; r < m_repeats; ++r) n = std::max(n, Usage(kind, position, kinetics, r, inner, width));
+  return n;
+}
+
+int CFcsDataSet::ReadOut(const CurveKind& kind, int width, int position, int kinetics, int repeat, int inner,
+                         int excludeCorrelation, double* values, double* axis, double* cutMarks,
+                         int capacity) const {
+  if (!values || !axis) return 0;
+  const int n = PointsOut(kind, width, position, kinetics, repeat, inner);
+  if (n <= 0) return 0;
+  if (n > capacity) return -n;
   const bool withCuts = cutMarks != nullptr && kind.cutMarks.GetData();
   const double* valueData = Elements<double>(kind.values);
   const double* axisData = Elements<double>(kind.axis);
   auto pointsOf = [&](int r) { return CellIndex(position, kinetics, r, inner, m_repeats, width) * kind.size; };
+  const size_t bytes = sizeof(double) * static_cast<size_t>(n);
   if (repeat >= 0 || m_repeats == 1) {
     const int r = repeat >= 0 ? repeat : 0;
-    const int n = Usage(kind, position, kinetics, r, inner, width);
-    if (n <= 0) return 0;
-    *values = CopyOf(valueData + pointsOf(r), n);
-    *axis = CopyOf(axisData + pointsOf(r), n);
-    if (withCuts) *cutMarks = CopyOf(Elements<double>(kind.cutMarks) + pointsOf(r), n);
-    if (!*values || !*axis || (withCuts && !*cutMarks)) {
-      delete[] *values;
-      delete[] *axis;
-      if (cutMarks) delete[] *cutMarks;
-      Clear(values);
-      Clear(axis);
-      Clear(cutMarks);
-      return 0;
-    }
+    std::memcpy(values, valueData + pointsOf(r), bytes);
+    std::memcpy(axis, axisData + pointsOf(r), bytes);
+    if (withCuts) std::memcpy(cutMarks, Elements<double>(kind.cutMarks) + pointsOf(r), bytes);
     return n;
   }
-  // The average over the repeats that are not excluded.
-  int n = 0;
-  for (int r = 0; r < m_repeats; ++r) n = std::max(n, Usage(kind, position, kinetics, r, inner, width));
-  if (n <= 0) return 0;
-  std::unique_ptr<double[]> sum(new (std::nothrow) double[n]()), sumAxis(new (std::nothrow) double[n]());
+  // The average over the repeats that are not excluded; the caller's
+  // buffers hold the sums, so nothing is allocated but the counts.
   std::unique_ptr<int[]> contributions(new (std::nothrow) int[n]());
-  std::unique_ptr<double[]> marks(withCuts ? new (std::nothrow) double[n] : nullptr);
-  if (!sum || !sumAxis || !contributions || (withCuts && !marks)) return 0;
+  if (!contributions) return 0;
+  std::fill_n(values, n, 0.0);
+  std::fill_n(axis, n, 0.0);
   bool any = false;
   for (int r = 0; r < m_repeats; ++r) {
     if (excludeCorrelation >= 0 && GetExcluded(position, kinetics, r, excludeCorrelation)) continue;
@@ -346,8 +337,8 @@ int CFcsDataSet::CopyOut(const CurveKind& kind, int width, int position, int kin
     const double* v = valueData + pointsOf(r);
     const double* a = axisData + pointsOf(r);
     for (int i = 0; i < used && i < n; ++i) {
-      sum[i] += v[i];
-      sumAxis[i] += a[i];
+      values[i] += v[i];
+      axis[i] += a[i];
       ++contributions[i];
       any = true;
     }
@@ -355,14 +346,31 @@ int CFcsDataSet::CopyOut(const CurveKind& kind, int width, int position, int kin
   if (!any) return 0;
   for (int i = 0; i < n; ++i) {
     if (contributions[i] > 1) {
-      sum[i] /= contributions[i];
-      sumAxis[i] /= contributions[i];
+      values[i] /= contributions[i];
+      axis[i] /= contributions[i];
     }
-    if (withCuts) marks[i] = contributions[i] > 0 ? kFcsPointNotCut : 0.0;
+    if (withCuts) cutMarks[i] = contributions[i] > 0 ? kFcsPointNotCut : 0.0;
   }
-  *values = sum.release();
-  *axis = sumAxis.release();
-  if (withCuts) *cutMarks = marks.release();
+  return n;
+}
+
+int CFcsDataSet::CopyOut(const CurveKind& kind, int width, int position, int kinetics, int repeat, int inner,
+                         int excludeCorrelation, double** values, double** axis, double** cutMarks) const {
+  Clear(values);
+  Clear(axis);
+  Clear(cutMarks);
+  if (!values || !axis) return 0;
+  const int n = PointsOut(kind, width, position, kinetics, repeat, inner);
+  if (n <= 0) return 0;
+  const bool withCuts = cutMarks != nullptr && kind.cutMarks.GetData();
+  std::unique_ptr<double[]> v(new (std::nothrow) double[n]), a(new (std::nothrow) double[n]);
+  std::unique_ptr<double[]> m(withCuts ? new (std::nothrow) double[n] : nullptr);
+  if (!v || !a || (withCuts && !m)) return 0;
+  if (ReadOut(kind, width, position, kinetics, repeat, inner, excludeCorrelation, v.get(), a.get(), m.get(), n) != n)
+    return 0;
+  *values = v.release();
+  *axis = a.release();
+  if (withCuts) *cutMarks = m.release();
   return n;
 }
 
@@ -391,6 +399,12 @@ int CFcsDataSet::GetCountRate(int position, int kinetics, int repeat, int channe
                               double** cutMarks) const {
   return CopyOut(m_countRate, m_channels, position, kinetics, repeat, channel, AutoCorrelationOfChannel(channel),
                  values, times, cutMarks);
+}
+
+int CFcsDataSet::ReadCountRate(int position, int kinetics, int repeat, int channel, double* values, double* times,
+                               double* cutMarks, int capacity) const {
+  return ReadOut(m_countRate, m_channels, position, kinetics, repeat, channel, AutoCorrelationOfChannel(channel),
+                 values, times, cutMarks, capacity);
 }
 
 int CFcsDataSet::GetCountRateHistogram(int position, int kinetics, int repeat, int channel, double** values,

@@ -97,6 +97,11 @@ class CFcsDataSet {
   // then null). A negative repeat asks for the average over the repeats.
   int GetCountRate(int position, int kinetics, int repeat, int channel, double** values, double** times,
                    double** cutMarks) const;
+  // The count rate into the caller's buffers of `capacity` points each
+  // (cutMarks may be null): the number of points, 0 for no data, or minus
+  // the number needed when they do not fit, with nothing written.
+  int ReadCountRate(int position, int kinetics, int repeat, int channel, double* values, double* times,
+                    double* cutMarks, int capacity) const;
   int GetCountRateHistogram(int position, int kinetics, int repeat, int channel, double** values,
                             double** axis) const;
   int GetPulseDensityHistogram(int position, int kinetics, int repeat, int channel, double** values,
@@ -222,6 +227,12 @@ class CFcsDataSet {
   int Usage(const CurveKind& kind, int position, int kinetics, int repeat, int inner, int width) const;
   // One curve out: the repeat directly, or the average over the repeats
   // (exclusion flags of `excludeCorrelation`, none when -1).
+  // The points one curve read gives: the repeat's usage, or for the
+  // average the longest repeat.
+  int PointsOut(const CurveKind& kind, int width, int position, int kinetics, int repeat, int inner) const;
+  // CopyOut into caller buffers; minus the points needed when they do not fit.
+  int ReadOut(const CurveKind& kind, int width, int position, int kinetics, int repeat, int inner,
+              int excludeCorrelation, double* values, double* axis, double* cutMarks, int capacity) const;
   int CopyOut(const CurveKind& kind, int width, int position, int kinetics, int repeat, int inner,
               int excludeCorrelation, double** values, double** axis, double** cutMarks) const;
   int CopyIn(CurveKind& kind, int width, int position, int kinetics, int repeat, int inner, const double* values,

@@ -128,6 +128,69 @@ TEST(FcsDataSet, ChannelCurvesAreAveragedWithTheExclusionsOfThatChannelsAutoCorr
   EXPECT_DOUBLE_EQ(both.values[0], (low[0] + high[0]) / 2);
 }
 
+TEST(FcsDataSet, TheCountRateReadIntoCallerBuffersEqualsTheCopyOutAndRefusesBuffersTooSmall) {
+  // Three repeats of different lengths with cuts in their marks.
+  auto set = MakeSet(1, 1, 3, {{1, 0}});
+  const std::vector<double> times = Ramp(12, 0.25, 0.5);
+  const int lengths[3] = {12, 9, 11};
+  for (int r = 0; r < 3; ++r) {
+    const std::vector<double> values = Ramp(lengths[r], 100 * (r + 1), 1.5 + r);
+    std::vector<double> marks(lengths[r], kFcsPointNotCut);
+    for (int i = r + 1; i < lengths[r]; i += 4) marks[i] = kFcsPointCut;
+    ASSERT_EQ(set->SetCountRate(0, 0, r, 0, values.data(), times.data(), marks.data(), lengths[r]), lengths[r]);
+  }
+  struct Case {
+    const char* name;
+    int repeat;
+    int excluded;  // the repeat excluded first, or -1
+    bool withMarks;
+  } cases[] = {
+      {"repeat 0", 0, -1, true},          {"repeat 1 (shorter)", 1, -1, true}, {"repeat 2, no marks", 2, -1, false},
+      {"average", -1, -1, true},          {"average, no marks", -1, -1, false},
+      {"average without repeat 0", -1, 0, true}, {"average without repeat 1", -1, 1, true},
+  };
+  constexpr double kUnwritten = -12345.0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int r = 0; r < 3; ++r) ASSERT_TRUE(set->SetExcluded(0, 0, r, 0, r == c.excluded ? TRUE : FALSE));
+    Copy old;
+    const int n = set->GetCountRate(0, 0, c.repeat, 0, &old.values, &old.axis, c.withMarks ? &old.marks : nullptr);
+    ASSERT_GT(n, 0);
+    // Room for n points and a guard behind them.
+    std::vector<double> values(n + 1, kUnwritten), axis(n + 1, kUnwritten), marks(n + 1, kUnwritten);
+    ASSERT_EQ(set->ReadCountRate(0, 0, c.repeat, 0, values.data(), axis.data(), c.withMarks ? marks.data() : nullptr,
+                                 n + 1),
+              n);
+    for (int i = 0; i < n; ++i) {
+      EXPECT_EQ(values[i], old.values[i]) << i;
+      EXPECT_EQ(axis[i], old.axis[i]) << i;
+      if (c.withMarks) EXPECT_EQ(marks[i], old.marks[i]) << i;
+    }
+    EXPECT_EQ(values[n], kUnwritten);
+    EXPECT_EQ(axis[n], kUnwritten);
+    EXPECT_EQ(marks[n], kUnwritten);
+    if (!c.withMarks) EXPECT_EQ(marks[0], kUnwritten);
+    // One point short: the points needed, negated, and nothing written.
+    std::vector<double> small(n, kUnwritten), smallAxis(n, kUnwritten), smallMarks(n, kUnwritten);
+    EXPECT_EQ(set->ReadCountRate(0, 0, c.repeat, 0, small.data(), smallAxis.data(), smallMarks.data(), n - 1), -n);
+    for (int i = 0; i < n; ++i) {
+      EXPECT_EQ(small[i], kUnwritten) << i;
+      EXPECT_EQ(smallAxis[i], kUnwritten) << i;
+      EXPECT_EQ(smallMarks[i], kUnwritten) << i;
+    }
+  }
+  // The cuts of a single repeat come through as stored.
+  std::vector<double> values(12), axis(12), marks(12);
+  ASSERT_EQ(set->ReadCountRate(0, 0, 0, 0, values.data(), axis.data(), marks.data(), 12), 12);
+  EXPECT_EQ(marks[1], kFcsPointCut);
+  EXPECT_EQ(marks[2], kFcsPointNotCut);
+  // No data, a bad cell or channel, and missing buffers give 0.
+  EXPECT_EQ(set->ReadCountRate(0, 0, 3, 0, values.data(), axis.data(), marks.data(), 12), 0);
+  EXPECT_EQ(set->ReadCountRate(1, 0, 0, 0, values.data(), axis.data(), marks.data(), 12), 0);
+  EXPECT_EQ(set->ReadCountRate(0, 0, 0, 5, values.data(), axis.data(), marks.data(), 12), 0);
+  EXPECT_EQ(set->ReadCountRate(0, 0, 0, 0, nullptr, axis.data(), marks.data(), 12), 0);
+}
+
 TEST(FcsDataSet, SettersStoreAtMostTheArraySizeAndRefuseBadCalls) {
   auto set = MakeSet(2, 1, 1, {{1, 0}}, 6);
   const std::vector<double> values = Ramp(9, 1), marks(9, kFcsPointNotCut);
