@@ -216,43 +216,68 @@ void MmxCorrelation::ProcessAuto(const uint32_t* a, uint32_t count) {
   }
 }
 
+namespace {
+
+// A channel's photons for this call: the caller's array itself when nothing
+// waits from earlier calls (most blocks), else the waiting ones followed by it.
+const uint32_t* Pending(std::vector<uint32_t>& backlog, const uint32_t* p, uint32_t count, size_t* size) {
+  if (backlog.empty()) {
+    *size = count;
+    return p;
+  }
+  backlog.insert(backlog.end(), p, p + count);
+  *size = backlog.size();
+  return backlog.data();
+}
+
+// Keeps the photons from `used` on for the next call.
+void KeepRest(std::vector<uint32_t>& backlog, const uint32_t* pending, size_t size, size_t used) {
+  if (!backlog.empty()) {
+    backlog.erase(backlog.begin(), backlog.begin() + static_cast<std::ptrdiff_t>(used));
+  } else {
+    backlog.assign(pending + used, pending + size);
+  }
+}
+
+}  // namespace
+
 void MmxCorrelation::ProcessCross(const uint32_t* a, uint32_t countA, const uint32_t* b, uint32_t countB) {
-  backlogA_.insert(backlogA_.end(), a, a + countA);
-  backlogB_.insert(backlogB_.end(), b, b + countB);
+  size_t na = 0, nb = 0;
+  const uint32_t* pa = Pending(backlogA_, a, countA, &na);
+  const uint32_t* pb = Pending(backlogB_, b, countB, &nb);
   size_t ia = 0, ib = 0;
   for (;;) {
     int wa = writerA_;
     uint32_t* coarse = coarse_.data();
     const size_t first = ia;
-    while (ia < backlogA_.size()) {
-      const int64_t p = static_cast<int64_t>(wa) + backlogA_[ia];
+    while (ia < na) {
+      const int64_t p = static_cast<int64_t>(wa) + pa[ia];
       if (p > kWindowEnd) break;
       ++coarse[p / 8];
       wa = static_cast<int>(p);
       ++ia;
     }
-    unread_.insert(unread_.end(), backlogA_.begin() + static_cast<std::ptrdiff_t>(first),
-                   backlogA_.begin() + static_cast<std::ptrdiff_t>(ia));
+    unread_.insert(unread_.end(), pa + first, pa + ia);
     writerA_ = wa;
     int wb = writerB_;
     uint32_t* fine = fine_.data();
-    while (ib < backlogB_.size()) {
-      const int64_t p = static_cast<int64_t>(wb) + backlogB_[ib];
+    while (ib < nb) {
+      const int64_t p = static_cast<int64_t>(wb) + pb[ib];
       if (p > kWindowEnd) break;
       fine[p / 4] = (fine[p / 4] + 1) & 0xFFFFu;
       wb = static_cast<int>(p);
       ++ib;
     }
     writerB_ = wb;
-    const bool blockedA = ia < backlogA_.size();
-    const bool blockedB = ib < backlogB_.size();
+    const bool blockedA = ia < na;
+    const bool blockedB = ib < nb;
     Read(blockedB ? kWindow : writerB_ - 64);
     // The window moves on only when both channels have data beyond it.
     if (!blockedA || !blockedB) break;
     CompleteWindow();
   }
-  backlogA_.erase(backlogA_.begin(), backlogA_.begin() + static_cast<std::ptrdiff_t>(ia));
-  backlogB_.erase(backlogB_.begin(), backlogB_.begin() + static_cast<std::ptrdiff_t>(ib));
+  KeepRest(backlogA_, pa, na, ia);
+  KeepRest(backlogB_, pb, nb, ib);
 }
 
 HRESULT MmxCorrelation::GetCurve(double* lagTimes, double* values, uint32_t capacity, uint32_t* valid) {

@@ -255,7 +255,24 @@ void PhotonWordDecoder::DecodePart(size_t k) {
   uint32_t* begin[2] = {out_[0].data() + part.at[0], out_[1].data() + part.at[1]};
   uint32_t n[2] = {0, 0};
   uint32_t time = 0;
-  for (size_t i = part.first; i < part.end; ++i) {
+  size_t i = part.first;
+  // Eight words write at most 32 photons a channel: while both channels have
+  // that many still to come in the part, eight words go without the test.
+  while (i + 8 <= part.end && n[0] + 32 <= part.count[0] && n[1] + 32 <= part.count[1]) {
+    for (int j = 0; j < 8; ++j, ++i) {
+      const uint16_t w = WordAt(bytes_, i);
+      const uint32_t slot0 = time + (w & 0xFFu);
+      const SlotEntry& e = slots[w >> 8];
+      const Lanes32x4 t0 = e.at[0] + slot0;
+      const Lanes32x4 t1 = e.at[1] + slot0;
+      std::memcpy(begin[0] + n[0], &t0, sizeof t0);
+      std::memcpy(begin[1] + n[1], &t1, sizeof t1);
+      n[0] += e.count[0];
+      n[1] += e.count[1];
+      time += (w & 0xFFu) + 3;
+    }
+  }
+  for (; i < part.end; ++i) {
     const uint16_t w = WordAt(bytes_, i);
     const uint32_t slot0 = time + (w & 0xFFu);
     const SlotEntry& e = slots[w >> 8];
