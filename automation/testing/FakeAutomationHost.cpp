@@ -30,6 +30,7 @@
 #include "interfaces/dataserver/IDyeDatabase.h"
 #include "interfaces/stand/Stativo.h"
 #include "platform/atl/AtlBase.h"
+#include "platform/base/Utf8.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassObjects.h"
 #include "platform/base/Clock.h"
@@ -630,7 +631,7 @@ class FakeTrack : public CComObjectRootEx<CComSingleThreadModel>, public TrackDe
     return S_OK;
   }
   // A miss answers found 0: S_OK past the end by index, S_FALSE by channel
-  // number or name (as the host's tracks do).
+  // number or name (as the host's tracks do); a name is found without case.
   STDMETHOD(DetectionChannelObjectByIndex)(LONG index, SHORT* found, IDarvoDetectionChannel** object) override {
     return HandOutChannel(index >= 0 ? static_cast<size_t>(index) : SIZE_MAX, S_OK, found, object);
   }
@@ -639,7 +640,8 @@ class FakeTrack : public CComObjectRootEx<CComSingleThreadModel>, public TrackDe
   }
   STDMETHOD(DetectionChannelObjectByName)(BSTR name, SHORT* found, IDarvoDetectionChannel** object) override {
     const std::string text = name ? yrel::com::BstrToUtf8(name) : std::string();
-    return HandOutChannel(ChannelIndex([&](const auto& c) { return c.name == text; }), S_FALSE, found, object);
+    return HandOutChannel(ChannelIndex([&](const auto& c) { return yrel::platform::EqualNoCaseUtf8(c.name, text); }), S_FALSE,
+                          found, object);
   }
   STDMETHOD(SwitchDetectionChannel)(LONG channel, SHORT state, LONG color, LONG bits, VARIANT_BOOL* done) override {
     Log("Track.SwitchDetectionChannel " + std::to_string(index_) + " " + std::to_string(channel) +
