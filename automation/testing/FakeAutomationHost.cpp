@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 
@@ -10,6 +11,7 @@
 #include "automation/core/SecondsSplit.h"
 #include "automation/testing/NotImplementedMembers.h"
 #include "hardware/testing/doubles/FakeDocumentClass.h"
+#include "interfaces/automation/IDarvoDetectionChannel.h"
 #include "interfaces/automation/IDarvoRecording.h"
 #include "interfaces/automation/IDarvoMruList.h"
 #include "interfaces/automation/IDarvoRecordingDoc.h"
@@ -28,6 +30,7 @@
 #include "interfaces/dataserver/IDyeDatabase.h"
 #include "interfaces/stand/Stativo.h"
 #include "platform/atl/AtlBase.h"
+#include "platform/base/Utf8.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassObjects.h"
 #include "platform/base/Clock.h"
@@ -485,6 +488,68 @@ class LoggedTools : public CComObjectRootEx<CComSingleThreadModel>, public IDisp
 
 // ---- the recording model (scripted) ----
 
+class DetectionChannelDefaults : public IDispatchImpl<IDarvoDetectionChannel> {
+ public:
+  YREL_DISP_NOT_IMPLEMENTED(IDARVODETECTIONCHANNEL_MEMBERS)
+};
+
+// A detection channel of a scripted track, by the track's and its own index.
+class FakeDetectionChannel : public CComObjectRootEx<CComSingleThreadModel>, public DetectionChannelDefaults {
+ public:
+  BEGIN_COM_MAP(FakeDetectionChannel)
+  COM_INTERFACE_ENTRY(IDarvoDetectionChannel)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+  // The channel keeps its recording (whose tracks hold it) alive.
+  void Bind(IUnknown* recording, std::vector<FakeHostScript::Track>* tracks, size_t track, size_t index) {
+    recording_ = recording, tracks_ = tracks, track_ = track, index_ = index;
+  }
+  STDMETHOD(get_Name)(BSTR* value) override {
+    if (!value) return E_POINTER;
+    if (!Channel()) return E_FAIL;
+    *value = yrel::com::BstrFromUtf8(Channel()->name);
+    return S_OK;
+  }
+  STDMETHOD(get_Acquire)(VARIANT_BOOL* value) override {
+    if (!value) return E_POINTER;
+    if (!Channel() || CallFails("DetectionChannel.Acquire")) return E_FAIL;
+    *value = Bool(Channel()->acquire);
+    return S_OK;
+  }
+  STDMETHOD(put_Acquire)(VARIANT_BOOL value) override {
+    Log("DetectionChannel.Acquire " + Where() + (value ? " TRUE" : " FALSE"));
+    if (!Channel()) return E_FAIL;
+    Channel()->acquire = value != VARIANT_FALSE;
+    return S_OK;
+  }
+  STDMETHOD(get_DetectorGain)(DOUBLE* value) override {
+    if (!value) return E_POINTER;
+    if (!Channel()) return E_FAIL;
+    *value = Channel()->detectorGain;
+    return S_OK;
+  }
+  STDMETHOD(put_DetectorGain)(DOUBLE value) override {
+    Log("DetectionChannel.DetectorGain " + Where() + " " + Number(value));
+    if (!Channel() || CallFails("DetectionChannel.DetectorGain")) return E_FAIL;
+    Channel()->detectorGain = value;
+    return S_OK;
+  }
+
+ private:
+  FakeHostScript::Track::DetectionChannel* Channel() const {
+    if (!tracks_ || track_ >= tracks_->size()) return nullptr;
+    auto& channels = (*tracks_)[track_].detectionChannels;
+    return index_ < channels.size() ? &channels[index_] : nullptr;
+  }
+  // "<track> <channel name>" in the log.
+  std::string Where() const {
+    return std::to_string(track_) + " " + (Channel() ? Channel()->name : std::string("?"));
+  }
+  CComPtr<IUnknown> recording_;
+  std::vector<FakeHostScript::Track>* tracks_ = nullptr;
+  size_t track_ = 0, index_ = 0;
+};
+
 class TrackDefaults : public IDispatchImpl<IDarvoTrack> {
  public:
   YREL_DISP_NOT_IMPLEMENTED(IDARVOTRACK_MEMBERS)
@@ -559,6 +624,35 @@ class FakeTrack : public CComObjectRootEx<CComSingleThreadModel>, public TrackDe
     *successful = Bool(special);
     return S_OK;
   }
+  STDMETHOD(DetectionChannelCount)(LONG* count) override {
+    if (!count) return E_POINTER;
+    if (!Track() || CallFails("Track.DetectionChannelCount")) return E_FAIL;
+    *count = static_cast<LONG>(Track()->detectionChannels.size());
+    return S_OK;
+  }
+  // A miss answers found 0: S_OK past the end by index, S_FALSE by channel
+  // number or name (as the host's tracks do); a name is found without case.
+  STDMETHOD(DetectionChannelObjectByIndex)(LONG index, SHORT* found, IDarvoDetectionChannel** object) override {
+    return HandOutChannel(index >= 0 ? static_cast<size_t>(index) : SIZE_MAX, S_OK, found, object);
+  }
+  STDMETHOD(DetectionChannelObjectByChannel)(LONG channel, SHORT* found, IDarvoDetectionChannel** object) override {
+    return HandOutChannel(ChannelIndex([&](const auto& c) { return c.channel == channel; }), S_FALSE, found, object);
+  }
+  STDMETHOD(DetectionChannelObjectByName)(BSTR name, SHORT* found, IDarvoDetectionChannel** object) override {
+    const std::string text = name ? yrel::com::BstrToUtf8(name) : std::string();
+    return HandOutChannel(ChannelIndex([&](const auto& c) { return yrel::platform::EqualNoCaseUtf8(c.name, text); }), S_FALSE,
+                          found, object);
+  }
+  STDMETHOD(SwitchDetectionChannel)(LONG channel, SHORT state, LONG color, LONG bits, VARIANT_BOOL* done) override {
+    Log("Track.SwitchDetectionChannel " + std::to_string(index_) + " " + std::to_string(channel) +
+        (state ? " TRUE " : " FALSE ") + std::to_string(color) + " " + std::to_string(bits));
+    return Switch(channel, state, &color, done);
+  }
+  STDMETHOD(SwitchDetectionChannelNoColor)(LONG channel, SHORT state, VARIANT_BOOL* done) override {
+    Log("Track.SwitchDetectionChannelNoColor " + std::to_string(index_) + " " + std::to_string(channel) +
+        (state ? " TRUE" : " FALSE"));
+    return Switch(channel, state, nullptr, done);
+  }
   // Answers only for a track with a lambda detection mode.
   STDMETHOD(GetLambdaDetectionMode)(LONG* mode, VARIANT_BOOL* successful) override {
     if (!mode || !successful) return E_POINTER;
@@ -571,6 +665,38 @@ class FakeTrack : public CComObjectRootEx<CComSingleThreadModel>, public TrackDe
  private:
   FakeHostScript::Track* Track() const {
     return tracks_ && index_ < tracks_->size() ? &(*tracks_)[index_] : nullptr;
+  }
+  template <class Match>
+  size_t ChannelIndex(Match&& match) const {
+    if (!Track()) return SIZE_MAX;
+    const auto& channels = Track()->detectionChannels;
+    const auto at = std::find_if(channels.begin(), channels.end(), match);
+    return at == channels.end() ? SIZE_MAX : static_cast<size_t>(at - channels.begin());
+  }
+  HRESULT HandOutChannel(size_t at, HRESULT missing, SHORT* found, IDarvoDetectionChannel** object) {
+    if (!found || !object) return E_POINTER;
+    *found = 0;
+    *object = nullptr;
+    if (!Track() || CallFails("Track.DetectionChannelObject")) return E_FAIL;
+    if (at >= Track()->detectionChannels.size()) return missing;
+    CComObject<FakeDetectionChannel>* made = Make<FakeDetectionChannel>();
+    made->Bind(recording_, tracks_, index_, at);
+    *object = made;
+    *found = 1;
+    return S_OK;
+  }
+  // A channel the track does not have is not switched (done FALSE).
+  HRESULT Switch(LONG channel, SHORT state, const LONG* color, VARIANT_BOOL* done) {
+    if (!done) return E_POINTER;
+    *done = VARIANT_FALSE;
+    if (!Track() || CallFails("Track.SwitchDetectionChannel")) return E_FAIL;
+    const size_t at = ChannelIndex([&](const auto& c) { return c.channel == channel; });
+    if (at == SIZE_MAX) return S_OK;
+    auto& entry = Track()->detectionChannels[at];
+    entry.acquire = state != 0;
+    if (color) entry.color = *color;
+    *done = VARIANT_TRUE;
+    return S_OK;
   }
   CComPtr<IUnknown> recording_;
   std::vector<FakeHostScript::Track>* tracks_ = nullptr;

@@ -167,6 +167,16 @@ struct FakeHostScript {
     LONG samplingMode = 1, samplingMethod = 1, samplingNumber = 1;
     LONG activeChannels = 0;  // acquired detection channels (NumberOfActiveChannels)
     double timeBetweenStacks = 0.0;  // the time series' interval in seconds
+    // Its detection channels in index order: name, channel number (23-26 a
+    // camera's mono and red, green, blue), whether acquired, gain and colour.
+    struct DetectionChannel {
+      std::string name;
+      LONG channel = 0;
+      bool acquire = false;
+      double detectorGain = 0.0;
+      LONG color = 0;
+    };
+    std::vector<DetectionChannel> detectionChannels;
   };
   bool hasRecording = false;
   std::vector<Track> tracks;

@@ -16,6 +16,7 @@
 
 #include "automation/host/tests/DataFixture.h"
 #include "automation/testing/FakeAutomationHost.h"
+#include "interfaces/automation/IDarvoDetectionChannel.h"
 #include "interfaces/automation/IDarvoMarkers.h"
 #include "interfaces/automation/IDarvoRecording.h"
 #include "interfaces/automation/IDarvoTimers.h"
@@ -228,6 +229,78 @@ TEST_F(RecordingModelConformance, ATracksPixelAveragingIsKeptAsWrittenAndItsActi
     ASSERT_EQ(track->NumberOfActiveChannels(&active, &answered), S_OK) << host.name;
     EXPECT_TRUE(answered) << host.name;
     EXPECT_EQ(active, 0) << host.name;
+  }
+}
+
+// A track's detection channels are counted and handed out by index, channel
+// number and name; a miss hands out nothing (found 0), and a channel's
+// acquisition is kept as written and as switched.
+TEST_F(RecordingModelConformance, ATracksDetectionChannelsAreFoundByIndexChannelAndName) {
+  CComPtr<IDispatch> second;
+  second.Attach(AddTrack("Track2", 1));
+  for (const char* name : {"Ch1", "TV", "TVR"}) AddDetection(second, name, std::string(name) == "Ch1")->Release();
+  FakeHostScript::Track scripted;
+  scripted.detectionChannels = {{"Ch1", 10, true, 0.0, 0}, {"TV", 23, false, 0.0, 0}, {"TVR", 24, false, 0.0, 0}};
+  FakeAutomationHost::Script().tracks.push_back(scripted);
+  struct Lookup {
+    const char* how;
+    LONG index, channel;
+    const char* name;
+    const char* expected;  // the channel's name, or null for a miss
+  };
+  const Lookup lookups[] = {{"index", 0, 0, nullptr, "Ch1"},     {"index", 2, 0, nullptr, "TVR"},
+                            {"index", 3, 0, nullptr, nullptr},   {"index", -1, 0, nullptr, nullptr},
+                            {"channel", 0, 23, nullptr, "TV"},   {"channel", 0, 10, nullptr, "Ch1"},
+                            {"channel", 0, 25, nullptr, nullptr}, {"channel", 0, 99, nullptr, nullptr},
+                            {"name", 0, 0, "TVR", "TVR"},        {"name", 0, 0, "TVG", nullptr},
+                            {"name", 0, 0, "", nullptr},         {"name", 0, 0, "tv", "TV"}};
+  for (HostObjects& host : hosts) {
+    SHORT found = 0;
+    CComPtr<IDarvoTrack> track;
+    ASSERT_EQ(host.recording->TrackObjectByIndex(1, &found, &track), S_OK) << host.name;
+    ASSERT_TRUE(found && track) << host.name;
+    LONG count = 0;
+    ASSERT_EQ(track->DetectionChannelCount(&count), S_OK) << host.name;
+    EXPECT_EQ(count, 3) << host.name;
+    for (const Lookup& l : lookups) {
+      const std::string what = std::string(host.name) + " " + l.how + " " + std::to_string(l.index + l.channel) +
+                               (l.name ? std::string(" ") + l.name : std::string());
+      SHORT hit = 1;
+      CComPtr<IDarvoDetectionChannel> channel;
+      HRESULT hr = E_FAIL;
+      if (std::string(l.how) == "index") hr = track->DetectionChannelObjectByIndex(l.index, &hit, &channel);
+      if (std::string(l.how) == "channel") hr = track->DetectionChannelObjectByChannel(l.channel, &hit, &channel);
+      if (std::string(l.how) == "name")
+        hr = track->DetectionChannelObjectByName(CComBSTR(std::string_view(l.name)), &hit, &channel);
+      EXPECT_TRUE(SUCCEEDED(hr)) << what;
+      EXPECT_EQ(hit != 0, l.expected != nullptr) << what;
+      EXPECT_EQ(channel != nullptr, l.expected != nullptr) << what;
+      if (!channel || !l.expected) continue;
+      BSTR name = nullptr;
+      ASSERT_EQ(channel->get_Name(&name), S_OK) << what;
+      EXPECT_EQ(yrel::com::BstrToUtf8(name), l.expected) << what;
+      SysFreeString(name);
+    }
+    // Acquisition written on the channel and switched through the track, read
+    // back through a fresh channel object.
+    auto acquired = [&](LONG number) {
+      SHORT hit = 0;
+      CComPtr<IDarvoDetectionChannel> channel;
+      VARIANT_BOOL value = VARIANT_FALSE;
+      EXPECT_EQ(track->DetectionChannelObjectByChannel(number, &hit, &channel), S_OK) << host.name << " " << number;
+      if (!channel || FAILED(channel->get_Acquire(&value))) return -1;
+      return value ? 1 : 0;
+    };
+    EXPECT_EQ(acquired(10), 1) << host.name;
+    EXPECT_EQ(acquired(23), 0) << host.name;
+    {
+      SHORT hit = 0;
+      CComPtr<IDarvoDetectionChannel> tv;
+      ASSERT_EQ(track->DetectionChannelObjectByChannel(23, &hit, &tv), S_OK) << host.name;
+      ASSERT_EQ(tv->put_Acquire(VARIANT_TRUE), S_OK) << host.name;
+    }
+    EXPECT_EQ(acquired(23), 1) << host.name;
+    EXPECT_EQ(acquired(10), 1) << host.name << ": the other channel unchanged";
   }
 }
 
