@@ -879,6 +879,12 @@ class FakeRecording : public CComObjectRootEx<CComSingleThreadModel>, public Rec
   FAKE_RECORDING_VALUE(StopScanEvent, LONG, stopEvent)
   FAKE_RECORDING_VALUE(StartScanTime, DATE, startTime)
   FAKE_RECORDING_VALUE(StopScanTime, DATE, stopTime)
+  FAKE_RECORDING_VALUE(CameraBinning, LONG, cameraBinning)
+  FAKE_RECORDING_VALUE(CameraSuperSampling, LONG, cameraSuperSampling)
+  FAKE_RECORDING_VALUE(CameraFrameWidth, LONG, cameraFrameWidth)
+  FAKE_RECORDING_VALUE(CameraFrameHeight, LONG, cameraFrameHeight)
+  FAKE_RECORDING_VALUE(CameraOffsetX, DOUBLE, cameraOffsetX)
+  FAKE_RECORDING_VALUE(CameraOffsetY, DOUBLE, cameraOffsetY)
 #undef FAKE_RECORDING_VALUE
 #define FAKE_RECORDING_TEXT(Name, field)                                                    \
   STDMETHOD(get_##Name)(BSTR * value) override { return TextOf(settings_->field, value); } \

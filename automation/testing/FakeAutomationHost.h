@@ -207,6 +207,10 @@ struct FakeHostScript {
   std::vector<Marker> markers;
   bool timeSeriesPaused = false;
   double startTime = 0.0, stopTime = 0.0;
+  // The camera frame a camera track takes: binning, super-sampling, size in
+  // pixels and offset.
+  LONG cameraBinning = 1, cameraSuperSampling = 0, cameraFrameWidth = 0, cameraFrameHeight = 0;
+  double cameraOffsetX = 0.0, cameraOffsetY = 0.0;
   std::string startTriggerIn, startTriggerOut, stopTriggerIn, stopTriggerOut;
   std::string objective;
   // CreateBackupRecording hands out a recording of its own holding a copy

@@ -448,6 +448,55 @@ TEST_F(ScriptedInstrument, TheScanGroupDescribesTheCameraWritesTheCorrectionsAnd
   EXPECT_FALSE(script.scanning);
 }
 
+// A camera format chosen from the list gives the recording the mode's frame
+// and switches the camera track's channels: the colour channels with their
+// colours for an RGB mode, the mono channel alone otherwise.
+TEST_F(ScriptedInstrument, ACameraFormatGivesTheRecordingItsFrameAndSwitchesTheCameraChannels) {
+  using Channel = kqv::testing::FakeHostScript::Track::DetectionChannel;
+  struct Case {
+    LONG mode;
+    std::vector<std::string> frame;     // the recording's writes, in order
+    std::vector<std::string> switches;  // the camera track's channel switches, in order
+  };
+  const Case cases[] = {
+      {3,
+       {"Recording.CameraBinning 1", "Recording.CameraSuperSampling 0", "Recording.CameraFrameWidth 640",
+        "Recording.CameraFrameHeight 480", "Recording.CameraOffsetX 0", "Recording.CameraOffsetY 0"},
+       {"Track.SwitchDetectionChannelNoColor 0 23 FALSE", "Track.SwitchDetectionChannel 0 24 TRUE 255 0",
+        "Track.SwitchDetectionChannel 0 25 TRUE 65280 0", "Track.SwitchDetectionChannel 0 26 TRUE 16711680 0"}},
+      {1,
+       {"Recording.CameraBinning 2", "Recording.CameraSuperSampling 0", "Recording.CameraFrameWidth 648",
+        "Recording.CameraFrameHeight 514", "Recording.CameraOffsetX 0", "Recording.CameraOffsetY 0"},
+       {"Track.SwitchDetectionChannelNoColor 0 24 FALSE", "Track.SwitchDetectionChannelNoColor 0 25 FALSE",
+        "Track.SwitchDetectionChannelNoColor 0 26 FALSE", "Track.SwitchDetectionChannelNoColor 0 23 TRUE"}},
+  };
+  kqv::testing::FakeHostScript& script = FakeAutomationHost::Script();
+  script.scanMode = "Plane";
+  script.tracks.front().detectionMode = 6;
+  script.tracks.front().detectionChannels = {Channel{"TV", 23, true, 0.0, 0xFFFFFF}, Channel{"TVR", 24, false, 0.0, 0},
+                                             Channel{"TVG", 25, false, 0.0, 0}, Channel{"TVB", 26, false, 0.0, 0}};
+  script.cameraOffsetX = 12.5;
+  RecordingChanged();
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode));
+    FakeAutomationHost::TakeCalls();
+    ASSERT_EQ(distributor.ExecuteListSelection(Handle("Scan.Camera.Format"), c.mode), S_OK);
+    std::vector<std::string> frame, switches;
+    for (const std::string& call : FakeAutomationHost::TakeCalls()) {
+      if (call.rfind("Recording.Camera", 0) == 0) frame.push_back(call);
+      if (call.rfind("Track.SwitchDetectionChannel", 0) == 0) switches.push_back(call);
+    }
+    EXPECT_EQ(frame, c.frame);
+    EXPECT_EQ(switches, c.switches);
+    const bool rgb = c.mode == 3;
+    const auto& channels = script.tracks.front().detectionChannels;
+    EXPECT_EQ(channels[0].acquire, !rgb);
+    for (size_t i = 1; i < channels.size(); ++i) EXPECT_EQ(channels[i].acquire, rgb) << channels[i].name;
+    EXPECT_EQ(script.cameraFrameWidth, rgb ? 640 : 648);
+    EXPECT_EQ(script.cameraOffsetX, 0.0);
+  }
+}
+
 // "Stack.Page.ZSectioning" with the focus outside the stack brings the stack
 // to the focus; a move beyond the objective's working distance is asked
 // first (OK/Cancel), and a cancel or an objective without data moves nothing.
