@@ -916,15 +916,17 @@ TEST_F(ConnectedCarriers, ACopyReReadsTheWholeSourceRowAndKeepsAControllersChamb
   }
 }
 
+// The carriers the database passes its writes to: one carrier, or none.
+struct OneMirror : IFcsCarrierMirrors {
+  CFcsSampleCarrier* carrier = nullptr;
+  CFcsSampleCarrier* GetSampleCarrierInstance(int index) override { return index == 0 ? carrier : nullptr; }
+};
+
 TEST_F(ConnectedCarriers, WritesReachCarriersOfTheSameNameWhichKeepTheirOwnRulesAndController) {
   ASSERT_TRUE(database->SelectByName("8 NUNC"));
   ASSERT_TRUE(database->ReadDistribution());
   ASSERT_TRUE(owned.CopyFrom(*database));
-  // The mirrors the database asks for: this connected carrier.
-  struct Mirrors : IFcsCarrierMirrors {
-    CFcsSampleCarrier* carrier = nullptr;
-    CFcsSampleCarrier* GetSampleCarrierInstance(int index) override { return index == 0 ? carrier : nullptr; }
-  } mirrors;
+  OneMirror mirrors;  // the mirrors the database asks for: this connected carrier
   mirrors.carrier = &owned;
   database->SetMirrors(&mirrors);
   struct Case {
@@ -1004,10 +1006,7 @@ TEST_F(ConnectedCarriers, APositionsUsageGrowsTheListReachesTheMirrorsAndSendsTh
   ASSERT_TRUE(database->SelectByName("8 NUNC"));
   ASSERT_TRUE(owned.CopyFrom(*database));
   ASSERT_TRUE(owned.PutKqvPositions(TRUE));
-  struct Mirrors : IFcsCarrierMirrors {
-    CFcsSampleCarrier* carrier = nullptr;
-    CFcsSampleCarrier* GetSampleCarrierInstance(int index) override { return index == 0 ? carrier : nullptr; }
-  } mirrors;
+  OneMirror mirrors;
   mirrors.carrier = &owned;
   database->SetMirrors(&mirrors);
   CFcsSampleCarrier alone;  // no owner: nothing to send, still stored
