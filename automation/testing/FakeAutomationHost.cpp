@@ -681,9 +681,9 @@ class FakeTrack : public CComObjectRootEx<CComSingleThreadModel>, public TrackDe
     if (at >= Track()->detectionChannels.size()) return missing;
     CComObject<FakeDetectionChannel>* made = Make<FakeDetectionChannel>();
     made->Bind(recording_, tracks_, index_, at);
-    *object = made;
-    *found = 1;
-    return S_OK;
+    const HRESULT hr = Made(made, __uuidof(IDarvoDetectionChannel), reinterpret_cast<void**>(object));
+    if (SUCCEEDED(hr)) *found = 1;
+    return hr;
   }
   // A channel the track does not have is not switched (done FALSE).
   HRESULT Switch(LONG channel, SHORT state, const LONG* color, VARIANT_BOOL* done) {
