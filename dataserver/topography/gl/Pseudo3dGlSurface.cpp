@@ -128,6 +128,26 @@ void Multiply(const double a[16], const double b[16], double m[16]) {
 
 }  // namespace
 
+// Milliseconds since an interactive pass's budget began, on the clock
+// GetTickCount follows, and the rate its strips are drawn at. The rate is
+// taken from the strips after the first, which carries the pass's fixed
+// costs (scene set-up, the front wall, the renderer compiling its shaders).
+struct CPseudo3dGlSurface::PassClock {
+  LONGLONG start = Now();
+  int fromRow = 0;  // the timing's start: the first strip's end, finished
+  double fromMs = 0;
+  bool finished = false;   // the strips of the first kProbeMs were finished
+  double rowsPerMs = 0;    // data rows at the pass's grid
+  double stoppedAtMs = 0;  // when the timing stopped the pass; 0 otherwise
+
+  static LONGLONG Now() {
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+  }
+  double ElapsedMs() const { return double(Now() - start) * 1000.0 / yrel::platform::kPerformanceFrequency; }
+};
+
 CPseudo3dGlSurface::CPseudo3dGlSurface() {
   for (int i = 0; i < 256; ++i) m_palette[i] = m_palette[256 + i] = m_palette[512 + i] = static_cast<BYTE>(i);
 }
@@ -209,9 +229,11 @@ int CPseudo3dGlSurface::DrawFrame(HDC dc, const Frame& f, int threaded) {
   // stored scene; the interactive pass draws on regardless.
   if (!threaded) WaitUntilIdle(kStopWaitMs);
   const bool interactive = !threaded && !dc;
+  PassClock clock;
   const DWORD deadline = interactive ? GetTickCount() + kInteractiveBudgetMs : 0;
   int stopped = 0, reached = 0;
-  int result = DrawPass(dc, f, threaded, FALSE, f.gridStepX, f.gridStepY, deadline, &stopped, &reached);
+  int result = DrawPass(dc, f, threaded, FALSE, f.gridStepX, f.gridStepY, deadline, &stopped, &reached,
+                        interactive ? &clock : nullptr);
   if (result < 0) return 0;
   if (!stopped) {
     // A complete interactive picture leaves nothing for the worker.
@@ -219,10 +241,19 @@ int CPseudo3dGlSurface::DrawFrame(HDC dc, const Frame& f, int threaded) {
     return 1;
   }
   if (threaded) return 0;
-  // Out of time: once more on a grid coarse enough to fit the budget.
   const int rows = Span(d, false) - 1;
-  const double done = reached > 0 ? reached : Span(d, true) / 2.0;
-  const int step = std::max(1, static_cast<int>(std::floor(std::sqrt(rows / std::max(1.0, done)) * f.gridStepY)));
+  int step;
+  if (clock.stoppedAtMs > 0) {
+    // Stopped early: the finest grid that the time left of the budget (at
+    // least the time the strips were timed over) pays for at their rate.
+    const double left = std::max(kProbeMs, kInteractiveBudgetMs - clock.stoppedAtMs);
+    step = static_cast<int>(std::ceil(std::sqrt(rows / (clock.rowsPerMs * left)) * f.gridStepY));
+  } else {
+    // Out of time: once more on a grid coarse enough to fit the budget.
+    const double done = reached > 0 ? reached : Span(d, true) / 2.0;
+    step = static_cast<int>(std::floor(std::sqrt(rows / std::max(1.0, done)) * f.gridStepY));
+  }
+  step = std::max(1, step);
   result = DrawPass(dc, f, FALSE, TRUE, step, step, deadline, &stopped, &reached);
   if (result < 0) return 0;
   if (interactive && !StoreScene(f)) ReleaseScene();
@@ -230,7 +261,7 @@ int CPseudo3dGlSurface::DrawFrame(HDC dc, const Frame& f, int threaded) {
 }
 
 int CPseudo3dGlSurface::DrawPass(HDC dc, const Frame& f, int threaded, int coarse, int stepX, int stepY,
-                                 DWORD deadline, int* stopped, int* reachedRow) {
+                                 DWORD deadline, int* stopped, int* reachedRow, PassClock* clock) {
   COpenGlLibrary& gl = Window();
   const RECT& d = f.dataRect;
   const int w = Span(d, true), h = Span(d, false);
@@ -252,7 +283,25 @@ int CPseudo3dGlSurface::DrawPass(HDC dc, const Frame& f, int threaded, int coars
   bool halted = false;
   auto check = [&](int row) {
     *reachedRow = row - d.top;
-    if (ShouldStop(dc, threaded, coarse, deadline, stopped, (row - d.top) * 2 > h)) halted = true;
+    if (ShouldStop(dc, threaded, coarse, deadline, stopped, (row - d.top) * 2 > h)) {
+      halted = true;
+    } else if (clock && *reachedRow > 0 && *reachedRow * 2 <= h) {
+      if (!clock->fromRow) {
+        gl.glFinish();
+        clock->fromMs = clock->ElapsedMs(), clock->fromRow = *reachedRow;
+      } else if (*reachedRow > clock->fromRow && clock->ElapsedMs() - clock->fromMs >= kProbeMs) {
+        // The first strips' rate with their rasterising, the later ones' as
+        // they are sent; short of half the rows at the deadline it stops.
+        if (!clock->finished) gl.glFinish(), clock->finished = true;
+        const double t = clock->ElapsedMs();
+        clock->rowsPerMs = (*reachedRow - clock->fromRow) / (t - clock->fromMs);
+        if (t + (h / 2.0 - *reachedRow) / clock->rowsPerMs > kInteractiveBudgetMs) {
+          clock->stoppedAtMs = t;
+          *stopped = 1;
+          halted = true;
+        }
+      }
+    }
     return halted;
   };
   auto floorVertex = [&](const VertexRow& r, int i) {

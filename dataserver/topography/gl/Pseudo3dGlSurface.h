@@ -5,7 +5,12 @@
 // axes, cursor profiles and a light-direction marker. An interactive pass
 // runs on the caller's thread within 60 ms; when it runs out of time it is
 // repeated on a coarser grid, and the full picture is drawn by the worker
-// thread from a private copy of the scene.
+// thread from a private copy of the scene. A software renderer does much of
+// its drawing only at glFinish, so the deadline limits what is sent, not what
+// it costs: once the first strips have taken kProbeMs they are finished and
+// timed, and a pass that would still be short of half its rows at the
+// deadline (where it would be stopped) stops there and then, leaving the
+// rest of the budget to the coarse pass.
 //
 // Owner: reference counted (CWorkerThread); the view that made it keeps it
 // and its child window until it is destroyed. A worker that does not stop
@@ -23,6 +28,8 @@
 class CPseudo3dGlSurface : public CThreadedOpenGlWindow {
  public:
   static constexpr DWORD kInteractiveBudgetMs = 60;
+  // Time the first strips of an interactive pass take before they are timed.
+  static constexpr double kProbeMs = 10;
   static constexpr DWORD kStopWaitMs = 5000;
   static constexpr int kPaletteBytes = 768;
 
@@ -93,10 +100,12 @@ class CPseudo3dGlSurface : public CThreadedOpenGlWindow {
   int DrawStored(const StoredScene& scene);
 
  private:
+  struct PassClock;
   int DrawFrame(HDC dc, const Frame& frame, int threaded);
   // One pass; *reachedRow is the last row drawn relative to the data top.
+  // With a clock the first strips are timed (see kProbeMs).
   int DrawPass(HDC dc, const Frame& frame, int threaded, int coarse, int stepX, int stepY, DWORD deadline,
-               int* stopped, int* reachedRow);
+               int* stopped, int* reachedRow, PassClock* clock = nullptr);
   void SetUpScene(const Frame& frame, const CRender3dProperties& p);
   void DrawLightMarker(const Frame& frame, const CRender3dProperties& p);
   void DrawAxes(const Frame& frame, const CRender3dProperties& p);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/base/ManualClock.h"
@@ -58,6 +59,8 @@ class Surface : public CPseudo3dGlSurface {
       ++coarseChecks;
     } else {
       if (clock && interactiveChecks == lateAtCheck) clock->Advance(61);
+      for (const auto& delay : delays)
+        if (clock && interactiveChecks == delay.first) clock->Advance(delay.second);
       if (interactiveChecks++ == forceStopAtCheck) {
         *stopped = 1;
         return 1;
@@ -79,6 +82,7 @@ class Surface : public CPseudo3dGlSurface {
   }
   yrel::platform::ManualClock* clock = nullptr;
   int lateAtCheck = -1, forceStopAtCheck = -1;
+  std::vector<std::pair<int, uint64_t>> delays;  // milliseconds the strip before a check takes
   int interactiveChecks = 0;
   std::atomic<int> coarseChecks{0}, workerChecks{0}, redraws{0}, sampleAtCentre{-2};
   std::atomic<bool> hold{false}, holding{false};
@@ -211,6 +215,61 @@ TEST_F(Pseudo3dGlSurfaceTest, ALatePassIsRepeatedOnACoarserGridAndTheWorkerDraws
     EXPECT_FALSE(surface->HasStoredScene()) << "drawn: let go";
     surface->clock = nullptr;
   }
+}
+
+TEST_F(Pseudo3dGlSurfaceTest, APassWhoseStripsAreTooSlowToReachHalfwayInTimeGoesCoarseBeforeTheDeadline) {
+  // 101 rows. Check 0 follows the front wall, check k the strip ending at row
+  // k x step; the first strip (check 1) starts the timing. Where the pass
+  // stops, the delays add up to less than the 60 ms budget: only the timing
+  // can have stopped it.
+  struct Case {
+    const char* what;
+    int step;
+    std::vector<std::pair<int, uint64_t>> delays;
+    int stopCheck;   // the check the full pass stopped at, -1: drawn whole
+    int coarseStep;  // ceil(sqrt(100 / (rows a ms x ms left)) x step)
+  } cases[] = {
+      // 2 rows in 12 ms: half at 297 ms; 48 ms left pay for 8 rows.
+      {"slow strips", 1, {{3, 12}}, 3, 4},
+      // 6 rows in 12 ms: half at 97 ms; 48 ms pay for 24 rows.
+      {"slow strips on a grid of 2", 2, {{4, 12}}, 4, 5},
+      // 24 rows in 12 ms: half at 25 ms, it goes on.
+      {"fast enough", 1, {{25, 12}}, -1, 0},
+      // Only the first strip is slow (set-up, shaders): not its rate.
+      {"a slow first strip", 1, {{1, 30}}, -1, 0},
+      // 2 rows in 12 ms after it: 18 ms left pay for 3 rows.
+      {"a slow first strip and slow strips", 1, {{1, 30}, {3, 12}}, 3, 6},
+      // 1 row in 15 ms with 5 ms left: it still gets 10 ms.
+      {"little time left", 1, {{1, 40}, {2, 15}}, 2, 13},
+      // Past half the rows a pass completes, even late.
+      {"late past halfway", 1, {{55, 80}}, -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    yrel::platform::ManualClock clock;
+    surface->clock = &clock;
+    surface->delays = c.delays;
+    surface->interactiveChecks = 0;
+    surface->coarseChecks = 0;
+    surface->workerChecks = 0;
+    const int redraws = surface->redraws;
+    const std::vector<BYTE> cap = SphereCap(kSide, 101);
+    ASSERT_EQ(Draw(cap, kSide, 101, c.step), 1);
+    ASSERT_TRUE(surface->WaitUntilIdle(5000));
+    if (c.stopCheck < 0) {
+      EXPECT_EQ(surface->interactiveChecks, 100 / c.step + 2);
+      EXPECT_EQ(surface->coarseChecks, 0);
+      EXPECT_EQ(surface->redraws, redraws) << "nothing left for the worker";
+    } else {
+      EXPECT_EQ(surface->interactiveChecks, c.stopCheck + 1);
+      EXPECT_EQ(surface->coarseChecks, 100 / c.coarseStep + 2);
+      EXPECT_EQ(surface->redraws, redraws + 1);
+      EXPECT_EQ(surface->workerChecks, 100 / c.step + 2) << "the worker's picture at the full grid";
+    }
+    EXPECT_FALSE(surface->HasStoredScene());
+    surface->clock = nullptr;
+  }
+  surface->delays.clear();
 }
 
 TEST_F(Pseudo3dGlSurfaceTest, AStopRequestEndsTheWorkersPassAndKeepsTheSceneForTheNextStart) {
