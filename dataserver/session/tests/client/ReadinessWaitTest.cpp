@@ -64,6 +64,17 @@ bool ScanStart(uint64_t& atMs) {
   return false;
 }
 
+// As ScanStart, waiting up to 30 s while `clock` goes on: the unit's start
+// command can follow the client's start call on the scan's own thread.
+bool ScanStartWithin(yrel::platform::ManualClock* clock, uint64_t& atMs) {
+  ClockTicker ticker(clock);
+  for (int i = 0; i < 3000; ++i) {
+    if (ScanStart(atMs)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return ScanStart(atMs);
+}
+
 // Frees the stuck grating `afterMs` of the test clock after its move
 // command, from a thread of its own while the client's thread is in the
 // start; `afterMs` < 0 leaves it stuck.
@@ -195,7 +206,7 @@ TEST_F(ReadinessWaitTest, TheUnitStartsOnceTheGratingIsInPlaceAndAfterFiveSecond
     long to = 0;
     ASSERT_TRUE(GratingMove(moveMs, to)) << "the start sends the grating on its way";
     ASSERT_NE(to, from) << "to the block's centre, away from where it stood";
-    ASSERT_TRUE(ScanStart(startMs)) << "the unit scans";
+    ASSERT_TRUE(ScanStartWithin(clock.get(), startMs)) << "the unit scans";
     const uint64_t travelMs = uint64_t(double(std::labs(to - from)) * 1000.0 / g.speed);
     const uint64_t waited = startMs - moveMs;
     if (!c.stuck) {
