@@ -144,21 +144,27 @@ class ReadinessWaitTest : public SpectralUnitTest {
   std::vector<Message> TakeMessages() {
     std::vector<Message> taken;
     while (taken.size() < 100) {
-      CComVariant type, text, time;
-      CComVariant* targets[3] = {&type, &text, &time};
+      // Typed references, as the member declares them: the text is the
+      // caller's to free.
+      LONG type = -1;
+      BSTR text = nullptr;
+      double time = 0.0;
       VARIANT refs[3];
-      for (int i = 0; i < 3; ++i) {
-        VariantInit(&refs[i]);
-        refs[i].vt = VT_BYREF | VT_VARIANT;
-        refs[i].pvarVal = targets[i];
-      }
-      if (FAILED(Invoke(controller, kGetErrorMessage, {CComVariant(refs[0]), CComVariant(refs[1]), CComVariant(refs[2])},
-                        nullptr)))
-        break;
-      EXPECT_EQ(type.vt, VT_I4);
-      EXPECT_EQ(text.vt, VT_BSTR);
-      EXPECT_GT(time.dblVal, 0.0) << "the message's time";
-      taken.push_back({type.lVal, text.vt == VT_BSTR ? yrel::com::BstrToUtf8(text.bstrVal) : std::string()});
+      for (auto& ref : refs) VariantInit(&ref);
+      refs[0].vt = VT_BYREF | VT_I4;
+      refs[0].plVal = &type;
+      refs[1].vt = VT_BYREF | VT_BSTR;
+      refs[1].pbstrVal = &text;
+      refs[2].vt = VT_BYREF | VT_R8;
+      refs[2].pdblVal = &time;
+      const HRESULT hr = Invoke(controller, kGetErrorMessage, {CComVariant(refs[0]), CComVariant(refs[1]), CComVariant(refs[2])},
+                                nullptr);
+      const std::string message = text ? yrel::com::BstrToUtf8(text) : std::string();
+      SysFreeString(text);
+      if (FAILED(hr)) break;
+      EXPECT_GE(type, 0);
+      EXPECT_GT(time, 0.0) << "the message's time";
+      taken.push_back({type, message});
     }
     return taken;
   }
