@@ -18,6 +18,7 @@ CImageDataBridge::~CImageDataBridge() {
   for (auto& accessor : m_pool)
     if (accessor) accessor->Release();
   for (CImageDataAccessor& accessor : m_fixed) accessor.Release();
+  if (m_store) m_store->Release();
   yrel::atl::UnlockModule();
 }
 
@@ -27,6 +28,8 @@ void CImageDataBridge::SetStore(CImageDataStore* store) {
     m_owner[static_cast<size_t>(i)] = 0;
     m_fixed[i].SetStore(store);
   }
+  if (store) store->AddRef();
+  if (m_store) m_store->Release();
   m_store = store;
 }
 

@@ -5,7 +5,9 @@
 // access through IImageBufferLock.
 //
 // Made by CreateImageDataBridge with reference count 0 and bound once by
-// SetStore; the creator keeps the store alive while the bridge is in use. A
+// SetStore, which takes a reference to the store: a client that still holds
+// the bridge (the scan controller's worker after its document closed) keeps
+// writing into memory that is still there. A
 // locked slot holds the store's image lock for the locking thread until that
 // thread releases it; the slot table is changed only under the image lock.
 // The last Release frees every accessor (leaving any lock they hold).

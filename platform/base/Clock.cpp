@@ -22,6 +22,11 @@ namespace {
 struct State {
   std::atomic<bool> manual{false};
   std::atomic<uint64_t> manualNowMs{0};
+  // How far a removed manual clock had run ahead of the system's time: the
+  // real clock goes on from there, so deadlines taken on the manual clock
+  // come due as far ahead as they were when it went.
+  std::atomic<uint64_t> leadMs{0};
+  bool manualFromRealTime = false;  // started at the real clock's reading
   std::atomic<uint64_t> generation{0};
   std::mutex installLock;
 
@@ -50,7 +55,7 @@ uint64_t MonotonicNs() {
 
 }  // namespace
 
-uint64_t RealNowMs() { return MonotonicNs() / 1'000'000u; }
+uint64_t RealNowMs() { return MonotonicNs() / 1'000'000u + TheState().leadMs.load(); }
 
 Reading Read() {
   State& s = TheState();
@@ -66,7 +71,16 @@ bool SetManual(bool manual, uint64_t startMs) {
   {
     std::lock_guard<std::mutex> guard(s.installLock);
     if (manual && s.manual.load()) return false;
-    if (manual) s.manualNowMs.store(startMs);
+    if (manual) {
+      s.manualFromRealTime = startMs == kStartAtRealTime;
+      s.manualNowMs.store(s.manualFromRealTime ? RealNowMs() : startMs);
+    }
+    // A clock started elsewhere keeps its own epoch, which says nothing
+    // about real time.
+    if (!manual && s.manual.load() && s.manualFromRealTime) {
+      const uint64_t manualNow = s.manualNowMs.load(), realNow = RealNowMs();
+      if (manualNow > realNow) s.leadMs.fetch_add(manualNow - realNow);
+    }
     s.manual.store(manual);
   }
   s.generation.fetch_add(1);
@@ -150,7 +164,8 @@ LONGLONG NowPerformanceTicks() {
   if (reading.manual) {
     return static_cast<LONGLONG>(reading.nowMs) * (kPerformanceFrequency / 1000);
   }
-  return static_cast<LONGLONG>(clock_state::MonotonicNs() / 100u);
+  const uint64_t leadNs = clock_state::TheState().leadMs.load() * 1'000'000u;
+  return static_cast<LONGLONG>((clock_state::MonotonicNs() + leadNs) / 100u);
 }
 
 bool IsManualClockInstalled() { return clock_state::Read().manual; }

@@ -16,9 +16,14 @@ struct Reading {
 };
 
 Reading Read();
+// The real clock as the process reads it: the system's monotonic time plus
+// the lead a removed manual clock had taken, so time never runs backwards.
 uint64_t RealNowMs();
 
-// Installs (true) or removes (false) manual time; fails when one is already installed.
+// Installs (true) or removes (false) manual time; fails when one is already
+// installed. Started at kStartAtRealTime, the manual clock begins at the real
+// clock's reading and the real clock goes on from where it leaves off.
+inline constexpr uint64_t kStartAtRealTime = ~0ull;
 bool SetManual(bool manual, uint64_t startMs);
 void AdvanceManual(uint64_t ms);
 

@@ -7,7 +7,10 @@
 
 namespace yrel::platform {
 
-ManualClock::ManualClock() : ManualClock(clock_state::RealNowMs()) {}
+ManualClock::ManualClock() {
+  if (!clock_state::SetManual(true, clock_state::kStartAtRealTime))
+    throw std::logic_error("a manual clock is already installed");
+}
 
 ManualClock::ManualClock(uint64_t startMs) {
   if (!clock_state::SetManual(true, startMs)) throw std::logic_error("a manual clock is already installed");

@@ -14,7 +14,9 @@ namespace yrel::platform {
 
 class ManualClock {
  public:
-  // Starts at the real clock's reading, so deadlines taken just before stay sensible.
+  // Starts at the real clock's reading, so deadlines taken just before stay
+  // sensible; when it goes, the real clock goes on from its reading if it ran
+  // ahead, so sleeps begun on it end after what was left of them.
   ManualClock();
   explicit ManualClock(uint64_t startMs);
   ~ManualClock();

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "interfaces/hardware/IHardware.h"
+#include "platform/base/Module.h"
 #include "platform/base/SectionLock.h"
 #include "platform/base/Resources.h"
 #include "scan/RastrionResource.h"
@@ -39,7 +40,7 @@ bool TrialAfterFailure(int s, double& value, int& next) {
 
 std::string TableText(UINT id) {
   char buffer[1024];
-  const int length = LoadString(nullptr, id, buffer, int(sizeof buffer));
+  const int length = LoadString(YREL_THIS_MODULE(), id, buffer, int(sizeof buffer));
   return std::string(buffer, size_t(length > 0 ? length : 0));
 }
 

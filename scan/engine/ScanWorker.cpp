@@ -103,12 +103,13 @@ void CScanWorker::ReleaseScanHold() {
 // first acquired track is what is left.
 BOOL CScanWorker::SetUpFirstTrack() { return m_run.setup->SetUpTrack(0) ? TRUE : FALSE; }
 
+// The wait runs with or without an error list; only the warnings need one.
 void CScanWorker::WarnOfUnreadyHardware() {
-  if (!m_run.errors) return;
   std::string message;
-  if (!m_run.setup->CheckPinholesAdjusted(&message) && !message.empty()) m_run.errors->AddWarning(message.c_str());
+  if (!m_run.setup->CheckPinholesAdjusted(&message) && !message.empty() && m_run.errors)
+    m_run.errors->AddWarning(message.c_str());
   message.clear();
-  if (m_run.setup->WaitForHardwareReady(kReadyTimeoutSeconds, false, &message) && !message.empty())
+  if (m_run.setup->WaitForHardwareReady(kReadyTimeoutSeconds, false, &message) && !message.empty() && m_run.errors)
     m_run.errors->AddWarning(message.c_str());
 }
 

@@ -4,6 +4,7 @@
 #include <set>
 #include <functional>
 
+#include "platform/base/Module.h"
 #include "platform/base/Clock.h"
 #include "platform/base/CriticalSection.h"
 #include "platform/base/ThreadObject.h"
@@ -29,7 +30,7 @@ constexpr int kPinholeSplitters = 4;
 // The string table text with %1 replaced.
 std::string Text(UINT id, const std::string& value) {
   char buffer[512] = {};
-  std::string text(buffer, size_t(LoadString(nullptr, id, buffer, int(sizeof buffer))));
+  std::string text(buffer, size_t(LoadString(YREL_THIS_MODULE(), id, buffer, int(sizeof buffer))));
   const size_t at = text.find("%1");
   if (at != std::string::npos) text.replace(at, 2, value);
   return text;

@@ -142,6 +142,11 @@ class RootObject : public Session {
     EXPECT_EQ(Call(kqv7, dispid, flags, args, &result), expected) << "member " << dispid;
     return result;
   }
+  // A member that starts a scan, called while the test clock moves on: the
+  // start waits on it for the track's devices to be ready.
+  CComVariant StartMember(DISPID dispid) {
+    return road::WhileTicking(clock.get(), [&] { return Member(dispid); });
+  }
   bool Yes(DISPID dispid, std::vector<CComVariant> args = {}) {
     CComVariant answer = Member(dispid, std::move(args));
     EXPECT_EQ(answer.vt, VT_BOOL) << "member " << dispid;
@@ -531,7 +536,7 @@ TEST_F(RootObject, AContinuousScanStartsReachesTheSinkAndStopScanWaitsForItsReal
   sink.Take();
   ASSERT_NO_FATAL_FAILURE(Record());
 
-  CComVariant document = Member(kStartContinuousScan);
+  CComVariant document = StartMember(kStartContinuousScan);
   ASSERT_EQ(document.vt, VT_DISPATCH) << (Shown().empty() ? "" : Shown().front());
   ASSERT_NE(document.pdispVal, nullptr);
   EXPECT_TRUE(ScanControlEvents().empty()) << "the start event is posted, not sent";
@@ -610,7 +615,7 @@ TEST_F(RootObject, WhileTheSimulatorScansNoTrackChannelSwitches) {
   // The track's check against the hardware gives it every channel of the instrument.
   CString findings;
   ASSERT_TRUE(track.CheckTrack(findings)) << findings.str();
-  CComVariant document = Member(kStartContinuousScan);
+  CComVariant document = StartMember(kStartContinuousScan);
   ASSERT_EQ(document.vt, VT_DISPATCH) << (Shown().empty() ? "" : Shown().front());
   road::ClientPump pump(clock.get());
   ASSERT_TRUE(pump.Until([&] { return DataServerScans(); }));
@@ -647,7 +652,7 @@ TEST_F(RootObject, TheToolFunctionsWaitForAScanAtLeastEightSecondsOrStopIt) {
   Pump();
   CTools& tools = kqv->GetTools();
   EXPECT_EQ(tools.WaitForScanEnd(TRUE, 1), 1) << "no scan: at once";
-  CComVariant document = Member(kStartContinuousScan);
+  CComVariant document = StartMember(kStartContinuousScan);
   ASSERT_EQ(document.vt, VT_DISPATCH) << (Shown().empty() ? "" : Shown().front());
   road::ClientPump pump(clock.get());
   ASSERT_TRUE(pump.Until([&] { return DataServerScans(); }));
@@ -699,6 +704,9 @@ TEST_F(RootObject, TheStageWindowsTileScanRunsItsTilesAndTheWaitWithTheStopEndsI
   };
   EXPECT_EQ(caption(), "Start");
   road::ClientPump pump(clock.get());
+  // The dialog's timer starts each tile's scan, and the start waits on the
+  // test clock for the devices: the clock moves on by itself meanwhile.
+  std::optional<road::ClockTicker> starts(std::in_place, clock.get());
 
   // Two tiles side by side, to the end.
   tiles->SetTiles(2, 1);
@@ -719,9 +727,11 @@ TEST_F(RootObject, TheStageWindowsTileScanRunsItsTilesAndTheWaitWithTheStopEndsI
   ASSERT_TRUE(window->StartTileScan());
   EXPECT_FALSE(window->StartTileScan()) << "one runs";
   ASSERT_TRUE(pump.Until([&] { return DataServerScans(); }));
+  starts.reset();
   std::optional<road::ClockTicker> ticking(std::in_place, clock.get(), 25, road::ClockTicker::kRealPace);
   const LONG ended = tools.WaitForScanEnd(TRUE, 20);
   ticking.reset();
+  starts.emplace(clock.get());
   EXPECT_EQ(ended, 1);
   EXPECT_FALSE(window->IsTileScanRunning());
   EXPECT_LT(window->GetTileScan().GetTilesScanned(), 9);
@@ -758,7 +768,7 @@ TEST_F(RootObject, SingleFastAndInvisibleScansRaiseTheirStartEventAndHandOutThei
                {kStartInvisibleScan, "ThrowPropertyEvent(33,ScanControl,1200,4)"},
                {kStartInvisibleContinuousScan, "ThrowPropertyEvent(33,ScanControl,1200,4)"}};
   for (const auto& c : cases) {
-    CComVariant document = Member(c.member);
+    CComVariant document = StartMember(c.member);
     ASSERT_EQ(document.vt, VT_DISPATCH) << c.member;
     ASSERT_NE(document.pdispVal, nullptr) << c.member;
     CComPtr<IDarvoRecordingDoc> wrapped;
@@ -904,7 +914,7 @@ TEST_F(RootObject, AFrameSelectionThatStartsRecordsItsLineAndThenTheWaitForItsEn
   ASSERT_NO_FATAL_FAILURE(LogIn());
   ASSERT_NO_FATAL_FAILURE(SetUpFrame());
   // Not recording: nothing of it reaches a macro recorded later.
-  CComVariant unrecorded = Member(kScanFrameAndSelectPoint);
+  CComVariant unrecorded = StartMember(kScanFrameAndSelectPoint);
   ASSERT_EQ(unrecorded.vt, VT_DISPATCH);
   road::ClientPump pump(clock.get());
   std::optional<road::ClockTicker> ticking(std::in_place, clock.get());
@@ -914,7 +924,7 @@ TEST_F(RootObject, AFrameSelectionThatStartsRecordsItsLineAndThenTheWaitForItsEn
   Pump();
   sink.Take();
   ASSERT_NO_FATAL_FAILURE(Record());
-  CComVariant document = Member(kScanFrameAndSelectPoint);
+  CComVariant document = StartMember(kScanFrameAndSelectPoint);
   ASSERT_EQ(document.vt, VT_DISPATCH);
   ASSERT_NE(document.pdispVal, nullptr);
   Pump();
@@ -997,7 +1007,8 @@ TEST_F(RootObject, TheSearchForAllTracksFollowsTheRegistryAndRaisesNoEvent) {
     EXPECT_EQ(Member(kAutoBCForAllTracks, {}, S_OK, DISPATCH_PROPERTYGET).boolVal,
               allTracks ? VARIANT_TRUE : VARIANT_FALSE);
     CComVariant document;
-    const HRESULT hr = Call(kqv7, kStartAutoBC, DISPATCH_METHOD, {CComVariant(LONG(0))}, &document);
+    const HRESULT hr = road::WhileTicking(
+        clock.get(), [&] { return Call(kqv7, kStartAutoBC, DISPATCH_METHOD, {CComVariant(LONG(0))}, &document); });
     EXPECT_TRUE(hr == S_OK || hr == S_FALSE) << hr;
     Pump();
     EXPECT_EQ(ScanControlEvents(), allTracks ? std::vector<std::string>{}
@@ -1073,7 +1084,8 @@ TEST_F(RootObject, TheSearchRunsInAOneFrameSetUpAndTheUsersSetUpComesBackOnEvery
     SetUp during;
     watch.onStart = [&] { during = now(); };
     CComVariant answer;
-    const HRESULT hr = Call(kqv7, kStartAutoBC, DISPATCH_METHOD, {CComVariant(LONG(0))}, &answer);
+    const HRESULT hr = road::WhileTicking(
+        clock.get(), [&] { return Call(kqv7, kStartAutoBC, DISPATCH_METHOD, {CComVariant(LONG(0))}, &answer); });
     if (path.hr == S_OK) EXPECT_TRUE(hr == S_OK || hr == S_FALSE) << "as the data server answers: " << hr;
     else EXPECT_EQ(hr, path.hr);
     // The search ran in one plane of the track, scanned one way, sampled once, without a time series.

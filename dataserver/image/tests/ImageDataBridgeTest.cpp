@@ -134,6 +134,30 @@ TEST_F(BridgeTest, SlotsAreChosenFixedFirstThenFromThePool) {
   EXPECT_EQ(bridge_->LockedSlotCount(), 0);
 }
 
+// A scan controller may hold the bridge after the store's document let go:
+// the bridge keeps the store, so its lines are still memory to write into.
+TEST_F(StoreTest, ABridgeKeepsItsStoreAfterTheCreatorLetsGo) {
+  const int types[] = {kImageType8Bit};
+  ASSERT_EQ(store_->Allocate(1, 1, 1, 4, 8, types, 0, nullptr), 1);
+  CImageDataBridge* bridge = nullptr;
+  ASSERT_EQ(CreateImageDataBridge(&bridge), S_OK);
+  bridge->AddRef();
+  bridge->SetStore(store_);
+  store_->Release();  // the document's reference
+  store_ = new CImageDataStore;  // what the fixture's end releases
+  LONG samples = 0, slot = -1;
+  EXPECT_EQ(bridge->GetSamplesPerLine(&samples), S_OK);
+  EXPECT_EQ(samples, 8);
+  void* line = nullptr;
+  ASSERT_EQ(bridge->LockLine(0, 0, 0, 3, -1, &slot, &line), S_OK);
+  std::memset(line, 0x5A, 8);
+  EXPECT_EQ(bridge->ReleaseBuffer(slot), S_OK);
+  ASSERT_EQ(bridge->LockLine(0, 0, 0, 3, 0, &slot, &line), S_OK);
+  EXPECT_EQ(static_cast<const BYTE*>(line)[7], 0x5A);
+  EXPECT_EQ(bridge->ReleaseBuffer(slot), S_OK);
+  EXPECT_EQ(bridge->Release(), 0u) << "the store goes with the bridge";
+}
+
 TEST_F(BridgeTest, FailedLockWritesMinusOneAndKeepsTheSlotFree) {
   Allocate(kImageType12Bit);
   LONG slot = 5;

@@ -91,4 +91,13 @@ class ClockTicker {
   std::thread thread_;
 };
 
+// What `call` answers, called while a ClockTicker moves `clock` on: for a
+// call during which the caller's thread waits on the clock itself (a scan
+// start waits for the track's devices to be ready).
+template <class Call>
+auto WhileTicking(yrel::platform::ManualClock* clock, Call call) {
+  ClockTicker ticker(clock);
+  return call();
+}
+
 }  // namespace yrel::session::testing

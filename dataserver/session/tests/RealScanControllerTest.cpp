@@ -171,6 +171,13 @@ class RealScanControllerTest : public ::testing::Test {
     if (FAILED(engine->GetProgressBytesGrabbed(&high, &low))) return 0;
     return (uint64_t(high) << 32) | low;
   }
+  // A scan started by `start` (a member of the session operations) while
+  // the test clock moves on: the start waits on it for the track's devices
+  // to be ready, and a stack's start for the focus to reach the first plane.
+  template <class Start>
+  CRecordingDocument* Started(Start start) {
+    return yrel::session::testing::WhileTicking(clock.get(), start);
+  }
   bool RunToEnd(CScanJob* job) {
     return RunUntil(
         [&] { return job->IsFinished() && !job->CWorkerThread::IsRunning() && root->PendingScanEndNotices() == 0; });
@@ -217,7 +224,7 @@ TEST_F(RealScanControllerTest, ClientsReachTheSessionsOwnScanControllerAndHardwa
 TEST_F(RealScanControllerTest, AFrameScanFillsTheWindowsStoreWithTheSpecimensLines) {
   CSessionOperations* operations = root->EnsureOperations();
   ASSERT_NE(operations, nullptr);
-  CRecordingDocument* window = operations->StartScan(nullptr, recording, FALSE);
+  CRecordingDocument* window = Started([&] { return operations->StartScan(nullptr, recording, FALSE); });
   const auto texts = Shown();
   ASSERT_NE(window, nullptr) << (texts.empty() ? std::string("no message") : texts.front());
   CScanJob* job = CurrentJob();
@@ -243,7 +250,7 @@ TEST_F(RealScanControllerTest, AFrameScanFillsTheWindowsStoreWithTheSpecimensLin
 
 TEST_F(RealScanControllerTest, AContinuousScanRunsFrameAfterFrameUntilItIsStopped) {
   CSessionOperations* operations = root->EnsureOperations();
-  CRecordingDocument* window = operations->StartContinuousScan(nullptr, recording, FALSE);
+  CRecordingDocument* window = Started([&] { return operations->StartContinuousScan(nullptr, recording, FALSE); });
   const auto texts = Shown();
   ASSERT_NE(window, nullptr) << (texts.empty() ? std::string("no message") : texts.front());
   CScanJob* job = CurrentJob();
@@ -293,7 +300,7 @@ TEST_F(RealScanControllerTest, AMeanOfRegionsSeriesTablesTheMeansOfItsLiveImageU
     recording->SetTimeSeries(0);
     recording->SetStacksPerRecord(1);
     recording->SetUseROIs(0);
-    CRecordingDocument* window = operations->StartScan(nullptr, recording, FALSE);
+    CRecordingDocument* window = Started([&] { return operations->StartScan(nullptr, recording, FALSE); });
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(RunToEnd(CurrentJob()));
     recording->SetScanMode(c.mode);
@@ -301,12 +308,7 @@ TEST_F(RealScanControllerTest, AMeanOfRegionsSeriesTablesTheMeansOfItsLiveImageU
     recording->SetUseROIs(-1);
     recording->SetTimeSeries(-1);
     recording->SetStacksPerRecord(kFrames);
-    CRecordingDocument* started = nullptr;
-    {
-      // A stack's start waits for the focus to reach its first plane.
-      yrel::session::testing::ClockTicker ticker(clock.get());
-      started = operations->StartScanMeanOfRois(window, recording);
-    }
+    CRecordingDocument* started = Started([&] { return operations->StartScanMeanOfRois(window, recording); });
     ASSERT_EQ(started, window);
     CScanJob* job = CurrentJob();
     ASSERT_NE(job, nullptr);
@@ -368,18 +370,13 @@ TEST_F(RealScanControllerTest, AMeanOfRegionsSeriesShownInBothRegionModesCurvesT
   root->Options().SetMeanOfRoiTimeSlices(1);
   CSessionOperations* operations = root->EnsureOperations();
   recording->SetLinesPerPlane(kFrameLines);
-  CRecordingDocument* window = operations->StartScan(nullptr, recording, FALSE);
+  CRecordingDocument* window = Started([&] { return operations->StartScan(nullptr, recording, FALSE); });
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(RunToEnd(CurrentJob()));
   recording->SetUseROIs(-1);
   recording->SetTimeSeries(-1);
   recording->SetStacksPerRecord(kFrames);
-  CRecordingDocument* started = nullptr;
-  {
-    // The start meets the unit already scanning on the test clock.
-    yrel::session::testing::ClockTicker ticker(clock.get());
-    started = operations->StartScanMeanOfRois(window, recording);
-  }
+  CRecordingDocument* started = Started([&] { return operations->StartScanMeanOfRois(window, recording); });
   ASSERT_EQ(started, window);
   CScanJob* job = CurrentJob();
   ASSERT_NE(job, nullptr);

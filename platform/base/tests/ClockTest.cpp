@@ -2,6 +2,7 @@
 #include <time.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "platform/base/Clock.h"
@@ -46,19 +47,52 @@ TEST(Clock, PerformanceCounterFollowsTheManualClock) {
   EXPECT_EQ(after.QuadPart - before.QuadPart, frequency.QuadPart * 3 / 2);
 }
 
-TEST(Clock, RealClockIsTheMonotonicClockInMilliseconds) {
+TEST(Clock, RealClockRunsWithTheMonotonicClockInMilliseconds) {
   ASSERT_FALSE(IsManualClockInstalled());
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   uint64_t expected = static_cast<uint64_t>(now.tv_sec) * 1000 + static_cast<uint64_t>(now.tv_nsec) / 1000000;
   uint64_t ticks = GetTickCount64();
+  // Never behind it; ahead by what manual clocks of earlier tests ran ahead.
   EXPECT_GE(ticks, expected);
-  EXPECT_LT(ticks, expected + 1000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const uint64_t later = GetTickCount64();
+  EXPECT_GE(later - ticks, 100u);
+  EXPECT_LT(later - ticks, 1000u);
   LARGE_INTEGER first{}, second{};
   QueryPerformanceCounter(&first);
   QueryPerformanceCounter(&second);
   EXPECT_GE(second.QuadPart, first.QuadPart);
-  EXPECT_NEAR(static_cast<double>(first.QuadPart) / kPerformanceFrequency, static_cast<double>(ticks) / 1000, 1.0);
+  EXPECT_NEAR(static_cast<double>(first.QuadPart) / kPerformanceFrequency, static_cast<double>(later) / 1000, 1.0);
+}
+
+// A test clock run far ahead, then removed: time does not go back, and a
+// sleep begun on it ends after what was left of it, not once real time has
+// caught up with the test clock.
+TEST(Clock, AfterATestClockRanAheadTheRealClockGoesOnFromItsReading) {
+  std::atomic<bool> woke{false};
+  std::thread sleeper;
+  uint64_t left = 0;
+  {
+    ManualClock clock;
+    clock.Advance(60000);
+    sleeper = std::thread([&] {
+      Sleep(200);
+      woke = true;
+    });
+    ASSERT_TRUE(clock.WaitForTimedWaiters(1));
+    left = GetTickCount64();
+  }
+  const uint64_t after = GetTickCount64();
+  EXPECT_GE(after, left) << "time went back";
+  EXPECT_LT(after, left + 1000);
+  LARGE_INTEGER counter{};
+  QueryPerformanceCounter(&counter);
+  EXPECT_NEAR(static_cast<double>(counter.QuadPart) / kPerformanceFrequency, static_cast<double>(after) / 1000, 1.0);
+  const auto start = std::chrono::steady_clock::now();
+  sleeper.join();
+  EXPECT_TRUE(woke);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "the sleep waited for real time";
 }
 
 TEST(Clock, OnlyOneManualClockAtATimeAndTheRealClockReturnsAfterIt) {

@@ -229,10 +229,7 @@ TEST_F(BleachRegionTest, ABleachAskedForDuringATimeSeriesDarkensTheRegionFromThe
   uint64_t linesBefore = 0;
   {
     ClientPump pump(clock.get());
-    {
-      ClockTicker ticker(clock.get());
-      series = CallObject(session, darvo::kStartScan);
-    }
+    series = StartScanning();
     ASSERT_TRUE(series) << Shown();
     // Two frames in, the client asks for the bleach.
     ASSERT_TRUE(pump.Until([&] { return board.LinesProduced() >= 2 * kSize; }));

@@ -120,6 +120,10 @@ void ClientSession::BootForFrames(int samples, int lines) {
   events->Clear();
 }
 
+CComPtr<IDispatch> ClientSession::StartScanning(DISPID start) {
+  return WhileTicking(clock.get(), [&] { return CallObject(session, start); });
+}
+
 std::string ClientSession::Shown() {
   std::string texts;
   for (const auto& call : yrel::platform::TakeUiCalls()) texts += (texts.empty() ? "" : " | ") + call.text;

@@ -50,6 +50,11 @@ class ClientSession : public ::testing::Test {
   // up, then the manual clock installed for the scans (the boot ran on the
   // real one); the event log starts empty.
   void BootForFrames(int samples, int lines);
+  // A session member that starts a scan (StartScan, StartContinuousScan,
+  // StartScanMeanOfRois), called while the manual clock moves on: the start
+  // waits on it for the track's devices to be ready, and a stack's start for
+  // the focus to reach the first plane. The new scan's document, or null.
+  CComPtr<IDispatch> StartScanning(DISPID start = yrel::session::testing::darvo::kStartScan);
   // The texts of the message boxes shown since the last call.
   static std::string Shown();
   // The first plane of channel 0 of a scanned document (GetSubregion), row

@@ -60,7 +60,7 @@ TEST_F(LambdaScanTest, TheBeadsAndTheRingShowTheirDyesEmissionPeaksStepByStepAnd
     SCOPED_TRACE(std::to_string(steps) + " steps");
     SetUpLambdaTrack(steps);
     ASSERT_FALSE(HasFatalFailure());
-    CComPtr<IDispatch> document = ScanWithTheGratingInPlace();
+    CComPtr<IDispatch> document = ScanToEnd();
     ASSERT_TRUE(document);
     ASSERT_EQ(CallLong(document, document::kGetDimensionChannels), LONG(steps)) << "one image channel a step";
     const std::vector<double> background = Spectrum(document, empty, steps);
@@ -108,7 +108,7 @@ TEST_F(LambdaScanTest, SummingChannelsShowTheBandsTheirRangesCover) {
       ASSERT_NO_FATAL_FAILURE(AddDataChannel(track, name.c_str(), LONG(k), true, channel));
     }
     ASSERT_NO_FATAL_FAILURE(SetUpPlane());
-    CComPtr<IDispatch> document = ScanWithTheGratingInPlace();
+    CComPtr<IDispatch> document = ScanToEnd();
     ASSERT_TRUE(document);
     ASSERT_EQ(CallLong(document, document::kGetDimensionChannels), LONG(channels));
     std::vector<double> atBead, atEmpty;

@@ -29,7 +29,7 @@ TEST_F(MainRoadTest, AFrameScanEndsIsSeenByTheClientAndReadsBackTheSpecimen) {
   for (int scan = 0; scan < 2; ++scan) {
     SCOPED_TRACE(scan == 0 ? "first scan" : "second scan");
     events->Clear();
-    CComPtr<IDispatch> document = CallObject(session, darvo::kStartScan);
+    CComPtr<IDispatch> document = StartScanning();
     ASSERT_TRUE(document) << Shown();
     EXPECT_EQ(CallLong(session, darvo::kIsScanning), -1);
     ASSERT_TRUE(pump.UntilScanEnds(session)) << "the scan ends by itself";
@@ -65,7 +65,7 @@ TEST_F(MainRoadTest, AFrameScanEndsIsSeenByTheClientAndReadsBackTheSpecimen) {
 
 TEST_F(MainRoadTest, AContinuousScanRunsUntilStopScanAndEndsWithTheSameNotices) {
   ClientPump pump(clock.get());
-  CComPtr<IDispatch> document = CallObject(session, darvo::kStartContinuousScan);
+  CComPtr<IDispatch> document = StartScanning(darvo::kStartContinuousScan);
   ASSERT_TRUE(document) << Shown();
   auto& board = yrel::instrument::SimulatedBoard::Instance();
   const uint64_t start = board.LinesProduced();

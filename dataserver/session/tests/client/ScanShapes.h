@@ -114,12 +114,7 @@ class ScanShapesTest : public ClientSession {
   // the scanned document.
   CComPtr<IDispatch> ScanToEnd(DISPID start = darvo::kStartScan) {
     ClientPump pump(clock.get());
-    CComPtr<IDispatch> document;
-    {
-      // A stack's start waits for the focus to reach its first plane.
-      ClockTicker ticker(clock.get());
-      document = CallObject(session, start);
-    }
+    CComPtr<IDispatch> document = StartScanning(start);
     EXPECT_TRUE(document) << Shown();
     if (!document) return document;
     EXPECT_TRUE(pump.UntilScanEnds(session)) << "the scan ends by itself";

@@ -102,7 +102,7 @@ class ScanWindowTest : public ClientSession {
 
 TEST_F(ScanWindowTest, TheScansWindowShowsTheFrameTheDocumentHolds) {
   ClientPump pump(clock.get());
-  CComPtr<IDispatch> document = CallObject(session, darvo::kStartScan);
+  CComPtr<IDispatch> document = StartScanning();
   ASSERT_TRUE(document) << Shown();
   ASSERT_TRUE(pump.UntilScanEnds(session));
   const std::vector<BYTE> frame = ReadFrame(document, kSamples, kLines);

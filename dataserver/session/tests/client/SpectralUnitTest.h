@@ -32,17 +32,6 @@ class SpectralUnitTest : public ScanShapesTest {
   }
   static constexpr Box kEmptyBox{2, 30, 8, 34};
 
-  // The scanned document of the second of two scans. The scan's wait for
-  // its devices finds none busy (it looks their busy texts up in the
-  // program's resources, not the scan controller's), so the first lines may
-  // come while the grating still moves to the block's centre: a first scan
-  // puts it there.
-  CComPtr<IDispatch> ScanWithTheGratingInPlace() {
-    if (!ScanToEnd()) return nullptr;
-    Call(session, darvo::kCloseAllImageWindows, {SHORT(0)});
-    return ScanToEnd();
-  }
-
   // Every track removed and one added in their place, acquired first.
   void NewOnlyTrack(const char* name, CComPtr<IDispatch>& track) {
     tracks_ = CallObject(recording, recording::kTracks);

@@ -88,7 +88,7 @@ TEST_F(UnmixingScanTest, TheBeadsLandInTheGreenDyesChannelAndTheRingInTheRedDyes
     SCOPED_TRACE(std::to_string(steps) + " steps");
     SetUpUnmixingTrack(steps);
     ASSERT_FALSE(HasFatalFailure());
-    CComPtr<IDispatch> document = ScanWithTheGratingInPlace();
+    CComPtr<IDispatch> document = ScanToEnd();
     ASSERT_TRUE(document);
     ASSERT_EQ(CallLong(document, document::kGetDimensionChannels), LONG(SpecimenSpectra::kDyes))
         << "one image channel a dye, none a step";
