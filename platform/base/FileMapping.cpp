@@ -22,6 +22,7 @@ namespace {
 struct View {
   std::shared_ptr<MappingObject> mapping;
   size_t length;  // bytes
+  bool sharedWrite;  // a writable view of the mapping itself (not a copy)
 };
 
 // Every mapped view of the process by its base address.
@@ -34,6 +35,9 @@ ViewTable& Views() {
   static ViewTable* table = new ViewTable;
   return *table;
 }
+
+// The system's large page on x86-64 and arm64 (with 4 KB pages).
+constexpr uintptr_t kLargePageBytes = uintptr_t{2} << 20;
 
 DWORD BaseProtection(DWORD protect) { return protect & 0xFF; }
 
@@ -191,7 +195,7 @@ LPVOID MapViewOfFileEx(HANDLE fileMappingObject, DWORD desiredAccess, DWORD file
   }
   ViewTable& table = Views();
   std::lock_guard<std::mutex> guard(table.lock);
-  table.views[reinterpret_cast<uintptr_t>(view)] = View{std::move(mapping), static_cast<size_t>(length)};
+  table.views[reinterpret_cast<uintptr_t>(view)] = View{std::move(mapping), static_cast<size_t>(length), write};
   return view;
 }
 
@@ -239,6 +243,20 @@ BOOL FlushViewOfFile(LPCVOID baseAddress, SIZE_T numberOfBytesToFlush) {
   return TRUE;
 }
 
+namespace {
+
+// Whether [first, end) lies inside one writable shared view.
+bool InSharedWritableView(uintptr_t first, uintptr_t end) {
+  ViewTable& table = Views();
+  std::lock_guard<std::mutex> guard(table.lock);
+  auto it = table.views.upper_bound(first);
+  if (it == table.views.begin()) return false;
+  --it;
+  return it->second.sharedWrite && end <= it->first + it->second.length;
+}
+
+}  // namespace
+
 BOOL PrefetchVirtualMemory(HANDLE process, ULONG_PTR numberOfEntries, PWIN32_MEMORY_RANGE_ENTRY virtualAddresses,
                            ULONG flags) {
   if (process != GetCurrentProcess() || flags != 0 || (numberOfEntries && !virtualAddresses)) {
@@ -256,6 +274,15 @@ BOOL PrefetchVirtualMemory(HANDLE process, ULONG_PTR numberOfEntries, PWIN32_MEM
     if (end <= first) continue;
     void* start = reinterpret_cast<void*>(first);
     const size_t length = end - first;
+    // A writable file view that is brought in whole is filled whole: its
+    // file's pages come in large units, one fault and one page-cache entry
+    // for each, where the system has them. Only the units the range covers
+    // entirely are marked, since the system fills a marked unit whole.
+    if (InSharedWritableView(first, end)) {
+      const uintptr_t largeFirst = (first + kLargePageBytes - 1) & ~(kLargePageBytes - 1);
+      const uintptr_t largeEnd = end & ~(kLargePageBytes - 1);
+      if (largeEnd > largeFirst) madvise(reinterpret_cast<void*>(largeFirst), largeEnd - largeFirst, MADV_HUGEPAGE);
+    }
     if (madvise(start, length, kPopulateWrite) == 0) continue;
     if (madvise(start, length, kPopulateRead) == 0) continue;
     madvise(start, length, MADV_WILLNEED);
