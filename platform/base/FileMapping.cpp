@@ -14,6 +14,7 @@
 #include "platform/base/MappingObject.h"
 #include "platform/base/NamedObjects.h"
 #include "platform/base/SystemInfo.h"
+#include "platform/base/VirtualMemory.h"
 
 using namespace yrel::platform;
 
@@ -35,9 +36,6 @@ ViewTable& Views() {
   static ViewTable* table = new ViewTable;
   return *table;
 }
-
-// The system's large page on x86-64 and arm64 (with 4 KB pages).
-constexpr uintptr_t kLargePageBytes = uintptr_t{2} << 20;
 
 DWORD BaseProtection(DWORD protect) { return protect & 0xFF; }
 
@@ -278,9 +276,10 @@ BOOL PrefetchVirtualMemory(HANDLE process, ULONG_PTR numberOfEntries, PWIN32_MEM
     // file's pages come in large units, one fault and one page-cache entry
     // for each, where the system has them. Only the units the range covers
     // entirely are marked, since the system fills a marked unit whole.
-    if (InSharedWritableView(first, end)) {
-      const uintptr_t largeFirst = (first + kLargePageBytes - 1) & ~(kLargePageBytes - 1);
-      const uintptr_t largeEnd = end & ~(kLargePageBytes - 1);
+    const uintptr_t large = GetLargePageMinimum();
+    if (large && InSharedWritableView(first, end)) {
+      const uintptr_t largeFirst = (first + large - 1) & ~(large - 1);
+      const uintptr_t largeEnd = end & ~(large - 1);
       if (largeEnd > largeFirst) madvise(reinterpret_cast<void*>(largeFirst), largeEnd - largeFirst, MADV_HUGEPAGE);
     }
     if (madvise(start, length, kPopulateWrite) == 0) continue;
