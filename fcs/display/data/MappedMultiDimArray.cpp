@@ -10,8 +10,9 @@ void* CMappedMultiDimArray::AllocateBlock(size_t count, size_t elementSize) {
   if (bytes == 0) return nullptr;
   if (m_mapped) {
     void* block = m_mapping.Open(nullptr, TRUE, TRUE, TRUE, FALSE, 0, bytes, FALSE);
-    // Every element is written (by a load, the setters or the controller):
-    // bringing the block in at once costs far less than a fault per page.
+    // The block is made to be filled (by a load, the setters or the
+    // controller's run): bringing it in at once costs far less than a fault
+    // per page.
     WIN32_MEMORY_RANGE_ENTRY range{block, bytes};
     if (block) PrefetchVirtualMemory(GetCurrentProcess(), 1, &range, 0);
     return block;

@@ -190,12 +190,13 @@ BOOL CFcsDataFile::Read(IFcsData& data, const char* path, int kind, IFcsExchange
   if (!path || !MessageText(context, IDS_FCS_UNABLE_TO_READ_FILE, path)) return ReportOutOfMemory(), FALSE;
   // The binary form is read in place from a read-only view of the file,
   // which neither copies the file nor needs fresh memory for it (the reader
-  // stays within the length it is given). Anything else is read whole.
-  if (FileText start{ReadFileStart(path, kFcsHeaderLength + 1)}; start && start.get()[kFcsHeaderLength] == 0) {
+  // stays within the length it is given). Anything else, and a file that
+  // cannot be mapped, is read whole, which also reports what went wrong.
+  {
     CTempFileMapping view;
-    if (const auto* bytes = static_cast<const char*>(view.Open(path, TRUE, FALSE, FALSE, FALSE, 0, 0, TRUE))) {
-      const uint64_t length = view.GetLength();
-      if (length > 0xFFFFFFFFull) return FALSE;
+    const auto* bytes = static_cast<const char*>(view.Open(path, TRUE, FALSE, FALSE, FALSE, 0, 0, TRUE));
+    const uint64_t length = bytes ? view.GetLength() : 0;
+    if (length > kFcsHeaderLength && length <= 0x7FFFFFF0ull && bytes[kFcsHeaderLength] == 0) {
       return ReadArchive(data, bytes + kFcsHeaderLength + 1, static_cast<DWORD>(length) - kFcsHeaderLength - 1,
                          false, kind, progress, context);
     }

@@ -365,10 +365,13 @@ TEST_F(FcsDataFile, ADamagedFileIsRefusedWithItsMessage) {
     EXPECT_EQ(texts[0], "\"" + binary + "\"\nUnable to read from FCS-file.") << length;
   }
   auto back = Empty();
-  // A file no longer than its header fails without a message.
-  WriteBytes(binary, std::string(kFcsHeader21));
-  EXPECT_FALSE(CFcsDataFile::Read(*back, binary.c_str(), kFcsFileVersion21, nullptr));
-  EXPECT_TRUE(TakeBoxTexts().empty());
+  // A file no longer than its header, an empty one too, fails without a
+  // message.
+  for (const std::string& shortFile : {std::string(kFcsHeader21), std::string()}) {
+    WriteBytes(binary, shortFile);
+    EXPECT_FALSE(CFcsDataFile::Read(*back, binary.c_str(), kFcsFileVersion21, nullptr)) << shortFile.size();
+    EXPECT_TRUE(TakeBoxTexts().empty()) << shortFile.size();
+  }
 }
 
 TEST_F(FcsDataFile, ASaveThatFailsMidwayKeepsTheOldFileAndSaysWhy) {
