@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/FileMapping.h"
+#include "platform/base/VirtualMemory.h"
 #include "platform/base/WinPrintf.h"
 #include "platform/com/OleDate.h"
 
@@ -107,10 +109,19 @@ CParameterArchive::CParameterArchive() = default;
 
 CParameterArchive::~CParameterArchive() { ReleaseBuffer(); }
 
+void CParameterArchive::FreeBlock() {
+  if (m_large) {
+    VirtualFree(m_buffer, 0, MEM_RELEASE);
+  } else if (!m_inPlace) {
+    std::free(m_buffer);
+  }
+}
+
 void CParameterArchive::ReleaseBuffer() {
-  if (!m_inPlace) std::free(m_buffer);
+  FreeBlock();
   m_buffer = nullptr;
   m_inPlace = false;
+  m_large = false;
   m_index.clear();
   m_indexStart = -1;
 }
@@ -224,6 +235,43 @@ BOOL CParameterArchive::GetData(void* destination, DWORD* length) const {
 
 // ---- binary form ---------------------------------------------------------
 
+// From this size on a block is taken in large pages where the system grants
+// them: every fresh page of a big archive costs a fault, a large page one
+// fault for 512 of them, which leaves the copy at each doubling the cheaper.
+constexpr size_t kLargeBlockBytes = size_t{4} << 20;
+
+bool CParameterArchive::GrowBlock(DWORD allocate, DWORD capacity) {
+  const size_t bytes = static_cast<size_t>(allocate) + 1;
+  const size_t largePage = GetLargePageMinimum();
+  if (largePage && bytes >= kLargeBlockBytes) {
+    const size_t rounded = (bytes + largePage - 1) / largePage * largePage;
+    if (auto* block = static_cast<BYTE*>(VirtualAlloc(nullptr, rounded, MEM_RESERVE | MEM_COMMIT | MEM_LARGE_PAGES,
+                                                       PAGE_READWRITE))) {
+      if (m_buffer) std::memcpy(block, m_buffer, static_cast<size_t>(capacity) + 1);
+      FreeBlock();
+      m_buffer = block;
+      m_large = true;
+      m_allocated = static_cast<DWORD>(std::min<size_t>(rounded - 1, 0xFFFFFF00u));
+      return true;
+    }
+  }
+  if (!m_large) {
+    auto* block = static_cast<BYTE*>(std::realloc(m_buffer, bytes));
+    if (!block) return false;
+    m_buffer = block;
+  } else {
+    // Large pages refused after they were granted: back to the heap.
+    auto* block = static_cast<BYTE*>(std::malloc(bytes));
+    if (!block) return false;
+    std::memcpy(block, m_buffer, static_cast<size_t>(capacity) + 1);
+    FreeBlock();
+    m_buffer = block;
+    m_large = false;
+  }
+  m_allocated = allocate;
+  return true;
+}
+
 BOOL CParameterArchive::Reserve(DWORD extra) {
   const unsigned long long needed = static_cast<unsigned long long>(m_position) + extra;
   if (needed > 0xFFFFFF00ull) return FALSE;
@@ -236,10 +284,7 @@ BOOL CParameterArchive::Reserve(DWORD extra) {
   if (!m_buffer || grown > m_allocated) {
     const unsigned long long doubled = 2ull * m_allocated;
     const DWORD allocate = static_cast<DWORD>(std::min<unsigned long long>(std::max<unsigned long long>(grown, doubled), 0xFFFFFF00ull));
-    auto* block = static_cast<BYTE*>(std::realloc(m_buffer, static_cast<size_t>(allocate) + 1));
-    if (!block) return FALSE;
-    m_buffer = block;
-    m_allocated = allocate;
+    if (!GrowBlock(allocate, capacity)) return FALSE;
   }
   // Bytes of the capacity past the data (and the one behind it) read as 0;
   // the block's rest is left untouched until the capacity reaches it.

@@ -107,6 +107,11 @@ class CParameterArchive {
 
   void ReleaseBuffer();
   BOOL Reserve(DWORD extra);
+  // A block for `allocate` bytes (and one more) under the buffer, keeping
+  // the first `capacity` + 1 bytes; false when memory runs out.
+  bool GrowBlock(DWORD allocate, DWORD capacity);
+  // Frees the block under the buffer when the archive owns it.
+  void FreeBlock();
   BOOL Write(const void* bytes, DWORD count);
   BOOL WriteWord(DWORD word) { return Write(&word, 4); }
   BOOL ReadWords(DWORD offset, DWORD* words, int count) const;
@@ -131,6 +136,7 @@ class CParameterArchive {
 
   BYTE* m_buffer = nullptr;
   bool m_inPlace = false;  // m_buffer is the caller's (read only, not freed)
+  bool m_large = false;    // m_buffer is a region in large pages (VirtualAlloc)
   DWORD m_position = 0;    // bytes from the start
   DWORD m_size = 0;        // capacity while writing, data length while reading
   DWORD m_allocated = 0;   // bytes of the block under the buffer (one more is kept)

@@ -8,12 +8,14 @@
 #include <cerrno>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "platform/base/KernelObject.h"
 #include "platform/base/LastError.h"
 #include "platform/base/MappingObject.h"
 #include "platform/base/NamedObjects.h"
 #include "platform/base/SystemInfo.h"
+#include "platform/base/VirtualMemory.h"
 
 using namespace yrel::platform;
 
@@ -22,6 +24,8 @@ namespace {
 struct View {
   std::shared_ptr<MappingObject> mapping;
   size_t length;  // bytes
+  bool sharedWrite;  // a writable view of the mapping itself (not a copy)
+  ULONGLONG offset;  // in the mapping
 };
 
 // Every mapped view of the process by its base address.
@@ -191,7 +195,7 @@ LPVOID MapViewOfFileEx(HANDLE fileMappingObject, DWORD desiredAccess, DWORD file
   }
   ViewTable& table = Views();
   std::lock_guard<std::mutex> guard(table.lock);
-  table.views[reinterpret_cast<uintptr_t>(view)] = View{std::move(mapping), static_cast<size_t>(length)};
+  table.views[reinterpret_cast<uintptr_t>(view)] = View{std::move(mapping), static_cast<size_t>(length), write, offset};
   return view;
 }
 
@@ -239,6 +243,30 @@ BOOL FlushViewOfFile(LPCVOID baseAddress, SIZE_T numberOfBytesToFlush) {
   return TRUE;
 }
 
+namespace {
+
+// The part of [first, end) to bring in as large pages: none outside one
+// writable shared view; the whole range when it is a whole view of its whole
+// mapping (the system fills a large page whole, and here none reaches
+// beyond the mapping's end); else the large pages the range covers entirely.
+std::pair<uintptr_t, uintptr_t> LargePagePart(uintptr_t first, uintptr_t end) {
+  const uintptr_t large = GetLargePageMinimum();
+  ViewTable& table = Views();
+  std::lock_guard<std::mutex> guard(table.lock);
+  auto it = table.views.upper_bound(first);
+  if (!large || it == table.views.begin()) return {0, 0};
+  --it;
+  const View& view = it->second;
+  const uintptr_t viewEnd = it->first + view.length;
+  if (!view.sharedWrite || end > viewEnd) return {0, 0};
+  if (first == it->first && end == viewEnd && view.offset == 0 && view.length >= view.mapping->Size()) {
+    return {first, end};
+  }
+  return {(first + large - 1) & ~(large - 1), end & ~(large - 1)};
+}
+
+}  // namespace
+
 BOOL PrefetchVirtualMemory(HANDLE process, ULONG_PTR numberOfEntries, PWIN32_MEMORY_RANGE_ENTRY virtualAddresses,
                            ULONG flags) {
   if (process != GetCurrentProcess() || flags != 0 || (numberOfEntries && !virtualAddresses)) {
@@ -256,6 +284,11 @@ BOOL PrefetchVirtualMemory(HANDLE process, ULONG_PTR numberOfEntries, PWIN32_MEM
     if (end <= first) continue;
     void* start = reinterpret_cast<void*>(first);
     const size_t length = end - first;
+    // A writable file view that is brought in whole is filled whole: its
+    // file's pages come in large units, one fault and one page-cache entry
+    // for each, where the system has them.
+    const auto [largeFirst, largeEnd] = LargePagePart(first, end);
+    if (largeEnd > largeFirst) madvise(reinterpret_cast<void*>(largeFirst), largeEnd - largeFirst, MADV_HUGEPAGE);
     if (madvise(start, length, kPopulateWrite) == 0) continue;
     if (madvise(start, length, kPopulateRead) == 0) continue;
     madvise(start, length, MADV_WILLNEED);

@@ -55,7 +55,10 @@ typedef struct _WIN32_MEMORY_RANGE_ENTRY {
 // Brings the pages of the ranges (of this process's views) into memory ahead
 // of use, in one call rather than one fault per page; pages of a writable
 // shared view are made writable too, so that the first store into each does
-// not fault. Only GetCurrentProcess() is accepted; flags must be 0. A range
-// the system cannot prefetch is left to fault as usual (still TRUE).
+// not fault. Such a view's file takes large pages where the system has them
+// (GetLargePageMinimum, VirtualMemory.h): for a whole view of its whole
+// mapping all of it, else the large pages the range covers entirely. Only
+// GetCurrentProcess() is accepted; flags must be 0. A range the system
+// cannot prefetch is left to fault as usual (still TRUE).
 BOOL PrefetchVirtualMemory(HANDLE process, ULONG_PTR numberOfEntries, PWIN32_MEMORY_RANGE_ENTRY virtualAddresses,
                            ULONG flags);

@@ -50,9 +50,11 @@ void* Fail(DWORD error) {
   return nullptr;
 }
 
-// Reserves size bytes at a multiple of the granularity (at wanted when not 0).
-void* Reserve(uintptr_t wanted, size_t size) {
-  const size_t granule = kAllocationGranularity;
+// The large page of x86-64 and arm64 with 4 KB pages.
+constexpr size_t kLargePageBytes = size_t{2} << 20;
+
+// Reserves size bytes at a multiple of granule (at wanted when not 0).
+void* Reserve(uintptr_t wanted, size_t size, size_t granule = kAllocationGranularity) {
   if (wanted) {
     void* at = mmap(reinterpret_cast<void*>(wanted), size, PROT_NONE,
                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED_NOREPLACE, -1, 0);
@@ -88,6 +90,8 @@ LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD pro
   int flags = 0;
   const bool reserve = allocationType & MEM_RESERVE, commit = allocationType & MEM_COMMIT;
   if (size == 0 || (!reserve && !commit) || !ProtectionFlags(protect, flags)) return Fail(ERROR_INVALID_PARAMETER);
+  const bool large = allocationType & MEM_LARGE_PAGES;
+  if (large && (!reserve || !commit || address || size % kLargePageBytes != 0)) return Fail(ERROR_INVALID_PARAMETER);
   const uintptr_t page = PageSize();
   RegionTable& table = Regions();
   std::lock_guard<std::mutex> guard(table.lock);
@@ -95,12 +99,14 @@ LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD pro
   if (reserve || !address) {
     start &= ~(uintptr_t{kAllocationGranularity} - 1);
     const size_t length = (reinterpret_cast<uintptr_t>(address) - start + size + page - 1) & ~(page - 1);
-    void* base = Reserve(start, length);
+    void* base = large ? Reserve(0, length, kLargePageBytes) : Reserve(start, length);
     if (!base) return nullptr;
     table.regions[reinterpret_cast<uintptr_t>(base)] = Region{length, protect};
     start = reinterpret_cast<uintptr_t>(base);
     if (!commit) return base;
     if (mprotect(base, length, flags) != 0) return Fail(ErrorFromErrno(errno));
+    // A hint: a system without large pages backs the region as usual.
+    if (large) madvise(base, length, MADV_HUGEPAGE);
     return base;
   }
   const uintptr_t first = start & ~(page - 1);
@@ -179,3 +185,5 @@ BOOL VirtualProtect(LPVOID address, SIZE_T size, DWORD newProtect, PDWORD oldPro
   region->second.protect = newProtect;
   return TRUE;
 }
+
+SIZE_T GetLargePageMinimum() { return kLargePageBytes; }

@@ -117,6 +117,86 @@ TEST_P(ArchiveForms, TravelsThroughAGlobalMemoryBlock) {
   EXPECT_FALSE(reader.SetBufferFromGlobal(nullptr));
 }
 
+// Tables enough to carry an archive through many growth steps, past the
+// size from which its block is taken in large pages, with items between
+// them, so that every step has bytes before and after it to keep.
+struct GrownArchive {
+  static constexpr int kTables = 8, kRows = 100000;
+  std::vector<std::vector<double>> xs, ys;
+  std::vector<LONG> marks;
+
+  void Fill() {
+    xs.assign(kTables, std::vector<double>(kRows));
+    ys.assign(kTables, std::vector<double>(kRows));
+    marks.resize(kTables);
+    for (int t = 0; t < kTables; ++t) {
+      marks[t] = 1000 * t + 7;
+      for (int i = 0; i < kRows; ++i) {
+        xs[t][i] = 1000000.0 * t + i;          // exact with 0 decimals
+        ys[t][i] = 0.25 * ((i * 31 + t) % 977);  // exact with 2 decimals
+      }
+    }
+  }
+  void Clear() {
+    xs.assign(kTables, std::vector<double>(kRows, -1.0));
+    ys.assign(kTables, std::vector<double>(kRows, -1.0));
+    marks.assign(kTables, -1);
+  }
+  BOOL Exchange(CParameterArchive& a) {
+    LONG version = 1;
+    if (!a.BeginBlock("Big", version)) return FALSE;
+    for (int t = 0; t < kTables; ++t) {
+      const std::string mark = "Mark" + std::to_string(t), table = "Table" + std::to_string(t);
+      if (!a.ExchangeLong(mark.c_str(), marks[t]) ||
+          !a.ExchangeTable(table.c_str(), 2, kRows, xs[t].data(), 0, 1.0, ys[t].data(), 2, 1.0)) {
+        return FALSE;
+      }
+    }
+    return a.EndBlock();
+  }
+};
+
+TEST_P(ArchiveForms, AnArchiveGrownFarPastItsFirstBlockKeepsEveryItem) {
+  GrownArchive out;
+  out.Fill();
+  CParameterArchive writer;
+  writer.SetTextForm(GetParam());
+  writer.StartWriting();
+  ASSERT_TRUE(out.Exchange(writer));
+  const std::string bytes = Written(writer);
+  ASSERT_GT(bytes.size(), size_t{8} << 20);
+  DWORD length = 0;
+  const BYTE* own = writer.GetWrittenBytes(&length);
+  ASSERT_EQ(length, bytes.size());
+  EXPECT_EQ(std::memcmp(own, bytes.data(), bytes.size()), 0);
+
+  // Read back from a copy, and from the writer's own block.
+  CParameterArchive reader;
+  StartReadingFrom(reader, GetParam(), bytes);
+  for (CParameterArchive* from : {&reader, &writer}) {
+    SCOPED_TRACE(from == &reader ? "copy" : "own block");
+    if (from == &writer) writer.StartReading();
+    GrownArchive in;
+    in.Clear();
+    ASSERT_TRUE(in.Exchange(*from));
+    EXPECT_EQ(in.marks, out.marks);
+    EXPECT_EQ(in.xs, out.xs);
+    EXPECT_EQ(in.ys, out.ys);
+  }
+
+  // The large block goes with a new start; a small archive follows.
+  writer.StartWriting();
+  LONG value = 42;
+  ASSERT_TRUE(writer.ExchangeLong("Value", value));
+  const std::string small = Written(writer);
+  EXPECT_LT(small.size(), 100u);
+  CParameterArchive again;
+  StartReadingFrom(again, GetParam(), small);
+  LONG read = 0;
+  ASSERT_TRUE(again.ExchangeLong("Value", read));
+  EXPECT_EQ(read, 42);
+}
+
 INSTANTIATE_TEST_SUITE_P(BinaryAndText, ArchiveForms, ::testing::Values(FALSE, TRUE),
                          [](const auto& info) { return info.param ? "Text" : "Binary"; });
 

@@ -1,12 +1,14 @@
 #include "fcs/display/files/FcsDataFile.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ParameterArchive.h"
+#include "dataserver/foundation/TempFileMapping.h"
 #include "fcs/display/data/FcsDataInterface.h"
 #include "fcs/display/data/FcsExchangeProgress.h"
 #include "fcs/display/data/FcsMessages.h"
@@ -168,9 +170,37 @@ BOOL CFcsDataFile::Write(IFcsData& data, const char* path, BOOL textForm, IFcsEx
   return TRUE;
 }
 
+namespace {
+
+// Reads the archive that follows the header.
+BOOL ReadArchive(IFcsData& data, const char* bytes, DWORD length, bool text, int kind,
+                 IFcsExchangeProgress* progress, const char* context) {
+  CParameterArchive archive;
+  archive.SetTextForm(text);
+  if (!archive.SetBufferInPlace(bytes, length)) return ReportOutOfMemory(), FALSE;
+  archive.StartReading();
+  if (kind == kFcsFileVersion20) data.SetSkipEndAbsolute(FALSE);
+  return data.ExchangeData(archive, TRUE, TRUE, TRUE, TRUE, progress, context);
+}
+
+}  // namespace
+
 BOOL CFcsDataFile::Read(IFcsData& data, const char* path, int kind, IFcsExchangeProgress* progress) {
   CSafeString context;
   if (!path || !MessageText(context, IDS_FCS_UNABLE_TO_READ_FILE, path)) return ReportOutOfMemory(), FALSE;
+  // The binary form is read in place from a read-only view of the file,
+  // which neither copies the file nor needs fresh memory for it (the reader
+  // stays within the length it is given). Anything else, and a file that
+  // cannot be mapped, is read whole, which also reports what went wrong.
+  {
+    CTempFileMapping view;
+    const auto* bytes = static_cast<const char*>(view.Open(path, TRUE, FALSE, FALSE, FALSE, 0, 0, TRUE));
+    const uint64_t length = bytes ? view.GetLength() : 0;
+    if (length > kFcsHeaderLength && length <= 0x7FFFFFF0ull && bytes[kFcsHeaderLength] == 0) {
+      return ReadArchive(data, bytes + kFcsHeaderLength + 1, static_cast<DWORD>(length) - kFcsHeaderLength - 1,
+                         false, kind, progress, context);
+    }
+  }
   DWORD length = 0;
   FileText whole(ReadWholeFile(path, &length));
   if (!whole) {
@@ -178,15 +208,10 @@ BOOL CFcsDataFile::Read(IFcsData& data, const char* path, int kind, IFcsExchange
     return FALSE;
   }
   if (length <= kFcsHeaderLength) return FALSE;
-  CParameterArchive archive;
   const bool text = whole.get()[kFcsHeaderLength] != 0;
-  archive.SetTextForm(text);
   const DWORD start = text ? kFcsHeaderLength : kFcsHeaderLength + 1;
   // Read in place: ReadWholeFile leaves a NUL behind the bytes.
-  if (!archive.SetBufferInPlace(whole.get() + start, length - start)) return ReportOutOfMemory(), FALSE;
-  archive.StartReading();
-  if (kind == kFcsFileVersion20) data.SetSkipEndAbsolute(FALSE);
-  return data.ExchangeData(archive, TRUE, TRUE, TRUE, TRUE, progress, context);
+  return ReadArchive(data, whole.get() + start, length - start, text, kind, progress, context);
 }
 
 CSafeString CFcsDataFile::PlainFileName(const char* task) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -148,3 +150,64 @@ TEST(FileMapping, TwoViewsOfOneMappingShareTheirBytes) {
   UnmapViewOfFile(second);
   CloseHandle(mapping);
 }
+
+namespace FileMappingPrefetch {
+namespace {
+
+// Prefetching a view brings its pages in (writable shared ones in large
+// units where the system has them); the view's bytes, its sharing with
+// other views and the file, and its unmapping stay as they were.
+TEST(FileMapping, PrefetchedViewsKeepTheirBytesTheirSharingAndUnmapWhole) {
+  const DWORD size = (6u << 20) + 12345;
+  HANDLE file = NewFile("C:\\prefetch.dat", size, FILE_FLAG_DELETE_ON_CLOSE);
+  HANDLE mapping = CreateFileMapping(file, nullptr, PAGE_READWRITE, 0, 0, nullptr);
+  ASSERT_NE(mapping, nullptr);
+  auto* whole = static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0));
+  auto* reader = static_cast<const char*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
+  auto* copy = static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_COPY, 0, 0, 0));
+  ASSERT_TRUE(whole && reader && copy);
+  std::string heap(100000, 'h');
+  WIN32_MEMORY_RANGE_ENTRY ranges[] = {{whole, size}, {const_cast<char*>(reader), size}, {copy, size},
+                                       {heap.data(), heap.size()}};
+  ASSERT_TRUE(PrefetchVirtualMemory(GetCurrentProcess(), 4, ranges, 0));
+  EXPECT_EQ(heap, std::string(100000, 'h'));
+
+  size_t unchanged = 0;
+  for (DWORD i = 0; i < size; i += 4096) unchanged += whole[i] == 'f' && reader[i] == 'f' && copy[i] == 'f';
+  EXPECT_EQ(unchanged, (size + 4095) / 4096);
+  auto mark = [](DWORD i) { return static_cast<char>('A' + (i / 4096) % 26); };
+  for (DWORD i = 0; i < size; i += 4096) whole[i] = mark(i);
+  whole[size - 1] = 'z';
+  copy[0] = 'c';  // private to the copy
+  size_t seen = 0;
+  for (DWORD i = 0; i < size; i += 4096) seen += reader[i] == mark(i);
+  EXPECT_EQ(seen, (size + 4095) / 4096);
+  EXPECT_EQ(reader[size - 1], 'z');
+  EXPECT_EQ(reader[0], 'A');
+  ASSERT_TRUE(FlushViewOfFile(whole, 0));
+  for (DWORD at : {DWORD{0}, DWORD{2u << 20}, DWORD{4u << 20} + 4096, size - 1}) {
+    char byte = 0;
+    DWORD got = 0;
+    OVERLAPPED where{};
+    where.Offset = at;
+    ASSERT_TRUE(ReadFile(file, &byte, 1, &got, &where));
+    EXPECT_EQ(byte, at == size - 1 ? 'z' : mark(at)) << at;
+  }
+
+  // The view goes whole: nothing is left mapped in its range.
+  ASSERT_TRUE(UnmapViewOfFile(whole));
+  void* free = mmap(whole, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+  EXPECT_EQ(free, static_cast<void*>(whole)) << errno;
+  if (free != MAP_FAILED) munmap(free, size);
+  auto* again = static_cast<const char*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again[4096 * 3], mark(4096 * 3));
+  UnmapViewOfFile(again);
+  UnmapViewOfFile(reader);
+  UnmapViewOfFile(copy);
+  CloseHandle(mapping);
+  CloseHandle(file);
+}
+
+}  // namespace
+}  // namespace FileMappingPrefetch

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/base/FileMapping.h"
@@ -68,3 +69,54 @@ TEST(VirtualMemory, MemoryStatusReportsThePhysicalMemory) {
   GlobalMemoryStatus(&small);
   EXPECT_EQ(small.dwTotalPhys, status.ullTotalPhys);
 }
+
+namespace VirtualMemoryLargePages {
+namespace {
+
+TEST(VirtualMemory, LargePageRegionsLieOnLargePageBoundariesAndGoWhole) {
+  const SIZE_T large = GetLargePageMinimum();
+  ASSERT_EQ(large, SIZE_T{2} << 20);
+  struct Case {
+    void* address;
+    SIZE_T size;
+    DWORD type;
+  };
+  char somewhere = 0;
+  const Case refusals[] = {
+      {nullptr, large, MEM_RESERVE | MEM_LARGE_PAGES},
+      {nullptr, large, MEM_COMMIT | MEM_LARGE_PAGES},
+      {nullptr, large + 4096, MEM_RESERVE | MEM_COMMIT | MEM_LARGE_PAGES},
+      {&somewhere, large, MEM_RESERVE | MEM_COMMIT | MEM_LARGE_PAGES},
+  };
+  for (const Case& c : refusals) {
+    SCOPED_TRACE(c.size);
+    SetLastError(0);
+    EXPECT_EQ(VirtualAlloc(c.address, c.size, c.type, PAGE_READWRITE), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  }
+
+  const SIZE_T size = 3 * large;
+  for (int round = 0; round < 2; ++round) {
+    auto* base = static_cast<unsigned char*>(
+        VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT | MEM_LARGE_PAGES, PAGE_READWRITE));
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(base) % large, 0u);
+    size_t nonZero = 0;
+    for (SIZE_T i = 0; i < size; i += 4096) nonZero += base[i] != 0;
+    EXPECT_EQ(nonZero, 0u) << "a new region reads as zeros, round " << round;
+    for (SIZE_T i = 0; i < size; i += 4096) base[i] = static_cast<unsigned char>(i / 4096);
+    base[size - 1] = 0xA5;
+    size_t kept = 0;
+    for (SIZE_T i = 0; i < size; i += 4096) kept += base[i] == static_cast<unsigned char>(i / 4096);
+    EXPECT_EQ(kept, size / 4096);
+    EXPECT_EQ(base[size - 1], 0xA5);
+    // Released whole: the same range can be reserved again at once.
+    ASSERT_TRUE(VirtualFree(base, 0, MEM_RELEASE));
+    void* again = VirtualAlloc(base, size, MEM_RESERVE, PAGE_NOACCESS);
+    EXPECT_EQ(again, base);
+    if (again) EXPECT_TRUE(VirtualFree(again, 0, MEM_RELEASE));
+  }
+}
+
+}  // namespace
+}  // namespace VirtualMemoryLargePages

@@ -233,3 +233,37 @@ TEST_F(SharedRun, ACellNotWrittenYetHasNoPoints) {
 }
 
 }  // namespace
+
+namespace SharedBuffersLarge {
+namespace {
+
+// A buffer of many megabytes, brought in whole when made, is still one
+// block that the controller maps by name and shares byte for byte.
+TEST(SharedBuffers, ABufferOfManyMegabytesIsSharedWholeByName) {
+  CMappedMultiDimArray array;
+  array.SetMapped(TRUE);
+  ASSERT_TRUE(array.Create(sizeof(double), 4, 3, 4, 50, 2000));
+  const size_t count = array.GetElementCount();
+  ASSERT_EQ(count, size_t{3} * 4 * 50 * 2000);
+  auto* values = static_cast<double*>(array.GetData());
+  for (size_t i = 0; i < count; ++i) values[i] = 0.5 * static_cast<double>(i);
+  CSafeString name;
+  ASSERT_TRUE(array.GetMappingName(name));
+  HANDLE mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, name);
+  ASSERT_NE(mapping, nullptr);
+  auto* theirs = static_cast<double*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, count * sizeof(double)));
+  ASSERT_NE(theirs, nullptr);
+  size_t same = 0;
+  for (size_t i = 0; i < count; ++i) same += theirs[i] == 0.5 * static_cast<double>(i);
+  EXPECT_EQ(same, count);
+  for (size_t i = 0; i < count; i += 509) theirs[i] = -1.0;
+  size_t seen = 0;
+  for (size_t i = 0; i < count; i += 509) seen += values[i] == -1.0;
+  EXPECT_EQ(seen, (count + 508) / 509);
+  EXPECT_EQ(values[1], 0.5);
+  UnmapViewOfFile(theirs);
+  CloseHandle(mapping);
+}
+
+}  // namespace
+}  // namespace SharedBuffersLarge

@@ -348,18 +348,30 @@ TEST_F(FcsDataFile, ADamagedFileIsRefusedWithItsMessage) {
     ASSERT_EQ(texts.size(), 1u) << c.what;
     EXPECT_EQ(texts[0], "\"" + path + "\"\nUnable to read from FCS-file.") << c.what;
   }
-  // A binary file cut short.
+  // A binary file cut short, anywhere: right after its framing, inside an
+  // item, at a page's end (the reader stays inside the file), halfway, or
+  // inside its last item.
   const std::string binary = File("cut.fcs");
   ASSERT_TRUE(CFcsDataFile::Write(*document, binary.c_str(), FALSE, nullptr));
-  std::string bytes = ReadBytes(binary);
-  WriteBytes(binary, bytes.substr(0, bytes.size() / 2));
+  const std::string bytes = ReadBytes(binary);
+  ASSERT_GT(bytes.size(), 8192u);
+  for (size_t length : {size_t{kFcsHeaderLength + 1}, size_t{kFcsHeaderLength + 3}, size_t{4096}, size_t{8192},
+                        bytes.size() / 2, bytes.size() - 9}) {
+    WriteBytes(binary, bytes.substr(0, length));
+    auto back = Empty();
+    EXPECT_FALSE(CFcsDataFile::Read(*back, binary.c_str(), kFcsFileVersion21, nullptr)) << length;
+    const auto texts = TakeBoxTexts();
+    ASSERT_EQ(texts.size(), 1u) << length;
+    EXPECT_EQ(texts[0], "\"" + binary + "\"\nUnable to read from FCS-file.") << length;
+  }
   auto back = Empty();
-  EXPECT_FALSE(CFcsDataFile::Read(*back, binary.c_str(), kFcsFileVersion21, nullptr));
-  EXPECT_EQ(TakeBoxTexts().size(), 1u);
-  // A file no longer than its header fails without a message.
-  WriteBytes(binary, std::string(kFcsHeader21));
-  EXPECT_FALSE(CFcsDataFile::Read(*back, binary.c_str(), kFcsFileVersion21, nullptr));
-  EXPECT_TRUE(TakeBoxTexts().empty());
+  // A file no longer than its header, an empty one too, fails without a
+  // message.
+  for (const std::string& shortFile : {std::string(kFcsHeader21), std::string()}) {
+    WriteBytes(binary, shortFile);
+    EXPECT_FALSE(CFcsDataFile::Read(*back, binary.c_str(), kFcsFileVersion21, nullptr)) << shortFile.size();
+    EXPECT_TRUE(TakeBoxTexts().empty()) << shortFile.size();
+  }
 }
 
 TEST_F(FcsDataFile, ASaveThatFailsMidwayKeepsTheOldFileAndSaysWhy) {
