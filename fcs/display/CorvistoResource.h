@@ -296,3 +296,11 @@
 #define IDD_FCS_DIALOG_BAR 4056
 #define IDS_FCS_EDIT_NOT_A_NUMBER 102
 #define IDS_FCS_VALUE_OUT_OF_RANGE 28722
+// The message box dialog (its icon is the dialog framework's) and the info
+// message dialog.
+#define IDD_FCS_MESSAGE_BOX 4000
+#define IDC_FCS_MESSAGE_TEXT 9450
+#define IDC_FCS_YES_TO_ALL 10000
+#define IDD_FCS_INFO_MESSAGE 4110
+#define IDI_FCS_INFO_MESSAGE 7012
+#define IDC_FCS_INFO_TEXT 2054
