@@ -18,6 +18,10 @@ struct DialogFrameworkIds {
   int messageText = 2272;
   int yesToAll = 4255;
   UINT messageIcon = 0;
+  // true: the button row is centred under a wider text and a narrower text
+  // above the row; false (the data server's): each is centred between the
+  // row's left end and the other's right end.
+  bool centreRowOnText = false;
   // CInfoMessageDialog: template, text area and icon as above.
   UINT infoTemplate = 3069;
   int infoText = 1862;

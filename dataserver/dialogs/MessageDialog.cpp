@@ -145,10 +145,12 @@ BOOL CMessageDialog::OnInitDialog() {
     int move = m_textRect.left + textWidth - m_textRect.right;
     m_textRect.right = m_textRect.left + textWidth;
     window.right += move;
-    rowLeft = (m_textRect.left + textWidth + rowLeft - row) / 2;
+    rowLeft = m_ids.centreRowOnText ? m_textRect.left + (textWidth - row) / 2
+                                    : (m_textRect.left + textWidth + rowLeft - row) / 2;
   } else {
     window.right += rowLeft + row - right.right;
-    m_textRect.left = (m_textRect.left + row + rowLeft - textWidth) / 2;
+    m_textRect.left = m_ids.centreRowOnText ? rowLeft + (row - textWidth) / 2
+                                            : (m_textRect.left + row + rowLeft - textWidth) / 2;
     m_textRect.right = m_textRect.left + textWidth;
   }
   int rowTop = left.top;

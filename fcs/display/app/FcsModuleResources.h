@@ -14,6 +14,7 @@ inline DialogFrameworkIds FcsDialogFrameworkIds() {
   ids.messageText = IDC_FCS_MESSAGE_TEXT;
   ids.yesToAll = IDC_FCS_YES_TO_ALL;
   ids.messageIcon = IDI_FCS_DIALOG;
+  ids.centreRowOnText = true;
   ids.infoTemplate = IDD_FCS_INFO_MESSAGE;
   ids.infoText = IDC_FCS_INFO_TEXT;
   ids.infoIcon = IDI_FCS_INFO_MESSAGE;
