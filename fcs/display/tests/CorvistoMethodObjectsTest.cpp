@@ -104,10 +104,26 @@ enum : DISPID { kDbMethodMove = 2, kDbMethodCount = 4, kDbMethodName = 5, kDbMet
                 kDbCarrierCount = 17, kDbBeamPathMove = 23, kDbBeamPathCount = 25, kDbBeamPathName = 26,
                 kDbBeamPathAdd = 27, kDbBeamPathDelete = 28, kDbBeamPathInUse = 29, kDbMethodsUsingBeamPath = 30 };
 
+// Message dialogs a test's own responder met (it notes their texts here).
+std::vector<std::string>& RespondedTexts() {
+  static std::vector<std::string> texts;
+  return texts;
+}
+
+// The server's message dialog, noted: its text, or empty for another window.
+std::string NoteMessageDialog(HWND window) {
+  HWND area = GetDlgItem(window, yrel::fcs::testing::FcsMessageRecorder::kMessageTextArea);
+  if (!area) return std::string();
+  char text[1024] = {};
+  GetWindowTextA(area, text, sizeof text);
+  RespondedTexts().push_back(text);
+  return text;
+}
+
 std::vector<std::string> Boxes() {
-  std::vector<std::string> texts;
-  for (const auto& call : yrel::platform::TakeUiCalls())
-    if (call.kind == yrel::platform::UiKind::Box) texts.push_back(call.text);
+  std::vector<std::string> texts = ShownTexts(yrel::platform::TakeUiCalls());
+  texts.insert(texts.end(), RespondedTexts().begin(), RespondedTexts().end());
+  RespondedTexts().clear();
   return texts;
 }
 
@@ -594,13 +610,14 @@ TEST_F(CorvistoServerTest, UnboundParametersKeepTheirThresholdsListsAndDateInMem
 void ScriptSave(const std::string& name, int overwrite) {
   yrel::platform::SetUiResponder([=](const yrel::platform::UiCall& call) {
     yrel::platform::UiAnswer answer;
-    if (call.kind == yrel::platform::UiKind::Dialog) {
+    const std::string box = call.kind == yrel::platform::UiKind::Dialog ? NoteMessageDialog(call.window) : call.text;
+    if (call.kind == yrel::platform::UiKind::Dialog && box.empty()) {
       SetDlgItemTextA(call.window, 1794, name.c_str());
       SetDlgItemTextA(call.window, 1796, "Tests");
       SetDlgItemTextA(call.window, 1798, "saved by a test");
       answer.result = IDOK;
     } else {
-      answer.result = call.text.find("already exists") != std::string::npos ? overwrite : IDOK;
+      answer.result = box.find("already exists") != std::string::npos ? overwrite : IDOK;
     }
     return answer;
   });
@@ -648,7 +665,7 @@ TEST_F(CorvistoMethodDatabase, TheCurrentParametersAreSavedAsANewMethodAndReplac
   yrel::platform::SetUiResponder([](const yrel::platform::UiCall& call) {
     yrel::platform::UiAnswer answer;
     static int presses = 0;
-    if (call.kind == yrel::platform::UiKind::Dialog) {
+    if (call.kind == yrel::platform::UiKind::Dialog && NoteMessageDialog(call.window).empty()) {
       SetDlgItemTextA(call.window, 1794, "   ");
       answer.result = presses++ == 0 ? IDOK : IDCANCEL;
     }
