@@ -85,6 +85,8 @@ BOOL CFcsMethodDatabase::EnsureDatabaseFile(const char* path) {
   if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) return TRUE;
   // Completed beside the target, which appears only when whole.
   const std::string beside = std::string(path) + ".template";
+  // The folder with the display server's own message when it cannot be made.
+  if (!CreateDirectoryPath(beside.c_str(), FALSE, kFcsDirectoryMessages)) return FALSE;
   if (!WriteDatabaseFromResource(YREL_THIS_MODULE(), kResourceName, beside.c_str())) return FALSE;
   if (!WriteTemplateDistributions(beside.c_str()) ||
       !MoveFileExA(beside.c_str(), path, MOVEFILE_REPLACE_EXISTING)) {
