@@ -97,7 +97,7 @@ BOOL CFcsMethodDatabase::EnsureDatabaseFile(const char* path) {
   return TRUE;
 }
 
-BOOL CFcsMethodDatabase::IsOpen() const { return m_access.IsOpen(); }
+BOOL CFcsMethodDatabase::IsOpen() const { return m_access.IsDatabaseOpen(); }
 
 BOOL CFcsMethodDatabase::OpenMethodDatabase() {
   if (IsOpen()) return TRUE;

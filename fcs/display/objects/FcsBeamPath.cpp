@@ -224,7 +224,7 @@ BOOL CFcsBeamPath::ResizeDetailRows(FcsBeamPathList list, LONG count) {
     if (!details.MoveTo(count, TRUE) || !details.DeleteCurrentRecord()) return FALSE;
   }
   while (details.GetRecordCount() < count) {
-    if (!details.AddNew() || !details.SetFieldString(m_name, "IDBeamPath", FALSE) || !details.Update())
+    if (!details.AddNewRecord() || !details.SetFieldString(m_name, "IDBeamPath", FALSE) || !details.UpdateNewRecord())
       return FALSE;
   }
   return TRUE;

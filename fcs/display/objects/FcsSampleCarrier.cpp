@@ -74,7 +74,7 @@ BOOL CFcsSampleCarrier::ReadDistribution() {
   if (static_cast<long long>(m_rows) * m_columns < 1) return TRUE;
   // A row that never held a distribution (null) leaves the flags as they are.
   COleVariant stored;
-  if (m_access.GetFieldVariant(stored, kDistribution, TRUE) && (stored.vt == VT_NULL || stored.vt == VT_EMPTY))
+  if (m_access.GetFieldValue(stored, kDistribution, TRUE) && (stored.vt == VT_NULL || stored.vt == VT_EMPTY))
     return TRUE;
   std::vector<BYTE> bytes;
   if (!m_access.GetFieldBinary(bytes, kDistribution)) return FALSE;
